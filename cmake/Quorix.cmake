@@ -1,0 +1,32 @@
+# Helpers shared by every folder's CMakeLists.txt.
+#
+# quorix_library(<name> DEPS <libs...>)
+#   One static library from every .cpp in the calling folder. Headers are
+#   reached from the source root: #include "platform/afx/CString.h".
+#
+# quorix_test(<name> DEPS <libs...> [ENV <VAR=value>...])
+#   One GoogleTest executable from every .cpp in the calling folder,
+#   registered with CTest test by test.
+
+function(quorix_library name)
+    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+endfunction()
+
+function(quorix_test name)
+    cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_executable(${name} ${sources})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_compile_definitions(${name} PRIVATE
+        QUORIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
+        QUORIX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
+        QUORIX_SIM_DIR="${CMAKE_BINARY_DIR}/bin")
+    gtest_discover_tests(${name}
+        DISCOVERY_TIMEOUT 60
+        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}" TIMEOUT 120)
+endfunction()
