@@ -1,0 +1,108 @@
+#pragma once
+// CFile: an unbuffered file on a POSIX descriptor with the class library's
+// interface. Failures of Open and of the static operations that return BOOL
+// are reported through the result (and the CFileException passed in);
+// everything else raises CFileException.
+//
+// Translation of the open flags:
+// - typeText and typeBinary make no difference: bytes are read and written
+//   as they are (line ends are handled by CStdioFile::ReadString).
+// - Sharing is enforced between this program's own open files with advisory
+//   locks: shareExclusive takes an exclusive lock, shareDenyWrite a shared
+//   one, and an open that conflicts fails with sharingViolation. Other
+//   programs are not held back, and shareDenyRead and shareDenyNone lock
+//   nothing. A file system without locks opens the file unlocked.
+// - Paths use '/'. GetFilePath gives the absolute path of the file.
+
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CException.h"
+#include "platform/afx/CObject.h"
+#include "platform/afx/CString.h"
+
+struct CFileStatus;
+
+class CFile : public CObject
+{
+    DECLARE_DYNAMIC(CFile)
+public:
+    enum OpenFlags : UINT {
+        modeRead = 0x0000,
+        modeWrite = 0x0001,
+        modeReadWrite = 0x0002,
+        shareCompat = 0x0000,
+        shareExclusive = 0x0010,
+        shareDenyWrite = 0x0020,
+        shareDenyRead = 0x0030,
+        shareDenyNone = 0x0040,
+        modeNoInherit = 0x0080,
+        modeCreate = 0x1000,
+        modeNoTruncate = 0x2000,
+        typeText = 0x4000,
+        typeBinary = 0x8000
+    };
+    enum Attribute : BYTE {
+        normal = 0x00,
+        readOnly = 0x01,
+        hidden = 0x02,
+        system = 0x04,
+        volume = 0x08,
+        directory = 0x10,
+        archive = 0x20
+    };
+    enum SeekPosition : UINT { begin = 0x0, current = 0x1, end = 0x2 };
+    static constexpr int hFileNull = -1;
+
+    CFile();
+    // Adopts an open descriptor; the destructor does not close it.
+    explicit CFile(int hFile);
+    // Opens at once and raises CFileException when that fails.
+    CFile(LPCTSTR lpszFileName, UINT nOpenFlags);
+    ~CFile() override;
+
+    virtual BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr);
+
+    virtual UINT Read(void* lpBuf, UINT nCount);
+    virtual void Write(const void* lpBuf, UINT nCount);
+
+    virtual ULONGLONG Seek(LONGLONG lOff, UINT nFrom);
+    void SeekToBegin() { Seek(0, begin); }
+    ULONGLONG SeekToEnd() { return Seek(0, end); }
+    virtual ULONGLONG GetPosition() const;
+    virtual ULONGLONG GetLength() const;
+    virtual void SetLength(ULONGLONG dwNewLen);
+
+    // Writes the file's data through to the disk.
+    virtual void Flush();
+    virtual void Close();
+    // Closes without reporting errors; a file that is not open is left alone.
+    virtual void Abort();
+
+    virtual CString GetFileName() const;    // "data.qdt"
+    virtual CString GetFileTitle() const;   // "data"
+    virtual CString GetFilePath() const;    // "/home/user/project/data.qdt"
+    virtual void SetFilePath(LPCTSTR lpszNewName);
+
+    BOOL GetStatus(CFileStatus& rStatus) const;
+    static BOOL GetStatus(LPCTSTR lpszFileName, CFileStatus& rStatus);
+    // Sets the modification and access times (when not 0) and the read-only
+    // attribute; raises CFileException when the file cannot be changed.
+    static void SetStatus(LPCTSTR lpszFileName, const CFileStatus& status);
+    static void Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName);
+    static void Remove(LPCTSTR lpszFileName);
+
+    BOOL IsOpen() const { return m_hFile != hFileNull; }
+
+    int m_hFile = hFileNull;
+    BOOL m_bCloseOnDelete = FALSE;
+    CString m_strFileName;
+
+protected:
+    [[noreturn]] void ThrowErrno(int nErrno) const;
+    void CheckOpen() const;
+};
+
+// The absolute form of a path, with "." and ".." resolved by name.
+CString AfxFullPath(LPCTSTR lpszFileName);
+// The part after the last '/'; the part before its last '.'.
+CString AfxFileNameOf(const CString& path);
+CString AfxFileTitleOf(const CString& fileName);
