@@ -1,0 +1,236 @@
+#include "core/CCipherFile.h"
+
+#include "platform/afx/CException.h"
+
+#include <sodium.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr BYTE kHeaderTag[4] = {'Q', 'X', 'C', 'F'};
+constexpr BYTE kLayoutVersion = 1;
+constexpr int kNonceOffset = 8;
+constexpr std::size_t kCipherBlock = 64; // XChaCha20 block: the unit of the counter
+
+bool InitSodium()
+{
+    static const bool ready = sodium_init() >= 0;
+    return ready;
+}
+
+bool ReadFully(int fd, BYTE* bytes, std::size_t count, off_t offset, std::size_t& got)
+{
+    got = 0;
+    while (got < count) {
+        const ssize_t n = pread(fd, bytes + got, count - got, offset + static_cast<off_t>(got));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        got += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+bool WriteFully(int fd, const BYTE* bytes, std::size_t count, off_t offset)
+{
+    std::size_t done = 0;
+    while (done < count) {
+        const ssize_t n = pwrite(fd, bytes + done, count - done, offset + static_cast<off_t>(done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+CCipherFile::~CCipherFile()
+{
+    Close();
+}
+
+BOOL CCipherFile::Fail(const CString& reason)
+{
+    m_strOpenError = reason;
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    sodium_memzero(m_key.data(), m_key.size());
+    return FALSE;
+}
+
+BOOL CCipherFile::Open(LPCTSTR path, const CString& passPhrase, Mode mode)
+{
+    Close();
+    m_strOpenError.Empty();
+    m_strPath = path;
+    m_position = 0;
+    if (!InitSodium())
+        return Fail("the cipher library could not be initialised");
+
+    int flags = O_RDONLY;
+    if (mode == Mode::Append)
+        flags = O_RDWR;
+    else if (mode == Mode::Create)
+        flags = O_WRONLY | O_CREAT | O_TRUNC;
+    m_fd = ::open(path, flags | O_CLOEXEC, 0666);
+    if (m_fd < 0)
+        return Fail(CString(std::strerror(errno)));
+
+    crypto_generichash(m_key.data(), m_key.size(), reinterpret_cast<const unsigned char*>(passPhrase.GetString()),
+                       static_cast<unsigned long long>(passPhrase.GetLength()), nullptr, 0);
+    if (mode == Mode::Create)
+        return WriteHeader();
+    if (!ReadHeader())
+        return FALSE;
+    if (mode == Mode::Append)
+        SeekToEnd();
+    return TRUE;
+}
+
+BOOL CCipherFile::ReadHeader()
+{
+    BYTE header[kHeaderSize];
+    std::size_t got = 0;
+    if (!ReadFully(m_fd, header, sizeof header, 0, got))
+        return Fail(CString(std::strerror(errno)));
+    if (got >= sizeof kHeaderTag && std::memcmp(header, kHeaderTag, sizeof kHeaderTag) != 0)
+        return Fail("not an enciphered file of this program");
+    if (got < sizeof header)
+        return Fail("the enciphered-file header is cut short");
+    if (header[4] != kLayoutVersion)
+        return Fail("unknown enciphered-file layout version");
+    std::memcpy(m_nonce.data(), header + kNonceOffset, kNonceSize);
+    return TRUE;
+}
+
+BOOL CCipherFile::WriteHeader()
+{
+    BYTE header[kHeaderSize] = {};
+    std::memcpy(header, kHeaderTag, sizeof kHeaderTag);
+    header[4] = kLayoutVersion;
+    randombytes_buf(m_nonce.data(), m_nonce.size());
+    std::memcpy(header + kNonceOffset, m_nonce.data(), kNonceSize);
+    if (!WriteFully(m_fd, header, sizeof header, 0))
+        return Fail(CString(std::strerror(errno)));
+    return TRUE;
+}
+
+// XChaCha20 counts 64-byte blocks: a range that starts inside a block is
+// enciphered through a scratch block so that every byte meets the key-stream
+// byte of its own stream offset.
+void CCipherFile::XorKeyStream(BYTE* bytes, std::size_t count, ULONGLONG streamOffset) const
+{
+    ULONGLONG block = streamOffset / kCipherBlock;
+    const std::size_t skip = static_cast<std::size_t>(streamOffset % kCipherBlock);
+    if (skip != 0) {
+        BYTE scratch[kCipherBlock] = {};
+        const std::size_t head = std::min(count, kCipherBlock - skip);
+        std::memcpy(scratch + skip, bytes, head);
+        crypto_stream_xchacha20_xor_ic(scratch, scratch, kCipherBlock, m_nonce.data(), block, m_key.data());
+        std::memcpy(bytes, scratch + skip, head);
+        sodium_memzero(scratch, sizeof scratch);
+        bytes += head;
+        count -= head;
+        ++block;
+    }
+    if (count > 0)
+        crypto_stream_xchacha20_xor_ic(bytes, bytes, count, m_nonce.data(), block, m_key.data());
+}
+
+void CCipherFile::ThrowErrno(int error) const
+{
+    CFileException::ThrowErrno(error, m_strPath);
+}
+
+UINT CCipherFile::Read(void* buffer, UINT count)
+{
+    if (m_fd < 0)
+        AfxThrowFileException(CFileException::invalidFile, -1, m_strPath);
+    auto* bytes = static_cast<BYTE*>(buffer);
+    std::size_t got = 0;
+    if (!ReadFully(m_fd, bytes, count, static_cast<off_t>(kHeaderSize + m_position), got))
+        ThrowErrno(errno);
+    XorKeyStream(bytes, got, static_cast<ULONGLONG>(m_position));
+    m_position += static_cast<LONGLONG>(got);
+    return static_cast<UINT>(got);
+}
+
+void CCipherFile::Write(const void* buffer, UINT count)
+{
+    if (m_fd < 0)
+        AfxThrowFileException(CFileException::invalidFile, -1, m_strPath);
+    if (count == 0)
+        return;
+    std::vector<BYTE> copy(static_cast<const BYTE*>(buffer), static_cast<const BYTE*>(buffer) + count);
+    XorKeyStream(copy.data(), copy.size(), static_cast<ULONGLONG>(m_position));
+    if (!WriteFully(m_fd, copy.data(), copy.size(), static_cast<off_t>(kHeaderSize + m_position)))
+        ThrowErrno(errno ? errno : EIO);
+    m_position += count;
+}
+
+LONGLONG CCipherFile::Seek(LONGLONG offset, UINT origin)
+{
+    if (m_fd < 0)
+        AfxThrowFileException(CFileException::invalidFile, -1, m_strPath);
+    LONGLONG base = 0;
+    if (origin == 1)
+        base = m_position;
+    else if (origin == 2)
+        base = GetLength();
+    else if (origin != 0)
+        AfxThrowFileException(CFileException::badSeek, EINVAL, m_strPath);
+    const LONGLONG target = base + offset;
+    if (target < 0)
+        AfxThrowFileException(CFileException::badSeek, EINVAL, m_strPath);
+    m_position = target;
+    return m_position;
+}
+
+LONGLONG CCipherFile::SeekToEnd()
+{
+    return Seek(0, 2);
+}
+
+LONGLONG CCipherFile::GetLength() const
+{
+    struct stat st {};
+    if (m_fd < 0 || fstat(m_fd, &st) != 0)
+        return 0;
+    return st.st_size > kHeaderSize ? st.st_size - kHeaderSize : 0;
+}
+
+void CCipherFile::Flush()
+{
+    if (m_fd >= 0 && fdatasync(m_fd) != 0 && errno != EINVAL)
+        ThrowErrno(errno);
+}
+
+void CCipherFile::Close()
+{
+    if (m_fd >= 0)
+        ::close(m_fd);
+    m_fd = -1;
+    m_position = 0;
+    sodium_memzero(m_key.data(), m_key.size());
+}
+
+LONGLONG CCipherFile::GetStreamLength(LPCTSTR path)
+{
+    struct stat st {};
+    if (!path || stat(path, &st) != 0 || st.st_size < kHeaderSize)
+        return -1;
+    return st.st_size - kHeaderSize;
+}

@@ -1,0 +1,85 @@
+#pragma once
+// The enciphering file under CCryptoBaseFile: a file whose bytes are stored
+// enciphered and can still be read, written and sought at any position.
+//
+// Cipher: XChaCha20 as a stream cipher addressed by block counter, so any
+// byte range can be enciphered or deciphered on its own; this is what lets
+// data files be appended to and read record by record. The key is the
+// BLAKE2b-256 hash of the pass phrase; every file gets a fresh random nonce
+// when it is created, so two files under one phrase never share a key stream.
+//
+// On disk: a 32-byte header of ours, then the enciphered stream, byte for
+// byte as long as the plain stream.
+//
+//   offset 0   4 bytes  "QXCF"
+//   offset 4   1 byte   layout version (1)
+//   offset 5   3 bytes  0
+//   offset 8  24 bytes  nonce
+//
+// There is no authentication tag: a wrong pass phrase is not detected here
+// but yields bytes that the caller's own check (CCryptoBaseFile's magic
+// words) rejects.
+//
+// Positions and lengths are those of the plain stream; the header is never
+// seen by callers. Read, write and seek errors raise CFileException.
+
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+
+#include <array>
+
+class CCipherFile {
+public:
+    enum class Mode {
+        Read,   // an existing file, read only
+        Append, // an existing file, written at its end
+        Create  // a new or emptied file, written from its start
+    };
+
+    static constexpr int kHeaderSize = 32;
+    static constexpr int kNonceSize = 24;
+    static constexpr int kKeySize = 32;
+
+    CCipherFile() = default;
+    ~CCipherFile();
+    CCipherFile(const CCipherFile&) = delete;
+    CCipherFile& operator=(const CCipherFile&) = delete;
+
+    // Opens path under the pass phrase. FALSE with a reason in GetOpenError
+    // when the file cannot be opened or, for Read and Append, its header is
+    // missing, cut short or not ours; the file is then left as it was.
+    BOOL Open(LPCTSTR path, const CString& passPhrase, Mode mode);
+    const CString& GetOpenError() const { return m_strOpenError; }
+    BOOL IsOpen() const { return m_fd >= 0; }
+
+    UINT Read(void* buffer, UINT count);
+    void Write(const void* buffer, UINT count);
+    // origin: 0 from the start, 1 from the current position, 2 from the end.
+    // Returns the new position.
+    LONGLONG Seek(LONGLONG offset, UINT origin);
+    LONGLONG SeekToEnd();
+    LONGLONG GetPosition() const { return m_position; }
+    // The length of the plain stream.
+    LONGLONG GetLength() const;
+    void Flush();
+    void Close();
+
+    // The plain-stream length of an enciphered file on disk, from its size
+    // alone; -1 when the file cannot be examined or is shorter than the
+    // header.
+    static LONGLONG GetStreamLength(LPCTSTR path);
+
+private:
+    BOOL Fail(const CString& reason);
+    BOOL ReadHeader();
+    BOOL WriteHeader();
+    void XorKeyStream(BYTE* bytes, std::size_t count, ULONGLONG streamOffset) const;
+    [[noreturn]] void ThrowErrno(int error) const;
+
+    int m_fd = -1;
+    CString m_strPath;
+    CString m_strOpenError;
+    LONGLONG m_position = 0;
+    std::array<BYTE, kNonceSize> m_nonce{};
+    std::array<BYTE, kKeySize> m_key{};
+};

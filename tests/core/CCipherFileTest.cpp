@@ -1,0 +1,180 @@
+#include "core/CCipherFile.h"
+#include "platform/afx/CException.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+class CipherFileTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_dir = fs::temp_directory_path() / ("quorix-cipher-" + std::to_string(::getpid()) + "-"
+                                             + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::create_directories(m_dir);
+    }
+    void TearDown() override { fs::remove_all(m_dir); }
+
+    std::string PathOf(const char* name) const { return (m_dir / name).string(); }
+
+    static std::vector<BYTE> RandomBytes(std::size_t count, unsigned seed)
+    {
+        std::mt19937 random(seed);
+        std::vector<BYTE> bytes(count);
+        for (auto& b : bytes)
+            b = static_cast<BYTE>(random());
+        return bytes;
+    }
+
+    static std::vector<BYTE> DiskBytes(const std::string& path)
+    {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    }
+
+    static void WriteDisk(const std::string& path, const std::vector<BYTE>& bytes)
+    {
+        std::ofstream out(path, std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+
+    void CreateWith(const std::string& path, const std::vector<BYTE>& plain, const char* phrase = "phrase one")
+    {
+        CCipherFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), phrase, CCipherFile::Mode::Create)) << file.GetOpenError();
+        file.Write(plain.data(), static_cast<UINT>(plain.size()));
+        file.Close();
+    }
+
+    fs::path m_dir;
+};
+
+TEST_F(CipherFileTest, StoresEncipheredAndReadsBackAtAnyPosition)
+{
+    const auto plain = RandomBytes(1000, 1);
+    const std::string path = PathOf("a.bin");
+    CreateWith(path, plain);
+
+    const auto disk = DiskBytes(path);
+    ASSERT_EQ(disk.size(), plain.size() + CCipherFile::kHeaderSize) << "the stream keeps its length";
+    EXPECT_EQ(CCipherFile::GetStreamLength(path.c_str()), 1000);
+    EXPECT_NE(std::vector<BYTE>(disk.begin() + CCipherFile::kHeaderSize, disk.end()), plain)
+        << "nothing stored in plain";
+
+    CCipherFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), "phrase one", CCipherFile::Mode::Read));
+    EXPECT_EQ(file.GetLength(), 1000);
+    // Ranges that start and end inside 64-byte cipher blocks and cross them.
+    for (auto [at, count] : {std::pair{0, 1000}, {63, 2}, {1, 200}, {640, 64}, {999, 1}, {130, 1}}) {
+        std::vector<BYTE> got(static_cast<std::size_t>(count));
+        EXPECT_EQ(file.Seek(at, 0), at);
+        ASSERT_EQ(file.Read(got.data(), static_cast<UINT>(count)), static_cast<UINT>(count));
+        EXPECT_EQ(got, std::vector<BYTE>(plain.begin() + at, plain.begin() + at + count)) << "at " << at;
+        EXPECT_EQ(file.GetPosition(), at + count);
+    }
+    BYTE past[8];
+    EXPECT_EQ(file.Seek(-3, 2), 997);
+    EXPECT_EQ(file.Read(past, sizeof past), 3u) << "a read stops at the end of the stream";
+}
+
+TEST_F(CipherFileTest, AppendAndOverwriteKeepTheStreamConsistent)
+{
+    const auto first = RandomBytes(100, 2);
+    const auto second = RandomBytes(77, 3);
+    const std::string path = PathOf("b.bin");
+    CreateWith(path, first);
+    {
+        CCipherFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), "phrase one", CCipherFile::Mode::Append));
+        EXPECT_EQ(file.GetPosition(), 100);
+        file.Write(second.data(), static_cast<UINT>(second.size()));
+        file.Seek(10, 0);
+        const BYTE patch[3] = {0xAA, 0xBB, 0xCC};
+        file.Write(patch, 3);
+    }
+    auto expected = first;
+    expected.insert(expected.end(), second.begin(), second.end());
+    expected[10] = 0xAA;
+    expected[11] = 0xBB;
+    expected[12] = 0xCC;
+
+    CCipherFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), "phrase one", CCipherFile::Mode::Read));
+    std::vector<BYTE> got(expected.size());
+    ASSERT_EQ(file.Read(got.data(), static_cast<UINT>(got.size())), got.size());
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(CipherFileTest, EveryFileGetsItsOwnNonce)
+{
+    const auto plain = RandomBytes(64, 4);
+    CreateWith(PathOf("x.bin"), plain);
+    CreateWith(PathOf("y.bin"), plain);
+    EXPECT_NE(DiskBytes(PathOf("x.bin")), DiskBytes(PathOf("y.bin")))
+        << "same phrase, same content: the key streams must still differ";
+}
+
+TEST_F(CipherFileTest, WrongPhraseDecipheresToOtherBytes)
+{
+    const auto plain = RandomBytes(32, 5);
+    CreateWith(PathOf("c.bin"), plain, "the right one");
+    CCipherFile file;
+    ASSERT_TRUE(file.Open(PathOf("c.bin").c_str(), "a wrong one", CCipherFile::Mode::Read));
+    std::vector<BYTE> got(plain.size());
+    file.Read(got.data(), static_cast<UINT>(got.size()));
+    EXPECT_NE(got, plain);
+}
+
+TEST_F(CipherFileTest, RefusesForeignAndCutShortFilesWithoutTouchingThem)
+{
+    const std::vector<BYTE> text = {'h', 'e', 'l', 'l', 'o', '\n'};
+    const std::string plainPath = PathOf("plain.txt");
+    WriteDisk(plainPath, text);
+
+    const std::string cutPath = PathOf("cut.bin");
+    CreateWith(cutPath, RandomBytes(10, 6));
+    auto cut = DiskBytes(cutPath);
+    cut.resize(CCipherFile::kHeaderSize - 5);
+    WriteDisk(cutPath, cut);
+
+    for (auto mode : {CCipherFile::Mode::Read, CCipherFile::Mode::Append}) {
+        CCipherFile file;
+        EXPECT_FALSE(file.Open(plainPath.c_str(), "phrase one", mode));
+        EXPECT_NE(file.GetOpenError().Find("not an enciphered file"), -1) << file.GetOpenError().GetString();
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_FALSE(file.Open(cutPath.c_str(), "phrase one", mode));
+        EXPECT_NE(file.GetOpenError().Find("cut short"), -1) << file.GetOpenError().GetString();
+        EXPECT_FALSE(file.Open(PathOf("missing.bin").c_str(), "phrase one", mode));
+    }
+    EXPECT_EQ(DiskBytes(plainPath), text);
+    EXPECT_EQ(DiskBytes(cutPath), cut);
+    EXPECT_EQ(CCipherFile::GetStreamLength(cutPath.c_str()), -1);
+    EXPECT_FALSE(fs::exists(PathOf("missing.bin")));
+}
+
+TEST_F(CipherFileTest, SeekBeforeTheStartRaisesAFileException)
+{
+    CreateWith(PathOf("d.bin"), RandomBytes(16, 7));
+    CCipherFile file;
+    ASSERT_TRUE(file.Open(PathOf("d.bin").c_str(), "phrase one", CCipherFile::Mode::Read));
+    try {
+        file.Seek(-1, 0);
+        FAIL() << "no exception";
+    } catch (CFileException* e) {
+        EXPECT_EQ(e->m_cause, CFileException::badSeek);
+        e->Delete();
+    }
+    EXPECT_EQ(file.GetPosition(), 0);
+}
+
+} // namespace
