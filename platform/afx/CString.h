@@ -47,7 +47,7 @@ std::string AfxFormatArgList(const char* format, const AfxFormatArg* args, std::
 // "..." functions declared with __attribute__((format(printf, ...))) so the
 // compiler checks them; a format that comes from settings, files or users
 // must go through CString::Format, which checks types at run time.
-std::string AfxFormatVaList(const char* format, va_list args);
+std::string AfxFormatVaList(const char* format, va_list args) __attribute__((format(printf, 1, 0)));
 
 class CString {
 public:
@@ -161,8 +161,8 @@ public:
     void AppendFormat(const char* format, const Args&... args);
     template <class... Args>
     void AppendFormat(UINT nFormatID, const Args&... args);
-    void FormatV(const char* format, va_list args);
-    void AppendFormatV(const char* format, va_list args);
+    void FormatV(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
+    void AppendFormatV(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
 
     friend CString operator+(const CString& a, const CString& b);
     friend CString operator+(const CString& a, const char* b);
@@ -206,6 +206,12 @@ namespace afx_format_detail {
 template <class>
 inline constexpr bool kUnsupported = false;
 
+// Byte buffers (char, signed char, BYTE) given to Format are text.
+template <class T>
+inline constexpr bool kIsByteChar = std::is_same_v<std::remove_cv_t<T>, char> ||
+                                    std::is_same_v<std::remove_cv_t<T>, signed char> ||
+                                    std::is_same_v<std::remove_cv_t<T>, unsigned char>;
+
 inline AfxFormatArg StringArg(std::string_view text)
 {
     AfxFormatArg a;
@@ -246,10 +252,10 @@ AfxFormatArg AfxMakeFormatArg(const T& value)
         return StringArg(std::string_view(value.GetString(), static_cast<std::size_t>(value.GetLength())));
     } else if constexpr (std::is_same_v<T, std::string> || std::is_same_v<T, std::string_view>) {
         return StringArg(std::string_view(value));
-    } else if constexpr (std::is_array_v<T> && std::is_same_v<std::remove_cv_t<std::remove_extent_t<T>>, char>) {
-        return CharArrayArg(value, std::extent_v<T>);
-    } else if constexpr (std::is_same_v<std::decay_t<T>, const char*> || std::is_same_v<std::decay_t<T>, char*>) {
-        return CStringArg(value);
+    } else if constexpr (std::is_array_v<T> && afx_format_detail::kIsByteChar<std::remove_extent_t<T>>) {
+        return CharArrayArg(reinterpret_cast<const char*>(value), std::extent_v<T>);
+    } else if constexpr (std::is_pointer_v<T> && afx_format_detail::kIsByteChar<std::remove_pointer_t<T>>) {
+        return CStringArg(reinterpret_cast<const char*>(value));
     } else if constexpr (std::is_same_v<T, char>) {
         a.kind = AfxFormatArg::Kind::Character;
         a.bytes = 1;

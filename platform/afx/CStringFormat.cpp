@@ -8,9 +8,9 @@
 //   %f %e %g %a (and their capitals). Each is converted to the other kind
 //   when a conversion asks for it; a double given to an integer conversion
 //   is truncated toward zero.
-// - %s takes CString, std::string, const char* (null prints "(null)"), a
-//   char array (read no further than its size) or a char; a number given to
-//   %s prints as its decimal text.
+// - %s takes CString, std::string, a char or BYTE pointer (null prints
+//   "(null)"), a char or BYTE array (read no further than its size) or a
+//   char; a number given to %s prints as its decimal text.
 // - The Microsoft size prefixes I64, I32, I, l, ll, h, hh, L, w are accepted;
 //   h and hh narrow an integer, the others leave its own width.
 // - %n is never honoured. A conversion whose argument is missing or cannot

@@ -31,6 +31,7 @@ enum class Narrow : short { Minus2 = -2 };
 TEST(CStringFormatTest, ConversionsAsThe32BitRunTimeWritesThem)
 {
     char unterminated[4] = {'w', 'x', 'y', 'z'};
+    BYTE reply[3] = {'O', 'K', '!'};
     const DWORD allOnes = 0xFFFFFFFFu;
     const Case cases[] = {
         {Fmt("%d", -1), "-1"},
@@ -54,7 +55,7 @@ TEST(CStringFormatTest, ConversionsAsThe32BitRunTimeWritesThem)
         {Fmt("%S", "wide"), "wide"},
         {Fmt("%c%c%3c", 'a', 66, 'z'), "aB  z"},
         {Fmt("100%%"), "100%"},
-        {Fmt("[%s]", unterminated), "[wxyz]"}, // read no further than the array
+        {Fmt("[%s][%.5s]", unterminated, reply), "[wxyz][OK!]"}, // read no further than the array
         {Fmt("%p", reinterpret_cast<void*>(0x1234)), sizeof(void*) == 8 ? "0000000000001234" : "00001234"},
     };
     ExpectAll(cases, std::size(cases));
