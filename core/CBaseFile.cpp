@@ -1,0 +1,241 @@
+#include "core/CBaseFile.h"
+
+#include "core/CDebugObj.h"
+#include "core/ProgramPaths.h"
+#include "core/ShellServices.h"
+#include "platform/win/WinUser.h"
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+bool IsBlankByte(char ch)
+{
+    return ch == ' ' || ch == '\t' || ch == '\r' || ch == '\n' || ch == '\v' || ch == '\f';
+}
+
+// The file name rule: a bare name lands in the program folder.
+CString PlaceFileName(LPCTSTR lpszFileName)
+{
+    return MakeProgramPath(lpszFileName, 0);
+}
+
+} // namespace
+
+CBaseFile::CBaseFile() : CBaseFile(nullptr)
+{
+}
+
+CBaseFile::CBaseFile(LPCTSTR lpszFileName) : m_pLineBuf(new char[LineBufferSize])
+{
+    m_pLineBuf[0] = '\0';
+    m_pReadCursor = m_pLineBuf.get();
+    if (lpszFileName != nullptr)
+        SetFileName(lpszFileName);
+}
+
+CBaseFile::~CBaseFile() = default;
+
+void CBaseFile::SetFileName(LPCTSTR lpszFileName)
+{
+    m_strPath = PlaceFileName(lpszFileName);
+}
+
+void CBaseFile::Close()
+{
+    if (!IsOpen())
+        return;
+    try {
+        CFile::Close();
+    } catch (CFileException* e) {
+        e->Delete();
+        GetShellServices().MessageBox("Error closing file.", MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+BOOL CBaseFile::OpenFile(int nMode, BOOL bAppend)
+{
+    m_nLineCount = 0;
+    if (IsOpen())
+        Abort();
+    const UINT share = shareDenyNone;
+    switch (nMode) {
+    case OpenRead:
+        if (!::FileExists(m_strPath))
+            return FALSE;
+        return Open(m_strPath, modeRead | share);
+    case OpenWrite:
+        if (bAppend == 1 && ::FileExists(m_strPath)) {
+            if (!Open(m_strPath, modeWrite | share | modeCreate | modeNoTruncate))
+                return FALSE;
+            try {
+                SeekToEnd();
+            } catch (CFileException* e) {
+                e->Delete();
+                Abort();
+                return FALSE;
+            }
+            return TRUE;
+        }
+        return Open(m_strPath, modeWrite | share | modeCreate);
+    default:
+        return FALSE;
+    }
+}
+
+bool CBaseFile::ReadByte(char& ch)
+{
+    try {
+        return Read(&ch, 1) == 1;
+    } catch (CFileException* e) {
+        // A failing read ends the text like the end of the file does.
+        e->Delete();
+        return false;
+    }
+}
+
+char* CBaseFile::GetNextLine()
+{
+    if (!ReadLine(m_pLineBuf.get(), LineBufferSize, ';'))
+        return nullptr;
+    return m_pLineBuf.get();
+}
+
+BOOL CBaseFile::ReadLine(char* dest, int nLen, char chComment)
+{
+    if (dest == nullptr || nLen <= 1)
+        return FALSE;
+    int len = 0;
+    bool atEnd = false;
+    while (!atEnd) {
+        // Skip blanks and blank lines; blank lines count by their LF.
+        char ch = '\0';
+        bool haveChar = false;
+        while ((haveChar = ReadByte(ch)) && IsBlankByte(ch)) {
+            if (ch == '\n')
+                ++m_nLineCount;
+        }
+        if (!haveChar)
+            break; // also drops a continued line that meets the end
+
+        bool continued = false;
+        bool sawCR = false;
+        while (haveChar) {
+            if (ch == '\n') {
+                // A bare-LF line end counts here; after a CR it was counted.
+                if (!sawCR)
+                    ++m_nLineCount;
+                break;
+            }
+            if (ch == '\r') {
+                ++m_nLineCount;
+                sawCR = true;
+                if (len > 0 && dest[len - 1] == '\\') {
+                    dest[len - 1] = ' ';
+                    continued = true;
+                }
+            } else {
+                dest[len++] = ch;
+            }
+            if (len >= nLen - 1)
+                break;
+            haveChar = ReadByte(ch);
+            atEnd = !haveChar;
+        }
+        dest[len] = '\0';
+
+        if (continued)
+            continue; // the next physical line is appended
+        if (len > 0 && dest[0] != chComment)
+            return TRUE;
+        len = 0; // an empty or comment line is dropped
+    }
+    dest[0] = '\0';
+    return FALSE;
+}
+
+BOOL CBaseFile::ReadRawLine(char* dest, int nLen)
+{
+    if (dest == nullptr || nLen <= 0)
+        return TRUE;
+    int len = 0;
+    char ch = '\0';
+    bool sawCR = false;
+    // The length is tested before each read, so no byte is read and lost.
+    while (len < nLen - 1 && ReadByte(ch)) {
+        if (ch == '\n') {
+            if (!sawCR)
+                ++m_nLineCount;
+            break;
+        }
+        if (ch == '\r') {
+            ++m_nLineCount;
+            sawCR = true;
+            continue;
+        }
+        dest[len++] = ch;
+    }
+    dest[len] = '\0';
+    return TRUE;
+}
+
+char* CBaseFile::GetNextRawLine()
+{
+    ReadRawLine(m_pLineBuf.get(), LineBufferSize);
+    return m_pLineBuf.get();
+}
+
+BOOL CBaseFile::WriteString(LPCTSTR text)
+{
+    if (text == nullptr || *text == '\0')
+        return TRUE;
+    try {
+        Write(text, static_cast<UINT>(std::strlen(text)));
+    } catch (CFileException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CBaseFile::WriteLine(LPCTSTR text, BOOL bCrLf)
+{
+    if (!WriteString(text))
+        return FALSE;
+    return WriteString(bCrLf ? "\r\n" : "\n");
+}
+
+BOOL CBaseFile::IsEOF()
+{
+    try {
+        return GetPosition() >= GetLength() ? TRUE : FALSE;
+    } catch (CFileException* e) {
+        e->Delete();
+        return TRUE;
+    }
+}
+
+BOOL CBaseFile::FileExists() const
+{
+    return ::FileExists(m_strPath);
+}
+
+BOOL CBaseFile::CutQuotedString(CString& out, CString& line)
+{
+    line.TrimLeft();
+    if (line.IsEmpty() || line[0] != '"') {
+        GetDebugObj().DebugMsgBox("File '%s', line %d, '%s': missing string delimiter", m_strPath.GetString(),
+                                  m_nLineCount, line.GetString());
+        return FALSE;
+    }
+    int close = line.Find('"', 1);
+    if (close < 0) {
+        GetDebugObj().DebugMsgBox("File '%s', line %d, '%s': missing string terminator", m_strPath.GetString(),
+                                  m_nLineCount, line.GetString());
+        return FALSE;
+    }
+    out = line.Mid(1, close - 1);
+    line = line.Mid(close + 1);
+    return TRUE;
+}

@@ -1,0 +1,89 @@
+#pragma once
+// The file under every text and record file the program reads or writes
+// itself: a fixed line buffer, a line reader with ";" comment lines and
+// backslash continuation, a line counter for error messages, and line
+// writers. All line operations go through the virtual byte Read and Write,
+// so they work unchanged on enciphered files.
+//
+// A file name without a separator is placed in the program folder, never in
+// the current directory.
+
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CFile.h"
+#include "platform/afx/CString.h"
+
+#include <memory>
+
+class CBaseFile : public CFile {
+public:
+    // The line buffer; a longer physical line comes back as several lines.
+    static constexpr int LineBufferSize = 2048;
+
+    enum OpenMode : int { OpenRead = 0, OpenWrite = 1 };
+
+    CBaseFile();
+    explicit CBaseFile(LPCTSTR lpszFileName);
+    ~CBaseFile() override;
+
+    CBaseFile(const CBaseFile&) = delete;
+    CBaseFile& operator=(const CBaseFile&) = delete;
+
+    void SetFileName(LPCTSTR lpszFileName);
+    const CString& GetPathName() const { return m_strPath; }
+
+    // Closes the file; a failure while closing is shown to the user and
+    // otherwise ignored.
+    void Close() override;
+
+    // The next logical line with comment character ";" in the line buffer, or
+    // nullptr at the end of the file.
+    virtual char* GetNextLine();
+
+    // Reads the next logical line into dest (nLen bytes with the NUL): blank
+    // lines and comment lines are skipped, a line whose last character before
+    // its CR is a backslash continues on the next line. 1 with the line
+    // stored, 0 at the end of the file.
+    virtual BOOL ReadLine(char* dest, int nLen, char chComment);
+
+    // Mode 0 reads an existing file; mode 1 writes, appending to an existing
+    // file when bAppend is 1, else creating or emptying it. Resets the line
+    // counter. Nonzero when the file is open; no message on failure.
+    virtual BOOL OpenFile(int nMode, BOOL bAppend = FALSE);
+
+    // Writes the text (nothing when empty) and CR LF, or a single LF when
+    // bCrLf is 0. FALSE when the file refused the bytes.
+    virtual BOOL WriteLine(LPCTSTR text, BOOL bCrLf = TRUE);
+    // Writes the text with no line end. FALSE when the file refused it.
+    virtual BOOL WriteString(LPCTSTR text);
+
+    // True when the position is at or beyond the length of the file.
+    virtual BOOL IsEOF();
+
+    // Reads the next physical line as it stands (no comment, blank or
+    // continuation handling; CRs dropped, the LF not stored). Returns 1 even
+    // at the end of the file, so callers test IsEOF.
+    virtual BOOL ReadRawLine(char* dest, int nLen);
+    char* GetNextRawLine();
+
+    BOOL FileExists() const;
+
+    // Takes a double-quoted string off the front of line: 1 with the text
+    // between the quotes in out and line keeping what follows the closing
+    // quote; 0 after a message (shown only while the debug switch is on).
+    BOOL CutQuotedString(CString& out, CString& line);
+
+    // Line ends met since the file was opened; quoted in parse errors.
+    LONG GetLineCount() const { return m_nLineCount; }
+
+    char* GetLineBuffer() { return m_pLineBuf.get(); }
+
+protected:
+    // Reads one byte through the virtual Read; false at the end of the file
+    // or when the read fails.
+    bool ReadByte(char& ch);
+
+    std::unique_ptr<char[]> m_pLineBuf;
+    char* m_pReadCursor = nullptr;
+    LONG m_nLineCount = 0;
+    CString m_strPath;
+};

@@ -1,0 +1,53 @@
+#pragma once
+// A shell for core tests: records what the core shows and answers message
+// boxes from a script. Registers itself for its lifetime.
+
+#include "core/CDebugObj.h"
+#include "core/CLogFile.h"
+#include "core/ShellServices.h"
+#include "platform/win/WinUser.h"
+
+#include <deque>
+#include <string>
+#include <vector>
+
+class CCoreTestShell : public CShellServices {
+public:
+    CCoreTestShell() { SetShellServices(this); }
+    ~CCoreTestShell() override { SetShellServices(nullptr); }
+
+    void DiagOutput(LPCTSTR text) override { diag += text; }
+    void ClearDiagOutput() override
+    {
+        diag.clear();
+        ++clears;
+    }
+    void SetStatusMsg(LPCTSTR text) override { status.push_back(text); }
+    int MessageBox(LPCTSTR text, UINT type) override
+    {
+        boxes.push_back(text);
+        boxTypes.push_back(type);
+        if (answers.empty())
+            return IDOK;
+        int answer = answers.front();
+        answers.pop_front();
+        return answer;
+    }
+    BOOL IsLogDiagnosticData() override { return logDiagnosticData; }
+    BOOL IsQuitPending() override { return quitPending; }
+    void RunIdle() override { ++idleRuns; }
+    CDebugObj& GetDebugObj() override { return debugObj; }
+    CLogFile& GetLogFile() override { return logFile; }
+
+    std::string diag;
+    int clears = 0;
+    std::vector<std::string> status;
+    std::vector<std::string> boxes;
+    std::vector<UINT> boxTypes;
+    std::deque<int> answers;
+    BOOL logDiagnosticData = TRUE;
+    BOOL quitPending = FALSE;
+    int idleRuns = 0;
+    CDebugObj debugObj;
+    CLogFile logFile;
+};
