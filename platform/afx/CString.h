@@ -11,12 +11,14 @@
 
 #include "platform/afx/AfxTypes.h"
 
+#include <concepts>
 #include <cstdarg>
 #include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 
 class CString;
 
@@ -81,7 +83,13 @@ public:
     // Out-of-range positions read as '\0' and are ignored on write.
     char GetAt(int nIndex) const;
     void SetAt(int nIndex, char ch);
-    char operator[](int nIndex) const { return GetAt(nIndex); }
+    // A template so that an index of any integer type picks this over the
+    // built-in subscript of the LPCTSTR conversion.
+    template <std::integral I>
+    char operator[](I nIndex) const
+    {
+        return std::in_range<int>(nIndex) ? GetAt(static_cast<int>(nIndex)) : '\0';
+    }
 
     CString& operator+=(const CString& text);
     CString& operator+=(const char* text);

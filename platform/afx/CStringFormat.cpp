@@ -154,7 +154,7 @@ const char* ParseSizePrefix(const char* p, ConversionSpec& spec)
     switch (*p) {
     case 'h': spec.size = SizePrefix::Short; return p + 1;
     case 'w': spec.size = SizePrefix::Wide; return p + 1;
-    case 'I': case 'l': case 'L': case 'j': case 'z': case 't': case 'q': return p + 1;
+    case 'I': case 'l': case 'L': case 'j': case 'z': case 't': return p + 1;
     default: return p;
     }
 }

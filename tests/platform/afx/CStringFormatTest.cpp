@@ -90,7 +90,7 @@ TEST(CStringFormatTest, MismatchedFormatsNeverReadWhatWasNotPassed)
         {Fmt("%.*f", 2), "%.*f"},
         // Malformed conversions are copied, without using an argument.
         {Fmt("[%l]", 5), "[%l]"},
-        {Fmt("%q %d", 1), "%q 1"},
+        {Fmt("%q %qd %d", 1), "%q %qd 1"},
         {Fmt("50%"), "50%"},
         {Fmt("%5", 1), "%5"},
         {Fmt(nullptr, 1), ""},

@@ -31,6 +31,8 @@ TEST(CStringTest, OutOfRangeAccessIsHarmless)
 {
     CString s("ab");
     EXPECT_EQ(s[1], 'b');
+    EXPECT_EQ(s[std::size_t{1}], 'b');
+    EXPECT_EQ(s[1L << 40], '\0'); // not truncated to a small int index
     EXPECT_EQ(s.GetAt(5), '\0');
     EXPECT_EQ(s.GetAt(-1), '\0');
     s.SetAt(7, 'x');
