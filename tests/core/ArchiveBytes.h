@@ -1,0 +1,55 @@
+#pragma once
+// Stores objects into a memory archive and hands back the bytes, or loads
+// objects from given bytes: enough to check archive layouts byte by byte.
+
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CMemFile.h"
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace archivebytes {
+
+inline std::vector<BYTE> Store(const std::function<void(CArchive&)>& write)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        write(ar);
+        ar.Close();
+    }
+    const auto length = static_cast<std::size_t>(file.GetLength());
+    BYTE* data = file.Detach();
+    std::vector<BYTE> bytes(data, data + length);
+    std::free(data);
+    return bytes;
+}
+
+inline void Load(std::vector<BYTE> bytes, const std::function<void(CArchive&)>& read)
+{
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    read(ar);
+}
+
+// Little-endian builders for expected layouts.
+inline void PutInt(std::vector<BYTE>& out, std::uint32_t v)
+{
+    for (int i = 0; i < 4; ++i)
+        out.push_back(static_cast<BYTE>(v >> (8 * i)));
+}
+inline void PutWord(std::vector<BYTE>& out, std::uint16_t v)
+{
+    out.push_back(static_cast<BYTE>(v));
+    out.push_back(static_cast<BYTE>(v >> 8));
+}
+inline void PutDouble(std::vector<BYTE>& out, double d)
+{
+    std::uint64_t v;
+    std::memcpy(&v, &d, 8);
+    for (int i = 0; i < 8; ++i)
+        out.push_back(static_cast<BYTE>(v >> (8 * i)));
+}
+
+} // namespace archivebytes
