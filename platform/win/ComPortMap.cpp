@@ -1,12 +1,14 @@
 #include "platform/win/ComPortMap.h"
 
+#include "platform/win/PrivateProfile.h"
+#include "platform/win/ProgramFolder.h"
+
 #include <algorithm>
 #include <array>
 #include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <map>
 #include <set>
 #include <string_view>
 
@@ -20,54 +22,14 @@ constexpr std::array<std::string_view, 3> kProbePrefixes{"ttyS", "ttyUSB", "ttyA
 
 constexpr const char* kIniSection = "ComPorts";
 
-std::string Trim(std::string_view text)
-{
-    auto begin = text.find_first_not_of(" \t\r\n");
-    if (begin == std::string_view::npos)
-        return {};
-    auto end = text.find_last_not_of(" \t\r\n");
-    return std::string(text.substr(begin, end - begin + 1));
-}
+// Longest device path a comports.ini entry can give.
+constexpr DWORD kMaxIniValue = 4096;
 
-std::string Upper(std::string text)
+std::string ReadIniValue(const std::string& iniPath, const std::string& key)
 {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
-    return text;
-}
-
-std::string Unquote(std::string value)
-{
-    if (value.size() >= 2 && value.front() == '"' && value.back() == '"')
-        return value.substr(1, value.size() - 2);
-    return value;
-}
-
-// The keys of one INI section, upper-cased, first occurrence winning, as the
-// profile functions read them. A missing file is an empty section.
-std::map<std::string, std::string> ReadIniSection(const std::string& path, const std::string& section)
-{
-    std::map<std::string, std::string> keys;
-    std::ifstream in(path);
-    if (!in)
-        return keys;
-    const std::string wanted = Upper(section);
-    bool inSection = false;
-    std::string line;
-    while (std::getline(in, line)) {
-        std::string text = Trim(line);
-        if (text.empty() || text[0] == ';' || text[0] == '#')
-            continue;
-        if (text.front() == '[') {
-            auto close = text.find(']');
-            inSection = close != std::string::npos && Upper(Trim(std::string_view(text).substr(1, close - 1))) == wanted;
-            continue;
-        }
-        auto equals = text.find('=');
-        if (!inSection || equals == std::string::npos)
-            continue;
-        keys.emplace(Upper(Trim(std::string_view(text).substr(0, equals))), Unquote(Trim(std::string_view(text).substr(equals + 1))));
-    }
-    return keys;
+    std::vector<char> value(kMaxIniValue, '\0');
+    GetPrivateProfileString(kIniSection, key.c_str(), "", value.data(), kMaxIniValue, iniPath.c_str());
+    return value.data();
 }
 
 // Number after the prefix when the whole rest of the name is digits.
@@ -110,7 +72,6 @@ CComPortMap CComPortMap::ForThisMachine()
 std::vector<std::string> CComPortMap::ExplicitPaths() const
 {
     std::vector<std::string> table(kLastComPort + 1);
-    auto fromIni = ReadIniSection(m_sources.iniPath, kIniSection);
     for (int port = kFirstComPort; port <= kLastComPort; ++port) {
         const std::string key = "COM" + std::to_string(port);
         const char* fromEnvironment = std::getenv(("QUORIX_" + key).c_str());
@@ -118,9 +79,8 @@ std::vector<std::string> CComPortMap::ExplicitPaths() const
             table[port] = fromEnvironment;
             continue;
         }
-        auto found = fromIni.find(key);
-        if (found != fromIni.end())
-            table[port] = found->second;
+        if (!m_sources.iniPath.empty())
+            table[port] = ReadIniValue(m_sources.iniPath, key);
     }
     return table;
 }
@@ -202,14 +162,7 @@ std::vector<int> CComPortMap::AvailablePorts() const
 
 std::string ComPortIniPath()
 {
-    const char* home = std::getenv("QUORIX_HOME");
-    if (home != nullptr && *home != '\0')
-        return (fs::path(home) / "comports.ini").string();
-    std::error_code error;
-    fs::path executable = fs::read_symlink("/proc/self/exe", error);
-    if (error)
-        return "comports.ini";
-    return (executable.parent_path() / "comports.ini").string();
+    return ProgramFilePath("comports.ini");
 }
 
 std::string ComPortDevicePath(int comNumber)

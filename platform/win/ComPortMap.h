@@ -51,8 +51,8 @@ private:
     Sources m_sources;
 };
 
-// Where comports.ini is read from: the folder named by QUORIX_HOME when set,
-// else the folder of the running executable.
+// Where comports.ini is read from: the program folder
+// (platform/win/ProgramFolder.h).
 std::string ComPortIniPath();
 
 // Shorthands for the map of this machine.
