@@ -1,5 +1,7 @@
 #include "core/SigmaTheta.h"
 
+#include "core/CLogFile.h"
+#include "core/ShellServices.h"
 #include "core/StatisticsConstants.h"
 
 #include <algorithm>
@@ -124,6 +126,9 @@ BOOL SigmaTheta::LoadFile(LPCTSTR path)
         if (sample->direction == kNotValid)
             ++m_nInvalidCount;
     }
+    if (m_nSkippedLines > 0)
+        GetLogFile().LogPrintf("Sigma theta: skipped %d line(s) of '%s' without a readable date and time.",
+                               m_nSkippedLines, path);
     if (m_times.empty())
         return TRUE;
 

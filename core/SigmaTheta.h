@@ -22,8 +22,9 @@ public:
     virtual ~SigmaTheta() = default;
 
     // Replaces the samples by those of the file. Lines whose date or time
-    // cannot be read are skipped; a file of fewer than five lines gives no
-    // samples. FALSE when the file cannot be opened.
+    // cannot be read are skipped, and counted in one log-file entry; a file
+    // of fewer than five lines gives no samples. FALSE when the file cannot
+    // be opened.
     BOOL LoadFile(LPCTSTR path);
 
     // The number of clock hours from the earliest sample's to the latest's,

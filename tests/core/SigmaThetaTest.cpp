@@ -1,4 +1,6 @@
 #include "core/SigmaTheta.h"
+#include "tests/core/CoreTempDir.h"
+#include "tests/core/CoreTestShell.h"
 
 #include <gtest/gtest.h>
 
@@ -94,8 +96,12 @@ TEST_F(SigmaThetaTest, HoursFollowTheClockAcrossADataGap)
     EXPECT_FALSE(sigma.ComputeHourly(out, 3)) << "the length must be the hour count";
 }
 
-TEST_F(SigmaThetaTest, TwelveHourClockAndDirectionLimits)
+TEST_F(SigmaThetaTest, TwelveHourClockDirectionLimitsAndUnreadableLines)
 {
+    CCoreTempDir dir;
+    CCoreTestShell shell;
+    shell.logFile.SetFileName((dir / "quorix.log").c_str());
+    shell.logFile.SetEnabled(TRUE);
     std::tm local{};
     local.tm_year = 2024 - 1900;
     local.tm_mon = 2;
@@ -114,6 +120,8 @@ TEST_F(SigmaThetaTest, TwelveHourClockAndDirectionLimits)
     SigmaTheta sigma(m_path.c_str());
     EXPECT_EQ(sigma.GetSampleCount(), 2);
     EXPECT_EQ(sigma.GetSkippedLineCount(), 3);
+    EXPECT_NE(CCoreTempDir::ReadFile(dir / "quorix.log").find("Sigma theta: skipped 3 line(s) of '" + m_path + "'"),
+              std::string::npos);
     EXPECT_EQ(sigma.GetInvalidCount(), 1);
     EXPECT_EQ(sigma.GetHourCount(), 13);
     std::vector<double> out(13, 7.0);
