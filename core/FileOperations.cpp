@@ -1,0 +1,240 @@
+#include "core/FileOperations.h"
+
+#include "core/CDebugObj.h"
+#include "core/CoreStrings.h"
+#include "core/ProgramPaths.h"
+#include "core/ShellServices.h"
+#include "platform/afx/CException.h"
+#include "platform/afx/CFile.h"
+#include "platform/afx/CTime.h"
+#include "platform/win/WinFiles.h"
+#include "platform/win/WinUser.h"
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <sys/stat.h>
+#include <zlib.h>
+
+namespace {
+
+// Formats a string-table message around one or two paths (as data) and
+// shows it as the caller asked.
+void Report(BOOL bShow, UINT nID, LPCTSTR path)
+{
+    CString message;
+    message.Format(LoadCoreString(nID).GetString(), path);
+    ShowOrDiagMessage(message, bShow, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// True when both paths name one existing file, however they are spelled.
+bool IsSameFile(LPCTSTR a, LPCTSTR b)
+{
+    struct stat sa {};
+    struct stat sb {};
+    if (::stat(NormalizeWinPath(a).c_str(), &sa) != 0 || ::stat(NormalizeWinPath(b).c_str(), &sb) != 0)
+        return false;
+    return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+}
+
+// Copies until the source ends; raises the file errors it meets.
+void CopyToEnd(CFile& destination, CFile& source, UINT nBlock)
+{
+    std::unique_ptr<BYTE[]> buffer(new BYTE[nBlock]);
+    for (;;) {
+        UINT nRead = source.Read(buffer.get(), nBlock);
+        if (nRead > 0)
+            destination.Write(buffer.get(), nRead);
+        if (nRead < nBlock)
+            return;
+    }
+}
+
+struct KindByExt {
+    const char* ext;
+    int kind;
+};
+
+constexpr std::array<KindByExt, 10> kKinds{{
+    {"QDT", FILEKIND_QDT},
+    {"BMP", FILEKIND_BMP},
+    {"TXT", FILEKIND_TXT},
+    {"DOC", FILEKIND_DOC},
+    {"WRI", FILEKIND_WRI},
+    {"ADG", FILEKIND_ADG},
+    {"CSV", FILEKIND_CSV},
+    {"DAT", FILEKIND_DAT},
+    {"QPR", FILEKIND_QPR},
+    {"QRP", FILEKIND_QRP},
+}};
+
+CString NumberedName(LPCTSTR base, int n)
+{
+    CString name;
+    name.Format("%s.%03d", base, n);
+    return name;
+}
+
+} // namespace
+
+int CopyFileBlocks(LPCTSTR destination, LPCTSTR source, BOOL bAsk, BOOL bShow)
+{
+    if (!FileExists(source)) {
+        Report(bShow, IDS_COPY_SOURCE_NOT_FOUND, source);
+        return 0;
+    }
+    if (FileExists(destination) && bAsk && bShow) {
+        CString question;
+        question.Format(LoadCoreString(IDS_OVERWRITE_FILE).GetString(), destination);
+        if (GetShellServices().MessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
+            return 0;
+    }
+    CFile in;
+    if (!in.Open(source, CFile::modeRead | CFile::shareDenyWrite)) {
+        Report(bShow, IDS_UNABLE_TO_OPEN_FILE, source);
+        return 0;
+    }
+    // Creating the destination empties it: never when it is the source.
+    CFile out;
+    if (IsSameFile(destination, source) ||
+        !out.Open(destination, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite)) {
+        in.Abort();
+        Report(bShow, IDS_UNABLE_TO_CREATE_FILE, destination);
+        return 0;
+    }
+    int result = 1;
+    try {
+        CopyToEnd(out, in, kCopyBlockSize);
+        out.Close();
+    } catch (CException* e) {
+        e->Delete();
+        result = 0;
+    }
+    in.Abort();
+    out.Abort();
+    return result;
+}
+
+int AppendFileData(LPCTSTR destination, LPCTSTR source, BOOL bShow)
+{
+    if (!FileExists(source)) {
+        Report(bShow, IDS_APPEND_SOURCE_NOT_FOUND, source);
+        return 0;
+    }
+    CFile in;
+    if (!in.Open(source, CFile::modeRead | CFile::shareDenyWrite)) {
+        Report(bShow, IDS_UNABLE_TO_OPEN_FILE, source);
+        return 0;
+    }
+    // Appending a file to itself would never reach its end.
+    CFile out;
+    if (IsSameFile(destination, source) ||
+        !out.Open(destination, CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite | CFile::shareDenyWrite)) {
+        in.Abort();
+        Report(bShow, IDS_UNABLE_TO_CREATE_FILE, destination);
+        return 0;
+    }
+    int result = 1;
+    try {
+        out.SeekToEnd();
+        CopyToEnd(out, in, kAppendBlockSize);
+        out.Close();
+    } catch (CException* e) {
+        e->Delete();
+        result = 0;
+    }
+    in.Abort();
+    out.Abort();
+    return result;
+}
+
+int CopyFileData(CFile& destination, CFile& source)
+{
+    try {
+        CopyToEnd(destination, source, kCopyBlockSize);
+    } catch (CException* e) {
+        e->Delete();
+        return 0;
+    }
+    return 1;
+}
+
+DWORD CopyFileDataCount(CFile& destination, CFile& source, DWORD nCount)
+{
+    std::unique_ptr<BYTE[]> buffer(new BYTE[kCopyBlockSize]);
+    DWORD nCopied = 0;
+    try {
+        while (nCopied < nCount) {
+            UINT nWant = static_cast<UINT>(std::min<DWORD>(kCopyBlockSize, nCount - nCopied));
+            UINT nRead = source.Read(buffer.get(), nWant);
+            if (nRead == 0)
+                break; // the source ended before the count: no waiting for more
+            destination.Write(buffer.get(), nRead);
+            nCopied += nRead;
+        }
+    } catch (CException* e) {
+        e->Delete();
+        return 0;
+    }
+    return nCopied;
+}
+
+int CopyFileStamped(LPCTSTR source, LPCTSTR folder)
+{
+    CString target(folder);
+    if (!target.IsEmpty() && target[target.GetLength() - 1] != '/' && target[target.GetLength() - 1] != '\\')
+        target += "/";
+    if (!FileExists(target) && !CreateDirectoryTree(target)) {
+        GetDebugObj().DiagPrintf("Fail to create folder '%s'\r\n", target.GetString());
+        return 0;
+    }
+    CString destination = target + ExtractFileName(source);
+    if (FileExists(destination)) {
+        destination = target + ExtractFileTitle(source) + CTime::GetCurrentTime().Format("_%y%m%d%H%M%S.") +
+                      ExtractFileExt(source);
+    }
+    if (!CopyFile(source, destination, FALSE)) {
+        GetDebugObj().DiagPrintf("Fail copying file '%s' to '%s'\r\n", source, destination.GetString());
+        return 0;
+    }
+    return 1;
+}
+
+CString MakeNumberedFileName(LPCTSTR base, int nHighest)
+{
+    for (int n = 0; n <= nHighest; ++n) {
+        CString name = NumberedName(base, n);
+        if (!FileExists(name))
+            return name;
+    }
+    return CString();
+}
+
+int DeleteNumberedFiles(LPCTSTR base, int nHighest)
+{
+    for (int n = 1; n <= nHighest; ++n) {
+        CString name = NumberedName(base, n);
+        if (FileExists(name) && !DeleteFile(name))
+            return 0;
+    }
+    return 1;
+}
+
+int GetFileKindByExt(LPCTSTR path)
+{
+    CString ext = ExtractFileExt(path);
+    if (ext.IsEmpty())
+        return FILEKIND_NONE;
+    ext.MakeUpper();
+    for (const KindByExt& entry : kKinds) {
+        if (ext == entry.ext)
+            return entry.kind;
+    }
+    return FILEKIND_OTHER;
+}
+
+void Crc32Update(BYTE byte, DWORD& crc)
+{
+    // zlib works on the inverted register: invert in and out.
+    crc = ~static_cast<DWORD>(::crc32(~crc & 0xFFFFFFFFu, &byte, 1));
+}
