@@ -62,45 +62,6 @@ bool CopyBytes(int from, int to)
     }
 }
 
-// Copies source (an existing regular file, described by sourceInfo) over
-// target: bytes, permissions and modification time. The last error is set
-// on failure, and a target this call created or emptied is removed.
-BOOL CopyRegularFile(const std::string& source, const struct stat& sourceInfo, const std::string& target,
-                     bool failIfExists)
-{
-    int from = open(source.c_str(), O_RDONLY | O_CLOEXEC);
-    if (from < 0) {
-        return FailWithErrno(errno, source.c_str());
-    }
-    int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC);
-    int to = open(target.c_str(), flags, 0600);
-    if (to < 0) {
-        int err = errno;
-        close(from);
-        if (err == EEXIST) {
-            return FailWithError(ERROR_FILE_EXISTS);
-        }
-        return FailWithErrno(err, target.c_str());
-    }
-    bool copied = CopyBytes(from, to);
-    int err = errno;
-    if (copied) {
-        timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
-        copied = futimens(to, times) == 0 && fchmod(to, sourceInfo.st_mode & 07777) == 0;
-        err = errno;
-    }
-    if (close(to) != 0 && copied) {
-        copied = false;
-        err = errno;
-    }
-    close(from);
-    if (!copied) {
-        unlink(target.c_str());
-        return FailWithErrno(err, target.c_str());
-    }
-    return TRUE;
-}
-
 // rename() that refuses to replace an existing target. Sets errno.
 bool RenameNoReplace(const std::string& source, const std::string& target)
 {
@@ -120,6 +81,74 @@ bool RenameNoReplace(const std::string& source, const std::string& target)
     return rename(source.c_str(), target.c_str()) == 0;
 }
 
+// A new empty file beside target, named after it and hidden; its descriptor
+// (or -1 with errno) and its path in temporary.
+int CreateTemporaryBeside(const std::string& target, std::string& temporary)
+{
+    auto slash = target.rfind('/');
+    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
+    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
+    temporary = folder + "." + name + ".~XXXXXX";
+    return mkostemp(temporary.data(), O_CLOEXEC);
+}
+
+// Writes the bytes, permissions and times of an open source into to.
+bool CopyContent(int from, int to, const struct stat& sourceInfo)
+{
+    if (!CopyBytes(from, to)) {
+        return false;
+    }
+    timespec times[2] = {sourceInfo.st_atim, sourceInfo.st_mtim};
+    return futimens(to, times) == 0 && fchmod(to, sourceInfo.st_mode & 07777) == 0;
+}
+
+// Copies source (an existing regular file, described by sourceInfo) to
+// target: bytes, permissions and modification time. The copy is made in a
+// file beside the target and renamed onto it, so a copy that fails part way
+// (a full disk) leaves an existing target as it was. Where no file can be
+// made beside the target, the target itself is written, and removed again
+// when that fails. The last error is set on failure.
+BOOL CopyRegularFile(const std::string& source, const struct stat& sourceInfo, const std::string& target,
+                     bool failIfExists)
+{
+    int from = open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (from < 0) {
+        return FailWithErrno(errno, source.c_str());
+    }
+    std::string temporary;
+    int to = CreateTemporaryBeside(target, temporary);
+    bool direct = false;
+    if (to < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
+        direct = true;
+        int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC);
+        to = open(target.c_str(), flags, 0600);
+    }
+    if (to < 0) {
+        int err = errno;
+        close(from);
+        return err == EEXIST ? FailWithError(ERROR_FILE_EXISTS) : FailWithErrno(err, target.c_str());
+    }
+    bool copied = CopyContent(from, to, sourceInfo);
+    int err = errno;
+    if (close(to) != 0 && copied) {
+        copied = false;
+        err = errno;
+    }
+    close(from);
+    const std::string& written = direct ? target : temporary;
+    if (copied && !direct) {
+        copied = failIfExists ? RenameNoReplace(temporary, target) : rename(temporary.c_str(), target.c_str()) == 0;
+        err = errno;
+    }
+    if (!copied) {
+        unlink(written.c_str());
+        return err == EEXIST ? FailWithError(ERROR_FILE_EXISTS) : FailWithErrno(err, target.c_str());
+    }
+    return TRUE;
+}
+
+// A file moves to another file system as a copy; as on Windows, a source
+// that cannot be deleted afterwards stays, and the move still succeeds.
 BOOL MoveAcrossFileSystems(const std::string& source, const struct stat& sourceInfo, const std::string& target,
                            bool replace)
 {
@@ -130,11 +159,7 @@ BOOL MoveAcrossFileSystems(const std::string& source, const struct stat& sourceI
         DWORD code = GetLastError();
         return FailWithError(code == ERROR_FILE_EXISTS ? ERROR_ALREADY_EXISTS : code);
     }
-    if (unlink(source.c_str()) != 0) {
-        int err = errno;
-        unlink(target.c_str());
-        return FailWithErrno(err, source.c_str());
-    }
+    unlink(source.c_str());
     return TRUE;
 }
 

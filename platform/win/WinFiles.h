@@ -69,7 +69,8 @@ BOOL DeleteFile(LPCTSTR path);
 // With failIfExists an existing target gives ERROR_FILE_EXISTS; a read-only
 // target is never overwritten (ERROR_ACCESS_DENIED); a file copied onto
 // itself gives ERROR_SHARING_VIOLATION and is left intact. A copy that
-// fails part way leaves no target behind.
+// fails part way (a full disk) leaves an existing target as it was and no
+// new one.
 BOOL CopyFile(LPCTSTR source, LPCTSTR target, BOOL failIfExists);
 
 // Renames a file or folder; ERROR_ALREADY_EXISTS when target exists. A file

@@ -5,10 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdio>
 #include <fcntl.h>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -284,6 +288,28 @@ TEST(PrivateProfileWrite, ReportsFilesThatCannotBeWritten)
     EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
     EXPECT_EQ(ScratchFolder::ReadFile(readOnly), "[A]\r\nx=1\r\n");
     EXPECT_EQ(GetPrivateProfileInt("A", "x", 0, readOnly.c_str()), 1u);
+}
+
+TEST(PrivateProfileWrite, AWriteThatFailsPartWayLeavesTheFileWhole)
+{
+    ScratchFolder folder;
+    std::string ini = folder / "big.ini";
+    std::string text = "[A]\r\nx=1\r\nlong=" + std::string(8000, 'v') + "\r\n";
+    ScratchFolder::WriteFile(ini, text);
+    pid_t child = fork();
+    if (child == 0) {
+        // The file size limit fails the write part way, as a full disk would.
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        bool failed = !WritePrivateProfileString("A", "x", "2", ini.c_str()) && GetLastError() == ERROR_DISK_FULL;
+        _exit(failed ? 0 : 1);
+    }
+    int status = -1;
+    waitpid(child, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(ScratchFolder::ReadFile(ini), text);
+    EXPECT_EQ(GetPrivateProfileInt("A", "x", 0, ini.c_str()), 1u);
 }
 
 TEST(PrivateProfileWrite, KeepsTheFilePermissionsAndByteOrderMark)

@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
 #include <functional>
 #include <set>
 #include <string>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -30,13 +32,13 @@ void SetModificationTime(const std::string& path, time_t seconds)
     utimensat(AT_FDCWD, path.c_str(), times, 0);
 }
 
-// Runs check in a child process without root's privileges; returns its
-// exit status (0 when every expectation held).
-int RunUnprivileged(const std::function<bool()>& check)
+// Runs check in a child process, by default without root's privileges;
+// returns its exit status (0 when every expectation held).
+int RunUnprivileged(const std::function<bool()>& check, bool dropPrivileges = true)
 {
     pid_t child = fork();
     if (child == 0) {
-        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+        if (dropPrivileges && geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
             _exit(2);
         }
         _exit(check() ? 0 : 1);
@@ -141,6 +143,28 @@ TEST_F(WinFilesTest, CopyKeepsBytesTimeAndReadOnlyAttribute)
     std::string fresh = m_folder / "fresh.bin";
     ASSERT_TRUE(CopyFile(source.c_str(), fresh.c_str(), TRUE));
     EXPECT_EQ(ScratchFolder::ReadFile(fresh), binary);
+}
+
+TEST_F(WinFilesTest, ACopyThatFailsPartWayLeavesTheTargetAsItWas)
+{
+    std::string source = m_folder / "big.bin";
+    ScratchFolder::WriteFile(source, std::string(100000, 'b'));
+    std::string target = m_folder / "file.txt";
+    std::string fresh = m_folder / "fresh.txt";
+    // The file size limit makes the copy fail part way, as a full disk would.
+    int status = RunUnprivileged([&] {
+        signal(SIGXFSZ, SIG_IGN);
+        rlimit limit{4096, 4096};
+        setrlimit(RLIMIT_FSIZE, &limit);
+        bool ok = !CopyFile(source.c_str(), target.c_str(), FALSE) && GetLastError() == ERROR_DISK_FULL;
+        return ok && !CopyFile(source.c_str(), fresh.c_str(), TRUE) && GetLastError() == ERROR_DISK_FULL;
+    }, false);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(ScratchFolder::ReadFile(target), "content");
+    EXPECT_FALSE(ScratchFolder::Exists(fresh));
+    WIN32_FIND_DATA data{};
+    HANDLE leftovers = FindFirstFile((m_folder / ".*~*").c_str(), &data);
+    EXPECT_EQ(leftovers, INVALID_HANDLE_VALUE) << data.cFileName;
 }
 
 TEST_F(WinFilesTest, MovesRenameOrReplaceAndAcceptBackslashes)
