@@ -86,12 +86,15 @@ DWORD CopyList(const std::vector<std::string>& items, LPTSTR buffer, DWORD size)
     return size - 2;
 }
 
-// Parses the optional sign and decimal digits at the start of text; the
+// Parses the blanks, optional sign and decimal digits at the start of text; the
 // result wraps to 32 bits, as the platform's conversion does.
 UINT LeadingDecimal(std::string_view text)
 {
     bool negative = false;
     size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+        ++i; // blanks kept inside quotes
+    }
     if (i < text.size() && (text[i] == '-' || text[i] == '+')) {
         negative = text[i] == '-';
         ++i;
