@@ -1,5 +1,6 @@
 #include "core/CCountedBuf.h"
 #include "core/Crc16.h"
+#include "core/FileOperations.h"
 #include "tests/core/CrcReference.h"
 
 #include <gtest/gtest.h>
@@ -66,6 +67,24 @@ TEST(ModbusCrc, AgreesWithCrcmodOnRandomBuffers)
     for (std::size_t i = 0; i < buffers.size(); ++i)
         EXPECT_EQ(CalcModbusCrc16(buffers[i].data(), static_cast<int>(buffers[i].size())), expected[i])
             << "buffer of " << buffers[i].size() << " bytes";
+}
+
+// The CRC-32 step of whole-file checksums, held against a second reading.
+TEST(Crc32, StepAgreesWithCrcmodOnRandomBuffers)
+{
+    const auto python = crcref::FindPython();
+    if (!python)
+        GTEST_SKIP() << "python3 is not installed; the crcmod comparison cannot run";
+    const auto buffers = RandomBuffers();
+    std::string error;
+    const auto expected = crcref::Compute(*python, "crc-32", buffers, error);
+    ASSERT_EQ(expected.size(), buffers.size()) << error;
+    for (std::size_t i = 0; i < buffers.size(); ++i) {
+        DWORD crc = 0xFFFFFFFF;
+        for (BYTE b : buffers[i])
+            Crc32Update(b, crc);
+        EXPECT_EQ(~crc, expected[i]) << "buffer of " << buffers[i].size() << " bytes";
+    }
 }
 
 TEST(FrameCrc, CoversTheBodyAndAppendsLowByteFirst)
