@@ -52,6 +52,13 @@ void ReportError(CFileException* pError, int nErrno, const CString& fileName)
     pError->m_strFileName = fileName;
 }
 
+// Tells a missing folder (a bad path) from a missing file in it.
+bool FolderExists(const CString& filePath)
+{
+    std::error_code ec;
+    return std::filesystem::is_directory(std::filesystem::path(filePath.GetStdString()).parent_path(), ec);
+}
+
 BYTE AttributesOf(const struct stat& st, const std::filesystem::path& path)
 {
     BYTE attribute = CFile::normal;
@@ -121,7 +128,10 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     const int flags = OpenAccessFlags(nOpenFlags) | OpenCreateFlags(nOpenFlags) | O_CLOEXEC;
     int fd = ::open(m_strFileName, flags, 0666);
     if (fd < 0) {
-        ReportError(pError, errno, m_strFileName);
+        const int nErrno = errno;
+        ReportError(pError, nErrno, m_strFileName);
+        if (pError != nullptr && nErrno == ENOENT && !FolderExists(m_strFileName))
+            pError->m_cause = CFileException::badPath;
         return FALSE;
     }
     struct stat st {};
