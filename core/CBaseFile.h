@@ -83,7 +83,7 @@ protected:
     bool ReadByte(char& ch);
 
     std::unique_ptr<char[]> m_pLineBuf;
-    char* m_pReadCursor = nullptr;
+    const char* m_pReadCursor = nullptr;
     LONG m_nLineCount = 0;
     CString m_strPath;
 };
