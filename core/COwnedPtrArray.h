@@ -1,0 +1,112 @@
+#pragma once
+// Pointer arrays that own their elements: every element is deleted through
+// its virtual destructor, last slot first, when the array is emptied,
+// reloaded or destroyed. A slot may be NULL and is then skipped.
+//
+// The serialisable form writes version 1, the element count and each
+// element's own Serialize layout (no class tag); loading replaces what the
+// array held. The element classes live in the subsystems that use them, so
+// the arrays are declared here over incomplete types and their members are
+// compiled where the element class is known.
+
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CPtrArray.h"
+
+#include <memory>
+
+template <class T>
+class COwnedPtrArray : public CPtrArray {
+public:
+    COwnedPtrArray() = default;
+    ~COwnedPtrArray() override { DeleteAll(); }
+
+    T* GetAt(int nIndex) const { return static_cast<T*>(CPtrArray::GetAt(nIndex)); }
+    T* operator[](int nIndex) const { return GetAt(nIndex); }
+    int Add(T* pElement) { return CPtrArray::Add(pElement); }
+
+    // Deletes every element, last to first, then empties the array.
+    void DeleteAll()
+    {
+        for (int i = GetSize() - 1; i >= 0; --i)
+            delete GetAt(i);
+        RemoveAll();
+    }
+};
+
+template <class T>
+class CSerialPtrArray : public COwnedPtrArray<T> {
+public:
+    static constexpr int kVersion = 1;
+
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring()) {
+            ar << kVersion << this->GetSize();
+            for (int i = 0; i < this->GetSize(); ++i)
+                this->GetAt(i)->Serialize(ar);
+            return;
+        }
+        int nVersion = 0;
+        int nCount = 0;
+        ar >> nVersion >> nCount;
+        this->DeleteAll();
+        // An element that fails to load raises its archive error; the
+        // elements read before it stay in the array.
+        for (int i = 0; i < nCount; ++i) {
+            auto pElement = std::make_unique<T>();
+            pElement->Serialize(ar);
+            this->Add(pElement.release());
+        }
+    }
+
+    // Replaces the elements by new copies of the source's, in order, made
+    // through the element's Copy.
+    void Copy(const CSerialPtrArray& src)
+    {
+        this->DeleteAll();
+        for (int i = 0; i < src.GetSize(); ++i) {
+            auto pElement = std::make_unique<T>();
+            pElement->Copy(*src.GetAt(i));
+            this->Add(pElement.release());
+        }
+    }
+};
+
+// The owning arrays of the program whose element classes other subsystems
+// define.
+class CAlarmAct;
+class CCommConnection;
+class CKVParm;
+
+using CAlarmActPtrArray = CSerialPtrArray<CAlarmAct>;
+using CCommConnectionPtrArray = CSerialPtrArray<CCommConnection>;
+
+class CKVParmPtrArray : public CSerialPtrArray<CKVParm> {
+public:
+    // Sets the size and stores NULL in every slot, for callers that fill
+    // slots by index. Elements held before are not deleted.
+    int SetSizeEmpty(int nSize, int nGrowBy)
+    {
+        SetSize(nSize, nGrowBy);
+        for (int i = 0; i < GetSize(); ++i)
+            SetAt(i, nullptr);
+        return GetSize();
+    }
+};
+
+// The group record of a two-level id (group index in the high 16 bits, item
+// index in the low 16 bits), or NULL when either index is out of range. The
+// group record tells its item count through GetItemCount().
+template <class Array>
+auto LookupIdGroup(const Array& groups, DWORD dwId) -> decltype(groups.GetAt(0))
+{
+    int nGroup = static_cast<int>(dwId >> 16);
+    int nItem = static_cast<int>(dwId & 0xFFFF);
+    if (nGroup >= groups.GetSize())
+        return nullptr;
+    auto pGroup = groups.GetAt(nGroup);
+    if (pGroup == nullptr || nItem >= pGroup->GetItemCount())
+        return nullptr;
+    return pGroup;
+}
