@@ -1,0 +1,89 @@
+#pragma once
+// CTreeCtrl: a tree of labelled items with item data, images, check boxes
+// and in-place label editing. An HTREEITEM names an item while it exists.
+//
+// The parent hears TVN_SELCHANGING (a non-zero result keeps the old
+// selection) and TVN_SELCHANGED (action TVC_BYMOUSE for the user,
+// TVC_UNKNOWN for the program), TVN_ITEMEXPANDING and TVN_ITEMEXPANDED,
+// TVN_ENDLABELEDIT (a zero result throws the edit away), TVN_BEGINDRAG when
+// the user starts dragging an item, TVN_KEYDOWN, TVN_DELETEITEM for every
+// item that goes, and NM_CLICK, NM_DBLCLK and NM_RCLICK.
+
+#include "platform/ui/CWnd.h"
+
+class CImageList;
+
+constexpr UINT TVHT_NOWHERE = 0x1;
+constexpr UINT TVHT_ONITEMICON = 0x2;
+constexpr UINT TVHT_ONITEMLABEL = 0x4;
+constexpr UINT TVHT_ONITEM = 0x46;
+constexpr UINT TVHT_ONITEMSTATEICON = 0x40;
+
+using PFNTVCOMPARE = int (*)(LPARAM lParam1, LPARAM lParam2, LPARAM lParamSort);
+
+struct TVSORTCB {
+    HTREEITEM hParent = nullptr;
+    PFNTVCOMPARE lpfnCompare = nullptr;
+    LPARAM lParam = 0;
+};
+
+class CTreeCtrl : public CWnd {
+    DECLARE_DYNAMIC(CTreeCtrl)
+public:
+    BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
+
+    HTREEITEM InsertItem(LPCTSTR lpszItem, HTREEITEM hParent = TVI_ROOT, HTREEITEM hInsertAfter = TVI_LAST);
+    HTREEITEM InsertItem(LPCTSTR lpszItem, int nImage, int nSelectedImage, HTREEITEM hParent = TVI_ROOT,
+                         HTREEITEM hInsertAfter = TVI_LAST);
+    HTREEITEM InsertItem(const TVINSERTSTRUCT* lpInsertStruct);
+    HTREEITEM InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nSelectedImage, UINT nState, UINT nStateMask,
+                         LPARAM lParam, HTREEITEM hParent, HTREEITEM hInsertAfter);
+    BOOL DeleteItem(HTREEITEM hItem);
+    BOOL DeleteAllItems();
+
+    HTREEITEM GetRootItem() const;
+    HTREEITEM GetChildItem(HTREEITEM hItem) const;
+    HTREEITEM GetNextSiblingItem(HTREEITEM hItem) const;
+    HTREEITEM GetPrevSiblingItem(HTREEITEM hItem) const;
+    HTREEITEM GetParentItem(HTREEITEM hItem) const;
+    HTREEITEM GetNextItem(HTREEITEM hItem, UINT nCode) const;
+    HTREEITEM GetSelectedItem() const;
+    HTREEITEM GetDropHilightItem() const;
+    HTREEITEM GetFirstVisibleItem() const;
+    HTREEITEM GetNextVisibleItem(HTREEITEM hItem) const;
+    BOOL ItemHasChildren(HTREEITEM hItem) const;
+    UINT GetCount() const;
+
+    BOOL SelectItem(HTREEITEM hItem);
+    BOOL Select(HTREEITEM hItem, UINT nCode);
+    BOOL SelectDropTarget(HTREEITEM hItem);
+    BOOL Expand(HTREEITEM hItem, UINT nCode);
+    BOOL EnsureVisible(HTREEITEM hItem);
+
+    CString GetItemText(HTREEITEM hItem) const;
+    BOOL SetItemText(HTREEITEM hItem, LPCTSTR lpszItem);
+    DWORD_PTR GetItemData(HTREEITEM hItem) const;
+    BOOL SetItemData(HTREEITEM hItem, DWORD_PTR dwData);
+    BOOL GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const;
+    BOOL SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage);
+    UINT GetItemState(HTREEITEM hItem, UINT nStateMask) const;
+    BOOL SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask);
+    BOOL GetItem(TVITEM* pItem) const;
+    BOOL SetItem(const TVITEM* pItem);
+    BOOL GetCheck(HTREEITEM hItem) const;
+    BOOL SetCheck(HTREEITEM hItem, BOOL fCheck = TRUE);
+
+    CImageList* SetImageList(CImageList* pImageList, int nImageListType);
+    CImageList* GetImageList(int nImageListType) const;
+
+    // Starts editing the label; the parent hears TVN_ENDLABELEDIT.
+    BOOL EditLabel(HTREEITEM hItem);
+    BOOL SortChildren(HTREEITEM hItem);
+    BOOL SortChildrenCB(const TVSORTCB* pSort);
+    HTREEITEM HitTest(CPoint pt, UINT* pFlags = nullptr) const;
+    BOOL GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly) const;
+    UINT GetIndent() const;
+    void SetIndent(UINT nIndent);
+    BOOL SetTextColor(COLORREF cr);
+    BOOL SetBkColor(COLORREF cr);
+};

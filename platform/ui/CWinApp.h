@@ -1,0 +1,83 @@
+#pragma once
+// CWinApp: the application object over QApplication.
+//
+// The program defines one CWinApp-derived object (usually a global); its
+// constructor makes it the object AfxGetApp returns. AfxWinMain creates the
+// QApplication, installs the message pump that lets waits below the window
+// layer keep the windows alive, runs InitInstance, then the event loop with
+// OnIdle whenever the loop is about to wait, and ExitInstance at the end.
+
+#include "platform/afx/CString.h"
+#include "platform/ui/CCmdTarget.h"
+
+#include <memory>
+#include <vector>
+
+class CDocTemplate;
+class CDocument;
+class CWnd;
+
+class CWinApp : public CCmdTarget {
+    DECLARE_DYNAMIC(CWinApp)
+public:
+    explicit CWinApp(LPCTSTR lpszAppName = nullptr);
+    ~CWinApp() override;
+
+    // The application's name (message-box captions), the executable's base
+    // name, and the command line after the program name.
+    LPCTSTR m_pszAppName = nullptr;
+    LPCTSTR m_pszExeName = nullptr;
+    LPTSTR m_lpCmdLine = nullptr;
+    int m_nCmdShow = 1;
+    int __argc = 0;
+    char** __argv = nullptr;
+    CWnd* m_pMainWnd = nullptr;
+
+    virtual BOOL InitInstance();
+    virtual int ExitInstance();
+    // Runs the event loop until the main window goes or a quit is posted;
+    // returns ExitInstance's result.
+    virtual int Run();
+    // Background work while the loop has nothing to do. lCount counts the
+    // calls since the last event; return TRUE to be called again.
+    virtual BOOL OnIdle(LONG lCount);
+
+    // Dispatches the events waiting now; FALSE once a quit is pending.
+    BOOL PumpMessage();
+
+    CWnd* GetMainWnd() const { return m_pMainWnd; }
+
+    // Stores the command line (AfxWinMain calls it).
+    void SetCommandLine(int argc, char** argv);
+
+    // Called by the layer when the main window is gone.
+    void OnMainWindowDestroyed();
+
+protected:
+    afx_msg void OnAppExit();
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void InstallIdleHook();
+    void RunIdleChain();
+
+    CString m_strAppName;
+    CString m_strExeName;
+    CString m_strCmdLine;
+    LONG m_lIdleCount = 0;
+    bool m_bIdleDone = false;
+};
+
+CWinApp* AfxGetApp();
+CWnd* AfxGetMainWnd();
+// The application's name, or an empty text before an application exists.
+LPCTSTR AfxGetAppName();
+// Ends the event loop with the exit code once control returns to it.
+void AfxPostQuitMessage(int nExitCode);
+// True from AfxPostQuitMessage until the loop has ended.
+BOOL AfxIsQuitPending();
+
+// Creates the QApplication (unless one exists), runs the application object
+// and returns the process exit code.
+int AfxWinMain(int argc, char** argv);
