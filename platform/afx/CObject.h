@@ -86,7 +86,7 @@ protected:
 // Makes the linker keep the object file that implements a class, so that the
 // class is registered for loading by name (see the note at the top).
 #define AFX_FORCE_LINK_CLASS(class_name) \
-    [[maybe_unused]] static const CRuntimeClass* const _afxForceLink_##class_name = RUNTIME_CLASS(class_name)
+    [[gnu::used]] static const CRuntimeClass* const _afxForceLink_##class_name = RUNTIME_CLASS(class_name)
 
 #define DECLARE_DYNAMIC(class_name) \
 public: \
