@@ -243,8 +243,16 @@ void CArchive::Flush()
     if (IsLoading()) {
         const size_t nUnread = m_nBufMax - m_nBufCur;
         m_nBufCur = m_nBufMax = 0;
-        if (nUnread > 0)
+        if (nUnread == 0)
+            return;
+        try {
             m_pFile->Seek(-static_cast<LONGLONG>(nUnread), CFile::current);
+        } catch (CFileException* e) {
+            // A stream that cannot seek keeps its position after the read-
+            // ahead; everything the caller asked for was delivered, so the
+            // load itself has not failed.
+            e->Delete();
+        }
         return;
     }
     if (m_nBufCur > 0) {

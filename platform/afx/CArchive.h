@@ -72,7 +72,7 @@ public:
 
     // Storing: writes what is collected to the file. Loading: gives back to
     // the file what was read ahead, so the file stands after the last byte
-    // the archive delivered.
+    // the archive delivered (a file that cannot seek stays where it is).
     void Flush();
     void Close();
     // Detaches from the file without writing anything still collected.

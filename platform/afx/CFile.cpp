@@ -251,10 +251,9 @@ void CFile::Close()
     if (!IsOpen())
         return;
     const int fd = m_hFile;
-    const bool own = m_bCloseOnDelete;
     m_hFile = hFileNull;
     m_bCloseOnDelete = FALSE;
-    if (own && ::close(fd) != 0 && errno != EINTR)
+    if (::close(fd) != 0 && errno != EINTR)
         ThrowErrno(errno);
 }
 
@@ -262,8 +261,7 @@ void CFile::Abort()
 {
     if (!IsOpen())
         return;
-    if (m_bCloseOnDelete)
-        ::close(m_hFile);
+    ::close(m_hFile);
     m_hFile = hFileNull;
     m_bCloseOnDelete = FALSE;
 }

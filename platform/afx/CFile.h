@@ -53,7 +53,8 @@ public:
     static constexpr int hFileNull = -1;
 
     CFile();
-    // Adopts an open descriptor; the destructor does not close it.
+    // Adopts an open descriptor: Close and Abort close it, the destructor
+    // leaves it open.
     explicit CFile(int hFile);
     // Opens at once and raises CFileException when that fails.
     CFile(LPCTSTR lpszFileName, UINT nOpenFlags);
@@ -73,6 +74,7 @@ public:
 
     // Writes the file's data through to the disk.
     virtual void Flush();
+    // Closes the file; the destructor closes a file this object opened.
     virtual void Close();
     // Closes without reporting errors; a file that is not open is left alone.
     virtual void Abort();

@@ -39,7 +39,7 @@ CStdioFile::CStdioFile(LPCTSTR lpszFileName, UINT nOpenFlags)
 
 CStdioFile::~CStdioFile()
 {
-    if (m_pStream != nullptr && m_bCloseStream)
+    if (m_pStream != nullptr && m_bCloseOnDelete)
         Abort();
 }
 
@@ -61,8 +61,6 @@ BOOL CStdioFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pEr
         }
         return FALSE;
     }
-    m_bCloseStream = true;
-    m_bCloseOnDelete = FALSE;  // the stream closes the descriptor
     return TRUE;
 }
 
@@ -208,20 +206,23 @@ void CStdioFile::Close()
         CFile::Close();
         return;
     }
+    // The stream owns the descriptor: closing it closes both.
     FILE* pStream = m_pStream;
-    const bool bOwn = m_bCloseStream;
     m_pStream = nullptr;
-    m_bCloseStream = false;
     m_hFile = hFileNull;
-    if (bOwn && ::fclose(pStream) != 0)
+    m_bCloseOnDelete = FALSE;
+    if (::fclose(pStream) != 0)
         CFileException::ThrowErrno(errno, m_strFileName);
 }
 
 void CStdioFile::Abort()
 {
-    if (m_pStream != nullptr && m_bCloseStream)
-        ::fclose(m_pStream);
+    if (m_pStream == nullptr) {
+        CFile::Abort();
+        return;
+    }
+    ::fclose(m_pStream);
     m_pStream = nullptr;
-    m_bCloseStream = false;
     m_hFile = hFileNull;
+    m_bCloseOnDelete = FALSE;
 }

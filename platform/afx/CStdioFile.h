@@ -15,7 +15,8 @@ class CStdioFile : public CFile
     DECLARE_DYNAMIC(CStdioFile)
 public:
     CStdioFile();
-    // Adopts an open stream; the destructor does not close it.
+    // Adopts an open stream: Close and Abort close it, the destructor leaves
+    // it open.
     explicit CStdioFile(FILE* pOpenStream);
     // Opens at once and raises CFileException when that fails.
     CStdioFile(LPCTSTR lpszFileName, UINT nOpenFlags);
@@ -47,5 +48,4 @@ public:
 private:
     void CheckStream() const;
     [[noreturn]] void ThrowStreamError(int nErrno) const;
-    bool m_bCloseStream = false;
 };

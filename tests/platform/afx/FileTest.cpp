@@ -15,7 +15,9 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -343,6 +345,28 @@ TEST_F(FileTest, ArchiveOnADiskFileRoundTripsAndNamesTheFileInErrors)
         EXPECT_EQ(e->m_strFileName, PathOf("project.qpr"));
         e->Delete();
     }
+}
+
+TEST(FileDescriptor, ArchiveLoadsFromAStreamThatCannotSeek)
+{
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    const BYTE content[] = {7, 0, 0, 0, 1, 2, 3};
+    ASSERT_EQ(::write(fds[1], content, sizeof content), static_cast<ssize_t>(sizeof content));
+    ::close(fds[1]);
+
+    CFile pipe(fds[0]);
+    {
+        CArchive ar(&pipe, CArchive::load);
+        int n = 0;
+        ar >> n;
+        EXPECT_EQ(n, 7);
+        // The three bytes read ahead cannot be given back; closing still succeeds.
+        EXPECT_NO_THROW(ar.Close());
+    }
+    pipe.Close();  // an adopted descriptor is closed by Close
+    EXPECT_FALSE(pipe.IsOpen());
+    EXPECT_EQ(::fcntl(fds[0], F_GETFD), -1);
 }
 
 class FileFindTest : public FileTest
