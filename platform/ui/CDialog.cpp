@@ -65,8 +65,10 @@ BOOL CDialog::CreateDialogWindow(CWnd* pParentWnd, BOOL bChild)
         widget = new CAfxDialogWidget(afxui::OwnerWidget(pParentWnd));
     }
     afxui::MarkWindow(widget, AfxControlKind::Dialog, 0, dialogTemplate->style);
-    AttachCreatedWidget(widget);
+    // The controls are built before the dialog hears from them: filling a
+    // combo box from the template is not a choice of the user.
     afxui::BuildTemplateControls(*dialogTemplate, widget);
+    AttachCreatedWidget(widget);
     if (!bChild)
         widget->setWindowTitle(AfxToQt(dialogTemplate->caption));
     else

@@ -96,6 +96,15 @@ bool ParseDialogInt(const CString& text, BOOL bSigned, long long& value)
     return true;
 }
 
+// The offscreen platform of the tests cannot raise windows and says so
+// each time; activation alone is what it can do.
+void BringToFront(QWidget* widget)
+{
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        widget->raise();
+    widget->activateWindow();
+}
+
 UINT MouseFlags(const QMouseEvent* event)
 {
     UINT flags = 0;
@@ -585,10 +594,8 @@ BOOL CWnd::ShowWindow(int nCmdShow)
         break;
     default:
         m_hWnd->show();
-        if (m_hWnd->isWindow() && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE) {
-            m_hWnd->raise();
-            m_hWnd->activateWindow();
-        }
+        if (m_hWnd->isWindow() && nCmdShow != SW_SHOWNA && nCmdShow != SW_SHOWNOACTIVATE)
+            BringToFront(m_hWnd);
         break;
     }
     return wasVisible;
@@ -984,14 +991,13 @@ void CWnd::SetForegroundWindow()
 {
     if (m_hWnd == nullptr)
         return;
-    m_hWnd->window()->raise();
-    m_hWnd->window()->activateWindow();
+    BringToFront(m_hWnd->window());
 }
 
 void CWnd::BringWindowToTop()
 {
     if (m_hWnd != nullptr)
-        m_hWnd->window()->raise();
+        BringToFront(m_hWnd->window());
 }
 
 int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType)

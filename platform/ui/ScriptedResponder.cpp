@@ -148,8 +148,7 @@ void CUserInput::Type(CWnd& window, int nID, LPCTSTR lpszText)
     const QString text = AfxToQt(lpszText);
     if (auto* edit = qobject_cast<QLineEdit*>(control)) {
         edit->setFocus(Qt::OtherFocusReason);
-        edit->selectAll();
-        edit->insert(text);
+        edit->setText(text);
         return;
     }
     if (auto* plain = qobject_cast<QPlainTextEdit*>(control)) {
