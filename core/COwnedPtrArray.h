@@ -79,8 +79,8 @@ class CAlarmAct;
 class CCommConnection;
 class CKVParm;
 
-using CAlarmActPtrArray = CSerialPtrArray<CAlarmAct>;
-using CCommConnectionPtrArray = CSerialPtrArray<CCommConnection>;
+class CAlarmActPtrArray : public CSerialPtrArray<CAlarmAct> {};
+class CCommConnectionPtrArray : public CSerialPtrArray<CCommConnection> {};
 
 class CKVParmPtrArray : public CSerialPtrArray<CKVParm> {
 public:
