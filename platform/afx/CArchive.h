@@ -6,8 +6,9 @@
 // The format, as this class writes and expects it:
 // - Scalars little-endian at their Windows sizes: BYTE 1, WORD and short 2,
 //   int/LONG/DWORD/UINT/float 4, double and the 64-bit integers 8. Note that
-//   `long` is 64 bits on this platform and archives as 8 bytes: fields that
-//   files hold as 32 bits are declared LONG, int or DWORD.
+//   `long` (and so time_t) is 64 bits on this platform and archives as 8
+//   bytes: fields that files hold as 32 bits are declared LONG, int or DWORD,
+//   and times go through CTime.
 // - CString: the length (below 255: one byte; below 0xFFFE: 0xFF then a WORD;
 //   else 0xFF, 0xFFFF, then a DWORD), then the bytes. Strings from a Unicode
 //   build (0xFF 0xFFFE, the length, UTF-16LE characters) are read and
