@@ -7,11 +7,12 @@
 
 namespace {
 
-constexpr std::array<std::pair<UINT, const char*>, 25> kCoreStrings{{
+constexpr std::array<std::pair<UINT, const char*>, 26> kCoreStrings{{
     {IDS_COPY_SOURCE_NOT_FOUND, "Error copying file.  Source file '%s' not found."},
     {IDS_OVERWRITE_FILE, "Overwrite file '%s' ?"},
     {IDS_UNABLE_TO_OPEN_FILE, "Unable to open file '%s'."},
     {IDS_UNABLE_TO_CREATE_FILE, "Unable to create file '%s'."},
+    {IDS_ERROR_READING_FILE, "Error reading file '%s'."},
     {IDS_PROJECT_FILE_TITLE, "Quorix Project File"},
     {IDS_PROJECT_FILE_FILTER, "Quorix Project Files (*.qpr)|*.qpr|All Files (*.*)|*.*||"},
     {IDS_REPORT_FILE_TITLE, "Quorix Report File"},

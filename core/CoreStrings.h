@@ -11,6 +11,7 @@ enum CoreStringId : UINT {
     IDS_OVERWRITE_FILE = 62465,          // "Overwrite file '%s' ?"
     IDS_UNABLE_TO_OPEN_FILE = 62466,     // "Unable to open file '%s'."
     IDS_UNABLE_TO_CREATE_FILE = 62467,   // "Unable to create file '%s'."
+    IDS_ERROR_READING_FILE = 62468,      // "Error reading file '%s'."
     IDS_PROJECT_FILE_TITLE = 62485,
     IDS_PROJECT_FILE_FILTER = 62486,
     IDS_REPORT_FILE_TITLE = 62589,

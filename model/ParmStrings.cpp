@@ -1,0 +1,54 @@
+#include "model/ParmStrings.h"
+
+#include "core/CDebugObj.h"
+#include "core/CLogFile.h"
+#include "core/CoreStrings.h"
+#include "core/ShellServices.h"
+#include "platform/afx/StringTable.h"
+#include "platform/win/WinUser.h"
+
+#include <array>
+#include <utility>
+
+namespace {
+
+constexpr std::array<std::pair<UINT, const char*>, 2> kParmStrings{{
+    {IDS_OBSOLETE_NID_FILE, "Obsolete NID configuration file."},
+    {IDS_ERROR_WRITING_FILE, "Error writing file '%s'."},
+}};
+
+} // namespace
+
+CString LoadParmString(UINT nID)
+{
+    if (std::optional<std::string> text = AfxResolveString(nID))
+        return CString(*text);
+    for (const auto& [id, text] : kParmStrings) {
+        if (id == nID)
+            return CString(text);
+    }
+    return LoadCoreString(nID);
+}
+
+void ShowParmFileMessage(UINT nID, LPCTSTR lpszPath)
+{
+    CString text;
+    if (lpszPath != nullptr)
+        text.Format(LoadParmString(nID), lpszPath);
+    else
+        text = LoadParmString(nID);
+    ShowParmMessageText(text);
+}
+
+void ShowParmMessageText(LPCTSTR lpszText)
+{
+    GetShellServices().MessageBox(lpszText, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void ReportParmReadFailure(const CString& message)
+{
+    CString logLine = message;
+    logLine.Replace('\n', ' ');
+    GetLogFile().Log(logLine);
+    GetDebugObj().DebugMsgBox("%s", message.GetString());
+}
