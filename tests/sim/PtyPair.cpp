@@ -1,4 +1,4 @@
-#include "tests/platform/win/PtyPair.h"
+#include "tests/sim/PtyPair.h"
 
 #include <algorithm>
 #include <cerrno>

@@ -1,7 +1,7 @@
 #include "platform/win/ComPortMap.h"
 
 #include "platform/win/ProgramFolder.h"
-#include "tests/platform/win/PtyPair.h"
+#include "tests/sim/PtyPair.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "platform/win/SerialPort.h"
 
-#include "tests/platform/win/PtyPair.h"
+#include "tests/sim/PtyPair.h"
 #include "tests/platform/win/SocketTestPump.h"
 
 #include <gtest/gtest.h>
