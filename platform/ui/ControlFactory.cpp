@@ -1,6 +1,7 @@
 // The wrapper class of each control kind, so that the object GetDlgItem
 // returns for a control can be cast to the class the program expects.
 
+#include "platform/ui/CCommonCtrls.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CListCtrl.h"
@@ -30,6 +31,18 @@ CWnd* CreateWrapper(AfxControlKind kind)
         return new CListCtrl;
     case AfxControlKind::TreeCtrl:
         return new CTreeCtrl;
+    case AfxControlKind::Spin:
+        return new CSpinButtonCtrl;
+    case AfxControlKind::Progress:
+        return new CProgressCtrl;
+    case AfxControlKind::Slider:
+        return new CSliderCtrl;
+    case AfxControlKind::Tab:
+        return new CTabCtrl;
+    case AfxControlKind::DateTime:
+        return new CDateTimeCtrl;
+    case AfxControlKind::Animate:
+        return new CAnimateCtrl;
     default:
         return new CWnd;
     }

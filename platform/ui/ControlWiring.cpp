@@ -10,6 +10,7 @@
 
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/ControlWiring.h"
+#include "platform/ui/CWnd.h"
 
 #include <QAbstractButton>
 #include <QComboBox>
@@ -19,6 +20,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPlainTextEdit>
+#include <QSlider>
 
 namespace {
 
@@ -154,6 +156,25 @@ void WireTab(QWidget* control)
     });
 }
 
+// A slider tells its parent of the user's moves as a scroll bar does.
+void WireSlider(QWidget* control)
+{
+    auto* slider = qobject_cast<QSlider*>(control);
+    if (slider == nullptr)
+        return;
+    auto report = [slider](UINT code) {
+        QWidget* parent = afxui::LogicalParent(slider);
+        CWnd* parentWnd = parent != nullptr ? afxui::PermanentWnd(parent) : nullptr;
+        if (parentWnd == nullptr)
+            return;
+        const UINT message = slider->orientation() == Qt::Vertical ? WM_VSCROLL : WM_HSCROLL;
+        parentWnd->SendMessage(message, MAKEWPARAM(static_cast<WORD>(code), static_cast<WORD>(slider->value())),
+                               reinterpret_cast<LPARAM>(afxui::WrapperFor(slider)));
+    };
+    QObject::connect(slider, &QSlider::valueChanged, slider, [report] { report(SB_THUMBPOSITION); });
+    QObject::connect(slider, &QSlider::sliderReleased, slider, [report] { report(SB_ENDSCROLL); });
+}
+
 void WireDateTime(QWidget* control)
 {
     auto* edit = qobject_cast<QDateTimeEdit*>(control);
@@ -195,6 +216,9 @@ void WireControl(QWidget* control, AfxControlKind kind)
         break;
     case AfxControlKind::Tab:
         WireTab(control);
+        break;
+    case AfxControlKind::Slider:
+        WireSlider(control);
         break;
     case AfxControlKind::DateTime:
         WireDateTime(control);

@@ -7,12 +7,31 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+// The offscreen platform reports each window feature it lacks; those
+// notices say nothing about the code under test.
+inline QtMessageHandler& StandardMessageHandler()
+{
+    static QtMessageHandler standard = nullptr;
+    return standard;
+}
+
+inline void QuietOffscreenNotices(QtMsgType type, const QMessageLogContext& context, const QString& message)
+{
+    if (message.startsWith(QLatin1String("This plugin does not support")))
+        return;
+    if (StandardMessageHandler() != nullptr)
+        StandardMessageHandler()(type, context, message);
+}
+
 inline QApplication& TestApplication()
 {
     static int argc = 1;
     static char name[] = "test_platform_ui";
     static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
+    static QApplication* app = [] {
+        StandardMessageHandler() = qInstallMessageHandler(QuietOffscreenNotices);
+        return new QApplication(argc, argv);
+    }();
     return *app;
 }
 
