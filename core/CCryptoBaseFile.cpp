@@ -1,0 +1,304 @@
+#include "core/CCryptoBaseFile.h"
+
+#include "core/CCipherFile.h"
+#include "core/CDebugObj.h"
+#include "core/CLogFile.h"
+#include "core/ProgramPaths.h"
+#include "core/ShellServices.h"
+#include "platform/afx/CException.h"
+
+#include <ctime>
+#include <random>
+
+namespace {
+
+constexpr UINT IDS_READ_UNOPENED_FILE = 62475;
+constexpr UINT IDS_WRITE_UNOPENED_FILE = 62476;
+constexpr const char* kReadUnopenedText = "Attemp to read from an unopened  file '%s'.";
+constexpr const char* kWriteUnopenedText = "Attempt to write to an unopened file '%s'.";
+
+constexpr int kMagicBytes = 8;
+
+// The pass phrases every build has enciphered its files with; the order
+// matters, because opening tries them first to last.
+const char* const kDefaultPassPhrases[] = {
+    "Seven herons over Lake Varn, 1987!",
+    "tide gauge #42 reads 3.14 at dawn",
+    "Quiet: the logger sleeps until 06:00",
+    "Brackish water; salinity 12.5 ppt?",
+    "north wind, 270 deg & rising - hold",
+    "The sonde came back with 9 (nine) mussels",
+    "probe_offset = -0.25 / gain = 1.07",
+    "Sample at noon; cap the vials [A-F]",
+    "Dissolved O2 at 8.1 mg/L, temp 14 C",
+    "bridge pier 3 -> radio relay -> base",
+    "Rain bucket tipped 117 times, ok.",
+    "Ice on the intake again; check 2x!",
+    "Keep the desiccant dry, swap @ 90 days",
+    "Station 5 moved 40 m upstream in May",
+    "flow = k * (stage - 0.31)^1.62 ; fit",
+    "Last reading before the storm: 2.9 m",
+};
+
+std::vector<CString>& PassPhraseList()
+{
+    static std::vector<CString> phrases = CCryptoBaseFile::GetDefaultPassPhrases();
+    return phrases;
+}
+
+CCipherFile::Mode CipherModeOf(UINT nOpenFlags)
+{
+    if ((nOpenFlags & (CFile::modeWrite | CFile::modeReadWrite)) == 0)
+        return CCipherFile::Mode::Read;
+    if ((nOpenFlags & CFile::modeCreate) && !(nOpenFlags & CFile::modeNoTruncate))
+        return CCipherFile::Mode::Create;
+    return CCipherFile::Mode::Append;
+}
+
+DWORD ReadLittleEndian(const BYTE* bytes)
+{
+    return static_cast<DWORD>(bytes[0]) | (static_cast<DWORD>(bytes[1]) << 8) | (static_cast<DWORD>(bytes[2]) << 16)
+        | (static_cast<DWORD>(bytes[3]) << 24);
+}
+
+void WriteLittleEndian(BYTE* bytes, DWORD value)
+{
+    for (int i = 0; i < 4; ++i)
+        bytes[i] = static_cast<BYTE>(value >> (8 * i));
+}
+
+} // namespace
+
+// Open flags as the layer passes them: every open shares the file with all
+// others; appending and creating only write.
+static constexpr UINT kReadFlags = CFile::modeRead | CFile::shareDenyNone;
+static constexpr UINT kAppendFlags = CFile::modeWrite | CFile::shareDenyNone;
+static constexpr UINT kCreateFlags = CFile::modeCreate | CFile::modeWrite | CFile::shareDenyNone;
+
+CCryptoBaseFile::CCryptoBaseFile() = default;
+
+CCryptoBaseFile::CCryptoBaseFile(LPCTSTR lpszFileName) : CCfgFile(lpszFileName) {}
+
+CCryptoBaseFile::~CCryptoBaseFile()
+{
+    Close();
+}
+
+std::vector<CString> CCryptoBaseFile::GetDefaultPassPhrases()
+{
+    return std::vector<CString>(std::begin(kDefaultPassPhrases), std::end(kDefaultPassPhrases));
+}
+
+const std::vector<CString>& CCryptoBaseFile::GetPassPhrases()
+{
+    return PassPhraseList();
+}
+
+BOOL CCryptoBaseFile::SetPassPhrases(const std::vector<CString>& phrases)
+{
+    if (phrases.empty())
+        return FALSE;
+    for (const CString& phrase : phrases)
+        if (phrase.IsEmpty())
+            return FALSE;
+    PassPhraseList() = phrases;
+    return TRUE;
+}
+
+BOOL CCryptoBaseFile::OpenFile(int nMode, BOOL bAppend)
+{
+    m_nLineCount = 0;
+    if (m_strPath.IsEmpty())
+        return FALSE;
+    if (nMode == OpenRead)
+        return OpenForRead();
+    if (nMode != OpenWrite)
+        return FALSE;
+    if (bAppend == 1 && ::FileExists(m_strPath))
+        return OpenForAppend();
+    return OpenForCreate();
+}
+
+BOOL CCryptoBaseFile::OpenForRead()
+{
+    if (!::FileExists(m_strPath))
+        return FALSE;
+    if (!OpenTryPassPhrases(kReadFlags)) {
+        LogOpenFailure(m_strLastOpenError);
+        return FALSE;
+    }
+    m_nPos = 0;
+    return TRUE;
+}
+
+BOOL CCryptoBaseFile::OpenForAppend()
+{
+    const std::optional<CString> phrase = OpenTryPassPhrases(kReadFlags);
+    if (!phrase) {
+        LogOpenFailure(m_strLastOpenError);
+        return FALSE;
+    }
+    Close();
+    m_pCryptFile = std::make_unique<CCipherFile>();
+    if (!m_pCryptFile->Open(m_strPath, *phrase, CipherModeOf(kAppendFlags))) {
+        LogOpenFailure(m_pCryptFile->GetOpenError());
+        m_pCryptFile.reset();
+        return FALSE;
+    }
+    m_pCryptFile->SeekToEnd();
+    m_nPos = static_cast<LONG>(m_pCryptFile->GetLength());
+    return TRUE;
+}
+
+// The phrase is drawn from a generator seeded with the current second, so
+// files created within one second share a phrase; each still gets its own
+// nonce, so they never share a key stream.
+BOOL CCryptoBaseFile::OpenForCreate()
+{
+    const std::vector<CString>& phrases = GetPassPhrases();
+    std::minstd_rand generator(static_cast<std::minstd_rand::result_type>(std::time(nullptr)));
+    const CString& phrase = phrases[generator() % phrases.size()];
+
+    Close();
+    m_pCryptFile = std::make_unique<CCipherFile>();
+    if (!m_pCryptFile->Open(m_strPath, phrase, CipherModeOf(kCreateFlags))) {
+        LogOpenFailure(m_pCryptFile->GetOpenError());
+        m_pCryptFile.reset();
+        return FALSE;
+    }
+    m_nPos = 0;
+    return WriteMagicWords();
+}
+
+BOOL CCryptoBaseFile::WriteMagicWords()
+{
+    BYTE magic[kMagicBytes];
+    WriteLittleEndian(magic, m_dwMagic1);
+    WriteLittleEndian(magic + 4, m_dwMagic2);
+    try {
+        Write(magic, kMagicBytes);
+    } catch (CFileException* e) {
+        e->Delete();
+        LogOpenFailure("the magic words could not be written");
+        Close();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+std::optional<CString> CCryptoBaseFile::OpenTryPassPhrases(UINT nOpenFlags)
+{
+    m_strLastOpenError = "no pass phrase yields the file's magic words "
+                         "(a wrong pass phrase, another kind of file, or a damaged file)";
+    for (const CString& phrase : GetPassPhrases()) {
+        Close();
+        m_pCryptFile = std::make_unique<CCipherFile>();
+        if (!m_pCryptFile->Open(m_strPath, phrase, CipherModeOf(nOpenFlags))) {
+            m_strLastOpenError = m_pCryptFile->GetOpenError();
+            m_pCryptFile.reset();
+            continue;
+        }
+        BYTE magic[kMagicBytes];
+        if (Read(magic, 4) == 4 && Read(magic + 4, 4) == 4 && ReadLittleEndian(magic) == m_dwMagic1
+            && ReadLittleEndian(magic + 4) == m_dwMagic2)
+            return phrase;
+        Close();
+    }
+    return std::nullopt;
+}
+
+UINT CCryptoBaseFile::Read(void* lpBuf, UINT nCount)
+{
+    if (!m_pCryptFile) {
+        ReportUnopened(IDS_READ_UNOPENED_FILE, kReadUnopenedText);
+        return 0;
+    }
+    const UINT got = m_pCryptFile->Read(lpBuf, nCount);
+    m_nPos += static_cast<LONG>(got);
+    return got;
+}
+
+void CCryptoBaseFile::Write(const void* lpBuf, UINT nCount)
+{
+    if (!m_pCryptFile) {
+        ReportUnopened(IDS_WRITE_UNOPENED_FILE, kWriteUnopenedText);
+        return;
+    }
+    m_pCryptFile->Write(lpBuf, nCount);
+}
+
+ULONGLONG CCryptoBaseFile::Seek(LONGLONG lOff, UINT nFrom)
+{
+    if (!m_pCryptFile) {
+        ReportUnopened(IDS_READ_UNOPENED_FILE, kReadUnopenedText);
+        AfxThrowFileException(CFileException::none, -1, m_strPath);
+    }
+    m_nPos = static_cast<LONG>(m_pCryptFile->Seek(lOff, nFrom));
+    return static_cast<ULONGLONG>(m_nPos);
+}
+
+void CCryptoBaseFile::Flush()
+{
+    if (!m_pCryptFile) {
+        ReportUnopened(IDS_READ_UNOPENED_FILE, kReadUnopenedText);
+        return;
+    }
+    m_pCryptFile->Flush();
+}
+
+void CCryptoBaseFile::Close()
+{
+    if (!m_pCryptFile)
+        return;
+    m_pCryptFile->Close();
+    m_pCryptFile.reset();
+}
+
+LONG CCryptoBaseFile::GetCurPos()
+{
+    if (!m_pCryptFile) {
+        ReportUnopened(IDS_READ_UNOPENED_FILE, kReadUnopenedText);
+        return 0;
+    }
+    return m_nPos;
+}
+
+LONG CCryptoBaseFile::GetFileSize()
+{
+    if (!m_pCryptFile) {
+        ReportUnopened(IDS_READ_UNOPENED_FILE, kReadUnopenedText);
+        return 0;
+    }
+    const LONG size = GetStreamFileSize(m_strPath);
+    return size < 0 ? 0 : size;
+}
+
+ULONGLONG CCryptoBaseFile::GetPosition() const
+{
+    return m_pCryptFile ? static_cast<ULONGLONG>(m_pCryptFile->GetPosition()) : 0;
+}
+
+ULONGLONG CCryptoBaseFile::GetLength() const
+{
+    return m_pCryptFile ? static_cast<ULONGLONG>(m_pCryptFile->GetLength()) : 0;
+}
+
+LONG CCryptoBaseFile::GetStreamFileSize(LPCTSTR path)
+{
+    return static_cast<LONG>(CCipherFile::GetStreamLength(path));
+}
+
+void CCryptoBaseFile::ReportUnopened(UINT nID, const char* fallback) const
+{
+    CString format;
+    if (!format.LoadString(nID))
+        format = fallback;
+    CString text;
+    text.Format(format.GetString(), m_strPath.GetString());
+    GetDebugObj().StatusText(text);
+}
+
+void CCryptoBaseFile::LogOpenFailure(const CString& reason) const
+{
+    GetLogFile().LogPrintf("Cannot open enciphered file '%s': %s.", m_strPath.GetString(), reason.GetString());
+}
