@@ -13,8 +13,8 @@
 namespace {
 
 constexpr std::array<std::pair<UINT, const char*>, 2> kParmStrings{{
-    {IDS_OBSOLETE_NID_FILE, "Obsolete NID configuration file."},
     {IDS_ERROR_WRITING_FILE, "Error writing file '%s'."},
+    {IDS_OBSOLETE_NID_FILE, "Obsolete NID configuration file."},
 }};
 
 } // namespace

@@ -9,8 +9,8 @@
 #include "platform/afx/CString.h"
 
 enum ParmStringId : UINT {
-    IDS_OBSOLETE_NID_FILE = 62469,  // "Obsolete NID configuration file."
-    IDS_ERROR_WRITING_FILE = 62470, // "Error writing file '%s'."
+    IDS_ERROR_WRITING_FILE = 62469, // "Error writing file '%s'."
+    IDS_OBSOLETE_NID_FILE = 62666,  // "Obsolete NID configuration file."
 };
 
 // The text of a string id: the installed string table first, then the
