@@ -44,11 +44,11 @@ TEST(MD5Digest, Rfc1321SuiteThroughBothInterfaces)
     }
 }
 
-TEST(MD5Digest, PiecesEqualOneWholeAndFinalFreezesTheDigest)
+TEST(MD5Digest, ChunksEqualOneWholeAndFinalFreezesTheDigest)
 {
     const std::string text = kRfc1321Suite[6].input;
     MD5Digest digest;
-    // Pieces that straddle the 64-byte block boundary.
+    // Chunks that straddle the 64-byte block boundary.
     for (std::size_t at = 0; at < text.size(); at += 13)
         digest.Update(text.data() + at, std::min<std::size_t>(13, text.size() - at));
     digest.Final();
