@@ -1,0 +1,3 @@
+#include "model/CBaseDevConfig.h"
+
+IMPLEMENT_DYNCREATE(CBaseDevConfig, CObject)

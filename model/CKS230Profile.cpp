@@ -1,0 +1,153 @@
+#include "model/CKS230Profile.h"
+
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CException.h"
+
+#include <memory>
+
+IMPLEMENT_SERIAL(CKS230SensorCfg, CObject, 1)
+IMPLEMENT_SERIAL(CKS230SensorCfgArray, CObject, 1)
+
+void CKS230SensorCfg::Serialize(CArchive& ar)
+{
+    CObject::Serialize(ar);
+    if (ar.IsStoring()) {
+        ar << RecordVersion << m_nPosition << IdLength;
+        ar.Write(m_Id.data(), IdLength);
+        ar << m_fCoefA << m_fCoefB << m_fCoefC << m_byOption1 << m_byOption2;
+        return;
+    }
+    int nVersion = 0;
+    int nIdLength = 0;
+    ar >> nVersion >> m_nPosition >> nIdLength;
+    if (nIdLength < 0)
+        AfxThrowArchiveException(CArchiveException::badIndex);
+    m_Id.fill(0);
+    // Only eight id bytes exist; a longer stored id keeps its first eight
+    // and the rest is passed over.
+    for (int i = 0; i < nIdLength; ++i) {
+        BYTE by = 0;
+        ar >> by;
+        if (i < IdLength)
+            m_Id[static_cast<size_t>(i)] = by;
+    }
+    ar >> m_fCoefA >> m_fCoefB >> m_fCoefC;
+    m_byOption1 = 0;
+    m_byOption2 = 0;
+    if (nVersion > 1)
+        ar >> m_byOption1 >> m_byOption2;
+}
+
+void CKS230SensorCfg::Copy(const CKS230SensorCfg& other)
+{
+    m_nPosition = other.m_nPosition;
+    m_Id = other.m_Id;
+    m_fCoefA = other.m_fCoefA;
+    m_fCoefB = other.m_fCoefB;
+    m_fCoefC = other.m_fCoefC;
+    m_byOption1 = other.m_byOption1;
+    m_byOption2 = other.m_byOption2;
+}
+
+BOOL CKS230SensorCfg::IsEqual(const CKS230SensorCfg& other) const
+{
+    return HasSameId(other) && m_nPosition == other.m_nPosition && m_fCoefA == other.m_fCoefA &&
+           m_fCoefB == other.m_fCoefB && m_fCoefC == other.m_fCoefC && m_byOption1 == other.m_byOption1 &&
+           m_byOption2 == other.m_byOption2;
+}
+
+CString CKS230SensorCfg::FormatId() const
+{
+    CString text;
+    for (int i = IdLength - 1; i >= 0; --i)
+        text.AppendFormat("%02X", static_cast<unsigned>(m_Id[static_cast<size_t>(i)]));
+    return text;
+}
+
+CKS230SensorCfgArray::~CKS230SensorCfgArray()
+{
+    DeleteAll();
+}
+
+void CKS230SensorCfgArray::DeleteAll()
+{
+    for (int i = GetSize() - 1; i >= 0; --i)
+        delete GetAt(i);
+    RemoveAll();
+}
+
+void CKS230SensorCfgArray::Copy(const CKS230SensorCfgArray& other)
+{
+    if (&other == this)
+        return;
+    DeleteAll();
+    for (int i = 0; i < other.GetSize(); ++i) {
+        const CKS230SensorCfg* pSource = other.GetAt(i);
+        if (pSource == nullptr) {
+            Add(nullptr);
+            continue;
+        }
+        auto pSensor = std::make_unique<CKS230SensorCfg>();
+        pSensor->Copy(*pSource);
+        Add(pSensor.release());
+    }
+    m_strName = other.m_strName;
+}
+
+BOOL CKS230SensorCfgArray::IsEqual(const CKS230SensorCfgArray& other) const
+{
+    if (GetSize() != other.GetSize() || m_strName != other.m_strName)
+        return FALSE;
+    for (int i = 0; i < GetSize(); ++i) {
+        const CKS230SensorCfg* pA = GetAt(i);
+        const CKS230SensorCfg* pB = other.GetAt(i);
+        if (pA == nullptr || pB == nullptr) {
+            if (pA != pB)
+                return FALSE;
+            continue;
+        }
+        if (!pA->IsEqual(*pB))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+void CKS230SensorCfgArray::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << RecordVersion << GetSize();
+        for (int i = 0; i < GetSize(); ++i) {
+            // A slot left empty while a profile was being placed is stored
+            // as a default sensor, so the record keeps its count.
+            CKS230SensorCfg blank;
+            CKS230SensorCfg* pSensor = GetAt(i) != nullptr ? GetAt(i) : &blank;
+            pSensor->Serialize(ar);
+        }
+        ar << m_strName;
+        return;
+    }
+    int nVersion = 0;
+    int nCount = 0;
+    ar >> nVersion >> nCount;
+    DeleteAll();
+    for (int i = 0; i < nCount; ++i) {
+        auto pSensor = std::make_unique<CKS230SensorCfg>();
+        pSensor->Serialize(ar);
+        Add(pSensor.release());
+    }
+    m_strName.Empty();
+    if (nVersion > 1)
+        ar >> m_strName;
+}
+
+void CKS230Profile::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << RecordVersion;
+        m_Sensors.Serialize(ar);
+        return;
+    }
+    int nVersion = 0;
+    ar >> nVersion;
+    m_Sensors.Serialize(ar);
+}
