@@ -322,8 +322,9 @@ BOOL CPropertySheet::CreateSheetWindow(CWnd* pOwner)
     tabWidget->bar->setVisible(!wizard);
     for (CPropertyPage* page : m_pages)
         tabWidget->bar->addTab(AfxToQt(page->GetTabCaption()));
-    QObject::connect(tabWidget->bar, &QTabBar::currentChanged, widget, [this](int index) {
-        if (index != m_nActive)
+    // The sheet object may be gone before Qt deletes the widget.
+    QObject::connect(tabWidget->bar, &QTabBar::currentChanged, widget, [this, widget](int index) {
+        if (afxui::PermanentWnd(widget) == this && index != m_nActive)
             ActivatePage(index, TRUE);
     });
 

@@ -1,6 +1,12 @@
 #include "platform/ui/CWinApp.h"
 
+#include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CDocument.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CView.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/QtMessagePump.h"
 
 #include <QAbstractEventDispatcher>
@@ -14,6 +20,8 @@ IMPLEMENT_DYNAMIC(CWinApp, CCmdTarget)
 
 BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
+    ON_COMMAND(ID_FILE_NEW, OnFileNew)
+    ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
 END_MESSAGE_MAP()
 
 namespace {
@@ -40,6 +48,103 @@ CWinApp::~CWinApp()
 {
     if (g_app == this)
         g_app = nullptr;
+}
+
+void CWinApp::AddDocTemplate(CDocTemplate* pTemplate)
+{
+    if (pTemplate != nullptr)
+        m_templates.emplace_back(pTemplate);
+}
+
+POSITION CWinApp::GetFirstDocTemplatePosition() const
+{
+    return m_templates.empty() ? nullptr : reinterpret_cast<POSITION>(static_cast<INT_PTR>(1));
+}
+
+CDocTemplate* CWinApp::GetNextDocTemplate(POSITION& rPosition) const
+{
+    const size_t index = static_cast<size_t>(reinterpret_cast<INT_PTR>(rPosition)) - 1;
+    if (rPosition == nullptr || index >= m_templates.size()) {
+        rPosition = nullptr;
+        return nullptr;
+    }
+    rPosition = index + 1 < m_templates.size() ? reinterpret_cast<POSITION>(static_cast<INT_PTR>(index) + 2) : nullptr;
+    return m_templates[index].get();
+}
+
+CDocument* CWinApp::OpenDocumentFile(LPCTSTR lpszFileName)
+{
+    CDocTemplate* best = nullptr;
+    CDocTemplate::Confidence bestMatch = CDocTemplate::noAttempt;
+    for (const auto& candidate : m_templates) {
+        CDocument* open = nullptr;
+        const CDocTemplate::Confidence match = candidate->MatchDocType(lpszFileName, open);
+        if (match == CDocTemplate::yesAlreadyOpen) {
+            POSITION pos = open->GetFirstViewPosition();
+            CView* view = open->GetNextView(pos);
+            if (view != nullptr && view->GetParentFrame() != nullptr)
+                view->GetParentFrame()->ActivateFrame();
+            return open;
+        }
+        if (match > bestMatch) {
+            bestMatch = match;
+            best = candidate.get();
+        }
+    }
+    if (best == nullptr) {
+        TRACE("OpenDocumentFile: no document template\n");
+        return nullptr;
+    }
+    return best->OpenDocumentFile(lpszFileName);
+}
+
+BOOL CWinApp::SaveAllModified()
+{
+    for (const auto& docTemplate : m_templates)
+        if (!docTemplate->SaveAllModified())
+            return FALSE;
+    return TRUE;
+}
+
+void CWinApp::CloseAllDocuments(BOOL bEndSession)
+{
+    for (const auto& docTemplate : m_templates)
+        docTemplate->CloseAllDocuments(bEndSession);
+}
+
+void CWinApp::OnFileNew()
+{
+    CDocTemplate* chosen = nullptr;
+    int kinds = 0;
+    for (const auto& docTemplate : m_templates) {
+        CString name;
+        if (docTemplate->GetDocString(name, CDocTemplate::fileNewName) && !name.IsEmpty()) {
+            chosen = docTemplate.get();
+            ++kinds;
+        }
+    }
+    if (kinds != 1) {
+        TRACE("OnFileNew: %d document kinds can be made new; the program's own commands choose\n", kinds);
+        return;
+    }
+    chosen->OpenDocumentFile(nullptr);
+}
+
+void CWinApp::OnFileOpen()
+{
+    CString filter;
+    for (const auto& docTemplate : m_templates) {
+        CString name;
+        CString ext;
+        if (docTemplate->GetDocString(name, CDocTemplate::filterName) && !name.IsEmpty() &&
+            docTemplate->GetDocString(ext, CDocTemplate::filterExt) && !ext.IsEmpty())
+            filter += name + "|*" + ext + "|";
+    }
+    filter += "All Files (*.*)|*.*||";
+    CFileDialog dialog(TRUE, nullptr, nullptr, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, filter);
+    if (dialog.DoModal() != IDOK)
+        return;
+    OpenDocumentFile(dialog.GetPathName());
 }
 
 BOOL CWinApp::InitInstance()
@@ -112,9 +217,10 @@ void CWinApp::RunIdleChain()
 int CWinApp::Run()
 {
     InstallIdleHook();
-    g_quitPending = false;
-    if (m_pMainWnd == nullptr || m_pMainWnd->m_hWnd == nullptr) {
-        std::fprintf(stderr, "%s: no main window after start-up\n", m_pszAppName != nullptr ? m_pszAppName : "");
+    if (g_quitPending || m_pMainWnd == nullptr || m_pMainWnd->m_hWnd == nullptr) {
+        if (!g_quitPending)
+            std::fprintf(stderr, "%s: no main window after start-up\n", m_pszAppName != nullptr ? m_pszAppName : "");
+        g_quitPending = false;
         return ExitInstance();
     }
     QApplication::exec();
@@ -162,7 +268,10 @@ LPCTSTR AfxGetAppName()
 void AfxPostQuitMessage(int nExitCode)
 {
     g_quitPending = true;
-    if (QCoreApplication::instance() != nullptr)
+    // Qt refuses every later event loop of the thread once exit() was
+    // called outside one, so a quit before the loop runs is only noted and
+    // Run does not start the loop.
+    if (QCoreApplication::instance() != nullptr && QThread::currentThread()->loopLevel() > 0)
         QCoreApplication::exit(nExitCode);
 }
 

@@ -47,6 +47,20 @@ public:
 
     CWnd* GetMainWnd() const { return m_pMainWnd; }
 
+    // Document templates, kept in the order added; the application owns them.
+    void AddDocTemplate(CDocTemplate* pTemplate);
+    POSITION GetFirstDocTemplatePosition() const;
+    CDocTemplate* GetNextDocTemplate(POSITION& rPosition) const;
+    int GetDocTemplateCount() const { return static_cast<int>(m_templates.size()); }
+
+    // Opens a file with the template that knows its kind best; a document
+    // already open on that file is brought forward instead.
+    virtual CDocument* OpenDocumentFile(LPCTSTR lpszFileName);
+    // Asks every open document to save its changes; FALSE when the user
+    // cancelled or a save failed.
+    virtual BOOL SaveAllModified();
+    void CloseAllDocuments(BOOL bEndSession);
+
     // Stores the command line (AfxWinMain calls it).
     void SetCommandLine(int argc, char** argv);
 
@@ -54,6 +68,10 @@ public:
     void OnMainWindowDestroyed();
 
 protected:
+    // New and Open of the one document kind that has a new-file name; with
+    // several such kinds the program offers its own commands.
+    afx_msg void OnFileNew();
+    afx_msg void OnFileOpen();
     afx_msg void OnAppExit();
 
     DECLARE_MESSAGE_MAP()
@@ -62,6 +80,7 @@ private:
     void InstallIdleHook();
     void RunIdleChain();
 
+    std::vector<std::unique_ptr<CDocTemplate>> m_templates;
     CString m_strAppName;
     CString m_strExeName;
     CString m_strCmdLine;

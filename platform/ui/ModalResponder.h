@@ -15,6 +15,7 @@
 
 class CWnd;
 class CCommonDialog;
+class CMenu;
 
 struct AfxMessageBoxRequest {
     CWnd* pOwner = nullptr;
@@ -36,6 +37,10 @@ public:
 
     // Sets the dialog's result fields and returns IDOK or IDCANCEL.
     virtual int OnCommonDialog(CCommonDialog& dialog) = 0;
+
+    // A pop-up menu is up, its items updated; returns the command chosen,
+    // 0 for none.
+    virtual UINT OnPopupMenu(CMenu& menu) = 0;
 };
 
 // The responder in use, or nullptr when real dialogs are shown.

@@ -1,6 +1,7 @@
 #include "platform/ui/ScriptedResponder.h"
 
 #include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CMenu.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/QtBridge.h"
@@ -86,6 +87,22 @@ void CScriptedResponder::ExpectCommonDialog(CommonDialogAction action)
 void CScriptedResponder::AnswerMessageBox(int nAnswer)
 {
     m_answers.push_back(nAnswer);
+}
+
+void CScriptedResponder::ChoosePopupCommand(UINT nID)
+{
+    m_menuChoices.push_back(nID);
+}
+
+UINT CScriptedResponder::OnPopupMenu(CMenu& menu)
+{
+    if (m_menuChoices.empty())
+        throw std::logic_error("unexpected pop-up menu");
+    const UINT chosen = m_menuChoices.front();
+    m_menuChoices.pop_front();
+    if (chosen != 0 && (menu.GetMenuState(chosen, MF_BYCOMMAND) & MF_GRAYED))
+        throw std::logic_error("the pop-up menu command is disabled: " + std::to_string(chosen));
+    return chosen;
 }
 
 std::vector<CString> CScriptedResponder::MessageTexts() const

@@ -34,6 +34,9 @@ public:
     void ExpectWindow(WindowAction action);
     void ExpectCommonDialog(CommonDialogAction action);
     void AnswerMessageBox(int nAnswer);
+    // The command the next pop-up menu chooses (0 to dismiss it); a chosen
+    // command that is disabled in the menu is a fault of the test.
+    void ChoosePopupCommand(UINT nID);
 
     const std::vector<ShownMessageBox>& MessageBoxes() const { return m_shown; }
     // The texts of the message boxes shown so far, in order.
@@ -44,12 +47,14 @@ public:
     void OnModalWindow(CWnd& window) override;
     int OnMessageBox(const AfxMessageBoxRequest& request) override;
     int OnCommonDialog(CCommonDialog& dialog) override;
+    UINT OnPopupMenu(CMenu& menu) override;
 
 private:
     CModalResponder* m_pPrevious;
     std::deque<WindowAction> m_windowActions;
     std::deque<CommonDialogAction> m_commonActions;
     std::deque<int> m_answers;
+    std::deque<UINT> m_menuChoices;
     std::vector<ShownMessageBox> m_shown;
 };
 

@@ -1,0 +1,85 @@
+#pragma once
+// CDocument: the data behind one or more views. It keeps its title, path
+// and modified flag, reads and writes itself through Serialize with a
+// CArchive, asks to save changes before it closes, and tells its views of
+// changes with UpdateAllViews.
+
+#include "platform/afx/CString.h"
+#include "platform/ui/CCmdTarget.h"
+
+#include <vector>
+
+class CArchive;
+class CDocTemplate;
+class CException;
+class CFrameWnd;
+class CView;
+
+// The standard prompts of documents.
+constexpr UINT AFX_IDP_ASK_TO_SAVE = 0xF10D;
+constexpr UINT AFX_IDP_FAILED_TO_OPEN_DOC = 0xF104;
+constexpr UINT AFX_IDP_FAILED_TO_SAVE_DOC = 0xF105;
+
+class CDocument : public CCmdTarget {
+    DECLARE_DYNAMIC(CDocument)
+public:
+    CDocument();
+    ~CDocument() override;
+
+    const CString& GetTitle() const { return m_strTitle; }
+    virtual void SetTitle(LPCTSTR lpszTitle);
+    const CString& GetPathName() const { return m_strPathName; }
+    // Also makes the file name the title.
+    virtual void SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU = TRUE);
+    CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
+
+    virtual BOOL IsModified() { return m_bModified; }
+    virtual void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
+
+    void AddView(CView* pView);
+    void RemoveView(CView* pView);
+    POSITION GetFirstViewPosition() const;
+    CView* GetNextView(POSITION& rPosition) const;
+    // Calls OnUpdate of every view but the sender.
+    void UpdateAllViews(CView* pSender, LPARAM lHint = 0L, CObject* pHint = nullptr);
+
+    virtual void DeleteContents();
+    virtual BOOL OnNewDocument();
+    // Reads the file through Serialize; a failure is reported to the user
+    // and leaves the document empty.
+    virtual BOOL OnOpenDocument(LPCTSTR lpszPathName);
+    // Writes the file through Serialize into a new file beside it and puts
+    // that in place only when all went well, so a failed save leaves the
+    // old file as it was.
+    virtual BOOL OnSaveDocument(LPCTSTR lpszPathName);
+    // Closes every frame of the document and, with m_bAutoDelete, deletes it.
+    virtual void OnCloseDocument();
+    // Asks "Save changes to <title>?" when the document is modified; FALSE
+    // when the user cancels or the save fails.
+    virtual BOOL SaveModified();
+    virtual BOOL CanCloseFrame(CFrameWnd* pFrame);
+    virtual void PreCloseFrame(CFrameWnd* pFrame);
+    // Saves under the name given, or asks for one with a file dialog.
+    virtual BOOL DoSave(LPCTSTR lpszPathName, BOOL bReplace = TRUE);
+    virtual BOOL DoFileSave();
+    virtual void ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault);
+    virtual void OnChangedViewList();
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
+    BOOL m_bAutoDelete = TRUE;
+
+protected:
+    friend class CDocTemplate;
+    afx_msg void OnFileClose();
+    afx_msg void OnFileSave();
+    afx_msg void OnFileSaveAs();
+
+    CString m_strTitle;
+    CString m_strPathName;
+    CDocTemplate* m_pDocTemplate = nullptr;
+    std::vector<CView*> m_viewList;
+    BOOL m_bModified = FALSE;
+
+    DECLARE_MESSAGE_MAP()
+};

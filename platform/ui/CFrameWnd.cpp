@@ -1,0 +1,604 @@
+#include "platform/ui/CFrameWnd.h"
+
+#include "platform/ui/CControlBar.h"
+#include "platform/ui/CDocument.h"
+#include "platform/ui/CView.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/ControlWidgets.h"
+#include "platform/ui/MenuItems.h"
+#include "platform/ui/ResourceStore.h"
+#include "platform/ui/WndWidgets.h"
+
+#include <QAction>
+#include <QGridLayout>
+#include <QMainWindow>
+#include <QMdiArea>
+#include <QMdiSubWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPointer>
+
+#include <algorithm>
+#include <set>
+
+IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
+IMPLEMENT_DYNCREATE(CMDIFrameWnd, CFrameWnd)
+IMPLEMENT_DYNCREATE(CMDIChildWnd, CFrameWnd)
+
+BEGIN_MESSAGE_MAP(CFrameWnd, CWnd)
+    ON_WM_CLOSE()
+    ON_COMMAND_EX(ID_VIEW_STATUS_BAR, OnBarCheck)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_STATUS_BAR, OnUpdateControlBarMenu)
+    ON_COMMAND_EX(ID_VIEW_TOOLBAR, OnBarCheck)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_TOOLBAR, OnUpdateControlBarMenu)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CMDIFrameWnd, CFrameWnd)
+    ON_COMMAND(ID_WINDOW_CASCADE, OnWindowCascade)
+    ON_COMMAND(ID_WINDOW_TILE_HORZ, OnWindowTile)
+    ON_COMMAND(ID_WINDOW_TILE_VERT, OnWindowTile)
+END_MESSAGE_MAP()
+
+BEGIN_MESSAGE_MAP(CMDIChildWnd, CFrameWnd)
+END_MESSAGE_MAP()
+
+// Views register themselves so that a frame never hands out a view that
+// has gone with its window.
+bool AfxIsLiveView(const CView* pView);
+
+namespace {
+
+// The part of a resource string before the first "\n".
+CString FirstPart(UINT nID)
+{
+    CString text;
+    if (!text.LoadString(nID))
+        return CString();
+    const int newline = text.Find('\n');
+    return newline >= 0 ? text.Left(newline) : text;
+}
+
+std::set<CFrameWnd*> FramesOf(CDocument* pDoc)
+{
+    std::set<CFrameWnd*> frames;
+    POSITION pos = pDoc->GetFirstViewPosition();
+    while (pos != nullptr) {
+        CView* view = pDoc->GetNextView(pos);
+        if (CFrameWnd* frame = view->GetParentFrame())
+            frames.insert(frame);
+    }
+    return frames;
+}
+
+std::set<const CFrameWnd*>& LiveFrames()
+{
+    static std::set<const CFrameWnd*> frames;
+    return frames;
+}
+
+} // namespace
+
+bool AfxIsLiveFrame(const CFrameWnd* pFrame)
+{
+    return LiveFrames().count(pFrame) != 0;
+}
+
+CFrameWnd* CWnd::GetParentFrame() const
+{
+    for (CWnd* parent = GetParent(); parent != nullptr; parent = parent->GetParent()) {
+        if (parent->IsKindOf(RUNTIME_CLASS(CFrameWnd)))
+            return static_cast<CFrameWnd*>(parent);
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+
+CFrameWnd::CFrameWnd()
+{
+    LiveFrames().insert(this);
+}
+
+CFrameWnd::~CFrameWnd()
+{
+    LiveFrames().erase(this);
+    for (CControlBar* bar : m_controlBars)
+        bar->m_pFrame = nullptr;
+}
+
+QWidget* CFrameWnd::CreateFrameWidget(CWnd* pParentWnd)
+{
+    auto* window = new CAfxMainWindow(pParentWnd != nullptr ? pParentWnd->m_hWnd : nullptr);
+    auto* client = new QWidget(window);
+    auto* grid = new QGridLayout(client);
+    grid->setContentsMargins(0, 0, 0, 0);
+    window->setCentralWidget(client);
+    afxui::SetClientArea(window, client);
+    return window;
+}
+
+QWidget* CFrameWnd::ClientWidget() const
+{
+    return afxui::ClientArea(m_hWnd);
+}
+
+BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    if (m_hWnd != nullptr)
+        return FALSE;
+    m_nIDHelp = nIDResource;
+    m_strTitle = FirstPart(nIDResource);
+    QWidget* widget = CreateFrameWidget(pParentWnd);
+    if (widget == nullptr)
+        return FALSE;
+    afxui::MarkWindow(widget, AfxControlKind::Window, 0, dwDefaultStyle);
+    AttachCreatedWidget(widget);
+    widget->setWindowTitle(AfxToQt(m_strTitle));
+    if (AfxFindMenuTemplate(nIDResource) != nullptr && m_menu.LoadMenu(nIDResource))
+        SetMenu(&m_menu);
+
+    // The client area and view exist before the frame's own OnCreate runs,
+    // as they do once a frame's OnCreate has called its base class.
+    CREATESTRUCT create;
+    create.lpCreateParams = pContext;
+    create.lpszName = m_strTitle;
+    create.style = dwDefaultStyle;
+    if (!OnCreateClient(&create, pContext)) {
+        DestroyWindow();
+        return FALSE;
+    }
+    if (SendMessage(WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1) {
+        if (m_hWnd != nullptr)
+            DestroyWindow();
+        return FALSE;
+    }
+    return m_hWnd != nullptr ? TRUE : FALSE;
+}
+
+BOOL CFrameWnd::Create(LPCTSTR, LPCTSTR lpszWindowName, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd,
+                       LPCTSTR, DWORD, CCreateContext* pContext)
+{
+    if (!LoadFrame(0, dwStyle, pParentWnd, pContext))
+        return FALSE;
+    m_strTitle = lpszWindowName;
+    m_hWnd->setWindowTitle(AfxToQt(m_strTitle));
+    const CRect area(rect);
+    if (!area.IsRectEmpty())
+        MoveWindow(&area);
+    return TRUE;
+}
+
+BOOL CFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext* pContext)
+{
+    if (pContext == nullptr || pContext->m_pNewViewClass == nullptr)
+        return TRUE;
+    return CreateView(pContext) != nullptr ? TRUE : FALSE;
+}
+
+CWnd* CFrameWnd::CreateView(CCreateContext* pContext, UINT nID)
+{
+    if (pContext == nullptr || pContext->m_pNewViewClass == nullptr)
+        return nullptr;
+    CObject* object = pContext->m_pNewViewClass->CreateObject();
+    auto* view = dynamic_cast<CView*>(object);
+    if (view == nullptr) {
+        TRACE("CFrameWnd::CreateView: %s cannot be created as a view\n", pContext->m_pNewViewClass->m_lpszClassName);
+        delete object;
+        return nullptr;
+    }
+    if (!view->CreateView(this, nID, pContext)) {
+        delete view;
+        return nullptr;
+    }
+    if (GetActiveView() == nullptr)
+        SetActiveView(view, FALSE);
+    return view;
+}
+
+CView* CFrameWnd::GetActiveView() const
+{
+    return AfxIsLiveView(m_pViewActive) ? m_pViewActive : nullptr;
+}
+
+void CFrameWnd::SetActiveView(CView* pViewNew, BOOL bNotify)
+{
+    CView* old = GetActiveView();
+    if (old == pViewNew)
+        return;
+    m_pViewActive = pViewNew;
+    if (!bNotify)
+        return;
+    if (old != nullptr)
+        old->OnActivateView(FALSE, pViewNew, old);
+    if (pViewNew != nullptr)
+        pViewNew->OnActivateView(TRUE, pViewNew, old);
+}
+
+CDocument* CFrameWnd::GetActiveDocument()
+{
+    CView* view = GetActiveView();
+    return view != nullptr ? view->GetDocument() : nullptr;
+}
+
+CFrameWnd* CFrameWnd::GetActiveFrame()
+{
+    return this;
+}
+
+void CFrameWnd::InitialUpdateFrame(CDocument* pDoc, BOOL bMakeVisible)
+{
+    if (pDoc != nullptr) {
+        POSITION pos = pDoc->GetFirstViewPosition();
+        while (pos != nullptr) {
+            CView* view = pDoc->GetNextView(pos);
+            if (view->GetParentFrame() != this)
+                continue;
+            if (GetActiveView() == nullptr)
+                SetActiveView(view, FALSE);
+            view->OnInitialUpdate();
+        }
+    }
+    OnUpdateFrameTitle(TRUE);
+    if (bMakeVisible)
+        ActivateFrame();
+}
+
+void CFrameWnd::ActivateFrame(int nCmdShow)
+{
+    ShowWindow(nCmdShow == -1 ? SW_SHOW : nCmdShow);
+}
+
+void CFrameWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    if (m_hWnd == nullptr)
+        return;
+    CString title = m_strTitle;
+    CDocument* doc = GetActiveDocument();
+    if (bAddToTitle && (afxui::StoredStyle(m_hWnd) & FWS_ADDTOTITLE) && doc != nullptr)
+        title = title.IsEmpty() ? doc->GetTitle() : doc->GetTitle() + " - " + title;
+    m_hWnd->setWindowTitle(AfxToQt(title));
+}
+
+void CFrameWnd::RecalcLayout(BOOL)
+{
+    if (m_hWnd != nullptr && m_hWnd->layout() != nullptr)
+        m_hWnd->layout()->activate();
+}
+
+void CFrameWnd::SetMessageText(LPCTSTR lpszText)
+{
+    m_strMessage = lpszText;
+    for (CControlBar* bar : m_controlBars) {
+        if (!bar->IsKindOf(RUNTIME_CLASS(CStatusBar)))
+            continue;
+        auto* status = static_cast<CStatusBar*>(bar);
+        const int pane = status->CommandToIndex(ID_SEPARATOR);
+        if (pane >= 0)
+            status->SetPaneText(pane, lpszText);
+    }
+}
+
+void CFrameWnd::SetMessageText(UINT nID)
+{
+    SetMessageText(FirstPart(nID));
+}
+
+CMenu* CFrameWnd::GetMenu() const
+{
+    return m_menu.m_hMenu != nullptr ? const_cast<CMenu*>(&m_menu) : nullptr;
+}
+
+// Qt may signal after the frame object is gone (its widget is deleted
+// later); the frame is looked up through its widget each time.
+static CFrameWnd* FrameOf(const QWidget* window)
+{
+    return dynamic_cast<CFrameWnd*>(afxui::PermanentWnd(window));
+}
+
+void CFrameWnd::WireMenu(QMenu* menu)
+{
+    QWidget* window = m_hWnd;
+    QObject::connect(menu, &QMenu::aboutToShow, menu, [window, menu] {
+        if (CFrameWnd* frame = FrameOf(window))
+            CMenu::FromHandle(menu)->UpdateItems(frame, frame->m_bAutoMenuEnable);
+    });
+    for (QAction* action : menu->actions())
+        if (action->menu() != nullptr)
+            WireMenu(action->menu());
+}
+
+BOOL CFrameWnd::SetMenu(CMenu* pMenu)
+{
+    auto* window = qobject_cast<QMainWindow*>(m_hWnd);
+    if (window == nullptr)
+        return FALSE;
+    QMenuBar* bar = window->menuBar();
+    bar->clear();
+    QWidget* frameWidget = m_hWnd;
+    if (pMenu == nullptr || pMenu->m_hMenu == nullptr)
+        return TRUE;
+    auto* menu = static_cast<QMenu*>(pMenu->m_hMenu);
+    bar->addActions(menu->actions());
+    if (!bar->property("quorixWired").toBool()) {
+        bar->setProperty("quorixWired", true);
+        QObject::connect(bar, &QMenuBar::triggered, bar, [window = frameWidget](QAction* action) {
+            const UINT nID = afxui::CommandOf(action);
+            if (CFrameWnd* frame = FrameOf(window); frame != nullptr && nID != 0)
+                frame->SendMessage(WM_COMMAND, nID, 0);
+        });
+        QObject::connect(bar, &QMenuBar::hovered, bar, [window = frameWidget](QAction* action) {
+            const UINT nID = afxui::CommandOf(action);
+            if (CFrameWnd* frame = FrameOf(window); frame != nullptr && nID != 0)
+                frame->SetMessageText(nID);
+        });
+    }
+    if (!menu->property("quorixWired").toBool()) {
+        menu->setProperty("quorixWired", true);
+        for (QAction* action : menu->actions())
+            if (action->menu() != nullptr)
+                WireMenu(action->menu());
+    }
+    return TRUE;
+}
+
+void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL)
+{
+    if (pBar != nullptr)
+        pBar->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+}
+
+void CFrameWnd::AddControlBar(CControlBar* pBar)
+{
+    if (std::find(m_controlBars.begin(), m_controlBars.end(), pBar) == m_controlBars.end())
+        m_controlBars.push_back(pBar);
+}
+
+void CFrameWnd::RemoveControlBar(CControlBar* pBar)
+{
+    m_controlBars.erase(std::remove(m_controlBars.begin(), m_controlBars.end(), pBar), m_controlBars.end());
+}
+
+void CFrameWnd::UpdateCommandSources()
+{
+    for (CControlBar* bar : m_controlBars)
+        if (bar->m_hWnd != nullptr)
+            bar->OnUpdateCmdUI(this, TRUE);
+}
+
+BOOL CFrameWnd::OnBarCheck(UINT nID)
+{
+    for (CControlBar* bar : m_controlBars) {
+        if (static_cast<UINT>(bar->GetDlgCtrlID()) != nID)
+            continue;
+        ShowControlBar(bar, bar->IsWindowVisible() ? FALSE : TRUE, FALSE);
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CFrameWnd::OnUpdateControlBarMenu(CCmdUI* pCmdUI)
+{
+    for (CControlBar* bar : m_controlBars) {
+        if (static_cast<UINT>(bar->GetDlgCtrlID()) == pCmdUI->m_nID) {
+            pCmdUI->SetCheck(bar->IsWindowVisible() ? 1 : 0);
+            return;
+        }
+    }
+    pCmdUI->ContinueRouting();
+}
+
+BOOL CFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    CView* view = GetActiveView();
+    if (view != nullptr && view->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    if (CWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    CWinApp* app = AfxGetApp();
+    return app != nullptr && app->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo) ? TRUE : FALSE;
+}
+
+LRESULT CFrameWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)
+{
+    if (message == WM_IDLEUPDATECMDUI) {
+        UpdateCommandSources();
+        return 0;
+    }
+    return CWnd::DefWindowProc(message, wParam, lParam);
+}
+
+void CFrameWnd::OnClose()
+{
+    CWinApp* app = AfxGetApp();
+    if (app != nullptr && app->m_pMainWnd == this) {
+        if (!app->SaveAllModified())
+            return;
+        app->CloseAllDocuments(FALSE);
+        if (m_hWnd != nullptr)
+            DestroyWindow();
+        return;
+    }
+    CDocument* doc = GetActiveDocument();
+    if (doc != nullptr && !doc->CanCloseFrame(this))
+        return;
+    if (doc != nullptr && FramesOf(doc) == std::set<CFrameWnd*>{this}) {
+        doc->PreCloseFrame(this);
+        doc->OnCloseDocument();
+        return;
+    }
+    DestroyWindow();
+}
+
+void CFrameWnd::PostNcDestroy()
+{
+    delete this;
+}
+
+// ---------------------------------------------------------------------------
+
+BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
+{
+    auto* window = qobject_cast<QMainWindow*>(m_hWnd);
+    if (window == nullptr)
+        return FALSE;
+    m_pMdiArea = new QMdiArea(window);
+    window->setCentralWidget(m_pMdiArea);
+    afxui::SetClientArea(window, m_pMdiArea);
+    QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, m_pMdiArea, [window](QMdiSubWindow* sub) {
+        auto* self = dynamic_cast<CMDIFrameWnd*>(afxui::PermanentWnd(window));
+        if (self == nullptr)
+            return;
+        CWnd* child = sub != nullptr ? afxui::PermanentWnd(sub->widget()) : nullptr;
+        auto* frame = dynamic_cast<CMDIChildWnd*>(child);
+        self->SetMenu(frame != nullptr && frame->GetMenu() != nullptr ? frame->GetMenu() : self->GetMenu());
+        self->OnUpdateFrameTitle(TRUE);
+    });
+    return TRUE;
+}
+
+QWidget* CMDIFrameWnd::ClientWidget() const
+{
+    return m_pMdiArea;
+}
+
+CMDIChildWnd* CMDIFrameWnd::MDIGetActive(BOOL* pbMaximized) const
+{
+    QMdiSubWindow* sub = m_pMdiArea != nullptr ? m_pMdiArea->currentSubWindow() : nullptr;
+    if (pbMaximized != nullptr)
+        *pbMaximized = sub != nullptr && sub->isMaximized() ? TRUE : FALSE;
+    CWnd* child = sub != nullptr ? afxui::PermanentWnd(sub->widget()) : nullptr;
+    return dynamic_cast<CMDIChildWnd*>(child);
+}
+
+void CMDIFrameWnd::MDIActivate(CWnd* pWndActivate)
+{
+    auto* child = dynamic_cast<CMDIChildWnd*>(pWndActivate);
+    if (m_pMdiArea != nullptr && child != nullptr && child->GetSubWindow() != nullptr)
+        m_pMdiArea->setActiveSubWindow(child->GetSubWindow());
+}
+
+void CMDIFrameWnd::MDICascade()
+{
+    if (m_pMdiArea != nullptr)
+        m_pMdiArea->cascadeSubWindows();
+}
+
+void CMDIFrameWnd::MDITile(int)
+{
+    if (m_pMdiArea != nullptr)
+        m_pMdiArea->tileSubWindows();
+}
+
+void CMDIFrameWnd::MDINext()
+{
+    if (m_pMdiArea != nullptr)
+        m_pMdiArea->activateNextSubWindow();
+}
+
+void CMDIFrameWnd::MDIMaximize(CWnd* pWnd)
+{
+    auto* child = dynamic_cast<CMDIChildWnd*>(pWnd);
+    if (child != nullptr && child->GetSubWindow() != nullptr)
+        child->GetSubWindow()->showMaximized();
+}
+
+CFrameWnd* CMDIFrameWnd::GetActiveFrame()
+{
+    CMDIChildWnd* child = MDIGetActive();
+    return child != nullptr ? static_cast<CFrameWnd*>(child) : this;
+}
+
+BOOL CMDIFrameWnd::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    CMDIChildWnd* child = MDIGetActive();
+    if (child != nullptr && child->OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    return CFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
+}
+
+void CMDIFrameWnd::OnWindowCascade()
+{
+    MDICascade();
+}
+
+void CMDIFrameWnd::OnWindowTile()
+{
+    MDITile();
+}
+
+// ---------------------------------------------------------------------------
+
+QWidget* CMDIChildWnd::CreateFrameWidget(CWnd* pParentWnd)
+{
+    CWnd* parent = pParentWnd != nullptr ? pParentWnd : AfxGetMainWnd();
+    m_pMDIFrame = dynamic_cast<CMDIFrameWnd*>(parent);
+    if (m_pMDIFrame == nullptr || m_pMDIFrame->GetMdiArea() == nullptr) {
+        TRACE("CMDIChildWnd: no MDI frame to hold the child frame\n");
+        return nullptr;
+    }
+    auto* widget = new CAfxWidget;
+    auto* grid = new QGridLayout(widget);
+    grid->setContentsMargins(0, 0, 0, 0);
+    m_pSubWindow = m_pMDIFrame->GetMdiArea()->addSubWindow(widget);
+    m_pSubWindow->setAttribute(Qt::WA_DeleteOnClose, false);
+    return widget;
+}
+
+QWidget* CMDIChildWnd::ClientWidget() const
+{
+    return m_hWnd;
+}
+
+BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    return CFrameWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext);
+}
+
+void CMDIChildWnd::MDIActivate()
+{
+    if (m_pMDIFrame != nullptr)
+        m_pMDIFrame->MDIActivate(this);
+}
+
+void CMDIChildWnd::MDIDestroy()
+{
+    DestroyWindow();
+}
+
+void CMDIChildWnd::ActivateFrame(int nCmdShow)
+{
+    if (m_pSubWindow == nullptr)
+        return;
+    if (nCmdShow == SW_SHOWMAXIMIZED)
+        m_pSubWindow->showMaximized();
+    else
+        m_pSubWindow->show();
+    m_hWnd->show();
+    MDIActivate();
+}
+
+void CMDIChildWnd::OnUpdateFrameTitle(BOOL bAddToTitle)
+{
+    if (m_hWnd == nullptr)
+        return;
+    CDocument* doc = GetActiveDocument();
+    CString title = m_strTitle;
+    if (bAddToTitle && (afxui::StoredStyle(m_hWnd) & FWS_ADDTOTITLE) && doc != nullptr)
+        title = doc->GetTitle();
+    m_hWnd->setWindowTitle(AfxToQt(title));
+}
+
+BOOL CMDIChildWnd::DestroyWindow()
+{
+    QPointer<QMdiSubWindow> sub = m_pSubWindow;
+    CMDIFrameWnd* frame = m_pMDIFrame;
+    // The frame object may delete itself while its window goes.
+    const BOOL destroyed = CFrameWnd::DestroyWindow();
+    if (sub) {
+        sub->hide();
+        sub->deleteLater();
+    }
+    if (frame != nullptr && frame->m_hWnd != nullptr)
+        frame->OnUpdateFrameTitle(TRUE);
+    return destroyed;
+}
