@@ -1,0 +1,102 @@
+#pragma once
+// The argument records of device operations, built by the caller for one
+// operation and destroyed after it: creating a device (with the parameter
+// properties its driver detects) and interrogating one. Pointers in them are
+// borrowed for the duration of the call.
+
+#include "core/CMyArrays.h"
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CObject.h"
+#include "platform/afx/CPtrArray.h"
+#include "platform/afx/CString.h"
+#include "platform/afx/CTime.h"
+
+class CBaseDataSrc;
+class CBaseDevConfig;
+class CCommOption;
+class CCommPortInfo;
+class CKiv_DevLibNode;
+
+// One parameter detected or chosen for a new device.
+class CParmProp {
+public:
+    DWORD m_dwNID = 0;
+    // Set by the detecting driver; 0 when the parameter came from a NID list.
+    int m_nFlag = 0;
+    int m_bSelected = 1;
+};
+
+class CParmPropPtrArray : public CPtrArray {
+public:
+    CParmPropPtrArray() = default;
+    ~CParmPropPtrArray() override;
+
+    CParmProp* GetAt(int nIndex) const { return static_cast<CParmProp*>(CPtrArray::GetAt(nIndex)); }
+    int Add(CParmProp* pProp) { return CPtrArray::Add(pProp); }
+
+    // Deletes every record, last first, and empties the array.
+    void RemoveAll();
+    // Copies of the other's records, in order.
+    CParmPropPtrArray* CopyFrom(const CParmPropPtrArray& other);
+    // Every record's NID, in order; returns the count.
+    int GetNIDs(CDWordArray& nids) const;
+    // The NIDs of the selected records; returns the count of all records.
+    int GetSelectedNIDs(CDWordArray& nids) const;
+};
+
+class CCreateDevContext : public CObject {
+public:
+    CCreateDevContext();
+    ~CCreateDevContext() override;
+
+    CCreateDevContext(const CCreateDevContext&) = delete;
+    CCreateDevContext& operator=(const CCreateDevContext&) = delete;
+
+    // Deletes the parameter properties, empties the text and sets every
+    // number and pointer to its start value; the NID list stays.
+    void Reset();
+
+    int m_nAux1 = 0;
+    DWORD m_dwDevNID = 0;
+    CMyDWordArray m_ParmNIDs;
+    CParmPropPtrArray m_ParmProps;
+    CCommPortInfo* m_pPortInfo = nullptr;
+    CCommOption* m_pCommOption = nullptr;
+    int m_nUniqueID = 0;
+    int m_nDevAddr = 0;
+    CBaseDataSrc* m_pDataSrc = nullptr;
+    CBaseDevConfig* m_pDevConfig = nullptr;
+    CString m_strName;
+    int m_nAux2 = 0;
+    int m_nAux3 = 0;
+    // When set, the driver takes m_ParmNIDs instead of asking the device.
+    int m_bCtxParmList = 0;
+    int m_nAux5 = 0;
+    int m_bCtxParmList2 = 0;
+    CKiv_DevLibNode* m_pLibNode = nullptr;
+    int m_nAux7 = 1;
+    int m_nAux8 = -1;
+};
+
+class CDataStorage;
+class CQPRDocMsgDlg;
+
+class CInterogateDevContext : public CObject {
+public:
+    CInterogateDevContext() = default;
+
+    CBaseDataSrc* m_pDataSrc = nullptr;
+    CDataStorage* m_pDataStorage = nullptr;
+    LPCTSTR m_pszProject = nullptr;
+    CQPRDocMsgDlg* m_pMsgDlg = nullptr;
+    int m_nArg1 = 0;
+    int m_nAux1 = 0;
+    CTime m_From;
+    CTime m_To;
+    int m_nArg2 = 0;
+    int m_nGroup = 0;
+    void* m_pDataSrcSettings = nullptr;
+    void* m_pDatabase = nullptr;
+    int m_nAux2 = 0;
+    int m_nAux3 = 0;
+};
