@@ -1,0 +1,73 @@
+#pragma once
+// The settings objects the application object owns for the whole run, with
+// the start-up load and the exit save in their fixed orders. The shell's
+// application object holds one and hands its objects out through
+// CSettingsServices (it may register this object itself); tests do the same
+// with a throw-away program folder.
+//
+// It also answers the link layer's questions about the settings
+// (CCommSettings) from the loaded CAppProfile; the owner registers that with
+// SetCommSettings(&set.GetCommSettings()).
+
+#include "comm/CommSettings.h"
+#include "core/settings/CAppCfg.h"
+#include "core/settings/CAppProfile.h"
+#include "core/settings/CCustViewProfile.h"
+#include "core/settings/CIridiumCfg.h"
+#include "core/settings/CPersistProfile.h"
+#include "core/settings/SettingsServices.h"
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+
+#include <vector>
+
+// CCommSettings over the application settings.
+class CProfileCommSettings : public CCommSettings {
+public:
+    explicit CProfileCommSettings(CAppProfile& profile) : m_profile(profile) {}
+    int GetDefaultIPPort() override { return m_profile.m_nDefaultIPPort; }
+    BOOL IsAdvanceInterface() override { return m_profile.m_bAdvanceInterface; }
+    int GetDetectCOMPort() override { return m_profile.m_nDetectCOMPort; }
+
+private:
+    CAppProfile& m_profile;
+};
+
+class CSettingsSet : public CSettingsServices {
+public:
+    CSettingsSet();
+    ~CSettingsSet() override;
+
+    CSettingsSet(const CSettingsSet&) = delete;
+    CSettingsSet& operator=(const CSettingsSet&) = delete;
+
+    CAppProfile& GetAppProfile() override { return m_appProfile; }
+    CPersistProfile& GetPersistProfile() override { return m_persistProfile; }
+    CCustViewProfile& GetCustViewProfile() override { return m_custViewProfile; }
+    CAppCfg& GetAppCfg() override { return m_appCfg; }
+    CIridiumCfg& GetIridiumCfg() override { return m_iridiumCfg; }
+    CCommSettings& GetCommSettings() { return m_commSettings; }
+
+    // Start-up: the main settings, the persistent state, the custom-view
+    // settings, _quorix.qcf and _quorix.qrd, in this order. A missing or
+    // damaged file leaves that object's defaults; nothing is reported.
+    void LoadAtStartup();
+
+    // Exit: unless in report-only mode, _quorix.qcf, _quorix.qrd, the main
+    // settings (without the timing table), the persistent state and the
+    // custom-view settings, in this order. Every save is tried; when any
+    // fails the user is told once which files were not saved (their old
+    // content is kept) and the result is FALSE.
+    BOOL SaveAtExit(BOOL bReportOnly);
+    // The reasons of the last SaveAtExit's failures, one per file.
+    const std::vector<CString>& GetSaveErrors() const { return m_saveErrors; }
+
+private:
+    CAppProfile m_appProfile;
+    CPersistProfile m_persistProfile;
+    CCustViewProfile m_custViewProfile;
+    CAppCfg m_appCfg;
+    CIridiumCfg m_iridiumCfg;
+    CProfileCommSettings m_commSettings;
+    std::vector<CString> m_saveErrors;
+};
