@@ -1,0 +1,226 @@
+#pragma once
+// The maker's binary logger protocol: the transaction that numbers, sends,
+// retries, receives, checks and classifies one packet exchange with a Pelk
+// logger (directly, or wrapped in a pass-through to a relay logger when the
+// chain holds a logger-route hop), the link's timing record, the route
+// operations of the connection chain, and the basic commands: identity,
+// clocks, address and speed, power switches, EEPROM and boot loader.
+//
+// Every command is one CPelkPacket: Init, SetCmd, SetArgs, an optional
+// time-out override, PrepPacket for the logger's address, then Transact.
+// Operations return TRUE only on an acknowledgement whose reply passes its
+// length check and leave the outcome in the packet's last error.
+
+#include "comm/CCellPowerWindows.h"
+#include "comm/CCommCellModem.h"
+#include "comm/CCommTiming.h"
+#include "comm/CPelkPacket.h"
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CPtrArray.h"
+#include "platform/afx/CString.h"
+#include "platform/afx/CTime.h"
+
+class CCommOption;
+class CTickTimer;
+
+// Logger command codes used by the transaction and basic commands.
+enum EPelkCmd : BYTE {
+    PELK_CMD_ID = 1,
+    PELK_CMD_SETADDR = 4,
+    PELK_CMD_OPENCOMMUX = 5,
+    PELK_CMD_SETPUARTBAUD = 6,
+    PELK_CMD_SETPUARTSTARTUPBAUD = 7,
+    PELK_CMD_PASSTHRU_ACK = 8,
+    PELK_CMD_REMOTE_BREAK = 9,
+    PELK_CMD_PASSTHRU_UNACK = 10,
+    PELK_CMD_WAKEUP = 11,
+    PELK_CMD_SNDBUF = 12,
+    PELK_CMD_RDSOFTRTC = 48,
+    PELK_CMD_WRSOFTRTC = 49,
+    PELK_CMD_RDHARDRTC = 52,
+    PELK_CMD_WRHARDRTC = 53,
+    PELK_CMD_RDFLAG54 = 54,
+    PELK_CMD_RDBYTE55 = 55,
+    PELK_CMD_PROGCOMMPWR = 65,
+    PELK_CMD_RDCOMMPWR = 66,
+    PELK_CMD_SWPWRSCHED = 68,
+    PELK_CMD_CYCLESWPWR = 69,
+    PELK_CMD_PAIR71 = 71,
+    PELK_CMD_SWITCHPWR = 75,
+    PELK_CMD_SLOT101 = 101,
+    PELK_CMD_SLOT104 = 104,
+    PELK_CMD_RDEEVAR = 128,
+    PELK_CMD_ERASEFLASH = 129,
+    PELK_CMD_FILLFLASHBUF = 130,
+    PELK_CMD_PROGFLASHPAGE = 131,
+    PELK_CMD_RDFLASH = 132,
+    PELK_CMD_RUNPROG = 133,
+    PELK_CMD_CHECKBOOT = 136,
+    PELK_CMD_RDSIGNATURE = 138,
+};
+
+class CCommKorvane : public CCommCellModem {
+    DECLARE_DYNCREATE(CCommKorvane)
+public:
+    // Clock sources.
+    enum EClockSource : int { CLOCK_UNKNOWN = 0, CLOCK_HARDWARE = 1, CLOCK_SOFT = 2 };
+
+    static constexpr BYTE RouteCloseArg = 255;
+    static constexpr int DefaultInstrumentInt1 = 12;
+    static constexpr int DefaultInstrumentInt2 = 1570;
+
+    explicit CCommKorvane(void* pOwner = nullptr);
+    ~CCommKorvane() override;
+
+    // ---- clock (virtual, overridden by the smart sensors)
+    // Command 52. pnError receives 0, the packet's last error, or 4 for a
+    // reply of the wrong length.
+    virtual BOOL RdRTC(CTime& time, int nAddress, int* pnError);
+    // Command 53 with the local time of the value.
+    virtual BOOL WrRTC(const CTime& time, int nAddress);
+
+    // ---- transaction
+    // Destination, host address, next sequence number, checksum.
+    void PrepPacket(CPelkPacket& packet, int nDestination);
+    BOOL SendPacket(CPelkPacket& packet);
+    BOOL RecvResponse(CPelkPacket& packet);
+    BOOL ExecCmd(CPelkPacket& packet);
+    BOOL SendCmdNoAck(CPelkPacket& packet);
+    BOOL Transact(CPelkPacket& packet);
+    BOOL SendPassThru(int nRelayAddress, const BYTE* pFrame, int nLength, int nTimeoutMs);
+    BOOL RecvPassThruBody(CPelkPacket& packet);
+    BOOL RecvPassThruResp(CPelkPacket& packet);
+    BOOL SendBufferedBytes(int nRelayAddress, const BYTE* pBytes, int nCount);
+    // TRUE when the chain of the port settings holds a logger-route hop.
+    BOOL HasRouteHop() const;
+    BOOL IsStopRequested();
+    void SetRelayAddr(int nAddress) { m_nRelayAddr = nAddress; }
+    void SetRelayPort(int nPort) { m_nRelayPort = nPort; }
+    int GetRelayAddr() const { return m_nRelayAddr; }
+    int GetRelayPort() const { return m_nRelayPort; }
+    // The logger's error name of a NAK, or the note that there is none.
+    CString GetNakErrorText(const CPelkPacket& packet) const;
+
+    // The receive buffer's byte reader, delivering a held byte first.
+    const BYTE* getBytesNoWait(int nCount) override;
+    // A byte a derived class has read ahead, delivered first.
+    void SetHeldByte(BYTE byte);
+
+    // ---- timing
+    void LoadCommTiming() override;
+    // For each hop of the chain takes the record of (device, normalised
+    // type): copied (nMode 0) or merged by maximum (nMode 1).
+    void LoadCommTimingFor(int nDevice, int nMode);
+    void SetCommTiming(const int* pPairs, int nCount) override;
+    void ApplyHW4Timing();
+    void TxCharPause();
+    // Timing value 3 when the chain holds a logger-route hop, else 0.
+    int GetTxCharSpace() const;
+    CCommTiming& GetTiming() { return m_timing; }
+    const CCommTiming& GetTiming() const { return m_timing; }
+    int GetTimingValue(int nIndex) const { return m_timing.GetValue(nIndex); }
+
+    int WriteChar(BYTE byte, DWORD nTimeoutMs) override;
+    int WriteCharNoWait(BYTE byte) override;
+    int WriteString(LPCTSTR text, DWORD nTimeoutMs) override;
+    int WriteStringNoWait(LPCTSTR text) override;
+    int WriteBuffer(const BYTE* pBytes, int nCount, DWORD nTimeoutMs) override;
+
+    // ---- routes and the chain
+    BOOL OpenPortRoute(int nAddress, int nPort, BOOL bSecondHop, int nAddress2, int nPort2, BYTE extra);
+    BOOL ClosePortRoute(int nAddress);
+    BOOL ReleasePort(BOOL bForce);
+    void WaitPortSilent(DWORD nQuietMs, DWORD nLimitMs);
+    using CCommBase::SendBreak;
+    // Local break, remote break or "+++" depending on the chain; TRUE.
+    BOOL SendBreak(int nAddress);
+    BOOL SendRemoteBreak(int nLengthMs, int nAddress);
+    BOOL WakeupRoutedDevice(int nAddress);
+    void SetCommOption(CCommOption* pOption);
+    CCommOption* GetCommOption() const;
+    // How many hops of the chain the last opening left open (-1: unknown,
+    // close them all).
+    int GetOpenHopCount() const { return m_nOpenHops; }
+    void SetOpenHopCount(int nCount) { m_nOpenHops = nCount; }
+
+    // ---- identification, clock and basic commands
+    BOOL RdDeviceID(WORD& nDeviceID, WORD& nModel, WORD& nFirmware, WORD& nHardware, int& nAddress);
+    BOOL IdentifyDevice(WORD& nDeviceID, WORD& nModel, WORD& nFirmware, WORD& nHardware, int& nAddress);
+    BOOL ReadClock(CTime& time, int nAddress);
+    BOOL RdSoftRTC(CTime& time, int nAddress);
+    BOOL WrSoftRTC(const CTime& time, int nAddress);
+    BOOL WriteClock(const CTime& time, int nAddress);
+    BOOL SyncClockToPC(int nAddress);
+    BOOL FixClockIfUnset(int nAddress);
+    static int BcdToDec(BYTE byte);
+    BOOL SetAddress(int nNewAddress, int nAddress);
+    BOOL SetPortBaud(int nBaudIndex, int nAddress);
+    BOOL SetPortBaudCmd6(int nBaudIndex, int nAddress);
+    // The baud of an index 0..7; -1 for any other index.
+    static int BaudFromIndex(int nIndex);
+    BOOL SwitchPower(BYTE channel, BYTE state, BYTE third, int nAddress);
+    BOOL RdSwitchPower(BYTE channel, BOOL& bOn, int nAddress);
+    BOOL WrSwPwrSchedule(BYTE first, BYTE second, int nAddress);
+    BOOL CycleSwPwr(BYTE value, int nAddress);
+    BOOL SendPair71(BYTE value, int nAddress);
+    BOOL RdFlag54(BOOL& bFlag, int nAddress);
+    BOOL RdByte55(BYTE& value, int nAddress);
+    BOOL SetCommDevPower(const CCellPowerWindows& windows, int nAddress);
+    BOOL RdCommDevPower(CCellPowerWindows& windows, int nAddress);
+    BOOL RdEEVar(BYTE index, BYTE* pBuffer32, int nAddress);
+    BOOL CheckBootLoader(int nAddress);
+    BOOL RdCpuSignature(DWORD& signature, int nAddress);
+    BOOL EnterBootLoader(int nAddress);
+    BOOL RunAppCode(int nAddress);
+    BOOL EraseFlash(int nAddress);
+    BOOL ProgFlashPage(int nAddress);
+    BOOL FillFlashBuf(int nAddress, const BYTE* pBytes, int nCount);
+    BOOL RdFlash(int nAddress, BYTE* pBuffer, DWORD flashAddress, int nCount);
+    BOOL WrSlotCmd101(int nMinutes, BYTE value, WORD value16, int nAddress);
+    BOOL WrSlotCmd104(int nMinutes, BYTE value, int nAddress);
+    // Decodes a reply of 8-byte entries (kinds 0..6: 1, 1, 1, 4, 4, 8, 8
+    // entries), each entry's first four bytes as a 32-bit value.
+    static BOOL ParseDWordReply(CDWordArray& values, int nKind, const CPelkPacket& packet);
+
+    int GetClockSource() const { return m_nClockSource; }
+    void SetClockSource(int nSource) { m_nClockSource = nSource; }
+    WORD GetModelCode() const { return m_nModelCode; }
+    int GetHostAddress() const { return m_nHostAddress; }
+    BYTE GetSequence() const { return m_nSequence; }
+    void SetSequence(BYTE nSequence) { m_nSequence = nSequence; }
+    CPelkPacket& GetOwnPacket() { return m_packet; }
+    int m_nInstrumentInt1 = DefaultInstrumentInt1;
+    int m_nInstrumentInt2 = DefaultInstrumentInt2;
+
+protected:
+    // FALSE, with last error 6 and a diagnostic line, for a packet whose
+    // arguments SetArgs refused.
+    BOOL CheckRequest(CPelkPacket& packet);
+    // Builds, prepares and transacts one command; nTimeoutMs overrides the
+    // reply time-out when positive.
+    BOOL RunCommand(CPelkPacket& packet, BYTE code, const BYTE* pArgs, int nCount, int nAddress, int nTimeoutMs = 0);
+    // Marks a reply whose length fails the operation's check.
+    static BOOL RejectLength(CPelkPacket& packet);
+    BOOL ReadIdentity(WORD& nDeviceID, WORD& nModel, WORD& nFirmware, WORD& nHardware, int& nAddress, BOOL bExactLength,
+                      BOOL bFixedHardware);
+    BOOL ChangeBaud(BYTE code, int nBaudIndex, int nAddress, BOOL bFallBack);
+    // Waits up to 10 ms for a byte while a reply is awaited; FALSE on a
+    // quit request.
+    BOOL WaitForReplyByte(CTickTimer& timer);
+    // Start and character time-outs of a reception, never 0.
+    DWORD StartTimeout(const CPelkPacket& packet) const;
+    DWORD CharTimeout() const;
+
+private:
+    CCommTiming m_timing;
+    BOOL m_bHeldByte = FALSE;
+    BYTE m_heldByte = 0;
+    BYTE m_nSequence = 0;
+    int m_nClockSource = CLOCK_UNKNOWN;
+    int m_nHostAddress = 0;
+    int m_nRelayAddr = -1;
+    int m_nRelayPort = -1;
+    WORD m_nModelCode = 0;
+    CPelkPacket m_packet;
+    int m_nOpenHops = -1;
+};

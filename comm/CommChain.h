@@ -1,0 +1,55 @@
+#pragma once
+// Opening and closing a device's connection chain: the PC's serial port or
+// TCP socket, then each hop in order (a modem that dials, a radio that is
+// addressed, a logger whose port is switched through), and back in reverse
+// order. Progress goes to an optional history control.
+//
+// An opening that fails part way closes again what it had opened (hangs up
+// the modems it dialled, releases the routes it opened) before it returns,
+// so the caller only closes the port.
+
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+
+class CCommHistory;
+class CCommKorvane;
+class CCommOption;
+class CCommPortInfo;
+
+// Chain error codes set by the modem routines.
+enum EChainError : int {
+    CHAIN_OK = 0,
+    CHAIN_MODEM_INIT = 1,
+    CHAIN_MODEM_PARAMS = 2,
+    CHAIN_NO_NUMBER = 3,
+    CHAIN_NO_CARRIER = 4,
+    CHAIN_NO_DIALTONE = 5,
+    CHAIN_TIMEOUT = 6,
+    CHAIN_BUSY = 7,
+    CHAIN_MODEM_OK = 8,
+    CHAIN_MODEM_ERROR = 9,
+    CHAIN_NO_ANSWER = 10,
+};
+
+// The progress text of opening the PC side. A TCP first hop copies its
+// address and TCP port into the port settings; otherwise their IP address
+// is cleared, which makes the link a COM port.
+CString MakeOpenLinkText(const CCommOption* pOption, CCommPortInfo& portInfo);
+
+// Opens the PC side: links the chain and the port settings to the object,
+// loads its timing and opens it. With hints for the user on failure.
+BOOL OpenCommLink(CCommKorvane* pComm, CCommOption* pOption, CCommPortInfo& portInfo, CCommHistory* pHistory);
+
+// Opens every hop in order. nFirstPort receives the first hop's port
+// number, nError a chain error code, bNoActionHop whether a hop needed no
+// opening action. FALSE when the link is not open or a hop failed.
+BOOL OpenConnection(int& nFirstPort, int& nError, BOOL& bNoActionHop, CCommKorvane* pComm, CCommOption* pOption,
+                    CCommPortInfo& portInfo, CCommHistory* pHistory);
+
+BOOL InitModemForChain(int& nError, CCommKorvane* pComm, const CCommOption* pOption, CCommHistory* pHistory);
+BOOL DialModemForChain(int& nError, CCommKorvane* pComm, LPCTSTR number, CCommHistory* pHistory);
+BOOL LoadModemOptions(CCommKorvane* pComm, const CCommOption* pOption, CCommHistory* pHistory);
+
+// Closes the hops the last opening left open, last first, and drops DTR.
+// FALSE when the link is not open.
+BOOL CloseConnection(CCommKorvane* pComm, CCommOption* pOption, CCommHistory* pHistory);

@@ -1,0 +1,828 @@
+#!/usr/bin/env python3
+"""Far side of a link to the maker's loggers, for tests and benchmarks.
+
+Plays, over a pseudo-terminal or a loopback TCP port:
+  - Pelk loggers and Orra sensors answering the binary packet protocol
+    (identification, clocks, address and speed changes, power switches,
+    EEPROM, flash and boot-loader commands), relaying to loggers or sensors
+    behind their switched ports;
+  - optionally a Hayes modem in front of them (AT commands, dialling with
+    result words, the "+++" escape with guard times, hang-up), or the menu
+    terminal of an analog cellular modem.
+
+Written from the protocol's tables only; it shares no code with the program.
+
+The first line on stdout is "PTY <path>" or "TCP <port>". Events go, one per
+line, to the --events file, which tests read to see what the far side saw.
+
+Frame: '!' dst src seq code n arg*n checksum; the checksum makes the bytes
+after the sync sum to 0 mod 256. A reply goes to the request's source, comes
+from the answering device, and carries the request's sequence plus one.
+"""
+
+import argparse
+import heapq
+import os
+import random
+import select
+import signal
+import socket
+import sys
+import termios
+import time
+import tty
+
+SYNC = 0x21
+ACK = 0x06
+NAK = 0x15
+ERR_BADCMD = 46  # the logger's "unknown command" error code
+
+BAUDS = [1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200]
+TERMIOS_BAUD = {getattr(termios, "B%d" % b): b for b in BAUDS}
+
+
+def checksum(body):
+    return (-sum(body)) & 0xFF
+
+
+def make_frame(dst, src, seq, code, args):
+    body = bytes([dst & 0xFF, src & 0xFF, seq & 0xFF, code & 0xFF, len(args)]) + bytes(args)
+    return bytes([SYNC]) + body + bytes([checksum(body)])
+
+
+class Scheduler:
+    """Timed callbacks on one thread."""
+
+    def __init__(self):
+        self.queue = []
+        self.counter = 0
+
+    def at(self, when, callback):
+        self.counter += 1
+        heapq.heappush(self.queue, (when, self.counter, callback))
+
+    def after(self, seconds, callback):
+        self.at(time.monotonic() + seconds, callback)
+
+    def timeout(self):
+        if not self.queue:
+            return 0.5
+        return max(0.0, self.queue[0][0] - time.monotonic())
+
+    def run_due(self):
+        now = time.monotonic()
+        while self.queue and self.queue[0][0] <= now:
+            _, _, callback = heapq.heappop(self.queue)
+            callback()
+
+
+class Events:
+    def __init__(self, path):
+        self.file = open(path, "a", buffering=1) if path else None
+
+    def log(self, text):
+        if self.file:
+            self.file.write(text + "\n")
+
+
+class FrameReader:
+    """Cuts frames out of a byte stream; bytes outside frames are dropped."""
+
+    def __init__(self):
+        self.buffer = bytearray()
+
+    def feed(self, data):
+        self.buffer += data
+        frames = []
+        while True:
+            start = self.buffer.find(bytes([SYNC]))
+            if start < 0:
+                self.buffer.clear()
+                return frames
+            del self.buffer[:start]
+            if len(self.buffer) < 6:
+                return frames
+            total = 7 + self.buffer[5]
+            if len(self.buffer) < total:
+                return frames
+            frame = bytes(self.buffer[:total])
+            if sum(frame[1:]) & 0xFF != 0:
+                # Not a frame after all: hunt from the next byte.
+                del self.buffer[:1]
+                continue
+            del self.buffer[:total]
+            frames.append(frame)
+
+
+class Fault:
+    """A change made to the replies of a device: KIND[:ARG][@CMD][#ADDR][xCOUNT]."""
+
+    def __init__(self, spec):
+        self.count = 0
+        self.cmd = None
+        self.addr = None
+        if "x" in spec:
+            spec, count = spec.rsplit("x", 1)
+            self.count = int(count)
+        if "#" in spec:
+            spec, addr = spec.split("#", 1)
+            self.addr = int(addr)
+        if "@" in spec:
+            spec, cmd = spec.split("@", 1)
+            self.cmd = int(cmd)
+        self.kind, _, arg = spec.partition(":")
+        self.arg = arg
+        self.used = 0
+
+    def applies(self, addr, cmd):
+        if self.cmd is not None and self.cmd != cmd:
+            return False
+        if self.addr is not None and self.addr != addr:
+            return False
+        return self.count == 0 or self.used < self.count
+
+
+class Device:
+    """A Pelk logger or an Orra sensor: answers frames addressed to it and
+    relays the rest through its switched port."""
+
+    def __init__(self, sim, spec):
+        self.sim = sim
+        fields = dict(item.split("=", 1) for item in spec.split(",") if "=" in item)
+        self.addr = int(fields.get("addr", "1"))
+        self.kind = fields.get("kind", "pelk")
+        self.device_id = int(fields.get("id", "4660"))
+        self.model = int(fields.get("model", "612" if self.kind == "pelk" else "310"))
+        ver = fields.get("ver", "3/7").split("/")
+        self.ver = (int(ver[0]), int(ver[1]))
+        self.clock = fields.get("clock", "hard")  # hard, soft, stuck
+        self.rtc_bytes = None
+        if "rtc" in fields:
+            self.rtc_bytes = bytes(int(v) for v in fields["rtc"].split("/"))
+        self.parent = fields.get("behind")  # "ADDR/PORT"
+        self.id_len = int(fields.get("idlen", "6"))
+        self.offset = 0.0
+        self.stuck_time = time.time()
+        self.baud_index = BAUDS.index(int(fields.get("baud", str(sim.args.baud))))
+        self.ports = {}
+        self.open_port = None
+        self.power = bytes(20)
+        self.flag54 = 1
+
+    # ---- routing
+
+    def attach(self, port, device):
+        self.ports[port] = device
+
+    def receive(self, frame, reply):
+        """A frame has reached this device; reply(bytes) sends upstream."""
+        dst = frame[1]
+        if dst == self.addr or dst == 0:
+            self.sim.events.log("RX %d cmd=%d n=%d" % (self.addr, frame[4], frame[5]))
+            self.sim.sched.after(self.sim.args.latency / 1000.0, lambda: self.handle(frame, reply))
+            return
+        downstream = self.ports.get(self.open_port) if self.open_port is not None else None
+        if downstream is not None:
+            self.forward(frame, downstream, reply)
+
+    def forward(self, frame, downstream, reply):
+        hop = self.sim.args.hop / 1000.0
+
+        def back(data):
+            self.sim.sched.after(hop, lambda: reply(data))
+
+        self.sim.sched.after(hop, lambda: downstream.receive(frame, back))
+
+    # ---- replies
+
+    def answer(self, request, reply, code, args, src=None):
+        dst, host, seq, cmd = request[1], request[2], request[3], request[4]
+        frame = make_frame(host, self.addr if src is None else src, seq + 1, code, args)
+        for fault in self.sim.faults:
+            if fault.applies(self.addr, cmd):
+                fault.used += 1
+                self.sim.events.log("FAULT %s cmd=%d" % (fault.kind, cmd))
+                frame = self.apply_fault(fault, frame, request)
+                break
+        if frame:
+            reply(frame)
+
+    def apply_fault(self, fault, frame, request):
+        kind = fault.kind
+        host, seq = request[2], request[3]
+        if kind == "silence":
+            return b""
+        if kind == "noise":
+            count = int(fault.arg or "8")
+            return bytes(random.choice([b for b in range(256) if b != SYNC]) for _ in range(count)) + frame
+        if kind == "garbage":
+            return bytes(random.choice([b for b in range(256) if b != SYNC]) for _ in range(24))
+        if kind == "drop":
+            # One byte of the argument part lost: the frame ends short.
+            return frame[:-2] + frame[-1:] if len(frame) > 7 else frame[:-1]
+        if kind == "checksum":
+            return frame[:-1] + bytes([(frame[-1] + 1) & 0xFF])
+        if kind == "foreign":
+            other = make_frame((host + 1) & 0xFF, self.addr, seq + 1, ACK, [1, 2, 3])
+            return other + frame
+        if kind == "badseq":
+            return make_frame(host, self.addr, seq + 2, frame[4], frame[6:-1])
+        if kind == "nak":
+            code = int(fault.arg or "0")
+            return make_frame(host, self.addr, seq + 1, NAK, [code & 0xFF, code >> 8])
+        if kind == "nak1":
+            return make_frame(host, self.addr, seq + 1, NAK, [int(fault.arg or "5")])
+        if kind == "code":
+            return make_frame(host, self.addr, seq + 1, int(fault.arg or "0x33", 0), frame[6:-1])
+        if kind == "slow":
+            self.sim.sched.after(int(fault.arg or "500") / 1000.0, lambda: self.sim_reply_late(frame))
+            return b""
+        return frame
+
+    def sim_reply_late(self, frame):
+        self.sim.to_link(frame)
+
+    def now(self):
+        if self.clock == "stuck":
+            return self.stuck_time + self.offset
+        return time.time() + self.offset
+
+    def nak(self, request, reply, code=ERR_BADCMD):
+        self.answer(request, reply, NAK, [code & 0xFF, code >> 8])
+
+    def handle(self, request, reply):
+        cmd = request[4]
+        args = request[6:-1]
+        handler = getattr(self, "cmd_%d" % cmd, None)
+        if handler is None:
+            self.nak(request, reply)
+            return
+        handler(request, args, reply)
+
+    # ---- commands
+
+    def cmd_1(self, request, args, reply):
+        data = [self.device_id & 0xFF, self.device_id >> 8, self.model & 0xFF, self.model >> 8,
+                self.ver[0], self.ver[1]]
+        self.answer(request, reply, ACK, data[: self.id_len])
+
+    def cmd_4(self, request, args, reply):
+        old = self.addr
+        self.addr = args[0]
+        self.sim.events.log("SETADDR %d %d" % (old, self.addr))
+        self.answer(request, reply, ACK, [], src=self.addr)
+
+    def cmd_5(self, request, args, reply):
+        if args[0] == 255:
+            self.open_port = None
+            self.sim.events.log("ROUTE %d close" % self.addr)
+        else:
+            self.open_port = args[0] & 7
+            self.sim.events.log("ROUTE %d open %d" % (self.addr, self.open_port))
+        self.answer(request, reply, ACK, [])
+
+    def change_baud(self, request, args, reply, permanent):
+        index = args[0]
+        if index >= len(BAUDS):
+            self.nak(request, reply, 16)
+            return
+        self.answer(request, reply, ACK, [])
+        if self.sim.link_device is self:
+            self.sim.set_logger_baud(BAUDS[index])
+        self.baud_index = index
+        self.sim.events.log("BAUD %d %d %d" % (self.addr, BAUDS[index], 1 if permanent else 0))
+
+    def cmd_6(self, request, args, reply):
+        self.change_baud(request, args, reply, False)
+
+    def cmd_7(self, request, args, reply):
+        self.change_baud(request, args, reply, True)
+
+    def passthru(self, request, args, reply, acknowledged):
+        if acknowledged:
+            self.answer(request, reply, ACK, [])
+        inner = bytes(args)
+        downstream = self.ports.get(self.open_port) if self.open_port is not None else None
+        self.sim.events.log("PASSTHRU %d port=%s ack=%d len=%d" % (self.addr, self.open_port, acknowledged, len(inner)))
+        if downstream is None:
+            return
+        # The inner frame leaves on the routed port; whatever comes back goes
+        # upstream as it is.
+        self.forward(inner, downstream, reply)
+
+    def cmd_8(self, request, args, reply):
+        self.passthru(request, args, reply, True)
+
+    def cmd_10(self, request, args, reply):
+        self.passthru(request, args, reply, False)
+
+    def cmd_9(self, request, args, reply):
+        self.sim.events.log("REMOTEBREAK %d %d" % (self.addr, args[0]))
+        self.answer(request, reply, ACK, [])
+
+    def cmd_11(self, request, args, reply):
+        self.sim.events.log("WAKEUP %d" % self.addr)
+        self.answer(request, reply, ACK, [])
+
+    def cmd_12(self, request, args, reply):
+        self.sim.events.log("SNDBUF %d %s" % (self.addr, bytes(args).hex()))
+
+    def cmd_48(self, request, args, reply):
+        if self.clock == "hard":
+            self.nak(request, reply)
+            return
+        seconds = int(self.now()) & 0xFFFFFFFF
+        self.answer(request, reply, ACK, list(seconds.to_bytes(4, "little")))
+
+    def cmd_49(self, request, args, reply):
+        if self.clock == "hard" or len(args) != 4:
+            self.nak(request, reply)
+            return
+        target = int.from_bytes(bytes(args), "little")
+        self.offset = target - (self.stuck_time if self.clock == "stuck" else time.time())
+        self.sim.events.log("WRSOFTRTC %d %d" % (self.addr, target))
+        self.answer(request, reply, ACK, [])
+
+    def cmd_52(self, request, args, reply):
+        if self.clock == "soft":
+            self.nak(request, reply)
+            return
+        if self.rtc_bytes is not None:
+            self.answer(request, reply, ACK, list(self.rtc_bytes))
+            return
+        t = time.localtime(int(self.now()))
+        wday = (t.tm_wday + 1) % 7  # Sunday is 0 on the wire
+        self.answer(request, reply, ACK, [t.tm_year % 100, t.tm_mon, t.tm_mday, wday, t.tm_hour, t.tm_min, t.tm_sec])
+
+    def cmd_53(self, request, args, reply):
+        if self.clock == "soft" or len(args) != 7:
+            self.nak(request, reply)
+            return
+        self.sim.events.log("WRRTC %d %s" % (self.addr, " ".join(str(b) for b in args)))
+        year = 2000 + args[0] if args[0] < 70 else 1900 + args[0]
+        target = time.mktime((year, args[1], args[2], args[4], args[5], args[6], 0, 0, -1))
+        self.offset = target - time.time()
+        self.rtc_bytes = None
+        self.answer(request, reply, ACK, [])
+
+    def cmd_54(self, request, args, reply):
+        self.answer(request, reply, ACK, [self.flag54])
+
+    def cmd_55(self, request, args, reply):
+        self.answer(request, reply, ACK, [0x5A])
+
+    def cmd_65(self, request, args, reply):
+        self.power = bytes(args)
+        self.sim.events.log("PROGCOMMPWR %d %s" % (self.addr, bytes(args).hex()))
+        self.answer(request, reply, ACK, [])
+
+    def cmd_66(self, request, args, reply):
+        self.answer(request, reply, ACK, list(self.power))
+
+    def cmd_68(self, request, args, reply):
+        self.sim.events.log("SWPWRSCHED %d %s" % (self.addr, bytes(args).hex()))
+
+    def simple_ack(self, name):
+        def handler(request, args, reply):
+            self.sim.events.log("%s %d %s" % (name, self.addr, bytes(args).hex()))
+            self.answer(request, reply, ACK, [])
+        return handler
+
+    def cmd_75(self, request, args, reply):
+        self.sim.events.log("SWITCHPWR %d %s" % (self.addr, bytes(args).hex()))
+        if len(args) == 1:
+            self.answer(request, reply, ACK, [args[0], 1])
+        else:
+            self.answer(request, reply, ACK, [])
+
+    def cmd_128(self, request, args, reply):
+        self.answer(request, reply, ACK, [(args[0] + i) & 0xFF for i in range(32)])
+
+    def cmd_132(self, request, args, reply):
+        address = args[0] | (args[1] << 8) | (args[2] << 16)
+        self.answer(request, reply, ACK, [(address + i) & 0xFF for i in range(args[3])])
+
+    def cmd_138(self, request, args, reply):
+        self.answer(request, reply, ACK, [0x1E, 0x97, 0x02])
+
+    def __getattr__(self, name):
+        names = {"cmd_69": "CYCLESWPWR", "cmd_71": "PAIR71", "cmd_101": "SLOT101", "cmd_104": "SLOT104",
+                 "cmd_129": "ERASEFLASH", "cmd_130": "FILLFLASHBUF", "cmd_131": "PROGFLASHPAGE",
+                 "cmd_133": "RUNPROG", "cmd_136": "CHECKBOOT"}
+        if name in names:
+            return self.simple_ack(names[name])
+        raise AttributeError(name)
+
+
+class Bus:
+    """The devices as seen from the link: frames from the PC go to the device
+    on the link; what it answers goes back."""
+
+    def __init__(self, sim):
+        self.sim = sim
+        self.reader = FrameReader()
+
+    def from_link(self, data):
+        for frame in self.reader.feed(data):
+            self.sim.link_device.receive(frame, self.sim.to_link)
+
+
+class HayesModem:
+    """A Hayes modem in front of the bus (ITU-T V.250 dialogue)."""
+
+    def __init__(self, sim, bus):
+        self.sim = sim
+        self.bus = bus
+        self.args = sim.args
+        self.state = "command"  # command, dialling, online, online-command
+        self.line = bytearray()
+        self.echo = not self.args.echo_off
+        self.verbal = True
+        self.last_rx = 0.0
+        self.plus_count = 0
+        self.dial_token = 0
+        self.dials = {}
+        for spec in self.args.dial:
+            number, _, result = spec.partition("=")
+            result, _, delay = result.partition(":")
+            self.dials[number] = (result, float(delay or self.args.connect_ms) / 1000.0)
+
+    def result(self, word):
+        self.sim.to_link_raw(("\r\n%s\r\n" % word).encode())
+
+    def from_link(self, data):
+        if self.args.modem_dead:
+            return
+        for byte in data:
+            self.byte_in(byte)
+
+    def byte_in(self, byte):
+        now = time.monotonic()
+        gap = now - self.last_rx
+        self.last_rx = now
+        guard = self.args.guard_ms / 1000.0
+        if self.state == "online":
+            self.bus.from_link(bytes([byte]))
+            if byte == ord("+") and (self.plus_count > 0 and gap < guard or self.plus_count == 0 and gap >= guard):
+                self.plus_count += 1
+                if self.plus_count == 3:
+                    stamp = now
+                    self.sim.sched.after(guard, lambda: self.check_escape(stamp))
+            else:
+                self.plus_count = 0
+            return
+        if self.state == "dialling":
+            # Any character from the computer ends the call attempt.
+            self.dial_token += 1
+            self.state = "command"
+            self.sim.events.log("ABORT")
+            self.result("NO CARRIER")
+            return
+        if self.echo:
+            self.sim.to_link_raw(bytes([byte]))
+        if byte == 13:
+            line = self.line.decode("latin-1")
+            self.line.clear()
+            self.command_line(line)
+        elif byte != 10:
+            self.line.append(byte)
+
+    def check_escape(self, stamp):
+        if self.state == "online" and self.plus_count == 3 and self.last_rx == stamp:
+            self.plus_count = 0
+            self.state = "online-command"
+            self.sim.events.log("ESCAPE")
+            self.result("OK")
+
+    def command_line(self, line):
+        upper = line.upper()
+        start = upper.find("AT")
+        if start < 0:
+            return
+        body = upper[start + 2 :].replace(" ", "")
+        original = line[start + 2 :].strip()
+        self.sim.events.log("AT %s" % original)
+        i = 0
+        while i < len(body):
+            c = body[i]
+            i += 1
+            if c == "D":
+                rest = original.replace(" ", "")[i:]
+                if rest[:1].upper() in ("T", "P"):
+                    rest = rest[1:]
+                self.dial(rest)
+                return
+            if c == "H":
+                while i < len(body) and body[i].isdigit():
+                    i += 1
+                if self.state in ("online", "online-command"):
+                    self.sim.events.log("HANGUP")
+                self.state = "command"
+                continue
+            if c == "O":
+                if self.state == "online-command":
+                    self.state = "online"
+                    self.result("CONNECT")
+                    return
+                self.result("NO CARRIER")
+                return
+            if c == "E":
+                self.echo = not (i < len(body) and body[i] == "0")
+            if c == "V":
+                self.verbal = not (i < len(body) and body[i] == "0")
+            if c == "S":
+                while i < len(body) and (body[i].isdigit() or body[i] in "=?"):
+                    i += 1
+                continue
+            if c == "&":
+                i += 1
+            while i < len(body) and body[i].isdigit():
+                i += 1
+            if c not in "EVXZQ&IMLSH":
+                self.result("ERROR")
+                return
+        self.result("OK")
+
+    def dial(self, number):
+        self.sim.events.log("DIAL %s" % number)
+        result, delay = self.dials.get(number, ("CONNECT", self.args.connect_ms / 1000.0))
+        self.state = "dialling"
+        self.dial_token += 1
+        token = self.dial_token
+
+        def finish():
+            if self.dial_token != token or self.state != "dialling":
+                return
+            if result == "SILENT":
+                return
+            if result == "CONNECT":
+                self.state = "online"
+                self.plus_count = 0
+                self.sim.events.log("CONNECT")
+                self.result("CONNECT %d" % self.sim.args.baud)
+                return
+            self.state = "command"
+            self.result(result)
+
+        self.sim.sched.after(delay, finish)
+
+    def to_pc(self, data):
+        """Bytes from the logger side reach the computer only while online."""
+        if self.state == "online":
+            self.sim.to_link_raw(data)
+
+
+class CellMenu:
+    """The menu terminal of an analog cellular transceiver."""
+
+    TITLE = "*** CONFIGURATION MENU  **"
+
+    def __init__(self, sim):
+        self.sim = sim
+        args = sim.args
+        self.mode = args.cell_start  # command, config, phone
+        self.windows = []
+        for spec in args.cell_windows.split(","):
+            start, _, stop = spec.partition("-")
+            self.windows.append([start, stop])
+        self.entry = None  # window programming in progress
+        self.digits = ""
+
+    def send(self, text):
+        self.sim.to_link_raw(text.encode("latin-1"))
+
+    def screen(self):
+        a = self.sim.args
+        lines = ["", self.TITLE]
+        for i, (start, stop) in enumerate(self.windows):
+            lines.append("%s. Power-up Window %d  %s %s" % ("ABCD"[i], i + 1, start, stop))
+        lines += ["M.  Modem settings", "   Answer Mode: %s" % a.cell_answer,
+                  "TIME %s  BATT VOLT = %s" % (a.cell_time, a.cell_batt),
+                  "ESN: %s  PHONE NO: %s" % (a.cell_esn, a.cell_phone),
+                  "SITE I.D. : %-16s" % a.cell_site, "H. Phone programming"]
+        self.send("\r\n".join(lines) + "\r\nSelect Option: ")
+
+    def from_link(self, data):
+        for byte in data:
+            self.key(byte)
+
+    def key(self, byte):
+        if self.entry is not None:
+            self.entry_key(chr(byte))
+            return
+        if self.mode == "command":
+            if byte == 0x17:
+                self.mode = "config"
+                self.sim.events.log("CELL menu")
+                self.screen()
+            elif byte == 13:
+                self.send("\r\nOK\r\n")
+            return
+        if self.mode == "phone":
+            if chr(byte) == "H":
+                self.send("\r\nTurning off power to phone programming...\r\n")
+                self.mode = "config"
+                self.sim.sched.after(0.05, self.screen)
+            return
+        if byte == 0x1B:
+            self.screen()
+        elif byte == 0x18:
+            self.mode = "command"
+            self.sim.events.log("CELL command")
+            self.send("\r\nATZ\r\n")
+        elif chr(byte) in "ABCD":
+            self.entry = ["ABCD".index(chr(byte)), "start", "hours", ""]
+            self.send("\r\nSTART TIME\r\nENTER MILITARY TIME HOURS: ")
+
+    def entry_key(self, ch):
+        index, which, part, text = self.entry
+        if ch != "\r":
+            self.entry[3] = text + ch
+            return
+        if part == "hours":
+            self.entry[2] = "minutes"
+            self.entry[3] = ""
+            self.hours = text
+            self.send("\r\nENTER MINUTES: ")
+            return
+        value = "%s:%s" % (self.hours, text)
+        if which == "start":
+            self.windows[index][0] = value
+            self.entry = [index, "stop", "hours", ""]
+            self.send("\r\nSTOP TIME\r\nENTER MILITARY TIME HOURS: ")
+            return
+        self.windows[index][1] = value
+        self.sim.events.log("CELLWIN %d %s %s" % (index + 1, self.windows[index][0], value))
+        self.entry = None
+        self.screen()
+
+
+class Simulator:
+    def __init__(self, args):
+        self.args = args
+        self.sched = Scheduler()
+        self.events = Events(args.events)
+        self.faults = [Fault(spec) for spec in args.fault]
+        self.devices = [Device(self, spec) for spec in args.device or ["addr=1"]]
+        by_addr = {d.addr: d for d in self.devices}
+        self.link_device = self.devices[0]
+        for device in self.devices:
+            if device.parent:
+                addr, port = (int(v) for v in device.parent.split("/"))
+                by_addr[addr].attach(port, device)
+        self.bus = Bus(self)
+        self.front = self.bus
+        self.modem = None
+        if args.modem:
+            self.modem = HayesModem(self, self.bus)
+            self.front = self.modem
+        elif args.cell_menu:
+            self.front = CellMenu(self)
+        self.link = None  # the pty master (int) or the accepted socket
+        self.listener = None
+        self.slave = -1
+        self.logger_baud = args.baud
+        self.tx_free = 0.0
+        self.rx_wire = 0.0
+
+    # ---- link
+
+    def set_logger_baud(self, baud):
+        self.logger_baud = baud
+
+    def pc_baud(self):
+        if self.args.tcp:
+            return self.logger_baud
+        try:
+            return TERMIOS_BAUD.get(termios.tcgetattr(self.link)[4], 0)
+        except termios.error:
+            return 0
+
+    def to_link(self, data):
+        """Bytes from the devices."""
+        if self.modem is not None:
+            self.modem.to_pc(data)
+        else:
+            self.to_link_raw(data)
+
+    def to_link_raw(self, data):
+        if self.link is None or not data:
+            return
+        if self.args.wire_rate:
+            # The bytes reach the computer when the line has carried them.
+            start = max(time.monotonic(), self.tx_free)
+            self.tx_free = start + len(data) * 10.0 / self.logger_baud
+            self.sched.at(self.tx_free, lambda: self.write_now(data))
+            return
+        self.write_now(data)
+
+    def write_now(self, data):
+        if self.link is None:
+            return
+        try:
+            if self.args.tcp:
+                self.link.sendall(data)
+            else:
+                os.write(self.link, data)
+        except OSError:
+            pass
+
+    def from_link(self, data):
+        if self.args.check_baud and self.pc_baud() != self.logger_baud:
+            # A speed mismatch garbles every byte: the logger hears nothing.
+            self.events.log("GARBLED %d" % len(data))
+            return
+        if self.args.wire_rate:
+            now = time.monotonic()
+            self.rx_wire = max(self.rx_wire, now) + len(data) * 10.0 / self.logger_baud
+            self.sched.at(self.rx_wire, lambda: self.front.from_link(data))
+            return
+        self.front.from_link(data)
+
+    def open(self):
+        if self.args.tcp:
+            self.listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            self.listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            self.listener.bind(("127.0.0.1", 0))
+            self.listener.listen(1)
+            print("TCP %d" % self.listener.getsockname()[1], flush=True)
+            return
+        master, slave = os.openpty()
+        tty.setraw(slave)
+        attrs = termios.tcgetattr(slave)
+        speed = getattr(termios, "B%d" % self.args.baud)
+        attrs[4] = attrs[5] = speed
+        termios.tcsetattr(slave, termios.TCSANOW, attrs)
+        self.link = master
+        # Held open so that the computer side may close and reopen the port.
+        self.slave = slave
+        print("PTY %s" % os.ttyname(slave), flush=True)
+
+    def run(self):
+        self.open()
+        while True:
+            self.sched.run_due()
+            if self.args.tcp and self.link is None:
+                readers = [self.listener]
+            else:
+                readers = [self.link]
+            ready, _, _ = select.select(readers, [], [], self.sched.timeout())
+            if not ready:
+                continue
+            if self.args.tcp and self.link is None:
+                self.link, _ = self.listener.accept()
+                self.events.log("ACCEPT")
+                continue
+            try:
+                data = self.link.recv(4096) if self.args.tcp else os.read(self.link, 4096)
+            except OSError:
+                data = b""
+            if data:
+                self.from_link(data)
+                continue
+            if self.args.tcp:
+                self.events.log("CLOSED")
+                self.link.close()
+                self.link = None
+                if self.modem is not None:
+                    self.modem.state = "command"
+                continue
+            time.sleep(0.01)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--tcp", action="store_true", help="listen on 127.0.0.1 instead of a pseudo-terminal")
+    parser.add_argument("--events", help="file that receives one line per event")
+    parser.add_argument("--baud", type=int, default=9600, help="line speed of the devices and the pty")
+    parser.add_argument("--check-baud", action="store_true", help="bytes sent at another speed are garbled")
+    parser.add_argument("--wire-rate", action="store_true", help="bytes take their line time (10 bits a byte)")
+    parser.add_argument("--latency", type=float, default=2.0, help="ms a device takes to answer")
+    parser.add_argument("--hop", type=float, default=5.0, help="ms each relay hop adds each way")
+    parser.add_argument("--device", action="append",
+                        help="addr=A,kind=pelk|orra,id=N,model=N,ver=B4/B5,clock=hard|soft|stuck,"
+                             "rtc=Y/M/D/W/h/m/s,behind=ADDR/PORT,idlen=N,baud=N")
+    parser.add_argument("--fault", action="append", default=[], help="KIND[:ARG][@CMD][#ADDR][xCOUNT]")
+    parser.add_argument("--modem", action="store_true", help="a Hayes modem in front of the devices")
+    parser.add_argument("--modem-dead", action="store_true", help="the modem never answers")
+    parser.add_argument("--echo-off", action="store_true")
+    parser.add_argument("--guard-ms", type=float, default=1000.0, help="escape guard time (S12)")
+    parser.add_argument("--connect-ms", type=float, default=1500.0, help="time from dial to CONNECT")
+    parser.add_argument("--dial", action="append", default=[],
+                        help="NUMBER=RESULT[:MS]; RESULT a result word or SILENT")
+    parser.add_argument("--cell-menu", action="store_true", help="the cellular modem's menu terminal")
+    parser.add_argument("--cell-start", default="command", choices=["command", "config", "phone"])
+    parser.add_argument("--cell-windows", default="06:30-07:00,00:00-00:00,12:00-12:15,00:00-00:00")
+    parser.add_argument("--cell-answer", default="ON")
+    parser.add_argument("--cell-time", default="14:05:33")
+    parser.add_argument("--cell-batt", default="12.6")
+    parser.add_argument("--cell-esn", default="F3A12B07")
+    parser.add_argument("--cell-phone", default="(555) 123-4567")
+    parser.add_argument("--cell-site", default="NORTH INTAKE")
+    args = parser.parse_args()
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    Simulator(args).run()
+
+
+if __name__ == "__main__":
+    main()
