@@ -41,9 +41,9 @@ struct AppProfileKey {
     const char* section = nullptr;
 };
 
-// Table entry makers; W marks a written key.
-constexpr bool W = true;
-constexpr bool R = false;
+// Table entry makers; the last argument tells whether a save writes the key.
+constexpr bool Written = true;
+constexpr bool ReadOnly = false;
 
 inline AppProfileKey IntKey(const char* name, int CAppProfile::* member, int def, bool written)
 {

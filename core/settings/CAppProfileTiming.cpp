@@ -144,8 +144,8 @@ BOOL CAppProfile::SaveTimingTable(CSaveProgress* pProgress)
     BOOL bAll = TRUE;
     for (int i = 0; i < NumTimingDevices; ++i) {
         for (int j = 0; j < NumConnTypes; ++j) {
-            LPCTSTR section = kTimingSections[i];
-            if (!Note(WriteValue(m_strTimingPath, section, kTimingKeys[j], FormatTimingValues(m_CommTiming[i][j]), true)))
+            CString values = FormatTimingValues(m_CommTiming[i][j]);
+            if (!Note(WriteValue(m_strTimingPath, kTimingSections[i], kTimingKeys[j], values, true)))
                 bAll = FALSE;
         }
         if (pProgress != nullptr)

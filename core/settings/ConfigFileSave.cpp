@@ -10,14 +10,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <unistd.h>
 
 namespace {
 
-// A name beside path that no other save is using.
+// A name beside path that no other save is using. The folder is made when
+// it is missing (a program folder set up without its System folder).
 CString TemporaryPathBeside(const CString& path)
 {
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path.GetString()).parent_path(), ignored);
     std::string pattern = std::string(path.GetString()) + ".~XXXXXX";
     int fd = ::mkstemp(pattern.data());
     if (fd < 0)

@@ -48,11 +48,14 @@ TEST_F(AppProfileTest, DefaultsAndClampsOfStoredValues)
                  && p.m_strBlankString == "  " && p.m_lCellPwrWin[3] == -1 && p.m_HightlightMinMax.GetSize() == 4
                  && p.m_HightlightMinMax[1] == RGB(225, 234, 255) && p.m_fCConstant == 1.25f;
          }},
-        {"NumPelkRetry 0 without ReducePelkRetry", {{"General", "NumPelkRetry", "0"}, {"General", "ReducePelkRetry", "0"}},
+        {"NumPelkRetry 0 without ReducePelkRetry",
+         {{"General", "NumPelkRetry", "0"}, {"General", "ReducePelkRetry", "0"}},
          [](CAppProfile& p) { return p.m_nNumPelkRetry == 5; }},
-        {"NumPelkRetry 0 with ReducePelkRetry", {{"General", "NumPelkRetry", "0"}, {"General", "ReducePelkRetry", "1"}},
+        {"NumPelkRetry 0 with ReducePelkRetry",
+         {{"General", "NumPelkRetry", "0"}, {"General", "ReducePelkRetry", "1"}},
          [](CAppProfile& p) { return p.m_nNumPelkRetry == 2; }},
-        {"NumPelkRetry kept", {{"General", "NumPelkRetry", "7"}}, [](CAppProfile& p) { return p.m_nNumPelkRetry == 7; }},
+        {"NumPelkRetry kept", {{"General", "NumPelkRetry", "7"}},
+         [](CAppProfile& p) { return p.m_nNumPelkRetry == 7; }},
         {"NumQuickUploadRetry below 1", {{"General", "NumQuickUploadRetry", "-4"}},
          [](CAppProfile& p) { return p.m_nNumQuickUploadRetry == 100; }},
         {"AppSkin 7", {{"General", "AppSkin", "7"}},
@@ -61,7 +64,8 @@ TEST_F(AppProfileTest, DefaultsAndClampsOfStoredValues)
         {"AppSkin 3", {{"General", "AppSkin", "3"}}, [](CAppProfile& p) { return p.GetSkinName() == "Marlo Skin"; }},
         {"rotation from the interval", {{"General", "RotateDisplayIntvSec", "30"}},
          [](CAppProfile& p) { return p.m_nEnableRotateDisplay == 1; }},
-        {"rotation off whatever the interval", {{"General", "RotateDisplayIntvSec", "30"}, {"General", "EnableRotateDisplay", "0"}},
+        {"rotation off whatever the interval",
+         {{"General", "RotateDisplayIntvSec", "30"}, {"General", "EnableRotateDisplay", "0"}},
          [](CAppProfile& p) { return p.m_nEnableRotateDisplay == 0; }},
         {"readouts per column 0", {{"Real-time", "NumReadoutPerCol", "0"}},
          [](CAppProfile& p) { return p.m_nNumReadoutPerCol == 12; }},
@@ -80,7 +84,9 @@ TEST_F(AppProfileTest, DefaultsAndClampsOfStoredValues)
          }},
         {"Wave key of letters", {{"Wave", "CConstant", "abc"}}, [](CAppProfile& p) { return p.m_fCConstant == 1.25f; }},
         {"day-first date format", {{"Graph", "DateFmtLong", "%d.%m.%Y"}},
-         [](CAppProfile& p) { return p.m_strDateFmtLabel == "d/m/y" && p.m_strTimeAxisLabelFmt == "%d.%m.%Y %#I:%M %p"; }},
+         [](CAppProfile& p) {
+             return p.m_strDateFmtLabel == "d/m/y" && p.m_strTimeAxisLabelFmt == "%d.%m.%Y %#I:%M %p";
+         }},
         {"window inside the work area", {{"Window Attribute", "Position", "100 50 900 700"}},
          [](CAppProfile& p) { return p.m_rcWindowPosition == CRect(100, 50, 900, 700); }},
         {"window beyond the work area", {{"Window Attribute", "Position", "100 50 2500 700"}},

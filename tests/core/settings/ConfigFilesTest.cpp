@@ -223,6 +223,15 @@ TEST_F(ConfigFilesTest, PasswordsThatCouldNotBeReadBackAreRefusedAtEntry)
     EXPECT_EQ(mailbox.GetCustomServer(), "<custom POP3 server>>");
 }
 
+TEST_F(ConfigFilesTest, SaveMakesAMissingSystemFolder)
+{
+    std::filesystem::remove_all(home.Path("System"));
+    CIridiumCfg cfg;
+    ASSERT_TRUE(cfg.Save());
+    CIridiumCfg back;
+    EXPECT_TRUE(back.Load());
+}
+
 TEST_F(ConfigFilesTest, MailboxFile)
 {
     CIridiumCfg cfg;

@@ -72,7 +72,9 @@ protected:
     // Every file the settings write, by golden name, as comparable text.
     std::vector<std::pair<std::string, std::string>> WrittenFiles() const
     {
-        auto plain = [&](const std::string& path) { return Replace(CCoreTempDir::ReadFile(path), home.dir.Path(), "@HOME@/"); };
+        auto plain = [&](const std::string& path) {
+            return Replace(CCoreTempDir::ReadFile(path), home.dir.Path(), "@HOME@/");
+        };
         return {
             {"settings.INI", plain(MakeExeNamedFilePath("INI"))},
             {"settings.CDINI", plain(MakeExeNamedFilePath("CDINI"))},
