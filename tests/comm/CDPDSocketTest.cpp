@@ -1,12 +1,15 @@
 #include "comm/CCDPDSocket.h"
+#include "platform/win/MessagePump.h"
 #include "tests/comm/CommTestShell.h"
 #include "tests/sim/TcpPeer.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <poll.h>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -50,6 +53,7 @@ protected:
             m_socket.OnReceive(0);
             if (m_socket.GetRxCount() >= count)
                 return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         }
         return false;
     }
@@ -124,7 +128,11 @@ TEST_F(CDPDSocketTest, AFullRingKeepsLaterBytesWaitingInsteadOfDroppingThem)
     ASSERT_TRUE(WaitRingCount(4095));
     EXPECT_EQ(m_socket.GetRxCount(), 4095);
     // More has arrived than the ring holds: reported once, not dropped.
-    m_socket.OnReceive(0);
+    auto limit = Clock::now() + std::chrono::seconds(2);
+    while (m_socket.GetLastError() != CCDPDSocket::CDPD_RING_FULL && Clock::now() < limit) {
+        m_socket.OnReceive(0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
     m_socket.OnReceive(0);
     EXPECT_EQ(m_socket.GetLastError(), CCDPDSocket::CDPD_RING_FULL);
     EXPECT_EQ(m_shell.diag, "CDPDSocket buffer full.\r\n");
@@ -222,4 +230,38 @@ TEST_F(CDPDSocketTest, CloseAfterThePeerClosedDoesNotWaitForQuiet)
     EXPECT_LT(ElapsedMs(start), 900);
     EXPECT_FALSE(m_socket.IsConnected());
     EXPECT_EQ(m_socket.GetRxCount(), 0);
+}
+
+namespace {
+
+// Counts the waits that go through the message pump.
+class CCountingPump final : public CMessagePump {
+public:
+    CCountingPump() { AfxSetMessagePump(this); }
+    ~CCountingPump() override { AfxSetMessagePump(nullptr); }
+
+    BOOL WaitEvents(int fd, DWORD timeoutMs) override
+    {
+        ++waits;
+        pollfd watched{fd, POLLIN, 0};
+        return poll(fd >= 0 ? &watched : nullptr, fd >= 0 ? 1 : 0, static_cast<int>(timeoutMs)) > 0 ? TRUE : FALSE;
+    }
+
+    int waits = 0;
+};
+
+} // namespace
+
+TEST_F(CDPDSocketTest, ReadsWaitInTheMessagePump)
+{
+    CCountingPump pump;
+    EXPECT_EQ(m_socket.RdByte(100), CCDPDSocket::CDPD_TIMEOUT);
+    EXPECT_GT(pump.waits, 0);
+    // Once the peer has gone, the wait still passes through the pump
+    // instead of blocking or spinning on the dead descriptor.
+    m_peer.CloseConnection();
+    pump.waits = 0;
+    EXPECT_EQ(m_socket.RdByte(100), CCDPDSocket::CDPD_TIMEOUT);
+    EXPECT_GT(pump.waits, 0);
+    EXPECT_LT(pump.waits, 50);
 }
