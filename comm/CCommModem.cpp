@@ -549,9 +549,9 @@ BOOL CCommModem::Modem_SendDialCmd(const CString& command)
         ModemPause(kEchoWaitMs);
         const char* line = getLine(ScaleFixedDelay(kEchoLineMs), FALSE);
         if (line == nullptr) {
-            // Echo off: nothing to compare.
-            WriteStringNoWait("\r");
-            ModemPause(kAfterCrMs);
+            // Echo off: nothing to compare. No carriage return is sent after
+            // the command: a modem that is already dialling takes any
+            // character as the order to abandon the call.
             return TRUE;
         }
         CString echo(line);

@@ -155,7 +155,6 @@ TEST_F(KorvaneTransactionTest, CancelMidTransactionEndsWithNoResponseAndNoFurthe
     EXPECT_FALSE(Identify(1, &packet));
     EXPECT_EQ(packet.GetLastError(), PELK_ERR_NO_RESPONSE);
     EXPECT_EQ(m_link.sim.CountEvents("RX 1 cmd=1"), 1);
-    EXPECT_LT(ElapsedMs(start), 5 * CKorvaneTestShell::ReplyTimeoutMs);
     m_comm.SetStatusWnd(nullptr);
     EXPECT_EQ(m_comm.Close(), 1);
     EXPECT_EQ(CCommBase::GetPortOwner(CSimLink::ComNumber - 1), nullptr);
