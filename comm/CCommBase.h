@@ -101,6 +101,17 @@ public:
     // Serial only: holds a break on the line for nMs.
     void SendBreak(DWORD nMs);
 
+    // File transfers over the open link (CCommBaseTransfer.cpp). Each
+    // returns a transfer result (comm/XferCodes.h): a negative code, or on
+    // success 0 or more (the number of files over a COM port, 0 from the
+    // Kermit receive over TCP). Over TCP only the Kermit receive runs; the
+    // others, and every transfer on a link that is not open, return -1.
+    int ZmodemSendFile(int nCharDelayMs, LPCTSTR fileName);
+    int XmodemSendFile(LPCTSTR fileName, BOOL b1K);
+    int KermitRecvFile(int nCharDelayMs, LPCTSTR saveAsName);
+    int ZmodemRecvFile(int nCharDelayMs, LPCTSTR saveAsName);
+    int XmodemRecvFile(LPCTSTR fileName, BOOL b1K);
+
     // The progress window linked to the port settings.
     BOOL IsUserCancelled() { return m_portInfo.IsCancelled(); }
     BOOL IsUserStopped() { return m_portInfo.IsStopped(); }
