@@ -113,12 +113,12 @@ public:
     BOOL IsNMEA183Type() const { return m_nType == DEVTYPE_NMEA183; }
     BOOL IsGenThermistorType() const { return m_nType == DEVTYPE_GENTHERMISTER; }
     BOOL IsModbusASCIIType() const { return m_nType == DEVTYPE_MODBUSASCII; }
-    BOOL IsRS232Conn() const { return GetConnType() == CONN_RS232; }
-    BOOL IsSDI12Conn() const { return GetConnType() == CONN_SDI12; }
-    BOOL IsRainCounterConn() const { return GetConnType() == CONN_RAINCOUNTER; }
-    BOOL IsThermistorConn() const { return GetConnType() == CONN_THERMISTER; }
-    BOOL IsQ630Conn() const { return GetConnType() == CONN_Q630; }
-    BOOL IsSlavePelkConn() const { return GetConnType() == CONN_SLAVEPELK; }
+    BOOL IsRS232Conn() const { return GetConnType() == DEVCONN_RS232; }
+    BOOL IsSDI12Conn() const { return GetConnType() == DEVCONN_SDI12; }
+    BOOL IsRainCounterConn() const { return GetConnType() == DEVCONN_RAINCOUNTER; }
+    BOOL IsThermistorConn() const { return GetConnType() == DEVCONN_THERMISTER; }
+    BOOL IsQ630Conn() const { return GetConnType() == DEVCONN_Q630; }
+    BOOL IsSlavePelkConn() const { return GetConnType() == DEVCONN_SLAVEPELK; }
 
     // Tests on the device NID (see DevNIDTests.h).
     BOOL IsDevNID00001E() const { return ::IsDevNID00001E(m_dwNID); }

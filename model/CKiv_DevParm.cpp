@@ -116,17 +116,17 @@ CString CKiv_DevParm::GetParmName() const
 
 BOOL CKiv_DevParm::IsDiffChannel() const
 {
-    return m_nConnType == CONN_DE || (m_nConnType == CONN_ANALOG && m_nDevAddr > 15);
+    return m_nConnType == DEVCONN_DE || (m_nConnType == DEVCONN_ANALOG && m_nDevAddr > 15);
 }
 
 int CKiv_DevParm::GetChannelIndex() const
 {
     switch (m_nConnType) {
-    case CONN_SE:
+    case DEVCONN_SE:
         return m_nDevAddr;
-    case CONN_DE:
+    case DEVCONN_DE:
         return m_nDevAddr * 2;
-    case CONN_ANALOG:
+    case DEVCONN_ANALOG:
         return m_nDevAddr <= 15 ? m_nDevAddr : m_nDevAddr * 2 - 32;
     default:
         return 0;

@@ -35,22 +35,22 @@ enum DevType : int {
 
 // Connection type of a connection; a parameter's own connection uses 7 to 9.
 enum DevConnType : int {
-    CONN_RS232 = 1,
-    CONN_SDI12 = 2,
-    CONN_RS485 = 3,
-    CONN_RAINCOUNTER = 4,
-    CONN_FASTCOUNTER = 5,
-    CONN_DIGITALIO = 6,
-    CONN_SE = 7,
-    CONN_DE = 8,
-    CONN_ANALOG = 9,
-    CONN_THERMISTER = 10,
-    CONN_VBAT = 11,
-    CONN_Q630 = 12,
-    CONN_CALCPARAMETER = 13,
-    CONN_1WIRE = 14,
-    CONN_CALCQUORIXPARAMETER = 15,
-    CONN_SLAVEPELK = 16,
+    DEVCONN_RS232 = 1,
+    DEVCONN_SDI12 = 2,
+    DEVCONN_RS485 = 3,
+    DEVCONN_RAINCOUNTER = 4,
+    DEVCONN_FASTCOUNTER = 5,
+    DEVCONN_DIGITALIO = 6,
+    DEVCONN_SE = 7,
+    DEVCONN_DE = 8,
+    DEVCONN_ANALOG = 9,
+    DEVCONN_THERMISTER = 10,
+    DEVCONN_VBAT = 11,
+    DEVCONN_Q630 = 12,
+    DEVCONN_CALCPARAMETER = 13,
+    DEVCONN_1WIRE = 14,
+    DEVCONN_CALCQUORIXPARAMETER = 15,
+    DEVCONN_SLAVEPELK = 16,
 };
 
 // Switched-power channel.
@@ -115,26 +115,26 @@ inline constexpr DevLibKeyword kSubTypeKeywords[] = {
 inline constexpr DevLibKeyword kClassKeywords[] = {{"wq", 1}, {"air", 2}};
 
 inline constexpr DevLibKeyword kDevConnKeywords[] = {
-    {"rs232", CONN_RS232},
-    {"sdi12", CONN_SDI12},
-    {"rs485", CONN_RS485},
-    {"raincounter", CONN_RAINCOUNTER},
-    {"fastcounter", CONN_FASTCOUNTER},
-    {"digitalio", CONN_DIGITALIO},
-    {"se", CONN_SE},
-    {"de", CONN_DE},
-    {"analog", CONN_ANALOG},
-    {"thermister", CONN_THERMISTER},
-    {"vbat", CONN_VBAT},
-    {"q630", CONN_Q630},
-    {"calcparameter", CONN_CALCPARAMETER},
-    {"calcpelkparameter", CONN_CALCPARAMETER},
-    {"1wire", CONN_1WIRE},
-    {"calcquorixparameter", CONN_CALCQUORIXPARAMETER},
-    {"slavepelk", CONN_SLAVEPELK},
+    {"rs232", DEVCONN_RS232},
+    {"sdi12", DEVCONN_SDI12},
+    {"rs485", DEVCONN_RS485},
+    {"raincounter", DEVCONN_RAINCOUNTER},
+    {"fastcounter", DEVCONN_FASTCOUNTER},
+    {"digitalio", DEVCONN_DIGITALIO},
+    {"se", DEVCONN_SE},
+    {"de", DEVCONN_DE},
+    {"analog", DEVCONN_ANALOG},
+    {"thermister", DEVCONN_THERMISTER},
+    {"vbat", DEVCONN_VBAT},
+    {"q630", DEVCONN_Q630},
+    {"calcparameter", DEVCONN_CALCPARAMETER},
+    {"calcpelkparameter", DEVCONN_CALCPARAMETER},
+    {"1wire", DEVCONN_1WIRE},
+    {"calcquorixparameter", DEVCONN_CALCQUORIXPARAMETER},
+    {"slavepelk", DEVCONN_SLAVEPELK},
 };
 
-inline constexpr DevLibKeyword kParmConnKeywords[] = {{"se", CONN_SE}, {"de", CONN_DE}, {"analog", CONN_ANALOG}};
+inline constexpr DevLibKeyword kParmConnKeywords[] = {{"se", DEVCONN_SE}, {"de", DEVCONN_DE}, {"analog", DEVCONN_ANALOG}};
 
 inline constexpr DevLibKeyword kPwrChannelKeywords[] = {
     {"none", PWR_NONE},           {"sw12a", PWR_SW12A},         {"sw12b", PWR_SW12B},

@@ -41,7 +41,7 @@ void FillEntry(CKiv_DevLibNode& e)
     for (DWORD nid : {0x00260000u, 0x00280000u}) {
         auto* p = new CKiv_DevParm(nid);
         p->m_strQualifier = " #1";
-        p->m_nConnType = CONN_DE;
+        p->m_nConnType = DEVCONN_DE;
         p->m_nDevAddr = 3;
         p->m_strNMEA183Msg = "GPGGA";
         p->m_nNMEA183Field = 4;
@@ -64,14 +64,14 @@ void FillEntry(CKiv_DevLibNode& e)
     arg->m_strValue = "a.ks1";
     e.m_ArgList.Add(arg);
     e.m_dwConnFlag = 0x81;
-    e.m_CurConn.m_nConnType = CONN_RS485;
+    e.m_CurConn.m_nConnType = DEVCONN_RS485;
     e.m_CurConn.m_nDevAddr = 7;
     e.m_CurConn.m_nPort = 5;
     e.m_CurConn.m_bAdvOnly = 1;
     e.m_CurConn.m_PortInfo.SetBaudRate(19200);
     e.m_CurConn.m_PortInfo.SetIPAddr("10.0.0.9");
     for (int i = 0; i < 3; ++i) {
-        e.m_Conn[i].m_nConnType = CONN_SDI12 + i;
+        e.m_Conn[i].m_nConnType = DEVCONN_SDI12 + i;
         e.m_Conn[i].m_nDevAddr = 10 + i;
         e.m_Conn[i].m_PortInfo.SetParity('E');
     }
@@ -169,16 +169,16 @@ Bytes WriteOldEntry(const OldEntry& o)
         // default list: one parameter of version 1 (no NMEA fields) with
         // one argument of version 1 (no type, no text)
         ar << 1 << 1;
-        ar << 1 << DWORD(0x00260000) << CString("q") << CONN_SE << 2;
+        ar << 1 << DWORD(0x00260000) << CString("q") << DEVCONN_SE << 2;
         ar << 1 << 1;
         ar << 1 << CString("L") << 3.5f << 0 << 1 << 0.0f << 10.0f;
         WriteEmptyArray(ar); // alternative list
         WriteEmptyArray(ar); // arguments
         ar << DWORD(0x44);
-        WriteConn(ar, o.nConnVersion, CONN_SDI12, 9, 3, 1);
+        WriteConn(ar, o.nConnVersion, DEVCONN_SDI12, 9, 3, 1);
         ar << o.nConnCount;
         for (int i = 0; i < o.nConnCount; ++i)
-            WriteConn(ar, o.nConnVersion, CONN_RS232 + i, 20 + i, 2, 0);
+            WriteConn(ar, o.nConnVersion, DEVCONN_RS232 + i, 20 + i, 2, 0);
         if (v >= 2)
             ar << 1; // log memory mode
         if (v >= 3) {
@@ -517,10 +517,10 @@ TEST(DevLibEntry, AnalogInputIndexesAndNames)
         const char* name;
     };
     const Case cases[] = {
-        {CONN_ANALOG, 17, 2, true, "AD2-AD3"}, {CONN_ANALOG, 5, 5, false, "AD5"},
-        {CONN_ANALOG, 15, 15, false, "AD15"},  {CONN_DE, 3, 6, true, "AD6-AD7"},
-        {CONN_SE, 12, 12, false, "AD12"},      {CONN_RS232, 4, 0, false, "AD0"},
-        {CONN_ANALOG, 23, 14, true, "AD14-AD15"},
+        {DEVCONN_ANALOG, 17, 2, true, "AD2-AD3"}, {DEVCONN_ANALOG, 5, 5, false, "AD5"},
+        {DEVCONN_ANALOG, 15, 15, false, "AD15"},  {DEVCONN_DE, 3, 6, true, "AD6-AD7"},
+        {DEVCONN_SE, 12, 12, false, "AD12"},      {DEVCONN_RS232, 4, 0, false, "AD0"},
+        {DEVCONN_ANALOG, 23, 14, true, "AD14-AD15"},
     };
     for (const Case& c : cases) {
         CKiv_DevParm p;
@@ -560,7 +560,7 @@ TEST(DevLibEntry, NIDTestsNameTheirDeviceKinds)
     EXPECT_TRUE(e.IsTrapChannelFlowCalc());
     EXPECT_FALSE(e.IsTriChannelFlowCalc());
     e.m_nType = DEVTYPE_GENMA;
-    e.m_CurConn.m_nConnType = CONN_Q630;
+    e.m_CurConn.m_nConnType = DEVCONN_Q630;
     EXPECT_TRUE(e.IsMAType());
     EXPECT_TRUE(e.IsMAOrMVType());
     EXPECT_TRUE(e.IsQ630Conn());

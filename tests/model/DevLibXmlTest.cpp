@@ -112,7 +112,7 @@ TEST(DevLibXml, ReadsEveryElementOfADevice)
     ASSERT_EQ(e->m_DefParmList.GetSize(), 2);
     const CKiv_DevParm* p0 = e->m_DefParmList.GetAt(0);
     EXPECT_EQ(p0->m_strQualifier, " #1");
-    EXPECT_EQ(p0->m_nConnType, CONN_DE);
+    EXPECT_EQ(p0->m_nConnType, DEVCONN_DE);
     EXPECT_EQ(p0->m_nDevAddr, 3);
     EXPECT_EQ(p0->m_nNMEA183Field, -1);
     ASSERT_EQ(p0->m_ArgList.GetSize(), 1);
@@ -126,13 +126,13 @@ TEST(DevLibXml, ReadsEveryElementOfADevice)
     const CKiv_DevParm* p1 = e->m_DefParmList.GetAt(1);
     EXPECT_EQ(p1->m_strNMEA183Msg, "GPGGA");
     EXPECT_EQ(p1->m_nNMEA183Field, 27);
-    EXPECT_EQ(p1->m_nConnType, CONN_ANALOG); // from the secondary connection, address 5 + 1
+    EXPECT_EQ(p1->m_nConnType, DEVCONN_ANALOG); // from the secondary connection, address 5 + 1
     EXPECT_EQ(p1->m_nDevAddr, 6);
     ASSERT_EQ(e->m_AltParmList.GetSize(), 1);
 
     EXPECT_EQ(e->m_dwConnFlag, 0xABCDu);
     const CKiv_DevConn& pri = e->m_Conn[0];
-    EXPECT_EQ(pri.m_nConnType, CONN_RS232);
+    EXPECT_EQ(pri.m_nConnType, DEVCONN_RS232);
     EXPECT_EQ(pri.m_nDevAddr, 2);
     EXPECT_EQ(pri.m_nPort, 1); // the logger port is not in the file
     EXPECT_EQ(pri.m_PortInfo.GetPortIndex(), 3);
@@ -144,7 +144,7 @@ TEST(DevLibXml, ReadsEveryElementOfADevice)
     EXPECT_EQ(pri.m_PortInfo.GetIPPort(), 4001);
     EXPECT_EQ(pri.m_PortInfo.GetIPAddr(), "192.168.1.20");
     EXPECT_EQ(pri.m_bAdvOnly, 1);
-    EXPECT_EQ(e->m_Conn[2].m_nConnType, CONN_CALCPARAMETER);
+    EXPECT_EQ(e->m_Conn[2].m_nConnType, DEVCONN_CALCPARAMETER);
     EXPECT_EQ(e->m_CurConn.m_nConnType, 0); // never read from the file
 
     EXPECT_EQ(e->m_nPwrChannel, PWR_SW12BCONT);
@@ -289,7 +289,7 @@ TEST(DevLibXml, ParametersWithoutConnectionTakeTheSecondaryConnection)
     const CKiv_DevLibNode* e = loaded.lib.FindDevLibNode(0x00130009);
     ASSERT_NE(e, nullptr);
     for (int i = 0; i < 3; ++i) {
-        EXPECT_EQ(e->m_DefParmList.GetAt(i)->m_nConnType, CONN_SE);
+        EXPECT_EQ(e->m_DefParmList.GetAt(i)->m_nConnType, DEVCONN_SE);
         EXPECT_EQ(e->m_DefParmList.GetAt(i)->m_nDevAddr, 5 + i);
     }
     for (int i = 0; i < 2; ++i)
