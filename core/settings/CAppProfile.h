@@ -25,6 +25,7 @@
 #include "comm/CCommConnection.h"
 #include "comm/CCommPortInfo.h"
 #include "comm/CCommTiming.h"
+#include "comm/CCommTimingTable.h"
 #include "core/COwnedPtrArray.h"
 #include "core/CPassword.h"
 #include "core/settings/CBaseProfile.h"
@@ -50,7 +51,7 @@ public:
 class CAppProfile : public CBaseProfile {
     DECLARE_SERIAL(CAppProfile)
 public:
-    static constexpr int NumTimingDevices = 17;
+    static constexpr int NumTimingDevices = CCommTimingTable::NumDevices;
     static constexpr int NumCellPwrWindows = 4;
     static constexpr int NumAutoloadReports = 16;
     static constexpr int NumR7Lists = 3;
@@ -85,17 +86,20 @@ public:
     // when one of them is missing.
     static CString DeriveDateOrderLabel(const CString& format);
 
-    // The communication timing table.
+    // The communication timing table (device index 0..16 by connection type
+    // 0..41), completed from the built-in records of CCommTimingTable.
     void LoadCommTiming();
     void ApplyTimingDefaults();
     // Writes the whole table to timing.ini. FALSE when a write failed.
     BOOL SaveCommTiming(CSaveProgress* pProgress);
-    CCommTiming& GetCommTiming(int nDevice, int nConnType) { return m_CommTiming[nDevice][nConnType]; }
-    const CCommTiming& GetCommTiming(int nDevice, int nConnType) const { return m_CommTiming[nDevice][nConnType]; }
-    // The timing.ini section of a device index; null outside 0..16.
-    static LPCTSTR GetTimingSectionName(int nDevice);
-    // The timing.ini key of a connection type; null outside 0..41.
-    static LPCTSTR GetTimingKeyName(int nConnType);
+    CCommTimingTable& GetCommTimingTable() { return m_CommTimingTable; }
+    const CCommTimingTable& GetCommTimingTable() const { return m_CommTimingTable; }
+    // The record of a device index and connection type inside the table.
+    CCommTiming& GetCommTiming(int nDevice, int nConnType) { return *m_CommTimingTable.GetRecord(nDevice, nConnType); }
+    const CCommTiming& GetCommTiming(int nDevice, int nConnType) const
+    {
+        return *m_CommTimingTable.GetRecord(nDevice, nConnType);
+    }
 
     // The colour palette loaded from Alarmo.pal, or null.
     CMyPalette* GetPalette() const { return m_pPalette.get(); }
@@ -520,6 +524,6 @@ private:
     CString m_strProfilePath;
     CString m_strTimingPath;
     CString m_strLastSaveError;
-    CCommTiming m_CommTiming[NumTimingDevices][NumConnTypes];
+    CCommTimingTable m_CommTimingTable;
     std::unique_ptr<CMyPalette> m_pPalette;
 };

@@ -4,7 +4,13 @@
 #include "core/ShellServices.h"
 #include "platform/win/WinUser.h"
 
-CSettingsSet::CSettingsSet() : m_commSettings(m_appProfile) {}
+CCommTiming CProfileKorvaneSettings::GetTimingRecord(int nDevice, int nConnType)
+{
+    const CCommTiming* record = m_profile.GetCommTimingTable().GetRecord(nDevice, nConnType);
+    return record != nullptr ? *record : CKorvaneSettings::GetTimingRecord(nDevice, nConnType);
+}
+
+CSettingsSet::CSettingsSet() : m_commSettings(m_appProfile), m_korvaneSettings(m_appProfile) {}
 
 CSettingsSet::~CSettingsSet() = default;
 

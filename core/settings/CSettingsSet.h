@@ -5,11 +5,13 @@
 // CSettingsServices (it may register this object itself); tests do the same
 // with a throw-away program folder.
 //
-// It also answers the link layer's questions about the settings
-// (CCommSettings) from the loaded CAppProfile; the owner registers that with
-// SetCommSettings(&set.GetCommSettings()).
+// It also answers the communication layer's questions about the settings
+// (CCommSettings, CKorvaneSettings) from the loaded CAppProfile; the owner
+// registers them with SetCommSettings(&set.GetCommSettings()) and
+// SetKorvaneSettings(&set.GetKorvaneSettings()).
 
 #include "comm/CommSettings.h"
+#include "comm/KorvaneSettings.h"
 #include "core/settings/CAppCfg.h"
 #include "core/settings/CAppProfile.h"
 #include "core/settings/CCustViewProfile.h"
@@ -33,6 +35,31 @@ private:
     CAppProfile& m_profile;
 };
 
+// CKorvaneSettings over the application settings and their timing table.
+class CProfileKorvaneSettings : public CKorvaneSettings {
+public:
+    explicit CProfileKorvaneSettings(CAppProfile& profile) : m_profile(profile) {}
+    int GetHostAddress() override { return m_profile.m_nHostAddress; }
+    // The load already turned a count below 1 into the count of tries.
+    int GetNumPelkRetry() override { return m_profile.m_nNumPelkRetry; }
+    BOOL IsReducePelkRetry() override { return m_profile.m_bReducePelkRetry; }
+    BOOL IsUseUnACKBuffer7310Cmd() override { return m_profile.m_bUseUnACKBuffer7310Cmd; }
+    BOOL IsBuffer7310Cmd() override { return m_profile.m_bBuffer7310Cmd; }
+    BOOL IsLogDiagnosticTiming() override { return m_profile.m_bLogDiagnosticTiming; }
+    BOOL IsBroadcastCloseCmd() override { return m_profile.m_bBroadcastCloseCmd; }
+    BOOL IsTrySoftRTC() override { return m_profile.m_bTrySoftRTC; }
+    int GetTZOffsetSec() override { return m_profile.m_lTZOffsetSec; }
+    int GetDefaultHW4PauseAfterCmdMs() override { return m_profile.m_lDefaultHW4PauseAfterCmdMs; }
+    int GetDefaultHW4PauseBetweenTxCharMs() override { return m_profile.m_lDefaultHW4PauseBetweenTxCharMs; }
+    int GetDefaultHW4RxCharTimeoutMs() override { return m_profile.m_lDefaultHW4RxCharTimeoutMs; }
+    CString GetCustomModemString() override { return m_profile.m_strCustomModemString; }
+    // Outside the table: the built-in answer.
+    CCommTiming GetTimingRecord(int nDevice, int nConnType) override;
+
+private:
+    CAppProfile& m_profile;
+};
+
 class CSettingsSet : public CSettingsServices {
 public:
     CSettingsSet();
@@ -47,6 +74,7 @@ public:
     CAppCfg& GetAppCfg() override { return m_appCfg; }
     CIridiumCfg& GetIridiumCfg() override { return m_iridiumCfg; }
     CCommSettings& GetCommSettings() { return m_commSettings; }
+    CKorvaneSettings& GetKorvaneSettings() { return m_korvaneSettings; }
 
     // Start-up: the main settings, the persistent state, the custom-view
     // settings, _quorix.qcf and _quorix.qrd, in this order. A missing or
@@ -69,5 +97,6 @@ private:
     CAppCfg m_appCfg;
     CIridiumCfg m_iridiumCfg;
     CProfileCommSettings m_commSettings;
+    CProfileKorvaneSettings m_korvaneSettings;
     std::vector<CString> m_saveErrors;
 };

@@ -1,5 +1,5 @@
 #include "core/settings/CAppProfile.h"
-#include "core/settings/CommTimingDefaults.h"
+#include "comm/CCommTimingTable.h"
 #include "core/settings/FirmwareHistory.h"
 
 #include "SettingsTestHome.h"
@@ -61,7 +61,7 @@ TEST_F(CommTimingTest, BuiltInRecords)
         {16, 9, {2, 1100, 751, 0, 251, 2510, 100, 0}},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(Values(GetDefaultCommTiming(c.device, c.type)), c.values) << c.device << "/" << c.type;
+        EXPECT_EQ(Values(CCommTimingTable::GetBuiltInRecord(c.device, c.type)), c.values) << c.device << "/" << c.type;
 }
 
 TEST_F(CommTimingTest, FileValuesCompletedFromTheDefaults)

@@ -9,6 +9,8 @@
 #include "SettingsTestHome.h"
 
 #include "comm/CommSettings.h"
+#include "comm/KorvaneSettings.h"
+#include "platform/win/PrivateProfile.h"
 #include "core/ProgramPaths.h"
 #include "platform/win/ProgramFolder.h"
 
@@ -58,6 +60,7 @@ protected:
     void TearDown() override
     {
         SetCommSettings(nullptr);
+        SetKorvaneSettings(nullptr);
         SetSettingsServices(nullptr);
     }
 
@@ -66,6 +69,7 @@ protected:
     {
         SetSettingsServices(&settings);
         SetCommSettings(&settings.GetCommSettings());
+        SetKorvaneSettings(&settings.GetKorvaneSettings());
         settings.LoadAtStartup();
     }
 
@@ -127,6 +131,29 @@ TEST_F(SettingsStartExitTest, FirstStartAndExitWriteTheGoldenFilesAndReadThemBac
         ASSERT_TRUE(settings.SaveAtExit(FALSE));
     }
     EXPECT_EQ(WrittenFiles(), first);
+}
+
+TEST_F(SettingsStartExitTest, TheCommunicationLayerReadsTheLoadedSettings)
+{
+    std::string ini = MakeExeNamedFilePath("INI");
+    ASSERT_TRUE(WritePrivateProfileString("General", "DefaultIPPort", "4001", ini.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("General", "HostAddress", "7", ini.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("General", "NumPelkRetry", "0", ini.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("General", "ReducePelkRetry", "0", ini.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("Device", "DefaultHW4RxCharTimeoutMs", "333", ini.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("DevSonde", "Direct", "9 9", home.Path("timing.ini").c_str()));
+    CSettingsSet settings;
+    Start(settings);
+    EXPECT_EQ(GetCommSettings().GetDefaultIPPort(), 4001);
+    EXPECT_EQ(GetKorvaneSettings().GetHostAddress(), 7);
+    EXPECT_EQ(GetKorvaneSettings().GetNumPelkTries(), 5);
+    EXPECT_EQ(GetKorvaneSettings().GetDefaultHW4RxCharTimeoutMs(), 333);
+    CCommTiming record = GetKorvaneSettings().GetTimingRecord(2, 0);
+    EXPECT_EQ(record.GetValue(1), 9);
+    EXPECT_EQ(record.GetValue(2), 751);
+    EXPECT_EQ(GetKorvaneSettings().GetTimingRecord(40, 0).GetValue(2), 751);
+    // New hops of the persistent state take the TCP port of the settings.
+    EXPECT_EQ(settings.GetPersistProfile().m_CommConnections.GetAt(28)->GetIPPort(), 4001);
 }
 
 TEST_F(SettingsStartExitTest, ReportOnlyModeSavesNothing)
