@@ -13,13 +13,13 @@ IMPLEMENT_SERIAL(CAppProfile, CBaseProfile, 0)
 namespace {
 
 const AppProfileKey kClientKeys[] = {
-    IntKey("StatusBar", &CAppProfile::m_bStatusBar, 1, W),
-    IntKey("Menu", &CAppProfile::m_bMenu, 1, W),
-    IntKey("Tools", &CAppProfile::m_bTools, 1, W),
-    IntKey("NavPanel", &CAppProfile::m_bNavPanel, 1, W),
-    IntKey("AdjCounter", &CAppProfile::m_nAdjCounter, 5, W),
-    IntKey("DefaultOpMode", &CAppProfile::m_nDefaultOpMode, 0, W),
-    IntKey("PORTNUM", &CAppProfile::m_nPORTNUM, 22703, W),
+    IntKey("StatusBar", &CAppProfile::m_bStatusBar, 1, Written),
+    IntKey("Menu", &CAppProfile::m_bMenu, 1, Written),
+    IntKey("Tools", &CAppProfile::m_bTools, 1, Written),
+    IntKey("NavPanel", &CAppProfile::m_bNavPanel, 1, Written),
+    IntKey("AdjCounter", &CAppProfile::m_nAdjCounter, 5, Written),
+    IntKey("DefaultOpMode", &CAppProfile::m_nDefaultOpMode, 0, Written),
+    IntKey("PORTNUM", &CAppProfile::m_nPORTNUM, 22703, Written),
 };
 
 constexpr const char* kSkinNames[CAppProfile::NumSkins] = {"Classic", "Office 2003", "Office XP", "Marlo Skin"};
