@@ -612,6 +612,15 @@ BOOL CWnd::EnableWindow(BOOL bEnable)
         return FALSE;
     BOOL wasDisabled = m_hWnd->testAttribute(Qt::WA_ForceDisabled) ? TRUE : FALSE;
     m_hWnd->setEnabled(bEnable != FALSE);
+    // Qt disables a widget's child windows with it; Win32 leaves the
+    // windows a disabled window owns (a progress box over it) enabled.
+    if (!bEnable) {
+        for (QObject* child : m_hWnd->children()) {
+            auto* owned = qobject_cast<QWidget*>(child);
+            if (owned != nullptr && owned->isWindow() && !owned->testAttribute(Qt::WA_ForceDisabled))
+                owned->setEnabled(true);
+        }
+    }
     return wasDisabled;
 }
 

@@ -16,6 +16,7 @@
 #include <map>
 
 class QEvent;
+class QObject;
 class QTimer;
 class CDataExchange;
 class CFrameWnd;
