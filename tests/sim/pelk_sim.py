@@ -115,7 +115,7 @@ class FrameReader:
 
 
 class Fault:
-    """A change made to the replies of a device: KIND[:ARG][@CMD][#ADDR][xCOUNT]."""
+    """A change made to the replies of a device: KIND[:ARG][@CMD[/ARG0]][#ADDR][xCOUNT]."""
 
     def __init__(self, spec):
         self.count = 0
@@ -127,15 +127,20 @@ class Fault:
         if "#" in spec:
             spec, addr = spec.split("#", 1)
             self.addr = int(addr)
+        self.arg0 = None
         if "@" in spec:
             spec, cmd = spec.split("@", 1)
+            cmd, _, arg0 = cmd.partition("/")
             self.cmd = int(cmd)
+            self.arg0 = int(arg0) if arg0 else None
         self.kind, _, arg = spec.partition(":")
         self.arg = arg
         self.used = 0
 
-    def applies(self, addr, cmd):
+    def applies(self, addr, cmd, arg0):
         if self.cmd is not None and self.cmd != cmd:
+            return False
+        if self.arg0 is not None and self.arg0 != arg0:
             return False
         if self.addr is not None and self.addr != addr:
             return False
@@ -178,7 +183,7 @@ class Device:
         """A frame has reached this device; reply(bytes) sends upstream."""
         dst = frame[1]
         if dst == self.addr or dst == 0:
-            self.sim.events.log("RX %d cmd=%d n=%d" % (self.addr, frame[4], frame[5]))
+            self.sim.events.log("RX %d cmd=%d n=%d dst=%d" % (self.addr, frame[4], frame[5], dst))
             self.sim.sched.after(self.sim.args.latency / 1000.0, lambda: self.handle(frame, reply))
             return
         downstream = self.ports.get(self.open_port) if self.open_port is not None else None
@@ -199,7 +204,7 @@ class Device:
         dst, host, seq, cmd = request[1], request[2], request[3], request[4]
         frame = make_frame(host, self.addr if src is None else src, seq + 1, code, args)
         for fault in self.sim.faults:
-            if fault.applies(self.addr, cmd):
+            if fault.applies(self.addr, cmd, request[6] if request[5] > 0 else None):
                 fault.used += 1
                 self.sim.events.log("FAULT %s cmd=%d" % (fault.kind, cmd))
                 frame = self.apply_fault(fault, frame, request)
@@ -802,7 +807,7 @@ def main():
     parser.add_argument("--device", action="append",
                         help="addr=A,kind=pelk|orra,id=N,model=N,ver=B4/B5,clock=hard|soft|stuck,"
                              "rtc=Y/M/D/W/h/m/s,behind=ADDR/PORT,idlen=N,baud=N")
-    parser.add_argument("--fault", action="append", default=[], help="KIND[:ARG][@CMD][#ADDR][xCOUNT]")
+    parser.add_argument("--fault", action="append", default=[], help="KIND[:ARG][@CMD[/ARG0]][#ADDR][xCOUNT]")
     parser.add_argument("--modem", action="store_true", help="a Hayes modem in front of the devices")
     parser.add_argument("--modem-dead", action="store_true", help="the modem never answers")
     parser.add_argument("--echo-off", action="store_true")
