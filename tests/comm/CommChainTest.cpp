@@ -21,7 +21,8 @@ struct CHopSpec {
 
 void BuildChain(CCommOption& chain, const std::vector<CHopSpec>& hops, int nTcpPort = 0)
 {
-    chain.RemoveConnection(0);
+    while (chain.GetConnectionCount() > 0)
+        chain.RemoveConnection(0);
     for (const CHopSpec& hop : hops) {
         auto* pHop = new CCommConnection(hop.type);
         pHop->SetNumber(hop.number);
