@@ -58,6 +58,13 @@ public:
         }
     }
 
+    // Message boxes are recorded and answered with boxAnswer.
+    int MessageBox(LPCTSTR text, UINT) override
+    {
+        boxes.push_back(text);
+        return boxAnswer;
+    }
+
     int GetHostAddress() override { return hostAddress; }
     int GetNumPelkRetry() override { return numPelkRetry; }
     BOOL IsReducePelkRetry() override { return reducePelkRetry; }
@@ -69,6 +76,7 @@ public:
     CString GetCustomModemString() override { return customModem; }
     CCommTiming GetTimingRecord(int nDevice, int nConnType) override { return *timing.GetRecord(nDevice, nConnType); }
 
+    int boxAnswer = IDOK;
     int hostAddress = 100;
     int numPelkRetry = 0;
     BOOL reducePelkRetry = TRUE;

@@ -166,6 +166,7 @@ class Device:
             self.rtc_bytes = bytes(int(v) for v in fields["rtc"].split("/"))
         self.parent = fields.get("behind")  # "ADDR/PORT"
         self.id_len = int(fields.get("idlen", "6"))
+        self.keep_addr = fields.get("keepaddr", "0") == "1"
         self.offset = 0.0
         self.stuck_time = time.time()
         self.baud_index = BAUDS.index(int(fields.get("baud", str(sim.args.baud))))
@@ -273,6 +274,10 @@ class Device:
 
     def cmd_4(self, request, args, reply):
         old = self.addr
+        if self.keep_addr:
+            # Acknowledges but keeps its address, as an older firmware does.
+            self.answer(request, reply, ACK, [])
+            return
         self.addr = args[0]
         self.sim.events.log("SETADDR %d %d" % (old, self.addr))
         self.answer(request, reply, ACK, [], src=self.addr)
@@ -806,7 +811,7 @@ def main():
     parser.add_argument("--hop", type=float, default=5.0, help="ms each relay hop adds each way")
     parser.add_argument("--device", action="append",
                         help="addr=A,kind=pelk|orra,id=N,model=N,ver=B4/B5,clock=hard|soft|stuck,"
-                             "rtc=Y/M/D/W/h/m/s,behind=ADDR/PORT,idlen=N,baud=N")
+                             "rtc=Y/M/D/W/h/m/s,behind=ADDR/PORT,idlen=N,baud=N,keepaddr=1")
     parser.add_argument("--fault", action="append", default=[], help="KIND[:ARG][@CMD[/ARG0]][#ADDR][xCOUNT]")
     parser.add_argument("--modem", action="store_true", help="a Hayes modem in front of the devices")
     parser.add_argument("--modem-dead", action="store_true", help="the modem never answers")
