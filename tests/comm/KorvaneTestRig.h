@@ -58,6 +58,12 @@ public:
         }
     }
 
+    void SetStatusMsg(LPCTSTR text) override { statuses.emplace_back(text); }
+    bool StatusHas(const std::string& text) const
+    {
+        return std::find(statuses.begin(), statuses.end(), text) != statuses.end();
+    }
+
     // Message boxes are recorded and answered with boxAnswer.
     int MessageBox(LPCTSTR text, UINT) override
     {
@@ -76,6 +82,7 @@ public:
     CString GetCustomModemString() override { return customModem; }
     CCommTiming GetTimingRecord(int nDevice, int nConnType) override { return *timing.GetRecord(nDevice, nConnType); }
 
+    std::vector<std::string> statuses;
     int boxAnswer = IDOK;
     int hostAddress = 100;
     int numPelkRetry = 0;
