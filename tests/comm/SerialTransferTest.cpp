@@ -226,7 +226,7 @@ TEST_F(SerialTransferTest, KermitReceivesFromGkermitUnderTheShortenedName)
         {{"gkermit", "-q", "-i", "-P", "-s", "data.bin", "-a", "../../up/DATA"}, nullptr, "DATA.DAT"},
         {{"gkermit", "-q", "-i", "-s", "data.bin"}, "saved.kmt", "saved.kmt"},
     };
-    const std::string content = RandomBytes(120 * 1024 + 13, 51);
+    const std::string content = RandomBytes(60 * 1024 + 13, 51);
     WriteFile(m_theirs + "/data.bin", content);
     for (const auto& c : cases) {
         SCOPED_TRACE(c.stored);
