@@ -7,6 +7,8 @@
 
 #include "platform/afx/AfxTypes.h"
 
+class CKiv2_SiteArray;
+
 class CProjTreeParm {
 public:
     virtual ~CProjTreeParm() = default;
@@ -29,4 +31,6 @@ public:
     // The data source at a position of the document's array, or null when
     // the index is negative or not below the count.
     virtual CProjTreeDataSrc* GetDataSource(int nIndex) = 0;
+    // The project's sites, or null when the document has none.
+    virtual CKiv2_SiteArray* GetSiteArray() = 0;
 };

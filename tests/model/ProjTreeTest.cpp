@@ -42,6 +42,7 @@ struct FakeDoc : CProjTreeDoc {
             return nullptr;
         return sources[static_cast<size_t>(i)].get();
     }
+    CKiv2_SiteArray* GetSiteArray() override { return nullptr; }
     FakeDataSrc& Add(int nID, int nParms)
     {
         sources.push_back(std::make_unique<FakeDataSrc>(nID, nParms));
