@@ -128,6 +128,18 @@ TEST_F(KorvaneTransactionTest, ReplyToSequence255CarriesZero)
     EXPECT_EQ(packet.GetRequest()[3], 0);
 }
 
+// A request for an address no logger on the line has goes unanswered.
+TEST_F(KorvaneTransactionTest, WrongAddressEndsWithNoResponseAfterEveryTry)
+{
+    ASSERT_NO_FATAL_FAILURE(Open({"--device", "addr=1"}));
+    CPelkPacket packet;
+    EXPECT_FALSE(Identify(2, &packet));
+    EXPECT_EQ(packet.GetLastError(), PELK_ERR_NO_RESPONSE);
+    EXPECT_TRUE(m_shell.DiagHas("2:RETRY!"));
+    EXPECT_FALSE(m_link.sim.HasEvent("RX"));
+    ASSERT_TRUE(Identify(1)); // the logger that is there still answers
+}
+
 TEST_F(KorvaneTransactionTest, ReplyTooShortForTheCommandFailsAndLeavesOutputsAlone)
 {
     ASSERT_NO_FATAL_FAILURE(Open({"--device", "addr=1,idlen=4"}));
