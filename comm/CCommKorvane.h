@@ -182,6 +182,43 @@ public:
     // entries), each entry's first four bytes as a 32-bit value.
     static BOOL ParseDWordReply(CDWordArray& values, int nKind, const CPelkPacket& packet);
 
+    // ---- framed byte streams after a bulk command: prefix A5 5A 5A A5, a
+    // 32-bit count, the data and a CRC-16/MODBUS of count and data.
+    // The number of data bytes, or -1 prefix, -2 count, -3 too large, -4
+    // data, -5 CRC missing, -6 CRC mismatch, -10 cancelled, -11 closed.
+    int RecvFramedStream(BYTE* pBuffer, int nCapacity, DWORD nReadTimeoutMs);
+    BOOL RecvFramedStreamToFile(LPCTSTR fileName, DWORD nReadTimeoutMs);
+    int RecvBinaryBlock(BYTE* pBuffer, int nCapacity, DWORD nPerByteTimeoutMs);
+    BOOL IsUserClosed() { return IsStopRequested(); }
+
+    // ---- log flash, measurement and configuration commands
+    BOOL RdFlashInfo(BYTE* pInfo9, WORD& nUsed, BYTE* pBlock1, BYTE* pBlock2, int nAddress);
+    BOOL UploadFlash(LPCTSTR fileName, int nFirstPage, int nPageCount, int nAddress);
+    BOOL TestFlashMemory(int& nErrno, int& nPage, int nFirstPage, int nPageCount, int nAddress);
+    // The byte command 76 carries for an auto-close time in seconds.
+    static BYTE AutoCloseTimerArg(int nSeconds);
+    BOOL SetAutoClosePassthruTimer(int nSeconds, int nAddress);
+    BOOL SetPortAutoCloseTimer(int nSeconds);
+    BOOL SdiPassThru(CString& reply, LPCTSTR command, int nAddress);
+    struct SdiIdentification {
+        int nAddress = 0;
+        int nVersion = 0;
+        CString vendor;
+        CString model;
+        CString firmware;
+        CString optional;
+    };
+    // Splits an SDI-12 identification reply; FALSE for a length outside 20..33.
+    static BOOL ParseSdiIdentification(const CString& reply, SdiIdentification& id);
+    BOOL SdiIdentify(SdiIdentification& id, int nSdiAddress, int nAddress);
+    BOOL RdTotalFlow(float& fResetLevel, int nAddress);
+    BOOL ResetTotalFlow(int nAddress);
+    BOOL SetTotalFlowResetLevel(float fLevel, int nAddress);
+    BOOL BegFileXfer(LPCTSTR name, DWORD nLength, int nAddress);
+    BOOL ContFileXfer(const BYTE* pData, int nLength, int nBlock, int nAddress);
+    BOOL EndFileXfer(DWORD nCheck, int nAddress);
+    BOOL WarmBoot(int nAddress);
+
     int GetClockSource() const { return m_nClockSource; }
     void SetClockSource(int nSource) { m_nClockSource = nSource; }
     WORD GetModelCode() const { return m_nModelCode; }

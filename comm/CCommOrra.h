@@ -4,6 +4,14 @@
 // of the logger's.
 
 #include "comm/CCommKorvane.h"
+#include "platform/afx/CPtrArray.h"
+#include "platform/afx/CString.h"
+#include "platform/afx/CTime.h"
+
+#include <vector>
+
+struct CLoggerLogLayout;
+class CSatelliteMailbox;
 
 class CCommOrra : public CCommKorvane {
     DECLARE_DYNCREATE(CCommOrra)
@@ -14,4 +22,95 @@ public:
     // The logger's record of the chain, raised to the smart sensors' own
     // records of every hop.
     void LoadCommTiming() override;
+
+    // ---- clock: commands 52 and 53; pnError receives 0, or 4 on failure.
+    BOOL RdRTC(CTime& time, int nAddress, int* pnError) override;
+    BOOL WrRTC(const CTime& time, int nAddress) override;
+
+    // ---- smart-sensor and logger operations. Values handed back in a
+    // CDWordArray are 32-bit floats stored bit for bit.
+    BOOL RdDOReadings(CDWordArray& values, int nAddress, int nMode, BOOL bAddZero);
+    BOOL RdDODiagValues(CDWordArray& values, int nAddress);
+    BOOL RdTempC(CDWordArray& values, int nAddress);
+    BOOL RdTempCChannel(CDWordArray& values, int nAddress, int nChannel);
+    BOOL RdTempCExtCkt(DWORD& value, int nAddress, int nChannel, int nCircuit1, int nCircuit2);
+    BOOL RdAnalogValue(double& value, int nCountCode, BYTE flags, int nAddress);
+    BOOL RdRainTotal(CDWordArray& values, int nAddress, BOOL bReset);
+    BOOL WrRainPerTip(double fVolume, int nUnit, int nAddress);
+    BOOL RdRainPerTip(double& fVolume, int& nUnit, int nAddress);
+    BOOL EraseLogMemory(int nAddress);
+    BOOL CalDOBaro(double fPressure, int nAddress, int nProbe);
+    BOOL CalDOBaroEx(double fPressure, int nAddress, int nProbe);
+    BOOL CalDOmgL(double fConcentration, int nAddress, int nProbe);
+    BOOL CalDOmgLEx(double fConcentration, int nAddress, int nProbe);
+    BOOL SetTempco(double fValue, int nAddress);
+    BOOL SetSampleInterval(BYTE code, int nAddress);
+    BOOL RdSampleInterval(BYTE& code, int nAddress);
+    BOOL SetLogInterval(BYTE code, int nAddress);
+    BOOL RdLogInterval(BYTE& code, int nAddress);
+    BOOL SetIntervalOffset(int nSeconds, int nAddress);
+    BOOL RdIntervalOffset(int& nSeconds, int nAddress);
+    BOOL RdScheduleOffset(BYTE& value, int nAddress);
+    BOOL WrScheduleOffset(BYTE value, int nAddress);
+    BOOL SetGOESParms(BOOL bA, BOOL bB, int nC, int nD, int nE, int nIntervalMin, int nOffset, int nAddress);
+    BOOL RdWrElevation(BYTE& code, float& fElevation, int nAddress, BOOL bWrite);
+    BOOL RdRainVar(int nAddress);
+    BOOL WrSondeSetup(const BYTE* pSix, int nAddress);
+    BOOL RdSondeSetup(BYTE* pSix, int nAddress);
+    BOOL WrSamplerParms(const BYTE* pSix, int nAddress);
+    BOOL RdSamplerParms(BYTE* pSix, int nAddress);
+    BOOL WrSamplerEvent(const BYTE* pEight, int nAddress);
+    BOOL RdSamplerEvent(BYTE* pEight, int nAddress);
+    BOOL ResetBottleNumber(int nAddress);
+    BOOL GrabSample(int nAddress);
+    BOOL RdEepromBlock(int nBlock, BYTE* pOut32, int nAddress);
+
+    // ---- log polling: records newer than the start time into a raw file.
+    // Each returns the records written, or -1 when the first block had a bad
+    // size (0 when the file cannot be created).
+    int pollPelkLogData(LPCTSTR rawFile, LPCTSTR burstBase, int nAddress, CTime startTime,
+                        const CLoggerLogLayout& layout);
+    int PollPelkLogDataPOP3(LPCTSTR rawFile, int nAddress, CTime startTime, const CLoggerLogLayout& layout);
+    int PollOrraLogData(LPCTSTR rawFile, int nAddress, CTime startTime, int nKind, int nSkipSec,
+                        const std::vector<DWORD>* pNIDs);
+    int PollOrraLogDataList(LPCTSTR rawFile, int nAddress, CTime startTime, const std::vector<DWORD>& nids,
+                            int nSkipSec);
+    int PollOrraLogDataKind4(LPCTSTR rawFile, int nAddress, CTime startTime, const std::vector<DWORD>& nids,
+                             int nSkipSec);
+    int PollOrraLogDataKind2(LPCTSTR rawFile, int nAddress, CTime startTime, int nSkipSec);
+    int PollOrraLogDataKind3(LPCTSTR rawFile, int nAddress, CTime startTime, int nSkipSec);
+    // The mailbox PollPelkLogDataPOP3 reads; a CIridium when none is set.
+    // The object does not own it.
+    void SetSatelliteMailbox(CSatelliteMailbox* pMailbox) { m_pMailbox = pMailbox; }
+
+    // ---- burst and RDI transfers: 0, a negative code, or 1 when no receive
+    // was attempted.
+    int UploadBurstData(LPCTSTR baseName, long nRecordTime, int nAddress);
+    int UploadRDIData(LPCTSTR rdiFile, long nRecordTime, int nAddress);
+    static int WriteWaveRawFile(LPCTSTR fileName, const BYTE* pData, int nCount, long nRecordTime);
+    static int WriteRDIEnsembleFile(LPCTSTR fileName, const BYTE* pData, int nCount, long nRecordTime);
+
+    // ---- the smart sensors' event log. pOut receives the packed record;
+    // nCapacity bounds it.
+    BOOL RdEventLog(BYTE* pOut, int nCapacity, int nAddress, const CTime& since);
+
+    CString m_lastErrText;
+    BYTE m_lastModbusReq[256] = {};
+    BYTE m_lastModbusResp[256] = {};
+
+private:
+    // One exchange of the log upload: command 38, with the start time or
+    // without arguments.
+    BOOL RequestLogBlock(CPelkPacket& packet, int nAddress, const CTime* pStart, int nTimeoutMs);
+    BOOL MoveUploadPointer(int nAddress);
+    int UploadBlockData(BYTE command, int nMinTimeoutMs, int nPerByteFactor, LPCTSTR message, long nRecordTime,
+                        int nAddress, std::vector<BYTE>& data);
+
+    CSatelliteMailbox* m_pMailbox = nullptr;
 };
+
+// Cell index after nCell in the 144-cell event ring.
+int NextEventLogCell(int nCell);
+// Seconds since 1970 of broken-down fields taken as UTC (1969..2039), or -1;
+// the fields are written back normalised.
+int TmToSeconds1970(struct tm& fields);

@@ -1,0 +1,53 @@
+#pragma once
+// The satellite short-burst message mailbox over POP3 (libcurl): the
+// messages a unit sends by Iridium arrive as mail whose subject names the
+// unit's IMEI and whose ".sbd" attachment holds its logged records.
+
+#include "comm/CSatelliteMailbox.h"
+
+#include <vector>
+
+class CIridium : public CSatelliteMailbox {
+public:
+    // Reads the mailbox from the application's settings when opened.
+    CIridium();
+    CIridium(LPCTSTR server, int nPort, LPCTSTR user, LPCTSTR password);
+    ~CIridium() override;
+    CIridium(const CIridium&) = delete;
+    CIridium& operator=(const CIridium&) = delete;
+
+    BOOL OpenMailbox(int& nCount) override;
+    BOOL ReadNextMsg(CString& fileName, int& nMsgNo, LPCTSTR imei, LPCTSTR projectName) override;
+    BOOL IsMailboxExhausted() const override { return m_bExhausted; }
+    BOOL FlagMessageForDeletion(int nMsgNo) override;
+    void CloseMailbox(BOOL bDelete = TRUE) override;
+
+    // Where the message files of a project (or none) are saved.
+    static CString MessageFolder(LPCTSTR projectName);
+
+private:
+    BOOL Perform(const CString& url, const char* pCustom, bool bNoBody, std::string* pBody);
+
+    CString m_strServer;
+    int m_nPort = 110;
+    CString m_strUser;
+    CString m_strPassword;
+    bool m_bConfigured = false;
+    void* m_pCurl = nullptr;
+    int m_nCount = 0;
+    int m_nNext = 1;
+    bool m_bExhausted = false;
+    std::vector<int> m_flagged;
+};
+
+// Parts of one mail message, for the satellite-message reader.
+struct CSbdMail {
+    CString subject;
+    CString body;
+    CString attachmentName;
+    std::string attachment;
+    bool bAttachmentGood = false;
+};
+// Splits a message into its subject, its first text part and its first
+// attachment (base64 decoded). FALSE when the message has no header end.
+bool ParseSbdMail(const std::string& message, CSbdMail& mail);

@@ -1,0 +1,297 @@
+#!/usr/bin/env python3
+"""The logger simulator of pelk_sim.py with the smart-sensor and logger
+operations on top: readings, calibrations, intervals, the settings a logger
+keeps for attached instruments, a log memory to page through (command 38 with
+the upload pointer of command 141), wave bursts and RDI ensembles as framed
+streams, the EEPROM event ring, flash information and flash pages, SDI-12
+through the logger, the total-flow accumulator and file transfers.
+
+Written from the protocol's tables only; it shares no code with the program.
+
+Extra device fields (besides those of pelk_sim.py):
+  log=PATH        log memory: whole records one after another, read as is
+  recsize=N       bytes of one record (time included)
+  block=N         records per upload reply (default: as many as fit)
+  dieafter=N      stop answering uploads after N replies
+  eeprom=PATH     576 bytes of event ring behind EEPROM blocks 16, 24, ... 152
+  burst=N         samples in the burst of each record (default 1024)
+  streamdelay=MS  pause between an acknowledgement and its framed stream
+  flowkeep=1      the total-flow level write keeps the old level
+Extra options:
+  --reply CMD=HEX     fixed acknowledgement arguments for a command
+  --nak CMD=HEX       negative acknowledgement with these arguments
+"""
+
+import calendar
+import os
+import struct
+import sys
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pelk_sim  # noqa: E402
+
+from pelk_sim import ACK, NAK  # noqa: E402
+
+FIXED_REPLIES = {}
+FIXED_NAKS = {}
+
+
+def crc16_modbus(data):
+    crc = 0xFFFF
+    for byte in data:
+        crc ^= byte
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc
+
+
+def framed_stream(payload):
+    count = struct.pack("<I", len(payload))
+    return bytes([0xA5, 0x5A, 0x5A, 0xA5]) + count + payload + struct.pack("<H", crc16_modbus(count + payload))
+
+
+class OrraDevice(pelk_sim.Device):
+    def __init__(self, sim, spec):
+        super().__init__(sim, spec)
+        fields = dict(item.split("=", 1) for item in spec.split(",") if "=" in item)
+        self.recsize = int(fields.get("recsize", "8"))
+        self.log = b""
+        if "log" in fields:
+            with open(fields["log"], "rb") as f:
+                self.log = f.read()
+        self.block = int(fields.get("block", str(max(1, 255 // self.recsize))))
+        self.die_after = int(fields.get("dieafter", "-1"))
+        self.uploads = 0
+        self.cursor = 0
+        self.eeprom = None
+        if "eeprom" in fields:
+            with open(fields["eeprom"], "rb") as f:
+                self.eeprom = f.read()
+        self.burst = int(fields.get("burst", "1024"))
+        self.stream_delay = float(fields.get("streamdelay", "0")) / 1000.0
+        self.flow_keep = fields.get("flowkeep") == "1"
+        self.store = {}
+        self.flow_level = 100.0
+        self.rain_cal = [200, 0]
+        self.offset = [0, 0]
+
+    # ---- plumbing
+
+    def handle(self, request, reply):
+        cmd = request[4]
+        args = bytes(request[6:-1])
+        self.sim.events.log("OP %d %s" % (cmd, args.hex()))
+        if cmd in FIXED_NAKS:
+            self.answer(request, reply, NAK, list(FIXED_NAKS[cmd]))
+            return
+        if cmd in FIXED_REPLIES:
+            self.answer(request, reply, ACK, list(FIXED_REPLIES[cmd]))
+            return
+        super().handle(request, reply)
+
+    def ack(self, request, reply, data=b""):
+        self.answer(request, reply, ACK, list(data))
+
+    def stream_after(self, reply, payload):
+        self.sim.sched.after(self.stream_delay + 0.002, lambda: reply(framed_stream(payload)))
+
+    # ---- log memory
+
+    def records(self):
+        n = len(self.log) // self.recsize
+        return [self.log[i * self.recsize:(i + 1) * self.recsize] for i in range(n)]
+
+    def block_from(self, start):
+        return self.log[start * self.recsize:(start + self.block) * self.recsize]
+
+    def cmd_38(self, request, args, reply):
+        if 0 <= self.die_after <= self.uploads:
+            self.sim.events.log("DEAD")
+            return
+        self.uploads += 1
+        if len(args) == 6:
+            yy, mo, dd, hh, mi, ss = args
+            start = calendar.timegm((2000 + yy if yy < 70 else 1900 + yy, mo, dd, hh, mi, ss, 0, 0, 0))
+            index = len(self.records())
+            for i, rec in enumerate(self.records()):
+                if struct.unpack("<i", rec[:4])[0] >= start:
+                    index = i
+                    break
+            self.sim.events.log("UPLOAD time=%d index=%d" % (start, index))
+            data = self.block_from(index)
+            self.cursor = index + len(data) // self.recsize
+        else:
+            self.sim.events.log("UPLOAD next index=%d" % self.cursor)
+            data = self.block_from(self.cursor)
+            self.pending = len(data) // self.recsize
+        self.ack(request, reply, data)
+
+    def cmd_141(self, request, args, reply):
+        self.cursor += getattr(self, "pending", 0)
+        self.pending = 0
+        self.ack(request, reply)
+
+    def cmd_171(self, request, args, reply):
+        when = struct.unpack("<I", bytes(args[1:5]))[0]
+        self.ack(request, reply)
+        samples = b"".join(struct.pack("<f", (when % 100) + i * 0.25) for i in range(self.burst))
+        block = struct.pack("<HH", 0, 16 + len(samples)) + bytes(16) + samples
+        self.stream_after(reply, block)
+
+    def cmd_174(self, request, args, reply):
+        when = struct.unpack("<I", bytes(args[1:5]))[0]
+        self.ack(request, reply)
+        ensemble = bytes([0x7F, 0x7F]) + struct.pack("<I", when) + bytes(range(26))
+        self.stream_after(reply, struct.pack("<If", when, 0.0) + bytes(8) + ensemble)
+
+    # ---- EEPROM and flash
+
+    def cmd_128(self, request, args, reply):
+        if self.eeprom is None:
+            super().cmd_128(request, args, reply)
+            return
+        k = (args[0] - 16) // 8
+        self.ack(request, reply, self.eeprom[32 * k:32 * k + 32])
+
+    def cmd_42(self, request, args, reply):
+        info = bytes([4]) + struct.pack("<HH", 256, 4096) + bytes(4)
+        layout = bytes([3, self.recsize]) + bytes(14)
+        self.ack(request, reply, info + struct.pack("<H", 1024) + bytes(16) + layout)
+
+    def cmd_41(self, request, args, reply):
+        first, count = struct.unpack("<HH", bytes(args[:4]))
+        self.ack(request, reply)
+        self.stream_after(reply, bytes((first + i) & 0xFF for i in range(count * 256)))
+
+    # ---- readings
+
+    def cmd_99(self, request, args, reply):
+        self.ack(request, reply, struct.pack("<hhh", 3500, 812, 905))
+
+    def cmd_17(self, request, args, reply):
+        self.ack(request, reply, struct.pack("<HH", 40000, 1234) + bytes(12))
+
+    def cmd_98(self, request, args, reply):
+        self.ack(request, reply, struct.pack("<h", 3450))
+
+    def cmd_146(self, request, args, reply):
+        self.ack(request, reply, struct.pack("<HH", 0x1234, 0xABCD))
+
+    def cmd_85(self, request, args, reply):
+        count = [1, 1, 1, 4, 4, 8, 8][min(args[0], 6)]
+        self.ack(request, reply, b"".join(struct.pack("<II", 3000000000 + i, 0) for i in range(count)))
+
+    def rain(self, request, reply, clear):
+        tips = self.store.get("tips", 10)
+        self.ack(request, reply, struct.pack("<H", tips) + bytes(self.rain_cal) + bytes(4))
+        if clear:
+            self.store["tips"] = 0
+
+    def cmd_32(self, request, args, reply):
+        self.rain(request, reply, False)
+
+    def cmd_34(self, request, args, reply):
+        self.rain(request, reply, True)
+
+    def cmd_35(self, request, args, reply):
+        self.rain_cal = [args[0], args[1]]
+        self.ack(request, reply)
+
+    def cmd_39(self, request, args, reply):
+        self.ack(request, reply, bytes(self.rain_cal))
+
+    def stored(self, key, size):
+        def handler(request, args, reply):
+            if args:
+                self.store[key] = bytes(args)
+                self.ack(request, reply)
+            else:
+                self.ack(request, reply, self.store.get(key, bytes(size)))
+        return handler
+
+    def cmd_43(self, request, args, reply):
+        self.store["samp"] = bytes(args)
+        self.ack(request, reply)
+
+    def cmd_44(self, request, args, reply):
+        self.ack(request, reply, self.store.get("samp", b"\x05"))
+
+    def cmd_36(self, request, args, reply):
+        self.store["log"] = bytes(args)
+        self.ack(request, reply)
+
+    def cmd_37(self, request, args, reply):
+        self.ack(request, reply, self.store.get("log", b"\x0f"))
+
+    def cmd_172(self, request, args, reply):
+        if args:
+            self.offset = [args[0], args[1]]
+            self.ack(request, reply)
+        else:
+            self.ack(request, reply, bytes(self.offset + [0]))
+
+    def cmd_110(self, request, args, reply):
+        if args:
+            self.store["elev"] = bytes(args)
+        self.ack(request, reply, self.store.get("elev", b"\x01" + struct.pack("<f", 12.5)))
+
+    def cmd_169(self, request, args, reply):
+        if args[0] == 2 and not self.flow_keep:
+            self.flow_level = struct.unpack("<f", bytes(args[1:5]))[0]
+        if args[0] == 0:
+            self.store["flowresets"] = self.store.get("flowresets", 0) + 1
+        state = struct.pack("<ffI", self.flow_level, 42.5, 1700000000) + bytes([self.store.get("flowresets", 0)])
+        self.ack(request, reply, state)
+
+    def cmd_240(self, request, args, reply):
+        if args and args[0] == 2:
+            text = bytes(args[1:]).decode("ascii", "replace")
+            answers = {"I!": "013KORVANE ORRA23 1.0SN-0042", "M!": "00053", "D0!": "+25.12-3.5+100.0"}
+            for suffix, answer in answers.items():
+                if text[1:] == suffix:
+                    self.ack(request, reply, (text[0] + answer[1:] + "\r\n").encode())
+                    return
+            self.nak(request, reply, 47)
+            return
+        if args and args[0] == 8:
+            self.ack(request, reply)
+            return
+        self.ack(request, reply, bytes(range(32)))
+
+    def __getattr__(self, name):
+        keyed = {"cmd_57": ("sonde", 6), "cmd_58": ("sampler", 6), "cmd_59": ("event", 8), "cmd_175": ("sched", 1)}
+        if name in keyed:
+            return self.stored(*keyed[name])
+        plain = {"cmd_18": "CALDOSAT", "cmd_19": "CALDOCONC", "cmd_21": "SETTEMPCO", "cmd_40": "ERASELOGMEM",
+                 "cmd_46": "GRAB", "cmd_60": "NEXTSAMPBOT", "cmd_76": "AUTOCLOSE", "cmd_186": "GOES",
+                 "cmd_193": "GOESINTV", "cmd_208": "BEGXFER", "cmd_209": "CONTXFER", "cmd_210": "ENDXFER",
+                 "cmd_134": "WARMBOOT"}
+        if name in plain:
+            return self.simple_ack(plain[name])
+        return super().__getattr__(name)
+
+
+def take_options(argv, name, table):
+    rest = []
+    i = 0
+    while i < len(argv):
+        if argv[i] == name and i + 1 < len(argv):
+            cmd, _, data = argv[i + 1].partition("=")
+            table[int(cmd)] = bytes.fromhex(data)
+            i += 2
+            continue
+        rest.append(argv[i])
+        i += 1
+    return rest
+
+
+def main():
+    argv = take_options(sys.argv[1:], "--reply", FIXED_REPLIES)
+    argv = take_options(argv, "--nak", FIXED_NAKS)
+    sys.argv = [sys.argv[0]] + argv
+    pelk_sim.Device = OrraDevice
+    pelk_sim.main()
+
+
+if __name__ == "__main__":
+    main()
