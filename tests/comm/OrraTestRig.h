@@ -46,6 +46,15 @@ protected:
         ASSERT_TRUE(OpenCommLink(&m_comm, &m_chain, info, nullptr));
     }
 
+    // Closes the link and stops the simulator, so that Open can start anew.
+    void Restart()
+    {
+        while (m_comm.IsOpen() && m_comm.Close() != 0) {
+        }
+        m_port.reset();
+        m_sim.Stop();
+    }
+
     std::string TempPath(const std::string& name)
     {
         if (m_folder.empty()) {
