@@ -1,0 +1,318 @@
+// List, tree and common controls: their items and the notifications their
+// parent hears.
+
+#include "UiTest.h"
+
+#include "platform/afx/CTime.h"
+#include "platform/ui/CCommonCtrls.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/CListCtrl.h"
+#include "platform/ui/CTreeCtrl.h"
+#include "platform/ui/ControlWidgets.h"
+
+#include <QDateTimeEdit>
+#include <QSlider>
+#include <QToolButton>
+#include <QTreeWidget>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr UINT IDD_CONTROLS = 102;
+constexpr int IDC_LIST = 1301;
+constexpr int IDC_TREE = 1302;
+constexpr int IDC_COUNT = 1303;
+constexpr int IDC_SPIN = 1304;
+constexpr int IDC_BAR = 1305;
+constexpr int IDC_SLIDER = 1306;
+constexpr int IDC_TABS = 1307;
+constexpr int IDC_WHEN = 1308;
+
+class CControlsDlg : public CDialog {
+public:
+    CControlsDlg() : CDialog(IDD_CONTROLS) {}
+
+    std::vector<std::string> log;
+    HTREEITEM refuseSelection = nullptr;
+    BOOL acceptLabels = TRUE;
+    BOOL refuseDelta = FALSE;
+
+protected:
+    void OnListChanged(NMHDR* pNMHDR, LRESULT*)
+    {
+        auto* change = reinterpret_cast<NMLISTVIEW*>(pNMHDR);
+        log.push_back("list " + std::to_string(change->iItem) + " " + std::to_string(change->uOldState) + ">" +
+                      std::to_string(change->uNewState) + " data " + std::to_string(change->lParam));
+    }
+    void OnColumnClick(NMHDR* pNMHDR, LRESULT*)
+    {
+        log.push_back("column " + std::to_string(reinterpret_cast<NMLISTVIEW*>(pNMHDR)->iSubItem));
+    }
+    void OnSelChanging(NMHDR* pNMHDR, LRESULT* pResult)
+    {
+        auto* change = reinterpret_cast<NMTREEVIEW*>(pNMHDR);
+        *pResult = change->itemNew.hItem == refuseSelection ? 1 : 0;
+    }
+    void OnSelChanged(NMHDR* pNMHDR, LRESULT*)
+    {
+        auto* change = reinterpret_cast<NMTREEVIEW*>(pNMHDR);
+        log.push_back(std::string(change->action == TVC_BYMOUSE ? "user" : "program") + " selects " +
+                      std::to_string(change->itemNew.lParam));
+    }
+    void OnDeleteItem(NMHDR* pNMHDR, LRESULT*)
+    {
+        log.push_back("delete " + std::to_string(reinterpret_cast<NMTREEVIEW*>(pNMHDR)->itemOld.lParam));
+    }
+    void OnEndLabelEdit(NMHDR* pNMHDR, LRESULT* pResult)
+    {
+        auto* info = reinterpret_cast<NMTVDISPINFO*>(pNMHDR);
+        log.push_back(std::string("label ") + info->item.pszText);
+        *pResult = acceptLabels;
+    }
+    void OnDeltaPos(NMHDR* pNMHDR, LRESULT* pResult)
+    {
+        auto* change = reinterpret_cast<NMUPDOWN*>(pNMHDR);
+        log.push_back("delta " + std::to_string(change->iPos) + "+" + std::to_string(change->iDelta));
+        *pResult = refuseDelta;
+    }
+    void OnTabChange(NMHDR*, LRESULT*) { log.push_back("tab"); }
+    void OnHScroll(UINT nSBCode, UINT nPos, CScrollBar* pScrollBar)
+    {
+        log.push_back("scroll " + std::to_string(nSBCode) + " " + std::to_string(nPos) + " from " +
+                      std::to_string(pScrollBar->GetDlgCtrlID()));
+    }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CControlsDlg, CDialog)
+    ON_NOTIFY(LVN_ITEMCHANGED, IDC_LIST, OnListChanged)
+    ON_NOTIFY(LVN_COLUMNCLICK, IDC_LIST, OnColumnClick)
+    ON_NOTIFY(TVN_SELCHANGING, IDC_TREE, OnSelChanging)
+    ON_NOTIFY(TVN_SELCHANGED, IDC_TREE, OnSelChanged)
+    ON_NOTIFY(TVN_DELETEITEM, IDC_TREE, OnDeleteItem)
+    ON_NOTIFY(TVN_ENDLABELEDIT, IDC_TREE, OnEndLabelEdit)
+    ON_NOTIFY(UDN_DELTAPOS, IDC_SPIN, OnDeltaPos)
+    ON_NOTIFY(TCN_SELCHANGE, IDC_TABS, OnTabChange)
+    ON_WM_HSCROLL()
+END_MESSAGE_MAP()
+
+class ControlsTest : public UiTest {
+protected:
+    void SetUp() override
+    {
+        UiTest::SetUp();
+        ASSERT_TRUE(dlg.Create(IDD_CONTROLS));
+        dlg.ShowWindow(SW_SHOW);
+        list = static_cast<CListCtrl*>(dlg.GetDlgItem(IDC_LIST));
+        tree = static_cast<CTreeCtrl*>(dlg.GetDlgItem(IDC_TREE));
+    }
+
+    void TearDown() override
+    {
+        dlg.DestroyWindow();
+        UiTest::TearDown();
+    }
+
+    CControlsDlg dlg;
+    CListCtrl* list = nullptr;
+    CTreeCtrl* tree = nullptr;
+};
+
+int CompareByDataDescending(LPARAM a, LPARAM b, LPARAM)
+{
+    return a < b ? 1 : a > b ? -1 : 0;
+}
+
+TEST_F(ControlsTest, ListColumnsItemsAndSortingKeepRowsTogether)
+{
+    EXPECT_EQ(list->InsertColumn(0, "Parameter"), 0);
+    EXPECT_EQ(list->InsertColumn(1, "Site", LVCFMT_LEFT, 80), 1);
+    EXPECT_EQ(list->InsertItem(0, "Temperature"), 0);
+    list->SetItemText(0, 1, "Lake");
+    EXPECT_EQ(list->InsertItem(5, "pH"), 1); // past the end appends
+    list->SetItemText(1, 1, "River");
+    list->SetItemData(0, 10);
+    list->SetItemData(1, 20);
+    // A column put in front moves every cell one column on.
+    EXPECT_EQ(list->InsertColumn(0, "#", LVCFMT_RIGHT, 30), 0);
+    EXPECT_STREQ(list->GetItemText(1, 1), "pH");
+    EXPECT_STREQ(list->GetItemText(1, 2), "River");
+    EXPECT_STREQ(list->GetItemText(1, 0), "");
+    EXPECT_EQ(list->GetColumnCount(), 3);
+
+    ASSERT_TRUE(list->SortItems(CompareByDataDescending, 0));
+    EXPECT_EQ(list->GetItemData(0), 20u);
+    EXPECT_STREQ(list->GetItemText(0, 2), "River");
+    LVFINDINFO find;
+    find.flags = LVFI_PARAM;
+    find.lParam = 10;
+    EXPECT_EQ(list->FindItem(&find), 1);
+    EXPECT_TRUE(list->DeleteColumn(0));
+    EXPECT_STREQ(list->GetItemText(0, 0), "pH");
+    find.flags = LVFI_STRING | LVFI_PARTIAL;
+    find.psz = "TEMP";
+    EXPECT_EQ(list->FindItem(&find), 1);
+    find.flags = LVFI_STRING;
+    EXPECT_EQ(list->FindItem(&find), -1);
+    EXPECT_FALSE(list->SetItemText(9, 0, "nothing"));
+}
+
+TEST_F(ControlsTest, ListSelectionAndChecksNotifyTheParent)
+{
+    list->InsertColumn(0, "Sensor");
+    list->SetExtendedStyle(list->GetExtendedStyle() | LVS_EX_CHECKBOXES);
+    for (int i = 0; i < 3; ++i) {
+        list->InsertItem(i, "sensor");
+        list->SetItemData(i, static_cast<DWORD_PTR>(100 + i));
+    }
+    dlg.log.clear();
+    list->SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
+    list->SetItemState(2, LVIS_SELECTED, LVIS_SELECTED);
+    EXPECT_EQ(list->GetSelectedCount(), 2u);
+    std::vector<int> selected;
+    POSITION pos = list->GetFirstSelectedItemPosition();
+    while (pos != nullptr)
+        selected.push_back(list->GetNextSelectedItem(pos));
+    EXPECT_EQ(selected, (std::vector<int>{1, 2}));
+    EXPECT_EQ(list->GetNextItem(-1, LVNI_SELECTED), 1);
+    list->SetCheck(0, TRUE);
+    EXPECT_TRUE(list->GetCheck(0));
+    EXPECT_EQ(list->GetItemState(0, LVIS_STATEIMAGEMASK), INDEXTOSTATEIMAGEMASK(2));
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"list 1 0>2 data 101", "list 2 0>2 data 102",
+                                                 "list 0 4096>8192 data 100"}));
+    dlg.log.clear();
+    static_cast<QTreeWidget*>(list->m_hWnd)->header()->sectionClicked(0);
+    EXPECT_EQ(dlg.log, std::vector<std::string>{"column 0"});
+}
+
+TEST_F(ControlsTest, TreeInsertsInTheOrderAskedAndWalksItsItems)
+{
+    HTREEITEM site = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "Lake", 0, 0, 0, 0, 1, TVI_ROOT, TVI_LAST);
+    HTREEITEM zeta = tree->InsertItem("Zeta", site, TVI_SORT);
+    HTREEITEM alpha = tree->InsertItem("alpha", site, TVI_SORT);
+    HTREEITEM first = tree->InsertItem("First", site, TVI_FIRST);
+    HTREEITEM middle = tree->InsertItem("Middle", site, alpha);
+    std::vector<CString> children;
+    for (HTREEITEM child = tree->GetChildItem(site); child != nullptr; child = tree->GetNextSiblingItem(child))
+        children.push_back(tree->GetItemText(child));
+    EXPECT_EQ(children, (std::vector<CString>{"First", "alpha", "Middle", "Zeta"}));
+    EXPECT_EQ(tree->GetParentItem(zeta), site);
+    EXPECT_EQ(tree->GetPrevSiblingItem(middle), alpha);
+    EXPECT_EQ(tree->GetNextItem(first, TVGN_NEXT), alpha);
+    EXPECT_EQ(tree->GetCount(), 5u);
+    EXPECT_TRUE(tree->ItemHasChildren(site));
+    EXPECT_EQ(tree->InsertItem("orphan", reinterpret_cast<HTREEITEM>(0x1234), TVI_LAST), nullptr);
+
+    tree->SetItemState(zeta, TVIS_BOLD, TVIS_BOLD);
+    EXPECT_EQ(tree->GetItemState(zeta, TVIS_BOLD), TVIS_BOLD);
+    EXPECT_TRUE(tree->SortChildren(site));
+    EXPECT_STREQ(tree->GetItemText(tree->GetChildItem(site)), "alpha");
+}
+
+TEST_F(ControlsTest, TreeSelectionCanBeRefusedAndTellsWhoChoseIt)
+{
+    HTREEITEM lake = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "Lake", 0, 0, 0, 0, 1, TVI_ROOT, TVI_LAST);
+    HTREEITEM river = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "River", 0, 0, 0, 0, 2, TVI_ROOT, TVI_LAST);
+    HTREEITEM well = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "Well", 0, 0, 0, 0, 3, TVI_ROOT, TVI_LAST);
+    dlg.log.clear();
+    EXPECT_TRUE(tree->SelectItem(lake));
+    auto* widget = static_cast<QTreeWidget*>(tree->m_hWnd);
+    widget->setCurrentItem(reinterpret_cast<QTreeWidgetItem*>(river));
+    dlg.refuseSelection = well;
+    tree->SelectItem(well);
+    EXPECT_EQ(tree->GetSelectedItem(), river);
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"program selects 1", "user selects 2"}));
+}
+
+TEST_F(ControlsTest, TreeDeletionAnnouncesEveryItemChildrenFirst)
+{
+    HTREEITEM site = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "Site", 0, 0, 0, 0, 1, TVI_ROOT, TVI_LAST);
+    HTREEITEM logger = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "Logger", 0, 0, 0, 0, 2, site, TVI_LAST);
+    tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "Sensor", 0, 0, 0, 0, 3, logger, TVI_LAST);
+    tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "Other", 0, 0, 0, 0, 4, TVI_ROOT, TVI_LAST);
+    dlg.log.clear();
+    EXPECT_TRUE(tree->DeleteItem(logger));
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"delete 3", "delete 2"}));
+    // A deleted item's handle names nothing any more.
+    EXPECT_STREQ(tree->GetItemText(logger), "");
+    EXPECT_FALSE(tree->SetItemData(logger, 9));
+    dlg.log.clear();
+    tree->DeleteAllItems();
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"delete 1", "delete 4"}));
+    EXPECT_EQ(tree->GetCount(), 0u);
+}
+
+TEST_F(ControlsTest, TreeLabelEditsStayOnlyWhenTheParentAcceptsThem)
+{
+    HTREEITEM item = tree->InsertItem("Logger 1");
+    auto* widgetItem = reinterpret_cast<QTreeWidgetItem*>(item);
+    widgetItem->setText(0, "North logger"); // what the in-place editor does
+    EXPECT_STREQ(tree->GetItemText(item), "North logger");
+    dlg.acceptLabels = FALSE;
+    widgetItem->setText(0, "Bad name");
+    EXPECT_STREQ(tree->GetItemText(item), "North logger");
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"label North logger", "label Bad name"}));
+}
+
+TEST_F(ControlsTest, SpinStepsItsBuddyWithinTheRangeUnlessRefused)
+{
+    auto* spin = static_cast<CSpinButtonCtrl*>(dlg.GetDlgItem(IDC_SPIN));
+    spin->SetRange(0, 3);
+    spin->SetPos(2);
+    EXPECT_STREQ([&] { CString t; dlg.GetDlgItemText(IDC_COUNT, t); return t; }(), "2");
+    auto arrows = spin->m_hWnd->findChildren<QToolButton*>();
+    ASSERT_EQ(arrows.size(), 2);
+    QToolButton* up = arrows[0]->arrowType() == Qt::UpArrow ? arrows[0] : arrows[1];
+    up->click();
+    up->click(); // stops at the upper bound
+    EXPECT_EQ(spin->GetPos(), 3);
+    dlg.SetDlgItemText(IDC_COUNT, "1");
+    dlg.refuseDelta = TRUE;
+    up->click();
+    EXPECT_EQ(spin->GetPos(), 1);
+    EXPECT_EQ(dlg.log, (std::vector<std::string>{"delta 2+1", "delta 3+1", "delta 1+1"}));
+}
+
+TEST_F(ControlsTest, ProgressSliderTabsAndDatePickerKeepTheirValues)
+{
+    auto* bar = static_cast<CProgressCtrl*>(dlg.GetDlgItem(IDC_BAR));
+    bar->SetRange32(0, 50);
+    EXPECT_EQ(bar->SetPos(80), 0);
+    EXPECT_EQ(bar->GetPos(), 50); // kept within the range
+    bar->SetPos(45);
+    bar->SetStep(10);
+    EXPECT_EQ(bar->StepIt(), 45);
+    EXPECT_EQ(bar->GetPos(), 5); // starts over past the upper bound
+
+    auto* slider = static_cast<CSliderCtrl*>(dlg.GetDlgItem(IDC_SLIDER));
+    slider->SetRange(10, 20);
+    slider->SetPos(15);
+    EXPECT_TRUE(dlg.log.empty()); // the program's moves are not reported
+    static_cast<QSlider*>(slider->m_hWnd)->setValue(17);
+    EXPECT_EQ(dlg.log, std::vector<std::string>{"scroll 4 17 from 1306"});
+
+    auto* tabs = static_cast<CTabCtrl*>(dlg.GetDlgItem(IDC_TABS));
+    tabs->InsertItem(0, " General ");
+    tabs->InsertItem(TCIF_TEXT | TCIF_PARAM, 1, " Alarms ", -1, 77);
+    tabs->SetCurSel(1);
+    dlg.log.clear();
+    dynamic_cast<CAfxTabWidget*>(tabs->m_hWnd)->bar->setCurrentIndex(0);
+    EXPECT_EQ(dlg.log, std::vector<std::string>{"tab"});
+    TCITEM item;
+    item.mask = TCIF_PARAM;
+    ASSERT_TRUE(tabs->GetItem(1, &item));
+    EXPECT_EQ(item.lParam, 77);
+
+    auto* when = static_cast<CDateTimeCtrl*>(dlg.GetDlgItem(IDC_WHEN));
+    const CTime noon(2024, 3, 9, 12, 30, 5);
+    EXPECT_TRUE(when->SetTime(&noon));
+    EXPECT_TRUE(when->SetFormat("yyyy'-'MM'-'dd hh':'mm tt"));
+    EXPECT_EQ(static_cast<QDateTimeEdit*>(when->m_hWnd)->text(), "2024-03-09 12:30 PM");
+    CTime back;
+    EXPECT_EQ(when->GetTime(back), GDT_VALID);
+    EXPECT_EQ(back, noon);
+}
+
+} // namespace
