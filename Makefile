@@ -11,7 +11,11 @@ else
 BUILD_DIR ?= build
 endif
 
-.PHONY: all deps configure build run test bench clean
+# The fuzzing harnesses build apart, with clang (fuzz/CMakeLists.txt).
+FUZZ_DIR ?= build-fuzz
+FUZZ_SECONDS ?= 60
+
+.PHONY: all deps configure build run test bench clean fuzz fuzz-build
 
 all: build
 
@@ -27,12 +31,21 @@ build: configure
 run: build
 	$(BUILD_DIR)/bin/quorix $(ARGS)
 
-test: build
+test: build fuzz-build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	cd $(FUZZ_DIR) && ctest --output-on-failure -j $(JOBS)
+
+fuzz-build: deps
+	@cmake -S fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS)
+
+# Each harness for FUZZ_SECONDS; FUZZ_HARNESSES="archive parser" picks some.
+fuzz: fuzz-build
+	fuzz/run-all.sh $(FUZZ_DIR) $(FUZZ_SECONDS) $(FUZZ_HARNESSES)
 
 bench: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) -DQUORIX_BUILD_BENCH=ON >/dev/null
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 clean:
-	rm -rf build build-san
+	rm -rf build build-san $(FUZZ_DIR)

@@ -1,0 +1,111 @@
+#include "FuzzSupport.h"
+
+#include "core/CDebugObj.h"
+#include "core/CLogFile.h"
+#include "platform/win/ProgramFolder.h"
+#include "platform/win/WinUser.h"
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <stdexcept>
+#include <unistd.h>
+
+namespace fuzz {
+namespace {
+
+class CQuietShell : public CShellServices {
+public:
+    void DiagOutput(LPCTSTR) override {}
+    void ClearDiagOutput() override {}
+    void SetStatusMsg(LPCTSTR) override {}
+    int MessageBox(LPCTSTR, UINT) override { return IDOK; }
+    BOOL IsLogDiagnosticData() override { return TRUE; }
+    BOOL IsQuitPending() override { return FALSE; }
+    void RunIdle() override {}
+    CDebugObj& GetDebugObj() override { return m_debugObj; }
+    CLogFile& GetLogFile() override { return m_logFile; }
+
+private:
+    CDebugObj m_debugObj;
+    CLogFile m_logFile;
+};
+
+std::string g_folder;
+
+void RemoveFolder()
+{
+    std::error_code ec;
+    if (!g_folder.empty())
+        std::filesystem::remove_all(g_folder, ec);
+}
+
+} // namespace
+
+void Setup()
+{
+    static CQuietShell shell;
+    SetShellServices(&shell);
+    ::setenv("TZ", "EST5EDT", 1);
+    ::tzset();
+
+    std::string pattern = (std::filesystem::temp_directory_path() / "quorix-fuzz-XXXXXX").string();
+    if (::mkdtemp(pattern.data()) == nullptr)
+        throw std::runtime_error("cannot make a temporary program folder");
+    g_folder = pattern + "/";
+    ::setenv("QUORIX_HOME", g_folder.c_str(), 1);
+    RefreshProgramFolder();
+    std::atexit(RemoveFolder);
+}
+
+const std::string& ProgramFolder()
+{
+    return g_folder;
+}
+
+std::string WriteInput(const std::string& relativePath, const uint8_t* data, size_t size)
+{
+    return WriteInput(relativePath, std::string_view(reinterpret_cast<const char*>(data), size));
+}
+
+std::string WriteInput(const std::string& relativePath, std::string_view text)
+{
+    const std::string path = g_folder + relativePath;
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+    if (!out)
+        throw std::runtime_error("cannot write " + path);
+    return path;
+}
+
+std::string ReadSourceFile(const std::string& relativePath)
+{
+    std::ifstream in(std::string(QUORIX_SOURCE_DIR) + "/" + relativePath, std::ios::binary);
+    if (!in)
+        throw std::runtime_error("cannot read " + relativePath);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::string AsCString(const uint8_t* data, size_t size)
+{
+    std::string text(reinterpret_cast<const char*>(data), size);
+    const size_t nul = text.find('\0');
+    if (nul != std::string::npos)
+        text.resize(nul);
+    return text;
+}
+
+uint8_t CInput::TakeByte()
+{
+    if (m_size == 0)
+        return 0;
+    const uint8_t byte = *m_data;
+    ++m_data;
+    --m_size;
+    return byte;
+}
+
+} // namespace fuzz

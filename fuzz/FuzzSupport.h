@@ -1,0 +1,53 @@
+#pragma once
+// What every harness shares: a quiet shell that answers message boxes with
+// OK and drops diagnostic text (after it was formatted, so formatting runs),
+// a private program folder for the run, and writing an input to a file
+// there for the readers that take a path.
+
+#include "core/ShellServices.h"
+#include "platform/afx/AfxTypes.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace fuzz {
+
+// Installs the shell, fixes the time zone (one with daylight-saving
+// changes, so local-time conversions meet their gaps and overlaps) and
+// points QUORIX_HOME at a fresh folder removed at exit. Call once, from
+// LLVMFuzzerInitialize.
+void Setup();
+
+// The program folder of this run, ending with '/'.
+const std::string& ProgramFolder();
+
+// Writes the bytes to a file under the program folder (folders created) and
+// returns its full path.
+std::string WriteInput(const std::string& relativePath, const uint8_t* data, size_t size);
+std::string WriteInput(const std::string& relativePath, std::string_view text);
+
+// A shipped data file of the source tree (resources/...), whole.
+std::string ReadSourceFile(const std::string& relativePath);
+
+// Input bytes as a string that ends at the first NUL, the way the readers
+// see a C string.
+std::string AsCString(const uint8_t* data, size_t size);
+
+// Takes bytes off the front of an input: a selector byte, then the rest.
+class CInput {
+public:
+    CInput(const uint8_t* data, size_t size) : m_data(data), m_size(size) {}
+    bool Empty() const { return m_size == 0; }
+    // The next byte, or 0 when none is left.
+    uint8_t TakeByte();
+    const uint8_t* Data() const { return m_data; }
+    size_t Size() const { return m_size; }
+
+private:
+    const uint8_t* m_data;
+    size_t m_size;
+};
+
+} // namespace fuzz

@@ -1,0 +1,251 @@
+// Archive loading: the first byte picks what is read, the rest is the
+// archive. Serialisable classes are created by name and loaded with their
+// own Serialize, as the documents load their members; the other entries
+// are the generic object read (any registered class, by the name the
+// stream gives), the sample, the project-tree node, the sensor profile and
+// the saved connection-chain file. Whatever loads is stored again, so the
+// store side meets every state a file can produce.
+//
+// With QUORIX_FUZZ_WRITE_SEEDS=<folder> in the environment the harness
+// writes one seed per entry (a freshly made object, stored) and exits.
+
+#include "FuzzSupport.h"
+
+#include "comm/CCommConnection.h"
+#include "comm/CCommOption.h"
+#include "comm/CCommPortInfo.h"
+#include "core/CMyArrays.h"
+#include "core/CPolynomial.h"
+#include "core/CProjNode.h"
+#include "core/CStatisticObj.h"
+#include "core/CTimeStampData.h"
+#include "core/CUuid.h"
+#include "core/CValFilter.h"
+#include "core/settings/CAppProfile.h"
+#include "core/settings/CBaseProfile.h"
+#include "core/settings/CColorProp.h"
+#include "core/settings/CCustViewProfile.h"
+#include "core/settings/CDisplayProp.h"
+#include "core/settings/CDrawProfile.h"
+#include "core/settings/CFontProp.h"
+#include "core/settings/CFontStruct.h"
+#include "core/settings/CGraphProp.h"
+#include "core/settings/CMyPalette.h"
+#include "core/settings/CPersistProfile.h"
+#include "core/settings/CProfile.h"
+#include "model/CCalcParmLookupTable.h"
+#include "model/CKS230Profile.h"
+#include "model/CKVParm.h"
+#include "model/CKiv2_SiteObj.h"
+#include "model/CKiv_DevConn.h"
+#include "model/CKiv_DevLibNode.h"
+#include "model/CKiv_DevNode.h"
+#include "model/CKiv_DevParm.h"
+#include "model/CWXT510Config.h"
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CException.h"
+#include "platform/afx/CMapStringTo.h"
+#include "platform/afx/CMapWordTo.h"
+#include "platform/afx/CMemFile.h"
+#include "platform/afx/CPtrArray.h"
+#include "platform/afx/CPtrList.h"
+#include "core/CErrHandler.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+CRuntimeClass* const kClasses[] = {
+    // The class library's collections.
+    RUNTIME_CLASS(CObArray), RUNTIME_CLASS(CStringArray), RUNTIME_CLASS(CDWordArray), RUNTIME_CLASS(CWordArray),
+    RUNTIME_CLASS(CByteArray), RUNTIME_CLASS(CObList), RUNTIME_CLASS(CStringList), RUNTIME_CLASS(CMapStringToOb),
+    RUNTIME_CLASS(CMapStringToString), RUNTIME_CLASS(CMapWordToOb),
+    // Core values.
+    RUNTIME_CLASS(CTimeStampDataArray), RUNTIME_CLASS(CMultiTimeStampDataArray), RUNTIME_CLASS(CStatisticObj),
+    RUNTIME_CLASS(CUuid), RUNTIME_CLASS(CPolynomial), RUNTIME_CLASS(CMyDWordArray), RUNTIME_CLASS(CValFilter),
+    // Ports, hops and chains.
+    RUNTIME_CLASS(CCommPortInfo), RUNTIME_CLASS(CCommPortInfoPtrArray), RUNTIME_CLASS(CCommConnection),
+    RUNTIME_CLASS(CCommOption),
+    // Settings and display properties.
+    RUNTIME_CLASS(CDisplayProp), RUNTIME_CLASS(CDrawProfile), RUNTIME_CLASS(CFontStruct), RUNTIME_CLASS(CAppProfile),
+    RUNTIME_CLASS(CBaseProfile), RUNTIME_CLASS(CGraphAxisProp), RUNTIME_CLASS(CGraphProp), RUNTIME_CLASS(CColorProp),
+    RUNTIME_CLASS(CFontProp), RUNTIME_CLASS(CGraphWndProp), RUNTIME_CLASS(CMyPalette), RUNTIME_CLASS(CCustViewProfile),
+    RUNTIME_CLASS(CProfile), RUNTIME_CLASS(CPersistProfile),
+    // Device library entries, project nodes and sites.
+    RUNTIME_CLASS(CKS230SensorCfg), RUNTIME_CLASS(CKS230SensorCfgArray), RUNTIME_CLASS(CWXT510Config),
+    RUNTIME_CLASS(CKiv_DevArg), RUNTIME_CLASS(CKiv_DevParm), RUNTIME_CLASS(CKVParm), RUNTIME_CLASS(CKiv_ParmAddr),
+    RUNTIME_CLASS(CKiv_DevNode), RUNTIME_CLASS(CKiv_DevLibNode), RUNTIME_CLASS(CKiv2_SiteObj),
+    RUNTIME_CLASS(CKiv2_SiteArray), RUNTIME_CLASS(CCalcParmLookupTableEntry),
+    RUNTIME_CLASS(CCalcParmLookupTableArray), RUNTIME_CLASS(CKiv_DevConn),
+};
+constexpr int kClassCount = static_cast<int>(std::size(kClasses));
+
+// Entries past the classes.
+enum Special : int {
+    kGenericObject = kClassCount,
+    kSample,
+    kProjNode,
+    kSensorProfile,
+    kCommOptFile,
+    kEntryCount
+};
+
+// Runs the step on an archive over the bytes; archive and file errors are
+// the expected answer to a bad file and end the step.
+bool LoadFrom(const uint8_t* data, size_t size, const std::function<void(CArchive&)>& read)
+{
+    std::vector<BYTE> bytes(data, data + size);
+    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
+    try {
+        CArchive ar(&file, CArchive::load);
+        read(ar);
+        ar.Close();
+        return true;
+    } catch (CException* e) {
+        e->Delete();
+    } catch (const CErrHandler&) {
+    }
+    return false;
+}
+
+std::vector<BYTE> StoreWith(const std::function<void(CArchive&)>& write)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        write(ar);
+        ar.Close();
+    }
+    const auto length = static_cast<size_t>(file.GetLength());
+    BYTE* stored = file.Detach();
+    std::vector<BYTE> bytes(stored, stored + length);
+    std::free(stored);
+    return bytes;
+}
+
+void StoreAgain(const std::function<void(CArchive&)>& write)
+{
+    try {
+        StoreWith(write);
+    } catch (CException* e) {
+        e->Delete();
+    }
+}
+
+void LoadEntry(int entry, const uint8_t* data, size_t size)
+{
+    if (entry < kClassCount) {
+        std::unique_ptr<CObject> object(kClasses[entry]->CreateObject());
+        if (LoadFrom(data, size, [&](CArchive& ar) { object->Serialize(ar); }))
+            StoreAgain([&](CArchive& ar) { object->Serialize(ar); });
+        return;
+    }
+    switch (entry) {
+    case kGenericObject: {
+        CObject* object = nullptr;
+        if (LoadFrom(data, size, [&](CArchive& ar) { object = ar.ReadObject(nullptr); }) && object != nullptr)
+            StoreAgain([&](CArchive& ar) { ar.WriteObject(object); });
+        delete object;
+        return;
+    }
+    case kSample: {
+        CTimeStampData sample;
+        if (LoadFrom(data, size, [&](CArchive& ar) { sample.Serialize(ar); }))
+            StoreAgain([&](CArchive& ar) { sample.Serialize(ar); });
+        return;
+    }
+    case kProjNode: {
+        int first = 1;
+        int second = 2;
+        CPtrArray firstRefs;
+        CPtrArray secondRefs;
+        firstRefs.Add(&first);
+        secondRefs.Add(&second);
+        secondRefs.Add(&second);
+        CProjNode node;
+        if (LoadFrom(data, size, [&](CArchive& ar) { node.Serialize(ar, &firstRefs, &secondRefs); }))
+            StoreAgain([&](CArchive& ar) { node.Serialize(ar, &firstRefs, &secondRefs); });
+        return;
+    }
+    case kSensorProfile: {
+        CKS230Profile profile;
+        if (LoadFrom(data, size, [&](CArchive& ar) { profile.Serialize(ar); }))
+            StoreAgain([&](CArchive& ar) { profile.Serialize(ar); });
+        return;
+    }
+    case kCommOptFile: {
+        const std::string path = fuzz::WriteInput("Users/DefCommOpt.tmp", data, size);
+        CCommPortInfo portInfo;
+        CCommOption option;
+        LoadCommOptFile(path.c_str(), portInfo, option);
+        return;
+    }
+    default:
+        return;
+    }
+}
+
+// One seed per entry: a new object as it stores.
+void WriteSeeds(const std::string& folder)
+{
+    std::filesystem::create_directories(folder);
+    for (int entry = 0; entry < kEntryCount; ++entry) {
+        std::vector<BYTE> bytes;
+        if (entry < kClassCount) {
+            std::unique_ptr<CObject> object(kClasses[entry]->CreateObject());
+            bytes = StoreWith([&](CArchive& ar) { object->Serialize(ar); });
+        } else if (entry == kGenericObject) {
+            CCommOption option;
+            option.AddConnection(new CCommConnection(CONN_LANDLINE));
+            bytes = StoreWith([&](CArchive& ar) { ar.WriteObject(&option); });
+        } else if (entry == kSample) {
+            CTimeStampData sample(0, CTime(1263565800), 12.5);
+            bytes = StoreWith([&](CArchive& ar) { sample.Serialize(ar); });
+        } else if (entry == kProjNode) {
+            CProjNode node;
+            node.m_strName = "Site";
+            bytes = StoreWith([&](CArchive& ar) { node.Serialize(ar, nullptr, nullptr); });
+        } else if (entry == kSensorProfile) {
+            CKS230Profile profile;
+            profile.m_Sensors.Add(new CKS230SensorCfg);
+            bytes = StoreWith([&](CArchive& ar) { profile.Serialize(ar); });
+        } else {
+            CCommPortInfo portInfo;
+            CCommOption option;
+            option.AddConnection(new CCommConnection(CONN_ETHERNET));
+            const std::string path = fuzz::ProgramFolder() + "seed.tmp";
+            SaveCommOptFile(path.c_str(), portInfo, &option);
+            std::ifstream in(path, std::ios::binary);
+            bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+        }
+        bytes.insert(bytes.begin(), static_cast<BYTE>(entry));
+        std::ofstream out(folder + "/seed-" + std::to_string(entry), std::ios::binary | std::ios::trunc);
+        out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::Setup();
+    if (const char* folder = std::getenv("QUORIX_FUZZ_WRITE_SEEDS")) {
+        WriteSeeds(folder);
+        std::exit(0);
+    }
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::CInput input(data, size);
+    const int entry = input.TakeByte() % kEntryCount;
+    LoadEntry(entry, input.Data(), input.Size());
+    return 0;
+}
