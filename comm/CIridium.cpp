@@ -272,10 +272,10 @@ BOOL CIridium::OpenMailbox(int& nCount)
         CloseMailbox(FALSE);
         return FALSE;
     }
-    // One "number size" line per message.
+    // One "number size" line per message; nothing else starts with a digit.
     int nLines = 0;
     for (size_t i = 0; i < listing.size(); ++i) {
-        if (listing[i] == '\n')
+        if ((i == 0 || listing[i - 1] == '\n') && std::isdigit(static_cast<unsigned char>(listing[i])))
             ++nLines;
     }
     m_nCount = nLines;
@@ -288,9 +288,11 @@ BOOL CIridium::OpenMailbox(int& nCount)
 
 CString CIridium::MessageFolder(LPCTSTR projectName)
 {
-    if (projectName != nullptr && projectName[0] != '\0')
-        return GetProjectIridiumFolder(projectName);
-    return GetTempFolder() + "Iridium/";
+    CString folder = projectName != nullptr && projectName[0] != '\0' ? GetProjectIridiumFolder(projectName)
+                                                                       : GetTempFolder() + "Iridium";
+    if (folder.Right(1) != "/")
+        folder += "/";
+    return folder;
 }
 
 BOOL CIridium::ReadNextMsg(CString& fileName, int& nMsgNo, LPCTSTR imei, LPCTSTR projectName)
