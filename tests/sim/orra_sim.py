@@ -246,7 +246,7 @@ class OrraDevice(pelk_sim.Device):
     def cmd_240(self, request, args, reply):
         if args and args[0] == 2:
             text = bytes(args[1:]).decode("ascii", "replace")
-            answers = {"I!": "013KORVANE ORRA23 1.0SN-0042", "M!": "00053", "D0!": "+25.12-3.5+100.0"}
+            answers = {"I!": "013KORVANE ORRA23100SN-0042", "M!": "00053", "D0!": "+25.12-3.5+100.0"}
             for suffix, answer in answers.items():
                 if text[1:] == suffix:
                     self.ack(request, reply, (text[0] + answer[1:] + "\r\n").encode())
