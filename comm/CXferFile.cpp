@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +24,19 @@ std::string BaseOf(const std::string& path)
 {
     size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The process's file-creation mask, read without changing it: umask() can
+// only be read by setting it, which would race other threads' creates.
+mode_t CurrentUmask()
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("Umask:", 0) == 0)
+            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
+    }
+    return 022;
 }
 
 CString SystemReason(const char* action, const std::string& path, int error)
@@ -74,10 +88,9 @@ std::unique_ptr<CXferFile> CXferFile::CreateToReceive(const CString& path, CStri
         reason = SystemReason("cannot create a file beside", target, errno);
         return nullptr;
     }
-    // Received files get the permissions an ordinary new file gets.
-    mode_t mask = umask(0);
-    umask(mask);
-    fchmod(fd, 0666 & ~mask);
+    // Received files get the permissions an ordinary new file gets (a
+    // scratch file starts private).
+    fchmod(fd, 0666 & ~CurrentUmask());
     file->m_scratchPath = name.data();
     file->m_file = fdopen(fd, "wb");
     if (file->m_file == nullptr) {

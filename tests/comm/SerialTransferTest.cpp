@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <termios.h>
 
 using namespace xfertest;
@@ -90,6 +91,11 @@ struct SSendCase {
     int handshake;
 };
 
+void PrintTo(const SSendCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 class SendToLrzszTest : public SerialTransferTest, public ::testing::WithParamInterface<SSendCase> {};
 
 } // namespace
@@ -163,6 +169,13 @@ TEST_F(SerialTransferTest, XmodemReceivesFromLrzszInBothBlockSizes)
         ASSERT_GE(received.size(), content.size());
         EXPECT_TRUE(received.compare(0, content.size(), content) == 0);
         EXPECT_EQ(received.find_first_not_of('\x1A', content.size()), std::string::npos);
+        // An ordinary new file's permissions, not the private ones of the
+        // scratch file it was received into.
+        const mode_t mask = umask(0);
+        umask(mask);
+        struct stat info {};
+        ASSERT_EQ(stat(target.c_str(), &info), 0);
+        EXPECT_EQ(info.st_mode & 0777, 0666 & ~mask);
         EXPECT_EQ(m_record.protocols.back(), c.b1K ? "XMODEM-1K" : "XMODEM");
         EXPECT_EQ(m_record.statuses.back(), "Receiving");
     }
