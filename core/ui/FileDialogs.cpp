@@ -6,7 +6,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/win/ProgramFolder.h"
 
-#include <unistd.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -15,9 +15,14 @@ LPCTSTR NullIfEmpty(LPCTSTR text)
     return text != nullptr && *text != '\0' ? text : nullptr;
 }
 
+// A file nobody may write, the read-only attribute of the file; the rights
+// of the user running the program do not count, so that it holds for root
+// too.
 bool IsReadOnlyFile(const CString& path)
 {
-    return ::FileExists(path) && ::access(path, W_OK) != 0;
+    struct stat status {};
+    return ::stat(path, &status) == 0 && S_ISREG(status.st_mode) &&
+           (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 UINT TitleOr(UINT nTitleID, UINT nDefaultID)
