@@ -1,7 +1,9 @@
 #include "model/C420maDevLibDB.h"
 
 #include "core/CParser.h"
+#include "core/CLogFile.h"
 #include "core/ProgramPaths.h"
+#include "core/ShellServices.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -51,8 +53,10 @@ const C420maDevLibGroup* C420maDevLibDB::Get420maGroup(int nIndex) const
 BOOL C420maDevLibDB::Load()
 {
     SetFileName(MakeProgramFilePath(FileName420ma));
-    if (!OpenFile(OpenRead))
+    if (!OpenFile(OpenRead)) {
+        GetLogFile().LogPrintf("Unable to open file '%s'.", GetPathName());
         return FALSE;
+    }
     m_420maGroups.DeleteAll();
     m_bEndOfLib = FALSE;
     if (ReadVersionLine())

@@ -1,6 +1,8 @@
 #include "model/CDevLibDB.h"
 
+#include "core/CLogFile.h"
 #include "core/ProgramPaths.h"
+#include "core/ShellServices.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -98,8 +100,10 @@ const CDevLibGroup* CDevLibDB::GetGroup(int nIndex) const
 BOOL CDevLibDB::Load()
 {
     SetFileName(MakeProgramFilePath(FileName));
-    if (!OpenFile(OpenRead))
+    if (!OpenFile(OpenRead)) {
+        GetLogFile().LogPrintf("Unable to open file '%s'.", GetPathName());
         return FALSE;
+    }
     m_Groups.DeleteAll();
     m_bEndOfLib = FALSE;
     if (ReadVersionLine())

@@ -155,6 +155,7 @@ TEST(DevLibCatalogue, GroupsThatDoNotEndWithEndlibAreDropped)
     Catalogues c;
     CDevLibDB db;
     EXPECT_FALSE(db.Load()); // no file at all
+    EXPECT_TRUE(c.shell.LogHas("Unable to open file '" + c.home.File("DEVLIB/_DEVLIB.DES") + "'."));
 }
 
 TEST(DevLibCatalogue, FourToTwentyChannelLinesAndTheirFailures)
@@ -196,6 +197,7 @@ TEST(DevLibCatalogue, FourToTwentyChannelLinesAndTheirFailures)
     Catalogues c;
     C420maDevLibDB db;
     EXPECT_FALSE(db.Load());
+    EXPECT_TRUE(c.shell.LogHas("Unable to open file '" + c.home.File("DEVLIB/_420MADEVLIB.DES") + "'."));
 }
 
 TEST(BuiltinSensorTables, TablesHoldTheirRowsOnceAfterEveryLoad)
