@@ -2,6 +2,7 @@
 
 #include "platform/afx/CFileStatus.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -110,8 +111,15 @@ CFile::CFile(LPCTSTR lpszFileName, UINT nOpenFlags)
 
 CFile::~CFile()
 {
-    if (IsOpen() && m_bCloseOnDelete)
+    if (!IsOpen())
+        return;
+    if (m_bCloseOnDelete) {
         Abort();
+        return;
+    }
+    // The descriptor outlives us: it must stand where the reading stopped.
+    if (ReadAheadLeft() > 0)
+        ::lseek(m_hFile, -static_cast<off_t>(ReadAheadLeft()), SEEK_CUR);
 }
 
 BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
@@ -148,6 +156,9 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     }
     m_hFile = fd;
     m_bCloseOnDelete = TRUE;
+    // A pipe or a device cannot give unread bytes back.
+    m_bReadAhead = S_ISREG(st.st_mode);
+    ForgetReadAhead();
     return TRUE;
 }
 
@@ -165,10 +176,52 @@ void CFile::CheckOpen() const
 UINT CFile::Read(void* lpBuf, UINT nCount)
 {
     CheckOpen();
-    auto* p = static_cast<char*>(lpBuf);
+    auto* p = static_cast<BYTE*>(lpBuf);
+    UINT nRead = TakeReadAhead(p, nCount);
+    while (nRead < nCount) {
+        const UINT nLeft = nCount - nRead;
+        if (!m_bReadAhead || nLeft >= kReadAheadSize)
+            return nRead + ReadDescriptor(p + nRead, nLeft);
+        if (FillReadAhead() == 0)
+            break;
+        nRead += TakeReadAhead(p + nRead, nLeft);
+    }
+    return nRead;
+}
+
+UINT CFile::TakeReadAhead(BYTE* pOut, UINT nCount)
+{
+    const UINT n = std::min(nCount, ReadAheadLeft());
+    if (n == 0)
+        return 0;
+    std::memcpy(pOut, m_pAhead.get() + m_nAheadNext, n);
+    m_nAheadNext += n;
+    return n;
+}
+
+// One read; a short count is no end of the file, and 0 is not remembered.
+UINT CFile::FillReadAhead()
+{
+    if (!m_pAhead)
+        m_pAhead = std::make_unique<BYTE[]>(kReadAheadSize);
+    ForgetReadAhead();
+    for (;;) {
+        const ssize_t n = ::read(m_hFile, m_pAhead.get(), kReadAheadSize);
+        if (n >= 0) {
+            m_nAheadEnd = static_cast<UINT>(n);
+            return m_nAheadEnd;
+        }
+        if (errno != EINTR)
+            ThrowErrno(errno);
+    }
+}
+
+// Reads until nCount bytes or the end of the file.
+UINT CFile::ReadDescriptor(BYTE* pOut, UINT nCount)
+{
     UINT nRead = 0;
     while (nRead < nCount) {
-        const ssize_t n = ::read(m_hFile, p + nRead, nCount - nRead);
+        const ssize_t n = ::read(m_hFile, pOut + nRead, nCount - nRead);
         if (n == 0)
             break;
         if (n < 0) {
@@ -181,9 +234,20 @@ UINT CFile::Read(void* lpBuf, UINT nCount)
     return nRead;
 }
 
+void CFile::GiveBackReadAhead()
+{
+    const UINT nUnread = ReadAheadLeft();
+    if (nUnread == 0)
+        return;
+    if (::lseek(m_hFile, -static_cast<off_t>(nUnread), SEEK_CUR) < 0)
+        AfxThrowFileException(CFileException::badSeek, errno, m_strFileName);
+    ForgetReadAhead();
+}
+
 void CFile::Write(const void* lpBuf, UINT nCount)
 {
     CheckOpen();
+    GiveBackReadAhead();
     const auto* p = static_cast<const char*>(lpBuf);
     UINT nWritten = 0;
     while (nWritten < nCount) {
@@ -207,9 +271,13 @@ ULONGLONG CFile::Seek(LONGLONG lOff, UINT nFrom)
         whence = SEEK_CUR;
     else if (nFrom == end)
         whence = SEEK_END;
+    if (whence == SEEK_CUR)
+        GiveBackReadAhead();
     const off_t pos = ::lseek(m_hFile, static_cast<off_t>(lOff), whence);
     if (pos < 0)
         AfxThrowFileException(CFileException::badSeek, errno, m_strFileName);
+    // A failed seek leaves the position, and so the read-ahead, as it was.
+    ForgetReadAhead();
     return static_cast<ULONGLONG>(pos);
 }
 
@@ -219,7 +287,7 @@ ULONGLONG CFile::GetPosition() const
     const off_t pos = ::lseek(m_hFile, 0, SEEK_CUR);
     if (pos < 0)
         AfxThrowFileException(CFileException::badSeek, errno, m_strFileName);
-    return static_cast<ULONGLONG>(pos);
+    return static_cast<ULONGLONG>(pos) - ReadAheadLeft();
 }
 
 ULONGLONG CFile::GetLength() const
@@ -234,6 +302,8 @@ ULONGLONG CFile::GetLength() const
 void CFile::SetLength(ULONGLONG dwNewLen)
 {
     CheckOpen();
+    // Bytes read ahead may lie past the new end.
+    GiveBackReadAhead();
     if (::ftruncate(m_hFile, static_cast<off_t>(dwNewLen)) != 0)
         ThrowErrno(errno);
 }
@@ -253,6 +323,8 @@ void CFile::Close()
     const int fd = m_hFile;
     m_hFile = hFileNull;
     m_bCloseOnDelete = FALSE;
+    m_bReadAhead = false;
+    ForgetReadAhead();
     if (::close(fd) != 0 && errno != EINTR)
         ThrowErrno(errno);
 }
@@ -264,6 +336,8 @@ void CFile::Abort()
     ::close(m_hFile);
     m_hFile = hFileNull;
     m_bCloseOnDelete = FALSE;
+    m_bReadAhead = false;
+    ForgetReadAhead();
 }
 
 CString CFile::GetFileName() const

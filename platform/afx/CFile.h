@@ -1,8 +1,28 @@
 #pragma once
-// CFile: an unbuffered file on a POSIX descriptor with the class library's
-// interface. Failures of Open and of the static operations that return BOOL
-// are reported through the result (and the CFileException passed in);
+// CFile: a file on a POSIX descriptor with the class library's interface.
+// Failures of Open and of the static operations that return BOOL are
+// reported through the result (and the CFileException passed in);
 // everything else raises CFileException.
+//
+// Reading a regular file opened by Open is read ahead: the line readers
+// above take one byte per Read, and a system call per byte made loading the
+// text libraries slow. The read-ahead is invisible to callers:
+// - GetPosition, Seek (also from current), Write and SetLength work from the
+//   position the caller has reached, not from where the descriptor stands;
+//   Write, Seek and SetLength give the unread bytes back first, so the next
+//   Read after them reads the disk again.
+// - The end of the file is never remembered: a Read that finds no more bytes
+//   asks the disk again next time, so bytes appended meanwhile (by another
+//   descriptor or program) are read.
+// - A Read of at least kReadAheadSize bytes goes straight to the caller.
+// - Adopted descriptors (which may be pipes, or used by their owner after
+//   us) and files that are not regular files are never read ahead.
+// Only bytes rewritten in place by someone else after they were read ahead
+// come back as they were when read; that is what every buffered reader
+// does, and such writers were never ordered against our reads anyway.
+// While bytes are read ahead the descriptor's own offset stands past the
+// position: code that uses m_hFile directly calls Seek(0, current) first,
+// which puts it back.
 //
 // Translation of the open flags:
 // - typeText and typeBinary make no difference: bytes are read and written
@@ -18,6 +38,8 @@
 #include "platform/afx/CException.h"
 #include "platform/afx/CObject.h"
 #include "platform/afx/CString.h"
+
+#include <memory>
 
 struct CFileStatus;
 
@@ -98,9 +120,26 @@ public:
     BOOL m_bCloseOnDelete = FALSE;
     CString m_strFileName;
 
+    // Reads of fewer bytes than this are served from the read-ahead.
+    static constexpr UINT kReadAheadSize = 4096;
+
 protected:
     [[noreturn]] void ThrowErrno(int nErrno) const;
     void CheckOpen() const;
+
+private:
+    UINT ReadAheadLeft() const { return m_nAheadEnd - m_nAheadNext; }
+    UINT TakeReadAhead(BYTE* pOut, UINT nCount);
+    UINT FillReadAhead();
+    UINT ReadDescriptor(BYTE* pOut, UINT nCount);
+    // Moves the descriptor back to the position and empties the read-ahead.
+    void GiveBackReadAhead();
+    void ForgetReadAhead() { m_nAheadNext = m_nAheadEnd = 0; }
+
+    bool m_bReadAhead = false;
+    std::unique_ptr<BYTE[]> m_pAhead;
+    UINT m_nAheadNext = 0;
+    UINT m_nAheadEnd = 0;
 };
 
 // The absolute form of a path, with "." and ".." resolved by name.
