@@ -127,8 +127,9 @@ TEST(ShippedDevLib, EntriesCarryWhatTheirChannelBuildersNeed)
         case DEVTYPE_GSI: {
             const int nConn = e->m_Conn[1].m_nConnType;
             EXPECT_TRUE(nConn == DEVCONN_RS232 || nConn == DEVCONN_RS485);
-            if (nid == 0x00460000)
+            if (nid == 0x00460000) {
                 EXPECT_GE(e->m_ArgList.GetSize(), 4);
+            }
             break;
         }
         case DEVTYPE_RAIN:
@@ -145,8 +146,9 @@ TEST(ShippedDevLib, EntriesCarryWhatTheirChannelBuildersNeed)
         default:
             break;
         }
-        if (e->m_nType != DEVTYPE_DATALOGGER && !IsGroup14Device(nid) && e->m_nCategory != CAT_PRIMARY)
+        if (e->m_nType != DEVTYPE_DATALOGGER && !IsGroup14Device(nid) && e->m_nCategory != CAT_PRIMARY) {
             EXPECT_GE(e->m_DefParmList.GetSize(), 1);
+        }
     }
 
     // Argument counts and kinds the calculated parameters check.
