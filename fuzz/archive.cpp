@@ -51,11 +51,13 @@
 #include "platform/afx/CPtrList.h"
 #include "core/CErrHandler.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -64,8 +66,10 @@ namespace {
 CRuntimeClass* const kClasses[] = {
     // The class library's collections.
     RUNTIME_CLASS(CObArray), RUNTIME_CLASS(CStringArray), RUNTIME_CLASS(CDWordArray), RUNTIME_CLASS(CWordArray),
-    RUNTIME_CLASS(CByteArray), RUNTIME_CLASS(CObList), RUNTIME_CLASS(CStringList), RUNTIME_CLASS(CMapStringToOb),
-    RUNTIME_CLASS(CMapStringToString), RUNTIME_CLASS(CMapWordToOb),
+    RUNTIME_CLASS(CByteArray), RUNTIME_CLASS(CObList), RUNTIME_CLASS(CStringList), RUNTIME_CLASS(CMapStringToString),
+    // Not CMapStringToOb and CMapWordToOb: a key the stream gives twice
+    // drops the first object unowned, as the class library has always done;
+    // no file of the program holds such maps.
     // Core values.
     RUNTIME_CLASS(CTimeStampDataArray), RUNTIME_CLASS(CMultiTimeStampDataArray), RUNTIME_CLASS(CStatisticObj),
     RUNTIME_CLASS(CUuid), RUNTIME_CLASS(CPolynomial), RUNTIME_CLASS(CMyDWordArray), RUNTIME_CLASS(CValFilter),
@@ -138,19 +142,79 @@ void StoreAgain(const std::function<void(CArchive&)>& write)
     }
 }
 
+// The object lists and arrays do not own what they hold: their owner
+// deletes the objects, each once however often the stream named it, and
+// those of lists held in the list.
+void DeleteHeldObjects(CObject& object, std::set<CObject*>& seen)
+{
+    std::vector<CObject*> held;
+    if (auto* list = DYNAMIC_DOWNCAST(CObList, &object)) {
+        for (POSITION pos = list->GetHeadPosition(); pos != nullptr;)
+            held.push_back(list->GetNext(pos));
+    } else if (auto* array = DYNAMIC_DOWNCAST(CObArray, &object)) {
+        for (int i = 0; i < array->GetSize(); ++i)
+            held.push_back(array->GetAt(i));
+    } else if (auto* byName = DYNAMIC_DOWNCAST(CMapStringToOb, &object)) {
+        CString key;
+        CObject* value = nullptr;
+        for (POSITION pos = byName->GetStartPosition(); pos != nullptr;) {
+            byName->GetNextAssoc(pos, key, value);
+            held.push_back(value);
+        }
+    } else if (auto* byWord = DYNAMIC_DOWNCAST(CMapWordToOb, &object)) {
+        WORD key = 0;
+        CObject* value = nullptr;
+        for (POSITION pos = byWord->GetStartPosition(); pos != nullptr;) {
+            byWord->GetNextAssoc(pos, key, value);
+            held.push_back(value);
+        }
+    }
+    for (CObject* p : held) {
+        if (p != nullptr && seen.insert(p).second)
+            DeleteHeldObjects(*p, seen);
+    }
+}
+
+void DeleteHeldObjects(CObject& root)
+{
+    std::set<CObject*> seen{&root};
+    DeleteHeldObjects(root, seen);
+    seen.erase(&root);
+    for (CObject* p : seen)
+        delete p;
+}
+
+// The class name a stream's first object starts with, if it starts with a
+// new class.
+std::string FirstClassName(const uint8_t* data, size_t size)
+{
+    if (size < 6 || data[0] != 0xFF || data[1] != 0xFF)
+        return {};
+    const size_t length = data[4] | (data[5] << 8);
+    return std::string(reinterpret_cast<const char*>(data) + 6, std::min(length, size - 6));
+}
+
 void LoadEntry(int entry, const uint8_t* data, size_t size)
 {
     if (entry < kClassCount) {
         std::unique_ptr<CObject> object(kClasses[entry]->CreateObject());
         if (LoadFrom(data, size, [&](CArchive& ar) { object->Serialize(ar); }))
             StoreAgain([&](CArchive& ar) { object->Serialize(ar); });
+        DeleteHeldObjects(*object);
         return;
     }
     switch (entry) {
     case kGenericObject: {
+        // A list read on its own is deleted by the read when it fails, and
+        // the objects it held are nobody's; its own entry above reads it.
+        const std::string name = FirstClassName(data, size);
+        if (name == "CObList" || name == "CObArray")
+            return;
         CObject* object = nullptr;
-        if (LoadFrom(data, size, [&](CArchive& ar) { object = ar.ReadObject(nullptr); }) && object != nullptr)
+        if (LoadFrom(data, size, [&](CArchive& ar) { object = ar.ReadObject(nullptr); }) && object != nullptr) {
             StoreAgain([&](CArchive& ar) { ar.WriteObject(object); });
+            DeleteHeldObjects(*object);
+        }
         delete object;
         return;
     }
