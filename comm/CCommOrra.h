@@ -4,6 +4,7 @@
 // of the logger's.
 
 #include "comm/CCommKorvane.h"
+#include "comm/PelkProgRecords.h"
 #include "platform/afx/CPtrArray.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
@@ -98,6 +99,38 @@ public:
     BYTE m_lastModbusReq[256] = {};
     BYTE m_lastModbusResp[256] = {};
 
+    // ==== channel program, lookup tables and the RS-485 port (logger
+    // programming; see comm/PelkProgRecords.h for the records)
+    BOOL WrProgRecs(CPelkChannelList& list, int nAddress, int nFirmware, BOOL bConfiguredOnly);
+    BOOL RdProgRecs(CPelkChannelList& list, int nAddress);
+    BOOL WrSensorCal(const CPelkChannelCfg& cfg, int nIndex, int nAddress);
+    BOOL WrKS230Table(const std::vector<PelkStringSensor>& sensors, int nAddress);
+    // Second generation: the records as the converter made them.
+    BOOL WrV2ProgRecs(const std::vector<PelkV2SensRec>& records, int nAddress, int nFirmware);
+    BOOL StartV2Prog(const std::vector<PelkV2SensRec>& records, int nAddress);
+    BOOL WrV2SensRecs(const std::vector<PelkV2SensRec>& records, int nAddress);
+    BOOL WrV2ParmRecs(const std::vector<PelkV2SensRec>& records, int nAddress);
+    BOOL EndV2Prog(int nAddress);
+    BOOL BuildProgRecord(PelkProgRec& rec, PelkProgRecEx& ext, CPelkChannelCfg& cfg, int nFirmware)
+    {
+        return m_progBuilder.BuildProgRecord(rec, ext, cfg, nFirmware);
+    }
+    BOOL MarkPowerConflicts(CPelkChannelList& list) { return CPelkProgBuilder::MarkPowerConflicts(list); }
+    CPelkProgBuilder& GetProgBuilder() { return m_progBuilder; }
+    // Lookup tables over command 147; a null or empty table zeroes the
+    // logger's.
+    BOOL wrCalcParmLookupTable(const std::vector<PelkLookupEntry>* pTable, int nAddress);
+    BOOL wrWinchLookupTable(const std::vector<PelkLookupEntry>* pTable, int nAddress);
+    BOOL RdLookupTable(std::vector<PelkLookupEntry>* pTable, int nAddress);
+    // Port settings (command 126) and the RS-485 pass-through.
+    BOOL RdPortSetting(int& nBaudCode, int& nFrameCode, int nPort, int nAddress);
+    BOOL WrPortSetting(int nPort, int nBaudCode, int nFrameCode, int nAddress, BOOL bFlag);
+    BOOL OpenPelkRS485Port(int nAddress, int nBaudCode);
+    BOOL ClosePelkRS485Port(int nAddress);
+    // Input registers 0..n-1 of a Modbus slave on the link, each / 100.
+    BOOL ModbusTransact(CDWordArray& values, int nModbusAddr);
+    // ==== end of the logger programming block
+
 private:
     // One exchange of the log upload: command 38, with the start time or
     // without arguments.
@@ -107,6 +140,18 @@ private:
                         int nAddress, std::vector<BYTE>& data);
 
     CSatelliteMailbox* m_pMailbox = nullptr;
+    // ---- logger programming helpers
+    BOOL EnterProgCriticalSection(int nAddress);
+    BOOL LeaveProgCriticalSection(int nAddress);
+    BOOL WrProgRecsSingle(CPelkChannelList& list, const std::vector<const PelkInternalChannel*>& internals, int total,
+                          int nAddress, int nFirmware, int nTimeoutMs);
+    BOOL WrProgRecsBulk(CPelkChannelList& list, const std::vector<const PelkInternalChannel*>& internals, int total,
+                        int nAddress, int nFirmware, int nTimeoutMs);
+    BOOL ReadProgRecs(CPelkChannelList& list, int nAddress);
+    BOOL StoreReadBackRecord(CPelkChannelList& list, const BYTE* pGroup, int total);
+    BOOL RunV2Command(const std::vector<BYTE>& args, const char* logFormat, int nAddress);
+    BOOL WriteLookupTable(BYTE type, const std::vector<PelkLookupEntry>* pTable, int nAddress);
+    CPelkProgBuilder m_progBuilder;
 };
 
 // Cell index after nCell in the 144-cell event ring.

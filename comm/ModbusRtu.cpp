@@ -1,0 +1,46 @@
+#include "comm/ModbusRtu.h"
+
+WORD ModbusCRC16(const BYTE* pBytes, int nCount)
+{
+    WORD crc = 0xFFFF;
+    for (int i = 0; i < nCount; ++i) {
+        crc ^= pBytes[i];
+        for (int bit = 0; bit < 8; ++bit)
+            crc = (crc & 1) ? static_cast<WORD>((crc >> 1) ^ 0xA001) : static_cast<WORD>(crc >> 1);
+    }
+    return crc;
+}
+
+BOOL ModbusCheckCRC(const BYTE* pFrame, int nLength)
+{
+    if (nLength < 3)
+        return FALSE;
+    const WORD crc = ModbusCRC16(pFrame, nLength - 2);
+    return pFrame[nLength - 2] == (crc & 0xFF) && pFrame[nLength - 1] == (crc >> 8) ? TRUE : FALSE;
+}
+
+const char* ModbusExceptionText(int nCode)
+{
+    switch (nCode) {
+    case 1:
+        return "Illegal function";
+    case 2:
+        return "Illegal data address";
+    case 3:
+        return "Illegal data value";
+    case 4:
+        return "Slave device failure";
+    case 5:
+        return "Acknowledge";
+    case 6:
+        return "Slave device busy";
+    case 8:
+        return "Memory parity error";
+    case 10:
+        return "Gateway path unavailable";
+    case 11:
+        return "Gateway target device failed to respond";
+    default:
+        return "Unknown exception";
+    }
+}

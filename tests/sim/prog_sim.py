@@ -1,0 +1,182 @@
+#!/usr/bin/env python3
+"""The logger simulator of pelk_sim.py holding a channel program: the AD
+programming flag (118), program and extension records (114, 120), reading the
+program back (113), one record's calibration (115), tables (150), lookup
+tables (147), the second-generation program (214) and the port settings
+(126). With --rs485 the logger's port 7 leads to a serial device: bytes of a
+pass-through go out on that device and whatever it answers comes back.
+
+Written from the protocol's tables only; it shares no code with the program.
+
+Events (besides pelk_sim.py's): "OP <cmd> <hex args>" for every command
+above, "PROGFLAG <0|1>", "RS485 OUT <hex>" and "RS485 IN <hex>".
+
+Extra device fields:
+  refuseflag=N   refuse the AD programming flag N times
+  rdblock=N      records per program-read reply (default 14)
+  rdtotal=N      announce N records in program-read replies
+  v2code=N       error code of the second-generation replies (default 0)
+Extra options:
+  --rs485 PATH       serial device behind port 7
+  --lookup HEX       the logger's lookup table reply arguments (147 read)
+"""
+
+import os
+import select
+import sys
+import termios
+import time
+import tty
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import pelk_sim  # noqa: E402
+
+from pelk_sim import ACK  # noqa: E402
+
+OPTIONS = {"rs485": None, "lookup": None}
+BAUDS = [1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200]
+
+
+class SerialDevice:
+    """A device on a serial line; frames are written and its answer, up to
+    a pause, goes back."""
+
+    QUIET = 0.05
+    LIMIT = 1.0
+
+    def __init__(self, sim, path):
+        self.sim = sim
+        self.fd = os.open(path, os.O_RDWR | os.O_NOCTTY)
+        tty.setraw(self.fd)
+        self.set_baud(19200)
+
+    def set_baud(self, baud):
+        attrs = termios.tcgetattr(self.fd)
+        speed = getattr(termios, "B%d" % baud)
+        attrs[4] = attrs[5] = speed
+        termios.tcsetattr(self.fd, termios.TCSANOW, attrs)
+
+    def receive(self, frame, reply):
+        data = bytes(frame)
+        self.sim.events.log("RS485 OUT %s" % data.hex())
+        os.write(self.fd, data)
+        answer = b""
+        deadline = time.monotonic() + self.LIMIT
+        while time.monotonic() < deadline:
+            ready, _, _ = select.select([self.fd], [], [], self.QUIET if answer else 0.2)
+            if not ready:
+                if answer:
+                    break
+                continue
+            answer += os.read(self.fd, 512)
+        if answer:
+            self.sim.events.log("RS485 IN %s" % answer.hex())
+            reply(answer)
+
+
+class ProgDevice(pelk_sim.Device):
+    def __init__(self, sim, spec):
+        super().__init__(sim, spec)
+        fields = dict(item.split("=", 1) for item in spec.split(",") if "=" in item)
+        self.refuse_flag = int(fields.get("refuseflag", "0"))
+        self.rd_block = int(fields.get("rdblock", "14"))
+        self.rd_total = int(fields["rdtotal"]) if "rdtotal" in fields else None
+        self.v2_code = int(fields.get("v2code", "0"))
+        self.program = {}
+        self.total = 0
+        self.port_settings = {1: [3, 0]}
+        self.lookup = bytes.fromhex(OPTIONS["lookup"]) if OPTIONS["lookup"] else None
+        self.rs485 = None
+        if OPTIONS["rs485"]:
+            self.rs485 = SerialDevice(sim, OPTIONS["rs485"])
+            self.attach(7, self.rs485)
+
+    def log_op(self, request, args):
+        self.sim.events.log("OP %d %s" % (request[4], bytes(args).hex()))
+
+    def cmd_118(self, request, args, reply):
+        self.log_op(request, args)
+        if args[1] == 1 and self.refuse_flag > 0:
+            self.refuse_flag -= 1
+            self.nak(request, reply, 1)
+            return
+        self.sim.events.log("PROGFLAG %d" % args[1])
+        self.answer(request, reply, ACK, [])
+
+    def cmd_114(self, request, args, reply):
+        self.log_op(request, args)
+        self.total = args[0]
+        count = args[1]
+        for i in range(count):
+            group = args[2 + 17 * i: 2 + 17 * (i + 1)]
+            self.program[group[0]] = bytes(group[1:])
+        self.answer(request, reply, ACK, [])
+
+    def cmd_113(self, request, args, reply):
+        self.log_op(request, args)
+        start = args[0]
+        total = self.rd_total if self.rd_total is not None else self.total
+        indexes = sorted(i for i in self.program if i >= start)[: self.rd_block]
+        data = [total, len(indexes)]
+        for i in indexes:
+            data += [i] + list(self.program[i])
+        self.answer(request, reply, ACK, data)
+
+    def cmd_120(self, request, args, reply):
+        self.log_op(request, args)
+        self.answer(request, reply, ACK, [])
+
+    def cmd_115(self, request, args, reply):
+        self.log_op(request, args)
+        self.answer(request, reply, ACK, [])
+
+    def cmd_150(self, request, args, reply):
+        self.log_op(request, args)
+        self.answer(request, reply, ACK, [])
+
+    def cmd_214(self, request, args, reply):
+        self.log_op(request, args)
+        self.answer(request, reply, ACK, [self.v2_code & 0xFF, self.v2_code >> 8])
+
+    def cmd_147(self, request, args, reply):
+        self.log_op(request, args)
+        if args[0] == 0 and self.lookup is not None:
+            self.answer(request, reply, ACK, list(self.lookup))
+            return
+        self.answer(request, reply, ACK, [])
+
+    def cmd_126(self, request, args, reply):
+        self.log_op(request, args)
+        port, mode = args[0], args[1]
+        if mode in (3, 131):
+            self.port_settings[port] = [args[2], args[3]]
+            if port == 1 and self.rs485 is not None and args[2] < len(BAUDS):
+                self.rs485.set_baud(BAUDS[args[2]])
+        baud, frame = self.port_settings.get(port, [3, 0])
+        self.answer(request, reply, ACK, [port, mode, baud, frame])
+
+
+def take_option(argv, name):
+    rest = []
+    i = 0
+    while i < len(argv):
+        if argv[i] == "--" + name and i + 1 < len(argv):
+            OPTIONS[name] = argv[i + 1]
+            i += 2
+            continue
+        rest.append(argv[i])
+        i += 1
+    return rest
+
+
+def main():
+    argv = sys.argv[1:]
+    for name in OPTIONS:
+        argv = take_option(argv, name)
+    sys.argv = [sys.argv[0]] + argv
+    pelk_sim.Device = ProgDevice
+    pelk_sim.main()
+
+
+if __name__ == "__main__":
+    main()
