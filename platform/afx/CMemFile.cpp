@@ -58,7 +58,9 @@ void CMemFile::GrowTo(size_t nNewSize)
 {
     if (nNewSize <= m_nBufferSize)
         return;
-    if (m_nGrowBytes == 0)
+    // Past the largest length (SetLength's limit too) the doubling below
+    // would wrap to zero and never end.
+    if (m_nGrowBytes == 0 || nNewSize > std::numeric_limits<UINT>::max())
         AfxThrowMemoryException();
     size_t nCapacity = std::max(m_nBufferSize, static_cast<size_t>(m_nGrowBytes));
     while (nCapacity < nNewSize)
