@@ -219,6 +219,111 @@ public:
     BOOL EndFileXfer(DWORD nCheck, int nAddress);
     BOOL WarmBoot(int nAddress);
 
+    // ---- analog channels, counters, temperatures, digital lines
+    BOOL RdAnalogChannelRaw(DWORD& value, int nChannelCode, int nAddress);
+    BOOL RdAnalogChannels(CDWordArray& values, int nSetCode, int nAddress, BOOL bMode);
+    BOOL RdBatteryVoltage(double& fVolts, int nAddress);
+    BOOL RdBatteryVoltages(double& fMain, double& fRtc, int nAddress);
+    BOOL RdPulseCounter(WORD& nCount, BYTE& perTip, BYTE& unit, int nAddress);
+    // Commands 32 and 34: total = count x per-tip (byte 2 / 1000).
+    static BOOL DecodeRainCounter(const CPelkPacket& packet, double& fTotal, double& fPerTip, int& nUnit);
+    BOOL RdRainCounter(double& fTotal, double& fPerTip, int& nUnit, int nAddress);
+    BOOL ResetRainCounter(double& fTotal, int& nUnit, int nAddress);
+    BOOL ClearCounter(int nAddress);
+    BOOL StartRTAcquire(BYTE& status, int& nWaitSec, int nAddress);
+    BOOL RdRTData(DWORD& stamp, CDWordArray& values, int nAddress);
+    BOOL RdTempC(double& fDegC, int nChannel, int nAddress);
+    BOOL RdTempCExtCkt(float& fDegC, int nChannel, double fResistor, double fSecond, int nAddress);
+    BOOL DioOp(BYTE command, BYTE subCode, BYTE mask, BYTE value, int nAddress);
+    BOOL SetDIODirection(BYTE mask, BYTE outputs, int nAddress);
+    BOOL SetDIOOutput(BYTE mask, BYTE levels, int nAddress);
+    BOOL RdDIOPins(BYTE mask, BYTE& levels, int nAddress);
+    BOOL RdDIODirection(BYTE mask, BYTE& outputs, int nAddress);
+    BOOL SetDIO(int nLine, BOOL bHigh, int nAddress);
+    BOOL PulseDIO(int nLine, int nWidthMs, int nAddress);
+    BOOL SetClearDIOPersist(int nLine, BOOL bEnable, BOOL bHigh, int nAddress, BOOL bDioFlag);
+    BOOL SetSwAPowerupDefault(BOOL bOn, int nAddress);
+    BOOL RdSwAPowerupDefault(BOOL& bOn, int nAddress);
+
+    // ---- configuration
+    BOOL FactoryReset(int nAddress, BOOL bAll);
+    BOOL RdDevMode(BYTE& mode, int nAddress);
+    BOOL SetDevMode(BYTE mode, int nAddress);
+    BOOL SetCommProto(BYTE protocol, int nAddress);
+    BOOL SetCommDev(BYTE module, int nAddress);
+    BOOL SetCommModuleId(BYTE module, int nAddress);
+    BOOL RdCommModuleId(BYTE& module, int nAddress);
+    BOOL SetLogOptionBit(BOOL bOn, int nAddress, int nBit);
+    BOOL RdLogOptionBit(BOOL& bOn, int& nSecond, int nAddress, int nBit);
+    BOOL SetLogMemMode(int nMode, int nAddress);
+    BOOL RdLogMemMode(int& nMode, int& nRolledOver, int nAddress);
+    BOOL WrLogModeEx(int nMode, LPCTSTR trigger, int nAddress);
+    BOOL RdLogModeEx(int& nMode, CString& trigger, int nAddress);
+    BOOL SetLogMode(int nMode, LPCTSTR trigger, int nAddress);
+    BOOL RdLogMode(int& nMode, CString& trigger, int nAddress);
+    BOOL RdPortCfg(BYTE& baud, BYTE& frame, int nPort, int nAddress);
+    BOOL SetPortCfg(int nPort, BYTE baud, BYTE frame, int nAddress);
+    BOOL SetDevBaud(int nPort, BYTE baud, int nAddress);
+    BOOL SetDevFrame(int nPort, BYTE frame, int nAddress);
+    BOOL RdSampLogIntv(long& nSampleSec, long& nLogSec, int nAddress);
+    struct SampLogIntv {
+        long nSampleSec = 0;
+        long nLogSec = 0;
+        long nAlarmSampleSec = -1;
+        long nAlarmLogSec = -1;
+        int nAddress = 0;
+    };
+    BOOL SetSampLogIntv(SampLogIntv& record);
+    BOOL ClearSampLogIntv(int nAddress);
+    BOOL RdBatteryThresholds(double& fLow, double& fHigh, int nAddress);
+    BOOL WrBatteryThresholds(double fLow, double fHigh, int nAddress);
+    BOOL RdIridiumTxInterval(int& nMinutes, int nAddress);
+    BOOL SetIridiumTxInterval(int nMinutes, int nAddress);
+    BOOL RdIridiumTxOffset(int& nMinutes, int nAddress);
+    BOOL SetIridiumTxOffset(int nMinutes, int nAddress);
+    BOOL RdMaintSwitch(BYTE& enabled, BYTE& function, int nAddress);
+    BOOL SetMaintSwitch(BYTE enabled, BYTE function, int nAddress);
+    BOOL WrSlaveList(const CWordArray& entries, int nAddress);
+    BOOL RdSlaveList(CWordArray& entries, int nAddress);
+    BOOL SetModbusScale(const BYTE* pRecord14, int nAddress);
+    // Registers of a Modbus data type 0..7; 255 for any other type.
+    static int ModbusTypeRegCount(int nType);
+
+    // ---- radio settings through the logger
+    BOOL SetRadioMode(BOOL bRepeater, int nAddress);
+    BOOL SetRadioFreqKey(int nKey, int nAddress);
+    BOOL SetRadioHopTable(int nVersion, int nAddress);
+    BOOL SetRadioFreqZones(DWORD zoneMask, int nAddress);
+
+    // ---- winch, profiling, power link and pressure sensor
+    BOOL HoistrelCmd(BYTE subCode, BYTE motor, int nAddress);
+    BOOL HoistrelCmdValue(BYTE subCode, DWORD value, BYTE motor, int nAddress);
+    BOOL HoistrelStop(BYTE motor, int nAddress) { return HoistrelCmd(0, motor, nAddress); }
+    BOOL HoistrelDown(BYTE motor, int nAddress) { return HoistrelCmd(1, motor, nAddress); }
+    BOOL HoistrelUp(BYTE motor, int nAddress) { return HoistrelCmd(2, motor, nAddress); }
+    BOOL HoistrelGotoDepth(float fMetres, BYTE motor, int nAddress);
+    BOOL HoistrelHome(BYTE motor, int nAddress) { return HoistrelCmd(5, motor, nAddress); }
+    BOOL RdHoistrelValue(DWORD& value, BYTE subCode, BYTE motor, int nAddress);
+    BOOL RdHoistrelStep(DWORD& value, BYTE motor, int nAddress) { return RdHoistrelValue(value, 8, motor, nAddress); }
+    BOOL RdHoistrelStatus(DWORD& value, BYTE motor, int nAddress) { return RdHoistrelValue(value, 9, motor, nAddress); }
+    BOOL RdHoistrelErrorCode(DWORD& value, BYTE motor, int nAddress) { return RdHoistrelValue(value, 10, motor, nAddress); }
+    BOOL RdProfilerCfg(BYTE* pBlock24, int nAddress);
+    BOOL RdProfilerState(short& state, int nAddress);
+    BOOL WrProfilerCfg(BYTE* pBlock24, int nAddress);
+    BOOL CancelProfiling(int nAddress);
+    // 0 on acknowledgement, the logger's error code on a NAK that names one,
+    // else -1.
+    int StartProfiling(int nAddress);
+    BOOL RdPowerOption(BYTE& value, BYTE option, int nAddress);
+    BOOL SetPowerOption(BYTE option, BYTE value, int nAddress);
+    BOOL RdLinkSW12V(BOOL& bLinked, int nAddress);
+    BOOL SetLinkSW12V(BOOL bLinked, int nAddress);
+    BOOL RdPT500Pressure(BYTE* pValue4, int nSensor, int nAddress);
+    BOOL RdPT500Temp(BYTE* pValue4, int nSensor, int nAddress);
+    BOOL RdPT500Zero(BYTE* pValue4, int nSensor, int nAddress);
+    BOOL ZeroPT500Pressure(int nSensor, int nAddress);
+    BOOL SetPT500Addr(int nNewAddress, int nSensor, int nAddress);
+
     int GetClockSource() const { return m_nClockSource; }
     void SetClockSource(int nSource) { m_nClockSource = nSource; }
     WORD GetModelCode() const { return m_nModelCode; }

@@ -32,6 +32,8 @@ public:
     // CDWordArray are 32-bit floats stored bit for bit.
     BOOL RdDOReadings(CDWordArray& values, int nAddress, int nMode, BOOL bAddZero);
     BOOL RdDODiagValues(CDWordArray& values, int nAddress);
+    using CCommKorvane::RdTempC;
+    using CCommKorvane::RdTempCExtCkt;
     BOOL RdTempC(CDWordArray& values, int nAddress);
     BOOL RdTempCChannel(CDWordArray& values, int nAddress, int nChannel);
     BOOL RdTempCExtCkt(DWORD& value, int nAddress, int nChannel, int nCircuit1, int nCircuit2);

@@ -22,6 +22,7 @@ Extra options:
   --nak CMD=HEX       negative acknowledgement with these arguments
 """
 
+import bisect
 import calendar
 import os
 import struct
@@ -34,6 +35,10 @@ from pelk_sim import ACK, NAK  # noqa: E402
 
 FIXED_REPLIES = {}
 FIXED_NAKS = {}
+# Commands whose acknowledgement echoes the request's arguments unless a
+# fixed reply is given: the settings writes of the logger.
+ECHOED = {13, 61, 70, 72, 77, 97, 106, 107, 116, 124, 126, 139, 140, 142, 144, 145, 155, 156, 159, 163, 167, 176,
+          183, 184, 192}
 
 
 def crc16_modbus(data):
@@ -60,6 +65,9 @@ class OrraDevice(pelk_sim.Device):
             with open(fields["log"], "rb") as f:
                 self.log = f.read()
         self.block = int(fields.get("block", str(max(1, 255 // self.recsize))))
+        count = len(self.log) // self.recsize
+        self.times = [struct.unpack_from("<i", self.log, i * self.recsize)[0] for i in range(count)]
+        self.sorted = all(a <= b for a, b in zip(self.times, self.times[1:]))
         self.die_after = int(fields.get("dieafter", "-1"))
         self.uploads = 0
         self.cursor = 0
@@ -87,6 +95,9 @@ class OrraDevice(pelk_sim.Device):
         if cmd in FIXED_REPLIES:
             self.answer(request, reply, ACK, list(FIXED_REPLIES[cmd]))
             return
+        if cmd in ECHOED:
+            self.answer(request, reply, ACK, list(args))
+            return
         super().handle(request, reply)
 
     def ack(self, request, reply, data=b""):
@@ -97,9 +108,14 @@ class OrraDevice(pelk_sim.Device):
 
     # ---- log memory
 
-    def records(self):
-        n = len(self.log) // self.recsize
-        return [self.log[i * self.recsize:(i + 1) * self.recsize] for i in range(n)]
+    def seek(self, start):
+        """Index of the first record at or after the time, in log order."""
+        if self.sorted:
+            return bisect.bisect_left(self.times, start)
+        for i, t in enumerate(self.times):
+            if t >= start:
+                return i
+        return len(self.times)
 
     def block_from(self, start):
         return self.log[start * self.recsize:(start + self.block) * self.recsize]
@@ -112,11 +128,7 @@ class OrraDevice(pelk_sim.Device):
         if len(args) == 6:
             yy, mo, dd, hh, mi, ss = args
             start = calendar.timegm((2000 + yy if yy < 70 else 1900 + yy, mo, dd, hh, mi, ss, 0, 0, 0))
-            index = len(self.records())
-            for i, rec in enumerate(self.records()):
-                if struct.unpack("<i", rec[:4])[0] >= start:
-                    index = i
-                    break
+            index = self.seek(start)
             self.sim.events.log("UPLOAD time=%d index=%d" % (start, index))
             data = self.block_from(index)
             self.cursor = index + len(data) // self.recsize
