@@ -14,6 +14,7 @@
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/DDX.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/ScriptedResponder.h"
 
@@ -125,6 +126,26 @@ IMPLEMENT_DYNCREATE(CStationView, CView)
 
 BEGIN_MESSAGE_MAP(CStationView, CView)
     ON_COMMAND_EX(ID_INTERROGATE, OnInterrogateEx)
+END_MESSAGE_MAP()
+
+// A form view over page template 200 with its one edit field.
+class CStationForm : public CFormView {
+    DECLARE_DYNCREATE(CStationForm)
+public:
+    CStationForm() : CFormView(200) {}
+    CString m_description = "North shore";
+    int m_changes = 0;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Text(pDX, 1101, m_description); }
+    void OnDescriptionChange() { ++m_changes; }
+    DECLARE_MESSAGE_MAP()
+};
+
+IMPLEMENT_DYNCREATE(CStationForm, CFormView)
+
+BEGIN_MESSAGE_MAP(CStationForm, CFormView)
+    ON_EN_CHANGE(1101, OnDescriptionChange)
 END_MESSAGE_MAP()
 
 class CMainFrame : public CMDIFrameWnd {
@@ -304,6 +325,26 @@ TEST_F(DocViewTest, UpdateAllViewsSkipsTheSenderAndViewsDraw)
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(stations->GetDocumentCount(), 1);
     EXPECT_EQ(FirstView(doc), firstView);
+}
+
+TEST_F(DocViewTest, FormViewsExchangeDataAndRouteCommandsToTheirDocument)
+{
+    auto* forms = new CMultiDocTemplate(IDR_STATION, RUNTIME_CLASS(CStationDoc), RUNTIME_CLASS(CMDIChildWnd),
+                                        RUNTIME_CLASS(CStationForm));
+    app->AddDocTemplate(forms);
+    CDocument* doc = forms->OpenDocumentFile(nullptr);
+    ASSERT_NE(doc, nullptr);
+    POSITION pos = doc->GetFirstViewPosition();
+    auto* form = static_cast<CStationForm*>(doc->GetNextView(pos));
+    CString shown;
+    form->GetDlgItemText(1101, shown);
+    EXPECT_STREQ(shown, "North shore");
+    form->SetDlgItemText(1101, "South shore");
+    EXPECT_GE(form->m_changes, 1);
+    EXPECT_TRUE(form->UpdateData(TRUE));
+    EXPECT_STREQ(form->m_description, "South shore");
+    Command(ID_INTERROGATE);
+    EXPECT_EQ(g_handled, std::vector<std::string>{"doc interrogate " + std::string(doc->GetTitle().GetString())});
 }
 
 class DocumentFiles : public DocViewTest {

@@ -1,0 +1,28 @@
+#pragma once
+// The whole window layer in one include, for program code that uses many
+// of its classes. Headers of single classes stay the cheaper choice.
+
+#include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CCmdTarget.h"
+#include "platform/ui/CCommonCtrls.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/CControlBar.h"
+#include "platform/ui/CDC.h"
+#include "platform/ui/CDialog.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CDocument.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CImageList.h"
+#include "platform/ui/CListCtrl.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/CPropertySheet.h"
+#include "platform/ui/CStdCtrls.h"
+#include "platform/ui/CTreeCtrl.h"
+#include "platform/ui/CView.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/CWnd.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/DDX.h"
+#include "platform/ui/ModalResponder.h"
+#include "platform/ui/ResourceStore.h"
+#include "platform/ui/UiTypes.h"
