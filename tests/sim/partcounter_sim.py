@@ -1,0 +1,82 @@
+#!/usr/bin/env python3
+"""A particle counter on a pseudo-terminal: answers "Snn" (nn two decimal
+digits, no line end) with one line, "=" followed by the channel in decimal
+and eight counts in hexadecimal, ended by CR LF.
+
+  --counts HEX,...   the eight counts (default 1..8)
+  --silent N         ignore the first N commands
+  --form 41|44       the reply without or with the channel (default 44)
+  --hex-channel      echo the channel in hexadecimal, as some firmware does
+
+Events: "CMD Snn" per command received, "REPLY <text>" per answer.
+Written from the protocol description only; it shares no code with the
+program.
+"""
+
+import argparse
+import os
+import select
+import signal
+import sys
+import termios
+import tty
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--events")
+    parser.add_argument("--counts", default="1,2,3,4,5,6,7,8")
+    parser.add_argument("--silent", type=int, default=0)
+    parser.add_argument("--form", type=int, default=44)
+    parser.add_argument("--hex-channel", action="store_true")
+    args = parser.parse_args()
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    counts = [int(v, 16) for v in args.counts.split(",")]
+    events = open(args.events, "a", buffering=1) if args.events else None
+
+    def log(text):
+        if events:
+            events.write(text + "\n")
+
+    master, slave = os.openpty()
+    tty.setraw(slave)
+    attrs = termios.tcgetattr(slave)
+    attrs[4] = attrs[5] = termios.B9600
+    termios.tcsetattr(slave, termios.TCSANOW, attrs)
+    print("PTY %s" % os.ttyname(slave), flush=True)
+    pending = b""
+    silent = args.silent
+    while True:
+        ready, _, _ = select.select([master], [], [], 1.0)
+        if not ready:
+            continue
+        try:
+            pending += os.read(master, 256)
+        except OSError:
+            continue
+        while len(pending) >= 3:
+            start = pending.find(b"S")
+            if start < 0:
+                pending = b""
+                break
+            pending = pending[start:]
+            if len(pending) < 3:
+                break
+            command, pending = pending[:3], pending[3:]
+            log("CMD %s" % command.decode("ascii", "replace"))
+            if silent > 0:
+                silent -= 1
+                continue
+            channel = int(command[1:3])
+            body = "".join(" %04X" % c for c in counts)  # 40 characters
+            if args.form == 44:
+                text = (" %02X" % channel if args.hex_channel else " %02d" % channel) + body + " "
+            else:
+                text = body + " "
+            reply = "COUNT=" + text
+            log("REPLY %s" % reply)
+            os.write(master, (reply + "\r\n").encode("ascii"))
+
+
+if __name__ == "__main__":
+    main()
