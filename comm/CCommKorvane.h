@@ -22,6 +22,9 @@
 
 class CCommOption;
 class CTickTimer;
+struct PelkAlarmAction;
+struct PelkAlarmCondition;
+struct PelkAlarmProgram;
 
 // Logger command codes used by the transaction and basic commands.
 enum EPelkCmd : BYTE {
@@ -323,6 +326,18 @@ public:
     BOOL RdPT500Zero(BYTE* pValue4, int nSensor, int nAddress);
     BOOL ZeroPT500Pressure(int nSensor, int nAddress);
     BOOL SetPT500Addr(int nNewAddress, int nSensor, int nAddress);
+
+    // ---- logger-side alarms
+    BOOL InitAlarms(int nAddress);
+    BOOL ProgramAlarms(const PelkAlarmProgram& alarm, int nAddress);
+    BOOL StartAlarms(int nAddress);
+    BOOL SetAlarmIntervals(long nSampleSec, long nLogSec, int nAddress);
+    BOOL WrAlarmCond(int nIndex, const PelkAlarmCondition& cond, int nAddress, BOOL bWithoutIndex);
+    BOOL WrAlarmAct(int nIndex, const PelkAlarmAction& act, int nAddress);
+    BOOL WrAlarmMsgFmt(const PelkAlarmAction& act, int nAddress);
+    BOOL WrAlarmDest(const PelkAlarmAction& act, int nAddress);
+    BOOL AckAlert(int nAddress, BOOL bUnacknowledge);
+    BOOL WrAlarmConfig(const PelkAlarmProgram& alarm, int nAddress);
 
     int GetClockSource() const { return m_nClockSource; }
     void SetClockSource(int nSource) { m_nClockSource = nSource; }

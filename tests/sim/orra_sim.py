@@ -37,7 +37,7 @@ FIXED_REPLIES = {}
 FIXED_NAKS = {}
 # Commands whose acknowledgement echoes the request's arguments unless a
 # fixed reply is given: the settings writes of the logger.
-ECHOED = {13, 61, 70, 72, 77, 97, 106, 107, 116, 124, 126, 139, 140, 142, 144, 145, 155, 156, 159, 163, 167, 176,
+ECHOED = {13, 61, 63, 70, 72, 79, 111, 143, 154, 158, 77, 97, 106, 107, 116, 124, 126, 139, 140, 142, 144, 145, 155, 156, 159, 163, 167, 176,
           183, 184, 192}
 
 
@@ -216,7 +216,7 @@ class OrraDevice(pelk_sim.Device):
         def handler(request, args, reply):
             if args:
                 self.store[key] = bytes(args)
-                self.ack(request, reply)
+                self.ack(request, reply, bytes(args))
             else:
                 self.ack(request, reply, self.store.get(key, bytes(size)))
         return handler
