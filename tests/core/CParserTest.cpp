@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <string>
 #include <vector>
 
@@ -64,6 +66,19 @@ struct FormCase {
     int kind;
     const char* rest; // what the next token starts from
 };
+
+// Names each case by its input, so test listings stay readable and stable.
+void PrintTo(const FormCase& c, std::ostream* os)
+{
+    *os << '"';
+    for (const char* p = c.text; *p != '\0'; ++p) {
+        if (*p == '\t')
+            *os << "\\t";
+        else
+            *os << *p;
+    }
+    *os << '"';
+}
 
 class TokenForms : public ::testing::TestWithParam<FormCase> {};
 

@@ -1,6 +1,8 @@
 #pragma once
-// A shell for core tests: records what the core shows and answers message
-// boxes from a script. Registers itself for its lifetime.
+// The shell every test folder plugs in: records what the code under test
+// shows (diagnostic text, status, message boxes) and answers message boxes
+// from a script (OK when the script is empty). Registers itself for its
+// lifetime.
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
@@ -38,6 +40,16 @@ public:
     void RunIdle() override { ++idleRuns; }
     CDebugObj& GetDebugObj() override { return debugObj; }
     CLogFile& GetLogFile() override { return logFile; }
+
+    bool DiagHas(const std::string& text) const { return diag.find(text) != std::string::npos; }
+    bool Showed(const std::string& text) const
+    {
+        for (const std::string& box : boxes) {
+            if (box == text)
+                return true;
+        }
+        return false;
+    }
 
     std::string diag;
     int clears = 0;

@@ -3,14 +3,12 @@
 // records message boxes, diagnostic text and log lines; a temporary
 // program folder with a DEVLIB folder; memory archives.
 
-#include "core/CDebugObj.h"
-#include "core/CLogFile.h"
-#include "core/ShellServices.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CMemFile.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WinUser.h"
+#include "tests/core/CoreTestShell.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -64,48 +62,19 @@ private:
 
 // Records message boxes (answered with OK), diagnostic text and the
 // application log (written to a file in a temporary folder).
-class CDevLibTestShell : public CShellServices {
+class CDevLibTestShell : public CCoreTestShell {
 public:
     CDevLibTestShell()
     {
-        m_logFile.SetFileName(m_logFolder.File("quorix.log").c_str());
-        m_logFile.SetEnabled(TRUE);
-        SetShellServices(this);
+        logFile.SetFileName(m_logFolder.File("quorix.log").c_str());
+        logFile.SetEnabled(TRUE);
     }
-    ~CDevLibTestShell() override { SetShellServices(nullptr); }
-
-    void DiagOutput(LPCTSTR text) override { diag += text; }
-    void ClearDiagOutput() override { diag.clear(); }
-    void SetStatusMsg(LPCTSTR) override {}
-    int MessageBox(LPCTSTR text, UINT) override
-    {
-        boxes.push_back(text);
-        return IDOK;
-    }
-    BOOL IsLogDiagnosticData() override { return TRUE; }
-    BOOL IsQuitPending() override { return FALSE; }
-    void RunIdle() override {}
-    CDebugObj& GetDebugObj() override { return m_debugObj; }
-    CLogFile& GetLogFile() override { return m_logFile; }
 
     std::string Log() const { return ReadTextFile(m_logFolder.File("quorix.log")); }
     bool LogHas(const std::string& text) const { return Log().find(text) != std::string::npos; }
-    bool Showed(const std::string& text) const
-    {
-        for (const std::string& box : boxes) {
-            if (box == text)
-                return true;
-        }
-        return false;
-    }
-
-    std::string diag;
-    std::vector<std::string> boxes;
 
 private:
     CTempFolder m_logFolder;
-    CDebugObj m_debugObj;
-    CLogFile m_logFile;
 };
 
 // A temporary program folder (QUORIX_HOME) for the duration of a test.

@@ -3,14 +3,12 @@
 // library shows, a fresh program folder with its System folder, and a small
 // writer of library files.
 
-#include "core/CDebugObj.h"
-#include "core/CLogFile.h"
-#include "core/ShellServices.h"
 #include "model/CParmDB.h"
 #include "model/CISCOParmDB.h"
 #include "model/ParmLibServices.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WinUser.h"
+#include "tests/core/CoreTestShell.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -22,42 +20,13 @@
 
 // Records message boxes (the debug switch is on, so the detailed reasons
 // show as boxes too) and answers them with OK.
-class CParmTestShell : public CShellServices {
+class CParmTestShell : public CCoreTestShell {
 public:
     CParmTestShell()
     {
         debugObj.SetEnabled(1);
-        SetShellServices(this);
+        logDiagnosticData = FALSE;
     }
-    ~CParmTestShell() override { SetShellServices(nullptr); }
-
-    void DiagOutput(LPCTSTR text) override { diag += text; }
-    void ClearDiagOutput() override { diag.clear(); }
-    void SetStatusMsg(LPCTSTR) override {}
-    int MessageBox(LPCTSTR text, UINT) override
-    {
-        boxes.push_back(text);
-        return IDOK;
-    }
-    BOOL IsLogDiagnosticData() override { return FALSE; }
-    BOOL IsQuitPending() override { return FALSE; }
-    void RunIdle() override {}
-    CDebugObj& GetDebugObj() override { return debugObj; }
-    CLogFile& GetLogFile() override { return logFile; }
-
-    bool Showed(const std::string& text) const
-    {
-        for (const std::string& box : boxes) {
-            if (box == text)
-                return true;
-        }
-        return false;
-    }
-
-    std::string diag;
-    std::vector<std::string> boxes;
-    CDebugObj debugObj;
-    CLogFile logFile;
 };
 
 // A temporary program folder (QUORIX_HOME) with a System folder in it,
