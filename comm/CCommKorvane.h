@@ -20,6 +20,8 @@
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
 
+#include <vector>
+
 class CCommOption;
 class CTickTimer;
 struct PelkAlarmAction;
@@ -338,6 +340,31 @@ public:
     BOOL WrAlarmDest(const PelkAlarmAction& act, int nAddress);
     BOOL AckAlert(int nAddress, BOOL bUnacknowledge);
     BOOL WrAlarmConfig(const PelkAlarmProgram& alarm, int nAddress);
+
+    // ---- temperature strings and Z-Node strings. The sensor and node
+    // records of the programming layer are filled from these.
+    struct KS230Sensor {
+        int nPosition = 0;
+        BYTE id[8] = {};
+        double fQuadratic = 0.0;
+        double fLinear = 0.0;
+        double fConstant = 0.0;
+    };
+    BOOL SetAdProgFlag(BYTE which, BYTE value, int nAddress);
+    BOOL EnterADProgCritical(int nAddress) { return SetAdProgFlag(0, 1, nAddress); }
+    BOOL LeaveADProgCritical(int nAddress) { return SetAdProgFlag(0, 0, nAddress); }
+    BOOL DetectKS230(std::vector<KS230Sensor>& sensors, BOOL bUpdateEeprom, int nPort, int nAddress);
+    BOOL RdKS230IDs(std::vector<KS230Sensor>& sensors, int nAddress);
+    // Values of the string in sensor order; with bProcessed the compensated
+    // values where the logger leaves compensation to the program.
+    BOOL RdKS230Readings(const std::vector<KS230Sensor>& sensors, std::vector<float>& values, BOOL bProcessed,
+                         int nAddress);
+    BOOL BeginKS230Table(int nCount, int nAddress);
+    BOOL LockKS230Table(BYTE table, int nAddress, BOOL bLock);
+    BOOL RdZNodeCount(int& nCount, int nPort, int nAddress);
+    BOOL DetectZNodeSN(std::vector<DWORD>& serials, int nPort, int nAddress);
+    BOOL RdZNodeInfoRec(BYTE* pRecord32, int nIndex, int nPort, int nAddress);
+    BOOL RdZNodeInfo(std::vector<std::vector<BYTE>>& nodes, int nPort, int nAddress);
 
     int GetClockSource() const { return m_nClockSource; }
     void SetClockSource(int nSource) { m_nClockSource = nSource; }

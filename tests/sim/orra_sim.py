@@ -37,7 +37,7 @@ FIXED_REPLIES = {}
 FIXED_NAKS = {}
 # Commands whose acknowledgement echoes the request's arguments unless a
 # fixed reply is given: the settings writes of the logger.
-ECHOED = {13, 61, 63, 70, 72, 79, 111, 143, 154, 158, 77, 97, 106, 107, 116, 124, 126, 139, 140, 142, 144, 145, 155, 156, 159, 163, 167, 176,
+ECHOED = {13, 61, 118, 150, 63, 70, 72, 79, 111, 143, 154, 158, 77, 97, 106, 107, 116, 124, 126, 139, 140, 142, 144, 145, 155, 156, 159, 163, 167, 176,
           183, 184, 192}
 
 
@@ -174,6 +174,28 @@ class OrraDevice(pelk_sim.Device):
         first, count = struct.unpack("<HH", bytes(args[:4]))
         self.ack(request, reply)
         self.stream_after(reply, bytes((first + i) & 0xFF for i in range(count * 256)))
+
+    # ---- temperature strings: 20 sensors, ids in replies of at most 8
+
+    def cmd_90(self, request, args, reply):
+        self.ack(request, reply, bytes([20]))
+
+    def cmd_91(self, request, args, reply):
+        start = args[0]
+        count = min(8, 20 - start)
+        ids = b"".join(bytes([0x28, start + i, 0, 0, 0, 0, 0, 0xAA]) for i in range(count))
+        self.ack(request, reply, bytes([20, start, count]) + ids)
+
+    def cmd_95(self, request, args, reply):
+        self.ack(request, reply, bytes([3]) + struct.pack("<hhh", 2512, -250, 0))
+
+    def cmd_164(self, request, args, reply):
+        if args[0] == 0:
+            self.ack(request, reply, bytes([2]))
+        elif args[0] == 1:
+            self.ack(request, reply, bytes([2, args[1], 0]) + struct.pack("<II", 1001, 1002))
+        else:
+            self.ack(request, reply, bytes([2, args[2]]) + bytes([args[2]] * 32))
 
     # ---- readings
 
