@@ -239,6 +239,16 @@ public:
     BOOL RdRTData(DWORD& stamp, CDWordArray& values, int nAddress);
     BOOL RdTempC(double& fDegC, int nChannel, int nAddress);
     BOOL RdTempCExtCkt(float& fDegC, int nChannel, double fResistor, double fSecond, int nAddress);
+    // Command 157: a thermistor of any curve, three coefficients given.
+    struct GenThermistorRequest {
+        float fDegC = 0.0F; // out
+        int nChannel = 0;
+        float fResistor = 0.0F;
+        float fSecond = 0.0F;
+        float coefficients[3] = {};
+        int nAddress = 0;
+    };
+    BOOL RdTempCGenThermistor(GenThermistorRequest& request);
     BOOL DioOp(BYTE command, BYTE subCode, BYTE mask, BYTE value, int nAddress);
     BOOL SetDIODirection(BYTE mask, BYTE outputs, int nAddress);
     BOOL SetDIOOutput(BYTE mask, BYTE levels, int nAddress);

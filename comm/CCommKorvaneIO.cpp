@@ -25,6 +25,7 @@ enum : BYTE {
     CMD_PULSEDIO = 144,
     CMD_DIOPERSIST = 145,
     CMD_RDTEMPC_EXTCKT = 146,
+    CMD_RDTEMPC_GENTHERMISTOR = 157,
 };
 
 constexpr std::array<int, 7> kSetChannels{1, 1, 1, 4, 4, 8, 8};
@@ -214,6 +215,25 @@ BOOL CCommKorvane::RdTempCExtCkt(float& fDegC, int nChannel, double fResistor, d
         return FALSE;
     }
     std::memcpy(&fDegC, packet.GetRespArgs(), 4);
+    return TRUE;
+}
+
+BOOL CCommKorvane::RdTempCGenThermistor(GenThermistorRequest& request)
+{
+    const int nResistor = static_cast<int>(request.fResistor / 10.0F);
+    const int nSecond = static_cast<int>(request.fSecond + 0.5F);
+    BYTE args[17] = {static_cast<BYTE>(request.nChannel), static_cast<BYTE>(nResistor & 0xFF),
+                     static_cast<BYTE>((nResistor >> 8) & 0xFF), static_cast<BYTE>(nSecond & 0xFF),
+                     static_cast<BYTE>((nSecond >> 8) & 0xFF)};
+    std::memcpy(&args[5], request.coefficients, 12);
+    CPelkPacket packet;
+    if (!RunCommand(packet, CMD_RDTEMPC_GENTHERMISTOR, args, 17, request.nAddress, GetTimingValue(7)))
+        return FALSE;
+    if (packet.GetRespArgLen() != 4) {
+        Debug().DiagLine("RDTEMPC_GENTHERMISTOR Returned bad arg len");
+        return FALSE;
+    }
+    std::memcpy(&request.fDegC, packet.GetRespArgs(), 4);
     return TRUE;
 }
 

@@ -140,6 +140,24 @@ TEST_F(LoggerSettingsOpsTest, RepliesAreDecoded)
     EXPECT_EQ(Ops(1).size(), 1u);
 }
 
+TEST_F(LoggerSettingsOpsTest, ThermistorReadsReturnIeeeSingles)
+{
+    ASSERT_NO_FATAL_FAILURE(Open({"--device", "addr=1", "--reply", "157=0000c441", "--reply", "146=0000c841"}));
+    CCommKorvane::GenThermistorRequest request;
+    request.nChannel = 2;
+    request.fResistor = 56.0F;
+    request.fSecond = 2000.0F;
+    request.coefficients[0] = 2.5F;
+    request.nAddress = 1;
+    ASSERT_TRUE(m_comm.RdTempCGenThermistor(request));
+    EXPECT_FLOAT_EQ(request.fDegC, 24.5F);
+    EXPECT_EQ(Ops(157).back(), "020500d00700002040" + std::string(16, '0'));
+    float fDegC = 0;
+    ASSERT_TRUE(m_comm.RdTempCExtCkt(fDegC, 1, 56.0, 2000.0, 1));
+    EXPECT_FLOAT_EQ(fDegC, 25.0F);
+    EXPECT_EQ(Ops(146).back(), "010500d007");
+}
+
 TEST_F(LoggerSettingsOpsTest, ShortAndMalformedRepliesFail)
 {
     ASSERT_NO_FATAL_FAILURE(Open({"--device", "addr=1", "--reply", "167=0200050a09", "--reply", "183=010203",
