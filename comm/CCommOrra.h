@@ -5,6 +5,8 @@
 
 #include "comm/CCommKorvane.h"
 #include "comm/PelkProgRecords.h"
+
+#include <functional>
 #include "platform/afx/CPtrArray.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
@@ -12,6 +14,8 @@
 #include <vector>
 
 struct CLoggerLogLayout;
+class CAx485Modbus;
+class CProgressDisplay;
 class CSatelliteMailbox;
 
 class CCommOrra : public CCommKorvane {
@@ -131,6 +135,18 @@ public:
     BOOL ClosePelkRS485Port(int nAddress);
     // Input registers 0..n-1 of a Modbus slave on the link, each / 100.
     BOOL ModbusTransact(CDWordArray& values, int nModbusAddr);
+    // Adapters and nodes on the RS-485 port: through the logger's
+    // pass-through, or on the computer's own port when the chain's first hop
+    // is direct.
+    void SetModbusTimeouts(CAx485Modbus& reg);
+    BOOL RdAdapterInfo(DWORD& deviceID, DWORD& sensorID, DWORD& firmware, DWORD& firmwareMajor, int nAddress,
+                       int& nModbusAddr, CProgressDisplay* pProgress);
+    BOOL RdAdapterInfoViaPelk(DWORD& deviceID, DWORD& sensorID, DWORD& firmware, DWORD& firmwareMajor, int nAddress,
+                              int& nModbusAddr, CProgressDisplay* pProgress);
+    BOOL RdAdapterInfoDirect(DWORD& deviceID, DWORD& sensorID, DWORD& firmware, DWORD& firmwareMajor, int nAddress,
+                             int& nModbusAddr, CProgressDisplay* pProgress);
+    BOOL WrAdapterModbusAddr(int nNewAddr, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
+    BOOL RdAdapterGain(int& nGainCode, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
     // ==== end of the logger programming block
 
 private:
@@ -153,6 +169,14 @@ private:
     BOOL StoreReadBackRecord(CPelkChannelList& list, const BYTE* pGroup, int total);
     BOOL RunV2Command(const std::vector<BYTE>& args, const char* logFormat, int nAddress);
     BOOL WriteLookupTable(BYTE type, const std::vector<PelkLookupEntry>* pTable, int nAddress);
+    // -1 no chain, 0 direct, 1 through the logger.
+    int ChooseRS485Route();
+    BOOL RunRS485Session(int nAddress, int nBaudCode, BOOL bExtraWaits, CProgressDisplay* pProgress,
+                         const std::function<BOOL()>& steps);
+    BOOL RunModbusStep(CProgressDisplay* pProgress, LPCTSTR progressText, LPCTSTR logText, const char* failFormat,
+                       const std::function<int()>& request);
+    BOOL AdapterInfoSteps(CAx485Modbus& reg, DWORD& deviceID, DWORD& sensorID, DWORD& firmware, DWORD& firmwareMajor,
+                          int& nModbusAddr, CProgressDisplay* pProgress);
     CPelkProgBuilder m_progBuilder;
 };
 

@@ -1,10 +1,10 @@
 /* A Modbus RTU slave on a serial device, built on libmodbus, for tests that
  * need a Modbus implementation written by somebody else.
  *
- *   modbus_slave DEVICE SLAVE BAUD [--refuse-input] [REG...]
+ *   modbus_slave DEVICE SLAVE BAUD [--refuse-input] [--start ADDR] [REG...]
  *
- * Serves the given values as input registers 0..n-1 and as holding registers
- * 0..n-1. With --refuse-input every input-register read is answered with the
+ * Serves the given values as input registers and as holding registers from
+ * register ADDR on (0 by default). With --refuse-input every input-register read is answered with the
  * illegal-function exception. Prints "READY" once it listens and
  * "REQ <function> <length>" for every request it received whole. */
 
@@ -27,13 +27,22 @@ int main(int argc, char** argv)
         refuseInput = 1;
         first = 5;
     }
+    int start = 0;
+    if (argc > first + 1 && strcmp(argv[first], "--start") == 0) {
+        start = (int)strtol(argv[first + 1], NULL, 0);
+        first += 2;
+    }
     const int count = argc - first;
     modbus_t* ctx = modbus_new_rtu(argv[1], atoi(argv[3]), 'N', 8, 1);
     if (ctx == NULL || modbus_set_slave(ctx, atoi(argv[2])) != 0 || modbus_connect(ctx) != 0) {
         fprintf(stderr, "modbus: %s\n", modbus_strerror(errno));
         return 1;
     }
-    modbus_mapping_t* map = modbus_mapping_new(0, 0, count, count);
+    /* A pause between bytes ends a frame, as the silence does on an RTU
+     * line: a lone wake-up byte is dropped instead of swallowing the next
+     * request. */
+    modbus_set_byte_timeout(ctx, 0, 100000);
+    modbus_mapping_t* map = modbus_mapping_new_start_address(0, 0, 0, 0, start, count, start, count);
     if (map == NULL)
         return 1;
     for (int i = 0; i < count; ++i) {

@@ -42,7 +42,7 @@ class SerialDevice:
     a pause, goes back."""
 
     QUIET = 0.05
-    LIMIT = 1.0
+    FIRST = 0.25  # a device that says nothing by then is not answering
 
     def __init__(self, sim, path):
         self.sim = sim
@@ -61,13 +61,14 @@ class SerialDevice:
         self.sim.events.log("RS485 OUT %s" % data.hex())
         os.write(self.fd, data)
         answer = b""
-        deadline = time.monotonic() + self.LIMIT
-        while time.monotonic() < deadline:
-            ready, _, _ = select.select([self.fd], [], [], self.QUIET if answer else 0.2)
+        deadline = time.monotonic() + self.FIRST
+        while True:
+            wait = self.QUIET if answer else deadline - time.monotonic()
+            if wait <= 0:
+                break
+            ready, _, _ = select.select([self.fd], [], [], wait)
             if not ready:
-                if answer:
-                    break
-                continue
+                break
             answer += os.read(self.fd, 512)
         if answer:
             self.sim.events.log("RS485 IN %s" % answer.hex())

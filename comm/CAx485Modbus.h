@@ -1,0 +1,78 @@
+#pragma once
+// Modbus register access to the adapters and nodes on a logger's RS-485
+// port (or on the computer's own port): input-register reads (function 4)
+// and multiple-register writes (function 16), 32-bit values high word first,
+// each word big-endian. Results are 0 or a negative error code
+// (GetErrorText).
+
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+
+class CCommKorvane;
+
+class CAx485Modbus {
+public:
+    static constexpr int DefaultLoggerAddress = 255;
+    static constexpr int DefaultReadTimeoutMs = 1450;
+    static constexpr int DefaultWriteTimeoutMs = 440;
+    static constexpr int MaxRegisters = 2;
+
+    enum : WORD {
+        REG_RT_MV = 0x0002,
+        REG_TEMPERATURE = 0x0006,
+        REG_MODBUS_ADDR = 0x1000,
+        REG_SENSOR_ID = 0x1001,
+        REG_GAIN = 0x1006,
+        REG_DEVICE_ID = 0x1007,
+        REG_FIRMWARE = 0x1009,
+        REG_MV_OFFSET = 0x100D,
+        REG_RT_VALUE = 0x2000,
+        REG_WAVE_FREQ = 0x3000,
+        REG_CAL_BASE = 0x4000,
+        REG_TEMP_OFFSET = 0x4014,
+        REG_POLY_BASE = 0x4020,
+    };
+
+    virtual ~CAx485Modbus() = default;
+
+    void SetLink(CCommKorvane* pComm, int nLoggerAddress, int nModbusAddress);
+    void SetPassThru(BOOL bPassThru) { m_bPassThru = bPassThru; }
+    void SetRxTimeouts(int nMs) { m_nReadTimeoutMs = m_nWriteTimeoutMs = nMs; }
+
+    int ReadRegisters(WORD nRegister, int nCount, WORD* pWords);
+    int WriteRegisters(WORD nRegister, int nCount, const WORD* pWords);
+    int Read16(WORD nRegister, WORD& value);
+    int Read32(WORD nRegister, DWORD& value);
+    int ReadFloat(WORD nRegister, float& value);
+    int Write16(WORD nRegister, WORD value);
+    int Write32(WORD nRegister, DWORD value);
+    int WriteFloat(WORD nRegister, float value);
+
+    int RdModbusAddr(int& nAddress);
+    int WrModbusAddr(int nAddress);
+    int RdSensorID(DWORD& id) { return Read32(REG_SENSOR_ID, id); }
+    int WrSensorID(DWORD id) { return Write32(REG_SENSOR_ID, id); }
+    int RdDeviceID(DWORD& id) { return Read32(REG_DEVICE_ID, id); }
+    int RdFirmware(DWORD& version) { return Read32(REG_FIRMWARE, version); }
+    // Gain codes 0, 1, 2 for gains 1, 10, 100.
+    int RdGain(int& nCode);
+    int WrGain(int nCode);
+
+    static CString GetErrorText(int nCode);
+
+    BYTE m_lastReq[256] = {};
+    BYTE m_lastResp[256] = {};
+
+protected:
+    // Writes a request on the route; FALSE when it could not be sent.
+    virtual BOOL SendFrame(const BYTE* pFrame, int nLength);
+    int Receive(BYTE* pReply, int nWanted, int nTimeoutMs);
+    void KeepFrame(BYTE* pKeep, const BYTE* pFrame, int nLength);
+
+    CCommKorvane* m_pComm = nullptr;
+    int m_nLoggerAddress = DefaultLoggerAddress;
+    int m_nModbusAddress = 0;
+    BOOL m_bPassThru = TRUE;
+    int m_nReadTimeoutMs = DefaultReadTimeoutMs;
+    int m_nWriteTimeoutMs = DefaultWriteTimeoutMs;
+};

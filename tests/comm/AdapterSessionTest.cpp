@@ -1,0 +1,227 @@
+// Adapter operations in an RS-485 session through the simulated logger
+// (tests/sim/prog_sim.py) with a libmodbus slave behind its port 7, and on
+// the computer's own port: the route choice, the logger port saved,
+// switched and restored, cancels, and the register reads and their errors.
+
+#include "comm/CAx485Modbus.h"
+#include "comm/CCommConnection.h"
+#include "comm/CCommOption.h"
+#include "comm/CCommOrra.h"
+#include "comm/CommChain.h"
+#include "tests/comm/KorvaneTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+#include <memory>
+#include <poll.h>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+constexpr int kComNumber = 64;
+constexpr int kSlave = 17;
+
+// Registers 0x1000..0x100A of an adapter: address, sensor ID, gain, device
+// ID and firmware.
+std::vector<std::string> AdapterRegisters(const std::string& deviceHigh, const std::string& deviceLow,
+                                          const std::string& gain)
+{
+    return {"--start", "0x1000", "17", "0x0001", "0xE240", "0", "0", "0", gain, deviceHigh, deviceLow, "0", "310"};
+}
+
+class CSlaveProcess {
+public:
+    ~CSlaveProcess()
+    {
+        if (m_pid > 0) {
+            kill(m_pid, SIGTERM);
+            waitpid(m_pid, nullptr, 0);
+        }
+    }
+    bool Start(std::vector<std::string> args)
+    {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return false;
+        m_pid = fork();
+        if (m_pid == 0) {
+            dup2(fds[1], STDOUT_FILENO);
+            std::string program = QUORIX_MODBUS_SLAVE;
+            std::vector<char*> argv{program.data()};
+            for (std::string& arg : args)
+                argv.push_back(arg.data());
+            argv.push_back(nullptr);
+            execv(argv[0], argv.data());
+            _exit(127);
+        }
+        close(fds[1]);
+        pollfd pfd{fds[0], POLLIN, 0};
+        char buffer[64] = {};
+        const bool ready = poll(&pfd, 1, 3000) > 0 && read(fds[0], buffer, sizeof buffer - 1) > 0;
+        close(fds[0]);
+        return ready && std::string(buffer).find("READY") != std::string::npos;
+    }
+
+private:
+    pid_t m_pid = -1;
+};
+
+class AdapterSessionTest : public ::testing::Test {
+protected:
+    void StartSlave(const std::vector<std::string>& registers)
+    {
+        std::string error;
+        ASSERT_TRUE(m_pair.Start(error)) << error;
+        std::vector<std::string> args{m_pair.EndB(), std::to_string(kSlave), "19200"};
+        args.insert(args.end(), registers.begin(), registers.end());
+        ASSERT_TRUE(m_slave.Start(args));
+    }
+
+    void OpenLink(const std::string& path, int nFirstHop)
+    {
+        m_port = std::make_unique<CScopedComPort>(kComNumber, path);
+        CCommPortInfo info;
+        info.SetPortIndex(kComNumber - 1);
+        info.SetBaudRate(19200);
+        ASSERT_TRUE(OpenCommLink(&m_comm, &m_chain, info, nullptr));
+        // The link was opened as a direct one; the operations only look at
+        // the type of the chain's first hop.
+        if (m_chain.GetConnectionCount() == 0)
+            m_chain.AddConnection(new CCommConnection(nFirstHop));
+        else
+            m_chain.GetConnection(0)->SetTypeId(nFirstHop);
+    }
+
+    void StartLogger(std::vector<std::string> extra = {})
+    {
+        std::string error;
+        std::vector<std::string> args{"--latency", "1", "--device", "addr=1", "--rs485", m_pair.EndA()};
+        args.insert(args.end(), extra.begin(), extra.end());
+        ASSERT_TRUE(m_sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/prog_sim.py", args, error)) << error;
+        OpenLink(m_sim.PtyPath(), CONN_RADIO);
+    }
+
+    CKorvaneTestShell m_shell;
+    CPtyPair m_pair;
+    CSlaveProcess m_slave;
+    CSimProcess m_sim;
+    std::unique_ptr<CScopedComPort> m_port;
+    CCommOption m_chain;
+    CCommOrra m_comm;
+};
+
+TEST_F(AdapterSessionTest, AdapterInfoThroughTheLoggerRestoresItsPort)
+{
+    StartSlave(AdapterRegisters("0x0010", "0x010F", "10"));
+    StartLogger();
+    DWORD deviceID = 0;
+    DWORD sensorID = 0;
+    DWORD firmware = 0;
+    DWORD major = 0;
+    int modbusAddr = kSlave;
+    CTestProgress progress;
+    ASSERT_TRUE(m_comm.RdAdapterInfo(deviceID, sensorID, firmware, major, 1, modbusAddr, &progress))
+        << m_shell.diag << ::testing::PrintToString(m_sim.Events());
+    EXPECT_EQ(0x0010010Fu, deviceID);
+    EXPECT_EQ(123456u, sensorID);
+    EXPECT_EQ(310u, firmware);
+    EXPECT_EQ(3u, major);
+    EXPECT_EQ(kSlave, modbusAddr);
+    const std::vector<std::string> events = m_sim.Events();
+    std::vector<std::string> steps;
+    for (const std::string& line : events) {
+        if (line.rfind("OP 126", 0) == 0 || line.rfind("ROUTE", 0) == 0)
+            steps.push_back(line);
+    }
+    // However often the route is closed, it is closed before the restore.
+    steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
+    EXPECT_EQ((std::vector<std::string>{"OP 126 01000000", "OP 126 01030400", "ROUTE 1 open 7", "ROUTE 1 close",
+                                        "OP 126 01030300"}),
+              steps);
+}
+
+TEST_F(AdapterSessionTest, CancelAfterTheAddressStillClosesAndRestores)
+{
+    StartSlave(AdapterRegisters("0x0010", "0x010F", "10"));
+    StartLogger();
+    CTestProgress progress;
+    progress.pressWhen = [&] { return progress.checks >= 2; };
+    DWORD deviceID = 0, sensorID = 0, firmware = 0, major = 0;
+    int modbusAddr = kSlave;
+    EXPECT_FALSE(m_comm.RdAdapterInfo(deviceID, sensorID, firmware, major, 1, modbusAddr, &progress));
+    EXPECT_EQ(1, m_sim.CountEvents("RS485 OUT 1104")) << ::testing::PrintToString(m_sim.Events()) << m_shell.diag;
+    EXPECT_TRUE(m_sim.HasEvent("ROUTE 1 close"));
+    EXPECT_TRUE(m_sim.HasEvent("OP 126 01030300"));
+}
+
+TEST_F(AdapterSessionTest, RefusedPortSettingsReadChangesNothing)
+{
+    StartSlave(AdapterRegisters("0x0010", "0x010F", "10"));
+    StartLogger({"--fault", "nak@126"});
+    DWORD deviceID = 0, sensorID = 0, firmware = 0, major = 0;
+    int modbusAddr = kSlave;
+    EXPECT_FALSE(m_comm.RdAdapterInfo(deviceID, sensorID, firmware, major, 1, modbusAddr, nullptr));
+    EXPECT_EQ(0, m_sim.CountEvents("ROUTE"));
+    EXPECT_EQ(0, m_sim.CountEvents("OP 126 0103"));
+    EXPECT_TRUE(m_shell.DiagHas("Fail to retrieve current baud rate and frame."));
+}
+
+TEST_F(AdapterSessionTest, DirectRouteSkipsTheSensorIdOfOtherDevicesAndChecksTheGain)
+{
+    StartSlave(AdapterRegisters("0x0010", "0x0114", "5"));
+    OpenLink(m_pair.EndA(), CONN_DIRECT);
+    DWORD deviceID = 0, firmware = 0, major = 0;
+    DWORD sensorID = 99;
+    int modbusAddr = kSlave;
+    ASSERT_TRUE(m_comm.RdAdapterInfo(deviceID, sensorID, firmware, major, 1, modbusAddr, nullptr)) << m_shell.diag;
+    EXPECT_EQ(0x00100114u, deviceID);
+    EXPECT_EQ(99u, sensorID);
+    EXPECT_EQ(310u, firmware);
+    EXPECT_TRUE(m_shell.DiagHas("Skip reading sensor ID."));
+
+    int gain = -1;
+    EXPECT_FALSE(m_comm.RdAdapterGain(gain, 1, kSlave, nullptr));
+    EXPECT_TRUE(m_shell.DiagHas("Fail reading Ax-RS485 gain - Ecode = -15 - Bad gain value (only 1, 10, 100 are "
+                                "allowed)."));
+    // The frames of the read are kept for display: length, then the bytes.
+    EXPECT_EQ(8, m_comm.m_lastModbusReq[0]);
+    EXPECT_EQ(0x10, m_comm.m_lastModbusReq[3]);
+    EXPECT_EQ(0x06, m_comm.m_lastModbusReq[4]);
+    EXPECT_EQ(7, m_comm.m_lastModbusResp[0]);
+
+    // A register the slave does not have: libmodbus answers with an exception.
+    EXPECT_FALSE(m_comm.WrAdapterModbusAddr(5, 1, kSlave + 1, nullptr));
+    EXPECT_TRUE(m_shell.DiagHas("Fail writing Modbus address - Ecode = -7 - 'Modbus receive timeout.'"));
+    EXPECT_TRUE(m_comm.WrAdapterModbusAddr(5, 1, kSlave, nullptr)) << m_shell.diag;
+}
+
+TEST_F(AdapterSessionTest, NoConnectionTouchesNoPort)
+{
+    StartSlave(AdapterRegisters("0x0010", "0x010F", "10"));
+    StartLogger();
+    while (m_chain.GetConnectionCount() > 0)
+        m_chain.RemoveConnection(0);
+    DWORD deviceID = 0, sensorID = 0, firmware = 0, major = 0;
+    int modbusAddr = kSlave;
+    EXPECT_FALSE(m_comm.RdAdapterInfo(deviceID, sensorID, firmware, major, 1, modbusAddr, nullptr));
+    EXPECT_TRUE(m_shell.DiagHas("No connection defined..."));
+    EXPECT_EQ(0, m_sim.CountEvents("OP 126"));
+}
+
+TEST(Ax485Errors, TextsOfTheCodes)
+{
+    EXPECT_EQ("Bad CRC", std::string(CAx485Modbus::GetErrorText(-5).GetString()));
+    EXPECT_EQ("Received exception.", std::string(CAx485Modbus::GetErrorText(-9).GetString()));
+    EXPECT_EQ("Unknown error.", std::string(CAx485Modbus::GetErrorText(-10).GetString()));
+    CAx485Modbus reg;
+    DWORD value = 0;
+    EXPECT_EQ(-1, reg.RdDeviceID(value));
+    EXPECT_EQ(-14, reg.WrGain(3));
+}
+
+} // namespace
