@@ -147,6 +147,12 @@ public:
                              int& nModbusAddr, CProgressDisplay* pProgress);
     BOOL WrAdapterModbusAddr(int nNewAddr, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
     BOOL RdAdapterGain(int& nGainCode, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
+    // The serial JPEG camera on the link.
+    BOOL CameraReset();
+    BOOL CameraStopFrame();
+    BOOL CameraResumeFrame();
+    BOOL CameraGetImageLength(DWORD& nLength);
+    BOOL CameraReadImage(LPCTSTR fileName, DWORD nLength);
     // ==== end of the logger programming block
 
 private:
@@ -169,6 +175,7 @@ private:
     BOOL StoreReadBackRecord(CPelkChannelList& list, const BYTE* pGroup, int total);
     BOOL RunV2Command(const std::vector<BYTE>& args, const char* logFormat, int nAddress);
     BOOL WriteLookupTable(BYTE type, const std::vector<PelkLookupEntry>* pTable, int nAddress);
+    BOOL CameraCommand(const BYTE* pCommand, int nLength, const BYTE* pReply, int nReplyLength);
     // -1 no chain, 0 direct, 1 through the logger.
     int ChooseRS485Route();
     BOOL RunRS485Session(int nAddress, int nBaudCode, BOOL bExtraWaits, CProgressDisplay* pProgress,

@@ -42,6 +42,9 @@ int main(int argc, char** argv)
      * line: a lone wake-up byte is dropped instead of swallowing the next
      * request. */
     modbus_set_byte_timeout(ctx, 0, 100000);
+    /* libmodbus waits this long and flushes the line after a request for
+     * another slave; kept short so that it does not swallow the next one. */
+    modbus_set_response_timeout(ctx, 0, 50000);
     modbus_mapping_t* map = modbus_mapping_new_start_address(0, 0, 0, 0, start, count, start, count);
     if (map == NULL)
         return 1;
