@@ -4,9 +4,10 @@
 #   One static library from every .cpp in the calling folder. Headers are
 #   reached from the source root: #include "platform/afx/CString.h".
 #
-# quorix_test(<name> DEPS <libs...> [ENV <VAR=value>...])
+# quorix_test(<name> [GUI] DEPS <libs...>)
 #   One GoogleTest executable from every .cpp in the calling folder,
-#   registered with CTest test by test.
+#   registered with CTest test by test. GUI tests get the Qt headers
+#   precompiled and the sanitizer's note about Qt's lifelong font cache.
 
 function(quorix_library name)
     cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
@@ -23,7 +24,7 @@ function(quorix_library name)
 endfunction()
 
 function(quorix_test name)
-    cmake_parse_arguments(ARG "" "" "DEPS;ENV" ${ARGN})
+    cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -35,7 +36,13 @@ function(quorix_test name)
         QUORIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         QUORIX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
         QUORIX_SIM_DIR="${CMAKE_BINARY_DIR}/bin")
+    if(ARG_GUI)
+        target_precompile_headers(${name} PRIVATE <QtWidgets/QtWidgets> <gtest/gtest.h>)
+        if(NOT "${CMAKE_CURRENT_SOURCE_DIR}" STREQUAL "${PROJECT_SOURCE_DIR}/tests/platform/ui")
+            target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/platform/ui/LeakSuppressions.cpp)
+        endif()
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT "QT_QPA_PLATFORM=offscreen;${ARG_ENV}" TIMEOUT 120)
+        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120)
 endfunction()

@@ -200,7 +200,7 @@ TEST_F(MsgDlgTest, ButtonsCanBeRelabelledHiddenAndDisabled)
 
 TEST(MsgDlgCaption, ACaptionGivenBeforeTheWindowExistsIsApplied)
 {
-    ShellTestApplication();
+    TestApplication();
     CString errors;
     ASSERT_TRUE(AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors)) << errors.GetString();
     for (const char* caption : {"Detecting", ""}) {

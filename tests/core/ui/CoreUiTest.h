@@ -15,6 +15,7 @@
 #include "core/settings/SettingsServices.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/ResourceStore.h"
+#include "tests/platform/ui/TestApplication.h"
 
 #include <QApplication>
 #include <QDir>
@@ -22,33 +23,6 @@
 
 #include <memory>
 
-// The offscreen platform reports each window feature it lacks; those
-// notices say nothing about the code under test.
-inline QtMessageHandler& StandardMessageHandler()
-{
-    static QtMessageHandler standard = nullptr;
-    return standard;
-}
-
-inline void QuietOffscreenNotices(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    if (StandardMessageHandler() != nullptr)
-        StandardMessageHandler()(type, context, message);
-}
-
-inline QApplication& CoreUiApplication()
-{
-    static int argc = 1;
-    static char name[] = "test_core_ui";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        StandardMessageHandler() = qInstallMessageHandler(QuietOffscreenNotices);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 // The settings objects a test's dialogs edit, registered as the
 // application's for the test's lifetime.
@@ -74,7 +48,7 @@ class CoreUiTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        CoreUiApplication();
+        TestApplication();
         CString errors;
         ASSERT_TRUE(AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors)) << errors.GetString();
         ASSERT_TRUE(AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/tests/core/ui/resources", &errors))

@@ -6,20 +6,13 @@
 #include "model/ui/CKiv2_SitePropDlg.h"
 #include "platform/ui/ResourceStore.h"
 #include "platform/ui/ScriptedResponder.h"
+#include "tests/platform/ui/TestApplication.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
 namespace {
 
-QApplication& TestApplication()
-{
-    static int argc = 1;
-    static char name[] = "test_model_ui";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = new QApplication(argc, argv);
-    return *app;
-}
 
 struct SitesDoc : CProjTreeDoc {
     CProjTreeDataSrc* GetDataSource(int) override { return nullptr; }

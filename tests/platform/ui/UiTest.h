@@ -3,37 +3,11 @@
 // run (on the offscreen platform CTest selects) and the test resources.
 
 #include "platform/ui/ResourceStore.h"
+#include "tests/platform/ui/TestApplication.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
 
-// The offscreen platform reports each window feature it lacks; those
-// notices say nothing about the code under test.
-inline QtMessageHandler& StandardMessageHandler()
-{
-    static QtMessageHandler standard = nullptr;
-    return standard;
-}
-
-inline void QuietOffscreenNotices(QtMsgType type, const QMessageLogContext& context, const QString& message)
-{
-    if (message.startsWith(QLatin1String("This plugin does not support")))
-        return;
-    if (StandardMessageHandler() != nullptr)
-        StandardMessageHandler()(type, context, message);
-}
-
-inline QApplication& TestApplication()
-{
-    static int argc = 1;
-    static char name[] = "test_platform_ui";
-    static char* argv[] = {name, nullptr};
-    static QApplication* app = [] {
-        StandardMessageHandler() = qInstallMessageHandler(QuietOffscreenNotices);
-        return new QApplication(argc, argv);
-    }();
-    return *app;
-}
 
 class UiTest : public ::testing::Test {
 protected:
