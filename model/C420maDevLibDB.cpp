@@ -23,6 +23,17 @@ bool NextNumber(CParser& parser, double& fValue)
     return true;
 }
 
+// A number that stands for a whole count or id: its integer part, or false
+// when no integer of the field's range can hold it (a huge value or no
+// number at all), so that the line counts as malformed.
+bool ToWhole(double fValue, double fLimit, long long& nValue)
+{
+    if (!(fValue > -fLimit && fValue < fLimit))
+        return false;
+    nValue = static_cast<long long>(fValue);
+    return true;
+}
+
 bool NextKind(CParser& parser, int nKind, CString* pText = nullptr)
 {
     const CParseToken* pToken = parser.GetNextToken();
@@ -101,7 +112,10 @@ int C420maDevLibDB::Read420maDevice(C420maDevInfo& device, CParser& parser)
         !NextKind(parser, TOKEN_STRING, &device.m_strName) || !NextKind(parser, TOKEN_STRING, &device.m_strImage))
         return -1;
     device.m_strImage.Replace('\\', '/');
-    const int nChannels = static_cast<int>(fChannels);
+    long long nWholeChannels = 0;
+    if (!ToWhole(fChannels, 2147483648.0, nWholeChannels))
+        return -1;
+    const int nChannels = static_cast<int>(nWholeChannels);
     for (int i = 0; i < nChannels; ++i) {
         if (!ReadLine(buf, sizeof(buf), ';'))
             return -1;
@@ -123,8 +137,12 @@ BOOL C420maDevLibDB::ParseChannelLine(CParser& parser, C420maDevChannel& channel
         !NextNumber(parser, channel.m_f4mAValue) || !NextNumber(parser, channel.m_f20mAValue) ||
         !NextNumber(parser, channel.m_fResistor))
         return FALSE;
-    const DWORD dwMfgID = static_cast<DWORD>(static_cast<long long>(fMfgID)) & 0xFFFF;
-    const DWORD dwParmID = static_cast<DWORD>(static_cast<long long>(fParmID)) & 0xFFFF;
+    long long nMfgID = 0;
+    long long nParmID = 0;
+    if (!ToWhole(fMfgID, 9223372036854775808.0, nMfgID) || !ToWhole(fParmID, 9223372036854775808.0, nParmID))
+        return FALSE;
+    const DWORD dwMfgID = static_cast<DWORD>(nMfgID) & 0xFFFF;
+    const DWORD dwParmID = static_cast<DWORD>(nParmID) & 0xFFFF;
     channel.m_dwParmNID = (dwMfgID << 16) | dwParmID;
     channel.m_nChannel = 0;
     return TRUE;
