@@ -145,7 +145,9 @@ BOOL CBaseFile::ReadLine(char* dest, int nLen, char chComment)
         }
         dest[len] = '\0';
 
-        if (continued)
+        // A continued line that already fills the buffer comes back as it
+        // is; appending to it would write past the buffer.
+        if (continued && len < nLen - 1)
             continue; // the next physical line is appended
         if (len > 0 && dest[0] != chComment)
             return TRUE;
