@@ -68,10 +68,10 @@ bool CFileFind::MatchesPattern(const CString& name, const CString& pattern)
 BOOL CFileFind::FindFile(LPCTSTR pstrName, DWORD)
 {
     Close();
-    const CString spec = (pstrName == nullptr || *pstrName == '\0') ? CString("*.*") : CString(pstrName);
-    const int slash = spec.ReverseFind('/');
-    const CString folder = slash < 0 ? CString(".") : (slash == 0 ? CString("/") : spec.Left(slash));
-    const CString pattern = spec.Mid(slash + 1);
+    const CString searchPath = (pstrName == nullptr || *pstrName == '\0') ? CString("*.*") : CString(pstrName);
+    const int slash = searchPath.ReverseFind('/');
+    const CString folder = slash < 0 ? CString(".") : (slash == 0 ? CString("/") : searchPath.Left(slash));
+    const CString pattern = searchPath.Mid(slash + 1);
     if (pattern.IsEmpty())
         return FALSE;
 

@@ -36,7 +36,7 @@ constexpr int kMaxField = 4096;
 
 enum class SizePrefix { None, Short, Char, Wide };
 
-struct ConversionSpec {
+struct Conversion {
     bool left = false;
     bool plus = false;
     bool space = false;
@@ -106,15 +106,15 @@ int ClampField(long long v)
 // ---------------------------------------------------------------------------
 // Parsing
 
-const char* ParseFlags(const char* p, ConversionSpec& spec)
+const char* ParseFlags(const char* p, Conversion& conv)
 {
     for (;; ++p) {
         switch (*p) {
-        case '-': spec.left = true; break;
-        case '+': spec.plus = true; break;
-        case ' ': spec.space = true; break;
-        case '#': spec.alternate = true; break;
-        case '0': spec.zero = true; break;
+        case '-': conv.left = true; break;
+        case '+': conv.plus = true; break;
+        case ' ': conv.space = true; break;
+        case '#': conv.alternate = true; break;
+        case '0': conv.zero = true; break;
         default: return p;
         }
     }
@@ -141,19 +141,19 @@ bool TakeStarValue(ArgCursor& cursor, long long& value)
     return true;
 }
 
-const char* ParseSizePrefix(const char* p, ConversionSpec& spec)
+const char* ParseSizePrefix(const char* p, Conversion& conv)
 {
     if (std::strncmp(p, "I64", 3) == 0 || std::strncmp(p, "I32", 3) == 0)
         return p + 3;
     if (p[0] == 'h' && p[1] == 'h') {
-        spec.size = SizePrefix::Char;
+        conv.size = SizePrefix::Char;
         return p + 2;
     }
     if (p[0] == 'l' && p[1] == 'l')
         return p + 2;
     switch (*p) {
-    case 'h': spec.size = SizePrefix::Short; return p + 1;
-    case 'w': spec.size = SizePrefix::Wide; return p + 1;
+    case 'h': conv.size = SizePrefix::Short; return p + 1;
+    case 'w': conv.size = SizePrefix::Wide; return p + 1;
     case 'I': case 'l': case 'L': case 'j': case 'z': case 't': return p + 1;
     default: return p;
     }
@@ -175,35 +175,35 @@ std::string FormatWithC(const std::string& cFormat, auto value)
     return std::string(big.data(), static_cast<std::size_t>(needed));
 }
 
-std::string CFormatHead(const ConversionSpec& spec, bool withWidth, bool signFlags, bool alternate)
+std::string CFormatHead(const Conversion& conv, bool withWidth, bool signFlags, bool alternate)
 {
     std::string f = "%";
-    if (spec.left)
+    if (conv.left)
         f += '-';
-    if (signFlags && spec.plus)
+    if (signFlags && conv.plus)
         f += '+';
-    if (signFlags && spec.space)
+    if (signFlags && conv.space)
         f += ' ';
-    if (alternate && spec.alternate)
+    if (alternate && conv.alternate)
         f += '#';
-    if (spec.zero)
+    if (conv.zero)
         f += '0';
-    if (withWidth && spec.width > 0)
-        f += std::to_string(spec.width);
-    if (spec.precision >= 0)
-        f += '.' + std::to_string(spec.precision);
+    if (withWidth && conv.width > 0)
+        f += std::to_string(conv.width);
+    if (conv.precision >= 0)
+        f += '.' + std::to_string(conv.precision);
     return f;
 }
 
 // Pads to the field width; zeros go after a sign or a 0x prefix.
-std::string Pad(std::string body, const ConversionSpec& spec, bool zeroAllowed)
+std::string Pad(std::string body, const Conversion& conv, bool zeroAllowed)
 {
-    if (spec.width <= 0 || body.size() >= static_cast<std::size_t>(spec.width))
+    if (conv.width <= 0 || body.size() >= static_cast<std::size_t>(conv.width))
         return body;
-    const std::size_t fill = static_cast<std::size_t>(spec.width) - body.size();
-    if (spec.left)
+    const std::size_t fill = static_cast<std::size_t>(conv.width) - body.size();
+    if (conv.left)
         return body + std::string(fill, ' ');
-    if (!spec.zero || !zeroAllowed)
+    if (!conv.zero || !zeroAllowed)
         return std::string(fill, ' ') + body;
     std::size_t at = 0;
     if (at < body.size() && (body[at] == '-' || body[at] == '+' || body[at] == ' '))
@@ -225,7 +225,7 @@ void WidenExponent(std::string& body)
         body.insert(e + 2, 1, '0');
 }
 
-bool RenderInteger(const ConversionSpec& spec, const AfxFormatArg& arg, std::string& out)
+bool RenderInteger(const Conversion& conv, const AfxFormatArg& arg, std::string& out)
 {
     unsigned long long bits = 0;
     unsigned bytes = arg.bytes;
@@ -251,21 +251,21 @@ bool RenderInteger(const ConversionSpec& spec, const AfxFormatArg& arg, std::str
     default:
         return false;
     }
-    if (spec.size == SizePrefix::Short)
+    if (conv.size == SizePrefix::Short)
         bytes = std::min(bytes, 2u);
-    if (spec.size == SizePrefix::Char)
+    if (conv.size == SizePrefix::Char)
         bytes = std::min(bytes, 1u);
 
-    const char c = spec.conversion;
+    const char c = conv.conversion;
     if (c == 'd' || c == 'i') {
-        out += FormatWithC(CFormatHead(spec, true, true, false) + "lld", SignExtend(bits, bytes));
+        out += FormatWithC(CFormatHead(conv, true, true, false) + "lld", SignExtend(bits, bytes));
         return true;
     }
-    out += FormatWithC(CFormatHead(spec, true, false, true) + "ll" + c, MaskToBytes(bits, bytes));
+    out += FormatWithC(CFormatHead(conv, true, false, true) + "ll" + c, MaskToBytes(bits, bytes));
     return true;
 }
 
-bool RenderFloat(const ConversionSpec& spec, const AfxFormatArg& arg, std::string& out)
+bool RenderFloat(const Conversion& conv, const AfxFormatArg& arg, std::string& out)
 {
     double value = 0.0;
     switch (arg.kind) {
@@ -275,11 +275,11 @@ bool RenderFloat(const ConversionSpec& spec, const AfxFormatArg& arg, std::strin
     case AfxFormatArg::Kind::Unsigned: value = static_cast<double>(arg.u); break;
     default: return false;
     }
-    const char c = spec.conversion;
-    std::string body = FormatWithC(CFormatHead(spec, false, true, true) + c, value);
+    const char c = conv.conversion;
+    std::string body = FormatWithC(CFormatHead(conv, false, true, true) + c, value);
     if (c != 'a' && c != 'A')
         WidenExponent(body);
-    out += Pad(std::move(body), spec, std::isfinite(value));
+    out += Pad(std::move(body), conv, std::isfinite(value));
     return true;
 }
 
@@ -297,7 +297,7 @@ std::string NumberText(const AfxFormatArg& arg)
     }
 }
 
-bool RenderString(const ConversionSpec& spec, const AfxFormatArg& arg, std::string& out)
+bool RenderString(const Conversion& conv, const AfxFormatArg& arg, std::string& out)
 {
     std::string text;
     switch (arg.kind) {
@@ -315,24 +315,24 @@ bool RenderString(const ConversionSpec& spec, const AfxFormatArg& arg, std::stri
     default:
         return false;
     }
-    if (spec.precision >= 0 && text.size() > static_cast<std::size_t>(spec.precision))
-        text.resize(static_cast<std::size_t>(spec.precision));
-    out += Pad(std::move(text), spec, false);
+    if (conv.precision >= 0 && text.size() > static_cast<std::size_t>(conv.precision))
+        text.resize(static_cast<std::size_t>(conv.precision));
+    out += Pad(std::move(text), conv, false);
     return true;
 }
 
-bool RenderChar(const ConversionSpec& spec, const AfxFormatArg& arg, std::string& out)
+bool RenderChar(const Conversion& conv, const AfxFormatArg& arg, std::string& out)
 {
     if (!IsIntegerKind(arg))
         return false;
     const char ch = static_cast<char>(arg.u & 0xFF);
     // A NUL would cut the text short for every C-string consumer.
     std::string text = ch == '\0' ? std::string() : std::string(1, ch);
-    out += Pad(std::move(text), spec, false);
+    out += Pad(std::move(text), conv, false);
     return true;
 }
 
-bool RenderPointer(const ConversionSpec& spec, const AfxFormatArg& arg, std::string& out)
+bool RenderPointer(const Conversion& conv, const AfxFormatArg& arg, std::string& out)
 {
     unsigned long long value = 0;
     switch (arg.kind) {
@@ -343,23 +343,23 @@ bool RenderPointer(const ConversionSpec& spec, const AfxFormatArg& arg, std::str
     default: return false;
     }
     std::string text = FormatWithC("%0" + std::to_string(2 * sizeof(void*)) + "llX", value);
-    out += Pad(std::move(text), spec, false);
+    out += Pad(std::move(text), conv, false);
     return true;
 }
 
-bool Render(const ConversionSpec& spec, const AfxFormatArg& arg, std::string& out)
+bool Render(const Conversion& conv, const AfxFormatArg& arg, std::string& out)
 {
-    const char c = spec.conversion;
+    const char c = conv.conversion;
     if (IsIntegerConversion(c))
-        return RenderInteger(spec, arg, out);
+        return RenderInteger(conv, arg, out);
     if (IsFloatConversion(c))
-        return RenderFloat(spec, arg, out);
+        return RenderFloat(conv, arg, out);
     if (c == 's' || c == 'S')
-        return RenderString(spec, arg, out);
+        return RenderString(conv, arg, out);
     if (c == 'c' || c == 'C')
-        return RenderChar(spec, arg, out);
+        return RenderChar(conv, arg, out);
     if (c == 'p')
-        return RenderPointer(spec, arg, out);
+        return RenderPointer(conv, arg, out);
     return false; // %n
 }
 
@@ -371,43 +371,43 @@ const char* FormatOne(const char* start, ArgCursor& cursor, std::string& out)
         out += '%';
         return p + 1;
     }
-    ConversionSpec spec;
+    Conversion conv;
     bool usable = true;
-    p = ParseFlags(p, spec);
+    p = ParseFlags(p, conv);
     if (*p == '*') {
         ++p;
         long long w = 0;
         usable = TakeStarValue(cursor, w) && usable;
-        spec.left = spec.left || w < 0;
-        spec.width = ClampField(w < 0 ? -w : w);
+        conv.left = conv.left || w < 0;
+        conv.width = ClampField(w < 0 ? -w : w);
     } else {
-        p = ParseNumber(p, spec.width);
+        p = ParseNumber(p, conv.width);
     }
     if (*p == '.') {
         ++p;
-        spec.precision = 0;
+        conv.precision = 0;
         if (*p == '*') {
             ++p;
             long long prec = 0;
             usable = TakeStarValue(cursor, prec) && usable;
-            spec.precision = prec < 0 ? -1 : ClampField(prec);
+            conv.precision = prec < 0 ? -1 : ClampField(prec);
         } else {
-            p = ParseNumber(p, spec.precision);
+            p = ParseNumber(p, conv.precision);
         }
     }
-    p = ParseSizePrefix(p, spec);
-    spec.conversion = *p;
-    if (spec.conversion == '\0') {
+    p = ParseSizePrefix(p, conv);
+    conv.conversion = *p;
+    if (conv.conversion == '\0') {
         out.append(start, p); // the format ends inside a conversion
         return p;
     }
     ++p;
-    if (!IsKnownConversion(spec.conversion)) {
+    if (!IsKnownConversion(conv.conversion)) {
         out.append(start, p);
         return p;
     }
     const AfxFormatArg* arg = cursor.Take();
-    if (!usable || arg == nullptr || !Render(spec, *arg, out))
+    if (!usable || arg == nullptr || !Render(conv, *arg, out))
         out.append(start, p);
     return p;
 }

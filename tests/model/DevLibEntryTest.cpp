@@ -28,10 +28,10 @@ void FillEntry(CKiv_DevLibNode& e)
     e.m_strDesc = "desc";
     e.m_strThumbImg = "t.bmp";
     e.m_strFullImg = "f.bmp";
-    e.m_strLocalSpecSheet = "spec.pdf";
+    e.m_strLocalSpecSheet = "datasheet.pdf";
     e.m_strLocalAppNote = "note.pdf";
     e.m_strLocalManual = "manual.pdf";
-    e.m_strWebSpecSheet = "http://w/spec";
+    e.m_strWebSpecSheet = "http://w/datasheet";
     e.m_strWebAppNote = "http://w/note";
     e.m_strWebManual = "http://w/manual";
     e.m_nParmListType = 2;
@@ -390,12 +390,12 @@ TEST(DevLibEntry, CopyFromIsDeepAndKeepsTheTargetsWebLinks)
     CKiv_DevLibNode source;
     FillEntry(source);
     CKiv_DevLibNode target;
-    target.m_strWebSpecSheet = "mine-spec";
+    target.m_strWebSpecSheet = "mine-datasheet";
     target.m_strWebAppNote = "mine-note";
     target.m_strWebManual = "mine-manual";
     target.CopyFrom(source);
 
-    EXPECT_EQ(target.m_strWebSpecSheet, "mine-spec");
+    EXPECT_EQ(target.m_strWebSpecSheet, "mine-datasheet");
     EXPECT_EQ(target.m_strWebAppNote, "mine-note");
     EXPECT_EQ(target.m_strWebManual, "mine-manual");
     target.m_strWebSpecSheet = source.m_strWebSpecSheet;
