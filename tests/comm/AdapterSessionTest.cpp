@@ -9,16 +9,13 @@
 #include "comm/CCommOrra.h"
 #include "comm/CommChain.h"
 #include "tests/comm/KorvaneTestRig.h"
+#include "tests/sim/ModbusSlaveProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <csignal>
 #include <memory>
-#include <poll.h>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -34,43 +31,6 @@ std::vector<std::string> AdapterRegisters(const std::string& deviceHigh, const s
     return {"--start", "0x1000", "17", "0x0001", "0xE240", "0", "0", "0", gain, deviceHigh, deviceLow, "0", "310"};
 }
 
-class CSlaveProcess {
-public:
-    ~CSlaveProcess()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-    }
-    bool Start(std::vector<std::string> args)
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(fds[1], STDOUT_FILENO);
-            std::string program = QUORIX_MODBUS_SLAVE;
-            std::vector<char*> argv{program.data()};
-            for (std::string& arg : args)
-                argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(fds[1]);
-        pollfd pfd{fds[0], POLLIN, 0};
-        char buffer[64] = {};
-        const bool ready = poll(&pfd, 1, 3000) > 0 && read(fds[0], buffer, sizeof buffer - 1) > 0;
-        close(fds[0]);
-        return ready && std::string(buffer).find("READY") != std::string::npos;
-    }
-
-private:
-    pid_t m_pid = -1;
-};
-
 class AdapterSessionTest : public ::testing::Test {
 protected:
     void StartSlave(const std::vector<std::string>& registers)
@@ -79,7 +39,7 @@ protected:
         ASSERT_TRUE(m_pair.Start(error)) << error;
         std::vector<std::string> args{m_pair.EndB(), std::to_string(kSlave), "19200"};
         args.insert(args.end(), registers.begin(), registers.end());
-        ASSERT_TRUE(m_slave.Start(args));
+        ASSERT_TRUE(m_slave.Start(args, error)) << error;
     }
 
     void OpenLink(const std::string& path, int nFirstHop)
@@ -108,7 +68,7 @@ protected:
 
     CKorvaneTestShell m_shell;
     CPtyPair m_pair;
-    CSlaveProcess m_slave;
+    CModbusSlaveProcess m_slave;
     CSimProcess m_sim;
     std::unique_ptr<CScopedComPort> m_port;
     CCommOption m_chain;

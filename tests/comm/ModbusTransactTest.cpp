@@ -8,86 +8,20 @@
 #include "comm/CommChain.h"
 #include "comm/ModbusRtu.h"
 #include "tests/comm/KorvaneTestRig.h"
+#include "tests/sim/ModbusSlaveProcess.h"
 
 #include <gtest/gtest.h>
 
-#include <csignal>
 #include <cstring>
 #include <memory>
-#include <poll.h>
 #include <string>
-#include <sys/wait.h>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
 
 constexpr int kComNumber = 62;
 constexpr int kSlave = 17;
-
-// The libmodbus slave as a child process; ends with the object.
-class CModbusSlave {
-public:
-    ~CModbusSlave()
-    {
-        if (m_pid > 0) {
-            kill(m_pid, SIGTERM);
-            waitpid(m_pid, nullptr, 0);
-        }
-        if (m_out >= 0)
-            close(m_out);
-    }
-
-    bool Start(const std::vector<std::string>& args, std::string& error)
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return false;
-        m_pid = fork();
-        if (m_pid == 0) {
-            dup2(fds[1], STDOUT_FILENO);
-            close(fds[0]);
-            std::vector<char*> argv;
-            std::string program = QUORIX_MODBUS_SLAVE;
-            argv.push_back(program.data());
-            std::vector<std::string> copy = args;
-            for (std::string& arg : copy)
-                argv.push_back(arg.data());
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(fds[1]);
-        m_out = fds[0];
-        const std::string ready = ReadOutput(3000);
-        if (ready.find("READY") == std::string::npos) {
-            error = "modbus slave did not start: " + ready;
-            return false;
-        }
-        return true;
-    }
-
-    // What the slave printed within timeoutMs.
-    std::string ReadOutput(int timeoutMs)
-    {
-        std::string text;
-        pollfd pfd{m_out, POLLIN, 0};
-        while (poll(&pfd, 1, timeoutMs) > 0) {
-            char buffer[256];
-            const ssize_t n = read(m_out, buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            text.append(buffer, static_cast<size_t>(n));
-            timeoutMs = 50;
-        }
-        return text;
-    }
-
-private:
-    pid_t m_pid = -1;
-    int m_out = -1;
-};
 
 class ModbusTransactTest : public ::testing::Test {
 protected:
@@ -112,7 +46,7 @@ protected:
 
     CKorvaneTestShell m_shell;
     CPtyPair m_pair;
-    CModbusSlave m_slave;
+    CModbusSlaveProcess m_slave;
     std::unique_ptr<CScopedComPort> m_port;
     CCommOption m_chain;
     CCommOrra m_comm;
@@ -163,7 +97,7 @@ TEST_F(ModbusTransactTest, ExceptionRepliesOfLibmodbusAreReportedWithTheirMeanin
         CPtyPair pair;
         std::string error;
         ASSERT_TRUE(pair.Start(error)) << error;
-        CModbusSlave slave;
+        CModbusSlaveProcess slave;
         std::vector<std::string> args{pair.EndB(), std::to_string(kSlave), "19200"};
         args.insert(args.end(), c.slaveArgs.begin(), c.slaveArgs.end());
         ASSERT_TRUE(slave.Start(args, error)) << error;

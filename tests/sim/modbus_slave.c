@@ -1,12 +1,18 @@
 /* A Modbus RTU slave on a serial device, built on libmodbus, for tests that
  * need a Modbus implementation written by somebody else.
  *
- *   modbus_slave DEVICE SLAVE BAUD [--refuse-input] [--start ADDR] [REG...]
+ *   modbus_slave DEVICE SLAVE BAUD [--refuse-input] [REG...] [--start ADDR REG...]...
  *
- * Serves the given values as input registers and as holding registers from
- * register ADDR on (0 by default). With --refuse-input every input-register read is answered with the
- * illegal-function exception. Prints "READY" once it listens and
- * "REQ <function> <length>" for every request it received whole. */
+ * Serves the given values as input registers and as holding registers; the
+ * values before the first --start sit from register 0 on, those after each
+ * --start ADDR from ADDR on, so that a device with registers in several
+ * places can be served. A register no value was given for is answered with
+ * the illegal-data-address exception. A write to holding registers shows in
+ * the input registers too, as on the devices whose settings are read back
+ * with the input-register function. With --refuse-input every input-register
+ * read is answered with the illegal-function exception. Prints "READY" once
+ * it listens and "REQ <function> <length>" for every request it received
+ * whole. */
 
 #include <modbus.h>
 
@@ -15,24 +21,68 @@
 #include <stdlib.h>
 #include <string.h>
 
+#define REGISTER_SPACE 65536
+
+static unsigned char defined[REGISTER_SPACE];
+
+/* First register and count of a register request, or 0 for other functions. */
+static int RegisterRange(const uint8_t* request, int* first, int* count)
+{
+    switch (request[1]) {
+    case MODBUS_FC_READ_HOLDING_REGISTERS:
+    case MODBUS_FC_READ_INPUT_REGISTERS:
+    case MODBUS_FC_WRITE_MULTIPLE_REGISTERS:
+        *first = (request[2] << 8) | request[3];
+        *count = (request[4] << 8) | request[5];
+        return 1;
+    case MODBUS_FC_WRITE_SINGLE_REGISTER:
+        *first = (request[2] << 8) | request[3];
+        *count = 1;
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+static int AllDefined(int first, int count)
+{
+    if (count < 1 || first + count > REGISTER_SPACE)
+        return 0;
+    for (int i = first; i < first + count; ++i) {
+        if (!defined[i])
+            return 0;
+    }
+    return 1;
+}
+
+static int IsWrite(const uint8_t* request)
+{
+    return request[1] == MODBUS_FC_WRITE_MULTIPLE_REGISTERS || request[1] == MODBUS_FC_WRITE_SINGLE_REGISTER;
+}
+
 int main(int argc, char** argv)
 {
     if (argc < 4) {
-        fprintf(stderr, "usage: %s DEVICE SLAVE BAUD [--refuse-input] [REG...]\n", argv[0]);
+        fprintf(stderr, "usage: %s DEVICE SLAVE BAUD [--refuse-input] [REG...] [--start ADDR REG...]...\n", argv[0]);
         return 2;
     }
+    modbus_mapping_t* map = modbus_mapping_new(0, 0, REGISTER_SPACE, REGISTER_SPACE);
+    if (map == NULL)
+        return 1;
     int refuseInput = 0;
-    int first = 4;
-    if (argc > 4 && strcmp(argv[4], "--refuse-input") == 0) {
-        refuseInput = 1;
-        first = 5;
+    int next = 0;
+    for (int i = 4; i < argc; ++i) {
+        if (strcmp(argv[i], "--refuse-input") == 0) {
+            refuseInput = 1;
+        } else if (strcmp(argv[i], "--start") == 0 && i + 1 < argc) {
+            next = (int)strtol(argv[++i], NULL, 0);
+        } else if (next < REGISTER_SPACE) {
+            const uint16_t value = (uint16_t)strtoul(argv[i], NULL, 0);
+            map->tab_input_registers[next] = value;
+            map->tab_registers[next] = value;
+            defined[next++] = 1;
+        }
     }
-    int start = 0;
-    if (argc > first + 1 && strcmp(argv[first], "--start") == 0) {
-        start = (int)strtol(argv[first + 1], NULL, 0);
-        first += 2;
-    }
-    const int count = argc - first;
     modbus_t* ctx = modbus_new_rtu(argv[1], atoi(argv[3]), 'N', 8, 1);
     if (ctx == NULL || modbus_set_slave(ctx, atoi(argv[2])) != 0 || modbus_connect(ctx) != 0) {
         fprintf(stderr, "modbus: %s\n", modbus_strerror(errno));
@@ -45,14 +95,6 @@ int main(int argc, char** argv)
     /* libmodbus waits this long and flushes the line after a request for
      * another slave; kept short so that it does not swallow the next one. */
     modbus_set_response_timeout(ctx, 0, 50000);
-    modbus_mapping_t* map = modbus_mapping_new_start_address(0, 0, 0, 0, start, count, start, count);
-    if (map == NULL)
-        return 1;
-    for (int i = 0; i < count; ++i) {
-        const unsigned value = (unsigned)strtoul(argv[first + i], NULL, 0);
-        map->tab_input_registers[i] = (uint16_t)value;
-        map->tab_registers[i] = (uint16_t)value;
-    }
     printf("READY\n");
     fflush(stdout);
 
@@ -68,10 +110,18 @@ int main(int argc, char** argv)
         }
         printf("REQ %d %d\n", request[1], length);
         fflush(stdout);
-        if (refuseInput && request[1] == MODBUS_FC_READ_INPUT_REGISTERS)
+        int first = 0;
+        int count = 0;
+        const int isRegisterRequest = RegisterRange(request, &first, &count);
+        if (refuseInput && request[1] == MODBUS_FC_READ_INPUT_REGISTERS) {
             modbus_reply_exception(ctx, request, MODBUS_EXCEPTION_ILLEGAL_FUNCTION);
-        else
+        } else if (isRegisterRequest && !AllDefined(first, count)) {
+            modbus_reply_exception(ctx, request, MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
+        } else {
             modbus_reply(ctx, request, length, map);
+            if (isRegisterRequest && IsWrite(request))
+                memcpy(map->tab_input_registers + first, map->tab_registers + first, (size_t)count * sizeof(uint16_t));
+        }
     }
     modbus_mapping_free(map);
     modbus_close(ctx);
