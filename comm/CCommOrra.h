@@ -153,6 +153,45 @@ public:
     BOOL CameraResumeFrame();
     BOOL CameraGetImageLength(DWORD& nLength);
     BOOL CameraReadImage(LPCTSTR fileName, DWORD nLength);
+
+    // ---- WXT settings over SDI-12
+    // A WXT weather transmitter (or WMT wind sensor) on the logger's SDI-12
+    // port is given the message contents and units that its channel's
+    // parameter list expects, with the transmitter's own settings commands
+    // sent one at a time through the logger's SDI-12 pass-through. The
+    // channel index is the SDI-12 address; the sensor kind is the subtype,
+    // the byte the channel's program record carries above the parameter
+    // count. Every member returns nonzero on success.
+    enum class WXTFamily { Wind, PTU, Precip, Supervisor };
+    // The 16-character '0'/'1' parameter selection of one family: the data
+    // message in the first eight characters, the composite message in the
+    // last eight.
+    static CString BuildWXTMask(WXTFamily family, const std::vector<DWORD>& nids);
+    // The wind update interval for an averaging time in seconds, and the
+    // averaging time the channel keeps with it (a whole number of intervals,
+    // at most 12; times up to 5 s are kept as they are).
+    static int WXTWindInterval(int nAverage, int& nKeptAverage);
+    // Channels of the WXT sensor kinds, unless their settings are to be left
+    // alone, are programmed; every other channel succeeds at once.
+    BOOL ConfigSdiSensor(CPelkChannelCfg& cfg, int nAddress);
+    BOOL ProgramWXT(CPelkChannelCfg& cfg, int nAddress);
+    // One settings command, sent up to three times while the pass-through
+    // fails; the transmitter must echo its address alone.
+    BOOL SendSdiSetting(LPCTSTR command, int nAddress);
+    // Query one family and compare it with the wanted values.
+    BOOL CheckWXTWindSettings(const CPelkChannelCfg& cfg, LPCTSTR mask, int nAverage, char speedUnit, int nDirOffset,
+                              int nAddress);
+    BOOL CheckWXTPTUSettings(const CPelkChannelCfg& cfg, LPCTSTR mask, int nInterval, char pressureUnit,
+                             char tempUnit, int nAddress);
+    BOOL CheckWXTPrecipSettings(const CPelkChannelCfg& cfg, LPCTSTR mask, int nInterval, char rainUnit,
+                                char hailUnit, char autoSend, char counterReset, int nAddress);
+    // One family each; nothing is sent when the transmitter already has the
+    // wanted settings. The wind family stores the averaging time it could
+    // keep into the channel's resolution.
+    BOOL SetWXTWindSettings(CPelkChannelCfg& cfg, int nAddress);
+    BOOL SetWXTPTUSettings(const CPelkChannelCfg& cfg, int nAddress);
+    BOOL SetWXTPrecipSettings(const CPelkChannelCfg& cfg, int nAddress);
+    BOOL SetWXTSupervisorSettings(const CPelkChannelCfg& cfg, int nAddress);
     // ==== end of the logger programming block
 
 private:
@@ -180,8 +219,11 @@ private:
     int ChooseRS485Route();
     BOOL RunRS485Session(int nAddress, int nBaudCode, BOOL bExtraWaits, CProgressDisplay* pProgress,
                          const std::function<BOOL()>& steps);
+    // One request of a session: cancel check, progress text and log line,
+    // and on a negative code the failure line with the code's text.
+    using ErrorTextFn = CString (*)(int);
     BOOL RunModbusStep(CProgressDisplay* pProgress, LPCTSTR progressText, LPCTSTR logText, const char* failFormat,
-                       const std::function<int()>& request);
+                       const std::function<int()>& request, ErrorTextFn errorText = nullptr);
     BOOL AdapterInfoSteps(CAx485Modbus& reg, DWORD& deviceID, DWORD& sensorID, DWORD& firmware, DWORD& firmwareMajor,
                           int& nModbusAddr, CProgressDisplay* pProgress);
     CPelkProgBuilder m_progBuilder;

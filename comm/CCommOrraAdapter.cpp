@@ -89,7 +89,7 @@ BOOL CCommOrra::RunRS485Session(int nAddress, int nBaudCode, BOOL bExtraWaits, C
 }
 
 BOOL CCommOrra::RunModbusStep(CProgressDisplay* pProgress, LPCTSTR progressText, LPCTSTR logText,
-                              const char* failFormat, const std::function<int()>& request)
+                              const char* failFormat, const std::function<int()>& request, ErrorTextFn errorText)
 {
     if (pProgress != nullptr && pProgress->CheckCancel())
         return FALSE;
@@ -101,7 +101,9 @@ BOOL CCommOrra::RunModbusStep(CProgressDisplay* pProgress, LPCTSTR progressText,
     if (code >= 0)
         return TRUE;
     CString text;
-    text.Format(failFormat, code, CAx485Modbus::GetErrorText(code).GetString());
+    if (errorText == nullptr)
+        errorText = &CAx485Modbus::GetErrorText;
+    text.Format(failFormat, code, errorText(code).GetString());
     Debug().DiagPrintf("%s\r\n", text.GetString());
     return FALSE;
 }
