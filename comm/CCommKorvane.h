@@ -278,6 +278,9 @@ public:
     BOOL RdLogMode(int& nMode, CString& trigger, int nAddress);
     BOOL RdPortCfg(BYTE& baud, BYTE& frame, int nPort, int nAddress);
     BOOL SetPortCfg(int nPort, BYTE baud, BYTE frame, int nAddress);
+    // The same settings as ints; the flag writes mode 131 instead of 3.
+    BOOL RdPortSetting(int& nBaudCode, int& nFrameCode, int nPort, int nAddress);
+    BOOL WrPortSetting(int nPort, int nBaudCode, int nFrameCode, int nAddress, BOOL bFlag);
     BOOL SetDevBaud(int nPort, BYTE baud, int nAddress);
     BOOL SetDevFrame(int nPort, BYTE frame, int nAddress);
     BOOL RdSampLogIntv(long& nSampleSec, long& nLogSec, int nAddress);
@@ -395,6 +398,9 @@ protected:
     BOOL RunCommand(CPelkPacket& packet, BYTE code, const BYTE* pArgs, int nCount, int nAddress, int nTimeoutMs = 0);
     // Marks a reply whose length fails the operation's check.
     static BOOL RejectLength(CPelkPacket& packet);
+    // Runs a command without arguments whose reply must carry exactly
+    // nLength bytes, copied to pOut.
+    BOOL ReadExactReply(BYTE code, BYTE* pOut, int nLength, int nAddress);
     BOOL ReadIdentity(WORD& nDeviceID, WORD& nModel, WORD& nFirmware, WORD& nHardware, int& nAddress, BOOL bExactLength,
                       BOOL bFixedHardware);
     BOOL ChangeBaud(BYTE code, int nBaudIndex, int nAddress, BOOL bFallBack);

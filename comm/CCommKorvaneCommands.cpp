@@ -97,6 +97,17 @@ BOOL CCommKorvane::RejectLength(CPelkPacket& packet)
     return FALSE;
 }
 
+BOOL CCommKorvane::ReadExactReply(BYTE code, BYTE* pOut, int nLength, int nAddress)
+{
+    CPelkPacket packet;
+    if (!RunCommand(packet, code, nullptr, 0, nAddress))
+        return FALSE;
+    if (packet.GetRespArgLen() != nLength)
+        return RejectLength(packet);
+    std::memcpy(pOut, packet.GetRespArgs(), static_cast<size_t>(nLength));
+    return TRUE;
+}
+
 // ---------------------------------------------------------------- identity
 
 BOOL CCommKorvane::ReadIdentity(WORD& nDeviceID, WORD& nModel, WORD& nFirmware, WORD& nHardware, int& nAddress,

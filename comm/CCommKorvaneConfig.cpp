@@ -289,6 +289,26 @@ BOOL CCommKorvane::SetPortCfg(int nPort, BYTE baud, BYTE frame, int nAddress)
     return RunCommand(packet, CMD_PORTCFG, args, 4, nAddress) && (PortReply(packet) || RejectLength(packet));
 }
 
+BOOL CCommKorvane::RdPortSetting(int& nBaudCode, int& nFrameCode, int nPort, int nAddress)
+{
+    BYTE baud = 0;
+    BYTE frame = 0;
+    if (!RdPortCfg(baud, frame, nPort, nAddress))
+        return FALSE;
+    nBaudCode = baud;
+    nFrameCode = frame;
+    return TRUE;
+}
+
+BOOL CCommKorvane::WrPortSetting(int nPort, int nBaudCode, int nFrameCode, int nAddress, BOOL bFlag)
+{
+    if (!bFlag)
+        return SetPortCfg(nPort, static_cast<BYTE>(nBaudCode), static_cast<BYTE>(nFrameCode), nAddress);
+    const BYTE args[4] = {static_cast<BYTE>(nPort), 131, static_cast<BYTE>(nBaudCode), static_cast<BYTE>(nFrameCode)};
+    CPelkPacket packet;
+    return RunCommand(packet, CMD_PORTCFG, args, 4, nAddress) && (PortReply(packet) || RejectLength(packet));
+}
+
 BOOL CCommKorvane::SetDevBaud(int nPort, BYTE baud, int nAddress)
 {
     const BYTE args[4] = {static_cast<BYTE>(nPort), 129, baud, 0};

@@ -128,9 +128,7 @@ public:
     BOOL wrCalcParmLookupTable(const std::vector<PelkLookupEntry>* pTable, int nAddress);
     BOOL wrWinchLookupTable(const std::vector<PelkLookupEntry>* pTable, int nAddress);
     BOOL RdLookupTable(std::vector<PelkLookupEntry>* pTable, int nAddress);
-    // Port settings (command 126) and the RS-485 pass-through.
-    BOOL RdPortSetting(int& nBaudCode, int& nFrameCode, int nPort, int nAddress);
-    BOOL WrPortSetting(int nPort, int nBaudCode, int nFrameCode, int nAddress, BOOL bFlag);
+    // The RS-485 pass-through.
     BOOL OpenPelkRS485Port(int nAddress, int nBaudCode);
     BOOL ClosePelkRS485Port(int nAddress);
     // Input registers 0..n-1 of a Modbus slave on the link, each / 100.

@@ -472,13 +472,7 @@ BOOL CCommOrra::WrSondeSetup(const BYTE* pSix, int nAddress)
 
 BOOL CCommOrra::RdSondeSetup(BYTE* pSix, int nAddress)
 {
-    CPelkPacket packet;
-    if (!RunCommand(packet, CMD_YSISONDEPROF, nullptr, 0, nAddress))
-        return FALSE;
-    if (packet.GetRespArgLen() != kSondeSetupLength)
-        return RejectLength(packet);
-    std::memcpy(pSix, packet.GetRespArgs(), kSondeSetupLength);
-    return TRUE;
+    return ReadExactReply(CMD_YSISONDEPROF, pSix, kSondeSetupLength, nAddress);
 }
 
 BOOL CCommOrra::WrSamplerParms(const BYTE* pSix, int nAddress)
@@ -489,13 +483,7 @@ BOOL CCommOrra::WrSamplerParms(const BYTE* pSix, int nAddress)
 
 BOOL CCommOrra::RdSamplerParms(BYTE* pSix, int nAddress)
 {
-    CPelkPacket packet;
-    if (!RunCommand(packet, CMD_ISCOSAMPLERPROF, nullptr, 0, nAddress))
-        return FALSE;
-    if (packet.GetRespArgLen() != kSamplerParmsLength)
-        return RejectLength(packet);
-    std::memcpy(pSix, packet.GetRespArgs(), kSamplerParmsLength);
-    return TRUE;
+    return ReadExactReply(CMD_ISCOSAMPLERPROF, pSix, kSamplerParmsLength, nAddress);
 }
 
 BOOL CCommOrra::WrSamplerEvent(const BYTE* pEight, int nAddress)
@@ -506,13 +494,7 @@ BOOL CCommOrra::WrSamplerEvent(const BYTE* pEight, int nAddress)
 
 BOOL CCommOrra::RdSamplerEvent(BYTE* pEight, int nAddress)
 {
-    CPelkPacket packet;
-    if (!RunCommand(packet, CMD_LOGICCOND, nullptr, 0, nAddress))
-        return FALSE;
-    if (packet.GetRespArgLen() != kSamplerEventLength)
-        return RejectLength(packet);
-    std::memcpy(pEight, packet.GetRespArgs(), kSamplerEventLength);
-    return TRUE;
+    return ReadExactReply(CMD_LOGICCOND, pEight, kSamplerEventLength, nAddress);
 }
 
 BOOL CCommOrra::ResetBottleNumber(int nAddress)

@@ -13,7 +13,6 @@
 namespace {
 
 constexpr BYTE kCmdLookupTable = 147;
-constexpr BYTE kCmdPortSetting = 126;
 constexpr BYTE kTableCalcParm = 0;
 constexpr BYTE kTableWinch = 3;
 constexpr int kLookupHeader = 8;
@@ -131,31 +130,6 @@ BOOL CCommOrra::RdLookupTable(std::vector<PelkLookupEntry>* pTable, int nAddress
 }
 
 // ---------------------------------------------------------------- port settings and pass-through
-
-BOOL CCommOrra::RdPortSetting(int& nBaudCode, int& nFrameCode, int nPort, int nAddress)
-{
-    const BYTE args[4] = {static_cast<BYTE>(nPort), 0, 0, 0};
-    CPelkPacket packet;
-    if (!RunCommand(packet, kCmdPortSetting, args, 4, nAddress))
-        return FALSE;
-    if (packet.GetRespArgLen() != 4)
-        return RejectLength(packet);
-    nBaudCode = packet.GetRespArg(2);
-    nFrameCode = packet.GetRespArg(3);
-    return TRUE;
-}
-
-BOOL CCommOrra::WrPortSetting(int nPort, int nBaudCode, int nFrameCode, int nAddress, BOOL bFlag)
-{
-    const BYTE args[4] = {static_cast<BYTE>(nPort), static_cast<BYTE>(bFlag ? 131 : 3), static_cast<BYTE>(nBaudCode),
-                          static_cast<BYTE>(nFrameCode)};
-    CPelkPacket packet;
-    if (!RunCommand(packet, kCmdPortSetting, args, 4, nAddress))
-        return FALSE;
-    if (packet.GetRespArgLen() != 4)
-        return RejectLength(packet);
-    return TRUE;
-}
 
 BOOL CCommOrra::OpenPelkRS485Port(int nAddress, int nBaudCode)
 {
