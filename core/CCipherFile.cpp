@@ -4,6 +4,7 @@
 
 #include <sodium.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -67,6 +68,7 @@ BOOL CCipherFile::Fail(const CString& reason)
     if (m_fd >= 0)
         ::close(m_fd);
     m_fd = -1;
+    DropReadAhead();
     sodium_memzero(m_key.data(), m_key.size());
     return FALSE;
 }
@@ -160,12 +162,39 @@ UINT CCipherFile::Read(void* buffer, UINT count)
     if (m_fd < 0)
         AfxThrowFileException(CFileException::invalidFile, -1, m_strPath);
     auto* bytes = static_cast<BYTE*>(buffer);
+    std::size_t done = 0;
+    while (done < count) {
+        const LONGLONG offsetInBuffer = m_position - m_readAheadStart;
+        if (offsetInBuffer < 0 || offsetInBuffer >= static_cast<LONGLONG>(m_readAheadCount)) {
+            FillReadAhead(m_position);
+            if (m_readAheadCount == 0)
+                break; // end of the file
+            continue;
+        }
+        const std::size_t from = static_cast<std::size_t>(offsetInBuffer);
+        const std::size_t take = std::min<std::size_t>(count - done, m_readAheadCount - from);
+        std::memcpy(bytes + done, m_readAhead.data() + from, take);
+        done += take;
+        m_position += static_cast<LONGLONG>(take);
+    }
+    return static_cast<UINT>(done);
+}
+
+void CCipherFile::FillReadAhead(LONGLONG streamOffset)
+{
+    DropReadAhead();
     std::size_t got = 0;
-    if (!ReadFully(m_fd, bytes, count, static_cast<off_t>(kHeaderSize + m_position), got))
+    if (!ReadFully(m_fd, m_readAhead.data(), m_readAhead.size(), static_cast<off_t>(kHeaderSize + streamOffset), got))
         ThrowErrno(errno);
-    XorKeyStream(bytes, got, static_cast<ULONGLONG>(m_position));
-    m_position += static_cast<LONGLONG>(got);
-    return static_cast<UINT>(got);
+    XorKeyStream(m_readAhead.data(), got, static_cast<ULONGLONG>(streamOffset));
+    m_readAheadStart = streamOffset;
+    m_readAheadCount = got;
+}
+
+void CCipherFile::DropReadAhead()
+{
+    sodium_memzero(m_readAhead.data(), m_readAheadCount);
+    m_readAheadCount = 0;
 }
 
 void CCipherFile::Write(const void* buffer, UINT count)
@@ -174,6 +203,7 @@ void CCipherFile::Write(const void* buffer, UINT count)
         AfxThrowFileException(CFileException::invalidFile, -1, m_strPath);
     if (count == 0)
         return;
+    DropReadAhead();
     std::vector<BYTE> copy(static_cast<const BYTE*>(buffer), static_cast<const BYTE*>(buffer) + count);
     XorKeyStream(copy.data(), copy.size(), static_cast<ULONGLONG>(m_position));
     if (!WriteFully(m_fd, copy.data(), copy.size(), static_cast<off_t>(kHeaderSize + m_position)))
@@ -224,6 +254,7 @@ void CCipherFile::Close()
         ::close(m_fd);
     m_fd = -1;
     m_position = 0;
+    DropReadAhead();
     sodium_memzero(m_key.data(), m_key.size());
 }
 

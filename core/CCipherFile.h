@@ -27,6 +27,7 @@
 #include "platform/afx/CString.h"
 
 #include <array>
+#include <cstddef>
 
 class CCipherFile {
 public:
@@ -75,6 +76,12 @@ private:
     BOOL WriteHeader();
     void XorKeyStream(BYTE* bytes, std::size_t count, ULONGLONG streamOffset) const;
     [[noreturn]] void ThrowErrno(int error) const;
+    // Deciphers the stretch of the file from streamOffset into the
+    // read-ahead buffer; callers read records a few bytes at a time.
+    void FillReadAhead(LONGLONG streamOffset);
+    void DropReadAhead();
+
+    static constexpr std::size_t kReadAheadSize = 4096;
 
     int m_fd = -1;
     CString m_strPath;
@@ -82,4 +89,8 @@ private:
     LONGLONG m_position = 0;
     std::array<BYTE, kNonceSize> m_nonce{};
     std::array<BYTE, kKeySize> m_key{};
+    // Plain bytes of the stream from m_readAheadStart on.
+    std::array<BYTE, kReadAheadSize> m_readAhead{};
+    LONGLONG m_readAheadStart = 0;
+    std::size_t m_readAheadCount = 0;
 };

@@ -115,6 +115,33 @@ TEST_F(CipherFileTest, AppendAndOverwriteKeepTheStreamConsistent)
     EXPECT_EQ(got, expected);
 }
 
+// Records are read a few bytes at a time from a read-ahead of deciphered
+// bytes: reads across its edges, and a write into a stretch already read
+// ahead, must still give the stream's current bytes.
+TEST_F(CipherFileTest, SmallReadsAcrossTheReadAheadSeeEarlierWrites)
+{
+    const auto plain = RandomBytes(10000, 4);
+    const std::string path = PathOf("c.bin");
+    CreateWith(path, plain);
+
+    CCipherFile file;
+    ASSERT_TRUE(file.Open(path.c_str(), "phrase one", CCipherFile::Mode::Append));
+    file.Seek(0, 0);
+    std::vector<BYTE> got;
+    BYTE chunk[7];
+    for (UINT n; (n = file.Read(chunk, sizeof chunk)) > 0;)
+        got.insert(got.end(), chunk, chunk + n);
+    EXPECT_EQ(got, plain);
+
+    file.Seek(4090, 0);
+    ASSERT_EQ(file.Read(chunk, 3), 3u);
+    const BYTE patch[4] = {1, 2, 3, 4};
+    file.Write(patch, sizeof patch); // at 4093..4096, inside what was read ahead
+    file.Seek(4092, 0);
+    ASSERT_EQ(file.Read(chunk, 6), 6u);
+    EXPECT_EQ(std::vector<BYTE>(chunk, chunk + 6), (std::vector<BYTE>{plain[4092], 1, 2, 3, 4, plain[4097]}));
+}
+
 TEST_F(CipherFileTest, EveryFileGetsItsOwnNonce)
 {
     const auto plain = RandomBytes(64, 4);
