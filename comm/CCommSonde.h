@@ -1,0 +1,146 @@
+#pragma once
+// The YSI 6-series sonde link: the sonde's own user interface over a plain
+// ASCII line, its "# " command line and its VT100 menus. This base holds
+// what every sonde link shares: the line reader (CR, LF or either pair ends
+// a line), the echo of received text to the diagnostic output, the prompt
+// wait, the sonde's file directory records and the dialogue that brings the
+// sonde back to its command line. The four operations that differ between
+// the menu-driven and the command-line sonde are virtual.
+
+#include "comm/CCommKorvane.h"
+#include "core/COwnedPtrArray.h"
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+#include "platform/afx/CTime.h"
+
+#include <string>
+
+// One entry of the sonde's file directory.
+class CSondeFile {
+public:
+    CSondeFile();
+
+    // Every field but m_glp.
+    void Copy(const CSondeFile& other);
+
+    CString m_name;           // as listed (the description on the command line)
+    DWORD m_size = 0;
+    CTime m_first;            // first record
+    CTime m_last;             // last record
+    DWORD m_interval = 0;     // seconds; 0 for a discrete file
+    CString m_text;           // spare, never filled by the links
+    BYTE m_key = '0';         // menu key, or the file number on the command line
+    int m_discrete = 1;       // 1: a discrete-sample file, not an unattended log
+    int m_empty = 0;          // 1: the file holds no record
+    int m_glp = 0;            // 1: a calibration record file (".glp")
+};
+
+// Owns its entries: emptying or destroying it deletes them.
+class CSondeFilePtrArray : public COwnedPtrArray<CSondeFile> {
+    DECLARE_DYNAMIC(CSondeFilePtrArray)
+public:
+    CSondeFilePtrArray() = default;
+    ~CSondeFilePtrArray() override = default;
+
+    // The last entry that is an unattended (interval) log, or null.
+    CSondeFile* FindLastUnattended() const;
+};
+
+// What a sonde link reports of the sonde's unattended logging. The sonde
+// configuration of the driver layer carries these fields.
+struct SSondeLogStatus {
+    int m_nLogging = 0;
+    long m_nLogInterval = 0; // seconds
+    int m_nSpare = 0;
+    CTime m_sondeTime;       // the sonde's clock
+    int m_nMode = 0;         // the configuration's mode word, read only
+};
+
+// The configuration values the sonde links read. The configuration files
+// live above this layer, so the application registers an implementation;
+// until then the defaults apply.
+class CSondeSettings {
+public:
+    virtual ~CSondeSettings() = default;
+    // "SendESCToSonde": escape a menu with ESC, else with "0" and CR.
+    virtual BOOL IsSendESCToSonde() { return TRUE; }
+};
+
+CSondeSettings& GetSondeSettings();
+// nullptr restores the defaults; the caller keeps ownership.
+void SetSondeSettings(CSondeSettings* settings);
+
+class CCommSonde : public CCommKorvane {
+    DECLARE_DYNAMIC(CCommSonde)
+public:
+    static constexpr int EchoBufferSize = 80;
+    static constexpr int TimingDevice = 2;
+    // The string-table text that marks the command line in the plain form
+    // of the return dialogue.
+    static constexpr UINT IDS_SONDE_CMDLINE_MARK = 62499;
+
+    explicit CCommSonde(void* pOwner = nullptr);
+    ~CCommSonde() override;
+
+    // ---- byte and line handling
+    int ReadCharNoWait(BYTE& byte) override;
+    int ReadChar(BYTE& byte, DWORD nTimeoutMs) override;
+    int ClearRxBuffer() override;
+    void LoadCommTiming() override;
+    // TRUE when the received history ends with the text (at most 32
+    // characters) before the time-out; FALSE on the time-out or a cancel.
+    BOOL WaitForString(LPCTSTR text, DWORD nTimeoutMs) override;
+    // A line ends at CR or LF; the partner of the ending byte (LF after CR,
+    // CR after LF) is swallowed, even when it arrives later.
+    const char* getLineNoWait() override;
+
+    // ---- the operations each sonde link supplies
+    // From wherever the sonde is to its command line; TRUE when reached.
+    virtual BOOL ExitToCmdLine();
+    // The unattended log file's window [from, to] into the file at the
+    // path; the window is narrowed in place to what the file holds.
+    virtual BOOL UploadUnattendedFile(LPCTSTR savePath, CTime& from, CTime& to);
+    virtual BOOL RdLogStatus(SSondeLogStatus& status);
+    virtual BOOL RdParmList(CString& reply);
+
+    // ---- shared dialogues
+    // Brings the sonde from any menu back to its "# " prompt by escapes and
+    // the exit answer. With bTypeMenu a line holding "Type MENU" also counts
+    // as the command line. TRUE when the command line was reached.
+    BOOL GotoCmdPrompt(BOOL bTypeMenu);
+    BOOL ReturnToCmdLine(BOOL bTypeMenu) { return GotoCmdPrompt(bTypeMenu); }
+    // " " and CR, then one line within a second; always TRUE.
+    BOOL WakeSonde();
+    // ESC, or "0" and CR when the settings say so.
+    void SendEscape();
+
+    int IsFourDigitYear() const { return m_bFourDigitYear; }
+    void SetFourDigitYear(int bFourDigits) { m_bFourDigitYear = bFourDigits; }
+    // A year as the sonde wrote it: two digits are 1972..2071.
+    static int ExpandYear(int nYear);
+
+    // The echo line collected so far.
+    const char* GetEchoText() const { return m_echo; }
+    int GetEchoCount() const { return m_nEcho; }
+
+protected:
+    // Shows "User cancelled." and returns TRUE when the user cancelled.
+    BOOL CheckCancelled();
+    // Writes the echo line to the diagnostic output and empties it.
+    void FlushEcho();
+
+private:
+    enum class EPromptState { Unknown, CommandLine, Busy, Menu, ExitQuestion };
+    // Reads lines until one tells where the sonde is.
+    EPromptState ReadPromptState(BOOL bExitDialogue, const CString& cmdMark, BOOL& bCancelled, BOOL& bDone);
+    BOOL RunCmdLineDialogue(BOOL bExitDialogue, BOOL bTypeMenu);
+    void KeepEcho(BYTE byte);
+
+    int m_bFourDigitYear = 0;
+    char m_echo[EchoBufferSize] = {};
+    int m_nEcho = 0;
+    // The byte that would complete the last line end (CR LF or LF CR), to
+    // be dropped when it is the first to come; 0 for none.
+    BYTE m_lineEndPartner = 0;
+    std::string m_lastLine;
+};

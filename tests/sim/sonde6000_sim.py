@@ -1,0 +1,274 @@
+#!/usr/bin/env python3
+"""A YSI 6-series sonde on a pseudo-terminal, driven through its "# " command
+line, with a small VT100 menu tree to be left by escapes.
+
+Command line: every character is echoed as typed; CR ends the command, which
+the sonde answers and follows with the prompt "# ".
+  dir                  the file directory: "==========" rule, "File ...
+                       Description" header, "----------" underline, one row
+                       per file, closing "==========".
+  status N             the value line of N, then "OK".
+  uploadwin N FROM TO  one line starting the Kermit transfer, then the file
+                       sent by a real "gkermit -s"; or "OK" when the window
+                       holds nothing.
+  menu                 the main menu.
+CAN bytes (0x18) at the command line are counted, not echoed.
+
+Menus: a screen starts with ESC "[2J" ESC "[1;1H" and its title bar, and ends
+with "Select option (0 for previous menu): ". ESC climbs one level; at the
+main menu it asks "Exit menu (Y/N)? ", and "Y" returns to the command line,
+which announces itself with a "Type MENU" line before the prompt.
+
+Options:
+  --row "NUM|BEGIN_DATE|BEGIN_TIME|END_DATE|END_TIME|MINUTES|DESCRIPTION"
+                       a directory row (repeatable; the years as written)
+  --dir-broken N       the first N "dir" commands list a broken header
+  --status N=V1;V2     the values of "status N", one per request, the last
+                       repeating
+  --upload MODE        kermit (default), ok (nothing in the window), fail
+                       (the transfer is refused with a Kermit error packet)
+  --upload-file PATH   the file that gkermit sends
+  --start-menu PATH    start inside the menus, e.g. "Main/Run setup/Logging"
+  --no-echo-for WORD   commands starting with WORD are not echoed
+
+Events: "CMD <command>", "UPLOADWIN <args>", "KERMIT END <code>", "CAN",
+"MENU <title>", "EXIT MENU".
+Written from the protocol description only; it shares no code with the
+program.
+"""
+
+import argparse
+import os
+import select
+import signal
+import subprocess
+import sys
+import termios
+import time
+import tty
+
+ESC = b"\x1b"
+CAN = 0x18
+
+MENU_TREE = {
+    "Main": ["Run setup", "Calibrate", "File", "Status", "System setup"],
+    "Run setup": ["Discrete sample", "Logging"],
+    "Logging": [],
+    "Discrete sample": [],
+    "Calibrate": [],
+    "File": [],
+    "Status": [],
+    "System setup": [],
+}
+
+
+def kermit_packet(kind, seq, data):
+    body = bytes([32 + len(data) + 3, 32 + seq % 64]) + kind.encode() + data
+    total = sum(body)
+    check = 32 + ((total + ((total & 192) >> 6)) & 63)
+    return b"\x01" + body + bytes([check]) + b"\r"
+
+
+class Sonde:
+    def __init__(self, args, master, log):
+        self.args = args
+        self.master = master
+        self.log = log
+        self.line = b""
+        self.dir_broken = args.dir_broken
+        self.status = {}
+        for entry in args.status:
+            key, _, values = entry.partition("=")
+            self.status[key] = values.split(";")
+        self.menu = []
+        self.exit_question = False
+        if args.start_menu:
+            self.menu = args.start_menu.split("/")
+
+    def send(self, data):
+        if isinstance(data, str):
+            data = data.encode("ascii")
+        os.write(self.master, data)
+
+    # ---------------------------------------------------------- menus
+    def draw_menu(self):
+        title = self.menu[-1]
+        self.log("MENU %s" % title)
+        text = ESC + b"[2J" + ESC + b"[1;1H" + ("-" * 12 + title + "-" * 12).encode() + b"\r\n"
+        for index, item in enumerate(MENU_TREE.get(title, []), start=1):
+            text += ("%d-%s\r\n" % (index, item)).encode()
+        text += b"\r\nSelect option (0 for previous menu): "
+        self.send(text)
+
+    def menu_byte(self, byte):
+        if self.exit_question:
+            if byte in b"Yy":
+                self.exit_question = False
+                self.menu = []
+                self.log("EXIT MENU")
+                self.send("\r\nType MENU to enter the menu system\r\n# ")
+            elif byte in b"Nn":
+                self.exit_question = False
+                self.draw_menu()
+            return
+        if byte == 0x1B or byte == ord("0"):
+            if len(self.menu) > 1:
+                self.menu.pop()
+                self.draw_menu()
+            else:
+                self.exit_question = True
+                self.send("\r\nExit menu (Y/N)? ")
+            return
+        if byte == 0x0D:
+            self.draw_menu()
+            return
+        items = MENU_TREE.get(self.menu[-1], [])
+        if ord("1") <= byte < ord("1") + len(items):
+            self.menu.append(items[byte - ord("1")])
+            self.draw_menu()
+
+    # ---------------------------------------------------------- command line
+    def cmd_byte(self, byte):
+        if byte == CAN:
+            self.log("CAN")
+            return
+        if byte == 0x1B:
+            self.line = b""
+            self.send("\r\n# ")
+            return
+        if byte == 0x0D:
+            command = self.line.decode("ascii", "replace").strip()
+            self.line = b""
+            self.send("\r\n")
+            self.command(command)
+            return
+        if byte < 0x20 or byte >= 0x7F:
+            return
+        self.line += bytes([byte])
+        if not (self.args.no_echo_for and self.line.decode("ascii", "replace").startswith(self.args.no_echo_for)):
+            self.send(bytes([byte]))
+
+    def command(self, command):
+        if command:
+            self.log("CMD %s" % command)
+        words = command.split()
+        if not words:
+            self.send("# ")
+        elif words[0] == "dir":
+            self.directory()
+            self.send("# ")
+        elif words[0] == "status" and len(words) == 2:
+            values = self.status.get(words[1])
+            if values is None:
+                self.send("Invalid parameter\r\n# ")
+                return
+            value = values.pop(0) if len(values) > 1 else values[0]
+            self.send("%s\r\nOK\r\n# " % value)
+        elif words[0] == "uploadwin" and len(words) == 4:
+            self.log("UPLOADWIN %s" % " ".join(words[1:]))
+            self.upload()
+            self.send("\r\n# ")
+        elif words[0].lower() == "menu":
+            self.menu = ["Main"]
+            self.draw_menu()
+        else:
+            self.send("Unknown command\r\n# ")
+
+    def directory(self):
+        self.send("=" * 60 + "\r\n")
+        if self.dir_broken > 0:
+            self.dir_broken -= 1
+            self.send("Directory unavailable\r\n")
+            return
+        self.send("File  Begin date Begin time  End date  End time  Interval  Description\r\n")
+        self.send("-" * 60 + "\r\n")
+        for row in self.args.row:
+            fields = row.split("|")
+            self.send("%4s  %10s %5s  %10s %5s  %6s    %s\r\n" % tuple(fields))
+        self.send("=" * 60 + "\r\n")
+
+    def upload(self):
+        mode = self.args.upload
+        if mode == "ok":
+            self.send("OK")
+            return
+        self.send("Switch to local Kermit and start the receiving procedure...\r\n")
+        if mode == "fail":
+            time.sleep(0.2)
+            self.send(kermit_packet("E", 0, b"Transfer refused"))
+            self.log("KERMIT END refused")
+            return
+        self.relay_gkermit()
+
+    def relay_gkermit(self):
+        path = os.path.abspath(self.args.upload_file)
+        far, near = os.openpty()
+        tty.setraw(near)
+        child = subprocess.Popen(["gkermit", "-q", "-i", "-s", os.path.basename(path)],
+                                 stdin=near, stdout=near, stderr=subprocess.DEVNULL,
+                                 cwd=os.path.dirname(path))
+        os.close(near)
+        try:
+            while True:
+                ready, _, _ = select.select([self.master, far], [], [], 0.2)
+                if self.master in ready:
+                    os.write(far, os.read(self.master, 4096))
+                if far in ready:
+                    try:
+                        os.write(self.master, os.read(far, 4096))
+                    except OSError:
+                        pass
+                if not ready and child.poll() is not None:
+                    break
+        finally:
+            if child.poll() is None:
+                child.kill()
+            os.close(far)
+        self.log("KERMIT END %d" % child.wait())
+
+    def feed(self, data):
+        for byte in data:
+            if self.menu:
+                self.menu_byte(byte)
+            else:
+                self.cmd_byte(byte)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--events")
+    parser.add_argument("--row", action="append", default=[])
+    parser.add_argument("--dir-broken", type=int, default=0)
+    parser.add_argument("--status", action="append", default=[])
+    parser.add_argument("--upload", default="kermit", choices=["kermit", "ok", "fail"])
+    parser.add_argument("--upload-file", default="")
+    parser.add_argument("--start-menu", default="")
+    parser.add_argument("--no-echo-for", default="")
+    args = parser.parse_args()
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    events = open(args.events, "a", buffering=1) if args.events else None
+
+    def log(text):
+        if events:
+            events.write(text + "\n")
+
+    master, slave = os.openpty()
+    tty.setraw(slave)
+    attrs = termios.tcgetattr(slave)
+    attrs[4] = attrs[5] = termios.B9600
+    termios.tcsetattr(slave, termios.TCSANOW, attrs)
+    print("PTY %s" % os.ttyname(slave), flush=True)
+    sonde = Sonde(args, master, log)
+    while True:
+        ready, _, _ = select.select([master], [], [], 1.0)
+        if not ready:
+            continue
+        try:
+            data = os.read(master, 256)
+        except OSError:
+            continue
+        sonde.feed(data)
+
+
+if __name__ == "__main__":
+    main()
