@@ -166,8 +166,9 @@ public:
     // last eight.
     static CString BuildWXTMask(WXTFamily family, const std::vector<DWORD>& nids);
     // The wind update interval for an averaging time in seconds, and the
-    // averaging time the channel keeps with it (a whole number of intervals,
-    // at most 12; times up to 5 s are kept as they are).
+    // averaging time the channel keeps with it: a whole number of intervals
+    // of at least 5 s, the interval lengthened once the time holds more
+    // than 12 of 5 s; times up to 5 s are kept as they are.
     static int WXTWindInterval(int nAverage, int& nKeptAverage);
     // Channels of the WXT sensor kinds, unless their settings are to be left
     // alone, are programmed; every other channel succeeds at once.

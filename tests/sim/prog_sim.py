@@ -34,6 +34,9 @@ import pelk_sim  # noqa: E402
 from pelk_sim import ACK  # noqa: E402
 
 OPTIONS = {"rs485": None, "lookup": None}
+# --wxt MODEL puts a WXT transmitter on the logger's SDI-12 bus (command 240);
+# --wxt-opts its options (see wxt_sim.py). Events: "SDI <command>".
+OPTIONS.update({"wxt": None, "wxt-opts": ""})
 BAUDS = [1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200]
 
 
@@ -145,6 +148,23 @@ class ProgDevice(pelk_sim.Device):
             self.answer(request, reply, ACK, list(self.lookup))
             return
         self.answer(request, reply, ACK, [])
+
+    def cmd_240(self, request, args, reply):
+        """SDI-12 pass-through: [2, command text] to the transmitter; its
+        answer comes back with CR LF, silence as a refusal."""
+        if OPTIONS["wxt"] is None or not args or args[0] != 2:
+            self.nak(request, reply)
+            return
+        if getattr(self, "wxt", None) is None:
+            import wxt_sim
+            self.wxt = wxt_sim.Transmitter(OPTIONS["wxt"], OPTIONS["wxt-opts"], self.sim.events.log)
+        command = bytes(args[1:]).decode("ascii", "replace")
+        self.sim.events.log("SDI %s" % command)
+        answer = self.wxt.answer(command)
+        if answer is None:
+            self.nak(request, reply, 47)
+            return
+        self.answer(request, reply, ACK, list((answer + "\r\n").encode()))
 
     def cmd_126(self, request, args, reply):
         self.log_op(request, args)
