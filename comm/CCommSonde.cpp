@@ -204,6 +204,14 @@ const char* CCommSonde::getLineNoWait()
     return m_lastLine.c_str();
 }
 
+const char* CCommSonde::getLine(DWORD nTimeoutMs, BOOL bCheckCancel)
+{
+    const char* line = CCommKorvane::getLine(nTimeoutMs, bCheckCancel);
+    if (line == GetLineBuffer() && line[0] == '\0')
+        return nullptr;
+    return line;
+}
+
 BOOL CCommSonde::WaitForString(LPCTSTR text, DWORD nTimeoutMs)
 {
     const size_t nLength = text != nullptr ? std::strlen(text) : 0;

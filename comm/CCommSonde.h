@@ -93,6 +93,9 @@ public:
     // A line ends at CR or LF; the partner of the ending byte (LF after CR,
     // CR after LF) is swallowed, even when it arrives later.
     const char* getLineNoWait() override;
+    // The base's reader, except that a time-out after nothing but a
+    // swallowed line-end partner is no (empty) partial line.
+    const char* getLine(DWORD nTimeoutMs, BOOL bCheckCancel) override;
 
     // ---- the operations each sonde link supplies
     // From wherever the sonde is to its command line; TRUE when reached.
