@@ -61,7 +61,7 @@ TEST_F(LoggerSettingsOpsTest, WritesSendTheirArgumentBytes)
         {"radio repeater", [&] { return m_comm.SetRadioMode(TRUE, 1); }, 77, "0a30371b3561310d1b1b"},
         {"winch depth 2.5 m", [&] { return m_comm.HoistrelGotoDepth(2.5F, 1, 1); }, 183, "040100002040"},
         {"link 12 V", [&] { return m_comm.SetLinkSW12V(TRUE, 1); }, 163, "0100"},
-        {"pressure address", [&] { return m_comm.SetPT500Addr(9, 3, 1); }, 192, "030509"},
+        {"pressure address", [&] { return m_comm.CCommKorvane::SetPT500Addr(9, 3, 1); }, 192, "030509"},
         {"pulse 1005 ms", [&] { return m_comm.PulseDIO(2, 1005, 1); }, 144, "0002016400"},
         {"persistent line 3", [&] { return m_comm.SetClearDIOPersist(3, TRUE, FALSE, 1, TRUE); }, 145, "80080800"},
     });

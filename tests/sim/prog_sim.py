@@ -37,6 +37,10 @@ OPTIONS = {"rs485": None, "lookup": None}
 # --wxt MODEL puts a WXT transmitter on the logger's SDI-12 bus (command 240);
 # --wxt-opts its options (see wxt_sim.py). Events: "SDI <command>".
 OPTIONS.update({"wxt": None, "wxt-opts": ""})
+# --do500 ADDR,PRESSURE,TEMPERATURE,ZERO puts a DO-500 pressure transducer
+# behind the logger (command 192); --do500-short N answers read N (0 pressure,
+# 1 temperature, 2 zero offset) with three bytes only. Events: "OP 192 <hex>".
+OPTIONS.update({"do500": None, "do500-short": None})
 BAUDS = [1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200]
 
 
@@ -165,6 +169,36 @@ class ProgDevice(pelk_sim.Device):
             self.nak(request, reply, 47)
             return
         self.answer(request, reply, ACK, list((answer + "\r\n").encode()))
+
+    def cmd_192(self, request, args, reply):
+        """DO-500 transducer: [address, 0|1|2] reads the pressure, the
+        temperature or the zero offset (a little-endian float), [address, 5,
+        new] moves the transducer to a new address. A request for another
+        address is refused, as the transducer does not answer it."""
+        import struct
+        self.log_op(request, args)
+        if OPTIONS["do500"] is None or len(args) < 2:
+            self.nak(request, reply)
+            return
+        if getattr(self, "do500", None) is None:
+            fields = OPTIONS["do500"].split(",")
+            self.do500 = {"addr": int(fields[0]), "values": [float(v) for v in fields[1:4]]}
+        if args[0] != self.do500["addr"]:
+            self.nak(request, reply, 47)
+            return
+        sub = args[1]
+        if sub == 5 and len(args) == 3:
+            self.do500["addr"] = args[2]
+            self.answer(request, reply, ACK, [])
+            return
+        if sub in (0, 1, 2) and len(args) == 2:
+            data = struct.pack("<f", self.do500["values"][sub])
+            short = OPTIONS["do500-short"]
+            if short is not None and int(short) == sub:
+                data = data[:3]
+            self.answer(request, reply, ACK, list(data))
+            return
+        self.nak(request, reply)
 
     def cmd_126(self, request, args, reply):
         self.log_op(request, args)
