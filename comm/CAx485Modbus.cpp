@@ -2,8 +2,10 @@
 
 #include "comm/CCommKorvane.h"
 #include "comm/ModbusRtu.h"
+#include "core/ShellServices.h"
 #include "core/SleepWithMessages.h"
 #include "platform/win/WinTime.h"
+#include "platform/win/WinUser.h"
 
 #include <algorithm>
 #include <cstring>
@@ -222,6 +224,62 @@ int CAx485Modbus::WrGain(int nCode)
     return Write16(REG_GAIN, kGains[nCode]);
 }
 
+int CAx485Modbus::CalPointRegister(int nPoint, int nGainCode)
+{
+    if (nPoint < 0 || nPoint > 1)
+        return -16;
+    if (nGainCode < 0 || nGainCode > 2)
+        return -14;
+    return REG_CAL_BASE + 8 * nGainCode + 4 * nPoint;
+}
+
+int CAx485Modbus::RdCalMv(int nPoint, int nGainCode, float& mV)
+{
+    const int reg = CalPointRegister(nPoint, nGainCode);
+    return reg < 0 ? reg : ReadFloat(static_cast<WORD>(reg), mV);
+}
+
+int CAx485Modbus::RdCalConc(int nPoint, int nGainCode, float& conc)
+{
+    const int reg = CalPointRegister(nPoint, nGainCode);
+    return reg < 0 ? reg : ReadFloat(static_cast<WORD>(reg + 2), conc);
+}
+
+int CAx485Modbus::WrCalMv(int nPoint, int nGainCode, float mV)
+{
+    const int reg = CalPointRegister(nPoint, nGainCode);
+    return reg < 0 ? reg : WriteFloat(static_cast<WORD>(reg), mV);
+}
+
+int CAx485Modbus::WrCalConc(int nPoint, int nGainCode, float conc)
+{
+    const int reg = CalPointRegister(nPoint, nGainCode);
+    return reg < 0 ? reg : WriteFloat(static_cast<WORD>(reg + 2), conc);
+}
+
+int CAx485Modbus::PolyRegister(int nIndex)
+{
+    if (nIndex < 0 || nIndex > 2)
+        return -13;
+    return REG_POLY_BASE + 2 * nIndex;
+}
+
+int CAx485Modbus::RdPolyCoef(int nIndex, float& value)
+{
+    const int reg = PolyRegister(nIndex);
+    return reg < 0 ? reg : ReadFloat(static_cast<WORD>(reg), value);
+}
+
+int CAx485Modbus::WrPolyCoef(int nIndex, float value)
+{
+    const int reg = PolyRegister(nIndex);
+    if (reg < 0) {
+        GetShellServices().MessageBox("Invalid polynomial coefficient number.", MB_OK | MB_ICONERROR);
+        return reg;
+    }
+    return WriteFloat(static_cast<WORD>(reg), value);
+}
+
 CString CAx485Modbus::GetErrorText(int nCode)
 {
     switch (nCode) {
@@ -253,6 +311,8 @@ CString CAx485Modbus::GetErrorText(int nCode)
         return "Bad gain number (only 0, 1, 2 are allowed).";
     case -15:
         return "Bad gain value (only 1, 10, 100 are allowed).";
+    case -16:
+        return "Bad calibration point number (only 0, 1 are allowed).";
     default:
         return "Unknown error.";
     }

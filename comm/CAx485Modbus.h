@@ -57,6 +57,27 @@ public:
     // Gain codes 0, 1, 2 for gains 1, 10, 100.
     int RdGain(int& nCode);
     int WrGain(int nCode);
+    // Calibration point 0 or 1 of gain code 0, 1 or 2: its mV and its
+    // concentration. Any other point or code is refused before anything is
+    // sent, so that a stray index cannot overwrite another gain's point.
+    int RdCalMv(int nPoint, int nGainCode, float& mV);
+    int RdCalConc(int nPoint, int nGainCode, float& conc);
+    int WrCalMv(int nPoint, int nGainCode, float mV);
+    int WrCalConc(int nPoint, int nGainCode, float conc);
+    // Polynomial coefficients a, b, c by index 0, 1, 2.
+    int RdPolyCoef(int nIndex, float& value);
+    // A bad index is also shown to the user: it can only come from a
+    // programming page, never from the device.
+    int WrPolyCoef(int nIndex, float value);
+    int RdMvOffset(float& mV) { return ReadFloat(REG_MV_OFFSET, mV); }
+    // FALSE clears the offset; TRUE makes the adapter measure the present
+    // input and keep it as the offset.
+    int WrMvOffset(BOOL bReadAndSet) { return Write16(REG_MV_OFFSET, bReadAndSet ? 1 : 0); }
+    int RdRTmV(float& mV) { return ReadFloat(REG_RT_MV, mV); }
+    int RdRTValue(float& value) { return ReadFloat(REG_RT_VALUE, value); }
+    int RdTemperature(float& temp) { return ReadFloat(REG_TEMPERATURE, temp); }
+    int RdTempOffset(float& offset) { return ReadFloat(REG_TEMP_OFFSET, offset); }
+    int WrTempOffset(float offset) { return WriteFloat(REG_TEMP_OFFSET, offset); }
 
     static CString GetErrorText(int nCode);
 
@@ -67,6 +88,10 @@ protected:
     // Writes a request on the route; FALSE when it could not be sent.
     virtual BOOL SendFrame(const BYTE* pFrame, int nLength);
     int Receive(BYTE* pReply, int nWanted, int nTimeoutMs);
+    // First register of a calibration point's mV (its concentration follows
+    // two registers on), or a negative code.
+    static int CalPointRegister(int nPoint, int nGainCode);
+    static int PolyRegister(int nIndex);
     void KeepFrame(BYTE* pKeep, const BYTE* pFrame, int nLength);
 
     CCommKorvane* m_pComm = nullptr;

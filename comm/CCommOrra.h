@@ -15,8 +15,6 @@
 
 struct CLoggerLogLayout;
 class CAx485Modbus;
-struct CPT500Config;
-class CStageMaxModbus;
 class CProgressDisplay;
 class CSatelliteMailbox;
 
@@ -147,6 +145,32 @@ public:
                              int& nModbusAddr, CProgressDisplay* pProgress);
     BOOL WrAdapterModbusAddr(int nNewAddr, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
     BOOL RdAdapterGain(int& nGainCode, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
+    BOOL WrAdapterSensorID(DWORD sensorID, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
+    // Calibration point 0 or 1 of a gain of 1, 10 or 100 (any other gain is
+    // taken as 1): its mV and its concentration.
+    BOOL RdAdapterCalPoint(int nPoint, int nGain, float& mV, float& conc, int nAddress, int nModbusAddr,
+                           CProgressDisplay* pProgress);
+    BOOL WrAdapterCalPoint(int nPoint, int nGain, float mV, float conc, int nAddress, int nModbusAddr,
+                           CProgressDisplay* pProgress);
+    // Polynomial coefficients a, b and c; a write stops at the first failure.
+    BOOL RdAdapterPoly(float& a, float& b, float& c, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
+    BOOL WrAdapterPoly(float a, float b, float c, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
+    // Gain codes 0, 1, 2 for gains 1, 10, 100; the two differ only in their
+    // texts (the general page writes, the read-all command sets).
+    BOOL WrAdapterGain(int nGainCode, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
+    BOOL SetAdapterGain(int nGainCode, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
+    // 0 clears the mV offset; any other value makes the adapter measure its
+    // present input and keep it as the offset.
+    BOOL SetAdapterMvOffset(int nSet, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
+    BOOL WrZNodeTempOffset(float fOffset, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
+    // Live readings and offsets. These keep their request and response
+    // frames in m_lastModbusReq/m_lastModbusResp and a failure's text in
+    // m_lastErrText.
+    BOOL RdAdapterRTmV(float& mV, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
+    BOOL RdAdapterMvOffset(float& mV, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
+    BOOL RdAdapterRTValue(float& value, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
+    BOOL RdZNodeTemp(float& temp, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
+    BOOL RdZNodeTempOffset(float& offset, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
     // The serial JPEG camera on the link.
     BOOL CameraReset();
     BOOL CameraStopFrame();
@@ -193,55 +217,6 @@ public:
     BOOL SetWXTPTUSettings(const CPelkChannelCfg& cfg, int nAddress);
     BOOL SetWXTPrecipSettings(const CPelkChannelCfg& cfg, int nAddress);
     BOOL SetWXTSupervisorSettings(const CPelkChannelCfg& cfg, int nAddress);
-    // ==== StageMax, DO-500, W850 and R7 on the logger's RS-485 port or the
-    // computer's own port. Every member returns nonzero on success.
-    // StageMax level sensor: always through the logger, in an RS-485 session
-    // at 9600 baud. The device ID and firmware are major x 65536 + minor; an
-    // address the sensor reports (not 0) becomes the caller's.
-    BOOL RdStageMaxInfo(DWORD& deviceID, DWORD& firmware, DWORD& serialNo, int nAddress, int& nSensorAddr,
-                        CProgressDisplay* pProgress);
-    BOOL RdStageMaxConfig(float& fOffset, float& fScale, float& fMinPressure, float& fMaxPressure, int nAddress,
-                          int nSensorAddr, CProgressDisplay* pProgress);
-    BOOL RdStageMaxReadings(float& fPressure, float& fTemperature, int nAddress, int nSensorAddr,
-                            CProgressDisplay* pProgress);
-    // 0 zeroes the pressure; any other value becomes the sensor's reading.
-    BOOL ZeroStageMaxPressure(float fPressure, int nAddress, int nSensorAddr, CProgressDisplay* pProgress);
-    BOOL SetStageMaxAddr(int nNewAddr, int nAddress, int nSensorAddr, CProgressDisplay* pProgress);
-    // DO-500 pressure transducer through logger command 192. The logger
-    // address comes before the transducer's here, and the transducer's is
-    // passed by pointer, so that a call meant for
-    // CCommKorvane::SetPT500Addr(new, current, logger) cannot compile into
-    // this one; that form is hidden on this class.
-    BOOL SetPT500Addr(int nNewAddress, int nAddress, const int* pnCurrentAddress);
-    // The values read so far stay in the record when a later read fails.
-    BOOL RdPT500Config(CPT500Config& config, int nAddress);
-    // W850 wave sensor: the route chosen by the chain's first hop.
-    BOOL WrW850SampFreq(int nFreqCode, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
-    BOOL WrW850SampFreqViaPelk(int nFreqCode, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
-    BOOL WrW850SampFreqDirect(int nFreqCode, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
-    // The sampling frequency is read only from a W850's device ID.
-    BOOL RdW850Info(DWORD& deviceID, WORD& freqCode, DWORD& firmware, DWORD& firmwareMajor, int nAddress,
-                    int& nModbusAddr, CProgressDisplay* pProgress);
-    BOOL RdW850InfoViaPelk(DWORD& deviceID, WORD& freqCode, DWORD& firmware, DWORD& firmwareMajor, int nAddress,
-                           int& nModbusAddr, CProgressDisplay* pProgress);
-    BOOL RdW850InfoDirect(DWORD& deviceID, WORD& freqCode, DWORD& firmware, DWORD& firmwareMajor, int nAddress,
-                          int& nModbusAddr, CProgressDisplay* pProgress);
-    // R7 remote terminal unit: on the computer's own port only.
-    BOOL RdR7ModbusAddr(DWORD& deviceID, DWORD& baseFirmware, DWORD& rtuFirmware, WORD& hardwareRev,
-                        int& nModbusAddr, CProgressDisplay* pProgress);
-    BOOL WrR7ModbusAddr(int nAddress, int nModbusAddr, int nNewAddr, CProgressDisplay* pProgress);
-
-private:
-    BOOL RunStageMaxSession(int nAddress, int nSensorAddr, CProgressDisplay* pProgress,
-                            const std::function<BOOL(CStageMaxModbus&)>& steps);
-    BOOL W850InfoSteps(CAx485Modbus& reg, BOOL bViaPelk, DWORD& deviceID, WORD& freqCode, DWORD& firmware,
-                       DWORD& firmwareMajor, int& nModbusAddr, CProgressDisplay* pProgress);
-    BOOL W850FreqStep(CAx485Modbus& reg, int nFreqCode, CProgressDisplay* pProgress);
-    // RunModbusStep with the StageMax error texts.
-    BOOL StageMaxStep(CProgressDisplay* pProgress, LPCTSTR progressText, LPCTSTR logText, const char* failFormat,
-                      const std::function<int()>& request);
-
-public:
     // ==== end of the logger programming block
 
 private:
@@ -276,6 +251,19 @@ private:
                        const std::function<int()>& request, ErrorTextFn errorText = nullptr);
     BOOL AdapterInfoSteps(CAx485Modbus& reg, DWORD& deviceID, DWORD& sensorID, DWORD& firmware, DWORD& firmwareMajor,
                           int& nModbusAddr, CProgressDisplay* pProgress);
+    // An adapter operation on a route of ChooseRS485Route (a negative one
+    // fails at once): the register access object set up for the route and,
+    // through the logger, the steps run inside an RS-485 session.
+    using AdapterSteps = std::function<BOOL(CAx485Modbus& reg, BOOL bViaPelk)>;
+    BOOL RunAdapterOperation(int nRoute, int nAddress, int nModbusAddr, BOOL bExtraWaits,
+                             CProgressDisplay* pProgress, const AdapterSteps& steps);
+    // One read whose frames (and, with bKeepErrText, failure text) stay in
+    // the object for a diagnostic view.
+    BOOL RunKeptRead(CAx485Modbus& reg, CProgressDisplay* pProgress, LPCTSTR progressText, LPCTSTR logText,
+                     const char* failFormat, BOOL bKeepErrText, const std::function<int()>& request);
+    struct AdapterFloatRead;
+    BOOL RdAdapterFloat(const AdapterFloatRead& read, float& value, int nAddress, int nModbusAddr,
+                        CProgressDisplay* pProgress);
     CPelkProgBuilder m_progBuilder;
 };
 

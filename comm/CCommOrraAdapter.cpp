@@ -1,7 +1,8 @@
 // The RS-485 pass-through session that every adapter operation runs inside
 // (the logger's port speed saved, switched, opened, closed and restored),
 // the choice between that route and the computer's own port, and the
-// adapter and node operations built on them.
+// adapter operations on identity, address, sensor ID and gain. The
+// calibration and reading operations are in CCommOrraAdapterCal.cpp.
 
 #include "comm/CAx485Modbus.h"
 #include "comm/CCommConnection.h"
@@ -88,6 +89,19 @@ BOOL CCommOrra::RunRS485Session(int nAddress, int nBaudCode, BOOL bExtraWaits, C
     return bResult;
 }
 
+namespace {
+
+CString FormatStepFailure(const char* failFormat, int nCode, CString (*errorText)(int))
+{
+    if (errorText == nullptr)
+        errorText = &CAx485Modbus::GetErrorText;
+    CString text;
+    text.Format(failFormat, nCode, errorText(nCode).GetString());
+    return text;
+}
+
+} // namespace
+
 BOOL CCommOrra::RunModbusStep(CProgressDisplay* pProgress, LPCTSTR progressText, LPCTSTR logText,
                               const char* failFormat, const std::function<int()>& request, ErrorTextFn errorText)
 {
@@ -100,12 +114,43 @@ BOOL CCommOrra::RunModbusStep(CProgressDisplay* pProgress, LPCTSTR progressText,
     const int code = request();
     if (code >= 0)
         return TRUE;
-    CString text;
-    if (errorText == nullptr)
-        errorText = &CAx485Modbus::GetErrorText;
-    text.Format(failFormat, code, errorText(code).GetString());
-    Debug().DiagPrintf("%s\r\n", text.GetString());
+    Debug().DiagPrintf("%s\r\n", FormatStepFailure(failFormat, code, errorText).GetString());
     return FALSE;
+}
+
+BOOL CCommOrra::RunAdapterOperation(int nRoute, int nAddress, int nModbusAddr, BOOL bExtraWaits,
+                                    CProgressDisplay* pProgress, const AdapterSteps& steps)
+{
+    if (nRoute < 0)
+        return FALSE;
+    CAx485Modbus reg;
+    if (nRoute == 0) {
+        reg.SetPassThru(FALSE);
+        reg.SetLink(this, nAddress, nModbusAddr);
+        SetModbusTimeouts(reg);
+        return steps(reg, FALSE);
+    }
+    return RunRS485Session(nAddress, kSessionBaudCode, bExtraWaits, pProgress, [&] {
+        reg.SetLink(this, nAddress, nModbusAddr);
+        reg.SetPassThru(TRUE);
+        SetModbusTimeouts(reg);
+        return steps(reg, TRUE);
+    });
+}
+
+BOOL CCommOrra::RunKeptRead(CAx485Modbus& reg, CProgressDisplay* pProgress, LPCTSTR progressText, LPCTSTR logText,
+                            const char* failFormat, BOOL bKeepErrText, const std::function<int()>& request)
+{
+    int code = 0;
+    const BOOL bRead = RunModbusStep(pProgress, progressText, logText, failFormat, [&] {
+        code = request();
+        return code;
+    });
+    std::memcpy(m_lastModbusReq, reg.m_lastReq, sizeof m_lastModbusReq);
+    std::memcpy(m_lastModbusResp, reg.m_lastResp, sizeof m_lastModbusResp);
+    if (bKeepErrText && code < 0)
+        m_lastErrText = FormatStepFailure(failFormat, code, nullptr);
+    return bRead;
 }
 
 // ---------------------------------------------------------------- adapter information
@@ -126,11 +171,7 @@ BOOL CCommOrra::RdAdapterInfo(DWORD& deviceID, DWORD& sensorID, DWORD& firmware,
 BOOL CCommOrra::RdAdapterInfoViaPelk(DWORD& deviceID, DWORD& sensorID, DWORD& firmware, DWORD& firmwareMajor,
                                      int nAddress, int& nModbusAddr, CProgressDisplay* pProgress)
 {
-    return RunRS485Session(nAddress, kSessionBaudCode, FALSE, pProgress, [&] {
-        CAx485Modbus reg;
-        reg.SetLink(this, nAddress, nModbusAddr);
-        reg.SetPassThru(TRUE);
-        SetModbusTimeouts(reg);
+    return RunAdapterOperation(1, nAddress, nModbusAddr, FALSE, pProgress, [&](CAx485Modbus& reg, BOOL) {
         return AdapterInfoSteps(reg, deviceID, sensorID, firmware, firmwareMajor, nModbusAddr, pProgress);
     });
 }
@@ -138,11 +179,9 @@ BOOL CCommOrra::RdAdapterInfoViaPelk(DWORD& deviceID, DWORD& sensorID, DWORD& fi
 BOOL CCommOrra::RdAdapterInfoDirect(DWORD& deviceID, DWORD& sensorID, DWORD& firmware, DWORD& firmwareMajor,
                                     int nAddress, int& nModbusAddr, CProgressDisplay* pProgress)
 {
-    CAx485Modbus reg;
-    reg.SetPassThru(FALSE);
-    reg.SetLink(this, nAddress, nModbusAddr);
-    SetModbusTimeouts(reg);
-    return AdapterInfoSteps(reg, deviceID, sensorID, firmware, firmwareMajor, nModbusAddr, pProgress);
+    return RunAdapterOperation(0, nAddress, nModbusAddr, FALSE, pProgress, [&](CAx485Modbus& reg, BOOL) {
+        return AdapterInfoSteps(reg, deviceID, sensorID, firmware, firmwareMajor, nModbusAddr, pProgress);
+    });
 }
 
 BOOL CCommOrra::AdapterInfoSteps(CAx485Modbus& reg, DWORD& deviceID, DWORD& sensorID, DWORD& firmware,
@@ -175,29 +214,29 @@ BOOL CCommOrra::AdapterInfoSteps(CAx485Modbus& reg, DWORD& deviceID, DWORD& sens
     return TRUE;
 }
 
-// ---------------------------------------------------------------- address and gain
+// ---------------------------------------------------------------- address, sensor ID and gain
 
 BOOL CCommOrra::WrAdapterModbusAddr(int nNewAddr, int nAddress, int nModbusAddr, CProgressDisplay* pProgress)
 {
-    const int route = ChooseRS485Route();
-    if (route < 0)
-        return FALSE;
-    auto write = [&](CAx485Modbus& reg, const char* failFormat) {
-        return RunModbusStep(pProgress, "Writing Modbus address...", "Write Modbus address...", failFormat,
-                             [&] { return reg.WrModbusAddr(nNewAddr); });
-    };
-    CAx485Modbus reg;
-    if (route == 0) {
-        reg.SetPassThru(FALSE);
-        reg.SetLink(this, nAddress, nModbusAddr);
-        SetModbusTimeouts(reg);
-        return write(reg, "Fail writing Modbus address - Ecode = %d - '%s'");
-    }
-    return RunRS485Session(nAddress, kSessionBaudCode, FALSE, pProgress, [&] {
-        reg.SetLink(this, nAddress, nModbusAddr);
-        SetModbusTimeouts(reg);
-        return write(reg, "Fail setting Z-Node FR/Ax-RS485 Modbus address - Ecode = %d - '%s'");
-    });
+    return RunAdapterOperation(ChooseRS485Route(), nAddress, nModbusAddr, FALSE, pProgress,
+                               [&](CAx485Modbus& reg, BOOL bViaPelk) {
+                                   const char* failFormat =
+                                       bViaPelk ? "Fail setting Z-Node FR/Ax-RS485 Modbus address - Ecode = %d - '%s'"
+                                                : "Fail writing Modbus address - Ecode = %d - '%s'";
+                                   return RunModbusStep(pProgress, "Writing Modbus address...",
+                                                        "Write Modbus address...", failFormat,
+                                                        [&] { return reg.WrModbusAddr(nNewAddr); });
+                               });
+}
+
+BOOL CCommOrra::WrAdapterSensorID(DWORD sensorID, int nAddress, int nModbusAddr, CProgressDisplay* pProgress)
+{
+    return RunAdapterOperation(ChooseRS485Route(), nAddress, nModbusAddr, FALSE, pProgress,
+                               [&](CAx485Modbus& reg, BOOL) {
+                                   return RunModbusStep(pProgress, "Writing sensor ID...", "Write sensor ID...",
+                                                        "Fail writing sensor ID - Ecode = %d - '%s'",
+                                                        [&] { return reg.WrSensorID(sensorID); });
+                               });
 }
 
 BOOL CCommOrra::RdAdapterGain(int& nGainCode, int nAddress, int nModbusAddr, CProgressDisplay* pProgress)
@@ -207,24 +246,28 @@ BOOL CCommOrra::RdAdapterGain(int& nGainCode, int nAddress, int nModbusAddr, CPr
         return FALSE;
     m_lastModbusReq[0] = 0;
     m_lastModbusResp[0] = 0;
-    CAx485Modbus reg;
-    auto read = [&] {
-        const BOOL bRead = RunModbusStep(pProgress, "Reading gain...", nullptr,
-                                         "Fail reading Ax-RS485 gain - Ecode = %d - %s",
-                                         [&] { return reg.RdGain(nGainCode); });
-        std::memcpy(m_lastModbusReq, reg.m_lastReq, sizeof m_lastModbusReq);
-        std::memcpy(m_lastModbusResp, reg.m_lastResp, sizeof m_lastModbusResp);
-        return bRead;
-    };
-    if (route == 0) {
-        reg.SetPassThru(FALSE);
-        reg.SetLink(this, nAddress, nModbusAddr);
-        SetModbusTimeouts(reg);
-        return read();
-    }
-    return RunRS485Session(nAddress, kSessionBaudCode, TRUE, pProgress, [&] {
-        reg.SetLink(this, nAddress, nModbusAddr);
-        SetModbusTimeouts(reg);
-        return read();
+    return RunAdapterOperation(route, nAddress, nModbusAddr, TRUE, pProgress, [&](CAx485Modbus& reg, BOOL) {
+        return RunKeptRead(reg, pProgress, "Reading gain...", nullptr, "Fail reading Ax-RS485 gain - Ecode = %d - %s",
+                           FALSE, [&] { return reg.RdGain(nGainCode); });
     });
+}
+
+BOOL CCommOrra::WrAdapterGain(int nGainCode, int nAddress, int nModbusAddr, CProgressDisplay* pProgress)
+{
+    return RunAdapterOperation(ChooseRS485Route(), nAddress, nModbusAddr, FALSE, pProgress,
+                               [&](CAx485Modbus& reg, BOOL) {
+                                   return RunModbusStep(pProgress, "Writing gain...", nullptr,
+                                                        "Fail writing gain - Ecode = %d - %s",
+                                                        [&] { return reg.WrGain(nGainCode); });
+                               });
+}
+
+BOOL CCommOrra::SetAdapterGain(int nGainCode, int nAddress, int nModbusAddr, CProgressDisplay* pProgress)
+{
+    return RunAdapterOperation(ChooseRS485Route(), nAddress, nModbusAddr, FALSE, pProgress,
+                               [&](CAx485Modbus& reg, BOOL) {
+                                   return RunModbusStep(pProgress, "Writing gain...", "Write gain...",
+                                                        "Fail setting gain - Ecode = %d - '%s'",
+                                                        [&] { return reg.WrGain(nGainCode); });
+                               });
 }

@@ -3,25 +3,17 @@
 // the computer's own port: the route choice, the logger port saved,
 // switched and restored, cancels, and the register reads and their errors.
 
-#include "comm/CAx485Modbus.h"
-#include "comm/CCommConnection.h"
-#include "comm/CCommOption.h"
-#include "comm/CCommOrra.h"
-#include "comm/CommChain.h"
-#include "tests/comm/KorvaneTestRig.h"
-#include "tests/sim/ModbusSlaveProcess.h"
+#include "tests/comm/AdapterTestRig.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <memory>
 #include <string>
 #include <vector>
 
 namespace {
 
-constexpr int kComNumber = 64;
-constexpr int kSlave = 17;
+constexpr int kSlave = CAdapterRig::Slave;
 
 // Registers 0x1000..0x100A of an adapter: address, sensor ID, gain, device
 // ID and firmware.
@@ -31,49 +23,7 @@ std::vector<std::string> AdapterRegisters(const std::string& deviceHigh, const s
     return {"--start", "0x1000", "17", "0x0001", "0xE240", "0", "0", "0", gain, deviceHigh, deviceLow, "0", "310"};
 }
 
-class AdapterSessionTest : public ::testing::Test {
-protected:
-    void StartSlave(const std::vector<std::string>& registers)
-    {
-        std::string error;
-        ASSERT_TRUE(m_pair.Start(error)) << error;
-        std::vector<std::string> args{m_pair.EndB(), std::to_string(kSlave), "19200"};
-        args.insert(args.end(), registers.begin(), registers.end());
-        ASSERT_TRUE(m_slave.Start(args, error)) << error;
-    }
-
-    void OpenLink(const std::string& path, int nFirstHop)
-    {
-        m_port = std::make_unique<CScopedComPort>(kComNumber, path);
-        CCommPortInfo info;
-        info.SetPortIndex(kComNumber - 1);
-        info.SetBaudRate(19200);
-        ASSERT_TRUE(OpenCommLink(&m_comm, &m_chain, info, nullptr));
-        // The link was opened as a direct one; the operations only look at
-        // the type of the chain's first hop.
-        if (m_chain.GetConnectionCount() == 0)
-            m_chain.AddConnection(new CCommConnection(nFirstHop));
-        else
-            m_chain.GetConnection(0)->SetTypeId(nFirstHop);
-    }
-
-    void StartLogger(std::vector<std::string> extra = {})
-    {
-        std::string error;
-        std::vector<std::string> args{"--latency", "1", "--device", "addr=1", "--rs485", m_pair.EndA()};
-        args.insert(args.end(), extra.begin(), extra.end());
-        ASSERT_TRUE(m_sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/prog_sim.py", args, error)) << error;
-        OpenLink(m_sim.PtyPath(), CONN_RADIO);
-    }
-
-    CKorvaneTestShell m_shell;
-    CPtyPair m_pair;
-    CModbusSlaveProcess m_slave;
-    CSimProcess m_sim;
-    std::unique_ptr<CScopedComPort> m_port;
-    CCommOption m_chain;
-    CCommOrra m_comm;
-};
+class AdapterSessionTest : public CAdapterRig {};
 
 TEST_F(AdapterSessionTest, AdapterInfoThroughTheLoggerRestoresItsPort)
 {
