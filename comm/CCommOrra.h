@@ -15,6 +15,8 @@
 
 struct CLoggerLogLayout;
 class CAx485Modbus;
+struct CPT500Config;
+class CStageMaxModbus;
 class CProgressDisplay;
 class CSatelliteMailbox;
 
@@ -217,6 +219,55 @@ public:
     BOOL SetWXTPTUSettings(const CPelkChannelCfg& cfg, int nAddress);
     BOOL SetWXTPrecipSettings(const CPelkChannelCfg& cfg, int nAddress);
     BOOL SetWXTSupervisorSettings(const CPelkChannelCfg& cfg, int nAddress);
+    // ==== StageMax, DO-500, W850 and R7 on the logger's RS-485 port or the
+    // computer's own port. Every member returns nonzero on success.
+    // StageMax level sensor: always through the logger, in an RS-485 session
+    // at 9600 baud. The device ID and firmware are major x 65536 + minor; an
+    // address the sensor reports (not 0) becomes the caller's.
+    BOOL RdStageMaxInfo(DWORD& deviceID, DWORD& firmware, DWORD& serialNo, int nAddress, int& nSensorAddr,
+                        CProgressDisplay* pProgress);
+    BOOL RdStageMaxConfig(float& fOffset, float& fScale, float& fMinPressure, float& fMaxPressure, int nAddress,
+                          int nSensorAddr, CProgressDisplay* pProgress);
+    BOOL RdStageMaxReadings(float& fPressure, float& fTemperature, int nAddress, int nSensorAddr,
+                            CProgressDisplay* pProgress);
+    // 0 zeroes the pressure; any other value becomes the sensor's reading.
+    BOOL ZeroStageMaxPressure(float fPressure, int nAddress, int nSensorAddr, CProgressDisplay* pProgress);
+    BOOL SetStageMaxAddr(int nNewAddr, int nAddress, int nSensorAddr, CProgressDisplay* pProgress);
+    // DO-500 pressure transducer through logger command 192. The logger
+    // address comes before the transducer's here, and the transducer's is
+    // passed by pointer, so that a call meant for
+    // CCommKorvane::SetPT500Addr(new, current, logger) cannot compile into
+    // this one; that form is hidden on this class.
+    BOOL SetPT500Addr(int nNewAddress, int nAddress, const int* pnCurrentAddress);
+    // The values read so far stay in the record when a later read fails.
+    BOOL RdPT500Config(CPT500Config& config, int nAddress);
+    // W850 wave sensor: the route chosen by the chain's first hop.
+    BOOL WrW850SampFreq(int nFreqCode, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
+    BOOL WrW850SampFreqViaPelk(int nFreqCode, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
+    BOOL WrW850SampFreqDirect(int nFreqCode, int nAddress, int nModbusAddr, CProgressDisplay* pProgress);
+    // The sampling frequency is read only from a W850's device ID.
+    BOOL RdW850Info(DWORD& deviceID, WORD& freqCode, DWORD& firmware, DWORD& firmwareMajor, int nAddress,
+                    int& nModbusAddr, CProgressDisplay* pProgress);
+    BOOL RdW850InfoViaPelk(DWORD& deviceID, WORD& freqCode, DWORD& firmware, DWORD& firmwareMajor, int nAddress,
+                           int& nModbusAddr, CProgressDisplay* pProgress);
+    BOOL RdW850InfoDirect(DWORD& deviceID, WORD& freqCode, DWORD& firmware, DWORD& firmwareMajor, int nAddress,
+                          int& nModbusAddr, CProgressDisplay* pProgress);
+    // R7 remote terminal unit: on the computer's own port only.
+    BOOL RdR7ModbusAddr(DWORD& deviceID, DWORD& baseFirmware, DWORD& rtuFirmware, WORD& hardwareRev,
+                        int& nModbusAddr, CProgressDisplay* pProgress);
+    BOOL WrR7ModbusAddr(int nAddress, int nModbusAddr, int nNewAddr, CProgressDisplay* pProgress);
+
+private:
+    BOOL RunStageMaxSession(int nAddress, int nSensorAddr, CProgressDisplay* pProgress,
+                            const std::function<BOOL(CStageMaxModbus&)>& steps);
+    BOOL W850InfoSteps(CAx485Modbus& reg, BOOL bViaPelk, DWORD& deviceID, WORD& freqCode, DWORD& firmware,
+                       DWORD& firmwareMajor, int& nModbusAddr, CProgressDisplay* pProgress);
+    BOOL W850FreqStep(CAx485Modbus& reg, int nFreqCode, CProgressDisplay* pProgress);
+    // RunModbusStep with the StageMax error texts.
+    BOOL StageMaxStep(CProgressDisplay* pProgress, LPCTSTR progressText, LPCTSTR logText, const char* failFormat,
+                      const std::function<int()>& request);
+
+public:
     // ==== end of the logger programming block
 
 private:
