@@ -212,6 +212,17 @@ const char* CCommSonde::getLine(DWORD nTimeoutMs, BOOL bCheckCancel)
     return line;
 }
 
+const BYTE* CCommSonde::getBytesNoWait(int nCount)
+{
+    BYTE byte = 0;
+    if (m_lineEndPartner != 0 && TakeByteNoWait(byte) >= 0) {
+        if (byte != m_lineEndPartner)
+            SetHeldByte(byte);
+        m_lineEndPartner = 0;
+    }
+    return CCommKorvane::getBytesNoWait(nCount);
+}
+
 BOOL CCommSonde::WaitForString(LPCTSTR text, DWORD nTimeoutMs)
 {
     const size_t nLength = text != nullptr ? std::strlen(text) : 0;
@@ -392,20 +403,6 @@ BOOL CCommSonde::RunCmdLineDialogue(BOOL bExitDialogue, BOOL bTypeMenu)
 }
 
 // ---------------------------------------------------------------- the menu-driven operations
-
-BOOL CCommSonde::UploadUnattendedFile(LPCTSTR /*savePath*/, CTime& /*from*/, CTime& /*to*/)
-{
-    Debug().DiagLine("CCommSonde::UploadUnattendedFile() - the menu upload is not available on this link.");
-    Debug().StatusText("Sonde menu upload not available.");
-    return FALSE;
-}
-
-BOOL CCommSonde::RdLogStatus(SSondeLogStatus& /*status*/)
-{
-    Debug().DiagLine("CCommSonde::RdLogStatus() - the menu log status is not available on this link.");
-    Debug().StatusText("Sonde menu log status not available.");
-    return FALSE;
-}
 
 BOOL CCommSonde::RdParmList(CString& reply)
 {

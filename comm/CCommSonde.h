@@ -96,6 +96,8 @@ public:
     // The base's reader, except that a time-out after nothing but a
     // swallowed line-end partner is no (empty) partial line.
     const char* getLine(DWORD nTimeoutMs, BOOL bCheckCancel) override;
+    // Counted bytes; a line-end partner still due is dropped first.
+    const BYTE* getBytesNoWait(int nCount) override;
 
     // ---- the operations each sonde link supplies
     // From wherever the sonde is to its command line; TRUE when reached.
@@ -117,6 +119,64 @@ public:
     // ESC, or "0" and CR when the settings say so.
     void SendEscape();
 
+    // ---- the menus
+    // Where the sonde is.
+    enum ESondeState : int {
+        STATE_UNKNOWN = 0,
+        STATE_CMDLINE = 1,
+        STATE_MENU = 2,
+        STATE_MAIN = 3,
+        STATE_RUN = 4,
+        STATE_CAL = 5,
+        STATE_FILE = 6,
+        STATE_STATUS = 7,
+        STATE_SYSTEM = 8,
+        STATE_REPORT = 9,
+        STATE_SENSOR = 10,
+        STATE_ADVANCED = 11,
+        STATE_DISCRETE = 12,
+        STATE_LOGGING = 13,
+        STATE_UNATTENDED = 14,
+        STATE_TIME_WINDOW = 15,
+        STATE_FILE_TYPE = 16,
+        STATE_UPLOAD = 17,
+        STATE_DATE_TIME = 18,
+        STATE_DIRECTORY = 19,
+        STATE_FILE_DETAILS = 20,
+        NUM_STATES = 21,
+    };
+    static LPCTSTR GetStateName(int nState);
+    // The state whose menu title the text is (leading dashes skipped, up
+    // to the next dash); STATE_UNKNOWN when none is.
+    static int LookupTitle(LPCTSTR line);
+    // The state of a screen's first line: the upload listing, a titled
+    // menu, or another screen.
+    static int ClassifyScreenLine(LPCTSTR line);
+
+    int DetectSondeState();
+    BOOL EnterMenu();
+    BOOL GotoMainMenu();
+    // Presses the keys one after another; the state of the last screen, 0
+    // on failure. Without bWait the last screen is left after its first line.
+    int SendMenuKeys(LPCTSTR keys, BOOL bWait);
+    // 1 the unattended setup screen (not logging), 2 the logging screen, 0
+    // failure.
+    int GotoUnattendedMenu();
+    // Leaves the sonde in the upload menu with the directory read.
+    BOOL RmGotoUploadMenu(CSondeFilePtrArray& files);
+    // Leaves the sonde in the directory listing with the directory read.
+    BOOL rdDirectory(CSondeFilePtrArray& files);
+    // The listing on the screen, after its first line.
+    BOOL ParseDirectory(CSondeFilePtrArray& files);
+    // One file line of the listing (the text after "n-") in the long form:
+    // name, size, first and last date and time, interval or "Discrete".
+    BOOL ParseLongFileLine(LPCTSTR text, CSondeFile& file);
+    BOOL ParseShortFileLine(LPCTSTR text, CSondeFile& file);
+    BOOL UploadFile(const CSondeFile& file, LPCTSTR savePath, const CTime& from);
+    // The sonde terminal's actions.
+    BOOL GotoMainMenuFromAny();
+    BOOL GotoDiscreteSample();
+
     int IsFourDigitYear() const { return m_bFourDigitYear; }
     void SetFourDigitYear(int bFourDigits) { m_bFourDigitYear = bFourDigits; }
     // A year as the sonde wrote it: two digits are 1972..2071.
@@ -132,7 +192,24 @@ protected:
     // Writes the echo line to the diagnostic output and empties it.
     void FlushEcho();
 
+    // A line read within the time-out with every control character
+    // removed; FALSE on a time-out or a cancel.
+    BOOL ReadCleanLine(CString& line, DWORD nTimeoutMs);
+    DWORD ScreenTimeoutMs() const;
+
 private:
+    // Where a directory walk starts: STATE_MAIN, STATE_FILE, STATE_UPLOAD,
+    // STATE_MENU, or STATE_UNKNOWN to give up.
+    int FindDirectoryPosition(LPCTSTR routine, BOOL bStopOnCancel);
+    int MapPosition(int nState, LPCTSTR routine);
+    BOOL ReadFileDetails(CSondeFilePtrArray& files);
+    BOOL ReadOneFileDetails(CSondeFile& file, int nIndex);
+    // "%d/%d/%d" month/day/year and "%d:%d:%d"; the year rules applied.
+    BOOL ParseMenuDate(LPCTSTR text, int& nYear, int& nMonth, int& nDay, BOOL bSetYearFlag);
+    static BOOL ParseMenuTime(LPCTSTR text, int& nHour, int& nMinute, int& nSecond);
+    BOOL ReadLogInterval(SSondeLogStatus& status);
+    BOOL ReadSondeClock(SSondeLogStatus& status);
+
     enum class EPromptState { Unknown, CommandLine, Busy, Menu, ExitQuestion };
     // Reads lines until one tells where the sonde is.
     EPromptState ReadPromptState(BOOL bExitDialogue, const CString& cmdMark, BOOL& bCancelled, BOOL& bDone);

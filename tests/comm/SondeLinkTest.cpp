@@ -1,7 +1,7 @@
 // The sonde link base on one end of a pty pair, the test playing the sonde
 // on the other: line ends in every pairing, the prompt wait, the echo of
-// received text to the diagnostic output, a cancel, and the base's own
-// operations that this link does not supply.
+// received text to the diagnostic output, a cancel, and the menu operations
+// of a sonde that does not answer.
 
 #include "comm/CCommSonde.h"
 #include "tests/comm/KorvaneTestRig.h"
@@ -125,16 +125,19 @@ TEST_F(SondeLinkTest, CancelEndsThePromptWait)
     EXPECT_TRUE(m_progress.cancelled);
 }
 
-TEST_F(SondeLinkTest, MenuOperationsOfTheBaseRefuseLoudly)
+TEST_F(SondeLinkTest, SilentSondeFailsTheMenuOperationsWithTheirReasons)
 {
+    const int timing[] = {4, 20, 5, 200, 1, 50};
+    m_sonde.SetCommTiming(timing, 6);
     CTime from(2024, 3, 1, 0, 0, 0);
     CTime to(2024, 3, 2, 0, 0, 0);
     EXPECT_FALSE(m_sonde.UploadUnattendedFile("unused.pc6", from, to));
+    EXPECT_TRUE(m_shell.StatusHas("Comm timeout."));
+    EXPECT_TRUE(m_shell.StatusHas("Can't goto upload menu."));
+    EXPECT_EQ(CTime(2024, 3, 1, 0, 0, 0), from);
     SSondeLogStatus status;
     EXPECT_FALSE(m_sonde.RdLogStatus(status));
-    EXPECT_TRUE(m_shell.DiagHas("CCommSonde::UploadUnattendedFile()"));
-    EXPECT_TRUE(m_shell.DiagHas("CCommSonde::RdLogStatus()"));
-    EXPECT_EQ(CTime(2024, 3, 1, 0, 0, 0), from);
+    EXPECT_EQ(std::vector<std::string>{"Unable to enter sonde log menu."}, m_shell.boxes);
 }
 
 TEST(SondeYears, TwoDigitYearsAreCenturyWindowed)

@@ -15,9 +15,19 @@ the sonde answers and follows with the prompt "# ".
 CAN bytes (0x18) at the command line are counted, not echoed.
 
 Menus: a screen starts with ESC "[2J" ESC "[1;1H" and its title bar, and ends
-with "Select option (0 for previous menu): ". ESC climbs one level; at the
-main menu it asks "Exit menu (Y/N)? ", and "Y" returns to the command line,
-which announces itself with a "Type MENU" line before the prompt.
+with "Select option (0 for previous menu): ". A digit or letter key opens the
+item, ESC or "0" climbs one level, CR answers with a line end and redraws.
+At the main menu ESC asks "Exit menu (Y/N)? ", and "Y" returns to the command
+line, which announces itself with a "Type MENU" line before the prompt.
+  Main: 1 Run setup (2: Logging or Unattended setup, "Interval=" line),
+        3 File (1: directory listing, 2: upload listing; both without a
+        title bar, their first line "  File ..."), 5 System setup (1, 1:
+        "Date & time setup" with the date format, "Date=" and "Time=").
+  A file key in the upload listing opens "Time window": 2 and 3 ask
+  " date:" and " time:" for the window start, 1 opens "File type", whose 1
+  starts the transfer ("...receiving procedure...", then gkermit) and
+  returns to the upload listing. With --short-dir the listings show name and
+  size only and a file key opens its "File details" screen.
 
 Options:
   --row "NUM|BEGIN_DATE|BEGIN_TIME|END_DATE|END_TIME|MINUTES|DESCRIPTION"
@@ -30,9 +40,14 @@ Options:
   --upload-file PATH   the file that gkermit sends
   --start-menu PATH    start inside the menus, e.g. "Main/Run setup/Logging"
   --no-echo-for WORD   commands starting with WORD are not echoed
+  --menu-logging 0|1   the Run setup item 2 opens "Logging" (1) or
+                       "Unattended setup" (0)
+  --menu-interval, --menu-date, --menu-time, --menu-date-format
+                       what the logging and date screens show
+  --short-dir          listings of name and size only
 
 Events: "CMD <command>", "UPLOADWIN <args>", "KERMIT END <code>", "CAN",
-"MENU <title>", "EXIT MENU".
+"MENU <screen>", "EXIT MENU", "WINDOW DATE|TIME <typed>", "MENU UPLOAD".
 Written from the protocol description only; it shares no code with the
 program.
 """
@@ -49,18 +64,6 @@ import tty
 
 ESC = b"\x1b"
 CAN = 0x18
-
-MENU_TREE = {
-    "Main": ["Run setup", "Calibrate", "File", "Status", "System setup"],
-    "Run setup": ["Discrete sample", "Logging"],
-    "Logging": [],
-    "Discrete sample": [],
-    "Calibrate": [],
-    "File": [],
-    "Status": [],
-    "System setup": [],
-}
-
 
 def kermit_packet(kind, seq, data):
     body = bytes([32 + len(data) + 3, 32 + seq % 64]) + kind.encode() + data
@@ -82,6 +85,8 @@ class Sonde:
             self.status[key] = values.split(";")
         self.menu = []
         self.exit_question = False
+        self.input = None
+        self.typed = b""
         if args.start_menu:
             self.menu = args.start_menu.split("/")
 
@@ -91,16 +96,106 @@ class Sonde:
         os.write(self.master, data)
 
     # ---------------------------------------------------------- menus
+    def rows(self):
+        for row in self.args.row:
+            yield row.split("|")
+
+    def listing_lines(self):
+        lines = []
+        for index, (num, bdate, btime, edate, etime, minutes, desc) in enumerate(self.rows()):
+            key = str(index + 1) if index < 9 else chr(ord("A") + index - 9)
+            if self.args.short_dir:
+                lines.append("%s-%-12s %6d" % (key, desc, 1000 + index))
+                continue
+            minutes = int(minutes)
+            interval = "Discrete" if minutes == 0 else "%02d:%02d:00" % (minutes // 60, minutes % 60)
+            if bdate.startswith("--"):
+                span = "--/--/-- --:--:--  --/--/-- --:--:--"
+            else:
+                span = "%s %s:00  %s %s:00" % (bdate, btime, edate, etime)
+            lines.append("%s-%-12s %6d  %s  %s" % (key, desc, 1000 + index, span, interval))
+        return lines
+
+    def screen(self, name):
+        """Title (None: no title bar) and item lines of a screen."""
+        if name == "Main":
+            return name, ["1-Run", "2-Calibrate", "3-File", "4-Status", "5-System"]
+        if name == "Run setup":
+            return name, ["1-Discrete sample", "2-Unattended sample"]
+        if name in ("Logging", "Unattended setup"):
+            return name, ["1-Interval=%s" % self.args.menu_interval, "2-Start logging"]
+        if name == "File":
+            return name, ["1-Directory", "2-Upload"]
+        if name in ("<dir>", "<upload>"):
+            return None, ["  File          Size  First sample       Last sample        Interval"] + \
+                self.listing_lines()
+        if name == "Time window":
+            return name, ["1-Proceed", "2-Begin date", "3-Begin time"]
+        if name == "File type":
+            return name, ["1-PC6000"]
+        if name == "System setup":
+            return name, ["1-Date & time"]
+        if name == "Date & time":
+            return name, ["1-Date & time setup"]
+        if name == "Date & time setup":
+            return name, ["1-%s" % self.args.menu_date_format, "2-( )d/m/y",
+                          "3-Date=%s" % self.args.menu_date, "4-Time=%s" % self.args.menu_time]
+        if name.startswith("File details"):
+            index = int(name.split()[-1])
+            num, bdate, btime, edate, etime, minutes, desc = list(self.rows())[index]
+            minutes = int(minutes)
+            interval = "Discrete" if minutes == 0 else "%02d:%02d:00" % (minutes // 60, minutes % 60)
+            if bdate.startswith("--"):
+                return "File details", ["5-First: --/--/--", "6-First: --:--:--", "7-Last : --/--/--",
+                                        "8-Last : --:--:--", "9-Interval: %s" % interval]
+            return "File details", ["5-First: %s" % bdate, "6-First: %s:00" % btime, "7-Last : %s" % edate,
+                                    "8-Last : %s:00" % etime, "9-Interval: %s" % interval]
+        return name, []
+
+    def children(self, name):
+        if name == "Main":
+            return {"1": "Run setup", "3": "File", "5": "System setup"}
+        if name == "Run setup":
+            return {"1": "Discrete sample", "2": "Logging" if self.args.menu_logging else "Unattended setup"}
+        if name == "File":
+            return {"1": "<dir>", "2": "<upload>"}
+        if name == "System setup":
+            return {"1": "Date & time"}
+        if name == "Date & time":
+            return {"1": "Date & time setup"}
+        if name == "Time window":
+            return {"1": "File type"}
+        rows = len(list(self.rows()))
+        keys = [str(i + 1) if i < 9 else chr(ord("A") + i - 9) for i in range(rows)]
+        if name == "<upload>":
+            return {key: "Time window" for key in keys}
+        if name == "<dir>" and self.args.short_dir:
+            return {key: "File details %d" % i for i, key in enumerate(keys)}
+        return {}
+
     def draw_menu(self):
-        title = self.menu[-1]
-        self.log("MENU %s" % title)
-        text = ESC + b"[2J" + ESC + b"[1;1H" + ("-" * 12 + title + "-" * 12).encode() + b"\r\n"
-        for index, item in enumerate(MENU_TREE.get(title, []), start=1):
-            text += ("%d-%s\r\n" % (index, item)).encode()
+        name = self.menu[-1]
+        title, items = self.screen(name)
+        self.log("MENU %s" % name)
+        text = ESC + b"[2J" + ESC + b"[1;1H"
+        if title is not None:
+            text += ("-" * 12 + title + "-" * 12 + "\r\n").encode()
+        for item in items:
+            text += (item + "\r\n").encode()
         text += b"\r\nSelect option (0 for previous menu): "
         self.send(text)
 
     def menu_byte(self, byte):
+        if self.input is not None:
+            if byte == 0x0D:
+                self.log("WINDOW %s %s" % (self.input, self.typed.decode("ascii", "replace")))
+                self.input = None
+                self.typed = b""
+                self.draw_menu()
+            else:
+                self.typed += bytes([byte])
+                self.send(bytes([byte]))
+            return
         if self.exit_question:
             if byte in b"Yy":
                 self.exit_question = False
@@ -120,11 +215,26 @@ class Sonde:
                 self.send("\r\nExit menu (Y/N)? ")
             return
         if byte == 0x0D:
+            self.send("\r\n")
             self.draw_menu()
             return
-        items = MENU_TREE.get(self.menu[-1], [])
-        if ord("1") <= byte < ord("1") + len(items):
-            self.menu.append(items[byte - ord("1")])
+        name = self.menu[-1]
+        key = chr(byte)
+        if name == "Time window" and key in "23":
+            self.input = "DATE" if key == "2" else "TIME"
+            self.send("\r\nEnter begin %s:" % ("date" if key == "2" else "time"))
+            return
+        if name == "File type" and key == "1":
+            self.log("MENU UPLOAD")
+            self.send("\r\nSwitch to local Kermit and start the receiving procedure...\r\n")
+            self.relay_gkermit()
+            while self.menu[-1] != "<upload>":
+                self.menu.pop()
+            self.draw_menu()
+            return
+        target = self.children(name).get(key)
+        if target is not None:
+            self.menu.append(target)
             self.draw_menu()
 
     # ---------------------------------------------------------- command line
@@ -141,6 +251,8 @@ class Sonde:
             self.line = b""
             self.send("\r\n")
             self.command(command)
+            return
+        if byte == 0x0A:
             return
         if byte < 0x20 or byte >= 0x7F:
             return
@@ -244,6 +356,12 @@ def main():
     parser.add_argument("--upload-file", default="")
     parser.add_argument("--start-menu", default="")
     parser.add_argument("--no-echo-for", default="")
+    parser.add_argument("--menu-logging", type=int, default=1)
+    parser.add_argument("--menu-interval", default="00:15:00")
+    parser.add_argument("--menu-date", default="03/22/24")
+    parser.add_argument("--menu-time", default="10:15:30")
+    parser.add_argument("--menu-date-format", default="(*)m/d/y")
+    parser.add_argument("--short-dir", action="store_true")
     args = parser.parse_args()
     signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
     events = open(args.events, "a", buffering=1) if args.events else None
