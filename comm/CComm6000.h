@@ -11,13 +11,6 @@
 class CComm6000 : public CCommSonde {
     DECLARE_DYNAMIC(CComm6000)
 public:
-    // Acquisition result codes of an upload that brought nothing.
-    enum EAcquireResult : int {
-        ACQUIRE_NO_NEW_DATA = 5,
-        ACQUIRE_NO_UNATTENDED_FILE = 6,
-        ACQUIRE_EMPTY_UNATTENDED_FILE = 8,
-    };
-
     static constexpr DWORD CmdLineTimeoutMs = 1100;
     static constexpr DWORD UploadReplyTimeoutMs = 15000;
     static constexpr int UploadReplyLines = 4;

@@ -78,6 +78,12 @@ public:
     // The string-table text that marks the command line in the plain form
     // of the return dialogue.
     static constexpr UINT IDS_SONDE_CMDLINE_MARK = 62499;
+    // Acquisition result codes of an upload that brought nothing.
+    enum EAcquireResult : int {
+        ACQUIRE_NO_NEW_DATA = 5,
+        ACQUIRE_NO_UNATTENDED_FILE = 6,
+        ACQUIRE_EMPTY_UNATTENDED_FILE = 8,
+    };
 
     explicit CCommSonde(void* pOwner = nullptr);
     ~CCommSonde() override;

@@ -714,17 +714,17 @@ BOOL CCommSonde::UploadUnattendedFile(LPCTSTR savePath, CTime& from, CTime& to)
     const CSondeFile* pFile = files.FindLastUnattended();
     if (pFile == nullptr) {
         Debug().StatusText("No sonde unattended file.");
-        settings.SetAcquireResult(6);
+        settings.SetAcquireResult(ACQUIRE_NO_UNATTENDED_FILE);
         return FALSE;
     }
     if (pFile->m_empty != 0) {
         Debug().StatusText("Empty sonde unattended file.");
-        settings.SetAcquireResult(8);
+        settings.SetAcquireResult(ACQUIRE_EMPTY_UNATTENDED_FILE);
         return FALSE;
     }
     if (from > pFile->m_last) {
         Debug().StatusText("No new data.");
-        settings.SetAcquireResult(5);
+        settings.SetAcquireResult(ACQUIRE_NO_NEW_DATA);
         return FALSE;
     }
     if (from < pFile->m_first)

@@ -22,7 +22,7 @@ using namespace xfertest;
 
 namespace {
 
-constexpr int kComNumber = 64;
+constexpr int kComNumber = 67;
 constexpr int kEventWaitMs = 5000;
 
 TEST(SondeTimeCount, SecondsSinceMarch1984InLocalTime)

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kComNumber = 65;
+constexpr int kComNumber = 68;
 constexpr DWORD kLineMs = 300;
 
 class SondeLinkTest : public ::testing::Test {

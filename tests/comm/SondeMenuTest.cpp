@@ -20,7 +20,7 @@ using namespace xfertest;
 
 namespace {
 
-constexpr int kComNumber = 66;
+constexpr int kComNumber = 69;
 
 const std::string kLogRow = "1|03/01/24|08:00|03/05/24|16:30|15|SITE.DAT";
 const std::string kGrabRow = "2|03/06/24|09:00|03/06/24|09:10|0|GRAB.DAT";
