@@ -11,8 +11,8 @@
 
 namespace {
 
-// The adapter needs a pause between two calibration reads that went
-// through the logger, or it drops the second request.
+// Pause between the mV and the concentration read of a calibration point
+// on the logger route, where the session as a whole is also paced.
 constexpr DWORD kCalReadPauseMs = 500;
 constexpr std::array<char, 3> kCoefNames = {'a', 'b', 'c'};
 
