@@ -36,6 +36,11 @@ constexpr int kFreeMenuRounds = 32;
 // prompt, so that a chattering line cannot hold the wait open.
 constexpr int kMaxTimerRestarts = 10;
 constexpr DWORD kPollSliceMs = 100;
+// The modem's escape: "+" three times with these gaps (each string also
+// waits 200 ms before it goes), then the guard time before the hang-up.
+constexpr DWORD kEscapePlusGapMs = 500;
+constexpr DWORD kAfterEscapeMs = 3550;
+constexpr DWORD kModemAnswerMs = 5000;
 
 constexpr LPCTSTR kBusyText = "is busy";
 constexpr LPCTSTR kPreviousMenuText = "previous menu";
@@ -130,6 +135,27 @@ void CCommSonde::LoadCommTiming()
 {
     CCommKorvane::LoadCommTiming();
     LoadCommTimingFor(TimingDevice, 1);
+}
+
+BOOL CCommSonde::Modem_SendHangupString()
+{
+    if (GetModemFieldCount() != NumModemFields)
+        return FALSE;
+    const CString hangup = GetModemField(FIELD_HANGUP);
+    if (hangup.Find("ATH") < 0 && hangup.Find("ath") < 0) {
+        Modem_SendString(hangup);
+        return Modem_WaitOkOrError(kModemAnswerMs);
+    }
+    for (int i = 0; i < 3; ++i) {
+        Modem_SendString("+");
+        ModemPause(kEscapePlusGapMs);
+    }
+    if (Modem_WaitOkOrError(kModemAnswerMs)) {
+        ModemPause(kAfterEscapeMs);
+        // A command line runs only once its carriage return arrives.
+        Modem_SendString("ATH^M");
+    }
+    return Modem_WaitOkOrError(kModemAnswerMs);
 }
 
 int CCommSonde::ReadCharNoWait(BYTE& byte)

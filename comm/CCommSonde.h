@@ -93,6 +93,10 @@ public:
     int ReadChar(BYTE& byte, DWORD nTimeoutMs) override;
     int ClearRxBuffer() override;
     void LoadCommTiming() override;
+    // A hang-up string holding "ATH" goes after a "+++" escape with the
+    // pauses the sonde's modems need; any other is sent as it stands. TRUE
+    // when the modem answered "OK" or "ERROR".
+    BOOL Modem_SendHangupString() override;
     // TRUE when the received history ends with the text (at most 32
     // characters) before the time-out; FALSE on the time-out or a cancel.
     BOOL WaitForString(LPCTSTR text, DWORD nTimeoutMs) override;

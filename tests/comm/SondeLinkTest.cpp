@@ -4,6 +4,7 @@
 // of a sonde that does not answer.
 
 #include "comm/CCommSonde.h"
+#include "core/SleepWithMessages.h"
 #include "tests/comm/KorvaneTestRig.h"
 
 #include <gtest/gtest.h>
@@ -138,6 +139,39 @@ TEST_F(SondeLinkTest, SilentSondeFailsTheMenuOperationsWithTheirReasons)
     SSondeLogStatus status;
     EXPECT_FALSE(m_sonde.RdLogStatus(status));
     EXPECT_EQ(std::vector<std::string>{"Unable to enter sonde log menu."}, m_shell.boxes);
+}
+
+// The sonde's modems need an escape before an "ATH" hang-up string; a
+// string without it goes out as it stands.
+TEST(SondeModemTest, HangupStringWithATHEscapesFirst)
+{
+    CKorvaneTestShell shell;
+    CSimLink link;
+    std::string error;
+    ASSERT_TRUE(link.Start({"--modem", "--guard-ms", std::to_string(CKorvaneTestShell::SimGuardMs), "--connect-ms",
+                            "150"},
+                           error))
+        << error;
+    CCommPortInfo info;
+    link.FillPortInfo(info);
+    CCommSonde sonde;
+    sonde.CopyPortInfo(info);
+    ASSERT_EQ(sonde.Open(), 1);
+    sonde.SetDialTimeout(1500);
+
+    ASSERT_TRUE(sonde.SetModemRow("Plain\tAT^M\tATDT\tATDP\tATS0=2^M\tATZ^M"));
+    EXPECT_TRUE(sonde.Modem_SendHangupString());
+    EXPECT_TRUE(link.sim.HasEvent("AT Z"));
+    EXPECT_FALSE(link.sim.HasEvent("ESCAPE"));
+
+    ASSERT_TRUE(sonde.SetModemRow(CCommModem::HayesRow));
+    ASSERT_EQ(sonde.Modem_Dial("5551234"), CCommModem::DIAL_CONNECT);
+    // The escape needs a guard time of silence before its first "+".
+    SleepWithMessages(3 * CKorvaneTestShell::SimGuardMs);
+    EXPECT_TRUE(sonde.Modem_SendHangupString());
+    EXPECT_TRUE(link.sim.HasEvent("ESCAPE"));
+    EXPECT_TRUE(link.sim.WaitEvent("HANGUP", 2000));
+    sonde.Close();
 }
 
 TEST(SondeYears, TwoDigitYearsAreCenturyWindowed)
