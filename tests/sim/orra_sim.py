@@ -56,9 +56,9 @@ def framed_stream(payload):
 
 
 class OrraDevice(pelk_sim.Device):
-    def __init__(self, sim, spec):
-        super().__init__(sim, spec)
-        fields = dict(item.split("=", 1) for item in spec.split(",") if "=" in item)
+    def __init__(self, sim, option):
+        super().__init__(sim, option)
+        fields = dict(item.split("=", 1) for item in option.split(",") if "=" in item)
         self.recsize = int(fields.get("recsize", "8"))
         self.log = b""
         if "log" in fields:

@@ -117,23 +117,23 @@ class FrameReader:
 class Fault:
     """A change made to the replies of a device: KIND[:ARG][@CMD[/ARG0]][#ADDR][xCOUNT]."""
 
-    def __init__(self, spec):
+    def __init__(self, option):
         self.count = 0
         self.cmd = None
         self.addr = None
-        if "x" in spec:
-            spec, count = spec.rsplit("x", 1)
+        if "x" in option:
+            option, count = option.rsplit("x", 1)
             self.count = int(count)
-        if "#" in spec:
-            spec, addr = spec.split("#", 1)
+        if "#" in option:
+            option, addr = option.split("#", 1)
             self.addr = int(addr)
         self.arg0 = None
-        if "@" in spec:
-            spec, cmd = spec.split("@", 1)
+        if "@" in option:
+            option, cmd = option.split("@", 1)
             cmd, _, arg0 = cmd.partition("/")
             self.cmd = int(cmd)
             self.arg0 = int(arg0) if arg0 else None
-        self.kind, _, arg = spec.partition(":")
+        self.kind, _, arg = option.partition(":")
         self.arg = arg
         self.used = 0
 
@@ -151,9 +151,9 @@ class Device:
     """A Pelk logger or an Orra sensor: answers frames addressed to it and
     relays the rest through its switched port."""
 
-    def __init__(self, sim, spec):
+    def __init__(self, sim, option):
         self.sim = sim
-        fields = dict(item.split("=", 1) for item in spec.split(",") if "=" in item)
+        fields = dict(item.split("=", 1) for item in option.split(",") if "=" in item)
         self.addr = int(fields.get("addr", "1"))
         self.kind = fields.get("kind", "pelk")
         self.device_id = int(fields.get("id", "4660"))
@@ -452,8 +452,8 @@ class HayesModem:
         self.plus_count = 0
         self.dial_token = 0
         self.dials = {}
-        for spec in self.args.dial:
-            number, _, result = spec.partition("=")
+        for option in self.args.dial:
+            number, _, result = option.partition("=")
             result, _, delay = result.partition(":")
             self.dials[number] = (result, float(delay or self.args.connect_ms) / 1000.0)
 
@@ -592,8 +592,8 @@ class CellMenu:
         args = sim.args
         self.mode = args.cell_start  # command, config, phone
         self.windows = []
-        for spec in args.cell_windows.split(","):
-            start, _, stop = spec.partition("-")
+        for option in args.cell_windows.split(","):
+            start, _, stop = option.partition("-")
             self.windows.append([start, stop])
         self.entry = None  # window programming in progress
         self.digits = ""
@@ -672,8 +672,8 @@ class Simulator:
         self.args = args
         self.sched = Scheduler()
         self.events = Events(args.events)
-        self.faults = [Fault(spec) for spec in args.fault]
-        self.devices = [Device(self, spec) for spec in args.device or ["addr=1"]]
+        self.faults = [Fault(option) for option in args.fault]
+        self.devices = [Device(self, option) for option in args.device or ["addr=1"]]
         by_addr = {d.addr: d for d in self.devices}
         self.link_device = self.devices[0]
         for device in self.devices:

@@ -83,9 +83,9 @@ class SerialDevice:
 
 
 class ProgDevice(pelk_sim.Device):
-    def __init__(self, sim, spec):
-        super().__init__(sim, spec)
-        fields = dict(item.split("=", 1) for item in spec.split(",") if "=" in item)
+    def __init__(self, sim, option):
+        super().__init__(sim, option)
+        fields = dict(item.split("=", 1) for item in option.split(",") if "=" in item)
         self.refuse_flag = int(fields.get("refuseflag", "0"))
         self.rd_block = int(fields.get("rdblock", "14"))
         self.rd_total = int(fields["rdtotal"]) if "rdtotal" in fields else None
