@@ -478,8 +478,7 @@ BOOL CCommSonde::ParseLongFileLine(LPCTSTR text, CSondeFile& file)
     if (!parser.SetString(text))
         return FALSE;
     const CParseToken* pToken = parser.GetNextToken();
-    if (pToken != nullptr)
-        file.m_name = pToken->m_szText;
+    file.m_name = pToken != nullptr ? pToken->m_szText : "";
     if (Contains(text, "Discrete")) {
         file.m_first = CTime(0);
         file.m_last = CTime(0);
@@ -488,14 +487,12 @@ BOOL CCommSonde::ParseLongFileLine(LPCTSTR text, CSondeFile& file)
         file.m_discrete = 1;
         return TRUE;
     }
-    if (!ParseShortFileLine(text, file))
+    pToken = parser.GetNextToken();
+    if (file.m_name.IsEmpty() || pToken == nullptr || pToken->m_nKind != TOKEN_INTEGER)
         return FALSE;
+    file.m_size = static_cast<DWORD>(std::strtoul(pToken->m_szText, nullptr, 10));
+    // First date, first time, last date, last time, interval.
     CString tokens[5];
-    // Restart past name and size: first date, first time, last date, last
-    // time, interval.
-    parser.SetString(text);
-    parser.GetNextToken();
-    parser.GetNextToken();
     for (CString& token : tokens) {
         pToken = parser.GetNextToken();
         if (pToken == nullptr)
