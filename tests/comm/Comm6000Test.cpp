@@ -307,6 +307,25 @@ TEST_F(Comm6000Test, ReplyWithoutTheEchoFailsTheCommand)
     EXPECT_TRUE(codes.IsEmpty());
 }
 
+TEST_F(Comm6000Test, CancelEndsTheDialogueWithItsMessage)
+{
+    Open({"--row", kLogRow, "--status", "0=31", "--status", "1=02"});
+    CTestProgress progress;
+    progress.pressWhen = [] { return true; };
+    m_sonde.SetStatusWnd(&progress);
+    CString codes;
+    EXPECT_FALSE(m_sonde.RdParmList(codes));
+    EXPECT_TRUE(m_shell.StatusHas("User cancelled."));
+    // The first command went out; nothing after it.
+    EXPECT_TRUE(m_sim.WaitEvent("CMD status 0", kEventWaitMs));
+    EXPECT_EQ(1, m_sim.CountEvents("CMD status"));
+    CTime from(2024, 3, 2, 0, 0, 0);
+    CTime to(2024, 3, 3, 0, 0, 0);
+    EXPECT_FALSE(m_sonde.UploadUnattendedFile((m_ours + "/cancelled.pc6").c_str(), from, to));
+    EXPECT_FALSE(m_sim.HasEvent("UPLOADWIN"));
+    m_sonde.SetStatusWnd(nullptr);
+}
+
 TEST_F(Comm6000Test, ReturnsToTheCommandLineFromADeepMenu)
 {
     Open({"--row", kLogRow, "--start-menu", "Main/Run setup/Logging"});
