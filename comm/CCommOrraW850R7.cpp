@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kW850BaudCode = 4; // 19200 baud
 constexpr DWORD kW850DeviceID = 0x00100114;
 
 CDebugObj& Debug()
@@ -35,22 +34,14 @@ BOOL CCommOrra::WrW850SampFreq(int nFreqCode, int nAddress, int nModbusAddr, CPr
 
 BOOL CCommOrra::WrW850SampFreqViaPelk(int nFreqCode, int nAddress, int nModbusAddr, CProgressDisplay* pProgress)
 {
-    return RunRS485Session(nAddress, kW850BaudCode, FALSE, pProgress, [&] {
-        CAx485Modbus reg;
-        reg.SetLink(this, nAddress, nModbusAddr);
-        reg.SetPassThru(TRUE);
-        SetModbusTimeouts(reg);
-        return W850FreqStep(reg, nFreqCode, pProgress);
-    });
+    return RunAdapterOperation(1, nAddress, nModbusAddr, FALSE, pProgress,
+                               [&](CAx485Modbus& reg, BOOL) { return W850FreqStep(reg, nFreqCode, pProgress); });
 }
 
 BOOL CCommOrra::WrW850SampFreqDirect(int nFreqCode, int nAddress, int nModbusAddr, CProgressDisplay* pProgress)
 {
-    CAx485Modbus reg;
-    reg.SetPassThru(FALSE);
-    reg.SetLink(this, nAddress, nModbusAddr);
-    SetModbusTimeouts(reg);
-    return W850FreqStep(reg, nFreqCode, pProgress);
+    return RunAdapterOperation(0, nAddress, nModbusAddr, FALSE, pProgress,
+                               [&](CAx485Modbus& reg, BOOL) { return W850FreqStep(reg, nFreqCode, pProgress); });
 }
 
 BOOL CCommOrra::W850FreqStep(CAx485Modbus& reg, int nFreqCode, CProgressDisplay* pProgress)
@@ -78,23 +69,17 @@ BOOL CCommOrra::RdW850Info(DWORD& deviceID, WORD& freqCode, DWORD& firmware, DWO
 BOOL CCommOrra::RdW850InfoViaPelk(DWORD& deviceID, WORD& freqCode, DWORD& firmware, DWORD& firmwareMajor,
                                   int nAddress, int& nModbusAddr, CProgressDisplay* pProgress)
 {
-    return RunRS485Session(nAddress, kW850BaudCode, FALSE, pProgress, [&] {
-        CAx485Modbus reg;
-        reg.SetLink(this, nAddress, nModbusAddr);
-        reg.SetPassThru(TRUE);
-        SetModbusTimeouts(reg);
-        return W850InfoSteps(reg, TRUE, deviceID, freqCode, firmware, firmwareMajor, nModbusAddr, pProgress);
+    return RunAdapterOperation(1, nAddress, nModbusAddr, FALSE, pProgress, [&](CAx485Modbus& reg, BOOL bViaPelk) {
+        return W850InfoSteps(reg, bViaPelk, deviceID, freqCode, firmware, firmwareMajor, nModbusAddr, pProgress);
     });
 }
 
 BOOL CCommOrra::RdW850InfoDirect(DWORD& deviceID, WORD& freqCode, DWORD& firmware, DWORD& firmwareMajor,
                                  int nAddress, int& nModbusAddr, CProgressDisplay* pProgress)
 {
-    CAx485Modbus reg;
-    reg.SetPassThru(FALSE);
-    reg.SetLink(this, nAddress, nModbusAddr);
-    SetModbusTimeouts(reg);
-    return W850InfoSteps(reg, FALSE, deviceID, freqCode, firmware, firmwareMajor, nModbusAddr, pProgress);
+    return RunAdapterOperation(0, nAddress, nModbusAddr, FALSE, pProgress, [&](CAx485Modbus& reg, BOOL bViaPelk) {
+        return W850InfoSteps(reg, bViaPelk, deviceID, freqCode, firmware, firmwareMajor, nModbusAddr, pProgress);
+    });
 }
 
 BOOL CCommOrra::W850InfoSteps(CAx485Modbus& reg, BOOL bViaPelk, DWORD& deviceID, WORD& freqCode, DWORD& firmware,
