@@ -10,7 +10,10 @@ CCommTiming CProfileKorvaneSettings::GetTimingRecord(int nDevice, int nConnType)
     return record != nullptr ? *record : CKorvaneSettings::GetTimingRecord(nDevice, nConnType);
 }
 
-CSettingsSet::CSettingsSet() : m_commSettings(m_appProfile), m_korvaneSettings(m_appProfile) {}
+CSettingsSet::CSettingsSet()
+    : m_commSettings(m_appProfile), m_korvaneSettings(m_appProfile), m_sondeSettings(m_appCfg)
+{
+}
 
 CSettingsSet::~CSettingsSet() = default;
 

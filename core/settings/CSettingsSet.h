@@ -6,10 +6,13 @@
 // with a throw-away program folder.
 //
 // It also answers the communication layer's questions about the settings
-// (CCommSettings, CKorvaneSettings) from the loaded CAppProfile; the owner
-// registers them with SetCommSettings(&set.GetCommSettings()) and
-// SetKorvaneSettings(&set.GetKorvaneSettings()).
+// (CCommSettings, CKorvaneSettings) from the loaded CAppProfile, and the
+// sonde links' (CSondeSettings) from _quorix.qcf; the owner registers them
+// with SetCommSettings(&set.GetCommSettings()),
+// SetKorvaneSettings(&set.GetKorvaneSettings()) and
+// SetSondeSettings(&set.GetSondeSettings()).
 
+#include "comm/CCommSonde.h"
 #include "comm/CommSettings.h"
 #include "comm/KorvaneSettings.h"
 #include "core/settings/CAppCfg.h"
@@ -60,6 +63,16 @@ private:
     CAppProfile& m_profile;
 };
 
+// CSondeSettings over the program's configuration file.
+class CAppCfgSondeSettings : public CSondeSettings {
+public:
+    explicit CAppCfgSondeSettings(CAppCfg& cfg) : m_cfg(cfg) {}
+    BOOL IsSendESCToSonde() override { return m_cfg.GetSendESCToSonde() != 0; }
+
+private:
+    CAppCfg& m_cfg;
+};
+
 class CSettingsSet : public CSettingsServices {
 public:
     CSettingsSet();
@@ -75,6 +88,7 @@ public:
     CIridiumCfg& GetIridiumCfg() override { return m_iridiumCfg; }
     CCommSettings& GetCommSettings() { return m_commSettings; }
     CKorvaneSettings& GetKorvaneSettings() { return m_korvaneSettings; }
+    CSondeSettings& GetSondeSettings() { return m_sondeSettings; }
 
     // Start-up: the main settings, the persistent state, the custom-view
     // settings, _quorix.qcf and _quorix.qrd, in this order. A missing or
@@ -98,5 +112,6 @@ private:
     CIridiumCfg m_iridiumCfg;
     CProfileCommSettings m_commSettings;
     CProfileKorvaneSettings m_korvaneSettings;
+    CAppCfgSondeSettings m_sondeSettings;
     std::vector<CString> m_saveErrors;
 };

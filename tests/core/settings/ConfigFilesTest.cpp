@@ -1,5 +1,6 @@
 #include "core/settings/CAppCfg.h"
 #include "core/settings/CIridiumCfg.h"
+#include "core/settings/CSettingsSet.h"
 
 #include "SettingsTestHome.h"
 
@@ -144,6 +145,7 @@ TEST_F(ConfigFilesTest, OlderApplicationFilesAreUpgraded)
     ASSERT_TRUE(v1.Load());
     EXPECT_EQ(v1.GetSupervisorPassword(), "");
     EXPECT_EQ(v1.GetSendESCToSonde(), 0);
+    EXPECT_FALSE(CAppCfgSondeSettings(v1).IsSendESCToSonde()) << "the sonde links see the option";
     EXPECT_EQ(v1.GetWebDBHosts().GetSize(), 2);
     EXPECT_EQ(v1.GetAccount().m_strUserName, "");
     ASSERT_TRUE(v1.Save());

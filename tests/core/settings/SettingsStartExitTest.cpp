@@ -61,6 +61,7 @@ protected:
     {
         SetCommSettings(nullptr);
         SetKorvaneSettings(nullptr);
+        SetSondeSettings(nullptr);
         SetSettingsServices(nullptr);
     }
 
@@ -70,6 +71,7 @@ protected:
         SetSettingsServices(&settings);
         SetCommSettings(&settings.GetCommSettings());
         SetKorvaneSettings(&settings.GetKorvaneSettings());
+        SetSondeSettings(&settings.GetSondeSettings());
         settings.LoadAtStartup();
     }
 
@@ -152,6 +154,8 @@ TEST_F(SettingsStartExitTest, TheCommunicationLayerReadsTheLoadedSettings)
     EXPECT_EQ(record.GetValue(1), 9);
     EXPECT_EQ(record.GetValue(2), 751);
     EXPECT_EQ(GetKorvaneSettings().GetTimingRecord(40, 0).GetValue(2), 751);
+    EXPECT_EQ(&GetSondeSettings(), &settings.GetSondeSettings());
+    EXPECT_TRUE(GetSondeSettings().IsSendESCToSonde());
     // New hops of the persistent state take the TCP port of the settings.
     EXPECT_EQ(settings.GetPersistProfile().m_CommConnections.GetAt(28)->GetIPPort(), 4001);
 }
