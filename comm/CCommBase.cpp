@@ -406,7 +406,9 @@ void CCommBase::ReleaseLink()
 
 BOOL CCommBase::IsOpen() const
 {
-    if (GetLinkMode() == LINK_TCP)
+    // Only the port settings decide: destructors ask this after the
+    // connection chain may already be gone.
+    if (m_portInfo.IsTcp())
         return m_bSocketConnected;
     return m_pSerialPort != nullptr ? TRUE : FALSE;
 }

@@ -101,8 +101,8 @@ TEST_F(ModbusTransactTest, ExceptionRepliesOfLibmodbusAreReportedWithTheirMeanin
         std::vector<std::string> args{pair.EndB(), std::to_string(kSlave), "19200"};
         args.insert(args.end(), c.slaveArgs.begin(), c.slaveArgs.end());
         ASSERT_TRUE(slave.Start(args, error)) << error;
+        CCommOption chain; // outlives the link that refers to it
         CCommOrra comm;
-        CCommOption chain;
         CScopedComPort port(kComNumber, pair.EndA());
         CCommPortInfo info;
         info.SetPortIndex(kComNumber - 1);

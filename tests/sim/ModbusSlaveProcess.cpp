@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <poll.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +32,9 @@ bool CModbusSlaveProcess::Start(const std::vector<std::string>& args, std::strin
     }
     m_pid = fork();
     if (m_pid == 0) {
+        // A test process that dies must not leave the slave holding the
+        // pseudo-terminal and the test runner's output open.
+        ::prctl(PR_SET_PDEATHSIG, SIGTERM);
         dup2(fds[1], STDOUT_FILENO);
         close(fds[0]);
         std::string program = QUORIX_MODBUS_SLAVE;
