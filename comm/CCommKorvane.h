@@ -398,6 +398,7 @@ protected:
     BOOL RunCommand(CPelkPacket& packet, BYTE code, const BYTE* pArgs, int nCount, int nAddress, int nTimeoutMs = 0);
     // Marks a reply whose length fails the operation's check.
     static BOOL RejectLength(CPelkPacket& packet);
+    BOOL RdPT500Value(BYTE* pValue4, BYTE item, int nSensor, int nAddress);
     // Runs a command without arguments whose reply must carry exactly
     // nLength bytes, copied to pOut.
     BOOL ReadExactReply(BYTE code, BYTE* pOut, int nLength, int nAddress);

@@ -253,9 +253,11 @@ BOOL CCommKorvane::SetLinkSW12V(BOOL bLinked, int nAddress)
 
 // ---------------------------------------------------------------- DO-500 pressure sensor
 
-BOOL CCommKorvane::RdPT500Pressure(BYTE* pValue4, int nSensor, int nAddress)
+// One 4-byte value of the transducer: 0 pressure, 1 temperature, 2 zero
+// offset.
+BOOL CCommKorvane::RdPT500Value(BYTE* pValue4, BYTE item, int nSensor, int nAddress)
 {
-    const BYTE args[2] = {static_cast<BYTE>(nSensor), 0};
+    const BYTE args[2] = {static_cast<BYTE>(nSensor), item};
     CPelkPacket packet;
     if (!RunCommand(packet, CMD_PT500, args, 2, nAddress, GetTimingValue(2) + kPressureExtraMs))
         return FALSE;
@@ -263,30 +265,21 @@ BOOL CCommKorvane::RdPT500Pressure(BYTE* pValue4, int nSensor, int nAddress)
         return RejectLength(packet);
     std::memcpy(pValue4, packet.GetRespArgs(), 4);
     return TRUE;
+}
+
+BOOL CCommKorvane::RdPT500Pressure(BYTE* pValue4, int nSensor, int nAddress)
+{
+    return RdPT500Value(pValue4, 0, nSensor, nAddress);
 }
 
 BOOL CCommKorvane::RdPT500Temp(BYTE* pValue4, int nSensor, int nAddress)
 {
-    const BYTE args[2] = {static_cast<BYTE>(nSensor), 1};
-    CPelkPacket packet;
-    if (!RunCommand(packet, CMD_PT500, args, 2, nAddress, GetTimingValue(2) + kPressureExtraMs))
-        return FALSE;
-    if (packet.GetRespArgLen() < 4)
-        return RejectLength(packet);
-    std::memcpy(pValue4, packet.GetRespArgs(), 4);
-    return TRUE;
+    return RdPT500Value(pValue4, 1, nSensor, nAddress);
 }
 
 BOOL CCommKorvane::RdPT500Zero(BYTE* pValue4, int nSensor, int nAddress)
 {
-    const BYTE args[2] = {static_cast<BYTE>(nSensor), 2};
-    CPelkPacket packet;
-    if (!RunCommand(packet, CMD_PT500, args, 2, nAddress, GetTimingValue(2) + kPressureExtraMs))
-        return FALSE;
-    if (packet.GetRespArgLen() < 4)
-        return RejectLength(packet);
-    std::memcpy(pValue4, packet.GetRespArgs(), 4);
-    return TRUE;
+    return RdPT500Value(pValue4, 2, nSensor, nAddress);
 }
 
 BOOL CCommKorvane::ZeroPT500Pressure(int nSensor, int nAddress)

@@ -145,6 +145,16 @@ BOOL CCfgFile::ReadIntVar(LONG& value, LPCTSTR name)
     return FALSE;
 }
 
+template <class T>
+BOOL CCfgFile::ReadIntVarAs(T& value, LPCTSTR name)
+{
+    LONG v = 0;
+    if (!ReadIntVar(v, name))
+        return FALSE;
+    value = static_cast<T>(v);
+    return TRUE;
+}
+
 BOOL CCfgFile::ReadVar(LONG& value, LPCTSTR name)
 {
     return ReadIntVar(value, name);
@@ -152,38 +162,22 @@ BOOL CCfgFile::ReadVar(LONG& value, LPCTSTR name)
 
 BOOL CCfgFile::ReadVar(DWORD& value, LPCTSTR name)
 {
-    LONG v = 0;
-    if (!ReadIntVar(v, name))
-        return FALSE;
-    value = static_cast<DWORD>(v);
-    return TRUE;
+    return ReadIntVarAs(value, name);
 }
 
 BOOL CCfgFile::ReadVar(SHORT& value, LPCTSTR name)
 {
-    LONG v = 0;
-    if (!ReadIntVar(v, name))
-        return FALSE;
-    value = static_cast<SHORT>(v);
-    return TRUE;
+    return ReadIntVarAs(value, name);
 }
 
 BOOL CCfgFile::ReadVar(WORD& value, LPCTSTR name)
 {
-    LONG v = 0;
-    if (!ReadIntVar(v, name))
-        return FALSE;
-    value = static_cast<WORD>(v);
-    return TRUE;
+    return ReadIntVarAs(value, name);
 }
 
 BOOL CCfgFile::ReadVar(BYTE& value, LPCTSTR name)
 {
-    LONG v = 0;
-    if (!ReadIntVar(v, name))
-        return FALSE;
-    value = static_cast<BYTE>(v);
-    return TRUE;
+    return ReadIntVarAs(value, name);
 }
 
 BOOL CCfgFile::ReadVar(float& value, LPCTSTR name)

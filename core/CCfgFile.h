@@ -96,6 +96,9 @@ private:
     };
     BOOL TakeVarHead(LPCTSTR name, const VarTexts& texts);
     BOOL ReadIntVar(LONG& value, LPCTSTR name);
+    // ReadIntVar narrowed to the variable's own width.
+    template <class T>
+    BOOL ReadIntVarAs(T& value, LPCTSTR name);
     BOOL ReadArrayCount(int& nCount, LPCTSTR name, const char* sizeText);
 
     // Reports a failure: one log line always, the message box while the
