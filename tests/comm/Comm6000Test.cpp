@@ -4,17 +4,13 @@
 // real gkermit sending the unattended file.
 
 #include "comm/CComm6000.h"
-#include "comm/CCommOption.h"
-#include "comm/CommChain.h"
-#include "comm/OrraSettings.h"
 #include "comm/PelkTimeCount.h"
 #include "core/SleepWithMessages.h"
-#include "tests/comm/KorvaneTestRig.h"
+#include "tests/comm/SondeTestRig.h"
 #include "tests/comm/XferTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -122,48 +118,18 @@ TEST(SondeDirectoryRow, FieldsYearsAndRefusals)
 
 // The unattended file of most rows below: 1 March 2024 08:00 to 5 March
 // 2024 16:30, every 15 minutes; a discrete file listed after it.
-const std::string kLogRow = "1|03/01/24|08:00|03/05/24|16:30|15|SITE.DAT";
-const std::string kGrabRow = "2|03/06/24|09:00|03/06/24|09:10|0|GRAB.DAT";
 
-class Comm6000Test : public ::testing::Test {
+class Comm6000Test : public CSondeTestRig<CComm6000> {
 protected:
-    void Open(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {"--upload-file", m_theirs + "/sonde.dat"});
-        std::string error;
-        ASSERT_TRUE(m_sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/sonde6000_sim.py", args, error))
-            << error;
-        // The old scope restores the variable as it found it: it must end
-        // before the new one begins.
-        m_port.reset();
-        m_port = std::make_unique<CScopedComPort>(kComNumber, m_sim.PtyPath());
-        CCommPortInfo info;
-        info.SetPortIndex(kComNumber - 1);
-        info.SetBaudRate(9600);
-        ASSERT_TRUE(OpenCommLink(&m_sonde, &m_chain, info, nullptr));
-        // Two tries, a short retry pause, a short screen time-out.
-        const int timing[] = {0, 2, 1, 100, 5, 400};
-        m_sonde.SetCommTiming(timing, 6);
-        GetOrraSettings().SetAcquireResult(-1);
-    }
-
-    int AcquireResult() { return GetOrraSettings().GetAcquireResult(); }
-
-    CKorvaneTestShell m_shell;
-    CScratchFolder m_folder;
-    std::string m_ours = m_folder.Sub("ours");
-    std::string m_theirs = m_folder.Sub("theirs");
-    CSimProcess m_sim;
-    std::unique_ptr<CScopedComPort> m_port;
-    CCommOption m_chain;
-    CComm6000 m_sonde;
+    // Two tries, a short retry pause, a short screen time-out.
+    Comm6000Test() : CSondeTestRig(kComNumber, {0, 2, 1, 100, 5, 400}) {}
 };
 
 TEST_F(Comm6000Test, UploadNarrowsTheWindowAndReceivesTheFileByKermit)
 {
     const std::string content = RandomBytes(20 * 1024 + 7, 19);
     WriteFile(m_theirs + "/sonde.dat", content);
-    Open({"--row", kLogRow, "--row", kGrabRow});
+    Open({"--row", kSondeLogRow, "--row", kSondeGrabRow});
     CTime from(2024, 2, 1, 0, 0, 0);
     CTime to(2024, 12, 31, 0, 0, 0);
     const std::string saveAs = m_ours + "/~Y6Data1.pc6";
@@ -192,16 +158,16 @@ TEST_F(Comm6000Test, UploadThatFindsNothingSaysWhyAndSendsNoUpload)
         bool uploadSent;
     } const cases[] = {
         {"only discrete files",
-         {"--row", "1|03/01/24|08:00|03/01/24|08:05|0|A.DAT", "--row", kGrabRow},
+         {"--row", "1|03/01/24|08:00|03/01/24|08:05|0|A.DAT", "--row", kSondeGrabRow},
          CTime(2024, 1, 1, 0, 0, 0),
          "No sonde unattended file.",
          CComm6000::ACQUIRE_NO_UNATTENDED_FILE,
          false},
-        {"from after the end", {"--row", kLogRow, "--row", kGrabRow}, CTime(2024, 3, 5, 16, 31, 0), "No new data.",
+        {"from after the end", {"--row", kSondeLogRow, "--row", kSondeGrabRow}, CTime(2024, 3, 5, 16, 31, 0), "No new data.",
          CComm6000::ACQUIRE_NO_NEW_DATA, false},
-        {"sonde answers OK", {"--row", kLogRow, "--upload", "ok"}, CTime(2024, 3, 2, 0, 0, 0), "No new data.",
+        {"sonde answers OK", {"--row", kSondeLogRow, "--upload", "ok"}, CTime(2024, 3, 2, 0, 0, 0), "No new data.",
          CComm6000::ACQUIRE_NO_NEW_DATA, true},
-        {"directory unreadable twice", {"--row", kLogRow, "--dir-broken", "2"}, CTime(2024, 3, 2, 0, 0, 0),
+        {"directory unreadable twice", {"--row", kSondeLogRow, "--dir-broken", "2"}, CTime(2024, 3, 2, 0, 0, 0),
          "Can't get sonde directory.", 0, false},
     };
     for (const Case& c : cases) {
@@ -221,7 +187,7 @@ TEST_F(Comm6000Test, UploadThatFindsNothingSaysWhyAndSendsNoUpload)
 
 TEST_F(Comm6000Test, DirectoryIsReadAgainAfterOneBrokenListing)
 {
-    Open({"--row", kLogRow, "--row", kGrabRow, "--dir-broken", "1"});
+    Open({"--row", kSondeLogRow, "--row", kSondeGrabRow, "--dir-broken", "1"});
     CSondeFilePtrArray files;
     ASSERT_TRUE(m_sonde.ReadDirectoryWithRetry(files));
     EXPECT_EQ(2, m_sim.CountEvents("CMD dir"));
@@ -232,7 +198,7 @@ TEST_F(Comm6000Test, DirectoryIsReadAgainAfterOneBrokenListing)
 
 TEST_F(Comm6000Test, FailedTransferIsAbortedWithFourCancels)
 {
-    Open({"--row", kLogRow, "--upload", "fail"});
+    Open({"--row", kSondeLogRow, "--upload", "fail"});
     CTime from(2024, 3, 2, 0, 0, 0);
     CTime to(2024, 3, 3, 0, 0, 0);
     EXPECT_FALSE(m_sonde.UploadUnattendedFile((m_ours + "/refused.pc6").c_str(), from, to));
@@ -246,7 +212,7 @@ TEST_F(Comm6000Test, FailedTransferIsAbortedWithFourCancels)
 
 TEST_F(Comm6000Test, LogStatusReadsClockAndInterval)
 {
-    Open({"--row", kLogRow, "--row", kGrabRow, "--status", "8=1", "--status", "5=03/22/24 10:15:30"});
+    Open({"--row", kSondeLogRow, "--row", kSondeGrabRow, "--status", "8=1", "--status", "5=03/22/24 10:15:30"});
     SSondeLogStatus status;
     ASSERT_TRUE(m_sonde.RdLogStatus(status)) << m_shell.diag;
     EXPECT_EQ(1, status.m_nLogging);
@@ -272,7 +238,7 @@ TEST_F(Comm6000Test, LogStatusRefusals)
         SCOPED_TRACE(c.status8);
         m_sonde.Close();
         m_sim.Stop();
-        Open({"--row", kLogRow, "--status", c.status8, "--status", "5=03/22/24 10:15:30"});
+        Open({"--row", kSondeLogRow, "--status", c.status8, "--status", "5=03/22/24 10:15:30"});
         m_shell.boxes.clear();
         SSondeLogStatus status;
         status.m_nLogging = -1;
@@ -309,7 +275,7 @@ TEST_F(Comm6000Test, ReplyWithoutTheEchoFailsTheCommand)
 
 TEST_F(Comm6000Test, CancelEndsTheDialogueWithItsMessage)
 {
-    Open({"--row", kLogRow, "--status", "0=31", "--status", "1=02"});
+    Open({"--row", kSondeLogRow, "--status", "0=31", "--status", "1=02"});
     CTestProgress progress;
     progress.pressWhen = [] { return true; };
     m_sonde.SetStatusWnd(&progress);
@@ -328,7 +294,7 @@ TEST_F(Comm6000Test, CancelEndsTheDialogueWithItsMessage)
 
 TEST_F(Comm6000Test, ReturnsToTheCommandLineFromADeepMenu)
 {
-    Open({"--row", kLogRow, "--start-menu", "Main/Run setup/Logging"});
+    Open({"--row", kSondeLogRow, "--start-menu", "Main/Run setup/Logging"});
     ASSERT_TRUE(m_sonde.ExitToCmdLine()) << m_shell.diag;
     EXPECT_TRUE(m_sim.HasEvent("EXIT MENU"));
     EXPECT_TRUE(m_sim.HasEvent("MENU Run setup"));

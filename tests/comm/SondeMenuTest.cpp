@@ -3,16 +3,12 @@
 // and short listings, the upload through the time-window screens with a real
 // gkermit at the far end, the log status and the exit to the command line.
 
-#include "comm/CCommOption.h"
 #include "comm/CCommSonde.h"
-#include "comm/CommChain.h"
-#include "comm/OrraSettings.h"
-#include "tests/comm/KorvaneTestRig.h"
+#include "tests/comm/SondeTestRig.h"
 #include "tests/comm/XferTestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,44 +18,11 @@ namespace {
 
 constexpr int kComNumber = 69;
 
-const std::string kLogRow = "1|03/01/24|08:00|03/05/24|16:30|15|SITE.DAT";
-const std::string kGrabRow = "2|03/06/24|09:00|03/06/24|09:10|0|GRAB.DAT";
 
-class SondeMenuTest : public ::testing::Test {
+class SondeMenuTest : public CSondeTestRig<CCommSonde> {
 protected:
-    void Open(std::vector<std::string> args)
-    {
-        args.insert(args.begin(), {"--upload-file", m_theirs + "/sonde.dat"});
-        std::string error;
-        ASSERT_TRUE(m_sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/sonde6000_sim.py", args, error))
-            << error;
-        m_port.reset();
-        m_port = std::make_unique<CScopedComPort>(kComNumber, m_sim.PtyPath());
-        CCommPortInfo info;
-        info.SetPortIndex(kComNumber - 1);
-        info.SetBaudRate(9600);
-        ASSERT_TRUE(OpenCommLink(&m_sonde, &m_chain, info, nullptr));
-        // Two tries, a short retry pause, short screen and character waits.
-        const int timing[] = {0, 2, 1, 100, 4, 60, 5, 400};
-        m_sonde.SetCommTiming(timing, 8);
-        GetOrraSettings().SetAcquireResult(-1);
-    }
-
-    void Reopen(std::vector<std::string> args)
-    {
-        m_sonde.Close();
-        m_sim.Stop();
-        Open(std::move(args));
-    }
-
-    CKorvaneTestShell m_shell;
-    CScratchFolder m_folder;
-    std::string m_ours = m_folder.Sub("ours");
-    std::string m_theirs = m_folder.Sub("theirs");
-    CSimProcess m_sim;
-    std::unique_ptr<CScopedComPort> m_port;
-    CCommOption m_chain;
-    CCommSonde m_sonde;
+    // Two tries, a short retry pause, short screen and character waits.
+    SondeMenuTest() : CSondeTestRig(kComNumber, {0, 2, 1, 100, 4, 60, 5, 400}) {}
 };
 
 TEST_F(SondeMenuTest, FindsWhereTheSondeIs)
@@ -77,7 +40,7 @@ TEST_F(SondeMenuTest, FindsWhereTheSondeIs)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.startMenu);
-        Reopen({"--row", kLogRow, "--start-menu", c.startMenu});
+        Reopen({"--row", kSondeLogRow, "--start-menu", c.startMenu});
         EXPECT_EQ(c.state, m_sonde.DetectSondeState());
     }
     EXPECT_TRUE(m_shell.StatusHas("Found sonde state: Upload menu"));
@@ -92,12 +55,12 @@ TEST_F(SondeMenuTest, UploadWalksTheTimeWindowAndReceivesTheFile)
         std::string row;
         const char* windowDate;
     } cases[] = {
-        {kLogRow, "WINDOW DATE 03/01/24"},
+        {kSondeLogRow, "WINDOW DATE 03/01/24"},
         {"1|03/01/2024|08:00|03/05/2024|16:30|15|SITE.DAT", "WINDOW DATE 03/01/2024"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.row);
-        Reopen({"--row", c.row, "--row", kGrabRow});
+        Reopen({"--row", c.row, "--row", kSondeGrabRow});
         CTime from(2024, 2, 1, 0, 0, 0);
         CTime to(2024, 12, 31, 0, 0, 0);
         const std::string saveAs = m_ours + "/menu.pc6";
@@ -122,8 +85,8 @@ TEST_F(SondeMenuTest, UploadThatFindsNothingSaysWhy)
     } cases[] = {
         {"empty log", {"--row", "1|--/--/--|--:--|--/--/--|--:--|15|SITE.DAT"}, CTime(2024, 1, 1, 0, 0, 0),
          "Empty sonde unattended file.", 8},
-        {"only discrete files", {"--row", kGrabRow}, CTime(2024, 1, 1, 0, 0, 0), "No sonde unattended file.", 6},
-        {"from after the last record", {"--row", kLogRow}, CTime(2024, 3, 6, 0, 0, 0), "No new data.", 5},
+        {"only discrete files", {"--row", kSondeGrabRow}, CTime(2024, 1, 1, 0, 0, 0), "No sonde unattended file.", 6},
+        {"from after the last record", {"--row", kSondeLogRow}, CTime(2024, 3, 6, 0, 0, 0), "No new data.", 5},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -139,7 +102,7 @@ TEST_F(SondeMenuTest, UploadThatFindsNothingSaysWhy)
 
 TEST_F(SondeMenuTest, ShortListingIsCompletedFromTheNewestFileBack)
 {
-    Open({"--short-dir", "--row", kLogRow, "--row", kGrabRow, "--start-menu", "Main"});
+    Open({"--short-dir", "--row", kSondeLogRow, "--row", kSondeGrabRow, "--start-menu", "Main"});
     CSondeFilePtrArray files;
     ASSERT_TRUE(m_sonde.rdDirectory(files)) << m_shell.diag;
     ASSERT_EQ(2, files.GetSize());
@@ -180,7 +143,7 @@ TEST_F(SondeMenuTest, LongListingLinesAndRefusals)
 
 TEST_F(SondeMenuTest, LogStatusFromTheUnattendedAndClockScreens)
 {
-    Open({"--row", kLogRow, "--menu-interval", "00:30:00", "--menu-date", "03/22/2024"});
+    Open({"--row", kSondeLogRow, "--menu-interval", "00:30:00", "--menu-date", "03/22/2024"});
     SSondeLogStatus status;
     ASSERT_TRUE(m_sonde.RdLogStatus(status)) << m_shell.diag;
     EXPECT_EQ(1, status.m_nLogging);
@@ -188,12 +151,12 @@ TEST_F(SondeMenuTest, LogStatusFromTheUnattendedAndClockScreens)
     EXPECT_EQ(CTime(2024, 3, 22, 10, 15, 30), status.m_sondeTime);
     EXPECT_EQ(1, m_sonde.IsFourDigitYear());
 
-    Reopen({"--row", kLogRow, "--menu-logging", "0"});
+    Reopen({"--row", kSondeLogRow, "--menu-logging", "0"});
     ASSERT_TRUE(m_sonde.RdLogStatus(status));
     EXPECT_EQ(0, status.m_nLogging);
     EXPECT_TRUE(m_shell.DiagHas("Sonde is NOT in unattended sample mode."));
 
-    Reopen({"--row", kLogRow, "--menu-date-format", "(*)d/m/y"});
+    Reopen({"--row", kSondeLogRow, "--menu-date-format", "(*)d/m/y"});
     m_shell.boxes.clear();
     EXPECT_FALSE(m_sonde.RdLogStatus(status));
     EXPECT_EQ(std::vector<std::string>{"Date format is not m/d/y."}, m_shell.boxes);
@@ -201,7 +164,7 @@ TEST_F(SondeMenuTest, LogStatusFromTheUnattendedAndClockScreens)
 
 TEST_F(SondeMenuTest, ExitLeavesEveryMenuLevel)
 {
-    Open({"--row", kLogRow, "--start-menu", "Main/File/<upload>"});
+    Open({"--row", kSondeLogRow, "--start-menu", "Main/File/<upload>"});
     ASSERT_TRUE(m_sonde.ExitToCmdLine()) << m_shell.diag;
     EXPECT_TRUE(m_sim.HasEvent("EXIT MENU"));
     EXPECT_EQ(CCommSonde::STATE_CMDLINE, m_sonde.DetectSondeState());
