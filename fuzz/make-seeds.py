@@ -49,6 +49,183 @@ def devlib_excerpt(text, devices):
     return head + body + b"\n</KorvaneDevLib>\n"
 
 
+# ---------------------------------------------------------------- device links
+
+ESC = b"\x1b"
+
+
+def sonde_dir(rows):
+    """The command-line sonde's answer to "dir": echo, listing, prompt."""
+    rule = b"=" * 60 + b"\r\n"
+    text = b"dir\r\n" + rule + b"File  Begin date Begin time  End date  End time  Interval  Description\r\n"
+    text += b"-" * 60 + b"\r\n"
+    for row in rows:
+        text += b"%4s  %10s %5s  %10s %5s  %6s    %s\r\n" % tuple(f.encode() for f in row.split("|"))
+    return text + rule + b"# "
+
+
+def sonde_status(number, value):
+    return b"status %d\r\n%s\r\nOK\r\n# " % (number, value)
+
+
+def sonde_screen(title, items):
+    text = ESC + b"[2J" + ESC + b"[1;1H"
+    if title is not None:
+        text += b"-" * 12 + title + b"-" * 12 + b"\r\n"
+    return text + b"".join(item + b"\r\n" for item in items) + b"\r\nSelect option (0 for previous menu): "
+
+
+def sonde_listing(rows, short):
+    lines = [b"  File          Size  First sample       Last sample        Interval"]
+    for index, (bdate, btime, edate, etime, minutes, name) in enumerate(rows):
+        key = b"%d" % (index + 1)
+        if short:
+            lines.append(b"%s-%-12s %6d" % (key, name, 1000 + index))
+            continue
+        interval = b"Discrete" if minutes == 0 else b"%02d:%02d:00" % (minutes // 60, minutes % 60)
+        span = b"--/--/-- --:--:--  --/--/-- --:--:--" if bdate.startswith(b"--") else \
+            b"%s %s:00  %s %s:00" % (bdate, btime, edate, etime)
+        lines.append(b"%s-%-12s %6d  %s  %s" % (key, name, 1000 + index, span, interval))
+    return sonde_screen(None, lines)
+
+
+def sonde_seeds():
+    log_row = "1|03/01/24|08:00|03/05/24|16:30|15|SITE.DAT"
+    grab_row = "2|03/06/24|09:00|03/06/24|09:10|0|GRAB.DAT"
+    listing = sonde_dir([log_row, grab_row])
+    seed("sonde", "6000-dir", bytes([0x00, 0]) + listing)
+    seed("sonde", "6000-dir-four-digit-years", bytes([0x80, 0]) + sonde_dir(
+        ["1|12/30/2023|23:45|01/02/2024|00:15|60|YEAR.DAT", "3|--/--/--|--:--|--/--/--|--:--|0|EMPTY.DAT"]))
+    seed("sonde", "6000-dir-broken-then-good", bytes([0x80, 0]) + b"dir\r\n" + b"=" * 60 +
+         b"\r\nDirectory unavailable\r\n# " + listing)
+    seed("sonde", "6000-log-status", bytes([0x81, 0]) + sonde_status(8, b"1") * 2 +
+         sonde_status(5, b"03/22/24 10:15:30") + listing)
+    seed("sonde", "6000-not-logging", bytes([0x81, 0]) + sonde_status(8, b"0") * 2)
+    seed("sonde", "6000-parm-list", bytes([0x82, 0]) + sonde_status(0, b"13579AC") * 2 +
+         sonde_status(1, b"0000001") * 2)
+    # The window from the log file's first record to its last, in seconds
+    # since March 1984 of the wall clock.
+    import datetime
+    epoch = datetime.datetime(1984, 3, 1)
+    start = int((datetime.datetime(2024, 3, 1, 8, 0) - epoch).total_seconds())
+    end = int((datetime.datetime(2024, 3, 5, 16, 30) - epoch).total_seconds())
+    upload = b"uploadwin 1 %d %d\r\n" % (start, end)
+    seed("sonde", "6000-upload", bytes([0x83, 0]) + listing + upload +
+         b"Switch to local Kermit and start the receiving procedure...\r\n")
+    seed("sonde", "6000-upload-nothing", bytes([0x83, 0]) + listing + upload + b"OK\r\n# ")
+    seed("sonde", "6000-to-prompt", bytes([0x84, 0]) + b" \r\n" + sonde_screen(b"Run setup", [b"1-Discrete"]) +
+         b"\r\nExit menu (Y/N)? \r\nType MENU to enter the menu system\r\n# ")
+
+    main_menu = sonde_screen(b"Main", [b"1-Run", b"2-Calibrate", b"3-File", b"4-Status", b"5-System"])
+    file_menu = sonde_screen(b"File", [b"1-Directory", b"2-Upload"])
+    rows = [(b"03/01/24", b"08:00", b"03/05/24", b"16:30", 15, b"SITE.DAT"),
+            (b"03/06/24", b"09:00", b"03/06/24", b"09:10", 0, b"GRAB.DAT")]
+    at_prompt = b"\r\n# "
+    enter_menu = b"MENU\r\n" + main_menu
+    seed("sonde", "menu-state-prompt", bytes([0x85, 0]) + at_prompt)
+    seed("sonde", "menu-state-main", bytes([0x85, 0]) + b"\r\n" + main_menu)
+    seed("sonde", "menu-directory-long", bytes([0x86, 0]) + at_prompt + enter_menu + file_menu +
+         sonde_listing(rows, False))
+    seed("sonde", "menu-directory-empty-file", bytes([0x86, 0]) + b"\r\n" + file_menu + sonde_listing(
+        [(b"--/--/--", b"--:--", b"--/--/--", b"--:--", 15, b"NEW.DAT")], False))
+    details = sonde_screen(b"File details", [b"5-First: 03/01/24", b"6-First: 08:00:00", b"7-Last : 03/05/24",
+                                             b"8-Last : 16:30:00", b"9-Interval: 00:15:00"])
+    grab_details = sonde_screen(b"File details", [b"5-First: 03/06/24", b"6-First: 09:00:00",
+                                                  b"7-Last : 03/06/24", b"8-Last : 09:10:00",
+                                                  b"9-Interval: Discrete"])
+    listing_short = sonde_listing(rows, True)
+    seed("sonde", "menu-directory-short", bytes([0x86, 0]) + at_prompt + enter_menu + file_menu + listing_short +
+         grab_details + listing_short + details + listing_short)
+    upload_listing = sonde_listing(rows, False)
+    seed("sonde", "menu-upload-listing", bytes([0x87, 0]) + b"\r\n" + main_menu + file_menu + upload_listing +
+         file_menu + upload_listing)
+    logging = sonde_screen(b"Logging", [b"1-Interval=00:15:00", b"2-Start logging"])
+    date_screen = sonde_screen(b"Date & time setup", [b"1-(*)m/d/y", b"2-( )d/m/y", b"3-Date=03/22/24",
+                                                      b"4-Time=10:15:30"])
+    run_setup = sonde_screen(b"Run setup", [b"1-Discrete sample", b"2-Unattended sample"])
+    seed("sonde", "menu-log-status", bytes([0x88, 0]) + at_prompt + enter_menu + run_setup + logging + b"\r\n" +
+         logging + run_setup + main_menu + sonde_screen(b"System setup", [b"1-Date & time"]) +
+         sonde_screen(b"Date & time", [b"1-Date & time setup"]) + date_screen)
+    window = sonde_screen(b"Time window", [b"1-Proceed", b"2-Begin date", b"3-Begin time"])
+    seed("sonde", "menu-upload", bytes([0xC9, 0]) + b"\r\n" + main_menu + file_menu + upload_listing +
+         file_menu + upload_listing + window + b"\r\nEnter begin date:03/01/2024" + window +
+         b"\r\nEnter begin time:08:00:00" + window + sonde_screen(b"File type", [b"1-PC6000"]) +
+         b"\r\nSwitch to local Kermit and start the receiving procedure...\r\n")
+    seed("sonde", "menu-exit", bytes([0x8A, 0]) + b" \r\n" + main_menu + b"\r\nExit menu (Y/N)? " +
+         b"\r\nType MENU to enter the menu system\r\n# ")
+    seed("sonde", "menu-exit-busy", bytes([0x2A, 0]) + b" \r\nInstrument is busy\r\n" + at_prompt)
+    seed("sonde", "menu-discrete", bytes([0x8B, 1]) + b"\r\n" + main_menu + main_menu +
+         sonde_screen(b"Run setup", [b"1-Discrete sample"]) + sonde_screen(b"Discrete sample", [b"1-Start"]))
+    seed("sonde", "menu-parm-list", bytes([0x8C, 0]) + b"para\r\n1 2 3 4 6 12 14 22\r\n# ")
+
+
+def modbus_crc(data):
+    crc = 0xFFFF
+    for byte in data:
+        crc ^= byte
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc
+
+
+def rtu(frame):
+    crc = modbus_crc(frame)
+    return frame + bytes([crc & 0xFF, crc >> 8])
+
+
+def stagemax(frame):
+    crc = modbus_crc(frame)
+    return frame + bytes([crc >> 8, crc & 0xFF])
+
+
+def answer(kind, data):
+    return bytes([kind, len(data)]) + data
+
+
+def device_seeds():
+    # Selector, detail, parameter mask (two bytes), then the answers. The
+    # detail's low bits pick the call; the Modbus address is 1 + detail.
+    for detail, words in [(0, b"\x01\x02"), (1, b"\x00\x01\x00\x07"), (2, b"\x41\x20\x00\x00"),
+                          (3, b"\x00\x0a"), (4, b"\x00\x05"), (5, b"\x3f\x80\x00\x00")]:
+        reply = rtu(bytes([1 + detail, 4, len(words)]) + words)
+        seed("devices", "ax485-read-%d" % detail, bytes([0x80, detail, 0, 0]) + answer(0, reply))
+    seed("devices", "ax485-read-exception", bytes([0x80, 0, 0, 0]) + answer(0, rtu(bytes([1, 0x84, 2]))))
+    for detail, register, count in [(0, 0x1000, 1), (1, 0x1001, 2), (2, 0x1006, 1)]:
+        reply = rtu(bytes([1 + detail, 16, register >> 8, register & 0xFF, 0, count]))
+        seed("devices", "ax485-write-%d" % detail, bytes([0x81, detail, 0, 0]) + answer(0, reply))
+    seed("devices", "ax485-write-exception", bytes([0x81, 0, 0, 0]) + answer(0, rtu(bytes([1, 0x90, 4]))))
+
+    sensor = 250
+    for detail, data in [(0, bytes([0, 7, 0, 2, 0, 3])), (1, bytes([0, 1, 0xE2, 0x40])),
+                         (2, bytes([0x41, 0x20, 0, 0])), (3, bytes([0x41, 0x20, 0, 0, 9])), (4, bytes([0])),
+                         (5, bytes([0])), (6, bytes([sensor]))]:
+        function = [48, 69, 30, 73, 95, 95, 66][detail]
+        seed("devices", "stagemax-%d" % detail, bytes([0x82, detail, 0, 0]) +
+             answer(0, stagemax(bytes([sensor, function]) + data)))
+    seed("devices", "stagemax-exception", bytes([0x82, 5, 0, 0]) + answer(0, stagemax(bytes([sensor, 95 | 0x80, 3]))))
+
+    identity = b"313VAISALA_WXT520123SN0001"
+    wind = b"3XWU,R=11111100&01001000,I=5,A=3,G=1,U=M,D=0,N=W,F=4"
+    ptu = b"3XTU,R=11010000&11010000,I=60,P=H,T=C,N=T"
+    precip = b"3XRU,R=11111100&10110000,I=60,U=M,S=M,M=R,Z=M,X=10000,Y=100"
+    # What a channel at SDI-12 address 3 averaging 3 s with every parameter
+    # wants (detail 0x03, mask 0xFFFF).
+    wanted_wind = b"3XWU,R=11111100&11111100,I=5,A=3,U=S,D=0"
+    wanted_ptu = b"3XTU,R=11110000&11110000,I=60,P=I,T=F"
+    wanted_precip = b"3XRU,R=11111100&11111100,I=60,U=I,S=I,M=R,Z=A"
+    ack = lambda text: answer(1, text + b"\r\n")
+    settings = lambda count: ack(b"3") * count
+    seed("devices", "wxt-program", bytes([0x83, 0x03, 0xFF, 0xFF]) + ack(identity) + ack(wind) + settings(4) +
+         ack(wanted_wind) + ack(ptu) + settings(3) + ack(wanted_ptu) + ack(precip) + settings(5) +
+         ack(wanted_precip) + settings(1))
+    seed("devices", "wxt-wind-matches", bytes([0x84, 0x03, 0xFF, 0xFF]) + ack(wanted_wind))
+    seed("devices", "wxt-wind-nak-then-retry", bytes([0x84, 0x03, 0xFF, 0xFF]) + answer(2, b"\x05") +
+         ack(wanted_wind))
+    seed("devices", "wxt-ptu", bytes([0x85, 0x03, 0xFF, 0xFF]) + ack(ptu) + settings(3) + ack(wanted_ptu))
+    seed("devices", "wxt-precip", bytes([0x86, 0x03, 0xFF, 0xFF]) + ack(precip) + settings(5) + ack(wanted_precip))
+    seed("devices", "wxt-supervisor", bytes([0x87, 0x03, 0xFF, 0xFF]) + ack(b"3") + answer(3, b""))
+
+
 def main():
     settings = "tests/fixtures/settings/"
     for name in ["settings.INI", "settings.CDINI", "persist.ini", "firmware.ini"]:
@@ -111,6 +288,9 @@ def main():
     seed("import", "aquadopp-velocity", bytes([2, 1, 17]) + read(instrument + "aquadopp_velocity.bin"))
     seed("import", "aquadopp-profiler", bytes([2, 20, 30]) + read(instrument + "aquadopp_profiler20.bin"))
     seed("import", "maws-log", bytes([3]) + read(instrument + "maws_log.bin"))
+
+    sonde_seeds()
+    device_seeds()
 
     if len(sys.argv) > 1:
         env = dict(os.environ, QUORIX_FUZZ_WRITE_SEEDS=os.path.join(CORPUS, "archive"))

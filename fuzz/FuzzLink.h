@@ -1,0 +1,163 @@
+#pragma once
+// What the device-link harnesses share: a clock that only moves when the
+// code waits, a message pump whose waits take no real time, a progress
+// window that reports Cancel once the input is used up (when asked to), and
+// a link whose received bytes come from the harness instead of a port.
+//
+// The clock is the tick count itself: the harness links with
+// -Wl,--wrap=_Z12GetTickCountv, so every time-out of the link code runs in
+// this clock. A wait of n ms moves it n ms at once; the fixed pauses of the
+// dialogues (a second after a wake-up, the busy sonde's thirteen seconds)
+// cost nothing, and whether a time-out has passed no longer depends on how
+// fast the sanitized build runs. Each input starts the clock just before the
+// 32-bit wrap, so every dialogue's time-outs cross it.
+
+#include "comm/CProgressDisplay.h"
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+#include "platform/win/MessagePump.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace fuzz {
+
+// The virtual tick count.
+inline DWORD g_virtualTicks = 0;
+
+inline void StartVirtualClock()
+{
+    g_virtualTicks = 0xFFFFFC00u;
+}
+
+inline void AdvanceVirtualClock(DWORD nMs)
+{
+    g_virtualTicks += nMs;
+}
+
+// Every wait ends at once, its time passed on the clock.
+class CVirtualTimePump : public CMessagePump {
+public:
+    BOOL WaitEvents(int, DWORD timeoutMs) override
+    {
+        AdvanceVirtualClock(timeoutMs);
+        return FALSE;
+    }
+};
+
+class CFuzzProgress : public CProgressDisplay {
+public:
+    explicit CFuzzProgress(const bool& cancelled) : m_cancelled(cancelled) {}
+    BOOL CheckCancel() override { return m_cancelled ? TRUE : FALSE; }
+    BOOL CheckStop() override { return FALSE; }
+    void ResetCancel() override {}
+    void ResetStop() override {}
+    void HideStop(BOOL) override {}
+    void SetMsg(int, LPCTSTR) override {}
+    void SetMsgID(int, UINT) override {}
+    CString GetMsgText(int) const override { return CString(); }
+    void ShowProgressWindow(BOOL) override {}
+    void SetProgressParent(CWnd*) override {}
+
+private:
+    const bool& m_cancelled;
+};
+
+// A link of type TBase (a CCommKorvane) whose received bytes are what the
+// harness queued. Every write is handed to OnWrite, where a harness may
+// queue the device's answer; writes go nowhere else. Received bytes enter
+// the receive history as a port's would, so the prompt waits see them.
+template <class TBase>
+class CFuzzLink : public TBase {
+public:
+    // bCancelAtEnd: once nothing is queued and no input is pending, the
+    // progress window reports Cancel; else the waits run into their
+    // time-outs.
+    explicit CFuzzLink(bool bCancelAtEnd) : m_bCancelAtEnd(bCancelAtEnd), m_progress(m_cancelled)
+    {
+        this->SetStatusWnd(&m_progress);
+    }
+
+    void Queue(const uint8_t* data, size_t size) { m_rx.insert(m_rx.end(), data, data + size); }
+    bool IsInputUsedUp() const { return m_bUsedUp; }
+
+    int ReadCharNoWait(BYTE& byte) override
+    {
+        if (TakeQueued(byte))
+            return byte;
+        // A poll that finds nothing takes a moment, so a loop of polls ends.
+        AdvanceVirtualClock(1);
+        return -8;
+    }
+    int ReadChar(BYTE& byte, DWORD nTimeoutMs) override
+    {
+        if (TakeQueued(byte))
+            return byte;
+        AdvanceVirtualClock(this->EffectiveTimeout(nTimeoutMs));
+        return -8;
+    }
+    int ReadBuffer(BYTE* buffer, int nCount, DWORD nTimeoutMs) override
+    {
+        int nRead = 0;
+        while (nRead < nCount && TakeQueued(buffer[nRead]))
+            ++nRead;
+        if (nRead < nCount)
+            AdvanceVirtualClock(this->EffectiveTimeout(nTimeoutMs));
+        return nRead;
+    }
+    int WriteChar(BYTE byte, DWORD) override { return Written(&byte, 1); }
+    int WriteCharNoWait(BYTE byte) override { return Written(&byte, 1); }
+    int WriteBuffer(const BYTE* pBytes, int nCount, DWORD) override { return Written(pBytes, nCount); }
+    int WriteString(LPCTSTR text, DWORD) override { return WrittenText(text); }
+    int WriteStringNoWait(LPCTSTR text) override { return WrittenText(text); }
+
+protected:
+    // What a write makes the device send.
+    virtual void OnWrite(const BYTE*, int) {}
+    // TRUE while input remains that later writes will bring.
+    virtual bool HasPendingInput() const { return false; }
+
+private:
+    bool TakeQueued(BYTE& byte)
+    {
+        if (m_pos >= m_rx.size()) {
+            if (!HasPendingInput())
+                MarkUsedUp();
+            return false;
+        }
+        byte = m_rx[m_pos++];
+        this->GetRxRing().Push(byte);
+        return true;
+    }
+    void MarkUsedUp()
+    {
+        m_bUsedUp = true;
+        if (m_bCancelAtEnd)
+            m_cancelled = true;
+    }
+    int Written(const BYTE* pBytes, int nCount)
+    {
+        if (pBytes != nullptr && nCount > 0)
+            OnWrite(pBytes, nCount);
+        return 0;
+    }
+    int WrittenText(LPCTSTR text)
+    {
+        const CString copy(text != nullptr ? text : "");
+        return Written(reinterpret_cast<const BYTE*>(copy.GetString()), copy.GetLength());
+    }
+
+    const bool m_bCancelAtEnd;
+    std::vector<BYTE> m_rx;
+    size_t m_pos = 0;
+    bool m_bUsedUp = false;
+    bool m_cancelled = false;
+    CFuzzProgress m_progress;
+};
+
+} // namespace fuzz
+
+// The tick count the link code reads (see --wrap above); each harness
+// defines it once: return fuzz::g_virtualTicks.
+extern "C" DWORD __wrap__Z12GetTickCountv();

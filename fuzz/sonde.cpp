@@ -1,0 +1,207 @@
+// The sonde links' dialogues: the input is what the sonde sends back. The
+// first byte picks the operation: the command-line link's directory ("dir"),
+// log status, sensor list, upload and return to the prompt, or the menu
+// link's position, directory walks (long and short listings), log status,
+// upload, menu exit and sensor list; its high bits pick whether the used-up
+// input cancels the dialogue or lets it run into its time-outs, the year
+// form of the upload window and the menu escape. The second byte places the
+// upload window. Every byte written is swallowed; the rest of the input is
+// the received stream. An upload stops where Kermit would start: the link
+// has no port, so the transfer is not available.
+
+#include "FuzzLink.h"
+#include "FuzzSupport.h"
+
+#include "comm/CComm6000.h"
+#include "comm/CCommConnection.h"
+#include "comm/CCommOption.h"
+#include "comm/CCommSonde.h"
+#include "comm/CCommTiming.h"
+#include "comm/OrraSettings.h"
+#include "core/CErrHandler.h"
+#include "platform/afx/CException.h"
+#include "platform/afx/CString.h"
+#include "platform/afx/CTime.h"
+
+#include <string>
+
+extern "C" DWORD __wrap__Z12GetTickCountv()
+{
+    return fuzz::g_virtualTicks;
+}
+
+namespace {
+
+enum EOperation : int {
+    OP_6000_DIRECTORY,
+    OP_6000_LOG_STATUS,
+    OP_6000_PARM_LIST,
+    OP_6000_UPLOAD,
+    OP_6000_TO_PROMPT,
+    OP_MENU_STATE,
+    OP_MENU_DIRECTORY,
+    OP_MENU_UPLOAD_LISTING,
+    OP_MENU_LOG_STATUS,
+    OP_MENU_UPLOAD,
+    OP_MENU_EXIT,
+    OP_MENU_MAIN_AND_DISCRETE,
+    OP_MENU_PARM_LIST,
+    NUM_OPERATIONS,
+};
+
+constexpr uint8_t kCancelAtEnd = 0x80;
+constexpr uint8_t kFourDigitYear = 0x40;
+constexpr uint8_t kEscapeByZero = 0x20;
+
+class CZeroEscapeSettings : public CSondeSettings {
+public:
+    BOOL IsSendESCToSonde() override { return FALSE; }
+};
+
+// The sonde's own time-outs, as a configured link has them; the clock is
+// virtual, so their length costs nothing.
+void SetTiming(CCommKorvane& link)
+{
+    static constexpr int kTiming[CCommTiming::NumValues] = {2, 300, 1000, 0, 100, 2000, 3000, 5000};
+    for (int i = 0; i < CCommTiming::NumValues; ++i)
+        link.GetTiming().SetValue(i, kTiming[i]);
+}
+
+// From hours before the usual listing's first record to days after its last.
+CTime WindowStart(uint8_t detail)
+{
+    return CTime(2024, 2, 28, 0, 0, 0) + CTimeSpan(0, detail, 0, 0);
+}
+
+std::string SavePath()
+{
+    return fuzz::ProgramFolder() + "upload/SONDE.DAT";
+}
+
+void Run6000(const uint8_t* data, size_t size, int operation, uint8_t flags, uint8_t detail)
+{
+    // The chain outlives the link that refers to it.
+    CCommOption chain;
+    chain.AddConnection(new CCommConnection(CONN_DIRECT));
+    fuzz::CFuzzLink<CComm6000> link((flags & kCancelAtEnd) != 0);
+    link.Queue(data, size);
+    link.GetPortInfo().SetCommOption(&chain);
+    SetTiming(link);
+    link.SetFourDigitYear((flags & kFourDigitYear) != 0 ? 1 : 0);
+    switch (operation) {
+    case OP_6000_DIRECTORY: {
+        CSondeFilePtrArray files;
+        link.ReadDirectoryWithRetry(files);
+        files.FindLastUnattended();
+        break;
+    }
+    case OP_6000_LOG_STATUS: {
+        SSondeLogStatus status;
+        link.RdLogStatus(status);
+        break;
+    }
+    case OP_6000_PARM_LIST: {
+        CString reply;
+        link.RdParmList(reply);
+        break;
+    }
+    case OP_6000_UPLOAD: {
+        CTime from = WindowStart(detail);
+        CTime to = from + CTimeSpan(10, 0, 0, 0);
+        link.UploadUnattendedFile(SavePath().c_str(), from, to);
+        break;
+    }
+    default:
+        link.ExitToCmdLine();
+        break;
+    }
+    link.GetPortInfo().SetCommOption(nullptr);
+}
+
+void RunMenu(const uint8_t* data, size_t size, int operation, uint8_t flags, uint8_t detail)
+{
+    // The chain outlives the link that refers to it.
+    CCommOption chain;
+    chain.AddConnection(new CCommConnection(CONN_DIRECT));
+    fuzz::CFuzzLink<CCommSonde> link((flags & kCancelAtEnd) != 0);
+    link.Queue(data, size);
+    link.GetPortInfo().SetCommOption(&chain);
+    SetTiming(link);
+    link.SetFourDigitYear((flags & kFourDigitYear) != 0 ? 1 : 0);
+    switch (operation) {
+    case OP_MENU_STATE:
+        link.DetectSondeState();
+        break;
+    case OP_MENU_DIRECTORY: {
+        CSondeFilePtrArray files;
+        link.rdDirectory(files);
+        break;
+    }
+    case OP_MENU_UPLOAD_LISTING: {
+        CSondeFilePtrArray files;
+        link.RmGotoUploadMenu(files);
+        break;
+    }
+    case OP_MENU_LOG_STATUS: {
+        SSondeLogStatus status;
+        status.m_nMode = detail & 1;
+        link.RdLogStatus(status);
+        break;
+    }
+    case OP_MENU_UPLOAD: {
+        CTime from = WindowStart(detail);
+        CTime to = from + CTimeSpan(10, 0, 0, 0);
+        link.UploadUnattendedFile(SavePath().c_str(), from, to);
+        break;
+    }
+    case OP_MENU_EXIT:
+        link.ExitToCmdLine();
+        break;
+    case OP_MENU_MAIN_AND_DISCRETE:
+        if (detail & 1)
+            link.GotoDiscreteSample();
+        else
+            link.GotoMainMenuFromAny();
+        break;
+    default: {
+        CString reply;
+        link.RdParmList(reply);
+        break;
+    }
+    }
+    link.GetPortInfo().SetCommOption(nullptr);
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    fuzz::Setup();
+    static fuzz::CVirtualTimePump pump;
+    AfxSetMessagePump(&pump);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    fuzz::CInput input(data, size);
+    const uint8_t selector = input.TakeByte();
+    const uint8_t detail = input.TakeByte();
+    const int operation = (selector & 0x1F) % NUM_OPERATIONS;
+    fuzz::StartVirtualClock();
+    GetOrraSettings().SetAcquireResult(0);
+    CZeroEscapeSettings zeroEscape;
+    if (selector & kEscapeByZero)
+        SetSondeSettings(&zeroEscape);
+    try {
+        if (operation <= OP_6000_TO_PROMPT)
+            Run6000(input.Data(), input.Size(), operation, selector, detail);
+        else
+            RunMenu(input.Data(), input.Size(), operation, selector, detail);
+    } catch (CException* e) {
+        e->Delete();
+    } catch (const CErrHandler&) {
+    }
+    SetSondeSettings(nullptr);
+    return 0;
+}
