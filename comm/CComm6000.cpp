@@ -14,6 +14,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <memory>
 
 IMPLEMENT_DYNAMIC(CComm6000, CCommSonde)
@@ -26,6 +27,7 @@ constexpr LPCTSTR kPrompt = "# ";
 constexpr LPCTSTR kUploadStartText = "Switch to local";
 constexpr LPCTSTR kUploadEmptyText = "OK";
 constexpr LPCTSTR kUploadProcedureText = "ng procedure...";
+constexpr long kMaxIntervalMinutes = static_cast<long>(std::numeric_limits<DWORD>::max() / 60);
 
 // The sensors the sonde reports: "status 0" gives one group character per
 // sensor, "status 1" the variant within the group; the entry holds the
@@ -212,7 +214,7 @@ BOOL CComm6000::ParseDirLine(LPCTSTR line, CSondeFile& file)
     const CParseToken* pToken = parser.GetNextToken();
     if (!IsNumericToken(pToken))
         return FALSE;
-    const int nNumber = std::atoi(pToken->m_szText);
+    const long nNumber = std::strtol(pToken->m_szText, nullptr, 10);
     if (nNumber < 0 || nNumber > 255)
         return FALSE;
     CString fields[4];
@@ -236,8 +238,10 @@ BOOL CComm6000::ParseDirLine(LPCTSTR line, CSondeFile& file)
     pToken = parser.GetNextToken();
     if (!IsNumericToken(pToken))
         return FALSE;
-    const long nMinutes = std::atol(pToken->m_szText);
-    if (nMinutes < 0)
+    // A row's interval that does not fit the entry's seconds is no sonde's
+    // (strtol holds an overlong number at LONG_MAX, which fails here too).
+    const long nMinutes = std::strtol(pToken->m_szText, nullptr, 10);
+    if (nMinutes < 0 || nMinutes > kMaxIntervalMinutes)
         return FALSE;
     pToken = parser.GetNextToken();
     file.m_name = pToken != nullptr ? pToken->m_szText : "";
