@@ -46,6 +46,14 @@ public:
     }
 };
 
+// For a harness's LLVMFuzzerInitialize: every wait of the link code runs on
+// the virtual clock.
+inline void UseVirtualTimePump()
+{
+    static CVirtualTimePump pump;
+    AfxSetMessagePump(&pump);
+}
+
 class CFuzzProgress : public CProgressDisplay {
 public:
     explicit CFuzzProgress(const bool& cancelled) : m_cancelled(cancelled) {}

@@ -277,8 +277,7 @@ void Run(const uint8_t* data, size_t size, int operation, uint8_t flags, uint8_t
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::Setup();
-    static fuzz::CVirtualTimePump pump;
-    AfxSetMessagePump(&pump);
+    fuzz::UseVirtualTimePump();
     return 0;
 }
 

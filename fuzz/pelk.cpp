@@ -7,36 +7,18 @@
 // received stream. When it runs out the progress window reports Cancel, so
 // a wait ends at once instead of at its time-out.
 
+#include "FuzzLink.h"
 #include "FuzzSupport.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommKorvane.h"
 #include "comm/CCommOption.h"
 #include "comm/CPelkPacket.h"
-#include "comm/CProgressDisplay.h"
 #include "core/CErrHandler.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CString.h"
 
 namespace {
-
-class CFuzzProgress : public CProgressDisplay {
-public:
-    explicit CFuzzProgress(const bool& exhausted) : m_exhausted(exhausted) {}
-    BOOL CheckCancel() override { return m_exhausted ? TRUE : FALSE; }
-    BOOL CheckStop() override { return FALSE; }
-    void ResetCancel() override {}
-    void ResetStop() override {}
-    void HideStop(BOOL) override {}
-    void SetMsg(int, LPCTSTR) override {}
-    void SetMsgID(int, UINT) override {}
-    CString GetMsgText(int) const override { return CString(); }
-    void ShowProgressWindow(BOOL) override {}
-    void SetProgressParent(CWnd*) override {}
-
-private:
-    const bool& m_exhausted;
-};
 
 // A logger link whose received bytes are the input.
 class CFuzzLink : public CCommKorvane {
@@ -70,7 +52,7 @@ private:
     size_t m_size;
     size_t m_pos = 0;
     bool m_exhausted = false;
-    CFuzzProgress m_progress;
+    fuzz::CFuzzProgress m_progress;
 };
 
 void RunOperation(CFuzzLink& link, int operation, uint8_t detail)

@@ -177,8 +177,7 @@ void RunMenu(const uint8_t* data, size_t size, int operation, uint8_t flags, uin
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::Setup();
-    static fuzz::CVirtualTimePump pump;
-    AfxSetMessagePump(&pump);
+    fuzz::UseVirtualTimePump();
     return 0;
 }
 
