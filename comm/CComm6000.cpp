@@ -73,28 +73,6 @@ bool IsBlankLine(const char* line)
     return true;
 }
 
-// Exactly the integers the format names, and nothing after them.
-bool ScanFields(LPCTSTR text, char separator, int* pFields, int nFields)
-{
-    const char* pos = text;
-    for (int i = 0; i < nFields; ++i) {
-        if (i > 0) {
-            if (*pos != separator)
-                return false;
-            ++pos;
-        }
-        if (*pos < '0' || *pos > '9')
-            return false;
-        char* end = nullptr;
-        const long value = std::strtol(pos, &end, 10);
-        if (value > 9999)
-            return false;
-        pFields[i] = static_cast<int>(value);
-        pos = end;
-    }
-    return *pos == '\0';
-}
-
 void MessageBoxText(LPCTSTR text)
 {
     GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
@@ -192,8 +170,8 @@ BOOL CComm6000::ParseDateTime(LPCTSTR date, LPCTSTR time, BOOL bSeconds, CTime& 
 {
     int dateFields[3] = {};
     int timeFields[3] = {};
-    if (date == nullptr || time == nullptr || !ScanFields(date, '/', dateFields, 3) ||
-        !ScanFields(time, ':', timeFields, bSeconds ? 3 : 2))
+    if (date == nullptr || time == nullptr || !ScanIntegers(date, '/', dateFields, 3) ||
+        !ScanIntegers(time, ':', timeFields, bSeconds ? 3 : 2))
         return FALSE;
     const int nMonth = dateFields[0];
     const int nDay = dateFields[1];

@@ -7,6 +7,7 @@
 #include "platform/afx/StringTable.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <optional>
 
@@ -129,6 +130,29 @@ int CCommSonde::ExpandYear(int nYear)
     if (nYear >= 100)
         return nYear;
     return nYear >= 72 ? 1900 + nYear : 2000 + nYear;
+}
+
+BOOL CCommSonde::ScanIntegers(LPCTSTR text, char separator, int* pFields, int nFields)
+{
+    if (text == nullptr)
+        return FALSE;
+    const char* pos = text;
+    for (int i = 0; i < nFields; ++i) {
+        if (i > 0) {
+            if (*pos != separator)
+                return FALSE;
+            ++pos;
+        }
+        if (*pos < '0' || *pos > '9')
+            return FALSE;
+        char* end = nullptr;
+        const long value = std::strtol(pos, &end, 10);
+        if (value > 9999)
+            return FALSE;
+        pFields[i] = static_cast<int>(value);
+        pos = end;
+    }
+    return *pos == '\0' ? TRUE : FALSE;
 }
 
 void CCommSonde::LoadCommTiming()

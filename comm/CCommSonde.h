@@ -191,6 +191,10 @@ public:
     void SetFourDigitYear(int bFourDigits) { m_bFourDigitYear = bFourDigits; }
     // A year as the sonde wrote it: two digits are 1972..2071.
     static int ExpandYear(int nYear);
+    // Exactly nFields decimal integers of at most four digits, separated by
+    // the separator, and nothing after them (a date "3/22/24", a time
+    // "10:05:00").
+    static BOOL ScanIntegers(LPCTSTR text, char separator, int* pFields, int nFields);
 
     // The echo line collected so far.
     const char* GetEchoText() const { return m_echo; }

@@ -78,29 +78,6 @@ bool IsGlpName(const CString& name)
     return Contains(name, ".glp") || Contains(name, ".GLP");
 }
 
-// Exactly three integers separated by the separator.
-bool ScanThree(LPCTSTR text, char separator, int& a, int& b, int& c)
-{
-    int* fields[3] = {&a, &b, &c};
-    const char* pos = text;
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0) {
-            if (*pos != separator)
-                return false;
-            ++pos;
-        }
-        if (*pos < '0' || *pos > '9')
-            return false;
-        char* end = nullptr;
-        const long value = std::strtol(pos, &end, 10);
-        if (value > 9999)
-            return false;
-        *fields[i] = static_cast<int>(value);
-        pos = end;
-    }
-    return *pos == '\0';
-}
-
 void MessageBoxText(LPCTSTR text)
 {
     GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
@@ -439,8 +416,12 @@ BOOL CCommSonde::rdDirectory(CSondeFilePtrArray& files)
 
 BOOL CCommSonde::ParseMenuDate(LPCTSTR text, int& nYear, int& nMonth, int& nDay, BOOL bSetYearFlag)
 {
-    if (text == nullptr || !ScanThree(text, '/', nMonth, nDay, nYear))
+    int fields[3] = {};
+    if (!ScanIntegers(text, '/', fields, 3))
         return FALSE;
+    nMonth = fields[0];
+    nDay = fields[1];
+    nYear = fields[2];
     if (nMonth < 1 || nMonth > 12 || nDay < 0 || nDay > 31)
         return FALSE;
     if (bSetYearFlag)
@@ -451,8 +432,12 @@ BOOL CCommSonde::ParseMenuDate(LPCTSTR text, int& nYear, int& nMonth, int& nDay,
 
 BOOL CCommSonde::ParseMenuTime(LPCTSTR text, int& nHour, int& nMinute, int& nSecond)
 {
-    if (text == nullptr || !ScanThree(text, ':', nHour, nMinute, nSecond))
+    int fields[3] = {};
+    if (!ScanIntegers(text, ':', fields, 3))
         return FALSE;
+    nHour = fields[0];
+    nMinute = fields[1];
+    nSecond = fields[2];
     return nHour <= 23 && nMinute <= 59 && nSecond <= 59 ? TRUE : FALSE;
 }
 

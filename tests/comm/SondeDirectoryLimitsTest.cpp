@@ -28,7 +28,8 @@ TEST(SondeDirectoryRowLimits, NumbersBeyondTheEntryAreRefused)
         SCOPED_TRACE(c.line);
         CSondeFile file;
         ASSERT_EQ(c.ok, sonde.ParseDirLine(c.line, file) == TRUE);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(c.interval, file.m_interval);
+        }
     }
 }
