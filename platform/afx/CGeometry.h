@@ -48,6 +48,9 @@ public:
     void SetPoint(int newX, int newY) noexcept { x = newX; y = newY; }
 
     bool operator==(POINT other) const noexcept { return x == other.x && y == other.y; }
+    // Two points compare exactly, so that C++20's reversed candidates of the
+    // POINT form do not make the comparison ambiguous.
+    bool operator==(const CPoint& other) const noexcept { return x == other.x && y == other.y; }
     bool operator!=(POINT other) const noexcept { return !(*this == other); }
 
     CPoint& operator+=(SIZE size) noexcept { Offset(size); return *this; }
@@ -72,6 +75,7 @@ public:
     void SetSize(int newCX, int newCY) noexcept { cx = newCX; cy = newCY; }
 
     bool operator==(SIZE other) const noexcept { return cx == other.cx && cy == other.cy; }
+    bool operator==(const CSize& other) const noexcept { return cx == other.cx && cy == other.cy; }
     bool operator!=(SIZE other) const noexcept { return !(*this == other); }
 
     CSize& operator+=(SIZE size) noexcept;
@@ -140,6 +144,7 @@ public:
     BOOL UnionRect(LPCRECT a, LPCRECT b) noexcept;
 
     bool operator==(const RECT& other) const noexcept { return EqualRect(&other) != FALSE; }
+    bool operator==(const CRect& other) const noexcept { return EqualRect(&other) != FALSE; }
     bool operator!=(const RECT& other) const noexcept { return !(*this == other); }
 
     CRect& operator+=(POINT point) noexcept { OffsetRect(point); return *this; }
