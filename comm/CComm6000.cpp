@@ -8,7 +8,6 @@
 #include "core/CoreStrings.h"
 #include "core/ShellServices.h"
 #include "core/SleepWithMessages.h"
-#include "platform/win/WinUser.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -71,11 +70,6 @@ bool IsBlankLine(const char* line)
             return false;
     }
     return true;
-}
-
-void MessageBoxText(LPCTSTR text)
-{
-    GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 } // namespace
@@ -359,12 +353,12 @@ BOOL CComm6000::RdLogStatus(SSondeLogStatus& status)
     if (!ReadConfirmedValue("status 8", logging))
         return FALSE;
     if (logging.GetLength() != 1) {
-        MessageBoxText("Unable to get sonde log status.");
+        ShowWarningBox("Unable to get sonde log status.");
         return FALSE;
     }
     if (logging != "1") {
         status.m_nLogging = 0;
-        MessageBoxText("Sonde is not in unattended log mode.");
+        ShowWarningBox("Sonde is not in unattended log mode.");
         return FALSE;
     }
     status.m_nLogging = 1;

@@ -256,18 +256,6 @@ public:
     BOOL RdR7ModbusAddr(DWORD& deviceID, DWORD& baseFirmware, DWORD& rtuFirmware, WORD& hardwareRev,
                         int& nModbusAddr, CProgressDisplay* pProgress);
     BOOL WrR7ModbusAddr(int nAddress, int nModbusAddr, int nNewAddr, CProgressDisplay* pProgress);
-
-private:
-    BOOL RunStageMaxSession(int nAddress, int nSensorAddr, CProgressDisplay* pProgress,
-                            const std::function<BOOL(CStageMaxModbus&)>& steps);
-    BOOL W850InfoSteps(CAx485Modbus& reg, BOOL bViaPelk, DWORD& deviceID, WORD& freqCode, DWORD& firmware,
-                       DWORD& firmwareMajor, int& nModbusAddr, CProgressDisplay* pProgress);
-    BOOL W850FreqStep(CAx485Modbus& reg, int nFreqCode, CProgressDisplay* pProgress);
-    // RunModbusStep with the StageMax error texts.
-    BOOL StageMaxStep(CProgressDisplay* pProgress, LPCTSTR progressText, LPCTSTR logText, const char* failFormat,
-                      const std::function<int()>& request);
-
-public:
     // ==== end of the logger programming block
 
 private:
@@ -315,6 +303,21 @@ private:
     struct AdapterFloatRead;
     BOOL RdAdapterFloat(const AdapterFloatRead& read, float& value, int nAddress, int nModbusAddr,
                         CProgressDisplay* pProgress);
+    // The Modbus address read that opens an identity read: the device's
+    // answer becomes the caller's address.
+    BOOL ReadModbusAddrStep(CAx485Modbus& reg, const char* failFormat, int& nModbusAddr, CProgressDisplay* pProgress);
+    BOOL RunStageMaxSession(int nAddress, int nSensorAddr, CProgressDisplay* pProgress,
+                            const std::function<BOOL(CStageMaxModbus&)>& steps);
+    // RunModbusStep with the StageMax error texts.
+    BOOL StageMaxStep(CProgressDisplay* pProgress, LPCTSTR progressText, LPCTSTR logText, const char* failFormat,
+                      const std::function<int()>& request);
+    // Float reads of one session, in order; the first failure ends them.
+    struct StageMaxFloatRead;
+    BOOL StageMaxFloatReads(CStageMaxModbus& frame, const StageMaxFloatRead* pReads, int nReads,
+                            int (CStageMaxModbus::*read)(float&, BYTE), CProgressDisplay* pProgress);
+    BOOL W850InfoSteps(CAx485Modbus& reg, BOOL bViaPelk, DWORD& deviceID, WORD& freqCode, DWORD& firmware,
+                       DWORD& firmwareMajor, int& nModbusAddr, CProgressDisplay* pProgress);
+    BOOL W850FreqStep(CAx485Modbus& reg, int nFreqCode, CProgressDisplay* pProgress);
     CPelkProgBuilder m_progBuilder;
 };
 

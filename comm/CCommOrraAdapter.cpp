@@ -153,6 +153,18 @@ BOOL CCommOrra::RunKeptRead(CAx485Modbus& reg, CProgressDisplay* pProgress, LPCT
     return bRead;
 }
 
+BOOL CCommOrra::ReadModbusAddrStep(CAx485Modbus& reg, const char* failFormat, int& nModbusAddr,
+                                   CProgressDisplay* pProgress)
+{
+    int found = 0;
+    if (!RunModbusStep(pProgress, "Reading current Modbus address...", "Read Modbus address...", failFormat,
+                       [&] { return reg.RdModbusAddr(found); }))
+        return FALSE;
+    nModbusAddr = found;
+    Debug().DiagPrintf("Found new Modbus address: %d\r\n", found);
+    return TRUE;
+}
+
 // ---------------------------------------------------------------- adapter information
 
 BOOL CCommOrra::RdAdapterInfo(DWORD& deviceID, DWORD& sensorID, DWORD& firmware, DWORD& firmwareMajor,
@@ -187,13 +199,9 @@ BOOL CCommOrra::RdAdapterInfoDirect(DWORD& deviceID, DWORD& sensorID, DWORD& fir
 BOOL CCommOrra::AdapterInfoSteps(CAx485Modbus& reg, DWORD& deviceID, DWORD& sensorID, DWORD& firmware,
                                  DWORD& firmwareMajor, int& nModbusAddr, CProgressDisplay* pProgress)
 {
-    int found = 0;
-    if (!RunModbusStep(pProgress, "Reading current Modbus address...", "Read Modbus address...",
-                       "Fail reading Z-Node FR/Ax-RS485 Modbus address - Ecode = %d - '%s'",
-                       [&] { return reg.RdModbusAddr(found); }))
+    if (!ReadModbusAddrStep(reg, "Fail reading Z-Node FR/Ax-RS485 Modbus address - Ecode = %d - '%s'",
+                            nModbusAddr, pProgress))
         return FALSE;
-    nModbusAddr = found;
-    Debug().DiagPrintf("Found new Modbus address: %d\r\n", found);
     if (!RunModbusStep(pProgress, "Reading device ID...", "Read device ID...",
                        "Fail reading Z-Node FR/Ax-RS485 device ID - Ecode = %d - '%s'",
                        [&] { return reg.RdDeviceID(deviceID); }))

@@ -7,7 +7,6 @@
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"
 #include "core/SleepWithMessages.h"
-#include "platform/win/WinUser.h"
 
 #include <cstring>
 
@@ -39,11 +38,6 @@ constexpr int kV2MaxStartPayload = 254;
 CDebugObj& Debug()
 {
     return GetDebugObj();
-}
-
-void ShowBox(const CString& text)
-{
-    GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 bool InRange(int nValue, int nLow, int nHigh)
@@ -115,7 +109,7 @@ BOOL ReadBackNids(const PelkProgRec& rec, int nLoggerType, std::vector<DWORD>& n
         const int count = rec.wParam & 0xFF;
         if (count < 1 || count > kMaxMultiParm) {
             text.Format("Bad number of parameter: %d", count);
-            ShowBox(text);
+            ShowWarningBox(text);
             return FALSE;
         }
         sensorKind = static_cast<BYTE>(rec.wParam >> 8);
@@ -135,7 +129,7 @@ BOOL ReadBackNids(const PelkProgRec& rec, int nLoggerType, std::vector<DWORD>& n
             text.Format(nLoggerType == 29 ? "Bad number of parameter for RDOString: %d"
                                           : "Bad number of parameter for KS230 sensor: %d",
                         count);
-            ShowBox(text);
+            ShowWarningBox(text);
             return FALSE;
         }
         for (int i = 0; i < count; ++i)
@@ -333,7 +327,7 @@ BOOL CCommOrra::ReadProgRecs(CPelkChannelList& list, int nAddress)
                 list.channels.resize(static_cast<size_t>(total));
             } else if (list.GetSize() != total) {
                 text.Format("Pelk returns inconsistent total ADProgRec:  '%d' vs '%d'.", list.GetSize(), total);
-                ShowBox(text);
+                ShowWarningBox(text);
                 return FALSE;
             }
         }
@@ -344,7 +338,7 @@ BOOL CCommOrra::ReadProgRecs(CPelkChannelList& list, int nAddress)
         processed += count;
         if (processed > total) {
             text.Format("Total ADProgRecProcessed > Total ADProgRec: '%d' and '%d'", processed, total);
-            ShowBox(text);
+            ShowWarningBox(text);
             return FALSE;
         }
         if (processed == total)
@@ -360,7 +354,7 @@ BOOL CCommOrra::StoreReadBackRecord(CPelkChannelList& list, const BYTE* pGroup, 
     const int index = pGroup[0];
     if (index >= total) {
         text.Format("Pelk returns Bad record index: '%d'.", index);
-        ShowBox(text);
+        ShowWarningBox(text);
         return FALSE;
     }
     const PelkProgRec rec = PelkProgRec::Unpack(pGroup + 1);
@@ -371,7 +365,7 @@ BOOL CCommOrra::StoreReadBackRecord(CPelkChannelList& list, const BYTE* pGroup, 
     const int adType = PelkSensorTypeToAdType(loggerType);
     if (adType < 0) {
         text.Format("Unrecognize Pelk sensor TYPE: %d", loggerType);
-        ShowBox(text);
+        ShowWarningBox(text);
         return FALSE;
     }
     auto cfg = std::make_unique<CPelkChannelCfg>();
@@ -384,7 +378,7 @@ BOOL CCommOrra::StoreReadBackRecord(CPelkChannelList& list, const BYTE* pGroup, 
     cfg->const2 = FloatOf(rec.lParam2);
     if (list.channels[static_cast<size_t>(index)]) {
         text.Format("Duplicate record at idx '%d'", index);
-        ShowBox(text);
+        ShowWarningBox(text);
         return FALSE;
     }
     list.channels[static_cast<size_t>(index)] = std::move(cfg);
@@ -464,7 +458,7 @@ BOOL CCommOrra::WrKS230Table(const std::vector<PelkStringSensor>& sensors, int n
         return bWritten;
     if (RunCommand(packet, kCmdTable, unlock, 2, nAddress))
         return bWritten;
-    ShowBox("Fail Unlocking table.");
+    ShowWarningBox("Fail Unlocking table.");
     return FALSE;
 }
 
@@ -496,7 +490,7 @@ BOOL CCommOrra::StartV2Prog(const std::vector<PelkV2SensRec>& records, int nAddr
 {
     const int s = static_cast<int>(records.size());
     if (2 * s + 4 > kV2MaxStartPayload) {
-        ShowBox("Too many sensor.");
+        ShowWarningBox("Too many sensor.");
         return FALSE;
     }
     std::vector<BYTE> args{1, 0, static_cast<BYTE>(s), static_cast<BYTE>(s >> 8)};

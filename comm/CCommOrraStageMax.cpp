@@ -6,6 +6,8 @@
 #include "comm/CStageMaxModbus.h"
 #include "core/CDebugObj.h"
 
+#include <iterator>
+
 namespace {
 
 constexpr int kStageMaxBaudCode = 3; // 9600 baud
@@ -21,8 +23,10 @@ enum : BYTE {
     CHANNEL_TEMPERATURE = 4,
 };
 
+} // namespace
+
 // One read of a float: what it is, its texts and where the value goes.
-struct FloatRead {
+struct CCommOrra::StageMaxFloatRead {
     BYTE index;
     const char* progressText;
     const char* logText;
@@ -30,7 +34,17 @@ struct FloatRead {
     float* pValue;
 };
 
-} // namespace
+BOOL CCommOrra::StageMaxFloatReads(CStageMaxModbus& frame, const StageMaxFloatRead* pReads, int nReads,
+                                   int (CStageMaxModbus::*read)(float&, BYTE), CProgressDisplay* pProgress)
+{
+    for (int i = 0; i < nReads; ++i) {
+        const StageMaxFloatRead& step = pReads[i];
+        if (!StageMaxStep(pProgress, step.progressText, step.logText, step.failFormat,
+                          [&] { return (frame.*read)(*step.pValue, step.index); }))
+            return FALSE;
+    }
+    return TRUE;
+}
 
 BOOL CCommOrra::StageMaxStep(CProgressDisplay* pProgress, LPCTSTR progressText, LPCTSTR logText,
                              const char* failFormat, const std::function<int()>& request)
@@ -71,7 +85,7 @@ BOOL CCommOrra::RdStageMaxInfo(DWORD& deviceID, DWORD& firmware, DWORD& serialNo
 BOOL CCommOrra::RdStageMaxConfig(float& fOffset, float& fScale, float& fMinPressure, float& fMaxPressure,
                                  int nAddress, int nSensorAddr, CProgressDisplay* pProgress)
 {
-    const FloatRead reads[] = {
+    const StageMaxFloatRead reads[] = {
         {PARAM_PRESSURE_OFFSET, "Reading StageMax pressure offset...", "Read pressure offset...",
          "Fail reading StageMax pressure offset - Ecode = %d - '%s'", &fOffset},
         {PARAM_PRESSURE_SCALE, "Reading StageMax pressure scale...", "Read pressure scale factor...",
@@ -82,31 +96,21 @@ BOOL CCommOrra::RdStageMaxConfig(float& fOffset, float& fScale, float& fMinPress
          "Fail reading StageMax maximum pressure - Ecode = %d - '%s'", &fMaxPressure},
     };
     return RunStageMaxSession(nAddress, nSensorAddr, pProgress, [&](CStageMaxModbus& frame) {
-        for (const FloatRead& read : reads) {
-            if (!StageMaxStep(pProgress, read.progressText, read.logText, read.failFormat,
-                              [&] { return frame.RdParam(*read.pValue, read.index); }))
-                return FALSE;
-        }
-        return TRUE;
+        return StageMaxFloatReads(frame, reads, std::size(reads), &CStageMaxModbus::RdParam, pProgress);
     });
 }
 
 BOOL CCommOrra::RdStageMaxReadings(float& fPressure, float& fTemperature, int nAddress, int nSensorAddr,
                                    CProgressDisplay* pProgress)
 {
-    const FloatRead reads[] = {
+    const StageMaxFloatRead reads[] = {
         {CHANNEL_PRESSURE, "Reading StageMax pressure...", "Read StageMax pressure...",
          "Fail reading StageMax pressure - Ecode = %d - '%s'", &fPressure},
         {CHANNEL_TEMPERATURE, "Reading StageMax temperature...", "Read StageMax temperature...",
          "Fail reading StageMax temperature - Ecode = %d - '%s'", &fTemperature},
     };
     return RunStageMaxSession(nAddress, nSensorAddr, pProgress, [&](CStageMaxModbus& frame) {
-        for (const FloatRead& read : reads) {
-            if (!StageMaxStep(pProgress, read.progressText, read.logText, read.failFormat,
-                              [&] { return frame.RdMeasurement(*read.pValue, read.index); }))
-                return FALSE;
-        }
-        return TRUE;
+        return StageMaxFloatReads(frame, reads, std::size(reads), &CStageMaxModbus::RdMeasurement, pProgress);
     });
 }
 

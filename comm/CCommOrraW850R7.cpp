@@ -85,13 +85,9 @@ BOOL CCommOrra::RdW850InfoDirect(DWORD& deviceID, WORD& freqCode, DWORD& firmwar
 BOOL CCommOrra::W850InfoSteps(CAx485Modbus& reg, BOOL bViaPelk, DWORD& deviceID, WORD& freqCode, DWORD& firmware,
                               DWORD& firmwareMajor, int& nModbusAddr, CProgressDisplay* pProgress)
 {
-    int found = 0;
-    if (!RunModbusStep(pProgress, "Reading current Modbus address...", "Read Modbus address...",
-                       "Fail reading W850 Wave Sensor Modbus address - Ecode = %d - '%s'",
-                       [&] { return reg.RdModbusAddr(found); }))
+    if (!ReadModbusAddrStep(reg, "Fail reading W850 Wave Sensor Modbus address - Ecode = %d - '%s'",
+                            nModbusAddr, pProgress))
         return FALSE;
-    nModbusAddr = found;
-    Debug().DiagPrintf("Found new Modbus address: %d\r\n", found);
     if (!RunModbusStep(pProgress, "Reading device ID...", "Read device ID...",
                        "Fail reading W850 Wave Sensor ID - Ecode = %d - '%s'",
                        [&] { return reg.RdDeviceID(deviceID); }))
@@ -122,12 +118,9 @@ BOOL CCommOrra::RdR7ModbusAddr(DWORD& deviceID, DWORD& baseFirmware, DWORD& rtuF
     reg.SetPassThru(FALSE);
     reg.SetLink(this, CAx485Modbus::DefaultLoggerAddress, nModbusAddr);
     SetModbusTimeouts(reg);
-    int found = 0;
-    if (!RunModbusStep(pProgress, "Reading current Modbus address...", "Read Modbus address...",
-                       "Fail reading R7 Modbus address - Ecode = %d - '%s'", [&] { return reg.RdModbusAddr(found); }))
+    if (!ReadModbusAddrStep(reg, "Fail reading R7 Modbus address - Ecode = %d - '%s'",
+                            nModbusAddr, pProgress))
         return FALSE;
-    nModbusAddr = found;
-    Debug().DiagPrintf("Found new Modbus address: %d\r\n", found);
     if (!RunModbusStep(pProgress, "Reading device ID...", nullptr, "Fail reading R7 device ID - Ecode = %d - '%s'",
                        [&] { return reg.RdDeviceID(deviceID); }))
         return FALSE;

@@ -7,12 +7,10 @@
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"
 #include "core/SleepWithMessages.h"
-#include "platform/win/WinUser.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
-#include <initializer_list>
 #include <limits>
 #include <span>
 #include <string>
@@ -96,11 +94,6 @@ CDebugObj& Debug()
     return GetDebugObj();
 }
 
-void ShowBox(LPCTSTR text)
-{
-    GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-}
-
 // A real setting truncated toward zero, held to the range of int.
 int TruncateToInt(double value)
 {
@@ -180,7 +173,7 @@ BOOL CheckFamily(CCommOrra& comm, const CPelkChannelCfg& cfg, const char* family
     if (!comm.SdiPassThru(reply, query, nAddress)) {
         const BOOL bGoOn = SleepWithMessages(kSdiRetryWaitMs);
         if (!bGoOn || !comm.SdiPassThru(reply, query, nAddress)) {
-            ShowBox(failText);
+            ShowWarningBox(failText);
             return FALSE;
         }
     }
@@ -240,7 +233,7 @@ BOOL CCommOrra::ProgramWXT(CPelkChannelCfg& cfg, int nAddress)
     if (!SdiIdentify(id, cfg.channelIndex, nAddress))
         return FALSE;
     if (!IsWXTModel(id.model)) {
-        ShowBox("Sensor is not WXT510/520/530 or WMT50.");
+        ShowWarningBox("Sensor is not WXT510/520/530 or WMT50.");
         return FALSE;
     }
     return SetWXTWindSettings(cfg, nAddress) && SetWXTPTUSettings(cfg, nAddress) &&

@@ -11,7 +11,6 @@
 #include "core/CoreStrings.h"
 #include "core/ShellServices.h"
 #include "core/SleepWithMessages.h"
-#include "platform/win/WinUser.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -76,11 +75,6 @@ bool Contains(const char* text, LPCTSTR part)
 bool IsGlpName(const CString& name)
 {
     return Contains(name, ".glp") || Contains(name, ".GLP");
-}
-
-void MessageBoxText(LPCTSTR text)
-{
-    GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 CString MenuKey(int nIndex)
@@ -748,7 +742,7 @@ BOOL CCommSonde::ReadSondeClock(SSondeLogStatus& status)
     if (SendMenuKeys("00511", FALSE) != STATE_DATE_TIME)
         return FALSE;
     if (!WaitForString("(*)m/d/y", nScreenMs)) {
-        MessageBoxText("Date format is not m/d/y.");
+        ShowWarningBox("Date format is not m/d/y.");
         return FALSE;
     }
     status.m_nSpare = 0;
@@ -777,7 +771,7 @@ BOOL CCommSonde::RdLogStatus(SSondeLogStatus& status)
     if (nScreen == 0)
         nScreen = GotoUnattendedMenu();
     if (nScreen == 0) {
-        MessageBoxText("Unable to enter sonde log menu.");
+        ShowWarningBox("Unable to enter sonde log menu.");
         return FALSE;
     }
     if (nScreen == 1) {

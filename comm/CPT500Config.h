@@ -10,8 +10,6 @@ struct CPT500Config {
     static bool IsRead(float value) { return value >= -99999.0F; }
 
     BYTE nAddress = 1;
-    // Carried with the record; nothing reads or fills them.
-    short reserved[4] = {-1, -1, -1, -1};
     float fTemperature = NotRead;
     float fPressure = NotRead;
     float fZeroOffset = NotRead;

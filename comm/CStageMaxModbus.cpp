@@ -59,45 +59,37 @@ int CStageMaxModbus::Transact(BYTE function, const BYTE* pPayload, int nPayload,
     // their size, but a caller's mistake must not write past them.
     if (nPayload < 0 || nPayload > MaxPayload || nExpected < 0 || nExpected > MaxReplyData)
         return -3;
-    m_nRequestLength = 0;
-    m_request[m_nRequestLength++] = m_sensorAddr;
-    m_request[m_nRequestLength++] = function;
+    BYTE request[FrameCapacity] = {m_sensorAddr, function};
+    int nLength = kHeaderBytes;
     if (nPayload > 0)
-        std::memcpy(m_request + m_nRequestLength, pPayload, static_cast<size_t>(nPayload));
-    m_nRequestLength += nPayload;
-    const WORD crc = ModbusCRC16(m_request, m_nRequestLength);
+        std::memcpy(request + nLength, pPayload, static_cast<size_t>(nPayload));
+    nLength += nPayload;
+    const WORD crc = ModbusCRC16(request, nLength);
     // The sensor wants the CRC high byte first, unlike Modbus RTU.
-    m_request[m_nRequestLength++] = static_cast<BYTE>(crc >> 8);
-    m_request[m_nRequestLength++] = static_cast<BYTE>(crc);
-    if (!m_pComm->SendPassThru(m_nLoggerAddress, m_request, m_nRequestLength, 0)) {
+    request[nLength++] = static_cast<BYTE>(crc >> 8);
+    request[nLength++] = static_cast<BYTE>(crc);
+    if (!m_pComm->SendPassThru(m_nLoggerAddress, request, nLength, 0)) {
         GetDebugObj().DiagPrintf("Fail sending buf data to the Pelk.\r\n");
         return -2;
     }
-    const int result = Receive(nExpected);
-    if (result != 0)
-        return result;
-    return m_nReplyLength == nExpected + kHeaderBytes ? 0 : -6;
+    return Receive(nExpected);
 }
 
 int CStageMaxModbus::Receive(int nExpected)
 {
-    if (m_pComm == nullptr)
-        return -1;
     const DWORD timeout = static_cast<DWORD>(m_nTimeoutMs);
-    m_nReplyLength = 0;
     if (m_pComm->ReadBuffer(m_reply, kHeaderBytes, timeout) < kHeaderBytes)
         return -7;
-    m_nReplyLength = kHeaderBytes;
     const bool bException = (m_reply[1] & kExceptionBit) != 0;
     const int nData = bException ? 1 : nExpected;
-    if (nData > 0 && m_pComm->ReadBuffer(m_reply + m_nReplyLength, nData, timeout) < nData)
+    if (nData > 0 && m_pComm->ReadBuffer(m_reply + kHeaderBytes, nData, timeout) < nData)
         return -7;
-    m_nReplyLength += nData;
+    const int nReplyLength = kHeaderBytes + nData;
     BYTE crcBytes[kCrcBytes] = {};
     if (m_pComm->ReadBuffer(crcBytes, kCrcBytes, timeout) < kCrcBytes)
         return -10;
     const WORD received = static_cast<WORD>((crcBytes[0] << 8) | crcBytes[1]);
-    if (received != ModbusCRC16(m_reply, m_nReplyLength))
+    if (received != ModbusCRC16(m_reply, nReplyLength))
         return -5;
     m_reportedAddr = m_reply[0];
     return bException ? -9 : 0;

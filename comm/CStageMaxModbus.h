@@ -64,9 +64,6 @@ private:
     int m_nLoggerAddress = 0;
     BYTE m_sensorAddr = DefaultSensorAddress;
     BYTE m_reportedAddr = 0;
-    BYTE m_request[FrameCapacity] = {};
-    int m_nRequestLength = 0;
     BYTE m_reply[FrameCapacity] = {};
-    int m_nReplyLength = 0;
     int m_nTimeoutMs = DefaultTimeoutMs;
 };

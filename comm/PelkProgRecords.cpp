@@ -1,7 +1,6 @@
 #include "comm/PelkProgRecords.h"
 
 #include "core/ShellServices.h"
-#include "platform/win/WinUser.h"
 
 #include <algorithm>
 #include <array>
@@ -69,11 +68,6 @@ CString LimitText(const char* format, int nLimit)
     CString text;
     text.Format(format, nLimit);
     return text;
-}
-
-void ShowBox(const CString& text)
-{
-    GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // The SDI-12 NID sequence of 32, by the low 5 bits of the channel code.
@@ -265,7 +259,7 @@ BOOL CPelkProgBuilder::MarkPowerConflicts(CPelkChannelList& list)
 BOOL CPelkProgBuilder::TakeNumber(int& nCounter, int nLimit, DWORD nBase, const CString& limitText, DWORD& nid)
 {
     if (nCounter >= nLimit) {
-        ShowBox(limitText);
+        ShowWarningBox(limitText);
         return FALSE;
     }
     nid = nBase + static_cast<DWORD>(nCounter++);
@@ -275,7 +269,7 @@ BOOL CPelkProgBuilder::TakeNumber(int& nCounter, int nLimit, DWORD nBase, const 
 BOOL CPelkProgBuilder::BuildProgRecord(PelkProgRec& rec, PelkProgRecEx& ext, CPelkChannelCfg& cfg, int nFirmware)
 {
     if (cfg.adType < 0 || cfg.adType > MaxAdType) {
-        ShowBox("Unknown ADTYPE.");
+        ShowWarningBox("Unknown ADTYPE.");
         return FALSE;
     }
     // Built aside so that a refused channel leaves the caller's records as
@@ -581,7 +575,7 @@ void CPelkProgBuilder::BuildCalcParm(PelkProgRec& rec, PelkProgRecEx& ext, const
         } else if (m_pLookupChannel == nullptr) {
             m_pLookupChannel = &cfg;
         } else {
-            ShowBox("ERROR: Multiple lookup table.");
+            ShowWarningBox("ERROR: Multiple lookup table.");
         }
     }
     rec.wParam = static_cast<WORD>((kind << 8) | (low & 0xFF));

@@ -73,3 +73,8 @@ CLogFile& GetLogFile()
 {
     return GetShellServices().GetLogFile();
 }
+
+void ShowWarningBox(LPCTSTR text)
+{
+    GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+}

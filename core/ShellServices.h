@@ -54,6 +54,10 @@ public:
 // The services in use: the registered ones, else the default described above.
 CShellServices& GetShellServices();
 
+// An OK message box with the exclamation icon: how the communication and
+// file code tells the user about a refusal.
+void ShowWarningBox(LPCTSTR text);
+
 // Registers services (nullptr restores the default). The caller keeps
 // ownership and unregisters them before destroying them.
 void SetShellServices(CShellServices* services);
