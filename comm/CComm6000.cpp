@@ -74,16 +74,6 @@ bool IsBlankLine(const char* line)
 
 } // namespace
 
-DWORD CComm6000::ScreenTimeout() const
-{
-    return static_cast<DWORD>(GetTimingValue(CCommTiming::LONG_TIMEOUT_1));
-}
-
-void CComm6000::ShowStatus(LPCTSTR text)
-{
-    Debug().StatusText(text);
-}
-
 const char* CComm6000::ReadReplyLine(DWORD nTimeoutMs, BOOL& bCancelled)
 {
     const char* line = getLine(nTimeoutMs, TRUE);
@@ -232,7 +222,7 @@ BOOL CComm6000::ReadDirectory(CSondeFilePtrArray& files)
     files.DeleteAll();
     if (!SendCmdWithEcho("dir"))
         return FALSE;
-    const DWORD nTimeout = ScreenTimeout();
+    const DWORD nTimeout = ScreenTimeoutMs();
     BOOL bCancelled = FALSE;
     const char* line = ReadReplyLine(nTimeout, bCancelled);
     if (!Contains(line, kDirRule))
@@ -280,29 +270,12 @@ BOOL CComm6000::UploadUnattendedFile(LPCTSTR savePath, CTime& from, CTime& to)
     settings.SetAcquireResult(0);
     CSondeFilePtrArray files;
     if (!ReadDirectoryWithRetry(files)) {
-        ShowStatus("Can't get sonde directory.");
+        Debug().StatusText("Can't get sonde directory.");
         return FALSE;
     }
-    const CSondeFile* pFile = files.FindLastUnattended();
-    if (pFile == nullptr) {
-        ShowStatus("No sonde unattended file.");
-        settings.SetAcquireResult(ACQUIRE_NO_UNATTENDED_FILE);
+    const CSondeFile* pFile = SelectUploadWindow(files, from, to);
+    if (pFile == nullptr)
         return FALSE;
-    }
-    if (pFile->m_empty != 0) {
-        ShowStatus("Empty sonde unattended file.");
-        settings.SetAcquireResult(ACQUIRE_EMPTY_UNATTENDED_FILE);
-        return FALSE;
-    }
-    if (pFile->m_last < from) {
-        ShowStatus("No new data.");
-        settings.SetAcquireResult(ACQUIRE_NO_NEW_DATA);
-        return FALSE;
-    }
-    if (from < pFile->m_first)
-        from = pFile->m_first;
-    if (to > pFile->m_last)
-        to = pFile->m_last;
     const long nFrom = TimeToPelkSecs(from);
     const long nTo = TimeToPelkSecs(to);
     if (nFrom < 0 || nTo < 0) {
@@ -310,10 +283,10 @@ BOOL CComm6000::UploadUnattendedFile(LPCTSTR savePath, CTime& from, CTime& to)
         // that cannot be asked for.
         Debug().DiagPrintf("Upload window %s - %s outside the sonde's time count.\r\n",
                            from.Format("%m/%d/%Y %H:%M:%S").GetString(), to.Format("%m/%d/%Y %H:%M:%S").GetString());
-        ShowStatus("Upload window outside the sonde's time range.");
+        Debug().StatusText("Upload window outside the sonde's time range.");
         return FALSE;
     }
-    ShowStatus("Uploading file...");
+    Debug().StatusText("Uploading file...");
     CString command;
     command.Format("uploadwin %d %ld %ld", static_cast<int>(pFile->m_key), nFrom, nTo);
     if (!SendCmdWithEcho(command))
@@ -329,12 +302,12 @@ BOOL CComm6000::UploadUnattendedFile(LPCTSTR savePath, CTime& from, CTime& to)
         if (Contains(line, kUploadStartText)) {
             bSwitchToLocal = TRUE;
         } else if (Contains(line, kUploadEmptyText)) {
-            ShowStatus("No new data.");
+            Debug().StatusText("No new data.");
             settings.SetAcquireResult(ACQUIRE_NO_NEW_DATA);
             return FALSE;
         }
     }
-    if (!bSwitchToLocal && !WaitForString(kUploadProcedureText, 3 * ScreenTimeout()))
+    if (!bSwitchToLocal && !WaitForString(kUploadProcedureText, 3 * ScreenTimeoutMs()))
         return FALSE;
     const int nResult = KermitRecvFile(GetTxCharSpace(), savePath);
     if (nResult >= 0)

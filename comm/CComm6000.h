@@ -57,6 +57,4 @@ private:
     // Reads "%d/%d/%d" (month, day, year) and "%d:%d[:%d]" into a local
     // time; bTwoDigitYear tells how the year was written.
     static BOOL ParseDateTime(LPCTSTR date, LPCTSTR time, BOOL bSeconds, CTime& result, BOOL& bTwoDigitYear);
-    void ShowStatus(LPCTSTR text);
-    DWORD ScreenTimeout() const;
 };

@@ -51,7 +51,6 @@ constexpr LPCTSTR kExitAnswer = "Y";
 constexpr LPCTSTR kPlainCmdLineMark = "?C";
 constexpr LPCTSTR kTypeMenuMark = "Type MENU";
 constexpr LPCTSTR kPromptText = "# ";
-constexpr LPCTSTR kMenuHeader = "[1;1H-----";
 
 CSondeSettings g_defaultSondeSettings;
 CSondeSettings* g_sondeSettings = nullptr;
@@ -343,7 +342,7 @@ BOOL CCommSonde::GotoCmdPrompt(BOOL bTypeMenu)
 CCommSonde::EPromptState CCommSonde::ReadPromptState(BOOL bExitDialogue, const CString& cmdMark, BOOL& bCancelled,
                                                      BOOL& bDone)
 {
-    const DWORD nLineMs = static_cast<DWORD>(GetTimingValue(CCommTiming::LONG_TIMEOUT_1));
+    const DWORD nLineMs = ScreenTimeoutMs();
     int nUnrecognised = 0;
     int nEscapes = 0;
     for (;;) {
@@ -359,8 +358,8 @@ CCommSonde::EPromptState CCommSonde::ReadPromptState(BOOL bExitDialogue, const C
             return EPromptState::CommandLine;
         if (!bExitDialogue && Contains(line, kBusyText))
             return EPromptState::Busy;
-        if (bExitDialogue && Contains(line, kMenuHeader)) {
-            if (Contains(line, "Main") && WaitForString("previous menu):", nLineMs)) {
+        if (bExitDialogue && Contains(line, MenuHeader)) {
+            if (Contains(line, "Main") && WaitForString(ScreenEnd, nLineMs)) {
                 ClearRxBuffer();
                 SendEscape();
                 if (WaitForString("(Y/N)?", nLineMs)) {
@@ -457,7 +456,7 @@ BOOL CCommSonde::RunCmdLineDialogue(BOOL bExitDialogue, BOOL bTypeMenu)
 BOOL CCommSonde::RdParmList(CString& reply)
 {
     static constexpr LPCTSTR kWord = "para";
-    const DWORD nLineMs = static_cast<DWORD>(GetTimingValue(CCommTiming::LONG_TIMEOUT_1));
+    const DWORD nLineMs = ScreenTimeoutMs();
     const int nTries = GetTimingValue(CCommTiming::RETRY_COUNT);
     const char* line = nullptr;
     for (int i = 0; i < nTries && line == nullptr; ++i) {

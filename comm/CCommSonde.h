@@ -196,8 +196,6 @@ public:
     // "10:05:00").
     static BOOL ScanIntegers(LPCTSTR text, char separator, int* pFields, int nFields);
 
-    // The echo line collected so far.
-    const char* GetEchoText() const { return m_echo; }
     int GetEchoCount() const { return m_nEcho; }
 
 protected:
@@ -210,6 +208,15 @@ protected:
     // removed; FALSE on a time-out or a cancel.
     BOOL ReadCleanLine(CString& line, DWORD nTimeoutMs);
     DWORD ScreenTimeoutMs() const;
+    // The cursor position and rule that open every menu screen, and the
+    // prompt that closes it.
+    static constexpr LPCTSTR MenuHeader = "[1;1H-----";
+    static constexpr LPCTSTR ScreenEnd = "previous menu):";
+    // The last unattended file of the listing with the upload window
+    // narrowed to it; nullptr, with the status text and the acquisition
+    // result said, when there is none, it is empty or holds nothing after
+    // from.
+    const CSondeFile* SelectUploadWindow(const CSondeFilePtrArray& files, CTime& from, CTime& to);
 
 private:
     // Where a directory walk starts: STATE_MAIN, STATE_FILE, STATE_UPLOAD,

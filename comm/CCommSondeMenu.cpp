@@ -49,8 +49,6 @@ constexpr SStateEntry kStates[CCommSonde::NUM_STATES] = {
 };
 
 constexpr LPCTSTR kScreenStart = "[1;1H";
-constexpr LPCTSTR kMenuHeader = "[1;1H-----";
-constexpr LPCTSTR kScreenEnd = "previous menu):";
 // The upload menu has no title bar: its first line is the column header.
 constexpr LPCTSTR kUploadHeaderStart = "  Fi";
 constexpr int kGotoMainTries = 10;
@@ -195,7 +193,7 @@ BOOL CCommSonde::EnterMenu()
             SleepWithMessages(static_cast<DWORD>(GetTimingValue(CCommTiming::RETRY_PAUSE)));
         ClearRxBuffer();
         WriteStringNoWait("MENU\r");
-        if (!WaitForString(kMenuHeader, nScreenMs)) {
+        if (!WaitForString(MenuHeader, nScreenMs)) {
             Debug().DiagLine("EnterMenu(): Fail recv menu header.  Possible cause: sonde not in VT100 mode.");
             continue;
         }
@@ -209,7 +207,7 @@ BOOL CCommSonde::EnterMenu()
         }
         const std::string title(line);
         Debug().DebugStatusPrintf("SEND: MENU   |   RECV: %s", title.c_str());
-        if (!WaitForString(kScreenEnd, nScreenMs))
+        if (!WaitForString(ScreenEnd, nScreenMs))
             Debug().DiagLine("EnterMenu(): fail recv 'previous menu)'.");
         if (LookupTitle(title.c_str()) == STATE_MAIN)
             return TRUE;
@@ -236,7 +234,7 @@ int CCommSonde::SendMenuKeys(LPCTSTR keys, BOOL bWait)
             nState = ClassifyScreenLine(line);
             if (i + 1 == nKeys && !bWait)
                 return nState;
-            WaitForString(kScreenEnd, nScreenMs);
+            WaitForString(ScreenEnd, nScreenMs);
         }
         TxCharPause();
     }
@@ -249,13 +247,13 @@ BOOL CCommSonde::GotoMainMenu()
     for (int i = 0; i < kGotoMainTries && !IsUserCancelled(); ++i) {
         ClearRxBuffer();
         SendEscape();
-        if (WaitForString(kMenuHeader, nScreenMs)) {
+        if (WaitForString(MenuHeader, nScreenMs)) {
             ResetLine();
             const char* line = getLine(nScreenMs, TRUE);
             if (CheckCancelled() || line == nullptr)
                 return FALSE;
             const std::string title(line);
-            WaitForString(kScreenEnd, nScreenMs);
+            WaitForString(ScreenEnd, nScreenMs);
             if (LookupTitle(title.c_str()) == STATE_MAIN)
                 return TRUE;
         }
@@ -545,7 +543,7 @@ BOOL CCommSonde::ParseDirectory(CSondeFilePtrArray& files)
         }
         files.Add(pFile.release());
     }
-    WaitForString(kScreenEnd, nScreenMs);
+    WaitForString(ScreenEnd, nScreenMs);
     BOOL bResult = TRUE;
     if (format == EFormat::Short)
         bResult = ReadFileDetails(files);
@@ -647,7 +645,7 @@ BOOL CCommSonde::UploadFile(const CSondeFile& file, LPCTSTR savePath, const CTim
     if (!WaitForString(" date:", nScreenMs))
         return FALSE;
     WriteStringNoWait(date);
-    WaitForString(kScreenEnd, nScreenMs);
+    WaitForString(ScreenEnd, nScreenMs);
     TxCharPause();
     CString time;
     time.Format("%02d:%02d:%02d\r", from.GetHour(), from.GetMinute(), from.GetSecond());
@@ -655,12 +653,12 @@ BOOL CCommSonde::UploadFile(const CSondeFile& file, LPCTSTR savePath, const CTim
     if (!WaitForString(" time:", nScreenMs))
         return FALSE;
     WriteStringNoWait(time);
-    WaitForString(kScreenEnd, nScreenMs);
+    WaitForString(ScreenEnd, nScreenMs);
     SleepWithMessages(kBeforeUploadMs);
     ClearRxBuffer();
     TxCharPause();
     WriteCharNoWait('1');
-    WaitForString(kScreenEnd, nScreenMs);
+    WaitForString(ScreenEnd, nScreenMs);
     TxCharPause();
     WriteCharNoWait('1');
     WaitForString("ng procedure...", nScreenMs);
@@ -668,6 +666,32 @@ BOOL CCommSonde::UploadFile(const CSondeFile& file, LPCTSTR savePath, const CTim
     if (nResult < 0)
         Debug().DiagPrintf("Sonde upload: Kermit receive failed (%d).\r\n", nResult);
     return nResult >= 0 ? TRUE : FALSE;
+}
+
+const CSondeFile* CCommSonde::SelectUploadWindow(const CSondeFilePtrArray& files, CTime& from, CTime& to)
+{
+    COrraSettings& settings = GetOrraSettings();
+    const CSondeFile* pFile = files.FindLastUnattended();
+    if (pFile == nullptr) {
+        Debug().StatusText("No sonde unattended file.");
+        settings.SetAcquireResult(ACQUIRE_NO_UNATTENDED_FILE);
+        return nullptr;
+    }
+    if (pFile->m_empty != 0) {
+        Debug().StatusText("Empty sonde unattended file.");
+        settings.SetAcquireResult(ACQUIRE_EMPTY_UNATTENDED_FILE);
+        return nullptr;
+    }
+    if (from > pFile->m_last) {
+        Debug().StatusText("No new data.");
+        settings.SetAcquireResult(ACQUIRE_NO_NEW_DATA);
+        return nullptr;
+    }
+    if (from < pFile->m_first)
+        from = pFile->m_first;
+    if (to > pFile->m_last)
+        to = pFile->m_last;
+    return pFile;
 }
 
 BOOL CCommSonde::UploadUnattendedFile(LPCTSTR savePath, CTime& from, CTime& to)
@@ -687,26 +711,9 @@ BOOL CCommSonde::UploadUnattendedFile(LPCTSTR savePath, CTime& from, CTime& to)
         Debug().StatusText(IsUserCancelled() ? "User canceled." : "Can't goto upload menu.");
         return FALSE;
     }
-    const CSondeFile* pFile = files.FindLastUnattended();
-    if (pFile == nullptr) {
-        Debug().StatusText("No sonde unattended file.");
-        settings.SetAcquireResult(ACQUIRE_NO_UNATTENDED_FILE);
+    const CSondeFile* pFile = SelectUploadWindow(files, from, to);
+    if (pFile == nullptr)
         return FALSE;
-    }
-    if (pFile->m_empty != 0) {
-        Debug().StatusText("Empty sonde unattended file.");
-        settings.SetAcquireResult(ACQUIRE_EMPTY_UNATTENDED_FILE);
-        return FALSE;
-    }
-    if (from > pFile->m_last) {
-        Debug().StatusText("No new data.");
-        settings.SetAcquireResult(ACQUIRE_NO_NEW_DATA);
-        return FALSE;
-    }
-    if (from < pFile->m_first)
-        from = pFile->m_first;
-    if (to > pFile->m_last)
-        to = pFile->m_last;
     Debug().StatusText("Uploading file...");
     return UploadFile(*pFile, savePath, from);
 }
@@ -733,7 +740,7 @@ BOOL CCommSonde::ReadLogInterval(SSondeLogStatus& status)
     if (pToken == nullptr || !ParseMenuTime(pToken->m_szText, nHour, nMinute, nSecond))
         return FALSE;
     status.m_nLogInterval = nHour * 3600L + nMinute * 60L + nSecond;
-    return WaitForString(kScreenEnd, nScreenMs);
+    return WaitForString(ScreenEnd, nScreenMs);
 }
 
 BOOL CCommSonde::ReadSondeClock(SSondeLogStatus& status)
