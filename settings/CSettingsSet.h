@@ -1,0 +1,117 @@
+#pragma once
+// The settings objects the application object owns for the whole run, with
+// the start-up load and the exit save in their fixed orders. The shell's
+// application object holds one and hands its objects out through
+// CSettingsServices (it may register this object itself); tests do the same
+// with a throw-away program folder.
+//
+// It also answers the communication layer's questions about the settings
+// (CCommSettings, CKorvaneSettings) from the loaded CAppProfile, and the
+// sonde links' (CSondeSettings) from _quorix.qcf; the owner registers them
+// with SetCommSettings(&set.GetCommSettings()),
+// SetKorvaneSettings(&set.GetKorvaneSettings()) and
+// SetSondeSettings(&set.GetSondeSettings()).
+
+#include "comm/CCommSonde.h"
+#include "comm/CommSettings.h"
+#include "comm/KorvaneSettings.h"
+#include "settings/CAppCfg.h"
+#include "settings/CAppProfile.h"
+#include "settings/CCustViewProfile.h"
+#include "settings/CIridiumCfg.h"
+#include "settings/CPersistProfile.h"
+#include "settings/SettingsServices.h"
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+
+#include <vector>
+
+// CCommSettings over the application settings.
+class CProfileCommSettings : public CCommSettings {
+public:
+    explicit CProfileCommSettings(CAppProfile& profile) : m_profile(profile) {}
+    int GetDefaultIPPort() override { return m_profile.m_nDefaultIPPort; }
+    BOOL IsAdvanceInterface() override { return m_profile.m_bAdvanceInterface; }
+    int GetDetectCOMPort() override { return m_profile.m_nDetectCOMPort; }
+
+private:
+    CAppProfile& m_profile;
+};
+
+// CKorvaneSettings over the application settings and their timing table.
+class CProfileKorvaneSettings : public CKorvaneSettings {
+public:
+    explicit CProfileKorvaneSettings(CAppProfile& profile) : m_profile(profile) {}
+    int GetHostAddress() override { return m_profile.m_nHostAddress; }
+    // The load already turned a count below 1 into the count of tries.
+    int GetNumPelkRetry() override { return m_profile.m_nNumPelkRetry; }
+    BOOL IsReducePelkRetry() override { return m_profile.m_bReducePelkRetry; }
+    BOOL IsUseUnACKBuffer7310Cmd() override { return m_profile.m_bUseUnACKBuffer7310Cmd; }
+    BOOL IsBuffer7310Cmd() override { return m_profile.m_bBuffer7310Cmd; }
+    BOOL IsLogDiagnosticTiming() override { return m_profile.m_bLogDiagnosticTiming; }
+    BOOL IsBroadcastCloseCmd() override { return m_profile.m_bBroadcastCloseCmd; }
+    BOOL IsTrySoftRTC() override { return m_profile.m_bTrySoftRTC; }
+    int GetTZOffsetSec() override { return m_profile.m_lTZOffsetSec; }
+    int GetDefaultHW4PauseAfterCmdMs() override { return m_profile.m_lDefaultHW4PauseAfterCmdMs; }
+    int GetDefaultHW4PauseBetweenTxCharMs() override { return m_profile.m_lDefaultHW4PauseBetweenTxCharMs; }
+    int GetDefaultHW4RxCharTimeoutMs() override { return m_profile.m_lDefaultHW4RxCharTimeoutMs; }
+    CString GetCustomModemString() override { return m_profile.m_strCustomModemString; }
+    // Outside the table: the built-in answer.
+    CCommTiming GetTimingRecord(int nDevice, int nConnType) override;
+
+private:
+    CAppProfile& m_profile;
+};
+
+// CSondeSettings over the program's configuration file.
+class CAppCfgSondeSettings : public CSondeSettings {
+public:
+    explicit CAppCfgSondeSettings(CAppCfg& cfg) : m_cfg(cfg) {}
+    BOOL IsSendESCToSonde() override { return m_cfg.GetSendESCToSonde() != 0; }
+
+private:
+    CAppCfg& m_cfg;
+};
+
+class CSettingsSet : public CSettingsServices {
+public:
+    CSettingsSet();
+    ~CSettingsSet() override;
+
+    CSettingsSet(const CSettingsSet&) = delete;
+    CSettingsSet& operator=(const CSettingsSet&) = delete;
+
+    CAppProfile& GetAppProfile() override { return m_appProfile; }
+    CPersistProfile& GetPersistProfile() override { return m_persistProfile; }
+    CCustViewProfile& GetCustViewProfile() override { return m_custViewProfile; }
+    CAppCfg& GetAppCfg() override { return m_appCfg; }
+    CIridiumCfg& GetIridiumCfg() override { return m_iridiumCfg; }
+    CCommSettings& GetCommSettings() { return m_commSettings; }
+    CKorvaneSettings& GetKorvaneSettings() { return m_korvaneSettings; }
+    CSondeSettings& GetSondeSettings() { return m_sondeSettings; }
+
+    // Start-up: the main settings, the persistent state, the custom-view
+    // settings, _quorix.qcf and _quorix.qrd, in this order. A missing or
+    // damaged file leaves that object's defaults; nothing is reported.
+    void LoadAtStartup();
+
+    // Exit: unless in report-only mode, _quorix.qcf, _quorix.qrd, the main
+    // settings (without the timing table), the persistent state and the
+    // custom-view settings, in this order. Every save is tried; when any
+    // fails the user is told once which files were not saved (their old
+    // content is kept) and the result is FALSE.
+    BOOL SaveAtExit(BOOL bReportOnly);
+    // The reasons of the last SaveAtExit's failures, one per file.
+    const std::vector<CString>& GetSaveErrors() const { return m_saveErrors; }
+
+private:
+    CAppProfile m_appProfile;
+    CPersistProfile m_persistProfile;
+    CCustViewProfile m_custViewProfile;
+    CAppCfg m_appCfg;
+    CIridiumCfg m_iridiumCfg;
+    CProfileCommSettings m_commSettings;
+    CProfileKorvaneSettings m_korvaneSettings;
+    CAppCfgSondeSettings m_sondeSettings;
+    std::vector<CString> m_saveErrors;
+};

@@ -1,0 +1,93 @@
+#include "settings/ConfigFileSave.h"
+
+#include "core/CCfgFile.h"
+#include "core/CLogFile.h"
+#include "core/ShellServices.h"
+#include "settings/SettingsServices.h"
+#include "platform/afx/CException.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+// A name beside path that no other save is using. The folder is made when
+// it is missing (a program folder set up without its System folder).
+CString TemporaryPathBeside(const CString& path)
+{
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path.GetString()).parent_path(), ignored);
+    std::string pattern = std::string(path.GetString()) + ".~XXXXXX";
+    int fd = ::mkstemp(pattern.data());
+    if (fd < 0)
+        return CString();
+    ::close(fd);
+    return CString(pattern);
+}
+
+} // namespace
+
+BOOL SaveConfigFileReplacing(CCryptoBaseFile& file, const CString& path, const std::function<BOOL()>& writeContent,
+                             CString& strError)
+{
+    strError.Empty();
+    CString temporary = TemporaryPathBeside(path);
+    if (temporary.IsEmpty()) {
+        strError.Format("Cannot save '%s': no file can be created in its folder (%s)", path.GetString(),
+                        std::strerror(errno));
+    } else {
+        file.SetFileName(temporary);
+        BOOL bWritten = file.OpenFile(CBaseFile::OpenWrite, FALSE) && writeContent();
+        if (bWritten) {
+            try {
+                file.Flush();
+            } catch (CFileException* e) {
+                e->Delete();
+                bWritten = FALSE;
+            }
+        }
+        file.Close();
+        if (!bWritten)
+            strError.Format("Cannot save '%s': writing its new content failed", path.GetString());
+        else if (std::rename(temporary, path) != 0)
+            strError.Format("Cannot save '%s': %s", path.GetString(), std::strerror(errno));
+        if (!strError.IsEmpty())
+            std::remove(temporary);
+    }
+    file.SetFileName(path);
+    if (strError.IsEmpty())
+        return TRUE;
+    GetLogFile().Log(strError + "; the old file is kept");
+    return FALSE;
+}
+
+BOOL CanStoreConfigText(LPCTSTR key, LPCTSTR text, CString* pReason)
+{
+    CString value(text);
+    CString reason;
+    // key, '=', the two quotes
+    int nLine = static_cast<int>(std::strlen(key)) + 3 + value.GetLength();
+    if (value.Find('"') >= 0)
+        reason = "the text holds a double quote";
+    else if (value.FindOneOf("\r\n") >= 0)
+        reason = "the text holds a line break";
+    else if (nLine > CCfgFile::MaxStringLine)
+        reason.Format("the text is too long to be stored (at most %d characters)",
+                      CCfgFile::MaxStringLine - static_cast<int>(std::strlen(key)) - 3);
+    if (pReason != nullptr)
+        *pReason = reason;
+    return reason.IsEmpty() ? TRUE : FALSE;
+}
+
+int ConfigProgVersion()
+{
+    WORD major = 0;
+    WORD minor = 0;
+    GetSettingsHost().GetProductVersion(major, minor);
+    return static_cast<int>((static_cast<DWORD>(minor) << 16) | major);
+}

@@ -1,0 +1,268 @@
+// A headless start and exit in a throw-away program folder: every settings
+// file is written, compared with the golden copies under
+// tests/fixtures/settings (the program folder written as "@HOME@/"), and
+// read back. QUORIX_UPDATE_GOLDEN=1 rewrites the golden copies instead.
+
+#include "settings/CSettingsSet.h"
+#include "settings/FirmwareHistory.h"
+
+#include "SettingsTestHome.h"
+
+#include "comm/CommSettings.h"
+#include "comm/KorvaneSettings.h"
+#include "platform/win/PrivateProfile.h"
+#include "core/ProgramPaths.h"
+#include "platform/win/ProgramFolder.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+const std::string kGoldenDir = std::string(QUORIX_FIXTURES_DIR) + "/settings/";
+
+std::string Replace(std::string text, const std::string& from, const std::string& to)
+{
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+// The deciphered lines of an enciphered configuration file, one per line.
+std::string DecipheredText(const CString& path, DWORD magic)
+{
+    CCryptoBaseFile file(path);
+    file.SetMagicWords(CCryptoBaseFile::MagicKorv, magic);
+    if (!file.OpenFile(CBaseFile::OpenRead))
+        return "<unreadable>";
+    std::string text;
+    char line[CBaseFile::LineBufferSize];
+    while (file.ReadLine(line, sizeof line, ';'))
+        text += std::string(line) + "\n";
+    file.Close();
+    return text;
+}
+
+class SettingsStartExitTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::filesystem::create_directories(home.Path("System"));
+        std::filesystem::copy_file(std::string(QUORIX_SOURCE_DIR) + "/resources/Alarmo.pal", home.Path("Alarmo.pal"));
+    }
+    void TearDown() override
+    {
+        SetCommSettings(nullptr);
+        SetKorvaneSettings(nullptr);
+        SetSondeSettings(nullptr);
+        SetSettingsServices(nullptr);
+    }
+
+    // Start-up as the application object does it.
+    void Start(CSettingsSet& settings)
+    {
+        SetSettingsServices(&settings);
+        SetCommSettings(&settings.GetCommSettings());
+        SetKorvaneSettings(&settings.GetKorvaneSettings());
+        SetSondeSettings(&settings.GetSondeSettings());
+        settings.LoadAtStartup();
+    }
+
+    // Every file the settings write, by golden name, as comparable text.
+    std::vector<std::pair<std::string, std::string>> WrittenFiles() const
+    {
+        auto plain = [&](const std::string& path) {
+            return Replace(CCoreTempDir::ReadFile(path), home.dir.Path(), "@HOME@/");
+        };
+        return {
+            {"settings.INI", plain(MakeExeNamedFilePath("INI"))},
+            {"settings.CDINI", plain(MakeExeNamedFilePath("CDINI"))},
+            {"persist.ini", plain(home.Path("persist.ini"))},
+            {"timing.ini", plain(home.Path("timing.ini"))},
+            {"firmware.ini", plain(home.Path("firmware.ini"))},
+            {"_quorix.qcf.txt", DecipheredText(CAppCfg::GetConfigPath(), CCryptoBaseFile::MagicAppCfg)},
+            {"_quorix.qrd.txt", DecipheredText(CIridiumCfg::GetConfigPath(), CCryptoBaseFile::MagicIridiumCfg)},
+        };
+    }
+
+    CSettingsTestHome home;
+};
+
+TEST_F(SettingsStartExitTest, FirstStartAndExitWriteTheGoldenFilesAndReadThemBack)
+{
+    {
+        CSettingsSet settings;
+        Start(settings);
+        ASSERT_TRUE(settings.SaveAtExit(FALSE));
+        // The two files only their own features write.
+        ASSERT_TRUE(settings.GetAppProfile().SaveCommTiming(nullptr));
+        CDWordRecord record;
+        for (int i = 0; i < CDWordRecord::NumFields; ++i)
+            record.m_dwField[i] = static_cast<DWORD>(i);
+        ASSERT_TRUE(AppendFirmwareUpdate(record));
+        ASSERT_TRUE(WriteCurrentFirmwareUpdate(record));
+    }
+    EXPECT_TRUE(home.shell.boxes.empty()) << home.shell.boxes.front();
+    std::vector<std::pair<std::string, std::string>> first = WrittenFiles();
+
+    const char* update = std::getenv("QUORIX_UPDATE_GOLDEN");
+    for (const auto& [name, text] : first) {
+        if (update != nullptr && std::string(update) == "1") {
+            CCoreTempDir::WriteFile(kGoldenDir + name, text);
+            continue;
+        }
+        EXPECT_EQ(text, CCoreTempDir::ReadFile(kGoldenDir + name)) << name;
+    }
+
+    // A second start reads every value back and the next exit writes the
+    // same files again.
+    {
+        CSettingsSet settings;
+        Start(settings);
+        EXPECT_EQ(settings.GetAppProfile().m_nDefaultIPPort, 500);
+        EXPECT_NE(settings.GetAppProfile().GetPalette(), nullptr);
+        EXPECT_NE(settings.GetCustViewProfile().GetPalette(), nullptr);
+        EXPECT_EQ(settings.GetAppCfg().GetWebDBHosts().GetSize(), 2);
+        ASSERT_TRUE(settings.SaveAtExit(FALSE));
+    }
+    EXPECT_EQ(WrittenFiles(), first);
+}
+
+TEST_F(SettingsStartExitTest, TheCommunicationLayerReadsTheLoadedSettings)
+{
+    std::string ini = MakeExeNamedFilePath("INI");
+    ASSERT_TRUE(WritePrivateProfileString("General", "DefaultIPPort", "4001", ini.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("General", "HostAddress", "7", ini.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("General", "NumPelkRetry", "0", ini.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("General", "ReducePelkRetry", "0", ini.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("Device", "DefaultHW4RxCharTimeoutMs", "333", ini.c_str()));
+    ASSERT_TRUE(WritePrivateProfileString("DevSonde", "Direct", "9 9", home.Path("timing.ini").c_str()));
+    CSettingsSet settings;
+    Start(settings);
+    EXPECT_EQ(GetCommSettings().GetDefaultIPPort(), 4001);
+    EXPECT_EQ(GetKorvaneSettings().GetHostAddress(), 7);
+    EXPECT_EQ(GetKorvaneSettings().GetNumPelkTries(), 5);
+    EXPECT_EQ(GetKorvaneSettings().GetDefaultHW4RxCharTimeoutMs(), 333);
+    CCommTiming record = GetKorvaneSettings().GetTimingRecord(2, 0);
+    EXPECT_EQ(record.GetValue(1), 9);
+    EXPECT_EQ(record.GetValue(2), 751);
+    EXPECT_EQ(GetKorvaneSettings().GetTimingRecord(40, 0).GetValue(2), 751);
+    EXPECT_EQ(&GetSondeSettings(), &settings.GetSondeSettings());
+    EXPECT_TRUE(GetSondeSettings().IsSendESCToSonde());
+    // New hops of the persistent state take the TCP port of the settings.
+    EXPECT_EQ(settings.GetPersistProfile().m_CommConnections.GetAt(28)->GetIPPort(), 4001);
+}
+
+TEST_F(SettingsStartExitTest, ReportOnlyModeSavesNothing)
+{
+    CSettingsSet settings;
+    Start(settings);
+    settings.GetAppProfile().m_nAppSkin = 3;
+    ASSERT_TRUE(settings.SaveAtExit(TRUE));
+    EXPECT_FALSE(FileExists(MakeExeNamedPath("INI")));
+    EXPECT_FALSE(FileExists(CAppCfg::GetConfigPath()));
+}
+
+TEST_F(SettingsStartExitTest, CorruptFilesGiveDefaultsAndAreRepairedByTheNextExit)
+{
+    std::string binary;
+    for (int i = 0; i < 512; ++i)
+        binary += static_cast<char>((i * 37) & 0xFF);
+    CCoreTempDir::WriteFile(MakeExeNamedFilePath("INI"), "[General]\nAppSkin=2\n" + binary + "\n[Client]\nPORTNUM=x\n");
+    CCoreTempDir::WriteFile(home.Path("persist.ini"), binary);
+    CCoreTempDir::WriteFile(CAppCfg::GetConfigPath().GetString(), binary);
+    CCoreTempDir::WriteFile(CIridiumCfg::GetConfigPath().GetString(), "");
+    {
+        CSettingsSet settings;
+        Start(settings);
+        EXPECT_EQ(settings.GetAppProfile().m_nAppSkin, 2);
+        EXPECT_EQ(settings.GetAppProfile().m_nPORTNUM, 0);
+        EXPECT_EQ(settings.GetPersistProfile().m_PortList.GetSize(), 5);
+        EXPECT_EQ(settings.GetAppCfg().GetSupervisorPassword(), "");
+        EXPECT_EQ(settings.GetIridiumCfg().GetPort(), CIridiumCfg::Pop3Port);
+        settings.GetAppProfile().m_nPORTNUM = 22703;
+        ASSERT_TRUE(settings.SaveAtExit(FALSE));
+    }
+    CSettingsSet settings;
+    Start(settings);
+    EXPECT_EQ(settings.GetAppProfile().m_nAppSkin, 2);
+    EXPECT_EQ(settings.GetAppProfile().m_nPORTNUM, 22703);
+    EXPECT_TRUE(settings.GetAppCfg().Load());
+    EXPECT_TRUE(settings.GetIridiumCfg().Load());
+}
+
+// Runs fn where the program folder cannot be written: as an unprivileged
+// user in a child process when the tests run as root (root writes
+// anywhere), else with the write permissions taken away. The child reports
+// through its exit code.
+int RunWithoutWriteAccess(const std::string& folder, const std::function<int()>& fn)
+{
+    namespace fs = std::filesystem;
+    if (::geteuid() != 0) {
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::remove);
+        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::remove);
+        int result = fn();
+        fs::permissions(folder, fs::perms::owner_write, fs::perm_options::add);
+        for (const auto& entry : fs::recursive_directory_iterator(folder))
+            fs::permissions(entry.path(), fs::perms::owner_write, fs::perm_options::add);
+        return result;
+    }
+    // The unprivileged user must still reach and read the folder.
+    fs::permissions(folder, fs::perms::others_read | fs::perms::others_exec, fs::perm_options::add);
+    pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(100);
+        ::_exit(fn());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(SettingsStartExitTest, ReadOnlyFolderGivesAClearErrorAndKeepsTheOldFiles)
+{
+    CSettingsSet settings;
+    Start(settings);
+    ASSERT_TRUE(settings.SaveAtExit(FALSE));
+    std::vector<std::pair<std::string, std::string>> before = WrittenFiles();
+    std::string iniBytes = CCoreTempDir::ReadFile(MakeExeNamedFilePath("INI"));
+    std::string qcfBytes = CCoreTempDir::ReadFile(CAppCfg::GetConfigPath().GetString());
+
+    settings.GetAppProfile().m_nAppSkin = 3;
+    ASSERT_TRUE(settings.GetAppCfg().SetSupervisorPassword("changed"));
+    settings.GetPersistProfile().m_nMfg = 4;
+    home.shell.boxes.clear();
+    int result = RunWithoutWriteAccess(home.dir.Path(), [&] {
+        if (settings.SaveAtExit(FALSE))
+            return 1;
+        if (home.shell.boxes.size() != 1)
+            return 2;
+        const std::string& box = home.shell.boxes[0];
+        for (const char* part : {"_quorix.qcf", "_quorix.qrd", ".INI", "persist.ini", "not written"})
+            if (box.find(part) == std::string::npos)
+                return 3;
+        if (box.find("changed") != std::string::npos)
+            return 4;
+        return settings.GetSaveErrors().size() == 5 ? 0 : 5;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(WrittenFiles(), before);
+    EXPECT_EQ(CCoreTempDir::ReadFile(MakeExeNamedFilePath("INI")), iniBytes);
+    EXPECT_EQ(CCoreTempDir::ReadFile(CAppCfg::GetConfigPath().GetString()), qcfBytes);
+    // No temporary file is left beside the configuration files.
+    for (const auto& entry : std::filesystem::directory_iterator(home.Path("System")))
+        EXPECT_EQ(entry.path().filename().string().find(".~"), std::string::npos) << entry.path();
+}
+
+} // namespace
