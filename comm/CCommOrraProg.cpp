@@ -4,6 +4,7 @@
 // and the temperature-string table.
 
 #include "comm/CCommOrra.h"
+#include "comm/OrraSettings.h"
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"
 #include "core/SleepWithMessages.h"
@@ -149,6 +150,9 @@ BOOL ReadBackNids(const PelkProgRec& rec, int nLoggerType, std::vector<DWORD>& n
 BOOL CCommOrra::WrProgRecs(CPelkChannelList& list, int nAddress, int nFirmware, BOOL bConfiguredOnly)
 {
     CPelkProgBuilder& builder = m_progBuilder;
+    COrraSettings& settings = GetOrraSettings();
+    builder.m_bAlwaysProgSinglePelkRec = settings.IsAlwaysProgSinglePelkRec();
+    builder.m_nSlavePelkMeasMode = settings.GetSlavePelkMeasMode();
     const auto internals = InternalChannels(list, bConfiguredOnly);
     const int n = list.GetSize();
     const int total = n + static_cast<int>(internals.size());

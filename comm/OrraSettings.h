@@ -11,6 +11,7 @@ class COrraSettings {
 public:
     // Acquisition result code meaning "the device had no new data".
     static constexpr int AcquireNoMoreData = 9;
+    static constexpr int DefaultErasePelkFlashTiming = 20;
 
     COrraSettings() = default;
     virtual ~COrraSettings() = default;
@@ -25,7 +26,13 @@ public:
     // "DiagnosticMode": smart DO sensors report raw counts.
     virtual BOOL IsDiagnosticMode() { return FALSE; }
     // "ErasePelkFlashTiming": factor on the long time-out of a log erase.
-    virtual int GetErasePelkFlashTiming() { return 1; }
+    virtual int GetErasePelkFlashTiming() { return DefaultErasePelkFlashTiming; }
+    // "AlwaysProgSinglePelkRec": a logger program goes one record per packet
+    // even when it would fit in one.
+    virtual BOOL IsAlwaysProgSinglePelkRec() { return FALSE; }
+    // "SlavePelkMeasMode": 1 marks the program records of slave loggers
+    // with the slave measurement flag.
+    virtual int GetSlavePelkMeasMode() { return 0; }
 
     // The POP3 mailbox of the satellite messages (the mailbox configuration
     // file); FALSE when none is configured.

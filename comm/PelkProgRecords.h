@@ -170,7 +170,8 @@ public:
     int GetModbusCount() const { return m_nModbusCount; }
 
     // Settings the caller takes from the application ("SlavePelkMeasMode",
-    // "AlwaysProgSinglePelkRec").
+    // "AlwaysProgSinglePelkRec"); CCommOrra::WrProgRecs copies them from
+    // COrraSettings at its start.
     int m_nSlavePelkMeasMode = 0;
     BOOL m_bAlwaysProgSinglePelkRec = FALSE;
 

@@ -18,6 +18,8 @@
 // defaults: [SMTP] SMSGatewayId (the SMS gateway id inside SMSURLFmt's
 // default) and [R7RTU] UploadKey (the key inside the built-in remote-terminal
 // upload command). Neither is written back, and no secret is logged.
+// [General] PassPhraseFile names the file that holds the enciphered files'
+// pass phrases (PassPhraseFile.h); empty, the built-in list applies.
 // The SMTP account password is held scrambled (CPassword) and stored in its
 // scrambled form behind a marker; a password stored plain by an older build
 // still loads and is stored scrambled at the next save.
@@ -26,6 +28,7 @@
 #include "comm/CCommPortInfo.h"
 #include "comm/CCommTiming.h"
 #include "comm/CCommTimingTable.h"
+#include "comm/OrraSettings.h"
 #include "core/COwnedPtrArray.h"
 #include "core/CPassword.h"
 #include "settings/CBaseProfile.h"
@@ -153,6 +156,8 @@ public:
     BOOL m_bLogCalcParmDiagnostic = FALSE;
     BOOL m_bDiagnosticMode = FALSE;
     BOOL m_bTestModbus = FALSE;
+    // ---- General: the enciphered files' pass-phrase file (PassPhraseFile.h)
+    CString m_strPassPhraseFile;
     // ---- General: data replication
     BOOL m_bDataReplicationEnable = FALSE;
     int m_nDataReplicationFormat = 0;
@@ -318,7 +323,7 @@ public:
     LONG m_lDefaultHW4PauseBetweenTxCharMs = 0;
     LONG m_lDefaultHW4RxCharTimeoutMs = 251;
     BOOL m_bAlwaysProgSinglePelkRec = FALSE;
-    int m_nErasePelkFlashTiming = 20;
+    int m_nErasePelkFlashTiming = COrraSettings::DefaultErasePelkFlashTiming;
     int m_nSlavePelkMeasMode = 0;
     BOOL m_bSetRDOStringUnderflowToZero = FALSE;
     BOOL m_bEnableAutoWXT520DataMarking = TRUE;

@@ -103,6 +103,7 @@ const AppProfileKey kGeneralKeys[] = {
     IntKey("LogOutputTimeStamp", &P::m_bLogOutputTimeStamp, 1, ReadOnly),
     IntKey("DiagnosticMode", &P::m_bDiagnosticMode, 0, ReadOnly),
     IntKey("TestModbus", &P::m_bTestModbus, 0, ReadOnly),
+    StringKey("PassPhraseFile", &P::m_strPassPhraseFile, "", ReadOnly),
     IntKey("RunQPROffline", &P::m_bRunQPROffline, 0, ReadOnly),
     IntKey("NavToolbarPos", &P::m_nNavToolbarPos, 0, ReadOnly),
     IntKey("ShowFullScreenTool", &P::m_bShowFullScreenTool, 0, ReadOnly),

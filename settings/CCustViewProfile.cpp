@@ -58,7 +58,7 @@ BOOL CCustViewProfile::Note(BOOL bWritten)
     return bWritten;
 }
 
-void CCustViewProfile::Load()
+void CCustViewProfile::Load(BOOL bTellPaletteFailure)
 {
     m_strIniPath = MakeExeNamedPath("INI");
     m_nUseBitmap = GetInt(m_strIniPath, kThumbnail, "UseBitmap", 1);
@@ -68,16 +68,17 @@ void CCustViewProfile::Load()
     for (int i = 0; i < NumDimensions; ++i)
         m_wDimension[i] = bRead ? dimension[i] : kDefaultDimension[i];
     m_DrawProfile.Load();
-    LoadPalette();
+    LoadPalette(bTellPaletteFailure);
     LoadTools();
     LoadForm();
 }
 
-// The palette loader tells the user itself when the file does not load.
-void CCustViewProfile::LoadPalette()
+// The palette loader reports itself when the file does not load.
+void CCustViewProfile::LoadPalette(BOOL bTellFailure)
 {
     m_pPalette = std::make_unique<CMyPalette>();
-    if (!m_pPalette->LoadPaletteFile(MakeProgramFilePath("Alarmo.pal")))
+    const CMyPalette::EFailureReport report = bTellFailure ? CMyPalette::TellUser : CMyPalette::LogOnly;
+    if (!m_pPalette->LoadPaletteFile(MakeProgramFilePath("Alarmo.pal"), report))
         m_pPalette.reset();
 }
 

@@ -44,7 +44,10 @@ public:
     void Serialize(CArchive& ar) override;
 
     // Thumbnail settings, drawing settings, palette, tools list, "Form".
-    void Load();
+    // A palette that does not load is reported in a message box when
+    // bTellPaletteFailure is set, else in the log file only (the program's
+    // start, whose main settings have already told the user).
+    void Load(BOOL bTellPaletteFailure = TRUE);
     // FALSE when a write failed; GetLastSaveError says which.
     BOOL Save();
     const CString& GetLastSaveError() const { return m_strLastSaveError; }
@@ -63,7 +66,7 @@ public:
 private:
     void LoadTools();
     void LoadForm();
-    void LoadPalette();
+    void LoadPalette(BOOL bTellFailure);
     BOOL Note(BOOL bWritten);
 
     CDrawProfile m_DrawProfile;

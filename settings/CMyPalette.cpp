@@ -89,6 +89,15 @@ void ShowMessage(const char* text)
     GetShellServices().MessageBox(text, MB_OK);
 }
 
+void ReportLoadFailure(const char* text, LPCTSTR path, CMyPalette::EFailureReport report)
+{
+    if (report == CMyPalette::TellUser) {
+        ShowMessage(text);
+        return;
+    }
+    GetLogFile().LogPrintf("%s (%s)", text, path);
+}
+
 } // namespace
 
 void CMyPalette::Serialize(CArchive& ar)
@@ -104,11 +113,11 @@ BOOL CMyPalette::CreatePalette(const std::vector<PALETTEENTRY>& entries)
     return TRUE;
 }
 
-BOOL CMyPalette::LoadFile(LPCTSTR path)
+BOOL CMyPalette::LoadFile(LPCTSTR path, EFailureReport report)
 {
     CFile file;
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
-        ShowMessage(kOpenFailed);
+        ReportLoadFailure(kOpenFailed, path, report);
         return FALSE;
     }
     std::vector<BYTE> bytes;
@@ -127,7 +136,7 @@ BOOL CMyPalette::LoadFile(LPCTSTR path)
     if (bLoaded)
         bLoaded = ParsePaletteFile(bytes);
     if (!bLoaded)
-        ShowMessage(kLoadFailed);
+        ReportLoadFailure(kLoadFailed, path, report);
     return bLoaded;
 }
 

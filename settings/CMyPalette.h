@@ -10,8 +10,8 @@
 // entries of red, green, blue and flags.
 //
 // Loading and saving tell the user of a failure in a message box (OK
-// button) and return FALSE; a palette that fails to load keeps what it
-// held.
+// button), or a load only the log file when its caller asks, and return
+// FALSE; a palette that fails to load keeps what it held.
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CObject.h"
@@ -52,9 +52,13 @@ public:
     int GetEntryCount() const { return static_cast<int>(m_entries.size()); }
     const std::vector<PALETTEENTRY>& GetEntries() const { return m_entries; }
 
-    BOOL LoadFile(LPCTSTR path);
+    // Where a load failure is reported: a message box, or (for a file
+    // whose failure the user has already been told of) the log file.
+    enum EFailureReport { TellUser, LogOnly };
+
+    BOOL LoadFile(LPCTSTR path, EFailureReport report = TellUser);
     // The settings' name for LoadFile.
-    BOOL LoadPaletteFile(LPCTSTR path) { return LoadFile(path); }
+    BOOL LoadPaletteFile(LPCTSTR path, EFailureReport report = TellUser) { return LoadFile(path, report); }
     // Creates or overwrites the file.
     BOOL SaveFile(LPCTSTR path);
     // Writes the palette into an open file at its position.

@@ -2,7 +2,32 @@
 
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
+#include "settings/PassPhraseFile.h"
 #include "platform/win/WinUser.h"
+
+namespace {
+
+// Clears a registration only while it still names what this object
+// registered, so that a later owner's registration stays.
+template <class Interface>
+void UnregisterIf(Interface& registered, Interface& ours, void (*set)(Interface*))
+{
+    if (&registered == &ours)
+        set(nullptr);
+}
+
+} // namespace
+
+BOOL CProfileOrraSettings::GetSatelliteMailbox(CString& server, int& nPort, CString& user, CString& password)
+{
+    if (m_mailbox.GetServer().IsEmpty())
+        return FALSE;
+    server = m_mailbox.GetServer();
+    nPort = m_mailbox.GetPort();
+    user = m_mailbox.GetUser();
+    password = m_mailbox.GetPassword();
+    return TRUE;
+}
 
 CCommTiming CProfileKorvaneSettings::GetTimingRecord(int nDevice, int nConnType)
 {
@@ -11,19 +36,60 @@ CCommTiming CProfileKorvaneSettings::GetTimingRecord(int nDevice, int nConnType)
 }
 
 CSettingsSet::CSettingsSet()
-    : m_commSettings(m_appProfile), m_korvaneSettings(m_appProfile), m_sondeSettings(m_appCfg)
+    : m_commSettings(m_appProfile)
+    , m_korvaneSettings(m_appProfile)
+    , m_orraSettings(m_appProfile, m_iridiumCfg)
+    , m_sondeSettings(m_appCfg)
 {
 }
 
-CSettingsSet::~CSettingsSet() = default;
+CSettingsSet::~CSettingsSet()
+{
+    ShutDown();
+}
+
+void CSettingsSet::StartUp()
+{
+    SetSettingsServices(this);
+    SetCommSettings(&m_commSettings);
+    SetKorvaneSettings(&m_korvaneSettings);
+    SetOrraSettings(&m_orraSettings);
+    SetSondeSettings(&m_sondeSettings);
+    LoadAtStartup();
+}
+
+void CSettingsSet::ShutDown()
+{
+    if (HasSettingsServices() && &GetSettingsServices() == this)
+        SetSettingsServices(nullptr);
+    UnregisterIf<CCommSettings>(::GetCommSettings(), m_commSettings, SetCommSettings);
+    UnregisterIf<CKorvaneSettings>(::GetKorvaneSettings(), m_korvaneSettings, SetKorvaneSettings);
+    UnregisterIf<COrraSettings>(::GetOrraSettings(), m_orraSettings, SetOrraSettings);
+    UnregisterIf<CSondeSettings>(::GetSondeSettings(), m_sondeSettings, SetSondeSettings);
+}
 
 void CSettingsSet::LoadAtStartup()
 {
     m_appProfile.LoadProfile();
+    // Before the first enciphered file is opened.
+    ApplyPassPhrases();
     m_persistProfile.Load();
-    m_custViewProfile.Load();
+    // The main settings have just loaded the same palette file and told the
+    // user when it would not load; a second message would say nothing new.
+    m_custViewProfile.Load(m_appProfile.GetPalette() != nullptr);
     m_appCfg.Load();
     m_iridiumCfg.Load();
+}
+
+// The reason names the file only: no phrase reaches the log or the screen.
+void CSettingsSet::ApplyPassPhrases()
+{
+    CString error;
+    if (ApplyPassPhraseSetting(m_appProfile.m_strPassPhraseFile, error))
+        return;
+    CString message = "The enciphered files' pass phrases were not changed; the built-in ones are used.\n" + error;
+    GetLogFile().Log(message);
+    GetShellServices().MessageBox(message, MB_OK | MB_ICONEXCLAMATION);
 }
 
 BOOL CSettingsSet::SaveAtExit(BOOL bReportOnly)

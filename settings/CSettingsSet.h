@@ -1,20 +1,19 @@
 #pragma once
 // The settings objects the application object owns for the whole run, with
-// the start-up load and the exit save in their fixed orders. The shell's
-// application object holds one and hands its objects out through
-// CSettingsServices (it may register this object itself); tests do the same
-// with a throw-away program folder.
+// the start-up load and the exit save in their fixed orders. The program
+// holds one for its whole run and calls StartUp once: that registers the
+// object as the CSettingsServices every subsystem reads, registers its
+// answers to the communication layer's settings interfaces, and loads every
+// file. Tests do the same with a throw-away program folder.
 //
-// It also answers the communication layer's questions about the settings
-// (CCommSettings, CKorvaneSettings) from the loaded CAppProfile, and the
-// sonde links' (CSondeSettings) from _quorix.qcf; the owner registers them
-// with SetCommSettings(&set.GetCommSettings()),
-// SetKorvaneSettings(&set.GetKorvaneSettings()) and
-// SetSondeSettings(&set.GetSondeSettings()).
+// The communication layer's questions are answered from the loaded settings:
+// CCommSettings, CKorvaneSettings and COrraSettings from CAppProfile (the
+// satellite mailbox from _quorix.qrd), CSondeSettings from _quorix.qcf.
 
 #include "comm/CCommSonde.h"
 #include "comm/CommSettings.h"
 #include "comm/KorvaneSettings.h"
+#include "comm/OrraSettings.h"
 #include "settings/CAppCfg.h"
 #include "settings/CAppProfile.h"
 #include "settings/CCustViewProfile.h"
@@ -63,6 +62,25 @@ private:
     CAppProfile& m_profile;
 };
 
+// COrraSettings over the application settings and the satellite mailbox
+// configuration; the acquisition result stays the base class's.
+class CProfileOrraSettings : public COrraSettings {
+public:
+    CProfileOrraSettings(CAppProfile& profile, CIridiumCfg& mailbox) : m_profile(profile), m_mailbox(mailbox) {}
+    BOOL IsPelkUploadAlwaysSendTime() override { return m_profile.m_bPelkUploadAlwaysSendTime; }
+    BOOL IsCalculateWaveInPelk() override { return m_profile.m_bCalculateWaveInPelk; }
+    BOOL IsDiagnosticMode() override { return m_profile.m_bDiagnosticMode; }
+    int GetErasePelkFlashTiming() override { return m_profile.m_nErasePelkFlashTiming; }
+    BOOL IsAlwaysProgSinglePelkRec() override { return m_profile.m_bAlwaysProgSinglePelkRec; }
+    int GetSlavePelkMeasMode() override { return m_profile.m_nSlavePelkMeasMode; }
+    // The mailbox in use; FALSE when it names no server.
+    BOOL GetSatelliteMailbox(CString& server, int& nPort, CString& user, CString& password) override;
+
+private:
+    CAppProfile& m_profile;
+    CIridiumCfg& m_mailbox;
+};
+
 // CSondeSettings over the program's configuration file.
 class CAppCfgSondeSettings : public CSondeSettings {
 public:
@@ -88,11 +106,24 @@ public:
     CIridiumCfg& GetIridiumCfg() override { return m_iridiumCfg; }
     CCommSettings& GetCommSettings() { return m_commSettings; }
     CKorvaneSettings& GetKorvaneSettings() { return m_korvaneSettings; }
+    COrraSettings& GetOrraSettings() { return m_orraSettings; }
     CSondeSettings& GetSondeSettings() { return m_sondeSettings; }
 
-    // Start-up: the main settings, the persistent state, the custom-view
-    // settings, _quorix.qcf and _quorix.qrd, in this order. A missing or
-    // damaged file leaves that object's defaults; nothing is reported.
+    // The program's start: registers this object (CSettingsServices) and
+    // its answers to every settings interface of the communication layer,
+    // then LoadAtStartup. Registering first lets what the load builds (new
+    // connection hops) take the loaded values' defaults from the settings.
+    void StartUp();
+    // Undoes every registration that still names this object; the
+    // destructor does it too, so nothing is left pointing at a dead object.
+    void ShutDown();
+
+    // Start-up: the main settings, then the enciphered files' pass phrases
+    // from them, the persistent state, the custom-view settings, _quorix.qcf
+    // and _quorix.qrd, in this order. A missing or damaged file leaves that
+    // object's defaults; nothing is reported, except a palette that does
+    // not load (once, though two settings objects load it) and a
+    // pass-phrase file that cannot be used.
     void LoadAtStartup();
 
     // Exit: unless in report-only mode, _quorix.qcf, _quorix.qrd, the main
@@ -105,6 +136,8 @@ public:
     const std::vector<CString>& GetSaveErrors() const { return m_saveErrors; }
 
 private:
+    void ApplyPassPhrases();
+
     CAppProfile m_appProfile;
     CPersistProfile m_persistProfile;
     CCustViewProfile m_custViewProfile;
@@ -112,6 +145,7 @@ private:
     CIridiumCfg m_iridiumCfg;
     CProfileCommSettings m_commSettings;
     CProfileKorvaneSettings m_korvaneSettings;
+    CProfileOrraSettings m_orraSettings;
     CAppCfgSondeSettings m_sondeSettings;
     std::vector<CString> m_saveErrors;
 };

@@ -7,6 +7,7 @@
 #include "comm/CCommOrra.h"
 #include "comm/CommChain.h"
 #include "tests/comm/KorvaneTestRig.h"
+#include "tests/comm/OrraTestRig.h"
 
 #include <gtest/gtest.h>
 
@@ -64,6 +65,7 @@ protected:
     }
 
     CKorvaneTestShell m_shell;
+    CTestOrraSettings m_settings;
     CSimProcess m_sim;
     std::unique_ptr<CScopedComPort> m_port;
     CCommOption m_chain;
@@ -147,7 +149,7 @@ TEST_F(OrraProgTest, PayloadLimitAndCriticalSectionFollowTheFirmware)
 TEST_F(OrraProgTest, ForcedSingleRecordsAndTheInternalChannelsAfterThem)
 {
     Open();
-    m_comm.GetProgBuilder().m_bAlwaysProgSinglePelkRec = TRUE;
+    m_settings.alwaysProgSingle = TRUE;
     CPelkChannelList list;
     list.channels.push_back(Analog(0x00120003, 0x05));
     list.bRain = TRUE;
@@ -162,7 +164,7 @@ TEST_F(OrraProgTest, ChannelOverSensorLimitLeavesTheProgramUnwrittenAndTheSectio
 {
     Open();
     for (BOOL bSingle : {FALSE, TRUE}) {
-        m_comm.GetProgBuilder().m_bAlwaysProgSinglePelkRec = bSingle;
+        m_settings.alwaysProgSingle = bSingle;
         CPelkChannelList list;
         for (int i = 0; i < 13; ++i) {
             auto cfg = Analog(0x00030000, static_cast<BYTE>(i));

@@ -25,8 +25,12 @@ public:
     ~CTestOrraSettings() override { SetOrraSettings(nullptr); }
     BOOL IsPelkUploadAlwaysSendTime() override { return alwaysSendTime; }
     BOOL IsCalculateWaveInPelk() override { return calculateWave; }
+    BOOL IsAlwaysProgSinglePelkRec() override { return alwaysProgSingle; }
+    int GetSlavePelkMeasMode() override { return slaveMeasMode; }
     BOOL alwaysSendTime = TRUE;
     BOOL calculateWave = FALSE;
+    BOOL alwaysProgSingle = FALSE;
+    int slaveMeasMode = 0;
 };
 
 class COrraTest : public ::testing::Test {
