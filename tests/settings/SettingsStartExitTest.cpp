@@ -10,6 +10,7 @@
 
 #include "comm/CommSettings.h"
 #include "comm/KorvaneSettings.h"
+#include "comm/OrraSettings.h"
 #include "platform/win/PrivateProfile.h"
 #include "core/ProgramPaths.h"
 #include "platform/win/ProgramFolder.h"
@@ -61,19 +62,13 @@ protected:
     {
         SetCommSettings(nullptr);
         SetKorvaneSettings(nullptr);
+        SetOrraSettings(nullptr);
         SetSondeSettings(nullptr);
         SetSettingsServices(nullptr);
     }
 
-    // Start-up as the application object does it.
-    void Start(CSettingsSet& settings)
-    {
-        SetSettingsServices(&settings);
-        SetCommSettings(&settings.GetCommSettings());
-        SetKorvaneSettings(&settings.GetKorvaneSettings());
-        SetSondeSettings(&settings.GetSondeSettings());
-        settings.LoadAtStartup();
-    }
+    // Start-up as the program does it.
+    void Start(CSettingsSet& settings) { settings.StartUp(); }
 
     // Every file the settings write, by golden name, as comparable text.
     std::vector<std::pair<std::string, std::string>> WrittenFiles() const
@@ -158,6 +153,93 @@ TEST_F(SettingsStartExitTest, TheCommunicationLayerReadsTheLoadedSettings)
     EXPECT_TRUE(GetSondeSettings().IsSendESCToSonde());
     // New hops of the persistent state take the TCP port of the settings.
     EXPECT_EQ(settings.GetPersistProfile().m_CommConnections.GetAt(28)->GetIPPort(), 4001);
+}
+
+TEST_F(SettingsStartExitTest, LoggerOptionsComeFromTheFileOrTheOneDefault)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<const char*, const char*>> device; // [Device] keys
+        int eraseTiming;
+        BOOL singleRecord;
+        int slaveMode;
+        BOOL diagnosticMode;
+    };
+    const Case cases[] = {
+        {"built-in", {}, COrraSettings::DefaultErasePelkFlashTiming, FALSE, 0, FALSE},
+        {"stored",
+         {{"ErasePelkFlashTiming", "3"}, {"AlwaysProgSinglePelkRec", "1"}, {"SlavePelkMeasMode", "1"}},
+         3,
+         TRUE,
+         1,
+         FALSE},
+    };
+    // The layer's own default, for a program that registered nothing, is the
+    // same as the settings file's.
+    EXPECT_EQ(GetOrraSettings().GetErasePelkFlashTiming(), 20);
+    std::string ini = MakeExeNamedFilePath("INI");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(ini);
+        for (const auto& [key, value] : c.device)
+            ASSERT_TRUE(WritePrivateProfileString("Device", key, value, ini.c_str()));
+        CSettingsSet settings;
+        Start(settings);
+        COrraSettings& orra = GetOrraSettings();
+        EXPECT_EQ(&orra, &settings.GetOrraSettings());
+        EXPECT_EQ(orra.GetErasePelkFlashTiming(), c.eraseTiming);
+        EXPECT_EQ(orra.IsAlwaysProgSinglePelkRec(), c.singleRecord);
+        EXPECT_EQ(orra.GetSlavePelkMeasMode(), c.slaveMode);
+        EXPECT_EQ(orra.IsDiagnosticMode(), c.diagnosticMode);
+    }
+}
+
+TEST_F(SettingsStartExitTest, TheSatelliteMailboxComesFromItsConfigurationFile)
+{
+    CSettingsSet settings;
+    Start(settings);
+    CIridiumCfg& cfg = settings.GetIridiumCfg();
+    cfg.SetServerType(1);
+    ASSERT_TRUE(cfg.SetCustomServer("pop.example.net"));
+    cfg.SetCustomPort(995);
+    ASSERT_TRUE(cfg.SetCustomUser("sbd"));
+    ASSERT_TRUE(cfg.SetCustomPassword("box secret"));
+    CString server, user, password;
+    int nPort = 0;
+    ASSERT_TRUE(GetOrraSettings().GetSatelliteMailbox(server, nPort, user, password));
+    EXPECT_EQ(server, "pop.example.net");
+    EXPECT_EQ(nPort, 995);
+    EXPECT_EQ(user, "sbd");
+    EXPECT_EQ(password, "box secret");
+
+    ASSERT_TRUE(cfg.SetCustomServer(""));
+    EXPECT_FALSE(GetOrraSettings().GetSatelliteMailbox(server, nPort, user, password));
+}
+
+TEST_F(SettingsStartExitTest, ShutDownLeavesNoRegistrationBehind)
+{
+    {
+        CSettingsSet settings;
+        Start(settings);
+        ASSERT_TRUE(HasSettingsServices());
+        ASSERT_EQ(&GetKorvaneSettings(), &settings.GetKorvaneSettings());
+    }
+    EXPECT_FALSE(HasSettingsServices());
+    // The defaults answer again.
+    EXPECT_EQ(GetCommSettings().GetDefaultIPPort(), CCommSettings::DefaultIPPortDefault);
+    EXPECT_EQ(GetKorvaneSettings().GetHostAddress(), CKorvaneSettings::DefaultHostAddress);
+    EXPECT_EQ(GetOrraSettings().GetErasePelkFlashTiming(), COrraSettings::DefaultErasePelkFlashTiming);
+    EXPECT_TRUE(GetSondeSettings().IsSendESCToSonde());
+
+    // Another owner's registration outlives this object.
+    CSettingsSet owner;
+    Start(owner);
+    {
+        CSettingsSet other;
+        other.ShutDown();
+    }
+    EXPECT_EQ(&GetOrraSettings(), &owner.GetOrraSettings());
+    EXPECT_EQ(&GetSettingsServices(), &owner);
 }
 
 TEST_F(SettingsStartExitTest, ReportOnlyModeSavesNothing)
