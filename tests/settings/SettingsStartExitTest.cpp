@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -214,6 +215,36 @@ TEST_F(SettingsStartExitTest, TheSatelliteMailboxComesFromItsConfigurationFile)
 
     ASSERT_TRUE(cfg.SetCustomServer(""));
     EXPECT_FALSE(GetOrraSettings().GetSatelliteMailbox(server, nPort, user, password));
+}
+
+TEST_F(SettingsStartExitTest, APaletteThatDoesNotLoadIsReportedOnce)
+{
+    struct Case {
+        const char* what;
+        std::optional<std::string> content; // none: no file
+        std::vector<std::string> boxes;
+        bool loaded;
+    };
+    const std::string shipped = CCoreTempDir::ReadFile(home.Path("Alarmo.pal"));
+    const Case cases[] = {
+        {"missing", std::nullopt, {"Unable to open palette."}, false},
+        {"not a palette", std::string("RIFF\x04\x00\x00\x00WAVE", 12), {"Unable to load palette."}, false},
+        {"shipped", shipped, {}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove(home.Path("Alarmo.pal"));
+        if (c.content)
+            CCoreTempDir::WriteFile(home.Path("Alarmo.pal"), *c.content);
+        home.shell.boxes.clear();
+        CSettingsSet settings;
+        Start(settings);
+        EXPECT_EQ(home.shell.boxes, c.boxes);
+        EXPECT_EQ(settings.GetAppProfile().GetPalette() != nullptr, c.loaded);
+        EXPECT_EQ(settings.GetCustViewProfile().GetPalette() != nullptr, c.loaded);
+    }
+    // The second load's failure still reaches the log file.
+    EXPECT_NE(home.Log().find("Unable to open palette. (" + home.Path("Alarmo.pal") + ")"), std::string::npos);
 }
 
 TEST_F(SettingsStartExitTest, ShutDownLeavesNoRegistrationBehind)
