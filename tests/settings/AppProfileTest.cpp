@@ -153,7 +153,7 @@ TEST_F(AppProfileTest, SavedValuesLoadBackEqual)
     profile.m_RemoteAccessPort.SetBaudRate(38400);
     profile.m_strDataReplicationFolder = "/srv/replica";
     profile.m_lTZOffsetSec = -3600;
-    profile.m_nNumReadoutPerCol = 0;
+    profile.m_nNumReadoutPerCol = 20;
     profile.m_strTimeFmtShort = "%H:%M";
     profile.m_bUseTimeFmt = TRUE;
     profile.m_strBlankString = " - ";
@@ -181,7 +181,7 @@ TEST_F(AppProfileTest, SavedValuesLoadBackEqual)
     EXPECT_EQ(back.m_RemoteAccessPort.GetBaudRate(), 38400);
     EXPECT_EQ(back.m_strDataReplicationFolder, "/srv/replica");
     EXPECT_EQ(back.m_lTZOffsetSec, -3600);
-    EXPECT_EQ(back.m_nNumReadoutPerCol, 12);
+    EXPECT_EQ(back.m_nNumReadoutPerCol, 20);
     EXPECT_EQ(back.m_strTimeFmtShort, "%H:%M");
     EXPECT_TRUE(back.m_bUseTimeFmt);
     EXPECT_EQ(back.m_strBlankString, " - ");
@@ -201,6 +201,11 @@ TEST_F(AppProfileTest, SavedValuesLoadBackEqual)
     // Neither password is in the file or the log in clear.
     EXPECT_EQ(IniText().find("secret"), std::string::npos);
     EXPECT_EQ(home.Log().find("secret"), std::string::npos);
+
+    // A count of 0 readouts is stored as the default count.
+    back.m_nNumReadoutPerCol = 0;
+    ASSERT_TRUE(back.SaveProfile(FALSE));
+    EXPECT_TRUE(IniHas("NumReadoutPerCol=12"));
 }
 
 TEST_F(AppProfileTest, PlainSmtpPasswordOfAnOlderFileIsStoredScrambled)

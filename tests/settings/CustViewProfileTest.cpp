@@ -151,6 +151,7 @@ TEST_F(CustViewProfileTest, DrawingDefaultsFromTheCdiniFile)
     EXPECT_EQ(draw.m_dwPenStyle, 1u);
     EXPECT_EQ(draw.m_ptPenWidth, CPoint(3, 0));
     EXPECT_EQ(draw.m_crPen, 255u);
+    EXPECT_EQ(draw.m_dwBrushStyle, 0u);
     EXPECT_EQ(draw.m_crBrush, 0x00FF80u);
     EXPECT_EQ(draw.m_dwBrushHatch, 3u);
     EXPECT_EQ(draw.m_crBackground, 65535u);
@@ -168,6 +169,47 @@ TEST_F(CustViewProfileTest, DrawingDefaultsFromTheCdiniFile)
     EXPECT_EQ(back.m_nMRUMode, -2);
     EXPECT_EQ(back.m_nGridHeight, 20);
     EXPECT_EQ(back.m_ptPenWidth, CPoint(3, 0));
+}
+
+TEST_F(CustViewProfileTest, PenAndBrushThatDoNotReadFallBackToTheirDefaults)
+{
+    struct Case {
+        const char* pen;
+        const char* brush;
+        DWORD penStyle;
+        CPoint penWidth;
+        COLORREF penColor;
+        DWORD brushStyle;
+        COLORREF brushColor;
+        DWORD brushHatch;
+    };
+    const Case cases[] = {
+        {"1 3 255", "4 5 6", 1, CPoint(3, 0), 255, 4, 5, 6},
+        {"1 3 255 7", "4 5 6 7", 1, CPoint(3, 0), 255, 4, 5, 6},
+        {"1 3", "4 5", 0, CPoint(1, 0), 0, 0, 0x00FF80, 3},
+        {"pen", "brush", 0, CPoint(1, 0), 0, 0, 0x00FF80, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.pen) + " / " + c.brush);
+        Put(CdIni(), "Default AD Template", "Pen", c.pen);
+        Put(CdIni(), "Default AD Template", "Brush", c.brush);
+        // Values that are neither stored nor defaults: a fallback must
+        // replace them, not keep them.
+        CDrawProfile draw;
+        draw.m_dwPenStyle = 9;
+        draw.m_ptPenWidth = CPoint(9, 9);
+        draw.m_crPen = 9;
+        draw.m_dwBrushStyle = 9;
+        draw.m_crBrush = 9;
+        draw.m_dwBrushHatch = 9;
+        draw.Load();
+        EXPECT_EQ(draw.m_dwPenStyle, c.penStyle);
+        EXPECT_EQ(draw.m_ptPenWidth, c.penWidth);
+        EXPECT_EQ(draw.m_crPen, c.penColor);
+        EXPECT_EQ(draw.m_dwBrushStyle, c.brushStyle);
+        EXPECT_EQ(draw.m_crBrush, c.brushColor);
+        EXPECT_EQ(draw.m_dwBrushHatch, c.brushHatch);
+    }
 }
 
 TEST_F(CustViewProfileTest, ToolsFontsAndThumbnail)
