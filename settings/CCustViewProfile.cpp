@@ -77,7 +77,7 @@ void CCustViewProfile::Load()
 void CCustViewProfile::LoadPalette()
 {
     m_pPalette = std::make_unique<CMyPalette>();
-    if (!m_pPalette->LoadPaletteFile(MakeProgramFilePath("Alarmo.pal")))
+    if (!m_pPalette->LoadPaletteFile(MakeShippedFilePath("Alarmo.pal")))
         m_pPalette.reset();
 }
 
