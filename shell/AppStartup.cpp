@@ -3,6 +3,8 @@
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 #include "model/DevLibServices.h"
+#include "platform/ui/ResourceStore.h"
+#include "platform/win/ProgramFolder.h"
 #include "platform/win/WinFiles.h"
 #include "shell/ProgramOptions.h"
 
@@ -45,6 +47,8 @@ BOOL CAppStartup::InitInstance()
         return FailStartup(LogFolderFailedText);
     OpenLogFile();
     if (!LoadLibraries())
+        return FALSE;
+    if (!LoadResources())
         return FALSE;
     m_bStartupComplete = TRUE;
     return TRUE;
@@ -92,7 +96,20 @@ BOOL CAppStartup::LoadLibraries()
     return TRUE;
 }
 
-BOOL CAppStartup::FailStartup(const char* message)
+// The dialogs and the string table come from one resource folder: the
+// program folder when it has its own, else the installed one.
+BOOL CAppStartup::LoadResources()
+{
+    std::string folder = FindShippedDataFolder("dialogs");
+    CString errors;
+    if (!FileExists((folder + "dialogs").c_str()))
+        errors = CString(folder.c_str()) + "dialogs: no such folder";
+    else if (AfxLoadResourceFolder(folder.substr(0, folder.size() - 1).c_str(), &errors))
+        return TRUE;
+    return FailStartup(CString("Fail to load the program's resources.\n") + errors);
+}
+
+BOOL CAppStartup::FailStartup(LPCTSTR message)
 {
     std::fprintf(stderr, "%s: %s\n", kProgramName, message);
     GetLogFile().Log(message);

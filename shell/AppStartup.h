@@ -3,7 +3,8 @@
 // the application's windows take over, and back.
 //
 // Start-up, in order: the temporary folder of the program folder, the log
-// file quorix.log, the device libraries. A step that fails ends start-up
+// file quorix.log, the device libraries, the resource files (dialogs and
+// strings). A step that fails ends start-up
 // with its message on stderr (and in the log when the log is open) and
 // EXIT_CODE_STARTUP_FAILED. The program has no main window yet, so a
 // successful start-up goes straight on to the exit sequence.
@@ -33,9 +34,10 @@ private:
     void OpenLogFile();
     void CloseLogFile();
     BOOL LoadLibraries();
+    BOOL LoadResources();
 
     // Tells the user why start-up ends; always FALSE.
-    BOOL FailStartup(const char* message);
+    BOOL FailStartup(LPCTSTR message);
 
     std::vector<std::string> m_words; // the application's command line
     BOOL m_bStartupComplete = FALSE;

@@ -42,7 +42,7 @@ std::string HelpText(const std::string& program)
            "Files: the program folder holds the settings, the projects and the log\n"
            "quorix.log. It is the program's own folder when that is writable, else\n"
            "$XDG_DATA_HOME/quorix (~/.local/share/quorix); QUORIX_HOME overrides it.\n"
-           "The shipped device and parameter libraries are read from the program\n"
+           "The shipped libraries, dialogs and strings are read from the program\n"
            "folder, else from the installed share/quorix folder.\n"
            "\n"
            "Exit status: 0 when all went well, 1 when start-up failed, 2 for a\n"

@@ -148,6 +148,18 @@ TEST_F(ProgramStartTest, StartupFailuresEndWithTheirMessage)
              WriteWholeFile(h / "DEVLIB/_DEVLIB.XML", "<not closed");
          },
          1, "quorix: Fail to load device library.\n", "Fail to load device library."},
+        {"no dialogs",
+         [](const fs::path& h) {
+             CopyShippedData(h);
+             fs::remove_all(h / "dialogs");
+         },
+         1, "quorix: Fail to load the program's resources.\n", "dialogs: no such folder"},
+        {"broken string file",
+         [](const fs::path& h) {
+             CopyShippedData(h);
+             WriteWholeFile(h / "strings/Shell.json", "{");
+         },
+         1, "strings/Shell.json: not JSON", "Fail to load the program's resources."},
         // The log cannot be written: the program says so and goes on.
         {"log is a folder",
          [](const fs::path& h) {
