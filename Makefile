@@ -1,26 +1,36 @@
 # Thin wrapper over CMake. `make run` and `make test` are the two commands the
-# README documents; both install what is missing first.
+# README documents; both install what is missing first. `make run` builds
+# only the program, in a build folder of its own without the tests, and needs
+# only the program's packages; `make install` installs that build
+# (PREFIX, default /usr/local; DESTDIR for staging).
 
 SAN ?= 0
 JOBS ?= $(shell nproc)
 
 ifeq ($(SAN),1)
 BUILD_DIR ?= build-san
+RUN_DIR ?= build-run-san
 CMAKE_FLAGS += -DQUORIX_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug
 else
 BUILD_DIR ?= build
+RUN_DIR ?= build-run
 endif
+
+PREFIX ?= /usr/local
 
 # The fuzzing harnesses build apart, with clang (fuzz/CMakeLists.txt).
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps configure build run test bench clean fuzz fuzz-build
+.PHONY: all deps run-deps configure build run-build run install test bench clean fuzz fuzz-build
 
 all: build
 
 deps:
-	@scripts/install-deps
+	@scripts/install-deps run test
+
+run-deps:
+	@scripts/install-deps run
 
 configure: deps
 	@cmake -S . -B $(BUILD_DIR) -G Ninja $(CMAKE_FLAGS) >/dev/null
@@ -28,8 +38,15 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
-run: build
-	$(BUILD_DIR)/bin/quorix $(ARGS)
+run-build: run-deps
+	@cmake -S . -B $(RUN_DIR) -G Ninja -DQUORIX_BUILD_TESTS=OFF -DCMAKE_INSTALL_PREFIX=$(PREFIX) $(CMAKE_FLAGS) >/dev/null
+	@cmake --build $(RUN_DIR) -j $(JOBS)
+
+run: run-build
+	$(RUN_DIR)/bin/quorix $(ARGS)
+
+install: run-build
+	cmake --install $(RUN_DIR) --prefix $(PREFIX)
 
 test: build fuzz-build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
@@ -48,4 +65,4 @@ bench: deps
 	@cmake --build $(BUILD_DIR) -j $(JOBS)
 
 clean:
-	rm -rf build build-san $(FUZZ_DIR)
+	rm -rf build build-san build-run build-run-san $(FUZZ_DIR)

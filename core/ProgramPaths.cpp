@@ -54,14 +54,18 @@ CString ProgramFolder()
     return CString(GetProgramFolder());
 }
 
+// A name that starts at a root or a drive.
+bool IsAbsoluteName(const CString& text)
+{
+    return !text.IsEmpty() && (IsSeparator(text[0]) || text.Find(":\\") >= 0 || text.Find(":/") >= 0);
+}
+
 // Name rule A: empty stays empty, an absolute path stays, anything else is
 // placed after base.
 CString PlaceName(const CString& base, LPCTSTR name)
 {
     CString text = Safe(name);
-    if (text.IsEmpty())
-        return text;
-    if (IsSeparator(text[0]) || text.Find(":\\") >= 0 || text.Find(":/") >= 0)
+    if (text.IsEmpty() || IsAbsoluteName(text))
         return text;
     return base + text;
 }
@@ -89,6 +93,17 @@ constexpr std::array<KindFolder, 6> kKindFolders{{
     {PATH_WEBPOST, "Webpost/"},
     {PATH_PELKTEST, "PelkTest/"},
 }};
+
+// The sub-folder of the program folder for a kind, with a trailing '/';
+// empty for a kind without one.
+CString KindSubFolder(int nKind)
+{
+    for (const KindFolder& entry : kKindFolders) {
+        if (entry.kind == nKind)
+            return entry.folder;
+    }
+    return CString();
+}
 
 } // namespace
 
@@ -132,14 +147,23 @@ CString MakeProgramPath(LPCTSTR name, int nKind)
     CString text = Safe(name);
     if (HasSeparator(text))
         return text;
-    CString path = ProgramFolder();
-    for (const KindFolder& entry : kKindFolders) {
-        if (entry.kind == nKind) {
-            path += entry.folder;
-            break;
-        }
-    }
-    return path + text;
+    return ProgramFolder() + KindSubFolder(nKind) + text;
+}
+
+CString MakeShippedFilePath(LPCTSTR name)
+{
+    CString text = Safe(name);
+    if (text.IsEmpty() || IsAbsoluteName(text))
+        return text;
+    return CString(FindShippedFile(text.GetStdString()));
+}
+
+CString MakeShippedProgramPath(LPCTSTR name, int nKind)
+{
+    CString text = Safe(name);
+    if (HasSeparator(text))
+        return text;
+    return CString(FindShippedFile((KindSubFolder(nKind) + text).GetStdString()));
 }
 
 CString MakeProgramFilePath(LPCTSTR name) { return PlaceName(ProgramFolder(), name); }

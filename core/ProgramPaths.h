@@ -53,6 +53,15 @@ CString GetWebpostImgFolder();
 // sub-folder of the kind (no sub-folder for a kind not listed).
 CString MakeProgramPath(LPCTSTR name, int nKind);
 
+// Shipped data the program reads but never writes (device and parameter
+// libraries, the palette): placed as MakeProgramFilePath and MakeProgramPath
+// place a name, then looked up in the program folder first and in the
+// installed data folder second (FindShippedFile, ProgramFolder.h). When
+// neither holds it the program folder's path is the answer, so an error
+// names the place where the user can put the file.
+CString MakeShippedFilePath(LPCTSTR name);
+CString MakeShippedProgramPath(LPCTSTR name, int nKind);
+
 // Name rule A: an empty name gives an empty text, an absolute path is
 // returned unchanged, anything else is placed in the base folder.
 CString MakeProgramFilePath(LPCTSTR name);

@@ -63,7 +63,7 @@ const C420maDevLibGroup* C420maDevLibDB::Get420maGroup(int nIndex) const
 
 BOOL C420maDevLibDB::Load()
 {
-    SetFileName(MakeProgramFilePath(FileName420ma));
+    SetFileName(MakeShippedFilePath(FileName420ma));
     if (!OpenFile(OpenRead)) {
         GetLogFile().LogPrintf("Unable to open file '%s'.", GetPathName());
         return FALSE;

@@ -55,7 +55,7 @@ public:
     C420maDevLibDB();
     ~C420maDevLibDB() override;
 
-    // Reads the 4-20 mA catalogue of the program folder; the built-in
+    // Reads the shipped 4-20 mA catalogue (MakeShippedFilePath); the built-in
     // tables are not touched. FALSE only when the file cannot be opened.
     BOOL Load() override;
 

@@ -87,7 +87,7 @@ CString CDevLibGroup::GetNextDocPath(const CDevLibItem& item, int& nPosition) co
 
 CDevLibDB::CDevLibDB()
 {
-    SetFileName(MakeProgramFilePath(FileName));
+    SetFileName(MakeShippedFilePath(FileName));
 }
 
 CDevLibDB::~CDevLibDB() = default;
@@ -99,7 +99,7 @@ const CDevLibGroup* CDevLibDB::GetGroup(int nIndex) const
 
 BOOL CDevLibDB::Load()
 {
-    SetFileName(MakeProgramFilePath(FileName));
+    SetFileName(MakeShippedFilePath(FileName));
     if (!OpenFile(OpenRead)) {
         GetLogFile().LogPrintf("Unable to open file '%s'.", GetPathName());
         return FALSE;
@@ -167,7 +167,7 @@ BOOL CDevLibDB::ReadGroupHead(CString& mfgName, CString& folder)
     if (!CutQuotedString(dir, rest))
         return FALSE;
     dir.Replace('\\', '/');
-    folder = NormalizeFolder(MakeProgramFilePath(dir));
+    folder = NormalizeFolder(MakeShippedFilePath(dir));
     return TRUE;
 }
 

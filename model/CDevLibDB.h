@@ -69,7 +69,7 @@ public:
     CDevLibDB();
     ~CDevLibDB() override;
 
-    // Reads the catalogue of the program folder, then rebuilds the built-in
+    // Reads the shipped catalogue (MakeShippedFilePath), then rebuilds the built-in
     // tables. FALSE only when the file cannot be opened.
     virtual BOOL Load();
 

@@ -40,7 +40,7 @@ BOOL CISCOParmDB::Load()
 {
     if (m_bLoaded)
         return TRUE;
-    SetFileName(MakeProgramPath(FileName, PATH_SYSTEM));
+    SetFileName(MakeShippedProgramPath(FileName, PATH_SYSTEM));
     if (!OpenFile(OpenRead)) {
         ShowParmFileMessage(IDS_UNABLE_TO_OPEN_FILE, GetPathName());
         return FALSE;

@@ -113,7 +113,7 @@ void CKiv_DevLib::Clear()
 
 BOOL CKiv_DevLib::Load()
 {
-    return LoadFile(MakeProgramFilePath(FileName));
+    return LoadFile(MakeShippedFilePath(FileName));
 }
 
 BOOL CKiv_DevLib::LoadFile(LPCTSTR lpszPath)

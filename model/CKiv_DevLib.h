@@ -77,7 +77,7 @@ public:
     CKiv_DevLib(const CKiv_DevLib&) = delete;
     CKiv_DevLib& operator=(const CKiv_DevLib&) = delete;
 
-    // Parses the library file of the program folder and reads it in. FALSE
+    // Parses the shipped library file (MakeShippedFilePath) and reads it in. FALSE
     // when the file does not parse or the read fails (both have told the
     // user why).
     BOOL Load();

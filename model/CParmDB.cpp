@@ -148,7 +148,7 @@ BOOL CParmDB::LoadCfgFile()
 
 BOOL CParmDB::LoadSystemFile(LPCTSTR lpszName, Reader reader)
 {
-    SetFileName(MakeProgramPath(lpszName, PATH_SYSTEM));
+    SetFileName(MakeShippedProgramPath(lpszName, PATH_SYSTEM));
     if (!OpenFile(OpenRead)) {
         ShowParmFileMessage(IDS_UNABLE_TO_OPEN_FILE, GetPathName());
         return FALSE;

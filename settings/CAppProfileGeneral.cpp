@@ -167,6 +167,6 @@ BOOL CAppProfile::SaveGeneral()
 void CAppProfile::LoadPalette()
 {
     m_pPalette = std::make_unique<CMyPalette>();
-    if (!m_pPalette->LoadPaletteFile(ProgramFilePath("Alarmo.pal").c_str()))
+    if (!m_pPalette->LoadPaletteFile(FindShippedFile("Alarmo.pal").c_str()))
         m_pPalette.reset();
 }

@@ -78,7 +78,7 @@ void CCustViewProfile::LoadPalette(BOOL bTellFailure)
 {
     m_pPalette = std::make_unique<CMyPalette>();
     const CMyPalette::EFailureReport report = bTellFailure ? CMyPalette::TellUser : CMyPalette::LogOnly;
-    if (!m_pPalette->LoadPaletteFile(MakeProgramFilePath("Alarmo.pal"), report))
+    if (!m_pPalette->LoadPaletteFile(MakeShippedFilePath("Alarmo.pal"), report))
         m_pPalette.reset();
 }
 

@@ -1,27 +1,9 @@
-// The main program. Start-up grows with the application shell; for now it
-// loads the settings (which every subsystem, the communication layer
-// included, then reads), records its start in the log file beside the
-// program and exits cleanly, since there is no window to show yet.
+// The main program: everything from the command line to the exit code is
+// start-up's (AppStartup.h).
 
-#include "settings/CSettingsSet.h"
+#include "shell/AppStartup.h"
 
-#include <cstdio>
-#include <ctime>
-
-int main()
+int main(int argc, char** argv)
 {
-    CSettingsSet settings;
-    settings.StartUp();
-
-    std::FILE* log = std::fopen("quorix.log", "a");
-    if (log == nullptr) {
-        std::perror("quorix: cannot open quorix.log");
-        return 1;
-    }
-    std::time_t now = std::time(nullptr);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%m/%d/%y %H:%M:%S  ", std::localtime(&now));
-    std::fprintf(log, "%sQuorix started\n", stamp);
-    std::fclose(log);
-    return 0;
+    return RunQuorix(argc, argv);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <mutex>
 #include <optional>
 #include <unistd.h>
@@ -61,6 +62,11 @@ std::string ExecutableName()
 {
     std::string name = NameOf(GetExecutablePath());
     return name.empty() ? std::string("quorix") : name;
+}
+
+bool PathExists(const std::string& path)
+{
+    return access(path.c_str(), F_OK) == 0;
 }
 
 } // namespace
@@ -144,6 +150,36 @@ std::string GetExecutablePath()
         }
         path.resize(path.size() * 2);
     }
+}
+
+std::string GetInstalledDataFolder()
+{
+    std::string executableFolder = FolderOf(GetExecutablePath());
+    if (executableFolder.empty()) {
+        return {};
+    }
+    // The build fixes where the data folder lies relative to the programs'
+    // folder (GNU install directories: "../share/quorix").
+    std::filesystem::path folder = std::filesystem::path(executableFolder) / QUORIX_INSTALLED_DATA_FROM_BIN;
+    return WithTrailingSlash(folder.lexically_normal().string());
+}
+
+std::string FindShippedDataFolder(const std::string& relative)
+{
+    std::string programFolder = GetProgramFolder();
+    if (PathExists(programFolder + relative)) {
+        return programFolder;
+    }
+    std::string installedFolder = GetInstalledDataFolder();
+    if (!installedFolder.empty() && PathExists(installedFolder + relative)) {
+        return installedFolder;
+    }
+    return programFolder;
+}
+
+std::string FindShippedFile(const std::string& relative)
+{
+    return FindShippedDataFolder(relative) + relative;
 }
 
 DWORD GetModuleFileName(HMODULE module, LPTSTR buffer, DWORD size)

@@ -56,6 +56,25 @@ std::string MakeExeNamedFilePath(const std::string& extension);
 // programs installed beside it. Empty when it cannot be read.
 std::string GetExecutablePath();
 
+// The shipped data (device and parameter libraries, the palette, dialogs and
+// strings) is read from the program folder when the file is there, else from
+// the installed data folder: <prefix>/share/quorix for a program installed
+// as <prefix>/bin/quorix, found from the executable's own path so that an
+// installation can move. A program folder's own copy of a file therefore
+// wins over the installed one, and QUORIX_HOME still chooses that folder.
+
+// The installed data folder of the running executable, with a trailing '/';
+// empty when the executable's path cannot be read. It need not exist.
+std::string GetInstalledDataFolder();
+
+// The folder, with a trailing '/', that holds relative (a file or a folder
+// below it): the program folder when it holds it, else the installed data
+// folder when that does, else the program folder.
+std::string FindShippedDataFolder(const std::string& relative);
+
+// FindShippedDataFolder(relative) followed by relative.
+std::string FindShippedFile(const std::string& relative);
+
 // GetModuleFileName(nullptr, ...): the program folder and the executable's
 // name. Returns the length copied without the terminating NUL; when the
 // buffer is too small, copies size-1 characters and a NUL, returns size and

@@ -155,6 +155,28 @@ TEST_F(ProgramFolderTest, NamesPlacedInTheProgramFolders)
     EXPECT_STREQ(MakeProgramRelativePath("/elsewhere/a.qpr"), "/elsewhere/a.qpr");
 }
 
+// Shipped data is placed as the program's own names are; a copy in the
+// program folder is the one read. (The installed share/quorix folder comes
+// second; the tests that install the build show that.)
+TEST_F(ProgramFolderTest, ShippedDataNamesArePlacedAsProgramNames)
+{
+    CCoreTempDir::WriteFile(Home("Alarmo.pal"), "palette");
+    const std::pair<const char*, std::string> files[] = {
+        {"", ""},
+        {"/abs/Alarmo.pal", "/abs/Alarmo.pal"},
+        {"C:\\x\\Alarmo.pal", "C:\\x\\Alarmo.pal"},
+        {"Alarmo.pal", Home("Alarmo.pal")},
+        {"DEVLIB/_DEVLIB.XML", Home("DEVLIB/_DEVLIB.XML")},
+    };
+    for (const auto& [name, path] : files)
+        EXPECT_EQ(std::string(MakeShippedFilePath(name)), path) << name;
+
+    const std::pair<int, const char*> kinds[] = {{PATH_SYSTEM, "System/"}, {PATH_DATA, "Data/"}, {99, ""}};
+    for (const auto& [kind, folder] : kinds)
+        EXPECT_EQ(std::string(MakeShippedProgramPath("_parm.yid", kind)), Home(std::string(folder) + "_parm.yid"));
+    EXPECT_EQ(std::string(MakeShippedProgramPath("sub/_parm.yid", PATH_SYSTEM)), "sub/_parm.yid");
+}
+
 TEST_F(ProgramFolderTest, WebpostImageFolderIsCreatedOrReportedAsDefault)
 {
     EXPECT_FALSE(FileExists(Home("Webpost/IMG").c_str()));

@@ -1,0 +1,50 @@
+#pragma once
+// The program's start-up and exit, from the command line to the point where
+// the application's windows take over, and back.
+//
+// Start-up, in order: the temporary folder of the program folder, the log
+// file quorix.log, the settings (registered with every subsystem that reads
+// them, the communication layer included), the device libraries, the
+// resource files (dialogs and strings). A step that fails ends start-up
+// with its message on stderr (and in the log when the log is open) and
+// EXIT_CODE_STARTUP_FAILED. The program has no main window yet, so a
+// successful start-up goes straight on to the exit sequence.
+
+#include "core/CLogFile.h"
+#include "settings/CSettingsSet.h"
+
+#include <string>
+#include <vector>
+
+class CAppStartup {
+public:
+    // Start-up failures, with the texts the user is shown.
+    static constexpr const char* LogFolderFailedText =
+        "Fail creating log file.  You must have 'write' access to Quorix main folder and subfolder.";
+
+    explicit CAppStartup(std::vector<std::string> words);
+
+    // Runs start-up and, when it succeeded, the exit sequence; returns the
+    // process exit code.
+    int Run();
+
+private:
+    BOOL InitInstance();
+    void ExitInstance();
+
+    BOOL MakeTempFolder();
+    void OpenLogFile();
+    void CloseLogFile();
+    BOOL LoadLibraries();
+    BOOL LoadResources();
+
+    // Tells the user why start-up ends; always FALSE.
+    BOOL FailStartup(LPCTSTR message);
+
+    std::vector<std::string> m_words; // the application's command line
+    CSettingsSet m_settings;
+    BOOL m_bStartupComplete = FALSE;
+};
+
+// The whole program: options, start-up, exit. Returns the exit code.
+int RunQuorix(int argc, const char* const* argv);

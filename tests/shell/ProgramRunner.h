@@ -1,0 +1,48 @@
+#pragma once
+// Runs a built program as a child process, the way a user starts it, and
+// collects its exit code and both output streams. The child gets this
+// process's environment without the variables that choose the program
+// folder, plus the test's own settings.
+
+#include <filesystem>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct ProgramResult {
+    int exitCode = -1; // the exit status, or -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+struct ProgramStart {
+    std::string program;                 // the path to execute
+    std::vector<std::string> args;       // after argv[0]
+    std::string argv0;                   // argv[0]; the program path when empty
+    std::string folder;                  // the current folder; unchanged when empty
+    std::map<std::string, std::optional<std::string>> env; // set, or unset with nullopt
+};
+
+// Starts the program and waits for it to end, at most a minute (a program
+// still running then is killed and the test fails on its exit code).
+ProgramResult RunProgram(const ProgramStart& start);
+
+// A fresh folder for one test, removed with everything in it afterwards.
+class TestFolder {
+public:
+    TestFolder();
+    ~TestFolder();
+    TestFolder(const TestFolder&) = delete;
+    TestFolder& operator=(const TestFolder&) = delete;
+
+    const std::filesystem::path& Path() const { return m_path; }
+    // A sub-folder, created.
+    std::filesystem::path Make(const std::string& relative) const;
+
+private:
+    std::filesystem::path m_path;
+};
+
+std::string ReadWholeFile(const std::filesystem::path& path);
+void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes);

@@ -1,0 +1,234 @@
+// The quorix program and its launcher, started as a user starts them: the
+// command line, the exit codes and messages, and where the log lands.
+
+#include "shell/ProgramOptions.h"
+
+#include "ProgramRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kProgram = QUORIX_BIN_DIR "/quorix";
+const std::string kLauncher = QUORIX_BIN_DIR "/_quorix";
+const std::string kVersionLine = "quorix " QUORIX_VERSION "\n";
+const char* const kStartBanner = "============ A p p l i c a t i o n   S T A R T =============";
+const char* const kStopBanner = "------------  A p p l i c a t i o n   S T O P  -------------";
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+// A program folder that holds the shipped data, as the build's bin folder does.
+void CopyShippedData(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    fs::copy(QUORIX_SOURCE_DIR "/resources", folder, fs::copy_options::recursive);
+}
+
+// A script called quorix that is not the program.
+void WriteImpostor(const fs::path& folder)
+{
+    fs::path script = folder / "quorix";
+    WriteWholeFile(script, "#!/bin/sh\necho impostor\nexit 42\n");
+    fs::permissions(script, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec);
+}
+
+class ProgramStartTest : public ::testing::Test {
+protected:
+    TestFolder tmp;
+    fs::path home = tmp.Make("home");
+    fs::path cwd = tmp.Make("cwd");
+
+    ProgramResult Run(const std::string& program, std::vector<std::string> args)
+    {
+        return RunProgram({program, std::move(args), "", cwd.string(), {{"QUORIX_HOME", home.string()}}});
+    }
+    std::string Log() const { return ReadWholeFile(home / "quorix.log"); }
+};
+
+TEST(ProgramOptions, WordsAfterOurOptionsGoToTheApplicationInOrder)
+{
+    const char* argv[] = {"quorix", "/sim", "-nodoc", "--", "--version", "Lake.qpr"};
+    ProgramOptions options = ParseProgramOptions(6, argv);
+    EXPECT_EQ(options.action, ProgramOptions::Action::Start);
+    EXPECT_EQ(options.words, (std::vector<std::string>{"/sim", "-nodoc", "--version", "Lake.qpr"}));
+}
+
+TEST_F(ProgramStartTest, CommandLine)
+{
+    CopyShippedData(home);
+    struct Case {
+        std::vector<std::string> args;
+        int exitCode;
+        std::vector<std::string> outHas; // an empty list: no output at all
+        std::vector<std::string> errHas; // likewise
+        bool starts;                     // the application started and logged
+    };
+    const Case cases[] = {
+        {{"--version"}, 0, {kVersionLine}, {}, false},
+        {{"--help"}, 0, {"Usage: quorix [OPTION]...", "--version", "QUORIX_HOME", "quorix.log"}, {}, false},
+        {{"--help", "--version"}, 0, {"Usage: quorix"}, {}, false},
+        {{"--bogus"}, 2, {}, {"quorix: unrecognized option '--bogus'\n", "Try 'quorix --help'"}, false},
+        // A refused option ends the program wherever it stands.
+        {{"--version", "--bogus"}, 2, {}, {"unrecognized option '--bogus'"}, false},
+        {{"/sim", "--help=x"}, 2, {}, {"unrecognized option '--help=x'"}, false},
+        {{}, 0, {}, {}, true},
+        {{"/sim", "-nodoc", "/p45", "Lake.qpr"}, 0, {}, {}, true},
+        {{"--", "--version"}, 0, {}, {}, true},
+    };
+    for (const Case& c : cases) {
+        std::string label = "quorix";
+        for (const std::string& arg : c.args)
+            label += " " + arg;
+        fs::remove(home / "quorix.log");
+        ProgramResult result = Run(kProgram, c.args);
+        EXPECT_EQ(result.exitCode, c.exitCode) << label << "\n" << result.err;
+        if (c.outHas.empty()) {
+            EXPECT_EQ(result.out, "") << label;
+        }
+        if (c.errHas.empty()) {
+            EXPECT_EQ(result.err, "") << label;
+        }
+        for (const std::string& part : c.outHas)
+            EXPECT_TRUE(Contains(result.out, part)) << label << ": no \"" << part << "\" in\n" << result.out;
+        for (const std::string& part : c.errHas)
+            EXPECT_TRUE(Contains(result.err, part)) << label << ": no \"" << part << "\" in\n" << result.err;
+        EXPECT_EQ(fs::exists(home / "quorix.log"), c.starts) << label;
+    }
+    EXPECT_EQ(Run(kProgram, {"--version"}).out, kVersionLine);
+}
+
+TEST_F(ProgramStartTest, LogLandsInTheProgramFolderNotTheCurrentFolder)
+{
+    CopyShippedData(home);
+    ProgramResult result = Run(kProgram, {});
+    ASSERT_EQ(result.exitCode, 0) << result.err;
+    std::string log = Log();
+    EXPECT_TRUE(Contains(log, kStartBanner)) << log;
+    EXPECT_TRUE(Contains(log, kStopBanner)) << log;
+    EXPECT_TRUE(fs::is_empty(cwd));
+    EXPECT_TRUE(fs::is_directory(home / "~tmp"));
+
+    // A second run appends.
+    ASSERT_EQ(Run(kProgram, {}).exitCode, 0);
+    std::string twice = Log();
+    EXPECT_EQ(twice.substr(0, log.size()), log);
+    EXPECT_GT(twice.size(), log.size());
+}
+
+TEST_F(ProgramStartTest, StartupFailuresEndWithTheirMessage)
+{
+    struct Case {
+        const char* name;
+        void (*arrange)(const fs::path& home);
+        int exitCode;
+        const char* errHas;
+        const char* logHas; // null: no log is expected
+    };
+    const Case cases[] = {
+        {"no device library", [](const fs::path&) {}, 1, "quorix: Fail to load device library.\n",
+         "Fail to load device library."},
+        {"no 4-20 mA library",
+         [](const fs::path& h) {
+             CopyShippedData(h);
+             fs::remove(h / "DEVLIB/_420MADEVLIB.DES");
+         },
+         1, "quorix: Fail to load 4-20 ma device library.\n", "Fail to load 4-20 ma device library."},
+        {"unparsable device library",
+         [](const fs::path& h) {
+             CopyShippedData(h);
+             WriteWholeFile(h / "DEVLIB/_DEVLIB.XML", "<not closed");
+         },
+         1, "quorix: Fail to load device library.\n", "Fail to load device library."},
+        {"no dialogs",
+         [](const fs::path& h) {
+             CopyShippedData(h);
+             fs::remove_all(h / "dialogs");
+         },
+         1, "quorix: Fail to load the program's resources.\n", "dialogs: no such folder"},
+        {"broken string file",
+         [](const fs::path& h) {
+             CopyShippedData(h);
+             WriteWholeFile(h / "strings/Shell.json", "{");
+         },
+         1, "strings/Shell.json: not JSON", "Fail to load the program's resources."},
+        // The log cannot be written: the program says so and goes on.
+        {"log is a folder",
+         [](const fs::path& h) {
+             CopyShippedData(h);
+             fs::create_directories(h / "quorix.log");
+         },
+         0, "cannot write the log file", nullptr},
+    };
+    for (const Case& c : cases) {
+        TestFolder folder;
+        home = folder.Make("home");
+        c.arrange(home);
+        ProgramResult result = Run(kProgram, {});
+        EXPECT_EQ(result.exitCode, c.exitCode) << c.name << "\n" << result.err;
+        EXPECT_TRUE(Contains(result.err, c.errHas)) << c.name << ": " << result.err;
+        if (c.logHas != nullptr) {
+            std::string log = Log();
+            EXPECT_TRUE(Contains(log, kStartBanner)) << c.name;
+            EXPECT_TRUE(Contains(log, c.logHas)) << c.name << ": " << log;
+            EXPECT_FALSE(Contains(log, kStopBanner)) << c.name;
+        }
+    }
+}
+
+TEST_F(ProgramStartTest, ProgramFolderThatCannotBeMadeEndsStartup)
+{
+    WriteWholeFile(tmp.Path() / "plain-file", "not a folder");
+    home = tmp.Path() / "plain-file" / "home";
+    ProgramResult result = Run(kProgram, {});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(Contains(result.err, "quorix: Fail creating log file.  You must have 'write' access to Quorix main "
+                                      "folder and subfolder.\n"))
+        << result.err;
+}
+
+TEST_F(ProgramStartTest, LauncherStartsTheProgramBesideItself)
+{
+    // An impostor in the current folder and first on PATH is never started.
+    WriteImpostor(cwd);
+    ProgramResult result = RunProgram({kLauncher, {"--version"}, "", cwd.string(),
+                                       {{"QUORIX_HOME", home.string()}, {"PATH", cwd.string()}}});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, kVersionLine);
+
+    // Started through a link in another folder, next to an impostor: the
+    // launcher's real folder counts, not the one argv[0] names.
+    fs::path links = tmp.Make("links");
+    WriteImpostor(links);
+    fs::create_symlink(kLauncher, links / "_quorix");
+    result = RunProgram({(links / "_quorix").string(), {"--version"}, (links / "_quorix").string(), cwd.string(),
+                         {{"QUORIX_HOME", home.string()}}});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(result.out, kVersionLine);
+
+    // Arguments and the exit code pass through.
+    result = Run(kLauncher, {"--bogus"});
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_TRUE(Contains(result.err, "quorix: unrecognized option '--bogus'")) << result.err;
+}
+
+TEST_F(ProgramStartTest, LauncherWithoutTheProgramSaysSo)
+{
+    fs::path lonely = tmp.Make("lonely");
+    fs::copy_file(kLauncher, lonely / "_quorix");
+    WriteImpostor(cwd);
+    ProgramResult result = RunProgram({(lonely / "_quorix").string(), {}, "", cwd.string(), {{"PATH", cwd.string()}}});
+    EXPECT_EQ(result.exitCode, 127);
+    EXPECT_TRUE(Contains(result.err, "_quorix: cannot start '" + (lonely / "quorix").string() + "'")) << result.err;
+    EXPECT_EQ(result.out, "");
+}
+
+} // namespace
