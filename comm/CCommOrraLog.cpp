@@ -4,7 +4,6 @@
 #include "comm/CCommOrra.h"
 #include "comm/CIridium.h"
 #include "comm/CLoggerLogLayout.h"
-#include "comm/KorvaneSettings.h"
 #include "comm/LoggedValueScaling.h"
 #include "comm/OrraSettings.h"
 #include "comm/CProgressDisplay.h"
@@ -160,42 +159,6 @@ private:
     int m_nOutOfOrder = 0;
 };
 
-// The settings with one try per transaction, for the one exchange that must
-// not be repeated.
-class CSingleTrySettings : public CKorvaneSettings {
-public:
-    explicit CSingleTrySettings(CKorvaneSettings& inner)
-        : m_inner(inner)
-    {
-        SetKorvaneSettings(nullptr);
-        m_bInnerIsDefault = &GetKorvaneSettings() == &m_inner;
-        SetKorvaneSettings(this);
-    }
-    ~CSingleTrySettings() override { SetKorvaneSettings(m_bInnerIsDefault ? nullptr : &m_inner); }
-
-    int GetNumPelkTries() override { return 1; }
-    int GetHostAddress() override { return m_inner.GetHostAddress(); }
-    int GetNumPelkRetry() override { return 1; }
-    BOOL IsReducePelkRetry() override { return m_inner.IsReducePelkRetry(); }
-    BOOL IsUseUnACKBuffer7310Cmd() override { return m_inner.IsUseUnACKBuffer7310Cmd(); }
-    BOOL IsBuffer7310Cmd() override { return m_inner.IsBuffer7310Cmd(); }
-    BOOL IsLogDiagnosticTiming() override { return m_inner.IsLogDiagnosticTiming(); }
-    BOOL IsBroadcastCloseCmd() override { return m_inner.IsBroadcastCloseCmd(); }
-    BOOL IsTrySoftRTC() override { return m_inner.IsTrySoftRTC(); }
-    int GetTZOffsetSec() override { return m_inner.GetTZOffsetSec(); }
-    int GetDefaultHW4PauseAfterCmdMs() override { return m_inner.GetDefaultHW4PauseAfterCmdMs(); }
-    int GetDefaultHW4PauseBetweenTxCharMs() override { return m_inner.GetDefaultHW4PauseBetweenTxCharMs(); }
-    int GetDefaultHW4RxCharTimeoutMs() override { return m_inner.GetDefaultHW4RxCharTimeoutMs(); }
-    CString GetCustomModemString() override { return m_inner.GetCustomModemString(); }
-    CCommTiming GetTimingRecord(int nDevice, int nConnType) override { return m_inner.GetTimingRecord(nDevice, nConnType); }
-    int GetTimingLogCount() override { return m_inner.GetTimingLogCount(); }
-    void SetTimingLogCount(int nCount) override { m_inner.SetTimingLogCount(nCount); }
-
-private:
-    CKorvaneSettings& m_inner;
-    bool m_bInnerIsDefault = false;
-};
-
 int OrraRecordSize(int nKind, const std::vector<DWORD>* pNIDs)
 {
     const int nParms = pNIDs ? static_cast<int>(pNIDs->size()) : 0;
@@ -237,8 +200,7 @@ BOOL CCommOrra::MoveUploadPointer(int nAddress)
 {
     // The pointer moves once per acknowledged command: a repeated command
     // whose first acknowledgement was lost would skip a block.
-    CKorvaneSettings& settings = GetKorvaneSettings();
-    CSingleTrySettings single(settings);
+    CPacketTriesScope singleTry(*this, 1);
     CPelkPacket packet;
     return RunCommand(packet, CMD_MOVEUPLOADPTR, nullptr, 0, nAddress);
 }

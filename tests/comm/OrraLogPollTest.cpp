@@ -209,3 +209,61 @@ TEST_F(OrraLogPollTest, SensorPollStopsAfterFiveBlocksThatAddNothing)
     EXPECT_EQ(Ops(38).size(), 6u); // one new record, then five blocks of nothing new
     EXPECT_EQ(ReadFile(raw), record);
 }
+
+// Moving the upload pointer must not be repeated (a lost acknowledgement
+// would skip a block), so that one exchange gets a single try. The count
+// belongs to the uploading link alone: the settings and every other link
+// keep their own while it runs.
+TEST_F(OrraLogPollTest, TheSingleTryOfAPointerMoveStaysWithItsOwnLink)
+{
+    std::vector<long> times;
+    for (int i = 0; i < 10; ++i)
+        times.push_back(kBase + 60 * i);
+    ASSERT_NO_FATAL_FAILURE(OpenLog(times, "", {"--fault", "silence@141x1"}));
+    m_settings.alwaysSendTime = FALSE;
+    m_shell.numPelkRetry = 3;
+    CCommOrra other;
+    other.SetPacketTries(4);
+    CCommOrra idle;
+
+    struct CSeen {
+        int checks = 0;
+        int settingsTries = 0;
+        int otherTries = 0;
+        int idleTries = 0;
+    } seen;
+    CTestProgress progress;
+    progress.pressWhen = [&] {
+        if (m_comm.GetPacketTries() == 1) {
+            ++seen.checks;
+            seen.settingsTries = GetKorvaneSettings().GetNumPelkTries();
+            seen.otherTries = other.GetPacketTries();
+            seen.idleTries = idle.GetPacketTries();
+        }
+        return false;
+    };
+    m_comm.SetStatusWnd(&progress);
+    const std::string raw = TempPath("raw.bin");
+    EXPECT_EQ(m_comm.pollPelkLogData(raw.c_str(), "", 1, WallClock(kBase), FloatLayout()), 10);
+    m_comm.SetStatusWnd(nullptr);
+    EXPECT_EQ(TimesOf(ReadFile(raw)), times);
+
+    ASSERT_GT(seen.checks, 0) << "the pointer move was never awaited";
+    EXPECT_EQ(seen.settingsTries, 3);
+    EXPECT_EQ(seen.otherTries, 4);
+    EXPECT_EQ(seen.idleTries, 3);
+    EXPECT_EQ(m_comm.GetPacketTries(), 3); // given back after the move
+
+    // The unanswered move went out once and the next request carried the
+    // start time again.
+    std::vector<std::string> order;
+    for (const std::string& line : m_sim.Events()) {
+        if (line.rfind("OP 38 ", 0) == 0)
+            order.push_back(line.size() > 6 ? "38t" : "38");
+        else if (line.rfind("OP 141", 0) == 0)
+            order.push_back("141");
+    }
+    ASSERT_GE(order.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
+              (std::vector<std::string>{"38t", "38", "141", "38t"}));
+}
