@@ -209,7 +209,7 @@ TEST_F(KorvaneClockTest, SyncSendsLocalTimeTwoSecondsAheadShiftedByTheSetting)
     EXPECT_GE(ahead, 1);
     EXPECT_LE(ahead, 3);
     m_shell.tzOffsetSet = true;
-    m_shell.tzOffsetSec = static_cast<int>(timezone) + 3600; // one hour further west
+    m_shell.tzOffsetSec = static_cast<int>(StandardTimeOffsetSec()) + 3600; // one hour further west
     ASSERT_TRUE(m_logger.comm.SyncClockToPC(1));
     ahead = loggerAhead();
     EXPECT_GE(ahead, -3600 + 1);
