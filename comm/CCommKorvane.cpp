@@ -77,9 +77,14 @@ BOOL CCommKorvane::WaitForReplyByte(CTickTimer& timer)
     return WaitRxByte(std::min(kReplyPollMs, nLeft)) >= 0 ? TRUE : FALSE;
 }
 
+int CCommKorvane::GetPacketTries() const
+{
+    return m_nPacketTries > 0 ? m_nPacketTries : GetKorvaneSettings().GetNumPelkTries();
+}
+
 BOOL CCommKorvane::SendPacket(CPelkPacket& packet)
 {
-    const int nTries = GetKorvaneSettings().GetNumPelkTries();
+    const int nTries = GetPacketTries();
     ResetProgressCancel();
     BOOL bReceived = FALSE;
     for (int nTry = 0; nTry < nTries && !bReceived; ++nTry) {

@@ -88,6 +88,13 @@ public:
     // Destination, host address, next sequence number, checksum.
     void PrepPacket(CPelkPacket& packet, int nDestination);
     BOOL SendPacket(CPelkPacket& packet);
+    // Tries of one transaction on this link: the count set for the link, or
+    // the settings' count while none is set.
+    int GetPacketTries() const;
+    // A count of 0 gives the link back to the settings' count.
+    void SetPacketTries(int nTries) { m_nPacketTries = nTries; }
+    // The count set for the link; 0 when it follows the settings.
+    int GetOwnPacketTries() const { return m_nPacketTries; }
     BOOL RecvResponse(CPelkPacket& packet);
     BOOL ExecCmd(CPelkPacket& packet);
     BOOL SendCmdNoAck(CPelkPacket& packet);
@@ -424,4 +431,24 @@ private:
     WORD m_nModelCode = 0;
     CPelkPacket m_packet;
     int m_nOpenHops = -1;
+    int m_nPacketTries = 0;
+};
+
+// Gives a link its own try count for the exchanges of one scope and puts the
+// previous count back when the scope ends; other links keep theirs.
+class CPacketTriesScope {
+public:
+    CPacketTriesScope(CCommKorvane& comm, int nTries)
+        : m_comm(comm)
+        , m_nSaved(comm.GetOwnPacketTries())
+    {
+        m_comm.SetPacketTries(nTries);
+    }
+    ~CPacketTriesScope() { m_comm.SetPacketTries(m_nSaved); }
+    CPacketTriesScope(const CPacketTriesScope&) = delete;
+    CPacketTriesScope& operator=(const CPacketTriesScope&) = delete;
+
+private:
+    CCommKorvane& m_comm;
+    int m_nSaved;
 };

@@ -2,6 +2,7 @@
 
 #include "comm/CCommKorvane.h"
 #include "comm/KorvaneSettings.h"
+#include "comm/TimeZoneOffset.h"
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"
 #include "core/SleepWithMessages.h"
@@ -284,8 +285,7 @@ BOOL CCommKorvane::WriteClock(const CTime& time, int nAddress)
 
 BOOL CCommKorvane::SyncClockToPC(int nAddress)
 {
-    tzset();
-    const long nRunTimeOffset = static_cast<long>(timezone);
+    const long nRunTimeOffset = StandardTimeOffsetSec();
     const __time64_t now = CTime::GetCurrentTime().GetTime();
     const __time64_t target = now + kSyncAheadSec + nRunTimeOffset - GetKorvaneSettings().GetTZOffsetSec();
     return WriteClock(CTime(target), nAddress);

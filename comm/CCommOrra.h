@@ -260,8 +260,9 @@ public:
 
 private:
     // One exchange of the log upload: command 38, with the start time or
-    // without arguments.
-    BOOL RequestLogBlock(CPelkPacket& packet, int nAddress, const CTime* pStart, int nTimeoutMs);
+    // without arguments. The start is in seconds of the logger's clock (its
+    // wall-clock fields read as UTC); a negative start is refused.
+    BOOL RequestLogBlock(CPelkPacket& packet, int nAddress, const long* pLoggerStart, int nTimeoutMs);
     BOOL MoveUploadPointer(int nAddress);
     int UploadBlockData(BYTE command, int nMinTimeoutMs, int nPerByteFactor, LPCTSTR message, long nRecordTime,
                         int nAddress, std::vector<BYTE>& data);

@@ -4,7 +4,6 @@
 #include "comm/CCommOrra.h"
 #include "comm/CIridium.h"
 #include "comm/CLoggerLogLayout.h"
-#include "comm/KorvaneSettings.h"
 #include "comm/LoggedValueScaling.h"
 #include "comm/OrraSettings.h"
 #include "comm/CProgressDisplay.h"
@@ -14,6 +13,7 @@
 #include "core/SleepWithMessages.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <ctime>
 #include <memory>
@@ -41,6 +41,28 @@ long RecordTime(const BYTE* pRecord)
 {
     return static_cast<int32_t>(static_cast<DWORD>(pRecord[0]) | (static_cast<DWORD>(pRecord[1]) << 8)
                                 | (static_cast<DWORD>(pRecord[2]) << 16) | (static_cast<DWORD>(pRecord[3]) << 24));
+}
+
+// Where an upload starts is kept on the logger's own clock: wall-clock
+// seconds whose fields, broken down as UTC, are the logger's time of day.
+// A start kept as a local CTime would not survive a change to daylight
+// saving on a logger left on standard time: fields inside the skipped hour
+// are no local time, so building a CTime from them moves them an hour on,
+// and the records of that hour would never be asked for.
+constexpr long kNoLoggerTime = -1;
+
+// The caller's start time on the logger's clock: its local fields read as
+// UTC. kNoLoggerTime when the time cannot be broken down.
+long LoggerSecondsOf(const CTime& time)
+{
+    struct tm fields {};
+    if (time.GetLocalTm(&fields) == nullptr)
+        return kNoLoggerTime;
+    fields.tm_isdst = 0;
+    const time_t seconds = timegm(&fields);
+    if (seconds < 0 || seconds > INT32_MAX)
+        return kNoLoggerTime;
+    return static_cast<long>(seconds);
 }
 
 // The logger keeps wall-clock seconds: its fields, broken down as UTC, are
@@ -110,9 +132,11 @@ enum class RecordOutcome { Written, Dropped, Skipped };
 // repeated and older ones dropped with their message.
 class CRecordSequencer {
 public:
-    CRecordSequencer(CRawLogFile& file, CTime& startTime, CProgressDisplay* pDisplay)
+    // nStart: the upload's start on the logger's clock, moved on as records
+    // are accepted or skipped.
+    CRecordSequencer(CRawLogFile& file, long& nStart, CProgressDisplay* pDisplay)
         : m_file(file)
-        , m_startTime(startTime)
+        , m_nStart(nStart)
         , m_pDisplay(pDisplay)
     {
     }
@@ -127,7 +151,7 @@ public:
         if (!RecordLocalTime(nTime, local))
             return RecordOutcome::Skipped;
         if (nTime > m_nLastTime) {
-            m_startTime = local;
+            m_nStart = nTime;
             if (m_pDisplay)
                 m_pDisplay->SetMsg(1, local.Format("%x %X"));
             m_nLastTime = nTime;
@@ -143,7 +167,7 @@ public:
             return RecordOutcome::Dropped;
         }
         Debug().DiagLine("Sample out of order.");
-        m_startTime += CTimeSpan(nOutOfOrderAdvanceSec);
+        m_nStart += nOutOfOrderAdvanceSec;
         ++m_nOutOfOrder;
         return RecordOutcome::Dropped;
     }
@@ -153,47 +177,11 @@ public:
 
 private:
     CRawLogFile& m_file;
-    CTime& m_startTime;
+    long& m_nStart;
     CProgressDisplay* m_pDisplay;
     long m_nLastTime = 0;
     int m_nWritten = 0;
     int m_nOutOfOrder = 0;
-};
-
-// The settings with one try per transaction, for the one exchange that must
-// not be repeated.
-class CSingleTrySettings : public CKorvaneSettings {
-public:
-    explicit CSingleTrySettings(CKorvaneSettings& inner)
-        : m_inner(inner)
-    {
-        SetKorvaneSettings(nullptr);
-        m_bInnerIsDefault = &GetKorvaneSettings() == &m_inner;
-        SetKorvaneSettings(this);
-    }
-    ~CSingleTrySettings() override { SetKorvaneSettings(m_bInnerIsDefault ? nullptr : &m_inner); }
-
-    int GetNumPelkTries() override { return 1; }
-    int GetHostAddress() override { return m_inner.GetHostAddress(); }
-    int GetNumPelkRetry() override { return 1; }
-    BOOL IsReducePelkRetry() override { return m_inner.IsReducePelkRetry(); }
-    BOOL IsUseUnACKBuffer7310Cmd() override { return m_inner.IsUseUnACKBuffer7310Cmd(); }
-    BOOL IsBuffer7310Cmd() override { return m_inner.IsBuffer7310Cmd(); }
-    BOOL IsLogDiagnosticTiming() override { return m_inner.IsLogDiagnosticTiming(); }
-    BOOL IsBroadcastCloseCmd() override { return m_inner.IsBroadcastCloseCmd(); }
-    BOOL IsTrySoftRTC() override { return m_inner.IsTrySoftRTC(); }
-    int GetTZOffsetSec() override { return m_inner.GetTZOffsetSec(); }
-    int GetDefaultHW4PauseAfterCmdMs() override { return m_inner.GetDefaultHW4PauseAfterCmdMs(); }
-    int GetDefaultHW4PauseBetweenTxCharMs() override { return m_inner.GetDefaultHW4PauseBetweenTxCharMs(); }
-    int GetDefaultHW4RxCharTimeoutMs() override { return m_inner.GetDefaultHW4RxCharTimeoutMs(); }
-    CString GetCustomModemString() override { return m_inner.GetCustomModemString(); }
-    CCommTiming GetTimingRecord(int nDevice, int nConnType) override { return m_inner.GetTimingRecord(nDevice, nConnType); }
-    int GetTimingLogCount() override { return m_inner.GetTimingLogCount(); }
-    void SetTimingLogCount(int nCount) override { m_inner.SetTimingLogCount(nCount); }
-
-private:
-    CKorvaneSettings& m_inner;
-    bool m_bInnerIsDefault = false;
 };
 
 int OrraRecordSize(int nKind, const std::vector<DWORD>* pNIDs)
@@ -219,17 +207,20 @@ int OrraRecordSize(int nKind, const std::vector<DWORD>* pNIDs)
 
 // ---------------------------------------------------------------- requests
 
-BOOL CCommOrra::RequestLogBlock(CPelkPacket& packet, int nAddress, const CTime* pStart, int nTimeoutMs)
+BOOL CCommOrra::RequestLogBlock(CPelkPacket& packet, int nAddress, const long* pLoggerStart, int nTimeoutMs)
 {
-    if (pStart == nullptr)
+    if (pLoggerStart == nullptr)
         return RunCommand(packet, CMD_UPLOADLOGRAIN, nullptr, 0, nAddress, nTimeoutMs);
-    struct tm local {};
-    if (pStart->GetLocalTm(&local) == nullptr)
+    if (*pLoggerStart < 0)
+        return FALSE;
+    const time_t start = *pLoggerStart;
+    struct tm fields {};
+    if (gmtime_r(&start, &fields) == nullptr)
         return FALSE;
     const BYTE args[6] = {
-        static_cast<BYTE>((local.tm_year + 1900) % 100), static_cast<BYTE>(local.tm_mon + 1),
-        static_cast<BYTE>(local.tm_mday), static_cast<BYTE>(local.tm_hour), static_cast<BYTE>(local.tm_min),
-        static_cast<BYTE>(local.tm_sec)};
+        static_cast<BYTE>((fields.tm_year + 1900) % 100), static_cast<BYTE>(fields.tm_mon + 1),
+        static_cast<BYTE>(fields.tm_mday), static_cast<BYTE>(fields.tm_hour), static_cast<BYTE>(fields.tm_min),
+        static_cast<BYTE>(fields.tm_sec)};
     return RunCommand(packet, CMD_UPLOADLOGRAIN, args, 6, nAddress, nTimeoutMs);
 }
 
@@ -237,8 +228,7 @@ BOOL CCommOrra::MoveUploadPointer(int nAddress)
 {
     // The pointer moves once per acknowledged command: a repeated command
     // whose first acknowledgement was lost would skip a block.
-    CKorvaneSettings& settings = GetKorvaneSettings();
-    CSingleTrySettings single(settings);
+    CPacketTriesScope singleTry(*this, 1);
     CPelkPacket packet;
     return RunCommand(packet, CMD_MOVEUPLOADPTR, nullptr, 0, nAddress);
 }
@@ -255,7 +245,8 @@ int CCommOrra::pollPelkLogData(LPCTSTR rawFile, LPCTSTR burstBase, int nAddress,
     if (!file.Open(rawFile))
         return 0;
     const int nTimeout = std::max(GetTimingValue(7), kMinUploadTimeoutMs);
-    CRecordSequencer sequencer(file, startTime, GetStatusWnd());
+    long nStart = LoggerSecondsOf(startTime);
+    CRecordSequencer sequencer(file, nStart, GetStatusWnd());
     int nWritten = 0;
     int nRetriesLeft = kUploadRetries;
     bool bFirst = true;
@@ -299,7 +290,7 @@ int CCommOrra::pollPelkLogData(LPCTSTR rawFile, LPCTSTR burstBase, int nAddress,
         if (bFirst || bResendTime || bAlwaysTime) {
             bFirst = bResendTime = false;
             bLastHadArgs = true;
-            bOk = RequestLogBlock(packet, nAddress, &startTime, nTimeout);
+            bOk = RequestLogBlock(packet, nAddress, &nStart, nTimeout);
         } else {
             if (!bLastHadArgs && !MoveUploadPointer(nAddress)) {
                 Debug().DiagLine("Failed to move upload ptr.");
@@ -344,7 +335,7 @@ int CCommOrra::pollPelkLogData(LPCTSTR rawFile, LPCTSTR burstBase, int nAddress,
             sequencer.Accept(packet.GetRespArgs() + nOffset, nRecordSize, layout.nLogIntervalSec, true, fetch);
         }
         file.Flush();
-        startTime += CTimeSpan(1);
+        ++nStart;
         if (sequencer.Written() == nBefore && sequencer.OutOfOrder() > kOutOfOrderLimit) {
             bFailed = true;
             nRetriesLeft = 0;
@@ -387,7 +378,8 @@ int CCommOrra::PollPelkLogDataPOP3(LPCTSTR rawFile, int /*nAddress*/, CTime star
         pMailbox->CloseMailbox(FALSE);
         return 0;
     }
-    CRecordSequencer sequencer(file, startTime, GetStatusWnd());
+    long nStart = LoggerSecondsOf(startTime);
+    CRecordSequencer sequencer(file, nStart, GetStatusWnd());
     auto noFetch = [](long) { return true; };
     bool bEnd = false;
     bool bError = false;
@@ -449,7 +441,7 @@ int CCommOrra::PollPelkLogDataPOP3(LPCTSTR rawFile, int /*nAddress*/, CTime star
         std::fclose(pMsg);
         if (!file.Flush())
             bWhole = false;
-        startTime += CTimeSpan(1);
+        ++nStart;
         if (sequencer.Written() == nBefore && sequencer.OutOfOrder() > kOutOfOrderLimit)
             bError = true;
         // Only a message every record of which was read and reached the raw
@@ -489,7 +481,8 @@ int CCommOrra::PollOrraLogData(LPCTSTR rawFile, int nAddress, CTime startTime, i
         return 0;
     const int nTimeout = std::max(GetTimingValue(7), kMinUploadTimeoutMs);
     const bool bAlwaysTime = GetOrraSettings().IsPelkUploadAlwaysSendTime() != FALSE;
-    CRecordSequencer sequencer(file, startTime, GetStatusWnd());
+    long nStart = LoggerSecondsOf(startTime);
+    CRecordSequencer sequencer(file, nStart, GetStatusWnd());
     auto noFetch = [](long) { return true; };
     int nAllowance = kOrraEmptyBlockAllowance;
     int nWritten = 0;
@@ -498,12 +491,12 @@ int CCommOrra::PollOrraLogData(LPCTSTR rawFile, int nAddress, CTime startTime, i
         CPelkPacket packet;
         const bool bWithTime = bFirst || bAlwaysTime;
         bFirst = false;
-        BOOL bOk = RequestLogBlock(packet, nAddress, bWithTime ? &startTime : nullptr, nTimeout);
+        BOOL bOk = RequestLogBlock(packet, nAddress, bWithTime ? &nStart : nullptr, nTimeout);
         if (!bOk) {
             if (IsUserCancelled())
                 break;
             SleepWithMessages(kRetryWaitMs);
-            bOk = RequestLogBlock(packet, nAddress, &startTime, nTimeout);
+            bOk = RequestLogBlock(packet, nAddress, &nStart, nTimeout);
             if (!bOk)
                 break;
         }
@@ -526,7 +519,7 @@ int CCommOrra::PollOrraLogData(LPCTSTR rawFile, int nAddress, CTime startTime, i
             sequencer.Accept(packet.GetRespArgs() + nOffset, nRecordSize, nSkipSec, false, noFetch);
         }
         file.Flush();
-        startTime += CTimeSpan(1);
+        ++nStart;
         if (sequencer.Written() == nBefore && --nAllowance <= 0)
             break;
     }

@@ -262,8 +262,11 @@ BOOL OpenConnection(int& nFirstPort, int& nError, BOOL& bNoActionHop, CCommKorva
         }
         if (!bOpened) {
             // What this opening dialled or routed must not stay up behind a
-            // port the caller is about to close.
-            CloseHops(pComm, pOption, i, pHistory);
+            // port the caller is about to close. A logger whose route
+            // acknowledgement was lost has switched its port through all the
+            // same, so the failed route is closed too.
+            const int nToClose = nType == CONN_PELK_ROUTE ? i + 1 : i;
+            CloseHops(pComm, pOption, nToClose, pHistory);
             pComm->SetOpenHopCount(0);
             return FALSE;
         }

@@ -1,8 +1,7 @@
 #include "comm/KorvaneSettings.h"
 
 #include "comm/CCommTimingTable.h"
-
-#include <ctime>
+#include "comm/TimeZoneOffset.h"
 
 namespace {
 
@@ -34,8 +33,7 @@ int CKorvaneSettings::GetNumPelkTries()
 
 int CKorvaneSettings::GetTZOffsetSec()
 {
-    tzset();
-    return static_cast<int>(timezone);
+    return static_cast<int>(StandardTimeOffsetSec());
 }
 
 CCommTiming CKorvaneSettings::GetTimingRecord(int nDevice, int nConnType)

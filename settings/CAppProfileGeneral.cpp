@@ -1,11 +1,10 @@
 // The General section: program-wide options.
 
+#include "comm/TimeZoneOffset.h"
 #include "settings/AppProfileKey.h"
 #include "settings/CAppProfile.h"
 #include "settings/CMyPalette.h"
 #include "platform/win/ProgramFolder.h"
-
-#include <ctime>
 
 namespace {
 
@@ -38,8 +37,7 @@ CString DefaultSoftwareUpdateDir()
 // Seconds west of UTC of the system's standard time.
 int SystemTimeZoneOffset()
 {
-    ::tzset();
-    return static_cast<int>(::timezone);
+    return static_cast<int>(StandardTimeOffsetSec());
 }
 
 using P = CAppProfile;

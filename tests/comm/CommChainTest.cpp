@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,42 @@ TEST_F(CommChainTest, RouteFailingBehindAModemHangsTheModemUp)
     const int nHangups = m_link.sim.CountEvents("HANGUP");
     CloseAll();
     EXPECT_EQ(m_link.sim.CountEvents("HANGUP"), nHangups); // nothing left to hang up
+}
+
+// A logger that switched its port through but whose acknowledgement never
+// arrived: the failed opening closes that route as well, and only after
+// the last try to open it.
+TEST_F(CommChainTest, RouteSwitchedThroughWithoutAcknowledgementIsClosedAfterTheFailure)
+{
+    for (BOOL bReduceRetry : {TRUE, FALSE}) {
+        SCOPED_TRACE(bReduceRetry ? "reduced retries" : "full retries");
+        CKorvaneTestShell shell;
+        shell.reducePelkRetry = bReduceRetry;
+        CSimLink link;
+        std::string error;
+        ASSERT_TRUE(link.Start({"--device", "addr=5", "--device", "addr=7,behind=5/2", "--fault", "silence@5/2"}, error))
+            << error;
+        CCommOption chain;
+        BuildChain(chain, {{CONN_DIRECT, ""}, {CONN_PELK_ROUTE, "5 2"}});
+        CCommPortInfo info;
+        link.FillPortInfo(info);
+        CCommKorvane comm;
+        CRecordingHistory history;
+        ASSERT_TRUE(OpenCommLink(&comm, &chain, info, &history));
+        int nFirstPort = 0, nError = 0;
+        BOOL bNoAction = FALSE;
+        EXPECT_FALSE(OpenConnection(nFirstPort, nError, bNoAction, &comm, &chain, info, &history));
+        EXPECT_FALSE(history.Has("Opened addr '5' port '2..."));
+        EXPECT_EQ(comm.GetOpenHopCount(), 0);
+
+        const std::vector<std::string> events = link.sim.Events();
+        const auto lastOpen = std::find(events.rbegin(), events.rend(), "ROUTE 5 open 2");
+        ASSERT_NE(lastOpen, events.rend()) << "the logger never switched through";
+        const auto close = std::find(events.begin(), events.end(), "ROUTE 5 close");
+        ASSERT_NE(close, events.end()) << "the route was left switched through";
+        EXPECT_GT(close - events.begin(), events.rend() - lastOpen - 1);
+        EXPECT_EQ(comm.Close(), 1);
+    }
 }
 
 TEST_F(CommChainTest, ModemThatNeverConnectsIsStoppedAndTheErrorReported)

@@ -5,15 +5,16 @@
 #include "comm/CCommKorvane.h"
 #include "comm/CCommOption.h"
 #include "comm/CommChain.h"
+#include "comm/TimeZoneOffset.h"
 #include "platform/win/WinUser.h"
 #include "tests/comm/KorvaneTestRig.h"
+#include "tests/comm/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
-#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -36,31 +37,6 @@ std::string RunDate(const std::string& zone, const std::string& args)
         output.pop_back();
     return output;
 }
-
-// Sets TZ for this process (and the simulators it starts) for one scope.
-class CScopedTimeZone {
-public:
-    explicit CScopedTimeZone(const std::string& zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old;
-        ::setenv("TZ", zone.c_str(), 1);
-        ::tzset();
-    }
-    ~CScopedTimeZone()
-    {
-        if (m_old)
-            ::setenv("TZ", m_old->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-    CScopedTimeZone(const CScopedTimeZone&) = delete;
-    CScopedTimeZone& operator=(const CScopedTimeZone&) = delete;
-
-private:
-    std::optional<std::string> m_old;
-};
 
 // One simulated logger on a direct link.
 class CDirectLogger {
@@ -197,6 +173,27 @@ TEST_F(KorvaneClockTest, ClockSourceIsFoundOnTheFirstRead)
     }
 }
 
+// The default of "TZOffsetSec" is the zone's standard offset whatever the
+// season, and follows a change of zone while the program runs.
+TEST(ClockOffsetTest, DefaultOffsetIsTheStandardOffsetOfTheCurrentZone)
+{
+    struct CZoneCase {
+        const char* zone;
+        long nWestSec;
+    };
+    const CZoneCase cases[] = {
+        {"UTC", 0}, {"America/New_York", 5 * 3600}, {"Europe/Berlin", -3600}, {"Asia/Kolkata", -(5 * 3600 + 1800)},
+        {"Australia/Adelaide", -(9 * 3600 + 1800)},
+    };
+    CKorvaneSettings defaults;
+    for (const CZoneCase& c : cases) {
+        SCOPED_TRACE(c.zone);
+        CScopedTimeZone zone(c.zone);
+        EXPECT_EQ(StandardTimeOffsetSec(), c.nWestSec);
+        EXPECT_EQ(defaults.GetTZOffsetSec(), c.nWestSec);
+    }
+}
+
 TEST_F(KorvaneClockTest, SyncSendsLocalTimeTwoSecondsAheadShiftedByTheSetting)
 {
     CScopedTimeZone zone("America/Denver");
@@ -212,7 +209,7 @@ TEST_F(KorvaneClockTest, SyncSendsLocalTimeTwoSecondsAheadShiftedByTheSetting)
     EXPECT_GE(ahead, 1);
     EXPECT_LE(ahead, 3);
     m_shell.tzOffsetSet = true;
-    m_shell.tzOffsetSec = static_cast<int>(timezone) + 3600; // one hour further west
+    m_shell.tzOffsetSec = static_cast<int>(StandardTimeOffsetSec()) + 3600; // one hour further west
     ASSERT_TRUE(m_logger.comm.SyncClockToPC(1));
     ahead = loggerAhead();
     EXPECT_GE(ahead, -3600 + 1);

@@ -5,6 +5,7 @@
 
 #include "comm/CLoggerLogLayout.h"
 #include "tests/comm/OrraTestRig.h"
+#include "tests/comm/ScopedTimeZone.h"
 
 #include <algorithm>
 
@@ -208,4 +209,126 @@ TEST_F(OrraLogPollTest, SensorPollStopsAfterFiveBlocksThatAddNothing)
     EXPECT_EQ(m_comm.PollOrraLogDataKind2(raw.c_str(), 1, WallClock(kBase), 60), 1);
     EXPECT_EQ(Ops(38).size(), 6u); // one new record, then five blocks of nothing new
     EXPECT_EQ(ReadFile(raw), record);
+}
+
+// Moving the upload pointer must not be repeated (a lost acknowledgement
+// would skip a block), so that one exchange gets a single try. The count
+// belongs to the uploading link alone: the settings and every other link
+// keep their own while it runs.
+TEST_F(OrraLogPollTest, TheSingleTryOfAPointerMoveStaysWithItsOwnLink)
+{
+    std::vector<long> times;
+    for (int i = 0; i < 10; ++i)
+        times.push_back(kBase + 60 * i);
+    ASSERT_NO_FATAL_FAILURE(OpenLog(times, "", {"--fault", "silence@141x1"}));
+    m_settings.alwaysSendTime = FALSE;
+    m_shell.numPelkRetry = 3;
+    CCommOrra other;
+    other.SetPacketTries(4);
+    CCommOrra idle;
+
+    struct CSeen {
+        int checks = 0;
+        int settingsTries = 0;
+        int otherTries = 0;
+        int idleTries = 0;
+    } seen;
+    CTestProgress progress;
+    progress.pressWhen = [&] {
+        if (m_comm.GetPacketTries() == 1) {
+            ++seen.checks;
+            seen.settingsTries = GetKorvaneSettings().GetNumPelkTries();
+            seen.otherTries = other.GetPacketTries();
+            seen.idleTries = idle.GetPacketTries();
+        }
+        return false;
+    };
+    m_comm.SetStatusWnd(&progress);
+    const std::string raw = TempPath("raw.bin");
+    EXPECT_EQ(m_comm.pollPelkLogData(raw.c_str(), "", 1, WallClock(kBase), FloatLayout()), 10);
+    m_comm.SetStatusWnd(nullptr);
+    EXPECT_EQ(TimesOf(ReadFile(raw)), times);
+
+    ASSERT_GT(seen.checks, 0) << "the pointer move was never awaited";
+    EXPECT_EQ(seen.settingsTries, 3);
+    EXPECT_EQ(seen.otherTries, 4);
+    EXPECT_EQ(seen.idleTries, 3);
+    EXPECT_EQ(m_comm.GetPacketTries(), 3); // given back after the move
+
+    // The unanswered move went out once and the next request carried the
+    // start time again.
+    std::vector<std::string> order;
+    for (const std::string& line : m_sim.Events()) {
+        if (line.rfind("OP 38 ", 0) == 0)
+            order.push_back(line.size() > 6 ? "38t" : "38");
+        else if (line.rfind("OP 141", 0) == 0)
+            order.push_back("141");
+    }
+    ASSERT_GE(order.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 4),
+              (std::vector<std::string>{"38t", "38", "141", "38t"}));
+}
+
+namespace {
+
+// Seconds of a logger clock: the wall-clock fields read as UTC.
+long LoggerSeconds(int nYear, int nMonth, int nDay, int nHour, int nMinute)
+{
+    struct tm fields {};
+    fields.tm_year = nYear - 1900;
+    fields.tm_mon = nMonth - 1;
+    fields.tm_mday = nDay;
+    fields.tm_hour = nHour;
+    fields.tm_min = nMinute;
+    return static_cast<long>(timegm(&fields));
+}
+
+struct CDstCase {
+    const char* zone;
+    const char* change;
+    long nFirst; // first record of the logger kept on standard time
+};
+
+// Four hours of ten-minute records around each change of both zones, on a
+// logger clock that never leaves standard time.
+const CDstCase kDstCases[] = {
+    {"America/New_York", "spring forward", LoggerSeconds(2026, 3, 8, 0, 0)},
+    {"America/New_York", "fall back", LoggerSeconds(2026, 10, 31, 23, 0)},
+    {"Europe/Berlin", "spring forward", LoggerSeconds(2026, 3, 29, 0, 0)},
+    {"Europe/Berlin", "fall back", LoggerSeconds(2026, 10, 25, 0, 0)},
+};
+constexpr int kDstRecords = 25;
+constexpr int kDstStepSec = 600;
+
+} // namespace
+
+// Every record is uploaded exactly once across either change, whether the
+// next block is asked for with a start time or by moving the upload
+// pointer, by the logger poll and by the sensor poll alike.
+TEST_F(OrraLogPollTest, NoRecordIsLostOrRepeatedAcrossDaylightSavingChanges)
+{
+    for (const CDstCase& c : kDstCases) {
+        for (BOOL bAlwaysTime : {TRUE, FALSE}) {
+            for (bool bSensor : {false, true}) {
+                SCOPED_TRACE(std::string(c.zone) + " " + c.change + (bAlwaysTime ? ", time in every request" : "")
+                             + (bSensor ? ", sensor poll" : ", logger poll"));
+                CScopedTimeZone zone(c.zone);
+                std::vector<long> times;
+                for (int i = 0; i < kDstRecords; ++i)
+                    times.push_back(c.nFirst + static_cast<long>(kDstStepSec) * i);
+                Restart();
+                ASSERT_NO_FATAL_FAILURE(OpenLog(times, bSensor ? ",block=3,kind=orra" : ",block=3"));
+                m_settings.alwaysSendTime = bAlwaysTime;
+                const std::string raw = TempPath("dst.bin");
+                const CTime start = WallClock(c.nFirst);
+                // Kind 0 with two two-byte temperatures: eight-byte
+                // records like the logger's.
+                const int nWritten = bSensor
+                                         ? m_comm.PollOrraLogDataList(raw.c_str(), 1, start, {0x30000, 0x30000}, 60)
+                                         : m_comm.pollPelkLogData(raw.c_str(), "", 1, start, FloatLayout());
+                EXPECT_EQ(nWritten, kDstRecords);
+                EXPECT_EQ(TimesOf(ReadFile(raw)), times);
+            }
+        }
+    }
 }

@@ -9,7 +9,9 @@ through the logger, the total-flow accumulator and file transfers.
 Written from the protocol's tables only; it shares no code with the program.
 
 Extra device fields (besides those of pelk_sim.py):
-  log=PATH        log memory: whole records one after another, read as is
+  log=PATH        log memory: whole records one after another, read as is;
+                  a logger (kind=pelk) reads a block again until command 141
+                  moves past it, a sensor (kind=orra) moves on by itself
   recsize=N       bytes of one record (time included)
   block=N         records per upload reply (default: as many as fit)
   dieafter=N      stop answering uploads after N replies
@@ -136,6 +138,10 @@ class OrraDevice(pelk_sim.Device):
             self.sim.events.log("UPLOAD next index=%d" % self.cursor)
             data = self.block_from(self.cursor)
             self.pending = len(data) // self.recsize
+            if self.kind == "orra":
+                # A smart sensor has no pointer command: asking again moves on.
+                self.cursor += self.pending
+                self.pending = 0
         self.ack(request, reply, data)
 
     def cmd_141(self, request, args, reply):

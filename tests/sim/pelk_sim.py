@@ -115,7 +115,11 @@ class FrameReader:
 
 
 class Fault:
-    """A change made to the replies of a device: KIND[:ARG][@CMD[/ARG0]][#ADDR][xCOUNT]."""
+    """A change made to the replies of a device: KIND[:ARG][@CMD[/ARG0]][#ADDR][xCOUNT].
+
+    The device has carried the command out before its reply is changed, so
+    "silence@5/2" is a logger that switches its port 2 through and loses the
+    acknowledgement on the way back."""
 
     def __init__(self, option):
         self.count = 0
