@@ -40,6 +40,10 @@ public:
 
     static CString GetConfigPath();
 
+    // Every value back to its default, the standard mailbox as the setting
+    // now has it (scrambled with the key now in force).
+    void RestoreDefaults();
+
     // The mailbox in use: the custom one when the server type is nonzero.
     CString GetServer() const;
     int GetPort() const;
