@@ -7,6 +7,9 @@
 #include "settings/SecretsFile.h"
 #include "platform/win/WinUser.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
 
 // Clears a registration only while it still names what this object
@@ -77,9 +80,11 @@ void CSettingsSet::LoadAtStartup()
     // scrambled as it loads, with the key the secrets may replace.
     ApplySecrets();
     m_appProfile.LoadProfile();
+    NoteIfUnreadable(m_appProfile.GetProfilePath());
     // Before the first enciphered file is opened.
     ApplyPassPhrases();
     m_persistProfile.Load();
+    NoteIfUnreadable(m_persistProfile.GetPath());
     // The main settings have just loaded the same palette file and told the
     // user when it would not load; a second message would say nothing new.
     m_custViewProfile.Load(m_appProfile.GetPalette() != nullptr);
@@ -92,10 +97,30 @@ void CSettingsSet::LoadAtStartup()
 void CSettingsSet::LoadConfigFile(const CString& path, const std::function<BOOL()>& load)
 {
     const BOOL bExisted = FileExists(path);
-    if (load() || !bExisted)
+    if (!load() && bExisted)
+        NoteUnloaded(path);
+}
+
+// A settings file is read key by key, each missing key taking its default,
+// so one that cannot be read at all looks empty: its saves would put the
+// defaults in place of everything it holds.
+void CSettingsSet::NoteIfUnreadable(const CString& path)
+{
+    if (!FileExists(path))
         return;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    NoteUnloaded(path);
+}
+
+void CSettingsSet::NoteUnloaded(const CString& path)
+{
     m_unloadedFiles.push_back(path);
-    GetLogFile().Log("'" + path + "' did not load; its settings start from their defaults, and the file is kept as it is.");
+    GetLogFile().Log("'" + path
+                     + "' did not load; its settings start from their defaults, and the file is kept as it is.");
 }
 
 BOOL CSettingsSet::KeepUnloadedFile(const CString& path)
@@ -146,9 +171,14 @@ BOOL CSettingsSet::SaveAtExit(BOOL bReportOnly)
         note(m_appCfg.Save(), m_appCfg.GetLastSaveError());
     if (!KeepUnloadedFile(CIridiumCfg::GetConfigPath()))
         note(m_iridiumCfg.Save(), m_iridiumCfg.GetLastSaveError());
-    note(m_appProfile.SaveProfile(FALSE), m_appProfile.GetLastSaveError());
-    note(m_persistProfile.Save(), m_persistProfile.GetLastSaveError());
-    note(m_custViewProfile.Save(), m_custViewProfile.GetLastSaveError());
+    // The custom-view settings are kept in the main settings file.
+    const BOOL bKeepMainFile = KeepUnloadedFile(m_appProfile.GetProfilePath());
+    if (!bKeepMainFile)
+        note(m_appProfile.SaveProfile(FALSE), m_appProfile.GetLastSaveError());
+    if (!KeepUnloadedFile(m_persistProfile.GetPath()))
+        note(m_persistProfile.Save(), m_persistProfile.GetLastSaveError());
+    if (!bKeepMainFile)
+        note(m_custViewProfile.Save(), m_custViewProfile.GetLastSaveError());
     if (m_saveErrors.empty())
         return TRUE;
 

@@ -125,15 +125,17 @@ public:
     // _quorix.qcf and _quorix.qrd, in this order. A missing or damaged file
     // leaves that object's defaults. The user is told of a palette that
     // does not load (once, though two settings objects load it) and of a
-    // secrets or pass-phrase file that cannot be used; an enciphered file
-    // that exists but does not load is logged and kept from the exit save.
+    // secrets or pass-phrase file that cannot be used. A file that exists
+    // but does not load (an enciphered file that does not open or read
+    // through, a settings file that cannot be read) is logged and kept from
+    // the exit save.
     void LoadAtStartup();
 
     // Exit: unless in report-only mode, _quorix.qcf, _quorix.qrd, the main
     // settings (without the timing table), the persistent state and the
-    // custom-view settings, in this order. An enciphered file that existed
-    // at start-up but did not load is not saved, so that its defaults do not
-    // replace what the user has; that counts as a failure. Every save is
+    // custom-view settings, in this order. A file that existed at start-up
+    // but did not load is not saved, so that defaults do not replace what
+    // the user has; that counts as a failure. Every save is
     // tried; when any fails the user is told once which files were not
     // saved (their old content is kept) and the result is FALSE.
     BOOL SaveAtExit(BOOL bReportOnly);
@@ -146,6 +148,9 @@ private:
     void ReportUnusableSecretsFile(const CString& message);
     // Loads one enciphered file, noting it when it exists but does not load.
     void LoadConfigFile(const CString& path, const std::function<BOOL()>& load);
+    // Notes a settings file that is there but cannot be read.
+    void NoteIfUnreadable(const CString& path);
+    void NoteUnloaded(const CString& path);
     // TRUE, with the reason among the save errors, when path did not load.
     BOOL KeepUnloadedFile(const CString& path);
 
@@ -159,6 +164,6 @@ private:
     CProfileOrraSettings m_orraSettings;
     CAppCfgSondeSettings m_sondeSettings;
     std::vector<CString> m_saveErrors;
-    // The enciphered files that existed at start-up but did not load.
+    // The files that existed at start-up but did not load.
     std::vector<CString> m_unloadedFiles;
 };

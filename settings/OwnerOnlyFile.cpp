@@ -67,8 +67,8 @@ BOOL ReadOwnerOnlyFile(const CString& path, LPCTSTR kind, std::string& content, 
         return FALSE;
     }
     if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        strError = OwnerOnlyFileReason(kind, path,
-                                       "may be read or written by others than its owner; allow its owner alone (chmod 600)");
+        strError = OwnerOnlyFileReason(
+            kind, path, "may be read or written by others than its owner; allow its owner alone (chmod 600)");
         return FALSE;
     }
     if (info.st_size > kMaxOwnerOnlyFileSize) {

@@ -147,7 +147,8 @@ TEST_F(SecretsFileTest, EachSecretIsTheBuiltInOneTheStoredOneOrRefusedWhenOthers
     for (const Secret& secret : Secrets()) {
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(secret.key) + ", " + c.what);
-            ASSERT_NO_FATAL_FAILURE(WriteSecretsFile(std::string(secret.key) + "=" + secret.storedValue + "\n", c.mode));
+            const std::string line = std::string(secret.key) + "=" + secret.storedValue + "\n";
+            ASSERT_NO_FATAL_FAILURE(WriteSecretsFile(line, c.mode));
             ASSERT_NO_FATAL_FAILURE(StoreSetting(c.named ? "secrets" : ""));
             home.shell.boxes.clear();
             CSettingsSet settings;

@@ -419,6 +419,66 @@ int RunWithoutWriteAccess(const std::string& folder, const std::function<int()>&
     return WEXITSTATUS(status);
 }
 
+// Runs fn where file cannot be read but its folder can be written: as an
+// unprivileged user in a child process when the tests run as root (root
+// reads anything), else with the file's permissions taken away. The child
+// reports through its exit code.
+int RunWithUnreadableFile(const std::string& folder, const std::string& file, const std::function<int()>& fn)
+{
+    namespace fs = std::filesystem;
+    if (::geteuid() != 0) {
+        fs::permissions(file, fs::perms::none);
+        int result = fn();
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        return result;
+    }
+    if (::chown(file.c_str(), 0, 0) != 0)
+        return -2;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path() != file)
+            fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
+    fs::permissions(folder, fs::perms::all, fs::perm_options::add);
+    pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(100);
+        ::_exit(fn());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(SettingsStartExitTest, ASettingsFileThatCannotBeReadIsKeptByTheExitSave)
+{
+    for (const std::string& path : {MakeExeNamedFilePath("INI"), home.Path("persist.ini")}) {
+        SCOPED_TRACE(path);
+        {
+            CSettingsSet settings;
+            Start(settings);
+            settings.GetAppProfile().m_nAppSkin = 2;
+            settings.GetPersistProfile().m_nMfg = 3;
+            ASSERT_TRUE(settings.SaveAtExit(FALSE));
+        }
+        const std::string bytes = CCoreTempDir::ReadFile(path);
+        int result = RunWithUnreadableFile(home.dir.Path(), path, [&] {
+            CSettingsSet settings;
+            Start(settings);
+            if (settings.SaveAtExit(FALSE))
+                return 1;
+            if (settings.GetSaveErrors().size() != 1)
+                return 2;
+            const std::string error = settings.GetSaveErrors()[0].GetString();
+            return error.find(path) != std::string::npos && error.find("did not load") != std::string::npos ? 0 : 3;
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(CCoreTempDir::ReadFile(path), bytes);
+    }
+}
+
 TEST_F(SettingsStartExitTest, ReadOnlyFolderGivesAClearErrorAndKeepsTheOldFiles)
 {
     CSettingsSet settings;
