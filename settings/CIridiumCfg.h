@@ -7,7 +7,8 @@
 // only the standard mailbox.
 //
 // The standard mailbox's defaults, its password included, are a setting
-// (SetStandardMailboxDefaults) whose default is what every build shipped.
+// (SetStandardMailboxDefaults; the password is fed from the secrets file:
+// SecretsFile.h) whose default is what every build shipped.
 // Saving writes a new file beside the old one and renames it over it.
 
 #include "core/CCryptoBaseFile.h"
