@@ -11,7 +11,8 @@
 //
 // The supervisor password an older build used as its default, "Grimlet5836",
 // still means "no password" when a file holds it; it is a setting
-// (SetLegacySupervisorPassword) with that default.
+// (SetLegacySupervisorPassword, fed from the secrets file: SecretsFile.h)
+// with that default.
 //
 // Saving writes a new file beside the old one and renames it over it, so a
 // failed save leaves the old file whole.

@@ -20,6 +20,8 @@
 // upload command). Neither is written back, and no secret is logged.
 // [General] PassPhraseFile names the file that holds the enciphered files'
 // pass phrases (PassPhraseFile.h); empty, the built-in list applies.
+// [General] SecretsFile names the file that holds the other built-in
+// secrets (SecretsFile.h); empty, the built-in values apply.
 // The SMTP account password is held scrambled (CPassword) and stored in its
 // scrambled form behind a marker; a password stored plain by an older build
 // still loads and is stored scrambled at the next save.
@@ -77,6 +79,11 @@ public:
     const CString& GetLastSaveError() const { return m_strLastSaveError; }
 
     const CString& GetProfilePath() const { return m_strProfilePath; }
+
+    // [General] SecretsFile straight from the settings file, for use before
+    // LoadProfile: the secrets it names include the key that stored
+    // passwords are scrambled with.
+    static CString ReadSecretsFileSetting();
     const CString& GetTimingPath() const { return m_strTimingPath; }
 
     // The skin named by AppSkin; an index outside 0..3 is reset to 0 first.
@@ -158,6 +165,8 @@ public:
     BOOL m_bTestModbus = FALSE;
     // ---- General: the enciphered files' pass-phrase file (PassPhraseFile.h)
     CString m_strPassPhraseFile;
+    // ---- General: the other built-in secrets' file (SecretsFile.h)
+    CString m_strSecretsFile;
     // ---- General: data replication
     BOOL m_bDataReplicationEnable = FALSE;
     int m_nDataReplicationFormat = 0;

@@ -1,6 +1,7 @@
 // The General section: program-wide options.
 
 #include "comm/TimeZoneOffset.h"
+#include "core/ProgramPaths.h"
 #include "settings/AppProfileKey.h"
 #include "settings/CAppProfile.h"
 #include "settings/CMyPalette.h"
@@ -9,6 +10,7 @@
 namespace {
 
 constexpr LPCTSTR kSection = "General";
+constexpr LPCTSTR kSecretsFileKey = "SecretsFile";
 
 constexpr int kRemoteAccessPortIndex = 1;
 constexpr int kPassThroughPortIndex = 0;
@@ -102,6 +104,7 @@ const AppProfileKey kGeneralKeys[] = {
     IntKey("DiagnosticMode", &P::m_bDiagnosticMode, 0, ReadOnly),
     IntKey("TestModbus", &P::m_bTestModbus, 0, ReadOnly),
     StringKey("PassPhraseFile", &P::m_strPassPhraseFile, "", ReadOnly),
+    StringKey(kSecretsFileKey, &P::m_strSecretsFile, "", ReadOnly),
     IntKey("RunQPROffline", &P::m_bRunQPROffline, 0, ReadOnly),
     IntKey("NavToolbarPos", &P::m_nNavToolbarPos, 0, ReadOnly),
     IntKey("ShowFullScreenTool", &P::m_bShowFullScreenTool, 0, ReadOnly),
@@ -121,6 +124,11 @@ const AppProfileKey kGeneralKeys[] = {
 };
 
 } // namespace
+
+CString CAppProfile::ReadSecretsFileSetting()
+{
+    return GetString(MakeExeNamedPath("INI"), kSection, kSecretsFileKey, "");
+}
 
 void CAppProfile::LoadGeneral()
 {

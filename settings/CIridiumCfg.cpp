@@ -27,12 +27,19 @@ CPop3Mailbox& StandardMailbox()
 CIridiumCfg::CIridiumCfg()
 {
     SetMagicWords(MagicKorv, MagicIridiumCfg);
+    RestoreDefaults();
+}
+
+void CIridiumCfg::RestoreDefaults()
+{
     const CPop3Mailbox& standard = StandardMailbox();
     m_strServer = standard.m_strServer;
     m_nPort = standard.m_nPort;
     m_strUser = standard.m_strUser;
     m_Password.SetPassword(standard.m_strPassword);
+    m_nServerType = 0;
     m_strCustomServer = "<custom POP3 server>>";
+    m_nCustomPort = Pop3Port;
     m_strCustomUser = "<custom POP3 username>";
     m_CustomPassword.SetPassword("<custom POP3 password>");
 }

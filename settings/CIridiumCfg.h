@@ -7,7 +7,8 @@
 // only the standard mailbox.
 //
 // The standard mailbox's defaults, its password included, are a setting
-// (SetStandardMailboxDefaults) whose default is what every build shipped.
+// (SetStandardMailboxDefaults; the password is fed from the secrets file:
+// SecretsFile.h) whose default is what every build shipped.
 // Saving writes a new file beside the old one and renames it over it.
 
 #include "core/CCryptoBaseFile.h"
@@ -39,6 +40,10 @@ public:
     const CString& GetLastSaveError() const { return m_strLastSaveError; }
 
     static CString GetConfigPath();
+
+    // Every value back to its default, the standard mailbox as the setting
+    // now has it (scrambled with the key now in force).
+    void RestoreDefaults();
 
     // The mailbox in use: the custom one when the server type is nonzero.
     CString GetServer() const;

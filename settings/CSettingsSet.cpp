@@ -2,8 +2,13 @@
 
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
+#include "core/ProgramPaths.h"
 #include "settings/PassPhraseFile.h"
+#include "settings/SecretsFile.h"
 #include "platform/win/WinUser.h"
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -70,26 +75,87 @@ void CSettingsSet::ShutDown()
 
 void CSettingsSet::LoadAtStartup()
 {
+    m_unloadedFiles.clear();
+    // Before the main settings: a password an older build stored plain is
+    // scrambled as it loads, with the key the secrets may replace.
+    ApplySecrets();
     m_appProfile.LoadProfile();
+    NoteIfUnreadable(m_appProfile.GetProfilePath());
     // Before the first enciphered file is opened.
     ApplyPassPhrases();
     m_persistProfile.Load();
+    NoteIfUnreadable(m_persistProfile.GetPath());
     // The main settings have just loaded the same palette file and told the
     // user when it would not load; a second message would say nothing new.
     m_custViewProfile.Load(m_appProfile.GetPalette() != nullptr);
-    m_appCfg.Load();
-    m_iridiumCfg.Load();
+    LoadConfigFile(CAppCfg::GetConfigPath(), [this] { return m_appCfg.Load(); });
+    // Made with the settings set, before the secrets were read.
+    m_iridiumCfg.RestoreDefaults();
+    LoadConfigFile(CIridiumCfg::GetConfigPath(), [this] { return m_iridiumCfg.Load(); });
 }
 
-// The reason names the file only: no phrase reaches the log or the screen.
+void CSettingsSet::LoadConfigFile(const CString& path, const std::function<BOOL()>& load)
+{
+    const BOOL bExisted = FileExists(path);
+    if (!load() && bExisted)
+        NoteUnloaded(path);
+}
+
+// A settings file is read key by key, each missing key taking its default,
+// so one that cannot be read at all looks empty: its saves would put the
+// defaults in place of everything it holds.
+void CSettingsSet::NoteIfUnreadable(const CString& path)
+{
+    if (!FileExists(path))
+        return;
+    const int fd = ::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd >= 0) {
+        ::close(fd);
+        return;
+    }
+    NoteUnloaded(path);
+}
+
+void CSettingsSet::NoteUnloaded(const CString& path)
+{
+    m_unloadedFiles.push_back(path);
+    GetLogFile().Log("'" + path
+                     + "' did not load; its settings start from their defaults, and the file is kept as it is.");
+}
+
+BOOL CSettingsSet::KeepUnloadedFile(const CString& path)
+{
+    for (const CString& unloaded : m_unloadedFiles) {
+        if (unloaded != path)
+            continue;
+        m_saveErrors.push_back("'" + path
+                               + "' was not saved: it did not load at start-up, so it is kept as it was. Rename or "
+                                 "remove it to let Quorix write a new one.");
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CSettingsSet::ReportUnusableSecretsFile(const CString& message)
+{
+    GetLogFile().Log(message);
+    GetShellServices().MessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+}
+
+// The reasons name the files only: no secret reaches the log or the screen.
+void CSettingsSet::ApplySecrets()
+{
+    CString error;
+    if (!ApplySecretsSetting(CAppProfile::ReadSecretsFileSetting(), error))
+        ReportUnusableSecretsFile("The secrets file was not used; the built-in passwords and keys are used.\n" + error);
+}
+
 void CSettingsSet::ApplyPassPhrases()
 {
     CString error;
-    if (ApplyPassPhraseSetting(m_appProfile.m_strPassPhraseFile, error))
-        return;
-    CString message = "The enciphered files' pass phrases were not changed; the built-in ones are used.\n" + error;
-    GetLogFile().Log(message);
-    GetShellServices().MessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+    if (!ApplyPassPhraseSetting(m_appProfile.m_strPassPhraseFile, error))
+        ReportUnusableSecretsFile(
+            "The enciphered files' pass phrases were not changed; the built-in ones are used.\n" + error);
 }
 
 BOOL CSettingsSet::SaveAtExit(BOOL bReportOnly)
@@ -101,11 +167,18 @@ BOOL CSettingsSet::SaveAtExit(BOOL bReportOnly)
         if (!bSaved)
             m_saveErrors.push_back(error);
     };
-    note(m_appCfg.Save(), m_appCfg.GetLastSaveError());
-    note(m_iridiumCfg.Save(), m_iridiumCfg.GetLastSaveError());
-    note(m_appProfile.SaveProfile(FALSE), m_appProfile.GetLastSaveError());
-    note(m_persistProfile.Save(), m_persistProfile.GetLastSaveError());
-    note(m_custViewProfile.Save(), m_custViewProfile.GetLastSaveError());
+    if (!KeepUnloadedFile(CAppCfg::GetConfigPath()))
+        note(m_appCfg.Save(), m_appCfg.GetLastSaveError());
+    if (!KeepUnloadedFile(CIridiumCfg::GetConfigPath()))
+        note(m_iridiumCfg.Save(), m_iridiumCfg.GetLastSaveError());
+    // The custom-view settings are kept in the main settings file.
+    const BOOL bKeepMainFile = KeepUnloadedFile(m_appProfile.GetProfilePath());
+    if (!bKeepMainFile)
+        note(m_appProfile.SaveProfile(FALSE), m_appProfile.GetLastSaveError());
+    if (!KeepUnloadedFile(m_persistProfile.GetPath()))
+        note(m_persistProfile.Save(), m_persistProfile.GetLastSaveError());
+    if (!bKeepMainFile)
+        note(m_custViewProfile.Save(), m_custViewProfile.GetLastSaveError());
     if (m_saveErrors.empty())
         return TRUE;
 

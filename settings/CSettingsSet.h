@@ -23,6 +23,7 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
+#include <functional>
 #include <vector>
 
 // CCommSettings over the application settings.
@@ -118,25 +119,40 @@ public:
     // destructor does it too, so nothing is left pointing at a dead object.
     void ShutDown();
 
-    // Start-up: the main settings, then the enciphered files' pass phrases
-    // from them, the persistent state, the custom-view settings, _quorix.qcf
-    // and _quorix.qrd, in this order. A missing or damaged file leaves that
-    // object's defaults; nothing is reported, except a palette that does
-    // not load (once, though two settings objects load it) and a
-    // pass-phrase file that cannot be used.
+    // Start-up: the built-in secrets from the secrets file the main
+    // settings name, the main settings, then the enciphered files' pass
+    // phrases from them, the persistent state, the custom-view settings,
+    // _quorix.qcf and _quorix.qrd, in this order. A missing or damaged file
+    // leaves that object's defaults. The user is told of a palette that
+    // does not load (once, though two settings objects load it) and of a
+    // secrets or pass-phrase file that cannot be used. A file that exists
+    // but does not load (an enciphered file that does not open or read
+    // through, a settings file that cannot be read) is logged and kept from
+    // the exit save.
     void LoadAtStartup();
 
     // Exit: unless in report-only mode, _quorix.qcf, _quorix.qrd, the main
     // settings (without the timing table), the persistent state and the
-    // custom-view settings, in this order. Every save is tried; when any
-    // fails the user is told once which files were not saved (their old
-    // content is kept) and the result is FALSE.
+    // custom-view settings, in this order. A file that existed at start-up
+    // but did not load is not saved, so that defaults do not replace what
+    // the user has; that counts as a failure. Every save is
+    // tried; when any fails the user is told once which files were not
+    // saved (their old content is kept) and the result is FALSE.
     BOOL SaveAtExit(BOOL bReportOnly);
     // The reasons of the last SaveAtExit's failures, one per file.
     const std::vector<CString>& GetSaveErrors() const { return m_saveErrors; }
 
 private:
+    void ApplySecrets();
     void ApplyPassPhrases();
+    void ReportUnusableSecretsFile(const CString& message);
+    // Loads one enciphered file, noting it when it exists but does not load.
+    void LoadConfigFile(const CString& path, const std::function<BOOL()>& load);
+    // Notes a settings file that is there but cannot be read.
+    void NoteIfUnreadable(const CString& path);
+    void NoteUnloaded(const CString& path);
+    // TRUE, with the reason among the save errors, when path did not load.
+    BOOL KeepUnloadedFile(const CString& path);
 
     CAppProfile m_appProfile;
     CPersistProfile m_persistProfile;
@@ -148,4 +164,6 @@ private:
     CProfileOrraSettings m_orraSettings;
     CAppCfgSondeSettings m_sondeSettings;
     std::vector<CString> m_saveErrors;
+    // The files that existed at start-up but did not load.
+    std::vector<CString> m_unloadedFiles;
 };

@@ -5,8 +5,9 @@
 // hosts and its two built-in entries.
 //
 // The built-in web data service host carries a default FTP and WWW
-// password; it is a setting (SetDefaultWebDBHostPassword) whose default is
-// the password every build has used.
+// password; it is a setting (SetDefaultWebDBHostPassword, fed from the
+// secrets file: SecretsFile.h) whose default is the password every build has
+// used.
 
 #include "core/COwnedPtrArray.h"
 #include "core/CPassword.h"

@@ -2,59 +2,13 @@
 
 #include "core/CCryptoBaseFile.h"
 #include "core/ProgramPaths.h"
+#include "settings/OwnerOnlyFile.h"
 
-#include <cerrno>
-#include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
-// Far more than any list of phrases needs; a larger file is not one.
-constexpr off_t kMaxFileSize = 64 * 1024;
-
-class CFileDescriptor {
-public:
-    explicit CFileDescriptor(int fd) : m_fd(fd) {}
-    ~CFileDescriptor()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    CFileDescriptor(const CFileDescriptor&) = delete;
-    CFileDescriptor& operator=(const CFileDescriptor&) = delete;
-    int Get() const { return m_fd; }
-
-private:
-    int m_fd;
-};
-
-CString Reason(const CString& path, const char* what)
-{
-    CString text;
-    text.Format("The pass-phrase file '%s' %s.", static_cast<LPCTSTR>(path), what);
-    return text;
-}
-
-bool ReadAll(int fd, std::string& content)
-{
-    char buffer[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got == 0)
-            return true;
-        if (got < 0) {
-            if (errno == EINTR)
-                continue;
-            return false;
-        }
-        content.append(buffer, static_cast<size_t>(got));
-        if (content.size() > static_cast<size_t>(kMaxFileSize))
-            return false;
-    }
-}
+constexpr const char* kKind = "pass-phrase file";
 
 std::vector<CString> SplitPhrases(const std::string& content)
 {
@@ -78,35 +32,12 @@ std::vector<CString> SplitPhrases(const std::string& content)
 
 BOOL ReadPassPhraseFile(const CString& path, std::vector<CString>& phrases, CString& strError)
 {
-    // The checks are made on the opened file itself, so the file cannot be
-    // swapped between the check and the read.
-    CFileDescriptor file(::open(path, O_RDONLY | O_CLOEXEC | O_NOCTTY));
-    if (file.Get() < 0) {
-        const std::string what = std::string("cannot be opened: ") + std::strerror(errno);
-        strError = Reason(path, what.c_str());
-        return FALSE;
-    }
-    struct stat info {};
-    if (::fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) {
-        strError = Reason(path, "is not a regular file");
-        return FALSE;
-    }
-    if ((info.st_mode & (S_IRWXG | S_IRWXO)) != 0) {
-        strError = Reason(path, "may be read or written by others than its owner; allow its owner alone (chmod 600)");
-        return FALSE;
-    }
-    if (info.st_size > kMaxFileSize) {
-        strError = Reason(path, "is too large to hold pass phrases");
-        return FALSE;
-    }
     std::string content;
-    if (!ReadAll(file.Get(), content)) {
-        strError = Reason(path, "cannot be read");
+    if (!ReadOwnerOnlyFile(path, kKind, content, strError))
         return FALSE;
-    }
     std::vector<CString> read = SplitPhrases(content);
     if (read.empty()) {
-        strError = Reason(path, "holds no pass phrase");
+        strError = OwnerOnlyFileReason(kKind, path, "holds no pass phrase");
         return FALSE;
     }
     phrases = std::move(read);
@@ -123,7 +54,7 @@ BOOL ApplyPassPhraseSetting(const CString& setting, CString& strError)
     if (!ReadPassPhraseFile(path, phrases, strError))
         return FALSE;
     if (!CCryptoBaseFile::SetPassPhrases(phrases)) {
-        strError = Reason(path, "holds a pass phrase that cannot be used");
+        strError = OwnerOnlyFileReason(kKind, path, "holds a pass phrase that cannot be used");
         return FALSE;
     }
     return TRUE;

@@ -283,7 +283,7 @@ TEST_F(SettingsStartExitTest, ReportOnlyModeSavesNothing)
     EXPECT_FALSE(FileExists(CAppCfg::GetConfigPath()));
 }
 
-TEST_F(SettingsStartExitTest, CorruptFilesGiveDefaultsAndAreRepairedByTheNextExit)
+TEST_F(SettingsStartExitTest, CorruptFilesGiveDefaultsAndOnlyThePlainOnesAreRewrittenByTheNextExit)
 {
     std::string binary;
     for (int i = 0; i < 512; ++i)
@@ -301,14 +301,90 @@ TEST_F(SettingsStartExitTest, CorruptFilesGiveDefaultsAndAreRepairedByTheNextExi
         EXPECT_EQ(settings.GetAppCfg().GetSupervisorPassword(), "");
         EXPECT_EQ(settings.GetIridiumCfg().GetPort(), CIridiumCfg::Pop3Port);
         settings.GetAppProfile().m_nPORTNUM = 22703;
-        ASSERT_TRUE(settings.SaveAtExit(FALSE));
+        // The plain files are rewritten whole; the enciphered ones, which
+        // may hold what another pass phrase would open, are kept.
+        EXPECT_FALSE(settings.SaveAtExit(FALSE));
+        EXPECT_EQ(settings.GetSaveErrors().size(), 2u);
     }
+    EXPECT_EQ(CCoreTempDir::ReadFile(CAppCfg::GetConfigPath().GetString()), binary);
+    EXPECT_EQ(CCoreTempDir::ReadFile(CIridiumCfg::GetConfigPath().GetString()), "");
     CSettingsSet settings;
     Start(settings);
     EXPECT_EQ(settings.GetAppProfile().m_nAppSkin, 2);
     EXPECT_EQ(settings.GetAppProfile().m_nPORTNUM, 22703);
-    EXPECT_TRUE(settings.GetAppCfg().Load());
-    EXPECT_TRUE(settings.GetIridiumCfg().Load());
+}
+
+TEST_F(SettingsStartExitTest, AnEncipheredFileThatDoesNotLoadIsKeptByTheExitSave)
+{
+    struct Damage {
+        const char* what;
+        std::function<void(const std::string& path, const std::function<BOOL()>& save)> apply;
+    };
+    const Damage damages[] = {
+        {"enciphered under a phrase not in the list",
+         [](const std::string&, const std::function<BOOL()>& save) {
+             ASSERT_TRUE(CCryptoBaseFile::SetPassPhrases({"a phrase this program does not know"}));
+             const BOOL bSaved = save();
+             CCryptoBaseFile::SetPassPhrases(CCryptoBaseFile::GetDefaultPassPhrases());
+             ASSERT_TRUE(bSaved);
+         }},
+        {"cut short",
+         [](const std::string& path, const std::function<BOOL()>&) {
+             std::filesystem::resize_file(path, std::filesystem::file_size(path) / 2);
+         }},
+    };
+    struct File {
+        std::string path;
+        std::function<BOOL()> save; // a changed file, as another program would write it
+        std::function<BOOL()> load;
+    };
+    const File files[] = {
+        {CAppCfg::GetConfigPath().GetString(),
+         [] {
+             CAppCfg cfg;
+             return cfg.SetSupervisorPassword("the user's") && cfg.Save();
+         },
+         [] { return CAppCfg().Load(); }},
+        {CIridiumCfg::GetConfigPath().GetString(),
+         [] {
+             CIridiumCfg cfg;
+             return cfg.SetCustomServer("pop.users.example") && cfg.Save();
+         },
+         [] { return CIridiumCfg().Load(); }},
+    };
+    for (const File& file : files) {
+        for (const Damage& damage : damages) {
+            SCOPED_TRACE(file.path + ": " + damage.what);
+            {
+                CSettingsSet settings;
+                Start(settings);
+                ASSERT_TRUE(settings.SaveAtExit(FALSE));
+            }
+            ASSERT_NO_FATAL_FAILURE(damage.apply(file.path, file.save));
+            const std::string bytes = CCoreTempDir::ReadFile(file.path);
+            home.shell.boxes.clear();
+            {
+                CSettingsSet settings;
+                Start(settings);
+                ASSERT_TRUE(settings.GetAppCfg().SetSupervisorPassword("changed"));
+                ASSERT_TRUE(settings.GetIridiumCfg().SetCustomServer("pop.changed.example"));
+                EXPECT_FALSE(settings.SaveAtExit(FALSE));
+                ASSERT_EQ(settings.GetSaveErrors().size(), 1u);
+                const std::string error = settings.GetSaveErrors()[0].GetString();
+                EXPECT_NE(error.find(file.path), std::string::npos) << error;
+                EXPECT_NE(error.find("did not load"), std::string::npos) << error;
+                ASSERT_EQ(home.shell.boxes.size(), 1u);
+                EXPECT_NE(home.shell.boxes[0].find(error), std::string::npos);
+            }
+            EXPECT_EQ(CCoreTempDir::ReadFile(file.path), bytes);
+            EXPECT_NE(home.Log().find(file.path + "' was not saved"), std::string::npos);
+            // The other file was saved as usual.
+            for (const File& other : files)
+                if (other.path != file.path)
+                    EXPECT_TRUE(other.load()) << other.path;
+            std::filesystem::remove(file.path);
+        }
+    }
 }
 
 // Runs fn where the program folder cannot be written: as an unprivileged
@@ -341,6 +417,66 @@ int RunWithoutWriteAccess(const std::string& folder, const std::function<int()>&
     if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+// Runs fn where file cannot be read but its folder can be written: as an
+// unprivileged user in a child process when the tests run as root (root
+// reads anything), else with the file's permissions taken away. The child
+// reports through its exit code.
+int RunWithUnreadableFile(const std::string& folder, const std::string& file, const std::function<int()>& fn)
+{
+    namespace fs = std::filesystem;
+    if (::geteuid() != 0) {
+        fs::permissions(file, fs::perms::none);
+        int result = fn();
+        fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+        return result;
+    }
+    if (::chown(file.c_str(), 0, 0) != 0)
+        return -2;
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path() != file)
+            fs::permissions(entry.path(), fs::perms::all, fs::perm_options::add);
+    fs::permissions(folder, fs::perms::all, fs::perm_options::add);
+    pid_t child = ::fork();
+    if (child == 0) {
+        constexpr uid_t kNobody = 65534;
+        if (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0)
+            ::_exit(100);
+        ::_exit(fn());
+    }
+    int status = 0;
+    if (child < 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+TEST_F(SettingsStartExitTest, ASettingsFileThatCannotBeReadIsKeptByTheExitSave)
+{
+    for (const std::string& path : {MakeExeNamedFilePath("INI"), home.Path("persist.ini")}) {
+        SCOPED_TRACE(path);
+        {
+            CSettingsSet settings;
+            Start(settings);
+            settings.GetAppProfile().m_nAppSkin = 2;
+            settings.GetPersistProfile().m_nMfg = 3;
+            ASSERT_TRUE(settings.SaveAtExit(FALSE));
+        }
+        const std::string bytes = CCoreTempDir::ReadFile(path);
+        int result = RunWithUnreadableFile(home.dir.Path(), path, [&] {
+            CSettingsSet settings;
+            Start(settings);
+            if (settings.SaveAtExit(FALSE))
+                return 1;
+            if (settings.GetSaveErrors().size() != 1)
+                return 2;
+            const std::string error = settings.GetSaveErrors()[0].GetString();
+            return error.find(path) != std::string::npos && error.find("did not load") != std::string::npos ? 0 : 3;
+        });
+        EXPECT_EQ(result, 0);
+        EXPECT_EQ(CCoreTempDir::ReadFile(path), bytes);
+    }
 }
 
 TEST_F(SettingsStartExitTest, ReadOnlyFolderGivesAClearErrorAndKeepsTheOldFiles)
