@@ -90,8 +90,9 @@ TEST_F(PassPhraseFileTest, UnusableFileLeavesTheBuiltInPhrasesWithTheReason)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::filesystem::remove(path);
-        if (c.text != nullptr)
+        if (c.text != nullptr) {
             ASSERT_NO_FATAL_FAILURE(WritePhraseFile(path, c.text, c.mode));
+        }
         ASSERT_NO_FATAL_FAILURE(StoreSetting(path.c_str()));
         CCryptoBaseFile::SetPassPhrases(kPhrases);
         home.shell.boxes.clear();
