@@ -5,6 +5,7 @@
 #include "core/ShellServices.h"
 #include "settings/CMyPalette.h"
 #include "settings/SettingsServices.h"
+#include "platform/win/PrivateProfile.h"
 #include "platform/win/ProgramFolder.h"
 
 #include <memory>
@@ -123,6 +124,7 @@ BOOL CCustViewProfile::Save()
         m_strIniPath = MakeExeNamedPath("INI");
     m_strLastSaveError.Empty();
     LPCTSTR path = m_strIniPath;
+    CProfileWriteBatch batch(path);
 
     WORD major = 0;
     WORD minor = 0;
@@ -151,6 +153,7 @@ BOOL CCustViewProfile::Save()
     Note(WriteFont(path, "Form", "LabelFont", m_LabelFont));
     Note(WriteFont(path, "Form", "TextFont", m_TextFont));
     Note(WriteFont(path, "Form", "TitleFont", m_TitleFont));
+    Note(CommitWrites(batch, path));
 
     if (m_strLastSaveError.IsEmpty())
         return TRUE;
