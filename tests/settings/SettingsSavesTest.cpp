@@ -81,6 +81,8 @@ TEST_F(SettingsSavesTest, APersistentSaveThatRunsOutOfRoomFailsAndKeepsTheOldFil
     persist.Load();
     ASSERT_TRUE(persist.Save());
     const std::string before = ReadWhole(persist.GetPath().GetStdString());
+    // Changes written before the lists that overflow, and after.
+    persist.m_nLastPort = 3;
     persist.m_strConnArg = std::string(200, 'c').c_str();
     for (int i = 0; i < 40; ++i)
         persist.m_PhoneNoList.Add(CString(std::string(60, static_cast<char>('0' + i % 10)).c_str()));

@@ -26,15 +26,15 @@
 namespace save_interruption {
 
 // Runs saveOnce(round) over and over in a child process and kills the child
-// with SIGKILL `kills` times, each time at a random point after its first
-// whole save; after each kill, check(kill) inspects what was left. false
-// when a child died before finishing a save.
+// with SIGKILL `kills` times, each time at a random point of its third save
+// or soon after (the first two show how long a save takes here); after each
+// kill, check(kill) inspects what was left. false when a child died before
+// finishing two saves.
 inline bool KillDuringSaves(int kills, const std::function<void(unsigned round)>& saveOnce,
-                            const std::function<void(int kill)>& check,
-                            std::chrono::microseconds maxDelay = std::chrono::microseconds(3000))
+                            const std::function<void(int kill)>& check)
 {
+    using Clock = std::chrono::steady_clock;
     std::mt19937 random(std::random_device{}());
-    std::uniform_int_distribution<long> delay(0, maxDelay.count());
     for (int kill = 0; kill < kills; ++kill) {
         int saved[2];
         if (::pipe2(saved, O_CLOEXEC) != 0)
@@ -51,8 +51,12 @@ inline bool KillDuringSaves(int kills, const std::function<void(unsigned round)>
         }
         ::close(saved[1]);
         char done = 0;
-        const bool started = ::read(saved[0], &done, 1) == 1;
+        bool started = ::read(saved[0], &done, 1) == 1;
+        const Clock::time_point first = Clock::now();
+        started = started && ::read(saved[0], &done, 1) == 1;
+        const auto saveTime = std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - first);
         // Not a wait for anything: a random point in the save loop.
+        std::uniform_int_distribution<long> delay(0, saveTime.count());
         std::this_thread::sleep_for(std::chrono::microseconds(delay(random)));
         ::kill(child, SIGKILL);
         ::waitpid(child, nullptr, 0);
