@@ -55,7 +55,7 @@ TEST_F(FileOpsTest, ACopyThatRunsOutOfRoomKeepsTheOldDestination)
     Write("dst.bin", "old content");
     EXPECT_FALSE(save_interruption::SaveUnderFileSizeLimit(
         16 * 1024, [&] { return CopyFileBlocks(P("dst.bin").c_str(), P("src.bin").c_str(), FALSE, FALSE) == 1; }));
-    EXPECT_EQ(Read("dst.bin"), "old content");
+    EXPECT_TRUE(Read("dst.bin") == "old content");
     EXPECT_TRUE(save_interruption::StrayTemporaries(dir.Path(), "dst.bin").empty());
 }
 
