@@ -7,6 +7,7 @@
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
+#include "platform/afx/CReplacingFile.h"
 
 #include <cstdio>
 #include <memory>
@@ -245,7 +246,8 @@ BOOL SaveCommOptFile(LPCTSTR path, const CCommPortInfo& portInfo, const CCommOpt
     CCommOption writeOption;
     writeOption.Copy(*pOption);
     try {
-        CFile file;
+        // The old chain stays until the new one is whole on the disk.
+        CReplacingFile file;
         if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive))
             return FALSE;
         CArchive ar(&file, CArchive::store, kDefCommOptBufferSize);

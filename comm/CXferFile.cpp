@@ -1,43 +1,16 @@
 #include "comm/CXferFile.h"
 
+#include "platform/afx/AtomicReplace.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <fstream>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
-#include <vector>
 
 namespace {
-
-std::string FolderOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    if (slash == std::string::npos)
-        return ".";
-    return slash == 0 ? "/" : path.substr(0, slash);
-}
-
-std::string BaseOf(const std::string& path)
-{
-    size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-// The process's file-creation mask, read without changing it: umask() can
-// only be read by setting it, which would race other threads' creates.
-mode_t CurrentUmask()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind("Umask:", 0) == 0)
-            return static_cast<mode_t>(std::strtoul(line.c_str() + 6, nullptr, 8));
-    }
-    return 022;
-}
 
 CString SystemReason(const char* action, const std::string& path, int error)
 {
@@ -79,24 +52,19 @@ std::unique_ptr<CXferFile> CXferFile::CreateToReceive(const CString& path, CStri
 {
     std::unique_ptr<CXferFile> file(new CXferFile);
     file->m_path = path;
-    const std::string& target = path.GetStdString();
-    std::string pattern = FolderOf(target) + "/." + BaseOf(target) + ".part-XXXXXX";
-    std::vector<char> name(pattern.begin(), pattern.end());
-    name.push_back('\0');
-    int fd = mkostemp(name.data(), O_CLOEXEC);
-    if (fd < 0) {
-        reason = SystemReason("cannot create a file beside", target, errno);
+    file->m_pReplace = std::make_unique<CAtomicReplace>(path.GetStdString());
+    if (!file->m_pReplace->Begin()) {
+        reason = SystemReason("cannot create a file beside", path.GetStdString(), file->m_pReplace->GetError());
         return nullptr;
     }
-    // Received files get the permissions an ordinary new file gets (a
-    // scratch file starts private).
-    fchmod(fd, 0666 & ~CurrentUmask());
-    file->m_scratchPath = name.data();
-    file->m_file = fdopen(fd, "wb");
+    // The stream writes through its own descriptor; the replacement keeps
+    // the locked one until Commit.
+    const int fd = fcntl(file->m_pReplace->Descriptor(), F_DUPFD_CLOEXEC, 0);
+    file->m_file = fd < 0 ? nullptr : fdopen(fd, "wb");
     if (file->m_file == nullptr) {
-        reason = SystemReason("cannot write", file->m_scratchPath, errno);
-        close(fd);
-        unlink(file->m_scratchPath.c_str());
+        reason = SystemReason("cannot write", file->m_pReplace->TemporaryPath(), errno);
+        if (fd >= 0)
+            close(fd);
         return nullptr;
     }
     file->m_bReceive = TRUE;
@@ -138,16 +106,15 @@ BOOL CXferFile::Commit()
 {
     if (m_file == nullptr || !m_bReceive)
         return FALSE;
-    bool ok = !m_bWriteFailed && std::fflush(m_file) == 0 && fsync(fileno(m_file)) == 0;
+    bool ok = !m_bWriteFailed && std::fflush(m_file) == 0;
     ok = std::fclose(m_file) == 0 && ok;
     m_file = nullptr;
     if (ok && m_modTime > 0) {
         struct timespec times[2] = {{0, UTIME_OMIT}, {m_modTime, 0}};
-        utimensat(AT_FDCWD, m_scratchPath.c_str(), times, 0);
+        futimens(m_pReplace->Descriptor(), times);
     }
-    ok = ok && std::rename(m_scratchPath.c_str(), m_path) == 0;
-    if (!ok)
-        unlink(m_scratchPath.c_str());
+    ok = ok && m_pReplace->Commit();
+    m_pReplace.reset();
     m_bReceive = FALSE;
     return ok ? TRUE : FALSE;
 }
@@ -159,6 +126,6 @@ void CXferFile::Discard()
     if (m_file != nullptr)
         std::fclose(m_file);
     m_file = nullptr;
-    unlink(m_scratchPath.c_str());
+    m_pReplace.reset();
     m_bReceive = FALSE;
 }

@@ -2,13 +2,16 @@
 // The file a transfer sends or receives.
 //
 // A received file is written to a scratch file beside its final name and
-// takes that name only at Commit, once the protocol says the file is whole.
+// takes that name only at Commit, once the protocol says the file is whole
+// (through CAtomicReplace: flushed to the disk, the old file's permissions
+// kept).
 // A transfer that fails or is cancelled half-way therefore never leaves a
 // partial file under the final name, and an existing file of that name
 // stays as it was until the new one is complete. Destroying an uncommitted
 // receive removes the scratch file.
 
 #include "platform/afx/AfxTypes.h"
+#include "platform/afx/AtomicReplace.h"
 #include "platform/afx/CString.h"
 
 #include <cstdio>
@@ -55,7 +58,7 @@ private:
     CXferFile() = default;
 
     CString m_path;
-    std::string m_scratchPath;
+    std::unique_ptr<CAtomicReplace> m_pReplace;
     std::FILE* m_file = nullptr;
     BOOL m_bReceive = FALSE;
     BOOL m_bWriteFailed = FALSE;

@@ -6,6 +6,7 @@
 #include "core/ShellServices.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
+#include "platform/afx/CReplacingFile.h"
 #include "platform/afx/CTime.h"
 #include "platform/win/WinFiles.h"
 #include "platform/win/WinUser.h"
@@ -94,8 +95,10 @@ int CopyFileBlocks(LPCTSTR destination, LPCTSTR source, BOOL bAsk, BOOL bShow)
         Report(bShow, IDS_UNABLE_TO_OPEN_FILE, source);
         return 0;
     }
-    // Creating the destination empties it: never when it is the source.
-    CFile out;
+    // The copy replaces the destination only once it is whole, so a copy
+    // that fails part way (a full disk) leaves an existing file as it was.
+    // A file is never copied onto itself.
+    CReplacingFile out;
     if (IsSameFile(destination, source) ||
         !out.Open(destination, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite)) {
         in.Abort();

@@ -11,7 +11,6 @@
 #include <cctype>
 #include <cstdlib>
 #include <cstring>
-#include <sys/stat.h>
 
 namespace {
 
@@ -111,8 +110,7 @@ BOOL FileExists(LPCTSTR path)
 {
     if (path == nullptr || *path == '\0')
         return FALSE;
-    struct stat status {};
-    return ::stat(NormalizeWinPath(path).c_str(), &status) == 0 ? TRUE : FALSE;
+    return ::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES ? TRUE : FALSE;
 }
 
 CString GetUsersFolder() { return ProgramFolder() + "Users/"; }

@@ -6,6 +6,7 @@
 #include "settings/AppProfileKey.h"
 #include "settings/CMyPalette.h"
 #include "settings/SettingsServices.h"
+#include "platform/win/PrivateProfile.h"
 #include "platform/win/ProgramFolder.h"
 
 IMPLEMENT_SERIAL(CAppProfile, CBaseProfile, 0)
@@ -91,6 +92,8 @@ BOOL CAppProfile::SaveProfile(BOOL bWithTiming)
 {
     BuildPaths();
     m_strLastSaveError.Empty();
+    CProfileWriteBatch profileWrites(m_strProfilePath);
+    CProfileWriteBatch timingWrites(m_strTimingPath);
     SaveRealTime();
     SaveGraph();
     SaveReport();
@@ -110,6 +113,8 @@ BOOL CAppProfile::SaveProfile(BOOL bWithTiming)
     SaveZentro();
     SaveNanoQ();
     SaveR7RTU();
+    Note(CommitWrites(profileWrites, m_strProfilePath));
+    Note(CommitWrites(timingWrites, m_strTimingPath));
     if (m_strLastSaveError.IsEmpty())
         return TRUE;
     GetLogFile().LogPrintf("Settings not fully saved: %s", m_strLastSaveError.GetString());

@@ -130,6 +130,14 @@ BOOL CBaseProfile::RefuseWrite(LPCTSTR path, LPCTSTR section, LPCTSTR key, const
     return FALSE;
 }
 
+BOOL CBaseProfile::CommitWrites(CProfileWriteBatch& batch, LPCTSTR path)
+{
+    if (batch.Commit())
+        return TRUE;
+    t_lastWriteError.Format("Settings not written to '%s': %s", path, DescribeWin32Error(GetLastError()).c_str());
+    return FALSE;
+}
+
 BOOL CBaseProfile::WriteValue(LPCTSTR path, LPCTSTR section, LPCTSTR key, const CString& text, bool bAsIs)
 {
     t_lastWriteError.Empty();

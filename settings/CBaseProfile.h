@@ -27,6 +27,7 @@
 
 class CCommConnection;
 class CCommPortInfo;
+class CProfileWriteBatch;
 class CRect;
 class CSize;
 
@@ -100,6 +101,10 @@ public:
     // Why the last writer of this thread refused or failed; empty after a
     // success.
     static CString GetLastWriteError();
+    // Ends a batch of writes to path: FALSE when the file could not be
+    // written, with the reason kept for GetLastWriteError. Settings objects
+    // gather their whole save in one batch, so the file is written once.
+    static BOOL CommitWrites(CProfileWriteBatch& batch, LPCTSTR path);
     // Refuses a write: logs the reason (never the value), keeps it for
     // GetLastWriteError and returns FALSE.
     static BOOL RefuseWrite(LPCTSTR path, LPCTSTR section, LPCTSTR key, const CString& reason);

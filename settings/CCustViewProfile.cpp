@@ -5,6 +5,7 @@
 #include "core/ShellServices.h"
 #include "settings/CMyPalette.h"
 #include "settings/SettingsServices.h"
+#include "platform/win/PrivateProfile.h"
 #include "platform/win/ProgramFolder.h"
 
 #include <memory>
@@ -124,6 +125,7 @@ BOOL CCustViewProfile::Save()
         m_strIniPath = MakeExeNamedPath("INI");
     m_strLastSaveError.Empty();
     LPCTSTR path = m_strIniPath;
+    CProfileWriteBatch batch(path);
 
     WORD major = 0;
     WORD minor = 0;
@@ -152,6 +154,7 @@ BOOL CCustViewProfile::Save()
     Note(WriteFont(path, "Form", "LabelFont", m_LabelFont));
     Note(WriteFont(path, "Form", "TextFont", m_TextFont));
     Note(WriteFont(path, "Form", "TitleFont", m_TitleFont));
+    Note(CommitWrites(batch, path));
 
     if (m_strLastSaveError.IsEmpty())
         return TRUE;

@@ -1,6 +1,7 @@
 #include "settings/CDrawProfile.h"
 
 #include "core/ProgramPaths.h"
+#include "platform/win/PrivateProfile.h"
 
 IMPLEMENT_SERIAL(CDrawProfile, CProfile, 0)
 
@@ -105,6 +106,7 @@ BOOL CDrawProfile::Save()
     if (m_strIniPath.IsEmpty())
         m_strIniPath = MakeExeNamedPath("CDINI");
     LPCTSTR path = m_strIniPath;
+    CProfileWriteBatch batch(path);
     BOOL bAll = WriteLong(path, "Version", "Profile", ProfileVersion);
 
     CWordArray grid;
@@ -134,5 +136,6 @@ BOOL CDrawProfile::Save()
     bAll &= WriteInt(path, kRunTemplate, "Animation", m_nAnimation);
     bAll &= WriteString(path, kRunTemplate, "MRU File", m_strMRUFile);
     bAll &= WriteInt(path, kRunTemplate, "MRU Mode", m_nMRUMode);
-    return bAll;
+    // Commits even after a refused value: the others are written.
+    return CommitWrites(batch, path) && bAll;
 }

@@ -4,6 +4,7 @@
 #include "core/ShellServices.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
+#include "platform/afx/CReplacingFile.h"
 #include "platform/win/WinUser.h"
 
 #include <cstring>
@@ -208,12 +209,15 @@ BOOL CMyPalette::SaveToFile(CFile& file)
 
 BOOL CMyPalette::SaveFile(LPCTSTR path)
 {
-    CFile file;
+    // The old palette stays until the new one is whole on the disk.
+    CReplacingFile file;
     if (!file.Open(path, CFile::modeCreate | CFile::modeWrite | CFile::shareDenyWrite)) {
         ShowMessage(kCreateFailed);
         return FALSE;
     }
     BOOL bSaved = SaveToFile(file);
+    if (!bSaved)
+        file.Abort();
     try {
         file.Close();
     } catch (CFileException* e) {

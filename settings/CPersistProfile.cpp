@@ -3,6 +3,7 @@
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
 #include "settings/ProfileLists.h"
+#include "platform/win/PrivateProfile.h"
 #include "platform/win/ProgramFolder.h"
 
 #include <algorithm>
@@ -110,6 +111,7 @@ BOOL CPersistProfile::Save()
         m_strIniPath = ProgramFilePath("persist.ini").c_str();
     m_strLastSaveError.Empty();
     LPCTSTR path = m_strIniPath;
+    CProfileWriteBatch batch(path);
 
     Note(ProfileLists::SavePorts(path, "Persistent", m_PortList));
     Note(WriteInt(path, "Persistent", "LastPort", m_nLastPort));
@@ -139,6 +141,7 @@ BOOL CPersistProfile::Save()
     Note(WriteDWordList(path, "Basemap", "ParmNID", m_ParmNID));
     Note(WriteFloatList(path, "Basemap", "MinParmVal", m_MinParmVal));
     Note(WriteFloatList(path, "Basemap", "MaxParmVal", m_MaxParmVal));
+    Note(CommitWrites(batch, path));
 
     if (m_strLastSaveError.IsEmpty())
         return TRUE;

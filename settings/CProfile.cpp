@@ -180,3 +180,8 @@ BOOL CProfile::WriteFont(LPCTSTR path, LPCTSTR section, LPCTSTR key, const CFont
                 GetGValue(font.m_crColor), GetBValue(font.m_crColor));
     return CBaseProfile::WriteString(path, section, key, text);
 }
+
+BOOL CProfile::CommitWrites(CProfileWriteBatch& batch, LPCTSTR path)
+{
+    return CBaseProfile::CommitWrites(batch, path);
+}

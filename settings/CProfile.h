@@ -55,4 +55,7 @@ public:
     // Refuses a face that could not be read back (empty or holding a
     // double quote).
     static BOOL WriteFont(LPCTSTR path, LPCTSTR section, LPCTSTR key, const CFontStruct& font);
+
+    // As CBaseProfile::CommitWrites.
+    static BOOL CommitWrites(CProfileWriteBatch& batch, LPCTSTR path);
 };

@@ -4,44 +4,27 @@
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
 #include "settings/SettingsServices.h"
+#include "platform/afx/AtomicReplace.h"
 #include "platform/afx/CException.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <string>
-#include <unistd.h>
-
-namespace {
-
-// A name beside path that no other save is using. The folder is made when
-// it is missing (a program folder set up without its System folder).
-CString TemporaryPathBeside(const CString& path)
-{
-    std::error_code ignored;
-    std::filesystem::create_directories(std::filesystem::path(path.GetString()).parent_path(), ignored);
-    std::string pattern = std::string(path.GetString()) + ".~XXXXXX";
-    int fd = ::mkstemp(pattern.data());
-    if (fd < 0)
-        return CString();
-    ::close(fd);
-    return CString(pattern);
-}
-
-} // namespace
 
 BOOL SaveConfigFileReplacing(CCryptoBaseFile& file, const CString& path, const std::function<BOOL()>& writeContent,
                              CString& strError)
 {
     strError.Empty();
-    CString temporary = TemporaryPathBeside(path);
-    if (temporary.IsEmpty()) {
-        strError.Format("Cannot save '%s': no file can be created in its folder (%s)", path.GetString(),
-                        std::strerror(errno));
+    // A program folder set up without its System folder gets it here.
+    std::error_code ignored;
+    std::filesystem::create_directories(std::filesystem::path(path.GetString()).parent_path(), ignored);
+    CAtomicReplace replace(path.GetStdString());
+    if (!replace.Begin()) {
+        strError.Format("Cannot save '%s': no new file can be made beside it (%s)", path.GetString(),
+                        std::strerror(replace.GetError()));
     } else {
-        file.SetFileName(temporary);
+        file.SetFileName(replace.TemporaryPath().c_str());
         BOOL bWritten = file.OpenFile(CBaseFile::OpenWrite, FALSE) && writeContent();
         if (bWritten) {
             try {
@@ -52,12 +35,12 @@ BOOL SaveConfigFileReplacing(CCryptoBaseFile& file, const CString& path, const s
             }
         }
         file.Close();
-        if (!bWritten)
+        if (!bWritten) {
             strError.Format("Cannot save '%s': writing its new content failed", path.GetString());
-        else if (std::rename(temporary, path) != 0)
-            strError.Format("Cannot save '%s': %s", path.GetString(), std::strerror(errno));
-        if (!strError.IsEmpty())
-            std::remove(temporary);
+            replace.Discard();
+        } else if (!replace.Commit()) {
+            strError = replace.GetErrorText().c_str();
+        }
     }
     file.SetFileName(path);
     if (strError.IsEmpty())

@@ -1,6 +1,7 @@
 #include "platform/afx/CFile.h"
 
 #include "platform/afx/CFileStatus.h"
+#include "platform/afx/PathNames.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -25,13 +26,17 @@ int OpenAccessFlags(UINT nOpenFlags)
     }
 }
 
+// Never O_TRUNC: a file is emptied only once its share lock is held (see
+// TruncatesOnOpen), so an open refused by another holder's lock leaves the
+// file as it was.
 int OpenCreateFlags(UINT nOpenFlags)
 {
-    if ((nOpenFlags & CFile::modeCreate) == 0)
-        return 0;
-    if ((nOpenFlags & CFile::modeNoTruncate) != 0)
-        return O_CREAT;
-    return O_CREAT | O_TRUNC;
+    return (nOpenFlags & CFile::modeCreate) != 0 ? O_CREAT : 0;
+}
+
+bool TruncatesOnOpen(UINT nOpenFlags)
+{
+    return (nOpenFlags & CFile::modeCreate) != 0 && (nOpenFlags & CFile::modeNoTruncate) == 0;
 }
 
 // 0 when the share mode asks for no lock.
@@ -79,10 +84,11 @@ CString AfxFullPath(LPCTSTR lpszFileName)
 {
     if (lpszFileName == nullptr || *lpszFileName == '\0')
         return CString();
+    const std::string path = AfxNormalizePath(lpszFileName);
     std::error_code ec;
-    std::filesystem::path full = std::filesystem::absolute(lpszFileName, ec);
+    std::filesystem::path full = std::filesystem::absolute(path, ec);
     if (ec)
-        return CString(lpszFileName);
+        return CString(path);
     return CString(full.lexically_normal().string());
 }
 
@@ -152,6 +158,12 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     if (lock != 0 && ::flock(fd, lock | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         ::close(fd);
         ReportError(pError, EWOULDBLOCK, m_strFileName);
+        return FALSE;
+    }
+    if (TruncatesOnOpen(nOpenFlags) && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {
+        const int nErrno = errno;
+        ::close(fd);
+        ReportError(pError, nErrno, m_strFileName);
         return FALSE;
     }
     m_hFile = fd;
@@ -411,8 +423,12 @@ void CFile::SetStatus(LPCTSTR lpszFileName, const CFileStatus& status)
 }
 
 // Like the original platform, a rename never replaces an existing file.
-void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName)
+void CFile::Rename(LPCTSTR lpszOldNameIn, LPCTSTR lpszNewNameIn)
 {
+    const std::string oldName = AfxNormalizePath(lpszOldNameIn);
+    const std::string newName = AfxNormalizePath(lpszNewNameIn);
+    const char* lpszOldName = oldName.c_str();
+    const char* lpszNewName = newName.c_str();
     if (::renameat2(AT_FDCWD, lpszOldName, AT_FDCWD, lpszNewName, RENAME_NOREPLACE) == 0)
         return;
     if (errno != EINVAL && errno != ENOSYS)
@@ -427,6 +443,7 @@ void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName)
 
 void CFile::Remove(LPCTSTR lpszFileName)
 {
-    if (::unlink(lpszFileName) != 0)
-        CFileException::ThrowErrno(errno, lpszFileName);
+    const std::string path = AfxNormalizePath(lpszFileName);
+    if (::unlink(path.c_str()) != 0)
+        CFileException::ThrowErrno(errno, path.c_str());
 }

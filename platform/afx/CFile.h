@@ -32,7 +32,11 @@
 //   one, and an open that conflicts fails with sharingViolation. Other
 //   programs are not held back, and shareDenyRead and shareDenyNone lock
 //   nothing. A file system without locks opens the file unlocked.
-// - Paths use '/'. GetFilePath gives the absolute path of the file.
+// - Opening for writing with modeCreate empties the file only once the
+//   share lock is held: an open refused by another holder leaves it whole.
+// - Paths use '/'; a '\' in a path is read as '/' by every operation here.
+//   GetFilePath gives the absolute path of the file.
+// A save that must never leave a cut file uses CReplacingFile instead.
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CException.h"

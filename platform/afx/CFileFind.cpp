@@ -1,5 +1,7 @@
 #include "platform/afx/CFileFind.h"
 
+#include "platform/afx/PathNames.h"
+
 #include "platform/afx/CFile.h"
 
 #include <algorithm>
@@ -68,7 +70,8 @@ bool CFileFind::MatchesPattern(const CString& name, const CString& pattern)
 BOOL CFileFind::FindFile(LPCTSTR pstrName, DWORD)
 {
     Close();
-    const CString searchPath = (pstrName == nullptr || *pstrName == '\0') ? CString("*.*") : CString(pstrName);
+    const CString searchPath =
+        (pstrName == nullptr || *pstrName == '\0') ? CString("*.*") : CString(AfxNormalizePath(pstrName));
     const int slash = searchPath.ReverseFind('/');
     const CString folder = slash < 0 ? CString(".") : (slash == 0 ? CString("/") : searchPath.Left(slash));
     const CString pattern = searchPath.Mid(slash + 1);

@@ -3,6 +3,7 @@
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
+#include "platform/afx/CReplacingFile.h"
 #include "platform/afx/StringTable.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CDocTemplate.h"
@@ -166,12 +167,12 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
 
 BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
 {
-    const CString target = lpszPathName;
-    const CString partial = target + ".saving";
-    CFile file;
+    // The new content replaces the file only once it is whole: a failed or
+    // interrupted save leaves the old document as it was.
+    CReplacingFile file;
     CFileException failure;
-    if (!file.Open(partial, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &failure)) {
-        ReportSaveLoadException(target, &failure, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+    if (!file.Open(lpszPathName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &failure)) {
+        ReportSaveLoadException(lpszPathName, &failure, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }
     try {
@@ -181,18 +182,8 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
         file.Close();
     } catch (CException* e) {
         file.Abort();
-        std::remove(partial);
-        ReportSaveLoadException(target, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
+        ReportSaveLoadException(lpszPathName, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         e->Delete();
-        return FALSE;
-    }
-    if (std::rename(partial, target) != 0) {
-        const int error = errno;
-        std::remove(partial);
-        CString prompt = Prompt(AFX_IDP_FAILED_TO_SAVE_DOC);
-        prompt += "\n";
-        prompt += std::strerror(error);
-        AfxMessageBox(prompt, MB_ICONEXCLAMATION);
         return FALSE;
     }
     SetModifiedFlag(FALSE);

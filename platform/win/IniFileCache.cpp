@@ -1,5 +1,6 @@
 #include "platform/win/IniFileCache.h"
 
+#include "platform/afx/AtomicReplace.h"
 #include "platform/win/WinError.h"
 
 #include <cerrno>
@@ -42,125 +43,16 @@ bool ReadAll(int fd, std::string& text)
     }
 }
 
-bool WriteAll(int fd, const std::string& text)
-{
-    const char* next = text.data();
-    size_t left = text.size();
-    while (left > 0) {
-        ssize_t put = write(fd, next, left);
-        if (put < 0 && errno == EINTR) {
-            continue;
-        }
-        if (put <= 0) {
-            return false;
-        }
-        next += put;
-        left -= static_cast<size_t>(put);
-    }
-    return true;
-}
-
-// The file a path finally names, so that writing through a symbolic link
-// replaces the linked file rather than the link.
-std::string ResolveLink(const std::string& path)
-{
-    struct stat info {};
-    if (lstat(path.c_str(), &info) != 0 || !S_ISLNK(info.st_mode)) {
-        return path;
-    }
-    char resolved[PATH_MAX];
-    return realpath(path.c_str(), resolved) != nullptr ? std::string(resolved) : path;
-}
-
-bool WriteNewFile(const std::string& path, const std::string& text)
-{
-    int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0) {
-        return false;
-    }
-    bool written = WriteAll(fd, text);
-    int err = errno;
-    if (close(fd) != 0 && written) {
-        written = false;
-        err = errno;
-    }
-    if (!written) {
-        unlink(path.c_str());
-        errno = err;
-    }
-    return written;
-}
-
-// Rewrites a file in place: for a folder we may not create files in.
-bool OverwriteFile(const std::string& path, const std::string& text)
-{
-    int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
-    if (fd < 0) {
-        return false;
-    }
-    bool written = WriteAll(fd, text);
-    int err = errno;
-    if (close(fd) != 0 && written) {
-        return false;
-    }
-    errno = err;
-    return written;
-}
-
-bool ReplaceFile(const std::string& path, const struct stat& existing, const std::string& text)
-{
-    std::string temporary = path + ".~XXXXXX";
-    int fd = mkostemp(temporary.data(), O_CLOEXEC);
-    if (fd < 0) {
-        return (errno == EACCES || errno == EPERM || errno == EROFS) && OverwriteFile(path, text);
-    }
-    bool written = fchmod(fd, existing.st_mode & 07777) == 0 && WriteAll(fd, text);
-    int err = errno;
-    if (written && fchown(fd, existing.st_uid, existing.st_gid) != 0) {
-        // Only root may give the file back to its owner; anyone else
-        // already is the owner.
-    }
-    if (close(fd) != 0 && written) {
-        written = false;
-        err = errno;
-    }
-    if (written && rename(temporary.c_str(), path.c_str()) == 0) {
-        return true;
-    }
-    if (written) {
-        err = errno;
-    }
-    unlink(temporary.c_str());
-    errno = err;
-    return false;
-}
-
+// The original platform's read-only attribute: a file without its owner's
+// write permission is never replaced.
 bool WriteFileText(const std::string& path, const std::string& text)
 {
-    std::string target = ResolveLink(path);
-    struct stat existing {};
-    if (stat(target.c_str(), &existing) != 0) {
-        if (errno != ENOENT) {
-            return false;
-        }
-        if (WriteNewFile(target, text)) {
-            return true;
-        }
-        if (errno != EEXIST || stat(target.c_str(), &existing) != 0) {
-            return false;
-        }
+    int error = 0;
+    if (ReplaceFileContent(path, text, &error)) {
+        return true;
     }
-    if (S_ISDIR(existing.st_mode)) {
-        errno = EISDIR;
-        return false;
-    }
-    // A read-only file stays as it is, as on Windows, even though the
-    // rename below could replace it (and root could write it).
-    if ((existing.st_mode & S_IWUSR) == 0) {
-        errno = EACCES;
-        return false;
-    }
-    return ReplaceFile(target, existing, text);
+    errno = error;
+    return false;
 }
 
 } // namespace
@@ -235,18 +127,39 @@ bool CIniFileCache::Read(const std::string& path, const std::function<void(const
 {
     std::lock_guard<std::mutex> guard(m_lock);
     Entry& entry = Current(path);
-    reader(entry.document);
-    return entry.signature.exists;
+    const Batch* batch = OwnBatch(path);
+    reader(batch != nullptr ? batch->view : entry.document);
+    return entry.signature.exists || (batch != nullptr && !batch->edits.empty());
 }
 
-BOOL CIniFileCache::Modify(const std::string& path, const std::function<bool(CIniDocument&)>& edit)
+CIniFileCache::Batch* CIniFileCache::OwnBatch(const std::string& path)
+{
+    auto found = m_batches.find(path);
+    if (found == m_batches.end() || found->second.owner != std::this_thread::get_id()) {
+        return nullptr;
+    }
+    return &found->second;
+}
+
+BOOL CIniFileCache::Modify(const std::string& path, const Edit& edit)
 {
     std::lock_guard<std::mutex> guard(m_lock);
+    if (Batch* batch = OwnBatch(path)) {
+        if (edit(batch->view)) {
+            batch->edits.push_back(edit);
+        }
+        return TRUE;
+    }
     Entry& entry = Current(path);
     CIniDocument edited = entry.document;
     if (!edit(edited)) {
         return TRUE;
     }
+    return Write(path, entry, std::move(edited));
+}
+
+BOOL CIniFileCache::Write(const std::string& path, Entry& entry, CIniDocument edited)
+{
     std::string text = edited.Serialize();
     if (!WriteFileText(path, text)) {
         int err = errno;
@@ -258,4 +171,44 @@ BOOL CIniFileCache::Modify(const std::string& path, const std::function<bool(CIn
     entry.signature = SignatureOfPath(path);
     entry.loadedAt = WallClock();
     return TRUE;
+}
+
+bool CIniFileCache::BeginBatch(const std::string& path)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    if (Batch* batch = OwnBatch(path)) {
+        ++batch->depth;
+        return true;
+    }
+    if (m_batches.count(path) != 0) {
+        return false;
+    }
+    Batch& batch = m_batches[path];
+    batch.owner = std::this_thread::get_id();
+    batch.depth = 1;
+    batch.view = Current(path).document;
+    return true;
+}
+
+BOOL CIniFileCache::CommitBatch(const std::string& path)
+{
+    std::lock_guard<std::mutex> guard(m_lock);
+    Batch* batch = OwnBatch(path);
+    if (batch == nullptr) {
+        return FailWithError(ERROR_INVALID_PARAMETER);
+    }
+    if (--batch->depth > 0) {
+        return TRUE;
+    }
+    std::vector<Edit> edits = std::move(batch->edits);
+    m_batches.erase(path);
+    // Applied again to the file as it is now, so that what others wrote to
+    // it meanwhile stays.
+    Entry& entry = Current(path);
+    CIniDocument edited = entry.document;
+    bool changed = false;
+    for (const Edit& edit : edits) {
+        changed = edit(edited) || changed;
+    }
+    return changed ? Write(path, entry, std::move(edited)) : TRUE;
 }

@@ -1,11 +1,13 @@
 #include "platform/win/PrivateProfile.h"
 
+#include "platform/afx/PathNames.h"
 #include "platform/win/IniFileCache.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WinError.h"
 #include "platform/win/WinFiles.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -15,11 +17,16 @@ namespace {
 
 std::string ProfilePath(LPCTSTR fileName)
 {
-    std::string path = NormalizeWinPath(fileName);
+    std::string path = AfxNormalizePath(fileName);
     if (path.find('/') == std::string::npos) {
         return ProgramFilePath(path);
     }
     return path;
+}
+
+std::optional<std::string> OptionalText(LPCTSTR text)
+{
+    return text != nullptr ? std::optional<std::string>(text) : std::nullopt;
 }
 
 bool HasLineBreak(LPCTSTR text)
@@ -160,14 +167,18 @@ BOOL WritePrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR value, LPCT
     if (HasLineBreak(section) || HasLineBreak(key) || HasLineBreak(value)) {
         return FailWithError(ERROR_INVALID_PARAMETER);
     }
-    return CIniFileCache::Instance().Modify(ProfilePath(fileName), [&](CIniDocument& document) {
-        if (key == nullptr) {
-            return document.DeleteSection(section);
+    // The edit owns copies: a batch replays it when it commits.
+    std::string sectionName(section);
+    std::optional<std::string> keyName = OptionalText(key);
+    std::optional<std::string> newValue = OptionalText(value);
+    return CIniFileCache::Instance().Modify(ProfilePath(fileName), [sectionName, keyName, newValue](CIniDocument& document) {
+        if (!keyName) {
+            return document.DeleteSection(sectionName);
         }
-        if (value == nullptr) {
-            return document.DeleteKey(section, key);
+        if (!newValue) {
+            return document.DeleteKey(sectionName, *keyName);
         }
-        document.SetValue(section, key, value);
+        document.SetValue(sectionName, *keyName, *newValue);
         return true;
     });
 }
@@ -197,16 +208,42 @@ BOOL WritePrivateProfileSection(LPCTSTR section, LPCTSTR entries, LPCTSTR fileNa
         }
         lines.emplace_back(entry);
     }
-    return CIniFileCache::Instance().Modify(ProfilePath(fileName), [&](CIniDocument& document) {
-        if (entries == nullptr) {
-            return document.DeleteSection(section);
-        }
-        document.ReplaceSection(section, lines);
-        return true;
-    });
+    std::string sectionName(section);
+    const bool deleteSection = entries == nullptr;
+    return CIniFileCache::Instance().Modify(ProfilePath(fileName),
+                                            [sectionName, deleteSection, lines](CIniDocument& document) {
+                                                if (deleteSection) {
+                                                    return document.DeleteSection(sectionName);
+                                                }
+                                                document.ReplaceSection(sectionName, lines);
+                                                return true;
+                                            });
 }
 
 DWORD GetPrivateProfileSectionNames(LPTSTR buffer, DWORD size, LPCTSTR fileName)
 {
     return GetPrivateProfileString(nullptr, nullptr, nullptr, buffer, size, fileName);
+}
+
+CProfileWriteBatch::CProfileWriteBatch(LPCTSTR fileName)
+{
+    if (fileName == nullptr || *fileName == '\0') {
+        return;
+    }
+    m_path = ProfilePath(fileName);
+    m_open = CIniFileCache::Instance().BeginBatch(m_path);
+}
+
+CProfileWriteBatch::~CProfileWriteBatch()
+{
+    Commit();
+}
+
+BOOL CProfileWriteBatch::Commit()
+{
+    if (!m_open) {
+        return TRUE;
+    }
+    m_open = false;
+    return CIniFileCache::Instance().CommitBatch(m_path);
 }

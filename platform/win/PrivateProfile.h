@@ -26,6 +26,8 @@
 
 #include "platform/afx/AfxTypes.h"
 
+#include <string>
+
 DWORD GetPrivateProfileString(LPCTSTR section, LPCTSTR key, LPCTSTR defaultValue, LPTSTR buffer, DWORD size,
                               LPCTSTR fileName);
 
@@ -43,3 +45,25 @@ DWORD GetPrivateProfileSection(LPCTSTR section, LPTSTR buffer, DWORD size, LPCTS
 BOOL WritePrivateProfileSection(LPCTSTR section, LPCTSTR entries, LPCTSTR fileName);
 
 DWORD GetPrivateProfileSectionNames(LPTSTR buffer, DWORD size, LPCTSTR fileName);
+
+// Gathers this thread's writes to one profile file and saves them in one
+// write at Commit: a settings object that saves dozens of keys writes its
+// file once, and a save killed part way leaves all the old values or all the
+// new ones. Meanwhile each write returns TRUE and this thread's reads see
+// it; a failure to save shows at Commit. Batches on the same file nest.
+class CProfileWriteBatch {
+public:
+    explicit CProfileWriteBatch(LPCTSTR fileName);
+    // Commits a batch its owner did not commit: what was written is kept.
+    ~CProfileWriteBatch();
+    CProfileWriteBatch(const CProfileWriteBatch&) = delete;
+    CProfileWriteBatch& operator=(const CProfileWriteBatch&) = delete;
+
+    // TRUE when the writes reached the file (or are left to an enclosing
+    // batch); FALSE with the last error set when the file was not written.
+    BOOL Commit();
+
+private:
+    std::string m_path;
+    bool m_open = false;
+};

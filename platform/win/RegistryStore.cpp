@@ -205,7 +205,7 @@ BOOL CRegistryStore::CreateKey(const std::string& keyPath)
     if (!IsStorableKeyPath(keyPath)) {
         return FailWithError(ERROR_INVALID_PARAMETER);
     }
-    return CIniFileCache::Instance().Modify(m_path, [&](CIniDocument& document) {
+    return CIniFileCache::Instance().Modify(m_path, [keyPath](CIniDocument& document) {
         if (document.HasSection(keyPath)) {
             return false;
         }
@@ -231,7 +231,7 @@ BOOL CRegistryStore::SetValue(const std::string& keyPath, const std::string& nam
     if (!IsStorableKeyPath(keyPath) || !IsStorableValueName(name) || HasLineBreak(value.text)) {
         return FailWithError(ERROR_INVALID_PARAMETER);
     }
-    return CIniFileCache::Instance().Modify(m_path, [&](CIniDocument& document) {
+    return CIniFileCache::Instance().Modify(m_path, [keyPath, name, value](CIniDocument& document) {
         document.SetValue(keyPath, ValueName(name), Encode(value));
         return true;
     });
@@ -239,21 +239,21 @@ BOOL CRegistryStore::SetValue(const std::string& keyPath, const std::string& nam
 
 BOOL CRegistryStore::DeleteValue(const std::string& keyPath, const std::string& name)
 {
-    bool found = false;
-    BOOL written = CIniFileCache::Instance().Modify(m_path, [&](CIniDocument& document) {
-        found = document.DeleteKey(keyPath, ValueName(name));
-        return found;
+    auto found = std::make_shared<bool>(false);
+    BOOL written = CIniFileCache::Instance().Modify(m_path, [keyPath, name, found](CIniDocument& document) {
+        *found = document.DeleteKey(keyPath, ValueName(name));
+        return *found;
     });
     if (!written) {
         return FALSE;
     }
-    return found ? TRUE : FailWithError(ERROR_FILE_NOT_FOUND);
+    return *found ? TRUE : FailWithError(ERROR_FILE_NOT_FOUND);
 }
 
 BOOL CRegistryStore::DeleteKey(const std::string& keyPath)
 {
     std::string below = keyPath + "\\";
-    return CIniFileCache::Instance().Modify(m_path, [&](CIniDocument& document) {
+    return CIniFileCache::Instance().Modify(m_path, [keyPath, below](CIniDocument& document) {
         bool removed = false;
         for (const std::string& section : document.SectionNames()) {
             if (strcasecmp(section.c_str(), keyPath.c_str()) == 0 || StartsWithIgnoringCase(section, below)) {

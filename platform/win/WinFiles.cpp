@@ -1,5 +1,8 @@
 #include "platform/win/WinFiles.h"
 
+#include "platform/afx/AtomicReplace.h"
+#include "platform/afx/PathNames.h"
+
 #include "platform/win/WinError.h"
 #include "platform/win/WinTime.h"
 
@@ -81,17 +84,6 @@ bool RenameNoReplace(const std::string& source, const std::string& target)
     return rename(source.c_str(), target.c_str()) == 0;
 }
 
-// A new empty file beside target, named after it and hidden; its descriptor
-// (or -1 with errno) and its path in temporary.
-int CreateTemporaryBeside(const std::string& target, std::string& temporary)
-{
-    auto slash = target.rfind('/');
-    std::string folder = slash == std::string::npos ? std::string() : target.substr(0, slash + 1);
-    std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    temporary = folder + "." + name + ".~XXXXXX";
-    return mkostemp(temporary.data(), O_CLOEXEC);
-}
-
 // Writes the bytes, permissions and times of an open source into to.
 bool CopyContent(int from, int to, const struct stat& sourceInfo)
 {
@@ -103,11 +95,10 @@ bool CopyContent(int from, int to, const struct stat& sourceInfo)
 }
 
 // Copies source (an existing regular file, described by sourceInfo) to
-// target: bytes, permissions and modification time. The copy is made in a
-// file beside the target and renamed onto it, so a copy that fails part way
-// (a full disk) leaves an existing target as it was. Where no file can be
-// made beside the target, the target itself is written, and removed again
-// when that fails. The last error is set on failure.
+// target: bytes, permissions and modification time, through a replacement
+// file beside the target, so a copy that fails part way (a full disk) leaves
+// an existing target as it was and no new one. The last error is set on
+// failure.
 BOOL CopyRegularFile(const std::string& source, const struct stat& sourceInfo, const std::string& target,
                      bool failIfExists)
 {
@@ -115,33 +106,17 @@ BOOL CopyRegularFile(const std::string& source, const struct stat& sourceInfo, c
     if (from < 0) {
         return FailWithErrno(errno, source.c_str());
     }
-    std::string temporary;
-    int to = CreateTemporaryBeside(target, temporary);
-    bool direct = false;
-    if (to < 0 && (errno == EACCES || errno == EPERM || errno == EROFS)) {
-        direct = true;
-        int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (failIfExists ? O_EXCL : O_TRUNC);
-        to = open(target.c_str(), flags, 0600);
-    }
-    if (to < 0) {
-        int err = errno;
-        close(from);
-        return err == EEXIST ? FailWithError(ERROR_FILE_EXISTS) : FailWithErrno(err, target.c_str());
-    }
-    bool copied = CopyContent(from, to, sourceInfo);
-    int err = errno;
-    if (close(to) != 0 && copied) {
-        copied = false;
-        err = errno;
-    }
+    CAtomicReplace replace(target);
+    bool copied = replace.Begin() && CopyContent(from, replace.Descriptor(), sourceInfo);
+    int err = copied ? 0 : (replace.GetError() != 0 ? replace.GetError() : errno);
     close(from);
-    const std::string& written = direct ? target : temporary;
-    if (copied && !direct) {
-        copied = failIfExists ? RenameNoReplace(temporary, target) : rename(temporary.c_str(), target.c_str()) == 0;
-        err = errno;
+    if (copied) {
+        using Overwrite = CAtomicReplace::Overwrite;
+        copied = replace.Commit(failIfExists ? Overwrite::KeepExisting : Overwrite::Replace);
+        err = replace.GetError();
     }
     if (!copied) {
-        unlink(written.c_str());
+        replace.Discard();
         return err == EEXIST ? FailWithError(ERROR_FILE_EXISTS) : FailWithErrno(err, target.c_str());
     }
     return TRUE;
@@ -264,9 +239,7 @@ std::string NormalizeWinPath(LPCTSTR path)
     if (path == nullptr) {
         return {};
     }
-    std::string normalized(path);
-    std::replace(normalized.begin(), normalized.end(), '\\', '/');
-    return normalized;
+    return AfxNormalizePath(path);
 }
 
 BOOL CreateDirectory(LPCTSTR path, LPSECURITY_ATTRIBUTES /*security*/)

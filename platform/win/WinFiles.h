@@ -50,7 +50,7 @@ struct WIN32_FIND_DATA {
 };
 using LPWIN32_FIND_DATA = WIN32_FIND_DATA*;
 
-// path with every '\' turned into '/'; "" for a null path.
+// AfxNormalizePath: path with every '\' turned into '/'; "" for a null path.
 std::string NormalizeWinPath(LPCTSTR path);
 
 BOOL CreateDirectory(LPCTSTR path, LPSECURITY_ATTRIBUTES security = nullptr);
@@ -68,9 +68,10 @@ BOOL DeleteFile(LPCTSTR path);
 // Copies the bytes, the read-only attribute and the modification time.
 // With failIfExists an existing target gives ERROR_FILE_EXISTS; a read-only
 // target is never overwritten (ERROR_ACCESS_DENIED); a file copied onto
-// itself gives ERROR_SHARING_VIOLATION and is left intact. A copy that
+// itself gives ERROR_SHARING_VIOLATION and is left intact. The copy is
+// made beside the target and replaces it whole (CAtomicReplace): one that
 // fails part way (a full disk) leaves an existing target as it was and no
-// new one.
+// new one, and where no file can be made beside the target it fails.
 BOOL CopyFile(LPCTSTR source, LPCTSTR target, BOOL failIfExists);
 
 // Renames a file or folder; ERROR_ALREADY_EXISTS when target exists. A file

@@ -5,6 +5,7 @@
 
 #include "CoreTempDir.h"
 #include "CoreTestShell.h"
+#include "tests/platform/afx/SaveInterruption.h"
 
 #include <gtest/gtest.h>
 
@@ -46,6 +47,16 @@ TEST_F(FileOpsTest, CopyFileBlocksCopiesEveryByte)
     EXPECT_TRUE(Exists("copy-of-empty"));
     EXPECT_EQ(Read("copy-of-empty"), "");
     EXPECT_TRUE(shell.boxes.empty());
+}
+
+TEST_F(FileOpsTest, ACopyThatRunsOutOfRoomKeepsTheOldDestination)
+{
+    Write("src.bin", BinaryBytes());
+    Write("dst.bin", "old content");
+    EXPECT_FALSE(save_interruption::SaveUnderFileSizeLimit(
+        16 * 1024, [&] { return CopyFileBlocks(P("dst.bin").c_str(), P("src.bin").c_str(), FALSE, FALSE) == 1; }));
+    EXPECT_TRUE(Read("dst.bin") == "old content");
+    EXPECT_TRUE(save_interruption::StrayTemporaries(dir.Path(), "dst.bin").empty());
 }
 
 TEST_F(FileOpsTest, OverwriteQuestion)

@@ -6,6 +6,7 @@
 #include "platform/afx/CFileFind.h"
 #include "platform/afx/CFileStatus.h"
 #include "platform/afx/CMemFile.h"
+#include "platform/afx/CReplacingFile.h"
 #include "platform/afx/CStdioFile.h"
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -180,6 +182,94 @@ TEST_F(FileTest, SharingModesHoldBetweenOpenFiles)
     // The lock goes with the file.
     CFile again;
     EXPECT_TRUE(again.Open(PathOf("shared.dat"), CFile::modeRead | CFile::shareExclusive));
+}
+
+TEST_F(FileTest, ACreateRefusedByAnotherHoldersLockLeavesTheFileWhole)
+{
+    WriteFile("held.dat", "the holder's data");
+    for (UINT holderShare : {UINT(CFile::shareExclusive), UINT(CFile::shareDenyWrite)}) {
+        CFile holder;
+        ASSERT_TRUE(holder.Open(PathOf("held.dat"), CFile::modeRead | holderShare));
+        CFile writer;
+        CFileException error;
+        EXPECT_FALSE(writer.Open(PathOf("held.dat"), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive,
+                                 &error));
+        EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+        EXPECT_EQ(ReadFile("held.dat"), "the holder's data");
+    }
+}
+
+TEST_F(FileTest, BackslashPathsOpenWhereverTheyAreFound)
+{
+    fs::create_directory(m_dir / "sub");
+    WriteFile("sub/data.txt", "line\n");
+    const CString backslashed = CString(m_dir.string() + "\\sub\\data.txt");
+    struct Case {
+        const char* what;
+        std::function<bool()> works;
+    };
+    const std::vector<Case> cases = {
+        {"status", [&] { CFileStatus status; return CFile::GetStatus(backslashed, status) != FALSE; }},
+        {"open", [&] { CFile file; return file.Open(backslashed, CFile::modeRead) != FALSE; }},
+        {"stdio open", [&] { CStdioFile file; return file.Open(backslashed, CFile::modeRead) != FALSE; }},
+        {"find", [&] { CFileFind finder; return finder.FindFile(backslashed) != FALSE; }},
+        {"full path", [&] { return AfxFullPath(backslashed) == CString((m_dir / "sub/data.txt").string()); }},
+        {"rename",
+         [&] {
+             CFile::Rename(backslashed, CString(m_dir.string() + "\\sub\\renamed.txt"));
+             CFile::Rename(PathOf("sub/renamed.txt"), backslashed);
+             return fs::exists(m_dir / "sub/data.txt");
+         }},
+    };
+    for (const Case& c : cases) {
+        bool works = false;
+        EXPECT_EQ(FileCause([&] { works = c.works(); }), -1) << c.what;
+        EXPECT_TRUE(works) << c.what;
+    }
+    EXPECT_EQ(FileCause([&] { CFile::Remove(backslashed); }), -1);
+    EXPECT_FALSE(fs::exists(m_dir / "sub/data.txt"));
+}
+
+TEST_F(FileTest, AReplacingFileChangesTheFileOnlyWhenClosed)
+{
+    WriteFile("doc.dat", "old");
+    {
+        CReplacingFile file;
+        ASSERT_TRUE(file.Open(PathOf("doc.dat"), CFile::modeCreate | CFile::modeWrite));
+        file.Write("new content", 11);
+        EXPECT_EQ(ReadFile("doc.dat"), "old");
+        EXPECT_EQ(file.GetFilePath(), PathOf("doc.dat"));
+        file.Close();
+    }
+    EXPECT_EQ(ReadFile("doc.dat"), "new content");
+    for (bool abort : {true, false}) {
+        CReplacingFile file;
+        ASSERT_TRUE(file.Open(PathOf("doc.dat"), CFile::modeCreate | CFile::modeWrite));
+        file.Write("dropped", 7);
+        if (abort)
+            file.Abort();
+        // otherwise the destructor drops it, as after an exception
+    }
+    EXPECT_EQ(ReadFile("doc.dat"), "new content");
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(m_dir))
+        names.push_back(entry.path().filename().string());
+    EXPECT_EQ(names, std::vector<std::string>{"doc.dat"});
+}
+
+TEST_F(FileTest, AReplacingFileRespectsAnotherHoldersLockAndRefusesNonSaveModes)
+{
+    WriteFile("doc.dat", "old");
+    CFile holder;
+    ASSERT_TRUE(holder.Open(PathOf("doc.dat"), CFile::modeRead | CFile::shareDenyWrite));
+    CReplacingFile file;
+    CFileException error;
+    EXPECT_FALSE(file.Open(PathOf("doc.dat"), CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &error));
+    EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+    holder.Close();
+    for (UINT flags : {UINT(CFile::modeRead), UINT(CFile::modeWrite), UINT(CFile::modeCreate | CFile::modeNoTruncate | CFile::modeWrite)})
+        EXPECT_FALSE(file.Open(PathOf("doc.dat"), flags)) << flags;
+    EXPECT_EQ(ReadFile("doc.dat"), "old");
 }
 
 TEST_F(FileTest, RenameRemoveAndStatus)

@@ -17,6 +17,7 @@
 #include "platform/ui/DDX.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/ScriptedResponder.h"
+#include "tests/platform/afx/SaveInterruption.h"
 
 #include <QAction>
 #include <QDir>
@@ -411,6 +412,36 @@ TEST_F(DocumentFiles, AFailedSaveLeavesTheOldFileAsItWas)
     EXPECT_EQ(after.readAll(), saved);
     EXPECT_FALSE(QFile::exists(path + ".saving"));
     EXPECT_TRUE(doc->IsModified());
+}
+
+TEST_F(DocumentFiles, ASaveKeepsTheFilesModeAndClearsWhatKilledSavesLeft)
+{
+    CStationDoc* doc = NewStation();
+    const QString path = PathOf("mode.stn");
+    ASSERT_TRUE(doc->DoSave(AfxFromQt(path)));
+    ASSERT_EQ(::chmod(AfxFromQt(path), 0640), 0);
+    for (const char* stray : {".mode.stn.~Ab12Cd", "mode.stn.saving"}) {
+        QFile leftover(PathOf(stray));
+        ASSERT_TRUE(leftover.open(QIODevice::WriteOnly));
+        leftover.write("cut");
+    }
+    doc->m_readings = 7;
+    ASSERT_TRUE(doc->DoSave(AfxFromQt(path)));
+    EXPECT_EQ(save_interruption::ModeOf(AfxFromQt(path).GetStdString()), 0640u);
+    EXPECT_EQ(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), QStringList{"mode.stn"});
+}
+
+TEST_F(DocumentFiles, ASaveThatRunsOutOfRoomKeepsTheOldFile)
+{
+    CStationDoc* doc = NewStation();
+    const QString path = PathOf("room.stn");
+    ASSERT_TRUE(doc->DoSave(AfxFromQt(path)));
+    const std::string before = save_interruption::ReadWhole(AfxFromQt(path).GetStdString());
+    CScriptedResponder responder;
+    doc->m_site = CString(std::string(4096, 's').c_str());
+    EXPECT_FALSE(save_interruption::SaveUnderFileSizeLimit(
+        static_cast<rlim_t>(before.size() + 64), [&] { return doc->DoSave(AfxFromQt(path)) != FALSE; }));
+    EXPECT_EQ(save_interruption::ReadWhole(AfxFromQt(path).GetStdString()), before);
 }
 
 TEST_F(DocumentFiles, ClosingAModifiedDocumentAsksToSave)

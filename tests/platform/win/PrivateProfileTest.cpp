@@ -2,6 +2,7 @@
 #include "platform/win/WinError.h"
 
 #include "ScratchFolder.h"
+#include "tests/platform/afx/SaveInterruption.h"
 
 #include <gtest/gtest.h>
 
@@ -324,6 +325,79 @@ TEST(PrivateProfileWrite, KeepsTheFilePermissionsAndByteOrderMark)
     struct stat info {};
     ASSERT_EQ(stat(ini.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0640u);
+}
+
+TEST(PrivateProfileWrite, AFolderWithoutCreateRightFailsTheWriteAndKeepsTheFile)
+{
+    ScratchFolder folder;
+    chmod(folder.Path().c_str(), 0755);
+    std::string ini = folder / "settings.ini";
+    ScratchFolder::WriteFile(ini, "[A]\r\nx=1\r\n");
+    chmod(ini.c_str(), 0666);
+    int written = save_interruption::RunWithoutCreateRight({folder.Path()}, {ini}, [&] {
+        return WritePrivateProfileString("A", "x", "2", ini.c_str()) != FALSE;
+    });
+    if (written < 0) {
+        GTEST_SKIP() << "cannot take the create right away";
+    }
+    EXPECT_EQ(written, 0);
+    EXPECT_EQ(ScratchFolder::ReadFile(ini), "[A]\r\nx=1\r\n");
+}
+
+TEST(PrivateProfileWrite, TheNextWriteRemovesWhatAKilledWriteLeft)
+{
+    ScratchFolder folder;
+    std::string ini = folder / "settings.ini";
+    ScratchFolder::WriteFile(ini, "[A]\r\nx=1\r\n");
+    for (const char* stray : {".settings.ini.~k1LLed", "settings.ini.~0ldOne"}) {
+        ScratchFolder::WriteFile(folder / stray, "[A]\r\nx=");
+    }
+    EXPECT_TRUE(WritePrivateProfileString("A", "x", "2", ini.c_str()));
+    EXPECT_TRUE(save_interruption::StrayTemporaries(folder.Path(), "settings.ini").empty());
+}
+
+TEST(PrivateProfileBatch, WritesReachTheFileTogetherAtCommit)
+{
+    ScratchFolder folder;
+    std::string ini = folder / "batch.ini";
+    ScratchFolder::WriteFile(ini, "[A]\r\nx=1\r\n");
+    CProfileWriteBatch batch(ini.c_str());
+    {
+        CProfileWriteBatch nested(ini.c_str());
+        EXPECT_TRUE(WritePrivateProfileString("A", "x", "2", ini.c_str()));
+        EXPECT_TRUE(WritePrivateProfileString("B", "y", "3", ini.c_str()));
+        EXPECT_TRUE(nested.Commit());
+    }
+    // This thread sees its writes; the file and other threads do not yet.
+    EXPECT_EQ(GetPrivateProfileInt("A", "x", 0, ini.c_str()), 2u);
+    EXPECT_EQ(ScratchFolder::ReadFile(ini), "[A]\r\nx=1\r\n");
+    UINT seenElsewhere = 0;
+    std::thread other([&] {
+        seenElsewhere = GetPrivateProfileInt("A", "x", 0, ini.c_str());
+        // A write by another thread meanwhile goes to the file and stays.
+        WritePrivateProfileString("C", "z", "4", ini.c_str());
+    });
+    other.join();
+    EXPECT_EQ(seenElsewhere, 1u);
+
+    EXPECT_TRUE(batch.Commit());
+    EXPECT_EQ(ScratchFolder::ReadFile(ini), "[A]\r\nx=2\r\n[C]\r\nz=4\r\n[B]\r\ny=3\r\n");
+}
+
+TEST(PrivateProfileBatch, AFailedCommitReportsTheErrorAndKeepsTheOldFile)
+{
+    ScratchFolder folder;
+    std::string ini = folder / "batch.ini";
+    ScratchFolder::WriteFile(ini, "[A]\r\nx=1\r\n");
+    {
+        CProfileWriteBatch batch(ini.c_str());
+        EXPECT_TRUE(WritePrivateProfileString("A", "x", "2", ini.c_str()));
+        chmod(ini.c_str(), 0444);
+        EXPECT_FALSE(batch.Commit());
+        EXPECT_EQ(GetLastError(), ERROR_ACCESS_DENIED);
+    }
+    EXPECT_EQ(ScratchFolder::ReadFile(ini), "[A]\r\nx=1\r\n");
+    EXPECT_EQ(GetPrivateProfileInt("A", "x", 0, ini.c_str()), 1u);
 }
 
 TEST(PrivateProfileCache, SeesAnEditMadeOutsideTheProgram)

@@ -2,6 +2,7 @@
 #include "platform/win/WinFiles.h"
 
 #include "ScratchFolder.h"
+#include "tests/platform/afx/SaveInterruption.h"
 
 #include <gtest/gtest.h>
 
@@ -165,6 +166,24 @@ TEST_F(WinFilesTest, ACopyThatFailsPartWayLeavesTheTargetAsItWas)
     WIN32_FIND_DATA data{};
     HANDLE leftovers = FindFirstFile((m_folder / ".*~*").c_str(), &data);
     EXPECT_EQ(leftovers, INVALID_HANDLE_VALUE) << data.cFileName;
+}
+
+TEST_F(WinFilesTest, ACopyIntoAFolderWithoutCreateRightFailsInsteadOfWritingInPlace)
+{
+    chmod(m_folder.Path().c_str(), 0755);
+    std::string target = m_folder / "writable.txt";
+    ScratchFolder::WriteFile(target, "old");
+    chmod(target.c_str(), 0666);
+    std::string source = m_folder / "file.txt";
+    chmod(source.c_str(), 0644);
+    int copied = save_interruption::RunWithoutCreateRight({m_folder.Path()}, {target}, [&] {
+        return CopyFile(source.c_str(), target.c_str(), FALSE) != FALSE;
+    });
+    if (copied < 0) {
+        GTEST_SKIP() << "cannot take the create right away";
+    }
+    EXPECT_EQ(copied, 0);
+    EXPECT_EQ(ScratchFolder::ReadFile(target), "old");
 }
 
 TEST_F(WinFilesTest, MovesRenameOrReplaceAndAcceptBackslashes)

@@ -1,0 +1,247 @@
+// Replacing a file's content: whatever stops a save (a kill, a full disk, a
+// size limit, a folder without create rights), the file holds its old or its
+// new content, and the temporaries of killed saves go at the next save.
+
+#include "platform/afx/AtomicReplace.h"
+#include "tests/platform/afx/SaveInterruption.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace save_interruption;
+
+namespace {
+
+class AtomicReplaceTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        std::string pattern = (fs::temp_directory_path() / "quorix-replace-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        m_dir = pattern;
+        ::chmod(m_dir.c_str(), 0755);
+    }
+    void TearDown() override
+    {
+        std::error_code ec;
+        fs::permissions(m_dir, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(m_dir, ec);
+    }
+
+    std::string PathOf(const std::string& name) const { return m_dir + "/" + name; }
+    static void WriteFile(const std::string& path, const std::string& content)
+    {
+        std::ofstream(path, std::ios::binary) << content;
+    }
+
+    std::string m_dir;
+};
+
+// Two contents large enough that a kill lands inside a write.
+std::string Content(char fill) { return std::string(256 * 1024, fill); }
+
+TEST_F(AtomicReplaceTest, AKilledSaveLeavesTheOldOrTheNewContentAndTheNextSaveRemovesItsTemporary)
+{
+    const std::string path = PathOf("data.bin");
+    const std::string a = Content('a');
+    const std::string b = Content('b');
+    ASSERT_TRUE(ReplaceFileContent(path, a));
+    const bool ran = KillDuringSaves(
+        30, [&](unsigned round) { ReplaceFileContent(path, round % 2 == 0 ? b : a); },
+        [&](int kill) {
+            const std::string left = ReadWhole(path);
+            EXPECT_TRUE(left == a || left == b) << "kill " << kill << " left " << left.size() << " bytes";
+        });
+    ASSERT_TRUE(ran);
+    ASSERT_TRUE(ReplaceFileContent(path, a));
+    EXPECT_TRUE(StrayTemporaries(m_dir, "data.bin").empty());
+    EXPECT_EQ(ReadWhole(path), a);
+}
+
+TEST_F(AtomicReplaceTest, ASaveOverTheFileSizeLimitFailsAndKeepsTheOldFile)
+{
+    const std::string path = PathOf("data.bin");
+    WriteFile(path, "old content");
+    int error = 0;
+    EXPECT_FALSE(SaveUnderFileSizeLimit(64 * 1024, [&] { return ReplaceFileContent(path, Content('n'), &error); }));
+    EXPECT_EQ(ReadWhole(path), "old content");
+    EXPECT_TRUE(StrayTemporaries(m_dir, "data.bin").empty());
+}
+
+TEST_F(AtomicReplaceTest, ASaveOntoAFullFileSystemFailsWithTheReasonAndKeepsTheOldFile)
+{
+    SmallTmpfs tmpfs("64k");
+    if (!tmpfs.IsMounted())
+        GTEST_SKIP() << "this process may not mount a tmpfs";
+    const std::string path = tmpfs / "data.bin";
+    ASSERT_TRUE(ReplaceFileContent(path, "old content"));
+    tmpfs.Fill();
+    int error = 0;
+    EXPECT_FALSE(ReplaceFileContent(path, std::string(16 * 1024, 'n'), &error));
+    EXPECT_EQ(error, ENOSPC);
+    EXPECT_EQ(ReadWhole(path), "old content");
+}
+
+TEST_F(AtomicReplaceTest, AFolderWithoutCreateRightFailsTheSaveInsteadOfWritingInPlace)
+{
+    const std::string path = PathOf("data.bin");
+    WriteFile(path, "old content");
+    ::chmod(path.c_str(), 0666);
+    const int saved = RunWithoutCreateRight({m_dir}, {path}, [&] { return ReplaceFileContent(path, "new"); });
+    if (saved < 0)
+        GTEST_SKIP() << "cannot take the create right away";
+    EXPECT_EQ(saved, 0);
+    EXPECT_EQ(ReadWhole(path), "old content");
+}
+
+TEST_F(AtomicReplaceTest, TheReplacementKeepsTheOldFilesMode)
+{
+    for (mode_t mode : {0640, 0600, 0664, 0644}) {
+        const std::string path = PathOf("mode.bin");
+        WriteFile(path, "old");
+        ASSERT_EQ(::chmod(path.c_str(), mode), 0);
+        ASSERT_TRUE(ReplaceFileContent(path, "new"));
+        EXPECT_EQ(ModeOf(path), mode) << std::oct << mode;
+    }
+}
+
+TEST_F(AtomicReplaceTest, ANewFileGetsTheModeTheCreationMaskLeaves)
+{
+    const mode_t previous = ::umask(027);
+    const bool saved = ReplaceFileContent(PathOf("new.bin"), "new");
+    ::umask(previous);
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(ModeOf(PathOf("new.bin")), 0640u);
+}
+
+TEST_F(AtomicReplaceTest, ATemporaryOfARunningSaveStaysAndAnAbandonedOneGoes)
+{
+    const std::string path = PathOf("data.bin");
+    WriteFile(path, "old");
+    CAtomicReplace running(path);
+    ASSERT_TRUE(running.Begin());
+    // What a killed save leaves: a temporary nobody holds locked.
+    const std::string abandoned = PathOf(".data.bin.~Ab12Cd");
+    WriteFile(abandoned, "cut");
+    const std::string legacy = PathOf("data.bin.~XyZ987");
+    WriteFile(legacy, "cut");
+    const std::string other = PathOf(".other.bin.~Ab12Cd");
+    WriteFile(other, "not ours");
+
+    RemoveStaleTemporaries(path);
+
+    EXPECT_TRUE(fs::exists(running.TemporaryPath()));
+    EXPECT_FALSE(fs::exists(abandoned));
+    EXPECT_FALSE(fs::exists(legacy));
+    EXPECT_TRUE(fs::exists(other));
+    ASSERT_TRUE(running.Write("new", 3));
+    ASSERT_TRUE(running.Commit());
+    EXPECT_EQ(ReadWhole(path), "new");
+}
+
+TEST_F(AtomicReplaceTest, DiscardAndDestructionLeaveTheTargetAndNoTemporary)
+{
+    const std::string path = PathOf("data.bin");
+    WriteFile(path, "old");
+    {
+        CAtomicReplace dropped(path);
+        ASSERT_TRUE(dropped.Begin());
+        ASSERT_TRUE(dropped.Write("new", 3));
+    }
+    CAtomicReplace discarded(path);
+    ASSERT_TRUE(discarded.Begin());
+    discarded.Discard();
+    EXPECT_EQ(ReadWhole(path), "old");
+    EXPECT_TRUE(StrayTemporaries(m_dir, "data.bin").empty());
+}
+
+TEST_F(AtomicReplaceTest, TargetsThatMustNotBeReplacedAreRefused)
+{
+    struct Case {
+        const char* what;
+        std::function<std::string(const std::string& dir)> make;
+        int error;
+    };
+    const std::vector<Case> cases = {
+        {"a read-only file",
+         [](const std::string& dir) {
+             std::string path = dir + "/ro.bin";
+             WriteFile(path, "old");
+             ::chmod(path.c_str(), 0444);
+             return path;
+         },
+         EACCES},
+        {"a folder",
+         [](const std::string& dir) {
+             std::string path = dir + "/folder";
+             fs::create_directory(path);
+             return path;
+         },
+         EISDIR},
+        {"a missing folder", [](const std::string& dir) { return dir + "/missing/file.bin"; }, ENOENT},
+    };
+    for (const Case& c : cases) {
+        const std::string path = c.make(m_dir);
+        int error = 0;
+        EXPECT_FALSE(ReplaceFileContent(path, "new", &error)) << c.what;
+        EXPECT_EQ(error, c.error) << c.what;
+    }
+    EXPECT_EQ(ReadWhole(PathOf("ro.bin")), "old");
+}
+
+TEST_F(AtomicReplaceTest, ASymbolicLinkKeepsPointingAtTheReplacedFile)
+{
+    const std::string real = PathOf("real.bin");
+    const std::string link = PathOf("link.bin");
+    WriteFile(real, "old");
+    fs::create_symlink(real, link);
+    ASSERT_TRUE(ReplaceFileContent(link, "new"));
+    EXPECT_TRUE(fs::is_symlink(link));
+    EXPECT_EQ(ReadWhole(real), "new");
+}
+
+TEST_F(AtomicReplaceTest, KeepExistingRefusesATargetThatAppearedMeanwhile)
+{
+    const std::string path = PathOf("data.bin");
+    CAtomicReplace replace(path);
+    ASSERT_TRUE(replace.Begin());
+    WriteFile(path, "someone else's");
+    EXPECT_FALSE(replace.Commit(CAtomicReplace::Overwrite::KeepExisting));
+    EXPECT_EQ(replace.GetError(), EEXIST);
+    EXPECT_EQ(ReadWhole(path), "someone else's");
+    EXPECT_TRUE(StrayTemporaries(m_dir, "data.bin").empty());
+}
+
+TEST_F(AtomicReplaceTest, BackslashesInTheTargetPathAreFolderSeparators)
+{
+    fs::create_directory(PathOf("sub"));
+    std::string path = PathOf("sub\\data.bin");
+    ASSERT_TRUE(ReplaceFileContent(path, "new"));
+    EXPECT_EQ(ReadWhole(PathOf("sub/data.bin")), "new");
+}
+
+TEST(TemporaryNames, OnlyTheSaveTemporariesOfThatFileMatch)
+{
+    struct Case {
+        const char* entry;
+        bool matches;
+    };
+    const Case cases[] = {
+        {".data.ini.~a1B2c3", true},  {"data.ini.~a1B2c3", true},   {".data.ini.part-a1B2c3", true},
+        {"data.ini.saving", true},     {"data.ini", false},          {".data.ini.~a1B2c", false},
+        {".data.ini.~a1B2c3d", false}, {".data.ini.~a1-2c3", false}, {".other.ini.~a1B2c3", false},
+        {"xdata.ini.~a1B2c3", false},  {".data.ini.bak", false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(IsTemporaryNameOf(c.entry, "data.ini"), c.matches) << c.entry;
+}
+
+} // namespace
