@@ -379,9 +379,11 @@ TEST_F(SettingsStartExitTest, AnEncipheredFileThatDoesNotLoadIsKeptByTheExitSave
             EXPECT_EQ(CCoreTempDir::ReadFile(file.path), bytes);
             EXPECT_NE(home.Log().find(file.path + "' was not saved"), std::string::npos);
             // The other file was saved as usual.
-            for (const File& other : files)
-                if (other.path != file.path)
+            for (const File& other : files) {
+                if (other.path != file.path) {
                     EXPECT_TRUE(other.load()) << other.path;
+                }
+            }
             std::filesystem::remove(file.path);
         }
     }
