@@ -1,28 +1,21 @@
 #include "comm/CCDPDSocket.h"
 #include "comm/CCommBase.h"
 #include "comm/CCommOption.h"
-#include "tests/comm/CommTestShell.h"
 #include "platform/win/MessagePump.h"
+#include "tests/comm/CommTestShell.h"
+#include "tests/comm/CountingPump.h"
 #include "tests/sim/TcpPeer.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
 #include <poll.h>
 #include <string>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kAcceptMs = 2000;
 constexpr int kPeerReadMs = 2000;
-
-long ElapsedMs(Clock::time_point since)
-{
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
-}
 
 class CommBaseTcpTest : public ::testing::Test {
 protected:
@@ -130,9 +123,11 @@ TEST_F(CommBaseTcpTest, ByteReadsFillTheHistoryAndKeepTheirTcpMeaning)
     EXPECT_EQ(std::string(block, block + 10), "A123456789");
 
     // ReadChar takes a time-out of 0 literally over TCP: no wait.
-    auto start = Clock::now();
-    EXPECT_EQ(m_comm.ReadChar(byte, 0), CCDPDSocket::CDPD_EMPTY);
-    EXPECT_LT(ElapsedMs(start), 150);
+    {
+        CCountingPump pump;
+        EXPECT_EQ(m_comm.ReadChar(byte, 0), CCDPDSocket::CDPD_EMPTY);
+        EXPECT_EQ(pump.waits, 0);
+    }
     // The block read waits the default time-out per byte and keeps what came.
     ASSERT_TRUE(m_peer.Send("xy"));
     BYTE partial[4] = {};
