@@ -2,6 +2,7 @@
 
 #include "comm/CCommKorvane.h"
 #include "comm/ModbusRtu.h"
+#include "core/Crc16.h"
 #include "core/ShellServices.h"
 #include "core/SleepWithMessages.h"
 #include "platform/win/WinTime.h"
@@ -17,7 +18,7 @@ constexpr DWORD kWakeSettleMs = 500;
 
 void PutCrc(BYTE* pFrame, int nLength)
 {
-    const WORD crc = ModbusCRC16(pFrame, nLength);
+    const WORD crc = CalcModbusCrc16(pFrame, nLength);
     pFrame[nLength] = static_cast<BYTE>(crc);
     pFrame[nLength + 1] = static_cast<BYTE>(crc >> 8);
 }

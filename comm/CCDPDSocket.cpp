@@ -292,6 +292,7 @@ void CCDPDSocket::DiscardWaitingInput()
 int CCDPDSocket::ClearRxBuffer(BOOL bDrain)
 {
     if (bDrain) {
+        ++m_nQuietWaits;
         int nCounter = kDrainMoreBytes;
         for (;;) {
             // A peer that has closed sends nothing more: stop at once

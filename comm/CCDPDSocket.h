@@ -53,6 +53,8 @@ public:
     // GetSystemError() when it fails.
     BOOL Connect(LPCTSTR host, UINT nPort);
     BOOL IsConnected() const { return m_client.IsConnected(); }
+    // The connection's descriptor (-1 when none), for waiting on it.
+    int GetHandle() const { return m_client.GetHandle(); }
 
     // Moves what has arrived into the ring, as much as fits. The receive
     // notification of the connection.
@@ -79,6 +81,9 @@ public:
     // bDrain it first reads and drops bytes until none has come for a
     // second (at most 1257 bytes). 1, or 0 when the ring could not be locked.
     int ClearRxBuffer(BOOL bDrain);
+    // How many clears have drained, waiting for the line to go quiet, since
+    // the socket was made; on a live connection each costs at least a second.
+    int GetQuietWaitCount() const { return m_nQuietWaits; }
 
     // Shuts down sending, empties the ring with draining and closes.
     void Close();
@@ -108,4 +113,5 @@ private:
     CTcpClient m_client;
     bool m_bPeerClosed = false; // nothing more will arrive
     bool m_bFullReported = false;
+    int m_nQuietWaits = 0;
 };

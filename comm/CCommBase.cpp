@@ -435,7 +435,7 @@ int CCommBase::ClearRxBuffer()
     case LINK_TCP:
         if (!m_bSocketConnected)
             return 0;
-        m_pSocket->ClearRxBuffer(TRUE);
+        m_pSocket->ClearRxBuffer(FALSE);
         return 1;
     case LINK_SERIAL:
         break;
@@ -455,6 +455,13 @@ int CCommBase::ClearRxBuffer()
         if (nRead == 0)
             return 1;
     }
+}
+
+int CCommBase::DrainRxUntilQuiet()
+{
+    if (GetLinkMode() == LINK_TCP && m_bSocketConnected)
+        m_pSocket->ClearRxBuffer(TRUE);
+    return ClearRxBuffer();
 }
 
 void CCommBase::SetRTS(BOOL bOn)

@@ -77,10 +77,18 @@ public:
     virtual int Close();
     virtual BOOL IsOpen() const;
     virtual int SetPortInfo(const CCommPortInfo& info);
+    // Drops every byte received and not yet read, without waiting for more.
+    // 1, or 0 when no link is open (or the serial port failed a read).
     virtual int ClearRxBuffer();
     virtual int GetPortIndex() const { return m_portInfo.GetPortIndex(); }
     virtual void SetRTS(BOOL bOn);
     virtual void SetDTR(BOOL bOn);
+
+    // ClearRxBuffer after a failed exchange: over TCP it first drops bytes
+    // until the line has been quiet for a second, so that a late reply still
+    // crossing the network does not meet the next request. A serial line
+    // has no such delay: there it only clears.
+    int DrainRxUntilQuiet();
 
     // Copies the settings into the embedded ones (their chain link stays).
     void CopyPortInfo(const CCommPortInfo& info) { m_portInfo.Copy(info); }

@@ -88,7 +88,11 @@ BOOL CCommKorvane::SendPacket(CPelkPacket& packet)
     ResetProgressCancel();
     BOOL bReceived = FALSE;
     for (int nTry = 0; nTry < nTries && !bReceived; ++nTry) {
-        ClearRxBuffer();
+        // Only a failed try can have left a reply on its way.
+        if (nTry == 0)
+            ClearRxBuffer();
+        else
+            DrainRxUntilQuiet();
         WriteBuffer(packet.GetRequest(), packet.GetRequestLength(), 0);
         ResetLine();
         bReceived = RecvResponse(packet);

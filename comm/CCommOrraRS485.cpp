@@ -4,6 +4,7 @@
 #include "comm/CCommOrra.h"
 #include "comm/ModbusRtu.h"
 #include "core/CDebugObj.h"
+#include "core/Crc16.h"
 #include "core/SleepWithMessages.h"
 #include "core/ShellServices.h"
 #include "platform/win/WinTime.h"
@@ -159,7 +160,7 @@ BOOL CCommOrra::ModbusTransact(CDWordArray& values, int nModbusAddr)
         return FALSE;
     }
     BYTE request[8] = {static_cast<BYTE>(nModbusAddr), 4, 0, 0, 0, static_cast<BYTE>(n), 0, 0};
-    const WORD crc = ModbusCRC16(request, 6);
+    const WORD crc = CalcModbusCrc16(request, 6);
     request[6] = static_cast<BYTE>(crc);
     request[7] = static_cast<BYTE>(crc >> 8);
     ClearRxBuffer();

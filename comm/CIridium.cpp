@@ -1,6 +1,7 @@
 #include "comm/CIridium.h"
 
 #include "comm/OrraSettings.h"
+#include "core/Base64.h"
 #include "core/CDebugObj.h"
 #include "core/ProgramPaths.h"
 #include "platform/win/WinFiles.h"
@@ -101,50 +102,6 @@ std::string HeaderParam(const std::string& value, const std::string& name)
     while (nEnd < value.size() && value[nEnd] != ';' && !std::isspace(static_cast<unsigned char>(value[nEnd])))
         ++nEnd;
     return value.substr(i, nEnd - i);
-}
-
-// Strict base64: whitespace is skipped, any other stray character or a
-// length that is not whole fails.
-bool DecodeBase64(const std::string& text, std::string& out)
-{
-    auto valueOf = [](char c) -> int {
-        if (c >= 'A' && c <= 'Z')
-            return c - 'A';
-        if (c >= 'a' && c <= 'z')
-            return c - 'a' + 26;
-        if (c >= '0' && c <= '9')
-            return c - '0' + 52;
-        if (c == '+')
-            return 62;
-        if (c == '/')
-            return 63;
-        return -1;
-    };
-    out.clear();
-    unsigned nBits = 0;
-    int nBitCount = 0;
-    int nPad = 0;
-    int nChars = 0;
-    for (char c : text) {
-        if (std::isspace(static_cast<unsigned char>(c)))
-            continue;
-        if (c == '=') {
-            ++nPad;
-            ++nChars;
-            continue;
-        }
-        const int v = valueOf(c);
-        if (v < 0 || nPad > 0)
-            return false;
-        ++nChars;
-        nBits = (nBits << 6) | static_cast<unsigned>(v);
-        nBitCount += 6;
-        if (nBitCount >= 8) {
-            nBitCount -= 8;
-            out.push_back(static_cast<char>((nBits >> nBitCount) & 0xFF));
-        }
-    }
-    return nChars % 4 == 0 && nPad <= 2;
 }
 
 void ParsePart(const std::string& part, CSbdMail& mail)

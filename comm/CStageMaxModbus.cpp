@@ -3,6 +3,7 @@
 #include "comm/CCommKorvane.h"
 #include "comm/ModbusRtu.h"
 #include "core/CDebugObj.h"
+#include "core/Crc16.h"
 
 #include <cstring>
 
@@ -64,7 +65,7 @@ int CStageMaxModbus::Transact(BYTE function, const BYTE* pPayload, int nPayload,
     if (nPayload > 0)
         std::memcpy(request + nLength, pPayload, static_cast<size_t>(nPayload));
     nLength += nPayload;
-    const WORD crc = ModbusCRC16(request, nLength);
+    const WORD crc = CalcModbusCrc16(request, nLength);
     // The sensor wants the CRC high byte first, unlike Modbus RTU.
     request[nLength++] = static_cast<BYTE>(crc >> 8);
     request[nLength++] = static_cast<BYTE>(crc);
@@ -89,7 +90,7 @@ int CStageMaxModbus::Receive(int nExpected)
     if (m_pComm->ReadBuffer(crcBytes, kCrcBytes, timeout) < kCrcBytes)
         return -10;
     const WORD received = static_cast<WORD>((crcBytes[0] << 8) | crcBytes[1]);
-    if (received != ModbusCRC16(m_reply, nReplyLength))
+    if (received != CalcModbusCrc16(m_reply, nReplyLength))
         return -5;
     m_reportedAddr = m_reply[0];
     return bException ? -9 : 0;

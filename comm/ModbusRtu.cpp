@@ -1,21 +1,12 @@
 #include "comm/ModbusRtu.h"
 
-WORD ModbusCRC16(const BYTE* pBytes, int nCount)
-{
-    WORD crc = 0xFFFF;
-    for (int i = 0; i < nCount; ++i) {
-        crc ^= pBytes[i];
-        for (int bit = 0; bit < 8; ++bit)
-            crc = (crc & 1) ? static_cast<WORD>((crc >> 1) ^ 0xA001) : static_cast<WORD>(crc >> 1);
-    }
-    return crc;
-}
+#include "core/Crc16.h"
 
 BOOL ModbusCheckCRC(const BYTE* pFrame, int nLength)
 {
     if (nLength < 3)
         return FALSE;
-    const WORD crc = ModbusCRC16(pFrame, nLength - 2);
+    const WORD crc = CalcModbusCrc16(pFrame, nLength - 2);
     return pFrame[nLength - 2] == (crc & 0xFF) && pFrame[nLength - 1] == (crc >> 8) ? TRUE : FALSE;
 }
 

@@ -69,11 +69,7 @@ constexpr std::array<BYTE, 18> kCancelRun{CAN, CAN, CAN, CAN, CAN, CAN, CAN, CAN
 class CCrc32 {
 public:
     void Add(BYTE byte) { Crc32Update(byte, m_crc); }
-    void Add(const BYTE* bytes, size_t nCount)
-    {
-        for (size_t i = 0; i < nCount; ++i)
-            Crc32Update(bytes[i], m_crc);
-    }
+    void Add(const BYTE* bytes, size_t nCount) { Crc32Update(bytes, nCount, m_crc); }
     DWORD Value() const { return ~m_crc & 0xFFFFFFFFu; }
 
 private:

@@ -24,8 +24,7 @@ int FileCrc32(LPCTSTR lpszPath, DWORD& crc)
     try {
         for (;;) {
             const UINT nRead = file.Read(block, kCrcBlockSize);
-            for (UINT i = 0; i < nRead; ++i)
-                Crc32Update(block[i], running);
+            Crc32Update(block, nRead, running);
             if (nRead < kCrcBlockSize)
                 break;
         }

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <limits>
 #include <memory>
 #include <sys/stat.h>
 #include <zlib.h>
@@ -238,6 +239,19 @@ int GetFileKindByExt(LPCTSTR path)
 
 void Crc32Update(BYTE byte, DWORD& crc)
 {
-    // zlib works on the inverted register: invert in and out.
-    crc = ~static_cast<DWORD>(::crc32(~crc & 0xFFFFFFFFu, &byte, 1));
+    Crc32Update(&byte, 1, crc);
+}
+
+void Crc32Update(const BYTE* bytes, std::size_t count, DWORD& crc)
+{
+    // zlib works on the inverted register: invert in and out. Its length
+    // is a uInt, so a huge block goes in slices.
+    uLong value = ~crc & 0xFFFFFFFFu;
+    while (count > 0) {
+        const uInt slice = static_cast<uInt>(std::min<std::size_t>(count, std::numeric_limits<uInt>::max()));
+        value = ::crc32(value, bytes, slice);
+        bytes += slice;
+        count -= slice;
+    }
+    crc = ~static_cast<DWORD>(value);
 }

@@ -14,6 +14,8 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
+#include <cstddef>
+
 class CFile;
 
 // Copy and append block sizes.
@@ -70,6 +72,8 @@ enum FileKind : int {
 };
 int GetFileKindByExt(LPCTSTR path);
 
-// One step of the standard reflected CRC-32 (polynomial 0xEDB88320) on the
-// running register: start at 0xFFFFFFFF and invert after the last byte.
+// The standard reflected CRC-32 (polynomial 0xEDB88320) on the running
+// register: start at 0xFFFFFFFF and invert after the last byte. One byte, or
+// a whole block at once; feeding a block in pieces gives the same register.
 void Crc32Update(BYTE byte, DWORD& crc);
+void Crc32Update(const BYTE* bytes, std::size_t count, DWORD& crc);

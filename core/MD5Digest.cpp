@@ -1,5 +1,7 @@
 #include "core/MD5Digest.h"
 
+#include "core/Base64.h"
+
 #include <openssl/evp.h>
 #include <openssl/hmac.h>
 
@@ -36,41 +38,6 @@ void FinalContext(EVP_MD_CTX* context, BYTE digest[kMd5DigestLength])
     unsigned int written = 0;
     if (EVP_DigestFinal_ex(context, digest, &written) != 1 || written != kMd5DigestLength)
         ThrowDigestFailure("final");
-}
-
-std::string EncodeBase64(const std::string& bytes)
-{
-    std::string text(4 * ((bytes.size() + 2) / 3) + 1, '\0');
-    const int written = EVP_EncodeBlock(reinterpret_cast<unsigned char*>(text.data()),
-                                        reinterpret_cast<const unsigned char*>(bytes.data()),
-                                        static_cast<int>(bytes.size()));
-    text.resize(static_cast<std::size_t>(written));
-    return text;
-}
-
-// Empty with ok=false when the text is not base64.
-std::string DecodeBase64(std::string text, bool& ok)
-{
-    while (!text.empty() && (text.back() == '\r' || text.back() == '\n' || text.back() == ' '))
-        text.pop_back();
-    ok = text.size() % 4 == 0;
-    if (!ok || text.empty())
-        return {};
-    std::string bytes(text.size() / 4 * 3, '\0');
-    const int written = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(bytes.data()),
-                                        reinterpret_cast<const unsigned char*>(text.data()),
-                                        static_cast<int>(text.size()));
-    ok = written >= 0;
-    if (!ok)
-        return {};
-    // EVP_DecodeBlock counts the padding as zero bytes.
-    std::size_t padding = 0;
-    if (text[text.size() - 1] == '=')
-        ++padding;
-    if (text[text.size() - 2] == '=')
-        ++padding;
-    bytes.resize(static_cast<std::size_t>(written) - padding);
-    return bytes;
 }
 
 } // namespace
@@ -153,9 +120,8 @@ void HmacMd5(const void* key, std::size_t keyLength, const void* data, std::size
 std::string CramMd5Response(const std::string& user, const std::string& secret,
                             const std::string& challengeBase64)
 {
-    bool ok = false;
-    const std::string challenge = DecodeBase64(challengeBase64, ok);
-    if (!ok || challenge.empty())
+    std::string challenge;
+    if (!DecodeBase64(challengeBase64, challenge) || challenge.empty())
         return {};
     BYTE digest[kMd5DigestLength];
     HmacMd5(secret.data(), secret.size(), challenge.data(), challenge.size(), digest);

@@ -1,12 +1,11 @@
 #include "comm/CCDPDSocket.h"
-#include "platform/win/MessagePump.h"
 #include "tests/comm/CommTestShell.h"
+#include "tests/comm/CountingPump.h"
 #include "tests/sim/TcpPeer.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <poll.h>
 #include <random>
 #include <string>
 #include <thread>
@@ -231,26 +230,6 @@ TEST_F(CDPDSocketTest, CloseAfterThePeerClosedDoesNotWaitForQuiet)
     EXPECT_FALSE(m_socket.IsConnected());
     EXPECT_EQ(m_socket.GetRxCount(), 0);
 }
-
-namespace {
-
-// Counts the waits that go through the message pump.
-class CCountingPump final : public CMessagePump {
-public:
-    CCountingPump() { AfxSetMessagePump(this); }
-    ~CCountingPump() override { AfxSetMessagePump(nullptr); }
-
-    BOOL WaitEvents(int fd, DWORD timeoutMs) override
-    {
-        ++waits;
-        pollfd watched{fd, POLLIN, 0};
-        return poll(fd >= 0 ? &watched : nullptr, fd >= 0 ? 1 : 0, static_cast<int>(timeoutMs)) > 0 ? TRUE : FALSE;
-    }
-
-    int waits = 0;
-};
-
-} // namespace
 
 TEST_F(CDPDSocketTest, ReadsWaitInTheMessagePump)
 {

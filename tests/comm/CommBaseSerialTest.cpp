@@ -1,6 +1,7 @@
 #include "comm/CCommBase.h"
 #include "platform/win/SerialPort.h"
 #include "tests/comm/CommTestShell.h"
+#include "tests/comm/CountingPump.h"
 #include "tests/sim/PtyPair.h"
 
 #include <gtest/gtest.h>
@@ -181,11 +182,11 @@ TEST_F(CommBaseSerialTest, ATimeOutOfZeroWaitsTheDefaultTimeOut)
     EXPECT_GE(ElapsedMs(start) + 5, 213);
     EXPECT_STREQ(GetCommErrorText(m_comm.GetLastResult()), "Buf empty");
     // The no-wait forms do not wait.
-    start = Clock::now();
+    CCountingPump pump;
     EXPECT_EQ(m_comm.ReadCharNoWait(byte), SERIAL_BUFFER_EMPTY);
     char line[8];
     EXPECT_EQ(m_comm.ReadStringNoWait(line, sizeof(line)), SERIAL_BUFFER_EMPTY);
-    EXPECT_LT(ElapsedMs(start), 150);
+    EXPECT_EQ(pump.waits, 0);
 }
 
 TEST_F(CommBaseSerialTest, WritesReachTheDevice)

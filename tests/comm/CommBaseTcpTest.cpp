@@ -1,26 +1,21 @@
 #include "comm/CCDPDSocket.h"
 #include "comm/CCommBase.h"
 #include "comm/CCommOption.h"
+#include "platform/win/MessagePump.h"
 #include "tests/comm/CommTestShell.h"
+#include "tests/comm/CountingPump.h"
 #include "tests/sim/TcpPeer.h"
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <memory>
+#include <poll.h>
 #include <string>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 constexpr int kAcceptMs = 2000;
 constexpr int kPeerReadMs = 2000;
-
-long ElapsedMs(Clock::time_point since)
-{
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
-}
 
 class CommBaseTcpTest : public ::testing::Test {
 protected:
@@ -38,6 +33,13 @@ protected:
     {
         ASSERT_EQ(m_comm.Open(), 1);
         ASSERT_TRUE(m_peer.Accept(kAcceptMs));
+    }
+
+    // Waits until bytes the peer sent have reached this end's connection.
+    bool WaitSocketReadable()
+    {
+        pollfd watched{m_comm.GetSocket()->GetHandle(), POLLIN, 0};
+        return poll(&watched, 1, kPeerReadMs) > 0;
     }
 
     CCommTestShell m_shell;
@@ -121,9 +123,11 @@ TEST_F(CommBaseTcpTest, ByteReadsFillTheHistoryAndKeepTheirTcpMeaning)
     EXPECT_EQ(std::string(block, block + 10), "A123456789");
 
     // ReadChar takes a time-out of 0 literally over TCP: no wait.
-    auto start = Clock::now();
-    EXPECT_EQ(m_comm.ReadChar(byte, 0), CCDPDSocket::CDPD_EMPTY);
-    EXPECT_LT(ElapsedMs(start), 150);
+    {
+        CCountingPump pump;
+        EXPECT_EQ(m_comm.ReadChar(byte, 0), CCDPDSocket::CDPD_EMPTY);
+        EXPECT_EQ(pump.waits, 0);
+    }
     // The block read waits the default time-out per byte and keeps what came.
     ASSERT_TRUE(m_peer.Send("xy"));
     BYTE partial[4] = {};
@@ -183,13 +187,71 @@ TEST_F(CommBaseTcpTest, PeerCloseMidConversationFailsReadsAndTheLinkStillCloses)
     EXPECT_FALSE(m_comm.IsOpen());
 }
 
-TEST_F(CommBaseTcpTest, ClearingTheReceiveBufferDrainsTheLine)
+// Clearing drops what has arrived, in the ring and still in the connection,
+// without waiting for the line to go quiet: every logger exchange starts
+// with one.
+TEST_F(CommBaseTcpTest, ClearingDropsWhatHasArrivedWithoutWaitingForQuiet)
 {
     OpenAndAccept();
     ASSERT_TRUE(m_peer.Send("stale"));
+    BYTE byte = 0;
+    ASSERT_EQ(m_comm.ReadChar(byte, 1000), 's'); // the rest has arrived with it
+    ASSERT_TRUE(m_peer.Send("more"));
+    ASSERT_TRUE(WaitSocketReadable());
     EXPECT_EQ(m_comm.ClearRxBuffer(), 1);
+    EXPECT_EQ(m_comm.GetSocket()->GetQuietWaitCount(), 0);
+    EXPECT_EQ(m_comm.ReadCharNoWait(byte), CCDPDSocket::CDPD_EMPTY);
+    ASSERT_TRUE(m_peer.Send("Z"));
+    EXPECT_EQ(m_comm.ReadChar(byte, 1000), 'Z');
+    m_peer.CloseConnection();
+}
+
+namespace {
+
+// A message pump whose first wait lets the peer send a late reply, as if it
+// were still crossing the network when the drain began.
+class CLateReplyPump final : public CMessagePump {
+public:
+    CLateReplyPump(CTcpPeer& peer, std::string reply) : m_peer(peer), m_reply(std::move(reply))
+    {
+        AfxSetMessagePump(this);
+    }
+    ~CLateReplyPump() override { AfxSetMessagePump(nullptr); }
+
+    BOOL WaitEvents(int fd, DWORD timeoutMs) override
+    {
+        if (!m_bSent) {
+            m_bSent = true;
+            m_peer.Send(m_reply);
+        }
+        pollfd watched{fd, POLLIN, 0};
+        return poll(fd >= 0 ? &watched : nullptr, fd >= 0 ? 1 : 0, static_cast<int>(timeoutMs)) > 0 ? TRUE : FALSE;
+    }
+
+private:
+    CTcpPeer& m_peer;
+    std::string m_reply;
+    bool m_bSent = false;
+};
+
+} // namespace
+
+// After a failed exchange the drain waits for a quiet line, so a reply that
+// comes late is dropped with what had arrived before it.
+TEST_F(CommBaseTcpTest, DrainingAfterAFailureDropsALateReplyToo)
+{
+    OpenAndAccept();
+    ASSERT_TRUE(m_peer.Send("early"));
+    ASSERT_TRUE(WaitSocketReadable());
+    {
+        CLateReplyPump pump(m_peer, "late reply");
+        EXPECT_EQ(m_comm.DrainRxUntilQuiet(), 1);
+    }
+    EXPECT_EQ(m_comm.GetSocket()->GetQuietWaitCount(), 1);
     BYTE byte = 0;
     EXPECT_EQ(m_comm.ReadCharNoWait(byte), CCDPDSocket::CDPD_EMPTY);
+    ASSERT_TRUE(m_peer.Send("Z"));
+    EXPECT_EQ(m_comm.ReadChar(byte, 1000), 'Z');
     m_peer.CloseConnection();
 }
 

@@ -206,9 +206,12 @@ TEST_F(ModemDialogueTest, DialResultsFollowTheResultWords)
     EXPECT_TRUE(m_link.sim.HasEvent("CONNECT"));
 }
 
+// Without an echo the dial command's echo wait (120 ms at the tests' scale)
+// runs out; the connection comes well after it, or its result line would be
+// taken for a wrong echo.
 TEST_F(ModemDialogueTest, ModemWithEchoOffStillDials)
 {
-    ASSERT_NO_FATAL_FAILURE(Start({"--echo-off"}));
+    ASSERT_NO_FATAL_FAILURE(Start({"--echo-off", "--connect-ms", "800"}));
     EXPECT_EQ(m_modem.Modem_Dial("5551234"), CCommModem::DIAL_CONNECT);
     EXPECT_TRUE(m_link.sim.HasEvent("DIAL 5551234"));
     m_modem.SetPulseDial(TRUE);
@@ -226,9 +229,12 @@ TEST_F(ModemDialogueTest, HangupEscapesWithGuardTimesAndEndsTheCall)
     EXPECT_TRUE(m_modem.Modem_SendInitString());
     EXPECT_TRUE(m_link.sim.HasEvent("AT X4E1V1S7=60&C1"));
     ASSERT_EQ(m_modem.Modem_Dial("5551234"), CCommModem::DIAL_CONNECT);
-    // "+++" inside data, without the guard times, is data.
+    // "+++" inside data, without the guard times, is data: once the modem
+    // has seen a guard time of silence after it, no escape has been taken.
+    const int nQuiet = m_link.sim.CountEvents("QUIET");
     m_modem.WriteStringNoWait("data+++more");
-    EXPECT_FALSE(m_link.sim.WaitEvent("ESCAPE", 3 * CKorvaneTestShell::SimGuardMs));
+    ASSERT_TRUE(m_link.sim.WaitEventCount("QUIET", nQuiet + 1, CSimLink::EventWaitMs));
+    EXPECT_FALSE(m_link.sim.HasEvent("ESCAPE"));
     EXPECT_TRUE(m_modem.Modem_Hangup());
     EXPECT_EQ(m_link.sim.CountEvents("ESCAPE"), 1);
     EXPECT_TRUE(m_link.sim.HasEvent("HANGUP"));

@@ -23,10 +23,13 @@
 // Shell services, link settings and logger settings of one test.
 class CKorvaneTestShell : public CCommTestShell, public CKorvaneSettings {
 public:
-    // The modem dialogue's fixed waits at a tenth, matched by the
-    // simulator's guard time.
+    // The modem dialogue's fixed waits at a tenth, and the simulated
+    // modem's escape guard time with them: V.250's default of one second,
+    // around which the dialogue lays out its pauses (the escape's "+"
+    // characters 600 ms apart, at least 1.2 s of silence before them).
+    // Scaled alike, the pauses keep their margins to the guard time.
     static constexpr int DelayScalePercent = 10;
-    static constexpr int SimGuardMs = 80;
+    static constexpr int SimGuardMs = 1000 * DelayScalePercent / 100;
     // Reply time-outs that still leave a relayed reply its time.
     static constexpr int ReplyTimeoutMs = 400;
     static constexpr int CharTimeoutMs = 100;
@@ -162,6 +165,10 @@ public:
 class CSimLink {
 public:
     static constexpr int ComNumber = 57;
+    // The longest wait for an event of the simulator that must come: long,
+    // since only a failure waits it out and a loaded machine may hold the
+    // simulator up.
+    static constexpr int EventWaitMs = 5000;
 
     static std::string Script() { return std::string(QUORIX_SOURCE_DIR) + "/tests/sim/pelk_sim.py"; }
 

@@ -7,6 +7,7 @@
 #include "comm/CCommOrra.h"
 #include "comm/CommChain.h"
 #include "comm/ModbusRtu.h"
+#include "core/Crc16.h"
 #include "tests/comm/KorvaneTestRig.h"
 #include "tests/sim/ModbusSlaveProcess.h"
 
@@ -55,10 +56,10 @@ protected:
 TEST(ModbusRtu, CrcMatchesTheStandardCheckValues)
 {
     const BYTE check[] = {'1', '2', '3', '4', '5', '6', '7', '8', '9'};
-    EXPECT_EQ(0x4B37, ModbusCRC16(check, 9));
+    EXPECT_EQ(0x4B37, CalcModbusCrc16(check, 9));
     // Read input registers 0..1 of slave 1, as every Modbus document prints it.
     const BYTE request[] = {0x01, 0x04, 0x00, 0x00, 0x00, 0x02, 0x71, 0xCB};
-    EXPECT_EQ(0xCB71, ModbusCRC16(request, 6));
+    EXPECT_EQ(0xCB71, CalcModbusCrc16(request, 6));
     EXPECT_TRUE(ModbusCheckCRC(request, 8));
     BYTE bad[8];
     std::memcpy(bad, request, 8);
@@ -126,7 +127,7 @@ TEST_F(ModbusTransactTest, DamagedAndForeignRepliesFail)
     OpenLink(m_pair.EndA());
 
     auto frame = [](std::vector<BYTE> bytes, bool goodCrc) {
-        const WORD crc = ModbusCRC16(bytes.data(), static_cast<int>(bytes.size()));
+        const WORD crc = CalcModbusCrc16(bytes.data(), static_cast<int>(bytes.size()));
         bytes.push_back(static_cast<BYTE>(crc ^ (goodCrc ? 0 : 0x55)));
         bytes.push_back(static_cast<BYTE>(crc >> 8));
         return std::string(bytes.begin(), bytes.end());
@@ -176,7 +177,7 @@ TEST_F(ModbusTransactTest, LoggerPassThroughReachesTheLibmodbusSlave)
     EXPECT_TRUE(sim.HasEvent("ROUTE 1 open 7"));
 
     BYTE request[8] = {kSlave, 4, 0, 0, 0, 2, 0, 0};
-    const WORD crc = ModbusCRC16(request, 6);
+    const WORD crc = CalcModbusCrc16(request, 6);
     request[6] = static_cast<BYTE>(crc);
     request[7] = static_cast<BYTE>(crc >> 8);
     m_comm.ClearRxBuffer();

@@ -4,7 +4,6 @@
 // of a sonde that does not answer.
 
 #include "comm/CCommSonde.h"
-#include "core/SleepWithMessages.h"
 #include "tests/comm/KorvaneTestRig.h"
 
 #include <gtest/gtest.h>
@@ -167,7 +166,7 @@ TEST(SondeModemTest, HangupStringWithATHEscapesFirst)
     ASSERT_TRUE(sonde.SetModemRow(CCommModem::HayesRow));
     ASSERT_EQ(sonde.Modem_Dial("5551234"), CCommModem::DIAL_CONNECT);
     // The escape needs a guard time of silence before its first "+".
-    SleepWithMessages(3 * CKorvaneTestShell::SimGuardMs);
+    ASSERT_TRUE(link.sim.WaitEvent("QUIET", CSimLink::EventWaitMs));
     EXPECT_TRUE(sonde.Modem_SendHangupString());
     EXPECT_TRUE(link.sim.HasEvent("ESCAPE"));
     EXPECT_TRUE(link.sim.WaitEvent("HANGUP", 2000));

@@ -69,8 +69,9 @@ TEST(ModbusCrc, AgreesWithCrcmodOnRandomBuffers)
             << "buffer of " << buffers[i].size() << " bytes";
 }
 
-// The CRC-32 step of whole-file checksums, held against a second reading.
-TEST(Crc32, StepAgreesWithCrcmodOnRandomBuffers)
+// The CRC-32 of whole-file checksums, a byte or a block at a time, held
+// against a second reading.
+TEST(Crc32, StepAndBlockAgreeWithCrcmodOnRandomBuffers)
 {
     const auto python = crcref::FindPython();
     if (!python)
@@ -80,10 +81,18 @@ TEST(Crc32, StepAgreesWithCrcmodOnRandomBuffers)
     const auto expected = crcref::Compute(*python, "crc-32", buffers, error);
     ASSERT_EQ(expected.size(), buffers.size()) << error;
     for (std::size_t i = 0; i < buffers.size(); ++i) {
-        DWORD crc = 0xFFFFFFFF;
-        for (BYTE b : buffers[i])
-            Crc32Update(b, crc);
-        EXPECT_EQ(~crc, expected[i]) << "buffer of " << buffers[i].size() << " bytes";
+        const std::vector<unsigned char>& buffer = buffers[i];
+        DWORD byteByByte = 0xFFFFFFFF;
+        for (BYTE b : buffer)
+            Crc32Update(b, byteByByte);
+        EXPECT_EQ(~byteByByte, expected[i]) << "byte by byte, buffer of " << buffer.size() << " bytes";
+        // The block form, whole and cut anywhere, gives the same register.
+        for (std::size_t cut : {std::size_t{0}, buffer.size() / 3, buffer.size()}) {
+            DWORD blocks = 0xFFFFFFFF;
+            Crc32Update(buffer.data(), cut, blocks);
+            Crc32Update(buffer.data() + cut, buffer.size() - cut, blocks);
+            EXPECT_EQ(~blocks, expected[i]) << "blocks cut at " << cut << " of " << buffer.size() << " bytes";
+        }
     }
 }
 

@@ -152,11 +152,11 @@ int CSimProcess::CountEvents(const std::string& text) const
     return count;
 }
 
-bool CSimProcess::WaitEvent(const std::string& text, int timeoutMs) const
+bool CSimProcess::WaitEventCount(const std::string& text, int count, int timeoutMs) const
 {
     auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        if (HasEvent(text))
+        if (CountEvents(text) >= count)
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return false;

@@ -28,7 +28,9 @@ public:
     // Every event line written so far.
     std::vector<std::string> Events() const;
     // True when a line containing the text appears within timeoutMs.
-    bool WaitEvent(const std::string& text, int timeoutMs) const;
+    bool WaitEvent(const std::string& text, int timeoutMs) const { return WaitEventCount(text, 1, timeoutMs); }
+    // True when at least count lines contain the text within timeoutMs.
+    bool WaitEventCount(const std::string& text, int count, int timeoutMs) const;
     // Lines that contain the text.
     int CountEvents(const std::string& text) const;
     bool HasEvent(const std::string& text) const { return CountEvents(text) > 0; }

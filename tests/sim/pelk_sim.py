@@ -436,7 +436,7 @@ class Bus:
         self.sim = sim
         self.reader = FrameReader()
 
-    def from_link(self, data):
+    def from_link(self, data, arrivals=None):
         for frame in self.reader.feed(data):
             self.sim.link_device.receive(frame, self.sim.to_link)
 
@@ -464,26 +464,32 @@ class HayesModem:
     def result(self, word):
         self.sim.to_link_raw(("\r\n%s\r\n" % word).encode())
 
-    def from_link(self, data):
+    def from_link(self, data, arrivals):
+        """Bytes from the computer with the time each arrived; guard times
+        are measured between arrivals, not between the moments this loop
+        gets round to the bytes."""
         if self.args.modem_dead:
             return
-        for byte in data:
-            self.byte_in(byte)
+        for byte, arrived in zip(data, arrivals):
+            self.byte_in(byte, arrived)
 
-    def byte_in(self, byte):
-        now = time.monotonic()
+    def guard(self):
+        return self.args.guard_ms / 1000.0
+
+    def byte_in(self, byte, now):
         gap = now - self.last_rx
         self.last_rx = now
-        guard = self.args.guard_ms / 1000.0
+        guard = self.guard()
         if self.state == "online":
             self.bus.from_link(bytes([byte]))
             if byte == ord("+") and (self.plus_count > 0 and gap < guard or self.plus_count == 0 and gap >= guard):
                 self.plus_count += 1
                 if self.plus_count == 3:
-                    stamp = now
-                    self.sim.sched.after(guard, lambda: self.check_escape(stamp))
+                    self.sim.sched.at(now + guard, lambda: self.check_escape(now))
+                    return
             else:
                 self.plus_count = 0
+            self.expect_quiet()
             return
         if self.state == "dialling":
             # Any character from the computer ends the call attempt.
@@ -500,6 +506,18 @@ class HayesModem:
             self.command_line(line)
         elif byte != 10:
             self.line.append(byte)
+
+    def expect_quiet(self):
+        """Logs QUIET once a guard time has passed on line without a byte
+        from the computer: from then on a "+++" would be an escape, and a
+        "+++" sent before, inside data, has been taken for data."""
+        stamp = self.last_rx
+
+        def check():
+            if self.state == "online" and self.last_rx == stamp:
+                self.sim.events.log("QUIET")
+
+        self.sim.sched.at(max(time.monotonic(), stamp + self.guard()), check)
 
     def check_escape(self, stamp):
         if self.state == "online" and self.plus_count == 3 and self.last_rx == stamp:
@@ -574,6 +592,7 @@ class HayesModem:
                 self.plus_count = 0
                 self.sim.events.log("CONNECT")
                 self.result("CONNECT %d" % self.sim.args.baud)
+                self.expect_quiet()
                 return
             self.state = "command"
             self.result(result)
@@ -616,7 +635,7 @@ class CellMenu:
                   "SITE I.D. : %-16s" % a.cell_site, "H. Phone programming"]
         self.send("\r\n".join(lines) + "\r\nSelect Option: ")
 
-    def from_link(self, data):
+    def from_link(self, data, arrivals=None):
         for byte in data:
             self.key(byte)
 
@@ -741,17 +760,21 @@ class Simulator:
         except OSError:
             pass
 
-    def from_link(self, data):
+    def from_link(self, data, arrived):
+        """Bytes read from the link at the moment arrived."""
         if self.args.check_baud and self.pc_baud() != self.logger_baud:
             # A speed mismatch garbles every byte: the logger hears nothing.
             self.events.log("GARBLED %d" % len(data))
             return
         if self.args.wire_rate:
-            now = time.monotonic()
-            self.rx_wire = max(self.rx_wire, now) + len(data) * 10.0 / self.logger_baud
-            self.sched.at(self.rx_wire, lambda: self.front.from_link(data))
+            # Each byte is in when the line has carried it.
+            byte_time = 10.0 / self.logger_baud
+            start = max(self.rx_wire, arrived)
+            arrivals = [start + (i + 1) * byte_time for i in range(len(data))]
+            self.rx_wire = arrivals[-1]
+            self.sched.at(self.rx_wire, lambda: self.front.from_link(data, arrivals))
             return
-        self.front.from_link(data)
+        self.front.from_link(data, [arrived] * len(data))
 
     def open(self):
         if self.args.tcp:
@@ -792,7 +815,7 @@ class Simulator:
             except OSError:
                 data = b""
             if data:
-                self.from_link(data)
+                self.from_link(data, time.monotonic())
                 continue
             if self.args.tcp:
                 self.events.log("CLOSED")
