@@ -14,6 +14,7 @@
 #include "comm/CCommOrra.h"
 #include "comm/CLoggerLogLayout.h"
 #include "comm/CommChain.h"
+#include "tests/comm/LoggerLogRecords.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
 
@@ -26,6 +27,8 @@
 #include <string>
 
 namespace {
+
+using namespace loggerlog;
 
 constexpr int kComNumber = 13;
 constexpr int kBaud = 115200;
@@ -46,25 +49,6 @@ void WriteLog()
         file.write(reinterpret_cast<const char*>(&t), 4);
         file.write(reinterpret_cast<const char*>(&value), 4);
     }
-}
-
-CTime WallClock(long nSeconds)
-{
-    const time_t t = nSeconds;
-    struct tm fields {};
-    gmtime_r(&t, &fields);
-    return CTime(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min,
-                 fields.tm_sec, -1);
-}
-
-CLoggerLogLayout FloatLayout()
-{
-    CLoggerLogLayout layout;
-    layout.nFirmware = 800;
-    layout.nLogIntervalSec = 600;
-    layout.channels.resize(1);
-    layout.channels[0].parmNIDs = {0x30000};
-    return layout;
 }
 
 void BM_LogPoll25(benchmark::State& state)

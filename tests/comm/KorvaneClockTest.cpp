@@ -8,7 +8,7 @@
 #include "comm/TimeZoneOffset.h"
 #include "platform/win/WinUser.h"
 #include "tests/comm/KorvaneTestRig.h"
-#include "tests/comm/ScopedTimeZone.h"
+#include "tests/core/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>
 

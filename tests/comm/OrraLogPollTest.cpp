@@ -4,69 +4,24 @@
 // a second poll resumes after it.
 
 #include "comm/CLoggerLogLayout.h"
+#include "tests/comm/LoggerLogRecords.h"
 #include "tests/comm/OrraTestRig.h"
-#include "tests/comm/ScopedTimeZone.h"
+#include "tests/core/ScopedTimeZone.h"
 
 #include <algorithm>
 
 namespace {
 
+using namespace loggerlog;
+
 constexpr long kBase = 1700000000;
-constexpr int kRecordSize = 8; // time + one 32-bit float (firmware 8.00)
-
-std::vector<unsigned char> Records(const std::vector<long>& times)
-{
-    std::vector<unsigned char> bytes;
-    for (long t : times) {
-        const DWORD u = static_cast<DWORD>(t);
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<unsigned char>((u >> (8 * i)) & 0xFF));
-        const float value = static_cast<float>(t % 1000) / 10.0F;
-        unsigned char raw[4];
-        std::memcpy(raw, &value, 4);
-        bytes.insert(bytes.end(), raw, raw + 4);
-    }
-    return bytes;
-}
-
-std::vector<long> TimesOf(const std::vector<unsigned char>& bytes, int nRecordSize = kRecordSize)
-{
-    std::vector<long> times;
-    for (size_t i = 0; i + nRecordSize <= bytes.size(); i += static_cast<size_t>(nRecordSize))
-        times.push_back(static_cast<int32_t>(bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16)
-                                             | (static_cast<DWORD>(bytes[i + 3]) << 24)));
-    return times;
-}
-
-// The start time a caller passes: the logger's wall-clock fields as local
-// time.
-CTime WallClock(long nSeconds)
-{
-    const time_t t = nSeconds;
-    struct tm fields {};
-    gmtime_r(&t, &fields);
-    return CTime(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min,
-                 fields.tm_sec, -1);
-}
-
-CLoggerLogLayout FloatLayout()
-{
-    CLoggerLogLayout layout;
-    layout.nFirmware = 800;
-    layout.nLogIntervalSec = 600;
-    CLoggerChannelLayout channel;
-    channel.nAdType = 0;
-    channel.parmNIDs = {0x30000};
-    layout.channels.push_back(channel);
-    return layout;
-}
 
 class OrraLogPollTest : public COrraTest {
 protected:
     void OpenLog(const std::vector<long>& times, const std::string& extra = "", std::vector<std::string> more = {})
     {
         const std::string log = TempPath("log.bin");
-        WriteFile(log, Records(times));
+        WriteFile(log, FloatRecords(times));
         std::vector<std::string> args = {"--device", "addr=1,log=" + log + ",recsize=8,block=4" + extra};
         args.insert(args.end(), more.begin(), more.end());
         Open(args);
@@ -81,13 +36,13 @@ TEST_F(OrraLogPollTest, RepeatedAndOlderRecordsAreDroppedAndReported)
     const std::string raw = TempPath("raw.bin");
     m_settings.SetAcquireResult(0);
     EXPECT_EQ(m_comm.pollPelkLogData(raw.c_str(), "", 1, WallClock(kBase), FloatLayout()), 3);
-    EXPECT_EQ(TimesOf(ReadFile(raw)), (std::vector<long>{kBase + 1000, kBase + 1200, kBase + 1300}));
+    EXPECT_EQ(RecordTimes(ReadFile(raw)), (std::vector<long>{kBase + 1000, kBase + 1200, kBase + 1300}));
     EXPECT_NE(m_shell.diag.find("Duplicate sample."), std::string::npos);
     EXPECT_NE(m_shell.diag.find("Sample out of order."), std::string::npos);
     EXPECT_NE(m_shell.diag.find("No more data."), std::string::npos);
     EXPECT_EQ(m_settings.GetAcquireResult(), COrraSettings::AcquireNoMoreData);
     // The raw file holds the records byte for byte.
-    const std::vector<unsigned char> all = Records({kBase + 1000, kBase + 1200, kBase + 1300});
+    const std::vector<unsigned char> all = FloatRecords({kBase + 1000, kBase + 1200, kBase + 1300});
     EXPECT_EQ(ReadFile(raw), all);
 }
 
@@ -110,7 +65,7 @@ TEST_F(OrraLogPollTest, RequestsWithoutTimeMoveTheUploadPointerBetweenBlocks)
     m_settings.alwaysSendTime = FALSE;
     const std::string raw = TempPath("raw.bin");
     EXPECT_EQ(m_comm.pollPelkLogData(raw.c_str(), "", 1, WallClock(kBase), FloatLayout()), 14);
-    EXPECT_EQ(TimesOf(ReadFile(raw)), times);
+    EXPECT_EQ(RecordTimes(ReadFile(raw)), times);
     // 38 with time, 38, 141, 38, 141, 38 ...
     std::vector<std::string> order;
     for (const std::string& line : m_sim.Events()) {
@@ -136,7 +91,7 @@ TEST_F(OrraLogPollTest, ALoggerThatStopsHalfWayKeepsWhatWasReadAndTheNextPollRes
     const std::string raw = TempPath("raw.bin");
     EXPECT_EQ(m_comm.pollPelkLogData(raw.c_str(), "", 1, WallClock(kBase), FloatLayout()), 8);
     m_comm.SetStatusWnd(nullptr);
-    const std::vector<long> first = TimesOf(ReadFile(raw));
+    const std::vector<long> first = RecordTimes(ReadFile(raw));
     EXPECT_EQ(first, std::vector<long>(times.begin(), times.begin() + 8));
 
     // The driver stored up to the last record; the next poll starts after it.
@@ -144,7 +99,7 @@ TEST_F(OrraLogPollTest, ALoggerThatStopsHalfWayKeepsWhatWasReadAndTheNextPollRes
     ASSERT_NO_FATAL_FAILURE(OpenLog(times));
     const std::string raw2 = TempPath("raw2.bin");
     EXPECT_EQ(m_comm.pollPelkLogData(raw2.c_str(), "", 1, WallClock(first.back() + 1), FloatLayout()), 4);
-    EXPECT_EQ(TimesOf(ReadFile(raw2)), std::vector<long>(times.begin() + 8, times.end()));
+    EXPECT_EQ(RecordTimes(ReadFile(raw2)), std::vector<long>(times.begin() + 8, times.end()));
 }
 
 TEST_F(OrraLogPollTest, BurstAndRdiDataAreFetchedForEachNewRecord)
@@ -166,7 +121,7 @@ TEST_F(OrraLogPollTest, BurstAndRdiDataAreFetchedForEachNewRecord)
     layout.channels.back().parmNIDs = {0x43F0000};
     // An RDI channel logs one float too in 8.00 firmware: 12-byte records.
     Restart();
-    std::vector<unsigned char> log = Records({kBase + 10, kBase + 20});
+    std::vector<unsigned char> log = FloatRecords({kBase + 10, kBase + 20});
     std::vector<unsigned char> wide;
     for (size_t i = 0; i < log.size(); i += 8) {
         wide.insert(wide.end(), log.begin() + static_cast<long>(i), log.begin() + static_cast<long>(i) + 8);
@@ -196,7 +151,7 @@ TEST_F(OrraLogPollTest, SensorKindsWithoutARecordSizeAreRefused)
 TEST_F(OrraLogPollTest, SensorPollStopsAfterFiveBlocksThatAddNothing)
 {
     // Kind 2 records are 10 bytes; every block repeats one old record.
-    std::vector<unsigned char> record = Records({kBase + 5});
+    std::vector<unsigned char> record = FloatRecords({kBase + 5});
     record.insert(record.end(), {0, 0});
     std::string hex;
     for (unsigned char b : record) {
@@ -247,7 +202,7 @@ TEST_F(OrraLogPollTest, TheSingleTryOfAPointerMoveStaysWithItsOwnLink)
     const std::string raw = TempPath("raw.bin");
     EXPECT_EQ(m_comm.pollPelkLogData(raw.c_str(), "", 1, WallClock(kBase), FloatLayout()), 10);
     m_comm.SetStatusWnd(nullptr);
-    EXPECT_EQ(TimesOf(ReadFile(raw)), times);
+    EXPECT_EQ(RecordTimes(ReadFile(raw)), times);
 
     ASSERT_GT(seen.checks, 0) << "the pointer move was never awaited";
     EXPECT_EQ(seen.settingsTries, 3);
@@ -327,7 +282,7 @@ TEST_F(OrraLogPollTest, NoRecordIsLostOrRepeatedAcrossDaylightSavingChanges)
                                          ? m_comm.PollOrraLogDataList(raw.c_str(), 1, start, {0x30000, 0x30000}, 60)
                                          : m_comm.pollPelkLogData(raw.c_str(), "", 1, start, FloatLayout());
                 EXPECT_EQ(nWritten, kDstRecords);
-                EXPECT_EQ(TimesOf(ReadFile(raw)), times);
+                EXPECT_EQ(RecordTimes(ReadFile(raw)), times);
             }
         }
     }

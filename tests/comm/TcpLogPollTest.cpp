@@ -8,13 +8,15 @@
 #include "comm/CCommConnection.h"
 #include "comm/CCommTiming.h"
 #include "comm/CLoggerLogLayout.h"
+#include "tests/comm/LoggerLogRecords.h"
 #include "tests/comm/OrraTestRig.h"
 
 namespace {
 
+using namespace loggerlog;
+
 constexpr long kBase = 1700000000;
 constexpr int kRecords = 25;
-constexpr int kRecordSize = 8; // time + one 32-bit float (firmware 8.00)
 constexpr int kRecordsPerReply = 4;
 constexpr int kUploadCommand = 38;
 // The log upload waits at least this long for a reply.
@@ -28,59 +30,12 @@ std::vector<long> LogTimes()
     return times;
 }
 
-std::vector<unsigned char> Records(const std::vector<long>& times)
-{
-    std::vector<unsigned char> bytes;
-    for (long t : times) {
-        const DWORD u = static_cast<DWORD>(t);
-        for (int i = 0; i < 4; ++i)
-            bytes.push_back(static_cast<unsigned char>((u >> (8 * i)) & 0xFF));
-        const float value = static_cast<float>(t % 1000) / 10.0F;
-        unsigned char raw[4];
-        std::memcpy(raw, &value, 4);
-        bytes.insert(bytes.end(), raw, raw + 4);
-    }
-    return bytes;
-}
-
-std::vector<long> TimesOf(const std::vector<unsigned char>& bytes)
-{
-    std::vector<long> times;
-    for (size_t i = 0; i + kRecordSize <= bytes.size(); i += kRecordSize)
-        times.push_back(static_cast<int32_t>(bytes[i] | (bytes[i + 1] << 8) | (bytes[i + 2] << 16)
-                                             | (static_cast<DWORD>(bytes[i + 3]) << 24)));
-    return times;
-}
-
-// The start time a caller passes: the logger's wall-clock fields as local
-// time.
-CTime WallClock(long nSeconds)
-{
-    const time_t t = nSeconds;
-    struct tm fields {};
-    gmtime_r(&t, &fields);
-    return CTime(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min,
-                 fields.tm_sec, -1);
-}
-
-CLoggerLogLayout FloatLayout()
-{
-    CLoggerLogLayout layout;
-    layout.nFirmware = 800;
-    layout.nLogIntervalSec = 600;
-    CLoggerChannelLayout channel;
-    channel.nAdType = 0;
-    channel.parmNIDs = {0x30000};
-    layout.channels.push_back(channel);
-    return layout;
-}
-
 class TcpLogPollTest : public COrraTest {
 protected:
     void OpenTcp(const std::string& fault)
     {
         const std::string log = TempPath("log.bin");
-        WriteFile(log, Records(LogTimes()));
+        WriteFile(log, FloatRecords(LogTimes()));
         std::vector<std::string> args = {"--tcp", "--device",
                                          "addr=1,log=" + log + ",recsize=8,block=" + std::to_string(kRecordsPerReply)};
         if (!fault.empty())
@@ -110,7 +65,7 @@ TEST_F(TcpLogPollTest, APollOfTwentyFiveRecordsNeverWaitsForAQuietLine)
     ASSERT_NO_FATAL_FAILURE(OpenTcp(""));
     const std::string raw = TempPath("raw.bin");
     EXPECT_EQ(m_comm.pollPelkLogData(raw.c_str(), "", 1, WallClock(kBase), FloatLayout()), kRecords);
-    EXPECT_EQ(TimesOf(ReadFile(raw)), LogTimes());
+    EXPECT_EQ(RecordTimes(ReadFile(raw)), LogTimes());
     EXPECT_GT(m_sim.CountEvents("OP " + std::to_string(kUploadCommand)), kRecords / kRecordsPerReply);
     EXPECT_EQ(QuietWaits(), 0);
 }

@@ -2,35 +2,9 @@
 // Shared set-up of the imported-file reader tests: a fixed time zone for
 // the length of a test and times written out as calendar fields.
 
-#include <cstdlib>
+#include "tests/core/ScopedTimeZone.h"
+
 #include <ctime>
-#include <optional>
-#include <string>
-
-// Sets TZ for its lifetime and restores the previous zone afterwards.
-class CScopedTimeZone {
-public:
-    explicit CScopedTimeZone(const char* zone)
-    {
-        if (const char* old = std::getenv("TZ"))
-            m_old = old;
-        ::setenv("TZ", zone, 1);
-        ::tzset();
-    }
-    ~CScopedTimeZone()
-    {
-        if (m_old)
-            ::setenv("TZ", m_old->c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-    CScopedTimeZone(const CScopedTimeZone&) = delete;
-    CScopedTimeZone& operator=(const CScopedTimeZone&) = delete;
-
-private:
-    std::optional<std::string> m_old;
-};
 
 // Seconds since 1970 of a UTC calendar time.
 inline long long UtcSeconds(int year, int month, int day, int hour = 0, int minute = 0, int second = 0)

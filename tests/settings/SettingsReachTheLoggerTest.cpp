@@ -13,6 +13,7 @@
 #include "comm/CommChain.h"
 #include "core/ProgramPaths.h"
 #include "platform/win/PrivateProfile.h"
+#include "tests/comm/LoggerLogRecords.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
 
@@ -27,6 +28,8 @@
 
 namespace {
 
+using namespace loggerlog;
+
 constexpr int kComNumber = 62;
 constexpr int kAddress = 1;
 constexpr long kBase = 1700000000;
@@ -37,30 +40,14 @@ struct StoredKey {
     const char* value;
 };
 
-// Records of a time and one float, as a logger of firmware 8.00 logs them.
+// A log of nCount records a minute apart after kBase.
 std::string LogRecords(int nCount)
 {
-    std::string bytes;
-    for (int i = 0; i < nCount; ++i) {
-        const DWORD when = static_cast<DWORD>(kBase + 60 * (i + 1));
-        for (int b = 0; b < 4; ++b)
-            bytes += static_cast<char>((when >> (8 * b)) & 0xFF);
-        const float value = static_cast<float>(i);
-        char raw[4];
-        std::memcpy(raw, &value, sizeof raw);
-        bytes.append(raw, sizeof raw);
-    }
-    return bytes;
-}
-
-// The start time a caller passes: the logger's wall-clock fields.
-CTime WallClock(long nSeconds)
-{
-    const time_t t = nSeconds;
-    struct tm fields {};
-    gmtime_r(&t, &fields);
-    return CTime(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min,
-                 fields.tm_sec, -1);
+    std::vector<long> times;
+    for (int i = 0; i < nCount; ++i)
+        times.push_back(kBase + 60L * (i + 1));
+    const std::vector<unsigned char> bytes = FloatRecords(times);
+    return std::string(bytes.begin(), bytes.end());
 }
 
 // One float channel and a wave gauge, which logs nothing itself but has a
