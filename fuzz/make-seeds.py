@@ -226,6 +226,79 @@ def device_seeds():
     seed("devices", "wxt-supervisor", bytes([0x87, 0x03, 0xFF, 0xFF]) + ack(b"3") + answer(3, b""))
 
 
+
+# ---------------------------------------------------------------- files beside the program
+
+def sbd_mail(imei, attachment, boundary=b"=_sbd_7", encoding=b"base64"):
+    import base64
+    body = base64.encodebytes(attachment) if encoding == b"base64" else attachment
+    return (b"Return-Path: <sbdservice@sbd.example.com>\r\n"
+            b"From: sbdservice@sbd.example.com\r\n"
+            b"Subject: SBD Msg From Unit: " + imei + b"\r\n"
+            b"MIME-Version: 1.0\r\n"
+            b"Content-Type: multipart/mixed;\r\n\tboundary=\"" + boundary + b"\"\r\n\r\n"
+            b"--" + boundary + b"\r\n"
+            b"Content-Type: text/plain; charset=\"us-ascii\"\r\n\r\n"
+            b"MOMSN: 1234\r\nMTMSN: 0\r\nTime of Session (UTC): Mon Jun 17 10:00:05 2024\r\n"
+            b"Session Status: 00 - Transfer OK\r\nMessage Size (bytes): " + str(len(attachment)).encode() + b"\r\n\r\n"
+            b"--" + boundary + b"\r\n"
+            b"Content-Type: application/x-zip-compressed; name=\"" + imei + b"_001234.sbd\"\r\n"
+            b"Content-Transfer-Encoding: " + encoding + b"\r\n"
+            b"Content-Disposition: attachment; filename=\"" + imei + b"_001234.sbd\"\r\n\r\n"
+            + body + b"\r\n--" + boundary + b"--\r\n")
+
+
+def palette(entries, version=0x0300):
+    import struct
+    data = struct.pack("<HH", version, len(entries)) + b"".join(bytes(e) for e in entries)
+    chunk = b"data" + struct.pack("<I", len(data)) + data
+    return b"RIFF" + struct.pack("<I", 4 + len(chunk)) + b"PAL " + chunk
+
+
+def file_seeds():
+    imei = b"300234010753370"
+    records = bytes(range(0, 64))
+    seed("satmail", "sbd-base64", sbd_mail(imei, records))
+    seed("satmail", "sbd-plain", sbd_mail(imei, b"T=21.5,H=40", encoding=b"7bit"))
+    seed("satmail", "no-attachment",
+         b"Subject: SBD Mobile Terminated Message Queued for Unit: 300234010753370\n\nMTMSN: 5\n")
+
+    settings = "tests/fixtures/settings/"
+    seed("cfgloaders", "app-plain", bytes([0]) + read(settings + "_quorix.qcf.txt"))
+    seed("cfgloaders", "iridium-plain", bytes([1]) + read(settings + "_quorix.qrd.txt"))
+    seed("cfgloaders", "app-raw", bytes([2]) + b"QXCF\x01\x00\x00\x00" + bytes(24) + b"\x00" * 16)
+
+    grey = [(i, i, i, 0) for i in range(0, 256, 16)]
+    seed("palette", "grey16", palette(grey))
+    seed("palette", "flags", palette([(255, 0, 0, 1), (0, 255, 0, 2), (0, 0, 255, 4)]))
+    seed("palette", "empty", palette([]))
+
+    seed("modemdb", "three-rows",
+         b"US Robotics Sportster\tATZ^M\tATDT\tATDP\tATS0=1^M\t~~~+++~~~ATH0^M\r\n"
+         b"Zoom 56K\tAT&F1E0V1^M\tATDT\tATDP\tATS0=2^M\t~~+++~~ATH^M\n"
+         b"Broken row without tabs\r\n")
+
+    seed("sigma", "export",
+         b",\"Weather station\"\r\n\"Date/Time\",\"WDir\"\r\n \"dd/mm/yy\",\"deg\"\r\nextra heading\r\n"
+         b"15/06/24 10:00 AM,45.0\r\n15/06/24 10:15 AM,50.5\r\n15/06/24 10:30 AM,0\r\n"
+         b"15/06/24 10:45 AM,359\r\n15/06/24 01:05 PM,120\r\n15/06/24 12:00 PM,-9999999\r\n")
+
+    seed("registry", "recent-files",
+         b"[HKEY_CURRENT_USER\\Software\\Korvane\\Quorix\\Recent File List]\r\n"
+         b"File1=\"/home/field/projects/river.qpj\"\r\nFile2=\" spaced name.qpj \"\r\n"
+         b"[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\PageSetup]\r\n"
+         b"margin_top=\"0.75\"\r\nPages=dword:fffffffe\r\n")
+
+    seed("comports", "explicit",
+         b"[ComPorts]\nCOM1=/dev/ttyS0\nCOM3=/dev/ttyUSB0\nCOM80=/dev/rfcomm0\nCOM81=/dev/null\n")
+
+    seed("profile_values", "settings-ini", bytes([0]) + read(settings + "settings.INI"))
+    seed("profile_values", "persist-ini", bytes([0]) + read(settings + "persist.ini"))
+    seed("profile_values", "firmware-ini", bytes([1]) + read(settings + "firmware.ini"))
+    seed("profile_values", "dword-list", bytes([2, 3]) + b"12 4294967295 -7 0x10")
+    seed("profile_values", "real-list", bytes([2, 4]) + b" 1.5 -2.25e3 3.4028235e38 1e-45")
+    seed("profile_values", "string-list", bytes([2, 0]) + b"\"COM1\" \"\" \"radio, 2\"")
+
 def main():
     settings = "tests/fixtures/settings/"
     for name in ["settings.INI", "settings.CDINI", "persist.ini", "firmware.ini"]:
@@ -291,6 +364,7 @@ def main():
 
     sonde_seeds()
     device_seeds()
+    file_seeds()
 
     if len(sys.argv) > 1:
         env = dict(os.environ, QUORIX_FUZZ_WRITE_SEEDS=os.path.join(CORPUS, "archive"))
