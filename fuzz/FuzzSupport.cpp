@@ -5,6 +5,7 @@
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WinUser.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -18,7 +19,13 @@ namespace {
 
 class CQuietShell : public CShellServices {
 public:
-    void DiagOutput(LPCTSTR) override {}
+    // QUORIX_FUZZ_DIAG=1 shows the diagnostic output, to see why an input
+    // goes where it goes.
+    void DiagOutput(LPCTSTR text) override
+    {
+        if (m_bShowDiag && text != nullptr)
+            std::fprintf(stderr, "%s\n", text);
+    }
     void ClearDiagOutput() override {}
     void SetStatusMsg(LPCTSTR) override {}
     int MessageBox(LPCTSTR, UINT) override { return IDOK; }
@@ -29,6 +36,7 @@ public:
     CLogFile& GetLogFile() override { return m_logFile; }
 
 private:
+    const bool m_bShowDiag = std::getenv("QUORIX_FUZZ_DIAG") != nullptr;
     CDebugObj m_debugObj;
     CLogFile m_logFile;
 };

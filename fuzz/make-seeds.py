@@ -299,6 +299,116 @@ def file_seeds():
     seed("profile_values", "real-list", bytes([2, 4]) + b" 1.5 -2.25e3 3.4028235e38 1e-45")
     seed("profile_values", "string-list", bytes([2, 0]) + b"\"COM1\" \"\" \"radio, 2\"")
 
+
+# ---------------------------------------------------------------- file transfers
+
+def crc16_xmodem(data, crc=0):
+    for byte in data:
+        crc ^= byte << 8
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x1021) if crc & 0x8000 else (crc << 1)
+            crc &= 0xFFFF
+    return crc
+
+
+def xmodem_stream(payload, block_size, crc):
+    out = b""
+    blocks = [payload[i:i + block_size] for i in range(0, len(payload), block_size)]
+    for number, block in enumerate(blocks, 1):
+        block = block.ljust(block_size, b"\x1a")
+        head = bytes([0x01 if block_size == 128 else 0x02, number & 0xFF, 0xFF - (number & 0xFF)])
+        check = crc16_xmodem(block).to_bytes(2, "big") if crc else bytes([sum(block) & 0xFF])
+        out += head + block + check
+    return out + b"\x04"
+
+
+ZPAD, ZDLE = 0x2A, 0x18
+
+
+def zmodem_escape(data):
+    out = bytearray()
+    for byte in data:
+        if byte in (ZDLE, 0x10, 0x90, 0x11, 0x91, 0x13, 0x93):
+            out += bytes([ZDLE, byte ^ 0x40])
+        else:
+            out.append(byte)
+    return bytes(out)
+
+
+def zmodem_hex_header(kind, position=0):
+    head = bytes([kind]) + position.to_bytes(4, "little")
+    text = head.hex() + crc16_xmodem(head).to_bytes(2, "big").hex()
+    return bytes([ZPAD, ZPAD, ZDLE, ord("B")]) + text.encode() + b"\r\n\x11"
+
+
+def zmodem_bin_header(kind, flags):
+    head = bytes([kind]) + bytes(flags)
+    return bytes([ZPAD, ZDLE, ord("A")]) + zmodem_escape(head + crc16_xmodem(head).to_bytes(2, "big"))
+
+
+def zmodem_subpacket(data, end):
+    crc = crc16_xmodem(data + bytes([end]))
+    return zmodem_escape(data) + bytes([ZDLE, end]) + zmodem_escape(crc.to_bytes(2, "big"))
+
+
+def zmodem_stream(name, payload):
+    ZRQINIT, ZFILE, ZDATA, ZEOF, ZFIN = 0, 4, 10, 11, 8
+    ZCRCE, ZCRCW = 0x68, 0x6B
+    info = name + b"\0" + f"{len(payload)} 14677302000 100644 0 1 {len(payload)}".encode() + b"\0"
+    return (b"rz\r" + zmodem_hex_header(ZRQINIT)
+            + zmodem_bin_header(ZFILE, [0, 0, 0, 0]) + zmodem_subpacket(info, ZCRCW)
+            + zmodem_bin_header(ZDATA, [0, 0, 0, 0]) + zmodem_subpacket(payload, ZCRCE)
+            + zmodem_hex_header(ZEOF, len(payload)) + zmodem_hex_header(ZFIN) + b"OO")
+
+
+def kermit_packet(seq, kind, data):
+    tochar = lambda n: n + 32
+    body = bytes([tochar(len(data) + 3), tochar(seq % 64), ord(kind)]) + data
+    total = sum(body)
+    return b"\x01" + body + bytes([tochar((total + ((total & 192) >> 6)) & 63)]) + b"\r"
+
+
+def kermit_encode(payload):
+    out = bytearray()
+    for byte in payload:
+        low = byte & 0x7F
+        if low < 32 or low == 127:
+            out += b"#" + bytes([byte ^ 64])
+        elif byte == ord("#"):
+            out += b"##"
+        else:
+            out.append(byte)
+    return bytes(out)
+
+
+def kermit_stream(name, payload):
+    init = bytes([94 + 32, 10 + 32, 32, ord("@"), 13 + 32, ord("#"), ord("Y"), ord("1"), ord("~")])
+    attributes = b"1" + bytes([32 + len(str(len(payload)))]) + str(len(payload)).encode() \
+        + b"#" + bytes([32 + 17]) + b"20240617 10:00:05"
+    packets = [kermit_packet(0, "S", init), kermit_packet(1, "F", name), kermit_packet(2, "A", attributes)]
+    data = kermit_encode(payload)
+    seq = 3
+    for i in range(0, len(data), 80):
+        chunk = data[i:i + 80]
+        if chunk.endswith(b"#"):
+            chunk = data[i:i + 79]
+        packets.append(kermit_packet(seq, "D", chunk))
+        seq += 1
+    packets += [kermit_packet(seq, "Z", b""), kermit_packet(seq + 1, "B", b"")]
+    return b"".join(packets)
+
+
+def xfer_seeds():
+    log = b"".join(b"2024/06/17,10:%02d:00,%0.1f,%d\r\n" % (m, 20 + m / 10, 7 + m % 3) for m in range(40))
+    binary = bytes((i * 37) & 0xFF for i in range(300))
+    seed("xfer", "xmodem-checksum-text", bytes([0, 255]) + xmodem_stream(log, 128, False))
+    seed("xfer", "xmodem-checksum", bytes([0x80, 31]) + xmodem_stream(binary, 128, False))
+    seed("xfer", "xmodem-1k", bytes([1, 255]) + xmodem_stream(log, 1024, True))
+    seed("xfer", "zmodem-log", bytes([2, 255]) + zmodem_stream(b"LOG0617.CSV", log))
+    seed("xfer", "zmodem-binary", bytes([0x82, 17]) + zmodem_stream(b"image.bin", binary))
+    seed("xfer", "kermit-log", bytes([3, 255]) + kermit_stream(b"LOG0617.CSV", log))
+    seed("xfer", "kermit-binary", bytes([0x83, 9]) + kermit_stream(b"data/../PROG.BIN", binary))
+
 def main():
     settings = "tests/fixtures/settings/"
     for name in ["settings.INI", "settings.CDINI", "persist.ini", "firmware.ini"]:
@@ -365,6 +475,7 @@ def main():
     sonde_seeds()
     device_seeds()
     file_seeds()
+    xfer_seeds()
 
     if len(sys.argv) > 1:
         env = dict(os.environ, QUORIX_FUZZ_WRITE_SEEDS=os.path.join(CORPUS, "archive"))
