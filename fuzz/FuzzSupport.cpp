@@ -5,6 +5,7 @@
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WinUser.h"
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -87,6 +88,13 @@ std::string WriteInput(const std::string& relativePath, std::string_view text)
     if (!out)
         throw std::runtime_error("cannot write " + path);
     return path;
+}
+
+void BackdateFile(const std::string& path)
+{
+    std::error_code ec;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(path, now - std::chrono::hours(1), ec);
 }
 
 std::string ReadSourceFile(const std::string& relativePath)

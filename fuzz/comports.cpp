@@ -1,5 +1,5 @@
-// The COM port map "comports.ini": the input is the file. Every port name
-// is mapped, with a device folder of the run's own (a few device nodes as
+// The COM port map "comports.ini": the input is the file. Port names at the
+// ends of the range and beyond are mapped and the available ports listed, with a device folder of the run's own (a few device nodes as
 // plain files) so that the map does not depend on the machine.
 
 #include "FuzzSupport.h"
@@ -29,10 +29,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     CComPortMap::Sources sources;
     sources.iniPath = fuzz::WriteInput("comports.ini", data, size);
+    fuzz::BackdateFile(sources.iniPath);
     sources.devFolder = g_devFolder;
     sources.sysTtyFolder = fuzz::ProgramFolder() + "sys";
     const CComPortMap map(sources);
-    for (int port = kFirstComPort - 1; port <= kLastComPort + 1; ++port)
+    // Each look-up reads the whole map; the ends and one port between do.
+    for (int port : {kFirstComPort - 1, kFirstComPort, kFirstComPort + 2, kLastComPort, kLastComPort + 1})
         map.DevicePath(port);
     map.AvailablePorts();
     map.ProbeDevices();

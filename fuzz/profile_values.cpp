@@ -29,6 +29,7 @@ constexpr const char* kSection = "Persistent";
 void RunSettingsFile(const uint8_t* data, size_t size)
 {
     const std::string path = fuzz::WriteInput("input.cfg", data, size);
+    fuzz::BackdateFile(path);
     const std::string copy = fuzz::ProgramFolder() + "copy.cfg";
     std::remove(copy.c_str());
 
@@ -58,7 +59,7 @@ void RunSettingsFile(const uint8_t* data, size_t size)
 
 void RunFirmwareIni(const uint8_t* data, size_t size)
 {
-    fuzz::WriteInput("firmware.ini", data, size);
+    fuzz::BackdateFile(fuzz::WriteInput("firmware.ini", data, size));
     CDWordRecord record;
     ReadCurrentFirmwareUpdate(record);
     if (ReadLastFirmwareUpdate(record)) {

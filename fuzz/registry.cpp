@@ -35,6 +35,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const std::string path = fuzz::WriteInput("registry.ini", data, size);
+    fuzz::BackdateFile(path);
     CRegistryStore store(path);
     store.SetRegistryKey("Korvane", "Quorix");
     for (const char* key : kKeys)
