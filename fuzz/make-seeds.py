@@ -455,7 +455,7 @@ def main():
     yid = read("resources/System/_parm.yid")
     seed("parmdb", "yid-head", bytes([0]) + excerpt_records(
         yid, b"NumParm", 40, lambda l: re.match(rb"\d+,", l) is not None))
-    seed("parmdb", "cfg", bytes([2]) + read("resources/System/_parm.cfg"))
+    seed("parmdb", "cfg", bytes([0x82]) + read("resources/System/_parm.cfg"))
     seed("parmdb", "isc", bytes([3]) + read("resources/System/_parm.isc"))
 
     imports = "tests/fixtures/import/"
