@@ -409,6 +409,36 @@ def xfer_seeds():
     seed("xfer", "kermit-log", bytes([3, 255]) + kermit_stream(b"LOG0617.CSV", log))
     seed("xfer", "kermit-binary", bytes([0x83, 9]) + kermit_stream(b"data/../PROG.BIN", binary))
 
+
+# ---------------------------------------------------------------- logger downloads
+
+def logger_records(first, count, step, values):
+    import struct
+    out = b""
+    for i in range(count):
+        out += struct.pack("<i", first + i * step) + b"".join(struct.pack("<f", v + i) for v in values)
+    return out
+
+
+def logger_seeds():
+    # detail 0x1A: firmware 800 (float values), two-minute interval; one
+    # analogue channel of two parameters: records of 12 bytes.
+    base = 1718445600 - 3600 * 20
+    block = logger_records(base, 3, 120, [12.5, 7.25])
+    # The block asked from the start time, the next one, the pointer moved,
+    # and nothing more.
+    poll = (answer(1, block) + answer(1, logger_records(base + 360, 2, 120, [13.0, 7.5]))
+            + answer(1, b"") + answer(1, b""))
+    seed("logger", "poll-float", bytes([0x80, 0x1A, 0x01]) + poll)
+    seed("logger", "poll-bad-size", bytes([0x80, 0x1A, 0x01]) + answer(1, block[:-1]))
+    seed("logger", "poll-kinds", bytes([0x82, 0x04, 0x00]) + answer(1, bytes(range(30))) + answer(1, b""))
+    mail = bytes([2, len(block)]) + block + bytes([24]) + logger_records(base + 360, 2, 120, [1.0, 2.0])
+    seed("logger", "mailbox", bytes([0x81, 0x1A, 0x01]) + mail)
+    seed("logger", "program-readback", bytes([0x83, 0x00, 0x00]) + answer(1, bytes(range(64))) + answer(1, b""))
+    seed("logger", "flash-info", bytes([0x84, 0x01, 0x00]) + answer(1, bytes(range(41))))
+    seed("logger", "lookup-table", bytes([0x86, 0x00, 0x00]) + answer(1, bytes([3]) + bytes(range(24))))
+    seed("logger", "event-log", bytes([0x87, 0x01, 0x00]) + answer(1, bytes(range(48))) + answer(1, b""))
+
 def main():
     settings = "tests/fixtures/settings/"
     for name in ["settings.INI", "settings.CDINI", "persist.ini", "firmware.ini"]:
@@ -476,6 +506,7 @@ def main():
     device_seeds()
     file_seeds()
     xfer_seeds()
+    logger_seeds()
 
     if len(sys.argv) > 1:
         env = dict(os.environ, QUORIX_FUZZ_WRITE_SEEDS=os.path.join(CORPUS, "archive"))
