@@ -439,6 +439,15 @@ def logger_seeds():
     seed("logger", "lookup-table", bytes([0x86, 0x00, 0x00]) + answer(1, bytes([3]) + bytes(range(24))))
     seed("logger", "event-log", bytes([0x87, 0x01, 0x00]) + answer(1, bytes(range(48))) + answer(1, b""))
 
+
+def tcplink_seeds():
+    # A modem's answers line by line, a logger packet read as a counted
+    # block, and a long burst that fills the ring.
+    seed("tcplink", "modem-lines", bytes([3, 0x01, 0x01, 0x00]) + b"AT\r\r\nOK\r\nCONNECT 9600\r\n")
+    seed("tcplink", "packet-block", bytes([2, 0x02 | (1 << 2), 0x02 | (2 << 2)])
+         + bytes([0x7E, 1, 0, 5, 6, 2, 0x10, 0x20, 0x55]) + bytes(range(64)))
+    seed("tcplink", "ring-full", bytes([4, 0x02 | (63 << 2), 0x03, 0x00, 0x02 | (10 << 2)]) + bytes(i & 0xFF for i in range(5000)))
+
 def main():
     settings = "tests/fixtures/settings/"
     for name in ["settings.INI", "settings.CDINI", "persist.ini", "firmware.ini"]:
@@ -507,6 +516,7 @@ def main():
     file_seeds()
     xfer_seeds()
     logger_seeds()
+    tcplink_seeds()
 
     if len(sys.argv) > 1:
         env = dict(os.environ, QUORIX_FUZZ_WRITE_SEEDS=os.path.join(CORPUS, "archive"))
