@@ -48,9 +48,10 @@ run: run-build
 install: run-build
 	cmake --install $(RUN_DIR) --prefix $(PREFIX)
 
-test: build fuzz-build
+# The suite replays the fuzzing corpora through plain programs of this build;
+# the clang libFuzzer build and the timed fuzzing belong to `make fuzz`.
+test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
-	cd $(FUZZ_DIR) && ctest --output-on-failure -j $(JOBS)
 
 fuzz-build: deps
 	@cmake -S fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null

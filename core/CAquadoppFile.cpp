@@ -107,11 +107,11 @@ int CAquadoppFile::ReadNextRecord(CImportRecordContext& context)
             return 0;
         const WORD wStored = Le16(record + nRecordBytes - 2);
         const WORD wComputed = RecordChecksum(record, nRecordBytes);
-        if (wStored != wComputed) {
-            GetDebugObj().DiagPrintf("Error: Aquadopp record checksum 0x%04X, expected 0x%04X; record skipped.",
+        // The instrument's own software decides whether a record is sound;
+        // the import keeps every framed record and only notes the mismatch.
+        if (wStored != wComputed)
+            GetDebugObj().DiagPrintf("Aquadopp record checksum 0x%04X differs from the computed 0x%04X; record kept.",
                                      static_cast<unsigned>(wStored), static_cast<unsigned>(wComputed));
-            continue;
-        }
         return DecodeRecord(context, record, nRecordBytes, lTime);
     }
 }

@@ -6,9 +6,10 @@
 //   size in 16-bit words (2, little-endian), the record's fields, and the
 //   checksum word: 0xB58C plus every 16-bit word of the record before it.
 //
-// Each entry is decoded into the value slots of a generic import. An entry
-// whose checksum does not match, or that is too short or too long to be a
-// record, is reported and skipped and the next entry is read, so one
+// Each entry is decoded into the value slots of a generic import. The
+// checksum is not a reason to drop a record: a mismatch is noted in the
+// diagnostic output and the record kept. An entry too short or too long to
+// be a record is reported and skipped and the next entry is read, so one
 // damaged record costs that record only.
 
 #include "core/CBaseFile.h"
@@ -27,13 +28,13 @@ public:
     CAquadoppFile();
     explicit CAquadoppFile(LPCTSTR lpszFileName);
 
-    // Clears the context's values, reads the next good entry and decodes it.
+    // Clears the context's values, reads the next framed entry and decodes it.
     // 1 when a record was decoded; 0 at the end of the file, on a framing
     // error (no sync or an unknown identifier, a short read) or when the
     // record does not fit the import definition (reported).
     int ReadNextRecord(CImportRecordContext& context);
 
-    // The checksum word a record of nBytes (checksum included) must end in.
+    // The checksum word a record of nBytes (checksum included) should end in.
     static WORD RecordChecksum(const BYTE* record, int nBytes);
 
 private:

@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -134,7 +135,8 @@ BOOL SigmaTheta::LoadFile(LPCTSTR path)
 
     const auto [earliest, latest] = std::minmax_element(m_times.begin(), m_times.end());
     m_firstHour = FloorDiv(*earliest, kSecondsPerHour);
-    m_nHourCount = static_cast<int>(FloorDiv(*latest, kSecondsPerHour) - m_firstHour + 1);
+    const std::int64_t hours = FloorDiv(*latest, kSecondsPerHour) - m_firstHour + 1;
+    m_nHourCount = static_cast<int>(std::min<std::int64_t>(hours, std::numeric_limits<int>::max()));
     return TRUE;
 }
 
@@ -142,6 +144,12 @@ bool SigmaTheta::ComputeHourly(double* out, int hours) const
 {
     if (hours <= 0 || hours != m_nHourCount || !out)
         return false;
+    if (hours > kMaxHours) {
+        GetLogFile().LogPrintf("Sigma theta: the samples span %d hours, more than the %d of a plausible export; "
+                               "check the years of the data.",
+                               hours, kMaxHours);
+        return false;
+    }
     // quarters[j][q]: the valid directions of hour j, minutes 15q to 15q+14.
     std::vector<std::array<std::vector<double>, 4>> quarters(static_cast<std::size_t>(hours));
     for (std::size_t i = 0; i < m_times.size(); ++i) {

@@ -31,9 +31,14 @@ public:
     // both included; 0 without samples.
     int GetHourCount() const { return m_nHourCount; }
 
+    // Longer spans come from a mistyped year (2204 for 2024), not from a
+    // report's export; the hourly values are refused rather than computed
+    // over centuries of empty hours.
+    static constexpr int kMaxHours = 20 * 366 * 24;
+
     // Fills out[0..hours-1], one value per clock hour (degrees; -1.0 for an
-    // hour without a valid direction). false when hours is 0 or is not the
-    // hour count.
+    // hour without a valid direction). false when hours is 0, is not the
+    // hour count, or is more than kMaxHours (logged).
     bool ComputeHourly(double* out, int hours) const;
 
     int GetSampleCount() const { return static_cast<int>(m_times.size()); }

@@ -12,12 +12,16 @@
 // fast the sanitized build runs. Each input starts the clock just before the
 // 32-bit wrap, so every dialogue's time-outs cross it.
 
+#include "FuzzSupport.h"
+
+#include "comm/CPelkPacket.h"
 #include "comm/CProgressDisplay.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 #include "platform/win/MessagePump.h"
 
 #include <cstddef>
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -162,6 +166,63 @@ private:
     bool m_bUsedUp = false;
     bool m_cancelled = false;
     CFuzzProgress m_progress;
+};
+
+// A link that answers each write with the next answer of the input: a kind
+// byte, a length byte and that many bytes. Kind 0 sends the bytes as they
+// are, 1 and 2 wrap them as the arguments of an ACK or NAK logger packet
+// answering the request just written (its address and sequence, a good
+// checksum), 3 stays silent.
+template <class TBase>
+class CAnsweringLink : public CFuzzLink<TBase> {
+public:
+    CAnsweringLink(const uint8_t* data, size_t size, bool bCancelAtEnd)
+        : CFuzzLink<TBase>(bCancelAtEnd), m_input(data, size)
+    {
+    }
+
+protected:
+    enum EAnswerKind : uint8_t { ANSWER_RAW, ANSWER_ACK, ANSWER_NAK, ANSWER_SILENCE };
+
+    void OnWrite(const BYTE* pBytes, int nCount) override
+    {
+        if (m_input.Empty())
+            return;
+        const uint8_t kind = m_input.TakeByte() % 4;
+        const size_t length = std::min<size_t>(m_input.TakeByte(), m_input.Size());
+        const uint8_t* answer = m_input.Data();
+        for (size_t i = 0; i < length; ++i)
+            m_input.TakeByte();
+        const bool bPacket = nCount >= CPelkPacket::HeaderSize + 1 && pBytes[0] == CPelkPacket::Sync;
+        switch (kind) {
+        case ANSWER_RAW:
+            this->Queue(answer, length);
+            break;
+        case ANSWER_ACK:
+        case ANSWER_NAK:
+            if (bPacket)
+                QueuePacket(pBytes, kind == ANSWER_ACK ? CPelkPacket::Ack : CPelkPacket::Nak, answer, length);
+            else
+                this->Queue(answer, length);
+            break;
+        default:
+            break;
+        }
+    }
+    bool HasPendingInput() const override { return !m_input.Empty(); }
+
+private:
+    void QueuePacket(const BYTE* request, BYTE code, const uint8_t* args, size_t length)
+    {
+        std::vector<BYTE> frame = {CPelkPacket::Sync, request[CPelkPacket::POS_SRC], request[CPelkPacket::POS_DEST],
+                                   static_cast<BYTE>(request[CPelkPacket::POS_SEQ] + 1), code,
+                                   static_cast<BYTE>(length)};
+        frame.insert(frame.end(), args, args + length);
+        frame.push_back(CPelkPacket::Checksum(frame.data() + 1, static_cast<int>(frame.size()) - 1));
+        this->Queue(frame.data(), frame.size());
+    }
+
+    CInput m_input;
 };
 
 } // namespace fuzz

@@ -5,6 +5,8 @@
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WinUser.h"
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
@@ -18,7 +20,13 @@ namespace {
 
 class CQuietShell : public CShellServices {
 public:
-    void DiagOutput(LPCTSTR) override {}
+    // QUORIX_FUZZ_DIAG=1 shows the diagnostic output, to see why an input
+    // goes where it goes.
+    void DiagOutput(LPCTSTR text) override
+    {
+        if (m_bShowDiag && text != nullptr)
+            std::fprintf(stderr, "%s\n", text);
+    }
     void ClearDiagOutput() override {}
     void SetStatusMsg(LPCTSTR) override {}
     int MessageBox(LPCTSTR, UINT) override { return IDOK; }
@@ -29,6 +37,7 @@ public:
     CLogFile& GetLogFile() override { return m_logFile; }
 
 private:
+    const bool m_bShowDiag = std::getenv("QUORIX_FUZZ_DIAG") != nullptr;
     CDebugObj m_debugObj;
     CLogFile m_logFile;
 };
@@ -79,6 +88,13 @@ std::string WriteInput(const std::string& relativePath, std::string_view text)
     if (!out)
         throw std::runtime_error("cannot write " + path);
     return path;
+}
+
+void BackdateFile(const std::string& path)
+{
+    std::error_code ec;
+    const auto now = std::filesystem::file_time_type::clock::now();
+    std::filesystem::last_write_time(path, now - std::chrono::hours(1), ec);
 }
 
 std::string ReadSourceFile(const std::string& relativePath)

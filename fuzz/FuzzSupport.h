@@ -28,6 +28,12 @@ const std::string& ProgramFolder();
 std::string WriteInput(const std::string& relativePath, const uint8_t* data, size_t size);
 std::string WriteInput(const std::string& relativePath, std::string_view text);
 
+// Sets the file's last-write time an hour back. The INI cache re-reads a
+// file on every access while its time stamp is too recent to tell two
+// writes apart; an input file made to look older is parsed once per input,
+// as a settings file of the field is.
+void BackdateFile(const std::string& path);
+
 // A shipped data file of the source tree (resources/...), whole.
 std::string ReadSourceFile(const std::string& relativePath);
 

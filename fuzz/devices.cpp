@@ -5,11 +5,8 @@
 //
 // Input: a selector byte (the operation), a detail byte (which call, the
 // SDI-12 address and the channel's wanted settings), two bytes choosing the
-// channel's parameters, then one answer per write the link makes: a kind
-// byte, a length byte and that many bytes. Kind 0 sends the bytes as they
-// are, 1 and 2 wrap them as the arguments of an ACK or NAK logger packet
-// answering the request just written (its address and sequence, a good
-// checksum), 3 stays silent.
+// channel's parameters, then one answer per write the link makes (see
+// fuzz::CAnsweringLink).
 
 #include "FuzzLink.h"
 #include "FuzzSupport.h"
@@ -25,8 +22,7 @@
 #include "core/CErrHandler.h"
 #include "platform/afx/CException.h"
 
-#include <algorithm>
-#include <vector>
+#include <iterator>
 
 extern "C" DWORD __wrap__Z12GetTickCountv()
 {
@@ -50,60 +46,11 @@ enum EOperation : int {
 constexpr uint8_t kCancelAtEnd = 0x80;
 constexpr int kLoggerAddress = 1;
 
-enum EAnswerKind : uint8_t { ANSWER_RAW, ANSWER_ACK, ANSWER_NAK, ANSWER_SILENCE };
+using CDeviceLink = fuzz::CAnsweringLink<CCommOrra>;
 
 // Every parameter group the WXT families know.
 constexpr int kWXTGroups[] = {47,  48,  49,  50,  51,  52,  53,  54,  38,  40,  41,  98,  45,
                               46,  1090, 199, 97, 416, 419, 418, 417, 420, 421, 422, 112, 423};
-
-class CDeviceLink : public fuzz::CFuzzLink<CCommOrra> {
-public:
-    CDeviceLink(const uint8_t* data, size_t size, bool bCancelAtEnd)
-        : fuzz::CFuzzLink<CCommOrra>(bCancelAtEnd), m_input(data, size)
-    {
-    }
-
-protected:
-    void OnWrite(const BYTE* pBytes, int nCount) override
-    {
-        if (m_input.Empty())
-            return;
-        const uint8_t kind = m_input.TakeByte() % 4;
-        const size_t length = std::min<size_t>(m_input.TakeByte(), m_input.Size());
-        const uint8_t* answer = m_input.Data();
-        for (size_t i = 0; i < length; ++i)
-            m_input.TakeByte();
-        const bool bPacket = nCount >= CPelkPacket::HeaderSize + 1 && pBytes[0] == CPelkPacket::Sync;
-        switch (kind) {
-        case ANSWER_RAW:
-            Queue(answer, length);
-            break;
-        case ANSWER_ACK:
-        case ANSWER_NAK:
-            if (bPacket)
-                QueuePacket(pBytes, kind == ANSWER_ACK ? CPelkPacket::Ack : CPelkPacket::Nak, answer, length);
-            else
-                Queue(answer, length);
-            break;
-        default:
-            break;
-        }
-    }
-    bool HasPendingInput() const override { return !m_input.Empty(); }
-
-private:
-    void QueuePacket(const BYTE* request, BYTE code, const uint8_t* args, size_t length)
-    {
-        std::vector<BYTE> frame = {CPelkPacket::Sync, request[CPelkPacket::POS_SRC], request[CPelkPacket::POS_DEST],
-                                   static_cast<BYTE>(request[CPelkPacket::POS_SEQ] + 1), code,
-                                   static_cast<BYTE>(length)};
-        frame.insert(frame.end(), args, args + length);
-        frame.push_back(CPelkPacket::Checksum(frame.data() + 1, static_cast<int>(frame.size()) - 1));
-        Queue(frame.data(), frame.size());
-    }
-
-    fuzz::CInput m_input;
-};
 
 void SetTiming(CCommKorvane& link)
 {

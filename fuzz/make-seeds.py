@@ -226,6 +226,228 @@ def device_seeds():
     seed("devices", "wxt-supervisor", bytes([0x87, 0x03, 0xFF, 0xFF]) + ack(b"3") + answer(3, b""))
 
 
+
+# ---------------------------------------------------------------- files beside the program
+
+def sbd_mail(imei, attachment, boundary=b"=_sbd_7", encoding=b"base64"):
+    import base64
+    body = base64.encodebytes(attachment) if encoding == b"base64" else attachment
+    return (b"Return-Path: <sbdservice@sbd.example.com>\r\n"
+            b"From: sbdservice@sbd.example.com\r\n"
+            b"Subject: SBD Msg From Unit: " + imei + b"\r\n"
+            b"MIME-Version: 1.0\r\n"
+            b"Content-Type: multipart/mixed;\r\n\tboundary=\"" + boundary + b"\"\r\n\r\n"
+            b"--" + boundary + b"\r\n"
+            b"Content-Type: text/plain; charset=\"us-ascii\"\r\n\r\n"
+            b"MOMSN: 1234\r\nMTMSN: 0\r\nTime of Session (UTC): Mon Jun 17 10:00:05 2024\r\n"
+            b"Session Status: 00 - Transfer OK\r\nMessage Size (bytes): " + str(len(attachment)).encode() + b"\r\n\r\n"
+            b"--" + boundary + b"\r\n"
+            b"Content-Type: application/x-zip-compressed; name=\"" + imei + b"_001234.sbd\"\r\n"
+            b"Content-Transfer-Encoding: " + encoding + b"\r\n"
+            b"Content-Disposition: attachment; filename=\"" + imei + b"_001234.sbd\"\r\n\r\n"
+            + body + b"\r\n--" + boundary + b"--\r\n")
+
+
+def palette(entries, version=0x0300):
+    import struct
+    data = struct.pack("<HH", version, len(entries)) + b"".join(bytes(e) for e in entries)
+    chunk = b"data" + struct.pack("<I", len(data)) + data
+    return b"RIFF" + struct.pack("<I", 4 + len(chunk)) + b"PAL " + chunk
+
+
+def file_seeds():
+    imei = b"300234010753370"
+    records = bytes(range(0, 64))
+    seed("satmail", "sbd-base64", sbd_mail(imei, records))
+    seed("satmail", "sbd-plain", sbd_mail(imei, b"T=21.5,H=40", encoding=b"7bit"))
+    seed("satmail", "no-attachment",
+         b"Subject: SBD Mobile Terminated Message Queued for Unit: 300234010753370\n\nMTMSN: 5\n")
+
+    settings = "tests/fixtures/settings/"
+    seed("cfgloaders", "app-plain", bytes([0]) + read(settings + "_quorix.qcf.txt"))
+    seed("cfgloaders", "iridium-plain", bytes([1]) + read(settings + "_quorix.qrd.txt"))
+    seed("cfgloaders", "app-raw", bytes([2]) + b"QXCF\x01\x00\x00\x00" + bytes(24) + b"\x00" * 16)
+
+    grey = [(i, i, i, 0) for i in range(0, 256, 16)]
+    seed("palette", "grey16", palette(grey))
+    seed("palette", "flags", palette([(255, 0, 0, 1), (0, 255, 0, 2), (0, 0, 255, 4)]))
+    seed("palette", "empty", palette([]))
+
+    seed("modemdb", "three-rows",
+         b"US Robotics Sportster\tATZ^M\tATDT\tATDP\tATS0=1^M\t~~~+++~~~ATH0^M\r\n"
+         b"Zoom 56K\tAT&F1E0V1^M\tATDT\tATDP\tATS0=2^M\t~~+++~~ATH^M\n"
+         b"Broken row without tabs\r\n")
+
+    seed("sigma", "export",
+         b",\"Weather station\"\r\n\"Date/Time\",\"WDir\"\r\n \"dd/mm/yy\",\"deg\"\r\nextra heading\r\n"
+         b"15/06/24 10:00 AM,45.0\r\n15/06/24 10:15 AM,50.5\r\n15/06/24 10:30 AM,0\r\n"
+         b"15/06/24 10:45 AM,359\r\n15/06/24 01:05 PM,120\r\n15/06/24 12:00 PM,-9999999\r\n")
+
+    seed("registry", "recent-files",
+         b"[HKEY_CURRENT_USER\\Software\\Korvane\\Quorix\\Recent File List]\r\n"
+         b"File1=\"/home/field/projects/river.qpj\"\r\nFile2=\" spaced name.qpj \"\r\n"
+         b"[HKEY_CURRENT_USER\\Software\\Microsoft\\Internet Explorer\\PageSetup]\r\n"
+         b"margin_top=\"0.75\"\r\nPages=dword:fffffffe\r\n")
+
+    seed("comports", "explicit",
+         b"[ComPorts]\nCOM1=/dev/ttyS0\nCOM3=/dev/ttyUSB0\nCOM80=/dev/rfcomm0\nCOM81=/dev/null\n")
+
+    seed("profile_values", "settings-ini", bytes([0]) + read(settings + "settings.INI"))
+    seed("profile_values", "persist-ini", bytes([0]) + read(settings + "persist.ini"))
+    seed("profile_values", "firmware-ini", bytes([1]) + read(settings + "firmware.ini"))
+    seed("profile_values", "dword-list", bytes([2, 3]) + b"12 4294967295 -7 0x10")
+    seed("profile_values", "real-list", bytes([2, 4]) + b" 1.5 -2.25e3 3.4028235e38 1e-45")
+    seed("profile_values", "string-list", bytes([2, 0]) + b"\"COM1\" \"\" \"radio, 2\"")
+
+
+# ---------------------------------------------------------------- file transfers
+
+def crc16_xmodem(data, crc=0):
+    for byte in data:
+        crc ^= byte << 8
+        for _ in range(8):
+            crc = ((crc << 1) ^ 0x1021) if crc & 0x8000 else (crc << 1)
+            crc &= 0xFFFF
+    return crc
+
+
+def xmodem_stream(payload, block_size, crc):
+    out = b""
+    blocks = [payload[i:i + block_size] for i in range(0, len(payload), block_size)]
+    for number, block in enumerate(blocks, 1):
+        block = block.ljust(block_size, b"\x1a")
+        head = bytes([0x01 if block_size == 128 else 0x02, number & 0xFF, 0xFF - (number & 0xFF)])
+        check = crc16_xmodem(block).to_bytes(2, "big") if crc else bytes([sum(block) & 0xFF])
+        out += head + block + check
+    return out + b"\x04"
+
+
+ZPAD, ZDLE = 0x2A, 0x18
+
+
+def zmodem_escape(data):
+    out = bytearray()
+    for byte in data:
+        if byte in (ZDLE, 0x10, 0x90, 0x11, 0x91, 0x13, 0x93):
+            out += bytes([ZDLE, byte ^ 0x40])
+        else:
+            out.append(byte)
+    return bytes(out)
+
+
+def zmodem_hex_header(kind, position=0):
+    head = bytes([kind]) + position.to_bytes(4, "little")
+    text = head.hex() + crc16_xmodem(head).to_bytes(2, "big").hex()
+    return bytes([ZPAD, ZPAD, ZDLE, ord("B")]) + text.encode() + b"\r\n\x11"
+
+
+def zmodem_bin_header(kind, flags):
+    head = bytes([kind]) + bytes(flags)
+    return bytes([ZPAD, ZDLE, ord("A")]) + zmodem_escape(head + crc16_xmodem(head).to_bytes(2, "big"))
+
+
+def zmodem_subpacket(data, end):
+    crc = crc16_xmodem(data + bytes([end]))
+    return zmodem_escape(data) + bytes([ZDLE, end]) + zmodem_escape(crc.to_bytes(2, "big"))
+
+
+def zmodem_stream(name, payload):
+    ZRQINIT, ZFILE, ZDATA, ZEOF, ZFIN = 0, 4, 10, 11, 8
+    ZCRCE, ZCRCW = 0x68, 0x6B
+    info = name + b"\0" + f"{len(payload)} 14677302000 100644 0 1 {len(payload)}".encode() + b"\0"
+    return (b"rz\r" + zmodem_hex_header(ZRQINIT)
+            + zmodem_bin_header(ZFILE, [0, 0, 0, 0]) + zmodem_subpacket(info, ZCRCW)
+            + zmodem_bin_header(ZDATA, [0, 0, 0, 0]) + zmodem_subpacket(payload, ZCRCE)
+            + zmodem_hex_header(ZEOF, len(payload)) + zmodem_hex_header(ZFIN) + b"OO")
+
+
+def kermit_packet(seq, kind, data):
+    tochar = lambda n: n + 32
+    body = bytes([tochar(len(data) + 3), tochar(seq % 64), ord(kind)]) + data
+    total = sum(body)
+    return b"\x01" + body + bytes([tochar((total + ((total & 192) >> 6)) & 63)]) + b"\r"
+
+
+def kermit_encode(payload):
+    out = bytearray()
+    for byte in payload:
+        low = byte & 0x7F
+        if low < 32 or low == 127:
+            out += b"#" + bytes([byte ^ 64])
+        elif byte == ord("#"):
+            out += b"##"
+        else:
+            out.append(byte)
+    return bytes(out)
+
+
+def kermit_stream(name, payload):
+    init = bytes([94 + 32, 10 + 32, 32, ord("@"), 13 + 32, ord("#"), ord("Y"), ord("1"), ord("~")])
+    attributes = b"1" + bytes([32 + len(str(len(payload)))]) + str(len(payload)).encode() \
+        + b"#" + bytes([32 + 17]) + b"20240617 10:00:05"
+    packets = [kermit_packet(0, "S", init), kermit_packet(1, "F", name), kermit_packet(2, "A", attributes)]
+    data = kermit_encode(payload)
+    seq = 3
+    for i in range(0, len(data), 80):
+        chunk = data[i:i + 80]
+        if chunk.endswith(b"#"):
+            chunk = data[i:i + 79]
+        packets.append(kermit_packet(seq, "D", chunk))
+        seq += 1
+    packets += [kermit_packet(seq, "Z", b""), kermit_packet(seq + 1, "B", b"")]
+    return b"".join(packets)
+
+
+def xfer_seeds():
+    log = b"".join(b"2024/06/17,10:%02d:00,%0.1f,%d\r\n" % (m, 20 + m / 10, 7 + m % 3) for m in range(40))
+    binary = bytes((i * 37) & 0xFF for i in range(300))
+    seed("xfer", "xmodem-checksum-text", bytes([0, 255]) + xmodem_stream(log, 128, False))
+    seed("xfer", "xmodem-checksum", bytes([0x80, 31]) + xmodem_stream(binary, 128, False))
+    seed("xfer", "xmodem-1k", bytes([1, 255]) + xmodem_stream(log, 1024, True))
+    seed("xfer", "zmodem-log", bytes([2, 255]) + zmodem_stream(b"LOG0617.CSV", log))
+    seed("xfer", "zmodem-binary", bytes([0x82, 17]) + zmodem_stream(b"image.bin", binary))
+    seed("xfer", "kermit-log", bytes([3, 255]) + kermit_stream(b"LOG0617.CSV", log))
+    seed("xfer", "kermit-binary", bytes([0x83, 9]) + kermit_stream(b"data/../PROG.BIN", binary))
+
+
+# ---------------------------------------------------------------- logger downloads
+
+def logger_records(first, count, step, values):
+    import struct
+    out = b""
+    for i in range(count):
+        out += struct.pack("<i", first + i * step) + b"".join(struct.pack("<f", v + i) for v in values)
+    return out
+
+
+def logger_seeds():
+    # detail 0x1A: firmware 800 (float values), two-minute interval; one
+    # analogue channel of two parameters: records of 12 bytes.
+    base = 1718445600 - 3600 * 20
+    block = logger_records(base, 3, 120, [12.5, 7.25])
+    # The block asked from the start time, the next one, the pointer moved,
+    # and nothing more.
+    poll = (answer(1, block) + answer(1, logger_records(base + 360, 2, 120, [13.0, 7.5]))
+            + answer(1, b"") + answer(1, b""))
+    seed("logger", "poll-float", bytes([0x80, 0x1A, 0x01]) + poll)
+    seed("logger", "poll-bad-size", bytes([0x80, 0x1A, 0x01]) + answer(1, block[:-1]))
+    seed("logger", "poll-kinds", bytes([0x82, 0x04, 0x00]) + answer(1, bytes(range(30))) + answer(1, b""))
+    mail = bytes([2, len(block)]) + block + bytes([24]) + logger_records(base + 360, 2, 120, [1.0, 2.0])
+    seed("logger", "mailbox", bytes([0x81, 0x1A, 0x01]) + mail)
+    seed("logger", "program-readback", bytes([0x83, 0x00, 0x00]) + answer(1, bytes(range(64))) + answer(1, b""))
+    seed("logger", "flash-info", bytes([0x84, 0x01, 0x00]) + answer(1, bytes(range(41))))
+    seed("logger", "lookup-table", bytes([0x86, 0x00, 0x00]) + answer(1, bytes([3]) + bytes(range(24))))
+    seed("logger", "event-log", bytes([0x87, 0x01, 0x00]) + answer(1, bytes(range(48))) + answer(1, b""))
+
+
+def tcplink_seeds():
+    # A modem's answers line by line, a logger packet read as a counted
+    # block, and a long burst that fills the ring.
+    seed("tcplink", "modem-lines", bytes([3, 0x01, 0x01, 0x00]) + b"AT\r\r\nOK\r\nCONNECT 9600\r\n")
+    seed("tcplink", "packet-block", bytes([2, 0x02 | (1 << 2), 0x02 | (2 << 2)])
+         + bytes([0x7E, 1, 0, 5, 6, 2, 0x10, 0x20, 0x55]) + bytes(range(64)))
+    seed("tcplink", "ring-full", bytes([4, 0x02 | (63 << 2), 0x03, 0x00, 0x02 | (10 << 2)]) + bytes(i & 0xFF for i in range(5000)))
+
 def main():
     settings = "tests/fixtures/settings/"
     for name in ["settings.INI", "settings.CDINI", "persist.ini", "firmware.ini"]:
@@ -272,7 +494,7 @@ def main():
     yid = read("resources/System/_parm.yid")
     seed("parmdb", "yid-head", bytes([0]) + excerpt_records(
         yid, b"NumParm", 40, lambda l: re.match(rb"\d+,", l) is not None))
-    seed("parmdb", "cfg", bytes([2]) + read("resources/System/_parm.cfg"))
+    seed("parmdb", "cfg", bytes([0x82]) + read("resources/System/_parm.cfg"))
     seed("parmdb", "isc", bytes([3]) + read("resources/System/_parm.isc"))
 
     imports = "tests/fixtures/import/"
@@ -291,6 +513,10 @@ def main():
 
     sonde_seeds()
     device_seeds()
+    file_seeds()
+    xfer_seeds()
+    logger_seeds()
+    tcplink_seeds()
 
     if len(sys.argv) > 1:
         env = dict(os.environ, QUORIX_FUZZ_WRITE_SEEDS=os.path.join(CORPUS, "archive"))

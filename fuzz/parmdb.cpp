@@ -1,8 +1,14 @@
 // The parameter-library readers: the first byte picks which of the System
-// files (_parm.yid, _parm.nid, _parm.cfg, _parm.isc) is the input; the
-// others are the shipped ones, so the load reaches the input's file and
-// goes on past it. A library that loads is queried and exported as the
-// program does.
+// files (_parm.yid, _parm.nid, _parm.cfg, _parm.isc) is the input, and
+// with its high bit that the library is exported too; the
+// others stand beside it, so the load reaches the input's file and goes on
+// past it. A library that loads is queried and exported as the program
+// does.
+//
+// The files beside the input are the heads of the shipped ones (their first
+// parameters and groups), written once: the whole shipped library would
+// cost a tenth of a second per input to write and parse, for nothing that
+// the input's reader sees.
 
 #include "FuzzSupport.h"
 
@@ -10,6 +16,8 @@
 #include "model/CParmDB.h"
 #include "platform/afx/CException.h"
 
+#include <cctype>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -17,9 +25,59 @@ namespace {
 const char* const kFiles[] = {CParmDB::YIDFileName, CParmDB::NIDFileName, CParmDB::CfgFileName,
                               CISCOParmDB::FileName};
 
-std::string g_shipped[std::size(kFiles)];
+// Parameters and groups kept of the shipped library beside an input.
+constexpr int kExcerptParms = 40;
+constexpr int kExcerptGroups = 12;
 
-void Exercise(const CParmDB& db)
+// The selector bit that asks for the export files as well.
+constexpr uint8_t kExport = 0x80;
+
+std::string g_beside[std::size(kFiles)];
+size_t g_lastInput = std::size(kFiles);
+
+bool IsParmRecord(const std::string& line)
+{
+    size_t i = 0;
+    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])))
+        ++i;
+    return i > 0 && i < line.size() && line[i] == ',';
+}
+
+bool IsGroupRecord(const std::string& line)
+{
+    size_t i = 5;
+    if (line.compare(0, i, "Group") != 0)
+        return false;
+    while (i < line.size() && std::isdigit(static_cast<unsigned char>(line[i])))
+        ++i;
+    return i > 5 && i < line.size() && line[i] == '=';
+}
+
+// The head of a library file: every line before the (count+1)-th record,
+// the count line saying count.
+std::string Excerpt(const std::string& text, const std::string& countKey, int count,
+                    bool (*isRecord)(const std::string&))
+{
+    std::istringstream in(text);
+    std::string out;
+    std::string line;
+    int records = 0;
+    while (std::getline(in, line)) {
+        if (line.compare(0, countKey.size() + 1, countKey + "=") == 0)
+            line = countKey + "=" + std::to_string(count);
+        if (isRecord(line) && ++records > count)
+            break;
+        out += line + "\n";
+    }
+    return out;
+}
+
+std::string SystemFile(size_t i)
+{
+    return std::string("System/") + kFiles[i];
+}
+
+void Exercise(const CParmDB& db, bool bExport)
 {
     const std::string folder = fuzz::ProgramFolder();
     for (int g = 0; g < db.GetGroupCount() && g < 64; ++g) {
@@ -35,6 +93,8 @@ void Exercise(const CParmDB& db)
                 db.GetConvText(g, j, k);
     }
     db.FindParmIndex(1);
+    if (!bExport)
+        return;
     db.WriteUnitConvFile((folder + "conv.txt").c_str());
     db.WriteParmTabFile((folder + "parm.tab").c_str());
     db.WriteParmLibBinFile((folder + "parm.bin").c_str());
@@ -46,21 +106,24 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::Setup();
     for (size_t i = 0; i < std::size(kFiles); ++i)
-        g_shipped[i] = fuzz::ReadSourceFile(std::string("resources/System/") + kFiles[i]);
+        g_beside[i] = fuzz::ReadSourceFile(std::string("resources/") + SystemFile(i));
+    g_beside[0] = Excerpt(g_beside[0], "NumParm", kExcerptParms, IsParmRecord);
+    g_beside[1] = Excerpt(g_beside[1], "NumGroup", kExcerptGroups, IsGroupRecord);
+    for (size_t i = 0; i < std::size(kFiles); ++i)
+        fuzz::WriteInput(SystemFile(i), g_beside[i]);
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     fuzz::CInput input(data, size);
-    const size_t chosen = input.TakeByte() % std::size(kFiles);
-    for (size_t i = 0; i < std::size(kFiles); ++i) {
-        const std::string name = std::string("System/") + kFiles[i];
-        if (i == chosen)
-            fuzz::WriteInput(name, input.Data(), input.Size());
-        else
-            fuzz::WriteInput(name, g_shipped[i]);
-    }
+    const uint8_t selector = input.TakeByte();
+    const size_t chosen = (selector & ~kExport) % std::size(kFiles);
+    // The last input's file becomes the standing one again.
+    if (g_lastInput != chosen && g_lastInput < std::size(kFiles))
+        fuzz::WriteInput(SystemFile(g_lastInput), g_beside[g_lastInput]);
+    fuzz::WriteInput(SystemFile(chosen), input.Data(), input.Size());
+    g_lastInput = chosen;
     try {
         if (chosen == 3) {
             CISCOParmDB isco;
@@ -70,7 +133,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         }
         CParmDB db;
         if (db.Load())
-            Exercise(db);
+            Exercise(db, (selector & kExport) != 0);
     } catch (CException* e) {
         e->Delete();
     }

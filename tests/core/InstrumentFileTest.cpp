@@ -185,7 +185,7 @@ protected:
     CImportRecordContext context;
 };
 
-TEST_F(AquadoppTest, VelocityRecordsWithADamagedChecksumAreSkippedAndTheRestKept)
+TEST_F(AquadoppTest, VelocityRecordsAreKeptWhateverTheirChecksum)
 {
     Define(1, 17);
     CAquadoppFile file(FixturePath("instrument/aquadopp_velocity.bin").c_str());
@@ -202,10 +202,18 @@ TEST_F(AquadoppTest, VelocityRecordsWithADamagedChecksumAreSkippedAndTheRestKept
         EXPECT_TRUE(values.GetAt(slot)->IsGood()) << "slot " << slot;
     }
 
-    // The second entry's checksum is damaged: reported and skipped.
+    // The second entry's checksum is damaged: noted, and the record kept.
     shell.diag.clear();
     ASSERT_EQ(file.ReadNextRecord(context), 1);
     EXPECT_NE(shell.diag.find("checksum"), std::string::npos) << shell.diag;
+    EXPECT_EQ(context.recordTime.GetTime(), UtcSeconds(2010, 1, 15, 14, 40));
+    const double damaged[] = {1, 2, 3, 4, 5, 6};
+    for (int slot = 9; slot < 15; ++slot)
+        EXPECT_DOUBLE_EQ(Value(slot), damaged[slot - 9]) << "slot " << slot;
+
+    shell.diag.clear();
+    ASSERT_EQ(file.ReadNextRecord(context), 1);
+    EXPECT_EQ(shell.diag, "");
     EXPECT_EQ(context.recordTime.GetTime(), UtcSeconds(2010, 1, 15, 14, 50));
     EXPECT_DOUBLE_EQ(Value(9), -300.0);
     EXPECT_DOUBLE_EQ(Value(15), 300.0);

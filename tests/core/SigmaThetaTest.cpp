@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ctime>
 #include <filesystem>
@@ -129,6 +130,43 @@ TEST_F(SigmaThetaTest, TwelveHourClockDirectionLimitsAndUnreadableLines)
     EXPECT_NEAR(out[0], 0.0, 1e-5);
     for (int h = 1; h < 13; ++h)
         EXPECT_EQ(out[static_cast<std::size_t>(h)], -1.0) << "hour " << h;
+}
+
+// A year typed with a digit too many or too few puts samples centuries
+// apart: the hourly values are refused, without a working array for every
+// hour between, while a long but plausible span is still computed.
+TEST_F(SigmaThetaTest, ImplausibleSpanOfYearsIsRefused)
+{
+    CCoreTempDir dir;
+    CCoreTestShell shell;
+    shell.logFile.SetFileName((dir / "quorix.log").c_str());
+    shell.logFile.SetEnabled(TRUE);
+    struct Case {
+        const char* lastLine;
+        bool computed;
+    };
+    const Case cases[] = {
+        {"15/06/2204 10:00 AM,90", false},
+        {"15/06/20024 10:00 AM,90", false},
+        {"15/06/99999 10:00 AM,90", false},
+        {"15/06/1924 10:00 AM,90", false},
+        {"15/06/2034 10:00 AM,90", true},
+    };
+    for (const Case& c : cases) {
+        Write({"15/06/24 10:00 AM,45", "15/06/24 10:20 AM,50", c.lastLine});
+        SigmaTheta sigma(m_path.c_str());
+        ASSERT_EQ(sigma.GetSampleCount(), 3) << c.lastLine;
+        const int hours = sigma.GetHourCount();
+        ASSERT_GT(hours, 24 * 365) << c.lastLine;
+        // Room for every hour up to two centuries; beyond, a computation
+        // that was not refused fails already on its working array.
+        std::vector<double> out(static_cast<std::size_t>(std::min(hours, 200 * 366 * 24)), 7.0);
+        EXPECT_EQ(sigma.ComputeHourly(out.data(), hours), c.computed) << c.lastLine;
+        if (c.computed) {
+            EXPECT_EQ(out[1], -1.0) << c.lastLine;
+        }
+    }
+    EXPECT_NE(CCoreTempDir::ReadFile(dir / "quorix.log").find("check the years"), std::string::npos);
 }
 
 TEST(SigmaThetaFormula, YamartinoAtItsEnds)
