@@ -22,7 +22,7 @@ PREFIX ?= /usr/local
 FUZZ_DIR ?= build-fuzz
 FUZZ_SECONDS ?= 60
 
-.PHONY: all deps run-deps configure build run-build run install test bench clean fuzz fuzz-build
+.PHONY: all deps run-deps fuzz-deps configure build run-build run install test bench clean fuzz fuzz-build
 
 all: build
 
@@ -53,7 +53,10 @@ install: run-build
 test: build
 	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
 
-fuzz-build: deps
+fuzz-deps:
+	@scripts/install-deps run test fuzz
+
+fuzz-build: fuzz-deps
 	@cmake -S fuzz -B $(FUZZ_DIR) -G Ninja -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 	@cmake --build $(FUZZ_DIR) -j $(JOBS)
 
