@@ -136,6 +136,15 @@ BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnH
     return CopyMessage(message, lpszError, nMaxError, pnHelpContext);
 }
 
+void CFileException::ReportErrno(CFileException* pError, int nErrno, const CString& fileName)
+{
+    if (pError == nullptr)
+        return;
+    pError->m_cause = ErrnoToException(nErrno);
+    pError->m_lOsError = nErrno;
+    pError->m_strFileName = fileName;
+}
+
 int CFileException::ErrnoToException(int nErrno)
 {
     switch (nErrno) {

@@ -114,6 +114,8 @@ public:
     static int ErrnoToException(int nErrno);
     static int OsErrorToException(LONG lOsError) { return ErrnoToException(static_cast<int>(lOsError)); }
     [[noreturn]] static void ThrowErrno(int nErrno, LPCTSTR lpszFileName = nullptr);
+    // Fills *pError, when there is one, with the cause of a failed call.
+    static void ReportErrno(CFileException* pError, int nErrno, const CString& fileName);
     [[noreturn]] static void ThrowOsError(LONG lOsError, LPCTSTR lpszFileName = nullptr);
 
     int m_cause;

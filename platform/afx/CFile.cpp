@@ -39,25 +39,6 @@ bool TruncatesOnOpen(UINT nOpenFlags)
     return (nOpenFlags & CFile::modeCreate) != 0 && (nOpenFlags & CFile::modeNoTruncate) == 0;
 }
 
-// 0 when the share mode asks for no lock.
-int ShareLock(UINT nOpenFlags)
-{
-    switch (nOpenFlags & 0x70) {
-    case CFile::shareExclusive: return LOCK_EX;
-    case CFile::shareDenyWrite: return LOCK_SH;
-    default: return 0;
-    }
-}
-
-void ReportError(CFileException* pError, int nErrno, const CString& fileName)
-{
-    if (pError == nullptr)
-        return;
-    pError->m_cause = CFileException::ErrnoToException(nErrno);
-    pError->m_lOsError = nErrno;
-    pError->m_strFileName = fileName;
-}
-
 // Tells a missing folder (a bad path) from a missing file in it.
 bool FolderExists(const CString& filePath)
 {
@@ -104,6 +85,15 @@ CString AfxFileTitleOf(const CString& fileName)
     return dot <= 0 ? fileName : fileName.Left(dot);
 }
 
+int CFile::ShareLockOf(UINT nOpenFlags)
+{
+    switch (nOpenFlags & 0x70) {
+    case shareExclusive: return LOCK_EX;
+    case shareDenyWrite: return LOCK_SH;
+    default: return 0;
+    }
+}
+
 CFile::CFile() = default;
 
 CFile::CFile(int hFile) : m_hFile(hFile), m_bCloseOnDelete(FALSE) {}
@@ -135,7 +125,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
         pError->Clear();
     m_strFileName = AfxFullPath(lpszFileName);
     if (m_strFileName.IsEmpty()) {
-        ReportError(pError, ENOENT, CString(lpszFileName));
+        CFileException::ReportErrno(pError, ENOENT, CString(lpszFileName));
         return FALSE;
     }
 
@@ -143,7 +133,7 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     int fd = ::open(m_strFileName, flags, 0666);
     if (fd < 0) {
         const int nErrno = errno;
-        ReportError(pError, nErrno, m_strFileName);
+        CFileException::ReportErrno(pError, nErrno, m_strFileName);
         if (pError != nullptr && nErrno == ENOENT && !FolderExists(m_strFileName))
             pError->m_cause = CFileException::badPath;
         return FALSE;
@@ -151,19 +141,19 @@ BOOL CFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError)
     struct stat st {};
     if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
         ::close(fd);
-        ReportError(pError, EISDIR, m_strFileName);
+        CFileException::ReportErrno(pError, EISDIR, m_strFileName);
         return FALSE;
     }
-    const int lock = ShareLock(nOpenFlags);
+    const int lock = ShareLockOf(nOpenFlags);
     if (lock != 0 && ::flock(fd, lock | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         ::close(fd);
-        ReportError(pError, EWOULDBLOCK, m_strFileName);
+        CFileException::ReportErrno(pError, EWOULDBLOCK, m_strFileName);
         return FALSE;
     }
     if (TruncatesOnOpen(nOpenFlags) && S_ISREG(st.st_mode) && ::ftruncate(fd, 0) != 0) {
         const int nErrno = errno;
         ::close(fd);
-        ReportError(pError, nErrno, m_strFileName);
+        CFileException::ReportErrno(pError, nErrno, m_strFileName);
         return FALSE;
     }
     m_hFile = fd;

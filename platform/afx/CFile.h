@@ -128,6 +128,8 @@ public:
     static constexpr UINT kReadAheadSize = 4096;
 
 protected:
+    // The flock() operation a share mode asks for; 0 when it asks for none.
+    static int ShareLockOf(UINT nOpenFlags);
     [[noreturn]] void ThrowErrno(int nErrno) const;
     void CheckOpen() const;
 

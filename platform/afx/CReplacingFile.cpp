@@ -9,29 +9,11 @@ IMPLEMENT_DYNAMIC(CReplacingFile, CFile)
 
 namespace {
 
-void ReportError(CFileException* pError, int nErrno, const CString& fileName)
-{
-    if (pError == nullptr)
-        return;
-    pError->m_cause = CFileException::ErrnoToException(nErrno);
-    pError->m_lOsError = nErrno;
-    pError->m_strFileName = fileName;
-}
-
 bool IsSaveMode(UINT nOpenFlags)
 {
     const UINT access = nOpenFlags & 0x3;
     return (nOpenFlags & CFile::modeCreate) != 0 && (nOpenFlags & CFile::modeNoTruncate) == 0 &&
            (access == CFile::modeWrite || access == CFile::modeReadWrite);
-}
-
-int ShareLockOf(UINT nOpenFlags)
-{
-    switch (nOpenFlags & 0x70) {
-    case CFile::shareExclusive: return LOCK_EX;
-    case CFile::shareDenyWrite: return LOCK_SH;
-    default: return 0;
-    }
 }
 
 } // namespace
@@ -48,14 +30,14 @@ BOOL CReplacingFile::Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException*
         pError->Clear();
     m_strFileName = AfxFullPath(lpszFileName);
     if (m_strFileName.IsEmpty() || !IsSaveMode(nOpenFlags)) {
-        ReportError(pError, m_strFileName.IsEmpty() ? ENOENT : EINVAL, CString(lpszFileName));
+        CFileException::ReportErrno(pError, m_strFileName.IsEmpty() ? ENOENT : EINVAL, CString(lpszFileName));
         return FALSE;
     }
     if (!LockExisting(nOpenFlags, pError))
         return FALSE;
     m_pReplace = std::make_unique<CAtomicReplace>(m_strFileName.GetStdString());
     if (!m_pReplace->Begin()) {
-        ReportError(pError, m_pReplace->GetError(), m_strFileName);
+        CFileException::ReportErrno(pError, m_pReplace->GetError(), m_strFileName);
         m_pReplace.reset();
         Unlock();
         return FALSE;
@@ -75,7 +57,7 @@ bool CReplacingFile::LockExisting(UINT nOpenFlags, CFileException* pError)
         return true; // nothing to lock yet: the save creates the file
     if (::flock(fd, lock | LOCK_NB) != 0 && errno == EWOULDBLOCK) {
         ::close(fd);
-        ReportError(pError, EWOULDBLOCK, m_strFileName);
+        CFileException::ReportErrno(pError, EWOULDBLOCK, m_strFileName);
         return false;
     }
     m_hLockedTarget = fd;
