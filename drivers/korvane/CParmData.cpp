@@ -77,6 +77,7 @@ CParmData::Ring CParmData::MakeRing(int capacity)
 
 void CParmData::AllocRing(int capacity)
 {
+    // The old ring goes first, so that two large rings are never held at once.
     m_ring = Ring();
     m_ring = MakeRing(capacity);
 }

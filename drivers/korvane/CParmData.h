@@ -43,8 +43,10 @@ public:
     // Version 5, written by the owning parameter source without a class
     // tag; versions 1 to 4 are read with their defaults. Reading and
     // writing need the registered alarm factory (the record holds alarm
-    // records). A record this class cannot read raises CArchiveException
-    // and leaves the object as it was.
+    // records); reading compacts the ring when the FixGraphMultilineBug
+    // setting is on, so it needs the registered settings too. A record this
+    // class cannot read raises CArchiveException and leaves the object as
+    // it was.
     void Serialize(CArchive& ar) override;
 
     DWORD GetNID() const { return m_dwNID; }
@@ -58,6 +60,8 @@ public:
     // left alone.
     void ClearRing();
     // Keeps the samples, oldest first; when shrinking, the newest that fit.
+    // Growing an empty ring carries its fresh slots along as if filled.
+    // When the new ring cannot be allocated the old one stays.
     void ResizeRing(int capacity);
     // Drops not-valid samples and every sample not strictly later than the
     // one kept before it, so that a graph drawn from the ring never folds
