@@ -212,6 +212,9 @@ public:
     int m_nCurSoftwareVer = 0;
     BOOL m_bFixKAREPMidnightReset = FALSE;
     BOOL m_bFixMeretonMidnightReset = FALSE;
+    // Drops invalid samples and steps back in time from the parameter rings
+    // of a loaded project, so that graphs drawn from them never fold back.
+    BOOL m_bFixGraphMultilineBug = TRUE;
 
     // ---- Real-time
     LONG m_lDefDispDurationSec = 3600;

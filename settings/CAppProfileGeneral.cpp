@@ -121,6 +121,7 @@ const AppProfileKey kGeneralKeys[] = {
     IntKey("QuorixInterrogatePriority", &P::m_nQuorixInterrogatePriority, 0, ReadOnly),
     IntKey("FixKAREPMidnightReset", &P::m_bFixKAREPMidnightReset, 0, ReadOnly),
     IntKey("FixMeretonMidnightReset", &P::m_bFixMeretonMidnightReset, 0, ReadOnly),
+    IntKey("FixGraphMultilineBug", &P::m_bFixGraphMultilineBug, 1, ReadOnly),
 };
 
 } // namespace

@@ -1,0 +1,20 @@
+#pragma once
+// What a parameter's cache needs of one threshold alarm. The alarm classes
+// live in the alarm subsystem above this library; they implement this
+// interface and register a CParmAlarmFactory at start-up.
+
+#include "platform/afx/AfxTypes.h"
+
+#include <memory>
+
+class CArchive;
+
+class CParmAlarm {
+public:
+    virtual ~CParmAlarm() = default;
+
+    virtual BOOL IsEnabled() const = 0;
+    virtual std::unique_ptr<CParmAlarm> Clone() const = 0;
+    // The alarm's own archive record, written inside the parameter's record.
+    virtual void Serialize(CArchive& ar) = 0;
+};

@@ -1,0 +1,25 @@
+#pragma once
+// What a parameter's cache needs of its owning list of alarms. Implemented
+// by the alarm subsystem above this library (see CParmAlarmFactory).
+
+#include "drivers/korvane/CParmAlarm.h"
+
+#include "platform/afx/AfxTypes.h"
+
+#include <memory>
+
+class CArchive;
+class CTimeStampData;
+
+class CParmAlarmList {
+public:
+    virtual ~CParmAlarmList() = default;
+
+    virtual int GetSize() const = 0;
+    virtual void Add(std::unique_ptr<CParmAlarm> alarm) = 0;
+    // Checks the sample against every alarm, without a parameter object;
+    // TRUE when any alarm is active.
+    virtual BOOL CheckAll(const CTimeStampData& sample) = 0;
+    // The list's own archive record, written inside the parameter's record.
+    virtual void Serialize(CArchive& ar) = 0;
+};

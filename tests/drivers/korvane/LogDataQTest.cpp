@@ -1,0 +1,124 @@
+#include "drivers/korvane/CLogDataQ.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+CTimeStampData Sample(long time)
+{
+    return CTimeStampData(0, CTime(time), time / 10.0);
+}
+
+long PopTime(CLogDataQ& q)
+{
+    CTimeStampData out;
+    if (!q.Pop(out))
+        return -1;
+    return static_cast<long>(out.GetTime().GetTime());
+}
+
+TEST(LogDataQ, UninitialisedQueueRefusesEverything)
+{
+    CLogDataQ q;
+    CTimeStampData out(7, CTime(7), 7.0);
+    EXPECT_FALSE(q.IsValid());
+    EXPECT_EQ(q.Push(Sample(10)), 0);
+    EXPECT_EQ(q.Pop(out), 0);
+    EXPECT_EQ(q.Get(out, 0), 0);
+    EXPECT_EQ(q.Set(Sample(10), 0), 0);
+    EXPECT_EQ(out.GetStatus(), 7u);
+}
+
+TEST(LogDataQ, HoldsOneLessThanItsCapacity)
+{
+    CLogDataQ q;
+    ASSERT_EQ(q.Init(4), 1);
+    EXPECT_TRUE(q.IsEmpty());
+    EXPECT_EQ(q.Push(Sample(10)), 1);
+    EXPECT_EQ(q.Push(Sample(20)), 1);
+    EXPECT_EQ(q.Push(Sample(30)), 1);
+    EXPECT_TRUE(q.IsFull());
+    EXPECT_EQ(q.Push(Sample(40)), 0);
+    EXPECT_EQ(PopTime(q), 10);
+    EXPECT_EQ(PopTime(q), 20);
+    EXPECT_EQ(PopTime(q), 30);
+    EXPECT_TRUE(q.IsEmpty());
+    EXPECT_EQ(PopTime(q), -1);
+}
+
+TEST(LogDataQ, StaysFirstInFirstOutAcrossManyWraps)
+{
+    CLogDataQ q;
+    ASSERT_EQ(q.Init(3), 1);
+    long next = 0;
+    long expected = 0;
+    for (int round = 0; round < 20; ++round) {
+        while (q.Push(Sample(++next))) {
+        }
+        --next;  // the refused one
+        EXPECT_EQ(PopTime(q), ++expected) << round;
+        if (round % 3 == 0) {
+            EXPECT_EQ(PopTime(q), ++expected) << round;
+        }
+    }
+    while (!q.IsEmpty())
+        EXPECT_EQ(PopTime(q), ++expected);
+    EXPECT_EQ(expected, next);
+}
+
+TEST(LogDataQ, InitWithNoCapacityChangesNothing)
+{
+    for (int capacity : {0, -1, -100}) {
+        CLogDataQ q;
+        ASSERT_EQ(q.Init(3), 1);
+        ASSERT_EQ(q.Push(Sample(10)), 1);
+        EXPECT_EQ(q.Init(capacity), 0) << capacity;
+        EXPECT_TRUE(q.IsValid()) << capacity;
+        EXPECT_EQ(q.GetCapacity(), 3) << capacity;
+        EXPECT_EQ(PopTime(q), 10) << capacity;
+    }
+    CLogDataQ never;
+    EXPECT_EQ(never.Init(0), 0);
+    EXPECT_FALSE(never.IsValid());
+}
+
+TEST(LogDataQ, InitAgainEmptiesTheQueue)
+{
+    CLogDataQ q;
+    ASSERT_EQ(q.Init(4), 1);
+    q.Push(Sample(10));
+    q.Push(Sample(20));
+    ASSERT_EQ(q.Init(6), 1);
+    EXPECT_TRUE(q.IsEmpty());
+    EXPECT_EQ(q.GetCapacity(), 6);
+    CTimeStampData slot;
+    ASSERT_EQ(q.Get(slot, 0), 1);
+    EXPECT_EQ(slot.GetStatus(), 0u);
+    EXPECT_DOUBLE_EQ(slot.GetValue(), -1.0);
+}
+
+TEST(LogDataQ, RawSlotAccessStaysInsideTheBuffer)
+{
+    CLogDataQ q;
+    ASSERT_EQ(q.Init(3), 1);
+    struct Case {
+        int slot;
+        int result;
+    };
+    for (const Case c : {Case{-1, 0}, Case{0, 1}, Case{2, 1}, Case{3, 0}, Case{1000, 0}}) {
+        EXPECT_EQ(q.Set(Sample(100 + c.slot), c.slot), c.result) << c.slot;
+        CTimeStampData out;
+        EXPECT_EQ(q.Get(out, c.slot), c.result) << c.slot;
+        if (c.result) {
+            EXPECT_EQ(out.GetTime().GetTime(), 100 + c.slot);
+        }
+    }
+    // Set writes the slot that Pop reads next.
+    ASSERT_EQ(q.Push(Sample(1)), 1);
+    ASSERT_EQ(q.Set(Sample(55), 0), 1);
+    EXPECT_EQ(PopTime(q), 55);
+}
+
+} // namespace
