@@ -92,30 +92,73 @@ void CParmObj::Load(CArchive& ar)
     ar >> m_dwNID >> m_nStatus >> m_byHeaderCode >> m_nPrecision >> m_nViewFlags;
     if (nVersion >= DisplayPropVersion)
         m_DisplayProp.Serialize(ar);
+    else
+        m_DisplayProp = CDisplayProp();
     if (nVersion >= CalibrateVersion)
         ar >> m_bCanCalibrate;
     else
         m_bCanCalibrate = GetParmDB().IsCalibratable(m_dwNID) != 0;
     if (nVersion >= FirstTimeVersion)
         ar >> m_FirstTime;
+    else
+        m_FirstTime = DefaultFirstTime();
     if (nVersion >= PostTimeVersion)
         ar >> m_PostTime;
     else
         m_PostTime = m_FirstTime;
-    if (nVersion >= CustomTextVersion)
-        ar >> m_bCustomText >> m_strLongName >> m_strShortName >> m_strLongUnit >> m_strShortUnit;
-    if (nVersion >= CoefficientVersion)
+    LoadCustomTexts(ar, nVersion);
+    if (nVersion >= CoefficientVersion) {
         ar >> m_dA >> m_dB;
+    } else {
+        m_dA = 0.0;
+        m_dB = 1.0;
+    }
     if (nVersion >= EnabledVersion)
         ar >> m_bEnabled;
+    else
+        m_bEnabled = TRUE;
     if (nVersion >= DisplayNIDVersion)
         ar >> m_dwDispNID;
     else
         m_dwDispNID = m_dwNID;
     if (nVersion >= UniqueIDVersion)
         ar >> m_nUniqueID;
+    else
+        m_nUniqueID = 0;
     if (nVersion >= DataFlagVersion)
         m_DataFlags.Serialize(ar);
+    else
+        m_DataFlags.DeleteAll();
+    LoadExportTexts(ar, nVersion);
+
+    // Posting to the web data service starts afresh on every load.
+    m_PostTime = CTime(static_cast<__time64_t>(-1));
+}
+
+void CParmObj::LoadCustomTexts(CArchive& ar, int nVersion)
+{
+    if (nVersion >= CustomTextVersion) {
+        ar >> m_bCustomText >> m_strLongName >> m_strShortName >> m_strLongUnit >> m_strShortUnit;
+        return;
+    }
+    m_bCustomText = FALSE;
+    m_strLongName.Empty();
+    m_strShortName.Empty();
+    m_strLongUnit.Empty();
+    m_strShortUnit.Empty();
+}
+
+// The NDBC texts, the custom column and the CAP texts, which later versions
+// added one group at a time.
+void CParmObj::LoadExportTexts(CArchive& ar, int nVersion)
+{
+    for (CString& text : m_strNDBCText)
+        text.Empty();
+    for (CString& text : m_strCAPText)
+        text.Empty();
+    m_bCustomColumn = FALSE;
+    m_strColumnName.Empty();
+
     if (nVersion >= NDBCText1Version)
         ar >> m_strNDBCText[0];
     if (nVersion >= CustomColumnVersion)
@@ -124,9 +167,6 @@ void CParmObj::Load(CArchive& ar)
         ar >> m_strNDBCText[1] >> m_strNDBCText[2];
     if (nVersion >= CAPTextVersion)
         ar >> m_strCAPText[0] >> m_strCAPText[1] >> m_strCAPText[2];
-
-    // Posting to the web data service starts afresh on every load.
-    m_PostTime = CTime(static_cast<__time64_t>(-1));
 }
 
 BOOL CParmObj::IsDirection() const

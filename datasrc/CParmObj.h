@@ -174,7 +174,11 @@ public:
 
 private:
     void Store(CArchive& ar);
+    // Reads a record; every item the stored version lacks gets its default,
+    // whatever the object held before.
     void Load(CArchive& ar);
+    void LoadCustomTexts(CArchive& ar, int nVersion);
+    void LoadExportTexts(CArchive& ar, int nVersion);
     CString NameUnit(const CString& name, const CString& unit) const;
 
     CParmObjOwner* m_pOwner = nullptr;

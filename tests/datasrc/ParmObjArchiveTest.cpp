@@ -133,6 +133,30 @@ void LoadWhole(int version, const StoredParm& p, CParmObj& parm)
     EXPECT_EQ(after, kSentinel) << "version " << version << " read a different number of bytes";
 }
 
+// Gives every stored field a value that neither the record nor a default
+// holds, so that a loader that leaves a field alone shows.
+void Scribble(CParmObj& parm)
+{
+    parm.GetDisplayProp().m_Wnd1.m_dwStyle = 4321;
+    parm.SetCanCalibrate(TRUE);
+    parm.SetFirstTime(CTime(99));
+    parm.SetCustomText(7);
+    parm.SetLongName("stale");
+    parm.SetShortUnit("stale");
+    parm.SetCoefficients(-8, -9);
+    parm.SetEnabled(5);
+    parm.SetParmNID(0xDEAD);
+    parm.SetUniqueID(-7);
+    parm.GetDataFlags().Add(new CParmFlg);
+    parm.GetDataFlags().Add(new CParmFlg);
+    for (int n = 1; n <= 3; ++n) {
+        parm.SetNDBCText(n, "stale");
+        parm.SetCAPText(n, "stale");
+    }
+    parm.SetCustomColumn(3);
+    parm.SetColumnName("stale");
+}
+
 class ParmObjArchiveTest : public ::testing::Test {
 protected:
     CLoadedParmLibrary library;
@@ -145,6 +169,7 @@ TEST_F(ParmObjArchiveTest, EveryVersionLoadsItsItemsAndDefaultsTheRest)
     for (int v = 1; v <= CParmObj::Version; ++v) {
         SCOPED_TRACE("version " + std::to_string(v));
         CParmObj parm;
+        Scribble(parm);
         LoadWhole(v, p, parm);
 
         EXPECT_EQ(parm.GetDevParmNID(), p.nid);
