@@ -49,6 +49,14 @@ Text* ExportText(Text (&texts)[N], int n)
     return &texts[n - 1];
 }
 
+// The name, then " (unit)" when there is a unit; nothing is trimmed.
+CString NameUnit(const CString& name, const CString& unit)
+{
+    if (unit.IsEmpty())
+        return name;
+    return name + " (" + unit + ")";
+}
+
 } // namespace
 
 CParmObj::CParmObj() : m_FirstTime(DefaultFirstTime()), m_PostTime(DefaultFirstTime())
@@ -207,13 +215,6 @@ CString CParmObj::GetDataLongName() const
 CString CParmObj::GetDataLongUnit() const
 {
     return m_bCustomText ? m_strLongUnit : GetParmDB().GetNIDItemName(m_dwNID);
-}
-
-CString CParmObj::NameUnit(const CString& name, const CString& unit) const
-{
-    if (unit.IsEmpty())
-        return name;
-    return name + " (" + unit + ")";
 }
 
 CString CParmObj::GetNameUnit() const

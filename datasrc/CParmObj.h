@@ -179,7 +179,6 @@ private:
     void Load(CArchive& ar);
     void LoadCustomTexts(CArchive& ar, int nVersion);
     void LoadExportTexts(CArchive& ar, int nVersion);
-    CString NameUnit(const CString& name, const CString& unit) const;
 
     CParmObjOwner* m_pOwner = nullptr;
     CParmDataCache* m_pParmData = nullptr;
