@@ -1,0 +1,3 @@
+#include "datasrc/CParmFlgArray.h"
+
+IMPLEMENT_SERIAL(CParmFlgArray, CPtrArray, 1)

@@ -1,0 +1,320 @@
+#include "datasrc/CParmObj.h"
+
+#include "core/CTimeStampData.h"
+#include "datasrc/CParmDataCache.h"
+#include "datasrc/CParmObjOwner.h"
+#include "model/CParmDB.h"
+#include "model/CParmNID.h"
+#include "model/ParmLibServices.h"
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CException.h"
+#include "platform/afx/CPtrArray.h"
+
+#include <cmath>
+
+IMPLEMENT_SERIAL(CParmObj, CObject, 1)
+
+namespace {
+
+// The version from which each item of the record is stored.
+enum ItemVersion : int {
+    FirstVersion = 1,          // data NID, status, header code, precision, view flags
+    DisplayPropVersion = 2,
+    CalibrateVersion = 3,
+    FirstTimeVersion = 4,
+    CustomTextVersion = 5,
+    CoefficientVersion = 6,
+    EnabledVersion = 7,
+    DisplayNIDVersion = 8,
+    UniqueIDVersion = 9,
+    DataFlagVersion = 10,
+    NDBCText1Version = 11,
+    CustomColumnVersion = 12,
+    NDBCText23Version = 13,
+    PostTimeVersion = 14,
+    CAPTextVersion = 15
+};
+
+// Parameter groups whose values are compass directions in degrees.
+constexpr int kDirectionGroups[] = {48, 50, 196};
+
+constexpr double kFullCircle = 360.0;
+
+// Export text n (1 to 3) of a set, or null for another number.
+template <class Text, int N>
+Text* ExportText(Text (&texts)[N], int n)
+{
+    if (n < 1 || n > N)
+        return nullptr;
+    return &texts[n - 1];
+}
+
+// The name, then " (unit)" when there is a unit; nothing is trimmed.
+CString NameUnit(const CString& name, const CString& unit)
+{
+    if (unit.IsEmpty())
+        return name;
+    return name + " (" + unit + ")";
+}
+
+} // namespace
+
+CParmObj::CParmObj() : m_FirstTime(DefaultFirstTime()), m_PostTime(DefaultFirstTime())
+{
+}
+
+CParmObj::~CParmObj() = default;
+
+CTime CParmObj::DefaultFirstTime()
+{
+    return CTime(2004, 3, 1, 0, 0, 0);
+}
+
+void CParmObj::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring())
+        Store(ar);
+    else
+        Load(ar);
+}
+
+void CParmObj::Store(CArchive& ar)
+{
+    ar << Version << m_dwNID << m_nStatus << m_byHeaderCode << m_nPrecision << m_nViewFlags;
+    m_DisplayProp.Serialize(ar);
+    ar << m_bCanCalibrate << m_FirstTime << m_PostTime;
+    ar << m_bCustomText << m_strLongName << m_strShortName << m_strLongUnit << m_strShortUnit;
+    ar << m_dA << m_dB << m_bEnabled << m_dwDispNID << m_nUniqueID;
+    m_DataFlags.Serialize(ar);
+    ar << m_strNDBCText[0] << m_bCustomColumn << m_strColumnName << m_strNDBCText[1] << m_strNDBCText[2];
+    ar << m_strCAPText[0] << m_strCAPText[1] << m_strCAPText[2];
+}
+
+void CParmObj::Load(CArchive& ar)
+{
+    int nVersion = 0;
+    ar >> nVersion;
+    if (nVersion < FirstVersion || nVersion > Version)
+        AfxThrowArchiveException(CArchiveException::badSchema, ar.m_strFileName);
+
+    ar >> m_dwNID >> m_nStatus >> m_byHeaderCode >> m_nPrecision >> m_nViewFlags;
+    if (nVersion >= DisplayPropVersion)
+        m_DisplayProp.Serialize(ar);
+    else
+        m_DisplayProp = CDisplayProp();
+    if (nVersion >= CalibrateVersion)
+        ar >> m_bCanCalibrate;
+    else
+        m_bCanCalibrate = GetParmDB().IsCalibratable(m_dwNID) != 0;
+    if (nVersion >= FirstTimeVersion)
+        ar >> m_FirstTime;
+    else
+        m_FirstTime = DefaultFirstTime();
+    if (nVersion >= PostTimeVersion)
+        ar >> m_PostTime;
+    else
+        m_PostTime = m_FirstTime;
+    LoadCustomTexts(ar, nVersion);
+    if (nVersion >= CoefficientVersion) {
+        ar >> m_dA >> m_dB;
+    } else {
+        m_dA = 0.0;
+        m_dB = 1.0;
+    }
+    if (nVersion >= EnabledVersion)
+        ar >> m_bEnabled;
+    else
+        m_bEnabled = TRUE;
+    if (nVersion >= DisplayNIDVersion)
+        ar >> m_dwDispNID;
+    else
+        m_dwDispNID = m_dwNID;
+    if (nVersion >= UniqueIDVersion)
+        ar >> m_nUniqueID;
+    else
+        m_nUniqueID = 0;
+    if (nVersion >= DataFlagVersion)
+        m_DataFlags.Serialize(ar);
+    else
+        m_DataFlags.DeleteAll();
+    LoadExportTexts(ar, nVersion);
+
+    // Posting to the web data service starts afresh on every load.
+    m_PostTime = CTime(static_cast<__time64_t>(-1));
+}
+
+void CParmObj::LoadCustomTexts(CArchive& ar, int nVersion)
+{
+    if (nVersion >= CustomTextVersion) {
+        ar >> m_bCustomText >> m_strLongName >> m_strShortName >> m_strLongUnit >> m_strShortUnit;
+        return;
+    }
+    m_bCustomText = FALSE;
+    m_strLongName.Empty();
+    m_strShortName.Empty();
+    m_strLongUnit.Empty();
+    m_strShortUnit.Empty();
+}
+
+// The NDBC texts, the custom column and the CAP texts, which later versions
+// added one group at a time.
+void CParmObj::LoadExportTexts(CArchive& ar, int nVersion)
+{
+    for (CString& text : m_strNDBCText)
+        text.Empty();
+    for (CString& text : m_strCAPText)
+        text.Empty();
+    m_bCustomColumn = FALSE;
+    m_strColumnName.Empty();
+
+    if (nVersion >= NDBCText1Version)
+        ar >> m_strNDBCText[0];
+    if (nVersion >= CustomColumnVersion)
+        ar >> m_bCustomColumn >> m_strColumnName;
+    if (nVersion >= NDBCText23Version)
+        ar >> m_strNDBCText[1] >> m_strNDBCText[2];
+    if (nVersion >= CAPTextVersion)
+        ar >> m_strCAPText[0] >> m_strCAPText[1] >> m_strCAPText[2];
+}
+
+BOOL CParmObj::IsDirection() const
+{
+    const int nGroup = GetNIDGroupIndex(m_dwNID);
+    for (int group : kDirectionGroups) {
+        if (nGroup == group)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+CString CParmObj::GetLongName() const
+{
+    return m_bCustomText ? m_strLongName : GetParmDB().GetNIDGroupName(m_dwDispNID);
+}
+
+CString CParmObj::GetShortName() const
+{
+    return m_bCustomText ? m_strShortName : GetParmDB().GetShortGroupName(m_dwDispNID);
+}
+
+CString CParmObj::GetLongUnit() const
+{
+    return m_bCustomText ? m_strLongUnit : GetParmDB().GetNIDItemName(m_dwDispNID);
+}
+
+CString CParmObj::GetShortUnit() const
+{
+    return m_bCustomText ? m_strShortUnit : GetParmDB().GetShortUnitName(m_dwDispNID);
+}
+
+CString CParmObj::GetDataLongName() const
+{
+    return m_bCustomText ? m_strLongName : GetParmDB().GetNIDGroupName(m_dwNID);
+}
+
+CString CParmObj::GetDataLongUnit() const
+{
+    return m_bCustomText ? m_strLongUnit : GetParmDB().GetNIDItemName(m_dwNID);
+}
+
+CString CParmObj::GetNameUnit() const
+{
+    return NameUnit(GetLongName(), GetLongUnit());
+}
+
+CString CParmObj::GetShortNameUnit() const
+{
+    return NameUnit(GetShortName(), GetShortUnit());
+}
+
+CString CParmObj::GetDataNameUnit() const
+{
+    return NameUnit(GetDataLongName(), GetDataLongUnit());
+}
+
+void CParmObj::GetDisplayUnitList(CStringArray& units) const
+{
+    units.RemoveAll();
+    const CParmDB& parmDB = GetParmDB();
+    const int nGroup = GetNIDGroupIndex(m_dwNID);
+    const int nUnits = parmDB.GetNIDUnitCount(m_dwNID);
+    for (int nUnit = 0; nUnit < nUnits; ++nUnit) {
+        const DWORD dwNID = MakeParmNID(nGroup, nUnit);
+        units.Add(dwNID == m_dwDispNID ? GetLongUnit() : parmDB.GetNIDItemName(dwNID));
+    }
+}
+
+double CParmObj::TranslateValue(double x) const
+{
+    const double v = x * m_dB + m_dA;
+    if (!IsDirection())
+        return v;
+    // Whole degrees, halves away from zero, then into 0 to 359. Done in
+    // floating point so that a wild value cannot overflow an integer.
+    double degrees = std::fmod(std::round(v), kFullCircle);
+    if (degrees < 0.0)
+        degrees += kFullCircle;
+    return degrees;
+}
+
+int CParmObj::ApplyDataFlags(CTimeStampData& sample) const
+{
+    const double v = sample.GetValue();
+    for (int i = 0; i < m_DataFlags.GetSize(); ++i) {
+        const CParmFlg* pRule = m_DataFlags.GetAt(i);
+        if (pRule != nullptr && pRule->Matches(v))
+            sample.SetStatus(sample.GetStatus() | pRule->GetStatusBit());
+    }
+    return m_DataFlags.GetSize();
+}
+
+CParmFlg* CParmObj::FindDataFlag(int nDataFlag) const
+{
+    for (int i = 0; i < m_DataFlags.GetSize(); ++i) {
+        CParmFlg* pRule = m_DataFlags.GetAt(i);
+        if (pRule != nullptr && pRule->m_nDataFlag == nDataFlag)
+            return pRule;
+    }
+    return nullptr;
+}
+
+const CTimeStampData* CParmObj::GetLastRec() const
+{
+    return m_pParmData != nullptr ? &m_pParmData->GetLastRec() : nullptr;
+}
+
+int CParmObj::GetDataSrcFailCount() const
+{
+    if (m_pOwner == nullptr || !m_pOwner->IsEnabled())
+        return -1;
+    return m_pOwner->GetConsecutiveFailCount();
+}
+
+CString CParmObj::GetColumnName() const
+{
+    return m_strColumnName.Left(MaxColumnNameLength);
+}
+
+CString CParmObj::GetNDBCText(int n) const
+{
+    const CString* pText = ExportText(m_strNDBCText, n);
+    return pText != nullptr ? *pText : CString();
+}
+
+void CParmObj::SetNDBCText(int n, const CString& text)
+{
+    if (CString* pText = ExportText(m_strNDBCText, n))
+        *pText = text;
+}
+
+CString CParmObj::GetCAPText(int n) const
+{
+    const CString* pText = ExportText(m_strCAPText, n);
+    return pText != nullptr ? *pText : CString();
+}
+
+void CParmObj::SetCAPText(int n, const CString& text)
+{
+    if (CString* pText = ExportText(m_strCAPText, n))
+        *pText = text;
+}

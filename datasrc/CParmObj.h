@@ -1,0 +1,211 @@
+#pragma once
+// What the project knows about one parameter of a device beyond its live
+// values: the NID its data are stored in and the NID it is shown in, its
+// decimals, custom names and units, a linear translation of raw values, the
+// data-flag rules, display properties, export texts and a few marks kept
+// with the project.
+//
+// A NID names a parameter group (high 16 bits) and one of its units (low 16
+// bits); names, units and the calibratable mark come from the parameter
+// library.
+//
+// Archive (version 15): version; data NID; status; header code (1 byte);
+// precision; view flags; display properties; allow calibrate; first time;
+// post time; custom texts flag and the four custom texts; offset a, scale b;
+// enabled; display NID; unique id; data flags; NDBC text 1; custom column
+// flag and name; NDBC texts 2 and 3; CAP texts 1 to 3. Older versions lack
+// the later items; each gets the default its loader names.
+
+#include "datasrc/CParmFlgArray.h"
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CObject.h"
+#include "platform/afx/CString.h"
+#include "platform/afx/CTime.h"
+#include "settings/CDisplayProp.h"
+
+class CParmDataCache;
+class CParmObjOwner;
+class CStringArray;
+class CTimeStampData;
+
+class CParmObj : public CObject {
+    DECLARE_SERIAL(CParmObj)
+public:
+    static constexpr int Version = 15;
+    static constexpr BYTE DefaultHeaderCode = 7;
+    static constexpr int DefaultPrecision = 2;
+    // The database column name is cut to this many characters when used.
+    static constexpr int MaxColumnNameLength = 32;
+    // View flag: the parameter is shown in the project's chart view.
+    static constexpr int ViewInChart = 0x1;
+    static constexpr int ExportTextCount = 3;
+
+    CParmObj();
+    ~CParmObj() override;
+
+    CParmObj(const CParmObj&) = delete;
+    CParmObj& operator=(const CParmObj&) = delete;
+
+    // Reading refuses versions outside 1 to 15 with a bad-schema archive
+    // error. After any load the post time is -1.
+    void Serialize(CArchive& ar) override;
+
+    // The first time and the post time before any load: 1 March 2004
+    // 00:00:00 local time.
+    static CTime DefaultFirstTime();
+
+    // Links to the data source that holds the parameter and to the parameter
+    // source's live values at the same position; neither is owned.
+    CParmObjOwner* GetOwner() const { return m_pOwner; }
+    void SetOwner(CParmObjOwner* pOwner) { m_pOwner = pOwner; }
+    CParmDataCache* GetParmData() const { return m_pParmData; }
+    void SetParmData(CParmDataCache* pParmData) { m_pParmData = pParmData; }
+    int GetPosition() const { return m_nPos; }
+    void SetPosition(int nPos) { m_nPos = nPos; }
+
+    // NIDs. The data NID names the stored data (data files and database
+    // columns); the display NID the unit the parameter is shown in.
+    DWORD GetDevParmNID() const { return m_dwNID; }
+    void SetDevParmNID(DWORD dwNID) { m_dwNID = dwNID; }
+    DWORD GetParmNID() const { return m_dwDispNID; }
+    void SetParmNID(DWORD dwNID) { m_dwDispNID = dwNID; }
+    // Keeps a run-time copy of the display NID, shows the data in the data
+    // NID's unit, and takes the kept copy back.
+    void SaveDisplayNID() { m_dwSavedDispNID = m_dwDispNID; }
+    void ResetDisplayNID() { m_dwDispNID = m_dwNID; }
+    void RestoreDisplayNID() { m_dwDispNID = m_dwSavedDispNID; }
+    // Whether the data NID is a direction (groups 48, 50 and 196).
+    BOOL IsDirection() const;
+
+    // Names and units: the custom texts when they are on, else the parameter
+    // library's texts of the display NID (empty for a NID it does not hold).
+    CString GetLongName() const;
+    CString GetShortName() const;
+    CString GetLongUnit() const;
+    CString GetShortUnit() const;
+    // The same for the data NID.
+    CString GetDataLongName() const;
+    CString GetDataLongUnit() const;
+    // The name, then " (unit)" when the unit text is not empty.
+    CString GetNameUnit() const;
+    CString GetShortNameUnit() const;
+    CString GetDataNameUnit() const;
+    // Empties the array, then adds one long unit name per unit of the data
+    // NID's group, in unit order; the display unit as GetLongUnit gives it.
+    void GetDisplayUnitList(CStringArray& units) const;
+
+    // The raw value through a + b·x; a direction is rounded to whole
+    // degrees and brought into 0 to 359.
+    double TranslateValue(double x) const;
+    // Tests every data-flag rule in order and sets the status bit of each
+    // one that matches; bits already set stay set. Returns the number of
+    // rules.
+    int ApplyDataFlags(CTimeStampData& sample) const;
+    // The first rule with the data flag, or null.
+    CParmFlg* FindDataFlag(int nDataFlag) const;
+    CParmFlgArray& GetDataFlags() { return m_DataFlags; }
+    const CParmFlgArray& GetDataFlags() const { return m_DataFlags; }
+
+    // The latest sample of the live values; null while the parameter is not
+    // bound to them.
+    const CTimeStampData* GetLastRec() const;
+    // The data source's consecutive-failure count while it is enabled; -1
+    // when it is disabled or the parameter has no data source.
+    int GetDataSrcFailCount() const;
+
+    CDisplayProp& GetDisplayProp() { return m_DisplayProp; }
+    const CDisplayProp& GetDisplayProp() const { return m_DisplayProp; }
+
+    int GetPrecision() const { return m_nPrecision; }
+    void SetPrecision(int nPrecision) { m_nPrecision = nPrecision; }
+    BYTE GetHeaderCode() const { return m_byHeaderCode; }
+    void SetHeaderCode(BYTE byCode) { m_byHeaderCode = byCode; }
+    int GetViewFlags() const { return m_nViewFlags; }
+    void SetViewFlags(int nFlags) { m_nViewFlags = nFlags; }
+    BOOL CanCalibrate() const { return m_bCanCalibrate; }
+    void SetCanCalibrate(BOOL bCan) { m_bCanCalibrate = bCan; }
+    int GetStatus() const { return m_nStatus; }
+    void SetStatus(int nStatus) { m_nStatus = nStatus; }
+    CTime GetFirstTime() const { return m_FirstTime; }
+    void SetFirstTime(CTime time) { m_FirstTime = time; }
+    CTime GetPostTime() const { return m_PostTime; }
+    void SetPostTime(CTime time) { m_PostTime = time; }
+
+    BOOL IsCustomText() const { return m_bCustomText; }
+    void SetCustomText(BOOL bCustom) { m_bCustomText = bCustom; }
+    void SetLongName(const CString& text) { m_strLongName = text; }
+    void SetShortName(const CString& text) { m_strShortName = text; }
+    void SetLongUnit(const CString& text) { m_strLongUnit = text; }
+    void SetShortUnit(const CString& text) { m_strShortUnit = text; }
+    const CString& GetCustomLongName() const { return m_strLongName; }
+    const CString& GetCustomShortName() const { return m_strShortName; }
+    const CString& GetCustomLongUnit() const { return m_strLongUnit; }
+    const CString& GetCustomShortUnit() const { return m_strShortUnit; }
+
+    BOOL IsCustomColumn() const { return m_bCustomColumn; }
+    void SetCustomColumn(BOOL bCustom) { m_bCustomColumn = bCustom; }
+    // The column name as the user gave it, and as the database uses it.
+    const CString& GetCustomColumnName() const { return m_strColumnName; }
+    CString GetColumnName() const;
+    void SetColumnName(const CString& name) { m_strColumnName = name; }
+
+    void GetCoefficients(double& a, double& b) const
+    {
+        a = m_dA;
+        b = m_dB;
+    }
+    void SetCoefficients(double a, double b)
+    {
+        m_dA = a;
+        m_dB = b;
+    }
+
+    BOOL IsEnabled() const { return m_bEnabled; }
+    void SetEnabled(BOOL bEnabled) { m_bEnabled = bEnabled; }
+    int GetUniqueID() const { return m_nUniqueID; }
+    void SetUniqueID(int nID) { m_nUniqueID = nID; }
+
+    // Export texts, numbered 1 to 3; other numbers give an empty text and
+    // change nothing.
+    CString GetNDBCText(int n) const;
+    void SetNDBCText(int n, const CString& text);
+    CString GetCAPText(int n) const;
+    void SetCAPText(int n, const CString& text);
+
+private:
+    void Store(CArchive& ar);
+    // Reads a record; every item the stored version lacks gets its default,
+    // whatever the object held before.
+    void Load(CArchive& ar);
+    void LoadCustomTexts(CArchive& ar, int nVersion);
+    void LoadExportTexts(CArchive& ar, int nVersion);
+
+    CParmObjOwner* m_pOwner = nullptr;
+    CParmDataCache* m_pParmData = nullptr;
+    CDisplayProp m_DisplayProp;
+    int m_nPos = -1;
+    DWORD m_dwNID = 0;
+    DWORD m_dwDispNID = 0;
+    int m_nPrecision = DefaultPrecision;
+    BYTE m_byHeaderCode = DefaultHeaderCode;
+    int m_nViewFlags = 0;
+    BOOL m_bCanCalibrate = FALSE;
+    int m_nStatus = 0;
+    CTime m_FirstTime;
+    CTime m_PostTime;
+    BOOL m_bCustomText = FALSE;
+    CString m_strLongName;
+    CString m_strShortName;
+    CString m_strLongUnit;
+    CString m_strShortUnit;
+    BOOL m_bCustomColumn = FALSE;
+    CString m_strColumnName;
+    double m_dA = 0.0;
+    double m_dB = 1.0;
+    BOOL m_bEnabled = TRUE;
+    int m_nUniqueID = 0;
+    CParmFlgArray m_DataFlags;
+    CString m_strNDBCText[ExportTextCount];
+    DWORD m_dwSavedDispNID = 0;
+    CString m_strCAPText[ExportTextCount];
+};

@@ -1,0 +1,322 @@
+#include "datasrc/CParmObj.h"
+
+#include "model/CParmNID.h"
+
+#include "DataSrcTestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace datasrctest;
+
+// Values unlike every default, so that a field read from the record and a
+// field left at its default can be told apart.
+struct StoredParm {
+    DWORD nid = MakeParmNID(0, 1);          // temperature in F: calibratable
+    int status = 1;
+    BYTE headerCode = 9;
+    int precision = 3;
+    int viewFlags = 1;
+    int canCalibrate = 0;
+    DWORD firstTime = 1500000000;
+    DWORD postTime = 1500003600;
+    int customText = 1;
+    std::string longName = "Water temperature";
+    std::string shortName = "WTemp";
+    std::string longUnit = "degrees F";
+    std::string shortUnit = "dF";
+    double a = 0.5;
+    double b = 2.0;
+    int enabled = 0;
+    DWORD displayNID = MakeParmNID(0, 2);
+    int uniqueID = 42;
+    std::string ndbc[3] = {"N1", "N2", "N3"};
+    int customColumn = 1;
+    std::string columnName = "wtemp";
+    std::string cap[3] = {"C1", "C2", "C3"};
+};
+
+// A display record unlike the default one.
+CDisplayProp StoredDisplayProp()
+{
+    CDisplayProp prop;
+    prop.m_Wnd2.m_dwStyle = 77;
+    return prop;
+}
+
+// One data-flag rule record: greater than 30 sets the suspect bit.
+void PutRuleArray(std::vector<BYTE>& out)
+{
+    PutInt(out, 1);
+    PutInt(out, 1);
+    PutInt(out, 1);
+    PutInt(out, 4);
+    PutDouble(out, 30.0);
+    PutDouble(out, 0.0);
+    PutInt(out, 6);
+    PutInt(out, 1);
+    PutShortString(out, "HOT");
+}
+
+// The record of the given version, item by item as each version stores it.
+std::vector<BYTE> ParmRecord(int version, const StoredParm& p)
+{
+    std::vector<BYTE> out;
+    PutInt(out, static_cast<std::uint32_t>(version));
+    PutInt(out, p.nid);
+    PutInt(out, static_cast<std::uint32_t>(p.status));
+    out.push_back(p.headerCode);
+    PutInt(out, static_cast<std::uint32_t>(p.precision));
+    PutInt(out, static_cast<std::uint32_t>(p.viewFlags));
+    if (version >= 2) {
+        CDisplayProp prop = StoredDisplayProp();
+        for (BYTE b : StoreObject(prop))
+            out.push_back(b);
+    }
+    if (version >= 3)
+        PutInt(out, static_cast<std::uint32_t>(p.canCalibrate));
+    if (version >= 4)
+        PutInt(out, p.firstTime);
+    if (version >= 14)
+        PutInt(out, p.postTime);
+    if (version >= 5) {
+        PutInt(out, static_cast<std::uint32_t>(p.customText));
+        for (const std::string* text : {&p.longName, &p.shortName, &p.longUnit, &p.shortUnit})
+            PutShortString(out, *text);
+    }
+    if (version >= 6) {
+        PutDouble(out, p.a);
+        PutDouble(out, p.b);
+    }
+    if (version >= 7)
+        PutInt(out, static_cast<std::uint32_t>(p.enabled));
+    if (version >= 8)
+        PutInt(out, p.displayNID);
+    if (version >= 9)
+        PutInt(out, static_cast<std::uint32_t>(p.uniqueID));
+    if (version >= 10)
+        PutRuleArray(out);
+    if (version >= 11)
+        PutShortString(out, p.ndbc[0]);
+    if (version >= 12) {
+        PutInt(out, static_cast<std::uint32_t>(p.customColumn));
+        PutShortString(out, p.columnName);
+    }
+    if (version >= 13) {
+        PutShortString(out, p.ndbc[1]);
+        PutShortString(out, p.ndbc[2]);
+    }
+    if (version >= 15) {
+        for (const std::string& text : p.cap)
+            PutShortString(out, text);
+    }
+    return out;
+}
+
+constexpr std::uint32_t kSentinel = 0xC0FFEE11;
+
+// Loads the record followed by a sentinel and checks that the loader stopped
+// exactly at the record's end.
+void LoadWhole(int version, const StoredParm& p, CParmObj& parm)
+{
+    std::vector<BYTE> bytes = ParmRecord(version, p);
+    PutInt(bytes, kSentinel);
+    DWORD after = 0;
+    Load(bytes, [&](CArchive& ar) {
+        parm.Serialize(ar);
+        ar >> after;
+    });
+    EXPECT_EQ(after, kSentinel) << "version " << version << " read a different number of bytes";
+}
+
+// Gives every stored field a value that neither the record nor a default
+// holds, so that a loader that leaves a field alone shows.
+void Scribble(CParmObj& parm)
+{
+    parm.GetDisplayProp().m_Wnd1.m_dwStyle = 4321;
+    parm.SetCanCalibrate(TRUE);
+    parm.SetFirstTime(CTime(99));
+    parm.SetCustomText(7);
+    parm.SetLongName("stale");
+    parm.SetShortUnit("stale");
+    parm.SetCoefficients(-8, -9);
+    parm.SetEnabled(5);
+    parm.SetParmNID(0xDEAD);
+    parm.SetUniqueID(-7);
+    parm.GetDataFlags().Add(new CParmFlg);
+    parm.GetDataFlags().Add(new CParmFlg);
+    for (int n = 1; n <= 3; ++n) {
+        parm.SetNDBCText(n, "stale");
+        parm.SetCAPText(n, "stale");
+    }
+    parm.SetCustomColumn(3);
+    parm.SetColumnName("stale");
+}
+
+class ParmObjArchiveTest : public ::testing::Test {
+protected:
+    CLoadedParmLibrary library;
+};
+
+TEST_F(ParmObjArchiveTest, EveryVersionLoadsItsItemsAndDefaultsTheRest)
+{
+    ASSERT_TRUE(library.Loaded());
+    const StoredParm p;
+    for (int v = 1; v <= CParmObj::Version; ++v) {
+        SCOPED_TRACE("version " + std::to_string(v));
+        CParmObj parm;
+        Scribble(parm);
+        LoadWhole(v, p, parm);
+
+        EXPECT_EQ(parm.GetDevParmNID(), p.nid);
+        EXPECT_EQ(parm.GetStatus(), p.status);
+        EXPECT_EQ(parm.GetHeaderCode(), p.headerCode);
+        EXPECT_EQ(parm.GetPrecision(), p.precision);
+        EXPECT_EQ(parm.GetViewFlags(), p.viewFlags);
+        EXPECT_EQ(parm.GetDisplayProp() == (v >= 2 ? StoredDisplayProp() : CDisplayProp()), true);
+        // Before version 3 the library says whether the unit is calibratable.
+        EXPECT_EQ(parm.CanCalibrate() != FALSE, v >= 3 ? p.canCalibrate != 0 : true);
+        EXPECT_EQ(parm.GetFirstTime(), v >= 4 ? CTime(p.firstTime) : CParmObj::DefaultFirstTime());
+        EXPECT_EQ(parm.GetPostTime().GetTime(), -1) << "every load starts with no post time";
+        EXPECT_EQ(parm.IsCustomText(), v >= 5 ? p.customText : 0);
+        EXPECT_EQ(parm.GetCustomLongName(), v >= 5 ? p.longName.c_str() : "");
+        EXPECT_EQ(parm.GetCustomShortUnit(), v >= 5 ? p.shortUnit.c_str() : "");
+        double a = -1;
+        double b = -1;
+        parm.GetCoefficients(a, b);
+        EXPECT_EQ(a, v >= 6 ? p.a : 0.0);
+        EXPECT_EQ(b, v >= 6 ? p.b : 1.0);
+        EXPECT_EQ(parm.IsEnabled(), v >= 7 ? p.enabled : 1);
+        EXPECT_EQ(parm.GetParmNID(), v >= 8 ? p.displayNID : p.nid);
+        EXPECT_EQ(parm.GetUniqueID(), v >= 9 ? p.uniqueID : 0);
+        ASSERT_EQ(parm.GetDataFlags().GetSize(), v >= 10 ? 1 : 0);
+        if (v >= 10) {
+            EXPECT_EQ(parm.GetDataFlags()[0]->m_strReplace, "HOT");
+        }
+        EXPECT_EQ(parm.GetNDBCText(1), v >= 11 ? "N1" : "");
+        EXPECT_EQ(parm.IsCustomColumn(), v >= 12 ? p.customColumn : 0);
+        EXPECT_EQ(parm.GetCustomColumnName(), v >= 12 ? p.columnName.c_str() : "");
+        EXPECT_EQ(parm.GetNDBCText(2), v >= 13 ? "N2" : "");
+        EXPECT_EQ(parm.GetNDBCText(3), v >= 13 ? "N3" : "");
+        EXPECT_EQ(parm.GetCAPText(1), v >= 15 ? "C1" : "");
+        EXPECT_EQ(parm.GetCAPText(3), v >= 15 ? "C3" : "");
+    }
+}
+
+TEST_F(ParmObjArchiveTest, OldRecordTakesCalibrateFromTheLibraryOfItsDataNID)
+{
+    ASSERT_TRUE(library.Loaded());
+    struct Case {
+        DWORD nid;
+        BOOL calibratable;
+    };
+    const Case cases[] = {
+        {MakeParmNID(0, 0), TRUE},   // temperature: calibratable group
+        {MakeParmNID(1, 1), FALSE},  // pressure
+        {MakeParmNID(40, 0), FALSE}, // not in the library
+    };
+    for (const Case& c : cases) {
+        StoredParm p;
+        p.nid = c.nid;
+        CParmObj parm;
+        LoadWhole(2, p, parm);
+        EXPECT_EQ(parm.CanCalibrate(), c.calibratable) << std::hex << c.nid;
+    }
+}
+
+TEST_F(ParmObjArchiveTest, CurrentRecordLayoutAndRoundTrip)
+{
+    const StoredParm p;
+    CParmObj parm;
+    parm.SetDevParmNID(p.nid);
+    parm.SetStatus(p.status);
+    parm.SetHeaderCode(p.headerCode);
+    parm.SetPrecision(p.precision);
+    parm.SetViewFlags(p.viewFlags);
+    parm.GetDisplayProp() = StoredDisplayProp();
+    parm.SetCanCalibrate(p.canCalibrate);
+    parm.SetFirstTime(CTime(p.firstTime));
+    parm.SetPostTime(CTime(p.postTime));
+    parm.SetCustomText(p.customText);
+    parm.SetLongName(p.longName.c_str());
+    parm.SetShortName(p.shortName.c_str());
+    parm.SetLongUnit(p.longUnit.c_str());
+    parm.SetShortUnit(p.shortUnit.c_str());
+    parm.SetCoefficients(p.a, p.b);
+    parm.SetEnabled(p.enabled);
+    parm.SetParmNID(p.displayNID);
+    parm.SetUniqueID(p.uniqueID);
+    auto* rule = new CParmFlg;
+    rule->m_nCondition = CParmFlg::CondGreater;
+    rule->m_dValA = 30.0;
+    rule->m_nDataFlag = 6;
+    rule->m_dwOptions = CParmFlg::OptReplaceData;
+    rule->m_strReplace = "HOT";
+    parm.GetDataFlags().Add(rule);
+    for (int n = 1; n <= 3; ++n) {
+        parm.SetNDBCText(n, p.ndbc[n - 1].c_str());
+        parm.SetCAPText(n, p.cap[n - 1].c_str());
+    }
+    parm.SetCustomColumn(p.customColumn);
+    parm.SetColumnName(p.columnName.c_str());
+
+    const std::vector<BYTE> bytes = StoreObject(parm);
+    EXPECT_EQ(bytes, ParmRecord(CParmObj::Version, p));
+
+    CParmObj loaded;
+    LoadObject(bytes, loaded);
+    EXPECT_EQ(StoreObject(loaded), ParmRecord(CParmObj::Version, [&] {
+                  StoredParm q = p;
+                  q.postTime = 0xFFFFFFFF;
+                  return q;
+              }())) << "everything but the post time survives";
+}
+
+TEST_F(ParmObjArchiveTest, DefaultObjectRecord)
+{
+    CParmObj parm;
+    EXPECT_EQ(parm.GetPosition(), -1);
+    EXPECT_EQ(parm.GetPrecision(), 2);
+    EXPECT_EQ(parm.GetHeaderCode(), 7);
+    EXPECT_TRUE(parm.IsEnabled());
+    EXPECT_EQ(parm.GetPostTime(), CParmObj::DefaultFirstTime());
+
+    const std::vector<BYTE> bytes = StoreObject(parm);
+    CParmObj loaded;
+    loaded.SetPostTime(CTime(1234));
+    LoadObject(bytes, loaded);
+    EXPECT_EQ(loaded.GetPostTime().GetTime(), -1);
+    EXPECT_EQ(loaded.GetFirstTime(), CParmObj::DefaultFirstTime());
+    double a = -1;
+    double b = -1;
+    loaded.GetCoefficients(a, b);
+    EXPECT_EQ(a, 0.0);
+    EXPECT_EQ(b, 1.0);
+}
+
+TEST_F(ParmObjArchiveTest, UnknownVersionsAndCutRecordsAreRefused)
+{
+    const StoredParm p;
+    for (int version : {0, -1, 16, 1000}) {
+        std::vector<BYTE> bytes = ParmRecord(CParmObj::Version, p);
+        bytes[0] = static_cast<BYTE>(version);
+        bytes[1] = bytes[2] = bytes[3] = static_cast<BYTE>(version < 0 ? 0xFF : 0);
+        if (version == 1000) {
+            bytes[0] = 0xE8;
+            bytes[1] = 0x03;
+        }
+        CParmObj parm;
+        EXPECT_EQ(LoadCause(bytes, parm), CArchiveException::badSchema) << version;
+    }
+
+    std::vector<BYTE> cut = ParmRecord(CParmObj::Version, p);
+    cut.resize(cut.size() - 3);
+    CParmObj parm;
+    EXPECT_EQ(LoadCause(cut, parm), CArchiveException::endOfFile);
+}
+
+} // namespace
