@@ -1,7 +1,7 @@
 #include "datasrc/CParmObj.h"
 
 #include "core/CTimeStampData.h"
-#include "datasrc/CParmDataCache.h"
+#include "drivers/korvane/CParmData.h"
 #include "datasrc/CParmObjOwner.h"
 #include "model/CParmDB.h"
 #include "model/CParmNID.h"

@@ -23,7 +23,7 @@
 #include "platform/afx/CTime.h"
 #include "settings/CDisplayProp.h"
 
-class CParmDataCache;
+class CParmData;
 class CParmObjOwner;
 class CStringArray;
 class CTimeStampData;
@@ -58,8 +58,8 @@ public:
     // source's live values at the same position; neither is owned.
     CParmObjOwner* GetOwner() const { return m_pOwner; }
     void SetOwner(CParmObjOwner* pOwner) { m_pOwner = pOwner; }
-    CParmDataCache* GetParmData() const { return m_pParmData; }
-    void SetParmData(CParmDataCache* pParmData) { m_pParmData = pParmData; }
+    CParmData* GetParmData() const { return m_pParmData; }
+    void SetParmData(CParmData* pParmData) { m_pParmData = pParmData; }
     int GetPosition() const { return m_nPos; }
     void SetPosition(int nPos) { m_nPos = nPos; }
 
@@ -181,7 +181,7 @@ private:
     void LoadExportTexts(CArchive& ar, int nVersion);
 
     CParmObjOwner* m_pOwner = nullptr;
-    CParmDataCache* m_pParmData = nullptr;
+    CParmData* m_pParmData = nullptr;
     CDisplayProp m_DisplayProp;
     int m_nPos = -1;
     DWORD m_dwNID = 0;

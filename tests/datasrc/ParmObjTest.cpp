@@ -1,4 +1,4 @@
-#include "datasrc/CParmDataCache.h"
+#include "drivers/korvane/CParmData.h"
 #include "datasrc/CParmObj.h"
 #include "datasrc/CParmObjOwner.h"
 
@@ -178,22 +178,17 @@ TEST(ParmObjTest, FailCountIsTheOwnersWhileItIsEnabled)
     }
 }
 
-class FakeCache : public CParmDataCache {
-public:
-    const CTimeStampData& GetLastRec() const override { return last; }
-    CTimeStampData last{0, CTime(1700000000), 12.5};
-};
-
 TEST(ParmObjTest, LastRecordComesFromTheBoundCache)
 {
     CParmObj parm;
     EXPECT_EQ(parm.GetLastRec(), nullptr) << "an unbound parameter has no sample";
 
-    FakeCache cache;
+    CParmData cache;
+    cache.AddSample(CTimeStampData{0, CTime(1700000000), 12.5});
     parm.SetParmData(&cache);
     ASSERT_NE(parm.GetLastRec(), nullptr);
     EXPECT_EQ(parm.GetLastRec()->GetValue(), 12.5);
-    cache.last.SetValue(13.0);
+    cache.AddSample(CTimeStampData{0, CTime(1700000600), 13.0});
     EXPECT_EQ(parm.GetLastRec()->GetValue(), 13.0) << "the cache is read, not copied";
 }
 

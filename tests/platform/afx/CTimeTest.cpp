@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+
+#include <chrono>
 #include <cstdlib>
 #include <ctime>
 #include <optional>
@@ -145,9 +147,15 @@ TEST_F(CTimeTest, ArithmeticAndOrdering)
 
 TEST_F(CTimeTest, CurrentTimeIsTheSystemClock)
 {
-    const auto before = std::time(nullptr);
+    // Bracketed by the same clock: time() may read the kernel's coarse
+    // clock, which can still show the previous second.
+    const auto Seconds = [] {
+        return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch())
+            .count();
+    };
+    const auto before = Seconds();
     const CTime now = CTime::GetCurrentTime();
-    const auto after = std::time(nullptr);
+    const auto after = Seconds();
     EXPECT_GE(now.GetTime(), before);
     EXPECT_LE(now.GetTime(), after);
 }
