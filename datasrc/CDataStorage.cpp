@@ -28,11 +28,15 @@ constexpr int kFirstYear = 1970;
 
 BOOL g_bFixMaws = FALSE;
 
-bool SameMonth(LONG a, LONG b)
+// The local month that holds time, as [first second, first second of the
+// next month).
+CDataStorage::MonthSpan MonthOf(LONG time)
 {
-    const CTime ta(static_cast<__time64_t>(a));
-    const CTime tb(static_cast<__time64_t>(b));
-    return ta.GetYear() == tb.GetYear() && ta.GetMonth() == tb.GetMonth();
+    const CTime t(static_cast<__time64_t>(time));
+    const int nextMonth = t.GetMonth() == 12 ? 1 : t.GetMonth() + 1;
+    const int nextYear = t.GetMonth() == 12 ? t.GetYear() + 1 : t.GetYear();
+    return {static_cast<LONG>(CTime(t.GetYear(), t.GetMonth(), 1, 0, 0, 0).GetTime()),
+            static_cast<LONG>(CTime(nextYear, nextMonth, 1, 0, 0, 0).GetTime())};
 }
 
 LONG TimeOf(const CTimeStampData& rec)
@@ -189,7 +193,7 @@ BOOL CDataStorage::Open(LPCTSTR projectPath, const CStorageDataSrc& src, CTime t
     m_strProjectPath.Empty();
     DeleteFiles();
     const int count = src.GetParmCount();
-    m_fileMonthTimes.assign(static_cast<std::size_t>(count), 0);
+    m_fileMonths.assign(static_cast<std::size_t>(count), MonthSpan{});
     m_lastTimes.resize(static_cast<std::size_t>(count), 0);
     for (int i = 0; i < count; ++i) {
         const CStorageParm& parm = *src.GetParm(i);
@@ -211,7 +215,7 @@ BOOL CDataStorage::Open(LPCTSTR projectPath, const CStorageDataSrc& src, CTime t
             return FALSE;
         }
         m_files.Add(new CDataFile(path));
-        m_fileMonthTimes[static_cast<std::size_t>(i)] = static_cast<LONG>(fileTime.GetTime());
+        SetFileMonth(i, fileTime);
     }
     m_bOpen = TRUE;
     m_strProjectPath = projectPath;
@@ -239,7 +243,6 @@ BOOL CDataStorage::OpenForLogging(LPCTSTR projectPath, const CStorageDataSrc& sr
         return FALSE;
     const std::size_t count = static_cast<std::size_t>(m_files.GetSize());
     m_lastTimes.assign(count, 0);
-    m_fileMonthTimes.assign(count, 0);
     for (int i = 0; i < m_files.GetSize(); ++i) {
         CDataFile* file = m_files.GetAt(i);
         if (file == nullptr)
@@ -258,7 +261,7 @@ BOOL CDataStorage::OpenForLogging(LPCTSTR projectPath, const CStorageDataSrc& sr
             return FALSE;
         }
         m_lastTimes[static_cast<std::size_t>(i)] = TimeOf(last);
-        m_fileMonthTimes[static_cast<std::size_t>(i)] = static_cast<LONG>(time.GetTime());
+        SetFileMonth(i, time);
     }
     return TRUE;
 }
@@ -299,9 +302,14 @@ BOOL CDataStorage::RollOver(LPCTSTR projectPath, const CStorageDataSrc& src, CTi
     }
     m_files.SetAt(i, file.release());
     const std::size_t slot = static_cast<std::size_t>(i);
-    m_fileMonthTimes[slot] = static_cast<LONG>(time.GetTime());
+    SetFileMonth(i, time);
     m_lastTimes[slot] = std::max(m_lastTimes[slot], stored);
     return TRUE;
+}
+
+void CDataStorage::SetFileMonth(int i, CTime time)
+{
+    m_fileMonths[static_cast<std::size_t>(i)] = MonthOf(static_cast<LONG>(time.GetTime()));
 }
 
 void CDataStorage::SetNewestTime(int i, DWORD time)
@@ -344,7 +352,7 @@ BOOL CDataStorage::AppendRecs(LPCTSTR projectPath, const CStorageDataSrc& src, c
                 return FALSE;
             continue;
         }
-        if (!SameMonth(time, m_fileMonthTimes[slot])) {
+        if (!m_fileMonths[slot].Holds(time)) {
             if (!flush() || !RollOver(projectPath, src, recs[k].GetTime(), i))
                 return FALSE;
             newest = m_lastTimes[slot];

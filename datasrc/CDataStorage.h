@@ -35,6 +35,14 @@ public:
     static constexpr int kNewestTimesSize = 256;
     static constexpr int kVersion = 1;
 
+    // The local month of a file: its first second and the first second of
+    // the next month.
+    struct MonthSpan {
+        LONG first = 0;
+        LONG end = 0;
+        bool Holds(LONG time) const { return time >= first && time < end; }
+    };
+
     CDataStorage();
     ~CDataStorage() override;
 
@@ -92,13 +100,15 @@ private:
     // The time of the newest record in the file, or 0.
     LONG StoredLastTime(CDataFile& file);
     void SetNewestTime(int i, DWORD time);
+    void SetFileMonth(int i, CTime time);
     BOOL CheckAppendSlot(int i);
 
     BOOL m_bOpen = FALSE;
     CDataFilePtrArray m_files;
     CLogSchedule m_logSchedule;
     std::array<DWORD, kNewestTimesSize> m_newestTimes;
-    std::vector<LONG> m_fileMonthTimes;
+    // Per parameter: the month of the open file.
+    std::vector<MonthSpan> m_fileMonths;
     std::vector<LONG> m_lastTimes;
     CString m_strProjectPath;
     CString m_strLastError;
