@@ -326,8 +326,14 @@ BOOL CDataFile::ReadLastLogData(CTimeStampData& rec)
     return read;
 }
 
+// Only to a file that exists: opening a missing one for appending would
+// create it without headers, and its records could never be read.
 BOOL CDataFile::AppendRecord(const CTimeStampData& rec)
 {
+    if (!::FileExists(m_strPath)) {
+        GetLogFile().LogPrintf("Cannot append to the missing data file '%s'.", m_strPath.GetString());
+        return FALSE;
+    }
     if (!OpenFile(OpenWrite, TRUE))
         return FALSE;
     try {

@@ -264,6 +264,15 @@ TEST_F(DataFileTest, RecordsRoundTripWithTheirStatusBits)
     EXPECT_EQ(reader.GetParmNID(), 0x30000u);
 }
 
+// Appending to a file that is not there creates nothing: such a file would
+// have no headers.
+TEST_F(DataFileTest, AppendingToAMissingFileCreatesNothing)
+{
+    const std::string path = PathOf("missing.qdt");
+    EXPECT_FALSE(CDataFile(path.c_str()).AppendRecord(Sample(1700000000, 1.0)));
+    EXPECT_FALSE(std::filesystem::exists(path));
+}
+
 // The files are enciphered under the layer's pass-phrase setting: a file
 // written under a replaced list cannot be read with the built-in one.
 TEST_F(DataFileTest, PassPhrasesAreTheLayersSetting)
