@@ -176,7 +176,10 @@ CString CDataStorage::OpenOrCreateFile(LPCTSTR folder, const CStorageDataSrc& sr
     try {
         verified = file.Verify(&parm);
     } catch (CException* e) {
+        char reason[256] = "";
+        e->GetErrorMessage(reason, sizeof reason);
         e->Delete();
+        GetLogFile().LogPrintf("Error reading data file '%s': %s", path.GetString(), reason);
     }
     if (!verified) {
         GetDebugObj().DiagLine("Fail checking exiting data file.");
