@@ -124,6 +124,14 @@ BOOL CDBFile::FailRecord(LPCTSTR, CDataFile& from, CDataFile& to, const CTimeSta
     return FALSE;
 }
 
+BOOL CDBFile::CompactFile(const FileChooser& chooseFile)
+{
+    const CString path = chooseFile("Quorix Data Files (.qdt)|*.qdt|All Files (*.*)|*.*||", "*.qdt", "qdt");
+    if (path.IsEmpty())
+        return FALSE;
+    return RewriteFile(path, CTime(static_cast<__time64_t>(0)));
+}
+
 BOOL CDBFile::RewriteFile(LPCTSTR path, CTime cutOff)
 {
     m_counts = Counts{};

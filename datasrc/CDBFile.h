@@ -11,6 +11,7 @@
 #include "platform/afx/CObject.h"
 #include "platform/afx/CString.h"
 
+#include <functional>
 #include <vector>
 
 class CDataFile;
@@ -26,6 +27,12 @@ public:
         long duplicate = 0;
         long future = 0;
     };
+
+    // Asks for a file (filter, initial name, default extension) and compacts
+    // it. The window layer supplies the open-file dialog; an empty answer is
+    // a cancel. FALSE when cancelled or when the compaction failed.
+    using FileChooser = std::function<CString(LPCTSTR filter, LPCTSTR initialName, LPCTSTR defaultExt)>;
+    BOOL CompactFile(const FileChooser& chooseFile);
 
     // Compaction: keeps each record later than the one kept before it,
     // earlier than now and not earlier than cutOff. A torn last record (a

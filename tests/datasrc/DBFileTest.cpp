@@ -91,6 +91,26 @@ TEST_F(DBFileTest, CompactionKeepsOnlyRecordsLaterThanTheOneBefore)
     EXPECT_FALSE(fs::exists(path + ".new"));
 }
 
+TEST_F(DBFileTest, CompactFileAsksForTheFile)
+{
+    Append({base, base, base + 60});
+    std::string filter;
+    CDBFile db;
+    EXPECT_FALSE(db.CompactFile([&](LPCTSTR f, LPCTSTR, LPCTSTR) {
+        filter = f;
+        return CString();
+    }));
+    EXPECT_EQ(filter, "Quorix Data Files (.qdt)|*.qdt|All Files (*.*)|*.*||");
+    EXPECT_EQ(StoredTimes(path).size(), 3u) << "a cancel changes nothing";
+
+    EXPECT_TRUE(db.CompactFile([&](LPCTSTR, LPCTSTR initial, LPCTSTR ext) {
+        EXPECT_STREQ(initial, "*.qdt");
+        EXPECT_STREQ(ext, "qdt");
+        return CString(path.c_str());
+    }));
+    EXPECT_EQ(StoredTimes(path), (std::vector<LONG>{static_cast<LONG>(base), static_cast<LONG>(base + 60)}));
+}
+
 TEST_F(DBFileTest, FutureAndTooOldRecordsAreDropped)
 {
     const time_t now = CTime::GetCurrentTime().GetTime();
