@@ -69,6 +69,7 @@ BOOL CCipherFile::Fail(const CString& reason)
         ::close(m_fd);
     m_fd = -1;
     DropReadAhead();
+    DropKeyStream();
     sodium_memzero(m_key.data(), m_key.size());
     return FALSE;
 }
@@ -130,26 +131,49 @@ BOOL CCipherFile::WriteHeader()
     return TRUE;
 }
 
-// XChaCha20 counts 64-byte blocks: a range that starts inside a block is
-// enciphered through a scratch block so that every byte meets the key-stream
-// byte of its own stream offset.
+// XChaCha20 counts 64-byte blocks. Whole blocks are enciphered in place;
+// a block that the range covers only in part is served from the key stream
+// of that one block, kept for the next call: records of 16 bytes appended
+// one at a time share each block four times.
 void CCipherFile::XorKeyStream(BYTE* bytes, std::size_t count, ULONGLONG streamOffset) const
 {
-    ULONGLONG block = streamOffset / kCipherBlock;
-    const std::size_t skip = static_cast<std::size_t>(streamOffset % kCipherBlock);
-    if (skip != 0) {
-        BYTE scratch[kCipherBlock] = {};
-        const std::size_t head = std::min(count, kCipherBlock - skip);
-        std::memcpy(scratch + skip, bytes, head);
-        crypto_stream_xchacha20_xor_ic(scratch, scratch, kCipherBlock, m_nonce.data(), block, m_key.data());
-        std::memcpy(bytes, scratch + skip, head);
-        sodium_memzero(scratch, sizeof scratch);
-        bytes += head;
-        count -= head;
-        ++block;
+    while (count > 0) {
+        const ULONGLONG block = streamOffset / kCipherBlock;
+        const std::size_t skip = static_cast<std::size_t>(streamOffset % kCipherBlock);
+        if (skip == 0 && count >= kCipherBlock) {
+            const std::size_t whole = count - count % kCipherBlock;
+            crypto_stream_xchacha20_xor_ic(bytes, bytes, whole, m_nonce.data(), block, m_key.data());
+            bytes += whole;
+            count -= whole;
+            streamOffset += whole;
+            continue;
+        }
+        const BYTE* keyStream = KeyStreamBlock(block);
+        const std::size_t take = std::min(count, kCipherBlock - skip);
+        for (std::size_t i = 0; i < take; ++i)
+            bytes[i] ^= keyStream[skip + i];
+        bytes += take;
+        count -= take;
+        streamOffset += take;
     }
-    if (count > 0)
-        crypto_stream_xchacha20_xor_ic(bytes, bytes, count, m_nonce.data(), block, m_key.data());
+}
+
+const BYTE* CCipherFile::KeyStreamBlock(ULONGLONG block) const
+{
+    if (!m_keyStreamValid || m_keyStreamBlockIndex != block) {
+        std::memset(m_keyStreamBlock.data(), 0, m_keyStreamBlock.size());
+        crypto_stream_xchacha20_xor_ic(m_keyStreamBlock.data(), m_keyStreamBlock.data(), kCipherBlock,
+                                       m_nonce.data(), block, m_key.data());
+        m_keyStreamBlockIndex = block;
+        m_keyStreamValid = true;
+    }
+    return m_keyStreamBlock.data();
+}
+
+void CCipherFile::DropKeyStream()
+{
+    sodium_memzero(m_keyStreamBlock.data(), m_keyStreamBlock.size());
+    m_keyStreamValid = false;
 }
 
 void CCipherFile::ThrowErrno(int error) const
@@ -204,10 +228,23 @@ void CCipherFile::Write(const void* buffer, UINT count)
     if (count == 0)
         return;
     DropReadAhead();
-    std::vector<BYTE> copy(static_cast<const BYTE*>(buffer), static_cast<const BYTE*>(buffer) + count);
-    XorKeyStream(copy.data(), copy.size(), static_cast<ULONGLONG>(m_position));
-    if (!WriteFully(m_fd, copy.data(), copy.size(), static_cast<off_t>(kHeaderSize + m_position)))
-        ThrowErrno(errno ? errno : EIO);
+    // A record or a header is enciphered on the stack; larger writes get a
+    // buffer of their own. Either way the bytes go out in one write, so a
+    // process killed around it leaves the whole record or none of it.
+    std::array<BYTE, kSmallWrite> small;
+    std::vector<BYTE> large;
+    BYTE* copy = small.data();
+    if (count > kSmallWrite) {
+        large.resize(count);
+        copy = large.data();
+    }
+    std::memcpy(copy, buffer, count);
+    XorKeyStream(copy, count, static_cast<ULONGLONG>(m_position));
+    const bool written = WriteFully(m_fd, copy, count, static_cast<off_t>(kHeaderSize + m_position));
+    const int error = errno;
+    sodium_memzero(copy, count);
+    if (!written)
+        ThrowErrno(error ? error : EIO);
     m_position += count;
 }
 
@@ -255,6 +292,7 @@ void CCipherFile::Close()
     m_fd = -1;
     m_position = 0;
     DropReadAhead();
+    DropKeyStream();
     sodium_memzero(m_key.data(), m_key.size());
 }
 

@@ -80,8 +80,13 @@ private:
     // read-ahead buffer; callers read records a few bytes at a time.
     void FillReadAhead(LONGLONG streamOffset);
     void DropReadAhead();
+    // The key stream of one 64-byte cipher block, computed once per block.
+    const BYTE* KeyStreamBlock(ULONGLONG block) const;
+    void DropKeyStream();
 
     static constexpr std::size_t kReadAheadSize = 4096;
+    static constexpr std::size_t kSmallWrite = 256;
+    static constexpr std::size_t kKeyStreamBlockSize = 64;
 
     int m_fd = -1;
     CString m_strPath;
@@ -93,4 +98,7 @@ private:
     std::array<BYTE, kReadAheadSize> m_readAhead{};
     LONGLONG m_readAheadStart = 0;
     std::size_t m_readAheadCount = 0;
+    mutable std::array<BYTE, kKeyStreamBlockSize> m_keyStreamBlock{};
+    mutable ULONGLONG m_keyStreamBlockIndex = 0;
+    mutable bool m_keyStreamValid = false;
 };

@@ -2,6 +2,9 @@
 #include "platform/afx/CException.h"
 
 #include <gtest/gtest.h>
+#include <sodium.h>
+
+#include <cstring>
 
 #include <cstdio>
 #include <filesystem>
@@ -202,6 +205,45 @@ TEST_F(CipherFileTest, SeekBeforeTheStartRaisesAFileException)
         e->Delete();
     }
     EXPECT_EQ(file.GetPosition(), 0);
+}
+
+} // namespace
+
+namespace {
+
+// The layout written in pieces of every size a data file uses (magic words,
+// headers, records one by one) is the one whole-stream encipherment gives:
+// deciphered here with the cipher library directly, from the key's and the
+// nonce's definition, not through the class.
+TEST_F(CipherFileTest, PieceByPieceWritesMatchTheWholeStreamCipher)
+{
+    const char* phrase = "phrase one";
+    const auto plain = RandomBytes(8 + 256 + 16 * 50 + 100 + 3, 9);
+    const std::string path = PathOf("pieces.bin");
+    {
+        CCipherFile file;
+        ASSERT_TRUE(file.Open(path.c_str(), phrase, CCipherFile::Mode::Create));
+        std::vector<std::size_t> pieces = {8, 128, 128};
+        pieces.insert(pieces.end(), 50, 16);
+        pieces.insert(pieces.end(), {100, 1, 1, 1});
+        std::size_t at = 0;
+        for (std::size_t piece : pieces) {
+            file.Write(plain.data() + at, static_cast<UINT>(piece));
+            at += piece;
+        }
+        ASSERT_EQ(at, plain.size());
+    }
+    const auto disk = DiskBytes(path);
+    ASSERT_EQ(disk.size(), plain.size() + CCipherFile::kHeaderSize);
+    EXPECT_EQ(std::string(disk.begin(), disk.begin() + 4), "QXCF");
+
+    ASSERT_GE(sodium_init(), 0);
+    unsigned char key[crypto_stream_xchacha20_KEYBYTES];
+    crypto_generichash(key, sizeof key, reinterpret_cast<const unsigned char*>(phrase), std::strlen(phrase), nullptr,
+                       0);
+    std::vector<BYTE> deciphered(disk.begin() + CCipherFile::kHeaderSize, disk.end());
+    crypto_stream_xchacha20_xor(deciphered.data(), deciphered.data(), deciphered.size(), disk.data() + 8, key);
+    EXPECT_EQ(deciphered, plain);
 }
 
 } // namespace

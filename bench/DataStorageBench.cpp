@@ -1,0 +1,208 @@
+// The data files against plain buffered file I/O of the same bytes, in the
+// same run: storing 1,000,000 samples of one parameter, and reading one
+// month of 1-minute data (43,200 samples) back. The counters give each rate
+// as a fraction of the plain rate ("vs_plain"; 1 is as fast).
+//
+// Appending sample by sample hands every sample to the operating system
+// before AppendRec returns, so a killed process loses none that was reported
+// stored; the plain writer buffers in the process and would lose them. The
+// batched append (AppendRecs, one call per 1,000 samples) shows the cost of
+// the layer without that promise per sample.
+
+#include "core/CTimeStampData.h"
+#include "datasrc/CDataFile.h"
+#include "datasrc/CDataStorage.h"
+#include "datasrc/CStorageDataSrc.h"
+#include "datasrc/CStorageParm.h"
+
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kAppendSamples = 1000000;
+constexpr int kMonthSamples = 43200;
+constexpr int kBatch = 1000;
+// 2024-01-01 00:00:00 UTC: a million seconds stay inside January anywhere.
+constexpr time_t kJanuary = 1704067200;
+
+class CBenchParm : public CStorageParm {
+public:
+    DWORD GetDataNID() const override { return 0x30000; }
+    DWORD GetUniqueID() const override { return 1; }
+    BYTE GetHeaderCode() const override { return 7; }
+    BOOL IsLastAcquisitionGood() const override { return TRUE; }
+    CTimeStampData GetLatestSample() const override { return CTimeStampData(); }
+};
+
+class CBenchDataSrc : public CStorageDataSrc {
+public:
+    int GetParmCount() const override { return 1; }
+    CStorageParm* GetParm(int) const override { return const_cast<CBenchParm*>(&m_parm); }
+    LONG GetSampleInterval() const override { return 60; }
+    DWORD GetDevType() const override { return 0x00140003; }
+    WORD GetDevUniqueID() const override { return 0x0a1b; }
+    CString GetName() const override { return "bench"; }
+
+private:
+    CBenchParm m_parm;
+};
+
+// A fresh folder per measurement, removed afterwards.
+class CScratch {
+public:
+    CScratch()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorix-storage-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        m_path = pattern + "/";
+    }
+    ~CScratch()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    std::string operator/(const std::string& name) const { return m_path + name; }
+
+private:
+    std::string m_path;
+};
+
+std::vector<CTimeStampData> Samples(int count, time_t step)
+{
+    std::vector<CTimeStampData> samples;
+    samples.reserve(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i)
+        samples.emplace_back(0, CTime(static_cast<__time64_t>(kJanuary + i * step)), i * 0.5);
+    return samples;
+}
+
+double Seconds(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// The same bytes through stdio: both headers, then the records.
+double PlainWrite(const std::string& path, const std::vector<CTimeStampData>& samples)
+{
+    const auto start = Clock::now();
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    const std::vector<char> headers(CDataFile::kFirstRecordPos, 0);
+    std::fwrite(headers.data(), 1, headers.size(), file);
+    for (const CTimeStampData& s : samples)
+        std::fwrite(&s, sizeof s, 1, file);
+    std::fclose(file);
+    return Seconds(start);
+}
+
+double PlainRead(const std::string& path, int count)
+{
+    const auto start = Clock::now();
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::vector<char> headers(CDataFile::kFirstRecordPos);
+    std::fread(headers.data(), 1, headers.size(), file);
+    CTimeStampData rec;
+    double sum = 0;
+    for (int i = 0; i < count && std::fread(&rec, sizeof rec, 1, file) == 1; ++i)
+        sum += rec.GetValue();
+    std::fclose(file);
+    benchmark::DoNotOptimize(sum);
+    return Seconds(start);
+}
+
+void ReportRatio(benchmark::State& state, double plain, double ours)
+{
+    state.counters["plain_s"] = plain;
+    state.counters["storage_s"] = ours;
+    state.counters["vs_plain"] = plain / ours;
+}
+
+void BM_AppendMillionSamples(benchmark::State& state)
+{
+    const bool batched = state.range(0) != 0;
+    const std::vector<CTimeStampData> samples = Samples(kAppendSamples, 1);
+    const CBenchDataSrc src;
+    double plain = 0;
+    double ours = 0;
+    for (auto _ : state) {
+        CScratch scratch;
+        const std::string project = scratch / "Site.qpr";
+        plain += PlainWrite(scratch / "plain.bin", samples);
+        const auto start = Clock::now();
+        CDataStorage storage;
+        if (!storage.OpenForLogging(project.c_str(), src, samples.front().GetTime(), 1)) {
+            state.SkipWithError("the storage did not open");
+            return;
+        }
+        for (int i = 0; i < kAppendSamples; i += batched ? kBatch : 1) {
+            const BOOL stored = batched ? storage.AppendRecs(project.c_str(), src, &samples[i], kBatch, 0)
+                                        : storage.AppendRec(project.c_str(), src, samples[i], 0);
+            if (!stored) {
+                state.SkipWithError("an append failed");
+                return;
+            }
+        }
+        storage.CloseAll();
+        ours += Seconds(start);
+    }
+    ReportRatio(state, plain / state.iterations(), ours / state.iterations());
+}
+BENCHMARK(BM_AppendMillionSamples)->Arg(0)->Arg(1)->ArgName("batched")->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_ReadMonthOfMinuteData(benchmark::State& state)
+{
+    CScratch scratch;
+    const std::vector<CTimeStampData> samples = Samples(kMonthSamples, 60);
+    const CBenchDataSrc src;
+    const std::string project = scratch / "Site.qpr";
+    CDataStorage storage;
+    if (!storage.OpenForLogging(project.c_str(), src, samples.front().GetTime(), 1)
+        || !storage.AppendRecs(project.c_str(), src, samples.data(), kMonthSamples, 0)) {
+        state.SkipWithError("the month could not be written");
+        return;
+    }
+    const std::string path = std::string(storage.GetFile(0)->GetPathName());
+    storage.CloseAll();
+    PlainWrite(scratch / "plain.bin", samples);
+
+    double plain = 0;
+    double ours = 0;
+    for (auto _ : state) {
+        plain += PlainRead(scratch / "plain.bin", kMonthSamples);
+        const auto start = Clock::now();
+        CDataFile file(path.c_str());
+        if (!file.OpenFile(CDataFile::OpenRead) || !file.CheckFileHeader(nullptr) || !file.CheckParmHeader(nullptr)) {
+            state.SkipWithError("the month's file did not open");
+            return;
+        }
+        CTimeStampData rec;
+        double sum = 0;
+        int read = 0;
+        while (file.ReadRec(rec)) {
+            sum += rec.GetValue();
+            ++read;
+        }
+        file.Close();
+        ours += Seconds(start);
+        benchmark::DoNotOptimize(sum);
+        if (read != kMonthSamples) {
+            state.SkipWithError("records are missing");
+            return;
+        }
+    }
+    ReportRatio(state, plain / state.iterations(), ours / state.iterations());
+}
+BENCHMARK(BM_ReadMonthOfMinuteData)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

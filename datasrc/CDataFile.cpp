@@ -1,0 +1,426 @@
+#include "datasrc/CDataFile.h"
+
+#include "core/CDebugObj.h"
+#include "core/CLogFile.h"
+#include "core/ProgramPaths.h"
+#include "core/ShellServices.h"
+#include "datasrc/CStorageDataSrc.h"
+#include "datasrc/CStorageParm.h"
+#include "model/CParmDB.h"
+#include "model/ParmLibServices.h"
+#include "platform/afx/CException.h"
+#include "platform/win/WinFiles.h"
+#include "platform/win/WinUser.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <sys/stat.h>
+
+namespace {
+
+// File header fields.
+constexpr int kFhVersion = 0;
+constexpr int kFhSize = 2;
+constexpr int kFhCreated = 4;
+constexpr int kFhSampleInterval = 8;
+constexpr int kFhDevType = 12;
+constexpr int kFhDevUniqueID = 16;
+constexpr int kFhDevName = 18;
+constexpr int kFhDevNameSize = 62;
+constexpr int kFhParmSlots = 80;
+constexpr int kFhParmHeaderSize = 82;
+constexpr int kFhRecordSize = 84;
+
+// Parameter header fields.
+constexpr int kPhVersion = 0;
+constexpr int kPhSize = 2;
+constexpr int kPhNID = 4;
+constexpr int kPhItemID = 8;
+constexpr int kPhName = 10;
+constexpr int kPhNameSize = 32;
+constexpr int kPhUnit = 42;
+constexpr int kPhUnitSize = 16;
+constexpr int kPhHeaderCode = 74;
+constexpr int kPhPrecision = 75;
+constexpr int kPhFlag = 76;
+
+constexpr int kChecksumByte = CDataFile::kHeaderSize - 1;
+constexpr int kParmSlotGroup = 8;
+
+void PutWord(BYTE* at, WORD value)
+{
+    at[0] = static_cast<BYTE>(value);
+    at[1] = static_cast<BYTE>(value >> 8);
+}
+
+void PutDWord(BYTE* at, DWORD value)
+{
+    for (int i = 0; i < 4; ++i)
+        at[i] = static_cast<BYTE>(value >> (8 * i));
+}
+
+WORD GetWord(const BYTE* at)
+{
+    return static_cast<WORD>(at[0] | (at[1] << 8));
+}
+
+DWORD GetDWord(const BYTE* at)
+{
+    return static_cast<DWORD>(at[0]) | (static_cast<DWORD>(at[1]) << 8) | (static_cast<DWORD>(at[2]) << 16)
+        | (static_cast<DWORD>(at[3]) << 24);
+}
+
+// At most size - 1 characters, then NUL; the rest of the field stays zero.
+void PutText(BYTE* at, int size, const CString& text)
+{
+    const int length = std::min(text.GetLength(), size - 1);
+    std::memcpy(at, text.GetString(), static_cast<std::size_t>(length));
+}
+
+// The size of the file on disk, or -1.
+long long DiskSize(LPCTSTR path)
+{
+    struct stat st {};
+    if (path == nullptr || ::stat(path, &st) != 0)
+        return -1;
+    return static_cast<long long>(st.st_size);
+}
+
+CString Formatted(const char* format, LPCTSTR path)
+{
+    CString text;
+    text.Format(format, path);
+    return text;
+}
+
+} // namespace
+
+CDataFile::CDataFile(LPCTSTR lpszPath) : CCryptoBaseFile(lpszPath) {}
+
+CDataFile::~CDataFile() = default;
+
+void CDataFile::StatusMessage(const char* format) const
+{
+    GetDebugObj().StatusText(Formatted(format, m_strPath));
+}
+
+BYTE CDataFile::HeaderChecksum(const HeaderBlock& block)
+{
+    BYTE sum = 0;
+    for (int i = 0; i < kChecksumByte; ++i)
+        sum = static_cast<BYTE>(sum + block[static_cast<std::size_t>(i)]);
+    return static_cast<BYTE>(-sum);
+}
+
+BOOL CDataFile::HeaderSumIsZero(const HeaderBlock& block)
+{
+    BYTE sum = 0;
+    for (BYTE byte : block)
+        sum = static_cast<BYTE>(sum + byte);
+    return sum == 0;
+}
+
+CDataFile::HeaderBlock CDataFile::MakeFileHeader(const CStorageDataSrc& src, LONG creationTime)
+{
+    HeaderBlock block{};
+    BYTE* at = block.data();
+    PutWord(at + kFhVersion, kHeaderVersion);
+    PutWord(at + kFhSize, kHeaderSize);
+    PutDWord(at + kFhCreated, static_cast<DWORD>(creationTime));
+    PutDWord(at + kFhSampleInterval, static_cast<DWORD>(src.GetSampleInterval()));
+    PutDWord(at + kFhDevType, src.GetDevType());
+    PutWord(at + kFhDevUniqueID, src.GetDevUniqueID());
+    PutText(at + kFhDevName, kFhDevNameSize, src.GetName());
+    // Always more slots than parameters, in groups of eight.
+    const int slots = (src.GetParmCount() / kParmSlotGroup) * kParmSlotGroup + kParmSlotGroup;
+    PutWord(at + kFhParmSlots, static_cast<WORD>(slots));
+    PutWord(at + kFhParmHeaderSize, kHeaderSize);
+    PutWord(at + kFhRecordSize, kRecordSize);
+    block[kChecksumByte] = HeaderChecksum(block);
+    return block;
+}
+
+CDataFile::HeaderBlock CDataFile::MakeParmHeader(const CStorageParm& parm)
+{
+    const CParmDB& library = GetParmDB();
+    const DWORD nid = parm.GetDataNID();
+    HeaderBlock block{};
+    BYTE* at = block.data();
+    PutWord(at + kPhVersion, kHeaderVersion);
+    PutWord(at + kPhSize, kHeaderSize);
+    PutDWord(at + kPhNID, nid);
+    PutWord(at + kPhItemID, library.GetParmID(nid));
+    PutText(at + kPhName, kPhNameSize, library.GetNIDGroupName(nid));
+    PutText(at + kPhUnit, kPhUnitSize, library.GetNIDItemName(nid));
+    at[kPhHeaderCode] = parm.GetHeaderCode();
+    at[kPhPrecision] = static_cast<BYTE>(library.GetPrecision(nid));
+    PutDWord(at + kPhFlag, 1);
+    block[kChecksumByte] = HeaderChecksum(block);
+    return block;
+}
+
+BOOL CDataFile::WriteFileHeader(const CStorageDataSrc& src)
+{
+    m_fileHeader = std::make_unique<HeaderBlock>(MakeFileHeader(src, static_cast<LONG>(std::time(nullptr))));
+    return WriteHeaderBlock(m_fileHeader->data());
+}
+
+BOOL CDataFile::WriteParmHeader(const CStorageParm& parm)
+{
+    if (!m_fileHeader) {
+        StatusMessage("File header must be constructed before parm header - '%s'.");
+        return FALSE;
+    }
+    m_parmHeader = std::make_unique<HeaderBlock>(MakeParmHeader(parm));
+    return WriteHeaderBlock(m_parmHeader->data());
+}
+
+BOOL CDataFile::WriteHeaders(const CStorageDataSrc& src, const CStorageParm& parm)
+{
+    const BOOL fileHeader = WriteFileHeader(src);
+    const BOOL parmHeader = fileHeader && WriteParmHeader(parm);
+    Close();
+    return fileHeader && parmHeader;
+}
+
+// Built under a temporary name and renamed: a process killed while the
+// headers are written leaves no half file at the path, which would make
+// every later open of the month fail.
+BOOL CDataFile::Create(const CStorageDataSrc& src, const CStorageParm& parm)
+{
+    const CString path = m_strPath;
+    if (::FileExists(path)) {
+        GetShellServices().MessageBox(Formatted("Attempt to create an existing file '%s'.", path), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    const CString building = path + ".new";
+    SetFileName(building);
+    BOOL written = FALSE;
+    if (OpenFile(OpenWrite))
+        written = WriteHeaders(src, parm);
+    SetFileName(path);
+    if (!written || std::rename(building, path) != 0) {
+        ::DeleteFile(building);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CDataFile::Verify(const CStorageParm* parm)
+{
+    if (!::FileExists(m_strPath))
+        return FALSE;
+    if (!OpenFile(OpenRead))
+        return FALSE;
+    BOOL good = FALSE;
+    try {
+        good = CheckFileHeader(parm) && CheckParmHeader(parm);
+    } catch (...) {
+        Close();
+        throw;
+    }
+    Close();
+    return good;
+}
+
+BOOL CDataFile::ReadHeaderBlock(std::unique_ptr<HeaderBlock>& block)
+{
+    if (!block)
+        block = std::make_unique<HeaderBlock>();
+    return Read(block->data(), kHeaderSize) == static_cast<UINT>(kHeaderSize);
+}
+
+BOOL CDataFile::CheckFileHeader(const CStorageParm*)
+{
+    if (!ReadHeaderBlock(m_fileHeader)) {
+        StatusMessage("Error reading data file header '%s'.");
+        return FALSE;
+    }
+    const BYTE* at = m_fileHeader->data();
+    if (GetWord(at + kFhSize) != kHeaderSize || GetWord(at + kFhParmHeaderSize) != kHeaderSize
+        || !HeaderSumIsZero(*m_fileHeader)) {
+        StatusMessage("Bad data file header '%s'.");
+        return FALSE;
+    }
+    if (GetWord(at + kFhVersion) > kHeaderVersion) {
+        StatusMessage("Bad file version in file header - '%s'.");
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// A damaged parameter header is reported but does not stop the file from
+// opening: its records are still good.
+BOOL CDataFile::CheckParmHeader(const CStorageParm* parm)
+{
+    if (!ReadHeaderBlock(m_parmHeader)) {
+        StatusMessage("Error reading data file Parm Header '%s'.");
+        return FALSE;
+    }
+    const BYTE* at = m_parmHeader->data();
+    if (GetWord(at + kPhSize) != kHeaderSize || !HeaderSumIsZero(*m_parmHeader)) {
+        const CString text = Formatted("Bad parm header in file '%s'.", m_strPath);
+        GetDebugObj().DiagLine(text);
+        GetDebugObj().StatusText(text);
+        return TRUE;
+    }
+    if (GetWord(at + kPhVersion) > kHeaderVersion) {
+        StatusMessage("Bad parm header version in  file '%s'.");
+        return TRUE;
+    }
+    return parm == nullptr || GetDWord(at + kPhNID) == parm->GetDataNID();
+}
+
+LONG CDataFile::GetNumRec(LPCTSTR path)
+{
+    LONG result = -1;
+    const long long diskSize = DiskSize(path);
+    const LONG streamSize = CCryptoBaseFile::GetStreamFileSize(path);
+    if (diskSize == 0 || streamSize == 0) {
+        GetLogFile().Log("Empty data file.");
+        GetDebugObj().DiagLine("Empty data file.");
+    } else if (streamSize > 0) {
+        const LONG d = streamSize - kFirstRecordPos;
+        if (d > 0) {
+            if (d % kRecordSize != 0)
+                GetLogFile().LogPrintf("Odd QDT file size: %ld, '%s'", d, path);
+            result = d / kRecordSize;
+        }
+    }
+    if (result == -1)
+        GetLogFile().LogPrintf("Unable to determine num data rec: '%s'", path);
+    return result;
+}
+
+BOOL CDataFile::HasTornTail(LPCTSTR path)
+{
+    const LONG streamSize = CCryptoBaseFile::GetStreamFileSize(path);
+    return streamSize >= kFirstRecordPos && (streamSize - kFirstRecordPos) % kRecordSize != 0;
+}
+
+BOOL CDataFile::ReadLastLogData(CTimeStampData& rec)
+{
+    const LONG count = GetNumRec(m_strPath);
+    if (count < 1)
+        return FALSE;
+    if (!OpenFile(OpenRead))
+        return FALSE;
+    BOOL read = FALSE;
+    try {
+        if (CheckFileHeader(nullptr) && CheckParmHeader(nullptr)) {
+            Seek(static_cast<LONGLONG>(count - 1) * kRecordSize, CFile::current);
+            CTimeStampData last;
+            if (Read(&last, kRecordSize) == static_cast<UINT>(kRecordSize)) {
+                rec = last;
+                m_lastRec = last;
+                read = TRUE;
+            }
+        }
+    } catch (CFileException* e) {
+        e->Delete();
+        read = FALSE;
+    }
+    Close();
+    return read;
+}
+
+// Only to a file that exists: opening a missing one for appending would
+// create it without headers, and its records could never be read.
+BOOL CDataFile::AppendRecord(const CTimeStampData& rec)
+{
+    if (!::FileExists(m_strPath)) {
+        GetLogFile().LogPrintf("Cannot append to the missing data file '%s'.", m_strPath.GetString());
+        return FALSE;
+    }
+    if (!OpenFile(OpenWrite, TRUE))
+        return FALSE;
+    try {
+        Write(&rec, kRecordSize);
+    } catch (CFileException* e) {
+        e->Delete();
+        Close();
+        return FALSE;
+    }
+    m_lastRec = rec;
+    Close();
+    return TRUE;
+}
+
+BOOL CDataFile::AppendLatest(const CStorageParm& parm)
+{
+    return AppendRecord(parm.GetLatestSample());
+}
+
+BOOL CDataFile::WriteRec(const CTimeStampData& rec)
+{
+    if (!WriteRawRec(rec))
+        return FALSE;
+    m_lastRec = rec;
+    return TRUE;
+}
+
+BOOL CDataFile::WriteRecs(const CTimeStampData* recs, int count)
+{
+    if (count <= 0)
+        return TRUE;
+    try {
+        Write(recs, static_cast<UINT>(count) * kRecordSize);
+    } catch (CFileException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    m_lastRec = recs[count - 1];
+    return TRUE;
+}
+
+BOOL CDataFile::WriteHeaderBlock(const BYTE* block)
+{
+    try {
+        Write(block, kHeaderSize);
+    } catch (CFileException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CDataFile::WriteRawRec(const CTimeStampData& rec)
+{
+    try {
+        Write(&rec, kRecordSize);
+    } catch (CFileException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CDataFile::ReadRec(CTimeStampData& rec)
+{
+    try {
+        return Read(&rec, kRecordSize) == static_cast<UINT>(kRecordSize);
+    } catch (CFileException* e) {
+        e->Delete();
+        return FALSE;
+    }
+}
+
+WORD CDataFile::GetDeviceID() const
+{
+    return m_fileHeader ? GetWord(m_fileHeader->data() + kFhDevUniqueID) : 0;
+}
+
+CString CDataFile::GetDevName() const
+{
+    if (!m_fileHeader)
+        return CString();
+    const char* name = reinterpret_cast<const char*>(m_fileHeader->data() + kFhDevName);
+    return CString(name, static_cast<int>(strnlen(name, kFhDevNameSize)));
+}
+
+DWORD CDataFile::GetParmNID() const
+{
+    return m_parmHeader ? GetDWord(m_parmHeader->data() + kPhNID) : 0;
+}

@@ -1,0 +1,519 @@
+#include "datasrc/CDataStorage.h"
+
+#include "core/CDebugObj.h"
+#include "core/CLogFile.h"
+#include "core/ProgramPaths.h"
+#include "core/ShellServices.h"
+#include "core/SleepWithMessages.h"
+#include "datasrc/CDBFile.h"
+#include "datasrc/CStorageDataSrc.h"
+#include "datasrc/CStorageParm.h"
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CException.h"
+#include "platform/win/WinFiles.h"
+#include "platform/win/WinUser.h"
+
+#include <algorithm>
+#include <memory>
+
+IMPLEMENT_SERIAL(CDataStorage, CObject, 1)
+
+namespace {
+
+constexpr int kFolderAttempts = 2;
+// The pause between the two attempts to create a month's folder: long
+// enough for a network share or a virus scanner to let go of it.
+constexpr DWORD kFolderRetryPauseMs = 1013;
+constexpr int kFirstYear = 1970;
+
+BOOL g_bFixMaws = FALSE;
+
+// The local month that holds time, as [first second, first second of the
+// next month).
+CDataStorage::MonthSpan MonthOf(LONG time)
+{
+    const CTime t(static_cast<__time64_t>(time));
+    const int nextMonth = t.GetMonth() == 12 ? 1 : t.GetMonth() + 1;
+    const int nextYear = t.GetMonth() == 12 ? t.GetYear() + 1 : t.GetYear();
+    return {static_cast<LONG>(CTime(t.GetYear(), t.GetMonth(), 1, 0, 0, 0).GetTime()),
+            static_cast<LONG>(CTime(nextYear, nextMonth, 1, 0, 0, 0).GetTime())};
+}
+
+LONG TimeOf(const CTimeStampData& rec)
+{
+    return static_cast<LONG>(rec.GetTime().GetTime());
+}
+
+CTimeStampData NotValidRecord()
+{
+    return CTimeStampData(CTimeStampData::kNotValid, CTime(static_cast<__time64_t>(0)), -1.0);
+}
+
+void ReportFolderFailure(const char* format, LPCTSTR path, BOOL bShowBox)
+{
+    CString text;
+    text.Format(format, path);
+    if (bShowBox)
+        GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    else
+        GetDebugObj().DiagLine(text);
+}
+
+} // namespace
+
+CDataStorage::CDataStorage()
+{
+    m_newestTimes.fill(1);
+}
+
+CDataStorage::~CDataStorage() = default;
+
+void CDataStorage::SetFixMaws(BOOL on)
+{
+    g_bFixMaws = on;
+}
+
+BOOL CDataStorage::IsFixMaws()
+{
+    return g_bFixMaws;
+}
+
+void CDataStorage::Fail(const CString& message)
+{
+    m_strLastError = message;
+    GetDebugObj().DiagLine(message);
+}
+
+void CDataStorage::DeleteFiles()
+{
+    m_files.RemoveAll();
+}
+
+CString CDataStorage::MakeDataFileName(LPCTSTR folder, WORD devID, DWORD parmID, DWORD nid, LPCTSTR ext)
+{
+    CString name;
+    name.Format("%s%04x-%08x-%08x-%02hx.%s", folder, static_cast<unsigned>(devID), parmID, nid,
+                static_cast<unsigned short>(0), ext);
+    return name;
+}
+
+CString CDataStorage::MakeStorageFileName(LPCTSTR folder, const CStorageDataSrc& src, const CStorageParm& parm)
+{
+    if (g_bFixMaws)
+        return MakeDataFileName(folder, src.GetDevUniqueID(), 0, parm.GetDataNID(), "qdt2");
+    return MakeDataFileName(folder, src.GetDevUniqueID(), parm.GetUniqueID(), parm.GetDataNID());
+}
+
+CString CDataStorage::MakeDataFolder(LPCTSTR projectPath, CTime time, BOOL bShowBox)
+{
+    const CString folder = GetMonthlyDataFolder(projectPath, time);
+    for (int attempt = 0; attempt < kFolderAttempts && !::FileExists(folder); ++attempt) {
+        if (::CreateDirectoryTree(folder))
+            break;
+        ReportFolderFailure("Unable to create data directory '%s'", folder, bShowBox);
+        if (attempt + 1 < kFolderAttempts)
+            SleepWithMessages(kFolderRetryPauseMs);
+    }
+    return ::FileExists(folder) ? folder : CString();
+}
+
+CString CDataStorage::MakeWaveFolder(LPCTSTR projectPath, CTime time, BOOL bShowBox)
+{
+    const CString folder = GetMonthlyWaveFolder(projectPath, time);
+    if (!::FileExists(folder) && !::CreateDirectoryTree(folder)) {
+        ReportFolderFailure("Unable to create raw wave data folder '%s'.", folder, bShowBox);
+        return CString();
+    }
+    return folder;
+}
+
+CString CDataStorage::MakeRawWaveFolder(LPCTSTR projectPath, CTime time, const CStorageDataSrc& src,
+                                        const CStorageParm& parm, BOOL bShowBox)
+{
+    const CString waveFolder = MakeWaveFolder(projectPath, time, bShowBox);
+    if (waveFolder.IsEmpty())
+        return CString();
+    const CString folder =
+        MakeDataFileName(waveFolder, src.GetDevUniqueID(), parm.GetUniqueID(), parm.GetDataNID(), "raw");
+    if (!::FileExists(folder) && !::CreateDirectory(folder)) {
+        ReportFolderFailure("Unable to create raw wave data folder '%s'.", folder, bShowBox);
+        return CString();
+    }
+    return folder;
+}
+
+// A tail cut inside a record (a write that never finished) would shift
+// every record appended after it; the file is compacted first, which drops
+// the partial record and keeps the old file as a numbered backup.
+BOOL CDataStorage::RepairTornTail(LPCTSTR path)
+{
+    CDBFile repair;
+    if (!repair.RewriteFile(path, CTime(static_cast<__time64_t>(0)))) {
+        GetLogFile().LogPrintf("Fail repairing torn data file '%s'.", path);
+        return FALSE;
+    }
+    const CDBFile::Counts& counts = repair.GetCounts();
+    CString text;
+    text.Format("Repaired torn data file '%s': %ld records kept, %ld dropped; old file kept as '%s'.", path,
+                counts.good, counts.read - counts.good, repair.GetBackupPath().GetString());
+    GetLogFile().Log(text);
+    GetDebugObj().DiagLine(text);
+    return TRUE;
+}
+
+CString CDataStorage::OpenOrCreateFile(LPCTSTR folder, const CStorageDataSrc& src, const CStorageParm& parm)
+{
+    const CString path = MakeStorageFileName(folder, src, parm);
+    CDataFile file(path);
+    if (!::FileExists(path)) {
+        if (!file.Create(src, parm)) {
+            GetDebugObj().DiagLine("Fail creating new data file.");
+            return CString();
+        }
+        return path;
+    }
+    BOOL verified = FALSE;
+    try {
+        verified = file.Verify(&parm);
+    } catch (CException* e) {
+        char reason[256] = "";
+        e->GetErrorMessage(reason, sizeof reason);
+        e->Delete();
+        GetLogFile().LogPrintf("Error reading data file '%s': %s", path.GetString(), reason);
+    }
+    if (!verified) {
+        GetDebugObj().DiagLine("Fail checking exiting data file.");
+        return CString();
+    }
+    if (CDataFile::HasTornTail(path) && !RepairTornTail(path))
+        return CString();
+    return path;
+}
+
+BOOL CDataStorage::Open(LPCTSTR projectPath, const CStorageDataSrc& src, CTime time, BOOL useTime)
+{
+    m_bOpen = FALSE;
+    m_strProjectPath.Empty();
+    DeleteFiles();
+    const int count = src.GetParmCount();
+    m_fileMonths.assign(static_cast<std::size_t>(count), MonthSpan{});
+    m_lastTimes.resize(static_cast<std::size_t>(count), 0);
+    for (int i = 0; i < count; ++i) {
+        const CStorageParm& parm = *src.GetParm(i);
+        const CTime fileTime = useTime ? time : parm.GetLatestSample().GetTime();
+        if (!useTime && !parm.IsLastAcquisitionGood()) {
+            m_files.Add(nullptr);
+            continue;
+        }
+        const CString folder = MakeDataFolder(projectPath, fileTime, FALSE);
+        if (folder.IsEmpty()) {
+            Fail(CString("Fail creating data folder.") + " '" + GetMonthlyDataFolder(projectPath, fileTime) + "'");
+            DeleteFiles();
+            return FALSE;
+        }
+        const CString path = OpenOrCreateFile(folder, src, parm);
+        if (path.IsEmpty()) {
+            Fail(CString("Fail creating data file.") + " '" + MakeStorageFileName(folder, src, parm) + "'");
+            DeleteFiles();
+            return FALSE;
+        }
+        m_files.Add(new CDataFile(path));
+        SetFileMonth(i, fileTime);
+    }
+    m_bOpen = TRUE;
+    m_strProjectPath = projectPath;
+    m_strLastError.Empty();
+    return TRUE;
+}
+
+LONG CDataStorage::StoredLastTime(CDataFile& file)
+{
+    if (!file.GetLastRec().IsInvalid())
+        return TimeOf(file.GetLastRec());
+    CTimeStampData last;
+    if (file.ReadLastLogData(last) && !last.IsInvalid())
+        return TimeOf(last);
+    return 0;
+}
+
+BOOL CDataStorage::OpenForLogging(LPCTSTR projectPath, const CStorageDataSrc& src, CTime time, int mode)
+{
+    if (mode != 1) {
+        Fail("CDataStorage::OpenForLogging() - bad mode.");
+        return FALSE;
+    }
+    if (!Open(projectPath, src, time, TRUE))
+        return FALSE;
+    const std::size_t count = static_cast<std::size_t>(m_files.GetSize());
+    m_lastTimes.assign(count, 0);
+    for (int i = 0; i < m_files.GetSize(); ++i) {
+        CDataFile* file = m_files.GetAt(i);
+        if (file == nullptr)
+            continue;
+        CTimeStampData last = NotValidRecord();
+        if (!file->ReadLastLogData(last) || last.IsInvalid()) {
+            GetDebugObj().DiagLine("No data from ReadLastLogData().  Calling FindParmLastLogData()...");
+            last = FindParmLastLogData(projectPath, src, i);
+            if (last.IsInvalid()) {
+                GetDebugObj().DiagLine("No data from FindParmLastLogData().  Set to default.");
+                last = CTimeStampData(0, CTime(static_cast<__time64_t>(0)), -1.0);
+            }
+        }
+        if (!file->OpenFile(CDataFile::OpenWrite, TRUE)) {
+            Fail(CString("Fail opening data file for logging '") + file->GetPathName() + "'.");
+            return FALSE;
+        }
+        m_lastTimes[static_cast<std::size_t>(i)] = TimeOf(last);
+        SetFileMonth(i, time);
+    }
+    return TRUE;
+}
+
+BOOL CDataStorage::CheckAppendSlot(int i)
+{
+    if (!m_bOpen) {
+        Fail("CDataStorage::AppendRec() - storage not open.");
+        return FALSE;
+    }
+    if (i < 0 || i >= m_files.GetSize() || m_files.GetAt(i) == nullptr) {
+        CString text;
+        text.Format("CDataStorage::AppendRec() - no data file for parameter %d.", i);
+        Fail(text);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+// The file of the record's month replaces the slot's file. Records the new
+// file already holds set a floor: a sample at or before its newest record
+// is not stored in it again, whatever the last-time search found.
+BOOL CDataStorage::RollOver(LPCTSTR projectPath, const CStorageDataSrc& src, CTime time, int i)
+{
+    delete m_files.GetAt(i);
+    m_files.SetAt(i, nullptr);
+    const CString folder = MakeDataFolder(projectPath, time, FALSE);
+    const CString path = folder.IsEmpty() ? CString() : OpenOrCreateFile(folder, src, *src.GetParm(i));
+    if (path.IsEmpty()) {
+        Fail(CString("Fail creating data file for the month of ") + time.Format("%Y-%m") + ".");
+        return FALSE;
+    }
+    auto file = std::make_unique<CDataFile>(path);
+    const LONG stored = StoredLastTime(*file);
+    if (!file->OpenFile(CDataFile::OpenWrite, TRUE)) {
+        Fail(CString("Fail opening data file for logging '") + path + "'.");
+        return FALSE;
+    }
+    m_files.SetAt(i, file.release());
+    const std::size_t slot = static_cast<std::size_t>(i);
+    SetFileMonth(i, time);
+    m_lastTimes[slot] = std::max(m_lastTimes[slot], stored);
+    return TRUE;
+}
+
+void CDataStorage::SetFileMonth(int i, CTime time)
+{
+    m_fileMonths[static_cast<std::size_t>(i)] = MonthOf(static_cast<LONG>(time.GetTime()));
+}
+
+void CDataStorage::SetNewestTime(int i, DWORD time)
+{
+    if (i >= 0 && i < kNewestTimesSize)
+        m_newestTimes[static_cast<std::size_t>(i)] = time;
+}
+
+BOOL CDataStorage::AppendRec(LPCTSTR projectPath, const CStorageDataSrc& src, const CTimeStampData& rec, int i)
+{
+    return AppendRecs(projectPath, src, &rec, 1, i);
+}
+
+BOOL CDataStorage::AppendRecs(LPCTSTR projectPath, const CStorageDataSrc& src, const CTimeStampData* recs, int count,
+                              int i)
+{
+    if (!CheckAppendSlot(i))
+        return FALSE;
+    const std::size_t slot = static_cast<std::size_t>(i);
+    int runStart = 0;
+    int runLength = 0;
+    auto flush = [&]() {
+        if (runLength == 0)
+            return TRUE;
+        if (!m_files.GetAt(i)->WriteRecs(recs + runStart, runLength)) {
+            Fail(CString("Fail writing data record to '") + m_files.GetAt(i)->GetPathName() + "'.");
+            return FALSE;
+        }
+        m_lastTimes[slot] = TimeOf(recs[runStart + runLength - 1]);
+        SetNewestTime(i, static_cast<DWORD>(m_lastTimes[slot]));
+        runLength = 0;
+        return TRUE;
+    };
+    LONG newest = m_lastTimes[slot];
+    for (int k = 0; k < count; ++k) {
+        const LONG time = TimeOf(recs[k]);
+        // Already stored, or older than what is: never stored twice.
+        if (time <= newest) {
+            if (!flush())
+                return FALSE;
+            continue;
+        }
+        if (!m_fileMonths[slot].Holds(time)) {
+            if (!flush() || !RollOver(projectPath, src, recs[k].GetTime(), i))
+                return FALSE;
+            newest = m_lastTimes[slot];
+            if (time <= newest)
+                continue;
+        }
+        // Skips and roll-overs flush, so a run is always contiguous.
+        if (runLength == 0)
+            runStart = k;
+        ++runLength;
+        newest = time;
+    }
+    return flush();
+}
+
+BOOL CDataStorage::CloseAll()
+{
+    DeleteFiles();
+    return TRUE;
+}
+
+LONG CDataStorage::GetLastTime(int i) const
+{
+    if (i < 0 || i >= static_cast<int>(m_lastTimes.size()))
+        return 1;
+    return m_lastTimes[static_cast<std::size_t>(i)];
+}
+
+LONG CDataStorage::GetMaxLastTime() const
+{
+    DWORD newest = 1;
+    for (LONG time : m_lastTimes)
+        newest = std::max(newest, static_cast<DWORD>(time));
+    return static_cast<LONG>(newest);
+}
+
+void CDataStorage::SetLogInterval(LONG seconds)
+{
+    m_logSchedule.SetInterval(seconds, CTime::GetCurrentTime());
+}
+
+CTimeStampData CDataStorage::FindParmLastLogData(LPCTSTR projectPath, const CStorageDataSrc& src, int i)
+{
+    const CTime now = CTime::GetCurrentTime();
+    const CStorageParm& parm = *src.GetParm(i);
+    for (int year = now.GetYear(); year >= now.GetYear() - 1 && year >= kFirstYear; --year) {
+        const int firstMonth = year == now.GetYear() ? now.GetMonth() : 12;
+        for (int month = firstMonth; month >= 1; --month) {
+            const CString folder = GetMonthlyDataFolder(projectPath, CTime(year, month, 1, 0, 0, 0));
+            const CString path = MakeStorageFileName(folder, src, parm);
+            if (!::FileExists(path))
+                continue;
+            CDataFile file(path);
+            CTimeStampData last;
+            if (file.ReadLastLogData(last) && !last.IsInvalid())
+                return last;
+        }
+    }
+    return NotValidRecord();
+}
+
+BOOL CDataStorage::LoadLastTimes(LPCTSTR projectPath, const CStorageDataSrc& src)
+{
+    const int count = src.GetParmCount();
+    if (!m_bOpen || count == 0)
+        return FALSE;
+    m_lastTimes.assign(static_cast<std::size_t>(count), 0);
+    for (int i = 0; i < count && i < kNewestTimesSize; ++i)
+        m_newestTimes[static_cast<std::size_t>(i)] = 1;
+    for (int i = 0; i < count; ++i) {
+        const CTimeStampData last = FindParmLastLogData(projectPath, src, i);
+        const LONG time = last.IsInvalid() ? 0 : TimeOf(last);
+        m_lastTimes[static_cast<std::size_t>(i)] = time;
+        SetNewestTime(i, static_cast<DWORD>(time));
+        if (i < m_files.GetSize() && m_files.GetAt(i) != nullptr)
+            m_files.GetAt(i)->SetLastRec(last);
+    }
+    return TRUE;
+}
+
+BOOL CDataStorage::AppendLatestAll(const CStorageDataSrc& src)
+{
+    if (!m_bOpen)
+        return FALSE;
+    BOOL all = TRUE;
+    for (int i = 0; i < m_files.GetSize() && i < src.GetParmCount(); ++i) {
+        CDataFile* file = m_files.GetAt(i);
+        if (file == nullptr)
+            continue;
+        const CTimeStampData latest = src.GetParm(i)->GetLatestSample();
+        // A latest value stored at an earlier due time is not stored again.
+        if (TimeOf(latest) <= StoredLastTime(*file))
+            continue;
+        if (!file->AppendLatest(*src.GetParm(i))) {
+            Fail(CString("Fail appending to data file '") + file->GetPathName() + "'.");
+            all = FALSE;
+            continue;
+        }
+        SetNewestTime(i, static_cast<DWORD>(TimeOf(file->GetLastRec())));
+    }
+    return all;
+}
+
+BOOL CDataStorage::StoreRecords(LPCTSTR projectPath, const CStorageDataSrc& src,
+                                const std::vector<CTimeStampData>& records)
+{
+    if (!m_bOpen || records.empty())
+        return FALSE;
+    if (!Open(projectPath, src, records[0].GetTime(), FALSE))
+        return FALSE;
+    BOOL all = TRUE;
+    const int count = std::min<int>(m_files.GetSize(), static_cast<int>(records.size()));
+    for (int i = 0; i < count; ++i) {
+        CDataFile* file = m_files.GetAt(i);
+        if (file == nullptr)
+            continue;
+        const CTimeStampData& rec = records[static_cast<std::size_t>(i)];
+        if (TimeOf(rec) <= StoredLastTime(*file))
+            continue;
+        if (!file->AppendRecord(rec)) {
+            Fail(CString("Fail appending to data file '") + file->GetPathName() + "'.");
+            all = FALSE;
+            continue;
+        }
+        SetNewestTime(i, static_cast<DWORD>(TimeOf(file->GetLastRec())));
+    }
+    return all;
+}
+
+BOOL CDataStorage::LogOnSchedule(LPCTSTR projectPath, const CStorageDataSrc& src)
+{
+    if (!m_bOpen || m_logSchedule.GetPeriod() == 0 || src.GetParmCount() == 0)
+        return FALSE;
+    const CStorageParm* first = nullptr;
+    for (int i = 0; i < src.GetParmCount() && first == nullptr; ++i) {
+        if (src.GetParm(i)->IsLastAcquisitionGood())
+            first = src.GetParm(i);
+    }
+    if (first == nullptr)
+        return FALSE;
+    const CTimeStampData latest = first->GetLatestSample();
+    if (latest.IsNew())
+        return Open(projectPath, src, latest.GetTime(), FALSE) && AppendLatestAll(src);
+    const CTime now = CTime::GetCurrentTime();
+    if (!m_logSchedule.IsDue(now))
+        return FALSE;
+    const BOOL stored = Open(projectPath, src, latest.GetTime(), FALSE) && AppendLatestAll(src);
+    m_logSchedule.AdvanceFromDue(now);
+    return stored;
+}
+
+void CDataStorage::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << kVersion;
+    } else {
+        int version = 0;
+        ar >> version;
+    }
+    m_logSchedule.Serialize(ar);
+}

@@ -1,0 +1,115 @@
+#pragma once
+// The storage of one data source: for each of its parameters the monthly
+// data file that holds its readings. It creates folders and files as months
+// begin, appends samples, rolls over to the next month's file and recovers
+// the time of the last stored sample, so that logging neither loses nor
+// repeats readings: a sample is never stored in a file that already holds
+// one at or after its time.
+//
+// Files live in "<project>.Data/%Y/%m/" and are named
+// "<device id %04x>-<parm id %08x>-<data NID %08x>-00.qdt"; under the
+// command-line switch fixmaws the parameter id is 0 and the extension
+// "qdt2", for opening, creating and searching alike.
+//
+// Operations return TRUE or FALSE; after a failed open or append
+// GetLastError says why.
+
+#include "core/CTimeStampData.h"
+#include "datasrc/CDataFile.h"
+#include "datasrc/CLogSchedule.h"
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CObject.h"
+#include "platform/afx/CString.h"
+
+#include <array>
+#include <vector>
+
+class CArchive;
+class CStorageDataSrc;
+class CStorageParm;
+
+class CDataStorage : public CObject {
+    DECLARE_SERIAL(CDataStorage)
+
+public:
+    static constexpr int kNewestTimesSize = 256;
+    static constexpr int kVersion = 1;
+
+    // The local month of a file: its first second and the first second of
+    // the next month.
+    struct MonthSpan {
+        LONG first = 0;
+        LONG end = 0;
+        bool Holds(LONG time) const { return time >= first && time < end; }
+    };
+
+    CDataStorage();
+    ~CDataStorage() override;
+
+    // The application's fixmaws switch, set once from the command line.
+    static void SetFixMaws(BOOL on);
+    static BOOL IsFixMaws();
+
+    BOOL Open(LPCTSTR projectPath, const CStorageDataSrc& src, CTime time, BOOL useTime);
+    BOOL OpenForLogging(LPCTSTR projectPath, const CStorageDataSrc& src, CTime time, int mode);
+    BOOL AppendRec(LPCTSTR projectPath, const CStorageDataSrc& src, const CTimeStampData& rec, int i);
+    // AppendRec of count records of parameter i, in time order, written in
+    // as few pieces as the months allow; what returned TRUE is stored.
+    BOOL AppendRecs(LPCTSTR projectPath, const CStorageDataSrc& src, const CTimeStampData* recs, int count, int i);
+    BOOL CloseAll();
+
+    LONG GetLastTime(int i) const;
+    LONG GetMaxLastTime() const;
+    LONG GetLogInterval() const { return m_logSchedule.GetPeriod(); }
+    DWORD* GetNewestTimes() { return m_newestTimes.data(); }
+    void SetLogInterval(LONG seconds);
+    CLogSchedule& GetLogSchedule() { return m_logSchedule; }
+
+    BOOL LoadLastTimes(LPCTSTR projectPath, const CStorageDataSrc& src);
+    BOOL LogOnSchedule(LPCTSTR projectPath, const CStorageDataSrc& src);
+    BOOL AppendLatestAll(const CStorageDataSrc& src);
+    BOOL StoreRecords(LPCTSTR projectPath, const CStorageDataSrc& src, const std::vector<CTimeStampData>& records);
+
+    CTimeStampData FindParmLastLogData(LPCTSTR projectPath, const CStorageDataSrc& src, int i);
+
+    CString MakeDataFolder(LPCTSTR projectPath, CTime time, BOOL bShowBox);
+    CString OpenOrCreateFile(LPCTSTR folder, const CStorageDataSrc& src, const CStorageParm& parm);
+    CString MakeWaveFolder(LPCTSTR projectPath, CTime time, BOOL bShowBox);
+    CString MakeRawWaveFolder(LPCTSTR projectPath, CTime time, const CStorageDataSrc& src, const CStorageParm& parm,
+                              BOOL bShowBox);
+
+    // "%s%04x-%08x-%08x-%02hx.%s": folder, device id, parameter id, data NID,
+    // 0, extension.
+    static CString MakeDataFileName(LPCTSTR folder, WORD devID, DWORD parmID, DWORD nid, LPCTSTR ext = "qdt");
+    // The name the storage uses for parm: the fixmaws variant under the switch.
+    static CString MakeStorageFileName(LPCTSTR folder, const CStorageDataSrc& src, const CStorageParm& parm);
+
+    BOOL IsOpen() const { return m_bOpen; }
+    int GetFileCount() const { return m_files.GetSize(); }
+    CDataFile* GetFile(int i) const { return m_files.GetAt(i); }
+    const CString& GetProjectPath() const { return m_strProjectPath; }
+    const CString& GetLastError() const { return m_strLastError; }
+
+    void Serialize(CArchive& ar) override;
+
+private:
+    void Fail(const CString& message);
+    void DeleteFiles();
+    BOOL RollOver(LPCTSTR projectPath, const CStorageDataSrc& src, CTime time, int i);
+    BOOL RepairTornTail(LPCTSTR path);
+    // The time of the newest record in the file, or 0.
+    LONG StoredLastTime(CDataFile& file);
+    void SetNewestTime(int i, DWORD time);
+    void SetFileMonth(int i, CTime time);
+    BOOL CheckAppendSlot(int i);
+
+    BOOL m_bOpen = FALSE;
+    CDataFilePtrArray m_files;
+    CLogSchedule m_logSchedule;
+    std::array<DWORD, kNewestTimesSize> m_newestTimes;
+    // Per parameter: the month of the open file.
+    std::vector<MonthSpan> m_fileMonths;
+    std::vector<LONG> m_lastTimes;
+    CString m_strProjectPath;
+    CString m_strLastError;
+};

@@ -1,0 +1,351 @@
+// The storage of a data source: file names and folders, month and year
+// roll-over in local time, the last-time recovery that keeps a sample from
+// being stored twice, failures that say why, and the log schedule.
+
+#include "datasrc/CDataStorage.h"
+
+#include "StorageTestSupport.h"
+#include "tests/core/ArchiveBytes.h"
+#include "tests/core/ScopedTimeZone.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+class DataStorageTest : public ::testing::Test {
+protected:
+    void TearDown() override { CDataStorage::SetFixMaws(FALSE); }
+
+    std::string FileIn(const std::string& monthFolder, int parm = 0) const
+    {
+        CTestParm& p = const_cast<CTestDataSrc&>(src).Parm(parm);
+        return std::string(CDataStorage::MakeStorageFileName(monthFolder.c_str(), src, p));
+    }
+
+    static CTime LocalTime(int year, int month, int day, int hour, int minute, int second)
+    {
+        return CTime(year, month, day, hour, minute, second);
+    }
+
+    // Day 15 at noon of the month `back` months before the current one.
+    static CTime MonthsAgo(int back)
+    {
+        const CTime now = CTime::GetCurrentTime();
+        int month = now.GetMonth() - back;
+        int year = now.GetYear();
+        while (month < 1) {
+            month += 12;
+            --year;
+        }
+        return CTime(year, month, 15, 12, 0, 0);
+    }
+
+    std::string MonthFolderOf(CTime time) const { return project.MonthFolder(time.GetYear(), time.GetMonth()); }
+
+    // Stores samples of parameter 0 in a storage of their own, as one
+    // logging run.
+    void LogRun(const std::vector<CTimeStampData>& samples)
+    {
+        CDataStorage storage;
+        ASSERT_TRUE(storage.OpenForLogging(project.Path().c_str(), src, samples.front().GetTime(), 1))
+            << storage.GetLastError().GetString();
+        for (const CTimeStampData& s : samples)
+            ASSERT_TRUE(storage.AppendRec(project.Path().c_str(), src, s, 0));
+        storage.CloseAll();
+    }
+
+    CCoreTestShell shell;
+    CTestProject project;
+    CTestDataSrc src{2};
+};
+
+TEST_F(DataStorageTest, FileNamesOfBothVariants)
+{
+    EXPECT_EQ(std::string(CDataStorage::MakeDataFileName("F/", 0x0a1b, 3, 0x30000)), "F/0a1b-00000003-00030000-00.qdt");
+    EXPECT_EQ(std::string(CDataStorage::MakeDataFileName("", 0x0a1b, 3, 0x30000)).size(), 29u);
+    EXPECT_EQ(FileIn("F/"), "F/0a1b-00000001-00030000-00.qdt");
+    CDataStorage::SetFixMaws(TRUE);
+    EXPECT_EQ(FileIn("F/", 1), "F/0a1b-00000000-00030001-00.qdt2");
+}
+
+TEST_F(DataStorageTest, SamplesFollowTheirLocalMonthAcrossYearAndDstChanges)
+{
+    const struct {
+        const char* zone;
+        time_t last;  // UTC: the last second of a local month
+    } cases[] = {
+        {"Europe/Berlin", 1704063599},    // 2023-12-31 23:59:59 CET
+        {"Europe/Berlin", 1711922399},    // 2024-03-31 23:59:59 CEST, the day summer time began
+        {"America/New_York", 1730433599}, // 2024-10-31 23:59:59 EDT
+        {"Australia/Sydney", 1711889999}, // 2024-03-31 23:59:59 AEDT, a week before summer time ends
+        {"UTC", 1709251199},              // 2024-02-29 23:59:59, a leap day
+    };
+    for (const auto& c : cases) {
+        CScopedTimeZone zone(c.zone);
+        CTestProject here;
+        const CTime before(static_cast<__time64_t>(c.last));
+        const CTime after(static_cast<__time64_t>(c.last + 1));
+        ASSERT_NE(before.GetMonth(), after.GetMonth()) << c.zone;
+        CDataStorage storage;
+        ASSERT_TRUE(storage.OpenForLogging(here.Path().c_str(), src, before, 1));
+        ASSERT_TRUE(storage.AppendRec(here.Path().c_str(), src, Sample(c.last - 60, 1.0), 0));
+        ASSERT_TRUE(storage.AppendRec(here.Path().c_str(), src, Sample(c.last, 2.0), 0));
+        ASSERT_TRUE(storage.AppendRec(here.Path().c_str(), src, Sample(c.last + 1, 3.0), 0));
+        storage.CloseAll();
+
+        const std::string first = FileIn(here.MonthFolder(before.GetYear(), before.GetMonth()));
+        const std::string second = FileIn(here.MonthFolder(after.GetYear(), after.GetMonth()));
+        EXPECT_EQ(StoredTimes(first), (std::vector<LONG>{static_cast<LONG>(c.last - 60), static_cast<LONG>(c.last)}))
+            << c.zone;
+        EXPECT_EQ(StoredTimes(second), std::vector<LONG>{static_cast<LONG>(c.last + 1)}) << c.zone;
+        EXPECT_EQ(ReadPlainStream(second).size(), 256u + 16u) << "both headers before the record, " << c.zone;
+    }
+}
+
+// When the clocks go back the same local hour comes twice; both hours'
+// samples are kept, since the files keep UTC seconds.
+TEST_F(DataStorageTest, RepeatedLocalHourKeepsBothSamples)
+{
+    CScopedTimeZone zone("America/New_York");
+    const time_t firstOneThirty = 1730611800;  // 2024-11-03 01:30 EDT
+    const time_t secondOneThirty = 1730615400; // 2024-11-03 01:30 EST
+    LogRun({Sample(firstOneThirty, 1.0), Sample(secondOneThirty, 2.0)});
+    EXPECT_EQ(StoredTimes(FileIn(project.MonthFolder(2024, 11))),
+              (std::vector<LONG>{static_cast<LONG>(firstOneThirty), static_cast<LONG>(secondOneThirty)}));
+}
+
+TEST_F(DataStorageTest, ASampleIsStoredOnce)
+{
+    CScopedTimeZone zone("UTC");
+    const time_t t = 1710000000; // 2024-03-09
+    CDataStorage storage;
+    ASSERT_TRUE(storage.OpenForLogging(project.Path().c_str(), src, CTime(static_cast<__time64_t>(t)), 1));
+    const struct {
+        time_t time;
+        bool stored;
+    } appends[] = {{t, true}, {t, false}, {t - 60, false}, {t + 60, true}, {t + 30, false}, {t + 120, true}};
+    std::vector<LONG> expected;
+    for (const auto& a : appends) {
+        EXPECT_TRUE(storage.AppendRec(project.Path().c_str(), src, Sample(a.time, 1.0), 0));
+        if (a.stored)
+            expected.push_back(static_cast<LONG>(a.time));
+    }
+    storage.CloseAll();
+    EXPECT_EQ(StoredTimes(FileIn(project.MonthFolder(2024, 3))), expected);
+
+    // A later run that hands over the same samples again stores nothing.
+    LogRun({Sample(t, 1.0), Sample(t + 60, 1.0), Sample(t + 120, 1.0), Sample(t + 180, 1.0)});
+    expected.push_back(static_cast<LONG>(t + 180));
+    EXPECT_EQ(StoredTimes(FileIn(project.MonthFolder(2024, 3))), expected);
+}
+
+// The newest value of a parameter is stored when it is new; a due time that
+// finds the same value stores nothing.
+TEST_F(DataStorageTest, AppendLatestAllStoresEachLatestValueOnce)
+{
+    const CTime when = MonthsAgo(0);
+    src.Parm(0).latest = Sample(when.GetTime(), 7.0);
+    src.Parm(1).latest = Sample(when.GetTime(), 8.0);
+    CDataStorage storage;
+    ASSERT_TRUE(storage.Open(project.Path().c_str(), src, when, FALSE));
+    EXPECT_TRUE(storage.AppendLatestAll(src));
+    EXPECT_TRUE(storage.AppendLatestAll(src));
+    ASSERT_TRUE(storage.Open(project.Path().c_str(), src, when, FALSE)); // as the next due time does
+    EXPECT_TRUE(storage.AppendLatestAll(src));
+    src.Parm(1).latest = Sample(when.GetTime() + 60, 9.0);
+    EXPECT_TRUE(storage.AppendLatestAll(src));
+
+    EXPECT_EQ(StoredTimes(FileIn(MonthFolderOf(when), 0)), std::vector<LONG>{static_cast<LONG>(when.GetTime())});
+    EXPECT_EQ(StoredTimes(FileIn(MonthFolderOf(when), 1)),
+              (std::vector<LONG>{static_cast<LONG>(when.GetTime()), static_cast<LONG>(when.GetTime() + 60)}));
+    EXPECT_EQ(storage.GetNewestTimes()[1], static_cast<DWORD>(when.GetTime() + 60));
+}
+
+TEST_F(DataStorageTest, StoreRecordsSkipsWhatIsStored)
+{
+    const CTime when = MonthsAgo(0);
+    src.Parm(0).latest = Sample(when.GetTime(), 1.0);
+    src.Parm(1).latest = Sample(when.GetTime(), 1.0);
+    CDataStorage storage;
+    ASSERT_TRUE(storage.Open(project.Path().c_str(), src, when, FALSE));
+    const std::vector<CTimeStampData> set = {Sample(when.GetTime(), 1.0), Sample(when.GetTime(), 2.0)};
+    EXPECT_TRUE(storage.StoreRecords(project.Path().c_str(), src, set));
+    EXPECT_TRUE(storage.StoreRecords(project.Path().c_str(), src, set));
+    EXPECT_EQ(StoredTimes(FileIn(MonthFolderOf(when), 0)).size(), 1u);
+    EXPECT_EQ(StoredTimes(FileIn(MonthFolderOf(when), 1)).size(), 1u);
+}
+
+// Under fixmaws the storage writes ".qdt2" files; the last-time search
+// looks at the same files, so a new run starts after what they hold.
+TEST_F(DataStorageTest, FixMawsFindsTheLastTimeInItsOwnFiles)
+{
+    CDataStorage::SetFixMaws(TRUE);
+    const CTime earlier = MonthsAgo(1);
+    const time_t t = earlier.GetTime();
+    LogRun({Sample(t, 1.0), Sample(t + 60, 2.0), Sample(t + 120, 3.0)});
+    const std::string file = FileIn(MonthFolderOf(earlier));
+    ASSERT_EQ(file.substr(file.size() - 30), "0a1b-00000000-00030000-00.qdt2");
+    ASSERT_EQ(StoredTimes(file).size(), 3u);
+
+    CDataStorage storage;
+    ASSERT_TRUE(storage.OpenForLogging(project.Path().c_str(), src, CTime::GetCurrentTime(), 1));
+    EXPECT_EQ(storage.GetLastTime(0), static_cast<LONG>(t + 120));
+    for (time_t again : {t, t + 60, t + 120})
+        EXPECT_TRUE(storage.AppendRec(project.Path().c_str(), src, Sample(again, 1.0), 0));
+    storage.CloseAll();
+    EXPECT_EQ(StoredTimes(file).size(), 3u);
+}
+
+// Data older than the months the last-time search looks at: the run starts
+// from time 0, yet a month's file that holds a sample still refuses it.
+TEST_F(DataStorageTest, AnOldMonthBeyondTheSearchIsNotFilledTwice)
+{
+    const CTime old = MonthsAgo(30);
+    const time_t t = old.GetTime();
+    LogRun({Sample(t, 1.0), Sample(t + 60, 2.0)});
+
+    CDataStorage storage;
+    ASSERT_TRUE(storage.OpenForLogging(project.Path().c_str(), src, CTime::GetCurrentTime(), 1));
+    EXPECT_EQ(storage.GetLastTime(0), 0);
+    EXPECT_TRUE(shell.DiagHas("No data from FindParmLastLogData().  Set to default."));
+    for (time_t again : {t, t + 60, t + 120})
+        EXPECT_TRUE(storage.AppendRec(project.Path().c_str(), src, Sample(again, 1.0), 0));
+    storage.CloseAll();
+    EXPECT_EQ(StoredTimes(FileIn(MonthFolderOf(old))),
+              (std::vector<LONG>{static_cast<LONG>(t), static_cast<LONG>(t + 60), static_cast<LONG>(t + 120)}));
+}
+
+TEST_F(DataStorageTest, SearchSkipsAMonthWithHeadersOnly)
+{
+    const CTime earlier = MonthsAgo(2);
+    LogRun({Sample(earlier.GetTime(), 1.0)});
+    // Last month's file exists but holds no record.
+    CDataStorage opener;
+    ASSERT_TRUE(opener.Open(project.Path().c_str(), src, MonthsAgo(1), TRUE));
+    ASSERT_TRUE(fs::exists(FileIn(MonthFolderOf(MonthsAgo(1)))));
+
+    CDataStorage storage;
+    const CTimeStampData found = storage.FindParmLastLogData(project.Path().c_str(), src, 0);
+    EXPECT_FALSE(found.IsInvalid());
+    EXPECT_EQ(found.GetTime().GetTime(), earlier.GetTime());
+    EXPECT_TRUE(storage.Open(project.Path().c_str(), src, CTime::GetCurrentTime(), TRUE));
+    EXPECT_TRUE(storage.LoadLastTimes(project.Path().c_str(), src));
+    EXPECT_EQ(storage.GetLastTime(0), static_cast<LONG>(earlier.GetTime()));
+    EXPECT_EQ(storage.GetLastTime(1), 0);
+    EXPECT_EQ(storage.GetLastTime(2), 1);
+    EXPECT_EQ(storage.GetLastTime(-1), 1);
+    EXPECT_EQ(storage.GetMaxLastTime(), static_cast<LONG>(earlier.GetTime()));
+}
+
+TEST_F(DataStorageTest, FailuresSayWhy)
+{
+    const CTime when = MonthsAgo(0);
+    CDataStorage storage;
+    EXPECT_FALSE(storage.AppendRec(project.Path().c_str(), src, Sample(when.GetTime(), 1.0), 0));
+    EXPECT_NE(std::string(storage.GetLastError()).find("not open"), std::string::npos);
+
+    EXPECT_FALSE(storage.OpenForLogging(project.Path().c_str(), src, when, 0));
+    EXPECT_FALSE(storage.GetLastError().IsEmpty());
+    EXPECT_FALSE(fs::exists(project.Folder() + "Site.Data"));
+
+    // A month's file that is not a data file: the open fails and says so,
+    // and the file is left as it was.
+    fs::create_directories(MonthFolderOf(when));
+    const std::string bad = FileIn(MonthFolderOf(when));
+    std::ofstream(bad) << "not a data file";
+    EXPECT_FALSE(storage.OpenForLogging(project.Path().c_str(), src, when, 1));
+    EXPECT_NE(std::string(storage.GetLastError()).find("Fail creating data file."), std::string::npos);
+    EXPECT_NE(std::string(storage.GetLastError()).find(bad), std::string::npos);
+    EXPECT_TRUE(shell.DiagHas("Fail checking exiting data file."));
+    EXPECT_FALSE(storage.IsOpen());
+    EXPECT_EQ(ReadWholeFile(bad), "not a data file");
+}
+
+TEST_F(DataStorageTest, OpenLeavesParametersWithAFailedAcquisitionWithoutFile)
+{
+    const CTime when = MonthsAgo(0);
+    src.Parm(0).latest = Sample(when.GetTime(), 1.0);
+    src.Parm(1).good = FALSE;
+    CDataStorage storage;
+    ASSERT_TRUE(storage.Open(project.Path().c_str(), src, when, FALSE));
+    EXPECT_NE(storage.GetFile(0), nullptr);
+    EXPECT_EQ(storage.GetFile(1), nullptr);
+    EXPECT_FALSE(fs::exists(FileIn(MonthFolderOf(when), 1)));
+    EXPECT_FALSE(storage.AppendRec(project.Path().c_str(), src, Sample(when.GetTime(), 1.0), 1));
+}
+
+TEST_F(DataStorageTest, FirstLogTimeOfAnInterval)
+{
+    CScopedTimeZone zone("Europe/Berlin");
+    const struct {
+        int hour, minute, second;
+        LONG interval;
+        int expHour, expMinute; // on the same day; -1 hour: the day before at 23:45
+    } cases[] = {
+        {10, 7, 30, 900, 10, 0},
+        {10, 0, 0, 900, 9, 45}, // strictly below the current second
+        {0, 0, 1, 900, 0, 0},
+        {0, 0, 0, 900, -1, 45},
+        {17, 59, 59, 3600, 17, 0},
+        {17, 59, 59, 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const CTime now(2024, 3, 31, c.hour, c.minute, c.second); // the day summer time began
+        const CTime first = CLogSchedule::FirstLogTime(c.interval, now);
+        const CTime expected = c.expHour < 0 ? CTime(2024, 3, 30, 23, c.expMinute, 0)
+                                             : CTime(2024, 3, 31, c.expHour, c.expMinute, 0);
+        EXPECT_EQ(first.GetTime(), expected.GetTime()) << c.hour << ":" << c.minute << ":" << c.second;
+    }
+}
+
+TEST_F(DataStorageTest, LogScheduleRoundTripsThroughTheProjectArchive)
+{
+    CDataStorage stored;
+    stored.SetLogInterval(900);
+    const std::vector<BYTE> bytes = archivebytes::Store([&](CArchive& ar) { stored.Serialize(ar); });
+    ASSERT_GE(bytes.size(), 4u);
+    EXPECT_EQ(bytes[0], 1); // the storage's version first
+
+    CDataStorage loaded;
+    archivebytes::Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+    EXPECT_EQ(loaded.GetLogInterval(), 900);
+    EXPECT_EQ(loaded.GetLogSchedule().GetNextTime().GetTime(), stored.GetLogSchedule().GetNextTime().GetTime());
+
+    stored.SetLogInterval(0);
+    EXPECT_EQ(stored.GetLogInterval(), 0);
+}
+
+TEST_F(DataStorageTest, LogOnScheduleStoresANewSampleOnce)
+{
+    const CTime when = MonthsAgo(0);
+    CTimeStampData fresh = Sample(when.GetTime(), 5.0);
+    fresh.SetNew();
+    src.Parm(0).latest = fresh;
+    src.Parm(1).latest = fresh;
+    CDataStorage storage;
+    ASSERT_TRUE(storage.Open(project.Path().c_str(), src, when, FALSE));
+    EXPECT_FALSE(storage.LogOnSchedule(project.Path().c_str(), src)); // no interval yet
+    storage.SetLogInterval(3600);
+    EXPECT_TRUE(storage.LogOnSchedule(project.Path().c_str(), src));
+    EXPECT_TRUE(storage.LogOnSchedule(project.Path().c_str(), src));
+    EXPECT_EQ(StoredTimes(FileIn(MonthFolderOf(when), 0)).size(), 1u);
+}
+
+TEST_F(DataStorageTest, RawWaveFolderIsNamedLikeADataFile)
+{
+    CScopedTimeZone zone("UTC");
+    CDataStorage storage;
+    const CString folder =
+        storage.MakeRawWaveFolder(project.Path().c_str(), CTime(2024, 5, 2, 0, 0, 0), src, src.Parm(0), FALSE);
+    EXPECT_EQ(std::string(folder), project.Folder() + "Site.Wave/2024/05/0a1b-00000001-00030000-00.raw");
+    EXPECT_TRUE(fs::is_directory(std::string(folder)));
+}
+
+} // namespace

@@ -1,0 +1,155 @@
+#pragma once
+// A small data source and its parameters for the data-file and storage
+// tests, a temporary project folder, and readers that open data files with
+// the enciphered-file layer's own pass phrases but parse the bytes here.
+
+#include "core/CCryptoBaseFile.h"
+#include "datasrc/CStorageDataSrc.h"
+#include "datasrc/CStorageParm.h"
+#include "tests/core/CoreTestShell.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+class CTestParm : public CStorageParm {
+public:
+    CTestParm(DWORD uniqueID, DWORD nid) : m_uniqueID(uniqueID), m_nid(nid) {}
+
+    DWORD GetDataNID() const override { return m_nid; }
+    DWORD GetUniqueID() const override { return m_uniqueID; }
+    BYTE GetHeaderCode() const override { return 7; }
+    BOOL IsLastAcquisitionGood() const override { return good; }
+    CTimeStampData GetLatestSample() const override { return latest; }
+
+    BOOL good = TRUE;
+    CTimeStampData latest;
+
+private:
+    DWORD m_uniqueID;
+    DWORD m_nid;
+};
+
+class CTestDataSrc : public CStorageDataSrc {
+public:
+    // count parameters with unique ids 1, 2, ... and NIDs 0x30000, 0x30001, ...
+    explicit CTestDataSrc(int count = 1, WORD devID = 0x0a1b)
+        : m_devID(devID)
+    {
+        for (int i = 0; i < count; ++i)
+            parms.push_back(std::make_unique<CTestParm>(static_cast<DWORD>(i + 1), 0x30000u + static_cast<DWORD>(i)));
+    }
+
+    int GetParmCount() const override { return static_cast<int>(parms.size()); }
+    CStorageParm* GetParm(int i) const override { return parms[static_cast<std::size_t>(i)].get(); }
+    LONG GetSampleInterval() const override { return sampleInterval; }
+    DWORD GetDevType() const override { return 0x00140003; }
+    WORD GetDevUniqueID() const override { return m_devID; }
+    CString GetName() const override { return name; }
+
+    CTestParm& Parm(int i) { return *parms[static_cast<std::size_t>(i)]; }
+
+    std::vector<std::unique_ptr<CTestParm>> parms;
+    LONG sampleInterval = 900;
+    CString name = "Lake Varn pier station";
+
+private:
+    WORD m_devID;
+};
+
+// A fresh folder holding the project path "<folder>/Site.qpr"; removed
+// afterwards.
+class CTestProject {
+public:
+    CTestProject()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorix-storage-XXXXXX").string();
+        const char* made = ::mkdtemp(pattern.data());
+        m_folder = made != nullptr ? std::string(made) + "/" : std::string();
+    }
+    ~CTestProject()
+    {
+        std::error_code ec;
+        std::filesystem::remove_all(m_folder, ec);
+    }
+    CTestProject(const CTestProject&) = delete;
+    CTestProject& operator=(const CTestProject&) = delete;
+
+    const std::string& Folder() const { return m_folder; }
+    std::string Path() const { return m_folder + "Site.qpr"; }
+    // "<folder>/Site.Data/YYYY/MM/"
+    std::string MonthFolder(int year, int month) const
+    {
+        char text[32];
+        std::snprintf(text, sizeof text, "%04d/%02d/", year, month);
+        return m_folder + "Site.Data/" + text;
+    }
+
+private:
+    std::string m_folder;
+};
+
+// Samples for tests: status 0 unless given.
+inline CTimeStampData Sample(time_t time, double value, DWORD status = 0)
+{
+    return CTimeStampData(status, CTime(static_cast<__time64_t>(time)), value);
+}
+
+// The plain stream of an enciphered file, deciphered through the layer but
+// with every byte after the magic words returned here; empty when no pass
+// phrase opens it.
+inline std::string ReadPlainStream(const std::string& path)
+{
+    CCryptoBaseFile file(path.c_str());
+    if (!file.OpenFile(CCryptoBaseFile::OpenRead))
+        return std::string();
+    std::string bytes;
+    char buffer[4096];
+    for (UINT got; (got = file.Read(buffer, sizeof buffer)) > 0;)
+        bytes.append(buffer, got);
+    file.Close();
+    return bytes;
+}
+
+// The records of a data file, parsed here from the plain stream.
+struct StoredRecord {
+    DWORD status;
+    LONG time;
+    double value;
+};
+
+inline std::vector<StoredRecord> ReadStoredRecords(const std::string& path)
+{
+    const std::string stream = ReadPlainStream(path);
+    std::vector<StoredRecord> records;
+    constexpr std::size_t kHeaders = 256;
+    for (std::size_t at = kHeaders; at + 16 <= stream.size(); at += 16) {
+        StoredRecord rec{};
+        std::memcpy(&rec.status, stream.data() + at, 4);
+        std::memcpy(&rec.time, stream.data() + at + 4, 4);
+        std::memcpy(&rec.value, stream.data() + at + 8, 8);
+        records.push_back(rec);
+    }
+    return records;
+}
+
+inline std::vector<LONG> StoredTimes(const std::string& path)
+{
+    std::vector<LONG> times;
+    for (const StoredRecord& rec : ReadStoredRecords(path))
+        times.push_back(rec.time);
+    return times;
+}
+
+inline std::string ReadWholeFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
