@@ -47,7 +47,12 @@ CBaseDataSrc::CBaseDataSrc(int nRingSize) : m_nRingSize(nRingSize)
     }
 }
 
-CBaseDataSrc::~CBaseDataSrc() = default;
+CBaseDataSrc::~CBaseDataSrc()
+{
+    // The parameter objects go first; they point into the parameter
+    // source's caches, which the device kind's destructor has deleted.
+    DeleteParmObjs();
+}
 
 CString CBaseDataSrc::GetNameWithID() const
 {

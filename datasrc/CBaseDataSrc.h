@@ -6,6 +6,10 @@
 // short text on the status bar.
 
 #include "datasrc/CDataSrcSchedule.h"
+#include "datasrc/CParmObj.h"
+#include "datasrc/CParmObjOwner.h"
+
+#include "core/COwnedPtrArray.h"
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CObject.h"
@@ -15,9 +19,11 @@
 #include <memory>
 
 class CBaseParmSrc;
+class CDWordArray;
 class CInterogateDevContext;
+class CParmPropPtrArray;
 
-class CBaseDataSrc : public CObject {
+class CBaseDataSrc : public CObject, public CParmObjOwner {
 public:
     // Status values of the last acquisition entry.
     enum : int {
@@ -57,6 +63,31 @@ public:
     // The text ReportAcqError shows for a code.
     static const char* GetAcqErrorText(int nAppCode);
 
+    // ---- The parameter list, kept in step with the parameter source's
+    // caches: the object at position i is bound to cache i and records i.
+    // Builds the list from the included properties: 0, and an empty,
+    // uninitialised list, when the parameter source refuses the NIDs.
+    BOOL SetDeviceParmList(const CParmPropPtrArray& props, int nRingSize);
+    // The same from plain NIDs, with the library's calibrate default and no
+    // unique ids.
+    BOOL SetDeviceParmNIDList(const CDWordArray& nids, int nRingSize);
+    // A negative position or one past the end appends.
+    void InsertParmObj(CParmObj* pObj, int nPosition);
+    // Moves the parameter at nSource so that it ends just before the one at
+    // nDestination, or last when nDestination is the count.
+    BOOL MoveParmObj(int nDestination, int nSource);
+    // 0, and nothing changed, when the object is not at its recorded
+    // position.
+    BOOL RemoveParmObj(CParmObj* pObj);
+    void DeleteParmObjs();
+    int GetParmObjCount() const { return m_ParmObjs.GetSize(); }
+    CParmObj* GetParmObj(int nPosition) const { return m_ParmObjs.GetAt(nPosition); }
+    int GetNextParmUID() const { return m_nNextParmUID; }
+    void SetNextParmUID(int nUID) { m_nNextParmUID = nUID; }
+
+    BOOL IsEnabled() const override { return m_bEnabled; }
+    int GetConsecutiveFailCount() const override { return m_nConsecutiveFails; }
+
     // "%s [%d]": the name and the parameter source's device id.
     CString GetNameWithID() const;
 
@@ -94,8 +125,17 @@ protected:
     int m_nSuccessCount = 0;
     int m_nFailCount = 0;
     std::unique_ptr<CInterrogateSchedule> m_pInterrogateSch;
+    COwnedPtrArray<CParmObj> m_ParmObjs;
+    int m_bEnabled = 1;
+    int m_nNextParmUID = 1;
+    int m_nConsecutiveFails = 0;
 
 private:
+    // A parameter object for the NID bound to the cache, with the library's
+    // decimals; nCalibrate 2 allows calibration, 1 forbids it, anything
+    // else takes the library's default.
+    CParmObj* MakeParmObj(DWORD dwNID, CParmData* pData, int nCalibrate, BOOL bGiveUID);
+    void RenumberParmObjs();
     static void SetInterval(CDataSrcSchedule* pSchedule, int nSeconds);
     CTime ChooseAcquisitionTime(const CInterogateDevContext& context, CTime now) const;
     BOOL CallDriver(CInterogateDevContext& context);
