@@ -11,6 +11,7 @@
 #include "model/CCreateDevContext.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
+#include "platform/win/WinUser.h"
 
 namespace {
 
@@ -240,28 +241,40 @@ void CBaseDataSrc::AdvanceSchedules(const CInterogateDevContext& context, CTime 
         m_pInterrogateSch->UpdateNextTime();
 }
 
+BOOL CBaseDataSrc::CanAcquire(const CInterogateDevContext* pContext, LPCTSTR operation)
+{
+    CDebugObj& debug = GetDebugObj();
+    if (!m_bInitialized) {
+        m_nStatus = kStatusNotInitialized;
+        return FALSE;
+    }
+    if (pContext == nullptr || m_pParmSrc == nullptr || GetAcquisitionServices() == nullptr || !m_pSampleSch ||
+        !m_pLogSch || !m_pInterrogateSch) {
+        // Without these nothing can be acquired; say so rather than pass
+        // for "nothing due".
+        m_nStatus = kStatusFailed;
+        CString text;
+        text.Format("CBaseDataSrc::%s(): Can't aquire data.  No context, parameter source, schedules or "
+                    "application services.",
+                    operation);
+        debug.DiagLine(text);
+        GetLogFile().Log(text);
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CBaseDataSrc::checkPollNLogData(CInterogateDevContext* pContext)
 {
     m_nLastResult = 0;
     m_nStatus = kStatusOK;
     CDebugObj& debug = GetDebugObj();
-    if (!m_bInitialized) {
-        m_nStatus = kStatusNotInitialized;
-        debug.DiagPrintf("CBaseDataSrc::checkPollNLogData(): Can't aquire data.  Data source not intialized.\r\n");
+    if (!CanAcquire(pContext, "checkPollNLogData")) {
+        if (m_nStatus == kStatusNotInitialized)
+            debug.DiagPrintf("CBaseDataSrc::checkPollNLogData(): Can't aquire data.  Data source not intialized.\r\n");
         return FALSE;
     }
     CAcquisitionServices* pServices = GetAcquisitionServices();
-    if (pContext == nullptr || m_pParmSrc == nullptr || pServices == nullptr || !m_pSampleSch || !m_pLogSch ||
-        !m_pInterrogateSch) {
-        // Without these nothing can be acquired; say so rather than pass
-        // for "nothing due".
-        m_nStatus = kStatusFailed;
-        const char* text = "CBaseDataSrc::checkPollNLogData(): Can't aquire data.  No context, parameter source, "
-                           "schedules or application services.";
-        debug.DiagLine(text);
-        GetLogFile().Log(text);
-        return FALSE;
-    }
 
     const CTime now = pServices->GetCurrentTime();
     if (!SetScheduleFlags(*pContext, now)) {
@@ -284,5 +297,69 @@ BOOL CBaseDataSrc::checkPollNLogData(CInterogateDevContext* pContext)
 
     AdvanceSchedules(*pContext, t);
     pServices->SetIdlePriority();
+    return m_nLastResult;
+}
+
+BOOL CBaseDataSrc::interrogateDevData(CInterogateDevContext* pContext)
+{
+    m_nLastResult = 0;
+    m_nStatus = kStatusOK;
+    CDebugObj& debug = GetDebugObj();
+    if (!CanAcquire(pContext, "interrogateDevData")) {
+        if (m_nStatus == kStatusNotInitialized) {
+            debug.StatusText("Can't aquire data.  Data source not intialized.\r\n");
+            debug.DiagPrintf("Can't aquire data.  Data source not intialized.\r\n");
+        }
+        return FALSE;
+    }
+    CAcquisitionServices* pServices = GetAcquisitionServices();
+    const CTime now = pServices->GetCurrentTime();
+    if (!m_pInterrogateSch->IsDue(now) && !pContext->m_bManual) {
+        m_nStatus = kStatusNotDue;
+        return FALSE;
+    }
+    pServices->SetAcquirePriority();
+    debug.DiagPrintf("Sche Interrogation: %s, cur time: %s\r\n", FormatLong(m_pInterrogateSch->GetNextTime()),
+                     FormatLong(now));
+    pServices->SetAcqStatusCode(0);
+
+    m_nLastResult = m_pParmSrc->interrogateDevData(pContext);
+    if (m_nLastResult) {
+        debug.StatusText("OK");
+        ++m_nSuccessCount;
+    } else {
+        const int nCode = pServices->GetAcqStatusCode();
+        // This entry has no texts of its own for the port and socket codes:
+        // they count as failed acquisitions.
+        const bool bOwnText = nCode != CAcquisitionServices::kComPortNotOpen &&
+                              nCode != CAcquisitionServices::kSocketNotOpen;
+        ReportAcqError(bOwnText ? nCode : 0);
+    }
+    m_pInterrogateSch->UpdateNextTime();
+    pServices->SetIdlePriority();
+    return m_nLastResult;
+}
+
+BOOL CBaseDataSrc::importDataFile(CImportDevContext* pContext)
+{
+    m_nLastResult = 0;
+    m_nStatus = kStatusOK;
+    if (!m_bInitialized) {
+        m_nStatus = kStatusNotInitialized;
+        GetDebugObj().StatusText("Can't import data.  Data source not intialized.\r\n");
+        GetDebugObj().DiagPrintf("Can't import data.  Data source not intialized.\r\n");
+        return FALSE;
+    }
+    if (m_pParmSrc == nullptr || pContext == nullptr) {
+        ShowWarningBox("Fail importing data file.");
+        return FALSE;
+    }
+    if (CAcquisitionServices* pServices = GetAcquisitionServices())
+        pServices->SetAcqStatusCode(0);
+    m_nLastResult = m_pParmSrc->importDevData(pContext);
+    if (m_nLastResult)
+        GetShellServices().MessageBox("Successfully imported data file.", MB_OK | MB_ICONINFORMATION);
+    else
+        ShowWarningBox("Fail importing data file.");
     return m_nLastResult;
 }

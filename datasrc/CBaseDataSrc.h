@@ -20,6 +20,7 @@
 
 class CBaseParmSrc;
 class CDWordArray;
+class CImportDevContext;
 class CInterogateDevContext;
 class CParmPropPtrArray;
 
@@ -45,6 +46,12 @@ public:
     // The scheduled entry: polls and logs, or interrogates, as the
     // schedules and the context ask. Nonzero when the driver succeeded.
     virtual BOOL checkPollNLogData(CInterogateDevContext* pContext);
+    // The document's interrogation of this device, due or started by the
+    // user.
+    virtual BOOL interrogateDevData(CInterogateDevContext* pContext);
+    // Imports a data file through the parameter source and tells the user
+    // how it went.
+    virtual BOOL importDataFile(CImportDevContext* pContext);
     // 0 switches a scheduler off; otherwise a fixed interval of that many
     // seconds on a grid from today's midnight.
     virtual void setSampleInterval(int nSeconds);
@@ -141,4 +148,7 @@ private:
     BOOL CallDriver(CInterogateDevContext& context);
     void AdvanceSchedules(const CInterogateDevContext& context, CTime t);
     BOOL IsLogModeDevice() const;
+    // Not initialised, or without what an acquisition needs: sets the
+    // status, says why, and returns FALSE.
+    BOOL CanAcquire(const CInterogateDevContext* pContext, LPCTSTR operation);
 };

@@ -2,6 +2,8 @@
 #include "datasrc/CDataSrcSchedule.h"
 
 #include "DataSrcTestDoubles.h"
+
+#include "drivers/korvane/CImportDevContext.h"
 #include "tests/core/CoreTestShell.h"
 #include "tests/core/ScopedTimeZone.h"
 
@@ -307,6 +309,111 @@ TEST_F(DataSrcAcquisition, MissingPartsFailInsteadOfPassingForNothingDue)
     EXPECT_FALSE(unscheduled.checkPollNLogData(&context));
     EXPECT_EQ(unscheduled.GetStatus(), CBaseDataSrc::kStatusFailed);
     SetDataSrcScheduleFactory(&schedules);
+}
+
+// The document's interrogation entry has its own outcome table: the port
+// and socket codes count as failures there.
+TEST_F(DataSrcAcquisition, InterrogationEntryOutcomes)
+{
+    struct Case {
+        const char* name;
+        BOOL due;
+        BOOL manual;
+        BOOL result;
+        int code;
+        const char* calls;
+        int status;
+        int successes;
+        int failures;
+        const char* text;
+    };
+    const std::vector<Case> cases = {
+        {"not due", FALSE, FALSE, TRUE, 0, "", CBaseDataSrc::kStatusNotDue, 0, 0, nullptr},
+        {"due", TRUE, FALSE, TRUE, 0, "interrogate;", CBaseDataSrc::kStatusOK, 1, 0, "OK"},
+        {"started by the user", FALSE, TRUE, TRUE, 0, "interrogate;", CBaseDataSrc::kStatusOK, 1, 0, "OK"},
+        {"no more data", TRUE, FALSE, FALSE, 9, "interrogate;", CBaseDataSrc::kStatusNoMoreData, 0, 0,
+         "No more data."},
+        {"empty sonde file", TRUE, FALSE, FALSE, 8, "interrogate;", CBaseDataSrc::kStatusOK, 0, 0,
+         "Empty sonde file."},
+        {"port not opened", TRUE, FALSE, FALSE, 11, "interrogate;", CBaseDataSrc::kStatusFailed, 0, 1,
+         "Fail acquiring new data."},
+        {"socket not opened", TRUE, FALSE, FALSE, 12, "interrogate;", CBaseDataSrc::kStatusFailed, 0, 1,
+         "Fail acquiring new data."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        shell.status.clear();
+        CTestParmSrc src(services);
+        src.result = c.result;
+        src.failCode = c.code;
+        CTestDataSrc ds(&src);
+        ds.callLog = &src.calls;
+        ds.Interrogate().due = c.due;
+        Ctx ctx;
+        ctx.m_bManual = c.manual;
+        const bool called = c.calls[0] != '\0';
+        EXPECT_EQ(ds.interrogateDevData(&ctx), called && c.result);
+        EXPECT_EQ(src.calls, c.calls) << "no queued commands around this entry";
+        EXPECT_EQ(ds.GetStatus(), c.status);
+        EXPECT_EQ(ds.GetSuccessCount(), c.successes);
+        EXPECT_EQ(ds.GetFailCount(), c.failures);
+        if (c.text != nullptr) {
+            ASSERT_FALSE(shell.status.empty());
+            EXPECT_EQ(shell.status.back(), c.text);
+            EXPECT_EQ(ds.Interrogate().updates, 1);
+        }
+    }
+
+    dataSrc.SetInitialized(FALSE);
+    dataSrc.Interrogate().due = TRUE;
+    EXPECT_FALSE(dataSrc.interrogateDevData(&context));
+    EXPECT_EQ(dataSrc.GetStatus(), CBaseDataSrc::kStatusNotInitialized);
+    EXPECT_EQ(parmSrc.calls, "");
+}
+
+// Answers an import with a given result.
+class CImportingTestParmSrc : public CTestParmSrc {
+public:
+    using CTestParmSrc::CTestParmSrc;
+    BOOL importDevData(CImportDevContext* /*pContext*/) override
+    {
+        ++imports;
+        return result;
+    }
+    int imports = 0;
+};
+
+TEST_F(DataSrcAcquisition, ImportTellsTheUserHowItWent)
+{
+    struct Case {
+        BOOL result;
+        const char* box;
+    };
+    const std::vector<Case> cases = {{TRUE, "Successfully imported data file."}, {FALSE, "Fail importing data file."}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.box);
+        shell.boxes.clear();
+        CImportingTestParmSrc src(services);
+        src.result = c.result;
+        CTestDataSrc ds(&src);
+        CImportDevContext ctx;
+        services.code = 3;
+        EXPECT_EQ(ds.importDataFile(&ctx), c.result);
+        EXPECT_EQ(src.imports, 1);
+        EXPECT_EQ(services.code, 0);
+        ASSERT_EQ(shell.boxes.size(), 1u);
+        EXPECT_EQ(shell.boxes[0], c.box);
+        EXPECT_EQ(ds.GetSuccessCount() + ds.GetFailCount(), 0) << "counts are not changed";
+    }
+
+    CImportingTestParmSrc src(services);
+    CTestDataSrc ds(&src);
+    ds.SetInitialized(FALSE);
+    CImportDevContext ctx;
+    EXPECT_FALSE(ds.importDataFile(&ctx));
+    EXPECT_EQ(src.imports, 0);
+    EXPECT_EQ(ds.GetStatus(), CBaseDataSrc::kStatusNotInitialized);
+    EXPECT_TRUE(shell.DiagHas("Can't import data.  Data source not intialized."));
 }
 
 } // namespace
