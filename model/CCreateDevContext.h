@@ -83,7 +83,28 @@ class CQPRDocMsgDlg;
 
 class CInterogateDevContext : public CObject {
 public:
+    // Bits of the flag word: requests set by the caller (sampling,
+    // logging), what the data source's schedules found due, and a forced
+    // interrogation.
+    enum : int {
+        kSampleRequested = 1,
+        kLogRequested = 2,
+        kSampleDue = 4,
+        kLogDue = 8,
+        kForcedInterrogation = 16,
+        kInterrogationDue = 32,
+    };
+
     CInterogateDevContext() = default;
+
+    // Whether the flag word asks for a poll-and-log.
+    BOOL IsPollNLog() const { return (m_nFlags & (kLogDue | kLogRequested)) != 0; }
+
+    int m_nFlags = 0;
+    // Set when the user started the operation.
+    int m_bManual = 0;
+    // The time a poll stands for, written by the data source.
+    CTime m_SampleTime;
 
     CBaseDataSrc* m_pDataSrc = nullptr;
     CDataStorage* m_pDataStorage = nullptr;

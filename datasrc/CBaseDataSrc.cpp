@@ -1,0 +1,365 @@
+#include "datasrc/CBaseDataSrc.h"
+
+#include "datasrc/CAcquisitionServices.h"
+
+#include "drivers/korvane/CBaseParmSrc.h"
+
+#include "core/CDebugObj.h"
+#include "core/CLogFile.h"
+#include "core/ShellServices.h"
+#include "model/CBaseDevConfig.h"
+#include "model/CCreateDevContext.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+using Ctx = CInterogateDevContext;
+
+BOOL IsSamplingAsked(int nFlags)
+{
+    return (nFlags & (Ctx::kSampleDue | Ctx::kSampleRequested)) != 0;
+}
+
+BOOL IsLoggingAsked(int nFlags)
+{
+    return (nFlags & (Ctx::kLogDue | Ctx::kLogRequested)) != 0;
+}
+
+BOOL IsInterrogationAsked(int nFlags)
+{
+    return (nFlags & (Ctx::kInterrogationDue | Ctx::kForcedInterrogation)) != 0;
+}
+
+CString FormatLong(CTime time)
+{
+    return time.Format(GetAppProfile().m_strDateTimeFmtLong);
+}
+
+} // namespace
+
+CBaseDataSrc::CBaseDataSrc(int nRingSize) : m_nRingSize(nRingSize)
+{
+    if (CDataSrcScheduleFactory* pFactory = GetDataSrcScheduleFactory()) {
+        m_pSampleSch = pFactory->CreateSchedule();
+        m_pLogSch = pFactory->CreateSchedule();
+        m_pInterrogateSch = pFactory->CreateInterrogateSchedule();
+    }
+}
+
+CBaseDataSrc::~CBaseDataSrc()
+{
+    // The parameter objects go first; they point into the parameter
+    // source's caches, which the device kind's destructor has deleted.
+    DeleteParmObjs();
+}
+
+CString CBaseDataSrc::GetNameWithID() const
+{
+    CString text;
+    text.Format("%s [%d]", m_strName, m_pParmSrc != nullptr ? static_cast<int>(m_pParmSrc->GetDeviceID()) : 0);
+    return text;
+}
+
+// ---- Intervals
+
+void CBaseDataSrc::SetInterval(CDataSrcSchedule* pSchedule, int nSeconds)
+{
+    if (pSchedule == nullptr) {
+        GetDebugObj().DiagLine("CBaseDataSrc: no scheduler to set the interval of.");
+        return;
+    }
+    if (nSeconds == 0) {
+        pSchedule->SetSchedule(CDataSrcSchedule::kKindOff, 0);
+        return;
+    }
+    const CAcquisitionServices* pServices = GetAcquisitionServices();
+    const CTime now = pServices != nullptr ? pServices->GetCurrentTime() : CTime::GetCurrentTime();
+    pSchedule->SetSchedule(CDataSrcSchedule::kKindFixedInterval, nSeconds);
+    pSchedule->SetStartTime(FirstScheduleTime(now, nSeconds));
+    pSchedule->CalcNextTime(0);
+}
+
+void CBaseDataSrc::setSampleInterval(int nSeconds)
+{
+    SetInterval(m_pSampleSch.get(), nSeconds);
+}
+
+void CBaseDataSrc::setLogInterval(int nSeconds)
+{
+    SetInterval(m_pLogSch.get(), nSeconds);
+}
+
+int CBaseDataSrc::GetSampleInterval() const
+{
+    if (!m_pSampleSch || m_pSampleSch->GetKind() == CDataSrcSchedule::kKindOff)
+        return 0;
+    return m_pSampleSch->GetPeriod();
+}
+
+int CBaseDataSrc::GetLogInterval() const
+{
+    if (!m_pLogSch || m_pLogSch->GetKind() == CDataSrcSchedule::kKindOff)
+        return 0;
+    return m_pLogSch->GetPeriod();
+}
+
+// ---- Status texts
+
+const char* CBaseDataSrc::GetAcqErrorText(int nAppCode)
+{
+    switch (nAppCode) {
+    case CAcquisitionServices::kNoMoreData5:
+    case CAcquisitionServices::kNoMoreData:
+        return "No more data.";
+    case CAcquisitionServices::kNoSondeFile:
+        return "No sonde file.";
+    case CAcquisitionServices::kUnsyncClocks:
+        return "Unsynchronized clocks.";
+    case CAcquisitionServices::kEmptySondeFile:
+        return "Empty sonde file.";
+    case CAcquisitionServices::kComPortNotOpen:
+        return "Fail to open COM port.";
+    case CAcquisitionServices::kSocketNotOpen:
+        return "Fail to open TCP/IP socket.";
+    default:
+        return "Fail acquiring new data.";
+    }
+}
+
+void CBaseDataSrc::ReportAcqError(int nAppCode)
+{
+    const char* text = GetAcqErrorText(nAppCode);
+    GetDebugObj().DebugMsgBox(text);
+    GetDebugObj().StatusText(text);
+    switch (nAppCode) {
+    case CAcquisitionServices::kNoMoreData5:
+    case CAcquisitionServices::kNoMoreData:
+        m_nStatus = kStatusNoMoreData;
+        break;
+    case CAcquisitionServices::kNoSondeFile:
+    case CAcquisitionServices::kUnsyncClocks:
+    case CAcquisitionServices::kEmptySondeFile:
+    case CAcquisitionServices::kComPortNotOpen:
+    case CAcquisitionServices::kSocketNotOpen:
+        break;
+    default:
+        ++m_nFailCount;
+        m_nStatus = kStatusFailed;
+        break;
+    }
+}
+
+// ---- Scheduled acquisition
+
+BOOL CBaseDataSrc::IsLogModeDevice() const
+{
+    const CBaseDevConfig* pConfig = m_pParmSrc != nullptr ? m_pParmSrc->GetDevConfig() : nullptr;
+    return pConfig != nullptr && pConfig->IsNotLoggerAttached();
+}
+
+BOOL CBaseDataSrc::SetScheduleFlags(CInterogateDevContext& context, CTime now)
+{
+    int nFlags = context.m_nFlags & (Ctx::kSampleRequested | Ctx::kLogRequested);
+    if (m_pSampleSch && m_pSampleSch->IsDue(now))
+        nFlags |= Ctx::kSampleDue;
+    if (m_pLogSch && m_pLogSch->IsDue(now))
+        nFlags |= Ctx::kLogDue;
+    if (m_pInterrogateSch && m_pInterrogateSch->IsDue(now))
+        nFlags |= Ctx::kInterrogationDue;
+    if (context.m_bManual)
+        nFlags |= Ctx::kForcedInterrogation;
+
+    CDebugObj& debug = GetDebugObj();
+    if (GetAppProfile().m_bLogDiagnosticTiming) {
+        if (IsSamplingAsked(nFlags))
+            debug.DiagPrintf("Samp flag set\r\n");
+        if (IsLoggingAsked(nFlags))
+            debug.DiagPrintf("Log flag set\r\n");
+    }
+    if (IsInterrogationAsked(nFlags)) {
+        debug.DiagPrintf("==========%s: Interrogate flag set==========\n", GetNameWithID());
+        if (!IsLogModeDevice()) {
+            debug.DiagPrintf("....But run mode is not LOG \r\n");
+            nFlags &= ~Ctx::kInterrogationDue;
+            if (m_pInterrogateSch)
+                m_pInterrogateSch->UpdateNextTime();
+            if (nFlags & Ctx::kForcedInterrogation) {
+                debug.DiagPrintf("....Force interrogation cancelled\r\n");
+                nFlags &= ~Ctx::kForcedInterrogation;
+                nFlags |= Ctx::kSampleDue;
+            }
+        }
+    }
+    context.m_nFlags = nFlags;
+    return IsSamplingAsked(nFlags) || IsLoggingAsked(nFlags) || IsInterrogationAsked(nFlags);
+}
+
+CTime CBaseDataSrc::ChooseAcquisitionTime(const CInterogateDevContext& context, CTime now) const
+{
+    const int nFlags = context.m_nFlags;
+    if (IsSamplingAsked(nFlags) || IsLoggingAsked(nFlags)) {
+        // A log run that is at most one period late keeps the log grid;
+        // a later one restarts it at the current time.
+        if ((nFlags & Ctx::kLogDue) && m_pLogSch) {
+            const CTime next = m_pLogSch->GetNextTime();
+            if (now.GetTime() - next.GetTime() <= m_pLogSch->GetPeriod())
+                return next;
+        }
+        return now;
+    }
+    const CTime next = m_pInterrogateSch ? m_pInterrogateSch->GetNextTime() : now;
+    GetDebugObj().DiagPrintf("Sche Interrogation: %s, cur time: %s\r\n", FormatLong(next), FormatLong(now));
+    return next;
+}
+
+BOOL CBaseDataSrc::CallDriver(CInterogateDevContext& context)
+{
+    const int nFlags = context.m_nFlags;
+    if (IsSamplingAsked(nFlags) || IsLoggingAsked(nFlags))
+        return m_pParmSrc->PollNLogDevData(&context);
+    // The queued commands' own results do not change the outcome.
+    RunCmdsBefore(context);
+    const BOOL bResult = m_pParmSrc->interrogateDevData(&context);
+    RunCmdsAfter(context);
+    return bResult;
+}
+
+void CBaseDataSrc::AdvanceSchedules(const CInterogateDevContext& context, CTime t)
+{
+    // Requests and a forced interrogation advance nothing.
+    if ((context.m_nFlags & Ctx::kSampleDue) && m_pSampleSch) {
+        m_pSampleSch->SetStartTime(t);
+        m_pSampleSch->CalcNextTime(0);
+    }
+    if ((context.m_nFlags & Ctx::kLogDue) && m_pLogSch) {
+        m_pLogSch->SetStartTime(t);
+        m_pLogSch->CalcNextTime(0);
+    }
+    if ((context.m_nFlags & Ctx::kInterrogationDue) && m_pInterrogateSch)
+        m_pInterrogateSch->UpdateNextTime();
+}
+
+BOOL CBaseDataSrc::CanAcquire(const CInterogateDevContext* pContext, LPCTSTR operation)
+{
+    CDebugObj& debug = GetDebugObj();
+    if (!m_bInitialized) {
+        m_nStatus = kStatusNotInitialized;
+        return FALSE;
+    }
+    if (pContext == nullptr || m_pParmSrc == nullptr || GetAcquisitionServices() == nullptr || !m_pSampleSch ||
+        !m_pLogSch || !m_pInterrogateSch) {
+        // Without these nothing can be acquired; say so rather than pass
+        // for "nothing due".
+        m_nStatus = kStatusFailed;
+        CString text;
+        text.Format("CBaseDataSrc::%s(): Can't aquire data.  No context, parameter source, schedules or "
+                    "application services.",
+                    operation);
+        debug.DiagLine(text);
+        GetLogFile().Log(text);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CBaseDataSrc::checkPollNLogData(CInterogateDevContext* pContext)
+{
+    m_nLastResult = 0;
+    m_nStatus = kStatusOK;
+    CDebugObj& debug = GetDebugObj();
+    if (!CanAcquire(pContext, "checkPollNLogData")) {
+        if (m_nStatus == kStatusNotInitialized)
+            debug.DiagPrintf("CBaseDataSrc::checkPollNLogData(): Can't aquire data.  Data source not intialized.\r\n");
+        return FALSE;
+    }
+    CAcquisitionServices* pServices = GetAcquisitionServices();
+
+    const CTime now = pServices->GetCurrentTime();
+    if (!SetScheduleFlags(*pContext, now)) {
+        m_nStatus = kStatusNotDue;
+        return FALSE;
+    }
+    pServices->SetAcquirePriority();
+    const CTime t = ChooseAcquisitionTime(*pContext, now);
+    if (IsSamplingAsked(pContext->m_nFlags) || IsLoggingAsked(pContext->m_nFlags))
+        pContext->m_SampleTime = t;
+    pServices->SetAcqStatusCode(0);
+
+    m_nLastResult = CallDriver(*pContext);
+    if (m_nLastResult) {
+        debug.StatusText("OK");
+        ++m_nSuccessCount;
+    } else {
+        ReportAcqError(pServices->GetAcqStatusCode());
+    }
+
+    AdvanceSchedules(*pContext, t);
+    pServices->SetIdlePriority();
+    return m_nLastResult;
+}
+
+BOOL CBaseDataSrc::interrogateDevData(CInterogateDevContext* pContext)
+{
+    m_nLastResult = 0;
+    m_nStatus = kStatusOK;
+    CDebugObj& debug = GetDebugObj();
+    if (!CanAcquire(pContext, "interrogateDevData")) {
+        if (m_nStatus == kStatusNotInitialized) {
+            debug.StatusText("Can't aquire data.  Data source not intialized.\r\n");
+            debug.DiagPrintf("Can't aquire data.  Data source not intialized.\r\n");
+        }
+        return FALSE;
+    }
+    CAcquisitionServices* pServices = GetAcquisitionServices();
+    const CTime now = pServices->GetCurrentTime();
+    if (!m_pInterrogateSch->IsDue(now) && !pContext->m_bManual) {
+        m_nStatus = kStatusNotDue;
+        return FALSE;
+    }
+    pServices->SetAcquirePriority();
+    debug.DiagPrintf("Sche Interrogation: %s, cur time: %s\r\n", FormatLong(m_pInterrogateSch->GetNextTime()),
+                     FormatLong(now));
+    pServices->SetAcqStatusCode(0);
+
+    m_nLastResult = m_pParmSrc->interrogateDevData(pContext);
+    if (m_nLastResult) {
+        debug.StatusText("OK");
+        ++m_nSuccessCount;
+    } else {
+        const int nCode = pServices->GetAcqStatusCode();
+        // This entry has no texts of its own for the port and socket codes:
+        // they count as failed acquisitions.
+        const bool bOwnText = nCode != CAcquisitionServices::kComPortNotOpen &&
+                              nCode != CAcquisitionServices::kSocketNotOpen;
+        ReportAcqError(bOwnText ? nCode : 0);
+    }
+    m_pInterrogateSch->UpdateNextTime();
+    pServices->SetIdlePriority();
+    return m_nLastResult;
+}
+
+BOOL CBaseDataSrc::importDataFile(CImportDevContext* pContext)
+{
+    m_nLastResult = 0;
+    m_nStatus = kStatusOK;
+    if (!m_bInitialized) {
+        m_nStatus = kStatusNotInitialized;
+        GetDebugObj().StatusText("Can't import data.  Data source not intialized.\r\n");
+        GetDebugObj().DiagPrintf("Can't import data.  Data source not intialized.\r\n");
+        return FALSE;
+    }
+    if (m_pParmSrc == nullptr || pContext == nullptr) {
+        ShowWarningBox("Fail importing data file.");
+        return FALSE;
+    }
+    if (CAcquisitionServices* pServices = GetAcquisitionServices())
+        pServices->SetAcqStatusCode(0);
+    m_nLastResult = m_pParmSrc->importDevData(pContext);
+    if (m_nLastResult)
+        GetShellServices().MessageBox("Successfully imported data file.", MB_OK | MB_ICONINFORMATION);
+    else
+        ShowWarningBox("Fail importing data file.");
+    return m_nLastResult;
+}

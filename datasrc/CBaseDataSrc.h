@@ -1,0 +1,154 @@
+#pragma once
+// The project's object for one device. It owns one parameter source (made by
+// the device kind's class in createParmSrc), decides from its schedules when
+// the device is polled, logged or interrogated, and reports the outcome of
+// every acquisition as a status value, success and failure counts and a
+// short text on the status bar.
+
+#include "datasrc/CDataSrcSchedule.h"
+#include "datasrc/CParmObj.h"
+#include "datasrc/CParmObjOwner.h"
+
+#include "core/COwnedPtrArray.h"
+
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CObject.h"
+#include "platform/afx/CString.h"
+#include "platform/afx/CTime.h"
+
+#include <memory>
+
+class CBaseParmSrc;
+class CDWordArray;
+class CImportDevContext;
+class CInterogateDevContext;
+class CParmPropPtrArray;
+
+class CBaseDataSrc : public CObject, public CParmObjOwner {
+public:
+    // Status values of the last acquisition entry.
+    enum : int {
+        kStatusOK = 0,
+        kStatusNotInitialized = 1,
+        kStatusNotDue = 2,
+        kStatusFailed = 3,
+        kStatusNoMoreData = 5,
+    };
+    // The ring size a data source read from a project starts with.
+    static constexpr int kDefaultRingSize = 32;
+
+    explicit CBaseDataSrc(int nRingSize = kDefaultRingSize);
+    ~CBaseDataSrc() override;
+
+    CBaseDataSrc(const CBaseDataSrc&) = delete;
+    CBaseDataSrc& operator=(const CBaseDataSrc&) = delete;
+
+    // The scheduled entry: polls and logs, or interrogates, as the
+    // schedules and the context ask. Nonzero when the driver succeeded.
+    virtual BOOL checkPollNLogData(CInterogateDevContext* pContext);
+    // The document's interrogation of this device, due or started by the
+    // user.
+    virtual BOOL interrogateDevData(CInterogateDevContext* pContext);
+    // Imports a data file through the parameter source and tells the user
+    // how it went.
+    virtual BOOL importDataFile(CImportDevContext* pContext);
+    // 0 switches a scheduler off; otherwise a fixed interval of that many
+    // seconds on a grid from today's midnight.
+    virtual void setSampleInterval(int nSeconds);
+    virtual void setLogInterval(int nSeconds);
+    // Device kinds make their parameter source here.
+    virtual void createParmSrc() {}
+
+    // Marks in the context's flag word what is due (and the manual flag as a
+    // forced interrogation); TRUE when sampling, logging or interrogation is
+    // asked. A device that does not run in LOG mode is not interrogated: a
+    // forced interrogation becomes a poll.
+    BOOL SetScheduleFlags(CInterogateDevContext& context, CTime now);
+    // Shows the text of an application status code after a failed
+    // acquisition, with its effect on status and counts.
+    void ReportAcqError(int nAppCode);
+    // The text ReportAcqError shows for a code.
+    static const char* GetAcqErrorText(int nAppCode);
+
+    // ---- The parameter list, kept in step with the parameter source's
+    // caches: the object at position i is bound to cache i and records i.
+    // Builds the list from the included properties: 0, and an empty,
+    // uninitialised list, when the parameter source refuses the NIDs.
+    BOOL SetDeviceParmList(const CParmPropPtrArray& props, int nRingSize);
+    // The same from plain NIDs, with the library's calibrate default and no
+    // unique ids.
+    BOOL SetDeviceParmNIDList(const CDWordArray& nids, int nRingSize);
+    // A negative position or one past the end appends.
+    void InsertParmObj(CParmObj* pObj, int nPosition);
+    // Moves the parameter at nSource so that it ends just before the one at
+    // nDestination, or last when nDestination is the count.
+    BOOL MoveParmObj(int nDestination, int nSource);
+    // 0, and nothing changed, when the object is not at its recorded
+    // position.
+    BOOL RemoveParmObj(CParmObj* pObj);
+    void DeleteParmObjs();
+    int GetParmObjCount() const { return m_ParmObjs.GetSize(); }
+    CParmObj* GetParmObj(int nPosition) const { return m_ParmObjs.GetAt(nPosition); }
+    int GetNextParmUID() const { return m_nNextParmUID; }
+    void SetNextParmUID(int nUID) { m_nNextParmUID = nUID; }
+
+    BOOL IsEnabled() const override { return m_bEnabled; }
+    int GetConsecutiveFailCount() const override { return m_nConsecutiveFails; }
+
+    // "%s [%d]": the name and the parameter source's device id.
+    CString GetNameWithID() const;
+
+    CBaseParmSrc* GetParmSrc() const { return m_pParmSrc; }
+    const CString& GetName() const { return m_strName; }
+    void SetName(LPCTSTR name) { m_strName = name; }
+    BOOL IsInitialized() const { return m_bInitialized; }
+    int GetStatus() const { return m_nStatus; }
+    int GetSuccessCount() const { return m_nSuccessCount; }
+    int GetFailCount() const { return m_nFailCount; }
+    int GetLastResult() const { return m_nLastResult; }
+    // Null while no schedule maker is registered.
+    CDataSrcSchedule* GetSampleSchedule() const { return m_pSampleSch.get(); }
+    CDataSrcSchedule* GetLogSchedule() const { return m_pLogSch.get(); }
+    CInterrogateSchedule* GetInterrogateSch() const { return m_pInterrogateSch.get(); }
+    // Seconds, or 0 while the scheduler is off.
+    int GetSampleInterval() const;
+    int GetLogInterval() const;
+
+protected:
+    // The queued device commands run before and after an interrogation.
+    virtual void RunCmdsBefore(CInterogateDevContext& /*context*/) {}
+    virtual void RunCmdsAfter(CInterogateDevContext& /*context*/) {}
+
+    // Set by the device kind's createParmSrc, deleted by its destructor.
+    CBaseParmSrc* m_pParmSrc = nullptr;
+    DWORD m_dwDevType = 0;
+    CString m_strName;
+    int m_bInitialized = 0;
+    int m_nRingSize;
+    int m_nLastResult = 0;
+    std::unique_ptr<CDataSrcSchedule> m_pSampleSch;
+    std::unique_ptr<CDataSrcSchedule> m_pLogSch;
+    int m_nStatus = kStatusOK;
+    int m_nSuccessCount = 0;
+    int m_nFailCount = 0;
+    std::unique_ptr<CInterrogateSchedule> m_pInterrogateSch;
+    COwnedPtrArray<CParmObj> m_ParmObjs;
+    int m_bEnabled = 1;
+    int m_nNextParmUID = 1;
+    int m_nConsecutiveFails = 0;
+
+private:
+    // A parameter object for the NID bound to the cache, with the library's
+    // decimals; nCalibrate 2 allows calibration, 1 forbids it, anything
+    // else takes the library's default.
+    CParmObj* MakeParmObj(DWORD dwNID, CParmData* pData, int nCalibrate, BOOL bGiveUID);
+    void RenumberParmObjs();
+    static void SetInterval(CDataSrcSchedule* pSchedule, int nSeconds);
+    CTime ChooseAcquisitionTime(const CInterogateDevContext& context, CTime now) const;
+    BOOL CallDriver(CInterogateDevContext& context);
+    void AdvanceSchedules(const CInterogateDevContext& context, CTime t);
+    BOOL IsLogModeDevice() const;
+    // Not initialised, or without what an acquisition needs: sets the
+    // status, says why, and returns FALSE.
+    BOOL CanAcquire(const CInterogateDevContext* pContext, LPCTSTR operation);
+};

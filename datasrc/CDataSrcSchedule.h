@@ -1,0 +1,61 @@
+#pragma once
+// What a data source needs of its sample and log schedulers. The schedule
+// classes live in the scheduling code above this library, which registers
+// their maker (CDataSrcScheduleFactory.h); tests register stand-ins.
+
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CTime.h"
+
+#include <memory>
+
+class CDataSrcSchedule {
+public:
+    // Scheduler kinds this code sets.
+    static constexpr int kKindOff = 0;
+    static constexpr int kKindFixedInterval = 6;
+
+    virtual ~CDataSrcSchedule() = default;
+
+    // Its kind is not off and the time has reached its next due time.
+    virtual BOOL IsDue(CTime now) const = 0;
+    virtual CTime GetNextTime() const = 0;
+    virtual int GetKind() const = 0;
+    // Seconds.
+    virtual int GetPeriod() const = 0;
+    // A period of 0 switches the scheduler off.
+    virtual void SetSchedule(int nKind, int nPeriod) = 0;
+    virtual void SetStartTime(CTime start) = 0;
+    // The next due time from kind, period and start time, plus the offset.
+    virtual void CalcNextTime(int nOffsetSeconds) = 0;
+};
+
+// What a data source needs of its interrogation schedule.
+class CInterrogateSchedule {
+public:
+    virtual ~CInterrogateSchedule() = default;
+
+    // Enabled and the next time has come.
+    virtual BOOL IsDue(CTime now) const = 0;
+    virtual CTime GetNextTime() const = 0;
+    virtual void UpdateNextTime() = 0;
+};
+
+class CDataSrcScheduleFactory {
+public:
+    virtual ~CDataSrcScheduleFactory() = default;
+
+    virtual std::unique_ptr<CDataSrcSchedule> CreateSchedule() = 0;
+    virtual std::unique_ptr<CInterrogateSchedule> CreateInterrogateSchedule() = 0;
+};
+
+// The registered maker, or null.
+CDataSrcScheduleFactory* GetDataSrcScheduleFactory();
+// Registers a maker (null unregisters); the caller keeps ownership.
+void SetDataSrcScheduleFactory(CDataSrcScheduleFactory* pFactory);
+
+// The first start time of an interval schedule: today's local midnight plus
+// the largest multiple of the interval (negative ones included) strictly
+// below the seconds elapsed since that midnight, so that the grid never
+// starts after the current time, on days when the clocks change too. An
+// interval of 0 or less gives the midnight.
+CTime FirstScheduleTime(CTime now, int nIntervalSeconds);

@@ -1,0 +1,226 @@
+#pragma once
+// The driver of one device: the base of every parameter-source family. It
+// holds what all families share (the port settings and connection chain that
+// reach the device, one parameter cache and one sample queue per parameter,
+// the configuration record, the calculated parameters, the Modbus output
+// settings and the last error code) and defines the operations through which
+// data sources, the document, the wizards and the dialogs drive a family.
+//
+// The caches and the queues always have the same length: parameter i is
+// cache i and queue i. A queue entry may be null when its creation failed;
+// every user tests for that.
+//
+// Operations return nonzero for success and 0 for failure; the cause stays in
+// the last error code (ParmSrcErrors.h).
+
+#include "drivers/korvane/CModbusOutputRecord.h"
+#include "drivers/korvane/CParmDataPtrArray.h"
+
+#include "comm/CCommOption.h"
+#include "comm/CCommPortInfo.h"
+#include "core/COwnedPtrArray.h"
+#include "core/CTimeStampData.h"
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CObject.h"
+#include "platform/afx/CPtrArray.h"
+#include "platform/afx/CTime.h"
+
+#include <memory>
+
+class C420maConfig;
+class CBaseDataSrc;
+class CBaseDevConfig;
+class CCalDevContext;
+class CCommBase;
+class CCreateDevContext;
+class CDeriveParm;
+class CDeriveParmPtrArray;
+class CImportDevContext;
+class CInterogateDevContext;
+class CLogDataQ;
+class CParmPropPtrArray;
+class CProgressDisplay;
+class CSampleLogStorage;
+class CWrDevConfigContext;
+
+class CBaseParmSrc : public CObject {
+    DECLARE_SERIAL(CBaseParmSrc)
+public:
+    static constexpr int kRecordVersion = 5;
+
+    CBaseParmSrc();
+    ~CBaseParmSrc() override;
+
+    CBaseParmSrc(const CBaseParmSrc&) = delete;
+    CBaseParmSrc& operator=(const CBaseParmSrc&) = delete;
+
+    // The base record, version 5; versions 1 to 4 are read with their
+    // defaults. Families write their own record after it. A record this
+    // class cannot read raises CArchiveException.
+    void Serialize(CArchive& ar) override;
+
+    // ---- Connection chain (the hops between the port and the device)
+    virtual BOOL openConnectionChain(CCommBase* pComm);
+    virtual BOOL openConnectionHop(CCommBase* pComm, int nHop);
+    virtual BOOL closeConnectionChain(CCommBase* pComm);
+    virtual BOOL closeConnectionHop(CCommBase* pComm, int nHop);
+
+    // ---- Imports
+    // Only the generic import source imports through a column mapping.
+    virtual CObject* importMappedFile(CObject* pImportConfig);
+    virtual int importCSVDevData(CSampleLogStorage* pStorage, LPCTSTR projectPath, CBaseDataSrc* pDataSrc,
+                                 LPCTSTR fileName);
+
+    // ---- The communication channel; families open it through their
+    // communication object.
+    virtual BOOL openCommChannel() { return FALSE; }
+    virtual BOOL openCommChannelTo(int /*nHop*/) { return FALSE; }
+    virtual BOOL closeCommChannel() { return FALSE; }
+    virtual BOOL closeCommChannelTo(int /*nHop*/) { return FALSE; }
+    virtual BOOL isCommChannelOpen() { return FALSE; }
+
+    // ---- The parameter list
+    // Deletes cache i and queue i and removes both entries.
+    virtual BOOL removeParm(int nIndex);
+    // Changes a parameter's NID in the device configuration.
+    virtual BOOL setParmNID(int /*nIndex*/, DWORD /*dwNID*/) { return TRUE; }
+    // Moves parameter nSource so that it ends just before the parameter that
+    // stood at nTarget, or last when nTarget is the parameter count.
+    virtual BOOL moveParm(int nTarget, int nSource);
+    // Replaces the caches with one per NID, each with a ring of the given
+    // capacity; the queues are left alone. 0, and no caches, when the
+    // parameter library does not know one of the NIDs.
+    virtual BOOL buildDeviceParmList(const CDWordArray& nids, int nRingCapacity);
+    virtual int getParmNIDList(CDWordArray& nids);
+    virtual int getParmUnitList(CWordArray& units);
+    // The caller's list when the creation context supplies one, else the
+    // device's.
+    virtual BOOL detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext);
+    virtual BOOL detectDevicePresent() { return FALSE; }
+    virtual BOOL useContextParmList(CDWordArray& /*nids*/, CCreateDevContext* /*pContext*/) { return FALSE; }
+    virtual BOOL queryDeviceParmList(CDWordArray& /*nids*/, CCreateDevContext* /*pContext*/) { return FALSE; }
+    virtual BOOL wrDeviceParmList() { return FALSE; }
+
+    // ---- Reading the device
+    virtual BOOL rdDeviceParmLogData(CTime* /*pFrom*/, int /*nLogInterval*/, int /*nArg3*/, int /*nArg4*/)
+    {
+        return FALSE;
+    }
+    // The four arguments' meaning is the family's.
+    virtual BOOL ImportDeviceParmLogData(void* /*p1*/, void* /*p2*/, void* /*p3*/, void* /*p4*/) { return FALSE; }
+    virtual BOOL interrogateDevData(CInterogateDevContext* /*pContext*/) { return FALSE; }
+    virtual BOOL PollNLogDevData(CInterogateDevContext* /*pContext*/) { return FALSE; }
+    // Imports a data file; only CSV files are known to the base.
+    virtual BOOL importDevData(CImportDevContext* pContext);
+
+    // ---- Queued samples into the caches
+    // Pops the oldest sample of parameter nIndex into the caller's record and
+    // appends it to the parameter's cache. 0 when its queue is missing or
+    // empty.
+    virtual BOOL dequeueParmSample(CTimeStampData& sample, int nIndex);
+    // One sample of every parameter in order; 0 at the first parameter
+    // without one (those before it have been dequeued).
+    virtual BOOL dequeueAllParmSamples(CTimeStampData& sample);
+
+    // ---- Device set-up and commands
+    virtual BOOL initializeIODevice() { return FALSE; }
+    virtual int getCommSuccessRate() { return -1; }
+    virtual BOOL wrDevSetupScript() { return FALSE; }
+    virtual BOOL wrDevConfig(CWrDevConfigContext* /*pContext*/) { return FALSE; }
+    virtual BOOL programAttachedSensors(int /*nArg*/) { return FALSE; }
+    virtual BOOL ackAlertCondition() { return FALSE; }
+    virtual BOOL programCellModem(void* /*pArg*/) { return FALSE; }
+    virtual CCommBase* getComm() { return nullptr; }
+    virtual void refreshValueFromConfig() {}
+    virtual BOOL Calibrate(CCalDevContext* /*pContext*/) { return FALSE; }
+    virtual BOOL AcquireRTData(CTime /*time*/, int /*nArg*/) { return FALSE; }
+    virtual BOOL addParmToExistingDataSrc(DWORD /*dwNID*/, int /*nPosition*/) { return FALSE; }
+    virtual BOOL addDerivedParm(CDeriveParm* /*pParm*/) { return FALSE; }
+    virtual CDeriveParmPtrArray* getDerivedParmArray() { return nullptr; }
+    virtual void buildDerivedParm() {}
+    virtual BOOL insertSensorConfig(C420maConfig* /*pEntry*/, int /*nPosition*/) { return FALSE; }
+    virtual BOOL insertSensorParmNID(C420maConfig* /*pEntry*/, int /*nPosition*/, DWORD /*dwNID*/) { return FALSE; }
+    virtual int spareHook(void* /*pArg*/) { return 0; }
+
+    // ---- Accessors
+    int GetParmDataCount() const { return m_ParmData.GetSize(); }
+    // Null outside the list.
+    CParmData* GetParmData(int nIndex) const;
+    // Null when the index is at or past the queue count, or the queue's
+    // creation failed.
+    CLogDataQ* GetLogDataQ(int nIndex) const;
+    int GetLogDataQCount() const { return m_LogQs.GetSize(); }
+    CCommPortInfo& GetPortInfo() { return m_PortInfo; }
+    void CopyPortInfo(const CCommPortInfo& portInfo) { m_PortInfo.Copy(portInfo); }
+    CCommOption& GetCommOption() { return m_CommOption; }
+    void SetCommOption(const CCommOption& option) { m_CommOption.Copy(option); }
+    void SetStatusWnd(CProgressDisplay* pWnd) { m_PortInfo.SetMsgDlg(pWnd); }
+    CProgressDisplay* GetStatusWnd() const { return m_PortInfo.GetMsgDlg(); }
+    WORD GetDeviceID() const { return m_wDeviceID; }
+    void SetDeviceID(WORD wID) { m_wDeviceID = wID; }
+    DWORD GetDevAddr() const { return m_dwDevAddr; }
+    void SetDeviceAddress(DWORD dwAddr) { m_dwDevAddr = dwAddr; }
+    CBaseDevConfig* GetDevConfig() const { return m_pDevConfig; }
+    int GetLastError() const { return m_nLastError; }
+    void SetLastError(int nCode) { m_nLastError = nCode; }
+    BOOL IsHW4Timing() const { return m_bHW4Timing; }
+    void SetHW4Timing(BOOL bOn) { m_bHW4Timing = bOn ? 1 : 0; }
+    int GetSQLFailCount() const { return m_nSQLFailCount; }
+    // Null while no Modbus maker is registered.
+    CModbusOutputRecord* GetModbusOutput() const { return m_pModbusOutput.get(); }
+    // The calculated parameters (objects of the alarm and calculation
+    // subsystem), owned by the source.
+    COwnedPtrArray<CObject>& GetCalcParms() { return m_CalcParms; }
+
+    // Deletes every queue, then makes nCount queues of the capacity; a queue
+    // whose initialisation fails leaves a null entry. Returns the number of
+    // queues that work.
+    int createLogQueues(int nCount, int nCapacity);
+    void freeLogQueues();
+    // Empties the property array and appends one property per NID (flag 0);
+    // returns the count.
+    static int buildParmPropList(CParmPropPtrArray& props, const CDWordArray& nids);
+
+    // ---- Storing samples
+    // Opens the storage for logging at the time. On failure: last error 16,
+    // a message, and 0.
+    BOOL openStorage(CSampleLogStorage* pStorage, LPCTSTR projectPath, CBaseDataSrc* pDataSrc, CTime time);
+    // Appends the sample to parameter nIndex's data file. On failure: last
+    // error 17, a message, and 0.
+    BOOL appendSample(CSampleLogStorage* pStorage, LPCTSTR projectPath, CBaseDataSrc* pDataSrc,
+                      CTimeStampData& sample, int nIndex);
+    // Stores one sample set (one sample per parameter, the first one's time
+    // being the set's) into the data files: clears the last error, opens the
+    // storage at the set's time, marks every sample new and appends it,
+    // stopping at the first failure, then closes the files. 0 when the
+    // storage could not be opened (last error 16) or a sample could not be
+    // appended (last error 17).
+    BOOL storeSampleSet(CSampleLogStorage* pStorage, LPCTSTR projectPath, CBaseDataSrc* pDataSrc,
+                        CTimeStampDataArray& samples);
+
+protected:
+    // Writes the text, prefixed with the operation's name, to the diagnostic
+    // output and the log file.
+    static void ReportError(LPCTSTR operation, LPCTSTR text);
+
+    CCommPortInfo m_PortInfo;
+    CCommOption m_CommOption;
+    WORD m_wDeviceID = 1;
+    DWORD m_dwDevAddr = 1;
+    CParmDataPtrArray m_ParmData;
+    int m_nChainOpenCount = 0;
+    int m_nLastError = 0;
+    COwnedPtrArray<CLogDataQ> m_LogQs;
+    // The family's configuration record; created, stored and deleted by the
+    // family.
+    CBaseDevConfig* m_pDevConfig = nullptr;
+    COwnedPtrArray<CObject> m_CalcParms;
+    int m_bHW4Timing = 0;
+    int m_nSQLFailCount = 0;
+    std::unique_ptr<CModbusOutputRecord> m_pModbusOutput;
+
+private:
+    void StoreRecord(CArchive& ar);
+    void LoadRecord(CArchive& ar);
+    void RequireModbusOutput() const;
+};

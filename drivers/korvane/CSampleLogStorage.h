@@ -1,0 +1,26 @@
+#pragma once
+// What a parameter source needs of the data storage to log samples: open the
+// per-parameter data files for logging, append one sample to a parameter's
+// file, close them all. The data storage, above this library, implements it;
+// tests plug in their own.
+
+#include "core/CTimeStampData.h"
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CTime.h"
+
+class CBaseDataSrc;
+
+class CSampleLogStorage {
+public:
+    // The only mode callers pass to OpenForLogging.
+    static constexpr int kLogMode = 1;
+
+    virtual ~CSampleLogStorage() = default;
+
+    // Opens every parameter's file of the month of the time for appending.
+    virtual BOOL OpenForLogging(LPCTSTR projectPath, CBaseDataSrc* pDataSrc, CTime time, int nMode) = 0;
+    // Appends one sample to the file of the parameter index.
+    virtual BOOL AppendRec(LPCTSTR projectPath, CBaseDataSrc* pDataSrc, CTimeStampData& rec, int nParmIndex) = 0;
+    // Closes every open data file.
+    virtual BOOL CloseAll() = 0;
+};

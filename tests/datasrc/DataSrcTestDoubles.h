@@ -1,0 +1,162 @@
+#pragma once
+// Stand-ins for what a data source drives and reads: its schedules, the
+// application's acquisition services and a parameter source whose poll and
+// interrogation answer as the test says.
+
+#include "datasrc/CAcquisitionServices.h"
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CDataSrcSchedule.h"
+
+#include "drivers/korvane/CBaseParmSrc.h"
+
+#include "model/CBaseDevConfig.h"
+#include "model/CCreateDevContext.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace datasrctest {
+
+// A fixed-interval schedule: due from its next time on; the next time is
+// the start plus one period plus the offset.
+class CTestSchedule : public CDataSrcSchedule {
+public:
+    BOOL IsDue(CTime now) const override { return kind != kKindOff && now >= next; }
+    CTime GetNextTime() const override { return next; }
+    int GetKind() const override { return kind; }
+    int GetPeriod() const override { return period; }
+    void SetSchedule(int nKind, int nPeriod) override
+    {
+        kind = nPeriod == 0 ? kKindOff : nKind;
+        period = nPeriod;
+    }
+    void SetStartTime(CTime t) override { start = t; }
+    void CalcNextTime(int nOffset) override
+    {
+        next = CTime(start.GetTime() + period + nOffset);
+        ++recalcs;
+    }
+
+    int kind = kKindOff;
+    int period = 0;
+    CTime start;
+    CTime next;
+    int recalcs = 0;
+};
+
+class CTestInterrogateSchedule : public CInterrogateSchedule {
+public:
+    BOOL IsDue(CTime /*now*/) const override { return due; }
+    CTime GetNextTime() const override { return next; }
+    void UpdateNextTime() override { ++updates; }
+
+    BOOL due = FALSE;
+    CTime next;
+    int updates = 0;
+};
+
+class CTestScheduleFactory : public CDataSrcScheduleFactory {
+public:
+    CTestScheduleFactory() { SetDataSrcScheduleFactory(this); }
+    ~CTestScheduleFactory() override { SetDataSrcScheduleFactory(nullptr); }
+
+    std::unique_ptr<CDataSrcSchedule> CreateSchedule() override { return std::make_unique<CTestSchedule>(); }
+    std::unique_ptr<CInterrogateSchedule> CreateInterrogateSchedule() override
+    {
+        return std::make_unique<CTestInterrogateSchedule>();
+    }
+};
+
+class CTestAcquisitionServices : public CAcquisitionServices {
+public:
+    CTestAcquisitionServices() { SetAcquisitionServices(this); }
+    ~CTestAcquisitionServices() override { SetAcquisitionServices(nullptr); }
+
+    int GetAcqStatusCode() const override { return code; }
+    void SetAcqStatusCode(int nCode) override { code = nCode; }
+    void SetAcquirePriority() override { priority += "acquire;"; }
+    void SetIdlePriority() override { priority += "idle;"; }
+    CTime GetCurrentTime() const override { return now; }
+
+    int code = 0;
+    std::string priority;
+    CTime now;
+};
+
+// Answers polls and interrogations with a given result and application
+// code, and records the calls in order.
+class CTestParmSrc : public CBaseParmSrc {
+public:
+    explicit CTestParmSrc(CTestAcquisitionServices& services) : m_services(services)
+    {
+        m_pDevConfig = &m_config;
+    }
+    ~CTestParmSrc() override { m_pDevConfig = nullptr; }
+
+    BOOL PollNLogDevData(CInterogateDevContext* pContext) override
+    {
+        calls += "poll;";
+        sampleTime = pContext->m_SampleTime;
+        return Answer();
+    }
+    BOOL interrogateDevData(CInterogateDevContext* /*pContext*/) override
+    {
+        calls += "interrogate;";
+        return Answer();
+    }
+    // A device in LOG mode runs without a logger attached.
+    void SetLogMode(BOOL bLog) { m_config.SetLoggerAttached(!bLog); }
+    void DropConfig() { m_pDevConfig = nullptr; }
+
+    BOOL result = TRUE;
+    int failCode = 0;
+    std::string calls;
+    CTime sampleTime;
+
+private:
+    BOOL Answer()
+    {
+        if (!result)
+            m_services.SetAcqStatusCode(failCode);
+        return result;
+    }
+
+    CTestAcquisitionServices& m_services;
+    CBaseDevConfig m_config;
+};
+
+// A device kind whose parameter source is the stand-in, with its queued
+// commands recorded into the same call log.
+class CTestDataSrc : public CBaseDataSrc {
+public:
+    explicit CTestDataSrc(CTestParmSrc* pParmSrc)
+    {
+        m_pParmSrc = pParmSrc;
+        m_bInitialized = 1;
+        SetName("Lake");
+    }
+    ~CTestDataSrc() override { m_pParmSrc = nullptr; }
+
+    void SetInitialized(BOOL b) { m_bInitialized = b; }
+    void DropParmSrc() { m_pParmSrc = nullptr; }
+    CTestSchedule& Sample() { return static_cast<CTestSchedule&>(*GetSampleSchedule()); }
+    CTestSchedule& Log() { return static_cast<CTestSchedule&>(*GetLogSchedule()); }
+    CTestInterrogateSchedule& Interrogate() { return static_cast<CTestInterrogateSchedule&>(*GetInterrogateSch()); }
+
+    std::string* callLog = nullptr;
+
+protected:
+    void RunCmdsBefore(CInterogateDevContext& /*context*/) override
+    {
+        if (callLog != nullptr)
+            *callLog += "before;";
+    }
+    void RunCmdsAfter(CInterogateDevContext& /*context*/) override
+    {
+        if (callLog != nullptr)
+            *callLog += "after;";
+    }
+};
+
+} // namespace datasrctest
