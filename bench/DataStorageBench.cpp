@@ -12,8 +12,9 @@
 #include "core/CTimeStampData.h"
 #include "datasrc/CDataFile.h"
 #include "datasrc/CDataStorage.h"
-#include "datasrc/CStorageDataSrc.h"
-#include "datasrc/CStorageParm.h"
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CLogSchedule.h"
+#include "datasrc/CParmObj.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -34,26 +36,24 @@ constexpr int kBatch = 1000;
 // 2024-01-01 00:00:00 UTC: a million seconds stay inside January anywhere.
 constexpr time_t kJanuary = 1704067200;
 
-class CBenchParm : public CStorageParm {
+// A data source of one parameter (unique id 1, NID 0x30000) sampled every
+// minute.
+class CBenchDataSrc : public CBaseDataSrc {
 public:
-    DWORD GetDataNID() const override { return 0x30000; }
-    DWORD GetUniqueID() const override { return 1; }
-    BYTE GetHeaderCode() const override { return 7; }
-    BOOL IsLastAcquisitionGood() const override { return TRUE; }
-    CTimeStampData GetLatestSample() const override { return CTimeStampData(); }
-};
-
-class CBenchDataSrc : public CStorageDataSrc {
-public:
-    int GetParmCount() const override { return 1; }
-    CStorageParm* GetParm(int) const override { return const_cast<CBenchParm*>(&m_parm); }
-    LONG GetSampleInterval() const override { return 60; }
-    DWORD GetDevType() const override { return 0x00140003; }
-    WORD GetDevUniqueID() const override { return 0x0a1b; }
-    CString GetName() const override { return "bench"; }
-
-private:
-    CBenchParm m_parm;
+    CBenchDataSrc()
+    {
+        SetDevType(0x00140003);
+        SetDevUniqueID(0x0a1b);
+        SetName("bench");
+        m_pSampleSch = std::make_unique<CLogSchedule>();
+        m_pSampleSch->SetSchedule(CDataSrcSchedule::kKindFixedInterval, 60);
+        auto parm = std::make_unique<CParmObj>();
+        parm->SetUniqueID(1);
+        parm->SetDevParmNID(0x30000);
+        parm->SetParmNID(0x30000);
+        parm->SetStatus(1);
+        InsertParmObj(parm.release(), -1);
+    }
 };
 
 // A fresh folder per measurement, removed afterwards.

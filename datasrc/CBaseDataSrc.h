@@ -7,7 +7,6 @@
 
 #include "datasrc/CDataSrcSchedule.h"
 #include "datasrc/CParmObj.h"
-#include "datasrc/CParmObjOwner.h"
 
 #include "core/COwnedPtrArray.h"
 
@@ -24,7 +23,7 @@ class CImportDevContext;
 class CInterogateDevContext;
 class CParmPropPtrArray;
 
-class CBaseDataSrc : public CObject, public CParmObjOwner {
+class CBaseDataSrc : public CObject {
 public:
     // Status values of the last acquisition entry.
     enum : int {
@@ -92,8 +91,20 @@ public:
     int GetNextParmUID() const { return m_nNextParmUID; }
     void SetNextParmUID(int nUID) { m_nNextParmUID = nUID; }
 
-    BOOL IsEnabled() const override { return m_bEnabled; }
-    int GetConsecutiveFailCount() const override { return m_nConsecutiveFails; }
+    // Whether the device takes part in interrogation and monitoring.
+    BOOL IsEnabled() const { return m_bEnabled; }
+    void SetEnabled(BOOL bEnabled) { m_bEnabled = bEnabled; }
+    // Interrogations that failed in a row.
+    int GetConsecutiveFailCount() const { return m_nConsecutiveFails; }
+    void SetConsecutiveFailCount(int nFails) { m_nConsecutiveFails = nFails; }
+
+    // Manufacturer id in the high 16 bits, device id in the low 16 bits.
+    DWORD GetDevType() const { return m_dwDevType; }
+    void SetDevType(DWORD dwType) { m_dwDevType = dwType; }
+    // The device's id in the web data service and the database; its low 16
+    // bits name the device's data files.
+    int GetDevUniqueID() const { return m_nDevUniqueID; }
+    void SetDevUniqueID(int nID) { m_nDevUniqueID = nID; }
 
     // "%s [%d]": the name and the parameter source's device id.
     CString GetNameWithID() const;
@@ -135,6 +146,7 @@ protected:
     COwnedPtrArray<CParmObj> m_ParmObjs;
     int m_bEnabled = 1;
     int m_nNextParmUID = 1;
+    int m_nDevUniqueID = 1;
     int m_nConsecutiveFails = 0;
 
 private:

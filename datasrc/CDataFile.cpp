@@ -4,8 +4,8 @@
 #include "core/CLogFile.h"
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
-#include "datasrc/CStorageDataSrc.h"
-#include "datasrc/CStorageParm.h"
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CParmObj.h"
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
 #include "platform/afx/CException.h"
@@ -122,7 +122,7 @@ BOOL CDataFile::HeaderSumIsZero(const HeaderBlock& block)
     return sum == 0;
 }
 
-CDataFile::HeaderBlock CDataFile::MakeFileHeader(const CStorageDataSrc& src, LONG creationTime)
+CDataFile::HeaderBlock CDataFile::MakeFileHeader(const CBaseDataSrc& src, LONG creationTime)
 {
     HeaderBlock block{};
     BYTE* at = block.data();
@@ -131,10 +131,10 @@ CDataFile::HeaderBlock CDataFile::MakeFileHeader(const CStorageDataSrc& src, LON
     PutDWord(at + kFhCreated, static_cast<DWORD>(creationTime));
     PutDWord(at + kFhSampleInterval, static_cast<DWORD>(src.GetSampleInterval()));
     PutDWord(at + kFhDevType, src.GetDevType());
-    PutWord(at + kFhDevUniqueID, src.GetDevUniqueID());
+    PutWord(at + kFhDevUniqueID, static_cast<WORD>(src.GetDevUniqueID()));
     PutText(at + kFhDevName, kFhDevNameSize, src.GetName());
     // Always more slots than parameters, in groups of eight.
-    const int slots = (src.GetParmCount() / kParmSlotGroup) * kParmSlotGroup + kParmSlotGroup;
+    const int slots = (src.GetParmObjCount() / kParmSlotGroup) * kParmSlotGroup + kParmSlotGroup;
     PutWord(at + kFhParmSlots, static_cast<WORD>(slots));
     PutWord(at + kFhParmHeaderSize, kHeaderSize);
     PutWord(at + kFhRecordSize, kRecordSize);
@@ -142,10 +142,10 @@ CDataFile::HeaderBlock CDataFile::MakeFileHeader(const CStorageDataSrc& src, LON
     return block;
 }
 
-CDataFile::HeaderBlock CDataFile::MakeParmHeader(const CStorageParm& parm)
+CDataFile::HeaderBlock CDataFile::MakeParmHeader(const CParmObj& parm)
 {
     const CParmDB& library = GetParmDB();
-    const DWORD nid = parm.GetDataNID();
+    const DWORD nid = parm.GetDevParmNID();
     HeaderBlock block{};
     BYTE* at = block.data();
     PutWord(at + kPhVersion, kHeaderVersion);
@@ -161,13 +161,13 @@ CDataFile::HeaderBlock CDataFile::MakeParmHeader(const CStorageParm& parm)
     return block;
 }
 
-BOOL CDataFile::WriteFileHeader(const CStorageDataSrc& src)
+BOOL CDataFile::WriteFileHeader(const CBaseDataSrc& src)
 {
     m_fileHeader = std::make_unique<HeaderBlock>(MakeFileHeader(src, static_cast<LONG>(std::time(nullptr))));
     return WriteHeaderBlock(m_fileHeader->data());
 }
 
-BOOL CDataFile::WriteParmHeader(const CStorageParm& parm)
+BOOL CDataFile::WriteParmHeader(const CParmObj& parm)
 {
     if (!m_fileHeader) {
         StatusMessage("File header must be constructed before parm header - '%s'.");
@@ -177,7 +177,7 @@ BOOL CDataFile::WriteParmHeader(const CStorageParm& parm)
     return WriteHeaderBlock(m_parmHeader->data());
 }
 
-BOOL CDataFile::WriteHeaders(const CStorageDataSrc& src, const CStorageParm& parm)
+BOOL CDataFile::WriteHeaders(const CBaseDataSrc& src, const CParmObj& parm)
 {
     const BOOL fileHeader = WriteFileHeader(src);
     const BOOL parmHeader = fileHeader && WriteParmHeader(parm);
@@ -188,7 +188,7 @@ BOOL CDataFile::WriteHeaders(const CStorageDataSrc& src, const CStorageParm& par
 // Built under a temporary name and renamed: a process killed while the
 // headers are written leaves no half file at the path, which would make
 // every later open of the month fail.
-BOOL CDataFile::Create(const CStorageDataSrc& src, const CStorageParm& parm)
+BOOL CDataFile::Create(const CBaseDataSrc& src, const CParmObj& parm)
 {
     const CString path = m_strPath;
     if (::FileExists(path)) {
@@ -208,7 +208,7 @@ BOOL CDataFile::Create(const CStorageDataSrc& src, const CStorageParm& parm)
     return TRUE;
 }
 
-BOOL CDataFile::Verify(const CStorageParm* parm)
+BOOL CDataFile::Verify(const CParmObj* parm)
 {
     if (!::FileExists(m_strPath))
         return FALSE;
@@ -232,7 +232,7 @@ BOOL CDataFile::ReadHeaderBlock(std::unique_ptr<HeaderBlock>& block)
     return Read(block->data(), kHeaderSize) == static_cast<UINT>(kHeaderSize);
 }
 
-BOOL CDataFile::CheckFileHeader(const CStorageParm*)
+BOOL CDataFile::CheckFileHeader(const CParmObj*)
 {
     if (!ReadHeaderBlock(m_fileHeader)) {
         StatusMessage("Error reading data file header '%s'.");
@@ -253,7 +253,7 @@ BOOL CDataFile::CheckFileHeader(const CStorageParm*)
 
 // A damaged parameter header is reported but does not stop the file from
 // opening: its records are still good.
-BOOL CDataFile::CheckParmHeader(const CStorageParm* parm)
+BOOL CDataFile::CheckParmHeader(const CParmObj* parm)
 {
     if (!ReadHeaderBlock(m_parmHeader)) {
         StatusMessage("Error reading data file Parm Header '%s'.");
@@ -270,7 +270,7 @@ BOOL CDataFile::CheckParmHeader(const CStorageParm* parm)
         StatusMessage("Bad parm header version in  file '%s'.");
         return TRUE;
     }
-    return parm == nullptr || GetDWord(at + kPhNID) == parm->GetDataNID();
+    return parm == nullptr || GetDWord(at + kPhNID) == parm->GetDevParmNID();
 }
 
 LONG CDataFile::GetNumRec(LPCTSTR path)
@@ -348,7 +348,7 @@ BOOL CDataFile::AppendRecord(const CTimeStampData& rec)
     return TRUE;
 }
 
-BOOL CDataFile::AppendLatest(const CStorageParm& parm)
+BOOL CDataFile::AppendLatest(const CParmObj& parm)
 {
     return AppendRecord(parm.GetLatestSample());
 }

@@ -21,8 +21,8 @@
 #include <array>
 #include <memory>
 
-class CStorageDataSrc;
-class CStorageParm;
+class CBaseDataSrc;
+class CParmObj;
 
 class CDataFile : public CCryptoBaseFile {
 public:
@@ -39,10 +39,10 @@ public:
 
     // A new file for parm of src. Written under a temporary name and renamed
     // into place, so a file at the path always holds both headers.
-    BOOL Create(const CStorageDataSrc& src, const CStorageParm& parm);
+    BOOL Create(const CBaseDataSrc& src, const CParmObj& parm);
     // Checks an existing file's headers, and its parameter NID against parm
     // when parm is given.
-    BOOL Verify(const CStorageParm* parm);
+    BOOL Verify(const CParmObj* parm);
 
     // The number of whole records of the file at path, from its size on
     // disk through the layer's stream length; -1 when the file is missing,
@@ -54,7 +54,7 @@ public:
 
     BOOL ReadLastLogData(CTimeStampData& rec);
     BOOL AppendRecord(const CTimeStampData& rec);
-    BOOL AppendLatest(const CStorageParm& parm);
+    BOOL AppendLatest(const CParmObj& parm);
     BOOL WriteRec(const CTimeStampData& rec);
     // Writes count records in one piece: all of them reach the file
     // system together, or the call fails.
@@ -63,10 +63,10 @@ public:
     BOOL WriteRawRec(const CTimeStampData& rec);
     BOOL ReadRec(CTimeStampData& rec);
 
-    BOOL CheckFileHeader(const CStorageParm* parm);
-    BOOL CheckParmHeader(const CStorageParm* parm);
-    BOOL WriteFileHeader(const CStorageDataSrc& src);
-    BOOL WriteParmHeader(const CStorageParm& parm);
+    BOOL CheckFileHeader(const CParmObj* parm);
+    BOOL CheckParmHeader(const CParmObj* parm);
+    BOOL WriteFileHeader(const CBaseDataSrc& src);
+    BOOL WriteParmHeader(const CParmObj& parm);
 
     WORD GetDeviceID() const;
     CString GetDevName() const;
@@ -77,14 +77,14 @@ public:
     const HeaderBlock* GetParmHeader() const { return m_parmHeader.get(); }
 
     // The header builders, apart from writing; the creation time is given.
-    static HeaderBlock MakeFileHeader(const CStorageDataSrc& src, LONG creationTime);
-    static HeaderBlock MakeParmHeader(const CStorageParm& parm);
+    static HeaderBlock MakeFileHeader(const CBaseDataSrc& src, LONG creationTime);
+    static HeaderBlock MakeParmHeader(const CParmObj& parm);
     // Byte 127 that makes the 8-bit sum of the header 0.
     static BYTE HeaderChecksum(const HeaderBlock& block);
     static BOOL HeaderSumIsZero(const HeaderBlock& block);
 
 private:
-    BOOL WriteHeaders(const CStorageDataSrc& src, const CStorageParm& parm);
+    BOOL WriteHeaders(const CBaseDataSrc& src, const CParmObj& parm);
     BOOL ReadHeaderBlock(std::unique_ptr<HeaderBlock>& block);
     void StatusMessage(const char* format) const;
 

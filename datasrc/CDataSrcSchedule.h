@@ -1,7 +1,8 @@
 #pragma once
 // What a data source needs of its sample and log schedulers. The schedule
 // classes live in the scheduling code above this library, which registers
-// their maker (CDataSrcScheduleFactory.h); tests register stand-ins.
+// their maker below; tests register stand-ins. CLogSchedule is this
+// library's own interval schedule of the same interface.
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CTime.h"

@@ -6,8 +6,8 @@
 #include "core/ShellServices.h"
 #include "core/SleepWithMessages.h"
 #include "datasrc/CDBFile.h"
-#include "datasrc/CStorageDataSrc.h"
-#include "datasrc/CStorageParm.h"
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CParmObj.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/win/WinFiles.h"
@@ -97,11 +97,11 @@ CString CDataStorage::MakeDataFileName(LPCTSTR folder, WORD devID, DWORD parmID,
     return name;
 }
 
-CString CDataStorage::MakeStorageFileName(LPCTSTR folder, const CStorageDataSrc& src, const CStorageParm& parm)
+CString CDataStorage::MakeStorageFileName(LPCTSTR folder, const CBaseDataSrc& src, const CParmObj& parm)
 {
     if (g_bFixMaws)
-        return MakeDataFileName(folder, src.GetDevUniqueID(), 0, parm.GetDataNID(), "qdt2");
-    return MakeDataFileName(folder, src.GetDevUniqueID(), parm.GetUniqueID(), parm.GetDataNID());
+        return MakeDataFileName(folder, static_cast<WORD>(src.GetDevUniqueID()), 0, parm.GetDevParmNID(), "qdt2");
+    return MakeDataFileName(folder, static_cast<WORD>(src.GetDevUniqueID()), static_cast<DWORD>(parm.GetUniqueID()), parm.GetDevParmNID());
 }
 
 CString CDataStorage::MakeDataFolder(LPCTSTR projectPath, CTime time, BOOL bShowBox)
@@ -127,14 +127,14 @@ CString CDataStorage::MakeWaveFolder(LPCTSTR projectPath, CTime time, BOOL bShow
     return folder;
 }
 
-CString CDataStorage::MakeRawWaveFolder(LPCTSTR projectPath, CTime time, const CStorageDataSrc& src,
-                                        const CStorageParm& parm, BOOL bShowBox)
+CString CDataStorage::MakeRawWaveFolder(LPCTSTR projectPath, CTime time, const CBaseDataSrc& src,
+                                        const CParmObj& parm, BOOL bShowBox)
 {
     const CString waveFolder = MakeWaveFolder(projectPath, time, bShowBox);
     if (waveFolder.IsEmpty())
         return CString();
     const CString folder =
-        MakeDataFileName(waveFolder, src.GetDevUniqueID(), parm.GetUniqueID(), parm.GetDataNID(), "raw");
+        MakeDataFileName(waveFolder, static_cast<WORD>(src.GetDevUniqueID()), static_cast<DWORD>(parm.GetUniqueID()), parm.GetDevParmNID(), "raw");
     if (!::FileExists(folder) && !::CreateDirectory(folder)) {
         ReportFolderFailure("Unable to create raw wave data folder '%s'.", folder, bShowBox);
         return CString();
@@ -161,7 +161,7 @@ BOOL CDataStorage::RepairTornTail(LPCTSTR path)
     return TRUE;
 }
 
-CString CDataStorage::OpenOrCreateFile(LPCTSTR folder, const CStorageDataSrc& src, const CStorageParm& parm)
+CString CDataStorage::OpenOrCreateFile(LPCTSTR folder, const CBaseDataSrc& src, const CParmObj& parm)
 {
     const CString path = MakeStorageFileName(folder, src, parm);
     CDataFile file(path);
@@ -190,16 +190,16 @@ CString CDataStorage::OpenOrCreateFile(LPCTSTR folder, const CStorageDataSrc& sr
     return path;
 }
 
-BOOL CDataStorage::Open(LPCTSTR projectPath, const CStorageDataSrc& src, CTime time, BOOL useTime)
+BOOL CDataStorage::Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time, BOOL useTime)
 {
     m_bOpen = FALSE;
     m_strProjectPath.Empty();
     DeleteFiles();
-    const int count = src.GetParmCount();
+    const int count = src.GetParmObjCount();
     m_fileMonths.assign(static_cast<std::size_t>(count), MonthSpan{});
     m_lastTimes.resize(static_cast<std::size_t>(count), 0);
     for (int i = 0; i < count; ++i) {
-        const CStorageParm& parm = *src.GetParm(i);
+        const CParmObj& parm = *src.GetParmObj(i);
         const CTime fileTime = useTime ? time : parm.GetLatestSample().GetTime();
         if (!useTime && !parm.IsLastAcquisitionGood()) {
             m_files.Add(nullptr);
@@ -236,7 +236,7 @@ LONG CDataStorage::StoredLastTime(CDataFile& file)
     return 0;
 }
 
-BOOL CDataStorage::OpenForLogging(LPCTSTR projectPath, const CStorageDataSrc& src, CTime time, int mode)
+BOOL CDataStorage::OpenForLogging(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time, int mode)
 {
     if (mode != 1) {
         Fail("CDataStorage::OpenForLogging() - bad mode.");
@@ -287,12 +287,12 @@ BOOL CDataStorage::CheckAppendSlot(int i)
 // The file of the record's month replaces the slot's file. Records the new
 // file already holds set a floor: a sample at or before its newest record
 // is not stored in it again, whatever the last-time search found.
-BOOL CDataStorage::RollOver(LPCTSTR projectPath, const CStorageDataSrc& src, CTime time, int i)
+BOOL CDataStorage::RollOver(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time, int i)
 {
     delete m_files.GetAt(i);
     m_files.SetAt(i, nullptr);
     const CString folder = MakeDataFolder(projectPath, time, FALSE);
-    const CString path = folder.IsEmpty() ? CString() : OpenOrCreateFile(folder, src, *src.GetParm(i));
+    const CString path = folder.IsEmpty() ? CString() : OpenOrCreateFile(folder, src, *src.GetParmObj(i));
     if (path.IsEmpty()) {
         Fail(CString("Fail creating data file for the month of ") + time.Format("%Y-%m") + ".");
         return FALSE;
@@ -321,12 +321,12 @@ void CDataStorage::SetNewestTime(int i, DWORD time)
         m_newestTimes[static_cast<std::size_t>(i)] = time;
 }
 
-BOOL CDataStorage::AppendRec(LPCTSTR projectPath, const CStorageDataSrc& src, const CTimeStampData& rec, int i)
+BOOL CDataStorage::AppendRec(LPCTSTR projectPath, const CBaseDataSrc& src, const CTimeStampData& rec, int i)
 {
     return AppendRecs(projectPath, src, &rec, 1, i);
 }
 
-BOOL CDataStorage::AppendRecs(LPCTSTR projectPath, const CStorageDataSrc& src, const CTimeStampData* recs, int count,
+BOOL CDataStorage::AppendRecs(LPCTSTR projectPath, const CBaseDataSrc& src, const CTimeStampData* recs, int count,
                               int i)
 {
     if (!CheckAppendSlot(i))
@@ -377,6 +377,24 @@ BOOL CDataStorage::CloseAll()
     return TRUE;
 }
 
+BOOL CDataStorage::OpenForLogging(LPCTSTR projectPath, CBaseDataSrc* pDataSrc, CTime time, int nMode)
+{
+    if (pDataSrc == nullptr) {
+        Fail("CDataStorage::OpenForLogging() - no data source.");
+        return FALSE;
+    }
+    return OpenForLogging(projectPath, *pDataSrc, time, nMode);
+}
+
+BOOL CDataStorage::AppendRec(LPCTSTR projectPath, CBaseDataSrc* pDataSrc, CTimeStampData& rec, int nParmIndex)
+{
+    if (pDataSrc == nullptr) {
+        Fail("CDataStorage::AppendRec() - no data source.");
+        return FALSE;
+    }
+    return AppendRec(projectPath, *pDataSrc, static_cast<const CTimeStampData&>(rec), nParmIndex);
+}
+
 LONG CDataStorage::GetLastTime(int i) const
 {
     if (i < 0 || i >= static_cast<int>(m_lastTimes.size()))
@@ -397,10 +415,10 @@ void CDataStorage::SetLogInterval(LONG seconds)
     m_logSchedule.SetInterval(seconds, CTime::GetCurrentTime());
 }
 
-CTimeStampData CDataStorage::FindParmLastLogData(LPCTSTR projectPath, const CStorageDataSrc& src, int i)
+CTimeStampData CDataStorage::FindParmLastLogData(LPCTSTR projectPath, const CBaseDataSrc& src, int i)
 {
     const CTime now = CTime::GetCurrentTime();
-    const CStorageParm& parm = *src.GetParm(i);
+    const CParmObj& parm = *src.GetParmObj(i);
     for (int year = now.GetYear(); year >= now.GetYear() - 1 && year >= kFirstYear; --year) {
         const int firstMonth = year == now.GetYear() ? now.GetMonth() : 12;
         for (int month = firstMonth; month >= 1; --month) {
@@ -417,9 +435,9 @@ CTimeStampData CDataStorage::FindParmLastLogData(LPCTSTR projectPath, const CSto
     return NotValidRecord();
 }
 
-BOOL CDataStorage::LoadLastTimes(LPCTSTR projectPath, const CStorageDataSrc& src)
+BOOL CDataStorage::LoadLastTimes(LPCTSTR projectPath, const CBaseDataSrc& src)
 {
-    const int count = src.GetParmCount();
+    const int count = src.GetParmObjCount();
     if (!m_bOpen || count == 0)
         return FALSE;
     m_lastTimes.assign(static_cast<std::size_t>(count), 0);
@@ -436,20 +454,20 @@ BOOL CDataStorage::LoadLastTimes(LPCTSTR projectPath, const CStorageDataSrc& src
     return TRUE;
 }
 
-BOOL CDataStorage::AppendLatestAll(const CStorageDataSrc& src)
+BOOL CDataStorage::AppendLatestAll(const CBaseDataSrc& src)
 {
     if (!m_bOpen)
         return FALSE;
     BOOL all = TRUE;
-    for (int i = 0; i < m_files.GetSize() && i < src.GetParmCount(); ++i) {
+    for (int i = 0; i < m_files.GetSize() && i < src.GetParmObjCount(); ++i) {
         CDataFile* file = m_files.GetAt(i);
         if (file == nullptr)
             continue;
-        const CTimeStampData latest = src.GetParm(i)->GetLatestSample();
+        const CTimeStampData latest = src.GetParmObj(i)->GetLatestSample();
         // A latest value stored at an earlier due time is not stored again.
         if (TimeOf(latest) <= StoredLastTime(*file))
             continue;
-        if (!file->AppendLatest(*src.GetParm(i))) {
+        if (!file->AppendLatest(*src.GetParmObj(i))) {
             Fail(CString("Fail appending to data file '") + file->GetPathName() + "'.");
             all = FALSE;
             continue;
@@ -459,7 +477,7 @@ BOOL CDataStorage::AppendLatestAll(const CStorageDataSrc& src)
     return all;
 }
 
-BOOL CDataStorage::StoreRecords(LPCTSTR projectPath, const CStorageDataSrc& src,
+BOOL CDataStorage::StoreRecords(LPCTSTR projectPath, const CBaseDataSrc& src,
                                 const std::vector<CTimeStampData>& records)
 {
     if (!m_bOpen || records.empty())
@@ -485,14 +503,14 @@ BOOL CDataStorage::StoreRecords(LPCTSTR projectPath, const CStorageDataSrc& src,
     return all;
 }
 
-BOOL CDataStorage::LogOnSchedule(LPCTSTR projectPath, const CStorageDataSrc& src)
+BOOL CDataStorage::LogOnSchedule(LPCTSTR projectPath, const CBaseDataSrc& src)
 {
-    if (!m_bOpen || m_logSchedule.GetPeriod() == 0 || src.GetParmCount() == 0)
+    if (!m_bOpen || m_logSchedule.GetPeriod() == 0 || src.GetParmObjCount() == 0)
         return FALSE;
-    const CStorageParm* first = nullptr;
-    for (int i = 0; i < src.GetParmCount() && first == nullptr; ++i) {
-        if (src.GetParm(i)->IsLastAcquisitionGood())
-            first = src.GetParm(i);
+    const CParmObj* first = nullptr;
+    for (int i = 0; i < src.GetParmObjCount() && first == nullptr; ++i) {
+        if (src.GetParmObj(i)->IsLastAcquisitionGood())
+            first = src.GetParmObj(i);
     }
     if (first == nullptr)
         return FALSE;

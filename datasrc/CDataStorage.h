@@ -17,6 +17,7 @@
 #include "core/CTimeStampData.h"
 #include "datasrc/CDataFile.h"
 #include "datasrc/CLogSchedule.h"
+#include "drivers/korvane/CSampleLogStorage.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CObject.h"
 #include "platform/afx/CString.h"
@@ -25,10 +26,10 @@
 #include <vector>
 
 class CArchive;
-class CStorageDataSrc;
-class CStorageParm;
+class CBaseDataSrc;
+class CParmObj;
 
-class CDataStorage : public CObject {
+class CDataStorage : public CObject, public CSampleLogStorage {
     DECLARE_SERIAL(CDataStorage)
 
 public:
@@ -50,13 +51,18 @@ public:
     static void SetFixMaws(BOOL on);
     static BOOL IsFixMaws();
 
-    BOOL Open(LPCTSTR projectPath, const CStorageDataSrc& src, CTime time, BOOL useTime);
-    BOOL OpenForLogging(LPCTSTR projectPath, const CStorageDataSrc& src, CTime time, int mode);
-    BOOL AppendRec(LPCTSTR projectPath, const CStorageDataSrc& src, const CTimeStampData& rec, int i);
+    BOOL Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time, BOOL useTime);
+    BOOL OpenForLogging(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time, int mode);
+    BOOL AppendRec(LPCTSTR projectPath, const CBaseDataSrc& src, const CTimeStampData& rec, int i);
     // AppendRec of count records of parameter i, in time order, written in
     // as few pieces as the months allow; what returned TRUE is stored.
-    BOOL AppendRecs(LPCTSTR projectPath, const CStorageDataSrc& src, const CTimeStampData* recs, int count, int i);
-    BOOL CloseAll();
+    BOOL AppendRecs(LPCTSTR projectPath, const CBaseDataSrc& src, const CTimeStampData* recs, int count, int i);
+    BOOL CloseAll() override;
+
+    // The same for the parameter sources' logging; a null data source fails
+    // and says so.
+    BOOL OpenForLogging(LPCTSTR projectPath, CBaseDataSrc* pDataSrc, CTime time, int nMode) override;
+    BOOL AppendRec(LPCTSTR projectPath, CBaseDataSrc* pDataSrc, CTimeStampData& rec, int nParmIndex) override;
 
     LONG GetLastTime(int i) const;
     LONG GetMaxLastTime() const;
@@ -65,24 +71,24 @@ public:
     void SetLogInterval(LONG seconds);
     CLogSchedule& GetLogSchedule() { return m_logSchedule; }
 
-    BOOL LoadLastTimes(LPCTSTR projectPath, const CStorageDataSrc& src);
-    BOOL LogOnSchedule(LPCTSTR projectPath, const CStorageDataSrc& src);
-    BOOL AppendLatestAll(const CStorageDataSrc& src);
-    BOOL StoreRecords(LPCTSTR projectPath, const CStorageDataSrc& src, const std::vector<CTimeStampData>& records);
+    BOOL LoadLastTimes(LPCTSTR projectPath, const CBaseDataSrc& src);
+    BOOL LogOnSchedule(LPCTSTR projectPath, const CBaseDataSrc& src);
+    BOOL AppendLatestAll(const CBaseDataSrc& src);
+    BOOL StoreRecords(LPCTSTR projectPath, const CBaseDataSrc& src, const std::vector<CTimeStampData>& records);
 
-    CTimeStampData FindParmLastLogData(LPCTSTR projectPath, const CStorageDataSrc& src, int i);
+    CTimeStampData FindParmLastLogData(LPCTSTR projectPath, const CBaseDataSrc& src, int i);
 
     CString MakeDataFolder(LPCTSTR projectPath, CTime time, BOOL bShowBox);
-    CString OpenOrCreateFile(LPCTSTR folder, const CStorageDataSrc& src, const CStorageParm& parm);
+    CString OpenOrCreateFile(LPCTSTR folder, const CBaseDataSrc& src, const CParmObj& parm);
     CString MakeWaveFolder(LPCTSTR projectPath, CTime time, BOOL bShowBox);
-    CString MakeRawWaveFolder(LPCTSTR projectPath, CTime time, const CStorageDataSrc& src, const CStorageParm& parm,
+    CString MakeRawWaveFolder(LPCTSTR projectPath, CTime time, const CBaseDataSrc& src, const CParmObj& parm,
                               BOOL bShowBox);
 
     // "%s%04x-%08x-%08x-%02hx.%s": folder, device id, parameter id, data NID,
     // 0, extension.
     static CString MakeDataFileName(LPCTSTR folder, WORD devID, DWORD parmID, DWORD nid, LPCTSTR ext = "qdt");
     // The name the storage uses for parm: the fixmaws variant under the switch.
-    static CString MakeStorageFileName(LPCTSTR folder, const CStorageDataSrc& src, const CStorageParm& parm);
+    static CString MakeStorageFileName(LPCTSTR folder, const CBaseDataSrc& src, const CParmObj& parm);
 
     BOOL IsOpen() const { return m_bOpen; }
     int GetFileCount() const { return m_files.GetSize(); }
@@ -95,7 +101,7 @@ public:
 private:
     void Fail(const CString& message);
     void DeleteFiles();
-    BOOL RollOver(LPCTSTR projectPath, const CStorageDataSrc& src, CTime time, int i);
+    BOOL RollOver(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time, int i);
     BOOL RepairTornTail(LPCTSTR path);
     // The time of the newest record in the file, or 0.
     LONG StoredLastTime(CDataFile& file);

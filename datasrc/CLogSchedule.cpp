@@ -6,27 +6,25 @@ namespace {
 constexpr int kScheduleVersion = 1;
 }
 
-CTime CLogSchedule::FirstLogTime(LONG interval, CTime now)
+void CLogSchedule::SetSchedule(int nKind, int nPeriod)
 {
-    const CTime midnight(now.GetYear(), now.GetMonth(), now.GetDay(), 0, 0, 0);
-    if (interval <= 0)
-        return midnight;
-    const long long secondOfDay = now.GetTime() - midnight.GetTime();
-    if (secondOfDay == 0)
-        return CTime(midnight.GetTime() - interval);
-    return CTime(midnight.GetTime() + ((secondOfDay - 1) / interval) * interval);
+    m_nKind = nPeriod > 0 ? nKind : kKindOff;
+    m_nPeriod = nPeriod > 0 ? nPeriod : 0;
 }
 
 void CLogSchedule::SetInterval(LONG seconds, CTime now)
 {
-    m_nKind = seconds > 0 ? kKindInterval : kKindOff;
-    m_nPeriod = seconds > 0 ? seconds : 0;
-    m_start = FirstLogTime(m_nPeriod, now);
-    CalcNextTime(now);
+    SetSchedule(kKindFixedInterval, static_cast<int>(seconds));
+    m_start = FirstScheduleTime(now, m_nPeriod);
+    CalcNextTimeAfter(now, 0);
 }
 
-// The first start + k periods later than now.
-void CLogSchedule::CalcNextTime(CTime now)
+void CLogSchedule::CalcNextTime(int nOffsetSeconds)
+{
+    CalcNextTimeAfter(CTime::GetCurrentTime(), nOffsetSeconds);
+}
+
+void CLogSchedule::CalcNextTimeAfter(CTime now, int nOffsetSeconds)
 {
     if (m_nKind == kKindOff || m_nPeriod <= 0) {
         m_next = CTime();
@@ -34,7 +32,7 @@ void CLogSchedule::CalcNextTime(CTime now)
     }
     const long long elapsed = now.GetTime() - m_start.GetTime();
     const long long periods = elapsed < 0 ? 0 : elapsed / m_nPeriod + 1;
-    m_next = CTime(m_start.GetTime() + periods * m_nPeriod);
+    m_next = CTime(m_start.GetTime() + periods * m_nPeriod + nOffsetSeconds);
 }
 
 BOOL CLogSchedule::IsDue(CTime now) const
@@ -45,22 +43,20 @@ BOOL CLogSchedule::IsDue(CTime now) const
 void CLogSchedule::AdvanceFromDue(CTime now)
 {
     m_start = m_next;
-    CalcNextTime(now);
+    CalcNextTimeAfter(now, 0);
 }
 
 void CLogSchedule::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
-        ar << kScheduleVersion << m_nKind << static_cast<int>(m_nPeriod) << static_cast<int>(m_start.GetTime())
+        ar << kScheduleVersion << m_nKind << m_nPeriod << static_cast<int>(m_start.GetTime())
            << static_cast<int>(m_next.GetTime());
         return;
     }
     int version = 0;
-    int period = 0;
     int start = 0;
     int next = 0;
-    ar >> version >> m_nKind >> period >> start >> next;
-    m_nPeriod = period;
+    ar >> version >> m_nKind >> m_nPeriod >> start >> next;
     m_start = CTime(static_cast<__time64_t>(start));
     m_next = CTime(static_cast<__time64_t>(next));
 }

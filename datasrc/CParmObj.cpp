@@ -2,7 +2,7 @@
 
 #include "core/CTimeStampData.h"
 #include "drivers/korvane/CParmData.h"
-#include "datasrc/CParmObjOwner.h"
+#include "datasrc/CBaseDataSrc.h"
 #include "model/CParmDB.h"
 #include "model/CParmNID.h"
 #include "model/ParmLibServices.h"
@@ -281,6 +281,16 @@ CParmFlg* CParmObj::FindDataFlag(int nDataFlag) const
 const CTimeStampData* CParmObj::GetLastRec() const
 {
     return m_pParmData != nullptr ? &m_pParmData->GetLastRec() : nullptr;
+}
+
+CTimeStampData CParmObj::GetLatestSample() const
+{
+    if (m_pParmData == nullptr) {
+        CTimeStampData none;
+        none.SetInvalid();
+        return none;
+    }
+    return m_pParmData->GetSample(-1);
 }
 
 int CParmObj::GetDataSrcFailCount() const

@@ -24,7 +24,7 @@
 #include "settings/CDisplayProp.h"
 
 class CParmData;
-class CParmObjOwner;
+class CBaseDataSrc;
 class CStringArray;
 class CTimeStampData;
 
@@ -56,8 +56,8 @@ public:
 
     // Links to the data source that holds the parameter and to the parameter
     // source's live values at the same position; neither is owned.
-    CParmObjOwner* GetOwner() const { return m_pOwner; }
-    void SetOwner(CParmObjOwner* pOwner) { m_pOwner = pOwner; }
+    CBaseDataSrc* GetOwner() const { return m_pOwner; }
+    void SetOwner(CBaseDataSrc* pOwner) { m_pOwner = pOwner; }
     CParmData* GetParmData() const { return m_pParmData; }
     void SetParmData(CParmData* pParmData) { m_pParmData = pParmData; }
     int GetPosition() const { return m_nPos; }
@@ -109,6 +109,9 @@ public:
     // The latest sample of the live values; null while the parameter is not
     // bound to them.
     const CTimeStampData* GetLastRec() const;
+    // The newest sample of the live values' ring, which the data storage
+    // logs; a not-valid record while the parameter is not bound to them.
+    CTimeStampData GetLatestSample() const;
     // The data source's consecutive-failure count while it is enabled; -1
     // when it is disabled or the parameter has no data source.
     int GetDataSrcFailCount() const;
@@ -124,8 +127,10 @@ public:
     void SetViewFlags(int nFlags) { m_nViewFlags = nFlags; }
     BOOL CanCalibrate() const { return m_bCanCalibrate; }
     void SetCanCalibrate(BOOL bCan) { m_bCanCalibrate = bCan; }
+    // 1 when the data source's last acquisition succeeded, 0 when it failed.
     int GetStatus() const { return m_nStatus; }
     void SetStatus(int nStatus) { m_nStatus = nStatus; }
+    BOOL IsLastAcquisitionGood() const { return m_nStatus != 0; }
     CTime GetFirstTime() const { return m_FirstTime; }
     void SetFirstTime(CTime time) { m_FirstTime = time; }
     CTime GetPostTime() const { return m_PostTime; }
@@ -180,7 +185,7 @@ private:
     void LoadCustomTexts(CArchive& ar, int nVersion);
     void LoadExportTexts(CArchive& ar, int nVersion);
 
-    CParmObjOwner* m_pOwner = nullptr;
+    CBaseDataSrc* m_pOwner = nullptr;
     CParmData* m_pParmData = nullptr;
     CDisplayProp m_DisplayProp;
     int m_nPos = -1;

@@ -5,7 +5,7 @@
 #include "core/ShellServices.h"
 #include "datasrc/CDataFile.h"
 #include "datasrc/CDataStorage.h"
-#include "datasrc/CStorageParm.h"
+#include "datasrc/CParmObj.h"
 #include "platform/win/WinUser.h"
 
 #include <algorithm>
@@ -115,13 +115,13 @@ void RenameOne(const std::string& path, WORD newDevID, DWORD parmID, DWORD newNI
 
 } // namespace
 
-BOOL RenameDataFilesForID(LPCTSTR projectPath, WORD devID, const CStorageParm& parm, WORD newDevID, DWORD newNID)
+BOOL RenameDataFilesForID(LPCTSTR projectPath, WORD devID, const CParmObj& parm, WORD newDevID, DWORD newNID)
 {
     const std::vector<std::string> months = MonthFolders(projectPath);
     std::vector<std::string> files;
-    CollectFiles(months, devID, parm.GetUniqueID(), parm.GetDataNID(), files);
+    CollectFiles(months, devID, parm.GetUniqueID(), parm.GetDevParmNID(), files);
     if (parm.GetUniqueID() != 0)
-        CollectFiles(months, devID, 0, parm.GetDataNID(), files);
+        CollectFiles(months, devID, 0, parm.GetDevParmNID(), files);
     for (const std::string& path : files)
         RenameOne(path, newDevID, parm.GetUniqueID(), newNID);
     return TRUE;

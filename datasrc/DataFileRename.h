@@ -4,11 +4,11 @@
 
 #include "platform/afx/AfxTypes.h"
 
-class CStorageParm;
+class CParmObj;
 
 // Renames every monthly data file of parm that holds a record (named with
 // the device id devID and the parameter's unique id, or with unique id 0)
 // to the name with newDevID, the parameter's unique id and newNID. A file
 // whose new name is taken keeps its name: the rename never replaces a file.
 // Each failure is shown and the next file is tried; TRUE at the end.
-BOOL RenameDataFilesForID(LPCTSTR projectPath, WORD devID, const CStorageParm& parm, WORD newDevID, DWORD newNID);
+BOOL RenameDataFilesForID(LPCTSTR projectPath, WORD devID, const CParmObj& parm, WORD newDevID, DWORD newNID);

@@ -78,8 +78,9 @@ public:
     int m_nAux8 = -1;
 };
 
-class CDataStorage;
 class CQPRDocMsgDlg;
+// The data storage as the parameter sources log into it.
+class CSampleLogStorage;
 
 class CInterogateDevContext : public CObject {
 public:
@@ -107,7 +108,7 @@ public:
     CTime m_SampleTime;
 
     CBaseDataSrc* m_pDataSrc = nullptr;
-    CDataStorage* m_pDataStorage = nullptr;
+    CSampleLogStorage* m_pDataStorage = nullptr;
     LPCTSTR m_pszProject = nullptr;
     CQPRDocMsgDlg* m_pMsgDlg = nullptr;
     int m_nArg1 = 0;

@@ -128,7 +128,7 @@ TEST_F(DataFileTest, ParameterSlotsAreAlwaysMoreThanTheParameters)
 
 TEST_F(DataFileTest, LongDeviceNameKeepsSixtyOneCharactersAndANul)
 {
-    src.name = CString(std::string(70, 'n'));
+    src.SetName(CString(std::string(70, 'n')));
     const CDataFile::HeaderBlock header = CDataFile::MakeFileHeader(src, 0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&header[18])), std::string(61, 'n'));
     EXPECT_EQ(header[80], 16); // the slot count after the name is intact

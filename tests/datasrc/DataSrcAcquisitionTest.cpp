@@ -60,6 +60,9 @@ TEST(DataSrcSchedule, FirstScheduleTimeIsTheLastGridPointBeforeNow)
         {"Europe/Berlin", {2026, 3, 29}, {10, 7, 30}, 600, {2026, 3, 29}, {10, 0, 0}},
         {"Europe/Berlin", {2026, 3, 29}, {3, 0, 0}, 600, {2026, 3, 29}, {1, 50, 0}},
         {"Europe/Berlin", {2026, 10, 25}, {10, 7, 30}, 600, {2026, 10, 25}, {10, 0, 0}},
+        {"Europe/Berlin", {2024, 3, 31}, {10, 0, 0}, 900, {2024, 3, 31}, {9, 45, 0}},
+        {"Europe/Berlin", {2024, 3, 31}, {0, 0, 0}, 900, {2024, 3, 30}, {23, 45, 0}},
+        {"Europe/Berlin", {2024, 3, 31}, {17, 59, 59}, 3600, {2024, 3, 31}, {17, 0, 0}},
     };
     for (const Case& c : cases) {
         CScopedTimeZone zone(c.zone);

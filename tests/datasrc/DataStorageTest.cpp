@@ -25,8 +25,7 @@ protected:
 
     std::string FileIn(const std::string& monthFolder, int parm = 0) const
     {
-        CTestParm& p = const_cast<CTestDataSrc&>(src).Parm(parm);
-        return std::string(CDataStorage::MakeStorageFileName(monthFolder.c_str(), src, p));
+        return std::string(CDataStorage::MakeStorageFileName(monthFolder.c_str(), src, src.Parm(parm)));
     }
 
     static CTime LocalTime(int year, int month, int day, int hour, int minute, int second)
@@ -151,15 +150,15 @@ TEST_F(DataStorageTest, ASampleIsStoredOnce)
 TEST_F(DataStorageTest, AppendLatestAllStoresEachLatestValueOnce)
 {
     const CTime when = MonthsAgo(0);
-    src.Parm(0).latest = Sample(when.GetTime(), 7.0);
-    src.Parm(1).latest = Sample(when.GetTime(), 8.0);
+    src.Parm(0).SetLatest(Sample(when.GetTime(), 7.0));
+    src.Parm(1).SetLatest(Sample(when.GetTime(), 8.0));
     CDataStorage storage;
     ASSERT_TRUE(storage.Open(project.Path().c_str(), src, when, FALSE));
     EXPECT_TRUE(storage.AppendLatestAll(src));
     EXPECT_TRUE(storage.AppendLatestAll(src));
     ASSERT_TRUE(storage.Open(project.Path().c_str(), src, when, FALSE)); // as the next due time does
     EXPECT_TRUE(storage.AppendLatestAll(src));
-    src.Parm(1).latest = Sample(when.GetTime() + 60, 9.0);
+    src.Parm(1).SetLatest(Sample(when.GetTime() + 60, 9.0));
     EXPECT_TRUE(storage.AppendLatestAll(src));
 
     EXPECT_EQ(StoredTimes(FileIn(MonthFolderOf(when), 0)), std::vector<LONG>{static_cast<LONG>(when.GetTime())});
@@ -171,8 +170,8 @@ TEST_F(DataStorageTest, AppendLatestAllStoresEachLatestValueOnce)
 TEST_F(DataStorageTest, StoreRecordsSkipsWhatIsStored)
 {
     const CTime when = MonthsAgo(0);
-    src.Parm(0).latest = Sample(when.GetTime(), 1.0);
-    src.Parm(1).latest = Sample(when.GetTime(), 1.0);
+    src.Parm(0).SetLatest(Sample(when.GetTime(), 1.0));
+    src.Parm(1).SetLatest(Sample(when.GetTime(), 1.0));
     CDataStorage storage;
     ASSERT_TRUE(storage.Open(project.Path().c_str(), src, when, FALSE));
     const std::vector<CTimeStampData> set = {Sample(when.GetTime(), 1.0), Sample(when.GetTime(), 2.0)};
@@ -271,38 +270,14 @@ TEST_F(DataStorageTest, FailuresSayWhy)
 TEST_F(DataStorageTest, OpenLeavesParametersWithAFailedAcquisitionWithoutFile)
 {
     const CTime when = MonthsAgo(0);
-    src.Parm(0).latest = Sample(when.GetTime(), 1.0);
-    src.Parm(1).good = FALSE;
+    src.Parm(0).SetLatest(Sample(when.GetTime(), 1.0));
+    src.Parm(1).SetGood(FALSE);
     CDataStorage storage;
     ASSERT_TRUE(storage.Open(project.Path().c_str(), src, when, FALSE));
     EXPECT_NE(storage.GetFile(0), nullptr);
     EXPECT_EQ(storage.GetFile(1), nullptr);
     EXPECT_FALSE(fs::exists(FileIn(MonthFolderOf(when), 1)));
     EXPECT_FALSE(storage.AppendRec(project.Path().c_str(), src, Sample(when.GetTime(), 1.0), 1));
-}
-
-TEST_F(DataStorageTest, FirstLogTimeOfAnInterval)
-{
-    CScopedTimeZone zone("Europe/Berlin");
-    const struct {
-        int hour, minute, second;
-        LONG interval;
-        int expHour, expMinute; // on the same day; -1 hour: the day before at 23:45
-    } cases[] = {
-        {10, 7, 30, 900, 10, 0},
-        {10, 0, 0, 900, 9, 45}, // strictly below the current second
-        {0, 0, 1, 900, 0, 0},
-        {0, 0, 0, 900, -1, 45},
-        {17, 59, 59, 3600, 17, 0},
-        {17, 59, 59, 0, 0, 0},
-    };
-    for (const auto& c : cases) {
-        const CTime now(2024, 3, 31, c.hour, c.minute, c.second); // the day summer time began
-        const CTime first = CLogSchedule::FirstLogTime(c.interval, now);
-        const CTime expected = c.expHour < 0 ? CTime(2024, 3, 30, 23, c.expMinute, 0)
-                                             : CTime(2024, 3, 31, c.expHour, c.expMinute, 0);
-        EXPECT_EQ(first.GetTime(), expected.GetTime()) << c.hour << ":" << c.minute << ":" << c.second;
-    }
 }
 
 TEST_F(DataStorageTest, LogScheduleRoundTripsThroughTheProjectArchive)
@@ -327,8 +302,8 @@ TEST_F(DataStorageTest, LogOnScheduleStoresANewSampleOnce)
     const CTime when = MonthsAgo(0);
     CTimeStampData fresh = Sample(when.GetTime(), 5.0);
     fresh.SetNew();
-    src.Parm(0).latest = fresh;
-    src.Parm(1).latest = fresh;
+    src.Parm(0).SetLatest(fresh);
+    src.Parm(1).SetLatest(fresh);
     CDataStorage storage;
     ASSERT_TRUE(storage.Open(project.Path().c_str(), src, when, FALSE));
     EXPECT_FALSE(storage.LogOnSchedule(project.Path().c_str(), src)); // no interval yet

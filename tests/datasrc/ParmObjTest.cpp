@@ -1,6 +1,6 @@
 #include "drivers/korvane/CParmData.h"
 #include "datasrc/CParmObj.h"
-#include "datasrc/CParmObjOwner.h"
+#include "datasrc/CBaseDataSrc.h"
 
 #include "core/CTimeStampData.h"
 #include "model/CParmNID.h"
@@ -145,14 +145,6 @@ TEST(ParmObjTest, TranslateValueAppliesTheCoefficientsAndFoldsDirections)
     }
 }
 
-class FakeOwner : public CParmObjOwner {
-public:
-    BOOL IsEnabled() const override { return enabled; }
-    int GetConsecutiveFailCount() const override { return failures; }
-    BOOL enabled = TRUE;
-    int failures = 0;
-};
-
 TEST(ParmObjTest, FailCountIsTheOwnersWhileItIsEnabled)
 {
     struct Case {
@@ -168,9 +160,9 @@ TEST(ParmObjTest, FailCountIsTheOwnersWhileItIsEnabled)
         {false, TRUE, 4, -1},
     };
     for (const Case& c : cases) {
-        FakeOwner owner;
-        owner.enabled = c.enabled;
-        owner.failures = c.failures;
+        CBaseDataSrc owner;
+        owner.SetEnabled(c.enabled);
+        owner.SetConsecutiveFailCount(c.failures);
         CParmObj parm;
         parm.SetOwner(c.hasOwner ? &owner : nullptr);
         EXPECT_EQ(parm.GetDataSrcFailCount(), c.expected)

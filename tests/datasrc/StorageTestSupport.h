@@ -1,11 +1,13 @@
 #pragma once
-// A small data source and its parameters for the data-file and storage
+// A small real data source and its parameters for the data-file and storage
 // tests, a temporary project folder, and readers that open data files with
 // the enciphered-file layer's own pass phrases but parse the bytes here.
 
 #include "core/CCryptoBaseFile.h"
-#include "datasrc/CStorageDataSrc.h"
-#include "datasrc/CStorageParm.h"
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CLogSchedule.h"
+#include "datasrc/CParmObj.h"
+#include "drivers/korvane/CParmData.h"
 #include "tests/core/CoreTestShell.h"
 
 #include <gtest/gtest.h>
@@ -19,49 +21,49 @@
 #include <string>
 #include <vector>
 
-class CTestParm : public CStorageParm {
+// A parameter of the storage tests: a real parameter object with a good
+// last acquisition, bound to live values of its own whose newest sample is
+// what the storage logs.
+class CTestParm : public CParmObj {
 public:
-    CTestParm(DWORD uniqueID, DWORD nid) : m_uniqueID(uniqueID), m_nid(nid) {}
+    static constexpr int kRingSize = 4;
 
-    DWORD GetDataNID() const override { return m_nid; }
-    DWORD GetUniqueID() const override { return m_uniqueID; }
-    BYTE GetHeaderCode() const override { return 7; }
-    BOOL IsLastAcquisitionGood() const override { return good; }
-    CTimeStampData GetLatestSample() const override { return latest; }
-
-    BOOL good = TRUE;
-    CTimeStampData latest;
-
-private:
-    DWORD m_uniqueID;
-    DWORD m_nid;
-};
-
-class CTestDataSrc : public CStorageDataSrc {
-public:
-    // count parameters with unique ids 1, 2, ... and NIDs 0x30000, 0x30001, ...
-    explicit CTestDataSrc(int count = 1, WORD devID = 0x0a1b)
-        : m_devID(devID)
+    CTestParm(DWORD uniqueID, DWORD nid) : m_liveValues(kRingSize)
     {
-        for (int i = 0; i < count; ++i)
-            parms.push_back(std::make_unique<CTestParm>(static_cast<DWORD>(i + 1), 0x30000u + static_cast<DWORD>(i)));
+        SetUniqueID(static_cast<int>(uniqueID));
+        SetDevParmNID(nid);
+        SetParmNID(nid);
+        SetStatus(1);
+        SetParmData(&m_liveValues);
     }
 
-    int GetParmCount() const override { return static_cast<int>(parms.size()); }
-    CStorageParm* GetParm(int i) const override { return parms[static_cast<std::size_t>(i)].get(); }
-    LONG GetSampleInterval() const override { return sampleInterval; }
-    DWORD GetDevType() const override { return 0x00140003; }
-    WORD GetDevUniqueID() const override { return m_devID; }
-    CString GetName() const override { return name; }
-
-    CTestParm& Parm(int i) { return *parms[static_cast<std::size_t>(i)]; }
-
-    std::vector<std::unique_ptr<CTestParm>> parms;
-    LONG sampleInterval = 900;
-    CString name = "Lake Varn pier station";
+    // The sample becomes the newest of the live values, its status as given.
+    void SetLatest(const CTimeStampData& sample) { m_liveValues.AppendSample(sample, TRUE); }
+    void SetGood(BOOL good) { SetStatus(good ? 1 : 0); }
 
 private:
-    WORD m_devID;
+    CParmData m_liveValues;
+};
+
+// A real data source set up for the storage tests: count parameters with
+// unique ids 1, 2, ... and NIDs 0x30000, 0x30001, ..., a 900-second sample
+// interval, device type 0x0014:0x0003 and the given device unique id.
+class CTestDataSrc : public CBaseDataSrc {
+public:
+    static constexpr int kSampleInterval = 900;
+
+    explicit CTestDataSrc(int count = 1, WORD devID = 0x0a1b)
+    {
+        SetDevType(0x00140003);
+        SetDevUniqueID(devID);
+        SetName("Lake Varn pier station");
+        m_pSampleSch = std::make_unique<CLogSchedule>();
+        m_pSampleSch->SetSchedule(CDataSrcSchedule::kKindFixedInterval, kSampleInterval);
+        for (int i = 0; i < count; ++i)
+            InsertParmObj(new CTestParm(static_cast<DWORD>(i + 1), 0x30000u + static_cast<DWORD>(i)), -1);
+    }
+
+    CTestParm& Parm(int i) const { return static_cast<CTestParm&>(*GetParmObj(i)); }
 };
 
 // A fresh folder holding the project path "<folder>/Site.qpr"; removed
