@@ -151,6 +151,20 @@ void CBaseDataSrc::ReportAcqError(int nAppCode)
     }
 }
 
+void CBaseDataSrc::ReportInterrogationOutcome(BOOL bResult, int nAppCode)
+{
+    if (bResult) {
+        GetDebugObj().StatusText("OK");
+        ++m_nSuccessCount;
+        return;
+    }
+    // Interrogations have no texts of their own for the port and socket
+    // codes: they count as failed acquisitions.
+    const bool bOwnText =
+        nAppCode != CAcquisitionServices::kComPortNotOpen && nAppCode != CAcquisitionServices::kSocketNotOpen;
+    ReportAcqError(bOwnText ? nAppCode : 0);
+}
+
 // ---- Scheduled acquisition
 
 BOOL CBaseDataSrc::IsLogModeDevice() const
@@ -324,17 +338,7 @@ BOOL CBaseDataSrc::interrogateDevData(CInterogateDevContext* pContext)
     pServices->SetAcqStatusCode(0);
 
     m_nLastResult = m_pParmSrc->interrogateDevData(pContext);
-    if (m_nLastResult) {
-        debug.StatusText("OK");
-        ++m_nSuccessCount;
-    } else {
-        const int nCode = pServices->GetAcqStatusCode();
-        // This entry has no texts of its own for the port and socket codes:
-        // they count as failed acquisitions.
-        const bool bOwnText = nCode != CAcquisitionServices::kComPortNotOpen &&
-                              nCode != CAcquisitionServices::kSocketNotOpen;
-        ReportAcqError(bOwnText ? nCode : 0);
-    }
+    ReportInterrogationOutcome(m_nLastResult, pServices->GetAcqStatusCode());
     m_pInterrogateSch->UpdateNextTime();
     pServices->SetIdlePriority();
     return m_nLastResult;

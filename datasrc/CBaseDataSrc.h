@@ -57,6 +57,16 @@ public:
     virtual void setLogInterval(int nSeconds);
     // Device kinds make their parameter source here.
     virtual void createParmSrc() {}
+    // The older scheduled read: queued samples first, else, when the
+    // interrogation schedule is due or bForce is set, the parameter source's
+    // logged-data read with the four values. Nonzero when data came.
+    virtual BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4);
+    // The same without the schedule test, importing through the parameter
+    // source's device-file import; the third value is not used.
+    virtual BOOL importLogData(void* p1, void* p2, int nUnused, void* p3, void* p4);
+    // A real-time poll when the sample schedule is due or bForce is set.
+    // Status and counts stay as they are.
+    virtual BOOL acquireRTData(int nArg, BOOL bForce);
 
     // Marks in the context's flag word what is due (and the manual flag as a
     // forced interrogation); TRUE when sampling, logging or interrogation is
@@ -86,6 +96,16 @@ public:
     // position.
     BOOL RemoveParmObj(CParmObj* pObj);
     void DeleteParmObjs();
+    // Adds a parameter of the NID at the position through the parameter
+    // source; 0, and nothing added, when the parameter source refuses it.
+    BOOL AddParmObj(DWORD dwNID, int nPosition);
+    // Shows and stores the parameter at a valid position in the NID, with
+    // the library's texts; 0 when the position holds no object, else the
+    // parameter source's answer.
+    BOOL ChangeParmNID(int nPosition, DWORD dwNID);
+    // Every parameter's ring takes the size; returns the parameter count.
+    int SetRingSize(int nRingSize);
+    int GetRingSize() const { return m_nRingSize; }
     int GetParmObjCount() const { return m_ParmObjs.GetSize(); }
     CParmObj* GetParmObj(int nPosition) const { return m_ParmObjs.GetAt(nPosition); }
     int GetNextParmUID() const { return m_nNextParmUID; }
@@ -163,4 +183,18 @@ private:
     // Not initialised, or without what an acquisition needs: sets the
     // status, says why, and returns FALSE.
     BOOL CanAcquire(const CInterogateDevContext* pContext, LPCTSTR operation);
+    // Samples the parameter source has queued go into the caches first: one
+    // of every parameter makes a successful read.
+    BOOL DequeueQueuedSamples();
+    void SetParmStatuses(BOOL bGood);
+    // The device read's result, its outcome texts and counts, and every
+    // parameter's status.
+    void RecordLogDataOutcome(BOOL bResult);
+    // "OK" and a success, or the failure's text and effect as an
+    // interrogation reports them.
+    void ReportInterrogationOutcome(BOOL bResult, int nAppCode);
+    // Clears the last result and the status; then, not initialised or
+    // without a parameter source, sets the status, says why with the text,
+    // and returns FALSE.
+    BOOL BeginLogDataRead(LPCTSTR notInitializedText, BOOL bShowBox);
 };

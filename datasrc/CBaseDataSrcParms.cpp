@@ -4,6 +4,7 @@
 #include "datasrc/CBaseDataSrc.h"
 
 #include "drivers/korvane/CBaseParmSrc.h"
+#include "drivers/korvane/CParmData.h"
 
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"
@@ -138,4 +139,36 @@ BOOL CBaseDataSrc::RemoveParmObj(CParmObj* pObj)
         m_pParmSrc->removeParm(nPos);
     delete pObj;
     return TRUE;
+}
+
+BOOL CBaseDataSrc::AddParmObj(DWORD dwNID, int nPosition)
+{
+    if (m_pParmSrc == nullptr || !m_pParmSrc->addParmToExistingDataSrc(dwNID, nPosition))
+        return FALSE;
+    m_bInitialized = 1;
+    const int nCaches = m_pParmSrc->GetParmDataCount();
+    const int nCache = nPosition >= 0 && nPosition < nCaches ? nPosition : nCaches - 1;
+    InsertParmObj(MakeParmObj(dwNID, m_pParmSrc->GetParmData(nCache), 0, TRUE), nPosition);
+    return TRUE;
+}
+
+BOOL CBaseDataSrc::ChangeParmNID(int nPosition, DWORD dwNID)
+{
+    CParmObj* pObj = m_ParmObjs.GetAt(nPosition);
+    if (pObj == nullptr || m_pParmSrc == nullptr)
+        return FALSE;
+    pObj->SetDevParmNID(dwNID);
+    pObj->SetParmNID(dwNID);
+    pObj->SetCustomText(FALSE);
+    return m_pParmSrc->setParmNID(nPosition, dwNID);
+}
+
+int CBaseDataSrc::SetRingSize(int nRingSize)
+{
+    m_nRingSize = nRingSize;
+    for (int i = 0; i < m_ParmObjs.GetSize(); ++i) {
+        if (CParmData* pData = m_ParmObjs.GetAt(i)->GetParmData())
+            pData->ResizeRing(nRingSize);
+    }
+    return m_ParmObjs.GetSize();
 }

@@ -8,8 +8,6 @@
 #include "tests/core/ScopedTimeZone.h"
 
 #include "settings/CAppProfile.h"
-#include "settings/CSettingsSet.h"
-#include "settings/SettingsServices.h"
 
 #include <gtest/gtest.h>
 
@@ -83,14 +81,11 @@ class DataSrcAcquisition : public ::testing::Test {
 protected:
     DataSrcAcquisition()
     {
-        SetSettingsServices(&settings);
-        settings.GetAppProfile().m_strDateTimeFmtLong = "%Y-%m-%d %H:%M:%S";
         services.now = CTime(1'000'000);
         dataSrc.callLog = &parmSrc.calls;
         parmSrc.SetLogMode(TRUE);
         parmSrc.SetDeviceID(7);
     }
-    ~DataSrcAcquisition() override { SetSettingsServices(nullptr); }
 
     // A schedule of the period whose next time lies `late` seconds before
     // now (negative: in the future).
@@ -102,7 +97,7 @@ protected:
     }
 
     CCoreTestShell shell;
-    CSettingsSet settings;
+    CTestAppSettings appSettings;
     CTestScheduleFactory schedules;
     CTestAcquisitionServices services;
     CTestParmSrc parmSrc{services};

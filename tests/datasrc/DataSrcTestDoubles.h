@@ -8,9 +8,12 @@
 #include "datasrc/CDataSrcSchedule.h"
 
 #include "drivers/korvane/CBaseParmSrc.h"
+#include "drivers/korvane/CParmData.h"
 
 #include "model/CBaseDevConfig.h"
 #include "model/CCreateDevContext.h"
+#include "settings/CSettingsSet.h"
+#include "settings/SettingsServices.h"
 
 #include <memory>
 #include <string>
@@ -105,6 +108,53 @@ public:
         calls += "interrogate;";
         return Answer();
     }
+    BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, int nArg4) override
+    {
+        calls += "read;";
+        readArgs = {pFrom != nullptr ? static_cast<long>(pFrom->GetTime()) : -1L, static_cast<long>(nLogInterval),
+                    static_cast<long>(nArg3), static_cast<long>(nArg4)};
+        return Answer();
+    }
+    BOOL ImportDeviceParmLogData(void* p1, void* /*p2*/, void* /*p3*/, void* p4) override
+    {
+        calls += "import;";
+        importEnds = {p1, p4};
+        return Answer();
+    }
+    // Answers with the queued results in turn, then with result.
+    BOOL AcquireRTData(CTime time, int nArg) override
+    {
+        calls += "rt;";
+        rtTimes.push_back(time);
+        rtArg = nArg;
+        if (rtResults.empty())
+            return Answer();
+        const BOOL bResult = rtResults.front();
+        rtResults.erase(rtResults.begin());
+        return bResult;
+    }
+    // A new cache of the NID at the position, or last when the position is
+    // outside the list; refused when acceptAdd is off.
+    BOOL addParmToExistingDataSrc(DWORD dwNID, int nPosition) override
+    {
+        calls += "add;";
+        if (!acceptAdd)
+            return FALSE;
+        auto* pData = new CParmData(4);
+        pData->SetNID(dwNID);
+        if (nPosition < 0 || nPosition >= m_ParmData.GetSize())
+            m_ParmData.Add(pData);
+        else
+            m_ParmData.InsertAt(nPosition, pData);
+        return TRUE;
+    }
+    BOOL setParmNID(int nIndex, DWORD dwNID) override
+    {
+        calls += "setnid;";
+        if (CParmData* pData = GetParmData(nIndex))
+            pData->SetNID(dwNID);
+        return setNIDResult;
+    }
     // A device in LOG mode runs without a logger attached.
     void SetLogMode(BOOL bLog) { m_config.SetLoggerAttached(!bLog); }
     void DropConfig() { m_pDevConfig = nullptr; }
@@ -113,6 +163,13 @@ public:
     int failCode = 0;
     std::string calls;
     CTime sampleTime;
+    std::vector<long> readArgs;
+    std::vector<void*> importEnds;
+    std::vector<BOOL> rtResults;
+    std::vector<CTime> rtTimes;
+    int rtArg = 0;
+    BOOL acceptAdd = TRUE;
+    BOOL setNIDResult = TRUE;
 
 private:
     BOOL Answer()
@@ -157,6 +214,25 @@ protected:
         if (callLog != nullptr)
             *callLog += "after;";
     }
+};
+
+// Application settings registered for the test's lifetime, with the long
+// date-time format of the acquisition texts.
+class CTestAppSettings {
+public:
+    CTestAppSettings()
+    {
+        SetSettingsServices(&m_settings);
+        m_settings.GetAppProfile().m_strDateTimeFmtLong = "%Y-%m-%d %H:%M:%S";
+    }
+    ~CTestAppSettings() { SetSettingsServices(nullptr); }
+    CTestAppSettings(const CTestAppSettings&) = delete;
+    CTestAppSettings& operator=(const CTestAppSettings&) = delete;
+
+    CSettingsSet& Settings() { return m_settings; }
+
+private:
+    CSettingsSet m_settings;
 };
 
 } // namespace datasrctest
