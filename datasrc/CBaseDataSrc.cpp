@@ -7,7 +7,6 @@
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
-#include "model/CBaseDevConfig.h"
 #include "model/CCreateDevContext.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
@@ -167,12 +166,6 @@ void CBaseDataSrc::ReportInterrogationOutcome(BOOL bResult, int nAppCode)
 
 // ---- Scheduled acquisition
 
-BOOL CBaseDataSrc::IsLogModeDevice() const
-{
-    const CBaseDevConfig* pConfig = m_pParmSrc != nullptr ? m_pParmSrc->GetDevConfig() : nullptr;
-    return pConfig != nullptr && pConfig->IsNotLoggerAttached();
-}
-
 BOOL CBaseDataSrc::SetScheduleFlags(CInterogateDevContext& context, CTime now)
 {
     int nFlags = context.m_nFlags & (Ctx::kSampleRequested | Ctx::kLogRequested);
@@ -194,7 +187,7 @@ BOOL CBaseDataSrc::SetScheduleFlags(CInterogateDevContext& context, CTime now)
     }
     if (IsInterrogationAsked(nFlags)) {
         debug.DiagPrintf("==========%s: Interrogate flag set==========\n", GetNameWithID());
-        if (!IsLogModeDevice()) {
+        if (!IsConfigNotLoggerAttached()) {
             debug.DiagPrintf("....But run mode is not LOG \r\n");
             nFlags &= ~Ctx::kInterrogationDue;
             if (m_pInterrogateSch)

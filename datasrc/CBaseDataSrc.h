@@ -17,8 +17,17 @@
 
 #include <memory>
 
+class CBaseDevConfig;
 class CBaseParmSrc;
+class CCalDevContext;
+class CCommBase;
+class CCommOption;
+class CCommPortInfo;
+class CCreateDevContext;
 class CDWordArray;
+class CDeriveParm;
+class CWordArray;
+class CWrDevConfigContext;
 class CImportDevContext;
 class CInterogateDevContext;
 class CParmPropPtrArray;
@@ -67,6 +76,40 @@ public:
     // A real-time poll when the sample schedule is due or bForce is set.
     // Status and counts stay as they are.
     virtual BOOL acquireRTData(int nArg, BOOL bForce);
+    // Device kinds that need them override these; the base has nothing to
+    // stop or warm up.
+    virtual void stopAcquisition() {}
+    virtual void setWarmupMode(int /*nMode*/) {}
+    virtual void setWarmupTime(int /*nSeconds*/) {}
+
+    // ---- Calls passed to the parameter source. Without one each fails:
+    // FALSE, 0, -1 or null.
+    virtual BOOL detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext);
+    // Percent, or -1 when the driver keeps no rate.
+    virtual int getCommSuccessRate();
+    virtual BOOL Calibrate(CCalDevContext* pContext);
+    WORD GetDeviceID() const;
+    void SetDeviceID(WORD wID);
+    void SetDeviceAddress(DWORD dwAddr);
+    CCommPortInfo* GetPortInfo() const;
+    // Copies the settings in.
+    void SetPortInfo(const CCommPortInfo& portInfo);
+    CCommOption* GetCommOption() const;
+    void SetCommOption(const CCommOption& option);
+    CBaseDevConfig* GetDevConfig() const;
+    // A device configuration exists and says no logger is attached (the
+    // device runs in LOG mode).
+    BOOL IsConfigNotLoggerAttached() const;
+    CCommBase* GetComm() const;
+    BOOL InitializeIODevice();
+    BOOL OpenCommChannel();
+    BOOL CloseCommChannel();
+    BOOL WrDeviceParmList();
+    BOOL WrDevConfig(CWrDevConfigContext* pContext);
+    BOOL AddDerivedParm(CDeriveParm* pParm);
+    // Fill the array; the result is the count.
+    int GetParmNIDList(CDWordArray& nids) const;
+    int GetParmUnitList(CWordArray& units) const;
 
     // Marks in the context's flag word what is due (and the manual flag as a
     // forced interrogation); TRUE when sampling, logging or interrogation is
@@ -126,6 +169,32 @@ public:
     int GetDevUniqueID() const { return m_nDevUniqueID; }
     void SetDevUniqueID(int nID) { m_nDevUniqueID = nID; }
 
+    // The linear translation a + b·x of the parameter at a position; a bad
+    // position sets nothing, and reads as a = 0, b = 1 with result 0.
+    BOOL SetParmCoefficients(int nPosition, double a, double b);
+    BOOL GetParmCoefficients(int nPosition, double& a, double& b) const;
+    // Every parameter saves its display NID, shows its data NID, and takes
+    // the saved one back: data are marked in their stored units.
+    void SaveDisplayNIDs();
+    void ResetDisplayNIDs();
+    void RestoreDisplayNIDs();
+    // The earliest time of the latest sample over the enabled parameters;
+    // INT_MAX when none is enabled.
+    LONG GetEarliestLastDataTime() const;
+
+    // Option bits: bit 1 the device must be reprogrammed before use, bit 2
+    // the data source is deleted.
+    static constexpr int kOptionReprogram = 1;
+    static constexpr int kOptionDeleted = 2;
+    void SetOptionBit(int nBit, BOOL bSet);
+    BOOL IsDeleted() const { return (m_nOptions & (1 << kOptionDeleted)) != 0; }
+    BOOL IsReprogramRequired() const { return (m_nOptions & (1 << kOptionReprogram)) != 0; }
+    void SetReprogramRequired(BOOL bRequired) { SetOptionBit(kOptionReprogram, bRequired); }
+    int GetOptions() const { return m_nOptions; }
+    // A second name that alarm texts show instead of the name when set.
+    const CString& GetAlias() const { return m_strAlias; }
+    void SetAlias(LPCTSTR alias) { m_strAlias = alias; }
+
     // "%s [%d]": the name and the parameter source's device id.
     CString GetNameWithID() const;
 
@@ -167,6 +236,8 @@ protected:
     int m_bEnabled = 1;
     int m_nNextParmUID = 1;
     int m_nDevUniqueID = 1;
+    int m_nOptions = 0;
+    CString m_strAlias;
     int m_nConsecutiveFails = 0;
 
 private:
@@ -179,7 +250,6 @@ private:
     CTime ChooseAcquisitionTime(const CInterogateDevContext& context, CTime now) const;
     BOOL CallDriver(CInterogateDevContext& context);
     void AdvanceSchedules(const CInterogateDevContext& context, CTime t);
-    BOOL IsLogModeDevice() const;
     // Not initialised, or without what an acquisition needs: sets the
     // status, says why, and returns FALSE.
     BOOL CanAcquire(const CInterogateDevContext* pContext, LPCTSTR operation);

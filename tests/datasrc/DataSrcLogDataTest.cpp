@@ -1,5 +1,6 @@
 // The data source's older logged-data read and import, its real-time poll,
-// and the parameter-list edits that go through the parameter source.
+// the parameter-list edits and calls it passes on to the parameter source,
+// and its small per-parameter and option operations.
 
 #include "datasrc/CBaseDataSrc.h"
 
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <climits>
 #include <string>
 #include <vector>
 
@@ -287,6 +289,121 @@ TEST_F(DataSrcLogData, SetRingSizeResizesEveryParametersRing)
     for (int i = 0; i < 2; ++i)
         EXPECT_EQ(parmSrc.GetParmData(i)->GetRingSize(), 3) << i;
     EXPECT_EQ(parmSrc.GetParmData(0)->GetSample(-1).GetValue(), 3.0) << "the samples stay";
+}
+
+// Without a parameter source every passed-on call fails instead of
+// answering for a device that is not there.
+TEST_F(DataSrcLogData, PassedOnCallsFailWithoutAParameterSource)
+{
+    CTestDataSrc orphan{nullptr};
+    CDWordArray nids;
+    CWordArray units;
+    const struct {
+        const char* call;
+        long result;
+    } cases[] = {
+        {"detectDeviceParmList", orphan.detectDeviceParmList(nids, nullptr)},
+        {"getCommSuccessRate", orphan.getCommSuccessRate()},
+        {"Calibrate", orphan.Calibrate(nullptr)},
+        {"GetDeviceID", orphan.GetDeviceID()},
+        {"GetPortInfo", orphan.GetPortInfo() != nullptr},
+        {"GetCommOption", orphan.GetCommOption() != nullptr},
+        {"GetDevConfig", orphan.GetDevConfig() != nullptr},
+        {"IsConfigNotLoggerAttached", orphan.IsConfigNotLoggerAttached()},
+        {"GetComm", orphan.GetComm() != nullptr},
+        {"InitializeIODevice", orphan.InitializeIODevice()},
+        {"OpenCommChannel", orphan.OpenCommChannel()},
+        {"CloseCommChannel", orphan.CloseCommChannel()},
+        {"WrDeviceParmList", orphan.WrDeviceParmList()},
+        {"WrDevConfig", orphan.WrDevConfig(nullptr)},
+        {"AddDerivedParm", orphan.AddDerivedParm(nullptr)},
+        {"GetParmNIDList", orphan.GetParmNIDList(nids)},
+        {"GetParmUnitList", orphan.GetParmUnitList(units)},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.result, std::string(c.call) == "getCommSuccessRate" ? -1 : 0) << c.call;
+    orphan.SetDeviceID(9); // nothing to set, nothing to crash
+    EXPECT_FALSE(orphan.AddParmObj(kKPa, 0));
+}
+
+TEST_F(DataSrcLogData, PassedOnCallsReachTheParameterSource)
+{
+    ASSERT_TRUE(built);
+    dataSrc.SetDeviceID(0x0a1c);
+    EXPECT_EQ(parmSrc.GetDeviceID(), 0x0a1c);
+    EXPECT_EQ(dataSrc.GetDeviceID(), 0x0a1c);
+    dataSrc.SetDeviceAddress(42);
+    EXPECT_EQ(parmSrc.GetDevAddr(), 42u);
+    EXPECT_EQ(dataSrc.GetPortInfo(), &parmSrc.GetPortInfo());
+    EXPECT_EQ(dataSrc.GetCommOption(), &parmSrc.GetCommOption());
+    for (BOOL logMode : {TRUE, FALSE}) {
+        parmSrc.SetLogMode(logMode);
+        EXPECT_EQ(dataSrc.IsConfigNotLoggerAttached(), logMode);
+    }
+    CDWordArray nids;
+    EXPECT_EQ(dataSrc.GetParmNIDList(nids), 2);
+    ASSERT_EQ(nids.GetSize(), 2);
+    EXPECT_EQ(nids.GetAt(1), kVolt);
+    EXPECT_EQ(dataSrc.getCommSuccessRate(), -1) << "the base driver keeps no rate";
+}
+
+TEST_F(DataSrcLogData, CoefficientsOfABadPositionReadAsIdentity)
+{
+    ASSERT_TRUE(built);
+    struct Case {
+        int position;
+        BOOL valid;
+    };
+    for (const Case c : {Case{0, TRUE}, Case{1, TRUE}, Case{-1, FALSE}, Case{2, FALSE}}) {
+        SCOPED_TRACE(c.position);
+        EXPECT_EQ(dataSrc.SetParmCoefficients(c.position, 0.5, 2.0), c.valid);
+        double a = 7.0;
+        double b = 7.0;
+        EXPECT_EQ(dataSrc.GetParmCoefficients(c.position, a, b), c.valid);
+        EXPECT_EQ(a, c.valid ? 0.5 : 0.0);
+        EXPECT_EQ(b, c.valid ? 2.0 : 1.0);
+    }
+}
+
+TEST_F(DataSrcLogData, DisplayNIDsAreShownInTheStoredUnitAndRestored)
+{
+    ASSERT_TRUE(built);
+    dataSrc.GetParmObj(0)->SetParmNID(MakeParmNID(0, 1));
+    dataSrc.SaveDisplayNIDs();
+    dataSrc.ResetDisplayNIDs();
+    EXPECT_EQ(dataSrc.GetParmObj(0)->GetParmNID(), kCelsius);
+    EXPECT_EQ(dataSrc.GetParmObj(1)->GetParmNID(), kVolt);
+    dataSrc.RestoreDisplayNIDs();
+    EXPECT_EQ(dataSrc.GetParmObj(0)->GetParmNID(), MakeParmNID(0, 1));
+    EXPECT_EQ(dataSrc.GetParmObj(1)->GetParmNID(), kVolt);
+}
+
+TEST_F(DataSrcLogData, EarliestLastDataTimeOfTheEnabledParameters)
+{
+    ASSERT_TRUE(built);
+    parmSrc.GetParmData(0)->AddSample(CTimeStampData(0, CTime(900'000), 1.0));
+    parmSrc.GetParmData(1)->AddSample(CTimeStampData(0, CTime(800'000), 1.0));
+    struct Case {
+        BOOL first, second;
+        LONG earliest;
+    };
+    for (const Case c : {Case{TRUE, TRUE, 800'000}, Case{TRUE, FALSE, 900'000}, Case{FALSE, FALSE, INT_MAX}}) {
+        dataSrc.GetParmObj(0)->SetEnabled(c.first);
+        dataSrc.GetParmObj(1)->SetEnabled(c.second);
+        EXPECT_EQ(dataSrc.GetEarliestLastDataTime(), c.earliest) << c.first << c.second;
+    }
+}
+
+TEST_F(DataSrcLogData, OptionBitsSetAndClear)
+{
+    dataSrc.SetReprogramRequired(TRUE);
+    EXPECT_EQ(dataSrc.GetOptions(), 2);
+    dataSrc.SetOptionBit(CBaseDataSrc::kOptionDeleted, TRUE);
+    EXPECT_EQ(dataSrc.GetOptions(), 6);
+    EXPECT_TRUE(dataSrc.IsDeleted());
+    dataSrc.SetReprogramRequired(FALSE);
+    EXPECT_EQ(dataSrc.GetOptions(), 4);
+    EXPECT_FALSE(dataSrc.IsReprogramRequired());
 }
 
 } // namespace
