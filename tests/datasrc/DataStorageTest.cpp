@@ -280,6 +280,41 @@ TEST_F(DataStorageTest, OpenLeavesParametersWithAFailedAcquisitionWithoutFile)
     EXPECT_FALSE(storage.AppendRec(project.Path().c_str(), src, Sample(when.GetTime(), 1.0), 1));
 }
 
+// Through the data-source schedule interface the log schedule steps from its
+// start by whole periods to the first time after now, plus the offset; a
+// period of 0 switches it off.
+TEST(LogScheduleTest, NextTimeIsTheFirstGridPointAfterNowPlusTheOffset)
+{
+    const struct {
+        int period;
+        int offset;
+        long long startBeforeNow;
+        long long nextAfterStart; // -1: off, never due
+    } cases[] = {
+        {600, 0, 1000, 1200},
+        {600, 60, 1000, 1260},
+        {600, 0, -3000, 0}, // a start still to come is itself the next time
+        {0, 0, 1000, -1},
+    };
+    for (const auto& c : cases) {
+        CLogSchedule schedule;
+        schedule.SetSchedule(CDataSrcSchedule::kKindFixedInterval, c.period);
+        const CTime start(CTime::GetCurrentTime().GetTime() - c.startBeforeNow);
+        schedule.SetStartTime(start);
+        schedule.CalcNextTime(c.offset);
+        SCOPED_TRACE(c.period);
+        if (c.nextAfterStart < 0) {
+            EXPECT_EQ(schedule.GetKind(), CDataSrcSchedule::kKindOff);
+            EXPECT_FALSE(schedule.IsDue(CTime(start.GetTime() + 100000)));
+            continue;
+        }
+        EXPECT_EQ(schedule.GetPeriod(), c.period);
+        EXPECT_EQ(schedule.GetNextTime().GetTime() - start.GetTime(), c.nextAfterStart);
+        EXPECT_FALSE(schedule.IsDue(CTime(schedule.GetNextTime().GetTime() - 1)));
+        EXPECT_TRUE(schedule.IsDue(schedule.GetNextTime()));
+    }
+}
+
 TEST_F(DataStorageTest, LogScheduleRoundTripsThroughTheProjectArchive)
 {
     CDataStorage stored;
