@@ -44,7 +44,18 @@ CBaseDataSrc::CBaseDataSrc(int nRingSize) : m_nRingSize(nRingSize)
         m_pSampleSch = pFactory->CreateSchedule();
         m_pLogSch = pFactory->CreateSchedule();
         m_pInterrogateSch = pFactory->CreateInterrogateSchedule();
+        m_pSyncRTCSch = pFactory->CreateInterrogateSchedule();
+        if (std::unique_ptr<CFilterWindow> window = pFactory->CreateFilterWindow())
+            m_pFilter = std::make_unique<CFilter>(std::move(window));
     }
+    if (m_pInterrogateSch) {
+        m_pInterrogateSch->SetEnabled(TRUE);
+        m_pInterrogateSch->SetInterrogateOffset(kDefaultInterrogateOffset);
+    }
+    if (m_pSyncRTCSch)
+        m_pSyncRTCSch->SetEnabled(FALSE);
+    if (CDataSrcCmdQueueFactory* pQueueFactory = GetDataSrcCmdQueueFactory())
+        m_pCmdQueue = pQueueFactory->CreateCmdQueue();
 }
 
 CBaseDataSrc::~CBaseDataSrc()

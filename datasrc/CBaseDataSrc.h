@@ -5,8 +5,11 @@
 // every acquisition as a status value, success and failure counts and a
 // short text on the status bar.
 
+#include "datasrc/CDataSrcCmdQueue.h"
 #include "datasrc/CDataSrcSchedule.h"
+#include "datasrc/CFilter.h"
 #include "datasrc/CParmObj.h"
+#include "datasrc/CZentroInfo.h"
 
 #include "core/COwnedPtrArray.h"
 
@@ -44,12 +47,23 @@ public:
     };
     // The ring size a data source read from a project starts with.
     static constexpr int kDefaultRingSize = 32;
+    // Seconds the interrogation schedule adds to every scheduled time
+    // unless the device kind says otherwise.
+    static constexpr int kDefaultInterrogateOffset = 300;
 
     explicit CBaseDataSrc(int nRingSize = kDefaultRingSize);
     ~CBaseDataSrc() override;
 
     CBaseDataSrc(const CBaseDataSrc&) = delete;
     CBaseDataSrc& operator=(const CBaseDataSrc&) = delete;
+
+    // The project-file record, version 16. Older versions down to 1 load
+    // with each missing item at its default. An unknown version, a negative
+    // count, a cut record or a missing maker for the schedules, the filter
+    // or the command queue raises an archive error and leaves the data
+    // source as it was.
+    static constexpr int kRecordVersion = 16;
+    void Serialize(CArchive& ar) override;
 
     // The scheduled entry: polls and logs, or interrogates, as the
     // schedules and the context ask. Nonzero when the driver succeeded.
@@ -210,6 +224,29 @@ public:
     CDataSrcSchedule* GetSampleSchedule() const { return m_pSampleSch.get(); }
     CDataSrcSchedule* GetLogSchedule() const { return m_pLogSch.get(); }
     CInterrogateSchedule* GetInterrogateSch() const { return m_pInterrogateSch.get(); }
+    CInterrogateSchedule* GetSyncRTCSch() const { return m_pSyncRTCSch.get(); }
+    // Null while no maker of the filter's window is registered.
+    CFilter* GetFilter() const { return m_pFilter.get(); }
+    // Null while no command queue maker is registered.
+    CDataSrcCmdQueue* GetCmdQueue() const { return m_pCmdQueue.get(); }
+    CZentroInfo& GetZentroInfo() { return m_ZentroInfo; }
+    // The enabled flag as the project monitor's report summary and its
+    // device lists last saw it.
+    int GetFirstMonitorState() const { return m_nFirstMonitorState; }
+    void SetFirstMonitorState(int nState) { m_nFirstMonitorState = nState; }
+    int GetSecondMonitorState() const { return m_nSecondMonitorState; }
+    void SetSecondMonitorState(int nState) { m_nSecondMonitorState = nState; }
+    // Kept in the record for later use; nothing reads them yet.
+    int GetSpareFlag() const { return m_nSpareFlag; }
+    int GetSpareNumber() const { return m_nSpareNumber; }
+    // The database table named here is used when the flag is set.
+    BOOL IsCustomTable() const { return m_bCustomTable; }
+    const CString& GetCustomTableName() const { return m_strCustomTable; }
+    void SetCustomTable(BOOL bCustom, LPCTSTR name)
+    {
+        m_bCustomTable = bCustom;
+        m_strCustomTable = name;
+    }
     // Seconds, or 0 while the scheduler is off.
     int GetSampleInterval() const;
     int GetLogInterval() const;
@@ -239,8 +276,30 @@ protected:
     int m_nOptions = 0;
     CString m_strAlias;
     int m_nConsecutiveFails = 0;
+    std::unique_ptr<CInterrogateSchedule> m_pSyncRTCSch;
+    CZentroInfo m_ZentroInfo;
+    int m_nFirstMonitorState = 1;
+    int m_nSecondMonitorState = 1;
+    int m_nSpareFlag = 1;
+    int m_nSpareNumber = 1;
+    std::unique_ptr<CFilter> m_pFilter;
+    int m_bCustomTable = 0;
+    CString m_strCustomTable;
+    std::unique_ptr<CDataSrcCmdQueue> m_pCmdQueue;
 
 private:
+    struct LoadedRecord;
+    // Throws an archive error naming what is missing to write the record.
+    void RequireRecordParts() const;
+    void StoreRecord(CArchive& ar);
+    void LoadRecord(CArchive& ar);
+    void ReadRecord(CArchive& ar, LoadedRecord& rec);
+    void ReadParmObjs(CArchive& ar, LoadedRecord& rec);
+    void CommitRecord(LoadedRecord& rec);
+    // The device kinds whose saved "Allow calibrate" marks are put back to
+    // the library's default on loading.
+    void AdjustCalibrateToDefault(DWORD dwDevType, CParmObj& parm) const;
+    void RebindParmObjs();
     // A parameter object for the NID bound to the cache, with the library's
     // decimals; nCalibrate 2 allows calibration, 1 forbids it, anything
     // else takes the library's default.

@@ -9,6 +9,9 @@
 
 #include <memory>
 
+class CArchive;
+class CFilterWindow;
+
 class CDataSrcSchedule {
 public:
     // Scheduler kinds this code sets.
@@ -28,6 +31,8 @@ public:
     virtual void SetStartTime(CTime start) = 0;
     // The next due time from kind, period and start time, plus the offset.
     virtual void CalcNextTime(int nOffsetSeconds) = 0;
+    // Writes or reads the scheduler's own record, in place.
+    virtual void Serialize(CArchive& ar) = 0;
 };
 
 // What a data source needs of its interrogation schedule.
@@ -39,6 +44,14 @@ public:
     virtual BOOL IsDue(CTime now) const = 0;
     virtual CTime GetNextTime() const = 0;
     virtual void UpdateNextTime() = 0;
+    virtual BOOL IsEnabled() const = 0;
+    virtual void SetEnabled(BOOL bEnabled) = 0;
+    // The seconds the daily part adds to every scheduled time.
+    virtual void SetInterrogateOffset(int nSeconds) = 0;
+    // The number of due times after from and up to to.
+    virtual int CountDueTimes(CTime from, CTime to) const = 0;
+    // Writes or reads the schedule's own record, in place.
+    virtual void Serialize(CArchive& ar) = 0;
 };
 
 class CDataSrcScheduleFactory {
@@ -47,6 +60,8 @@ public:
 
     virtual std::unique_ptr<CDataSrcSchedule> CreateSchedule() = 0;
     virtual std::unique_ptr<CInterrogateSchedule> CreateInterrogateSchedule() = 0;
+    // The daily window of a data source's filter.
+    virtual std::unique_ptr<CFilterWindow> CreateFilterWindow() = 0;
 };
 
 // The registered maker, or null.

@@ -33,7 +33,7 @@ public:
     void AdvanceFromDue(CTime now);
 
     // Version 1: version, kind, period, start, next.
-    void Serialize(CArchive& ar);
+    void Serialize(CArchive& ar) override;
 
 private:
     void CalcNextTimeAfter(CTime now, int nOffsetSeconds);

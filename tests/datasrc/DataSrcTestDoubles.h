@@ -5,7 +5,9 @@
 
 #include "datasrc/CAcquisitionServices.h"
 #include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CDataSrcCmdQueue.h"
 #include "datasrc/CDataSrcSchedule.h"
+#include "datasrc/CFilterWindow.h"
 
 #include "drivers/korvane/CBaseParmSrc.h"
 #include "drivers/korvane/CParmData.h"
@@ -14,6 +16,8 @@
 #include "model/CCreateDevContext.h"
 #include "settings/CSettingsSet.h"
 #include "settings/SettingsServices.h"
+
+#include "platform/afx/CArchive.h"
 
 #include <memory>
 #include <string>
@@ -40,6 +44,17 @@ public:
         next = CTime(start.GetTime() + period + nOffset);
         ++recalcs;
     }
+    // Kind, period and start.
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring()) {
+            ar << kind << period << static_cast<int>(start.GetTime());
+        } else {
+            int nStart = 0;
+            ar >> kind >> period >> nStart;
+            start = CTime(nStart);
+        }
+    }
 
     int kind = kKindOff;
     int period = 0;
@@ -53,10 +68,78 @@ public:
     BOOL IsDue(CTime /*now*/) const override { return due; }
     CTime GetNextTime() const override { return next; }
     void UpdateNextTime() override { ++updates; }
+    BOOL IsEnabled() const override { return enabled; }
+    void SetEnabled(BOOL bEnabled) override { enabled = bEnabled; }
+    void SetInterrogateOffset(int nSeconds) override { offset = nSeconds; }
+    // Whole days between the two times.
+    int CountDueTimes(CTime from, CTime to) const override
+    {
+        countedFrom = from;
+        countedTo = to;
+        return static_cast<int>((to.GetTime() - from.GetTime()) / 86400);
+    }
+    // Enabled flag and offset.
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << enabled << offset;
+        else
+            ar >> enabled >> offset;
+    }
 
     BOOL due = FALSE;
     CTime next;
     int updates = 0;
+    BOOL enabled = FALSE;
+    int offset = 0;
+    mutable CTime countedFrom;
+    mutable CTime countedTo;
+};
+
+// A daily window of one stored number.
+class CTestFilterWindow : public CFilterWindow {
+public:
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            ar << hours;
+        else
+            ar >> hours;
+    }
+    BOOL IsInWindow(const CTime& /*time*/) const override { return TRUE; }
+
+    int hours = 0;
+};
+
+// A command queue whose record is a count and that many numbers.
+class CTestCmdQueue : public CDataSrcCmdQueue {
+public:
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring()) {
+            ar << static_cast<int>(cmds.size());
+            for (int cmd : cmds)
+                ar << cmd;
+            return;
+        }
+        int nCount = 0;
+        ar >> nCount;
+        if (nCount < 0)
+            AfxThrowArchiveException(CArchiveException::badIndex);
+        cmds.assign(static_cast<std::size_t>(nCount), 0);
+        for (int& cmd : cmds)
+            ar >> cmd;
+    }
+
+    std::vector<int> cmds;
+};
+
+class CTestCmdQueueFactory : public CDataSrcCmdQueueFactory {
+public:
+    CTestCmdQueueFactory() { SetDataSrcCmdQueueFactory(this); }
+    ~CTestCmdQueueFactory() override { SetDataSrcCmdQueueFactory(nullptr); }
+
+    std::unique_ptr<CDataSrcCmdQueue> CreateCmdQueue() override { return std::make_unique<CTestCmdQueue>(); }
 };
 
 class CTestScheduleFactory : public CDataSrcScheduleFactory {
@@ -69,6 +152,7 @@ public:
     {
         return std::make_unique<CTestInterrogateSchedule>();
     }
+    std::unique_ptr<CFilterWindow> CreateFilterWindow() override { return std::make_unique<CTestFilterWindow>(); }
 };
 
 class CTestAcquisitionServices : public CAcquisitionServices {
