@@ -224,6 +224,32 @@ TEST(DataSrcRecordTest, ParametersRoundTripBoundToTheirCaches)
     }
 }
 
+// Two device kinds put a saved calibrate mark back to the library's
+// default; others keep it.
+TEST(DataSrcRecordTest, CalibrateMarksOfSomeKindsFollowTheLibrary)
+{
+    CLoadedParmLibrary library;
+    ASSERT_TRUE(library.Loaded());
+    const struct {
+        DWORD devType;
+        BOOL expected;
+    } cases[] = {{0x00010181, TRUE}, {0x00010280, TRUE}, {kDevType, FALSE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.devType);
+        Fixture f;
+        f.dataSrc.SetDevType(c.devType);
+        CDWordArray nids;
+        nids.Add(MakeParmNID(0, 0)); // calibratable in the library
+        ASSERT_TRUE(f.dataSrc.SetDeviceParmNIDList(nids, 4));
+        f.dataSrc.GetParmObj(0)->SetCanCalibrate(FALSE);
+        const std::vector<BYTE> bytes = StoreObject(f.dataSrc);
+
+        Fixture g;
+        LoadObject(bytes, g.dataSrc);
+        EXPECT_EQ(g.dataSrc.GetParmObj(0)->CanCalibrate(), c.expected);
+    }
+}
+
 // A loaded record that is refused leaves the data source, its parameters
 // and their caches as they were.
 TEST(DataSrcRecordTest, RefusedRecordsChangeNothing)
