@@ -371,3 +371,38 @@ BOOL CBaseDataSrc::importDataFile(CImportDevContext* pContext)
         ShowWarningBox("Fail importing data file.");
     return m_nLastResult;
 }
+
+// ---- Due times
+
+void CBaseDataSrc::UpdateInterrogateTime()
+{
+    GetDebugObj().DiagPrintf("Dev: '%s'", m_strName);
+    if (!m_pInterrogateSch) {
+        GetDebugObj().DiagLine("CBaseDataSrc: no interrogation schedule to update.");
+        return;
+    }
+    m_pInterrogateSch->UpdateNextTime();
+}
+
+int CBaseDataSrc::CountDueTimesSinceLastData() const
+{
+    if (!m_pInterrogateSch || !m_pLogSch) {
+        GetDebugObj().DiagLine("CBaseDataSrc: no schedules to count due times with.");
+        return -1;
+    }
+    const CTime last(GetEarliestLastDataTime());
+    const CAcquisitionServices* pServices = GetAcquisitionServices();
+    const CTime now = pServices != nullptr ? pServices->GetCurrentTime() : CTime::GetCurrentTime();
+    if (now < last)
+        return -1;
+    if (m_pInterrogateSch->IsEnabled())
+        return m_pInterrogateSch->CountDueTimes(last, now);
+    const int nKind = m_pLogSch->GetKind();
+    if (nKind != CDataSrcSchedule::kKindMinutes && nKind != CDataSrcSchedule::kKindFixedInterval)
+        return -1;
+    // An interval scheduler without a period counts nothing sensible.
+    const int nPeriod = m_pLogSch->GetPeriod();
+    if (nPeriod <= 0)
+        return -1;
+    return static_cast<int>((now.GetTime() - last.GetTime()) / nPeriod);
+}

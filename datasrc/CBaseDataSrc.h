@@ -21,6 +21,7 @@
 #include <memory>
 
 class CBaseDevConfig;
+class C420maConfig;
 class CBaseParmSrc;
 class CCalDevContext;
 class CCommBase;
@@ -120,6 +121,7 @@ public:
     BOOL CloseCommChannel();
     BOOL WrDeviceParmList();
     BOOL WrDevConfig(CWrDevConfigContext* pContext);
+    BOOL ProgramAttachedSensors(CWrDevConfigContext* pContext);
     BOOL AddDerivedParm(CDeriveParm* pParm);
     // Fill the array; the result is the count.
     int GetParmNIDList(CDWordArray& nids) const;
@@ -156,6 +158,12 @@ public:
     // Adds a parameter of the NID at the position through the parameter
     // source; 0, and nothing added, when the parameter source refuses it.
     BOOL AddParmObj(DWORD dwNID, int nPosition);
+    // The parameter source takes the sensor entry (its configuration, or
+    // its parameter of the NID) at the position first; then the parameter
+    // is added as AddParmObj adds it. 0, and nothing added, when the
+    // parameter source refuses the entry.
+    BOOL InsertSensorConfigParm(DWORD dwNID, int nPosition, C420maConfig* pEntry);
+    BOOL InsertSensorParm(DWORD dwNID, int nPosition, C420maConfig* pEntry);
     // Shows and stores the parameter at a valid position in the NID, with
     // the library's texts; 0 when the position holds no object, else the
     // parameter source's answer.
@@ -195,6 +203,14 @@ public:
     // The earliest time of the latest sample over the enabled parameters;
     // INT_MAX when none is enabled.
     LONG GetEarliestLastDataTime() const;
+    // The due times missed since the earliest last sample: those of the
+    // interrogation schedule when it is enabled, else the log scheduler's
+    // periods. -1 when the time is before that sample, or when the log
+    // scheduler is not an interval one.
+    int CountDueTimesSinceLastData() const;
+    // Names the device on the diagnostic output and recomputes the
+    // interrogation schedule's next due time.
+    void UpdateInterrogateTime();
 
     // Option bits: bit 1 the device must be reprogrammed before use, bit 2
     // the data source is deleted.

@@ -177,3 +177,8 @@ void CBaseDataSrc::SetOptionBit(int nBit, BOOL bSet)
     else
         m_nOptions &= ~(1 << nBit);
 }
+
+BOOL CBaseDataSrc::ProgramAttachedSensors(CWrDevConfigContext* pContext)
+{
+    return m_pParmSrc != nullptr ? m_pParmSrc->programAttachedSensors(pContext) : FALSE;
+}

@@ -172,3 +172,17 @@ int CBaseDataSrc::SetRingSize(int nRingSize)
     }
     return m_ParmObjs.GetSize();
 }
+
+BOOL CBaseDataSrc::InsertSensorConfigParm(DWORD dwNID, int nPosition, C420maConfig* pEntry)
+{
+    if (m_pParmSrc == nullptr || !m_pParmSrc->insertSensorConfig(pEntry, nPosition))
+        return FALSE;
+    return AddParmObj(dwNID, nPosition);
+}
+
+BOOL CBaseDataSrc::InsertSensorParm(DWORD dwNID, int nPosition, C420maConfig* pEntry)
+{
+    if (m_pParmSrc == nullptr || !m_pParmSrc->insertSensorParmNID(pEntry, nPosition, dwNID))
+        return FALSE;
+    return AddParmObj(dwNID, nPosition);
+}

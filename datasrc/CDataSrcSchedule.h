@@ -16,6 +16,8 @@ class CDataSrcSchedule {
 public:
     // Scheduler kinds this code sets.
     static constexpr int kKindOff = 0;
+    // A period of minutes, counted in seconds like the fixed interval.
+    static constexpr int kKindMinutes = 5;
     static constexpr int kKindFixedInterval = 6;
 
     virtual ~CDataSrcSchedule() = default;

@@ -127,7 +127,9 @@ public:
     virtual int getCommSuccessRate() { return -1; }
     virtual BOOL wrDevSetupScript() { return FALSE; }
     virtual BOOL wrDevConfig(CWrDevConfigContext* /*pContext*/) { return FALSE; }
-    virtual BOOL programAttachedSensors(int /*nArg*/) { return FALSE; }
+    // Families program the sensors attached to their logger from the
+    // write-configuration context.
+    virtual BOOL programAttachedSensors(CWrDevConfigContext* /*pContext*/) { return FALSE; }
     virtual BOOL ackAlertCondition() { return FALSE; }
     virtual BOOL programCellModem(void* /*pArg*/) { return FALSE; }
     virtual CCommBase* getComm() { return nullptr; }

@@ -406,4 +406,106 @@ TEST_F(DataSrcLogData, OptionBitsSetAndClear)
     EXPECT_FALSE(dataSrc.IsReprogramRequired());
 }
 
+// A sensor entry goes to the parameter source first; only when it takes
+// the entry is the parameter added, in step with its cache.
+TEST_F(DataSrcLogData, InsertSensorEntriesBeforeTheirParameter)
+{
+    ASSERT_TRUE(built);
+    auto* pEntry = reinterpret_cast<C420maConfig*>(&parmSrc);
+    struct Case {
+        const char* what;
+        bool config;
+        BOOL accept;
+        BOOL expected;
+        std::string calls;
+        int count;
+    };
+    for (const Case& c : {Case{"config taken", true, TRUE, TRUE, "sensorconfig;add;", 3},
+                          Case{"config refused", true, FALSE, FALSE, "sensorconfig;", 2},
+                          Case{"parameter taken", false, TRUE, TRUE, "sensorparm;add;", 3},
+                          Case{"parameter refused", false, FALSE, FALSE, "sensorparm;", 2}}) {
+        SCOPED_TRACE(c.what);
+        CTestParmSrc src{services};
+        CTestDataSrc data{&src};
+        CDWordArray nids;
+        nids.Add(kCelsius);
+        nids.Add(kVolt);
+        ASSERT_TRUE(data.SetDeviceParmNIDList(nids, 8));
+        src.acceptSensor = c.accept;
+        const BOOL bResult = c.config ? data.InsertSensorConfigParm(kKPa, 1, pEntry)
+                                      : data.InsertSensorParm(kKPa, 1, pEntry);
+        EXPECT_EQ(bResult, c.expected);
+        EXPECT_EQ(src.calls, c.calls);
+        EXPECT_EQ(src.sensorEntry, pEntry);
+        EXPECT_EQ(src.sensorPosition, 1);
+        if (!c.config)
+            EXPECT_EQ(src.sensorNID, kKPa);
+        ASSERT_EQ(data.GetParmObjCount(), c.count);
+        if (c.expected)
+            EXPECT_EQ(data.GetParmObj(1)->GetDevParmNID(), kKPa);
+        for (int i = 0; i < data.GetParmObjCount(); ++i) {
+            EXPECT_EQ(data.GetParmObj(i)->GetPosition(), i);
+            EXPECT_EQ(data.GetParmObj(i)->GetParmData(), src.GetParmData(i));
+        }
+    }
+}
+
+TEST_F(DataSrcLogData, ProgramAttachedSensorsHandsTheContextOn)
+{
+    auto* pContext = reinterpret_cast<CWrDevConfigContext*>(&shell);
+    for (const BOOL bResult : {TRUE, FALSE}) {
+        parmSrc.result = bResult;
+        EXPECT_EQ(dataSrc.ProgramAttachedSensors(pContext), bResult);
+        EXPECT_EQ(parmSrc.programContext, pContext);
+    }
+    dataSrc.DropParmSrc();
+    EXPECT_FALSE(dataSrc.ProgramAttachedSensors(pContext));
+}
+
+TEST_F(DataSrcLogData, UpdateInterrogateTimeNamesTheDevice)
+{
+    dataSrc.UpdateInterrogateTime();
+    EXPECT_TRUE(shell.DiagHas("Dev: 'Lake'"));
+    EXPECT_EQ(dataSrc.Interrogate().updates, 1);
+}
+
+// Missed due times since the earliest last sample (800 000 s): the
+// interrogation schedule counts them when it is enabled (the stand-in counts
+// whole days), else the log scheduler's periods.
+TEST_F(DataSrcLogData, CountDueTimesSinceLastData)
+{
+    ASSERT_TRUE(built);
+    parmSrc.GetParmData(0)->AddSample(CTimeStampData(0, CTime(900'000), 1.0));
+    parmSrc.GetParmData(1)->AddSample(CTimeStampData(0, CTime(800'000), 1.0));
+    struct Case {
+        const char* what;
+        long now;
+        BOOL interrogated;
+        int logKind;
+        int logPeriod;
+        int expected;
+    };
+    for (const Case& c : {
+             Case{"interrogation", 800'000 + 3 * 86400 + 5, TRUE, CDataSrcSchedule::kKindOff, 0, 3},
+             Case{"fixed-interval log", 800'000 + 7 * 600 + 599, FALSE, CDataSrcSchedule::kKindFixedInterval, 600, 7},
+             Case{"minutes log", 800'000 + 4 * 60, FALSE, CDataSrcSchedule::kKindMinutes, 60, 4},
+             Case{"log off", 900'000, FALSE, CDataSrcSchedule::kKindOff, 0, -1},
+             Case{"other log kind", 900'000, FALSE, 2, 600, -1},
+             Case{"interval without a period", 900'000, FALSE, CDataSrcSchedule::kKindFixedInterval, 0, -1},
+             Case{"before the last sample", 799'999, TRUE, CDataSrcSchedule::kKindFixedInterval, 600, -1},
+         }) {
+        SCOPED_TRACE(c.what);
+        services.now = CTime(c.now);
+        dataSrc.Interrogate().enabled = c.interrogated;
+        dataSrc.Log().kind = c.logKind;
+        dataSrc.Log().period = c.logPeriod;
+        EXPECT_EQ(dataSrc.CountDueTimesSinceLastData(), c.expected);
+    }
+    // No enabled parameter: nothing to count from.
+    dataSrc.GetParmObj(0)->SetEnabled(FALSE);
+    dataSrc.GetParmObj(1)->SetEnabled(FALSE);
+    dataSrc.Interrogate().enabled = TRUE;
+    EXPECT_EQ(dataSrc.CountDueTimesSinceLastData(), -1);
+}
+
 } // namespace

@@ -239,6 +239,27 @@ public:
             pData->SetNID(dwNID);
         return setNIDResult;
     }
+    BOOL insertSensorConfig(C420maConfig* pEntry, int nPosition) override
+    {
+        calls += "sensorconfig;";
+        sensorEntry = pEntry;
+        sensorPosition = nPosition;
+        return acceptSensor;
+    }
+    BOOL insertSensorParmNID(C420maConfig* pEntry, int nPosition, DWORD dwNID) override
+    {
+        calls += "sensorparm;";
+        sensorEntry = pEntry;
+        sensorPosition = nPosition;
+        sensorNID = dwNID;
+        return acceptSensor;
+    }
+    BOOL programAttachedSensors(CWrDevConfigContext* pContext) override
+    {
+        calls += "program;";
+        programContext = pContext;
+        return result;
+    }
     // A device in LOG mode runs without a logger attached.
     void SetLogMode(BOOL bLog) { m_config.SetLoggerAttached(!bLog); }
     void DropConfig() { m_pDevConfig = nullptr; }
@@ -254,6 +275,11 @@ public:
     int rtArg = 0;
     BOOL acceptAdd = TRUE;
     BOOL setNIDResult = TRUE;
+    BOOL acceptSensor = TRUE;
+    C420maConfig* sensorEntry = nullptr;
+    int sensorPosition = -2;
+    DWORD sensorNID = 0;
+    CWrDevConfigContext* programContext = nullptr;
 
 private:
     BOOL Answer()
