@@ -65,6 +65,18 @@ public:
     virtual BOOL closeConnectionChain(CCommBase* pComm);
     virtual BOOL closeConnectionHop(CCommBase* pComm, int nHop);
 
+    // The per-hop channel walk of families that open the chain step by
+    // step: hops 0, 1, ... opened in turn and closed in reverse. The open
+    // count of the whole-chain pair is not touched. Nonzero on success.
+    // Hop 0 opens the communication object first, and closes it again when
+    // the hop fails; the families set the object's port up beforehand.
+    BOOL doOpenCommChannelTo(CCommBase* pComm, int nHop);
+    // Closes the hop, and the communication object after hop 0; 1 even
+    // when the hop would not close, so that the walk back goes on.
+    BOOL doCloseCommChannelTo(CCommBase* pComm, int nHop);
+    // The communication object's open test; FALSE without one.
+    BOOL isCommOpen(CCommBase* pComm);
+
     // ---- Imports
     // Only the generic import source imports through a column mapping.
     virtual CObject* importMappedFile(CObject* pImportConfig);

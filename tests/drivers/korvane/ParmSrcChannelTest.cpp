@@ -1,0 +1,130 @@
+// The parameter source's per-hop channel walk over a real loopback TCP
+// connection: hop 0 opens and closes the communication object around its
+// hop, later hops only walk the chain.
+
+#include "drivers/korvane/CBaseParmSrc.h"
+
+#include "comm/CCommBase.h"
+#include "comm/CCommPortInfo.h"
+#include "tests/model/ParmTestSupport.h"
+#include "tests/sim/TcpPeer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+constexpr int kAcceptMs = 2000;
+constexpr int kPeerMs = 2000;
+
+// Records the hops walked, and opens each hop as told; checks that hop 0
+// is walked only on an open communication object.
+class CHopParmSrc : public CBaseParmSrc {
+public:
+    BOOL openConnectionHop(CCommBase* pComm, int nHop) override
+    {
+        hops += "open" + std::to_string(nHop) + (pComm->IsOpen() ? "+" : "-") + ";";
+        return openResult;
+    }
+    BOOL closeConnectionHop(CCommBase* pComm, int nHop) override
+    {
+        hops += "close" + std::to_string(nHop) + (pComm->IsOpen() ? "+" : "-") + ";";
+        return closeResult;
+    }
+
+    std::string hops;
+    BOOL openResult = TRUE;
+    BOOL closeResult = TRUE;
+};
+
+class ParmSrcChannel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shell.logDiagnosticData = TRUE;
+        std::string error;
+        ASSERT_TRUE(peer.Listen(error)) << error;
+        CCommPortInfo info;
+        info.SetIPAddr("127.0.0.1");
+        info.SetIPPort(peer.Port());
+        comm.CopyPortInfo(info);
+    }
+
+    CParmTestShell shell;
+    CTcpPeer peer;
+    CCommBase comm;
+    CHopParmSrc parmSrc;
+};
+
+TEST_F(ParmSrcChannel, WalksHopsOutAndBackOnOneConnection)
+{
+    EXPECT_FALSE(parmSrc.isCommOpen(&comm));
+    ASSERT_TRUE(parmSrc.doOpenCommChannelTo(&comm, 0));
+    ASSERT_TRUE(peer.Accept(kAcceptMs));
+    EXPECT_TRUE(parmSrc.isCommOpen(&comm));
+    ASSERT_TRUE(parmSrc.doOpenCommChannelTo(&comm, 1));
+    EXPECT_EQ(comm.GetOpenCount(), 1); // later hops share the one open
+    EXPECT_EQ(comm.WriteString("ping", 0), 0);
+    EXPECT_EQ(peer.Read(4, kPeerMs), "ping");
+
+    EXPECT_TRUE(parmSrc.doCloseCommChannelTo(&comm, 1));
+    EXPECT_TRUE(parmSrc.isCommOpen(&comm));
+    peer.CloseConnection(); // lets the close's drain end at once
+    EXPECT_TRUE(parmSrc.doCloseCommChannelTo(&comm, 0));
+    EXPECT_FALSE(parmSrc.isCommOpen(&comm));
+    EXPECT_EQ(parmSrc.hops, "open0+;open1+;close1+;close0+;");
+}
+
+// A first hop that fails leaves no port held; a later one leaves the port
+// to the walk back.
+TEST_F(ParmSrcChannel, AFailedHopReleasesOnlyWhatItOpened)
+{
+    parmSrc.openResult = FALSE;
+    EXPECT_FALSE(parmSrc.doOpenCommChannelTo(&comm, 0));
+    EXPECT_TRUE(peer.Accept(kAcceptMs));
+    EXPECT_TRUE(peer.WaitEndOfStream(kPeerMs));
+    EXPECT_FALSE(parmSrc.isCommOpen(&comm));
+
+    parmSrc.openResult = TRUE;
+    ASSERT_TRUE(parmSrc.doOpenCommChannelTo(&comm, 0));
+    ASSERT_TRUE(peer.Accept(kAcceptMs));
+    parmSrc.openResult = FALSE;
+    EXPECT_FALSE(parmSrc.doOpenCommChannelTo(&comm, 1));
+    EXPECT_TRUE(parmSrc.isCommOpen(&comm));
+
+    // A hop that will not close does not stop the port from closing.
+    parmSrc.closeResult = FALSE;
+    peer.CloseConnection();
+    EXPECT_TRUE(parmSrc.doCloseCommChannelTo(&comm, 0));
+    EXPECT_FALSE(parmSrc.isCommOpen(&comm));
+}
+
+TEST_F(ParmSrcChannel, APortThatWillNotOpenWalksNoHop)
+{
+    peer.StopListening();
+    EXPECT_FALSE(parmSrc.doOpenCommChannelTo(&comm, 0));
+    EXPECT_EQ(parmSrc.hops, "");
+    EXPECT_FALSE(parmSrc.isCommOpen(&comm));
+}
+
+// Without a communication object each says so and fails.
+TEST_F(ParmSrcChannel, NoCommunicationObject)
+{
+    EXPECT_FALSE(parmSrc.doOpenCommChannelTo(nullptr, 0));
+    EXPECT_FALSE(parmSrc.doCloseCommChannelTo(nullptr, 0));
+    EXPECT_FALSE(parmSrc.isCommOpen(nullptr));
+    EXPECT_EQ(parmSrc.hops, "");
+    EXPECT_TRUE(shell.DiagHas("CBaseParmSrc::isCommOpen() - no communication object."));
+}
+
+// The base has no chain: a hop it is asked to open fails loudly.
+TEST_F(ParmSrcChannel, TheBaseHasNoHops)
+{
+    CBaseParmSrc base;
+    EXPECT_FALSE(base.doOpenCommChannelTo(&comm, 0));
+    EXPECT_FALSE(base.isCommOpen(&comm));
+    EXPECT_TRUE(shell.DiagHas("CBaseParmSrc::openConnectionHop() - no connection chain in this source."));
+}
+
+} // namespace
