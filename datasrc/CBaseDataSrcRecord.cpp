@@ -46,6 +46,12 @@ constexpr DWORD kDevTypeSonde = 0x00010280;
     AfxThrowArchiveException(cause, text);
 }
 
+// A part of the record whose class is not here to write or read it.
+[[noreturn]] void ThrowMissingPart(LPCTSTR text)
+{
+    AfxThrowArchiveException(CArchiveException::genericException, text);
+}
+
 std::vector<BYTE> SnapshotOf(CObject& object)
 {
     CMemFile file;
@@ -111,13 +117,13 @@ void CBaseDataSrc::Serialize(CArchive& ar)
 void CBaseDataSrc::RequireRecordParts() const
 {
     if (m_pParmSrc == nullptr)
-        ThrowRecordError(CArchiveException::genericException, "CBaseDataSrc: no parameter source for the record");
+        ThrowMissingPart("CBaseDataSrc: no parameter source for the record");
     if (!m_pSampleSch || !m_pLogSch || !m_pInterrogateSch || !m_pSyncRTCSch)
-        ThrowRecordError(CArchiveException::genericException, "CBaseDataSrc: no schedule maker for the record");
+        ThrowMissingPart("CBaseDataSrc: no schedule maker for the record");
     if (!m_pFilter)
-        ThrowRecordError(CArchiveException::genericException, "CBaseDataSrc: no filter window maker for the record");
+        ThrowMissingPart("CBaseDataSrc: no filter window maker for the record");
     if (!m_pCmdQueue)
-        ThrowRecordError(CArchiveException::genericException, "CBaseDataSrc: no command queue maker for the record");
+        ThrowMissingPart("CBaseDataSrc: no command queue maker for the record");
 }
 
 void CBaseDataSrc::StoreRecord(CArchive& ar)
@@ -143,7 +149,7 @@ void CBaseDataSrc::StoreRecord(CArchive& ar)
 void CBaseDataSrc::LoadRecord(CArchive& ar)
 {
     if (m_pParmSrc == nullptr)
-        ThrowRecordError(CArchiveException::genericException, "CBaseDataSrc: no parameter source to read the record into");
+        ThrowMissingPart("CBaseDataSrc: no parameter source to read the record into");
     // The parameter source reads its own record in place; a record refused
     // after it puts the source back as it was, and the parameters back on
     // its caches.
@@ -166,7 +172,7 @@ void CBaseDataSrc::ReadRecord(CArchive& ar, LoadedRecord& rec)
     if (rec.nVersion < 1 || rec.nVersion > kRecordVersion)
         ThrowRecordError(CArchiveException::badSchema, "CBaseDataSrc: unknown record version");
     if (pFactory == nullptr)
-        ThrowRecordError(CArchiveException::genericException, "CBaseDataSrc: no schedule maker to read the record");
+        ThrowMissingPart("CBaseDataSrc: no schedule maker to read the record");
     const int v = rec.nVersion;
 
     ar >> rec.dwDevType >> rec.strName >> rec.bInitialized >> rec.nRingSize;
@@ -214,7 +220,7 @@ void CBaseDataSrc::ReadRecord(CArchive& ar, LoadedRecord& rec)
         rec.pFilter = std::make_unique<CFilter>(std::move(window));
     if (v >= kFirstWithFilter) {
         if (!rec.pFilter)
-            ThrowRecordError(CArchiveException::genericException, "CBaseDataSrc: no filter window maker to read the record");
+            ThrowMissingPart("CBaseDataSrc: no filter window maker to read the record");
         rec.pFilter->Serialize(ar);
     }
     if (v >= kFirstWithOptions)
@@ -238,7 +244,7 @@ void CBaseDataSrc::ReadRecord(CArchive& ar, LoadedRecord& rec)
         rec.pCmdQueue = pQueueFactory->CreateCmdQueue();
     if (v >= kFirstWithCmdQueue) {
         if (!rec.pCmdQueue)
-            ThrowRecordError(CArchiveException::genericException, "CBaseDataSrc: no command queue maker to read the record");
+            ThrowMissingPart("CBaseDataSrc: no command queue maker to read the record");
         rec.pCmdQueue->Serialize(ar);
     }
 }
