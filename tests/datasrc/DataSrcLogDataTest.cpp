@@ -438,11 +438,13 @@ TEST_F(DataSrcLogData, InsertSensorEntriesBeforeTheirParameter)
         EXPECT_EQ(src.calls, c.calls);
         EXPECT_EQ(src.sensorEntry, pEntry);
         EXPECT_EQ(src.sensorPosition, 1);
-        if (!c.config)
+        if (!c.config) {
             EXPECT_EQ(src.sensorNID, kKPa);
+        }
         ASSERT_EQ(data.GetParmObjCount(), c.count);
-        if (c.expected)
+        if (c.expected) {
             EXPECT_EQ(data.GetParmObj(1)->GetDevParmNID(), kKPa);
+        }
         for (int i = 0; i < data.GetParmObjCount(); ++i) {
             EXPECT_EQ(data.GetParmObj(i)->GetPosition(), i);
             EXPECT_EQ(data.GetParmObj(i)->GetParmData(), src.GetParmData(i));
