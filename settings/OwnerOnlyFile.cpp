@@ -83,3 +83,18 @@ BOOL ReadOwnerOnlyFile(const CString& path, LPCTSTR kind, std::string& content, 
     content = std::move(read);
     return TRUE;
 }
+
+std::vector<std::string> SplitFileLines(const std::string& content)
+{
+    std::vector<std::string> lines;
+    for (std::size_t start = 0; start < content.size();) {
+        std::size_t end = content.find('\n', start);
+        if (end == std::string::npos)
+            end = content.size();
+        std::string& line = lines.emplace_back(content, start, end - start);
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        start = end + 1;
+    }
+    return lines;
+}

@@ -8,6 +8,7 @@
 #include "platform/afx/CString.h"
 
 #include <string>
+#include <vector>
 
 // The largest secrets file read; a larger file is not one.
 constexpr long kMaxOwnerOnlyFileSize = 64 * 1024;
@@ -19,3 +20,7 @@ BOOL ReadOwnerOnlyFile(const CString& path, LPCTSTR kind, std::string& content, 
 
 // "The <kind> '<path>' <what>." for the reasons of a file's readers.
 CString OwnerOnlyFileReason(LPCTSTR kind, const CString& path, const char* what);
+
+// The lines of a file's content, without their "\n" or "\r\n" ends; blank
+// lines are kept, so that line i+1 of the file is element i.
+std::vector<std::string> SplitFileLines(const std::string& content);

@@ -13,18 +13,9 @@ constexpr const char* kKind = "pass-phrase file";
 std::vector<CString> SplitPhrases(const std::string& content)
 {
     std::vector<CString> phrases;
-    size_t start = 0;
-    while (start < content.size()) {
-        size_t end = content.find('\n', start);
-        if (end == std::string::npos)
-            end = content.size();
-        std::string line = content.substr(start, end - start);
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
+    for (const std::string& line : SplitFileLines(content))
         if (!line.empty())
             phrases.emplace_back(line.c_str());
-        start = end + 1;
-    }
     return phrases;
 }
 

@@ -107,15 +107,8 @@ using SecretValues = std::map<const SecretKey*, std::string>;
 bool ParseSecrets(const CString& path, const std::string& content, SecretValues& values, CString& strError)
 {
     int nLine = 0;
-    for (std::size_t start = 0; start < content.size();) {
-        std::size_t end = content.find('\n', start);
-        if (end == std::string::npos)
-            end = content.size();
-        std::string line = content.substr(start, end - start);
-        start = end + 1;
+    for (const std::string& line : SplitFileLines(content)) {
         ++nLine;
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
         if (Trimmed(line).empty())
             continue;
         const std::size_t equals = line.find('=');
