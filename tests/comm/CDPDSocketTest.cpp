@@ -1,6 +1,6 @@
 #include "comm/CCDPDSocket.h"
 #include "tests/comm/CommTestShell.h"
-#include "tests/comm/CountingPump.h"
+#include "tests/platform/win/SocketTestPump.h"
 #include "tests/sim/TcpPeer.h"
 
 #include <gtest/gtest.h>
@@ -235,12 +235,12 @@ TEST_F(CDPDSocketTest, ReadsWaitInTheMessagePump)
 {
     CCountingPump pump;
     EXPECT_EQ(m_socket.RdByte(100), CCDPDSocket::CDPD_TIMEOUT);
-    EXPECT_GT(pump.waits, 0);
+    EXPECT_GT(pump.Waits(), 0);
     // Once the peer has gone, the wait still passes through the pump
     // instead of blocking or spinning on the dead descriptor.
     m_peer.CloseConnection();
-    pump.waits = 0;
+    pump.ResetWaits();
     EXPECT_EQ(m_socket.RdByte(100), CCDPDSocket::CDPD_TIMEOUT);
-    EXPECT_GT(pump.waits, 0);
-    EXPECT_LT(pump.waits, 50);
+    EXPECT_GT(pump.Waits(), 0);
+    EXPECT_LT(pump.Waits(), 50);
 }

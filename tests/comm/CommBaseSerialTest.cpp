@@ -1,7 +1,7 @@
 #include "comm/CCommBase.h"
 #include "platform/win/SerialPort.h"
 #include "tests/comm/CommTestShell.h"
-#include "tests/comm/CountingPump.h"
+#include "tests/platform/win/SocketTestPump.h"
 #include "tests/sim/PtyPair.h"
 
 #include <gtest/gtest.h>
@@ -186,7 +186,7 @@ TEST_F(CommBaseSerialTest, ATimeOutOfZeroWaitsTheDefaultTimeOut)
     EXPECT_EQ(m_comm.ReadCharNoWait(byte), SERIAL_BUFFER_EMPTY);
     char line[8];
     EXPECT_EQ(m_comm.ReadStringNoWait(line, sizeof(line)), SERIAL_BUFFER_EMPTY);
-    EXPECT_EQ(pump.waits, 0);
+    EXPECT_EQ(pump.Waits(), 0);
 }
 
 TEST_F(CommBaseSerialTest, WritesReachTheDevice)

@@ -3,7 +3,7 @@
 #include "comm/CCommOption.h"
 #include "platform/win/MessagePump.h"
 #include "tests/comm/CommTestShell.h"
-#include "tests/comm/CountingPump.h"
+#include "tests/platform/win/SocketTestPump.h"
 #include "tests/sim/TcpPeer.h"
 
 #include <gtest/gtest.h>
@@ -126,7 +126,7 @@ TEST_F(CommBaseTcpTest, ByteReadsFillTheHistoryAndKeepTheirTcpMeaning)
     {
         CCountingPump pump;
         EXPECT_EQ(m_comm.ReadChar(byte, 0), CCDPDSocket::CDPD_EMPTY);
-        EXPECT_EQ(pump.waits, 0);
+        EXPECT_EQ(pump.Waits(), 0);
     }
     // The block read waits the default time-out per byte and keeps what came.
     ASSERT_TRUE(m_peer.Send("xy"));

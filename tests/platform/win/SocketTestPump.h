@@ -26,6 +26,7 @@ public:
     }
 
     int Waits() const { return m_waits; }
+    void ResetWaits() { m_waits = 0; }
 
 private:
     int m_waits = 0;
