@@ -115,7 +115,7 @@ BOOL CDBFile::OpenPair(LPCTSTR path, CDataFile& from, CDataFile& to)
     return TRUE;
 }
 
-BOOL CDBFile::FailRecord(LPCTSTR, CDataFile& from, CDataFile& to, const CTimeStampData& rec)
+BOOL CDBFile::FailRecord(CDataFile& from, CDataFile& to, const CTimeStampData& rec)
 {
     GetDebugObj().DiagLine(Formatted("Fail writing data record at '%s'.", rec.GetTime().Format("%x %X")));
     from.Close();
@@ -163,7 +163,7 @@ BOOL CDBFile::RewriteFile(LPCTSTR path, CTime cutOff)
             ++m_counts.good;
             lastKept = time;
             if (!to.WriteRawRec(rec))
-                return FailRecord(path, from, to, rec);
+                return FailRecord(from, to, rec);
         }
     }
     from.Close();
@@ -205,7 +205,7 @@ BOOL CDBFile::SaveDataset(LPCTSTR path, const std::vector<CTimeStampData>& recor
     long written = 0;
     for (const CTimeStampData& rec : records) {
         if (!to.WriteRawRec(rec))
-            return FailRecord(path, from, to, rec);
+            return FailRecord(from, to, rec);
         ++written;
     }
     from.Close();

@@ -55,7 +55,7 @@ private:
     BOOL OpenPair(LPCTSTR path, CDataFile& from, CDataFile& to);
     void Abandon(LPCTSTR building);
     BOOL Commit(LPCTSTR path, LPCTSTR building);
-    BOOL FailRecord(LPCTSTR path, CDataFile& from, CDataFile& to, const CTimeStampData& rec);
+    BOOL FailRecord(CDataFile& from, CDataFile& to, const CTimeStampData& rec);
 
     Counts m_counts;
     CString m_strBackup;

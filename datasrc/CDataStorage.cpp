@@ -3,7 +3,6 @@
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
 #include "core/ProgramPaths.h"
-#include "core/ShellServices.h"
 #include "core/SleepWithMessages.h"
 #include "datasrc/CDBFile.h"
 #include "datasrc/CBaseDataSrc.h"
@@ -53,10 +52,7 @@ void ReportFolderFailure(const char* format, LPCTSTR path, BOOL bShowBox)
 {
     CString text;
     text.Format(format, path);
-    if (bShowBox)
-        GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-    else
-        GetDebugObj().DiagLine(text);
+    ShowOrDiagMessage(text, bShowBox, MB_OK | MB_ICONEXCLAMATION);
 }
 
 } // namespace
