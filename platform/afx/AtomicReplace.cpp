@@ -136,22 +136,6 @@ bool WriteAll(int fd, const void* data, size_t size)
     return true;
 }
 
-// rename() that refuses to replace an existing target; sets errno.
-bool RenameNoReplace(const std::string& source, const std::string& target)
-{
-    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
-        return true;
-    if (errno != EINVAL && errno != ENOSYS)
-        return false;
-    // A file system that cannot refuse the replacement itself.
-    struct stat info {};
-    if (::lstat(target.c_str(), &info) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return ::rename(source.c_str(), target.c_str()) == 0;
-}
-
 } // namespace
 
 CAtomicReplace::CAtomicReplace(std::string_view targetPath) : m_target(AfxNormalizePath(targetPath)) {}
@@ -346,6 +330,21 @@ void RemoveStaleTemporaries(std::string_view targetPath)
     ::closedir(listing);
     for (const std::string& entry : stale)
         RemoveIfAbandoned(WithFolder(folder, entry));
+}
+
+bool RenameNoReplace(const std::string& source, const std::string& target)
+{
+    if (::renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL && errno != ENOSYS)
+        return false;
+    // A file system that cannot refuse the replacement itself.
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) == 0) {
+        errno = EEXIST;
+        return false;
+    }
+    return ::rename(source.c_str(), target.c_str()) == 0;
 }
 
 bool SyncFolderOf(const std::string& path)

@@ -91,6 +91,11 @@ void RemoveStaleTemporaries(std::string_view targetPath);
 // temporary names above for the file targetName.
 bool IsTemporaryNameOf(std::string_view entryName, std::string_view targetName);
 
+// rename() that refuses to replace an existing target: false with errno
+// EEXIST when the target exists. On a file system that cannot refuse the
+// replacement itself, the target is looked for just before the rename.
+bool RenameNoReplace(const std::string& source, const std::string& target);
+
 // Flushes a folder's entries (a rename or a new file in it) to the disk.
 // false with errno set on failure; file systems that cannot flush folders
 // count as success.

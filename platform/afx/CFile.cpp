@@ -1,5 +1,6 @@
 #include "platform/afx/CFile.h"
 
+#include "platform/afx/AtomicReplace.h"
 #include "platform/afx/CFileStatus.h"
 #include "platform/afx/PathNames.h"
 
@@ -413,22 +414,12 @@ void CFile::SetStatus(LPCTSTR lpszFileName, const CFileStatus& status)
 }
 
 // Like the original platform, a rename never replaces an existing file.
-void CFile::Rename(LPCTSTR lpszOldNameIn, LPCTSTR lpszNewNameIn)
+void CFile::Rename(LPCTSTR lpszOldName, LPCTSTR lpszNewName)
 {
-    const std::string oldName = AfxNormalizePath(lpszOldNameIn);
-    const std::string newName = AfxNormalizePath(lpszNewNameIn);
-    const char* lpszOldName = oldName.c_str();
-    const char* lpszNewName = newName.c_str();
-    if (::renameat2(AT_FDCWD, lpszOldName, AT_FDCWD, lpszNewName, RENAME_NOREPLACE) == 0)
-        return;
-    if (errno != EINVAL && errno != ENOSYS)
-        CFileException::ThrowErrno(errno, lpszOldName);
-    // A file system that cannot refuse the replacement itself.
-    struct stat st {};
-    if (::lstat(lpszNewName, &st) == 0)
-        CFileException::ThrowErrno(EEXIST, lpszOldName);
-    if (::rename(lpszOldName, lpszNewName) != 0)
-        CFileException::ThrowErrno(errno, lpszOldName);
+    const std::string oldName = AfxNormalizePath(lpszOldName);
+    const std::string newName = AfxNormalizePath(lpszNewName);
+    if (!RenameNoReplace(oldName, newName))
+        CFileException::ThrowErrno(errno, oldName.c_str());
 }
 
 void CFile::Remove(LPCTSTR lpszFileName)

@@ -43,18 +43,6 @@ bool ReadAll(int fd, std::string& text)
     }
 }
 
-// The original platform's read-only attribute: a file without its owner's
-// write permission is never replaced.
-bool WriteFileText(const std::string& path, const std::string& text)
-{
-    int error = 0;
-    if (ReplaceFileContent(path, text, &error)) {
-        return true;
-    }
-    errno = error;
-    return false;
-}
-
 } // namespace
 
 bool CIniFileCache::Signature::operator==(const Signature& other) const
@@ -161,8 +149,8 @@ BOOL CIniFileCache::Modify(const std::string& path, const Edit& edit)
 BOOL CIniFileCache::Write(const std::string& path, Entry& entry, CIniDocument edited)
 {
     std::string text = edited.Serialize();
-    if (!WriteFileText(path, text)) {
-        int err = errno;
+    int err = 0;
+    if (!ReplaceFileContent(path, text, &err)) {
         m_files.erase(path);
         return FailWithErrno(err, path.c_str());
     }

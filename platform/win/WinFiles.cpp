@@ -65,25 +65,6 @@ bool CopyBytes(int from, int to)
     }
 }
 
-// rename() that refuses to replace an existing target. Sets errno.
-bool RenameNoReplace(const std::string& source, const std::string& target)
-{
-    if (renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-        return true;
-    }
-    if (errno != EINVAL && errno != ENOSYS) {
-        return false;
-    }
-    // A file system without RENAME_NOREPLACE: check first. The window
-    // between the check and the rename is the same as Windows' own.
-    struct stat info {};
-    if (lstat(target.c_str(), &info) == 0) {
-        errno = EEXIST;
-        return false;
-    }
-    return rename(source.c_str(), target.c_str()) == 0;
-}
-
 // Writes the bytes, permissions and times of an open source into to.
 bool CopyContent(int from, int to, const struct stat& sourceInfo)
 {
