@@ -17,7 +17,6 @@ namespace {
 constexpr BYTE kHeaderTag[4] = {'Q', 'X', 'C', 'F'};
 constexpr BYTE kLayoutVersion = 1;
 constexpr int kNonceOffset = 8;
-constexpr std::size_t kCipherBlock = 64; // XChaCha20 block: the unit of the counter
 
 bool InitSodium()
 {
@@ -138,10 +137,10 @@ BOOL CCipherFile::WriteHeader()
 void CCipherFile::XorKeyStream(BYTE* bytes, std::size_t count, ULONGLONG streamOffset) const
 {
     while (count > 0) {
-        const ULONGLONG block = streamOffset / kCipherBlock;
-        const std::size_t skip = static_cast<std::size_t>(streamOffset % kCipherBlock);
-        if (skip == 0 && count >= kCipherBlock) {
-            const std::size_t whole = count - count % kCipherBlock;
+        const ULONGLONG block = streamOffset / kKeyStreamBlockSize;
+        const std::size_t skip = static_cast<std::size_t>(streamOffset % kKeyStreamBlockSize);
+        if (skip == 0 && count >= kKeyStreamBlockSize) {
+            const std::size_t whole = count - count % kKeyStreamBlockSize;
             crypto_stream_xchacha20_xor_ic(bytes, bytes, whole, m_nonce.data(), block, m_key.data());
             bytes += whole;
             count -= whole;
@@ -149,7 +148,7 @@ void CCipherFile::XorKeyStream(BYTE* bytes, std::size_t count, ULONGLONG streamO
             continue;
         }
         const BYTE* keyStream = KeyStreamBlock(block);
-        const std::size_t take = std::min(count, kCipherBlock - skip);
+        const std::size_t take = std::min(count, kKeyStreamBlockSize - skip);
         for (std::size_t i = 0; i < take; ++i)
             bytes[i] ^= keyStream[skip + i];
         bytes += take;
@@ -162,7 +161,7 @@ const BYTE* CCipherFile::KeyStreamBlock(ULONGLONG block) const
 {
     if (!m_keyStreamValid || m_keyStreamBlockIndex != block) {
         std::memset(m_keyStreamBlock.data(), 0, m_keyStreamBlock.size());
-        crypto_stream_xchacha20_xor_ic(m_keyStreamBlock.data(), m_keyStreamBlock.data(), kCipherBlock,
+        crypto_stream_xchacha20_xor_ic(m_keyStreamBlock.data(), m_keyStreamBlock.data(), kKeyStreamBlockSize,
                                        m_nonce.data(), block, m_key.data());
         m_keyStreamBlockIndex = block;
         m_keyStreamValid = true;

@@ -86,6 +86,7 @@ private:
 
     static constexpr std::size_t kReadAheadSize = 4096;
     static constexpr std::size_t kSmallWrite = 256;
+    // XChaCha20 block: the unit of the stream counter.
     static constexpr std::size_t kKeyStreamBlockSize = 64;
 
     int m_fd = -1;
