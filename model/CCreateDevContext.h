@@ -81,6 +81,8 @@ public:
 class CQPRDocMsgDlg;
 // The data storage as the parameter sources log into it.
 class CSampleLogStorage;
+// The project database as the parameter sources post samples into it.
+class CSampleDatabase;
 
 class CInterogateDevContext : public CObject {
 public:
@@ -118,7 +120,7 @@ public:
     int m_nArg2 = 0;
     int m_nGroup = 0;
     void* m_pDataSrcSettings = nullptr;
-    void* m_pDatabase = nullptr;
+    CSampleDatabase* m_pDatabase = nullptr;
     int m_nAux2 = 0;
     int m_nAux3 = 0;
 };

@@ -40,6 +40,7 @@ class CInterogateDevContext;
 class CLogDataQ;
 class CParmPropPtrArray;
 class CProgressDisplay;
+class CSampleDatabase;
 class CSampleLogStorage;
 class CWrDevConfigContext;
 
@@ -71,6 +72,14 @@ public:
     // Hop 0 opens the communication object first, and closes it again when
     // the hop fails; the families set the object's port up beforehand.
     BOOL doOpenCommChannelTo(CCommBase* pComm, int nHop);
+    // Prepares the communication object: port settings (a TCP first hop
+    // gives the host and TCP port), connection option and timing.
+    void copyPortInfoToComm(CCommBase* pComm);
+    // Opens the port and the whole chain; on a chain failure closes the
+    // port again. Nonzero on success.
+    BOOL doOpenCommChannel(CCommBase* pComm);
+    // Closes the whole chain and the port; always 1.
+    BOOL doCloseCommChannel(CCommBase* pComm);
     // Closes the hop, and the communication object after hop 0; 1 even
     // when the hop would not close, so that the walk back goes on.
     BOOL doCloseCommChannelTo(CCommBase* pComm, int nHop);
@@ -211,6 +220,27 @@ public:
     // appended (last error 17).
     BOOL storeSampleSet(CSampleLogStorage* pStorage, LPCTSTR projectPath, CBaseDataSrc* pDataSrc,
                         CTimeStampDataArray& samples);
+
+    // ---- The sample logging path: every output a sample set goes to
+    // Logs one sample set (one sample per parameter, the first one's time
+    // the set's) to the data files, the replication file, the project
+    // database and the Modbus output. 0 when the storage could not be
+    // opened (last error 16) or a sample could not be stored (last error
+    // 17).
+    BOOL logSampleSet(CInterogateDevContext* pContext, CTimeStampDataArray& samples);
+    // The alert line of a flagged sample and the alarm check of parameter
+    // nParm; whether an alarm of the parameter is active.
+    BOOL logAlert(LPCTSTR projectPath, CTimeStampData& sample, int nParm, CBaseDataSrc* pDataSrc);
+    // logAlert for every parameter in order; the parameter count.
+    int logAlertSet(LPCTSTR projectPath, CTimeStampDataArray& samples, CBaseDataSrc* pDataSrc);
+
+    // The Modbus request of one sample set, in a buffer whose byte 0 is its
+    // capacity and byte 1 the frame length (see CModbusOutputRecord).
+    static constexpr int kModbusBufferSize = 254;
+    BOOL buildModbusFrameHeader(BYTE* pBuffer, CTime time, int nParmCount);
+    BOOL appendModbusValue(BYTE* pBuffer, float fValue);
+    BOOL finishModbusFrame(BYTE* pBuffer);
+    BOOL sendModbusFrame(BYTE* pBuffer);
 
 protected:
     // Writes the text, prefixed with the operation's name, to the diagnostic

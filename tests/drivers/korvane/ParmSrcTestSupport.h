@@ -87,9 +87,24 @@ public:
         }
     }
     BOOL IsEnabled() const override { return enabled; }
+    BYTE GetSlaveAddress() const override { return static_cast<BYTE>(slave); }
+    DWORD GetBeginRegister() const override { return beginRegister; }
+    int GetWordOrder() const override { return wordOrder; }
+    int GetTimeStampMode() const override { return timeStampMode; }
+    // Keeps the frames it is given; fails when told to.
+    int WritePacket(BYTE* pPacket) override
+    {
+        frames.emplace_back(pPacket + 2, pPacket + 2 + pPacket[1]);
+        return writeResult;
+    }
 
     int enabled = 0;
     int slave = 1;
+    DWORD beginRegister = 0;
+    int wordOrder = 0;
+    int timeStampMode = 0;
+    int writeResult = 1;
+    std::vector<std::vector<BYTE>> frames;
 };
 
 inline std::unique_ptr<CModbusOutputRecord> MakeTestModbusOutput()

@@ -1,0 +1,97 @@
+#pragma once
+// A connection to a database through the ODBC driver manager (unixODBC).
+// Calls the driver refuses raise CDBException (thrown as a pointer; the
+// handler calls Delete()) through the overridable ThrowDBException.
+//
+// The driver manager of this platform never shows a dialog: an incomplete
+// connect string fails to open whatever the options say.
+
+#include "platform/db/CDBParam.h"
+
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CObject.h"
+#include "platform/afx/CString.h"
+
+#include <memory>
+#include <vector>
+
+class CDatabase : public CObject {
+    DECLARE_DYNAMIC(CDatabase)
+public:
+    // Options of OpenEx.
+    enum : DWORD {
+        openExclusive = 0x0001,
+        openReadOnly = 0x0002,
+        useCursorLib = 0x0004,
+        noOdbcDialog = 0x0008,
+        forceOdbcDialog = 0x0010,
+    };
+
+    // One row of the catalog: a table, or a column of a table. Time types
+    // carry the ODBC 2 codes (9 date, 10 time, 11 timestamp) whatever the
+    // driver reports.
+    struct CTableInfo {
+        CString m_strQualifier;
+        CString m_strOwner;
+        CString m_strName;
+        CString m_strType;
+        CString m_strRemarks;
+    };
+    struct CColumnInfo {
+        CString m_strTable;
+        CString m_strName;
+        short m_nDataType = 0;
+        CString m_strTypeName;
+        long m_nPrecision = 0;
+        long m_nLength = 0;
+        short m_nScale = 0;
+        short m_nNullable = 0;
+    };
+
+    CDatabase();
+    ~CDatabase() override;
+
+    CDatabase(const CDatabase&) = delete;
+    CDatabase& operator=(const CDatabase&) = delete;
+
+    // Connects with the connect string (an "ODBC;" prefix is allowed).
+    // FALSE when the string does not name a data source or driver; a
+    // driver's refusal raises CDBException.
+    virtual BOOL OpenEx(LPCTSTR lpszConnectString, DWORD dwOptions = 0);
+    virtual void Close();
+    BOOL IsOpen() const;
+    // "ODBC;" followed by the connect string the driver completed.
+    const CString& GetConnect() const { return m_strConnect; }
+    // The driver's name of its product ("SQLite", "PostgreSQL", "MySQL").
+    CString GetDBMSName() const;
+
+    // Runs one statement as it stands.
+    void ExecuteSQL(LPCTSTR lpszSQL);
+    // Runs a statement with one bound value per '?' marker. Prepared
+    // statements are kept per text, so a statement run again is not
+    // prepared again.
+    void ExecuteSQL(LPCTSTR lpszSQL, const std::vector<CDBParam>& params);
+
+    BOOL CanTransact() const;
+    BOOL BeginTrans();
+    BOOL CommitTrans();
+    BOOL Rollback();
+
+    // The catalog: tables (all when the name is empty) and the columns of
+    // one table.
+    std::vector<CTableInfo> GetTables(LPCTSTR lpszTableName = nullptr);
+    std::vector<CColumnInfo> GetColumns(LPCTSTR lpszTableName);
+
+    // Raises the CDBException for a failed call on this connection, with
+    // the statement handle's diagnostics when one is given.
+    virtual void ThrowDBException(short nRetCode, void* hstmt = nullptr);
+
+    // Raw handles for the record set; null while closed.
+    void* GetEnvHandle() const;
+    void* GetConnectionHandle() const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> m_pImpl;
+    CString m_strConnect;
+};
