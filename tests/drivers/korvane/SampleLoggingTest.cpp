@@ -244,6 +244,9 @@ TEST_F(SampleLogging, ReplicationFailureKeepsTheSamplesInTheDataFiles)
              CParmTempHome::WriteFile(folder.substr(0, folder.size() - 1), "not a folder");
          },
          "Fail to create replication folder"},
+        {"file blocked by a folder",
+         [](const std::string&, const std::string& file) { std::filesystem::create_directories(file); },
+         "Fail to open replication file"},
         {"disk full",
          [](const std::string& folder, const std::string& file) {
              std::filesystem::create_directories(folder);
@@ -593,6 +596,12 @@ TEST_F(AlertLogging, FailedAlertLineStillChecksTheAlarms)
              CParmTempHome::WriteFile(folder.string(), "not a folder");
          },
          "Fail to create alert folder '"},
+        {"file blocked by a folder",
+         [](const std::string& alertPath) {
+             std::filesystem::remove_all(std::filesystem::path(alertPath).parent_path());
+             std::filesystem::create_directories(alertPath);
+         },
+         "Fail to open alert file."},
         {"disk full",
          [](const std::string& alertPath) {
              const std::filesystem::path folder = std::filesystem::path(alertPath).parent_path();
