@@ -43,6 +43,7 @@ class CLogDataQ;
 class CParmPropPtrArray;
 class CProgressDisplay;
 class CSampleDatabase;
+class CSampleInsertSQL;
 class CSampleLogStorage;
 class CWrDevConfigContext;
 
@@ -256,6 +257,13 @@ public:
     BOOL logAlert(LPCTSTR projectPath, CTimeStampData& sample, int nParm, CBaseDataSrc* pDataSrc);
     // logAlert for every parameter in order; the parameter count.
     int logAlertSet(LPCTSTR projectPath, CTimeStampDataArray& samples, CBaseDataSrc* pDataSrc);
+    // Posts a set's statement to the project database: run when the
+    // connection is open, kept in the project's SQL backup file when it is
+    // closed or the database refuses it. Without a database, with posting
+    // off or without a statement nothing is posted, which counts as
+    // success. A success clears the SQL failure count, a failure (refused,
+    // or lost because the backup file could not be written) adds one.
+    BOOL postSampleSQL(CSampleDatabase* pDatabase, LPCTSTR projectPath, const CSampleInsertSQL* pStatement);
 
     // The Modbus request of one sample set, in a buffer whose byte 0 is its
     // capacity and byte 1 the frame length (see CModbusOutputRecord).
