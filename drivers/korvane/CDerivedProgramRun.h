@@ -48,8 +48,8 @@ public:
     // reason none was), and the trace of the values read.
     const CString& GetInputLine() const { return m_strInputLine; }
     const CString& GetTrace() const { return m_strTrace; }
-    // Why the machine failed (RPN_OK when it did not).
-    int GetMachineError() const { return m_machine.GetLastError(); }
+    // The machine, with what the program left on its stack.
+    const CRPNMachine& GetMachine() const { return m_machine; }
 
 private:
     // How the run goes on after a token.
