@@ -21,6 +21,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
 #include <map>
 #include <string>
@@ -93,6 +94,8 @@ public:
     BOOL SendEmail(LPCTSTR address, LPCTSTR subject, LPCTSTR body) override
     {
         mails.push_back({address, subject, body});
+        if (onSend)
+            onSend();
         return sendResult;
     }
 
@@ -108,6 +111,7 @@ public:
     std::vector<StoredDerived> stored;
     std::vector<SentMail> mails;
     BOOL sendResult = TRUE;
+    std::function<void()> onSend;
 };
 
 // Shell (diagnostic output on), settings and a fresh program folder for
