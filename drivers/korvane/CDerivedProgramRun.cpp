@@ -169,53 +169,53 @@ CDerivedProgramRun::Step CDerivedProgramRun::Execute(const CRPNToken& token)
 CDerivedProgramRun::Step CDerivedProgramRun::Dispatch(const CRPNToken& token)
 {
     const DWORD type = token.GetType();
-    auto Result = [](BOOL bOk) { return bOk ? Step::Next : Step::Fail; };
+    auto stepOf = [](BOOL bOk) { return bOk ? Step::Next : Step::Fail; };
     switch (type) {
     case FTT_CONST_INT:
     case FTT_CONST_FLOAT:
     case FTT_CONST_DWORD:
-        return Result(m_machine.Push(token));
+        return stepOf(m_machine.Push(token));
     case FTT_OP_ADD:
     case FTT_OP_SUB:
     case FTT_OP_MUL:
     case FTT_OP_DIV:
     case FTT_OP_ATAN2:
     case FTT_OP_POWER:
-        return Result(m_machine.Arith(type));
+        return stepOf(m_machine.Arith(type));
     case FTT_OP_NEG:
-        return Result(m_machine.Negate());
+        return stepOf(m_machine.Negate());
     case FTT_OP_ABS:
-        return Result(m_machine.Abs());
+        return stepOf(m_machine.Abs());
     case FTT_OP_SQUARE:
-        return Result(m_machine.Square());
+        return stepOf(m_machine.Square());
     case FTT_OP_SQRT:
-        return Result(m_machine.Sqrt());
+        return stepOf(m_machine.Sqrt());
     case FTT_OP_RAD2DEG_EARTH:
-        return Result(m_machine.RadToCompassDeg());
+        return stepOf(m_machine.RadToCompassDeg());
     case FTT_LOGIC_NOT:
-        return Result(m_machine.LogicNot());
+        return stepOf(m_machine.LogicNot());
     case FTT_OP_EQ:
     case FTT_OP_NEQ:
     case FTT_OP_GT:
     case FTT_OP_GTEQ:
     case FTT_OP_LT:
     case FTT_OP_LTEQ:
-        return Result(m_machine.Compare(type));
+        return stepOf(m_machine.Compare(type));
     case FTT_LOGIC_OR:
     case FTT_LOGIC_AND:
-        return Result(m_machine.Logic(type));
+        return stepOf(m_machine.Logic(type));
     case FTT_FN_UNITCONV:
-        return Result(m_machine.UnitConv());
+        return stepOf(m_machine.UnitConv());
     case FTT_OP_DUP:
-        return Result(m_machine.Dup());
+        return stepOf(m_machine.Dup());
     case FTT_OP_DROP:
-        return Result(m_machine.Drop());
+        return stepOf(m_machine.Drop());
     case FTT_OP_SWAP:
-        return Result(m_machine.Swap());
+        return stepOf(m_machine.Swap());
     case FTT_OP_OVER:
-        return Result(m_machine.Over());
+        return stepOf(m_machine.Over());
     case FTT_COND_POP:
-        return Result(m_machine.CondPop());
+        return stepOf(m_machine.CondPop());
     case FTT_FN_SET_MIDNIGHT_PARMVAL:
     case FTT_FN_SET_MIDNIGHT_AVGPARMVAL:
         return SetMidnightValue(type);
@@ -226,7 +226,7 @@ CDerivedProgramRun::Step CDerivedProgramRun::Dispatch(const CRPNToken& token)
     case FTT_VAR_STR:
         return PushStringArg(token.GetInt());
     case FTT_FN_USER:
-        return Result(m_machine.CallUserFunction(token.GetInt()));
+        return stepOf(m_machine.CallUserFunction(token.GetInt()));
     default:
         break;
     }

@@ -11,6 +11,9 @@
 #include <gtest/gtest.h>
 
 #include <climits>
+#include <cstring>
+#include <limits>
+#include <random>
 #include <cmath>
 #include <string>
 #include <vector>
@@ -297,6 +300,51 @@ TEST_F(RPNMachine, TraceOfEveryTokenWhenTheSettingIsOn)
     EXPECT_FALSE(Run(parm, 0, out));
     EXPECT_TRUE(shell.DiagHas("_endexecution DUMP\n"));
     EXPECT_TRUE(shell.DiagHas("_funcexitfail DUMP\n\n=============Stack: top .... bottom================\nint\t\t= 1\n"));
+}
+
+// Programs as a damaged project could hold them: any loadable type with
+// any value bytes, run against a source with a few parameters. Every run
+// must end (with or without a value) and keep the stack within its limit;
+// the sanitizer build checks that no step reads outside the stack or
+// converts a value it cannot hold.
+TEST_F(RPNMachine, ArbitraryProgramsEndCleanly)
+{
+    host.Resize(3);
+    host.SetCurrent(0, 1000000, 1.5);
+    host.SetCurrent(1, 1000000, -2.0);
+    std::mt19937 random(4711);
+    const double specials[] = {0.0, -0.0, 1.0, -1.0, 2147483648.0, -1e300, 1e300,
+                               std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN()};
+    const int ints[] = {0, 1, 2, 3, -1, INT_MIN, INT_MAX, 65536};
+    for (int n = 0; n < 3000; ++n) {
+        CDeriveParm parm;
+        parm.GetStringArgs().Add(ProgramPath("absent.xml").c_str());
+        const int length = std::uniform_int_distribution<int>(1, 24)(random);
+        for (int i = 0; i < length; ++i) {
+            // Half the tokens push a constant, so that operations find operands.
+            const DWORD type = random() % 2 == 0 ? FTT_CONST_INT + static_cast<DWORD>(random() % 3)
+                                                 : std::uniform_int_distribution<DWORD>(0, kRPNMaxStoredType)(random);
+            CRPNToken token(type);
+            switch (random() % 3) {
+            case 0:
+                token.SetFloat(specials[random() % (sizeof specials / sizeof specials[0])]);
+                break;
+            case 1:
+                token.SetInt(ints[random() % (sizeof ints / sizeof ints[0])]);
+                break;
+            default:
+                token.SetDWord(static_cast<DWORD>(random()));
+                break;
+            }
+            parm.GetProgram().AddToken(token);
+        }
+        CDerivedProgramRun run(host, parm, 2, CTime(1000000), nullptr, nullptr);
+        CTimeStampData out;
+        if (run.Run(out)) {
+            EXPECT_EQ(out.GetStatus(), 0U);
+        }
+        ASSERT_LE(run.GetMachine().GetCount(), CRPNMachine::kMaxStackDepth);
+    }
 }
 
 } // namespace
