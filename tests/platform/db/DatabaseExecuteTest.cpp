@@ -90,8 +90,9 @@ void ExpectMissingTableRefusal(CDBException* e, TestDatabaseKind kind)
         << line;
     EXPECT_EQ(line.back(), '\n');
     // The origin is not repeated in the message.
-    if (*codes.m_origin != '\0')
+    if (*codes.m_origin != '\0') {
         EXPECT_EQ(e->m_strError.Find(codes.m_origin), -1) << e->m_strError.GetString();
+    }
     char text[256] = {};
     EXPECT_TRUE(e->GetErrorMessage(text, sizeof text));
     EXPECT_EQ(CString(text), e->m_strError);
