@@ -55,7 +55,7 @@ void C420maConfigPtrArray::TakeChannelsFrom(C420maConfigPtrArray& other)
     DeleteAll();
     for (int i = 0; i < other.GetSize(); ++i)
         Add(other.GetAt(i));
-    other.RemoveAll();
+    other.ReleaseAll();
 }
 
 // ---------------------------------------------------------------- record

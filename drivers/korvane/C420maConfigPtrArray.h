@@ -41,6 +41,9 @@ public:
 
     C420maConfigPtrArray() = default;
 
+    // The list owns its channels: emptying it deletes them.
+    void RemoveAll() { DeleteAll(); }
+
     // A deep copy of the channels (an empty slot stays empty) and every
     // setting.
     void CopyFrom(const C420maConfigPtrArray& other);
@@ -103,6 +106,8 @@ private:
     void CopySettingsFrom(const C420maConfigPtrArray& other);
     // Moves the other's channels here, deleting this list's own.
     void TakeChannelsFrom(C420maConfigPtrArray& other);
+    // Empties the list without deleting the channels (they moved on).
+    void ReleaseAll() { CPtrArray::RemoveAll(); }
     void ReadRecord(CArchive& ar);
     BOOL AnyChannel(BOOL (C420maConfig::*test)() const, const int* pType) const;
 };

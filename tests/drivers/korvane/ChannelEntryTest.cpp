@@ -3,6 +3,7 @@
 
 #include "drivers/korvane/C420maConfig.h"
 #include "drivers/korvane/C420maConfigPtrArray.h"
+#include "drivers/korvane/CZNodeInfo.h"
 #include "drivers/korvane/LoggerChannelTable.h"
 
 #include "settings/CAppProfile.h"
@@ -278,6 +279,34 @@ TEST(SensorList, FlatParameterListWithTheInternalRecords)
     C420maConfig stranger;
     EXPECT_EQ(-1, list.FirstParmIndexOf(&stranger));
     EXPECT_EQ(-1, list.FirstParmIndexOf(nullptr));
+}
+
+TEST(ZNodeRecords, FoundByTheirSensorIdAndShownLastByteFirst)
+{
+    CZNodeInfoPtrArray nodes;
+    auto* pFirst = new CZNodeInfoObj;
+    pFirst->m_Id = {0x28, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0xAB};
+    pFirst->m_dwSerial = 7;
+    auto* pSecond = new CZNodeInfoObj;
+    pSecond->m_Id = {0x28, 0xFF, 0, 0, 0, 0, 0, 0x01};
+    nodes.Add(pFirst);
+    nodes.Add(nullptr);
+    nodes.Add(pSecond);
+
+    EXPECT_STREQ("AB06050403020128", pFirst->FormatId().GetString());
+    EXPECT_EQ(pSecond, nodes.FindById({0x28, 0xFF, 0, 0, 0, 0, 0, 0x01}));
+    EXPECT_EQ(nullptr, nodes.FindById({}));
+    EXPECT_EQ(8, pSecond->m_byParam[0]);
+    EXPECT_EQ(1, pSecond->m_byParam[2]);
+}
+
+TEST(SensorList, EmptyingTheListDeletesItsChannels)
+{
+    C420maConfigPtrArray list;
+    list.Add(new C420maConfig);
+    list.Add(nullptr);
+    list.RemoveAll(); // the sanitizer build reports a channel left behind
+    EXPECT_EQ(0, list.GetSize());
 }
 
 } // namespace
