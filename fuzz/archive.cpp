@@ -3,13 +3,21 @@
 // own Serialize, as the documents load their members; the other entries
 // are the generic object read (any registered class, by the name the
 // stream gives), the sample, the project-tree node, the sensor profile and
-// the saved connection-chain file. Whatever loads is stored again, so the
-// store side meets every state a file can produce.
+// the saved connection-chain file, then the logger configuration records
+// (after the others, so that the seeds of the earlier entries keep their
+// numbers). Whatever loads is stored again, so the store side meets every
+// state a file can produce.
 //
 // With QUORIX_FUZZ_WRITE_SEEDS=<folder> in the environment the harness
 // writes one seed per entry (a freshly made object, stored) and exits.
 
 #include "FuzzSupport.h"
+
+#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/C420maConfigPtrArray.h"
+#include "drivers/korvane/CKorvaneConfig.h"
+#include "drivers/korvane/CLevel2FlowObj.h"
+#include "drivers/korvane/CPelkAlarm.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
@@ -33,6 +41,8 @@
 #include "settings/CMyPalette.h"
 #include "settings/CPersistProfile.h"
 #include "settings/CProfile.h"
+#include "settings/CSettingsSet.h"
+#include "settings/SettingsServices.h"
 #include "model/CCalcParmLookupTable.h"
 #include "model/CKS230Profile.h"
 #include "model/CKVParm.h"
@@ -97,8 +107,29 @@ enum Special : int {
     kProjNode,
     kSensorProfile,
     kCommOptFile,
-    kEntryCount
+    kFirstLoggerClass
 };
+
+// The logger configuration records, a class each, after the special
+// entries.
+CRuntimeClass* const kLoggerClasses[] = {
+    RUNTIME_CLASS(CLevel2FlowObj),      RUNTIME_CLASS(C420maConfig),       RUNTIME_CLASS(C420maConfigPtrArray),
+    RUNTIME_CLASS(CKorvaneConfig),      RUNTIME_CLASS(CPelkAlarmCond),     RUNTIME_CLASS(CPelkAlarmAct),
+    RUNTIME_CLASS(CPelkAlarmObj),       RUNTIME_CLASS(CPelkAlarmCondArray), RUNTIME_CLASS(CPelkAlarmActArray),
+    RUNTIME_CLASS(CPelkAlarmArray),
+};
+constexpr int kEntryCount = kFirstLoggerClass + static_cast<int>(std::size(kLoggerClasses));
+
+// The class an entry loads by its own Serialize; null for the special
+// entries.
+CRuntimeClass* ClassOfEntry(int entry)
+{
+    if (entry < kClassCount)
+        return kClasses[entry];
+    if (entry >= kFirstLoggerClass && entry < kEntryCount)
+        return kLoggerClasses[entry - kFirstLoggerClass];
+    return nullptr;
+}
 
 // Runs the step on an archive over the bytes; archive and file errors are
 // the expected answer to a bad file and end the step.
@@ -196,8 +227,8 @@ std::string FirstClassName(const uint8_t* data, size_t size)
 
 void LoadEntry(int entry, const uint8_t* data, size_t size)
 {
-    if (entry < kClassCount) {
-        std::unique_ptr<CObject> object(kClasses[entry]->CreateObject());
+    if (CRuntimeClass* pClass = ClassOfEntry(entry)) {
+        std::unique_ptr<CObject> object(pClass->CreateObject());
         if (LoadFrom(data, size, [&](CArchive& ar) { object->Serialize(ar); }))
             StoreAgain([&](CArchive& ar) { object->Serialize(ar); });
         DeleteHeldObjects(*object);
@@ -255,14 +286,57 @@ void LoadEntry(int entry, const uint8_t* data, size_t size)
     }
 }
 
+// The logger records are seeded with a few channels and an alarm rather
+// than empty, so that their members' records are in the seeds too.
+void FillLoggerRecord(CObject& object)
+{
+    auto fillChannel = [](C420maConfig& channel, int type, int input) {
+        channel.m_nType = type;
+        channel.m_nChannel = input;
+        channel.m_ParmNIDs.Add(0x100001);
+        channel.m_LookupTable.Add(new CCalcParmLookupTableEntry(1.0f, 2.0f));
+        channel.m_NodeList.Add(0xA1);
+        channel.m_Level2Flow.m_nKind = CLevel2FlowObj::KindContractedWeir;
+    };
+    auto fillChannels = [&](C420maConfigPtrArray& channels) {
+        for (int type : {0, 8, 26}) {
+            auto* pChannel = new C420maConfig;
+            fillChannel(*pChannel, type, 17);
+            channels.Add(pChannel);
+        }
+        channels.m_strText = "seed";
+    };
+    auto fillAlarms = [](CPelkAlarmArray& alarms) {
+        auto* pAlarm = new CPelkAlarmObj;
+        pAlarm->m_strName = "High";
+        pAlarm->m_Conds.Add(new CPelkAlarmCond);
+        pAlarm->m_Acts.Add(new CPelkAlarmAct);
+        alarms.Add(pAlarm);
+    };
+    if (auto* pConfig = DYNAMIC_DOWNCAST(CKorvaneConfig, &object)) {
+        fillChannels(pConfig->m_Channels);
+        pConfig->m_KS230Sensors.Add(new CKS230SensorCfg);
+        fillAlarms(pConfig->m_Alarms1);
+        fillAlarms(pConfig->m_Alarms3);
+        pConfig->m_DWordList.Add(7);
+    } else if (auto* pChannels = DYNAMIC_DOWNCAST(C420maConfigPtrArray, &object)) {
+        fillChannels(*pChannels);
+    } else if (auto* pChannel = DYNAMIC_DOWNCAST(C420maConfig, &object)) {
+        fillChannel(*pChannel, 0, 5);
+    } else if (auto* pAlarms = DYNAMIC_DOWNCAST(CPelkAlarmArray, &object)) {
+        fillAlarms(*pAlarms);
+    }
+}
+
 // One seed per entry: a new object as it stores.
 void WriteSeeds(const std::string& folder)
 {
     std::filesystem::create_directories(folder);
     for (int entry = 0; entry < kEntryCount; ++entry) {
         std::vector<BYTE> bytes;
-        if (entry < kClassCount) {
-            std::unique_ptr<CObject> object(kClasses[entry]->CreateObject());
+        if (CRuntimeClass* pClass = ClassOfEntry(entry)) {
+            std::unique_ptr<CObject> object(pClass->CreateObject());
+            FillLoggerRecord(*object);
             bytes = StoreWith([&](CArchive& ar) { object->Serialize(ar); });
         } else if (entry == kGenericObject) {
             CCommOption option;
@@ -299,6 +373,9 @@ void WriteSeeds(const std::string& folder)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::Setup();
+    // A logger configuration takes its string port from the settings.
+    static CSettingsSet settings;
+    SetSettingsServices(&settings);
     if (const char* folder = std::getenv("QUORIX_FUZZ_WRITE_SEEDS")) {
         WriteSeeds(folder);
         std::exit(0);

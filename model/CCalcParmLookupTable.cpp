@@ -1,6 +1,7 @@
 #include "model/CCalcParmLookupTable.h"
 
 #include "platform/afx/CArchive.h"
+#include "platform/afx/CException.h"
 
 #include <memory>
 
@@ -15,7 +16,14 @@ void CCalcParmLookupTableEntry::Serialize(CArchive& ar)
         return;
     }
     int nVersion = 0;
-    ar >> nVersion >> m_fInput >> m_fOutput;
+    ar >> nVersion;
+    if (nVersion < 1 || nVersion > RecordVersion)
+        AfxThrowArchiveException(CArchiveException::badSchema, "CCalcParmLookupTableEntry: unknown version of a table row");
+    float fInput = 0.0f;
+    float fOutput = 0.0f;
+    ar >> fInput >> fOutput;
+    m_fInput = fInput;
+    m_fOutput = fOutput;
 }
 
 CCalcParmLookupTableArray::~CCalcParmLookupTableArray()
@@ -69,13 +77,21 @@ void CCalcParmLookupTableArray::Serialize(CArchive& ar)
     }
     int nVersion = 0;
     DWORD nCount = 0;
-    ar >> nVersion >> nCount;
-    DeleteAll();
-    // Rows are added as they arrive, so a corrupt count ends in the
-    // archive's end-of-file error rather than in a huge allocation.
+    ar >> nVersion;
+    if (nVersion < 1 || nVersion > RecordVersion)
+        AfxThrowArchiveException(CArchiveException::badSchema, "CCalcParmLookupTableArray: unknown version of a lookup table");
+    ar >> nCount;
+    if (nCount > MaxEntries)
+        AfxThrowArchiveException(CArchiveException::badIndex, "CCalcParmLookupTableArray: more rows than a logger table holds");
+    // Read aside, so that a table cut short leaves this one as it was.
+    CCalcParmLookupTableArray read;
     for (DWORD i = 0; i < nCount; ++i) {
         auto pEntry = std::make_unique<CCalcParmLookupTableEntry>();
         pEntry->Serialize(ar);
-        Add(pEntry.release());
+        read.Add(pEntry.release());
     }
+    DeleteAll();
+    for (int i = 0; i < read.GetSize(); ++i)
+        Add(read.GetEntry(i));
+    read.RemoveAll();
 }

@@ -5,6 +5,9 @@
 //
 // Archive forms (version 1): an entry is its version, then both values as
 // floats; the table is its version, the row count, then each row's record.
+// A stored table longer than MaxEntries (CArchiveException::badIndex), an
+// unknown version (badSchema) or a record cut short is refused and leaves
+// the table or row as it was.
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CObject.h"
@@ -33,6 +36,10 @@ class CCalcParmLookupTableArray : public CPtrArray {
     DECLARE_SERIAL(CCalcParmLookupTableArray)
 public:
     static constexpr int RecordVersion = 1;
+    // The logger takes a table in packets whose header gives the table's
+    // size and each packet's first row in one byte each: no table it can
+    // hold has more rows.
+    static constexpr DWORD MaxEntries = 255;
 
     CCalcParmLookupTableArray() = default;
     ~CCalcParmLookupTableArray() override;

@@ -18,24 +18,26 @@ void CKS230SensorCfg::Serialize(CArchive& ar)
         return;
     }
     int nVersion = 0;
+    ar >> nVersion;
+    if (nVersion < 1 || nVersion > RecordVersion)
+        AfxThrowArchiveException(CArchiveException::badSchema, "CKS230SensorCfg: unknown version of a string sensor");
+    CKS230SensorCfg read;
     int nIdLength = 0;
-    ar >> nVersion >> m_nPosition >> nIdLength;
+    ar >> read.m_nPosition >> nIdLength;
     if (nIdLength < 0)
         AfxThrowArchiveException(CArchiveException::badIndex);
-    m_Id.fill(0);
     // Only eight id bytes exist; a longer stored id keeps its first eight
     // and the rest is passed over.
     for (int i = 0; i < nIdLength; ++i) {
         BYTE by = 0;
         ar >> by;
         if (i < IdLength)
-            m_Id[static_cast<size_t>(i)] = by;
+            read.m_Id[static_cast<size_t>(i)] = by;
     }
-    ar >> m_fCoefA >> m_fCoefB >> m_fCoefC;
-    m_byOption1 = 0;
-    m_byOption2 = 0;
+    ar >> read.m_fCoefA >> read.m_fCoefB >> read.m_fCoefC;
     if (nVersion > 1)
-        ar >> m_byOption1 >> m_byOption2;
+        ar >> read.m_byOption1 >> read.m_byOption2;
+    Copy(read);
 }
 
 void CKS230SensorCfg::Copy(const CKS230SensorCfg& other)
@@ -128,16 +130,26 @@ void CKS230SensorCfgArray::Serialize(CArchive& ar)
     }
     int nVersion = 0;
     int nCount = 0;
-    ar >> nVersion >> nCount;
-    DeleteAll();
+    ar >> nVersion;
+    if (nVersion < 1 || nVersion > RecordVersion)
+        AfxThrowArchiveException(CArchiveException::badSchema, "CKS230SensorCfgArray: unknown version of a sensor list");
+    ar >> nCount;
+    if (nCount < 0)
+        AfxThrowArchiveException(CArchiveException::badIndex, "CKS230SensorCfgArray: negative sensor count");
+    // Read aside, so that a list cut short leaves this one as it was.
+    CKS230SensorCfgArray read;
     for (int i = 0; i < nCount; ++i) {
         auto pSensor = std::make_unique<CKS230SensorCfg>();
         pSensor->Serialize(ar);
-        Add(pSensor.release());
+        read.Add(pSensor.release());
     }
-    m_strName.Empty();
     if (nVersion > 1)
-        ar >> m_strName;
+        ar >> read.m_strName;
+    DeleteAll();
+    for (int i = 0; i < read.GetSize(); ++i)
+        Add(read.GetAt(i));
+    read.RemoveAll();
+    m_strName = read.m_strName;
 }
 
 void CKS230Profile::Serialize(CArchive& ar)

@@ -1,0 +1,35 @@
+#pragma once
+// The node records of a Z-Node temperature string as the logger reports
+// them: each node's serial number, the 8-byte id of its temperature sensor
+// and that sensor's three correction coefficients. They are read from the
+// string when it is programmed and never saved.
+
+#include "core/COwnedPtrArray.h"
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CObject.h"
+#include "platform/afx/CString.h"
+
+#include <array>
+
+class CZNodeInfoObj : public CObject {
+public:
+    static constexpr int IdLength = 8;
+
+    CZNodeInfoObj() = default;
+
+    BOOL HasId(const std::array<BYTE, IdLength>& id) const { return m_Id == id; }
+    // Sixteen upper-case hex digits, the last id byte first.
+    CString FormatId() const;
+
+    DWORD m_dwSerial = 0;
+    std::array<BYTE, IdLength> m_Id{};
+    float m_fCoef[3] = {0.0f, 0.0f, 0.0f};
+    BYTE m_byParam[3] = {8, 1, 1};
+};
+
+// Owns its node records.
+class CZNodeInfoPtrArray : public COwnedPtrArray<CZNodeInfoObj> {
+public:
+    // The first node whose sensor id is id; null when none is.
+    CZNodeInfoObj* FindById(const std::array<BYTE, CZNodeInfoObj::IdLength>& id) const;
+};
