@@ -64,7 +64,7 @@ public:
     BOOL OpenForLogging(LPCTSTR projectPath, CBaseDataSrc* pDataSrc, CTime time, int nMode) override;
     BOOL AppendRec(LPCTSTR projectPath, CBaseDataSrc* pDataSrc, CTimeStampData& rec, int nParmIndex) override;
 
-    LONG GetLastTime(int i) const;
+    LONG GetLastTime(int i) const override;
     LONG GetMaxLastTime() const;
     LONG GetLogInterval() const { return m_logSchedule.GetPeriod(); }
     DWORD* GetNewestTimes() { return m_newestTimes.data(); }
