@@ -99,10 +99,10 @@ TEST_F(ModbusOutputRepliesTest, CrcTextNamesTheReceivedAndTheComputedValue)
 // after five seconds and the sample set counts as not sent.
 TEST_F(ModbusOutputRepliesTest, LineThatNeverGoesQuietIsGivenUp)
 {
-    // At 300 baud the line counts as silent after 105 ms without a byte;
+    // At 110 baud the line counts as silent after 286 ms without a byte;
     // the talker sends far more often than that.
-    output->GetPortInfo().SetBaudRate(300);
-    ASSERT_EQ(CModbusOutput::SilenceTimeoutMs(output->GetPortInfo()), 105);
+    output->GetPortInfo().SetBaudRate(110);
+    ASSERT_EQ(CModbusOutput::SilenceTimeoutMs(output->GetPortInfo()), 286);
     std::atomic<bool> stop{false};
     std::thread talker([&] {
         while (!stop) {

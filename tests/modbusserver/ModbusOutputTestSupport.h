@@ -21,6 +21,7 @@
 namespace modbusoutputtest {
 
 constexpr int kComNumber = 63;
+constexpr int kReplyTimeoutMs = 1500;
 
 class CTestAcquisitionServices : public CAcquisitionServices {
 public:
@@ -50,6 +51,8 @@ protected:
         output->SetSlaveAddress(1);
         output->SetBeginRegister(100);
         output->GetPortInfo().SetPortIndex(kComNumber - 1);
+        // A slave on a loaded machine may take a while to answer.
+        output->SetRxTimeout(kReplyTimeoutMs);
     }
 
     // Starts the cable; its far end is EndB().
