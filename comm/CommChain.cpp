@@ -66,33 +66,6 @@ bool IsUnknownType(int nType)
            || nType == 41;
 }
 
-struct CRouteSpec {
-    int nAddress = 1;
-    int nPort = 0;
-    BOOL bSecondHop = FALSE;
-    int nAddress2 = 0;
-    int nPort2 = 0;
-};
-
-// "addr port flag addr2 port2" or "addr port". FALSE (and logger 1, port 0)
-// when the text holds neither.
-BOOL ParseRoute(LPCTSTR text, CRouteSpec& route)
-{
-    int values[5] = {};
-    int nRead = std::sscanf(text != nullptr ? text : "", "%d %d %d %d %d", &values[0], &values[1], &values[2],
-                            &values[3], &values[4]);
-    if (nRead == 5) {
-        route = {values[0], values[1], values[2] != 0 ? TRUE : FALSE, values[3], values[4]};
-        return TRUE;
-    }
-    if (nRead >= 2) {
-        route = {values[0], values[1], FALSE, 0, 0};
-        return TRUE;
-    }
-    route = CRouteSpec();
-    return FALSE;
-}
-
 BOOL OpenRouteHop(CCommKorvane* pComm, const CCommConnection* pHop, CCommHistory* pHistory)
 {
     CRouteSpec route;
@@ -147,10 +120,7 @@ void CloseRouteHop(CCommKorvane* pComm, const CCommConnection* pHop)
 {
     CRouteSpec route;
     ParseRoute(pHop->GetNumber(), route);
-    BOOL bClosed = pComm->ClosePortRoute(route.nAddress);
-    if (!bClosed && !GetKorvaneSettings().IsReducePelkRetry())
-        bClosed = pComm->ClosePortRoute(route.nAddress);
-    if (!bClosed)
+    if (!CloseRoute(pComm, route.nAddress))
         pComm->ReleasePort(FALSE);
 }
 
@@ -181,17 +151,51 @@ void AbandonDialledHop(CCommKorvane* pComm, int nError, CCommHistory* pHistory)
 
 } // namespace
 
-CString MakeOpenLinkText(const CCommOption* pOption, CCommPortInfo& portInfo)
+BOOL ParseRoute(LPCTSTR text, CRouteSpec& route)
+{
+    int values[5] = {};
+    int nRead = std::sscanf(text != nullptr ? text : "", "%d %d %d %d %d", &values[0], &values[1], &values[2],
+                            &values[3], &values[4]);
+    if (nRead == 5) {
+        route = {values[0], values[1], values[2] != 0 ? TRUE : FALSE, values[3], values[4]};
+        return TRUE;
+    }
+    if (nRead >= 2) {
+        route = {values[0], values[1], FALSE, 0, 0};
+        return TRUE;
+    }
+    route = CRouteSpec();
+    return FALSE;
+}
+
+BOOL CloseRoute(CCommKorvane* pComm, int nAddress)
+{
+    if (pComm->ClosePortRoute(nAddress))
+        return TRUE;
+    if (GetKorvaneSettings().IsReducePelkRetry())
+        return FALSE;
+    return pComm->ClosePortRoute(nAddress);
+}
+
+BOOL ApplyFirstHopAddress(const CCommOption* pOption, CCommPortInfo& portInfo)
 {
     const CCommConnection* pFirst = pOption != nullptr ? pOption->GetConnection(0) : nullptr;
-    CString text;
     if (pFirst != nullptr && pFirst->IsTcp()) {
         portInfo.SetIPAddr(pFirst->GetNumber());
         portInfo.SetIPPort(pFirst->GetIPPort());
-        text.Format("Opening socket to %s:%d...", pFirst->GetNumber().GetString(), pFirst->GetIPPort());
-        return text;
+        return TRUE;
     }
     portInfo.SetIPAddr("");
+    return FALSE;
+}
+
+CString MakeOpenLinkText(const CCommOption* pOption, CCommPortInfo& portInfo)
+{
+    CString text;
+    if (ApplyFirstHopAddress(pOption, portInfo)) {
+        text.Format("Opening socket to %s:%d...", portInfo.GetIPAddr().GetString(), portInfo.GetIPPort());
+        return text;
+    }
     text.Format("Opening %s...", PortName(portInfo.GetPortIndex()).GetString());
     return text;
 }

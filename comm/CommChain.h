@@ -31,9 +31,29 @@ enum EChainError : int {
     CHAIN_NO_ANSWER = 10,
 };
 
-// The progress text of opening the PC side. A TCP first hop copies its
-// address and TCP port into the port settings; otherwise their IP address
-// is cleared, which makes the link a COM port.
+// The route of a logger-route hop, from its number string.
+struct CRouteSpec {
+    int nAddress = 1;
+    int nPort = 0;
+    BOOL bSecondHop = FALSE;
+    int nAddress2 = 0;
+    int nPort2 = 0;
+};
+
+// "addr port flag addr2 port2" or "addr port". FALSE (and logger 1, port 0)
+// when the text holds neither.
+BOOL ParseRoute(LPCTSTR text, CRouteSpec& route);
+
+// Sends the close-route command to the logger, once more when it fails and
+// the ReducePelkRetry setting is off. TRUE when the logger acknowledged.
+BOOL CloseRoute(CCommKorvane* pComm, int nAddress);
+
+// A TCP first hop copies its address and TCP port into the port settings
+// (TRUE); otherwise their IP address is cleared, which makes the link a COM
+// port (FALSE).
+BOOL ApplyFirstHopAddress(const CCommOption* pOption, CCommPortInfo& portInfo);
+
+// The progress text of opening the PC side, after ApplyFirstHopAddress.
 CString MakeOpenLinkText(const CCommOption* pOption, CCommPortInfo& portInfo);
 
 // Opens the PC side: links the chain and the port settings to the object,

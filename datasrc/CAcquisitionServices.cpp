@@ -12,4 +12,5 @@ CAcquisitionServices* GetAcquisitionServices()
 void SetAcquisitionServices(CAcquisitionServices* pServices)
 {
     g_services = pServices;
+    SetAcqStatusServices(pServices);
 }

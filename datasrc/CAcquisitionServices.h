@@ -5,25 +5,14 @@
 // application shell implements it and registers it at start-up; tests
 // register their own.
 
+#include "drivers/korvane/CAcqStatusServices.h"
+
 #include "platform/afx/CTime.h"
 
-class CAcquisitionServices {
+// The status code and its values come from CAcqStatusServices, through
+// which the drivers reach the same code.
+class CAcquisitionServices : public CAcqStatusServices {
 public:
-    // Application status codes the data sources turn into texts.
-    enum : int {
-        kNoMoreData5 = 5,
-        kNoSondeFile = 6,
-        kUnsyncClocks = 7,
-        kEmptySondeFile = 8,
-        kNoMoreData = 9,
-        kComPortNotOpen = 11,
-        kSocketNotOpen = 12,
-    };
-
-    virtual ~CAcquisitionServices() = default;
-
-    virtual int GetAcqStatusCode() const = 0;
-    virtual void SetAcqStatusCode(int nCode) = 0;
     // The interrogation priority while acquiring, the normal one after.
     virtual void SetAcquirePriority() = 0;
     virtual void SetIdlePriority() = 0;
@@ -32,5 +21,6 @@ public:
 
 // The registered services, or null.
 CAcquisitionServices* GetAcquisitionServices();
-// Registers services (null unregisters); the caller keeps ownership.
+// Registers services (null unregisters), for the drivers too; the caller
+// keeps ownership.
 void SetAcquisitionServices(CAcquisitionServices* pServices);

@@ -1,6 +1,7 @@
 #include "datasrc/CBaseDataSrc.h"
 
 #include "datasrc/CAcquisitionServices.h"
+#include "datasrc/CBaseDataSrcLogView.h"
 
 #include "drivers/korvane/CBaseParmSrc.h"
 
@@ -40,6 +41,8 @@ CString FormatLong(CTime time)
 
 CBaseDataSrc::CBaseDataSrc(int nRingSize) : m_nRingSize(nRingSize)
 {
+    // Every program with data sources logs samples through them.
+    CBaseDataSrcLogView::Register();
     if (CDataSrcScheduleFactory* pFactory = GetDataSrcScheduleFactory()) {
         m_pSampleSch = pFactory->CreateSchedule();
         m_pLogSch = pFactory->CreateSchedule();

@@ -1,5 +1,7 @@
 #include "modbusserver/CModbusOutput.h"
 
+#include "drivers/korvane/CAcqStatusServices.h"
+
 #include "comm/CCommKorvane.h"
 #include "comm/CCommOption.h"
 #include "core/CDebugObj.h"
@@ -7,7 +9,6 @@
 #include "core/CTickTimer.h"
 #include "core/Crc16.h"
 #include "core/SleepWithMessages.h"
-#include "datasrc/CAcquisitionServices.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/win/SerialPort.h"
@@ -56,12 +57,6 @@ void ReportFailure(const char* format, const Args&... args)
         text.Format(format, args...);
     GetDebugObj().DiagText(text);
     GetLogFile().Log(text);
-}
-
-void SetPortNotOpenStatus()
-{
-    if (CAcquisitionServices* pServices = GetAcquisitionServices())
-        pServices->SetAcqStatusCode(CAcquisitionServices::kComPortNotOpen);
 }
 
 } // namespace
@@ -139,7 +134,7 @@ int CModbusOutput::WritePacket(BYTE* pPacket)
     if (!port.Open()) {
         CString name;
         name.Format("COM%d", m_PortInfo.GetPortIndex() + 1);
-        SetPortNotOpenStatus();
+        SetAppAcqStatusCode(CAcqStatusServices::kComPortNotOpen);
         ReportFailure("Fail to open '%s'.", name.GetString());
         return 0;
     }

@@ -3,7 +3,6 @@
 #include "drivers/korvane/CLogDataQ.h"
 #include "drivers/korvane/ParmSrcErrors.h"
 
-#include "comm/CCommBase.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
 #include "model/CCreateDevContext.h"
@@ -33,72 +32,8 @@ void CBaseParmSrc::ReportError(LPCTSTR operation, LPCTSTR text)
     GetLogFile().Log(line);
 }
 
-// ---- Connection chain and mapped imports: the families that reach a device
-// through a chain or read mapped files override these; the base has no way
-// to do either and says so.
-
-BOOL CBaseParmSrc::openConnectionChain(CCommBase* /*pComm*/)
-{
-    ReportError("openConnectionChain", "no connection chain in this source.");
-    return FALSE;
-}
-
-BOOL CBaseParmSrc::openConnectionHop(CCommBase* /*pComm*/, int /*nHop*/)
-{
-    ReportError("openConnectionHop", "no connection chain in this source.");
-    return FALSE;
-}
-
-BOOL CBaseParmSrc::closeConnectionChain(CCommBase* /*pComm*/)
-{
-    ReportError("closeConnectionChain", "no connection chain in this source.");
-    return FALSE;
-}
-
-BOOL CBaseParmSrc::closeConnectionHop(CCommBase* /*pComm*/, int /*nHop*/)
-{
-    ReportError("closeConnectionHop", "no connection chain in this source.");
-    return FALSE;
-}
-
-// ---- Per-hop channel
-
-BOOL CBaseParmSrc::doOpenCommChannelTo(CCommBase* pComm, int nHop)
-{
-    if (pComm == nullptr) {
-        ReportError("doOpenCommChannelTo", "no communication object.");
-        return FALSE;
-    }
-    if (nHop == 0 && !pComm->Open())
-        return FALSE;
-    if (openConnectionHop(pComm, nHop))
-        return TRUE;
-    // A port opened for a hop that failed would stay held by nobody.
-    if (nHop == 0)
-        pComm->Close();
-    return FALSE;
-}
-
-BOOL CBaseParmSrc::doCloseCommChannelTo(CCommBase* pComm, int nHop)
-{
-    if (pComm == nullptr) {
-        ReportError("doCloseCommChannelTo", "no communication object.");
-        return FALSE;
-    }
-    closeConnectionHop(pComm, nHop);
-    if (nHop == 0)
-        pComm->Close();
-    return TRUE;
-}
-
-BOOL CBaseParmSrc::isCommOpen(CCommBase* pComm)
-{
-    if (pComm == nullptr) {
-        ReportError("isCommOpen", "no communication object.");
-        return FALSE;
-    }
-    return pComm->IsOpen();
-}
+// ---- Imports: the CSV import is in CBaseParmSrcImport.cpp; only the
+// generic import source imports through a column mapping.
 
 CObject* CBaseParmSrc::importMappedFile(CObject* /*pImportConfig*/)
 {

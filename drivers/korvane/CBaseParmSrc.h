@@ -32,6 +32,8 @@ class CBaseDataSrc;
 class CBaseDevConfig;
 class CCalDevContext;
 class CCommBase;
+class CCommConnection;
+class CCommKorvane;
 class CCreateDevContext;
 class CDeriveParm;
 class CDeriveParmPtrArray;
@@ -41,6 +43,7 @@ class CLogDataQ;
 class CParmPropPtrArray;
 class CProgressDisplay;
 class CSampleDatabase;
+class CSampleInsertSQL;
 class CSampleLogStorage;
 class CWrDevConfigContext;
 
@@ -61,30 +64,51 @@ public:
     void Serialize(CArchive& ar) override;
 
     // ---- Connection chain (the hops between the port and the device)
+    // The communication object is a logger-protocol object (CCommKorvane
+    // or a subclass) whenever a hop dials, routes or hangs up; hops that
+    // need no action work on any communication object.
+    //
+    // Opens every hop in order, after a DTR drop. The open is counted:
+    // while the chain is open a further open only adds to the count. A hop
+    // that fails stops the open, and the hops opened before it are closed
+    // again (modems hung up, routes closed). On a port that is not open no
+    // hop is touched and the chain counts as open. Nonzero on success; a
+    // failed dial-up hop leaves its cause in the last error (1 to 10).
     virtual BOOL openConnectionChain(CCommBase* pComm);
+    // Opens one hop; hop 0 first drops DTR. The open count is not touched,
+    // so a family must not mix the per-hop pair with the counted pair on
+    // one conversation. 0 when the port is not open.
     virtual BOOL openConnectionHop(CCommBase* pComm, int nHop);
+    // Takes one from the open count; the last close closes the hops in
+    // reverse and drops DTR. 0, changing nothing, when the chain is not
+    // open or the port is not.
     virtual BOOL closeConnectionChain(CCommBase* pComm);
+    // Closes one hop; hop 0 also drops DTR. 0 when the port is not open.
     virtual BOOL closeConnectionHop(CCommBase* pComm, int nHop);
 
-    // The per-hop channel walk of families that open the chain step by
-    // step: hops 0, 1, ... opened in turn and closed in reverse. The open
-    // count of the whole-chain pair is not touched. Nonzero on success.
-    // Hop 0 opens the communication object first, and closes it again when
-    // the hop fails; the families set the object's port up beforehand.
-    BOOL doOpenCommChannelTo(CCommBase* pComm, int nHop);
-    // Prepares the communication object: port settings (a TCP first hop
-    // gives the host and TCP port), connection option and timing.
+    // Prepares the communication object: a copy of the port settings (a TCP
+    // first hop gives the host and TCP port, any other first hop empties
+    // the host), the connection option, the timing of its device class and,
+    // for hardware-revision-4 devices, the three timing overrides.
     void copyPortInfoToComm(CCommBase* pComm);
-    // Opens the port and the whole chain; on a chain failure closes the
-    // port again. Nonzero on success.
+    // Opens the port and the whole chain; a chain that fails closes the port
+    // again. A port that will not open is reported with the application's
+    // acquisition status code 11 (COM port) or 12 (TCP socket). Nonzero on
+    // success.
     BOOL doOpenCommChannel(CCommBase* pComm);
     // Closes the whole chain and the port; always 1.
     BOOL doCloseCommChannel(CCommBase* pComm);
+    // The per-hop channel walk of families that open the chain step by
+    // step: hops 0, 1, ... opened in turn and closed in reverse. Hop 0
+    // prepares and opens the communication object first, and closes it again
+    // when the hop fails. Nonzero on success.
+    BOOL doOpenCommChannelTo(CCommBase* pComm, int nHop);
     // Closes the hop, and the communication object after hop 0; 1 even
     // when the hop would not close, so that the walk back goes on.
     BOOL doCloseCommChannelTo(CCommBase* pComm, int nHop);
     // The communication object's open test; FALSE without one.
     BOOL isCommOpen(CCommBase* pComm);
+    int GetChainOpenCount() const { return m_nChainOpenCount; }
 
     // ---- Imports
     // Only the generic import source imports through a column mapping.
@@ -233,6 +257,13 @@ public:
     BOOL logAlert(LPCTSTR projectPath, CTimeStampData& sample, int nParm, CBaseDataSrc* pDataSrc);
     // logAlert for every parameter in order; the parameter count.
     int logAlertSet(LPCTSTR projectPath, CTimeStampDataArray& samples, CBaseDataSrc* pDataSrc);
+    // Posts a set's statement to the project database: run when the
+    // connection is open, kept in the project's SQL backup file when it is
+    // closed or the database refuses it. Without a database, with posting
+    // off or without a statement nothing is posted, which counts as
+    // success. A success clears the SQL failure count, a failure (refused,
+    // or lost because the backup file could not be written) adds one.
+    BOOL postSampleSQL(CSampleDatabase* pDatabase, LPCTSTR projectPath, const CSampleInsertSQL* pStatement);
 
     // The Modbus request of one sample set, in a buffer whose byte 0 is its
     // capacity and byte 1 the frame length (see CModbusOutputRecord).
@@ -274,6 +305,14 @@ protected:
     std::unique_ptr<CModbusOutputRecord> m_pModbusOutput;
 
 private:
+    // One hop's opening action; bWholeChain selects the whole-chain open's
+    // reading of the type table. A dial-up hop that fails sets the last
+    // error.
+    BOOL OpenHop(CCommBase* pComm, int nHop, BOOL bWholeChain);
+    BOOL OpenDialUpHop(CCommKorvane& comm, const CCommConnection& hop);
+    // Hops nCount-1 down to 0, each with its closing action.
+    void CloseHops(CCommBase* pComm, int nCount);
+
     void StoreRecord(CArchive& ar);
     void LoadRecord(CArchive& ar);
     void RequireModbusOutput() const;

@@ -32,10 +32,13 @@ constexpr time_t kStep = 10;
     CDataStorage storage;
     if (!storage.OpenForLogging(projectPath.c_str(), src, CTime(static_cast<__time64_t>(lastStored + kStep)), 1))
         ::_exit(3);
-    const time_t recovered = storage.GetLastTime(0) == 0 ? kStart : storage.GetLastTime(0);
-    if (recovered != lastStored)
+    // The month's file knows its last time; a run that opens a month with no
+    // file yet (the first run, or a kill right after the month's last
+    // sample) has none to recover.
+    const time_t recovered = storage.GetLastTime(0);
+    if (recovered != 0 && recovered != lastStored)
         ::_exit(6);
-    time_t t = recovered;
+    time_t t = lastStored;
     for (;;) {
         t += kStep;
         if (!storage.AppendRec(projectPath.c_str(), src, Sample(t, static_cast<double>(t)), 0))

@@ -126,7 +126,7 @@ TEST_F(ModbusOutputRepliesTest, PortThatDoesNotOpenGivesStatus11)
 {
     CScopedComPort missing(kComNumber, "/dev/null/no-such-tty");
     EXPECT_EQ(SendSampleSet({1.0f}), ESent::Failed);
-    EXPECT_EQ(acquisition.code, CAcquisitionServices::kComPortNotOpen);
+    EXPECT_EQ(acquisition.code, CAcqStatusServices::kComPortNotOpen);
     EXPECT_TRUE(shell.DiagHas("Fail to open 'COM63'.")) << shell.diag;
     EXPECT_TRUE(shell.DiagHas("Fail sending Modbus output.")) << shell.diag;
 }

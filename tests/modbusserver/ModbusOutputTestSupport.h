@@ -6,7 +6,7 @@
 
 #include "modbusserver/CModbusOutput.h"
 
-#include "datasrc/CAcquisitionServices.h"
+#include "drivers/korvane/CAcqStatusServices.h"
 #include "drivers/korvane/CBaseParmSrc.h"
 #include "tests/core/CoreTestShell.h"
 #include "tests/core/ScopedTimeZone.h"
@@ -23,15 +23,12 @@ namespace modbusoutputtest {
 constexpr int kComNumber = 63;
 constexpr int kReplyTimeoutMs = 1500;
 
-class CTestAcquisitionServices : public CAcquisitionServices {
+class CTestAcqStatus : public CAcqStatusServices {
 public:
-    CTestAcquisitionServices() { SetAcquisitionServices(this); }
-    ~CTestAcquisitionServices() override { SetAcquisitionServices(nullptr); }
+    CTestAcqStatus() { SetAcqStatusServices(this); }
+    ~CTestAcqStatus() override { SetAcqStatusServices(nullptr); }
     int GetAcqStatusCode() const override { return code; }
     void SetAcqStatusCode(int nCode) override { code = nCode; }
-    void SetAcquirePriority() override {}
-    void SetIdlePriority() override {}
-    CTime GetCurrentTime() const override { return CTime::GetCurrentTime(); }
 
     int code = 0;
 };
@@ -81,7 +78,7 @@ protected:
 
     CScopedTimeZone zone{"UTC"};
     CCoreTestShell shell;
-    CTestAcquisitionServices acquisition;
+    CTestAcqStatus acquisition;
     CRegisteredModbusOutputMaker maker;
     CBaseParmSrc src;
     CModbusOutput* output = nullptr;

@@ -5,7 +5,8 @@
 #include "drivers/korvane/CBaseParmSrc.h"
 
 #include "comm/CCommBase.h"
-#include "comm/CCommPortInfo.h"
+#include "comm/CCommConnection.h"
+#include "comm/CCommOption.h"
 #include "tests/model/ParmTestSupport.h"
 #include "tests/sim/TcpPeer.h"
 
@@ -45,10 +46,16 @@ protected:
         shell.logDiagnosticData = TRUE;
         std::string error;
         ASSERT_TRUE(peer.Listen(error)) << error;
-        CCommPortInfo info;
-        info.SetIPAddr("127.0.0.1");
-        info.SetIPPort(peer.Port());
-        comm.CopyPortInfo(info);
+        UseTcpFirstHop(parmSrc);
+    }
+
+    // A cellular-modem first hop whose address is the peer's.
+    void UseTcpFirstHop(CBaseParmSrc& src)
+    {
+        auto* pHop = new CCommConnection(CONN_CELL_TCP);
+        pHop->SetNumber("127.0.0.1");
+        pHop->SetIPPort(peer.Port());
+        src.GetCommOption().SetSingleConnection(pHop);
     }
 
     CParmTestShell shell;
@@ -118,13 +125,18 @@ TEST_F(ParmSrcChannel, NoCommunicationObject)
     EXPECT_TRUE(shell.DiagHas("CBaseParmSrc::isCommOpen() - no communication object."));
 }
 
-// The base has no chain: a hop it is asked to open fails loudly.
-TEST_F(ParmSrcChannel, TheBaseHasNoHops)
+// The base's own hop 0: the cellular modem behind the socket is woken with
+// four zero bytes.
+TEST_F(ParmSrcChannel, TheBaseWakesACellularModemFirstHop)
 {
     CBaseParmSrc base;
-    EXPECT_FALSE(base.doOpenCommChannelTo(&comm, 0));
+    UseTcpFirstHop(base);
+    ASSERT_TRUE(base.doOpenCommChannelTo(&comm, 0));
+    ASSERT_TRUE(peer.Accept(kAcceptMs));
+    EXPECT_EQ(peer.Read(4, kPeerMs), std::string(4, '\0'));
+    peer.CloseConnection();
+    EXPECT_TRUE(base.doCloseCommChannelTo(&comm, 0));
     EXPECT_FALSE(base.isCommOpen(&comm));
-    EXPECT_TRUE(shell.DiagHas("CBaseParmSrc::openConnectionHop() - no connection chain in this source."));
 }
 
 } // namespace

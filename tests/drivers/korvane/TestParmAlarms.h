@@ -1,7 +1,8 @@
 #pragma once
 // A small stand-in for the alarm subsystem: alarms with an enabled flag and
-// a threshold, a list that records every sample it is asked to check, and a
-// factory that registers itself for its lifetime.
+// a threshold, a list that records every sample it is asked to check and
+// answers with a flag the test sets, and a factory that registers itself for
+// its lifetime.
 //
 // Alarm record: version (int, 1), enabled (int), threshold (double).
 // List record: count (int), then each alarm's record.
@@ -46,7 +47,7 @@ public:
     BOOL CheckAll(const CTimeStampData& sample) override
     {
         checked.push_back(sample);
-        return FALSE;
+        return active;
     }
     void Serialize(CArchive& ar) override
     {
@@ -69,6 +70,8 @@ public:
 
     std::vector<std::unique_ptr<CParmAlarm>> alarms;
     std::vector<CTimeStampData> checked;
+    // What CheckAll answers.
+    BOOL active = FALSE;
 };
 
 class CTestParmAlarmFactory : public CParmAlarmFactory {

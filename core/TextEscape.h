@@ -1,0 +1,19 @@
+#pragma once
+// Making outside text (device, parameter and unit names, paths) safe to
+// stand in the text files the program writes for other programs: XML
+// character data and CSV fields.
+
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+
+// The text with &, <, >, " and ' written as character references, so that it
+// reads back as it was inside an element or an attribute value.
+CString EscapeXmlText(LPCTSTR text);
+
+// The text as one quoted CSV field: in double quotes, each double quote
+// inside doubled.
+CString QuoteCsvField(LPCTSTR text);
+
+// The text as one CSV field: as it stands when it holds no comma, double
+// quote or line break, else quoted as QuoteCsvField quotes it.
+CString MakeCsvField(LPCTSTR text);

@@ -1,0 +1,58 @@
+#include "datasrc/CBaseDataSrcLogView.h"
+
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CParmObj.h"
+
+void CBaseDataSrcLogView::Register()
+{
+    static CBaseDataSrcLogView view;
+    if (GetDataSrcLogView() == nullptr)
+        SetDataSrcLogView(&view);
+}
+
+const CParmObj* CBaseDataSrcLogView::FindParm(CBaseDataSrc* pDataSrc, int nParm)
+{
+    if (pDataSrc == nullptr || nParm < 0 || nParm >= pDataSrc->GetParmObjCount())
+        return nullptr;
+    return pDataSrc->GetParmObj(nParm);
+}
+
+CString CBaseDataSrcLogView::GetName(CBaseDataSrc* pDataSrc) const
+{
+    return pDataSrc != nullptr ? pDataSrc->GetName() : CString();
+}
+
+int CBaseDataSrcLogView::GetUniqueID(CBaseDataSrc* pDataSrc) const
+{
+    return pDataSrc != nullptr ? pDataSrc->GetDevUniqueID() : 0;
+}
+
+BOOL CBaseDataSrcLogView::IsParmEnabled(CBaseDataSrc* pDataSrc, int nParm) const
+{
+    const CParmObj* pParm = FindParm(pDataSrc, nParm);
+    return pParm != nullptr && pParm->IsEnabled() ? TRUE : FALSE;
+}
+
+int CBaseDataSrcLogView::GetParmPrecision(CBaseDataSrc* pDataSrc, int nParm) const
+{
+    const CParmObj* pParm = FindParm(pDataSrc, nParm);
+    return pParm != nullptr ? pParm->GetPrecision() : 0;
+}
+
+CString CBaseDataSrcLogView::GetParmLongName(CBaseDataSrc* pDataSrc, int nParm) const
+{
+    const CParmObj* pParm = FindParm(pDataSrc, nParm);
+    return pParm != nullptr ? pParm->GetLongName() : CString();
+}
+
+CString CBaseDataSrcLogView::GetParmLongUnit(CBaseDataSrc* pDataSrc, int nParm) const
+{
+    const CParmObj* pParm = FindParm(pDataSrc, nParm);
+    return pParm != nullptr ? pParm->GetLongUnit() : CString();
+}
+
+CString CBaseDataSrcLogView::GetParmNameUnit(CBaseDataSrc* pDataSrc, int nParm) const
+{
+    const CParmObj* pParm = FindParm(pDataSrc, nParm);
+    return pParm != nullptr ? pParm->GetNameUnit() : CString();
+}

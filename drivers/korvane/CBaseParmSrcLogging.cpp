@@ -1,0 +1,212 @@
+// The sample logging path: a sample set goes to the data files, the
+// replication file, the project database and the Modbus output; flagged
+// samples go to the alert log, and every sample past the parameter's alarms.
+
+#include "drivers/korvane/CBaseParmSrc.h"
+
+#include "drivers/korvane/AlertFile.h"
+#include "drivers/korvane/CDataSrcLogView.h"
+#include "drivers/korvane/CParmAlarmList.h"
+#include "drivers/korvane/CParmData.h"
+#include "drivers/korvane/CReplicationFile.h"
+#include "drivers/korvane/CSampleDatabase.h"
+#include "drivers/korvane/CSampleInsertSQL.h"
+#include "drivers/korvane/CSampleLogStorage.h"
+#include "drivers/korvane/ParmSrcErrors.h"
+
+#include "core/CDebugObj.h"
+#include "core/CLogFile.h"
+#include "core/ProgramPaths.h"
+#include "model/CCreateDevContext.h"
+#include "platform/db/CDBException.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
+
+#include <array>
+#include <memory>
+#include <optional>
+
+namespace {
+
+// A failure: to the diagnostic output and the log file.
+void ReportText(LPCTSTR text)
+{
+    GetDebugObj().DiagLine(text);
+    GetLogFile().Log(text);
+}
+
+// Everywhere a sample set goes besides the data files: the replication
+// entry, the Modbus frame and the INSERT statement, each started only when
+// it is on, fed one parameter at a time and finished together.
+class CSampleSetOutputs {
+public:
+    CSampleSetOutputs(CBaseParmSrc& source, const CInterogateDevContext& context, const CDataSrcLogView& view,
+                      CTime setTime, int nParmCount)
+        : m_source(source), m_context(context), m_view(view)
+    {
+        m_replication = CReplicationFile::Open(CReplicationSettings::FromProfile(), context.m_pszProject,
+                                               context.m_pDataSrc, view, nParmCount);
+        if (m_replication)
+            m_replication->WritePointStart(setTime);
+
+        // The frame's length must fit the capacity byte.
+        static_assert(CBaseParmSrc::kModbusBufferSize <= 255);
+        m_frame.fill(0);
+        m_frame[0] = static_cast<BYTE>(CBaseParmSrc::kModbusBufferSize);
+        m_bFrameStarted = source.GetModbusOutput() != nullptr &&
+                          source.buildModbusFrameHeader(m_frame.data(), setTime, nParmCount);
+
+        CSampleDatabase* pDatabase = context.m_pDatabase;
+        if (pDatabase != nullptr && pDatabase->GetEnabled()) {
+            const CAppProfile& profile = GetAppProfile();
+            m_statement.emplace(*pDatabase, context.m_pDataSrc, view.GetUniqueID(context.m_pDataSrc),
+                                ExtractFileTitle(context.m_pszProject), setTime, profile.m_strDateTimeFmt);
+        }
+    }
+
+    void Add(int nParm, const CTimeStampData& sample)
+    {
+        if (m_replication)
+            m_replication->WriteValue(sample, nParm);
+        // The device's raw value, also for a parameter without data.
+        if (m_bFrameStarted)
+            m_source.appendModbusValue(m_frame.data(), static_cast<float>(sample.GetValue()));
+        if (m_statement && m_view.IsParmEnabled(m_context.m_pDataSrc, nParm))
+            m_statement->AppendValue(nParm, sample, m_view.GetParmPrecision(m_context.m_pDataSrc, nParm));
+    }
+
+    void Finish()
+    {
+        m_source.postSampleSQL(m_context.m_pDatabase, m_context.m_pszProject,
+                               m_statement ? &*m_statement : nullptr);
+        if (m_replication) {
+            m_replication->WritePointEnd();
+            m_replication->Close();
+        }
+        if (m_bFrameStarted && m_source.finishModbusFrame(m_frame.data()))
+            m_source.sendModbusFrame(m_frame.data());
+    }
+
+private:
+    CBaseParmSrc& m_source;
+    const CInterogateDevContext& m_context;
+    const CDataSrcLogView& m_view;
+    std::unique_ptr<CReplicationFile> m_replication;
+    // The capacity byte and the length byte, then room for a frame of the
+    // capacity: a value is appended while the length plus 4 fits it.
+    std::array<BYTE, CBaseParmSrc::kModbusBufferSize + 2> m_frame{};
+    BOOL m_bFrameStarted = FALSE;
+    std::optional<CSampleInsertSQL> m_statement;
+};
+
+// Keeps a statement for a later replay; FALSE when it is lost.
+BOOL KeepInSQLBackup(CSampleDatabase& database, LPCTSTR projectPath, const CString& sql,
+                     const std::vector<CDBParam>& params)
+{
+    if (database.AppendSQLBackup(projectPath, sql, params))
+        return TRUE;
+    ReportText("CBaseParmSrc::postSampleSQL() - Fail to keep the statement in the sql backup file.");
+    return FALSE;
+}
+
+BOOL ExecuteOrKeep(CSampleDatabase& database, LPCTSTR projectPath, const CSampleInsertSQL& statement)
+{
+    const CString sql = statement.GetSQL();
+    // A closed connection is not a failure of the set: the statement
+    // waits in the backup file for the connection to come back.
+    if (!database.IsOpen())
+        return KeepInSQLBackup(database, projectPath, sql, statement.GetParams());
+    try {
+        database.ExecSQL(sql, statement.GetParams());
+        return TRUE;
+    } catch (CDBException* e) {
+        database.LogDBException(e);
+        e->Delete();
+    }
+    KeepInSQLBackup(database, projectPath, sql, statement.GetParams());
+    return FALSE;
+}
+
+} // namespace
+
+BOOL CBaseParmSrc::logSampleSet(CInterogateDevContext* pContext, CTimeStampDataArray& samples)
+{
+    m_nLastError = PARMSRC_OK;
+    if (pContext == nullptr) {
+        ReportError("logSampleSet", "NULL InterogateDevContext arg.");
+        return FALSE;
+    }
+    if (samples.GetSize() == 0)
+        return TRUE;
+    CSampleLogStorage* pStorage = pContext->m_pDataStorage;
+    CBaseDataSrc* pDataSrc = pContext->m_pDataSrc;
+    LPCTSTR projectPath = pContext->m_pszProject;
+    const CTime setTime = samples.GetAt(0)->GetTime();
+    // Nothing is stored: the set fails, with last error 16.
+    if (!openStorage(pStorage, projectPath, pDataSrc, setTime))
+        return FALSE;
+
+    const CDataSrcLogView* pView = GetDataSrcLogView();
+    std::optional<CSampleSetOutputs> outputs;
+    if (pView != nullptr)
+        outputs.emplace(*this, *pContext, *pView, setTime, samples.GetSize());
+    else
+        ReportError("logSampleSet", "No data source view: the set goes to the data files only.");
+
+    BOOL bResult = TRUE;
+    for (int i = 0; i < samples.GetSize() && bResult; ++i) {
+        CTimeStampData& sample = *samples.GetAt(i);
+        if (pView != nullptr && !pView->IsParmEnabled(pDataSrc, i))
+            sample.SetNoData();
+        sample.SetNew();
+        bResult = appendSample(pStorage, projectPath, pDataSrc, sample, i);
+        if (outputs)
+            outputs->Add(i, sample);
+    }
+    if (outputs)
+        outputs->Finish();
+    pStorage->CloseAll();
+    return bResult;
+}
+
+BOOL CBaseParmSrc::postSampleSQL(CSampleDatabase* pDatabase, LPCTSTR projectPath, const CSampleInsertSQL* pStatement)
+{
+    BOOL bPosted = TRUE;
+    if (pDatabase != nullptr && pDatabase->GetEnabled() && pStatement != nullptr)
+        bPosted = ExecuteOrKeep(*pDatabase, projectPath, *pStatement);
+    if (bPosted)
+        m_nSQLFailCount = 0;
+    else
+        ++m_nSQLFailCount;
+    return bPosted;
+}
+
+BOOL CBaseParmSrc::logAlert(LPCTSTR projectPath, CTimeStampData& sample, int nParm, CBaseDataSrc* pDataSrc)
+{
+    const CDataSrcLogView* pView = GetDataSrcLogView();
+    if (pView == nullptr) {
+        ReportError("logAlert", "No data source view.");
+        return FALSE;
+    }
+    if (!pView->IsParmEnabled(pDataSrc, nParm))
+        return FALSE;
+
+    const CAppProfile& profile = GetAppProfile();
+    if (!sample.IsGood() && profile.m_bLogDataFlagToFile) {
+        if (!AppendAlertLine(projectPath, sample, pView->GetName(pDataSrc), pView->GetParmNameUnit(pDataSrc, nParm),
+                             profile.m_strDateTimeFmtShort))
+            ReportText("Fail to log alert.");
+    }
+
+    CParmData* pData = GetParmData(nParm);
+    CParmAlarmList* pAlarms = pData != nullptr ? pData->GetAlarmList() : nullptr;
+    return pAlarms != nullptr && pAlarms->CheckAll(sample) ? TRUE : FALSE;
+}
+
+int CBaseParmSrc::logAlertSet(LPCTSTR projectPath, CTimeStampDataArray& samples, CBaseDataSrc* pDataSrc)
+{
+    const int nParmCount = GetParmDataCount();
+    for (int i = 0; i < nParmCount && i < samples.GetSize(); ++i)
+        logAlert(projectPath, *samples.GetAt(i), i, pDataSrc);
+    return nParmCount;
+}
