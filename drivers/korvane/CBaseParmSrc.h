@@ -277,7 +277,8 @@ public:
     // fit into the buffer.
     BOOL appendModbusValue(BYTE* pBuffer, float fValue);
     // Appends the CRC; FALSE when it does not fit, and the frame is not to
-    // be sent.
+    // be sent. A frame holding fewer values than its head announced (a set
+    // cut short) is made a request for the registers it holds.
     BOOL finishModbusFrame(BYTE* pBuffer);
     // Hands a finished frame to the Modbus output; on its failure writes
     // "Fail sending Modbus output." and returns FALSE.

@@ -79,6 +79,24 @@ void AppendTimeStamp(BYTE* pBuffer, CTime time, int nMode, int nWordOrder)
     }
 }
 
+// A set cut short by a storage failure holds fewer values than its head
+// announced. The slave would take such a frame as damaged: it is sent for
+// the registers it holds. FALSE for a frame that holds no whole register.
+bool MatchCountsToRegistersHeld(BYTE* pBuffer)
+{
+    BYTE* pFrame = pBuffer + kBufferHeadBytes;
+    const int nDataBytes = pBuffer[1] - kFrameHeadBytes;
+    if (nDataBytes < 2 || nDataBytes % 2 != 0)
+        return false;
+    if (nDataBytes == pFrame[6])
+        return true;
+    const int nRegisters = nDataBytes / 2;
+    pFrame[4] = static_cast<BYTE>(nRegisters >> 8);
+    pFrame[5] = static_cast<BYTE>(nRegisters);
+    pFrame[6] = static_cast<BYTE>(nDataBytes);
+    return true;
+}
+
 } // namespace
 
 BOOL CBaseParmSrc::buildModbusFrameHeader(BYTE* pBuffer, CTime time, int nParmCount)
@@ -116,6 +134,8 @@ BOOL CBaseParmSrc::finishModbusFrame(BYTE* pBuffer)
 {
     // A frame without room for its CRC is dropped rather than sent cut.
     if (pBuffer == nullptr || pBuffer[1] < kFrameHeadBytes || !HasRoom(pBuffer, kCrcBytes))
+        return FALSE;
+    if (!MatchCountsToRegistersHeld(pBuffer))
         return FALSE;
     const WORD crc = CalcModbusCrc16(pBuffer + kBufferHeadBytes, pBuffer[1]);
     AppendByte(pBuffer, static_cast<BYTE>(crc));

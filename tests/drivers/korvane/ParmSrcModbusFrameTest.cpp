@@ -183,3 +183,21 @@ TEST_F(ParmSrcModbusFrame, SendHandsTheFrameToTheOutputAndReportsItsFailure)
 }
 
 } // namespace
+
+namespace {
+
+// A set cut short by a failed store holds fewer values than the head
+// announced; the frame is sent as a well-formed request for what it holds.
+TEST_F(ParmSrcModbusFrame, FrameOfASetCutShortAsksForTheRegistersItHolds)
+{
+    output->timeStampMode = 1;
+    ASSERT_TRUE(src.buildModbusFrameHeader(buffer.data(), CTime(1600000000), 3));
+    ASSERT_TRUE(src.appendModbusValue(buffer.data(), 1.0f));
+    ASSERT_TRUE(src.appendModbusValue(buffer.data(), 2.0f));
+    ASSERT_TRUE(src.finishModbusFrame(buffer.data()));
+    EXPECT_EQ(Bytes(buffer.begin() + 2, buffer.begin() + 2 + buffer[1]),
+              WithCrc({0x01, 0x10, 0x00, 0x64, 0x00, 0x06, 0x0C, 0x5F, 0x5E, 0x10, 0x00, 0x3F, 0x80, 0x00, 0x00, 0x40,
+                       0x00, 0x00, 0x00}));
+}
+
+} // namespace
