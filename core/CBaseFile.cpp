@@ -104,6 +104,8 @@ char* CBaseFile::GetNextLine()
 
 BOOL CBaseFile::ReadLine(char* dest, int nLen, char chComment)
 {
+    m_bLineCut = FALSE;
+    m_bLineHasNul = FALSE;
     if (dest == nullptr || nLen <= 1)
         return FALSE;
     int len = 0;
@@ -136,10 +138,14 @@ BOOL CBaseFile::ReadLine(char* dest, int nLen, char chComment)
                     continued = true;
                 }
             } else {
+                if (ch == '\0')
+                    m_bLineHasNul = TRUE;
                 dest[len++] = ch;
             }
-            if (len >= nLen - 1)
+            if (len >= nLen - 1) {
+                m_bLineCut = TRUE;
                 break;
+            }
             haveChar = ReadByte(ch);
             atEnd = !haveChar;
         }
@@ -151,10 +157,38 @@ BOOL CBaseFile::ReadLine(char* dest, int nLen, char chComment)
             continue; // the next physical line is appended
         if (len > 0 && dest[0] != chComment)
             return TRUE;
-        len = 0; // an empty or comment line is dropped
+        // An empty or comment line is dropped; the tail of a comment too
+        // long for the buffer goes with it rather than passing for a line.
+        if (m_bLineCut)
+            SkipRestOfLine();
+        len = 0;
+        m_bLineCut = FALSE;
+        m_bLineHasNul = FALSE;
     }
     dest[0] = '\0';
     return FALSE;
+}
+
+LONG CBaseFile::SkipRestOfLine()
+{
+    LONG dropped = 0;
+    bool sawCR = false;
+    char ch = '\0';
+    while (ReadByte(ch)) {
+        if (ch == '\n') {
+            if (!sawCR)
+                ++m_nLineCount;
+            break;
+        }
+        if (ch == '\r') {
+            ++m_nLineCount;
+            sawCR = true;
+            continue;
+        }
+        sawCR = false;
+        ++dropped;
+    }
+    return dropped;
 }
 
 BOOL CBaseFile::ReadRawLine(char* dest, int nLen)

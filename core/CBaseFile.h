@@ -40,9 +40,10 @@ public:
     virtual char* GetNextLine();
 
     // Reads the next logical line into dest (nLen bytes with the NUL): blank
-    // lines and comment lines are skipped, a line whose last character before
-    // its CR is a backslash continues on the next line. 1 with the line
-    // stored, 0 at the end of the file.
+    // lines and comment lines are skipped (a comment line too long for dest
+    // with all of its bytes), a line whose last character before its CR is a
+    // backslash continues on the next line. 1 with the line stored, 0 at the
+    // end of the file.
     virtual BOOL ReadLine(char* dest, int nLen, char chComment);
 
     // Mode 0 reads an existing file; mode 1 writes, appending to an existing
@@ -58,6 +59,16 @@ public:
 
     // True when the position is at or beyond the length of the file.
     virtual BOOL IsEOF();
+
+    // What the last ReadLine met in the line it returned: the line filled
+    // the buffer before its physical line ended (the rest comes back as the
+    // next line), or it holds a NUL byte (its text ends there).
+    BOOL WasLineCut() const { return m_bLineCut; }
+    BOOL HasNulByte() const { return m_bLineHasNul; }
+    // Reads and drops the rest of the current physical line with its line
+    // end. Returns how many bytes other than CR and LF it dropped, so that 0
+    // after a cut line means the line had ended right at the buffer's end.
+    LONG SkipRestOfLine();
 
     // Reads the next physical line as it stands (no comment, blank or
     // continuation handling; CRs dropped, the LF not stored). Returns 1 even
@@ -85,5 +96,7 @@ protected:
     std::unique_ptr<char[]> m_pLineBuf;
     const char* m_pReadCursor = nullptr;
     LONG m_nLineCount = 0;
+    BOOL m_bLineCut = FALSE;
+    BOOL m_bLineHasNul = FALSE;
     CString m_strPath;
 };

@@ -70,6 +70,51 @@ bool MakeSampleTime(int nYear, int nMonth, int nDay, int nHour, int nMinute, int
     return true;
 }
 
+bool IsLeapYear(int nYear)
+{
+    return (nYear % 4 == 0 && nYear % 100 != 0) || nYear % 400 == 0;
+}
+
+int DaysInMonth(int nYear, int nMonth)
+{
+    static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    return nMonth == 2 && IsLeapYear(nYear) ? 29 : kDays[nMonth - 1];
+}
+
+// Whether the fields name a real date and time of day. The calendar would
+// carry 02/30 over to March and 25:00 to the next day: a reading stored at a
+// time its file never gave. 24:00:00 is the end of the day, as some loggers
+// write midnight.
+bool IsCalendarTime(int nYear, int nMonth, int nDay, int nHour, int nMinute, int nSecond)
+{
+    if (!InRange(nMonth, 1, 12) || !InRange(nDay, 1, DaysInMonth(nYear, nMonth)))
+        return false;
+    if (nHour == 24)
+        return nMinute == 0 && nSecond == 0;
+    return InRange(nHour, 0, 23) && InRange(nMinute, 0, 59) && InRange(nSecond, 0, 59);
+}
+
+// A value field read as a whole decimal number. A field that is text, has
+// text after its number, was cut at the token length or does not give a
+// finite number is no value: read as 0, or cut short, it would be stored as
+// a good reading the file never held.
+bool ParseDecimalValue(const CParseToken& token, double& value)
+{
+    if (token.m_nKind == TOKEN_TOO_LONG)
+        return false;
+    const char* text = token.m_szText;
+    char* end = nullptr;
+    const double parsed = std::strtod(text, &end);
+    if (end == text)
+        return false;
+    while (*end == ' ' || *end == '\t')
+        ++end;
+    if (*end != '\0' || !std::isfinite(parsed))
+        return false;
+    value = parsed;
+    return true;
+}
+
 bool FitsSampleTime(__time64_t time)
 {
     return time >= 0 && time <= INT32_MAX;
@@ -297,9 +342,27 @@ BOOL CCSVFile::ReadNextValues(CTimeStampDataArray& values)
         const char* line = GetNextLine();
         if (line == nullptr)
             return FALSE;
-        if (ParseValueLine(values, line))
+        if (IsWholeTextLine() && ParseValueLine(values, line))
             return TRUE;
     }
+}
+
+// A line too long for the line buffer would come back in pieces, the first
+// with its last value cut short; a line with a NUL byte is not text and
+// would be read only up to that byte. Neither is a record: the whole
+// physical line is dropped.
+bool CCSVFile::IsWholeTextLine()
+{
+    if (WasLineCut() && SkipRestOfLine() > 0) {
+        GetDebugObj().DiagPrintf("Line %ld longer than %d characters.  Bad record.", static_cast<long>(m_nLineCount),
+                                 LineBufferSize - 1);
+        return false;
+    }
+    if (HasNulByte()) {
+        GetDebugObj().DiagPrintf("Line %ld is not text.  Bad record.", static_cast<long>(m_nLineCount));
+        return false;
+    }
+    return true;
 }
 
 BOOL CCSVFile::ParseValueLine(CTimeStampDataArray& values, LPCTSTR lpszLine)
@@ -401,7 +464,8 @@ BOOL CCSVFile::ParseValueLine(CTimeStampDataArray& values, LPCTSTR lpszLine)
     }
 
     CTime recordTime;
-    if (!MakeSampleTime(nYear, nMonth, nDay, nHour, nMinute, nSecond, recordTime)) {
+    if (!IsCalendarTime(nYear, nMonth, nDay, nHour, nMinute, nSecond) ||
+        !MakeSampleTime(nYear, nMonth, nDay, nHour, nMinute, nSecond, recordTime)) {
         ReportBadTime(nMonth, nDay, nYear, nHour, nMinute, nSecond);
         return FALSE;
     }
@@ -413,10 +477,15 @@ BOOL CCSVFile::ParseValueLine(CTimeStampDataArray& values, LPCTSTR lpszLine)
             break;
         ++nFound;
         CTimeStampData* pSample = values.GetAt(i);
-        if (IsMissingValueText(pToken->m_szText))
+        double value = 0.0;
+        if (IsMissingValueText(pToken->m_szText)) {
             StoreMissing(*pSample, recordTime);
-        else
-            pSample->Set(recordTime, std::atof(pToken->m_szText));
+        } else if (ParseDecimalValue(*pToken, value)) {
+            pSample->Set(recordTime, value);
+        } else {
+            GetDebugObj().DiagPrintf("Value %d is not a number.  Bad record.", i + 1);
+            return FALSE;
+        }
     }
     if (nFound < values.GetSize()) {
         GetDebugObj().DiagPrintf("Expect %d data; found %d.  Bad record.", values.GetSize(), nFound);

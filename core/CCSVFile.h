@@ -10,6 +10,10 @@
 // Lines that do not parse are passed over with a diagnostic line; the reader
 // never stops on a bad line. A line whose time the 32-bit sample time cannot
 // hold is refused like any other bad line, never stored with time -1.
+// ReadNextValues also refuses, rather than reading something else into them:
+// a date or time of day that does not exist (02/30, 25:00), a value field
+// that is not a number, and a line too long for the line buffer or holding a
+// NUL byte.
 
 #include "core/CBaseFile.h"
 
@@ -84,6 +88,9 @@ public:
     void SetLayout(const CCSVDateTimeLayout& layout) { m_layout = layout; }
 
 private:
+    // FALSE, with a diagnostic line, for a line that filled the line buffer
+    // (its rest is dropped) or that holds a NUL byte.
+    bool IsWholeTextLine();
     // Reads the layout from one line; see ChooseDateTimeLayout.
     void ExamineLayoutLine(LPCTSTR lpszLine);
     void Rewind();

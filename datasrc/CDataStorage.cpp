@@ -222,12 +222,14 @@ BOOL CDataStorage::Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time
     return TRUE;
 }
 
+// A record without a reading (the not-valid bit set) is stored all the
+// same: its time counts, or the next log would store that time again.
 LONG CDataStorage::StoredLastTime(CDataFile& file)
 {
     if (!file.GetLastRec().IsInvalid())
         return TimeOf(file.GetLastRec());
     CTimeStampData last;
-    if (file.ReadLastLogData(last) && !last.IsInvalid())
+    if (file.ReadLastLogData(last))
         return TimeOf(last);
     return 0;
 }
@@ -246,11 +248,12 @@ BOOL CDataStorage::OpenForLogging(LPCTSTR projectPath, const CBaseDataSrc& src, 
         CDataFile* file = m_files.GetAt(i);
         if (file == nullptr)
             continue;
+        // The newest record stored, with or without a reading, is where
+        // logging goes on; a record without one still holds its time.
         CTimeStampData last = NotValidRecord();
-        if (!file->ReadLastLogData(last) || last.IsInvalid()) {
+        if (!file->ReadLastLogData(last)) {
             GetDebugObj().DiagLine("No data from ReadLastLogData().  Calling FindParmLastLogData()...");
-            last = FindParmLastLogData(projectPath, src, i);
-            if (last.IsInvalid()) {
+            if (!SearchLastRecord(projectPath, src, i, FALSE, last)) {
                 GetDebugObj().DiagLine("No data from FindParmLastLogData().  Set to default.");
                 last = CTimeStampData(0, CTime(static_cast<__time64_t>(0)), -1.0);
             }
@@ -413,6 +416,13 @@ void CDataStorage::SetLogInterval(LONG seconds)
 
 CTimeStampData CDataStorage::FindParmLastLogData(LPCTSTR projectPath, const CBaseDataSrc& src, int i)
 {
+    CTimeStampData last;
+    return SearchLastRecord(projectPath, src, i, TRUE, last) ? last : NotValidRecord();
+}
+
+BOOL CDataStorage::SearchLastRecord(LPCTSTR projectPath, const CBaseDataSrc& src, int i, BOOL bWithReading,
+                                    CTimeStampData& rec)
+{
     const CTime now = CTime::GetCurrentTime();
     const CParmObj& parm = *src.GetParmObj(i);
     for (int year = now.GetYear(); year >= now.GetYear() - 1 && year >= kFirstYear; --year) {
@@ -424,11 +434,13 @@ CTimeStampData CDataStorage::FindParmLastLogData(LPCTSTR projectPath, const CBas
                 continue;
             CDataFile file(path);
             CTimeStampData last;
-            if (file.ReadLastLogData(last) && !last.IsInvalid())
-                return last;
+            if (file.ReadLastLogData(last) && !(bWithReading && last.IsInvalid())) {
+                rec = last;
+                return TRUE;
+            }
         }
     }
-    return NotValidRecord();
+    return FALSE;
 }
 
 BOOL CDataStorage::LoadLastTimes(LPCTSTR projectPath, const CBaseDataSrc& src)

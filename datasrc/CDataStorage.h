@@ -64,7 +64,7 @@ public:
     BOOL OpenForLogging(LPCTSTR projectPath, CBaseDataSrc* pDataSrc, CTime time, int nMode) override;
     BOOL AppendRec(LPCTSTR projectPath, CBaseDataSrc* pDataSrc, CTimeStampData& rec, int nParmIndex) override;
 
-    LONG GetLastTime(int i) const;
+    LONG GetLastTime(int i) const override;
     LONG GetMaxLastTime() const;
     LONG GetLogInterval() const { return m_logSchedule.GetPeriod(); }
     DWORD* GetNewestTimes() { return m_newestTimes.data(); }
@@ -105,6 +105,11 @@ private:
     BOOL RepairTornTail(LPCTSTR path);
     // The time of the newest record in the file, or 0.
     LONG StoredLastTime(CDataFile& file);
+    // The last record of parameter i in the newest monthly file that has
+    // one, searching back from this month; with bWithReading only a record
+    // whose not-valid bit is clear counts. FALSE when none is found.
+    BOOL SearchLastRecord(LPCTSTR projectPath, const CBaseDataSrc& src, int i, BOOL bWithReading,
+                          CTimeStampData& rec);
     void SetNewestTime(int i, DWORD time);
     void SetFileMonth(int i, CTime time);
     BOOL CheckAppendSlot(int i);

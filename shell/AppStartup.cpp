@@ -2,6 +2,8 @@
 
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
+#include "drivers/korvane/CModbusOutputRecord.h"
+#include "modbusserver/CModbusOutput.h"
 #include "model/DevLibServices.h"
 #include "platform/ui/ResourceStore.h"
 #include "platform/win/ProgramFolder.h"
@@ -47,6 +49,7 @@ BOOL CAppStartup::InitInstance()
         return FailStartup(LogFolderFailedText);
     OpenLogFile();
     m_settings.StartUp();
+    RegisterSubsystemServices();
     if (!LoadLibraries())
         return FALSE;
     if (!LoadResources())
@@ -57,6 +60,7 @@ BOOL CAppStartup::InitInstance()
 
 void CAppStartup::ExitInstance()
 {
+    UnregisterSubsystemServices();
     m_settings.ShutDown();
     if (m_bStartupComplete)
         CloseLogFile();
@@ -116,6 +120,16 @@ BOOL CAppStartup::FailStartup(LPCTSTR message)
     std::fprintf(stderr, "%s: %s\n", kProgramName, message);
     GetLogFile().Log(message);
     return FALSE;
+}
+
+void RegisterSubsystemServices()
+{
+    SetModbusOutputMaker(&MakeModbusOutput);
+}
+
+void UnregisterSubsystemServices()
+{
+    SetModbusOutputMaker(nullptr);
 }
 
 int RunQuorix(int argc, const char* const* argv)

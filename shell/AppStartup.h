@@ -4,8 +4,9 @@
 //
 // Start-up, in order: the temporary folder of the program folder, the log
 // file quorix.log, the settings (registered with every subsystem that reads
-// them, the communication layer included), the device libraries, the
-// resource files (dialogs and strings). A step that fails ends start-up
+// them, the communication layer included), the services the lower
+// subsystems take from higher ones, the device libraries, the resource files
+// (dialogs and strings). A step that fails ends start-up
 // with its message on stderr (and in the log when the log is open) and
 // EXIT_CODE_STARTUP_FAILED. The program has no main window yet, so a
 // successful start-up goes straight on to the exit sequence.
@@ -45,6 +46,13 @@ private:
     CSettingsSet m_settings;
     BOOL m_bStartupComplete = FALSE;
 };
+
+// Registers what the subsystems below the shell need of those above it:
+// the maker of the Modbus output that every parameter source embeds.
+// Start-up calls it before anything can build a parameter source.
+void RegisterSubsystemServices();
+// Takes the registrations back; the exit sequence calls it.
+void UnregisterSubsystemServices();
 
 // The whole program: options, start-up, exit. Returns the exit code.
 int RunQuorix(int argc, const char* const* argv);

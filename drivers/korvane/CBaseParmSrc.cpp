@@ -1,16 +1,13 @@
 #include "drivers/korvane/CBaseParmSrc.h"
 
-#include "drivers/korvane/CImportDevContext.h"
 #include "drivers/korvane/CLogDataQ.h"
 #include "drivers/korvane/ParmSrcErrors.h"
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
-#include "core/ShellServices.h"
 #include "model/CCreateDevContext.h"
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
-#include "platform/win/WinUser.h"
 
 IMPLEMENT_SERIAL(CBaseParmSrc, CObject, 1)
 
@@ -35,46 +32,12 @@ void CBaseParmSrc::ReportError(LPCTSTR operation, LPCTSTR text)
     GetLogFile().Log(line);
 }
 
-// ---- Imports
+// ---- Imports: the CSV import is in CBaseParmSrcImport.cpp; only the
+// generic import source imports through a column mapping.
 
 CObject* CBaseParmSrc::importMappedFile(CObject* /*pImportConfig*/)
 {
     return nullptr;
-}
-
-int CBaseParmSrc::importCSVDevData(CSampleLogStorage* /*pStorage*/, LPCTSTR /*projectPath*/,
-                                   CBaseDataSrc* /*pDataSrc*/, LPCTSTR fileName)
-{
-    // Without a reader nothing can be stored; a nonzero error keeps the
-    // caller from taking the empty result for "everything already stored".
-    CString text;
-    text.Format("CSV import is not available for %s", fileName != nullptr ? fileName : "");
-    ReportError("importCSVDevData", text);
-    m_nLastError = PARMSRC_IMPORT_OPEN;
-    return 0;
-}
-
-BOOL CBaseParmSrc::importDevData(CImportDevContext* pContext)
-{
-    if (GetParmDataCount() == 0) {
-        GetDebugObj().DiagLine("CBaseParmSrc::importDevData() - numparm=0");
-        return FALSE;
-    }
-    if (pContext == nullptr) {
-        ReportError("importDevData", "NULL ImportDevContext arg.");
-        return FALSE;
-    }
-    if (pContext->m_nFileType != CImportDevContext::kFileTypeCSV) {
-        ShowWarningBox("Unsupported file format.");
-        return FALSE;
-    }
-    const int result = importCSVDevData(pContext->m_pDataStorage, pContext->m_strProjectPath, pContext->m_pDataSrc,
-                                        pContext->m_strFilePath);
-    // A file whose every record is already stored appends nothing and is
-    // still a successful import.
-    if (result == 0 && m_nLastError == PARMSRC_OK)
-        return TRUE;
-    return result != 0;
 }
 
 // ---- The parameter list

@@ -268,9 +268,20 @@ public:
     // The Modbus request of one sample set, in a buffer whose byte 0 is its
     // capacity and byte 1 the frame length (see CModbusOutputRecord).
     static constexpr int kModbusBufferSize = 254;
+    // Starts the frame of nParmCount values in a buffer of kModbusBufferSize
+    // bytes: the head and the time stamp of the output's settings. FALSE,
+    // and no frame, when the output is off or the registers (two per value
+    // plus the time stamp's) are more than one request may write.
     BOOL buildModbusFrameHeader(BYTE* pBuffer, CTime time, int nParmCount);
+    // Appends the value as a float in two registers; FALSE when it does not
+    // fit into the buffer.
     BOOL appendModbusValue(BYTE* pBuffer, float fValue);
+    // Appends the CRC; FALSE when it does not fit, and the frame is not to
+    // be sent. A frame holding fewer values than its head announced (a set
+    // cut short) is made a request for the registers it holds.
     BOOL finishModbusFrame(BYTE* pBuffer);
+    // Hands a finished frame to the Modbus output; on its failure writes
+    // "Fail sending Modbus output." and returns FALSE.
     BOOL sendModbusFrame(BYTE* pBuffer);
 
 protected:

@@ -1,7 +1,8 @@
 #pragma once
 // What a parameter source needs of the data storage to log samples: open the
 // per-parameter data files for logging, append one sample to a parameter's
-// file, close them all. The data storage, above this library, implements it;
+// file, close them all, and tell the time of a parameter's newest stored
+// sample. The data storage, above this library, implements it;
 // tests plug in their own.
 
 #include "core/CTimeStampData.h"
@@ -23,4 +24,10 @@ public:
     virtual BOOL AppendRec(LPCTSTR projectPath, CBaseDataSrc* pDataSrc, CTimeStampData& rec, int nParmIndex) = 0;
     // Closes every open data file.
     virtual BOOL CloseAll() = 0;
+    // The time of the newest sample stored for the parameter index, once
+    // the storage is open for logging; kUnknownLastTime when the storage
+    // cannot tell (a storage that keeps no record of it answers so).
+    virtual LONG GetLastTime(int nParmIndex) const;
+
+    static constexpr LONG kUnknownLastTime = 1;
 };

@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -185,15 +186,14 @@ TEST_F(CSVFileTest, ReadsEveryGoodLineAndPassesOverBadOnesWithAReason)
     ExpectSample(values, 0, UtcSeconds(2010, 1, 15, 16, 30), kMissing, false);
     ExpectSample(values, 1, UtcSeconds(2010, 1, 15, 16, 30), 7.5, true);
 
-    // Past 2038 the 32-bit sample time overflows: refused, not wrapped.
+    // Past 2038 the 32-bit sample time overflows: refused, not wrapped. A
+    // field that is not a number is no reading of 0: its line is refused
+    // too, and the file ends.
     shell.diag.clear();
-    ASSERT_TRUE(file.ReadNextValues(values));
-    EXPECT_NE(shell.diag.find("Bad time/date: 1/15/2040 17:0:0"), std::string::npos) << shell.diag;
-    // Year 99 is 1999; a field that is not a number reads as 0.
-    ExpectSample(values, 0, UtcSeconds(1999, 12, 31, 23), 0.0, true);
-    ExpectSample(values, 1, UtcSeconds(1999, 12, 31, 23), 6.25, true);
-
     EXPECT_FALSE(file.ReadNextValues(values));
+    EXPECT_NE(shell.diag.find("Bad time/date: 1/15/2040 17:0:0"), std::string::npos) << shell.diag;
+    EXPECT_NE(shell.diag.find("Value 1 is not a number.  Bad record."), std::string::npos) << shell.diag;
+
     // Nothing is shown while diagnostic logging is off.
     shell.logDiagnosticData = FALSE;
     shell.diag.clear();
@@ -236,8 +236,23 @@ TEST_F(CSVFileTest, ValueLinesFollowTheChosenLayout)
         {{1, 2, 0, 0}, "01/15/2010 10:00:00 PM,1", UtcSeconds(2010, 1, 15, 10)},
         {{0, 2, 2, 0}, "01/15/2010 10:00:00,1", -1},
         {{1, 2, 2, 1}, "01/15/2010", -1},
-        // Out-of-range fields carry over as the calendar does.
-        {{1, 2, 2, 0}, "02/30/2010 10:00:00,1", UtcSeconds(2010, 3, 2, 10)},
+        // Year 99 is 1999.
+        {{1, 2, 2, 0}, "12/31/99 23:00:00,1", UtcSeconds(1999, 12, 31, 23)},
+        // A date or time that does not exist is refused, not carried over
+        // to another day; 24:00:00 is the end of the day.
+        {{1, 2, 2, 0}, "02/30/2010 10:00:00,1", -1},
+        {{1, 2, 2, 0}, "02/29/2012 10:00:00,1", UtcSeconds(2012, 2, 29, 10)},
+        {{1, 2, 2, 0}, "02/29/2010 10:00:00,1", -1},
+        {{1, 2, 2, 0}, "13/01/2010 10:00:00,1", -1},
+        {{1, 2, 2, 0}, "00/01/2010 10:00:00,1", -1},
+        {{1, 2, 2, 0}, "01/15/2010 25:00:00,1", -1},
+        {{1, 2, 2, 0}, "01/15/2010 10:60:00,1", -1},
+        {{1, 2, 2, 0}, "01/15/2010 10:00:60,1", -1},
+        {{1, 2, 2, 0}, "01/15/2010 24:00:00,1", UtcSeconds(2010, 1, 16)},
+        {{1, 2, 2, 0}, "01/15/2010 24:00:01,1", -1},
+        {{1, 2, 1, 0}, "01/15/2010 13:00:00 PM,1", UtcSeconds(2010, 1, 15, 13)},
+        {{1, 2, 1, 0}, "01/15/2010 25:00:00 PM,1", -1},
+        {{2, 3, 2, 1}, "31/04/2010,10:00,1", -1},
     };
     for (const Case& c : cases) {
         CCSVFile file;
@@ -267,6 +282,89 @@ TEST_F(CSVFileTest, ValueLinesFollowTheChosenLayout)
     shell.diag.clear();
     EXPECT_FALSE(file.ParseValueLine(values, "01/15/2010 10:00:00,1,2"));
     EXPECT_EQ(shell.diag, "Expect 3 data; found 2.  Bad record.");
+}
+
+// A value is a whole decimal number: anything else would be stored as a
+// reading of 0, or of part of the number, that the file never held.
+TEST_F(CSVFileTest, ValueFieldsThatAreNotNumbersRefuseTheirLine)
+{
+    struct Case {
+        const char* field;
+        double value; // NaN: refused
+    };
+    const double kRefused = std::nan("");
+    const std::string tooLong(200, '9');
+    const Case cases[] = {
+        {"12.5", 12.5},
+        {"-3", -3.0},
+        {"+4e2", 400.0},
+        {"1.5E-1", 0.15},
+        {" 7 ", 7.0},
+        {"\"8.25\"", 8.25},
+        {"abc", kRefused},
+        {"12abc", kRefused},
+        {"1.5e", kRefused},
+        {"-", kRefused},
+        {"inf", kRefused},
+        {"nan", kRefused},
+        {"1e999", kRefused},
+        {tooLong.c_str(), kRefused},
+        {"\x01\x7f\xff", kRefused},
+    };
+    CCSVFile file;
+    file.SetLayout({1, 2, 2, 0});
+    for (const Case& c : cases) {
+        CTimeStampDataArray values;
+        values.Allocate(2);
+        shell.diag.clear();
+        const std::string line = std::string("01/15/2010 10:00:00,1,") + c.field;
+        const BOOL accepted = file.ParseValueLine(values, line.c_str());
+        if (std::isnan(c.value)) {
+            EXPECT_FALSE(accepted) << c.field;
+            EXPECT_EQ(shell.diag, "Value 2 is not a number.  Bad record.") << c.field;
+        } else {
+            ASSERT_TRUE(accepted) << c.field << ": " << shell.diag;
+            ExpectSample(values, 1, UtcSeconds(2010, 1, 15, 10), c.value, true);
+        }
+    }
+}
+
+// A physical line longer than the line buffer, or one holding a NUL byte,
+// is dropped whole: read in pieces or up to the NUL it would give a record
+// with a value cut short, or a record out of its tail.
+TEST_F(CSVFileTest, LinesTooLongForTheBufferOrHoldingNulBytesAreDroppedWhole)
+{
+    const int kLimit = CBaseFile::LineBufferSize - 1;
+    // Blanks push the second value across the buffer's end.
+    std::string cutValue = "01/15/2010 10:00:00,1.5,";
+    cutValue += std::string(static_cast<size_t>(kLimit) - cutValue.size() - 3, ' ') + "2.345678";
+    // A tail past the buffer's end that looks like a record of its own.
+    std::string cutTail = "01/15/2010 10:30:00,1,2";
+    cutTail += std::string(static_cast<size_t>(kLimit) - cutTail.size(), ' ') + "01/15/2010 11:00:00,9,9";
+    // A line that fills the buffer exactly has ended and is read.
+    std::string exact = "01/15/2010 12:00:00,3,";
+    exact += std::string(static_cast<size_t>(kLimit) - exact.size() - 1, ' ') + "4";
+    ASSERT_EQ(exact.size(), static_cast<size_t>(kLimit));
+    const std::string nul = std::string("01/15/2010 13:00:00,5,6") + '\0' + "7";
+    const std::string text = "m/d/y h:m:s,A,B\r\n" + cutValue + "\r\n" + cutTail + "\n" + nul + "\r\n" + exact +
+                             "\r\n" + "01/15/2010 14:00:00,8,9\r\n";
+    const std::string path = dir / "long.csv";
+    CCoreTempDir::WriteFile(path, text);
+
+    CCSVFile file(path.c_str());
+    ASSERT_TRUE(file.OpenFile(CBaseFile::OpenRead));
+    ASSERT_TRUE(file.ChooseDateTimeLayout());
+    CTimeStampDataArray values;
+    values.Allocate(2);
+    std::vector<std::string> records;
+    while (file.ReadNextValues(values))
+        records.push_back(std::to_string(SampleOf(values, 0).time) + ":" + G(SampleOf(values, 0).value) + "," +
+                          G(SampleOf(values, 1).value));
+    EXPECT_EQ(records, (std::vector<std::string>{std::to_string(UtcSeconds(2010, 1, 15, 12)) + ":3,4",
+                                                 std::to_string(UtcSeconds(2010, 1, 15, 14)) + ":8,9"}));
+    EXPECT_NE(shell.diag.find("Line 2 longer than 2047 characters.  Bad record."), std::string::npos) << shell.diag;
+    EXPECT_NE(shell.diag.find("Line 3 longer than 2047 characters.  Bad record."), std::string::npos) << shell.diag;
+    EXPECT_NE(shell.diag.find("Line 4 is not text.  Bad record."), std::string::npos) << shell.diag;
 }
 
 // ---------------------------------------------------------------------------

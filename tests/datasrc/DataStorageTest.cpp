@@ -221,6 +221,40 @@ TEST_F(DataStorageTest, AnOldMonthBeyondTheSearchIsNotFilledTwice)
               (std::vector<LONG>{static_cast<LONG>(t), static_cast<LONG>(t + 60), static_cast<LONG>(t + 120)}));
 }
 
+// A stored record without a reading (a missing value, the not-valid bit
+// set) holds its time like any other: a later run that hands it over again,
+// in the same month, after the month ended, or rolling over into its month,
+// does not store it twice.
+TEST_F(DataStorageTest, ARecordWithoutAReadingIsStoredOnceToo)
+{
+    const CTime last = MonthsAgo(1);
+    const time_t t = last.GetTime();
+    const CTimeStampData missing = Sample(t, -9999999.0, CTimeStampData::kNotValid);
+    LogRun({Sample(t - 60, 1.0), missing});
+    const std::string file = FileIn(MonthFolderOf(last));
+    const std::vector<LONG> expected{static_cast<LONG>(t - 60), static_cast<LONG>(t)};
+    ASSERT_EQ(StoredTimes(file), expected);
+
+    // The same month again.
+    LogRun({missing});
+    EXPECT_EQ(StoredTimes(file), expected);
+    // From this month, whose file is still empty: the search goes back.
+    {
+        CDataStorage storage;
+        ASSERT_TRUE(storage.OpenForLogging(project.Path().c_str(), src, CTime::GetCurrentTime(), 1));
+        EXPECT_EQ(storage.GetLastTime(0), static_cast<LONG>(t));
+        storage.CloseAll();
+    }
+    // From the month before, rolling over into the record's month.
+    {
+        CDataStorage storage;
+        ASSERT_TRUE(storage.OpenForLogging(project.Path().c_str(), src, MonthsAgo(2), 1));
+        EXPECT_TRUE(storage.AppendRec(project.Path().c_str(), src, missing, 0));
+        storage.CloseAll();
+    }
+    EXPECT_EQ(StoredTimes(file), expected);
+}
+
 TEST_F(DataStorageTest, SearchSkipsAMonthWithHeadersOnly)
 {
     const CTime earlier = MonthsAgo(2);

@@ -11,8 +11,9 @@
  * the input registers too, as on the devices whose settings are read back
  * with the input-register function. With --refuse-input every input-register
  * read is answered with the illegal-function exception. Prints "READY" once
- * it listens and "REQ <function> <length>" for every request it received
- * whole. */
+ * it listens, "REQ <function> <length>" for every request it received whole
+ * and, after a write it took, "REGS <first>" with the written registers in
+ * hexadecimal. */
 
 #include <modbus.h>
 
@@ -58,6 +59,15 @@ static int AllDefined(int first, int count)
 static int IsWrite(const uint8_t* request)
 {
     return request[1] == MODBUS_FC_WRITE_MULTIPLE_REGISTERS || request[1] == MODBUS_FC_WRITE_SINGLE_REGISTER;
+}
+
+static void PrintRegisters(const modbus_mapping_t* map, int first, int count)
+{
+    printf("REGS %d", first);
+    for (int i = first; i < first + count; ++i)
+        printf(" %04X", map->tab_registers[i]);
+    printf("\n");
+    fflush(stdout);
 }
 
 int main(int argc, char** argv)
@@ -119,8 +129,10 @@ int main(int argc, char** argv)
             modbus_reply_exception(ctx, request, MODBUS_EXCEPTION_ILLEGAL_DATA_ADDRESS);
         } else {
             modbus_reply(ctx, request, length, map);
-            if (isRegisterRequest && IsWrite(request))
+            if (isRegisterRequest && IsWrite(request)) {
                 memcpy(map->tab_input_registers + first, map->tab_registers + first, (size_t)count * sizeof(uint16_t));
+                PrintRegisters(map, first, count);
+            }
         }
     }
     modbus_mapping_free(map);

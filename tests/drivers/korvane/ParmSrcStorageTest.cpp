@@ -192,9 +192,8 @@ TEST_F(ParmSrcTest, ImportDispatch)
     EXPECT_TRUE(shell.DiagHas("numparm=0"));
 }
 
-// A source without a CSV reader must not report an import that stored
-// nothing as done.
-TEST_F(ParmSrcTest, ImportWithoutCSVReaderFails)
+// An import that could not read its file must not be reported as done.
+TEST_F(ParmSrcTest, ImportOfAMissingFileFails)
 {
     CBaseParmSrc src;
     MakeParms(src, {kCelsius});

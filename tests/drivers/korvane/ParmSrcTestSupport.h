@@ -18,6 +18,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -37,7 +39,8 @@ struct StoredSample {
     double value;
 };
 
-// Records what is stored; refuses to open, or to append the n-th sample.
+// Records what is stored and the newest time per parameter; refuses to
+// open, or to append the n-th sample.
 class CTestSampleStorage : public CSampleLogStorage {
 public:
     BOOL OpenForLogging(LPCTSTR projectPath, CBaseDataSrc* /*pDataSrc*/, CTime time, int nMode) override
@@ -52,8 +55,17 @@ public:
     {
         if (static_cast<int>(attempts++) == refuseAppendAt)
             return FALSE;
-        stored.push_back({nParmIndex, rec.GetStatus(), static_cast<long>(rec.GetTime().GetTime()), rec.GetValue()});
+        const long time = static_cast<long>(rec.GetTime().GetTime());
+        stored.push_back({nParmIndex, rec.GetStatus(), time, rec.GetValue()});
+        LONG& last = lastTimes[nParmIndex];
+        last = std::max<LONG>(last, static_cast<LONG>(time));
         return TRUE;
+    }
+    // The newest time appended, or set beforehand, for the parameter.
+    LONG GetLastTime(int nParmIndex) const override
+    {
+        const auto found = lastTimes.find(nParmIndex);
+        return found != lastTimes.end() ? found->second : kUnknownLastTime;
     }
     BOOL CloseAll() override
     {
@@ -71,6 +83,7 @@ public:
     long openTime = 0;
     int openMode = 0;
     std::vector<StoredSample> stored;
+    std::map<int, LONG> lastTimes;
 };
 
 // Modbus settings whose record is a version word and the enabled flag and

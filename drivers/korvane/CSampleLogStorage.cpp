@@ -1,0 +1,6 @@
+#include "drivers/korvane/CSampleLogStorage.h"
+
+LONG CSampleLogStorage::GetLastTime(int /*nParmIndex*/) const
+{
+    return kUnknownLastTime;
+}
