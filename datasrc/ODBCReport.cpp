@@ -1,0 +1,18 @@
+#include "datasrc/ODBCReport.h"
+
+#include "core/CLogFile.h"
+#include "platform/db/CDBException.h"
+
+void LogDBException(const CDBException* e)
+{
+    if (e == nullptr)
+        return;
+    CString error;
+    error.Format("Ecode=%d;strError='%s'", static_cast<int>(e->m_nRetCode), e->m_strError);
+    CString state;
+    state.Format("   strStateNativeOrigin='%s'", e->m_strStateNativeOrigin);
+    GetDebugObj().DiagLine(error);
+    GetDebugObj().DiagLine(state);
+    GetLogFile().Log(error);
+    GetLogFile().Log(state);
+}

@@ -1,0 +1,25 @@
+#pragma once
+// How the database layer tells about its progress and failures: texts go to
+// the diagnostic output as lines; refused statements and failed opens also
+// reach the log file through LogDBException.
+
+#include "core/CDebugObj.h"
+#include "platform/afx/CString.h"
+
+class CDBException;
+
+template <class... Args>
+void ReportODBC(const char* format, const Args&... args)
+{
+    CString text;
+    if constexpr (sizeof...(Args) == 0)
+        text = format;
+    else
+        text.Format(format, args...);
+    GetDebugObj().DiagLine(text);
+}
+
+// Reports "Ecode=%d;strError='%s'" and "   strStateNativeOrigin='%s'" with
+// the exception's return code, error text and diagnostic state, and writes
+// the same lines to the log file. The caller deletes the exception.
+void LogDBException(const CDBException* e);
