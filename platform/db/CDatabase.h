@@ -13,7 +13,10 @@
 #include "platform/afx/CString.h"
 
 #include <memory>
+#include <string>
 #include <vector>
+
+class COdbcStatement;
 
 class CDatabase : public CObject {
     DECLARE_DYNAMIC(CDatabase)
@@ -46,6 +49,10 @@ public:
         long m_nLength = 0;
         short m_nScale = 0;
         short m_nNullable = 0;
+        CString m_strQualifier;
+        CString m_strOwner;
+        short m_nRadix = 0;
+        CString m_strRemarks;
     };
 
     CDatabase();
@@ -55,14 +62,18 @@ public:
     CDatabase& operator=(const CDatabase&) = delete;
 
     // Connects with the connect string (an "ODBC;" prefix is allowed).
-    // FALSE when the string does not name a data source or driver; a
-    // driver's refusal raises CDBException.
+    // FALSE when the driver manager finds no such data source (and no
+    // default one) or cannot load the driver the string names; a driver's
+    // refusal (a wrong password, a server that does not answer) raises
+    // CDBException. openExclusive raises CNotSupportedException; an open
+    // connection is closed first.
     virtual BOOL OpenEx(LPCTSTR lpszConnectString, DWORD dwOptions = 0);
     virtual void Close();
     BOOL IsOpen() const;
     // "ODBC;" followed by the connect string the driver completed.
     const CString& GetConnect() const { return m_strConnect; }
-    // The driver's name of its product ("SQLite", "PostgreSQL", "MySQL").
+    // The driver's name of its product ("SQLite", "PostgreSQL", "MySQL",
+    // "MariaDB"); empty while closed.
     CString GetDBMSName() const;
 
     // Runs one statement as it stands.
@@ -71,7 +82,13 @@ public:
     // statements are kept per text, so a statement run again is not
     // prepared again.
     void ExecuteSQL(LPCTSTR lpszSQL, const std::vector<CDBParam>& params);
+    // How many prepared statements the connection keeps now.
+    size_t GetPreparedStatementCount() const;
 
+    // BeginTrans switches autocommit off until CommitTrans or Rollback;
+    // FALSE when closed, when the driver has no transactions, or when one is
+    // pending already. A refused commit leaves the transaction pending for
+    // a Rollback; Close rolls back what was never committed.
     BOOL CanTransact() const;
     BOOL BeginTrans();
     BOOL CommitTrans();
@@ -83,7 +100,8 @@ public:
     std::vector<CColumnInfo> GetColumns(LPCTSTR lpszTableName);
 
     // Raises the CDBException for a failed call on this connection, with
-    // the statement handle's diagnostics when one is given.
+    // every diagnostic record of the statement handle when one is given and
+    // has any, else of the connection, else of the environment.
     virtual void ThrowDBException(short nRetCode, void* hstmt = nullptr);
 
     // Raw handles for the record set; null while closed.
@@ -91,6 +109,16 @@ public:
     void* GetConnectionHandle() const;
 
 private:
+    void RequireOpen() const;
+    COdbcStatement NewStatement();
+    [[noreturn]] void FailOpen(short nRetCode);
+    // The prepared statement of the text, from the cache or made now.
+    void* PreparedStatement(const std::string& sql);
+    [[noreturn]] void FailCachedStatement(const std::string& sql, short nRetCode, void* hstmt);
+    short EndTransaction(short nCompletion);
+    void FinishTransaction();
+    short SetAutoCommit(bool on);
+
     struct Impl;
     std::unique_ptr<Impl> m_pImpl;
     CString m_strConnect;

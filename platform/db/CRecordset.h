@@ -39,7 +39,8 @@ public:
 
     short GetODBCFieldCount() const { return static_cast<short>(m_columns.size()); }
     CString GetFieldName(short nIndex) const;
-    // The field of the current row as text; empty for SQL NULL.
+    // The field of the current row as text; empty for SQL NULL. A name
+    // matches in any case.
     void GetFieldValue(short nIndex, CString& strValue) const;
     void GetFieldValue(LPCTSTR lpszName, CString& strValue) const;
     BOOL IsFieldNull(short nIndex) const;
@@ -48,6 +49,13 @@ protected:
     CDatabase* m_pDatabase;
 
 private:
+    // Misuse raises CDBException without a state: a move on an empty or
+    // closed set, past either end, or a field of no current row.
+    void RequireRecords() const;
+    short FieldIndex(LPCTSTR lpszName) const;
+    // Reads the column names and every row of the executed statement.
+    short ReadResult(void* hstmt);
+
     struct Cell {
         CString m_strText;
         bool m_bNull = true;
