@@ -6,13 +6,18 @@
 #include "datasrc/ODBCNames.h"
 #include "datasrc/ODBCReport.h"
 
+#include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/db/CDBException.h"
+#include "platform/db/OdbcDataSources.h"
+#include "platform/win/WinFiles.h"
 #include "platform/win/WinUser.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
+
+#include <cstring>
 
 IMPLEMENT_SERIAL(CODBCDBase, CDatabase, 1)
 
@@ -20,6 +25,12 @@ namespace {
 
 constexpr LPCTSTR kFailOpen = "Fail to open database.";
 constexpr LPCTSTR kFailOpenOther = "Fail to open database [CA exception]";
+
+// The project's own database file beside its project, in the ODBC folder.
+constexpr LPCTSTR kEmbeddedDatabaseExt = ".db";
+// The driver manager's limits on data source names.
+constexpr int kMaxDataSourceName = 32;
+constexpr const char kDataSourceNameRefused[] = "[]{}(),;?*=!@\\";
 
 // Whether the upper-cased connect string holds name after its first
 // character.
@@ -200,7 +211,33 @@ CString CODBCDBase::TimeText(CTime time) const
     return time.Format(GetAppProfile().m_strDateTimeFmt);
 }
 
-CString CODBCDBase::EmbeddedConnect(LPCTSTR /*projectPath*/)
+CString CODBCDBase::EmbeddedConnect(LPCTSTR projectPath)
 {
-    return CString();
+    const CString name = EmbeddedDataSourceName(projectPath);
+    if (name.IsEmpty())
+        return CString();
+    if (!UserDataSourceExists(name)) {
+        const CString folder = GetProjectODBCFolder(projectPath);
+        if (!::FileExists(folder) && !::CreateDirectoryTree(folder)) {
+            ReportODBC("Fail to create ODBC folder '%s'.", folder);
+            return CString();
+        }
+        CString error;
+        if (!RegisterSqliteDataSource(name, folder + "/" + name + kEmbeddedDatabaseExt, error)) {
+            ReportODBC("Fail to register ODBC data source '%s': %s", name, error);
+            return CString();
+        }
+    }
+    return "DSN=" + name + ";";
+}
+
+CString EmbeddedDataSourceName(LPCTSTR projectPath)
+{
+    CString name = ProjectTitleOf(projectPath).Left(kMaxDataSourceName);
+    for (int i = 0; i < name.GetLength(); ++i) {
+        const auto ch = static_cast<unsigned char>(name[i]);
+        if (ch < 0x20 || std::strchr(kDataSourceNameRefused, ch) != nullptr)
+            name.SetAt(i, '_');
+    }
+    return name;
 }

@@ -148,6 +148,11 @@ private:
     CODBCConfig m_Config;
 };
 
+// The user data source of a project's own SQLite database: the project's
+// name, cut to 32 characters, with the characters data source names may not
+// hold made "_".
+CString EmbeddedDataSourceName(LPCTSTR projectPath);
+
 // The project's SQL backup file, or fileName in the project's ODBC folder
 // (created when missing); fileName itself when there is no project path.
 // Empty, reported, when the folder cannot be created.
