@@ -59,6 +59,12 @@ private:
     std::vector<char> m_line;
 };
 
+BOOL IsFolder(const CString& path)
+{
+    const DWORD dwAttributes = ::GetFileAttributes(path);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+}
+
 BOOL RemoveFile(const CString& path)
 {
     if (::DeleteFile(path))
@@ -75,7 +81,7 @@ CString GetSQLBackupPath(LPCTSTR projectPath, LPCTSTR fileName)
     if (IsEmptyText(projectPath))
         return name;
     const CString folder = GetProjectODBCFolder(projectPath);
-    if (!::FileExists(folder) && !::CreateDirectoryTree(folder)) {
+    if (!IsFolder(folder) && !::CreateDirectoryTree(folder)) {
         ReportODBC("Fail to create backup ODBC folder '%s'...", folder);
         return CString();
     }

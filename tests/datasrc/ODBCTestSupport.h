@@ -64,8 +64,13 @@ private:
 class CODBCTestEnv {
 public:
     // The settings start at their defaults (no settings file in the
-    // throw-away program folder).
-    CODBCTestEnv() { Profile().LoadProfile(); }
+    // throw-away program folder); what loading them showed is forgotten.
+    CODBCTestEnv()
+    {
+        Profile().LoadProfile();
+        m_shell.boxes.clear();
+        m_shell.diag.clear();
+    }
 
     CAppProfile& Profile() { return m_settings.Settings().GetAppProfile(); }
     CTestDevice& AddDevice(const char* name, int nUniqueID)
