@@ -170,6 +170,26 @@ TEST_F(SQLBackupReplay, FileOfAnotherDataSourceRunsThereAndTheConnectionComesBac
     EXPECT_EQ(project.ODBCFiles(), std::vector<std::string>{"fbackup.sql"});
 }
 
+TEST_F(SQLBackupReplay, ConnectionComesBackWithItsWholeConnectString)
+{
+    // The data source alone names another database file than the one the
+    // connect string chose.
+    RegisterSqlite("QuorixBare", "elsewhere.db");
+    db.ExecSQL(Insert(1));
+    db.Close();
+    const std::string connect = "DSN=QuorixBare;Database=" + project.Folder() + "/replay.db;";
+    ASSERT_TRUE(db.OpenProject(project.Path().c_str(), connect.c_str(), FALSE));
+    ASSERT_EQ(Rows(db), "1:n");
+
+    CDatabase other;
+    ASSERT_TRUE(other.OpenEx("DSN=QuorixOther;"));
+    MakeTable(other);
+    WriteBackup("DSN=QuorixOther;\r\n" + Insert(2) + "\r\n");
+    EXPECT_TRUE(db.ReplaySQLBackup(project.Path().c_str())) << env.Shell().diag;
+    ASSERT_TRUE(db.IsOpen());
+    EXPECT_EQ(Rows(db), "1:n");
+}
+
 TEST_F(SQLBackupReplay, PreviewShowsTheStatementsAndKeepsTheFile)
 {
     db.GetConfig().SetPreview(TRUE);
