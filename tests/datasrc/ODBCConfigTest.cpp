@@ -1,4 +1,5 @@
 #include "datasrc/CODBCConfig.h"
+#include "datasrc/CODBCDBase.h"
 
 #include "DataSrcTestSupport.h"
 
@@ -91,6 +92,30 @@ TEST(ODBCConfig, OlderRecordsLoadWithTheLaterFieldsAtTheirDefaults)
         EXPECT_EQ(config.GetPreview(), c.bPreview);
         EXPECT_EQ(config.GetEnabled(), c.bEnabled);
     }
+}
+
+TEST(ODBCConfig, ConnectionRecordWrapsTheSettings)
+{
+    CODBCDBase db;
+    db.GetConfig().SetDSN("DSN=Water;");
+    db.GetConfig().SetEnabled(1);
+    std::vector<BYTE> expected;
+    PutInt(expected, 1);
+    const std::vector<BYTE> config = ConfigRecord(3, 1, "DSN=Water;", "", 0, 0, 1);
+    expected.insert(expected.end(), config.begin(), config.end());
+    EXPECT_EQ(StoreObject(db), expected);
+
+    // The connection's own version is read and not looked at.
+    std::vector<BYTE> older;
+    PutInt(older, 7);
+    const std::vector<BYTE> olderConfig = ConfigRecord(2, 0, "DSN=Lake;", "DSN=Lake;", 1, 1, 0);
+    older.insert(older.end(), olderConfig.begin(), olderConfig.end());
+    CODBCDBase loaded;
+    LoadObject(older, loaded);
+    EXPECT_EQ(std::string(loaded.GetConfig().GetDSN()), "DSN=Lake;");
+    EXPECT_FALSE(loaded.GetConfig().GetEnabled());
+    EXPECT_TRUE(loaded.GetConfig().GetPreview());
+    EXPECT_FALSE(loaded.IsOpen());
 }
 
 TEST(ODBCConfig, UnknownVersionIsRefused)
