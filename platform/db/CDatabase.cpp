@@ -34,13 +34,11 @@ std::string WithoutOdbcPrefix(LPCTSTR lpszConnect)
     return connect;
 }
 
-// The driver manager found no data source of that name and no default one
-// (IM002), or could not load the driver it names (IM003, or a 01000 note
-// before it that unixODBC raises when the library file is missing).
-bool NamesNoUsableSourceOrDriver(const std::vector<OdbcDiagRecord>& records)
+// The driver manager found no data source of that name and no default one.
+bool NamesNoDataSource(const std::vector<OdbcDiagRecord>& records)
 {
     for (const OdbcDiagRecord& record : records) {
-        if (record.m_state == "IM002" || record.m_state == "IM003")
+        if (record.m_state == "IM002")
             return true;
     }
     return false;
@@ -140,8 +138,8 @@ BOOL CDatabase::OpenEx(LPCTSTR lpszConnectString, DWORD dwOptions)
     SQLSMALLINT completedLength = 0;
     rc = SQLDriverConnect(m_pImpl->m_hdbc, nullptr, SqlText(connect), SQL_NTS, completed, kConnectOutSize,
                           &completedLength, SQL_DRIVER_NOPROMPT);
-    if (rc == SQL_NO_DATA || (!SQL_SUCCEEDED(rc) && NamesNoUsableSourceOrDriver(
-                                                         ReadOdbcDiagRecords(SQL_HANDLE_DBC, m_pImpl->m_hdbc)))) {
+    const bool declined = rc == SQL_NO_DATA;
+    if (declined || (!SQL_SUCCEEDED(rc) && NamesNoDataSource(ReadOdbcDiagRecords(SQL_HANDLE_DBC, m_pImpl->m_hdbc)))) {
         m_pImpl->FreeHandles();
         return FALSE;
     }

@@ -62,10 +62,13 @@ public:
     CDatabase& operator=(const CDatabase&) = delete;
 
     // Connects with the connect string (an "ODBC;" prefix is allowed).
-    // FALSE when the driver manager finds no such data source (and no
-    // default one) or cannot load the driver the string names; a driver's
-    // refusal (a wrong password, a server that does not answer) raises
-    // CDBException. openExclusive raises CNotSupportedException; an open
+    // FALSE when the driver manager finds no such data source and no
+    // default one (state IM002), the case of a name the user never set up.
+    // Everything else raises CDBException with the reason: a driver library
+    // the driver manager cannot load (its message names the file), a wrong
+    // user or password, a server that does not answer. openExclusive raises
+    // CNotSupportedException; openReadOnly is passed to the driver as a
+    // hint (the SQLite and PostgreSQL drivers ignore it); an open
     // connection is closed first.
     virtual BOOL OpenEx(LPCTSTR lpszConnectString, DWORD dwOptions = 0);
     virtual void Close();

@@ -145,7 +145,11 @@ BOOL RegisterSqliteDataSource(LPCTSTR lpszName, LPCTSTR lpszDatabaseFile, CStrin
 BOOL RemoveUserDataSource(LPCTSTR lpszName, CString& strError)
 {
     UserDataSourceMode userMode;
-    if (!SQLRemoveDSNFromIni(lpszName)) {
+    // Deleting the section by writing no entry, rather than through
+    // SQLRemoveDSNFromIni: libodbcinst caches what it read, and only a
+    // profile write drops that cache, so the removed source would still be
+    // found for a while after.
+    if (!SQLWritePrivateProfileString(lpszName, nullptr, nullptr, kDataSourcesFile)) {
         strError = InstallerError("Cannot remove the data source");
         return FALSE;
     }

@@ -2,48 +2,96 @@
 
 #include "tests/support/ChildProcess.h"
 
+#include "platform/db/OdbcApi.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 
 namespace {
 
-std::optional<std::string> Variable(const char* name)
+constexpr char kProbeSection[] = "QuorixSandboxProbe";
+
+// The program's drivers folder, removed when the program ends.
+class DriversFolder {
+public:
+    DriversFolder() : m_path(MakeTempFolder("quorix-odbcsys")) {}
+    ~DriversFolder()
+    {
+        std::error_code ec;
+        if (!m_path.empty())
+            std::filesystem::remove_all(m_path, ec);
+    }
+    const std::string& Path() const { return m_path; }
+
+private:
+    std::string m_path;
+};
+
+const DriversFolder& ProgramDriversFolder()
 {
-    const char* value = std::getenv(name);
-    if (value == nullptr)
-        return std::nullopt;
-    return std::string(value);
+    static const DriversFolder folder;
+    return folder;
 }
 
-void Restore(const char* name, const std::optional<std::string>& value)
+void EmptyFile(const std::string& path)
 {
-    if (value)
-        ::setenv(name, value->c_str(), 1);
-    else
-        ::unsetenv(name);
+    std::ofstream(path, std::ios::trunc).close();
 }
 
 } // namespace
 
-COdbcIniSandbox::COdbcIniSandbox()
-    : m_oldOdbcIni(Variable("ODBCINI")), m_oldOdbcSysIni(Variable("ODBCSYSINI"))
+bool COdbcIniSandbox::FixDriversFolder()
 {
+    const std::string& path = ProgramDriversFolder().Path();
+    if (path.empty())
+        return false;
+    ::setenv("ODBCSYSINI", path.c_str(), 1);
+    return true;
+}
+
+COdbcIniSandbox::COdbcIniSandbox()
+{
+    if (const char* old = std::getenv("ODBCINI"))
+        m_oldOdbcIni = old;
     m_folder = MakeTempFolder("quorix-odbcini");
-    if (m_folder.empty())
+    if (m_folder.empty() || !FixDriversFolder()) {
+        m_failure = "cannot make the sandbox folders";
         return;
-    for (const std::string& path : {UserIniPath(), DriversIniPath(), m_folder + "/odbc.ini"})
-        std::ofstream(path, std::ios::app).close();
+    }
+    EmptyFile(UserIniPath());
+    EmptyFile(DriversIniPath());
+    EmptyFile(ProgramDriversFolder().Path() + "/odbc.ini");
     ::setenv("ODBCINI", UserIniPath().c_str(), 1);
-    ::setenv("ODBCSYSINI", m_folder.c_str(), 1);
+    if (!DriverManagerWritesHere())
+        m_failure = "the driver manager keeps another drivers folder: this test program made an ODBC call "
+                    "before its first sandbox; call COdbcIniSandbox::FixDriversFolder() at start-up";
 }
 
 COdbcIniSandbox::~COdbcIniSandbox()
 {
-    Restore("ODBCINI", m_oldOdbcIni);
-    Restore("ODBCSYSINI", m_oldOdbcSysIni);
+    if (m_oldOdbcIni)
+        ::setenv("ODBCINI", m_oldOdbcIni->c_str(), 1);
+    else
+        ::unsetenv("ODBCINI");
     if (!m_folder.empty()) {
         std::error_code ec;
         std::filesystem::remove_all(m_folder, ec);
     }
+}
+
+std::string COdbcIniSandbox::DriversIniPath() const
+{
+    return ProgramDriversFolder().Path() + "/odbcinst.ini";
+}
+
+bool COdbcIniSandbox::DriverManagerWritesHere()
+{
+    SQLWritePrivateProfileString(kProbeSection, "Probe", "1", "ODBCINST.INI");
+    const bool here = ReadTextFile(DriversIniPath()).find(kProbeSection) != std::string::npos;
+    // Removes the section wherever it went.
+    SQLWritePrivateProfileString(kProbeSection, nullptr, nullptr, "ODBCINST.INI");
+    if (here)
+        EmptyFile(DriversIniPath());
+    return here;
 }

@@ -10,7 +10,10 @@
 // and SIGINT (fast shutdown) stops it. The newest version folder under
 // /usr/lib/postgresql/ is used. ODBC goes through psqlodbca.so, the ANSI
 // driver, so the driver manager converts no characters; read-back goes
-// through psql.
+// through psql. The driver leaks a little memory for each statement the
+// server refuses at prepare time: sanitizer builds of a test program that
+// does so need "leak:psqlodbca.so" among its leak suppressions (see
+// tests/platform/db/LeakSuppressions.cpp).
 
 #include "tests/support/TestDatabase.h"
 
