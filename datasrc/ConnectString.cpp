@@ -49,7 +49,8 @@ CString MaskConnectSecrets(const CString& connect)
         }
         const int nEnd = ValueEnd(connect, nEquals + 1);
         out += connect.Mid(nPos, nEquals + 1 - nPos);
-        out += IsSecretKey(connect.Mid(nPos, nEquals - nPos)) ? CString(kMask) : connect.Mid(nEquals + 1, nEnd - nEquals - 1);
+        const CString key = connect.Mid(nPos, nEquals - nPos);
+        out += IsSecretKey(key) ? CString(kMask) : connect.Mid(nEquals + 1, nEnd - nEquals - 1);
         if (nEnd < connect.GetLength())
             out += ';';
         nPos = nEnd + 1;

@@ -146,7 +146,9 @@ TEST_F(ProjectConnection, ExecutedStatementsAreReportedCut)
     RegisterSqlite("QuorixConn");
     ASSERT_TRUE(db.OpenProject(project.Path().c_str(), "DSN=QuorixConn;", FALSE));
     // "SELECT '" + padding + "';" of the total length.
-    auto statement = [](int nLength) { return "SELECT '" + std::string(static_cast<size_t>(nLength - 10), 'x') + "';"; };
+    auto statement = [](int nLength) {
+        return "SELECT '" + std::string(static_cast<size_t>(nLength - 10), 'x') + "';";
+    };
     struct Case {
         int nLength;
         std::string shown;

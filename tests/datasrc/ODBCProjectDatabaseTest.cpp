@@ -114,7 +114,8 @@ TEST_P(ProjectDatabase, SchemaAndDescriptionRowsHoldNamesAsTheyStand)
     EXPECT_EQ(ClientValue(*server, "SELECT _DevUniqueID, _ParmNo, _ParmNID, RTRIM(_ParmName), _ParmUnit, "
                                    "RTRIM(_UnitName), RTRIM(_TypeName) FROM Lake_DevDesc "
                                    "WHERE _DevUniqueID=7 ORDER BY _ParmNo;"),
-              std::string("7\t0\t0\t") + kHostile + "\t0\t\xC2\xB5S/cm\tUnknown\n7\t1\t65536\tCond\t0\t\xC2\xB5S/cm\tUnknown");
+              std::string("7\t0\t0\t") + kHostile +
+                  "\t0\t\xC2\xB5S/cm\tUnknown\n7\t1\t65536\tCond\t0\t\xC2\xB5S/cm\tUnknown");
     EXPECT_TRUE(TableExists("Lake_DevNote"));
     EXPECT_TRUE(TableExists("Lake_DevData_5"));
     EXPECT_TRUE(TableExists("Lake_DevData_7"));

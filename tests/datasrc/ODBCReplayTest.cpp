@@ -102,8 +102,9 @@ TEST_F(SQLBackupReplay, FilesWithoutStatementsToRun)
         WriteBackup(c.text);
         EXPECT_EQ(db.ReplaySQLBackup(project.Path().c_str()), c.bResult);
         EXPECT_EQ(project.ODBCFiles(), c.bKept ? std::vector<std::string>{"fbackup.sql"} : std::vector<std::string>{});
-        if (c.bKept)
+        if (c.bKept) {
             EXPECT_EQ(ReadText(project.BackupPath()), c.text);
+        }
     }
     // Nothing to replay at all is success.
     EXPECT_TRUE(db.ReplaySQLBackup(project.Path().c_str()));

@@ -103,7 +103,8 @@ TEST_P(DatabaseLoss, StatementsWaitInTheBackupFileUntilTheServerIsBack)
               "2024-03-01 11:00:00\n2024-03-01 12:00:00");
 }
 
-INSTANTIATE_TEST_SUITE_P(Servers, DatabaseLoss, ::testing::Values(TestDatabaseKind::Postgres, TestDatabaseKind::MariaDb),
+INSTANTIATE_TEST_SUITE_P(Servers, DatabaseLoss,
+                         ::testing::Values(TestDatabaseKind::Postgres, TestDatabaseKind::MariaDb),
                          KindName);
 
 } // namespace

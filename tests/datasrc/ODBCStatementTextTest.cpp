@@ -93,7 +93,8 @@ TEST_F(StatementText, ProductsWithFormsOfTheirOwn)
     env.Profile().m_strDateTimeDataType = "TIMESTAMP";
     env.Profile().m_strGenericAutoIncrement = "SERIAL";
     EXPECT_EQ(Text(schema.BuildDevDataTableSQL(Inlet(), 0)),
-              "CREATE TABLE _DevData_5(ID SERIAL,_DevUniqueID INTEGER,_Time TIMESTAMP,PRIMARY KEY(_DevUniqueID, _Time) );");
+              "CREATE TABLE _DevData_5(ID SERIAL,_DevUniqueID INTEGER,_Time TIMESTAMP,"
+              "PRIMARY KEY(_DevUniqueID, _Time) );");
 }
 
 TEST_F(StatementText, QuotedDialect)
@@ -102,7 +103,8 @@ TEST_F(StatementText, QuotedDialect)
     const std::string date = "TO_DATE('2024-01-31 23:59:59','YYYY-MM-DD HH24:MI:SS')";
     EXPECT_EQ(Text(schema.BuildDevDirTableSQL()),
               "CREATE TABLE \"_DevDir\" (\"ID\" INTEGER,\"_DevUniqueID\" INTEGER NOT NULL PRIMARY KEY,"
-              "\"_DevID\" INTEGER NOT NULL,\"_Desc\" VARCHAR2(64),\"_NumParm\" INTEGER NOT NULL,\"_Note\" VARCHAR2(255) );");
+              "\"_DevID\" INTEGER NOT NULL,\"_Desc\" VARCHAR2(64),\"_NumParm\" INTEGER NOT NULL,"
+              "\"_Note\" VARCHAR2(255) );");
     EXPECT_EQ(Text(schema.BuildDevNoteTableSQL()),
               "CREATE TABLE \"_DevNote\"(\"ID\" INTEGER,\"_Time\" DATE PRIMARY KEY,\"_NoteType\" INTEGER,"
               "\"_Note\" VARCHAR2(64),\"_Detail\" VARCHAR2(255) );");
@@ -113,17 +115,20 @@ TEST_F(StatementText, QuotedDialect)
               "ALTER TABLE \"_DevData_5\" ADD \"P_0x00000000_000\" REAL;");
     EXPECT_EQ(Text(schema.BuildAddNoteColumnSQL(Inlet())), "ALTER TABLE \"_DevData_5\" ADD _Note CHAR(255);");
     EXPECT_EQ(Text(schema.BuildDevDirRowSQL(Inlet())),
-              "INSERT INTO \"_DevDir\"(\"_DevUniqueID\",\"_DevID\",\"_Desc\",\"_NumParm\") VALUES(5,1310723,'Inlet',2);");
+              "INSERT INTO \"_DevDir\"(\"_DevUniqueID\",\"_DevID\",\"_Desc\",\"_NumParm\") "
+              "VALUES(5,1310723,'Inlet',2);");
     EXPECT_EQ(Text(schema.BuildDevDescRowSQL(Inlet(), *Inlet().GetParmObj(0), 0)),
               "INSERT INTO \"_DevDesc\"(\"_DevUniqueID\",\"_ParmNo\",\"_ParmNID\",\"_ParmName\",\"_ParmUnit\","
               "\"_UnitName\",\"_ParmType\",\"_TypeName\",\"_LoRange\",\"_HiRange\")"
               "VALUES(5,0,0,'Temperature',0,'\xC2\xB0" "C',0,'Unknown',0.00,0.00);");
     EXPECT_EQ(Text(db.BuildDataInsertSQL(Inlet(), 0, sample, "Lake")),
-              "INSERT INTO \"_DevData_5\"(\"_DevUniqueID\",\"_Time\",\"P_0x00000000_000\") VALUES(5," + date + ",7.25);");
+              "INSERT INTO \"_DevData_5\"(\"_DevUniqueID\",\"_Time\",\"P_0x00000000_000\") VALUES(5," + date +
+                  ",7.25);");
     EXPECT_EQ(Text(db.BuildDataUpdateSQL(Inlet(), 0, sample, "Lake")),
               "UPDATE \"_DevData_5\" SET \"P_0x00000000_000\"=7.25 WHERE \"_Time\"=" + date + ";");
     EXPECT_EQ(Text(db.BuildNoteInsertSQL(time, 1, "", "Gate", "Lake")),
-              "INSERT INTO \"_DevNote\"(\"_Time\",\"_NoteType\",\"_Note\",\"_Detail\") VALUES(" + date + ",1,' ','Gate');");
+              "INSERT INTO \"_DevNote\"(\"_Time\",\"_NoteType\",\"_Note\",\"_Detail\") VALUES(" + date +
+                  ",1,' ','Gate');");
 }
 
 TEST_F(StatementText, SetUpSkipsDeletedDevicesButCountsThemInKeyNames)

@@ -45,8 +45,11 @@ bool CTestMariaDbServer::Start()
     if (m_folder.empty())
         return Fail("cannot make a temporary folder");
 
+    // The bootstrap's temporary tables go to the server's own folder: in
+    // the shared /tmp, installs running side by side remove each other's.
     std::vector<std::string> install = {"mariadb-install-db", "--no-defaults", "--datadir=" + m_folder + "/data",
-                                        "--auth-root-authentication-method=normal", "--skip-test-db"};
+                                        "--tmpdir=" + m_folder, "--auth-root-authentication-method=normal",
+                                        "--skip-test-db"};
     Append(install, UserOption());
     Append(install, kStorageOptions);
     const CommandResult installed = RunCommand(install, kInstallTimeoutMs);
