@@ -123,12 +123,12 @@ BOOL CODBCDBase::IsMySQLConnect() const
     return ConnectNames(GetConnect(), "MYSQL");
 }
 
-BOOL CODBCDBase::GetDSNString(CString& dsnPart, CString& connectPart) const
+BOOL CODBCDBase::GetDSNString(const CDatabase& db, CString& dsnPart, CString& connectPart)
 {
-    if (!CDatabase::IsOpen())
+    if (!db.IsOpen())
         return FALSE;
-    ReportODBC("%s", MaskConnectSecrets(GetConnect()));
-    if (!IsolateDSN(GetConnect(), dsnPart, connectPart))
+    ReportODBC("%s", MaskConnectSecrets(db.GetConnect()));
+    if (!IsolateDSN(db.GetConnect(), dsnPart, connectPart))
         return FALSE;
     ReportODBC("%s", MaskConnectSecrets(dsnPart));
     return TRUE;

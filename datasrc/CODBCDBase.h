@@ -41,7 +41,9 @@ public:
     // "SQL Execute" lines show this many characters of a statement.
     static constexpr int ExecLogLength = 127;
     // A statement of the SQL backup file is one line of at most this many
-    // characters; longer ones are refused when appended.
+    // characters, and the replay reads lines this long (the general line
+    // reader would split them at 2047); longer ones are refused when
+    // appended.
     static constexpr int MaxBackupLineLength = 65535;
 
     CODBCDBase();
@@ -65,8 +67,13 @@ public:
     BOOL IsMSAccessConnect() const;
     BOOL IsMySQLConnect() const;
     // The open connection's data source element and the connect string
-    // from it (IsolateDSN); FALSE while closed or without a "DSN...;".
-    BOOL GetDSNString(CString& dsnPart, CString& connectPart) const;
+    // from it (IsolateDSN); FALSE while closed or without a "DSN...;". The
+    // static form serves any connection.
+    BOOL GetDSNString(CString& dsnPart, CString& connectPart) const
+    {
+        return GetDSNString(*this, dsnPart, connectPart);
+    }
+    static BOOL GetDSNString(const CDatabase& db, CString& dsnPart, CString& connectPart);
     // The dialect of the database type and the open connection.
     CSQLDialect GetDialect() const;
 

@@ -215,6 +215,7 @@ BOOL CODBCDBase::ReplaySQLFile(CODBCDBase& db, LPCTSTR path, int& nGood, int& nB
                 ::LogDBException(e);
                 e->Delete();
             } catch (CException* e) {
+                ReportFailedStatement(line, e);
                 e->Delete();
             }
             if (bPreview)

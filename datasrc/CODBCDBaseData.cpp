@@ -237,6 +237,7 @@ CODBCDBase::RepostResult CODBCDBase::RepostSample(const CBaseDataSrc& src, int n
         ::LogDBException(e);
         e->Delete();
     } catch (CException* e) {
+        ReportFailedStatement(GetDialect().RenderSQL(statement), e);
         e->Delete();
     }
     return RepostResult::Skipped;

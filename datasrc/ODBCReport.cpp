@@ -1,7 +1,16 @@
 #include "datasrc/ODBCReport.h"
 
 #include "core/CLogFile.h"
+#include "platform/afx/CException.h"
 #include "platform/db/CDBException.h"
+
+void ReportFailedStatement(const CString& statement, const CException* e)
+{
+    char reason[256] = "";
+    if (e != nullptr)
+        e->GetErrorMessage(reason, sizeof reason);
+    ReportODBC("Fail executing SQL statement '%s': %s", statement, reason);
+}
 
 void LogDBException(const CDBException* e)
 {

@@ -7,6 +7,7 @@
 #include "platform/afx/CString.h"
 
 class CDBException;
+class CException;
 
 template <class... Args>
 void ReportODBC(const char* format, const Args&... args)
@@ -18,6 +19,10 @@ void ReportODBC(const char* format, const Args&... args)
         text.Format(format, args...);
     GetDebugObj().DiagLine(text);
 }
+
+// Reports the statement that failed with an exception other than a
+// database refusal, and the exception's text.
+void ReportFailedStatement(const CString& statement, const CException* e);
 
 // Reports "Ecode=%d;strError='%s'" and "   strStateNativeOrigin='%s'" with
 // the exception's return code, error text and diagnostic state, and writes
