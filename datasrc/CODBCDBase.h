@@ -136,6 +136,36 @@ public:
                     CBaseFile* pSQLFile = nullptr);
 
 private:
+    // Statements of one replay that ran, failed, and failed without
+    // reaching the failed-statement file.
+    struct CReplayCounts {
+        int nGood = 0;
+        int nBad = 0;
+        int nUnsaved = 0;
+    };
+    // The connection a replay runs on: the caller's, or the data source the
+    // file names, in place of the caller's until Restore.
+    class CReplayConnection {
+    public:
+        explicit CReplayConnection(CODBCDBase& db) : m_db(db) {}
+        ~CReplayConnection();
+        CReplayConnection(const CReplayConnection&) = delete;
+        CReplayConnection& operator=(const CReplayConnection&) = delete;
+
+        // The connection is on the data source of the line afterwards;
+        // FALSE when it could not be opened.
+        BOOL UseDataSource(const CString& dsnLine);
+        // Closes what the replay opened and opens the caller's again.
+        void Restore();
+
+    private:
+        CODBCDBase& m_db;
+        BOOL m_bOpenedOwn = FALSE;
+        CString m_strCallerConnect;
+        CString m_strCallerDSN;
+    };
+
+    void ReplayStatement(const CString& statement, LPCTSTR failedPath, CReplayCounts& counts);
     // Opens with a connect string read from a replay file or kept from an
     // earlier open; failure texts use failFormat with the masked text.
     BOOL OpenForReplay(const CString& connect, const CString& shown, const char* failFormat);

@@ -162,7 +162,8 @@ BOOL CODBCDBase::ReplaySQLFile(CODBCDBase& db, LPCTSTR path, int& nGood, int& nB
 {
     nGood = 0;
     nBad = 0;
-    int nUnsaved = 0;
+    if (pnUnsaved != nullptr)
+        *pnUnsaved = 0;
     if (!::FileExists(path)) {
         ReportODBC("SQL file '%s' is not exist.", path);
         return FALSE;
@@ -176,69 +177,87 @@ BOOL CODBCDBase::ReplaySQLFile(CODBCDBase& db, LPCTSTR path, int& nGood, int& nB
     CString line;
     BOOL bHaveLine = reader.Next(line);
     BOOL bUsable = bHaveLine;
-    BOOL bOpenedFileConnection = FALSE;
-    CString callerConnect;
-    CString callerDSN;
+    CReplayConnection connection(db);
     if (bHaveLine && IsDSNLine(line)) {
-        if (db.IsOpen()) {
-            CString dsnPart;
-            CString connectPart;
-            if (!db.GetDSNString(dsnPart, connectPart))
-                dsnPart.Empty();
-            if (dsnPart != line) {
-                // Reopened with the whole connect string it had, so that
-                // the credentials it was opened with come back too.
-                callerConnect = db.GetConnect();
-                callerDSN = dsnPart;
-                db.Close();
-            }
-        }
-        if (!db.IsOpen()) {
-            bUsable = db.OpenForReplay(line, line, "Fail to open ODBC connection '%s'.");
-            bOpenedFileConnection = bUsable;
-        }
+        bUsable = connection.UseDataSource(line);
         bHaveLine = reader.Next(line);
     }
     if (bUsable && !db.IsOpen()) {
         ReportODBC("ODBC DBase not opened!");
         bUsable = FALSE;
     }
-
     const BOOL bPreview = db.GetConfig().GetPreview();
     if (bUsable) {
-        for (; bHaveLine; bHaveLine = reader.Next(line)) {
-            BOOL bDone = FALSE;
-            try {
-                db.ExecSQL(line);
-                bDone = TRUE;
-            } catch (CDBException* e) {
-                ::LogDBException(e);
-                e->Delete();
-            } catch (CException* e) {
-                ReportFailedStatement(line, e);
-                e->Delete();
-            }
-            if (bPreview)
-                continue;
-            if (bDone) {
-                ++nGood;
-                continue;
-            }
-            ++nBad;
-            if (!IsEmptyText(failedPath) && !db.AppendSQLBackup(nullptr, line, failedPath))
-                ++nUnsaved;
-        }
-        ReportODBC("Good SQL statement = %d; Bad SQL statement = %d", nGood, nBad);
+        CReplayCounts counts;
+        for (; bHaveLine; bHaveLine = reader.Next(line))
+            db.ReplayStatement(line, failedPath, counts);
+        ReportODBC("Good SQL statement = %d; Bad SQL statement = %d", counts.nGood, counts.nBad);
+        nGood = counts.nGood;
+        nBad = counts.nBad;
+        if (pnUnsaved != nullptr)
+            *pnUnsaved = counts.nUnsaved;
     }
-
-    if (bOpenedFileConnection)
-        db.Close();
-    if (!callerConnect.IsEmpty())
-        db.OpenForReplay(callerConnect, callerDSN, "Fail to reopen ODBC connection '%s'.");
+    connection.Restore();
     reader.Close();
-    if (pnUnsaved != nullptr)
-        *pnUnsaved = nUnsaved;
     return bUsable && nBad == 0 && !bPreview;
+}
+
+void CODBCDBase::ReplayStatement(const CString& statement, LPCTSTR failedPath, CReplayCounts& counts)
+{
+    BOOL bDone = FALSE;
+    try {
+        ExecSQL(statement);
+        bDone = TRUE;
+    } catch (CDBException* e) {
+        ::LogDBException(e);
+        e->Delete();
+    } catch (CException* e) {
+        ReportFailedStatement(statement, e);
+        e->Delete();
+    }
+    if (m_Config.GetPreview())
+        return; // only shown: neither done nor failed
+    if (bDone) {
+        ++counts.nGood;
+        return;
+    }
+    ++counts.nBad;
+    if (!IsEmptyText(failedPath) && !AppendSQLBackup(nullptr, statement, failedPath))
+        ++counts.nUnsaved;
+}
+
+CODBCDBase::CReplayConnection::~CReplayConnection()
+{
+    Restore();
+}
+
+BOOL CODBCDBase::CReplayConnection::UseDataSource(const CString& dsnLine)
+{
+    if (m_db.IsOpen()) {
+        CString dsnPart;
+        CString connectPart;
+        if (!m_db.GetDSNString(dsnPart, connectPart))
+            dsnPart.Empty();
+        if (dsnPart == dsnLine)
+            return TRUE;
+        // Opened again later with the whole connect string it had, so that
+        // the credentials it was opened with come back too.
+        m_strCallerConnect = m_db.GetConnect();
+        m_strCallerDSN = dsnPart;
+        m_db.Close();
+    }
+    m_bOpenedOwn = m_db.OpenForReplay(dsnLine, dsnLine, "Fail to open ODBC connection '%s'.");
+    return m_bOpenedOwn;
+}
+
+void CODBCDBase::CReplayConnection::Restore()
+{
+    if (m_bOpenedOwn)
+        m_db.Close();
+    m_bOpenedOwn = FALSE;
+    if (!m_strCallerConnect.IsEmpty())
+        m_db.OpenForReplay(m_strCallerConnect, m_strCallerDSN, "Fail to reopen ODBC connection '%s'.");
+    m_strCallerConnect.Empty();
 }
 
 BOOL CODBCDBase::ReplaySQLBackup(LPCTSTR projectPath)
