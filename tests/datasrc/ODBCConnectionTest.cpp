@@ -48,7 +48,7 @@ TEST_F(ProjectConnection, InteractiveOpenWithoutAConnectStringUsesTheProjectsOwn
 
     // The next open finds the data source and its database again.
     ASSERT_TRUE(db.OpenProject(project.Path().c_str(), "", TRUE));
-    EXPECT_NO_THROW(db.ExecSQL("INSERT INTO kept VALUES(2);"));
+    EXPECT_FALSE(RefusedByDatabase(db, "INSERT INTO kept VALUES(2);"));
     EXPECT_TRUE(env.Shell().boxes.empty());
 }
 
@@ -173,7 +173,7 @@ TEST_F(ProjectConnection, ExecutedStatementsAreReportedCut)
     EXPECT_EQ(Diag(), "SQL Preview: \"CREATE TABLE never(x TEXT);\"\r\n"
                       "SQL Preview: \"INSERT INTO never(x) VALUES('O''Hare');\"\r\n");
     db.GetConfig().SetPreview(FALSE);
-    EXPECT_THROW(db.ExecSQL("SELECT x FROM never;"), CDBException*);
+    EXPECT_TRUE(RefusedByDatabase(db, "SELECT x FROM never;"));
 }
 
 } // namespace

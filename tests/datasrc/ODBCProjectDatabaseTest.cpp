@@ -22,7 +22,10 @@ using namespace odbctest;
 // Quotes, a statement end and a comment start: text that would end a
 // literal or a name early if it were written into a statement as it is.
 const char kHostile[] = "x'); DROP TABLE _DevDir; --";
-const char kDataSource[] = "QuorixLake";
+// The project's tables; a database shared with earlier tests of the same
+// program loses them before each test.
+const char* const kTables[] = {"Lake_DevDir",    "Lake_DevDesc",   "Lake_DevNote",
+                               "Lake_DevData_5", "Lake_DevData_7", "Lake_DevData_9"};
 const DWORD kDevType = 0x00140003;
 
 CTimeStampData Sample(int year, int month, int day, int hour, double value, DWORD status = 0)
@@ -37,11 +40,15 @@ protected:
         server = &SharedTestDatabase(GetParam());
         ASSERT_TRUE(server->IsReady()) << server->Failure();
         ASSERT_TRUE(sandbox.IsReady());
+        for (const char* table : kTables)
+            ClientValue(*server, std::string("DROP TABLE IF EXISTS ") + table + ";");
+        const std::string source = "QuorixLake" + server->Name();
         std::string error;
-        ASSERT_TRUE(RegisterTestDataSource(*server, kDataSource, error)) << error;
+        ASSERT_TRUE(RegisterTestDataSource(*server, source, error)) << error;
         UseSettingsFor(GetParam(), env.Profile(), db.GetConfig());
         env.Profile().m_bAddTableNamePrefix = TRUE; // the project's name: Lake
-        ASSERT_TRUE(db.OpenProject(project.Path().c_str(), "DSN=QuorixLake;", FALSE)) << env.Shell().diag;
+        ASSERT_TRUE(db.OpenProject(project.Path().c_str(), ("DSN=" + source + ";").c_str(), FALSE))
+            << env.Shell().diag;
     }
 
     // A device with two library parameters, one whose name, unit and

@@ -80,7 +80,7 @@ TEST_F(SQLBackupReplay, FileOfTheOpenDataSourceRunsOnTheOpenConnection)
     EXPECT_TRUE(project.ODBCFiles().empty());
     ASSERT_TRUE(db.IsOpen());
     EXPECT_EQ(Rows(db), "1:n,2:n");
-    EXPECT_NO_THROW(db.ExecSQL("SELECT x FROM marker;"));
+    EXPECT_FALSE(RefusedByDatabase(db, "SELECT x FROM marker;"));
     EXPECT_TRUE(env.Shell().DiagHas("Good SQL statement = 2; Bad SQL statement = 0"));
 }
 
@@ -154,7 +154,7 @@ TEST_F(SQLBackupReplay, FileOfAnotherDataSourceRunsThereAndTheConnectionComesBac
     EXPECT_EQ(Rows(db), "");
     // The project's connection was closed for the replay and opened again.
     ASSERT_TRUE(db.IsOpen());
-    EXPECT_THROW(db.ExecSQL("SELECT x FROM marker;"), CDBException*);
+    EXPECT_TRUE(RefusedByDatabase(db, "SELECT x FROM marker;"));
 
     // With the project's connection closed, the file's own is opened for
     // the replay and closed after it.

@@ -15,8 +15,6 @@ namespace {
 
 using namespace odbctest;
 
-const char kDataSource[] = "QuorixLake";
-
 class DatabaseLoss : public ::testing::TestWithParam<TestDatabaseKind> {
 protected:
     void SetUp() override
@@ -28,17 +26,21 @@ protected:
         CTestDevice& device = env.AddDevice("Inlet", 5);
         device.AddParm(kCelsius);
         ASSERT_NO_FATAL_FAILURE(ServeProject());
-        ASSERT_TRUE(db.OpenProject(project.Path().c_str(), "DSN=QuorixLake;", FALSE)) << env.Shell().diag;
+        ASSERT_TRUE(db.OpenProject(project.Path().c_str(), DSNLine().c_str(), FALSE)) << env.Shell().diag;
         CProjectDbSchema schema(db, project.Path().c_str(), env.DataSrcs());
         ASSERT_TRUE(schema.SetUp()) << env.Shell().diag;
     }
+
+    // The project's data source, one for each kind of server.
+    std::string Source() const { return "QuorixLoss" + server->Name(); }
+    std::string DSNLine() const { return "DSN=" + Source() + ";"; }
 
     // Points the project's data source at the server (started anew on
     // another port after a stop).
     void ServeProject()
     {
         std::string error;
-        ASSERT_TRUE(RegisterTestDataSource(*server, kDataSource, error)) << error;
+        ASSERT_TRUE(RegisterTestDataSource(*server, Source(), error)) << error;
     }
 
     // Posts one sample the way the sample logging path does: executed while
@@ -83,7 +85,7 @@ TEST_P(DatabaseLoss, StatementsWaitInTheBackupFileUntilTheServerIsBack)
     EXPECT_FALSE(Post(CTime(2024, 3, 1, 12, 0, 0), 3.5));
 
     const std::string backup = ReadText(project.BackupPath());
-    EXPECT_EQ(backup.substr(0, backup.find("\r\n")), "DSN=QuorixLake;");
+    EXPECT_EQ(backup.substr(0, backup.find("\r\n")), DSNLine());
     EXPECT_NE(backup.find("VALUES(5,'2024-03-01 11:00:00',2.50);\r\n"), std::string::npos) << backup;
     EXPECT_NE(backup.find("VALUES(5,'2024-03-01 12:00:00',3.50);\r\n"), std::string::npos) << backup;
 
@@ -91,7 +93,7 @@ TEST_P(DatabaseLoss, StatementsWaitInTheBackupFileUntilTheServerIsBack)
     // replay opens the data source the file names.
     ASSERT_TRUE(server->Start()) << server->Failure();
     ASSERT_NO_FATAL_FAILURE(ServeProject());
-    ASSERT_TRUE(db.OpenProject(project.Path().c_str(), "DSN=QuorixLake;", FALSE)) << env.Shell().diag;
+    ASSERT_TRUE(db.OpenProject(project.Path().c_str(), DSNLine().c_str(), FALSE)) << env.Shell().diag;
     CProjectDbSchema schema(db, project.Path().c_str(), env.DataSrcs());
     ASSERT_TRUE(schema.CreateDevDataTables());
     db.Close();

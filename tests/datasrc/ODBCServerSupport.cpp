@@ -147,6 +147,17 @@ std::string TakeMessage(CDBException* e)
     return message;
 }
 
+bool RefusedByDatabase(CODBCDBase& db, const char* sql)
+{
+    try {
+        db.ExecSQL(sql);
+    } catch (CDBException* e) {
+        e->Delete();
+        return true;
+    }
+    return false;
+}
+
 std::string KindName(const ::testing::TestParamInfo<TestDatabaseKind>& info)
 {
     return TestDatabaseKindName(info.param);

@@ -57,6 +57,9 @@ std::string ClientValue(const CTestDatabase& database, const std::string& sql);
 // The error text of a database exception, freed after reading.
 std::string TakeMessage(CDBException* e);
 
+// Whether running the statement raised a database exception (freed).
+bool RefusedByDatabase(CODBCDBase& db, const char* sql);
+
 std::string KindName(const ::testing::TestParamInfo<TestDatabaseKind>& info);
 
 } // namespace odbctest
