@@ -62,11 +62,13 @@ bool BreaksIniLayout(const CString& text, bool isName)
     return HasLineBreak(text) || (isName && text.FindOneOf("[]=") >= 0);
 }
 
+// Only the key is named in the error: a value may be a password.
 bool CheckAttributes(const OdbcAttributes& attributes, CString& strError)
 {
     for (const auto& [key, value] : attributes) {
         if (key.IsEmpty() || BreaksIniLayout(key, true) || BreaksIniLayout(value, false)) {
-            strError = "Data source attribute refused: it holds a line break or a bracket.";
+            strError.Format("Data source attribute '%s' refused: a line break, a bracket or '=' in it.",
+                            HasLineBreak(key) ? "?" : key.GetString());
             return false;
         }
     }
@@ -116,11 +118,12 @@ BOOL RegisterUserDataSource(LPCTSTR lpszName, LPCTSTR lpszDriver, const OdbcAttr
         strError = "Invalid data source name.";
         return FALSE;
     }
-    if (BreaksIniLayout(CString(lpszDriver), true) || !CheckAttributes(attributes, strError)) {
-        if (strError.IsEmpty())
-            strError = "Invalid driver name.";
+    if (BreaksIniLayout(CString(lpszDriver), true)) {
+        strError = "Invalid driver name.";
         return FALSE;
     }
+    if (!CheckAttributes(attributes, strError))
+        return FALSE;
     UserDataSourceMode userMode;
     if (!SQLWriteDSNToIni(name, lpszDriver)) {
         strError = InstallerError("Cannot write the data source");

@@ -32,7 +32,9 @@ public:
     CChildProcess& operator=(const CChildProcess&) = delete;
 
     // Starts the program with both output streams appended to logPath.
-    // deathSignal reaches it when the test process ends without stopping it.
+    // deathSignal reaches it when the test process ends without stopping it
+    // (or when the thread that started it ends: start servers from the
+    // test program's main thread).
     bool Start(const std::vector<std::string>& argv, const std::string& logPath, int deathSignal,
                const std::string& user, std::string& error);
     bool IsRunning();

@@ -45,8 +45,8 @@ bool CTestMariaDbServer::Start()
     if (m_folder.empty())
         return Fail("cannot make a temporary folder");
 
-    // The bootstrap's temporary tables go to the server's own folder: in
-    // the shared /tmp, installs running side by side remove each other's.
+    // Its own temporary folder: installations running side by side in /tmp
+    // remove each other's temporary tables.
     std::vector<std::string> install = {"mariadb-install-db", "--no-defaults", "--datadir=" + m_folder + "/data",
                                         "--tmpdir=" + m_folder, "--auth-root-authentication-method=normal",
                                         "--skip-test-db"};

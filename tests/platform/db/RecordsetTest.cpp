@@ -157,4 +157,21 @@ TEST_P(RecordsetTest, LongTextArrivesWhole)
     }
 }
 
+TEST_P(RecordsetTest, NonAsciiTextReadsBackAsStored)
+{
+    // UTF-8 bytes, as the program keeps its strings.
+    const std::string unit = "\xC2\xB5S/cm \xC2\xB0" "C";
+    MakeTable("rs_units", "unit VARCHAR(32)");
+    Exec("INSERT INTO rs_units (unit) VALUES ('" + unit + "')");
+    EXPECT_EQ(ClientValue("SELECT unit FROM rs_units"), unit);
+    try {
+        CRecordset set(&m_db);
+        ASSERT_TRUE(set.Open(CRecordset::snapshot, "SELECT unit FROM rs_units"));
+        ASSERT_EQ(set.GetRecordCount(), 1);
+        EXPECT_EQ(Field(set, 0), unit);
+    } catch (CDBException* e) {
+        FAIL() << TakeMessage(e);
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(Databases, RecordsetTest, ::testing::ValuesIn(AllTestDatabaseKinds()), KindName);
