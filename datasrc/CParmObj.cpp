@@ -5,6 +5,7 @@
 #include "datasrc/CBaseDataSrc.h"
 #include "model/CParmDB.h"
 #include "model/CParmNID.h"
+#include "model/ParmFunctions.h"
 #include "model/ParmLibServices.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
@@ -298,6 +299,16 @@ int CParmObj::GetDataSrcFailCount() const
     if (m_pOwner == nullptr || !m_pOwner->IsEnabled())
         return -1;
     return m_pOwner->GetConsecutiveFailCount();
+}
+
+CString CParmObj::GetPrintableName() const
+{
+    return ToAsciiText(GetLongName());
+}
+
+CString CParmObj::GetPrintableUnit() const
+{
+    return ToAsciiText(GetLongUnit());
 }
 
 CString CParmObj::GetColumnName() const

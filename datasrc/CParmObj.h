@@ -62,6 +62,9 @@ public:
     void SetParmData(CParmData* pParmData) { m_pParmData = pParmData; }
     int GetPosition() const { return m_nPos; }
     void SetPosition(int nPos) { m_nPos = nPos; }
+    // The position in the data source's list, renumbered on every insert
+    // and removal.
+    int GetListIndex() const { return m_nPos; }
 
     // NIDs. The data NID names the stored data (data files and database
     // columns); the display NID the unit the parameter is shown in.
@@ -89,6 +92,10 @@ public:
     // The name, then " (unit)" when the unit text is not empty.
     CString GetNameUnit() const;
     CString GetShortNameUnit() const;
+    // The long name and unit with the micro sign and the superscripts two
+    // and three written "u", "2" and "3", for names other systems read.
+    CString GetPrintableName() const;
+    CString GetPrintableUnit() const;
     CString GetDataNameUnit() const;
     // Empties the array, then adds one long unit name per unit of the data
     // NID's group, in unit order; the display unit as GetLongUnit gives it.

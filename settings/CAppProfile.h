@@ -441,6 +441,8 @@ public:
     CString m_strDateTimeDataType;
     BOOL m_bForcePrintable = TRUE;
     BOOL m_bUseParmNIDForColName = TRUE;
+    int m_nNumOpenODBCRetry = 5;
+    BOOL m_bAutoReconnect = TRUE;
     int m_nCheckODBCIntervalMin = 0;
     BOOL m_bKeepConnectionOpen = TRUE;
     BOOL m_bBracketODBCName = TRUE;

@@ -66,7 +66,9 @@ const AppProfileKey kODBCKeys[] = {
     IntKey("KeepConnectionOpen", &P::m_bKeepConnectionOpen, 1, Written),
 
     IntKey("UseParmNIDForColName", &P::m_bUseParmNIDForColName, 1, ReadOnly),
+    IntKey("NumOpenODBCRetry", &P::m_nNumOpenODBCRetry, 5, ReadOnly),
     IntKey("BracketODBCName", &P::m_bBracketODBCName, 1, ReadOnly),
+    IntKey("AutoReconnect", &P::m_bAutoReconnect, 1, ReadOnly),
     IntKey("AddTableNamePrefix", &P::m_bAddTableNamePrefix, 0, ReadOnly),
     StringKey("TableNamePrefix", &P::m_strTableNamePrefix, "", ReadOnly),
     StringKey("ExcelODBCDriverName", &P::m_strExcelODBCDriverName, "MICROSOFT EXCEL DRIVER (*.XLS)", ReadOnly),
@@ -160,6 +162,7 @@ BOOL CAppProfile::SaveSMTP()
 void CAppProfile::LoadODBC()
 {
     LoadKeys("ODBC", kODBCKeys);
+    m_strTableNamePrefix.Trim();
 }
 
 BOOL CAppProfile::SaveODBC()

@@ -96,6 +96,13 @@ TEST_F(AppProfileTest, DefaultsAndClampsOfStoredValues)
          [](CAppProfile& p) { return p.m_rcWindowPosition == CRect(5, 5, 1915, 1035); }},
         {"window left of the work area", {{"Window Attribute", "Position", "-20 50 900 700"}},
          [](CAppProfile& p) { return p.m_rcWindowPosition == CRect(5, 5, 1915, 1035); }},
+        {"ODBC defaults", {}, [](CAppProfile& p) {
+             return p.m_nNumOpenODBCRetry == 5 && p.m_bAutoReconnect == TRUE && p.m_strTableNamePrefix.IsEmpty()
+                 && p.m_strTimeColName == "_Time" && p.m_strDateTimeDataType == "DATETIME"
+                 && p.m_bUseParmNIDForColName == TRUE && p.m_bAddTableNamePrefix == FALSE;
+         }},
+        {"table name prefix trimmed", {{"ODBC", "TableNamePrefix", " \tLake  "}},
+         [](CAppProfile& p) { return p.m_strTableNamePrefix == "Lake"; }},
         {"window attributes short", {{"Window Attribute", "Other", "1 0"}}, [](CAppProfile& p) {
              return p.m_wWindowOther[0] == 1 && p.m_wWindowOther[1] == 0 && p.m_wWindowOther[5] == 0;
          }},

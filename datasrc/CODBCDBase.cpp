@@ -1,0 +1,243 @@
+#include "datasrc/CODBCDBase.h"
+
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CParmObj.h"
+#include "datasrc/ConnectString.h"
+#include "datasrc/ODBCNames.h"
+#include "datasrc/ODBCReport.h"
+
+#include "core/ProgramPaths.h"
+#include "core/ShellServices.h"
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CException.h"
+#include "platform/db/CDBException.h"
+#include "platform/db/OdbcDataSources.h"
+#include "platform/win/WinFiles.h"
+#include "platform/win/WinUser.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
+
+#include <cstring>
+
+IMPLEMENT_SERIAL(CODBCDBase, CDatabase, 1)
+
+namespace {
+
+constexpr LPCTSTR kFailOpen = "Fail to open database.";
+constexpr LPCTSTR kFailOpenOther = "Fail to open database [CA exception]";
+
+// The project's own database file beside its project, in the ODBC folder.
+constexpr LPCTSTR kEmbeddedDatabaseExt = ".db";
+// The driver manager's limits on data source names.
+constexpr int kMaxDataSourceName = 32;
+constexpr const char kDataSourceNameRefused[] = "[]{}(),;?*=!@\\";
+
+// Whether the upper-cased connect string holds name after its first
+// character.
+BOOL ConnectNames(const CString& connect, LPCTSTR name)
+{
+    CString upper = connect;
+    upper.MakeUpper();
+    return upper.Find(name) > 0;
+}
+
+BOOL IsDiagOutputOn()
+{
+    return GetShellServices().IsLogDiagnosticData();
+}
+
+// The statement as the "SQL Execute" line shows it.
+CString CutForLog(const CString& statement)
+{
+    if (statement.GetLength() < CODBCDBase::ExecLogLength)
+        return statement;
+    return statement.Left(CODBCDBase::ExecLogLength) + "...";
+}
+
+} // namespace
+
+CODBCDBase::CODBCDBase() = default;
+CODBCDBase::~CODBCDBase() = default;
+
+void CODBCDBase::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << Version;
+    } else {
+        int nVersion = 0;
+        ar >> nVersion;
+    }
+    m_Config.Serialize(ar);
+}
+
+BOOL CODBCDBase::OpenProject(LPCTSTR projectPath, LPCTSTR connect, BOOL bInteractive)
+{
+    if (CDatabase::IsOpen())
+        return TRUE;
+    CString strConnect(connect);
+    if (strConnect.IsEmpty() && bInteractive)
+        strConnect = EmbeddedConnect(projectPath);
+    return OpenWithConnect(strConnect, bInteractive);
+}
+
+BOOL CODBCDBase::OpenWithConnect(const CString& connect, BOOL bInteractive)
+{
+    const UINT nBoxType = MB_OK | MB_ICONEXCLAMATION;
+    try {
+        const DWORD dwOptions = bInteractive ? 0 : static_cast<DWORD>(CDatabase::noOdbcDialog);
+        if (!OpenEx(connect, dwOptions)) {
+            ShowOrDiagMessage(kFailOpen, bInteractive, nBoxType);
+            return FALSE;
+        }
+    } catch (CDBException* e) {
+        ::LogDBException(e);
+        e->Delete();
+        if (bInteractive)
+            ShowOrDiagMessage(kFailOpen, TRUE, nBoxType);
+        Close();
+        return FALSE;
+    } catch (CException* e) {
+        e->Delete();
+        ShowOrDiagMessage(kFailOpenOther, bInteractive, nBoxType);
+        Close();
+        return FALSE;
+    }
+    CString dsnPart;
+    CString connectPart;
+    if (GetDSNString(dsnPart, connectPart)) {
+        m_Config.SetDSN(dsnPart);
+        m_Config.SetConnect(connectPart);
+    }
+    if (m_Config.GetPreview())
+        ReportODBC("Preview SQL code only.");
+    return TRUE;
+}
+
+BOOL CODBCDBase::IsMSAccessConnect() const
+{
+    return ConnectNames(GetConnect(), "MS ACCESS");
+}
+
+BOOL CODBCDBase::IsMySQLConnect() const
+{
+    return ConnectNames(GetConnect(), "MYSQL");
+}
+
+BOOL CODBCDBase::GetDSNString(const CDatabase& db, CString& dsnPart, CString& connectPart)
+{
+    if (!db.IsOpen())
+        return FALSE;
+    ReportODBC("%s", MaskConnectSecrets(db.GetConnect()));
+    if (!IsolateDSN(db.GetConnect(), dsnPart, connectPart))
+        return FALSE;
+    ReportODBC("%s", MaskConnectSecrets(dsnPart));
+    return TRUE;
+}
+
+CSQLDialect CODBCDBase::GetDialect() const
+{
+    return CSQLDialect::For(m_Config.GetDBType(), IsMySQLConnect(), IsMSAccessConnect());
+}
+
+void CODBCDBase::ExecSQL(const CString& sql)
+{
+    ExecSQL(sql, {});
+}
+
+void CODBCDBase::ExecSQL(const CString& sql, const std::vector<CDBParam>& params)
+{
+    if (m_Config.GetPreview()) {
+        ReportODBC("SQL Preview: \"%s\"", GetDialect().RenderSQL(sql, params));
+        return;
+    }
+    if (IsDiagOutputOn())
+        ReportODBC("SQL Execute: '%s'", CutForLog(GetDialect().RenderSQL(sql, params)));
+    if (params.empty())
+        ExecuteSQL(sql);
+    else
+        ExecuteSQL(sql, params);
+}
+
+CString CODBCDBase::BuildCreateTablePrefix(const CString& table) const
+{
+    const CAppProfile& profile = GetAppProfile();
+    CString autoIncrement = profile.m_strGenericAutoIncrement;
+    if (IsMSAccessConnect())
+        autoIncrement = profile.m_strAccessAutoIncrement;
+    else if (IsMySQLConnect())
+        autoIncrement = profile.m_strMySQLAutoIncrement;
+    else if (m_Config.IsAccessDB())
+        autoIncrement = profile.m_strAccessAutoIncrement;
+    else if (m_Config.IsMySQLDB())
+        autoIncrement = profile.m_strMySQLAutoIncrement;
+    return "CREATE TABLE " + GetDialect().Ident(table) + "(ID " + autoIncrement + ",";
+}
+
+void CODBCDBase::LogDBException(CDBException* e)
+{
+    ::LogDBException(e);
+}
+
+CString CODBCDBase::GetDataTableIdent(CBaseDataSrc* pDataSrc, LPCTSTR projectTitle)
+{
+    return GetDialect().Ident(DevDataTableName(*pDataSrc, projectTitle));
+}
+
+CString CODBCDBase::GetTimeColumnIdent()
+{
+    return GetDialect().Ident(TimeColName());
+}
+
+CString CODBCDBase::GetParmColumnIdent(CBaseDataSrc* pDataSrc, int nParm)
+{
+    return GetDialect().Ident(ParmColName(*pDataSrc->GetParmObj(nParm), IsMySQLConnect()));
+}
+
+CString CODBCDBase::AddTimeValue(CTime time, std::vector<CDBParam>& params)
+{
+    return TimeValue(time, params);
+}
+
+CString CODBCDBase::TimeValue(CTime time, std::vector<CDBParam>& params) const
+{
+    if (m_Config.IsQuotedIdentDB())
+        return OracleDateExpr(time);
+    params.push_back(CDBParam::FromTimeText(TimeText(time)));
+    return "?";
+}
+
+CString CODBCDBase::TimeText(CTime time) const
+{
+    return time.Format(GetAppProfile().m_strDateTimeFmt);
+}
+
+CString CODBCDBase::EmbeddedConnect(LPCTSTR projectPath)
+{
+    const CString name = EmbeddedDataSourceName(projectPath);
+    if (name.IsEmpty())
+        return CString();
+    if (!UserDataSourceExists(name)) {
+        const CString folder = GetProjectODBCFolder(projectPath);
+        if (!::FileExists(folder) && !::CreateDirectoryTree(folder)) {
+            ReportODBC("Fail to create ODBC folder '%s'.", folder);
+            return CString();
+        }
+        CString error;
+        if (!RegisterSqliteDataSource(name, folder + "/" + name + kEmbeddedDatabaseExt, error)) {
+            ReportODBC("Fail to register ODBC data source '%s': %s", name, error);
+            return CString();
+        }
+    }
+    return "DSN=" + name + ";";
+}
+
+CString EmbeddedDataSourceName(LPCTSTR projectPath)
+{
+    CString name = ProjectTitleOf(projectPath).Left(kMaxDataSourceName);
+    for (int i = 0; i < name.GetLength(); ++i) {
+        const auto ch = static_cast<unsigned char>(name[i]);
+        if (ch < 0x20 || std::strchr(kDataSourceNameRefused, ch) != nullptr)
+            name.SetAt(i, '_');
+    }
+    return name;
+}

@@ -1,0 +1,197 @@
+#pragma once
+// The project's database connection: an ODBC connection with the project's
+// database settings (CODBCConfig). It opens the connection for the
+// project, runs statements (or only shows them in preview mode), names the
+// project's tables and columns for the product in use, keeps statements
+// the database did not take in the project's SQL backup file
+// ("<project>.ODBC/fbackup.sql") and replays that file, and reposts stored
+// data for a time window.
+//
+// It is also what the sample logging path of the parameter sources posts
+// through (CSampleDatabase).
+//
+// Archive: version 1 (read and ignored), then the settings' own record.
+//
+// The connect string may hold a password: texts that show one go through
+// MaskConnectSecrets, and what is stored is the connect string as before.
+
+#include "datasrc/CODBCConfig.h"
+#include "datasrc/CSQLDialect.h"
+
+#include "drivers/korvane/CSampleDatabase.h"
+#include "platform/db/CDatabase.h"
+
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+#include "platform/afx/CTime.h"
+
+#include <span>
+#include <vector>
+
+class CArchive;
+class CBaseDataSrc;
+class CBaseFile;
+class CParmObj;
+class CTimeStampData;
+
+class CODBCDBase : public CDatabase, public CSampleDatabase {
+    DECLARE_SERIAL(CODBCDBase)
+public:
+    static constexpr int Version = 1;
+    // "SQL Execute" lines show this many characters of a statement.
+    static constexpr int ExecLogLength = 127;
+    // A statement of the SQL backup file is one line of at most this many
+    // characters, and the replay reads lines this long (the general line
+    // reader would split them at 2047); longer ones are refused when
+    // appended.
+    static constexpr int MaxBackupLineLength = 65535;
+
+    CODBCDBase();
+    ~CODBCDBase() override;
+
+    void Serialize(CArchive& ar) override;
+
+    CODBCConfig& GetConfig() { return m_Config; }
+    const CODBCConfig& GetConfig() const { return m_Config; }
+
+    // Opens the project's connection with connect (or, when it is null or
+    // empty and the open is interactive, with the project's own SQLite data
+    // source, registered on first use) and keeps the data source of the
+    // completed connect string in the settings. Interactive opens show their
+    // failure in a message box, the others report it. TRUE when the
+    // connection is open afterwards; an open connection is left as it is.
+    BOOL OpenProject(LPCTSTR projectPath, LPCTSTR connect, BOOL bInteractive);
+
+    // The connect string names MS Access or MySQL (any case, not at its
+    // very start).
+    BOOL IsMSAccessConnect() const;
+    BOOL IsMySQLConnect() const;
+    // The open connection's data source element and the connect string
+    // from it (IsolateDSN); FALSE while closed or without a "DSN...;". The
+    // static form serves any connection.
+    BOOL GetDSNString(CString& dsnPart, CString& connectPart) const
+    {
+        return GetDSNString(*this, dsnPart, connectPart);
+    }
+    static BOOL GetDSNString(const CDatabase& db, CString& dsnPart, CString& connectPart);
+    // The dialect of the database type and the open connection.
+    CSQLDialect GetDialect() const;
+
+    // Runs the statement, or in preview mode only shows it. A refusal
+    // raises CDBException.
+    void ExecSQL(const CString& sql);
+    void ExecSQL(const CString& sql, const std::vector<CDBParam>& params) override;
+    void ExecSQL(const CBoundSQL& statement) { ExecSQL(statement.sql, statement.params); }
+
+    // "CREATE TABLE <table>(ID <auto-increment type>,"
+    CString BuildCreateTablePrefix(const CString& table) const;
+
+    void LogDBException(CDBException* e) override;
+
+    // CSampleDatabase
+    BOOL GetEnabled() const override { return m_Config.GetEnabled(); }
+    BOOL IsOpen() const override { return CDatabase::IsOpen(); }
+    BOOL IsQuotedIdentDB() const override { return m_Config.IsQuotedIdentDB(); }
+    CString GetDataTableIdent(CBaseDataSrc* pDataSrc, LPCTSTR projectTitle) override;
+    CString GetTimeColumnIdent() override;
+    CString GetParmColumnIdent(CBaseDataSrc* pDataSrc, int nParm) override;
+    CString AddTimeValue(CTime time, std::vector<CDBParam>& params) override;
+    BOOL AppendSQLBackup(LPCTSTR projectPath, const CString& sql, const std::vector<CDBParam>& params) override;
+
+    // The SQL backup file. Appends the statement as one line to fileName
+    // (default "fbackup.sql") in the project's ODBC folder, or to fileName
+    // as it stands without a project path; a new file starts with the
+    // connection's data source line. FALSE, reported, when the line could
+    // not be written whole.
+    BOOL AppendSQLBackup(LPCTSTR projectPath, const CString& statement, LPCTSTR fileName = nullptr);
+    // Runs the project's "fbackup.sql" (ReplaySQLFile); the statements that
+    // fail go to a time-stamped file beside it. TRUE when nothing is left to
+    // replay.
+    BOOL ReplaySQLBackup(LPCTSTR projectPath);
+    // Runs every statement of the file on db, or on the data source its
+    // first line names; a statement that fails is appended to failedPath
+    // when one is given, and *pnUnsaved counts those that could not be.
+    // TRUE when every statement ran. In preview mode the statements are
+    // only shown, and the result is FALSE: nothing was done.
+    static BOOL ReplaySQLFile(CODBCDBase& db, LPCTSTR path, int& nGood, int& nBad, LPCTSTR failedPath = nullptr,
+                              int* pnUnsaved = nullptr);
+
+    // The statements of one sample of parameter nParm.
+    CBoundSQL BuildDataInsertSQL(const CBaseDataSrc& src, int nParm, const CTimeStampData& sample,
+                                 LPCTSTR projectTitle) const;
+    CBoundSQL BuildDataUpdateSQL(const CBaseDataSrc& src, int nParm, const CTimeStampData& sample,
+                                 LPCTSTR projectTitle) const;
+    // The row of one field note; an empty text is written as a blank.
+    CBoundSQL BuildNoteInsertSQL(CTime time, int nType, const CString& note, const CString& detail,
+                                 LPCTSTR projectTitle) const;
+    // Whether the device's data table holds a row at the sample's time: the
+    // number of rows found, 0 also when the query failed (reported).
+    long DataRowExists(const CBaseDataSrc& src, const CTimeStampData& sample, LPCTSTR projectTitle);
+
+    // Inserts (or updates, where a row exists) every stored sample of
+    // every parameter of every data source from from to to; with pSQLFile
+    // the statements are written to it instead. FALSE when a data file
+    // cannot be read or the file not written.
+    BOOL RepostData(LPCTSTR projectPath, std::span<CBaseDataSrc* const> dataSrcs, CTime from, CTime to,
+                    CBaseFile* pSQLFile = nullptr);
+
+private:
+    // Statements of one replay that ran, failed, and failed without
+    // reaching the failed-statement file.
+    struct CReplayCounts {
+        int nGood = 0;
+        int nBad = 0;
+        int nUnsaved = 0;
+    };
+    // The connection a replay runs on: the caller's, or the data source the
+    // file names, in place of the caller's until Restore.
+    class CReplayConnection {
+    public:
+        explicit CReplayConnection(CODBCDBase& db) : m_db(db) {}
+        ~CReplayConnection();
+        CReplayConnection(const CReplayConnection&) = delete;
+        CReplayConnection& operator=(const CReplayConnection&) = delete;
+
+        // The connection is on the data source of the line afterwards;
+        // FALSE when it could not be opened.
+        BOOL UseDataSource(const CString& dsnLine);
+        // Closes what the replay opened and opens the caller's again.
+        void Restore();
+
+    private:
+        CODBCDBase& m_db;
+        BOOL m_bOpenedOwn = FALSE;
+        CString m_strCallerConnect;
+        CString m_strCallerDSN;
+    };
+
+    void ReplayStatement(const CString& statement, LPCTSTR failedPath, CReplayCounts& counts);
+    // Opens with a connect string read from a replay file or kept from an
+    // earlier open; failure texts use failFormat with the masked text.
+    BOOL OpenForReplay(const CString& connect, const CString& shown, const char* failFormat);
+    BOOL OpenWithConnect(const CString& connect, BOOL bInteractive);
+    CString EmbeddedConnect(LPCTSTR projectPath);
+    // The time in the plain dialect's layout ("DateTimeFmt").
+    CString TimeText(CTime time) const;
+    // The time as the statement writes it: a '?' marker with the time text
+    // bound, or the quoted dialect's date literal.
+    CString TimeValue(CTime time, std::vector<CDBParam>& params) const;
+    BOOL RepostParm(LPCTSTR projectPath, CBaseDataSrc& src, int nParm, CTime from, CTime to, CBaseFile* pSQLFile);
+    // How one sample of a repost ended.
+    enum class RepostResult { Done, Skipped, WriteFailed };
+    RepostResult RepostSample(const CBaseDataSrc& src, int nParm, const CTimeStampData& sample, LPCTSTR projectTitle,
+                              CBaseFile* pSQLFile);
+
+    CODBCConfig m_Config;
+};
+
+// The user data source of a project's own SQLite database: the project's
+// name, cut to 32 characters, with the characters data source names may not
+// hold made "_".
+CString EmbeddedDataSourceName(LPCTSTR projectPath);
+
+// The project's SQL backup file, or fileName in the project's ODBC folder
+// (created when missing); fileName itself when there is no project path.
+// Empty, reported, when the folder cannot be created.
+CString GetSQLBackupPath(LPCTSTR projectPath, LPCTSTR fileName = nullptr);
+BOOL SQLBackupExists(LPCTSTR projectPath);

@@ -1,0 +1,58 @@
+#pragma once
+// Sets up a project's database: the device directory, the parameter
+// descriptions, the note table, one row per device and per parameter, and
+// one data table per device with a column per parameter and a note column.
+//
+// Each step runs every one of its statements even when an earlier one
+// failed (so a second set-up of an existing database only reports the
+// tables and rows that exist already) and returns FALSE when any failed.
+// Deleted data sources get neither rows nor a data table; they still count
+// in the data-source index that names a data table's key.
+
+#include "datasrc/CSQLDialect.h"
+
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+
+#include <span>
+
+class CBaseDataSrc;
+class CODBCDBase;
+class CParmObj;
+
+class CProjectDbSchema {
+public:
+    // The data sources in project order; none is owned.
+    CProjectDbSchema(CODBCDBase& db, LPCTSTR projectPath, std::span<CBaseDataSrc* const> dataSrcs);
+
+    BOOL CreateDevDirTable();
+    BOOL CreateDevDescTable();
+    BOOL CreateDevNoteTable();
+    BOOL InsertDevDirRows();
+    BOOL InsertDevDescRows();
+    BOOL CreateDevDataTables();
+    // The six steps in that order; FALSE when any of them failed.
+    BOOL SetUp();
+
+    // The statements, apart from running them.
+    CString BuildDevDirTableSQL() const;
+    CString BuildDevDescTableSQL() const;
+    CString BuildDevNoteTableSQL() const;
+    CString BuildDevDataTableSQL(const CBaseDataSrc& src, int nIndex) const;
+    CString BuildAddParmColumnSQL(const CBaseDataSrc& src, const CParmObj& parm) const;
+    CString BuildAddNoteColumnSQL(const CBaseDataSrc& src) const;
+    CBoundSQL BuildDevDirRowSQL(const CBaseDataSrc& src) const;
+    CBoundSQL BuildDevDescRowSQL(const CBaseDataSrc& src, const CParmObj& parm, int nParmNo) const;
+
+private:
+    // Runs the statement; a refusal is logged and gives FALSE.
+    BOOL Run(const CBoundSQL& statement);
+    // The same for the description tables' CREATE, which names the table.
+    BOOL CreateTable(const CString& sql, const CString& table);
+    BOOL CreateDevDataTable(const CBaseDataSrc& src, int nIndex);
+    CString Ident(const CString& name) const;
+
+    CODBCDBase& m_db;
+    CString m_strProjectTitle;
+    std::span<CBaseDataSrc* const> m_dataSrcs;
+};

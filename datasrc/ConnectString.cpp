@@ -1,0 +1,74 @@
+#include "datasrc/ConnectString.h"
+
+namespace {
+
+constexpr LPCTSTR kMask = "****";
+
+bool IsSecretKey(CString key)
+{
+    key.Trim();
+    return key.CompareNoCase("PWD") == 0 || key.CompareNoCase("Password") == 0;
+}
+
+// The end of the value that starts at nStart: the ";" that ends it or the
+// end of the text. A braced value runs to its closing brace.
+int ValueEnd(const CString& text, int nStart)
+{
+    int i = nStart;
+    while (i < text.GetLength() && text[i] == ' ')
+        ++i;
+    if (i < text.GetLength() && text[i] == '{') {
+        for (++i; i < text.GetLength(); ++i) {
+            if (text[i] != '}')
+                continue;
+            if (i + 1 < text.GetLength() && text[i + 1] == '}')
+                ++i; // "}}" is a brace inside the value
+            else
+                break;
+        }
+    }
+    const int nSemicolon = text.Find(';', i);
+    return nSemicolon < 0 ? text.GetLength() : nSemicolon;
+}
+
+} // namespace
+
+CString MaskConnectSecrets(const CString& connect)
+{
+    CString out;
+    int nPos = 0;
+    while (nPos < connect.GetLength()) {
+        const int nEquals = connect.Find('=', nPos);
+        const int nSemicolon = connect.Find(';', nPos);
+        if (nEquals < 0 || (nSemicolon >= 0 && nSemicolon < nEquals)) {
+            // An element without a value ("ODBC;").
+            const int nEnd = nSemicolon < 0 ? connect.GetLength() : nSemicolon + 1;
+            out += connect.Mid(nPos, nEnd - nPos);
+            nPos = nEnd;
+            continue;
+        }
+        const int nEnd = ValueEnd(connect, nEquals + 1);
+        out += connect.Mid(nPos, nEquals + 1 - nPos);
+        const CString key = connect.Mid(nPos, nEquals - nPos);
+        out += IsSecretKey(key) ? CString(kMask) : connect.Mid(nEquals + 1, nEnd - nEquals - 1);
+        if (nEnd < connect.GetLength())
+            out += ';';
+        nPos = nEnd + 1;
+    }
+    return out;
+}
+
+BOOL IsolateDSN(const CString& connect, CString& dsnPart, CString& connectPart)
+{
+    dsnPart = connect;
+    const int nDSN = connect.Find("DSN");
+    if (nDSN < 0)
+        return FALSE;
+    dsnPart = connect.Mid(nDSN);
+    connectPart = dsnPart;
+    const int nSemicolon = dsnPart.Find(';');
+    if (nSemicolon < 0)
+        return FALSE;
+    dsnPart = dsnPart.Left(nSemicolon + 1);
+    return TRUE;
+}
