@@ -213,22 +213,54 @@ CString CODBCDBase::TimeText(CTime time) const
 
 CString CODBCDBase::EmbeddedConnect(LPCTSTR projectPath)
 {
-    const CString name = EmbeddedDataSourceName(projectPath);
-    if (name.IsEmpty())
+    const CString baseName = EmbeddedDataSourceName(projectPath);
+    if (baseName.IsEmpty())
         return CString();
+    const CString folder = GetProjectODBCFolder(projectPath);
+    const CString name = PickEmbeddedDataSourceName(baseName, folder);
+    if (name.IsEmpty()) {
+        ReportODBC("No free ODBC data source name for '%s'.", baseName);
+        return CString();
+    }
     if (!UserDataSourceExists(name)) {
-        const CString folder = GetProjectODBCFolder(projectPath);
         if (!::FileExists(folder) && !::CreateDirectoryTree(folder)) {
             ReportODBC("Fail to create ODBC folder '%s'.", folder);
             return CString();
         }
         CString error;
-        if (!RegisterSqliteDataSource(name, folder + "/" + name + kEmbeddedDatabaseExt, error)) {
+        if (!RegisterSqliteDataSource(name, EmbeddedDatabaseFile(name, folder), error)) {
             ReportODBC("Fail to register ODBC data source '%s': %s", name, error);
             return CString();
         }
     }
     return "DSN=" + name + ";";
+}
+
+CString EmbeddedDatabaseFile(const CString& dataSourceName, const CString& odbcFolder)
+{
+    return odbcFolder + "/" + dataSourceName + kEmbeddedDatabaseExt;
+}
+
+CString PickEmbeddedDataSourceName(const CString& baseName, const CString& odbcFolder)
+{
+    // Two projects of the same name in different folders must not share one
+    // database: a data source of the name that already holds another
+    // project's file gives way to the next free numbered name.
+    constexpr int kMaxTries = 100;
+    for (int n = 1; n <= kMaxTries; ++n) {
+        CString name = baseName;
+        if (n > 1) {
+            CString suffix;
+            suffix.Format("_%d", n);
+            name = baseName.Left(kMaxDataSourceName - suffix.GetLength()) + suffix;
+        }
+        if (!UserDataSourceExists(name))
+            return name;
+        const CString database = GetUserDataSourceAttribute(name, "Database");
+        if (database == EmbeddedDatabaseFile(name, odbcFolder))
+            return name;
+    }
+    return CString();
 }
 
 CString EmbeddedDataSourceName(LPCTSTR projectPath)

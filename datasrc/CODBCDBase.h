@@ -189,6 +189,12 @@ private:
 // name, cut to 32 characters, with the characters data source names may not
 // hold made "_".
 CString EmbeddedDataSourceName(LPCTSTR projectPath);
+// The database file of a project's own data source in its ODBC folder.
+CString EmbeddedDatabaseFile(const CString& dataSourceName, const CString& odbcFolder);
+// The data source name a project's own database uses: baseName, or the
+// first free "baseName_N" when a source of that name holds another
+// project's database. Empty when none is free.
+CString PickEmbeddedDataSourceName(const CString& baseName, const CString& odbcFolder);
 
 // The project's SQL backup file, or fileName in the project's ODBC folder
 // (created when missing); fileName itself when there is no project path.

@@ -164,3 +164,9 @@ BOOL UserDataSourceExists(LPCTSTR lpszName)
     UserDataSourceMode userMode;
     return ProfileValue(lpszName, "Driver", kDataSourcesFile).IsEmpty() ? FALSE : TRUE;
 }
+
+CString GetUserDataSourceAttribute(LPCTSTR lpszName, LPCTSTR lpszKey)
+{
+    UserDataSourceMode userMode;
+    return ProfileValue(lpszName, lpszKey, kDataSourcesFile);
+}

@@ -41,3 +41,6 @@ BOOL RegisterUserDataSource(LPCTSTR lpszName, LPCTSTR lpszDriver, const OdbcAttr
 BOOL RegisterSqliteDataSource(LPCTSTR lpszName, LPCTSTR lpszDatabaseFile, CString& strError);
 BOOL RemoveUserDataSource(LPCTSTR lpszName, CString& strError);
 BOOL UserDataSourceExists(LPCTSTR lpszName);
+// One attribute of a user data source ("Driver", "Database", ...); empty
+// when the source or the attribute is missing.
+CString GetUserDataSourceAttribute(LPCTSTR lpszName, LPCTSTR lpszKey);

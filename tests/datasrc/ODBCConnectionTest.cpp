@@ -52,6 +52,31 @@ TEST_F(ProjectConnection, InteractiveOpenWithoutAConnectStringUsesTheProjectsOwn
     EXPECT_TRUE(env.Shell().boxes.empty());
 }
 
+TEST_F(ProjectConnection, SameNamedProjectsInOtherFoldersKeepTheirOwnDatabases)
+{
+    // A name no other test registers: the driver manager's library keeps
+    // what it read of an earlier test's data sources for a while.
+    CTempProject first("Basin");
+    ASSERT_TRUE(db.OpenProject(first.Path().c_str(), nullptr, TRUE)) << Diag();
+    db.ExecSQL("CREATE TABLE first_only(x INTEGER);");
+    db.Close();
+
+    CTempProject other("Basin");
+    CODBCDBase otherDb;
+    ASSERT_TRUE(otherDb.OpenProject(other.Path().c_str(), nullptr, TRUE)) << Diag();
+    EXPECT_EQ(std::string(otherDb.GetConfig().GetDSN()), "DSN=Basin_2;");
+    // A table of the first project's database is not in this one.
+    EXPECT_FALSE(RefusedByDatabase(otherDb, "CREATE TABLE first_only(x INTEGER);"));
+    otherDb.Close();
+    EXPECT_TRUE(std::filesystem::exists(other.ODBCFolder() + "/Basin_2.db"));
+
+    // Each project finds its own data source again.
+    ASSERT_TRUE(db.OpenProject(first.Path().c_str(), nullptr, TRUE));
+    EXPECT_EQ(std::string(db.GetConfig().GetDSN()), "DSN=Basin;");
+    ASSERT_TRUE(otherDb.OpenProject(other.Path().c_str(), nullptr, TRUE));
+    EXPECT_EQ(std::string(otherDb.GetConfig().GetDSN()), "DSN=Basin_2;");
+}
+
 TEST_F(ProjectConnection, EmbeddedDataSourceNamesFitTheDriverManager)
 {
     EXPECT_EQ(std::string(EmbeddedDataSourceName("/p/Lake North.qpr")), "Lake North");
