@@ -4,6 +4,23 @@
 
 namespace {
 
+// A number as printf writes it with "%f": sign, digits and one point.
+bool IsPlainNumber(const CString& text)
+{
+    int nDigits = 0;
+    int nPoints = 0;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const char ch = text[i];
+        if (ch >= '0' && ch <= '9')
+            ++nDigits;
+        else if (ch == '.')
+            ++nPoints;
+        else if (!(i == 0 && (ch == '-' || ch == '+')))
+            return false;
+    }
+    return nDigits > 0 && nPoints <= 1;
+}
+
 bool IsIdentStart(char ch)
 {
     return (ch >= 'A' && ch <= 'Z') || (ch >= 'a' && ch <= 'z') || ch == '_';
@@ -112,6 +129,8 @@ CString CSQLDialect::Literal(const CDBParam& param) const
         return TextLiteral(param.GetText());
     case CDBParam::Kind::TimeText:
         return IsAccess() ? '#' + OneLine(param.GetText()) + '#' : TextLiteral(param.GetText());
+    case CDBParam::Kind::NumberText:
+        return IsPlainNumber(param.GetText()) ? param.GetText() : CString("NULL");
     }
     return "NULL";
 }

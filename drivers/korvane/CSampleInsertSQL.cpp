@@ -25,11 +25,12 @@ CSampleInsertSQL::CSampleInsertSQL(CSampleDatabase& database, CBaseDataSrc* pDat
 void CSampleInsertSQL::AppendValue(int nParm, const CTimeStampData& sample, int nPrecision)
 {
     m_columns += "," + m_database.GetParmColumnIdent(m_pDataSrc, nParm);
-    m_values += ',';
+    // Bound, so that every set of the device runs one prepared statement.
+    m_values += ",?";
     if (std::isfinite(GetOutputValue(sample)))
-        m_values += FormatOutputValue(sample, nPrecision);
+        m_params.push_back(CDBParam::FromNumberText(FormatOutputValue(sample, nPrecision)));
     else
-        m_values += kNonFiniteValue;
+        m_params.push_back(CDBParam::FromNumberText(kNonFiniteValue));
 }
 
 CString CSampleInsertSQL::GetSQL() const

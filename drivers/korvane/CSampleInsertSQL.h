@@ -3,10 +3,10 @@
 // data table with the device's unique id, the set's time and the value of
 // every enabled parameter in its column.
 //
-// Names come from the database layer, ready to stand in the statement, and
-// values are printed numbers; the time travels as a bound value (or the
-// database's date literal), so no outside text becomes part of the
-// statement.
+// Names come from the database layer, ready to stand in the statement; the
+// time (or the database's date literal) and the printed values travel as
+// bound values, so no outside text becomes part of the statement and every
+// set of a device runs the same prepared text.
 
 #include "platform/db/CDBParam.h"
 

@@ -43,13 +43,18 @@ SQLRETURN COdbcParamBinding::BindOne(SQLHSTMT hstmt, SQLUSMALLINT number, const 
         return SQLBindParameter(hstmt, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0, &slot.m_double, 0,
                                 nullptr);
     case CDBParam::Kind::Text:
-    case CDBParam::Kind::TimeText: {
+    case CDBParam::Kind::TimeText:
+    case CDBParam::Kind::NumberText: {
         slot.m_text = param.GetText().GetStdString();
         slot.m_indicator = static_cast<SQLLEN>(slot.m_text.size());
         // A time goes as text declared as a timestamp: the database converts
         // it as it would convert the same text written as a literal.
-        const bool isTime = param.GetKind() == CDBParam::Kind::TimeText;
-        const SQLSMALLINT sqlType = isTime ? SQL_TYPE_TIMESTAMP : SQL_VARCHAR;
+        // A number goes as text declared as a double, likewise.
+        SQLSMALLINT sqlType = SQL_VARCHAR;
+        if (param.GetKind() == CDBParam::Kind::TimeText)
+            sqlType = SQL_TYPE_TIMESTAMP;
+        else if (param.GetKind() == CDBParam::Kind::NumberText)
+            sqlType = SQL_DOUBLE;
         return SQLBindParameter(hstmt, number, SQL_PARAM_INPUT, SQL_C_CHAR, sqlType, TextColumnSize(slot.m_text), 0,
                                 slot.m_text.data(), static_cast<SQLLEN>(slot.m_text.size() + 1), &slot.m_indicator);
     }

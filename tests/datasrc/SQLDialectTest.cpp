@@ -79,6 +79,11 @@ TEST(SQLDialect, BoundValuesRenderAsEscapedLiterals)
         {Product::Other, CDBParam::FromLong(-12), "-12"},
         {Product::Other, CDBParam::FromDouble(2.5), "2.5"},
         {Product::Other, CDBParam::Null(), "NULL"},
+        // Printed numbers keep their decimals; anything else is no number.
+        {Product::Other, CDBParam::FromNumberText("-9999999.00"), "-9999999.00"},
+        {Product::MySQL, CDBParam::FromNumberText("7.250"), "7.250"},
+        {Product::Other, CDBParam::FromNumberText("1);DROP TABLE t;--"), "NULL"},
+        {Product::Other, CDBParam::FromNumberText("1.2.3"), "NULL"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(std::string(CSQLDialect(c.product).Literal(c.param)), c.literal) << c.literal;

@@ -65,6 +65,27 @@ struct TestStatement {
     std::vector<CDBParam> params;
 };
 
+// The statement with its printed numbers written in at their markers, as
+// the database would read it, and the other bound values (times) left as
+// markers and kept in params.
+inline TestStatement NumbersWrittenIn(const CString& sql, const std::vector<CDBParam>& params)
+{
+    TestStatement statement;
+    std::size_t nParam = 0;
+    for (const char ch : std::string(sql.GetString())) {
+        if (ch == '?' && nParam < params.size()) {
+            const CDBParam& param = params[nParam++];
+            if (param.GetKind() == CDBParam::Kind::NumberText) {
+                statement.sql += param.GetText().GetString();
+                continue;
+            }
+            statement.params.push_back(param);
+        }
+        statement.sql += ch;
+    }
+    return statement;
+}
+
 // Names its table "<project title>_Data", its columns "P<index>", its time
 // column "_Time", each in double quotes when identifiers are quoted; its date
 // literal is "{ts '<local time>'}". Refuses statements when told to, and
@@ -94,7 +115,7 @@ public:
             e->m_strError = "table is locked";
             throw e;
         }
-        executed.push_back({sql.GetString(), params});
+        executed.push_back(NumbersWrittenIn(sql, params));
     }
     void LogDBException(CDBException* e) override { logged.push_back(e->m_strError.GetString()); }
     BOOL AppendSQLBackup(LPCTSTR projectPath, const CString& sql, const std::vector<CDBParam>& params) override
@@ -102,7 +123,7 @@ public:
         backupProject = projectPath;
         if (backupFails)
             return FALSE;
-        backup.push_back({sql.GetString(), params});
+        backup.push_back(NumbersWrittenIn(sql, params));
         return TRUE;
     }
 
