@@ -140,8 +140,16 @@ public:
     // channel the caller opened
     BOOL wrSensorProgram(C420maConfigPtrArray& sensors, BOOL bForceSingleRecord);
     BOOL dumpSensorProgram();
+    // Each string channel of the list (KS230 and Z-Node) is programmed
+    // with the configuration's channel at the same position as its
+    // partner; the first failure ends the list.
     BOOL programStringSensors(C420maConfigPtrArray& sensors);
+    // Reads the Z-Node string on the entry's port, writes its KS230 profile
+    // into the temporary folder and programs it as a KS230 string.
     BOOL programZNodeString(C420maConfig& entry, C420maConfig& partner);
+    // The KS230 string of the entry, through the registered KS230 string
+    // programmer (LoggerProgramHooks.h).
+    BOOL programKS230String(C420maConfig& entry, C420maConfig& partner);
 
     // ---- Accessors
     // The family's configuration; null until the concrete driver made it.

@@ -2,8 +2,10 @@
 
 #include "drivers/korvane/CKorvaneParmSrc.h"
 
+#include "drivers/korvane/CDerivedProgramBuilder.h"
+
 void CKorvaneParmSrc::buildDerivedParm()
 {
-    // The programs are not built yet: every derived parameter keeps the
-    // program it has, and one without a program computes nothing.
+    CDerivedProgramBuilder builder(m_ParmRefs);
+    builder.BuildAll(m_DerivedParms);
 }

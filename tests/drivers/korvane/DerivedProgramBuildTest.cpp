@@ -4,6 +4,7 @@
 // whose results are worked out here from the formulas.
 
 #include "DerivedParmTestSupport.h"
+#include "KorvaneParmSrcTestSupport.h"
 #include "tests/core/ScopedTimeZone.h"
 
 #include "drivers/korvane/CDerivedProgramBuilder.h"
@@ -307,6 +308,33 @@ TEST_F(DerivedProgramBuild, UnknownKindEndsTheBuilding)
     EXPECT_EQ(Spell(parms.GetAt(0)->GetProgram()), "7(0) 6(0) 10 1 6(1) 10 1 7(2) 4");
     EXPECT_EQ(parms.GetAt(1)->GetProgram().GetTokenCount(), 0);
     EXPECT_EQ(parms.GetAt(2)->GetProgram().GetTokenCount(), 0);
+}
+
+// A logger-family source builds the programs of its derived parameters
+// with its own parameter list, whenever the list is built.
+TEST_F(DerivedProgramBuild, SourceBuildsItsProgramsWithItsParameterList)
+{
+    ASSERT_TRUE(libraryLoaded);
+    korvanesrctest::CTestKorvaneSource src;
+    src.AddEntry({MakeParmNID(3, 0), kPercent});
+    src.AddEntry({kVolumeUnit3});
+    CDWordArray nids;
+    nids.Add(MakeParmNID(3, 0));
+    nids.Add(kPercent);
+    nids.Add(kVolumeUnit3);
+    src.buildAutoDerivedParms(nids, FALSE);
+    ASSERT_TRUE(src.BuildFromEntries());
+    CDeriveParm& ratio = *src.getDerivedParmArray()->GetAt(0);
+    EXPECT_EQ(Spell(ratio.GetProgram()), "6(1) 10 6(2) 10 1 6(2) 10 4 7(100) 3");
+
+    // The program reads the source's flat parameters 1 and 2.
+    host.Resize(4);
+    Current(1, 30.0);
+    Current(2, 10.0);
+    CTimeStampData out;
+    CDerivedProgramRun run(host, ratio, 3, CTime(1700000000), nullptr, nullptr);
+    ASSERT_TRUE(run.Run(out));
+    EXPECT_DOUBLE_EQ(out.GetValue(), 400.0);
 }
 
 // ---------------------------------------------------------------- programs at work

@@ -3,15 +3,10 @@
 // gauge, counter and log memory set up after it, with the logger refusing
 // commands on the way.
 
+#include "LoggerProgramTestSupport.h"
+
 #include "drivers/korvane/C420maConfigPtrArray.h"
 #include "drivers/korvane/LoggerProgramHooks.h"
-#include "drivers/korvane/SensorProgramWriter.h"
-
-#include "comm/CCommOption.h"
-#include "comm/CCommOrra.h"
-#include "comm/CommChain.h"
-#include "tests/comm/KorvaneTestRig.h"
-#include "tests/comm/OrraTestRig.h"
 
 #include <gtest/gtest.h>
 
@@ -20,9 +15,6 @@
 #include <vector>
 
 namespace {
-
-constexpr int kComNumber = 72;
-constexpr int kAddress = 1;
 
 // Commands of the logger.
 constexpr int kClearCounter = 33;
@@ -64,17 +56,6 @@ C420maConfig* PulseCount()
     return Channel(C420maConfig::TypePulseCount, 0, 0x00470000);
 }
 
-// Records line 2 of the status window.
-class CStatusLines : public CTestProgress {
-public:
-    void SetMsg(int nLine, LPCTSTR text) override
-    {
-        if (nLine == 2)
-            lines.emplace_back(text);
-    }
-    std::vector<std::string> lines;
-};
-
 // One sensor record per channel, its first byte the channel's type.
 class CTestV2Builder : public CV2ProgRecordBuilder {
 public:
@@ -93,86 +74,22 @@ public:
     BOOL result = TRUE;
 };
 
-class SensorProgramTest : public ::testing::Test {
+class SensorProgramTest : public loggerprogtest::LoggerProgramTest {
 protected:
     ~SensorProgramTest() override { SetV2ProgRecordBuilder(nullptr); }
 
-    void Open(std::vector<std::string> args = {})
-    {
-        std::string error;
-        const std::string script = std::string(QUORIX_SOURCE_DIR) + "/tests/sim/prog_sim.py";
-        args.insert(args.begin(), {"--latency", "1"});
-        bool bDevice = false;
-        for (const std::string& arg : args)
-            bDevice = bDevice || arg == "--device";
-        if (!bDevice)
-            args.insert(args.end(), {"--device", "addr=1"});
-        ASSERT_TRUE(m_sim.Start(script, args, error)) << error;
-        m_port = std::make_unique<CScopedComPort>(kComNumber, m_sim.PtyPath());
-        CCommPortInfo info;
-        info.SetPortIndex(kComNumber - 1);
-        info.SetBaudRate(9600);
-        info.SetMsgDlg(&m_status);
-        ASSERT_TRUE(OpenCommLink(&m_comm, &m_chain, info, nullptr));
-    }
-
-    // A fresh logger for the next case of a table.
-    void Reopen(std::vector<std::string> args = {})
-    {
-        m_comm.Close();
-        m_sim.Stop();
-        m_port.reset();
-        m_shell.diag.clear();
-        Open(std::move(args));
-    }
-
     BOOL Write(C420maConfigPtrArray& list, int nFirmware, BOOL bForceSingle = FALSE)
     {
-        CSensorProgramWriter writer(m_comm, kAddress, nFirmware, &m_status);
-        return writer.WriteProgram(list, bForceSingle);
+        m_src.config.m_wFirmware = static_cast<WORD>(nFirmware);
+        return m_src.wrSensorProgram(list, bForceSingle);
     }
-
-    BOOL Dump()
-    {
-        CSensorProgramWriter writer(m_comm, kAddress, 450, &m_status);
-        return writer.DumpProgram();
-    }
-
-    // The argument bytes of every request of one command, as hex.
-    std::vector<std::string> Ops(int nCmd) const
-    {
-        std::vector<std::string> found;
-        const std::string prefix = "OP " + std::to_string(nCmd) + " ";
-        for (const std::string& line : m_sim.Events()) {
-            if (line.rfind(prefix, 0) == 0)
-                found.push_back(line.substr(prefix.size()));
-        }
-        return found;
-    }
-    size_t Count(int nCmd) const { return Ops(nCmd).size(); }
 
     // The commands of the program's steps in the order they were sent.
     std::vector<int> StepCommands() const
     {
-        std::vector<int> steps;
-        for (const std::string& line : m_sim.Events()) {
-            int nCmd = 0;
-            if (std::sscanf(line.c_str(), "OP %d", &nCmd) != 1)
-                continue;
-            if (nCmd == kClearCounter || nCmd == kSetRainPerTip || nCmd == kReadRainPerTip
-                || nCmd == kEraseLogMemory || nCmd == kReadProgram || nCmd == kWriteProgram || nCmd == kV2Program)
-                steps.push_back(nCmd);
-        }
-        return steps;
+        return CommandsOf({kClearCounter, kSetRainPerTip, kReadRainPerTip, kEraseLogMemory, kReadProgram,
+                           kWriteProgram, kV2Program});
     }
-
-    CKorvaneTestShell m_shell;
-    CTestOrraSettings m_settings;
-    CSimProcess m_sim;
-    std::unique_ptr<CScopedComPort> m_port;
-    CStatusLines m_status;
-    CCommOption m_chain;
-    CCommOrra m_comm;
 };
 
 // Which firmware takes which program, and which lists it after writing.
@@ -229,7 +146,7 @@ TEST_F(SensorProgramTest, ProgramIsListedRecordByRecord)
 TEST_F(SensorProgramTest, ListingThatCannotBeReadFails)
 {
     Open({"--fault", "nak@113"});
-    EXPECT_FALSE(Dump());
+    EXPECT_FALSE(m_src.dumpSensorProgram());
     EXPECT_TRUE(m_shell.DiagHas("Fail reading AD program.\r\n"));
     // Writing goes on: the listing is only shown.
     C420maConfigPtrArray list;
