@@ -155,11 +155,6 @@ CDerivedProgramBuilder::BuildFn CDerivedProgramBuilder::FindGroupProgram(int nGr
     return nullptr;
 }
 
-BOOL CDerivedProgramBuilder::HasGroupProgram(int nGroup)
-{
-    return FindGroupProgram(nGroup) != nullptr;
-}
-
 // ---------------------------------------------------------------- inputs
 
 BOOL CDerivedProgramBuilder::TakeInputNIDs(const CDeriveParm& parm, int nMin, int nMax,

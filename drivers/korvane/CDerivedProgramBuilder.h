@@ -54,9 +54,6 @@ public:
     BOOL buildAverageTokens(CDeriveParm& parm);
     BOOL buildChangeTokens(CDeriveParm& parm);
 
-    // TRUE when the group has a program of build kind 0.
-    static BOOL HasGroupProgram(int nGroup);
-
 private:
     using BuildFn = BOOL (CDerivedProgramBuilder::*)(CDeriveParm&);
     struct GroupProgram {
