@@ -83,7 +83,7 @@ class OrraDevice(pelk_sim.Device):
         self.store = {}
         self.flow_level = 100.0
         self.rain_cal = [200, 0]
-        self.offset = [0, 0]
+        self.interval_offset = [0, 0]
 
     # ---- plumbing
 
@@ -276,10 +276,10 @@ class OrraDevice(pelk_sim.Device):
 
     def cmd_172(self, request, args, reply):
         if args:
-            self.offset = [args[0], args[1]]
+            self.interval_offset = [args[0], args[1]]
             self.ack(request, reply)
         else:
-            self.ack(request, reply, bytes(self.offset + [0]))
+            self.ack(request, reply, bytes(self.interval_offset + [0]))
 
     def cmd_110(self, request, args, reply):
         if args:
