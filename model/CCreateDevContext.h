@@ -12,7 +12,6 @@
 #include "platform/afx/CTime.h"
 
 class CBaseDataSrc;
-class CBaseDevConfig;
 class CCommOption;
 class CCommPortInfo;
 class CKiv_DevLibNode;
@@ -65,7 +64,10 @@ public:
     int m_nUniqueID = 0;
     int m_nDevAddr = 0;
     CBaseDataSrc* m_pDataSrc = nullptr;
-    CBaseDevConfig* m_pDevConfig = nullptr;
+    // The configuration the creating page chose, of whatever kind the device
+    // family takes (a logger's sensor list, a smart sensor's configuration);
+    // the family downcasts it to its own kind. Not owned; may be null.
+    CObject* m_pDevConfig = nullptr;
     CString m_strName;
     int m_nAux2 = 0;
     int m_nAux3 = 0;

@@ -14,13 +14,21 @@
 class CZNodeInfoObj : public CObject {
 public:
     static constexpr int IdLength = 8;
+    // The node record as the logger sends it: four status bytes, the
+    // serial number (little-endian), the sensor id, the three coefficients
+    // (little-endian singles), three settings bytes and a reserved byte.
+    static constexpr int RecordSize = 32;
 
     CZNodeInfoObj() = default;
+
+    // Takes every field of a node record (RecordSize bytes).
+    void SetFromRecord(const BYTE* pRecord);
 
     BOOL HasId(const std::array<BYTE, IdLength>& id) const { return m_Id == id; }
     // Sixteen upper-case hex digits, the last id byte first.
     CString FormatId() const;
 
+    BYTE m_byStatus[4] = {0, 0, 0, 0};
     DWORD m_dwSerial = 0;
     std::array<BYTE, IdLength> m_Id{};
     float m_fCoef[3] = {0.0f, 0.0f, 0.0f};

@@ -39,7 +39,7 @@ FIXED_REPLIES = {}
 FIXED_NAKS = {}
 # Commands whose acknowledgement echoes the request's arguments unless a
 # fixed reply is given: the settings writes of the logger.
-ECHOED = {13, 61, 118, 150, 63, 70, 72, 79, 111, 143, 154, 158, 77, 97, 106, 107, 116, 124, 126, 139, 140, 142, 144, 145, 155, 156, 159, 163, 167, 176,
+ECHOED = {13, 61, 118, 150, 63, 70, 72, 79, 111, 143, 154, 158, 77, 97, 106, 107, 116, 124, 126, 139, 142, 144, 145, 155, 156, 159, 163, 167, 176,
           183, 184, 192}
 
 
@@ -83,7 +83,7 @@ class OrraDevice(pelk_sim.Device):
         self.store = {}
         self.flow_level = 100.0
         self.rain_cal = [200, 0]
-        self.offset = [0, 0]
+        self.interval_offset = [0, 0]
 
     # ---- plumbing
 
@@ -263,12 +263,23 @@ class OrraDevice(pelk_sim.Device):
     def cmd_37(self, request, args, reply):
         self.ack(request, reply, self.store.get("log", b"\x0f"))
 
+    def cmd_140(self, request, args, reply):
+        # Both intervals in seconds: a write of 8 bytes keeps them, one of 16
+        # zero bytes clears them (and the alarm intervals); the reply is what
+        # the logger now holds, as the write's echo.
+        if args:
+            self.store["samplog"] = bytes(args[:8])
+            self.sim.events.log("SAMPLOGINTV %d %d" % struct.unpack("<II", bytes(args[:8])))
+            self.ack(request, reply, bytes(args))
+        else:
+            self.ack(request, reply, self.store.get("samplog", struct.pack("<II", 60, 900)))
+
     def cmd_172(self, request, args, reply):
         if args:
-            self.offset = [args[0], args[1]]
+            self.interval_offset = [args[0], args[1]]
             self.ack(request, reply)
         else:
-            self.ack(request, reply, bytes(self.offset + [0]))
+            self.ack(request, reply, bytes(self.interval_offset + [0]))
 
     def cmd_110(self, request, args, reply):
         if args:

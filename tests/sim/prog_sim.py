@@ -3,7 +3,10 @@
 programming flag (118), program and extension records (114, 120), reading the
 program back (113), one record's calibration (115), tables (150), lookup
 tables (147), the second-generation program (214) and the port settings
-(126). With --rs485 the logger's port 7 leads to a serial device: bytes of a
+(126); the rain gauge's volume per tip (35, 39), the rain or pulse counter
+(33) and the log memory (40) that a new program resets; the temperature
+string on a port: KS230 sensor ids (90, 91) and Z-Node node records (164).
+With --rs485 the logger's port 7 leads to a serial device: bytes of a
 pass-through go out on that device and whatever it answers comes back.
 
 Written from the protocol's tables only; it shares no code with the program.
@@ -19,10 +22,18 @@ Extra device fields:
 Extra options:
   --rs485 PATH       serial device behind port 7
   --lookup HEX       the logger's lookup table reply arguments (147 read)
+  --znodes NODES     the Z-Node string on every port: nodes separated by
+                     ";", each "SERIAL/ID/A/B/C" with the node's 32-bit serial
+                     number, its sensor's 8-byte id as 16 hex digits in wire
+                     order and its three coefficients
+  --ks230-ids IDS    the sensor ids the string detection reports, 16 hex
+                     digits each, separated by ","; default the ids of
+                     --znodes in node order
 """
 
 import os
 import select
+import struct
 import sys
 import termios
 import time
@@ -33,7 +44,7 @@ import pelk_sim  # noqa: E402
 
 from pelk_sim import ACK  # noqa: E402
 
-OPTIONS = {"rs485": None, "lookup": None}
+OPTIONS = {"rs485": None, "lookup": None, "znodes": None, "ks230-ids": None}
 # --wxt MODEL puts a WXT transmitter on the logger's SDI-12 bus (command 240);
 # --wxt-opts its options (see wxt_sim.py). Events: "SDI <command>".
 OPTIONS.update({"wxt": None, "wxt-opts": ""})
@@ -94,6 +105,12 @@ class ProgDevice(pelk_sim.Device):
         self.total = 0
         self.port_settings = {1: [3, 0]}
         self.lookup = bytes.fromhex(OPTIONS["lookup"]) if OPTIONS["lookup"] else None
+        self.rain_cal = [200, 0]
+        self.nodes = parse_nodes(OPTIONS["znodes"])
+        if OPTIONS["ks230-ids"] is not None:
+            self.string_ids = [bytes.fromhex(i) for i in OPTIONS["ks230-ids"].split(",") if i]
+        else:
+            self.string_ids = [node["id"] for node in self.nodes]
         self.rs485 = None
         if OPTIONS["rs485"]:
             self.rs485 = SerialDevice(sim, OPTIONS["rs485"])
@@ -200,6 +217,57 @@ class ProgDevice(pelk_sim.Device):
             return
         self.nak(request, reply)
 
+    # ---- rain gauge, counter and log memory
+
+    def cmd_35(self, request, args, reply):
+        self.log_op(request, args)
+        self.rain_cal = [args[0], args[1]]
+        self.answer(request, reply, ACK, [])
+
+    def cmd_39(self, request, args, reply):
+        self.log_op(request, args)
+        self.answer(request, reply, ACK, list(self.rain_cal))
+
+    def cmd_33(self, request, args, reply):
+        self.log_op(request, args)
+        self.answer(request, reply, ACK, [])
+
+    def cmd_40(self, request, args, reply):
+        self.log_op(request, args)
+        self.answer(request, reply, ACK, [])
+
+    # ---- the temperature string: [port, update EEPROM] detects the
+    # string's sensors, [start, size] reads their ids, at most 8 a reply
+
+    def cmd_90(self, request, args, reply):
+        self.log_op(request, args)
+        self.answer(request, reply, ACK, [len(self.string_ids)])
+
+    def cmd_91(self, request, args, reply):
+        self.log_op(request, args)
+        start = args[0]
+        count = min(8, len(self.string_ids) - start)
+        if count <= 0:
+            self.nak(request, reply, 47)
+            return
+        ids = b"".join(self.string_ids[start:start + count])
+        self.answer(request, reply, ACK, [len(self.string_ids), start, count] + list(ids))
+
+    # Z-Node records: [0, port, 0] the node count, [1, port, 0] the serial
+    # numbers, [2, port, index] one 32-byte node record.
+    def cmd_164(self, request, args, reply):
+        self.log_op(request, args)
+        sub = args[0]
+        if sub == 0:
+            self.answer(request, reply, ACK, [len(self.nodes)])
+        elif sub == 1:
+            serials = b"".join(struct.pack("<I", node["serial"]) for node in self.nodes)
+            self.answer(request, reply, ACK, [len(self.nodes), 0, 0] + list(serials))
+        elif sub == 2 and args[2] < len(self.nodes):
+            self.answer(request, reply, ACK, [len(self.nodes), args[2]] + list(node_record(self.nodes[args[2]])))
+        else:
+            self.nak(request, reply, 47)
+
     def cmd_126(self, request, args, reply):
         self.log_op(request, args)
         port, mode = args[0], args[1]
@@ -209,6 +277,24 @@ class ProgDevice(pelk_sim.Device):
                 self.rs485.set_baud(BAUDS[args[2]])
         baud, frame = self.port_settings.get(port, [3, 0])
         self.answer(request, reply, ACK, [port, mode, baud, frame])
+
+
+def parse_nodes(text):
+    nodes = []
+    for item in (text or "").split(";"):
+        if not item:
+            continue
+        serial, ident, a, b, c = item.split("/")
+        nodes.append({"serial": int(serial, 0), "id": bytes.fromhex(ident),
+                      "coefs": [float(a), float(b), float(c)]})
+    return nodes
+
+
+def node_record(node):
+    """Status bytes, serial number, sensor id, three coefficients, three
+    settings bytes and a reserved byte."""
+    return (bytes([1, 2, 3, 4]) + struct.pack("<I", node["serial"]) + node["id"]
+            + struct.pack("<fff", *node["coefs"]) + bytes([8, 1, 1, 0]))
 
 
 def take_option(argv, name):
