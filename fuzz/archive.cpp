@@ -4,9 +4,9 @@
 // are the generic object read (any registered class, by the name the
 // stream gives), the sample, the project-tree node, the sensor profile and
 // the saved connection-chain file, then the logger configuration records
-// (after the others, so that the seeds of the earlier entries keep their
-// numbers). Whatever loads is stored again, so the store side meets every
-// state a file can produce.
+// and the logger-family parameter source (after the others, so that the
+// seeds of the earlier entries keep their numbers). Whatever loads is
+// stored again, so the store side meets every state a file can produce.
 //
 // With QUORIX_FUZZ_WRITE_SEEDS=<folder> in the environment the harness
 // writes one seed per entry (a freshly made object, stored) and exits.
@@ -16,7 +16,13 @@
 #include "drivers/korvane/C420maConfig.h"
 #include "drivers/korvane/C420maConfigPtrArray.h"
 #include "drivers/korvane/CKorvaneConfig.h"
+#include "drivers/korvane/CKorvaneParmSrc.h"
 #include "drivers/korvane/CLevel2FlowObj.h"
+#include "drivers/korvane/CModbusOutputRecord.h"
+#include "drivers/korvane/CParmAlarm.h"
+#include "drivers/korvane/CParmAlarmFactory.h"
+#include "drivers/korvane/CParmAlarmList.h"
+#include "drivers/korvane/CParmData.h"
 #include "drivers/korvane/CPelkAlarm.h"
 
 #include "comm/CCommConnection.h"
@@ -116,7 +122,7 @@ CRuntimeClass* const kLoggerClasses[] = {
     RUNTIME_CLASS(CLevel2FlowObj),      RUNTIME_CLASS(C420maConfig),       RUNTIME_CLASS(C420maConfigPtrArray),
     RUNTIME_CLASS(CKorvaneConfig),      RUNTIME_CLASS(CPelkAlarmCond),     RUNTIME_CLASS(CPelkAlarmAct),
     RUNTIME_CLASS(CPelkAlarmObj),       RUNTIME_CLASS(CPelkAlarmCondArray), RUNTIME_CLASS(CPelkAlarmActArray),
-    RUNTIME_CLASS(CPelkAlarmArray),
+    RUNTIME_CLASS(CPelkAlarmArray),     RUNTIME_CLASS(CKorvaneParmSrc),
 };
 constexpr int kEntryCount = kFirstLoggerClass + static_cast<int>(std::size(kLoggerClasses));
 
@@ -130,6 +136,100 @@ CRuntimeClass* ClassOfEntry(int entry)
         return kLoggerClasses[entry - kFirstLoggerClass];
     return nullptr;
 }
+
+// The parameter caches hold alarm records and a parameter source holds the
+// Modbus output settings; the classes that write them belong to subsystems
+// above the drivers. These stand-ins have records of their own (a version
+// word and a flag or two) so that a source's record is read through them.
+class CFuzzAlarm : public CParmAlarm {
+public:
+    BOOL IsEnabled() const override { return m_bEnabled; }
+    std::unique_ptr<CParmAlarm> Clone() const override { return std::make_unique<CFuzzAlarm>(*this); }
+    void Serialize(CArchive& ar) override
+    {
+        int nVersion = 1;
+        if (ar.IsStoring())
+            ar << nVersion << m_bEnabled;
+        else
+            ar >> nVersion >> m_bEnabled;
+    }
+
+private:
+    int m_bEnabled = 0;
+};
+
+class CFuzzAlarmList : public CParmAlarmList {
+public:
+    int GetSize() const override { return static_cast<int>(m_alarms.size()); }
+    void Add(std::unique_ptr<CParmAlarm> alarm) override { m_alarms.push_back(std::move(alarm)); }
+    BOOL CheckAll(const CTimeStampData&) override { return FALSE; }
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring()) {
+            ar << GetSize();
+            for (auto& alarm : m_alarms)
+                alarm->Serialize(ar);
+            return;
+        }
+        int nCount = 0;
+        ar >> nCount;
+        m_alarms.clear();
+        // One at a time: a damaged count ends at the end of the stream.
+        for (int i = 0; i < nCount; ++i) {
+            auto alarm = std::make_unique<CFuzzAlarm>();
+            alarm->Serialize(ar);
+            m_alarms.push_back(std::move(alarm));
+        }
+    }
+
+private:
+    std::vector<std::unique_ptr<CParmAlarm>> m_alarms;
+};
+
+class CFuzzAlarmFactory : public CParmAlarmFactory {
+public:
+    std::unique_ptr<CParmAlarm> CreateAlarm() override { return std::make_unique<CFuzzAlarm>(); }
+    std::unique_ptr<CParmAlarmList> CreateAlarmList() override { return std::make_unique<CFuzzAlarmList>(); }
+};
+
+class CFuzzModbusOutput : public CModbusOutputRecord {
+public:
+    void Serialize(CArchive& ar) override
+    {
+        int nVersion = 1;
+        if (ar.IsStoring())
+            ar << nVersion << m_bEnabled << m_nSlave;
+        else
+            ar >> nVersion >> m_bEnabled >> m_nSlave;
+    }
+    BOOL IsEnabled() const override { return m_bEnabled; }
+    BYTE GetSlaveAddress() const override { return static_cast<BYTE>(m_nSlave); }
+    DWORD GetBeginRegister() const override { return 0; }
+    int GetWordOrder() const override { return 0; }
+    int GetTimeStampMode() const override { return 0; }
+    int WritePacket(BYTE*) override { return 0; }
+
+private:
+    int m_bEnabled = 0;
+    int m_nSlave = 1;
+};
+
+std::unique_ptr<CModbusOutputRecord> MakeFuzzModbusOutput()
+{
+    return std::make_unique<CFuzzModbusOutput>();
+}
+
+// A logger-family source with parameter caches, for its seed: the program
+// builds the caches from its parameter library, which the harness has not.
+class CSeedParmSrc : public CKorvaneParmSrc {
+public:
+    void AddCache(DWORD dwNID)
+    {
+        auto pData = std::make_unique<CParmData>(4);
+        pData->SetNID(dwNID);
+        m_ParmData.Add(pData.release());
+    }
+};
 
 // Runs the step on an archive over the bytes; archive and file errors are
 // the expected answer to a bad file and end the step.
@@ -325,7 +425,28 @@ void FillLoggerRecord(CObject& object)
         fillChannel(*pChannel, 0, 5);
     } else if (auto* pAlarms = DYNAMIC_DOWNCAST(CPelkAlarmArray, &object)) {
         fillAlarms(*pAlarms);
+    } else if (auto* pSource = dynamic_cast<CSeedParmSrc*>(&object)) {
+        // Three parameters and a derived one computed from the first two.
+        for (DWORD dwNID : {0x10000u, 0x250001u, 0x1E00000u}) {
+            pSource->AddCache(dwNID);
+            pSource->GetDevNIDList().Add(dwNID);
+            pSource->GetParmRefs().Add(new CKVParm(static_cast<int>(dwNID), static_cast<int>(dwNID), 1));
+        }
+        auto* pDerived = new CDeriveParm;
+        pDerived->SetNID(0x1E00000);
+        pDerived->GetInputIndexes().Add(0);
+        pDerived->GetInputIndexes().Add(1);
+        pSource->addDerivedParm(pDerived);
+        pSource->GetCommOption().AddConnection(new CCommConnection(CONN_PELK_ROUTE));
     }
+}
+
+// A new object of the entry's class; the parameter source's with caches.
+CObject* CreateSeedObject(CRuntimeClass* pClass)
+{
+    if (pClass == RUNTIME_CLASS(CKorvaneParmSrc))
+        return new CSeedParmSrc;
+    return pClass->CreateObject();
 }
 
 // One seed per entry: a new object as it stores.
@@ -335,7 +456,7 @@ void WriteSeeds(const std::string& folder)
     for (int entry = 0; entry < kEntryCount; ++entry) {
         std::vector<BYTE> bytes;
         if (CRuntimeClass* pClass = ClassOfEntry(entry)) {
-            std::unique_ptr<CObject> object(pClass->CreateObject());
+            std::unique_ptr<CObject> object(CreateSeedObject(pClass));
             FillLoggerRecord(*object);
             bytes = StoreWith([&](CArchive& ar) { object->Serialize(ar); });
         } else if (entry == kGenericObject) {
@@ -376,6 +497,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     // A logger configuration takes its string port from the settings.
     static CSettingsSet settings;
     SetSettingsServices(&settings);
+    static CFuzzAlarmFactory alarms;
+    SetParmAlarmFactory(&alarms);
+    SetModbusOutputMaker(&MakeFuzzModbusOutput);
     if (const char* folder = std::getenv("QUORIX_FUZZ_WRITE_SEEDS")) {
         WriteSeeds(folder);
         std::exit(0);

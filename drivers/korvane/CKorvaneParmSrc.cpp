@@ -154,7 +154,8 @@ BOOL CKorvaneParmSrc::RetryWithPause(int nAttempts, CProgressDisplay* pWnd, cons
             break;
         if (pWnd != nullptr && pWnd->CheckCancel())
             break;
-        SleepWithMessages(kRetryPauseMs);
+        if (!SleepWithMessages(kRetryPauseMs))
+            break; // the program is closing
         GetDebugObj().DiagLine("Retry...");
     }
     return bResult;
@@ -168,8 +169,8 @@ BOOL CKorvaneParmSrc::PollDevIDEx(WORD* pDeviceID, CProgressDisplay* pWnd)
         return FALSE;
     WORD wDeviceID = 0;
     int nAddress = DeviceAddress();
-    // The identification reply's third and fourth words are the hardware
-    // revision and the firmware word, in that order.
+    // The protocol object hands back the hardware revision before the
+    // firmware word.
     const BOOL bAnswered = RetryWithPause(kIdentifyAttempts, pWnd, [&] {
         return m_pComm->IdentifyDevice(wDeviceID, pConfig->m_wModel, pConfig->m_wHardwareRev, pConfig->m_wFirmware,
                                        nAddress);

@@ -15,8 +15,9 @@
 // and the parameter references all follow it.
 //
 // Project record, version 3, after the base's: version; the device NID
-// list; the parameter references; (from 3) the derived parameters. A record
-// that is refused (unknown version, cut short, counts that disagree with
+// list; the parameter references; (from 3) the derived parameters. Before
+// version 2 the device address is the first number of the chain's first
+// logger hop (1 without one). A record that is refused (unknown version, cut short, counts that disagree with
 // each other or with the base's caches, a derived input outside the flat
 // list) raises CArchiveException and leaves the whole source as it was.
 
@@ -183,7 +184,8 @@ protected:
 private:
     using Command = std::function<BOOL()>;
     // Runs the command up to nAttempts times, a second apart with "Retry..."
-    // on the diagnostic output, until it succeeds or pWnd reports a Cancel.
+    // on the diagnostic output, until it succeeds, pWnd reports a Cancel or
+    // the program is closing.
     static BOOL RetryWithPause(int nAttempts, CProgressDisplay* pWnd, const Command& command);
     // The writers' pattern: status text, the command, and once more after
     // the retry text unless the user cancelled.

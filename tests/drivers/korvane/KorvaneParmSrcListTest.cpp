@@ -79,8 +79,9 @@ TEST_F(KorvaneParmList, RequestedNIDsMarkTheirDeviceNIDsInDeviceOrder)
         EXPECT_EQ(NIDs(src), c.nids);
         EXPECT_EQ(Units(src), c.marks);
         EXPECT_EQ(src.GetParmDataCount(), c.caches);
-        if (c.diag != nullptr)
+        if (c.diag != nullptr) {
             EXPECT_TRUE(shell.DiagHas(c.diag)) << shell.diag;
+        }
         if (c.result) {
             for (int i = 0; i < src.GetParmDataCount(); ++i)
                 EXPECT_EQ(src.GetParmData(i)->GetNID(), c.nids[static_cast<size_t>(i)]);
