@@ -2,6 +2,7 @@
 
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
+#include "core/ui/CDialogValueInput.h"
 #include "drivers/korvane/CModbusOutputRecord.h"
 #include "modbusserver/CModbusOutput.h"
 #include "model/DevLibServices.h"
@@ -124,12 +125,15 @@ BOOL CAppStartup::FailStartup(LPCTSTR message)
 
 void RegisterSubsystemServices()
 {
+    static CDialogValueInput valueInput;
     SetModbusOutputMaker(&MakeModbusOutput);
+    SetValueInput(&valueInput);
 }
 
 void UnregisterSubsystemServices()
 {
     SetModbusOutputMaker(nullptr);
+    SetValueInput(nullptr);
 }
 
 int RunQuorix(int argc, const char* const* argv)

@@ -1,0 +1,34 @@
+#pragma once
+// Asking the user for one real number between two limits, the way the
+// calibration operations of the device drivers do it. The drivers sit far
+// below the window layer: the shell registers the "Input value" dialog
+// (core/ui/InputDlgs.h) behind this interface at start-up, and tests
+// register their own answers. Without a registration nobody can answer, and
+// every request ends as a Cancel after a line in the log file that says so.
+
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+
+struct CValueRequest {
+    CString caption;
+    CString prompt;
+    double dInitial = 0.0;
+    // The dialog accepts only values within [dMin, dMax].
+    double dMin = 0.0;
+    double dMax = 1000.0;
+};
+
+class CValueInput {
+public:
+    virtual ~CValueInput() = default;
+
+    // TRUE with the value the user confirmed; FALSE when the user cancelled.
+    virtual BOOL AskValue(const CValueRequest& request, double& value) = 0;
+};
+
+// Registers the input (nullptr unregisters); the caller keeps ownership.
+void SetValueInput(CValueInput* pInput);
+CValueInput* GetValueInput();
+
+// Asks through the registered input.
+BOOL AskValue(const CValueRequest& request, double& value);

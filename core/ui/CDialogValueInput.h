@@ -1,0 +1,11 @@
+#pragma once
+// The value input of the running program: each request opens the "Input
+// value" dialog with the request's caption, prompt, initial value and
+// limits.
+
+#include "core/ValueInput.h"
+
+class CDialogValueInput : public CValueInput {
+public:
+    BOOL AskValue(const CValueRequest& request, double& value) override;
+};
