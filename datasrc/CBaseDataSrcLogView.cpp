@@ -56,3 +56,9 @@ CString CBaseDataSrcLogView::GetParmNameUnit(CBaseDataSrc* pDataSrc, int nParm) 
     const CParmObj* pParm = FindParm(pDataSrc, nParm);
     return pParm != nullptr ? pParm->GetNameUnit() : CString();
 }
+
+DWORD CBaseDataSrcLogView::GetParmDataNID(CBaseDataSrc* pDataSrc, int nParm) const
+{
+    const CParmObj* pParm = FindParm(pDataSrc, nParm);
+    return pParm != nullptr ? pParm->GetDevParmNID() : 0;
+}

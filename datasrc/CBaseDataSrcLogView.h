@@ -21,6 +21,7 @@ public:
     CString GetParmLongName(CBaseDataSrc* pDataSrc, int nParm) const override;
     CString GetParmLongUnit(CBaseDataSrc* pDataSrc, int nParm) const override;
     CString GetParmNameUnit(CBaseDataSrc* pDataSrc, int nParm) const override;
+    DWORD GetParmDataNID(CBaseDataSrc* pDataSrc, int nParm) const override;
 
 private:
     static const CParmObj* FindParm(CBaseDataSrc* pDataSrc, int nParm);

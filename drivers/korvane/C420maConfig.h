@@ -76,6 +76,7 @@ public:
         TypeSonar = 9,
         TypeRS232 = 10,
         TypeSerialSensor = 11,
+        TypeDOSensor = 14, // a Q630 dissolved-oxygen sensor
         TypeCalculated = 15,
         TypePulseCount = 18,
         TypeThermistor = 19,

@@ -32,6 +32,9 @@ public:
     virtual BOOL IsOutsideLoggingWindow(CBaseDataSrc* /*pDataSrc*/, const CTime& /*time*/) const { return FALSE; }
     // The parameter's data translation a + b·x.
     virtual double TranslateParmValue(CBaseDataSrc* /*pDataSrc*/, int /*nParm*/, double x) const { return x; }
+    // The NID the parameter's data are stored in; 0 when the view does not
+    // know the parameter.
+    virtual DWORD GetParmDataNID(CBaseDataSrc* /*pDataSrc*/, int /*nParm*/) const { return 0; }
     // The parameter's data-flag rules on the sample.
     virtual void ApplyParmDataFlags(CBaseDataSrc* /*pDataSrc*/, int /*nParm*/, CTimeStampData& /*sample*/) const {}
 };

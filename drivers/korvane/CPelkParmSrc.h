@@ -29,8 +29,11 @@
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
 
+#include <functional>
+
 struct CLoggerLogLayout;
 class CCommOrra;
+class C420maConfigPtrArray;
 class CPelkUploadState;
 class CWrDevConfigContext;
 
@@ -88,8 +91,10 @@ public:
     BOOL PollDevice() override;
     BOOL ProgramPelk(CCreateDevContext* pContext) override;
     // Writes the changes of the new configuration against the current one
-    // on an open link.
-    BOOL applyLoggerConfig(CKorvaneConfig& newConfig, CProgressDisplay* pWnd);
+    // on an open link; the context may ask to leave out the final read-back
+    // of the logger. Request bits of the new configuration are cleared by
+    // the writes that succeed.
+    BOOL applyLoggerConfig(CKorvaneConfig& newConfig, const CWrDevConfigContext& context);
     // Writes the alarm and control-output lists of the configuration on an
     // open link.
     BOOL setupAlarms(CKorvaneConfig& newConfig, CProgressDisplay* pWnd);
@@ -132,6 +137,10 @@ public:
     // sample whose local date differs from the midnight sample's.
     void updateMidnightValues(int nParm, const CTimeStampData& sample);
 
+    // ---- Calibration steps
+    BOOL CalibrateDOSaturation(int nParm, double dPressure);
+    BOOL CalibrateDOConcentration(int nParm, double dConcentration);
+
     // ---- CDerivedParmHost
     CParmData* GetDerivedInput(int i) override;
     BOOL IsParmInUse(int i) override;
@@ -172,6 +181,62 @@ private:
     void ReportDuplicate(CPelkUploadState& state) const;
     void EvaluateDerived(CPelkUploadState& state);
     void KeepPreviousValues();
+
+    // ---- programming (CPelkParmSrcProgram.cpp)
+    // Firmware later than 7.16.56 and not later than 7.99.99 writes the
+    // sample and log intervals in one command; any other writes them apart.
+    static BOOL TakesCombinedIntervals(const CKorvaneConfig& config);
+    // Model, firmware, build and hardware revision of the logger into the
+    // configuration, with one immediate retry.
+    BOOL IdentifyInto(CKorvaneConfig& config);
+    BOOL SyncClockForProgramming();
+    // The body of ProgramPelk on an open link.
+    BOOL ProgramChannels(C420maConfigPtrArray& channels);
+    BOOL ProgramSensorsAndLogger(CWrDevConfigContext& context);
+    static void CopyDOSensorNumbers(const C420maConfigPtrArray& from, C420maConfigPtrArray& to);
+    // Sets the logger clock to PC time (one retry) and, when it took it,
+    // the configuration's device time to the PC time after the write.
+    BOOL SyncClockToPCTimed(CKorvaneConfig& current);
+    // Status text, the command, and once more after the retry text unless
+    // the user cancelled.
+    BOOL WriteStep(LPCTSTR statusText, LPCTSTR retryText, const std::function<BOOL()>& command);
+    BOOL WriteIntervals(const CKorvaneConfig& newConfig, BOOL bLogChanged, BOOL bSampleChanged, BOOL& bChanged);
+    BOOL WriteGOES(const CKorvaneConfig& newConfig, const CKorvaneConfig& current, BOOL& bChanged);
+    BOOL SetupCurrentAlarms(CKorvaneConfig& newConfig);
+    BOOL SetupLegacyAlarms(CKorvaneConfig& newConfig);
+    // The logger took the alarms: the request is done and the current
+    // configuration keeps the lists.
+    void TakeAlarmLists(CKorvaneConfig& newConfig);
+    // Opens the channel for a digital output, once more after a pause.
+    BOOL OpenForOutput(LPCTSTR failText);
+
+    // ---- current values (CPelkParmSrcCurrent.cpp)
+    // The channel that holds the parameter; null for a derived parameter.
+    C420maConfig* ChannelOfParm(int nParm);
+    BOOL HasUnitID(int nParm) const;
+    double TranslateForDataSrc(CBaseDataSrc* pDataSrc, int nParm, double dValue) const;
+    // A current reading through the parameter's channel (level to flow),
+    // its unit, its data translation and the channel's offset.
+    double CurrentValueOfParm(int nParm, float fRaw, CBaseDataSrc* pDataSrc);
+    BOOL ReadValuesByModbus(CDWordArray& values);
+    BOOL ReadTemperatureChannels(const C420maConfigPtrArray& channels, CDWordArray& values);
+    BOOL ReadLowBank420ma(const C420maConfigPtrArray& channels, CDWordArray& values);
+    BOOL ReadHighBank420ma(const C420maConfigPtrArray& channels, CDWordArray& values);
+    void StoreRTValues(const CDWordArray& values, CTime time);
+    BOOL DetectFromContext(CDWordArray& nids, CCreateDevContext& context);
+
+    // ---- calibration (CPelkParmSrcCalibrate.cpp)
+    BOOL CalibrateOffset(CCalDevContext& context);
+    BOOL CalibrateDOSensor(CCalDevContext& context);
+    // Shows the progress window, opens the channel (once more after a
+    // pause) and runs the step on it.
+    BOOL RunCalibration(CCalDevContext& context, LPCTSTR caption, const std::function<BOOL()>& step);
+    // The data NID of the parameter: the data source's record, else the
+    // parameter reference's NID.
+    DWORD DataNIDOfParm(const CCalDevContext& context) const;
+    // The type-14 channel of the parameter with a DO sensor number, or null
+    // after telling the user what is wrong.
+    C420maConfig* DOChannelOfParm(int nParm);
 
     // The processing under way, for the derived parameters' host calls.
     CPelkUploadState* m_pUpload = nullptr;
