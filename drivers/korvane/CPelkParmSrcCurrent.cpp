@@ -70,6 +70,12 @@ constexpr int kRainLoggedItem = 2;
 constexpr double kErrorMarker = 100000.0;
 constexpr double kErrorMarkerTolerance = 0.5;
 
+// The logger input a channel reads: the input bits of its channel code.
+int InputOf(const C420maConfig& channel)
+{
+    return channel.GetChannelCode() & 0x1F;
+}
+
 float FloatFromBits(DWORD bits)
 {
     float value = 0.0F;
@@ -122,6 +128,16 @@ double Scale420maReading(const C420maConfig& channel, DWORD raw)
     if (GetAppProfile().m_bClip420maReading)
         value = std::clamp(value, std::min(dLow, dHigh), std::max(dLow, dHigh));
     return value;
+}
+
+int CountChannelParms(const C420maConfigPtrArray& channels)
+{
+    int nCount = 0;
+    for (int i = 0; i < channels.GetSize(); ++i) {
+        if (const C420maConfig* pChannel = channels.GetAt(i))
+            nCount += pChannel->GetNumParm();
+    }
+    return nCount;
 }
 
 BOOL LoadKS230Profile(LPCTSTR path, CKS230Profile& profile)
@@ -276,7 +292,7 @@ BOOL CPelkParmSrc::ReadTemperatureChannels(const C420maConfigPtrArray& channels,
         const C420maConfig* pChannel = channels.GetAt(i);
         if (pChannel == nullptr || pChannel->m_nType != nType)
             continue;
-        const int nInput = pChannel->GetChannel() & 7;
+        const int nInput = InputOf(*pChannel) & 7;
         if (pChannel->IsThermistorChannel()) {
             CDWordArray reading;
             if (!m_pComm->RdTempCChannel(reading, nAddress, nInput) || reading.GetSize() == 0)
@@ -307,7 +323,7 @@ BOOL CPelkParmSrc::ReadLowBank420ma(const C420maConfigPtrArray& channels, CDWord
         const C420maConfig* pChannel = channels.GetAt(i);
         if (pChannel == nullptr || pChannel->m_nType != nType)
             continue;
-        const int nInput = bDifferential ? (pChannel->GetChannel() & 7) : pChannel->GetChannel();
+        const int nInput = bDifferential ? (InputOf(*pChannel) & 7) : InputOf(*pChannel);
         if (nInput < 0 || nInput >= nInputs || nInput >= inputs.GetSize())
             continue;
         values[i] = BitsFromFloat(static_cast<float>(Scale420maReading(*pChannel, inputs[nInput])));
@@ -327,7 +343,7 @@ BOOL CPelkParmSrc::ReadHighBank420ma(const C420maConfigPtrArray& channels, CDWor
         const C420maConfig* pChannel = channels.GetAt(i);
         if (pChannel == nullptr || pChannel->m_nType != nType)
             continue;
-        const int nInput = pChannel->GetChannel() - kInputsPerBank;
+        const int nInput = InputOf(*pChannel) - kInputsPerBank;
         if (nInput < 0 || nInput >= kInputsPerBank || nInput >= inputs.GetSize())
             continue;
         values[i] = BitsFromFloat(static_cast<float>(Scale420maReading(*pChannel, inputs[nInput])));
@@ -603,7 +619,9 @@ BOOL CPelkParmSrc::insertSensorConfig(C420maConfig* pEntry, int nPosition)
     if (pEntry == nullptr)
         return FALSE;
     C420maConfigPtrArray& channels = GetKorvaneConfig()->Get420maConfigs();
-    if (nPosition >= channels.GetSize()) {
+    // The position is a flat parameter index: past the channels' last
+    // parameter the channel goes last.
+    if (nPosition >= CountChannelParms(channels)) {
         channels.Add(pEntry);
         return TRUE;
     }

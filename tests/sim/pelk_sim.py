@@ -168,6 +168,7 @@ class Device:
         self.rtc_bytes = None
         if "rtc" in fields:
             self.rtc_bytes = bytes(int(v) for v in fields["rtc"].split("/"))
+        self.fields = fields
         self.parent = fields.get("behind")  # "ADDR/PORT"
         self.id_len = int(fields.get("idlen", "6"))
         self.keep_addr = fields.get("keepaddr", "0") == "1"
@@ -426,6 +427,86 @@ class Device:
         if name in names:
             return self.simple_ack(names[name])
         raise AttributeError(name)
+
+
+# ---- A logger's settings, alarms, outputs, current values and sensor
+# calibrations, for the programming and polling of its channels. Each
+# command logs "LOGGER <cmd> <hex args>". Device fields:
+#   analog=V/V/...   the 16 analog inputs (command 85), whole numbers
+#   diff=V/V/...     the differential inputs
+#   extckt=F         the external-circuit temperature (command 146)
+#   tempc=N          the thermistor reading in tenths (command 98)
+#   rt=F/F/...       the values of a real-time acquisition (command 107)
+#   rtwait=S         the seconds that acquisition takes (command 106)
+# Interval, log option and settings writes are kept and read back.
+
+LOGGER_ECHOED = {59, 63, 79, 111, 143, 144, 145, 154, 155, 158, 186, 193}
+LOGGER_ACKED = {18, 19, 33, 40}
+ANALOG_SET_COUNTS = [1, 1, 1, 4, 4, 8, 8]
+
+
+def logger_values(device, name, default=""):
+    text = device.fields.get(name, default)
+    return [v for v in text.split("/") if v]
+
+
+def logger_command(cmd):
+    def handler(self, request, args, reply):
+        self.sim.events.log("LOGGER %d %s" % (cmd, bytes(args).hex()))
+        state = self.__dict__.setdefault("logger_state", {})
+        data = logger_reply(self, state, cmd, bytes(args))
+        if data is None:
+            self.nak(request, reply)
+            return
+        self.answer(request, reply, ACK, list(data))
+    return handler
+
+
+def logger_reply(device, state, cmd, args):
+    import struct
+    if cmd in LOGGER_ECHOED:
+        return args
+    if cmd in LOGGER_ACKED:
+        return b""
+    if cmd in (36, 43):
+        state[cmd] = args[:1]
+        return b""
+    if cmd in (37, 44):
+        return state.get(cmd - 1, b"\x0f" if cmd == 37 else b"\x05")
+    if cmd == 140:
+        if args:
+            state[140] = args[:8] if len(args) == 8 else bytes(8)
+            return args
+        return state.get(140, struct.pack("<II", 60, 900))
+    if cmd == 142:
+        if args:
+            state[142] = args[:1]
+            return args[:1]
+        return state.get(142, b"\x00")
+    if cmd == 85:
+        count = ANALOG_SET_COUNTS[min(args[0], 6)]
+        if args[1] & 0x80:
+            inputs = logger_values(device, "diff")
+        else:
+            inputs = logger_values(device, "analog")[8:] if args[0] == 6 else logger_values(device, "analog")
+        inputs = [int(v) for v in inputs] + [0] * count
+        return b"".join(struct.pack("<II", inputs[i], 0) for i in range(count))
+    if cmd == 98:
+        return struct.pack("<h", int(device.fields.get("tempc", "215")))
+    if cmd == 146:
+        return struct.pack("<f", float(device.fields.get("extckt", "21.5")))
+    if cmd == 106:
+        wait = int(device.fields.get("rtwait", "0"))
+        return bytes([1, wait & 0xFF, wait >> 8])
+    if cmd == 107:
+        values = [float(v) for v in logger_values(device, "rt")]
+        head = bytes([1, 0, 0, len(values)]) + struct.pack("<I", int(device.now()))
+        return head + b"".join(struct.pack("<f", v) for v in values)
+    return None
+
+
+for _cmd in sorted(LOGGER_ECHOED | LOGGER_ACKED | {36, 37, 43, 44, 140, 142, 85, 98, 146, 106, 107}):
+    setattr(Device, "cmd_%d" % _cmd, logger_command(_cmd))
 
 
 class Bus:
