@@ -1,6 +1,7 @@
 // Identification, clock and the basic logger commands.
 
 #include "comm/CCommKorvane.h"
+#include "comm/LoggerClockFields.h"
 #include "comm/KorvaneSettings.h"
 #include "comm/TimeZoneOffset.h"
 #include "core/CDebugObj.h"
@@ -187,8 +188,9 @@ BOOL CCommKorvane::RdRTC(CTime& time, int nAddress, int* pnError)
                                static_cast<unsigned>(args[6]));
             nError = PELK_ERR_BAD_LENGTH;
             bRead = FALSE;
-        } else {
-            time = CTime(nYear, args[1], args[2], args[4], args[5], args[6], -1);
+        } else if (!LocalClockFieldsToTime(nYear, args[1], args[2], args[4], args[5], args[6], time)) {
+            nError = PELK_ERR_BAD_LENGTH;
+            bRead = FALSE;
         }
     }
     if (pnError != nullptr)

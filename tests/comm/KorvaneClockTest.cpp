@@ -131,7 +131,8 @@ TEST_F(KorvaneClockTest, YearBytePivotsAt70AndBadCalendarsAreRefused)
         ASSERT_TRUE(logger.comm.RdRTC(time, 1, nullptr)) << p.bytes;
         EXPECT_EQ(time.GetYear(), p.year) << p.bytes;
     }
-    for (const char* bad : {"24/13/1/0/0/0/0", "24/1/0/0/0/0/0", "24/1/1/0/24/0/0", "24/1/1/0/0/60/0"}) {
+    for (const char* bad : {"24/13/1/0/0/0/0", "24/1/0/0/0/0/0", "24/1/1/0/24/0/0", "24/1/1/0/0/60/0", "23/2/29/3/12/0/0",
+                            "24/4/31/3/12/0/0"}) {
         CKorvaneTestShell shell;
         CDirectLogger logger;
         std::string error;

@@ -301,26 +301,36 @@ TEST_F(PelkProgram, NewLoggerThatRefusesTheClockIsNotProgrammed)
 }
 
 // The logger keeps local wall-clock time. Its clock read back by PollDevice
-// is the instant the time-zone database gives for its fields; a field set
-// that exists twice is the earlier; a reply outside the calendar is
-// refused and the configuration keeps the time it had.
+// is the instant the time-zone database gives for its fields. Fields inside
+// the repeated hour give the earlier instant, fields inside the skipped
+// hour are read with the offset before the change, as the log upload reads
+// record times.
 TEST_F(PelkProgram, ReadBackClockFollowsTheTimeZoneDatabase)
 {
     struct {
         const char* zone;
         const char* local;
+        const char* bytes;      // for fields date(1) will not take
+        long long instant;      // likewise
     } const cases[] = {
-        {"America/New_York", "2024-03-10 01:59:59"}, // before spring forward
-        {"America/New_York", "2024-03-10 03:00:00"}, // after
-        {"Europe/Berlin", "2024-10-27 01:59:59"},    // before the repeated hour
-        {"Europe/Berlin", "2024-10-27 03:00:00"},    // after it
-        {"Australia/Lord_Howe", "2024-04-07 01:29:59"},
+        {"America/New_York", "2024-03-10 01:59:59", nullptr, 0}, // before spring forward
+        {"America/New_York", "2024-03-10 03:00:00", nullptr, 0}, // after
+        {"America/New_York", nullptr, "24/3/10/0/2/30/0", 1710055800},  // skipped: 02:30 EST
+        {"America/New_York", nullptr, "24/11/3/0/1/30/0", 1730611800},  // repeated: 01:30 EDT
+        {"Europe/Berlin", "2024-10-27 01:59:59", nullptr, 0},    // before the repeated hour
+        {"Europe/Berlin", nullptr, "24/10/27/0/2/15/0", 1729988100},    // repeated: 02:15 CEST
+        {"Europe/Berlin", "2024-10-27 03:00:00", nullptr, 0},    // after it
+        {"Australia/Lord_Howe", "2024-04-07 01:29:59", nullptr, 0},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(std::string(c.zone) + " " + c.local);
+        SCOPED_TRACE(std::string(c.zone) + " " + (c.local != nullptr ? c.local : c.bytes));
         CScopedTimeZone zone(c.zone);
-        const std::string epoch = RunDate(c.zone, "-d '" + std::string(c.local) + "' +%s");
-        const std::string bytes = RunDate(c.zone, "-d '" + std::string(c.local) + "' +%y/%-m/%-d/%w/%-H/%-M/%-S");
+        std::string epoch = std::to_string(c.instant);
+        std::string bytes = c.bytes != nullptr ? c.bytes : "";
+        if (c.local != nullptr) {
+            epoch = RunDate(c.zone, "-d '" + std::string(c.local) + "' +%s");
+            bytes = RunDate(c.zone, "-d '" + std::string(c.local) + "' +%y/%-m/%-d/%w/%-H/%-M/%-S");
+        }
         ASSERT_FALSE(epoch.empty());
         CKorvaneTestShell caseShell;
         CSimProcess caseSim;
