@@ -3,6 +3,7 @@
 // once at its record's time, interrupted uploads resumed without a loss or
 // a second copy, and bad input from the link reported without a hang.
 
+#include "DerivedParmTestSupport.h"
 #include "PelkUploadTestSupport.h"
 
 #include "drivers/korvane/ParmSrcErrors.h"
@@ -205,6 +206,42 @@ TEST_F(PelkInterrogate, RecoverySequenceDoesNotTakeAClockOutOfRange)
     // The smart temperature is asked for last, and the logger has none.
     EXPECT_TRUE(shell.DiagHas("Poll Temp.."));
     EXPECT_TRUE(link->sim.HasEvent("cmd=98"));
+}
+
+} // namespace
+
+namespace {
+
+using namespace pelkuploadtest;
+using derivedtest::Int;
+using derivedtest::Op;
+
+// A derived parameter after the measured ones is evaluated after each
+// record on that record's values, and stored at the record's time.
+TEST_F(PelkInterrogate, DerivedParameterFollowsEachRecord)
+{
+    // Parameter 3: the first temperature plus the battery voltage.
+    auto* pSum = new CDeriveParm;
+    pSum->SetNID(parmsrctest::kCelsius);
+    derivedtest::SetProgram(*pSum, {Int(0), Op(FTT_FN_PARMVAL), Int(2), Op(FTT_FN_PARMVAL), Op(FTT_OP_ADD)});
+    src.addDerivedParm(pSum);
+    CDWordArray nids;
+    nids.Copy(src.GetDevNIDList());
+    nids.Add(parmsrctest::kCelsius);
+    src.GetDevNIDList().Copy(nids);
+    ASSERT_TRUE(src.buildDeviceParmList(nids, 8));
+    derivedtest::SetProgram(*pSum, {Int(0), Op(FTT_FN_PARMVAL), Int(2), Op(FTT_FN_PARMVAL), Op(FTT_OP_ADD)});
+    src.createLogQueues(4, CPelkParmSrc::kLogQueueCapacity);
+    view.parms.push_back({"Sum", "C", TRUE, 2});
+
+    LogSpec log;
+    log.count = 12;
+    ASSERT_NO_FATAL_FAILURE(Start(Transport::Pty, log));
+    ASSERT_TRUE(src.interrogateDevData(&context)) << shell.diag;
+    std::vector<LoggedRecord> logged = Logged();
+    for (LoggedRecord& record : logged)
+        record.values.push_back(static_cast<float>(record.values[0]) + static_cast<float>(record.values[2]));
+    ExpectStoredExactly(logged);
 }
 
 } // namespace
