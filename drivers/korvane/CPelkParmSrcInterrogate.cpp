@@ -305,9 +305,12 @@ BOOL CPelkParmSrc::interrogateGroup(CInterogateDevContext& context, CInterrogati
     BOOL bUploaded = FALSE;
     BOOL bResult = FALSE;
     BOOL bHopOpen = FALSE;
+    // Every step of a group member goes over the group's link: the
+    // source's own communication object is not open while another device
+    // holds the shared hops.
     auto closeHop = [&] {
         if (bHopOpen)
-            closeCommChannelTo(nHop);
+            doCloseCommChannelTo(pGroup, nHop);
         bHopOpen = FALSE;
     };
 
@@ -326,7 +329,7 @@ BOOL CPelkParmSrc::interrogateGroup(CInterogateDevContext& context, CInterrogati
             Diag("User cancelled.");
             continue;
         }
-        if (!run.bIridium && !ReadDeviceID(*m_pComm, GetStatusWnd())) {
+        if (!run.bIridium && !ReadDeviceID(*pGroup, GetStatusWnd())) {
             Diag("Fail reading the Pelk firmware version.");
             closeHop();
             --nTries;
