@@ -37,9 +37,6 @@ constexpr int kRecoveryAttempts = 3;
 constexpr WORD kLastRevisionWithoutLogging = 2;
 // The answer of the upload of a logger that needs the recovery sequence.
 constexpr int kUploadNeedsRecovery = -2;
-// The channel type and NID of the RDI Workhorse profiler, whose ensembles
-// go beside the project instead of the temporary folder.
-constexpr DWORD kRDIWorkhorseNID = 0x43F0000;
 
 void Diag(LPCTSTR text)
 {
@@ -101,7 +98,6 @@ struct CPelkParmSrc::CInterrogation {
     CString rawPath;
     CString wavePath;
     CTime startTime;
-    CLoggerLogLayout layout;
     BOOL bIridium = FALSE;
 };
 
