@@ -123,7 +123,8 @@ TEST_F(V2SensorProgramTest, RefusedSensorSendsNothing)
     list.Add(MakeChannel(m_nodes[0].get(), {0, 120.0, {}, 0}));
     list.Add(MakeChannel(m_nodes[1].get(), {24, 0.0, {}, 0}));
     EXPECT_FALSE(Write(list));
-    EXPECT_EQ(m_shell.boxes, std::vector<std::string>{"Analog and Thermister sensors are not yetsupported by the Pelk-V2"});
+    EXPECT_EQ(m_shell.boxes,
+              std::vector<std::string>{"Analog and Thermister sensors are not yetsupported by the Pelk-V2"});
 
     list.GetAt(1)->SetSensorNode(nullptr);
     m_shell.boxes.clear();
