@@ -35,6 +35,7 @@ struct CLoggerLogLayout;
 class CCommOrra;
 class C420maConfigPtrArray;
 class CPelkUploadState;
+class CSampleLogStorage;
 class CWrDevConfigContext;
 
 class CPelkParmSrc : public CKorvaneParmSrc, public CDerivedParmHost {
@@ -158,8 +159,8 @@ public:
     void BuildLogLayout(CLoggerLogLayout& layout) const;
 
 private:
-    // The source's own communication object in group mode needs the
-    // group's for opening, cancel checks and the upload.
+    // What one interrogation works with: the raw and wave paths, the start
+    // time of the upload and whether the link ends in a satellite mailbox.
     struct CInterrogation;
 
     BOOL CheckParmLists(LPCTSTR operation) const;
@@ -178,6 +179,13 @@ private:
     BOOL OpenStorageAt(CPelkUploadState& state);
     void ShowRecordProgress(CPelkUploadState& state);
     BOOL DecodeChannels(CPelkUploadState& state);
+    // Whether a parameter of the nCount from nFirst has nothing stored at
+    // or after the record time.
+    static BOOL HasNewParm(const CPelkUploadState& state, int nFirst, int nCount);
+    // Where the next upload starts: after the oldest of the parameters'
+    // newest stored samples, so that a record stored only in part is read
+    // again; the start of 2000 for an empty storage.
+    CTime ResumeTime(const CSampleLogStorage* pStorage);
     void ReportDuplicate(CPelkUploadState& state) const;
     void EvaluateDerived(CPelkUploadState& state);
     void KeepPreviousValues();

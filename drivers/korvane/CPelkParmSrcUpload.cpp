@@ -37,7 +37,6 @@ constexpr long kFutureLimitSec = 86400;
 constexpr int kDepthGroup = 15;
 constexpr int kSonarChannelType = 9;
 constexpr int kStringDepthChannelType = 17;
-constexpr int kNoValueChannelType = 4;
 
 struct FileCloser {
     void operator()(std::FILE* pFile) const { std::fclose(pFile); }
@@ -66,14 +65,18 @@ void FillChannelPositions(const CLoggerLogLayout& layout, const C420maConfigPtrA
                           CPelkUploadState& state)
 {
     int nOffset = 0;
+    int nFirstValue = 0;
     int nFirst = 0;
     CLoggerLogLayout single;
     single.nFirmware = layout.nFirmware;
     for (int i = 0; i < channels.GetSize() && i < static_cast<int>(layout.channels.size()); ++i) {
         state.channelOffsets.push_back(nOffset);
+        state.channelFirstValues.push_back(nFirstValue);
         state.channelFirstParms.push_back(nFirst);
         single.channels.assign(1, layout.channels[static_cast<std::size_t>(i)]);
-        nOffset += LoggerDataSize(single);
+        std::vector<BYTE> sizes;
+        nOffset += LoggerDataSize(single, &sizes);
+        nFirstValue += static_cast<int>(sizes.size());
         nFirst += channels.GetAt(i)->GetNumParm();
     }
 }
@@ -204,10 +207,9 @@ BOOL CPelkParmSrc::DecodeChannels(CPelkUploadState& state)
         C420maConfig& channel = *channels.GetAt(i);
         const int nFirst = state.channelFirstParms[static_cast<std::size_t>(i)];
         state.nParmIndex = nFirst;
+        state.nValueIndex = state.channelFirstValues[static_cast<std::size_t>(i)];
         state.SetReadPos(state.channelOffsets[static_cast<std::size_t>(i)]);
-        const BOOL bNew = nFirst >= state.nParmCount || channel.GetNumParm() == 0 ||
-                          state.lastStored[static_cast<std::size_t>(nFirst)] < state.recordTime.GetTime();
-        if (!bNew) {
+        if (!HasNewParm(state, nFirst, channel.GetNumParm())) {
             state.bRecordHasDuplicate = TRUE;
             ++state.nDuplicates;
             ReportDuplicate(state);
@@ -267,23 +269,19 @@ void CPelkParmSrc::KeepPreviousValues()
 
 void CPelkParmSrc::findStringDepthParm(CPelkUploadState& state) const
 {
+    // The depth is the first value of its channel: the channel's place in
+    // the record layout is where it is read.
     state.nDepthParm = CPelkUploadState::kNoDepthParm;
     const C420maConfigPtrArray& channels = GetKorvaneConfig()->Get420maConfigs();
-    int nOffset = 0;
-    int nIndex = 0;
-    for (int i = 0; i < channels.GetSize(); ++i) {
+    for (int i = 0; i < channels.GetSize() && i < static_cast<int>(state.channelOffsets.size()); ++i) {
         const C420maConfig& channel = *channels.GetAt(i);
         const int nType = channel.m_nType;
         if ((nType == kSonarChannelType || nType == kStringDepthChannelType) && channel.GetNumParm() > 0 &&
             NIDGroup(channel.GetParmNID()) == kDepthGroup) {
-            state.nDepthParm = nIndex;
-            state.nDepthOffset = nOffset;
+            state.nDepthParm = state.channelFirstParms[static_cast<std::size_t>(i)];
+            state.nDepthOffset = state.channelOffsets[static_cast<std::size_t>(i)];
             return;
         }
-        if (nType == kNoValueChannelType)
-            continue;
-        for (int j = 0; j < channel.GetNumParm(); ++j)
-            nOffset += state.ValueSize(nIndex++);
     }
 }
 
@@ -330,10 +328,29 @@ void CPelkParmSrc::FinishSample(CPelkUploadState& state) const
     state.sample.SetNew();
 }
 
+BOOL CPelkParmSrc::HasNewParm(const CPelkUploadState& state, int nFirst, int nCount)
+{
+    if (nCount == 0)
+        return TRUE;
+    for (int i = nFirst; i < nFirst + nCount; ++i) {
+        if (i >= state.nParmCount || state.lastStored[static_cast<std::size_t>(i)] < state.recordTime.GetTime())
+            return TRUE;
+    }
+    return FALSE;
+}
+
 BOOL CPelkParmSrc::StoreSample(CPelkUploadState& state)
 {
     CInterogateDevContext& context = state.context;
     const int nParm = state.nParmIndex;
+    // A record read again after an interrupted processing holds values
+    // that are stored already: each is stored once.
+    if (nParm >= 0 && nParm < state.nParmCount &&
+        state.lastStored[static_cast<std::size_t>(nParm)] >= state.recordTime.GetTime()) {
+        state.bRecordHasDuplicate = TRUE;
+        ++state.nParmIndex;
+        return TRUE;
+    }
     BOOL bStored = FALSE;
     if (state.bStorageOpen)
         bStored = appendSample(context.m_pDataStorage, context.m_pszProject, context.m_pDataSrc, state.sample, nParm);
