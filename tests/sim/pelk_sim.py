@@ -598,7 +598,8 @@ class Device:
 #   analog=V/V/...   the 16 analog inputs (command 85), whole numbers
 #   diff=V/V/...     the differential inputs
 #   extckt=F         the external-circuit temperature (command 146)
-#   tempc=N          the thermistor reading in tenths (command 98)
+#   tempc=N          the thermistor reading in tenths (command 98); without
+#                    it the logger refuses the read
 #   rt=F/F/...       the values of a real-time acquisition (command 107)
 #   rtwait=S         the seconds that acquisition takes (command 106)
 # Interval, log option and settings writes are kept and read back.
@@ -655,7 +656,10 @@ def logger_reply(device, state, cmd, args):
         inputs = [int(v) for v in inputs] + [0] * count
         return b"".join(struct.pack("<II", inputs[i], 0) for i in range(count))
     if cmd == 98:
-        return struct.pack("<h", int(device.fields.get("tempc", "215")))
+        # A logger without a smart temperature sensor refuses the read.
+        if "tempc" not in device.fields:
+            return None
+        return struct.pack("<h", int(device.fields["tempc"]))
     if cmd == 146:
         return struct.pack("<f", float(device.fields.get("extckt", "21.5")))
     if cmd == 106:

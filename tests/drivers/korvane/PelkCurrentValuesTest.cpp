@@ -183,7 +183,7 @@ TEST_F(PelkCurrentValues, FourToTwentyReadingsAreScaledAndClippedByTheSetting)
 
 TEST_F(PelkCurrentValues, TemperatureChannelsReadTheirCircuitOrThermistor)
 {
-    ASSERT_NO_FATAL_FAILURE(StartSim({"--device", "addr=1,model=612,extckt=21.5"}));
+    ASSERT_NO_FATAL_FAILURE(StartSim({"--device", "addr=1,model=612,extckt=21.5,tempc=215"}));
     // Channel-table index 0 is a low-bank input; 24 is a thermistor.
     C420maConfig& circuit = src.AddChannel({kTempC}, C420maConfig::TypeThermistorTemp, 0);
     circuit.m_Scaling.dWorking = 10005.0;
