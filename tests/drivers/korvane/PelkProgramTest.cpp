@@ -300,6 +300,44 @@ TEST_F(PelkProgram, NewLoggerThatRefusesTheClockIsNotProgrammed)
     EXPECT_EQ(sim.CountEvents("OP 114"), 0);
 }
 
+// The project wizard's Program button: the sensors, the logger's identity,
+// its program, the DO sensor numbers of the requested channels, then the
+// changes, and the logger read back after them.
+TEST_F(PelkProgram, AttachedSensorsThenTheLoggerThenTheChanges)
+{
+    ASSERT_NO_FATAL_FAILURE(Start({"--device", "addr=1,model=612"}));
+    src.AddChannel({kTempC}, C420maConfig::TypeDOSensor).m_nExtraInt = -1;
+    src.AddChannel({kBattery});
+    MatchNewConfig();
+    next.m_dwLogInterval = 600;
+    CWrDevConfigContext context;
+    context.m_pDevConfig = &next;
+    ASSERT_TRUE(src.programAttachedSensors(&context)) << shell.diag;
+    EXPECT_EQ(context.m_bResult, 1);
+    // The program numbers the logger's DO sensors; the source's channel
+    // takes the number its requested partner was given.
+    EXPECT_EQ(next.Get420maConfigs().GetAt(0)->m_nExtraInt, 0);
+    EXPECT_EQ(src.Config().m_Channels.GetAt(0)->m_nExtraInt, 0);
+    EXPECT_EQ(src.Config().m_dwLogInterval, 600u);
+    EXPECT_FALSE(src.isCommChannelOpen());
+
+    const std::vector<std::string> events = sim.Events();
+    auto first = [&](const std::string& prefix) {
+        return std::find_if(events.begin(), events.end(),
+                            [&](const std::string& line) { return line.rfind(prefix, 0) == 0; })
+               - events.begin();
+    };
+    auto last = [&](const std::string& prefix) {
+        return events.rend()
+               - std::find_if(events.rbegin(), events.rend(),
+                              [&](const std::string& line) { return line.rfind(prefix, 0) == 0; })
+               - 1;
+    };
+    EXPECT_LT(first("RX 1 cmd=1 "), first("OP 114"));
+    EXPECT_LT(first("OP 114"), first("LOGGER 36 0a"));
+    EXPECT_GT(last("RX 1 cmd=1 "), first("LOGGER 36 0a")) << "read back after the changes";
+}
+
 // The logger keeps local wall-clock time. Its clock read back by PollDevice
 // is the instant the time-zone database gives for its fields. Fields inside
 // the repeated hour give the earlier instant, fields inside the skipped
