@@ -104,6 +104,21 @@ TEST_F(PelkCurrentValues, CalibrationOffsetGoesToTheChannelThatHoldsTheParameter
     EXPECT_DOUBLE_EQ(config.m_Channels.GetAt(0)->m_dExtraValue, 4.0);
 }
 
+// A poll-and-log whose sample set cannot be stored is a failed one; the
+// polled values stay in the caches.
+TEST_F(PelkCurrentValues, PollAndLogThatCannotStoreFails)
+{
+    settings.Profile().m_bTestModbus = TRUE;
+    ASSERT_NO_FATAL_FAILURE(StartModbusSlave({"1000", "2000", "3000"}));
+    ASSERT_NO_FATAL_FAILURE(LayOutTwoChannels());
+    context.m_SampleTime = CTime(static_cast<__time64_t>(1700000000));
+    context.m_nFlags = CInterogateDevContext::kLogRequested; // and no data storage
+    EXPECT_FALSE(src.PollNLogDevData(&context));
+    EXPECT_EQ(src.GetLastError(), 16);
+    EXPECT_DOUBLE_EQ(Latest(2), 35.0);
+    EXPECT_FALSE(src.isCommChannelOpen());
+}
+
 // The Modbus read gives whole numbers; as float bits they would read as
 // tiny denormals.
 TEST_F(PelkCurrentValues, ModbusValuesArriveAsFloats)
