@@ -4,8 +4,8 @@
 // are the generic object read (any registered class, by the name the
 // stream gives), the sample, the project-tree node, the sensor profile and
 // the saved connection-chain file, then the logger configuration records
-// (after the others, so that the seeds of the earlier entries keep their
-// numbers). Whatever loads is stored again, so the store side meets every
+// and the schedule records (each group after the others, so that the seeds
+// of the earlier entries keep their numbers). Whatever loads is stored again, so the store side meets every
 // state a file can produce.
 //
 // With QUORIX_FUZZ_WRITE_SEEDS=<folder> in the environment the harness
@@ -18,6 +18,12 @@
 #include "drivers/korvane/CKorvaneConfig.h"
 #include "drivers/korvane/CLevel2FlowObj.h"
 #include "drivers/korvane/CPelkAlarm.h"
+
+#include "datasrc/CCellSch.h"
+#include "datasrc/CDailySch.h"
+#include "datasrc/CInterrogateSch.h"
+#include "datasrc/CNextSch.h"
+#include "datasrc/CScheduler.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
@@ -118,7 +124,15 @@ CRuntimeClass* const kLoggerClasses[] = {
     RUNTIME_CLASS(CPelkAlarmObj),       RUNTIME_CLASS(CPelkAlarmCondArray), RUNTIME_CLASS(CPelkAlarmActArray),
     RUNTIME_CLASS(CPelkAlarmArray),
 };
-constexpr int kEntryCount = kFirstLoggerClass + static_cast<int>(std::size(kLoggerClasses));
+constexpr int kFirstScheduleClass = kFirstLoggerClass + static_cast<int>(std::size(kLoggerClasses));
+
+// The schedule records of the data sources and the project, after the
+// logger records.
+CRuntimeClass* const kScheduleClasses[] = {
+    RUNTIME_CLASS(CScheduler), RUNTIME_CLASS(CDailySch),       RUNTIME_CLASS(CNextSch),
+    RUNTIME_CLASS(CCellSch),   RUNTIME_CLASS(CInterrogateSch),
+};
+constexpr int kEntryCount = kFirstScheduleClass + static_cast<int>(std::size(kScheduleClasses));
 
 // The class an entry loads by its own Serialize; null for the special
 // entries.
@@ -126,8 +140,10 @@ CRuntimeClass* ClassOfEntry(int entry)
 {
     if (entry < kClassCount)
         return kClasses[entry];
-    if (entry >= kFirstLoggerClass && entry < kEntryCount)
+    if (entry >= kFirstLoggerClass && entry < kFirstScheduleClass)
         return kLoggerClasses[entry - kFirstLoggerClass];
+    if (entry >= kFirstScheduleClass && entry < kEntryCount)
+        return kScheduleClasses[entry - kFirstScheduleClass];
     return nullptr;
 }
 
@@ -328,6 +344,38 @@ void FillLoggerRecord(CObject& object)
     }
 }
 
+// The schedule records are seeded armed and with every part filled, and
+// with a fixed next time rather than the clock's.
+void FillScheduleRecord(CObject& object)
+{
+    auto fillDaily = [](CDailySch& daily) {
+        daily.SetMode(CDailySch::kModeFixedTimes);
+        daily.SetTime(0, 6 * 3600);
+        daily.SetTime(1, 18 * 3600);
+        daily.SetDayMark(0, 0);
+        daily.SetOffset(300);
+    };
+    auto fillCell = [](CCellSch& cell) {
+        cell.SetMode(CCellSch::kModeWindows);
+        cell.SetWindow(0, 8 * 3600, 1800);
+    };
+    if (auto* pScheduler = DYNAMIC_DOWNCAST(CScheduler, &object)) {
+        pScheduler->SetSchedule(CScheduler::kKindFromMidnight, 900);
+        pScheduler->SetStartTime(CTime(1263565800));
+        pScheduler->CalcNextTimeAt(CTime(1263565800), 0);
+    } else if (auto* pDaily = DYNAMIC_DOWNCAST(CDailySch, &object)) {
+        fillDaily(*pDaily);
+    } else if (auto* pNext = DYNAMIC_DOWNCAST(CNextSch, &object)) {
+        pNext->Set(TRUE, CTime(1263565800));
+    } else if (auto* pCell = DYNAMIC_DOWNCAST(CCellSch, &object)) {
+        fillCell(*pCell);
+    } else if (auto* pSchedule = DYNAMIC_DOWNCAST(CInterrogateSch, &object)) {
+        fillDaily(pSchedule->GetDailySch());
+        pSchedule->GetNextSch().Set(TRUE, CTime(1263565800));
+        fillCell(pSchedule->GetCellSch());
+    }
+}
+
 // One seed per entry: a new object as it stores.
 void WriteSeeds(const std::string& folder)
 {
@@ -337,6 +385,7 @@ void WriteSeeds(const std::string& folder)
         if (CRuntimeClass* pClass = ClassOfEntry(entry)) {
             std::unique_ptr<CObject> object(pClass->CreateObject());
             FillLoggerRecord(*object);
+            FillScheduleRecord(*object);
             bytes = StoreWith([&](CArchive& ar) { object->Serialize(ar); });
         } else if (entry == kGenericObject) {
             CCommOption option;
