@@ -78,7 +78,7 @@ std::optional<long long> CDailySch::SecondsToNextFixedTime(long long s, int nOff
 {
     if (m_times[0] < 0)
         return std::nullopt;
-    for (int time : m_times) {
+    for (const long long time : m_times) {
         if (time < 0)
             break;
         if (time + nOffset > s)

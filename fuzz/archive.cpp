@@ -69,6 +69,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -133,6 +134,10 @@ CRuntimeClass* const kScheduleClasses[] = {
     RUNTIME_CLASS(CCellSch),   RUNTIME_CLASS(CInterrogateSch),
 };
 constexpr int kEntryCount = kFirstScheduleClass + static_cast<int>(std::size(kScheduleClasses));
+// The time the loaded schedules compute from: 2024-03-31 00:30 in Berlin,
+// 90 minutes before its clocks go forward.
+constexpr __time64_t kScheduleFrom = 1711841400;
+constexpr const char* kScheduleZone = "Europe/Berlin";
 
 // The class an entry loads by its own Serialize; null for the special
 // entries.
@@ -241,12 +246,43 @@ std::string FirstClassName(const uint8_t* data, size_t size)
     return std::string(reinterpret_cast<const char*>(data) + 6, std::min(length, size - 6));
 }
 
+// A loaded schedule computes its due times from a fixed time just before
+// the clocks change, over a day, so that whatever values a file holds meet
+// its computations too.
+void ComputeSchedule(CObject& object)
+{
+    const CTime from(kScheduleFrom);
+    const CTime to(kScheduleFrom + 86400);
+    if (auto* pScheduler = DYNAMIC_DOWNCAST(CScheduler, &object)) {
+        pScheduler->CalcNextTimeAt(from, 60);
+        pScheduler->CountDueTimes(from, to);
+        CScheduler::CalcFirstLogTimeAt(from, pScheduler->GetPeriod());
+        return;
+    }
+    CDailySch* pDaily = DYNAMIC_DOWNCAST(CDailySch, &object);
+    if (auto* pSchedule = DYNAMIC_DOWNCAST(CInterrogateSch, &object)) {
+        pDaily = &pSchedule->GetDailySch();
+        pSchedule->GetCellSch().IsPowerOnAt(from);
+    }
+    if (pDaily != nullptr) {
+        CNextSch next;
+        pDaily->CalcNextTimeAt(next, from);
+        pDaily->CalcNextTimeFrom(next, from, TRUE);
+        pDaily->CountScheduledTimes(from, to);
+        pDaily->IsInWindow(to);
+    } else if (auto* pCell = DYNAMIC_DOWNCAST(CCellSch, &object)) {
+        pCell->IsPowerOnAt(from);
+    }
+}
+
 void LoadEntry(int entry, const uint8_t* data, size_t size)
 {
     if (CRuntimeClass* pClass = ClassOfEntry(entry)) {
         std::unique_ptr<CObject> object(pClass->CreateObject());
-        if (LoadFrom(data, size, [&](CArchive& ar) { object->Serialize(ar); }))
+        if (LoadFrom(data, size, [&](CArchive& ar) { object->Serialize(ar); })) {
             StoreAgain([&](CArchive& ar) { object->Serialize(ar); });
+            ComputeSchedule(*object);
+        }
         DeleteHeldObjects(*object);
         return;
     }
@@ -422,6 +458,8 @@ void WriteSeeds(const std::string& folder)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::Setup();
+    ::setenv("TZ", kScheduleZone, 1);
+    ::tzset();
     // A logger configuration takes its string port from the settings.
     static CSettingsSet settings;
     SetSettingsServices(&settings);

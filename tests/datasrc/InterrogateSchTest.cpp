@@ -101,6 +101,14 @@ TEST_F(DailySchedule, NextTimeFromNow)
         {"fixed times, none set", [](CDailySch& d) { d.SetMode(CDailySch::kModeFixedTimes); }, Utc(10, 12, 0),
          std::nullopt},
         {"unknown mode", [](CDailySch& d) { d.SetMode(2); }, Utc(10, 12, 0), std::nullopt},
+        // Values a record may hold: their sum lies beyond 32 bits.
+        {"fixed time and offset past 32 bits",
+         [](CDailySch& d) {
+             d.SetMode(CDailySch::kModeFixedTimes);
+             d.SetTime(0, 2'147'483'000);
+             d.SetOffset(1000);
+         },
+         Utc(10, 0, 0), "Mon 28 03:20:00"},
         // An interval of 0 or less has no slots (and does not hang).
         {"interval 0", [](CDailySch& d) { d.SetInterval(0, 0); }, Utc(10, 12, 0), std::nullopt},
         {"interval -60", [](CDailySch& d) { d.SetInterval(-60, 0); }, Utc(10, 12, 0), std::nullopt},
