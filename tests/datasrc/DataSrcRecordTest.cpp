@@ -38,6 +38,15 @@ public:
     void AddCache() { m_ParmData.Add(new CParmData(4)); }
 };
 
+// A registered maker that makes no command queue.
+class CNoCmdQueueFactory : public CDataSrcCmdQueueFactory {
+public:
+    CNoCmdQueueFactory() { SetDataSrcCmdQueueFactory(this); }
+    ~CNoCmdQueueFactory() override { SetDataSrcCmdQueueFactory(nullptr); }
+
+    std::unique_ptr<CDataSrcCmdQueue> CreateCmdQueue() override { return nullptr; }
+};
+
 // Whether storing the object raises an archive error.
 bool StoreRefused(CBaseDataSrc& dataSrc)
 {
@@ -303,10 +312,14 @@ TEST(DataSrcRecordTest, WithoutAMakerTheRecordIsRefused)
     CTestAppSettings settings;
     CRecordParmSrc parmSrc{services};
     {
-        // No command queue maker: a record of version 15 or later cannot be
-        // written or read.
+        // No command queue: a record of version 15 or later cannot be
+        // written or read. (Without a maker the first data source registers
+        // the program's own; a maker that makes none stands for its
+        // absence.)
+        CNoCmdQueueFactory queues;
         CTestScheduleFactory schedules;
         CTestDataSrc dataSrc{&parmSrc};
+        ASSERT_EQ(dataSrc.GetCmdQueue(), nullptr);
         EXPECT_TRUE(StoreRefused(dataSrc));
         EXPECT_NE(LoadCause(Record(CBaseDataSrc::kRecordVersion), dataSrc), -1);
         EXPECT_STREQ(dataSrc.GetName(), "Lake");

@@ -111,9 +111,20 @@ public:
     int hours = 0;
 };
 
-// A command queue whose record is a count and that many numbers.
+// A command queue whose record is a count and that many numbers: the kinds
+// of the commands added. It holds no command objects and runs nothing.
 class CTestCmdQueue : public CDataSrcCmdQueue {
 public:
+    BOOL AddCommand(int nKind, const CDWordArray& /*list*/) override
+    {
+        cmds.push_back(nKind);
+        return TRUE;
+    }
+    void ClearCommands() override { cmds.clear(); }
+    int GetCommandCount() const override { return static_cast<int>(cmds.size()); }
+    CDataSrcCmd* GetCommand(int /*nIndex*/) const override { return nullptr; }
+    BOOL HasActiveCommand(int /*nRunWhen*/) const override { return FALSE; }
+    BOOL RunCommands(CBaseDataSrc& /*dataSrc*/, int /*nRunWhen*/) override { return TRUE; }
     void Serialize(CArchive& ar) override
     {
         if (ar.IsStoring()) {
@@ -314,15 +325,17 @@ public:
     std::string* callLog = nullptr;
 
 protected:
-    void RunCmdsBefore(CInterogateDevContext& /*context*/) override
+    BOOL RunCmdsBefore(CInterogateDevContext& /*context*/) override
     {
         if (callLog != nullptr)
             *callLog += "before;";
+        return TRUE;
     }
-    void RunCmdsAfter(CInterogateDevContext& /*context*/) override
+    BOOL RunCmdsAfter(CInterogateDevContext& /*context*/) override
     {
         if (callLog != nullptr)
             *callLog += "after;";
+        return TRUE;
     }
 };
 
