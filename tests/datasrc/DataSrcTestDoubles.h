@@ -19,6 +19,7 @@
 
 #include "platform/afx/CArchive.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -336,6 +337,16 @@ protected:
         if (callLog != nullptr)
             *callLog += "after;";
         return TRUE;
+    }
+};
+
+// A DWORD list written in place, as the command queue's settings lists.
+class CDWordList : public CDWordArray {
+public:
+    CDWordList(std::initializer_list<DWORD> values)
+    {
+        for (DWORD value : values)
+            Add(value);
     }
 };
 
