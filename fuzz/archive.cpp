@@ -4,8 +4,9 @@
 // are the generic object read (any registered class, by the name the
 // stream gives), the sample, the project-tree node, the sensor profile and
 // the saved connection-chain file, then the logger configuration records
-// and the logger-family parameter source (after the others, so that the
-// seeds of the earlier entries keep their numbers). Whatever loads is
+// and the logger-family parameter source, then a data source's queued
+// device command and the queue of them (each group after the others, so
+// that the seeds of the earlier entries keep their numbers). Whatever loads is
 // stored again, so the store side meets every state a file can produce.
 //
 // With QUORIX_FUZZ_WRITE_SEEDS=<folder> in the environment the harness
@@ -24,6 +25,9 @@
 #include "drivers/korvane/CParmAlarmList.h"
 #include "drivers/korvane/CParmData.h"
 #include "drivers/korvane/CPelkAlarm.h"
+
+#include "datasrc/CDataSrcCmd.h"
+#include "datasrc/CDataSrcCmdPtrArray.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
@@ -124,7 +128,11 @@ CRuntimeClass* const kLoggerClasses[] = {
     RUNTIME_CLASS(CPelkAlarmObj),       RUNTIME_CLASS(CPelkAlarmCondArray), RUNTIME_CLASS(CPelkAlarmActArray),
     RUNTIME_CLASS(CPelkAlarmArray),     RUNTIME_CLASS(CKorvaneParmSrc),
 };
-constexpr int kEntryCount = kFirstLoggerClass + static_cast<int>(std::size(kLoggerClasses));
+constexpr int kFirstDataSrcClass = kFirstLoggerClass + static_cast<int>(std::size(kLoggerClasses));
+
+// The data source's records, after the logger records.
+CRuntimeClass* const kDataSrcClasses[] = {RUNTIME_CLASS(CDataSrcCmd), RUNTIME_CLASS(CDataSrcCmdPtrArray)};
+constexpr int kEntryCount = kFirstDataSrcClass + static_cast<int>(std::size(kDataSrcClasses));
 
 // The class an entry loads by its own Serialize; null for the special
 // entries.
@@ -132,8 +140,10 @@ CRuntimeClass* ClassOfEntry(int entry)
 {
     if (entry < kClassCount)
         return kClasses[entry];
-    if (entry >= kFirstLoggerClass && entry < kEntryCount)
+    if (entry >= kFirstLoggerClass && entry < kFirstDataSrcClass)
         return kLoggerClasses[entry - kFirstLoggerClass];
+    if (entry >= kFirstDataSrcClass && entry < kEntryCount)
+        return kDataSrcClasses[entry - kFirstDataSrcClass];
     return nullptr;
 }
 
@@ -386,9 +396,20 @@ void LoadEntry(int entry, const uint8_t* data, size_t size)
     }
 }
 
-// The logger records are seeded with a few channels and an alarm rather
-// than empty, so that their members' records are in the seeds too.
-void FillLoggerRecord(CObject& object)
+// An interval command's list: after the interrogation, three retries, the
+// interval in seconds.
+void FillIntervalList(CDWordArray& list, DWORD dwSeconds)
+{
+    list.RemoveAll();
+    list.Add(CDataSrcCmd::kRunAfter);
+    list.Add(3);
+    list.Add(dwSeconds);
+}
+
+// The logger records are seeded with a few channels and an alarm, and the
+// command queue with two commands, rather than empty, so that their
+// members' records are in the seeds too.
+void FillSeedRecord(CObject& object)
 {
     auto fillChannel = [](C420maConfig& channel, int type, int input) {
         channel.m_nType = type;
@@ -438,6 +459,16 @@ void FillLoggerRecord(CObject& object)
         pDerived->GetInputIndexes().Add(1);
         pSource->addDerivedParm(pDerived);
         pSource->GetCommOption().AddConnection(new CCommConnection(CONN_PELK_ROUTE));
+    } else if (auto* pCmd = DYNAMIC_DOWNCAST(CDataSrcCmd, &object)) {
+        CDWordArray list;
+        FillIntervalList(list, 900);
+        pCmd->SetCommand(CDataSrcCmd::kKindSetLogInterval, list);
+    } else if (auto* pQueue = DYNAMIC_DOWNCAST(CDataSrcCmdPtrArray, &object)) {
+        CDWordArray list;
+        for (DWORD dwSeconds : {900u, 3600u}) {
+            FillIntervalList(list, dwSeconds);
+            pQueue->AddCommand(CDataSrcCmd::kKindSetLogInterval, list);
+        }
     }
 }
 
@@ -457,7 +488,7 @@ void WriteSeeds(const std::string& folder)
         std::vector<BYTE> bytes;
         if (CRuntimeClass* pClass = ClassOfEntry(entry)) {
             std::unique_ptr<CObject> object(CreateSeedObject(pClass));
-            FillLoggerRecord(*object);
+            FillSeedRecord(*object);
             bytes = StoreWith([&](CArchive& ar) { object->Serialize(ar); });
         } else if (entry == kGenericObject) {
             CCommOption option;

@@ -127,7 +127,8 @@ protected:
 TEST_F(DataSrcCmdLogger, QueuedIntervalsReachTheLoggerBeforeTheUpload)
 {
     ASSERT_NO_FATAL_FAILURE(Start({"--device", "addr=1,model=500"}));
-    ASSERT_TRUE(dataSrc.AddCommand(CDataSrcCmd::kKindSetLogInterval, CDWordList({CDataSrcCmd::kRunBefore, 3, 30 * 60})));
+    ASSERT_TRUE(
+        dataSrc.AddCommand(CDataSrcCmd::kKindSetLogInterval, CDWordList({CDataSrcCmd::kRunBefore, 3, 30 * 60})));
     ASSERT_TRUE(Interrogate());
     EXPECT_EQ(Ops(36), std::vector<std::string>{"1e"}) << shell.diag;
     EXPECT_EQ(Ops(43), std::vector<std::string>{"1e"});
@@ -143,7 +144,8 @@ TEST_F(DataSrcCmdLogger, QueuedIntervalsReachTheLoggerBeforeTheUpload)
 TEST_F(DataSrcCmdLogger, RefusedIntervalLeavesTheCommandFailedAndTheConfigurationAsItWas)
 {
     ASSERT_NO_FATAL_FAILURE(Start({"--device", "addr=1,model=500", "--nak", "36=2e00"}));
-    ASSERT_TRUE(dataSrc.AddCommand(CDataSrcCmd::kKindSetLogInterval, CDWordList({CDataSrcCmd::kRunAfter, 2, 30 * 60})));
+    ASSERT_TRUE(
+        dataSrc.AddCommand(CDataSrcCmd::kKindSetLogInterval, CDWordList({CDataSrcCmd::kRunAfter, 2, 30 * 60})));
     ASSERT_TRUE(Interrogate()) << "the interrogation's own outcome";
     EXPECT_EQ(logger.writes, 2);
     EXPECT_EQ(Ops(36).size(), 4u) << "each write tried once more by the source";
