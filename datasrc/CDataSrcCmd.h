@@ -98,7 +98,8 @@ private:
     // logger configuration.
     std::unique_ptr<CKorvaneConfig> MakeIntervalConfig(CBaseDataSrc& dataSrc) const;
     // Up to retries attempts of the configuration write, each failed one
-    // followed by the pause; a Cancel in the box ends them.
+    // followed by the pause; a Cancel in the box or a close of the program
+    // ends them.
     BOOL WriteWithRetries(CBaseDataSrc& dataSrc, CKorvaneConfig& config, CProgressDisplay* pBox) const;
     BOOL RecordOutcome(BOOL bResult);
 

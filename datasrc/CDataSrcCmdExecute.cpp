@@ -69,9 +69,10 @@ BOOL CDataSrcCmd::WriteWithRetries(CBaseDataSrc& dataSrc, CKorvaneConfig& config
             return TRUE;
         if (pBox != nullptr && pBox->CheckCancel())
             return FALSE;
-        // A pending quit ends the wait early; the attempts left then fail
-        // at once in the device's own waits.
-        SleepWithMessages(kRetryPauseMs);
+        // A program that is closing ends the attempts as a Cancel does:
+        // they could only fail, one after another, and hold the close up.
+        if (!SleepWithMessages(kRetryPauseMs))
+            return FALSE;
     }
     return FALSE;
 }

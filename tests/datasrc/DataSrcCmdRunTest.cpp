@@ -323,6 +323,21 @@ TEST_F(DataSrcCmdRun, CancelEndsTheAttemptsAndCountsAsAFailure)
     EXPECT_EQ(boxes.log.closed, 1);
 }
 
+// A close of the program ends the attempts as a Cancel does, without a box
+// too.
+TEST_F(DataSrcCmdRun, ClosingProgramEndsTheAttempts)
+{
+    boxes.canCreate = false;
+    parmSrc.writeResult = FALSE;
+    CDataSrcCmd& cmd = Queue({CDataSrcCmd::kRunBefore, 100, 600});
+    shell.quitPending = TRUE;
+    Ctx context;
+    EXPECT_FALSE(dataSrc.RunCmdsBefore(context));
+    EXPECT_EQ(parmSrc.writes.size(), 1u);
+    EXPECT_EQ(cmd.GetState(), CDataSrcCmd::kStateFailed);
+    EXPECT_EQ(cmd.GetFailures(), 1);
+}
+
 TEST_F(DataSrcCmdRun, WithoutABoxTheCommandStillRuns)
 {
     boxes.canCreate = false;
