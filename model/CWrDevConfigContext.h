@@ -1,7 +1,8 @@
 #pragma once
-// The arguments of one configuration write or sensor programming run, built
-// by the device pages and wizards on their stack for the call. Pointers are
-// borrowed for the duration of the call.
+// The arguments of one configuration write to a device (a parameter
+// source's wrDevConfig or programAttachedSensors), built by the caller for
+// the call. Pointers are borrowed for the duration of the call: the driver
+// keeps nothing after it returns.
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CObject.h"
@@ -13,16 +14,18 @@ class CWrDevConfigContext : public CObject {
 public:
     CWrDevConfigContext() = default;
 
-    // The requested configuration, of the device family's own kind (a
-    // logger's CKorvaneConfig with its request flags); may be null where a
-    // family falls back to its own configuration.
+    // Left 0 by every caller.
+    int m_nReserved = 0;
+    // The configuration to write, of the device family's own kind, with its
+    // request flags; null lets the driver use the parameter source's own.
     CBaseDevConfig* m_pDevConfig = nullptr;
-    // The progress window to report in; may be null.
-    CProgressDisplay* m_pStatusWnd = nullptr;
-    // Set when the device is not to be read back after the writes.
-    int m_bNoPollDevice = 0;
-    // Set when the SDI-12 sensors of the sensor list are to be set up first.
+    // Where the driver shows its status lines; may be null.
+    CProgressDisplay* m_pMsgDlg = nullptr;
+    // Nonzero: the driver does not read the device id again after changing
+    // settings.
+    int m_bNoIDReread = 0;
+    // Nonzero: programming the attached sensors programs the SDI-12 sensors
+    // too.
     int m_bProgramSDI12 = 0;
-    // The outcome, for callers that read it from the context.
-    int m_bResult = 0;
+    int m_nResult = 0;
 };

@@ -218,7 +218,7 @@ BOOL CPelkParmSrc::wrDevConfig(CWrDevConfigContext* pContext)
         Diag("CPelkParmSrc::wrDevConfig() - NULL configuration.");
         return FALSE;
     }
-    CStatusWndScope scope(*this, pContext->m_pStatusWnd);
+    CStatusWndScope scope(*this, pContext->m_pMsgDlg);
     ShowStatusLine("Openning Pelk communication...");
     initializeIODevice();
     BOOL bResult = FALSE;
@@ -228,7 +228,7 @@ BOOL CPelkParmSrc::wrDevConfig(CWrDevConfigContext* pContext)
         bResult = applyLoggerConfig(*pNew, *pContext);
         closeCommChannel();
     }
-    pContext->m_bResult = bResult;
+    pContext->m_nResult = bResult;
     return bResult;
 }
 
@@ -240,7 +240,7 @@ BOOL CPelkParmSrc::programAttachedSensors(CWrDevConfigContext* pContext)
     }
     if (pContext == nullptr || GetKorvaneConfig() == nullptr)
         return FALSE;
-    CStatusWndScope scope(*this, pContext->m_pStatusWnd);
+    CStatusWndScope scope(*this, pContext->m_pMsgDlg);
     ShowStatusLine("Openning Pelk communication...");
     initializeIODevice();
     if (CProgressDisplay* pWnd = GetStatusWnd()) {
@@ -257,7 +257,7 @@ BOOL CPelkParmSrc::programAttachedSensors(CWrDevConfigContext* pContext)
     }
     const BOOL bResult = !m_pComm->IsUserCancelled() && ProgramSensorsAndLogger(*pContext) ? TRUE : FALSE;
     closeCommChannel();
-    pContext->m_bResult = bResult;
+    pContext->m_nResult = bResult;
     return bResult;
 }
 
@@ -386,7 +386,7 @@ BOOL CPelkParmSrc::applyLoggerConfig(CKorvaneConfig& newConfig, const CWrDevConf
         const BOOL bGOES = WriteGOES(N, current, bChanged);
         bResult = bResult && bGOES;
     }
-    if (bChanged && !bAlarmsHandled && context.m_bNoPollDevice == 0 && !cancelled()) {
+    if (bChanged && !bAlarmsHandled && context.m_bNoIDReread == 0 && !cancelled()) {
         ShowStatusLine("Read device ID...");
         PollDevice();
     }

@@ -55,7 +55,7 @@ protected:
     {
         CWrDevConfigContext context;
         context.m_pDevConfig = &next;
-        context.m_bNoPollDevice = noPoll;
+        context.m_bNoIDReread = noPoll;
         return src.wrDevConfig(&context);
     }
 
@@ -313,7 +313,7 @@ TEST_F(PelkProgram, AttachedSensorsThenTheLoggerThenTheChanges)
     CWrDevConfigContext context;
     context.m_pDevConfig = &next;
     ASSERT_TRUE(src.programAttachedSensors(&context)) << shell.diag;
-    EXPECT_EQ(context.m_bResult, 1);
+    EXPECT_EQ(context.m_nResult, 1);
     // The program numbers the logger's DO sensors; the source's channel
     // takes the number its requested partner was given.
     EXPECT_EQ(next.Get420maConfigs().GetAt(0)->m_nExtraInt, 0);
@@ -429,7 +429,7 @@ TEST_F(PelkProgram, ClockRequestSendsLocalTimeShiftedByTheOffsetSetting)
             request.SetSyncClock(TRUE);
             CWrDevConfigContext context;
             context.m_pDevConfig = &request;
-            context.m_bNoPollDevice = 1;
+            context.m_bNoIDReread = 1;
             const time_t before = std::time(nullptr);
             ASSERT_TRUE(source.wrDevConfig(&context)) << caseShell.diag;
             const time_t after = std::time(nullptr);
