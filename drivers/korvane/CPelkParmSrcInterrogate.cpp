@@ -4,6 +4,8 @@
 
 #include "drivers/korvane/CPelkParmSrc.h"
 
+#include "drivers/korvane/CStatusWndScope.h"
+
 #include "drivers/korvane/CKorvaneConfig.h"
 #include "drivers/korvane/CSampleLogStorage.h"
 #include "drivers/korvane/ParmSrcErrors.h"
@@ -75,22 +77,6 @@ void TakeIdentity(CKorvaneConfig& config, WORD wModel, WORD wThird, WORD wFourth
     config.m_wBuild = wThird;
     config.m_wHardwareRev = wFourth;
 }
-
-// Restores the source's status window on every way out.
-class CStatusWndScope {
-public:
-    CStatusWndScope(CBaseParmSrc& source, CProgressDisplay* pWnd) : m_source(source), m_pKept(source.GetStatusWnd())
-    {
-        m_source.SetStatusWnd(pWnd);
-    }
-    ~CStatusWndScope() { m_source.SetStatusWnd(m_pKept); }
-    CStatusWndScope(const CStatusWndScope&) = delete;
-    CStatusWndScope& operator=(const CStatusWndScope&) = delete;
-
-private:
-    CBaseParmSrc& m_source;
-    CProgressDisplay* m_pKept;
-};
 
 } // namespace
 
