@@ -65,7 +65,7 @@ public:
     BOOL AppendRec(LPCTSTR projectPath, CBaseDataSrc* pDataSrc, CTimeStampData& rec, int nParmIndex) override;
 
     LONG GetLastTime(int i) const override;
-    LONG GetMaxLastTime() const;
+    LONG GetMaxLastTime() const override;
     LONG GetLogInterval() const { return m_logSchedule.GetPeriod(); }
     DWORD* GetNewestTimes() { return m_newestTimes.data(); }
     void SetLogInterval(LONG seconds);

@@ -81,6 +81,8 @@ public:
 };
 
 class CQPRDocMsgDlg;
+class CCommBase;
+class CProgressDisplay;
 // The data storage as the parameter sources log into it.
 class CSampleLogStorage;
 // The project database as the parameter sources post samples into it.
@@ -125,4 +127,10 @@ public:
     CSampleDatabase* m_pDatabase = nullptr;
     int m_nAux2 = 0;
     int m_nAux3 = 0;
+    // The progress display of the status window the operation reports in;
+    // null without one.
+    CProgressDisplay* m_pStatusWnd = nullptr;
+    // In a group interrogation (m_nGroup 1): the communication object of
+    // the group's first device, on which the shared hops are open.
+    CCommBase* m_pGroupComm = nullptr;
 };

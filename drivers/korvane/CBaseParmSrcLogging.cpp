@@ -12,6 +12,7 @@
 #include "drivers/korvane/CSampleDatabase.h"
 #include "drivers/korvane/CSampleInsertSQL.h"
 #include "drivers/korvane/CSampleLogStorage.h"
+#include "drivers/korvane/CSampleSetOutputs.h"
 #include "drivers/korvane/ParmSrcErrors.h"
 
 #include "core/CDebugObj.h"
@@ -34,70 +35,6 @@ void ReportText(LPCTSTR text)
     GetDebugObj().DiagLine(text);
     GetLogFile().Log(text);
 }
-
-// Everywhere a sample set goes besides the data files: the replication
-// entry, the Modbus frame and the INSERT statement, each started only when
-// it is on, fed one parameter at a time and finished together.
-class CSampleSetOutputs {
-public:
-    CSampleSetOutputs(CBaseParmSrc& source, const CInterogateDevContext& context, const CDataSrcLogView& view,
-                      CTime setTime, int nParmCount)
-        : m_source(source), m_context(context), m_view(view)
-    {
-        m_replication = CReplicationFile::Open(CReplicationSettings::FromProfile(), context.m_pszProject,
-                                               context.m_pDataSrc, view, nParmCount);
-        if (m_replication)
-            m_replication->WritePointStart(setTime);
-
-        // The frame's length must fit the capacity byte.
-        static_assert(CBaseParmSrc::kModbusBufferSize <= 255);
-        m_frame.fill(0);
-        m_frame[0] = static_cast<BYTE>(CBaseParmSrc::kModbusBufferSize);
-        m_bFrameStarted = source.GetModbusOutput() != nullptr &&
-                          source.buildModbusFrameHeader(m_frame.data(), setTime, nParmCount);
-
-        CSampleDatabase* pDatabase = context.m_pDatabase;
-        if (pDatabase != nullptr && pDatabase->GetEnabled()) {
-            const CAppProfile& profile = GetAppProfile();
-            m_statement.emplace(*pDatabase, context.m_pDataSrc, view.GetUniqueID(context.m_pDataSrc),
-                                ExtractFileTitle(context.m_pszProject), setTime, profile.m_strDateTimeFmt);
-        }
-    }
-
-    void Add(int nParm, const CTimeStampData& sample)
-    {
-        if (m_replication)
-            m_replication->WriteValue(sample, nParm);
-        // The device's raw value, also for a parameter without data.
-        if (m_bFrameStarted)
-            m_source.appendModbusValue(m_frame.data(), static_cast<float>(sample.GetValue()));
-        if (m_statement && m_view.IsParmEnabled(m_context.m_pDataSrc, nParm))
-            m_statement->AppendValue(nParm, sample, m_view.GetParmPrecision(m_context.m_pDataSrc, nParm));
-    }
-
-    void Finish()
-    {
-        m_source.postSampleSQL(m_context.m_pDatabase, m_context.m_pszProject,
-                               m_statement ? &*m_statement : nullptr);
-        if (m_replication) {
-            m_replication->WritePointEnd();
-            m_replication->Close();
-        }
-        if (m_bFrameStarted && m_source.finishModbusFrame(m_frame.data()))
-            m_source.sendModbusFrame(m_frame.data());
-    }
-
-private:
-    CBaseParmSrc& m_source;
-    const CInterogateDevContext& m_context;
-    const CDataSrcLogView& m_view;
-    std::unique_ptr<CReplicationFile> m_replication;
-    // The capacity byte and the length byte, then room for a frame of the
-    // capacity: a value is appended while the length plus 4 fits it.
-    std::array<BYTE, CBaseParmSrc::kModbusBufferSize + 2> m_frame{};
-    BOOL m_bFrameStarted = FALSE;
-    std::optional<CSampleInsertSQL> m_statement;
-};
 
 // Keeps a statement for a later replay; FALSE when it is lost.
 BOOL KeepInSQLBackup(CSampleDatabase& database, LPCTSTR projectPath, const CString& sql,

@@ -8,6 +8,8 @@
 #include "platform/afx/CString.h"
 
 class CBaseDataSrc;
+class CTime;
+class CTimeStampData;
 
 class CDataSrcLogView {
 public:
@@ -22,6 +24,16 @@ public:
     virtual CString GetParmLongUnit(CBaseDataSrc* pDataSrc, int nParm) const = 0;
     // The name followed by the unit in parentheses.
     virtual CString GetParmNameUnit(CBaseDataSrc* pDataSrc, int nParm) const = 0;
+
+    // What a logger upload applies to each decoded value. A view that
+    // knows nothing of them keeps the value as it is.
+    // Whether the data source interrogates on a daily schedule whose
+    // weekday and time-of-day window leaves the time out.
+    virtual BOOL IsOutsideLoggingWindow(CBaseDataSrc* /*pDataSrc*/, const CTime& /*time*/) const { return FALSE; }
+    // The parameter's data translation a + b·x.
+    virtual double TranslateParmValue(CBaseDataSrc* /*pDataSrc*/, int /*nParm*/, double x) const { return x; }
+    // The parameter's data-flag rules on the sample.
+    virtual void ApplyParmDataFlags(CBaseDataSrc* /*pDataSrc*/, int /*nParm*/, CTimeStampData& /*sample*/) const {}
 };
 
 // The registered view, or null.

@@ -4,3 +4,8 @@ LONG CSampleLogStorage::GetLastTime(int /*nParmIndex*/) const
 {
     return kUnknownLastTime;
 }
+
+LONG CSampleLogStorage::GetMaxLastTime() const
+{
+    return kUnknownLastTime;
+}

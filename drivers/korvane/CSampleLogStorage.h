@@ -28,6 +28,10 @@ public:
     // the storage is open for logging; kUnknownLastTime when the storage
     // cannot tell (a storage that keeps no record of it answers so).
     virtual LONG GetLastTime(int nParmIndex) const;
+    // The newest of those times over all parameters, at least
+    // kUnknownLastTime; a storage that keeps no record of them answers
+    // kUnknownLastTime.
+    virtual LONG GetMaxLastTime() const;
 
     static constexpr LONG kUnknownLastTime = 1;
 };

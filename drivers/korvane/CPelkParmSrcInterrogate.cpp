@@ -1,0 +1,322 @@
+// Interrogating a Pelk logger: the checks and preparation, the upload of
+// its log memory on its own link or on a group's shared link, the recovery
+// sequence of a logger that asks for it, and the processing of the upload.
+
+#include "drivers/korvane/CPelkParmSrc.h"
+
+#include "drivers/korvane/CKorvaneConfig.h"
+#include "drivers/korvane/CSampleLogStorage.h"
+#include "drivers/korvane/ParmSrcErrors.h"
+
+#include "comm/CCommOption.h"
+#include "comm/CCommOrra.h"
+#include "comm/CLoggerLogLayout.h"
+#include "comm/CProgressDisplay.h"
+#include "core/CDebugObj.h"
+#include "core/CLogFile.h"
+#include "core/ProgramPaths.h"
+#include "core/SleepWithMessages.h"
+#include "model/CCreateDevContext.h"
+#include "platform/win/WinFiles.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
+
+#include <sys/stat.h>
+
+namespace {
+
+// An empty storage uploads from the start of 2000; anything stored before
+// 1971 is taken as empty.
+constexpr LONG kEarliestStoredTime = 31536000;
+// Pauses between attempts, pumping messages.
+constexpr DWORD kRetryOpenMs = 1500;
+constexpr DWORD kRecoveryPauseMs = 2000;
+constexpr DWORD kGroupSettleMs = 750;
+constexpr int kRecoveryAttempts = 3;
+// The hardware revisions that log nothing this program can read.
+constexpr WORD kLastRevisionWithoutLogging = 2;
+// The answer of the upload of a logger that needs the recovery sequence.
+constexpr int kUploadNeedsRecovery = -2;
+// The channel type and NID of the RDI Workhorse profiler, whose ensembles
+// go beside the project instead of the temporary folder.
+constexpr DWORD kRDIWorkhorseNID = 0x43F0000;
+
+void Diag(LPCTSTR text)
+{
+    GetDebugObj().DiagLine(text);
+}
+
+void DiagAndLog(LPCTSTR text)
+{
+    GetDebugObj().DiagLine(text);
+    GetLogFile().Log(text);
+}
+
+BOOL MakeFolder(const CString& folder)
+{
+    struct stat info {};
+    if (::stat(folder, &info) == 0)
+        return S_ISDIR(info.st_mode) ? TRUE : FALSE;
+    return ::mkdir(folder, 0777) == 0 ? TRUE : FALSE;
+}
+
+// Restores the source's status window on every way out.
+class CStatusWndScope {
+public:
+    CStatusWndScope(CBaseParmSrc& source, CProgressDisplay* pWnd) : m_source(source), m_pKept(source.GetStatusWnd())
+    {
+        m_source.SetStatusWnd(pWnd);
+    }
+    ~CStatusWndScope() { m_source.SetStatusWnd(m_pKept); }
+    CStatusWndScope(const CStatusWndScope&) = delete;
+    CStatusWndScope& operator=(const CStatusWndScope&) = delete;
+
+private:
+    CBaseParmSrc& m_source;
+    CProgressDisplay* m_pKept;
+};
+
+} // namespace
+
+struct CPelkParmSrc::CInterrogation {
+    CString rawPath;
+    CString wavePath;
+    CTime startTime;
+    CLoggerLogLayout layout;
+    BOOL bIridium = FALSE;
+};
+
+BOOL CPelkParmSrc::interrogateDevData(CInterogateDevContext* pContext)
+{
+    if (GetParmDataCount() == 0) {
+        Diag("CPelkParmSrc::interrogateDevData() - numparm=0");
+        return TRUE;
+    }
+    if (!CheckParmLists("interrogateDevData"))
+        return FALSE;
+    if (pContext == nullptr || GetKorvaneConfig() == nullptr || !m_pComm) {
+        Diag("CPelkParmSrc::interrogateDevData() - NULL interogate context.");
+        return FALSE;
+    }
+    CInterrogation run;
+    if (!PrepareInterrogation(*pContext, run))
+        return FALSE;
+    return pContext->m_nGroup != 0 ? interrogateGroup(*pContext, run) : interrogateSingle(*pContext, run);
+}
+
+BOOL CPelkParmSrc::PrepareInterrogation(CInterogateDevContext& context, CInterrogation& run)
+{
+    CKorvaneConfig& config = *GetKorvaneConfig();
+    config.m_strSpare = context.m_pszProject != nullptr ? context.m_pszProject : "";
+
+    LONG nLatest = context.m_pDataStorage != nullptr ? context.m_pDataStorage->GetMaxLastTime() : 0;
+    CTime latest(static_cast<__time64_t>(nLatest));
+    if (nLatest < kEarliestStoredTime)
+        latest = CTime(2000, 1, 1, 0, 0, 0, -1);
+    run.startTime = context.m_From.GetTime() != 0 ? context.m_From : latest + CTimeSpan(0, 0, 0, 1);
+
+    run.rawPath = GetRawFilePath();
+    run.wavePath = GetWaveBasePath();
+    if (config.HasParmNID43F0000()) {
+        const CString project = config.m_strSpare;
+        const CString folder = ReplaceFileExt(project, ".RDIWH");
+        run.wavePath.Format("%s/%s_%d.pd0", static_cast<LPCTSTR>(folder), static_cast<LPCTSTR>(ExtractFileTitle(project)),
+                            static_cast<int>(GetDeviceID()));
+        if (!MakeFolder(folder))
+            GetDebugObj().DiagPrintf("Unable to create raw wave data folder '%s'.", static_cast<LPCTSTR>(folder));
+    }
+    if (FileExists(run.rawPath) && !DeleteFile(run.rawPath))
+        GetDebugObj().DiagPrintf("Fail removing temp data file: %s", static_cast<LPCTSTR>(run.rawPath));
+
+    if (config.m_wHardwareRev <= kLastRevisionWithoutLogging) {
+        Diag("CPelkarmSrc::interrogateDevData() - No logging support for this hardware revision.");
+        return FALSE;
+    }
+    run.bIridium = GetCommOption().HasIridiumHop();
+    return TRUE;
+}
+
+BOOL CPelkParmSrc::ReadDeviceID(CCommOrra& comm, CProgressDisplay* pWnd)
+{
+    CKorvaneConfig& config = *GetKorvaneConfig();
+    auto read = [&] {
+        WORD wDeviceID = 0;
+        WORD wModel = 0;
+        WORD wBuild = 0;
+        WORD wHardware = 0;
+        int nAddress = DeviceAddress();
+        if (!comm.RdDeviceID(wDeviceID, wModel, wBuild, wHardware, nAddress))
+            return FALSE;
+        // The model code is the firmware's major x 100 + minor.
+        config.m_wModel = wModel;
+        config.m_wFirmware = wModel;
+        config.m_wBuild = wBuild;
+        config.m_wHardwareRev = wHardware;
+        return TRUE;
+    };
+    if (read())
+        return TRUE;
+    if (pWnd != nullptr && pWnd->CheckCancel())
+        return FALSE;
+    if (!SleepWithMessages(kRetryOpenMs))
+        return FALSE;
+    return read();
+}
+
+int CPelkParmSrc::UploadLog(CCommOrra& comm, const CInterrogation& run, BOOL bRecovery, CProgressDisplay* pWnd)
+{
+    CLoggerLogLayout layout;
+    BuildLogLayout(layout);
+    if (run.bIridium)
+        return comm.PollPelkLogDataPOP3(run.rawPath, DeviceAddress(), run.startTime, layout);
+    int nResult = comm.pollPelkLogData(run.rawPath, run.wavePath, DeviceAddress(), run.startTime, layout);
+    if (!bRecovery || nResult != kUploadNeedsRecovery)
+        return nResult;
+    for (int nAttempt = 1; nAttempt <= kRecoveryAttempts; ++nAttempt) {
+        if (pWnd != nullptr && pWnd->CheckCancel())
+            break;
+        if (runRecoverySequence()) {
+            if (pWnd != nullptr && pWnd->CheckCancel())
+                break;
+            Diag("OK.  Now repoll Pelk log data..");
+            return comm.pollPelkLogData(run.rawPath, run.wavePath, DeviceAddress(), run.startTime, layout);
+        }
+        if (nAttempt < kRecoveryAttempts && !SleepWithMessages(kRecoveryPauseMs))
+            break;
+    }
+    return nResult;
+}
+
+BOOL CPelkParmSrc::runRecoverySequence()
+{
+    CCommOrra& comm = *m_pComm;
+    CProgressDisplay* pWnd = GetStatusWnd();
+    auto cancelled = [pWnd] { return pWnd != nullptr && pWnd->CheckCancel(); };
+    Diag("Exe Orra230 cmd seq...");
+    Diag("Poll Dev ID...");
+    WORD wDeviceID = 0;
+    WORD wModel = 0;
+    WORD wBuild = 0;
+    WORD wHardware = 0;
+    int nAddress = DeviceAddress();
+    if (comm.RdDeviceID(wDeviceID, wModel, wBuild, wHardware, nAddress))
+        return TRUE;
+    if (cancelled())
+        return FALSE;
+    Diag("Read RTC...");
+    CTime clock;
+    if (comm.ReadClock(clock, DeviceAddress()))
+        return TRUE;
+    if (cancelled())
+        return FALSE;
+    Diag("Poll Temp..");
+    CDWordArray values;
+    return comm.RdTempC(values, DeviceAddress()) && values.GetSize() == 1 ? TRUE : FALSE;
+}
+
+BOOL CPelkParmSrc::ProcessAfterUpload(CInterogateDevContext& context, const CInterrogation& run,
+                                      LPCTSTR finishedLine, LPCTSTR finishedDiag)
+{
+    CProgressDisplay* pWnd = GetStatusWnd();
+    if (pWnd != nullptr) {
+        pWnd->ResetStop();
+        pWnd->SetMsg(2, "Processing uploaded data...  Please wait.");
+    }
+    const BOOL bProcessed = processUploadFile(&context, run.rawPath);
+    if (pWnd != nullptr)
+        pWnd->SetMsg(2, finishedLine);
+    Diag(finishedDiag);
+    if (!bProcessed && m_nLastError == PARMSRC_OK)
+        return TRUE;
+    return bProcessed;
+}
+
+BOOL CPelkParmSrc::interrogateSingle(CInterogateDevContext& context, CInterrogation& run)
+{
+    CStatusWndScope statusScope(*this, context.m_pStatusWnd);
+    CProgressDisplay* pWnd = GetStatusWnd();
+    copyPortInfoToComm(m_pComm.get());
+    if (pWnd != nullptr) {
+        pWnd->ResetCancel();
+        pWnd->ResetStop();
+        pWnd->HideStop(FALSE);
+    }
+    auto cancelled = [pWnd] { return pWnd != nullptr && pWnd->CheckCancel(); };
+
+    BOOL bOpen = openCommChannel();
+    if (!bOpen && !cancelled() && SleepWithMessages(kRetryOpenMs))
+        bOpen = openCommChannel();
+    if (!bOpen)
+        GetLogFile().Log("CPelkarmSrc::interrogateDevData() - Fail to open communication channel.");
+
+    BOOL bResult = FALSE;
+    if (bOpen && !cancelled()) {
+        if (!run.bIridium && !ReadDeviceID(*m_pComm, pWnd)) {
+            Diag("Fail reading the Pelk firmware version.");
+        } else {
+            const int nUploaded = UploadLog(*m_pComm, run, TRUE, pWnd);
+            if (nUploaded > 0 && !cancelled() && FileExists(run.rawPath))
+                bResult = ProcessAfterUpload(context, run, "Finished uploading and processing data.",
+                                             "Finished processing data.");
+        }
+    }
+    if (bOpen)
+        closeCommChannel();
+    if (pWnd != nullptr)
+        pWnd->HideStop(TRUE);
+    return bResult;
+}
+
+BOOL CPelkParmSrc::interrogateGroup(CInterogateDevContext& context, CInterrogation& run)
+{
+    CCommOrra* pGroup = DYNAMIC_DOWNCAST(CCommOrra, context.m_pGroupComm);
+    if (pGroup == nullptr) {
+        Diag("CPelkParmSrc::interrogateDevData() - NULL group communication object.");
+        return FALSE;
+    }
+    CStatusWndScope statusScope(*this, context.m_pStatusWnd);
+    int nTries = GetAppProfile().m_nCellNumRedial;
+    const int nHop = GetCommOption().GetConnectionCount() - 1;
+    BOOL bUploaded = FALSE;
+    BOOL bResult = FALSE;
+    BOOL bHopOpen = FALSE;
+    auto closeHop = [&] {
+        if (bHopOpen)
+            closeCommChannelTo(nHop);
+        bHopOpen = FALSE;
+    };
+
+    while (!bUploaded && nTries > 0 && !pGroup->IsUserCancelled() && !pGroup->IsUserStopped()) {
+        if (nHop > 0) {
+            if (!doOpenCommChannelTo(pGroup, nHop)) {
+                DiagAndLog("Fail to open communication channel.");
+                --nTries;
+                continue;
+            }
+            bHopOpen = TRUE;
+        }
+        SleepWithMessages(kGroupSettleMs);
+        if (pGroup->IsUserCancelled()) {
+            closeHop();
+            Diag("User cancelled.");
+            continue;
+        }
+        if (!run.bIridium && !ReadDeviceID(*m_pComm, GetStatusWnd())) {
+            Diag("Fail reading the Pelk firmware version.");
+            closeHop();
+            --nTries;
+            continue;
+        }
+        const int nUploaded = UploadLog(*pGroup, run, FALSE, GetStatusWnd());
+        if (nUploaded > 0 && !pGroup->IsUserCancelled() && FileExists(run.rawPath)) {
+            bUploaded = TRUE;
+            bResult = ProcessAfterUpload(context, run, "Finished processing pata.",
+                                         "Finished uploading and processing data.");
+        } else {
+            closeHop();
+        }
+        --nTries;
+    }
+    closeHop();
+    return bResult;
+}
