@@ -56,7 +56,8 @@ public:
     int nParmCount = 0;
     // Major x 100 + minor of the logger.
     WORD wFirmware = 0;
-    // One byte size per value of the record body, in flat order.
+    // One byte size per parameter, in flat order: the size of its logged
+    // value, 0 for a parameter the logger does not log (PelkChannelLayout.h).
     std::vector<BYTE> valueSizes;
     // Per channel of the configuration: where its values start in the
     // body, and its first flat parameter index. Each channel is decoded
@@ -64,6 +65,8 @@ public:
     // the channels after it.
     std::vector<int> channelOffsets;
     std::vector<int> channelFirstParms;
+    // Per channel: the body offset just past its bytes.
+    std::vector<int> channelEnds;
     // The base of the temporary wave burst files of this upload.
     CString waveBasePath;
     // The sonar depth parameter of the string channels and its body offset.
@@ -74,6 +77,8 @@ public:
     CTimeStampData sample;
     CTime recordTime;
     int nParmIndex = 0;
+    // The body offset just past the channel being decoded.
+    int nChannelEnd = 0;
     BOOL bRecordHasDuplicate = FALSE;
     std::unique_ptr<CSampleSetOutputs> outputs;
 
