@@ -79,22 +79,30 @@ DWORD ReferenceIDOf(CPelkParmSrc& source, int nParm)
     return static_cast<DWORD>(refs.GetAt(nParm)->GetID());
 }
 
+// The bytes the channel's parameters after the current one log.
+int LaterValueBytes(const CPelkUploadState& state, int nFirst, int nParms)
+{
+    int nBytes = 0;
+    for (int nParm = state.nParmIndex; nParm < nFirst + nParms; ++nParm)
+        nBytes += state.ValueSize(nParm);
+    return nBytes;
+}
+
 // The profile block that follows a profiler's or winch's value: saved to
 // the device's profile file, and the read position moved past it so that
-// nothing after it reads block bytes as values. A block longer than what
-// the channel takes in the record is not there to save.
-void TakeProfileBlock(CPelkParmSrc& source, CPelkUploadState& state, DWORD dwKind, double dLength)
+// nothing after it reads block bytes as values. The block lies in the
+// bytes the record layout gives the channel beyond its logged values; one
+// longer than those is not in the record.
+void TakeProfileBlock(CPelkParmSrc& source, CPelkUploadState& state, DWORD dwKind, double dLength, int nLaterBytes)
 {
     if (dLength <= 0.0) {
         ReportNoProfileBlock(dwKind);
         return;
     }
-    const int nAvailable = state.nChannelEnd - state.ReadPos();
-    if (nAvailable <= 0 || dLength > nAvailable) {
+    const int nRoom = state.nChannelEnd - state.ReadPos() - nLaterBytes;
+    if (nRoom <= 0 || dLength > nRoom) {
         GetDebugObj().DiagPrintf("Profile block of %.0f bytes runs past the record (%d bytes left).  Not saved.\r\n",
-                                 dLength, nAvailable > 0 ? nAvailable : 0);
-        if (nAvailable > 0)
-            state.SetReadPos(state.nChannelEnd);
+                                 dLength, nRoom > 0 ? nRoom : 0);
         return;
     }
     const int nLength = static_cast<int>(dLength);
@@ -198,7 +206,7 @@ BOOL decodeSerialProfileChannel(CPelkParmSrc& source, CPelkUploadState& state, C
             continue;
         }
         if (IsProfileBlockKind(dwKind))
-            TakeProfileBlock(source, state, dwKind, dValue);
+            TakeProfileBlock(source, state, dwKind, dValue, LaterValueBytes(state, nFirst, channel.GetNumParm()));
     }
     state.nParmIndex = nFirst + channel.GetNumParm();
     return bResult;
