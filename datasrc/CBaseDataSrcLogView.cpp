@@ -2,6 +2,10 @@
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
+#include "datasrc/CDataSrcSchedule.h"
+
+#include "core/CTimeStampData.h"
+#include "platform/afx/CTime.h"
 
 void CBaseDataSrcLogView::Register()
 {
@@ -55,4 +59,22 @@ CString CBaseDataSrcLogView::GetParmNameUnit(CBaseDataSrc* pDataSrc, int nParm) 
 {
     const CParmObj* pParm = FindParm(pDataSrc, nParm);
     return pParm != nullptr ? pParm->GetNameUnit() : CString();
+}
+
+BOOL CBaseDataSrcLogView::IsOutsideLoggingWindow(CBaseDataSrc* pDataSrc, const CTime& time) const
+{
+    const CInterrogateSchedule* pSchedule = pDataSrc != nullptr ? pDataSrc->GetInterrogateSch() : nullptr;
+    return pSchedule != nullptr && pSchedule->IsOutsideDailyWindow(time) ? TRUE : FALSE;
+}
+
+double CBaseDataSrcLogView::TranslateParmValue(CBaseDataSrc* pDataSrc, int nParm, double x) const
+{
+    const CParmObj* pParm = FindParm(pDataSrc, nParm);
+    return pParm != nullptr ? pParm->TranslateValue(x) : x;
+}
+
+void CBaseDataSrcLogView::ApplyParmDataFlags(CBaseDataSrc* pDataSrc, int nParm, CTimeStampData& sample) const
+{
+    if (const CParmObj* pParm = FindParm(pDataSrc, nParm))
+        pParm->ApplyDataFlags(sample);
 }

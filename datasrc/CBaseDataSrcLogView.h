@@ -21,6 +21,9 @@ public:
     CString GetParmLongName(CBaseDataSrc* pDataSrc, int nParm) const override;
     CString GetParmLongUnit(CBaseDataSrc* pDataSrc, int nParm) const override;
     CString GetParmNameUnit(CBaseDataSrc* pDataSrc, int nParm) const override;
+    BOOL IsOutsideLoggingWindow(CBaseDataSrc* pDataSrc, const CTime& time) const override;
+    double TranslateParmValue(CBaseDataSrc* pDataSrc, int nParm, double x) const override;
+    void ApplyParmDataFlags(CBaseDataSrc* pDataSrc, int nParm, CTimeStampData& sample) const override;
 
 private:
     static const CParmObj* FindParm(CBaseDataSrc* pDataSrc, int nParm);

@@ -52,6 +52,10 @@ public:
     virtual void SetInterrogateOffset(int nSeconds) = 0;
     // The number of due times after from and up to to.
     virtual int CountDueTimes(CTime from, CTime to) const = 0;
+    // Whether the schedule is a daily one (kind 1) whose weekday and
+    // time-of-day window leaves the time out; what a logger upload marks
+    // deleted. Other kinds have no window.
+    virtual BOOL IsOutsideDailyWindow(const CTime& /*time*/) const { return FALSE; }
     // Writes or reads the schedule's own record, in place.
     virtual void Serialize(CArchive& ar) = 0;
 };

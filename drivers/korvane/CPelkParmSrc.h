@@ -32,6 +32,7 @@
 struct CLoggerLogLayout;
 class CCommOrra;
 class CPelkUploadState;
+class CSampleLogStorage;
 class CWrDevConfigContext;
 
 class CPelkParmSrc : public CKorvaneParmSrc, public CDerivedParmHost {
@@ -170,6 +171,13 @@ private:
     BOOL OpenStorageAt(CPelkUploadState& state);
     void ShowRecordProgress(CPelkUploadState& state);
     BOOL DecodeChannels(CPelkUploadState& state);
+    // Whether a parameter of the nCount from nFirst has nothing stored at
+    // or after the record time.
+    static BOOL HasNewParm(const CPelkUploadState& state, int nFirst, int nCount);
+    // Where the next upload starts: after the oldest of the parameters'
+    // newest stored samples, so that a record stored only in part is read
+    // again; the start of 2000 for an empty storage.
+    CTime ResumeTime(const CSampleLogStorage* pStorage);
     void ReportDuplicate(CPelkUploadState& state) const;
     void EvaluateDerived(CPelkUploadState& state);
     void KeepPreviousValues();

@@ -60,6 +60,25 @@ BOOL MakeFolder(const CString& folder)
     return ::mkdir(folder, 0777) == 0 ? TRUE : FALSE;
 }
 
+// The identity the logger answered into the configuration. The model code
+// of a logger from 596 on (600 to 611 excepted) is its firmware version,
+// major x 100 + minor, and the two version bytes its build and hardware
+// revision; an older logger answers its firmware word in their place and
+// has no revision that logs.
+void TakeIdentity(CKorvaneConfig& config, WORD wModel, WORD wThird, WORD wFourth)
+{
+    config.m_wModel = wModel;
+    if (wModel < 596 || (wModel >= 600 && wModel <= 611)) {
+        config.m_wFirmware = wFourth;
+        config.m_wBuild = 0;
+        config.m_wHardwareRev = 0;
+        return;
+    }
+    config.m_wFirmware = wModel;
+    config.m_wBuild = wThird;
+    config.m_wHardwareRev = wFourth;
+}
+
 // Restores the source's status window on every way out.
 class CStatusWndScope {
 public:
@@ -109,11 +128,8 @@ BOOL CPelkParmSrc::PrepareInterrogation(CInterogateDevContext& context, CInterro
     CKorvaneConfig& config = *GetKorvaneConfig();
     config.m_strSpare = context.m_pszProject != nullptr ? context.m_pszProject : "";
 
-    LONG nLatest = context.m_pDataStorage != nullptr ? context.m_pDataStorage->GetMaxLastTime() : 0;
-    CTime latest(static_cast<__time64_t>(nLatest));
-    if (nLatest < kEarliestStoredTime)
-        latest = CTime(2000, 1, 1, 0, 0, 0, -1);
-    run.startTime = context.m_From.GetTime() != 0 ? context.m_From : latest + CTimeSpan(0, 0, 0, 1);
+    run.startTime = context.m_From.GetTime() != 0 ? context.m_From
+                                                  : ResumeTime(context.m_pDataStorage) + CTimeSpan(0, 0, 0, 1);
 
     run.rawPath = GetRawFilePath();
     run.wavePath = GetWaveBasePath();
@@ -136,6 +152,19 @@ BOOL CPelkParmSrc::PrepareInterrogation(CInterogateDevContext& context, CInterro
     return TRUE;
 }
 
+CTime CPelkParmSrc::ResumeTime(const CSampleLogStorage* pStorage)
+{
+    LONG nResume = pStorage != nullptr ? pStorage->GetMaxLastTime() : 0;
+    for (int i = 0; pStorage != nullptr && i < m_ParmRefs.GetSize(); ++i) {
+        const LONG nLast = pStorage->GetLastTime(i);
+        if (IsParmInUse(i) && nLast >= kEarliestStoredTime && nLast < nResume)
+            nResume = nLast;
+    }
+    if (nResume < kEarliestStoredTime)
+        return CTime(2000, 1, 1, 0, 0, 0, -1);
+    return CTime(static_cast<__time64_t>(nResume));
+}
+
 BOOL CPelkParmSrc::ReadDeviceID(CCommOrra& comm, CProgressDisplay* pWnd)
 {
     CKorvaneConfig& config = *GetKorvaneConfig();
@@ -147,11 +176,7 @@ BOOL CPelkParmSrc::ReadDeviceID(CCommOrra& comm, CProgressDisplay* pWnd)
         int nAddress = DeviceAddress();
         if (!comm.RdDeviceID(wDeviceID, wModel, wBuild, wHardware, nAddress))
             return FALSE;
-        // The model code is the firmware's major x 100 + minor.
-        config.m_wModel = wModel;
-        config.m_wFirmware = wModel;
-        config.m_wBuild = wBuild;
-        config.m_wHardwareRev = wHardware;
+        TakeIdentity(config, wModel, wBuild, wHardware);
         return TRUE;
     };
     if (read())

@@ -209,9 +209,7 @@ BOOL CPelkParmSrc::DecodeChannels(CPelkUploadState& state)
         state.nParmIndex = nFirst;
         state.SetReadPos(state.channelOffsets[static_cast<std::size_t>(i)]);
         state.nChannelEnd = state.channelEnds[static_cast<std::size_t>(i)];
-        const BOOL bNew = nFirst >= state.nParmCount || channel.GetNumParm() == 0 ||
-                          state.lastStored[static_cast<std::size_t>(nFirst)] < state.recordTime.GetTime();
-        if (!bNew) {
+        if (!HasNewParm(state, nFirst, channel.GetNumParm())) {
             state.bRecordHasDuplicate = TRUE;
             ++state.nDuplicates;
             ReportDuplicate(state);
@@ -331,10 +329,29 @@ void CPelkParmSrc::FinishSample(CPelkUploadState& state) const
     state.sample.SetNew();
 }
 
+BOOL CPelkParmSrc::HasNewParm(const CPelkUploadState& state, int nFirst, int nCount)
+{
+    if (nCount == 0)
+        return TRUE;
+    for (int i = nFirst; i < nFirst + nCount; ++i) {
+        if (i >= state.nParmCount || state.lastStored[static_cast<std::size_t>(i)] < state.recordTime.GetTime())
+            return TRUE;
+    }
+    return FALSE;
+}
+
 BOOL CPelkParmSrc::StoreSample(CPelkUploadState& state)
 {
     CInterogateDevContext& context = state.context;
     const int nParm = state.nParmIndex;
+    // A record read again after an interrupted processing holds values
+    // that are stored already: each is stored once.
+    if (nParm >= 0 && nParm < state.nParmCount &&
+        state.lastStored[static_cast<std::size_t>(nParm)] >= state.recordTime.GetTime()) {
+        state.bRecordHasDuplicate = TRUE;
+        ++state.nParmIndex;
+        return TRUE;
+    }
     BOOL bStored = FALSE;
     if (state.bStorageOpen)
         bStored = appendSample(context.m_pDataStorage, context.m_pszProject, context.m_pDataSrc, state.sample, nParm);

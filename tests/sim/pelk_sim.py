@@ -10,6 +10,16 @@ Plays, over a pseudo-terminal or a loopback TCP port:
     result words, the "+++" escape with guard times, hang-up), or the menu
     terminal of an analog cellular modem.
 
+A Pelk logger may hold a log memory that the upload pages through (command
+38 with or without a start time, command 141 moving the upload pointer past
+the block just read), with the wave bursts of its wave-gauge channels
+(command 171). The memory is either a raw file of whole records or records
+the simulator makes itself for a list of channels; then every value it
+logged goes, one record a line, to a values file:
+    <logger seconds> <value> <value> ...
+(the values as the 32-bit floats the logger sent, printed with repr of the
+float32), and every burst's samples to "<values file>.burst<seconds>".
+
 Written from the protocol's tables only; it shares no code with the program.
 
 The first line on stdout is "PTY <path>" or "TCP <port>". Events go, one per
@@ -21,12 +31,14 @@ from the answering device, and carries the request's sequence plus one.
 """
 
 import argparse
+import calendar
 import heapq
 import os
 import random
 import select
 import signal
 import socket
+import struct
 import sys
 import termios
 import time
@@ -43,6 +55,15 @@ TERMIOS_BAUD = {getattr(termios, "B%d" % b): b for b in BAUDS}
 
 def checksum(body):
     return (-sum(body)) & 0xFF
+
+
+def crc16_modbus(data):
+    crc = 0xFFFF
+    for byte in data:
+        crc ^= byte
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return crc
 
 
 def make_frame(dst, src, seq, code, args):
@@ -151,6 +172,98 @@ class Fault:
         return self.count == 0 or self.used < self.count
 
 
+class LogMemory:
+    """The log memory of a Pelk logger: whole records, each a signed 32-bit
+    little-endian time of the logger's wall clock and the record body.
+
+    Device fields:
+      logfile=PATH     the records, read as they are (recsize=N bytes each)
+      logch=T:N[:S]/.. channels of made records: type, parameter count and
+                       subtype; firmware 800 and later logs every value as a
+                       32-bit float, channel after channel
+      logn=N           records made (default 0)
+      logstart=SECS    logger time of the first (default 946684800, 2000-01-01)
+      logstep=SECS     seconds between records (default 900)
+      logvalues=PATH   where the made values are written
+      logback=I        record I is stamped one step before record I-1
+                       (out of time order); several as I/J/K
+      logblock=N       records per upload reply (default: as many as fit)
+      dieafter=N       the line drops from the N+1st upload request on: no
+                       answer, and a TCP connection is closed
+      ptrbeyond=1      past the last record the logger answers with the
+                       cut-off bytes of a pointer beyond its memory instead of
+                       an empty reply
+      burst=N          samples in each wave burst (default 1024)
+    """
+
+    def __init__(self, fields):
+        self.channels = []
+        for item in filter(None, fields.get("logch", "").split("/")):
+            parts = [int(v) for v in item.split(":")]
+            self.channels.append((parts[0], parts[1], parts[2] if len(parts) > 2 else 0))
+        self.values_path = fields.get("logvalues")
+        self.burst = int(fields.get("burst", "1024"))
+        back = {int(v) for v in fields.get("logback", "").split("/") if v}
+        if "logfile" in fields:
+            with open(fields["logfile"], "rb") as f:
+                self.data = f.read()
+            self.recsize = int(fields.get("recsize", "8"))
+        else:
+            self.recsize = 4 + 4 * sum(n for _, n, _ in self.channels)
+            self.data = self.make(int(fields.get("logn", "0")), int(fields.get("logstart", "946684800")),
+                                  int(fields.get("logstep", "900")), back)
+        count = len(self.data) // self.recsize
+        self.times = [struct.unpack_from("<i", self.data, i * self.recsize)[0] for i in range(count)]
+        self.block = int(fields.get("logblock", str(max(1, 255 // self.recsize))))
+        self.die_after = int(fields.get("dieafter", "-1"))
+        self.ptr_beyond = fields.get("ptrbeyond") == "1"
+        self.uploads = 0
+        self.cursor = 0
+        self.pending = 0
+
+    @staticmethod
+    def value(record, channel, parm):
+        """The value a made record logs: a float32 that differs per record,
+        channel and parameter."""
+        raw = struct.pack("<f", 10.0 * channel + parm + (record % 1000) / 8.0)
+        return struct.unpack("<f", raw)[0]
+
+    def make(self, count, start, step, back):
+        records = []
+        lines = []
+        for i in range(count):
+            stamp = start + step * i - (2 * step if i in back else 0)
+            values = [self.value(i, c, p) for c, (_, n, _) in enumerate(self.channels) for p in range(n)]
+            records.append(struct.pack("<i", stamp) + b"".join(struct.pack("<f", v) for v in values))
+            lines.append("%d %s" % (stamp, " ".join(repr(v) for v in values)))
+        if self.values_path:
+            with open(self.values_path, "w") as f:
+                f.write("".join(line + "\n" for line in lines))
+        return b"".join(records)
+
+    def seek(self, start):
+        """Index of the first record at or after the time, in log order."""
+        for i, t in enumerate(self.times):
+            if t >= start:
+                return i
+        return len(self.times)
+
+    def block_at(self, index):
+        data = self.data[index * self.recsize:(index + self.block) * self.recsize]
+        if not data and self.ptr_beyond and index >= len(self.times):
+            # The pointer has left the memory: what the logger sends is the
+            # tail of a record, not whole records.
+            return self.data[-(self.recsize // 2):] if self.data else bytes(3)
+        return data
+
+    def burst_samples(self, stamp):
+        samples = [struct.unpack("<f", struct.pack("<f", (stamp % 100) + i * 0.25))[0] for i in range(self.burst)]
+        if self.values_path:
+            with open("%s.burst%d" % (self.values_path, stamp), "w") as f:
+                f.write("".join(repr(v) + "\n" for v in samples))
+        return samples
+
+
 class Device:
     """A Pelk logger or an Orra sensor: answers frames addressed to it and
     relays the rest through its switched port."""
@@ -178,6 +291,7 @@ class Device:
         self.open_port = None
         self.power = bytes(20)
         self.flag54 = 1
+        self.memory = LogMemory(fields) if any(k in fields for k in ("logfile", "logch")) else None
 
     # ---- routing
 
@@ -268,6 +382,51 @@ class Device:
             self.nak(request, reply)
             return
         handler(request, args, reply)
+
+    # ---- log memory
+
+    def cmd_38(self, request, args, reply):
+        mem = self.memory
+        if mem is None:
+            self.nak(request, reply)
+            return
+        if 0 <= mem.die_after <= mem.uploads:
+            self.sim.events.log("DEAD")
+            self.sim.drop_link()
+            return
+        mem.uploads += 1
+        if len(args) == 6:
+            yy, mo, dd, hh, mi, ss = args
+            start = calendar.timegm((2000 + yy if yy < 70 else 1900 + yy, mo, dd, hh, mi, ss, 0, 0, 0))
+            mem.cursor = mem.seek(start)
+            self.sim.events.log("UPLOAD time=%d index=%d" % (start, mem.cursor))
+        else:
+            self.sim.events.log("UPLOAD next index=%d" % mem.cursor)
+        data = mem.block_at(mem.cursor)
+        # The pointer moves past the block only when command 141 says so.
+        mem.pending = len(data) // mem.recsize
+        self.answer(request, reply, ACK, list(data))
+
+    def cmd_141(self, request, args, reply):
+        if self.memory is None:
+            self.nak(request, reply)
+            return
+        self.memory.cursor += self.memory.pending
+        self.memory.pending = 0
+        self.answer(request, reply, ACK, [])
+
+    def cmd_171(self, request, args, reply):
+        if self.memory is None:
+            self.nak(request, reply)
+            return
+        when = struct.unpack("<I", bytes(args[1:5]))[0]
+        self.answer(request, reply, ACK, [])
+        samples = self.memory.burst_samples(when)
+        payload = b"".join(struct.pack("<f", v) for v in samples)
+        block = struct.pack("<HH", 0, 16 + len(payload)) + bytes(16) + payload
+        count = struct.pack("<I", len(block))
+        stream = bytes([0xA5, 0x5A, 0x5A, 0xA5]) + count + block + struct.pack("<H", crc16_modbus(count + block))
+        self.sim.sched.after(0.002, lambda: reply(stream))
 
     # ---- commands
 
@@ -749,6 +908,14 @@ class Simulator:
             return
         self.write_now(data)
 
+    def drop_link(self):
+        """The line is lost: a TCP connection is closed (the listener takes
+        the next one); a pseudo-terminal just stays silent."""
+        if self.args.tcp and self.link is not None:
+            self.events.log("CLOSED")
+            self.link.close()
+            self.link = None
+
     def write_now(self, data):
         if self.link is None:
             return
@@ -838,7 +1005,8 @@ def main():
     parser.add_argument("--hop", type=float, default=5.0, help="ms each relay hop adds each way")
     parser.add_argument("--device", action="append",
                         help="addr=A,kind=pelk|orra,id=N,model=N,ver=B4/B5,clock=hard|soft|stuck,"
-                             "rtc=Y/M/D/W/h/m/s,behind=ADDR/PORT,idlen=N,baud=N,keepaddr=1")
+                             "rtc=Y/M/D/W/h/m/s,behind=ADDR/PORT,idlen=N,baud=N,keepaddr=1; "
+                             "log memory: see LogMemory")
     parser.add_argument("--fault", action="append", default=[], help="KIND[:ARG][@CMD[/ARG0]][#ADDR][xCOUNT]")
     parser.add_argument("--modem", action="store_true", help="a Hayes modem in front of the devices")
     parser.add_argument("--modem-dead", action="store_true", help="the modem never answers")

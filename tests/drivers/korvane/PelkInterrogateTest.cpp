@@ -1,0 +1,247 @@
+// Interrogating a simulated Pelk logger (tests/sim/pelk_sim.py) end to
+// end: the log memory uploaded over each kind of link, every value stored
+// once at its record's time, interrupted uploads resumed without a loss or
+// a second copy, and bad input from the link reported without a hang.
+
+#include "DerivedParmTestSupport.h"
+#include "PelkUploadTestSupport.h"
+
+#include "drivers/korvane/ParmSrcErrors.h"
+
+#include "model/CCreateDevContext.h"
+
+#include <chrono>
+
+namespace {
+
+using namespace pelkuploadtest;
+
+class PelkInterrogate : public PelkUploadTest {};
+
+class PelkInterrogateOver : public PelkUploadTest, public ::testing::WithParamInterface<Transport> {};
+
+TEST_P(PelkInterrogateOver, StoresEveryLoggedValueOnce)
+{
+    LogSpec log;
+    ASSERT_NO_FATAL_FAILURE(Start(GetParam(), log));
+    ASSERT_TRUE(src.interrogateDevData(&context)) << shell.diag;
+    EXPECT_EQ(src.GetLastError(), PARMSRC_OK);
+    const std::vector<LoggedRecord> logged = Logged();
+    ASSERT_EQ(logged.size(), static_cast<size_t>(log.count));
+    ExpectStoredExactly(logged);
+    // The empty storage asked for everything from the start of 2000.
+    ASSERT_FALSE(UploadStarts().empty());
+    EXPECT_EQ(UploadStarts().front(), 946684801);
+    EXPECT_TRUE(shell.DiagHas("Finished processing data.")) << shell.diag;
+
+    // Asked again, the logger has nothing newer: the upload starts after
+    // the newest stored record, brings no record and stores nothing; the
+    // application learns that there was no more data.
+    const size_t storedBefore = storage.stored.size();
+    orraSettings.SetAcquireResult(0);
+    EXPECT_FALSE(src.interrogateDevData(&context)) << shell.diag;
+    EXPECT_EQ(storage.stored.size(), storedBefore);
+    EXPECT_EQ(UploadStarts().back(), logged.back().stamp + 1);
+    EXPECT_EQ(orraSettings.GetAcquireResult(), COrraSettings::AcquireNoMoreData);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, PelkInterrogateOver,
+                         ::testing::Values(Transport::Pty, Transport::Tcp, Transport::Modem, Transport::Relay),
+                         [](const ::testing::TestParamInfo<Transport>& info) {
+                             return std::string(TransportName(info.param));
+                         });
+
+// The storage cannot be opened: no decoder runs, nothing is stored, and the
+// interrogation fails with the storage's error instead of reporting "OK".
+TEST_F(PelkInterrogate, StorageThatWillNotOpenFailsTheInterrogation)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(Transport::Pty, LogSpec{}));
+    storage.refuseOpen = TRUE;
+    EXPECT_FALSE(src.interrogateDevData(&context));
+    EXPECT_EQ(src.GetLastError(), PARMSRC_STORAGE_OPEN) << shell.diag;
+    EXPECT_EQ(storage.attempts, 0u);
+    EXPECT_TRUE(storage.stored.empty());
+    EXPECT_GE(storage.opens, 1);
+}
+
+// An append that fails half-way through a record ends the reading with
+// the append error; the next interrogation reads that record again and
+// stores the values it missed, each value of the log exactly once.
+TEST_F(PelkInterrogate, RecordStoredInPartIsCompletedByTheNextInterrogation)
+{
+    LogSpec log;
+    ASSERT_NO_FATAL_FAILURE(Start(Transport::Pty, log));
+    // Records have three values: the eighth append is record 2's second.
+    storage.refuseAppendAt = 7;
+    EXPECT_FALSE(src.interrogateDevData(&context));
+    EXPECT_EQ(src.GetLastError(), PARMSRC_STORAGE_APPEND);
+    const std::vector<LoggedRecord> logged = Logged();
+    EXPECT_EQ(storage.stored.size(), 7u);
+
+    storage.refuseAppendAt = -1;
+    const size_t uploadsBefore = UploadStarts().size();
+    ASSERT_TRUE(src.interrogateDevData(&context)) << shell.diag;
+    ExpectStoredExactly(logged);
+    // Resumed after record 1, the newest record stored whole.
+    ASSERT_GT(UploadStarts().size(), uploadsBefore);
+    EXPECT_EQ(UploadStarts()[uploadsBefore], logged[1].stamp + 1);
+}
+
+// The connection drops after a few blocks: what came before is stored,
+// and the next interrogation over a live line starts right after it.
+TEST_F(PelkInterrogate, DroppedLineKeepsWhatCameAndResumesAfterIt)
+{
+    LogSpec log;
+    log.extra = ",dieafter=2";
+    // One try a request: the upload's own two attempts are what is tested,
+    // each waiting out the upload's reply time.
+    shell.numPelkRetry = 1;
+    ASSERT_NO_FATAL_FAILURE(Start(Transport::Tcp, log));
+    EXPECT_TRUE(src.interrogateDevData(&context)) << shell.diag;
+    const size_t firstPart = storage.stored.size();
+    ASSERT_GT(firstPart, 0u);
+    ASSERT_LT(firstPart, 3u * log.count);
+    const long newest = storage.GetMaxLastTime();
+
+    log.extra.clear();
+    ASSERT_NO_FATAL_FAILURE(Start(Transport::Tcp, log));
+    ASSERT_TRUE(src.interrogateDevData(&context)) << shell.diag;
+    ASSERT_FALSE(UploadStarts().empty());
+    EXPECT_EQ(UploadStarts().front(), newest + 1);
+    ExpectStoredExactly(Logged());
+}
+
+// The user cancels during the upload: nothing of the cut upload is
+// processed, and the next interrogation stores the whole log once.
+TEST_F(PelkInterrogate, CancelledUploadLosesNothingForTheNextOne)
+{
+    LogSpec log;
+    ASSERT_NO_FATAL_FAILURE(Start(Transport::Pty, log));
+    CTestProgress progress;
+    progress.pressWhen = [this] { return link->sim.CountEvents("UPLOAD") >= 2; };
+    context.m_pStatusWnd = &progress;
+    src.GetPortInfo().SetMsgDlg(&progress);
+    EXPECT_FALSE(src.interrogateDevData(&context));
+    EXPECT_TRUE(progress.cancelled);
+    const size_t afterCancel = storage.stored.size();
+    EXPECT_EQ(afterCancel, 0u);
+
+    context.m_pStatusWnd = nullptr;
+    src.GetPortInfo().SetMsgDlg(nullptr);
+    ASSERT_TRUE(src.interrogateDevData(&context)) << shell.diag;
+    ExpectStoredExactly(Logged());
+}
+
+// Bad input from the link: each case is reported with its message, the
+// good records are kept and the interrogation ends.
+struct BadInputCase {
+    const char* name;
+    std::string deviceFields;
+    std::vector<std::string> simArgs;
+    const char* message;
+    // Records of the log that cannot be stored.
+    std::vector<int> lostRecords;
+};
+
+TEST_F(PelkInterrogate, BadInputIsReportedAndGoodRecordsKept)
+{
+    const std::vector<BadInputCase> cases = {
+        {"wrong checksum", "", {"--fault", "checksum@38x1"}, "Fail Checksum", {}},
+        // Stamped before the record it follows: the logger's order is
+        // broken, and the record is dropped.
+        {"record out of time order", ",logback=9", {}, "Sample out of order.", {9}},
+        {"log pointer beyond its memory", ",ptrbeyond=1", {}, "Buffer size does not match.", {}},
+    };
+    for (const BadInputCase& bad : cases) {
+        SCOPED_TRACE(bad.name);
+        storage.stored.clear();
+        storage.lastTimes.clear();
+        storage.attempts = 0;
+        shell.diag.clear();
+        LogSpec log;
+        log.extra = bad.deviceFields;
+        ASSERT_NO_FATAL_FAILURE(Start(Transport::Pty, log, bad.simArgs));
+        const auto began = std::chrono::steady_clock::now();
+        EXPECT_TRUE(src.interrogateDevData(&context)) << shell.diag << Events();
+        EXPECT_LT(std::chrono::steady_clock::now() - began, std::chrono::seconds(60));
+        if (*bad.message != '\0') {
+            EXPECT_TRUE(shell.DiagHas(bad.message)) << shell.diag;
+        }
+        std::vector<LoggedRecord> kept;
+        const std::vector<LoggedRecord> logged = Logged();
+        for (size_t i = 0; i < logged.size(); ++i) {
+            if (std::find(bad.lostRecords.begin(), bad.lostRecords.end(), static_cast<int>(i)) ==
+                bad.lostRecords.end())
+                kept.push_back(logged[i]);
+        }
+        ExpectStoredExactly(kept);
+    }
+}
+
+// A logger whose hardware revision logs nothing is refused before any
+// device work.
+TEST_F(PelkInterrogate, OldHardwareRevisionIsRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(Transport::Pty, LogSpec{}));
+    src.GetKorvaneConfig()->m_wHardwareRev = 2;
+    EXPECT_FALSE(src.interrogateDevData(&context));
+    EXPECT_TRUE(shell.DiagHas("No logging support for this hardware revision.")) << shell.diag;
+    EXPECT_FALSE(link->sim.HasEvent("RX"));
+}
+
+// The recovery sequence after an upload that asks for it: the device id
+// first, then the clock, then the smart temperature. A clock reply out of
+// range is not taken as an answer.
+TEST_F(PelkInterrogate, RecoverySequenceDoesNotTakeAClockOutOfRange)
+{
+    LogSpec log;
+    log.extra = ",rtc=24/13/40/0/10/0/0"; // month 13, day 40
+    ASSERT_NO_FATAL_FAILURE(Start(Transport::Pty, log, {"--fault", "silence@1"}));
+    ASSERT_TRUE(src.openCommChannel()) << shell.diag;
+    EXPECT_FALSE(src.runRecoverySequence());
+    src.closeCommChannel();
+    EXPECT_TRUE(shell.DiagHas("Poll Dev ID...")) << shell.diag;
+    EXPECT_TRUE(shell.DiagHas("Read RTC..."));
+    EXPECT_TRUE(shell.DiagHas("Bad clock reply: 13/40/24 10:00:00"));
+    // The smart temperature is asked for last, and the logger has none.
+    EXPECT_TRUE(shell.DiagHas("Poll Temp.."));
+    EXPECT_TRUE(link->sim.HasEvent("cmd=98"));
+}
+
+} // namespace
+
+namespace {
+
+using namespace pelkuploadtest;
+using derivedtest::Int;
+using derivedtest::Op;
+
+// A derived parameter after the measured ones is evaluated after each
+// record on that record's values, and stored at the record's time.
+TEST_F(PelkInterrogate, DerivedParameterFollowsEachRecord)
+{
+    // Parameter 3: the first temperature plus the battery voltage.
+    auto* pSum = new CDeriveParm;
+    pSum->SetNID(parmsrctest::kCelsius);
+    derivedtest::SetProgram(*pSum, {Int(0), Op(FTT_FN_PARMVAL), Int(2), Op(FTT_FN_PARMVAL), Op(FTT_OP_ADD)});
+    src.addDerivedParm(pSum);
+    CDWordArray nids;
+    nids.Copy(src.GetDevNIDList());
+    nids.Add(parmsrctest::kCelsius);
+    src.GetDevNIDList().Copy(nids);
+    ASSERT_TRUE(src.buildDeviceParmList(nids, 8));
+    derivedtest::SetProgram(*pSum, {Int(0), Op(FTT_FN_PARMVAL), Int(2), Op(FTT_FN_PARMVAL), Op(FTT_OP_ADD)});
+    src.createLogQueues(4, CPelkParmSrc::kLogQueueCapacity);
+    view.parms.push_back({"Sum", "C", TRUE, 2});
+
+    LogSpec log;
+    log.count = 12;
+    ASSERT_NO_FATAL_FAILURE(Start(Transport::Pty, log));
+    ASSERT_TRUE(src.interrogateDevData(&context)) << shell.diag;
+    std::vector<LoggedRecord> logged = Logged();
+    for (LoggedRecord& record : logged)
+        record.values.push_back(static_cast<float>(record.values[0]) + static_cast<float>(record.values[2]));
+    ExpectStoredExactly(logged);
+}
+
+} // namespace
