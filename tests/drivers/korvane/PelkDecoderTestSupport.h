@@ -158,14 +158,15 @@ struct Stored {
 };
 
 // A Pelk source with channels the test adds, a project "Lake.qpr" in the
-// temporary program folder, and the interrogation context. Times are UTC,
-// so a record's time is its logger time.
-class PelkDecoderTest : public ::testing::Test {
+// temporary program folder, and the interrogation context, with the shell
+// the test needs. Times are UTC, so a record's time is its logger time.
+template <class TShell>
+class PelkSourceFixture : public ::testing::Test {
 protected:
     // 2024-05-02 13:00:00 UTC, a whole hour.
     static constexpr long kRecordTime = 1714654800;
 
-    PelkDecoderTest()
+    PelkSourceFixture()
     {
         shell.logDiagnosticData = TRUE;
         GetAppProfile().LoadProfile();
@@ -252,7 +253,7 @@ protected:
     }
 
     CScopedTimeZone utc{"UTC"};
-    CParmTestShell shell;
+    TShell shell;
     CTestParmAlarmFactory alarms;
     CSettingsSet settings;
     CRegisteredSettings registered{settings};
@@ -266,5 +267,7 @@ protected:
     std::string project;
     CInterogateDevContext context;
 };
+
+using PelkDecoderTest = PelkSourceFixture<CParmTestShell>;
 
 } // namespace pelkdecodertest
