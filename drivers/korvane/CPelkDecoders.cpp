@@ -1,7 +1,7 @@
 // The decoders of the analog and serial channel types of an uploaded Pelk
 // record: the default decoder (analog inputs, rain, battery, sonar, pulse
-// count, thermistors, ...), the direct decoder (Modbus, NMEA and two-input
-// channels), the dissolved-oxygen decoder and the serial profile decoder.
+// count, thermistors, ...), the direct decoder (Modbus, NMEA, slave-logger
+// and two-input channels), the dissolved-oxygen decoder and the serial profile decoder.
 // The SDI-12, string, packed node and wave decoders have files of their
 // own.
 
@@ -95,12 +95,13 @@ int LaterValueBytes(const CPelkUploadState& state, int nFirst, int nParms)
 // longer than those is not in the record.
 void TakeProfileBlock(CPelkParmSrc& source, CPelkUploadState& state, DWORD dwKind, double dLength, int nLaterBytes)
 {
-    if (dLength <= 0.0) {
+    // A length that is no number announces no block either.
+    if (!(dLength > 0.0)) {
         ReportNoProfileBlock(dwKind);
         return;
     }
     const int nRoom = state.nChannelEnd - state.ReadPos() - nLaterBytes;
-    if (nRoom <= 0 || dLength > nRoom) {
+    if (nRoom <= 0 || !(dLength <= nRoom)) {
         GetDebugObj().DiagPrintf("Profile block of %.0f bytes runs past the record (%d bytes left).  Not saved.\r\n",
                                  dLength, nRoom > 0 ? nRoom : 0);
         return;

@@ -6,6 +6,8 @@
 
 #include "drivers/korvane/ProfileBlockFile.h"
 
+#include <limits>
+
 namespace pelkdecodertest {
 namespace {
 
@@ -77,14 +79,16 @@ TEST_F(PelkSerialProfileTest, WinchRecordsAndBlocksThatCannotBeSaved)
     records.Record(kRecordTime).Float(5.0F).Bytes(Block(38, 1)).U8(100);
     records.Record(kRecordTime + 600).Float(0.0F).Bytes(Block(38, 1)).U8(101);
     records.Record(kRecordTime + 1200).Float(39.0F).Bytes(Block(38, 1)).U8(102);
+    records.Record(kRecordTime + 1800).Float(std::numeric_limits<float>::quiet_NaN()).Bytes(Block(38, 1)).U8(103);
     ASSERT_EQ(records.BodyLength(), LayoutBodyLength());
     ASSERT_TRUE(Process(records));
 
     const std::vector<Stored> battery = StoredOf(1);
-    ASSERT_EQ(battery.size(), 3u);
+    ASSERT_EQ(battery.size(), 4u);
     EXPECT_DOUBLE_EQ(battery[0].value, 10.0);
     EXPECT_DOUBLE_EQ(battery[1].value, 10.1);
     EXPECT_DOUBLE_EQ(battery[2].value, 10.2);
+    EXPECT_DOUBLE_EQ(battery[3].value, 10.3);
     CRawRecords header;
     header.U16(1).U16(5).U32(static_cast<DWORD>(kRecordTime));
     EXPECT_EQ(CParmTempHome::ReadFile(home.Path() + "Lake.Hoistrel/12_hoistrel_rec.swr"),
