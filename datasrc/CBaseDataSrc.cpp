@@ -2,6 +2,7 @@
 
 #include "datasrc/CAcquisitionServices.h"
 #include "datasrc/CBaseDataSrcLogView.h"
+#include "datasrc/CScheduleFactory.h"
 
 #include "drivers/korvane/CBaseParmSrc.h"
 
@@ -43,6 +44,7 @@ CBaseDataSrc::CBaseDataSrc(int nRingSize) : m_nRingSize(nRingSize)
 {
     // Every program with data sources logs samples through them.
     CBaseDataSrcLogView::Register();
+    CScheduleFactory::Register();
     if (CDataSrcScheduleFactory* pFactory = GetDataSrcScheduleFactory()) {
         m_pSampleSch = pFactory->CreateSchedule();
         m_pLogSch = pFactory->CreateSchedule();

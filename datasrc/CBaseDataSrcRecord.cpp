@@ -52,6 +52,18 @@ constexpr DWORD kDevTypeSonde = 0x00010280;
     AfxThrowArchiveException(CArchiveException::genericException, text);
 }
 
+// A part the record needs from a maker; a maker that made none refuses the
+// record like a missing maker.
+template <class T>
+std::unique_ptr<T> RequirePart(std::unique_ptr<T> part, LPCTSTR text)
+{
+    if (!part)
+        ThrowMissingPart(text);
+    return part;
+}
+
+constexpr const char* kNoScheduleToRead = "CBaseDataSrc: no schedule maker to read the record";
+
 std::vector<BYTE> SnapshotOf(CObject& object)
 {
     CMemFile file;
@@ -172,28 +184,28 @@ void CBaseDataSrc::ReadRecord(CArchive& ar, LoadedRecord& rec)
     if (rec.nVersion < 1 || rec.nVersion > kRecordVersion)
         ThrowRecordError(CArchiveException::badSchema, "CBaseDataSrc: unknown record version");
     if (pFactory == nullptr)
-        ThrowMissingPart("CBaseDataSrc: no schedule maker to read the record");
+        ThrowMissingPart(kNoScheduleToRead);
     const int v = rec.nVersion;
 
     ar >> rec.dwDevType >> rec.strName >> rec.bInitialized >> rec.nRingSize;
     m_pParmSrc->Serialize(ar);
-    rec.pSampleSch = pFactory->CreateSchedule();
+    rec.pSampleSch = RequirePart(pFactory->CreateSchedule(), kNoScheduleToRead);
     rec.pSampleSch->Serialize(ar);
     rec.pSampleSch->CalcNextTime(0);
     ReadParmObjs(ar, rec);
 
-    rec.pInterrogateSch = pFactory->CreateInterrogateSchedule();
+    rec.pInterrogateSch = RequirePart(pFactory->CreateInterrogateSchedule(), kNoScheduleToRead);
     rec.pInterrogateSch->SetEnabled(TRUE);
     rec.pInterrogateSch->SetInterrogateOffset(kDefaultInterrogateOffset);
     if (v >= kFirstWithInterrogateSch)
         rec.pInterrogateSch->Serialize(ar);
-    rec.pSyncRTCSch = pFactory->CreateInterrogateSchedule();
+    rec.pSyncRTCSch = RequirePart(pFactory->CreateInterrogateSchedule(), kNoScheduleToRead);
     rec.pSyncRTCSch->SetEnabled(FALSE);
     if (v >= kFirstWithSyncRTCSch)
         rec.pSyncRTCSch->Serialize(ar);
     if (v >= kFirstWithZentroInfo)
         rec.zentroInfo.Serialize(ar);
-    rec.pLogSch = pFactory->CreateSchedule();
+    rec.pLogSch = RequirePart(pFactory->CreateSchedule(), kNoScheduleToRead);
     if (v >= kFirstWithLogSch) {
         rec.pLogSch->Serialize(ar);
         rec.pLogSch->CalcNextTime(0);

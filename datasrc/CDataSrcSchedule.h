@@ -1,8 +1,10 @@
 #pragma once
-// What a data source needs of its sample and log schedulers. The schedule
-// classes live in the scheduling code above this library, which registers
-// their maker below; tests register stand-ins. CLogSchedule is this
-// library's own interval schedule of the same interface.
+// What a data source needs of its sample and log schedulers and of its
+// interrogation schedules. CScheduler, CInterrogateSch and CDailySch are the
+// classes; the first data source made registers their maker
+// (CScheduleFactory) unless one is registered already, and tests register
+// stand-ins. CLogSchedule is the storage's own interval schedule of the
+// same interface.
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CTime.h"
@@ -45,7 +47,9 @@ public:
     // Enabled and the next time has come.
     virtual BOOL IsDue(CTime now) const = 0;
     virtual CTime GetNextTime() const = 0;
-    virtual void UpdateNextTime() = 0;
+    // Computes the next due time from the current time; FALSE when there is
+    // none.
+    virtual BOOL UpdateNextTime() = 0;
     virtual BOOL IsEnabled() const = 0;
     virtual void SetEnabled(BOOL bEnabled) = 0;
     // The seconds the daily part adds to every scheduled time.
@@ -75,9 +79,10 @@ CDataSrcScheduleFactory* GetDataSrcScheduleFactory();
 // Registers a maker (null unregisters); the caller keeps ownership.
 void SetDataSrcScheduleFactory(CDataSrcScheduleFactory* pFactory);
 
-// The first start time of an interval schedule: today's local midnight plus
-// the largest multiple of the interval (negative ones included) strictly
-// below the seconds elapsed since that midnight, so that the grid never
-// starts after the current time, on days when the clocks change too. An
-// interval of 0 or less gives the midnight.
+// The first start time of an interval schedule: the latest time strictly
+// before now of the grid of local clock readings that are multiples of the
+// interval since today's midnight (continued backwards, so one interval
+// before midnight at midnight itself), on days when the clocks change too
+// (CScheduler::CalcFirstLogTimeAt). An interval of 0 or less gives the
+// midnight.
 CTime FirstScheduleTime(CTime now, int nIntervalSeconds);

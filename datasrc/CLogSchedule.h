@@ -1,9 +1,10 @@
 #pragma once
-// An interval schedule kept in this library: the storage's log schedule,
-// whose record the project file carries after the data source, and a plain
-// fixed-interval schedule wherever a data source needs one without the
-// scheduling code above this library. Its grid starts at the first-log time
-// of its interval (FirstScheduleTime) and steps by whole periods.
+// The storage's log schedule, whose record the project file carries after
+// the data source. Its grid starts at the first-log time of its interval
+// (FirstScheduleTime, the scheduler's own) and steps from its start by whole
+// periods; after a due store it starts again from the time it was due.
+// CScheduler's kind 6 counts from each local midnight instead and keeps a
+// longer record, so the storage keeps this class and its record.
 
 #include "datasrc/CDataSrcSchedule.h"
 #include "platform/afx/AfxTypes.h"

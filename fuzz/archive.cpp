@@ -4,9 +4,10 @@
 // are the generic object read (any registered class, by the name the
 // stream gives), the sample, the project-tree node, the sensor profile and
 // the saved connection-chain file, then the logger configuration records
-// and the logger-family parameter source (after the others, so that the
-// seeds of the earlier entries keep their numbers). Whatever loads is
-// stored again, so the store side meets every state a file can produce.
+// and the logger-family parameter source, then the schedule records (each
+// group after the others, so that the seeds of the earlier entries keep
+// their numbers). Whatever loads is stored again, so the store side meets
+// every state a file can produce.
 //
 // With QUORIX_FUZZ_WRITE_SEEDS=<folder> in the environment the harness
 // writes one seed per entry (a freshly made object, stored) and exits.
@@ -24,6 +25,12 @@
 #include "drivers/korvane/CParmAlarmList.h"
 #include "drivers/korvane/CParmData.h"
 #include "drivers/korvane/CPelkAlarm.h"
+
+#include "datasrc/CCellSch.h"
+#include "datasrc/CDailySch.h"
+#include "datasrc/CInterrogateSch.h"
+#include "datasrc/CNextSch.h"
+#include "datasrc/CScheduler.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
@@ -69,6 +76,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -124,7 +132,19 @@ CRuntimeClass* const kLoggerClasses[] = {
     RUNTIME_CLASS(CPelkAlarmObj),       RUNTIME_CLASS(CPelkAlarmCondArray), RUNTIME_CLASS(CPelkAlarmActArray),
     RUNTIME_CLASS(CPelkAlarmArray),     RUNTIME_CLASS(CKorvaneParmSrc),
 };
-constexpr int kEntryCount = kFirstLoggerClass + static_cast<int>(std::size(kLoggerClasses));
+constexpr int kFirstScheduleClass = kFirstLoggerClass + static_cast<int>(std::size(kLoggerClasses));
+
+// The schedule records of the data sources and the project, after the
+// logger records.
+CRuntimeClass* const kScheduleClasses[] = {
+    RUNTIME_CLASS(CScheduler), RUNTIME_CLASS(CDailySch),       RUNTIME_CLASS(CNextSch),
+    RUNTIME_CLASS(CCellSch),   RUNTIME_CLASS(CInterrogateSch),
+};
+constexpr int kEntryCount = kFirstScheduleClass + static_cast<int>(std::size(kScheduleClasses));
+// The time the loaded schedules compute from: 2024-03-31 00:30 in Berlin,
+// 90 minutes before its clocks go forward.
+constexpr __time64_t kScheduleFrom = 1711841400;
+constexpr const char* kScheduleZone = "Europe/Berlin";
 
 // The class an entry loads by its own Serialize; null for the special
 // entries.
@@ -132,8 +152,10 @@ CRuntimeClass* ClassOfEntry(int entry)
 {
     if (entry < kClassCount)
         return kClasses[entry];
-    if (entry >= kFirstLoggerClass && entry < kEntryCount)
+    if (entry >= kFirstLoggerClass && entry < kFirstScheduleClass)
         return kLoggerClasses[entry - kFirstLoggerClass];
+    if (entry >= kFirstScheduleClass && entry < kEntryCount)
+        return kScheduleClasses[entry - kFirstScheduleClass];
     return nullptr;
 }
 
@@ -325,12 +347,43 @@ std::string FirstClassName(const uint8_t* data, size_t size)
     return std::string(reinterpret_cast<const char*>(data) + 6, std::min(length, size - 6));
 }
 
+// A loaded schedule computes its due times from a fixed time just before
+// the clocks change, over a day, so that whatever values a file holds meet
+// its computations too.
+void ComputeSchedule(CObject& object)
+{
+    const CTime from(kScheduleFrom);
+    const CTime to(kScheduleFrom + 86400);
+    if (auto* pScheduler = DYNAMIC_DOWNCAST(CScheduler, &object)) {
+        pScheduler->CalcNextTimeAt(from, 60);
+        pScheduler->CountDueTimes(from, to);
+        CScheduler::CalcFirstLogTimeAt(from, pScheduler->GetPeriod());
+        return;
+    }
+    CDailySch* pDaily = DYNAMIC_DOWNCAST(CDailySch, &object);
+    if (auto* pSchedule = DYNAMIC_DOWNCAST(CInterrogateSch, &object)) {
+        pDaily = &pSchedule->GetDailySch();
+        pSchedule->GetCellSch().IsPowerOnAt(from);
+    }
+    if (pDaily != nullptr) {
+        CNextSch next;
+        pDaily->CalcNextTimeAt(next, from);
+        pDaily->CalcNextTimeFrom(next, from, TRUE);
+        pDaily->CountScheduledTimes(from, to);
+        pDaily->IsInWindow(to);
+    } else if (auto* pCell = DYNAMIC_DOWNCAST(CCellSch, &object)) {
+        pCell->IsPowerOnAt(from);
+    }
+}
+
 void LoadEntry(int entry, const uint8_t* data, size_t size)
 {
     if (CRuntimeClass* pClass = ClassOfEntry(entry)) {
         std::unique_ptr<CObject> object(pClass->CreateObject());
-        if (LoadFrom(data, size, [&](CArchive& ar) { object->Serialize(ar); }))
+        if (LoadFrom(data, size, [&](CArchive& ar) { object->Serialize(ar); })) {
             StoreAgain([&](CArchive& ar) { object->Serialize(ar); });
+            ComputeSchedule(*object);
+        }
         DeleteHeldObjects(*object);
         return;
     }
@@ -449,6 +502,38 @@ CObject* CreateSeedObject(CRuntimeClass* pClass)
     return pClass->CreateObject();
 }
 
+// The schedule records are seeded armed and with every part filled, and
+// with a fixed next time rather than the clock's.
+void FillScheduleRecord(CObject& object)
+{
+    auto fillDaily = [](CDailySch& daily) {
+        daily.SetMode(CDailySch::kModeFixedTimes);
+        daily.SetTime(0, 6 * 3600);
+        daily.SetTime(1, 18 * 3600);
+        daily.SetDayMark(0, 0);
+        daily.SetOffset(300);
+    };
+    auto fillCell = [](CCellSch& cell) {
+        cell.SetMode(CCellSch::kModeWindows);
+        cell.SetWindow(0, 8 * 3600, 1800);
+    };
+    if (auto* pScheduler = DYNAMIC_DOWNCAST(CScheduler, &object)) {
+        pScheduler->SetSchedule(CScheduler::kKindFromMidnight, 900);
+        pScheduler->SetStartTime(CTime(1263565800));
+        pScheduler->CalcNextTimeAt(CTime(1263565800), 0);
+    } else if (auto* pDaily = DYNAMIC_DOWNCAST(CDailySch, &object)) {
+        fillDaily(*pDaily);
+    } else if (auto* pNext = DYNAMIC_DOWNCAST(CNextSch, &object)) {
+        pNext->Set(TRUE, CTime(1263565800));
+    } else if (auto* pCell = DYNAMIC_DOWNCAST(CCellSch, &object)) {
+        fillCell(*pCell);
+    } else if (auto* pSchedule = DYNAMIC_DOWNCAST(CInterrogateSch, &object)) {
+        fillDaily(pSchedule->GetDailySch());
+        pSchedule->GetNextSch().Set(TRUE, CTime(1263565800));
+        fillCell(pSchedule->GetCellSch());
+    }
+}
+
 // One seed per entry: a new object as it stores.
 void WriteSeeds(const std::string& folder)
 {
@@ -458,6 +543,7 @@ void WriteSeeds(const std::string& folder)
         if (CRuntimeClass* pClass = ClassOfEntry(entry)) {
             std::unique_ptr<CObject> object(CreateSeedObject(pClass));
             FillLoggerRecord(*object);
+            FillScheduleRecord(*object);
             bytes = StoreWith([&](CArchive& ar) { object->Serialize(ar); });
         } else if (entry == kGenericObject) {
             CCommOption option;
@@ -494,6 +580,8 @@ void WriteSeeds(const std::string& folder)
 extern "C" int LLVMFuzzerInitialize(int*, char***)
 {
     fuzz::Setup();
+    ::setenv("TZ", kScheduleZone, 1);
+    ::tzset();
     // A logger configuration takes its string port from the settings.
     static CSettingsSet settings;
     SetSettingsServices(&settings);

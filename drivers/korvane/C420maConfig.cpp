@@ -82,6 +82,7 @@ void C420maConfig::CopyFrom(const C420maConfig& other)
     CopySavedFrom(other);
     m_dwSpare = other.m_dwSpare;
     m_Words.Copy(other.m_Words);
+    m_pSensorNode = other.m_pSensorNode;
 }
 
 void C420maConfig::CopySavedFrom(const C420maConfig& other)

@@ -33,6 +33,7 @@
 #include "platform/afx/CPtrArray.h"
 #include "platform/afx/CString.h"
 
+class CKiv_DevNode;
 struct CPelkChannelCfg;
 
 // A two-point scaling with the value the sensor type gives its "working
@@ -92,7 +93,8 @@ public:
     C420maConfig(const C420maConfig&) = delete;
     C420maConfig& operator=(const C420maConfig&) = delete;
 
-    // Every field except the two transient marks (set-up done, conflict).
+    // Every field except the two transient marks (set-up done, conflict);
+    // the sensor binding is copied too.
     void CopyFrom(const C420maConfig& other);
 
     void Serialize(CArchive& ar) override;
@@ -113,6 +115,16 @@ public:
     DWORD GetLogValueType() const { return m_dwLoggedValue; }
     void SetLogValueType(DWORD dwLogged) { m_dwLoggedValue = dwLogged; }
     CCalcParmLookupTableArray& GetLookupTable() { return m_LookupTable; }
+
+    // ---- The sensor behind the channel, bound before a program is written
+    // The sensor's node in the project tree (not owned; null until bound).
+    // The binding lasts for one programming: the node belongs to the
+    // project document, which may delete it afterwards.
+    void SetSensorNode(CKiv_DevNode* pNode) { m_pSensorNode = pNode; }
+    CKiv_DevNode* GetSensorNode() const { return m_pSensorNode; }
+    // The data source's parameter number of each NID, in NID order.
+    void SetParmNumbers(const CWordArray& numbers) { m_Words.Copy(numbers); }
+    const CWordArray& GetParmNumbers() const { return m_Words; }
     CKS230SensorCfgArray& GetStringSetup() { return m_StringSetup; }
 
     // ---- Scaling
@@ -168,7 +180,7 @@ public:
     CDWordArray m_NodeList; // Z-Node node ids, in channel order
     CCalcParmLookupTableArray m_LookupTable;
     DWORD m_dwSpare = 0;  // copied, not saved
-    CWordArray m_Words;   // copied, not saved
+    CWordArray m_Words;   // the parameter numbers; copied, not saved
     C420maScaling m_Scaling;
     CLevel2FlowObj m_Level2Flow;
     int m_nType = Type420ma;
@@ -184,6 +196,7 @@ public:
     C420maScaling m_Scaling2{56.0, 0.0, 100.0, 0.0, 100.0};
     DWORD m_dwSetupDone = 0;    // SDI-12 set-up not needed again (transient)
     DWORD m_dwConflictMark = 0; // switched-power conflict (transient)
+    CKiv_DevNode* m_pSensorNode = nullptr; // copied, not saved
 
 private:
     // The fields the record holds.

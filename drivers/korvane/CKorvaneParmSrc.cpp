@@ -7,6 +7,7 @@
 #include "drivers/korvane/C420maConfig.h"
 #include "drivers/korvane/C420maConfigPtrArray.h"
 #include "drivers/korvane/CKorvaneConfig.h"
+#include "drivers/korvane/DevNodeV2ProgBuilder.h"
 
 #include "comm/CCommOrra.h"
 #include "comm/CProgressDisplay.h"
@@ -74,6 +75,7 @@ CKorvaneParmSrc::CKorvaneParmSrc()
     m_pRecordBuffer[1] = 0;
     m_pRecordBuffer[2] = static_cast<BYTE>(kRecordBufferCapacity & 0xFF);
     m_pRecordBuffer[3] = static_cast<BYTE>(kRecordBufferCapacity >> 8);
+    CDevNodeV2ProgBuilder::Register();
 }
 
 CKorvaneParmSrc::~CKorvaneParmSrc()

@@ -151,8 +151,8 @@ public:
     void BuildLogLayout(CLoggerLogLayout& layout) const;
 
 private:
-    // The source's own communication object in group mode needs the
-    // group's for opening, cancel checks and the upload.
+    // What one interrogation works with: the raw and wave paths, the start
+    // time of the upload and whether the link ends in a satellite mailbox.
     struct CInterrogation;
 
     BOOL CheckParmLists(LPCTSTR operation) const;

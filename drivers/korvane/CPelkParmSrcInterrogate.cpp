@@ -37,9 +37,6 @@ constexpr int kRecoveryAttempts = 3;
 constexpr WORD kLastRevisionWithoutLogging = 2;
 // The answer of the upload of a logger that needs the recovery sequence.
 constexpr int kUploadNeedsRecovery = -2;
-// The channel type and NID of the RDI Workhorse profiler, whose ensembles
-// go beside the project instead of the temporary folder.
-constexpr DWORD kRDIWorkhorseNID = 0x43F0000;
 
 void Diag(LPCTSTR text)
 {
@@ -101,7 +98,6 @@ struct CPelkParmSrc::CInterrogation {
     CString rawPath;
     CString wavePath;
     CTime startTime;
-    CLoggerLogLayout layout;
     BOOL bIridium = FALSE;
 };
 
@@ -305,9 +301,12 @@ BOOL CPelkParmSrc::interrogateGroup(CInterogateDevContext& context, CInterrogati
     BOOL bUploaded = FALSE;
     BOOL bResult = FALSE;
     BOOL bHopOpen = FALSE;
+    // Every step of a group member goes over the group's link: the
+    // source's own communication object is not open while another device
+    // holds the shared hops.
     auto closeHop = [&] {
         if (bHopOpen)
-            closeCommChannelTo(nHop);
+            doCloseCommChannelTo(pGroup, nHop);
         bHopOpen = FALSE;
     };
 
@@ -326,7 +325,7 @@ BOOL CPelkParmSrc::interrogateGroup(CInterogateDevContext& context, CInterrogati
             Diag("User cancelled.");
             continue;
         }
-        if (!run.bIridium && !ReadDeviceID(*m_pComm, GetStatusWnd())) {
+        if (!run.bIridium && !ReadDeviceID(*pGroup, GetStatusWnd())) {
             Diag("Fail reading the Pelk firmware version.");
             closeHop();
             --nTries;

@@ -28,10 +28,11 @@ public:
     CPelkUploadState(CPelkParmSrc& source, CInterogateDevContext& context, int nParmCount);
 
     // ---- reading the record body
-    // Copies the byte size of the current parameter (from the record
-    // layout) at the read position into raw, low byte first, and moves the
-    // read position past it. FALSE, with raw 0 and nothing moved, when the
-    // value would run past the body.
+    // Copies the value of the current parameter (its logged size from the
+    // record layout) at the read position into raw, low byte first, and
+    // moves the read position past it. FALSE, with raw 0 and nothing moved,
+    // for a parameter the logger does not log or a value that would run
+    // past the body.
     BOOL ReadValue(DWORD& raw);
     // The 4 bytes at the read position as an IEEE single, moving past them
     // (FALSE past the body, with 0).
@@ -40,7 +41,8 @@ public:
     BOOL PeekFloat(float& value) const;
     // The float at a body offset, without moving; FALSE past the body.
     BOOL FloatAt(int nOffset, float& value) const;
-    // The byte size of flat parameter nParm's value; 0 outside the layout.
+    // The logged size of flat parameter nParm's value; 0 for a parameter
+    // the logger does not log, and outside the layout.
     int ValueSize(int nParm) const;
     // Bytes left in the body after the read position.
     int Remaining() const { return m_nBodyLength - m_nReadPos; }

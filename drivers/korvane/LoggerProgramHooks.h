@@ -1,11 +1,12 @@
 #pragma once
-// What programming a logger's sensors needs from code that is not in this
-// library: the second-generation program records of loggers with firmware
-// 8.00 and later, which are made from the device-library entries of the
-// channels' devices, and the programming of a KS230 temperature string by
-// its own driver. The code that provides each registers it at start-up;
-// tests register their own. Until one is registered, the operations that
-// need it fail with a message that says what is missing.
+// Replaceable steps of programming a logger's sensors: the second-generation
+// program records of loggers with firmware 8.00 and later, made from the
+// device-library entries of the channels' devices (this library's own
+// builder, DevNodeV2ProgBuilder.h, is registered by every logger-family
+// source unless another is), and the programming of a KS230 temperature
+// string by its own driver, which the code above this library registers at
+// start-up. Tests register their own. While none is registered, the
+// operations that need it fail with a message that says what is missing.
 
 #include "comm/PelkProgRecords.h"
 

@@ -301,7 +301,8 @@ TEST_F(DataSrcAcquisition, MissingPartsFailInsteadOfPassingForNothingDue)
     EXPECT_EQ(dataSrc.GetStatus(), CBaseDataSrc::kStatusFailed);
     EXPECT_EQ(parmSrc.calls, "");
 
-    SetDataSrcScheduleFactory(nullptr);
+    // A maker that gives no schedules leaves the data source without them.
+    CNoScheduleFactory noSchedules;
     CTestDataSrc unscheduled(&parmSrc);
     EXPECT_EQ(unscheduled.GetSampleSchedule(), nullptr);
     EXPECT_FALSE(unscheduled.checkPollNLogData(&context));

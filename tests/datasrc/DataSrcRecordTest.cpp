@@ -314,7 +314,9 @@ TEST(DataSrcRecordTest, WithoutAMakerTheRecordIsRefused)
         LoadObject(Record(14), dataSrc);
         EXPECT_STREQ(dataSrc.GetName(), "River");
     }
+    // A schedule maker that makes none: no record either way.
     CTestCmdQueueFactory queues;
+    CNoScheduleFactory noSchedules;
     CTestDataSrc dataSrc{&parmSrc};
     EXPECT_TRUE(StoreRefused(dataSrc));
     EXPECT_NE(LoadCause(Record(1), dataSrc), -1);

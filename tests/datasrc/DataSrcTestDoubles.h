@@ -67,7 +67,11 @@ class CTestInterrogateSchedule : public CInterrogateSchedule {
 public:
     BOOL IsDue(CTime /*now*/) const override { return due; }
     CTime GetNextTime() const override { return next; }
-    void UpdateNextTime() override { ++updates; }
+    BOOL UpdateNextTime() override
+    {
+        ++updates;
+        return TRUE;
+    }
     BOOL IsEnabled() const override { return enabled; }
     void SetEnabled(BOOL bEnabled) override { enabled = bEnabled; }
     void SetInterrogateOffset(int nSeconds) override { offset = nSeconds; }
@@ -153,6 +157,17 @@ public:
         return std::make_unique<CTestInterrogateSchedule>();
     }
     std::unique_ptr<CFilterWindow> CreateFilterWindow() override { return std::make_unique<CTestFilterWindow>(); }
+};
+
+// A maker that makes no schedules and no window, registered for its lifetime.
+class CNoScheduleFactory : public CDataSrcScheduleFactory {
+public:
+    CNoScheduleFactory() { SetDataSrcScheduleFactory(this); }
+    ~CNoScheduleFactory() override { SetDataSrcScheduleFactory(nullptr); }
+
+    std::unique_ptr<CDataSrcSchedule> CreateSchedule() override { return nullptr; }
+    std::unique_ptr<CInterrogateSchedule> CreateInterrogateSchedule() override { return nullptr; }
+    std::unique_ptr<CFilterWindow> CreateFilterWindow() override { return nullptr; }
 };
 
 class CTestAcquisitionServices : public CAcquisitionServices {

@@ -31,6 +31,7 @@ from the answering device, and carries the request's sequence plus one.
 """
 
 import argparse
+import bisect
 import calendar
 import heapq
 import os
@@ -393,6 +394,7 @@ class LogMemory:
                                   int(fields.get("logstep", "900")), back)
         count = len(self.data) // self.recsize
         self.times = [struct.unpack_from("<i", self.data, i * self.recsize)[0] for i in range(count)]
+        self.sorted = all(a <= b for a, b in zip(self.times, self.times[1:]))
         self.block = int(fields.get("logblock", str(max(1, 255 // self.recsize))))
         self.die_after = int(fields.get("dieafter", "-1"))
         self.ptr_beyond = fields.get("ptrbeyond") == "1"
@@ -431,6 +433,8 @@ class LogMemory:
 
     def seek(self, start):
         """Index of the first record at or after the time, in log order."""
+        if self.sorted:
+            return bisect.bisect_left(self.times, start)
         for i, t in enumerate(self.times):
             if t >= start:
                 return i

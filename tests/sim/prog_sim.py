@@ -12,7 +12,11 @@ pass-through go out on that device and whatever it answers comes back.
 Written from the protocol's tables only; it shares no code with the program.
 
 Events (besides pelk_sim.py's): "OP <cmd> <hex args>" for every command
-above, "PROGFLAG <0|1>", "RS485 OUT <hex>" and "RS485 IN <hex>".
+above, "PROGFLAG <0|1>", "RS485 OUT <hex>" and "RS485 IN <hex>"; for the
+second-generation program "V2 START <sensors> <parameter counts>",
+"V2 SENS <sensor> <hex>", "V2 PARM <sensor>.<parameter> <hex>", "V2 END"
+when every announced record came, and "V2 ERROR <why>" for a request it
+refuses (error code 1 unless v2code is set).
 
 Extra device fields:
   refuseflag=N   refuse the AD programming flag N times
@@ -53,6 +57,13 @@ OPTIONS.update({"wxt": None, "wxt-opts": ""})
 # 1 temperature, 2 zero offset) with three bytes only. Events: "OP 192 <hex>".
 OPTIONS.update({"do500": None, "do500-short": None})
 BAUDS = [1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200]
+# The second-generation program's record sizes and packet limits, and the
+# error code of a request the logger cannot take.
+V2_SENS_SIZE = 20
+V2_PARM_SIZE = 40
+V2_SENS_PER_PACKET = 12
+V2_PARM_PER_PACKET = 6
+V2_BAD_REQUEST = 1
 
 
 class SerialDevice:
@@ -101,6 +112,7 @@ class ProgDevice(pelk_sim.Device):
         self.rd_block = int(fields.get("rdblock", "14"))
         self.rd_total = int(fields["rdtotal"]) if "rdtotal" in fields else None
         self.v2_code = int(fields.get("v2code", "0"))
+        self.v2 = None  # the second-generation program being received
         self.program = {}
         self.total = 0
         self.port_settings = {1: [3, 0]}
@@ -159,9 +171,86 @@ class ProgDevice(pelk_sim.Device):
         self.log_op(request, args)
         self.answer(request, reply, ACK, [])
 
+    # ---- the second-generation program: [1, 0, s lo, s hi, then each
+    # sensor's parameter count lo, hi] starts it, [2, 0, 20, 0, records]
+    # brings up to 12 sensor records, [3, 0, 40, 0, records] up to 6
+    # parameter records, sensor by sensor, and [4, 1] ends it. Every reply
+    # is a 16-bit error code.
+
     def cmd_214(self, request, args, reply):
         self.log_op(request, args)
-        self.answer(request, reply, ACK, [self.v2_code & 0xFF, self.v2_code >> 8])
+        code = self.v2_code
+        problem = self.v2_receive(bytes(args))
+        if problem is not None:
+            self.sim.events.log("V2 ERROR %s" % problem)
+            code = code or V2_BAD_REQUEST
+        self.answer(request, reply, ACK, [code & 0xFF, code >> 8])
+
+    def v2_receive(self, args):
+        """Takes one request of the program; what is wrong with it, or
+        None."""
+        if len(args) < 2:
+            return "short request"
+        sub = args[0]
+        if sub == 1:
+            return self.v2_start(args)
+        if self.v2 is None:
+            return "no program started"
+        if sub == 2:
+            return self.v2_records(args, V2_SENS_SIZE, V2_SENS_PER_PACKET, self.v2_sensor)
+        if sub == 3:
+            return self.v2_records(args, V2_PARM_SIZE, V2_PARM_PER_PACKET, self.v2_parameter)
+        if sub == 4 and args[1] == 1 and len(args) == 2:
+            return self.v2_end()
+        return "unknown request %s" % args.hex()
+
+    def v2_start(self, args):
+        if len(args) < 4:
+            return "short start"
+        count = struct.unpack_from("<H", args, 2)[0]
+        if len(args) != 4 + 2 * count:
+            return "start of %d sensors with %d bytes" % (count, len(args))
+        counts = list(struct.unpack_from("<%dH" % count, args, 4))
+        self.v2 = {"counts": counts, "sensors": 0, "parms": [0] * count}
+        self.sim.events.log("V2 START %d %s" % (count, ",".join(str(c) for c in counts)))
+        return None
+
+    def v2_records(self, args, size, most, take):
+        if len(args) < 4 or struct.unpack_from("<H", args, 2)[0] != size:
+            return "record size is not %d" % size
+        body = args[4:]
+        if not body or len(body) % size != 0 or len(body) // size > most:
+            return "%d bytes are not 1 to %d records of %d" % (len(body), most, size)
+        for start in range(0, len(body), size):
+            problem = take(body[start:start + size])
+            if problem is not None:
+                return problem
+        return None
+
+    def v2_sensor(self, record):
+        index = self.v2["sensors"]
+        if index >= len(self.v2["counts"]):
+            return "sensor record %d of %d" % (index + 1, len(self.v2["counts"]))
+        self.v2["sensors"] += 1
+        self.sim.events.log("V2 SENS %d %s" % (index, record.hex()))
+        return None
+
+    def v2_parameter(self, record):
+        counts, received = self.v2["counts"], self.v2["parms"]
+        sensor = next((i for i in range(len(counts)) if received[i] < counts[i]), None)
+        if sensor is None:
+            return "parameter record beyond the announced counts"
+        self.sim.events.log("V2 PARM %d.%d %s" % (sensor, received[sensor], record.hex()))
+        received[sensor] += 1
+        return None
+
+    def v2_end(self):
+        program, self.v2 = self.v2, None
+        if program["sensors"] != len(program["counts"]) or program["parms"] != program["counts"]:
+            return "program ended with %d sensors and parameters %s of %s" % (
+                program["sensors"], program["parms"], program["counts"])
+        self.sim.events.log("V2 END")
+        return None
 
     def cmd_147(self, request, args, reply):
         self.log_op(request, args)

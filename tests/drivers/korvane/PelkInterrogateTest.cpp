@@ -245,3 +245,54 @@ TEST_F(PelkInterrogate, DerivedParameterFollowsEachRecord)
 }
 
 } // namespace
+
+namespace {
+
+using namespace pelkuploadtest;
+
+// A group member behind a relaying logger: the group's first device holds
+// the port; the member opens its route on that link, uploads over it and
+// closes the route again, leaving the shared port open.
+TEST_F(PelkInterrogate, GroupMemberUploadsOverTheGroupsLink)
+{
+    LogSpec log;
+    log.count = 10;
+    ASSERT_NO_FATAL_FAILURE(Start(Transport::Relay, log));
+    CPelkParmSrc first;
+    first.CopyPortInfo(src.GetPortInfo());
+    first.GetCommOption().AddConnection(new CCommConnection(CONN_DIRECT));
+    ASSERT_TRUE(first.openCommChannelTo(0)) << shell.diag;
+    context.m_nGroup = 1;
+    context.m_pGroupComm = first.getComm();
+
+    ASSERT_TRUE(src.interrogateDevData(&context)) << shell.diag << Events();
+    ExpectStoredExactly(Logged());
+    EXPECT_TRUE(link->sim.HasEvent("ROUTE 12 open 3"));
+    EXPECT_TRUE(link->sim.HasEvent("ROUTE 12 close"));
+    EXPECT_TRUE(first.isCommChannelOpen());
+    EXPECT_FALSE(src.isCommChannelOpen());
+    first.closeCommChannelTo(0);
+}
+
+// A member that never answers its identification uses up the tries of
+// the CellNumRedial setting and fails.
+TEST_F(PelkInterrogate, SilentGroupMemberUsesUpItsTries)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(Transport::Relay, LogSpec{}, {"--fault", "silence@1#5"}));
+    shell.numPelkRetry = 1;
+    CPelkParmSrc first;
+    first.CopyPortInfo(src.GetPortInfo());
+    first.GetCommOption().AddConnection(new CCommConnection(CONN_DIRECT));
+    ASSERT_TRUE(first.openCommChannelTo(0)) << shell.diag;
+    context.m_nGroup = 1;
+    context.m_pGroupComm = first.getComm();
+    GetAppProfile().m_nCellNumRedial = 2;
+
+    EXPECT_FALSE(src.interrogateDevData(&context));
+    EXPECT_EQ(CountDiag("Fail reading the Pelk firmware version."), 2) << shell.diag;
+    EXPECT_EQ(link->sim.CountEvents("ROUTE 12 open 3"), 2);
+    EXPECT_TRUE(storage.stored.empty());
+    first.closeCommChannelTo(0);
+}
+
+} // namespace

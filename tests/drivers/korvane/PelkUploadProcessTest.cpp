@@ -6,6 +6,9 @@
 
 #include "PelkUploadTestSupport.h"
 
+#include "drivers/korvane/CLogDataQ.h"
+#include "tests/core/ArchiveBytes.h"
+
 #include "drivers/korvane/LoggerWallClock.h"
 #include "drivers/korvane/ParmSrcErrors.h"
 
@@ -133,6 +136,29 @@ TEST_F(PelkUploadProcess, UnknownChannelTypeFailsTheReading)
     EXPECT_EQ(storage.stored.size(), 2u);
 }
 
+// Each record is one sample set on every output: one INSERT statement and
+// one Modbus frame per record, the statement holding every value of it;
+// a record read again holds only stored values and runs no statement.
+TEST_F(PelkUploadProcess, EachRecordGoesToTheDatabaseAndTheModbusOutput)
+{
+    samplelogtest::CTestSampleDatabase database;
+    context.m_pDatabase = &database;
+    auto* pModbus = dynamic_cast<parmsrctest::CTestModbusOutput*>(src.GetModbusOutput());
+    ASSERT_NE(pModbus, nullptr);
+    pModbus->enabled = 1;
+    const std::string raw = WriteRaw(Records(4, kStart));
+    ASSERT_TRUE(src.processUploadFile(&context, raw.c_str()));
+    ASSERT_EQ(database.executed.size(), 4u);
+    EXPECT_NE(database.executed[0].sql.find("1.00"), std::string::npos) << database.executed[0].sql;
+    EXPECT_NE(database.executed[0].sql.find("12.5"), std::string::npos) << database.executed[0].sql;
+    EXPECT_EQ(pModbus->frames.size(), 4u);
+
+    ASSERT_TRUE(src.processUploadFile(&context, raw.c_str()));
+    EXPECT_EQ(src.GetLastError(), PARMSRC_NO_NEW_DATA);
+    EXPECT_EQ(database.executed.size(), 4u);
+    EXPECT_EQ(storage.stored.size(), 12u);
+}
+
 TEST_F(PelkUploadProcess, MissingRawFileStoresNothing)
 {
     EXPECT_FALSE(src.processUploadFile(&context, (home.Path() + "~tmp/none.raw").c_str()));
@@ -223,6 +249,38 @@ TEST_F(PelkUploadProcess, StoredTimesFollowTheLoggerFieldsAcrossDaylightSaving)
         EXPECT_EQ(storage.stored[8 * 3].value, 1.0 + 8);
         EXPECT_EQ(CountDiag("Skip duplicate rec"), 1);
     }
+}
+
+} // namespace
+
+
+namespace {
+
+using namespace pelkuploadtest;
+
+// The project record: the logger family's, a version word, the logger
+// configuration; loading makes the sample queues anew at 1441 samples.
+TEST_F(PelkUploadTest, RecordKeepsTheConfigurationAndRemakesTheQueues)
+{
+    src.GetKorvaneConfig()->m_dwLogInterval = 600;
+    const std::vector<BYTE> bytes = archivebytes::Store([&](CArchive& ar) { src.Serialize(ar); });
+
+    CPelkParmSrc loaded;
+    archivebytes::Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+    const CKorvaneConfig& config = *loaded.GetKorvaneConfig();
+    EXPECT_EQ(config.m_wFirmware, 800);
+    EXPECT_EQ(config.m_dwLogInterval, 600u);
+    ASSERT_EQ(config.Get420maConfigs().GetSize(), 2);
+    EXPECT_EQ(config.Get420maConfigs().GetAt(0)->m_nType, 12);
+    EXPECT_EQ(config.Get420maConfigs().GetAt(1)->GetNumParm(), 1);
+    ASSERT_EQ(loaded.GetParmDataCount(), 3);
+    ASSERT_EQ(loaded.GetLogDataQCount(), 3);
+    for (int i = 0; i < 3; ++i) {
+        ASSERT_NE(loaded.GetLogDataQ(i), nullptr);
+        EXPECT_EQ(loaded.GetLogDataQ(i)->GetCapacity(), CPelkParmSrc::kLogQueueCapacity);
+    }
+    // Written again, the record is the same.
+    EXPECT_EQ(archivebytes::Store([&](CArchive& ar) { loaded.Serialize(ar); }), bytes);
 }
 
 } // namespace

@@ -285,6 +285,8 @@ protected:
         ~SettingsRegistration() { SetSettingsServices(nullptr); }
     } settingsRegistration{settingsSet};
     CTestParmAlarmFactory alarms;
+    // Made before the source, which takes its Modbus output settings from it.
+    parmsrctest::CRegisteredModbusOutput modbusMaker;
     CParmTempHome home;
     CParmDB parmDB;
     CParmTestServices services{parmDB};

@@ -252,6 +252,8 @@ TEST_F(SensorProgramTest, CancelledUserGetsNoRetry)
 // without their builder nothing is sent and the user is told.
 TEST_F(SensorProgramTest, SecondGenerationProgramNeedsItsRecordBuilder)
 {
+    // The source registered the library's builder when it was made.
+    SetV2ProgRecordBuilder(nullptr);
     Open();
     C420maConfigPtrArray list;
     list.Add(Analog());

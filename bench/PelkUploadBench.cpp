@@ -1,0 +1,205 @@
+// A Pelk logger interrogation of 100,000 records: the log upload from the
+// simulated logger (tests/sim/pelk_sim.py, firmware 800, two channels of
+// three float values) over a pseudo-terminal at 115200 baud, then the
+// processing of the raw file into the data files of a data source, as
+// CPelkParmSrc::interrogateDevData runs them one after the other.
+//
+// The simulator gives every byte its line time (10 bits a byte) both ways.
+// Counters:
+//   records           records stored (each with three samples);
+//   wire_bytes_per_s  bytes on the wire during the upload (requests,
+//                     replies and their frames) per second;
+//   line_use          those bytes against the line rate (11520 bytes/s);
+//   wire_us_per_rec   upload wall time per record;
+//   process_us_per_rec CPU time per record of decoding and storing;
+//   process_share     the processing CPU time per record against the wire
+//                     time per record.
+
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CBaseDataSrcLogView.h"
+#include "datasrc/CDataStorage.h"
+#include "datasrc/CParmObj.h"
+#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/CKorvaneConfig.h"
+#include "drivers/korvane/CPelkParmSrc.h"
+
+#include "comm/CCommConnection.h"
+#include "comm/CCommOption.h"
+#include "comm/CCommOrra.h"
+#include "comm/CCommTiming.h"
+#include "comm/CLoggerLogLayout.h"
+#include "model/CCreateDevContext.h"
+#include "model/CParmNID.h"
+#include "settings/CAppProfile.h"
+#include "settings/CSettingsSet.h"
+#include "settings/SettingsServices.h"
+#include "tests/model/ParmTestSupport.h"
+#include "tests/sim/PtyPair.h"
+#include "tests/sim/SimProcess.h"
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kComNumber = 13;
+constexpr int kBaud = 115200;
+constexpr int kRecords = 100000;
+constexpr int kValues = 3;
+constexpr int kRecordSize = 4 + 4 * kValues;
+constexpr int kRecordsPerBlock = 255 / kRecordSize;
+constexpr long kFirstStamp = 1600000200; // 2020-09-13 12:30:00 on the logger's clock
+constexpr double kLineBytesPerSecond = kBaud / 10.0;
+constexpr int kFrameBytes = 7; // sync, four header bytes, count, checksum
+constexpr int kRequestArgs = 6;
+// Parameter NIDs of the sample library: temperature in C and K, battery.
+const DWORD kCelsius = MakeParmNID(0, 0);
+const DWORD kKelvin = MakeParmNID(0, 2);
+const DWORD kVolt = MakeParmNID(2, 0);
+
+double CpuSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+// The data source whose data files receive the samples.
+class CBenchDataSrc : public CBaseDataSrc {
+public:
+    CBenchDataSrc()
+    {
+        SetDevUniqueID(0x0b2c);
+        SetName("pelkbench");
+        int nUniqueID = 1;
+        for (DWORD nid : {kCelsius, kKelvin, kVolt}) {
+            auto parm = std::make_unique<CParmObj>();
+            parm->SetUniqueID(nUniqueID++);
+            parm->SetDevParmNID(nid);
+            parm->SetParmNID(nid);
+            parm->SetStatus(1);
+            InsertParmObj(parm.release(), -1);
+        }
+    }
+};
+
+void AddChannel(CKorvaneConfig& config, int nType, std::initializer_list<DWORD> nids)
+{
+    auto* pChannel = new C420maConfig;
+    pChannel->m_nType = nType;
+    pChannel->m_ParmNIDs.RemoveAll();
+    for (DWORD nid : nids)
+        pChannel->m_ParmNIDs.Add(nid);
+    config.m_Channels.Add(pChannel);
+}
+
+// The sample library of the parameter tests: temperature and battery.
+bool LoadLibrary(CParmTempHome& home, CParmDB& parmDB)
+{
+    WriteLibrary(home, SampleGroups(), 6);
+    return parmDB.Load() != FALSE;
+}
+
+void BM_PelkInterrogation(benchmark::State& state)
+{
+    CParmTestShell shell;
+    CSettingsSet settings;
+    SetSettingsServices(&settings);
+    CParmTempHome home;
+    CParmDB parmDB;
+    CParmTestServices services(parmDB);
+    if (!LoadLibrary(home, parmDB)) {
+        state.SkipWithError("cannot load the parameter library");
+        return;
+    }
+    std::filesystem::create_directories(home.Path() + "~tmp");
+    CBaseDataSrcLogView::Register();
+
+    CSimProcess sim;
+    std::string error;
+    const std::string device = "addr=1,model=800,ver=1/5,logch=12:2/7:1,logn=" + std::to_string(kRecords) +
+                               ",logstart=" + std::to_string(kFirstStamp) + ",logstep=60";
+    if (!sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/pelk_sim.py",
+                   {"--wire-rate", "--latency", "0", "--baud", std::to_string(kBaud), "--device", device}, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    CScopedComPort mapping(kComNumber, sim.PtyPath());
+
+    CPelkParmSrc src;
+    CKorvaneConfig& config = *src.GetKorvaneConfig();
+    config.m_wModel = config.m_wFirmware = 800;
+    config.m_wHardwareRev = 8;
+    config.m_dwLogInterval = 60;
+    AddChannel(config, 12, {kCelsius, kKelvin});
+    AddChannel(config, C420maConfig::TypeBattery, {kVolt});
+    CDWordArray nids;
+    for (DWORD nid : {kCelsius, kKelvin, kVolt})
+        nids.Add(nid);
+    src.GetDevNIDList().Copy(nids);
+    if (!src.buildDeviceParmList(nids, 8)) {
+        state.SkipWithError("cannot build the parameter list");
+        return;
+    }
+    CCommPortInfo info;
+    info.SetPortIndex(kComNumber - 1);
+    info.SetBaudRate(kBaud);
+    src.CopyPortInfo(info);
+    src.GetCommOption().AddConnection(new CCommConnection(CONN_DIRECT));
+
+    CBenchDataSrc dataSrc;
+    CDataStorage storage;
+    const std::string project = home.Path() + "Bench.qpr";
+    CInterogateDevContext context;
+    context.m_pDataSrc = &dataSrc;
+    context.m_pDataStorage = &storage;
+    context.m_pszProject = project.c_str();
+
+    int uploaded = 0;
+    double wall = 0;
+    double processCpu = 0;
+    for (auto _ : state) {
+        if (!src.openCommChannel()) {
+            state.SkipWithError("cannot open the simulator's port");
+            return;
+        }
+        src.GetOrraComm()->GetTiming().SetValue(CCommTiming::TX_CHAR_SPACING, 0);
+        CLoggerLogLayout layout;
+        src.BuildLogLayout(layout);
+        const auto start = std::chrono::steady_clock::now();
+        uploaded = src.GetOrraComm()->pollPelkLogData(src.GetRawFilePath(), src.GetWaveBasePath(), 1,
+                                                      CTime(2000, 1, 1, 0, 0, 1, -1), layout);
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        src.closeCommChannel();
+        const double cpuStart = CpuSeconds();
+        if (!src.processUploadFile(&context, src.GetRawFilePath())) {
+            state.SkipWithError("processing failed");
+            return;
+        }
+        processCpu += CpuSeconds() - cpuStart;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    const double blocks = static_cast<double>(kRecords) / kRecordsPerBlock + 1;
+    const double wireBytes = static_cast<double>(kRecords) * kRecordSize + blocks * (2 * kFrameBytes + kRequestArgs);
+    const double wirePerRecord = wall / runs / kRecords;
+    const double processPerRecord = processCpu / runs / kRecords;
+    state.counters["records"] = uploaded;
+    state.counters["wire_bytes_per_s"] = wireBytes / (wall / runs);
+    state.counters["line_use"] = wireBytes / (wall / runs) / kLineBytesPerSecond;
+    state.counters["wire_us_per_rec"] = wirePerRecord * 1e6;
+    state.counters["process_us_per_rec"] = processPerRecord * 1e6;
+    state.counters["process_share"] = processPerRecord / wirePerRecord;
+    SetSettingsServices(nullptr);
+}
+
+BENCHMARK(BM_PelkInterrogation)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);
+
+} // namespace
+
+BENCHMARK_MAIN();

@@ -1,0 +1,167 @@
+// A logger with firmware 8.00 programmed through its logger-family source
+// with the records the library's builder makes from the channels' device
+// nodes, against the simulated logger of tests/sim/prog_sim.py on a
+// pseudo-terminal, which reads the program's packets back into records;
+// and the registration of that builder.
+
+#include "LoggerProgramTestSupport.h"
+#include "V2ProgTestSupport.h"
+
+#include "drivers/korvane/C420maConfigPtrArray.h"
+#include "drivers/korvane/DevNodeV2ProgBuilder.h"
+#include "drivers/korvane/LoggerProgramHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace v2progtest;
+
+constexpr int kClearCounter = 33;
+constexpr int kSetRainPerTip = 35;
+constexpr int kReadRainPerTip = 39;
+constexpr int kEraseLogMemory = 40;
+constexpr int kV2Program = 214;
+constexpr int kFirmware = 800;
+
+const std::string kOne = "0000803f";
+const std::string kZero = "00000000";
+const std::string kPlainValues = kOne + kZero + kZero + kZero + kOne + kOne;
+
+class V2SensorProgramTest : public loggerprogtest::LoggerProgramTest {
+protected:
+    BOOL Write(C420maConfigPtrArray& list)
+    {
+        m_src.config.m_wFirmware = static_cast<WORD>(kFirmware);
+        return m_src.wrSensorProgram(list, FALSE);
+    }
+
+    // The simulator's events that begin with the text.
+    std::vector<std::string> Events(const std::string& prefix) const
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : m_sim.Events()) {
+            if (line.rfind(prefix, 0) == 0)
+                found.push_back(line);
+        }
+        return found;
+    }
+
+    std::vector<std::unique_ptr<CKiv_DevNode>> m_nodes;
+};
+
+// A 4-20 mA sensor, a listed SDI-12 sonde with seven parameters and a rain
+// gauge: one start, one packet of sensor records, two of parameter records
+// (six and three), the end, then the rain gauge and the log memory as for
+// any program.
+TEST_F(V2SensorProgramTest, ProgramMadeFromTheDeviceNodesReachesTheLogger)
+{
+    Open();
+    ASSERT_NE(nullptr, dynamic_cast<CDevNodeV2ProgBuilder*>(GetV2ProgRecordBuilder()));
+    m_nodes.push_back(MakeNode(0x00010001, {DEVTYPE_4_20MA, 0, DEVCONN_SE, 1, 1}));
+    m_nodes.push_back(MakeNode(0x00180006, {DEVTYPE_SDI12, 0, DEVCONN_SDI12, 1, 1}));
+    m_nodes.push_back(MakeNode(0x00070001, {DEVTYPE_RAIN, 0, DEVCONN_RAINCOUNTER, 1, 1}));
+
+    C420maConfigPtrArray list;
+    C420maConfig* pLoop = MakeChannel(m_nodes[0].get(), {5, 250.0, {0.0, -1.5, 42.0, 4.0, 20.0}, 0});
+    SetParms(*pLoop, {0x00100001}, 3);
+    list.Add(pLoop);
+    C420maConfig* pSonde = MakeChannel(m_nodes[1].get(), {1, 0.0, {}, 0});
+    pSonde->m_nType = C420maConfig::TypeSDI12;
+    SetParms(*pSonde, {0x00500000, 0x00510000, 0x00520000, 0x00530000, 0x00540000, 0x00550000, 0x00560000}, 10);
+    list.Add(pSonde);
+    // A tipping bucket of 0.2 per tip, in inches.
+    C420maConfig* pRain = MakeChannel(m_nodes[2].get(), {0, 1.0, {}, 0});
+    pRain->m_nType = C420maConfig::TypeRain;
+    pRain->m_Scaling.dInLow = 0.2;
+    SetParms(*pRain, {0x002E0002}, 20);
+    list.Add(pRain);
+
+    ASSERT_TRUE(Write(list)) << m_shell.diag;
+    EXPECT_EQ(CommandsOf({kClearCounter, kSetRainPerTip, kReadRainPerTip, kEraseLogMemory, kV2Program}),
+              (std::vector<int>{kV2Program, kV2Program, kV2Program, kV2Program, kV2Program, kSetRainPerTip,
+                                kReadRainPerTip, kClearCounter, kEraseLogMemory}));
+    const std::vector<std::string> ops = Ops(kV2Program);
+    ASSERT_EQ(5u, ops.size());
+    EXPECT_EQ("01000300" "0100" "0700" "0100", ops[0]);
+    EXPECT_EQ("0401", ops[4]);
+
+    EXPECT_EQ(Events("V2 START"), std::vector<std::string>{"V2 START 3 1,7,1"});
+    EXPECT_EQ(Events("V2 SENS"),
+              (std::vector<std::string>{
+                  "V2 SENS 0 01000100" "0302" "0b00" "01" "07" "00" "05" "0000" "02" "08" "8403" "1e00",
+                  "V2 SENS 1 06001800" "0302" "0b00" "05" "16" "00" "31" "0001" "02" "08" "8403" "1e00",
+                  "V2 SENS 2 01000700" "0302" "0b00" "07" "04" "00" "01" "0000" "02" "08" "8403" "1e00"}));
+    const std::vector<std::string> parms = Events("V2 PARM");
+    ASSERT_EQ(9u, parms.size());
+    EXPECT_EQ("V2 PARM 0.0 01001000" "0300" "0b40" "0302" "50" "05" + kZero + kOne +
+                  "00007a43" "00008040" "0000c0bf" "0000a041" "00002842",
+              parms[0]);
+    EXPECT_EQ("V2 PARM 1.0 00005000" "0a00" "0b00" "0302" "0a" "00" + kZero + kPlainValues, parms[1]);
+    EXPECT_EQ("V2 PARM 1.6 00005600" "1000" "0b00" "0302" "0a" "00" + kZero + kPlainValues, parms[7]);
+    EXPECT_EQ("V2 PARM 2.0 02002e00" "1400" "0b00" "0302" "00" "00" + kZero + kPlainValues, parms[8]);
+    EXPECT_EQ(Events("V2 END"), std::vector<std::string>{"V2 END"});
+    EXPECT_TRUE(Events("V2 ERROR").empty());
+    for (const char* line : {"Start V2Prog: Ecode=0\r\n", "Sens V2Prog: Ecode=0\r\n", "Parm V2Prog: Ecode=0\r\n"})
+        EXPECT_TRUE(m_shell.DiagHas(line)) << line;
+    EXPECT_TRUE(m_shell.boxes.empty());
+}
+
+// A sensor the logger cannot take stops the programming before anything is
+// sent, and the user is told which kind; so does a channel not bound to its
+// sensor, without a box.
+TEST_F(V2SensorProgramTest, RefusedSensorSendsNothing)
+{
+    Open();
+    m_nodes.push_back(MakeNode(0x00010001, {DEVTYPE_4_20MA, 0, DEVCONN_SE, 1, 1}));
+    m_nodes.push_back(MakeNode(0x00080001, {DEVTYPE_THERMISTER, 0, DEVCONN_THERMISTER, 1, 1}));
+    C420maConfigPtrArray list;
+    list.Add(MakeChannel(m_nodes[0].get(), {0, 120.0, {}, 0}));
+    list.Add(MakeChannel(m_nodes[1].get(), {24, 0.0, {}, 0}));
+    EXPECT_FALSE(Write(list));
+    EXPECT_EQ(m_shell.boxes,
+              std::vector<std::string>{"Analog and Thermister sensors are not yetsupported by the Pelk-V2"});
+
+    list.GetAt(1)->SetSensorNode(nullptr);
+    m_shell.boxes.clear();
+    EXPECT_FALSE(Write(list));
+    EXPECT_TRUE(m_shell.boxes.empty());
+    EXPECT_TRUE(m_shell.DiagHas("Sensor channel 1 has no device node.\r\n"));
+
+    EXPECT_TRUE(Ops(kV2Program).empty());
+    EXPECT_EQ(0u, Count(kEraseLogMemory));
+}
+
+// Making a logger-family source registers the library's builder, unless
+// another builder is registered already.
+TEST(V2ProgBuilderRegistration, SourceRegistersTheLibraryBuilderOnce)
+{
+    CKorvaneTestShell shell;
+    CTestOrraSettings orraSettings;
+    loggerprogtest::CRegisteredSettings appSettings;
+    SetV2ProgRecordBuilder(nullptr);
+    {
+        korvanesrctest::CTestKorvaneSource source;
+    }
+    CV2ProgRecordBuilder* pBuilder = GetV2ProgRecordBuilder();
+    ASSERT_NE(nullptr, pBuilder);
+    EXPECT_NE(nullptr, dynamic_cast<CDevNodeV2ProgBuilder*>(pBuilder));
+    {
+        korvanesrctest::CTestKorvaneSource another;
+    }
+    EXPECT_EQ(pBuilder, GetV2ProgRecordBuilder());
+
+    CDevNodeV2ProgBuilder own;
+    SetV2ProgRecordBuilder(&own);
+    {
+        korvanesrctest::CTestKorvaneSource third;
+    }
+    EXPECT_EQ(&own, GetV2ProgRecordBuilder());
+    SetV2ProgRecordBuilder(nullptr);
+}
+
+} // namespace
