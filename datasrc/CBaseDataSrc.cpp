@@ -2,6 +2,7 @@
 
 #include "datasrc/CAcquisitionServices.h"
 #include "datasrc/CBaseDataSrcLogView.h"
+#include "datasrc/CDataSrcCmdPtrArray.h"
 #include "datasrc/CScheduleFactory.h"
 
 #include "drivers/korvane/CBaseParmSrc.h"
@@ -42,9 +43,11 @@ CString FormatLong(CTime time)
 
 CBaseDataSrc::CBaseDataSrc(int nRingSize) : m_nRingSize(nRingSize)
 {
-    // Every program with data sources logs samples through them.
+    // Every program with data sources logs samples through them, and gives
+    // each one its schedules and its queue of device commands.
     CBaseDataSrcLogView::Register();
     CScheduleFactory::Register();
+    CDataSrcCmdPtrArray::Register();
     if (CDataSrcScheduleFactory* pFactory = GetDataSrcScheduleFactory()) {
         m_pSampleSch = pFactory->CreateSchedule();
         m_pLogSch = pFactory->CreateSchedule();
@@ -242,10 +245,15 @@ BOOL CBaseDataSrc::CallDriver(CInterogateDevContext& context)
     const int nFlags = context.m_nFlags;
     if (IsSamplingAsked(nFlags) || IsLoggingAsked(nFlags))
         return m_pParmSrc->PollNLogDevData(&context);
-    // The queued commands' own results do not change the outcome.
+    // The queued commands' own results do not change the outcome, nor does
+    // the status code a failed command leaves.
+    CAcquisitionServices* pServices = GetAcquisitionServices();
     RunCmdsBefore(context);
+    pServices->SetAcqStatusCode(0);
     const BOOL bResult = m_pParmSrc->interrogateDevData(&context);
+    const int nAppCode = pServices->GetAcqStatusCode();
     RunCmdsAfter(context);
+    pServices->SetAcqStatusCode(nAppCode);
     return bResult;
 }
 

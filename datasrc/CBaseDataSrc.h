@@ -29,6 +29,7 @@ class CCommOption;
 class CCommPortInfo;
 class CCreateDevContext;
 class CDWordArray;
+class CDataSrcCmd;
 class CDeriveParm;
 class CWordArray;
 class CWrDevConfigContext;
@@ -243,8 +244,27 @@ public:
     CInterrogateSchedule* GetSyncRTCSch() const { return m_pSyncRTCSch.get(); }
     // Null while no maker of the filter's window is registered.
     CFilter* GetFilter() const { return m_pFilter.get(); }
-    // Null while no command queue maker is registered.
+    // Null only while a registered maker makes no queue.
     CDataSrcCmdQueue* GetCmdQueue() const { return m_pCmdQueue.get(); }
+
+    // ---- The queue of device commands waiting for the next interrogation.
+    // Without a queue every operation fails: FALSE, nothing or null.
+    // Appends a command set from the kind and the list (run-when, retries,
+    // then the arguments); FALSE, with nothing queued, when the command
+    // refuses them.
+    BOOL AddCommand(int nKind, const CDWordArray& list);
+    void ClearCommands();
+    // Null when the index is out of range.
+    CDataSrcCmd* GetCommand(int nIndex) const;
+    BOOL HasActiveCommand() const;
+    // Whether an active command runs before, or after, the upload.
+    BOOL HasActiveCommandBefore() const;
+    BOOL HasActiveCommandAfter() const;
+    // Execute the active commands that run before, or after, the upload of
+    // an interrogation, in queue order. TRUE when every executed command
+    // succeeded (and when none ran).
+    virtual BOOL RunCmdsBefore(CInterogateDevContext& context);
+    virtual BOOL RunCmdsAfter(CInterogateDevContext& context);
     CZentroInfo& GetZentroInfo() { return m_ZentroInfo; }
     // The enabled flag as the project monitor's report summary and its
     // device lists last saw it.
@@ -268,10 +288,6 @@ public:
     int GetLogInterval() const;
 
 protected:
-    // The queued device commands run before and after an interrogation.
-    virtual void RunCmdsBefore(CInterogateDevContext& /*context*/) {}
-    virtual void RunCmdsAfter(CInterogateDevContext& /*context*/) {}
-
     // Set by the device kind's createParmSrc, deleted by its destructor.
     CBaseParmSrc* m_pParmSrc = nullptr;
     DWORD m_dwDevType = 0;

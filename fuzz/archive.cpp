@@ -4,10 +4,11 @@
 // are the generic object read (any registered class, by the name the
 // stream gives), the sample, the project-tree node, the sensor profile and
 // the saved connection-chain file, then the logger configuration records
-// and the logger-family parameter source, then the schedule records (each
-// group after the others, so that the seeds of the earlier entries keep
-// their numbers). Whatever loads is stored again, so the store side meets
-// every state a file can produce.
+// and the logger-family parameter source, then the schedule records, then a
+// data source's queued device command and the queue of them (each group
+// after the others, so that the seeds of the earlier entries keep their
+// numbers). Whatever loads is stored again, so the store side meets every
+// state a file can produce.
 //
 // With QUORIX_FUZZ_WRITE_SEEDS=<folder> in the environment the harness
 // writes one seed per entry (a freshly made object, stored) and exits.
@@ -28,6 +29,8 @@
 
 #include "datasrc/CCellSch.h"
 #include "datasrc/CDailySch.h"
+#include "datasrc/CDataSrcCmd.h"
+#include "datasrc/CDataSrcCmdPtrArray.h"
 #include "datasrc/CInterrogateSch.h"
 #include "datasrc/CNextSch.h"
 #include "datasrc/CScheduler.h"
@@ -140,7 +143,11 @@ CRuntimeClass* const kScheduleClasses[] = {
     RUNTIME_CLASS(CScheduler), RUNTIME_CLASS(CDailySch),       RUNTIME_CLASS(CNextSch),
     RUNTIME_CLASS(CCellSch),   RUNTIME_CLASS(CInterrogateSch),
 };
-constexpr int kEntryCount = kFirstScheduleClass + static_cast<int>(std::size(kScheduleClasses));
+constexpr int kFirstDataSrcClass = kFirstScheduleClass + static_cast<int>(std::size(kScheduleClasses));
+
+// The data source's records, after the schedule records.
+CRuntimeClass* const kDataSrcClasses[] = {RUNTIME_CLASS(CDataSrcCmd), RUNTIME_CLASS(CDataSrcCmdPtrArray)};
+constexpr int kEntryCount = kFirstDataSrcClass + static_cast<int>(std::size(kDataSrcClasses));
 // The time the loaded schedules compute from: 2024-03-31 00:30 in Berlin,
 // 90 minutes before its clocks go forward.
 constexpr __time64_t kScheduleFrom = 1711841400;
@@ -154,8 +161,10 @@ CRuntimeClass* ClassOfEntry(int entry)
         return kClasses[entry];
     if (entry >= kFirstLoggerClass && entry < kFirstScheduleClass)
         return kLoggerClasses[entry - kFirstLoggerClass];
-    if (entry >= kFirstScheduleClass && entry < kEntryCount)
+    if (entry >= kFirstScheduleClass && entry < kFirstDataSrcClass)
         return kScheduleClasses[entry - kFirstScheduleClass];
+    if (entry >= kFirstDataSrcClass && entry < kEntryCount)
+        return kDataSrcClasses[entry - kFirstDataSrcClass];
     return nullptr;
 }
 
@@ -439,9 +448,20 @@ void LoadEntry(int entry, const uint8_t* data, size_t size)
     }
 }
 
-// The logger records are seeded with a few channels and an alarm rather
-// than empty, so that their members' records are in the seeds too.
-void FillLoggerRecord(CObject& object)
+// An interval command's list: after the interrogation, three retries, the
+// interval in seconds.
+void FillIntervalList(CDWordArray& list, DWORD dwSeconds)
+{
+    list.RemoveAll();
+    list.Add(CDataSrcCmd::kRunAfter);
+    list.Add(3);
+    list.Add(dwSeconds);
+}
+
+// The logger records are seeded with a few channels and an alarm, and the
+// command queue with two commands, rather than empty, so that their
+// members' records are in the seeds too.
+void FillSeedRecord(CObject& object)
 {
     auto fillChannel = [](C420maConfig& channel, int type, int input) {
         channel.m_nType = type;
@@ -491,6 +511,16 @@ void FillLoggerRecord(CObject& object)
         pDerived->GetInputIndexes().Add(1);
         pSource->addDerivedParm(pDerived);
         pSource->GetCommOption().AddConnection(new CCommConnection(CONN_PELK_ROUTE));
+    } else if (auto* pCmd = DYNAMIC_DOWNCAST(CDataSrcCmd, &object)) {
+        CDWordArray list;
+        FillIntervalList(list, 900);
+        pCmd->SetCommand(CDataSrcCmd::kKindSetLogInterval, list);
+    } else if (auto* pQueue = DYNAMIC_DOWNCAST(CDataSrcCmdPtrArray, &object)) {
+        CDWordArray list;
+        for (DWORD dwSeconds : {900u, 3600u}) {
+            FillIntervalList(list, dwSeconds);
+            pQueue->AddCommand(CDataSrcCmd::kKindSetLogInterval, list);
+        }
     }
 }
 
@@ -542,7 +572,7 @@ void WriteSeeds(const std::string& folder)
         std::vector<BYTE> bytes;
         if (CRuntimeClass* pClass = ClassOfEntry(entry)) {
             std::unique_ptr<CObject> object(CreateSeedObject(pClass));
-            FillLoggerRecord(*object);
+            FillSeedRecord(*object);
             FillScheduleRecord(*object);
             bytes = StoreWith([&](CArchive& ar) { object->Serialize(ar); });
         } else if (entry == kGenericObject) {

@@ -70,6 +70,10 @@ public:
     void SetConfigValid(BOOL bValid) override { SetFlag(FlagConfigRead, bValid); }
     int GetLogInterval() const override { return static_cast<int>(m_dwLogInterval); }
 
+    // ---- Intervals in seconds, as the next programming writes them
+    void SetLogInterval(DWORD dwSeconds) { m_dwLogInterval = dwSeconds; }
+    void SetSampleInterval(DWORD dwSeconds) { m_dwSampleInterval = dwSeconds; }
+
     // ---- Flags
     void SetFlag(DWORD dwMask, BOOL bOn);
     void SetSyncClock(BOOL bOn) { SetFlag(FlagSyncClock, bOn); }

@@ -1,4 +1,6 @@
 #include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CDataSrcCmd.h"
+#include "datasrc/CDataSrcCmdPtrArray.h"
 
 #include "DataSrcTestDoubles.h"
 #include "DataSrcTestSupport.h"
@@ -36,6 +38,15 @@ public:
         SetDeviceID(static_cast<WORD>(nID));
     }
     void AddCache() { m_ParmData.Add(new CParmData(4)); }
+};
+
+// A registered maker that makes no command queue.
+class CNoCmdQueueFactory : public CDataSrcCmdQueueFactory {
+public:
+    CNoCmdQueueFactory() { SetDataSrcCmdQueueFactory(this); }
+    ~CNoCmdQueueFactory() override { SetDataSrcCmdQueueFactory(nullptr); }
+
+    std::unique_ptr<CDataSrcCmdQueue> CreateCmdQueue() override { return nullptr; }
 };
 
 // Whether storing the object raises an archive error.
@@ -303,10 +314,14 @@ TEST(DataSrcRecordTest, WithoutAMakerTheRecordIsRefused)
     CTestAppSettings settings;
     CRecordParmSrc parmSrc{services};
     {
-        // No command queue maker: a record of version 15 or later cannot be
-        // written or read.
+        // No command queue: a record of version 15 or later cannot be
+        // written or read. (Without a maker the first data source registers
+        // the program's own; a maker that makes none stands for its
+        // absence.)
+        CNoCmdQueueFactory queues;
         CTestScheduleFactory schedules;
         CTestDataSrc dataSrc{&parmSrc};
+        ASSERT_EQ(dataSrc.GetCmdQueue(), nullptr);
         EXPECT_TRUE(StoreRefused(dataSrc));
         EXPECT_NE(LoadCause(Record(CBaseDataSrc::kRecordVersion), dataSrc), -1);
         EXPECT_STREQ(dataSrc.GetName(), "Lake");
@@ -320,6 +335,31 @@ TEST(DataSrcRecordTest, WithoutAMakerTheRecordIsRefused)
     CTestDataSrc dataSrc{&parmSrc};
     EXPECT_TRUE(StoreRefused(dataSrc));
     EXPECT_NE(LoadCause(Record(1), dataSrc), -1);
+}
+
+// The program's own queue is what a data source gets, and it travels in
+// the data source's record.
+TEST(DataSrcRecordTest, DataSourcesGetTheCommandQueueAndSaveItInTheirRecord)
+{
+    CTestAcquisitionServices services;
+    CTestAppSettings settings;
+    CTestScheduleFactory schedules;
+    CRecordParmSrc parmSrc{services};
+    CTestDataSrc dataSrc{&parmSrc};
+    ASSERT_NE(dynamic_cast<CDataSrcCmdPtrArray*>(dataSrc.GetCmdQueue()), nullptr);
+    ASSERT_TRUE(dataSrc.AddCommand(1, CDWordList({1, 3, 900})));
+    ASSERT_TRUE(dataSrc.AddCommand(1, CDWordList({0, 2, 60})));
+    const std::vector<BYTE> bytes = StoreObject(dataSrc);
+
+    CRecordParmSrc otherParmSrc{services};
+    CTestDataSrc other{&otherParmSrc};
+    LoadObject(bytes, other);
+    ASSERT_NE(other.GetCommand(1), nullptr);
+    EXPECT_EQ(other.GetCommand(0)->GetRunWhen(), 1);
+    EXPECT_EQ(other.GetCommand(0)->GetArg(0), 900u);
+    EXPECT_EQ(other.GetCommand(1)->GetRetry(), 2);
+    EXPECT_EQ(other.GetCommand(2), nullptr);
+    EXPECT_EQ(StoreObject(other), bytes);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 
 #include "platform/afx/CArchive.h"
 
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -115,9 +116,20 @@ public:
     int hours = 0;
 };
 
-// A command queue whose record is a count and that many numbers.
+// A command queue whose record is a count and that many numbers: the kinds
+// of the commands added. It holds no command objects and runs nothing.
 class CTestCmdQueue : public CDataSrcCmdQueue {
 public:
+    BOOL AddCommand(int nKind, const CDWordArray& /*list*/) override
+    {
+        cmds.push_back(nKind);
+        return TRUE;
+    }
+    void ClearCommands() override { cmds.clear(); }
+    int GetCommandCount() const override { return static_cast<int>(cmds.size()); }
+    CDataSrcCmd* GetCommand(int /*nIndex*/) const override { return nullptr; }
+    BOOL HasActiveCommand(int /*nRunWhen*/) const override { return FALSE; }
+    BOOL RunCommands(CBaseDataSrc& /*dataSrc*/, int /*nRunWhen*/) override { return TRUE; }
     void Serialize(CArchive& ar) override
     {
         if (ar.IsStoring()) {
@@ -329,15 +341,27 @@ public:
     std::string* callLog = nullptr;
 
 protected:
-    void RunCmdsBefore(CInterogateDevContext& /*context*/) override
+    BOOL RunCmdsBefore(CInterogateDevContext& /*context*/) override
     {
         if (callLog != nullptr)
             *callLog += "before;";
+        return TRUE;
     }
-    void RunCmdsAfter(CInterogateDevContext& /*context*/) override
+    BOOL RunCmdsAfter(CInterogateDevContext& /*context*/) override
     {
         if (callLog != nullptr)
             *callLog += "after;";
+        return TRUE;
+    }
+};
+
+// A DWORD list written in place, as the command queue's settings lists.
+class CDWordList : public CDWordArray {
+public:
+    CDWordList(std::initializer_list<DWORD> values)
+    {
+        for (DWORD value : values)
+            Add(value);
     }
 };
 
