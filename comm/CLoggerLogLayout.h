@@ -15,8 +15,9 @@ struct CLoggerChannelLayout {
     int nSubType = 0;
     // Parameter NIDs in logging order.
     std::vector<DWORD> parmNIDs;
-    // The channel's first and second real settings (the first and second
-    // constant of the scaling).
+    // The channel's first and second real settings: the resolution (a
+    // packed node string's group count) and the first constant (a current
+    // profiler's cell count) of its program record.
     double fFirstSetting = 0.0;
     double fSecondSetting = 0.0;
 };

@@ -123,19 +123,37 @@ CString CDataStorage::MakeWaveFolder(LPCTSTR projectPath, CTime time, BOOL bShow
     return folder;
 }
 
+CString CDataStorage::RawWaveFolderIn(LPCTSTR waveFolder, const CBaseDataSrc& src, const CParmObj& parm)
+{
+    return MakeDataFileName(waveFolder, static_cast<WORD>(src.GetDevUniqueID()), static_cast<DWORD>(parm.GetUniqueID()),
+                            parm.GetDevParmNID(), "raw");
+}
+
 CString CDataStorage::MakeRawWaveFolder(LPCTSTR projectPath, CTime time, const CBaseDataSrc& src,
                                         const CParmObj& parm, BOOL bShowBox)
 {
     const CString waveFolder = MakeWaveFolder(projectPath, time, bShowBox);
     if (waveFolder.IsEmpty())
         return CString();
-    const CString folder =
-        MakeDataFileName(waveFolder, static_cast<WORD>(src.GetDevUniqueID()), static_cast<DWORD>(parm.GetUniqueID()), parm.GetDevParmNID(), "raw");
+    const CString folder = RawWaveFolderIn(waveFolder, src, parm);
     if (!::FileExists(folder) && !::CreateDirectory(folder)) {
         ReportFolderFailure("Unable to create raw wave data folder '%s'.", folder, bShowBox);
         return CString();
     }
     return folder;
+}
+
+BOOL CDataStorage::MakeParmRawWaveFolder(LPCTSTR projectPath, CBaseDataSrc* pDataSrc, CTime time, int nParmIndex,
+                                         CString& folder)
+{
+    folder.Empty();
+    if (pDataSrc == nullptr || nParmIndex < 0 || nParmIndex >= pDataSrc->GetParmObjCount())
+        return FALSE;
+    const CParmObj* pParm = pDataSrc->GetParmObj(nParmIndex);
+    if (pParm == nullptr)
+        return FALSE;
+    folder = RawWaveFolderIn(GetMonthlyWaveFolder(projectPath, time), *pDataSrc, *pParm);
+    return !MakeRawWaveFolder(projectPath, time, *pDataSrc, *pParm, FALSE).IsEmpty();
 }
 
 // A tail cut inside a record (a write that never finished) would shift

@@ -66,6 +66,8 @@ public:
 
     LONG GetLastTime(int i) const override;
     LONG GetMaxLastTime() const override;
+    BOOL MakeParmRawWaveFolder(LPCTSTR projectPath, CBaseDataSrc* pDataSrc, CTime time, int nParmIndex,
+                               CString& folder) override;
     LONG GetLogInterval() const { return m_logSchedule.GetPeriod(); }
     DWORD* GetNewestTimes() { return m_newestTimes.data(); }
     void SetLogInterval(LONG seconds);
@@ -89,6 +91,8 @@ public:
     static CString MakeDataFileName(LPCTSTR folder, WORD devID, DWORD parmID, DWORD nid, LPCTSTR ext = "qdt");
     // The name the storage uses for parm: the fixmaws variant under the switch.
     static CString MakeStorageFileName(LPCTSTR folder, const CBaseDataSrc& src, const CParmObj& parm);
+    // The raw wave data folder of parm inside a month's wave folder.
+    static CString RawWaveFolderIn(LPCTSTR waveFolder, const CBaseDataSrc& src, const CParmObj& parm);
 
     BOOL IsOpen() const { return m_bOpen; }
     int GetFileCount() const { return m_files.GetSize(); }

@@ -1,100 +1,214 @@
-// Stand-in channel decoders until the per-type decoders take their place:
-// every one reads each parameter's value as a float of the record layout's
-// size and stores it through the shared steps, so that the record loop,
-// the derived parameters and the outputs can be exercised on records of
-// firmware 800 and later.
+// The decoders of the analog and serial channel types of an uploaded Pelk
+// record: the default decoder (analog inputs, rain, battery, sonar, pulse
+// count, thermistors, ...), the direct decoder (Modbus, NMEA, slave-logger
+// and two-input channels), the dissolved-oxygen decoder and the serial profile decoder.
+// The SDI-12, string, packed node and wave decoders have files of their
+// own.
 
 #include "drivers/korvane/CPelkDecoders.h"
 
 #include "drivers/korvane/C420maConfig.h"
 #include "drivers/korvane/CPelkParmSrc.h"
 #include "drivers/korvane/CPelkUploadState.h"
+#include "drivers/korvane/PelkDecoderSteps.h"
+#include "drivers/korvane/PelkValueCodes.h"
+#include "drivers/korvane/ProfileBlockFile.h"
 
-#include <cstring>
+#include "comm/LoggedValueScaling.h"
+#include "core/CDebugObj.h"
+#include "core/ShellServices.h"
+#include "model/CCreateDevContext.h"
+#include "model/CKVParm.h"
+#include "model/CParmDB.h"
+#include "model/CParmNID.h"
+#include "model/ParmLibServices.h"
+
+using namespace pelkdecode;
 
 namespace {
 
-BOOL StoreEachValue(CPelkParmSrc& source, CPelkUploadState& state, C420maConfig& channel)
+// Loggers log every value as a 32-bit float from this firmware on.
+constexpr WORD kFloatFirmware = 800;
+
+constexpr int kRainChannelType = 6;
+// A rain NID of this unit item is the unit the logger counts in.
+constexpr int kLoggedRainItem = 2;
+
+// The default decoder's table decode. Older firmware logs a rain gauge in
+// the rain group's item 2 whatever unit the channel asks for: the value is
+// scaled as that item and then converted to the channel's.
+double DecodeDefaultValue(DWORD dwNID, DWORD raw, WORD wFirmware, int nChannelType)
 {
-    BOOL bResult = TRUE;
-    for (int i = 0; i < channel.GetNumParm(); ++i) {
-        const int nParm = state.nParmIndex;
-        if (!source.IsParmInUse(nParm)) {
-            CPelkParmSrc::SkipParm(state);
-            continue;
-        }
-        DWORD raw = 0;
-        state.ReadValue(raw);
-        float fValue = 0.0F;
-        std::memcpy(&fValue, &raw, sizeof fValue);
-        state.sample.SetStatus(0);
-        source.ApplyLoggingWindow(state);
-        double dValue = source.ConvertUnit(nParm, fValue);
-        dValue = source.TranslateValue(state, nParm, dValue);
-        state.sample.SetValue(dValue);
-        source.ApplyDisabledFlag(state);
-        source.FinishSample(state);
-        if (!source.StoreSample(state))
-            bResult = FALSE;
+    if (wFirmware >= kFloatFirmware || nChannelType != kRainChannelType ||
+        GetNIDItemIndex(dwNID) == kLoggedRainItem)
+        return ScaleLoggedValue(dwNID, raw, wFirmware, nChannelType);
+    const DWORD dwLoggedNID = MakeParmNID(GetNIDGroupIndex(dwNID), kLoggedRainItem);
+    const double dValue = ScaleLoggedValue(dwLoggedNID, raw, wFirmware, nChannelType);
+    if (IsLoggerErrorValue(dValue))
+        return dValue;
+    return GetParmDB().ConvertParmValue(dwNID, dwLoggedNID, dValue);
+}
+
+// The logger's error value is no data; from firmware 8.00 a reading the
+// logger did not take is not valid.
+void MarkLoggedSpecialValue(CTimeStampData& sample, double dValue, WORD wFirmware)
+{
+    if (IsLoggerErrorValue(dValue))
+        sample.SetNoData();
+    else if (wFirmware >= kFloatFirmware && IsLoggerNotValidValue(dValue))
+        sample.SetInvalid();
+}
+
+// The default decoder's conversions of a good value, in order.
+double ConvertDefaultValue(const CPelkParmSrc& source, const CPelkUploadState& state, const C420maConfig& channel,
+                           double dValue)
+{
+    dValue = channel.ClampToRange(dValue);
+    dValue = channel.ApplyLevelToFlow(dValue);
+    dValue = ConvertAndTranslate(source, state, dValue);
+    return dValue + channel.m_dExtraValue;
+}
+
+// The id of the parameter reference of flat parameter nParm, used as the
+// NID of its logged value; 0 without a reference.
+DWORD ReferenceIDOf(CPelkParmSrc& source, int nParm)
+{
+    CKVParmPtrArray& refs = source.GetParmRefs();
+    if (nParm < 0 || nParm >= refs.GetSize())
+        return 0;
+    return static_cast<DWORD>(refs.GetAt(nParm)->GetID());
+}
+
+// The bytes the channel's parameters after the current one log.
+int LaterValueBytes(const CPelkUploadState& state, int nFirst, int nParms)
+{
+    int nBytes = 0;
+    for (int nParm = state.nParmIndex; nParm < nFirst + nParms; ++nParm)
+        nBytes += state.ValueSize(nParm);
+    return nBytes;
+}
+
+// The profile block that follows a profiler's or winch's value: saved to
+// the device's profile file, and the read position moved past it so that
+// nothing after it reads block bytes as values. The block lies in the
+// bytes the record layout gives the channel beyond its logged values; one
+// longer than those is not in the record.
+void TakeProfileBlock(CPelkParmSrc& source, CPelkUploadState& state, DWORD dwKind, double dLength, int nLaterBytes)
+{
+    // A length that is no number announces no block either.
+    if (!(dLength > 0.0)) {
+        ReportNoProfileBlock(dwKind);
+        return;
     }
-    return bResult;
+    const int nRoom = state.nChannelEnd - state.ReadPos() - nLaterBytes;
+    if (nRoom <= 0 || !(dLength <= nRoom)) {
+        GetDebugObj().DiagPrintf("Profile block of %.0f bytes runs past the record (%d bytes left).  Not saved.\r\n",
+                                 dLength, nRoom > 0 ? nRoom : 0);
+        return;
+    }
+    const int nLength = static_cast<int>(dLength);
+    SaveProfileBlock(dwKind, state.context.m_pszProject, source.GetDeviceID(), state.recordTime,
+                     state.Body() + state.ReadPos(), nLength);
+    state.SetReadPos(state.ReadPos() + nLength);
 }
 
 } // namespace
 
 BOOL decodeDefaultChannel(CPelkParmSrc& source, CPelkUploadState& state, C420maConfig& channel)
 {
-    return StoreEachValue(source, state, channel);
-}
-
-BOOL decodeSDI12Channel(CPelkParmSrc& source, CPelkUploadState& state, C420maConfig& channel)
-{
-    return StoreEachValue(source, state, channel);
-}
-
-BOOL decodeSerialProfileChannel(CPelkParmSrc& source, CPelkUploadState& state, C420maConfig& channel)
-{
-    return StoreEachValue(source, state, channel);
+    const int nFirst = state.nParmIndex;
+    BOOL bResult = TRUE;
+    for (int j = 0; j < channel.GetNumParm(); ++j) {
+        state.nParmIndex = nFirst + j;
+        DWORD raw = 0;
+        if (!TakeParm(source, state) || !ReadParmValue(state, raw))
+            continue;
+        state.sample.SetStatus(0);
+        const DWORD dwNID = ChannelNIDOf(channel, nFirst, state.nParmIndex);
+        const double dDecoded = DecodeDefaultValue(dwNID, raw, state.wFirmware, channel.m_nType);
+        MarkLoggedSpecialValue(state.sample, dDecoded, state.wFirmware);
+        source.ApplyLoggingWindow(state);
+        double dValue = dDecoded;
+        if (state.sample.GetStatus() == 0)
+            dValue = ConvertDefaultValue(source, state, channel, dDecoded);
+        source.ApplyDisabledFlag(state);
+        PutTimeAndValue(state, dValue);
+        source.ApplyDataFlags(state);
+        if (!StoreNew(source, state))
+            bResult = FALSE;
+    }
+    state.nParmIndex = nFirst + channel.GetNumParm();
+    return bResult;
 }
 
 BOOL decodeDirectChannel(CPelkParmSrc& source, CPelkUploadState& state, C420maConfig& channel)
 {
-    return StoreEachValue(source, state, channel);
+    const int nFirst = state.nParmIndex;
+    BOOL bResult = TRUE;
+    for (int j = 0; j < channel.GetNumParm(); ++j) {
+        state.nParmIndex = nFirst + j;
+        DWORD raw = 0;
+        if (!TakeParm(source, state) || !ReadParmValue(state, raw))
+            continue;
+        const DWORD dwNID = ChannelNIDOf(channel, nFirst, state.nParmIndex);
+        if (!StoreDirectValue(source, state, DecodeDirectValue(dwNID, raw, state.wFirmware), nullptr))
+            bResult = FALSE;
+    }
+    state.nParmIndex = nFirst + channel.GetNumParm();
+    return bResult;
 }
 
 BOOL decodeDOChannel(CPelkParmSrc& source, CPelkUploadState& state, C420maConfig& channel)
 {
-    return StoreEachValue(source, state, channel);
+    const int nFirst = state.nParmIndex;
+    BOOL bResult = TRUE;
+    for (int j = 0; j < channel.GetNumParm(); ++j) {
+        state.nParmIndex = nFirst + j;
+        DWORD raw = 0;
+        if (!TakeParm(source, state) || !ReadParmValue(state, raw))
+            continue;
+        state.sample.SetStatus(0);
+        const DWORD dwNID = ReferenceIDOf(source, state.nParmIndex);
+        double dValue = ScaleLoggedValue(dwNID, raw, state.wFirmware, channel.m_nType);
+        source.ApplyLoggingWindow(state);
+        dValue = ConvertAndTranslate(source, state, dValue);
+        source.ApplyDisabledFlag(state);
+        PutTimeAndValue(state, dValue);
+        source.ApplyDataFlags(state);
+        if (!StoreNew(source, state))
+            bResult = FALSE;
+    }
+    state.nParmIndex = nFirst + channel.GetNumParm();
+    return bResult;
 }
 
-BOOL decodeWaveChannel(CPelkParmSrc& source, CPelkUploadState& state, C420maConfig& channel)
+BOOL decodeSerialProfileChannel(CPelkParmSrc& source, CPelkUploadState& state, C420maConfig& channel)
 {
-    return StoreEachValue(source, state, channel);
-}
-
-BOOL decodeStringChannel(CPelkParmSrc& source, CPelkUploadState& state, C420maConfig& channel)
-{
-    return StoreEachValue(source, state, channel);
-}
-
-BOOL decodePackedNodeChannel(CPelkParmSrc& source, CPelkUploadState& state, C420maConfig& channel)
-{
-    return StoreEachValue(source, state, channel);
-}
-
-BOOL checkValuePlausible(CTimeStampData& /*sample*/, double /*dValue*/, DWORD /*dwNID*/)
-{
-    return TRUE;
-}
-
-void processWaveBurst(CPelkParmSrc& /*source*/, CPelkUploadState& /*state*/, CTime /*recordTime*/,
-                      double& dResult1, double& dResult2)
-{
-    dResult1 = dResult2 = -3.0;
-}
-
-void readWaveRawData(LPCTSTR /*path*/, const std::function<double(double)>& /*translate*/, CTime& /*burstTime*/,
-                     double& dResult1, double& dResult2)
-{
-    dResult1 = dResult2 = -5.0;
+    // Kind 26 logs a scaled value rather than a float.
+    constexpr DWORD kScaledKind = 26;
+    const int nFirst = state.nParmIndex;
+    const DWORD dwKind = channel.m_dwSDI12Kind;
+    BOOL bResult = TRUE;
+    for (int j = 0; j < channel.GetNumParm(); ++j) {
+        state.nParmIndex = nFirst + j;
+        DWORD raw = 0;
+        if (!TakeParm(source, state) || !ReadParmValue(state, raw))
+            continue;
+        state.sample.SetStatus(0);
+        const DWORD dwNID = ChannelNIDOf(channel, nFirst, state.nParmIndex);
+        double dValue = dwKind == kScaledKind ? ScaleLoggedValue(dwNID, raw, state.wFirmware, -1) : FloatOfRaw(raw);
+        source.ApplyLoggingWindow(state);
+        dValue = ConvertAndTranslate(source, state, dValue);
+        source.ApplyDisabledFlag(state);
+        PutTimeAndValue(state, dValue);
+        source.ApplyDataFlags(state);
+        if (!StoreNew(source, state)) {
+            bResult = FALSE;
+            continue;
+        }
+        if (IsProfileBlockKind(dwKind))
+            TakeProfileBlock(source, state, dwKind, dValue, LaterValueBytes(state, nFirst, channel.GetNumParm()));
+    }
+    state.nParmIndex = nFirst + channel.GetNumParm();
+    return bResult;
 }

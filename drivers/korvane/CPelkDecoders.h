@@ -43,9 +43,8 @@ BOOL decodeWaveChannel(CPelkParmSrc& source, CPelkUploadState& state, C420maConf
 BOOL decodeStringChannel(CPelkParmSrc& source, CPelkUploadState& state, C420maConfig& channel);
 BOOL decodePackedNodeChannel(CPelkParmSrc& source, CPelkUploadState& state, C420maConfig& channel);
 
-// Whether a weather-sensor value is plausible for its NID; an implausible
-// one (or the logger's error value) marks the sample no data.
-BOOL checkValuePlausible(CTimeStampData& sample, double dValue, DWORD dwNID);
+// The special values and plausibility limits the decoders test values
+// against are in PelkValueCodes.h (checkValuePlausible among them).
 
 // The two wave results of the burst logged at the record time, for the
 // current parameter: its temporary wave file copied into the parameter's
@@ -54,8 +53,9 @@ BOOL checkValuePlausible(CTimeStampData& sample, double dValue, DWORD dwNID);
 void processWaveBurst(CPelkParmSrc& source, CPelkUploadState& state, CTime recordTime, double& dResult1,
                       double& dResult2);
 
-// A raw wave data file: its burst time and the two wave results of its
-// samples, each sample line passed through translate when one is given.
-// A failure gives both results its negative code (-5 to -13).
+// A raw wave data file (WaveRawData.h): its burst time and the two wave
+// results of its samples, each sample line passed through translate when
+// one is given. A failure gives both results its negative code (-5 to
+// -13) and writes its message, if it has one, to the diagnostic output.
 void readWaveRawData(LPCTSTR path, const std::function<double(double)>& translate, CTime& burstTime,
                      double& dResult1, double& dResult2);

@@ -105,9 +105,11 @@ void CPelkParmSrc::BuildLogLayout(CLoggerLogLayout& layout) const
         channel.nSubType = static_cast<int>(pChannel->m_dwSDI12Kind);
         const CDWordArray& nids = pChannel->GetParmIDs();
         channel.parmNIDs.assign(nids.GetData(), nids.GetData() + nids.GetSize());
-        // The first and second constants of the channel's program record.
-        channel.fFirstSetting = pChannel->m_Scaling.dOutLow;
-        channel.fSecondSetting = pChannel->m_Scaling.dOutHigh;
+        // The first two reals of the channel's program record: the
+        // resolution (the working value: a packed node string's group
+        // count) and the first constant (a current profiler's cell count).
+        channel.fFirstSetting = pChannel->m_Scaling.dWorking;
+        channel.fSecondSetting = pChannel->m_Scaling.dOutLow;
         layout.channels.push_back(std::move(channel));
     }
 }

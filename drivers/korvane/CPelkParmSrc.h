@@ -131,8 +131,9 @@ public:
     // writes it to the record's outputs and advances the flat index. 0,
     // with last error 17, when the append failed.
     BOOL StoreSample(CPelkUploadState& state);
-    // A parameter whose reference has unit id 0: no sample; the flat
-    // index moves on, the read position does not.
+    // A parameter whose reference has unit id 0, or that the logger does
+    // not log: no sample. The flat index moves on, and the read position
+    // past the parameter's logged value (the logger logs it all the same).
     static void SkipParm(CPelkUploadState& state);
     // The midnight sample and average of the parameter after a stored
     // sample whose local date differs from the midnight sample's.

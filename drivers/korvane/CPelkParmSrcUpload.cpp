@@ -12,6 +12,7 @@
 #include "drivers/korvane/CPelkUploadState.h"
 #include "drivers/korvane/CSampleLogStorage.h"
 #include "drivers/korvane/LoggerWallClock.h"
+#include "drivers/korvane/PelkChannelLayout.h"
 #include "drivers/korvane/ParmSrcErrors.h"
 
 #include "comm/CLoggerLogLayout.h"
@@ -59,24 +60,23 @@ BOOL SameLocalDate(const CTime& a, const CTime& b)
     return a.GetDay() == b.GetDay() && a.GetMonth() == b.GetMonth() && a.GetYear() == b.GetYear();
 }
 
-// Body offsets and first flat indexes of the channels, from the record
-// layout of each channel alone.
+// Body offsets, ends and first flat indexes of the channels, and the
+// logged size of every parameter's value in flat order (0 for a parameter
+// the logger does not log).
 void FillChannelPositions(const CLoggerLogLayout& layout, const C420maConfigPtrArray& channels,
                           CPelkUploadState& state)
 {
     int nOffset = 0;
-    int nFirstValue = 0;
     int nFirst = 0;
-    CLoggerLogLayout single;
-    single.nFirmware = layout.nFirmware;
+    state.valueSizes.clear();
     for (int i = 0; i < channels.GetSize() && i < static_cast<int>(layout.channels.size()); ++i) {
+        const CPelkChannelLayout channel =
+            MakePelkChannelLayout(layout.channels[static_cast<std::size_t>(i)], layout.nFirmware);
         state.channelOffsets.push_back(nOffset);
-        state.channelFirstValues.push_back(nFirstValue);
         state.channelFirstParms.push_back(nFirst);
-        single.channels.assign(1, layout.channels[static_cast<std::size_t>(i)]);
-        std::vector<BYTE> sizes;
-        nOffset += LoggerDataSize(single, &sizes);
-        nFirstValue += static_cast<int>(sizes.size());
+        nOffset += channel.nBytes;
+        state.channelEnds.push_back(nOffset);
+        state.valueSizes.insert(state.valueSizes.end(), channel.parmSizes.begin(), channel.parmSizes.end());
         nFirst += channels.GetAt(i)->GetNumParm();
     }
 }
@@ -109,7 +109,7 @@ BOOL CPelkParmSrc::processUploadFile(CInterogateDevContext* pContext, LPCTSTR ra
     CUploadScope scope(m_pUpload, state);
     CLoggerLogLayout layout;
     BuildLogLayout(layout);
-    const int nBodyLength = LoggerDataSize(layout, &state.valueSizes);
+    const int nBodyLength = LoggerDataSize(layout);
     state.wFirmware = layout.nFirmware;
     state.waveBasePath = GetWaveBasePath();
     FillChannelPositions(layout, pConfig->Get420maConfigs(), state);
@@ -207,8 +207,8 @@ BOOL CPelkParmSrc::DecodeChannels(CPelkUploadState& state)
         C420maConfig& channel = *channels.GetAt(i);
         const int nFirst = state.channelFirstParms[static_cast<std::size_t>(i)];
         state.nParmIndex = nFirst;
-        state.nValueIndex = state.channelFirstValues[static_cast<std::size_t>(i)];
         state.SetReadPos(state.channelOffsets[static_cast<std::size_t>(i)]);
+        state.nChannelEnd = state.channelEnds[static_cast<std::size_t>(i)];
         if (!HasNewParm(state, nFirst, channel.GetNumParm())) {
             state.bRecordHasDuplicate = TRUE;
             ++state.nDuplicates;
@@ -269,13 +269,14 @@ void CPelkParmSrc::KeepPreviousValues()
 
 void CPelkParmSrc::findStringDepthParm(CPelkUploadState& state) const
 {
-    // The depth is the first value of its channel: the channel's place in
-    // the record layout is where it is read.
     state.nDepthParm = CPelkUploadState::kNoDepthParm;
     const C420maConfigPtrArray& channels = GetKorvaneConfig()->Get420maConfigs();
-    for (int i = 0; i < channels.GetSize() && i < static_cast<int>(state.channelOffsets.size()); ++i) {
+    const int nPositions = static_cast<int>(state.channelOffsets.size());
+    for (int i = 0; i < channels.GetSize() && i < nPositions; ++i) {
         const C420maConfig& channel = *channels.GetAt(i);
         const int nType = channel.m_nType;
+        // The depth is the channel's first value: it lies at the channel's
+        // start, whatever the channels before it log.
         if ((nType == kSonarChannelType || nType == kStringDepthChannelType) && channel.GetNumParm() > 0 &&
             NIDGroup(channel.GetParmNID()) == kDepthGroup) {
             state.nDepthParm = state.channelFirstParms[static_cast<std::size_t>(i)];
@@ -374,6 +375,8 @@ BOOL CPelkParmSrc::StoreSample(CPelkUploadState& state)
 
 void CPelkParmSrc::SkipParm(CPelkUploadState& state)
 {
+    DWORD raw = 0;
+    state.ReadValue(raw);
     ++state.nParmIndex;
 }
 

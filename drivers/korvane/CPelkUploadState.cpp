@@ -14,23 +14,22 @@ void CPelkUploadState::SetBody(const BYTE* pBody, int nLength)
     m_nReadPos = 0;
 }
 
-int CPelkUploadState::ValueSize(int nValue) const
+int CPelkUploadState::ValueSize(int nParm) const
 {
-    if (nValue < 0 || nValue >= static_cast<int>(valueSizes.size()))
+    if (nParm < 0 || nParm >= static_cast<int>(valueSizes.size()))
         return 0;
-    return valueSizes[static_cast<std::size_t>(nValue)];
+    return valueSizes[static_cast<std::size_t>(nParm)];
 }
 
 BOOL CPelkUploadState::ReadValue(DWORD& raw)
 {
     raw = 0;
-    const int nSize = ValueSize(nValueIndex);
+    const int nSize = ValueSize(nParmIndex);
     if (nSize <= 0 || nSize > 4 || nSize > Remaining())
         return FALSE;
     for (int i = 0; i < nSize; ++i)
         raw |= static_cast<DWORD>(m_pBody[m_nReadPos + i]) << (8 * i);
     m_nReadPos += nSize;
-    ++nValueIndex;
     return TRUE;
 }
 

@@ -28,11 +28,11 @@ public:
     CPelkUploadState(CPelkParmSrc& source, CInterogateDevContext& context, int nParmCount);
 
     // ---- reading the record body
-    // Copies the next value of the channel (its byte size from the record
-    // layout, at the value index) at the read position into raw, low byte
-    // first, and moves the read position and the value index past it.
-    // FALSE, with raw 0 and nothing moved, when the value would run past
-    // the body or the layout.
+    // Copies the value of the current parameter (its logged size from the
+    // record layout) at the read position into raw, low byte first, and
+    // moves the read position past it. FALSE, with raw 0 and nothing moved,
+    // for a parameter the logger does not log or a value that would run
+    // past the body.
     BOOL ReadValue(DWORD& raw);
     // The 4 bytes at the read position as an IEEE single, moving past them
     // (FALSE past the body, with 0).
@@ -41,8 +41,9 @@ public:
     BOOL PeekFloat(float& value) const;
     // The float at a body offset, without moving; FALSE past the body.
     BOOL FloatAt(int nOffset, float& value) const;
-    // The byte size of value nValue of the record layout; 0 outside it.
-    int ValueSize(int nValue) const;
+    // The logged size of flat parameter nParm's value; 0 for a parameter
+    // the logger does not log, and outside the layout.
+    int ValueSize(int nParm) const;
     // Bytes left in the body after the read position.
     int Remaining() const { return m_nBodyLength - m_nReadPos; }
     const BYTE* Body() const { return m_pBody; }
@@ -57,18 +58,17 @@ public:
     int nParmCount = 0;
     // Major x 100 + minor of the logger.
     WORD wFirmware = 0;
-    // One byte size per value of the record body, in body order. A channel
-    // logs one value per parameter, except where the record layout says
-    // otherwise (older firmware logs some channel types' first parameter
-    // only, or fixed blocks).
+    // One byte size per parameter, in flat order: the size of its logged
+    // value, 0 for a parameter the logger does not log (PelkChannelLayout.h).
     std::vector<BYTE> valueSizes;
     // Per channel of the configuration: where its values start in the
-    // body, the index of its first value in valueSizes, and its first flat
-    // parameter index. Each channel is decoded from there, so that one
-    // channel read short or long does not shift the channels after it.
+    // body, and its first flat parameter index. Each channel is decoded
+    // from there, so that one channel read short or long does not shift
+    // the channels after it.
     std::vector<int> channelOffsets;
-    std::vector<int> channelFirstValues;
     std::vector<int> channelFirstParms;
+    // Per channel: the body offset just past its bytes.
+    std::vector<int> channelEnds;
     // The base of the temporary wave burst files of this upload.
     CString waveBasePath;
     // The sonar depth parameter of the string channels and its body offset.
@@ -79,8 +79,8 @@ public:
     CTimeStampData sample;
     CTime recordTime;
     int nParmIndex = 0;
-    // The next value of valueSizes that ReadValue reads.
-    int nValueIndex = 0;
+    // The body offset just past the channel being decoded.
+    int nChannelEnd = 0;
     BOOL bRecordHasDuplicate = FALSE;
     std::unique_ptr<CSampleSetOutputs> outputs;
 

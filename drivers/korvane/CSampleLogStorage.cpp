@@ -9,3 +9,10 @@ LONG CSampleLogStorage::GetMaxLastTime() const
 {
     return kUnknownLastTime;
 }
+
+BOOL CSampleLogStorage::MakeParmRawWaveFolder(LPCTSTR /*projectPath*/, CBaseDataSrc* /*pDataSrc*/, CTime /*time*/,
+                                              int /*nParmIndex*/, CString& folder)
+{
+    folder.Empty();
+    return FALSE;
+}

@@ -7,6 +7,7 @@
 
 #include "core/CTimeStampData.h"
 #include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
 
 class CBaseDataSrc;
@@ -32,6 +33,12 @@ public:
     // kUnknownLastTime; a storage that keeps no record of them answers
     // kUnknownLastTime.
     virtual LONG GetMaxLastTime() const;
+    // Makes the folder of parameter nParmIndex's raw wave bursts for the
+    // month of the time, when it is missing, and names it in folder. FALSE
+    // when it could not be made: folder then names the one that was tried,
+    // or is empty (a storage that keeps no raw wave data).
+    virtual BOOL MakeParmRawWaveFolder(LPCTSTR projectPath, CBaseDataSrc* pDataSrc, CTime time, int nParmIndex,
+                                       CString& folder);
 
     static constexpr LONG kUnknownLastTime = 1;
 };

@@ -392,4 +392,26 @@ TEST_F(DataStorageTest, RawWaveFolderIsNamedLikeADataFile)
     EXPECT_TRUE(fs::is_directory(std::string(folder)));
 }
 
+// The logger drivers reach a parameter's raw wave folder by its index, and
+// name the folder in their message when it cannot be made.
+TEST_F(DataStorageTest, ParameterRawWaveFolderByIndex)
+{
+    CScopedTimeZone zone("UTC");
+    CDataStorage storage;
+    CString folder;
+    ASSERT_TRUE(storage.MakeParmRawWaveFolder(project.Path().c_str(), &src, CTime(2024, 5, 2, 0, 0, 0), 0, folder));
+    EXPECT_EQ(std::string(folder), project.Folder() + "Site.Wave/2024/05/0a1b-00000001-00030000-00.raw");
+    EXPECT_TRUE(fs::is_directory(std::string(folder)));
+
+    EXPECT_FALSE(storage.MakeParmRawWaveFolder(project.Path().c_str(), &src, CTime(2024, 5, 2, 0, 0, 0), 99, folder));
+    EXPECT_TRUE(folder.IsEmpty());
+    EXPECT_FALSE(storage.MakeParmRawWaveFolder(project.Path().c_str(), nullptr, CTime(2024, 5, 2, 0, 0, 0), 0, folder));
+
+    // A file where the month's folder should be.
+    fs::create_directories(project.Folder() + "Site.Wave/2024");
+    std::ofstream(project.Folder() + "Site.Wave/2024/06") << "x";
+    EXPECT_FALSE(storage.MakeParmRawWaveFolder(project.Path().c_str(), &src, CTime(2024, 6, 2, 0, 0, 0), 0, folder));
+    EXPECT_EQ(std::string(folder), project.Folder() + "Site.Wave/2024/06/0a1b-00000001-00030000-00.raw");
+}
+
 } // namespace

@@ -173,15 +173,192 @@ class Fault:
         return self.count == 0 or self.used < self.count
 
 
+class MadeChannel:
+    """One channel of made records (see LogMemory's logch)."""
+
+    def __init__(self, item):
+        parts = item.split(":")
+        self.type = int(parts[0])
+        self.count = int(parts[1])
+        self.subtype = int(parts[2]) if len(parts) > 2 and parts[2] else 0
+        if len(parts) > 3 and parts[3]:
+            self.nids = [int(v, 16) for v in parts[3].split("+")]
+        else:
+            self.nids = [0x7F0000] * self.count
+        self.first = float(parts[4]) if len(parts) > 4 else 0.0
+        self.second = float(parts[5]) if len(parts) > 5 else 0.0
+
+
+class OldLayout:
+    """Records of loggers before firmware 8.00, from the tables of logged
+    value sizes and scaling. Each value is logged as a small integer whose
+    width, offset and divisor the NID gives (engineering value = (raw -
+    offset) / divisor); a NID outside the table is logged as a 32-bit
+    float, and so is every value of the sensor channels that deliver floats
+    (SDI-12, serial sensors, and the direct types below firmware 7.18).
+
+    What a channel logs:
+      - analog, rain, battery, sonar, pulse, thermistor and similar types:
+        their first parameter only (the others have no value);
+      - strings, dissolved oxygen and two-input types: every parameter;
+      - packed node strings (27): G five-byte groups (G the first real
+        setting), each a little-endian word W and a byte B holding three
+        13-bit codes: W >> 18, W >> 5 and (W & 0x1F) << 8 | B; the values
+        are c0 / 100 - 10, c1 / 100 - 10 and c2 / 10 - 100, and the codes
+        8190, 8189, 8188 and 8191 stand for -9999999, -9999989, -9999979 and
+        -9999969;
+      - sensor types of subtype 12 (a current profiler of m cells, m the
+        second real setting): 36 + 9 m + (m & 1) bytes, a float N then a
+        profile block of N bytes; subtype 21 (a profiling winch): 42 bytes
+        alike; the rest of such a channel's parameters have no value;
+      - other sensor types: four bytes per parameter (subtype 26, and type
+        12 of subtype 9 from firmware 7.18, take each NID's width).
+    Rain channels log their total in item 2 of the rain group. Profile
+    blocks go, one "<seconds> <channel> <hex>" line each, to
+    "<values file>.profile".
+    """
+
+    # NID: (divisor, offset, width)
+    SCALING = {
+        0x30000: (100, 1000, 2), 0xA0000: (100, 0, 2), 0x90000: (100, 0, 2), 0x230000: (10, 0, 1),
+        0x790000: (1, 0, 4), 0x2E0002: (1000, 0, 2), 0x2D0002: (1000, 0, 2), 0x470000: (1, 0, 1),
+        0x80000000: (1, 0, 6), 0x80040000: (1, 0, 4),
+    }
+    FIRST_ONLY = {0, 1, 2, 5, 6, 7, 9, 13, 15, 16, 18, 19}
+    EVERY = {3, 14, 20, 25, 26}
+    SENSOR = {8, 10, 11, 12, 17, 21, 22, 23, 24}
+    FLOAT_SENSORS = {8, 11}
+    DIRECT = {12, 17, 21, 22, 25, 26}
+    WAVE = {23, 24}  # their values are logged as the direct types' are
+    SPECIAL_CODES = {8190: -9999999.0, 8189: -9999989.0, 8188: -9999979.0, 8191: -9999969.0}
+
+    def __init__(self, firmware):
+        self.firmware = firmware
+
+    @staticmethod
+    def scaled_nid(nid, channel_type):
+        return 0x30000 if channel_type in (5, 19) else nid
+
+    @staticmethod
+    def in_group_range(nid):
+        return 200 <= (nid >> 16) <= 263
+
+    def width(self, nid, channel_type):
+        if self.in_group_range(nid):
+            return 2
+        entry = self.SCALING.get(self.scaled_nid(nid, channel_type))
+        return entry[2] if entry else 4
+
+    def each_width(self, ch):
+        return ch.type in self.EVERY or ch.subtype == 26 or (
+            ch.type == 12 and ch.subtype == 9 and 718 <= self.firmware <= 799)
+
+    def block_size(self, ch):
+        if ch.subtype == 12:
+            m = int(ch.second) & 0xFF
+            return 36 + 9 * m + (m & 1)
+        if ch.subtype == 21:
+            return 42
+        return None
+
+    def channel_size(self, ch):
+        if ch.type in self.FIRST_ONLY:
+            return self.width(ch.nids[0], ch.type)
+        if ch.type == 27:
+            return 5 * (int(ch.first) & 0xFF)
+        if ch.type in self.SENSOR and self.block_size(ch) is not None:
+            return self.block_size(ch)
+        if ch.type in self.EVERY or (ch.type in self.SENSOR and self.each_width(ch)):
+            return sum(self.width(nid, ch.type) for nid in ch.nids)
+        return 4 * ch.count
+
+    def logs_float(self, ch, nid):
+        if ch.type in self.FLOAT_SENSORS or (ch.type in self.DIRECT | self.WAVE and self.firmware < 718):
+            return True
+        return not self.in_group_range(nid) and self.scaled_nid(nid, ch.type) not in self.SCALING
+
+    def encode(self, ch, nid, width, seed):
+        """The bytes of one value and the engineering value they stand for."""
+        if width == 4 and self.logs_float(ch, nid):
+            value = struct.unpack("<f", struct.pack("<f", seed / 8.0 - 3.0))[0]
+            return struct.pack("<f", value), value
+        if self.in_group_range(nid):
+            raw = (seed * 37) % 20000 - 10000
+            return struct.pack("<h", raw) + bytes(width - 2), raw / 100.0
+        divisor, offset, size = self.SCALING[self.scaled_nid(nid, ch.type)]
+        raw = (seed * 37) % (256 if size == 1 else 65536)
+        return raw.to_bytes(size, "little") + bytes(width - size), (raw - offset) / divisor
+
+    def packed(self, ch, record, c):
+        body = b""
+        values = []
+        for g in range(int(ch.first) & 0xFF):
+            seed = record * 7 + c * 3 + g
+            codes = [(seed * 131 + 17 * k) % 8188 for k in range(3)]
+            if g == 0:
+                codes[record % 3] = 8188 + record % 4
+            word = (codes[0] << 18) | (codes[1] << 5) | (codes[2] >> 8)
+            body += struct.pack("<IB", word, codes[2] & 0xFF)
+            for k, code in enumerate(codes):
+                if code in self.SPECIAL_CODES:
+                    values.append(self.SPECIAL_CODES[code])
+                else:
+                    values.append(code / 100.0 - 10.0 if k < 2 else code / 10.0 - 100.0)
+        return body, (values + [None] * ch.count)[:ch.count]
+
+    def profile(self, ch, record, c):
+        size = self.block_size(ch)
+        length = size - 4 - record % 5
+        block = bytes((record * 11 + c + i) & 0xFF for i in range(length))
+        body = struct.pack("<f", float(length)) + block + bytes(size - 4 - length)
+        return body, [float(length)] + [None] * (ch.count - 1), block
+
+    def record(self, record, channels):
+        """The body of made record number record, the value of every
+        parameter in flat order (None for one without a value), and the
+        profile blocks as (channel, bytes)."""
+        body = b""
+        values = []
+        blocks = []
+        for c, ch in enumerate(channels):
+            seed = record * 13 + c * 5
+            if ch.type == 27:
+                data, channel_values = self.packed(ch, record, c)
+            elif ch.type in self.SENSOR and self.block_size(ch) is not None:
+                data, channel_values, block = self.profile(ch, record, c)
+                blocks.append((c, block))
+            elif ch.type in self.FIRST_ONLY:
+                width = self.width(ch.nids[0], ch.type)
+                data, value = self.encode(ch, ch.nids[0], width, seed)
+                channel_values = [value] + [None] * (ch.count - 1)
+            else:
+                data = b""
+                channel_values = []
+                for p, nid in enumerate(ch.nids):
+                    width = self.width(nid, ch.type) if self.each_width(ch) or ch.type in self.EVERY else 4
+                    part, value = self.encode(ch, nid, width, seed + p)
+                    data += part
+                    channel_values.append(value)
+            body += data
+            values += channel_values
+        return body, values, blocks
+
+
 class LogMemory:
     """The log memory of a Pelk logger: whole records, each a signed 32-bit
     little-endian time of the logger's wall clock and the record body.
 
     Device fields:
       logfile=PATH     the records, read as they are (recsize=N bytes each)
-      logch=T:N[:S]/.. channels of made records: type, parameter count and
-                       subtype; firmware 800 and later logs every value as a
-                       32-bit float, channel after channel
+      logch=T:N[:S[:NIDS[:R1[:R2]]]]/..
+                       channels of made records: type, parameter count,
+                       subtype, the NIDs in hex joined by "+" (default
+                       7F0000 each) and the channel's first and second real
+                       settings (resolution and first constant); firmware
+                       800 and later logs every value as a 32-bit float,
+                       channel after channel, older firmware as OldLayout
+                       says
+      logfw=N          firmware of the made records (default 800)
       logn=N           records made (default 0)
       logstart=SECS    logger time of the first (default 946684800, 2000-01-01)
       logstep=SECS     seconds between records (default 900)
@@ -198,10 +375,9 @@ class LogMemory:
     """
 
     def __init__(self, fields):
-        self.channels = []
-        for item in filter(None, fields.get("logch", "").split("/")):
-            parts = [int(v) for v in item.split(":")]
-            self.channels.append((parts[0], parts[1], parts[2] if len(parts) > 2 else 0))
+        self.channels = [MadeChannel(item) for item in filter(None, fields.get("logch", "").split("/"))]
+        self.firmware = int(fields.get("logfw", "800"))
+        self.old = OldLayout(self.firmware) if self.firmware < 800 else None
         self.values_path = fields.get("logvalues")
         self.burst = int(fields.get("burst", "1024"))
         back = {int(v) for v in fields.get("logback", "").split("/") if v}
@@ -210,7 +386,10 @@ class LogMemory:
                 self.data = f.read()
             self.recsize = int(fields.get("recsize", "8"))
         else:
-            self.recsize = 4 + 4 * sum(n for _, n, _ in self.channels)
+            if self.old:
+                self.recsize = 4 + sum(self.old.channel_size(ch) for ch in self.channels)
+            else:
+                self.recsize = 4 + 4 * sum(ch.count for ch in self.channels)
             self.data = self.make(int(fields.get("logn", "0")), int(fields.get("logstart", "946684800")),
                                   int(fields.get("logstep", "900")), back)
         count = len(self.data) // self.recsize
@@ -233,14 +412,23 @@ class LogMemory:
     def make(self, count, start, step, back):
         records = []
         lines = []
+        blocks = []
         for i in range(count):
             stamp = start + step * i - (2 * step if i in back else 0)
-            values = [self.value(i, c, p) for c, (_, n, _) in enumerate(self.channels) for p in range(n)]
-            records.append(struct.pack("<i", stamp) + b"".join(struct.pack("<f", v) for v in values))
-            lines.append("%d %s" % (stamp, " ".join(repr(v) for v in values)))
+            if self.old:
+                body, values, record_blocks = self.old.record(i, self.channels)
+                blocks.extend("%d %d %s" % (stamp, c, block.hex()) for c, block in record_blocks)
+            else:
+                values = [self.value(i, c, p) for c, ch in enumerate(self.channels) for p in range(ch.count)]
+                body = b"".join(struct.pack("<f", v) for v in values)
+            records.append(struct.pack("<i", stamp) + body)
+            lines.append("%d %s" % (stamp, " ".join("-" if v is None else repr(v) for v in values)))
         if self.values_path:
             with open(self.values_path, "w") as f:
                 f.write("".join(line + "\n" for line in lines))
+            if blocks:
+                with open(self.values_path + ".profile", "w") as f:
+                    f.write("".join(line + "\n" for line in blocks))
         return b"".join(records)
 
     def seek(self, start):
