@@ -4,11 +4,13 @@
 #include "core/ShellServices.h"
 #include "core/ui/CDialogValueInput.h"
 #include "drivers/korvane/CModbusOutputRecord.h"
+#include "drivers/korvane/CWaveAnalysis.h"
 #include "modbusserver/CModbusOutput.h"
 #include "model/DevLibServices.h"
 #include "platform/ui/ResourceStore.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WinFiles.h"
+#include "services/CWaveStats.h"
 #include "shell/ProgramOptions.h"
 
 #include <cerrno>
@@ -128,12 +130,14 @@ void RegisterSubsystemServices()
     static CDialogValueInput valueInput;
     SetModbusOutputMaker(&MakeModbusOutput);
     SetValueInput(&valueInput);
+    SetWaveAnalysisFactory(&MakeWaveStats);
 }
 
 void UnregisterSubsystemServices()
 {
     SetModbusOutputMaker(nullptr);
     SetValueInput(nullptr);
+    SetWaveAnalysisFactory({});
 }
 
 int RunQuorix(int argc, const char* const* argv)

@@ -48,7 +48,8 @@ private:
 };
 
 // Registers what the subsystems below the shell need of those above it:
-// the maker of the Modbus output that every parameter source embeds.
+// the maker of the Modbus output that every parameter source embeds, and
+// the wave statistics that the logger drivers hand raw wave bursts to.
 // Start-up calls it before anything can build a parameter source.
 void RegisterSubsystemServices();
 // Takes the registrations back; the exit sequence calls it.
