@@ -6,8 +6,14 @@
 #include "services/CWaveStats.h"
 #include "settings/CAppProfile.h"
 
+#include <stdlib.h>
+
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <numbers>
+#include <sstream>
+#include <string>
 #include <vector>
 
 namespace wavetest {
@@ -67,5 +73,37 @@ inline CWaveTuning DefaultTuning()
 {
     return CWaveTuning::FromProfile(CAppProfile());
 }
+
+// A raw wave data file as the logger upload leaves it, in a folder of its
+// own that goes with the object.
+class CBurstFile {
+public:
+    CBurstFile(double dSampleRate, const std::vector<double>& readings)
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorix-wave-XXXXXX").string();
+        if (mkdtemp(pattern.data()) != nullptr)
+            m_folder = pattern;
+        std::ostringstream text;
+        text.precision(17);
+        text << "; Korvane Technology, Inc.\r\nFileVersion=1\r\nSampleRate=" << dSampleRate
+             << "\r\nSampleSize=" << readings.size() << "\r\nSampleTime=240607_120000\r\n";
+        for (double reading : readings)
+            text << reading << "\r\n";
+        std::ofstream(Path(), std::ios::binary) << text.str();
+    }
+    ~CBurstFile()
+    {
+        std::error_code ignored;
+        if (!m_folder.empty())
+            std::filesystem::remove_all(m_folder, ignored);
+    }
+    CBurstFile(const CBurstFile&) = delete;
+    CBurstFile& operator=(const CBurstFile&) = delete;
+
+    std::string Path() const { return m_folder + "/waverawdata_240607_120000.csv"; }
+
+private:
+    std::string m_folder;
+};
 
 } // namespace wavetest

@@ -3,7 +3,13 @@
 #include "shell/AppStartup.h"
 
 #include "drivers/korvane/CModbusOutputRecord.h"
+#include "drivers/korvane/CWaveAnalysis.h"
+#include "drivers/korvane/WaveRawData.h"
 #include "modbusserver/CModbusOutput.h"
+#include "services/CWaveStats.h"
+#include "settings/CSettingsSet.h"
+#include "settings/SettingsServices.h"
+#include "tests/services/WaveRecordSupport.h"
 
 #include <gtest/gtest.h>
 
@@ -19,4 +25,31 @@ TEST(SubsystemServices, ParameterSourcesGetTheModbusOutput)
     EXPECT_NE(dynamic_cast<CModbusOutput*>(output.get()), nullptr);
     UnregisterSubsystemServices();
     EXPECT_EQ(GetModbusOutputMaker(), nullptr);
+}
+
+// The logger drivers hand raw wave bursts to the registered analysis: after
+// start-up it is the program's wave statistics, tuned by its settings.
+TEST(SubsystemServices, WaveBurstsGetTheWaveStatistics)
+{
+    CSettingsSet settings;
+    SetSettingsServices(&settings);
+    RegisterSubsystemServices();
+    const std::vector<double> readings = wavetest::PressureRecord(1024, 2.0, 5.0, {{64, 0.25}});
+    wavetest::CBurstFile burst(2.0, readings);
+
+    EXPECT_NE(dynamic_cast<CWaveStats*>(MakeWaveAnalysis(1024).get()), nullptr);
+    const CWaveBurstResult result = ReadWaveRawDataFile(burst.Path().c_str(), {});
+
+    CWaveStats direct(1024, CWaveTuning::FromProfile(settings.GetAppProfile()));
+    ASSERT_TRUE(direct.LoadSamples(readings.data(), 2.0));
+    double hm0 = 0.0;
+    double tp = 0.0;
+    ASSERT_TRUE(direct.CalcSpectralStats(hm0, tp));
+    EXPECT_EQ(result.nCode, WAVE_OK);
+    EXPECT_DOUBLE_EQ(result.dFirst, hm0);
+    EXPECT_DOUBLE_EQ(result.dSecond, tp);
+
+    UnregisterSubsystemServices();
+    EXPECT_EQ(MakeWaveAnalysis(1024), nullptr);
+    SetSettingsServices(nullptr);
 }
