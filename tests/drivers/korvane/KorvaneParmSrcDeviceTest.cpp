@@ -72,17 +72,7 @@ protected:
         ASSERT_TRUE(src.openCommChannel()) << shell.diag;
     }
 
-    // The argument texts of the command's "OP" events.
-    std::vector<std::string> Ops(int nCmd) const
-    {
-        std::vector<std::string> found;
-        const std::string prefix = "OP " + std::to_string(nCmd) + " ";
-        for (const std::string& line : sim.Events()) {
-            if (line.rfind(prefix, 0) == 0)
-                found.push_back(line.substr(prefix.size()));
-        }
-        return found;
-    }
+    std::vector<std::string> Ops(int nCmd) const { return OrraOps(sim, nCmd); }
 
     int CountDiag(const std::string& text) const
     {
