@@ -36,6 +36,26 @@ public:
         RemoveAll();
     }
 
+    // True when both hold as many elements and each pair is equal by the
+    // element's IsEqual; an empty slot equals only an empty slot.
+    BOOL HasEqualElements(const COwnedPtrArray& other) const
+    {
+        if (GetSize() != other.GetSize())
+            return FALSE;
+        for (int i = 0; i < GetSize(); ++i) {
+            const T* pA = GetAt(i);
+            const T* pB = other.GetAt(i);
+            if (pA == nullptr || pB == nullptr) {
+                if (pA != pB)
+                    return FALSE;
+                continue;
+            }
+            if (!pA->IsEqual(*pB))
+                return FALSE;
+        }
+        return TRUE;
+    }
+
     // Deletes the elements, then takes over the other array's in order and
     // leaves it empty.
     void TakeOver(COwnedPtrArray& other)
