@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -342,6 +343,33 @@ TEST_F(KorvaneParmDevice, DetectionStopsWhenAnSDI12SensorCannotBeSetUp)
     const size_t asked = Ops(240).size();
     EXPECT_TRUE(src.detectDeviceParmList(nids, &context)) << shell.diag;
     EXPECT_EQ(Ops(240).size(), asked);
+}
+
+// A source whose protocol object is gone, as a subclass may leave it.
+class CPortlessSource : public CTestKorvaneSource {
+public:
+    CPortlessSource() { m_pComm.reset(); }
+};
+
+TEST_F(KorvaneParmDevice, WithoutAProtocolObjectEveryChannelOperationRefusesAndSaysWhich)
+{
+    CPortlessSource portless;
+    CCreateDevContext context;
+    CDWordArray nids;
+    const struct {
+        const char* operation;
+        std::function<BOOL()> call;
+    } cases[] = {
+        {"initializeIODevice", [&] { return portless.initializeIODevice(); }},
+        {"detectDevicePresent", [&] { return portless.detectDevicePresent(); }},
+        {"RdDevIDAndConfig", [&] { return portless.RdDevIDAndConfig(); }},
+        {"detectDeviceParmList", [&] { return portless.detectDeviceParmList(nids, &context); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.call()) << c.operation;
+        EXPECT_EQ(CountDiag(std::string("CKorvaneParmSrc::") + c.operation + "() - NULL PORT."), 1) << c.operation;
+    }
+    EXPECT_EQ(portless.listCalls, 0);
 }
 
 } // namespace
