@@ -4,7 +4,6 @@
 // the wire matter. The chain's dial and hang-up waits are real, so only a
 // few tests dial.
 
-#include "drivers/korvane/CAcqStatusServices.h"
 #include "drivers/korvane/CBaseParmSrc.h"
 #include "drivers/korvane/ParmSrcErrors.h"
 
@@ -13,6 +12,7 @@
 #include "comm/CCommOption.h"
 #include "comm/CCommTiming.h"
 #include "tests/comm/KorvaneTestRig.h"
+#include "tests/drivers/korvane/TestAcqStatus.h"
 #include "tests/sim/TcpPeer.h"
 
 #include <gtest/gtest.h>
@@ -35,17 +35,6 @@ public:
     int hw4PauseAfterCmdMs = 751;
     int hw4PauseBetweenTxCharMs = 0;
     int hw4RxCharTimeoutMs = 251;
-};
-
-// The application's acquisition status code.
-class CTestAcqStatus : public CAcqStatusServices {
-public:
-    CTestAcqStatus() { SetAcqStatusServices(this); }
-    ~CTestAcqStatus() override { SetAcqStatusServices(nullptr); }
-    int GetAcqStatusCode() const override { return code; }
-    void SetAcqStatusCode(int nCode) override { code = nCode; }
-
-    int code = 0;
 };
 
 struct CHopSpec {
