@@ -16,6 +16,8 @@
 #include "datasrc/CLogSchedule.h"
 #include "datasrc/CParmObj.h"
 
+#include "BenchDataSrc.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,21 +40,11 @@ constexpr time_t kJanuary = 1704067200;
 
 // A data source of one parameter (unique id 1, NID 0x30000) sampled every
 // minute.
-class CBenchDataSrc : public CBaseDataSrc {
+class CMinuteDataSrc : public CBenchDataSrc {
 public:
-    CBenchDataSrc()
+    CMinuteDataSrc() : CBenchDataSrc(0x0a1b, 1)
     {
-        SetDevType(0x00140003);
-        SetDevUniqueID(0x0a1b);
-        SetName("bench");
-        m_pSampleSch = std::make_unique<CLogSchedule>();
         m_pSampleSch->SetSchedule(CDataSrcSchedule::kKindFixedInterval, 60);
-        auto parm = std::make_unique<CParmObj>();
-        parm->SetUniqueID(1);
-        parm->SetDevParmNID(0x30000);
-        parm->SetParmNID(0x30000);
-        parm->SetStatus(1);
-        InsertParmObj(parm.release(), -1);
     }
 };
 
@@ -130,7 +122,7 @@ void BM_AppendMillionSamples(benchmark::State& state)
 {
     const bool batched = state.range(0) != 0;
     const std::vector<CTimeStampData> samples = Samples(kAppendSamples, 1);
-    const CBenchDataSrc src;
+    const CMinuteDataSrc src;
     double plain = 0;
     double ours = 0;
     for (auto _ : state) {
@@ -162,7 +154,7 @@ void BM_ReadMonthOfMinuteData(benchmark::State& state)
 {
     CScratch scratch;
     const std::vector<CTimeStampData> samples = Samples(kMonthSamples, 60);
-    const CBenchDataSrc src;
+    const CMinuteDataSrc src;
     const std::string project = scratch / "Site.qpr";
     CDataStorage storage;
     if (!storage.OpenForLogging(project.c_str(), src, samples.front().GetTime(), 1)

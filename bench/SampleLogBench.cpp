@@ -24,6 +24,7 @@
 #include "settings/SettingsServices.h"
 #include "tests/support/SharedTestDatabases.h"
 
+#include "BenchDataSrc.h"
 #include "PlainOdbcInsertLoop.h"
 
 #include <benchmark/benchmark.h>
@@ -43,25 +44,6 @@ constexpr int kParms = 10;
 constexpr int kUniqueID = 5;
 // 2024-01-01 00:00:00, one set a minute.
 constexpr time_t kStart = 1704067200;
-
-class CBenchDataSrc : public CBaseDataSrc {
-public:
-    CBenchDataSrc()
-    {
-        SetDevType(0x00140003);
-        SetDevUniqueID(kUniqueID);
-        SetName("bench");
-        m_pSampleSch = std::make_unique<CLogSchedule>();
-        for (int i = 0; i < kParms; ++i) {
-            auto parm = std::make_unique<CParmObj>();
-            parm->SetUniqueID(i + 1);
-            parm->SetDevParmNID(0x30000 + static_cast<DWORD>(i));
-            parm->SetParmNID(0x30000 + static_cast<DWORD>(i));
-            parm->SetStatus(1);
-            InsertParmObj(parm.release(), -1);
-        }
-    }
-};
 
 // Takes every sample and keeps none.
 class CDiscardStorage : public CSampleLogStorage {
@@ -99,7 +81,7 @@ void BM_PostSampleSets(benchmark::State& state)
         profile.m_strGenericAutoIncrement = "SERIAL";
     }
 
-    CBenchDataSrc src;
+    CBenchDataSrc src(kUniqueID, kParms);
     CBaseDataSrc* sources[] = {&src};
     CODBCDBase db;
     db.GetConfig().SetEnabled(TRUE);

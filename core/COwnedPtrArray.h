@@ -5,15 +5,18 @@
 //
 // The serialisable form writes version 1, the element count and each
 // element's own Serialize layout (no class tag); loading replaces what the
-// array held. The element classes live in the subsystems that use them, so
+// array held. Lists whose load must be all or nothing use SerializeAllOrNothing
+// for the same layout at a version of their own. The element classes live in the subsystems that use them, so
 // the arrays are declared here over incomplete types and their members are
 // compiled where the element class is known.
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CArchive.h"
+#include "platform/afx/CException.h"
 #include "platform/afx/CPtrArray.h"
 
 #include <memory>
+#include <string>
 
 template <class T>
 class COwnedPtrArray : public CPtrArray {
@@ -31,6 +34,72 @@ public:
         for (int i = GetSize() - 1; i >= 0; --i)
             delete GetAt(i);
         RemoveAll();
+    }
+
+    // True when both hold as many elements and each pair is equal by the
+    // element's IsEqual; an empty slot equals only an empty slot.
+    BOOL HasEqualElements(const COwnedPtrArray& other) const
+    {
+        if (GetSize() != other.GetSize())
+            return FALSE;
+        for (int i = 0; i < GetSize(); ++i) {
+            const T* pA = GetAt(i);
+            const T* pB = other.GetAt(i);
+            if (pA == nullptr || pB == nullptr) {
+                if (pA != pB)
+                    return FALSE;
+                continue;
+            }
+            if (!pA->IsEqual(*pB))
+                return FALSE;
+        }
+        return TRUE;
+    }
+
+    // Deletes the elements, then takes over the other array's in order and
+    // leaves it empty.
+    void TakeOver(COwnedPtrArray& other)
+    {
+        DeleteAll();
+        for (int i = 0; i < other.GetSize(); ++i)
+            Add(other.GetAt(i));
+        other.RemoveAll();
+    }
+
+protected:
+    // The record of a list that loads all or nothing: the version, the
+    // count, then each element's record. Loading reads every element before
+    // it replaces the old ones, one at a time, so that a damaged count ends
+    // at the end of the stream rather than in a huge allocation. An unknown
+    // version, a negative count or an element that cannot be read raises
+    // CArchiveException, named after the array and its elements, and leaves
+    // the array as it was.
+    void SerializeAllOrNothing(CArchive& ar, int nRecordVersion, const char* pszArrayName, const char* pszElementName)
+    {
+        if (ar.IsStoring()) {
+            ar << nRecordVersion << GetSize();
+            for (int i = 0; i < GetSize(); ++i)
+                GetAt(i)->Serialize(ar);
+            return;
+        }
+        int nVersion = 0;
+        int nCount = 0;
+        ar >> nVersion >> nCount;
+        const std::string name(pszArrayName);
+        const std::string element(pszElementName);
+        if (nVersion != nRecordVersion)
+            AfxThrowArchiveException(CArchiveException::badSchema,
+                                     (name + ": unknown version of the " + element + " list").c_str());
+        if (nCount < 0)
+            AfxThrowArchiveException(CArchiveException::genericException,
+                                     (name + ": negative " + element + " count").c_str());
+        COwnedPtrArray loaded;
+        for (int i = 0; i < nCount; ++i) {
+            auto pElement = std::make_unique<T>();
+            pElement->Serialize(ar);
+            loaded.Add(pElement.release());
+        }
+        TakeOver(loaded);
     }
 };
 

@@ -66,18 +66,6 @@ CString CKS230SensorCfg::FormatId() const
     return text;
 }
 
-CKS230SensorCfgArray::~CKS230SensorCfgArray()
-{
-    DeleteAll();
-}
-
-void CKS230SensorCfgArray::DeleteAll()
-{
-    for (int i = GetSize() - 1; i >= 0; --i)
-        delete GetAt(i);
-    RemoveAll();
-}
-
 void CKS230SensorCfgArray::Copy(const CKS230SensorCfgArray& other)
 {
     if (&other == this)
@@ -98,20 +86,7 @@ void CKS230SensorCfgArray::Copy(const CKS230SensorCfgArray& other)
 
 BOOL CKS230SensorCfgArray::IsEqual(const CKS230SensorCfgArray& other) const
 {
-    if (GetSize() != other.GetSize() || m_strName != other.m_strName)
-        return FALSE;
-    for (int i = 0; i < GetSize(); ++i) {
-        const CKS230SensorCfg* pA = GetAt(i);
-        const CKS230SensorCfg* pB = other.GetAt(i);
-        if (pA == nullptr || pB == nullptr) {
-            if (pA != pB)
-                return FALSE;
-            continue;
-        }
-        if (!pA->IsEqual(*pB))
-            return FALSE;
-    }
-    return TRUE;
+    return m_strName == other.m_strName && HasEqualElements(other);
 }
 
 void CKS230SensorCfgArray::Serialize(CArchive& ar)
@@ -145,10 +120,7 @@ void CKS230SensorCfgArray::Serialize(CArchive& ar)
     }
     if (nVersion > 1)
         ar >> read.m_strName;
-    DeleteAll();
-    for (int i = 0; i < read.GetSize(); ++i)
-        Add(read.GetAt(i));
-    read.RemoveAll();
+    TakeOver(read);
     m_strName = read.m_strName;
 }
 

@@ -12,9 +12,9 @@
 // - profile, version 1: the sensor list's record.
 
 #include "core/CCfgFile.h"
+#include "core/COwnedPtrArray.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CObject.h"
-#include "platform/afx/CPtrArray.h"
 #include "platform/afx/CString.h"
 
 #include <array>
@@ -45,19 +45,11 @@ public:
     BYTE m_byOption2 = 0;
 };
 
-class CKS230SensorCfgArray : public CPtrArray {
+class CKS230SensorCfgArray : public COwnedPtrArray<CKS230SensorCfg> {
     DECLARE_SERIAL(CKS230SensorCfgArray)
 public:
     static constexpr int RecordVersion = 2;
 
-    CKS230SensorCfgArray() = default;
-    ~CKS230SensorCfgArray() override;
-
-    CKS230SensorCfg* GetAt(int nIndex) const { return static_cast<CKS230SensorCfg*>(CPtrArray::GetAt(nIndex)); }
-    int Add(CKS230SensorCfg* pSensor) { return CPtrArray::Add(pSensor); }
-
-    // Deletes every sensor, last first, and empties the list.
-    void DeleteAll();
     // Copies of the other's sensors, in order, and its name.
     void Copy(const CKS230SensorCfgArray& other);
     BOOL IsEqual(const CKS230SensorCfgArray& other) const;

@@ -91,10 +91,7 @@ void CBaseParmSrc::LoadRecord(CArchive& ar)
     m_wDeviceID = wDeviceID;
     m_dwDevAddr = dwDevAddr;
     m_bHW4Timing = bHW4Timing;
-    m_ParmData.DeleteAll();
-    for (int i = 0; i < loaded.GetSize(); ++i)
-        m_ParmData.Add(loaded.GetAt(i));
-    loaded.RemoveAll(); // ownership moved
+    m_ParmData.TakeOver(loaded);
 }
 
 // ---- Storing samples

@@ -3,8 +3,6 @@
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 
-#include <memory>
-
 IMPLEMENT_SERIAL(CDeriveParm, CObject, 1)
 
 namespace {
@@ -92,29 +90,5 @@ void CDeriveParm::Load(CArchive& ar)
 
 void CDeriveParmPtrArray::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring()) {
-        ar << kRecordVersion << GetSize();
-        for (int i = 0; i < GetSize(); ++i)
-            GetAt(i)->Serialize(ar);
-        return;
-    }
-    int nVersion = 0;
-    int nCount = 0;
-    ar >> nVersion >> nCount;
-    if (nVersion != kRecordVersion)
-        AfxThrowArchiveException(CArchiveException::badSchema,
-                                 "CDeriveParmPtrArray: unknown version of the derived parameter list");
-    if (nCount < 0)
-        AfxThrowArchiveException(CArchiveException::genericException,
-                                 "CDeriveParmPtrArray: negative derived parameter count");
-    COwnedPtrArray<CDeriveParm> loaded;
-    for (int i = 0; i < nCount; ++i) {
-        auto pParm = std::make_unique<CDeriveParm>();
-        pParm->Serialize(ar);
-        loaded.Add(pParm.release());
-    }
-    DeleteAll();
-    for (int i = 0; i < loaded.GetSize(); ++i)
-        Add(loaded.GetAt(i));
-    loaded.RemoveAll();
+    SerializeAllOrNothing(ar, kRecordVersion, "CDeriveParmPtrArray", "derived parameter");
 }

@@ -135,12 +135,20 @@ CCommBase* CKorvaneParmSrc::getComm()
     return m_pComm.get();
 }
 
+BOOL CKorvaneParmSrc::HasPort(LPCTSTR operation) const
+{
+    if (m_pComm)
+        return TRUE;
+    CString line;
+    line.Format("CKorvaneParmSrc::%s() - NULL PORT.", operation);
+    GetDebugObj().DiagLine(line);
+    return FALSE;
+}
+
 BOOL CKorvaneParmSrc::initializeIODevice()
 {
-    if (!m_pComm) {
-        GetDebugObj().DiagLine("CKorvaneParmSrc::initializeIODevice() - NULL PORT.");
+    if (!HasPort("initializeIODevice"))
         return FALSE;
-    }
     m_pComm->CopyPortInfo(m_PortInfo);
     return TRUE;
 }
@@ -191,30 +199,23 @@ BOOL CKorvaneParmSrc::PollDevice()
     return PollDevIDEx(nullptr, nullptr);
 }
 
-BOOL CKorvaneParmSrc::detectDevicePresent()
+BOOL CKorvaneParmSrc::PollOnOwnChannel(LPCTSTR operation)
 {
-    if (!m_pComm) {
-        GetDebugObj().DiagLine("CKorvaneParmSrc::detectDevicePresent() - NULL PORT.");
-        return FALSE;
-    }
-    if (!openCommChannel())
+    if (!HasPort(operation) || !openCommChannel())
         return FALSE;
     const BOOL bResult = PollDevice();
     closeCommChannel();
     return bResult;
 }
 
+BOOL CKorvaneParmSrc::detectDevicePresent()
+{
+    return PollOnOwnChannel("detectDevicePresent");
+}
+
 BOOL CKorvaneParmSrc::RdDevIDAndConfig()
 {
-    if (!m_pComm) {
-        GetDebugObj().DiagLine("CKorvaneParmSrc::RdDevIDAndConfig() - NULL PORT.");
-        return FALSE;
-    }
-    if (!openCommChannel())
-        return FALSE;
-    const BOOL bResult = PollDevice();
-    closeCommChannel();
-    return bResult;
+    return PollOnOwnChannel("RdDevIDAndConfig");
 }
 
 BOOL CKorvaneParmSrc::rdDeviceParmValues(CDWordArray& /*values*/)
@@ -250,11 +251,7 @@ BOOL CKorvaneParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContext*
         GetDebugObj().DiagLine("CKorvaneParmSrc::detectDeviceParmList() - NULL CreateDevContext arg.");
         return FALSE;
     }
-    if (!m_pComm) {
-        GetDebugObj().DiagLine("CKorvaneParmSrc::detectDeviceParmList() - NULL PORT.");
-        return FALSE;
-    }
-    if (!openCommChannel())
+    if (!HasPort("detectDeviceParmList") || !openCommChannel())
         return FALSE;
     if (C420maConfigPtrArray* pSensors = ContextSensorList(*pContext)) {
         if (!setupSDI12Sensors(*pSensors)) {

@@ -193,6 +193,12 @@ private:
     // The one-byte minute count of an interval, or -1 after telling the
     // user that the interval does not fit.
     static int IntervalMinutesByte(LPCTSTR what, int nSeconds);
+    // Whether the source has its protocol object; without one,
+    // "CKorvaneParmSrc::<operation>() - NULL PORT." goes to the diagnostic
+    // output.
+    BOOL HasPort(LPCTSTR operation) const;
+    // Opens the channel, PollDevice, closes; whether the device answered.
+    BOOL PollOnOwnChannel(LPCTSTR operation);
 
     // ---- the record
     void LoadRecord(CArchive& ar);

@@ -128,20 +128,7 @@ void CPelkAlarmRecordArray<T>::CopyFrom(const CPelkAlarmRecordArray& other)
 template <class T>
 BOOL CPelkAlarmRecordArray<T>::IsEqual(const CPelkAlarmRecordArray& other) const
 {
-    if (this->GetSize() != other.GetSize())
-        return FALSE;
-    for (int i = 0; i < this->GetSize(); ++i) {
-        const T* pA = this->GetAt(i);
-        const T* pB = other.GetAt(i);
-        if (pA == nullptr || pB == nullptr) {
-            if (pA != pB)
-                return FALSE;
-            continue;
-        }
-        if (!pA->IsEqual(*pB))
-            return FALSE;
-    }
-    return TRUE;
+    return this->HasEqualElements(other);
 }
 
 template <class T>
@@ -170,10 +157,7 @@ void CPelkAlarmRecordArray<T>::Serialize(CArchive& ar)
         pElement->Serialize(ar);
         read.Add(pElement.release());
     }
-    this->DeleteAll();
-    for (int i = 0; i < read.GetSize(); ++i)
-        this->Add(read.GetAt(i));
-    read.RemoveAll();
+    this->TakeOver(read);
 }
 
 template class CPelkAlarmRecordArray<CPelkAlarmCond>;

@@ -4,7 +4,6 @@
 #include "platform/afx/CException.h"
 
 #include <cstring>
-#include <memory>
 
 IMPLEMENT_SERIAL(CRPNToken, CObject, 1)
 
@@ -242,29 +241,5 @@ void CRPNToken::Load(CArchive& ar)
 
 void CRPNTokenPtrArray::Serialize(CArchive& ar)
 {
-    if (ar.IsStoring()) {
-        ar << kRecordVersion << GetSize();
-        for (int i = 0; i < GetSize(); ++i)
-            GetAt(i)->Serialize(ar);
-        return;
-    }
-    int nVersion = 0;
-    int nCount = 0;
-    ar >> nVersion >> nCount;
-    if (nVersion != kRecordVersion)
-        AfxThrowArchiveException(CArchiveException::badSchema, "CRPNTokenPtrArray: unknown version of the token list");
-    if (nCount < 0)
-        AfxThrowArchiveException(CArchiveException::genericException, "CRPNTokenPtrArray: negative token count");
-    // Tokens are read one by one, so a damaged count ends at the end of the
-    // stream rather than in a huge allocation.
-    CRPNTokenPtrArray loaded;
-    for (int i = 0; i < nCount; ++i) {
-        auto pToken = std::make_unique<CRPNToken>();
-        pToken->Serialize(ar);
-        loaded.Add(pToken.release());
-    }
-    DeleteAll();
-    for (int i = 0; i < loaded.GetSize(); ++i)
-        Add(loaded.GetAt(i));
-    loaded.RemoveAll();
+    SerializeAllOrNothing(ar, kRecordVersion, "CRPNTokenPtrArray", "token");
 }

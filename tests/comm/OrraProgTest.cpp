@@ -36,33 +36,14 @@ class OrraProgTest : public ::testing::Test {
 protected:
     void Open(std::vector<std::string> args = {})
     {
-        std::string error;
-        const std::string script = std::string(QUORIX_SOURCE_DIR) + "/tests/sim/prog_sim.py";
-        args.insert(args.begin(), {"--latency", "1"});
-        bool hasDevice = false;
-        for (const std::string& arg : args)
-            hasDevice = hasDevice || arg == "--device";
-        if (!hasDevice)
-            args.insert(args.end(), {"--device", "addr=1"});
-        ASSERT_TRUE(m_sim.Start(script, args, error)) << error;
-        m_port = std::make_unique<CScopedComPort>(kComNumber, m_sim.PtyPath());
+        ASSERT_TRUE(StartProgSim(m_sim, m_port, kComNumber, std::move(args)));
         CCommPortInfo info;
         info.SetPortIndex(kComNumber - 1);
         info.SetBaudRate(9600);
         ASSERT_TRUE(OpenCommLink(&m_comm, &m_chain, info, nullptr));
     }
 
-    // Argument bytes of every request of one command, as hex, in order.
-    std::vector<std::string> Ops(int nCmd) const
-    {
-        std::vector<std::string> found;
-        const std::string prefix = "OP " + std::to_string(nCmd) + " ";
-        for (const std::string& line : m_sim.Events()) {
-            if (line.rfind(prefix, 0) == 0)
-                found.push_back(line.substr(prefix.size()));
-        }
-        return found;
-    }
+    std::vector<std::string> Ops(int nCmd) const { return OrraOps(m_sim, nCmd); }
 
     CKorvaneTestShell m_shell;
     CTestOrraSettings m_settings;

@@ -1,7 +1,8 @@
 #pragma once
 // The smart-sensor and log-polling tests' rig: the simulator of
 // tests/sim/orra_sim.py on a pseudo-terminal reached as a COM port, a
-// CCommOrra opened on it, and settings of their own.
+// CCommOrra opened on it, and settings of their own; and the start of the
+// simulated logger of tests/sim/prog_sim.py and the requests either logged.
 
 #include "comm/CCommOption.h"
 #include "comm/CCommOrra.h"
@@ -32,6 +33,38 @@ public:
     BOOL alwaysProgSingle = FALSE;
     int slaveMeasMode = 0;
 };
+
+// The argument bytes, as hex, of every request of one command, in the order
+// the simulator logged them as "OP <cmd> <hex args>" lines.
+inline std::vector<std::string> OrraOps(const CSimProcess& sim, int nCmd)
+{
+    std::vector<std::string> found;
+    const std::string prefix = "OP " + std::to_string(nCmd) + " ";
+    for (const std::string& line : sim.Events()) {
+        if (line.rfind(prefix, 0) == 0)
+            found.push_back(line.substr(prefix.size()));
+    }
+    return found;
+}
+
+// Starts the simulated logger of tests/sim/prog_sim.py, answering after 1 ms,
+// with one logger at address 1 unless the arguments name a --device, and
+// reaches its pseudo-terminal as COM comNumber.
+inline ::testing::AssertionResult StartProgSim(CSimProcess& sim, std::unique_ptr<CScopedComPort>& port,
+                                               int comNumber, std::vector<std::string> args = {})
+{
+    args.insert(args.begin(), {"--latency", "1"});
+    bool hasDevice = false;
+    for (const std::string& arg : args)
+        hasDevice = hasDevice || arg == "--device";
+    if (!hasDevice)
+        args.insert(args.end(), {"--device", "addr=1"});
+    std::string error;
+    if (!sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/prog_sim.py", args, error))
+        return ::testing::AssertionFailure() << error;
+    port = std::make_unique<CScopedComPort>(comNumber, sim.PtyPath());
+    return ::testing::AssertionSuccess();
+}
 
 class COrraTest : public ::testing::Test {
 protected:
@@ -86,17 +119,7 @@ protected:
         file.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
     }
 
-    // "OP <cmd> <hex args>" lines the simulator logged for one command.
-    std::vector<std::string> Ops(int nCmd) const
-    {
-        std::vector<std::string> found;
-        const std::string prefix = "OP " + std::to_string(nCmd) + " ";
-        for (const std::string& line : m_sim.Events()) {
-            if (line.rfind(prefix, 0) == 0)
-                found.push_back(line.substr(prefix.size()));
-        }
-        return found;
-    }
+    std::vector<std::string> Ops(int nCmd) const { return OrraOps(m_sim, nCmd); }
 
     CKorvaneTestShell m_shell;
     CTestOrraSettings m_settings;

@@ -1,8 +1,10 @@
 #pragma once
 // Stores objects into a memory archive and hands back the bytes, or loads
-// objects from given bytes: enough to check archive layouts byte by byte.
+// objects from given bytes: enough to check archive layouts byte by byte,
+// and the archive error a damaged record raises.
 
 #include "platform/afx/CArchive.h"
+#include "platform/afx/CException.h"
 #include "platform/afx/CMemFile.h"
 
 #include <cstring>
@@ -31,6 +33,35 @@ inline void Load(std::vector<BYTE> bytes, const std::function<void(CArchive&)>& 
     CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
     CArchive ar(&file, CArchive::load);
     read(ar);
+}
+
+// The bytes of one object's record.
+template <class T>
+std::vector<BYTE> Stored(T& object)
+{
+    return Store([&](CArchive& ar) { object.Serialize(ar); });
+}
+
+// The cause of the archive error the call raises, or -1 when it raises none.
+inline int ArchiveFailure(const std::function<void()>& call)
+{
+    try {
+        call();
+    } catch (CArchiveException* e) {
+        const int cause = e->m_cause;
+        e->Delete();
+        return cause;
+    }
+    return -1;
+}
+
+// The cause of the archive error loading the object from the bytes raises;
+// -1 when the load succeeds. File errors of the memory file count as end of
+// stream.
+template <class T>
+int LoadFailure(T& object, const std::vector<BYTE>& bytes)
+{
+    return ArchiveFailure([&] { Load(bytes, [&](CArchive& ar) { object.Serialize(ar); }); });
 }
 
 // Little-endian builders for expected layouts.

@@ -20,20 +20,6 @@ namespace {
 using namespace datasrctest;
 using Ctx = CInterogateDevContext;
 
-// A local wall-clock time in the zone in force.
-CTime Local(int year, int month, int day, int hour, int minute, int second)
-{
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    return CTime(std::mktime(&tm));
-}
-
 TEST(DataSrcSchedule, FirstScheduleTimeIsTheLastGridPointBeforeNow)
 {
     struct Case {
@@ -66,9 +52,9 @@ TEST(DataSrcSchedule, FirstScheduleTimeIsTheLastGridPointBeforeNow)
         CScopedTimeZone zone(c.zone);
         SCOPED_TRACE(std::string(c.zone) + " " + std::to_string(c.now[0]) + ":" + std::to_string(c.now[1]) + ":" +
                      std::to_string(c.now[2]) + " every " + std::to_string(c.interval));
-        const CTime now = Local(c.date[0], c.date[1], c.date[2], c.now[0], c.now[1], c.now[2]);
+        const CTime now(c.date[0], c.date[1], c.date[2], c.now[0], c.now[1], c.now[2]);
         const CTime start = FirstScheduleTime(now, c.interval);
-        EXPECT_EQ(start, Local(c.startDate[0], c.startDate[1], c.startDate[2], c.start[0], c.start[1], c.start[2]))
+        EXPECT_EQ(start, CTime(c.startDate[0], c.startDate[1], c.startDate[2], c.start[0], c.start[1], c.start[2]))
             << start.GetTime();
         if (c.interval > 0) {
             EXPECT_LT(start, now);
@@ -108,11 +94,11 @@ protected:
 TEST_F(DataSrcAcquisition, IntervalsStartOnTheGridAndZeroSwitchesOff)
 {
     CScopedTimeZone zone("UTC");
-    services.now = Local(2026, 6, 10, 10, 7, 30);
+    services.now = CTime(2026, 6, 10, 10, 7, 30);
     dataSrc.setSampleInterval(600);
     EXPECT_EQ(dataSrc.Sample().kind, CDataSrcSchedule::kKindFixedInterval);
-    EXPECT_EQ(dataSrc.Sample().start, Local(2026, 6, 10, 10, 0, 0));
-    EXPECT_EQ(dataSrc.Sample().next, Local(2026, 6, 10, 10, 10, 0));
+    EXPECT_EQ(dataSrc.Sample().start, CTime(2026, 6, 10, 10, 0, 0));
+    EXPECT_EQ(dataSrc.Sample().next, CTime(2026, 6, 10, 10, 10, 0));
     EXPECT_EQ(dataSrc.GetSampleInterval(), 600);
 
     dataSrc.setLogInterval(900);

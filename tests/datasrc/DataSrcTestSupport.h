@@ -36,14 +36,7 @@ void LoadObject(const std::vector<BYTE>& bytes, T& object)
 template <class T>
 int LoadCause(const std::vector<BYTE>& bytes, T& object)
 {
-    try {
-        LoadObject(bytes, object);
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
+    return archivebytes::LoadFailure(object, bytes);
 }
 
 // An archive string of fewer than 255 bytes: its length byte, then the bytes.

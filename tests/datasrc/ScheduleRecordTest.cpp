@@ -10,6 +10,7 @@
 #include "datasrc/CScheduler.h"
 
 #include "DataSrcTestDoubles.h"
+#include "DataSrcTestSupport.h"
 #include "tests/core/ArchiveBytes.h"
 #include "tests/core/ScopedTimeZone.h"
 
@@ -23,6 +24,7 @@
 namespace {
 
 using namespace archivebytes;
+using datasrctest::LoadCause;
 
 constexpr int kPinnedNow = 1'700'000'000;
 
@@ -40,26 +42,6 @@ std::vector<BYTE> Join(std::initializer_list<std::vector<BYTE>> parts)
     for (const auto& part : parts)
         bytes.insert(bytes.end(), part.begin(), part.end());
     return bytes;
-}
-
-template <class T>
-std::vector<BYTE> Stored(T& object)
-{
-    return Store([&](CArchive& ar) { object.Serialize(ar); });
-}
-
-// The archive error's cause, or -1 when the record loaded.
-template <class T>
-int LoadCause(const std::vector<BYTE>& bytes, T& object)
-{
-    try {
-        Load(bytes, [&](CArchive& ar) { object.Serialize(ar); });
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
 }
 
 // Every bad form of a good record: each shorter cut, and the versions the

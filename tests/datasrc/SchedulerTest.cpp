@@ -19,15 +19,7 @@ namespace {
 // A local time that the clocks show once, in the zone in force.
 CTime Local(int year, int month, int day, int hour, int minute, int second = 0)
 {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    return CTime(std::mktime(&tm));
+    return CTime(year, month, day, hour, minute, second);
 }
 
 std::string Text(CTime t)

@@ -13,20 +13,9 @@ namespace {
 
 using namespace modbusoutputtest;
 using archivebytes::Load;
+using archivebytes::LoadFailure;
 using archivebytes::PutInt;
 using archivebytes::Store;
-
-int ArchiveFailure(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
-}
 
 std::vector<BYTE> PortRecord(const CCommPortInfo& port)
 {
@@ -122,10 +111,10 @@ TEST(ModbusOutputSettings, RecordsThatCannotBeReadChangeNothing)
 
     std::vector<BYTE> future = record;
     future[0] = 2;
-    EXPECT_EQ(ArchiveFailure([&] { Load(future, [&](CArchive& ar) { output.Serialize(ar); }); }),
+    EXPECT_EQ(LoadFailure(output, future),
               CArchiveException::badSchema);
     std::vector<BYTE> cut(record.begin(), record.begin() + 30);
-    EXPECT_NE(ArchiveFailure([&] { Load(cut, [&](CArchive& ar) { output.Serialize(ar); }); }), -1);
+    EXPECT_NE(LoadFailure(output, cut), -1);
     EXPECT_FALSE(output.IsEnabled());
     EXPECT_EQ(output.GetSlaveAddress(), 9);
     EXPECT_EQ(output.GetRxTimeout(), 300);

@@ -6,10 +6,10 @@
 
 #include "modbusserver/CModbusOutput.h"
 
-#include "drivers/korvane/CAcqStatusServices.h"
 #include "drivers/korvane/CBaseParmSrc.h"
 #include "tests/core/CoreTestShell.h"
 #include "tests/core/ScopedTimeZone.h"
+#include "tests/drivers/korvane/TestAcqStatus.h"
 #include "tests/sim/PtyPair.h"
 
 #include <gtest/gtest.h>
@@ -22,16 +22,6 @@ namespace modbusoutputtest {
 
 constexpr int kComNumber = 63;
 constexpr int kReplyTimeoutMs = 1500;
-
-class CTestAcqStatus : public CAcqStatusServices {
-public:
-    CTestAcqStatus() { SetAcqStatusServices(this); }
-    ~CTestAcqStatus() override { SetAcqStatusServices(nullptr); }
-    int GetAcqStatusCode() const override { return code; }
-    void SetAcqStatusCode(int nCode) override { code = nCode; }
-
-    int code = 0;
-};
 
 class CRegisteredModbusOutputMaker {
 public:

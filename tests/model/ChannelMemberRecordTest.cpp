@@ -17,8 +17,10 @@
 namespace {
 
 using archivebytes::Load;
+using archivebytes::LoadFailure;
 using archivebytes::PutInt;
 using archivebytes::Store;
+using archivebytes::Stored;
 using Bytes = std::vector<BYTE>;
 
 void PutFloat(Bytes& out, float f)
@@ -63,25 +65,6 @@ Bytes SensorList(std::uint32_t version, std::int32_t count, int sensors)
         b.insert(b.end(), {'s', 't', 'r', '1'});
     }
     return b;
-}
-
-template <class T>
-int LoadFailure(T& object, const Bytes& bytes)
-{
-    try {
-        Load(bytes, [&](CArchive& ar) { object.Serialize(ar); });
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
-}
-
-template <class T>
-Bytes Stored(T& object)
-{
-    return Store([&](CArchive& ar) { object.Serialize(ar); });
 }
 
 TEST(LookupTableRecord, RefusedRecordsLeaveTheTableAsItWas)

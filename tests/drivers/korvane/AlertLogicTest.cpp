@@ -12,6 +12,7 @@
 namespace {
 
 using archivebytes::Load;
+using archivebytes::LoadFailure;
 using archivebytes::PutInt;
 using archivebytes::Store;
 
@@ -53,18 +54,6 @@ std::vector<BYTE> RecordWithoutCount(int version)
     PutInt(r, 1);
     PutShortString(r, "ops@example.org");
     return r;
-}
-
-int LoadFailure(const std::vector<BYTE>& bytes, CAlertLogic& rule)
-{
-    try {
-        Load(bytes, [&](CArchive& ar) { rule.Serialize(ar); });
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
 }
 
 TEST(AlertLogic, DefaultsOfANewRule)
@@ -118,7 +107,7 @@ TEST(AlertLogic, UnreadableRecordLeavesTheRuleAsItWas)
     for (const Case& c : cases) {
         CAlertLogic rule;
         rule.m_strDestination = "+15550100";
-        EXPECT_EQ(LoadFailure(c.bytes, rule), c.cause) << c.what;
+        EXPECT_EQ(LoadFailure(rule, c.bytes), c.cause) << c.what;
         CAlertLogic expected;
         expected.m_strDestination = "+15550100";
         EXPECT_TRUE(rule.IsEqual(expected)) << c.what;

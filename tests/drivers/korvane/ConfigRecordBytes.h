@@ -412,26 +412,8 @@ inline Bytes ConfigRecord(const Config& c, int version)
 
 // ---------------------------------------------------------------- loading
 
-template <class T>
-Bytes Stored(T& object)
-{
-    return archivebytes::Store([&](CArchive& ar) { object.Serialize(ar); });
-}
-
-// The cause of the archive error loading the bytes raises; -1 when the
-// load succeeds. File errors of the memory file count as end of stream.
-template <class T>
-int LoadFailure(T& object, const Bytes& bytes)
-{
-    try {
-        archivebytes::Load(bytes, [&](CArchive& ar) { object.Serialize(ar); });
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
-}
+using archivebytes::LoadFailure;
+using archivebytes::Stored;
 
 // The object's bytes with one 32-bit field replaced, at a byte offset.
 inline Bytes Patched(Bytes bytes, size_t offset, std::uint32_t value)

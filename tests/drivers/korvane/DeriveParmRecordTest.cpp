@@ -18,7 +18,9 @@
 namespace {
 
 using namespace derivedtest;
+using archivebytes::ArchiveFailure;
 using archivebytes::Load;
+using archivebytes::LoadFailure;
 using archivebytes::PutDouble;
 using archivebytes::PutInt;
 using archivebytes::PutWord;
@@ -64,19 +66,6 @@ std::vector<BYTE> DoubleBytes(double d)
     std::vector<BYTE> out;
     PutDouble(out, d);
     return out;
-}
-
-// The cause of the archive error the call raises, or -1 when none.
-int ArchiveFailure(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
 }
 
 // A derived parameter with every field set.
@@ -324,7 +313,7 @@ TEST_P(DamagedProgram, RefusedWithoutTouchingWhatWasLoaded)
     auto* pOld = new CDeriveParm;
     pOld->SetNID(0x00990001);
     parms.Add(pOld);
-    EXPECT_EQ(ArchiveFailure([&] { Load(bytes, [&](CArchive& ar) { parms.Serialize(ar); }); }), c.cause);
+    EXPECT_EQ(LoadFailure(parms, bytes), c.cause);
     ASSERT_EQ(parms.GetSize(), 1);
     EXPECT_EQ(parms.GetAt(0), pOld);
     EXPECT_EQ(pOld->GetNID(), 0x00990001U);
@@ -394,7 +383,7 @@ TEST_F(DeriveParmRecord, RecordCutShortLeavesTheParameterAsItWas)
     CDeriveParm parm;
     parm.SetNID(0x00420001);
     SetProgram(parm, {Flt(1.0)});
-    EXPECT_EQ(ArchiveFailure([&] { Load(bytes, [&](CArchive& ar) { parm.Serialize(ar); }); }),
+    EXPECT_EQ(LoadFailure(parm, bytes),
               CArchiveException::endOfFile);
     EXPECT_EQ(parm.GetNID(), 0x00420001U);
     EXPECT_EQ(parm.GetProgram().GetTokenCount(), 1);

@@ -20,6 +20,7 @@
 
 #include <cstdlib>
 #include <ctime>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -72,17 +73,7 @@ protected:
         ASSERT_TRUE(src.openCommChannel()) << shell.diag;
     }
 
-    // The argument texts of the command's "OP" events.
-    std::vector<std::string> Ops(int nCmd) const
-    {
-        std::vector<std::string> found;
-        const std::string prefix = "OP " + std::to_string(nCmd) + " ";
-        for (const std::string& line : sim.Events()) {
-            if (line.rfind(prefix, 0) == 0)
-                found.push_back(line.substr(prefix.size()));
-        }
-        return found;
-    }
+    std::vector<std::string> Ops(int nCmd) const { return OrraOps(sim, nCmd); }
 
     int CountDiag(const std::string& text) const
     {
@@ -352,6 +343,33 @@ TEST_F(KorvaneParmDevice, DetectionStopsWhenAnSDI12SensorCannotBeSetUp)
     const size_t asked = Ops(240).size();
     EXPECT_TRUE(src.detectDeviceParmList(nids, &context)) << shell.diag;
     EXPECT_EQ(Ops(240).size(), asked);
+}
+
+// A source whose protocol object is gone, as a subclass may leave it.
+class CPortlessSource : public CTestKorvaneSource {
+public:
+    CPortlessSource() { m_pComm.reset(); }
+};
+
+TEST_F(KorvaneParmDevice, WithoutAProtocolObjectEveryChannelOperationRefusesAndSaysWhich)
+{
+    CPortlessSource portless;
+    CCreateDevContext context;
+    CDWordArray nids;
+    const struct {
+        const char* operation;
+        std::function<BOOL()> call;
+    } cases[] = {
+        {"initializeIODevice", [&] { return portless.initializeIODevice(); }},
+        {"detectDevicePresent", [&] { return portless.detectDevicePresent(); }},
+        {"RdDevIDAndConfig", [&] { return portless.RdDevIDAndConfig(); }},
+        {"detectDeviceParmList", [&] { return portless.detectDeviceParmList(nids, &context); }},
+    };
+    for (const auto& c : cases) {
+        EXPECT_FALSE(c.call()) << c.operation;
+        EXPECT_EQ(CountDiag(std::string("CKorvaneParmSrc::") + c.operation + "() - NULL PORT."), 1) << c.operation;
+    }
+    EXPECT_EQ(portless.listCalls, 0);
 }
 
 } // namespace

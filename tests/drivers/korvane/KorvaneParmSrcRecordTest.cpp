@@ -20,6 +20,7 @@ namespace {
 using namespace korvanesrctest;
 using namespace parmsrctest;
 using archivebytes::Load;
+using archivebytes::LoadFailure;
 using archivebytes::PutInt;
 using archivebytes::Store;
 
@@ -29,19 +30,6 @@ const DWORD kBattery = MakeParmNID(2, 0);
 void Append(std::vector<BYTE>& out, const std::vector<BYTE>& more)
 {
     out.insert(out.end(), more.begin(), more.end());
-}
-
-// The cause of the archive error the call raises, or -1 when it does not.
-int ArchiveFailure(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
 }
 
 class KorvaneParmRecord : public ParmSrcTest {
@@ -185,7 +173,7 @@ TEST_F(KorvaneParmRecord, OlderVersionsTakeTheirDefaults)
         SCOPED_TRACE(c.name);
         CTestKorvaneSource src;
         src.AddDerived(kBattery, {});
-        ASSERT_EQ(ArchiveFailure([&] { Load(c.record, [&](CArchive& ar) { src.Serialize(ar); }); }), -1);
+        ASSERT_EQ(LoadFailure(src, c.record), -1);
         EXPECT_EQ(FlatOf(src).devNIDs, nids);
         EXPECT_EQ(src.GetDevAddr(), c.address);
         EXPECT_EQ(src.GetParmDataCount(), c.caches);
@@ -242,7 +230,7 @@ TEST_F(KorvaneParmRecord, RefusedRecordsLeaveTheSourceAsItWas)
         src.SetDeviceAddress(0x99);
         const FlatLists before = FlatOf(src);
 
-        EXPECT_EQ(ArchiveFailure([&] { Load(c.record, [&](CArchive& ar) { src.Serialize(ar); }); }), c.cause);
+        EXPECT_EQ(LoadFailure(src, c.record), c.cause);
         EXPECT_EQ(FlatOf(src), before);
         EXPECT_EQ(Values(src.getDerivedParmArray()->GetAt(0)->GetInputIndexes()), std::vector<DWORD>{0});
         EXPECT_EQ(src.GetPortInfo().GetPortIndex(), 9);

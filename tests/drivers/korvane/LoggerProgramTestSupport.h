@@ -49,16 +49,7 @@ protected:
     // address 1 unless a --device is given) and opens the source's channel.
     void Open(std::vector<std::string> args = {})
     {
-        std::string error;
-        const std::string script = std::string(QUORIX_SOURCE_DIR) + "/tests/sim/prog_sim.py";
-        args.insert(args.begin(), {"--latency", "1"});
-        bool bDevice = false;
-        for (const std::string& arg : args)
-            bDevice = bDevice || arg == "--device";
-        if (!bDevice)
-            args.insert(args.end(), {"--device", "addr=1"});
-        ASSERT_TRUE(m_sim.Start(script, args, error)) << error;
-        m_port = std::make_unique<CScopedComPort>(kComNumber, m_sim.PtyPath());
+        ASSERT_TRUE(StartProgSim(m_sim, m_port, kComNumber, std::move(args)));
         CCommPortInfo info;
         info.SetPortIndex(kComNumber - 1);
         info.SetBaudRate(9600);
@@ -78,17 +69,7 @@ protected:
         Open(std::move(args));
     }
 
-    // The argument bytes of every request of one command, as hex.
-    std::vector<std::string> Ops(int nCmd) const
-    {
-        std::vector<std::string> found;
-        const std::string prefix = "OP " + std::to_string(nCmd) + " ";
-        for (const std::string& line : m_sim.Events()) {
-            if (line.rfind(prefix, 0) == 0)
-                found.push_back(line.substr(prefix.size()));
-        }
-        return found;
-    }
+    std::vector<std::string> Ops(int nCmd) const { return OrraOps(m_sim, nCmd); }
     size_t Count(int nCmd) const { return Ops(nCmd).size(); }
 
     // The commands among these, in the order the logger saw them.

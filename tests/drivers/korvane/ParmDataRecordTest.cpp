@@ -19,6 +19,7 @@ namespace {
 
 using namespace parmdatatest;
 using archivebytes::Load;
+using archivebytes::LoadFailure;
 using archivebytes::PutDouble;
 using archivebytes::PutInt;
 using archivebytes::Store;
@@ -82,18 +83,6 @@ protected:
     static void LoadRecord(const std::vector<BYTE>& bytes, CParmData& data)
     {
         Load(bytes, [&](CArchive& ar) { data.Serialize(ar); });
-    }
-    // The cause of the archive error a load raises, or -1 when it loads.
-    static int LoadFailure(const std::vector<BYTE>& bytes, CParmData& data)
-    {
-        try {
-            LoadRecord(bytes, data);
-        } catch (CArchiveException* e) {
-            const int cause = e->m_cause;
-            e->Delete();
-            return cause;
-        }
-        return -1;
     }
 
     CTestParmAlarmFactory alarms;
@@ -364,7 +353,7 @@ TEST_F(ParmDataRecord, DamagedRecordIsRefusedAndTheCacheKeptAsItWas)
         data.AddSample(Sample(8, 8.0));
         TestAlarmList(data.GetAlarmList()).Add(std::make_unique<CTestParmAlarm>(TRUE, 1.0));
 
-        EXPECT_EQ(LoadFailure(c.bytes, data), c.cause) << c.what;
+        EXPECT_EQ(LoadFailure(data, c.bytes), c.cause) << c.what;
         EXPECT_EQ(data.GetNID(), 0xABu) << c.what;
         EXPECT_EQ(data.GetRingSize(), 2) << c.what;
         EXPECT_EQ(FilledSlots(data), (std::vector<long>{7, 6})) << c.what;

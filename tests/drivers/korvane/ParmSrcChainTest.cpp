@@ -4,7 +4,6 @@
 // the wire matter. The chain's dial and hang-up waits are real, so only a
 // few tests dial.
 
-#include "drivers/korvane/CAcqStatusServices.h"
 #include "drivers/korvane/CBaseParmSrc.h"
 #include "drivers/korvane/ParmSrcErrors.h"
 
@@ -13,6 +12,7 @@
 #include "comm/CCommOption.h"
 #include "comm/CCommTiming.h"
 #include "tests/comm/KorvaneTestRig.h"
+#include "tests/drivers/korvane/TestAcqStatus.h"
 #include "tests/sim/TcpPeer.h"
 
 #include <gtest/gtest.h>
@@ -35,17 +35,6 @@ public:
     int hw4PauseAfterCmdMs = 751;
     int hw4PauseBetweenTxCharMs = 0;
     int hw4RxCharTimeoutMs = 251;
-};
-
-// The application's acquisition status code.
-class CTestAcqStatus : public CAcqStatusServices {
-public:
-    CTestAcqStatus() { SetAcqStatusServices(this); }
-    ~CTestAcqStatus() override { SetAcqStatusServices(nullptr); }
-    int GetAcqStatusCode() const override { return code; }
-    void SetAcqStatusCode(int nCode) override { code = nCode; }
-
-    int code = 0;
 };
 
 struct CHopSpec {
@@ -76,17 +65,23 @@ std::vector<std::string> ModemArgs(std::vector<std::string> more)
     return args;
 }
 
+// Starts the simulator and gives the source its port and chain.
+void StartChain(CSimLink& link, CBaseParmSrc& src, const std::vector<std::string>& simArgs,
+                const std::vector<CHopSpec>& hops)
+{
+    std::string error;
+    ASSERT_TRUE(link.Start(simArgs, error)) << error;
+    CCommPortInfo info;
+    link.FillPortInfo(info);
+    src.CopyPortInfo(info);
+    BuildChain(src, hops, link.sim.IsTcp() ? link.sim.TcpPort() : 0);
+}
+
 class ParmSrcChain : public ::testing::Test {
 protected:
-    // Starts the simulator and gives the source its port and chain.
     void Start(const std::vector<std::string>& simArgs, const std::vector<CHopSpec>& hops)
     {
-        std::string error;
-        ASSERT_TRUE(link.Start(simArgs, error)) << error;
-        CCommPortInfo info;
-        link.FillPortInfo(info);
-        src.CopyPortInfo(info);
-        BuildChain(src, hops, link.sim.IsTcp() ? link.sim.TcpPort() : 0);
+        StartChain(link, src, simArgs, hops);
     }
 
     WORD Identify(int nAddress)
@@ -204,13 +199,9 @@ TEST_F(ParmSrcChain, ModemThatCannotDialReportsWhy)
         CChainTestShell caseShell;
         CTestAcqStatus caseStatus;
         CSimLink caseLink;
-        std::string error;
-        ASSERT_TRUE(caseLink.Start(c.simArgs, error)) << error;
         CBaseParmSrc caseSrc;
-        CCommPortInfo info;
-        caseLink.FillPortInfo(info);
-        caseSrc.CopyPortInfo(info);
-        BuildChain(caseSrc, {{CONN_DIRECT, ""}, {CONN_LANDLINE_PELK, c.number}}, 0);
+        ASSERT_NO_FATAL_FAILURE(
+            StartChain(caseLink, caseSrc, c.simArgs, {{CONN_DIRECT, ""}, {CONN_LANDLINE_PELK, c.number}}));
         caseSrc.GetCommOption().SetModemType(c.modemType);
         CCommKorvane caseComm;
 
@@ -293,13 +284,9 @@ TEST_F(ParmSrcChain, UnacknowledgedRouteIsRetriedOnlyWithoutReducePelkRetry)
         caseShell.numPelkRetry = 1;
         CTestAcqStatus caseStatus;
         CSimLink caseLink;
-        std::string error;
-        ASSERT_TRUE(caseLink.Start({"--device", "addr=5", "--fault", "silence@5/2"}, error)) << error;
         CBaseParmSrc caseSrc;
-        CCommPortInfo info;
-        caseLink.FillPortInfo(info);
-        caseSrc.CopyPortInfo(info);
-        BuildChain(caseSrc, {{CONN_PELK_ROUTE, "5 2"}}, 0);
+        ASSERT_NO_FATAL_FAILURE(StartChain(caseLink, caseSrc, {"--device", "addr=5", "--fault", "silence@5/2"},
+                                           {{CONN_PELK_ROUTE, "5 2"}}));
         CCommKorvane caseComm;
 
         EXPECT_FALSE(caseSrc.doOpenCommChannel(&caseComm));
@@ -326,13 +313,9 @@ TEST_F(ParmSrcChain, UnclosableRouteFallsBackToTheBroadcastRelease)
         caseShell.numPelkRetry = 1;
         CTestAcqStatus caseStatus;
         CSimLink caseLink;
-        std::string error;
-        ASSERT_TRUE(caseLink.Start({"--device", "addr=5", "--fault", "silence@5/255"}, error)) << error;
         CBaseParmSrc caseSrc;
-        CCommPortInfo info;
-        caseLink.FillPortInfo(info);
-        caseSrc.CopyPortInfo(info);
-        BuildChain(caseSrc, {{CONN_PELK_ROUTE, "5 2"}}, 0);
+        ASSERT_NO_FATAL_FAILURE(StartChain(caseLink, caseSrc, {"--device", "addr=5", "--fault", "silence@5/255"},
+                                           {{CONN_PELK_ROUTE, "5 2"}}));
         CCommKorvane caseComm;
 
         // With the setting on, opening a route releases the port first.

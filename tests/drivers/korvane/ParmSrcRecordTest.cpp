@@ -14,7 +14,9 @@
 namespace {
 
 using namespace parmsrctest;
+using archivebytes::ArchiveFailure;
 using archivebytes::Load;
+using archivebytes::LoadFailure;
 using archivebytes::PutInt;
 using archivebytes::PutWord;
 using archivebytes::Store;
@@ -42,19 +44,6 @@ public:
     int initCalls = 0;
     int portIndexAtInit = -1;
 };
-
-// The cause of the archive error the call raises, or -1 when it does not.
-int ArchiveFailure(const std::function<void()>& call)
-{
-    try {
-        call();
-    } catch (CArchiveException* e) {
-        const int cause = e->m_cause;
-        e->Delete();
-        return cause;
-    }
-    return -1;
-}
 
 class ParmSrcRecord : public ParmSrcTest {
 protected:
@@ -186,7 +175,7 @@ TEST_F(ParmSrcRecord, RecordsItCannotReadOrWriteFail)
         CRegisteredModbusOutput modbus;
         CBaseParmSrc src;
         MakeParms(src, {kCelsius});
-        EXPECT_EQ(ArchiveFailure([&] { Load(future, [&](CArchive& ar) { src.Serialize(ar); }); }),
+        EXPECT_EQ(LoadFailure(src, future),
                   CArchiveException::badSchema);
         EXPECT_EQ(src.GetParmDataCount(), 1) << "the source keeps its parameters";
 
@@ -195,7 +184,7 @@ TEST_F(ParmSrcRecord, RecordsItCannotReadOrWriteFail)
         negative[negative.size() - 11] = 0xFF;
         negative[negative.size() - 10] = 0xFF;
         negative[negative.size() - 9] = 0xFF;
-        EXPECT_EQ(ArchiveFailure([&] { Load(negative, [&](CArchive& ar) { src.Serialize(ar); }); }),
+        EXPECT_EQ(LoadFailure(src, negative),
                   CArchiveException::genericException);
         EXPECT_EQ(src.GetParmDataCount(), 1);
     }
@@ -208,11 +197,10 @@ TEST_F(ParmSrcRecord, RecordsItCannotReadOrWriteFail)
     std::vector<BYTE> current;
     PutInt(current, 5);
     PutWord(current, 1);
-    EXPECT_EQ(ArchiveFailure([&] { Load(current, [&](CArchive& ar) { bare.Serialize(ar); }); }),
+    EXPECT_EQ(LoadFailure(bare, current),
               CArchiveException::genericException);
     // An older record has no Modbus settings and reads without them.
-    EXPECT_EQ(ArchiveFailure([&] { Load(OldRecord(4, 9, {}, 9, 0), [&](CArchive& ar) { bare.Serialize(ar); }); }),
-              -1);
+    EXPECT_EQ(LoadFailure(bare, OldRecord(4, 9, {}, 9, 0)), -1);
     EXPECT_EQ(bare.GetDeviceID(), 9);
 }
 
