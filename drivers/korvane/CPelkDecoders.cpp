@@ -117,12 +117,7 @@ void TakeProfileBlock(CPelkParmSrc& source, CPelkUploadState& state, DWORD dwKin
 BOOL decodeDefaultChannel(CPelkParmSrc& source, CPelkUploadState& state, C420maConfig& channel)
 {
     const int nFirst = state.nParmIndex;
-    BOOL bResult = TRUE;
-    for (int j = 0; j < channel.GetNumParm(); ++j) {
-        state.nParmIndex = nFirst + j;
-        DWORD raw = 0;
-        if (!TakeParm(source, state) || !ReadParmValue(state, raw))
-            continue;
+    return ForEachLoggedParm(source, state, channel, [&](int /*j*/, DWORD raw) {
         state.sample.SetStatus(0);
         const DWORD dwNID = ChannelNIDOf(channel, nFirst, state.nParmIndex);
         const double dDecoded = DecodeDefaultValue(dwNID, raw, state.wFirmware, channel.m_nType);
@@ -134,39 +129,22 @@ BOOL decodeDefaultChannel(CPelkParmSrc& source, CPelkUploadState& state, C420maC
         source.ApplyDisabledFlag(state);
         PutTimeAndValue(state, dValue);
         source.ApplyDataFlags(state);
-        if (!StoreNew(source, state))
-            bResult = FALSE;
-    }
-    state.nParmIndex = nFirst + channel.GetNumParm();
-    return bResult;
+        return StoreNew(source, state);
+    });
 }
 
 BOOL decodeDirectChannel(CPelkParmSrc& source, CPelkUploadState& state, C420maConfig& channel)
 {
     const int nFirst = state.nParmIndex;
-    BOOL bResult = TRUE;
-    for (int j = 0; j < channel.GetNumParm(); ++j) {
-        state.nParmIndex = nFirst + j;
-        DWORD raw = 0;
-        if (!TakeParm(source, state) || !ReadParmValue(state, raw))
-            continue;
+    return ForEachLoggedParm(source, state, channel, [&](int /*j*/, DWORD raw) {
         const DWORD dwNID = ChannelNIDOf(channel, nFirst, state.nParmIndex);
-        if (!StoreDirectValue(source, state, DecodeDirectValue(dwNID, raw, state.wFirmware), nullptr))
-            bResult = FALSE;
-    }
-    state.nParmIndex = nFirst + channel.GetNumParm();
-    return bResult;
+        return StoreDirectValue(source, state, DecodeDirectValue(dwNID, raw, state.wFirmware), nullptr);
+    });
 }
 
 BOOL decodeDOChannel(CPelkParmSrc& source, CPelkUploadState& state, C420maConfig& channel)
 {
-    const int nFirst = state.nParmIndex;
-    BOOL bResult = TRUE;
-    for (int j = 0; j < channel.GetNumParm(); ++j) {
-        state.nParmIndex = nFirst + j;
-        DWORD raw = 0;
-        if (!TakeParm(source, state) || !ReadParmValue(state, raw))
-            continue;
+    return ForEachLoggedParm(source, state, channel, [&](int /*j*/, DWORD raw) {
         state.sample.SetStatus(0);
         const DWORD dwNID = ReferenceIDOf(source, state.nParmIndex);
         double dValue = ScaleLoggedValue(dwNID, raw, state.wFirmware, channel.m_nType);
@@ -175,11 +153,8 @@ BOOL decodeDOChannel(CPelkParmSrc& source, CPelkUploadState& state, C420maConfig
         source.ApplyDisabledFlag(state);
         PutTimeAndValue(state, dValue);
         source.ApplyDataFlags(state);
-        if (!StoreNew(source, state))
-            bResult = FALSE;
-    }
-    state.nParmIndex = nFirst + channel.GetNumParm();
-    return bResult;
+        return StoreNew(source, state);
+    });
 }
 
 BOOL decodeSerialProfileChannel(CPelkParmSrc& source, CPelkUploadState& state, C420maConfig& channel)
@@ -188,12 +163,7 @@ BOOL decodeSerialProfileChannel(CPelkParmSrc& source, CPelkUploadState& state, C
     constexpr DWORD kScaledKind = 26;
     const int nFirst = state.nParmIndex;
     const DWORD dwKind = channel.m_dwSDI12Kind;
-    BOOL bResult = TRUE;
-    for (int j = 0; j < channel.GetNumParm(); ++j) {
-        state.nParmIndex = nFirst + j;
-        DWORD raw = 0;
-        if (!TakeParm(source, state) || !ReadParmValue(state, raw))
-            continue;
+    return ForEachLoggedParm(source, state, channel, [&](int /*j*/, DWORD raw) {
         state.sample.SetStatus(0);
         const DWORD dwNID = ChannelNIDOf(channel, nFirst, state.nParmIndex);
         double dValue = dwKind == kScaledKind ? ScaleLoggedValue(dwNID, raw, state.wFirmware, -1) : FloatOfRaw(raw);
@@ -202,13 +172,10 @@ BOOL decodeSerialProfileChannel(CPelkParmSrc& source, CPelkUploadState& state, C
         source.ApplyDisabledFlag(state);
         PutTimeAndValue(state, dValue);
         source.ApplyDataFlags(state);
-        if (!StoreNew(source, state)) {
-            bResult = FALSE;
-            continue;
-        }
+        if (!StoreNew(source, state))
+            return FALSE;
         if (IsProfileBlockKind(dwKind))
             TakeProfileBlock(source, state, dwKind, dValue, LaterValueBytes(state, nFirst, channel.GetNumParm()));
-    }
-    state.nParmIndex = nFirst + channel.GetNumParm();
-    return bResult;
+        return TRUE;
+    });
 }

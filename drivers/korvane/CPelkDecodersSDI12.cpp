@@ -111,12 +111,7 @@ BOOL decodeSDI12Channel(CPelkParmSrc& source, CPelkUploadState& state, C420maCon
         check = CheckChannelValues(state, channel, nFirst);
     const BOOL bKeepPrevious = KeepsPreviousValue(state, channel);
 
-    BOOL bResult = TRUE;
-    for (int j = 0; j < channel.GetNumParm(); ++j) {
-        state.nParmIndex = nFirst + j;
-        DWORD raw = 0;
-        if (!TakeParm(source, state) || !ReadParmValue(state, raw))
-            continue;
+    return ForEachLoggedParm(source, state, channel, [&](int j, DWORD raw) {
         const int nParm = state.nParmIndex;
         state.sample.SetStatus(0);
         double dValue = FloatOfRaw(raw);
@@ -135,9 +130,6 @@ BOOL decodeSDI12Channel(CPelkParmSrc& source, CPelkUploadState& state, C420maCon
         source.ApplyDisabledFlag(state);
         ApplyCounters(channel, channel.GetParmNIDAt(j), state.sample);
         source.ApplyDataFlags(state);
-        if (!source.StoreSample(state))
-            bResult = FALSE;
-    }
-    state.nParmIndex = nFirst + channel.GetNumParm();
-    return bResult;
+        return source.StoreSample(state);
+    });
 }

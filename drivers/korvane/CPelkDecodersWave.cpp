@@ -95,18 +95,10 @@ BOOL decodeWaveChannel(CPelkParmSrc& source, CPelkUploadState& state, C420maConf
     if (bComputed)
         processWaveBurst(source, state, state.recordTime, results[0], results[1]);
 
-    BOOL bResult = TRUE;
-    for (int j = 0; j < channel.GetNumParm(); ++j) {
-        state.nParmIndex = nFirst + j;
-        DWORD raw = 0;
-        if (!TakeParm(source, state) || !ReadParmValue(state, raw))
-            continue;
+    return ForEachLoggedParm(source, state, channel, [&](int j, DWORD raw) {
         const DWORD dwNID = ChannelNIDOf(channel, nFirst, state.nParmIndex);
         // The results are stored as they are, without conversion.
         const double* pResult = bComputed && j < 2 ? &results[j] : nullptr;
-        if (!StoreDirectValue(source, state, DecodeDirectValue(dwNID, raw, state.wFirmware), pResult))
-            bResult = FALSE;
-    }
-    state.nParmIndex = nFirst + channel.GetNumParm();
-    return bResult;
+        return StoreDirectValue(source, state, DecodeDirectValue(dwNID, raw, state.wFirmware), pResult);
+    });
 }

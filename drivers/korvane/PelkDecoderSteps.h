@@ -3,11 +3,12 @@
 // parameters of a channel get a sample, reading a logged value, the
 // conversions of a decoded value and the tail that stores it.
 
+#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/CPelkUploadState.h"
+
 #include "platform/afx/AfxTypes.h"
 
-class C420maConfig;
 class CPelkParmSrc;
-class CPelkUploadState;
 
 namespace pelkdecode {
 
@@ -32,6 +33,27 @@ BOOL TakeParm(CPelkParmSrc& source, CPelkUploadState& state);
 // cannot hold (a body shorter than its layout) is reported, and the
 // parameter is passed over as one not logged.
 BOOL ReadParmValue(CPelkUploadState& state, DWORD& raw);
+
+// The walk every channel decoder makes over its channel's parameters: for
+// each parameter the logger logs a value of (TakeParm, ReadParmValue),
+// body(j, raw) decodes and stores it and says whether it was stored. The
+// flat index ends past the channel. FALSE when a value was not stored.
+template <typename Body>
+BOOL ForEachLoggedParm(CPelkParmSrc& source, CPelkUploadState& state, const C420maConfig& channel, Body body)
+{
+    const int nFirst = state.nParmIndex;
+    BOOL bResult = TRUE;
+    for (int j = 0; j < channel.GetNumParm(); ++j) {
+        state.nParmIndex = nFirst + j;
+        DWORD raw = 0;
+        if (!TakeParm(source, state) || !ReadParmValue(state, raw))
+            continue;
+        if (!body(j, raw))
+            bResult = FALSE;
+    }
+    state.nParmIndex = nFirst + channel.GetNumParm();
+    return bResult;
+}
 
 // The parameter reference's unit conversion, then the parameter's data
 // translation.
