@@ -68,7 +68,7 @@ bool IsUnknownType(int nType)
 
 BOOL OpenRouteHop(CCommKorvane* pComm, const CCommConnection* pHop, CCommHistory* pHistory)
 {
-    CRouteSpec route;
+    CRouteAddress route;
     if (!ParseRoute(pHop->GetNumber(), route))
         AddLineF(pHistory, "Fail to parse Pelk address/port string '%s'", pHop->GetNumber().GetString());
     AddLineF(pHistory, "Opening addr '%d' port '%d...", route.nAddress, route.nPort);
@@ -118,7 +118,7 @@ void HangUpModemHop(CCommKorvane* pComm, CCommHistory* pHistory)
 
 void CloseRouteHop(CCommKorvane* pComm, const CCommConnection* pHop)
 {
-    CRouteSpec route;
+    CRouteAddress route;
     ParseRoute(pHop->GetNumber(), route);
     if (!CloseRoute(pComm, route.nAddress))
         pComm->ReleasePort(FALSE);
@@ -151,7 +151,7 @@ void AbandonDialledHop(CCommKorvane* pComm, int nError, CCommHistory* pHistory)
 
 } // namespace
 
-BOOL ParseRoute(LPCTSTR text, CRouteSpec& route)
+BOOL ParseRoute(LPCTSTR text, CRouteAddress& route)
 {
     int values[5] = {};
     int nRead = std::sscanf(text != nullptr ? text : "", "%d %d %d %d %d", &values[0], &values[1], &values[2],
@@ -164,7 +164,7 @@ BOOL ParseRoute(LPCTSTR text, CRouteSpec& route)
         route = {values[0], values[1], FALSE, 0, 0};
         return TRUE;
     }
-    route = CRouteSpec();
+    route = CRouteAddress();
     return FALSE;
 }
 

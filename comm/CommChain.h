@@ -32,7 +32,7 @@ enum EChainError : int {
 };
 
 // The route of a logger-route hop, from its number string.
-struct CRouteSpec {
+struct CRouteAddress {
     int nAddress = 1;
     int nPort = 0;
     BOOL bSecondHop = FALSE;
@@ -42,7 +42,7 @@ struct CRouteSpec {
 
 // "addr port flag addr2 port2" or "addr port". FALSE (and logger 1, port 0)
 // when the text holds neither.
-BOOL ParseRoute(LPCTSTR text, CRouteSpec& route);
+BOOL ParseRoute(LPCTSTR text, CRouteAddress& route);
 
 // Sends the close-route command to the logger, once more when it fails and
 // the ReducePelkRetry setting is off. TRUE when the logger acknowledged.

@@ -196,14 +196,14 @@ void WakeCellModem(CCommBase& comm)
         comm.WriteCharNoWait(0);
 }
 
-BOOL SendOpenRoute(CCommKorvane& comm, const CRouteSpec& route)
+BOOL SendOpenRoute(CCommKorvane& comm, const CRouteAddress& route)
 {
     return comm.OpenPortRoute(route.nAddress, route.nPort, route.bSecondHop, route.nAddress2, route.nPort2, 0);
 }
 
 BOOL OpenLoggerRoute(CCommKorvane& comm, const CCommConnection& hop)
 {
-    CRouteSpec route;
+    CRouteAddress route;
     if (!ParseRoute(hop.GetNumber(), route)) {
         CString text;
         text.Format("Fail to parse Pelk address/port string '%s'", hop.GetNumber().GetString());
@@ -276,7 +276,7 @@ void HangUpModem(CCommKorvane& comm)
 // allows; the per-hop close forces it and says so.
 void CloseLoggerRoute(CCommKorvane& comm, const CCommConnection& hop, BOOL bWholeChain)
 {
-    CRouteSpec route;
+    CRouteAddress route;
     ParseRoute(hop.GetNumber(), route);
     if (bWholeChain) {
         if (!CloseRoute(&comm, route.nAddress))

@@ -15,16 +15,16 @@
 
 namespace {
 
-struct CHopSpec {
+struct CHopSetup {
     int type;
     const char* number;
 };
 
-void BuildChain(CCommOption& chain, const std::vector<CHopSpec>& hops, int nTcpPort = 0)
+void BuildChain(CCommOption& chain, const std::vector<CHopSetup>& hops, int nTcpPort = 0)
 {
     while (chain.GetConnectionCount() > 0)
         chain.RemoveConnection(0);
-    for (const CHopSpec& hop : hops) {
+    for (const CHopSetup& hop : hops) {
         auto* pHop = new CCommConnection(hop.type);
         pHop->SetNumber(hop.number);
         if (pHop->IsTcp())
@@ -37,7 +37,7 @@ void BuildChain(CCommOption& chain, const std::vector<CHopSpec>& hops, int nTcpP
 class CommChainTest : public ::testing::Test {
 protected:
     // Starts the simulator, builds the chain and opens the PC side.
-    void Open(const std::vector<std::string>& simArgs, const std::vector<CHopSpec>& hops)
+    void Open(const std::vector<std::string>& simArgs, const std::vector<CHopSetup>& hops)
     {
         std::string error;
         ASSERT_TRUE(m_link.Start(simArgs, error)) << error;
@@ -226,7 +226,7 @@ TEST_F(CommChainTest, FailingHopsReportTheirErrorAndLine)
 {
     struct CFailCase {
         std::vector<std::string> simArgs;
-        std::vector<CHopSpec> hops;
+        std::vector<CHopSetup> hops;
         const char* modemType;
         int nError;
         const char* line;

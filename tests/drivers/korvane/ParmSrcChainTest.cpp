@@ -37,19 +37,19 @@ public:
     int hw4RxCharTimeoutMs = 251;
 };
 
-struct CHopSpec {
+struct CHopSetup {
     int type;
     const char* number;
 };
 
-void BuildChain(CBaseParmSrc& src, const std::vector<CHopSpec>& hops, int nTcpPort)
+void BuildChain(CBaseParmSrc& src, const std::vector<CHopSetup>& hops, int nTcpPort)
 {
     CCommOption& chain = src.GetCommOption();
     while (chain.GetConnectionCount() > 0)
         chain.RemoveConnection(0);
-    for (const CHopSpec& spec : hops) {
-        auto* pHop = new CCommConnection(spec.type);
-        pHop->SetNumber(spec.number);
+    for (const CHopSetup& setup : hops) {
+        auto* pHop = new CCommConnection(setup.type);
+        pHop->SetNumber(setup.number);
         if (pHop->IsTcp())
             pHop->SetIPPort(nTcpPort);
         chain.AddConnection(pHop);
@@ -67,7 +67,7 @@ std::vector<std::string> ModemArgs(std::vector<std::string> more)
 
 // Starts the simulator and gives the source its port and chain.
 void StartChain(CSimLink& link, CBaseParmSrc& src, const std::vector<std::string>& simArgs,
-                const std::vector<CHopSpec>& hops)
+                const std::vector<CHopSetup>& hops)
 {
     std::string error;
     ASSERT_TRUE(link.Start(simArgs, error)) << error;
@@ -79,7 +79,7 @@ void StartChain(CSimLink& link, CBaseParmSrc& src, const std::vector<std::string
 
 class ParmSrcChain : public ::testing::Test {
 protected:
-    void Start(const std::vector<std::string>& simArgs, const std::vector<CHopSpec>& hops)
+    void Start(const std::vector<std::string>& simArgs, const std::vector<CHopSetup>& hops)
     {
         StartChain(link, src, simArgs, hops);
     }

@@ -59,7 +59,7 @@ std::vector<SimRecord> ReadSimValues(const std::string& path)
 }
 
 // A channel as both sides see it.
-struct ChannelSpec {
+struct LoggedChannel {
     int type;
     std::vector<DWORD> nids;
     int kind = 0;
@@ -100,36 +100,36 @@ protected:
     }
     ~PelkDecoderUploadTest() override { SetWaveAnalysisFactory({}); }
 
-    void AddChannels(const std::vector<ChannelSpec>& specs)
+    void AddChannels(const std::vector<LoggedChannel>& channels)
     {
-        for (const ChannelSpec& spec : specs) {
-            C420maConfig& channel = AddChannel(spec.type, spec.nids, static_cast<DWORD>(spec.kind));
-            channel.m_Scaling.dWorking = spec.first;
-            channel.m_Scaling.dOutLow = spec.second;
+        for (const LoggedChannel& logged : channels) {
+            C420maConfig& channel = AddChannel(logged.type, logged.nids, static_cast<DWORD>(logged.kind));
+            channel.m_Scaling.dWorking = logged.first;
+            channel.m_Scaling.dOutLow = logged.second;
         }
         FinishChannels();
     }
 
-    static std::string LogChannels(const std::vector<ChannelSpec>& specs)
+    static std::string LogChannels(const std::vector<LoggedChannel>& channels)
     {
         std::ostringstream out;
-        for (size_t i = 0; i < specs.size(); ++i) {
-            const ChannelSpec& spec = specs[i];
-            out << (i > 0 ? "/" : "") << spec.type << ":" << spec.nids.size() << ":" << spec.kind << ":";
-            for (size_t j = 0; j < spec.nids.size(); ++j)
-                out << (j > 0 ? "+" : "") << std::hex << spec.nids[j] << std::dec;
-            out << ":" << spec.first << ":" << spec.second;
+        for (size_t i = 0; i < channels.size(); ++i) {
+            const LoggedChannel& logged = channels[i];
+            out << (i > 0 ? "/" : "") << logged.type << ":" << logged.nids.size() << ":" << logged.kind << ":";
+            for (size_t j = 0; j < logged.nids.size(); ++j)
+                out << (j > 0 ? "+" : "") << std::hex << logged.nids[j] << std::dec;
+            out << ":" << logged.first << ":" << logged.second;
         }
         return out.str();
     }
 
     // Starts the simulated logger (its model word is its firmware) with
     // the channels' log memory, reached over a pseudo-terminal.
-    void Start(const std::vector<ChannelSpec>& specs, int nFirmware, int nRecords)
+    void Start(const std::vector<LoggedChannel>& channels, int nFirmware, int nRecords)
     {
-        AddChannels(specs);
+        AddChannels(channels);
         const std::string device = "addr=" + std::to_string(kLoggerAddress) + ",model=" + std::to_string(nFirmware) +
-                                   ",ver=1/5,id=4660,logch=" + LogChannels(specs) + ",logfw=" +
+                                   ",ver=1/5,id=4660,logch=" + LogChannels(channels) + ",logfw=" +
                                    std::to_string(nFirmware) + ",logn=" + std::to_string(nRecords) +
                                    ",logstart=" + std::to_string(kLogStart) + ",logstep=" + std::to_string(kLogStep) +
                                    ",logvalues=" + valuesPath + ",burst=" + std::to_string(kBurstSamples);
@@ -197,7 +197,7 @@ const DWORD kOther = MakeParmNID(6, 0);
 // the record, a packed node string and dissolved oxygen.
 TEST_F(PelkDecoderUploadTest, ScaledRecordsOfOldFirmwareAreStoredAsLogged)
 {
-    const std::vector<ChannelSpec> specs = {
+    const std::vector<LoggedChannel> channels = {
         {0, {kTemperature, kPlain}},                          // parms 0, 1: the first logged
         {11, {kPlain}, PROFILE_KIND_CURRENT_PROFILER, 0, 2},  // parm 2: 36 + 18 bytes
         {7, {kBattery}},                                      // parm 3
@@ -210,7 +210,7 @@ TEST_F(PelkDecoderUploadTest, ScaledRecordsOfOldFirmwareAreStoredAsLogged)
         {25, {kTemperature}},                                 // parm 19: scaled direct
         {10, {kBattery, kPlain}},                             // parms 20, 21: four bytes each
     };
-    Start(specs, 750, 30);
+    Start(channels, 750, 30);
     ASSERT_TRUE(src.interrogateDevData(&context)) << shell.diag;
 
     const std::vector<SimRecord> logged = ReadSimValues(valuesPath);
@@ -240,13 +240,13 @@ TEST_F(PelkDecoderUploadTest, ScaledRecordsOfOldFirmwareAreStoredAsLogged)
 // the tide gauge's first two parameters take its burst's results.
 TEST_F(PelkDecoderUploadTest, FloatRecordsWithWaveBurstsAreStoredAsLogged)
 {
-    const std::vector<ChannelSpec> specs = {
+    const std::vector<LoggedChannel> channels = {
         {24, {kPlain, kOther, kPlain}}, // parms 0-2, results in 0 and 1
         {8, {kPlain, kOther}},          // parms 3, 4
         {12, {kPlain}},                 // parm 5
         {0, {kTemperature, kPlain}},    // parms 6, 7: both logged
     };
-    Start(specs, 800, 12);
+    Start(channels, 800, 12);
     ASSERT_TRUE(src.interrogateDevData(&context)) << shell.diag;
 
     const std::vector<SimRecord> logged = ReadSimValues(valuesPath);

@@ -22,7 +22,7 @@ class PelkInterrogateOver : public PelkUploadTest, public ::testing::WithParamIn
 
 TEST_P(PelkInterrogateOver, StoresEveryLoggedValueOnce)
 {
-    LogSpec log;
+    LogSetup log;
     ASSERT_NO_FATAL_FAILURE(Start(GetParam(), log));
     ASSERT_TRUE(src.interrogateDevData(&context)) << shell.diag;
     EXPECT_EQ(src.GetLastError(), PARMSRC_OK);
@@ -55,7 +55,7 @@ INSTANTIATE_TEST_SUITE_P(Links, PelkInterrogateOver,
 // interrogation fails with the storage's error instead of reporting "OK".
 TEST_F(PelkInterrogate, StorageThatWillNotOpenFailsTheInterrogation)
 {
-    ASSERT_NO_FATAL_FAILURE(Start(Transport::Pty, LogSpec{}));
+    ASSERT_NO_FATAL_FAILURE(Start(Transport::Pty, LogSetup{}));
     storage.refuseOpen = TRUE;
     EXPECT_FALSE(src.interrogateDevData(&context));
     EXPECT_EQ(src.GetLastError(), PARMSRC_STORAGE_OPEN) << shell.diag;
@@ -69,7 +69,7 @@ TEST_F(PelkInterrogate, StorageThatWillNotOpenFailsTheInterrogation)
 // stores the values it missed, each value of the log exactly once.
 TEST_F(PelkInterrogate, RecordStoredInPartIsCompletedByTheNextInterrogation)
 {
-    LogSpec log;
+    LogSetup log;
     ASSERT_NO_FATAL_FAILURE(Start(Transport::Pty, log));
     // Records have three values: the eighth append is record 2's second.
     storage.refuseAppendAt = 7;
@@ -91,7 +91,7 @@ TEST_F(PelkInterrogate, RecordStoredInPartIsCompletedByTheNextInterrogation)
 // and the next interrogation over a live line starts right after it.
 TEST_F(PelkInterrogate, DroppedLineKeepsWhatCameAndResumesAfterIt)
 {
-    LogSpec log;
+    LogSetup log;
     log.extra = ",dieafter=2";
     // One try a request: the upload's own two attempts are what is tested,
     // each waiting out the upload's reply time.
@@ -115,7 +115,7 @@ TEST_F(PelkInterrogate, DroppedLineKeepsWhatCameAndResumesAfterIt)
 // processed, and the next interrogation stores the whole log once.
 TEST_F(PelkInterrogate, CancelledUploadLosesNothingForTheNextOne)
 {
-    LogSpec log;
+    LogSetup log;
     ASSERT_NO_FATAL_FAILURE(Start(Transport::Pty, log));
     CTestProgress progress;
     progress.pressWhen = [this] { return link->sim.CountEvents("UPLOAD") >= 2; };
@@ -158,7 +158,7 @@ TEST_F(PelkInterrogate, BadInputIsReportedAndGoodRecordsKept)
         storage.lastTimes.clear();
         storage.attempts = 0;
         shell.diag.clear();
-        LogSpec log;
+        LogSetup log;
         log.extra = bad.deviceFields;
         ASSERT_NO_FATAL_FAILURE(Start(Transport::Pty, log, bad.simArgs));
         const auto began = std::chrono::steady_clock::now();
@@ -182,7 +182,7 @@ TEST_F(PelkInterrogate, BadInputIsReportedAndGoodRecordsKept)
 // device work.
 TEST_F(PelkInterrogate, OldHardwareRevisionIsRefused)
 {
-    ASSERT_NO_FATAL_FAILURE(Start(Transport::Pty, LogSpec{}));
+    ASSERT_NO_FATAL_FAILURE(Start(Transport::Pty, LogSetup{}));
     src.GetKorvaneConfig()->m_wHardwareRev = 2;
     EXPECT_FALSE(src.interrogateDevData(&context));
     EXPECT_TRUE(shell.DiagHas("No logging support for this hardware revision.")) << shell.diag;
@@ -194,7 +194,7 @@ TEST_F(PelkInterrogate, OldHardwareRevisionIsRefused)
 // range is not taken as an answer.
 TEST_F(PelkInterrogate, RecoverySequenceDoesNotTakeAClockOutOfRange)
 {
-    LogSpec log;
+    LogSetup log;
     log.extra = ",rtc=24/13/40/0/10/0/0"; // month 13, day 40
     ASSERT_NO_FATAL_FAILURE(Start(Transport::Pty, log, {"--fault", "silence@1"}));
     ASSERT_TRUE(src.openCommChannel()) << shell.diag;
@@ -234,7 +234,7 @@ TEST_F(PelkInterrogate, DerivedParameterFollowsEachRecord)
     src.createLogQueues(4, CPelkParmSrc::kLogQueueCapacity);
     view.parms.push_back({"Sum", "C", TRUE, 2});
 
-    LogSpec log;
+    LogSetup log;
     log.count = 12;
     ASSERT_NO_FATAL_FAILURE(Start(Transport::Pty, log));
     ASSERT_TRUE(src.interrogateDevData(&context)) << shell.diag;
@@ -255,7 +255,7 @@ using namespace pelkuploadtest;
 // closes the route again, leaving the shared port open.
 TEST_F(PelkInterrogate, GroupMemberUploadsOverTheGroupsLink)
 {
-    LogSpec log;
+    LogSetup log;
     log.count = 10;
     ASSERT_NO_FATAL_FAILURE(Start(Transport::Relay, log));
     CPelkParmSrc first;
@@ -278,7 +278,7 @@ TEST_F(PelkInterrogate, GroupMemberUploadsOverTheGroupsLink)
 // the CellNumRedial setting and fails.
 TEST_F(PelkInterrogate, SilentGroupMemberUsesUpItsTries)
 {
-    ASSERT_NO_FATAL_FAILURE(Start(Transport::Relay, LogSpec{}, {"--fault", "silence@1#5"}));
+    ASSERT_NO_FATAL_FAILURE(Start(Transport::Relay, LogSetup{}, {"--fault", "silence@1#5"}));
     shell.numPelkRetry = 1;
     CPelkParmSrc first;
     first.CopyPortInfo(src.GetPortInfo());

@@ -105,7 +105,7 @@ inline const char* TransportName(Transport transport)
 
 // The simulator's log memory: two channels, a type-12 channel with two
 // temperatures and a type-7 battery channel, logged every 15 minutes.
-struct LogSpec {
+struct LogSetup {
     int count = 40;
     long start = 1700000100; // 2023-11-14 22:15:00 on the logger's clock
     int step = 900;
@@ -163,7 +163,7 @@ protected:
         config.m_Channels.Add(pChannel);
     }
 
-    std::string LoggerDevice(const LogSpec& log) const
+    std::string LoggerDevice(const LogSetup& log) const
     {
         return "addr=" + std::to_string(kLoggerAddress) + ",model=800,ver=1/5,id=4660,logch=12:2/7:1,logn=" +
                std::to_string(log.count) + ",logstart=" + std::to_string(log.start) +
@@ -172,7 +172,7 @@ protected:
 
     // Starts the simulator with the log memory and gives the source the
     // port settings and the chain of the transport.
-    void Start(Transport transport, const LogSpec& log, const std::vector<std::string>& more = {})
+    void Start(Transport transport, const LogSetup& log, const std::vector<std::string>& more = {})
     {
         std::vector<std::string> args;
         std::vector<std::pair<int, std::string>> hops;
