@@ -137,7 +137,7 @@ TEST_F(ProjectConnection, PasswordsNeverReachTheOutput)
     CString connectPart;
     EXPECT_TRUE(db.GetDSNString(dsnPart, connectPart));
     ASSERT_TRUE(db.AppendSQLBackup(project.Path().c_str(), CString("INSERT INTO t VALUES(1);")));
-    EXPECT_EQ(ReadText(project.BackupPath()).find("s3cret"), std::string::npos);
+    EXPECT_EQ(ReadTextFile(project.BackupPath()).find("s3cret"), std::string::npos);
     EXPECT_FALSE(Diag().empty());
     EXPECT_EQ(Diag().find("s3cret"), std::string::npos) << Diag();
 }

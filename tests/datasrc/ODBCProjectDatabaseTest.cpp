@@ -201,7 +201,7 @@ TEST_P(ProjectDatabase, RepostInsertsThenUpdatesTheRowsOfEveryParameter)
     ASSERT_TRUE(file.OpenFile(CBaseFile::OpenWrite));
     ASSERT_TRUE(db.RepostData(project.Path().c_str(), env.DataSrcs(), CTime(2024, 2, 1, 0, 0, 0), to, &file));
     file.Close();
-    const std::string updates = ReadText(sqlPath);
+    const std::string updates = ReadTextFile(sqlPath);
     EXPECT_NE(updates.find("UPDATE Lake_DevData_5 SET P_0x00000000_000=3.00 WHERE _Time='2024-02-01 00:00:00';\r\n"),
               std::string::npos)
         << updates;

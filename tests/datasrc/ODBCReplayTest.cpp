@@ -103,7 +103,7 @@ TEST_F(SQLBackupReplay, FilesWithoutStatementsToRun)
         EXPECT_EQ(db.ReplaySQLBackup(project.Path().c_str()), c.bResult);
         EXPECT_EQ(project.ODBCFiles(), c.bKept ? std::vector<std::string>{"fbackup.sql"} : std::vector<std::string>{});
         if (c.bKept) {
-            EXPECT_EQ(ReadText(project.BackupPath()), c.text);
+            EXPECT_EQ(ReadTextFile(project.BackupPath()), c.text);
         }
     }
     // Nothing to replay at all is success.
@@ -118,7 +118,7 @@ TEST_F(SQLBackupReplay, EveryStatementFailingLeavesTheFileAsItWas)
     WriteBackup(text);
     EXPECT_FALSE(db.ReplaySQLBackup(project.Path().c_str()));
     EXPECT_EQ(project.ODBCFiles(), std::vector<std::string>{"fbackup.sql"});
-    EXPECT_EQ(ReadText(project.BackupPath()), text);
+    EXPECT_EQ(ReadTextFile(project.BackupPath()), text);
 }
 
 TEST_F(SQLBackupReplay, FailedStatementsMoveToAFileOfTheirOwn)
@@ -135,7 +135,7 @@ TEST_F(SQLBackupReplay, FailedStatementsMoveToAFileOfTheirOwn)
     const std::vector<std::string> files = project.ODBCFiles();
     ASSERT_EQ(files.size(), 1u);
     EXPECT_TRUE(std::regex_match(files[0], std::regex(R"(fbackup\.sql_\d{6}_\d{6})"))) << files[0];
-    EXPECT_EQ(ReadText(project.ODBCFolder() + "/" + files[0]),
+    EXPECT_EQ(ReadTextFile(project.ODBCFolder() + "/" + files[0]),
               std::string(kDSNLine) + "\r\n" + Insert(3) + "\r\n" + Insert(6) + "\r\n" + Insert(9) + "\r\n");
     EXPECT_EQ(Rows(db), "1:n,2:n,3:old,4:n,5:n,6:old,7:n,8:n,9:old,10:n");
     EXPECT_TRUE(env.Shell().DiagHas("Good SQL statement = 7; Bad SQL statement = 3"));
@@ -197,7 +197,7 @@ TEST_F(SQLBackupReplay, PreviewShowsTheStatementsAndKeepsTheFile)
     const std::string text = std::string(kDSNLine) + "\r\n" + Insert(1) + "\r\n";
     WriteBackup(text);
     EXPECT_FALSE(db.ReplaySQLBackup(project.Path().c_str()));
-    EXPECT_EQ(ReadText(project.BackupPath()), text);
+    EXPECT_EQ(ReadTextFile(project.BackupPath()), text);
     EXPECT_TRUE(env.Shell().DiagHas("SQL Preview: \"" + Insert(1) + "\""));
     EXPECT_EQ(Rows(db), "");
 }
@@ -212,7 +212,7 @@ TEST_F(SQLBackupReplay, AppendedStatementsReplayAsTheyWereBound)
     ASSERT_TRUE(db.AppendSQLBackup(project.Path().c_str(), "INSERT INTO t(id, name) VALUES(?, ?);", params));
     ASSERT_TRUE(db.AppendSQLBackup(project.Path().c_str(), "INSERT INTO t(id, name) VALUES(?, ?);",
                                    {CDBParam::FromLong(2), CDBParam::FromText(longName.c_str())}));
-    const std::string text = ReadText(project.BackupPath());
+    const std::string text = ReadTextFile(project.BackupPath());
     EXPECT_EQ(text.substr(0, text.find("\r\n") + 2), std::string(kDSNLine) + "\r\n");
     EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 3);
 

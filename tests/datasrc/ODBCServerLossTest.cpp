@@ -84,7 +84,7 @@ TEST_P(DatabaseLoss, StatementsWaitInTheBackupFileUntilTheServerIsBack)
     db.Close();
     EXPECT_FALSE(Post(CTime(2024, 3, 1, 12, 0, 0), 3.5));
 
-    const std::string backup = ReadText(project.BackupPath());
+    const std::string backup = ReadTextFile(project.BackupPath());
     EXPECT_EQ(backup.substr(0, backup.find("\r\n")), DSNLine());
     EXPECT_NE(backup.find("VALUES(5,'2024-03-01 11:00:00',2.50);\r\n"), std::string::npos) << backup;
     EXPECT_NE(backup.find("VALUES(5,'2024-03-01 12:00:00',3.50);\r\n"), std::string::npos) << backup;

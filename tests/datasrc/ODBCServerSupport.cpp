@@ -89,9 +89,7 @@ void UseSettingsFor(TestDatabaseKind kind, CAppProfile& profile, CODBCConfig& co
 
 CTempProject::CTempProject(const std::string& name)
 {
-    std::string pattern = (fs::temp_directory_path() / "quorix-odbc-XXXXXX").string();
-    if (::mkdtemp(pattern.data()) != nullptr)
-        m_folder = pattern;
+    m_folder = MakeTempFolder("quorix-odbc");
     m_path = m_folder + "/" + name + ".qpr";
 }
 
@@ -115,12 +113,6 @@ std::vector<std::string> CTempProject::ODBCFiles() const
         names.push_back(entry.path().filename().string());
     std::sort(names.begin(), names.end());
     return names;
-}
-
-std::string ReadText(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
 void WriteText(const std::string& path, const std::string& text)

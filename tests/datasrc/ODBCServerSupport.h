@@ -9,6 +9,7 @@
 #include "datasrc/CODBCDBase.h"
 #include "platform/db/CDBException.h"
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/OdbcIniSandbox.h"
 #include "tests/support/SharedTestDatabases.h"
 
@@ -47,7 +48,6 @@ private:
     std::string m_path;
 };
 
-std::string ReadText(const std::string& path);
 void WriteText(const std::string& path, const std::string& text);
 
 // The client's output of the query, without the last line break; the
