@@ -1,0 +1,219 @@
+#include "project/CQuorixDoc.h"
+
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/ScheduleClock.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
+
+#include "comm/CProgressBoxFactory.h"
+#include "core/CDebugObj.h"
+#include "core/CLogFile.h"
+#include "core/ShellServices.h"
+
+#include "platform/ui/AfxMessageBox.h"
+
+IMPLEMENT_DYNCREATE(CQuorixDoc, CDocument)
+
+namespace {
+
+// The database check schedule is armed from the settings: an interval from
+// midnight, or off with an hour as its value.
+void ArmODBCCheckSchedule(CScheduler& schedule, int nIntervalMin)
+{
+    if (nIntervalMin != 0) {
+        schedule.SetSchedule(CScheduler::kKindFromMidnight, nIntervalMin * 60);
+        schedule.CalcNextTime(0);
+    } else {
+        schedule.SetSchedule(CScheduler::kKindOff, 3600);
+    }
+}
+
+} // namespace
+
+CQuorixDoc::CQuorixDoc()
+{
+    if (HasSettingsServices()) {
+        const CAppProfile& profile = GetAppProfile();
+        m_bLiveChart = profile.m_nDefDispMode;
+        m_nDispDurationSec = profile.m_lDefDispDurationSec;
+        m_nDefSampleIntervalSec = profile.m_lDefSampleIntervalSec;
+        ArmODBCCheckSchedule(m_ODBCCheckSch, profile.m_nCheckODBCIntervalMin);
+    } else {
+        ArmODBCCheckSchedule(m_ODBCCheckSch, 0);
+    }
+    m_RTCSyncSch.Disable();
+    m_QLVAlarmSch.Disable();
+    m_WebDBSch.Disable();
+    m_WebDBSch.EnableAllDays();
+    m_WebDBSch.SetInterrogateOffset(600);
+    m_RTCSyncSch.UpdateNextTime();
+    m_QLVAlarmSch.UpdateNextTime();
+
+    m_pMsgDlg = GetProjectServices().CreateDocMsgDlg(*this);
+    m_pProgressDlg = CreateProgressBox();
+    if (m_pProgressDlg)
+        m_pProgressDlg->ShowProgressWindow(FALSE);
+}
+
+CQuorixDoc::~CQuorixDoc()
+{
+    ReleaseContents();
+}
+
+void CQuorixDoc::ReleaseContents()
+{
+    DeleteDataSources();
+    m_pMsgDlg.reset();
+    m_pProgressDlg.reset();
+}
+
+void CQuorixDoc::DeleteDataSources()
+{
+    m_DataSrcArray.DeleteAll();
+    DeleteStorages();
+}
+
+void CQuorixDoc::DeleteStorages()
+{
+    m_StorageArray.DeleteAll();
+}
+
+CBaseDataSrc* CQuorixDoc::GetDataSrc(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= m_DataSrcArray.GetSize())
+        return nullptr;
+    return m_DataSrcArray.GetAt(nIndex);
+}
+
+CDataStorage* CQuorixDoc::GetStorage(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= m_StorageArray.GetSize())
+        return nullptr;
+    return m_StorageArray.GetAt(nIndex);
+}
+
+CDataStorage* CQuorixDoc::CreateDataStorage(CBaseDataSrc* pDataSrc)
+{
+    auto* pStorage = new CDataStorage;
+    const CString path = GetPathName();
+    if (path.IsEmpty() || pDataSrc == nullptr)
+        return pStorage;
+    const CTime now = GetScheduleTime();
+    if (pStorage->Open(path, *pDataSrc, now, TRUE)) {
+        if (!pStorage->LoadLastTimes(path, *pDataSrc)) {
+            const char* text = "Fail finding last logged data timestamp.";
+            GetLogFile().WriteLine(text);
+            GetDebugObj().DiagLine(text);
+        }
+    } else {
+        CString format = "%s";
+        if (HasSettingsServices())
+            format = GetAppProfile().m_strDateTimeFmt;
+        CString text;
+        text.Format("Fail creating data storage at %s.", static_cast<LPCTSTR>(now.Format(format)));
+        GetDebugObj().DiagLine(text);
+    }
+    return pStorage;
+}
+
+void CQuorixDoc::ShowDocMsg(LPCTSTR text, BOOL bShowButtons)
+{
+    if (m_pMsgDlg)
+        m_pMsgDlg->ShowText(text, bShowButtons);
+}
+
+void CQuorixDoc::HideDocMsg()
+{
+    if (m_pMsgDlg)
+        m_pMsgDlg->Hide();
+}
+
+void CQuorixDoc::ShowMsgText(int nLine, LPCTSTR text)
+{
+    if (!m_pProgressDlg)
+        return;
+    m_pProgressDlg->SetMsg(nLine, text);
+    m_pProgressDlg->ShowProgressWindow(TRUE);
+}
+
+void CQuorixDoc::ShowMsgProgress(int nLine, UINT nIDString)
+{
+    if (!m_pProgressDlg)
+        return;
+    m_pProgressDlg->SetMsgID(nLine, nIDString);
+    m_pProgressDlg->ShowProgressWindow(TRUE);
+}
+
+void CQuorixDoc::HideMsgDlg()
+{
+    if (m_pProgressDlg)
+        m_pProgressDlg->ShowProgressWindow(FALSE);
+}
+
+void CQuorixDoc::ResetMsgDlg()
+{
+    if (m_pProgressDlg)
+        m_pProgressDlg->ResetCancel();
+}
+
+void CQuorixDoc::ShowResMessage(UINT nIDFormat, UINT nIDText)
+{
+    CString text;
+    text.LoadString(nIDText);
+    ShowFmtMessage(nIDFormat, text);
+}
+
+void CQuorixDoc::ShowFmtMessage(UINT nIDFormat, LPCTSTR text)
+{
+    CString format;
+    format.LoadString(nIDFormat);
+    CString message;
+    message.Format(format, text);
+    DocMessageBox(message, MB_OK);
+}
+
+int CQuorixDoc::DocMessageBox(LPCTSTR text, UINT nType)
+{
+    return GetShellServices().MessageBox(text, nType);
+}
+
+BOOL CQuorixDoc::RenameDataSrc(int nIndex, LPCTSTR name)
+{
+    CBaseDataSrc* pDataSrc = GetDataSrc(nIndex);
+    if (pDataSrc == nullptr)
+        return FALSE;
+    if (pDataSrc->GetName() != name) {
+        pDataSrc->SetName(name);
+        OnSaveDocument(GetPathName());
+        UpdateAllViews(nullptr, kHintSettingsSaved, pDataSrc);
+    }
+    return TRUE;
+}
+
+BOOL CQuorixDoc::SelectDevice(int nIndex)
+{
+    m_nCurDevIndex = nIndex;
+    return TRUE;
+}
+
+BOOL CQuorixDoc::SelectFirstSiteDevice()
+{
+    const int nCount = GetDataSrcCount();
+    for (int s = 0; s < m_SiteArray.GetSize(); ++s) {
+        CKiv2_SiteObj* pSite = m_SiteArray.GetSiteAt(s);
+        if (pSite == nullptr || pSite->GetDevCount() == 0)
+            continue;
+        CKiv_DevNode* pNode = pSite->GetDev(0);
+        int nIndex = pNode ? pNode->GetDataSrcIdx() : -1;
+        if (nIndex < 0 && pNode != nullptr && pNode->GetChildCount() > 0)
+            nIndex = pNode->GetChild(0)->GetDataSrcIdx();
+        if (nIndex >= 0 && nIndex < nCount)
+            return SelectDevice(nIndex);
+    }
+    return SelectDevice(0);
+}
+
+void CQuorixDoc::ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault)
+{
+    CDocument::ReportSaveLoadException(lpszPathName, e, bSaving, nIDPDefault);
+}
