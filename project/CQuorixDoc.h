@@ -10,9 +10,17 @@
 // box are made through the registered shell services and may be null, and
 // every step that would show a window goes through those services.
 
+#include "project/AlarmModule.h"
+#include "project/CCustViewInfo.h"
+#include "project/CCustViewOwner.h"
 #include "project/CProjectServices.h"
+#include "project/CQPRViewProp.h"
+#include "project/CSysMonSch.h"
 
+#include "datasrc/CDataBackup.h"
 #include "datasrc/CDataStorage.h"
+#include "datasrc/CGroupDataSrcArray.h"
+#include "datasrc/CGroupFloxwebInfoArray.h"
 #include "datasrc/CInterrogateSch.h"
 #include "datasrc/CODBCDBase.h"
 #include "datasrc/CScheduler.h"
@@ -26,12 +34,16 @@
 #include "platform/afx/CTime.h"
 #include "platform/ui/CDocument.h"
 
+#include <map>
 #include <memory>
 #include <vector>
 
 class CArchive;
 class CBaseDataSrc;
+class CKiv_DevNode;
+class CParmObj;
 class CProgressDisplay;
+class CProjNodeArchiveCtx;
 
 // Values of the project file that the document keeps only to write them
 // back, with the values a new project holds.
@@ -55,7 +67,7 @@ struct CProjectCarriedValues {
     int nQ = 0;
 };
 
-class CQuorixDoc : public CDocument {
+class CQuorixDoc : public CDocument, public CCustViewOwner {
     DECLARE_DYNCREATE(CQuorixDoc)
 public:
     // The project file's first two words and the schema this program writes.
@@ -117,11 +129,22 @@ public:
     // A message box through the shell; the answer is the button pressed.
     int DocMessageBox(LPCTSTR text, UINT nType);
 
+    // Setup state of editing commands: the supervisor check, then m_bSetup.
+    BOOL BeginSetup();
+    void EndSetup();
+
+    // New project: the sequence after the wizard, also used by callers that
+    // build a project themselves.
+    BOOL InitNewProject();
+    void ResetSiteWebInfo();
+
     // Selection and renaming.
     BOOL RenameDataSrc(int nIndex, LPCTSTR name);
     CKiv2_SiteTreeAddr* GetSelItemAddr() { return &m_SelItemAddr; }
     BOOL SelectDevice(int nIndex);
     BOOL SelectFirstSiteDevice();
+    BOOL RenameGroup(int nIndex, LPCTSTR name);
+    int SetSelGroup(int nIndex);
 
     // Data-source type codes of the project file.
     static int GetDataSrcTypeCode(const CBaseDataSrc& dataSrc);
@@ -136,8 +159,20 @@ public:
     void SerializeDataSrcs(CArchive& ar, int nSchema);
     void SerializeViewProps(CArchive& ar, int nSchema);
     void SerializeCustViewProps(CArchive& ar);
+    void SerializeGroupArray(CArchive& ar, BOOL bPresent, CGroupDataSrcArray& groups, BOOL bMakeDefault);
     void SerializeProjNodeTree(CArchive& ar);
     void UpdateLoggerSyncSchedules();
+    // Sensor ids of the device nodes that have none.
+    void AssignMissingSensorIDs();
+    void AssignNodeSensorIDs(CKiv_DevNode& node, CBaseDataSrc& dataSrc);
+    // Conversion of a project of the older generation into sites; 0 when
+    // it made none.
+    int ConvertOldProject();
+
+    // CCustViewOwner: parameter references of the project file.
+    CString GetCustViewFolder() const override;
+    LONG GetParmRef(const CParmObj* pParm) const override;
+    CParmObj* GetParmAt(int nDataSrc, int nParm) const override;
 
     // Members, in the order of the document's description.
     int m_nViewAdjustCount = 0;
@@ -146,11 +181,16 @@ public:
     BOOL m_bKeepStorages = TRUE;
     COwnedPtrArray<CBaseDataSrc> m_DataSrcArray;
     COwnedPtrArray<CDataStorage> m_StorageArray;
+    CGroupDataSrcArray m_GroupArray;
+    CGroupDataSrcArray m_GroupIntrgArray;
     CKiv2_SiteArray m_SiteArray;
     CProjNodeTree m_ProjNodeTree;
+    COwnedPtrArray<CQPRViewProp> m_ViewPropArray;
     CProjectCarriedValues m_Carried;
     CODBCDBase m_ODBC;
     int m_nReplayFailCount = 0;
+    CSysMonSch m_SysMonStatusSch;
+    CSysMonSch m_SysMonAlertSch;
     CInterrogateSch m_RTCSyncSch;
     CInterrogateSch m_QLVAlarmSch;
     DWORD m_dwFlags = 0;
@@ -173,15 +213,21 @@ public:
     int m_nDispDurationSec = 3600;
     int m_nDefSampleIntervalSec = 4;
     CDisplayProp m_DispProp;
+    CDataBackup m_DataBackup;
     std::unique_ptr<CDocMessageDisplay> m_pMsgDlg;
     std::unique_ptr<CProgressDisplay> m_pProgressDlg;
     int m_nCurDevIndex = 0;
     BOOL m_bPauseAutoInterrogation = FALSE;
+    CCustViewInfoArray m_CustViewArray;
     int m_nNextCustViewNo = -1;
+    std::unique_ptr<CCustViewInfo> m_pAreaMapView;
+    std::unique_ptr<CCustViewInfo> m_pSiteMapView;
     int m_nLiveDataState = 0;
     CInterrogateSch m_WebDBSch;
     BOOL m_bInOperation = FALSE;
+    CGroupFloxwebInfoArray m_SiteWebInfoArray;
     CScheduler m_ODBCCheckSch;
+    AlarmModule m_AlarmModule;
     CTime m_tLastStateLog;
     int m_nCreatedVer[3] = {0, 0, 0};
     int m_nSavedVer[3] = {0, 0, 0};
@@ -196,4 +242,24 @@ public:
     CString m_strLivePassword;
     BOOL m_bLivePosting = FALSE;
     BOOL m_bLivePostBusy = FALSE;
+
+private:
+    BOOL CreateNewProject();
+    BOOL HasChildDeviceNodes() const;
+    void StartOperatingMode();
+    void OpenProjectDatabase();
+
+    void StoreProject(CArchive& ar);
+    void LoadProject(CArchive& ar);
+    void LoadVersionRows(CArchive& ar, int nSchema);
+    void StoreDataSrc(CArchive& ar, int nIndex);
+    void LoadDataSrc(CArchive& ar, int nSchema);
+    void AddViewParm(CQPRViewProp& prop, LONG lRef) const;
+    void StoreCustViews(CArchive& ar);
+    void LoadCustViews(CArchive& ar);
+    void LoadSiteWebInfo(CArchive& ar, int nSchema);
+    void ReadProjNode(CProjNodeArchiveCtx& context, CProjNode* pParent, std::map<int, CProjNode*>& nodesById, int nDepth);
+    void LoadSiteTree(CArchive& ar, int nSchema);
+    void OfferOldProjectConversion();
+    static BOOL IsPelkDataSrc(const CBaseDataSrc& dataSrc);
 };
