@@ -57,8 +57,8 @@ Bytes DIORecord(int nType, int nDeviceID, int nChannel, int nState)
 
 // One alarm record; the two second actions only from schema 35.
 Bytes AlarmRecord(int nID, int bEnabled, const std::string& strName, const std::string& strAlarm, int nAlarmSec,
-                  const Bytes& alarm1, int bResetActions, const std::string& strReset, int nResetSec, const Bytes& reset1,
-                  const Bytes& secondPair)
+                  const Bytes& alarm1, int bResetActions, const std::string& strReset, int nResetSec,
+                  const Bytes& reset1, const Bytes& secondPair)
 {
     return Join({Ints({nID, bEnabled}), StdStr(strName), StdStr(strAlarm), Ints({nAlarmSec}), alarm1,
                  Ints({bResetActions}), StdStr(strReset), Ints({nResetSec}), reset1, secondPair});
@@ -107,7 +107,8 @@ TEST_F(AlarmBlock, StoresEveryFieldAndEveryActionSlot)
                     AlarmRecord(1, 1, "High temp", "Temp[C]_0_1>=25", 600, EmailRecord("ops@lake.org", "Too warm"), 1,
                                 "Temp[C]_0_1<20", 1200, DIORecord(3, 17, 0, 0),
                                 Join({DIORecord(2, 17, 0, 1), NoAction()})),
-                    AlarmRecord(2, 0, "Quiet", "", 0, NoAction(), 0, "", 0, NoAction(), Join({NoAction(), NoAction()}))}));
+                    AlarmRecord(2, 0, "Quiet", "", 0, NoAction(), 0, "", 0, NoAction(),
+                                Join({NoAction(), NoAction()}))}));
 }
 
 // Schema 35 and later hold the second alarm and reset actions; earlier

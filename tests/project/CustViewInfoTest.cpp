@@ -50,6 +50,7 @@ TEST_F(CustViewInfo, StoresVersionThreeWithParameterReferences)
               Join({Ints({3}), Str("lake_3.cvw"), Str("North basin"), Ints({1}), Str("Temps"),
                     Ints({3, 0x00000001, 0x00010002, -1}), Ints({1})}));
     EXPECT_EQ(record.GetFilePath(), CString("lake_3.cvw"));
+    record.m_ViewProp.RemoveParm(&foreign);
 }
 
 struct LoadCase {

@@ -37,7 +37,8 @@ TEST(SysMonSch, NewSettingIsDisabledAndStoresVersionThree)
     PinNextTime(setting);
     EXPECT_FALSE(setting.IsEnabled());
     EXPECT_EQ(setting.GetDailySch().GetInterval(), 3600);
-    EXPECT_EQ(archivebytes::Stored(setting), Join({Ints({3}), Str(""), DisabledSchedule(), Ints({4, 3600, 2, 1, 1, 1, 1})}));
+    EXPECT_EQ(archivebytes::Stored(setting),
+              Join({Ints({3}), Str(""), DisabledSchedule(), Ints({4, 3600, 2, 1, 1, 1, 1})}));
 }
 
 struct VersionCase {
@@ -82,7 +83,8 @@ TEST(SysMonSch, DamagedRecordsAreRefusedAndChangeNothing)
     setting.SetFailCount(8);
     CSysMonSch before;
     before.Copy(setting);
-    const Bytes good = Join({Ints({3}), Str("new@lake.org"), DefaultInterrogateSch(1, 1, kNext), Ints({1, 2, 3, 0, 0, 0, 0})});
+    const Bytes good =
+        Join({Ints({3}), Str("new@lake.org"), DefaultInterrogateSch(1, 1, kNext), Ints({1, 2, 3, 0, 0, 0, 0})});
 
     for (std::size_t length = 0; length < good.size(); ++length) {
         SCOPED_TRACE("cut to " + std::to_string(length));
