@@ -5,6 +5,7 @@
 #include "project/AlarmModule.h"
 
 #include "core/ShellServices.h"
+#include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 
 #include <array>

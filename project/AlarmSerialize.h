@@ -21,12 +21,11 @@
 // as it was; so does an action of a type other than 1, 2 or 3, after the
 // message box "Unrecognized alarm action type." (when loading or storing).
 
-#include "platform/afx/CArchive.h"
-
 #include <string>
 
 class Alarm;
 class AlarmModule;
+class CArchive;
 
 constexpr int kFirstSchemaWithAlarms = 31;
 constexpr int kFirstSchemaWithSecondActions = 35;
