@@ -33,7 +33,14 @@
 #include "datasrc/CDataSrcCmdPtrArray.h"
 #include "datasrc/CInterrogateSch.h"
 #include "datasrc/CNextSch.h"
+#include "datasrc/CParmObj.h"
 #include "datasrc/CScheduler.h"
+
+#include "project/AlarmModule.h"
+#include "project/AlarmSerialize.h"
+#include "project/CCustViewInfo.h"
+#include "project/CCustViewOwner.h"
+#include "project/CSysMonSch.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
@@ -147,7 +154,17 @@ constexpr int kFirstDataSrcClass = kFirstScheduleClass + static_cast<int>(std::s
 
 // The data source's records, after the schedule records.
 CRuntimeClass* const kDataSrcClasses[] = {RUNTIME_CLASS(CDataSrcCmd), RUNTIME_CLASS(CDataSrcCmdPtrArray)};
-constexpr int kEntryCount = kFirstDataSrcClass + static_cast<int>(std::size(kDataSrcClasses));
+constexpr int kFirstProjectClass = kFirstDataSrcClass + static_cast<int>(std::size(kDataSrcClasses));
+
+// The project's records, after the data source's: the monitor setting by
+// its class, then the two the project reads through calls of its own.
+CRuntimeClass* const kProjectClasses[] = {RUNTIME_CLASS(CSysMonSch)};
+enum ProjectEntry : int {
+    kCustViewInfo = kFirstProjectClass + static_cast<int>(std::size(kProjectClasses)),
+    kAlarmBlock,
+    kEntryCount
+};
+
 // The time the loaded schedules compute from: 2024-03-31 00:30 in Berlin,
 // 90 minutes before its clocks go forward.
 constexpr __time64_t kScheduleFrom = 1711841400;
@@ -163,8 +180,10 @@ CRuntimeClass* ClassOfEntry(int entry)
         return kLoggerClasses[entry - kFirstLoggerClass];
     if (entry >= kFirstScheduleClass && entry < kFirstDataSrcClass)
         return kScheduleClasses[entry - kFirstScheduleClass];
-    if (entry >= kFirstDataSrcClass && entry < kEntryCount)
+    if (entry >= kFirstDataSrcClass && entry < kFirstProjectClass)
         return kDataSrcClasses[entry - kFirstDataSrcClass];
+    if (entry >= kFirstProjectClass && entry < kCustViewInfo)
+        return kProjectClasses[entry - kFirstProjectClass];
     return nullptr;
 }
 
@@ -261,6 +280,41 @@ public:
         m_ParmData.Add(pData.release());
     }
 };
+
+// The project a custom-view record is read within: two data sources of two
+// parameters each, so that references meet parameters that exist and ones
+// that do not.
+class CFuzzProject : public CCustViewOwner {
+public:
+    static constexpr int kDataSrcs = 2;
+    static constexpr int kParms = 2;
+
+    CString GetCustViewFolder() const override { return "/fuzz/project.View"; }
+    LONG GetParmRef(const CParmObj* pParm) const override
+    {
+        for (int i = 0; i < kDataSrcs * kParms; ++i) {
+            if (&m_parms[i] == pParm)
+                return MakeParmRef(i / kParms, i % kParms);
+        }
+        return kNoParmRef;
+    }
+    CParmObj* GetParmAt(int nDataSrc, int nParm) const override
+    {
+        if (nDataSrc < 0 || nDataSrc >= kDataSrcs || nParm < 0 || nParm >= kParms)
+            return nullptr;
+        return &m_parms[nDataSrc * kParms + nParm];
+    }
+
+private:
+    mutable CParmObj m_parms[kDataSrcs * kParms];
+};
+
+// The alarm block's schema: one of those that hold the block, 31 to 37.
+int AlarmSchemaOf(uint8_t byte)
+{
+    constexpr int kSchemasWithAlarms = 37 - kFirstSchemaWithAlarms + 1;
+    return kFirstSchemaWithAlarms + byte % kSchemasWithAlarms;
+}
 
 // Runs the step on an archive over the bytes; archive and file errors are
 // the expected answer to a bad file and end the step.
@@ -443,6 +497,22 @@ void LoadEntry(int entry, const uint8_t* data, size_t size)
         LoadCommOptFile(path.c_str(), portInfo, option);
         return;
     }
+    case kCustViewInfo: {
+        CFuzzProject project;
+        CCustViewInfo info;
+        info.SetProjectDoc(&project);
+        if (LoadFrom(data, size, [&](CArchive& ar) { info.Serialize(ar); }))
+            StoreAgain([&](CArchive& ar) { info.Serialize(ar); });
+        return;
+    }
+    case kAlarmBlock: {
+        fuzz::CInput input(data, size);
+        const int nSchema = AlarmSchemaOf(input.TakeByte());
+        AlarmModule module;
+        if (LoadFrom(input.Data(), input.Size(), [&](CArchive& ar) { SerializeAlarmObjs(ar, nSchema, module); }))
+            StoreAgain([&](CArchive& ar) { SerializeAlarmObjs(ar, nSchema, module); });
+        return;
+    }
     default:
         return;
     }
@@ -521,6 +591,9 @@ void FillSeedRecord(CObject& object)
             FillIntervalList(list, dwSeconds);
             pQueue->AddCommand(CDataSrcCmd::kKindSetLogInterval, list);
         }
+    } else if (auto* pMonitor = DYNAMIC_DOWNCAST(CSysMonSch, &object)) {
+        pMonitor->SetAddress("ops@lake.org;duty@lake.org");
+        pMonitor->SetDataAgeSec(7200);
     }
 }
 
@@ -564,6 +637,59 @@ void FillScheduleRecord(CObject& object)
     }
 }
 
+// A custom-view record showing a parameter of each data source.
+std::vector<BYTE> CustViewInfoSeed()
+{
+    CFuzzProject project;
+    CCustViewInfo info;
+    info.SetProjectDoc(&project);
+    info.SetFilePath("/fuzz/project.View/project_0.cvw");
+    info.SetName("Basemap 0");
+    info.SetAutoOpen(1);
+    info.SetKind(CCustViewInfo::kFloxwebAreaMap);
+    info.m_ViewProp.SetName("Levels");
+    info.m_ViewProp.AddParm(project.GetParmAt(0, 1));
+    info.m_ViewProp.AddParm(project.GetParmAt(1, 0));
+    return StoreWith([&](CArchive& ar) { info.Serialize(ar); });
+}
+
+// The newest schema's alarm block, its selector byte first: one alarm with
+// an action of each type, and a second alarm with empty slots.
+std::vector<BYTE> AlarmBlockSeed()
+{
+    constexpr uint8_t kNewestSchemaByte = 6;
+    AlarmModule module;
+    auto pAlarm = std::make_unique<Alarm>();
+    pAlarm->SetName("High level");
+    pAlarm->SetAlarmExpression("Level[m]_0_1>=2.5");
+    pAlarm->SetAlarmSeconds(600);
+    auto pEmail = std::make_unique<AlarmActionEmail>();
+    pEmail->SetAddress("ops@lake.org");
+    pEmail->SetMessage("Level high");
+    pAlarm->SetAlarmAction1(std::move(pEmail));
+    pAlarm->SetResetActionEnabled(true);
+    pAlarm->SetResetExpression("Level[m]_0_1<2");
+    pAlarm->SetResetSeconds(1200);
+    for (int nType : {AlarmAction::kSetPelkDIO, AlarmAction::kClearPelkDIO}) {
+        auto pDIO = std::make_unique<CAlarmActionPelkDIO>(nType);
+        pDIO->SetDeviceID(17);
+        pDIO->SetChannel(0);
+        pDIO->SetState(nType == AlarmAction::kSetPelkDIO ? 1 : 0);
+        if (nType == AlarmAction::kSetPelkDIO)
+            pAlarm->SetAlarmAction2(std::move(pDIO));
+        else
+            pAlarm->SetResetAction1(std::move(pDIO));
+    }
+    module.AddAlarm(std::move(pAlarm));
+    module.AddAlarm(std::make_unique<Alarm>());
+    std::vector<BYTE> bytes{kNewestSchemaByte};
+    const std::vector<BYTE> block = StoreWith([&](CArchive& ar) {
+        SerializeAlarmObjs(ar, AlarmSchemaOf(kNewestSchemaByte), module);
+    });
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    return bytes;
+}
+
 // One seed per entry: a new object as it stores.
 void WriteSeeds(const std::string& folder)
 {
@@ -590,6 +716,10 @@ void WriteSeeds(const std::string& folder)
             CKS230Profile profile;
             profile.m_Sensors.Add(new CKS230SensorCfg);
             bytes = StoreWith([&](CArchive& ar) { profile.Serialize(ar); });
+        } else if (entry == kCustViewInfo) {
+            bytes = CustViewInfoSeed();
+        } else if (entry == kAlarmBlock) {
+            bytes = AlarmBlockSeed();
         } else {
             CCommPortInfo portInfo;
             CCommOption option;
