@@ -62,8 +62,9 @@ inline std::vector<BYTE> Ints(std::initializer_list<int> values)
 
 inline std::vector<BYTE> ArchiveText(const std::string& text)
 {
-    std::vector<BYTE> bytes;
-    PutShortString(bytes, text);
+    std::vector<BYTE> bytes(text.size() + 1);
+    bytes[0] = static_cast<BYTE>(text.size());
+    std::copy(text.begin(), text.end(), bytes.begin() + 1);
     return bytes;
 }
 
