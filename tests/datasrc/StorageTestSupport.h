@@ -5,8 +5,8 @@
 
 #include "core/CCryptoBaseFile.h"
 #include "datasrc/CBaseDataSrc.h"
-#include "datasrc/CScheduler.h"
 #include "datasrc/CParmObj.h"
+#include "datasrc/CScheduler.h"
 #include "drivers/korvane/CParmData.h"
 #include "tests/core/CoreTestShell.h"
 
