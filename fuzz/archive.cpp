@@ -5,9 +5,11 @@
 // stream gives), the sample, the project-tree node, the sensor profile and
 // the saved connection-chain file, then the logger configuration records
 // and the logger-family parameter source, then the schedule records, then a
-// data source's queued device command and the queue of them (each group
-// after the others, so that the seeds of the earlier entries keep their
-// numbers). Whatever loads is stored again, so the store side meets every
+// data source's queued device command and the queue of them, then the
+// project's records of the data sources: groups, the web service's site
+// records, the backup settings and the data storage (each group after the
+// others, so that the seeds of the earlier entries keep their numbers).
+// Whatever loads is stored again, so the store side meets every
 // state a file can produce.
 //
 // With QUORIX_FUZZ_WRITE_SEEDS=<folder> in the environment the harness
@@ -29,8 +31,14 @@
 
 #include "datasrc/CCellSch.h"
 #include "datasrc/CDailySch.h"
+#include "datasrc/CDataBackup.h"
 #include "datasrc/CDataSrcCmd.h"
 #include "datasrc/CDataSrcCmdPtrArray.h"
+#include "datasrc/CDataStorage.h"
+#include "datasrc/CFloxwebInfo.h"
+#include "datasrc/CGroupDataSrcArray.h"
+#include "datasrc/CGroupDataSrcObj.h"
+#include "datasrc/CGroupFloxwebInfoArray.h"
 #include "datasrc/CInterrogateSch.h"
 #include "datasrc/CNextSch.h"
 #include "datasrc/CParmObj.h"
@@ -152,8 +160,13 @@ CRuntimeClass* const kScheduleClasses[] = {
 };
 constexpr int kFirstDataSrcClass = kFirstScheduleClass + static_cast<int>(std::size(kScheduleClasses));
 
-// The data source's records, after the schedule records.
-CRuntimeClass* const kDataSrcClasses[] = {RUNTIME_CLASS(CDataSrcCmd), RUNTIME_CLASS(CDataSrcCmdPtrArray)};
+// The data source's records, after the schedule records, then the
+// project's records of its data sources.
+CRuntimeClass* const kDataSrcClasses[] = {
+    RUNTIME_CLASS(CDataSrcCmd),        RUNTIME_CLASS(CDataSrcCmdPtrArray), RUNTIME_CLASS(CGroupDataSrcObj),
+    RUNTIME_CLASS(CGroupDataSrcArray), RUNTIME_CLASS(CFloxwebInfo),        RUNTIME_CLASS(CGroupFloxwebInfoArray),
+    RUNTIME_CLASS(CDataBackup),        RUNTIME_CLASS(CDataStorage),
+};
 constexpr int kFirstProjectClass = kFirstDataSrcClass + static_cast<int>(std::size(kDataSrcClasses));
 
 // The project's records, after the data source's: the monitor setting by
@@ -410,6 +423,31 @@ std::string FirstClassName(const uint8_t* data, size_t size)
     return std::string(reinterpret_cast<const char*>(data) + 6, std::min(length, size - 6));
 }
 
+// Loaded groups are linked to a project of two data sources, which then
+// loses its first one.
+void LinkGroups(CObject& object)
+{
+    const std::vector<CBaseDataSrc*> dataSrcs(2, nullptr);
+    if (auto* pGroup = DYNAMIC_DOWNCAST(CGroupDataSrcObj, &object)) {
+        pGroup->ResolvePointers(dataSrcs);
+        pGroup->RemoveDataSrc(0, nullptr);
+        pGroup->ShiftIndicesAbove(0);
+    } else if (auto* pGroups = DYNAMIC_DOWNCAST(CGroupDataSrcArray, &object)) {
+        pGroups->ResolvePointers(dataSrcs);
+        pGroups->RemoveDevice(0, nullptr);
+    }
+}
+
+// The general schedule an object is or holds, or null.
+CScheduler* SchedulerOf(CObject& object)
+{
+    if (auto* pBackup = DYNAMIC_DOWNCAST(CDataBackup, &object))
+        return &pBackup->GetSchedule();
+    if (auto* pStorage = DYNAMIC_DOWNCAST(CDataStorage, &object))
+        return &pStorage->GetLogSchedule();
+    return DYNAMIC_DOWNCAST(CScheduler, &object);
+}
+
 // A loaded schedule computes its due times from a fixed time just before
 // the clocks change, over a day, so that whatever values a file holds meet
 // its computations too.
@@ -417,7 +455,7 @@ void ComputeSchedule(CObject& object)
 {
     const CTime from(kScheduleFrom);
     const CTime to(kScheduleFrom + 86400);
-    if (auto* pScheduler = DYNAMIC_DOWNCAST(CScheduler, &object)) {
+    if (CScheduler* pScheduler = SchedulerOf(object)) {
         pScheduler->CalcNextTimeAt(from, 60);
         pScheduler->CountDueTimes(from, to);
         CScheduler::CalcFirstLogTimeAt(from, pScheduler->GetPeriod());
@@ -446,6 +484,7 @@ void LoadEntry(int entry, const uint8_t* data, size_t size)
         if (LoadFrom(data, size, [&](CArchive& ar) { object->Serialize(ar); })) {
             StoreAgain([&](CArchive& ar) { object->Serialize(ar); });
             ComputeSchedule(*object);
+            LinkGroups(*object);
         }
         DeleteHeldObjects(*object);
         return;
@@ -528,6 +567,47 @@ void FillIntervalList(CDWordArray& list, DWORD dwSeconds)
     list.Add(dwSeconds);
 }
 
+// The project's records of the data sources are seeded with members, texts
+// and a null slot, so that every part of their records is in the seeds.
+void FillGroup(CGroupDataSrcObj& group, const char* pszName, std::initializer_list<int> members)
+{
+    group.SetName(pszName);
+    for (int nIndex : members)
+        group.AddDataSrc(nIndex, nullptr);
+    group.SetCommonComm(members.size() > 1);
+}
+
+void FillSiteInfo(CFloxwebInfo& info)
+{
+    info.SetTitle("North pier");
+    info.SetPicture("pier.jpg");
+    info.SetInfoText("Two sondes.\r\nOne logger.");
+}
+
+void FillProjectRecord(CObject& object)
+{
+    if (auto* pGroup = DYNAMIC_DOWNCAST(CGroupDataSrcObj, &object)) {
+        FillGroup(*pGroup, "Lake North", {0, 2});
+    } else if (auto* pGroups = DYNAMIC_DOWNCAST(CGroupDataSrcArray, &object)) {
+        for (const char* pszName : {"Lake North", "Harbour"}) {
+            auto* pNew = new CGroupDataSrcObj;
+            FillGroup(*pNew, pszName, {pGroups->GetSize(), 3});
+            pGroups->Add(pNew);
+        }
+    } else if (auto* pInfo = DYNAMIC_DOWNCAST(CFloxwebInfo, &object)) {
+        FillSiteInfo(*pInfo);
+    } else if (auto* pSites = DYNAMIC_DOWNCAST(CGroupFloxwebInfoArray, &object)) {
+        auto* pFirst = new CFloxwebInfo;
+        FillSiteInfo(*pFirst);
+        pSites->Add(pFirst);
+        pSites->Add(nullptr);
+        pSites->Add(new CFloxwebInfo);
+    } else if (auto* pBackup = DYNAMIC_DOWNCAST(CDataBackup, &object)) {
+        pBackup->SetDataScope(CDataBackup::kScopeCurrentYear);
+        pBackup->SetBackupFolder("/srv/backup/lake");
+    }
+}
+
 // The logger records are seeded with a few channels and an alarm, and the
 // command queue with two commands, rather than empty, so that their
 // members' records are in the seeds too.
@@ -594,6 +674,8 @@ void FillSeedRecord(CObject& object)
     } else if (auto* pMonitor = DYNAMIC_DOWNCAST(CSysMonSch, &object)) {
         pMonitor->SetAddress("ops@lake.org;duty@lake.org");
         pMonitor->SetDataAgeSec(7200);
+    } else {
+        FillProjectRecord(object);
     }
 }
 
@@ -620,7 +702,13 @@ void FillScheduleRecord(CObject& object)
         cell.SetMode(CCellSch::kModeWindows);
         cell.SetWindow(0, 8 * 3600, 1800);
     };
-    if (auto* pScheduler = DYNAMIC_DOWNCAST(CScheduler, &object)) {
+    if (auto* pBackup = DYNAMIC_DOWNCAST(CDataBackup, &object)) {
+        // The weekly reminder, from a midnight.
+        CScheduler& schedule = pBackup->GetSchedule();
+        schedule.SetSchedule(CScheduler::kKindIntervalFromStart, CDataBackup::kDefaultReminderSeconds);
+        schedule.SetStartTime(CTime(1263513600));
+        schedule.CalcNextTimeAt(CTime(1263565800), 0);
+    } else if (CScheduler* pScheduler = SchedulerOf(object)) {
         pScheduler->SetSchedule(CScheduler::kKindFromMidnight, 900);
         pScheduler->SetStartTime(CTime(1263565800));
         pScheduler->CalcNextTimeAt(CTime(1263565800), 0);
