@@ -9,7 +9,6 @@
 #include "project/AlarmSerialize.h"
 
 #include "datasrc/CBaseDataSrc.h"
-#include "datasrc/DataSrcTypeCodes.h"
 
 #include "core/CDebugObj.h"
 #include "core/CProjNodeArchiveCtx.h"
@@ -271,7 +270,8 @@ void CQuorixDoc::LoadDataSrc(CArchive& ar, int nSchema)
     else if (pDataSrc->GetDevType() == 0)
         DocMessageBox("Invalid device ID.", MB_OK | MB_ICONEXCLAMATION);
     GetDebugObj().DiagPrintf("Dev: '%s'", static_cast<LPCTSTR>(pDataSrc->GetName()));
-    pDataSrc->GetInterrogateSch().UpdateNextTime();
+    if (CInterrogateSchedule* pSchedule = pDataSrc->GetInterrogateSch())
+        pSchedule->UpdateNextTime();
     CBaseDataSrc* pAdded = pDataSrc.release();
     m_DataSrcArray.Add(pAdded);
     if (!m_bKeepStorages)
@@ -283,16 +283,6 @@ void CQuorixDoc::LoadDataSrc(CArchive& ar, int nSchema)
     if (!pStorage->IsOpen())
         DocMessageBox("Unable to create data storage.  Data logging will be DISABLE.", MB_OK | MB_ICONEXCLAMATION);
     m_StorageArray.Add(pStorage.release());
-}
-
-int CQuorixDoc::GetDataSrcTypeCode(const CBaseDataSrc& dataSrc)
-{
-    return ::GetDataSrcTypeCode(dataSrc);
-}
-
-CBaseDataSrc* CQuorixDoc::NewDataSrcOfTypeCode(int nCode, DWORD* pDefaultDevType)
-{
-    return ::NewDataSrcOfTypeCode(nCode, pDefaultDevType, GetProjectServices().IsSimulationMode());
 }
 
 LONG CQuorixDoc::GetParmRef(const CParmObj* pParm) const
@@ -505,7 +495,7 @@ void CQuorixDoc::UpdateLoggerSyncSchedules()
         CBaseDataSrc* pDataSrc = m_DataSrcArray.GetAt(i);
         if (pDataSrc == nullptr || !IsPelkDataSrc(*pDataSrc) || !pDataSrc->IsEnabled() || pDataSrc->IsDeleted())
             continue;
-        if (CInterrogateSch* pSync = pDataSrc->GetSyncRTCSch())
+        if (CInterrogateSchedule* pSync = pDataSrc->GetSyncRTCSch())
             pSync->UpdateNextTime();
     }
 }
