@@ -46,6 +46,8 @@ CQuorixDoc::CQuorixDoc()
     m_WebDBSch.Disable();
     m_WebDBSch.EnableAllDays();
     m_WebDBSch.SetInterrogateOffset(600);
+    m_SysMonStatusSch.UpdateNextTime();
+    m_SysMonAlertSch.UpdateNextTime();
     m_RTCSyncSch.UpdateNextTime();
     m_QLVAlarmSch.UpdateNextTime();
 

@@ -171,8 +171,7 @@ void CQuorixDoc::LoadProject(CArchive& ar)
     if (nSchema >= 17)
         SerializeCustViewProps(ar);
     m_nNextCustViewNo = nSchema >= 18 ? ReadInt(ar) : static_cast<int>(m_CustViewArray.GetSize()) + 10;
-    if (nSchema >= 19)
-        ar >> m_Carried.nO;
+    m_Carried.nO = nSchema >= 19 ? ReadInt(ar) : 0;
     if (nSchema >= 20)
         ar >> m_nOperatingMode >> m_strServerAddress;
     if (nSchema >= 22)

@@ -1,0 +1,389 @@
+// The project file: its first words, the rows of every schema laid out by
+// hand from the file's table, old schemas read with the values they lack,
+// damaged files refused with nothing on disk changed, and saves that either
+// write a whole file or leave the previous one as it was.
+
+#include "ProjectTestSupport.h"
+
+#include "project/AlarmAction.h"
+
+#include "datasrc/CBaseDataSrc.h"
+
+#include "platform/afx/CException.h"
+#include "platform/afx/CFile.h"
+#include "platform/win/WinUser.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using projecttest::Bytes;
+using projecttest::Int;
+using projecttest::ReadBytes;
+using projecttest::RecordOf;
+using projecttest::Str;
+using projecttest::WriteBytes;
+
+// The document-level rows of a project file of a schema, laid out from the
+// file's table: rows a schema lacks are left out; the records of other
+// classes are the records of the given document's members.
+Bytes ProjectBytes(CQuorixDoc& doc, int nSchema, DWORD dwMagic2 = CQuorixDoc::kMagic2)
+{
+    Bytes out = Int(0x4B6F7276);
+    projecttest::Append(out, Int(static_cast<int>(dwMagic2)));
+    projecttest::Append(out, Int(nSchema));
+    auto add = [&out](const Bytes& part) { projecttest::Append(out, part); };
+    if (nSchema >= 32)
+        add(Int(6)), add(Int(0)), add(Int(12));
+    if (nSchema >= 33)
+        add(Int(6)), add(Int(0)), add(Int(3));
+    if (nSchema >= 34)
+        add(Str("4f1c-uuid")), add(Str("carried A"));
+    add(Str("Lake")), add(Int(7200)), add(Int(10)), add(Int(0));
+    add(Int(0));                       // data sources
+    add(Int(1));                       // one chart tab, no parameters
+    if (nSchema >= 2)
+        add(Str("Tab one"));
+    add(Int(0));
+    if (nSchema >= 4)
+        add(Int(0));                   // custom views
+    if (nSchema >= 5)
+        add(Int(2)), add(Int(1)), add(Str("D")), add(Int(1)), add(Str("F"));
+    if (nSchema >= 6)
+        add(RecordOf(doc.m_WebDBSch));
+    if (nSchema >= 7)
+        add(RecordOf(doc.m_GroupArray));
+    if (nSchema >= 8)
+        add(Str("G"));
+    if (nSchema >= 9)
+        add(RecordOf(doc.m_DispProp));
+    if (nSchema >= 10)
+        add(Int(0));
+    if (nSchema >= 11)
+        add(RecordOf(doc.m_GroupIntrgArray));
+    if (nSchema >= 12)
+        add(Int(1));
+    if (nSchema >= 21)
+        add(RecordOf(doc.m_ODBC));
+    else if (nSchema >= 13)
+        add(Str("LakeDSN"));
+    if (nSchema >= 14)
+        add(Str("J")), add(Str("K")), add(Str("L"));
+    if (nSchema >= 15)
+        add(Str("M")), add(Int(0));
+    if (nSchema >= 16 && nSchema <= 27)
+        add(Int(0));                   // legacy tree: no roots
+    if (nSchema >= 16)
+        add(RecordOf(doc.m_SiteWebInfoArray));
+    if (nSchema >= 17)
+        add(Int(1)), add(Int(1));      // no area map, no site map
+    if (nSchema >= 18)
+        add(Int(14));
+    if (nSchema >= 19)
+        add(Int(-1));
+    if (nSchema >= 20)
+        add(Int(0)), add(Str("lakehost"));
+    if (nSchema >= 22)
+        add(RecordOf(doc.m_SysMonStatusSch));
+    if (nSchema >= 23)
+        add(RecordOf(doc.m_RTCSyncSch));
+    if (nSchema >= 24)
+        add(RecordOf(doc.m_SysMonAlertSch));
+    if (nSchema >= 29)
+        add(Int(1));
+    if (nSchema >= 27)
+        add(RecordOf(doc.m_SiteArray));
+    if (nSchema >= 26)
+        add(Str("P"));
+    if (nSchema >= 29)
+        add(Int(0x1));
+    if (nSchema >= 30)
+        add(Int(0));
+    if (nSchema >= 31)
+        add(RecordOf(doc.m_QLVAlarmSch)), add(Int(0)); // no expression alarms
+    if (nSchema >= 36)
+        add(Str("liveuser")), add(Str("s3cret-pass"));
+    if (nSchema == 36)
+        add(Str("dropped"));
+    if (nSchema >= 37)
+        add(Int(1));
+    add(RecordOf(doc.m_DataBackup));
+    return out;
+}
+
+// A document holding what ProjectBytes lays out.
+void FillLikeTheLayout(CQuorixDoc& doc)
+{
+    doc.m_nSavedVer[0] = 6;
+    doc.m_nCreatedVer[0] = 6;
+    doc.m_nCreatedVer[2] = 3;
+    doc.m_strProjectUUID = "4f1c-uuid";
+    doc.m_Carried.strA = "carried A";
+    doc.m_strProjectName = "Lake";
+    doc.m_nDispDurationSec = 7200;
+    doc.m_nDefSampleIntervalSec = 10;
+    doc.m_bLiveChart = 0;
+    auto* pTab = new CQPRViewProp;
+    pTab->SetName("Tab one");
+    doc.m_ViewPropArray.Add(pTab);
+    doc.m_Carried.nB = 2;
+    doc.m_Carried.strD = "D";
+    doc.m_Carried.strF = "F";
+    doc.m_Carried.strG = "G";
+    doc.m_Carried.strJ = "J";
+    doc.m_Carried.strK = "K";
+    doc.m_Carried.strL = "L";
+    doc.m_Carried.strM = "M";
+    doc.m_nNextCustViewNo = 14;
+    doc.m_strServerAddress = "lakehost";
+    doc.m_Carried.strP = "P";
+    doc.m_dwFlags = 1;
+    doc.m_strLiveUserName = "liveuser";
+    doc.m_strLivePassword = "s3cret-pass";
+    doc.m_bLivePosting = 1;
+}
+
+class ProjectFileTest : public projecttest::ProjectTest {};
+
+TEST_F(ProjectFileTest, FileBeginsWithTheMagicWordsAndTheSchema)
+{
+    CQuorixDoc doc;
+    projecttest::AddSite(doc, "North shore");
+    ASSERT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
+    const Bytes bytes = ReadBytes(ProjectPath());
+    const Bytes head = {0x76, 0x72, 0x6F, 0x4B, 0x31, 0x52, 0x50, 0x71, 37, 0, 0, 0};
+    ASSERT_GE(bytes.size(), head.size());
+    EXPECT_EQ(Bytes(bytes.begin(), bytes.begin() + 12), head);
+}
+
+// The program writes exactly the rows of the table, in order, and reads a
+// file of each schema with the values the older schemas lack.
+TEST_F(ProjectFileTest, StoredRowsFollowTheTable)
+{
+    CQuorixDoc doc;
+    FillLikeTheLayout(doc);
+    projecttest::AddSite(doc, "North shore");
+    services.version = {6, 0, 12};
+    ASSERT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
+    EXPECT_EQ(ReadBytes(ProjectPath()), ProjectBytes(doc, 37));
+}
+
+TEST_F(ProjectFileTest, OldSchemasLoadWithTheValuesTheyLack)
+{
+    CQuorixDoc layout;
+    FillLikeTheLayout(layout);
+    projecttest::AddSite(layout, "North shore");
+    for (int nSchema : {0, 2, 5, 13, 20, 21, 26, 27, 29, 31, 34, 35, 36, 37}) {
+        SCOPED_TRACE("schema " + std::to_string(nSchema));
+        WriteBytes(ProjectPath(), ProjectBytes(layout, nSchema));
+        shell.answers = {IDNO};
+        CQuorixDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(ProjectPath().c_str())) << (responder.boxes.empty() ? "" : responder.boxes.back());
+        EXPECT_EQ(doc.m_nDispDurationSec, 7200);
+        EXPECT_EQ(doc.m_ViewPropArray.GetSize(), 1);
+        EXPECT_EQ(doc.m_ViewPropArray.GetAt(0)->GetName(), nSchema >= 2 ? "Tab one" : "Lake");
+        EXPECT_EQ(doc.m_Carried.nB, nSchema >= 5 ? 2 : 0);
+        EXPECT_EQ(doc.m_Carried.nO, nSchema >= 19 ? -1 : 0);
+        EXPECT_EQ(doc.m_nNextCustViewNo, nSchema >= 18 ? 14 : 10);
+        EXPECT_EQ(doc.m_nSavedVer[2], nSchema >= 32 ? 12 : 1);
+        EXPECT_EQ(doc.m_ODBC.GetConfig().GetDSN(), (nSchema >= 13 && nSchema <= 20) ? "LakeDSN" : "");
+        EXPECT_EQ(doc.m_strLivePassword, nSchema >= 36 ? "s3cret-pass" : "");
+        EXPECT_EQ(doc.m_bLivePosting, nSchema >= 37 ? 1 : 0);
+        // Without a site tree the project is offered the conversion; this
+        // one is declined and the project stays read-only.
+        const bool bHasSites = nSchema >= 27;
+        EXPECT_EQ(doc.m_bReadOnly, !bHasSites);
+        EXPECT_EQ(doc.m_bNewFormat, bHasSites);
+        // One default group holds every data source of a project without groups.
+        ASSERT_EQ(doc.m_GroupArray.GetSize(), 1);
+        EXPECT_TRUE(doc.m_GroupArray.GetAt(0)->IsDefaultSite());
+    }
+}
+
+// The older second words load like the current one; the next save writes
+// the current word and schema.
+TEST_F(ProjectFileTest, OlderMagicWordsLoadAndSaveAsTheCurrentFormat)
+{
+    CQuorixDoc layout;
+    FillLikeTheLayout(layout);
+    projecttest::AddSite(layout, "North shore");
+    for (DWORD dwMagic2 : {0x2D6E5131u, 0x2D465857u, 0x5A4E5431u}) {
+        WriteBytes(ProjectPath(), ProjectBytes(layout, 37, dwMagic2));
+        CQuorixDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(ProjectPath().c_str()));
+        ASSERT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
+        const Bytes bytes = ReadBytes(ProjectPath());
+        EXPECT_EQ(Bytes(bytes.begin() + 4, bytes.begin() + 12), Bytes({0x31, 0x52, 0x50, 0x71, 37, 0, 0, 0}));
+    }
+}
+
+// A name of 255 characters or more takes the long length prefix.
+TEST_F(ProjectFileTest, LongTextsTakeTheLongLengthPrefix)
+{
+    CQuorixDoc doc;
+    projecttest::AddSite(doc, "North shore");
+    doc.m_Carried.strA = CString(std::string(300, 'a').c_str());
+    ASSERT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
+    const Bytes bytes = ReadBytes(ProjectPath());
+    // magic, schema, two version rows, then the empty UUID and string A.
+    const std::size_t at = 12 + 24 + 1;
+    ASSERT_GT(bytes.size(), at + 3);
+    EXPECT_EQ(Bytes(bytes.begin() + at, bytes.begin() + at + 3), Bytes({0xFF, 0x2C, 0x01}));
+
+    CQuorixDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(ProjectPath().c_str()));
+    EXPECT_EQ(reopened.m_Carried.strA.GetLength(), 300);
+}
+
+// A project opened and saved is the same file when opened and saved again,
+// records of every kind included (the first open computes the schedules'
+// next times); the created-with version stays, the saved-with one follows
+// the program.
+TEST_F(ProjectFileTest, SavedProjectReopensByteForByte)
+{
+    CQuorixDoc doc;
+    FillLikeTheLayout(doc);
+    projecttest::AddSite(doc, "North shore");
+    projecttest::AddSite(doc, "South bay");
+    doc.m_SysMonAlertSch.SetAddress("ops@lake.org");
+    doc.m_SysMonAlertSch.SetEnabled(TRUE);
+    auto pAlarm = std::make_unique<Alarm>();
+    pAlarm->SetName("High level");
+    pAlarm->SetAlarmExpression("[1:0] > 3.5");
+    auto pAction = std::make_unique<AlarmActionEmail>();
+    pAction->SetAddress("duty@lake.org");
+    pAction->SetMessage("Level high");
+    pAlarm->SetAlarmAction1(std::move(pAction));
+    doc.m_AlarmModule.AddAlarm(std::move(pAlarm));
+    doc.m_nCreatedVer[0] = 5;
+    ASSERT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
+
+    auto reopenAndSave = [this]() {
+        CQuorixDoc reopened;
+        EXPECT_TRUE(reopened.OnOpenDocument(ProjectPath().c_str()));
+        EXPECT_EQ(reopened.m_SiteArray.GetSize(), 2);
+        EXPECT_EQ(reopened.m_AlarmModule.GetAlarmCount(), 1);
+        EXPECT_EQ(reopened.m_nCreatedVer[0], 5);
+        EXPECT_TRUE(reopened.OnSaveDocument(ProjectPath().c_str()));
+        return ReadBytes(ProjectPath());
+    };
+    const Bytes first = reopenAndSave();
+    services.version = {6, 1, 7};
+    Bytes second = reopenAndSave();
+    EXPECT_EQ(Bytes(second.begin() + 12, second.begin() + 24), projecttest::Join({Int(6), Int(1), Int(7)}));
+    // Only the saved-with version differs.
+    ASSERT_EQ(second.size(), first.size());
+    std::copy(first.begin() + 12, first.begin() + 24, second.begin() + 12);
+    EXPECT_EQ(second, first);
+}
+
+// Damaged files are refused with the file's own message; the file on disk
+// stays as it was and nothing else is written beside it.
+TEST_F(ProjectFileTest, DamagedFilesAreRefusedWithTheirMessage)
+{
+    CQuorixDoc layout;
+    FillLikeTheLayout(layout);
+    projecttest::AddSite(layout, "North shore");
+    const Bytes good = ProjectBytes(layout, 37);
+    auto withInt = [&good](std::size_t at, int value) {
+        Bytes bytes = good;
+        const Bytes v = Int(value);
+        std::copy(v.begin(), v.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+        return bytes;
+    };
+    // The data-source count lies after the versions, UUID, string A, name
+    // and three ints.
+    const std::size_t countAt = 12 + 24 + 10 + 10 + 5 + 12;
+    const struct {
+        const char* name;
+        Bytes bytes;
+        const char* message;
+    } cases[] = {
+        {"first word", withInt(0, 0x4B6F7277), "Unknown file format."},
+        {"second word", withInt(4, 0x71505232), "Unknown file format."},
+        {"newer schema", withInt(8, 38), "File was created with a newer version of Quorix."},
+        {"type code 0", projecttest::Splice(withInt(countAt, 1), countAt + 4, Int(0)), "Unknown data source."},
+        {"type code 12", projecttest::Splice(withInt(countAt, 1), countAt + 4, Int(12)), "Unknown data source."},
+        {"type code 50", projecttest::Splice(withInt(countAt, 1), countAt + 4, Int(50)), "Unknown data source."},
+        {"negative count", withInt(countAt, -3), nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteBytes(ProjectPath(), c.bytes);
+        shell.boxes.clear();
+        CQuorixDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(ProjectPath().c_str()));
+        if (c.message != nullptr)
+            EXPECT_TRUE(shell.Showed(c.message));
+        EXPECT_FALSE(responder.boxes.empty());
+        EXPECT_EQ(ReadBytes(ProjectPath()), c.bytes);
+    }
+    // Every cut of a good file is refused as well.
+    for (std::size_t length = 0; length < good.size(); length += 7) {
+        SCOPED_TRACE("cut to " + std::to_string(length));
+        const Bytes cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length));
+        WriteBytes(ProjectPath(), cut);
+        CQuorixDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(ProjectPath().c_str()));
+        EXPECT_EQ(ReadBytes(ProjectPath()), cut);
+    }
+    EXPECT_EQ(projecttest::FilesIn(Folder()), std::vector<std::string>({"Lake.qpr"}));
+}
+
+// A data source whose record cannot be written, as on a full disk.
+class CFailingDataSrc : public CBaseDataSrc {
+public:
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring())
+            AfxThrowFileException(CFileException::diskFull);
+        CBaseDataSrc::Serialize(ar);
+    }
+};
+
+// A save that fails part way leaves the previous file whole; a save the
+// guard refuses writes nothing and says so.
+TEST_F(ProjectFileTest, FailedAndRefusedSavesLeaveThePreviousFile)
+{
+    CQuorixDoc doc;
+    projecttest::AddSite(doc, "North shore");
+    ASSERT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
+    const Bytes before = ReadBytes(ProjectPath());
+
+    doc.m_bKeepStorages = FALSE;
+    doc.m_DataSrcArray.Add(new CFailingDataSrc);
+    EXPECT_FALSE(doc.OnSaveDocument(ProjectPath().c_str()));
+    EXPECT_EQ(ReadBytes(ProjectPath()), before);
+    EXPECT_EQ(projecttest::FilesIn(Folder()), std::vector<std::string>({"Lake.qpr"}));
+    doc.m_DataSrcArray.DeleteAll();
+
+    doc.m_bReadOnly = TRUE;
+    doc.m_strProjectName = "Changed";
+    EXPECT_FALSE(doc.OnSaveDocument(ProjectPath().c_str()));
+    EXPECT_TRUE(shell.DiagHas("Project not saved: the project is read-only."));
+    doc.m_bReadOnly = FALSE;
+    doc.m_bNewFormat = FALSE;
+    EXPECT_FALSE(doc.OnSaveDocument(ProjectPath().c_str()));
+    doc.m_bSavingNewFormat = TRUE;
+    EXPECT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
+    EXPECT_NE(ReadBytes(ProjectPath()), before);
+}
+
+// The live web service's password is kept in the file as it always was,
+// and never reaches the diagnostic output or the log.
+TEST_F(ProjectFileTest, LivePasswordStaysOutOfTheDiagnosticOutput)
+{
+    CQuorixDoc doc;
+    FillLikeTheLayout(doc);
+    projecttest::AddSite(doc, "North shore");
+    ASSERT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
+    CQuorixDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(ProjectPath().c_str()));
+    EXPECT_EQ(reopened.m_strLivePassword, "s3cret-pass");
+    EXPECT_TRUE(shell.DiagHas("Project created with Quorix V6.00.003; saved with Quorix V6.00.000."));
+    EXPECT_FALSE(shell.DiagHas("s3cret-pass"));
+}
+
+} // namespace
