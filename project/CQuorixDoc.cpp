@@ -48,6 +48,10 @@ CQuorixDoc::CQuorixDoc()
     m_WebDBSch.SetInterrogateOffset(600);
     m_RTCSyncSch.UpdateNextTime();
     m_QLVAlarmSch.UpdateNextTime();
+    m_SysMonStatusSch.Disable();
+    m_SysMonAlertSch.Disable();
+    m_SysMonStatusSch.UpdateNextTime();
+    m_SysMonAlertSch.UpdateNextTime();
 
     m_pMsgDlg = GetProjectServices().CreateDocMsgDlg(*this);
     m_pProgressDlg = CreateProgressBox();
