@@ -16,6 +16,7 @@
 #include "datasrc/CDataStorage.h"
 #include "settings/CAppProfile.h"
 
+#include "platform/afx/CException.h"
 #include "platform/ui/CView.h"
 
 #include <functional>
@@ -293,8 +294,12 @@ public:
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override
     {
         m_log.push_back(std::string("save ") + lpszPathName);
+        if (throwOnSave)
+            AfxThrowFileException(CFileException::diskFull, -1, lpszPathName);
         return TRUE;
     }
+
+    bool throwOnSave = false;
 
 private:
     CallLog& m_log;
