@@ -341,8 +341,9 @@ TEST(DynamicCommandPrompt, RangesNameTheirStrings)
         SCOPED_TRACE(nID);
         CString text;
         EXPECT_EQ(GetDynamicCommandPrompt(nID, text) != FALSE, expected != nullptr);
-        if (expected != nullptr)
+        if (expected != nullptr) {
             EXPECT_EQ(std::string(text), expected);
+        }
     }
     AfxSetStringResolver(nullptr);
 }
