@@ -13,7 +13,6 @@
 #include "datasrc/CDataFile.h"
 #include "datasrc/CDataStorage.h"
 #include "datasrc/CBaseDataSrc.h"
-#include "datasrc/CLogSchedule.h"
 #include "datasrc/CParmObj.h"
 
 #include "BenchDataSrc.h"

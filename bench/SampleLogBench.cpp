@@ -10,7 +10,6 @@
 // sides commit every row, as the logging path does.
 
 #include "datasrc/CBaseDataSrc.h"
-#include "datasrc/CLogSchedule.h"
 #include "datasrc/CODBCDBase.h"
 #include "datasrc/CParmObj.h"
 #include "datasrc/CProjectDbSchema.h"

@@ -3,8 +3,7 @@
 // interrogation schedules. CScheduler, CInterrogateSch and CDailySch are the
 // classes; the first data source made registers their maker
 // (CScheduleFactory) unless one is registered already, and tests register
-// stand-ins. CLogSchedule is the storage's own interval schedule of the
-// same interface.
+// stand-ins.
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CTime.h"

@@ -7,6 +7,7 @@
 #include "datasrc/CDBFile.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
+#include "datasrc/ScheduleClock.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/win/WinFiles.h"
@@ -427,9 +428,22 @@ LONG CDataStorage::GetMaxLastTime() const
     return static_cast<LONG>(newest);
 }
 
+LONG CDataStorage::GetLogInterval() const
+{
+    // A period never set (the schedule's -1) logs nothing either.
+    if (m_logSchedule.GetKind() == CScheduler::kKindOff || m_logSchedule.GetPeriod() <= 0)
+        return 0;
+    return m_logSchedule.GetPeriod();
+}
+
 void CDataStorage::SetLogInterval(LONG seconds)
 {
-    m_logSchedule.SetInterval(seconds, CTime::GetCurrentTime());
+    const int nSeconds = static_cast<int>(seconds);
+    m_logSchedule.SetSchedule(CScheduler::kKindFromMidnight, nSeconds);
+    if (nSeconds == 0)
+        return;
+    m_logSchedule.SetStartTime(m_logSchedule.CalcFirstLogTime(nSeconds));
+    m_logSchedule.CalcNextTime(0);
 }
 
 CTimeStampData CDataStorage::FindParmLastLogData(LPCTSTR projectPath, const CBaseDataSrc& src, int i)
@@ -531,7 +545,7 @@ BOOL CDataStorage::StoreRecords(LPCTSTR projectPath, const CBaseDataSrc& src,
 
 BOOL CDataStorage::LogOnSchedule(LPCTSTR projectPath, const CBaseDataSrc& src)
 {
-    if (!m_bOpen || m_logSchedule.GetPeriod() == 0 || src.GetParmObjCount() == 0)
+    if (!m_bOpen || GetLogInterval() == 0 || src.GetParmObjCount() == 0)
         return FALSE;
     const CParmObj* first = nullptr;
     for (int i = 0; i < src.GetParmObjCount() && first == nullptr; ++i) {
@@ -543,11 +557,13 @@ BOOL CDataStorage::LogOnSchedule(LPCTSTR projectPath, const CBaseDataSrc& src)
     const CTimeStampData latest = first->GetLatestSample();
     if (latest.IsNew())
         return Open(projectPath, src, latest.GetTime(), FALSE) && AppendLatestAll(src);
-    const CTime now = CTime::GetCurrentTime();
-    if (!m_logSchedule.IsDue(now))
+    if (!m_logSchedule.IsDue(GetScheduleTime()))
         return FALSE;
     const BOOL stored = Open(projectPath, src, latest.GetTime(), FALSE) && AppendLatestAll(src);
-    m_logSchedule.AdvanceFromDue(now);
+    // The schedule restarts from the time it was due, not the time the
+    // store ran, so a late store does not shift it.
+    m_logSchedule.SetStartTime(m_logSchedule.GetNextTime());
+    m_logSchedule.CalcNextTime(0);
     return stored;
 }
 
@@ -555,9 +571,13 @@ void CDataStorage::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {
         ar << kVersion;
-    } else {
-        int version = 0;
-        ar >> version;
+        m_logSchedule.Serialize(ar);
+        return;
     }
+    // The record's version is read and not tested: every version has the
+    // same layout.
+    int nVersion = 0;
+    ar >> nVersion;
+    // The schedule loads all or nothing.
     m_logSchedule.Serialize(ar);
 }

@@ -13,10 +13,15 @@
 //
 // Operations return TRUE or FALSE; after a failed open or append
 // GetLastError says why.
+//
+// The project file holds the storage's log schedule after its data source.
+// Archive form, version 1: version (32 bits), then the log schedule's own
+// record (CScheduler). An unknown version or a record cut short raises
+// CArchiveException and leaves the storage as it was.
 
 #include "core/CTimeStampData.h"
 #include "datasrc/CDataFile.h"
-#include "datasrc/CLogSchedule.h"
+#include "datasrc/CScheduler.h"
 #include "drivers/korvane/CSampleLogStorage.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CObject.h"
@@ -68,10 +73,15 @@ public:
     LONG GetMaxLastTime() const override;
     BOOL MakeParmRawWaveFolder(LPCTSTR projectPath, CBaseDataSrc* pDataSrc, CTime time, int nParmIndex,
                                CString& folder) override;
-    LONG GetLogInterval() const { return m_logSchedule.GetPeriod(); }
+    // The log schedule's period in seconds; 0 while it is off or has no
+    // period.
+    LONG GetLogInterval() const;
     DWORD* GetNewestTimes() { return m_newestTimes.data(); }
+    // 0 switches the log schedule off; otherwise an interval of that many
+    // seconds on the grid from local midnight, started at the grid time
+    // before now and next due at the grid time after now (schedule clock).
     void SetLogInterval(LONG seconds);
-    CLogSchedule& GetLogSchedule() { return m_logSchedule; }
+    CScheduler& GetLogSchedule() { return m_logSchedule; }
 
     BOOL LoadLastTimes(LPCTSTR projectPath, const CBaseDataSrc& src);
     BOOL LogOnSchedule(LPCTSTR projectPath, const CBaseDataSrc& src);
@@ -120,7 +130,7 @@ private:
 
     BOOL m_bOpen = FALSE;
     CDataFilePtrArray m_files;
-    CLogSchedule m_logSchedule;
+    CScheduler m_logSchedule;
     std::array<DWORD, kNewestTimesSize> m_newestTimes;
     // Per parameter: the month of the open file.
     std::vector<MonthSpan> m_fileMonths;

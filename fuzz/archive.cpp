@@ -5,9 +5,11 @@
 // stream gives), the sample, the project-tree node, the sensor profile and
 // the saved connection-chain file, then the logger configuration records
 // and the logger-family parameter source, then the schedule records, then a
-// data source's queued device command and the queue of them (each group
-// after the others, so that the seeds of the earlier entries keep their
-// numbers). Whatever loads is stored again, so the store side meets every
+// data source's queued device command and the queue of them, then the
+// project's records of the data sources: groups, the web service's site
+// records, the backup settings and the data storage (each group after the
+// others, so that the seeds of the earlier entries keep their numbers).
+// Whatever loads is stored again, so the store side meets every
 // state a file can produce.
 //
 // With QUORIX_FUZZ_WRITE_SEEDS=<folder> in the environment the harness
@@ -29,11 +31,24 @@
 
 #include "datasrc/CCellSch.h"
 #include "datasrc/CDailySch.h"
+#include "datasrc/CDataBackup.h"
 #include "datasrc/CDataSrcCmd.h"
 #include "datasrc/CDataSrcCmdPtrArray.h"
+#include "datasrc/CDataStorage.h"
+#include "datasrc/CFloxwebInfo.h"
+#include "datasrc/CGroupDataSrcArray.h"
+#include "datasrc/CGroupDataSrcObj.h"
+#include "datasrc/CGroupFloxwebInfoArray.h"
 #include "datasrc/CInterrogateSch.h"
 #include "datasrc/CNextSch.h"
+#include "datasrc/CParmObj.h"
 #include "datasrc/CScheduler.h"
+
+#include "project/AlarmModule.h"
+#include "project/AlarmSerialize.h"
+#include "project/CCustViewInfo.h"
+#include "project/CCustViewOwner.h"
+#include "project/CSysMonSch.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
@@ -145,9 +160,24 @@ CRuntimeClass* const kScheduleClasses[] = {
 };
 constexpr int kFirstDataSrcClass = kFirstScheduleClass + static_cast<int>(std::size(kScheduleClasses));
 
-// The data source's records, after the schedule records.
-CRuntimeClass* const kDataSrcClasses[] = {RUNTIME_CLASS(CDataSrcCmd), RUNTIME_CLASS(CDataSrcCmdPtrArray)};
-constexpr int kEntryCount = kFirstDataSrcClass + static_cast<int>(std::size(kDataSrcClasses));
+// The data source's records, after the schedule records, then the
+// project's records of its data sources.
+CRuntimeClass* const kDataSrcClasses[] = {
+    RUNTIME_CLASS(CDataSrcCmd),        RUNTIME_CLASS(CDataSrcCmdPtrArray), RUNTIME_CLASS(CGroupDataSrcObj),
+    RUNTIME_CLASS(CGroupDataSrcArray), RUNTIME_CLASS(CFloxwebInfo),        RUNTIME_CLASS(CGroupFloxwebInfoArray),
+    RUNTIME_CLASS(CDataBackup),        RUNTIME_CLASS(CDataStorage),
+};
+constexpr int kFirstProjectClass = kFirstDataSrcClass + static_cast<int>(std::size(kDataSrcClasses));
+
+// The project's records, after the data source's: the monitor setting by
+// its class, then the two the project reads through calls of its own.
+CRuntimeClass* const kProjectClasses[] = {RUNTIME_CLASS(CSysMonSch)};
+enum ProjectEntry : int {
+    kCustViewInfo = kFirstProjectClass + static_cast<int>(std::size(kProjectClasses)),
+    kAlarmBlock,
+    kEntryCount
+};
+
 // The time the loaded schedules compute from: 2024-03-31 00:30 in Berlin,
 // 90 minutes before its clocks go forward.
 constexpr __time64_t kScheduleFrom = 1711841400;
@@ -163,8 +193,10 @@ CRuntimeClass* ClassOfEntry(int entry)
         return kLoggerClasses[entry - kFirstLoggerClass];
     if (entry >= kFirstScheduleClass && entry < kFirstDataSrcClass)
         return kScheduleClasses[entry - kFirstScheduleClass];
-    if (entry >= kFirstDataSrcClass && entry < kEntryCount)
+    if (entry >= kFirstDataSrcClass && entry < kFirstProjectClass)
         return kDataSrcClasses[entry - kFirstDataSrcClass];
+    if (entry >= kFirstProjectClass && entry < kCustViewInfo)
+        return kProjectClasses[entry - kFirstProjectClass];
     return nullptr;
 }
 
@@ -262,6 +294,41 @@ public:
     }
 };
 
+// The project a custom-view record is read within: two data sources of two
+// parameters each, so that references meet parameters that exist and ones
+// that do not.
+class CFuzzProject : public CCustViewOwner {
+public:
+    static constexpr int kDataSrcs = 2;
+    static constexpr int kParms = 2;
+
+    CString GetCustViewFolder() const override { return "/fuzz/project.View"; }
+    LONG GetParmRef(const CParmObj* pParm) const override
+    {
+        for (int i = 0; i < kDataSrcs * kParms; ++i) {
+            if (&m_parms[i] == pParm)
+                return MakeParmRef(i / kParms, i % kParms);
+        }
+        return kNoParmRef;
+    }
+    CParmObj* GetParmAt(int nDataSrc, int nParm) const override
+    {
+        if (nDataSrc < 0 || nDataSrc >= kDataSrcs || nParm < 0 || nParm >= kParms)
+            return nullptr;
+        return &m_parms[nDataSrc * kParms + nParm];
+    }
+
+private:
+    mutable CParmObj m_parms[kDataSrcs * kParms];
+};
+
+// The alarm block's schema: one of those that hold the block, 31 to 37.
+int AlarmSchemaOf(uint8_t byte)
+{
+    constexpr int kSchemasWithAlarms = 37 - kFirstSchemaWithAlarms + 1;
+    return kFirstSchemaWithAlarms + byte % kSchemasWithAlarms;
+}
+
 // Runs the step on an archive over the bytes; archive and file errors are
 // the expected answer to a bad file and end the step.
 bool LoadFrom(const uint8_t* data, size_t size, const std::function<void(CArchive&)>& read)
@@ -356,6 +423,31 @@ std::string FirstClassName(const uint8_t* data, size_t size)
     return std::string(reinterpret_cast<const char*>(data) + 6, std::min(length, size - 6));
 }
 
+// Loaded groups are linked to a project of two data sources, which then
+// loses its first one.
+void LinkGroups(CObject& object)
+{
+    const std::vector<CBaseDataSrc*> dataSrcs(2, nullptr);
+    if (auto* pGroup = DYNAMIC_DOWNCAST(CGroupDataSrcObj, &object)) {
+        pGroup->ResolvePointers(dataSrcs);
+        pGroup->RemoveDataSrc(0, nullptr);
+        pGroup->ShiftIndicesAbove(0);
+    } else if (auto* pGroups = DYNAMIC_DOWNCAST(CGroupDataSrcArray, &object)) {
+        pGroups->ResolvePointers(dataSrcs);
+        pGroups->RemoveDevice(0, nullptr);
+    }
+}
+
+// The general schedule an object is or holds, or null.
+CScheduler* SchedulerOf(CObject& object)
+{
+    if (auto* pBackup = DYNAMIC_DOWNCAST(CDataBackup, &object))
+        return &pBackup->GetSchedule();
+    if (auto* pStorage = DYNAMIC_DOWNCAST(CDataStorage, &object))
+        return &pStorage->GetLogSchedule();
+    return DYNAMIC_DOWNCAST(CScheduler, &object);
+}
+
 // A loaded schedule computes its due times from a fixed time just before
 // the clocks change, over a day, so that whatever values a file holds meet
 // its computations too.
@@ -363,7 +455,7 @@ void ComputeSchedule(CObject& object)
 {
     const CTime from(kScheduleFrom);
     const CTime to(kScheduleFrom + 86400);
-    if (auto* pScheduler = DYNAMIC_DOWNCAST(CScheduler, &object)) {
+    if (CScheduler* pScheduler = SchedulerOf(object)) {
         pScheduler->CalcNextTimeAt(from, 60);
         pScheduler->CountDueTimes(from, to);
         CScheduler::CalcFirstLogTimeAt(from, pScheduler->GetPeriod());
@@ -392,6 +484,7 @@ void LoadEntry(int entry, const uint8_t* data, size_t size)
         if (LoadFrom(data, size, [&](CArchive& ar) { object->Serialize(ar); })) {
             StoreAgain([&](CArchive& ar) { object->Serialize(ar); });
             ComputeSchedule(*object);
+            LinkGroups(*object);
         }
         DeleteHeldObjects(*object);
         return;
@@ -443,6 +536,22 @@ void LoadEntry(int entry, const uint8_t* data, size_t size)
         LoadCommOptFile(path.c_str(), portInfo, option);
         return;
     }
+    case kCustViewInfo: {
+        CFuzzProject project;
+        CCustViewInfo info;
+        info.SetProjectDoc(&project);
+        if (LoadFrom(data, size, [&](CArchive& ar) { info.Serialize(ar); }))
+            StoreAgain([&](CArchive& ar) { info.Serialize(ar); });
+        return;
+    }
+    case kAlarmBlock: {
+        fuzz::CInput input(data, size);
+        const int nSchema = AlarmSchemaOf(input.TakeByte());
+        AlarmModule module;
+        if (LoadFrom(input.Data(), input.Size(), [&](CArchive& ar) { SerializeAlarmObjs(ar, nSchema, module); }))
+            StoreAgain([&](CArchive& ar) { SerializeAlarmObjs(ar, nSchema, module); });
+        return;
+    }
     default:
         return;
     }
@@ -456,6 +565,47 @@ void FillIntervalList(CDWordArray& list, DWORD dwSeconds)
     list.Add(CDataSrcCmd::kRunAfter);
     list.Add(3);
     list.Add(dwSeconds);
+}
+
+// The project's records of the data sources are seeded with members, texts
+// and a null slot, so that every part of their records is in the seeds.
+void FillGroup(CGroupDataSrcObj& group, const char* pszName, std::initializer_list<int> members)
+{
+    group.SetName(pszName);
+    for (int nIndex : members)
+        group.AddDataSrc(nIndex, nullptr);
+    group.SetCommonComm(members.size() > 1);
+}
+
+void FillSiteInfo(CFloxwebInfo& info)
+{
+    info.SetTitle("North pier");
+    info.SetPicture("pier.jpg");
+    info.SetInfoText("Two sondes.\r\nOne logger.");
+}
+
+void FillProjectRecord(CObject& object)
+{
+    if (auto* pGroup = DYNAMIC_DOWNCAST(CGroupDataSrcObj, &object)) {
+        FillGroup(*pGroup, "Lake North", {0, 2});
+    } else if (auto* pGroups = DYNAMIC_DOWNCAST(CGroupDataSrcArray, &object)) {
+        for (const char* pszName : {"Lake North", "Harbour"}) {
+            auto* pNew = new CGroupDataSrcObj;
+            FillGroup(*pNew, pszName, {pGroups->GetSize(), 3});
+            pGroups->Add(pNew);
+        }
+    } else if (auto* pInfo = DYNAMIC_DOWNCAST(CFloxwebInfo, &object)) {
+        FillSiteInfo(*pInfo);
+    } else if (auto* pSites = DYNAMIC_DOWNCAST(CGroupFloxwebInfoArray, &object)) {
+        auto* pFirst = new CFloxwebInfo;
+        FillSiteInfo(*pFirst);
+        pSites->Add(pFirst);
+        pSites->Add(nullptr);
+        pSites->Add(new CFloxwebInfo);
+    } else if (auto* pBackup = DYNAMIC_DOWNCAST(CDataBackup, &object)) {
+        pBackup->SetDataScope(CDataBackup::kScopeCurrentYear);
+        pBackup->SetBackupFolder("/srv/backup/lake");
+    }
 }
 
 // The logger records are seeded with a few channels and an alarm, and the
@@ -521,6 +671,11 @@ void FillSeedRecord(CObject& object)
             FillIntervalList(list, dwSeconds);
             pQueue->AddCommand(CDataSrcCmd::kKindSetLogInterval, list);
         }
+    } else if (auto* pMonitor = DYNAMIC_DOWNCAST(CSysMonSch, &object)) {
+        pMonitor->SetAddress("ops@lake.org;duty@lake.org");
+        pMonitor->SetDataAgeSec(7200);
+    } else {
+        FillProjectRecord(object);
     }
 }
 
@@ -547,7 +702,13 @@ void FillScheduleRecord(CObject& object)
         cell.SetMode(CCellSch::kModeWindows);
         cell.SetWindow(0, 8 * 3600, 1800);
     };
-    if (auto* pScheduler = DYNAMIC_DOWNCAST(CScheduler, &object)) {
+    if (auto* pBackup = DYNAMIC_DOWNCAST(CDataBackup, &object)) {
+        // The weekly reminder, from a midnight.
+        CScheduler& schedule = pBackup->GetSchedule();
+        schedule.SetSchedule(CScheduler::kKindIntervalFromStart, CDataBackup::kDefaultReminderSeconds);
+        schedule.SetStartTime(CTime(1263513600));
+        schedule.CalcNextTimeAt(CTime(1263565800), 0);
+    } else if (CScheduler* pScheduler = SchedulerOf(object)) {
         pScheduler->SetSchedule(CScheduler::kKindFromMidnight, 900);
         pScheduler->SetStartTime(CTime(1263565800));
         pScheduler->CalcNextTimeAt(CTime(1263565800), 0);
@@ -562,6 +723,59 @@ void FillScheduleRecord(CObject& object)
         pSchedule->GetNextSch().Set(TRUE, CTime(1263565800));
         fillCell(pSchedule->GetCellSch());
     }
+}
+
+// A custom-view record showing a parameter of each data source.
+std::vector<BYTE> CustViewInfoSeed()
+{
+    CFuzzProject project;
+    CCustViewInfo info;
+    info.SetProjectDoc(&project);
+    info.SetFilePath("/fuzz/project.View/project_0.cvw");
+    info.SetName("Basemap 0");
+    info.SetAutoOpen(1);
+    info.SetKind(CCustViewInfo::kFloxwebAreaMap);
+    info.m_ViewProp.SetName("Levels");
+    info.m_ViewProp.AddParm(project.GetParmAt(0, 1));
+    info.m_ViewProp.AddParm(project.GetParmAt(1, 0));
+    return StoreWith([&](CArchive& ar) { info.Serialize(ar); });
+}
+
+// The newest schema's alarm block, its selector byte first: one alarm with
+// an action of each type, and a second alarm with empty slots.
+std::vector<BYTE> AlarmBlockSeed()
+{
+    constexpr uint8_t kNewestSchemaByte = 6;
+    AlarmModule module;
+    auto pAlarm = std::make_unique<Alarm>();
+    pAlarm->SetName("High level");
+    pAlarm->SetAlarmExpression("Level[m]_0_1>=2.5");
+    pAlarm->SetAlarmSeconds(600);
+    auto pEmail = std::make_unique<AlarmActionEmail>();
+    pEmail->SetAddress("ops@lake.org");
+    pEmail->SetMessage("Level high");
+    pAlarm->SetAlarmAction1(std::move(pEmail));
+    pAlarm->SetResetActionEnabled(true);
+    pAlarm->SetResetExpression("Level[m]_0_1<2");
+    pAlarm->SetResetSeconds(1200);
+    for (int nType : {AlarmAction::kSetPelkDIO, AlarmAction::kClearPelkDIO}) {
+        auto pDIO = std::make_unique<CAlarmActionPelkDIO>(nType);
+        pDIO->SetDeviceID(17);
+        pDIO->SetChannel(0);
+        pDIO->SetState(nType == AlarmAction::kSetPelkDIO ? 1 : 0);
+        if (nType == AlarmAction::kSetPelkDIO)
+            pAlarm->SetAlarmAction2(std::move(pDIO));
+        else
+            pAlarm->SetResetAction1(std::move(pDIO));
+    }
+    module.AddAlarm(std::move(pAlarm));
+    module.AddAlarm(std::make_unique<Alarm>());
+    std::vector<BYTE> bytes{kNewestSchemaByte};
+    const std::vector<BYTE> block = StoreWith([&](CArchive& ar) {
+        SerializeAlarmObjs(ar, AlarmSchemaOf(kNewestSchemaByte), module);
+    });
+    bytes.insert(bytes.end(), block.begin(), block.end());
+    return bytes;
 }
 
 // One seed per entry: a new object as it stores.
@@ -590,6 +804,10 @@ void WriteSeeds(const std::string& folder)
             CKS230Profile profile;
             profile.m_Sensors.Add(new CKS230SensorCfg);
             bytes = StoreWith([&](CArchive& ar) { profile.Serialize(ar); });
+        } else if (entry == kCustViewInfo) {
+            bytes = CustViewInfoSeed();
+        } else if (entry == kAlarmBlock) {
+            bytes = AlarmBlockSeed();
         } else {
             CCommPortInfo portInfo;
             CCommOption option;

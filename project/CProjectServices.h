@@ -36,6 +36,10 @@ public:
     // the user could not confirm (the shell has shown its message then).
     virtual BOOL ConfirmSupervisor() { return TRUE; }
 
+    // Projects of the older program generation are read without their site
+    // tree (the command-line switch quorix5qpr).
+    virtual BOOL IsQuorix5ProjectMode() { return FALSE; }
+
     // The project message dialog of a document, or null without windows.
     virtual std::unique_ptr<CDocMessageDisplay> CreateDocMsgDlg(CQuorixDoc&) { return nullptr; }
 
@@ -45,6 +49,33 @@ public:
     // A window message to the main frame's navigation bar (for example
     // 1175: automatic interrogation running or paused).
     virtual void SendNavBarMessage(UINT /*nMsg*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {}
+
+    // A new project: the main window's background picture is cleared, the
+    // user names the project file (empty when cancelled) and the project
+    // setup wizard fills the project (FALSE unless it ends with Finish).
+    // Without a shell nothing is asked and no project is made.
+    virtual void ClearMainBackground() {}
+    virtual CString AskNewProjectPath() { return CString(); }
+    virtual BOOL RunProjectSetupWizard(CQuorixDoc&) { return FALSE; }
+
+    // The windows and services a project connects to when it opens or is
+    // made: the DDE topics of its devices, the navigation panel (FALSE when
+    // it could not be set up), the chart tabs, the custom views that reopen
+    // with the project, the backup taken on open and the help page of the
+    // sample project.
+    virtual void RegisterDDETopics(CQuorixDoc&) {}
+    virtual BOOL InitNavPanel(CQuorixDoc&) { return TRUE; }
+    virtual void InitChartTabs(CQuorixDoc&) {}
+    virtual void OpenStartCustViews(CQuorixDoc&) {}
+    virtual void BackupOnOpen(CQuorixDoc&) {}
+    virtual void ShowHelpPage(LPCTSTR /*page*/) {}
+    // The project's field-note file can be opened (FALSE with its path).
+    virtual BOOL CheckFieldNoteFile(CQuorixDoc&) { return TRUE; }
+    virtual CString GetFieldNotePath(CQuorixDoc&) { return CString(); }
+
+    // Client and server mode; a copy without them cannot start either.
+    virtual BOOL StartClient(CQuorixDoc&) { return FALSE; }
+    virtual BOOL StartServer(CQuorixDoc&) { return FALSE; }
 
     // ---- Interrogation, the document tick and closing.
     // The time-window prompt of an interrogation ("Time Limit", both times

@@ -48,10 +48,6 @@ CQuorixDoc::CQuorixDoc()
     m_WebDBSch.SetInterrogateOffset(600);
     m_RTCSyncSch.UpdateNextTime();
     m_QLVAlarmSch.UpdateNextTime();
-    m_SysMonStatusSch.Disable();
-    m_SysMonAlertSch.Disable();
-    m_SysMonStatusSch.UpdateNextTime();
-    m_SysMonAlertSch.UpdateNextTime();
 
     m_pMsgDlg = GetProjectServices().CreateDocMsgDlg(*this);
     m_pProgressDlg = CreateProgressBox();
@@ -69,10 +65,19 @@ void CQuorixDoc::ReleaseContents()
     DeleteDataSources();
     m_pMsgDlg.reset();
     m_pProgressDlg.reset();
+    m_pAreaMapView.reset();
+    m_pSiteMapView.reset();
 }
 
+// The view lists refer to the data sources' parameters, so they go first.
 void CQuorixDoc::DeleteDataSources()
 {
+    m_ViewPropArray.DeleteAll();
+    m_CustViewArray.DeleteAll();
+    m_pAreaMapView.reset();
+    m_pSiteMapView.reset();
+    m_GroupArray.DeleteAll();
+    m_GroupIntrgArray.DeleteAll();
     m_DataSrcArray.DeleteAll();
     DeleteStorages();
 }
@@ -192,6 +197,25 @@ BOOL CQuorixDoc::RenameDataSrc(int nIndex, LPCTSTR name)
         UpdateAllViews(nullptr, kHintSettingsSaved, pDataSrc);
     }
     return TRUE;
+}
+
+BOOL CQuorixDoc::RenameGroup(int nIndex, LPCTSTR name)
+{
+    if (nIndex < 0 || nIndex >= m_GroupArray.GetSize() || m_GroupArray.GetAt(nIndex) == nullptr)
+        return FALSE;
+    CGroupDataSrcObj* pGroup = m_GroupArray.GetAt(nIndex);
+    if (pGroup->GetName() != name) {
+        pGroup->SetName(name);
+        OnSaveDocument(GetPathName());
+    }
+    return TRUE;
+}
+
+int CQuorixDoc::SetSelGroup(int nIndex)
+{
+    if (nIndex >= 0 && nIndex < m_GroupArray.GetSize())
+        m_nSelGroup = nIndex;
+    return 0;
 }
 
 BOOL CQuorixDoc::SelectDevice(int nIndex)

@@ -10,10 +10,18 @@
 // box are made through the registered shell services and may be null, and
 // every step that would show a window goes through those services.
 
+#include "project/AlarmModule.h"
+#include "project/CCustViewInfo.h"
+#include "project/CCustViewOwner.h"
 #include "project/CProjectServices.h"
+#include "project/CQPRViewProp.h"
 #include "project/CScheduleTimeout.h"
+#include "project/CSysMonSch.h"
 
+#include "datasrc/CDataBackup.h"
 #include "datasrc/CDataStorage.h"
+#include "datasrc/CGroupDataSrcArray.h"
+#include "datasrc/CGroupFloxwebInfoArray.h"
 #include "datasrc/CInterrogateSch.h"
 #include "datasrc/CODBCDBase.h"
 #include "datasrc/CScheduler.h"
@@ -28,6 +36,7 @@
 #include "platform/ui/CDocument.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -36,8 +45,12 @@ class CBaseDataSrc;
 class CCmdUI;
 class CCommBase;
 class CFrameWnd;
+class CGroupDataSrcObj;
 class CInterogateDevContext;
+class CKiv_DevNode;
+class CParmObj;
 class CProgressDisplay;
+class CProjNodeArchiveCtx;
 
 // Values of the project file that the document keeps only to write them
 // back, with the values a new project holds.
@@ -61,7 +74,7 @@ struct CProjectCarriedValues {
     int nQ = 0;
 };
 
-class CQuorixDoc : public CDocument {
+class CQuorixDoc : public CDocument, public CCustViewOwner {
     DECLARE_DYNCREATE(CQuorixDoc)
 public:
     // The project file's first two words and the schema this program writes.
@@ -123,11 +136,22 @@ public:
     // A message box through the shell; the answer is the button pressed.
     int DocMessageBox(LPCTSTR text, UINT nType);
 
+    // Setup state of editing commands: the supervisor check, then m_bSetup.
+    BOOL BeginSetup();
+    void EndSetup();
+
+    // New project: the sequence after the wizard, also used by callers that
+    // build a project themselves.
+    BOOL InitNewProject();
+    void ResetSiteWebInfo();
+
     // Selection and renaming.
     BOOL RenameDataSrc(int nIndex, LPCTSTR name);
     CKiv2_SiteTreeAddr* GetSelItemAddr() { return &m_SelItemAddr; }
     BOOL SelectDevice(int nIndex);
     BOOL SelectFirstSiteDevice();
+    BOOL RenameGroup(int nIndex, LPCTSTR name);
+    int SetSelGroup(int nIndex);
 
     // Data-source type codes of the project file.
     static int GetDataSrcTypeCode(const CBaseDataSrc& dataSrc);
@@ -142,8 +166,20 @@ public:
     void SerializeDataSrcs(CArchive& ar, int nSchema);
     void SerializeViewProps(CArchive& ar, int nSchema);
     void SerializeCustViewProps(CArchive& ar);
+    void SerializeGroupArray(CArchive& ar, BOOL bPresent, CGroupDataSrcArray& groups, BOOL bMakeDefault);
     void SerializeProjNodeTree(CArchive& ar);
     void UpdateLoggerSyncSchedules();
+    // Sensor ids of the device nodes that have none.
+    void AssignMissingSensorIDs();
+    void AssignNodeSensorIDs(CKiv_DevNode& node, CBaseDataSrc& dataSrc);
+    // Conversion of a project of the older generation into sites; 0 when
+    // it made none.
+    int ConvertOldProject();
+
+    // CCustViewOwner: parameter references of the project file.
+    CString GetCustViewFolder() const override;
+    LONG GetParmRef(const CParmObj* pParm) const override;
+    CParmObj* GetParmAt(int nDataSrc, int nParm) const override;
 
     // Members, in the order of the document's description.
     int m_nViewAdjustCount = 0;
@@ -152,11 +188,16 @@ public:
     BOOL m_bKeepStorages = TRUE;
     COwnedPtrArray<CBaseDataSrc> m_DataSrcArray;
     COwnedPtrArray<CDataStorage> m_StorageArray;
+    CGroupDataSrcArray m_GroupArray;
+    CGroupDataSrcArray m_GroupIntrgArray;
     CKiv2_SiteArray m_SiteArray;
     CProjNodeTree m_ProjNodeTree;
+    COwnedPtrArray<CQPRViewProp> m_ViewPropArray;
     CProjectCarriedValues m_Carried;
     CODBCDBase m_ODBC;
     int m_nReplayFailCount = 0;
+    CSysMonSch m_SysMonStatusSch;
+    CSysMonSch m_SysMonAlertSch;
     CInterrogateSch m_RTCSyncSch;
     CInterrogateSch m_QLVAlarmSch;
     DWORD m_dwFlags = 0;
@@ -179,15 +220,21 @@ public:
     int m_nDispDurationSec = 3600;
     int m_nDefSampleIntervalSec = 4;
     CDisplayProp m_DispProp;
+    CDataBackup m_DataBackup;
     std::unique_ptr<CDocMessageDisplay> m_pMsgDlg;
     std::unique_ptr<CProgressDisplay> m_pProgressDlg;
     int m_nCurDevIndex = 0;
     BOOL m_bPauseAutoInterrogation = FALSE;
+    CCustViewInfoArray m_CustViewArray;
     int m_nNextCustViewNo = -1;
+    std::unique_ptr<CCustViewInfo> m_pAreaMapView;
+    std::unique_ptr<CCustViewInfo> m_pSiteMapView;
     int m_nLiveDataState = 0;
     CInterrogateSch m_WebDBSch;
     BOOL m_bInOperation = FALSE;
+    CGroupFloxwebInfoArray m_SiteWebInfoArray;
     CScheduler m_ODBCCheckSch;
+    AlarmModule m_AlarmModule;
     CTime m_tLastStateLog;
     int m_nCreatedVer[3] = {0, 0, 0};
     int m_nSavedVer[3] = {0, 0, 0};
@@ -202,6 +249,26 @@ public:
     CString m_strLivePassword;
     BOOL m_bLivePosting = FALSE;
     BOOL m_bLivePostBusy = FALSE;
+
+private:
+    BOOL CreateNewProject();
+    BOOL HasChildDeviceNodes() const;
+    void StartOperatingMode();
+    void OpenProjectDatabase();
+
+    void StoreProject(CArchive& ar);
+    void LoadProject(CArchive& ar);
+    void LoadVersionRows(CArchive& ar, int nSchema);
+    void StoreDataSrc(CArchive& ar, int nIndex);
+    void LoadDataSrc(CArchive& ar, int nSchema);
+    void AddViewParm(CQPRViewProp& prop, LONG lRef) const;
+    void StoreCustViews(CArchive& ar);
+    void LoadCustViews(CArchive& ar);
+    void LoadSiteWebInfo(CArchive& ar, int nSchema);
+    void ReadProjNode(CProjNodeArchiveCtx& context, CProjNode* pParent, std::map<int, CProjNode*>& nodesById, int nDepth);
+    void LoadSiteTree(CArchive& ar, int nSchema);
+    void OfferOldProjectConversion();
+    static BOOL IsPelkDataSrc(const CBaseDataSrc& dataSrc);
 
     // ---- Interrogation engine: which devices are read, in which order,
     // refusals, the database around a run, and what each result does.
@@ -235,6 +302,12 @@ public:
     int InterrogateDataSrc(int nIndex, BOOL bManual, CCommBase* pComm);
     // 0 when no data source has the 16-bit device id, else 1.
     int InterrogateDeviceById(int nDeviceID);
+    // One interrogation group: its members one by one, each over its own
+    // connection, or over one shared connection; TRUE when a member failed.
+    // bNothingAttempted is cleared when a member was attempted.
+    BOOL RunGroupInterrogation(CGroupDataSrcObj* pGroup, BOOL bManual, BOOL& bNothingAttempted);
+    BOOL InterrogateGroupMembers(CGroupDataSrcObj* pGroup, BOOL bManual, BOOL& bNothingAttempted);
+    BOOL InterrogateGroup(CGroupDataSrcObj* pGroup, BOOL bManual, BOOL& bNothingAttempted);
     // TRUE when this run opened the database; CloseInterrogationODBC closes
     // only what its run opened.
     BOOL OpenInterrogationODBC(BOOL bManual);
@@ -280,6 +353,14 @@ private:
     // Imports a data file into device i; not built yet: -1, nothing done.
     int ImportDataFileToDevice(int nIndex);
     int ToggleLiveData(CBaseDataSrc* pDataSrc);
+    // The run view's Interrogate of the selected group.
+    int InterrogateSelectedGroup();
+    // Offline runs read no device: the project is reloaded from its file.
+    void ReloadProjectOffline();
+    // A shared connection's members are read this far apart, so that the
+    // hops between them settle.
+    static constexpr DWORD kGroupAfterReadMs = 2500;
+    static constexpr DWORD kGroupBeforeNextMs = 1545;
 
     // ---- Document tick: the periodic work of the project, the pause and
     // interrogate-all commands and the flashing warning.
@@ -310,10 +391,6 @@ public:
     afx_msg void OnUpdateInterrogateAll(CCmdUI* pCmdUI);
     afx_msg void OnClearWarningMessage();
     afx_msg void OnUpdateClearWarningMessage(CCmdUI* pCmdUI);
-
-    // The project monitor's status and alert e-mail schedules.
-    CInterrogateSch m_SysMonStatusSch;
-    CInterrogateSch m_SysMonAlertSch;
 
     DECLARE_MESSAGE_MAP()
 

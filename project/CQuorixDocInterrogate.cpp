@@ -13,14 +13,17 @@
 #include "project/CQuorixDoc.h"
 
 #include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CGroupDataSrcObj.h"
 #include "datasrc/ConnectString.h"
 #include "datasrc/ScheduleClock.h"
 #include "model/CCreateDevContext.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
+#include "comm/CProgressBoxFactory.h"
 #include "comm/CProgressDisplay.h"
 #include "core/CDebugObj.h"
+#include "core/SleepWithMessages.h"
 
 #include "platform/ui/AfxMessageBox.h"
 
@@ -32,6 +35,8 @@ struct CEngineSettings {
     BOOL bShowAutoProgress = TRUE;
     BOOL bFlashWarning = FALSE;
     BOOL bKeepConnectionOpen = TRUE;
+    BOOL bGroupForceInterrogate = FALSE;
+    BOOL bRunOffline = FALSE;
 };
 
 CEngineSettings ReadEngineSettings()
@@ -43,6 +48,8 @@ CEngineSettings ReadEngineSettings()
     settings.bShowAutoProgress = profile.m_bShowAutoInterrogationProgress;
     settings.bFlashWarning = profile.m_bEnableFlashWarning;
     settings.bKeepConnectionOpen = profile.m_bKeepConnectionOpen;
+    settings.bGroupForceInterrogate = profile.m_bDataSrcGroupForceInterrogate;
+    settings.bRunOffline = profile.m_bRunQPROffline;
     return settings;
 }
 
@@ -86,6 +93,28 @@ std::vector<int> SiteWalkOrder(const CQuorixDoc& doc, const CKiv2_SiteObj& site)
             order.push_back(nNodeIndex);
     }
     return order;
+}
+
+// The data-source indexes of a group's members, in order. Taken before a
+// run, so that the run does not hold the group across its waits.
+std::vector<int> GroupMembers(const CGroupDataSrcObj& group)
+{
+    std::vector<int> members;
+    for (int i = 0; i < group.GetNumMembers(); ++i)
+        members.push_back(group.GetMemberID(i));
+    return members;
+}
+
+BOOL IsScheduleDue(const CBaseDataSrc* pDataSrc)
+{
+    const CInterrogateSchedule* pSchedule = pDataSrc != nullptr ? pDataSrc->GetInterrogateSch() : nullptr;
+    return pSchedule != nullptr && pSchedule->IsDue(GetScheduleTime());
+}
+
+// A result that counts as an attempt: neither refused nor not due.
+BOOL IsAttempt(int nResult)
+{
+    return nResult != CQuorixDoc::kResultNotDue && nResult != CQuorixDoc::kResultRefused;
 }
 
 // The first data source with the 16-bit device id; -1 when none has it or
@@ -178,13 +207,13 @@ BOOL CQuorixDoc::AutoInterrogateDue(CKiv2_SiteObj* pSite, BOOL bManual, BOOL& bN
             break;
         // A refused device was not attempted either: a run of nothing but
         // disabled or not-due devices leaves the warning alone.
-        if (nResult != kResultNotDue && nResult != kResultRefused)
+        if (IsAttempt(nResult))
             bNothingAttempted = FALSE;
         if (nResult == kResultNewData) {
             CBaseDataSrc* pDataSrc = GetDataSrc(nIndex);
             OnDeviceNewData(pDataSrc, pDataSrc);
             bNewData = TRUE;
-        } else if (nResult != kResultNotDue && nResult != kResultRefused) {
+        } else if (IsAttempt(nResult)) {
             OnDeviceFailed(GetDataSrc(nIndex));
             bFailed = TRUE;
         }
@@ -339,9 +368,7 @@ int CQuorixDoc::InterrogateHeldDevice(int nIndex, BOOL bManual, BOOL bAskTimeWin
         return kResultRefused;
     }
 
-    const CInterrogateSchedule* pSchedule = pDataSrc->GetInterrogateSch();
-    const BOOL bDue = pSchedule != nullptr && pSchedule->IsDue(GetScheduleTime());
-    if (bManual || (bDue && ReadEngineSettings().bShowAutoProgress))
+    if (bManual || (IsScheduleDue(pDataSrc) && ReadEngineSettings().bShowAutoProgress))
         ShowDeviceProgress(bManual, pDataSrc->GetNameWithID());
 
     const CString projectPath = GetPathName();
@@ -464,6 +491,8 @@ void CQuorixDoc::AfterNewData()
 
 int CQuorixDoc::InterrogateCmd(BOOL bAskTimeWindow)
 {
+    if (m_nSelGroup >= 0 && m_nSelGroup < m_GroupArray.GetSize())
+        return InterrogateSelectedGroup();
     return RunAsOperation([this, bAskTimeWindow] {
         const BOOL bOpened = OpenInterrogationODBC(TRUE);
         const int nResult = InterrogateDevice(m_nCurDevIndex, TRUE, bAskTimeWindow);
@@ -475,6 +504,151 @@ int CQuorixDoc::InterrogateCmd(BOOL bAskTimeWindow)
         AfterNewData();
         return 1;
     });
+}
+
+// A group run from the run view is manual; it neither saves after the run
+// nor updates the rain totals or posts to the web data service.
+int CQuorixDoc::InterrogateSelectedGroup()
+{
+    if (!m_bDoneInit || m_bClosing || m_bSetup || m_bAcquiringData || m_bCalibrating)
+        return 0;
+    return RunAsOperation([this] {
+        const BOOL bOpened = OpenInterrogationODBC(TRUE);
+        int nResult = 0;
+        CGroupDataSrcObj* pGroup = m_GroupArray.GetAt(m_nSelGroup);
+        if (pGroup != nullptr && pGroup->GetNumMembers() > 0) {
+            BOOL bNothingAttempted = TRUE;
+            nResult = RunGroupInterrogation(pGroup, TRUE, bNothingAttempted);
+        }
+        // An offline run has reloaded the project: the group is gone.
+        CloseInterrogationODBC(bOpened);
+        return nResult;
+    });
+}
+
+// ---- Interrogation groups
+
+BOOL CQuorixDoc::RunGroupInterrogation(CGroupDataSrcObj* pGroup, BOOL bManual, BOOL& bNothingAttempted)
+{
+    if (pGroup == nullptr)
+        return FALSE;
+    const BOOL bOuterInOperation = m_bInOperation;
+    m_bInOperation = TRUE;
+    BOOL bFailed = FALSE;
+    if (!ReadEngineSettings().bRunOffline) {
+        bFailed = pGroup->IsSingleConnection() ? InterrogateGroup(pGroup, bManual, bNothingAttempted)
+                                               : InterrogateGroupMembers(pGroup, bManual, bNothingAttempted);
+    } else if (pGroup->GetNumMembers() > 0 && (bManual || IsScheduleDue(GetDataSrc(pGroup->GetMemberID(0))))) {
+        ReloadProjectOffline();
+    }
+    m_bInOperation = bOuterInOperation;
+    CloseIfRequested(bOuterInOperation);
+    return bFailed;
+}
+
+void CQuorixDoc::ReloadProjectOffline()
+{
+    const CString path = GetPathName();
+    ReleaseContents();
+    // The document lives on after the reload, and so do its windows.
+    if (!m_pMsgDlg)
+        m_pMsgDlg = GetProjectServices().CreateDocMsgDlg(*this);
+    if (!m_pProgressDlg) {
+        m_pProgressDlg = CreateProgressBox();
+        if (m_pProgressDlg)
+            m_pProgressDlg->ShowProgressWindow(FALSE);
+    }
+    if (!OnOpenDocument(path))
+        DiagLine("Fail reloading project '%s'.", static_cast<LPCTSTR>(path));
+}
+
+BOOL CQuorixDoc::InterrogateGroupMembers(CGroupDataSrcObj* pGroup, BOOL bManual, BOOL& bNothingAttempted)
+{
+    BOOL bFailed = FALSE;
+    BOOL bNewData = FALSE;
+    for (int nIndex : GroupMembers(*pGroup)) {
+        if (IsWalkStopped())
+            break;
+        const int nResult = InterrogateDevice(nIndex, bManual, FALSE);
+        if (IsWalkStopped())
+            break;
+        if (IsAttempt(nResult))
+            bNothingAttempted = FALSE;
+        CBaseDataSrc* pDataSrc = GetDataSrc(nIndex);
+        if (nResult == kResultNewData) {
+            OnDeviceNewData(pDataSrc, pDataSrc);
+            bNewData = TRUE;
+        } else if (IsAttempt(nResult)) {
+            OnDeviceFailed(pDataSrc);
+            bFailed = TRUE;
+        }
+        if (IsCancelled())
+            break;
+    }
+    if (bNewData)
+        SaveProject();
+    return bFailed;
+}
+
+BOOL CQuorixDoc::InterrogateGroup(CGroupDataSrcObj* pGroup, BOOL bManual, BOOL& bNothingAttempted)
+{
+    CDebugObj& debug = GetDebugObj();
+    const std::vector<int> members = GroupMembers(*pGroup);
+    if (members.empty()) {
+        debug.DiagLine("Empty group!");
+        return FALSE;
+    }
+    CBaseDataSrc* pFirst = GetDataSrc(members.front());
+    if (!bManual && !IsScheduleDue(pFirst)) {
+        bNothingAttempted = TRUE;
+        return FALSE;
+    }
+    DiagLine("Group='%s'", static_cast<LPCTSTR>(pGroup->GetAltName()));
+    if (!bManual)
+        bManual = ReadEngineSettings().bGroupForceInterrogate;
+    if (pFirst != nullptr)
+        debug.DiagLine(pFirst->GetName());
+    if (pFirst == nullptr || !pFirst->OpenCommChannelTo(0)) {
+        debug.DiagLine("Fail OpenSingleConnection(0).");
+        if (pFirst != nullptr && pFirst->GetInterrogateSch() != nullptr)
+            pFirst->GetInterrogateSch()->UpdateNextTime();
+        return FALSE;
+    }
+    CCommBase* pComm = pFirst->GetComm();
+
+    BOOL bFailed = FALSE;
+    BOOL bNewData = FALSE;
+    for (std::size_t i = 0; i < members.size(); ++i) {
+        if (IsWalkStopped())
+            break;
+        const int nIndex = members[i];
+        DiagLine("DataSrc=%d,%d", static_cast<int>(i), nIndex);
+        const int nResult = InterrogateDataSrc(nIndex, bManual, pComm);
+        if (IsWalkStopped())
+            break;
+        SleepWithMessages(kGroupAfterReadMs);
+        if (IsAttempt(nResult))
+            bNothingAttempted = FALSE;
+        CBaseDataSrc* pMember = GetDataSrc(nIndex);
+        if (nResult == kResultNewData) {
+            debug.DiagLine("UpdateAllView NEWDATAAVAILABLE.");
+            OnDeviceNewData(pMember, nullptr);
+            bNewData = TRUE;
+        } else if (IsAttempt(nResult)) {
+            debug.DiagLine("UpdateAllView FAILINTERROGATION.");
+            OnDeviceFailed(pMember);
+            bFailed = TRUE;
+        }
+        if (IsCancelled())
+            break;
+        SleepWithMessages(kGroupBeforeNextMs);
+    }
+    if (!pFirst->CloseCommChannelTo(0))
+        return FALSE;
+    debug.StatusText("Done");
+    if (bNewData)
+        SaveProject();
+    return bFailed;
 }
 
 // ---- The project database around a run

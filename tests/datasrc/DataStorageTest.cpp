@@ -1,9 +1,12 @@
 // The storage of a data source: file names and folders, month and year
 // roll-over in local time, the last-time recovery that keeps a sample from
-// being stored twice, failures that say why, and the log schedule.
+// being stored twice, failures that say why, and the log schedule with its
+// record in the project file.
 
 #include "datasrc/CDataStorage.h"
 
+#include "DataSrcTestDoubles.h"
+#include "DataSrcTestSupport.h"
 #include "StorageTestSupport.h"
 #include "tests/core/ArchiveBytes.h"
 #include "tests/core/ScopedTimeZone.h"
@@ -18,6 +21,11 @@
 namespace {
 
 namespace fs = std::filesystem;
+using archivebytes::Stored;
+using datasrctest::ExpectBadRecordsRefused;
+using datasrctest::ExpectVersionIgnored;
+using datasrctest::Ints;
+using datasrctest::LoadCause;
 
 class DataStorageTest : public ::testing::Test {
 protected:
@@ -314,56 +322,96 @@ TEST_F(DataStorageTest, OpenLeavesParametersWithAFailedAcquisitionWithoutFile)
     EXPECT_FALSE(storage.AppendRec(project.Path().c_str(), src, Sample(when.GetTime(), 1.0), 1));
 }
 
-// Through the data-source schedule interface the log schedule steps from its
-// start by whole periods to the first time after now, plus the offset; a
-// period of 0 switches it off.
-TEST(LogScheduleTest, NextTimeIsTheFirstGridPointAfterNowPlusTheOffset)
+// The storage's record: its version, then the log schedule's own record
+// (version 2: kind, period, start, next, reference, realign, default extra).
+// A new storage holds the scheduler's defaults and logs nothing; an interval
+// is kind 6, started at the grid time of its period before the schedule
+// clock and next due at the one after it; 0 switches it off and keeps the
+// rest. Each record loads back into the same record.
+TEST_F(DataStorageTest, RecordIsItsVersionThenTheLogSchedule)
 {
+    CScopedTimeZone zone("UTC");
+    datasrctest::CTestAcquisitionServices services;
+    services.now = CTime(2024, 6, 12, 10, 7, 30);
+    const int h10 = static_cast<int>(CTime(2024, 6, 12, 10, 0, 0).GetTime());
     const struct {
-        int period;
-        int offset;
-        long long startBeforeNow;
-        long long nextAfterStart; // -1: off, never due
+        const char* what;
+        std::vector<LONG> intervals;
+        std::vector<BYTE> record;
+        LONG logInterval;
     } cases[] = {
-        {600, 0, 1000, 1200},
-        {600, 60, 1000, 1260},
-        {600, 0, -3000, 0}, // a start still to come is itself the next time
-        {0, 0, 1000, -1},
+        {"new", {}, Ints({1, 2, 6, -1, 0, 0, 0, 0, 0}), 0},
+        {"15 min", {900}, Ints({1, 2, 6, 900, h10, h10 + 900, 0, 0, 0}), 900},
+        {"1 h", {3600}, Ints({1, 2, 6, 3600, h10, h10 + 3600, 0, 0, 0}), 3600},
+        {"15 min, then off", {900, 0}, Ints({1, 2, 0, 900, h10, h10 + 900, 0, 0, 0}), 0},
     };
     for (const auto& c : cases) {
-        CLogSchedule schedule;
-        schedule.SetSchedule(CDataSrcSchedule::kKindFixedInterval, c.period);
-        const CTime start(CTime::GetCurrentTime().GetTime() - c.startBeforeNow);
-        schedule.SetStartTime(start);
-        schedule.CalcNextTime(c.offset);
-        SCOPED_TRACE(c.period);
-        if (c.nextAfterStart < 0) {
-            EXPECT_EQ(schedule.GetKind(), CDataSrcSchedule::kKindOff);
-            EXPECT_FALSE(schedule.IsDue(CTime(start.GetTime() + 100000)));
-            continue;
-        }
-        EXPECT_EQ(schedule.GetPeriod(), c.period);
-        EXPECT_EQ(schedule.GetNextTime().GetTime() - start.GetTime(), c.nextAfterStart);
-        EXPECT_FALSE(schedule.IsDue(CTime(schedule.GetNextTime().GetTime() - 1)));
-        EXPECT_TRUE(schedule.IsDue(schedule.GetNextTime()));
+        SCOPED_TRACE(c.what);
+        CDataStorage stored;
+        for (LONG seconds : c.intervals)
+            stored.SetLogInterval(seconds);
+        EXPECT_EQ(Stored(stored), c.record);
+        EXPECT_EQ(stored.GetLogInterval(), c.logInterval);
+
+        CDataStorage loaded;
+        ASSERT_EQ(LoadCause(c.record, loaded), -1);
+        EXPECT_EQ(Stored(loaded), c.record);
+        EXPECT_EQ(loaded.GetLogInterval(), c.logInterval);
     }
 }
 
-TEST_F(DataStorageTest, LogScheduleRoundTripsThroughTheProjectArchive)
+// A log schedule of the scheduler's version 1 loads with default extra 0;
+// cut records and unknown versions of the storage or of its schedule are
+// refused and leave the storage as it was.
+TEST_F(DataStorageTest, OlderScheduleLoadsAndBadRecordsAreRefused)
 {
-    CDataStorage stored;
-    stored.SetLogInterval(900);
-    const std::vector<BYTE> bytes = archivebytes::Store([&](CArchive& ar) { stored.Serialize(ar); });
-    ASSERT_GE(bytes.size(), 4u);
-    EXPECT_EQ(bytes[0], 1); // the storage's version first
+    CDataStorage storage;
+    ASSERT_EQ(LoadCause(Ints({1, 1, 6, 600, 100, 200, 0, 1}), storage), -1);
+    EXPECT_EQ(Stored(storage), Ints({1, 2, 6, 600, 100, 200, 0, 1, 0}));
+    EXPECT_EQ(storage.GetLogInterval(), 600);
 
-    CDataStorage loaded;
-    archivebytes::Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
-    EXPECT_EQ(loaded.GetLogInterval(), 900);
-    EXPECT_EQ(loaded.GetLogSchedule().GetNextTime().GetTime(), stored.GetLogSchedule().GetNextTime().GetTime());
+    const std::vector<BYTE> good = Ints({1, 2, 6, 900, 1000, 1900, 0, 0, 0});
+    ExpectBadRecordsRefused(storage, good, {});
+    ExpectVersionIgnored(storage, good, {0, 2, -1});
+    ExpectBadRecordsRefused(storage, good, {0, 3}, 4);
+}
 
-    stored.SetLogInterval(0);
-    EXPECT_EQ(stored.GetLogInterval(), 0);
+// The log schedule is due by the schedule clock, as the data sources'
+// schedules are: nothing is stored before its next time; at it the latest
+// values are stored and the schedule moves on from the time it was due; a
+// late store is not repeated for the due times it missed.
+TEST_F(DataStorageTest, LogOnScheduleStoresWhenTheScheduleClockReachesTheNextTime)
+{
+    CScopedTimeZone zone("UTC");
+    datasrctest::CTestAcquisitionServices services;
+    auto at = [](int hour, int minute, int second) { return CTime(2024, 6, 12, hour, minute, second); };
+    auto setLatest = [&](CTime time, double value) {
+        for (int i = 0; i < 2; ++i)
+            src.Parm(i).SetLatest(Sample(time.GetTime(), value));
+    };
+    const std::string file = FileIn(project.MonthFolder(2024, 6), 0);
+    services.now = at(10, 7, 30);
+    setLatest(at(10, 5, 0), 1.0);
+    CDataStorage storage;
+    ASSERT_TRUE(storage.Open(project.Path().c_str(), src, services.now, FALSE));
+    storage.SetLogInterval(900);
+
+    EXPECT_FALSE(storage.LogOnSchedule(project.Path().c_str(), src));
+    EXPECT_TRUE(StoredTimes(file).empty());
+
+    services.now = at(10, 15, 0);
+    EXPECT_TRUE(storage.LogOnSchedule(project.Path().c_str(), src));
+    EXPECT_EQ(StoredTimes(file), std::vector<LONG>{static_cast<LONG>(at(10, 5, 0).GetTime())});
+    EXPECT_EQ(storage.GetLogSchedule().GetNextTime(), at(10, 30, 0));
+    EXPECT_FALSE(storage.LogOnSchedule(project.Path().c_str(), src));
+
+    services.now = at(10, 52, 10);
+    setLatest(at(10, 50, 0), 2.0);
+    EXPECT_TRUE(storage.LogOnSchedule(project.Path().c_str(), src));
+    EXPECT_EQ(StoredTimes(file),
+              (std::vector<LONG>{static_cast<LONG>(at(10, 5, 0).GetTime()), static_cast<LONG>(at(10, 50, 0).GetTime())}));
+    EXPECT_EQ(storage.GetLogSchedule().GetNextTime(), at(11, 0, 0));
+    EXPECT_FALSE(storage.LogOnSchedule(project.Path().c_str(), src));
 }
 
 TEST_F(DataStorageTest, LogOnScheduleStoresANewSampleOnce)

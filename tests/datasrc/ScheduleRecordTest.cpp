@@ -24,48 +24,12 @@
 namespace {
 
 using namespace archivebytes;
+using datasrctest::ExpectBadRecordsRefused;
+using datasrctest::Ints;
+using datasrctest::Join;
 using datasrctest::LoadCause;
 
 constexpr int kPinnedNow = 1'700'000'000;
-
-std::vector<BYTE> Ints(std::initializer_list<int> values)
-{
-    std::vector<BYTE> bytes;
-    for (int v : values)
-        PutInt(bytes, static_cast<std::uint32_t>(v));
-    return bytes;
-}
-
-std::vector<BYTE> Join(std::initializer_list<std::vector<BYTE>> parts)
-{
-    std::vector<BYTE> bytes;
-    for (const auto& part : parts)
-        bytes.insert(bytes.end(), part.begin(), part.end());
-    return bytes;
-}
-
-// Every bad form of a good record: each shorter cut, and the versions the
-// class does not know. Each is refused and leaves the object's record as it
-// was before.
-template <class T>
-void ExpectBadRecordsRefused(T& object, const std::vector<BYTE>& good, std::initializer_list<int> unknownVersions)
-{
-    const std::vector<BYTE> before = Stored(object);
-    for (std::size_t length = 0; length < good.size(); ++length) {
-        SCOPED_TRACE("cut to " + std::to_string(length) + " bytes");
-        const std::vector<BYTE> cut(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length));
-        EXPECT_EQ(LoadCause(cut, object), CArchiveException::endOfFile);
-        EXPECT_EQ(Stored(object), before);
-    }
-    for (int version : unknownVersions) {
-        SCOPED_TRACE("version " + std::to_string(version));
-        std::vector<BYTE> changed = good;
-        std::vector<BYTE> versionBytes = Ints({version});
-        std::copy(versionBytes.begin(), versionBytes.end(), changed.begin());
-        EXPECT_EQ(LoadCause(changed, object), CArchiveException::badSchema);
-        EXPECT_EQ(Stored(object), before);
-    }
-}
 
 class ScheduleRecords : public ::testing::Test {
 protected:

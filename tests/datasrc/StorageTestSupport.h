@@ -5,8 +5,8 @@
 
 #include "core/CCryptoBaseFile.h"
 #include "datasrc/CBaseDataSrc.h"
-#include "datasrc/CLogSchedule.h"
 #include "datasrc/CParmObj.h"
+#include "datasrc/CScheduler.h"
 #include "drivers/korvane/CParmData.h"
 #include "tests/core/CoreTestShell.h"
 
@@ -57,7 +57,7 @@ public:
         SetDevType(0x00140003);
         SetDevUniqueID(devID);
         SetName("Lake Varn pier station");
-        m_pSampleSch = std::make_unique<CLogSchedule>();
+        m_pSampleSch = std::make_unique<CScheduler>();
         m_pSampleSch->SetSchedule(CDataSrcSchedule::kKindFixedInterval, kSampleInterval);
         for (int i = 0; i < count; ++i)
             InsertParmObj(new CTestParm(static_cast<DWORD>(i + 1), 0x30000u + static_cast<DWORD>(i)), -1);

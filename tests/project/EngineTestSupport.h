@@ -14,6 +14,7 @@
 
 #include "comm/CProgressBoxFactory.h"
 #include "datasrc/CDataStorage.h"
+#include "datasrc/CGroupDataSrcObj.h"
 #include "settings/CAppProfile.h"
 
 #include "platform/afx/CException.h"
@@ -299,6 +300,14 @@ public:
         return TRUE;
     }
 
+    // The engine's offline reload: recorded, the file is not read.
+    BOOL OnOpenDocument(LPCTSTR lpszPathName) override
+    {
+        m_log.push_back(std::string("reopen ") + lpszPathName);
+        m_bDoneInit = TRUE;
+        return TRUE;
+    }
+
     bool throwOnSave = false;
 
 private:
@@ -409,6 +418,20 @@ public:
         log.push_back("close request");
         if (doc->SaveModified())
             doc->OnCloseDocument();
+    }
+
+    // An interrogation group of the devices at the indexes, read over one
+    // shared connection when bShared is set.
+    CGroupDataSrcObj& AddGroup(const char* name, const std::vector<int>& members, BOOL bShared)
+    {
+        auto* pGroup = new CGroupDataSrcObj;
+        pGroup->SetName(name);
+        pGroup->SetAltName((std::string(name) + " group").c_str());
+        for (int nIndex : members)
+            pGroup->AddDataSrc(nIndex, doc->GetDataSrc(nIndex));
+        pGroup->SetCommonComm(bShared);
+        doc->m_GroupArray.Add(pGroup);
+        return *pGroup;
     }
 
     CallLog Reads() const { return Entries(log, "read "); }

@@ -1,0 +1,59 @@
+#pragma once
+// The project's backup settings: how much data a backup copies, the folder
+// it copies into and the schedule that reminds of or runs a backup. The
+// project document owns one, stores it in the project file and lets its
+// tick look at the schedule only once the project is ready.
+//
+// Schedule kinds used for backup: 0 none, 1 remind every N days (period N x
+// 86400 s), 2 daily at a time, 3 weekly at a day and time, 5 every N
+// minutes (period N x 60 s).
+//
+// Archive form, version 1: version, data scope (32 bits each), backup
+// folder, then the schedule's own record (CScheduler). The ready flag is
+// not stored. An unknown version or a record cut short raises
+// CArchiveException and leaves the settings as they were.
+
+#include "datasrc/CScheduler.h"
+
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CObject.h"
+#include "platform/afx/CString.h"
+
+class CDataBackup : public CObject {
+    DECLARE_SERIAL(CDataBackup)
+public:
+    static constexpr int kRecordVersion = 1;
+
+    // How much data a backup copies.
+    enum DataScope : int { kScopeCurrentMonth = 0, kScopeCurrentYear = 1, kScopeAll = 2 };
+
+    static constexpr const char* kDefaultFolder = "A:/";
+    // The default reminder: every seven days.
+    static constexpr int kDefaultReminderSeconds = 7 * 86400;
+
+    // The current month, the default folder, and a reminder every seven
+    // days counted from today's midnight on the schedule clock; not ready.
+    CDataBackup();
+
+    int GetDataScope() const { return m_nDataScope; }
+    void SetDataScope(int nScope) { m_nDataScope = nScope; }
+    const CString& GetBackupFolder() const { return m_strBackupFolder; }
+    void SetBackupFolder(LPCTSTR folder) { m_strBackupFolder = folder; }
+    CScheduler& GetSchedule() { return m_schedule; }
+    const CScheduler& GetSchedule() const { return m_schedule; }
+
+    // Scheduled backups run only while the project is ready; the document
+    // sets it once the project is open.
+    BOOL IsReady() const { return m_bReady; }
+    void SetReady(BOOL bReady) { m_bReady = bReady ? 1 : 0; }
+
+    void Serialize(CArchive& ar) override;
+
+private:
+    void Load(CArchive& ar);
+
+    int m_nDataScope = kScopeCurrentMonth;
+    CString m_strBackupFolder = kDefaultFolder;
+    CScheduler m_schedule;
+    int m_bReady = 0;
+};

@@ -1,0 +1,48 @@
+#pragma once
+// The project's sites, or its interrogation groups: an owning array of
+// CGroupDataSrcObj, deleted last first when it is emptied, reloaded or
+// destroyed. The project document keeps one of each and links their
+// members to its data-source list after loading; a project whose sites are
+// missing gets the one default site that holds every data source.
+//
+// Archive form, version 1: version, count (32 bits each), then each group's
+// record. An unknown version, a negative count, a refused group or a record
+// cut short raises CArchiveException and leaves the array as it was.
+
+#include "datasrc/CGroupDataSrcObj.h"
+
+#include "core/COwnedPtrArray.h"
+#include "platform/afx/AfxTypes.h"
+
+#include <vector>
+
+class CBaseDataSrc;
+
+class CGroupDataSrcArray : public COwnedPtrArray<CGroupDataSrcObj> {
+    DECLARE_SERIAL(CGroupDataSrcArray)
+public:
+    static constexpr int kRecordVersion = 1;
+
+    CGroupDataSrcArray() = default;
+
+    // Deletes its groups, then holds a copy of each group of the other
+    // array, whose members point to the same data sources.
+    void CopyFrom(const CGroupDataSrcArray& other);
+
+    // Deletes its groups and holds the one default site with every data
+    // source of the list (CGroupDataSrcObj::InitDefault).
+    void ResetToDefault(const std::vector<CBaseDataSrc*>& dataSrcs);
+    void ResetToDefault(const CPtrArray& dataSrcs) { ResetToDefault(DataSrcList(dataSrcs)); }
+
+    // Every group points its members at the data sources of the list.
+    void ResolvePointers(const std::vector<CBaseDataSrc*>& dataSrcs);
+    void ResolvePointers(const CPtrArray& dataSrcs) { ResolvePointers(DataSrcList(dataSrcs)); }
+
+    // A data source leaves the project: every member with its index leaves
+    // its group, and the indices above it move down by one in every group,
+    // so that they keep naming the same data sources in the shortened list.
+    // TRUE when some group held it.
+    BOOL RemoveDevice(int nIndex, const CBaseDataSrc* pDataSrc);
+
+    void Serialize(CArchive& ar) override;
+};

@@ -1,0 +1,243 @@
+// A project's new, open and save sequences.
+
+#include "project/CQuorixDoc.h"
+
+#include "datasrc/CBaseDataSrc.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
+
+#include "core/CDebugObj.h"
+#include "core/CUuid.h"
+#include "core/ShellServices.h"
+
+#include "platform/ui/AfxMessageBox.h"
+
+#include <algorithm>
+#include <pthread.h>
+
+namespace {
+
+// The file name without its folder and extension.
+CString FileTitleOf(const CString& path)
+{
+    std::string text(static_cast<LPCTSTR>(path));
+    const size_t slash = text.find_last_of("/\\");
+    if (slash != std::string::npos)
+        text.erase(0, slash + 1);
+    const size_t dot = text.find_last_of('.');
+    if (dot != std::string::npos && dot > 0)
+        text.erase(dot);
+    return CString(text.c_str());
+}
+
+BOOL IsRunQPROffline()
+{
+    return HasSettingsServices() && GetAppProfile().m_bRunQPROffline;
+}
+
+// The shipped sample project shows its help page when opened, unless its
+// name starts the path.
+BOOL IsSampleProjectPath(const CString& path)
+{
+    std::string lower(static_cast<LPCTSTR>(path));
+    std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
+    const size_t at = lower.find("sample1.qpr");
+    return at != std::string::npos && at > 0;
+}
+
+} // namespace
+
+BOOL CQuorixDoc::BeginSetup()
+{
+    if (!GetProjectServices().ConfirmSupervisor())
+        return FALSE;
+    m_bSetup = TRUE;
+    return TRUE;
+}
+
+void CQuorixDoc::EndSetup()
+{
+    m_bSetup = FALSE;
+}
+
+BOOL CQuorixDoc::OnNewDocument()
+{
+    CProjectServices& services = GetProjectServices();
+    const BOOL bCreated = CreateNewProject();
+    services.ClearMainBackground();
+    return bCreated;
+}
+
+BOOL CQuorixDoc::CreateNewProject()
+{
+    if (!CDocument::OnNewDocument() || !BeginSetup())
+        return FALSE;
+    EndSetup();
+    CProjectServices& services = GetProjectServices();
+    const CString path = services.AskNewProjectPath();
+    if (path.IsEmpty())
+        return FALSE;
+    SetPathName(path, TRUE);
+    if (!services.RunProjectSetupWizard(*this))
+        return FALSE;
+    m_strProjectName = FileTitleOf(path);
+    return InitNewProject();
+}
+
+BOOL CQuorixDoc::InitNewProject()
+{
+    SetTitle(m_strProjectName);
+    ResetSiteWebInfo();
+    OnSaveDocument(GetPathName());
+    m_DataBackup.SetReady(TRUE);
+    CProjectServices& services = GetProjectServices();
+    services.RegisterDDETopics(*this);
+    if (!m_bReportDoc) {
+        if (!services.InitNavPanel(*this))
+            GetDebugObj().DiagLine("Fail initializing NavPanel.");
+        if (HasChildDeviceNodes())
+            SelectDevice(GetDataSrcCount() - 1);
+    }
+    if (!services.CheckFieldNoteFile(*this)) {
+        CString text;
+        text.Format("Fail opening field note file '%s'.", static_cast<LPCTSTR>(services.GetFieldNotePath(*this)));
+        DocMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
+    CUuid uuid;
+    if (uuid.Create())
+        m_strProjectUUID = UuidToCString(uuid.GetUuid());
+    else
+        DocMessageBox("WARNING: Fail to generate new Project ID.", MB_OK | MB_ICONEXCLAMATION);
+    m_bDoneInit = TRUE;
+    return TRUE;
+}
+
+BOOL CQuorixDoc::HasChildDeviceNodes() const
+{
+    for (int s = 0; s < m_SiteArray.GetSize(); ++s) {
+        const CKiv2_SiteObj* pSite = m_SiteArray.GetSiteAt(s);
+        for (int d = 0; pSite != nullptr && d < pSite->GetDevCount(); ++d) {
+            const CKiv_DevNode* pNode = pSite->GetDev(d);
+            if (pNode != nullptr && pNode->GetChildCount() > 0)
+                return TRUE;
+        }
+    }
+    return FALSE;
+}
+
+void CQuorixDoc::ResetSiteWebInfo()
+{
+    m_SiteWebInfoArray.DeleteAll();
+    m_SiteWebInfoArray.SetSize(m_SiteArray.GetSize());
+}
+
+BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
+{
+    SetPathName(lpszPathName, TRUE);
+    if (!CDocument::OnOpenDocument(lpszPathName))
+        return FALSE;
+    m_strProjectName = FileTitleOf(lpszPathName);
+    SetTitle(m_strProjectName);
+    m_DataBackup.SetReady(TRUE);
+    CProjectServices& services = GetProjectServices();
+    services.RegisterDDETopics(*this);
+    if (!m_bReportDoc) {
+        if (!services.InitNavPanel(*this))
+            return FALSE;
+        SelectFirstSiteDevice();
+        GetDebugObj().DiagLine("QPR Rept Object:");
+        services.InitChartTabs(*this);
+        if (HasSettingsServices() && GetAppProfile().m_bReloadCustomView) {
+            services.OpenStartCustViews(*this);
+            m_nViewAdjustCount = GetAppProfile().m_nAdjCounter;
+        }
+    }
+    StartOperatingMode();
+    if (IsRunQPROffline())
+        m_ODBC.GetConfig().SetConnected(FALSE);
+    if (!m_bReportDoc) {
+        OpenProjectDatabase();
+        services.BackupOnOpen(*this);
+        m_strClientTag.Format("%08X", static_cast<unsigned>(pthread_self() & 0xFFFFFFFFu));
+    }
+    m_bDoneInit = TRUE;
+    if (!m_bReportDoc && IsSampleProjectPath(lpszPathName))
+        services.ShowHelpPage("01zentro_devicetab.mht");
+    if (m_SiteWebInfoArray.GetSize() == 0)
+        ResetSiteWebInfo();
+    if (IsRunQPROffline())
+        GetDebugObj().DiagLine("Run QPR OFFLINE.");
+    return TRUE;
+}
+
+// Client and server modes start with the project; a mode that cannot start
+// falls back to standalone with a message.
+void CQuorixDoc::StartOperatingMode()
+{
+    if (m_bReportDoc) {
+        m_nOperatingMode = kModeStandalone;
+        return;
+    }
+    CProjectServices& services = GetProjectServices();
+    if (m_nOperatingMode == kModeClient && !m_strServerAddress.IsEmpty()) {
+        if (services.StartClient(*this)) {
+            GetDebugObj().DiagLine("Client started.");
+        } else {
+            DocMessageBox("Fail started client.", MB_OK | MB_ICONEXCLAMATION);
+            m_nOperatingMode = kModeStandalone;
+        }
+    } else if (m_nOperatingMode == kModeServer) {
+        if (services.StartServer(*this)) {
+            GetDebugObj().DiagLine("Server started.");
+        } else {
+            DocMessageBox("Fail started server.", MB_OK | MB_ICONEXCLAMATION);
+            m_nOperatingMode = kModeStandalone;
+        }
+    } else {
+        m_nOperatingMode = kModeStandalone;
+    }
+}
+
+void CQuorixDoc::OpenProjectDatabase()
+{
+    const CODBCConfig& config = m_ODBC.GetConfig();
+    if (!config.IsReconnectable() || !config.GetEnabled())
+        return;
+    constexpr int kOracle = 5;
+    const CString connect =
+        (config.GetDBType() == kOracle && !config.GetConnect().IsEmpty()) ? config.GetConnect() : config.GetDSN();
+    if (!m_ODBC.OpenProject(GetPathName(), connect, TRUE)) {
+        GetDebugObj().DiagPrintf("Fail to open ODBC connection '%s'.", static_cast<LPCTSTR>(config.GetDSN()));
+        return;
+    }
+    GetDebugObj().DiagPrintf("Successfully opened ODBC connection '%s'.", static_cast<LPCTSTR>(config.GetDSN()));
+    if (!SQLBackupExists(GetPathName()))
+        return;
+    const int nAnswer = DocMessageBox(
+        "Do you want to replay the SQL file containing SQL statements that failed to execute?", MB_YESNO | MB_ICONQUESTION);
+    if (nAnswer == IDYES)
+        m_ODBC.ReplaySQLBackup(GetPathName());
+    else
+        DocMessageBox("You can manually replay this file anytime by selecting 'Reexecute SQL File' from the "
+                      "'Instrument|ODBC' menu.",
+            MB_OK | MB_ICONINFORMATION);
+}
+
+// The save guard: a read-only project, a project run offline and one in an
+// older format outside File > Save are not written. Such a save reports that
+// it wrote nothing, so no caller takes it for a saved project.
+BOOL CQuorixDoc::OnSaveDocument(LPCTSTR lpszPathName)
+{
+    const char* reason = nullptr;
+    if (m_bReadOnly)
+        reason = "the project is read-only";
+    else if (IsRunQPROffline())
+        reason = "the project runs offline";
+    else if (!m_bNewFormat && !m_bSavingNewFormat)
+        reason = "the project is in an older format; use File > Save to convert it";
+    if (reason != nullptr) {
+        GetDebugObj().DiagPrintf("Project not saved: %s.", reason);
+        return FALSE;
+    }
+    return CDocument::OnSaveDocument(lpszPathName);
+}
