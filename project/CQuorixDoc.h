@@ -423,8 +423,8 @@ public:
     afx_msg void OnUpdateFileSaveAs(CCmdUI* pCmdUI);
 
 private:
-    // Releases the custom-view records that show the closing frame; the
-    // project's custom views are not built yet, so there is none.
+    // The custom-view records that show the closing frame forget it; when
+    // none did, the area map's record, else the site map's.
     void ReleaseCustViewFrame(CFrameWnd* pFrame);
     void SaveBeforeClose();
 };

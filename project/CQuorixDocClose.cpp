@@ -110,7 +110,27 @@ BOOL CQuorixDoc::CanCloseFrame(CFrameWnd* pFrame)
     return CDocument::CanCloseFrame(pFrame);
 }
 
-void CQuorixDoc::ReleaseCustViewFrame(CFrameWnd* /*pFrame*/) {}
+void CQuorixDoc::ReleaseCustViewFrame(CFrameWnd* pFrame)
+{
+    BOOL bReleased = FALSE;
+    for (int i = 0; i < m_CustViewArray.GetSize(); ++i) {
+        CCustViewInfo* pInfo = m_CustViewArray.GetAt(i);
+        if (pInfo != nullptr && pInfo->GetFrame() == pFrame) {
+            pInfo->SetFrame(nullptr);
+            bReleased = TRUE;
+        }
+    }
+    if (bReleased)
+        return;
+    // The two web-service maps are tried only when no custom view showed
+    // the frame, the area map first.
+    for (CCustViewInfo* pMap : {m_pAreaMapView.get(), m_pSiteMapView.get()}) {
+        if (pMap != nullptr && pMap->GetFrame() == pFrame) {
+            pMap->SetFrame(nullptr);
+            return;
+        }
+    }
+}
 
 void CQuorixDoc::OnCloseDocument()
 {

@@ -75,6 +75,53 @@ TEST_F(ProjectClose, CanCloseFrameAsksSaveModifiedForTheLastFrame)
                             std::string("save ") + kProjectPath, "stop Two", "stop One", "hide help"}));
 }
 
+TEST_F(ProjectClose, AClosingFrameIsForgottenByTheViewRecordsThatShowedIt)
+{
+    // Frames are only compared, never used.
+    int frames[2] = {};
+    auto* pClosing = reinterpret_cast<CFrameWnd*>(&frames[0]);
+    auto* pOther = reinterpret_cast<CFrameWnd*>(&frames[1]);
+    auto record = [](CFrameWnd* pFrame) {
+        auto* pInfo = new CCustViewInfo;
+        pInfo->SetFrame(pFrame);
+        return pInfo;
+    };
+    struct Case {
+        const char* what;
+        std::vector<CFrameWnd*> views;
+        CFrameWnd* area;
+        CFrameWnd* site;
+        std::vector<CFrameWnd*> viewsAfter;
+        CFrameWnd* areaAfter;
+        CFrameWnd* siteAfter;
+    };
+    const std::vector<Case> cases = {
+        {"custom views first", {pClosing, pOther, pClosing}, pClosing, pClosing, {nullptr, pOther, nullptr}, pClosing,
+         pClosing},
+        {"then the area map", {pOther}, pClosing, pClosing, {pOther}, nullptr, pClosing},
+        {"then the site map", {pOther}, pOther, pClosing, {pOther}, pOther, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc->m_CustViewArray.DeleteAll();
+        for (CFrameWnd* pFrame : c.views)
+            doc->m_CustViewArray.Add(record(pFrame));
+        doc->m_pAreaMapView.reset(record(c.area));
+        doc->m_pSiteMapView.reset(record(c.site));
+
+        // The document's view is in no frame: another frame still shows it,
+        // so the frame may close without asking SaveModified.
+        EXPECT_TRUE(doc->CanCloseFrame(pClosing));
+        std::vector<CFrameWnd*> after;
+        for (int i = 0; i < doc->m_CustViewArray.GetSize(); ++i)
+            after.push_back(doc->m_CustViewArray.GetAt(i)->GetFrame());
+        EXPECT_EQ(after, c.viewsAfter);
+        EXPECT_EQ(doc->m_pAreaMapView->GetFrame(), c.areaAfter);
+        EXPECT_EQ(doc->m_pSiteMapView->GetFrame(), c.siteAfter);
+    }
+    EXPECT_TRUE(Entries(log, "save").empty());
+}
+
 TEST_F(ProjectClose, AnOldFormatProjectIsOfferedTheNewFormatOnEveryTry)
 {
     doc->m_bNewFormat = FALSE;
