@@ -18,6 +18,9 @@ public:
     virtual BOOL CheckCancel() = 0;
     virtual BOOL CheckStop() = 0;
     virtual void ResetCancel() = 0;
+    // Sets the Cancel flag as the Cancel button does: a close of the
+    // project asks the running operation to stop this way.
+    virtual void SetCancel() = 0;
     virtual void ResetStop() = 0;
     // Hides (TRUE) or shows (FALSE) the Stop button.
     virtual void HideStop(BOOL bHide) = 0;

@@ -120,6 +120,11 @@ public:
     BOOL InitializeIODevice();
     BOOL OpenCommChannel();
     BOOL CloseCommChannel();
+    // Opens, or closes, the connection chain only up to hop nHop: a group
+    // of devices behind the same hops shares them.
+    BOOL OpenCommChannelTo(int nHop);
+    BOOL CloseCommChannelTo(int nHop);
+    BOOL IsCommChannelOpen();
     BOOL WrDeviceParmList();
     BOOL WrDevConfig(CWrDevConfigContext* pContext);
     BOOL ProgramAttachedSensors(CWrDevConfigContext* pContext);
@@ -183,6 +188,8 @@ public:
     // Interrogations that failed in a row.
     int GetConsecutiveFailCount() const { return m_nConsecutiveFails; }
     void SetConsecutiveFailCount(int nFails) { m_nConsecutiveFails = nFails; }
+    void ResetFailCount() { m_nConsecutiveFails = 0; }
+    void IncFailCount() { ++m_nConsecutiveFails; }
 
     // Manufacturer id in the high 16 bits, device id in the low 16 bits.
     DWORD GetDevType() const { return m_dwDevType; }
@@ -213,14 +220,17 @@ public:
     // interrogation schedule's next due time.
     void UpdateInterrogateTime();
 
-    // Option bits: bit 1 the device must be reprogrammed before use, bit 2
-    // the data source is deleted.
+    // Option bits: bit 0 the last interrogation failed, bit 1 the device
+    // must be reprogrammed before use, bit 2 the data source is deleted.
+    static constexpr int kOptionLastFailed = 0;
     static constexpr int kOptionReprogram = 1;
     static constexpr int kOptionDeleted = 2;
     void SetOptionBit(int nBit, BOOL bSet);
     BOOL IsDeleted() const { return (m_nOptions & (1 << kOptionDeleted)) != 0; }
     BOOL IsReprogramRequired() const { return (m_nOptions & (1 << kOptionReprogram)) != 0; }
     void SetReprogramRequired(BOOL bRequired) { SetOptionBit(kOptionReprogram, bRequired); }
+    BOOL IsLastFailed() const { return (m_nOptions & (1 << kOptionLastFailed)) != 0; }
+    void SetLastFailed(BOOL bFailed) { SetOptionBit(kOptionLastFailed, bFailed); }
     int GetOptions() const { return m_nOptions; }
     // A second name that alarm texts show instead of the name when set.
     const CString& GetAlias() const { return m_strAlias; }

@@ -94,6 +94,21 @@ BOOL CBaseDataSrc::CloseCommChannel()
     return m_pParmSrc != nullptr ? m_pParmSrc->closeCommChannel() : FALSE;
 }
 
+BOOL CBaseDataSrc::OpenCommChannelTo(int nHop)
+{
+    return m_pParmSrc != nullptr ? m_pParmSrc->openCommChannelTo(nHop) : FALSE;
+}
+
+BOOL CBaseDataSrc::CloseCommChannelTo(int nHop)
+{
+    return m_pParmSrc != nullptr ? m_pParmSrc->closeCommChannelTo(nHop) : FALSE;
+}
+
+BOOL CBaseDataSrc::IsCommChannelOpen()
+{
+    return m_pParmSrc != nullptr ? m_pParmSrc->isCommChannelOpen() : FALSE;
+}
+
 BOOL CBaseDataSrc::WrDeviceParmList()
 {
     return m_pParmSrc != nullptr ? m_pParmSrc->wrDeviceParmList() : FALSE;

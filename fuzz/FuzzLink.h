@@ -64,6 +64,8 @@ public:
     BOOL CheckCancel() override { return m_cancelled ? TRUE : FALSE; }
     BOOL CheckStop() override { return FALSE; }
     void ResetCancel() override {}
+    // The harness alone decides when Cancel is pressed.
+    void SetCancel() override {}
     void ResetStop() override {}
     void HideStop(BOOL) override {}
     void SetMsg(int, LPCTSTR) override {}

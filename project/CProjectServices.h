@@ -12,6 +12,7 @@
 #include <memory>
 
 class CQuorixDoc;
+class CTime;
 
 // The project's modeless message dialog: one text and optional OK and
 // Cancel buttons.
@@ -75,6 +76,53 @@ public:
     // Client and server mode; a copy without them cannot start either.
     virtual BOOL StartClient(CQuorixDoc&) { return FALSE; }
     virtual BOOL StartServer(CQuorixDoc&) { return FALSE; }
+
+    // ---- Interrogation, the document tick and closing.
+    // The time-window prompt of an interrogation ("Time Limit", both times
+    // set to now beforehand); FALSE when the user cancelled. Without
+    // windows there is nobody to ask: cancelled.
+    virtual BOOL AskTimeWindow(CTime& /*from*/, CTime& /*to*/) { return FALSE; }
+    // The document's own flashing warning message: show the text, clear
+    // it, how many warnings are active, and one flash step.
+    virtual void ShowWarningMessage(CQuorixDoc& /*doc*/, LPCTSTR /*text*/) {}
+    virtual void ClearWarningMessage(CQuorixDoc& /*doc*/) {}
+    virtual int GetWarningActiveCount(const CQuorixDoc& /*doc*/) { return 0; }
+    virtual void FlashWarningStep(CQuorixDoc& /*doc*/) {}
+    // After a run that brought new data: the rain totals and their alarms,
+    // and the full post of the project to the web data service.
+    virtual void UpdateRainTotals(CQuorixDoc& /*doc*/) {}
+    virtual void PostToWebDataService(CQuorixDoc& /*doc*/) {}
+    // Client and server mode: the keep-alive ping to the server, the
+    // clean-up of clients whose connection has ended, the quit request to
+    // the server and the closing of the listening socket when the project
+    // closes.
+    virtual void PingServer(CQuorixDoc& /*doc*/) {}
+    virtual void RemoveEndedClients(CQuorixDoc& /*doc*/) {}
+    virtual void SendQuit(CQuorixDoc& /*doc*/) {}
+    virtual void CloseServerSocket(CQuorixDoc& /*doc*/) {}
+    // Sets the clock of every enabled logger whose clock-synchronisation
+    // schedule is due.
+    virtual void SyncLoggerClocks(CQuorixDoc& /*doc*/) {}
+    // The command-line switch qlvalarm, and the live alarm view's
+    // processing of the project's expression alarms.
+    virtual BOOL IsLiveAlarmSwitchOn() { return FALSE; }
+    virtual void ProcessLiveAlarms(CQuorixDoc& /*doc*/) {}
+    // The project monitor's status and alert e-mails; the result of the
+    // sending (0 when nothing was sent).
+    virtual int SendMonitorStatusMail(CQuorixDoc& /*doc*/) { return 0; }
+    virtual int SendMonitorAlertMail(CQuorixDoc& /*doc*/) { return 0; }
+    // Asks every custom view of the document whether its drawing may be
+    // closed (each asks the user itself); FALSE when one was cancelled.
+    virtual BOOL CustomViewsMayClose(CQuorixDoc& /*doc*/) { return TRUE; }
+    // Hides the main frame's walkthrough help window.
+    virtual void HideWalkthroughHelp() {}
+    // After a project closed (the document is gone): reset the main frame's
+    // alarm executors and hide its alarm tool bar; empty the navigation
+    // panel and the companion-viewer bar and drop their project; hide the
+    // companion-viewer bar.
+    virtual void ResetAlarmExecutors() {}
+    virtual void DetachNavPanel() {}
+    virtual void HideCompanionViewerBar() {}
 };
 
 // The registered services, else the default described above.

@@ -15,6 +15,7 @@
 #include "project/CCustViewOwner.h"
 #include "project/CProjectServices.h"
 #include "project/CQPRViewProp.h"
+#include "project/CScheduleTimeout.h"
 #include "project/CSysMonSch.h"
 
 #include "datasrc/CDataBackup.h"
@@ -34,12 +35,18 @@
 #include "platform/afx/CTime.h"
 #include "platform/ui/CDocument.h"
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <vector>
 
 class CArchive;
 class CBaseDataSrc;
+class CCmdUI;
+class CCommBase;
+class CFrameWnd;
+class CGroupDataSrcObj;
+class CInterogateDevContext;
 class CKiv_DevNode;
 class CParmObj;
 class CProgressDisplay;
@@ -262,4 +269,166 @@ private:
     void LoadSiteTree(CArchive& ar, int nSchema);
     void OfferOldProjectConversion();
     static BOOL IsPelkDataSrc(const CBaseDataSrc& dataSrc);
+
+    // ---- Interrogation engine: which devices are read, in which order,
+    // refusals, the database around a run, and what each result does.
+public:
+    // Result of one device's interrogation; any other value is the data
+    // source's status after a failed attempt.
+    enum : int { kResultRefused = -1, kResultNewData = 0, kResultNotDue = 2 };
+    // Dynamic commands: 32900 + i interrogates device i and 32900 + N (N
+    // devices) all due devices; 33200 + i imports a data file into device i.
+    static constexpr UINT kFirstInterrogateCmd = 32900;
+    static constexpr UINT kFirstImportCmd = 33200;
+    // The live-data connection closes itself this long after it opened.
+    static constexpr DWORD kLiveDataTimeoutMs = 300000;
+
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+    // Every due device, site by site; 1 when none failed, 0 when one failed
+    // or nothing ran.
+    int AutoInterrogate(BOOL bManual, BOOL bUnused = FALSE);
+    // The due devices of one site; TRUE when one failed. bNothingAttempted
+    // is cleared when a device was attempted, bNewData set when one brought
+    // data.
+    BOOL AutoInterrogateDue(CKiv2_SiteObj* pSite, BOOL bManual, BOOL& bNothingAttempted, BOOL& bNewData);
+    BOOL IsAnyDeviceDue();
+    BOOL IsSiteDeviceDue(const CKiv2_SiteObj* pSite);
+    BOOL IsDeviceDue(int nIndex);
+    // The run view's Interrogate: the selected group, else the selected
+    // device (with a time window first when bAskTimeWindow is set).
+    int InterrogateCmd(BOOL bAskTimeWindow);
+    int InterrogateDevice(int nIndex, BOOL bManual, BOOL bAskTimeWindow);
+    // One member of a group over the group's shared connection pComm.
+    int InterrogateDataSrc(int nIndex, BOOL bManual, CCommBase* pComm);
+    // 0 when no data source has the 16-bit device id, else 1.
+    int InterrogateDeviceById(int nDeviceID);
+    // One interrogation group: its members one by one, each over its own
+    // connection, or over one shared connection; TRUE when a member failed.
+    // bNothingAttempted is cleared when a member was attempted.
+    BOOL RunGroupInterrogation(CGroupDataSrcObj* pGroup, BOOL bManual, BOOL& bNothingAttempted);
+    BOOL InterrogateGroupMembers(CGroupDataSrcObj* pGroup, BOOL bManual, BOOL& bNothingAttempted);
+    BOOL InterrogateGroup(CGroupDataSrcObj* pGroup, BOOL bManual, BOOL& bNothingAttempted);
+    // TRUE when this run opened the database; CloseInterrogationODBC closes
+    // only what its run opened.
+    BOOL OpenInterrogationODBC(BOOL bManual);
+    void CloseInterrogationODBC(BOOL bOpened);
+    // Keeps the parameters' alarm states through an upload and raises their
+    // changes afterwards.
+    void SaveAlarmStates(int nIndex);
+    void RestoreAlarmStates(int nIndex);
+    void RaiseAlarmChanges(int nIndex);
+    // The live-data step of the selected device.
+    int RunLiveData();
+    CBaseDataSrc* GetCurDataSrc() const { return GetDataSrc(m_nCurDevIndex); }
+
+    CScheduleTimeout m_LiveDataTimer;
+
+private:
+    // Runs a whole command as one long operation (m_bInOperation held), so
+    // that a close requested while it runs is carried out once, after its
+    // last step, and no step runs on a closed document.
+    int RunAsOperation(const std::function<int()>& body);
+    int AutoInterrogateSites(BOOL bManual);
+    // The work of the two device interrogations while their flags are held.
+    int InterrogateHeldDevice(int nIndex, BOOL bManual, BOOL bAskTimeWindow);
+    int InterrogateHeldDataSrc(int nIndex, BOOL bManual, CCommBase* pComm);
+    // The refusals shared by the two device interrogations; FALSE refused.
+    BOOL MayInterrogate(int nIndex, BOOL bManual);
+    void FillContext(CInterogateDevContext& context, int nIndex, BOOL bManual, const CString& projectPath);
+    // The device's result into its failed bit, the views and the
+    // diagnostic output.
+    void OnDeviceNewData(CBaseDataSrc* pDataSrc, CObject* pHint);
+    void OnDeviceFailed(CBaseDataSrc* pDataSrc);
+    // After a device's attempt: counts, panes and alarm changes.
+    void ReportDeviceAttempt(int nIndex, BOOL bCountFailure, BOOL bOk);
+    void ShowDeviceProgress(BOOL bManual, const CString& name);
+    BOOL IsWalkStopped() const { return m_bPauseAutoInterrogation || m_bClosing; }
+    BOOL IsCancelled() const;
+    void SaveProject();
+    void AfterNewData();
+    // The dynamic menu commands; FALSE when the id is none of them.
+    BOOL HandleDynamicCommand(UINT nID, int nCode, void* pExtra);
+    void OnInterrogateDeviceCmd(int nIndex);
+    void OnImportDeviceCmd(int nIndex);
+    // Imports a data file into device i; not built yet: -1, nothing done.
+    int ImportDataFileToDevice(int nIndex);
+    int ToggleLiveData(CBaseDataSrc* pDataSrc);
+    // The run view's Interrogate of the selected group.
+    int InterrogateSelectedGroup();
+    // Offline runs read no device: the project is reloaded from its file.
+    void ReloadProjectOffline();
+    // A shared connection's members are read this far apart, so that the
+    // hops between them settle.
+    static constexpr DWORD kGroupAfterReadMs = 2500;
+    static constexpr DWORD kGroupBeforeNextMs = 1545;
+
+    // ---- Document tick: the periodic work of the project, the pause and
+    // interrogate-all commands and the flashing warning.
+public:
+    // Command ids of the project menu.
+    static constexpr UINT kCmdToggleAutoInterrogation = 35968;
+    static constexpr UINT kCmdInterrogateAll = 36167;
+    static constexpr UINT kCmdClearWarningMessage = 35998;
+    // Sent to the navigation bar: automatic interrogation running (wParam
+    // 1) or paused (0).
+    static constexpr UINT kMsgAutoInterrogationState = 1175;
+    // Working ticks between two pings of the server in client mode.
+    static constexpr int kPingTicks = 25;
+    // Seconds between two state logs of the tick.
+    static constexpr int kStateLogSeconds = 3600;
+
+    int OnTick();
+    int RunSysMonitor();
+    void ShowAutoInterrogationFailed();
+    void ClearWarning();
+    // Idle: ready and neither closing, in setup, acquiring, calibrating nor
+    // ticking.
+    BOOL IsIdle() const;
+
+    afx_msg void OnToggleAutoInterrogation();
+    afx_msg void OnUpdateToggleAutoInterrogation(CCmdUI* pCmdUI);
+    afx_msg void OnInterrogateAll();
+    afx_msg void OnUpdateInterrogateAll(CCmdUI* pCmdUI);
+    afx_msg void OnClearWarningMessage();
+    afx_msg void OnUpdateClearWarningMessage(CCmdUI* pCmdUI);
+
+    DECLARE_MESSAGE_MAP()
+
+private:
+    // The state lines of a busy tick and the pause lines, each at most once
+    // per kStateLogSeconds (one time shared by both).
+    BOOL IsStateLogDue();
+    void LogBusyState();
+    void LogPauseState();
+    void RunOperatingModeStep();
+    void RunLiveAlarmStep();
+
+    // ---- Closing and saving a project.
+public:
+    BOOL SaveModified() override;
+    BOOL CanCloseFrame(CFrameWnd* pFrame) override;
+    void OnCloseDocument() override;
+    void OnChangedViewList() override;
+    // The supervisor check of closing; the setup state is left as it was.
+    BOOL CheckSupervisor();
+    // Stops the acquisition of every data source, last first.
+    void StopAllDataSrcs();
+    // After a long operation: when a close was requested meanwhile and no
+    // outer operation runs (bOuterInOperation clear), the close is carried
+    // out now. TRUE when the document is gone: the caller must not touch
+    // it again. A refused close lets the project go on working.
+    BOOL CloseIfRequested(BOOL bOuterInOperation);
+
+    afx_msg void OnUpdateFileClose(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateFileSaveAs(CCmdUI* pCmdUI);
+
+private:
+    // The custom-view records that show the closing frame forget it; when
+    // none did, the area map's record, else the site map's.
+    void ReleaseCustViewFrame(CFrameWnd* pFrame);
+    void SaveBeforeClose();
 };
+
+// The status-bar prompt of a dynamic command id of the document's menus
+// (interrogate, import, custom-view selection); FALSE for any other id.
+BOOL GetDynamicCommandPrompt(UINT nID, CString& text);

@@ -33,6 +33,11 @@ public:
         calls.push_back("ResetCancel");
         cancel = FALSE;
     }
+    void SetCancel() override
+    {
+        calls.push_back("SetCancel");
+        cancel = TRUE;
+    }
     void ResetStop() override
     {
         calls.push_back("ResetStop");

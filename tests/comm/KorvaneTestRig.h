@@ -146,6 +146,7 @@ public:
         if (!sticky)
             cancelled = false;
     }
+    void SetCancel() override { cancelled = true; }
     void ResetStop() override { stopped = false; }
     void HideStop(BOOL) override {}
     void SetMsg(int, LPCTSTR) override {}

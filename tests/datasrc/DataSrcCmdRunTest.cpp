@@ -50,6 +50,7 @@ public:
     BOOL CheckCancel() override { return m_log.pressCancel ? TRUE : FALSE; }
     BOOL CheckStop() override { return FALSE; }
     void ResetCancel() override {}
+    void SetCancel() override { m_log.pressCancel = true; }
     void ResetStop() override {}
     void HideStop(BOOL) override {}
     void SetMsg(int nLine, LPCTSTR text) override { m_log.lines.push_back(std::to_string(nLine) + ":" + text); }

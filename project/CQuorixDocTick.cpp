@@ -1,0 +1,204 @@
+// The document tick: the periodic work of one open project, driven by the
+// main frame's 200 ms timer. A working tick runs the operating mode's step
+// (server clean-up, client ping), automatic interrogation of the due
+// devices, the live-data step, the logger clock step and the live alarm
+// step; a busy tick only writes its hourly state log. Also the commands that
+// steer automatic interrogation and the document's flashing warning, and
+// the project monitor's e-mail step.
+
+#include "project/CQuorixDoc.h"
+
+#include "datasrc/ScheduleClock.h"
+
+#include "core/CDebugObj.h"
+
+#include "platform/ui/CCmdTarget.h"
+
+namespace {
+
+constexpr const char* kAutoInterrogationFailed = "  Auto-interrogation Failed!  ";
+
+void DiagFlag(const char* format, BOOL bValue)
+{
+    CString text;
+    text.Format(format, static_cast<int>(bValue));
+    GetDebugObj().DiagLine(text);
+}
+
+} // namespace
+
+BEGIN_MESSAGE_MAP(CQuorixDoc, CDocument)
+    ON_COMMAND(CQuorixDoc::kCmdToggleAutoInterrogation, OnToggleAutoInterrogation)
+    ON_UPDATE_COMMAND_UI(CQuorixDoc::kCmdToggleAutoInterrogation, OnUpdateToggleAutoInterrogation)
+    ON_COMMAND(CQuorixDoc::kCmdInterrogateAll, OnInterrogateAll)
+    ON_UPDATE_COMMAND_UI(CQuorixDoc::kCmdInterrogateAll, OnUpdateInterrogateAll)
+    ON_COMMAND(CQuorixDoc::kCmdClearWarningMessage, OnClearWarningMessage)
+    ON_UPDATE_COMMAND_UI(CQuorixDoc::kCmdClearWarningMessage, OnUpdateClearWarningMessage)
+    ON_UPDATE_COMMAND_UI(ID_FILE_CLOSE, OnUpdateFileClose)
+    ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateFileSaveAs)
+END_MESSAGE_MAP()
+
+BOOL CQuorixDoc::IsIdle() const
+{
+    return m_bDoneInit && !m_bClosing && !m_bSetup && !m_bAcquiringData && !m_bCalibrating &&
+           !m_bAutoAcquiringData;
+}
+
+int CQuorixDoc::OnTick()
+{
+    if (!IsIdle()) {
+        LogBusyState();
+        return 0;
+    }
+    m_bAutoAcquiringData = TRUE;
+    RunOperatingModeStep();
+
+    const BOOL bOuterInOperation = m_bInOperation;
+    m_bInOperation = TRUE;
+    int nResult = 0;
+    if (m_bPauseAutoInterrogation || m_bRTConnectionOpen) {
+        LogPauseState();
+    } else {
+        HideMsgDlg();
+        nResult = AutoInterrogate(FALSE);
+    }
+    RunLiveData();
+    GetProjectServices().SyncLoggerClocks(*this);
+    RunLiveAlarmStep();
+    m_bInOperation = bOuterInOperation;
+
+    // A close requested during this tick is refused here, because
+    // m_bAutoAcquiringData is still set: the main frame goes on using this
+    // document after the tick returns. The refusal lets the project go on
+    // working, and the user's next close request succeeds.
+    CloseIfRequested(bOuterInOperation);
+    m_bAutoAcquiringData = FALSE;
+    return nResult;
+}
+
+void CQuorixDoc::RunOperatingModeStep()
+{
+    CProjectServices& services = GetProjectServices();
+    switch (m_nOperatingMode) {
+    case kModeServer:
+        services.RemoveEndedClients(*this);
+        break;
+    case kModeClient:
+        // The countdown starts at kPingTicks, so the first ping goes out on
+        // the working tick after it reached 0; busy ticks do not count.
+        if (m_nPingCountdown <= 0) {
+            services.PingServer(*this);
+            m_nPingCountdown = kPingTicks;
+        } else {
+            --m_nPingCountdown;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void CQuorixDoc::RunLiveAlarmStep()
+{
+    CProjectServices& services = GetProjectServices();
+    if (m_bPauseAutoInterrogation || !services.IsLiveAlarmSwitchOn() || !m_QLVAlarmSch.IsDue())
+        return;
+    services.ProcessLiveAlarms(*this);
+    m_QLVAlarmSch.UpdateNextTime();
+}
+
+BOOL CQuorixDoc::IsStateLogDue()
+{
+    const CTime now = GetScheduleTime();
+    if (now.GetTime() - m_tLastStateLog.GetTime() < kStateLogSeconds)
+        return FALSE;
+    m_tLastStateLog = now;
+    return TRUE;
+}
+
+void CQuorixDoc::LogBusyState()
+{
+    if (!IsStateLogDue())
+        return;
+    DiagFlag("m_bClosing = %d", m_bClosing);
+    DiagFlag("m_bSetup = %d", m_bSetup);
+    DiagFlag("m_bAcquiringData = %d", m_bAcquiringData);
+    DiagFlag("m_bCalibrating = %d", m_bCalibrating);
+    DiagFlag("m_bAutoAcquiringData = %d", m_bAutoAcquiringData);
+    DiagFlag("m_bDoneInit = %d", m_bDoneInit);
+}
+
+void CQuorixDoc::LogPauseState()
+{
+    if (!IsStateLogDue())
+        return;
+    DiagFlag("m_bPauseAutoInterrogation = %d", m_bPauseAutoInterrogation);
+    DiagFlag("m_bRTConnectionOpen = %d", m_bRTConnectionOpen);
+}
+
+// ---- The project monitor
+
+int CQuorixDoc::RunSysMonitor()
+{
+    if (!m_bDoneInit)
+        return 0;
+    CProjectServices& services = GetProjectServices();
+    int nResult = 0;
+    if (m_SysMonStatusSch.IsDue()) {
+        nResult = services.SendMonitorStatusMail(*this);
+        m_SysMonStatusSch.UpdateNextTime();
+    }
+    if (m_SysMonAlertSch.IsDue()) {
+        nResult = services.SendMonitorAlertMail(*this);
+        m_SysMonAlertSch.UpdateNextTime();
+    }
+    return nResult;
+}
+
+// ---- The flashing warning
+
+void CQuorixDoc::ShowAutoInterrogationFailed()
+{
+    GetProjectServices().ShowWarningMessage(*this, kAutoInterrogationFailed);
+}
+
+void CQuorixDoc::ClearWarning()
+{
+    CProjectServices& services = GetProjectServices();
+    if (services.GetWarningActiveCount(*this) != 0)
+        services.ClearWarningMessage(*this);
+}
+
+// ---- Commands
+
+void CQuorixDoc::OnToggleAutoInterrogation()
+{
+    m_bPauseAutoInterrogation = !m_bPauseAutoInterrogation;
+    GetProjectServices().SendNavBarMessage(kMsgAutoInterrogationState, m_bPauseAutoInterrogation ? 0 : 1, 0);
+}
+
+void CQuorixDoc::OnUpdateToggleAutoInterrogation(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetText(m_bPauseAutoInterrogation ? "Unpa&use Auto-Interrogation" : "Pa&use Auto-Interrogation");
+    pCmdUI->Enable(TRUE);
+}
+
+void CQuorixDoc::OnInterrogateAll()
+{
+    AutoInterrogate(TRUE);
+}
+
+void CQuorixDoc::OnUpdateInterrogateAll(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(IsIdle());
+}
+
+void CQuorixDoc::OnClearWarningMessage()
+{
+    GetProjectServices().ClearWarningMessage(*this);
+}
+
+void CQuorixDoc::OnUpdateClearWarningMessage(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(GetProjectServices().GetWarningActiveCount(*this) > 0);
+}
