@@ -7,6 +7,8 @@
 #include "project/CProjectServices.h"
 #include "project/CQuorixDoc.h"
 
+#include "RecordBytes.h"
+
 #include "tests/core/ArchiveBytes.h"
 #include "tests/core/CoreTestShell.h"
 #include "tests/core/ScopedTimeZone.h"
@@ -28,34 +30,18 @@
 
 namespace projecttest {
 
-using Bytes = std::vector<BYTE>;
+using recordbytes::Bytes;
+using recordbytes::Join;
+using recordbytes::Str;
 
 inline Bytes Int(int value)
 {
-    Bytes bytes;
-    archivebytes::PutInt(bytes, static_cast<std::uint32_t>(value));
-    return bytes;
-}
-
-// A CString of fewer than 255 bytes: its length byte, then the bytes.
-inline Bytes Str(const std::string& text)
-{
-    Bytes bytes{static_cast<BYTE>(text.size())};
-    bytes.insert(bytes.end(), text.begin(), text.end());
-    return bytes;
+    return recordbytes::Ints({value});
 }
 
 inline void Append(Bytes& out, const Bytes& part)
 {
     out.insert(out.end(), part.begin(), part.end());
-}
-
-inline Bytes Join(std::initializer_list<Bytes> parts)
-{
-    Bytes bytes;
-    for (const Bytes& part : parts)
-        Append(bytes, part);
-    return bytes;
 }
 
 // The bytes with part inserted at the position.
