@@ -196,7 +196,8 @@ void CBaseDataSrc::ReadRecord(CArchive& ar, LoadedRecord& rec)
 
     rec.pInterrogateSch = RequirePart(pFactory->CreateInterrogateSchedule(), kNoScheduleToRead);
     rec.pInterrogateSch->SetEnabled(TRUE);
-    rec.pInterrogateSch->SetInterrogateOffset(kDefaultInterrogateOffset);
+    // A record without the schedule keeps the device kind's own offset.
+    rec.pInterrogateSch->SetInterrogateOffset(m_pInterrogateSch ? GetInterrogateOffset() : kDefaultInterrogateOffset);
     if (v >= kFirstWithInterrogateSch)
         rec.pInterrogateSch->Serialize(ar);
     rec.pSyncRTCSch = RequirePart(pFactory->CreateInterrogateSchedule(), kNoScheduleToRead);
