@@ -20,3 +20,15 @@ inline int SerializeRecordVersion(CArchive& ar, int nVersion)
     ar >> nStored;
     return nStored;
 }
+
+// n bytes one at a time in memory order: how the records store the raw
+// blocks that devices send.
+inline void SerializeBytes(CArchive& ar, BYTE* p, int n)
+{
+    for (int i = 0; i < n; ++i) {
+        if (ar.IsStoring())
+            ar << p[i];
+        else
+            ar >> p[i];
+    }
+}
