@@ -1,0 +1,9 @@
+#include "datasrc/COTTDataSrc.h"
+
+IMPLEMENT_SERIAL(COTTDataSrc, CBaseDataSrc, 1)
+IMPLEMENT_SERIAL(CASOSPluvioDataSrc, COTTDataSrc, 1)
+IMPLEMENT_SERIAL(CLogoSensDataSrc, COTTDataSrc, 1)
+IMPLEMENT_SERIAL(COTTNimbusDataSrc, COTTDataSrc, 1)
+IMPLEMENT_SERIAL(COTTOrphiDataSrc, COTTDataSrc, 1)
+IMPLEMENT_SERIAL(CPluvioDataSrc, COTTDataSrc, 1)
+IMPLEMENT_SERIAL(COTTThaliDataSrc, COTTDataSrc, 1)
