@@ -19,6 +19,7 @@
 #include "platform/afx/CTime.h"
 
 #include <memory>
+#include <vector>
 
 class CBaseDevConfig;
 class C420maConfig;
@@ -355,6 +356,8 @@ private:
     void RequireRecordParts() const;
     void StoreRecord(CArchive& ar);
     void LoadRecord(CArchive& ar);
+    // Reads the parameter source back from its record taken before a load.
+    void RestoreParmSrc(std::vector<BYTE>& snapshot);
     void ReadRecord(CArchive& ar, LoadedRecord& rec);
     void ReadParmObjs(CArchive& ar, LoadedRecord& rec);
     void CommitRecord(LoadedRecord& rec);

@@ -16,8 +16,15 @@ class COTTDataSrc : public CDataSrcFamily<CBaseDataSrc> {
     DECLARE_SERIAL(COTTDataSrc)
 };
 
+// A loaded ASOS Pluvio without its fifteen parameters is an old
+// configuration: the user is told, and an archive error with cause
+// kOldConfigCause ends the project's load.
 class CASOSPluvioDataSrc : public CDataSrcKind<COTTDataSrc, CASOSPluvioParmSrc> {
     DECLARE_SERIAL(CASOSPluvioDataSrc)
+public:
+    static constexpr int kOldConfigCause = 100;
+
+    void Serialize(CArchive& ar) override;
 };
 
 class CLogoSensDataSrc : public CDataSrcKind<COTTDataSrc, CLogoSensParmSrc> {

@@ -2,9 +2,6 @@
 
 #include "drivers/korvane/ParmSrcRecord.h"
 
-#include "core/ShellServices.h"
-#include "platform/afx/CException.h"
-#include "platform/win/WinUser.h"
 
 IMPLEMENT_SERIAL(COTTParmSrc, CBaseParmSrc, 1)
 IMPLEMENT_SERIAL(COTTNimbusParmSrc, COTTParmSrc, 1)
@@ -17,10 +14,6 @@ IMPLEMENT_SERIAL(COTTThaliParmSrc, COTTParmSrc, 1)
 namespace {
 
 constexpr int kInstrumentVersion = 1;
-// The archive cause with which an old ASOS Pluvio configuration stops the
-// project's load.
-constexpr int kOldASOSConfigCause = 100;
-constexpr const char* kOldASOSConfigText = "ERROR: Old ASOS Pluvio configuration.";
 
 } // namespace
 
@@ -38,13 +31,4 @@ void COTTParmSrc::SerializeInstrument(CArchive& ar, CBaseDevConfig& config)
     config.Serialize(ar);
     if (!ar.IsStoring())
         createLogQueues(GetParmDataCount(), kParmLogQueueCapacity);
-}
-
-void CASOSPluvioParmSrc::Serialize(CArchive& ar)
-{
-    COTTInstrumentParmSrc<CASOSPluvioConfig>::Serialize(ar);
-    if (ar.IsStoring() || GetParmDataCount() == kParmCount)
-        return;
-    GetShellServices().MessageBox(kOldASOSConfigText, MB_OK | MB_ICONEXCLAMATION);
-    AfxThrowArchiveException(kOldASOSConfigCause, kOldASOSConfigText);
 }

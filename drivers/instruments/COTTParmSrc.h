@@ -7,8 +7,7 @@
 // Base record: the parameter-source base's record, a version word (1), the
 // NID list and the pairings. Each instrument's record adds its version word
 // (1) and its configuration; on loading every parameter gets a sample
-// queue. An ASOS Pluvio always has its fifteen parameters: a record with
-// another number is an old configuration, which stops the project's load.
+// queue.
 //
 // The OTT drivers are not part of the program yet: operations that talk to
 // the instruments refuse (drivers/korvane/DriverPending.h).
@@ -73,12 +72,12 @@ public:
     LPCTSTR GetDeviceKind() const override { return "OTT Pluvio rain gauge"; }
 };
 
+// An ASOS Pluvio always has fifteen parameters.
 class CASOSPluvioParmSrc : public COTTInstrumentParmSrc<CASOSPluvioConfig> {
     DECLARE_SERIAL(CASOSPluvioParmSrc)
 public:
     static constexpr int kParmCount = 15;
 
-    void Serialize(CArchive& ar) override;
     LPCTSTR GetDeviceKind() const override { return "OTT Pluvio rain gauge in ASOS configuration"; }
 };
 
