@@ -232,4 +232,37 @@ TEST_F(DataSrcKindRecordTest, PelkLoggerWithParametersRoundTripsByteForByte)
     EXPECT_TRUE(again == stored) << FirstDifference(again, stored);
 }
 
+// A parameter source whose record never reads: the first time with one
+// cause, every later time with another.
+class CUnreadableParmSrc : public datasrctest::CTestParmSrc {
+public:
+    using CTestParmSrc::CTestParmSrc;
+
+    void Serialize(CArchive& ar) override
+    {
+        if (ar.IsStoring()) {
+            ar << 7;
+            return;
+        }
+        int nValue = 0;
+        ar >> nValue;
+        AfxThrowArchiveException(++loads == 1 ? CArchiveException::badIndex : CArchiveException::badSchema);
+    }
+
+    int loads = 0;
+};
+
+// When a refused record's parameter source cannot be put back either, the
+// caller still learns why the record was refused, and nothing leaks.
+TEST_F(DataSrcKindRecordTest, RefusedRecordReportsItsOwnErrorWhenTheSourceCannotBePutBack)
+{
+    CUnreadableParmSrc parmSrc(services);
+    datasrctest::CTestDataSrc dataSrc(&parmSrc);
+    const std::vector<BYTE> stored = StoreObject(dataSrc);
+
+    EXPECT_EQ(datasrctest::LoadCause(stored, dataSrc), CArchiveException::badIndex);
+    EXPECT_EQ(parmSrc.loads, 2);
+    EXPECT_TRUE(shell.DiagHas("could not be put back"));
+}
+
 } // namespace
