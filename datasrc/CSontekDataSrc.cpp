@@ -13,7 +13,7 @@ constexpr int kMarginSeconds = 60;
 int CSontekDataSrc::GetAveragingMargin() const
 {
     const auto* pConfig = DYNAMIC_DOWNCAST(CSontekConfig, GetDevConfig());
-    const int nAveraging = pConfig != nullptr ? pConfig->m_nAvgInterval : CSontekConfig().m_nAvgInterval;
+    const int nAveraging = pConfig != nullptr ? pConfig->m_nAvgInterval : CSontekConfig::kDefaultAvgInterval;
     return nAveraging + kMarginSeconds;
 }
 

@@ -21,13 +21,14 @@ class CSontekConfig : public CBaseDevConfig {
     DECLARE_SERIAL(CSontekConfig)
 public:
     static constexpr int kRecordVersion = 2;
+    static constexpr int kDefaultAvgInterval = 600;
 
     CSontekConfig() { m_bLoggerAttached = 0; }
 
     void Serialize(CArchive& ar) override;
 
     int m_nLogInterval = 1800;
-    int m_nAvgInterval = 600;
+    int m_nAvgInterval = kDefaultAvgInterval;
     int m_nSpare1 = 0;
     int m_nSpare2 = 0;
     int m_bCTDInstalled = 0;
