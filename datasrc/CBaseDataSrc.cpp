@@ -41,6 +41,8 @@ CString FormatLong(CTime time)
 
 } // namespace
 
+IMPLEMENT_SERIAL(CBaseDataSrc, CObject, 1)
+
 CBaseDataSrc::CBaseDataSrc(int nRingSize) : m_nRingSize(nRingSize)
 {
     // Every program with data sources logs samples through them, and gives
@@ -73,6 +75,32 @@ CBaseDataSrc::~CBaseDataSrc()
     DeleteParmObjs();
 }
 
+void CBaseDataSrc::DeleteParmSrc()
+{
+    delete m_pParmSrc;
+    m_pParmSrc = nullptr;
+}
+
+void CBaseDataSrc::SerializeClassVersion(CArchive& ar)
+{
+    int nVersion = 1;
+    if (ar.IsStoring())
+        ar << nVersion;
+    else
+        ar >> nVersion;
+}
+
+void CBaseDataSrc::SetInterrogateOffset(int nSeconds)
+{
+    if (m_pInterrogateSch)
+        m_pInterrogateSch->SetInterrogateOffset(nSeconds);
+}
+
+int CBaseDataSrc::GetInterrogateOffset() const
+{
+    return m_pInterrogateSch ? m_pInterrogateSch->GetInterrogateOffset() : 0;
+}
+
 CString CBaseDataSrc::GetNameWithID() const
 {
     CString text;
@@ -82,7 +110,7 @@ CString CBaseDataSrc::GetNameWithID() const
 
 // ---- Intervals
 
-void CBaseDataSrc::SetInterval(CDataSrcSchedule* pSchedule, int nSeconds)
+void CBaseDataSrc::SetInterval(CDataSrcSchedule* pSchedule, int nSeconds, int nMarginSeconds)
 {
     if (pSchedule == nullptr) {
         GetDebugObj().DiagLine("CBaseDataSrc: no scheduler to set the interval of.");
@@ -96,12 +124,17 @@ void CBaseDataSrc::SetInterval(CDataSrcSchedule* pSchedule, int nSeconds)
     const CTime now = pServices != nullptr ? pServices->GetCurrentTime() : CTime::GetCurrentTime();
     pSchedule->SetSchedule(CDataSrcSchedule::kKindFixedInterval, nSeconds);
     pSchedule->SetStartTime(FirstScheduleTime(now, nSeconds));
-    pSchedule->CalcNextTime(0);
+    pSchedule->CalcNextTime(nMarginSeconds);
 }
 
 void CBaseDataSrc::setSampleInterval(int nSeconds)
 {
     SetInterval(m_pSampleSch.get(), nSeconds);
+}
+
+void CBaseDataSrc::SetSampleIntervalWithMargin(int nSeconds, int nMarginSeconds)
+{
+    SetInterval(m_pSampleSch.get(), nSeconds, nMarginSeconds);
 }
 
 void CBaseDataSrc::setLogInterval(int nSeconds)

@@ -19,6 +19,7 @@
 #include "platform/afx/CTime.h"
 
 #include <memory>
+#include <vector>
 
 class CBaseDevConfig;
 class C420maConfig;
@@ -38,6 +39,7 @@ class CInterogateDevContext;
 class CParmPropPtrArray;
 
 class CBaseDataSrc : public CObject {
+    DECLARE_SERIAL(CBaseDataSrc)
 public:
     // Status values of the last acquisition entry.
     enum : int {
@@ -251,6 +253,9 @@ public:
     CDataSrcSchedule* GetSampleSchedule() const { return m_pSampleSch.get(); }
     CDataSrcSchedule* GetLogSchedule() const { return m_pLogSch.get(); }
     CInterrogateSchedule* GetInterrogateSch() const { return m_pInterrogateSch.get(); }
+    // The seconds the interrogation schedule adds to every scheduled time;
+    // 0 without a schedule.
+    int GetInterrogateOffset() const;
     CInterrogateSchedule* GetSyncRTCSch() const { return m_pSyncRTCSch.get(); }
     // Null while no maker of the filter's window is registered.
     CFilter* GetFilter() const { return m_pFilter.get(); }
@@ -298,6 +303,32 @@ public:
     int GetLogInterval() const;
 
 protected:
+    // The device kind's parameter source, made by its createParmSrc. A
+    // source that is there already is kept: the creators call createParmSrc
+    // once, and a second call must neither leak nor replace the first.
+    template <class TParmSrc>
+    void MakeParmSrc()
+    {
+        if (m_pParmSrc == nullptr)
+            m_pParmSrc = new TParmSrc;
+    }
+    // Deletes the parameter source and empties the pointer, so that a base
+    // destructor that runs after the device kind's finds nothing to delete.
+    void DeleteParmSrc();
+    // Every device kind's class level adds one 32-bit version word, 1, after
+    // its base's record; any value is accepted on reading.
+    static void SerializeClassVersion(CArchive& ar);
+    void SetInterrogateOffset(int nSeconds);
+    // As setSampleInterval, with the first due time after the call later by
+    // the margin; the schedule's later due times fall on the grid again.
+    void SetSampleIntervalWithMargin(int nSeconds, int nMarginSeconds);
+    // Not initialised, or without what an acquisition needs: sets the
+    // status, says why, and returns FALSE.
+    BOOL CanAcquire(const CInterogateDevContext* pContext, LPCTSTR operation);
+    // "OK" and a success, or the failure's text and effect as an
+    // interrogation reports them.
+    void ReportInterrogationOutcome(BOOL bResult, int nAppCode);
+
     // Set by the device kind's createParmSrc, deleted by its destructor.
     CBaseParmSrc* m_pParmSrc = nullptr;
     DWORD m_dwDevType = 0;
@@ -335,6 +366,8 @@ private:
     void RequireRecordParts() const;
     void StoreRecord(CArchive& ar);
     void LoadRecord(CArchive& ar);
+    // Reads the parameter source back from its record taken before a load.
+    void RestoreParmSrc(std::vector<BYTE>& snapshot);
     void ReadRecord(CArchive& ar, LoadedRecord& rec);
     void ReadParmObjs(CArchive& ar, LoadedRecord& rec);
     void CommitRecord(LoadedRecord& rec);
@@ -347,13 +380,10 @@ private:
     // else takes the library's default.
     CParmObj* MakeParmObj(DWORD dwNID, CParmData* pData, int nCalibrate, BOOL bGiveUID);
     void RenumberParmObjs();
-    static void SetInterval(CDataSrcSchedule* pSchedule, int nSeconds);
+    static void SetInterval(CDataSrcSchedule* pSchedule, int nSeconds, int nMarginSeconds = 0);
     CTime ChooseAcquisitionTime(const CInterogateDevContext& context, CTime now) const;
     BOOL CallDriver(CInterogateDevContext& context);
     void AdvanceSchedules(const CInterogateDevContext& context, CTime t);
-    // Not initialised, or without what an acquisition needs: sets the
-    // status, says why, and returns FALSE.
-    BOOL CanAcquire(const CInterogateDevContext* pContext, LPCTSTR operation);
     // Samples the parameter source has queued go into the caches first: one
     // of every parameter makes a successful read.
     BOOL DequeueQueuedSamples();
@@ -361,9 +391,6 @@ private:
     // The device read's result, its outcome texts and counts, and every
     // parameter's status.
     void RecordLogDataOutcome(BOOL bResult);
-    // "OK" and a success, or the failure's text and effect as an
-    // interrogation reports them.
-    void ReportInterrogationOutcome(BOOL bResult, int nAppCode);
     // Clears the last result and the status; then, not initialised or
     // without a parameter source, sets the status, says why with the text,
     // and returns FALSE.

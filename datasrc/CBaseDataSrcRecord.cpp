@@ -170,11 +170,23 @@ void CBaseDataSrc::LoadRecord(CArchive& ar)
     try {
         ReadRecord(ar, rec);
     } catch (...) {
-        RestoreFrom(parmSrcBefore, *m_pParmSrc);
+        RestoreParmSrc(parmSrcBefore);
         RebindParmObjs();
         throw;
     }
     CommitRecord(rec);
+}
+
+void CBaseDataSrc::RestoreParmSrc(std::vector<BYTE>& snapshot)
+{
+    // The refused record's own error is on its way to the caller; an error
+    // while putting the source back must neither replace nor leak it.
+    try {
+        RestoreFrom(snapshot, *m_pParmSrc);
+    } catch (CException* e) {
+        e->Delete();
+        GetDebugObj().DiagLine("CBaseDataSrc: the parameter source could not be put back after a refused record.");
+    }
 }
 
 void CBaseDataSrc::ReadRecord(CArchive& ar, LoadedRecord& rec)
@@ -196,7 +208,8 @@ void CBaseDataSrc::ReadRecord(CArchive& ar, LoadedRecord& rec)
 
     rec.pInterrogateSch = RequirePart(pFactory->CreateInterrogateSchedule(), kNoScheduleToRead);
     rec.pInterrogateSch->SetEnabled(TRUE);
-    rec.pInterrogateSch->SetInterrogateOffset(kDefaultInterrogateOffset);
+    // A record without the schedule keeps the device kind's own offset.
+    rec.pInterrogateSch->SetInterrogateOffset(m_pInterrogateSch ? GetInterrogateOffset() : kDefaultInterrogateOffset);
     if (v >= kFirstWithInterrogateSch)
         rec.pInterrogateSch->Serialize(ar);
     rec.pSyncRTCSch = RequirePart(pFactory->CreateInterrogateSchedule(), kNoScheduleToRead);

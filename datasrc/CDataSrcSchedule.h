@@ -53,6 +53,7 @@ public:
     virtual void SetEnabled(BOOL bEnabled) = 0;
     // The seconds the daily part adds to every scheduled time.
     virtual void SetInterrogateOffset(int nSeconds) = 0;
+    virtual int GetInterrogateOffset() const = 0;
     // The number of due times after from and up to to.
     virtual int CountDueTimes(CTime from, CTime to) const = 0;
     // Whether the schedule is a daily one (kind 1) whose weekday and

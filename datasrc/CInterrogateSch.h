@@ -40,6 +40,7 @@ public:
     BOOL IsEnabled() const override { return m_bEnabled; }
     void SetEnabled(BOOL bEnabled) override { m_bEnabled = bEnabled; }
     void SetInterrogateOffset(int nSeconds) override { m_Daily.SetOffset(nSeconds); }
+    int GetInterrogateOffset() const override { return m_Daily.GetOffset(); }
     // The daily part's due times in (from, to].
     int CountDueTimes(CTime from, CTime to) const override { return m_Daily.CountScheduledTimes(from, to); }
 

@@ -7,10 +7,12 @@
 // and the logger-family parameter source, then the schedule records, then a
 // data source's queued device command and the queue of them, then the
 // project's records of the data sources: groups, the web service's site
-// records, the backup settings and the data storage (each group after the
+// records, the backup settings and the data storage, then the project's own
+// records, then one data source of each device family, made with its
+// parameter source as the project loader makes it (each group after the
 // others, so that the seeds of the earlier entries keep their numbers).
-// Whatever loads is stored again, so the store side meets every
-// state a file can produce.
+// Whatever loads is stored again, so the store side meets every state a
+// file can produce.
 //
 // With QUORIX_FUZZ_WRITE_SEEDS=<folder> in the environment the harness
 // writes one seed per entry (a freshly made object, stored) and exits.
@@ -30,6 +32,8 @@
 #include "drivers/korvane/CParmData.h"
 #include "drivers/korvane/CPelkAlarm.h"
 
+#include "datasrc/C6000DataSrc.h"
+#include "datasrc/CATIPartCounterDataSrc.h"
 #include "datasrc/CCellSch.h"
 #include "datasrc/CDailySch.h"
 #include "datasrc/CDataBackup.h"
@@ -40,10 +44,33 @@
 #include "datasrc/CGroupDataSrcArray.h"
 #include "datasrc/CGroupDataSrcObj.h"
 #include "datasrc/CGroupFloxwebInfoArray.h"
+#include "datasrc/CGenImportDataSrc.h"
+#include "datasrc/CHandarDataSrc.h"
+#include "datasrc/CHoistrelDataSrc.h"
+#include "datasrc/CHydrolabDataSrc.h"
+#include "datasrc/CISCO6700DataSrc.h"
+#include "datasrc/CInsituDataSrc.h"
 #include "datasrc/CInterrogateSch.h"
+#include "datasrc/CKalestoDataSrc.h"
+#include "datasrc/CKorvaneCDOMDataSrc.h"
+#include "datasrc/CKorvaneDataSrc.h"
+#include "datasrc/CLabResultDataSrc.h"
+#include "datasrc/CMAWSDataSrc.h"
+#include "datasrc/CModbusDataSrc.h"
+#include "datasrc/CNTWCGaugeDataSrc.h"
+#include "datasrc/CNanoQDataSrc.h"
 #include "datasrc/CNextSch.h"
 #include "datasrc/CParmObj.h"
+#include "datasrc/COTTDataSrc.h"
+#include "datasrc/CPanaDF868DataSrc.h"
+#include "datasrc/CPelkDataSrc.h"
+#include "datasrc/CQualSenseDataSrc.h"
+#include "datasrc/CRaymarineDataSrc.h"
 #include "datasrc/CScheduler.h"
+#include "datasrc/CSondeDataSrc.h"
+#include "datasrc/CSontekDataSrc.h"
+#include "datasrc/CWXT510DataSrc.h"
+#include "datasrc/CZAPSDataSrc.h"
 
 #include "project/AlarmModule.h"
 #include "project/AlarmSerialize.h"
@@ -176,8 +203,26 @@ CRuntimeClass* const kProjectClasses[] = {RUNTIME_CLASS(CSysMonSch)};
 enum ProjectEntry : int {
     kCustViewInfo = kFirstProjectClass + static_cast<int>(std::size(kProjectClasses)),
     kAlarmBlock,
-    kEntryCount
+    kFirstDeviceDataSrcClass
 };
+
+// One data source of each device family, after the data source's records:
+// each parameter-source record and configuration is met through it.
+CRuntimeClass* const kDeviceDataSrcClasses[] = {
+    RUNTIME_CLASS(CPelkDataSrc),         RUNTIME_CLASS(COrra630DataSrc),     RUNTIME_CLASS(COrra830DataSrc),
+    RUNTIME_CLASS(CGen420maDataSrc),     RUNTIME_CLASS(CKS230DataSrc),       RUNTIME_CLASS(CKalestoDataSrc),
+    RUNTIME_CLASS(CNanoQDataSrc),        RUNTIME_CLASS(CKorvaneCDOMDataSrc), RUNTIME_CLASS(CHoistrelDataSrc),
+    RUNTIME_CLASS(CQualSenseDataSrc),    RUNTIME_CLASS(COTTNimbusDataSrc),   RUNTIME_CLASS(COTTOrphiDataSrc),
+    RUNTIME_CLASS(CPluvioDataSrc),       RUNTIME_CLASS(CASOSPluvioDataSrc),  RUNTIME_CLASS(CLogoSensDataSrc),
+    RUNTIME_CLASS(COTTThaliDataSrc),     RUNTIME_CLASS(CSimSondeDataSrc),    RUNTIME_CLASS(C6000DataSrc),
+    RUNTIME_CLASS(CSimISCO6700DataSrc),  RUNTIME_CLASS(CGenImportDataSrc),   RUNTIME_CLASS(CInficonDataSrc),
+    RUNTIME_CLASS(CSimATIPartCounterDataSrc), RUNTIME_CLASS(CSimMAWSDataSrc), RUNTIME_CLASS(CHandar3PDataSrc),
+    RUNTIME_CLASS(CHandar555DataSrc),    RUNTIME_CLASS(CRayL760DataSrc),     RUNTIME_CLASS(CSimModbusDataSrc),
+    RUNTIME_CLASS(CDataSondeDataSrc),    RUNTIME_CLASS(CTroll9000DataSrc),   RUNTIME_CLASS(CPanaDF868DataSrc),
+    RUNTIME_CLASS(CNTWCGaugeDataSrc),    RUNTIME_CLASS(CWXT510DataSrc),      RUNTIME_CLASS(CSontekSWDataSrc),
+    RUNTIME_CLASS(CZAPSDataSrc),
+};
+constexpr int kEntryCount = kFirstDeviceDataSrcClass + static_cast<int>(std::size(kDeviceDataSrcClasses));
 
 // The time the loaded schedules compute from: 2024-03-31 00:30 in Berlin,
 // 90 minutes before its clocks go forward.
@@ -198,6 +243,8 @@ CRuntimeClass* ClassOfEntry(int entry)
         return kDataSrcClasses[entry - kFirstDataSrcClass];
     if (entry >= kFirstProjectClass && entry < kCustViewInfo)
         return kProjectClasses[entry - kFirstProjectClass];
+    if (entry >= kFirstDeviceDataSrcClass && entry < kEntryCount)
+        return kDeviceDataSrcClasses[entry - kFirstDeviceDataSrcClass];
     return nullptr;
 }
 
@@ -396,10 +443,20 @@ void ComputeSchedule(CObject& object)
     }
 }
 
+// A new object of the class; a data source with its parameter source, which
+// the project loader makes before the record is read.
+CObject* CreateEntryObject(CRuntimeClass* pClass)
+{
+    CObject* pObject = pClass->CreateObject();
+    if (auto* pDataSrc = DYNAMIC_DOWNCAST(CBaseDataSrc, pObject))
+        pDataSrc->createParmSrc();
+    return pObject;
+}
+
 void LoadEntry(int entry, const uint8_t* data, size_t size)
 {
     if (CRuntimeClass* pClass = ClassOfEntry(entry)) {
-        std::unique_ptr<CObject> object(pClass->CreateObject());
+        std::unique_ptr<CObject> object(CreateEntryObject(pClass));
         if (LoadFrom(data, size, [&](CArchive& ar) { object->Serialize(ar); })) {
             StoreAgain([&](CArchive& ar) { object->Serialize(ar); });
             ComputeSchedule(*object);
@@ -603,7 +660,7 @@ CObject* CreateSeedObject(CRuntimeClass* pClass)
 {
     if (pClass == RUNTIME_CLASS(CKorvaneParmSrc))
         return new CSeedParmSrc;
-    return pClass->CreateObject();
+    return CreateEntryObject(pClass);
 }
 
 // The schedule records are seeded armed and with every part filled, and

@@ -1,20 +1,22 @@
-// The data-source type codes of the project file.
+// The data-source type codes of the project file, with the program's
+// simulation mode deciding which kinds a file may hold.
 
 #include "project/CQuorixDoc.h"
 
-#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CPelkDataSrc.h"
+#include "datasrc/DataSrcTypeCodes.h"
 
-int CQuorixDoc::GetDataSrcTypeCode(const CBaseDataSrc&)
+int CQuorixDoc::GetDataSrcTypeCode(const CBaseDataSrc& dataSrc)
 {
-    return 0;
+    return ::GetDataSrcTypeCode(dataSrc);
 }
 
-CBaseDataSrc* CQuorixDoc::NewDataSrcOfTypeCode(int, DWORD*)
+CBaseDataSrc* CQuorixDoc::NewDataSrcOfTypeCode(int nCode, DWORD* pDefaultDevType)
 {
-    return nullptr;
+    return ::NewDataSrcOfTypeCode(nCode, pDefaultDevType, GetProjectServices().IsSimulationMode());
 }
 
-BOOL CQuorixDoc::IsPelkDataSrc(const CBaseDataSrc&)
+BOOL CQuorixDoc::IsPelkDataSrc(const CBaseDataSrc& dataSrc)
 {
-    return FALSE;
+    return dataSrc.IsKindOf(RUNTIME_CLASS(CPelkDataSrc));
 }

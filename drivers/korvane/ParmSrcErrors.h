@@ -25,6 +25,8 @@ enum EParmSrcError : int {
     PARMSRC_NO_RECORD = 20,
     PARMSRC_USER_STOP = 21,
     PARMSRC_BAD_BLOCK_SIZE = 22,
+    // The device kind's driver is not part of the program yet.
+    PARMSRC_DRIVER_UNAVAILABLE = 40,
 };
 
 // The text of a code for messages and logs; "Unknown error." for a code the

@@ -76,6 +76,7 @@ public:
     BOOL IsEnabled() const override { return enabled; }
     void SetEnabled(BOOL bEnabled) override { enabled = bEnabled; }
     void SetInterrogateOffset(int nSeconds) override { offset = nSeconds; }
+    int GetInterrogateOffset() const override { return offset; }
     // Whole days between the two times.
     int CountDueTimes(CTime from, CTime to) const override
     {

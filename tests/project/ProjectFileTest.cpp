@@ -387,3 +387,75 @@ TEST_F(ProjectFileTest, LivePasswordStaysOutOfTheDiagnosticOutput)
 }
 
 } // namespace
+
+namespace {
+
+// A data source of a type code as the loader makes it, in the program's
+// present mode.
+CBaseDataSrc* NewLoadedKind(int nCode)
+{
+    DWORD dwType = 0;
+    CBaseDataSrc* pDataSrc = CQuorixDoc::NewDataSrcOfTypeCode(nCode, &dwType);
+    if (pDataSrc != nullptr) {
+        pDataSrc->createParmSrc();
+        pDataSrc->SetDevType(dwType);
+    }
+    return pDataSrc;
+}
+
+// Projects holding every kind of data source, with their storages, open
+// and save to the same file; the simulated kinds open only in simulation
+// mode, the real ones only outside it.
+TEST_F(ProjectFileTest, EveryDataSourceKindReopensByteForByte)
+{
+    for (BOOL bSimulation : {FALSE, TRUE}) {
+        SCOPED_TRACE(bSimulation ? "simulated kinds" : "real kinds");
+        services.simulation = bSimulation;
+        CQuorixDoc doc;
+        projecttest::AddSite(doc, "North shore");
+        for (int nCode = 1; nCode <= 49; ++nCode) {
+            // Code 14 is a simulator without a class: refused in both modes.
+            // An ASOS Pluvio loads only with the 15 parameters its set-up
+            // gives it, which a bare one has not.
+            const bool bSimulatedKind = nCode == 3 || nCode == 4 || nCode == 6 || nCode == 8 || nCode == 10;
+            if (nCode == 14 || nCode == 27 || bSimulatedKind != static_cast<bool>(bSimulation))
+                continue;
+            CBaseDataSrc* pDataSrc = NewLoadedKind(nCode);
+            if (pDataSrc == nullptr)
+                continue;
+            pDataSrc->SetName(("Device " + std::to_string(nCode)).c_str());
+            doc.m_DataSrcArray.Add(pDataSrc);
+        }
+        EXPECT_EQ(doc.GetDataSrcCount(), bSimulation ? 5 : 39);
+        doc.m_GroupArray.ResetToDefault(doc.m_DataSrcArray);
+        ASSERT_TRUE(doc.OnSaveDocument(ProjectPath().c_str())) << (responder.boxes.empty() ? "" : responder.boxes.back());
+
+        Bytes saved[2];
+        for (Bytes& bytes : saved) {
+            CQuorixDoc reopened;
+            ASSERT_TRUE(reopened.OnOpenDocument(ProjectPath().c_str())) << (responder.boxes.empty() ? "" : responder.boxes.back());
+            ASSERT_EQ(reopened.GetDataSrcCount(), doc.GetDataSrcCount());
+            ASSERT_EQ(reopened.m_StorageArray.GetSize(), doc.GetDataSrcCount());
+            for (int i = 0; i < doc.GetDataSrcCount(); ++i) {
+                EXPECT_EQ(CQuorixDoc::GetDataSrcTypeCode(*reopened.GetDataSrc(i)), CQuorixDoc::GetDataSrcTypeCode(*doc.GetDataSrc(i)));
+                EXPECT_EQ(reopened.GetDataSrc(i)->GetName(), doc.GetDataSrc(i)->GetName());
+            }
+            ASSERT_TRUE(reopened.OnSaveDocument(ProjectPath().c_str()));
+            bytes = ReadBytes(ProjectPath());
+        }
+        EXPECT_EQ(saved[1], saved[0]);
+
+        // The other mode refuses the file with the mode to restart in.
+        services.simulation = !bSimulation;
+        shell.boxes.clear();
+        CQuorixDoc wrongMode;
+        EXPECT_FALSE(wrongMode.OnOpenDocument(ProjectPath().c_str()));
+        EXPECT_TRUE(shell.Showed(bSimulation
+                ? "This file can not be opened in standard operating mode (non-simulation).  Please select a "
+                  "non-simulated file or restart Quorix in simulation mode."
+                : "This file can not be opened in simulation mode.  Please select a simulated file or restart "
+                  "Quorix in standard operating mode."));
+    }
+}
+
+} // namespace

@@ -12,8 +12,12 @@
 #include "tests/core/ArchiveBytes.h"
 #include "tests/core/CoreTestShell.h"
 #include "tests/core/ScopedTimeZone.h"
+#include "tests/datasrc/DataSrcTestDoubles.h"
 #include "tests/support/ChildProcess.h"
 
+#include "modbusserver/CModbusOutput.h"
+
+#include "drivers/korvane/CModbusOutputRecord.h"
 #include "model/CKiv2_SiteObj.h"
 
 #include "platform/ui/ModalResponder.h"
@@ -127,14 +131,21 @@ public:
 
 class ProjectTest : public ::testing::Test {
 protected:
-    ProjectTest() : m_folder(MakeTempFolder("quorix-project")) {}
-    ~ProjectTest() override { std::filesystem::remove_all(m_folder); }
+    // The parameter sources keep their Modbus output settings in their
+    // record; the program's own maker of them is registered as at start-up.
+    ProjectTest() : m_folder(MakeTempFolder("quorix-project")) { SetModbusOutputMaker(&MakeModbusOutput); }
+    ~ProjectTest() override
+    {
+        SetModbusOutputMaker(nullptr);
+        std::filesystem::remove_all(m_folder);
+    }
 
     const std::string& Folder() const { return m_folder; }
     std::string ProjectPath() const { return m_folder + "/Lake.qpr"; }
 
     CScopedTimeZone zone{"UTC"};
     CCoreTestShell shell;
+    datasrctest::CTestAppSettings settings;
     CTestProjectServices services;
     CRecordingResponder responder;
 

@@ -1,0 +1,3 @@
+#include "datasrc/CGenImportDataSrc.h"
+
+IMPLEMENT_SERIAL(CGenImportDataSrc, CBaseDataSrc, 1)

@@ -1,0 +1,3 @@
+#include "datasrc/CHoistrelDataSrc.h"
+
+IMPLEMENT_SERIAL(CHoistrelDataSrc, CBaseDataSrc, 1)

@@ -1,0 +1,4 @@
+#include "datasrc/CISCO6700DataSrc.h"
+
+IMPLEMENT_SERIAL(CISCO6700DataSrc, CBaseDataSrc, 1)
+IMPLEMENT_SERIAL(CSimISCO6700DataSrc, CISCO6700DataSrc, 1)

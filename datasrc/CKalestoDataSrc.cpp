@@ -1,0 +1,3 @@
+#include "datasrc/CKalestoDataSrc.h"
+
+IMPLEMENT_SERIAL(CKalestoDataSrc, CBaseDataSrc, 1)

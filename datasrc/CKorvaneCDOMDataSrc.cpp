@@ -1,0 +1,3 @@
+#include "datasrc/CKorvaneCDOMDataSrc.h"
+
+IMPLEMENT_SERIAL(CKorvaneCDOMDataSrc, CBaseDataSrc, 1)

@@ -1,0 +1,16 @@
+#pragma once
+// The data sources of the laboratory instruments whose result files the
+// program fetches: the Inficon DOREVOR and the Sentex Scentograph. Record:
+// the base's and the kind's version word.
+
+#include "datasrc/CDataSrcKind.h"
+
+#include "drivers/instruments/CLabResultParmSrc.h"
+
+class CInficonDataSrc : public CDataSrcKind<CBaseDataSrc, CInficonParmSrc> {
+    DECLARE_SERIAL(CInficonDataSrc)
+};
+
+class CSentexDataSrc : public CDataSrcKind<CBaseDataSrc, CSentexParmSrc> {
+    DECLARE_SERIAL(CSentexDataSrc)
+};

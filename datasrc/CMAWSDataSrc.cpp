@@ -1,0 +1,4 @@
+#include "datasrc/CMAWSDataSrc.h"
+
+IMPLEMENT_SERIAL(CMAWSDataSrc, CBaseDataSrc, 1)
+IMPLEMENT_SERIAL(CSimMAWSDataSrc, CMAWSDataSrc, 1)

@@ -1,0 +1,22 @@
+#pragma once
+// The data sources of a Vaisala MAWS weather station and of the simulated
+// station. A station is interrogated 59 seconds past the schedule's times,
+// before the next minute's values replace the last ones. Record: the base's
+// and the kind's version word; the simulated station's its own after the
+// station's.
+
+#include "datasrc/CDataSrcKind.h"
+
+#include "drivers/instruments/CMAWSParmSrc.h"
+
+class CMAWSDataSrc : public CDataSrcKind<CBaseDataSrc, CMAWSParmSrc> {
+    DECLARE_SERIAL(CMAWSDataSrc)
+public:
+    static constexpr int kInterrogateOffset = 59;
+
+    CMAWSDataSrc() { SetInterrogateOffset(kInterrogateOffset); }
+};
+
+class CSimMAWSDataSrc : public CDataSrcKind<CMAWSDataSrc, CSimMAWSParmSrc> {
+    DECLARE_SERIAL(CSimMAWSDataSrc)
+};

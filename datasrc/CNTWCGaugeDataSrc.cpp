@@ -1,0 +1,3 @@
+#include "datasrc/CNTWCGaugeDataSrc.h"
+
+IMPLEMENT_SERIAL(CNTWCGaugeDataSrc, CBaseDataSrc, 1)

@@ -1,0 +1,14 @@
+#pragma once
+// The data source of an NTWC tide gauge. It is read on its sample and log
+// schedules: its interrogation runs the scheduled entry. Record: the base's
+// and its version word.
+
+#include "datasrc/CDataSrcKind.h"
+
+#include "drivers/instruments/CNTWCGaugeParmSrc.h"
+
+class CNTWCGaugeDataSrc : public CDataSrcKind<CBaseDataSrc, CNTWCGaugeParmSrc> {
+    DECLARE_SERIAL(CNTWCGaugeDataSrc)
+public:
+    BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }
+};

@@ -1,0 +1,54 @@
+#pragma once
+// The data sources of the OTT instruments over their family base
+// COTTDataSrc, which makes no parameter source: the ASOS Pluvio, the
+// LogoSens, the Nimbus, the Orphimedes, the Pluvio and the Thalimedes. Each
+// record is the base's, the family's version word and the kind's.
+//
+// A LogoSens station is interrogated a minute past the schedule's times,
+// the others five minutes past. The Thalimedes is read on its sample and
+// log schedules: its interrogation runs the scheduled entry.
+
+#include "datasrc/CDataSrcKind.h"
+
+#include "drivers/instruments/COTTParmSrc.h"
+
+class COTTDataSrc : public CDataSrcFamily<CBaseDataSrc> {
+    DECLARE_SERIAL(COTTDataSrc)
+};
+
+// A loaded ASOS Pluvio without its fifteen parameters is an old
+// configuration: the user is told, and an archive error with cause
+// kOldConfigCause ends the project's load.
+class CASOSPluvioDataSrc : public CDataSrcKind<COTTDataSrc, CASOSPluvioParmSrc> {
+    DECLARE_SERIAL(CASOSPluvioDataSrc)
+public:
+    static constexpr int kOldConfigCause = 100;
+
+    void Serialize(CArchive& ar) override;
+};
+
+class CLogoSensDataSrc : public CDataSrcKind<COTTDataSrc, CLogoSensParmSrc> {
+    DECLARE_SERIAL(CLogoSensDataSrc)
+public:
+    static constexpr int kInterrogateOffset = 60;
+
+    CLogoSensDataSrc() { SetInterrogateOffset(kInterrogateOffset); }
+};
+
+class COTTNimbusDataSrc : public CDataSrcKind<COTTDataSrc, COTTNimbusParmSrc> {
+    DECLARE_SERIAL(COTTNimbusDataSrc)
+};
+
+class COTTOrphiDataSrc : public CDataSrcKind<COTTDataSrc, COTTOrphiParmSrc> {
+    DECLARE_SERIAL(COTTOrphiDataSrc)
+};
+
+class CPluvioDataSrc : public CDataSrcKind<COTTDataSrc, CPluvioParmSrc> {
+    DECLARE_SERIAL(CPluvioDataSrc)
+};
+
+class COTTThaliDataSrc : public CDataSrcKind<COTTDataSrc, COTTThaliParmSrc> {
+    DECLARE_SERIAL(COTTThaliDataSrc)
+public:
+    BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }
+};

@@ -1,0 +1,14 @@
+#pragma once
+// The data source of a Panametrics DF868 flow meter. It is read on its sample and log
+// schedules: its interrogation runs the scheduled entry. Record: the base's
+// and its version word.
+
+#include "datasrc/CDataSrcKind.h"
+
+#include "drivers/instruments/CPanaDF868ParmSrc.h"
+
+class CPanaDF868DataSrc : public CDataSrcKind<CBaseDataSrc, CPanaDF868ParmSrc> {
+    DECLARE_SERIAL(CPanaDF868DataSrc)
+public:
+    BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }
+};

@@ -1,0 +1,3 @@
+#include "datasrc/CPelkDataSrc.h"
+
+IMPLEMENT_SERIAL(CPelkDataSrc, CKorvaneDataSrc, 1)

@@ -1,0 +1,71 @@
+#include "datasrc/CZAPSDataSrc.h"
+
+#include "datasrc/CAcquisitionServices.h"
+
+#include "drivers/korvane/CBaseParmSrc.h"
+
+#include "core/CDebugObj.h"
+#include "model/CCreateDevContext.h"
+
+IMPLEMENT_SERIAL(CZAPSDataSrc, CBaseDataSrc, 1)
+
+namespace {
+
+using Ctx = CInterogateDevContext;
+
+} // namespace
+
+CTime CZAPSDataSrc::ChooseReadingTime(int nFlags, CTime now) const
+{
+    if ((nFlags & Ctx::kLogDue) == 0)
+        return now;
+    const CTime next = m_pLogSch->GetNextTime();
+    if (now.GetTime() - next.GetTime() > GetLogInterval())
+        return now;
+    return next;
+}
+
+BOOL CZAPSDataSrc::checkPollNLogData(CInterogateDevContext* pContext)
+{
+    m_nLastResult = 0;
+    m_nStatus = kStatusOK;
+    if (!CanAcquire(pContext, "checkPollNLogData")) {
+        if (m_nStatus == kStatusNotInitialized) {
+            GetDebugObj().StatusText("Can't aquire data.  Data source not intialized.\r\n");
+            GetDebugObj().DiagPrintf("Can't aquire data.  Data source not intialized.\r\n");
+        }
+        return FALSE;
+    }
+    CAcquisitionServices* pServices = GetAcquisitionServices();
+    const CTime now = pServices->GetCurrentTime();
+
+    int nFlags = pContext->m_nFlags & ~(Ctx::kSampleDue | Ctx::kLogDue);
+    if (m_pSampleSch->IsDue(now))
+        nFlags |= Ctx::kSampleDue;
+    if (m_pLogSch->IsDue(now))
+        nFlags |= Ctx::kLogDue;
+    pContext->m_nFlags = nFlags;
+    const bool bSample = (nFlags & (Ctx::kSampleRequested | Ctx::kSampleDue)) != 0;
+    const bool bLog = (nFlags & (Ctx::kLogRequested | Ctx::kLogDue)) != 0;
+    if (!bSample && !bLog && !pContext->m_bManual) {
+        m_nStatus = kStatusNotDue;
+        return FALSE;
+    }
+
+    const CTime t = ChooseReadingTime(nFlags, now);
+    pContext->m_SampleTime = t;
+    pServices->SetAcqStatusCode(0);
+    m_nLastResult = m_pParmSrc->interrogateDevData(pContext);
+    ReportInterrogationOutcome(m_nLastResult, pServices->GetAcqStatusCode());
+
+    // Only what was due advances, not what was asked for.
+    if (nFlags & Ctx::kSampleDue) {
+        m_pSampleSch->SetStartTime(t);
+        m_pSampleSch->CalcNextTime(0);
+    }
+    if (nFlags & Ctx::kLogDue) {
+        m_pLogSch->SetStartTime(t);
+        m_pLogSch->CalcNextTime(0);
+    }
+    return m_nLastResult;
+}

@@ -1,0 +1,39 @@
+#include "drivers/instruments/COTTThaliConfig.h"
+
+#include "drivers/instruments/COTTConfig.h"
+#include "drivers/korvane/ParmSrcRecord.h"
+
+IMPLEMENT_SERIAL(COTTThaliConfig, CBaseDevConfig, 1)
+
+namespace {
+
+constexpr int kFirstWithStationIDCheck = 2;
+constexpr int kFirstWithAttachFlag = 3;
+constexpr int kBlockRecordVersion = 1;
+constexpr int kIntervalCodeOffset = 14;
+
+} // namespace
+
+int COTTThaliConfig::GetLogInterval() const
+{
+    return OTTIntervalFromIndex(m_ReadBlock[kIntervalCodeOffset]);
+}
+
+void COTTThaliConfig::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << kRecordVersion << m_nValidFlags << m_K80[0] << m_K80[1] << m_K80[2] << m_nK05 << m_K06[0] << m_K06[1]
+           << m_nLogChannel << m_DeviceTime << m_K25Date << m_K26Date << m_bStationIDCheck << m_bLoggerAttached;
+    } else {
+        int nVersion = 0;
+        ar >> nVersion >> m_nValidFlags >> m_K80[0] >> m_K80[1] >> m_K80[2] >> m_nK05 >> m_K06[0] >> m_K06[1] >>
+            m_nLogChannel >> m_DeviceTime >> m_K25Date >> m_K26Date;
+        if (nVersion >= kFirstWithStationIDCheck)
+            ar >> m_bStationIDCheck;
+        m_bLoggerAttached = 0;
+        if (nVersion >= kFirstWithAttachFlag)
+            ar >> m_bLoggerAttached;
+    }
+    SerializeRecordVersion(ar, kBlockRecordVersion);
+    SerializeBytes(ar, m_ReadBlock.data(), kReadBlockSize);
+}

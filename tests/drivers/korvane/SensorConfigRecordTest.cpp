@@ -1,0 +1,207 @@
+// The project records of the nano-Q and QualSense configurations, laid out
+// by hand: what each version holds, and the records refused because
+// reading them would run past what the configuration holds.
+
+#include "drivers/korvane/CNanoQConfig.h"
+#include "drivers/korvane/CQualSenseConfig.h"
+
+#include "tests/core/ArchiveBytes.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+namespace {
+
+using archivebytes::LoadFailure;
+using archivebytes::PutInt;
+using archivebytes::PutWord;
+using archivebytes::Stored;
+
+// ---- nano-Q
+
+std::vector<BYTE> NanoQRecord(int nVersion, int nRomLength)
+{
+    std::vector<BYTE> out;
+    PutInt(out, nVersion);
+    PutInt(out, 0);    // logger-attached
+    PutInt(out, 900);  // log interval
+    if (nVersion < 2)
+        return out;
+    PutInt(out, 0x1234); // mission sample count
+    PutInt(out, 1700000000);
+    PutInt(out, 1700003600);
+    PutInt(out, 1);    // roll-over
+    PutInt(out, 0);    // begin-log time
+    PutInt(out, nRomLength);
+    for (int i = 0; i < 8; ++i)
+        out.push_back(static_cast<BYTE>(0xA0 + i));
+    out.push_back(0x56); // the count's low byte once more
+    if (nVersion >= 3)
+        PutInt(out, 1700007200);
+    if (nVersion >= 4)
+        PutInt(out, 1);
+    if (nVersion >= 5) {
+        PutInt(out, 0);
+        PutInt(out, 7);
+        PutInt(out, CNanoQConfig::kHumidityModel);
+    }
+    return out;
+}
+
+TEST(NanoQConfigRecord, VersionFiveLayoutAndTheCountsLowByte)
+{
+    CNanoQConfig loaded;
+    ASSERT_EQ(LoadFailure(loaded, NanoQRecord(5, 8)), -1);
+    EXPECT_EQ(loaded.GetLogInterval(), 900);
+    EXPECT_EQ(loaded.m_RomID[7], 0xA7);
+    // The byte after the id replaces the count's low byte.
+    EXPECT_EQ(loaded.m_nMissionSampleCount, 0x1256);
+    EXPECT_EQ(loaded.m_bMissionRunning, 0);
+    EXPECT_EQ(loaded.m_nModel, CNanoQConfig::kHumidityModel);
+
+    std::vector<BYTE> expected = NanoQRecord(5, 8);
+    expected[12] = 0x56; // the count as loaded
+    expected[13] = 0x12;
+    EXPECT_EQ(Stored(loaded), expected);
+}
+
+TEST(NanoQConfigRecord, OlderVersionsStopWhereTheyEnded)
+{
+    CNanoQConfig v2;
+    ASSERT_EQ(LoadFailure(v2, NanoQRecord(2, 8)), -1);
+    EXPECT_EQ(v2.m_bMissionRunning, 1);
+    EXPECT_EQ(v2.m_StatusReadTime.GetTime(), 0);
+
+    CNanoQConfig v1;
+    ASSERT_EQ(LoadFailure(v1, NanoQRecord(1, 8)), -1);
+    EXPECT_EQ(v1.GetLogInterval(), 900);
+    EXPECT_EQ(v1.m_nMissionSampleCount, 0);
+}
+
+TEST(NanoQConfigRecord, RomIDOfAnotherLengthIsRefusedAndChangesNothing)
+{
+    for (int nLength : {9, 7, -1, 100000}) {
+        SCOPED_TRACE(nLength);
+        CNanoQConfig loaded;
+        EXPECT_EQ(LoadFailure(loaded, NanoQRecord(5, nLength)), CArchiveException::genericException);
+        EXPECT_EQ(loaded.m_nMissionSampleCount, 0);
+        EXPECT_EQ(loaded.m_RomID[0], 0);
+    }
+}
+
+// ---- QualSense
+
+void PutBytes(std::vector<BYTE>& out, int nCount, BYTE value)
+{
+    out.insert(out.end(), static_cast<size_t>(nCount), value);
+}
+
+void PutCalBlock(std::vector<BYTE>& out, int nPoints, BYTE value)
+{
+    PutInt(out, 2);
+    PutBytes(out, 4, value);
+    PutInt(out, nPoints);
+    for (int i = 0; i < nPoints; ++i) {
+        PutInt(out, 1);
+        PutBytes(out, 16, value);
+    }
+}
+
+struct QualSenseLayout {
+    int nVersion = 4;
+    int nGLPEntries = 16;
+    int nPoints = 3;
+    int nIDVersion = 2;
+    int nConfigVersion = 2;
+};
+
+std::vector<BYTE> QualSenseRecord(const QualSenseLayout& layout)
+{
+    std::vector<BYTE> out;
+    PutInt(out, layout.nVersion);
+    PutInt(out, 1);   // logger-attached
+    PutInt(out, 600); // log interval
+    PutInt(out, 0);
+    PutInt(out, 1);
+    if (layout.nVersion >= 2) {
+        PutInt(out, 1);
+        PutBytes(out, 8, 'V');
+        PutInt(out, layout.nGLPEntries);
+        for (int i = 0; i < layout.nGLPEntries; ++i)
+            PutCalBlock(out, 3, static_cast<BYTE>(i));
+    }
+    if (layout.nVersion >= 3) {
+        PutWord(out, 103);
+        PutWord(out, 2);
+        PutWord(out, 9001);
+        PutInt(out, 5);
+    }
+    if (layout.nVersion >= 4)
+        PutWord(out, 1);
+    PutInt(out, layout.nIDVersion);
+    PutBytes(out, layout.nIDVersion == 1 ? 33 : 36, 0x11);
+    PutInt(out, layout.nConfigVersion);
+    PutBytes(out, 36, 0x22);
+    PutCalBlock(out, layout.nPoints, 0x33);
+    PutCalBlock(out, 3, 0x44);
+    return out;
+}
+
+TEST(QualSenseConfigRecord, VersionFourLayoutRoundTrips)
+{
+    const std::vector<BYTE> bytes = QualSenseRecord({});
+    CQualSenseConfig loaded;
+    ASSERT_EQ(LoadFailure(loaded, bytes), -1);
+    EXPECT_EQ(loaded.GetLogInterval(), 600);
+    EXPECT_EQ(loaded.m_wDeviceID, 9001);
+    EXPECT_EQ(loaded.m_wHardwareRev, 1);
+    EXPECT_EQ(loaded.m_GLPEntries[15][4], 15);
+    EXPECT_EQ(loaded.m_CurrentCal[51], 0x44);
+    EXPECT_EQ(Stored(loaded), bytes);
+}
+
+TEST(QualSenseConfigRecord, VersionOneHasNoGLPFileNorDeviceID)
+{
+    QualSenseLayout layout;
+    layout.nVersion = 1;
+    CQualSenseConfig loaded;
+    ASSERT_EQ(LoadFailure(loaded, QualSenseRecord(layout)), -1);
+    EXPECT_EQ(loaded.m_wDeviceID, 9000);
+    EXPECT_EQ(loaded.m_wModel, 102);
+    EXPECT_EQ(loaded.m_FactoryCal[0], 0x33);
+}
+
+TEST(QualSenseConfigRecord, IDRecordOfVersionOneHasOneByteForItsHead)
+{
+    QualSenseLayout layout;
+    layout.nIDVersion = 1;
+    CQualSenseConfig loaded;
+    ASSERT_EQ(LoadFailure(loaded, QualSenseRecord(layout)), -1);
+    EXPECT_EQ(loaded.m_IDRecord[0], 0x11);
+    EXPECT_EQ(loaded.m_IDRecord[1], 0);
+    EXPECT_EQ(loaded.m_IDRecord[35], 0x11);
+}
+
+TEST(QualSenseConfigRecord, CountsPastTheRecordAndUnknownBlockFormsAreRefused)
+{
+    struct Case {
+        const char* what;
+        QualSenseLayout layout;
+    };
+    QualSenseLayout glp;
+    glp.nGLPEntries = 17;
+    QualSenseLayout points;
+    points.nPoints = 4;
+    QualSenseLayout config;
+    config.nConfigVersion = 1;
+    const Case cases[] = {{"GLP entries", glp}, {"calibration points", points}, {"configuration form", config}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CQualSenseConfig loaded;
+        EXPECT_NE(LoadFailure(loaded, QualSenseRecord(c.layout)), -1);
+        EXPECT_EQ(loaded.GetLogInterval(), 0); // unchanged
+    }
+}
+
+} // namespace
