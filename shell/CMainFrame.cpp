@@ -56,6 +56,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_WM_DESTROY()
     ON_MESSAGE(kMsgQueryIdentity, OnQueryIdentity)
     ON_MESSAGE(kMsgForwardToActiveView, OnForwardToActiveView)
+    ON_MESSAGE(kMsgRunMainStage, OnRunMainStage)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()

@@ -65,6 +65,8 @@ public:
     static constexpr UINT kMsgQueryIdentity = 1165;
     static constexpr UINT kMsgForwardToActiveView = 1171;
     static constexpr LRESULT kIdentity = 0x51524958; // "QRIX"
+    // Posted by timer 14 to run its main stage.
+    static constexpr UINT kMsgRunMainStage = WM_APP + 14;
 
     // The alarm executors, in the order the frame constructs them.
     enum AlarmExeKind : int {
@@ -168,6 +170,7 @@ protected:
     afx_msg void OnDestroy();
     afx_msg LRESULT OnQueryIdentity(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnForwardToActiveView(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRunMainStage(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -16,6 +16,8 @@
 #include "shell/CBaseAlarmExe.h"
 #include "shell/CMainFrameHooks.h"
 
+#include <QMdiSubWindow>
+
 #include <algorithm>
 
 namespace {
@@ -65,6 +67,17 @@ private:
     BOOL& m_flag;
 };
 
+// A child frame is raised inside the MDI area, without activating it; a
+// top-level frame comes to the front of the desktop.
+void BringFrameToTop(CFrameWnd& frame)
+{
+    if (auto* pChild = dynamic_cast<CMDIChildWnd*>(&frame); pChild != nullptr && pChild->GetSubWindow() != nullptr) {
+        pChild->GetSubWindow()->raise();
+        return;
+    }
+    frame.BringWindowToTop();
+}
+
 bool Contains(const std::vector<CQuorixDoc*>& docs, const CQuorixDoc* pDoc)
 {
     return std::find(docs.begin(), docs.end(), pDoc) != docs.end();
@@ -72,15 +85,27 @@ bool Contains(const std::vector<CQuorixDoc*>& docs, const CQuorixDoc* pDoc)
 
 } // namespace
 
+// The window layer never delivers a timer again while its own handler
+// runs, so a main stage that pumps messages inside timer 14's handler would
+// hold back the server stage for as long as a device conversation lasts.
+// The main stage therefore runs from a message posted by the tick: timer 14
+// goes on firing during the conversation, the server stage keeps running,
+// and the busy flag turns the main stages posted meanwhile into no-ops.
 void CMainFrame::OnTimer(UINT_PTR nIDEvent)
 {
     if (nIDEvent == kMainTimerId) {
         RunServerStage();
-        RunMainStage();
+        PostMessage(kMsgRunMainStage);
     } else if (nIDEvent == kPanelTimerId) {
         RunPanelCommitStage();
     }
     CMDIFrameWnd::OnTimer(nIDEvent);
+}
+
+LRESULT CMainFrame::OnRunMainStage(WPARAM, LPARAM)
+{
+    RunMainStage();
+    return 0;
 }
 
 // ---------------------------------------------------------------------------
@@ -215,7 +240,7 @@ void CMainFrame::RotateDisplay()
         if (Hooks().IsDeviceListView(views[static_cast<size_t>(m_nRotateIndex)]))
             m_nRotateIndex = nViews - 1;
         if (CFrameWnd* pFrame = views[static_cast<size_t>(m_nRotateIndex)]->GetParentFrame())
-            pFrame->BringWindowToTop();
+            BringFrameToTop(*pFrame);
         ++m_nRotateIndex;
         return;
     }
@@ -233,7 +258,7 @@ void CMainFrame::RotateDisplay()
         m_nRotateIndex = 0;
         return;
     }
-    pFrame->BringWindowToTop();
+    BringFrameToTop(*pFrame);
     ++m_nRotateIndex;
     if (nReport + 1 == reports.size())
         m_nRotateIndex = 0;
@@ -268,7 +293,7 @@ void CMainFrame::RunMenuRehideStep()
         CFrameWnd* pFrame = pView != nullptr ? pView->GetParentFrame() : nullptr;
         if (pFrame == nullptr || !Hooks().IsCustomViewFrame(pFrame))
             continue;
-        pFrame->BringWindowToTop();
+        BringFrameToTop(*pFrame);
         if (bMenuHidden)
             Hooks().HideMainMenuAgain(*this);
         return;
