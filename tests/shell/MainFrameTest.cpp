@@ -2,6 +2,7 @@
 
 #include "tests/shell/MainFrameTestSupport.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QPixmap>
 #include <QWidget>
@@ -36,6 +37,7 @@ TEST_F(MainFrameTest, HasTheStatusPanesAndToolBarsAndShowsThePaneTexts)
     EXPECT_EQ(nID, CMainFrame::kIndicatorSample);
     frame.SetSamplePane(12, 48);
 
+    QCoreApplication::processEvents(); // lay out the panes' new widths
     const QPixmap shot = frame.m_hWnd->grab();
     EXPECT_TRUE(shot.save(QDir::current().absoluteFilePath("main-frame.png")));
 
