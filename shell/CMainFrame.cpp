@@ -169,6 +169,7 @@ void CMainFrame::OnClose()
 
 void CMainFrame::OnDestroy()
 {
+    StorePlacement();
     m_bFrameReady = FALSE;
     m_pDiagSink = nullptr;
     CMDIFrameWnd::OnDestroy();

@@ -102,6 +102,10 @@ public:
     CMainFrame();
     ~CMainFrame() override;
 
+    // ---- Window placement from the [Window Attribute] settings, once,
+    // before the frame is first shown; nCmdShow becomes the show command.
+    void RestorePlacement(int& nCmdShow);
+
     // ---- Status bar panes.
     void SetStatusMsg(LPCTSTR text);
     void SetSamplePane(unsigned long nCount, unsigned long nTotal);
@@ -178,6 +182,7 @@ private:
     BOOL CreateToolBars();
     void StartTimers();
     void WritePane(int nIndex, LPCTSTR text);
+    void StorePlacement();
     BOOL IsDiagOn() const;
     void DiagText(CString text);
 
@@ -191,6 +196,7 @@ private:
     int m_nExeTickCountdown = kExecutorTickStages;
     CDiagOutputSink* m_pDiagSink = nullptr;
     BOOL m_bFrameReady = FALSE;
+    BOOL m_bFirstShow = TRUE;
 
     CStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;

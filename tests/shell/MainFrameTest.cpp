@@ -137,3 +137,39 @@ TEST_F(MainFrameTest, ABarThatCannotBeCreatedEndsTheFramesCreation)
     auto* pFailing = new CMainFrame;
     EXPECT_FALSE(pFailing->Create(nullptr, "Quorix"));
 }
+
+TEST_F(MainFrameTest, StartsWhereTheSettingsSay)
+{
+    struct Case {
+        WORD wMinimised;
+        WORD wMaximised;
+        int nShow;
+    };
+    const Case cases[] = {{0, 0, SW_SHOWNORMAL}, {0, 1, SW_SHOWMAXIMIZED}, {1, 0, 7}, {1, 1, 7}};
+    for (const Case& c : cases) {
+        Profile().m_wWindowOther[0] = c.wMinimised;
+        Profile().m_wWindowOther[1] = c.wMaximised;
+        Profile().m_rcWindowPosition = CRect(40, 30, 840, 630);
+        CMainFrame& frame = CreateFrame();
+        int nShow = SW_SHOW;
+        frame.RestorePlacement(nShow);
+        EXPECT_EQ(nShow, c.nShow) << c.wMinimised << c.wMaximised;
+        // Only the first call places the frame.
+        int nAgain = SW_SHOW;
+        frame.RestorePlacement(nAgain);
+        EXPECT_EQ(nAgain, SW_SHOW);
+        DestroyFrame();
+    }
+}
+
+TEST_F(MainFrameTest, RemembersItsNormalRectangleAndNeverStartsMinimisedAgain)
+{
+    Profile().m_wWindowOther[0] = 1;
+    Profile().m_wWindowOther[1] = 1;
+    CMainFrame& frame = CreateFrame();
+    frame.MoveWindow(50, 60, 700, 500);
+    DestroyFrame();
+    EXPECT_EQ(Profile().m_rcWindowPosition, CRect(50, 60, 750, 560));
+    EXPECT_EQ(Profile().m_wWindowOther[0], 0);
+    EXPECT_EQ(Profile().m_wWindowOther[1], 0);
+}
