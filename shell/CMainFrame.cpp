@@ -1,0 +1,337 @@
+#include "shell/CMainFrame.h"
+
+#include "core/CLogFile.h"
+#include "core/ShellServices.h"
+#include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CDocument.h"
+#include "platform/ui/CView.h"
+#include "project/CQuorixDoc.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
+#include "shell/CBaseAlarmExe.h"
+#include "shell/CDiagOutputSink.h"
+#include "shell/CMainFrameHooks.h"
+
+#include <QFont>
+#include <QFontMetrics>
+#include <QWidget>
+
+namespace {
+
+// The status bar: the stretching message pane, then the sample and
+// communication-quality panes.
+constexpr UINT kIndicators[] = {ID_SEPARATOR, CMainFrame::kIndicatorSample, CMainFrame::kIndicatorCommQuality};
+
+// Tool bar buttons (0 is a separator).
+constexpr UINT kMainToolBarButtons[] = {57600, 57601, 57603, 57607, 0,     57643, 57644, 0,
+                                        57635, 57634, 57637, 0,     36046, 36250, 0,     35983,
+                                        36145, 32796, 0,     36146, 36277, 35999, 35974, 32802};
+constexpr UINT kAlarmToolBarButtons[] = {425, 32813};
+constexpr UINT kDeviceToolBarButtons[] = {1622, 0, 1624, 1626};
+
+constexpr DWORD kToolBarStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP | CBRS_GRIPPER | CBRS_TOOLTIPS | CBRS_FLYBY |
+                                CBRS_SIZE_DYNAMIC;
+
+// The status font: Arial, 10 points, bold.
+constexpr const char* kStatusFontFace = "Arial";
+constexpr int kStatusFontPoints = 10;
+
+constexpr const char* kReportModeSuffix = " [REPORT MODE]";
+
+template <size_t N>
+BOOL SetButtons(CToolBar& bar, const UINT (&ids)[N])
+{
+    return bar.SetButtons(ids, static_cast<int>(N));
+}
+
+} // namespace
+
+IMPLEMENT_DYNCREATE(CMainFrame, CMDIFrameWnd)
+
+BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
+    ON_WM_CREATE()
+    ON_WM_TIMER()
+    ON_WM_CLOSE()
+    ON_WM_DESTROY()
+    ON_MESSAGE(kMsgQueryIdentity, OnQueryIdentity)
+    ON_MESSAGE(kMsgForwardToActiveView, OnForwardToActiveView)
+    ON_MESSAGE(kMsgRunMainStage, OnRunMainStage)
+END_MESSAGE_MAP()
+
+CMainFrame::CMainFrame()
+{
+    for (int nKind = 0; nKind < kAlarmExeKindCount; ++nKind)
+        m_executors[static_cast<size_t>(nKind)] = Hooks().CreateAlarmExecutor(nKind);
+    for (CInterrogateSch& sch : m_RestartSch)
+        sch.SetEnabled(FALSE);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+CMainFrameHooks& CMainFrame::Hooks() const
+{
+    return GetMainFrameHooks();
+}
+
+// ---------------------------------------------------------------------------
+// Creation
+
+int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
+{
+    if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
+        return -1;
+    if (!CreateStatusBar() || !CreateToolBars())
+        return -1;
+    if (!Hooks().CreateDiagOutputBar(*this, m_pDiagSink))
+        return -1;
+    if (m_pDiagSink == nullptr)
+        GetLogFile().Log("Diagnostic Output bar is not connected; diagnostic text is not shown.");
+
+    StartTimers();
+
+    CAppProfile& profile = GetAppProfile();
+    ShowControlBar(&m_wndStatusBar, profile.m_bStatusBar != 0, FALSE);
+    ShowControlBar(&m_wndToolBar, profile.m_bTools != 0, FALSE);
+
+    m_bFrameReady = TRUE;
+    SetupDisplayRotation();
+
+    if (Hooks().IsReportOnly()) {
+        m_strTitle += kReportModeSuffix;
+        SetWindowText(m_strTitle);
+    }
+    return 0;
+}
+
+BOOL CMainFrame::CreateStatusBar()
+{
+    if (!m_wndStatusBar.Create(this, WS_CHILD | WS_VISIBLE | CBRS_BOTTOM, kStatusBarId))
+        return FALSE;
+    if (!m_wndStatusBar.SetIndicators(kIndicators, static_cast<int>(std::size(kIndicators))))
+        return FALSE;
+    QFont font(kStatusFontFace, kStatusFontPoints, QFont::Bold);
+    m_wndStatusBar.m_hWnd->setFont(font);
+    m_nSamplePane = m_wndStatusBar.CommandToIndex(kIndicatorSample);
+    m_nCommQualityPane = m_wndStatusBar.CommandToIndex(kIndicatorCommQuality);
+    return TRUE;
+}
+
+BOOL CMainFrame::CreateToolBars()
+{
+    struct Bar {
+        CToolBar& bar;
+        UINT nID;
+        LPCTSTR title;
+    };
+    const Bar bars[] = {{m_wndToolBar, kMainToolBarId, "Main Toolbar"},
+                        {m_wndAlarmToolBar, kAlarmToolBarId, "Alarm Toolbar"},
+                        {m_wndDeviceToolBar, kDeviceToolBarId, "Device Toolbar"}};
+    for (const Bar& b : bars) {
+        if (!b.bar.CreateEx(this, TBSTYLE_FLAT, kToolBarStyle, CRect(1, 1, 1, 1), b.nID))
+            return FALSE;
+        b.bar.SetWindowText(b.title);
+    }
+    if (!SetButtons(m_wndToolBar, kMainToolBarButtons) || !SetButtons(m_wndAlarmToolBar, kAlarmToolBarButtons) ||
+        !SetButtons(m_wndDeviceToolBar, kDeviceToolBarButtons))
+        return FALSE;
+    m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    m_wndDeviceToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    // The alarm and device tool bars appear only when asked for.
+    ShowControlBar(&m_wndAlarmToolBar, FALSE, FALSE);
+    ShowControlBar(&m_wndDeviceToolBar, FALSE, FALSE);
+    return TRUE;
+}
+
+void CMainFrame::StartTimers()
+{
+    if (SetTimer(kMainTimerId, kMainTimerMs) == 0) {
+        CString text;
+        text.LoadString(kStrTimerUnavailable);
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
+    m_bTimer14Busy = FALSE;
+    SetTimer(kPanelTimerId, kPanelTimerMs);
+    m_bTimer15Busy = FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// Closing
+
+void CMainFrame::OnClose()
+{
+    CAppProfile& profile = GetAppProfile();
+    profile.m_bStatusBar = m_wndStatusBar.IsWindowVisible() ? 1 : 0;
+    profile.m_bTools = m_wndToolBar.IsWindowVisible() ? 1 : 0;
+    ResetAlarmExecutors();
+    CMDIFrameWnd::OnClose();
+}
+
+void CMainFrame::OnDestroy()
+{
+    StorePlacement();
+    m_bFrameReady = FALSE;
+    m_pDiagSink = nullptr;
+    CMDIFrameWnd::OnDestroy();
+    KillTimer(kMainTimerId);
+    KillTimer(kPanelTimerId);
+}
+
+// ---------------------------------------------------------------------------
+// Messages
+
+LRESULT CMainFrame::OnQueryIdentity(WPARAM, LPARAM)
+{
+    return kIdentity;
+}
+
+LRESULT CMainFrame::OnForwardToActiveView(WPARAM wParam, LPARAM lParam)
+{
+    CMDIChildWnd* pChild = MDIGetActive();
+    CView* pView = pChild != nullptr ? pChild->GetActiveView() : nullptr;
+    if (pView != nullptr)
+        pView->SendMessage(kMsgForwardToActiveView, wParam, lParam);
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Status bar panes
+
+void CMainFrame::SetStatusMsg(LPCTSTR text)
+{
+    WritePane(0, text);
+}
+
+void CMainFrame::SetSamplePane(unsigned long nCount, unsigned long nTotal)
+{
+    CString text;
+    text.Format(kStrSamplePane, nCount, nTotal);
+    WritePane(m_nSamplePane, text);
+}
+
+void CMainFrame::SetCommQualityPane(int nQuality)
+{
+    CString text;
+    if (nQuality < 0)
+        text.LoadString(kStrCommQualityNone);
+    else
+        text.Format(kStrCommQualityPane, nQuality);
+    WritePane(m_nCommQualityPane, text);
+}
+
+// The pane is made as wide as its text in the status font.
+void CMainFrame::WritePane(int nIndex, LPCTSTR text)
+{
+    if (m_wndStatusBar.m_hWnd == nullptr || nIndex < 0 || nIndex >= m_wndStatusBar.GetCount())
+        return;
+    UINT nID = 0;
+    UINT nStyle = 0;
+    int cxWidth = 0;
+    m_wndStatusBar.GetPaneInfo(nIndex, nID, nStyle, cxWidth);
+    const QFontMetrics metrics(m_wndStatusBar.m_hWnd->font());
+    cxWidth = metrics.horizontalAdvance(QString::fromUtf8(text != nullptr ? text : ""));
+    m_wndStatusBar.SetPaneInfo(nIndex, nID, nStyle, cxWidth);
+    m_wndStatusBar.SetPaneText(nIndex, text, TRUE);
+}
+
+// ---------------------------------------------------------------------------
+// Diagnostic output
+
+BOOL CMainFrame::IsDiagOn() const
+{
+    return m_bFrameReady && m_pDiagSink != nullptr && GetAppProfile().m_bLogDiagnosticData;
+}
+
+void CMainFrame::DiagText(CString text)
+{
+    if (!IsDiagOn())
+        return;
+    if (text.GetLength() > kDiagMaxChars) {
+        text.Truncate(kDiagMaxChars);
+        text += kDiagTruncateMark;
+    }
+    m_pDiagSink->AddText(text);
+}
+
+// The text is data: it is shown as it stands, with CR LF after it.
+void CMainFrame::DiagPrintLine(LPCTSTR text)
+{
+    CString line(text != nullptr ? text : "");
+    line += "\r\n";
+    DiagText(line);
+}
+
+void CMainFrame::ClearDiag()
+{
+    if (m_pDiagSink != nullptr)
+        m_pDiagSink->Clear();
+}
+
+// ---------------------------------------------------------------------------
+// Documents
+
+std::vector<CQuorixDoc*> CMainFrame::GetProjectDocs()
+{
+    std::vector<CQuorixDoc*> docs;
+    CDocTemplate* pTemplate = Hooks().GetProjectTemplate();
+    if (pTemplate == nullptr) {
+        if (!m_bProjectTemplateMissing)
+            GetLogFile().Log("NULL QPRDocTemplate.");
+        m_bProjectTemplateMissing = TRUE;
+        return docs;
+    }
+    m_bProjectTemplateMissing = FALSE;
+    POSITION pos = pTemplate->GetFirstDocPosition();
+    while (pos != nullptr) {
+        if (auto* pDoc = dynamic_cast<CQuorixDoc*>(pTemplate->GetNextDoc(pos)))
+            docs.push_back(pDoc);
+    }
+    return docs;
+}
+
+std::vector<CDocument*> CMainFrame::GetReportDocs()
+{
+    std::vector<CDocument*> docs;
+    CDocTemplate* pTemplate = Hooks().GetReportTemplate();
+    if (pTemplate == nullptr) {
+        if (!m_bReportTemplateMissing)
+            GetLogFile().Log("NULL ReptDocTemplate.");
+        m_bReportTemplateMissing = TRUE;
+        return docs;
+    }
+    m_bReportTemplateMissing = FALSE;
+    POSITION pos = pTemplate->GetFirstDocPosition();
+    while (pos != nullptr)
+        docs.push_back(pTemplate->GetNextDoc(pos));
+    return docs;
+}
+
+// ---------------------------------------------------------------------------
+// The first project's automatic-interrogation pause
+
+int CMainFrame::SaveAutoInterrogationPause()
+{
+    std::vector<CQuorixDoc*> docs = GetProjectDocs();
+    if (docs.empty())
+        return 0;
+    m_bSavedPause = docs.front()->m_bPauseAutoInterrogation;
+    return 1;
+}
+
+int CMainFrame::PauseAutoInterrogation()
+{
+    std::vector<CQuorixDoc*> docs = GetProjectDocs();
+    if (docs.empty())
+        return 0;
+    docs.front()->m_bPauseAutoInterrogation = TRUE;
+    return 1;
+}
+
+int CMainFrame::RestoreAutoInterrogationPause()
+{
+    std::vector<CQuorixDoc*> docs = GetProjectDocs();
+    if (docs.empty())
+        return 0;
+    docs.front()->m_bPauseAutoInterrogation = m_bSavedPause;
+    return 1;
+}

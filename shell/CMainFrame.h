@@ -1,0 +1,234 @@
+#pragma once
+// The program's one MDI main frame: its status bar panes, tool bars, the
+// diagnostic output, the two timers that drive all periodic work, and the
+// dispatch of alarm actions to the frame's alarm executors.
+//
+// Timer 14 (200 ms) runs a server stage (the laboratory Modbus servers'
+// restarts and result files) and a main stage (every project's tick and
+// database check, backups, reports, the remote-access port, the alarm
+// executors, the display rotation, web posts, the project monitor and the
+// menu re-hide countdown). Timer 15 (517 ms) commits pending panel edits.
+// Device waits inside those steps pump messages, so a timer message can
+// arrive while a stage still runs: each stage runs under a busy flag and a
+// nested one does nothing. The server stage shares timer 15's flag.
+//
+// What belongs to later subsystems (templates, bars, executors, server
+// documents, reports) comes through CMainFrameHooks.
+
+#include "datasrc/CInterrogateSch.h"
+#include "datasrc/CScheduler.h"
+#include "platform/afx/CString.h"
+#include "platform/ui/CControlBar.h"
+#include "platform/ui/CFrameWnd.h"
+#include "shell/CBaseAlarmExe.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class CAlarmObj;
+class CDiagOutputSink;
+class CMainFrameHooks;
+class CQuorixDoc;
+
+class CMainFrame : public CMDIFrameWnd {
+    DECLARE_DYNCREATE(CMainFrame)
+public:
+    // Timers and their periods.
+    static constexpr UINT_PTR kMainTimerId = 14;
+    static constexpr UINT kMainTimerMs = 200;
+    static constexpr UINT_PTR kPanelTimerId = 15;
+    static constexpr UINT kPanelTimerMs = 517;
+    // Main stages between two periodic steps of the alarm executors.
+    static constexpr int kExecutorTickStages = 6;
+
+    // Bars and status-bar indicators.
+    static constexpr UINT kStatusBarId = 59393;
+    static constexpr UINT kIndicatorSample = 107;
+    static constexpr UINT kIndicatorCommQuality = 108;
+    static constexpr UINT kMainToolBarId = 32850;
+    static constexpr UINT kAlarmToolBarId = 32851;
+    static constexpr UINT kDeviceToolBarId = 32852;
+    // Strings of the panes and of the timer failure.
+    static constexpr UINT kStrSamplePane = 62507;
+    static constexpr UINT kStrCommQualityPane = 62508;
+    static constexpr UINT kStrCommQualityNone = 62509;
+    static constexpr UINT kStrTimerUnavailable = 62556;
+
+    // Diagnostic output: longer texts are cut to this many characters and
+    // marked.
+    static constexpr int kDiagMaxChars = 497;
+    static constexpr const char* kDiagTruncateMark = "...[truncate]";
+
+    // Answer of the identity query, so another program can recognise this
+    // program's main frame.
+    static constexpr UINT kMsgQueryIdentity = 1165;
+    static constexpr UINT kMsgForwardToActiveView = 1171;
+    static constexpr LRESULT kIdentity = 0x51524958; // "QRIX"
+    // Posted by timer 14 to run its main stage.
+    static constexpr UINT kMsgRunMainStage = WM_APP + 14;
+
+    // The alarm executors, in the order the frame constructs them.
+    enum AlarmExeKind : int {
+        kExeSpeaker,
+        kExeWaveFile,
+        kExeFlashMsg,
+        kExeSendMail,
+        kExeCreateFile,
+        kExeTriggerSampler,
+        kExePulsePelkDIO,
+        kExeDialPhone,
+        kAlarmExeKindCount
+    };
+    // The laboratory Modbus-server kinds, in the order of the server stage.
+    enum ServerKind : int {
+        kServerDorevor,
+        kServerBivio,
+        kServerTFisher,
+        kServerAgilent,
+        kServerThermoTracefinder,
+        kServerChromeleon,
+        kServerKindCount
+    };
+
+    // What one run of an alarm's actions did.
+    struct AlarmRunCounts {
+        int nDone = 0;    // carried out
+        int nFailed = 0;  // the executor reported a failure (retried later)
+        int nNotDone = 0; // no executor in this program: nothing happened
+        int nSkipped = 0; // not eligible for the retry-only pass
+    };
+
+    CMainFrame();
+    ~CMainFrame() override;
+
+    // ---- Window placement from the [Window Attribute] settings, once,
+    // before the frame is first shown; nCmdShow becomes the show command.
+    void RestorePlacement(int& nCmdShow);
+
+    // ---- Status bar panes.
+    void SetStatusMsg(LPCTSTR text);
+    void SetSamplePane(unsigned long nCount, unsigned long nTotal);
+    void SetCommQualityPane(int nQuality);
+    CStatusBar& GetStatusBar() { return m_wndStatusBar; }
+    CToolBar& GetMainToolBar() { return m_wndToolBar; }
+    CToolBar& GetAlarmToolBar() { return m_wndAlarmToolBar; }
+    CToolBar& GetDeviceToolBar() { return m_wndDeviceToolBar; }
+
+    // ---- Diagnostic output, only once the frame is ready and while the
+    // LogDiagnosticData setting is on. The printf form with no arguments
+    // and DiagPrintLine show their text as it stands.
+    template <class... Args>
+    void DiagPrintf(const char* format, const Args&... args);
+    void DiagPrintLine(LPCTSTR text);
+    void ClearDiag();
+    BOOL IsFrameReady() const { return m_bFrameReady; }
+
+    // ---- Alarm dispatch.
+    // Runs the alarm's actions and shows the alarm tool bar when it has
+    // just become active; 1 then, else 0.
+    int OnAlarmStateChange(CAlarmObj* pAlarm, CQuorixDoc* pDoc);
+    // Runs each action of the alarm (with bRetryOnly, only those whose
+    // earlier try failed and may be tried again); returns the number of
+    // actions.
+    int RunAlarmActions(CAlarmObj* pAlarm, CQuorixDoc* pDoc, BOOL bRetryOnly, AlarmRunCounts* pCounts = nullptr);
+    // Withdraws the alarm from the executors of its actions; returns the
+    // number of actions.
+    int DeactivateAlarm(CAlarmObj* pAlarm);
+    int IsAnyAlarmActive() const;
+    void ResetAlarmExecutors();
+    void ShowAlarmToolbar(BOOL bShow);
+    CBaseAlarmExe* GetAlarmExecutor(int nKind) const;
+    // The executor kind of an action type, or -1 when no executor takes it.
+    static int ExecutorKindOfType(int nType);
+
+    // ---- The first open project's automatic-interrogation pause, saved
+    // and restored around a long command; 0 when no project is open.
+    int SaveAutoInterrogationPause();
+    int PauseAutoInterrogation();
+    int RestoreAutoInterrogationPause();
+
+    // ---- Display rotation over the first project's views and the report
+    // documents.
+    void SetupDisplayRotation();
+    void RotateDisplay();
+    int GetRotationIndex() const { return m_nRotateIndex; }
+    const CScheduler& GetRotationSchedule() const { return m_RotateSch; }
+
+    // ---- Timer stages, as the timers run them (also for tests).
+    void RunServerStage();
+    void RunMainStage();
+    void RunPanelCommitStage();
+    BOOL IsMainStageBusy() const { return m_bTimer14Busy; }
+    BOOL IsPanelStageBusy() const { return m_bTimer15Busy; }
+    const CInterrogateSch& GetRestartSchedule(int nKind) const { return m_RestartSch[static_cast<size_t>(nKind)]; }
+
+    // The open project documents and report documents, in template order.
+    std::vector<CQuorixDoc*> GetProjectDocs();
+    std::vector<CDocument*> GetReportDocs();
+
+protected:
+    afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg void OnTimer(UINT_PTR nIDEvent);
+    afx_msg void OnClose();
+    afx_msg void OnDestroy();
+    afx_msg LRESULT OnQueryIdentity(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnForwardToActiveView(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnRunMainStage(WPARAM wParam, LPARAM lParam);
+    DECLARE_MESSAGE_MAP()
+
+private:
+    BOOL CreateStatusBar();
+    BOOL CreateToolBars();
+    void StartTimers();
+    void WritePane(int nIndex, LPCTSTR text);
+    void StorePlacement();
+    BOOL IsDiagOn() const;
+    void DiagText(CString text);
+
+    void ArmRestartSchedule(int nKind);
+    void RunExecutorTicks();
+    void RunMenuRehideStep();
+
+    CMainFrameHooks& Hooks() const;
+
+    std::array<std::unique_ptr<CBaseAlarmExe>, kAlarmExeKindCount> m_executors;
+    int m_nExeTickCountdown = kExecutorTickStages;
+    CDiagOutputSink* m_pDiagSink = nullptr;
+    BOOL m_bFrameReady = FALSE;
+    BOOL m_bFirstShow = TRUE;
+
+    CStatusBar m_wndStatusBar;
+    CToolBar m_wndToolBar;
+    CToolBar m_wndAlarmToolBar;
+    CToolBar m_wndDeviceToolBar;
+    int m_nSamplePane = -1;
+    int m_nCommQualityPane = -1;
+
+    BOOL m_bTimer14Busy = FALSE;
+    BOOL m_bTimer15Busy = FALSE;
+
+    int m_nRotateIndex = 0;
+    CScheduler m_RotateSch;
+    std::array<CInterrogateSch, kServerKindCount> m_RestartSch;
+    std::array<BOOL, kServerKindCount> m_bRestartArmed{};
+    BOOL m_bSavedPause = FALSE;
+
+    // A missing template is logged when it goes missing, not on every tick.
+    BOOL m_bProjectTemplateMissing = FALSE;
+    BOOL m_bReportTemplateMissing = FALSE;
+};
+
+template <class... Args>
+void CMainFrame::DiagPrintf(const char* format, const Args&... args)
+{
+    if (!IsDiagOn())
+        return;
+    if constexpr (sizeof...(Args) == 0) {
+        DiagText(format != nullptr ? CString(format) : CString());
+    } else {
+        CString text;
+        text.Format(format, args...);
+        DiagText(text);
+    }
+}

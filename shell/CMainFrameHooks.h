@@ -1,0 +1,81 @@
+#pragma once
+// What the main frame needs of the application object and of the windows
+// and subsystems that join it later: the document templates, the
+// "Diagnostic Output" bar, the alarm executors, and the steps of the two
+// timers that belong to other subsystems. The application registers its
+// hooks before it creates the frame; tests register their own. Until then a
+// default stands in: no templates, no bar, no executors, and every later
+// subsystem's step does nothing.
+
+#include "platform/afx/AfxTypes.h"
+#include "shell/CBaseAlarmExe.h"
+
+#include <memory>
+
+class CDiagOutputSink;
+class CDocTemplate;
+class CDocument;
+class CFrameWnd;
+class CInterrogateSch;
+class CMainFrame;
+class CQuorixDoc;
+class CView;
+
+class CMainFrameHooks {
+public:
+    virtual ~CMainFrameHooks() = default;
+
+    // ---- The application object.
+    // The templates of project and report documents; null when missing.
+    virtual CDocTemplate* GetProjectTemplate() { return nullptr; }
+    virtual CDocTemplate* GetReportTemplate() { return nullptr; }
+    virtual BOOL IsReportOnly() { return FALSE; }
+
+    // ---- Bars and executors the frame owns.
+    // Creates the "Diagnostic Output" bar (id 59138) docked at the bottom
+    // of the frame and hidden, and gives the frame where its text goes.
+    // FALSE when the bar could not be created; TRUE with a null sink while
+    // no bar is connected (diagnostic text then goes nowhere).
+    virtual BOOL CreateDiagOutputBar(CMainFrame& /*frame*/, CDiagOutputSink*& pSink)
+    {
+        pSink = nullptr;
+        return TRUE;
+    }
+    // The executor of one kind (CMainFrame::AlarmExeKind), or null while
+    // the kind has none.
+    virtual std::unique_ptr<CBaseAlarmExe> CreateAlarmExecutor(int /*nKind*/) { return nullptr; }
+
+    // ---- Server stage of timer 14, per laboratory Modbus-server kind
+    // (CMainFrame::ServerKind): every open server document of the kind
+    // restarts its engine when the shared schedule is due, else counts down
+    // its restart and checks its result file.
+    virtual void RunServerStep(int /*nKind*/, CInterrogateSch& /*restartSch*/) {}
+
+    // ---- Timer 15: the report and companion-viewer panels commit an
+    // edit whose keystroke delay has passed.
+    virtual void CommitPanelEdits() {}
+
+    // ---- Main stage of timer 14.
+    virtual void CheckODBCAndReplay(CQuorixDoc& /*doc*/, BOOL /*bForced*/) {}
+    virtual void CheckScheduledBackup(CQuorixDoc& /*doc*/) {}
+    // The report document's automatic commands, then its schedule.
+    virtual void RunReportSteps(CDocument& /*reportDoc*/) {}
+    // The remote-access serial command port's step.
+    virtual void RunRemoteAccessStep() {}
+    // Sends the queued web-post files.
+    virtual void SendQueuedWebPosts() {}
+
+    // ---- Views the display rotation and the menu re-hide step look for.
+    // The project's device list view, which the rotation passes over.
+    virtual BOOL IsDeviceListView(CView* /*pView*/) { return FALSE; }
+    // A custom view's frame.
+    virtual BOOL IsCustomViewFrame(CFrameWnd* /*pFrame*/) { return FALSE; }
+    // Hides the main menu again after a project's windows brought it back
+    // (the user keeps it hidden).
+    virtual void HideMainMenuAgain(CMainFrame& /*frame*/) {}
+};
+
+// The registered hooks, else the default described above.
+CMainFrameHooks& GetMainFrameHooks();
+// Registers hooks (null restores the default); the caller keeps ownership.
+void SetMainFrameHooks(CMainFrameHooks* pHooks);

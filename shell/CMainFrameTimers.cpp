@@ -1,0 +1,301 @@
+// The main frame's two timers: the server and main stages of timer 14, the
+// panel commits of timer 15, the display rotation and the menu re-hide
+// countdown.
+
+#include "shell/CMainFrame.h"
+
+#include "core/CLogFile.h"
+#include "core/ShellServices.h"
+#include "platform/afx/CTime.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CDocument.h"
+#include "platform/ui/CView.h"
+#include "project/CQuorixDoc.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
+#include "shell/CBaseAlarmExe.h"
+#include "shell/CMainFrameHooks.h"
+
+#include <QMdiSubWindow>
+
+#include <algorithm>
+
+namespace {
+
+// Restart settings and diagnostic heading of each laboratory server kind,
+// in server-stage order.
+struct ServerKindInfo {
+    int CAppProfile::*pIntervalMin;
+    int CAppProfile::*pOffsetSec;
+    const char* heading;
+};
+
+constexpr ServerKindInfo kServerKinds[CMainFrame::kServerKindCount] = {
+    {&CAppProfile::m_nDorevorRestartIntervalMin, &CAppProfile::m_nDorevorRestartOffsetSec,
+     "Dorevor server restart schedule:"},
+    {&CAppProfile::m_nBivioRestartIntervalMin, &CAppProfile::m_nBivioRestartOffsetSec,
+     "Bivio server restart schedule:"},
+    {&CAppProfile::m_nTFisherRestartIntervalMin, &CAppProfile::m_nTFisherRestartOffsetSec,
+     "TFisher server restart schedule:"},
+    {&CAppProfile::m_nAgilentRestartIntervalMin, &CAppProfile::m_nAgilentRestartOffsetSec,
+     "Agilent server restart schedule:"},
+    {&CAppProfile::m_nThermoTracefinderRestartIntervalMin, &CAppProfile::m_nThermoTracefinderRestartOffsetSec,
+     "ThermoTracefinder server restart schedule:"},
+    {&CAppProfile::m_nChromeleonRestartIntervalMin, &CAppProfile::m_nChromeleonRestartOffsetSec,
+     "Chromeleon server restart schedule:"},
+};
+
+// The executors' periodic steps, in the order they run.
+constexpr int kExecutorTickOrder[] = {
+    CMainFrame::kExeSpeaker,    CMainFrame::kExeWaveFile,      CMainFrame::kExeFlashMsg,
+    CMainFrame::kExeSendMail,   CMainFrame::kExeCreateFile,    CMainFrame::kExePulsePelkDIO,
+    CMainFrame::kExeTriggerSampler, CMainFrame::kExeDialPhone,
+};
+
+// The rotation schedule's kind: every so many seconds on the local clock.
+constexpr int kRotateScheduleKind = 6;
+
+// Sets a busy flag for the life of a stage.
+class CBusyFlag {
+public:
+    explicit CBusyFlag(BOOL& flag) : m_flag(flag) { m_flag = TRUE; }
+    ~CBusyFlag() { m_flag = FALSE; }
+    CBusyFlag(const CBusyFlag&) = delete;
+    CBusyFlag& operator=(const CBusyFlag&) = delete;
+
+private:
+    BOOL& m_flag;
+};
+
+// A child frame is raised inside the MDI area, without activating it; a
+// top-level frame comes to the front of the desktop.
+void BringFrameToTop(CFrameWnd& frame)
+{
+    if (auto* pChild = dynamic_cast<CMDIChildWnd*>(&frame); pChild != nullptr && pChild->GetSubWindow() != nullptr) {
+        pChild->GetSubWindow()->raise();
+        return;
+    }
+    frame.BringWindowToTop();
+}
+
+bool Contains(const std::vector<CQuorixDoc*>& docs, const CQuorixDoc* pDoc)
+{
+    return std::find(docs.begin(), docs.end(), pDoc) != docs.end();
+}
+
+} // namespace
+
+// The window layer never delivers a timer again while its own handler
+// runs, so a main stage that pumps messages inside timer 14's handler would
+// hold back the server stage for as long as a device conversation lasts.
+// The main stage therefore runs from a message posted by the tick: timer 14
+// goes on firing during the conversation, the server stage keeps running,
+// and the busy flag turns the main stages posted meanwhile into no-ops.
+void CMainFrame::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kMainTimerId) {
+        RunServerStage();
+        PostMessage(kMsgRunMainStage);
+    } else if (nIDEvent == kPanelTimerId) {
+        RunPanelCommitStage();
+    }
+    CMDIFrameWnd::OnTimer(nIDEvent);
+}
+
+LRESULT CMainFrame::OnRunMainStage(WPARAM, LPARAM)
+{
+    RunMainStage();
+    return 0;
+}
+
+// ---------------------------------------------------------------------------
+// Timer 15
+
+void CMainFrame::RunPanelCommitStage()
+{
+    if (m_bTimer15Busy)
+        return;
+    CBusyFlag busy(m_bTimer15Busy);
+    if (GetAppProfile().m_bAdapativeKeyStrokes)
+        Hooks().CommitPanelEdits();
+}
+
+// ---------------------------------------------------------------------------
+// Timer 14, server stage: shares timer 15's busy flag, so a server step
+// and a panel commit never run inside one another.
+
+void CMainFrame::RunServerStage()
+{
+    for (int nKind = 0; nKind < kServerKindCount; ++nKind) {
+        if (m_bTimer15Busy)
+            continue;
+        if (!m_bRestartArmed[static_cast<size_t>(nKind)]) {
+            m_bRestartArmed[static_cast<size_t>(nKind)] = TRUE;
+            ArmRestartSchedule(nKind);
+        }
+        CBusyFlag busy(m_bTimer15Busy);
+        Hooks().RunServerStep(nKind, m_RestartSch[static_cast<size_t>(nKind)]);
+    }
+}
+
+// Once per run: changed settings take effect at the next start.
+void CMainFrame::ArmRestartSchedule(int nKind)
+{
+    const ServerKindInfo& info = kServerKinds[nKind];
+    const CAppProfile& profile = GetAppProfile();
+    CInterrogateSch& sch = m_RestartSch[static_cast<size_t>(nKind)];
+    sch.SetInterval(profile.*info.pIntervalMin * 60, profile.*info.pOffsetSec);
+    DiagPrintLine(info.heading);
+    if (sch.UpdateNextTime())
+        DiagPrintf("Next restart: %s\r\n", sch.GetNextTime().Format("%Y-%m-%d %H:%M:%S").GetString());
+    else
+        DiagPrintLine("Next restart: none");
+}
+
+// ---------------------------------------------------------------------------
+// Timer 14, main stage
+
+void CMainFrame::RunMainStage()
+{
+    if (m_bTimer14Busy)
+        return;
+    CBusyFlag busy(m_bTimer14Busy);
+    CMainFrameHooks& hooks = Hooks();
+
+    // A step may pump messages, and a project may close meanwhile: each
+    // document is looked up again before it is used.
+    for (CQuorixDoc* pDoc : GetProjectDocs()) {
+        if (!Contains(GetProjectDocs(), pDoc))
+            continue;
+        pDoc->OnTick();
+        if (Contains(GetProjectDocs(), pDoc))
+            hooks.CheckODBCAndReplay(*pDoc, FALSE);
+    }
+    for (CQuorixDoc* pDoc : GetProjectDocs()) {
+        if (Contains(GetProjectDocs(), pDoc))
+            hooks.CheckScheduledBackup(*pDoc);
+    }
+    for (CDocument* pReport : GetReportDocs()) {
+        std::vector<CDocument*> open = GetReportDocs();
+        if (std::find(open.begin(), open.end(), pReport) != open.end())
+            hooks.RunReportSteps(*pReport);
+    }
+    hooks.RunRemoteAccessStep();
+    RunExecutorTicks();
+    if (m_RotateSch.GetKind() != 0 && m_RotateSch.IsDue(CTime::GetCurrentTime())) {
+        RotateDisplay();
+        m_RotateSch.CalcNextTime(0);
+    }
+    hooks.SendQueuedWebPosts();
+    for (CQuorixDoc* pDoc : GetProjectDocs()) {
+        if (Contains(GetProjectDocs(), pDoc))
+            pDoc->RunSysMonitor();
+    }
+    RunMenuRehideStep();
+}
+
+void CMainFrame::RunExecutorTicks()
+{
+    if (--m_nExeTickCountdown > 0)
+        return;
+    m_nExeTickCountdown = kExecutorTickStages;
+    for (int nKind : kExecutorTickOrder) {
+        if (CBaseAlarmExe* pExe = m_executors[static_cast<size_t>(nKind)].get())
+            pExe->OnTick();
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Display rotation
+
+void CMainFrame::SetupDisplayRotation()
+{
+    const CAppProfile& profile = GetAppProfile();
+    if (profile.m_nEnableRotateDisplay == 0 || profile.m_lRotateDisplayIntvSec <= 0) {
+        DiagPrintLine("Cycle basemap view: DISABLE");
+        m_RotateSch.SetSchedule(0, 0, 0);
+        return;
+    }
+    m_RotateSch.SetSchedule(kRotateScheduleKind, static_cast<int>(profile.m_lRotateDisplayIntvSec), 0);
+    m_RotateSch.CalcNextTime(0);
+}
+
+// One cycle: the first project's views in order (passing over its device
+// list view), then the open report documents; m_nRotateIndex says where
+// the cycle stands.
+void CMainFrame::RotateDisplay()
+{
+    std::vector<CQuorixDoc*> projects = GetProjectDocs();
+    if (projects.empty())
+        return;
+    std::vector<CView*> views;
+    POSITION pos = projects.front()->GetFirstViewPosition();
+    while (pos != nullptr)
+        views.push_back(projects.front()->GetNextView(pos));
+    if (views.empty())
+        return;
+    const int nViews = static_cast<int>(views.size());
+
+    if (m_nRotateIndex < nViews) {
+        if (Hooks().IsDeviceListView(views[static_cast<size_t>(m_nRotateIndex)]))
+            m_nRotateIndex = nViews - 1;
+        if (CFrameWnd* pFrame = views[static_cast<size_t>(m_nRotateIndex)]->GetParentFrame())
+            BringFrameToTop(*pFrame);
+        ++m_nRotateIndex;
+        return;
+    }
+
+    std::vector<CDocument*> reports = GetReportDocs();
+    const size_t nReport = static_cast<size_t>(m_nRotateIndex - nViews);
+    if (nReport >= reports.size()) {
+        m_nRotateIndex = 0;
+        return;
+    }
+    POSITION viewPos = reports[nReport]->GetFirstViewPosition();
+    CView* pView = viewPos != nullptr ? reports[nReport]->GetNextView(viewPos) : nullptr;
+    CFrameWnd* pFrame = pView != nullptr ? pView->GetParentFrame() : nullptr;
+    if (pFrame == nullptr) {
+        m_nRotateIndex = 0;
+        return;
+    }
+    BringFrameToTop(*pFrame);
+    ++m_nRotateIndex;
+    if (nReport + 1 == reports.size())
+        m_nRotateIndex = 0;
+}
+
+// ---------------------------------------------------------------------------
+// Menu re-hide countdown of the first project: when its windows have been
+// reopened, the main menu the user hid is hidden again and the project's
+// first custom view comes to the top.
+
+void CMainFrame::RunMenuRehideStep()
+{
+    std::vector<CQuorixDoc*> projects = GetProjectDocs();
+    if (projects.empty())
+        return;
+    CQuorixDoc& doc = *projects.front();
+    if (doc.m_nViewAdjustCount <= 0)
+        return;
+    const BOOL bMenuHidden = GetAppProfile().m_bMenu == 0;
+    if (bMenuHidden)
+        Hooks().HideMainMenuAgain(*this);
+    if (doc.m_nViewAdjustCount > 1) {
+        --doc.m_nViewAdjustCount;
+        return;
+    }
+    doc.m_nViewAdjustCount = 0;
+    POSITION pos = doc.GetFirstViewPosition();
+    while (pos != nullptr) {
+        CView* pView = doc.GetNextView(pos);
+        for (int nSkip = 0; nSkip < m_nRotateIndex && pos != nullptr; ++nSkip)
+            doc.GetNextView(pos);
+        CFrameWnd* pFrame = pView != nullptr ? pView->GetParentFrame() : nullptr;
+        if (pFrame == nullptr || !Hooks().IsCustomViewFrame(pFrame))
+            continue;
+        BringFrameToTop(*pFrame);
+        if (bMenuHidden)
+            Hooks().HideMainMenuAgain(*this);
+        return;
+    }
+}
