@@ -328,6 +328,10 @@ private:
     // that a close requested while it runs is carried out once, after its
     // last step, and no step runs on a closed document.
     int RunAsOperation(const std::function<int()>& body);
+    // m_bAcquiringData held around one device's acquisition.
+    int RunAsAcquisition(const std::function<int()>& body);
+    // The due devices of one site, children before their node.
+    BOOL WalkSiteDue(CKiv2_SiteObj* pSite, BOOL bManual, BOOL& bNothingAttempted, BOOL& bNewData);
     int AutoInterrogateSites(BOOL bManual);
     // The work of the two device interrogations while their flags are held.
     int InterrogateHeldDevice(int nIndex, BOOL bManual, BOOL bAskTimeWindow);

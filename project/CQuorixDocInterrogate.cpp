@@ -146,6 +146,16 @@ int CQuorixDoc::RunAsOperation(const std::function<int()>& body)
     return nResult;
 }
 
+// m_bAcquiringData set around one device's acquisition, restored after.
+int CQuorixDoc::RunAsAcquisition(const std::function<int()>& body)
+{
+    const BOOL bOuterAcquiring = m_bAcquiringData;
+    m_bAcquiringData = TRUE;
+    const int nResult = body();
+    m_bAcquiringData = bOuterAcquiring;
+    return nResult;
+}
+
 // ---- Automatic interrogation
 
 int CQuorixDoc::AutoInterrogate(BOOL bManual, BOOL /*bUnused*/)
@@ -194,8 +204,11 @@ int CQuorixDoc::AutoInterrogateSites(BOOL bManual)
 
 BOOL CQuorixDoc::AutoInterrogateDue(CKiv2_SiteObj* pSite, BOOL bManual, BOOL& bNothingAttempted, BOOL& bNewData)
 {
-    const BOOL bOuterInOperation = m_bInOperation;
-    m_bInOperation = TRUE;
+    return RunAsOperation([&]() { return WalkSiteDue(pSite, bManual, bNothingAttempted, bNewData); });
+}
+
+BOOL CQuorixDoc::WalkSiteDue(CKiv2_SiteObj* pSite, BOOL bManual, BOOL& bNothingAttempted, BOOL& bNewData)
+{
     bNewData = FALSE;
     BOOL bFailed = FALSE;
     const std::vector<int> order = pSite != nullptr ? SiteWalkOrder(*this, *pSite) : std::vector<int>{};
@@ -222,8 +235,6 @@ BOOL CQuorixDoc::AutoInterrogateDue(CKiv2_SiteObj* pSite, BOOL bManual, BOOL& bN
     }
     if (bNewData)
         SaveProject();
-    m_bInOperation = bOuterInOperation;
-    CloseIfRequested(bOuterInOperation);
     return bFailed;
 }
 
@@ -336,15 +347,7 @@ int CQuorixDoc::InterrogateDevice(int nIndex, BOOL bManual, BOOL bAskTimeWindow)
     if (pDataSrc != nullptr && pDataSrc->GetParmObjCount() == 0)
         return kResultRefused;
 
-    const BOOL bOuterInOperation = m_bInOperation;
-    const BOOL bOuterAcquiring = m_bAcquiringData;
-    m_bInOperation = TRUE;
-    m_bAcquiringData = TRUE;
-    const int nResult = InterrogateHeldDevice(nIndex, bManual, bAskTimeWindow);
-    m_bInOperation = bOuterInOperation;
-    m_bAcquiringData = bOuterAcquiring;
-    CloseIfRequested(bOuterInOperation);
-    return nResult;
+    return RunAsOperation([&]() { return RunAsAcquisition([&]() { return InterrogateHeldDevice(nIndex, bManual, bAskTimeWindow); }); });
 }
 
 int CQuorixDoc::InterrogateHeldDevice(int nIndex, BOOL bManual, BOOL bAskTimeWindow)
@@ -391,15 +394,7 @@ int CQuorixDoc::InterrogateDataSrc(int nIndex, BOOL bManual, CCommBase* pComm)
     if (!MayInterrogate(nIndex, bManual))
         return kResultRefused;
 
-    const BOOL bOuterInOperation = m_bInOperation;
-    const BOOL bOuterAcquiring = m_bAcquiringData;
-    m_bInOperation = TRUE;
-    m_bAcquiringData = TRUE;
-    const int nResult = InterrogateHeldDataSrc(nIndex, bManual, pComm);
-    m_bInOperation = bOuterInOperation;
-    m_bAcquiringData = bOuterAcquiring;
-    CloseIfRequested(bOuterInOperation);
-    return nResult;
+    return RunAsOperation([&]() { return RunAsAcquisition([&]() { return InterrogateHeldDataSrc(nIndex, bManual, pComm); }); });
 }
 
 int CQuorixDoc::InterrogateHeldDataSrc(int nIndex, BOOL bManual, CCommBase* pComm)
@@ -532,18 +527,15 @@ BOOL CQuorixDoc::RunGroupInterrogation(CGroupDataSrcObj* pGroup, BOOL bManual, B
 {
     if (pGroup == nullptr)
         return FALSE;
-    const BOOL bOuterInOperation = m_bInOperation;
-    m_bInOperation = TRUE;
-    BOOL bFailed = FALSE;
-    if (!ReadEngineSettings().bRunOffline) {
-        bFailed = pGroup->IsSingleConnection() ? InterrogateGroup(pGroup, bManual, bNothingAttempted)
-                                               : InterrogateGroupMembers(pGroup, bManual, bNothingAttempted);
-    } else if (pGroup->GetNumMembers() > 0 && (bManual || IsScheduleDue(GetDataSrc(pGroup->GetMemberID(0))))) {
-        ReloadProjectOffline();
-    }
-    m_bInOperation = bOuterInOperation;
-    CloseIfRequested(bOuterInOperation);
-    return bFailed;
+    return RunAsOperation([&]() -> int {
+        if (!ReadEngineSettings().bRunOffline) {
+            return pGroup->IsSingleConnection() ? InterrogateGroup(pGroup, bManual, bNothingAttempted)
+                                                : InterrogateGroupMembers(pGroup, bManual, bNothingAttempted);
+        }
+        if (pGroup->GetNumMembers() > 0 && (bManual || IsScheduleDue(GetDataSrc(pGroup->GetMemberID(0)))))
+            ReloadProjectOffline();
+        return FALSE;
+    });
 }
 
 void CQuorixDoc::ReloadProjectOffline()

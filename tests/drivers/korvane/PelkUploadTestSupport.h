@@ -112,6 +112,93 @@ struct LogSetup {
     std::string extra;       // more device fields, each starting with ","
 };
 
+// The simulated logger's device id.
+constexpr WORD kLoggerDeviceID = 4660;
+
+// The logged NIDs in flat order: the two temperatures, then the battery.
+inline void FillLoggedNIDs(CDWordArray& nids)
+{
+    nids.RemoveAll();
+    nids.Add(parmsrctest::kCelsius);
+    nids.Add(parmsrctest::kKelvin);
+    nids.Add(parmsrctest::kVolt);
+}
+
+inline void AddLoggedChannel(CKorvaneConfig& config, int nType, std::initializer_list<DWORD> nids)
+{
+    auto* pChannel = new C420maConfig;
+    pChannel->m_nType = nType;
+    pChannel->m_ParmNIDs.RemoveAll();
+    for (DWORD nid : nids)
+        pChannel->m_ParmNIDs.Add(nid);
+    config.m_Channels.Add(pChannel);
+}
+
+// The source's configuration holds the channels as the simulator logs
+// them; firmware 800, hardware revision 8 from an earlier identification.
+// The parameter list is built by the caller from FillLoggedNIDs.
+inline void ConfigureLoggedChannels(CPelkParmSrc& source)
+{
+    CKorvaneConfig& config = *source.GetKorvaneConfig();
+    config.m_wModel = 800;
+    config.m_wFirmware = 800;
+    config.m_wHardwareRev = 8;
+    AddLoggedChannel(config, 12, {parmsrctest::kCelsius, parmsrctest::kKelvin});
+    AddLoggedChannel(config, C420maConfig::TypeBattery, {parmsrctest::kVolt});
+    CDWordArray nids;
+    FillLoggedNIDs(nids);
+    source.GetDevNIDList().Copy(nids);
+}
+
+// The simulator's --device fields of a logger at the address with the log
+// memory, writing its values to valuesPath.
+inline std::string LoggerDeviceFields(int nAddress, const LogSetup& log, const std::string& valuesPath)
+{
+    return "addr=" + std::to_string(nAddress) + ",model=800,ver=1/5,id=" + std::to_string(kLoggerDeviceID) +
+           ",logch=12:2/7:1,logn=" + std::to_string(log.count) + ",logstart=" + std::to_string(log.start) +
+           ",logstep=" + std::to_string(log.step) + ",logvalues=" + valuesPath + log.extra;
+}
+
+// The start times the logger was asked to upload from, in order.
+inline std::vector<long> UploadStarts(const CSimProcess& sim)
+{
+    std::vector<long> starts;
+    for (const std::string& event : sim.Events()) {
+        const std::string prefix = "UPLOAD time=";
+        if (event.rfind(prefix, 0) == 0)
+            starts.push_back(std::stol(event.substr(prefix.size())));
+    }
+    return starts;
+}
+
+// Every logged value stored once, at the record's time, in its parameter,
+// and nothing else.
+inline void ExpectStoredExactly(const std::vector<parmsrctest::StoredSample>& stored,
+                                const std::vector<LoggedRecord>& records)
+{
+    std::map<std::pair<int, long>, double> expected;
+    for (const LoggedRecord& record : records) {
+        for (size_t i = 0; i < record.values.size(); ++i)
+            expected[{static_cast<int>(i), record.stamp}] = record.values[i];
+    }
+    std::map<std::pair<int, long>, int> seen;
+    for (const parmsrctest::StoredSample& sample : stored) {
+        const std::pair<int, long> key{sample.parmIndex, sample.time};
+        ++seen[key];
+        const auto found = expected.find(key);
+        if (found == expected.end()) {
+            ADD_FAILURE() << "stored but not logged: parameter " << key.first << " at " << key.second;
+            continue;
+        }
+        EXPECT_FLOAT_EQ(static_cast<float>(sample.value), static_cast<float>(found->second))
+            << "parameter " << key.first << " at " << key.second;
+    }
+    for (const auto& [key, count] : seen)
+        EXPECT_EQ(count, 1) << "parameter " << key.first << " at " << key.second << " stored " << count << " times";
+    for (const auto& [key, value] : expected)
+        EXPECT_TRUE(seen.count(key)) << "logged but not stored: parameter " << key.first << " at " << key.second;
+}
+
 class PelkUploadTest : public ::testing::Test {
 protected:
     static constexpr int kLoggerAddress = 5;
@@ -133,41 +220,19 @@ protected:
         ConfigureSource(src);
     }
 
-    // Channels as the simulator logs them; firmware 800, hardware
-    // revision 8 from an earlier identification.
     static void ConfigureSource(CPelkParmSrc& source)
     {
-        CKorvaneConfig& config = *source.GetKorvaneConfig();
-        config.m_wModel = 800;
-        config.m_wFirmware = 800;
-        config.m_wHardwareRev = 8;
-        AddChannel(config, 12, {parmsrctest::kCelsius, parmsrctest::kKelvin});
-        AddChannel(config, C420maConfig::TypeBattery, {parmsrctest::kVolt});
+        ConfigureLoggedChannels(source);
         CDWordArray nids;
-        nids.Add(parmsrctest::kCelsius);
-        nids.Add(parmsrctest::kKelvin);
-        nids.Add(parmsrctest::kVolt);
-        source.GetDevNIDList().Copy(nids);
+        FillLoggedNIDs(nids);
         ASSERT_TRUE(source.buildDeviceParmList(nids, 8));
         source.createLogQueues(3, CPelkParmSrc::kLogQueueCapacity);
-        source.SetDeviceID(4660);
-    }
-
-    static void AddChannel(CKorvaneConfig& config, int nType, std::initializer_list<DWORD> nids)
-    {
-        auto* pChannel = new C420maConfig;
-        pChannel->m_nType = nType;
-        pChannel->m_ParmNIDs.RemoveAll();
-        for (DWORD nid : nids)
-            pChannel->m_ParmNIDs.Add(nid);
-        config.m_Channels.Add(pChannel);
+        source.SetDeviceID(kLoggerDeviceID);
     }
 
     std::string LoggerDevice(const LogSetup& log) const
     {
-        return "addr=" + std::to_string(kLoggerAddress) + ",model=800,ver=1/5,id=4660,logch=12:2/7:1,logn=" +
-               std::to_string(log.count) + ",logstart=" + std::to_string(log.start) +
-               ",logstep=" + std::to_string(log.step) + ",logvalues=" + valuesPath + log.extra;
+        return LoggerDeviceFields(kLoggerAddress, log, valuesPath);
     }
 
     // Starts the simulator with the log memory and gives the source the
@@ -220,44 +285,12 @@ protected:
 
     std::vector<LoggedRecord> Logged() const { return ReadLoggedValues(valuesPath); }
 
-    // Every logged value stored once, at the record's time, in its
-    // parameter, and nothing else.
     void ExpectStoredExactly(const std::vector<LoggedRecord>& records) const
     {
-        std::map<std::pair<int, long>, double> expected;
-        for (const LoggedRecord& record : records) {
-            for (size_t i = 0; i < record.values.size(); ++i)
-                expected[{static_cast<int>(i), record.stamp}] = record.values[i];
-        }
-        std::map<std::pair<int, long>, int> seen;
-        for (const parmsrctest::StoredSample& sample : storage.stored) {
-            const std::pair<int, long> key{sample.parmIndex, sample.time};
-            ++seen[key];
-            const auto found = expected.find(key);
-            if (found == expected.end()) {
-                ADD_FAILURE() << "stored but not logged: parameter " << key.first << " at " << key.second;
-                continue;
-            }
-            EXPECT_FLOAT_EQ(static_cast<float>(sample.value), static_cast<float>(found->second))
-                << "parameter " << key.first << " at " << key.second;
-        }
-        for (const auto& [key, count] : seen)
-            EXPECT_EQ(count, 1) << "parameter " << key.first << " at " << key.second << " stored " << count << " times";
-        for (const auto& [key, value] : expected)
-            EXPECT_TRUE(seen.count(key)) << "logged but not stored: parameter " << key.first << " at " << key.second;
+        pelkuploadtest::ExpectStoredExactly(storage.stored, records);
     }
 
-    // The start times the logger was asked to upload from, in order.
-    std::vector<long> UploadStarts() const
-    {
-        std::vector<long> starts;
-        for (const std::string& event : link->sim.Events()) {
-            const std::string prefix = "UPLOAD time=";
-            if (event.rfind(prefix, 0) == 0)
-                starts.push_back(std::stol(event.substr(prefix.size())));
-        }
-        return starts;
-    }
+    std::vector<long> UploadStarts() const { return pelkuploadtest::UploadStarts(link->sim); }
 
     // The simulator's events, one a line, for failure messages.
     std::string Events() const

@@ -1,0 +1,370 @@
+// A project run end to end without windows: one site with a Pelk logger
+// (tests/sim/pelk_sim.py on a pseudo-terminal reached as a COM port) whose
+// data source is made as the project loader makes it. The document's tick
+// interrogates the logger once its hourly schedule is due, the monthly data
+// files then hold exactly what the logger logged, the saved project reopens
+// equal and saves to the same bytes, and on-demand interrogations of the
+// reopened project store only what is new.
+
+#include "ProjectTestSupport.h"
+
+#include "tests/datasrc/DataFileReaders.h"
+#include "tests/datasrc/DataSrcTestDoubles.h"
+#include "tests/drivers/korvane/PelkUploadTestSupport.h"
+
+#include "datasrc/CInterrogateSch.h"
+#include "datasrc/CPelkDataSrc.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using pelkuploadtest::LoggedRecord;
+using pelkuploadtest::LogSetup;
+using projecttest::Bytes;
+using projecttest::ReadBytes;
+
+// The Pelk logger's data source in the project file.
+constexpr int kPelkTypeCode = 42;
+constexpr int kLoggerAddress = 5;
+constexpr int kHour = 3600;
+
+// The full hour before the real clock's last one. The storage looks for a
+// parameter's newest sample from the real month back, so the logger's
+// memory must end close to the real time; the test pins the schedule clock
+// relative to this hour.
+CTime HourBefore()
+{
+    const std::time_t now = std::time(nullptr);
+    return CTime(static_cast<__time64_t>((now / kHour) * kHour - kHour));
+}
+
+// The simulator's log memory: the given number of records every 15 minutes,
+// the 40th stamped a quarter before the hour.
+LogSetup LogEndingBefore(CTime hour, int nCount)
+{
+    LogSetup log;
+    log.count = nCount;
+    log.start = static_cast<long>(hour.GetTime()) - 40L * log.step;
+    return log;
+}
+
+// Every sample of every monthly data file under the project's data folder,
+// the parameter told by the data NID in the file's name ("<device>-<parm
+// id>-<data NID>-00.qdt"); a file of any other NID fails the test.
+std::vector<parmsrctest::StoredSample> StoredSamples(const std::string& dataFolder)
+{
+    CDWordArray nids;
+    pelkuploadtest::FillLoggedNIDs(nids);
+    std::vector<parmsrctest::StoredSample> samples;
+    if (!std::filesystem::exists(dataFolder))
+        return samples;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(dataFolder)) {
+        if (!entry.is_regular_file() || entry.path().extension() != ".qdt")
+            continue;
+        const std::string name = entry.path().filename().string();
+        const std::size_t nidAt = name.find('-', name.find('-') + 1) + 1;
+        const DWORD nid = static_cast<DWORD>(std::strtoul(name.substr(nidAt, 8).c_str(), nullptr, 16));
+        int nParm = -1;
+        for (int i = 0; i < nids.GetSize(); ++i) {
+            if (nids.GetAt(i) == nid)
+                nParm = i;
+        }
+        if (nParm < 0) {
+            ADD_FAILURE() << "data file of no logged parameter: " << entry.path();
+            continue;
+        }
+        for (const StoredRecord& record : ReadStoredRecords(entry.path().string()))
+            samples.push_back({nParm, record.status, record.time, record.value});
+    }
+    return samples;
+}
+
+// The application object as the data sources and the logger protocol see
+// it: one acquisition result code, which the log polling sets through the
+// Orra settings (9: the logger had no more data) and the data source reads
+// through the acquisition services; and the schedule clock, which the test
+// pins.
+class CApplicationStandIn : public datasrctest::CTestAcquisitionServices {
+public:
+    int GetAcqStatusCode() const override { return GetOrraSettings().GetAcquireResult(); }
+    void SetAcqStatusCode(int nCode) override { GetOrraSettings().SetAcquireResult(nCode); }
+};
+
+class ProjectEndToEnd : public ::testing::Test {
+protected:
+    ProjectEndToEnd()
+    {
+        shell.logDiagnosticData = TRUE;
+        WriteLibrary(home, SampleGroups(), 6);
+        parmDB.Load();
+        // The program makes its temporary folder at start-up.
+        std::filesystem::create_directories(home.Path() + "~tmp");
+        clock.now = hour;
+    }
+
+    std::string ProjectPath() const { return home.Path() + "Lake.qpr"; }
+    std::string DataFolder() const { return home.Path() + "Lake.Data"; }
+    std::string ValuesPath() const { return home.Path() + "logged.txt"; }
+    std::vector<LoggedRecord> Logged() const { return pelkuploadtest::ReadLoggedValues(ValuesPath()); }
+    std::vector<long> UploadStarts() const { return pelkuploadtest::UploadStarts(link->sim); }
+
+    // The logger with the log memory on a pseudo-terminal that COM57
+    // reaches; a second start replaces the first.
+    void StartLogger(const LogSetup& log)
+    {
+        link = std::make_unique<CSimLink>();
+        std::string error;
+        ASSERT_TRUE(link->Start({"--device", pelkuploadtest::LoggerDeviceFields(kLoggerAddress, log, ValuesPath())},
+                                error))
+            << error;
+    }
+
+    // A new project as the setup wizard leaves it: one site whose one
+    // device node is the logger's data source, made as the loader makes
+    // it, with the logged channels, the link to the simulator, hourly
+    // interrogation at the data source's offset and a storage; the default
+    // group; then the document's own start of a new project, which saves it.
+    void MakeProject()
+    {
+        doc = std::make_unique<CQuorixDoc>();
+        doc->SetPathName(ProjectPath().c_str(), FALSE);
+        doc->m_strProjectName = "Lake";
+
+        DWORD dwDevType = 0;
+        CBaseDataSrc* pDataSrc = CQuorixDoc::NewDataSrcOfTypeCode(kPelkTypeCode, &dwDevType);
+        ASSERT_NE(pDataSrc, nullptr);
+        doc->m_DataSrcArray.Add(pDataSrc);
+        pDataSrc->createParmSrc();
+        pDataSrc->SetDevType(dwDevType);
+        pDataSrc->SetName("North logger");
+        ASSERT_NO_FATAL_FAILURE(ConfigureLogger(*pDataSrc));
+        ScheduleHourly(*pDataSrc);
+
+        CDataStorage* pStorage = doc->CreateDataStorage(pDataSrc);
+        doc->m_StorageArray.Add(pStorage);
+        ASSERT_TRUE(pStorage->IsOpen()) << shell.diag;
+
+        CKiv2_SiteObj* pSite = projecttest::AddSite(*doc, "North shore");
+        pSite->SetSiteID(1);
+        doc->m_SiteArray.m_nNextSiteID = 2;
+        auto* pNode = new CKiv_DevNode;
+        pNode->SetDataSrcIdx(0);
+        pSite->AddDevNode(pNode);
+        doc->m_GroupArray.ResetToDefault(doc->m_DataSrcArray);
+
+        ASSERT_TRUE(doc->InitNewProject());
+        ASSERT_TRUE(std::filesystem::exists(ProjectPath()));
+    }
+
+    // The channels the simulator logs, run in LOG mode (the logger logs, the
+    // computer uploads), the sample and log schedules switched off as the
+    // setup wizard leaves a new device, over COM57 straight to the logger.
+    void ConfigureLogger(CBaseDataSrc& dataSrc)
+    {
+        auto* pParmSrc = dynamic_cast<CPelkParmSrc*>(dataSrc.GetParmSrc());
+        ASSERT_NE(pParmSrc, nullptr);
+        pelkuploadtest::ConfigureLoggedChannels(*pParmSrc);
+        pParmSrc->GetKorvaneConfig()->SetLoggerAttached(FALSE);
+        CDWordArray nids;
+        pelkuploadtest::FillLoggedNIDs(nids);
+        ASSERT_TRUE(dataSrc.SetDeviceParmNIDList(nids, 8)) << shell.diag;
+        dataSrc.SetDeviceID(pelkuploadtest::kLoggerDeviceID);
+        dataSrc.setSampleInterval(0);
+        dataSrc.setLogInterval(0);
+
+        CCommPortInfo info;
+        link->FillPortInfo(info);
+        dataSrc.SetPortInfo(info);
+        CCommOption& chain = *dataSrc.GetCommOption();
+        chain.AddConnection(new CCommConnection(CONN_DIRECT));
+        chain.SetTimeout(2);
+        dataSrc.SetDeviceAddress(kLoggerAddress);
+    }
+
+    // Hourly, at the data source's offset past the hour, next due from the
+    // pinned clock.
+    void ScheduleHourly(CBaseDataSrc& dataSrc)
+    {
+        auto& schedule = dynamic_cast<CInterrogateSch&>(*dataSrc.GetInterrogateSch());
+        schedule.SetInterval(kHour, dataSrc.GetInterrogateOffset());
+        schedule.UpdateNextTime();
+    }
+
+    // The project, saved and interrogated by the tick once its schedule was
+    // due: the logger's memory stored.
+    void RunFirstScheduledInterrogation()
+    {
+        ASSERT_NO_FATAL_FAILURE(StartLogger(LogEndingBefore(hour, 40)));
+        ASSERT_NO_FATAL_FAILURE(MakeProject());
+        clock.now = DueTime() + CTimeSpan(1);
+        ASSERT_EQ(doc->OnTick(), 1) << shell.diag;
+    }
+
+    CBaseDataSrc& DataSrc(CQuorixDoc& project) const { return *project.GetDataSrc(0); }
+    CTime DueTime() const { return hour + CTimeSpan(CBaseDataSrc::kDefaultInterrogateOffset); }
+
+    // The bytes the project file holds when the document is saved now.
+    Bytes StoredNow(CQuorixDoc& project) const
+    {
+        const std::string path = home.Path() + "Scratch.qpr";
+        EXPECT_TRUE(project.OnSaveDocument(path.c_str()));
+        const Bytes bytes = ReadBytes(path);
+        std::filesystem::remove(path);
+        return bytes;
+    }
+
+    // Opens the saved project in a new document.
+    std::unique_ptr<CQuorixDoc> Reopen() const
+    {
+        auto reopened = std::make_unique<CQuorixDoc>();
+        EXPECT_TRUE(reopened->OnOpenDocument(ProjectPath().c_str())) << shell.diag;
+        return reopened;
+    }
+
+    CScopedTimeZone utc{"UTC"};
+    CKorvaneTestShell shell;
+    CTestOrraSettings orraSettings;
+    datasrctest::CTestAppSettings appSettings;
+    CTestParmAlarmFactory alarms;
+    // The program's maker of the Modbus output settings that parameter
+    // sources keep in their record, registered as at start-up.
+    struct ModbusOutputRegistration {
+        ModbusOutputRegistration() { SetModbusOutputMaker(&MakeModbusOutput); }
+        ~ModbusOutputRegistration() { SetModbusOutputMaker(nullptr); }
+    } modbusOutput;
+    CParmTempHome home;
+    CParmDB parmDB;
+    CParmTestServices parmServices{parmDB};
+    CApplicationStandIn clock;
+    projecttest::CTestProjectServices project;
+    projecttest::CRecordingResponder responder;
+    const CTime hour = HourBefore();
+    std::unique_ptr<CSimLink> link;
+    std::unique_ptr<CQuorixDoc> doc;
+};
+
+// Due at five past the hour: a tick before that reads nothing; the tick
+// after it uploads the logger's memory into the monthly data files and
+// saves the project, which reopens with the same data source, site, group
+// and storage and saves to the same bytes.
+TEST_F(ProjectEndToEnd, TheTickInterrogatesOnScheduleStoresTheLogAndTheProjectReopensEqual)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLogger(LogEndingBefore(hour, 40)));
+    ASSERT_NO_FATAL_FAILURE(MakeProject());
+    CBaseDataSrc& dataSrc = DataSrc(*doc);
+    EXPECT_EQ(dataSrc.GetInterrogateSch()->GetNextTime(), DueTime());
+    const Bytes asCreated = ReadBytes(ProjectPath());
+
+    clock.now = DueTime();
+    EXPECT_FALSE(doc->IsAnyDeviceDue());
+    doc->OnTick();
+    EXPECT_TRUE(link->sim.Events().empty()) << "the logger was spoken to before its time";
+    EXPECT_TRUE(StoredSamples(DataFolder()).empty());
+    EXPECT_EQ(ReadBytes(ProjectPath()), asCreated);
+
+    clock.now = DueTime() + CTimeSpan(1);
+    EXPECT_TRUE(doc->IsAnyDeviceDue());
+    EXPECT_EQ(doc->OnTick(), 1) << shell.diag;
+    EXPECT_FALSE(doc->m_bAutoAcquiringData || doc->m_bAcquiringData || doc->m_bInOperation);
+    EXPECT_EQ(dataSrc.GetStatus(), CBaseDataSrc::kStatusOK);
+    EXPECT_FALSE(dataSrc.IsLastFailed());
+    const std::vector<LoggedRecord> logged = Logged();
+    ASSERT_EQ(logged.size(), 40u);
+    pelkuploadtest::ExpectStoredExactly(StoredSamples(DataFolder()), logged);
+    ASSERT_FALSE(UploadStarts().empty());
+    // The empty storage asked for everything from the start of 2000.
+    EXPECT_EQ(UploadStarts().front(), 946684801);
+    const CTime nextDue = DueTime() + CTimeSpan(kHour);
+    EXPECT_EQ(dataSrc.GetInterrogateSch()->GetNextTime(), nextDue);
+    EXPECT_FALSE(doc->IsAnyDeviceDue());
+
+    // Saved after the site brought new data: the file is the project as it
+    // is now, the data source's next due time included.
+    const Bytes saved = ReadBytes(ProjectPath());
+    EXPECT_NE(saved, asCreated);
+    EXPECT_EQ(saved, StoredNow(*doc));
+    // What the reopened project writes: the same, except what every load
+    // does afresh: the parameters' web posting starts again, and the web
+    // database's and the logger's clock-synchronisation schedules get their
+    // next due times.
+    for (int i = 0; i < dataSrc.GetParmObjCount(); ++i)
+        dataSrc.GetParmObj(i)->SetPostTime(CTime(static_cast<__time64_t>(-1)));
+    doc->m_WebDBSch.UpdateNextTime();
+    dataSrc.GetSyncRTCSch()->UpdateNextTime();
+    const Bytes asReopened = StoredNow(*doc);
+    doc.reset();
+
+    std::unique_ptr<CQuorixDoc> reopened = Reopen();
+    ASSERT_EQ(reopened->GetDataSrcCount(), 1);
+    CBaseDataSrc& loaded = DataSrc(*reopened);
+    EXPECT_TRUE(loaded.IsKindOf(RUNTIME_CLASS(CPelkDataSrc)));
+    EXPECT_EQ(loaded.GetName(), "North logger");
+    EXPECT_EQ(loaded.GetDeviceID(), pelkuploadtest::kLoggerDeviceID);
+    ASSERT_EQ(loaded.GetParmObjCount(), 3);
+    CDWordArray nids;
+    pelkuploadtest::FillLoggedNIDs(nids);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(loaded.GetParmObj(i)->GetDevParmNID(), nids.GetAt(i)) << "parameter " << i;
+    EXPECT_EQ(loaded.GetInterrogateSch()->GetNextTime(), nextDue);
+    ASSERT_NE(reopened->GetStorage(0), nullptr);
+    EXPECT_TRUE(reopened->GetStorage(0)->IsOpen());
+    ASSERT_EQ(reopened->m_SiteArray.GetSize(), 1);
+    EXPECT_EQ(reopened->m_SiteArray.GetSiteAt(0)->GetName(), "North shore");
+    ASSERT_EQ(reopened->m_SiteArray.GetSiteAt(0)->GetDevCount(), 1);
+    EXPECT_EQ(reopened->m_SiteArray.GetSiteAt(0)->GetDev(0)->GetDataSrcIdx(), 0);
+    ASSERT_EQ(reopened->m_GroupArray.GetSize(), 1);
+    EXPECT_TRUE(reopened->m_GroupArray.GetAt(0)->IsDefaultSite());
+    EXPECT_TRUE(responder.boxes.empty()) << responder.boxes.front();
+    EXPECT_TRUE(shell.boxes.empty()) << shell.boxes.front();
+    EXPECT_FALSE(reopened->m_bReadOnly);
+
+    // Every record the same, byte for byte, saved again.
+    ASSERT_TRUE(reopened->OnSaveDocument(ProjectPath().c_str()));
+    EXPECT_EQ(ReadBytes(ProjectPath()), asReopened);
+}
+
+// The reopened project, asked by the user when nothing is due, resumes the
+// upload after the newest record its data files hold: the records the
+// logger logged since are stored once, and a second request stores nothing.
+TEST_F(ProjectEndToEnd, OnDemandInterrogationOfTheReopenedProjectStoresOnlyNewRecords)
+{
+    ASSERT_NO_FATAL_FAILURE(RunFirstScheduledInterrogation());
+    const long newest = Logged().back().stamp;
+    const Bytes saved = ReadBytes(ProjectPath());
+    doc.reset();
+
+    // Four more records logged since; the reopened project reaches the
+    // restarted logger through the same COM port.
+    ASSERT_NO_FATAL_FAILURE(StartLogger(LogEndingBefore(hour, 44)));
+    clock.now = DueTime() + CTimeSpan(60);
+    std::unique_ptr<CQuorixDoc> reopened = Reopen();
+    EXPECT_FALSE(reopened->IsAnyDeviceDue());
+
+    EXPECT_EQ(reopened->InterrogateDevice(0, TRUE, FALSE), CQuorixDoc::kResultNewData) << shell.diag;
+    ASSERT_FALSE(UploadStarts().empty());
+    EXPECT_EQ(UploadStarts().front(), newest + 1);
+    const std::vector<LoggedRecord> logged = Logged();
+    ASSERT_EQ(logged.size(), 44u);
+    pelkuploadtest::ExpectStoredExactly(StoredSamples(DataFolder()), logged);
+
+    // Nothing newer: the logger's "no more data", not a failed read.
+    const std::size_t uploadsBefore = UploadStarts().size();
+    EXPECT_EQ(reopened->InterrogateDevice(0, TRUE, FALSE), CBaseDataSrc::kStatusNoMoreData) << shell.diag;
+    ASSERT_GT(UploadStarts().size(), uploadsBefore);
+    EXPECT_EQ(UploadStarts()[uploadsBefore], logged.back().stamp + 1);
+    pelkuploadtest::ExpectStoredExactly(StoredSamples(DataFolder()), logged);
+    // An interrogation on demand is not the schedule's: the next due time
+    // stays, and the project file is as the scheduled run saved it.
+    EXPECT_EQ(DataSrc(*reopened).GetInterrogateSch()->GetNextTime(), DueTime() + CTimeSpan(kHour));
+    EXPECT_EQ(ReadBytes(ProjectPath()), saved);
+}
+
+} // namespace
