@@ -365,36 +365,35 @@ BOOL CDataFile::WriteRecs(const CTimeStampData* recs, int count)
 {
     if (count <= 0)
         return TRUE;
-    try {
-        Write(recs, static_cast<UINT>(count) * kRecordSize);
-    } catch (CFileException* e) {
-        e->Delete();
+    if (!WriteBytes(recs, static_cast<UINT>(count) * kRecordSize))
         return FALSE;
-    }
     m_lastRec = recs[count - 1];
     return TRUE;
 }
 
 BOOL CDataFile::WriteHeaderBlock(const BYTE* block)
 {
-    try {
-        Write(block, kHeaderSize);
-    } catch (CFileException* e) {
-        e->Delete();
-        return FALSE;
-    }
-    return TRUE;
+    return WriteBytes(block, kHeaderSize);
 }
 
 BOOL CDataFile::WriteRawRec(const CTimeStampData& rec)
 {
+    return WriteBytes(&rec, kRecordSize);
+}
+
+// The layer reports a write to a file that is not open and does nothing
+// more. Here that write fails, so no caller counts records as stored that
+// never reached the file.
+BOOL CDataFile::WriteBytes(const void* data, UINT nCount)
+{
+    const BOOL bOpen = m_pCryptFile != nullptr;
     try {
-        Write(&rec, kRecordSize);
+        Write(data, nCount);
     } catch (CFileException* e) {
         e->Delete();
         return FALSE;
     }
-    return TRUE;
+    return bOpen;
 }
 
 BOOL CDataFile::ReadRec(CTimeStampData& rec)

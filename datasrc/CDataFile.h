@@ -12,7 +12,7 @@
 //
 // Operations return TRUE or FALSE. Appending and reading records catch the
 // file exceptions of the layer; creating, verifying and the header checks
-// let them reach the caller.
+// let them reach the caller. Writing a file that is not open fails.
 
 #include "core/CCryptoBaseFile.h"
 #include "core/CTimeStampData.h"
@@ -85,6 +85,8 @@ public:
 
 private:
     BOOL WriteHeaders(const CBaseDataSrc& src, const CParmObj& parm);
+    // FALSE when the file is not open or the layer fails.
+    BOOL WriteBytes(const void* data, UINT nCount);
     BOOL ReadHeaderBlock(std::unique_ptr<HeaderBlock>& block);
     void StatusMessage(const char* format) const;
 

@@ -285,6 +285,30 @@ TEST_F(DataStorageTest, SearchSkipsAMonthWithHeadersOnly)
     EXPECT_EQ(storage.GetMaxLastTime(), static_cast<LONG>(earlier.GetTime()));
 }
 
+// Between logging runs the storage holds its files closed, as a project
+// leaves it after opening. Samples appended then are not stored, and the
+// appends say so; the storage's last times stay where they were, so the
+// next logging run stores those samples.
+TEST_F(DataStorageTest, AppendsBetweenLoggingRunsFailAndStoreNothing)
+{
+    const CTime when = MonthsAgo(0);
+    const time_t t = when.GetTime();
+    CDataStorage storage;
+    ASSERT_TRUE(storage.Open(project.Path().c_str(), src, when, TRUE));
+    ASSERT_TRUE(storage.LoadLastTimes(project.Path().c_str(), src));
+    const std::vector<CTimeStampData> samples = {Sample(t, 1.0), Sample(t + 60, 2.0)};
+    EXPECT_FALSE(storage.AppendRec(project.Path().c_str(), src, samples[0], 0));
+    EXPECT_FALSE(storage.AppendRecs(project.Path().c_str(), src, samples.data(), 2, 1));
+    EXPECT_EQ(storage.GetLastTime(0), 0);
+    EXPECT_EQ(storage.GetLastTime(1), 0);
+    EXPECT_TRUE(StoredTimes(FileIn(MonthFolderOf(when), 0)).empty());
+    EXPECT_TRUE(StoredTimes(FileIn(MonthFolderOf(when), 1)).empty());
+
+    LogRun(samples);
+    const std::vector<LONG> stored = {static_cast<LONG>(t), static_cast<LONG>(t + 60)};
+    EXPECT_EQ(StoredTimes(FileIn(MonthFolderOf(when), 0)), stored);
+}
+
 TEST_F(DataStorageTest, FailuresSayWhy)
 {
     const CTime when = MonthsAgo(0);

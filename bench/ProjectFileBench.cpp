@@ -1,0 +1,537 @@
+// The project file and the document tick on a network of Pelk loggers.
+//
+// Saving and opening a project of 1,000 loggers of 20 parameters each (the
+// file's Pelk type code, each logger with its channels, its parameter list,
+// its caches of 32 samples and its storage record; 50 sites of 20 device
+// nodes; the default group), each against reading or writing the same
+// number of bytes raw. A save writes a whole new file and makes it durable
+// (fsync of the file and its folder) before it replaces the old one, so the
+// raw write is a plain write of the bytes followed by fsync; the raw read
+// is a plain read of the file. "ratio_to_raw" is the project's time over
+// the raw time (1 is as fast).
+//
+// Opening a project opens its storages, and a storage opens this month's
+// data file of every parameter: 20,000 files here. That is part of opening
+// a project, so it is measured as it comes (month_files): without the
+// month's data folder (0: every file is created), with files that hold
+// only their headers (1: each is verified, and the search for the
+// parameter's last stored sample goes back month by month through the
+// previous year), and with a sample in every file (2: the search ends in
+// this month, as it does for a project that logs).
+//
+// One document tick with nothing due, on a project of 10 loggers whose
+// parameters hold 0, 10,000 or 100,000 samples each, both in their caches'
+// rings and in their data files: the tick's time must not grow with them.
+
+#include "project/CQuorixDoc.h"
+
+#include "datasrc/CAcquisitionServices.h"
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CDataStorage.h"
+#include "datasrc/CInterrogateSch.h"
+#include "datasrc/CParmObj.h"
+#include "datasrc/ScheduleClock.h"
+#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/CKorvaneConfig.h"
+#include "drivers/korvane/CParmData.h"
+#include "drivers/korvane/CPelkParmSrc.h"
+#include "modbusserver/CModbusOutput.h"
+#include "model/CCreateDevContext.h"
+#include "model/CKiv2_SiteObj.h"
+#include "model/CKiv_DevNode.h"
+#include "model/CParmDB.h"
+#include "model/CParmNID.h"
+#include "model/ParmLibServices.h"
+#include "settings/CSettingsSet.h"
+#include "settings/SettingsServices.h"
+
+#include "core/CTimeStampData.h"
+#include "platform/win/ProgramFolder.h"
+
+#include "fuzz/FuzzRecordStandIns.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kPelkTypeCode = 42;
+constexpr int kDevices = 1000;
+constexpr int kParmsPerDevice = 20;
+constexpr int kDevicesPerSite = 20;
+constexpr int kChannelParms = 2;
+constexpr int kTickDevices = 10;
+// Seconds between two samples of a history.
+constexpr int kHistoryStep = 60;
+
+double Seconds(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// The application's side of acquisitions: the system clock, no priorities.
+class CBenchAcquisitionServices : public CAcquisitionServices {
+public:
+    int GetAcqStatusCode() const override { return m_nCode; }
+    void SetAcqStatusCode(int nCode) override { m_nCode = nCode; }
+    void SetAcquirePriority() override {}
+    void SetIdlePriority() override {}
+    CTime GetCurrentTime() const override { return CTime::GetCurrentTime(); }
+
+private:
+    int m_nCode = 0;
+};
+
+// What the program registers at start-up for the records and acquisitions
+// of data sources: settings, the clock, the shipped parameter library (read
+// from the source tree's resources), the Modbus output settings, and the
+// record stand-ins of the parameter caches' alarms (the alarm subsystem
+// comes later). Set up once per run.
+bool RegisterProgramServices()
+{
+    static bool ready = [] {
+        static CSettingsSet settings;
+        SetSettingsServices(&settings);
+        static CBenchAcquisitionServices acquisition;
+        SetAcquisitionServices(&acquisition);
+        fuzz::RegisterRecordStandIns();
+        SetModbusOutputMaker(&MakeModbusOutput);
+        ::setenv("QUORIX_HOME", QUORIX_SOURCE_DIR "/resources/", 1);
+        RefreshProgramFolder();
+        return LoadParmLibraries();
+    }();
+    return ready;
+}
+
+// A fresh folder per benchmark, removed afterwards.
+class CScratch {
+public:
+    CScratch()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "quorix-project-bench-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            std::abort();
+        m_path = pattern + "/";
+    }
+    ~CScratch()
+    {
+        std::error_code ignored;
+        std::filesystem::remove_all(m_path, ignored);
+    }
+    std::string operator/(const std::string& name) const { return m_path + name; }
+
+private:
+    std::string m_path;
+};
+
+// The first unit of the library's first groups: one parameter group per
+// parameter of a logger.
+std::vector<DWORD> LoggerNIDs()
+{
+    std::vector<DWORD> nids;
+    for (int g = 0; static_cast<int>(nids.size()) < kParmsPerDevice && g < GetParmDB().GetGroupCount(); ++g) {
+        if (GetParmDB().IsValidNID(MakeParmNID(g, 0)))
+            nids.push_back(MakeParmNID(g, 0));
+    }
+    return nids;
+}
+
+// Interrogated once a day, at the local time of day twelve hours from now,
+// so that nothing falls due while a benchmark runs.
+bool ScheduleDailyFarFromNow(CInterrogateSchedule* pSchedule)
+{
+    auto* pDaily = dynamic_cast<CInterrogateSch*>(pSchedule);
+    if (pDaily == nullptr)
+        return false;
+    CInterrogateSch& daily = *pDaily;
+    const CTime now = GetScheduleTime();
+    const int nSecondOfDay = now.GetHour() * 3600 + now.GetMinute() * 60 + now.GetSecond();
+    daily.GetDailySch().SetMode(CDailySch::kModeFixedTimes);
+    daily.GetDailySch().SetTime(0, (nSecondOfDay + 12 * 3600) % 86400);
+    daily.GetDailySch().SetAllDayMarks(1);
+    daily.SetEnabled(TRUE);
+    daily.UpdateNextTime();
+    return true;
+}
+
+// A Pelk logger as the program makes one: its channels of two parameters
+// each, its parameter list with unique ids, the default cache size, read
+// by interrogation only (no sample or log schedule of its own).
+std::unique_ptr<CBaseDataSrc> MakeLogger(int nIndex, const std::vector<DWORD>& nids)
+{
+    DWORD dwDevType = 0;
+    std::unique_ptr<CBaseDataSrc> pLogger(CQuorixDoc::NewDataSrcOfTypeCode(kPelkTypeCode, &dwDevType));
+    pLogger->createParmSrc();
+    auto& parmSrc = static_cast<CPelkParmSrc&>(*pLogger->GetParmSrc());
+    CKorvaneConfig& config = *parmSrc.GetKorvaneConfig();
+    config.m_wModel = config.m_wFirmware = 800;
+    config.m_dwLogInterval = 900;
+    for (std::size_t first = 0; first < nids.size(); first += kChannelParms) {
+        auto* pChannel = new C420maConfig;
+        pChannel->m_ParmNIDs.RemoveAll();
+        for (std::size_t k = first; k < first + kChannelParms && k < nids.size(); ++k)
+            pChannel->m_ParmNIDs.Add(nids[k]);
+        config.m_Channels.Add(pChannel);
+    }
+    CParmPropPtrArray props;
+    for (DWORD nid : nids) {
+        parmSrc.GetDevNIDList().Add(nid);
+        auto* pProp = new CParmProp;
+        pProp->m_dwNID = nid;
+        props.Add(pProp);
+    }
+    if (!pLogger->SetDeviceParmList(props, CBaseDataSrc::kDefaultRingSize))
+        return nullptr;
+    CString name;
+    name.Format("Logger %04d", nIndex + 1);
+    pLogger->SetName(name);
+    pLogger->SetDevType(dwDevType);
+    pLogger->SetDeviceID(static_cast<WORD>(nIndex + 1));
+    pLogger->SetDevUniqueID(nIndex + 1);
+    pLogger->setSampleInterval(0);
+    pLogger->setLogInterval(0);
+    if (!ScheduleDailyFarFromNow(pLogger->GetInterrogateSch()))
+        return nullptr;
+    return pLogger;
+}
+
+// The logger's node with an address for each of its parameters.
+CKiv_DevNode* MakeDeviceNode(int nIndex, const CBaseDataSrc& logger)
+{
+    auto* pNode = new CKiv_DevNode(logger.GetDevType(), 0);
+    pNode->SetName(logger.GetName());
+    pNode->SetDataSrcIdx(nIndex);
+    pNode->m_nSensorUID = nIndex + 1;
+    for (int p = 0; p < logger.GetParmObjCount(); ++p)
+        pNode->AddParmAddr(nIndex, p);
+    return pNode;
+}
+
+// A project of nDevices loggers at path, not yet saved, with a storage
+// record for each logger; null when a logger cannot be made.
+std::unique_ptr<CQuorixDoc> BuildProject(const std::string& path, int nDevices)
+{
+    auto pDoc = std::make_unique<CQuorixDoc>();
+    pDoc->SetPathName(path.c_str(), FALSE);
+    pDoc->m_strProjectName = "Network";
+    const std::vector<DWORD> nids = LoggerNIDs();
+    if (static_cast<int>(nids.size()) != kParmsPerDevice)
+        return nullptr;
+    CKiv2_SiteObj* pSite = nullptr;
+    for (int i = 0; i < nDevices; ++i) {
+        std::unique_ptr<CBaseDataSrc> pLogger = MakeLogger(i, nids);
+        if (!pLogger)
+            return nullptr;
+        if (i % kDevicesPerSite == 0) {
+            pSite = new CKiv2_SiteObj;
+            CString name;
+            name.Format("Site %02d", i / kDevicesPerSite + 1);
+            pSite->SetName(name);
+            pSite->SetSiteID(i / kDevicesPerSite + 1);
+            pDoc->m_SiteArray.Add(pSite);
+        }
+        pSite->AddDevNode(MakeDeviceNode(i, *pLogger));
+        pDoc->m_DataSrcArray.Add(pLogger.release());
+        pDoc->m_StorageArray.Add(new CDataStorage);
+    }
+    pDoc->m_GroupArray.ResetToDefault(pDoc->m_DataSrcArray);
+    pDoc->m_SiteWebInfoArray.SetSizeEmpty(pDoc->GetDataSrcCount());
+    return pDoc;
+}
+
+// ---- Raw file work of the same size
+
+std::vector<char> ReadAll(const std::string& path)
+{
+    std::vector<char> bytes(std::filesystem::file_size(path));
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr)
+        std::abort();
+    const std::size_t read = std::fread(bytes.data(), 1, bytes.size(), file);
+    std::fclose(file);
+    bytes.resize(read);
+    return bytes;
+}
+
+double RawRead(const std::string& path)
+{
+    const auto start = Clock::now();
+    const std::vector<char> bytes = ReadAll(path);
+    benchmark::DoNotOptimize(bytes.data());
+    return Seconds(start);
+}
+
+double RawWrite(const std::string& path, const std::vector<char>& bytes)
+{
+    const auto start = Clock::now();
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (fd < 0)
+        std::abort();
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        const ssize_t n = ::write(fd, bytes.data() + written, bytes.size() - written);
+        if (n <= 0)
+            std::abort();
+        written += static_cast<std::size_t>(n);
+    }
+    ::fsync(fd);
+    ::close(fd);
+    return Seconds(start);
+}
+
+void ReportAgainstRaw(benchmark::State& state, double ours, double raw, std::size_t bytes)
+{
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["MB"] = static_cast<double>(bytes) / 1e6;
+    state.counters["raw_ms"] = raw / runs * 1e3;
+    state.counters["ratio_to_raw"] = ours / raw;
+}
+
+// ---- Histories
+
+// nSamples samples a minute apart, ending now.
+std::vector<CTimeStampData> History(int nSamples)
+{
+    const time_t now = CTime::GetCurrentTime().GetTime();
+    std::vector<CTimeStampData> history;
+    history.reserve(static_cast<std::size_t>(nSamples));
+    for (int k = 0; k < nSamples; ++k)
+        history.emplace_back(0, CTime(now - static_cast<time_t>(nSamples - k) * kHistoryStep), k * 0.25);
+    return history;
+}
+
+// The history in every parameter's data files, stored as a logging run
+// stores it, before the project is opened.
+bool StoreFileHistories(const CQuorixDoc& doc, const std::vector<CTimeStampData>& history)
+{
+    if (history.empty())
+        return true;
+    const CString path = doc.GetPathName();
+    for (int d = 0; d < doc.GetDataSrcCount(); ++d) {
+        const CBaseDataSrc& logger = *doc.GetDataSrc(d);
+        CDataStorage storage;
+        if (!storage.OpenForLogging(path, logger, history.front().GetTime(), 1))
+            return false;
+        for (int p = 0; p < logger.GetParmObjCount(); ++p) {
+            if (!storage.AppendRecs(path, logger, history.data(), static_cast<int>(history.size()), p))
+                return false;
+        }
+        storage.CloseAll();
+    }
+    return true;
+}
+
+// ---- Save and open
+
+// The saved project of kDevices loggers in its scratch folder.
+class CSavedProject {
+public:
+    bool Save()
+    {
+        m_pDoc = BuildProject(Path(), kDevices);
+        return m_pDoc && m_pDoc->OnSaveDocument(Path().c_str());
+    }
+    std::string Path() const { return m_scratch / "Network.qpr"; }
+    std::string DataFolder() const { return m_scratch / "Network.Data"; }
+    std::string RawPath() const { return m_scratch / "raw.bin"; }
+    CQuorixDoc& Doc() { return *m_pDoc; }
+
+private:
+    CScratch m_scratch;
+    std::unique_ptr<CQuorixDoc> m_pDoc;
+};
+
+void BM_SaveProject(benchmark::State& state)
+{
+    if (!RegisterProgramServices()) {
+        state.SkipWithError("the parameter library did not load");
+        return;
+    }
+    CSavedProject project;
+    if (!project.Save()) {
+        state.SkipWithError("the project could not be made and saved");
+        return;
+    }
+    const std::vector<char> bytes = ReadAll(project.Path());
+    double ours = 0;
+    double raw = 0;
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        if (!project.Doc().OnSaveDocument(project.Path().c_str())) {
+            state.SkipWithError("a save failed");
+            return;
+        }
+        const double saved = Seconds(start);
+        state.SetIterationTime(saved);
+        ours += saved;
+        raw += RawWrite(project.RawPath(), bytes);
+    }
+    ReportAgainstRaw(state, ours, raw, bytes.size());
+}
+// Disk and load vary from one save to the next: a few seconds of them.
+BENCHMARK(BM_SaveProject)->MinTime(5.0)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// Opens the project; the document's time only, its teardown outside.
+bool TimedOpen(const std::string& path, double& seconds)
+{
+    CQuorixDoc doc;
+    const auto start = Clock::now();
+    const BOOL bOpened = doc.OnOpenDocument(path.c_str());
+    seconds = Seconds(start);
+    if (!bOpened || doc.GetDataSrcCount() != kDevices || doc.m_StorageArray.GetSize() != kDevices)
+        return false;
+    for (int i = 0; i < kDevices; ++i) {
+        if (!doc.GetStorage(i)->IsOpen())
+            return false;
+    }
+    return true;
+}
+
+// What this month's data folder holds when the project opens.
+enum MonthFiles : int {
+    kNoMonthFolder = 0,
+    kHeadersOnly = 1, // a project opened before that has logged nothing yet
+    kWithSamples = 2, // a project that logs: a sample in every file
+};
+
+void BM_OpenProject(benchmark::State& state)
+{
+    const int nMonthFiles = static_cast<int>(state.range(0));
+    if (!RegisterProgramServices()) {
+        state.SkipWithError("the parameter library did not load");
+        return;
+    }
+    CSavedProject project;
+    if (!project.Save()) {
+        state.SkipWithError("the project could not be made and saved");
+        return;
+    }
+    if (nMonthFiles == kWithSamples && !StoreFileHistories(project.Doc(), History(1))) {
+        state.SkipWithError("the samples could not be stored");
+        return;
+    }
+    const std::size_t bytes = std::filesystem::file_size(project.Path());
+    double ours = 0;
+    double raw = 0;
+    double opened = 0;
+    // An open makes the month's files that are missing.
+    if (nMonthFiles != kNoMonthFolder && !TimedOpen(project.Path(), opened)) {
+        state.SkipWithError("the project did not open");
+        return;
+    }
+    for (auto _ : state) {
+        if (nMonthFiles == kNoMonthFolder)
+            std::filesystem::remove_all(project.DataFolder());
+        if (!TimedOpen(project.Path(), opened)) {
+            state.SkipWithError("the project did not open with every storage");
+            return;
+        }
+        state.SetIterationTime(opened);
+        ours += opened;
+        raw += RawRead(project.Path());
+    }
+    ReportAgainstRaw(state, ours, raw, bytes);
+    state.counters["data_files"] = kDevices * kParmsPerDevice;
+}
+BENCHMARK(BM_OpenProject)
+    ->Arg(kNoMonthFolder)
+    ->Arg(kHeadersOnly)
+    ->Arg(kWithSamples)
+    ->ArgName("month_files")
+    ->MinTime(5.0)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// ---- The document tick
+
+// The history in every parameter's cache, whose ring is made to hold it.
+void FillRingHistories(CQuorixDoc& doc, const std::vector<CTimeStampData>& history)
+{
+    if (history.empty())
+        return;
+    for (int d = 0; d < doc.GetDataSrcCount(); ++d) {
+        CBaseDataSrc& logger = *doc.GetDataSrc(d);
+        logger.SetRingSize(static_cast<int>(history.size()));
+        for (int p = 0; p < logger.GetParmObjCount(); ++p) {
+            CParmData* pCache = logger.GetParmSrc()->GetParmData(p);
+            for (const CTimeStampData& sample : history)
+                pCache->AppendSample(sample, TRUE);
+        }
+    }
+}
+
+std::uintmax_t FolderBytes(const std::string& folder)
+{
+    std::uintmax_t bytes = 0;
+    std::error_code ec;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, ec)) {
+        if (entry.is_regular_file())
+            bytes += entry.file_size();
+    }
+    return bytes;
+}
+
+// Nothing was read: every logger was asked and found nothing due.
+bool NothingWasRead(const CQuorixDoc& doc)
+{
+    for (int d = 0; d < doc.GetDataSrcCount(); ++d) {
+        const CBaseDataSrc& logger = *doc.GetDataSrc(d);
+        if (logger.GetStatus() != CBaseDataSrc::kStatusNotDue || logger.GetSuccessCount() != 0 ||
+            logger.GetFailCount() != 0)
+            return false;
+    }
+    return true;
+}
+
+void BM_TickNothingDue(benchmark::State& state)
+{
+    const int nSamples = static_cast<int>(state.range(0));
+    if (!RegisterProgramServices()) {
+        state.SkipWithError("the parameter library did not load");
+        return;
+    }
+    CScratch scratch;
+    const std::string path = scratch / "Tick.qpr";
+    const std::vector<CTimeStampData> history = History(nSamples);
+    {
+        std::unique_ptr<CQuorixDoc> pBuilt = BuildProject(path, kTickDevices);
+        if (!pBuilt || !StoreFileHistories(*pBuilt, history) || !pBuilt->OnSaveDocument(path.c_str())) {
+            state.SkipWithError("the project could not be made, take its histories and be saved");
+            return;
+        }
+    }
+    CQuorixDoc doc;
+    if (!doc.OnOpenDocument(path.c_str())) {
+        state.SkipWithError("the project did not open");
+        return;
+    }
+    FillRingHistories(doc, history);
+    if (doc.IsAnyDeviceDue()) {
+        state.SkipWithError("a logger is due");
+        return;
+    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(doc.OnTick());
+    if (!NothingWasRead(doc))
+        state.SkipWithError("a tick read a logger");
+    state.counters["loggers"] = kTickDevices;
+    state.counters["samples_per_parm"] = nSamples;
+    state.counters["data_MB"] = static_cast<double>(FolderBytes(scratch / "Tick.Data")) / 1e6;
+}
+BENCHMARK(BM_TickNothingDue)->Arg(0)->Arg(10000)->Arg(100000)->ArgName("samples")->Unit(benchmark::kMicrosecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
