@@ -1,5 +1,6 @@
 #include "shell/ProgramOptions.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
