@@ -85,17 +85,20 @@ BOOL CAppStartup::ParseCommandLine()
     return TRUE;
 }
 
-// What the command line sets at once; the rest (no document, new document,
-// the password, the project file) is for the opening of the first project.
 void CAppStartup::ApplyCommandLine()
 {
-    GetDebugObj().SetEnabled(m_cmdInfo.m_bDebug);
-    CAppProfile& profile = m_settings.GetAppProfile();
-    if (m_cmdInfo.m_nNormalPriority >= 0)
-        profile.m_nQuorixNormalPriority = m_cmdInfo.m_nNormalPriority;
-    if (m_cmdInfo.m_nInterrogatePriority >= 0)
-        profile.m_nQuorixInterrogatePriority = m_cmdInfo.m_nInterrogatePriority;
-    GetShellProjectServices().ApplyCommandLine(m_cmdInfo);
+    ApplyStartupSwitches(m_cmdInfo, m_settings.GetAppProfile(), GetDebugObj(), GetShellProjectServices());
+}
+
+void ApplyStartupSwitches(const CQuorixCommandLineInfo& info, CAppProfile& profile, CDebugObj& debug,
+                          CShellProjectServices& services)
+{
+    debug.SetEnabled(info.m_bDebug);
+    if (info.m_nNormalPriority >= 0)
+        profile.m_nQuorixNormalPriority = info.m_nNormalPriority;
+    if (info.m_nInterrogatePriority >= 0)
+        profile.m_nQuorixInterrogatePriority = info.m_nInterrogatePriority;
+    services.ApplyCommandLine(info);
 }
 
 BOOL CAppStartup::MakeTempFolder()

@@ -54,6 +54,17 @@ private:
     BOOL m_bStartupComplete = FALSE;
 };
 
+class CAppProfile;
+class CDebugObj;
+class CShellProjectServices;
+
+// What the command line sets at once: the debug switch, the priority digits
+// given (into the settings), and the modes of the project services. The
+// rest (no document, new document, the password, the project file) is for
+// the opening of the first project.
+void ApplyStartupSwitches(const CQuorixCommandLineInfo& info, CAppProfile& profile, CDebugObj& debug,
+                          CShellProjectServices& services);
+
 // Registers what the subsystems below the shell need of those above it:
 // the maker of the Modbus output that every parameter source embeds, the
 // wave statistics that the logger drivers hand raw wave bursts to, and the

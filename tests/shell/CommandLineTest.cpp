@@ -3,6 +3,9 @@
 // the supervisor password from the switch, the environment or a prompt on a
 // real terminal (a pseudo-terminal pair).
 
+#include "core/CDebugObj.h"
+#include "settings/CAppProfile.h"
+#include "shell/AppStartup.h"
 #include "shell/CShellProjectServices.h"
 #include "shell/ProgramOptions.h"
 
@@ -158,6 +161,28 @@ TEST(CommandLine, TheProjectServicesTakeTheirModesAndSimulationOnlyWithoutAFileN
     services.ApplyCommandLine(Parse({"/sim", "Lake.qpr"}));
     EXPECT_FALSE(services.IsSimulationMode());
     EXPECT_FALSE(services.IsQuorix5ProjectMode());
+    EXPECT_FALSE(services.IsLiveAlarmSwitchOn());
+}
+
+TEST(CommandLine, StartUpCopiesTheDebugSwitchThePriorityDigitsAndTheModes)
+{
+    CAppProfile profile;
+    profile.m_nQuorixNormalPriority = 2;
+    profile.m_nQuorixInterrogatePriority = 3;
+    CDebugObj debug;
+    CShellProjectServices services;
+
+    // Without digits the stored priorities stay.
+    ApplyStartupSwitches(Parse({"/p47", "/qlvalarm"}), profile, debug, services);
+    EXPECT_FALSE(debug.IsEnabled());
+    EXPECT_EQ(profile.m_nQuorixNormalPriority, 2);
+    EXPECT_EQ(profile.m_nQuorixInterrogatePriority, 3);
+    EXPECT_TRUE(services.IsLiveAlarmSwitchOn());
+
+    ApplyStartupSwitches(Parse({"/debug", "/p60"}), profile, debug, services);
+    EXPECT_TRUE(debug.IsEnabled());
+    EXPECT_EQ(profile.m_nQuorixNormalPriority, 6);
+    EXPECT_EQ(profile.m_nQuorixInterrogatePriority, 0);
     EXPECT_FALSE(services.IsLiveAlarmSwitchOn());
 }
 

@@ -113,10 +113,8 @@ TEST_F(DocMsgDlgTest, WithoutAnOwnerTheButtonsEndTheDialog)
     }
 }
 
-TEST_F(DocMsgDlgTest, WithoutAWindowSystemTheDocumentHasNoDialog)
+TEST_F(DocMsgDlgTest, WithoutTheShellsServicesTheDocumentHasNoDialogAndItsNoticesDoNothing)
 {
-    // The shell makes none while no QApplication runs; here one runs, so
-    // the default services stand in for "no windows".
     SetProjectServices(nullptr);
     CQuorixDoc windowless;
     EXPECT_EQ(windowless.m_pMsgDlg, nullptr);
