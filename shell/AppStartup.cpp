@@ -1,5 +1,6 @@
 #include "shell/AppStartup.h"
 
+#include "core/CDebugObj.h"
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 #include "core/ui/CDialogValueInput.h"
@@ -10,7 +11,10 @@
 #include "platform/ui/ResourceStore.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WinFiles.h"
+#include "project/CProjectServices.h"
 #include "services/CWaveStats.h"
+#include "settings/CAppProfile.h"
+#include "shell/CShellProjectServices.h"
 #include "shell/ProgramOptions.h"
 
 #include <cerrno>
@@ -35,7 +39,7 @@ std::string CalledName(int argc, const char* const* argv)
 
 } // namespace
 
-CAppStartup::CAppStartup(std::vector<std::string> words) : m_words(std::move(words)) {}
+CAppStartup::CAppStartup(ProgramOptions options) : m_options(std::move(options)) {}
 
 int CAppStartup::Run()
 {
@@ -48,11 +52,14 @@ int CAppStartup::Run()
 BOOL CAppStartup::InitInstance()
 {
     m_bStartupComplete = FALSE;
+    if (!ParseCommandLine())
+        return FALSE;
     if (!MakeTempFolder())
         return FailStartup(LogFolderFailedText);
     OpenLogFile();
     m_settings.StartUp();
     RegisterSubsystemServices();
+    ApplyCommandLine();
     if (!LoadLibraries())
         return FALSE;
     if (!LoadResources())
@@ -67,6 +74,31 @@ void CAppStartup::ExitInstance()
     m_settings.ShutDown();
     if (m_bStartupComplete)
         CloseLogFile();
+}
+
+BOOL CAppStartup::ParseCommandLine()
+{
+    AfxParseCommandLine(m_cmdInfo, m_options.words);
+    std::string error;
+    if (!TakeSupervisorPassword(m_cmdInfo, m_options.askSupervisorPassword, error))
+        return FailStartup(error.c_str());
+    return TRUE;
+}
+
+void CAppStartup::ApplyCommandLine()
+{
+    ApplyStartupSwitches(m_cmdInfo, m_settings.GetAppProfile(), GetDebugObj(), GetShellProjectServices());
+}
+
+void ApplyStartupSwitches(const CQuorixCommandLineInfo& info, CAppProfile& profile, CDebugObj& debug,
+                          CShellProjectServices& services)
+{
+    debug.SetEnabled(info.m_bDebug);
+    if (info.m_nNormalPriority >= 0)
+        profile.m_nQuorixNormalPriority = info.m_nNormalPriority;
+    if (info.m_nInterrogatePriority >= 0)
+        profile.m_nQuorixInterrogatePriority = info.m_nInterrogatePriority;
+    services.ApplyCommandLine(info);
 }
 
 BOOL CAppStartup::MakeTempFolder()
@@ -131,6 +163,7 @@ void RegisterSubsystemServices()
     SetModbusOutputMaker(&MakeModbusOutput);
     SetValueInput(&valueInput);
     SetWaveAnalysisFactory(&MakeWaveStats);
+    SetProjectServices(&GetShellProjectServices());
 }
 
 void UnregisterSubsystemServices()
@@ -138,6 +171,8 @@ void UnregisterSubsystemServices()
     SetModbusOutputMaker(nullptr);
     SetValueInput(nullptr);
     SetWaveAnalysisFactory({});
+    SetProjectServices(nullptr);
+    GetShellProjectServices().ResetModes();
 }
 
 int RunQuorix(int argc, const char* const* argv)
@@ -158,5 +193,5 @@ int RunQuorix(int argc, const char* const* argv)
     case ProgramOptions::Action::Start:
         break;
     }
-    return CAppStartup(std::move(options.words)).Run();
+    return CAppStartup(std::move(options)).Run();
 }

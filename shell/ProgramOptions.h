@@ -1,11 +1,13 @@
 #pragma once
 // The options the program itself answers before the application starts:
-// "--help" and "--version". Every other word (a project file, the
+// "--help", "--version" and "--ask-supervisor-password". Every other word (a project file, the
 // application's own "/sim", "-nodoc", "/p45" ...) is kept, in order, for
 // the application's command line, which knows those switches; "--" ends the
 // options, so a project file whose name starts with "--" can still be
 // named. A word that starts with "--" and is not one of ours is refused
 // here, with the usual hint to "--help".
+
+#include "platform/afx/CCommandLineInfo.h"
 
 #include <string>
 #include <vector>
@@ -27,6 +29,8 @@ struct ProgramOptions {
 
     Action action = Action::Start;
     std::vector<std::string> words; // for the application's command line
+    // "--ask-supervisor-password": read the password from the terminal.
+    bool askSupervisorPassword = false;
     std::string error;              // for Refuse
 };
 
@@ -39,3 +43,53 @@ std::string HelpText(const std::string& program);
 
 // "quorix <version>", the version of the build.
 std::string VersionText();
+
+// The application's command line: the framework's record with the
+// program's own switches and prefixed parameters. Exact switch names are
+// tried first (case-sensitively), so "sim" is the simulation switch and not
+// the password "im"; any other switch is read by its first letter:
+// i<N> maximum instances, p<d><d> the two priority digits (0 to 6),
+// s<password> the supervisor password, o<file> the project to open.
+class CQuorixCommandLineInfo : public CCommandLineInfo {
+public:
+    CQuorixCommandLineInfo() = default;
+
+    void ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast) override;
+
+    BOOL m_bNoDoc = FALSE;
+    BOOL m_bNewDoc = FALSE;
+    BOOL m_bDebug = FALSE;
+    BOOL m_bSimulation = FALSE;
+    BOOL m_bPasswordGiven = FALSE;
+    BOOL m_bFixMaws = FALSE;
+    BOOL m_bProjectFileGiven = FALSE;
+    BOOL m_bQuorix5QPR = FALSE;
+    BOOL m_bReportOnly = FALSE;
+    BOOL m_bQLVAlarm = FALSE;
+    int m_nNormalPriority = -1;
+    int m_nInterrogatePriority = -1;
+    CString m_strPassword;
+    CString m_strProjectFile;
+    int m_nMaxInstances = 1;
+
+private:
+    BOOL ParseNamedSwitch(const CString& word);
+    void ParsePrefixedParam(const CString& word);
+    void ParsePriorityDigits(const CString& word);
+};
+
+// The environment variable that may hold the supervisor password, so that
+// it need not stand in the process list as the s<password> switch does.
+inline constexpr const char* kSupervisorPasswordVariable = "QUORIX_SUPERVISOR_PASSWORD";
+
+// Reads one line from a terminal with its echo off (restored afterwards),
+// after writing prompt to it. FALSE when fdIn is not a terminal or nothing
+// could be read; error says why.
+bool ReadPasswordFromTerminal(int fdIn, int fdOut, const char* prompt, std::string& password, std::string& error);
+
+// Settles the supervisor password of the command line from the first of:
+// the terminal prompt when asked for (through the controlling terminal),
+// the s<password> switch, the environment variable. The variable is taken
+// out of the environment once read, so programs started later do not
+// inherit it. FALSE (with error) when the prompt was asked for and failed.
+bool TakeSupervisorPassword(CQuorixCommandLineInfo& info, bool askOnTerminal, std::string& error);

@@ -1,0 +1,8 @@
+#include "shell/CMyTabView.h"
+
+IMPLEMENT_DYNAMIC(CMyTabView, COX3DTabViewContainer)
+
+BOOL CMyTabView::ActivatePage(int nIndex)
+{
+    return SetActivePageIndex(nIndex);
+}

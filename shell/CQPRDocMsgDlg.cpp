@@ -1,0 +1,71 @@
+#include "shell/CQPRDocMsgDlg.h"
+
+#include "platform/ui/DDX.h"
+#include "project/CQuorixDoc.h"
+
+IMPLEMENT_DYNAMIC(CQPRDocMsgDlg, CDialog)
+
+CQPRDocMsgDlg::CQPRDocMsgDlg(CWnd* pParent) : CDialog(IDD, pParent) {}
+
+CQPRDocMsgDlg::CQPRDocMsgDlg(CQuorixDoc* pOwner) : CDialog(IDD, nullptr), m_pOwner(pOwner) {}
+
+BOOL CQPRDocMsgDlg::CreateModeless()
+{
+    return Create(IDD, nullptr);
+}
+
+void CQPRDocMsgDlg::DoDataExchange(CDataExchange* pDX)
+{
+    CDialog::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_MSG_TEXT, m_strText);
+}
+
+BOOL CQPRDocMsgDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    CenterWindow();
+    return TRUE;
+}
+
+void CQPRDocMsgDlg::ShowText(LPCTSTR text, BOOL bShowButtons)
+{
+    m_strText = text;
+    if (m_hWnd == nullptr)
+        return;
+    UpdateData(FALSE);
+    ShowButtons(TRUE);
+    ShowWindow(SW_SHOW);
+    ShowButtons(bShowButtons);
+}
+
+void CQPRDocMsgDlg::Hide()
+{
+    if (m_hWnd == nullptr)
+        return;
+    ShowWindow(SW_HIDE);
+    ShowButtons(TRUE);
+}
+
+void CQPRDocMsgDlg::ShowButtons(BOOL bShow)
+{
+    for (int nID : {IDOK, IDCANCEL}) {
+        if (CWnd* button = GetDlgItem(nID))
+            button->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    }
+}
+
+void CQPRDocMsgDlg::OnOK()
+{
+    if (m_pOwner != nullptr)
+        m_pOwner->HideDocMsg();
+    else
+        CDialog::OnOK();
+}
+
+void CQPRDocMsgDlg::OnCancel()
+{
+    if (m_pOwner != nullptr)
+        m_pOwner->HideDocMsg();
+    else
+        CDialog::OnCancel();
+}

@@ -1,0 +1,40 @@
+#include "shell/CShellProjectServices.h"
+
+#include "core/CLogFile.h"
+#include "core/ShellServices.h"
+#include "shell/CQPRDocMsgDlg.h"
+#include "shell/ProgramOptions.h"
+
+#include <QApplication>
+
+void CShellProjectServices::ApplyCommandLine(const CQuorixCommandLineInfo& info)
+{
+    m_bSimulation = info.m_bSimulation && info.m_strFileName.IsEmpty() ? TRUE : FALSE;
+    m_bQuorix5QPR = info.m_bQuorix5QPR;
+    m_bLiveAlarm = info.m_bQLVAlarm;
+}
+
+void CShellProjectServices::ResetModes()
+{
+    m_bSimulation = FALSE;
+    m_bQuorix5QPR = FALSE;
+    m_bLiveAlarm = FALSE;
+}
+
+std::unique_ptr<CDocMessageDisplay> CShellProjectServices::CreateDocMsgDlg(CQuorixDoc& doc)
+{
+    if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr)
+        return nullptr;
+    auto dialog = std::make_unique<CQPRDocMsgDlg>(&doc);
+    if (!dialog->CreateModeless()) {
+        GetLogFile().Log("Fail creating the project message dialog.");
+        return nullptr;
+    }
+    return dialog;
+}
+
+CShellProjectServices& GetShellProjectServices()
+{
+    static CShellProjectServices services;
+    return services;
+}

@@ -1,0 +1,33 @@
+#pragma once
+// The shell's answers to what the project document asks of it: the modes
+// the command line set, and the project's own windows. Hooks whose windows
+// do not exist yet keep the default answers of CProjectServices.
+
+#include "project/CProjectServices.h"
+
+class CQuorixCommandLineInfo;
+
+class CShellProjectServices : public CProjectServices {
+public:
+    // The command line's modes, copied at start-up: simulation only when
+    // no file name was given, the older project generation and the
+    // run-mode alarms as given.
+    void ApplyCommandLine(const CQuorixCommandLineInfo& info);
+    void ResetModes();
+
+    BOOL IsSimulationMode() override { return m_bSimulation; }
+    BOOL IsQuorix5ProjectMode() override { return m_bQuorix5QPR; }
+    BOOL IsLiveAlarmSwitchOn() override { return m_bLiveAlarm; }
+
+    // A CQPRDocMsgDlg owned by the document; null when no window can be
+    // made (no window system, or the dialog would not create).
+    std::unique_ptr<CDocMessageDisplay> CreateDocMsgDlg(CQuorixDoc& doc) override;
+
+private:
+    BOOL m_bSimulation = FALSE;
+    BOOL m_bQuorix5QPR = FALSE;
+    BOOL m_bLiveAlarm = FALSE;
+};
+
+// The one instance start-up registers.
+CShellProjectServices& GetShellProjectServices();
