@@ -177,6 +177,7 @@ constexpr int TVN_SELCHANGED = -402;
 constexpr int TVN_ITEMEXPANDING = -405;
 constexpr int TVN_ITEMEXPANDED = -406;
 constexpr int TVN_BEGINDRAG = -407;
+constexpr int TVN_BEGINRDRAG = -408;
 constexpr int TVN_DELETEITEM = -409;
 constexpr int TVN_BEGINLABELEDIT = -410;
 constexpr int TVN_ENDLABELEDIT = -411;
