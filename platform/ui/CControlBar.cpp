@@ -7,6 +7,7 @@
 #include "platform/ui/ResourceStore.h"
 
 #include <QAction>
+#include <QDockWidget>
 #include <QIcon>
 #include <QImage>
 #include <QLabel>
@@ -42,6 +43,21 @@ QString PromptOf(UINT nID)
     if (nID == 0 || !text.LoadString(nID))
         return {};
     return AfxToQt(text).section(QLatin1Char('\n'), 0, 0);
+}
+
+// The sides of a frame that a bar may dock on.
+Qt::DockWidgetAreas DockAreasOf(DWORD dwDockStyle)
+{
+    Qt::DockWidgetAreas areas;
+    if (dwDockStyle & CBRS_ALIGN_TOP)
+        areas |= Qt::TopDockWidgetArea;
+    if (dwDockStyle & CBRS_ALIGN_BOTTOM)
+        areas |= Qt::BottomDockWidgetArea;
+    if (dwDockStyle & CBRS_ALIGN_LEFT)
+        areas |= Qt::LeftDockWidgetArea;
+    if (dwDockStyle & CBRS_ALIGN_RIGHT)
+        areas |= Qt::RightDockWidgetArea;
+    return areas;
 }
 
 } // namespace
@@ -88,8 +104,12 @@ void CControlBar::Register(CFrameWnd* pFrame)
 
 void CControlBar::EnableDocking(DWORD dwDockStyle)
 {
-    if (auto* bar = qobject_cast<QToolBar*>(m_hWnd))
+    if (auto* bar = qobject_cast<QToolBar*>(m_hWnd)) {
         bar->setMovable(dwDockStyle != 0);
+        return;
+    }
+    if (auto* dock = qobject_cast<QDockWidget*>(m_hWnd))
+        dock->setAllowedAreas(DockAreasOf(dwDockStyle));
 }
 
 // ---------------------------------------------------------------------------

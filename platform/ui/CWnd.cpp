@@ -422,15 +422,23 @@ BOOL CWnd::OnCommand(WPARAM wParam, LPARAM lParam)
     return OnCmdMsg(nID, nCode, nullptr, nullptr);
 }
 
-BOOL CWnd::OnNotify(WPARAM, LPARAM lParam, LRESULT* pResult)
+BOOL CWnd::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
     auto* header = reinterpret_cast<NMHDR*>(lParam);
     if (header == nullptr)
         return FALSE;
     *pResult = 0;
+    CWnd* control = header->hwndFrom != nullptr ? afxui::PermanentWnd(header->hwndFrom) : nullptr;
+    if (control != nullptr && control != this && control->OnChildNotify(WM_NOTIFY, wParam, lParam, pResult))
+        return TRUE;
     AFX_NOTIFY notify{pResult, header};
     int nCode = MAKELONG(static_cast<WORD>(header->code), static_cast<WORD>(WM_NOTIFY));
     return OnCmdMsg(static_cast<UINT>(header->idFrom), nCode, &notify, nullptr);
+}
+
+BOOL CWnd::OnChildNotify(UINT, WPARAM, LPARAM, LRESULT*)
+{
+    return FALSE;
 }
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam)

@@ -65,6 +65,10 @@ public:
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     virtual BOOL OnCommand(WPARAM wParam, LPARAM lParam);
     virtual BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult);
+    // A notification of this control, offered to the control itself before
+    // its parent's handlers (message reflection); TRUE when it handled it,
+    // and the parent then does not see it.
+    virtual BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult);
 
     // Text, visibility, state.
     void SetWindowText(LPCTSTR lpszString);

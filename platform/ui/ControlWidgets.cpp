@@ -352,6 +352,8 @@ QWidget* CreateControl(AfxControlKind kind, int nID, DWORD style, const QString&
     widget->setSizePolicy(policy);
     if (!(style & WS_VISIBLE))
         widget->setHidden(true);
+    else if (parent != nullptr && parent->isVisible())
+        widget->show(); // Qt leaves a child created in a shown window hidden
     if (style & WS_DISABLED)
         widget->setEnabled(false);
     WireControl(widget, kind);

@@ -1,0 +1,132 @@
+#include "platform/ui/COXHistoryCtrl.h"
+
+#include "platform/afx/CTime.h"
+#include "platform/ui/ControlWidgets.h"
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/WndWidgets.h"
+
+#include <QFontDatabase>
+#include <QListWidget>
+
+#include <cstdio>
+
+IMPLEMENT_DYNAMIC(COXHistoryCtrl, CWnd)
+
+namespace {
+
+using CAfxHistoryList = TAfxWindowWidget<QListWidget>;
+
+CString WithoutLineEnd(LPCTSTR text)
+{
+    CString line(text != nullptr ? text : "");
+    int length = line.GetLength();
+    if (length > 0 && line[length - 1] == '\n')
+        --length;
+    if (length > 0 && line[length - 1] == '\r')
+        --length;
+    line.Truncate(length);
+    return line;
+}
+
+} // namespace
+
+BOOL COXHistoryCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID, DWORD dwExStyle)
+{
+    if (m_hWnd != nullptr || pParentWnd == nullptr || pParentWnd->m_hWnd == nullptr)
+        return FALSE;
+    auto* list = new CAfxHistoryList(afxui::ClientArea(pParentWnd->m_hWnd));
+    afxui::MarkWindow(list, AfxControlKind::Window, static_cast<int>(nID), dwStyle);
+    list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    list->setUniformItemSizes(true);
+    list->setFont(QFontDatabase::systemFont(QFontDatabase::FixedFont));
+    list->setFrameShape((dwExStyle & WS_EX_CLIENTEDGE) ? QFrame::StyledPanel : QFrame::NoFrame);
+    list->setFrameShadow(QFrame::Sunken);
+    AttachCreatedWidget(list);
+    const CRect area(rect);
+    list->setGeometry(area.left, area.top, area.Width(), area.Height());
+    for (const CString& entry : m_entries)
+        list->addItem(AfxToQt(entry));
+    list->setVisible((dwStyle & WS_VISIBLE) != 0);
+    return TRUE;
+}
+
+QListWidget* COXHistoryCtrl::List() const
+{
+    return qobject_cast<QListWidget*>(m_hWnd);
+}
+
+CString COXHistoryCtrl::TimeStamp()
+{
+    return CTime::GetCurrentTime().Format("%Y-%m-%d %H:%M:%S");
+}
+
+BOOL COXHistoryCtrl::AddLine(LPCTSTR lpszText)
+{
+    return AddEntry(WithoutLineEnd(lpszText));
+}
+
+BOOL COXHistoryCtrl::AddStampedLine(LPCTSTR lpszText)
+{
+    return AddEntry(TimeStamp() + " " + WithoutLineEnd(lpszText));
+}
+
+BOOL COXHistoryCtrl::AddEntry(const CString& text)
+{
+    QListWidget* list = List();
+    if (list == nullptr)
+        return FALSE;
+    m_entries.push_back(text);
+    list->addItem(AfxToQt(text));
+    DropOldestEntries();
+    list->scrollToBottom();
+    WriteLogLine(text);
+    return TRUE;
+}
+
+void COXHistoryCtrl::DropOldestEntries()
+{
+    QListWidget* list = List();
+    while (static_cast<int>(m_entries.size()) > m_nMaxEntries) {
+        m_entries.pop_front();
+        if (list != nullptr)
+            delete list->takeItem(0);
+    }
+}
+
+void COXHistoryCtrl::SetMaxNumEntries(int nMaxEntries)
+{
+    m_nMaxEntries = nMaxEntries > 0 ? nMaxEntries : 1;
+    DropOldestEntries();
+}
+
+CString COXHistoryCtrl::GetEntry(int nIndex) const
+{
+    if (nIndex < 0 || nIndex >= GetNumEntries())
+        return CString();
+    return m_entries[static_cast<size_t>(nIndex)];
+}
+
+void COXHistoryCtrl::ClearHistory()
+{
+    m_entries.clear();
+    if (QListWidget* list = List())
+        list->clear();
+}
+
+void COXHistoryCtrl::WriteLogLine(const CString& text)
+{
+    if (!m_bLog || m_strLogFileName.IsEmpty())
+        return;
+    CString line = m_bTimeStampedLog ? TimeStamp() + " " + text : text;
+    line += "\n";
+    std::FILE* file = std::fopen(m_strLogFileName.GetString(), "ab");
+    bool written = file != nullptr;
+    if (file != nullptr) {
+        written = std::fwrite(line.GetString(), 1, static_cast<size_t>(line.GetLength()), file) ==
+                  static_cast<size_t>(line.GetLength());
+        written = std::fclose(file) == 0 && written;
+    }
+    if (!written && !m_bLogFailing)
+        std::fprintf(stderr, "quorix: cannot write the output log file %s\n", m_strLogFileName.GetString());
+    m_bLogFailing = written ? FALSE : TRUE;
+}

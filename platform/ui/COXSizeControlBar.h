@@ -1,0 +1,42 @@
+#pragma once
+// COXSizeControlBar: a bar of a frame that holds child windows, can be
+// resized by the user and docked on the frame's sides or floated (a Qt dock
+// widget of the frame's main window). The bar's child windows live in its
+// client area; whenever that area changes size, or the bar is docked or
+// floated, OnSizedOrDocked tells the bar its new client size so it can lay
+// out its children.
+//
+// Create sends WM_CREATE to the bar once its window exists; a handler that
+// returns -1 makes Create fail and destroys the window.
+
+#include "platform/ui/CControlBar.h"
+
+// Size-bar style bits.
+constexpr DWORD SZBARF_STDMOUSECLICKS = 0x0004;
+constexpr DWORD SZBARF_DLGAUTOSIZE = 0x0010;
+constexpr DWORD SZBARF_AUTOTIDY = 0x0200;
+
+class COXSizeControlBar : public CControlBar {
+    DECLARE_DYNAMIC(COXSizeControlBar)
+public:
+    explicit COXSizeControlBar(DWORD dwSizeBarStyle = SZBARF_STDMOUSECLICKS) : m_dwSizeBarStyle(dwSizeBarStyle) {}
+
+    // Creates the bar in frame pParentWnd (a frame window) with a title;
+    // CBRS_ALIGN_TOP in dwStyle docks it at the top, else at the bottom.
+    BOOL Create(CWnd* pParentWnd, LPCTSTR lpszTitle, UINT nID, DWORD dwStyle, const RECT& rect);
+
+    DWORD GetSizeBarStyle() const { return m_dwSizeBarStyle; }
+    BOOL IsFloating() const;
+
+    void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
+
+protected:
+    // The client area's new size and whether the bar now floats.
+    virtual void OnSizedOrDocked(int cx, int cy, BOOL bFloating, int flags);
+
+private:
+    friend class CSizeBarClientFilter;
+    void ClientAreaChanged();
+
+    DWORD m_dwSizeBarStyle;
+};

@@ -1,0 +1,390 @@
+#include "platform/ui/CUGCtrl.h"
+
+#include "platform/ui/ControlWidgets.h"
+#include "platform/ui/QtBridge.h"
+#include "platform/ui/WndWidgets.h"
+
+#include <QComboBox>
+#include <QHeaderView>
+#include <QPainter>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+#include <QTableWidget>
+
+#include <cstdlib>
+#include <cstring>
+
+IMPLEMENT_DYNAMIC(CUGCtrl, CWnd)
+
+namespace {
+
+using CAfxTableWidget = TAfxWindowWidget<QTableWidget>;
+
+// Where a cell keeps its bottom border colour for the painter.
+constexpr int BottomBorderRole = Qt::UserRole + 1;
+
+QColor ToQColor(COLORREF color)
+{
+    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
+}
+
+Qt::Alignment AlignmentOf(short nAlign)
+{
+    Qt::Alignment alignment = (nAlign & UG_ALIGNRIGHT)    ? Qt::AlignRight
+                              : (nAlign & UG_ALIGNCENTER) ? Qt::AlignHCenter
+                                                          : Qt::AlignLeft;
+    alignment |= (nAlign & UG_ALIGNBOTTOM) ? Qt::AlignBottom : (nAlign & UG_ALIGNTOP) ? Qt::AlignTop : Qt::AlignVCenter;
+    return alignment;
+}
+
+// Paints a cell, then the thin bottom border the cell asks for.
+class CGridCellPainter : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
+    {
+        QStyledItemDelegate::paint(painter, option, index);
+        const QVariant border = index.data(BottomBorderRole);
+        if (!border.isValid())
+            return;
+        painter->save();
+        painter->setPen(QPen(border.value<QColor>(), 1));
+        painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+        painter->restore();
+    }
+};
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+
+void CUGCell::SetText(LPCTSTR lpszText)
+{
+    m_text = lpszText != nullptr ? lpszText : "";
+}
+
+void CUGCell::SetNumber(double dValue)
+{
+    if (m_nDecimals >= 0)
+        m_text.Format("%.*f", m_nDecimals, dValue);
+    else
+        m_text.Format("%g", dValue);
+    m_nDataType = UGCELLDATA_NUMBER;
+}
+
+double CUGCell::GetNumber() const
+{
+    return std::strtod(m_text.GetString(), nullptr);
+}
+
+void CUGCell::SetFont(LPCTSTR lpszFace, int nHeight, int nWeight)
+{
+    m_fontFace = lpszFace != nullptr ? lpszFace : "";
+    m_nFontHeight = nHeight;
+    m_nFontWeight = nWeight;
+}
+
+// ---------------------------------------------------------------------------
+
+CUGCtrl::CUGCtrl() = default;
+CUGCtrl::~CUGCtrl() = default;
+
+BOOL CUGCtrl::CreateGrid(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    if (m_hWnd != nullptr || pParentWnd == nullptr || pParentWnd->m_hWnd == nullptr)
+        return FALSE;
+    auto* table = new CAfxTableWidget(afxui::ClientArea(pParentWnd->m_hWnd));
+    afxui::MarkWindow(table, AfxControlKind::Window, static_cast<int>(nID), dwStyle);
+    table->setItemDelegate(new CGridCellPainter(table));
+    table->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    table->setSelectionMode(QAbstractItemView::NoSelection);
+    // Cells draw their own borders; the grid itself has none.
+    table->setShowGrid(false);
+    table->setFrameShape(QFrame::NoFrame);
+    table->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    AttachCreatedWidget(table);
+    const CRect area(rect);
+    table->setGeometry(area.left, area.top, area.Width(), area.Height());
+    QObject::connect(table, &QTableWidget::cellDoubleClicked, table,
+                     [this](int row, int col) { OpenDropList(col, row); });
+    OnSetup();
+    table->setVisible((dwStyle & WS_VISIBLE) != 0);
+    return TRUE;
+}
+
+QTableWidget* CUGCtrl::Table() const
+{
+    return qobject_cast<QTableWidget*>(m_hWnd);
+}
+
+BOOL CUGCtrl::IsCell(int nCol, long nRow) const
+{
+    return nCol >= 0 && nCol < m_nCols && nRow >= 0 && nRow < m_nRows;
+}
+
+int CUGCtrl::SetNumberCols(int nCols)
+{
+    if (nCols < 0)
+        return UG_ERROR;
+    m_nCols = nCols;
+    if (QTableWidget* table = Table()) {
+        table->setColumnCount(nCols);
+        for (int col = 0; col < nCols; ++col)
+            table->setColumnWidth(col, m_nDefColWidth);
+    }
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::SetNumberRows(long nRows)
+{
+    if (nRows < 0)
+        return UG_ERROR;
+    m_nRows = nRows;
+    if (QTableWidget* table = Table()) {
+        table->setRowCount(static_cast<int>(nRows));
+        table->verticalHeader()->setDefaultSectionSize(m_nDefRowHeight);
+    }
+    for (long row = 0; row < nRows; ++row)
+        for (int col = 0; col < m_nCols; ++col)
+            ShowCell(col, row);
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::SetColWidth(int nCol, int nWidth)
+{
+    if (nCol < 0 || nCol >= m_nCols || nWidth < 0)
+        return UG_ERROR;
+    if (QTableWidget* table = Table())
+        table->setColumnWidth(nCol, nWidth);
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::GetColWidth(int nCol) const
+{
+    QTableWidget* table = Table();
+    return table != nullptr && nCol >= 0 && nCol < m_nCols ? table->columnWidth(nCol) : 0;
+}
+
+int CUGCtrl::SetDefColWidth(int nWidth)
+{
+    m_nDefColWidth = nWidth;
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::SetDefRowHeight(int nHeight)
+{
+    m_nDefRowHeight = nHeight;
+    if (QTableWidget* table = Table()) {
+        table->verticalHeader()->setMinimumSectionSize(1);
+        table->verticalHeader()->setDefaultSectionSize(nHeight);
+    }
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::GetRowHeight(long nRow) const
+{
+    QTableWidget* table = Table();
+    return table != nullptr && nRow >= 0 && nRow < m_nRows ? table->rowHeight(static_cast<int>(nRow)) : 0;
+}
+
+int CUGCtrl::SetSH_Width(int nWidth)
+{
+    if (QTableWidget* table = Table()) {
+        table->verticalHeader()->setVisible(nWidth > 0);
+        table->verticalHeader()->setFixedWidth(nWidth > 0 ? nWidth : 0);
+    }
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::SetTH_Height(int nHeight)
+{
+    if (QTableWidget* table = Table()) {
+        table->horizontalHeader()->setVisible(nHeight > 0);
+        table->horizontalHeader()->setFixedHeight(nHeight > 0 ? nHeight : 0);
+    }
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::EnableJoins(BOOL bState)
+{
+    m_bJoins = bState;
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::JoinCells(int nStartCol, long nStartRow, int nEndCol, long nEndRow)
+{
+    if (!m_bJoins || !IsCell(nStartCol, nStartRow) || !IsCell(nEndCol, nEndRow) || nEndCol < nStartCol ||
+        nEndRow < nStartRow)
+        return UG_ERROR;
+    for (int col = nStartCol; col <= nEndCol; ++col)
+        for (long row = nStartRow; row <= nEndRow; ++row)
+            m_joinStart[{col, row}] = {nStartCol, nStartRow};
+    if (QTableWidget* table = Table())
+        table->setSpan(static_cast<int>(nStartRow), nStartCol, static_cast<int>(nEndRow - nStartRow + 1),
+                       nEndCol - nStartCol + 1);
+    return UG_SUCCESS;
+}
+
+void CUGCtrl::GetJoinStartCell(int* pCol, long* pRow) const
+{
+    const auto join = m_joinStart.find({*pCol, *pRow});
+    if (join == m_joinStart.end())
+        return;
+    *pCol = join->second.first;
+    *pRow = join->second.second;
+}
+
+int CUGCtrl::SetGridDefault(const CUGCell* pCell)
+{
+    if (pCell == nullptr)
+        return UG_ERROR;
+    m_default = *pCell;
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::GetGridDefault(CUGCell* pCell) const
+{
+    if (pCell == nullptr)
+        return UG_ERROR;
+    *pCell = m_default;
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::GetCell(int nCol, long nRow, CUGCell* pCell)
+{
+    if (pCell == nullptr)
+        return UG_ERROR;
+    if ((nCol < 0 && nRow < m_nRows) || (nRow < 0 && nCol < m_nCols)) {
+        *pCell = m_default;
+        OnGetCell(nCol, nRow, pCell);
+        return UG_SUCCESS;
+    }
+    if (!IsCell(nCol, nRow))
+        return UG_ERROR;
+    const auto cell = m_cells.find({nCol, nRow});
+    *pCell = cell != m_cells.end() ? cell->second : m_default;
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::SetCell(int nCol, long nRow, const CUGCell* pCell)
+{
+    if (pCell == nullptr || !IsCell(nCol, nRow))
+        return UG_ERROR;
+    m_cells[{nCol, nRow}] = *pCell;
+    ShowCell(nCol, nRow);
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::QuickSetText(int nCol, long nRow, LPCTSTR lpszText)
+{
+    CUGCell cell;
+    if (GetCell(nCol, nRow, &cell) != UG_SUCCESS)
+        return UG_ERROR;
+    cell.SetText(lpszText);
+    return SetCell(nCol, nRow, &cell);
+}
+
+CString CUGCtrl::QuickGetText(int nCol, long nRow)
+{
+    CUGCell cell;
+    if (GetCell(nCol, nRow, &cell) != UG_SUCCESS)
+        return CString();
+    return cell.GetText();
+}
+
+int CUGCtrl::RedrawCell(int nCol, long nRow)
+{
+    if (!IsCell(nCol, nRow))
+        return UG_ERROR;
+    ShowCell(nCol, nRow);
+    if (QTableWidget* table = Table())
+        table->viewport()->update(table->visualRect(table->model()->index(static_cast<int>(nRow), nCol)));
+    return UG_SUCCESS;
+}
+
+CString CUGCtrl::GetHintText(int nCol, long nRow)
+{
+    CString hint;
+    OnHint(nCol, nRow, 0, &hint);
+    return hint;
+}
+
+void CUGCtrl::ShowCell(int nCol, long nRow)
+{
+    QTableWidget* table = Table();
+    if (table == nullptr || !IsCell(nCol, nRow))
+        return;
+    const auto stored = m_cells.find({nCol, nRow});
+    const CUGCell& cell = stored != m_cells.end() ? stored->second : m_default;
+    QTableWidgetItem* item = table->item(static_cast<int>(nRow), nCol);
+    if (item == nullptr) {
+        item = new QTableWidgetItem;
+        table->setItem(static_cast<int>(nRow), nCol, item);
+    }
+    item->setText(AfxToQt(cell.GetText()));
+    item->setBackground(ToQColor(cell.GetBackColor()));
+    item->setForeground(ToQColor(cell.GetTextColor()));
+    item->setTextAlignment(AlignmentOf(cell.GetAlignment()));
+    QFont font = table->font();
+    if (!cell.GetFontFace().IsEmpty()) {
+        font.setFamily(AfxToQt(cell.GetFontFace()));
+        font.setPixelSize(cell.GetFontHeight() > 0 ? cell.GetFontHeight() : font.pixelSize());
+        font.setWeight(static_cast<QFont::Weight>(cell.GetFontWeight()));
+    }
+    item->setFont(font);
+    if (cell.GetBorder() & UG_BDR_BTHIN)
+        item->setData(BottomBorderRole, ToQColor(cell.GetBorderColor()));
+    else
+        item->setData(BottomBorderRole, QVariant());
+}
+
+BOOL CUGCtrl::ChooseDropListEntry(int nCol, long nRow, LPCTSTR lpszChoice)
+{
+    GetJoinStartCell(&nCol, &nRow);
+    CUGCell cell;
+    if (GetCell(nCol, nRow, &cell) != UG_SUCCESS || cell.GetCellType() != UGCT_DROPLIST)
+        return FALSE;
+    const CString choice(lpszChoice != nullptr ? lpszChoice : "");
+    const int result = OnCellTypeNotify(UGCT_DROPLIST, nCol, nRow, UGCT_DROPLISTSELECT,
+                                        reinterpret_cast<long>(choice.GetString()));
+    if (result == 0)
+        return FALSE;
+    QuickSetText(nCol, nRow, choice);
+    return TRUE;
+}
+
+void CUGCtrl::OpenDropList(int nCol, long nRow)
+{
+    QTableWidget* table = Table();
+    CUGCell cell;
+    GetJoinStartCell(&nCol, &nRow);
+    if (table == nullptr || GetCell(nCol, nRow, &cell) != UG_SUCCESS || cell.GetCellType() != UGCT_DROPLIST)
+        return;
+    auto* list = new QComboBox(table);
+    const QStringList entries = AfxToQt(cell.GetLabelText()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    list->addItems(entries);
+    list->setCurrentText(AfxToQt(cell.GetText()));
+    table->setCellWidget(static_cast<int>(nRow), nCol, list);
+    QObject::connect(list, &QComboBox::activated, table, [this, table, list, nCol, nRow](int) {
+        const CString choice = AfxFromQt(list->currentText());
+        table->removeCellWidget(static_cast<int>(nRow), nCol);
+        ChooseDropListEntry(nCol, nRow, choice);
+    });
+    list->showPopup();
+}
+
+int CUGCtrl::GetVScrollWidth() const
+{
+    QTableWidget* table = Table();
+    return table != nullptr ? table->verticalScrollBar()->sizeHint().width() : 0;
+}
+
+int CUGCtrl::OnSortEvaluate(CUGCell* pCell1, CUGCell* pCell2, int nFlags)
+{
+    if (pCell1 == nullptr || pCell2 == nullptr)
+        return 0;
+    if (nFlags & UG_SORT_DESCENDING)
+        std::swap(pCell1, pCell2);
+    return std::strcmp(pCell1->GetText(), pCell2->GetText());
+}
