@@ -315,8 +315,9 @@ TEST_F(ProjectFileTest, DamagedFilesAreRefusedWithTheirMessage)
         shell.boxes.clear();
         CQuorixDoc doc;
         EXPECT_FALSE(doc.OnOpenDocument(ProjectPath().c_str()));
-        if (c.message != nullptr)
+        if (c.message != nullptr) {
             EXPECT_TRUE(shell.Showed(c.message));
+        }
         EXPECT_FALSE(responder.boxes.empty());
         EXPECT_EQ(ReadBytes(ProjectPath()), c.bytes);
     }

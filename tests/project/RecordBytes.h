@@ -5,6 +5,7 @@
 
 #include "tests/core/ArchiveBytes.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <initializer_list>
 #include <string>
@@ -25,8 +26,9 @@ inline Bytes Ints(std::initializer_list<int> values)
 // A CString of fewer than 255 bytes: its length byte, then the bytes.
 inline Bytes Str(const std::string& text)
 {
-    Bytes bytes{static_cast<BYTE>(text.size())};
-    bytes.insert(bytes.end(), text.begin(), text.end());
+    Bytes bytes(1 + text.size());
+    bytes[0] = static_cast<BYTE>(text.size());
+    std::copy(text.begin(), text.end(), bytes.begin() + 1);
     return bytes;
 }
 
