@@ -1,0 +1,245 @@
+// The quick tour: web-archive pages read apart and shown with their
+// images, its page switching while hidden or shown, and its "app:" links.
+
+#include "ShellTest.h"
+
+#include "platform/ui/ScriptedResponder.h"
+#include "platform/win/ProgramFolder.h"
+#include "shell/CMhtArchive.h"
+#include "shell/CProjectTourDlg.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QPixmap>
+#include <QTemporaryDir>
+#include <QTextBrowser>
+#include <QTextDocument>
+#include <QUrl>
+
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Folded header, quoted-printable page with a soft break and an escaped
+// character, a base64 picture known by address and one known by id.
+const std::string kArchive =
+    "MIME-Version: 1.0\r\n"
+    "Content-Type: multipart/related;\r\n"
+    "\tboundary=\"=_b1\"; type=\"text/html\"\r\n"
+    "\r\n"
+    "preamble\r\n"
+    "--=_b1\r\n"
+    "Content-Type: text/html; charset=\"utf-8\"\r\n"
+    "Content-Transfer-Encoding: quoted-printable\r\n"
+    "\r\n"
+    "<p class=3D\"x\">Lake =\r\n"
+    "shore</p>\r\n"
+    "--=_b1\r\n"
+    "Content-Type: image/png\r\n"
+    "Content-Transfer-Encoding: base64\r\n"
+    "Content-Location: file:///Walk/images/a.png\r\n"
+    "\r\n"
+    "QUJD\r\n"
+    "REVG\r\n"
+    "--=_b1\r\n"
+    "Content-Type: text/css\r\n"
+    "Content-ID: <style1@quorix>\r\n"
+    "\r\n"
+    "p { color: red }\r\n"
+    "--=_b1--\r\n";
+
+TEST(MhtArchiveTest, ReadsThePageAndItsPartsDecoded)
+{
+    // The same archive with LF line ends reads the same.
+    std::string lfArchive;
+    for (char c : kArchive)
+        if (c != '\r')
+            lfArchive += c;
+    for (const std::string& bytes : {kArchive, lfArchive}) {
+        CMhtArchive archive;
+        CString error;
+        ASSERT_TRUE(archive.Parse(bytes, error)) << error.GetString();
+        EXPECT_EQ(archive.GetHtml(), "<p class=\"x\">Lake shore</p>");
+        ASSERT_EQ(archive.GetParts().size(), 3u);
+
+        const CMhtArchive::Part* picture = archive.FindPart("file:///Walk/images/a.png");
+        ASSERT_NE(picture, nullptr);
+        EXPECT_EQ(picture->body, "ABCDEF");
+        EXPECT_EQ(archive.FindPart("images/a.png"), picture); // a relative reference by file name
+        const CMhtArchive::Part* style = archive.FindPart("cid:style1@quorix");
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(style->contentType, "text/css");
+        EXPECT_EQ(archive.FindPart("cid:other"), nullptr);
+        EXPECT_EQ(archive.FindPart("b.png"), nullptr);
+    }
+}
+
+TEST(MhtArchiveTest, RefusesWhatIsNotAPageArchiveAndKeepsNothing)
+{
+    struct Case {
+        const char* name;
+        std::string bytes;
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"empty file", "", "no HTML page"},
+        {"no boundary", "Content-Type: multipart/related\r\n\r\n--x\r\n\r\n<p>", "no part boundary"},
+        {"boundary never used", "Content-Type: multipart/related; boundary=q\r\n\r\n<p>hi</p>\r\n", "no parts"},
+        {"pictures only",
+         "Content-Type: multipart/related; boundary=q\r\n\r\n--q\r\nContent-Type: image/png\r\n\r\nxx\r\n--q--\r\n",
+         "no HTML page"},
+        {"binary junk", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11), "no HTML page"},
+    };
+    for (const Case& c : cases) {
+        CMhtArchive archive;
+        CString error;
+        ASSERT_TRUE(archive.Parse(kArchive, error));
+        EXPECT_FALSE(archive.Parse(c.bytes, error)) << c.name;
+        EXPECT_NE(error.Find(c.reason), -1) << c.name << ": " << error.GetString();
+        EXPECT_TRUE(archive.GetParts().empty()) << c.name;
+        EXPECT_EQ(archive.GetHtml(), "") << c.name;
+    }
+    // A plain HTML message without parts is a page of its own.
+    CMhtArchive single;
+    CString error;
+    ASSERT_TRUE(single.Parse("Content-Type: text/html\r\n\r\n<b>one</b>", error));
+    EXPECT_EQ(single.GetHtml(), "<b>one</b>");
+}
+
+// A program folder of the test's own with the shipped walkthrough in it.
+class QuickTourTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_TRUE(home.isValid());
+        setenv("QUORIX_HOME", home.path().toUtf8().constData(), 1);
+        RefreshProgramFolder();
+        const QDir shipped(QUORIX_SOURCE_DIR "/resources/SampleDatabaseWalkthrough");
+        QDir(home.path()).mkpath("SampleDatabaseWalkthrough");
+        for (const QString& name : shipped.entryList(QDir::Files))
+            ASSERT_TRUE(QFile::copy(shipped.filePath(name), Page(name)));
+        tour = new CProjectTourDlg;
+        ASSERT_TRUE(tour->Create());
+    }
+
+    void TearDown() override
+    {
+        tour->DestroyWindow(); // deletes the tour
+        unsetenv("QUORIX_HOME");
+        RefreshProgramFolder();
+        ShellTest::TearDown();
+    }
+
+    QString Page(const QString& name) const { return home.filePath("SampleDatabaseWalkthrough/" + name); }
+
+    QTextBrowser* Browser() const { return tour->m_hWnd->findChild<QTextBrowser*>(); }
+
+    void ClickLink(const char* link) { emit Browser()->anchorClicked(QUrl(QString::fromUtf8(link))); }
+
+    QTemporaryDir home;
+    CProjectTourDlg* tour = nullptr;
+};
+
+TEST_F(QuickTourTest, StartsHiddenOnTheIntroductionAndShowsItWithItsPicture)
+{
+    EXPECT_FALSE(tour->IsWindowVisible());
+    EXPECT_STREQ(tour->GetCurrentPage(), CProjectTourDlg::MakePagePath("00TourIntro.mht"));
+    EXPECT_EQ(tour->GetHtmlCtrl().GetNavigateCount(), 0); // nothing is read while hidden
+
+    EXPECT_EQ(tour->ShowTour(SW_SHOW), 0);
+    EXPECT_TRUE(tour->IsWindowVisible());
+    CString caption;
+    tour->GetWindowText(caption);
+    EXPECT_STREQ(caption, "Quorix Quick Tour");
+    EXPECT_NE(tour->GetHtmlCtrl().GetPageText().Find("Welcome to Quorix"), -1);
+    // The page's picture comes out of the archive.
+    const QVariant picture = Browser()->document()->resource(QTextDocument::ImageResource, QUrl("images/lake.png"));
+    EXPECT_FALSE(picture.value<QImage>().isNull());
+
+    tour->m_hWnd->resize(480, 400);
+    EXPECT_TRUE(tour->m_hWnd->grab().save(QDir::current().absoluteFilePath("quick-tour.png")));
+}
+
+TEST_F(QuickTourTest, HiddenTourRemembersThePageAndAVisibleOneIsNotReloaded)
+{
+    tour->ShowPage("01Sites.mht");
+    tour->ShowPage("02Devices.mht");
+    EXPECT_EQ(tour->GetHtmlCtrl().GetNavigateCount(), 0);
+    EXPECT_EQ(tour->ShowTour(SW_SHOW), 0);
+    EXPECT_EQ(tour->GetHtmlCtrl().GetNavigateCount(), 1);
+    EXPECT_STREQ(tour->GetHtmlCtrl().GetLocationURL(), CProjectTourDlg::MakePagePath("02Devices.mht"));
+
+    EXPECT_EQ(tour->ShowTour(SW_SHOW), 1);
+    tour->ShowPage("02Devices.mht");
+    EXPECT_EQ(tour->GetHtmlCtrl().GetNavigateCount(), 1);
+
+    // A visible tour shows a new page at once.
+    tour->ShowPage("03Interrogate.mht");
+    EXPECT_EQ(tour->GetHtmlCtrl().GetNavigateCount(), 2);
+    EXPECT_NE(tour->GetHtmlCtrl().GetPageText().Find("Interrogating a device"), -1);
+
+    EXPECT_EQ(tour->ShowTour(SW_HIDE), 1);
+    EXPECT_FALSE(tour->IsWindowVisible());
+}
+
+TEST_F(QuickTourTest, AppLinksAndEscapeHideTheTourButOkDoesNothing)
+{
+    tour->ShowTour(SW_SHOW);
+    ClickLink("app:ok");
+    ClickLink("app:OK");
+    ClickLink("app:unknown");
+    EXPECT_TRUE(tour->IsWindowVisible());
+    ClickLink("app:Close");
+    EXPECT_FALSE(tour->IsWindowVisible());
+
+    tour->ShowTour(SW_SHOW);
+    CUserInput::PressEscape(*tour);
+    EXPECT_FALSE(tour->IsWindowVisible());
+    tour->ShowTour(SW_SHOW);
+    CUserInput::CloseWindow(*tour);
+    EXPECT_FALSE(tour->IsWindowVisible());
+    EXPECT_NE(tour->m_hWnd, nullptr); // hidden, not closed
+}
+
+TEST_F(QuickTourTest, PageLinksOpenPagesOfTheWalkthroughOnly)
+{
+    tour->ShowTour(SW_SHOW);
+    ClickLink("01Sites.mht");
+    EXPECT_STREQ(tour->GetHtmlCtrl().GetLocationURL(), Page("01Sites.mht").toUtf8().constData());
+    EXPECT_NE(tour->GetHtmlCtrl().GetPageText().Find("Sites"), -1);
+
+    // Pages elsewhere and other links are not followed.
+    ASSERT_TRUE(QFile::copy(Page("03Interrogate.mht"), home.filePath("Outside.mht")));
+    const int count = tour->GetHtmlCtrl().GetNavigateCount();
+    for (const char* link : {"../Outside.mht", "/etc/passwd", "file:///etc/hosts.mht", "http://example.com/a.mht",
+                             "notes.txt"})
+        ClickLink(link);
+    EXPECT_EQ(tour->GetHtmlCtrl().GetNavigateCount(), count);
+    EXPECT_STREQ(tour->GetHtmlCtrl().GetLocationURL(), Page("01Sites.mht").toUtf8().constData());
+}
+
+TEST_F(QuickTourTest, AMissingOrDamagedPageSaysWhyAndTheFileIsLeftAsItIs)
+{
+    QFile damaged(Page("09Damaged.mht"));
+    ASSERT_TRUE(damaged.open(QIODevice::WriteOnly));
+    const qint64 written = damaged.write("Content-Type: multipart/related\r\n\r\ngarbage");
+    damaged.close();
+
+    tour->ShowTour(SW_SHOW);
+    tour->ShowPage("09Damaged.mht");
+    EXPECT_NE(tour->GetHtmlCtrl().GetPageText().Find("cannot be shown"), -1);
+    EXPECT_NE(tour->GetHtmlCtrl().GetPageText().Find("no part boundary"), -1);
+    EXPECT_EQ(QFileInfo(damaged).size(), written);
+
+    tour->ShowPage("99Missing.mht");
+    EXPECT_NE(tour->GetHtmlCtrl().GetPageText().Find("Cannot open the page"), -1);
+    // The tour goes on with good pages.
+    tour->ShowPage("01Sites.mht");
+    EXPECT_NE(tour->GetHtmlCtrl().GetPageText().Find("Sites"), -1);
+}
+
+} // namespace
