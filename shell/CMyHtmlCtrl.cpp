@@ -2,7 +2,7 @@
 
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
-#include "shell/CMhtArchive.h"
+#include "core/CMhtArchive.h"
 
 #include <QFileInfo>
 #include <QImage>

@@ -4,8 +4,9 @@
 // (Content-Location) or id (Content-ID). Parts are decoded from base64 or
 // quoted-printable as their Content-Transfer-Encoding says.
 //
-// A file that is not such an archive, or that holds no HTML page, is
-// refused with a message naming the problem; nothing of it is kept.
+// A file that is not such an archive, that holds no HTML page or whose
+// base64 data is damaged is refused with a message naming the problem;
+// nothing of it is kept.
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"

@@ -1,6 +1,6 @@
-#include "shell/CMhtArchive.h"
+#include "core/CMhtArchive.h"
 
-#include <QByteArray>
+#include "core/Base64.h"
 
 #include <algorithm>
 #include <cctype>
@@ -143,26 +143,29 @@ std::string DecodeQuotedPrintable(const std::vector<std::string>& lines, size_t 
     return out;
 }
 
-std::string DecodeBody(const std::string& encoding, const std::vector<std::string>& lines, size_t first,
-                       size_t last)
+bool DecodeBody(const std::string& encoding, const std::vector<std::string>& lines, size_t first, size_t last,
+                std::string& body)
 {
-    if (encoding == "quoted-printable")
-        return DecodeQuotedPrintable(lines, first, last);
+    if (encoding == "quoted-printable") {
+        body = DecodeQuotedPrintable(lines, first, last);
+        return true;
+    }
     std::string joined;
     for (size_t n = first; n < last; ++n) {
         joined += lines[n];
-        if (encoding != "base64" && n + 1 < last)
+        if (n + 1 < last)
             joined += '\n';
     }
-    if (encoding != "base64")
-        return joined; // 7bit, 8bit, binary: as written
-    const QByteArray decoded = QByteArray::fromBase64(QByteArray::fromStdString(joined));
-    return decoded.toStdString();
+    if (encoding == "base64")
+        return DecodeBase64(joined, body);
+    body = std::move(joined); // 7bit, 8bit, binary: as written
+    return true;
 }
 
-CMhtArchive::Part MakePart(const Headers& headers, const std::vector<std::string>& lines, size_t first, size_t last)
+// FALSE when the part's body cannot be decoded.
+bool MakePart(const Headers& headers, const std::vector<std::string>& lines, size_t first, size_t last,
+              CMhtArchive::Part& part)
 {
-    CMhtArchive::Part part;
     part.contentType = MainValue(HeaderValue(headers, "content-type"));
     if (part.contentType.empty())
         part.contentType = "text/plain";
@@ -171,8 +174,7 @@ CMhtArchive::Part MakePart(const Headers& headers, const std::vector<std::string
     if (id.size() >= 2 && id.front() == '<' && id.back() == '>')
         id = id.substr(1, id.size() - 2);
     part.contentId = id;
-    part.body = DecodeBody(MainValue(HeaderValue(headers, "content-transfer-encoding")), lines, first, last);
-    return part;
+    return DecodeBody(MainValue(HeaderValue(headers, "content-transfer-encoding")), lines, first, last, part.body);
 }
 
 std::string FileNameOf(const std::string& reference)
@@ -216,7 +218,11 @@ BOOL CMhtArchive::Parse(const std::string& bytes, CString& error)
 
     if (MainValue(contentType).rfind("multipart/", 0) != 0) {
         // A single-part archive: the message itself is the page.
-        parts.push_back(MakePart(top, lines, nLine, lines.size()));
+        parts.emplace_back();
+        if (!MakePart(top, lines, nLine, lines.size(), parts.back())) {
+            error = "the page's base64 data is damaged.";
+            return FALSE;
+        }
     } else {
         const std::string boundary = Parameter(contentType, "boundary");
         if (boundary.empty()) {
@@ -235,7 +241,11 @@ BOOL CMhtArchive::Parse(const std::string& bytes, CString& error)
             const size_t first = n;
             while (n < lines.size() && Trim(lines[n]) != delimiter && Trim(lines[n]) != closing)
                 ++n;
-            parts.push_back(MakePart(headers, lines, first, n));
+            parts.emplace_back();
+            if (!MakePart(headers, lines, first, n, parts.back())) {
+                error.Format("the base64 data of part %d is damaged.", static_cast<int>(parts.size()));
+                return FALSE;
+            }
             closed = n < lines.size() && Trim(lines[n]) == closing;
         }
         if (parts.empty()) {
