@@ -29,7 +29,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         hasPage = hasPage || part.contentType == "text/html";
         if (!part.contentId.empty() && archive.FindPart("cid:" + part.contentId) == nullptr)
             std::abort();
-        if (!part.location.empty() && archive.FindPart(part.location) == nullptr)
+        // A reference that starts "cid:" names an id, whatever a location says.
+        const bool namesId = CString(part.location.substr(0, 4).c_str()).CompareNoCase("cid:") == 0;
+        if (!part.location.empty() && !namesId && archive.FindPart(part.location) == nullptr)
             std::abort();
     }
     if (!hasPage)
