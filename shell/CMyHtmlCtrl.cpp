@@ -71,10 +71,14 @@ BOOL CMyHtmlCtrl::CreateFromStatic(UINT nID, CWnd* pParent)
     if (!Create(nullptr, nullptr, WS_CHILD | WS_VISIBLE, rect, pParent, nID))
         return FALSE;
 
-    // The view takes the static's cell of the dialog's layout.
+    // The view takes the static's cell of the dialog's layout, and its id.
+    // The placeholder goes with Qt's next deletion pass; DestroyWindow is
+    // not used on it, because the layer's temporary wrapper of a plain
+    // static does not outlive its own release.
     QWidget* placeholder = pStatic->m_hWnd;
     if (QLayout* layout = pParent->m_hWnd->layout())
         delete layout->replaceWidget(placeholder, m_hWnd);
+    pStatic->SetDlgCtrlID(0);
     placeholder->hide();
     placeholder->deleteLater();
 

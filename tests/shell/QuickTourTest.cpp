@@ -61,6 +61,8 @@ TEST_F(QuickTourTest, StartsHiddenOnTheIntroductionAndShowsItWithItsPicture)
     EXPECT_FALSE(tour->IsWindowVisible());
     EXPECT_STREQ(tour->GetCurrentPage(), CProjectTourDlg::MakePagePath("00TourIntro.mht"));
     EXPECT_EQ(tour->GetHtmlCtrl().GetNavigateCount(), 0); // nothing is read while hidden
+    // The page view stands where its placeholder was, under the same id.
+    EXPECT_EQ(tour->GetDlgItem(CProjectTourDlg::IDC_HTML_PLACE), &tour->GetHtmlCtrl());
 
     EXPECT_EQ(tour->ShowTour(SW_SHOW), 0);
     EXPECT_TRUE(tour->IsWindowVisible());
