@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QPainter>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScreen>
 #include <QSlider>
@@ -31,22 +32,27 @@ int ScreenDepth()
     return screen != nullptr ? screen->depth() : 32;
 }
 
-// Paints the view's background before the form's controls paint.
+// Paints the view's background before the form's controls paint, while
+// the view still owns its window.
 class CBackgroundPainter : public QObject {
 public:
-    CBackgroundPainter(MySECBitmapFormView* view, QWidget* surface) : QObject(surface), m_view(view) {}
+    CBackgroundPainter(MySECBitmapFormView* view, QWidget* viewWidget, QWidget* surface)
+        : QObject(surface), m_view(view), m_viewWidget(viewWidget)
+    {
+    }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        if (event->type() == QEvent::Paint) {
-            QPainter painter(static_cast<QWidget*>(watched));
-            m_view->OnEraseBkgnd(painter);
-        }
-        return false;
+        if (event->type() != QEvent::Paint || !m_viewWidget || CWnd::FromHandlePermanent(m_viewWidget) != m_view)
+            return false;
+        QPainter painter(static_cast<QWidget*>(watched));
+        m_view->OnEraseBkgnd(painter);
+        return false; // the form itself paints nothing more
     }
 
 private:
     MySECBitmapFormView* m_view;
+    QPointer<QWidget> m_viewWidget;
 };
 
 // The controls that ask their parent for the colours of a static: static
@@ -82,7 +88,7 @@ QWidget* MySECBitmapFormView::CreateViewWidget(QWidget* parent)
     // The picture reaches the view's edges.
     if (auto* area = qobject_cast<QAbstractScrollArea*>(widget))
         area->setFrameShape(QFrame::NoFrame);
-    m_pSurface->installEventFilter(new CBackgroundPainter(this, m_pSurface));
+    m_pSurface->installEventFilter(new CBackgroundPainter(this, widget, m_pSurface));
     // A view created after SetBitmap takes its background now.
     if (m_pImage != nullptr)
         UpdateControlBackgrounds();
