@@ -273,6 +273,15 @@ def file_seeds():
     seed("palette", "flags", palette([(255, 0, 0, 1), (0, 255, 0, 2), (0, 0, 255, 4)]))
     seed("palette", "empty", palette([]))
 
+    walkthrough = "resources/SampleDatabaseWalkthrough/"
+    seed("mht", "intro", read(walkthrough + "00TourIntro.mht"))
+    seed("mht", "page", read(walkthrough + "03Interrogate.mht"))
+    seed("mht", "single", b"Content-Type: text/html\r\n\r\n<b>one</b>")
+    seed("mht", "cid",
+         b'Content-Type: multipart/related; boundary="q"\n\n--q\nContent-Type: text/html\n'
+         b'Content-Transfer-Encoding: quoted-printable\n\n<p a=3D"b">x=\ny</p>\n'
+         b"--q\nContent-Type: text/css\nContent-ID: <s@q>\n\np{}\n--q--\n")
+
     seed("modemdb", "three-rows",
          b"US Robotics Sportster\tATZ^M\tATDT\tATDP\tATS0=1^M\t~~~+++~~~ATH0^M\r\n"
          b"Zoom 56K\tAT&F1E0V1^M\tATDT\tATDP\tATS0=2^M\t~~+++~~ATH^M\n"

@@ -1,5 +1,7 @@
 #include "project/CProjectServices.h"
 
+#include "core/ProgramVersion.h"
+
 namespace {
 
 CProjectServices* g_pRegistered = nullptr;
@@ -14,9 +16,10 @@ CProjectServices& DefaultServices()
 
 void CProjectServices::GetProgramVersion(int& nMajor, int& nMinor, int& nBuild)
 {
-    nMajor = 6;
-    nMinor = 0;
-    nBuild = 0;
+    const ProgramVersion version = GetBuildProgramVersion();
+    nMajor = version.nMajor;
+    nMinor = version.nMinor;
+    nBuild = version.nBuild;
 }
 
 CProjectServices& GetProjectServices()

@@ -30,7 +30,7 @@ public:
     // The command-line switch sim: simulated devices instead of real ones.
     virtual BOOL IsSimulationMode() { return FALSE; }
     // The program's version (major, minor, build) as the project file
-    // records it.
+    // records it; by default the version the program was built as.
     virtual void GetProgramVersion(int& nMajor, int& nMinor, int& nBuild);
     // The supervisor check of commands that change the project; FALSE when
     // the user could not confirm (the shell has shown its message then).

@@ -240,6 +240,22 @@ CString AfxFindBitmapFile(UINT nID)
     return CString();
 }
 
+CString AfxFindNamedBitmapFile(LPCTSTR lpszName)
+{
+    const QString name = AfxToQt(lpszName);
+    if (name.isEmpty() || name.contains(QLatin1Char('/')) || name.contains(QLatin1Char('\\')) ||
+        name.contains(QLatin1String("..")))
+        return CString();
+    for (const QString& folder : TheStore().folders) {
+        for (const char* extension : {".png", ".bmp"}) {
+            const QString path = QString("%1/bitmaps/%2%3").arg(folder, name, QLatin1String(extension));
+            if (QFileInfo::exists(path))
+                return AfxFromQt(path);
+        }
+    }
+    return CString();
+}
+
 const CString* AfxFindResourceString(UINT nID)
 {
     auto it = TheStore().strings.find(nID);

@@ -47,5 +47,9 @@ const CToolBarTemplate* AfxFindToolBarTemplate(UINT nID);
 // The image file of bitmap resource nID ("bitmaps/<id>.png" or ".bmp" in a
 // loaded folder), or an empty string.
 CString AfxFindBitmapFile(UINT nID);
+// The image file of a bitmap resource known by name ("bitmaps/<name>.png"
+// or ".bmp"), or an empty string. Names are plain file names: one with a
+// path separator or a parent reference names no resource.
+CString AfxFindNamedBitmapFile(LPCTSTR lpszName);
 // The string-table text of an id, or nullptr.
 const CString* AfxFindResourceString(UINT nID);
