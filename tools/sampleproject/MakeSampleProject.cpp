@@ -1,0 +1,126 @@
+// make_sample_project <path>: writes the sample project to path (the build
+// writes Users/Sample1.qpr beside the program). It runs from the program
+// folder of the build, whose shipped parameter library names the channels.
+
+#include "tools/sampleproject/SampleProject.h"
+#include "tools/sampleproject/InterimParmAlarms.h"
+
+#include "core/ProgramPaths.h"
+#include "drivers/korvane/CModbusOutputRecord.h"
+#include "model/CParmDB.h"
+#include "model/ParmLibServices.h"
+#include "modbusserver/CModbusOutput.h"
+#include "platform/ui/ModalResponder.h"
+#include "project/CQuorixDoc.h"
+#include "settings/CSettingsSet.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace {
+
+// A generator has no one to ask: a message box is an error, written to
+// stderr and counted, and a window or a file dialog is refused.
+class CStderrResponder : public CModalResponder {
+public:
+    CStderrResponder() { AfxSetModalResponder(this); }
+    ~CStderrResponder() override { AfxSetModalResponder(nullptr); }
+    CStderrResponder(const CStderrResponder&) = delete;
+    CStderrResponder& operator=(const CStderrResponder&) = delete;
+
+    void OnModalWindow(CWnd&) override { ++m_nMessages; }
+    int OnMessageBox(const AfxMessageBoxRequest& request) override
+    {
+        std::fprintf(stderr, "make_sample_project: %s\n", static_cast<LPCTSTR>(request.text));
+        ++m_nMessages;
+        return IDOK;
+    }
+    int OnCommonDialog(CCommonDialog&) override
+    {
+        ++m_nMessages;
+        return IDCANCEL;
+    }
+    UINT OnPopupMenu(CMenu&) override { return 0; }
+
+    int MessageCount() const { return m_nMessages; }
+
+private:
+    int m_nMessages = 0;
+};
+
+// The settings and the services a project document takes from the
+// program, for as long as the generator runs.
+class CGeneratorServices {
+public:
+    CGeneratorServices()
+    {
+        m_settings.StartUp();
+        SetModbusOutputMaker(&MakeModbusOutput);
+    }
+    ~CGeneratorServices()
+    {
+        SetModbusOutputMaker(nullptr);
+        m_settings.ShutDown();
+    }
+    CGeneratorServices(const CGeneratorServices&) = delete;
+    CGeneratorServices& operator=(const CGeneratorServices&) = delete;
+
+private:
+    CSettingsSet m_settings;
+    sampleproject::CNoParmAlarmFactory m_alarms;
+};
+
+int Fail(const std::string& message)
+{
+    std::fprintf(stderr, "make_sample_project: %s\n", message.c_str());
+    return 1;
+}
+
+int MakeSample(const std::filesystem::path& made, const std::filesystem::path& target)
+{
+    std::error_code ec;
+
+    // Saving writes through the program's temporary folder.
+    std::filesystem::create_directories(static_cast<LPCTSTR>(GetTempFolder()), ec);
+    if (ec)
+        return Fail("cannot create the temporary folder: " + ec.message());
+
+    CStderrResponder responder;
+    CGeneratorServices services;
+    if (!GetParmDB().Load())
+        return Fail("cannot load the parameter library of the program folder");
+    CQuorixDoc doc;
+    std::string error;
+    if (!sampleproject::BuildSampleProject(doc, made.string(), error))
+        return Fail(error);
+    if (responder.MessageCount() > 0)
+        return Fail("the project was made with the errors above");
+    std::filesystem::copy_file(made, target, std::filesystem::copy_options::overwrite_existing, ec);
+    if (ec)
+        return Fail("cannot write " + target.string() + ": " + ec.message());
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc != 2)
+        return Fail("usage: make_sample_project <project file>");
+    const std::filesystem::path target = std::filesystem::absolute(argv[1]);
+    // The project is made in a scratch folder beside the target, where its
+    // new project also makes its (empty) data files; only the project file
+    // is kept, and the program makes the data files where the sample is
+    // opened.
+    const std::filesystem::path scratch = target.string() + ".making";
+    std::error_code ec;
+    std::filesystem::remove_all(scratch, ec);
+    std::filesystem::create_directories(scratch, ec);
+    if (ec)
+        return Fail("cannot create " + scratch.string() + ": " + ec.message());
+    const int result = MakeSample(scratch / target.filename(), target);
+    std::filesystem::remove_all(scratch, ec);
+    return result;
+}

@@ -1,0 +1,83 @@
+#pragma once
+// The sample project shipped with the program ("Sample1.qpr" in the Users
+// folder): one lake site with a Pelk logger on a serial port and a second
+// logger reached through the first one's switched port, both interrogated
+// every two minutes, their readings stored in the project's data files and
+// posted to the project's own SQLite database.
+//
+// What the sample holds is shared with `make run` (scripts/run-with-logger
+// starts a simulated logger pair that matches it) and with the tests.
+
+#include "platform/afx/AfxTypes.h"
+
+#include <string>
+
+class CQuorixDoc;
+
+namespace sampleproject {
+
+inline constexpr const char* kFileName = "Sample1.qpr";
+inline constexpr const char* kProjectName = "Sample1";
+inline constexpr const char* kSiteName = "Clearwater Lake";
+
+// The serial port the sample's loggers are reached over. scripts/run-with-
+// logger maps this COM number to its simulator's pseudo-terminal.
+inline constexpr int kComNumber = 1;
+inline constexpr int kBaudRate = 9600;
+
+// The Pelk logger's data source type in the project file.
+inline constexpr int kPelkTypeCode = 42;
+
+// Both loggers are interrogated every two minutes, on the minute.
+inline constexpr int kInterrogateSeconds = 120;
+inline constexpr int kInterrogateOffset = 0;
+// Seconds a logger has to answer on this link.
+inline constexpr int kReplyTimeout = 2;
+// Samples each parameter keeps in memory for the views.
+inline constexpr int kRingSize = 8;
+
+// The relaying logger's port that the second logger hangs on.
+inline constexpr int kRelayPort = 3;
+
+// One logger of the sample: its data source's name, its address and device
+// id on the bus, and the relaying logger's address (0: wired straight to
+// the computer).
+struct SampleLogger {
+    const char* name;
+    DWORD address;
+    WORD deviceID;
+    DWORD relayAddress;
+};
+
+inline constexpr SampleLogger kLoggers[] = {
+    {"Inlet logger", 5, 4660, 0},
+    {"Outfall logger", 7, 4661, 5},
+};
+inline constexpr int kLoggerCount = static_cast<int>(sizeof(kLoggers) / sizeof(kLoggers[0]));
+
+// Every logger logs the same channels, in this order: a probe channel
+// (type 12) with water temperature (degrees C) and specific conductance
+// (mS/cm), then its battery (V). Each parameter by its group and unit in
+// the shipped parameter library.
+struct SampleParm {
+    int channelType;
+    int group;
+    int unit;
+};
+
+inline constexpr int kProbeChannelType = 12;
+inline constexpr int kBatteryChannelType = 7;
+inline constexpr SampleParm kParms[] = {
+    {kProbeChannelType, 3, 0},   // Water Temperature, degrees C
+    {kProbeChannelType, 4, 0},   // Specific Conductance, mS/cm
+    {kBatteryChannelType, 35, 0}, // Battery Voltage, V
+};
+inline constexpr int kParmCount = static_cast<int>(sizeof(kParms) / sizeof(kParms[0]));
+
+// Builds the sample project in doc and saves it at path (the document's
+// own start of a new project). The parameter library must be loaded and
+// the services a project needs registered. Returns FALSE, with the reason
+// in error, when any step fails.
+BOOL BuildSampleProject(CQuorixDoc& doc, const std::string& path, std::string& error);
+
+} // namespace sampleproject
