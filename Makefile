@@ -1,7 +1,9 @@
 # Thin wrapper over CMake. `make run` and `make test` are the two commands the
 # README documents; both install what is missing first. `make run` builds
 # only the program, in a build folder of its own without the tests, and needs
-# only the program's packages; `make install` installs that build
+# only the program's packages, and starts it beside a simulated logger pair
+# that the shipped sample project (Users/Sample1.qpr) reaches on COM1
+# (scripts/run-with-logger); `make install` installs that build
 # (PREFIX, default /usr/local; DESTDIR for staging).
 
 SAN ?= 0
@@ -43,7 +45,7 @@ run-build: run-deps
 	@cmake --build $(RUN_DIR) -j $(JOBS)
 
 run: run-build
-	$(RUN_DIR)/bin/quorix $(ARGS)
+	scripts/run-with-logger $(RUN_DIR)/bin/quorix $(ARGS)
 
 install: run-build
 	cmake --install $(RUN_DIR) --prefix $(PREFIX)
