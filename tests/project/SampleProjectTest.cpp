@@ -1,0 +1,201 @@
+// The shipped sample project: the file the build made with
+// make_sample_project opens in the project document and holds the site, the
+// two loggers and their links that scripts/run-with-logger simulates; and
+// that script's simulator answers on the sample's COM port.
+
+#include "ProjectTestSupport.h"
+
+#include "tools/sampleproject/InterimParmAlarms.h"
+#include "tools/sampleproject/SampleProject.h"
+
+#include "comm/CCommConnection.h"
+#include "comm/CCommOption.h"
+#include "comm/CCommPortInfo.h"
+#include "datasrc/CPelkDataSrc.h"
+#include "model/CParmNID.h"
+#include "model/CParmDB.h"
+#include "model/ParmLibServices.h"
+#include "core/ProgramPaths.h"
+#include "platform/win/ComPortMap.h"
+#include "tests/comm/KorvaneTestRig.h"
+#include "tests/comm/OrraTestRig.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+using sampleproject::kLoggers;
+
+class SampleProject : public projecttest::ProjectTest {
+protected:
+    // A copy of the build's sample: opening it makes its data files beside
+    // it.
+    std::string CopyOfSample() const
+    {
+        const std::string path = Folder() + "/" + sampleproject::kFileName;
+        std::filesystem::copy_file(QUORIX_SAMPLE_PROJECT, path);
+        return path;
+    }
+
+    sampleproject::CNoParmAlarmFactory alarms;
+};
+
+TEST_F(SampleProject, OpensWithOneSiteAndTheLoggersTheRunScriptSimulates)
+{
+    CQuorixDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(CopyOfSample().c_str()))
+        << (responder.boxes.empty() ? "" : responder.boxes.back());
+    EXPECT_TRUE(responder.boxes.empty()) << responder.boxes.front();
+    EXPECT_FALSE(doc.m_bReadOnly);
+
+    ASSERT_EQ(doc.m_SiteArray.GetSize(), 1);
+    CKiv2_SiteObj* pSite = doc.m_SiteArray.GetSiteAt(0);
+    EXPECT_EQ(pSite->GetName(), sampleproject::kSiteName);
+    ASSERT_EQ(pSite->GetDevCount(), sampleproject::kLoggerCount);
+    ASSERT_EQ(doc.GetDataSrcCount(), sampleproject::kLoggerCount);
+    EXPECT_TRUE(doc.m_ODBC.GetConfig().GetEnabled());
+
+    for (int i = 0; i < sampleproject::kLoggerCount; ++i) {
+        SCOPED_TRACE(kLoggers[i].name);
+        EXPECT_EQ(pSite->GetDev(i)->GetDataSrcIdx(), i);
+        CBaseDataSrc& dataSrc = *doc.GetDataSrc(i);
+        EXPECT_TRUE(dataSrc.IsKindOf(RUNTIME_CLASS(CPelkDataSrc)));
+        EXPECT_EQ(dataSrc.GetName(), kLoggers[i].name);
+        EXPECT_EQ(dataSrc.GetDeviceID(), kLoggers[i].deviceID);
+        EXPECT_EQ(dataSrc.GetDevUniqueID(), i + 1);
+        ASSERT_EQ(dataSrc.GetParmObjCount(), sampleproject::kParmCount);
+        for (int p = 0; p < sampleproject::kParmCount; ++p) {
+            const sampleproject::SampleParm& parm = sampleproject::kParms[p];
+            EXPECT_EQ(dataSrc.GetParmObj(p)->GetDevParmNID(), MakeParmNID(parm.group, parm.unit)) << "parameter " << p;
+        }
+        auto& schedule = dynamic_cast<CInterrogateSch&>(*dataSrc.GetInterrogateSch());
+        EXPECT_TRUE(schedule.IsEnabled());
+        EXPECT_EQ(schedule.GetDailySch().GetInterval(), sampleproject::kInterrogateSeconds);
+        ASSERT_NE(doc.GetStorage(i), nullptr);
+        EXPECT_TRUE(doc.GetStorage(i)->IsOpen());
+
+        // The run script maps this port to its simulator.
+        EXPECT_EQ(dataSrc.GetPortInfo()->GetPortIndex(), sampleproject::kComNumber - 1);
+        const CCommOption& chain = *dataSrc.GetCommOption();
+        const bool relayed = kLoggers[i].relayAddress != 0;
+        ASSERT_EQ(chain.GetConnectionCount(), relayed ? 2 : 1);
+        EXPECT_EQ(chain.GetConnection(0)->GetType(), CONN_DIRECT);
+        if (relayed) {
+            EXPECT_EQ(chain.GetConnection(1)->GetType(), CONN_PELK_ROUTE);
+            EXPECT_EQ(chain.GetConnection(1)->GetNumber(),
+                      std::to_string(kLoggers[i].relayAddress) + " " + std::to_string(sampleproject::kRelayPort));
+        }
+    }
+}
+
+// ---- The sample against the run script's simulator
+//
+// The outer test runs scripts/run-with-logger with this test program as the
+// program it starts; the program, told so by the environment, runs only the
+// probe, which opens a copy of the sample and interrogates both loggers
+// over the sample's COM port as the COM-port map resolves it, and exits with
+// the probe's result.
+
+constexpr const char* kProbeSwitch = "QUORIX_SAMPLE_LOGGER_PROBE";
+
+// The application object as the data sources and the logger protocol see
+// it: the acquisition result, which the log polling sets through the Orra
+// settings and the data source reads back, and the real clock.
+class CApplicationStandIn : public datasrctest::CTestAcquisitionServices {
+public:
+    int GetAcqStatusCode() const override { return GetOrraSettings().GetAcquireResult(); }
+    void SetAcqStatusCode(int nCode) override { GetOrraSettings().SetAcquireResult(nCode); }
+    CTime GetCurrentTime() const override { return CTime::GetCurrentTime(); }
+};
+
+class SampleLoggerProbe : public ::testing::Test {
+protected:
+    SampleLoggerProbe() : folder(MakeTempFolder("quorix-sample-probe"))
+    {
+        SetModbusOutputMaker(&MakeModbusOutput);
+        // The program folder is the build's, whose parameter library names
+        // the sample's channels.
+        parmLibLoaded = GetParmDB().Load();
+        std::filesystem::create_directories(static_cast<LPCTSTR>(GetTempFolder()));
+    }
+    ~SampleLoggerProbe() override
+    {
+        SetModbusOutputMaker(nullptr);
+        std::filesystem::remove_all(folder);
+    }
+
+    CScopedTimeZone utc{"UTC"};
+    CKorvaneTestShell shell;
+    CTestOrraSettings orraSettings;
+    datasrctest::CTestAppSettings appSettings;
+    sampleproject::CNoParmAlarmFactory alarms;
+    CApplicationStandIn clock;
+    projecttest::CTestProjectServices project;
+    projecttest::CRecordingResponder responder;
+    std::string folder;
+    BOOL parmLibLoaded = FALSE;
+};
+
+TEST_F(SampleLoggerProbe, BothLoggersOfTheSampleUploadTheirReadings)
+{
+    if (std::getenv(kProbeSwitch) == nullptr)
+        GTEST_SKIP() << "runs inside scripts/run-with-logger";
+    ASSERT_TRUE(parmLibLoaded);
+    ASSERT_FALSE(CComPortMap::ForThisMachine().DevicePath(sampleproject::kComNumber).empty())
+        << "COM" << sampleproject::kComNumber << " is not mapped";
+    const std::string path = folder + "/" + sampleproject::kFileName;
+    std::filesystem::copy_file(QUORIX_SAMPLE_PROJECT, path);
+    CQuorixDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str())) << shell.diag;
+    for (int i = 0; i < sampleproject::kLoggerCount; ++i) {
+        EXPECT_EQ(doc.InterrogateDevice(i, TRUE, FALSE), CQuorixDoc::kResultNewData)
+            << kLoggers[i].name << "\n" << shell.diag;
+        EXPECT_FALSE(doc.GetDataSrc(i)->IsLastFailed()) << kLoggers[i].name;
+    }
+    EXPECT_TRUE(responder.boxes.empty()) << responder.boxes.front();
+    EXPECT_TRUE(shell.boxes.empty()) << shell.boxes.front();
+}
+
+// True while a process runs whose command line holds text.
+bool ProcessRunsWith(const std::string& text)
+{
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        std::ifstream cmdline(entry.path() / "cmdline", std::ios::binary);
+        const std::string line((std::istreambuf_iterator<char>(cmdline)), std::istreambuf_iterator<char>());
+        if (line.find(text) != std::string::npos)
+            return true;
+    }
+    return false;
+}
+
+TEST(SampleLoggerRun, TheScriptsSimulatorAnswersOnTheMappedPortAndStopsWithTheProgram)
+{
+    const std::string folder = MakeTempFolder("quorix-run-script");
+    const std::string events = folder + "/events";
+    const std::string self = std::filesystem::read_symlink("/proc/self/exe").string();
+    const std::string command = std::string("env ") + kProbeSwitch + "=1 SIM_EVENTS='" + events + "' '" +
+                                QUORIX_SOURCE_DIR + "/scripts/run-with-logger' '" + self +
+                                "' --gtest_filter=SampleLoggerProbe.* >'" + folder + "/out' 2>&1";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << ReadTextFile(folder + "/out");
+    const std::string seen = ReadTextFile(events);
+    // Both loggers were asked for their logs, the second through the first.
+    EXPECT_NE(seen.find("UPLOAD"), std::string::npos) << seen;
+    EXPECT_NE(seen.find("ROUTE 5 open 3"), std::string::npos) << seen;
+    EXPECT_NE(ReadTextFile(folder + "/out").find("[  PASSED  ] 1 test"), std::string::npos)
+        << ReadTextFile(folder + "/out");
+    // The simulator, named by its events file, ended with the program.
+    EXPECT_FALSE(ProcessRunsWith(events));
+    std::filesystem::remove_all(folder);
+}
+
+} // namespace
