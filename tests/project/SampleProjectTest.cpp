@@ -79,6 +79,10 @@ TEST_F(SampleProject, OpensWithOneSiteAndTheLoggersTheRunScriptSimulates)
         auto& schedule = dynamic_cast<CInterrogateSch&>(*dataSrc.GetInterrogateSch());
         EXPECT_TRUE(schedule.IsEnabled());
         EXPECT_EQ(schedule.GetDailySch().GetInterval(), sampleproject::kInterrogateSeconds);
+        // Due within one interval of opening, whenever the sample was made.
+        const CTimeSpan untilDue = schedule.GetNextTime() - CTime::GetCurrentTime();
+        EXPECT_GT(untilDue.GetTotalSeconds(), -2);
+        EXPECT_LE(untilDue.GetTotalSeconds(), sampleproject::kInterrogateSeconds);
         ASSERT_NE(doc.GetStorage(i), nullptr);
         EXPECT_TRUE(doc.GetStorage(i)->IsOpen());
 
