@@ -72,15 +72,9 @@ BOOL CMyHtmlCtrl::CreateFromStatic(UINT nID, CWnd* pParent)
         return FALSE;
 
     // The view takes the static's cell of the dialog's layout, and its id.
-    // The placeholder goes with Qt's next deletion pass; DestroyWindow is
-    // not used on it, because the layer's temporary wrapper of a plain
-    // static does not outlive its own release.
-    QWidget* placeholder = pStatic->m_hWnd;
     if (QLayout* layout = pParent->m_hWnd->layout())
-        delete layout->replaceWidget(placeholder, m_hWnd);
-    pStatic->SetDlgCtrlID(0);
-    placeholder->hide();
-    placeholder->deleteLater();
+        delete layout->replaceWidget(pStatic->m_hWnd, m_hWnd);
+    pStatic->DestroyWindow();
 
     auto* box = new QVBoxLayout(m_hWnd);
     box->setContentsMargins(0, 0, 0, 0);

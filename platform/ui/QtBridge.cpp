@@ -5,6 +5,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QGroupBox>
 #include <QLabel>
@@ -14,6 +15,7 @@
 #include <memory>
 #include <unordered_map>
 #include <unordered_set>
+#include <vector>
 
 namespace {
 
@@ -47,6 +49,18 @@ WidgetKey Key(const QWidget* widget)
     return static_cast<const QObject*>(widget);
 }
 
+// Keeps the wrapper of a window that is gone until Qt's next deletion pass.
+// The wrapper may be running one of its own functions when its window goes
+// (DestroyWindow on a control got from GetDlgItem, a click whose handler
+// destroys the button), so it must outlive that call, as the widget does.
+class RetiredWrapper final : public QObject {
+public:
+    RetiredWrapper(std::unique_ptr<CWnd> wrapper, QObject* parent) : QObject(parent), m_wrapper(std::move(wrapper)) {}
+
+private:
+    std::unique_ptr<CWnd> m_wrapper;
+};
+
 void DropWrapper(WidgetKey key)
 {
     auto it = Wrappers().find(key);
@@ -55,6 +69,17 @@ void DropWrapper(WidgetKey key)
     std::unique_ptr<CWnd> wrapper = std::move(it->second);
     Wrappers().erase(it);
     wrapper->m_hWnd = nullptr;
+    QObject* application = QCoreApplication::instance();
+    if (application == nullptr) {
+        // Windows deleted after the application: no deletion pass comes.
+        static std::vector<std::unique_ptr<CWnd>> lateWrappers;
+        lateWrappers.push_back(std::move(wrapper));
+        return;
+    }
+    // A child of the application, so that one still waiting when the
+    // application ends goes with it.
+    auto* retired = new RetiredWrapper(std::move(wrapper), application);
+    retired->deleteLater();
 }
 
 bool IsContainerForLookup(const QWidget* widget)

@@ -52,7 +52,10 @@ void MarkDead(QWidget* widget);
 void Bind(QWidget* widget, CWnd* wnd);
 void Unbind(QWidget* widget);
 CWnd* PermanentWnd(const QWidget* widget);
-// The permanent object, else the lasting wrapper of the widget's kind.
+// The permanent object, else the lasting wrapper of the widget's kind. A
+// wrapper lasts while its widget does; once the widget is gone, it has no
+// window and is deleted in Qt's next deletion pass, so a call running on it
+// at that moment ends safely.
 CWnd* WrapperFor(QWidget* widget);
 // Creates the wrapper class that matches a control kind (ControlFactory.cpp).
 CWnd* CreateWrapper(AfxControlKind kind);

@@ -31,6 +31,8 @@ constexpr int IDC_MODE_OFF = 1005;
 constexpr int IDC_MODE_SLOW = 1006;
 constexpr int IDC_PORT = 1008;
 constexpr int IDC_CHANNEL = 1009;
+constexpr int IDC_GAIN_LABEL = 1010;
+constexpr int IDC_MODE_GROUP = 1011;
 
 class CStationDlg : public CDialog {
 public:
@@ -95,6 +97,16 @@ BEGIN_MESSAGE_MAP(CGuardedDlg, CDialog)
     ON_BN_CLICKED(977, OnGuardedOK)
     ON_BN_CLICKED(1000, OnGuardedCancel)
 END_MESSAGE_MAP()
+
+// A dialog whose OK button takes itself away when clicked, through the
+// temporary object GetDlgItem gives for it.
+class CSelfRemovingOkDlg : public CDialog {
+public:
+    CSelfRemovingOkDlg() : CDialog(IDD_STATION) {}
+
+protected:
+    void OnOK() override { GetDlgItem(IDOK)->DestroyWindow(); }
+};
 
 CString TextOf(CWnd& window, int nID)
 {
@@ -266,6 +278,45 @@ TEST_F(DialogTest, ModelessDialogShowsHidesAndDestroys)
     EXPECT_TRUE(dlg.DestroyWindow());
     EXPECT_EQ(dlg.m_hWnd, nullptr);
     EXPECT_EQ(dlg.GetDlgItem(IDC_INTERVAL), nullptr);
+}
+
+// Controls the dialog keeps no object for are reached through temporary
+// objects of the layer. Such an object stays readable (with no window) until
+// the event loop runs again, however its window was destroyed, and the
+// objects of the controls inside it let go of their windows too.
+TEST_F(DialogTest, ControlsDestroyedThroughTheirTemporaryObjectsLetGoCleanly)
+{
+    struct Case {
+        const char* how;
+        int nID;
+        void (*destroy)(CWnd& control);
+    };
+    const Case cases[] = {
+        {"static", IDC_GAIN_LABEL, [](CWnd& control) { EXPECT_TRUE(control.DestroyWindow()); }},
+        {"edit", IDC_INTERVAL, [](CWnd& control) { EXPECT_TRUE(control.DestroyWindow()); }},
+        {"list box", IDC_CHANNEL, [](CWnd& control) { EXPECT_TRUE(control.DestroyWindow()); }},
+        {"group with radios", IDC_MODE_GROUP, [](CWnd& control) { EXPECT_TRUE(control.DestroyWindow()); }},
+        {"combo closed by message", IDC_PORT, [](CWnd& control) { control.SendMessage(WM_CLOSE); }},
+        {"button removed by its own click", IDOK, [](CWnd& control) { control.SendMessage(BM_CLICK); }},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.how);
+        CSelfRemovingOkDlg dlg;
+        ASSERT_TRUE(dlg.Create(IDD_STATION));
+        CWnd* control = dlg.GetDlgItem(test.nID);
+        CWnd* radio = dlg.GetDlgItem(IDC_MODE_SLOW);
+        ASSERT_NE(control, nullptr);
+        ASSERT_NE(radio, nullptr);
+
+        test.destroy(*control);
+        EXPECT_EQ(control->m_hWnd, nullptr);
+        EXPECT_FALSE(control->DestroyWindow()); // nothing is left to destroy
+        EXPECT_EQ(dlg.GetDlgItem(test.nID), nullptr);
+        EXPECT_EQ(radio->m_hWnd != nullptr, test.nID != IDC_MODE_GROUP);
+        EXPECT_NE(dlg.GetDlgItem(IDC_NAME), nullptr);
+        EXPECT_TRUE(dlg.DestroyWindow());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
 }
 
 TEST_F(DialogTest, ComboAndListBoxKeepItemDataAndSortedOrder)
