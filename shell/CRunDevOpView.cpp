@@ -141,13 +141,13 @@ void CRunDevOpView::OnInitialUpdate()
     SubclassPanels();
     MySECBitmapFormView::OnInitialUpdate();
 
-    CString date, time, dateTime;
     CString background;
     if (HasSettingsServices()) {
-        GetAppProfile().GetDisplayTimeFormats(date, time, dateTime);
-        background = GetAppProfile().m_strBackgroundRes;
+        const CAppProfile& profile = GetAppProfile();
+        const CString& time = profile.m_bUseTimeFmt ? profile.m_strTimeFmtLong : profile.m_strTimeFmtShort;
+        m_strDateTimeFmt = " " + profile.m_strDateFmtLong + " " + time + " ";
+        background = profile.m_strBackgroundRes;
     }
-    m_strDateTimeFmt = " " + date + " " + time + " ";
 
     if (CWnd* pDeploy = GetDlgItem(IDC_DEPLOY))
         pDeploy->ShowWindow(SW_HIDE);
