@@ -18,6 +18,7 @@
 
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QPointer>
 #include <QWidget>
 
 #include <filesystem>
@@ -626,9 +627,17 @@ void CRunDevOpView::OnInterrogate()
         EnableWindow(TRUE);
         return;
     }
-    // The document may close itself when a close was asked for while the
-    // device was read; nothing of it is used afterwards.
+    // A close asked for while the device is read is carried out when the
+    // interrogation ends: the document closes its frames, and this view
+    // goes with its window. Neither is touched after that.
+    // The layer lets go of a closed frame's views at once and deletes their
+    // widgets later, so the view is alive only while its widget still
+    // names it.
+    const QPointer<QWidget> window(m_hWnd);
+    const CWnd* const self = this;
     pDoc->InterrogateCmd(IsShiftHeld());
+    if (window.isNull() || CWnd::FromHandlePermanent(window.data()) != self)
+        return;
     UpdateValues();
     EnableWindow(TRUE);
 }

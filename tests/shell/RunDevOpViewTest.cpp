@@ -14,12 +14,17 @@
 #pragma pop_macro("slots")
 
 #include "shell/CRunDevOpView.h"
+#include "tests/model/ParmTestSupport.h"
+
+#include "model/CParmNID.h"
 
 #include "core/CTimeStampData.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/ScriptedResponder.h"
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QPointer>
 #include <QImage>
 
 #include <memory>
@@ -447,6 +452,98 @@ TEST_F(RunDevOpViewTest, CalibrationMenuListsCalibratableParametersAndChecksTheC
     EXPECT_TRUE(shell.DiagHas("Parm index out of bound."));
     EXPECT_TRUE(shell.DiagHas("Non-Calable parameter."));
     EXPECT_TRUE(responder.MessageTexts().empty());
+}
+
+TEST_F(RunDevOpViewTest, ImportGoesToTheDocumentsImportOfTheSelectedDevice)
+{
+    CTestRunView* pView = OpenView();
+    pView->SendMessage(WM_COMMAND, CRunDevOpView::ID_FILE_IMPORT);
+    EXPECT_TRUE(responder.MessageTexts().empty()) << "a project without devices does nothing";
+
+    OpenLakeSite();
+    doc->m_nCurDevIndex = 3;
+    pView->SendMessage(WM_COMMAND, CRunDevOpView::ID_FILE_IMPORT);
+    EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{"Error: No device selected."}));
+
+    doc->m_nCurDevIndex = 0;
+    shell.diag.clear();
+    pView->SendMessage(WM_COMMAND, CRunDevOpView::ID_FILE_IMPORT);
+    EXPECT_TRUE(shell.DiagHas("Import of a data file into a device is not available yet."));
+}
+
+// A unit picked in a parameter's drop list becomes its display unit; the
+// values are shown in it and the project is saved.
+TEST_F(RunDevOpViewTest, PickingAUnitChangesTheDisplayUnitAndSavesTheProject)
+{
+    CParmTempHome home;
+    home.UseAsProgramFolder(std::string(QUORIX_SOURCE_DIR) + "/resources/");
+    CParmDB parmDB;
+    ASSERT_TRUE(parmDB.Load());
+    CParmTestServices parmLib(parmDB);
+    const DWORD dwCelsius = MakeParmNID(3, 0);
+    const DWORD dwFahrenheit = MakeParmNID(3, 1);
+    ASSERT_GT(parmDB.GetNIDUnitCount(dwCelsius), 1);
+
+    AddSiteOfDevices({"Sonde"});
+    CParmObj* pParm = doc->GetDataSrc(0)->GetParmObj(0);
+    pParm->SetDevParmNID(dwCelsius);
+    pParm->SetParmNID(dwCelsius);
+    pParm->SetPrecision(1);
+    caches.push_back(std::make_unique<CParmData>(16));
+    pParm->SetParmData(caches.back().get());
+    Arrive(0, 0, kSampleTime, 20.0);
+    Select(0, 0, -1, 0);
+    CTestRunView* pView = OpenView();
+    MyCug& grid = pView->GetGrid();
+
+    CUGCell unitCell;
+    grid.GetCell(0, 1, &unitCell);
+    EXPECT_EQ(unitCell.GetCellType(), UGCT_DROPLIST);
+    EXPECT_EQ(MyCug::DropListEntryIndex(unitCell.GetLabelText(), parmDB.GetNIDItemName(dwFahrenheit)), 1);
+    EXPECT_EQ(grid.QuickGetText(1, 0), " 20.0");
+
+    log.clear();
+    EXPECT_EQ(pView->SendMessage(MyCug::WM_GRID_DROPLIST_CHOICE, 0, 1), 1);
+    EXPECT_EQ(pParm->GetParmNID(), dwFahrenheit);
+    EXPECT_EQ(grid.QuickGetText(0, 1), "(" + parmDB.GetNIDItemName(dwFahrenheit) + ") ");
+    EXPECT_EQ(grid.QuickGetText(1, 0), " 68.0");
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(Entries(log, "save"), (CallLog{std::string("save ") + kProjectPath}));
+
+    // The unit already shown: nothing changes, but the cell, the values and
+    // the file are written again.
+    doc->SetModifiedFlag(FALSE);
+    EXPECT_EQ(pView->SendMessage(MyCug::WM_GRID_DROPLIST_CHOICE, 0, 1), 1);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(Entries(log, "save").size(), 2u);
+
+    // Entries and parameters that do not exist are refused without effect.
+    EXPECT_EQ(pView->SendMessage(MyCug::WM_GRID_DROPLIST_CHOICE, 0, 99), 0);
+    EXPECT_EQ(pView->SendMessage(MyCug::WM_GRID_DROPLIST_CHOICE, 5, 0), 0);
+    EXPECT_EQ(Entries(log, "save").size(), 2u);
+    EXPECT_EQ(pParm->GetParmNID(), dwFahrenheit);
+}
+
+// The document closes its frames when a close was asked for while the
+// device was read; the view goes with its frame and must not be touched
+// after the interrogation returns.
+TEST_F(RunDevOpViewTest, AProjectClosedWhileTheDeviceIsReadTakesTheViewWithIt)
+{
+    OpenLakeSite();
+    auto* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, "Lake", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 700)));
+    auto* pView = new CTestRunView;
+    ASSERT_TRUE(pView->CreateView(pFrame, AFX_IDW_PANE_FIRST, nullptr));
+    doc->AddView(pView);
+    pView->OnInitialUpdate();
+    QPointer<QWidget> viewWindow(pView->m_hWnd);
+    parmSrcs[0]->whileReading = [this] { RequestClose(); };
+
+    pView->SendMessage(WM_COMMAND, CRunDevOpView::IDC_INTERROGATE);
+
+    EXPECT_TRUE(docDeleted);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(viewWindow.isNull());
 }
 
 } // namespace
