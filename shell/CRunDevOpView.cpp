@@ -21,6 +21,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
 
 IMPLEMENT_DYNCREATE(CRunDevOpView, MySECBitmapFormView)
@@ -34,6 +35,8 @@ BEGIN_MESSAGE_MAP(CRunDevOpView, MySECBitmapFormView)
     ON_BN_CLICKED(CRunDevOpView::IDC_VIEW_REPORT, OnViewReport)
     ON_BN_CLICKED(CRunDevOpView::IDC_DEPLOY, OnDeploy)
     ON_COMMAND(CRunDevOpView::ID_DEPLOY_DEVICE, OnDeploy)
+    ON_COMMAND(CRunDevOpView::ID_EDIT_INSTRUMENT_BAR, OnToggleInstrumentBar)
+    ON_COMMAND(CRunDevOpView::ID_VIEW_INSTRUMENT_TOOLS, OnToggleInstrumentBar)
     ON_MESSAGE(MyCug::WM_GRID_DROPLIST_CHOICE, OnUnitChoice)
 END_MESSAGE_MAP()
 
@@ -573,7 +576,10 @@ void CRunDevOpView::RebuildCalMenu(CBaseDataSrc* pDataSrc)
         if (!m_calMenu.RemoveMenu(static_cast<UINT>(n), MF_BYPOSITION))
             GetDebugObj().DiagLine("Fail remove cal menu item.");
     }
-    for (int i = 0; i < pDataSrc->GetParmObjCount(); ++i) {
+    // Commands beyond the calibration range belong to other commands, so a
+    // device's parameters past the range get no item.
+    const int nLast = std::min(pDataSrc->GetParmObjCount(), kMaxCalibrateParms);
+    for (int i = 0; i < nLast; ++i) {
         const CParmObj* pParm = pDataSrc->GetParmObj(i);
         if (pParm != nullptr && pParm->CanCalibrate())
             m_calMenu.AppendMenu(MF_STRING, ID_CALIBRATE_FIRST + static_cast<UINT>(i), pParm->GetLongName());
@@ -684,6 +690,11 @@ void CRunDevOpView::OnCalibrateParm(UINT nID)
         return;
     }
     ShowNotAvailable("parameter calibration");
+}
+
+void CRunDevOpView::OnToggleInstrumentBar()
+{
+    ShowNotAvailable("instrument tools");
 }
 
 void CRunDevOpView::OnViewReport()

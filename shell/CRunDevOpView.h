@@ -50,6 +50,10 @@ public:
     // One calibration command per parameter index.
     static constexpr UINT ID_CALIBRATE_FIRST = 34400;
     static constexpr UINT ID_CALIBRATE_LAST = 34655;
+    static constexpr int kMaxCalibrateParms = static_cast<int>(ID_CALIBRATE_LAST - ID_CALIBRATE_FIRST + 1);
+    // The instrument tools bar (Edit, and View > Instrument Tools).
+    static constexpr UINT ID_EDIT_INSTRUMENT_BAR = 36250;
+    static constexpr UINT ID_VIEW_INSTRUMENT_TOOLS = 36175;
 
     // Update hints the view answers beyond the document's named ones.
     enum : int {
@@ -85,6 +89,7 @@ public:
     void OnCalibrateParm(UINT nID);
     void OnViewReport();
     void OnDeploy() {}
+    void OnToggleInstrumentBar();
     LRESULT OnUnitChoice(WPARAM wParam, LPARAM lParam);
 
     // What the view shows, for the document's other windows and tests.

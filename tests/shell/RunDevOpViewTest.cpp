@@ -24,6 +24,8 @@
 
 #include <QAbstractButton>
 #include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QPointer>
 #include <QImage>
 
@@ -417,10 +419,12 @@ TEST_F(RunDevOpViewTest, WindowsNotBuiltYetSaySo)
     CUserInput::Press(*pView, CRunDevOpView::IDC_SETUP);
     CUserInput::Press(*pView, CRunDevOpView::IDC_SCHEDULE);
     pView->SendMessage(WM_COMMAND, CRunDevOpView::IDC_VIEW_REPORT);
+    pView->SendMessage(WM_COMMAND, CRunDevOpView::ID_VIEW_INSTRUMENT_TOOLS);
     EXPECT_EQ(responder.MessageTexts(),
               (std::vector<CString>{"The device setup window is not available yet.",
                                     "The device schedule window is not available yet.",
-                                    "No DOREVOR .rql_sum report available."}));
+                                    "No DOREVOR .rql_sum report available.",
+                                    "The instrument tools window is not available yet."}));
 }
 
 TEST_F(RunDevOpViewTest, DorevorDeviceShowsTheReportButton)
@@ -544,6 +548,38 @@ TEST_F(RunDevOpViewTest, AProjectClosedWhileTheDeviceIsReadTakesTheViewWithIt)
     EXPECT_TRUE(docDeleted);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(viewWindow.isNull());
+}
+
+TEST_F(RunDevOpViewTest, CalibrationItemsStayInsideTheirCommandRange)
+{
+    OpenLakeSite();
+    CBaseDataSrc* pDataSrc = doc->GetDataSrc(0);
+    while (pDataSrc->GetParmObjCount() < CRunDevOpView::kMaxCalibrateParms + 4)
+        pDataSrc->InsertParmObj(new CParmObj, -1);
+    for (int i = 0; i < pDataSrc->GetParmObjCount(); ++i)
+        pDataSrc->GetParmObj(i)->SetCanCalibrate(TRUE);
+    CTestRunView* pView = OpenView();
+
+    CMenu& menu = pView->GetCalMenu();
+    ASSERT_EQ(menu.GetMenuItemCount(), static_cast<UINT>(CRunDevOpView::kMaxCalibrateParms));
+    EXPECT_EQ(menu.GetMenuItemID(CRunDevOpView::kMaxCalibrateParms - 1), CRunDevOpView::ID_CALIBRATE_LAST);
+}
+
+TEST_F(RunDevOpViewTest, AReportInTheProjectsDataFolderIsFoundButItsListIsNotBuiltYet)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkpath("Lake.Data"));
+    QFile report(folder.filePath("Lake.Data/2026-06-01.rql_sum"));
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.close();
+    doc->SetPathName(folder.filePath("Lake.qpr").toUtf8().constData(), FALSE);
+    OpenLakeSite();
+    CTestRunView* pView = OpenView();
+
+    pView->SendMessage(WM_COMMAND, CRunDevOpView::IDC_VIEW_REPORT);
+    EXPECT_EQ(responder.MessageTexts(),
+              (std::vector<CString>{"The DOREVOR report list window is not available yet."}));
 }
 
 } // namespace
