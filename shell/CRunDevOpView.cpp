@@ -1,0 +1,750 @@
+#include "shell/CRunDevOpView.h"
+
+#include "project/CQuorixDoc.h"
+
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CParmObj.h"
+#include "model/CParmDB.h"
+#include "model/ParmLibServices.h"
+#include "settings/CAppProfile.h"
+#include "settings/CColorProp.h"
+#include "settings/SettingsServices.h"
+
+#include "core/CDebugObj.h"
+#include "core/CTimeStampData.h"
+
+#include "platform/afx/CPtrArray.h"
+#include "platform/ui/AfxMessageBox.h"
+
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <filesystem>
+
+IMPLEMENT_DYNCREATE(CRunDevOpView, MySECBitmapFormView)
+
+BEGIN_MESSAGE_MAP(CRunDevOpView, MySECBitmapFormView)
+    ON_BN_CLICKED(CRunDevOpView::IDC_INTERROGATE, OnInterrogate)
+    ON_COMMAND(CRunDevOpView::ID_PROJECT_INTERROGATE, OnInterrogate)
+    ON_BN_CLICKED(CRunDevOpView::IDC_LIVE_DATA, OnLiveData)
+    ON_COMMAND(CRunDevOpView::ID_FILE_IMPORT, OnImport)
+    ON_COMMAND_RANGE(CRunDevOpView::ID_CALIBRATE_FIRST, CRunDevOpView::ID_CALIBRATE_LAST, OnCalibrateParm)
+    ON_BN_CLICKED(CRunDevOpView::IDC_VIEW_REPORT, OnViewReport)
+    ON_BN_CLICKED(CRunDevOpView::IDC_DEPLOY, OnDeploy)
+    ON_COMMAND(CRunDevOpView::ID_DEPLOY_DEVICE, OnDeploy)
+    ON_COMMAND(CRunDevOpView::ID_EDIT_INSTRUMENT_BAR, OnToggleInstrumentBar)
+    ON_COMMAND(CRunDevOpView::ID_VIEW_INSTRUMENT_TOOLS, OnToggleInstrumentBar)
+    ON_MESSAGE(MyCug::WM_GRID_DROPLIST_CHOICE, OnUnitChoice)
+END_MESSAGE_MAP()
+
+namespace {
+
+// What the command buttons do for a kind of device, by the data source's
+// run-time class. A null caption leaves the button's caption as it is.
+enum class ButtonState { Enable, Disable, Keep };
+
+struct CDeviceKindButtons {
+    const char* className;
+    const char* interrogateCaption;
+    BOOL bLiveData;
+    ButtonState setup;
+    ButtonState schedule;
+};
+
+constexpr CDeviceKindButtons kDeviceKinds[] = {
+    {"CPelkDataSrc", "&Interrogate", TRUE, ButtonState::Enable, ButtonState::Enable},
+    {"CGenImportDataSrc", "&Import", FALSE, ButtonState::Disable, ButtonState::Enable},
+    {"CWXT510DataSrc", "&Read Once", FALSE, ButtonState::Disable, ButtonState::Disable},
+    {"COTTThaliDataSrc", nullptr, FALSE, ButtonState::Keep, ButtonState::Keep},
+    {"COTTOrphiDataSrc", nullptr, FALSE, ButtonState::Keep, ButtonState::Keep},
+    {"COTTNimbusDataSrc", nullptr, FALSE, ButtonState::Keep, ButtonState::Keep},
+    {"CMAWSDataSrc", nullptr, FALSE, ButtonState::Keep, ButtonState::Keep},
+    {"CSondeDataSrc", nullptr, FALSE, ButtonState::Keep, ButtonState::Keep},
+};
+constexpr CDeviceKindButtons kOtherDeviceKind = {"", nullptr, FALSE, ButtonState::Disable, ButtonState::Keep};
+
+const CDeviceKindButtons& ButtonsOfKind(const CBaseDataSrc& dataSrc)
+{
+    const CString className = dataSrc.GetRuntimeClass()->m_lpszClassName;
+    for (const CDeviceKindButtons& kind : kDeviceKinds) {
+        if (className == kind.className)
+            return kind;
+    }
+    return kOtherDeviceKind;
+}
+
+// Panel fonts: size in tenths of a point and weight.
+constexpr int kLabelFontTenths = 130;
+constexpr int kLabelFontWeight = 900;
+constexpr int kTimeFontTenths = 110;
+constexpr int kTimeFontWeight = 700;
+constexpr const char* kPanelFontFace = "MS San Serif";
+
+QFont PanelFont(int nTenths, int nWeight)
+{
+    QFont font(kPanelFontFace);
+    font.setPointSizeF(nTenths / 10.0);
+    font.setWeight(static_cast<QFont::Weight>(nWeight));
+    return font;
+}
+
+constexpr const char* kNoTimeText = "mm/dd/yy hh:mm:ss";
+constexpr const char* kNoDeviceSelected = "Error: No device selected.";
+
+CColorProp PanelColors()
+{
+    CColorProp colors;
+    colors.m_crText = CRunDevOpView::kPanelText;
+    colors.m_crBack = CRunDevOpView::kPanelBack;
+    colors.m_nOpaque = 1;
+    return colors;
+}
+
+} // namespace
+
+CRunDevOpView::CRunDevOpView() : MySECBitmapFormView(IDD)
+{
+    m_calMenu.CreatePopupMenu();
+}
+
+CRunDevOpView::~CRunDevOpView()
+{
+    m_calMenu.DestroyMenu();
+}
+
+CQuorixDoc* CRunDevOpView::GetDocument() const
+{
+    return dynamic_cast<CQuorixDoc*>(m_pDocument);
+}
+
+CBaseDataSrc* CRunDevOpView::DataSrcOrCurrent(CBaseDataSrc* pDataSrc) const
+{
+    if (pDataSrc != nullptr)
+        return pDataSrc;
+    const CQuorixDoc* pDoc = GetDocument();
+    return pDoc != nullptr ? pDoc->GetCurDataSrc() : nullptr;
+}
+
+BOOL CRunDevOpView::IsShiftHeld() const
+{
+    return (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier) ? TRUE : FALSE;
+}
+
+// ---- Set-up
+
+void CRunDevOpView::OnInitialUpdate()
+{
+    CQuorixDoc* pDoc = GetDocument();
+    if (pDoc == nullptr || !pDoc->m_bDoneInit)
+        return;
+    CreatePanelFonts();
+    AttachGrid();
+    SubclassPanels();
+    MySECBitmapFormView::OnInitialUpdate();
+
+    CString background;
+    if (HasSettingsServices()) {
+        const CAppProfile& profile = GetAppProfile();
+        const CString& time = profile.m_bUseTimeFmt ? profile.m_strTimeFmtLong : profile.m_strTimeFmtShort;
+        m_strDateTimeFmt = " " + profile.m_strDateFmtLong + " " + time + " ";
+        background = profile.m_strBackgroundRes;
+    }
+
+    if (CWnd* pDeploy = GetDlgItem(IDC_DEPLOY))
+        pDeploy->ShowWindow(SW_HIDE);
+    SetBitmap(background.IsEmpty() ? "BLUETEXTURE144X144" : background.GetString(), MODE_TILE);
+    m_bInitialised = TRUE;
+
+    RefreshLabelAndMenu();
+    RefreshDevice();
+    UpdateButtonsForKind();
+
+    // The calibration menu button is kept hidden; its menu still follows
+    // the device.
+    if (CWnd* pCalibrate = GetDlgItem(IDC_CALIBRATE))
+        pCalibrate->ShowWindow(SW_HIDE);
+    LayoutControls();
+}
+
+void CRunDevOpView::CreatePanelFonts()
+{
+    m_labelFont = PanelFont(kLabelFontTenths, kLabelFontWeight);
+    m_timeFont = PanelFont(kTimeFontTenths, kTimeFontWeight);
+}
+
+// The grid takes the placeholder's cell of the form's layout and its id.
+void CRunDevOpView::AttachGrid()
+{
+    CWnd* pPlaceholder = GetDlgItem(IDC_DATA_GRID);
+    if (pPlaceholder == nullptr) {
+        GetDebugObj().DiagLine("Run view: the data grid's placeholder is missing.");
+        return;
+    }
+    CRect rect;
+    pPlaceholder->GetWindowRect(&rect);
+    ScreenToClient(&rect);
+    QWidget* placeholder = pPlaceholder->m_hWnd;
+    QWidget* form = placeholder->parentWidget();
+    pPlaceholder->SetDlgCtrlID(0);
+    if (!m_grid.CreateGrid(WS_CHILD | WS_VISIBLE, rect, this, IDC_DATA_GRID)) {
+        GetDebugObj().DiagLine("Run view: the data grid could not be created.");
+        return;
+    }
+    if (form != nullptr && m_grid.m_hWnd->parentWidget() != form)
+        m_grid.m_hWnd->setParent(form);
+    if (form != nullptr && form->layout() != nullptr)
+        delete form->layout()->replaceWidget(placeholder, m_grid.m_hWnd);
+    m_grid.m_hWnd->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_grid.m_hWnd->show();
+    // Deleted with Qt's next pass: the layer's wrapper of a plain static
+    // does not outlive its own release.
+    placeholder->hide();
+    placeholder->deleteLater();
+}
+
+void CRunDevOpView::SubclassPanels()
+{
+    const CColorProp colors = PanelColors();
+    struct Panel {
+        CMyStatic& stat;
+        int nID;
+        const QFont* font;
+        const char* text;
+    };
+    const Panel panels[] = {
+        {m_labelPanel, IDC_LABEL_PANEL, &m_labelFont, "Site.Dev[ID]"},
+        {m_timePanel, IDC_TIME_PANEL, &m_timeFont, "MM/DD/YYYY hh:mm"},
+        {m_cmdPanel, IDC_CMD_PANEL, nullptr, nullptr},
+    };
+    for (const Panel& panel : panels) {
+        if (!panel.stat.SubclassDlgItem(panel.nID, this))
+            continue;
+        panel.stat.SetColors(colors);
+        if (panel.font != nullptr)
+            panel.stat.m_hWnd->setFont(*panel.font);
+        if (panel.text != nullptr)
+            panel.stat.SetWindowText(panel.text);
+    }
+}
+
+// The form's layout puts the label over the time panel, the time panel
+// right over the grid and the command panel under it, with the buttons on
+// the command panel; what is left here is to give the panels their looks.
+void CRunDevOpView::LayoutControls()
+{
+    if (m_cmdPanel.m_hWnd != nullptr)
+        m_cmdPanel.SetWindowText("");
+    if (CWnd* pFrame = GetDlgItem(IDC_BACK_FRAME))
+        pFrame->SetWindowText("");
+    if (m_labelPanel.m_hWnd != nullptr)
+        m_labelPanel.m_hWnd->setMinimumHeight(QFontMetrics(m_labelFont).height() + 8);
+    if (m_timePanel.m_hWnd != nullptr)
+        m_timePanel.m_hWnd->setMinimumHeight(QFontMetrics(m_timeFont).height() + 4);
+}
+
+// ---- Updates
+
+void CRunDevOpView::OnUpdate(CView* /*pSender*/, LPARAM lHint, CObject* pHint)
+{
+    if (!m_bInitialised)
+        return;
+    auto* pHintSrc = dynamic_cast<CBaseDataSrc*>(pHint);
+    switch (lHint) {
+    case CQuorixDoc::kHintSettingsSaved:
+        RefreshLabelAndMenu(pHintSrc);
+        UpdateValueColors();
+        UpdateButtonsForKind();
+        break;
+    case CQuorixDoc::kHintNewDataAvailable:
+    case CQuorixDoc::kHintLiveDataAcquired:
+    case CQuorixDoc::kHintFailInterrogation:
+    case kHintValueColors:
+        UpdateValues();
+        break;
+    case kHintSelectedDevice:
+        RefreshDevice(pHintSrc);
+        UpdateValueColors();
+        UpdateButtonsForKind();
+        break;
+    case kHintDeviceRefresh:
+        RefreshDevice(pHintSrc);
+        break;
+    case CQuorixDoc::kHintLiveDataStarted:
+        OnLiveDataSwitched(TRUE);
+        break;
+    case CQuorixDoc::kHintLiveDataEnded:
+        OnLiveDataSwitched(FALSE);
+        break;
+    case CQuorixDoc::kHintDeviceEnabled:
+        UpdateValueColors();
+        break;
+    case kHintDisplaySetting:
+        RefreshDevice();
+        break;
+    default:
+        break;
+    }
+}
+
+void CRunDevOpView::OnLiveDataSwitched(BOOL bOn)
+{
+    EnableButton(IDC_LIVE_DATA, TRUE);
+    SetButtonText(IDC_LIVE_DATA, bOn ? "&Turn OFF Live Data" : "&Turn ON Live Data");
+    // Setup and interrogation would fight the live connection for the port.
+    EnableButton(IDC_SETUP, !bOn);
+    EnableButton(IDC_INTERROGATE, !bOn);
+}
+
+void CRunDevOpView::RefreshLabelAndMenu(CBaseDataSrc* pDataSrc)
+{
+    pDataSrc = DataSrcOrCurrent(pDataSrc);
+    if (pDataSrc == nullptr)
+        return;
+    UpdateDeviceLabel(pDataSrc);
+    RebuildCalMenu(pDataSrc);
+}
+
+void CRunDevOpView::RefreshDevice(CBaseDataSrc* pDataSrc)
+{
+    pDataSrc = DataSrcOrCurrent(pDataSrc);
+    if (pDataSrc == nullptr)
+        return;
+    const DWORD dwType = pDataSrc->GetDevType();
+    if (CWnd* pReport = GetDlgItem(IDC_VIEW_REPORT))
+        pReport->ShowWindow(dwType == kDevTypeDorevor ? SW_SHOW : SW_HIDE);
+    FillParmRows(pDataSrc);
+    UpdateDeviceLabel(pDataSrc);
+    UpdateValues(pDataSrc);
+    RebuildCalMenu(pDataSrc);
+    EnableButton(IDC_CALIBRATE, dwType != kDevTypeOttPluvio && dwType != kDevTypeOttLogoSens);
+}
+
+// ---- The device label
+
+void CRunDevOpView::UpdateDeviceLabel(CBaseDataSrc* pDataSrc)
+{
+    pDataSrc = DataSrcOrCurrent(pDataSrc);
+    CQuorixDoc* pDoc = GetDocument();
+    if (pDataSrc == nullptr || pDoc == nullptr)
+        return;
+    const CKiv2_SiteTreeAddr* pAddr = pDoc->GetSelItemAddr();
+    const CKiv2_SiteObj* pSite = pDoc->m_SiteArray.GetSiteAt(pAddr->m_nSiteIdx);
+    if (pSite == nullptr)
+        return;
+    const CKiv_DevNode* pNode =
+        pAddr->m_nDevIdx >= 0 ? pSite->GetDev(pAddr->m_nDevIdx) : pSite->GetFirstDevNode();
+    if (pNode == nullptr)
+        return;
+
+    const CKiv_DevNode* pChild = pAddr->m_nSensorIdx >= 0 ? pNode->GetChild(pAddr->m_nSensorIdx) : nullptr;
+    auto deviceText = [&](const CKiv_DevNode* pShownChild, int nIndex) {
+        const CBaseDataSrc* pShown = pDoc->GetDataSrc(nIndex);
+        CString text;
+        if (pShown == nullptr)
+            return CString("<null>");
+        if (pShownChild != nullptr)
+            text.Format("%s.%s.%s [%d]", pSite->GetName().GetString(), pNode->GetDisplayName().GetString(),
+                        pShownChild->GetDisplayName().GetString(), static_cast<int>(pShown->GetDeviceID()));
+        else
+            text.Format("%s.%s [%d]", pSite->GetName().GetString(), pNode->GetDisplayName().GetString(),
+                        static_cast<int>(pShown->GetDeviceID()));
+        return text;
+    };
+
+    CString label = "<null>";
+    if (pNode->GetDataSrcIdx() == -1) {
+        // A node without a data source of its own stands for its children:
+        // the selected one, else the first.
+        int nIndex = pChild != nullptr ? pChild->GetDataSrcIdx() : -1;
+        if (nIndex == -1) {
+            pChild = nullptr;
+            for (int n = 0; n < pNode->GetChildCount() && pChild == nullptr; ++n)
+                pChild = pNode->GetChild(n);
+            nIndex = pChild != nullptr ? pChild->GetDataSrcIdx() : -1;
+        }
+        if (pChild != nullptr && pDoc->GetDataSrc(nIndex) != nullptr)
+            label = deviceText(pChild, nIndex);
+    } else if (pChild != nullptr && pChild->GetDataSrcIdx() != pNode->GetDataSrcIdx()) {
+        label = deviceText(pChild, pChild->GetDataSrcIdx());
+    } else {
+        label = deviceText(nullptr, pNode->GetDataSrcIdx());
+    }
+    if (m_labelPanel.m_hWnd != nullptr)
+        m_labelPanel.SetWindowText(label);
+}
+
+// ---- The parameter rows
+
+void CRunDevOpView::FillParmRows(CBaseDataSrc* pDataSrc)
+{
+    pDataSrc = DataSrcOrCurrent(pDataSrc);
+    if (pDataSrc == nullptr || m_grid.m_hWnd == nullptr)
+        return;
+    const int nParms = pDataSrc->GetParmObjCount();
+    for (int i = 0; i < nParms; ++i) {
+        const CParmObj* pParm = pDataSrc->GetParmObj(i);
+        if (pParm == nullptr)
+            continue;
+        m_grid.QuickSetText(0, 2 * i, pParm->GetLongName() + " ");
+        m_grid.RedrawCell(0, 2 * i);
+        FillUnitCell(*pParm, i);
+    }
+    ClearRowsFrom(nParms);
+    m_nShownParms = nParms;
+}
+
+// A parameter whose group has several units offers them in a drop list,
+// the display unit first as the parameter names it.
+void CRunDevOpView::FillUnitCell(const CParmObj& parm, int nParm)
+{
+    const long nRow = 2 * nParm + 1;
+    CUGCell cell;
+    m_grid.GetCell(0, nRow, &cell);
+    CStringArray units;
+    parm.GetDisplayUnitList(units);
+    if (GetParmDB().GetNIDUnitCount(parm.GetDevParmNID()) <= 1 || units.GetSize() <= 1) {
+        cell.SetCellType(UGCT_NORMAL);
+    } else {
+        CString label;
+        for (int n = 0; n < units.GetSize(); ++n)
+            label += units.GetAt(n) + "\n";
+        cell.SetCellType(UGCT_DROPLIST);
+        cell.SetLabelText(label);
+    }
+    const CString unit = parm.GetLongUnit();
+    cell.SetText(unit.IsEmpty() ? CString() : "(" + unit + ") ");
+    m_grid.SetCell(0, nRow, &cell);
+    m_grid.SetCellParam(0, nRow, nParm);
+    m_grid.RedrawCell(0, nRow);
+}
+
+// Rows a previous device with more parameters filled are emptied.
+void CRunDevOpView::ClearRowsFrom(int nFirst)
+{
+    for (int i = nFirst; i < m_nShownParms; ++i) {
+        for (long nRow : {2L * i, 2L * i + 1}) {
+            CUGCell cell;
+            m_grid.GetCell(0, nRow, &cell);
+            cell.SetCellType(UGCT_NORMAL);
+            cell.SetText("");
+            m_grid.SetCell(0, nRow, &cell);
+            m_grid.RedrawCell(0, nRow);
+        }
+        CUGCell value;
+        m_grid.GetCell(1, 2L * i, &value);
+        value.SetBackColor(kEmptiedValueBack);
+        value.SetText("");
+        m_grid.SetCell(1, 2L * i, &value);
+        m_grid.RedrawCell(1, 2L * i);
+    }
+}
+
+// ---- Values
+
+int CRunDevOpView::StatusFlagCode(DWORD dwStatus)
+{
+    for (int nBit = 0; nBit < 8; ++nBit) {
+        if (dwStatus & (1u << nBit))
+            return nBit;
+    }
+    return -1;
+}
+
+CString CRunDevOpView::FormatValueText(const CParmObj& parm, const CTimeStampData& sample)
+{
+    const int nPrecision = parm.GetPrecision();
+    CString text;
+    if (sample.GetTime().GetTime() == 0) {
+        text = "---";
+        if (nPrecision != 0)
+            text += "." + CString(std::string(static_cast<size_t>(std::max(nPrecision, 0)), '-').c_str());
+        return text;
+    }
+    // Bit 31 only marks a sample as not valid; any other status bit may
+    // have a data flag whose label replaces the value.
+    if ((sample.GetStatus() & 0x7FFFFFFFu) != 0) {
+        const int nCode = StatusFlagCode(sample.GetStatus());
+        const CParmFlg* pFlag = nCode >= 0 ? parm.FindDataFlag(nCode) : nullptr;
+        if (pFlag != nullptr && pFlag->IsReplaceData())
+            return pFlag->m_strReplace;
+    }
+    text.Format("%1.*f", nPrecision, sample.GetValue());
+    return text;
+}
+
+void CRunDevOpView::RowColors(const CBaseDataSrc& dataSrc, const CParmObj& parm, CColorProp& colors) const
+{
+    if (!dataSrc.IsEnabled() || !parm.IsEnabled()) {
+        colors.m_crText = 0;
+        colors.m_crBack = kDisabledBack;
+        return;
+    }
+    // The project keeps no value colours of its own yet: the default set.
+    colors = CColorProp();
+}
+
+void CRunDevOpView::UpdateValues(CBaseDataSrc* pDataSrc)
+{
+    pDataSrc = DataSrcOrCurrent(pDataSrc);
+    if (pDataSrc == nullptr || m_grid.m_hWnd == nullptr)
+        return;
+    CColorProp colors; // one working copy for the whole pass
+    CTime lastTime;
+    const int nParms = pDataSrc->GetParmObjCount();
+    for (int i = 0; i < nParms; ++i) {
+        const CParmObj* pParm = pDataSrc->GetParmObj(i);
+        if (pParm == nullptr)
+            continue;
+        RowColors(*pDataSrc, *pParm, colors);
+        CTimeStampData sample;
+        if (const CTimeStampData* pLast = pParm->GetLastRec())
+            sample = *pLast;
+        if (pParm->GetDevParmNID() != pParm->GetParmNID())
+            sample.SetValue(GetParmDB().ConvertParmValue(pParm->GetParmNID(), pParm->GetDevParmNID(), sample.GetValue()));
+        lastTime = sample.GetTime();
+
+        m_grid.SetCellColors(1, 2 * i, colors, FALSE);
+        CUGCell cell;
+        m_grid.GetCell(1, 2 * i, &cell);
+        cell.SetText(" " + FormatValueText(*pParm, sample));
+        cell.SetLabelText("Time");
+        m_grid.SetCell(1, 2 * i, &cell);
+        m_grid.RedrawCell(1, 2 * i);
+    }
+    if (m_timePanel.m_hWnd == nullptr)
+        return;
+    m_timePanel.SetWindowText(lastTime.GetTime() == 0 ? CString(kNoTimeText) : lastTime.Format(m_strDateTimeFmt));
+}
+
+void CRunDevOpView::UpdateValueColors(CBaseDataSrc* pDataSrc)
+{
+    pDataSrc = DataSrcOrCurrent(pDataSrc);
+    if (pDataSrc == nullptr)
+        return;
+    EnableButton(IDC_LIVE_DATA, pDataSrc->IsEnabled());
+    if (m_grid.m_hWnd == nullptr)
+        return;
+    CColorProp colors;
+    for (int i = 0; i < pDataSrc->GetParmObjCount(); ++i) {
+        const CParmObj* pParm = pDataSrc->GetParmObj(i);
+        if (pParm == nullptr)
+            continue;
+        RowColors(*pDataSrc, *pParm, colors);
+        m_grid.SetCellColors(1, 2 * i, colors, FALSE);
+        m_grid.RedrawCell(1, 2 * i);
+    }
+}
+
+// ---- Buttons
+
+void CRunDevOpView::SetButtonText(int nID, LPCTSTR text)
+{
+    if (CWnd* pButton = GetDlgItem(nID))
+        pButton->SetWindowText(text);
+}
+
+void CRunDevOpView::EnableButton(int nID, BOOL bEnable)
+{
+    if (CWnd* pButton = GetDlgItem(nID))
+        pButton->EnableWindow(bEnable);
+}
+
+void CRunDevOpView::UpdateButtonsForKind(CBaseDataSrc* pDataSrc)
+{
+    pDataSrc = DataSrcOrCurrent(pDataSrc);
+    if (pDataSrc == nullptr)
+        return;
+    const CDeviceKindButtons& kind = ButtonsOfKind(*pDataSrc);
+    if (kind.interrogateCaption != nullptr)
+        SetButtonText(IDC_INTERROGATE, kind.interrogateCaption);
+    EnableButton(IDC_LIVE_DATA, kind.bLiveData);
+    if (kind.setup != ButtonState::Keep)
+        EnableButton(IDC_SETUP, kind.setup == ButtonState::Enable);
+    if (kind.schedule != ButtonState::Keep)
+        EnableButton(IDC_SCHEDULE, kind.schedule == ButtonState::Enable);
+}
+
+void CRunDevOpView::RebuildCalMenu(CBaseDataSrc* pDataSrc)
+{
+    pDataSrc = DataSrcOrCurrent(pDataSrc);
+    if (pDataSrc == nullptr || pDataSrc->GetParmObjCount() == 0)
+        return;
+    for (int n = static_cast<int>(m_calMenu.GetMenuItemCount()) - 1; n >= 0; --n) {
+        if (!m_calMenu.RemoveMenu(static_cast<UINT>(n), MF_BYPOSITION))
+            GetDebugObj().DiagLine("Fail remove cal menu item.");
+    }
+    // Commands beyond the calibration range belong to other commands, so a
+    // device's parameters past the range get no item.
+    const int nLast = std::min(pDataSrc->GetParmObjCount(), kMaxCalibrateParms);
+    for (int i = 0; i < nLast; ++i) {
+        const CParmObj* pParm = pDataSrc->GetParmObj(i);
+        if (pParm != nullptr && pParm->CanCalibrate())
+            m_calMenu.AppendMenu(MF_STRING, ID_CALIBRATE_FIRST + static_cast<UINT>(i), pParm->GetLongName());
+    }
+}
+
+// ---- Commands
+
+void CRunDevOpView::ShowNotAvailable(LPCTSTR windowName)
+{
+    CString text;
+    text.Format("The %s window is not available yet.", windowName);
+    GetDebugObj().DiagLine(text);
+    AfxMessageBox(text, MB_OK);
+}
+
+BOOL CRunDevOpView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (nCode == CN_UPDATE_COMMAND_UI && pExtra != nullptr &&
+        (nID == ID_FILE_PRINT || nID == ID_FILE_PRINT_SETUP || nID == ID_PAGE_LAYOUT)) {
+        static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
+        return TRUE;
+    }
+    if (MySECBitmapFormView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    // Setup and Schedule belong to the document, which opens the device's
+    // sheets; until it does, the user is told so rather than left waiting.
+    if (nCode != CN_COMMAND || pHandlerInfo != nullptr)
+        return FALSE;
+    if (nID == IDC_SETUP) {
+        ShowNotAvailable("device setup");
+        return TRUE;
+    }
+    if (nID == IDC_SCHEDULE) {
+        ShowNotAvailable("device schedule");
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CRunDevOpView::OnInterrogate()
+{
+    CQuorixDoc* pDoc = GetDocument();
+    if (HasSettingsServices() && GetAppProfile().m_bRunQPROffline) {
+        AfxMessageBox("Run offline.", MB_OK);
+        return;
+    }
+    EnableWindow(FALSE);
+    if (pDoc == nullptr || pDoc->GetCurDataSrc() == nullptr) {
+        AfxMessageBox(kNoDeviceSelected, MB_OK);
+        EnableWindow(TRUE);
+        return;
+    }
+    // A close asked for while the device is read is carried out when the
+    // interrogation ends: the document closes its frames, and this view
+    // goes with its window. Neither is touched after that.
+    // The layer lets go of a closed frame's views at once and deletes their
+    // widgets later, so the view is alive only while its widget still
+    // names it.
+    const QPointer<QWidget> window(m_hWnd);
+    const CWnd* const self = this;
+    pDoc->InterrogateCmd(IsShiftHeld());
+    if (window.isNull() || CWnd::FromHandlePermanent(window.data()) != self)
+        return;
+    UpdateValues();
+    EnableWindow(TRUE);
+}
+
+void CRunDevOpView::OnLiveData()
+{
+    CQuorixDoc* pDoc = GetDocument();
+    CBaseDataSrc* pDataSrc = DataSrcOrCurrent(nullptr);
+    if (pDoc == nullptr || pDataSrc == nullptr || !pDataSrc->IsEnabled()) {
+        AfxMessageBox("Device is disabled.", MB_OK);
+        return;
+    }
+    // The document switches on its next tick and answers with a hint; the
+    // button waits for it.
+    EnableButton(IDC_LIVE_DATA, FALSE);
+    pDoc->m_nLiveDataState = 1;
+}
+
+void CRunDevOpView::OnImport()
+{
+    CQuorixDoc* pDoc = GetDocument();
+    if (pDoc == nullptr || pDoc->GetDataSrcCount() == 0)
+        return;
+    if (pDoc->GetCurDataSrc() == nullptr) {
+        AfxMessageBox(kNoDeviceSelected, MB_OK);
+        return;
+    }
+    // The document's own Import command of the selected device.
+    pDoc->OnCmdMsg(CQuorixDoc::kFirstImportCmd + static_cast<UINT>(pDoc->m_nCurDevIndex), CN_COMMAND, nullptr,
+                   nullptr);
+}
+
+void CRunDevOpView::OnCalibrateParm(UINT nID)
+{
+    const CBaseDataSrc* pDataSrc = DataSrcOrCurrent(nullptr);
+    const int nIndex = static_cast<int>(nID - ID_CALIBRATE_FIRST);
+    if (pDataSrc == nullptr || nIndex < 0 || nIndex >= pDataSrc->GetParmObjCount()) {
+        GetDebugObj().DiagLine("Parm index out of bound.");
+        return;
+    }
+    const CParmObj* pParm = pDataSrc->GetParmObj(nIndex);
+    if (pParm == nullptr || !pParm->CanCalibrate()) {
+        GetDebugObj().DiagLine("Non-Calable parameter.");
+        return;
+    }
+    ShowNotAvailable("parameter calibration");
+}
+
+void CRunDevOpView::OnToggleInstrumentBar()
+{
+    ShowNotAvailable("instrument tools");
+}
+
+void CRunDevOpView::OnViewReport()
+{
+    const CQuorixDoc* pDoc = GetDocument();
+    if (pDoc == nullptr)
+        return;
+    // The reports lie in the project's data folder: the project file's
+    // name with ".Data" for its extension.
+    std::filesystem::path folder(pDoc->GetPathName().GetString());
+    folder.replace_extension(".Data");
+    bool bFound = false;
+    std::error_code error;
+    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
+        if (it->is_regular_file(error) && it->path().extension() == ".rql_sum") {
+            bFound = true;
+            break;
+        }
+    }
+    if (!bFound) {
+        AfxMessageBox("No DOREVOR .rql_sum report available.", MB_OK);
+        return;
+    }
+    ShowNotAvailable("DOREVOR report list");
+}
+
+LRESULT CRunDevOpView::OnUnitChoice(WPARAM wParam, LPARAM lParam)
+{
+    CQuorixDoc* pDoc = GetDocument();
+    CBaseDataSrc* pDataSrc = DataSrcOrCurrent(nullptr);
+    const int nParm = static_cast<int>(wParam);
+    const int nEntry = static_cast<int>(lParam);
+    if (pDoc == nullptr || pDataSrc == nullptr || nParm < 0 || nParm >= pDataSrc->GetParmObjCount())
+        return 0;
+    CParmObj* pParm = pDataSrc->GetParmObj(nParm);
+    if (pParm == nullptr || nEntry < 0 || nEntry >= GetParmDB().GetNIDUnitCount(pParm->GetDevParmNID()))
+        return 0;
+    const DWORD dwDispNID = pParm->GetParmNID();
+    if (static_cast<DWORD>(nEntry) != (dwDispNID & 0xFFFF)) {
+        const DWORD dwNewNID = (dwDispNID & 0xFFFF0000u) | static_cast<DWORD>(nEntry);
+        pParm->SetParmNID(dwNewNID);
+        if (pParm->IsCustomText()) {
+            pParm->SetLongUnit(GetParmDB().GetNIDItemName(dwNewNID));
+            pParm->SetShortUnit(GetParmDB().GetShortUnitName(dwNewNID));
+        }
+        pDoc->SetModifiedFlag(TRUE);
+    }
+    m_grid.QuickSetText(0, 2 * nParm + 1, "(" + pParm->GetLongUnit() + ") ");
+    m_grid.RedrawCell(0, 2 * nParm + 1);
+    UpdateValues(pDataSrc);
+    pDoc->OnSaveDocument(pDoc->GetPathName());
+    return 1;
+}

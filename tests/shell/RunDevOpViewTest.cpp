@@ -1,0 +1,585 @@
+// The run-mode device view on a project with test devices: the device
+// label, the parameter rows and their values after new data, the buttons by
+// device kind, and the commands that reach the document's interrogation
+// engine or say plainly what is not there yet.
+
+#include "ShellTest.h"
+
+// The devices' live-value cache names a member after Qt's "slots" keyword
+// macro, which the precompiled Qt headers define.
+#pragma push_macro("slots")
+#undef slots
+#include "drivers/korvane/CParmData.h"
+#include "tests/project/EngineTestSupport.h"
+#pragma pop_macro("slots")
+
+#include "shell/CRunDevOpView.h"
+#include "tests/model/ParmTestSupport.h"
+
+#include "model/CParmNID.h"
+
+#include "core/CTimeStampData.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/ScriptedResponder.h"
+
+#include <QAbstractButton>
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QPointer>
+#include <QImage>
+
+#include <memory>
+#include <vector>
+
+namespace {
+
+using enginetest::CEngineFixture;
+using enginetest::CEngineParmSrc;
+using enginetest::CallLog;
+using enginetest::Entries;
+
+// The view with the Shift key a test holds.
+class CTestRunView : public CRunDevOpView {
+public:
+    BOOL shiftHeld = FALSE;
+
+protected:
+    BOOL IsShiftHeld() const override { return shiftHeld; }
+};
+
+// Device kinds by run-time class, as the device drivers name them.
+class CPelkDataSrc : public enginetest::CEngineDataSrc {
+    DECLARE_DYNAMIC(CPelkDataSrc)
+public:
+    using CEngineDataSrc::CEngineDataSrc;
+};
+IMPLEMENT_DYNAMIC(CPelkDataSrc, CBaseDataSrc)
+
+class CWXT510DataSrc : public enginetest::CEngineDataSrc {
+    DECLARE_DYNAMIC(CWXT510DataSrc)
+public:
+    using CEngineDataSrc::CEngineDataSrc;
+};
+IMPLEMENT_DYNAMIC(CWXT510DataSrc, CBaseDataSrc)
+
+struct ParmSpec {
+    const char* name;
+    const char* unit;
+    int precision;
+};
+
+class RunDevOpViewTest : public ShellTest, public CEngineFixture {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        ASSERT_TRUE(parent.Create(nullptr, "Project", WS_VISIBLE, CRect(0, 0, 600, 700), nullptr, 0));
+    }
+
+    void TearDown() override
+    {
+        parent.DestroyWindow(); // the view deletes itself with it
+        ShellTest::TearDown();
+    }
+
+    CTestRunView* OpenView()
+    {
+        auto* pView = new CTestRunView;
+        EXPECT_TRUE(pView->CreateView(&parent, AFX_IDW_PANE_FIRST, nullptr));
+        doc->AddView(pView);
+        pView->m_hWnd->setGeometry(0, 0, 600, 700);
+        parent.m_hWnd->show();
+        pView->OnInitialUpdate();
+        return pView;
+    }
+
+    // Gives data source nIndex the parameters (the first one it has, more
+    // added), each bound to a live-value cache.
+    void SetParms(int nIndex, const std::vector<ParmSpec>& specs)
+    {
+        CBaseDataSrc* pDataSrc = doc->GetDataSrc(nIndex);
+        while (pDataSrc->GetParmObjCount() < static_cast<int>(specs.size()))
+            pDataSrc->InsertParmObj(new CParmObj, -1);
+        for (size_t i = 0; i < specs.size(); ++i) {
+            CParmObj* pParm = pDataSrc->GetParmObj(static_cast<int>(i));
+            pParm->SetCustomText(TRUE);
+            pParm->SetLongName(specs[i].name);
+            pParm->SetLongUnit(specs[i].unit);
+            pParm->SetPrecision(specs[i].precision);
+            caches.push_back(std::make_unique<CParmData>(16));
+            pParm->SetParmData(caches.back().get());
+        }
+    }
+
+    // A sample arrives in parameter nParm of data source nIndex.
+    void Arrive(int nIndex, int nParm, CTime time, double value, DWORD dwStatus = 0)
+    {
+        CTimeStampData sample;
+        sample.SetTime(time);
+        sample.SetValue(value);
+        sample.SetStatus(dwStatus);
+        doc->GetDataSrc(nIndex)->GetParmObj(nParm)->GetParmData()->AddSample(sample);
+    }
+
+    // A device of the given kind at the next index, in a site of its own.
+    template <class DataSrc>
+    void AddDeviceOfKind(const std::string& name, WORD wID)
+    {
+        parmSrcs.push_back(std::make_unique<CEngineParmSrc>(acq, log, name));
+        CEngineParmSrc& parmSrc = *parmSrcs.back();
+        parmSrc.SetDeviceID(wID);
+        parmSrc.SetLogMode(TRUE);
+        auto* pDataSrc = new DataSrc(&parmSrc, log);
+        pDataSrc->SetName(name.c_str());
+        pDataSrc->InsertParmObj(new CParmObj, -1);
+        pDataSrc->Interrogate().enabled = TRUE;
+        const int nIndex = doc->GetDataSrcCount();
+        doc->m_DataSrcArray.Add(pDataSrc);
+        doc->m_StorageArray.Add(new CDataStorage);
+        CKiv2_SiteObj& site = AddSite();
+        site.SetName("Dock");
+        AddNode(site, nIndex);
+    }
+
+    void Select(int nSite, int nDev, int nSensor, int nDataSrc)
+    {
+        CKiv2_SiteTreeAddr* pAddr = doc->GetSelItemAddr();
+        pAddr->m_nSiteIdx = nSite;
+        pAddr->m_nDevIdx = nDev;
+        pAddr->m_nSensorIdx = nSensor;
+        doc->m_nCurDevIndex = nDataSrc;
+    }
+
+    static CString Text(CWnd& view, int nID)
+    {
+        CString text;
+        view.GetDlgItem(nID)->GetWindowText(text);
+        return text;
+    }
+    static bool Enabled(CWnd& view, int nID) { return view.GetDlgItem(nID)->IsWindowEnabled() != FALSE; }
+    static bool Visible(CWnd& view, int nID) { return view.GetDlgItem(nID)->m_hWnd->isVisibleTo(view.m_hWnd); }
+
+    static void SaveShot(CRunDevOpView& view, const char* name)
+    {
+        const QImage shot = view.m_hWnd->grab().toImage();
+        EXPECT_TRUE(shot.save(QDir::current().absoluteFilePath(name)));
+    }
+
+    // One lake site: a sonde (id 1) with three parameters, selected.
+    void OpenLakeSite()
+    {
+        AddSiteOfDevices({"Sonde"});
+        doc->m_SiteArray.GetSiteAt(0)->SetName("Lake");
+        doc->m_SiteArray.GetSiteAt(0)->GetDev(0)->SetName("Sonde");
+        SetParms(0, {{"Temperature", "degC", 2}, {"Conductivity", "uS/cm", 0}, {"pH", "", 1}});
+        Select(0, 0, -1, 0);
+    }
+
+    std::vector<std::unique_ptr<CParmData>> caches;
+    CScriptedResponder responder;
+    CWnd parent;
+};
+
+const CTime kSampleTime(2026, 6, 1, 14, 30, 0);
+
+TEST_F(RunDevOpViewTest, ShowsTheSelectedDeviceItsParametersAndTheirValuesAfterNewData)
+{
+    appSettings.Settings().GetAppProfile().m_strDateFmtLong = "%m/%d/%Y";
+    appSettings.Settings().GetAppProfile().m_strTimeFmtShort = "%H:%M";
+    OpenLakeSite();
+    CTestRunView* pView = OpenView();
+    ASSERT_TRUE(pView->IsInitialised());
+    MyCug& grid = pView->GetGrid();
+
+    EXPECT_EQ(Text(*pView, CRunDevOpView::IDC_LABEL_PANEL), "Lake.Sonde [1]");
+    EXPECT_EQ(pView->GetShownParmCount(), 3);
+    EXPECT_EQ(grid.QuickGetText(0, 0), "Temperature ");
+    EXPECT_EQ(grid.QuickGetText(0, 1), "(degC) ");
+    EXPECT_EQ(grid.QuickGetText(0, 2), "Conductivity ");
+    EXPECT_EQ(grid.QuickGetText(0, 3), "(uS/cm) ");
+    EXPECT_EQ(grid.QuickGetText(0, 5), "") << "a parameter without a unit shows none";
+    // No sample yet: dashes as wide as the precision, and no time.
+    EXPECT_EQ(grid.QuickGetText(1, 0), " ---.--");
+    EXPECT_EQ(grid.QuickGetText(1, 2), " ---");
+    EXPECT_EQ(grid.QuickGetText(1, 4), " ---.-");
+    EXPECT_EQ(Text(*pView, CRunDevOpView::IDC_TIME_PANEL), "mm/dd/yy hh:mm:ss");
+    SaveShot(*pView, "run-dev-op-view-before-data.png");
+
+    Arrive(0, 0, kSampleTime, 18.456);
+    Arrive(0, 1, kSampleTime, 412.4);
+    Arrive(0, 2, kSampleTime, 7.06);
+    EXPECT_EQ(grid.QuickGetText(1, 0), " ---.--") << "values wait for the document's hint";
+    doc->UpdateAllViews(nullptr, CQuorixDoc::kHintNewDataAvailable);
+
+    EXPECT_EQ(grid.QuickGetText(1, 0), " 18.46");
+    EXPECT_EQ(grid.QuickGetText(1, 2), " 412");
+    EXPECT_EQ(grid.QuickGetText(1, 4), " 7.1");
+    EXPECT_EQ(Text(*pView, CRunDevOpView::IDC_TIME_PANEL), " 06/01/2026 14:30 ");
+    SaveShot(*pView, "run-dev-op-view-after-data.png");
+}
+
+TEST_F(RunDevOpViewTest, HintsBeforeTheInitialUpdateAndForAnotherProjectStateAreIgnored)
+{
+    OpenLakeSite();
+    doc->m_bDoneInit = FALSE;
+    CTestRunView* pView = OpenView();
+    EXPECT_FALSE(pView->IsInitialised()) << "a project not loaded sets nothing up";
+    Arrive(0, 0, kSampleTime, 1.0);
+    doc->UpdateAllViews(nullptr, CQuorixDoc::kHintNewDataAvailable);
+    EXPECT_EQ(pView->GetShownParmCount(), 0);
+}
+
+TEST_F(RunDevOpViewTest, ADeviceWithFewerParametersClearsTheRowsLeftFromThePreviousOne)
+{
+    OpenLakeSite();
+    AddDevice("Rain", 7);
+    SetParms(1, {{"Rain", "mm", 1}});
+    CTestRunView* pView = OpenView();
+    MyCug& grid = pView->GetGrid();
+
+    doc->m_nCurDevIndex = 1;
+    doc->UpdateAllViews(nullptr, CRunDevOpView::kHintSelectedDevice);
+
+    EXPECT_EQ(pView->GetShownParmCount(), 1);
+    EXPECT_EQ(grid.QuickGetText(0, 0), "Rain ");
+    for (long nRow : {2L, 3L, 4L, 5L})
+        EXPECT_EQ(grid.QuickGetText(0, nRow), "") << "row " << nRow;
+    for (long nRow : {2L, 4L}) {
+        CUGCell value;
+        grid.GetCell(1, nRow, &value);
+        EXPECT_EQ(value.GetBackColor(), CRunDevOpView::kEmptiedValueBack) << "row " << nRow;
+        EXPECT_EQ(grid.QuickGetText(1, nRow), "");
+    }
+}
+
+TEST_F(RunDevOpViewTest, ValueTextsFollowPrecisionTimeAndDataFlags)
+{
+    CParmObj parm;
+    CParmFlg* pFlag = new CParmFlg;
+    pFlag->m_nDataFlag = 2;
+    pFlag->m_dwOptions = CParmFlg::OptReplaceData;
+    pFlag->m_strReplace = "Frozen";
+    parm.GetDataFlags().Add(pFlag);
+
+    struct Case {
+        int precision;
+        time_t time;
+        DWORD status;
+        const char* text;
+    };
+    const Case cases[] = {
+        {2, 0, 0, "---.--"},
+        {0, 0, 0, "---"},
+        {2, 0, 0x04, "---.--"},          // no time outweighs a flag
+        {3, 1'700'000'000, 0, "-1.250"},
+        {0, 1'700'000'000, 0, "-1"},
+        {1, 1'700'000'000, 0x04 | 0x10, "Frozen"}, // bits 2 and 4: code 2 wins
+        {1, 1'700'000'000, 0x10, "-1.2"},          // code 4 has no flag
+        {1, 1'700'000'000, 0x80000000u, "-1.2"},   // bit 31 alone names no flag
+    };
+    for (const Case& c : cases) {
+        parm.SetPrecision(c.precision);
+        CTimeStampData sample;
+        sample.SetTime(CTime(c.time));
+        sample.SetValue(-1.25);
+        sample.SetStatus(c.status);
+        EXPECT_EQ(CRunDevOpView::FormatValueText(parm, sample), c.text)
+            << "precision " << c.precision << " status " << c.status;
+    }
+    EXPECT_EQ(CRunDevOpView::StatusFlagCode(0x04 | 0x10), 2);
+    EXPECT_EQ(CRunDevOpView::StatusFlagCode(0x80), 7);
+    EXPECT_EQ(CRunDevOpView::StatusFlagCode(0x100), -1);
+}
+
+TEST_F(RunDevOpViewTest, LabelNamesTheSensorUnderALoggerOrTheLoggerItself)
+{
+    AddDevice("Logger", 10);
+    AddDevice("Probe", 11);
+    CKiv2_SiteObj& site = AddSite();
+    site.SetName("Weir");
+    CKiv_DevNode& node = AddNode(site, 0, {1});
+    node.SetName("Logger");
+    node.GetChild(0)->SetName("Probe");
+    Select(0, 0, 0, 1);
+    CTestRunView* pView = OpenView();
+    EXPECT_EQ(Text(*pView, CRunDevOpView::IDC_LABEL_PANEL), "Weir.Logger.Probe [11]");
+
+    Select(0, 0, -1, 0);
+    doc->UpdateAllViews(nullptr, CRunDevOpView::kHintSelectedDevice);
+    EXPECT_EQ(Text(*pView, CRunDevOpView::IDC_LABEL_PANEL), "Weir.Logger [10]");
+}
+
+TEST_F(RunDevOpViewTest, InterrogateReachesTheEngineAndShowsTheNewValues)
+{
+    OpenLakeSite();
+    CTestRunView* pView = OpenView();
+    parmSrcs[0]->whileReading = [this, pView] {
+        EXPECT_FALSE(pView->IsWindowEnabled()) << "the view waits disabled while the device is read";
+        Arrive(0, 0, kSampleTime, 21.5);
+    };
+
+    CUserInput::Press(*pView, CRunDevOpView::IDC_INTERROGATE);
+
+    EXPECT_EQ(Reads(), (CallLog{"read Sonde"}));
+    EXPECT_EQ(parmSrcs[0]->lastManual, 1);
+    EXPECT_FALSE(Entries(log, "hint 2").empty());
+    EXPECT_TRUE(Entries(log, "ask window").empty());
+    EXPECT_EQ(pView->GetGrid().QuickGetText(1, 0), " 21.50");
+    EXPECT_TRUE(pView->IsWindowEnabled());
+
+    // Shift held: the time window is asked first (and refused here).
+    log.clear();
+    pView->shiftHeld = TRUE;
+    pView->SendMessage(WM_COMMAND, CRunDevOpView::ID_PROJECT_INTERROGATE);
+    EXPECT_EQ(Entries(log, "ask window").size(), 1u);
+    EXPECT_TRUE(Reads().empty());
+    EXPECT_TRUE(pView->IsWindowEnabled());
+}
+
+TEST_F(RunDevOpViewTest, InterrogateRefusesOfflineAndWithoutADevice)
+{
+    OpenLakeSite();
+    CTestRunView* pView = OpenView();
+    appSettings.Settings().GetAppProfile().m_bRunQPROffline = TRUE;
+    CUserInput::Press(*pView, CRunDevOpView::IDC_INTERROGATE);
+    appSettings.Settings().GetAppProfile().m_bRunQPROffline = FALSE;
+    doc->m_nCurDevIndex = 5;
+    CUserInput::Press(*pView, CRunDevOpView::IDC_INTERROGATE);
+
+    EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{"Run offline.", "Error: No device selected."}));
+    EXPECT_TRUE(Reads().empty()) << "neither reaches the document";
+    EXPECT_TRUE(pView->IsWindowEnabled());
+}
+
+TEST_F(RunDevOpViewTest, LiveDataIsAskedOfTheDocumentAndTheButtonFollowsItsHints)
+{
+    AddDeviceOfKind<CPelkDataSrc>("Logger", 3);
+    Select(0, 0, -1, 0);
+    CTestRunView* pView = OpenView();
+    ASSERT_TRUE(Enabled(*pView, CRunDevOpView::IDC_LIVE_DATA));
+    EXPECT_FALSE(Visible(*pView, CRunDevOpView::IDC_LIVE_DATA)) << "the live-data button stays hidden";
+
+    pView->SendMessage(WM_COMMAND, CRunDevOpView::IDC_LIVE_DATA);
+    EXPECT_EQ(doc->m_nLiveDataState, 1);
+    EXPECT_FALSE(Enabled(*pView, CRunDevOpView::IDC_LIVE_DATA)) << "until the document answers";
+
+    // The document's tick opens the channel and answers with hint 9.
+    doc->RunLiveData();
+    EXPECT_EQ(Text(*pView, CRunDevOpView::IDC_LIVE_DATA), "&Turn OFF Live Data");
+    EXPECT_TRUE(Enabled(*pView, CRunDevOpView::IDC_LIVE_DATA));
+    EXPECT_FALSE(Enabled(*pView, CRunDevOpView::IDC_SETUP));
+    EXPECT_FALSE(Enabled(*pView, CRunDevOpView::IDC_INTERROGATE));
+
+    pView->SendMessage(WM_COMMAND, CRunDevOpView::IDC_LIVE_DATA);
+    doc->RunLiveData();
+    EXPECT_EQ(Text(*pView, CRunDevOpView::IDC_LIVE_DATA), "&Turn ON Live Data");
+    EXPECT_TRUE(Enabled(*pView, CRunDevOpView::IDC_SETUP));
+    EXPECT_TRUE(Enabled(*pView, CRunDevOpView::IDC_INTERROGATE));
+
+    DataSrc(0).SetEnabled(FALSE);
+    pView->SendMessage(WM_COMMAND, CRunDevOpView::IDC_LIVE_DATA);
+    EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{"Device is disabled."}));
+    EXPECT_EQ(doc->m_nLiveDataState, 0);
+}
+
+TEST_F(RunDevOpViewTest, ButtonsFollowTheDeviceKind)
+{
+    AddDeviceOfKind<CPelkDataSrc>("Logger", 3);
+    AddDeviceOfKind<CWXT510DataSrc>("Weather", 4);
+    AddDevice("Other", 5);
+    Select(0, 0, -1, 0);
+    CTestRunView* pView = OpenView();
+    EXPECT_EQ(Text(*pView, CRunDevOpView::IDC_INTERROGATE), "&Interrogate");
+    EXPECT_TRUE(Enabled(*pView, CRunDevOpView::IDC_SETUP));
+    EXPECT_TRUE(Enabled(*pView, CRunDevOpView::IDC_SCHEDULE));
+    EXPECT_FALSE(Visible(*pView, CRunDevOpView::IDC_DEPLOY));
+    EXPECT_FALSE(Visible(*pView, CRunDevOpView::IDC_VIEW_REPORT));
+
+    Select(1, 0, -1, 1);
+    doc->UpdateAllViews(nullptr, CRunDevOpView::kHintSelectedDevice);
+    EXPECT_EQ(Text(*pView, CRunDevOpView::IDC_INTERROGATE), "&Read Once");
+    EXPECT_FALSE(Enabled(*pView, CRunDevOpView::IDC_LIVE_DATA));
+    EXPECT_FALSE(Enabled(*pView, CRunDevOpView::IDC_SETUP));
+    EXPECT_FALSE(Enabled(*pView, CRunDevOpView::IDC_SCHEDULE));
+
+    // Any other kind keeps the caption and the schedule button as they were.
+    doc->m_nCurDevIndex = 2;
+    doc->UpdateAllViews(nullptr, CRunDevOpView::kHintSelectedDevice);
+    EXPECT_EQ(Text(*pView, CRunDevOpView::IDC_INTERROGATE), "&Read Once");
+    EXPECT_FALSE(Enabled(*pView, CRunDevOpView::IDC_SCHEDULE));
+    EXPECT_FALSE(Enabled(*pView, CRunDevOpView::IDC_SETUP));
+}
+
+TEST_F(RunDevOpViewTest, WindowsNotBuiltYetSaySo)
+{
+    AddDeviceOfKind<CPelkDataSrc>("Logger", 3);
+    Select(0, 0, -1, 0);
+    CTestRunView* pView = OpenView();
+    CUserInput::Press(*pView, CRunDevOpView::IDC_SETUP);
+    CUserInput::Press(*pView, CRunDevOpView::IDC_SCHEDULE);
+    pView->SendMessage(WM_COMMAND, CRunDevOpView::IDC_VIEW_REPORT);
+    pView->SendMessage(WM_COMMAND, CRunDevOpView::ID_VIEW_INSTRUMENT_TOOLS);
+    EXPECT_EQ(responder.MessageTexts(),
+              (std::vector<CString>{"The device setup window is not available yet.",
+                                    "The device schedule window is not available yet.",
+                                    "No DOREVOR .rql_sum report available.",
+                                    "The instrument tools window is not available yet."}));
+}
+
+TEST_F(RunDevOpViewTest, DorevorDeviceShowsTheReportButton)
+{
+    OpenLakeSite();
+    AddDevice("Dorevor", 9);
+    DataSrc(1).SetDevType(CRunDevOpView::kDevTypeDorevor);
+    CTestRunView* pView = OpenView();
+    EXPECT_FALSE(Visible(*pView, CRunDevOpView::IDC_VIEW_REPORT));
+    doc->m_nCurDevIndex = 1;
+    doc->UpdateAllViews(nullptr, CRunDevOpView::kHintDeviceRefresh);
+    EXPECT_TRUE(Visible(*pView, CRunDevOpView::IDC_VIEW_REPORT));
+    doc->m_nCurDevIndex = 0;
+    doc->UpdateAllViews(nullptr, CRunDevOpView::kHintDeviceRefresh);
+    EXPECT_FALSE(Visible(*pView, CRunDevOpView::IDC_VIEW_REPORT));
+}
+
+TEST_F(RunDevOpViewTest, CalibrationMenuListsCalibratableParametersAndChecksTheCommand)
+{
+    OpenLakeSite();
+    doc->GetDataSrc(0)->GetParmObj(1)->SetCanCalibrate(TRUE);
+    CTestRunView* pView = OpenView();
+    ASSERT_EQ(pView->GetCalMenu().GetMenuItemCount(), 1u);
+    EXPECT_EQ(pView->GetCalMenu().GetMenuItemID(0), CRunDevOpView::ID_CALIBRATE_FIRST + 1);
+
+    shell.diag.clear();
+    pView->SendMessage(WM_COMMAND, CRunDevOpView::ID_CALIBRATE_FIRST + 9);
+    pView->SendMessage(WM_COMMAND, CRunDevOpView::ID_CALIBRATE_FIRST + 0);
+    EXPECT_TRUE(shell.DiagHas("Parm index out of bound."));
+    EXPECT_TRUE(shell.DiagHas("Non-Calable parameter."));
+    EXPECT_TRUE(responder.MessageTexts().empty());
+}
+
+TEST_F(RunDevOpViewTest, ImportGoesToTheDocumentsImportOfTheSelectedDevice)
+{
+    CTestRunView* pView = OpenView();
+    pView->SendMessage(WM_COMMAND, CRunDevOpView::ID_FILE_IMPORT);
+    EXPECT_TRUE(responder.MessageTexts().empty()) << "a project without devices does nothing";
+
+    OpenLakeSite();
+    doc->m_nCurDevIndex = 3;
+    pView->SendMessage(WM_COMMAND, CRunDevOpView::ID_FILE_IMPORT);
+    EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{"Error: No device selected."}));
+
+    doc->m_nCurDevIndex = 0;
+    shell.diag.clear();
+    pView->SendMessage(WM_COMMAND, CRunDevOpView::ID_FILE_IMPORT);
+    EXPECT_TRUE(shell.DiagHas("Import of a data file into a device is not available yet."));
+}
+
+// A unit picked in a parameter's drop list becomes its display unit; the
+// values are shown in it and the project is saved.
+TEST_F(RunDevOpViewTest, PickingAUnitChangesTheDisplayUnitAndSavesTheProject)
+{
+    CParmTempHome home;
+    home.UseAsProgramFolder(std::string(QUORIX_SOURCE_DIR) + "/resources/");
+    CParmDB parmDB;
+    ASSERT_TRUE(parmDB.Load());
+    CParmTestServices parmLib(parmDB);
+    const DWORD dwCelsius = MakeParmNID(3, 0);
+    const DWORD dwFahrenheit = MakeParmNID(3, 1);
+    ASSERT_GT(parmDB.GetNIDUnitCount(dwCelsius), 1);
+
+    AddSiteOfDevices({"Sonde"});
+    CParmObj* pParm = doc->GetDataSrc(0)->GetParmObj(0);
+    pParm->SetDevParmNID(dwCelsius);
+    pParm->SetParmNID(dwCelsius);
+    pParm->SetPrecision(1);
+    caches.push_back(std::make_unique<CParmData>(16));
+    pParm->SetParmData(caches.back().get());
+    Arrive(0, 0, kSampleTime, 20.0);
+    Select(0, 0, -1, 0);
+    CTestRunView* pView = OpenView();
+    MyCug& grid = pView->GetGrid();
+
+    CUGCell unitCell;
+    grid.GetCell(0, 1, &unitCell);
+    EXPECT_EQ(unitCell.GetCellType(), UGCT_DROPLIST);
+    EXPECT_EQ(MyCug::DropListEntryIndex(unitCell.GetLabelText(), parmDB.GetNIDItemName(dwFahrenheit)), 1);
+    EXPECT_EQ(grid.QuickGetText(1, 0), " 20.0");
+
+    log.clear();
+    EXPECT_EQ(pView->SendMessage(MyCug::WM_GRID_DROPLIST_CHOICE, 0, 1), 1);
+    EXPECT_EQ(pParm->GetParmNID(), dwFahrenheit);
+    EXPECT_EQ(grid.QuickGetText(0, 1), "(" + parmDB.GetNIDItemName(dwFahrenheit) + ") ");
+    EXPECT_EQ(grid.QuickGetText(1, 0), " 68.0");
+    EXPECT_TRUE(doc->IsModified());
+    EXPECT_EQ(Entries(log, "save"), (CallLog{std::string("save ") + kProjectPath}));
+
+    // The unit already shown: nothing changes, but the cell, the values and
+    // the file are written again.
+    doc->SetModifiedFlag(FALSE);
+    EXPECT_EQ(pView->SendMessage(MyCug::WM_GRID_DROPLIST_CHOICE, 0, 1), 1);
+    EXPECT_FALSE(doc->IsModified());
+    EXPECT_EQ(Entries(log, "save").size(), 2u);
+
+    // Entries and parameters that do not exist are refused without effect.
+    EXPECT_EQ(pView->SendMessage(MyCug::WM_GRID_DROPLIST_CHOICE, 0, 99), 0);
+    EXPECT_EQ(pView->SendMessage(MyCug::WM_GRID_DROPLIST_CHOICE, 5, 0), 0);
+    EXPECT_EQ(Entries(log, "save").size(), 2u);
+    EXPECT_EQ(pParm->GetParmNID(), dwFahrenheit);
+}
+
+// The document closes its frames when a close was asked for while the
+// device was read; the view goes with its frame and must not be touched
+// after the interrogation returns.
+TEST_F(RunDevOpViewTest, AProjectClosedWhileTheDeviceIsReadTakesTheViewWithIt)
+{
+    OpenLakeSite();
+    auto* pFrame = new CFrameWnd;
+    ASSERT_TRUE(pFrame->Create(nullptr, "Lake", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 700)));
+    auto* pView = new CTestRunView;
+    ASSERT_TRUE(pView->CreateView(pFrame, AFX_IDW_PANE_FIRST, nullptr));
+    doc->AddView(pView);
+    pView->OnInitialUpdate();
+    QPointer<QWidget> viewWindow(pView->m_hWnd);
+    parmSrcs[0]->whileReading = [this] { RequestClose(); };
+
+    pView->SendMessage(WM_COMMAND, CRunDevOpView::IDC_INTERROGATE);
+
+    EXPECT_TRUE(docDeleted);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_TRUE(viewWindow.isNull());
+}
+
+TEST_F(RunDevOpViewTest, CalibrationItemsStayInsideTheirCommandRange)
+{
+    OpenLakeSite();
+    CBaseDataSrc* pDataSrc = doc->GetDataSrc(0);
+    while (pDataSrc->GetParmObjCount() < CRunDevOpView::kMaxCalibrateParms + 4)
+        pDataSrc->InsertParmObj(new CParmObj, -1);
+    for (int i = 0; i < pDataSrc->GetParmObjCount(); ++i)
+        pDataSrc->GetParmObj(i)->SetCanCalibrate(TRUE);
+    CTestRunView* pView = OpenView();
+
+    CMenu& menu = pView->GetCalMenu();
+    ASSERT_EQ(menu.GetMenuItemCount(), static_cast<UINT>(CRunDevOpView::kMaxCalibrateParms));
+    EXPECT_EQ(menu.GetMenuItemID(CRunDevOpView::kMaxCalibrateParms - 1), CRunDevOpView::ID_CALIBRATE_LAST);
+}
+
+TEST_F(RunDevOpViewTest, AReportInTheProjectsDataFolderIsFoundButItsListIsNotBuiltYet)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    ASSERT_TRUE(QDir(folder.path()).mkpath("Lake.Data"));
+    QFile report(folder.filePath("Lake.Data/2026-06-01.rql_sum"));
+    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    report.close();
+    doc->SetPathName(folder.filePath("Lake.qpr").toUtf8().constData(), FALSE);
+    OpenLakeSite();
+    CTestRunView* pView = OpenView();
+
+    pView->SendMessage(WM_COMMAND, CRunDevOpView::IDC_VIEW_REPORT);
+    EXPECT_EQ(responder.MessageTexts(),
+              (std::vector<CString>{"The DOREVOR report list window is not available yet."}));
+}
+
+} // namespace
