@@ -68,9 +68,9 @@ CParmData::Ring CParmData::MakeRing(int capacity)
     if (capacity < 1)
         return ring;
     try {
-        ring.slots.assign(static_cast<std::size_t>(capacity), FreshSlot());
+        ring.samples.assign(static_cast<std::size_t>(capacity), FreshSlot());
     } catch (const std::bad_alloc&) {
-        ring.slots.clear();
+        ring.samples.clear();
     }
     return ring;
 }
@@ -84,9 +84,9 @@ void CParmData::AllocRing(int capacity)
 
 void CParmData::ClearRing()
 {
-    if (m_ring.slots.empty())
+    if (m_ring.samples.empty())
         return;
-    std::fill(m_ring.slots.begin(), m_ring.slots.end(), FreshSlot());
+    std::fill(m_ring.samples.begin(), m_ring.samples.end(), FreshSlot());
     m_ring.writeIndex = 0;
     m_ring.full = FALSE;
 }
@@ -98,7 +98,7 @@ void CParmData::ResizeRing(int capacity)
     if (capacity == oldSize)
         return;
     Ring resized = MakeRing(capacity);
-    if (capacity > 0 && resized.slots.empty())
+    if (capacity > 0 && resized.samples.empty())
         return;  // no memory for the new ring: keep the samples we have
     const Ring& old = m_ring;
     if (oldSize == 0 || capacity == 0) {
@@ -111,7 +111,7 @@ void CParmData::ResizeRing(int capacity)
         int from = old.full ? old.writeIndex : 0;
         int copied = 0;
         do {
-            resized.slots[static_cast<std::size_t>(copied++)] = old.slots[static_cast<std::size_t>(from)];
+            resized.samples[static_cast<std::size_t>(copied++)] = old.samples[static_cast<std::size_t>(from)];
             from = (from + 1) % oldSize;
         } while (from != old.writeIndex);
         resized.writeIndex = copied;
@@ -119,12 +119,12 @@ void CParmData::ResizeRing(int capacity)
         // The newest that fit, in time order, the newest in the last slot.
         for (int k = 0; k < capacity; ++k) {
             const int from = ((old.writeIndex - capacity + k) % oldSize + oldSize) % oldSize;
-            resized.slots[static_cast<std::size_t>(k)] = old.slots[static_cast<std::size_t>(from)];
+            resized.samples[static_cast<std::size_t>(k)] = old.samples[static_cast<std::size_t>(from)];
         }
         resized.writeIndex = 0;
         resized.full = TRUE;
     } else {
-        std::copy_n(old.slots.begin(), old.writeIndex, resized.slots.begin());
+        std::copy_n(old.samples.begin(), old.writeIndex, resized.samples.begin());
         resized.writeIndex = old.writeIndex;
     }
     m_ring = std::move(resized);
@@ -132,21 +132,21 @@ void CParmData::ResizeRing(int capacity)
 
 void CParmData::Compact(Ring& ring)
 {
-    const int size = static_cast<int>(ring.slots.size());
+    const int size = static_cast<int>(ring.samples.size());
     if (size == 0)
         return;
     Ring compacted = MakeRing(size);
-    if (compacted.slots.empty())
+    if (compacted.samples.empty())
         return;
     const int count = ring.full ? size : ring.writeIndex;
     const int first = ring.full ? ring.writeIndex : 0;
     CTime lastKept(0);
     int kept = 0;
     for (int k = 0; k < count; ++k) {
-        const CTimeStampData& sample = ring.slots[static_cast<std::size_t>((first + k) % size)];
+        const CTimeStampData& sample = ring.samples[static_cast<std::size_t>((first + k) % size)];
         if (sample.IsInvalid() || sample.GetTime() <= lastKept)
             continue;
-        compacted.slots[static_cast<std::size_t>(kept++)] = sample;
+        compacted.samples[static_cast<std::size_t>(kept++)] = sample;
         lastKept = sample.GetTime();
     }
     compacted.writeIndex = kept < size ? kept : 0;
@@ -180,7 +180,7 @@ void CParmData::AppendValue(CTime time, double value, BOOL bNew)
         return;
     // A clean status: a wrapped slot must not pass the flags of the sample
     // it held before on to the new one.
-    CTimeStampData& slot = m_ring.slots[static_cast<std::size_t>(m_ring.writeIndex)];
+    CTimeStampData& slot = m_ring.samples[static_cast<std::size_t>(m_ring.writeIndex)];
     slot.SetStatus(bNew ? DWORD{CTimeStampData::kNew} : DWORD{0});
     slot.Set(time, value);
     CheckAndCount(slot);
@@ -193,7 +193,7 @@ int CParmData::AppendSample(const CTimeStampData& sample, BOOL bOverwrite)
         return 0;
     if (!bOverwrite && m_ring.full)
         return 0;
-    CTimeStampData& slot = m_ring.slots[static_cast<std::size_t>(m_ring.writeIndex)];
+    CTimeStampData& slot = m_ring.samples[static_cast<std::size_t>(m_ring.writeIndex)];
     slot = sample;
     CheckAndCount(slot);
     AdvanceWriteIndex();
@@ -208,12 +208,12 @@ CTimeStampData CParmData::GetSample(int index) const
     if (!m_ring.full && index >= m_ring.writeIndex)
         return CTimeStampData();
     if (index >= 0)
-        return m_ring.slots[static_cast<std::size_t>(index)];
+        return m_ring.samples[static_cast<std::size_t>(index)];
     // The newest sample; an empty ring has none.
     if (m_ring.writeIndex > 0)
-        return m_ring.slots[static_cast<std::size_t>(m_ring.writeIndex - 1)];
+        return m_ring.samples[static_cast<std::size_t>(m_ring.writeIndex - 1)];
     if (m_ring.full)
-        return m_ring.slots[static_cast<std::size_t>(size - 1)];
+        return m_ring.samples[static_cast<std::size_t>(size - 1)];
     return CTimeStampData();
 }
 
@@ -277,7 +277,7 @@ void CParmData::Store(CArchive& ar)
     if (!m_alarms.first || !m_alarms.second || !m_alarms.list)
         m_alarms = CreateAlarmsForRecord();
     ar << kRecordVersion << m_dwNID << GetRingSize();
-    for (const CTimeStampData& slot : m_ring.slots)
+    for (const CTimeStampData& slot : m_ring.samples)
         WriteSample(ar, slot);
     ar << m_ring.writeIndex << static_cast<int>(m_ring.full);
     WriteSample(ar, m_curValue);
@@ -305,17 +305,17 @@ CParmData::Ring CParmData::LoadRing(CArchive& ar)
     if (capacity == 0) {
         ring = MakeRing(kLoadedRingSizeWhenNone);
     } else {
-        ring.slots.reserve(static_cast<std::size_t>(std::min(capacity, kMaxSlotsReservedAhead)));
+        ring.samples.reserve(static_cast<std::size_t>(std::min(capacity, kMaxSlotsReservedAhead)));
         for (int i = 0; i < capacity; ++i) {
             CTimeStampData slot;
             ReadSample(ar, slot);
-            ring.slots.push_back(slot);
+            ring.samples.push_back(slot);
         }
     }
     int full = 0;
     ar >> ring.writeIndex >> full;
     ring.full = full ? TRUE : FALSE;
-    if (ring.writeIndex < 0 || ring.writeIndex >= static_cast<int>(ring.slots.size()))
+    if (ring.writeIndex < 0 || ring.writeIndex >= static_cast<int>(ring.samples.size()))
         ThrowBadRecord("CParmData: ring write index outside the ring in the parameter's record");
     return ring;
 }

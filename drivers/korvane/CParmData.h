@@ -79,7 +79,7 @@ public:
     // sample. An empty sample (status 0, time 0, value -1.0) for a slot
     // that holds no sample or lies outside the ring.
     CTimeStampData GetSample(int index) const;
-    int GetRingSize() const { return static_cast<int>(m_ring.slots.size()); }
+    int GetRingSize() const { return static_cast<int>(m_ring.samples.size()); }
     int GetWriteIndex() const { return m_ring.writeIndex; }
     BOOL IsRingFull() const { return m_ring.full; }
 
@@ -120,7 +120,7 @@ public:
 
 private:
     struct Ring {
-        std::vector<CTimeStampData> slots;
+        std::vector<CTimeStampData> samples;
         int writeIndex = 0;
         BOOL full = FALSE;
     };

@@ -5,13 +5,8 @@
 
 #include "ShellTest.h"
 
-// The devices' live-value cache names a member after Qt's "slots" keyword
-// macro, which the precompiled Qt headers define.
-#pragma push_macro("slots")
-#undef slots
 #include "drivers/korvane/CParmData.h"
 #include "tests/project/EngineTestSupport.h"
-#pragma pop_macro("slots")
 
 #include "shell/CRunDevOpView.h"
 #include "tests/model/ParmTestSupport.h"
