@@ -16,6 +16,7 @@
 #include "platform/win/WinUser.h"
 #include "project/CQuorixDoc.h"
 #include "shell/AppStartup.h"
+#include "shell/CAppDevLibs.h"
 #include "shell/CAppMainFrameHooks.h"
 #include "shell/CAppOrraSettings.h"
 #include "shell/CAppShellServices.h"
@@ -88,6 +89,7 @@ CQuorixApp::CQuorixApp(ProgramOptions options)
     , m_options(std::move(options))
     , m_pShellServices(std::make_unique<CAppShellServices>(*this))
     , m_pFrameHooks(std::make_unique<CAppMainFrameHooks>(*this))
+    , m_pDevLibs(std::make_unique<CAppDevLibs>())
 {
 }
 
@@ -220,6 +222,7 @@ void CQuorixApp::RegisterServices()
     m_pOrraSettings = std::make_unique<CAppOrraSettings>(m_settings.GetOrraSettings(), *this);
     SetOrraSettings(m_pOrraSettings.get());
     SetMainFrameHooks(m_pFrameHooks.get());
+    SetDevLibServices(m_pDevLibs.get());
     m_bServicesRegistered = TRUE;
 }
 
@@ -227,6 +230,8 @@ void CQuorixApp::UnregisterServices()
 {
     if (m_bServicesRegistered) {
         m_bServicesRegistered = FALSE;
+        if (&GetDevLibServices() == m_pDevLibs.get())
+            SetDevLibServices(nullptr);
         SetMainFrameHooks(nullptr);
         if (&::GetOrraSettings() == m_pOrraSettings.get())
             SetOrraSettings(nullptr);

@@ -30,6 +30,7 @@
 
 #include <memory>
 
+class CAppDevLibs;
 class CAppMainFrameHooks;
 class CAppOrraSettings;
 class CAppShellServices;
@@ -161,6 +162,7 @@ private:
     std::unique_ptr<CAppShellServices> m_pShellServices;
     std::unique_ptr<CAppMainFrameHooks> m_pFrameHooks;
     std::unique_ptr<CAppOrraSettings> m_pOrraSettings;
+    std::unique_ptr<CAppDevLibs> m_pDevLibs;
     std::unique_ptr<CUnattendedResponder> m_pUnattendedResponder;
 
     CDocTemplate* m_pProjectTemplate = nullptr;
