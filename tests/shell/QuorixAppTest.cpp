@@ -283,9 +283,8 @@ TEST_F(QuorixAppTest, CommandLineOpening)
         {{"/nodoc", "/o" + missing}, {"Project file not found."}, 0, false},
         {{"/nodoc", "/o" + lake.string()}, {}, 1, false},
         {{"/nodoc", "/sim"}, {}, 0, true},
-        // A file name on the command line keeps simulation mode off. (A
-        // word that starts with '/' is a switch, so the name is relative.)
-        {{"/sim", fs::relative(lake).string()}, {}, 1, false},
+        // A file name on the command line keeps simulation mode off.
+        {{"/sim", lake.string()}, {}, 1, false},
         // Without nodoc the default project rule comes first: there is no
         // default.qpr, so nothing opens and o<file> is not looked at.
         {{"/o" + lake.string()}, {}, 0, false},
