@@ -8,6 +8,7 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CMenu.h"
+#include "platform/ui/CRecentFileList.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/ResourceStore.h"
 #include "platform/win/ProcessPriority.h"
@@ -75,6 +76,14 @@ bool NamesExtension(const CString& upperPath, const char* upperExt)
     return upperPath.Find(upperExt, 1) > 0;
 }
 
+// The kinds the recent-file list holds: projects and Dorevor server files.
+bool IsRecentProjectKind(const CString& path)
+{
+    CString upper(path);
+    upper.MakeUpper();
+    return NamesExtension(upper, ".QPR") || NamesExtension(upper, ".HSR");
+}
+
 } // namespace
 
 IMPLEMENT_DYNAMIC(CQuorixApp, CWinApp)
@@ -138,6 +147,8 @@ BOOL CQuorixApp::InitInstance()
     if (!LoadLibraries() || !LoadResources())
         return FALSE;
     m_version.Load();
+    SetRegistryKey(kRegistryKey);
+    LoadStdProfileSettings(kRecentFileCount);
     AddDocTemplates();
     if (!CreateMainFrame())
         return FALSE;
@@ -486,10 +497,23 @@ BOOL CQuorixApp::OpenAutoloadReports()
     return FALSE;
 }
 
-// The program keeps no recent-file list yet, so there is no last project.
 CString CQuorixApp::GetLastProjectPath() const
 {
+    const CRecentFileList* list = GetRecentFileList();
+    if (list == nullptr)
+        return CString();
+    for (int i = 0; i < list->GetCount(); ++i) {
+        const CString path = (*list)[i];
+        if (IsRecentProjectKind(path) && FileExists(path))
+            return path;
+    }
     return CString();
+}
+
+void CQuorixApp::AddToRecentFileList(LPCTSTR lpszPathName)
+{
+    if (lpszPathName != nullptr && IsRecentProjectKind(lpszPathName))
+        CWinApp::AddToRecentFileList(lpszPathName);
 }
 
 // ---------------------------------------------------------------------------

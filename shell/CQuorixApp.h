@@ -62,6 +62,9 @@ public:
     // in the Users folder.
     static constexpr const char* kSampleProjectName = "Sample1.qpr";
     static constexpr const char* kDefaultProjectName = "default.qpr";
+    // The registry key and the size of the recent-file list.
+    static constexpr const char* kRegistryKey = "Korvane";
+    static constexpr UINT kRecentFileCount = 4;
 
     explicit CQuorixApp(ProgramOptions options);
     ~CQuorixApp() override;
@@ -71,6 +74,9 @@ public:
     // Opens a file by the kind its extension names (see the .cpp); null
     // when the file is refused or does not open.
     CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
+    // Projects (and Dorevor server files) go to the recent-file list; report
+    // files to the report list, which comes with the report subsystem.
+    void AddToRecentFileList(LPCTSTR lpszPathName) override;
 
     // ---- Modes.
     BOOL IsReportOnly() const { return m_bReportOnly; }
@@ -99,8 +105,8 @@ public:
     // Report documents come with the report subsystem; until then there is
     // no report template and nothing to load.
     BOOL OpenAutoloadReports();
-    // The newest project of the recent-file list that exists; empty when
-    // none does.
+    // The newest project (or Dorevor server file) of the recent-file list
+    // that exists; empty when none does.
     CString GetLastProjectPath() const;
 
     // ---- Commands.

@@ -16,6 +16,7 @@
 #include "drivers/korvane/CAcqStatusServices.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CDocument.h"
+#include "platform/ui/CRecentFileList.h"
 #include "platform/ui/CStdCtrls.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/ScriptedResponder.h"
@@ -133,6 +134,14 @@ protected:
     }
 
     int ProjectCount() const { return app->GetProjectTemplate()->GetDocumentCount(); }
+    // The path of the first open project.
+    CString OpenProjectPath() const
+    {
+        CDocTemplate* projects = app->GetProjectTemplate();
+        POSITION pos = projects->GetFirstDocPosition();
+        CDocument* doc = projects->GetNextDoc(pos);
+        return doc != nullptr ? doc->GetPathName() : CString();
+    }
 
     std::vector<std::string> Messages() const
     {
@@ -238,8 +247,8 @@ TEST_F(QuorixAppTest, StartDialogAnswers)
     const Case cases[] = {
         {"sample", true, {OPEN_CHOICE_SAMPLE_PROJECT}, {}, 1},
         {"missing sample", false, {OPEN_CHOICE_SAMPLE_PROJECT, OPEN_CHOICE_NO_PROJECT}, {missingSample}, 0},
-        // No recent-file list yet: there is no last project.
-        {"last", true, {OPEN_CHOICE_LAST_PROJECT, OPEN_CHOICE_NO_PROJECT}, {"Last project does not exist."}, 0},
+        // The recent-file list holds only the sample opened above, now gone.
+        {"last", false, {OPEN_CHOICE_LAST_PROJECT, OPEN_CHOICE_NO_PROJECT}, {"Last project does not exist."}, 0},
         // The new project asks for its file, and the answer is none.
         {"new", true, {OPEN_CHOICE_NEW_PROJECT}, {}, 0},
         {"none", true, {OPEN_CHOICE_NO_PROJECT}, {}, 0},
@@ -285,9 +294,6 @@ TEST_F(QuorixAppTest, CommandLineOpening)
         {{"/nodoc", "/sim"}, {}, 0, true},
         // A file name on the command line keeps simulation mode off.
         {{"/sim", lake.string()}, {}, 1, false},
-        // Without nodoc the default project rule comes first: there is no
-        // default.qpr, so nothing opens and o<file> is not looked at.
-        {{"/o" + lake.string()}, {}, 0, false},
     };
     for (const Case& c : cases) {
         responder.ClearMessageBoxes();
@@ -299,10 +305,44 @@ TEST_F(QuorixAppTest, CommandLineOpening)
         EndApp();
     }
 
-    // The default project opens when no other is named.
-    fs::copy_file(lake, UsersFolder() / CQuorixApp::kDefaultProjectName);
+    // Without nodoc the last project comes first, and o<file> is not
+    // looked at.
+    const fs::path pond = MakeProject("Pond.qpr");
+    ASSERT_TRUE(Start({"/o" + pond.string()}));
+    ASSERT_EQ(ProjectCount(), 1);
+    EXPECT_STREQ(OpenProjectPath(), lake.c_str());
+    EndApp();
+
+    // Without a last project that exists, the default project.
+    fs::remove(lake);
+    fs::copy_file(pond, UsersFolder() / CQuorixApp::kDefaultProjectName);
     ASSERT_TRUE(Start({}));
-    EXPECT_EQ(ProjectCount(), 1);
+    ASSERT_EQ(ProjectCount(), 1);
+    EXPECT_STREQ(OpenProjectPath(), (UsersFolder() / CQuorixApp::kDefaultProjectName).c_str());
+}
+
+// The recent-file list keeps projects and Dorevor server files only, the
+// newest first, and survives the run in the registry store.
+TEST_F(QuorixAppTest, TheLastProjectIsTheNewestRecentProjectThatExists)
+{
+    const fs::path lake = MakeProject("Lake.qpr");
+    const fs::path pond = MakeProject("Pond.qpr");
+    ASSERT_TRUE(Start({"/nodoc"}));
+    EXPECT_STREQ(app->GetLastProjectPath(), "");
+    app->AddToRecentFileList(lake.c_str());
+    app->AddToRecentFileList(pond.c_str());
+    app->AddToRecentFileList("/reports/Week.qrp");
+    app->AddToRecentFileList("/data/Lake.qdt");
+    ASSERT_EQ(app->GetRecentFileList()->GetCount(), 2);
+    EXPECT_STREQ(app->GetLastProjectPath(), pond.c_str());
+    EndApp();
+
+    fs::remove(pond);
+    SetShowOpeningDialog(true);
+    responder.ExpectWindow([](CWnd& window) { CUserInput::Press(window, OPEN_CHOICE_LAST_PROJECT); });
+    ASSERT_TRUE(Start({}));
+    ASSERT_EQ(ProjectCount(), 1);
+    EXPECT_STREQ(OpenProjectPath(), lake.c_str());
 }
 
 TEST_F(QuorixAppTest, SupervisorPasswordOfTheCommandLineMustMatchExactly)
