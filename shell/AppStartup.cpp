@@ -15,9 +15,11 @@
 #include "services/CWaveStats.h"
 #include "settings/CAppProfile.h"
 #include "shell/CShellProjectServices.h"
+#include "shell/CQuorixApp.h"
 #include "shell/ProgramOptions.h"
+#include "platform/ui/CWinApp.h"
 
-#include <cerrno>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <utility>
@@ -25,6 +27,10 @@
 namespace {
 
 const char* const kProgramName = "quorix";
+const char* const kNoDisplayText =
+    "no display to show the windows on (DISPLAY is not set). Run it under\n"
+    "a virtual display (xvfb-run quorix) or without windows\n"
+    "(QT_QPA_PLATFORM=offscreen quorix).";
 
 // The name the user called the program by, for messages about the command
 // line.
@@ -37,58 +43,18 @@ std::string CalledName(int argc, const char* const* argv)
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
+// Qt's own platform choice, or a display for its usual one.
+bool HasDisplay()
+{
+    for (const char* variable : {"QT_QPA_PLATFORM", "DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0')
+            return true;
+    }
+    return false;
+}
+
 } // namespace
-
-CAppStartup::CAppStartup(ProgramOptions options) : m_options(std::move(options)) {}
-
-int CAppStartup::Run()
-{
-    if (!InitInstance())
-        return EXIT_CODE_STARTUP_FAILED;
-    ExitInstance();
-    return EXIT_CODE_OK;
-}
-
-BOOL CAppStartup::InitInstance()
-{
-    m_bStartupComplete = FALSE;
-    if (!ParseCommandLine())
-        return FALSE;
-    if (!MakeTempFolder())
-        return FailStartup(LogFolderFailedText);
-    OpenLogFile();
-    m_settings.StartUp();
-    RegisterSubsystemServices();
-    ApplyCommandLine();
-    if (!LoadLibraries())
-        return FALSE;
-    if (!LoadResources())
-        return FALSE;
-    m_bStartupComplete = TRUE;
-    return TRUE;
-}
-
-void CAppStartup::ExitInstance()
-{
-    UnregisterSubsystemServices();
-    m_settings.ShutDown();
-    if (m_bStartupComplete)
-        CloseLogFile();
-}
-
-BOOL CAppStartup::ParseCommandLine()
-{
-    AfxParseCommandLine(m_cmdInfo, m_options.words);
-    std::string error;
-    if (!TakeSupervisorPassword(m_cmdInfo, m_options.askSupervisorPassword, error))
-        return FailStartup(error.c_str());
-    return TRUE;
-}
-
-void CAppStartup::ApplyCommandLine()
-{
-    ApplyStartupSwitches(m_cmdInfo, m_settings.GetAppProfile(), GetDebugObj(), GetShellProjectServices());
-}
 
 void ApplyStartupSwitches(const CQuorixCommandLineInfo& info, CAppProfile& profile, CDebugObj& debug,
                           CShellProjectServices& services)
@@ -99,62 +65,6 @@ void ApplyStartupSwitches(const CQuorixCommandLineInfo& info, CAppProfile& profi
     if (info.m_nInterrogatePriority >= 0)
         profile.m_nQuorixInterrogatePriority = info.m_nInterrogatePriority;
     services.ApplyCommandLine(info);
-}
-
-BOOL CAppStartup::MakeTempFolder()
-{
-    CString folder = GetTempFolder();
-    return FileExists(folder) || CreateDirectoryTree(folder);
-}
-
-// A log that cannot be written does not stop the program: it runs without
-// one, and says so once.
-void CAppStartup::OpenLogFile()
-{
-    CLogFile& log = GetLogFile();
-    log.SetEnabled(FALSE);
-    log.SetFileName(MakeProgramFilePath("quorix.log"));
-    if (!log.OpenFile(CBaseFile::OpenWrite, TRUE)) {
-        std::fprintf(stderr, "%s: cannot write the log file '%s' (%s); running without a log\n", kProgramName,
-                     log.GetPathName().GetString(), std::strerror(errno));
-        return;
-    }
-    log.Close();
-    log.SetEnabled(TRUE);
-    log.LogStart();
-}
-
-void CAppStartup::CloseLogFile()
-{
-    GetLogFile().LogStop();
-}
-
-BOOL CAppStartup::LoadLibraries()
-{
-    DevLibLoadResult result = LoadDeviceLibraries();
-    if (result != DevLibLoadResult::Loaded)
-        return FailStartup(GetDevLibLoadMessage(result));
-    return TRUE;
-}
-
-// The dialogs and the string table come from one resource folder: the
-// program folder when it has its own, else the installed one.
-BOOL CAppStartup::LoadResources()
-{
-    std::string folder = FindShippedDataFolder("dialogs");
-    CString errors;
-    if (!FileExists((folder + "dialogs").c_str()))
-        errors = CString(folder.c_str()) + "dialogs: no such folder";
-    else if (AfxLoadResourceFolder(folder.substr(0, folder.size() - 1).c_str(), &errors))
-        return TRUE;
-    return FailStartup(CString("Fail to load the program's resources.\n") + errors);
-}
-
-BOOL CAppStartup::FailStartup(LPCTSTR message)
-{
-    std::fprintf(stderr, "%s: %s\n", kProgramName, message);
-    GetLogFile().Log(message);
-    return FALSE;
 }
 
 void RegisterSubsystemServices()
@@ -193,5 +103,10 @@ int RunQuorix(int argc, const char* const* argv)
     case ProgramOptions::Action::Start:
         break;
     }
-    return CAppStartup(std::move(options)).Run();
+    if (!HasDisplay()) {
+        std::fprintf(stderr, "%s: %s\n", called.c_str(), kNoDisplayText);
+        return EXIT_CODE_STARTUP_FAILED;
+    }
+    CQuorixApp app(std::move(options));
+    return AfxWinMain(argc, const_cast<char**>(argv));
 }

@@ -1,58 +1,11 @@
 #pragma once
-// The program's start-up and exit, from the command line to the point where
-// the application's windows take over, and back.
-//
-// Start-up, in order: the application's command line (with the supervisor
-// password from the terminal or the environment), the temporary folder of the program folder, the log
-// file quorix.log, the settings (registered with every subsystem that reads
-// them, the communication layer included), the services the lower
-// subsystems take from higher ones, the device libraries, the resource files
-// (dialogs and strings), then the command line's switches are copied where
-// they act: the debug object, the priority settings and the project
-// services' modes. A step that fails ends start-up
-// with its message on stderr (and in the log when the log is open) and
-// EXIT_CODE_STARTUP_FAILED. The program has no main window yet, so a
-// successful start-up goes straight on to the exit sequence.
+// What the program does before and around its application object: the
+// program's own options (help, version), the check that a display is there,
+// and the pieces of start-up that tests reach on their own: the switches the
+// command line sets at once and the services registered for the lower
+// subsystems. The start-up sequence itself is CQuorixApp::InitInstance.
 
-#include "core/CLogFile.h"
-#include "settings/CSettingsSet.h"
 #include "shell/ProgramOptions.h"
-
-#include <string>
-#include <vector>
-
-class CAppStartup {
-public:
-    // Start-up failures, with the texts the user is shown.
-    static constexpr const char* LogFolderFailedText =
-        "Fail creating log file.  You must have 'write' access to Quorix main folder and subfolder.";
-
-    explicit CAppStartup(ProgramOptions options);
-
-    // Runs start-up and, when it succeeded, the exit sequence; returns the
-    // process exit code.
-    int Run();
-
-private:
-    BOOL InitInstance();
-    void ExitInstance();
-
-    BOOL ParseCommandLine();
-    void ApplyCommandLine();
-    BOOL MakeTempFolder();
-    void OpenLogFile();
-    void CloseLogFile();
-    BOOL LoadLibraries();
-    BOOL LoadResources();
-
-    // Tells the user why start-up ends; always FALSE.
-    BOOL FailStartup(LPCTSTR message);
-
-    ProgramOptions m_options;
-    CQuorixCommandLineInfo m_cmdInfo;
-    CSettingsSet m_settings;
-    BOOL m_bStartupComplete = FALSE;
-};
 
 class CAppProfile;
 class CDebugObj;

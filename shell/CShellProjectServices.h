@@ -14,6 +14,8 @@ public:
     // run-mode alarms as given.
     void ApplyCommandLine(const CQuorixCommandLineInfo& info);
     void ResetModes();
+    // The application sets simulation mode when it opens the first project.
+    void SetSimulationMode(BOOL bOn) { m_bSimulation = bOn; }
 
     BOOL IsSimulationMode() override { return m_bSimulation; }
     BOOL IsQuorix5ProjectMode() override { return m_bQuorix5QPR; }

@@ -24,6 +24,8 @@ ProgramOptions ParseProgramOptions(int argc, const char* const* argv)
             optionsEnded = true;
         } else if (word == "--ask-supervisor-password") {
             options.askSupervisorPassword = true;
+        } else if (word == "--quit-after-start") {
+            options.quitAfterStart = true;
         } else if (word == "--help" || word == "--version") {
             if (options.action == ProgramOptions::Action::Start)
                 options.action = word == "--help" ? ProgramOptions::Action::ShowHelp
@@ -47,6 +49,9 @@ std::string HelpText(const std::string& program)
            "  --version   show the version and exit\n"
            "  --ask-supervisor-password\n"
            "              ask for the supervisor password on the terminal\n"
+           "  --quit-after-start\n"
+           "              start, open what the command line names, then close the\n"
+           "              main window as a user would (for scripted checks)\n"
            "  --          end of options: what follows is passed on as it stands\n"
            "\n"
            "Other words are passed on to the application's own command line, where\n"

@@ -1,6 +1,7 @@
 #pragma once
 // The options the program itself answers before the application starts:
-// "--help", "--version" and "--ask-supervisor-password". Every other word (a project file, the
+// "--help", "--version", "--ask-supervisor-password" and
+// "--quit-after-start". Every other word (a project file, the
 // application's own "/sim", "-nodoc", "/p45" ...) is kept, in order, for
 // the application's command line, which knows those switches; "--" ends the
 // options, so a project file whose name starts with "--" can still be
@@ -31,6 +32,8 @@ struct ProgramOptions {
     std::vector<std::string> words; // for the application's command line
     // "--ask-supervisor-password": read the password from the terminal.
     bool askSupervisorPassword = false;
+    // "--quit-after-start": close the main window once start-up is done.
+    bool quitAfterStart = false;
     std::string error;              // for Refuse
 };
 

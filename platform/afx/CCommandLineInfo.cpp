@@ -1,5 +1,8 @@
 #include "platform/afx/CCommandLineInfo.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include <strings.h>
 
 namespace {
@@ -7,6 +10,19 @@ namespace {
 bool EqualsNoCase(const char* a, const char* b)
 {
     return strcasecmp(a, b) == 0;
+}
+
+// Windows switches start with '/', and so do the absolute paths here.
+bool IsSwitch(const std::string& word)
+{
+    if (word.empty())
+        return false;
+    if (word[0] == '-')
+        return true;
+    if (word[0] != '/')
+        return false;
+    std::error_code error;
+    return !std::filesystem::exists(word, error);
 }
 
 } // namespace
@@ -68,7 +84,7 @@ void AfxParseCommandLine(CCommandLineInfo& rCmdInfo, const std::vector<std::stri
     for (size_t i = 0; i < words.size(); ++i) {
         const std::string& word = words[i];
         const BOOL bLast = i + 1 == words.size() ? TRUE : FALSE;
-        const bool bFlag = !word.empty() && (word[0] == '/' || word[0] == '-');
+        const bool bFlag = IsSwitch(word);
         rCmdInfo.ParseParam(bFlag ? word.c_str() + 1 : word.c_str(), bFlag ? TRUE : FALSE, bLast);
     }
 }

@@ -37,5 +37,7 @@ protected:
 };
 
 // Hands every word to rCmdInfo.ParseParam in order: a word starting with
-// '/' or '-' is a switch without that first character.
+// '/' or '-' is a switch without that first character, except a word
+// starting with '/' that names an existing file or folder: that is an
+// absolute path (a project named by its full path).
 void AfxParseCommandLine(CCommandLineInfo& rCmdInfo, const std::vector<std::string>& words);

@@ -8,6 +8,7 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CommonDialogs.h"
 
@@ -74,10 +75,12 @@ void CDocument::SetTitle(LPCTSTR lpszTitle)
         frame->OnUpdateFrameTitle(TRUE);
 }
 
-void CDocument::SetPathName(LPCTSTR lpszPathName, BOOL)
+void CDocument::SetPathName(LPCTSTR lpszPathName, BOOL bAddToMRU)
 {
     m_strPathName = lpszPathName;
     SetTitle(FileNameOf(m_strPathName));
+    if (bAddToMRU && AfxGetApp() != nullptr)
+        AfxGetApp()->AddToRecentFileList(m_strPathName);
 }
 
 void CDocument::AddView(CView* pView)

@@ -6,7 +6,9 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWnd.h"
+#include "platform/ui/CRecentFileList.h"
 #include "platform/ui/CommonDialogs.h"
+#include "platform/win/RegistryStore.h"
 #include "platform/ui/QtMessagePump.h"
 
 #include <QAbstractEventDispatcher>
@@ -46,6 +48,7 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
 
 CWinApp::~CWinApp()
 {
+    m_pRecentFileList.reset();
     if (g_app == this)
         g_app = nullptr;
 }
@@ -154,7 +157,31 @@ BOOL CWinApp::InitInstance()
 
 int CWinApp::ExitInstance()
 {
+    if (m_pRecentFileList != nullptr)
+        m_pRecentFileList->WriteList();
     return 0;
+}
+
+void CWinApp::SetRegistryKey(LPCTSTR lpszRegistryKey)
+{
+    AfxGetRegistryStore().SetRegistryKey(lpszRegistryKey != nullptr ? lpszRegistryKey : "",
+                                         m_pszAppName != nullptr ? m_pszAppName : "");
+}
+
+void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
+{
+    m_pRecentFileList.reset();
+    if (nMaxMRU == 0)
+        return;
+    m_pRecentFileList =
+        std::make_unique<CRecentFileList>(ID_FILE_MRU_FILE1, "Recent File List", "File%d", static_cast<int>(nMaxMRU));
+    m_pRecentFileList->ReadList();
+}
+
+void CWinApp::AddToRecentFileList(LPCTSTR lpszPathName)
+{
+    if (m_pRecentFileList != nullptr)
+        m_pRecentFileList->Add(lpszPathName);
 }
 
 BOOL CWinApp::OnIdle(LONG lCount)

@@ -14,6 +14,7 @@
 #include <vector>
 
 class CDocTemplate;
+class CRecentFileList;
 class CDocument;
 class CWnd;
 
@@ -34,6 +35,7 @@ public:
     CWnd* m_pMainWnd = nullptr;
 
     virtual BOOL InitInstance();
+    // Writes the recent-file list.
     virtual int ExitInstance();
     // Runs the event loop until the main window goes or a quit is posted;
     // returns ExitInstance's result.
@@ -61,6 +63,17 @@ public:
     virtual BOOL SaveAllModified();
     void CloseAllDocuments(BOOL bEndSession);
 
+    // The registry key the profile functions and the recent-file list use
+    // ("Software\<company>\<application name>").
+    void SetRegistryKey(LPCTSTR lpszRegistryKey);
+    // Creates the recent-file list ("Recent File List", "File%d") of
+    // nMaxMRU entries and reads it; none for 0.
+    void LoadStdProfileSettings(UINT nMaxMRU = 4);
+    // Called with the path of every document opened or saved under a new
+    // name; the recent-file list takes it.
+    virtual void AddToRecentFileList(LPCTSTR lpszPathName);
+    CRecentFileList* GetRecentFileList() const { return m_pRecentFileList.get(); }
+
     // Stores the command line (AfxWinMain calls it).
     void SetCommandLine(int argc, char** argv);
 
@@ -81,6 +94,7 @@ private:
     void RunIdleChain();
 
     std::vector<std::unique_ptr<CDocTemplate>> m_templates;
+    std::unique_ptr<CRecentFileList> m_pRecentFileList;
     CString m_strAppName;
     CString m_strExeName;
     CString m_strCmdLine;

@@ -27,9 +27,14 @@ void AfxSetModalResponder(CModalResponder* pResponder)
     g_responder = pResponder;
 }
 
+BOOL AfxCanAskUser()
+{
+    return g_responder != nullptr || !NobodyCanAnswer() ? TRUE : FALSE;
+}
+
 void AfxCheckInteractive(LPCTSTR lpszWhat)
 {
-    if (g_responder != nullptr || !NobodyCanAnswer())
+    if (AfxCanAskUser())
         return;
     throw std::logic_error(std::string("modal interaction with no responder installed: ") +
                            (lpszWhat != nullptr ? lpszWhat : ""));

@@ -52,3 +52,6 @@ void AfxSetModalResponder(CModalResponder* pResponder);
 // Throws std::logic_error naming the dialog when no person can answer it:
 // no responder is installed and Qt runs on the offscreen platform.
 void AfxCheckInteractive(LPCTSTR lpszWhat);
+// TRUE when a modal interaction can be answered: a responder is installed
+// or Qt shows its windows on a screen.
+BOOL AfxCanAskUser();

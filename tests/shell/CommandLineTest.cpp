@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
@@ -113,6 +114,27 @@ TEST(CommandLine, EverySwitchAndPrefixedParameterSetsItsFieldAlone)
     EXPECT_EQ(Fields::Of(CQuorixCommandLineInfo()), Fields{});
     for (const SwitchCase& c : kSwitchCases)
         EXPECT_EQ(Fields::Of(Parse({c.word})), c.expected) << c.word;
+}
+
+// A project named by its full path starts with '/', as a switch does: a
+// path that exists is the file name, anything else stays a switch.
+TEST(CommandLine, AnExistingAbsolutePathIsTheFileNameNotASwitch)
+{
+    const std::string folder = ::testing::TempDir();
+    const std::string project = (folder.back() == '/' ? folder : folder + "/") + "Lake-absolute.qpr";
+    std::FILE* file = std::fopen(project.c_str(), "w");
+    ASSERT_NE(file, nullptr);
+    std::fclose(file);
+    CQuorixCommandLineInfo info = Parse({"/sim", project});
+    EXPECT_STREQ(info.m_strFileName, project.c_str());
+    EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileOpen);
+    EXPECT_TRUE(info.m_bSimulation);
+    std::remove(project.c_str());
+
+    // Gone: a switch again, of no known kind.
+    info = Parse({project});
+    EXPECT_STREQ(info.m_strFileName, "");
+    EXPECT_EQ(info.m_nShellCommand, CCommandLineInfo::FileNew);
 }
 
 TEST(CommandLine, TheFrameworkHandlingFollowsTheProgramsOwn)

@@ -39,7 +39,7 @@ protected:
 
     ProgramResult RunInstalled(const std::string& name, std::vector<std::string> args, const fs::path& home)
     {
-        return RunProgram({(prefix / "bin" / name).string(), std::move(args), "", cwd.string(),
+        return RunProgram({(prefix / "bin" / name).string(), QuittingAfterStart(std::move(args)), "", cwd.string(),
                            {{"QUORIX_HOME", home.string()}}});
     }
 
@@ -118,7 +118,7 @@ TEST_F(InstallTest, InstalledProgramKeepsItsFilesInItsProgramFolder)
     bool binWritable = access((prefix / "bin").c_str(), W_OK) == 0;
     fs::path programFolder = binWritable ? prefix / "bin" : xdg / "quorix";
 
-    ProgramResult result = RunProgram({(prefix / "bin/_quorix").string(), {}, "", cwd.string(),
+    ProgramResult result = RunProgram({(prefix / "bin/_quorix").string(), QuittingAfterStart({}), "", cwd.string(),
                                        {{"HOME", tmp.Make("home").string()}, {"XDG_DATA_HOME", xdg.string()}}});
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(Contains(ReadWholeFile(programFolder / "quorix.log"), "S T A R T")) << programFolder;

@@ -1,5 +1,6 @@
 #include "ProgramRunner.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -170,4 +171,14 @@ void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes)
     std::filesystem::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
     out << bytes;
+}
+
+std::vector<std::string> QuittingAfterStart(std::vector<std::string> args)
+{
+    // Sized first: inserting a literal in front trips a false bounds
+    // warning of the compiler.
+    std::vector<std::string> words(args.size() + 1);
+    words[0] = "--quit-after-start";
+    std::move(args.begin(), args.end(), words.begin() + 1);
+    return words;
 }

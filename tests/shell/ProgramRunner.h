@@ -44,5 +44,9 @@ private:
     std::filesystem::path m_path;
 };
 
+// The program's words with "--quit-after-start" first: the program closes
+// its main window once started, as a user would.
+std::vector<std::string> QuittingAfterStart(std::vector<std::string> args);
+
 std::string ReadWholeFile(const std::filesystem::path& path);
 void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes);

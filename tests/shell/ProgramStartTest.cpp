@@ -47,9 +47,12 @@ protected:
     fs::path home = tmp.Make("home");
     fs::path cwd = tmp.Make("cwd");
 
+    // Qt's own warnings about the screenless platform are not the
+    // program's output.
     ProgramResult Run(const std::string& program, std::vector<std::string> args)
     {
-        return RunProgram({program, std::move(args), "", cwd.string(), {{"QUORIX_HOME", home.string()}}});
+        return RunProgram({program, QuittingAfterStart(std::move(args)), "", cwd.string(),
+                           {{"QUORIX_HOME", home.string()}, {"QT_LOGGING_RULES", "default.warning=false"}}});
     }
     std::string Log() const { return ReadWholeFile(home / "quorix.log"); }
 };
@@ -81,7 +84,9 @@ TEST_F(ProgramStartTest, CommandLine)
         {{"--version", "--bogus"}, 2, {}, {"unrecognized option '--bogus'"}, false},
         {{"/sim", "--help=x"}, 2, {}, {"unrecognized option '--help=x'"}, false},
         {{}, 0, {}, {}, true},
-        {{"/sim", "-nodoc", "/p45", "Lake.qpr"}, 0, {}, {}, true},
+        // The named project is missing: its message box, answered by the
+        // program itself without a screen, lands on stderr.
+        {{"/sim", "-nodoc", "/p45", "Lake.qpr"}, 0, {}, {"Failed to open document.", "Lake.qpr"}, true},
         {{"--", "--version"}, 0, {}, {}, true},
     };
     for (const Case& c : cases) {

@@ -1,0 +1,48 @@
+#include "shell/CAppMainFrameHooks.h"
+
+#include "shell/CDiagOutputSink.h"
+#include "shell/CMainFrame.h"
+#include "shell/COutputCtrlBar.h"
+#include "shell/CQuorixApp.h"
+
+// The frame's diagnostic text, appended to the bar.
+class CAppMainFrameHooks::CBarSink : public CDiagOutputSink {
+public:
+    explicit CBarSink(COutputCtrlBar& bar) : m_bar(bar) {}
+    void AddText(LPCTSTR text) override { m_bar.AddMessage(text); }
+    void Clear() override { m_bar.ClearMessages(); }
+
+private:
+    COutputCtrlBar& m_bar;
+};
+
+CAppMainFrameHooks::CAppMainFrameHooks(CQuorixApp& app) : m_app(app) {}
+
+CAppMainFrameHooks::~CAppMainFrameHooks() = default;
+
+CDocTemplate* CAppMainFrameHooks::GetProjectTemplate()
+{
+    return m_app.GetProjectTemplate();
+}
+
+CDocTemplate* CAppMainFrameHooks::GetReportTemplate()
+{
+    return m_app.GetReportTemplate();
+}
+
+BOOL CAppMainFrameHooks::IsReportOnly()
+{
+    return m_app.IsReportOnly();
+}
+
+BOOL CAppMainFrameHooks::CreateDiagOutputBar(CMainFrame& frame, CDiagOutputSink*& pSink)
+{
+    pSink = nullptr;
+    auto bar = std::make_unique<COutputCtrlBar>();
+    if (!bar->CreateBar(&frame, kDiagOutputTitle, kDiagOutputBarId))
+        return FALSE;
+    m_pSink = std::make_unique<CBarSink>(*bar);
+    m_pBar = std::move(bar);
+    pSink = m_pSink.get();
+    return TRUE;
+}

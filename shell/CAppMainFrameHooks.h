@@ -1,0 +1,36 @@
+#pragma once
+// The application's answers to the main frame: its templates, its
+// report-only mode, and the "Diagnostic Output" bar, which the frame's
+// diagnostic text reaches through a small sink. The hooks own the bar for
+// as long as the frame lives; later subsystems' steps keep the defaults.
+
+#include "shell/CMainFrameHooks.h"
+
+#include <memory>
+
+class COutputCtrlBar;
+class CQuorixApp;
+
+class CAppMainFrameHooks : public CMainFrameHooks {
+public:
+    static constexpr UINT kDiagOutputBarId = 59138;
+    static constexpr const char* kDiagOutputTitle = "Diagnostic Output";
+
+    explicit CAppMainFrameHooks(CQuorixApp& app);
+    ~CAppMainFrameHooks() override;
+
+    CDocTemplate* GetProjectTemplate() override;
+    CDocTemplate* GetReportTemplate() override;
+    BOOL IsReportOnly() override;
+    BOOL CreateDiagOutputBar(CMainFrame& frame, CDiagOutputSink*& pSink) override;
+
+    // The bar, or null before the frame made it.
+    COutputCtrlBar* GetDiagOutputBar() { return m_pBar.get(); }
+
+private:
+    class CBarSink;
+
+    CQuorixApp& m_app;
+    std::unique_ptr<COutputCtrlBar> m_pBar;
+    std::unique_ptr<CBarSink> m_pSink;
+};

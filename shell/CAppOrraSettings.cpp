@@ -1,0 +1,13 @@
+#include "shell/CAppOrraSettings.h"
+
+#include "drivers/korvane/CAcqStatusServices.h"
+
+void CAppOrraSettings::SetAcquireResult(int nCode)
+{
+    m_status.SetAcqStatusCode(nCode);
+}
+
+int CAppOrraSettings::GetAcquireResult()
+{
+    return m_status.GetAcqStatusCode();
+}

@@ -1,0 +1,568 @@
+#include "shell/CQuorixApp.h"
+
+#include "core/ProgramPaths.h"
+#include "core/ShellServices.h"
+#include "core/ui/FileDialogs.h"
+#include "datasrc/CAcquisitionServices.h"
+#include "model/DevLibServices.h"
+#include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/CRecentFileList.h"
+#include "platform/ui/ModalResponder.h"
+#include "platform/ui/ResourceStore.h"
+#include "platform/win/ProcessPriority.h"
+#include "platform/win/ProgramFolder.h"
+#include "platform/win/WinFiles.h"
+#include "platform/win/WinUser.h"
+#include "project/CQuorixDoc.h"
+#include "shell/AppStartup.h"
+#include "shell/CAppDevLibs.h"
+#include "shell/CAppMainFrameHooks.h"
+#include "shell/CAppOrraSettings.h"
+#include "shell/CAppShellServices.h"
+#include "shell/CMainFrame.h"
+#include "shell/COpenChoiceDlg.h"
+#include "shell/CRunDevOpView.h"
+#include "shell/CQPRFrame.h"
+#include "shell/CShellProjectServices.h"
+#include "shell/CUnattendedResponder.h"
+
+#include <QGuiApplication>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <new>
+#include <utility>
+
+namespace {
+
+const char* const kProgramName = "quorix";
+
+// The priority classes of the settings' values 1 to 6.
+constexpr DWORD kPriorityClassOfSetting[] = {
+    REALTIME_PRIORITY_CLASS,     HIGH_PRIORITY_CLASS,         ABOVE_NORMAL_PRIORITY_CLASS,
+    NORMAL_PRIORITY_CLASS,       BELOW_NORMAL_PRIORITY_CLASS, IDLE_PRIORITY_CLASS,
+};
+
+// One kind of file OpenDocumentFile accepts by its extension, in the order
+// the extensions are looked for.
+struct OpenKind {
+    const char* upperExt;
+    // Refusal while the kind has no template in this program.
+    const char* missingText;
+    // Refusal while its one document is open; null when any number may be.
+    const char* busyText;
+};
+
+constexpr OpenKind kOpenKinds[] = {
+    {".QPR", nullptr, "Please close existing project before opening a new one."},
+    {".TF3", "Thermo Tracefinder Modbus files (.tf3) are not available yet in this version.",
+     "Please close existing Thermo Tracefinder Modbus before opening a new one."},
+    {".CHR", "Chromeleon Modbus files (.chr) are not available yet in this version.",
+     "Please close existing Chromeleon Modbus before opening a new one."},
+    {".HSR", "Dorevor VirevUZ Modbus files (.hsr) are not available yet in this version.",
+     "Please close existing Dorevor VirevUZ Modbus before opening a new one."},
+    {".QRP", "Quorix report files (.qrp) are not available yet in this version.", nullptr},
+};
+
+constexpr const char* kNoProjectTemplateText = "NULL QPRDocTemplate.";
+constexpr const char* kUnknownFileTypeText = "Unknow file type.  Only .qpr and .qrp files can be drag-and-drop.";
+
+// An extension counts only after the first character of the path.
+bool NamesExtension(const CString& upperPath, const char* upperExt)
+{
+    return upperPath.Find(upperExt, 1) > 0;
+}
+
+// The kinds the recent-file list holds: projects and Dorevor server files.
+bool IsRecentProjectKind(const CString& path)
+{
+    CString upper(path);
+    upper.MakeUpper();
+    return NamesExtension(upper, ".QPR") || NamesExtension(upper, ".HSR");
+}
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CQuorixApp, CWinApp)
+
+BEGIN_MESSAGE_MAP(CQuorixApp, CWinApp)
+    ON_COMMAND(ID_NEW_PROJECT, OnNewProject)
+    ON_COMMAND(ID_OPEN_PROJECT, OnOpenProject)
+END_MESSAGE_MAP()
+
+CQuorixApp::CQuorixApp(ProgramOptions options)
+    : CWinApp("Quorix")
+    , m_options(std::move(options))
+    , m_pShellServices(std::make_unique<CAppShellServices>(*this))
+    , m_pFrameHooks(std::make_unique<CAppMainFrameHooks>(*this))
+    , m_pDevLibs(std::make_unique<CAppDevLibs>())
+{
+}
+
+CQuorixApp::~CQuorixApp()
+{
+    UnregisterServices();
+}
+
+CQuorixApp* GetQuorixApp()
+{
+    return dynamic_cast<CQuorixApp*>(AfxGetApp());
+}
+
+CMainFrame* CQuorixApp::GetMainFrame() const
+{
+    return dynamic_cast<CMainFrame*>(m_pMainWnd);
+}
+
+CTime CQuorixApp::GetCurrentTime() const
+{
+    return CTime::GetCurrentTime();
+}
+
+// ---------------------------------------------------------------------------
+// Start-up
+
+BOOL CQuorixApp::InitInstance()
+{
+    m_bStartupComplete = FALSE;
+    AnswerForAbsentUser();
+    if (!ParseCommandLine())
+        return FALSE;
+    m_bFixMaws = m_cmdInfo.m_bFixMaws;
+    m_bOlderProjectGen = m_cmdInfo.m_bQuorix5QPR;
+    m_bReportOnly = m_cmdInfo.m_bReportOnly;
+    m_bQLVAlarm = m_cmdInfo.m_bQLVAlarm;
+
+    // From here on the core's messages and log are the application's.
+    SetShellServices(m_pShellServices.get());
+    if (!MakeTempFolder())
+        return FailStartup(kLogFolderFailedText);
+    OpenLogFile();
+    m_settings.StartUp();
+    RegisterServices();
+    ApplyCommandLine();
+    if (!LoadLibraries() || !LoadResources())
+        return FALSE;
+    m_version.Load();
+    SetRegistryKey(kRegistryKey);
+    LoadStdProfileSettings(kRecentFileCount);
+    AddDocTemplates();
+    if (!CreateMainFrame())
+        return FALSE;
+    HideMenuWhenAsked();
+    m_bStartupComplete = TRUE;
+
+    if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated)
+        return TRUE;
+    if (!m_bReportOnly && !ShowOpenChoice())
+        OpenStartProject(m_cmdInfo);
+    ShowMainWindow();
+    if (m_bOpenAutoloadReports)
+        OpenAutoloadReports();
+    StartPriority();
+    if (m_options.quitAfterStart)
+        m_pMainWnd->PostMessage(WM_CLOSE);
+    return TRUE;
+}
+
+// Without a screen and without a test's responder nobody can answer a
+// modal window: the program answers them itself and shows no start dialog.
+void CQuorixApp::AnswerForAbsentUser()
+{
+    if (AfxCanAskUser())
+        return;
+    m_bUnattended = TRUE;
+    m_pUnattendedResponder = std::make_unique<CUnattendedResponder>();
+    AfxSetModalResponder(m_pUnattendedResponder.get());
+}
+
+BOOL CQuorixApp::ParseCommandLine()
+{
+    AfxParseCommandLine(m_cmdInfo, m_options.words);
+    std::string error;
+    if (!TakeSupervisorPassword(m_cmdInfo, m_options.askSupervisorPassword, error))
+        return FailStartup(error.c_str());
+    return TRUE;
+}
+
+// The debug switch, the priority digits and the project services' modes.
+// Simulation mode is the start-time opening's to set (the start dialog
+// leaves it off).
+void CQuorixApp::ApplyCommandLine()
+{
+    ApplyStartupSwitches(m_cmdInfo, m_settings.GetAppProfile(), m_debugObj, GetShellProjectServices());
+    SetSimulationMode(FALSE);
+}
+
+BOOL CQuorixApp::MakeTempFolder()
+{
+    CString folder = GetTempFolder();
+    return FileExists(folder) || CreateDirectoryTree(folder);
+}
+
+// A log that cannot be written does not stop the program: it runs without
+// one, and says so once.
+void CQuorixApp::OpenLogFile()
+{
+    m_logFile.SetEnabled(FALSE);
+    m_logFile.SetFileName(MakeProgramFilePath("quorix.log"));
+    if (!m_logFile.OpenFile(CBaseFile::OpenWrite, TRUE)) {
+        std::fprintf(stderr, "%s: cannot write the log file '%s' (%s); running without a log\n", kProgramName,
+                     m_logFile.GetPathName().GetString(), std::strerror(errno));
+        return;
+    }
+    m_logFile.Close();
+    m_logFile.SetEnabled(TRUE);
+    m_logFile.LogStart();
+}
+
+void CQuorixApp::CloseLogFile()
+{
+    m_logFile.LogStop();
+}
+
+// After the settings started: they register their own Orra settings, which
+// ours stand in front of.
+void CQuorixApp::RegisterServices()
+{
+    RegisterSubsystemServices();
+    SetAcquisitionServices(this);
+    m_pOrraSettings = std::make_unique<CAppOrraSettings>(m_settings.GetOrraSettings(), *this);
+    SetOrraSettings(m_pOrraSettings.get());
+    SetMainFrameHooks(m_pFrameHooks.get());
+    SetDevLibServices(m_pDevLibs.get());
+    m_bServicesRegistered = TRUE;
+}
+
+void CQuorixApp::UnregisterServices()
+{
+    if (m_bServicesRegistered) {
+        m_bServicesRegistered = FALSE;
+        if (&GetDevLibServices() == m_pDevLibs.get())
+            SetDevLibServices(nullptr);
+        SetMainFrameHooks(nullptr);
+        if (&::GetOrraSettings() == m_pOrraSettings.get())
+            SetOrraSettings(nullptr);
+        if (GetAcquisitionServices() == this)
+            SetAcquisitionServices(nullptr);
+        UnregisterSubsystemServices();
+    }
+    m_settings.ShutDown();
+    if (&GetShellServices() == m_pShellServices.get())
+        SetShellServices(nullptr);
+    if (m_pUnattendedResponder != nullptr && AfxGetModalResponder() == m_pUnattendedResponder.get())
+        AfxSetModalResponder(nullptr);
+}
+
+BOOL CQuorixApp::LoadLibraries()
+{
+    DevLibLoadResult result = LoadDeviceLibraries();
+    if (result != DevLibLoadResult::Loaded)
+        return FailStartup(GetDevLibLoadMessage(result));
+    return TRUE;
+}
+
+// The dialogs and the string table come from one resource folder: the
+// program folder when it has its own, else the installed one.
+BOOL CQuorixApp::LoadResources()
+{
+    std::string folder = FindShippedDataFolder("dialogs");
+    CString errors;
+    if (!FileExists((folder + "dialogs").c_str()))
+        errors = CString(folder.c_str()) + "dialogs: no such folder";
+    else if (AfxLoadResourceFolder(folder.substr(0, folder.size() - 1).c_str(), &errors))
+        return TRUE;
+    return FailStartup(CString("Fail to load the program's resources.\n") + errors);
+}
+
+// The project template; the other kinds of documents join with their
+// subsystems.
+void CQuorixApp::AddDocTemplates()
+{
+    m_pProjectTemplate = new CMultiDocTemplate(IDR_PROJECT, RUNTIME_CLASS(CQuorixDoc), RUNTIME_CLASS(CQPRFrame),
+                                               RUNTIME_CLASS(CRunDevOpView));
+    AddDocTemplate(m_pProjectTemplate);
+}
+
+BOOL CQuorixApp::CreateMainFrame()
+{
+    // The program ends when its main frame goes, not when the start dialog
+    // closes while the frame is still hidden.
+    QGuiApplication::setQuitOnLastWindowClosed(false);
+    auto* frame = new (std::nothrow) CMainFrame;
+    if (frame == nullptr)
+        return FailStartup(kMainFrameNotCreatedText);
+    // A frame that does not load destroys its window, and with it itself.
+    if (!frame->LoadFrame(IDR_MAINFRAME, WS_OVERLAPPEDWINDOW | FWS_ADDTOTITLE))
+        return FailStartup(kMainFrameNotLoadedText);
+    m_pMainWnd = frame;
+    return TRUE;
+}
+
+// [Client] Menu 0: the user keeps the main menu bar hidden.
+void CQuorixApp::HideMenuWhenAsked()
+{
+    CMainFrame* frame = GetMainFrame();
+    if (frame != nullptr && !m_settings.GetAppProfile().m_bMenu && frame->GetMenu() != nullptr)
+        frame->SetMenu(nullptr);
+}
+
+void CQuorixApp::ShowMainWindow()
+{
+    CMainFrame* frame = GetMainFrame();
+    int nCmdShow = m_nCmdShow;
+    frame->RestorePlacement(nCmdShow);
+    frame->ShowWindow(nCmdShow);
+    frame->UpdateWindow();
+}
+
+// The class in force now is what priority value 0 comes back to.
+void CQuorixApp::StartPriority()
+{
+    const DWORD current = GetPriorityClass(GetCurrentProcess());
+    if (current != 0)
+        m_dwStartPriorityClass = current;
+    SetNormalPriority();
+}
+
+BOOL CQuorixApp::FailStartup(LPCTSTR message)
+{
+    std::fprintf(stderr, "%s: %s\n", kProgramName, message);
+    m_logFile.Log(message);
+    // The unattended answer writes it to stderr a second time.
+    if (!m_bUnattended)
+        AfxMessageBox(message, MB_OK);
+    return FALSE;
+}
+
+// ---------------------------------------------------------------------------
+// Exit
+
+int CQuorixApp::ExitInstance()
+{
+    if (m_bStartupComplete) {
+        // Report-only mode keeps the configuration and settings files.
+        m_settings.SaveAtExit(m_bReportOnly);
+        CloseLogFile();
+    }
+    UnregisterServices();
+    GetShellProjectServices().ResetModes();
+    if (!m_bStartupComplete)
+        return EXIT_CODE_STARTUP_FAILED;
+    return CWinApp::ExitInstance();
+}
+
+// ---------------------------------------------------------------------------
+// Modes and priority
+
+void CQuorixApp::SetSupervisorMode(BOOL bOn)
+{
+    m_dwModeFlags = bOn ? (m_dwModeFlags | kModeSupervisor) : (m_dwModeFlags & ~kModeSupervisor);
+}
+
+void CQuorixApp::SetSimulationMode(BOOL bOn)
+{
+    m_dwModeFlags = bOn ? (m_dwModeFlags | kModeSimulation) : (m_dwModeFlags & ~kModeSimulation);
+    GetShellProjectServices().SetSimulationMode(bOn);
+}
+
+DWORD CQuorixApp::PriorityClassOfSetting(int nSetting) const
+{
+    if (nSetting < 1 || nSetting > static_cast<int>(std::size(kPriorityClassOfSetting)))
+        return m_dwStartPriorityClass;
+    return kPriorityClassOfSetting[nSetting - 1];
+}
+
+void CQuorixApp::SetProcessPriority(BOOL bInterrogating)
+{
+    const CAppProfile& profile = m_settings.GetAppProfile();
+    const int nSetting = bInterrogating ? profile.m_nQuorixInterrogatePriority : profile.m_nQuorixNormalPriority;
+    const DWORD priorityClass = PriorityClassOfSetting(nSetting);
+    // Raising the priority needs privileges this user may not have; the
+    // program then goes on at the priority it has.
+    if (!SetPriorityClass(GetCurrentProcess(), priorityClass)) {
+        CString text;
+        text.Format("Fail setting the process priority class 0x%lX (setting %d).",
+                    static_cast<unsigned long>(priorityClass), nSetting);
+        m_logFile.Log(text);
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Opening at start
+
+void CQuorixApp::Tell(LPCTSTR text)
+{
+    m_pShellServices->MessageBox(text, MB_OK);
+}
+
+BOOL CQuorixApp::ShowOpenChoice()
+{
+    CAppProfile& profile = m_settings.GetAppProfile();
+    if (!profile.m_bShowOpeningDialog)
+        return FALSE;
+    if (m_bUnattended) {
+        // A run without a screen or a responder: the command line decides.
+        m_logFile.Log("The start dialog is not shown: no one can answer it.");
+        return FALSE;
+    }
+    int bDoNotShowAgain = 0;
+    for (bool bDone = false; !bDone;) {
+        COpenChoiceDlg dlg;
+        dlg.m_bDoNotShowAgain = bDoNotShowAgain;
+        const int nChoice = static_cast<int>(dlg.DoModal());
+        bDoNotShowAgain = dlg.m_bDoNotShowAgain;
+        switch (nChoice) {
+        case OPEN_CHOICE_SAMPLE_PROJECT: {
+            const CString path = GetUsersFolder() + kSampleProjectName;
+            if (FileExists(path)) {
+                OpenDocumentFile(path);
+                bDone = true;
+            } else {
+                CString text;
+                text.Format("Sample project '%s' does not exist.", path.GetString());
+                Tell(text);
+            }
+            break;
+        }
+        case OPEN_CHOICE_LAST_PROJECT: {
+            const CString path = GetLastProjectPath();
+            if (path.IsEmpty()) {
+                Tell("Last project does not exist.");
+            } else {
+                OpenDocumentFile(path);
+                bDone = true;
+            }
+            break;
+        }
+        case OPEN_CHOICE_NEW_PROJECT:
+            OnNewProject();
+            bDone = true;
+            break;
+        case OPEN_CHOICE_NO_PROJECT:
+            bDone = true;
+            break;
+        default:
+            break;
+        }
+    }
+    profile.m_bShowOpeningDialog = bDoNotShowAgain ? FALSE : TRUE;
+    // Opening a project brings its menu.
+    HideMenuWhenAsked();
+    return TRUE;
+}
+
+BOOL CQuorixApp::OpenStartProject(const CQuorixCommandLineInfo& info)
+{
+    if (info.m_nShellCommand == CCommandLineInfo::FileOpen) {
+        if (OpenDocumentFile(info.m_strFileName) == nullptr)
+            return FALSE;
+    } else if (info.m_nShellCommand != CCommandLineInfo::FileNew) {
+        // Printing, DDE and unregistration are Windows shell requests.
+        Tell("This request of the command line is not available in this version.");
+        return FALSE;
+    } else {
+        SetSimulationMode(info.m_bSimulation);
+        if (!info.m_bNoDoc && !info.m_bNewDoc && m_settings.GetAppProfile().m_bReloadFileOnOpen) {
+            const CString last = GetLastProjectPath();
+            const CString fallback = GetUsersFolder() + kDefaultProjectName;
+            if (!last.IsEmpty())
+                OpenDocumentFile(last);
+            else if (FileExists(fallback))
+                OpenDocumentFile(fallback);
+        } else if (info.m_bNewDoc) {
+            OnNewProject();
+        } else if (info.m_bProjectFileGiven) {
+            if (info.m_strProjectFile.IsEmpty())
+                Tell("Empty project file name.");
+            else if (!FileExists(info.m_strProjectFile))
+                Tell("Project file not found.");
+            else
+                OpenDocumentFile(info.m_strProjectFile);
+        }
+    }
+    // Case-sensitive and exact; a wrong password is ignored without a word.
+    if (info.m_bPasswordGiven && info.m_strPassword == m_settings.GetAppCfg().GetSupervisorPassword())
+        SetSupervisorMode(TRUE);
+    if (!info.m_bNoDoc)
+        m_bOpenAutoloadReports = TRUE;
+    return TRUE;
+}
+
+BOOL CQuorixApp::OpenAutoloadReports()
+{
+    return FALSE;
+}
+
+CString CQuorixApp::GetLastProjectPath() const
+{
+    const CRecentFileList* list = GetRecentFileList();
+    if (list == nullptr)
+        return CString();
+    for (int i = 0; i < list->GetCount(); ++i) {
+        const CString path = (*list)[i];
+        if (IsRecentProjectKind(path) && FileExists(path))
+            return path;
+    }
+    return CString();
+}
+
+void CQuorixApp::AddToRecentFileList(LPCTSTR lpszPathName)
+{
+    if (lpszPathName != nullptr && IsRecentProjectKind(lpszPathName))
+        CWinApp::AddToRecentFileList(lpszPathName);
+}
+
+// ---------------------------------------------------------------------------
+// Opening by extension
+
+CDocument* CQuorixApp::RefuseOpen(LPCTSTR message)
+{
+    Tell(message);
+    return nullptr;
+}
+
+CDocument* CQuorixApp::OpenDocumentFile(LPCTSTR lpszFileName)
+{
+    CString upper(lpszFileName != nullptr ? lpszFileName : "");
+    upper.MakeUpper();
+    for (const OpenKind& kind : kOpenKinds) {
+        if (!NamesExtension(upper, kind.upperExt))
+            continue;
+        const bool bProject = &kind == &kOpenKinds[0];
+        CDocTemplate* pTemplate = bProject ? m_pProjectTemplate : nullptr;
+        if (pTemplate == nullptr) {
+            if (bProject) {
+                m_debugObj.DiagLine(kNoProjectTemplateText);
+                return nullptr;
+            }
+            return RefuseOpen(kind.missingText);
+        }
+        if (kind.busyText != nullptr && pTemplate->GetDocumentCount() > 0)
+            return RefuseOpen(kind.busyText);
+        return CWinApp::OpenDocumentFile(lpszFileName);
+    }
+    m_debugObj.DiagLine(kUnknownFileTypeText);
+    return nullptr;
+}
+
+// ---------------------------------------------------------------------------
+// Commands
+
+void CQuorixApp::OnNewProject()
+{
+    if (m_pProjectTemplate != nullptr)
+        m_pProjectTemplate->OpenDocumentFile(nullptr);
+}
+
+void CQuorixApp::OnOpenProject()
+{
+    if (m_pProjectTemplate == nullptr)
+        return;
+    const CString path = PromptProjectFile(TRUE);
+    if (!path.IsEmpty())
+        m_pProjectTemplate->OpenDocumentFile(path);
+}

@@ -1,0 +1,191 @@
+#pragma once
+// The program's one application object: start-up (InitInstance), the
+// application modes, the document templates, the opening of documents by
+// their extension and the exit sequence (ExitInstance).
+//
+// Start-up, in order: the command line, the temporary folder and the log
+// file, the settings and the services the lower subsystems take from the
+// shell, the device libraries, the resource files, the version record, the
+// document templates, the main frame (with its "Diagnostic Output" bar),
+// then what opens first: the start dialog when [General] ShowOpeningDialog
+// is on, else the command line (file name, nodoc, newdoc, o<file>, sim,
+// s<password>). A step that fails ends start-up with its message (a message
+// box, always on stderr and in the log when the log is open). When no one
+// can answer a modal window (no screen, no test responder), the program
+// answers them itself (CUnattendedResponder) and shows no start dialog. Exit saves the settings and writes the log's stop banner
+// only after a complete start-up.
+//
+// The application also holds the one acquisition status code that drivers
+// set when an acquisition ends without data and data sources read to
+// report the outcome (CAcquisitionServices); the communication layer's
+// acquire result of the Orra settings is the same code.
+
+#include "core/CDebugObj.h"
+#include "core/CLogFile.h"
+#include "datasrc/CAcquisitionServices.h"
+#include "platform/ui/CWinApp.h"
+#include "settings/CSettingsSet.h"
+#include "shell/CModuleVersion.h"
+#include "shell/ProgramOptions.h"
+
+#include <memory>
+
+class CAppDevLibs;
+class CAppMainFrameHooks;
+class CAppOrraSettings;
+class CAppShellServices;
+class CDocTemplate;
+class CMainFrame;
+class CUnattendedResponder;
+
+class CQuorixApp : public CWinApp, public CAcquisitionServices {
+    DECLARE_DYNAMIC(CQuorixApp)
+public:
+    // Resources of the main frame and of the project template.
+    static constexpr UINT IDR_MAINFRAME = 118;
+    static constexpr UINT IDR_PROJECT = 119;
+    // Commands of the application object.
+    static constexpr UINT ID_NEW_PROJECT = 57600;
+    static constexpr UINT ID_OPEN_PROJECT = 57601;
+
+    // Mode flags.
+    static constexpr DWORD kModeSupervisor = 1;
+    static constexpr DWORD kModeSimulation = 2;
+
+    // Start-up failures, with the texts the user is shown.
+    static constexpr const char* kLogFolderFailedText =
+        "Fail creating log file.  You must have 'write' access to Quorix main folder and subfolder.";
+    static constexpr const char* kMainFrameNotCreatedText = "Fail to create MainFrame.";
+    static constexpr const char* kMainFrameNotLoadedText = "Low system resource.  Fail loading MainFrame.";
+
+    // The sample project of the start dialog and the default project, both
+    // in the Users folder.
+    static constexpr const char* kSampleProjectName = "Sample1.qpr";
+    static constexpr const char* kDefaultProjectName = "default.qpr";
+    // The registry key and the size of the recent-file list.
+    static constexpr const char* kRegistryKey = "Korvane";
+    static constexpr UINT kRecentFileCount = 4;
+
+    explicit CQuorixApp(ProgramOptions options);
+    ~CQuorixApp() override;
+
+    BOOL InitInstance() override;
+    int ExitInstance() override;
+    // Opens a file by the kind its extension names (see the .cpp); null
+    // when the file is refused or does not open.
+    CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
+    // Projects (and Dorevor server files) go to the recent-file list; report
+    // files to the report list, which comes with the report subsystem.
+    void AddToRecentFileList(LPCTSTR lpszPathName) override;
+
+    // ---- Modes.
+    BOOL IsReportOnly() const { return m_bReportOnly; }
+    BOOL IsOlderProjectGen() const { return m_bOlderProjectGen; }
+    BOOL IsSimulationMode() const { return (m_dwModeFlags & kModeSimulation) != 0; }
+    BOOL IsSupervisorMode() const { return (m_dwModeFlags & kModeSupervisor) != 0; }
+    void SetSupervisorMode(BOOL bOn);
+    void SetSimulationMode(BOOL bOn);
+    BOOL IsStartupComplete() const { return m_bStartupComplete; }
+
+    // ---- Process priority from [General] QuorixNormalPriority and
+    // QuorixInterrogatePriority (1 to 6 a class, anything else the class in
+    // force at start).
+    void SetProcessPriority(BOOL bInterrogating);
+    void SetNormalPriority() { SetProcessPriority(FALSE); }
+    void SetInterrogatePriority() { SetProcessPriority(TRUE); }
+    // The class a priority setting selects.
+    DWORD PriorityClassOfSetting(int nSetting) const;
+
+    // ---- Opening at start.
+    // The start dialog; FALSE when [General] ShowOpeningDialog is off (or no
+    // one can answer the dialog), and the command line decides instead.
+    BOOL ShowOpenChoice();
+    // What the command line asks to open; FALSE when its file did not open.
+    BOOL OpenStartProject(const CQuorixCommandLineInfo& info);
+    // Report documents come with the report subsystem; until then there is
+    // no report template and nothing to load.
+    BOOL OpenAutoloadReports();
+    // The newest project (or Dorevor server file) of the recent-file list
+    // that exists; empty when none does.
+    CString GetLastProjectPath() const;
+
+    // ---- Commands.
+    // A new project through the project template.
+    afx_msg void OnNewProject();
+    // The project-file prompt, then the project template opens the file
+    // (not through OpenDocumentFile: the template and the document decide).
+    afx_msg void OnOpenProject();
+
+    // ---- Objects the application owns.
+    CDocTemplate* GetProjectTemplate() const { return m_pProjectTemplate; }
+    CDocTemplate* GetReportTemplate() const { return nullptr; }
+    CMainFrame* GetMainFrame() const;
+    CSettingsSet& GetSettings() { return m_settings; }
+    CDebugObj& GetDebugObj() { return m_debugObj; }
+    CLogFile& GetLogFile() { return m_logFile; }
+    const CModuleVersion& GetVersionInfo() const { return m_version; }
+
+    // ---- CAcquisitionServices: the one acquisition status code.
+    int GetAcqStatusCode() const override { return m_nLastAcqStatus; }
+    void SetAcqStatusCode(int nCode) override { m_nLastAcqStatus = nCode; }
+    void SetAcquirePriority() override { SetInterrogatePriority(); }
+    void SetIdlePriority() override { SetNormalPriority(); }
+    CTime GetCurrentTime() const override;
+
+protected:
+    DECLARE_MESSAGE_MAP()
+
+private:
+    void AnswerForAbsentUser();
+    BOOL ParseCommandLine();
+    void ApplyCommandLine();
+    BOOL MakeTempFolder();
+    void OpenLogFile();
+    void CloseLogFile();
+    void RegisterServices();
+    void UnregisterServices();
+    BOOL LoadLibraries();
+    BOOL LoadResources();
+    void AddDocTemplates();
+    BOOL CreateMainFrame();
+    void HideMenuWhenAsked();
+    void ShowMainWindow();
+    void StartPriority();
+
+    // Tells the user why start-up ends; always FALSE.
+    BOOL FailStartup(LPCTSTR message);
+    // A refusal of OpenDocumentFile: a message box (OK); null.
+    CDocument* RefuseOpen(LPCTSTR message);
+    // A message box (OK) through the shell services.
+    void Tell(LPCTSTR text);
+
+    ProgramOptions m_options;
+    CQuorixCommandLineInfo m_cmdInfo;
+    CDebugObj m_debugObj;
+    CLogFile m_logFile;
+    CSettingsSet m_settings;
+    CModuleVersion m_version;
+    std::unique_ptr<CAppShellServices> m_pShellServices;
+    std::unique_ptr<CAppMainFrameHooks> m_pFrameHooks;
+    std::unique_ptr<CAppOrraSettings> m_pOrraSettings;
+    std::unique_ptr<CAppDevLibs> m_pDevLibs;
+    std::unique_ptr<CUnattendedResponder> m_pUnattendedResponder;
+
+    CDocTemplate* m_pProjectTemplate = nullptr;
+
+    DWORD m_dwModeFlags = 0;
+    BOOL m_bStartupComplete = FALSE;
+    BOOL m_bFixMaws = FALSE;
+    BOOL m_bOlderProjectGen = FALSE;
+    BOOL m_bReportOnly = FALSE;
+    BOOL m_bQLVAlarm = FALSE;
+    BOOL m_bOpenAutoloadReports = FALSE;
+    BOOL m_bServicesRegistered = FALSE;
+    // No one can answer a modal window (see AnswerForAbsentUser).
+    BOOL m_bUnattended = FALSE;
+    DWORD m_dwStartPriorityClass = 0x20; // NORMAL_PRIORITY_CLASS
+    int m_nLastAcqStatus = 0;
+};
+
+// The running application object, or null.
+CQuorixApp* GetQuorixApp();

@@ -1,0 +1,473 @@
+// The application object in this process, on a program folder of the
+// test's own: start-up in order with its failure messages, the start
+// dialog's four answers, the command line's opening, opening by extension,
+// a project opened and closed through the framework, exit saving only after
+// a complete start-up, and the one acquisition status code. A screenshot of
+// the main window with a project open, for a person to look at.
+
+#include "ShellTest.h"
+#include "ShellSettings.h"
+
+#include "comm/OrraSettings.h"
+#include "core/CLogFile.h"
+#include "core/ProgramPaths.h"
+#include "core/ShellServices.h"
+#include "datasrc/CAcquisitionServices.h"
+#include "drivers/korvane/CAcqStatusServices.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CDocument.h"
+#include "platform/ui/CRecentFileList.h"
+#include "platform/ui/CStdCtrls.h"
+#include "platform/ui/CView.h"
+#include "platform/ui/ScriptedResponder.h"
+#include "platform/win/ProgramFolder.h"
+#include "model/CKiv2_SiteObj.h"
+#include "project/CQuorixDoc.h"
+#include "shell/CAppMainFrameHooks.h"
+#include "shell/CMainFrame.h"
+#include "shell/CMainFrameHooks.h"
+#include "shell/COpenChoiceDlg.h"
+#include "shell/COutputCtrlBar.h"
+#include "shell/CRunDevOpView.h"
+#include "shell/CQuorixApp.h"
+#include "shell/CShellProjectServices.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
+
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class QuorixAppTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        // The application loads the resources of its program folder.
+        AfxClearResources();
+        FillProgramFolder();
+    }
+
+    // The shipped data, an empty Users folder, settings without the start
+    // dialog.
+    void FillProgramFolder()
+    {
+        fs::remove_all(home.Path());
+        fs::create_directories(home.Path() / "~tmp");
+        for (const char* shipped : {"DEVLIB", "System", "dialogs", "strings", "Alarmo.pal"})
+            fs::copy(fs::path(QUORIX_SOURCE_DIR "/resources") / shipped, home.Path() / shipped,
+                     fs::copy_options::recursive);
+        fs::create_directories(UsersFolder());
+        SetShowOpeningDialog(false);
+    }
+
+    void TearDown() override
+    {
+        EndApp();
+        AfxClearResources();
+        ShellTest::TearDown();
+    }
+
+    fs::path UsersFolder() const { return home.Path() / "Users"; }
+    fs::path SettingsPath() const { return fs::path(MakeExeNamedFilePath("INI")); }
+
+    void SetShowOpeningDialog(bool bShow)
+    {
+        std::ofstream(SettingsPath()) << "[General]\nShowOpeningDialog=" << (bShow ? 1 : 0) << "\n";
+    }
+
+    // A project file of one empty site (a project without sites reads as
+    // one of an older program).
+    fs::path MakeProject(const char* name)
+    {
+        const fs::path path = UsersFolder() / name;
+        CQuorixDoc project;
+        project.m_SiteArray.Add(new CKiv2_SiteObj);
+        EXPECT_TRUE(project.OnSaveDocument(path.c_str()));
+        return path;
+    }
+
+    // Runs start-up with the words of the command line.
+    BOOL Start(std::vector<std::string> words)
+    {
+        ProgramOptions options;
+        options.words = std::move(words);
+        app = std::make_unique<CQuorixApp>(std::move(options));
+        return app->InitInstance();
+    }
+
+    // The program's end: the main window goes, then the exit sequence.
+    int EndApp()
+    {
+        if (app == nullptr)
+            return -1;
+        app->CloseAllDocuments(TRUE);
+        if (app->m_pMainWnd != nullptr)
+            app->m_pMainWnd->DestroyWindow();
+        const int nExit = app->ExitInstance();
+        app.reset();
+        return nExit;
+    }
+
+    int ProjectCount() const { return app->GetProjectTemplate()->GetDocumentCount(); }
+    // The path of the first open project.
+    CString OpenProjectPath() const
+    {
+        CDocTemplate* projects = app->GetProjectTemplate();
+        POSITION pos = projects->GetFirstDocPosition();
+        CDocument* doc = projects->GetNextDoc(pos);
+        return doc != nullptr ? doc->GetPathName() : CString();
+    }
+
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> texts;
+        for (const CString& text : responder.MessageTexts())
+            texts.emplace_back(text.GetString());
+        return texts;
+    }
+
+    std::string DiagText()
+    {
+        auto& hooks = static_cast<CAppMainFrameHooks&>(GetMainFrameHooks());
+        std::string all;
+        const COXHistoryCtrl& history = hooks.GetDiagOutputBar()->GetHistoryCtrl();
+        for (int i = 0; i < history.GetNumEntries(); ++i)
+            all += history.GetEntry(i).GetString();
+        return all;
+    }
+
+    CScratchProgramFolder home{"app"};
+    CScriptedResponder responder;
+    std::unique_ptr<CQuorixApp> app;
+};
+
+TEST_F(QuorixAppTest, StartupShowsTheMainFrameWithItsDiagnosticBarAndTheProjectTemplate)
+{
+    ASSERT_TRUE(Start({"/nodoc"})) << ReadText(home.Path() / "quorix.log");
+    EXPECT_TRUE(app->IsStartupComplete());
+    CMainFrame* frame = app->GetMainFrame();
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->IsWindowVisible());
+    EXPECT_TRUE(frame->IsFrameReady());
+
+    CDocTemplate* projects = app->GetProjectTemplate();
+    ASSERT_NE(projects, nullptr);
+    CString ext;
+    ASSERT_TRUE(projects->GetDocString(ext, CDocTemplate::filterExt));
+    EXPECT_STREQ(ext, ".qpr");
+    EXPECT_EQ(GetMainFrameHooks().GetProjectTemplate(), projects);
+
+    // The core's diagnostic text reaches the bar, its status text the frame.
+    GetShellServices().DiagOutput("Reply: 100% done");
+    EXPECT_TRUE(Contains(DiagText(), "Reply: 100% done")) << DiagText();
+    EXPECT_TRUE(Contains(ReadText(home.Path() / "quorix.log"), "S T A R T"));
+    EXPECT_TRUE(Messages().empty());
+}
+
+TEST_F(QuorixAppTest, StartupFailuresShowTheirMessageAndExitSavesNothing)
+{
+    struct Case {
+        const char* name;
+        const char* removed;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"device library", "DEVLIB/_DEVLIB.XML", "Fail to load device library."},
+        {"device catalogue", "DEVLIB/_DEVLIB.DES", "Fail to load device library."},
+        {"4-20 mA library", "DEVLIB/_420MADEVLIB.DES", "Fail to load 4-20 ma device library."},
+    };
+    for (const Case& c : cases) {
+        FillProgramFolder();
+        fs::remove(home.Path() / c.removed);
+        fs::remove(SettingsPath());
+        responder.ClearMessageBoxes();
+        EXPECT_FALSE(Start({})) << c.name;
+        EXPECT_FALSE(app->IsStartupComplete());
+        EXPECT_EQ(app->GetMainFrame(), nullptr) << c.name;
+        // The library's own complaint may come first.
+        ASSERT_FALSE(Messages().empty()) << c.name;
+        EXPECT_EQ(Messages().back(), c.message) << c.name;
+        EXPECT_EQ(EndApp(), 1) << c.name;
+        EXPECT_FALSE(fs::exists(SettingsPath())) << c.name;
+        EXPECT_FALSE(Contains(ReadText(home.Path() / "quorix.log"), "S T O P")) << c.name;
+    }
+}
+
+TEST_F(QuorixAppTest, ExitSavesTheSettingsOnlyAfterACompleteStartup)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    fs::remove(SettingsPath());
+    EXPECT_EQ(EndApp(), 0);
+    EXPECT_TRUE(fs::exists(SettingsPath()));
+    EXPECT_TRUE(Contains(ReadText(home.Path() / "quorix.log"), "S T O P"));
+
+    // Report-only mode keeps the settings file as it was.
+    fs::remove(SettingsPath());
+    ASSERT_TRUE(Start({"/reportonly"}));
+    EXPECT_EQ(EndApp(), 0);
+    EXPECT_FALSE(fs::exists(SettingsPath()));
+}
+
+TEST_F(QuorixAppTest, StartDialogAnswers)
+{
+    const fs::path sample = UsersFolder() / CQuorixApp::kSampleProjectName;
+    struct Case {
+        const char* name;
+        bool bSampleExists;
+        std::vector<int> buttons; // pressed in turn, the dialog shown again after a refusal
+        std::vector<std::string> messages;
+        int nProjects;
+    };
+    const std::string missingSample = "Sample project '" + sample.string() + "' does not exist.";
+    const Case cases[] = {
+        {"sample", true, {OPEN_CHOICE_SAMPLE_PROJECT}, {}, 1},
+        {"missing sample", false, {OPEN_CHOICE_SAMPLE_PROJECT, OPEN_CHOICE_NO_PROJECT}, {missingSample}, 0},
+        // The recent-file list holds only the sample opened above, now gone.
+        {"last", false, {OPEN_CHOICE_LAST_PROJECT, OPEN_CHOICE_NO_PROJECT}, {"Last project does not exist."}, 0},
+        // The new project asks for its file, and the answer is none.
+        {"new", true, {OPEN_CHOICE_NEW_PROJECT}, {}, 0},
+        {"none", true, {OPEN_CHOICE_NO_PROJECT}, {}, 0},
+    };
+    for (const Case& c : cases) {
+        if (c.bSampleExists)
+            MakeProject(CQuorixApp::kSampleProjectName);
+        else
+            fs::remove(sample);
+        SetShowOpeningDialog(true);
+        responder.ClearMessageBoxes();
+        for (int nButton : c.buttons)
+            responder.ExpectWindow([nButton](CWnd& window) {
+                CUserInput::SetCheck(window, COpenChoiceDlg::IDC_DO_NOT_SHOW, BST_CHECKED);
+                CUserInput::Press(window, nButton);
+            });
+        // The named project is not looked at while the dialog decides.
+        ASSERT_TRUE(Start({(UsersFolder() / "Named.qpr").string()})) << c.name;
+        EXPECT_EQ(responder.PendingWindowActions(), 0) << c.name;
+        EXPECT_EQ(Messages(), c.messages) << c.name;
+        EXPECT_EQ(ProjectCount(), c.nProjects) << c.name;
+        EXPECT_FALSE(app->IsSimulationMode());
+        // The check box's opposite is kept.
+        EXPECT_FALSE(GetAppProfile().m_bShowOpeningDialog) << c.name;
+        EndApp();
+    }
+}
+
+TEST_F(QuorixAppTest, CommandLineOpening)
+{
+    const fs::path lake = MakeProject("Lake.qpr");
+    const std::string missing = (UsersFolder() / "Gone.qpr").string();
+    struct Case {
+        std::vector<std::string> words;
+        std::vector<std::string> messages;
+        int nProjects;
+        bool bSimulation;
+    };
+    const Case cases[] = {
+        {{"/nodoc", "/o"}, {"Empty project file name."}, 0, false},
+        {{"/nodoc", "/o" + missing}, {"Project file not found."}, 0, false},
+        {{"/nodoc", "/o" + lake.string()}, {}, 1, false},
+        {{"/nodoc", "/sim"}, {}, 0, true},
+        // A file name on the command line keeps simulation mode off.
+        {{"/sim", lake.string()}, {}, 1, false},
+    };
+    for (const Case& c : cases) {
+        responder.ClearMessageBoxes();
+        ASSERT_TRUE(Start(c.words)) << c.words.back();
+        EXPECT_EQ(Messages(), c.messages) << c.words.back();
+        EXPECT_EQ(ProjectCount(), c.nProjects) << c.words.back();
+        EXPECT_EQ(app->IsSimulationMode() != 0, c.bSimulation) << c.words.back();
+        EXPECT_EQ(GetShellProjectServices().IsSimulationMode() != 0, c.bSimulation) << c.words.back();
+        EndApp();
+    }
+
+    // Without nodoc the last project comes first, and o<file> is not
+    // looked at.
+    const fs::path pond = MakeProject("Pond.qpr");
+    ASSERT_TRUE(Start({"/o" + pond.string()}));
+    ASSERT_EQ(ProjectCount(), 1);
+    EXPECT_STREQ(OpenProjectPath(), lake.c_str());
+    EndApp();
+
+    // Without a last project that exists, the default project.
+    fs::remove(lake);
+    fs::copy_file(pond, UsersFolder() / CQuorixApp::kDefaultProjectName);
+    ASSERT_TRUE(Start({}));
+    ASSERT_EQ(ProjectCount(), 1);
+    EXPECT_STREQ(OpenProjectPath(), (UsersFolder() / CQuorixApp::kDefaultProjectName).c_str());
+}
+
+// The recent-file list keeps projects and Dorevor server files only, the
+// newest first, and survives the run in the registry store.
+TEST_F(QuorixAppTest, TheLastProjectIsTheNewestRecentProjectThatExists)
+{
+    const fs::path lake = MakeProject("Lake.qpr");
+    const fs::path pond = MakeProject("Pond.qpr");
+    ASSERT_TRUE(Start({"/nodoc"}));
+    EXPECT_STREQ(app->GetLastProjectPath(), "");
+    app->AddToRecentFileList(lake.c_str());
+    app->AddToRecentFileList(pond.c_str());
+    app->AddToRecentFileList("/reports/Week.qrp");
+    app->AddToRecentFileList("/data/Lake.qdt");
+    ASSERT_EQ(app->GetRecentFileList()->GetCount(), 2);
+    EXPECT_STREQ(app->GetLastProjectPath(), pond.c_str());
+    EndApp();
+
+    fs::remove(pond);
+    SetShowOpeningDialog(true);
+    responder.ExpectWindow([](CWnd& window) { CUserInput::Press(window, OPEN_CHOICE_LAST_PROJECT); });
+    ASSERT_TRUE(Start({}));
+    ASSERT_EQ(ProjectCount(), 1);
+    EXPECT_STREQ(OpenProjectPath(), lake.c_str());
+}
+
+TEST_F(QuorixAppTest, SupervisorPasswordOfTheCommandLineMustMatchExactly)
+{
+    struct Case {
+        const char* word;
+        bool bSupervisor;
+    };
+    // No password is stored: only the empty text matches.
+    const Case cases[] = {{"/s", true}, {"/sSecret", false}, {"/nodoc", false}};
+    for (const Case& c : cases) {
+        ASSERT_TRUE(Start({"/nodoc", c.word}));
+        EXPECT_EQ(app->IsSupervisorMode() != 0, c.bSupervisor) << c.word;
+        EndApp();
+    }
+}
+
+TEST_F(QuorixAppTest, FilesOpenByTheirExtension)
+{
+    const fs::path lake = MakeProject("Lake.qpr");
+    ASSERT_TRUE(Start({"/nodoc"}));
+    GetAppProfile().m_bLogDiagnosticData = TRUE;
+
+    // Kinds this program does not have yet say so; unknown kinds only
+    // write a diagnostic line.
+    struct Case {
+        const char* path;
+        const char* message; // null: no message box
+        const char* diag;
+    };
+    const Case cases[] = {
+        {"/data/Lake.qdt", nullptr, "Unknow file type.  Only .qpr and .qrp files can be drag-and-drop."},
+        {"/data/Lake.tf3", "Thermo Tracefinder Modbus files (.tf3) are not available yet in this version.", nullptr},
+        {"/data/Lake.chr", "Chromeleon Modbus files (.chr) are not available yet in this version.", nullptr},
+        {"/data/Lake.hsr", "Dorevor VirevUZ Modbus files (.hsr) are not available yet in this version.", nullptr},
+        {"/data/Lake.QRP", "Quorix report files (.qrp) are not available yet in this version.", nullptr},
+        // Only after the first character.
+        {".qpr", nullptr, "Unknow file type."},
+    };
+    for (const Case& c : cases) {
+        responder.ClearMessageBoxes();
+        EXPECT_EQ(app->OpenDocumentFile(c.path), nullptr) << c.path;
+        EXPECT_EQ(Messages(), c.message != nullptr ? std::vector<std::string>{c.message} : std::vector<std::string>{})
+            << c.path;
+        if (c.diag != nullptr) {
+            EXPECT_TRUE(Contains(DiagText(), c.diag)) << c.path;
+        }
+    }
+
+    // One project at a time, whichever way it comes.
+    responder.ClearMessageBoxes();
+    CDocument* doc = app->OpenDocumentFile(lake.c_str());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(ProjectCount(), 1);
+    const fs::path doubled = MakeProject("Pond.qpr.qrp");
+    EXPECT_EQ(app->OpenDocumentFile(doubled.c_str()), nullptr);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Please close existing project before opening a new one."});
+}
+
+TEST_F(QuorixAppTest, AProjectOpensAndClosesThroughTheFramework)
+{
+    const fs::path lake = MakeProject("Lake.qpr");
+    ASSERT_TRUE(Start({"/nodoc"}));
+    CMainFrame* frame = app->GetMainFrame();
+    frame->MoveWindow(CRect(0, 0, 1000, 640));
+
+    CDocument* doc = app->OpenDocumentFile(lake.c_str());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_TRUE(doc->IsKindOf(RUNTIME_CLASS(CQuorixDoc)));
+    POSITION pos = doc->GetFirstViewPosition();
+    CView* view = doc->GetNextView(pos);
+    ASSERT_NE(view, nullptr);
+    EXPECT_TRUE(view->IsKindOf(RUNTIME_CLASS(CRunDevOpView)));
+    EXPECT_EQ(frame->MDIGetActive(), view->GetParentFrame());
+    EXPECT_EQ(frame->GetProjectDocs(), std::vector<CQuorixDoc*>{static_cast<CQuorixDoc*>(doc)});
+
+    frame->MDIMaximize(view->GetParentFrame());
+    const QPixmap shot = frame->m_hWnd->grab();
+    ASSERT_FALSE(shot.isNull());
+    EXPECT_TRUE(shot.save(QDir::current().absoluteFilePath("main-window-project.png")));
+
+    doc->OnCloseDocument();
+    EXPECT_EQ(ProjectCount(), 0);
+    EXPECT_TRUE(frame->GetProjectDocs().empty());
+    // The same file opens again once the first is closed.
+    EXPECT_NE(app->OpenDocumentFile(lake.c_str()), nullptr);
+}
+
+// The log-polling code reports "no more data" through the Orra settings'
+// acquire result, the data sources read the application's status code:
+// one code, so that an empty logger is not reported as a failure.
+TEST_F(QuorixAppTest, OneAcquisitionStatusCodeForDriversAndDataSources)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    CAcquisitionServices* acquisition = GetAcquisitionServices();
+    ASSERT_EQ(acquisition, static_cast<CAcquisitionServices*>(app.get()));
+    EXPECT_EQ(acquisition->GetAcqStatusCode(), 0);
+
+    GetOrraSettings().SetAcquireResult(COrraSettings::AcquireNoMoreData);
+    EXPECT_EQ(acquisition->GetAcqStatusCode(), CAcqStatusServices::kNoMoreData);
+
+    acquisition->SetAcqStatusCode(0);
+    EXPECT_EQ(GetOrraSettings().GetAcquireResult(), 0);
+
+    SetAppAcqStatusCode(CAcqStatusServices::kComPortNotOpen);
+    EXPECT_EQ(GetOrraSettings().GetAcquireResult(), CAcqStatusServices::kComPortNotOpen);
+    EXPECT_EQ(app->GetAcqStatusCode(), CAcqStatusServices::kComPortNotOpen);
+
+    // The Orra settings still answer from the loaded settings.
+    GetAppProfile().m_nErasePelkFlashTiming = 33;
+    EXPECT_EQ(GetOrraSettings().GetErasePelkFlashTiming(), 33);
+
+    EndApp();
+    EXPECT_EQ(GetAcquisitionServices(), nullptr);
+}
+
+TEST_F(QuorixAppTest, PrioritySettingsOutsideOneToSixFallBackToTheStartClass)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    const DWORD start = app->PriorityClassOfSetting(0);
+    EXPECT_EQ(app->PriorityClassOfSetting(7), start);
+    EXPECT_EQ(app->PriorityClassOfSetting(-1), start);
+    const DWORD expected[] = {0x100, 0x80, 0x8000, 0x20, 0x4000, 0x40};
+    for (int n = 1; n <= 6; ++n)
+        EXPECT_EQ(app->PriorityClassOfSetting(n), expected[n - 1]) << n;
+}
+
+} // namespace
