@@ -1,10 +1,12 @@
 #include "shell/AppStartup.h"
 
+#include "alarms/CThresholdAlarmFactory.h"
 #include "core/CDebugObj.h"
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 #include "core/ui/CDialogValueInput.h"
 #include "drivers/korvane/CModbusOutputRecord.h"
+#include "drivers/korvane/CParmAlarmFactory.h"
 #include "drivers/korvane/CWaveAnalysis.h"
 #include "modbusserver/CModbusOutput.h"
 #include "model/DevLibServices.h"
@@ -160,7 +162,9 @@ BOOL CAppStartup::FailStartup(LPCTSTR message)
 void RegisterSubsystemServices()
 {
     static CDialogValueInput valueInput;
+    static CThresholdAlarmFactory alarms;
     SetModbusOutputMaker(&MakeModbusOutput);
+    SetParmAlarmFactory(&alarms);
     SetValueInput(&valueInput);
     SetWaveAnalysisFactory(&MakeWaveStats);
     SetProjectServices(&GetShellProjectServices());
@@ -169,6 +173,7 @@ void RegisterSubsystemServices()
 void UnregisterSubsystemServices()
 {
     SetModbusOutputMaker(nullptr);
+    SetParmAlarmFactory(nullptr);
     SetValueInput(nullptr);
     SetWaveAnalysisFactory({});
     SetProjectServices(nullptr);
