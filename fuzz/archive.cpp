@@ -640,6 +640,14 @@ void FillSeedRecord(CObject& object)
         fillChannel(*pChannel, 0, 5);
     } else if (auto* pAlarms = DYNAMIC_DOWNCAST(CPelkAlarmArray, &object)) {
         fillAlarms(*pAlarms);
+    } else if (auto* pThresholds = DYNAMIC_DOWNCAST(CAlarmObjArray, &object)) {
+        // One alarm with an e-mail action, so that every part of the record
+        // is in the seed.
+        auto* pAlarm = new CAlarmObj;
+        pAlarm->SetEnabled(TRUE);
+        pAlarm->GetAction(0)->SetType(CAlarmAct::kSendEmail);
+        pAlarm->GetAction(0)->GetAddresses().Add("ops@example.org");
+        pThresholds->Add(pAlarm);
     } else if (auto* pSource = dynamic_cast<CSeedParmSrc*>(&object)) {
         // Three parameters and a derived one computed from the first two.
         for (DWORD dwNID : {0x10000u, 0x250001u, 0x1E00000u}) {
