@@ -144,11 +144,9 @@ public:
 
 // The owning arrays of the program whose element classes other subsystems
 // define.
-class CAlarmAct;
 class CCommConnection;
 class CKVParm;
 
-class CAlarmActPtrArray : public CSerialPtrArray<CAlarmAct> {};
 class CCommConnectionPtrArray : public CSerialPtrArray<CCommConnection> {};
 
 class CKVParmPtrArray : public CSerialPtrArray<CKVParm> {

@@ -9,8 +9,9 @@
 // project's records of the data sources: groups, the web service's site
 // records, the backup settings and the data storage, then the project's own
 // records, then one data source of each device family, made with its
-// parameter source as the project loader makes it (each group after the
-// others, so that the seeds of the earlier entries keep their numbers).
+// parameter source as the project loader makes it, then the threshold
+// alarm records (each group after the others, so that the seeds of the
+// earlier entries keep their numbers).
 // Whatever loads is stored again, so the store side meets every state a
 // file can produce.
 //
@@ -31,6 +32,12 @@
 #include "drivers/korvane/CParmAlarmList.h"
 #include "drivers/korvane/CParmData.h"
 #include "drivers/korvane/CPelkAlarm.h"
+
+#include "alarms/CAlarmAct.h"
+#include "alarms/CAlarmActPtrArray.h"
+#include "alarms/CAlarmCond.h"
+#include "alarms/CAlarmObj.h"
+#include "alarms/CAlarmObjArray.h"
 
 #include "datasrc/C6000DataSrc.h"
 #include "datasrc/CATIPartCounterDataSrc.h"
@@ -222,7 +229,14 @@ CRuntimeClass* const kDeviceDataSrcClasses[] = {
     RUNTIME_CLASS(CNTWCGaugeDataSrc),    RUNTIME_CLASS(CWXT510DataSrc),      RUNTIME_CLASS(CSontekSWDataSrc),
     RUNTIME_CLASS(CZAPSDataSrc),
 };
-constexpr int kEntryCount = kFirstDeviceDataSrcClass + static_cast<int>(std::size(kDeviceDataSrcClasses));
+constexpr int kFirstAlarmClass = kFirstDeviceDataSrcClass + static_cast<int>(std::size(kDeviceDataSrcClasses));
+
+// The threshold alarms of the parameters, after the device families.
+CRuntimeClass* const kAlarmClasses[] = {
+    RUNTIME_CLASS(CAlarmCond),        RUNTIME_CLASS(CAlarmAct),      RUNTIME_CLASS(CAlarmObj),
+    RUNTIME_CLASS(CAlarmActPtrArray), RUNTIME_CLASS(CAlarmObjArray),
+};
+constexpr int kEntryCount = kFirstAlarmClass + static_cast<int>(std::size(kAlarmClasses));
 
 // The time the loaded schedules compute from: 2024-03-31 00:30 in Berlin,
 // 90 minutes before its clocks go forward.
@@ -243,8 +257,10 @@ CRuntimeClass* ClassOfEntry(int entry)
         return kDataSrcClasses[entry - kFirstDataSrcClass];
     if (entry >= kFirstProjectClass && entry < kCustViewInfo)
         return kProjectClasses[entry - kFirstProjectClass];
-    if (entry >= kFirstDeviceDataSrcClass && entry < kEntryCount)
+    if (entry >= kFirstDeviceDataSrcClass && entry < kFirstAlarmClass)
         return kDeviceDataSrcClasses[entry - kFirstDeviceDataSrcClass];
+    if (entry >= kFirstAlarmClass && entry < kEntryCount)
+        return kAlarmClasses[entry - kFirstAlarmClass];
     return nullptr;
 }
 
@@ -624,6 +640,14 @@ void FillSeedRecord(CObject& object)
         fillChannel(*pChannel, 0, 5);
     } else if (auto* pAlarms = DYNAMIC_DOWNCAST(CPelkAlarmArray, &object)) {
         fillAlarms(*pAlarms);
+    } else if (auto* pThresholds = DYNAMIC_DOWNCAST(CAlarmObjArray, &object)) {
+        // One alarm with an e-mail action, so that every part of the record
+        // is in the seed.
+        auto* pAlarm = new CAlarmObj;
+        pAlarm->SetEnabled(TRUE);
+        pAlarm->GetAction(0)->SetType(CAlarmAct::kSendEmail);
+        pAlarm->GetAction(0)->GetAddresses().Add("ops@example.org");
+        pThresholds->Add(pAlarm);
     } else if (auto* pSource = dynamic_cast<CSeedParmSrc*>(&object)) {
         // Three parameters and a derived one computed from the first two.
         for (DWORD dwNID : {0x10000u, 0x250001u, 0x1E00000u}) {

@@ -1,10 +1,12 @@
 #include "shell/AppStartup.h"
 
+#include "alarms/CThresholdAlarmFactory.h"
 #include "core/CDebugObj.h"
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 #include "core/ui/CDialogValueInput.h"
 #include "drivers/korvane/CModbusOutputRecord.h"
+#include "drivers/korvane/CParmAlarmFactory.h"
 #include "drivers/korvane/CWaveAnalysis.h"
 #include "modbusserver/CModbusOutput.h"
 #include "model/DevLibServices.h"
@@ -70,7 +72,9 @@ void ApplyStartupSwitches(const CQuorixCommandLineInfo& info, CAppProfile& profi
 void RegisterSubsystemServices()
 {
     static CDialogValueInput valueInput;
+    static CThresholdAlarmFactory alarms;
     SetModbusOutputMaker(&MakeModbusOutput);
+    SetParmAlarmFactory(&alarms);
     SetValueInput(&valueInput);
     SetWaveAnalysisFactory(&MakeWaveStats);
     SetProjectServices(&GetShellProjectServices());
@@ -79,6 +83,7 @@ void RegisterSubsystemServices()
 void UnregisterSubsystemServices()
 {
     SetModbusOutputMaker(nullptr);
+    SetParmAlarmFactory(nullptr);
     SetValueInput(nullptr);
     SetWaveAnalysisFactory({});
     SetProjectServices(nullptr);

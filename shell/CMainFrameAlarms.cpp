@@ -8,8 +8,8 @@
 #include "core/ShellServices.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
-#include "shell/CAlarmAct.h"
-#include "shell/CAlarmObj.h"
+#include "alarms/CAlarmAct.h"
+#include "alarms/CAlarmObj.h"
 #include "shell/CBaseAlarmExe.h"
 
 namespace {
@@ -71,7 +71,7 @@ int CMainFrame::OnAlarmStateChange(CAlarmObj* pAlarm, CQuorixDoc* pDoc)
     if (pAlarm == nullptr)
         return 0;
     const BOOL bActive = pAlarm->IsActive() ? TRUE : FALSE;
-    const BOOL bWasActive = pAlarm->WasActive() ? TRUE : FALSE;
+    const BOOL bWasActive = pAlarm->GetWasActive() ? TRUE : FALSE;
     // Only a change to active runs the actions.
     if (bActive == bWasActive || !bActive)
         return 0;
@@ -96,7 +96,7 @@ int CMainFrame::RunAlarmActions(CAlarmObj* pAlarm, CQuorixDoc* pDoc, BOOL bRetry
         if (pAction == nullptr)
             continue;
         const int nMaxTries = GetAppProfile().m_nNumAlarmRetry;
-        if (bRetryOnly && !(pAction->IsRetryPending() && pAction->GetTryCount() < nMaxTries)) {
+        if (bRetryOnly && !(pAction->IsFailed() && pAction->GetTries() < nMaxTries)) {
             ++counts.nSkipped;
             continue;
         }
@@ -122,15 +122,15 @@ int CMainFrame::RunAlarmActions(CAlarmObj* pAlarm, CQuorixDoc* pDoc, BOOL bRetry
 
         if (bSuccess) {
             ++counts.nDone;
-            pAction->SetRetryPending(0);
-            pAction->SetTryCount(0);
+            pAction->SetFailed(0);
+            pAction->SetTries(0);
             continue;
         }
         ++counts.nFailed;
-        pAction->SetRetryPending(1);
-        pAction->AddTryCount(1);
-        DiagPrintf("Try%d: Fail activating alarm.", pAction->GetTryCount());
-        if (pAction->GetTryCount() >= nMaxTries)
+        pAction->SetFailed(1);
+        pAction->AddTries(1);
+        DiagPrintf("Try%d: Fail activating alarm.", pAction->GetTries());
+        if (pAction->GetTries() >= nMaxTries)
             DiagPrintLine("Quorix has reached the maximum number of retries.");
     }
     if (pCounts != nullptr)

@@ -5,7 +5,7 @@
 
 #include "ProjectTestSupport.h"
 
-#include "tools/sampleproject/InterimParmAlarms.h"
+#include "alarms/CThresholdAlarmFactory.h"
 #include "tools/sampleproject/SampleProject.h"
 
 #include "comm/CCommConnection.h"
@@ -45,7 +45,7 @@ protected:
         return path;
     }
 
-    sampleproject::CNoParmAlarmFactory alarms;
+    CThresholdAlarmRegistration alarms;
 };
 
 TEST_F(SampleProject, OpensWithOneSiteAndTheLoggersTheRunScriptSimulates)
@@ -140,7 +140,7 @@ protected:
     CKorvaneTestShell shell;
     CTestOrraSettings orraSettings;
     datasrctest::CTestAppSettings appSettings;
-    sampleproject::CNoParmAlarmFactory alarms;
+    CThresholdAlarmRegistration alarms;
     CApplicationStandIn clock;
     projecttest::CTestProjectServices project;
     projecttest::CRecordingResponder responder;

@@ -8,10 +8,12 @@ using namespace mainframetest;
 
 namespace {
 
+// Replaces the alarm's two default actions by actions of the types.
 CAlarmObj& AddActions(CAlarmObj& alarm, std::initializer_list<int> types)
 {
+    alarm.GetActions().DeleteAll();
     for (int nType : types)
-        alarm.AddAction(std::make_unique<CAlarmAct>(nType));
+        alarm.GetActions().Add(new CAlarmAct(nType));
     return alarm;
 }
 
@@ -109,17 +111,17 @@ TEST_F(AlarmDispatchTest, AFailingActionIsRetriedUpToTheLimitAndDoesNotStopTheOt
     frame->RunAlarmActions(&alarm, nullptr, FALSE, &counts);
     EXPECT_EQ(counts.nFailed, 1);
     EXPECT_EQ(counts.nDone, 1);
-    EXPECT_EQ(mail.GetTryCount(), 1);
-    EXPECT_EQ(mail.IsRetryPending(), 1);
+    EXPECT_EQ(mail.GetTries(), 1);
+    EXPECT_EQ(mail.IsFailed(), 1);
     EXPECT_EQ(hooks.Executor(CMainFrame::kExeSpeaker)->nActivations, 1);
     EXPECT_EQ(hooks.diagBar.texts.back(), "Try1: Fail activating alarm.");
 
     // Retry passes run only the failed action, until its count reaches the
     // limit; that pass says so.
     frame->RunAlarmActions(&alarm, nullptr, TRUE);
-    EXPECT_EQ(mail.GetTryCount(), 2);
+    EXPECT_EQ(mail.GetTries(), 2);
     frame->RunAlarmActions(&alarm, nullptr, TRUE);
-    EXPECT_EQ(mail.GetTryCount(), 3);
+    EXPECT_EQ(mail.GetTries(), 3);
     EXPECT_EQ(hooks.diagBar.texts.back(), "Quorix has reached the maximum number of retries.\r\n");
     frame->RunAlarmActions(&alarm, nullptr, TRUE, &counts);
     EXPECT_EQ(counts.nSkipped, 2);
@@ -129,8 +131,8 @@ TEST_F(AlarmDispatchTest, AFailingActionIsRetriedUpToTheLimitAndDoesNotStopTheOt
     // A later successful activation clears the retry state.
     pMail->bSucceed = TRUE;
     frame->RunAlarmActions(&alarm, nullptr, FALSE);
-    EXPECT_EQ(mail.GetTryCount(), 0);
-    EXPECT_EQ(mail.IsRetryPending(), 0);
+    EXPECT_EQ(mail.GetTries(), 0);
+    EXPECT_EQ(mail.IsFailed(), 0);
 }
 
 TEST_F(AlarmDispatchTest, AMultiplePulseMakesTheAlarmInactiveEvenWhenItFailed)
@@ -141,7 +143,7 @@ TEST_F(AlarmDispatchTest, AMultiplePulseMakesTheAlarmInactiveEvenWhenItFailed)
     alarm.SetActive(TRUE);
     EXPECT_EQ(frame->OnAlarmStateChange(&alarm, nullptr), 1);
     EXPECT_FALSE(alarm.IsActive());
-    EXPECT_EQ(alarm.GetAction(0)->GetTryCount(), 1);
+    EXPECT_EQ(alarm.GetAction(0)->GetTries(), 1);
 }
 
 // Actions of types this program has no executor for, and kinds whose
@@ -159,7 +161,7 @@ TEST_F(AlarmDispatchTest, ActionsWithoutAnExecutorAreReportedAsNotDone)
     EXPECT_EQ(counts.nFailed, 0);
     EXPECT_NE(hooks.diagBar.All().find("\"Announce alarm\" (type 4) not carried out"), std::string::npos);
     EXPECT_NE(hooks.diagBar.All().find("\"Unknown\" (type 42) not carried out"), std::string::npos);
-    EXPECT_EQ(alarm.GetAction(1)->IsRetryPending(), 0);
+    EXPECT_EQ(alarm.GetAction(1)->IsFailed(), 0);
     EXPECT_EQ(frame->DeactivateAlarm(&alarm), 5);
 }
 

@@ -11,7 +11,7 @@
 #include "settings/CAppProfile.h"
 #include "settings/CSettingsSet.h"
 #include "settings/SettingsServices.h"
-#include "shell/CAlarmObj.h"
+#include "alarms/CAlarmObj.h"
 #include "shell/CBaseAlarmExe.h"
 #include "shell/CDiagOutputSink.h"
 #include "shell/CMainFrame.h"

@@ -3,7 +3,7 @@
 // folder of the build, whose shipped parameter library names the channels.
 
 #include "tools/sampleproject/SampleProject.h"
-#include "tools/sampleproject/InterimParmAlarms.h"
+#include "alarms/CThresholdAlarmFactory.h"
 
 #include "core/ProgramPaths.h"
 #include "drivers/korvane/CModbusOutputRecord.h"
@@ -69,7 +69,7 @@ public:
 
 private:
     CSettingsSet m_settings;
-    sampleproject::CNoParmAlarmFactory m_alarms;
+    CThresholdAlarmRegistration m_alarms;
 };
 
 int Fail(const std::string& message)

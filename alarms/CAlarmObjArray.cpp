@@ -1,0 +1,61 @@
+#include "alarms/CAlarmObjArray.h"
+
+#include <stdexcept>
+
+IMPLEMENT_SERIAL(CAlarmObjArray, CPtrArray, 1)
+
+void CAlarmObjArray::Serialize(CArchive& ar)
+{
+    SerializeAllOrNothing(ar, kVersion, "CAlarmObjArray", "alarm");
+}
+
+void CAlarmObjArray::Add(std::unique_ptr<CParmAlarm> alarm)
+{
+    auto* pAlarm = dynamic_cast<CAlarmObj*>(alarm.get());
+    if (pAlarm == nullptr)
+        throw std::invalid_argument("CAlarmObjArray: the alarm was not made by the threshold alarm factory");
+    alarm.release();
+    COwnedPtrArray<CAlarmObj>::Add(pAlarm);
+}
+
+BOOL CAlarmObjArray::CheckAll(const CTimeStampData& sample, const CParmObj* pParm)
+{
+    BOOL bAnyActive = FALSE;
+    for (int i = 0; i < GetSize(); ++i) {
+        if (CAlarmObj* pAlarm = GetAt(i); pAlarm != nullptr && pAlarm->Check(sample, pParm))
+            bAnyActive = TRUE;
+    }
+    return bAnyActive;
+}
+
+int CAlarmObjArray::SaveWasActive()
+{
+    for (int i = 0; i < GetSize(); ++i)
+        GetAt(i)->SaveWasActive();
+    return GetSize();
+}
+
+int CAlarmObjArray::RestoreWasActive()
+{
+    for (int i = 0; i < GetSize(); ++i)
+        GetAt(i)->RestoreWasActive();
+    return GetSize();
+}
+
+void CAlarmObjArray::SetActiveAll(BOOL bActive)
+{
+    for (int i = 0; i < GetSize(); ++i)
+        GetAt(i)->SetActive(bActive);
+}
+
+void CAlarmObjArray::SetWasActiveAll(int bWasActive)
+{
+    for (int i = 0; i < GetSize(); ++i)
+        GetAt(i)->SetWasActive(bWasActive);
+}
+
+void CAlarmObjArray::SetNamesAll(const CParmObj* pParm)
+{
+    for (int i = 0; i < GetSize(); ++i)
+        GetAt(i)->SetNames(pParm);
+}

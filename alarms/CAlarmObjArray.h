@@ -1,0 +1,37 @@
+#pragma once
+// The threshold alarms of one parameter; owns them. The parameter's cache
+// holds it as its alarm list.
+
+#include "alarms/CAlarmObj.h"
+#include "core/COwnedPtrArray.h"
+#include "drivers/korvane/CParmAlarmList.h"
+
+class CParmObj;
+
+class CAlarmObjArray : public COwnedPtrArray<CAlarmObj>, public CParmAlarmList {
+    DECLARE_SERIAL(CAlarmObjArray)
+public:
+    static constexpr int kVersion = 1;
+
+    CAlarmObjArray() = default;
+
+    // Version 1: version, count, then each alarm's record. Loading replaces
+    // the alarms only once every alarm is read; a damaged record leaves
+    // them as they were and raises CArchiveException.
+    void Serialize(CArchive& ar) override;
+    int GetSize() const override { return CPtrArray::GetSize(); }
+    // Takes an alarm of this subsystem; any other kind is a programming
+    // error and throws std::invalid_argument.
+    void Add(std::unique_ptr<CParmAlarm> alarm) override;
+    using COwnedPtrArray<CAlarmObj>::Add;
+    BOOL CheckAll(const CTimeStampData& sample) override { return CheckAll(sample, nullptr); }
+
+    // Checks the sample against every alarm (none is skipped); TRUE when
+    // any alarm is active afterwards.
+    BOOL CheckAll(const CTimeStampData& sample, const CParmObj* pParm);
+    int SaveWasActive();
+    int RestoreWasActive();
+    void SetActiveAll(BOOL bActive);
+    void SetWasActiveAll(int bWasActive);
+    void SetNamesAll(const CParmObj* pParm);
+};
