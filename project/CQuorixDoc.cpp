@@ -51,10 +51,20 @@ CQuorixDoc::CQuorixDoc()
     m_RTCSyncSch.UpdateNextTime();
     m_QLVAlarmSch.UpdateNextTime();
 
-    m_pMsgDlg = GetProjectServices().CreateDocMsgDlg(*this);
-    m_pProgressDlg = CreateProgressBox();
-    if (m_pProgressDlg)
-        m_pProgressDlg->ShowProgressWindow(FALSE);
+    CreateMessageWindows();
+}
+
+// The project message dialog and the hidden progress box, each made when
+// missing; without a shell both stay null.
+void CQuorixDoc::CreateMessageWindows()
+{
+    if (!m_pMsgDlg)
+        m_pMsgDlg = GetProjectServices().CreateDocMsgDlg(*this);
+    if (!m_pProgressDlg) {
+        m_pProgressDlg = CreateProgressBox();
+        if (m_pProgressDlg)
+            m_pProgressDlg->ShowProgressWindow(FALSE);
+    }
 }
 
 CQuorixDoc::~CQuorixDoc()

@@ -251,6 +251,7 @@ public:
     BOOL m_bLivePostBusy = FALSE;
 
 private:
+    void CreateMessageWindows();
     BOOL CreateNewProject();
     BOOL HasChildDeviceNodes() const;
     void StartOperatingMode();
@@ -332,6 +333,8 @@ private:
     int RunAsAcquisition(const std::function<int()>& body);
     // The due devices of one site, children before their node.
     BOOL WalkSiteDue(CKiv2_SiteObj* pSite, BOOL bManual, BOOL& bNothingAttempted, BOOL& bNewData);
+    void RecordWalkResult(int nIndex, int nResult, BOOL bWithDataSrc, BOOL& bNothingAttempted, BOOL& bNewData,
+                          BOOL& bFailed);
     int AutoInterrogateSites(BOOL bManual);
     // The work of the two device interrogations while their flags are held.
     int InterrogateHeldDevice(int nIndex, BOOL bManual, BOOL bAskTimeWindow);

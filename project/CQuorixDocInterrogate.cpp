@@ -207,6 +207,26 @@ BOOL CQuorixDoc::AutoInterrogateDue(CKiv2_SiteObj* pSite, BOOL bManual, BOOL& bN
     return RunAsOperation([&]() { return WalkSiteDue(pSite, bManual, bNothingAttempted, bNewData); });
 }
 
+// One device's result in a walk over several: success and failure
+// handling, and what the walk learns from it. A refused device was not
+// attempted either, so a run of nothing but disabled or not-due devices
+// leaves the warning alone. Group runs over a shared connection tell the
+// views of new data without the data source.
+void CQuorixDoc::RecordWalkResult(int nIndex, int nResult, BOOL bWithDataSrc, BOOL& bNothingAttempted,
+                                  BOOL& bNewData, BOOL& bFailed)
+{
+    if (IsAttempt(nResult))
+        bNothingAttempted = FALSE;
+    CBaseDataSrc* pDataSrc = GetDataSrc(nIndex);
+    if (nResult == kResultNewData) {
+        OnDeviceNewData(pDataSrc, bWithDataSrc ? pDataSrc : nullptr);
+        bNewData = TRUE;
+    } else if (IsAttempt(nResult)) {
+        OnDeviceFailed(pDataSrc);
+        bFailed = TRUE;
+    }
+}
+
 BOOL CQuorixDoc::WalkSiteDue(CKiv2_SiteObj* pSite, BOOL bManual, BOOL& bNothingAttempted, BOOL& bNewData)
 {
     bNewData = FALSE;
@@ -218,18 +238,7 @@ BOOL CQuorixDoc::WalkSiteDue(CKiv2_SiteObj* pSite, BOOL bManual, BOOL& bNothingA
         const int nResult = InterrogateDevice(nIndex, bManual, FALSE);
         if (IsWalkStopped())
             break;
-        // A refused device was not attempted either: a run of nothing but
-        // disabled or not-due devices leaves the warning alone.
-        if (IsAttempt(nResult))
-            bNothingAttempted = FALSE;
-        if (nResult == kResultNewData) {
-            CBaseDataSrc* pDataSrc = GetDataSrc(nIndex);
-            OnDeviceNewData(pDataSrc, pDataSrc);
-            bNewData = TRUE;
-        } else if (IsAttempt(nResult)) {
-            OnDeviceFailed(GetDataSrc(nIndex));
-            bFailed = TRUE;
-        }
+        RecordWalkResult(nIndex, nResult, TRUE, bNothingAttempted, bNewData, bFailed);
         if (IsCancelled())
             break;
     }
@@ -543,13 +552,7 @@ void CQuorixDoc::ReloadProjectOffline()
     const CString path = GetPathName();
     ReleaseContents();
     // The document lives on after the reload, and so do its windows.
-    if (!m_pMsgDlg)
-        m_pMsgDlg = GetProjectServices().CreateDocMsgDlg(*this);
-    if (!m_pProgressDlg) {
-        m_pProgressDlg = CreateProgressBox();
-        if (m_pProgressDlg)
-            m_pProgressDlg->ShowProgressWindow(FALSE);
-    }
+    CreateMessageWindows();
     if (!OnOpenDocument(path))
         DiagLine("Fail reloading project '%s'.", static_cast<LPCTSTR>(path));
 }
@@ -564,16 +567,7 @@ BOOL CQuorixDoc::InterrogateGroupMembers(CGroupDataSrcObj* pGroup, BOOL bManual,
         const int nResult = InterrogateDevice(nIndex, bManual, FALSE);
         if (IsWalkStopped())
             break;
-        if (IsAttempt(nResult))
-            bNothingAttempted = FALSE;
-        CBaseDataSrc* pDataSrc = GetDataSrc(nIndex);
-        if (nResult == kResultNewData) {
-            OnDeviceNewData(pDataSrc, pDataSrc);
-            bNewData = TRUE;
-        } else if (IsAttempt(nResult)) {
-            OnDeviceFailed(pDataSrc);
-            bFailed = TRUE;
-        }
+        RecordWalkResult(nIndex, nResult, TRUE, bNothingAttempted, bNewData, bFailed);
         if (IsCancelled())
             break;
     }
@@ -619,18 +613,11 @@ BOOL CQuorixDoc::InterrogateGroup(CGroupDataSrcObj* pGroup, BOOL bManual, BOOL& 
         if (IsWalkStopped())
             break;
         SleepWithMessages(kGroupAfterReadMs);
-        if (IsAttempt(nResult))
-            bNothingAttempted = FALSE;
-        CBaseDataSrc* pMember = GetDataSrc(nIndex);
-        if (nResult == kResultNewData) {
+        if (nResult == kResultNewData)
             debug.DiagLine("UpdateAllView NEWDATAAVAILABLE.");
-            OnDeviceNewData(pMember, nullptr);
-            bNewData = TRUE;
-        } else if (IsAttempt(nResult)) {
+        else if (IsAttempt(nResult))
             debug.DiagLine("UpdateAllView FAILINTERROGATION.");
-            OnDeviceFailed(pMember);
-            bFailed = TRUE;
-        }
+        RecordWalkResult(nIndex, nResult, FALSE, bNothingAttempted, bNewData, bFailed);
         if (IsCancelled())
             break;
         SleepWithMessages(kGroupBeforeNextMs);
