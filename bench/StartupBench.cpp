@@ -1,0 +1,390 @@
+// The program's start-up and the GUI thread's responsiveness during an
+// interrogation.
+//
+// Start-up: the real program (offscreen, --quit-after-start) started and
+// closed with no project (/nodoc), with the sample project the build makes,
+// and with a project of 1,000 Pelk loggers of 20 parameters. Each run with
+// a project is paired with a run without one, so that the machine's load
+// touches both alike. Counters:
+//   no_project_ms      the paired start-up without a project;
+//   added_ms           what the project adds to it (goal for the 1,000
+//                      loggers: under 2 s);
+//   ratio_to_no_project the start-up with the project over the one without.
+// The large project is opened once before timing, so every timed open finds
+// this month's data files made.
+//
+// The longest gap between two event-loop iterations of the GUI thread while
+// a Pelk logger (tests/sim/pelk_sim.py on a pseudo-terminal at 115200 baud)
+// uploads its log and the upload is stored, as an interrogation runs them,
+// in-process with a QApplication on the offscreen platform and the Qt
+// message pump in place. A precise 1 ms timer marks the iterations; the
+// counter longest_gap_ms is the longest time between two of its timeouts
+// (goal: under 100 ms).
+
+#include "bench/BenchProject.h"
+
+#include "comm/CCommConnection.h"
+#include "comm/CCommOption.h"
+#include "comm/CCommOrra.h"
+#include "comm/CCommTiming.h"
+#include "comm/CLoggerLogLayout.h"
+#include "datasrc/CBaseDataSrcLogView.h"
+#include "model/CCreateDevContext.h"
+#include "platform/ui/QtMessagePump.h"
+#include "tests/model/ParmTestSupport.h"
+#include "tests/sim/PtyPair.h"
+#include "tests/sim/SimProcess.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+
+#include <fcntl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr int kLargeProjectDevices = 1000;
+
+double Seconds(Clock::time_point from)
+{
+    return std::chrono::duration<double>(Clock::now() - from).count();
+}
+
+// ---- Start-up of the program
+
+// What the program wrote to its standard error in the last run: the
+// messages it answered unattended, among them a project that did not open.
+std::string ProgramMessagesPath()
+{
+    static const benchproject::CScratch scratch;
+    return scratch / "messages.txt";
+}
+
+bool ProgramReportedFailure()
+{
+    std::ifstream file(ProgramMessagesPath());
+    const std::string messages((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return messages.find("Failed to open document") != std::string::npos;
+}
+
+// Runs the program to the end of its start-up and back; false when it
+// could not be started, did not exit with 0 or could not open the project.
+// The program finds its own folder beside it (the build tree), not the
+// folder this benchmark set up for its own project building.
+bool RunProgram(const std::vector<std::string>& words, double& seconds)
+{
+    std::vector<std::string> args = {QUORIX_PROGRAM, "--quit-after-start"};
+    args.insert(args.end(), words.begin(), words.end());
+    std::vector<char*> argv;
+    for (std::string& arg : args)
+        argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    const std::string messages = ProgramMessagesPath();
+
+    const auto start = Clock::now();
+    const pid_t pid = ::fork();
+    if (pid < 0)
+        return false;
+    if (pid == 0) {
+        const int fd = ::open(messages.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+        if (fd < 0 || ::dup2(fd, STDERR_FILENO) < 0)
+            ::_exit(126);
+        ::unsetenv("QUORIX_HOME");
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return false;
+    }
+    seconds = Seconds(start);
+    return WIFEXITED(status) && WEXITSTATUS(status) == 0 && !ProgramReportedFailure();
+}
+
+enum StartupProject : int {
+    kNoProject = 0,
+    kSampleProject = 1,
+    kLargeProject = 2,
+};
+
+// The project a start-up opens, made in its scratch folder where needed.
+class CStartupProject {
+public:
+    bool Make(int nKind)
+    {
+        switch (nKind) {
+        case kNoProject:
+            m_words = {"/nodoc"};
+            return true;
+        case kSampleProject:
+            m_words = {QUORIX_SAMPLE_PROJECT};
+            return true;
+        case kLargeProject: {
+            if (!benchproject::RegisterProgramServices())
+                return false;
+            const std::string path = m_scratch / "Network.qpr";
+            std::unique_ptr<CQuorixDoc> pDoc = benchproject::BuildProject(path, kLargeProjectDevices);
+            if (!pDoc || !pDoc->OnSaveDocument(path.c_str()))
+                return false;
+            m_words = {path};
+            // Its first open makes this month's data files; every timed
+            // open finds them.
+            double seconds = 0;
+            return RunProgram(m_words, seconds);
+        }
+        default:
+            return false;
+        }
+    }
+    const std::vector<std::string>& Words() const { return m_words; }
+
+private:
+    benchproject::CScratch m_scratch;
+    std::vector<std::string> m_words;
+};
+
+void BM_Startup(benchmark::State& state)
+{
+    const int nKind = static_cast<int>(state.range(0));
+    CStartupProject project;
+    if (!project.Make(nKind)) {
+        state.SkipWithError("the project could not be made");
+        return;
+    }
+    double withProject = 0;
+    double withoutProject = 0;
+    for (auto _ : state) {
+        double seconds = 0;
+        if (!RunProgram(project.Words(), seconds)) {
+            state.SkipWithError("the program did not start, open the project and quit cleanly");
+            return;
+        }
+        state.SetIterationTime(seconds);
+        withProject += seconds;
+        if (nKind == kNoProject) {
+            withoutProject += seconds;
+        } else if (!RunProgram({"/nodoc"}, seconds)) {
+            state.SkipWithError("the program did not start and quit cleanly without a project");
+            return;
+        } else {
+            withoutProject += seconds;
+        }
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["no_project_ms"] = withoutProject / runs * 1e3;
+    state.counters["added_ms"] = (withProject - withoutProject) / runs * 1e3;
+    state.counters["ratio_to_no_project"] = withProject / withoutProject;
+}
+BENCHMARK(BM_Startup)
+    ->Arg(kNoProject)
+    ->Arg(kSampleProject)
+    ->Arg(kLargeProject)
+    ->ArgName("project")
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond)
+    ->UseManualTime();
+
+// ---- The GUI thread's longest gap during an interrogation
+
+constexpr int kComNumber = 14;
+constexpr int kBaud = 115200;
+constexpr int kRecords = 2000;
+constexpr long kFirstStamp = 1600000200;
+const DWORD kCelsius = MakeParmNID(0, 0);
+const DWORD kKelvin = MakeParmNID(0, 2);
+const DWORD kVolt = MakeParmNID(2, 0);
+
+QApplication& Application()
+{
+    static int argc = 1;
+    static char name[] = "StartupBench";
+    static char* argv[] = {name, nullptr};
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    static QApplication app(argc, argv);
+    return app;
+}
+
+// The longest time between two timeouts of a precise 1 ms timer: the
+// longest the event loop went without an iteration.
+class CGapRecorder {
+public:
+    CGapRecorder()
+    {
+        m_timer.setTimerType(Qt::PreciseTimer);
+        m_timer.setInterval(1);
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            m_longestMs = std::max(m_longestMs, m_clock.restart());
+            ++m_ticks;
+        });
+        m_clock.start();
+        m_timer.start();
+    }
+    qint64 LongestMs() const { return m_longestMs; }
+    long Ticks() const { return m_ticks; }
+
+private:
+    QTimer m_timer;
+    QElapsedTimer m_clock;
+    qint64 m_longestMs = 0;
+    long m_ticks = 0;
+};
+
+// The data source whose data files receive the samples.
+class CGapDataSrc : public CBaseDataSrc {
+public:
+    CGapDataSrc()
+    {
+        SetDevUniqueID(0x0b2d);
+        SetName("gapbench");
+        int nUniqueID = 1;
+        for (DWORD nid : {kCelsius, kKelvin, kVolt}) {
+            auto parm = std::make_unique<CParmObj>();
+            parm->SetUniqueID(nUniqueID++);
+            parm->SetDevParmNID(nid);
+            parm->SetParmNID(nid);
+            parm->SetStatus(1);
+            InsertParmObj(parm.release(), -1);
+        }
+    }
+};
+
+void AddChannel(CKorvaneConfig& config, int nType, std::initializer_list<DWORD> nids)
+{
+    auto* pChannel = new C420maConfig;
+    pChannel->m_nType = nType;
+    pChannel->m_ParmNIDs.RemoveAll();
+    for (DWORD nid : nids)
+        pChannel->m_ParmNIDs.Add(nid);
+    config.m_Channels.Add(pChannel);
+}
+
+// The logger's parameter source: firmware 800, a temperature channel of two
+// values and the battery, straight to the simulator's COM port.
+bool ConfigureLogger(CPelkParmSrc& src)
+{
+    CKorvaneConfig& config = *src.GetKorvaneConfig();
+    config.m_wModel = config.m_wFirmware = 800;
+    config.m_wHardwareRev = 8;
+    config.m_dwLogInterval = 60;
+    AddChannel(config, 12, {kCelsius, kKelvin});
+    AddChannel(config, C420maConfig::TypeBattery, {kVolt});
+    CDWordArray nids;
+    for (DWORD nid : {kCelsius, kKelvin, kVolt})
+        nids.Add(nid);
+    src.GetDevNIDList().Copy(nids);
+    if (!src.buildDeviceParmList(nids, 8))
+        return false;
+    CCommPortInfo info;
+    info.SetPortIndex(kComNumber - 1);
+    info.SetBaudRate(kBaud);
+    src.CopyPortInfo(info);
+    src.GetCommOption().AddConnection(new CCommConnection(CONN_DIRECT));
+    return true;
+}
+
+// The upload of the logger's log and its storing, as an interrogation runs
+// them; the number of records uploaded, or -1.
+int Interrogate(CPelkParmSrc& src, CInterogateDevContext& context)
+{
+    if (!src.openCommChannel())
+        return -1;
+    src.GetOrraComm()->GetTiming().SetValue(CCommTiming::TX_CHAR_SPACING, 0);
+    CLoggerLogLayout layout;
+    src.BuildLogLayout(layout);
+    const int uploaded = src.GetOrraComm()->pollPelkLogData(src.GetRawFilePath(), src.GetWaveBasePath(), 1,
+                                                            CTime(2000, 1, 1, 0, 0, 1, -1), layout);
+    src.closeCommChannel();
+    if (!src.processUploadFile(&context, src.GetRawFilePath()))
+        return -1;
+    return uploaded;
+}
+
+void BM_InterrogationLongestGap(benchmark::State& state)
+{
+    QApplication& app = Application();
+    CQtMessagePump pump;
+    AfxSetMessagePump(&pump);
+    CParmTestShell shell;
+    CSettingsSet settings;
+    SetSettingsServices(&settings);
+    CParmTempHome home;
+    CParmDB parmDB;
+    CParmTestServices services(parmDB);
+    WriteLibrary(home, SampleGroups(), 6);
+    if (!parmDB.Load()) {
+        state.SkipWithError("cannot load the parameter library");
+        return;
+    }
+    std::filesystem::create_directories(home.Path() + "~tmp");
+    CBaseDataSrcLogView::Register();
+
+    CSimProcess sim;
+    std::string error;
+    const std::string device = "addr=1,model=800,ver=1/5,logch=12:2/7:1,logn=" + std::to_string(kRecords) +
+                               ",logstart=" + std::to_string(kFirstStamp) + ",logstep=60";
+    if (!sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/pelk_sim.py",
+                   {"--wire-rate", "--latency", "0", "--baud", std::to_string(kBaud), "--device", device}, error)) {
+        state.SkipWithError(error.c_str());
+        return;
+    }
+    CScopedComPort mapping(kComNumber, sim.PtyPath());
+    CPelkParmSrc src;
+    if (!ConfigureLogger(src)) {
+        state.SkipWithError("cannot build the parameter list");
+        return;
+    }
+    CGapDataSrc dataSrc;
+    CDataStorage storage;
+    const std::string project = home.Path() + "Gap.qpr";
+    CInterogateDevContext context;
+    context.m_pDataSrc = &dataSrc;
+    context.m_pDataStorage = &storage;
+    context.m_pszProject = project.c_str();
+
+    qint64 longestMs = 0;
+    long ticks = 0;
+    int uploaded = 0;
+    for (auto _ : state) {
+        CGapRecorder gaps;
+        // The interrogation runs from the event loop, as a command or the
+        // document's tick starts it.
+        QTimer::singleShot(0, [&] {
+            uploaded = Interrogate(src, context);
+            app.quit();
+        });
+        app.exec();
+        longestMs = std::max(longestMs, gaps.LongestMs());
+        ticks += gaps.Ticks();
+        if (uploaded != kRecords) {
+            state.SkipWithError("the interrogation did not upload the whole log");
+            break;
+        }
+    }
+    state.counters["records"] = uploaded;
+    state.counters["loop_iterations"] = static_cast<double>(ticks);
+    state.counters["longest_gap_ms"] = static_cast<double>(longestMs);
+    SetSettingsServices(nullptr);
+    AfxSetMessagePump(nullptr);
+}
+BENCHMARK(BM_InterrogationLongestGap)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
