@@ -75,9 +75,29 @@ BOOL CODBCDBase::OpenProject(LPCTSTR projectPath, LPCTSTR connect, BOOL bInterac
     if (CDatabase::IsOpen())
         return TRUE;
     CString strConnect(connect);
-    if (strConnect.IsEmpty() && bInteractive)
+    if ((strConnect.IsEmpty() && bInteractive) || NamesUnregisteredEmbeddedSource(projectPath, strConnect))
         strConnect = EmbeddedConnect(projectPath);
     return OpenWithConnect(strConnect, bInteractive);
+}
+
+BOOL CODBCDBase::TakeNewEmbeddedSource()
+{
+    const BOOL bNew = m_bNewEmbeddedSource;
+    m_bNewEmbeddedSource = FALSE;
+    return bNew;
+}
+
+// A project file that names its own data source ("DSN=<project>;", as the
+// shipped sample does and as a project saved after its first open does)
+// opened on a machine where that source is not registered: the source is
+// the project's own SQLite database, registered on this machine now. A
+// source of that name the user registered is used as it stands.
+BOOL CODBCDBase::NamesUnregisteredEmbeddedSource(LPCTSTR projectPath, const CString& connect)
+{
+    const CString name = EmbeddedDataSourceName(projectPath);
+    if (name.IsEmpty() || connect != "DSN=" + name + ";")
+        return FALSE;
+    return !UserDataSourceExists(name);
 }
 
 BOOL CODBCDBase::OpenWithConnect(const CString& connect, BOOL bInteractive)
@@ -232,6 +252,7 @@ CString CODBCDBase::EmbeddedConnect(LPCTSTR projectPath)
             ReportODBC("Fail to register ODBC data source '%s': %s", name, error);
             return CString();
         }
+        m_bNewEmbeddedSource = TRUE;
     }
     return "DSN=" + name + ";";
 }

@@ -61,6 +61,9 @@ public:
     // failure in a message box, the others report it. TRUE when the
     // connection is open afterwards; an open connection is left as it is.
     BOOL OpenProject(LPCTSTR projectPath, LPCTSTR connect, BOOL bInteractive);
+    // TRUE once after an open that registered the project's own SQLite data
+    // source: its database is new and has no tables yet.
+    BOOL TakeNewEmbeddedSource();
 
     // The connect string names MS Access or MySQL (any case, not at its
     // very start).
@@ -171,6 +174,7 @@ private:
     BOOL OpenForReplay(const CString& connect, const CString& shown, const char* failFormat);
     BOOL OpenWithConnect(const CString& connect, BOOL bInteractive);
     CString EmbeddedConnect(LPCTSTR projectPath);
+    static BOOL NamesUnregisteredEmbeddedSource(LPCTSTR projectPath, const CString& connect);
     // The time in the plain dialect's layout ("DateTimeFmt").
     CString TimeText(CTime time) const;
     // The time as the statement writes it: a '?' marker with the time text
@@ -183,6 +187,7 @@ private:
                               CBaseFile* pSQLFile);
 
     CODBCConfig m_Config;
+    BOOL m_bNewEmbeddedSource = FALSE;
 };
 
 // The user data source of a project's own SQLite database: the project's

@@ -256,6 +256,9 @@ private:
     BOOL HasChildDeviceNodes() const;
     void StartOperatingMode();
     void OpenProjectDatabase();
+    // After an open that registered the project's own SQLite database: its
+    // tables, as the Setup Database command makes them.
+    void SetUpNewEmbeddedDatabase();
 
     void StoreProject(CArchive& ar);
     void LoadProject(CArchive& ar);

@@ -653,6 +653,8 @@ BOOL CQuorixDoc::OpenInterrogationODBC(BOOL bManual)
     DiagLine("Interrogation: opening ODBC connection '%s'...", static_cast<LPCTSTR>(shownDSN));
     const BOOL bOpened = m_ODBC.OpenProject(GetPathName(), dsn, FALSE);
     config.SetConnected(bOpened);
+    if (bOpened)
+        SetUpNewEmbeddedDatabase();
     return bOpened;
 }
 

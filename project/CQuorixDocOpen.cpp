@@ -3,6 +3,7 @@
 #include "project/CQuorixDoc.h"
 
 #include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CProjectDbSchema.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <pthread.h>
+#include <vector>
 
 namespace {
 
@@ -211,6 +213,7 @@ void CQuorixDoc::OpenProjectDatabase()
         return;
     }
     GetDebugObj().DiagPrintf("Successfully opened ODBC connection '%s'.", static_cast<LPCTSTR>(config.GetDSN()));
+    SetUpNewEmbeddedDatabase();
     if (!SQLBackupExists(GetPathName()))
         return;
     const int nAnswer = DocMessageBox(
@@ -221,6 +224,17 @@ void CQuorixDoc::OpenProjectDatabase()
         DocMessageBox("You can manually replay this file anytime by selecting 'Reexecute SQL File' from the "
                       "'Instrument|ODBC' menu.",
             MB_OK | MB_ICONINFORMATION);
+}
+
+void CQuorixDoc::SetUpNewEmbeddedDatabase()
+{
+    if (!m_ODBC.TakeNewEmbeddedSource())
+        return;
+    std::vector<CBaseDataSrc*> dataSrcs;
+    for (int i = 0; i < GetDataSrcCount(); ++i)
+        dataSrcs.push_back(GetDataSrc(i));
+    // Each step reports what failed; a new database has nothing to clash with.
+    CProjectDbSchema(m_ODBC, GetPathName(), dataSrcs).SetUp();
 }
 
 // The save guard: a read-only project, a project run offline and one in an

@@ -26,6 +26,7 @@
 #include "shell/CRunDevOpView.h"
 #include "shell/CQPRFrame.h"
 #include "shell/CShellProjectServices.h"
+#include "shell/CStopSignalWatcher.h"
 #include "shell/CUnattendedResponder.h"
 
 #include <QGuiApplication>
@@ -163,9 +164,19 @@ BOOL CQuorixApp::InitInstance()
     if (m_bOpenAutoloadReports)
         OpenAutoloadReports();
     StartPriority();
+    WatchStopSignal();
     if (m_options.quitAfterStart)
         m_pMainWnd->PostMessage(WM_CLOSE);
     return TRUE;
+}
+
+// SIGTERM closes the main window as a user would, so a program run without
+// a screen can be ended with its exit sequence.
+void CQuorixApp::WatchStopSignal()
+{
+    m_pStopSignalWatcher = std::make_unique<CStopSignalWatcher>();
+    if (!m_pStopSignalWatcher->Watch())
+        m_logFile.Log("Cannot watch for the stop signal: SIGTERM ends the program without its exit sequence.");
 }
 
 // Without a screen and without a test's responder nobody can answer a

@@ -36,6 +36,7 @@ class CAppOrraSettings;
 class CAppShellServices;
 class CDocTemplate;
 class CMainFrame;
+class CStopSignalWatcher;
 class CUnattendedResponder;
 
 class CQuorixApp : public CWinApp, public CAcquisitionServices {
@@ -151,6 +152,7 @@ private:
     void HideMenuWhenAsked();
     void ShowMainWindow();
     void StartPriority();
+    void WatchStopSignal();
 
     // Tells the user why start-up ends; always FALSE.
     BOOL FailStartup(LPCTSTR message);
@@ -170,6 +172,7 @@ private:
     std::unique_ptr<CAppOrraSettings> m_pOrraSettings;
     std::unique_ptr<CAppDevLibs> m_pDevLibs;
     std::unique_ptr<CUnattendedResponder> m_pUnattendedResponder;
+    std::unique_ptr<CStopSignalWatcher> m_pStopSignalWatcher;
 
     CDocTemplate* m_pProjectTemplate = nullptr;
 

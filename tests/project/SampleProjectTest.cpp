@@ -19,6 +19,8 @@
 #include "platform/win/ComPortMap.h"
 #include "tests/comm/KorvaneTestRig.h"
 #include "tests/comm/OrraTestRig.h"
+#include "tests/support/OdbcIniSandbox.h"
+#include "platform/db/OdbcDataSources.h"
 
 #include <gtest/gtest.h>
 
@@ -45,6 +47,9 @@ protected:
         return path;
     }
 
+    // Opening the sample registers its data source: in the test's own
+    // ODBC files, not the user's.
+    COdbcIniSandbox odbcFiles;
     CThresholdAlarmRegistration alarms;
 };
 
@@ -100,6 +105,30 @@ TEST_F(SampleProject, OpensWithOneSiteAndTheLoggersTheRunScriptSimulates)
     }
 }
 
+TEST_F(SampleProject, OpeningRegistersAndOpensTheProjectsOwnSqliteDatabase)
+{
+    ASSERT_TRUE(odbcFiles.IsReady()) << odbcFiles.Failure();
+    const std::string path = CopyOfSample();
+    const std::string dataSource = sampleproject::kProjectName;
+    ASSERT_FALSE(UserDataSourceExists(dataSource.c_str()));
+
+    CQuorixDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str())) << (responder.boxes.empty() ? "" : responder.boxes.back());
+    EXPECT_TRUE(responder.boxes.empty()) << responder.boxes.front();
+    EXPECT_TRUE(doc.m_ODBC.IsOpen());
+    EXPECT_EQ(std::string(doc.m_ODBC.GetConfig().GetDSN()), "DSN=" + dataSource + ";");
+    ASSERT_TRUE(UserDataSourceExists(dataSource.c_str()));
+    const std::string database = static_cast<LPCTSTR>(GetProjectODBCFolder(path.c_str())) + ("/" + dataSource + ".db");
+    EXPECT_EQ(std::string(GetUserDataSourceAttribute(dataSource.c_str(), "Database")), database);
+    EXPECT_TRUE(std::filesystem::exists(database));
+    // The new database has the project's tables, one data table per logger.
+    const CommandResult tables =
+        RunCommand({"sqlite3", database, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;"}, 10000);
+    ASSERT_TRUE(tables.Succeeded()) << tables.Describe();
+    EXPECT_NE(tables.m_output.find("_DevData_1\n"), std::string::npos) << tables.m_output;
+    EXPECT_NE(tables.m_output.find("_DevData_2\n"), std::string::npos) << tables.m_output;
+}
+
 // ---- The sample against the run script's simulator
 //
 // The outer test runs scripts/run-with-logger with this test program as the
@@ -142,6 +171,8 @@ protected:
     datasrctest::CTestAppSettings appSettings;
     CThresholdAlarmRegistration alarms;
     CApplicationStandIn clock;
+    // The sample opens its own database, registered in the test's files.
+    COdbcIniSandbox odbcFiles;
     projecttest::CTestProjectServices project;
     projecttest::CRecordingResponder responder;
     std::string folder;

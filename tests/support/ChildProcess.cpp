@@ -245,8 +245,10 @@ bool CChildProcess::IsRunning()
     return false;
 }
 
-bool CChildProcess::Stop(int signal, int timeoutMs)
+bool CChildProcess::Stop(int signal, int timeoutMs, int* exitCode)
 {
+    if (exitCode != nullptr)
+        *exitCode = -1;
     if (m_pid <= 0)
         return true;
     ::kill(m_pid, signal);
@@ -257,6 +259,8 @@ bool CChildProcess::Stop(int signal, int timeoutMs)
         WaitExit(m_pid, kKillWaitMs, status);
     }
     m_pid = -1;
+    if (ended && exitCode != nullptr)
+        *exitCode = ExitCode(status);
     return ended;
 }
 

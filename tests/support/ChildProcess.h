@@ -39,8 +39,9 @@ public:
                const std::string& user, std::string& error);
     bool IsRunning();
     // Sends the signal and waits for the exit; kills it after timeoutMs.
-    // True when it ended by itself within the time.
-    bool Stop(int signal, int timeoutMs);
+    // True when it ended by itself within the time. exitCode, when given,
+    // receives the exit status, or -1 when the program did not exit normally.
+    bool Stop(int signal, int timeoutMs, int* exitCode = nullptr);
     pid_t Pid() const { return m_pid; }
 
 private:

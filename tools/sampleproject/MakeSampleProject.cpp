@@ -1,5 +1,7 @@
-// make_sample_project <path>: writes the sample project to path (the build
-// writes Users/Sample1.qpr beside the program). It runs from the program
+// make_sample_project <path> [seconds]: writes the sample project to path
+// (the build writes Users/Sample1.qpr beside the program); a test may ask
+// for its loggers to be interrogated every so many seconds instead of every
+// two minutes. It runs from the program
 // folder of the build, whose shipped parameter library names the channels.
 
 #include "tools/sampleproject/SampleProject.h"
@@ -14,7 +16,9 @@
 #include "project/CQuorixDoc.h"
 #include "settings/CSettingsSet.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -72,13 +76,25 @@ private:
     CThresholdAlarmRegistration m_alarms;
 };
 
+bool ParseInterval(const char* text, int& seconds)
+{
+    constexpr long kMaxSeconds = 24L * 60 * 60;
+    char* end = nullptr;
+    errno = 0;
+    const long value = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || value < 1 || value > kMaxSeconds)
+        return false;
+    seconds = static_cast<int>(value);
+    return true;
+}
+
 int Fail(const std::string& message)
 {
     std::fprintf(stderr, "make_sample_project: %s\n", message.c_str());
     return 1;
 }
 
-int MakeSample(const std::filesystem::path& made, const std::filesystem::path& target)
+int MakeSample(const std::filesystem::path& made, const std::filesystem::path& target, int interrogateSeconds)
 {
     std::error_code ec;
 
@@ -93,7 +109,7 @@ int MakeSample(const std::filesystem::path& made, const std::filesystem::path& t
         return Fail("cannot load the parameter library of the program folder");
     CQuorixDoc doc;
     std::string error;
-    if (!sampleproject::BuildSampleProject(doc, made.string(), error))
+    if (!sampleproject::BuildSampleProject(doc, made.string(), error, interrogateSeconds))
         return Fail(error);
     if (responder.MessageCount() > 0)
         return Fail("the project was made with the errors above");
@@ -107,8 +123,11 @@ int MakeSample(const std::filesystem::path& made, const std::filesystem::path& t
 
 int main(int argc, char** argv)
 {
-    if (argc != 2)
-        return Fail("usage: make_sample_project <project file>");
+    if (argc != 2 && argc != 3)
+        return Fail("usage: make_sample_project <project file> [interrogation interval in seconds]");
+    int interrogateSeconds = sampleproject::kInterrogateSeconds;
+    if (argc == 3 && !ParseInterval(argv[2], interrogateSeconds))
+        return Fail(std::string("not an interval of 1 to 86400 seconds: ") + argv[2]);
     const std::filesystem::path target = std::filesystem::absolute(argv[1]);
     // The project is made in a scratch folder beside the target, where its
     // new project also makes its (empty) data files; only the project file
@@ -120,7 +139,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(scratch, ec);
     if (ec)
         return Fail("cannot create " + scratch.string() + ": " + ec.message());
-    const int result = MakeSample(scratch / target.filename(), target);
+    const int result = MakeSample(scratch / target.filename(), target, interrogateSeconds);
     std::filesystem::remove_all(scratch, ec);
     return result;
 }

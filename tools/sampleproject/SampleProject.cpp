@@ -76,7 +76,8 @@ void ConfigureLink(CBaseDataSrc& dataSrc, const SampleLogger& logger)
     dataSrc.SetDeviceAddress(logger.address);
 }
 
-BOOL AddLogger(CQuorixDoc& doc, CKiv2_SiteObj& site, const SampleLogger& logger, std::string& error)
+BOOL AddLogger(CQuorixDoc& doc, CKiv2_SiteObj& site, const SampleLogger& logger, int interrogateSeconds,
+               std::string& error)
 {
     DWORD dwDevType = 0;
     CBaseDataSrc* pDataSrc = CQuorixDoc::NewDataSrcOfTypeCode(kPelkTypeCode, &dwDevType);
@@ -107,7 +108,7 @@ BOOL AddLogger(CQuorixDoc& doc, CKiv2_SiteObj& site, const SampleLogger& logger,
     pDataSrc->setLogInterval(0);
     ConfigureLink(*pDataSrc, logger);
     auto& schedule = dynamic_cast<CInterrogateSch&>(*pDataSrc->GetInterrogateSch());
-    schedule.SetInterval(kInterrogateSeconds, kInterrogateOffset);
+    schedule.SetInterval(interrogateSeconds, kInterrogateOffset);
 
     CDataStorage* pStorage = doc.CreateDataStorage(pDataSrc);
     doc.m_StorageArray.Add(pStorage);
@@ -121,19 +122,21 @@ BOOL AddLogger(CQuorixDoc& doc, CKiv2_SiteObj& site, const SampleLogger& logger,
     return TRUE;
 }
 
-// Posting to the database is on; the project's own SQLite data source is
-// made and connected the first time the user opens the connection, on the
-// user's machine, so the file names no data source yet.
+// Posting to the database is on, to the project's own SQLite data source:
+// the file names the source the project's own database has ("DSN=Sample1;"),
+// and opening the project registers it on the user's machine.
 void EnableEmbeddedDatabase(CQuorixDoc& doc)
 {
     CODBCConfig& config = doc.m_ODBC.GetConfig();
     config.SetEnabled(TRUE);
     config.SetDBType(CODBCConfig::DBOther);
+    config.SetDSN("DSN=" + EmbeddedDataSourceName(doc.GetPathName()) + ";");
+    config.SetConnected(TRUE);
 }
 
 } // namespace
 
-BOOL BuildSampleProject(CQuorixDoc& doc, const std::string& path, std::string& error)
+BOOL BuildSampleProject(CQuorixDoc& doc, const std::string& path, std::string& error, int interrogateSeconds)
 {
     doc.SetPathName(path.c_str(), FALSE);
     doc.m_strProjectName = kProjectName;
@@ -144,7 +147,7 @@ BOOL BuildSampleProject(CQuorixDoc& doc, const std::string& path, std::string& e
     doc.m_SiteArray.Add(pSite);
     doc.m_SiteArray.m_nNextSiteID = 2;
     for (const SampleLogger& logger : kLoggers) {
-        if (!AddLogger(doc, *pSite, logger, error))
+        if (!AddLogger(doc, *pSite, logger, interrogateSeconds, error))
             return FALSE;
     }
     doc.m_GroupArray.ResetToDefault(doc.m_DataSrcArray);

@@ -77,7 +77,9 @@ inline constexpr int kParmCount = static_cast<int>(sizeof(kParms) / sizeof(kParm
 // Builds the sample project in doc and saves it at path (the document's
 // own start of a new project). The parameter library must be loaded and
 // the services a project needs registered. Returns FALSE, with the reason
-// in error, when any step fails.
-BOOL BuildSampleProject(CQuorixDoc& doc, const std::string& path, std::string& error);
+// in error, when any step fails. A test may ask for a shorter interrogation
+// interval than the shipped one, so that it need not wait two minutes.
+BOOL BuildSampleProject(CQuorixDoc& doc, const std::string& path, std::string& error,
+                        int interrogateSeconds = kInterrogateSeconds);
 
 } // namespace sampleproject

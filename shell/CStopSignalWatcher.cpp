@@ -1,0 +1,76 @@
+#include "shell/CStopSignalWatcher.h"
+
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/CWnd.h"
+
+#include <QSocketNotifier>
+
+#include <cerrno>
+#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// One program, one watcher: the handler can reach only static storage.
+int g_signalPipe[2] = {-1, -1};
+
+extern "C" void OnStopSignal(int)
+{
+    const int savedErrno = errno;
+    const char byte = 1;
+    [[maybe_unused]] const ssize_t written = ::write(g_signalPipe[1], &byte, 1);
+    errno = savedErrno;
+}
+
+void ClosePipe()
+{
+    for (int& fd : g_signalPipe) {
+        if (fd >= 0)
+            ::close(fd);
+        fd = -1;
+    }
+}
+
+} // namespace
+
+CStopSignalWatcher::CStopSignalWatcher() = default;
+
+CStopSignalWatcher::~CStopSignalWatcher()
+{
+    if (!m_pNotifier)
+        return;
+    std::signal(SIGTERM, SIG_DFL);
+    m_pNotifier.reset();
+    ClosePipe();
+}
+
+bool CStopSignalWatcher::Watch()
+{
+    if (m_pNotifier)
+        return true;
+    if (::pipe2(g_signalPipe, O_CLOEXEC | O_NONBLOCK) != 0)
+        return false;
+    struct sigaction action = {};
+    action.sa_handler = OnStopSignal;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    if (::sigaction(SIGTERM, &action, nullptr) != 0) {
+        ClosePipe();
+        return false;
+    }
+    m_pNotifier = std::make_unique<QSocketNotifier>(g_signalPipe[0], QSocketNotifier::Read);
+    QObject::connect(m_pNotifier.get(), &QSocketNotifier::activated, [this] { OnSignalled(); });
+    return true;
+}
+
+void CStopSignalWatcher::OnSignalled()
+{
+    char bytes[16];
+    while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
+    }
+    // A signal during the exit, with the frame already gone, has nothing
+    // left to close.
+    if (CWnd* pMainWnd = AfxGetMainWnd())
+        pMainWnd->PostMessage(WM_CLOSE);
+}

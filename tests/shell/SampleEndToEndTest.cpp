@@ -1,0 +1,222 @@
+// The program end to end: the real quorix program, without a screen, opens
+// a copy of the sample project from its command line while the simulated
+// logger pair answers on COM1; the schedule interrogates both loggers, and
+// their records, up to the last one each logged, reach the monthly data
+// files and the project's own SQLite database. SIGTERM then ends the
+// program through its exit sequence.
+
+#include "tests/datasrc/DataFileReaders.h"
+#include "tests/sim/SimProcess.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/OdbcIniSandbox.h"
+
+#include "ProgramRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kProgram = QUORIX_BIN_DIR "/quorix";
+const std::string kSampleMaker = QUORIX_BIN_DIR "/make_sample_project";
+const std::string kLoggerSim = QUORIX_SOURCE_DIR "/tests/sim/pelk_sim.py";
+const char* const kStopBanner = "------------  A p p l i c a t i o n   S T O P  -------------";
+
+// The sample's names (tools/sampleproject/SampleProject.h).
+constexpr const char* kProjectFile = "Sample1.qpr";
+constexpr const char* kDataSource = "Sample1";
+// The loggers' unique ids as the data files' names spell them.
+constexpr const char* kInletFilePrefix = "0001-";
+constexpr const char* kOutfallFilePrefix = "0002-";
+// Their data tables in the project's database.
+constexpr const char* kInletTable = "_DevData_1";
+constexpr const char* kOutfallTable = "_DevData_2";
+
+// A short schedule so the test waits seconds, not the shipped two minutes.
+constexpr const char* kInterrogateSeconds = "5";
+// Long enough for both loggers' day of readings on a loaded machine, and
+// short of the test's own time limit.
+constexpr auto kDataDeadline = std::chrono::seconds(60);
+constexpr int kStopTimeoutMs = 30000;
+
+// An environment variable set for the test's lifetime, then restored.
+class CScopedEnv {
+public:
+    CScopedEnv(const char* name, const std::string& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~CScopedEnv()
+    {
+        if (m_old)
+            ::setenv(m_name.c_str(), m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name.c_str());
+    }
+    CScopedEnv(const CScopedEnv&) = delete;
+    CScopedEnv& operator=(const CScopedEnv&) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_old;
+};
+
+// The logger time of the last record a logger simulator made: one line
+// per record, "<logger seconds> <value> <value> ...", logger seconds being
+// the computer's clock.
+long LastLoggedSeconds(const fs::path& valuesFile)
+{
+    std::istringstream lines(ReadWholeFile(valuesFile));
+    long last = 0;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        long seconds = 0;
+        if (words >> seconds)
+            last = seconds;
+    }
+    return last;
+}
+
+// The record times in the data files of one logger (named by its unique
+// id) under the project's data folder.
+std::set<long> StoredTimesOf(const fs::path& dataFolder, const std::string& filePrefix)
+{
+    std::set<long> times;
+    if (!fs::exists(dataFolder))
+        return times;
+    for (const auto& entry : fs::recursive_directory_iterator(dataFolder)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || name.rfind(filePrefix, 0) != 0 || entry.path().extension() != ".qdt")
+            continue;
+        for (const StoredRecord& rec : ReadStoredRecords(entry.path().string()))
+            times.insert(rec.time);
+    }
+    return times;
+}
+
+// Every cell of a table of the SQLite database, as the client prints it.
+std::set<std::string> TableCells(const fs::path& database, const std::string& table)
+{
+    std::set<std::string> cells;
+    if (!fs::exists(database))
+        return cells;
+    const CommandResult rows =
+        RunCommand({"sqlite3", "-separator", "\n", database.string(), "SELECT * FROM \"" + table + "\";"}, 10000);
+    std::istringstream lines(rows.m_output);
+    for (std::string cell; std::getline(lines, cell);)
+        cells.insert(cell);
+    return cells;
+}
+
+// A time as the database holds it (the "DateTimeFmt" default, local time).
+std::string DatabaseTimeText(long seconds)
+{
+    const std::time_t time = seconds;
+    std::tm local{};
+    ::localtime_r(&time, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &local);
+    return text;
+}
+
+class SampleEndToEnd : public ::testing::Test {
+protected:
+    TestFolder tmp;
+    fs::path home = tmp.Make("home");
+    fs::path simFolder = tmp.Make("sim");
+    fs::path project = home / "Users" / kProjectFile;
+    fs::path dataFolder = home / "Users" / "Sample1.Data";
+    fs::path database = home / "Users" / "Sample1.ODBC" / (std::string(kDataSource) + ".db");
+    // The program registers the sample's data source in these files.
+    COdbcIniSandbox odbcFiles;
+    CSimProcess loggers;
+
+    // The program folder with the shipped data, and the sample made there
+    // with the short schedule.
+    void MakeProgramFolder()
+    {
+        fs::copy(QUORIX_SOURCE_DIR "/resources", home, fs::copy_options::recursive);
+        fs::create_directories(project.parent_path());
+        const CommandResult made = RunCommand({kSampleMaker, project.string(), kInterrogateSeconds}, 60000);
+        ASSERT_TRUE(made.Succeeded()) << made.Describe();
+    }
+
+    // The logger pair of scripts/run-with-logger: a day of readings every
+    // 15 minutes up to now, the second logger behind the first one's port 3.
+    void StartLoggers()
+    {
+        constexpr long kStep = 900;
+        constexpr long kCount = 96;
+        const long now = static_cast<long>(std::time(nullptr));
+        const long start = now / kStep * kStep - (kCount - 1) * kStep;
+        const std::string channels = "logch=12:2/7:1,logn=" + std::to_string(kCount) +
+                                     ",logstart=" + std::to_string(start) + ",logstep=" + std::to_string(kStep);
+        std::string error;
+        ASSERT_TRUE(loggers.Start(kLoggerSim,
+                                  {"--device", "addr=5,id=4660,model=800,ver=1/5," + channels + ",logvalues=" +
+                                                   (simFolder / "inlet.txt").string(),
+                                   "--device", "addr=7,id=4661,model=800,ver=1/5,behind=5/3," + channels +
+                                                   ",logvalues=" + (simFolder / "outfall.txt").string()},
+                                  error))
+            << error;
+        ASSERT_FALSE(loggers.IsTcp());
+    }
+};
+
+TEST_F(SampleEndToEnd, ScheduledInterrogationsReachTheDataFilesAndTheDatabase)
+{
+    ASSERT_TRUE(odbcFiles.IsReady()) << odbcFiles.Failure();
+    CScopedEnv programFolder("QUORIX_HOME", home.string());
+    CScopedEnv quietQt("QT_LOGGING_RULES", "default.warning=false");
+    ASSERT_NO_FATAL_FAILURE(MakeProgramFolder());
+    ASSERT_NO_FATAL_FAILURE(StartLoggers());
+    CScopedEnv comPort("QUORIX_COM1", loggers.PtyPath());
+
+    CChildProcess program;
+    std::string error;
+    const fs::path output = tmp.Path() / "quorix.out";
+    ASSERT_TRUE(program.Start({kProgram, project.string()}, output.string(), SIGKILL, "", error)) << error;
+
+    const long inletLast = LastLoggedSeconds(simFolder / "inlet.txt");
+    const long outfallLast = LastLoggedSeconds(simFolder / "outfall.txt");
+    ASSERT_NE(inletLast, 0);
+    ASSERT_NE(outfallLast, 0);
+    const auto deadline = std::chrono::steady_clock::now() + kDataDeadline;
+    bool filesHold = false;
+    bool databaseHolds = false;
+    while (!(filesHold && databaseHolds) && std::chrono::steady_clock::now() < deadline && program.IsRunning()) {
+        PauseBriefly();
+        filesHold = StoredTimesOf(dataFolder, kInletFilePrefix).count(inletLast) != 0 &&
+                    StoredTimesOf(dataFolder, kOutfallFilePrefix).count(outfallLast) != 0;
+        databaseHolds = TableCells(database, kInletTable).count(DatabaseTimeText(inletLast)) != 0 &&
+                        TableCells(database, kOutfallTable).count(DatabaseTimeText(outfallLast)) != 0;
+    }
+    EXPECT_TRUE(filesHold) << "the data files lack the loggers' last records\n"
+                           << ReadWholeFile(home / "quorix.log") << ReadWholeFile(output);
+    EXPECT_TRUE(databaseHolds) << "the database lacks the loggers' last records";
+    // The first logger was asked for its log, the second through it.
+    EXPECT_TRUE(loggers.HasEvent("UPLOAD"));
+    EXPECT_TRUE(loggers.HasEvent("ROUTE 5 open 3"));
+
+    int exitCode = -1;
+    EXPECT_TRUE(program.Stop(SIGTERM, kStopTimeoutMs, &exitCode)) << "the program did not end when asked";
+    EXPECT_EQ(exitCode, 0) << ReadWholeFile(output);
+    EXPECT_NE(ReadWholeFile(home / "quorix.log").find(kStopBanner), std::string::npos)
+        << "the program ended without its exit sequence";
+}
+
+} // namespace
