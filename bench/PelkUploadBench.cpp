@@ -23,6 +23,8 @@
 #include "drivers/korvane/CKorvaneConfig.h"
 #include "drivers/korvane/CPelkParmSrc.h"
 
+#include "bench/BenchPelkLogger.h"
+
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
 #include "comm/CCommOrra.h"
@@ -58,10 +60,10 @@ constexpr long kFirstStamp = 1600000200; // 2020-09-13 12:30:00 on the logger's 
 constexpr double kLineBytesPerSecond = kBaud / 10.0;
 constexpr int kFrameBytes = 7; // sync, four header bytes, count, checksum
 constexpr int kRequestArgs = 6;
-// Parameter NIDs of the sample library: temperature in C and K, battery.
-const DWORD kCelsius = MakeParmNID(0, 0);
-const DWORD kKelvin = MakeParmNID(0, 2);
-const DWORD kVolt = MakeParmNID(2, 0);
+using benchpelk::AddChannel;
+using benchpelk::kCelsius;
+using benchpelk::kKelvin;
+using benchpelk::kVolt;
 
 double CpuSeconds()
 {
@@ -70,34 +72,6 @@ double CpuSeconds()
     return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
 }
 
-// The data source whose data files receive the samples.
-class CBenchDataSrc : public CBaseDataSrc {
-public:
-    CBenchDataSrc()
-    {
-        SetDevUniqueID(0x0b2c);
-        SetName("pelkbench");
-        int nUniqueID = 1;
-        for (DWORD nid : {kCelsius, kKelvin, kVolt}) {
-            auto parm = std::make_unique<CParmObj>();
-            parm->SetUniqueID(nUniqueID++);
-            parm->SetDevParmNID(nid);
-            parm->SetParmNID(nid);
-            parm->SetStatus(1);
-            InsertParmObj(parm.release(), -1);
-        }
-    }
-};
-
-void AddChannel(CKorvaneConfig& config, int nType, std::initializer_list<DWORD> nids)
-{
-    auto* pChannel = new C420maConfig;
-    pChannel->m_nType = nType;
-    pChannel->m_ParmNIDs.RemoveAll();
-    for (DWORD nid : nids)
-        pChannel->m_ParmNIDs.Add(nid);
-    config.m_Channels.Add(pChannel);
-}
 
 // The sample library of the parameter tests: temperature and battery.
 bool LoadLibrary(CParmTempHome& home, CParmDB& parmDB)
@@ -153,7 +127,7 @@ void BM_PelkInterrogation(benchmark::State& state)
     src.CopyPortInfo(info);
     src.GetCommOption().AddConnection(new CCommConnection(CONN_DIRECT));
 
-    CBenchDataSrc dataSrc;
+    benchpelk::CLoggerDataSrc dataSrc(0x0b2c, "pelkbench");
     CDataStorage storage;
     const std::string project = home.Path() + "Bench.qpr";
     CInterogateDevContext context;

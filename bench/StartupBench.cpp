@@ -23,6 +23,8 @@
 
 #include "bench/BenchProject.h"
 
+#include "bench/BenchPelkLogger.h"
+
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
 #include "comm/CCommOrra.h"
@@ -207,9 +209,10 @@ constexpr int kComNumber = 14;
 constexpr int kBaud = 115200;
 constexpr int kRecords = 2000;
 constexpr long kFirstStamp = 1600000200;
-const DWORD kCelsius = MakeParmNID(0, 0);
-const DWORD kKelvin = MakeParmNID(0, 2);
-const DWORD kVolt = MakeParmNID(2, 0);
+using benchpelk::AddChannel;
+using benchpelk::kCelsius;
+using benchpelk::kKelvin;
+using benchpelk::kVolt;
 
 QApplication& Application()
 {
@@ -246,34 +249,6 @@ private:
     long m_ticks = 0;
 };
 
-// The data source whose data files receive the samples.
-class CGapDataSrc : public CBaseDataSrc {
-public:
-    CGapDataSrc()
-    {
-        SetDevUniqueID(0x0b2d);
-        SetName("gapbench");
-        int nUniqueID = 1;
-        for (DWORD nid : {kCelsius, kKelvin, kVolt}) {
-            auto parm = std::make_unique<CParmObj>();
-            parm->SetUniqueID(nUniqueID++);
-            parm->SetDevParmNID(nid);
-            parm->SetParmNID(nid);
-            parm->SetStatus(1);
-            InsertParmObj(parm.release(), -1);
-        }
-    }
-};
-
-void AddChannel(CKorvaneConfig& config, int nType, std::initializer_list<DWORD> nids)
-{
-    auto* pChannel = new C420maConfig;
-    pChannel->m_nType = nType;
-    pChannel->m_ParmNIDs.RemoveAll();
-    for (DWORD nid : nids)
-        pChannel->m_ParmNIDs.Add(nid);
-    config.m_Channels.Add(pChannel);
-}
 
 // The logger's parameter source: firmware 800, a temperature channel of two
 // values and the battery, straight to the simulator's COM port.
@@ -350,7 +325,7 @@ void BM_InterrogationLongestGap(benchmark::State& state)
         state.SkipWithError("cannot build the parameter list");
         return;
     }
-    CGapDataSrc dataSrc;
+    benchpelk::CLoggerDataSrc dataSrc(0x0b2d, "gapbench");
     CDataStorage storage;
     const std::string project = home.Path() + "Gap.qpr";
     CInterogateDevContext context;
