@@ -9,10 +9,19 @@
 #include "drivers/korvane/C420maConfig.h"
 #include "drivers/korvane/CKorvaneConfig.h"
 
-#include "tests/model/ParmTestSupport.h"
+#include "datasrc/CBaseDataSrcLogView.h"
+#include "drivers/korvane/CPelkParmSrc.h"
 
+#include "comm/CCommConnection.h"
+#include "comm/CCommOption.h"
+#include "comm/CCommPortInfo.h"
+#include "tests/model/ParmTestSupport.h"
+#include "tests/sim/SimProcess.h"
+
+#include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <string>
 
 namespace benchpelk {
 
@@ -47,6 +56,53 @@ inline void AddChannel(CKorvaneConfig& config, int nType, std::initializer_list<
     for (DWORD nid : nids)
         pChannel->m_ParmNIDs.Add(nid);
     config.m_Channels.Add(pChannel);
+}
+
+// The parameter tests' sample library (temperature and battery) loaded, the
+// program's temporary folder made and the data sources' log view
+// registered, as the program has them at start-up.
+inline bool LoadSampleLibrary(CParmTempHome& home, CParmDB& parmDB)
+{
+    WriteLibrary(home, SampleGroups(), 6);
+    if (!parmDB.Load())
+        return false;
+    std::filesystem::create_directories(home.Path() + "~tmp");
+    CBaseDataSrcLogView::Register();
+    return true;
+}
+
+// The simulated logger at address 1 with nRecords records a minute apart,
+// at the wire rate of nBaud.
+inline bool StartSimLogger(CSimProcess& sim, int nRecords, long firstStamp, int nBaud, std::string& error)
+{
+    const std::string device = "addr=1,model=800,ver=1/5,logch=12:2/7:1,logn=" + std::to_string(nRecords) +
+                               ",logstart=" + std::to_string(firstStamp) + ",logstep=60";
+    return sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/pelk_sim.py",
+                     {"--wire-rate", "--latency", "0", "--baud", std::to_string(nBaud), "--device", device}, error);
+}
+
+// The logger's parameter source: firmware 800, a temperature channel of two
+// values and the battery, straight to the simulator's COM port.
+inline bool ConfigureLogger(CPelkParmSrc& src, int nComNumber, int nBaud)
+{
+    CKorvaneConfig& config = *src.GetKorvaneConfig();
+    config.m_wModel = config.m_wFirmware = 800;
+    config.m_wHardwareRev = 8;
+    config.m_dwLogInterval = 60;
+    AddChannel(config, 12, {kCelsius, kKelvin});
+    AddChannel(config, C420maConfig::TypeBattery, {kVolt});
+    CDWordArray nids;
+    for (DWORD nid : {kCelsius, kKelvin, kVolt})
+        nids.Add(nid);
+    src.GetDevNIDList().Copy(nids);
+    if (!src.buildDeviceParmList(nids, 8))
+        return false;
+    CCommPortInfo info;
+    info.SetPortIndex(nComNumber - 1);
+    info.SetBaudRate(nBaud);
+    src.CopyPortInfo(info);
+    src.GetCommOption().AddConnection(new CCommConnection(CONN_DIRECT));
+    return true;
 }
 
 } // namespace benchpelk

@@ -60,10 +60,6 @@ constexpr long kFirstStamp = 1600000200; // 2020-09-13 12:30:00 on the logger's 
 constexpr double kLineBytesPerSecond = kBaud / 10.0;
 constexpr int kFrameBytes = 7; // sync, four header bytes, count, checksum
 constexpr int kRequestArgs = 6;
-using benchpelk::AddChannel;
-using benchpelk::kCelsius;
-using benchpelk::kKelvin;
-using benchpelk::kVolt;
 
 double CpuSeconds()
 {
@@ -73,13 +69,6 @@ double CpuSeconds()
 }
 
 
-// The sample library of the parameter tests: temperature and battery.
-bool LoadLibrary(CParmTempHome& home, CParmDB& parmDB)
-{
-    WriteLibrary(home, SampleGroups(), 6);
-    return parmDB.Load() != FALSE;
-}
-
 void BM_PelkInterrogation(benchmark::State& state)
 {
     CParmTestShell shell;
@@ -88,44 +77,24 @@ void BM_PelkInterrogation(benchmark::State& state)
     CParmTempHome home;
     CParmDB parmDB;
     CParmTestServices services(parmDB);
-    if (!LoadLibrary(home, parmDB)) {
+    if (!benchpelk::LoadSampleLibrary(home, parmDB)) {
         state.SkipWithError("cannot load the parameter library");
         return;
     }
-    std::filesystem::create_directories(home.Path() + "~tmp");
-    CBaseDataSrcLogView::Register();
 
     CSimProcess sim;
     std::string error;
-    const std::string device = "addr=1,model=800,ver=1/5,logch=12:2/7:1,logn=" + std::to_string(kRecords) +
-                               ",logstart=" + std::to_string(kFirstStamp) + ",logstep=60";
-    if (!sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/pelk_sim.py",
-                   {"--wire-rate", "--latency", "0", "--baud", std::to_string(kBaud), "--device", device}, error)) {
+    if (!benchpelk::StartSimLogger(sim, kRecords, kFirstStamp, kBaud, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
     CScopedComPort mapping(kComNumber, sim.PtyPath());
 
     CPelkParmSrc src;
-    CKorvaneConfig& config = *src.GetKorvaneConfig();
-    config.m_wModel = config.m_wFirmware = 800;
-    config.m_wHardwareRev = 8;
-    config.m_dwLogInterval = 60;
-    AddChannel(config, 12, {kCelsius, kKelvin});
-    AddChannel(config, C420maConfig::TypeBattery, {kVolt});
-    CDWordArray nids;
-    for (DWORD nid : {kCelsius, kKelvin, kVolt})
-        nids.Add(nid);
-    src.GetDevNIDList().Copy(nids);
-    if (!src.buildDeviceParmList(nids, 8)) {
+    if (!benchpelk::ConfigureLogger(src, kComNumber, kBaud)) {
         state.SkipWithError("cannot build the parameter list");
         return;
     }
-    CCommPortInfo info;
-    info.SetPortIndex(kComNumber - 1);
-    info.SetBaudRate(kBaud);
-    src.CopyPortInfo(info);
-    src.GetCommOption().AddConnection(new CCommConnection(CONN_DIRECT));
 
     benchpelk::CLoggerDataSrc dataSrc(0x0b2c, "pelkbench");
     CDataStorage storage;

@@ -209,10 +209,6 @@ constexpr int kComNumber = 14;
 constexpr int kBaud = 115200;
 constexpr int kRecords = 2000;
 constexpr long kFirstStamp = 1600000200;
-using benchpelk::AddChannel;
-using benchpelk::kCelsius;
-using benchpelk::kKelvin;
-using benchpelk::kVolt;
 
 QApplication& Application()
 {
@@ -250,30 +246,6 @@ private:
 };
 
 
-// The logger's parameter source: firmware 800, a temperature channel of two
-// values and the battery, straight to the simulator's COM port.
-bool ConfigureLogger(CPelkParmSrc& src)
-{
-    CKorvaneConfig& config = *src.GetKorvaneConfig();
-    config.m_wModel = config.m_wFirmware = 800;
-    config.m_wHardwareRev = 8;
-    config.m_dwLogInterval = 60;
-    AddChannel(config, 12, {kCelsius, kKelvin});
-    AddChannel(config, C420maConfig::TypeBattery, {kVolt});
-    CDWordArray nids;
-    for (DWORD nid : {kCelsius, kKelvin, kVolt})
-        nids.Add(nid);
-    src.GetDevNIDList().Copy(nids);
-    if (!src.buildDeviceParmList(nids, 8))
-        return false;
-    CCommPortInfo info;
-    info.SetPortIndex(kComNumber - 1);
-    info.SetBaudRate(kBaud);
-    src.CopyPortInfo(info);
-    src.GetCommOption().AddConnection(new CCommConnection(CONN_DIRECT));
-    return true;
-}
-
 // The upload of the logger's log and its storing, as an interrogation runs
 // them; the number of records uploaded, or -1.
 int Interrogate(CPelkParmSrc& src, CInterogateDevContext& context)
@@ -302,26 +274,20 @@ void BM_InterrogationLongestGap(benchmark::State& state)
     CParmTempHome home;
     CParmDB parmDB;
     CParmTestServices services(parmDB);
-    WriteLibrary(home, SampleGroups(), 6);
-    if (!parmDB.Load()) {
+    if (!benchpelk::LoadSampleLibrary(home, parmDB)) {
         state.SkipWithError("cannot load the parameter library");
         return;
     }
-    std::filesystem::create_directories(home.Path() + "~tmp");
-    CBaseDataSrcLogView::Register();
 
     CSimProcess sim;
     std::string error;
-    const std::string device = "addr=1,model=800,ver=1/5,logch=12:2/7:1,logn=" + std::to_string(kRecords) +
-                               ",logstart=" + std::to_string(kFirstStamp) + ",logstep=60";
-    if (!sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/pelk_sim.py",
-                   {"--wire-rate", "--latency", "0", "--baud", std::to_string(kBaud), "--device", device}, error)) {
+    if (!benchpelk::StartSimLogger(sim, kRecords, kFirstStamp, kBaud, error)) {
         state.SkipWithError(error.c_str());
         return;
     }
     CScopedComPort mapping(kComNumber, sim.PtyPath());
     CPelkParmSrc src;
-    if (!ConfigureLogger(src)) {
+    if (!benchpelk::ConfigureLogger(src, kComNumber, kBaud)) {
         state.SkipWithError("cannot build the parameter list");
         return;
     }
