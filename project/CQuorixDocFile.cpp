@@ -12,6 +12,7 @@
 
 #include "core/CDebugObj.h"
 #include "core/CProjNodeArchiveCtx.h"
+#include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 
 #include "platform/afx/CArchive.h"
@@ -310,12 +311,7 @@ CParmObj* CQuorixDoc::GetParmAt(int nDataSrc, int nParm) const
 // after it with the extension ".View".
 CString CQuorixDoc::GetCustViewFolder() const
 {
-    std::string path(static_cast<LPCTSTR>(GetPathName()));
-    const size_t slash = path.find_last_of('/');
-    const size_t dot = path.find_last_of('.');
-    if (dot != std::string::npos && (slash == std::string::npos || dot > slash + 1))
-        path.erase(dot);
-    return CString((path + ".View").c_str());
+    return ReplaceFileExt(GetPathName(), ".View");
 }
 
 // The view-property block: per chart tab its name and the references of the

@@ -8,6 +8,7 @@
 #include "settings/SettingsServices.h"
 
 #include "core/CDebugObj.h"
+#include "core/ProgramPaths.h"
 #include "core/CUuid.h"
 #include "core/ShellServices.h"
 
@@ -18,19 +19,6 @@
 #include <vector>
 
 namespace {
-
-// The file name without its folder and extension.
-CString FileTitleOf(const CString& path)
-{
-    std::string text(static_cast<LPCTSTR>(path));
-    const size_t slash = text.find_last_of("/\\");
-    if (slash != std::string::npos)
-        text.erase(0, slash + 1);
-    const size_t dot = text.find_last_of('.');
-    if (dot != std::string::npos && dot > 0)
-        text.erase(dot);
-    return CString(text.c_str());
-}
 
 BOOL IsRunQPROffline()
 {
@@ -82,7 +70,7 @@ BOOL CQuorixDoc::CreateNewProject()
     SetPathName(path, TRUE);
     if (!services.RunProjectSetupWizard(*this))
         return FALSE;
-    m_strProjectName = FileTitleOf(path);
+    m_strProjectName = ExtractFileTitle(path);
     return InitNewProject();
 }
 
@@ -138,7 +126,7 @@ BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
     SetPathName(lpszPathName, TRUE);
     if (!CDocument::OnOpenDocument(lpszPathName))
         return FALSE;
-    m_strProjectName = FileTitleOf(lpszPathName);
+    m_strProjectName = ExtractFileTitle(lpszPathName);
     SetTitle(m_strProjectName);
     m_DataBackup.SetReady(TRUE);
     CProjectServices& services = GetProjectServices();
