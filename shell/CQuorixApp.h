@@ -31,6 +31,7 @@
 #include <memory>
 
 class CAppDevLibs;
+class CAppParmLibs;
 class CAppMainFrameHooks;
 class CAppOrraSettings;
 class CAppShellServices;
@@ -170,6 +171,7 @@ private:
     std::unique_ptr<CAppShellServices> m_pShellServices;
     std::unique_ptr<CAppMainFrameHooks> m_pFrameHooks;
     std::unique_ptr<CAppOrraSettings> m_pOrraSettings;
+    std::unique_ptr<CAppParmLibs> m_pParmLibs;
     std::unique_ptr<CAppDevLibs> m_pDevLibs;
     std::unique_ptr<CUnattendedResponder> m_pUnattendedResponder;
     std::unique_ptr<CStopSignalWatcher> m_pStopSignalWatcher;
