@@ -161,7 +161,8 @@ BOOL CQuorixApp::InitInstance()
     if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated)
         return TRUE;
     if (!m_bReportOnly && !ShowOpenChoice())
-        OpenStartProject(m_cmdInfo);
+        m_bStartProjectFailed = !OpenStartProject(m_cmdInfo) &&
+                                m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen;
     ShowMainWindow();
     if (m_bOpenAutoloadReports)
         OpenAutoloadReports();
@@ -372,7 +373,10 @@ int CQuorixApp::ExitInstance()
     GetShellProjectServices().ResetModes();
     if (!m_bStartupComplete)
         return EXIT_CODE_STARTUP_FAILED;
-    return CWinApp::ExitInstance();
+    const int exitCode = CWinApp::ExitInstance();
+    if (exitCode == EXIT_CODE_OK && m_options.quitAfterStart && m_bStartProjectFailed)
+        return EXIT_CODE_OPEN_FAILED;
+    return exitCode;
 }
 
 // ---------------------------------------------------------------------------

@@ -180,6 +180,9 @@ private:
 
     DWORD m_dwModeFlags = 0;
     BOOL m_bStartupComplete = FALSE;
+    // The project the command line named did not open (a scripted start
+    // ends with its own exit code).
+    BOOL m_bStartProjectFailed = FALSE;
     BOOL m_bFixMaws = FALSE;
     BOOL m_bOlderProjectGen = FALSE;
     BOOL m_bReportOnly = FALSE;
