@@ -18,6 +18,7 @@
 #include "project/CQuorixDoc.h"
 #include "shell/AppStartup.h"
 #include "shell/CAppDevLibs.h"
+#include "shell/CInstanceChannel.h"
 #include "shell/CAppMainFrameHooks.h"
 #include "shell/CAppOrraSettings.h"
 #include "shell/CAppShellServices.h"
@@ -132,6 +133,8 @@ BOOL CQuorixApp::InitInstance()
     AnswerForAbsentUser();
     if (!ParseCommandLine())
         return FALSE;
+    if (HandOverToRunningCopy())
+        return FALSE;
     m_bFixMaws = m_cmdInfo.m_bFixMaws;
     m_bOlderProjectGen = m_cmdInfo.m_bQuorix5QPR;
     m_bReportOnly = m_cmdInfo.m_bReportOnly;
@@ -168,6 +171,14 @@ BOOL CQuorixApp::InitInstance()
     if (m_options.quitAfterStart)
         m_pMainWnd->PostMessage(WM_CLOSE);
     return TRUE;
+}
+
+BOOL CQuorixApp::HandOverToRunningCopy()
+{
+    if (m_cmdInfo.m_nShellCommand != CCommandLineInfo::FileOpen || m_cmdInfo.m_strFileName.IsEmpty())
+        return FALSE;
+    m_bHandedOver = CInstanceChannel::HandOverFile(CInstanceChannel::DefaultName(), m_cmdInfo.m_strFileName);
+    return m_bHandedOver;
 }
 
 // SIGTERM closes the main window as a user would, so a program run without
@@ -361,6 +372,8 @@ int CQuorixApp::ExitInstance()
     }
     UnregisterServices();
     GetShellProjectServices().ResetModes();
+    if (m_bHandedOver)
+        return EXIT_CODE_OK;
     if (!m_bStartupComplete)
         return EXIT_CODE_STARTUP_FAILED;
     return CWinApp::ExitInstance();

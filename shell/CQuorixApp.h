@@ -139,6 +139,9 @@ protected:
 private:
     void AnswerForAbsentUser();
     BOOL ParseCommandLine();
+    // A file to open goes to a copy of the program that already runs from
+    // the same program folder, when one does; TRUE when it took the file.
+    BOOL HandOverToRunningCopy();
     void ApplyCommandLine();
     BOOL MakeTempFolder();
     void OpenLogFile();
@@ -178,6 +181,7 @@ private:
 
     DWORD m_dwModeFlags = 0;
     BOOL m_bStartupComplete = FALSE;
+    BOOL m_bHandedOver = FALSE;
     BOOL m_bFixMaws = FALSE;
     BOOL m_bOlderProjectGen = FALSE;
     BOOL m_bReportOnly = FALSE;
