@@ -65,6 +65,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(kCmdViewFullScreen, OnViewFullScreen)
     ON_UPDATE_COMMAND_UI(kCmdViewFullScreen, OnUpdateViewFullScreen)
     ON_COMMAND(kCmdLeaveFullScreen, OnLeaveFullScreen)
+    ON_COMMAND(CTrayIcon::kCmdOpen, OnTrayOpen)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -101,9 +102,12 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         return -1;
     if (m_pDiagSink == nullptr)
         GetLogFile().Log("Diagnostic Output bar is not connected; diagnostic text is not shown.");
+    m_menuOrganizer.AttachFrameWnd(this);
+    m_menuOrganizer.AutoSetMenuImage();
 
     StartTimers();
     m_backgroundPainter.Attach(this);
+    m_trayIcon.Create(this, kIconResource);
     ListenToOtherCopies();
 
     CAppProfile& profile = GetAppProfile();
@@ -155,8 +159,7 @@ BOOL CMainFrame::CreateToolBars()
         return FALSE;
     m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
     m_wndDeviceToolBar.EnableDocking(CBRS_ALIGN_ANY);
-    if (!LoadDeviceToolbarImages())
-        return FALSE;
+    LoadDeviceToolbarImages();
     // The alarm and device tool bars appear only when asked for.
     ShowControlBar(&m_wndAlarmToolBar, FALSE, FALSE);
     ShowControlBar(&m_wndDeviceToolBar, FALSE, FALSE);

@@ -21,8 +21,10 @@
 #include "platform/ui/CControlBar.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CImageList.h"
+#include "platform/ui/COXBitmapMenuOrganizer.h"
 #include "shell/CBaseAlarmExe.h"
 #include "shell/CMyBackgroundPainter.h"
+#include "shell/CTrayIcon.h"
 
 #include <QByteArray>
 
@@ -69,6 +71,8 @@ public:
     static constexpr int kTourRightMargin = 190;
     static constexpr int kTourBottomMargin = 50;
     static constexpr int kTourMinTopOffset = 400;
+    // The program's icon.
+    static constexpr UINT kIconResource = 118;
     // Strings of the panes and of the timer failure.
     static constexpr UINT kStrSamplePane = 62507;
     static constexpr UINT kStrCommQualityPane = 62508;
@@ -144,6 +148,8 @@ public:
     CToolBar& GetAlarmToolBar() { return m_wndAlarmToolBar; }
     CToolBar& GetDeviceToolBar() { return m_wndDeviceToolBar; }
     CToolBar* GetFullScreenBar() { return m_pFullScreenBar.get(); }
+    // Puts the tool bars' pictures beside the menu items of their commands.
+    COXBitmapMenuOrganizer& GetMenuOrganizer() { return m_menuOrganizer; }
 
     // ---- Full screen: the window covers the screen without the status bar
     // and the main tool bar; leaving brings both back and the window's
@@ -178,6 +184,11 @@ public:
     std::unique_ptr<CDDEServer> TakeDdeServer();
     void ReturnDdeServer(std::unique_ptr<CDDEServer> pServer);
     BOOL HasDdeServer() const { return m_pDdeServer != nullptr; }
+
+    // ---- The notification-area icon; it exists only where the desktop
+    // has a notification area.
+    CTrayIcon& GetTrayIcon() { return m_trayIcon; }
+    BOOL OnQtEvent(QEvent* event) override;
 
     // ---- Other copies of the program hand their files to this one.
     CInstanceChannel* GetInstanceChannel() const { return m_pInstanceChannel.get(); }
@@ -246,6 +257,7 @@ protected:
     afx_msg void OnViewFullScreen();
     afx_msg void OnUpdateViewFullScreen(CCmdUI* pCmdUI);
     afx_msg void OnLeaveFullScreen();
+    afx_msg void OnTrayOpen();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -257,7 +269,7 @@ private:
     void CreateDdeServer();
     void CreateProjectTour();
     void ListenToOtherCopies();
-    BOOL LoadDeviceToolbarImages();
+    void LoadDeviceToolbarImages();
     void ShowOnlyPanel(int nPanel, BOOL bShow);
     void EnterFullScreen();
     void LeaveFullScreen();
@@ -294,6 +306,8 @@ private:
     CProjectTourDlg* m_pProjectTour = nullptr;
     std::unique_ptr<CDDEServer> m_pDdeServer;
     std::unique_ptr<CInstanceChannel> m_pInstanceChannel;
+    CTrayIcon m_trayIcon;
+    COXBitmapMenuOrganizer m_menuOrganizer;
 
     BOOL m_bFullScreen = FALSE;
     QByteArray m_savedGeometry;

@@ -11,12 +11,15 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/ResourceStore.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
 #include "shell/CDDEServer.h"
 #include "shell/CInstanceChannel.h"
 #include "shell/CMainFrameHooks.h"
 #include "shell/CPanelStandInBar.h"
 #include "shell/CProjectTourDlg.h"
 
+#include <QEvent>
 #include <QFileInfo>
 #include <QImage>
 #include <QPointer>
@@ -30,6 +33,9 @@ constexpr UINT kFullScreenBarButtons[] = {CMainFrame::kCmdViewFullScreen};
 constexpr DWORD kFullScreenBarStyle = WS_CHILD | WS_VISIBLE | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC |
                                       CBRS_GRIPPER;
 constexpr const char* kFullScreenBarTitle = "Full Screen";
+// One picture serves the button's normal, hot and disabled looks.
+constexpr UINT kFullScreenBitmap = 468;
+constexpr int kFullScreenImageSize = 24;
 
 // The docking panels, in the order CMainFrame::Panel gives them. The
 // report and companion-viewer panels share an id.
@@ -83,6 +89,12 @@ BOOL CMainFrame::CreateFullScreenBar()
         !bar.SetButtons(kFullScreenBarButtons, static_cast<int>(std::size(kFullScreenBarButtons))))
         return FALSE;
     bar.SetWindowText(kFullScreenBarTitle);
+    // A missing picture leaves the button with its text: worth a line in
+    // the log, not a program that does not start.
+    CImageList images;
+    if (!images.Create(kFullScreenBitmap, kFullScreenImageSize, 0, kToolBarMaskColor) ||
+        !bar.SetImageLists(&images, &images, &images))
+        GetLogFile().Log("The Full Screen bar's picture is missing from the program's resources.");
     // Outside full screen the bar waits docked at the top, hidden.
     ShowControlBar(&bar, FALSE, FALSE);
     return TRUE;
@@ -147,13 +159,15 @@ void CMainFrame::ShowZentroBar(BOOL bShow)
 // ---------------------------------------------------------------------------
 // Device tool bar images
 
-BOOL CMainFrame::LoadDeviceToolbarImages()
+// Missing pictures leave the buttons with their texts.
+void CMainFrame::LoadDeviceToolbarImages()
 {
     if (!LoadImageSet(m_deviceImages, kEnabledDeviceBitmaps) ||
-        !LoadImageSet(m_disabledDeviceImages, kDisabledDeviceBitmaps))
-        return FALSE;
+        !LoadImageSet(m_disabledDeviceImages, kDisabledDeviceBitmaps)) {
+        GetLogFile().Log("The Device Toolbar's pictures are missing from the program's resources.");
+        return;
+    }
     SetDeviceToolbarImages(FALSE);
-    return TRUE;
 }
 
 void CMainFrame::SetDeviceToolbarImages(BOOL bDisabled)
@@ -229,6 +243,34 @@ void CMainFrame::ShowHelpPage(LPCTSTR lpszPage)
 {
     if (m_pProjectTour != nullptr)
         m_pProjectTour->ShowPage(lpszPage);
+}
+
+// ---------------------------------------------------------------------------
+// Notification-area icon
+
+// With UseTrayIcon a minimised window leaves the task bar for the icon;
+// without an icon it stays where the user can find it.
+BOOL CMainFrame::OnQtEvent(QEvent* event)
+{
+    if (event->type() == QEvent::WindowStateChange && m_hWnd != nullptr && m_hWnd->isMinimized() &&
+        GetAppProfile().m_bUseTrayIcon && m_trayIcon.Exists()) {
+        m_trayIcon.Show(TRUE);
+        QPointer<QWidget> alive(m_hWnd);
+        QTimer::singleShot(0, m_hWnd, [alive] {
+            if (alive != nullptr)
+                alive->hide();
+        });
+    }
+    return CMDIFrameWnd::OnQtEvent(event);
+}
+
+void CMainFrame::OnTrayOpen()
+{
+    if (!GetAppProfile().m_bUseTrayIcon || m_hWnd == nullptr)
+        return;
+    m_trayIcon.Show(FALSE);
+    m_hWnd->showNormal();
+    m_hWnd->activateWindow();
 }
 
 // ---------------------------------------------------------------------------

@@ -578,8 +578,14 @@ CDocument* CQuorixApp::OpenDocumentFile(LPCTSTR lpszFileName)
 
 void CQuorixApp::OnNewProject()
 {
-    if (m_pProjectTemplate != nullptr)
-        m_pProjectTemplate->OpenDocumentFile(nullptr);
+    if (m_pProjectTemplate == nullptr)
+        return;
+    CMainFrame* frame = GetMainFrame();
+    if (frame != nullptr)
+        frame->SetProjectSetupWallpaper();
+    m_pProjectTemplate->OpenDocumentFile(nullptr);
+    if (frame != nullptr)
+        frame->ShowReportBar(FALSE);
 }
 
 void CQuorixApp::OnOpenProject()

@@ -9,6 +9,7 @@
 #include "shell/CDDEServer.h"
 #include "shell/CPanelStandInBar.h"
 #include "shell/CProjectTourDlg.h"
+#include "shell/CTrayIcon.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -16,6 +17,8 @@
 #include <QImage>
 #include <QMainWindow>
 #include <QMdiArea>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPixmap>
 
 using namespace mainframetest;
@@ -63,7 +66,9 @@ TEST_P(FullScreenTest, HidesTheBarsAndLeavingBringsThemAndThePlaceBack)
         EXPECT_EQ(pBar->m_hWnd->pos(), QPoint(CMainFrame::kFullScreenBarX, CMainFrame::kFullScreenBarY));
         EXPECT_EQ(pBar->GetCount(), 1);
         EXPECT_EQ(pBar->GetItemID(0), CMainFrame::kCmdViewFullScreen);
+        EXPECT_FALSE(pBar->GetButtonImage(0).isNull());
         Save(frame.m_hWnd, "main-frame-full-screen.png");
+        Save(pBar->m_hWnd, "full-screen-bar.png");
     }
 
     // Shift+Esc's command leaves it through the frame's own command.
@@ -331,4 +336,77 @@ TEST_F(DdeServerTest, ASecondServerGivenBackIsReportedAndTheFrameKeepsItsOwn)
     EXPECT_TRUE(frame.HasDdeServer());
     EXPECT_EQ(ddeHooks.nAlive, 1);
     EXPECT_EQ(nStray, 0);
+}
+
+// ---------------------------------------------------------------------------
+// Notification-area icon
+
+// The test platform has no notification area: there is no icon, and a
+// minimised window stays where the user can find it even with the setting.
+TEST_F(MainFrameTest, WithoutANotificationAreaTheWindowMinimisesAsAnyOther)
+{
+    Profile().m_bUseTrayIcon = TRUE;
+    CMainFrame& frame = CreateFrame();
+    frame.ShowWindow(SW_SHOW);
+    EXPECT_FALSE(frame.GetTrayIcon().Exists());
+    frame.m_hWnd->setWindowState(Qt::WindowMinimized);
+    QCoreApplication::processEvents();
+    EXPECT_FALSE(frame.m_hWnd->isHidden());
+
+    // "Open Quorix" brings it back.
+    frame.SendMessage(WM_COMMAND, CTrayIcon::kCmdOpen);
+    EXPECT_FALSE(frame.m_hWnd->isMinimized());
+}
+
+TEST_F(MainFrameTest, OpenQuorixDoesNothingWithoutTheTraySetting)
+{
+    Profile().m_bUseTrayIcon = FALSE;
+    CMainFrame& frame = CreateFrame();
+    frame.ShowWindow(SW_SHOW);
+    frame.m_hWnd->setWindowState(Qt::WindowMinimized);
+    frame.SendMessage(WM_COMMAND, CTrayIcon::kCmdOpen);
+    EXPECT_TRUE(frame.m_hWnd->isMinimized());
+}
+
+// ---------------------------------------------------------------------------
+// Menu pictures
+
+namespace {
+
+QAction* FindCommand(const QList<QAction*>& actions, UINT nID)
+{
+    for (QAction* action : actions) {
+        if (action->menu() != nullptr) {
+            if (QAction* found = FindCommand(action->menu()->actions(), nID))
+                return found;
+        } else if (action->property("quorixCommand").toUInt() == nID) {
+            return action;
+        }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+// Menu items of a tool bar button's command show its picture; others none.
+TEST_F(MainFrameTest, MenuItemsShowTheirToolBarButtonsPictures)
+{
+    CMainFrame& frame = CreateFrame();
+    EXPECT_GT(frame.GetMenuOrganizer().GetImageCount(), 0);
+    CMenu popup;
+    ASSERT_TRUE(popup.CreatePopupMenu());
+    popup.AppendMenu(MF_STRING, 1622, "&Add Device");
+    popup.AppendMenu(MF_STRING, 36999, "&Something Else");
+    CMenu menu;
+    ASSERT_TRUE(menu.CreateMenu());
+    menu.AppendMenu(MF_POPUP, reinterpret_cast<UINT_PTR>(popup.m_hMenu), "&Device");
+    ASSERT_TRUE(frame.SetMenu(&menu));
+
+    const QList<QAction*> bar = qobject_cast<QMainWindow*>(frame.m_hWnd)->menuBar()->actions();
+    QAction* addDevice = FindCommand(bar, 1622);
+    QAction* other = FindCommand(bar, 36999);
+    ASSERT_NE(addDevice, nullptr);
+    ASSERT_NE(other, nullptr);
+    EXPECT_FALSE(addDevice->icon().isNull());
+    EXPECT_TRUE(other->icon().isNull());
 }
