@@ -106,7 +106,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_menuOrganizer.AutoSetMenuImage();
 
     StartTimers();
-    m_backgroundPainter.Attach(this);
+    m_backgroundPainter.Attach(this, nullptr, COXBackgroundPainter::Tile, CLR_DEFAULT);
     m_trayIcon.Create(this, kIconResource);
     ListenToOtherCopies();
 

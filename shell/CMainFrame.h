@@ -22,6 +22,7 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CImageList.h"
 #include "platform/ui/COXBitmapMenuOrganizer.h"
+#include "platform/ui/COXStatusBar.h"
 #include "shell/CBaseAlarmExe.h"
 #include "shell/CMyBackgroundPainter.h"
 #include "shell/CTrayIcon.h"
@@ -290,7 +291,7 @@ private:
     BOOL m_bFrameReady = FALSE;
     BOOL m_bFirstShow = TRUE;
 
-    CStatusBar m_wndStatusBar;
+    COXStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
     CToolBar m_wndAlarmToolBar;
     CToolBar m_wndDeviceToolBar;

@@ -183,17 +183,16 @@ void CMainFrame::SetDeviceToolbarImages(BOOL bDisabled)
 void CMainFrame::SetProjectSetupWallpaper()
 {
     m_backgroundPainter.SetText(kProjectSetupText);
-    const CString path = AfxFindNamedBitmapFile(kProjectSetupWallpaper);
-    const QImage wallpaper(AfxToQt(path));
-    if (wallpaper.isNull())
+    m_backgroundPainter.SetPaintType(COXBackgroundPainter::Tile);
+    if (!m_backgroundPainter.SetWallpaper(kProjectSetupWallpaper))
         GetLogFile().Log("The Project Setup wallpaper is missing from the program's resources.");
-    m_backgroundPainter.SetWallpaper(wallpaper);
 }
 
 void CMainFrame::ClearWallpaper()
 {
     m_backgroundPainter.SetText("");
-    m_backgroundPainter.SetWallpaper(QImage());
+    m_backgroundPainter.SetWallpaper(static_cast<LPCTSTR>(nullptr));
+    m_backgroundPainter.SetWallpaper(0u);
 }
 
 // ---------------------------------------------------------------------------

@@ -4,8 +4,7 @@
 // transparent; with bResize the button takes the picture's size.
 
 #include "platform/ui/CStdCtrls.h"
-
-constexpr COLORREF CLR_DEFAULT = 0xFF000000;
+#include "platform/ui/ColorDefaults.h"
 
 class COXBitmapButton : public CButton {
     DECLARE_DYNAMIC(COXBitmapButton)
