@@ -20,6 +20,7 @@ constexpr const char* kStandardName = "Standard";
 constexpr const char* kRowHeaderName = "Row Header";
 constexpr const char* kColHeaderName = "Column Header";
 constexpr COLORREF kHeaderInterior = RGB(192, 192, 192);
+constexpr COLORREF kGridLineColor = RGB(160, 160, 160);
 constexpr const char* kNoPrintingText = "Printing is not available in this version.";
 
 QColor ToQColor(COLORREF color)
@@ -202,6 +203,8 @@ void CGXControl::Draw(CDC* pDC, CRect rect, ROWCOL, ROWCOL, const CGXStyle& styl
     painter->setFont(font);
     painter->drawText(QRect(rect.left + 2, rect.top, rect.Width() - 4, rect.Height()),
                       static_cast<int>(ToQtAlignment(style.GetHorizontalAlignment())), AfxToQt(style.GetValue()));
+    painter->setPen(ToQColor(kGridLineColor));
+    painter->drawRect(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1));
     painter->restore();
 }
 
@@ -368,11 +371,17 @@ void CGXGridView::ComposeStyleRowCol(ROWCOL nRow, ROWCOL nCol, CGXStyle& style) 
     else if (nCol == 0)
         apply(CGXStylesMap::kRowHeaderStyleId);
     auto found = m_cells.find({nRow, nCol});
-    if (found == m_cells.end())
-        return;
-    if (found->second.GetIncludeBaseStyle())
-        apply(found->second.GetBaseStyle());
-    style.ChangeStyle(found->second);
+    if (found != m_cells.end()) {
+        if (found->second.GetIncludeBaseStyle())
+            apply(found->second.GetBaseStyle());
+        style.ChangeStyle(found->second);
+    }
+    // Headers without a text of their own show their row or column number.
+    if ((nRow == 0) != (nCol == 0) && !style.GetIncludeValue()) {
+        CString number;
+        number.Format("%u", nRow == 0 ? nCol : nRow);
+        style.SetValue(number);
+    }
 }
 
 void CGXGridView::RegisterControl(WORD nControlId, std::unique_ptr<CGXControl> pControl)
@@ -431,6 +440,12 @@ void CGXGridView::DrawGrid(CDC* pDC)
         }
     }
     m_bPrinting = FALSE;
+}
+
+void CGXGridView::ResizeColWidthsToFit()
+{
+    if (QTableWidget* table = Table())
+        table->resizeColumnsToContents();
 }
 
 void CGXGridView::Redraw()

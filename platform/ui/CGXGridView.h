@@ -213,6 +213,8 @@ public:
     BOOL IsPrinting() const { return m_bPrinting; }
     // Shows the cells again after a change.
     void Redraw();
+    // Makes every column as wide as its widest text.
+    void ResizeColWidthsToFit();
 
     void OnInitialUpdate() override;
     void OnDraw(CDC* pDC) override;

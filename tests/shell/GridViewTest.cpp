@@ -149,13 +149,17 @@ TEST_F(GridViewTest, DataGridRegistersItsBaseStylesAndShowsADataSet)
             EXPECT_EQ(item->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         }
     }
+    // Row headers without a text of their own show the record's number.
+    EXPECT_EQ(table->verticalHeaderItem(2)->text().toStdString(), "3");
     CGXStyle composed;
     view->ComposeStyleRowCol(0, 2, composed);
     EXPECT_TRUE(composed.GetBold());
     EXPECT_STREQ(composed.GetValue(), "Temp (C)");
     EXPECT_STREQ(view->GetValueRowCol(3, 3), "S");
 
+    view->ResizeColWidthsToFit();
     QCoreApplication::processEvents();
+    EXPECT_GE(table->columnWidth(0), table->fontMetrics().horizontalAdvance("2026-12-14 08:00"));
     EXPECT_TRUE(view->m_hWnd->grab().save(QDir::current().absoluteFilePath("data-grid-view.png")));
 }
 
