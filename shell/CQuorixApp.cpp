@@ -18,7 +18,11 @@
 #include "project/CQuorixDoc.h"
 #include "shell/AppStartup.h"
 #include "shell/CAppDevLibs.h"
+<<<<<<< HEAD
 #include "shell/CAppParmLibs.h"
+=======
+#include "shell/CInstanceChannel.h"
+>>>>>>> h/sframe3
 #include "shell/CAppMainFrameHooks.h"
 #include "shell/CAppOrraSettings.h"
 #include "shell/CAppShellServices.h"
@@ -134,6 +138,8 @@ BOOL CQuorixApp::InitInstance()
     AnswerForAbsentUser();
     if (!ParseCommandLine())
         return FALSE;
+    if (HandOverToRunningCopy())
+        return FALSE;
     m_bFixMaws = m_cmdInfo.m_bFixMaws;
     m_bOlderProjectGen = m_cmdInfo.m_bQuorix5QPR;
     m_bReportOnly = m_cmdInfo.m_bReportOnly;
@@ -171,6 +177,14 @@ BOOL CQuorixApp::InitInstance()
     if (m_options.quitAfterStart)
         m_pMainWnd->PostMessage(WM_CLOSE);
     return TRUE;
+}
+
+BOOL CQuorixApp::HandOverToRunningCopy()
+{
+    if (m_cmdInfo.m_nShellCommand != CCommandLineInfo::FileOpen || m_cmdInfo.m_strFileName.IsEmpty())
+        return FALSE;
+    m_bHandedOver = CInstanceChannel::HandOverFile(CInstanceChannel::DefaultName(), m_cmdInfo.m_strFileName);
+    return m_bHandedOver;
 }
 
 // SIGTERM closes the main window as a user would, so a program run without
@@ -371,6 +385,8 @@ int CQuorixApp::ExitInstance()
     }
     UnregisterServices();
     GetShellProjectServices().ResetModes();
+    if (m_bHandedOver)
+        return EXIT_CODE_OK;
     if (!m_bStartupComplete)
         return EXIT_CODE_STARTUP_FAILED;
     const int exitCode = CWinApp::ExitInstance();
@@ -578,8 +594,14 @@ CDocument* CQuorixApp::OpenDocumentFile(LPCTSTR lpszFileName)
 
 void CQuorixApp::OnNewProject()
 {
-    if (m_pProjectTemplate != nullptr)
-        m_pProjectTemplate->OpenDocumentFile(nullptr);
+    if (m_pProjectTemplate == nullptr)
+        return;
+    CMainFrame* frame = GetMainFrame();
+    if (frame != nullptr)
+        frame->SetProjectSetupWallpaper();
+    m_pProjectTemplate->OpenDocumentFile(nullptr);
+    if (frame != nullptr)
+        frame->ShowReportBar(FALSE);
 }
 
 void CQuorixApp::OnOpenProject()

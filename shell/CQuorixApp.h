@@ -140,6 +140,9 @@ protected:
 private:
     void AnswerForAbsentUser();
     BOOL ParseCommandLine();
+    // A file to open goes to a copy of the program that already runs from
+    // the same program folder, when one does; TRUE when it took the file.
+    BOOL HandOverToRunningCopy();
     void ApplyCommandLine();
     BOOL MakeTempFolder();
     void OpenLogFile();
@@ -183,6 +186,7 @@ private:
     // The project the command line named did not open (a scripted start
     // ends with its own exit code).
     BOOL m_bStartProjectFailed = FALSE;
+    BOOL m_bHandedOver = FALSE;
     BOOL m_bFixMaws = FALSE;
     BOOL m_bOlderProjectGen = FALSE;
     BOOL m_bReportOnly = FALSE;

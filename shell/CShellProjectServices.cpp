@@ -2,6 +2,8 @@
 
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
+#include "platform/ui/CWinApp.h"
+#include "shell/CMainFrame.h"
 #include "shell/CQPRDocMsgDlg.h"
 #include "shell/ProgramOptions.h"
 
@@ -31,6 +33,33 @@ std::unique_ptr<CDocMessageDisplay> CShellProjectServices::CreateDocMsgDlg(CQuor
         return nullptr;
     }
     return dialog;
+}
+
+namespace {
+
+CMainFrame* MainFrame()
+{
+    return dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+}
+
+} // namespace
+
+void CShellProjectServices::ClearMainBackground()
+{
+    if (CMainFrame* pFrame = MainFrame())
+        pFrame->ClearWallpaper();
+}
+
+void CShellProjectServices::ShowHelpPage(LPCTSTR page)
+{
+    if (CMainFrame* pFrame = MainFrame())
+        pFrame->ShowHelpPage(page);
+}
+
+void CShellProjectServices::HideWalkthroughHelp()
+{
+    if (CMainFrame* pFrame = MainFrame())
+        pFrame->ShowProjectTour(FALSE);
 }
 
 CShellProjectServices& GetShellProjectServices()
