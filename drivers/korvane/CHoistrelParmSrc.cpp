@@ -4,6 +4,7 @@
 #include "drivers/korvane/CParmData.h"
 #include "drivers/korvane/CSampleLogStorage.h"
 #include "drivers/korvane/CSampleSetOutputs.h"
+#include "drivers/korvane/CStatusWndScope.h"
 #include "drivers/korvane/LoggerWallClock.h"
 #include "drivers/korvane/ParmSrcErrors.h"
 #include "drivers/korvane/ParmSrcRecord.h"
@@ -278,8 +279,7 @@ BOOL CHoistrelParmSrc::interrogateDevData(CInterogateDevContext* pContext)
     if (!RemoveOldRawFile(rawPath))
         return FALSE;
 
-    CProgressDisplay* pKept = GetStatusWnd();
-    SetStatusWnd(pContext->m_pStatusWnd);
+    CStatusWndScope statusWnd(*this, pContext->m_pStatusWnd);
     BOOL bCancelled = FALSE;
     BOOL bResult = UploadWithRetries(rawPath, from, bCancelled);
     if (isCommChannelOpen())
@@ -291,7 +291,6 @@ BOOL CHoistrelParmSrc::interrogateDevData(CInterogateDevContext* pContext)
     } else {
         bResult = FALSE;
     }
-    SetStatusWnd(pKept);
     return bResult;
 }
 
@@ -384,7 +383,7 @@ BOOL CHoistrelParmSrc::processUploadFile(CInterogateDevContext* pContext, LPCTST
     while (m_nLastError == PARMSRC_OK && std::fread(head, 1, sizeof head, file.get()) == sizeof head) {
         const int nCount = static_cast<int>(LittleEndian16(head));
         const int nSize = static_cast<int>(LittleEndian16(head + 2));
-        if (nCount == 0 || nSize != nCount * GetRecordSize()) {
+        if (nCount == 0 || static_cast<long long>(nSize) != static_cast<long long>(nCount) * GetRecordSize()) {
             GetDebugObj().DiagPrintf("CHoistrelParmSrc::processUploadFile() - bad block: %d records in %d bytes.",
                                      nCount, nSize);
             m_nLastError = PARMSRC_BAD_BLOCK_SIZE;

@@ -58,8 +58,9 @@ BOOL Twice(const std::function<BOOL()>& step)
     return step() || step();
 }
 
-// Keeps the source's status window aside while the context's shows, and
-// hides the context's again when it was hidden.
+// Keeps the source's status window aside while the context's shows. The
+// window is left shown afterwards, as the other calibrations leave it: the
+// progress display cannot tell whether it was shown before.
 class CCalibrationWindow {
 public:
     CCalibrationWindow(CBaseParmSrc& source, CProgressDisplay* pWnd)
@@ -69,12 +70,7 @@ public:
         if (m_pWnd != nullptr)
             m_pWnd->ShowProgressWindow(TRUE);
     }
-    ~CCalibrationWindow()
-    {
-        m_source.SetStatusWnd(m_pKept);
-        if (m_pWnd != nullptr)
-            m_pWnd->ShowProgressWindow(FALSE);
-    }
+    ~CCalibrationWindow() { m_source.SetStatusWnd(m_pKept); }
     CCalibrationWindow(const CCalibrationWindow&) = delete;
     CCalibrationWindow& operator=(const CCalibrationWindow&) = delete;
 
