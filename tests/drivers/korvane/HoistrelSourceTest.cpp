@@ -9,6 +9,7 @@
 #include "drivers/korvane/ParmSrcErrors.h"
 
 #include "core/ProgramPaths.h"
+#include "tests/comm/KorvaneTestRig.h"
 #include "platform/afx/CTime.h"
 
 #include <gtest/gtest.h>
@@ -207,6 +208,18 @@ TEST_F(HoistrelSourceTest, StorageFailuresFailTheParseWithTheirCode)
         EXPECT_EQ(src.GetLastError(), c.lastError);
         EXPECT_EQ(storage.stored.size(), c.stored);
     }
+}
+
+TEST_F(HoistrelSourceTest, StopInTheStatusWindowEndsTheReadingAtAWholeHour)
+{
+    CTestProgress progress;
+    progress.stopped = true;
+    src.SetStatusWnd(&progress);
+    ASSERT_TRUE(Parse(Block({{WinchStamp(11, 30), {1.0f, 2.0f}}, {WinchStamp(12, 0), {3.0f, 4.0f}},
+                             {WinchStamp(12, 10), {5.0f, 6.0f}}})));
+    src.SetStatusWnd(nullptr);
+    EXPECT_EQ(src.GetLastError(), PARMSRC_USER_STOP);
+    EXPECT_EQ(StoredTimes(), (std::vector<long>{LocalTime(11, 30), LocalTime(11, 30)}));
 }
 
 // ---- Interrogation
