@@ -3,6 +3,7 @@
 // failures), and the interrogation's upload attempts against a scripted
 // winch link.
 
+#include "SampleLogTestSupport.h"
 #include "StandaloneTestSupport.h"
 
 #include "drivers/korvane/CHoistrelParmSrc.h"
@@ -98,12 +99,13 @@ protected:
         rawPath = (std::filesystem::path(home.Path()) / "winch.raw").string();
     }
 
-    BOOL Parse(const std::vector<BYTE>& raw)
+    BOOL Parse(const std::vector<BYTE>& raw, CSampleDatabase* pDatabase = nullptr)
     {
         std::ofstream(rawPath, std::ios::binary)
             .write(reinterpret_cast<const char*>(raw.data()), static_cast<std::streamsize>(raw.size()));
         CInterogateDevContext context;
         LogInto(context, 0);
+        context.m_pDatabase = pDatabase;
         return src.processUploadFile(&context, rawPath.c_str());
     }
 
@@ -187,6 +189,19 @@ TEST_F(HoistrelSourceTest, RecordsStoredBeforeAreSkippedAsDuplicates)
     EXPECT_TRUE(storage.stored.empty());
     EXPECT_EQ(src.GetLastError(), PARMSRC_NO_NEW_DATA);
     EXPECT_EQ(CountDiag("Skip duplicate rec "), 1); // the first, then every 100th
+}
+
+TEST_F(HoistrelSourceTest, RecordHoldingAStoredValueGivesNoInsertStatement)
+{
+    samplelogtest::CTestLogView view;
+    view.parms = {{"Depth", "m"}, {"Temp", "C"}};
+    samplelogtest::CTestSampleDatabase database;
+    storage.lastTimes[1] = LocalTime(12, 0);
+    ASSERT_TRUE(Parse(Block({{WinchStamp(12, 0), {1.0f, 2.0f}}, {WinchStamp(12, 10), {3.0f, 4.0f}}}), &database));
+    // The first record's depth is new and stored; its temperature is not.
+    EXPECT_EQ(storage.stored.size(), 3u);
+    ASSERT_EQ(database.executed.size(), 1u);
+    EXPECT_EQ(database.executed[0].sql, "INSERT INTO standalone_Data(_DevUniqueID,_Time,P0,P1) VALUES(7,?,3.00,4.00);");
 }
 
 TEST_F(HoistrelSourceTest, StorageFailuresFailTheParseWithTheirCode)
