@@ -91,7 +91,6 @@ private:
     BOOL UserCancelled();
 
     // ---- parsing
-    BOOL ParseBlock(CHoistrelParse& parse, int nCount, int nSize);
     void ProcessRecord(CHoistrelParse& parse, const BYTE* pRecord);
     BOOL AcceptRecordTime(long nStamp, long nLimit, CTime& recordTime) const;
     BOOL OpenStorageAt(CHoistrelParse& parse, CTime recordTime);

@@ -17,6 +17,9 @@
 #include "platform/afx/CArchive.h"
 #include "platform/win/WinUser.h"
 
+#include <array>
+#include <functional>
+
 IMPLEMENT_SERIAL(CQualSenseParmSrc, CBaseParmSrc, 1)
 
 namespace {
@@ -299,7 +302,10 @@ BOOL CQualSenseParmSrc::ReadDeviceInto(CQualSenseConfig& scratch)
          CQualSenseConfig::kCalRecordSize, "detectDeviceParmList() PollCalRec CUR Failed!"},
     };
     for (const RecordRead& read : reads) {
-        if (!Twice([&] { return m_pComm->ReadSensorRecord(read.nSubCommand, read.nRecord, read.pRecord, read.nLength); })) {
+        const auto readRecord = [&] {
+            return m_pComm->ReadSensorRecord(read.nSubCommand, read.nRecord, read.pRecord, read.nLength);
+        };
+        if (!Twice(readRecord)) {
             GetDebugObj().DiagLine(read.failText);
             return FALSE;
         }
@@ -503,10 +509,10 @@ BOOL CQualSenseParmSrc::Calibrate(CCalDevContext* pContext)
         return FALSE;
     const BOOL bSalinity =
         pContext->m_nPointIndex == 2 && GetQualSenseConfig().GetSensorType() == CQualSenseConfig::TypeDO;
-    return Calibrate(*pContext, bSalinity);
+    return RunCalibration(*pContext, bSalinity);
 }
 
-BOOL CQualSenseParmSrc::Calibrate(CCalDevContext& context, BOOL bSalinity)
+BOOL CQualSenseParmSrc::RunCalibration(CCalDevContext& context, BOOL bSalinity)
 {
     CCalibrationWindow window(*this, context.m_pStatusWnd);
     window.SetMsg(0, bSalinity ? "Set salinity" : "Calibrate");

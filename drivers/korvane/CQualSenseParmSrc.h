@@ -21,7 +21,6 @@
 #include "core/CMyArrays.h"
 #include "core/COwnedPtrArray.h"
 
-#include <functional>
 #include <memory>
 #include <vector>
 
@@ -88,9 +87,13 @@ public:
 private:
     BOOL ReadDeviceInto(CQualSenseConfig& scratch);
     BOOL ReadADC(std::vector<DWORD>& counts);
-    BOOL RetryTwice(const std::function<BOOL()>& step);
-    BOOL Calibrate(CCalDevContext& context, BOOL bSalinity);
+    // The status window's lines, the channel, and the salinity setting or
+    // the calibration on it.
+    BOOL RunCalibration(CCalDevContext& context, BOOL bSalinity);
+    // Reads the sensor, records the point and writes the current record.
     BOOL WriteCalibration(CCalDevContext& context);
+    // Appends the current record to the history, offering to make a fresh
+    // history when the sensor's is not valid.
     void UpdateGLP();
     // The references of a loaded source, from its type and parameters.
     void RestoreParmRefs();
