@@ -103,9 +103,6 @@ private:
     void UpdateMidnightValues(int nParm, const CTimeStampData& sample);
 
     std::unique_ptr<CHoistrelLink> m_pComm;
-    int m_nReserved1 = 0;
-    int m_nReserved2 = 0;
-    CString m_strSpare;
     CMyDWordArray m_DevNIDs;
     CKVParmPtrArray m_Channels;
 };

@@ -20,6 +20,7 @@
 #include "platform/afx/CTime.h"
 
 #include <memory>
+#include <vector>
 
 class CNanoQConfig;
 class CNanoQLink;
@@ -76,5 +77,4 @@ private:
     std::unique_ptr<CNanoQLink> m_pComm;
     CMyDWordArray m_DevNIDs;
     CKVParmPtrArray m_Channels;
-    CString m_strSpare;
 };
