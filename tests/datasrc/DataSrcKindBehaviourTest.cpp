@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -389,8 +390,11 @@ TEST_F(DataSrcKindBehaviourTest, DueSampleIsPolledOnlyByKindsThatInterrogateOnTh
 
 TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithATextAndAFailure)
 {
+    // The kinds whose driver exists: the Pelk logger and the stand-alone
+    // nano-Q, QualSense and CDOM sensors.
+    const std::set<int> driven{kPelkCode, 43, 46, 48};
     for (const TypeCodeRow& row : TypeCodeRows()) {
-        if (row.code == kPelkCode)
+        if (driven.count(row.code) != 0)
             continue;
         SCOPED_TRACE(row.className);
         std::unique_ptr<CBaseDataSrc> dataSrc = MakeDataSrc(row);
