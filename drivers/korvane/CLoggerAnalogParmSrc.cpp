@@ -422,9 +422,12 @@ BOOL CLoggerAnalogParmSrc::ResetRainCounter(CKorvaneConfig& current, CKorvaneCon
 BOOL CLoggerAnalogParmSrc::wrDevConfig(CWrDevConfigContext* pContext)
 {
     CKorvaneConfig* pCurrent = GetKorvaneConfig();
+    if (pContext == nullptr || pCurrent == nullptr)
+        return FALSE;
+    // Without a configuration of its own the context asks for the source's.
     CKorvaneConfig* pWanted =
-        pContext != nullptr ? DYNAMIC_DOWNCAST(CKorvaneConfig, pContext->m_pDevConfig) : nullptr;
-    if (pCurrent == nullptr || pWanted == nullptr)
+        pContext->m_pDevConfig != nullptr ? DYNAMIC_DOWNCAST(CKorvaneConfig, pContext->m_pDevConfig) : pCurrent;
+    if (pWanted == nullptr)
         return FALSE;
     CKorvaneConfig& current = *pCurrent;
     CKorvaneConfig& wanted = *pWanted;

@@ -43,6 +43,7 @@ protected:
     CTestAnalogSource<CGen420maParmSrc> loop;
     CTestAnalogSource<CGenmVParmSrc> millivolt;
     CTestAnalogSource<CMulti420maParmSrc> multi;
+    CTestAnalogSource<CKalestoParmSrc> kalesto;
 };
 
 // Detecting a generic 4-20 mA sensor lists its one parameter, writes the
@@ -97,6 +98,8 @@ TEST_F(AnalogProgram, ParameterListsOfEachClass)
         {&multi, 7400, Arg::NoList, FALSE, {}, "NULL 4-20ma config array arg."},
         {&multi, 7400, Arg::Empty, FALSE, {}, "No 4-20ma parm."},
         {&multi, 7400, Arg::Two, TRUE, {kLevel, kTurbidity}, nullptr},
+        {&kalesto, 7400, Arg::Empty, FALSE, {}, "No 4-20ma parm."},
+        {&kalesto, 7400, Arg::One, TRUE, {kLevel}, nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.pSource->GetRuntimeClass()->m_lpszClassName << " "

@@ -298,6 +298,36 @@ TEST_F(AnalogUpload, RefusalsBeforeAnyTraffic)
     EXPECT_TRUE(sim.Events().empty()) << sim.Events().front();
 }
 
+// The hardware revision the logger reports when it is identified decides
+// whether its log can be read: revision 2 logs nothing, 3 does.
+TEST_F(AnalogUpload, IdentifiedRevisionDecidesTheUpload)
+{
+    CScopedTimeZone utc("UTC");
+    struct {
+        const char* version; // build/revision
+        BOOL bUploaded;
+    } const cases[] = {{"ver=3/2", FALSE}, {"ver=3/3", TRUE}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.version);
+        CTestAnalogSource<CMulti420maParmSrc> src;
+        const std::string logFile = home.Path() + "logger.mem";
+        WriteLogFile(logFile, {{LoggerSeconds(2026, 5, 1, 8, 0), {FloatBits(12.0F), FloatBits(1.0F)}}});
+        ASSERT_NO_FATAL_FAILURE(StartLogger(src, std::string(c.version) + ",logfile=" + logFile + ",recsize=12"));
+        LayOut(src);
+        src.Config().m_wHardwareRev = 0;
+        ASSERT_TRUE(src.RdDevIDAndConfig()) << shell.diag;
+        storage = parmsrctest::CTestSampleStorage();
+        Interrogating();
+        shell.diag.clear();
+        EXPECT_EQ(src.interrogateDevData(&context), c.bUploaded) << shell.diag;
+        EXPECT_EQ(storage.stored.size(), c.bUploaded ? 2u : 0u);
+        EXPECT_EQ(shell.DiagHas("CMulti420maarmSrc::interrogateDevData() - No logging support for this hardware "
+                                "revision."),
+                  !c.bUploaded);
+        sim.Stop();
+    }
+}
+
 // The multi-channel source clips uploaded values to the channel's range by
 // the two settings (each end on its own) and stores values outside the
 // data source's filter window marked deleted; the millivolt source does
