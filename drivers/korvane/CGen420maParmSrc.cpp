@@ -157,7 +157,7 @@ BOOL CGen420maParmSrc::ProgramPelk(CCreateDevContext* pContext)
         return FALSE;
     }
     // The sensor's own log interval, taken from its channel list.
-    return WriteLogInterval(GetKorvaneConfig()->GetLogInterval());
+    return wrLogInterval(GetKorvaneConfig()->GetLogInterval());
 }
 
 BOOL CGen420maParmSrc::Calibrate(CCalDevContext* pContext)

@@ -463,7 +463,7 @@ BOOL CLoggerAnalogParmSrc::wrDevConfig(CWrDevConfigContext* pContext)
         step(bErased);
     }
     if (wanted.GetLogInterval() != current.GetLogInterval())
-        step(WriteLogInterval(wanted.GetLogInterval()));
+        step(wrLogInterval(wanted.GetLogInterval()));
     if (Profile().bWritesSampleInterval && wanted.m_dwSampleInterval != current.m_dwSampleInterval)
         step(wrSampleInterval(static_cast<int>(wanted.m_dwSampleInterval)));
     if (bChanged)
@@ -510,7 +510,7 @@ BOOL CLoggerAnalogParmSrc::ProgramPelk(CCreateDevContext* pContext)
     const BOOL bAttached = pChannels->m_dwLoggerAttached != 0;
     const int nLog = bAttached ? 0 : static_cast<int>(pChannels->GetLogInterval());
     const int nSample = bAttached ? 0 : static_cast<int>(pChannels->GetSampleInterval());
-    if (!WriteLogInterval(nLog) || !wrSampleInterval(nSample))
+    if (!wrLogInterval(nLog) || !wrSampleInterval(nSample))
         return FALSE;
     return wrSensorProgram(*pChannels, FALSE);
 }

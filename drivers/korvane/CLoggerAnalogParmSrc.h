@@ -127,15 +127,14 @@ protected:
     // Opens the channel, and once more after the pause unless the user
     // cancelled.
     BOOL OpenWithRetry(DWORD nPauseMs, BOOL bCancelAware);
-    // Both banks of the logger's analog inputs as far as the channels need
-    // them; each entry's reading goes through take(entry index, microvolts)
-    // when bankOf gives it a bank (0 low, 1 high, -1 none) and an input.
+    // One value per channel entry, 0 for an entry without a reading: the
+    // low bank (analog read mode 5) and the high bank (mode 6) are read
+    // when some channel lies in them, and each entry takes the scaled
+    // reading of the bank and input bankOf gives it (bank 0 low, 1 high,
+    // -1 none). FALSE when a bank read failed.
     using BankOf = int (*)(const C420maConfig& channel, int& nInput);
     BOOL ReadChannelBanks(BankOf bankOf, CDWordArray& values,
                           double (*scale)(const C420maConfig& channel, DWORD microvolts));
-    // Writes the log interval with the family's writer; the configuration
-    // keeps it when the logger took it.
-    BOOL WriteLogInterval(int nSeconds) { return wrLogInterval(nSeconds); }
     // Shows the status window with the calibration's caption and waiting
     // text.
     void ShowCalibrationStatus(LPCTSTR caption);
