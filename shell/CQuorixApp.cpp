@@ -18,14 +18,11 @@
 #include "project/CQuorixDoc.h"
 #include "shell/AppStartup.h"
 #include "shell/CAppDevLibs.h"
-<<<<<<< HEAD
-#include "shell/CAppParmLibs.h"
-=======
-#include "shell/CInstanceChannel.h"
->>>>>>> h/sframe3
 #include "shell/CAppMainFrameHooks.h"
 #include "shell/CAppOrraSettings.h"
+#include "shell/CAppParmLibs.h"
 #include "shell/CAppShellServices.h"
+#include "shell/CInstanceChannel.h"
 #include "shell/CMainFrame.h"
 #include "shell/COpenChoiceDlg.h"
 #include "shell/CRunDevOpView.h"
