@@ -167,7 +167,7 @@ protected:
     // Starts orra_sim.py with the sensor's device fields and gives the
     // source the port settings and chain of the link.
     void StartSensor(COrraParmSrc& src, const std::string& sensorFields, OrraLink link = OrraLink::Pty,
-                     const std::vector<std::string>& more = {})
+                     const std::vector<std::string>& more = {}, const std::string& script = "orra_sim.py")
     {
         const std::string sensor = "addr=" + std::to_string(kSensorAddress) + ",kind=orra," + sensorFields;
         std::vector<std::string> args;
@@ -191,7 +191,7 @@ protected:
         sim.Stop();
         comPort.reset();
         std::string error;
-        ASSERT_TRUE(sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/orra_sim.py", args, error)) << error;
+        ASSERT_TRUE(sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/" + script, args, error)) << error;
         CCommPortInfo info;
         info.SetPortIndex(kComNumber - 1);
         info.SetBaudRate(9600);
