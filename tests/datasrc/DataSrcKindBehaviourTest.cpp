@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -389,8 +390,10 @@ TEST_F(DataSrcKindBehaviourTest, DueSampleIsPolledOnlyByKindsThatInterrogateOnTh
 
 TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithATextAndAFailure)
 {
+    // The Orra smart sensors have their drivers.
+    const std::set<std::string> driven = {"COrra230DataSrc", "COrra630DataSrc", "COrra830DataSrc"};
     for (const TypeCodeRow& row : TypeCodeRows()) {
-        if (row.code == kPelkCode)
+        if (row.code == kPelkCode || driven.count(row.className) != 0)
             continue;
         SCOPED_TRACE(row.className);
         std::unique_ptr<CBaseDataSrc> dataSrc = MakeDataSrc(row);
