@@ -18,7 +18,6 @@
 #include "model/CKVParm.h"
 #include "platform/afx/CArchive.h"
 
-#include <cstring>
 
 IMPLEMENT_SERIAL(COrra230ParmSrc, CKorvaneParmSrc, 1)
 IMPLEMENT_SERIAL(COrra630ParmSrc, CKorvaneParmSrc, 1)

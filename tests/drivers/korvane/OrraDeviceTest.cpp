@@ -11,6 +11,7 @@
 #include "model/CCreateDevContext.h"
 #include "model/CKVParm.h"
 #include "model/CWrDevConfigContext.h"
+#include "tests/core/ArchiveBytes.h"
 
 #include <cmath>
 #include <ctime>
@@ -18,6 +19,8 @@
 namespace {
 
 using namespace orratest;
+using archivebytes::Load;
+using archivebytes::Store;
 
 class OrraDevice : public OrraSourceTest {
 protected:
@@ -295,6 +298,46 @@ TEST_F(OrraDevice, ParameterListsFollowTheModelAndProbes)
     }
 }
 
+// ---- detection
+
+// A new sensor: identified, its parameters listed, programmed, and one
+// queue of a day's minute samples made per parameter.
+TEST_F(OrraDevice, DetectionListsProgramsAndMakesTheQueues)
+{
+    COrra830ParmSrc src;
+    Configure(src, 830, 4, {0x2E0002});
+    src.createLogQueues(0, 1);
+    ASSERT_NO_FATAL_FAILURE(StartSensor(src, "model=830,ver=1/4", OrraLink::Pty, {}, "prog_sim.py"));
+    CKorvaneConfig given;
+    given.m_dwLogInterval = 900;
+    given.m_dwSampleInterval = 900;
+    CCreateDevContext context;
+    context.m_pDevConfig = &given;
+    CDWordArray nids;
+    ASSERT_TRUE(src.detectDeviceParmList(nids, &context)) << shell.diag;
+    ASSERT_EQ(nids.GetSize(), 1);
+    EXPECT_EQ(nids.GetAt(0), 0x2E0002u);
+    ASSERT_EQ(src.GetLogDataQCount(), 1);
+    ASSERT_NE(src.GetLogDataQ(0), nullptr);
+    EXPECT_EQ(src.GetLogDataQ(0)->GetCapacity(), COrraParmSrc::kLogQueueCapacity);
+    EXPECT_FALSE(OrraOps(sim, 114).empty() && OrraOps(sim, 120).empty()) << Events();
+}
+
+TEST_F(OrraDevice, Orra230IdentityCheckNeedsAKnownModel)
+{
+    for (int nModel : {7311, 630}) {
+        SCOPED_TRACE(nModel);
+        shell.boxes.clear();
+        COrra230ParmSrc src;
+        Configure(src, 230, 3, {0x30000});
+        ASSERT_NO_FATAL_FAILURE(StartSensor(src, "model=" + std::to_string(nModel)));
+        EXPECT_EQ(src.RdDevIDAndConfig(), nModel == 7311 ? TRUE : FALSE) << shell.diag;
+        EXPECT_EQ(src.GetKorvaneConfig()->m_wModel, nModel);
+        EXPECT_EQ(shell.Showed("Unrecognized model number."), nModel != 7311);
+        EXPECT_FALSE(src.isCommChannelOpen());
+    }
+}
+
 // ---- the rain gauge
 
 TEST_F(OrraDevice, EraseWithNewIntervalStartsAFreshLog)
@@ -328,6 +371,26 @@ TEST_F(OrraDevice, EraseThatFailsMarksTheConfigurationNotRead)
     EXPECT_TRUE(shell.Showed("Fail erasing log memory."));
     EXPECT_FALSE(src.GetKorvaneConfig()->IsConfigValid());
     EXPECT_EQ(src.GetParmRefs().GetAt(0)->GetID(), 0x2E0000);
+}
+
+// A gauge loaded from the project takes the rain item of its revision.
+TEST_F(OrraDevice, LoadedRainGaugeTakesTheItemOfItsRevision)
+{
+    for (int nRevision : {2, 3}) {
+        SCOPED_TRACE(nRevision);
+        COrra830ParmSrc stored;
+        Configure(stored, 830, nRevision, {0x2E0000});
+        stored.GetKorvaneConfig()->SetConfigValid(TRUE);
+        const std::vector<BYTE> bytes = Store([&](CArchive& ar) { stored.Serialize(ar); });
+        COrra830ParmSrc loaded;
+        Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
+        ASSERT_EQ(loaded.GetParmRefs().GetSize(), 1);
+        EXPECT_EQ(loaded.GetParmRefs().GetAt(0)->GetID(), nRevision >= 3 ? 0x2E0002 : 0x2E0000);
+        EXPECT_EQ(loaded.GetParmRefs().GetAt(0)->GetNID(), 0x2E0000);
+        EXPECT_EQ(loaded.GetLogDataQCount(), 1);
+        // The stored record is the gauge's as it was.
+        EXPECT_EQ(Store([&](CArchive& ar) { stored.Serialize(ar); }), bytes);
+    }
 }
 
 TEST_F(OrraDevice, RainReferenceMovesToItem2FromRevision3)
