@@ -62,23 +62,56 @@ bool IsModelOf(const int (&models)[N], int nModel)
 
 } // namespace
 
-// clang-format off
 const COrraSensorProfile COrra230ParmSrc::kProfile = {
-    "COrra230ParmSrc", "COrra230armSrc", "~Orra230%d.raw",
-    kKindCount16, kKindFromNIDList, 1,
-    false, true, true, 1, false, false, true,
+    .className = "COrra230ParmSrc",
+    .openFailName = "COrra230armSrc",
+    .interrogationOpenFailText = "COrra230ParmSrc::interrogateDevData() - Fail to open communication channel.",
+    .rawFileFormat = "~Orra230%d.raw",
+    .nScheduledKind = kKindCount16,
+    .nInterrogationKind = kKindFromNIDList,
+    .nScheduledStartSec = 1,
+    .bFreshRawFileForScheduled = false,
+    .bReadsLogStream = true,
+    .bFirstParmQueueParse = true,
+    .nDuplicateReportEvery = 1,
+    .bReportNoNewDataAfterInterrogation = false,
+    .bOpenRetryHonoursCancel = false,
+    .bStatusWindowAfterOpen = true,
 };
+
 const COrraSensorProfile COrra630ParmSrc::kProfile = {
-    "COrra630ParmSrc", "COrra630armSrc", "~Orra630%d.raw",
-    kKindNIDSized, kKindNIDSized, 1,
-    true, false, false, 100, false, true, false,
+    .className = "COrra630ParmSrc",
+    .openFailName = "COrra630armSrc",
+    .interrogationOpenFailText = "COrra630armSrc::interrogateDevData() - Fail to open communication channel.",
+    .rawFileFormat = "~Orra630%d.raw",
+    .nScheduledKind = kKindNIDSized,
+    .nInterrogationKind = kKindNIDSized,
+    .nScheduledStartSec = 1,
+    .bFreshRawFileForScheduled = true,
+    .bReadsLogStream = false,
+    .bFirstParmQueueParse = false,
+    .nDuplicateReportEvery = 100,
+    .bReportNoNewDataAfterInterrogation = false,
+    .bOpenRetryHonoursCancel = true,
+    .bStatusWindowAfterOpen = false,
 };
+
 const COrraSensorProfile COrra830ParmSrc::kProfile = {
-    "COrra830ParmSrc", "COrra830armSrc", "~Orra830%d.raw",
-    kKindCount16, kKindCount16, 60,
-    true, true, false, 1, true, true, false,
+    .className = "COrra830ParmSrc",
+    .openFailName = "COrra830armSrc",
+    .interrogationOpenFailText = "COrra830ParmSrc::InterrogateDevData() - Fail to open communication channel.",
+    .rawFileFormat = "~Orra830%d.raw",
+    .nScheduledKind = kKindCount16,
+    .nInterrogationKind = kKindCount16,
+    .nScheduledStartSec = 60,
+    .bFreshRawFileForScheduled = true,
+    .bReadsLogStream = true,
+    .bFirstParmQueueParse = false,
+    .nDuplicateReportEvery = 1,
+    .bReportNoNewDataAfterInterrogation = true,
+    .bOpenRetryHonoursCancel = true,
+    .bStatusWindowAfterOpen = false,
 };
-// clang-format on
 
 // ---------------------------------------------------------------- shared part
 

@@ -47,6 +47,8 @@ struct COrraSensorProfile {
     // channel-open failures carry ("COrra230armSrc").
     LPCTSTR className;
     LPCTSTR openFailName;
+    // What the log file gets when the interrogation cannot open the channel.
+    LPCTSTR interrogationOpenFailText;
     // printf form of the raw file name with the device id.
     LPCTSTR rawFileFormat;
     // Record kinds of the upload (CCommOrra::PollOrraLogData).

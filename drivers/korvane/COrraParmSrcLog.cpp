@@ -199,9 +199,7 @@ BOOL COrraParmSrc::interrogateDevData(CInterogateDevContext* pContext)
     if (!m_profile.bStatusWindowAfterOpen)
         statusScope.emplace(*this, pContext->m_pStatusWnd);
     if (!OpenChannelWithRetry(kUploadOpenRetryMs, m_profile.bOpenRetryHonoursCancel ? TRUE : FALSE)) {
-        CString line;
-        line.Format("%s::interrogateDevData() - Fail to open communication channel.", m_profile.openFailName);
-        GetLogFile().Log(line);
+        GetLogFile().Log(m_profile.interrogationOpenFailText);
         return FALSE;
     }
     if (m_profile.bStatusWindowAfterOpen)

@@ -239,3 +239,63 @@ TEST_F(OrraInterrogate, RefusalsBeforeTheUploadSayWhy)
 }
 
 } // namespace
+
+namespace {
+
+// A port that will not open: each operation fails and the log file names
+// the operation as its users know it.
+TEST_F(OrraInterrogate, ChannelThatWillNotOpenIsLoggedByEachOperation)
+{
+    struct Case {
+        const char* name;
+        int nKind;
+        std::function<BOOL(COrraParmSrc&, CInterogateDevContext&)> run;
+        const char* logged;
+    };
+    CTime times[8] = {};
+    const Case cases[] = {
+        {"Orra230 scheduled read", 230, [&](COrraParmSrc& s, CInterogateDevContext&) {
+             return s.rdDeviceParmLogData(times, 0, 0, 0);
+         }, "COrra230armSrc::rdDeviceParmLogData() - Fail to open communication channel."},
+        {"Orra630 scheduled read", 630, [&](COrraParmSrc& s, CInterogateDevContext&) {
+             return s.rdDeviceParmLogData(times, 0, 0, 0);
+         }, "COrra630armSrc::rdDeviceParmLogData() - Fail to open communication channel."},
+        {"Orra630 interrogation", 630, [](COrraParmSrc& s, CInterogateDevContext& c) { return s.interrogateDevData(&c); },
+         "COrra630armSrc::interrogateDevData() - Fail to open communication channel."},
+        {"Orra830 interrogation", 830, [](COrraParmSrc& s, CInterogateDevContext& c) { return s.interrogateDevData(&c); },
+         "COrra830ParmSrc::InterrogateDevData() - Fail to open communication channel."},
+        {"Orra230 on a logger", 231, [&](COrraParmSrc& s, CInterogateDevContext&) {
+             return s.rdDeviceParmLogData(times, 0, 0, 0);
+         }, "COrra230ParmSrc::rdDeviceParmRTData() - Fail to open communication channel."},
+    };
+    const std::string logPath = home.Path() + "quorix.log";
+    shell.logFile.SetFileName(logPath.c_str());
+    shell.logFile.SetEnabled(TRUE);
+    // No pause before the second try.
+    shell.quitPending = TRUE;
+    CScopedComPort missing(kComNumber, home.Path() + "no-such-port");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::unique_ptr<COrraParmSrc> src;
+        if (c.nKind == 630) {
+            src = std::make_unique<COrra630ParmSrc>();
+            Configure(*src, 630, 3, DONIDs(1));
+        } else if (c.nKind == 830) {
+            src = std::make_unique<COrra830ParmSrc>();
+            Configure(*src, 830, 3, {0x2E0002});
+        } else {
+            src = std::make_unique<COrra230ParmSrc>();
+            Configure(*src, 230, 3, {0x30000});
+            src->GetKorvaneConfig()->SetLoggerAttached(c.nKind == 231 ? TRUE : FALSE);
+        }
+        CCommPortInfo info;
+        info.SetPortIndex(kComNumber - 1);
+        src->CopyPortInfo(info);
+        src->GetCommOption().AddConnection(new CCommConnection(CONN_DIRECT));
+        EXPECT_FALSE(c.run(*src, context));
+        EXPECT_NE(CParmTempHome::ReadFile(logPath).find(c.logged), std::string::npos)
+            << CParmTempHome::ReadFile(logPath);
+    }
+}
+
+} // namespace
