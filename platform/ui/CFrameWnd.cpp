@@ -633,10 +633,21 @@ void CMDIChildWnd::MDIDestroy()
     DestroyWindow();
 }
 
+void CMDIChildWnd::GiveDefaultSize()
+{
+    if (m_bSized || m_pSubWindow == nullptr || m_pMDIFrame == nullptr || m_pMDIFrame->GetMdiArea() == nullptr)
+        return;
+    m_bSized = true;
+    const QSize area = m_pMDIFrame->GetMdiArea()->viewport()->size();
+    const QSize wanted(area.width() * 3 / 4, area.height() * 3 / 4);
+    m_pSubWindow->resize(m_pSubWindow->size().expandedTo(wanted));
+}
+
 void CMDIChildWnd::ActivateFrame(int nCmdShow)
 {
     if (m_pSubWindow == nullptr)
         return;
+    GiveDefaultSize();
     if (nCmdShow == SW_SHOWMAXIMIZED)
         m_pSubWindow->showMaximized();
     else
