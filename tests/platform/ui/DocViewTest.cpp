@@ -491,3 +491,19 @@ TEST_F(DocumentFiles, ClosingAModifiedDocumentAsksToSave)
 }
 
 } // namespace
+
+// A document opened while the frame is hidden (behind the start dialog)
+// gets the default size once the frame is shown.
+TEST_F(DocViewTest, AChildFrameMadeWhileTheFrameIsHiddenIsSizedWhenItShows)
+{
+    frame->ShowWindow(SW_HIDE);
+    CStationDoc* doc = NewStation();
+    ASSERT_NE(doc, nullptr);
+    auto* child = static_cast<CMDIChildWnd*>(FirstView(doc)->GetParentFrame());
+    frame->m_hWnd->resize(800, 600);
+    frame->ShowWindow(SW_SHOW);
+    QCoreApplication::processEvents();
+    const QSize area = frame->GetMdiArea()->viewport()->size();
+    EXPECT_GE(child->GetSubWindow()->width(), area.width() * 3 / 4);
+    EXPECT_GE(child->GetSubWindow()->height(), area.height() * 3 / 4);
+}
