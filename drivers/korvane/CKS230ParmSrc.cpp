@@ -147,6 +147,10 @@ BOOL CKS230ParmSrc::detectString(CCommKorvane& comm, CKS230SensorCfgArray& detec
         ShowWarningBox(problem);
         return FALSE;
     }
+    // The caller may detect into the very list that holds the profile: the
+    // profile is kept aside before the list is filled.
+    CKS230SensorCfgArray wanted;
+    wanted.Copy(profile);
     std::vector<CCommKorvane::KS230Sensor> sensors;
     if (!comm.DetectKS230(sensors, TRUE, nPort, nAddress)) {
         ShowWarningBox("Fail detecting KS230 string.");
@@ -157,15 +161,15 @@ BOOL CKS230ParmSrc::detectString(CCommKorvane& comm, CKS230SensorCfgArray& detec
         ShowWarningBox("No KS230 sensor detected.");
         return FALSE;
     }
-    if (detected.GetSize() != profile.GetSize()) {
+    if (detected.GetSize() != wanted.GetSize()) {
         ShowWarningBox("Number of sensors in the KS230 profile does not match the number of sensors detected.");
         return FALSE;
     }
-    for (int i = 0; i < profile.GetSize(); ++i) {
-        const CKS230SensorCfg* pWanted = profile.GetAt(i);
+    for (int i = 0; i < wanted.GetSize(); ++i) {
+        const CKS230SensorCfg* pWanted = wanted.GetAt(i);
         if (pWanted == nullptr)
             continue;
-        detected.m_strName = profile.m_strName;
+        detected.m_strName = wanted.m_strName;
         CKS230SensorCfg* pFound = FindById(detected, *pWanted);
         if (pFound == nullptr) {
             CString text;

@@ -5,6 +5,10 @@
 #include "KS230TestSupport.h"
 
 #include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/C420maConfigPtrArray.h"
+#include "drivers/korvane/CPelkParmSrc.h"
+
+#include "comm/CCommConnection.h"
 
 #include <cstdio>
 
@@ -131,6 +135,45 @@ TEST_F(KS230StringProgram, StringThatDoesNotMatchTheProfileIsRefused)
         EXPECT_FALSE(CKS230ParmSrc::detectString(*src.GetOrraComm(), detected, profile, kStringPort, 1));
         EXPECT_EQ(shell.boxes, std::vector<std::string>{c.message});
     }
+}
+
+// A logger programmed through its generic programming reads the string's
+// profile file of its channel, a text .ks1, and programs the string.
+TEST_F(KS230StringProgram, LoggerChannelReadsTheTextProfileFile)
+{
+    m_device = "addr=1,model=7400";
+    ASSERT_NO_FATAL_FAILURE(StartLogger(0));
+    CPelkParmSrc pelk;
+    CCommPortInfo info;
+    info.SetPortIndex(kComNumber - 1);
+    info.SetBaudRate(9600);
+    pelk.CopyPortInfo(info);
+    pelk.GetCommOption().AddConnection(new CCommConnection(CONN_DIRECT));
+    CKorvaneConfig& config = *pelk.GetKorvaneConfig();
+    config.m_wModel = 7400;
+    config.m_wFirmware = 800;
+    ASSERT_TRUE(pelk.openCommChannel());
+
+    C420maConfigPtrArray channels;
+    auto* pChannel = new C420maConfig;
+    pChannel->m_nType = C420maConfig::TypeKS230;
+    pChannel->m_nChannel = kStringPort;
+    pChannel->m_ParmNIDs.RemoveAll();
+    for (int k = 0; k < kSensorCount; ++k)
+        pChannel->m_ParmNIDs.Add(CKS230ParmSrc::kFirstSensorNID + 0x10000 * static_cast<DWORD>(k));
+    pChannel->GetStringSetup().m_strName = WriteProfileFile().c_str();
+    channels.Add(pChannel);
+    CCreateDevContext create;
+    create.m_pDevConfig = &channels;
+    CDWordArray nids;
+    EXPECT_TRUE(pelk.listDeviceParms(nids, &create)) << shell.diag;
+    pelk.closeCommChannel();
+    EXPECT_TRUE(shell.boxes.empty()) << shell.boxes.front();
+    EXPECT_EQ(nids.GetSize(), kSensorCount);
+    const CKS230SensorCfgArray& detected = config.Get420maConfigs().GetAt(0)->GetStringSetup();
+    ASSERT_EQ(detected.GetSize(), kSensorCount);
+    EXPECT_EQ(detected.GetAt(0)->m_nPosition, LoggerOrder()[0].position);
+    EXPECT_EQ(Ops(150).size(), 3u);
 }
 
 } // namespace
