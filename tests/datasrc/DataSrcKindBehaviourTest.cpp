@@ -390,7 +390,7 @@ TEST_F(DataSrcKindBehaviourTest, DueSampleIsPolledOnlyByKindsThatInterrogateOnTh
 TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithATextAndAFailure)
 {
     for (const TypeCodeRow& row : TypeCodeRows()) {
-        if (row.code == kPelkCode)
+        if (row.code == kPelkCode || row.code == kKS230Code)
             continue;
         SCOPED_TRACE(row.className);
         std::unique_ptr<CBaseDataSrc> dataSrc = MakeDataSrc(row);
@@ -409,28 +409,28 @@ TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithA
 
 TEST_F(DataSrcKindBehaviourTest, RefusalNamesTheSourceTheOperationAndTheDevice)
 {
-    CKS230DataSrc ks230;
-    ks230.createParmSrc();
-    Initialize(ks230);
+    CTroll9000DataSrc troll;
+    troll.createParmSrc();
+    Initialize(troll);
     CManualContext context;
-    ks230.interrogateDevData(&context);
-    EXPECT_TRUE(shell.DiagHas("CKS230ParmSrc::interrogateDevData() - KS230 temperature string: the driver for this "
-                              "device is not available yet."));
+    troll.interrogateDevData(&context);
+    EXPECT_TRUE(shell.DiagHas("CTroll9000ParmSrc::PollNLogDevData() - In-Situ Troll 9000 sonde: the driver for "
+                              "this device is not available yet.")) << shell.diag;
 
     shell.diag.clear();
     shell.quitPending = TRUE; // no pause before a second attempt
-    EXPECT_FALSE(ks230.acquireRTData(0, TRUE));
-    EXPECT_TRUE(shell.DiagHas("CKS230ParmSrc::AcquireRTData() - KS230 temperature string: "));
+    EXPECT_FALSE(troll.acquireRTData(0, TRUE));
+    EXPECT_TRUE(shell.DiagHas("CTroll9000ParmSrc::AcquireRTData() - In-Situ Troll 9000 sonde: "));
 
     shell.diag.clear();
-    EXPECT_FALSE(ks230.Calibrate(nullptr));
-    EXPECT_TRUE(shell.DiagHas("CKS230ParmSrc::Calibrate() - KS230 temperature string: "));
+    EXPECT_FALSE(troll.Calibrate(nullptr));
+    EXPECT_TRUE(shell.DiagHas("CTroll9000ParmSrc::Calibrate() - In-Situ Troll 9000 sonde: "));
 
     shell.diag.clear();
     CDWordArray nids;
     CCreateDevContext creation;
-    EXPECT_FALSE(ks230.detectDeviceParmList(nids, &creation));
-    EXPECT_TRUE(shell.DiagHas("CKS230ParmSrc::detectDeviceParmList() - KS230 temperature string: "));
+    EXPECT_FALSE(troll.detectDeviceParmList(nids, &creation));
+    EXPECT_TRUE(shell.DiagHas("CTroll9000ParmSrc::detectDeviceParmList() - In-Situ Troll 9000 sonde: "));
 }
 
 // ---- Ownership of the parameter source
