@@ -5,18 +5,22 @@
 // the string's sensors and sonar settings; a new source reads its own log
 // (no logger attached).
 //
-// Parameters, in order: one per string sensor (NID 0xC80000 + i x
-// 0x10000 for sensor i, in the order the logger reports the sensors),
-// the sonar depth 0xF0001 when a sonar is attached, the battery 0x230000.
+// Parameters, in order: one per position along the string (NID 0xC80000
+// + j x 0x10000 for the sensor at position j), the sonar depth 0xF0001
+// when a sonar is attached, the battery 0x230000. The configuration keeps
+// the sensors in the order the logger reads them, each with its position;
+// the logger's records hold their values in that order.
 //
 // Project record: the logger family's record, a version word (1), the
 // configuration. On loading every parameter gets a sample queue.
 
 #include "drivers/korvane/CKorvaneParmSrc.h"
 
+#include "core/CTimeStampData.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
+#include <optional>
 #include <vector>
 
 class CCommKorvane;
@@ -58,7 +62,9 @@ public:
     BOOL wrDevConfig(CWrDevConfigContext* pContext) override;
 
     // ---- Reading the string's log
+    // Uploads the records after the newest ones stored and stores them.
     BOOL interrogateDevData(CInterogateDevContext* pContext) override;
+    // The scheduled reads are not available yet: refused.
     BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, int nArg4) override;
 
     // Detects the string on the logger's port (updating the logger's own
@@ -111,6 +117,9 @@ private:
     // correction taken off, in the parameter's unit.
     double stringValue(int k, int j, DWORD dwRaw) const;
     BOOL storeSample(CStringParse& parse, CTimeStampData& sample, int j);
+    // The replication entry, the Modbus frame and the INSERT statement of
+    // the record's stored samples, in parameter order.
+    void writeOutputs(CStringParse& parse, const std::vector<std::optional<CTimeStampData>>& samples);
     void reportSkipped(CStringParse& parse) const;
     // The steps of wrDevConfig, the channel open.
     BOOL writeRequestedConfig(CKorvaneConfig& requested, BOOL bLogChanged, BOOL bSampleChanged);

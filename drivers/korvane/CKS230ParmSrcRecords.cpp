@@ -10,6 +10,7 @@
 #include "drivers/korvane/CSampleLogStorage.h"
 #include "drivers/korvane/CSampleSetOutputs.h"
 #include "drivers/korvane/CStatusWndScope.h"
+#include "drivers/korvane/DriverPending.h"
 #include "drivers/korvane/LoggerWallClock.h"
 #include "drivers/korvane/ParmSrcErrors.h"
 
@@ -31,6 +32,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -204,12 +206,10 @@ int CKS230ParmSrc::uploadLog(const CString& rawPath, CTime startTime)
 
 BOOL CKS230ParmSrc::rdDeviceParmLogData(CTime* /*pFrom*/, int /*nLogInterval*/, int /*nArg3*/, int /*nArg4*/)
 {
-    // The scheduled reads of a string on its own (the smart temperature
-    // sensor's standalone upload and live read) are not part of this
-    // driver yet.
-    Diag("CKS230ParmSrc::rdDeviceParmLogData() - KS230 temperature string: scheduled reads are not available yet.");
-    m_nLastError = PARMSRC_DRIVER_UNAVAILABLE;
-    return FALSE;
+    // The scheduled reads (the smart temperature sensor's standalone upload
+    // and live read, which a string shares) are not part of the program
+    // yet: the interrogation is how a string's log is read.
+    return RefuseWithoutDriver(*this, "KS230 temperature string", "rdDeviceParmLogData");
 }
 
 // ---------------------------------------------------------------- the records
@@ -251,6 +251,10 @@ struct CKS230ParmSrc::CStringParse {
 BOOL CKS230ParmSrc::parseStringRecords(CInterogateDevContext& context, LPCTSTR rawPath)
 {
     m_nLastError = PARMSRC_OK;
+    if (m_DevNIDs.GetSize() != m_ParmRefs.GetSize()) {
+        DiagAndLog("CKS230ParmSrc::parseStringRecords() - Parm list not initialized.");
+        return FALSE;
+    }
     FilePtr file(std::fopen(rawPath, "rb"));
     if (!file)
         return FALSE;
@@ -276,7 +280,8 @@ BOOL CKS230ParmSrc::parseStringRecords(CInterogateDevContext& context, LPCTSTR r
 
     std::vector<BYTE> record(static_cast<size_t>(layout.nSize));
     size_t nRead = 0;
-    while (m_nLastError == PARMSRC_OK && (nRead = std::fread(record.data(), 1, record.size(), file.get())) == record.size()) {
+    auto readRecord = [&] { return (nRead = std::fread(record.data(), 1, record.size(), file.get())) == record.size(); };
+    while (m_nLastError == PARMSRC_OK && readRecord()) {
         const long nStamp = static_cast<int32_t>(LittleEndian(record.data(), kRecordTimeSize));
         if (nStamp <= 0 || !LoggerStampToLocalTime(nStamp, parse.recordTime)) {
             ++parse.nRecord;
@@ -314,11 +319,11 @@ BOOL CKS230ParmSrc::openStorageFor(CStringParse& parse)
 
 void CKS230ParmSrc::storeRecord(CStringParse& parse, const CRecordLayout& layout, const BYTE* pRecord)
 {
-    std::unique_ptr<CSampleSetOutputs> outputs;
-    if (const CDataSrcLogView* pView = GetDataSrcLogView())
-        outputs = std::make_unique<CSampleSetOutputs>(*this, parse.context, *pView, parse.recordTime,
-                                                      static_cast<int>(parse.parmOf.size()));
+    const int nSensors = GetKorvaneConfig()->m_KS230Sensors.GetSize();
     const long nTime = static_cast<long>(parse.recordTime.GetTime());
+    // The record holds the sensors in logger order; the outputs take the
+    // samples in parameter order, the order of their columns.
+    std::vector<std::optional<CTimeStampData>> stored(parse.parmOf.size());
     for (size_t k = 0; k < parse.parmOf.size(); ++k) {
         const int j = parse.parmOf[k];
         if (parse.lastStored[static_cast<size_t>(j)] >= nTime) {
@@ -329,17 +334,29 @@ void CKS230ParmSrc::storeRecord(CStringParse& parse, const CRecordLayout& layout
         // record: the next value is read at its own offset.
         if (!isParmMarked(j))
             continue;
-        CTimeStampData sample(0, parse.recordTime, stringValue(static_cast<int>(k), j, layout.Field(pRecord, static_cast<int>(k))));
+        const int nField = static_cast<int>(k);
+        CTimeStampData sample(0, parse.recordTime, stringValue(nField, j, layout.Field(pRecord, nField)));
         sample.SetNew();
-        if (static_cast<int>(k) < GetKorvaneConfig()->m_KS230Sensors.GetSize() && kSensorSpacing * j > parse.fSonarDepth)
+        if (nField < nSensors && kSensorSpacing * j > parse.fSonarDepth)
             sample.SetDeleted();
         if (!storeSample(parse, sample, j))
             break;
-        if (outputs)
-            outputs->Add(j, sample);
+        stored[static_cast<size_t>(j)] = sample;
     }
-    if (outputs)
-        outputs->Finish();
+    writeOutputs(parse, stored);
+}
+
+void CKS230ParmSrc::writeOutputs(CStringParse& parse, const std::vector<std::optional<CTimeStampData>>& samples)
+{
+    const CDataSrcLogView* pView = GetDataSrcLogView();
+    if (pView == nullptr)
+        return;
+    CSampleSetOutputs outputs(*this, parse.context, *pView, parse.recordTime, static_cast<int>(samples.size()));
+    for (size_t j = 0; j < samples.size(); ++j) {
+        if (samples[j])
+            outputs.Add(static_cast<int>(j), *samples[j]);
+    }
+    outputs.Finish();
 }
 
 double CKS230ParmSrc::stringValue(int k, int j, DWORD dwRaw) const

@@ -5,11 +5,16 @@
 // silent logger lose nothing and store nothing twice.
 
 #include "KS230TestSupport.h"
+#include "SampleLogTestSupport.h"
+
+#include "drivers/korvane/CReplicationFile.h"
+#include "settings/CAppProfile.h"
 
 #include "tests/core/ScopedTimeZone.h"
 
 #include <cstdio>
 #include <cstring>
+#include <fstream>
 
 namespace {
 
@@ -360,6 +365,34 @@ TEST_F(KS230Records, RecordsEndingInsideAFieldStoreEveryWholeRecord)
         EXPECT_NEAR(pBattery->value, 12.6, 1e-9);
         EXPECT_TRUE(shell.DiagHas("Incomplete record of " + std::to_string(cut) + " bytes")) << shell.diag;
     }
+}
+
+// The replication line of a record holds the values in parameter order,
+// under the columns of their positions, whatever order the logger reads
+// the sensors in.
+TEST_F(KS230Records, ReplicationLineIsInParameterOrder)
+{
+    CScopedTimeZone zone("UTC");
+    CAppProfile& profile = appSettings.settings.GetAppProfile();
+    profile.m_bDataReplicationEnable = TRUE;
+    profile.m_nDataReplicationFormat = CReplicationSettings::kFormatCSV;
+    samplelogtest::CTestLogView view;
+    for (int j = 0; j < 6; ++j)
+        view.parms.push_back({"P" + std::to_string(j), "u", TRUE, 3});
+    const std::string file = home.Path() + "one.raw";
+    const std::string data = Record(kLogStart, 1000);
+    std::FILE* pFile = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(pFile, nullptr);
+    std::fwrite(data.data(), 1, data.size(), pFile);
+    std::fclose(pFile);
+
+    ASSERT_TRUE(src.parseStringRecords(context, file.c_str())) << shell.diag;
+    std::ifstream csv(home.Path() + "Lake.CSVData/Lake.csv");
+    std::string line;
+    ASSERT_TRUE(std::getline(csv, line)) << shell.diag;
+    // Logger sensors 0-4 read 10.00, 10.50, 11.00, 11.50, 12.00 and lie at
+    // positions 3, 4, 2, 0, 1; each less its correction.
+    EXPECT_EQ(line.substr(line.find(',')), ",11.500,11.740,10.979,9.750,10.395,12.600\r");
 }
 
 // Records read again are skipped value by value and reported at the first

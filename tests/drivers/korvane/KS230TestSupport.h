@@ -275,7 +275,8 @@ protected:
             for (const Expected& e : ExpectedOf(record)) {
                 if (skip(e.parm, record.stamp))
                     continue;
-                ASSERT_EQ(storage.CountOf(e.parm, record.stamp), 1u) << "parameter " << e.parm << " at " << record.stamp;
+                ASSERT_EQ(storage.CountOf(e.parm, record.stamp), 1u)
+                    << "parameter " << e.parm << " at " << record.stamp;
                 const parmsrctest::StoredSample* pSample = storage.Find(e.parm, record.stamp);
                 EXPECT_NEAR(pSample->value, e.value, 1e-9) << "parameter " << e.parm << " at " << record.stamp;
                 EXPECT_EQ((pSample->status & CTimeStampData::kDeleted) != 0, e.deleted)
