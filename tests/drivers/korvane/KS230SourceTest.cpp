@@ -127,6 +127,23 @@ TEST_F(KS230Source, StringMatchedInAnotherOrderIsProgrammedAndUploadedWithTheSon
     EXPECT_EQ(UploadStarts().front(), 946684860);
 }
 
+// The logger keeps local wall-clock time: its record stamps are the local
+// calendar fields, and the first upload asks from 1 January 2000 00:01:00
+// on that clock whatever the computer's zone.
+TEST_F(KS230Source, RecordTimesAreTheLoggersLocalWallClock)
+{
+    CScopedTimeZone zone("Europe/Berlin");
+    ASSERT_NO_FATAL_FAILURE(StartLogger(2));
+    ASSERT_NO_FATAL_FAILURE(CreateSource(false));
+    ASSERT_TRUE(src.interrogateDevData(&context)) << shell.diag;
+    ASSERT_FALSE(UploadStarts().empty());
+    EXPECT_EQ(UploadStarts().front(), 946684860);
+    // 2023-11-14 22:15:00 in Berlin (UTC+1 in November) is 21:15:00 UTC.
+    EXPECT_NE(storage.Find(0, kLogStart - 3600), nullptr);
+    EXPECT_NE(storage.Find(0, kLogStart + kLogStep - 3600), nullptr);
+    EXPECT_EQ(storage.stored.size(), 2u * 6u);
+}
+
 // A sensor is marked deleted when it lies deeper (3 ft a position) than
 // the sonar's depth, and only while the cut-off is on.
 TEST_F(KS230Source, SonarCutOffMarksTheSensorsBelowTheMeasuredDepth)
