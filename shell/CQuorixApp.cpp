@@ -18,6 +18,7 @@
 #include "project/CQuorixDoc.h"
 #include "shell/AppStartup.h"
 #include "shell/CAppDevLibs.h"
+#include "shell/CAppParmLibs.h"
 #include "shell/CAppMainFrameHooks.h"
 #include "shell/CAppOrraSettings.h"
 #include "shell/CAppShellServices.h"
@@ -99,6 +100,7 @@ CQuorixApp::CQuorixApp(ProgramOptions options)
     , m_options(std::move(options))
     , m_pShellServices(std::make_unique<CAppShellServices>(*this))
     , m_pFrameHooks(std::make_unique<CAppMainFrameHooks>(*this))
+    , m_pParmLibs(std::make_unique<CAppParmLibs>())
     , m_pDevLibs(std::make_unique<CAppDevLibs>())
 {
 }
@@ -159,7 +161,8 @@ BOOL CQuorixApp::InitInstance()
     if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated)
         return TRUE;
     if (!m_bReportOnly && !ShowOpenChoice())
-        OpenStartProject(m_cmdInfo);
+        m_bStartProjectFailed = !OpenStartProject(m_cmdInfo) &&
+                                m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen;
     ShowMainWindow();
     if (m_bOpenAutoloadReports)
         OpenAutoloadReports();
@@ -244,6 +247,7 @@ void CQuorixApp::RegisterServices()
     m_pOrraSettings = std::make_unique<CAppOrraSettings>(m_settings.GetOrraSettings(), *this);
     SetOrraSettings(m_pOrraSettings.get());
     SetMainFrameHooks(m_pFrameHooks.get());
+    SetParmLibServices(m_pParmLibs.get());
     SetDevLibServices(m_pDevLibs.get());
     m_bServicesRegistered = TRUE;
 }
@@ -254,6 +258,8 @@ void CQuorixApp::UnregisterServices()
         m_bServicesRegistered = FALSE;
         if (&GetDevLibServices() == m_pDevLibs.get())
             SetDevLibServices(nullptr);
+        if (&GetParmLibServices() == m_pParmLibs.get())
+            SetParmLibServices(nullptr);
         SetMainFrameHooks(nullptr);
         if (&::GetOrraSettings() == m_pOrraSettings.get())
             SetOrraSettings(nullptr);
@@ -268,8 +274,12 @@ void CQuorixApp::UnregisterServices()
         AfxSetModalResponder(nullptr);
 }
 
+// The parameter library and the ISCO table show their own messages when
+// they fail and the program goes on without them; the device libraries
+// are needed.
 BOOL CQuorixApp::LoadLibraries()
 {
+    LoadParmLibraries();
     DevLibLoadResult result = LoadDeviceLibraries();
     if (result != DevLibLoadResult::Loaded)
         return FailStartup(GetDevLibLoadMessage(result));
@@ -363,7 +373,10 @@ int CQuorixApp::ExitInstance()
     GetShellProjectServices().ResetModes();
     if (!m_bStartupComplete)
         return EXIT_CODE_STARTUP_FAILED;
-    return CWinApp::ExitInstance();
+    const int exitCode = CWinApp::ExitInstance();
+    if (exitCode == EXIT_CODE_OK && m_options.quitAfterStart && m_bStartProjectFailed)
+        return EXIT_CODE_OPEN_FAILED;
+    return exitCode;
 }
 
 // ---------------------------------------------------------------------------

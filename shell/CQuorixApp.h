@@ -31,6 +31,7 @@
 #include <memory>
 
 class CAppDevLibs;
+class CAppParmLibs;
 class CAppMainFrameHooks;
 class CAppOrraSettings;
 class CAppShellServices;
@@ -170,6 +171,7 @@ private:
     std::unique_ptr<CAppShellServices> m_pShellServices;
     std::unique_ptr<CAppMainFrameHooks> m_pFrameHooks;
     std::unique_ptr<CAppOrraSettings> m_pOrraSettings;
+    std::unique_ptr<CAppParmLibs> m_pParmLibs;
     std::unique_ptr<CAppDevLibs> m_pDevLibs;
     std::unique_ptr<CUnattendedResponder> m_pUnattendedResponder;
     std::unique_ptr<CStopSignalWatcher> m_pStopSignalWatcher;
@@ -178,6 +180,9 @@ private:
 
     DWORD m_dwModeFlags = 0;
     BOOL m_bStartupComplete = FALSE;
+    // The project the command line named did not open (a scripted start
+    // ends with its own exit code).
+    BOOL m_bStartProjectFailed = FALSE;
     BOOL m_bFixMaws = FALSE;
     BOOL m_bOlderProjectGen = FALSE;
     BOOL m_bReportOnly = FALSE;
