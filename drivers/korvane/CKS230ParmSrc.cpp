@@ -180,6 +180,12 @@ BOOL CKS230ParmSrc::detectString(CCommKorvane& comm, CKS230SensorCfgArray& detec
         }
         pFound->Copy(*pWanted);
     }
+    // A profile that names one id twice leaves a detected sensor without
+    // its position.
+    if (!checkPositions(detected, problem)) {
+        ShowWarningBox(problem);
+        return FALSE;
+    }
     return TRUE;
 }
 

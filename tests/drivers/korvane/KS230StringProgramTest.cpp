@@ -135,6 +135,19 @@ TEST_F(KS230StringProgram, StringThatDoesNotMatchTheProfileIsRefused)
         EXPECT_FALSE(CKS230ParmSrc::detectString(*src.GetOrraComm(), detected, profile, kStringPort, 1));
         EXPECT_EQ(shell.boxes, std::vector<std::string>{c.message});
     }
+
+    // A profile that names one sensor twice (and another not at all) leaves
+    // a detected sensor without its position.
+    m_ids = ids;
+    m_more.clear();
+    shell.boxes.clear();
+    ASSERT_NO_FATAL_FAILURE(OpenLogger());
+    CKS230SensorCfgArray profile;
+    FillProfile(profile);
+    profile.GetAt(1)->m_Id = profile.GetAt(0)->m_Id;
+    CKS230SensorCfgArray detected;
+    EXPECT_FALSE(CKS230ParmSrc::detectString(*src.GetOrraComm(), detected, profile, kStringPort, 1));
+    EXPECT_EQ(shell.boxes, std::vector<std::string>{"Bad sensor position."});
 }
 
 // A logger programmed through its generic programming reads the string's
