@@ -19,6 +19,7 @@
 #include "model/CCreateDevContext.h"
 #include "model/CKS230Profile.h"
 #include "model/CWrDevConfigContext.h"
+#include "platform/afx/CArchive.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
@@ -113,6 +114,21 @@ CKS230ParmSrc::~CKS230ParmSrc()
 void CKS230ParmSrc::Serialize(CArchive& ar)
 {
     SerializeLoggerSensorRecord(*this, ar, kRecordVersion);
+    if (ar.IsStoring())
+        return;
+    // The configuration does not keep the string's port; the string's
+    // logger channel, which the record keeps, names it. Without it a
+    // reprogramming would detect, and program, the string on the default
+    // port.
+    CKorvaneConfig& config = *GetKorvaneConfig();
+    const C420maConfigPtrArray& channels = config.m_Channels;
+    for (int i = 0; i < channels.GetSize(); ++i) {
+        const C420maConfig* pChannel = channels.GetAt(i);
+        if (pChannel != nullptr && pChannel->m_nType == C420maConfig::TypeKS230 && pChannel->m_nChannel >= 0) {
+            config.m_dwKS230Port = static_cast<DWORD>(pChannel->m_nChannel);
+            break;
+        }
+    }
 }
 
 // ---------------------------------------------------------------- detection

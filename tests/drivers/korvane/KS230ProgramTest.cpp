@@ -5,7 +5,11 @@
 
 #include "KS230TestSupport.h"
 
+#include "drivers/korvane/CLogDataQ.h"
+
 #include "model/CWrDevConfigContext.h"
+#include "settings/CAppProfile.h"
+#include "tests/core/ArchiveBytes.h"
 
 #include <algorithm>
 
@@ -114,6 +118,34 @@ TEST_F(KS230Program, ReprogrammingDetectsTheStringAgain)
                                                     "of IDs detected from the KS230 string."});
     EXPECT_TRUE(Ops(114).empty());
     EXPECT_TRUE(src.GetKorvaneConfig()->m_KS230Sensors.IsEqual(before));
+}
+
+// A string loaded from a project is reprogrammed on the port its logger
+// channel names, not on the default port of a new configuration.
+TEST_F(KS230Program, LoadedStringIsReprogrammedOnItsOwnPort)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLogger(0));
+    ASSERT_NO_FATAL_FAILURE(CreateSource(false));
+    const std::vector<BYTE> record = archivebytes::Stored(src);
+    src.closeCommChannel();
+
+    appSettings.settings.GetAppProfile().m_nKS230Port = 0;
+    CKS230ParmSrc loaded;
+    archivebytes::Load(record, [&](CArchive& ar) { loaded.Serialize(ar); });
+    EXPECT_EQ(loaded.GetKorvaneConfig()->m_dwKS230Port, static_cast<DWORD>(kStringPort));
+    EXPECT_EQ(loaded.GetLogDataQCount(), 7 - 1); // no sonar: five sensors and the battery
+    EXPECT_EQ(loaded.GetLogDataQ(0)->GetCapacity(), CKS230ParmSrc::kLogQueueCapacity);
+    // Byte-for-byte the same record after the load.
+    EXPECT_EQ(archivebytes::Stored(loaded), record);
+
+    ASSERT_NO_FATAL_FAILURE(StartLogger(0));
+    loaded.CopyPortInfo(src.GetPortInfo());
+    loaded.SetCommOption(src.GetCommOption());
+    CWrDevConfigContext write;
+    EXPECT_TRUE(loaded.programAttachedSensors(&write)) << shell.diag;
+    EXPECT_EQ(Ops(90), std::vector<std::string>{"0201"});
+    // The channel programmed again on the same port.
+    EXPECT_EQ(loaded.GetKorvaneConfig()->m_Channels.GetAt(0)->m_nChannel, kStringPort);
 }
 
 // Each requested change of the configuration reaches the logger and its

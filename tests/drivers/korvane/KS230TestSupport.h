@@ -328,6 +328,8 @@ protected:
     CParmTestServices services{parmDB};
     CSimProcess sim;
     std::unique_ptr<CScopedComPort> port;
+    // Registered before the source is made, so that its record can be kept.
+    parmsrctest::CRegisteredModbusOutput modbus;
     CKS230ParmSrc src;
     CKeepingStorage storage;
     CInterogateDevContext context;
