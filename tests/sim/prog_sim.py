@@ -33,7 +33,7 @@ Extra options:
   --ks230-ids IDS    the sensor ids the string detection reports, 16 hex
                      digits each, separated by ","; default the ids of
                      --znodes in node order
-  --ks230-log SPEC   the logger's log memory holds the string's records
+  --ks230-log FIELDS the logger's log memory holds the string's records
                      (see StringLog): count=N,start=S,step=T,values=PATH
                      [,sonar=DEPTH][,batt=VOLTS]
 """
@@ -385,8 +385,8 @@ class StringLog(pelk_sim.LogMemory):
     in record order. The upload pages through it as through any log memory
     (dieafter= of the device stops it)."""
 
-    def __init__(self, spec, ids, device_fields):
-        fields = dict(item.split("=", 1) for item in spec.split(",") if "=" in item)
+    def __init__(self, text, ids, device_fields):
+        fields = dict(item.split("=", 1) for item in text.split(",") if "=" in item)
         count = int(fields.get("count", "0"))
         start = int(fields.get("start", "946684800"))
         step = int(fields.get("step", "900"))
