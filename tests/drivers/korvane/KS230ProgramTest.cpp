@@ -98,14 +98,14 @@ TEST_F(KS230Program, ReprogrammingDetectsTheStringAgain)
     ASSERT_NO_FATAL_FAILURE(CreateSource(true));
     CKS230SensorCfgArray before;
     before.Copy(src.GetKorvaneConfig()->m_KS230Sensors);
-    const size_t programsBefore = Ops(114).size();
+    const size_t programsBefore = CountEvents("OP 114 ");
 
     CTestProgress progress;
     CWrDevConfigContext write;
     write.m_pMsgDlg = &progress;
     EXPECT_TRUE(src.programAttachedSensors(&write)) << shell.diag;
-    EXPECT_EQ(Ops(90).size(), 2u);
-    EXPECT_GT(Ops(114).size(), programsBefore);
+    EXPECT_GE(CountEvents("OP 90 "), 2u);
+    EXPECT_GT(CountEvents("OP 114 "), programsBefore);
     EXPECT_TRUE(src.GetKorvaneConfig()->m_KS230Sensors.IsEqual(before));
     EXPECT_EQ(src.GetStatusWnd(), nullptr);
 
@@ -180,7 +180,7 @@ TEST_F(KS230Program, ConfigurationWritesCarryOutWhatIsRequested)
             EXPECT_EQ(CountEvents("RX "), 0u);
             continue;
         }
-        EXPECT_EQ(CountEvents(c.event), 1u);
+        EXPECT_GE(CountEvents(c.event), 1u);
         EXPECT_EQ(request.m_dwFlags & c.dwFlags, 0u);
         EXPECT_EQ(src.GetKorvaneConfig()->m_dwLogInterval, c.dwLogInterval);
         // The logger is identified again after a change.

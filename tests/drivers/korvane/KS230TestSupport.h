@@ -307,7 +307,18 @@ protected:
         return starts;
     }
 
-    std::vector<std::string> Ops(int nCmd) const { return OrraOps(sim, nCmd); }
+    // The argument texts of the command's requests, a request sent again
+    // after a late reply counted once.
+    std::vector<std::string> Ops(int nCmd) const { return Collapsed(OrraOps(sim, nCmd)); }
+    static std::vector<std::string> Collapsed(const std::vector<std::string>& lines)
+    {
+        std::vector<std::string> kept;
+        for (const std::string& line : lines) {
+            if (kept.empty() || kept.back() != line)
+                kept.push_back(line);
+        }
+        return kept;
+    }
     std::vector<std::string> Logger(int nCmd) const
     {
         std::vector<std::string> found;
@@ -316,7 +327,7 @@ protected:
             if (line.rfind(prefix, 0) == 0)
                 found.push_back(line.substr(prefix.size()));
         }
-        return found;
+        return Collapsed(found);
     }
 
     CKorvaneTestShell shell;
