@@ -210,16 +210,7 @@ BOOL CHoistrelParmSrc::useContextParmList(CDWordArray& nids, CCreateDevContext* 
 
 BOOL CHoistrelParmSrc::buildDeviceParmList(const CDWordArray& nids, int nRingCapacity)
 {
-    m_ParmData.DeleteAll();
-    switch (MatchChannels(m_DevNIDs, nids, m_Channels)) {
-    case EChannelMatch::Empty:
-        return TRUE;
-    case EChannelMatch::Failed:
-        return FALSE;
-    case EChannelMatch::Matched:
-        break;
-    }
-    return BuildChannelCaches(m_Channels, nids, nRingCapacity, m_ParmData);
+    return BuildChannelParmList(m_DevNIDs, nids, nRingCapacity, m_Channels, m_ParmData);
 }
 
 int CHoistrelParmSrc::getParmNIDList(CDWordArray& nids)

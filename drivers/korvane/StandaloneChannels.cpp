@@ -103,3 +103,18 @@ int ChannelUnits(const CKVParmPtrArray& channels, CWordArray& units)
         units.Add(static_cast<WORD>(channels.GetAt(i)->GetUnitID()));
     return units.GetSize();
 }
+
+BOOL BuildChannelParmList(const CDWordArray& devNIDs, const CDWordArray& projectNIDs, int nRingCapacity,
+                          CKVParmPtrArray& channels, CParmDataPtrArray& caches)
+{
+    caches.DeleteAll();
+    switch (MatchChannels(devNIDs, projectNIDs, channels)) {
+    case EChannelMatch::Empty:
+        return TRUE;
+    case EChannelMatch::Failed:
+        return FALSE;
+    case EChannelMatch::Matched:
+        break;
+    }
+    return BuildChannelCaches(channels, projectNIDs, nRingCapacity, caches);
+}

@@ -32,6 +32,12 @@ EChannelMatch MatchChannels(const CDWordArray& devNIDs, const CDWordArray& proje
 BOOL BuildChannelCaches(const CKVParmPtrArray& channels, const CDWordArray& projectNIDs, int nRingCapacity,
                         CParmDataPtrArray& caches);
 
+// A source's whole build of its parameter list: the caches are emptied,
+// the channels matched, then a cache made per channel in use. TRUE when
+// there was nothing to build.
+BOOL BuildChannelParmList(const CDWordArray& devNIDs, const CDWordArray& projectNIDs, int nRingCapacity,
+                          CKVParmPtrArray& channels, CParmDataPtrArray& caches);
+
 // The parameter index of channel nChannel (its position among the channels
 // in use); -1 when the channel is not in use or not in the list.
 int ParmIndexOfChannel(const CKVParmPtrArray& channels, int nChannel);
