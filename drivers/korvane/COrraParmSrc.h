@@ -170,6 +170,9 @@ protected:
     virtual BOOL BuildProgramChannels(C420maConfigPtrArray& channels, CCreateDevContext& context) = 0;
     // ProgramPelk's interval writes; the Orra630 tells what it writes.
     virtual BOOL WriteProgramIntervals(const CKorvaneConfig& config);
+    // A poll's reads of the log interval (which must answer), then the
+    // clock and the rain per tip (kept as they were when they do not).
+    BOOL PollIntervalClockAndTip();
 
 private:
     BOOL ParseFirstParmToQueue(std::FILE* pFile, CTime& last, int nRecordSize);

@@ -48,17 +48,8 @@ BOOL FirstValue(const CDWordArray& values, double& value)
 
 // ---------------------------------------------------------------- polling
 
-BOOL COrra230ParmSrc::PollDevice()
+BOOL COrraParmSrc::PollIntervalClockAndTip()
 {
-    if (GetKorvaneConfig()->IsNotLoggerAttached())
-        return PollDirect();
-    return PollAttached();
-}
-
-BOOL COrra230ParmSrc::PollDirect()
-{
-    if (!CKorvaneParmSrc::PollDevice())
-        return FALSE;
     CKorvaneConfig& config = *GetKorvaneConfig();
     const int nAddress = DeviceAddress();
     BYTE minutes = 0;
@@ -76,6 +67,24 @@ BOOL COrra230ParmSrc::PollDirect()
         config.m_dRainPerTip = dPerTip;
         config.m_nRainUnit = nUnit != 0 ? CKorvaneConfig::RainUnitInch : CKorvaneConfig::RainUnitMillimetre;
     }
+    return TRUE;
+}
+
+BOOL COrra230ParmSrc::PollDevice()
+{
+    if (GetKorvaneConfig()->IsNotLoggerAttached())
+        return PollDirect();
+    return PollAttached();
+}
+
+BOOL COrra230ParmSrc::PollDirect()
+{
+    if (!CKorvaneParmSrc::PollDevice())
+        return FALSE;
+    if (!PollIntervalClockAndTip())
+        return FALSE;
+    CKorvaneConfig& config = *GetKorvaneConfig();
+    const int nAddress = DeviceAddress();
     CDWordArray values;
     double dTemperature = 0.0;
     if (TwoTries([&] { return m_pComm->RdTempC(values, nAddress); }) && FirstValue(values, dTemperature))
@@ -118,21 +127,10 @@ BOOL COrra830ParmSrc::PollDevice()
 {
     if (!CKorvaneParmSrc::PollDevice())
         return FALSE;
+    if (!PollIntervalClockAndTip())
+        return FALSE;
     CKorvaneConfig& config = *GetKorvaneConfig();
     const int nAddress = DeviceAddress();
-    BYTE minutes = 0;
-    if (!m_pComm->RdLogInterval(minutes, nAddress))
-        return FALSE;
-    config.m_dwLogInterval = static_cast<DWORD>(minutes) * 60;
-    CTime clock;
-    if (TwoTries([&] { return m_pComm->ReadClock(clock, nAddress); }))
-        config.m_DeviceTime = clock;
-    double dPerTip = 0.0;
-    int nUnit = 0;
-    if (TwoTries([&] { return m_pComm->RdRainPerTip(dPerTip, nUnit, nAddress); })) {
-        config.m_dRainPerTip = dPerTip;
-        config.m_nRainUnit = nUnit != 0 ? CKorvaneConfig::RainUnitInch : CKorvaneConfig::RainUnitMillimetre;
-    }
     // The gauge's total, in inches whatever unit it counts in.
     CDWordArray values;
     double dTotal = 0.0;
