@@ -1,4 +1,5 @@
 #include "drivers/korvane/CGen420maParmSrc.h"
+#include "core/FloatBits.h"
 
 #include "drivers/korvane/C420maConfig.h"
 #include "drivers/korvane/C420maConfigPtrArray.h"
@@ -116,7 +117,7 @@ BOOL CGen420maParmSrc::rdDeviceParmValues(CDWordArray& values)
     if (!ReadLoopMicrovolts(microvolts))
         return FALSE;
     const C420maConfig& channel = *GetKorvaneConfig()->m_Channels.GetAt(0);
-    values.Add(loggeranalog::BitsOfFloat(static_cast<float>(loggeranalog::Scale420maReading(channel, microvolts))));
+    values.Add(BitsOfFloat(static_cast<float>(loggeranalog::Scale420maReading(channel, microvolts))));
     return TRUE;
 }
 

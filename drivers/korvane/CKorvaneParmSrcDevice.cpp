@@ -3,6 +3,7 @@
 // writing intervals, log modes and the GOES output.
 
 #include "drivers/korvane/CKorvaneParmSrc.h"
+#include "core/FloatBits.h"
 
 #include "drivers/korvane/C420maConfig.h"
 #include "drivers/korvane/C420maConfigPtrArray.h"
@@ -32,13 +33,6 @@ constexpr int kGOESAfter[] = {7, 16, 69};
 BOOL IsCancelled(CProgressDisplay* pWnd)
 {
     return pWnd != nullptr && pWnd->CheckCancel() ? TRUE : FALSE;
-}
-
-float FloatFromBits(DWORD bits)
-{
-    float value = 0.0F;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
 }
 
 } // namespace
@@ -123,7 +117,7 @@ BOOL CKorvaneParmSrc::rdRainParms()
     if (!bRead)
         bRead = m_pComm->RdRainTotal(total, nAddress, FALSE);
     if (bRead && total.GetSize() > 0)
-        pConfig->m_dLastReading = FloatFromBits(total.GetAt(0));
+        pConfig->m_dLastReading = FloatOfBits(total.GetAt(0));
     return bRead;
 }
 

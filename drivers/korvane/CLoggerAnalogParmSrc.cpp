@@ -3,6 +3,7 @@
 // write, programming the logger and the parameter list of a channel list.
 
 #include "drivers/korvane/CLoggerAnalogParmSrc.h"
+#include "core/FloatBits.h"
 
 #include "drivers/korvane/C420maConfig.h"
 #include "drivers/korvane/C420maConfigPtrArray.h"
@@ -61,20 +62,6 @@ C420maConfigPtrArray* ContextChannelList(const CCreateDevContext& context)
 
 namespace loggeranalog {
 
-float FloatOfBits(DWORD bits)
-{
-    float value = 0.0F;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-DWORD BitsOfFloat(float value)
-{
-    DWORD bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
 double Scale420maReading(const C420maConfig& channel, DWORD microvolts)
 {
     const C420maScaling& scaling = channel.m_Scaling;
@@ -101,8 +88,6 @@ double ScaleMillivoltReading(const C420maConfig& channel, DWORD microvolts)
 
 } // namespace loggeranalog
 
-using loggeranalog::BitsOfFloat;
-using loggeranalog::FloatOfBits;
 
 CLoggerAnalogParmSrc::CLoggerAnalogParmSrc()
 {

@@ -156,9 +156,6 @@ private:
 
 namespace loggeranalog {
 
-// A value of the current-value array: a 32-bit float's bit pattern.
-float FloatOfBits(DWORD bits);
-DWORD BitsOfFloat(float value);
 // The 4-20 mA scaling of a reading in microvolts across the channel's sense
 // resistor R (its working value): I = u / R / 1000 mA, value = (I - 4) /
 // (16 / (high - low)) + low, limited to [low, high] when Clip420maReading

@@ -4,6 +4,7 @@
 // erase-with-new-interval.
 
 #include "drivers/korvane/COrraParmSrc.h"
+#include "core/FloatBits.h"
 
 #include "drivers/korvane/C420maConfig.h"
 #include "drivers/korvane/C420maConfigPtrArray.h"
@@ -28,19 +29,12 @@ BOOL TwoTries(const std::function<BOOL()>& command)
     return command() || command() ? TRUE : FALSE;
 }
 
-float FloatFromBits(DWORD bits)
-{
-    float value = 0.0F;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
 // The single reading of a one-value read as a double; FALSE without one.
 BOOL FirstValue(const CDWordArray& values, double& value)
 {
     if (values.GetSize() != 1)
         return FALSE;
-    value = FloatFromBits(values.GetAt(0));
+    value = FloatOfBits(values.GetAt(0));
     return TRUE;
 }
 

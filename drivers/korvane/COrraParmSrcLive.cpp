@@ -3,6 +3,7 @@
 // probe calibration.
 
 #include "drivers/korvane/COrraParmSrc.h"
+#include "core/FloatBits.h"
 
 #include "drivers/korvane/CCalDevContext.h"
 #include "drivers/korvane/CDataSrcLogView.h"
@@ -33,13 +34,6 @@ constexpr double kNoReading = -9999999.0;
 // The PI file's row is begun by the sensor with this device id when all
 // sensors share one file.
 constexpr WORD kRowStartingDeviceID = 1;
-
-float FloatFromBits(DWORD bits)
-{
-    float value = 0.0F;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
 
 CString& PITimeFormat()
 {
@@ -126,7 +120,7 @@ BOOL COrra230ParmSrc::rdDeviceParmRTData(CTime* pTimes)
         if (!file)
             GetDebugObj().DiagPrintf("Unable to open PI file '%s'.\r\n", static_cast<LPCTSTR>(piFile));
         if (HasUnitID(0)) {
-            const double dValue = ConvertUnit(0, FloatFromBits(values.GetAt(0)));
+            const double dValue = ConvertUnit(0, FloatOfBits(values.GetAt(0)));
             CTimeStampData sample(0, pTimes != nullptr ? pTimes[0] : CTime::GetCurrentTime(), dValue);
             if (dValue == kNoReading)
                 sample.SetNoData();
@@ -182,7 +176,7 @@ BOOL COrra630ParmSrc::AcquireRTData(CTime time, int /*nArg*/)
         for (int k = 0; k < kLiveValues; ++k) {
             if (m_DevNIDs.GetAt(i) != kLiveNIDs[k] || !HasUnitID(i))
                 continue;
-            CTimeStampData sample(0, time, ConvertUnit(i, FloatFromBits(values.GetAt(k))));
+            CTimeStampData sample(0, time, ConvertUnit(i, FloatOfBits(values.GetAt(k))));
             if (CParmData* pData = GetParmData(i))
                 pData->AddSample(sample);
         }

@@ -4,6 +4,7 @@
 // value the user typed.
 
 #include "drivers/korvane/CPelkParmSrc.h"
+#include "core/FloatBits.h"
 
 #include "drivers/korvane/C420maConfig.h"
 #include "drivers/korvane/CCalDevContext.h"
@@ -49,13 +50,6 @@ CValueRequest SaturationRequest()
 CValueRequest ConcentrationRequest()
 {
     return {"Calibrate Q630 Sensor", "Enter DO reading (mg/L)", 8.5, 0.0, kMaxConcentration};
-}
-
-float FloatFromBits(DWORD bits)
-{
-    float value = 0.0F;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
 }
 
 void ShowInformationBox(LPCTSTR text)
@@ -159,7 +153,7 @@ BOOL CPelkParmSrc::calDevData(CCalDevContext* pContext)
         GetDebugObj().DiagLine("calDevData() -  Error parsing data.");
         return FALSE;
     }
-    const float fRaw = FloatFromBits(values[nParm]);
+    const float fRaw = FloatOfBits(values[nParm]);
     GetDebugObj().DiagPrintf("Cur raw val = %1.2f\r\n", static_cast<double>(fRaw));
     double converted = ConvertUnit(nParm, fRaw);
     converted = TranslateForDataSrc(pContext->m_pDataSrc, nParm, converted);

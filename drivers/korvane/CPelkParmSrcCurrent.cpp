@@ -9,6 +9,7 @@
 // that measured the value.
 
 #include "drivers/korvane/CPelkParmSrc.h"
+#include "core/FloatBits.h"
 
 #include "drivers/korvane/C420maConfig.h"
 #include "drivers/korvane/C420maConfigPtrArray.h"
@@ -74,20 +75,6 @@ constexpr double kErrorMarkerTolerance = 0.5;
 int InputOf(const C420maConfig& channel)
 {
     return channel.GetChannelCode() & 0x1F;
-}
-
-float FloatFromBits(DWORD bits)
-{
-    float value = 0.0F;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-DWORD BitsFromFloat(float value)
-{
-    DWORD bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
 }
 
 BOOL IsErrorMarker(double value)
@@ -213,7 +200,7 @@ BOOL CPelkParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
     samples.Allocate(nParms);
     for (int i = 0; i < nParms; ++i) {
         CTimeStampData& sample = *samples.GetAt(i);
-        const float fRaw = FloatFromBits(values[i]);
+        const float fRaw = FloatOfBits(values[i]);
         const BOOL bReading = HasUnitID(i) && fRaw != kNoReading;
         sample.SetStatus(0);
         sample.Set(pContext->m_SampleTime, bReading ? CurrentValueOfParm(i, fRaw, pContext->m_pDataSrc) : kNoReading);
@@ -263,7 +250,7 @@ BOOL CPelkParmSrc::ReadValuesByModbus(CDWordArray& values)
         return FALSE;
     // The Modbus read gives whole numbers; the current values are floats.
     for (int i = 0; i < values.GetSize(); ++i)
-        values[i] = BitsFromFloat(static_cast<float>(static_cast<int>(values[i])));
+        values[i] = BitsOfFloat(static_cast<float>(static_cast<int>(values[i])));
     return TRUE;
 }
 
@@ -311,7 +298,7 @@ BOOL CPelkParmSrc::ReadLowBank420ma(const C420maConfigPtrArray& channels, CDWord
         const int nInput = bDifferential ? (InputOf(*pChannel) & 7) : InputOf(*pChannel);
         if (nInput < 0 || nInput >= nInputs || nInput >= inputs.GetSize())
             continue;
-        values[i] = BitsFromFloat(static_cast<float>(Scale420maReading(*pChannel, inputs[nInput])));
+        values[i] = BitsOfFloat(static_cast<float>(Scale420maReading(*pChannel, inputs[nInput])));
     }
     return TRUE;
 }
@@ -331,7 +318,7 @@ BOOL CPelkParmSrc::ReadHighBank420ma(const C420maConfigPtrArray& channels, CDWor
         const int nInput = InputOf(*pChannel) - kInputsPerBank;
         if (nInput < 0 || nInput >= kInputsPerBank || nInput >= inputs.GetSize())
             continue;
-        values[i] = BitsFromFloat(static_cast<float>(Scale420maReading(*pChannel, inputs[nInput])));
+        values[i] = BitsOfFloat(static_cast<float>(Scale420maReading(*pChannel, inputs[nInput])));
     }
     return TRUE;
 }
@@ -362,7 +349,7 @@ BOOL CPelkParmSrc::rdDeviceParmLogData(CTime* pFrom, int /*nLogInterval*/, int /
         return FALSE;
     }
     if (HasUnitID(0)) {
-        const float fRaw = FloatFromBits(values[0]);
+        const float fRaw = FloatOfBits(values[0]);
         double value = fRaw;
         if (fRaw != kNoReading) {
             if (const C420maConfig* pChannel = ChannelOfParm(0))
@@ -437,7 +424,7 @@ void CPelkParmSrc::StoreRTValues(const CDWordArray& values, CTime time)
             if (!HasUnitID(nParm) || nParm >= values.GetSize())
                 continue;
             const DWORD nid = pChannel->GetParmNIDAt(j);
-            const double dRaw = FloatFromBits(values[nParm]);
+            const double dRaw = FloatOfBits(values[nParm]);
             double value = dRaw;
             if (pChannel->m_nType == kRainChannelType && NIDItem(nid) != kRainLoggedItem) {
                 const DWORD loggedNID = (static_cast<DWORD>(NIDGroup(nid)) << 16) + kRainLoggedItem;

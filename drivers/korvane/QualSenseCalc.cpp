@@ -2,6 +2,7 @@
 // record, its type table and its calibration points.
 
 #include "drivers/korvane/CQualSenseConfig.h"
+#include "core/FloatBits.h"
 
 #include "drivers/korvane/OxygenSolubility.h"
 
@@ -56,20 +57,6 @@ void WriteLE32(BYTE* p, DWORD value)
 {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<BYTE>(value >> (8 * i));
-}
-
-float FloatOfBits(DWORD bits)
-{
-    float value = 0.0f;
-    std::memcpy(&value, &bits, sizeof value);
-    return value;
-}
-
-DWORD BitsOfFloat(float value)
-{
-    DWORD bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
 }
 
 // The reading as the sensor's value, or no data when it is not a number

@@ -118,10 +118,12 @@ TEST_F(AnalogProgram, ParameterListsOfEachClass)
         CDWordArray nids;
         EXPECT_EQ(c.pSource->listDeviceParms(nids, c.arg == Arg::None ? nullptr : &context), c.bResult);
         EXPECT_EQ(std::vector<DWORD>(nids.GetData(), nids.GetData() + nids.GetSize()), c.nids);
-        if (c.text != nullptr)
+        if (c.text != nullptr) {
             EXPECT_TRUE(shell.DiagHas(c.text)) << shell.diag;
-        if (c.bResult && c.arg != Arg::None)
+        }
+        if (c.bResult && c.arg != Arg::None) {
             EXPECT_EQ(config.m_Channels.GetSize(), channels.GetSize());
+        }
     }
 }
 
