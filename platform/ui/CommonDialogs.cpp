@@ -62,13 +62,8 @@ INT_PTR CFileDialog::DoModal()
 {
     m_chosen.clear();
     const int answer = AskResponder(*this, m_bOpenFileDialog ? "Open file dialog" : "Save file dialog");
-    if (answer >= 0) {
-        if (!m_bOpenFileDialog) {
-            for (CString& path : m_chosen)
-                path = AfxFromQt(WithDefaultExtension(AfxToQt(path)));
-        }
+    if (answer >= 0)
         return answer == IDOK && !m_chosen.empty() ? IDOK : IDCANCEL;
-    }
 
     QWidget* owner = afxui::OwnerWidget(m_pParentWnd);
     const QString title = AfxToQt(m_ofn.lpstrTitle);
@@ -87,21 +82,15 @@ INT_PTR CFileDialog::DoModal()
         QFileDialog::Options options;
         if (!(m_ofn.Flags & OFN_OVERWRITEPROMPT))
             options |= QFileDialog::DontConfirmOverwrite;
-        const QString path = WithDefaultExtension(QFileDialog::getSaveFileName(owner, title, start, filter, nullptr, options));
+        QString path = QFileDialog::getSaveFileName(owner, title, start, filter, nullptr, options);
+        if (!path.isEmpty() && !m_strDefExt.IsEmpty() && QFileInfo(path).suffix().isEmpty())
+            path += QLatin1Char('.') + AfxToQt(m_strDefExt);
         if (!path.isEmpty())
             paths << path;
     }
     for (const QString& path : paths)
         m_chosen.push_back(AfxFromQt(path));
     return m_chosen.empty() ? IDCANCEL : IDOK;
-}
-
-// A name typed without an extension gets the default one, whoever typed it.
-QString CFileDialog::WithDefaultExtension(const QString& path) const
-{
-    if (path.isEmpty() || m_strDefExt.IsEmpty() || !QFileInfo(path).suffix().isEmpty())
-        return path;
-    return path + QLatin1Char('.') + AfxToQt(m_strDefExt);
 }
 
 void CFileDialog::SetChosenPaths(const std::vector<CString>& paths)

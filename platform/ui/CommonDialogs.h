@@ -7,8 +7,6 @@
 
 #include <vector>
 
-class QString;
-
 constexpr DWORD OFN_READONLY = 0x00000001;
 constexpr DWORD OFN_OVERWRITEPROMPT = 0x00000002;
 constexpr DWORD OFN_HIDEREADONLY = 0x00000004;
@@ -65,13 +63,10 @@ public:
     CString GetInitialFileName() const { return m_strFileName; }
     CString GetFilter() const { return m_strFilter; }
 
-    // What the user chose; a responder calls it before answering IDOK. A
-    // save dialog gives a name typed without an extension the default one.
+    // What the user chose; a responder calls it before answering IDOK.
     void SetChosenPaths(const std::vector<CString>& paths);
 
 private:
-    QString WithDefaultExtension(const QString& path) const;
-
     BOOL m_bOpenFileDialog;
     CString m_strDefExt;
     CString m_strFileName;

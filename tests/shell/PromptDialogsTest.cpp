@@ -139,7 +139,7 @@ TEST_F(PromptDialogsTest, FromToTimeIgnoresEscapeAndTheCloseBox)
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
 }
 
-TEST_F(PromptDialogsTest, FromToTimeFileControlsFollowSendToFileAndBrowseGivesAnSqlFile)
+TEST_F(PromptDialogsTest, FromToTimeFileControlsFollowSendToFileAndBrowseAsksForAnSqlFile)
 {
     CScriptedResponder responder;
     CPromptFromToTimeDlg dlg;
@@ -155,7 +155,7 @@ TEST_F(PromptDialogsTest, FromToTimeFileControlsFollowSendToFileAndBrowseGivesAn
         EXPECT_TRUE(file.GetInitialFileName().IsEmpty());
         EXPECT_STREQ(file.GetFilter(), "SQL Files (*.sql)| *.sql|All Files (*.*)|*.*||");
         EXPECT_EQ(file.m_ofn.Flags & (OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT), OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT);
-        file.SetChosenPaths({"/data/repost"});
+        file.SetChosenPaths({"/data/repost.sql"});
         return IDOK;
     });
     responder.ExpectWindow([](CWnd& window) {
