@@ -8,7 +8,11 @@
 #include "platform/ui/CCommonCtrls.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/ScriptedResponder.h"
+#include "shell/CKiv2_SensorPropDlg.h"
+#include "shell/CMaxMinScale.h"
 #include "shell/CPromptBasemapNameDlg.h"
+#include "shell/CPromptEmailAddr.h"
+#include "shell/CPromptTimeDlg.h"
 #include "shell/CPromptFromToTimeDlg.h"
 #include "shell/CPromptTimeLimitDlg.h"
 #include "shell/DateTimeCtrlAt.h"
@@ -212,6 +216,50 @@ TEST_F(PromptDialogsTest, BasemapNameIsTrimmedAndBlanksAloneAreRefused)
     }
 }
 
+TEST_F(PromptDialogsTest, OneDateIsMidnightOfTheChosenDay)
+{
+    CScriptedResponder responder;
+    CPromptTimeDlg dlg;
+    dlg.m_Time = CTime(2026, 5, 20, 13, 47, 12);
+    responder.ExpectWindow([](CWnd& window) {
+        auto* picker = qobject_cast<QDateTimeEdit*>(Picker(window, CPromptTimeDlg::IDC_TIME).m_hWnd);
+        ASSERT_NE(picker, nullptr);
+        EXPECT_EQ(picker->date(), QDate(2026, 5, 20));
+        PickTime(window, CPromptTimeDlg::IDC_TIME, CTime(2026, 6, 2, 23, 59, 59));
+        CUserInput::PressEnter(window);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(dlg.m_Time, CTime(2026, 6, 2, 0, 0, 0));
+}
+
+TEST_F(PromptDialogsTest, ScaleEndsAndAddressAreExchangedAsText)
+{
+    CScriptedResponder responder;
+    CMaxMinScale scale;
+    EXPECT_EQ(scale.m_dMax, 100.0);
+    EXPECT_EQ(scale.m_dMin, 0.0);
+    responder.ExpectWindow([](CWnd& window) {
+        CUserInput::Type(window, CMaxMinScale::IDC_MAX, "full");
+        CUserInput::Press(window, IDOK);
+        EXPECT_TRUE(window.IsWindowVisible());
+        CUserInput::Type(window, CMaxMinScale::IDC_MAX, "12.5");
+        CUserInput::Type(window, CMaxMinScale::IDC_MIN, "-3");
+        CUserInput::Press(window, IDOK);
+    });
+    EXPECT_EQ(scale.DoModal(), IDOK);
+    EXPECT_EQ(Texts(responder), (std::vector<CString>{"Please enter a number."}));
+    EXPECT_EQ(scale.m_dMax, 12.5);
+    EXPECT_EQ(scale.m_dMin, -3.0);
+
+    CPromptEmailAddr address;
+    responder.ExpectWindow([](CWnd& window) {
+        CUserInput::Type(window, CPromptEmailAddr::IDC_ADDRESS, " not checked@ ");
+        CUserInput::Press(window, IDOK);
+    });
+    EXPECT_EQ(address.DoModal(), IDOK);
+    EXPECT_STREQ(address.m_strAddress, " not checked@ ");
+}
+
 TEST_F(PromptDialogsTest, PickerTakesThePlaceholdersIdOrIsRefusedWithoutOne)
 {
     CPromptTimeLimitDlg dlg;
@@ -241,7 +289,17 @@ TEST_F(PromptDialogsTest, Screenshots)
     fromTo.m_strFileName = "/data/lake/repost.sql";
     CPromptBasemapNameDlg name;
     name.m_strName = "Basemap 2";
+    CPromptTimeDlg oneDate;
+    oneDate.m_Time = CTime(2026, 3, 1, 0, 0, 0);
+    CPromptEmailAddr address;
+    address.m_strAddress = "operator@example.org";
+    CMaxMinScale scale;
+    CKiv2_SensorPropDlg sensor;
     const Shot shots[] = {
+        {&oneDate, CPromptTimeDlg::IDD, "prompt-time.png"},
+        {&address, CPromptEmailAddr::IDD, "prompt-email-address.png"},
+        {&scale, CMaxMinScale::IDD, "max-min-scale.png"},
+        {&sensor, CKiv2_SensorPropDlg::IDD, "sensor-property.png"},
         {&limit, CPromptTimeLimitDlg::IDD, "prompt-time-limit.png"},
         {&fromTo, CPromptFromToTimeDlg::IDD, "prompt-from-to-time.png"},
         {&name, CPromptBasemapNameDlg::IDD, "prompt-basemap-name.png"},
