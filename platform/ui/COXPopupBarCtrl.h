@@ -41,6 +41,8 @@ public:
 
     void SetButtonMargins(const CRect& margins) { m_rectMargins = margins; }
     const CRect& GetButtonMargins() const { return m_rectMargins; }
+    // Kept for the callers that read it back; the bar's look and behaviour
+    // do not depend on it.
     void SetPopupBarStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
     DWORD GetPopupBarStyle() const { return m_dwStyle; }
 

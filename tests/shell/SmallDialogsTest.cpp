@@ -12,6 +12,8 @@
 #include "shell/CMyStatic.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QMouseEvent>
 #include <QDir>
 #include <QLineEdit>
 #include <QPixmap>
@@ -119,7 +121,12 @@ TEST_F(SmallDialogsTest, AboutBoxShowsTheVersionInYellowVerdanaAndClosesOnEither
             EXPECT_EQ(font.family().toStdString(), "Verdana");
             EXPECT_EQ(font.pointSizeF(), 18.0);
             EXPECT_EQ(font.weight(), QFont::Black);
-            window.SendMessage(click, 0, MAKELPARAM(5, 5));
+            // A real click on the version text reaches the box.
+            const Qt::MouseButton button = click == WM_LBUTTONDOWN ? Qt::LeftButton : Qt::RightButton;
+            QWidget* label = text->m_hWnd;
+            const QPointF at(5, 5);
+            QMouseEvent press(QEvent::MouseButtonPress, at, label->mapToGlobal(at), button, button, Qt::NoModifier);
+            QApplication::sendEvent(label, &press);
         });
         EXPECT_EQ(dlg.DoModal(), IDOK) << click;
         EXPECT_EQ(responder.PendingWindowActions(), 0);
