@@ -138,6 +138,13 @@ void CCheckComboBox::TakeOverList()
     }
     QAbstractItemView* list = combo->view();
     combo->setItemDelegate(new CCheckItemDelegate(*this, list));
+    // Items added, removed or renamed change the joined text too.
+    QAbstractItemModel* model = combo->model();
+    auto invalidate = [this] { m_bTextValid = false; };
+    QObject::connect(model, &QAbstractItemModel::rowsInserted, combo, invalidate);
+    QObject::connect(model, &QAbstractItemModel::rowsRemoved, combo, invalidate);
+    QObject::connect(model, &QAbstractItemModel::modelReset, combo, invalidate);
+    QObject::connect(model, &QAbstractItemModel::dataChanged, combo, invalidate);
 
     m_listFilter = std::make_unique<CEventHook>([this, list](QObject* watched, QEvent* event) {
         if (watched == list->viewport()) {

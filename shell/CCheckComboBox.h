@@ -7,7 +7,8 @@
 // under the selection bar, toggles it and tells the parent CBN_SELCHANGE;
 // the list stays open, and the combo never takes a selection from it (no
 // key, wheel or Enter selects an item). The window text (WM_GETTEXT,
-// WM_GETTEXTLENGTH) is the joined text.
+// WM_GETTEXTLENGTH) is the joined text; it follows items that are added,
+// removed or emptied as well as the check states.
 //
 // Each combo watches its own drop-down list, so no state is shared between
 // combos. The control paints its items and its closed field itself, so a

@@ -144,6 +144,20 @@ TEST_F(CheckComboBoxTest, WindowTextIsTheCheckedItemsJoined)
     EXPECT_EQ(combo.SendMessage(WM_GETTEXTLENGTH), 0) << "nothing checked shows an empty field";
 }
 
+TEST_F(CheckComboBoxTest, JoinedTextFollowsItemsRemovedAndAdded)
+{
+    combo.SetCheck(1, TRUE);
+    combo.SetCheck(3, TRUE);
+    EXPECT_STREQ(combo.GetJoinedText(), "Conductivity, Dissolved oxygen");
+    combo.DeleteString(1);
+    EXPECT_STREQ(combo.GetJoinedText(), "Dissolved oxygen");
+    combo.InsertString(0, "Depth");
+    combo.SetCheck(0, TRUE);
+    EXPECT_STREQ(combo.GetJoinedText(), "Depth, Dissolved oxygen");
+    combo.ResetContent();
+    EXPECT_EQ(combo.SendMessage(WM_GETTEXTLENGTH), 0) << "an emptied list shows nothing";
+}
+
 TEST_F(CheckComboBoxTest, ClicksToggleItemsAndTheListStaysOpen)
 {
     Widget()->showPopup();
