@@ -1,10 +1,11 @@
 #include "core/CProjNode.h"
 
+#include "core/CProjNodeDocument.h"
 #include "platform/afx/CArchive.h"
 
-namespace {
+#include <memory>
 
-int IndexIn(const CPtrArray* pArray, const void* pItem)
+int IndexInArray(const CPtrArray* pArray, const void* pItem)
 {
     if (pArray == nullptr || pItem == nullptr)
         return -1;
@@ -15,21 +16,19 @@ int IndexIn(const CPtrArray* pArray, const void* pItem)
     return -1;
 }
 
-void* ItemAt(const CPtrArray* pArray, int nIndex)
+void* ItemAtIndex(const CPtrArray* pArray, int nIndex)
 {
     if (pArray == nullptr || nIndex < 0 || nIndex >= pArray->GetSize())
         return nullptr;
     return pArray->GetAt(nIndex);
 }
 
-} // namespace
-
 void CProjNode::Serialize(CArchive& ar, const CPtrArray* pFirstRefs, const CPtrArray* pSecondRefs)
 {
     if (ar.IsStoring()) {
         ar << kVersion << m_nKind << m_nNumber;
         ar << m_strName << m_strLabel;
-        ar << IndexIn(pFirstRefs, m_pObject) << IndexIn(pSecondRefs, m_pSecondObject);
+        ar << IndexInArray(pFirstRefs, m_pObject) << IndexInArray(pSecondRefs, m_pSecondObject);
         return;
     }
     int nVersion = 0;
@@ -38,8 +37,8 @@ void CProjNode::Serialize(CArchive& ar, const CPtrArray* pFirstRefs, const CPtrA
     ar >> nVersion >> m_nKind >> m_nNumber;
     ar >> m_strName >> m_strLabel;
     ar >> nFirst >> nSecond;
-    m_pObject = ItemAt(pFirstRefs, nFirst);
-    m_pSecondObject = ItemAt(pSecondRefs, nSecond);
+    m_pObject = ItemAtIndex(pFirstRefs, nFirst);
+    m_pSecondObject = ItemAtIndex(pSecondRefs, nSecond);
 }
 
 void CProjNodeTree::DeleteSubtree(CProjNode* pNode)
@@ -58,6 +57,15 @@ void CProjNodeTree::Clear()
     m_pRoot = nullptr;
 }
 
+void CProjNodeTree::ClearNode(CProjNode* pNode)
+{
+    if (pNode == nullptr)
+        return;
+    for (int i = pNode->m_Children.GetSize() - 1; i >= 0; --i)
+        DeleteSubtree(pNode->m_Children.GetAt(i));
+    pNode->m_Children.RemoveAll();
+}
+
 CProjNode* CProjNodeTree::FindNode(CProjNode* pStart, const CProjNode* pWanted)
 {
     if (pStart == nullptr || pWanted == nullptr)
@@ -71,7 +79,7 @@ CProjNode* CProjNodeTree::FindNode(CProjNode* pStart, const CProjNode* pWanted)
     return nullptr;
 }
 
-CProjNode* CProjNodeTree::Insert(CProjNode* pNode, CProjNode* pParent, CProjNode* pAfter)
+CProjNode* CProjNodeTree::AddNode(CProjNode* pNode, CProjNode* pParent, CProjNode* pAfter)
 {
     if (pNode == nullptr)
         return nullptr;
@@ -101,4 +109,42 @@ CProjNode* CProjNodeTree::Insert(CProjNode* pNode, CProjNode* pParent, CProjNode
     }
     pNode->m_pParent = pParent;
     return pNode;
+}
+
+CProjNode* CProjNodeTree::AddNewNode(CProjNode* pParent, int nKind, const CString& strName, const CString& strLabel,
+                                     void* pObject)
+{
+    auto pNode = std::make_unique<CProjNode>();
+    pNode->m_nKind = nKind;
+    pNode->m_strName = strName;
+    pNode->m_strLabel = strLabel;
+    pNode->m_pObject = pObject;
+    if (AddNode(pNode.get(), pParent) == nullptr)
+        return nullptr;
+    return pNode.release();
+}
+
+void CProjNodeTree::BuildFromDocument(const CProjNodeDocument& document)
+{
+    Clear();
+    CString strProject = document.GetAliasName();
+    if (strProject.IsEmpty())
+        strProject = document.GetProjectName();
+    CProjNode* pRoot = AddNewNode(nullptr, CProjNode::kKindProject, strProject, strProject, nullptr);
+    pRoot->m_nNumber = document.GetAliasNumber();
+    for (int nGroup = 0; nGroup < document.GetGroupCount(); ++nGroup) {
+        CProjNode* pGroup = AddNewNode(pRoot, CProjNode::kKindGroup, document.GetGroupName(nGroup),
+                                       document.GetGroupAltName(nGroup), nullptr);
+        for (int nMember = 0; nMember < document.GetGroupMemberCount(nGroup); ++nMember)
+            AddNewNode(pGroup, CProjNode::kKindMember, CString(), CString(),
+                       document.GetGroupMemberDataSrc(nGroup, nMember));
+    }
+}
+
+void CProjNodeTree::BuildFromArray(const CPtrArray& items)
+{
+    Clear();
+    CProjNode* pRoot = AddNewNode(nullptr, 0, CString(), CString(), nullptr);
+    for (int i = 0; i < items.GetSize(); ++i)
+        AddNewNode(pRoot, 0, CString(), CString(), items.GetAt(i));
 }

@@ -15,12 +15,17 @@
 
 class CArchive;
 class CProjNode;
+class CProjNodeDocument;
 
 using CProjNodePtrArray = CTypedPtrArray<CPtrArray, CProjNode*>;
 
 class CProjNode {
 public:
     static constexpr int kVersion = 1;
+    // The kinds of node.
+    static constexpr int kKindMember = 1;  // a member device, standing for its data source
+    static constexpr int kKindGroup = 2;   // an interrogation group
+    static constexpr int kKindProject = 3; // the project, at the root
 
     CProjNode() = default;
     virtual ~CProjNode() = default;
@@ -44,7 +49,14 @@ public:
     void* m_pObject = nullptr;       // an element of the first reference array
 };
 
-// The special "after" of CProjNodeTree::Insert that puts a node first.
+// The position of pItem in pArray; -1 when either is missing or the item is
+// not there.
+int IndexInArray(const CPtrArray* pArray, const void* pItem);
+// The element at nIndex; null when the array is missing or the index lies
+// outside it.
+void* ItemAtIndex(const CPtrArray* pArray, int nIndex);
+
+// The special "after" of CProjNodeTree::AddNode that puts a node first.
 inline CProjNode* const kInsertFirst = reinterpret_cast<CProjNode*>(static_cast<std::uintptr_t>(1));
 
 class CProjNodeTree {
@@ -59,6 +71,9 @@ public:
 
     // Deletes every node, children before their parent, and empties the tree.
     void Clear();
+    // Deletes every descendant of pNode and empties its child list; pNode
+    // itself stays where it is.
+    static void ClearNode(CProjNode* pNode);
 
     // Attaches pNode. Without a parent it becomes the root, or is refused
     // when there is one. With a parent that is not in the tree it is refused.
@@ -66,7 +81,17 @@ public:
     // when pAfter is kInsertFirst, else right after pAfter (last when pAfter
     // is not a child). Returns pNode, or nullptr when refused; a refused node
     // stays with the caller.
-    CProjNode* Insert(CProjNode* pNode, CProjNode* pParent, CProjNode* pAfter = nullptr);
+    CProjNode* AddNode(CProjNode* pNode, CProjNode* pParent, CProjNode* pAfter = nullptr);
+
+    // A fresh tree of the document: the project at the root (kind 3, the
+    // alias name, or the project name when there is none, as name and
+    // label, the alias number), one node of kind 2 per interrogation group
+    // (its name, its alternate name as label) and below each group one node
+    // of kind 1 per member, standing for the member's data source.
+    void BuildFromDocument(const CProjNodeDocument& document);
+    // A fresh tree of an empty root with one child per element of the array,
+    // standing for that element, in array order.
+    void BuildFromArray(const CPtrArray& items);
 
     // pWanted when it lies in the subtree of pStart (itself included), found
     // depth first in child order; else nullptr.
@@ -74,6 +99,9 @@ public:
 
 private:
     static void DeleteSubtree(CProjNode* pNode);
+    // Adds a new node under pParent (as the root when it is null).
+    CProjNode* AddNewNode(CProjNode* pParent, int nKind, const CString& strName, const CString& strLabel,
+                          void* pObject);
 
     CProjNode* m_pRoot = nullptr;
 };

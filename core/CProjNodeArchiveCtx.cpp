@@ -35,12 +35,12 @@ CProjNode* CProjNodeArchiveCtx::ReadNode(CProjNode* pParent, int nMark)
     CProjNode* pAttached = nullptr;
     switch (nMark) {
     case MarkRoot:
-        pAttached = m_pTree->Insert(pNode.get(), nullptr);
+        pAttached = m_pTree->AddNode(pNode.get(), nullptr);
         break;
     case MarkChild:
         // A child whose parent was refused comes without a parent; the tree
         // takes it only as the first root.
-        pAttached = m_pTree->Insert(pNode.get(), pParent);
+        pAttached = m_pTree->AddNode(pNode.get(), pParent);
         break;
     default:
         m_unattached.push_back(std::move(pNode));

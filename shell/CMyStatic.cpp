@@ -56,15 +56,15 @@ private:
     std::function<bool(QWidget*)> m_paint;
 };
 
-std::unique_ptr<QObject> InstallPainter(QWidget* widget, std::function<bool(QWidget*)> paint)
+} // namespace
+
+std::unique_ptr<QObject> CFittedText::InstallPainter(QWidget* widget, std::function<bool(QWidget*)> paint)
 {
     auto filter = std::make_unique<CPaintFilter>(std::move(paint));
     widget->installEventFilter(filter.get());
     widget->update();
     return filter;
 }
-
-} // namespace
 
 BOOL CFittedText::FitFont(const QFont& font, const QString& text, int clientWidth, UINT nFormat, QFont& fitted)
 {
@@ -118,7 +118,7 @@ BOOL CMyStatic::SubclassDlgItem(UINT nID, CWnd* pParent)
 
 void CMyStatic::StartPainting()
 {
-    m_painter = InstallPainter(m_hWnd, [this](QWidget* widget) {
+    m_painter = CFittedText::InstallPainter(m_hWnd, [this](QWidget* widget) {
         CFittedText::Paint(widget, m_crBack, m_crText, m_nBkMode, m_nFormat);
         return true;
     });
@@ -163,7 +163,7 @@ BOOL CMyEdit::SubclassDlgItem(UINT nID, CWnd* pParent)
 // control's colours) so that the caret and the selection stay visible.
 void CMyEdit::StartPainting()
 {
-    m_painter = InstallPainter(m_hWnd, [this](QWidget* widget) {
+    m_painter = CFittedText::InstallPainter(m_hWnd, [this](QWidget* widget) {
         if (widget->hasFocus())
             return false;
         CFittedText::Paint(widget, m_crBrush, m_crText, m_nBkMode, TextFormat);

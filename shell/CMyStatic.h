@@ -17,6 +17,7 @@
 
 #include <QFont>
 
+#include <functional>
 #include <memory>
 
 class CColorProp;
@@ -34,6 +35,11 @@ public:
 
     // Paints the control: background (when nBkMode is OPAQUE), then the text.
     static void Paint(QWidget* widget, COLORREF crBack, COLORREF crText, int nBkMode, UINT nFormat);
+
+    // Hands the widget's paint events to paint, which says whether it
+    // painted (else the widget paints itself); the painting lasts as long as
+    // the returned object.
+    static std::unique_ptr<QObject> InstallPainter(QWidget* widget, std::function<bool(QWidget*)> paint);
 };
 
 class CMyStatic : public CStatic {

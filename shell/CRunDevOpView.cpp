@@ -15,6 +15,7 @@
 
 #include "platform/afx/CPtrArray.h"
 #include "platform/ui/AfxMessageBox.h"
+#include "shell/CViewDOREVORReportDlg.h"
 
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -703,22 +704,25 @@ void CRunDevOpView::OnViewReport()
     if (pDoc == nullptr)
         return;
     // The reports lie in the project's data folder: the project file's
-    // name with ".Data" for its extension.
+    // name with ".Data" for its extension. They are listed by name, which
+    // the instrument makes from the time of the run.
     std::filesystem::path folder(pDoc->GetPathName().GetString());
     folder.replace_extension(".Data");
-    bool bFound = false;
+    std::vector<std::string> reports;
     std::error_code error;
     for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error)) {
-        if (it->is_regular_file(error) && it->path().extension() == ".rql_sum") {
-            bFound = true;
-            break;
-        }
+        if (it->is_regular_file(error) && it->path().extension() == ".rql_sum")
+            reports.push_back(it->path().string());
     }
-    if (!bFound) {
+    if (reports.empty()) {
         AfxMessageBox("No DOREVOR .rql_sum report available.", MB_OK);
         return;
     }
-    ShowNotAvailable("DOREVOR report list");
+    std::sort(reports.begin(), reports.end());
+    CViewDOREVORReportDlg dlg(this);
+    for (const std::string& report : reports)
+        dlg.m_ReportPaths.Add(report.c_str());
+    dlg.DoModal();
 }
 
 LRESULT CRunDevOpView::OnUnitChoice(WPARAM wParam, LPARAM lParam)

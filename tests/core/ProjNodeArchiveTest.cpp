@@ -93,30 +93,30 @@ std::vector<std::string> ChildNames(const CProjNode* p)
     return names;
 }
 
-TEST(ProjNodeTree, InsertPlacesAndRefuses)
+TEST(ProjNodeTree, AddNodePlacesAndRefuses)
 {
     CProjNodeTree tree;
-    CProjNode* root = tree.Insert(MakeNode(3, "root"), nullptr);
+    CProjNode* root = tree.AddNode(MakeNode(3, "root"), nullptr);
     ASSERT_NE(root, nullptr);
     CProjNode* second = MakeNode(3, "second root");
-    EXPECT_EQ(tree.Insert(second, nullptr), nullptr);
+    EXPECT_EQ(tree.AddNode(second, nullptr), nullptr);
     delete second;
 
-    CProjNode* a = tree.Insert(MakeNode(2, "a"), root);
-    CProjNode* b = tree.Insert(MakeNode(2, "b"), root);
-    tree.Insert(MakeNode(2, "first"), root, kInsertFirst);
-    tree.Insert(MakeNode(2, "after-a"), root, a);
-    tree.Insert(MakeNode(2, "after-b"), root, b);
+    CProjNode* a = tree.AddNode(MakeNode(2, "a"), root);
+    CProjNode* b = tree.AddNode(MakeNode(2, "b"), root);
+    tree.AddNode(MakeNode(2, "first"), root, kInsertFirst);
+    tree.AddNode(MakeNode(2, "after-a"), root, a);
+    tree.AddNode(MakeNode(2, "after-b"), root, b);
     CProjNode stranger;
-    tree.Insert(MakeNode(2, "after-stranger"), root, &stranger);
+    tree.AddNode(MakeNode(2, "after-stranger"), root, &stranger);
     EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"first", "a", "after-a", "b", "after-b", "after-stranger"}));
     EXPECT_EQ(a->m_pParent, root);
     EXPECT_EQ(root->m_pParent, nullptr);
 
-    CProjNode* deep = tree.Insert(MakeNode(1, "deep"), b);
+    CProjNode* deep = tree.AddNode(MakeNode(1, "deep"), b);
     EXPECT_EQ(CProjNodeTree::FindNode(root, deep), deep);
     CProjNode* orphan = MakeNode(1, "orphan");
-    EXPECT_EQ(tree.Insert(orphan, &stranger), nullptr); // parent not in the tree
+    EXPECT_EQ(tree.AddNode(orphan, &stranger), nullptr); // parent not in the tree
     delete orphan;
 
     tree.Clear();
@@ -148,18 +148,18 @@ TEST(ProjNodeArchive, TreeReadsBackWithItsOrderAndReferences)
     views.Add(&view);
 
     CProjNodeTree tree;
-    CProjNode* root = tree.Insert(MakeNode(3, "Lake"), nullptr);
+    CProjNode* root = tree.AddNode(MakeNode(3, "Lake"), nullptr);
     root->m_nNumber = 17;
     root->m_pSecondObject = &view;
-    CProjNode* g1 = tree.Insert(MakeNode(2, "g1"), root);
-    tree.Insert(MakeNode(2, "g2"), root);
-    tree.Insert(MakeNode(2, "g3"), root);
-    tree.Insert(MakeNode(1, "m1"), g1)->m_pObject = &devB;
-    tree.Insert(MakeNode(1, "m2"), g1)->m_pObject = &notInArray;
+    CProjNode* g1 = tree.AddNode(MakeNode(2, "g1"), root);
+    tree.AddNode(MakeNode(2, "g2"), root);
+    tree.AddNode(MakeNode(2, "g3"), root);
+    tree.AddNode(MakeNode(1, "m1"), g1)->m_pObject = &devB;
+    tree.AddNode(MakeNode(1, "m2"), g1)->m_pObject = &notInArray;
 
     std::vector<BYTE> bytes = StoreTree(tree, &sources, &views);
     CProjNodeTree back;
-    back.Insert(MakeNode(9, "stale"), nullptr); // emptied before the load
+    back.AddNode(MakeNode(9, "stale"), nullptr); // emptied before the load
     LoadTree(bytes, back, &sources, &views);
 
     CProjNode* r = back.GetRoot();
@@ -249,8 +249,8 @@ TEST(ProjNodeArchive, SecondRootIsRefusedAndTheLoadGoesOn)
 TEST(ProjNodeArchive, TruncatedStreamRaisesAndLeaksNothing)
 {
     CProjNodeTree tree;
-    CProjNode* root = tree.Insert(MakeNode(3, "root"), nullptr);
-    tree.Insert(MakeNode(2, "child"), root);
+    CProjNode* root = tree.AddNode(MakeNode(3, "root"), nullptr);
+    tree.AddNode(MakeNode(2, "child"), root);
     std::vector<BYTE> bytes = StoreTree(tree, nullptr, nullptr);
     bytes.resize(bytes.size() - 6);
     CProjNodeTree back;

@@ -9,6 +9,7 @@
 #include "tests/project/EngineTestSupport.h"
 
 #include "shell/CRunDevOpView.h"
+#include "shell/CViewDOREVORReportDlg.h"
 #include "tests/model/ParmTestSupport.h"
 
 #include "model/CParmNID.h"
@@ -560,21 +561,32 @@ TEST_F(RunDevOpViewTest, CalibrationItemsStayInsideTheirCommandRange)
     EXPECT_EQ(menu.GetMenuItemID(CRunDevOpView::kMaxCalibrateParms - 1), CRunDevOpView::ID_CALIBRATE_LAST);
 }
 
-TEST_F(RunDevOpViewTest, AReportInTheProjectsDataFolderIsFoundButItsListIsNotBuiltYet)
+TEST_F(RunDevOpViewTest, TheReportsInTheProjectsDataFolderAreListedByName)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
     ASSERT_TRUE(QDir(folder.path()).mkpath("Lake.Data"));
-    QFile report(folder.filePath("Lake.Data/2026-06-01.rql_sum"));
-    ASSERT_TRUE(report.open(QIODevice::WriteOnly));
-    report.close();
+    for (const char* name : {"Lake.Data/2026-06-02.rql_sum", "Lake.Data/2026-06-01.rql_sum", "Lake.Data/notes.txt"}) {
+        QFile report(folder.filePath(name));
+        ASSERT_TRUE(report.open(QIODevice::WriteOnly));
+    }
     doc->SetPathName(folder.filePath("Lake.qpr").toUtf8().constData(), FALSE);
     OpenLakeSite();
     CTestRunView* pView = OpenView();
 
+    std::vector<CString> listed;
+    responder.ExpectWindow([&listed](CWnd& window) {
+        auto* list = static_cast<CListBox*>(window.GetDlgItem(CViewDOREVORReportDlg::IDC_REPORT_LIST));
+        for (int i = 0; i < list->GetCount(); ++i) {
+            CString text;
+            list->GetText(i, text);
+            listed.push_back(text);
+        }
+        CUserInput::Press(window, CViewDOREVORReportDlg::IDC_CLOSE);
+    });
     pView->SendMessage(WM_COMMAND, CRunDevOpView::IDC_VIEW_REPORT);
-    EXPECT_EQ(responder.MessageTexts(),
-              (std::vector<CString>{"The DOREVOR report list window is not available yet."}));
+    EXPECT_EQ(listed, (std::vector<CString>{"2026-06-01.rql_sum", "2026-06-02.rql_sum"}));
+    EXPECT_TRUE(responder.MessageTexts().empty());
 }
 
 } // namespace
