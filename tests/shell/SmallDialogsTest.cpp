@@ -50,8 +50,9 @@ TEST_F(SmallDialogsTest, AskNumParmTakesOneTo255)
         });
         EXPECT_EQ(dlg.DoModal(), c.accepted ? IDOK : IDCANCEL);
         EXPECT_EQ(responder.MessageBoxes().size(), c.accepted ? 0u : 1u);
-        if (c.accepted)
+        if (c.accepted) {
             EXPECT_EQ(dlg.m_nNumParm, static_cast<UINT>(std::stoul(c.typed)));
+        }
     }
 }
 
