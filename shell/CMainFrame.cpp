@@ -57,6 +57,21 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_MESSAGE(kMsgQueryIdentity, OnQueryIdentity)
     ON_MESSAGE(kMsgForwardToActiveView, OnForwardToActiveView)
     ON_MESSAGE(kMsgRunMainStage, OnRunMainStage)
+    ON_COMMAND(ID_VIEW_DIAG_WINDOW, OnViewDiagWindow)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_DIAG_WINDOW, OnUpdateViewDiagWindow)
+    ON_COMMAND(ID_VIEW_MAIN_TOOLBAR, OnViewMainToolbar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_MAIN_TOOLBAR, OnUpdateViewMainToolbar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_BASEMAP_TOOLS, OnUpdateAlwaysDisabled)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_REPORT_TOOLS, OnUpdateAlwaysDisabled)
+    ON_COMMAND(ID_VIEW_MAIN_MENU, ToggleMainMenu)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_MAIN_MENU, OnUpdateViewMainMenu)
+    ON_COMMAND(ID_RESTORE_MAIN_MENU, RestoreMainMenu)
+    ON_COMMAND(ID_PREFERENCES, OnPreferences)
+    ON_UPDATE_COMMAND_UI(ID_PREFERENCES, OnUpdatePreferences)
+    ON_UPDATE_COMMAND_UI(ID_FILE_NEW, OnUpdateNewOrOpenProject)
+    ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateNewOrOpenProject)
+    ON_UPDATE_COMMAND_UI(ID_NEW_REPORT, OnUpdateNewOrOpenReport)
+    ON_UPDATE_COMMAND_UI(ID_OPEN_REPORT, OnUpdateNewOrOpenReport)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -89,6 +104,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
         GetLogFile().Log("Diagnostic Output bar is not connected; diagnostic text is not shown.");
 
     StartTimers();
+    InstallMenuRestoreKeys();
 
     CAppProfile& profile = GetAppProfile();
     ShowControlBar(&m_wndStatusBar, profile.m_bStatusBar != 0, FALSE);

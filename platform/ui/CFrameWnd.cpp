@@ -285,6 +285,13 @@ void CFrameWnd::SetMessageText(UINT nID)
 
 CMenu* CFrameWnd::GetMenu() const
 {
+    if (qobject_cast<QMainWindow*>(m_hWnd) != nullptr)
+        return m_pMenuShown;
+    return GetDefaultMenu();
+}
+
+CMenu* CFrameWnd::GetDefaultMenu() const
+{
     return m_menu.m_hMenu != nullptr ? const_cast<CMenu*>(&m_menu) : nullptr;
 }
 
@@ -315,8 +322,12 @@ BOOL CFrameWnd::SetMenu(CMenu* pMenu)
     QMenuBar* bar = window->menuBar();
     bar->clear();
     QWidget* frameWidget = m_hWnd;
-    if (pMenu == nullptr || pMenu->m_hMenu == nullptr)
+    m_pMenuShown = nullptr;
+    const bool bShown = pMenu != nullptr && pMenu->m_hMenu != nullptr;
+    bar->setVisible(bShown);
+    if (!bShown)
         return TRUE;
+    m_pMenuShown = pMenu;
     auto* menu = static_cast<QMenu*>(pMenu->m_hMenu);
     bar->addActions(menu->actions());
     if (!bar->property("quorixWired").toBool()) {
@@ -450,7 +461,7 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
             return;
         CWnd* child = sub != nullptr ? afxui::PermanentWnd(sub->widget()) : nullptr;
         auto* frame = dynamic_cast<CMDIChildWnd*>(child);
-        self->SetMenu(frame != nullptr && frame->GetMenu() != nullptr ? frame->GetMenu() : self->GetMenu());
+        self->SetMenu(frame != nullptr && frame->GetMenu() != nullptr ? frame->GetMenu() : self->GetDefaultMenu());
         self->OnUpdateFrameTitle(TRUE);
     });
     return TRUE;
