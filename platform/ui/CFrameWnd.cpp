@@ -295,6 +295,25 @@ CMenu* CFrameWnd::GetDefaultMenu() const
     return m_menu.m_hMenu != nullptr ? const_cast<CMenu*>(&m_menu) : nullptr;
 }
 
+// The window whose menu bar shows a menu, kept by the menu (as a child
+// object, so it goes with the menu and forgets a window that is gone).
+class CMenuShownBy : public QObject {
+public:
+    static constexpr const char* kName = "quorixShownBy";
+
+    static CMenuShownBy& Of(QMenu* menu)
+    {
+        if (auto* holder = menu->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly))
+            return *static_cast<CMenuShownBy*>(holder);
+        auto* holder = new CMenuShownBy;
+        holder->setObjectName(kName);
+        holder->setParent(menu);
+        return *holder;
+    }
+
+    QPointer<QWidget> window;
+};
+
 // Qt may signal after the frame object is gone (its widget is deleted
 // later); the frame is looked up through its widget each time.
 static CFrameWnd* FrameOf(const QWidget* window)
@@ -343,11 +362,21 @@ BOOL CFrameWnd::SetMenu(CMenu* pMenu)
                 frame->SetMessageText(nID);
         });
     }
+    // A click on an item reaches the bar (above); an item chosen by its
+    // shortcut, or triggered by the program, reaches the menu itself, as the
+    // parent of its pop-ups. Either goes to the frame that shows the menu.
+    CMenuShownBy::Of(menu).window = frameWidget;
     if (!menu->property("quorixWired").toBool()) {
         menu->setProperty("quorixWired", true);
         for (QAction* action : menu->actions())
             if (action->menu() != nullptr)
                 WireMenu(action->menu());
+        QObject::connect(menu, &QMenu::triggered, menu, [menu](QAction* action) {
+            QWidget* shownBy = CMenuShownBy::Of(menu).window;
+            const UINT nID = afxui::CommandOf(action);
+            if (CFrameWnd* frame = shownBy != nullptr ? FrameOf(shownBy) : nullptr; frame != nullptr && nID != 0)
+                frame->SendMessage(WM_COMMAND, nID, 0);
+        });
     }
     return TRUE;
 }
