@@ -285,9 +285,12 @@ void CFrameWnd::SetMessageText(UINT nID)
 
 CMenu* CFrameWnd::GetMenu() const
 {
-    if (qobject_cast<QMainWindow*>(m_hWnd) != nullptr)
-        return m_pMenuShown;
-    return GetDefaultMenu();
+    auto* window = qobject_cast<QMainWindow*>(m_hWnd);
+    if (window == nullptr)
+        return GetDefaultMenu();
+    // A menu deleted while shown (with its child frame) has taken its
+    // pop-ups off the bar.
+    return window->menuBar()->actions().isEmpty() ? nullptr : m_pMenuShown;
 }
 
 CMenu* CFrameWnd::GetDefaultMenu() const
@@ -314,6 +317,21 @@ public:
     QPointer<QWidget> window;
 };
 
+// The menu the bar shows no longer sends its commands to the bar's window.
+static void ForgetShownMenu(QMenuBar* bar)
+{
+    for (QAction* action : bar->actions()) {
+        QMenu* popup = action->menu();
+        auto* menu = popup != nullptr ? qobject_cast<QMenu*>(popup->parentWidget()) : nullptr;
+        if (menu == nullptr)
+            continue;
+        CMenuShownBy& shownBy = CMenuShownBy::Of(menu);
+        if (shownBy.window == bar->window())
+            shownBy.window = nullptr;
+        return;
+    }
+}
+
 // Qt may signal after the frame object is gone (its widget is deleted
 // later); the frame is looked up through its widget each time.
 static CFrameWnd* FrameOf(const QWidget* window)
@@ -339,6 +357,7 @@ BOOL CFrameWnd::SetMenu(CMenu* pMenu)
     if (window == nullptr)
         return FALSE;
     QMenuBar* bar = window->menuBar();
+    ForgetShownMenu(bar);
     bar->clear();
     QWidget* frameWidget = m_hWnd;
     m_pMenuShown = nullptr;

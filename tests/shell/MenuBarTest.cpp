@@ -368,6 +368,20 @@ TEST_F(MenuBarTest, ScreenshotOfTheMainWindowWithItsMenuBar)
     const QPixmap shot = window->grab();
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(QDir::current().absoluteFilePath("main-window-menu-bar.png")));
+
+    // The pop-ups as they open, with their update handlers run.
+    struct Popup {
+        UINT nItem;
+        const char* file;
+    };
+    for (const Popup& p : {Popup{57600, "menu-file.png"}, Popup{35968, "menu-project.png"},
+                           Popup{36401, "menu-advanced.png"}}) {
+        ASSERT_NE(Item(p.nItem), nullptr) << p.nItem;
+        QMenu* popup = nullptr;
+        FindItem(Bar(), p.nItem, &popup);
+        popup->adjustSize();
+        EXPECT_TRUE(popup->grab().save(QDir::current().absoluteFilePath(p.file))) << p.file;
+    }
 }
 
 } // namespace

@@ -1,7 +1,8 @@
-// Recent-file lists in menus: the shortened paths a menu shows, the entries
-// that take the place of the list's item and follow the list as it
-// changes, the choice of an entry that no longer opens, and a frame's menu
-// bar that can be emptied and filled again.
+// Menus of frames: recent-file lists (the shortened paths a menu shows, the
+// entries that take the place of the list's item and follow the list as it
+// changes, the choice of an entry that no longer opens), a menu bar that can
+// be emptied and filled again, and items chosen by a click or a shortcut
+// reaching the frame once.
 
 #include "UiTest.h"
 
@@ -52,7 +53,7 @@ struct Item {
     bool enabled;
 };
 
-class RecentFileMenuTest : public UiTest {
+class FrameMenuTest : public UiTest {
 protected:
     void SetUp() override
     {
@@ -95,7 +96,7 @@ protected:
     CMenu menu;
 };
 
-TEST_F(RecentFileMenuTest, DisplayNamesAreShortenedFromTheFolderAfterTheRoot)
+TEST_F(FrameMenuTest, DisplayNamesAreShortenedFromTheFolderAfterTheRoot)
 {
     struct Case {
         const char* path;
@@ -121,7 +122,7 @@ TEST_F(RecentFileMenuTest, DisplayNamesAreShortenedFromTheFolderAfterTheRoot)
     EXPECT_TRUE(none.IsEmpty());
 }
 
-TEST_F(RecentFileMenuTest, EntriesTakeThePlaceOfTheListItemAndFollowTheList)
+TEST_F(FrameMenuTest, EntriesTakeThePlaceOfTheListItemAndFollowTheList)
 {
     ExpectItems(Open(), {{ID_OPEN, "&Open...", true},
                          {0, "-", false},
@@ -159,7 +160,7 @@ TEST_F(RecentFileMenuTest, EntriesTakeThePlaceOfTheListItemAndFollowTheList)
                          {ID_EXIT, "E&xit", false}});
 }
 
-TEST_F(RecentFileMenuTest, AnEntryThatNoLongerOpensLeavesTheList)
+TEST_F(FrameMenuTest, AnEntryThatNoLongerOpensLeavesTheList)
 {
     // An application without document templates opens nothing.
     CWinApp app("Monitor");
@@ -177,7 +178,7 @@ TEST_F(RecentFileMenuTest, AnEntryThatNoLongerOpensLeavesTheList)
     EXPECT_EQ(recent->GetCount(), 1);
 }
 
-TEST_F(RecentFileMenuTest, AFrameShowsNoMenuAfterItsMenuBarWasEmptiedAndKeepsItsOwn)
+TEST_F(FrameMenuTest, AFrameShowsNoMenuAfterItsMenuBarWasEmptiedAndKeepsItsOwn)
 {
     auto* frame = new CFrameWnd;
     ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME));
@@ -197,6 +198,46 @@ TEST_F(RecentFileMenuTest, AFrameShowsNoMenuAfterItsMenuBarWasEmptiedAndKeepsIts
     EXPECT_EQ(frame->GetMenu(), own);
     EXPECT_EQ(bar->actions().size(), 2);
     EXPECT_TRUE(bar->isVisible());
+    frame->DestroyWindow();
+}
+
+// A frame that counts the commands it hears.
+class CCountingFrame : public CFrameWnd {
+public:
+    std::vector<UINT> heard;
+
+protected:
+    void OnOpen() { heard.push_back(ID_OPEN); }
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(CCountingFrame, CFrameWnd)
+    ON_COMMAND(ID_OPEN, OnOpen)
+END_MESSAGE_MAP()
+
+TEST_F(FrameMenuTest, AnItemChosenByAClickOrByItsShortcutReachesTheFrameOnce)
+{
+    auto* frame = new CCountingFrame;
+    ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME));
+    frame->ShowWindow(SW_SHOW);
+    QMenuBar* bar = static_cast<QMainWindow*>(frame->m_hWnd)->menuBar();
+    QMenu* file = bar->actions().at(0)->menu();
+    ASSERT_NE(file, nullptr);
+    QAction* open = file->actions().at(1);
+    ASSERT_EQ(frame->GetMenu()->GetMenuItemID(0), static_cast<UINT>(-1)); // the File pop-up
+    ASSERT_EQ(CMenu::FromHandle(file)->GetMenuItemID(1), ID_OPEN);
+
+    // A shortcut (or the program) triggers the item itself.
+    open->trigger();
+    EXPECT_EQ(frame->heard, std::vector<UINT>{ID_OPEN});
+    // A click is reported by the menu bar.
+    Q_EMIT bar->triggered(open);
+    EXPECT_EQ(frame->heard, (std::vector<UINT>{ID_OPEN, ID_OPEN}));
+
+    // A menu the bar no longer shows sends nothing.
+    frame->SetMenu(nullptr);
+    open->trigger();
+    EXPECT_EQ(frame->heard.size(), 2u);
     frame->DestroyWindow();
 }
 
