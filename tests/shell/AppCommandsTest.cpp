@@ -386,6 +386,33 @@ TEST_F(AppCommandsTest, ZNodeVerificationChecksTheNodeFileBeforeAnyVerification)
     EXPECT_EQ(Messages(), std::vector<std::string>{"File '" + gone.string() + "' does not exist."});
 }
 
+TEST_F(AppCommandsTest, PreferencesNeedASupervisorAndWriteTheSettingsOnlyOnOK)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    ASSERT_TRUE(AppCfg().SetSupervisorPassword("Tide-42"));
+    fs::remove(SettingsPath());
+
+    // Refused: the sheet is not shown and the user is told why.
+    responder.ExpectWindow(TypeWrongPasswordAndCancel("tide-42"));
+    Command(CMainFrame::ID_PREFERENCES);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_TRUE(Contains(Messages().back(), "This operation requires supervisor mode.")) << Messages().back();
+
+    // Cancelled: nothing is written.
+    app->SetSupervisorMode(TRUE);
+    responder.ExpectWindow([](CWnd& sheet) { CUserInput::Press(sheet, IDCANCEL); });
+    Command(CMainFrame::ID_PREFERENCES);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_FALSE(fs::exists(SettingsPath()));
+
+    // OK writes the settings file at once.
+    responder.ExpectWindow([](CWnd& sheet) { CUserInput::Press(sheet, IDOK); });
+    Command(CMainFrame::ID_PREFERENCES);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_TRUE(Contains(ReadText(SettingsPath()), "ShowOpeningDialog=")) << ReadText(SettingsPath());
+}
+
 TEST_F(AppCommandsTest, TheAboutBoxShowsTheVersionAndClosesOnAClick)
 {
     ASSERT_TRUE(Start({"/nodoc"}));
