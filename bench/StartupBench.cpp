@@ -26,6 +26,7 @@
 #include "bench/BenchPelkLogger.h"
 
 #include "comm/CCommConnection.h"
+#include "core/ProgramPaths.h"
 #include "comm/CCommOption.h"
 #include "comm/CCommOrra.h"
 #include "comm/CCommTiming.h"
@@ -36,6 +37,7 @@
 #include "tests/model/ParmTestSupport.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
+#include "tests/support/OdbcIniSandbox.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,6 +53,8 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -325,6 +329,86 @@ void BM_InterrogationLongestGap(benchmark::State& state)
     AfxSetMessagePump(nullptr);
 }
 BENCHMARK(BM_InterrogationLongestGap)->Iterations(3)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The same gap while the document interrogates the sample's first logger
+// as the user's command does: upload, decoding, the data files and the
+// project's SQLite database.
+constexpr int kSampleRecords = 2000;
+constexpr long kSampleStep = 60;
+
+void BM_DocumentInterrogationLongestGap(benchmark::State& state)
+{
+    QApplication& app = Application();
+    CQtMessagePump pump;
+    AfxSetMessagePump(&pump);
+    CParmTestShell shell;
+    COdbcIniSandbox odbcFiles;
+    if (!odbcFiles.IsReady() || !benchproject::RegisterProgramServices()) {
+        state.SkipWithError("the ODBC files or the program's services could not be set up");
+        AfxSetMessagePump(nullptr);
+        return;
+    }
+    // The settings as the program loads them at start-up, defaults where
+    // the program folder has none.
+    CSettingsSet settings;
+    settings.StartUp();
+    SetSettingsServices(&settings);
+    // The program folder of this run, with the temporary folder the upload
+    // writes its raw file in; the libraries are loaded already.
+    benchproject::CScratch scratch;
+    ::setenv("QUORIX_HOME", (scratch / "").c_str(), 1);
+    RefreshProgramFolder();
+    std::filesystem::create_directories(std::string(GetTempFolder().GetString()));
+    const std::string project = scratch / "Sample1.qpr";
+    std::filesystem::copy_file(QUORIX_SAMPLE_PROJECT, project);
+
+    const long now = static_cast<long>(std::time(nullptr));
+    const long start = now / kSampleStep * kSampleStep - (kSampleRecords - 1) * kSampleStep;
+    CSimProcess sim;
+    std::string error;
+    const std::string device = "addr=5,id=4660,model=800,ver=1/5,logch=12:2/7:1,logn=" +
+                               std::to_string(kSampleRecords) + ",logstart=" + std::to_string(start) +
+                               ",logstep=" + std::to_string(kSampleStep);
+    if (!sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/pelk_sim.py",
+                   {"--device", device}, error)) {
+        state.SkipWithError(error.c_str());
+        AfxSetMessagePump(nullptr);
+        return;
+    }
+    CScopedComPort mapping(1, sim.PtyPath());
+
+    qint64 longestMs = 0;
+    long ticks = 0;
+    int result = 0;
+    for (auto _ : state) {
+        CQuorixDoc doc;
+        if (!doc.OnOpenDocument(project.c_str())) {
+            state.SkipWithError("the sample project did not open");
+            break;
+        }
+        CGapRecorder gaps;
+        QTimer::singleShot(0, [&] {
+            result = doc.InterrogateDevice(0, TRUE, FALSE);
+            app.quit();
+        });
+        app.exec();
+        longestMs = std::max(longestMs, gaps.LongestMs());
+        ticks += gaps.Ticks();
+        if (result != CQuorixDoc::kResultNewData) {
+            state.SkipWithError(("the interrogation brought no new data, result " + std::to_string(result)).c_str());
+            break;
+        }
+    }
+    state.counters["records"] = kSampleRecords;
+    state.counters["loop_iterations"] = static_cast<double>(ticks);
+    state.counters["longest_gap_ms"] = static_cast<double>(longestMs);
+    ::setenv("QUORIX_HOME", QUORIX_SOURCE_DIR "/resources/", 1);
+    RefreshProgramFolder();
+    SetSettingsServices(nullptr);
+    AfxSetMessagePump(nullptr);
+}
+// One iteration: a second one would find nothing new in the log.
+BENCHMARK(BM_DocumentInterrogationLongestGap)->Iterations(1)->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -242,8 +242,10 @@ int CCommOrra::pollPelkLogData(LPCTSTR rawFile, LPCTSTR burstBase, int nAddress,
     const bool bBurstMode = layout.HasWaveGauge() && !GetOrraSettings().IsCalculateWaveInPelk();
     const int nRecordSize = LoggerDataSize(layout) + kRecordTimeSize;
     CRawLogFile file;
-    if (!file.Open(rawFile))
+    if (!file.Open(rawFile)) {
+        Debug().DiagPrintf("Fail to open intermediate file '%s'.\r\n", rawFile);
         return 0;
+    }
     const int nTimeout = std::max(GetTimingValue(7), kMinUploadTimeoutMs);
     long nStart = LoggerSecondsOf(startTime);
     CRecordSequencer sequencer(file, nStart, GetStatusWnd());
@@ -477,8 +479,10 @@ int CCommOrra::PollOrraLogData(LPCTSTR rawFile, int nAddress, CTime startTime, i
         return 0;
     }
     CRawLogFile file;
-    if (!file.Open(rawFile))
+    if (!file.Open(rawFile)) {
+        Debug().DiagPrintf("Fail to open intermediate file '%s'.\r\n", rawFile);
         return 0;
+    }
     const int nTimeout = std::max(GetTimingValue(7), kMinUploadTimeoutMs);
     const bool bAlwaysTime = GetOrraSettings().IsPelkUploadAlwaysSendTime() != FALSE;
     long nStart = LoggerSecondsOf(startTime);

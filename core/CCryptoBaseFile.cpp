@@ -7,6 +7,7 @@
 #include "core/ShellServices.h"
 #include "platform/afx/CException.h"
 
+#include <atomic>
 #include <ctime>
 #include <random>
 
@@ -186,25 +187,43 @@ BOOL CCryptoBaseFile::WriteMagicWords()
     return TRUE;
 }
 
+// Files made together share their phrase (see OpenForCreate), so the phrase
+// that opened the last file is tried first: opening a project's many data
+// files then takes one attempt each instead of half the list.
 std::optional<CString> CCryptoBaseFile::OpenTryPassPhrases(UINT nOpenFlags)
 {
+    static std::atomic<std::size_t> lastOpened{0};
     m_strLastOpenError = "no pass phrase yields the file's magic words "
                          "(a wrong pass phrase, another kind of file, or a damaged file)";
-    for (const CString& phrase : GetPassPhrases()) {
-        Close();
-        m_pCryptFile = std::make_unique<CCipherFile>();
-        if (!m_pCryptFile->Open(m_strPath, phrase, CipherModeOf(nOpenFlags))) {
-            m_strLastOpenError = m_pCryptFile->GetOpenError();
-            m_pCryptFile.reset();
-            continue;
+    const std::vector<CString>& phrases = GetPassPhrases();
+    if (phrases.empty())
+        return std::nullopt;
+    const std::size_t first = lastOpened.load(std::memory_order_relaxed) % phrases.size();
+    for (std::size_t n = 0; n < phrases.size(); ++n) {
+        const std::size_t index = (first + n) % phrases.size();
+        if (OpenWithPhrase(phrases[index], nOpenFlags)) {
+            lastOpened.store(index, std::memory_order_relaxed);
+            return phrases[index];
         }
-        BYTE magic[kMagicBytes];
-        if (Read(magic, 4) == 4 && Read(magic + 4, 4) == 4 && ReadLittleEndian(magic) == m_dwMagic1
-            && ReadLittleEndian(magic + 4) == m_dwMagic2)
-            return phrase;
-        Close();
     }
     return std::nullopt;
+}
+
+BOOL CCryptoBaseFile::OpenWithPhrase(const CString& phrase, UINT nOpenFlags)
+{
+    Close();
+    m_pCryptFile = std::make_unique<CCipherFile>();
+    if (!m_pCryptFile->Open(m_strPath, phrase, CipherModeOf(nOpenFlags))) {
+        m_strLastOpenError = m_pCryptFile->GetOpenError();
+        m_pCryptFile.reset();
+        return FALSE;
+    }
+    BYTE magic[kMagicBytes];
+    if (Read(magic, 4) == 4 && Read(magic + 4, 4) == 4 && ReadLittleEndian(magic) == m_dwMagic1 &&
+        ReadLittleEndian(magic + 4) == m_dwMagic2)
+        return TRUE;
+    Close();
+    return FALSE;
 }
 
 UINT CCryptoBaseFile::Read(void* lpBuf, UINT nCount)

@@ -53,10 +53,12 @@ public:
     // named in the log file.
     BOOL OpenFile(int nMode, BOOL bAppend = FALSE) override;
 
-    // Opens the file with each phrase in list order until its first eight
-    // bytes are the magic words; the file then stays open after them and the
+    // Opens the file with each phrase, starting with the one that opened the
+    // last file, until its first eight bytes are the magic words; the file then stays open after them and the
     // phrase is returned. Without a match nothing is open.
     std::optional<CString> OpenTryPassPhrases(UINT nOpenFlags);
+    // Opens the file with one phrase; TRUE when its magic words read back.
+    BOOL OpenWithPhrase(const CString& phrase, UINT nOpenFlags);
 
     // Adds the bytes read to the position.
     UINT Read(void* lpBuf, UINT nCount) override;

@@ -19,11 +19,26 @@ CValueInput* GetValueInput()
     return g_pValueInput;
 }
 
+namespace {
+
+BOOL HasValueInput(const CValueRequest& request)
+{
+    if (g_pValueInput != nullptr)
+        return TRUE;
+    GetLogFile().Log(CString("No value input is available for '") + request.caption + "'; taken as Cancel.");
+    return FALSE;
+}
+
+} // namespace
+
 BOOL AskValue(const CValueRequest& request, double& value)
 {
-    if (g_pValueInput == nullptr) {
-        GetLogFile().Log(CString("No value input is available for '") + request.caption + "'; taken as Cancel.");
-        return FALSE;
-    }
-    return g_pValueInput->AskValue(request, value);
+    return HasValueInput(request) ? g_pValueInput->AskValue(request, value) : FALSE;
+}
+
+EValueAnswer AskValueOrFactory(const CValueRequest& request, double& value)
+{
+    if (!HasValueInput(request))
+        return EValueAnswer::Cancel;
+    return g_pValueInput->AskValueOrFactory(request, value);
 }

@@ -16,7 +16,12 @@ struct CValueRequest {
     // The dialog accepts only values within [dMin, dMax].
     double dMin = 0.0;
     double dMax = 1000.0;
+    // Offers the "&Factory Cal" button beside OK and Cancel.
+    BOOL bShowFactoryCal = FALSE;
 };
+
+// How a request ended.
+enum class EValueAnswer { Value, FactoryCal, Cancel };
 
 class CValueInput {
 public:
@@ -24,6 +29,12 @@ public:
 
     // TRUE with the value the user confirmed; FALSE when the user cancelled.
     virtual BOOL AskValue(const CValueRequest& request, double& value) = 0;
+    // A request that may offer the factory-calibration button; an input
+    // without that button answers as AskValue does.
+    virtual EValueAnswer AskValueOrFactory(const CValueRequest& request, double& value)
+    {
+        return AskValue(request, value) ? EValueAnswer::Value : EValueAnswer::Cancel;
+    }
 };
 
 // Registers the input (nullptr unregisters); the caller keeps ownership.
@@ -32,3 +43,4 @@ CValueInput* GetValueInput();
 
 // Asks through the registered input.
 BOOL AskValue(const CValueRequest& request, double& value);
+EValueAnswer AskValueOrFactory(const CValueRequest& request, double& value);

@@ -3,6 +3,7 @@
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
 #include "datasrc/CDataSrcSchedule.h"
+#include "datasrc/CFilter.h"
 
 #include "core/CTimeStampData.h"
 #include "platform/afx/CTime.h"
@@ -71,6 +72,12 @@ BOOL CBaseDataSrcLogView::IsOutsideLoggingWindow(CBaseDataSrc* pDataSrc, const C
 {
     const CInterrogateSchedule* pSchedule = pDataSrc != nullptr ? pDataSrc->GetInterrogateSch() : nullptr;
     return pSchedule != nullptr && pSchedule->IsOutsideDailyWindow(time) ? TRUE : FALSE;
+}
+
+BOOL CBaseDataSrcLogView::IsOutsideFilterWindow(CBaseDataSrc* pDataSrc, const CTime& time) const
+{
+    const CFilter* pFilter = pDataSrc != nullptr ? pDataSrc->GetFilter() : nullptr;
+    return pFilter != nullptr && pFilter->IsOutsideWindow(time) ? TRUE : FALSE;
 }
 
 double CBaseDataSrcLogView::TranslateParmValue(CBaseDataSrc* pDataSrc, int nParm, double x) const

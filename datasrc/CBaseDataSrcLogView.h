@@ -23,6 +23,7 @@ public:
     CString GetParmNameUnit(CBaseDataSrc* pDataSrc, int nParm) const override;
     DWORD GetParmDataNID(CBaseDataSrc* pDataSrc, int nParm) const override;
     BOOL IsOutsideLoggingWindow(CBaseDataSrc* pDataSrc, const CTime& time) const override;
+    BOOL IsOutsideFilterWindow(CBaseDataSrc* pDataSrc, const CTime& time) const override;
     double TranslateParmValue(CBaseDataSrc* pDataSrc, int nParm, double x) const override;
     void ApplyParmDataFlags(CBaseDataSrc* pDataSrc, int nParm, CTimeStampData& sample) const override;
 

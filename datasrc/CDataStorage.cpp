@@ -452,30 +452,55 @@ CTimeStampData CDataStorage::FindParmLastLogData(LPCTSTR projectPath, const CBas
     return SearchLastRecord(projectPath, src, i, TRUE, last) ? last : NotValidRecord();
 }
 
-BOOL CDataStorage::SearchLastRecord(LPCTSTR projectPath, const CBaseDataSrc& src, int i, BOOL bWithReading,
-                                    CTimeStampData& rec)
+std::vector<CString> CDataStorage::ExistingMonthFolders(LPCTSTR projectPath)
 {
+    std::vector<CString> folders;
     const CTime now = CTime::GetCurrentTime();
-    const CParmObj& parm = *src.GetParmObj(i);
     for (int year = now.GetYear(); year >= now.GetYear() - 1 && year >= kFirstYear; --year) {
         const int firstMonth = year == now.GetYear() ? now.GetMonth() : 12;
         for (int month = firstMonth; month >= 1; --month) {
-            const CString folder = GetMonthlyDataFolder(projectPath, CTime(year, month, 1, 0, 0, 0));
-            const CString path = MakeStorageFileName(folder, src, parm);
-            if (!::FileExists(path))
-                continue;
-            CDataFile file(path);
-            CTimeStampData last;
-            if (file.ReadLastLogData(last) && !(bWithReading && last.IsInvalid())) {
-                rec = last;
-                return TRUE;
-            }
+            CString folder = GetMonthlyDataFolder(projectPath, CTime(year, month, 1, 0, 0, 0));
+            if (::FileExists(folder))
+                folders.push_back(std::move(folder));
+        }
+    }
+    return folders;
+}
+
+BOOL CDataStorage::SearchLastRecord(LPCTSTR projectPath, const CBaseDataSrc& src, int i, BOOL bWithReading,
+                                    CTimeStampData& rec)
+{
+    return SearchLastRecordIn(ExistingMonthFolders(projectPath), src, i, bWithReading, rec);
+}
+
+BOOL CDataStorage::SearchLastRecordIn(const std::vector<CString>& monthFolders, const CBaseDataSrc& src, int i,
+                                      BOOL bWithReading, CTimeStampData& rec)
+{
+    const CParmObj& parm = *src.GetParmObj(i);
+    for (const CString& folder : monthFolders) {
+        const CString path = MakeStorageFileName(folder, src, parm);
+        if (!::FileExists(path))
+            continue;
+        CDataFile file(path);
+        CTimeStampData last;
+        if (file.ReadLastLogData(last) && !(bWithReading && last.IsInvalid())) {
+            rec = last;
+            return TRUE;
         }
     }
     return FALSE;
 }
 
 BOOL CDataStorage::LoadLastTimes(LPCTSTR projectPath, const CBaseDataSrc& src)
+{
+    if (!m_bOpen || src.GetParmObjCount() == 0)
+        return FALSE;
+    return LoadLastTimes(ExistingMonthFolders(projectPath), src);
+}
+
+// The month folders are listed once for all parameters, so a project of
+// many devices opens without probing every month for every parameter.
+BOOL CDataStorage::LoadLastTimes(const std::vector<CString>& monthFolders, const CBaseDataSrc& src)
 {
     const int count = src.GetParmObjCount();
     if (!m_bOpen || count == 0)
@@ -484,7 +509,9 @@ BOOL CDataStorage::LoadLastTimes(LPCTSTR projectPath, const CBaseDataSrc& src)
     for (int i = 0; i < count && i < kNewestTimesSize; ++i)
         m_newestTimes[static_cast<std::size_t>(i)] = 1;
     for (int i = 0; i < count; ++i) {
-        const CTimeStampData last = FindParmLastLogData(projectPath, src, i);
+        // Left not valid when no month holds a reading.
+        CTimeStampData last = NotValidRecord();
+        SearchLastRecordIn(monthFolders, src, i, TRUE, last);
         const LONG time = last.IsInvalid() ? 0 : TimeOf(last);
         m_lastTimes[static_cast<std::size_t>(i)] = time;
         SetNewestTime(i, static_cast<DWORD>(time));

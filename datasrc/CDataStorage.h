@@ -84,6 +84,13 @@ public:
     CScheduler& GetLogSchedule() { return m_logSchedule; }
 
     BOOL LoadLastTimes(LPCTSTR projectPath, const CBaseDataSrc& src);
+    // The same over month folders listed by ExistingMonthFolders, for a
+    // caller that opens many storages of one project at once.
+    BOOL LoadLastTimes(const std::vector<CString>& monthFolders, const CBaseDataSrc& src);
+    // The monthly data folders a search for a parameter's last record
+    // looks in that exist, newest first: this month back to January of
+    // last year.
+    static std::vector<CString> ExistingMonthFolders(LPCTSTR projectPath);
     BOOL LogOnSchedule(LPCTSTR projectPath, const CBaseDataSrc& src);
     BOOL AppendLatestAll(const CBaseDataSrc& src);
     BOOL StoreRecords(LPCTSTR projectPath, const CBaseDataSrc& src, const std::vector<CTimeStampData>& records);
@@ -124,6 +131,9 @@ private:
     // whose not-valid bit is clear counts. FALSE when none is found.
     BOOL SearchLastRecord(LPCTSTR projectPath, const CBaseDataSrc& src, int i, BOOL bWithReading,
                           CTimeStampData& rec);
+    // The same search over month folders already listed, newest first.
+    BOOL SearchLastRecordIn(const std::vector<CString>& monthFolders, const CBaseDataSrc& src, int i,
+                            BOOL bWithReading, CTimeStampData& rec);
     void SetNewestTime(int i, DWORD time);
     void SetFileMonth(int i, CTime time);
     BOOL CheckAppendSlot(int i);

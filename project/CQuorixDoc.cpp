@@ -121,11 +121,7 @@ CDataStorage* CQuorixDoc::CreateDataStorage(CBaseDataSrc* pDataSrc)
         return pStorage;
     const CTime now = GetScheduleTime();
     if (pStorage->Open(path, *pDataSrc, now, TRUE)) {
-        if (!pStorage->LoadLastTimes(path, *pDataSrc)) {
-            const char* text = "Fail finding last logged data timestamp.";
-            GetLogFile().WriteLine(text);
-            GetDebugObj().DiagLine(text);
-        }
+        LoadLastTimes(*pStorage, *pDataSrc);
     } else {
         CString format = "%s";
         if (HasSettingsServices())
@@ -135,6 +131,23 @@ CDataStorage* CQuorixDoc::CreateDataStorage(CBaseDataSrc* pDataSrc)
         GetDebugObj().DiagLine(text);
     }
     return pStorage;
+}
+
+void CQuorixDoc::LoadLastTimes(CDataStorage& storage, const CBaseDataSrc& dataSrc)
+{
+    BOOL bLoaded = FALSE;
+    if (m_bListingLoadMonthFolders) {
+        if (!m_loadMonthFolders)
+            m_loadMonthFolders = CDataStorage::ExistingMonthFolders(GetPathName());
+        bLoaded = storage.LoadLastTimes(*m_loadMonthFolders, dataSrc);
+    } else {
+        bLoaded = storage.LoadLastTimes(GetPathName(), dataSrc);
+    }
+    if (!bLoaded) {
+        const char* text = "Fail finding last logged data timestamp.";
+        GetLogFile().WriteLine(text);
+        GetDebugObj().DiagLine(text);
+    }
 }
 
 void CQuorixDoc::ShowDocMsg(LPCTSTR text, BOOL bShowButtons)

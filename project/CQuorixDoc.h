@@ -37,6 +37,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 #include <memory>
 #include <vector>
 
@@ -265,6 +266,12 @@ private:
     void LoadVersionRows(CArchive& ar, int nSchema);
     void StoreDataSrc(CArchive& ar, int nIndex);
     void LoadDataSrc(CArchive& ar, int nSchema);
+    // While the data sources load: the project's month folders, listed
+    // when the first storage has opened (and so made this month's), then
+    // shared by every storage's search for its last records.
+    std::optional<std::vector<CString>> m_loadMonthFolders;
+    BOOL m_bListingLoadMonthFolders = FALSE;
+    void LoadLastTimes(CDataStorage& storage, const CBaseDataSrc& dataSrc);
     void AddViewParm(CQPRViewProp& prop, LONG lRef) const;
     void StoreCustViews(CArchive& ar);
     void LoadCustViews(CArchive& ar);

@@ -235,6 +235,18 @@ void CQuorixDoc::SerializeDataSrcs(CArchive& ar, int nSchema)
         return;
     }
     const int nCount = ReadCount(ar);
+    // The storages of this load share one listing of the month folders,
+    // forgotten when the load ends, also by a refused file.
+    struct MonthFolderListing {
+        explicit MonthFolderListing(CQuorixDoc& doc) : m_doc(doc) { Reset(TRUE); }
+        ~MonthFolderListing() { Reset(FALSE); }
+        void Reset(BOOL bListing)
+        {
+            m_doc.m_bListingLoadMonthFolders = bListing;
+            m_doc.m_loadMonthFolders.reset();
+        }
+        CQuorixDoc& m_doc;
+    } listing(*this);
     for (int i = 0; i < nCount; ++i)
         LoadDataSrc(ar, nSchema);
 }

@@ -24,6 +24,7 @@ public:
     BOOL IsReportOnly() override;
     BOOL CreateDiagOutputBar(CMainFrame& frame, CDiagOutputSink*& pSink) override;
     void HideMainMenuAgain(CMainFrame& frame) override;
+    BOOL ListenToOtherCopies() override { return TRUE; }
 
     // The bar, or null before the frame made it.
     COutputCtrlBar* GetDiagOutputBar() { return m_pBar.get(); }

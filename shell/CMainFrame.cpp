@@ -9,9 +9,13 @@
 #include "project/CQuorixDoc.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
+#include "platform/ui/COXSizeControlBar.h"
 #include "shell/CBaseAlarmExe.h"
+#include "shell/CDDEServer.h"
 #include "shell/CDiagOutputSink.h"
+#include "shell/CInstanceChannel.h"
 #include "shell/CMainFrameHooks.h"
+#include "shell/CProjectTourDlg.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -57,6 +61,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_MESSAGE(kMsgQueryIdentity, OnQueryIdentity)
     ON_MESSAGE(kMsgForwardToActiveView, OnForwardToActiveView)
     ON_MESSAGE(kMsgRunMainStage, OnRunMainStage)
+    ON_COMMAND(ID_VIEW_NAV_PANEL, OnViewNavPanel)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_NAV_PANEL, OnUpdateViewNavPanel)
     ON_COMMAND(ID_VIEW_DIAG_WINDOW, OnViewDiagWindow)
     ON_UPDATE_COMMAND_UI(ID_VIEW_DIAG_WINDOW, OnUpdateViewDiagWindow)
     ON_COMMAND(ID_VIEW_MAIN_TOOLBAR, OnViewMainToolbar)
@@ -72,6 +78,11 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateNewOrOpenProject)
     ON_UPDATE_COMMAND_UI(ID_NEW_REPORT, OnUpdateNewOrOpenReport)
     ON_UPDATE_COMMAND_UI(ID_OPEN_REPORT, OnUpdateNewOrOpenReport)
+    ON_WM_COPYDATA()
+    ON_COMMAND(kCmdViewFullScreen, OnViewFullScreen)
+    ON_UPDATE_COMMAND_UI(kCmdViewFullScreen, OnUpdateViewFullScreen)
+    ON_COMMAND(kCmdLeaveFullScreen, OnLeaveFullScreen)
+    ON_COMMAND(CTrayIcon::kCmdOpen, OnTrayOpen)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -82,7 +93,12 @@ CMainFrame::CMainFrame()
         sch.SetEnabled(FALSE);
 }
 
-CMainFrame::~CMainFrame() = default;
+CMainFrame::~CMainFrame()
+{
+    // The full-screen bar's window goes before the frame's.
+    if (m_pFullScreenBar != nullptr && m_pFullScreenBar->m_hWnd != nullptr)
+        m_pFullScreenBar->DestroyWindow();
+}
 
 CMainFrameHooks& CMainFrame::Hooks() const
 {
@@ -96,19 +112,27 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 {
     if (CMDIFrameWnd::OnCreate(lpCreateStruct) == -1)
         return -1;
-    if (!CreateStatusBar() || !CreateToolBars())
+    if (!CreateStatusBar() || !CreateToolBars() || !CreateFullScreenBar() || !CreatePanels())
         return -1;
+    CreateDdeServer();
     if (!Hooks().CreateDiagOutputBar(*this, m_pDiagSink))
         return -1;
     if (m_pDiagSink == nullptr)
         GetLogFile().Log("Diagnostic Output bar is not connected; diagnostic text is not shown.");
+    m_menuOrganizer.AttachFrameWnd(this);
+    m_menuOrganizer.AutoSetMenuImage();
 
     StartTimers();
     InstallMenuRestoreKeys();
+    m_backgroundPainter.Attach(this, nullptr, COXBackgroundPainter::Tile, CLR_DEFAULT);
+    m_trayIcon.Create(this, kIconResource);
+    ListenToOtherCopies();
 
     CAppProfile& profile = GetAppProfile();
     ShowControlBar(&m_wndStatusBar, profile.m_bStatusBar != 0, FALSE);
     ShowControlBar(&m_wndToolBar, profile.m_bTools != 0, FALSE);
+    ShowControlBar(GetPanel(kPanelNavigation), profile.m_bNavPanel != 0, FALSE);
+    CreateProjectTour();
 
     m_bFrameReady = TRUE;
     SetupDisplayRotation();
@@ -153,6 +177,7 @@ BOOL CMainFrame::CreateToolBars()
         return FALSE;
     m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
     m_wndDeviceToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    LoadDeviceToolbarImages();
     // The alarm and device tool bars appear only when asked for.
     ShowControlBar(&m_wndAlarmToolBar, FALSE, FALSE);
     ShowControlBar(&m_wndDeviceToolBar, FALSE, FALSE);
@@ -176,9 +201,15 @@ void CMainFrame::StartTimers()
 
 void CMainFrame::OnClose()
 {
+    // Closing in full screen would store the hidden bars and the screen's
+    // rectangle as the window's own: leave it first.
+    if (m_bFullScreen)
+        LeaveFullScreen();
     CAppProfile& profile = GetAppProfile();
     profile.m_bStatusBar = m_wndStatusBar.IsWindowVisible() ? 1 : 0;
     profile.m_bTools = m_wndToolBar.IsWindowVisible() ? 1 : 0;
+    COXSizeControlBar* pNavigation = GetPanel(kPanelNavigation);
+    profile.m_bNavPanel = pNavigation != nullptr && pNavigation->IsWindowVisible() ? 1 : 0;
     ResetAlarmExecutors();
     CMDIFrameWnd::OnClose();
 }
@@ -186,6 +217,11 @@ void CMainFrame::OnClose()
 void CMainFrame::OnDestroy()
 {
     StorePlacement();
+    // The tour is a window of its own and deletes itself with it.
+    if (m_pProjectTour != nullptr)
+        m_pProjectTour->DestroyWindow();
+    m_pProjectTour = nullptr;
+    m_pInstanceChannel.reset();
     m_bFrameReady = FALSE;
     m_pDiagSink = nullptr;
     CMDIFrameWnd::OnDestroy();

@@ -20,14 +20,25 @@
 #include "platform/afx/CString.h"
 #include "platform/ui/CControlBar.h"
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CImageList.h"
+#include "platform/ui/COXBitmapMenuOrganizer.h"
+#include "platform/ui/COXStatusBar.h"
 #include "shell/CBaseAlarmExe.h"
+#include "shell/CMyBackgroundPainter.h"
+#include "shell/CTrayIcon.h"
+
+#include <QByteArray>
 
 #include <array>
 #include <memory>
 #include <vector>
 
 class CAlarmObj;
+class CDDEServer;
 class CDiagOutputSink;
+class CInstanceChannel;
+class COXSizeControlBar;
+class CProjectTourDlg;
 class CMainFrameHooks;
 class CQuorixDoc;
 
@@ -49,6 +60,20 @@ public:
     static constexpr UINT kMainToolBarId = 32850;
     static constexpr UINT kAlarmToolBarId = 32851;
     static constexpr UINT kDeviceToolBarId = 32852;
+    static constexpr UINT kFullScreenBarId = 32853;
+    // Full screen: the command and its button, and Shift+Esc that leaves it.
+    static constexpr UINT kCmdViewFullScreen = 32791;
+    static constexpr UINT kCmdLeaveFullScreen = 35985;
+    // Where the floating full-screen bar appears.
+    static constexpr int kFullScreenBarX = 100;
+    static constexpr int kFullScreenBarY = 100;
+    // The project tour keeps this far from the frame's right and bottom
+    // edges, and at least this far below its top.
+    static constexpr int kTourRightMargin = 190;
+    static constexpr int kTourBottomMargin = 50;
+    static constexpr int kTourMinTopOffset = 400;
+    // The program's icon.
+    static constexpr UINT kIconResource = 118;
     // Strings of the panes and of the timer failure.
     static constexpr UINT kStrSamplePane = 62507;
     static constexpr UINT kStrCommQualityPane = 62508;
@@ -67,6 +92,15 @@ public:
     static constexpr LRESULT kIdentity = 0x51524958; // "QRIX"
     // Posted by timer 14 to run its main stage.
     static constexpr UINT kMsgRunMainStage = WM_APP + 14;
+
+    // The docking panels, in the order the frame creates them.
+    enum Panel : int {
+        kPanelNavigation,
+        kPanelBasemap,
+        kPanelReport,
+        kPanelZentro,
+        kPanelCount
+    };
 
     // The alarm executors, in the order the frame constructs them.
     enum AlarmExeKind : int {
@@ -114,6 +148,51 @@ public:
     CToolBar& GetMainToolBar() { return m_wndToolBar; }
     CToolBar& GetAlarmToolBar() { return m_wndAlarmToolBar; }
     CToolBar& GetDeviceToolBar() { return m_wndDeviceToolBar; }
+    CToolBar* GetFullScreenBar() { return m_pFullScreenBar.get(); }
+    // Puts the tool bars' pictures beside the menu items of their commands.
+    COXBitmapMenuOrganizer& GetMenuOrganizer() { return m_menuOrganizer; }
+
+    // ---- Full screen: the window covers the screen without the status bar
+    // and the main tool bar; leaving brings both back and the window's
+    // earlier place and size.
+    BOOL IsFullScreen() const { return m_bFullScreen; }
+
+    // ---- The device tool bar's images: those of an enabled device, or
+    // with bDisabled those of a disabled one.
+    void SetDeviceToolbarImages(BOOL bDisabled);
+    BOOL IsDeviceToolbarDisabledSet() const { return m_bDeviceImagesDisabled; }
+
+    // ---- Docking panels. Showing the basemap, report or companion-viewer
+    // panel hides the other two.
+    COXSizeControlBar* GetPanel(int nPanel) const;
+    void ShowReportBar(BOOL bShow);
+    void ShowBasemapBar(BOOL bShow);
+    void ShowZentroBar(BOOL bShow);
+
+    // ---- The MDI background.
+    void SetProjectSetupWallpaper();
+    void ClearWallpaper();
+    CMyBackgroundPainter& GetBackgroundPainter() { return m_backgroundPainter; }
+
+    // ---- The project quick tour beside the frame.
+    void ShowProjectTour(BOOL bShow);
+    void PositionProjectTour();
+    void ShowHelpPage(LPCTSTR lpszPage);
+    CProjectTourDlg* GetProjectTour() const { return m_pProjectTour; }
+
+    // ---- The DDE server, which the first project that opens takes and
+    // gives back when it closes.
+    std::unique_ptr<CDDEServer> TakeDdeServer();
+    void ReturnDdeServer(std::unique_ptr<CDDEServer> pServer);
+    BOOL HasDdeServer() const { return m_pDdeServer != nullptr; }
+
+    // ---- The notification-area icon; it exists only where the desktop
+    // has a notification area.
+    CTrayIcon& GetTrayIcon() { return m_trayIcon; }
+    BOOL OnQtEvent(QEvent* event) override;
+
+    // ---- Other copies of the program hand their files to this one.
+    CInstanceChannel* GetInstanceChannel() const { return m_pInstanceChannel.get(); }
 
     // ---- Diagnostic output, only once the frame is ready and while the
     // LogDiagnosticData setting is on. The printf form with no arguments
@@ -169,6 +248,7 @@ public:
 
     // ---- Menu commands of the frame (CMainFrameCommands.cpp).
     static constexpr UINT kDiagOutputBarId = 59138;
+    static constexpr UINT ID_VIEW_NAV_PANEL = 36046;
     static constexpr UINT ID_VIEW_DIAG_WINDOW = 35962;
     static constexpr UINT ID_VIEW_MAIN_TOOLBAR = 59392;
     static constexpr UINT ID_VIEW_BASEMAP_TOOLS = 36173;
@@ -196,6 +276,8 @@ protected:
     afx_msg LRESULT OnQueryIdentity(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnForwardToActiveView(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRunMainStage(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnViewNavPanel();
+    afx_msg void OnUpdateViewNavPanel(CCmdUI* pCmdUI);
     afx_msg void OnViewDiagWindow();
     afx_msg void OnUpdateViewDiagWindow(CCmdUI* pCmdUI);
     afx_msg void OnViewMainToolbar();
@@ -206,12 +288,26 @@ protected:
     afx_msg void OnUpdatePreferences(CCmdUI* pCmdUI);
     afx_msg void OnUpdateNewOrOpenProject(CCmdUI* pCmdUI);
     afx_msg void OnUpdateNewOrOpenReport(CCmdUI* pCmdUI);
+    afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
+    afx_msg void OnViewFullScreen();
+    afx_msg void OnUpdateViewFullScreen(CCmdUI* pCmdUI);
+    afx_msg void OnLeaveFullScreen();
+    afx_msg void OnTrayOpen();
     DECLARE_MESSAGE_MAP()
 
 private:
     BOOL CreateStatusBar();
     BOOL CreateToolBars();
     void StartTimers();
+    BOOL CreateFullScreenBar();
+    BOOL CreatePanels();
+    void CreateDdeServer();
+    void CreateProjectTour();
+    void ListenToOtherCopies();
+    void LoadDeviceToolbarImages();
+    void ShowOnlyPanel(int nPanel, BOOL bShow);
+    void EnterFullScreen();
+    void LeaveFullScreen();
     void WritePane(int nIndex, LPCTSTR text);
     void StorePlacement();
     BOOL IsDiagOn() const;
@@ -234,10 +330,28 @@ private:
     BOOL m_bFrameReady = FALSE;
     BOOL m_bFirstShow = TRUE;
 
-    CStatusBar m_wndStatusBar;
+    COXStatusBar m_wndStatusBar;
     CToolBar m_wndToolBar;
     CToolBar m_wndAlarmToolBar;
     CToolBar m_wndDeviceToolBar;
+    std::unique_ptr<CToolBar> m_pFullScreenBar;
+    std::array<std::unique_ptr<COXSizeControlBar>, kPanelCount> m_panels;
+    // Normal, hot and disabled looks of the device tool bar, for an enabled
+    // device and for a disabled one.
+    std::array<CImageList, 3> m_deviceImages;
+    std::array<CImageList, 3> m_disabledDeviceImages;
+    BOOL m_bDeviceImagesDisabled = FALSE;
+    CMyBackgroundPainter m_backgroundPainter;
+    // Deletes itself with its window.
+    CProjectTourDlg* m_pProjectTour = nullptr;
+    std::unique_ptr<CDDEServer> m_pDdeServer;
+    std::unique_ptr<CInstanceChannel> m_pInstanceChannel;
+    CTrayIcon m_trayIcon;
+    COXBitmapMenuOrganizer m_menuOrganizer;
+
+    BOOL m_bFullScreen = FALSE;
+    QByteArray m_savedGeometry;
+    CRect m_rcFullScreen;
     int m_nSamplePane = -1;
     int m_nCommQualityPane = -1;
 

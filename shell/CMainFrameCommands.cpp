@@ -46,6 +46,18 @@ void CMainFrame::ToggleBar(CControlBar* pBar)
         ShowControlBar(pBar, pBar->IsWindowVisible() ? FALSE : TRUE, TRUE);
 }
 
+void CMainFrame::OnViewNavPanel()
+{
+    ToggleBar(GetPanel(kPanelNavigation));
+}
+
+void CMainFrame::OnUpdateViewNavPanel(CCmdUI* pCmdUI)
+{
+    CControlBar* bar = GetPanel(kPanelNavigation);
+    pCmdUI->Enable(bar != nullptr);
+    pCmdUI->SetCheck(bar != nullptr && bar->IsWindowVisible() ? 1 : 0);
+}
+
 void CMainFrame::OnViewDiagWindow()
 {
     ToggleBar(FindControlBar(kDiagOutputBarId));

@@ -8,7 +8,9 @@
 // subsystem's step does nothing.
 
 #include "platform/afx/AfxTypes.h"
+#include "platform/ui/COXSizeControlBar.h"
 #include "shell/CBaseAlarmExe.h"
+#include "shell/CDDEServer.h"
 
 #include <memory>
 
@@ -41,6 +43,16 @@ public:
         pSink = nullptr;
         return TRUE;
     }
+    // The docking panel of one kind (CMainFrame::Panel), not yet created;
+    // null while its subsystem has none, and the frame then stands in a
+    // panel that says so.
+    virtual std::unique_ptr<COXSizeControlBar> CreatePanel(int /*nPanel*/) { return nullptr; }
+    // The DDE service, not yet started; null while there is none.
+    virtual std::unique_ptr<CDDEServer> CreateDdeServer() { return nullptr; }
+    // Whether the frame listens for files that other copies of the program
+    // hand over (the program does; tests that make many frames do not,
+    // unless they test it).
+    virtual BOOL ListenToOtherCopies() { return FALSE; }
     // The executor of one kind (CMainFrame::AlarmExeKind), or null while
     // the kind has none.
     virtual std::unique_ptr<CBaseAlarmExe> CreateAlarmExecutor(int /*nKind*/) { return nullptr; }

@@ -21,7 +21,9 @@
 #include "shell/CAppDevLibs.h"
 #include "shell/CAppMainFrameHooks.h"
 #include "shell/CAppOrraSettings.h"
+#include "shell/CAppParmLibs.h"
 #include "shell/CAppShellServices.h"
+#include "shell/CInstanceChannel.h"
 #include "shell/CMainFrame.h"
 #include "shell/COpenChoiceDlg.h"
 #include "shell/CRunDevOpView.h"
@@ -95,6 +97,7 @@ CQuorixApp::CQuorixApp(ProgramOptions options)
     , m_options(std::move(options))
     , m_pShellServices(std::make_unique<CAppShellServices>(*this))
     , m_pFrameHooks(std::make_unique<CAppMainFrameHooks>(*this))
+    , m_pParmLibs(std::make_unique<CAppParmLibs>())
     , m_pDevLibs(std::make_unique<CAppDevLibs>())
 {
 }
@@ -128,6 +131,8 @@ BOOL CQuorixApp::InitInstance()
     AnswerForAbsentUser();
     if (!ParseCommandLine())
         return FALSE;
+    if (HandOverToRunningCopy())
+        return FALSE;
     m_bFixMaws = m_cmdInfo.m_bFixMaws;
     m_bOlderProjectGen = m_cmdInfo.m_bQuorix5QPR;
     m_bReportOnly = m_cmdInfo.m_bReportOnly;
@@ -156,7 +161,8 @@ BOOL CQuorixApp::InitInstance()
     if (m_cmdInfo.m_bRunEmbedded || m_cmdInfo.m_bRunAutomated)
         return TRUE;
     if (!m_bReportOnly && !ShowOpenChoice())
-        OpenStartProject(m_cmdInfo);
+        m_bStartProjectFailed = !OpenStartProject(m_cmdInfo) &&
+                                m_cmdInfo.m_nShellCommand == CCommandLineInfo::FileOpen;
     ShowMainWindow();
     if (m_bOpenAutoloadReports)
         OpenAutoloadReports();
@@ -165,6 +171,14 @@ BOOL CQuorixApp::InitInstance()
     if (m_options.quitAfterStart)
         m_pMainWnd->PostMessage(WM_CLOSE);
     return TRUE;
+}
+
+BOOL CQuorixApp::HandOverToRunningCopy()
+{
+    if (m_cmdInfo.m_nShellCommand != CCommandLineInfo::FileOpen || m_cmdInfo.m_strFileName.IsEmpty())
+        return FALSE;
+    m_bHandedOver = CInstanceChannel::HandOverFile(CInstanceChannel::DefaultName(), m_cmdInfo.m_strFileName);
+    return m_bHandedOver;
 }
 
 // SIGTERM closes the main window as a user would, so a program run without
@@ -241,6 +255,7 @@ void CQuorixApp::RegisterServices()
     m_pOrraSettings = std::make_unique<CAppOrraSettings>(m_settings.GetOrraSettings(), *this);
     SetOrraSettings(m_pOrraSettings.get());
     SetMainFrameHooks(m_pFrameHooks.get());
+    SetParmLibServices(m_pParmLibs.get());
     SetDevLibServices(m_pDevLibs.get());
     m_bServicesRegistered = TRUE;
 }
@@ -251,6 +266,8 @@ void CQuorixApp::UnregisterServices()
         m_bServicesRegistered = FALSE;
         if (&GetDevLibServices() == m_pDevLibs.get())
             SetDevLibServices(nullptr);
+        if (&GetParmLibServices() == m_pParmLibs.get())
+            SetParmLibServices(nullptr);
         SetMainFrameHooks(nullptr);
         if (&::GetOrraSettings() == m_pOrraSettings.get())
             SetOrraSettings(nullptr);
@@ -265,8 +282,12 @@ void CQuorixApp::UnregisterServices()
         AfxSetModalResponder(nullptr);
 }
 
+// The parameter library and the ISCO table show their own messages when
+// they fail and the program goes on without them; the device libraries
+// are needed.
 BOOL CQuorixApp::LoadLibraries()
 {
+    LoadParmLibraries();
     DevLibLoadResult result = LoadDeviceLibraries();
     if (result != DevLibLoadResult::Loaded)
         return FailStartup(GetDevLibLoadMessage(result));
@@ -359,9 +380,14 @@ int CQuorixApp::ExitInstance()
     }
     UnregisterServices();
     GetShellProjectServices().ResetModes();
+    if (m_bHandedOver)
+        return EXIT_CODE_OK;
     if (!m_bStartupComplete)
         return EXIT_CODE_STARTUP_FAILED;
-    return CWinApp::ExitInstance();
+    const int exitCode = CWinApp::ExitInstance();
+    if (exitCode == EXIT_CODE_OK && m_options.quitAfterStart && m_bStartProjectFailed)
+        return EXIT_CODE_OPEN_FAILED;
+    return exitCode;
 }
 
 // ---------------------------------------------------------------------------
@@ -571,8 +597,14 @@ CDocument* CQuorixApp::OpenDocumentFile(LPCTSTR lpszFileName)
 
 void CQuorixApp::OnNewProject()
 {
-    if (m_pProjectTemplate != nullptr)
-        m_pProjectTemplate->OpenDocumentFile(nullptr);
+    if (m_pProjectTemplate == nullptr)
+        return;
+    CMainFrame* frame = GetMainFrame();
+    if (frame != nullptr)
+        frame->SetProjectSetupWallpaper();
+    m_pProjectTemplate->OpenDocumentFile(nullptr);
+    if (frame != nullptr)
+        frame->ShowReportBar(FALSE);
 }
 
 void CQuorixApp::OnOpenProject()

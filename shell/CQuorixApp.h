@@ -31,6 +31,7 @@
 #include <memory>
 
 class CAppDevLibs;
+class CAppParmLibs;
 class CAppMainFrameHooks;
 class CAppOrraSettings;
 class CAppShellServices;
@@ -223,6 +224,9 @@ protected:
 private:
     void AnswerForAbsentUser();
     BOOL ParseCommandLine();
+    // A file to open goes to a copy of the program that already runs from
+    // the same program folder, when one does; TRUE when it took the file.
+    BOOL HandOverToRunningCopy();
     void ApplyCommandLine();
     BOOL MakeTempFolder();
     void OpenLogFile();
@@ -263,6 +267,7 @@ private:
     std::unique_ptr<CAppShellServices> m_pShellServices;
     std::unique_ptr<CAppMainFrameHooks> m_pFrameHooks;
     std::unique_ptr<CAppOrraSettings> m_pOrraSettings;
+    std::unique_ptr<CAppParmLibs> m_pParmLibs;
     std::unique_ptr<CAppDevLibs> m_pDevLibs;
     std::unique_ptr<CUnattendedResponder> m_pUnattendedResponder;
     std::unique_ptr<CStopSignalWatcher> m_pStopSignalWatcher;
@@ -272,6 +277,10 @@ private:
 
     DWORD m_dwModeFlags = 0;
     BOOL m_bStartupComplete = FALSE;
+    // The project the command line named did not open (a scripted start
+    // ends with its own exit code).
+    BOOL m_bStartProjectFailed = FALSE;
+    BOOL m_bHandedOver = FALSE;
     BOOL m_bFixMaws = FALSE;
     BOOL m_bOlderProjectGen = FALSE;
     BOOL m_bReportOnly = FALSE;

@@ -4,8 +4,10 @@
 #include "core/ShellServices.h"
 #include "core/ui/CoreUiStrings.h"
 #include "platform/ui/AfxMessageBox.h"
-#include "shell/CQuorixApp.h"
+#include "platform/ui/CWinApp.h"
+#include "shell/CMainFrame.h"
 #include "shell/CQPRDocMsgDlg.h"
+#include "shell/CQuorixApp.h"
 #include "shell/ProgramOptions.h"
 
 #include <QApplication>
@@ -43,6 +45,33 @@ std::unique_ptr<CDocMessageDisplay> CShellProjectServices::CreateDocMsgDlg(CQuor
         return nullptr;
     }
     return dialog;
+}
+
+namespace {
+
+CMainFrame* MainFrame()
+{
+    return dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+}
+
+} // namespace
+
+void CShellProjectServices::ClearMainBackground()
+{
+    if (CMainFrame* pFrame = MainFrame())
+        pFrame->ClearWallpaper();
+}
+
+void CShellProjectServices::ShowHelpPage(LPCTSTR page)
+{
+    if (CMainFrame* pFrame = MainFrame())
+        pFrame->ShowHelpPage(page);
+}
+
+void CShellProjectServices::HideWalkthroughHelp()
+{
+    if (CMainFrame* pFrame = MainFrame())
+        pFrame->ShowProjectTour(FALSE);
 }
 
 CShellProjectServices& GetShellProjectServices()

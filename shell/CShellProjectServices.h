@@ -28,6 +28,12 @@ public:
     // made (no window system, or the dialog would not create).
     std::unique_ptr<CDocMessageDisplay> CreateDocMsgDlg(CQuorixDoc& doc) override;
 
+    // The main frame's background and quick tour; nothing while there is
+    // no main frame.
+    void ClearMainBackground() override;
+    void ShowHelpPage(LPCTSTR page) override;
+    void HideWalkthroughHelp() override;
+
 private:
     BOOL m_bSimulation = FALSE;
     BOOL m_bQuorix5QPR = FALSE;

@@ -18,6 +18,7 @@ enum ProgramExitCode : int {
     EXIT_CODE_OK = 0,
     EXIT_CODE_STARTUP_FAILED = 1, // start-up ended with a message
     EXIT_CODE_USAGE = 2,          // the command line was refused
+    EXIT_CODE_OPEN_FAILED = 3,    // --quit-after-start: the project named did not open
 };
 
 struct ProgramOptions {

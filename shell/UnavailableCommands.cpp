@@ -16,10 +16,8 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {36331, "Switching to client mode"},
     {36332, "Switching to server mode"},
 
-    {36046, "The navigation panel"},
     {36173, "The basemap tools"},
     {36174, "The report tools"},
-    {32791, "Full screen"},
 
     {1622, "Adding a device (the new-device wizard)"},
     {36337, "Replacing a device (the new-device wizard)"},

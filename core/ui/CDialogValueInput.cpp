@@ -4,14 +4,25 @@
 
 BOOL CDialogValueInput::AskValue(const CValueRequest& request, double& value)
 {
+    CValueRequest plain = request;
+    plain.bShowFactoryCal = FALSE;
+    return AskValueOrFactory(plain, value) == EValueAnswer::Value ? TRUE : FALSE;
+}
+
+EValueAnswer CDialogValueInput::AskValueOrFactory(const CValueRequest& request, double& value)
+{
     CDoubleValInputDlg dlg;
     dlg.m_strCaption = request.caption;
     dlg.m_strLabel = request.prompt;
     dlg.m_dValue = request.dInitial;
     dlg.m_dMin = request.dMin;
     dlg.m_dMax = request.dMax;
-    if (dlg.DoModal() != IDOK)
-        return FALSE;
+    dlg.m_bShowFactoryCal = request.bShowFactoryCal;
+    const INT_PTR nResult = dlg.DoModal();
+    if (nResult == CDoubleValInputDlg::IDC_FACTORY_CAL)
+        return EValueAnswer::FactoryCal;
+    if (nResult != IDOK)
+        return EValueAnswer::Cancel;
     value = dlg.m_dValue;
-    return TRUE;
+    return EValueAnswer::Value;
 }

@@ -1,11 +1,12 @@
 #pragma once
 // The value input of the running program: each request opens the "Input
 // value" dialog with the request's caption, prompt, initial value and
-// limits.
+// limits, and the "&Factory Cal" button when the request offers it.
 
 #include "core/ValueInput.h"
 
 class CDialogValueInput : public CValueInput {
 public:
     BOOL AskValue(const CValueRequest& request, double& value) override;
+    EValueAnswer AskValueOrFactory(const CValueRequest& request, double& value) override;
 };

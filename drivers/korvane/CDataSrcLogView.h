@@ -30,6 +30,9 @@ public:
     // Whether the data source interrogates on a daily schedule whose
     // weekday and time-of-day window leaves the time out.
     virtual BOOL IsOutsideLoggingWindow(CBaseDataSrc* /*pDataSrc*/, const CTime& /*time*/) const { return FALSE; }
+    // Whether the data source's filter is in time-window mode and its daily
+    // window leaves the time out.
+    virtual BOOL IsOutsideFilterWindow(CBaseDataSrc* /*pDataSrc*/, const CTime& /*time*/) const { return FALSE; }
     // The parameter's data translation a + b·x.
     virtual double TranslateParmValue(CBaseDataSrc* /*pDataSrc*/, int /*nParm*/, double x) const { return x; }
     // The NID the parameter's data are stored in; 0 when the view does not

@@ -1,29 +1,34 @@
 #pragma once
-// The source of a multi-channel 4-20 mA set-up on the maker's logger, and
-// the Kalesto radar level sensor, which is read the same way through the
-// logger's analog channels. Each holds a logger configuration
-// (CKorvaneConfig) with its channel list.
+// The source of several 4-20 mA sensors on the analog inputs of a Pelk
+// 7400 logger, and the Kalesto radar level sensor, which is read the same
+// way (CLoggerAnalogParmSrc.h). Both banks of the logger's inputs are read
+// and every channel is scaled on the PC with the 4-20 mA formula; uploaded
+// values can be clipped to the channel's range (ClipLo420maReading,
+// ClipHi420maReading) and are marked deleted outside the data source's
+// filter window. The configuration write also resets the rain counter, and
+// programming sets the logger clock only when AutoSyncPelkClock is on.
 //
 // Project record of the multi-channel source: the logger family's record,
 // a version word (1), the configuration; on loading every parameter gets a
 // sample queue. The Kalesto's record puts its own version word (1) first,
 // then the multi-channel record.
-//
-// Their drivers are not part of the program yet: operations that talk to
-// the logger refuse (DriverPending.h).
 
-#include "drivers/korvane/DriverPending.h"
+#include "drivers/korvane/CLoggerAnalogParmSrc.h"
 
-class CMulti420maParmSrc : public CKorvaneDriverPending {
+class CMulti420maParmSrc : public CLoggerAnalogParmSrc {
     DECLARE_SERIAL(CMulti420maParmSrc)
 public:
     static constexpr int kRecordVersion = 1;
 
-    CMulti420maParmSrc();
-    ~CMulti420maParmSrc() override;
-
     void Serialize(CArchive& ar) override;
-    LPCTSTR GetDeviceKind() const override { return "multi-channel 4-20 mA logger set-up"; }
+
+    BOOL rdDeviceParmValues(CDWordArray& values) override;
+    // Asks for the reading and opens the channel; no calibration step
+    // follows, and the result is 0.
+    BOOL Calibrate(CCalDevContext* pContext) override;
+
+protected:
+    const CAnalogDriverProfile& Profile() const override;
 };
 
 class CKalestoParmSrc : public CMulti420maParmSrc {
@@ -32,5 +37,4 @@ public:
     static constexpr int kRecordVersion = 1;
 
     void Serialize(CArchive& ar) override;
-    LPCTSTR GetDeviceKind() const override { return "OTT Kalesto radar level sensor"; }
 };

@@ -32,6 +32,26 @@ CNanoQConfig::CNanoQConfig()
         m_BeginLogTime = CTime(profile.m_nDefBegLogTime);
 }
 
+void CNanoQConfig::CopyFrom(const CNanoQConfig& other)
+{
+    m_nLogInterval = other.m_nLogInterval;
+    m_nMissionSampleCount = other.m_nMissionSampleCount;
+    m_MissionStartTime = other.m_MissionStartTime;
+    m_DeviceClockTime = other.m_DeviceClockTime;
+    m_bRollover = other.m_bRollover;
+    m_bRolledOver = other.m_bRolledOver;
+    m_BeginLogTime = other.m_BeginLogTime;
+    m_bLoggerAttached = other.m_bLoggerAttached;
+    m_bDeployOnDetect = other.m_bDeployOnDetect;
+    m_bSyncClock = other.m_bSyncClock;
+    m_bMissionRunning = other.m_bMissionRunning;
+    m_nStatusValue = other.m_nStatusValue;
+    m_nModel = other.m_nModel;
+    m_bHighResolution = other.m_bHighResolution;
+    m_RomID = other.m_RomID;
+    m_StatusReadTime = other.m_StatusReadTime;
+}
+
 void CNanoQConfig::Serialize(CArchive& ar)
 {
     if (!ar.IsStoring()) {

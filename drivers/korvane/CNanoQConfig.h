@@ -30,6 +30,9 @@ public:
 
     int GetLogInterval() const override { return m_nLogInterval; }
     void Serialize(CArchive& ar) override;
+    // Takes the other's mission settings, status and ROM id; the first
+    // sample times stay.
+    void CopyFrom(const CNanoQConfig& other);
 
     int m_nLogInterval = 3600;
     std::array<BYTE, kRomIDLength> m_RomID{};

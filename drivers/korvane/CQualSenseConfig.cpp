@@ -159,19 +159,24 @@ void CQualSenseConfig::Load(CArchive& ar)
     LoadCalBlock(ar, loaded.m_FactoryCal);
     LoadCalBlock(ar, loaded.m_CurrentCal);
 
-    m_bLoggerAttached = loaded.m_bLoggerAttached;
-    m_IDRecord = loaded.m_IDRecord;
-    m_ConfigRecord = loaded.m_ConfigRecord;
-    m_FactoryCal = loaded.m_FactoryCal;
-    m_CurrentCal = loaded.m_CurrentCal;
-    m_GLPHead = loaded.m_GLPHead;
-    m_GLPEntries = loaded.m_GLPEntries;
-    m_nLogInterval = loaded.m_nLogInterval;
-    m_nValue2 = loaded.m_nValue2;
-    m_nValue3 = loaded.m_nValue3;
-    m_wModel = loaded.m_wModel;
-    m_wFirmware = loaded.m_wFirmware;
-    m_wDeviceID = loaded.m_wDeviceID;
-    m_dwDevAddr = loaded.m_dwDevAddr;
-    m_wHardwareRev = loaded.m_wHardwareRev;
+    CopyFrom(loaded);
+}
+
+void CQualSenseConfig::CopyFrom(const CQualSenseConfig& other)
+{
+    m_bLoggerAttached = other.m_bLoggerAttached;
+    m_IDRecord = other.m_IDRecord;
+    m_ConfigRecord = other.m_ConfigRecord;
+    m_FactoryCal = other.m_FactoryCal;
+    m_CurrentCal = other.m_CurrentCal;
+    m_GLPHead = other.m_GLPHead;
+    m_GLPEntries = other.m_GLPEntries;
+    m_nLogInterval = other.m_nLogInterval;
+    m_nValue2 = other.m_nValue2;
+    m_nValue3 = other.m_nValue3;
+    m_wModel = other.m_wModel;
+    m_wFirmware = other.m_wFirmware;
+    m_wDeviceID = other.m_wDeviceID;
+    m_dwDevAddr = other.m_dwDevAddr;
+    m_wHardwareRev = other.m_wHardwareRev;
 }

@@ -22,8 +22,28 @@
 
 #include "model/CBaseDevConfig.h"
 #include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
 
 #include <array>
+#include <cstdint>
+
+// One sensor type (byte 9 of the ID record) and the parameters it offers,
+// in order; the main parameter gets property flag 2 when the device is
+// created (-1: none).
+struct CQualSenseType {
+    int nCode;
+    LPCTSTR name;
+    int nParmCount;
+    DWORD nids[3];
+    int nMainParm;
+};
+
+// The sensor type of the code; null for a code that is not one.
+const CQualSenseType* FindQualSenseType(int nCode);
+
+// Degrees C of a thermistor count, from the sensor's table of -5 to 58
+// degrees C by linear interpolation; counts past either end give that end.
+float QualSenseCountToTemp(long nCount);
 
 class CQualSenseConfig : public CBaseDevConfig {
     DECLARE_SERIAL(CQualSenseConfig)
@@ -38,15 +58,79 @@ public:
     static constexpr int kGLPEntries = 16;
 
     using CalRecord = std::array<BYTE, kCalRecordSize>;
+    using GLPHead = std::array<BYTE, kGLPHeadSize>;
+
+    // The value of a reading that cannot be computed.
+    static constexpr float kNoData = -9999999.0f;
+    static constexpr BYTE kValidMarker = 'V';
+    static constexpr int kTypeCodeOffset = 9;
+    static constexpr int kSerialOffset = 20;
+    static constexpr int kSerialLength = 16;
+    static constexpr int kTempCoefficientOffset = 20;
+    static constexpr int kSalinityOffset = 24;
+    enum : int {
+        TypeTemperature = 1,
+        TypePH = 2,
+        TypeORP = 3,
+        TypeDO = 4,
+        TypeFirstISE = 5,
+        TypeLastISE = 11,
+    };
+
+    // One point of a calibration record.
+    struct CalPoint {
+        DWORD dwTime = 0;
+        DWORD dwTempCount = 0;
+        float fValue = 0.0f;
+        int32_t nCount = 0;
+    };
+    static CalPoint GetCalPoint(const CalRecord& record, int k);
+    static void SetCalPoint(CalRecord& record, int k, const CalPoint& point);
 
     int GetLogInterval() const override { return m_nLogInterval; }
     void Serialize(CArchive& ar) override;
+
+    // Every field of the other, as a new detection takes them.
+    void CopyFrom(const CQualSenseConfig& other);
+
+    int GetSensorType() const { return m_IDRecord[kTypeCodeOffset]; }
+    // The serial number text of the ID record.
+    CString GetSerialNumber() const;
+    // % per degree C.
+    float GetTempCoefficient() const;
+    float GetSalinity() const;
+    void SetSalinity(float fSalinity);
+    // A fresh header: valid, capacity 16, nothing stored.
+    static GLPHead MakeFreshGLPHead();
+    static BOOL IsGLPHeadValid(const GLPHead& head);
+    BOOL IsGLPHeadValid() const { return IsGLPHeadValid(m_GLPHead); }
+
+    // The readings from the current calibration record's points (Vk the
+    // reference value, Nk the electrode count of point k). A reading that
+    // the points cannot give (equal counts, a logarithm of a value that is
+    // not positive, a zero divisor) is kNoData.
+    // pH: piecewise linear through point 1, from point 0 above N1 and
+    // point 2 below.
+    float calcPH(int32_t nD) const;
+    // ORP: D x V0 / N0.
+    float calcORP(int32_t nD) const;
+    // Ion-selective: log-linear between two points.
+    float calcISE(int32_t nD) const;
+    // DO from the temperature count and the electrode count, after the DO
+    // point index of the record (0 barometric, 1 mg/L; any other is made
+    // 0, in the record too): % saturation and mg/L.
+    void calcDO(DWORD dwC0, DWORD dwC4, float& fSaturation, float& fMgL);
+    // Records calibration point p of a reading into the current
+    // calibration record, stamped now; for DO a salinity of 0 or more also
+    // becomes the configuration record's. FALSE for a type that is not
+    // calibrated so or a point it does not take.
+    BOOL setCalPoint(int p, DWORD dwC0, DWORD dwC4, DWORD dwC8, float fValue, double dSalinity);
 
     std::array<BYTE, kIDRecordSize> m_IDRecord{};
     std::array<BYTE, kConfigRecordSize> m_ConfigRecord{};
     CalRecord m_FactoryCal{};
     CalRecord m_CurrentCal{};
-    std::array<BYTE, kGLPHeadSize> m_GLPHead{};
+    GLPHead m_GLPHead{};
     std::array<CalRecord, kGLPEntries> m_GLPEntries{};
     int m_nLogInterval = 0;
     int m_nValue2 = 0;

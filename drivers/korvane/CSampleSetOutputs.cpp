@@ -11,7 +11,8 @@
 #include "settings/SettingsServices.h"
 
 CSampleSetOutputs::CSampleSetOutputs(CBaseParmSrc& source, const CInterogateDevContext& context,
-                                     const CDataSrcLogView& view, CTime setTime, int nParmCount)
+                                     const CDataSrcLogView& view, CTime setTime, int nParmCount,
+                                     BOOL bModbusFrame)
     : m_source(source), m_context(context), m_view(view)
 {
     m_replication = CReplicationFile::Open(CReplicationSettings::FromProfile(), context.m_pszProject,
@@ -23,7 +24,7 @@ CSampleSetOutputs::CSampleSetOutputs(CBaseParmSrc& source, const CInterogateDevC
     static_assert(CBaseParmSrc::kModbusBufferSize <= 255);
     m_frame.fill(0);
     m_frame[0] = static_cast<BYTE>(CBaseParmSrc::kModbusBufferSize);
-    m_bFrameStarted = source.GetModbusOutput() != nullptr &&
+    m_bFrameStarted = bModbusFrame && source.GetModbusOutput() != nullptr &&
                       source.buildModbusFrameHeader(m_frame.data(), setTime, nParmCount);
 
     CSampleDatabase* pDatabase = context.m_pDatabase;

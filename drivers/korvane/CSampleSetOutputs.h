@@ -21,9 +21,10 @@ class CSampleInsertSQL;
 
 class CSampleSetOutputs {
 public:
-    // Starts the outputs of a set of nParmCount parameters at the time.
+    // Starts the outputs of a set of nParmCount parameters at the time;
+    // without bModbusFrame the set sends no Modbus frame.
     CSampleSetOutputs(CBaseParmSrc& source, const CInterogateDevContext& context, const CDataSrcLogView& view,
-                      CTime setTime, int nParmCount);
+                      CTime setTime, int nParmCount, BOOL bModbusFrame = TRUE);
     ~CSampleSetOutputs();
 
     CSampleSetOutputs(const CSampleSetOutputs&) = delete;

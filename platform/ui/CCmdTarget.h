@@ -239,6 +239,13 @@ protected: \
 #define ON_WM_SHOWWINDOW() \
     {WM_SHOWWINDOW, 0, 0, 0, \
      AFX_MSG_THUNK(self_->OnShowWindow(static_cast<BOOL>(call_.wParam), static_cast<UINT>(call_.lParam)); return TRUE;)},
+// The handler gets the sending window (null from another program) and the
+// data; TRUE when it took the data.
+#define ON_WM_COPYDATA() \
+    {WM_COPYDATA, 0, 0, 0, \
+     AFX_MSG_THUNK(call_.result = self_->OnCopyData(reinterpret_cast<CWnd*>(call_.wParam), \
+                                                    reinterpret_cast<COPYDATASTRUCT*>(call_.lParam)); \
+                   return TRUE;)},
 #define AFX_MOUSE_ENTRY(msg, fn) \
     {msg, 0, 0, 0, \
      AFX_MSG_THUNK(self_->fn(static_cast<UINT>(call_.wParam), \

@@ -10,6 +10,7 @@
 #include <QDockWidget>
 #include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QLabel>
 #include <QMainWindow>
 #include <QStatusBar>
@@ -112,6 +113,13 @@ void CControlBar::EnableDocking(DWORD dwDockStyle)
         dock->setAllowedAreas(DockAreasOf(dwDockStyle));
 }
 
+BOOL CControlBar::IsFloating() const
+{
+    if (auto* dock = qobject_cast<QDockWidget*>(m_hWnd))
+        return dock->isFloating() ? TRUE : FALSE;
+    return m_hWnd != nullptr && m_hWnd->isWindow() ? TRUE : FALSE;
+}
+
 // ---------------------------------------------------------------------------
 
 BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
@@ -185,6 +193,42 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
         });
     }
     return TRUE;
+}
+
+BOOL CToolBar::SetImageLists(const CImageList* pNormal, const CImageList* pHot, const CImageList* pDisabled)
+{
+    if (pNormal == nullptr || !pNormal->GetSafeHandle() || m_hWnd == nullptr)
+        return FALSE;
+    int image = 0;
+    for (QAction* action : Buttons()) {
+        if (action->isSeparator())
+            continue;
+        QIcon icon;
+        const auto addLook = [&icon, image](const CImageList* pList, QIcon::Mode mode) {
+            if (pList == nullptr || image >= pList->GetImageCount())
+                return;
+            for (const QSize& size : pList->Icon(image).availableSizes())
+                icon.addPixmap(pList->Icon(image).pixmap(size), mode);
+        };
+        addLook(pNormal, QIcon::Normal);
+        addLook(pHot, QIcon::Active);
+        addLook(pDisabled, QIcon::Disabled);
+        action->setIcon(icon);
+        ++image;
+    }
+    return TRUE;
+}
+
+QImage CToolBar::GetButtonImage(int nIndex, BOOL bDisabled) const
+{
+    const std::vector<QAction*> buttons = Buttons();
+    if (nIndex < 0 || nIndex >= static_cast<int>(buttons.size()))
+        return {};
+    const QIcon icon = buttons[static_cast<size_t>(nIndex)]->icon();
+    const QList<QSize> sizes = icon.availableSizes(bDisabled ? QIcon::Disabled : QIcon::Normal);
+    if (sizes.isEmpty())
+        return {};
+    return icon.pixmap(sizes.front(), bDisabled ? QIcon::Disabled : QIcon::Normal).toImage();
 }
 
 std::vector<QAction*> CToolBar::Buttons() const

@@ -8,6 +8,8 @@
 #include <vector>
 
 class CFrameWnd;
+class CImageList;
+class QImage;
 class QAction;
 class QLabel;
 
@@ -40,6 +42,8 @@ public:
     DWORD GetBarStyle() const { return m_dwStyle; }
     void SetBarStyle(DWORD dwStyle) { m_dwStyle = dwStyle; }
     CFrameWnd* GetDockingFrame() const { return m_pFrame; }
+    // Floating: the bar is a small window of its own rather than docked.
+    BOOL IsFloating() const;
 
 protected:
     friend class CFrameWnd;
@@ -64,6 +68,12 @@ public:
     UINT GetItemID(int nIndex) const;
     int CommandToIndex(UINT nIDFind) const;
     void SetButtonText(int nIndex, LPCTSTR lpszText);
+    // The buttons' images: image i of each list goes to the i-th button
+    // that is not a separator, in its normal, hot (under the mouse) and
+    // disabled looks. A list may be null; FALSE without a normal list.
+    BOOL SetImageLists(const CImageList* pNormal, const CImageList* pHot, const CImageList* pDisabled);
+    // The image a button shows now, for checks; an empty image when none.
+    QImage GetButtonImage(int nIndex, BOOL bDisabled = FALSE) const;
 
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 

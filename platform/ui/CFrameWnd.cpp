@@ -10,6 +10,8 @@
 #include "platform/ui/WndWidgets.h"
 
 #include <QAction>
+#include <QDockWidget>
+#include <QToolBar>
 #include <QGridLayout>
 #include <QMainWindow>
 #include <QMdiArea>
@@ -404,6 +406,72 @@ void CFrameWnd::ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL)
 {
     if (pBar != nullptr)
         pBar->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+}
+
+namespace {
+
+Qt::ToolBarArea ToolBarAreaOf(UINT nDockBarID)
+{
+    switch (nDockBarID) {
+    case AFX_IDW_DOCKBAR_LEFT:
+        return Qt::LeftToolBarArea;
+    case AFX_IDW_DOCKBAR_RIGHT:
+        return Qt::RightToolBarArea;
+    case AFX_IDW_DOCKBAR_BOTTOM:
+        return Qt::BottomToolBarArea;
+    default:
+        return Qt::TopToolBarArea;
+    }
+}
+
+Qt::DockWidgetArea DockAreaOf(UINT nDockBarID)
+{
+    switch (nDockBarID) {
+    case AFX_IDW_DOCKBAR_LEFT:
+        return Qt::LeftDockWidgetArea;
+    case AFX_IDW_DOCKBAR_RIGHT:
+        return Qt::RightDockWidgetArea;
+    case AFX_IDW_DOCKBAR_BOTTOM:
+        return Qt::BottomDockWidgetArea;
+    default:
+        return Qt::TopDockWidgetArea;
+    }
+}
+
+} // namespace
+
+void CFrameWnd::DockControlBar(CControlBar* pBar, UINT nDockBarID)
+{
+    auto* window = qobject_cast<QMainWindow*>(m_hWnd);
+    if (window == nullptr || pBar == nullptr || pBar->m_hWnd == nullptr)
+        return;
+    const bool bShown = !pBar->m_hWnd->isHidden();
+    if (auto* bar = qobject_cast<QToolBar*>(pBar->m_hWnd)) {
+        // A floating tool bar is a window of its own: make it a child again.
+        if (bar->isWindow())
+            bar->setParent(window);
+        window->addToolBar(ToolBarAreaOf(nDockBarID), bar);
+    } else if (auto* dock = qobject_cast<QDockWidget*>(pBar->m_hWnd)) {
+        dock->setFloating(false);
+        window->addDockWidget(DockAreaOf(nDockBarID), dock);
+    }
+    pBar->m_hWnd->setVisible(bShown);
+}
+
+void CFrameWnd::FloatControlBar(CControlBar* pBar, CPoint point)
+{
+    auto* window = qobject_cast<QMainWindow*>(m_hWnd);
+    if (window == nullptr || pBar == nullptr || pBar->m_hWnd == nullptr)
+        return;
+    const bool bShown = !pBar->m_hWnd->isHidden();
+    if (auto* bar = qobject_cast<QToolBar*>(pBar->m_hWnd)) {
+        window->removeToolBar(bar);
+        bar->setParent(window, Qt::Tool);
+    } else if (auto* dock = qobject_cast<QDockWidget*>(pBar->m_hWnd)) {
+        dock->setFloating(true);
+    }
+    pBar->m_hWnd->move(point.x, point.y);
+    pBar->m_hWnd->setVisible(bShown);
 }
 
 void CFrameWnd::AddControlBar(CControlBar* pBar)

@@ -76,6 +76,11 @@ public:
     // its default menu either way.
     BOOL SetMenu(CMenu* pMenu);
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
+    // Docks a bar on a side of the frame (one of AFX_IDW_DOCKBAR_*; top when
+    // 0) or floats it as its own small window at point (screen
+    // coordinates). Either keeps the bar shown or hidden as it was.
+    void DockControlBar(CControlBar* pBar, UINT nDockBarID = 0);
+    void FloatControlBar(CControlBar* pBar, CPoint point);
     void AddControlBar(CControlBar* pBar);
     void RemoveControlBar(CControlBar* pBar);
     // Asks the command route which menu commands, buttons and panes are

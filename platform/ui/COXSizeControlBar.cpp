@@ -81,12 +81,6 @@ BOOL COXSizeControlBar::Create(CWnd* pParentWnd, LPCTSTR lpszTitle, UINT nID, DW
     return TRUE;
 }
 
-BOOL COXSizeControlBar::IsFloating() const
-{
-    auto* dock = qobject_cast<QDockWidget*>(m_hWnd);
-    return dock != nullptr && dock->isFloating() ? TRUE : FALSE;
-}
-
 void COXSizeControlBar::ClientAreaChanged()
 {
     QWidget* client = afxui::ClientArea(m_hWnd);

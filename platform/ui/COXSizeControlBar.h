@@ -26,7 +26,6 @@ public:
     BOOL Create(CWnd* pParentWnd, LPCTSTR lpszTitle, UINT nID, DWORD dwStyle, const RECT& rect);
 
     DWORD GetSizeBarStyle() const { return m_dwSizeBarStyle; }
-    BOOL IsFloating() const;
 
     void OnUpdateCmdUI(CFrameWnd*, BOOL) override {}
 

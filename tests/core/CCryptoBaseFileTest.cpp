@@ -88,6 +88,14 @@ TEST_F(CryptoBaseFileTest, OpensUnderEveryPhraseOfTheList)
         EXPECT_EQ(*found, phrase);
         EXPECT_STREQ(file.GetNextLine(), "payload");
     }
+    // The phrase that opened the last file is tried first: files opened in
+    // the other order still each find their own.
+    for (std::size_t k = phrases.size(); k-- > 0;) {
+        CCryptoBaseFile file((dir / ("f" + std::to_string(k) + ".qdt")).c_str());
+        const std::optional<CString> found = file.OpenTryPassPhrases(CFile::modeRead);
+        ASSERT_TRUE(found) << "phrase " << k;
+        EXPECT_EQ(*found, phrases[k]);
+    }
 }
 
 TEST_F(CryptoBaseFileTest, AppendKeepsPhraseAndMagicAndAddsAtTheEnd)

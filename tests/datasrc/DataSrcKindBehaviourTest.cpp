@@ -30,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
 namespace {
@@ -389,8 +390,12 @@ TEST_F(DataSrcKindBehaviourTest, DueSampleIsPolledOnlyByKindsThatInterrogateOnTh
 
 TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithATextAndAFailure)
 {
+    // The kinds whose driver is written: the Pelk logger, the sensors on
+    // its analog inputs (Kalesto, generic 4-20 mA, multi-channel 4-20 mA,
+    // generic mV) and the stand-alone nano-Q, QualSense and CDOM sensors.
+    const std::set<int> withDriver = {kPelkCode, 19, 31, 34, 38, 43, 46, 48};
     for (const TypeCodeRow& row : TypeCodeRows()) {
-        if (row.code == kPelkCode)
+        if (withDriver.count(row.code) != 0)
             continue;
         SCOPED_TRACE(row.className);
         std::unique_ptr<CBaseDataSrc> dataSrc = MakeDataSrc(row);

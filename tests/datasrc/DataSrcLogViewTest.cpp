@@ -2,7 +2,9 @@
 // logged through it into the real data storage and an XML replication file.
 
 #include "datasrc/CBaseDataSrcLogView.h"
+#include "datasrc/CDailySch.h"
 #include "datasrc/CDataStorage.h"
+#include "datasrc/CFilter.h"
 
 #include "drivers/korvane/CBaseParmSrc.h"
 #include "drivers/korvane/ParmSrcErrors.h"
@@ -132,6 +134,53 @@ TEST_F(DataSrcLogView, SampleSetReachesTheDataFilesAndTheReplicationFile)
     EXPECT_NE(text.find("<MeasureIdentifier>pH &amp; &lt;T&gt;</MeasureIdentifier>"), std::string::npos);
     EXPECT_NE(text.find("<Value>-9999999.00</Value>"), std::string::npos);
     SetSettingsServices(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// The data source's filter in time-window mode leaves out the times
+// outside its daily window (08:00-17:00, or 22:00-06:00 over midnight) and
+// the days it does not mark; a filter that is off leaves every time in.
+TEST_F(DataSrcLogView, FilterWindowOfTheDataSource)
+{
+    CScopedTimeZone utc("UTC");
+    CTestDataSrc src;
+    ASSERT_NE(src.GetFilter(), nullptr);
+    auto* pWindow = dynamic_cast<CDailySch*>(&src.GetFilter()->GetWindow());
+    ASSERT_NE(pWindow, nullptr);
+    const CDataSrcLogView* pView = GetDataSrcLogView();
+    ASSERT_NE(pView, nullptr);
+    constexpr int h = 3600;
+    constexpr int kWednesday = 3; // 2026-06-03
+    struct {
+        int nStart;
+        int nEnd;
+        int nHour;
+        int nMode;
+        bool bWednesdayOff;
+        BOOL bOutside;
+    } const cases[] = {
+        {8 * h, 17 * h, 12, CFilter::TimeWindowMode, false, FALSE},
+        {8 * h, 17 * h, 20, CFilter::TimeWindowMode, false, TRUE},
+        {8 * h, 17 * h, 12, CFilter::TimeWindowMode, true, TRUE},
+        {22 * h, 6 * h, 23, CFilter::TimeWindowMode, false, FALSE},
+        {22 * h, 6 * h, 5, CFilter::TimeWindowMode, false, FALSE},
+        {22 * h, 6 * h, 12, CFilter::TimeWindowMode, false, TRUE},
+        {8 * h, 17 * h, 20, 0, false, FALSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << c.nStart / h << "-" << c.nEnd / h << " at " << c.nHour << " mode "
+                                          << c.nMode << " Wednesday off " << c.bWednesdayOff);
+        src.GetFilter()->SetEnabled(c.nMode);
+        pWindow->SetWindow(c.nStart, c.nEnd);
+        pWindow->SetAllDayMarks(1);
+        if (c.bWednesdayOff)
+            pWindow->SetDayMark(kWednesday, 0);
+        EXPECT_EQ(pView->IsOutsideFilterWindow(&src, CTime(2026, 6, 3, c.nHour, 0, 0)), c.bOutside);
+    }
+    EXPECT_FALSE(pView->IsOutsideFilterWindow(nullptr, CTime(2026, 6, 3, 20, 0, 0)));
 }
 
 } // namespace

@@ -301,7 +301,7 @@ TEST_F(MenuBarTest, UpdateHandlersEnableAndCheckAsTheStateSays)
     }
 }
 
-TEST_F(MenuBarTest, TheDiagnosticWindowAndTheMainToolbarToggleWithTheirCheckMarks)
+TEST_F(MenuBarTest, TheNavigationPanelDiagnosticWindowAndMainToolbarToggleWithTheirCheckMarks)
 {
     ASSERT_TRUE(Start({"/nodoc"}));
     struct Case {
@@ -309,7 +309,8 @@ TEST_F(MenuBarTest, TheDiagnosticWindowAndTheMainToolbarToggleWithTheirCheckMark
         CControlBar* bar;
     };
     auto& hooks = static_cast<CAppMainFrameHooks&>(GetMainFrameHooks());
-    const Case cases[] = {{CMainFrame::ID_VIEW_DIAG_WINDOW, hooks.GetDiagOutputBar()},
+    const Case cases[] = {{CMainFrame::ID_VIEW_NAV_PANEL, Frame().GetPanel(CMainFrame::kPanelNavigation)},
+                          {CMainFrame::ID_VIEW_DIAG_WINDOW, hooks.GetDiagOutputBar()},
                           {CMainFrame::ID_VIEW_MAIN_TOOLBAR, &Frame().GetMainToolBar()}};
     for (const Case& c : cases) {
         ASSERT_NE(c.bar, nullptr);

@@ -64,6 +64,66 @@ TEST_F(MyBackgroundPainterTest, TextAppearsAtItsPlaceOverTheWallpaper)
     EXPECT_TRUE(frame->m_hWnd->grab().save("MyBackgroundPainter.png"));
 }
 
+// Where the picture covers the area for each way of painting it.
+TEST_F(MyBackgroundPainterTest, PaintTypesPlaceThePicture)
+{
+    struct Case {
+        COXBackgroundPainter::PaintType type;
+        bool corner, centre, farCorner;
+    };
+    const Case cases[] = {{COXBackgroundPainter::Tile, true, true, true},
+                          {COXBackgroundPainter::Stretch, true, true, true},
+                          {COXBackgroundPainter::Center, false, true, false},
+                          {COXBackgroundPainter::TopLeft, true, false, false}};
+    const QColor picture(200, 30, 30);
+    const QColor back(0, 128, 0);
+    CMyBackgroundPainter painter;
+    ASSERT_TRUE(painter.Attach(frame));
+    QImage small(40, 30, QImage::Format_RGB32);
+    small.fill(picture);
+    painter.SetWallpaper(small);
+    painter.SetBackColor(RGB(0, 128, 0));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.type));
+        painter.SetPaintType(c.type);
+        const QImage shot = Background();
+        const QPoint farCorner(shot.width() - 5, shot.height() - 5);
+        EXPECT_EQ(shot.pixelColor(5, 5), c.corner ? picture : back);
+        EXPECT_EQ(shot.pixelColor(shot.rect().center()), c.centre ? picture : back);
+        EXPECT_EQ(shot.pixelColor(farCorner), c.farCorner ? picture : back);
+    }
+}
+
+// A wallpaper set by name and one set by resource id are removed each on
+// its own; the named one shows while both are set.
+TEST_F(MyBackgroundPainterTest, WallpapersByNameAndByIdAreRemovedEachOnItsOwn)
+{
+    CMyBackgroundPainter painter;
+    ASSERT_TRUE(painter.Attach(frame, "TESSEL_PROJECT"));
+    const QImage named(QUORIX_SOURCE_DIR "/resources/bitmaps/TESSEL_PROJECT.png");
+    const QImage byId(QUORIX_SOURCE_DIR "/resources/bitmaps/580.png");
+    ASSERT_FALSE(named.isNull());
+    ASSERT_FALSE(byId.isNull());
+    const QPoint probe(30, 10); // where the two pictures differ
+    ASSERT_NE(named.pixelColor(probe), byId.pixelColor(probe));
+    EXPECT_TRUE(painter.HasWallpaper());
+    EXPECT_EQ(Background().pixelColor(probe), named.pixelColor(probe));
+
+    EXPECT_TRUE(painter.SetWallpaper(580u));
+    EXPECT_EQ(Background().pixelColor(probe), named.pixelColor(probe));
+    EXPECT_TRUE(painter.SetWallpaper(""));
+    EXPECT_EQ(Background().pixelColor(probe), byId.pixelColor(probe));
+    EXPECT_TRUE(painter.SetWallpaper(0u));
+    EXPECT_FALSE(painter.HasWallpaper());
+    EXPECT_EQ(Background().pixelColor(probe), QColor(128, 128, 128));
+
+    // A name that is no resource, or a path, gives no wallpaper.
+    for (const char* name : {"NO_SUCH_PICTURE", "../bitmaps/TESSEL_PROJECT"}) {
+        EXPECT_FALSE(painter.SetWallpaper(name)) << name;
+        EXPECT_FALSE(painter.HasWallpaper()) << name;
+    }
+}
+
 TEST_F(MyBackgroundPainterTest, AttachNeedsAnMdiFrame)
 {
     CMyBackgroundPainter painter;

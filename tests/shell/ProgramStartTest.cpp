@@ -85,8 +85,9 @@ TEST_F(ProgramStartTest, CommandLine)
         {{"/sim", "--help=x"}, 2, {}, {"unrecognized option '--help=x'"}, false},
         {{}, 0, {}, {}, true},
         // The named project is missing: its message box, answered by the
-        // program itself without a screen, lands on stderr.
-        {{"/sim", "-nodoc", "/p45", "Lake.qpr"}, 0, {}, {"Failed to open document.", "Lake.qpr"}, true},
+        // program itself without a screen, lands on stderr, and a scripted
+        // start says so in its exit code.
+        {{"/sim", "-nodoc", "/p45", "Lake.qpr"}, 3, {}, {"Failed to open document.", "Lake.qpr"}, true},
         {{"--", "--version"}, 0, {}, {}, true},
     };
     for (const Case& c : cases) {

@@ -1,9 +1,10 @@
 // The program end to end: the real quorix program, without a screen, opens
 // a copy of the sample project from its command line while the simulated
 // logger pair answers on COM1; the schedule interrogates both loggers, and
-// their records, up to the last one each logged, reach the monthly data
-// files and the project's own SQLite database. SIGTERM then ends the
-// program through its exit sequence.
+// their records, up to the last one each logged and with the values the
+// simulators logged, reach the monthly data files and the project's own
+// SQLite database. SIGTERM then ends the program through its exit
+// sequence.
 
 #include "tests/datasrc/DataFileReaders.h"
 #include "tests/sim/SimProcess.h"
@@ -15,10 +16,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <csignal>
 #include <cstdlib>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -75,20 +78,74 @@ private:
     std::optional<std::string> m_old;
 };
 
-// The logger time of the last record a logger simulator made: one line
-// per record, "<logger seconds> <value> <value> ...", logger seconds being
-// the computer's clock.
-long LastLoggedSeconds(const fs::path& valuesFile)
+// The values a logger simulator made, by logger time: one line per
+// record, "<logger seconds> <value> <value> ...", logger seconds being the
+// computer's clock.
+using LoggedValues = std::map<long, std::vector<double>>;
+
+LoggedValues ReadLoggedValues(const fs::path& valuesFile)
 {
+    LoggedValues logged;
     std::istringstream lines(ReadWholeFile(valuesFile));
-    long last = 0;
     for (std::string line; std::getline(lines, line);) {
         std::istringstream words(line);
         long seconds = 0;
-        if (words >> seconds)
-            last = seconds;
+        if (!(words >> seconds))
+            continue;
+        std::vector<double>& values = logged[seconds];
+        for (double value = 0; words >> value;)
+            values.push_back(value);
     }
-    return last;
+    return logged;
+}
+
+long LastLoggedSeconds(const LoggedValues& logged)
+{
+    return logged.empty() ? 0 : logged.rbegin()->first;
+}
+
+bool SameValue(double a, double b, double tolerance = 1e-4)
+{
+    return std::fabs(a - b) < tolerance;
+}
+
+// Each data file of a logger holds one parameter: every stored record must
+// carry the value the simulator logged at that time in one and the same
+// column, and together the files cover every column. An empty text means
+// the files agree with the simulator.
+std::string CompareStoredValues(const fs::path& dataFolder, const std::string& filePrefix,
+                                const LoggedValues& logged)
+{
+    std::set<std::size_t> columnsFound;
+    for (const auto& entry : fs::recursive_directory_iterator(dataFolder)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || name.rfind(filePrefix, 0) != 0 || entry.path().extension() != ".qdt")
+            continue;
+        const std::vector<StoredRecord> records = ReadStoredRecords(entry.path().string());
+        const std::size_t columns = logged.empty() ? 0 : logged.begin()->second.size();
+        bool matched = false;
+        for (std::size_t column = 0; column < columns && !matched; ++column) {
+            matched = !records.empty();
+            for (const StoredRecord& rec : records) {
+                const auto made = logged.find(rec.time);
+                if (made == logged.end() || column >= made->second.size() ||
+                    !SameValue(made->second[column], rec.value)) {
+                    matched = false;
+                    break;
+                }
+            }
+            if (matched)
+                columnsFound.insert(column);
+        }
+        if (!matched)
+            return name + ": its values are not the simulator's (first stored value " +
+                   (records.empty() ? std::string("none") : std::to_string(records.front().value)) + ")";
+    }
+    const std::size_t columns = logged.empty() ? 0 : logged.begin()->second.size();
+    if (columnsFound.size() != columns)
+        return filePrefix + ": " + std::to_string(columnsFound.size()) + " of " + std::to_string(columns) +
+               " logged values found in the data files";
+    return {};
 }
 
 // The record times in the data files of one logger (named by its unique
@@ -120,6 +177,26 @@ std::set<std::string> TableCells(const fs::path& database, const std::string& ta
     for (std::string cell; std::getline(lines, cell);)
         cells.insert(cell);
     return cells;
+}
+
+// Every logged value of one record appears among a table's cells, which
+// hold them with the parameters' two decimals.
+bool TableHoldsValues(const std::set<std::string>& cells, const std::vector<double>& values)
+{
+    for (double value : values) {
+        bool found = false;
+        for (const std::string& cell : cells) {
+            char* end = nullptr;
+            const double number = std::strtod(cell.c_str(), &end);
+            if (end != cell.c_str() && *end == '\0' && SameValue(number, value, 0.0051)) {
+                found = true;
+                break;
+            }
+        }
+        if (!found)
+            return false;
+    }
+    return true;
 }
 
 // A time as the database holds it (the "DateTimeFmt" default, local time).
@@ -191,8 +268,10 @@ TEST_F(SampleEndToEnd, ScheduledInterrogationsReachTheDataFilesAndTheDatabase)
     const fs::path output = tmp.Path() / "quorix.out";
     ASSERT_TRUE(program.Start({kProgram, project.string()}, output.string(), SIGKILL, "", error)) << error;
 
-    const long inletLast = LastLoggedSeconds(simFolder / "inlet.txt");
-    const long outfallLast = LastLoggedSeconds(simFolder / "outfall.txt");
+    const LoggedValues inletValues = ReadLoggedValues(simFolder / "inlet.txt");
+    const LoggedValues outfallValues = ReadLoggedValues(simFolder / "outfall.txt");
+    const long inletLast = LastLoggedSeconds(inletValues);
+    const long outfallLast = LastLoggedSeconds(outfallValues);
     ASSERT_NE(inletLast, 0);
     ASSERT_NE(outfallLast, 0);
     const auto deadline = std::chrono::steady_clock::now() + kDataDeadline;
@@ -208,6 +287,13 @@ TEST_F(SampleEndToEnd, ScheduledInterrogationsReachTheDataFilesAndTheDatabase)
     EXPECT_TRUE(filesHold) << "the data files lack the loggers' last records\n"
                            << ReadWholeFile(home / "quorix.log") << ReadWholeFile(output);
     EXPECT_TRUE(databaseHolds) << "the database lacks the loggers' last records";
+    // The values, not only the times, are the loggers'.
+    EXPECT_EQ(CompareStoredValues(dataFolder, kInletFilePrefix, inletValues), "");
+    EXPECT_EQ(CompareStoredValues(dataFolder, kOutfallFilePrefix, outfallValues), "");
+    EXPECT_TRUE(TableHoldsValues(TableCells(database, kInletTable), inletValues.rbegin()->second))
+        << "the database lacks the first logger's last values";
+    EXPECT_TRUE(TableHoldsValues(TableCells(database, kOutfallTable), outfallValues.rbegin()->second))
+        << "the database lacks the second logger's last values";
     // The first logger was asked for its log, the second through it.
     EXPECT_TRUE(loggers.HasEvent("UPLOAD"));
     EXPECT_TRUE(loggers.HasEvent("ROUTE 5 open 3"));

@@ -4,6 +4,7 @@
 #include "CoreUiTest.h"
 
 #include "core/CCSVFile.h"
+#include "core/ui/CDialogValueInput.h"
 #include "core/ui/CImportFilterDlg.h"
 #include "core/ui/CSigmaThetaDlg.h"
 #include "core/ui/CStatOptionDlg.h"
@@ -415,6 +416,55 @@ TEST_F(InputDlgsTest, SigmaThetaListsTheParametersWithTheirValues)
     });
     EXPECT_EQ(mismatch.DoModal(), IDCANCEL);
     EXPECT_EQ(responder.MessageTexts().back(), CString("Mismatch array size."));
+}
+
+} // namespace
+
+namespace {
+
+// The program's value input opens "Input value" with the request, offers
+// "&Factory Cal" only when the request does, and tells the three endings
+// apart.
+TEST_F(InputDlgsTest, ValueInputAnswersValueFactoryOrCancel)
+{
+    CDialogValueInput input;
+    CValueRequest request;
+    request.caption = "Calibrate Turbidity Sensor";
+    request.prompt = "Enter turbidity value";
+    request.dInitial = 100.0;
+    request.dMin = 10.0;
+    request.dMax = 1000.0;
+    request.bShowFactoryCal = TRUE;
+    struct {
+        int nButton;
+        const char* typed;
+        EValueAnswer answer;
+        double value;
+    } const cases[] = {
+        {977, "250", EValueAnswer::Value, 250.0},
+        {1956, "250", EValueAnswer::FactoryCal, -1.0},
+        {1000, "250", EValueAnswer::Cancel, -1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nButton);
+        responder.ExpectWindow([&](CWnd& window) {
+            EXPECT_TRUE(window.GetDlgItem(1956)->IsWindowVisible());
+            CUserInput::Type(window, 1862, c.typed);
+            CUserInput::Press(window, c.nButton);
+        });
+        double value = -1.0;
+        EXPECT_EQ(input.AskValueOrFactory(request, value), c.answer);
+        EXPECT_DOUBLE_EQ(value, c.value);
+    }
+    // A plain request shows no factory button even when asked for one.
+    responder.ExpectWindow([](CWnd& window) {
+        EXPECT_FALSE(window.GetDlgItem(1956)->IsWindowVisible());
+        CUserInput::Type(window, 1862, "42");
+        CUserInput::Press(window, 977);
+    });
+    double value = 0.0;
+    EXPECT_TRUE(input.AskValue(request, value));
+    EXPECT_DOUBLE_EQ(value, 42.0);
 }
 
 } // namespace

@@ -1,0 +1,3 @@
+#include "platform/ui/COXStatusBar.h"
+
+IMPLEMENT_DYNAMIC(COXStatusBar, CStatusBar)

@@ -1,0 +1,19 @@
+#pragma once
+// The parameter library and the ISCO table the application object owns for
+// its run, registered for the subsystems below the shell. Every value a
+// driver stores is converted through the parameter library, so it must be
+// registered and loaded before any project opens.
+
+#include "model/CISCOParmDB.h"
+#include "model/CParmDB.h"
+#include "model/ParmLibServices.h"
+
+class CAppParmLibs : public CParmLibServices {
+public:
+    CParmDB& GetParmDB() override { return m_parmDB; }
+    CISCOParmDB& GetISCOParmDB() override { return m_iscoDB; }
+
+private:
+    CParmDB m_parmDB;
+    CISCOParmDB m_iscoDB;
+};

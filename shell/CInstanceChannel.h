@@ -1,0 +1,81 @@
+#pragma once
+// The line between two running copies of the program that use the same
+// program folder: the first one started listens; a second one started to
+// open a file hands the file to the first and ends, so the file opens in the
+// window the user already has.
+//
+// The line is a local socket in the user's own runtime folder (mode 0700),
+// named after the program folder, and the listener also checks that the
+// peer runs as the same user: a peer of another user is refused unheard.
+// One connection carries one message, the data of a WM_COPYDATA:
+//
+//   "QRXC"  dwData (uint32, little-endian)  cbData (uint32, little-endian)
+//   cbData bytes of data
+//
+// and the listener answers one byte: 'A' when the window took the data,
+// 'R' when it did not. A message that is not of this form, is larger than
+// kMaxDataBytes or does not arrive within kReadTimeoutMs is refused and
+// logged; nothing reaches the window.
+
+#include "platform/afx/CString.h"
+#include "platform/ui/UiTypes.h"
+
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <functional>
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+
+class CInstanceChannel {
+public:
+    // What the data of a message is.
+    static constexpr ULONG_PTR kCopyDataOpenFile = 1; // a file's absolute path, UTF-8, no terminator
+
+    static constexpr DWORD kMaxDataBytes = 64 * 1024;
+    // A peer that starts a message finishes it within this time.
+    static constexpr int kReadTimeoutMs = 5000;
+    // How long a second copy waits for the first one's answer.
+    static constexpr int kAnswerTimeoutMs = 10000;
+
+    // Gets each well-formed message; returns TRUE when it took the data.
+    using Receiver = std::function<BOOL(const COPYDATASTRUCT&)>;
+
+    // ownerUid: the user whose peers are heard (this process's user).
+    explicit CInstanceChannel(Receiver receiver, uid_t ownerUid = ::geteuid());
+    ~CInstanceChannel();
+    CInstanceChannel(const CInstanceChannel&) = delete;
+    CInstanceChannel& operator=(const CInstanceChannel&) = delete;
+
+    // Starts listening at name (a socket path). FALSE when another copy
+    // already answers there or the socket cannot be made.
+    BOOL Listen(const CString& name);
+    BOOL IsListening() const;
+    CString GetName() const { return m_strName; }
+
+    // The channel of the program folder given (with its trailing '/'), in
+    // the user's runtime folder.
+    static CString NameForProgramFolder(const CString& programFolder);
+    // The channel of this process's program folder.
+    static CString DefaultName();
+
+    // Sends one message to the copy listening at name and waits for its
+    // answer; TRUE only when it took the data.
+    static BOOL Send(const CString& name, ULONG_PTR dwData, const void* pData, DWORD cbData);
+    // Hands a file to the copy listening at name: its absolute path.
+    static BOOL HandOverFile(const CString& name, const CString& path);
+
+private:
+    struct Connection;
+    void OnNewConnection();
+    void OnReadable(Connection& connection);
+    void Finish(Connection& connection, char answer);
+    bool IsPeerOwner(QLocalSocket& socket) const;
+
+    Receiver m_receiver;
+    uid_t m_ownerUid;
+    CString m_strName;
+    std::unique_ptr<QLocalServer> m_server;
+};
