@@ -163,6 +163,8 @@ public:
     BOOL WrSoftRTC(const CTime& time, int nAddress);
     BOOL WriteClock(const CTime& time, int nAddress);
     BOOL SyncClockToPC(int nAddress);
+    // Command 33: clears the rain or pulse counter.
+    BOOL ClearRainCounter(int nAddress);
     BOOL FixClockIfUnset(int nAddress);
     static int BcdToDec(BYTE byte);
     BOOL SetAddress(int nNewAddress, int nAddress);

@@ -392,10 +392,12 @@ TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithA
 {
     // The kinds whose driver is written: the Pelk logger, the sensors on
     // its analog inputs (Kalesto, generic 4-20 mA, multi-channel 4-20 mA,
-    // generic mV) and the stand-alone nano-Q, QualSense and CDOM sensors.
+    // generic mV), the stand-alone nano-Q, QualSense and CDOM sensors and
+    // the Orra smart sensors.
     const std::set<int> withDriver = {kPelkCode, 19, 31, 34, 38, 43, 46, 48};
+    const std::set<std::string> drivenClasses = {"COrra230DataSrc", "COrra630DataSrc", "COrra830DataSrc"};
     for (const TypeCodeRow& row : TypeCodeRows()) {
-        if (withDriver.count(row.code) != 0)
+        if (withDriver.count(row.code) != 0 || drivenClasses.count(row.className) != 0)
             continue;
         SCOPED_TRACE(row.className);
         std::unique_ptr<CBaseDataSrc> dataSrc = MakeDataSrc(row);

@@ -322,6 +322,47 @@ class OrraDevice(pelk_sim.Device):
         return super().__getattr__(name)
 
 
+# ---- Smart-sensor memory and probe commands. Extra device fields:
+#   doprobes=T:S:M/T:S:M/...  command 99's temperature, % saturation and mg/L
+#                             counts of probes 0, 1, ... (default: probe p
+#                             answers 3500 + 100p, 812 + 10p, 905 + 10p)
+# Command 33 clears the tip count, command 40 empties the log memory; each
+# logs "CLEARRAIN <addr>" or "ERASELOG <addr>".
+
+def sensor_probe_counts(device, probe):
+    probes = device.fields.get("doprobes")
+    if probes:
+        table = [tuple(int(v) for v in item.split(":")) for item in probes.split("/")]
+        if probe < len(table):
+            return table[probe]
+    return (3500 + 100 * probe, 812 + 10 * probe, 905 + 10 * probe)
+
+
+def sensor_cmd_99(self, request, args, reply):
+    probe = args[1] & 3 if len(args) > 1 else 0
+    self.sim.events.log("DOREAD %d probe=%d" % (self.addr, probe))
+    self.ack(request, reply, struct.pack("<hhh", *sensor_probe_counts(self, probe)))
+
+
+def sensor_cmd_33(self, request, args, reply):
+    self.store["tips"] = 0
+    self.sim.events.log("CLEARRAIN %d" % self.addr)
+    self.ack(request, reply)
+
+
+def sensor_cmd_40(self, request, args, reply):
+    self.log = b""
+    self.times = []
+    self.cursor = 0
+    self.sim.events.log("ERASELOG %d" % self.addr)
+    self.ack(request, reply)
+
+
+OrraDevice.cmd_99 = sensor_cmd_99
+OrraDevice.cmd_33 = sensor_cmd_33
+OrraDevice.cmd_40 = sensor_cmd_40
+
+
 def take_options(argv, name, table):
     rest = []
     i = 0
