@@ -16,6 +16,7 @@
 #include "platform/ui/CView.h"
 #include "settings/CAppProfile.h"
 #include "shell/CMainFrame.h"
+#include "shell/CMyMultiDocTemplate.h"
 #include "shell/CQPRFrame.h"
 
 namespace {
@@ -39,13 +40,15 @@ void CQuorixApp::SaveReportMRUList()
         m_pReportMRUList->WriteList();
 }
 
-void CQuorixApp::NewReportNamed(LPCTSTR /*lpszName*/)
+// The report template hands the pending name to the new report document.
+void CQuorixApp::NewReportNamed(LPCTSTR lpszName)
 {
-    CDocTemplate* reports = GetReportTemplate();
+    auto* reports = dynamic_cast<CMyMultiDocTemplate*>(GetReportTemplate());
     if (reports == nullptr) {
         Tell(kNoReportWindowsText);
         return;
     }
+    reports->m_strPendingReportName = lpszName != nullptr ? lpszName : "";
     reports->OpenDocumentFile(nullptr);
 }
 
