@@ -208,6 +208,8 @@ void CMainFrame::OnClose()
     CAppProfile& profile = GetAppProfile();
     profile.m_bStatusBar = m_wndStatusBar.IsWindowVisible() ? 1 : 0;
     profile.m_bTools = m_wndToolBar.IsWindowVisible() ? 1 : 0;
+    // A menu a project brought back counts as shown.
+    profile.m_bMenu = GetMenu() != nullptr ? 1 : 0;
     COXSizeControlBar* pNavigation = GetPanel(kPanelNavigation);
     profile.m_bNavPanel = pNavigation != nullptr && pNavigation->IsWindowVisible() ? 1 : 0;
     ResetAlarmExecutors();

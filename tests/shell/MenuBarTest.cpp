@@ -348,9 +348,14 @@ TEST_F(MenuBarTest, TheMainMenuHidesAndComesBack)
     EXPECT_EQ(profile.m_bMenu, 1);
 }
 
-TEST_F(MenuBarTest, AMenuTheUserHidHidesAtStartAndTheRestoreKeyBringsItBack)
+TEST_F(MenuBarTest, AMenuTheUserHidStaysHiddenAtTheNextStartUntilRestored)
 {
-    std::ofstream(SettingsPath()) << "[General]\nShowOpeningDialog=0\n[Client]\nMenu=0\n";
+    ASSERT_TRUE(Start({"/nodoc"}));
+    Command(CMainFrame::ID_VIEW_MAIN_MENU);
+    Frame().SendMessage(WM_CLOSE);
+    EndApp();
+    EXPECT_TRUE(Contains(ReadText(SettingsPath()), "Menu=0")) << ReadText(SettingsPath());
+
     ASSERT_TRUE(Start({"/nodoc"}));
     EXPECT_EQ(Frame().GetMenu(), nullptr);
     Command(CMainFrame::ID_RESTORE_MAIN_MENU);
