@@ -169,6 +169,13 @@ private:
 void BM_Startup(benchmark::State& state)
 {
     const int nKind = static_cast<int>(state.range(0));
+    // The program registers the sample's data source: in files of the run's
+    // own, not the user's.
+    COdbcIniSandbox odbcFiles;
+    if (!odbcFiles.IsReady()) {
+        state.SkipWithError(odbcFiles.Failure().c_str());
+        return;
+    }
     CStartupProject project;
     if (!project.Make(nKind)) {
         state.SkipWithError("the project could not be made");

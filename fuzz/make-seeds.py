@@ -287,6 +287,15 @@ def file_seeds():
          b"Zoom 56K\tAT&F1E0V1^M\tATDT\tATDP\tATS0=2^M\t~~+++~~ATH^M\n"
          b"Broken row without tabs\r\n")
 
+    seed("ks1profile", "three",
+         b"FileVersion=1\nProgVersion=100\nNumSensor=3\n"
+         b"Sensor=2\t1.000000e-03\t-2.000000e-02\t2.500000e-01\t0123456789ABCDEF\n"
+         b"Sensor=0\t0.000000e+00\t0.000000e+00\t0.000000e+00\t1716151413121110\n"
+         b"Sensor=1\t0.0 0.0 0.0 2726252423222120\n")
+    seed("ks1profile", "repeated",
+         b"FileVersion=1\nProgVersion=100\nNumSensor=2\n; comment\n"
+         b"Sensor=0x1\t0.0\t0.0\t0.0\t0123456789abcdef\n\nSensor=1\t0.0\t0.0\t0.0\t0123456789ABCDEF\n")
+
     seed("sigma", "export",
          b",\"Weather station\"\r\n\"Date/Time\",\"WDir\"\r\n \"dd/mm/yy\",\"deg\"\r\nextra heading\r\n"
          b"15/06/24 10:00 AM,45.0\r\n15/06/24 10:15 AM,50.5\r\n15/06/24 10:30 AM,0\r\n"

@@ -1,8 +1,13 @@
 #include "model/CKS230Profile.h"
 
+#include "core/CDebugObj.h"
+#include "core/ProgramPaths.h"
+#include "core/ShellServices.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 
+#include <cctype>
+#include <cstring>
 #include <memory>
 
 IMPLEMENT_SERIAL(CKS230SensorCfg, CObject, 1)
@@ -134,4 +139,146 @@ void CKS230Profile::Serialize(CArchive& ar)
     int nVersion = 0;
     ar >> nVersion;
     m_Sensors.Serialize(ar);
+}
+
+// ---------------------------------------------------------------- the .ks1 file
+
+namespace {
+
+// The folder kind of MakeProgramPath that holds the shipped profiles.
+constexpr int kSystemFolderKind = 2;
+// A string reports its sensor count in one byte: a larger count in a file
+// is damage, and is refused before any slot is made for it.
+constexpr LONG kMaxStringSensors = 255;
+
+CString ProfilePath(LPCTSTR path)
+{
+    if (std::strchr(path, '/') != nullptr)
+        return path;
+    return MakeProgramPath(path, kSystemFolderKind);
+}
+
+int HexDigit(char c)
+{
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// The id field at pos: exactly 16 hex digits, the leftmost pair byte 7.
+BOOL ParseSensorId(const char* pos, std::array<BYTE, CKS230SensorCfg::IdLength>& id)
+{
+    if (pos == nullptr)
+        return FALSE;
+    while (*pos == ' ' || *pos == '\t')
+        ++pos;
+    const char* end = pos;
+    while (*end != '\0' && !std::isspace(static_cast<unsigned char>(*end)))
+        ++end;
+    if (end - pos != 2 * CKS230SensorCfg::IdLength)
+        return FALSE;
+    for (int k = 0; k < CKS230SensorCfg::IdLength; ++k) {
+        const int high = HexDigit(pos[2 * k]);
+        const int low = HexDigit(pos[2 * k + 1]);
+        if (high < 0 || low < 0)
+            return FALSE;
+        id[static_cast<size_t>(CKS230SensorCfg::IdLength - 1 - k)] = static_cast<BYTE>(high * 16 + low);
+    }
+    return TRUE;
+}
+
+void ShowFormatted(LPCTSTR format, LPCTSTR text)
+{
+    CString message;
+    message.Format(format, text);
+    ShowWarningBox(message);
+}
+
+} // namespace
+
+BOOL CKS230Profile::LoadFile(LPCTSTR path, int nPlacement)
+{
+    const CString fullPath = ProfilePath(path);
+    m_Sensors.DeleteAll();
+    SetFileName(fullPath);
+    if (!OpenFile(0)) {
+        ShowFormatted("Unable to open file '%s'.", fullPath);
+        return FALSE;
+    }
+    const BOOL bRead = ReadSensors(nPlacement);
+    Close();
+    if (!bRead) {
+        m_Sensors.DeleteAll();
+        ShowFormatted("Error reading file '%s'.", fullPath);
+        return FALSE;
+    }
+    m_Sensors.m_strName = fullPath;
+    return TRUE;
+}
+
+BOOL CKS230Profile::ReadSensors(int nPlacement)
+{
+    LONG nCount = 0;
+    if (!ReadFileVersion() || !ReadProgVersion())
+        return FALSE;
+    if (!ReadVar(nCount, "NumSensor") || nCount < 0 || nCount > kMaxStringSensors) {
+        GetDebugObj().DebugMsgBox("File '%s', line '%d'\nUnable to read NumSensor", GetPathName().GetString(),
+                                  static_cast<int>(GetLineCount()));
+        return FALSE;
+    }
+    m_Sensors.SetSize(static_cast<int>(nCount));
+    for (int i = 0; i < nCount; ++i) {
+        auto pSensor = std::make_unique<CKS230SensorCfg>();
+        if (!ReadSensorLine(*pSensor, i))
+            return FALSE;
+        const int nPosition = pSensor->m_nPosition;
+        if (nPosition < 0 || nPosition >= nCount) {
+            ShowWarningBox("Bad sensor position.");
+            return FALSE;
+        }
+        if (HasPosition(nPosition)) {
+            CString message;
+            message.Format("Duplicate position '%d'.", nPosition);
+            ShowWarningBox(message);
+            return FALSE;
+        }
+        const int nSlot = nPlacement == PlaceByPosition ? nPosition : i;
+        m_Sensors.SetAt(nSlot, pSensor.release());
+    }
+    return TRUE;
+}
+
+BOOL CKS230Profile::HasPosition(int nPosition) const
+{
+    for (int i = 0; i < m_Sensors.GetSize(); ++i) {
+        const CKS230SensorCfg* pSensor = m_Sensors.GetAt(i);
+        if (pSensor != nullptr && pSensor->m_nPosition == nPosition)
+            return TRUE;
+    }
+    return FALSE;
+}
+
+BOOL CKS230Profile::ReadSensorLine(CKS230SensorCfg& sensor, int nIndex)
+{
+    LONG nPosition = 0;
+    if (!ReadVar(nPosition, "Sensor")) {
+        GetDebugObj().DebugMsgBox("File '%s', line '%d'\nFail reading position for sensor '%d'",
+                                  GetPathName().GetString(), static_cast<int>(GetLineCount()), nIndex);
+        return FALSE;
+    }
+    sensor.m_nPosition = static_cast<int>(nPosition);
+    const char* pos = ParseReal(sensor.m_fCoefA, GetReadCursor());
+    pos = ParseReal(sensor.m_fCoefB, pos);
+    pos = ParseReal(sensor.m_fCoefC, pos);
+    if (pos == nullptr)
+        return FALSE;
+    if (!ParseSensorId(pos, sensor.m_Id)) {
+        ShowWarningBox("Bad KS230 sensor ID.");
+        return FALSE;
+    }
+    return TRUE;
 }

@@ -10,6 +10,12 @@
 // - sensor list, version 2: count, each sensor's record, the name (version 2
 //   and later);
 // - profile, version 1: the sensor list's record.
+//
+// Profile file (.ks1), text read a line at a time (blank and ';' lines
+// skipped): FileVersion=, ProgVersion=, NumSensor=n, then n lines
+//   Sensor=<position> <a> <b> <c> <id>
+// fields separated by blanks or tabs, the coefficients real literals, the
+// id 16 hex digits with byte 7 first.
 
 #include "core/CCfgFile.h"
 #include "core/COwnedPtrArray.h"
@@ -64,12 +70,31 @@ class CKS230Profile : public CCfgFile {
 public:
     static constexpr int RecordVersion = 1;
 
+    // How LoadFile places the sensors it reads.
+    enum Placement : int {
+        PlaceInFileOrder = 0,  // slot i takes the file's sensor i
+        PlaceByPosition = 1,   // each sensor takes the slot of its position
+    };
+
     CKS230Profile() = default;
 
     void Serialize(CArchive& ar);
+
+    // Reads a .ks1 profile into the sensor list; a name without a folder
+    // is taken from the program's System folder. Every position must lie
+    // inside the string (0 to n - 1) and appear once. On success the list's
+    // name is the file's path; on any failure the user is told why (a box)
+    // and the list is left empty.
+    BOOL LoadFile(LPCTSTR path, int nPlacement);
 
     CKS230SensorCfgArray& GetSensorArray() { return m_Sensors; }
     const CKS230SensorCfgArray& GetSensorArray() const { return m_Sensors; }
 
     CKS230SensorCfgArray m_Sensors;
+
+private:
+    BOOL ReadSensors(int nPlacement);
+    BOOL ReadSensorLine(CKS230SensorCfg& sensor, int nIndex);
+    // A sensor already read holds the position.
+    BOOL HasPosition(int nPosition) const;
 };

@@ -139,6 +139,8 @@ public:
     // ---- Window placement from the [Window Attribute] settings, once,
     // before the frame is first shown; nCmdShow becomes the show command.
     void RestorePlacement(int& nCmdShow);
+    // The normal rectangle when none is remembered: most of the screen.
+    void GiveDefaultGeometry();
 
     // ---- Status bar panes.
     void SetStatusMsg(LPCTSTR text);

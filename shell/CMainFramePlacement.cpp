@@ -7,7 +7,9 @@
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
+#include <QGuiApplication>
 #include <QRect>
+#include <QScreen>
 #include <QWidget>
 
 namespace {
@@ -33,6 +35,8 @@ void CMainFrame::RestorePlacement(int& nCmdShow)
     const CRect& normal = profile.m_rcWindowPosition;
     if (!normal.IsRectEmpty())
         m_hWnd->setGeometry(QRect(normal.left, normal.top, normal.Width(), normal.Height()));
+    else
+        GiveDefaultGeometry();
 
     Qt::WindowStates state = Qt::WindowNoState;
     if (bMinimised) {
@@ -46,6 +50,19 @@ void CMainFrame::RestorePlacement(int& nCmdShow)
         nCmdShow = SW_SHOWNORMAL;
     }
     m_hWnd->setWindowState(state);
+}
+
+// Without a remembered rectangle the window takes most of the screen,
+// centred, as its normal size: also where no window manager maximises it.
+void CMainFrame::GiveDefaultGeometry()
+{
+    const QScreen* screen = m_hWnd->screen() != nullptr ? m_hWnd->screen() : QGuiApplication::primaryScreen();
+    if (screen == nullptr)
+        return;
+    const QRect available = screen->availableGeometry();
+    QRect normal(0, 0, available.width() * 4 / 5, available.height() * 4 / 5);
+    normal.moveCenter(available.center());
+    m_hWnd->setGeometry(normal);
 }
 
 // A maximised window is remembered as maximised; a minimised one as

@@ -8,6 +8,7 @@
 #include "drivers/korvane/C420maConfigPtrArray.h"
 #include "drivers/korvane/CKorvaneConfig.h"
 #include "drivers/korvane/DevNodeV2ProgBuilder.h"
+#include "drivers/korvane/KS230ProfileProgrammer.h"
 
 #include "comm/CCommOrra.h"
 #include "comm/CProgressDisplay.h"
@@ -76,6 +77,7 @@ CKorvaneParmSrc::CKorvaneParmSrc()
     m_pRecordBuffer[2] = static_cast<BYTE>(kRecordBufferCapacity & 0xFF);
     m_pRecordBuffer[3] = static_cast<BYTE>(kRecordBufferCapacity >> 8);
     CDevNodeV2ProgBuilder::Register();
+    CKS230ProfileProgrammer::Register();
 }
 
 CKorvaneParmSrc::~CKorvaneParmSrc()

@@ -140,21 +140,6 @@ int CountChannelParms(const C420maConfigPtrArray& channels)
     return nCount;
 }
 
-BOOL LoadKS230Profile(LPCTSTR path, CKS230Profile& profile)
-{
-    try {
-        CFile file;
-        if (!file.Open(path, CFile::modeRead))
-            return FALSE;
-        CArchive ar(&file, CArchive::load);
-        profile.Serialize(ar);
-        return TRUE;
-    } catch (CException* pException) {
-        pException->Delete();
-        return FALSE;
-    }
-}
-
 } // namespace
 
 // ---- Values of one parameter
@@ -576,7 +561,7 @@ BOOL CPelkParmSrc::listDeviceParms(CDWordArray& nids, CCreateDevContext* pContex
             continue;
         if (config.m_wFirmware > kLastFirmwareWithoutProfiles) {
             CKS230Profile profile;
-            if (!LoadKS230Profile(pChannel->GetStringSetup().m_strName, profile)) {
+            if (!profile.LoadFile(pChannel->GetStringSetup().m_strName, CKS230Profile::PlaceInFileOrder)) {
                 ShowWarningBox("Fail loading KS1 profile.");
                 return FALSE;
             }

@@ -4,8 +4,8 @@
 // device-library entries of the channels' devices (this library's own
 // builder, DevNodeV2ProgBuilder.h, is registered by every logger-family
 // source unless another is), and the programming of a KS230 temperature
-// string by its own driver, which the code above this library registers at
-// start-up. Tests register their own. While none is registered, the
+// string (KS230ProfileProgrammer.h, registered the same way). Tests
+// register their own. While none is registered, the
 // operations that need it fail with a message that says what is missing.
 
 #include "comm/PelkProgRecords.h"

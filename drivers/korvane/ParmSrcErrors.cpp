@@ -31,6 +31,7 @@ constexpr ErrorText kErrorTexts[] = {
     {PARMSRC_NO_RECORD, "No record."},
     {PARMSRC_USER_STOP, "Stopped by user."},
     {PARMSRC_BAD_BLOCK_SIZE, "Bad block size."},
+    {PARMSRC_BAD_STRING_LAYOUT, "Bad temperature-string sensor positions."},
     {PARMSRC_DRIVER_UNAVAILABLE, "The driver for this device is not available yet."},
 };
 

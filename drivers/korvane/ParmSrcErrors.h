@@ -25,6 +25,8 @@ enum EParmSrcError : int {
     PARMSRC_NO_RECORD = 20,
     PARMSRC_USER_STOP = 21,
     PARMSRC_BAD_BLOCK_SIZE = 22,
+    // A temperature string's sensor positions do not fit its parameters.
+    PARMSRC_BAD_STRING_LAYOUT = 23,
     // The device kind's driver is not part of the program yet.
     PARMSRC_DRIVER_UNAVAILABLE = 40,
 };

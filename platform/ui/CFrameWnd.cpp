@@ -11,6 +11,7 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QEvent>
 #include <QToolBar>
 #include <QGridLayout>
 #include <QMainWindow>
@@ -21,6 +22,43 @@
 #include <QPointer>
 
 #include <algorithm>
+
+namespace {
+
+// A child shown while its frame was hidden waits for its default size.
+constexpr char kDefaultSizePending[] = "afxDefaultSizePending";
+
+void ResizeToDefault(const QMdiArea& area, QMdiSubWindow& child)
+{
+    const QSize client = area.viewport()->size();
+    child.resize(child.size().expandedTo(QSize(client.width() * 3 / 4, client.height() * 3 / 4)));
+}
+
+// Gives the waiting children their default size once the client area is
+// shown with its size.
+class CPendingChildSizer : public QObject {
+public:
+    explicit CPendingChildSizer(QMdiArea* area) : QObject(area), m_area(area) {}
+
+    bool eventFilter(QObject* /*watched*/, QEvent* event) override
+    {
+        if ((event->type() == QEvent::Show || event->type() == QEvent::Resize) && m_area->isVisible()) {
+            for (QMdiSubWindow* child : m_area->subWindowList()) {
+                if (!child->property(kDefaultSizePending).toBool())
+                    continue;
+                child->setProperty(kDefaultSizePending, false);
+                if (!child->isMaximized() && !child->isMinimized())
+                    ResizeToDefault(*m_area, *child);
+            }
+        }
+        return false;
+    }
+
+private:
+    QMdiArea* m_area;
+};
+
+} // namespace
 #include <set>
 
 IMPLEMENT_DYNCREATE(CFrameWnd, CWnd)
@@ -569,6 +607,7 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
     if (window == nullptr)
         return FALSE;
     m_pMdiArea = new QMdiArea(window);
+    m_pMdiArea->installEventFilter(new CPendingChildSizer(m_pMdiArea));
     window->setCentralWidget(m_pMdiArea);
     afxui::SetClientArea(window, m_pMdiArea);
     QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, m_pMdiArea, [window](QMdiSubWindow* sub) {
@@ -692,10 +731,26 @@ void CMDIChildWnd::MDIDestroy()
     DestroyWindow();
 }
 
+void CMDIChildWnd::GiveDefaultSize()
+{
+    if (m_bSized || m_pSubWindow == nullptr || m_pMDIFrame == nullptr || m_pMDIFrame->GetMdiArea() == nullptr)
+        return;
+    m_bSized = true;
+    QMdiArea* area = m_pMDIFrame->GetMdiArea();
+    // A hidden frame's client area has no size yet: the child is sized
+    // when the area is shown.
+    if (!area->isVisible()) {
+        m_pSubWindow->setProperty(kDefaultSizePending, true);
+        return;
+    }
+    ResizeToDefault(*area, *m_pSubWindow);
+}
+
 void CMDIChildWnd::ActivateFrame(int nCmdShow)
 {
     if (m_pSubWindow == nullptr)
         return;
+    GiveDefaultSize();
     if (nCmdShow == SW_SHOWMAXIMIZED)
         m_pSubWindow->showMaximized();
     else

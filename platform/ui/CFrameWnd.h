@@ -164,4 +164,11 @@ protected:
     CMDIFrameWnd* m_pMDIFrame = nullptr;
     QMdiSubWindow* m_pSubWindow = nullptr;
     DECLARE_MESSAGE_MAP()
+
+private:
+    // A child shown the first time takes a default size in the frame's
+    // client area, as a window created without one does, instead of the
+    // least its contents need.
+    void GiveDefaultSize();
+    bool m_bSized = false;
 };

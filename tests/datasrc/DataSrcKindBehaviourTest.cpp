@@ -392,12 +392,12 @@ TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithA
 {
     // The kinds whose driver is written: the Pelk logger, the sensors on
     // its analog inputs (Kalesto, generic 4-20 mA, multi-channel 4-20 mA,
-    // generic mV), the stand-alone nano-Q, QualSense and CDOM sensors and
-    // the Orra smart sensors.
+    // generic mV), the stand-alone nano-Q, QualSense and CDOM sensors, the
+    // Orra smart sensors and the KS230 string.
     const std::set<int> withDriver = {kPelkCode, 19, 31, 34, 38, 43, 46, 48};
     const std::set<std::string> drivenClasses = {"COrra230DataSrc", "COrra630DataSrc", "COrra830DataSrc"};
     for (const TypeCodeRow& row : TypeCodeRows()) {
-        if (withDriver.count(row.code) != 0 || drivenClasses.count(row.className) != 0)
+        if (withDriver.count(row.code) != 0 || row.code == kKS230Code || drivenClasses.count(row.className) != 0)
             continue;
         SCOPED_TRACE(row.className);
         std::unique_ptr<CBaseDataSrc> dataSrc = MakeDataSrc(row);
@@ -416,28 +416,28 @@ TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithA
 
 TEST_F(DataSrcKindBehaviourTest, RefusalNamesTheSourceTheOperationAndTheDevice)
 {
-    CKS230DataSrc ks230;
-    ks230.createParmSrc();
-    Initialize(ks230);
+    CTroll9000DataSrc troll;
+    troll.createParmSrc();
+    Initialize(troll);
     CManualContext context;
-    ks230.interrogateDevData(&context);
-    EXPECT_TRUE(shell.DiagHas("CKS230ParmSrc::interrogateDevData() - KS230 temperature string: the driver for this "
-                              "device is not available yet."));
+    troll.interrogateDevData(&context);
+    EXPECT_TRUE(shell.DiagHas("CTroll9000ParmSrc::PollNLogDevData() - In-Situ Troll 9000 sonde: the driver for "
+                              "this device is not available yet.")) << shell.diag;
 
     shell.diag.clear();
     shell.quitPending = TRUE; // no pause before a second attempt
-    EXPECT_FALSE(ks230.acquireRTData(0, TRUE));
-    EXPECT_TRUE(shell.DiagHas("CKS230ParmSrc::AcquireRTData() - KS230 temperature string: "));
+    EXPECT_FALSE(troll.acquireRTData(0, TRUE));
+    EXPECT_TRUE(shell.DiagHas("CTroll9000ParmSrc::AcquireRTData() - In-Situ Troll 9000 sonde: "));
 
     shell.diag.clear();
-    EXPECT_FALSE(ks230.Calibrate(nullptr));
-    EXPECT_TRUE(shell.DiagHas("CKS230ParmSrc::Calibrate() - KS230 temperature string: "));
+    EXPECT_FALSE(troll.Calibrate(nullptr));
+    EXPECT_TRUE(shell.DiagHas("CTroll9000ParmSrc::Calibrate() - In-Situ Troll 9000 sonde: "));
 
     shell.diag.clear();
     CDWordArray nids;
     CCreateDevContext creation;
-    EXPECT_FALSE(ks230.detectDeviceParmList(nids, &creation));
-    EXPECT_TRUE(shell.DiagHas("CKS230ParmSrc::detectDeviceParmList() - KS230 temperature string: "));
+    EXPECT_FALSE(troll.detectDeviceParmList(nids, &creation));
+    EXPECT_TRUE(shell.DiagHas("CTroll9000ParmSrc::detectDeviceParmList() - In-Situ Troll 9000 sonde: "));
 }
 
 // ---- Ownership of the parameter source

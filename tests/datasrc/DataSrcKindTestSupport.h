@@ -98,6 +98,8 @@ inline const std::vector<TypeCodeRow>& TypeCodeRows()
 
 // The code of the Pelk logger, whose driver exists.
 constexpr int kPelkCode = 42;
+// The code of the KS230 temperature string, whose driver exists.
+constexpr int kKS230Code = 39;
 // The ASOS Pluvio, whose record needs its fifteen parameters.
 constexpr int kASOSPluvioCode = 27;
 

@@ -162,6 +162,23 @@ TEST_F(MainFrameTest, StartsWhereTheSettingsSay)
     }
 }
 
+// A first start has no rectangle: the frame takes four fifths of the
+// screen, centred, rather than the least its bars need.
+TEST_F(MainFrameTest, FirstStartTakesMostOfTheScreen)
+{
+    Profile().m_wWindowOther[0] = 0;
+    Profile().m_wWindowOther[1] = 0;
+    Profile().m_rcWindowPosition = CRect();
+    CMainFrame& frame = CreateFrame();
+    int nShow = SW_SHOW;
+    frame.RestorePlacement(nShow);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect placed = frame.m_hWnd->geometry();
+    EXPECT_EQ(placed.size(), QSize(available.width() * 4 / 5, available.height() * 4 / 5));
+    EXPECT_EQ(placed.center(), available.center());
+    DestroyFrame();
+}
+
 TEST_F(MainFrameTest, RemembersItsNormalRectangleAndNeverStartsMinimisedAgain)
 {
     Profile().m_wWindowOther[0] = 1;

@@ -33,6 +33,9 @@ Extra options:
   --ks230-ids IDS    the sensor ids the string detection reports, 16 hex
                      digits each, separated by ","; default the ids of
                      --znodes in node order
+  --ks230-log FIELDS the logger's log memory holds the string's records
+                     (see StringLog): count=N,start=S,step=T,values=PATH
+                     [,sonar=DEPTH][,batt=VOLTS]
 """
 
 import os
@@ -56,6 +59,7 @@ OPTIONS.update({"wxt": None, "wxt-opts": ""})
 # behind the logger (command 192); --do500-short N answers read N (0 pressure,
 # 1 temperature, 2 zero offset) with three bytes only. Events: "OP 192 <hex>".
 OPTIONS.update({"do500": None, "do500-short": None})
+OPTIONS.update({"ks230-log": None})
 BAUDS = [1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200]
 # The second-generation program's record sizes and packet limits, and the
 # error code of a request the logger cannot take.
@@ -123,6 +127,8 @@ class ProgDevice(pelk_sim.Device):
             self.string_ids = [bytes.fromhex(i) for i in OPTIONS["ks230-ids"].split(",") if i]
         else:
             self.string_ids = [node["id"] for node in self.nodes]
+        if OPTIONS["ks230-log"] is not None:
+            self.memory = StringLog(OPTIONS["ks230-log"], self.string_ids, fields)
         self.rs485 = None
         if OPTIONS["rs485"]:
             self.rs485 = SerialDevice(sim, OPTIONS["rs485"])
@@ -366,6 +372,56 @@ class ProgDevice(pelk_sim.Device):
                 self.rs485.set_baud(BAUDS[args[2]])
         baud, frame = self.port_settings.get(port, [3, 0])
         self.answer(request, reply, ACK, [port, mode, baud, frame])
+
+
+class StringLog(pelk_sim.LogMemory):
+    """The log memory of a logger reading a KS230 string: records of a
+    little-endian 32-bit time, one signed 16-bit value per sensor (degrees
+    C x 100, sensors in the order the logger detects them), the sonar depth
+    as a 32-bit float when a sonar is given, and the battery in one byte
+    (volts x 10). Sensor s of record i logs 4 + 0.75 s + 0.125 (i % 8)
+    degrees. Each record goes to the values file as a line
+        <seconds> <sensor values...> [<sonar depth>] <battery>
+    in record order. The upload pages through it as through any log memory
+    (dieafter= of the device stops it)."""
+
+    def __init__(self, text, ids, device_fields):
+        fields = dict(item.split("=", 1) for item in text.split(",") if "=" in item)
+        count = int(fields.get("count", "0"))
+        start = int(fields.get("start", "946684800"))
+        step = int(fields.get("step", "900"))
+        sonar = float(fields["sonar"]) if "sonar" in fields else None
+        batt = float(fields.get("batt", "12.6"))
+        records = []
+        lines = []
+        for i in range(count):
+            stamp = start + step * i
+            counts = [round((4.0 + 0.75 * s + 0.125 * (i % 8)) * 100) for s in range(len(ids))]
+            body = struct.pack("<i", stamp) + struct.pack("<%dh" % len(counts), *counts)
+            values = ["%.2f" % (c / 100.0) for c in counts]
+            if sonar is not None:
+                body += struct.pack("<f", sonar)
+                values.append(repr(struct.unpack("<f", struct.pack("<f", sonar))[0]))
+            battery = int(round(batt * 10))
+            body += bytes([battery])
+            values.append("%.1f" % (battery / 10.0))
+            records.append(body)
+            lines.append("%d %s" % (stamp, " ".join(values)))
+        if "values" in fields:
+            with open(fields["values"], "w") as f:
+                f.write("".join(line + "\n" for line in lines))
+        self.recsize = 4 + 2 * len(ids) + (4 if sonar is not None else 0) + 1
+        self.data = b"".join(records)
+        self.times = [struct.unpack_from("<i", self.data, i * self.recsize)[0] for i in range(count)]
+        self.sorted = True
+        self.block = max(1, 255 // self.recsize)
+        self.die_after = int(device_fields.get("dieafter", "-1"))
+        self.ptr_beyond = False
+        self.uploads = 0
+        self.cursor = 0
+        self.pending = 0
+        self.values_path = None
+        self.channels = []
 
 
 def parse_nodes(text):

@@ -261,6 +261,20 @@ TEST_F(DocViewTest, TheActiveChildFrameDecidesWhichDocumentHearsACommand)
     EXPECT_EQ(frame->GetActiveFrame()->GetActiveDocument(), second);
 }
 
+// A new document's child frame is not shrunk to what its view needs: it
+// takes most of the frame's client area.
+TEST_F(DocViewTest, ANewChildFrameTakesADefaultShareOfTheClientArea)
+{
+    frame->m_hWnd->resize(800, 600);
+    CStationDoc* doc = NewStation();
+    ASSERT_NE(doc, nullptr);
+    auto* child = static_cast<CMDIChildWnd*>(FirstView(doc)->GetParentFrame());
+    ASSERT_NE(child->GetSubWindow(), nullptr);
+    const QSize area = frame->GetMdiArea()->viewport()->size();
+    EXPECT_GE(child->GetSubWindow()->width(), area.width() * 3 / 4);
+    EXPECT_GE(child->GetSubWindow()->height(), area.height() * 3 / 4);
+}
+
 TEST_F(DocViewTest, MenuItemsButtonsAndPanesFollowTheUpdateHandlers)
 {
     CStationDoc* doc = NewStation();
@@ -477,3 +491,19 @@ TEST_F(DocumentFiles, ClosingAModifiedDocumentAsksToSave)
 }
 
 } // namespace
+
+// A document opened while the frame is hidden (behind the start dialog)
+// gets the default size once the frame is shown.
+TEST_F(DocViewTest, AChildFrameMadeWhileTheFrameIsHiddenIsSizedWhenItShows)
+{
+    frame->ShowWindow(SW_HIDE);
+    CStationDoc* doc = NewStation();
+    ASSERT_NE(doc, nullptr);
+    auto* child = static_cast<CMDIChildWnd*>(FirstView(doc)->GetParentFrame());
+    frame->m_hWnd->resize(800, 600);
+    frame->ShowWindow(SW_SHOW);
+    QCoreApplication::processEvents();
+    const QSize area = frame->GetMdiArea()->viewport()->size();
+    EXPECT_GE(child->GetSubWindow()->width(), area.width() * 3 / 4);
+    EXPECT_GE(child->GetSubWindow()->height(), area.height() * 3 / 4);
+}
