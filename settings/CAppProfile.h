@@ -201,6 +201,9 @@ public:
     CString m_strFirmwareUpdateDir;
     CString m_strSoftwareUpdateDir;
     CString m_strQuorixUpdateURL;
+    // The web sites the Help menu opens: the maker's and OLMA's.
+    CString m_strMakerWebsiteURL;
+    CString m_strOlmaWebsiteURL;
     BOOL m_bPassiveFTP = FALSE;
     BOOL m_bAppendFTP = FALSE;
     int m_nNumAlarmRetry = 3;

@@ -25,6 +25,8 @@ const DWORD kDefaultAutoDetPorts[] = {0, 1};
 const DWORD kDefaultAutoDetBauds[] = {9600, 19200};
 
 constexpr const char* kUpdateURL = "https://www.korvane.example/download/";
+constexpr const char* kMakerWebsiteURL = "https://www.korvane.example/";
+constexpr const char* kOlmaWebsiteURL = "https://www.olma.example/";
 
 CString DefaultFirmwareUpdateDir()
 {
@@ -116,6 +118,8 @@ const AppProfileKey kGeneralKeys[] = {
     IntKey("AlwaysAllowPelkDirectConnect", &P::m_bAlwaysAllowPelkDirectConnect, 1, ReadOnly),
     IntKey("AllowSameParmPerDev", &P::m_bAllowSameParmPerDev, 0, ReadOnly),
     StringKey("QuorixUpdateURL", &P::m_strQuorixUpdateURL, kUpdateURL, ReadOnly),
+    StringKey("MakerWebsiteURL", &P::m_strMakerWebsiteURL, kMakerWebsiteURL, ReadOnly),
+    StringKey("OlmaWebsiteURL", &P::m_strOlmaWebsiteURL, kOlmaWebsiteURL, ReadOnly),
     IntKey("NumAlarmRetry", &P::m_nNumAlarmRetry, 3, ReadOnly),
     IntKey("QuorixNormalPriority", &P::m_nQuorixNormalPriority, 0, ReadOnly),
     IntKey("QuorixInterrogatePriority", &P::m_nQuorixInterrogatePriority, 0, ReadOnly),

@@ -46,3 +46,8 @@ BOOL CAppMainFrameHooks::CreateDiagOutputBar(CMainFrame& frame, CDiagOutputSink*
     pSink = m_pSink.get();
     return TRUE;
 }
+
+void CAppMainFrameHooks::HideMainMenuAgain(CMainFrame& frame)
+{
+    frame.ToggleMainMenu();
+}

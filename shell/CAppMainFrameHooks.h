@@ -23,6 +23,7 @@ public:
     CDocTemplate* GetReportTemplate() override;
     BOOL IsReportOnly() override;
     BOOL CreateDiagOutputBar(CMainFrame& frame, CDiagOutputSink*& pSink) override;
+    void HideMainMenuAgain(CMainFrame& frame) override;
     BOOL ListenToOtherCopies() override { return TRUE; }
 
     // The bar, or null before the frame made it.

@@ -61,6 +61,23 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_MESSAGE(kMsgQueryIdentity, OnQueryIdentity)
     ON_MESSAGE(kMsgForwardToActiveView, OnForwardToActiveView)
     ON_MESSAGE(kMsgRunMainStage, OnRunMainStage)
+    ON_COMMAND(ID_VIEW_NAV_PANEL, OnViewNavPanel)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_NAV_PANEL, OnUpdateViewNavPanel)
+    ON_COMMAND(ID_VIEW_DIAG_WINDOW, OnViewDiagWindow)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_DIAG_WINDOW, OnUpdateViewDiagWindow)
+    ON_COMMAND(ID_VIEW_MAIN_TOOLBAR, OnViewMainToolbar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_MAIN_TOOLBAR, OnUpdateViewMainToolbar)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_BASEMAP_TOOLS, OnUpdateAlwaysDisabled)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_REPORT_TOOLS, OnUpdateAlwaysDisabled)
+    ON_COMMAND(ID_VIEW_MAIN_MENU, ToggleMainMenu)
+    ON_UPDATE_COMMAND_UI(ID_VIEW_MAIN_MENU, OnUpdateViewMainMenu)
+    ON_COMMAND(ID_RESTORE_MAIN_MENU, RestoreMainMenu)
+    ON_COMMAND(ID_PREFERENCES, OnPreferences)
+    ON_UPDATE_COMMAND_UI(ID_PREFERENCES, OnUpdatePreferences)
+    ON_UPDATE_COMMAND_UI(ID_FILE_NEW, OnUpdateNewOrOpenProject)
+    ON_UPDATE_COMMAND_UI(ID_FILE_OPEN, OnUpdateNewOrOpenProject)
+    ON_UPDATE_COMMAND_UI(ID_NEW_REPORT, OnUpdateNewOrOpenReport)
+    ON_UPDATE_COMMAND_UI(ID_OPEN_REPORT, OnUpdateNewOrOpenReport)
     ON_WM_COPYDATA()
     ON_COMMAND(kCmdViewFullScreen, OnViewFullScreen)
     ON_UPDATE_COMMAND_UI(kCmdViewFullScreen, OnUpdateViewFullScreen)
@@ -106,6 +123,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_menuOrganizer.AutoSetMenuImage();
 
     StartTimers();
+    InstallMenuRestoreKeys();
     m_backgroundPainter.Attach(this, nullptr, COXBackgroundPainter::Tile, CLR_DEFAULT);
     m_trayIcon.Create(this, kIconResource);
     ListenToOtherCopies();
@@ -190,6 +208,8 @@ void CMainFrame::OnClose()
     CAppProfile& profile = GetAppProfile();
     profile.m_bStatusBar = m_wndStatusBar.IsWindowVisible() ? 1 : 0;
     profile.m_bTools = m_wndToolBar.IsWindowVisible() ? 1 : 0;
+    // A menu a project brought back counts as shown.
+    profile.m_bMenu = GetMenu() != nullptr ? 1 : 0;
     COXSizeControlBar* pNavigation = GetPanel(kPanelNavigation);
     profile.m_bNavPanel = pNavigation != nullptr && pNavigation->IsWindowVisible() ? 1 : 0;
     ResetAlarmExecutors();

@@ -248,6 +248,28 @@ public:
     std::vector<CQuorixDoc*> GetProjectDocs();
     std::vector<CDocument*> GetReportDocs();
 
+    // ---- Menu commands of the frame (CMainFrameCommands.cpp).
+    static constexpr UINT kDiagOutputBarId = 59138;
+    static constexpr UINT ID_VIEW_NAV_PANEL = 36046;
+    static constexpr UINT ID_VIEW_DIAG_WINDOW = 35962;
+    static constexpr UINT ID_VIEW_MAIN_TOOLBAR = 59392;
+    static constexpr UINT ID_VIEW_BASEMAP_TOOLS = 36173;
+    static constexpr UINT ID_VIEW_REPORT_TOOLS = 36174;
+    static constexpr UINT ID_VIEW_MAIN_MENU = 36329;
+    static constexpr UINT ID_RESTORE_MAIN_MENU = 36328;
+    static constexpr UINT ID_PREFERENCES = 32818;
+    static constexpr UINT ID_NEW_REPORT = 32796;
+    static constexpr UINT ID_OPEN_REPORT = 32797;
+
+    // Hides the main menu bar ([Client] Menu := 0); nothing when hidden.
+    void ToggleMainMenu();
+    // Shows the menu of the active child frame, else the frame's own, again
+    // ([Client] Menu := 1); nothing when a menu is shown.
+    void RestoreMainMenu();
+    // Commands nobody on the route handles but whose windows come later
+    // (UnavailableCommands.h) are answered here, last.
+    BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
+
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
     afx_msg void OnTimer(UINT_PTR nIDEvent);
@@ -256,6 +278,18 @@ protected:
     afx_msg LRESULT OnQueryIdentity(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnForwardToActiveView(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRunMainStage(WPARAM wParam, LPARAM lParam);
+    afx_msg void OnViewNavPanel();
+    afx_msg void OnUpdateViewNavPanel(CCmdUI* pCmdUI);
+    afx_msg void OnViewDiagWindow();
+    afx_msg void OnUpdateViewDiagWindow(CCmdUI* pCmdUI);
+    afx_msg void OnViewMainToolbar();
+    afx_msg void OnUpdateViewMainToolbar(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateAlwaysDisabled(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateViewMainMenu(CCmdUI* pCmdUI);
+    afx_msg void OnPreferences();
+    afx_msg void OnUpdatePreferences(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateNewOrOpenProject(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateNewOrOpenReport(CCmdUI* pCmdUI);
     afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
     afx_msg void OnViewFullScreen();
     afx_msg void OnUpdateViewFullScreen(CCmdUI* pCmdUI);
@@ -284,6 +318,11 @@ private:
     void ArmRestartSchedule(int nKind);
     void RunExecutorTicks();
     void RunMenuRehideStep();
+    // Esc and Ctrl+Shift+Alt+Esc show a hidden main menu again.
+    void InstallMenuRestoreKeys();
+    CControlBar* FindControlBar(UINT nID) const;
+    void ToggleBar(CControlBar* pBar);
+    void SayUnavailable(UINT nID);
 
     CMainFrameHooks& Hooks() const;
 

@@ -1,6 +1,7 @@
 #include "shell/CQuorixApp.h"
 
 #include "core/ProgramPaths.h"
+#include "core/SecretCompare.h"
 #include "core/ShellServices.h"
 #include "core/ui/FileDialogs.h"
 #include "datasrc/CAcquisitionServices.h"
@@ -91,11 +92,6 @@ bool IsRecentProjectKind(const CString& path)
 
 IMPLEMENT_DYNAMIC(CQuorixApp, CWinApp)
 
-BEGIN_MESSAGE_MAP(CQuorixApp, CWinApp)
-    ON_COMMAND(ID_NEW_PROJECT, OnNewProject)
-    ON_COMMAND(ID_OPEN_PROJECT, OnOpenProject)
-END_MESSAGE_MAP()
-
 CQuorixApp::CQuorixApp(ProgramOptions options)
     : CWinApp("Quorix")
     , m_options(std::move(options))
@@ -155,6 +151,7 @@ BOOL CQuorixApp::InitInstance()
     m_version.Load();
     SetRegistryKey(kRegistryKey);
     LoadStdProfileSettings(kRecentFileCount);
+    CreateReportMRUList(kRecentFileCount);
     AddDocTemplates();
     if (!CreateMainFrame())
         return FALSE;
@@ -376,6 +373,7 @@ BOOL CQuorixApp::FailStartup(LPCTSTR message)
 int CQuorixApp::ExitInstance()
 {
     if (m_bStartupComplete) {
+        SaveReportMRUList();
         // Report-only mode keeps the configuration and settings files.
         m_settings.SaveAtExit(m_bReportOnly);
         CloseLogFile();
@@ -522,7 +520,7 @@ BOOL CQuorixApp::OpenStartProject(const CQuorixCommandLineInfo& info)
         }
     }
     // Case-sensitive and exact; a wrong password is ignored without a word.
-    if (info.m_bPasswordGiven && info.m_strPassword == m_settings.GetAppCfg().GetSupervisorPassword())
+    if (info.m_bPasswordGiven && SecretsEqual(info.m_strPassword, m_settings.GetAppCfg().GetSupervisorPassword()))
         SetSupervisorMode(TRUE);
     if (!info.m_bNoDoc)
         m_bOpenAutoloadReports = TRUE;
@@ -549,8 +547,16 @@ CString CQuorixApp::GetLastProjectPath() const
 
 void CQuorixApp::AddToRecentFileList(LPCTSTR lpszPathName)
 {
-    if (lpszPathName != nullptr && IsRecentProjectKind(lpszPathName))
+    if (lpszPathName == nullptr)
+        return;
+    if (IsRecentProjectKind(lpszPathName)) {
         CWinApp::AddToRecentFileList(lpszPathName);
+        return;
+    }
+    CString upper(lpszPathName);
+    upper.MakeUpper();
+    if (NamesExtension(upper, ".QRP") && m_pReportMRUList != nullptr)
+        m_pReportMRUList->Add(lpszPathName);
 }
 
 // ---------------------------------------------------------------------------

@@ -37,6 +37,7 @@ class CAppOrraSettings;
 class CAppShellServices;
 class CDocTemplate;
 class CMainFrame;
+class CRecentFileList;
 class CStopSignalWatcher;
 class CUnattendedResponder;
 
@@ -49,6 +50,38 @@ public:
     // Commands of the application object.
     static constexpr UINT ID_NEW_PROJECT = 57600;
     static constexpr UINT ID_OPEN_PROJECT = 57601;
+    static constexpr UINT ID_OPEN_PROJECT_AS_DATA = 32799;
+    static constexpr UINT ID_RESTORE = 32784;
+    static constexpr UINT ID_NEW_REPORT = 32796;
+    static constexpr UINT ID_OPEN_REPORT = 32797;
+    static constexpr UINT ID_RECENT_REPORT_FIRST = 36147;
+    static constexpr UINT ID_RECENT_REPORT_LAST = 36162;
+    static constexpr UINT ID_LOCK = 32780;
+    static constexpr UINT ID_SET_PASSWORD = 32781;
+    static constexpr UINT ID_ABOUT = 57664;
+    static constexpr UINT ID_USER_GUIDE = 35974;
+    static constexpr UINT ID_CONTEXT_HELP = 57669;
+    static constexpr UINT ID_MAKER_WEBSITE = 32802;
+    static constexpr UINT ID_OLMA_WEBSITE = 35963;
+    static constexpr UINT ID_OPEN_SYSTEM_FOLDER = 36371;
+    static constexpr UINT ID_OPEN_TMP_FOLDER = 36369;
+    static constexpr UINT ID_OPEN_USERS_FOLDER = 36370;
+    static constexpr UINT ID_CREATE_PARM_TAB_FILE = 36401;
+    static constexpr UINT ID_CREATE_DEV_TAB_FILE = 36426;
+    static constexpr UINT ID_CREATE_UNIT_CONV_FILE = 36436;
+    static constexpr UINT ID_CREATE_PARM_LIB_FILE = 36428;
+    static constexpr UINT ID_CREATE_DEV_LIB_FILE = 36427;
+    static constexpr UINT ID_ZNODE_AUTO_ADDRESS = 36407;
+    static constexpr UINT ID_ZNODE_VERIFICATION = 36404;
+    static constexpr UINT ID_PROBECAM_DISPLAY = 36405;
+
+    // The report recent-file list: its place in the registry store, its
+    // size and how long a path it shows.
+    static constexpr const char* kReportMRUSection = "MRU Report List";
+    static constexpr const char* kReportMRUEntry = "Report%d";
+    static constexpr int kReportMRUDisplayLength = 30;
+    // The user guide, in the program folder.
+    static constexpr const char* kUserGuideName = "korvane_quorix_manual.pdf";
 
     // Mode flags.
     static constexpr DWORD kModeSupervisor = 1;
@@ -77,7 +110,7 @@ public:
     // when the file is refused or does not open.
     CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override;
     // Projects (and Dorevor server files) go to the recent-file list; report
-    // files to the report list, which comes with the report subsystem.
+    // files to the recent-report list.
     void AddToRecentFileList(LPCTSTR lpszPathName) override;
 
     // ---- Modes.
@@ -111,12 +144,63 @@ public:
     // that exists; empty when none does.
     CString GetLastProjectPath() const;
 
+    // ---- Supervisor mode.
+    // TRUE at once when no supervisor password is stored or supervisor mode
+    // is on; otherwise TRUE only when the user enters the password. It
+    // lets one command through and leaves the mode as it was.
+    BOOL ConfirmSupervisor();
+
+    // ---- Reports. Report windows come with the report subsystem; until
+    // then the commands keep the recent-report list and say so.
+    void NewReportNamed(LPCTSTR lpszName);
+    // Creates the list of nSize recent reports and reads it (once; none
+    // for 0).
+    void CreateReportMRUList(UINT nSize);
+    // Writes the list when there is one.
+    void SaveReportMRUList();
+    CRecentFileList* GetReportMRUList() const { return m_pReportMRUList.get(); }
+    // Brings the window of the open report lpszPath (compared without
+    // case) to the front; FALSE when none shows it.
+    BOOL ActivateOpenReport(LPCTSTR lpszPath);
+
+    // ---- Z-Node FR string verification: the nodes from a file the user
+    // chooses (checked line by line), or a test run of nodes numbered
+    // from 1.
+    void VerifyZNodesFromFile();
+    void VerifyZNodesFromInput();
+
     // ---- Commands.
     // A new project through the project template.
     afx_msg void OnNewProject();
     // The project-file prompt, then the project template opens the file
     // (not through OpenDocumentFile: the template and the document decide).
     afx_msg void OnOpenProject();
+    afx_msg void OnOpenProjectAsData();
+    afx_msg void OnRestore();
+    afx_msg void OnNewReport();
+    afx_msg void OnOpenReport();
+    afx_msg void OnOpenRecentReport(UINT nID);
+    afx_msg void OnUpdateReportMRU(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+    afx_msg void OnLock();
+    afx_msg void OnUpdateLock(CCmdUI* pCmdUI);
+    afx_msg void OnSetPassword();
+    afx_msg void OnUpdateSetPassword(CCmdUI* pCmdUI);
+    afx_msg void OnAppAbout();
+    afx_msg void OnUserGuide();
+    afx_msg void OnMakerWebsite();
+    afx_msg void OnOlmaWebsite();
+    afx_msg void OnOpenSystemFolder();
+    afx_msg void OnOpenTmpFolder();
+    afx_msg void OnOpenUsersFolder();
+    afx_msg void OnCreateParmTabFile();
+    afx_msg void OnCreateDevTabFile();
+    afx_msg void OnCreateUnitConvFile();
+    afx_msg void OnCreateParmLibFile();
+    afx_msg void OnCreateDevLibFile();
+    afx_msg void OnZNodeAutoAddress();
+    afx_msg void OnZNodeVerification();
+    afx_msg void OnProbeCamDisplay();
 
     // ---- Objects the application owns.
     CDocTemplate* GetProjectTemplate() const { return m_pProjectTemplate; }
@@ -164,6 +248,15 @@ private:
     CDocument* RefuseOpen(LPCTSTR message);
     // A message box (OK) through the shell services.
     void Tell(LPCTSTR text);
+    // A message box through the shell services, with its answer.
+    int Ask(LPCTSTR text, UINT nType);
+    // The commands' shared steps (CQuorixAppCommands.cpp).
+    void OpenFolder(const CString& folder, LPCTSTR missingFormat);
+    void OpenWebsite(const CString& url);
+    struct LibraryFileKind;
+    void CreateLibraryFile(const LibraryFileKind& kind);
+    BOOL ConfirmOutputFile(const CString& path);
+    CString ReportFolderToStart();
 
     ProgramOptions m_options;
     CQuorixCommandLineInfo m_cmdInfo;
@@ -180,6 +273,7 @@ private:
     std::unique_ptr<CStopSignalWatcher> m_pStopSignalWatcher;
 
     CDocTemplate* m_pProjectTemplate = nullptr;
+    std::unique_ptr<CRecentFileList> m_pReportMRUList;
 
     DWORD m_dwModeFlags = 0;
     BOOL m_bStartupComplete = FALSE;

@@ -2,9 +2,12 @@
 
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
+#include "core/ui/CoreUiStrings.h"
+#include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CWinApp.h"
 #include "shell/CMainFrame.h"
 #include "shell/CQPRDocMsgDlg.h"
+#include "shell/CQuorixApp.h"
 #include "shell/ProgramOptions.h"
 
 #include <QApplication>
@@ -21,6 +24,15 @@ void CShellProjectServices::ResetModes()
     m_bSimulation = FALSE;
     m_bQuorix5QPR = FALSE;
     m_bLiveAlarm = FALSE;
+}
+
+BOOL CShellProjectServices::ConfirmSupervisor()
+{
+    CQuorixApp* app = GetQuorixApp();
+    if (app == nullptr || app->ConfirmSupervisor())
+        return TRUE;
+    AfxMessageBox(IDS_NEED_SUPERVISOR_MODE, MB_OK | MB_ICONEXCLAMATION);
+    return FALSE;
 }
 
 std::unique_ptr<CDocMessageDisplay> CShellProjectServices::CreateDocMsgDlg(CQuorixDoc& doc)

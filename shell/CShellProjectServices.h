@@ -20,6 +20,9 @@ public:
     BOOL IsSimulationMode() override { return m_bSimulation; }
     BOOL IsQuorix5ProjectMode() override { return m_bQuorix5QPR; }
     BOOL IsLiveAlarmSwitchOn() override { return m_bLiveAlarm; }
+    // The application's supervisor confirmation; a refusal is told with
+    // string 62506. Without an application object every check passes.
+    BOOL ConfirmSupervisor() override;
 
     // A CQPRDocMsgDlg owned by the document; null when no window can be
     // made (no window system, or the dialog would not create).

@@ -325,7 +325,51 @@ void CFrameWnd::SetMessageText(UINT nID)
 
 CMenu* CFrameWnd::GetMenu() const
 {
+    auto* window = qobject_cast<QMainWindow*>(m_hWnd);
+    if (window == nullptr)
+        return GetDefaultMenu();
+    // A menu deleted while shown (with its child frame) has taken its
+    // pop-ups off the bar.
+    return window->menuBar()->actions().isEmpty() ? nullptr : m_pMenuShown;
+}
+
+CMenu* CFrameWnd::GetDefaultMenu() const
+{
     return m_menu.m_hMenu != nullptr ? const_cast<CMenu*>(&m_menu) : nullptr;
+}
+
+// The window whose menu bar shows a menu, kept by the menu (as a child
+// object, so it goes with the menu and forgets a window that is gone).
+class CMenuShownBy : public QObject {
+public:
+    static constexpr const char* kName = "quorixShownBy";
+
+    static CMenuShownBy& Of(QMenu* menu)
+    {
+        if (auto* holder = menu->findChild<QObject*>(kName, Qt::FindDirectChildrenOnly))
+            return *static_cast<CMenuShownBy*>(holder);
+        auto* holder = new CMenuShownBy;
+        holder->setObjectName(kName);
+        holder->setParent(menu);
+        return *holder;
+    }
+
+    QPointer<QWidget> window;
+};
+
+// The menu the bar shows no longer sends its commands to the bar's window.
+static void ForgetShownMenu(QMenuBar* bar)
+{
+    for (QAction* action : bar->actions()) {
+        QMenu* popup = action->menu();
+        auto* menu = popup != nullptr ? qobject_cast<QMenu*>(popup->parentWidget()) : nullptr;
+        if (menu == nullptr)
+            continue;
+        CMenuShownBy& shownBy = CMenuShownBy::Of(menu);
+        if (shownBy.window == bar->window())
+            shownBy.window = nullptr;
+        return;
+    }
 }
 
 // Qt may signal after the frame object is gone (its widget is deleted
@@ -353,10 +397,15 @@ BOOL CFrameWnd::SetMenu(CMenu* pMenu)
     if (window == nullptr)
         return FALSE;
     QMenuBar* bar = window->menuBar();
+    ForgetShownMenu(bar);
     bar->clear();
     QWidget* frameWidget = m_hWnd;
-    if (pMenu == nullptr || pMenu->m_hMenu == nullptr)
+    m_pMenuShown = nullptr;
+    const bool bShown = pMenu != nullptr && pMenu->m_hMenu != nullptr;
+    bar->setVisible(bShown);
+    if (!bShown)
         return TRUE;
+    m_pMenuShown = pMenu;
     auto* menu = static_cast<QMenu*>(pMenu->m_hMenu);
     bar->addActions(menu->actions());
     if (!bar->property("quorixWired").toBool()) {
@@ -372,11 +421,21 @@ BOOL CFrameWnd::SetMenu(CMenu* pMenu)
                 frame->SetMessageText(nID);
         });
     }
+    // A click on an item reaches the bar (above); an item chosen by its
+    // shortcut, or triggered by the program, reaches the menu itself, as the
+    // parent of its pop-ups. Either goes to the frame that shows the menu.
+    CMenuShownBy::Of(menu).window = frameWidget;
     if (!menu->property("quorixWired").toBool()) {
         menu->setProperty("quorixWired", true);
         for (QAction* action : menu->actions())
             if (action->menu() != nullptr)
                 WireMenu(action->menu());
+        QObject::connect(menu, &QMenu::triggered, menu, [menu](QAction* action) {
+            QWidget* shownBy = CMenuShownBy::Of(menu).window;
+            const UINT nID = afxui::CommandOf(action);
+            if (CFrameWnd* frame = shownBy != nullptr ? FrameOf(shownBy) : nullptr; frame != nullptr && nID != 0)
+                frame->SendMessage(WM_COMMAND, nID, 0);
+        });
     }
     return TRUE;
 }
@@ -557,7 +616,7 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
             return;
         CWnd* child = sub != nullptr ? afxui::PermanentWnd(sub->widget()) : nullptr;
         auto* frame = dynamic_cast<CMDIChildWnd*>(child);
-        self->SetMenu(frame != nullptr && frame->GetMenu() != nullptr ? frame->GetMenu() : self->GetMenu());
+        self->SetMenu(frame != nullptr && frame->GetMenu() != nullptr ? frame->GetMenu() : self->GetDefaultMenu());
         self->OnUpdateFrameTitle(TRUE);
     });
     return TRUE;

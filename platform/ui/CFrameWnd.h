@@ -65,7 +65,15 @@ public:
     void SetMessageText(UINT nID);
     CString GetMessageText() const { return m_strMessage; }
 
+    // The menu a top-level frame shows in its menu bar (null while it shows
+    // none); for a child frame, its own menu, which the MDI frame shows
+    // while the child is active.
     CMenu* GetMenu() const;
+    // The menu loaded with the frame's resource, shown or not; null when
+    // the resources had none.
+    CMenu* GetDefaultMenu() const;
+    // Shows pMenu in the menu bar; null empties the bar. The frame keeps
+    // its default menu either way.
     BOOL SetMenu(CMenu* pMenu);
     void ShowControlBar(CControlBar* pBar, BOOL bShow, BOOL bDelay);
     // Docks a bar on a side of the frame (one of AFX_IDW_DOCKBAR_*; top when
@@ -102,6 +110,7 @@ protected:
 
     CView* m_pViewActive = nullptr;
     CMenu m_menu;
+    CMenu* m_pMenuShown = nullptr;
     std::vector<CControlBar*> m_controlBars;
     CString m_strMessage;
 

@@ -375,10 +375,23 @@ void CMenu::UpdateItems(CCmdTarget* pTarget, BOOL bDisableIfNoHndler)
     QMenu* menu = Menu();
     if (menu == nullptr || pTarget == nullptr)
         return;
-    for (QAction* action : menu->actions()) {
+    // An update may change the menu (a recent-file list fills in its
+    // entries): the items are those of the menu before the pass, and an
+    // item an earlier update removed is left alone.
+    const QList<QAction*> before = menu->actions();
+    for (QAction* action : before) {
         if (action->isSeparator() || action->menu() != nullptr)
             continue;
-        afxui::UpdateAction(action, pTarget, bDisableIfNoHndler);
+        const QList<QAction*> now = menu->actions();
+        const qsizetype nIndex = now.indexOf(action);
+        if (nIndex < 0)
+            continue;
+        CActionCmdUI state(action);
+        state.m_nID = afxui::CommandOf(action);
+        state.m_pMenu = this;
+        state.m_nIndex = static_cast<UINT>(nIndex);
+        state.m_nIndexMax = static_cast<UINT>(now.size());
+        state.DoUpdate(pTarget, bDisableIfNoHndler);
     }
 }
 

@@ -24,6 +24,8 @@ BEGIN_MESSAGE_MAP(CWinApp, CCmdTarget)
     ON_COMMAND(ID_APP_EXIT, OnAppExit)
     ON_COMMAND(ID_FILE_NEW, OnFileNew)
     ON_COMMAND(ID_FILE_OPEN, OnFileOpen)
+    ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
+    ON_COMMAND_RANGE(ID_FILE_MRU_FILE1, ID_FILE_MRU_FILE16, OnOpenRecentFile)
 END_MESSAGE_MAP()
 
 namespace {
@@ -34,6 +36,9 @@ bool g_quitPending = false;
 // OnIdle is asked for more work at most this often in one idle pass, so an
 // OnIdle that always wants more cannot keep a core busy.
 constexpr LONG kMaxIdleCallsPerPass = 16;
+
+// A menu shows a recent file's path shortened to this many characters.
+constexpr int kRecentFileDisplayLength = 30;
 
 } // namespace
 
@@ -115,6 +120,26 @@ void CWinApp::CloseAllDocuments(BOOL bEndSession)
         docTemplate->CloseAllDocuments(bEndSession);
 }
 
+void CWinApp::OnUpdateRecentFileMenu(CCmdUI* pCmdUI)
+{
+    if (m_pRecentFileList == nullptr)
+        pCmdUI->Enable(FALSE);
+    else
+        m_pRecentFileList->UpdateMenu(pCmdUI);
+}
+
+void CWinApp::OnOpenRecentFile(UINT nID)
+{
+    if (m_pRecentFileList == nullptr)
+        return;
+    const int nIndex = static_cast<int>(nID - ID_FILE_MRU_FILE1);
+    const CString path = (*m_pRecentFileList)[nIndex];
+    if (path.IsEmpty())
+        return;
+    if (OpenDocumentFile(path) == nullptr)
+        m_pRecentFileList->Remove(nIndex);
+}
+
 void CWinApp::OnFileNew()
 {
     CDocTemplate* chosen = nullptr;
@@ -174,7 +199,8 @@ void CWinApp::LoadStdProfileSettings(UINT nMaxMRU)
     if (nMaxMRU == 0)
         return;
     m_pRecentFileList =
-        std::make_unique<CRecentFileList>(ID_FILE_MRU_FILE1, "Recent File List", "File%d", static_cast<int>(nMaxMRU));
+        std::make_unique<CRecentFileList>(ID_FILE_MRU_FILE1, "Recent File List", "File%d", static_cast<int>(nMaxMRU),
+                                           kRecentFileDisplayLength);
     m_pRecentFileList->ReadList();
 }
 

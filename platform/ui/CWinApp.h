@@ -86,6 +86,11 @@ protected:
     afx_msg void OnFileNew();
     afx_msg void OnFileOpen();
     afx_msg void OnAppExit();
+    // The recent-file list in the menu (the item of ID_FILE_MRU_FILE1),
+    // and the opening of one of its entries: an entry that does not open
+    // leaves the list.
+    afx_msg void OnUpdateRecentFileMenu(CCmdUI* pCmdUI);
+    afx_msg void OnOpenRecentFile(UINT nID);
 
     DECLARE_MESSAGE_MAP()
 

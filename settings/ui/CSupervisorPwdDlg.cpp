@@ -1,6 +1,7 @@
 #include "settings/ui/CSupervisorPwdDlg.h"
 
 #include "settings/CAppCfg.h"
+#include "core/SecretCompare.h"
 #include "core/ui/CoreUiStrings.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CStdCtrls.h"
@@ -65,7 +66,7 @@ void CEnterSupervisorPwdDlg::OnCheckPassword()
 {
     if (!UpdateData(TRUE))
         return;
-    if (m_strPassword != m_strStoredPassword) {
+    if (!SecretsEqual(m_strPassword, m_strStoredPassword)) {
         AfxMessageBox(IDS_INCORRECT_PASSWORD, MB_OK | MB_ICONEXCLAMATION);
         RetryEdit(*this, IDC_PASSWORD);
         return;
@@ -109,7 +110,7 @@ void CChangeSupervisorPwdDlg::OnCheckPasswords()
 {
     if (!UpdateData(TRUE))
         return;
-    if (m_strCurrentPassword != m_strStoredPassword) {
+    if (!SecretsEqual(m_strCurrentPassword, m_strStoredPassword)) {
         AfxMessageBox(IDS_INCORRECT_PASSWORD, MB_OK | MB_ICONEXCLAMATION);
         RetryEdit(*this, IDC_PASSWORD);
         return;

@@ -2,9 +2,10 @@
 // The two dialogs that guard supervisor mode: entering the supervisor
 // password and changing it, and the rules by which the shell uses them.
 //
-// Passwords compare exactly: byte by byte, case-sensitive, no trimming. A
-// wrong entry can be retried without limit. Enter presses "&OK" (977); Esc
-// and the close box do nothing; "&Cancel" (1000) closes without a result.
+// Passwords compare exactly: byte by byte, case-sensitive, no trimming, in
+// constant time (SecretsEqual). A wrong entry can be retried without limit.
+// Enter presses "&OK" (977); Esc and the close box do nothing; "&Cancel"
+// (1000) closes without a result.
 
 #include "platform/ui/CDialog.h"
 

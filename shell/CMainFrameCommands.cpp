@@ -1,0 +1,202 @@
+// The main frame's menu commands: showing and hiding its bars and its menu,
+// the settings dialog, the enabling rules of the File and Report commands,
+// and the answer to commands whose windows come later.
+
+#include "shell/CMainFrame.h"
+
+#include "core/CLogFile.h"
+#include "core/ShellServices.h"
+#include "platform/ui/AfxMessageBox.h"
+#include "project/CProjectServices.h"
+#include "project/CQuorixDoc.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
+#include "settings/ui/CSysSetupSht.h"
+#include "shell/CMainFrameHooks.h"
+#include "shell/UnavailableCommands.h"
+
+#include <QKeySequence>
+#include <QShortcut>
+#include <QWidget>
+
+namespace {
+
+// The keys that bring a hidden main menu back.
+constexpr const char* kMenuRestoreKeys[] = {"Esc", "Ctrl+Shift+Alt+Esc"};
+
+// The views of every open project take this hint when the skin changed.
+constexpr LPARAM kHintSkinChanged = 14;
+
+} // namespace
+
+// ---------------------------------------------------------------------------
+// Bars
+
+CControlBar* CMainFrame::FindControlBar(UINT nID) const
+{
+    for (CControlBar* bar : m_controlBars)
+        if (bar->m_hWnd != nullptr && static_cast<UINT>(bar->GetDlgCtrlID()) == nID)
+            return bar;
+    return nullptr;
+}
+
+void CMainFrame::ToggleBar(CControlBar* pBar)
+{
+    if (pBar != nullptr)
+        ShowControlBar(pBar, pBar->IsWindowVisible() ? FALSE : TRUE, TRUE);
+}
+
+void CMainFrame::OnViewNavPanel()
+{
+    ToggleBar(GetPanel(kPanelNavigation));
+}
+
+void CMainFrame::OnUpdateViewNavPanel(CCmdUI* pCmdUI)
+{
+    CControlBar* bar = GetPanel(kPanelNavigation);
+    pCmdUI->Enable(bar != nullptr);
+    pCmdUI->SetCheck(bar != nullptr && bar->IsWindowVisible() ? 1 : 0);
+}
+
+void CMainFrame::OnViewDiagWindow()
+{
+    ToggleBar(FindControlBar(kDiagOutputBarId));
+}
+
+void CMainFrame::OnUpdateViewDiagWindow(CCmdUI* pCmdUI)
+{
+    CControlBar* bar = FindControlBar(kDiagOutputBarId);
+    pCmdUI->Enable(bar != nullptr);
+    pCmdUI->SetCheck(bar != nullptr && bar->IsWindowVisible() ? 1 : 0);
+}
+
+void CMainFrame::OnViewMainToolbar()
+{
+    ToggleBar(&m_wndToolBar);
+}
+
+void CMainFrame::OnUpdateViewMainToolbar(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_wndToolBar.IsWindowVisible() ? 1 : 0);
+}
+
+void CMainFrame::OnUpdateAlwaysDisabled(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(FALSE);
+}
+
+// ---------------------------------------------------------------------------
+// The main menu
+
+void CMainFrame::ToggleMainMenu()
+{
+    if (GetMenu() == nullptr)
+        return;
+    SetMenu(nullptr);
+    GetAppProfile().m_bMenu = 0;
+}
+
+void CMainFrame::RestoreMainMenu()
+{
+    if (GetMenu() != nullptr)
+        return;
+    CMDIChildWnd* child = MDIGetActive();
+    CMenu* menu = child != nullptr && child->GetMenu() != nullptr ? child->GetMenu() : GetDefaultMenu();
+    SetMenu(menu);
+    GetAppProfile().m_bMenu = 1;
+}
+
+void CMainFrame::OnUpdateViewMainMenu(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(GetAppProfile().m_bMenu ? 1 : 0);
+}
+
+void CMainFrame::InstallMenuRestoreKeys()
+{
+    for (const char* keys : kMenuRestoreKeys) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(keys)), m_hWnd);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, m_hWnd,
+                         [this] { SendMessage(WM_COMMAND, ID_RESTORE_MAIN_MENU, 0); });
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Settings
+
+// The System Setup sheet, for a supervisor (or in simulation mode). The
+// display rotation follows a changed interval; the settings file is written
+// at once unless only the skin changed while no project is open (then at
+// exit).
+void CMainFrame::OnPreferences()
+{
+    CProjectServices& services = GetProjectServices();
+    if (!services.IsSimulationMode() && !services.ConfirmSupervisor())
+        return;
+    CAppProfile& profile = GetAppProfile();
+    const int nRotateBefore = profile.m_nEnableRotateDisplay;
+    const LONG lRotateIntvBefore = profile.m_lRotateDisplayIntvSec;
+    const int nSkinBefore = profile.m_nAppSkin;
+
+    CSysSetupSht sheet(this);
+    if (sheet.DoModal() != IDOK)
+        return;
+    if (profile.m_nEnableRotateDisplay != nRotateBefore || profile.m_lRotateDisplayIntvSec != lRotateIntvBefore)
+        SetupDisplayRotation();
+    const std::vector<CQuorixDoc*> projects = GetProjectDocs();
+    if (profile.m_nAppSkin != nSkinBefore) {
+        if (projects.empty())
+            return;
+        for (CQuorixDoc* doc : projects)
+            doc->UpdateAllViews(nullptr, kHintSkinChanged);
+    }
+    if (!profile.SaveProfile(FALSE)) {
+        CString text;
+        text.Format("Fail saving the settings: %s", profile.GetLastSaveError().GetString());
+        GetLogFile().Log(text);
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
+}
+
+void CMainFrame::OnUpdatePreferences(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!Hooks().IsReportOnly());
+}
+
+// ---------------------------------------------------------------------------
+// Enabling rules of commands handled elsewhere
+
+// One project at a time, and none in report-only mode.
+void CMainFrame::OnUpdateNewOrOpenProject(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!Hooks().IsReportOnly() && GetProjectDocs().empty());
+}
+
+// Report windows of their own only in report-only mode; with a project open
+// the project offers its reports.
+void CMainFrame::OnUpdateNewOrOpenReport(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(Hooks().IsReportOnly());
+}
+
+// ---------------------------------------------------------------------------
+// Commands whose windows come later
+
+BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    if (CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
+        return TRUE;
+    if (nCode != CN_COMMAND || FindUnavailableCommand(nID) == nullptr)
+        return FALSE;
+    if (pHandlerInfo != nullptr) {
+        pHandlerInfo->pTarget = this;
+        return TRUE;
+    }
+    SayUnavailable(nID);
+    return TRUE;
+}
+
+void CMainFrame::SayUnavailable(UINT nID)
+{
+    AfxMessageBox(UnavailableCommandText(nID), MB_OK | MB_ICONINFORMATION);
+}

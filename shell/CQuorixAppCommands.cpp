@@ -1,0 +1,390 @@
+// The application object's menu commands: supervisor Lock and password,
+// Restore, the Help commands and folders, the library files for other
+// systems, and the Z-Node FR and ProbeCam utilities. The report commands
+// and the recent-report list are in CQuorixAppReports.cpp.
+
+#include "shell/CQuorixApp.h"
+
+#include "core/CBaseFile.h"
+#include "core/CLogFile.h"
+#include "core/ProgramPaths.h"
+#include "core/ui/FileDialogs.h"
+#include "model/CKiv_DevLib.h"
+#include "model/CParmDB.h"
+#include "model/DevLibServices.h"
+#include "model/ParmLibServices.h"
+#include "platform/afx/CTime.h"
+#include "platform/ui/CommonDialogs.h"
+#include "settings/CAppCfg.h"
+#include "settings/CAppProfile.h"
+#include "settings/ui/CSupervisorPwdDlg.h"
+#include "shell/CAboutDlg.h"
+#include "shell/CAppShellServices.h"
+#include "shell/DesktopOpener.h"
+#include "shell/ZNodeFRNodeFile.h"
+
+#include <QGuiApplication>
+#include <QString>
+#include <QUrl>
+
+BEGIN_MESSAGE_MAP(CQuorixApp, CWinApp)
+    ON_COMMAND(ID_NEW_PROJECT, OnNewProject)
+    ON_COMMAND(ID_OPEN_PROJECT, OnOpenProject)
+    ON_COMMAND(ID_OPEN_PROJECT_AS_DATA, OnOpenProjectAsData)
+    ON_COMMAND(ID_RESTORE, OnRestore)
+    ON_COMMAND(ID_NEW_REPORT, OnNewReport)
+    ON_COMMAND(ID_OPEN_REPORT, OnOpenReport)
+    ON_COMMAND_RANGE(ID_RECENT_REPORT_FIRST, ID_RECENT_REPORT_LAST, OnOpenRecentReport)
+    ON_UPDATE_COMMAND_UI(ID_RECENT_REPORT_FIRST, OnUpdateReportMRU)
+    ON_UPDATE_COMMAND_UI(ID_FILE_MRU_FILE1, OnUpdateRecentFileMenu)
+    ON_COMMAND(ID_LOCK, OnLock)
+    ON_UPDATE_COMMAND_UI(ID_LOCK, OnUpdateLock)
+    ON_COMMAND(ID_SET_PASSWORD, OnSetPassword)
+    ON_UPDATE_COMMAND_UI(ID_SET_PASSWORD, OnUpdateSetPassword)
+    ON_COMMAND(ID_ABOUT, OnAppAbout)
+    ON_COMMAND(ID_USER_GUIDE, OnUserGuide)
+    ON_COMMAND(ID_CONTEXT_HELP, OnUserGuide)
+    ON_COMMAND(ID_MAKER_WEBSITE, OnMakerWebsite)
+    ON_COMMAND(ID_OLMA_WEBSITE, OnOlmaWebsite)
+    ON_COMMAND(ID_OPEN_SYSTEM_FOLDER, OnOpenSystemFolder)
+    ON_COMMAND(ID_OPEN_TMP_FOLDER, OnOpenTmpFolder)
+    ON_COMMAND(ID_OPEN_USERS_FOLDER, OnOpenUsersFolder)
+    ON_COMMAND(ID_CREATE_PARM_TAB_FILE, OnCreateParmTabFile)
+    ON_COMMAND(ID_CREATE_DEV_TAB_FILE, OnCreateDevTabFile)
+    ON_COMMAND(ID_CREATE_UNIT_CONV_FILE, OnCreateUnitConvFile)
+    ON_COMMAND(ID_CREATE_PARM_LIB_FILE, OnCreateParmLibFile)
+    ON_COMMAND(ID_CREATE_DEV_LIB_FILE, OnCreateDevLibFile)
+    ON_COMMAND(ID_ZNODE_AUTO_ADDRESS, OnZNodeAutoAddress)
+    ON_COMMAND(ID_ZNODE_VERIFICATION, OnZNodeVerification)
+    ON_COMMAND(ID_PROBECAM_DISPLAY, OnProbeCamDisplay)
+END_MESSAGE_MAP()
+
+// What the Create ... File commands write: the save dialog's default name,
+// extension, filter and title, and the writer.
+struct CQuorixApp::LibraryFileKind {
+    const char* defaultName;
+    const char* extension;
+    const char* filter;
+    const char* title;
+    BOOL (*write)(LPCTSTR path);
+};
+
+namespace {
+
+constexpr const char* kTabFilter = "Tab separated files (*.tsv)|*.tsv|All Files (*.*)|*.*||";
+constexpr const char* kSemicolonFilter = "Semicolon separated files (*.csv)|*.csv|All Files (*.*)|*.*||";
+constexpr const char* kBinaryFilter = "Tab separated files (*.bin)|*.bin|All Files (*.*)|*.*||";
+
+BOOL WriteParmTab(LPCTSTR path)
+{
+    return GetParmDB().WriteParmTabFile(path);
+}
+
+BOOL WriteUnitConv(LPCTSTR path)
+{
+    return GetParmDB().WriteUnitConvFile(path);
+}
+
+BOOL WriteParmLibBin(LPCTSTR path)
+{
+    return GetParmDB().WriteParmLibBinFile(path);
+}
+
+BOOL WriteDevTab(LPCTSTR path)
+{
+    const CKiv_DevLib* devLib = GetDevLibServices().GetDevLib();
+    return devLib != nullptr && devLib->WriteDevLibTabFile(path);
+}
+
+BOOL WriteDevLibBin(LPCTSTR path)
+{
+    const CKiv_DevLib* devLib = GetDevLibServices().GetDevLib();
+    return devLib != nullptr && devLib->WriteDevLibBinFile(path);
+}
+
+// The web addresses the Help commands open are settings; only web pages
+// are opened, so an address of another kind cannot start anything else.
+bool IsWebAddress(const QUrl& url)
+{
+    return url.isValid() && (url.scheme() == QLatin1String("http") || url.scheme() == QLatin1String("https")) &&
+           !url.host().isEmpty();
+}
+
+} // namespace
+
+int CQuorixApp::Ask(LPCTSTR text, UINT nType)
+{
+    return m_pShellServices->MessageBox(text, nType);
+}
+
+// ---------------------------------------------------------------------------
+// Supervisor mode
+
+BOOL CQuorixApp::ConfirmSupervisor()
+{
+    const CString stored = m_settings.GetAppCfg().GetSupervisorPassword();
+    if (stored.IsEmpty() || IsSupervisorMode())
+        return TRUE;
+    CEnterSupervisorPwdDlg dlg(stored);
+    return dlg.DoModal() == IDOK ? TRUE : FALSE;
+}
+
+void CQuorixApp::OnLock()
+{
+    if (IsSupervisorMode()) {
+        SetSupervisorMode(FALSE);
+        return;
+    }
+    CEnterSupervisorPwdDlg dlg(m_settings.GetAppCfg().GetSupervisorPassword());
+    if (dlg.DoModal() == IDOK)
+        SetSupervisorMode(TRUE);
+}
+
+// The item is checked while the program is locked.
+void CQuorixApp::OnUpdateLock(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(IsSupervisorMode() ? 0 : 1);
+}
+
+// The new password reaches the configuration file at exit.
+void CQuorixApp::OnSetPassword()
+{
+    CSupervisorAccess access(m_settings.GetAppCfg());
+    access.ChangePassword(nullptr);
+}
+
+void CQuorixApp::OnUpdateSetPassword(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(TRUE);
+}
+
+// ---------------------------------------------------------------------------
+// File commands of windows that come later
+
+void CQuorixApp::OnOpenProjectAsData()
+{
+    Tell("Data file windows are not available yet in this version.");
+}
+
+void CQuorixApp::OnRestore()
+{
+    Tell("The backup and restore sheet is not available yet in this version.");
+}
+
+// ---------------------------------------------------------------------------
+// Help
+
+void CQuorixApp::OnAppAbout()
+{
+    CAboutDlg dlg(m_version);
+    dlg.DoModal();
+}
+
+void CQuorixApp::OnUserGuide()
+{
+    const CString path = MakeProgramFilePath(kUserGuideName);
+    if (!FileExists(path)) {
+        CString text;
+        text.Format("Missing user guide file '%s'.", path.GetString());
+        Tell(text);
+        return;
+    }
+    if (!GetDesktopOpener().Open(LocalFileUrl(path))) {
+        CString text;
+        text.Format("No program of the desktop opened the user guide '%s'.", path.GetString());
+        m_logFile.Log(text);
+        Tell(text);
+    }
+}
+
+void CQuorixApp::OpenWebsite(const CString& address)
+{
+    const QUrl url(QString::fromUtf8(address.GetString()), QUrl::StrictMode);
+    CString text;
+    if (!IsWebAddress(url)) {
+        text.Format("The web site address '%s' of the settings is not an http or https address.", address.GetString());
+        m_logFile.Log(text);
+        Tell(text);
+        return;
+    }
+    if (!GetDesktopOpener().Open(url)) {
+        text.Format("No web browser of the desktop opened '%s'.", address.GetString());
+        m_logFile.Log(text);
+        Tell(text);
+    }
+}
+
+void CQuorixApp::OnMakerWebsite()
+{
+    OpenWebsite(m_settings.GetAppProfile().m_strMakerWebsiteURL);
+}
+
+void CQuorixApp::OnOlmaWebsite()
+{
+    OpenWebsite(m_settings.GetAppProfile().m_strOlmaWebsiteURL);
+}
+
+void CQuorixApp::OpenFolder(const CString& folder, LPCTSTR missingFormat)
+{
+    CString text;
+    if (!FileExists(folder)) {
+        text.Format(missingFormat, folder.GetString());
+        Tell(text);
+        return;
+    }
+    if (!GetDesktopOpener().Open(LocalFileUrl(folder))) {
+        text.Format("No file manager of the desktop opened the folder '%s'.", folder.GetString());
+        m_logFile.Log(text);
+        Tell(text);
+    }
+}
+
+void CQuorixApp::OnOpenSystemFolder()
+{
+    OpenFolder(GetSystemFolder(), "Missing System folder '%s'.");
+}
+
+void CQuorixApp::OnOpenTmpFolder()
+{
+    OpenFolder(GetTempFolder(), "Missing Tmp folder '%s'.");
+}
+
+void CQuorixApp::OnOpenUsersFolder()
+{
+    OpenFolder(GetUsersFolder(), "Missing Users folder '%s'.");
+}
+
+// ---------------------------------------------------------------------------
+// Library files for the web data service and the logger
+
+// FALSE when the file exists and the user does not want it overwritten.
+BOOL CQuorixApp::ConfirmOutputFile(const CString& path)
+{
+    if (!FileExists(path))
+        return TRUE;
+    return Ask("File exist.  Do you want to overwrite?", MB_YESNO | MB_ICONQUESTION) == IDYES ? TRUE : FALSE;
+}
+
+// A writer that fails is told as such, never as done.
+void CQuorixApp::CreateLibraryFile(const LibraryFileKind& kind)
+{
+    CFileDialog dlg(FALSE, kind.extension, kind.defaultName, OFN_HIDEREADONLY, kind.filter, nullptr);
+    dlg.m_ofn.lpstrTitle = kind.title;
+    if (dlg.DoModal() != IDOK)
+        return;
+    const CString path = dlg.GetPathName();
+    if (path.IsEmpty() || !ConfirmOutputFile(path))
+        return;
+    if (kind.write(path)) {
+        Ask("Done!", MB_OK | MB_ICONINFORMATION);
+        return;
+    }
+    CString text;
+    text.Format("Fail writing '%s'.", path.GetString());
+    m_logFile.Log(text);
+    Ask(text, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CQuorixApp::OnCreateParmTabFile()
+{
+    CreateLibraryFile({"FloxwebLIVE_tbl_parmdb.tsv", "tsv", kTabFilter, "Generate FloxwebLIVE Parm File", WriteParmTab});
+}
+
+void CQuorixApp::OnCreateDevTabFile()
+{
+    CreateLibraryFile({"FloxwebLIVE_tbl_devdb.tsv", "tsv", kTabFilter, "Generate FloxwebLIVE Dev File", WriteDevTab});
+}
+
+void CQuorixApp::OnCreateUnitConvFile()
+{
+    CreateLibraryFile({"FloxwebLIVE_tbl_unitconv.csv", "csv", kSemicolonFilter,
+                       "Generate FloxwebLIVE Unit Conversion File", WriteUnitConv});
+}
+
+void CQuorixApp::OnCreateParmLibFile()
+{
+    CreateLibraryFile({"ParmLib.bin", "bin", kBinaryFilter, "Generate LB700 ParmLib File", WriteParmLibBin});
+}
+
+void CQuorixApp::OnCreateDevLibFile()
+{
+    CreateLibraryFile({"DevLib.bin", "bin", kBinaryFilter, "Generate LB700 DevLib File", WriteDevLibBin});
+}
+
+// ---------------------------------------------------------------------------
+// Z-Node FR and ProbeCam utilities
+
+void CQuorixApp::OnZNodeAutoAddress()
+{
+    Tell("The Z-Node FR auto-addressing dialog is not available yet in this version.");
+}
+
+void CQuorixApp::OnProbeCamDisplay()
+{
+    Tell("The ProbeCam display dialog is not available yet in this version.");
+}
+
+// With Shift held the nodes are made up for a test run.
+void CQuorixApp::OnZNodeVerification()
+{
+    if (QGuiApplication::queryKeyboardModifiers() & Qt::ShiftModifier)
+        VerifyZNodesFromInput();
+    else
+        VerifyZNodesFromFile();
+}
+
+void CQuorixApp::VerifyZNodesFromInput()
+{
+    Tell("The Z-Node FR test input dialog is not available yet in this version.");
+}
+
+// The node file is checked line by line; the verification itself runs in a
+// window that comes later, and says so once the nodes are confirmed.
+void CQuorixApp::VerifyZNodesFromFile()
+{
+    const CString path = PromptCsvFile(TRUE);
+    if (path.IsEmpty())
+        return;
+    CString text;
+    if (!FileExists(path)) {
+        text.Format("File '%s' does not exist.", path.GetString());
+        Tell(text);
+        return;
+    }
+    CBaseFile file(path);
+    if (!file.OpenFile(CBaseFile::OpenRead)) {
+        text.Format("Fail to open file '%s'.", path.GetString());
+        Tell(text);
+        return;
+    }
+    const CTime now = CTime::GetCurrentTime();
+    for (const char* kind : {"verification", "raw"}) {
+        const CString output = ZNodeFRNodeFile::OutputPath(path, kind, now);
+        if (!FileExists(output))
+            continue;
+        text.Format("File '%s' already exist.  Append?", output.GetString());
+        if (Ask(text, MB_YESNO | MB_ICONQUESTION) != IDYES) {
+            file.Close();
+            return;
+        }
+    }
+    const ZNodeFRNodeFile::Contents contents =
+        ZNodeFRNodeFile::Read(file, [this](const CString& line) { m_debugObj.DiagLine(line); });
+    file.Close();
+
+    if (contents.nBadEntries > 0) {
+        text.Format("There are '%d' bad entry in the ZNodeFR serial number/modbus address file.  See the diagnostic "
+                    "output window and fix the problem before continuing.",
+                    contents.nBadEntries);
+        Tell(text);
+        return;
+    }
+    if (contents.nodes.empty()) {
+        Tell("There is no good entry in the ZNodeFR serial number/modbus address file.  Please fix the problem "
+             "before continuing.");
+        return;
+    }
+    text.Format("Found '%d' Z-Node FR.  Is this correct?", static_cast<int>(contents.nodes.size()));
+    if (Ask(text, MB_YESNO | MB_ICONQUESTION) == IDYES)
+        Tell("The Z-Node FR verification window is not available yet in this version.");
+}

@@ -1,0 +1,91 @@
+#include "shell/UnavailableCommands.h"
+
+namespace {
+
+struct UnavailableCommand {
+    UINT nID;
+    const char* what;
+};
+
+// In the order of the menus: File, View, the project's commands, the
+// Advanced tools, Help.
+constexpr UnavailableCommand kUnavailableCommands[] = {
+    {57606, "Print setup"},
+    {32783, "The backup and restore sheet"},
+    {36330, "Switching to standalone mode"},
+    {36331, "Switching to client mode"},
+    {36332, "Switching to server mode"},
+
+    {36173, "The basemap tools"},
+    {36174, "The report tools"},
+
+    {1622, "Adding a device (the new-device wizard)"},
+    {36337, "Replacing a device (the new-device wizard)"},
+    {1626, "The device enable and disable command"},
+    {36358, "The setup device wizard"},
+    {36268, "The site setup dialog"},
+    {36305, "The group interrogation setup"},
+    {36380, "The data marking window"},
+    {36376, "The alarm manager"},
+    {36310, "The field note command"},
+    {36307, "The database setup dialog"},
+    {36311, "Opening and closing the project database from the menu"},
+    {36326, "Re-executing an SQL file"},
+    {36327, "Reposting data to the database"},
+    {36374, "The table name dialog"},
+    {35983, "The basemap editor"},
+
+    {35971, "The Pelk programming sheet"},
+    {36367, "Quick upload"},
+    {36293, "The 7340-Pelk radio programming sheet"},
+    {35972, "The Pelk code update"},
+    {36438, "The Pelk-V2 code update"},
+    {36437, "The R7 RTU programming sheet"},
+    {36388, "The Z-Node FR/Ax-RS485 adapter setup"},
+    {36389, "The Z-Node FR/Ax-RS485 adapter code update"},
+    {36395, "The Hoistrel programming sheet"},
+    {36392, "The StageMax programming sheet"},
+    {36402, "The APG DO-500 programming sheet"},
+    {36399, "The camera programming sheet"},
+    {36043, "The Orra230 setup dialog"},
+    {32820, "The Orra630 setup dialog"},
+    {32824, "The Orra830 setup dialog"},
+    {32771, "The YSI 6500 Modbus test"},
+    {32772, "The YSI 6500 diagnostic window"},
+    {36382, "The Modbus ASCII test"},
+    {36383, "The ISCO 2150 setup dialog"},
+    {35970, "The ISCO 62xx/42xx diagnostic window"},
+    {36033, "The YSI sonde terminal"},
+    {36409, "The Airmar WS terminal"},
+    {36262, "The SonTek terminal"},
+    {36036, "The terminal"},
+    {36342, "The Dorevor Modbus server"},
+    {36379, "The Bivio Modbus server"},
+    {36385, "The Thermos Fisher Modbus server"},
+    {36386, "The Agilent Modbus server"},
+    {36431, "The Thermos Tracefinder Modbus server"},
+    {36435, "The Chromeleon Modbus server"},
+    {36100, "The global sample interval dialog"},
+    {36391, "The wave calculation test"},
+
+    {36186, "The software update check"},
+};
+
+} // namespace
+
+const char* FindUnavailableCommand(UINT nID)
+{
+    for (const UnavailableCommand& command : kUnavailableCommands)
+        if (command.nID == nID)
+            return command.what;
+    return nullptr;
+}
+
+CString UnavailableCommandText(UINT nID)
+{
+    const char* what = FindUnavailableCommand(nID);
+    CString text;
+    if (what != nullptr)
+        text.Format("%s is not available yet in this version.", what);
+    return text;
+}

@@ -1,0 +1,435 @@
+// The application object's commands in the running program: supervisor
+// confirmation, Lock and Set Password, the recent-report list kept across
+// runs, the folders, user guide and web sites handed to the desktop, the
+// library files for other systems, the Z-Node FR node file and the about
+// box (with a screenshot for a person to look at).
+
+#include "QuorixAppFixture.h"
+
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/CMenu.h"
+#include "project/CProjectServices.h"
+#include "settings/CAppCfg.h"
+#include "shell/CAboutDlg.h"
+#include "shell/DesktopOpener.h"
+
+#include <QAction>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QUrl>
+
+namespace {
+
+constexpr int IDC_PASSWORD = 1727;
+constexpr int IDC_NEW_PASSWORD = 1731;
+constexpr int IDC_CONFIRM_PASSWORD = 1734;
+constexpr int IDC_CHECK = 977;
+constexpr int IDC_CANCEL = 1000;
+
+// Records what the program asks the desktop to open.
+class CRecordingOpener : public CDesktopOpener {
+public:
+    CRecordingOpener() { SetDesktopOpener(this); }
+    ~CRecordingOpener() override { SetDesktopOpener(nullptr); }
+    bool Open(const QUrl& url) override
+    {
+        urls.push_back(url);
+        return true;
+    }
+    std::vector<QUrl> urls;
+};
+
+CScriptedResponder::WindowAction TypePassword(const char* password)
+{
+    return [password](CWnd& window) {
+        CUserInput::Type(window, IDC_PASSWORD, password);
+        CUserInput::Press(window, IDC_CHECK);
+    };
+}
+
+// A wrong password is told and may be retried; the user gives up.
+CScriptedResponder::WindowAction TypeWrongPasswordAndCancel(const char* password)
+{
+    return [password](CWnd& window) {
+        CUserInput::Type(window, IDC_PASSWORD, password);
+        CUserInput::Press(window, IDC_CHECK);
+        CUserInput::Press(window, IDC_CANCEL);
+    };
+}
+
+CScriptedResponder::CommonDialogAction Choose(const std::string& path)
+{
+    return [path](CCommonDialog& dialog) {
+        static_cast<CFileDialog&>(dialog).SetChosenPaths({CString(path.c_str())});
+        return IDOK;
+    };
+}
+
+class AppCommandsTest : public QuorixAppTest {
+protected:
+    CMainFrame& Frame() { return *app->GetMainFrame(); }
+    void Command(UINT nID) { Frame().SendMessage(WM_COMMAND, nID, 0); }
+    CAppCfg& AppCfg() { return app->GetSettings().GetAppCfg(); }
+
+    // The entries of a recent-file list as its pop-up menu shows them.
+    std::vector<std::string> MenuEntries(UINT nFirstID)
+    {
+        QMenuBar* bar = static_cast<QMainWindow*>(Frame().m_hWnd)->menuBar();
+        for (QAction* top : bar->actions()) {
+            QMenu* popup = top->menu();
+            if (popup == nullptr)
+                continue;
+            Q_EMIT popup->aboutToShow();
+            std::vector<std::string> entries;
+            const QList<QAction*> items = popup->actions();
+            for (int i = 0; i < items.size(); ++i) {
+                const UINT nID = CMenu::FromHandle(popup)->GetMenuItemID(i);
+                if (nID >= nFirstID && nID < nFirstID + 16)
+                    entries.push_back(items[i]->text().toStdString());
+            }
+            if (!entries.empty())
+                return entries;
+        }
+        return {};
+    }
+
+    CRecordingOpener opener;
+};
+
+TEST_F(AppCommandsTest, ConfirmSupervisorAcceptsTheRightPasswordAndRefusesTheWrongOne)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    struct Case {
+        const char* name;
+        const char* stored;
+        bool supervisorMode;
+        const char* typed; // null: no dialog may be shown
+        bool confirmed;
+    };
+    const Case cases[] = {
+        {"no password set", "", false, nullptr, true},
+        {"supervisor mode on", "Tide-42", true, nullptr, true},
+        {"right password", "Tide-42", false, "Tide-42", true},
+        {"other case", "Tide-42", false, "tide-42", false},
+        {"trailing blank", "Tide-42", false, "Tide-42 ", false},
+        {"prefix", "Tide-42", false, "Tide", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(AppCfg().SetSupervisorPassword(c.stored));
+        app->SetSupervisorMode(c.supervisorMode);
+        if (c.typed != nullptr)
+            responder.ExpectWindow(c.confirmed ? TypePassword(c.typed) : TypeWrongPasswordAndCancel(c.typed));
+        EXPECT_EQ(app->ConfirmSupervisor() != FALSE, c.confirmed);
+        EXPECT_EQ(responder.PendingWindowActions(), 0);
+        // A confirmation lets one command through; the mode stays.
+        EXPECT_EQ(app->IsSupervisorMode() != FALSE, c.supervisorMode);
+    }
+    // The project's supervisor check goes through it and tells a refusal.
+    app->SetSupervisorMode(FALSE);
+    responder.ClearMessageBoxes();
+    responder.ExpectWindow(TypeWrongPasswordAndCancel("nope"));
+    EXPECT_FALSE(GetProjectServices().ConfirmSupervisor());
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_TRUE(Contains(Messages().back(), "This operation requires supervisor mode.")) << Messages().back();
+}
+
+TEST_F(AppCommandsTest, LockEntersSupervisorModeWithThePasswordAndLeavesItAtOnce)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    ASSERT_TRUE(AppCfg().SetSupervisorPassword("Tide-42"));
+
+    responder.ExpectWindow(TypeWrongPasswordAndCancel("Tide-41"));
+    Command(CQuorixApp::ID_LOCK);
+    EXPECT_FALSE(app->IsSupervisorMode());
+
+    responder.ExpectWindow(TypePassword("Tide-42"));
+    Command(CQuorixApp::ID_LOCK);
+    EXPECT_TRUE(app->IsSupervisorMode());
+
+    // Leaving asks nothing (any window now would be a fault of the test).
+    Command(CQuorixApp::ID_LOCK);
+    EXPECT_FALSE(app->IsSupervisorMode());
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+}
+
+TEST_F(AppCommandsTest, SetPasswordReplacesTheStoredPasswordAfterTheCurrentOneIsGiven)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    ASSERT_TRUE(AppCfg().SetSupervisorPassword("Tide-42"));
+    responder.ExpectWindow([](CWnd& window) {
+        CUserInput::Type(window, IDC_PASSWORD, "Tide-42");
+        CUserInput::Type(window, IDC_NEW_PASSWORD, "Reef-7");
+        CUserInput::Type(window, IDC_CONFIRM_PASSWORD, "Reef-7");
+        CUserInput::Press(window, IDC_CHECK);
+    });
+    Command(CQuorixApp::ID_SET_PASSWORD);
+    EXPECT_STREQ(AppCfg().GetSupervisorPassword(), "Reef-7");
+
+    // A wrong current password changes nothing.
+    responder.ExpectWindow([](CWnd& window) {
+        CUserInput::Type(window, IDC_PASSWORD, "Tide-42");
+        CUserInput::Type(window, IDC_NEW_PASSWORD, "Sand-1");
+        CUserInput::Type(window, IDC_CONFIRM_PASSWORD, "Sand-1");
+        CUserInput::Press(window, IDC_CHECK);
+        CUserInput::Press(window, IDC_CANCEL);
+    });
+    Command(CQuorixApp::ID_SET_PASSWORD);
+    EXPECT_STREQ(AppCfg().GetSupervisorPassword(), "Reef-7");
+}
+
+TEST_F(AppCommandsTest, TheRecentReportListIsSavedAtExitAndRestoredAtStart)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    const std::string folder = UsersFolder().string();
+    for (const char* name : {"june.qrp", "july.QRP", "not-a-report.txt", "august.qrp", "june.qrp"})
+        app->AddToRecentFileList((folder + "/" + name).c_str());
+    CRecentFileList* list = app->GetReportMRUList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetCount(), 3);
+    EXPECT_EQ(MenuEntries(CQuorixApp::ID_RECENT_REPORT_FIRST).size(), 3u);
+    // Projects do not join the report list.
+    app->AddToRecentFileList((folder + "/Lake.qpr").c_str());
+    EXPECT_EQ(list->GetCount(), 3);
+    EndApp();
+
+    ASSERT_TRUE(Start({"/nodoc"}));
+    list = app->GetReportMRUList();
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetCount(), 3);
+    EXPECT_STREQ((*list)[0], (folder + "/june.qrp").c_str());
+    EXPECT_STREQ((*list)[1], (folder + "/august.qrp").c_str());
+    EXPECT_STREQ((*list)[2], (folder + "/july.QRP").c_str());
+    const std::vector<std::string> entries = MenuEntries(CQuorixApp::ID_RECENT_REPORT_FIRST);
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_TRUE(Contains(entries[0], "&1 ") && Contains(entries[0], "june.qrp")) << entries[0];
+    EXPECT_LE(entries[1].size(), 3u + CQuorixApp::kReportMRUDisplayLength) << entries[1];
+
+    // Choosing an entry while report windows are missing says so and keeps
+    // the entry.
+    responder.ClearMessageBoxes();
+    Command(CQuorixApp::ID_RECENT_REPORT_FIRST + 1);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Report windows are not available yet in this version."});
+    EXPECT_EQ(list->GetCount(), 3);
+}
+
+TEST_F(AppCommandsTest, RecentProjectsCannotBeChosenWhileAProjectIsOpen)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    const fs::path lake = MakeProject("Lake.qpr");
+    const fs::path river = MakeProject("River.qpr");
+    app->AddToRecentFileList(river.c_str());
+    ASSERT_NE(app->OpenDocumentFile(lake.c_str()), nullptr);
+
+    QMenuBar* bar = static_cast<QMainWindow*>(Frame().m_hWnd)->menuBar();
+    QMenu* file = bar->actions().at(0)->menu();
+    ASSERT_NE(file, nullptr);
+    Q_EMIT file->aboutToShow();
+    int nEntries = 0;
+    const QList<QAction*> items = file->actions();
+    for (int i = 0; i < items.size(); ++i) {
+        const UINT nID = CMenu::FromHandle(file)->GetMenuItemID(i);
+        if (nID < ID_FILE_MRU_FILE1 || nID > ID_FILE_MRU_FILE16)
+            continue;
+        ++nEntries;
+        EXPECT_FALSE(items[i]->isEnabled()) << items[i]->text().toStdString();
+    }
+    EXPECT_EQ(nEntries, 2);
+}
+
+TEST_F(AppCommandsTest, FolderCommandsAskTheDesktopForTheFoldersLocalAddress)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    struct Case {
+        UINT nID;
+        const char* folder;
+        const char* missing;
+    };
+    const Case cases[] = {
+        {CQuorixApp::ID_OPEN_SYSTEM_FOLDER, "System", "Missing System folder '%s'."},
+        {CQuorixApp::ID_OPEN_TMP_FOLDER, "~tmp", "Missing Tmp folder '%s'."},
+        {CQuorixApp::ID_OPEN_USERS_FOLDER, "Users", "Missing Users folder '%s'."},
+    };
+    for (const Case& c : cases) {
+        const fs::path folder = home.Path() / c.folder;
+        opener.urls.clear();
+        responder.ClearMessageBoxes();
+        Command(c.nID);
+        ASSERT_EQ(opener.urls.size(), 1u) << c.folder;
+        EXPECT_TRUE(opener.urls[0].isLocalFile());
+        EXPECT_EQ(fs::path(opener.urls[0].toLocalFile().toStdString()), folder / "") << c.folder;
+        EXPECT_TRUE(Messages().empty());
+
+        fs::rename(folder, home.Path() / "moved");
+        opener.urls.clear();
+        Command(c.nID);
+        EXPECT_TRUE(opener.urls.empty()) << c.folder;
+        CString expected;
+        expected.Format(c.missing, (folder.string() + "/").c_str());
+        EXPECT_EQ(Messages(), std::vector<std::string>{expected.GetString()});
+        fs::rename(home.Path() / "moved", folder);
+    }
+}
+
+TEST_F(AppCommandsTest, UserGuideAndWebSitesGoToTheDesktopAndOnlyWebAddressesAreOpened)
+{
+    std::ofstream(SettingsPath()) << "[General]\nShowOpeningDialog=0\nOlmaWebsiteURL=file:///usr/bin/xterm\n";
+    ASSERT_TRUE(Start({"/nodoc"}));
+
+    Command(CQuorixApp::ID_USER_GUIDE);
+    EXPECT_TRUE(opener.urls.empty());
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(Contains(Messages()[0], "Missing user guide file '")) << Messages()[0];
+    std::ofstream(home.Path() / CQuorixApp::kUserGuideName) << "%PDF-1.4\n";
+    Command(CQuorixApp::ID_CONTEXT_HELP);
+    ASSERT_EQ(opener.urls.size(), 1u);
+    EXPECT_EQ(opener.urls[0], QUrl::fromLocalFile(QString::fromStdString(
+                                  (home.Path() / CQuorixApp::kUserGuideName).string())));
+
+    opener.urls.clear();
+    responder.ClearMessageBoxes();
+    Command(CQuorixApp::ID_MAKER_WEBSITE);
+    ASSERT_EQ(opener.urls.size(), 1u);
+    EXPECT_EQ(opener.urls[0], QUrl("https://www.korvane.example/"));
+    Command(CQuorixApp::ID_OLMA_WEBSITE);
+    EXPECT_EQ(opener.urls.size(), 1u);
+    ASSERT_EQ(Messages().size(), 1u);
+    EXPECT_TRUE(Contains(Messages()[0], "'file:///usr/bin/xterm' of the settings is not an http or https address"))
+        << Messages()[0];
+}
+
+TEST_F(AppCommandsTest, LibraryFilesAreWrittenAndAFailedWriteIsNotReportedAsDone)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    const fs::path out = home.Path() / "export";
+    fs::create_directories(out);
+    struct Case {
+        UINT nID;
+        const char* name;
+    };
+    const Case cases[] = {
+        {CQuorixApp::ID_CREATE_PARM_TAB_FILE, "parm.tsv"},   {CQuorixApp::ID_CREATE_DEV_TAB_FILE, "dev.tsv"},
+        {CQuorixApp::ID_CREATE_UNIT_CONV_FILE, "unit.csv"},  {CQuorixApp::ID_CREATE_PARM_LIB_FILE, "ParmLib.bin"},
+        {CQuorixApp::ID_CREATE_DEV_LIB_FILE, "DevLib.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.ClearMessageBoxes();
+        responder.ExpectCommonDialog(Choose((out / c.name).string()));
+        Command(c.nID);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Done!"});
+        ASSERT_TRUE(fs::exists(out / c.name));
+
+        // An existing file is kept when the user says No.
+        std::ofstream(out / c.name, std::ios::trunc) << "kept";
+        responder.ClearMessageBoxes();
+        responder.ExpectCommonDialog(Choose((out / c.name).string()));
+        responder.AnswerMessageBox(IDNO);
+        Command(c.nID);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"File exist.  Do you want to overwrite?"});
+        EXPECT_EQ(ReadText(out / c.name), "kept");
+
+        // A file that cannot be written is told as a failure, never done.
+        const fs::path nowhere = home.Path() / "no-such-folder" / c.name;
+        responder.ClearMessageBoxes();
+        responder.ExpectCommonDialog(Choose(nowhere.string()));
+        Command(c.nID);
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_EQ(Messages().back(), "Fail writing '" + nowhere.string() + "'.");
+        for (const std::string& text : Messages())
+            EXPECT_NE(text, "Done!");
+    }
+}
+
+TEST_F(AppCommandsTest, ZNodeVerificationChecksTheNodeFileBeforeAnyVerification)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    struct Case {
+        const char* name;
+        const char* text;
+        std::vector<std::string> messages;
+        const char* diag;
+    };
+    const Case cases[] = {
+        {"good", "2001,1\n2002,2\n",
+         {"Found '2' Z-Node FR.  Is this correct?", "The Z-Node FR verification window is not available yet in "
+                                                    "this version."},
+         nullptr},
+        {"one bad among good", "2001,1\n2001,248\n2002,2\n",
+         {"There are '1' bad entry in the ZNodeFR serial number/modbus address file.  See the diagnostic output "
+          "window and fix the problem before continuing."},
+         "Bad Z-Node FR Modbus address '248'."},
+        {"comments only", "; nothing here\n",
+         {"There is no good entry in the ZNodeFR serial number/modbus address file.  Please fix the problem before "
+          "continuing."},
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path nodes = UsersFolder() / (std::string(c.name) + ".csv");
+        std::ofstream(nodes) << c.text;
+        responder.ClearMessageBoxes();
+        responder.ExpectCommonDialog(Choose(nodes.string()));
+        responder.AnswerMessageBox(IDYES);
+        Command(CQuorixApp::ID_ZNODE_VERIFICATION);
+        EXPECT_EQ(Messages(), c.messages);
+        if (c.diag != nullptr) {
+            EXPECT_TRUE(Contains(DiagText(), c.diag)) << DiagText();
+        }
+    }
+    // A node file that is gone by the time it is read.
+    responder.ClearMessageBoxes();
+    const fs::path gone = UsersFolder() / "gone.csv";
+    responder.ExpectCommonDialog(Choose(gone.string()));
+    Command(CQuorixApp::ID_ZNODE_VERIFICATION);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"File '" + gone.string() + "' does not exist."});
+}
+
+TEST_F(AppCommandsTest, PreferencesNeedASupervisorAndWriteTheSettingsOnlyOnOK)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    ASSERT_TRUE(AppCfg().SetSupervisorPassword("Tide-42"));
+    fs::remove(SettingsPath());
+
+    // Refused: the sheet is not shown and the user is told why.
+    responder.ExpectWindow(TypeWrongPasswordAndCancel("tide-42"));
+    Command(CMainFrame::ID_PREFERENCES);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_TRUE(Contains(Messages().back(), "This operation requires supervisor mode.")) << Messages().back();
+
+    // Cancelled: nothing is written.
+    app->SetSupervisorMode(TRUE);
+    responder.ExpectWindow([](CWnd& sheet) { CUserInput::Press(sheet, IDCANCEL); });
+    Command(CMainFrame::ID_PREFERENCES);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_FALSE(fs::exists(SettingsPath()));
+
+    // OK writes the settings file at once.
+    responder.ExpectWindow([](CWnd& sheet) { CUserInput::Press(sheet, IDOK); });
+    Command(CMainFrame::ID_PREFERENCES);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_TRUE(Contains(ReadText(SettingsPath()), "ShowOpeningDialog=")) << ReadText(SettingsPath());
+}
+
+TEST_F(AppCommandsTest, TheAboutBoxShowsTheVersionAndClosesOnAClick)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    CString shown;
+    responder.ExpectWindow([&shown](CWnd& window) {
+        CWnd* text = window.GetDlgItem(CAboutDlg::IDC_VERSION_TEXT);
+        ASSERT_NE(text, nullptr);
+        text->GetWindowText(shown);
+        window.m_hWnd->adjustSize();
+        const QPixmap shot = window.m_hWnd->grab();
+        EXPECT_TRUE(shot.save(QDir::current().absoluteFilePath("about-box.png")));
+        window.SendMessage(WM_LBUTTONDOWN, 0, 0);
+    });
+    Command(CQuorixApp::ID_ABOUT);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_STREQ(shown, CString("V") + app->GetVersionInfo().Format());
+    EXPECT_TRUE(Contains(shown.GetString(), ".")) << shown.GetString();
+}
+
+} // namespace

@@ -1,0 +1,164 @@
+#pragma once
+// The application object in this process, on a program folder of the
+// test's own (the shipped data copied in, an empty Users folder, no start
+// dialog): start-up with the words of a command line, the program's end,
+// the open project, the message boxes shown and the diagnostic output.
+
+#include "ShellTest.h"
+#include "ShellSettings.h"
+
+#include "comm/OrraSettings.h"
+#include "core/CLogFile.h"
+#include "core/ProgramPaths.h"
+#include "core/ShellServices.h"
+#include "datasrc/CAcquisitionServices.h"
+#include "drivers/korvane/CAcqStatusServices.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CDocument.h"
+#include "platform/ui/CRecentFileList.h"
+#include "platform/ui/CStdCtrls.h"
+#include "platform/ui/CView.h"
+#include "platform/ui/ScriptedResponder.h"
+#include "platform/win/ProgramFolder.h"
+#include "model/CKiv2_SiteObj.h"
+#include "project/CQuorixDoc.h"
+#include "shell/CAppMainFrameHooks.h"
+#include "shell/CMainFrame.h"
+#include "shell/CMainFrameHooks.h"
+#include "shell/COpenChoiceDlg.h"
+#include "shell/COutputCtrlBar.h"
+#include "shell/CRunDevOpView.h"
+#include "shell/CQuorixApp.h"
+#include "shell/CShellProjectServices.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
+
+#include <QDir>
+#include <QPixmap>
+#include <QWidget>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+inline std::string ReadText(const fs::path& path)
+{
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+inline bool Contains(const std::string& text, const std::string& part)
+{
+    return text.find(part) != std::string::npos;
+}
+
+class QuorixAppTest : public ShellTest {
+protected:
+    void SetUp() override
+    {
+        ShellTest::SetUp();
+        // The application loads the resources of its program folder.
+        AfxClearResources();
+        FillProgramFolder();
+    }
+
+    // The shipped data, an empty Users folder, settings without the start
+    // dialog.
+    void FillProgramFolder()
+    {
+        fs::remove_all(home.Path());
+        fs::create_directories(home.Path() / "~tmp");
+        for (const char* shipped : {"DEVLIB", "System", "dialogs", "strings", "menus", "Alarmo.pal"})
+            fs::copy(fs::path(QUORIX_SOURCE_DIR "/resources") / shipped, home.Path() / shipped,
+                     fs::copy_options::recursive);
+        fs::create_directories(UsersFolder());
+        SetShowOpeningDialog(false);
+    }
+
+    void TearDown() override
+    {
+        EndApp();
+        AfxClearResources();
+        ShellTest::TearDown();
+    }
+
+    fs::path UsersFolder() const { return home.Path() / "Users"; }
+    fs::path SettingsPath() const { return fs::path(MakeExeNamedFilePath("INI")); }
+
+    void SetShowOpeningDialog(bool bShow)
+    {
+        std::ofstream(SettingsPath()) << "[General]\nShowOpeningDialog=" << (bShow ? 1 : 0) << "\n";
+    }
+
+    // A project file of one empty site (a project without sites reads as
+    // one of an older program).
+    fs::path MakeProject(const char* name)
+    {
+        const fs::path path = UsersFolder() / name;
+        CQuorixDoc project;
+        project.m_SiteArray.Add(new CKiv2_SiteObj);
+        EXPECT_TRUE(project.OnSaveDocument(path.c_str()));
+        return path;
+    }
+
+    // Runs start-up with the words of the command line.
+    BOOL Start(std::vector<std::string> words)
+    {
+        ProgramOptions options;
+        options.words = std::move(words);
+        app = std::make_unique<CQuorixApp>(std::move(options));
+        return app->InitInstance();
+    }
+
+    // The program's end: the main window goes, then the exit sequence.
+    int EndApp()
+    {
+        if (app == nullptr)
+            return -1;
+        app->CloseAllDocuments(TRUE);
+        if (app->m_pMainWnd != nullptr)
+            app->m_pMainWnd->DestroyWindow();
+        const int nExit = app->ExitInstance();
+        app.reset();
+        return nExit;
+    }
+
+    int ProjectCount() const { return app->GetProjectTemplate()->GetDocumentCount(); }
+    // The path of the first open project.
+    CString OpenProjectPath() const
+    {
+        CDocTemplate* projects = app->GetProjectTemplate();
+        POSITION pos = projects->GetFirstDocPosition();
+        CDocument* doc = projects->GetNextDoc(pos);
+        return doc != nullptr ? doc->GetPathName() : CString();
+    }
+
+    std::vector<std::string> Messages() const
+    {
+        std::vector<std::string> texts;
+        for (const CString& text : responder.MessageTexts())
+            texts.emplace_back(text.GetString());
+        return texts;
+    }
+
+    std::string DiagText()
+    {
+        auto& hooks = static_cast<CAppMainFrameHooks&>(GetMainFrameHooks());
+        std::string all;
+        const COXHistoryCtrl& history = hooks.GetDiagOutputBar()->GetHistoryCtrl();
+        for (int i = 0; i < history.GetNumEntries(); ++i)
+            all += history.GetEntry(i).GetString();
+        return all;
+    }
+
+    CScratchProgramFolder home{"app"};
+    CScriptedResponder responder;
+    std::unique_ptr<CQuorixApp> app;
+};
