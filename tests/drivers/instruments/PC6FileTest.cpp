@@ -1,51 +1,32 @@
-// The sonde's PC6000 logged-data files, written by pc6_writer.py beside this
-// file (its own reading of the layout, with times counted by Python's
-// datetime) and read back record by record: what opens and what is refused
-// with which code and log line, the window of records held in memory and
-// how it moves, and files that change or go wrong after they were opened.
+// The sonde's PC6000 logged-data files, written by the tests' own writer
+// (PC6TestFiles.h) and read back record by record: what opens and what is
+// refused with which code and log line, the window of records held in
+// memory and how it moves, and files that change or go wrong after they
+// were opened.
 
 #include "comm/PelkTimeCount.h"
 #include "drivers/instruments/CPC6File.h"
 
 #include "tests/core/CoreTestShell.h"
+#include "tests/drivers/instruments/PC6TestFiles.h"
 #include "tests/platform/win/ScratchFolder.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <map>
 #include <sstream>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
 
+using pc6test::ExpectSeriesRecord;
+using pc6test::SeriesArgs;
+using pc6test::SeriesValue;
+
 constexpr const char* kBadSizeLine = "PC6000 file: bad file size.";
 constexpr const char* kBadSignatureLine = "PC6000 file: bad HEADER signature.";
-// The writer's series: one record every 900 s, channel c of record i
-// holding i * 0.25 + c.
-constexpr DWORD kSeriesStep = 900;
-
-float SeriesValue(long nIndex, int nChannel)
-{
-    return static_cast<float>(nIndex * 0.25 + nChannel);
-}
-
-std::string Codes(int nFirst, int nCount)
-{
-    std::string codes;
-    for (int i = 0; i < nCount; ++i)
-        codes += (i ? "," : "") + std::to_string(nFirst + i);
-    return codes;
-}
-
-std::string SeriesArgs(int nChannels, int nRecords)
-{
-    return "--codes " + Codes(1, nChannels) + " --series " + std::to_string(nRecords);
-}
 
 class PC6FileTest : public ::testing::Test {
 protected:
@@ -60,26 +41,7 @@ protected:
     std::string Write(const std::string& name, const std::string& args)
     {
         const std::string path = m_folder / name;
-        const std::string command = "python3 '" + std::string(QUORIX_SOURCE_DIR) +
-                                    "/tests/drivers/instruments/pc6_writer.py' '" + path + "' " + args;
-        std::string output;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr) {
-            ADD_FAILURE() << "cannot run " << command;
-            return path;
-        }
-        char buffer[4096];
-        size_t count = 0;
-        while ((count = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            output.append(buffer, count);
-        EXPECT_EQ(::pclose(pipe), 0) << command;
-        std::istringstream lines(output);
-        std::string section;
-        long nStart = 0;
-        long nEnd = 0;
-        m_sections.clear();
-        while (lines >> section >> nStart >> nEnd)
-            m_sections[section] = {nStart, nEnd};
+        m_sections = pc6test::WritePC6File(path, args);
         return path;
     }
 
@@ -100,20 +62,10 @@ protected:
         return texts;
     }
 
-    // Checks record i of the writer's series with nChannels channels.
-    static void ExpectSeriesRecord(const BYTE* pRecord, long nIndex, int nChannels, DWORD nFirstTime)
-    {
-        ASSERT_NE(pRecord, nullptr) << "record " << nIndex;
-        EXPECT_EQ(pRecord[0], 'D') << "record " << nIndex;
-        EXPECT_EQ(CPC6File::GetLoggedTime(pRecord), nFirstTime + nIndex * kSeriesStep) << "record " << nIndex;
-        for (int c = 0; c < nChannels; ++c)
-            EXPECT_EQ(CPC6File::GetLoggedValue(pRecord, c), SeriesValue(nIndex, c)) << "record " << nIndex;
-    }
-
     CCoreTestShell m_shell;
     ScratchFolder m_folder;
     std::string m_logPath;
-    std::map<std::string, std::pair<long, long>> m_sections;
+    pc6test::Sections m_sections;
 };
 
 TEST_F(PC6FileTest, BrokenFilesAreRefusedWithTheirCode)
@@ -340,7 +292,7 @@ TEST_F(PC6FileTest, WindowThatCannotBeReadGivesNoRecordAndKeepsThePreviousOne)
     }
 
     // Grown back, the file serves its records again.
-    const std::string whole = Write("shrinks.pc6", SeriesArgs(3, 5000));
+    Write("shrinks.pc6", SeriesArgs(3, 5000));
     ExpectSeriesRecord(file.GetLoggedRec(4000), 4000, 3, nFirstTime);
 }
 
