@@ -8,6 +8,7 @@ import os
 import re
 import subprocess
 import sys
+import tempfile
 
 ROOT = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 CORPUS = os.path.join(ROOT, "fuzz", "corpus")
@@ -466,6 +467,30 @@ def tcplink_seeds():
          + bytes([0x7E, 1, 0, 5, 6, 2, 0x10, 0x20, 0x55]) + bytes(range(64)))
     seed("tcplink", "ring-full", bytes([4, 0x02 | (63 << 2), 0x03, 0x00, 0x02 | (10 << 2)]) + bytes(i & 0xFF for i in range(5000)))
 
+def pc6_file(options):
+    """A sonde's PC6000 file, written by the tests' writer of the format."""
+    writer = os.path.join(ROOT, "tests", "drivers", "instruments", "pc6_writer.py")
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "seed.pc6")
+        subprocess.run([sys.executable, writer, path] + options, check=True, stdout=subprocess.DEVNULL)
+        return read(path)
+
+
+def pc6file_seeds():
+    # The selector byte's bit 0x80 cuts the file after opening, to the
+    # share of 128ths in its low bits.
+    seed("pc6file", "three-channels", bytes([0]) + pc6_file(["--codes", "1,2,3", "--series", "20"]))
+    seed("pc6file", "hp-header", bytes([0]) + pc6_file(["--hp", "--codes", "1,53", "--series", "5"]))
+    seed("pc6file", "32-channels", bytes([0]) + pc6_file(["--codes", ",".join(map(str, range(1, 33))),
+                                                          "--series", "80"]))
+    seed("pc6file", "windows", bytes([0]) + pc6_file(["--codes", "1,2,3", "--series", "700", "--trailing", "7"]))
+    seed("pc6file", "foreign-id", bytes([0]) + pc6_file(["--codes", "1,2", "--series", "30", "--bad-id", "12:X",
+                                                         "--bad-id", "3:C"]))
+    seed("pc6file", "cut-after-open", bytes([0x80 | 64]) + pc6_file(["--codes", "1,2,3", "--series", "700"]))
+    seed("pc6file", "bad-signature", bytes([0]) + pc6_file(["--signature", "859EE234", "--codes", "1",
+                                                            "--series", "2"]))
+
+
 def main():
     settings = "tests/fixtures/settings/"
     for name in ["settings.INI", "settings.CDINI", "persist.ini", "firmware.ini"]:
@@ -535,6 +560,7 @@ def main():
     xfer_seeds()
     logger_seeds()
     tcplink_seeds()
+    pc6file_seeds()
 
     if len(sys.argv) > 1:
         env = dict(os.environ, QUORIX_FUZZ_WRITE_SEEDS=os.path.join(CORPUS, "archive"))

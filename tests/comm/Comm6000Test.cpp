@@ -1,7 +1,7 @@
 // The 6-series sonde on its command line: the directory rows, the sensor
-// list decoding, the logger time count of the upload window, and the
-// dialogues against tests/sim/sonde6000_sim.py on a pseudo-terminal, with a
-// real gkermit sending the unattended file.
+// list decoding, the logger time count of the upload window and of the
+// logged records, and the dialogues against tests/sim/sonde6000_sim.py on a
+// pseudo-terminal, with a real gkermit sending the unattended file.
 
 #include "comm/CComm6000.h"
 #include "comm/PelkTimeCount.h"
@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -38,6 +39,55 @@ TEST(SondeTimeCount, SecondsSinceMarch1984InLocalTime)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.year);
         EXPECT_EQ(c.expected, TimeToPelkSecs(CTime(c.year, c.month, c.day, c.hour, c.minute, c.second)));
+    }
+}
+
+TEST(SondeTimeCount, CountBreaksDownIntoCalendarFields)
+{
+    // Counts from Python's datetime: (date - datetime(1984, 3, 1)) in seconds.
+    struct Case {
+        long count;
+        int year, month, day, hour, minute, second, weekday;
+    } const cases[] = {
+        {0, 1984, 3, 1, 0, 0, 0, 4},
+        {86399, 1984, 3, 1, 23, 59, 59, 4},
+        {31536000, 1985, 3, 1, 0, 0, 0, 5},
+        {26438399, 1984, 12, 31, 23, 59, 59, 1},
+        {126144000, 1988, 2, 29, 0, 0, 0, 1},
+        {504921599, 2000, 2, 29, 23, 59, 59, 2},
+        {2140732799, 2051, 12, 31, 23, 59, 59, 0},
+        {-1, 1984, 2, 29, 23, 59, 59, 3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.count);
+        std::tm fields{};
+        ASSERT_EQ(PelkSecsToTm(&fields, c.count), &fields);
+        EXPECT_EQ(fields.tm_year + 1900, c.year);
+        EXPECT_EQ(fields.tm_mon + 1, c.month);
+        EXPECT_EQ(fields.tm_mday, c.day);
+        EXPECT_EQ(fields.tm_hour, c.hour);
+        EXPECT_EQ(fields.tm_min, c.minute);
+        EXPECT_EQ(fields.tm_sec, c.second);
+        EXPECT_EQ(fields.tm_wday, c.weekday);
+    }
+}
+
+TEST(SondeTimeCount, EveryDayOfTheRangeComesBackFromItsCount)
+{
+    // Walks the days by the platform's calendar, one day of seconds apart at
+    // noon (daylight-saving changes move no noon across a day).
+    CTime day(1985, 3, 1, 12, 34, 56);
+    const CTime last(2051, 12, 31, 12, 34, 56);
+    while (day <= last) {
+        const long count = TimeToPelkSecs(day);
+        std::tm fields{};
+        PelkSecsToTm(&fields, count);
+        const CString expected = day.Format("%Y-%m-%d %H:%M:%S");
+        char text[32];
+        std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S", &fields);
+        ASSERT_STREQ(text, expected.GetString());
+        const CTime next = day + CTimeSpan(1, 0, 0, 0);
+        day = CTime(next.GetYear(), next.GetMonth(), next.GetDay(), 12, 34, 56);
     }
 }
 
