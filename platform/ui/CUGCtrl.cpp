@@ -11,7 +11,9 @@
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cstdlib>
+#include <tuple>
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CUGCtrl, CWnd)
@@ -108,6 +110,9 @@ BOOL CUGCtrl::CreateGrid(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT
     table->setGeometry(area.left, area.top, area.Width(), area.Height());
     QObject::connect(table, &QTableWidget::cellDoubleClicked, table,
                      [this](int row, int col) { OpenDropList(col, row); });
+    QObject::connect(table, &QTableWidget::cellChanged, table, [this](int row, int col) { OnItemChanged(col, row); });
+    QObject::connect(table->horizontalHeader(), &QHeaderView::sectionClicked, table,
+                     [this](int col) { OnTH_LClicked(col, -1, 0); });
     OnSetup();
     table->setVisible((dwStyle & WS_VISIBLE) != 0);
     return TRUE;
@@ -133,7 +138,24 @@ int CUGCtrl::SetNumberCols(int nCols)
         for (int col = 0; col < nCols; ++col)
             table->setColumnWidth(col, m_nDefColWidth);
     }
+    ShowTopHeadings();
     return UG_SUCCESS;
+}
+
+// The top headings show what OnGetCell gives them; a column it leaves
+// without text keeps the table's own number.
+void CUGCtrl::ShowTopHeadings()
+{
+    QTableWidget* table = Table();
+    if (table == nullptr)
+        return;
+    for (int col = 0; col < m_nCols; ++col) {
+        CUGCell heading = m_default;
+        heading.SetText("");
+        OnGetCell(col, -1, &heading);
+        if (heading.GetTextLength() > 0)
+            table->setHorizontalHeaderItem(col, new QTableWidgetItem(AfxToQt(heading.GetText())));
+    }
 }
 
 int CUGCtrl::SetNumberRows(long nRows)
@@ -322,7 +344,14 @@ void CUGCtrl::ShowCell(int nCol, long nRow)
         item = new QTableWidgetItem;
         table->setItem(static_cast<int>(nRow), nCol, item);
     }
-    item->setText(AfxToQt(cell.GetText()));
+    m_bShowingCell = TRUE;
+    if (cell.GetCellType() == UGCT_CHECKBOX) {
+        item->setText(QString());
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(std::strcmp(cell.GetText(), "1") == 0 ? Qt::Checked : Qt::Unchecked);
+    } else {
+        item->setText(AfxToQt(cell.GetText()));
+    }
     item->setBackground(ToQColor(cell.GetBackColor()));
     item->setForeground(ToQColor(cell.GetTextColor()));
     item->setTextAlignment(AlignmentOf(cell.GetAlignment()));
@@ -337,6 +366,7 @@ void CUGCtrl::ShowCell(int nCol, long nRow)
         item->setData(BottomBorderRole, ToQColor(cell.GetBorderColor()));
     else
         item->setData(BottomBorderRole, QVariant());
+    m_bShowingCell = FALSE;
 }
 
 BOOL CUGCtrl::ChooseDropListEntry(int nCol, long nRow, LPCTSTR lpszChoice)
@@ -387,4 +417,95 @@ int CUGCtrl::OnSortEvaluate(CUGCell* pCell1, CUGCell* pCell2, int nFlags)
     if (nFlags & UG_SORT_DESCENDING)
         std::swap(pCell1, pCell2);
     return std::strcmp(pCell1->GetText(), pCell2->GetText());
+}
+
+// ---------------------------------------------------------------------------
+// Check boxes and selection
+
+BOOL CUGCtrl::ClickCheckBox(int nCol, long nRow)
+{
+    CUGCell cell;
+    if (GetCell(nCol, nRow, &cell) != UG_SUCCESS || cell.GetCellType() != UGCT_CHECKBOX)
+        return FALSE;
+    const BOOL bChecked = std::strcmp(cell.GetText(), "1") != 0;
+    cell.SetText(bChecked ? "1" : "0");
+    SetCell(nCol, nRow, &cell);
+    OnCellTypeNotify(UGCT_CHECKBOX, nCol, nRow, UGCT_CHECKBOXSET, bChecked);
+    return TRUE;
+}
+
+// The table changed a check state itself: the user clicked the box.
+void CUGCtrl::OnItemChanged(int nCol, long nRow)
+{
+    QTableWidget* table = Table();
+    CUGCell cell;
+    if (m_bShowingCell || table == nullptr || GetCell(nCol, nRow, &cell) != UG_SUCCESS ||
+        cell.GetCellType() != UGCT_CHECKBOX)
+        return;
+    const QTableWidgetItem* item = table->item(static_cast<int>(nRow), nCol);
+    const bool bShown = item != nullptr && item->checkState() == Qt::Checked;
+    if (bShown != (std::strcmp(cell.GetText(), "1") == 0))
+        ClickCheckBox(nCol, nRow);
+}
+
+int CUGCtrl::SetMultiSelectMode(int nMode)
+{
+    QTableWidget* table = Table();
+    if (table == nullptr)
+        return UG_ERROR;
+    table->setSelectionMode(nMode != 0 ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    table->setSelectionBehavior(QAbstractItemView::SelectItems);
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::SelectRange(int nStartCol, long nStartRow, int nEndCol, long nEndRow)
+{
+    QTableWidget* table = Table();
+    if (table == nullptr || !IsCell(nStartCol, nStartRow) || !IsCell(nEndCol, nEndRow))
+        return UG_ERROR;
+    const QTableWidgetSelectionRange range(static_cast<int>(std::min(nStartRow, nEndRow)), std::min(nStartCol, nEndCol),
+                                           static_cast<int>(std::max(nStartRow, nEndRow)), std::max(nStartCol, nEndCol));
+    table->setRangeSelected(range, true);
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::ClearSelections()
+{
+    if (QTableWidget* table = Table())
+        table->clearSelection();
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::EnumFirstSelected(int* pCol, long* pRow)
+{
+    m_selected.clear();
+    m_nNextSelected = 0;
+    if (QTableWidget* table = Table()) {
+        for (const QModelIndex& index : table->selectionModel()->selectedIndexes())
+            m_selected.emplace_back(index.column(), static_cast<long>(index.row()));
+    }
+    std::sort(m_selected.begin(), m_selected.end(),
+              [](const CellKey& a, const CellKey& b) { return std::tie(a.second, a.first) < std::tie(b.second, b.first); });
+    return EnumNextSelected(pCol, pRow);
+}
+
+int CUGCtrl::EnumNextSelected(int* pCol, long* pRow)
+{
+    if (pCol == nullptr || pRow == nullptr || m_nNextSelected >= m_selected.size())
+        return UG_ERROR;
+    *pCol = m_selected[m_nNextSelected].first;
+    *pRow = m_selected[m_nNextSelected].second;
+    ++m_nNextSelected;
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::GotoCell(int nCol, long nRow)
+{
+    if (!IsCell(nCol, nRow))
+        return UG_ERROR;
+    m_nCurrentCol = nCol;
+    m_nCurrentRow = nRow;
+    if (QTableWidget* table = Table())
+        table->setCurrentCell(static_cast<int>(nRow), nCol, QItemSelectionModel::NoUpdate);
+    return UG_SUCCESS;
 }
