@@ -3,6 +3,7 @@
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
 #include "platform/ui/CWinApp.h"
+#include "shell/CDataMarkingDlg.h"
 #include "shell/CMainFrame.h"
 #include "shell/CQPRDocMsgDlg.h"
 #include "shell/ProgramOptions.h"
@@ -48,6 +49,12 @@ void CShellProjectServices::ClearMainBackground()
 {
     if (CMainFrame* pFrame = MainFrame())
         pFrame->ClearWallpaper();
+}
+
+void CShellProjectServices::RunDataMarking(CQuorixDoc& doc)
+{
+    CDataMarkingDlg dialog(&doc, AfxGetMainWnd());
+    dialog.DoModal();
 }
 
 void CShellProjectServices::ShowHelpPage(LPCTSTR page)

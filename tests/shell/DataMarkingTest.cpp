@@ -11,6 +11,7 @@
 #include "datasrc/CDataStorage.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "project/CQuorixDoc.h"
+#include "shell/CShellProjectServices.h"
 #include "settings/CAppProfile.h"
 #include "settings/CSettingsSet.h"
 #include "settings/SettingsServices.h"
@@ -326,4 +327,33 @@ TEST_F(DataMarkingTest, MonthsThatCannotBeSavedOrReadSayWhyAndLeaveTheFilesAlone
     Press(CDataMarkingDlg::IDC_SAVE);
     EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(ReadWholeFile(juneFile), damaged);
+}
+
+TEST_F(DataMarkingTest, TheProjectCommandShowsDataNIDsAndPausesInterrogationWhileTheDialogIsOpen)
+{
+    CParmObj& parm = *source->GetParmObj(0);
+    parm.SetParmNID(0x30002);
+    doc.m_bPauseAutoInterrogation = FALSE;
+    CShellProjectServices services;
+    SetProjectServices(&services);
+
+    DWORD shownNID = 0;
+    BOOL bPaused = FALSE;
+    long rows = -1;
+    responder.ExpectWindow([&](CWnd& window) {
+        auto& dlg = dynamic_cast<CDataMarkingDlg&>(window);
+        shownNID = parm.GetParmNID();
+        bPaused = doc.m_bPauseAutoInterrogation;
+        rows = dlg.GetGrid().GetNumberRows();
+        CUserInput::Press(window, CDataMarkingDlg::IDC_CLOSE);
+    });
+    doc.OnCmdMsg(CQuorixDoc::kCmdDataMarking, CN_COMMAND, nullptr, nullptr);
+    SetProjectServices(nullptr);
+
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_EQ(shownNID, parm.GetDevParmNID());
+    EXPECT_TRUE(bPaused);
+    EXPECT_EQ(rows, 0);
+    EXPECT_EQ(parm.GetParmNID(), 0x30002u);
+    EXPECT_FALSE(doc.m_bPauseAutoInterrogation);
 }
