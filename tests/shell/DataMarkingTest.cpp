@@ -48,7 +48,7 @@ protected:
         ShellTest::SetUp();
         SetSettingsServices(&settings);
         doc.SetPathName(project.Path().c_str(), FALSE);
-        auto* src = new CTestDataSrc(2);
+        auto* src = new CTestDataSrc(3);
         source = src;
         doc.m_DataSrcArray.Add(src);
         auto* site = new CKiv2_SiteObj;
@@ -58,6 +58,12 @@ protected:
         node->SetDataSrcIdx(0);
         node->AddParmAddr(0, 0);
         node->AddParmAddr(0, 1);
+        // A sensor read through the logger, with the third parameter.
+        auto* sensor = new CKiv_DevNode;
+        sensor->SetName("Pier sensor");
+        sensor->SetDataSrcIdx(0);
+        sensor->AddParmAddr(0, 2);
+        node->AddChild(sensor);
         site->AddDevNode(node);
         doc.m_SiteArray.Add(site);
         WriteFiles();
@@ -72,6 +78,7 @@ protected:
         mayFile = WriteMonth(0, kMay, may);
         juneFile = WriteMonth(0, kJune, {Sample(kJune, 1.5), Sample(kJune + 900, 1.75), Sample(kJune + 1800, 2.0)});
         WriteMonth(1, kMay, {Sample(kMay, 7.0), Sample(kMay + 900, 7.5)});
+        WriteMonth(2, kMay, {Sample(kMay, 4.0), Sample(kMay + 900, 4.5), Sample(kMay + 1800, 5.0), Sample(kMay + 2700, 5.5)});
     }
 
     void TearDown() override
@@ -207,6 +214,25 @@ TEST_F(DataMarkingTest, MarksAreWrittenIntoTheMonthsFileAsStatusBitsAndNothingEl
         EXPECT_EQ(StoredStatuses(mayFile + ".000"), kMayStatuses);
         dlg.DestroyWindow();
         dialog.reset();
+    }
+}
+
+TEST_F(DataMarkingTest, EachParameterItemLoadsItsOwnMonthFile)
+{
+    struct Case {
+        int parm;
+        long rows;
+        const char* firstValue;
+    };
+    const Case cases[] = {{0, 8, "10.00"}, {1, 2, "7.00"}, {2, 4, "4.00"}};
+    OpenOn(0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parm);
+        HTREEITEM item = dialog->FindParmItem(0, c.parm);
+        ASSERT_NE(item, nullptr);
+        dialog->GetTree().SelectItem(item);
+        EXPECT_EQ(Grid().GetNumberRows(), c.rows);
+        EXPECT_EQ(std::string(Grid().QuickGetText(CDataMarkingGrid::COL_DATA, 0).GetString()), c.firstValue);
     }
 }
 
