@@ -7,8 +7,14 @@
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
 #include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CWinApp.h"
+#include "shell/CGraphScaleDlg.h"
 
 IMPLEMENT_DYNCREATE(CDataDoc, CDocument)
+
+BEGIN_MESSAGE_MAP(CDataDoc, CDocument)
+    ON_COMMAND(CDataDoc::ID_GRAPH_SCALE, OnGraphScale)
+END_MESSAGE_MAP()
 
 namespace {
 
@@ -106,4 +112,13 @@ void CDataDoc::SetGraphScale(double dMax, double dMin)
     m_dGraphMax = dMax;
     m_dGraphMin = dMin;
     UpdateAllViews(nullptr);
+}
+
+void CDataDoc::OnGraphScale()
+{
+    CGraphScaleDlg dialog(AfxGetMainWnd());
+    dialog.m_fHighLimit = static_cast<float>(m_dGraphMax);
+    dialog.m_fLowLimit = static_cast<float>(m_dGraphMin);
+    if (dialog.DoModal() == IDOK)
+        SetGraphScale(dialog.m_fHighLimit, dialog.m_fLowLimit);
 }

@@ -20,6 +20,8 @@ class CDataFile;
 class CDataDoc : public CDocument {
     DECLARE_DYNCREATE(CDataDoc)
 public:
+    // The document's "Graph Scale" command.
+    static constexpr UINT ID_GRAPH_SCALE = 32861;
     static constexpr double kDefaultGraphMax = 100.0;
     static constexpr double kDefaultGraphMin = 0.0;
     // The colour of the title, the label and the series: blue.
@@ -46,8 +48,13 @@ public:
     double GetGraphMin() const { return m_dGraphMin; }
     // The value axis of every view becomes min to max.
     void SetGraphScale(double dMax, double dMin);
+    // "Graph Scale": the range dialog over the current limits; OK applies it.
+    afx_msg void OnGraphScale();
     // The watermark of the chart's plot area; empty when there is none.
     const CString& GetWatermarkPath() const { return m_strWatermark; }
+
+protected:
+    DECLARE_MESSAGE_MAP()
 
 private:
     // The failure's cause for the message, or empty when the file opened.

@@ -13,6 +13,7 @@
 #include "platform/ui/ScriptedResponder.h"
 #include "shell/CDataDoc.h"
 #include "shell/CDataView.h"
+#include "shell/CGraphScaleDlg.h"
 #include "shell/CQDTFrame.h"
 #include "tests/datasrc/StorageTestSupport.h"
 
@@ -166,7 +167,28 @@ TEST_F(DataDocTest, GraphScaleSetsTheValueAxisOfEveryView)
     ASSERT_NE(second, nullptr);
     dataFiles->InitialUpdateFrame(second, doc, TRUE);
 
-    doc->SetGraphScale(50.0, -5.0);
+    // Cancel changes nothing; a limit that is no number keeps the dialog
+    // open; OK takes both limits.
+    responder.ExpectWindow([](CWnd& dialog) {
+        CUserInput::Type(dialog, CGraphScaleDlg::IDC_HIGH_LIMIT, "80");
+        CUserInput::Press(dialog, CGraphScaleDlg::IDC_SCALE_CANCEL);
+    });
+    doc->OnCmdMsg(CDataDoc::ID_GRAPH_SCALE, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(doc->GetGraphMax(), 100.0);
+    responder.ExpectWindow([](CWnd& dialog) {
+        CUserInput::Type(dialog, CGraphScaleDlg::IDC_HIGH_LIMIT, "fifty");
+        CUserInput::Press(dialog, CGraphScaleDlg::IDC_SCALE_OK);
+        EXPECT_TRUE(dialog.m_hWnd->isVisible());
+        CUserInput::Type(dialog, CGraphScaleDlg::IDC_HIGH_LIMIT, "50");
+        CUserInput::Type(dialog, CGraphScaleDlg::IDC_LOW_LIMIT, "-5");
+        CUserInput::PressEnter(dialog);
+        CUserInput::PressEscape(dialog);
+        EXPECT_TRUE(dialog.m_hWnd->isVisible());
+        CUserInput::Press(dialog, CGraphScaleDlg::IDC_SCALE_OK);
+    });
+    doc->OnCmdMsg(CDataDoc::ID_GRAPH_SCALE, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_EQ(responder.MessageTexts().size(), 1u);
     int views = 0;
     for (POSITION pos = doc->GetFirstViewPosition(); pos != nullptr;) {
         auto* view = dynamic_cast<CDataView*>(doc->GetNextView(pos));
