@@ -39,6 +39,10 @@ void CDataMarkingGrid::OnSetup()
     SetColWidth(COL_TIME, static_cast<int>(kDefColWidth * kTimeColumnScale));
     SetSH_Width(static_cast<int>(kDefRowHeadingWidth * kRowHeadingScale));
     SetMultiSelectMode(TRUE);
+    EnableMenu(TRUE);
+    AddMenuItem(ID_MENU_MARK, "&Mark");
+    AddMenuItem(ID_MENU_UNMARK, "&Unmark");
+    AddMenuItem(ID_MENU_TOGGLE, "&Toggle");
     SetNumberRows(0);
 }
 
@@ -111,6 +115,23 @@ int CDataMarkingGrid::OnCellTypeNotify(long nID, int, long, long nMsg, long)
     if (nID == UGCT_CHECKBOX && nMsg == UGCT_CHECKBOXSET)
         m_bModified = TRUE;
     return TRUE;
+}
+
+void CDataMarkingGrid::OnMenuCommand(int, long, int, int nItem)
+{
+    switch (nItem) {
+    case ID_MENU_MARK:
+        MarkSelection(MARK);
+        break;
+    case ID_MENU_UNMARK:
+        MarkSelection(UNMARK);
+        break;
+    case ID_MENU_TOGGLE:
+        MarkSelection(TOGGLE);
+        break;
+    default:
+        break;
+    }
 }
 
 void CDataMarkingGrid::OnTH_LClicked(int nCol, long, int)

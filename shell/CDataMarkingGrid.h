@@ -14,6 +14,8 @@ public:
 
     static constexpr double kTimeColumnScale = 1.75;
     static constexpr double kRowHeadingScale = 1.25;
+    // The pop-up menu's items; their ids are those of the dialog's buttons.
+    enum : UINT { ID_MENU_MARK = 2730, ID_MENU_UNMARK = 2731, ID_MENU_TOGGLE = 2732 };
 
     // The status bit a mark column stands for; 0 for other columns.
     static DWORD StatusBitOfColumn(int nCol);
@@ -32,6 +34,8 @@ public:
     void OnSetup() override;
     void OnGetCell(int nCol, long nRow, CUGCell* pCell) override;
     int OnCellTypeNotify(long nID, int nCol, long nRow, long nMsg, long nParam) override;
+    // The pop-up menu's Mark, Unmark and Toggle work on the selection.
+    void OnMenuCommand(int nCol, long nRow, int nSection, int nItem) override;
     // A click on the heading of a mark column selects that whole column.
     void OnTH_LClicked(int nCol, long nRow, int nUpDn) override;
 

@@ -1,10 +1,12 @@
 #include "platform/ui/CUGCtrl.h"
 
+#include "platform/ui/CMenu.h"
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/WndWidgets.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
@@ -113,6 +115,12 @@ BOOL CUGCtrl::CreateGrid(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT
     QObject::connect(table, &QTableWidget::cellChanged, table, [this](int row, int col) { OnItemChanged(col, row); });
     QObject::connect(table->horizontalHeader(), &QHeaderView::sectionClicked, table,
                      [this](int col) { OnTH_LClicked(col, -1, 0); });
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(table, &QWidget::customContextMenuRequested, table, [this, table](const QPoint& pos) {
+        const QModelIndex index = table->indexAt(pos);
+        if (index.isValid())
+            ShowCellMenu(index.column(), index.row());
+    });
     OnSetup();
     table->setVisible((dwStyle & WS_VISIBLE) != 0);
     return TRUE;
@@ -508,4 +516,40 @@ int CUGCtrl::GotoCell(int nCol, long nRow)
     if (QTableWidget* table = Table())
         table->setCurrentCell(static_cast<int>(nRow), nCol, QItemSelectionModel::NoUpdate);
     return UG_SUCCESS;
+}
+
+// ---------------------------------------------------------------------------
+// Pop-up menu
+
+int CUGCtrl::EnableMenu(BOOL bState)
+{
+    m_bMenu = bState;
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::AddMenuItem(UINT nID, LPCTSTR lpszText)
+{
+    m_menuItems.emplace_back(nID, CString(lpszText != nullptr ? lpszText : ""));
+    return UG_SUCCESS;
+}
+
+BOOL CUGCtrl::ShowCellMenu(int nCol, long nRow)
+{
+    if (!m_bMenu || m_menuItems.empty() || !IsCell(nCol, nRow) || !OnMenuStart(nCol, nRow, 0))
+        return FALSE;
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return FALSE;
+    for (const auto& [nID, text] : m_menuItems)
+        menu.AppendMenu(MF_STRING, nID, text);
+    QPoint at = QCursor::pos();
+    if (QTableWidget* table = Table())
+        at = table->viewport()->mapToGlobal(table->visualRect(table->model()->index(static_cast<int>(nRow), nCol)).center());
+    // The items are the grid's own: no command route decides whether they
+    // are enabled, and the choice comes back here rather than as a message.
+    const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD, at.x(), at.y(), nullptr));
+    if (chosen == 0)
+        return FALSE;
+    OnMenuCommand(nCol, nRow, 0, static_cast<int>(chosen));
+    return TRUE;
 }

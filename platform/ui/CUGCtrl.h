@@ -19,6 +19,10 @@
 // With multi-selection on, the user selects ranges of cells; the program
 // walks them with EnumFirstSelected and EnumNextSelected, row by row. A
 // click on a top heading is told to OnTH_LClicked.
+//
+// With the menu on, a right click on a cell offers the items added with
+// AddMenuItem when OnMenuStart allows it; the chosen item's id goes to
+// OnMenuCommand.
 
 #include "platform/ui/CWnd.h"
 
@@ -170,6 +174,12 @@ public:
     // The user checks or clears a check-box cell; TRUE when it changed.
     BOOL ClickCheckBox(int nCol, long nRow);
 
+    // The cells' pop-up menu.
+    int EnableMenu(BOOL bState);
+    int AddMenuItem(UINT nID, LPCTSTR lpszText);
+    // The user's right click on a cell; TRUE when an item was chosen.
+    BOOL ShowCellMenu(int nCol, long nRow);
+
     // Notifications.
     virtual void OnSetup() {}
     virtual void OnGetCell(int, long, CUGCell*) {}
@@ -178,6 +188,9 @@ public:
     virtual int OnSortEvaluate(CUGCell* pCell1, CUGCell* pCell2, int nFlags);
     // A top heading clicked (nUpDn 0: the button went up).
     virtual void OnTH_LClicked(int, long, int) {}
+    // Whether the menu may open over a cell (non-zero: it may).
+    virtual int OnMenuStart(int, long, int) { return TRUE; }
+    virtual void OnMenuCommand(int, long, int, int) {}
 
     // The text a drop-list notification carries (its last argument).
     static LPCTSTR NotifyText(long param) { return reinterpret_cast<LPCTSTR>(param); }
@@ -201,6 +214,8 @@ private:
     CUGCell m_default;
     std::map<CellKey, CUGCell> m_cells;
     std::map<CellKey, CellKey> m_joinStart;
+    std::vector<std::pair<UINT, CString>> m_menuItems;
+    BOOL m_bMenu = FALSE;
     std::vector<CellKey> m_selected;
     std::size_t m_nNextSelected = 0;
     int m_nCurrentCol = 0;

@@ -256,6 +256,12 @@ TEST_F(DataMarkingTest, ToggleOverTheDataAndDeleteColumnsChangesOnlyTheDeleteCel
     EXPECT_EQ(Grid().QuickGetText(CDataMarkingGrid::COL_DATA, 5), value);
     EXPECT_EQ(std::string(value.GetString()), "11.25");
 
+    // The cells' pop-up menu toggles the selection as the button does.
+    responder.ChoosePopupCommand(CDataMarkingGrid::ID_MENU_TOGGLE);
+    EXPECT_TRUE(Grid().ShowCellMenu(CDataMarkingGrid::COL_DELETE, 6));
+    EXPECT_FALSE(Grid().IsMarked(CDataMarkingGrid::COL_DELETE, 5));
+    EXPECT_TRUE(Grid().IsMarked(CDataMarkingGrid::COL_DELETE, 6));
+
     // A click on a mark column's heading takes the whole column.
     Grid().OnTH_LClicked(CDataMarkingGrid::COL_SUSPECT, -1, 0);
     Press(CDataMarkingDlg::IDC_MARK);
