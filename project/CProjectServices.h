@@ -57,6 +57,9 @@ public:
     virtual void ClearMainBackground() {}
     virtual CString AskNewProjectPath() { return CString(); }
     virtual BOOL RunProjectSetupWizard(CQuorixDoc&) { return FALSE; }
+    // The data-marking dialog of the project, modal; without a shell
+    // nothing is shown.
+    virtual void RunDataMarking(CQuorixDoc&) {}
 
     // The windows and services a project connects to when it opens or is
     // made: the DDE topics of its devices, the navigation panel (FALSE when

@@ -386,6 +386,7 @@ public:
     static constexpr UINT kCmdToggleAutoInterrogation = 35968;
     static constexpr UINT kCmdInterrogateAll = 36167;
     static constexpr UINT kCmdClearWarningMessage = 35998;
+    static constexpr UINT kCmdDataMarking = 36380;
     // Sent to the navigation bar: automatic interrogation running (wParam
     // 1) or paused (0).
     static constexpr UINT kMsgAutoInterrogationState = 1175;
@@ -407,6 +408,10 @@ public:
     afx_msg void OnInterrogateAll();
     afx_msg void OnUpdateInterrogateAll(CCmdUI* pCmdUI);
     afx_msg void OnClearWarningMessage();
+    // The data-marking dialog, with automatic interrogation paused and every
+    // parameter shown in its data NID while it is open, so that values are
+    // read and written back without unit conversion.
+    afx_msg void OnDataMarking();
     afx_msg void OnUpdateClearWarningMessage(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()

@@ -23,10 +23,13 @@
 #include "shell/CAppOrraSettings.h"
 #include "shell/CAppParmLibs.h"
 #include "shell/CAppShellServices.h"
+#include "shell/CDataDoc.h"
+#include "shell/CDataView.h"
 #include "shell/CInstanceChannel.h"
 #include "shell/CMainFrame.h"
 #include "shell/COpenChoiceDlg.h"
 #include "shell/CRunDevOpView.h"
+#include "shell/CQDTFrame.h"
 #include "shell/CQPRFrame.h"
 #include "shell/CShellProjectServices.h"
 #include "shell/CStopSignalWatcher.h"
@@ -69,6 +72,8 @@ constexpr OpenKind kOpenKinds[] = {
     {".HSR", "Dorevor VirevUZ Modbus files (.hsr) are not available yet in this version.",
      "Please close existing Dorevor VirevUZ Modbus before opening a new one."},
     {".QRP", "Quorix report files (.qrp) are not available yet in this version.", nullptr},
+    // A data file the user opens shows as its chart, any number at a time.
+    {".QDT", "Quorix data files (.qdt) are not available yet in this version.", nullptr},
 };
 
 constexpr const char* kNoProjectTemplateText = "NULL QPRDocTemplate.";
@@ -307,13 +312,16 @@ BOOL CQuorixApp::LoadResources()
     return FailStartup(CString("Fail to load the program's resources.\n") + errors);
 }
 
-// The project template; the other kinds of documents join with their
-// subsystems.
+// The project and data-file templates; the other kinds of documents join
+// with their subsystems.
 void CQuorixApp::AddDocTemplates()
 {
     m_pProjectTemplate = new CMultiDocTemplate(IDR_PROJECT, RUNTIME_CLASS(CQuorixDoc), RUNTIME_CLASS(CQPRFrame),
                                                RUNTIME_CLASS(CRunDevOpView));
     AddDocTemplate(m_pProjectTemplate);
+    m_pDataFileTemplate = new CMultiDocTemplate(IDR_DATAFILE, RUNTIME_CLASS(CDataDoc), RUNTIME_CLASS(CQDTFrame),
+                                                RUNTIME_CLASS(CDataView));
+    AddDocTemplate(m_pDataFileTemplate);
 }
 
 BOOL CQuorixApp::CreateMainFrame()
@@ -568,6 +576,11 @@ CDocument* CQuorixApp::RefuseOpen(LPCTSTR message)
     return nullptr;
 }
 
+CDocTemplate* CQuorixApp::TemplateOfKind(const char* upperExt) const
+{
+    return std::strcmp(upperExt, ".QDT") == 0 ? m_pDataFileTemplate : nullptr;
+}
+
 CDocument* CQuorixApp::OpenDocumentFile(LPCTSTR lpszFileName)
 {
     CString upper(lpszFileName != nullptr ? lpszFileName : "");
@@ -576,7 +589,7 @@ CDocument* CQuorixApp::OpenDocumentFile(LPCTSTR lpszFileName)
         if (!NamesExtension(upper, kind.upperExt))
             continue;
         const bool bProject = &kind == &kOpenKinds[0];
-        CDocTemplate* pTemplate = bProject ? m_pProjectTemplate : nullptr;
+        CDocTemplate* pTemplate = bProject ? m_pProjectTemplate : TemplateOfKind(kind.upperExt);
         if (pTemplate == nullptr) {
             if (bProject) {
                 m_debugObj.DiagLine(kNoProjectTemplateText);
@@ -586,6 +599,10 @@ CDocument* CQuorixApp::OpenDocumentFile(LPCTSTR lpszFileName)
         }
         if (kind.busyText != nullptr && pTemplate->GetDocumentCount() > 0)
             return RefuseOpen(kind.busyText);
+        // A data file goes to its own template whatever follows its
+        // extension, so that no other template reads it.
+        if (pTemplate == m_pDataFileTemplate)
+            return pTemplate->OpenDocumentFile(lpszFileName);
         return CWinApp::OpenDocumentFile(lpszFileName);
     }
     m_debugObj.DiagLine(kUnknownFileTypeText);

@@ -47,6 +47,7 @@ public:
     // Resources of the main frame and of the project template.
     static constexpr UINT IDR_MAINFRAME = 118;
     static constexpr UINT IDR_PROJECT = 119;
+    static constexpr UINT IDR_DATAFILE = 139;
     // Commands of the application object.
     static constexpr UINT ID_NEW_PROJECT = 57600;
     static constexpr UINT ID_OPEN_PROJECT = 57601;
@@ -204,6 +205,7 @@ public:
 
     // ---- Objects the application owns.
     CDocTemplate* GetProjectTemplate() const { return m_pProjectTemplate; }
+    CDocTemplate* GetDataFileTemplate() const { return m_pDataFileTemplate; }
     CDocTemplate* GetReportTemplate() const { return nullptr; }
     CMainFrame* GetMainFrame() const;
     CSettingsSet& GetSettings() { return m_settings; }
@@ -246,6 +248,8 @@ private:
     BOOL FailStartup(LPCTSTR message);
     // A refusal of OpenDocumentFile: a message box (OK); null.
     CDocument* RefuseOpen(LPCTSTR message);
+    // The template of a kind other than the project; null while missing.
+    CDocTemplate* TemplateOfKind(const char* upperExt) const;
     // A message box (OK) through the shell services.
     void Tell(LPCTSTR text);
     // A message box through the shell services, with its answer.
@@ -274,6 +278,7 @@ private:
 
     CDocTemplate* m_pProjectTemplate = nullptr;
     std::unique_ptr<CRecentFileList> m_pReportMRUList;
+    CDocTemplate* m_pDataFileTemplate = nullptr;
 
     DWORD m_dwModeFlags = 0;
     BOOL m_bStartupComplete = FALSE;

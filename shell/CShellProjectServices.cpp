@@ -5,6 +5,7 @@
 #include "core/ui/CoreUiStrings.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CWinApp.h"
+#include "shell/CDataMarkingDlg.h"
 #include "shell/CMainFrame.h"
 #include "shell/CQPRDocMsgDlg.h"
 #include "shell/CQuorixApp.h"
@@ -60,6 +61,12 @@ void CShellProjectServices::ClearMainBackground()
 {
     if (CMainFrame* pFrame = MainFrame())
         pFrame->ClearWallpaper();
+}
+
+void CShellProjectServices::RunDataMarking(CQuorixDoc& doc)
+{
+    CDataMarkingDlg dialog(&doc, AfxGetMainWnd());
+    dialog.DoModal();
 }
 
 void CShellProjectServices::ShowHelpPage(LPCTSTR page)

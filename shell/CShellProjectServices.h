@@ -31,6 +31,7 @@ public:
     // The main frame's background and quick tour; nothing while there is
     // no main frame.
     void ClearMainBackground() override;
+    void RunDataMarking(CQuorixDoc& doc) override;
     void ShowHelpPage(LPCTSTR page) override;
     void HideWalkthroughHelp() override;
 

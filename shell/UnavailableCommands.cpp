@@ -25,7 +25,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {36358, "The setup device wizard"},
     {36268, "The site setup dialog"},
     {36305, "The group interrogation setup"},
-    {36380, "The data marking window"},
     {36376, "The alarm manager"},
     {36310, "The field note command"},
     {36307, "The database setup dialog"},

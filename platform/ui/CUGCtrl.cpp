@@ -1,17 +1,21 @@
 #include "platform/ui/CUGCtrl.h"
 
+#include "platform/ui/CMenu.h"
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/WndWidgets.h"
 
 #include <QComboBox>
+#include <QCursor>
 #include <QHeaderView>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableWidget>
 
+#include <algorithm>
 #include <cstdlib>
+#include <tuple>
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CUGCtrl, CWnd)
@@ -108,6 +112,15 @@ BOOL CUGCtrl::CreateGrid(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT
     table->setGeometry(area.left, area.top, area.Width(), area.Height());
     QObject::connect(table, &QTableWidget::cellDoubleClicked, table,
                      [this](int row, int col) { OpenDropList(col, row); });
+    QObject::connect(table, &QTableWidget::cellChanged, table, [this](int row, int col) { OnItemChanged(col, row); });
+    QObject::connect(table->horizontalHeader(), &QHeaderView::sectionClicked, table,
+                     [this](int col) { OnTH_LClicked(col, -1, 0); });
+    table->setContextMenuPolicy(Qt::CustomContextMenu);
+    QObject::connect(table, &QWidget::customContextMenuRequested, table, [this, table](const QPoint& pos) {
+        const QModelIndex index = table->indexAt(pos);
+        if (index.isValid())
+            ShowCellMenu(index.column(), index.row());
+    });
     OnSetup();
     table->setVisible((dwStyle & WS_VISIBLE) != 0);
     return TRUE;
@@ -133,7 +146,24 @@ int CUGCtrl::SetNumberCols(int nCols)
         for (int col = 0; col < nCols; ++col)
             table->setColumnWidth(col, m_nDefColWidth);
     }
+    ShowTopHeadings();
     return UG_SUCCESS;
+}
+
+// The top headings show what OnGetCell gives them; a column it leaves
+// without text keeps the table's own number.
+void CUGCtrl::ShowTopHeadings()
+{
+    QTableWidget* table = Table();
+    if (table == nullptr)
+        return;
+    for (int col = 0; col < m_nCols; ++col) {
+        CUGCell heading = m_default;
+        heading.SetText("");
+        OnGetCell(col, -1, &heading);
+        if (heading.GetTextLength() > 0)
+            table->setHorizontalHeaderItem(col, new QTableWidgetItem(AfxToQt(heading.GetText())));
+    }
 }
 
 int CUGCtrl::SetNumberRows(long nRows)
@@ -322,7 +352,14 @@ void CUGCtrl::ShowCell(int nCol, long nRow)
         item = new QTableWidgetItem;
         table->setItem(static_cast<int>(nRow), nCol, item);
     }
-    item->setText(AfxToQt(cell.GetText()));
+    m_bShowingCell = TRUE;
+    if (cell.GetCellType() == UGCT_CHECKBOX) {
+        item->setText(QString());
+        item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsSelectable | Qt::ItemIsUserCheckable);
+        item->setCheckState(std::strcmp(cell.GetText(), "1") == 0 ? Qt::Checked : Qt::Unchecked);
+    } else {
+        item->setText(AfxToQt(cell.GetText()));
+    }
     item->setBackground(ToQColor(cell.GetBackColor()));
     item->setForeground(ToQColor(cell.GetTextColor()));
     item->setTextAlignment(AlignmentOf(cell.GetAlignment()));
@@ -337,6 +374,7 @@ void CUGCtrl::ShowCell(int nCol, long nRow)
         item->setData(BottomBorderRole, ToQColor(cell.GetBorderColor()));
     else
         item->setData(BottomBorderRole, QVariant());
+    m_bShowingCell = FALSE;
 }
 
 BOOL CUGCtrl::ChooseDropListEntry(int nCol, long nRow, LPCTSTR lpszChoice)
@@ -387,4 +425,131 @@ int CUGCtrl::OnSortEvaluate(CUGCell* pCell1, CUGCell* pCell2, int nFlags)
     if (nFlags & UG_SORT_DESCENDING)
         std::swap(pCell1, pCell2);
     return std::strcmp(pCell1->GetText(), pCell2->GetText());
+}
+
+// ---------------------------------------------------------------------------
+// Check boxes and selection
+
+BOOL CUGCtrl::ClickCheckBox(int nCol, long nRow)
+{
+    CUGCell cell;
+    if (GetCell(nCol, nRow, &cell) != UG_SUCCESS || cell.GetCellType() != UGCT_CHECKBOX)
+        return FALSE;
+    const BOOL bChecked = std::strcmp(cell.GetText(), "1") != 0;
+    cell.SetText(bChecked ? "1" : "0");
+    SetCell(nCol, nRow, &cell);
+    OnCellTypeNotify(UGCT_CHECKBOX, nCol, nRow, UGCT_CHECKBOXSET, bChecked);
+    return TRUE;
+}
+
+// The table changed a check state itself: the user clicked the box.
+void CUGCtrl::OnItemChanged(int nCol, long nRow)
+{
+    QTableWidget* table = Table();
+    CUGCell cell;
+    if (m_bShowingCell || table == nullptr || GetCell(nCol, nRow, &cell) != UG_SUCCESS ||
+        cell.GetCellType() != UGCT_CHECKBOX)
+        return;
+    const QTableWidgetItem* item = table->item(static_cast<int>(nRow), nCol);
+    const bool bShown = item != nullptr && item->checkState() == Qt::Checked;
+    if (bShown != (std::strcmp(cell.GetText(), "1") == 0))
+        ClickCheckBox(nCol, nRow);
+}
+
+int CUGCtrl::SetMultiSelectMode(int nMode)
+{
+    QTableWidget* table = Table();
+    if (table == nullptr)
+        return UG_ERROR;
+    table->setSelectionMode(nMode != 0 ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
+    table->setSelectionBehavior(QAbstractItemView::SelectItems);
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::SelectRange(int nStartCol, long nStartRow, int nEndCol, long nEndRow)
+{
+    QTableWidget* table = Table();
+    if (table == nullptr || !IsCell(nStartCol, nStartRow) || !IsCell(nEndCol, nEndRow))
+        return UG_ERROR;
+    const QTableWidgetSelectionRange range(static_cast<int>(std::min(nStartRow, nEndRow)), std::min(nStartCol, nEndCol),
+                                           static_cast<int>(std::max(nStartRow, nEndRow)), std::max(nStartCol, nEndCol));
+    table->setRangeSelected(range, true);
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::ClearSelections()
+{
+    if (QTableWidget* table = Table())
+        table->clearSelection();
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::EnumFirstSelected(int* pCol, long* pRow)
+{
+    m_selected.clear();
+    m_nNextSelected = 0;
+    if (QTableWidget* table = Table()) {
+        for (const QModelIndex& index : table->selectionModel()->selectedIndexes())
+            m_selected.emplace_back(index.column(), static_cast<long>(index.row()));
+    }
+    std::sort(m_selected.begin(), m_selected.end(),
+              [](const CellKey& a, const CellKey& b) { return std::tie(a.second, a.first) < std::tie(b.second, b.first); });
+    return EnumNextSelected(pCol, pRow);
+}
+
+int CUGCtrl::EnumNextSelected(int* pCol, long* pRow)
+{
+    if (pCol == nullptr || pRow == nullptr || m_nNextSelected >= m_selected.size())
+        return UG_ERROR;
+    *pCol = m_selected[m_nNextSelected].first;
+    *pRow = m_selected[m_nNextSelected].second;
+    ++m_nNextSelected;
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::GotoCell(int nCol, long nRow)
+{
+    if (!IsCell(nCol, nRow))
+        return UG_ERROR;
+    m_nCurrentCol = nCol;
+    m_nCurrentRow = nRow;
+    if (QTableWidget* table = Table())
+        table->setCurrentCell(static_cast<int>(nRow), nCol, QItemSelectionModel::NoUpdate);
+    return UG_SUCCESS;
+}
+
+// ---------------------------------------------------------------------------
+// Pop-up menu
+
+int CUGCtrl::EnableMenu(BOOL bState)
+{
+    m_bMenu = bState;
+    return UG_SUCCESS;
+}
+
+int CUGCtrl::AddMenuItem(UINT nID, LPCTSTR lpszText)
+{
+    m_menuItems.emplace_back(nID, CString(lpszText != nullptr ? lpszText : ""));
+    return UG_SUCCESS;
+}
+
+BOOL CUGCtrl::ShowCellMenu(int nCol, long nRow)
+{
+    if (!m_bMenu || m_menuItems.empty() || !IsCell(nCol, nRow) || !OnMenuStart(nCol, nRow, 0))
+        return FALSE;
+    CMenu menu;
+    if (!menu.CreatePopupMenu())
+        return FALSE;
+    for (const auto& [nID, text] : m_menuItems)
+        menu.AppendMenu(MF_STRING, nID, text);
+    QPoint at = QCursor::pos();
+    if (QTableWidget* table = Table())
+        at = table->viewport()->mapToGlobal(table->visualRect(table->model()->index(static_cast<int>(nRow), nCol)).center());
+    // The items are the grid's own: no command route decides whether they
+    // are enabled, and the choice comes back here rather than as a message.
+    const UINT chosen = static_cast<UINT>(menu.TrackPopupMenu(TPM_RETURNCMD, at.x(), at.y(), nullptr));
+    if (chosen == 0)
+        return FALSE;
+    OnMenuCommand(nCol, nRow, 0, static_cast<int>(chosen));
+    return TRUE;
 }

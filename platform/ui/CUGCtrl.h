@@ -11,11 +11,24 @@
 // text, each ended by a line feed; a double click opens the list, and the
 // chosen entry is offered to OnCellTypeNotify (UGCT_DROPLISTSELECT), which
 // accepts it (non-zero: the cell shows it) or refuses it (0).
+//
+// A check-box cell (cell type UGCT_CHECKBOX) is checked when its text is
+// "1". A click of the user toggles it and tells OnCellTypeNotify
+// (UGCT_CHECKBOXSET, the new state as the last argument).
+//
+// With multi-selection on, the user selects ranges of cells; the program
+// walks them with EnumFirstSelected and EnumNextSelected, row by row. A
+// click on a top heading is told to OnTH_LClicked.
+//
+// With the menu on, a right click on a cell offers the items added with
+// AddMenuItem when OnMenuStart allows it; the chosen item's id goes to
+// OnMenuCommand.
 
 #include "platform/ui/CWnd.h"
 
 #include <map>
 #include <utility>
+#include <vector>
 
 class QTableWidget;
 
@@ -43,7 +56,9 @@ constexpr short UGCELLDATA_CURRENCY = 5;
 // Cell types and their notifications.
 constexpr int UGCT_NORMAL = 0;
 constexpr int UGCT_DROPLIST = 1;
+constexpr int UGCT_CHECKBOX = 3;
 constexpr long UGCT_DROPLISTSELECT = 101;
+constexpr long UGCT_CHECKBOXSET = 102;
 
 // Sort flags of OnSortEvaluate.
 constexpr int UG_SORT_ASCENDING = 1;
@@ -146,12 +161,36 @@ public:
     // The width of the vertical scroll bar the grid shows.
     int GetVScrollWidth() const;
 
+    // Selection and the current cell.
+    int SetMultiSelectMode(int nMode);
+    int SelectRange(int nStartCol, long nStartRow, int nEndCol, long nEndRow);
+    int ClearSelections();
+    // The first (next) selected cell, row by row; UG_ERROR when none is left.
+    int EnumFirstSelected(int* pCol, long* pRow);
+    int EnumNextSelected(int* pCol, long* pRow);
+    int GotoCell(int nCol, long nRow);
+    int GetCurrentCol() const { return m_nCurrentCol; }
+    long GetCurrentRow() const { return m_nCurrentRow; }
+    // The user checks or clears a check-box cell; TRUE when it changed.
+    BOOL ClickCheckBox(int nCol, long nRow);
+
+    // The cells' pop-up menu.
+    int EnableMenu(BOOL bState);
+    int AddMenuItem(UINT nID, LPCTSTR lpszText);
+    // The user's right click on a cell; TRUE when an item was chosen.
+    BOOL ShowCellMenu(int nCol, long nRow);
+
     // Notifications.
     virtual void OnSetup() {}
     virtual void OnGetCell(int, long, CUGCell*) {}
     virtual int OnCellTypeNotify(long, int, long, long, long) { return TRUE; }
     virtual int OnHint(int, long, int, CString*) { return FALSE; }
     virtual int OnSortEvaluate(CUGCell* pCell1, CUGCell* pCell2, int nFlags);
+    // A top heading clicked (nUpDn 0: the button went up).
+    virtual void OnTH_LClicked(int, long, int) {}
+    // Whether the menu may open over a cell (non-zero: it may).
+    virtual int OnMenuStart(int, long, int) { return TRUE; }
+    virtual void OnMenuCommand(int, long, int, int) {}
 
     // The text a drop-list notification carries (its last argument).
     static LPCTSTR NotifyText(long param) { return reinterpret_cast<LPCTSTR>(param); }
@@ -163,6 +202,8 @@ private:
     BOOL IsCell(int nCol, long nRow) const;
     void ShowCell(int nCol, long nRow);
     void OpenDropList(int nCol, long nRow);
+    void OnItemChanged(int nCol, long nRow);
+    void ShowTopHeadings();
 
     int m_nCols = 0;
     long m_nRows = 0;
@@ -173,4 +214,12 @@ private:
     CUGCell m_default;
     std::map<CellKey, CUGCell> m_cells;
     std::map<CellKey, CellKey> m_joinStart;
+    std::vector<std::pair<UINT, CString>> m_menuItems;
+    BOOL m_bMenu = FALSE;
+    std::vector<CellKey> m_selected;
+    std::size_t m_nNextSelected = 0;
+    int m_nCurrentCol = 0;
+    long m_nCurrentRow = 0;
+    // Set while the grid shows a cell, so that its own change is no click.
+    BOOL m_bShowingCell = FALSE;
 };

@@ -217,7 +217,9 @@ TEST_F(QuorixAppTest, FilesOpenByTheirExtension)
         const char* diag;
     };
     const Case cases[] = {
-        {"/data/Lake.qdt", nullptr, "Unknow file type.  Only .qpr and .qrp files can be drag-and-drop."},
+        {"/data/Lake.txt", nullptr, "Unknow file type.  Only .qpr and .qrp files can be drag-and-drop."},
+        // A data file opens as its chart; a missing one says so.
+        {"/data/Lake.qdt", "Failed to open data file '/data/Lake.qdt'.\nThe file does not exist.", nullptr},
         {"/data/Lake.tf3", "Thermo Tracefinder Modbus files (.tf3) are not available yet in this version.", nullptr},
         {"/data/Lake.chr", "Chromeleon Modbus files (.chr) are not available yet in this version.", nullptr},
         {"/data/Lake.hsr", "Dorevor VirevUZ Modbus files (.hsr) are not available yet in this version.", nullptr},

@@ -1,0 +1,16 @@
+#pragma once
+// The data files that hold one parameter's readings of one month: the
+// parameter's file in the month's data folder, and with the fixmaws switch
+// also its qdt2 variant; only files that hold at least one record count.
+// When none does, "Report: no data found." goes to the log file.
+
+#include "platform/afx/CString.h"
+#include "platform/afx/CTime.h"
+
+#include <vector>
+
+class CBaseDataSrc;
+class CParmObj;
+
+std::vector<CString> ListMonthDataFiles(LPCTSTR projectPath, const CBaseDataSrc& src, const CParmObj& parm,
+                                        CTime month);

@@ -1,0 +1,3 @@
+#include "shell/CQDTFrame.h"
+
+IMPLEMENT_DYNCREATE(CQDTFrame, CMDIChildWnd)
