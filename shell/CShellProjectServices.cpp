@@ -3,6 +3,7 @@
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
 #include "shell/CQPRDocMsgDlg.h"
+#include "shell/CServerAddressDlg.h"
 #include "shell/ProgramOptions.h"
 
 #include <QApplication>
@@ -31,6 +32,16 @@ std::unique_ptr<CDocMessageDisplay> CShellProjectServices::CreateDocMsgDlg(CQuor
         return nullptr;
     }
     return dialog;
+}
+
+BOOL CShellProjectServices::AskServerAddress(CString& address)
+{
+    CServerAddressDlg dialog;
+    dialog.m_strAddress = address;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    address = dialog.m_strAddress;
+    return TRUE;
 }
 
 CShellProjectServices& GetShellProjectServices()

@@ -48,6 +48,8 @@ constexpr DWORD kMeasureStepMs = 937;
 constexpr DWORD kFetchRetryMs = 1240;
 
 constexpr float kNoReading = -9999999.0F;
+// The samples a client asks of the serving copy: one per parameter.
+constexpr int kServerSampleCapacity = 64;
 // A new parameter's ring when the source has no parameter to copy it from.
 constexpr int kDefaultRingCapacity = 100;
 // Generic programming is for the 7400 logger only.
@@ -206,6 +208,8 @@ BOOL CPelkParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
         Diag("::PollNLogDevData() - NULL interogate context.");
         return FALSE;
     }
+    if (pContext->m_pProjectDoc != nullptr && pContext->m_pProjectDoc->IsClientMode())
+        return PollNLogFromServer(pContext);
     if (!m_pComm)
         return FALSE;
 
@@ -246,6 +250,38 @@ BOOL CPelkParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
     }
     closeCommChannel();
     return bResult;
+}
+
+BOOL CPelkParmSrc::PollNLogFromServer(CInterogateDevContext* pContext)
+{
+    CTimeStampData received[kServerSampleCapacity];
+    int nCount = 0;
+    if (pContext->m_pProjectDoc->RequestDevDataByType(nCount, received, kServerSampleCapacity, pContext->m_pDataSrc) != 0)
+        return FALSE;
+    const int nParms = GetParmDataCount();
+    if (nCount != nParms) {
+        Diag("::PollNLogDevData() -  Mismatch num parm.");
+        return FALSE;
+    }
+    CTimeStampDataArray samples;
+    samples.Allocate(nParms);
+    BOOL bAllNewer = TRUE;
+    for (int i = 0; i < nParms; ++i) {
+        *samples.GetAt(i) = received[i];
+        CParmData* pData = GetParmData(i);
+        if (pData == nullptr || received[i].GetTime() <= pData->GetLastRec().GetTime()) {
+            bAllNewer = FALSE;
+            continue;
+        }
+        pData->AppendSample(received[i], TRUE);
+    }
+    if (!bAllNewer) {
+        Diag("Fail received new data.");
+        return FALSE;
+    }
+    if (pContext->IsPollNLog())
+        return logSampleSet(pContext, samples);
+    return TRUE;
 }
 
 // ---- Current values
