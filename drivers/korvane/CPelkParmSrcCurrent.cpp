@@ -78,6 +78,15 @@ int InputOf(const C420maConfig& channel)
     return channel.GetChannelCode() & 0x1F;
 }
 
+// The time of a parameter's latest sample: its current value or the newest
+// of its polled samples, whichever is later.
+CTime LatestTimeOf(const CParmData& data)
+{
+    const CTime current = data.GetLastRec().GetTime();
+    const CTime polled = data.GetSample(-1).GetTime();
+    return current > polled ? current : polled;
+}
+
 float FloatFromBits(DWORD bits)
 {
     float value = 0.0F;
@@ -269,7 +278,7 @@ BOOL CPelkParmSrc::PollNLogFromServer(CInterogateDevContext* pContext)
     for (int i = 0; i < nParms; ++i) {
         *samples.GetAt(i) = received[i];
         CParmData* pData = GetParmData(i);
-        if (pData == nullptr || received[i].GetTime() <= pData->GetLastRec().GetTime()) {
+        if (pData == nullptr || received[i].GetTime() <= LatestTimeOf(*pData)) {
             bAllNewer = FALSE;
             continue;
         }
