@@ -609,4 +609,57 @@ TEST_F(ClientServerTest, ModeCommandsSwitchBetweenServerClientAndStandalone)
     EXPECT_FALSE(server->IsServerListening());
 }
 
+// The mode saved with the project starts again when it opens; a start that
+// fails tells the user and leaves the project standalone.
+TEST_F(ClientServerTest, SavedModeStartsAgainWhenTheProjectOpens)
+{
+    struct Case {
+        const char* what;
+        int savedMode;
+        const char* address;
+        bool portTaken;
+        int openedMode;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"server", CQuorixDoc::kModeServer, "", false, CQuorixDoc::kModeServer, nullptr},
+        {"server, port taken", CQuorixDoc::kModeServer, "", true, CQuorixDoc::kModeStandalone, "Fail started server."},
+        {"client, no server", CQuorixDoc::kModeClient, "127.0.0.1", false, CQuorixDoc::kModeStandalone,
+         "Fail started client."},
+        {"client without address", CQuorixDoc::kModeClient, "", false, CQuorixDoc::kModeStandalone, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        {
+            CQuorixDoc saved;
+            saved.m_nOperatingMode = c.savedMode;
+            saved.m_strServerAddress = c.address;
+            ASSERT_TRUE(saved.OnSaveDocument(ProjectPath().c_str()));
+        }
+        int blocker = -1;
+        if (c.portTaken) {
+            blocker = ::socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in address{};
+            address.sin_family = AF_INET;
+            address.sin_port = htons(static_cast<uint16_t>(m_nPort));
+            ASSERT_EQ(::bind(blocker, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+            ASSERT_EQ(::listen(blocker, 1), 0);
+        }
+        shell.boxes.clear();
+        CQuorixDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(ProjectPath().c_str())) << shell.diag;
+        EXPECT_EQ(opened.GetOperatingMode(), c.openedMode);
+        if (c.box != nullptr)
+            EXPECT_TRUE(shell.Showed(c.box)) << shell.diag;
+        else
+            EXPECT_FALSE(shell.Showed("Fail started server.") || shell.Showed("Fail started client."));
+        if (c.openedMode == CQuorixDoc::kModeServer) {
+            EXPECT_EQ(Peer({Send(std::string("000004D2PING") + '\0'), "recv"}),
+                      std::vector<std::string>{Reply(std::string("OK:PING") + '\0')});
+        }
+        if (blocker >= 0)
+            ::close(blocker);
+    }
+}
+
 } // namespace
