@@ -15,6 +15,8 @@
 #include "drivers/korvane/CParmData.h"
 #include "settings/CAppProfile.h"
 
+#include "platform/ui/CCmdTarget.h"
+
 #include <gtest/gtest.h>
 
 #include <array>
@@ -659,6 +661,99 @@ TEST_F(ClientServerTest, SavedModeStartsAgainWhenTheProjectOpens)
         }
         if (blocker >= 0)
             ::close(blocker);
+    }
+}
+
+class CCheckCmdUI : public CCmdUI {
+public:
+    void SetCheck(int nCheck) override { check = nCheck; }
+    void Enable(BOOL bOn) override { enabled = bOn; }
+    int check = -1;
+    BOOL enabled = TRUE;
+};
+
+// The three items of File > Operating Mode reach the document by their
+// command ids; the one of the current mode is checked, all are enabled.
+TEST_F(ClientServerTest, OperatingModeItemsAreCheckedByMode)
+{
+    const UINT items[] = {CQuorixDoc::kCmdModeStandalone, CQuorixDoc::kCmdModeClient, CQuorixDoc::kCmdModeServer};
+    auto doc = MakeDoc({});
+    for (int nMode : {CQuorixDoc::kModeStandalone, CQuorixDoc::kModeClient, CQuorixDoc::kModeServer}) {
+        doc->m_nOperatingMode = nMode;
+        for (int i = 0; i < 3; ++i) {
+            CCheckCmdUI ui;
+            ui.m_nID = items[i];
+            ASSERT_TRUE(doc->OnCmdMsg(items[i], CN_UPDATE_COMMAND_UI, &ui, nullptr)) << items[i];
+            EXPECT_EQ(ui.check, i == nMode ? 1 : 0) << "mode " << nMode << ", item " << items[i];
+            EXPECT_TRUE(ui.enabled);
+        }
+    }
+    // The command itself: standalone already, only the note.
+    doc->m_nOperatingMode = CQuorixDoc::kModeStandalone;
+    ASSERT_TRUE(doc->OnCmdMsg(CQuorixDoc::kCmdModeStandalone, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(shell.Showed("Quorix is already running in standlone mode."));
+}
+
+// A server on the test's port that answers the first request with the raw
+// bytes and then waits for the client's quit.
+class CRawReplyServer {
+public:
+    CRawReplyServer(int nPort, std::string bytes) : m_bytes(std::move(bytes))
+    {
+        m_listener = ::socket(AF_INET, SOCK_STREAM, 0);
+        int on = 1;
+        ::setsockopt(m_listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(nPort));
+        m_bListening = ::bind(m_listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+                       ::listen(m_listener, 1) == 0;
+        m_thread = std::thread([this] {
+            const int connection = ::accept(m_listener, nullptr, nullptr);
+            char request[256];
+            ::recv(connection, request, sizeof(request), 0);
+            ::send(connection, m_bytes.data(), m_bytes.size(), MSG_NOSIGNAL);
+            ::recv(connection, request, sizeof(request), 0);
+            ::close(connection);
+        });
+    }
+    ~CRawReplyServer()
+    {
+        m_thread.join();
+        ::close(m_listener);
+    }
+    bool IsListening() const { return m_bListening; }
+
+private:
+    std::string m_bytes;
+    int m_listener = -1;
+    bool m_bListening = false;
+    std::thread m_thread;
+};
+
+// The header's leading digits are the length; a header without digits is
+// an empty frame, which the client takes as the server gone.
+TEST_F(ClientServerTest, ReplyHeaderIsReadByItsLeadingDigits)
+{
+    struct Case {
+        std::string bytes;
+        int code;
+    };
+    const Case cases[] = {
+        {"00015XOK:NUMPARM=0\r\n" + std::string(1, '\0'), 0},
+        {"000000", 6},
+        {"ABCDEF", 6},
+    };
+    for (const Case& c : cases) {
+        CRawReplyServer server(m_nPort, c.bytes);
+        ASSERT_TRUE(server.IsListening());
+        auto client = MakeDoc({});
+        ASSERT_TRUE(client->StartClient("127.0.0.1"));
+        CTimeStampData samples[64];
+        int nCount = -1;
+        EXPECT_EQ(client->RequestDevDataByType(nCount, samples, 64, client->GetDataSrc(0)), c.code) << c.bytes;
+        client->SendQuit();
     }
 }
 
