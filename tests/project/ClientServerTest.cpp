@@ -757,4 +757,19 @@ TEST_F(ClientServerTest, ReplyHeaderIsReadByItsLeadingDigits)
     }
 }
 
+// A server given by a dotted address that has no host name is reached by
+// the address, and named by it in the client's messages.
+TEST_F(ClientServerTest, ClientReachesAServerAddressWithoutHostName)
+{
+    auto server = StartServerDoc();
+    auto client = MakeDoc({Sample(0, 0, 0), Sample(0, 0, 0)});
+    ASSERT_TRUE(client->StartClient("127.0.0.2")) << shell.diag;
+    EXPECT_STREQ(client->m_strServerName, "127.0.0.2");
+    CTimeStampData samples[64];
+    int nCount = -1;
+    EXPECT_EQ(client->RequestDevDataByType(nCount, samples, 64, client->GetDataSrc(0)), 0) << shell.diag;
+    EXPECT_EQ(nCount, 2);
+    client->SendQuit();
+}
+
 } // namespace
