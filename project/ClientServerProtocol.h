@@ -34,7 +34,7 @@ struct RequestAnswer {
     bool bReply = false;
     std::string strReply;
 };
-// nTagOut gets the request's tag (empty for a text of the tag or less).
+// tagOut gets the request's first 8 characters (the client tag).
 RequestAnswer AnswerRequest(const std::string& request, std::string& tagOut);
 
 // The data text of one device: "NUMPARM=%d", each sample's
