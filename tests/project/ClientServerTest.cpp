@@ -366,10 +366,13 @@ TEST_F(ClientServerTest, FreedServerDocumentStopsAnsweringAndClosesItsClients)
                           Send(std::string("000004D2PING") + '\0') + " recv eof";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
-    ASSERT_TRUE(WaitUntil([&] { return second->GetServerData()->getClientCount() == 1; }));
-    second.reset();
+    // Its ping answered, the peer waits for the end of the connection.
     std::array<char, 4096> line{};
     std::string output;
+    ASSERT_NE(std::fgets(line.data(), static_cast<int>(line.size()), pipe), nullptr);
+    output += line.data();
+    ASSERT_TRUE(WaitUntil([&] { return second->GetServerData()->getClientCount() == 1; }));
+    second.reset();
     while (std::fgets(line.data(), static_cast<int>(line.size()), pipe) != nullptr)
         output += line.data();
     ::pclose(pipe);
