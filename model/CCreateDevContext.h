@@ -87,6 +87,19 @@ class CProgressDisplay;
 class CSampleLogStorage;
 // The project database as the parameter sources post samples into it.
 class CSampleDatabase;
+class CTimeStampData;
+
+// The project document as a driver sees it in client mode: the latest
+// samples of a device come from the serving copy instead of the device.
+class CServerDataRequester {
+public:
+    virtual ~CServerDataRequester() = default;
+    virtual BOOL IsClientMode() const = 0;
+    // Fills up to nCapacity samples, one per parameter of the data source;
+    // 0 on success, else the request's failure code. nCount gets the
+    // number the server announced.
+    virtual int RequestDevDataByType(int& nCount, CTimeStampData* pSamples, int nCapacity, CBaseDataSrc* pDataSrc) = 0;
+};
 
 class CInterogateDevContext : public CObject {
 public:
@@ -133,4 +146,6 @@ public:
     // In a group interrogation (m_nGroup 1): the communication object of
     // the group's first device, on which the shared hops are open.
     CCommBase* m_pGroupComm = nullptr;
+    // The project document of the operation; null when none takes part.
+    CServerDataRequester* m_pProjectDoc = nullptr;
 };

@@ -1,5 +1,7 @@
 #include "project/CProjectServices.h"
 
+#include "project/CQuorixDoc.h"
+
 #include "core/ProgramVersion.h"
 
 namespace {
@@ -20,6 +22,36 @@ void CProjectServices::GetProgramVersion(int& nMajor, int& nMinor, int& nBuild)
     nMajor = version.nMajor;
     nMinor = version.nMinor;
     nBuild = version.nBuild;
+}
+
+BOOL CProjectServices::StartClient(CQuorixDoc& doc)
+{
+    return doc.StartClient(doc.m_strServerAddress);
+}
+
+BOOL CProjectServices::StartServer(CQuorixDoc& doc)
+{
+    return doc.StartServer();
+}
+
+void CProjectServices::PingServer(CQuorixDoc& doc)
+{
+    doc.SendPing();
+}
+
+void CProjectServices::RemoveEndedClients(CQuorixDoc& doc)
+{
+    doc.ReapClients();
+}
+
+void CProjectServices::SendQuit(CQuorixDoc& doc)
+{
+    doc.SendQuit();
+}
+
+void CProjectServices::CloseServerSocket(CQuorixDoc& doc)
+{
+    doc.CloseServerSocket();
 }
 
 CProjectServices& GetProjectServices()

@@ -76,9 +76,13 @@ public:
     virtual BOOL CheckFieldNoteFile(CQuorixDoc&) { return TRUE; }
     virtual CString GetFieldNotePath(CQuorixDoc&) { return CString(); }
 
-    // Client and server mode; a copy without them cannot start either.
-    virtual BOOL StartClient(CQuorixDoc&) { return FALSE; }
-    virtual BOOL StartServer(CQuorixDoc&) { return FALSE; }
+    // Client and server mode: by default the document's own, to the
+    // server address it holds.
+    virtual BOOL StartClient(CQuorixDoc& doc);
+    virtual BOOL StartServer(CQuorixDoc& doc);
+    // The Server Address dialog with the address filled in; FALSE when the
+    // user cancelled. Without windows nobody answers: cancelled.
+    virtual BOOL AskServerAddress(CString& /*address*/) { return FALSE; }
 
     // ---- Interrogation, the document tick and closing.
     // The time-window prompt of an interrogation ("Time Limit", both times
@@ -99,10 +103,10 @@ public:
     // clean-up of clients whose connection has ended, the quit request to
     // the server and the closing of the listening socket when the project
     // closes.
-    virtual void PingServer(CQuorixDoc& /*doc*/) {}
-    virtual void RemoveEndedClients(CQuorixDoc& /*doc*/) {}
-    virtual void SendQuit(CQuorixDoc& /*doc*/) {}
-    virtual void CloseServerSocket(CQuorixDoc& /*doc*/) {}
+    virtual void PingServer(CQuorixDoc& doc);
+    virtual void RemoveEndedClients(CQuorixDoc& doc);
+    virtual void SendQuit(CQuorixDoc& doc);
+    virtual void CloseServerSocket(CQuorixDoc& doc);
     // Sets the clock of every enabled logger whose clock-synchronisation
     // schedule is due.
     virtual void SyncLoggerClocks(CQuorixDoc& /*doc*/) {}

@@ -1,5 +1,9 @@
 #include "project/CQuorixDoc.h"
 
+#include "project/CClientMutex.h"
+#include "project/qsckSocket.h"
+#include "project/qsckThread.h"
+
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/ScheduleClock.h"
 #include "settings/CAppProfile.h"
@@ -69,6 +73,7 @@ void CQuorixDoc::CreateMessageWindows()
 
 CQuorixDoc::~CQuorixDoc()
 {
+    EndClientServer();
     ReleaseContents();
 }
 

@@ -28,6 +28,8 @@
 #include "model/CKiv2_SiteObj.h"
 #include "settings/CDisplayProp.h"
 
+#include "model/CCreateDevContext.h"
+
 #include "core/CProjNode.h"
 #include "core/COwnedPtrArray.h"
 
@@ -52,6 +54,10 @@ class CKiv_DevNode;
 class CParmObj;
 class CProgressDisplay;
 class CProjNodeArchiveCtx;
+class CClientMutex;
+class CTimeStampData;
+class qsckServerThreadData;
+class qsckTcpSocket;
 
 // Values of the project file that the document keeps only to write them
 // back, with the values a new project holds.
@@ -75,7 +81,7 @@ struct CProjectCarriedValues {
     int nQ = 0;
 };
 
-class CQuorixDoc : public CDocument, public CCustViewOwner {
+class CQuorixDoc : public CDocument, public CCustViewOwner, public CServerDataRequester {
     DECLARE_DYNCREATE(CQuorixDoc)
 public:
     // The project file's first two words and the schema this program writes.
@@ -250,6 +256,80 @@ public:
     CString m_strLivePassword;
     BOOL m_bLivePosting = FALSE;
     BOOL m_bLivePostBusy = FALSE;
+
+    // ---- Operating modes: standalone, client of another copy, server for
+    // such clients.
+public:
+    static constexpr UINT kCmdModeStandalone = 36330;
+    static constexpr UINT kCmdModeClient = 36331;
+    static constexpr UINT kCmdModeServer = 36332;
+    // Bounds of the client's waits, so that a server that does not answer
+    // never holds the GUI thread: the connection, the client mutex and each
+    // reply.
+    static constexpr int kConnectTimeoutMs = 5000;
+    static constexpr DWORD kMutexTimeoutMs = 5000;
+    static constexpr int kReplyTimeoutMs = 5000;
+    // The pause after each failed connection attempt, and the attempts.
+    static constexpr DWORD kConnectRetryMs = 500;
+    static constexpr int kConnectAttempts = 3;
+    // Receive sizes: a frame longer than these ends the connection.
+    static constexpr int kClientReceiveSize = 16374;
+    static constexpr int kServerReceiveSize = 32768;
+    // The wait after the quit request before the connection is dropped.
+    static constexpr DWORD kQuitWaitMs = 1000;
+
+    int GetOperatingMode() const { return m_nOperatingMode; }
+    BOOL IsClientMode() const override { return m_nOperatingMode == kModeClient; }
+
+    // Server side. StartServer binds and listens on PORTNUM and starts the
+    // accept thread; FALSE when any of it failed (nothing is left running).
+    BOOL StartServer();
+    // Stops accepting; connections already served go on being answered.
+    void StopServer();
+    // Removes the clients whose connection has ended.
+    void ReapClients();
+    // Publishes this document's latest samples for the client threads when
+    // it is the serving document.
+    void PublishServerData();
+    CBaseDataSrc* FindDataSrcByDeviceID(int nDeviceID) const;
+    static CString BuildDataReply(CBaseDataSrc* pDataSrc);
+    // The listening socket is shut and the accept thread joined.
+    void CloseServerSocket();
+    qsckServerThreadData* GetServerData() const { return m_pServerData.get(); }
+    BOOL IsServerListening() const;
+
+    // Client side.
+    BOOL StartClient(LPCTSTR address);
+    void SendQuit();
+    void SendPing();
+    int RequestDevDataByType(int& nCount, CTimeStampData* pSamples, int nCapacity, CBaseDataSrc* pDataSrc) override;
+    int sendMessageToServer(const CString& text);
+    int receiveMessageFromServer(CString& text);
+    BOOL OpenClientMutex();
+    BOOL WaitClientMutex(DWORD timeoutMs);
+    BOOL ReleaseClientMutex();
+    BOOL IsClientConnected() const { return m_pClientSocket != nullptr; }
+    void LogSocketSettings(qsckTcpSocket& socket);
+
+    afx_msg void OnOperatingModeStandalone();
+    afx_msg void OnUpdateOperatingModeStandalone(CCmdUI* pCmdUI);
+    afx_msg void OnOperatingModeClient();
+    afx_msg void OnUpdateOperatingModeClient(CCmdUI* pCmdUI);
+    afx_msg void OnOperatingModeServer();
+    afx_msg void OnUpdateOperatingModeServer(CCmdUI* pCmdUI);
+
+private:
+    // Ends client and server mode for good: every thread joined, every
+    // socket closed. The destructor runs it before anything else goes.
+    void EndClientServer();
+    // The client tag and the request text, sent; then the reply.
+    BOOL ExchangeWithServer(const CString& command, CString& reply, int& nResult);
+    void SwitchToClient();
+
+    std::unique_ptr<qsckTcpSocket> m_pServerSocket;
+    std::unique_ptr<qsckServerThreadData> m_pServerData;
+    std::unique_ptr<qsckTcpSocket> m_pClientSocket;
+    std::unique_ptr<CClientMutex> m_pClientMutex;
 
 private:
     void CreateMessageWindows();

@@ -320,6 +320,7 @@ void CQuorixDoc::FillContext(CInterogateDevContext& context, int nIndex, BOOL bM
     context.m_pStatusWnd = m_pProgressDlg.get();
     context.m_bManual = bManual;
     context.m_pDatabase = &m_ODBC;
+    context.m_pProjectDoc = this;
 }
 
 void CQuorixDoc::ShowDeviceProgress(BOOL bManual, const CString& name)
@@ -446,7 +447,7 @@ int CQuorixDoc::InterrogateHeldDataSrc(int nIndex, BOOL bManual, CCommBase* pCom
 
 int CQuorixDoc::InterrogateDeviceById(int nDeviceID)
 {
-    const int nIndex = FindDataSrcByDeviceID(*this, nDeviceID);
+    const int nIndex = ::FindDataSrcByDeviceID(*this, nDeviceID);
     if (nIndex < 0)
         return 0;
     return RunAsOperation([this, nIndex] {
@@ -464,6 +465,7 @@ void CQuorixDoc::OnDeviceNewData(CBaseDataSrc* pDataSrc, CObject* pHint)
     GetDebugObj().DiagLine("Update data.");
     if (pDataSrc != nullptr)
         pDataSrc->SetLastFailed(FALSE);
+    PublishServerData();
 }
 
 void CQuorixDoc::OnDeviceFailed(CBaseDataSrc* pDataSrc)

@@ -149,6 +149,7 @@ BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
         OpenProjectDatabase();
         services.BackupOnOpen(*this);
         m_strClientTag.Format("%08X", static_cast<unsigned>(pthread_self() & 0xFFFFFFFFu));
+        OpenClientMutex();
     }
     m_bDoneInit = TRUE;
     if (!m_bReportDoc && IsSampleProjectPath(lpszPathName))

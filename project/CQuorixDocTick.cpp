@@ -35,6 +35,12 @@ BEGIN_MESSAGE_MAP(CQuorixDoc, CDocument)
     ON_COMMAND(CQuorixDoc::kCmdClearWarningMessage, OnClearWarningMessage)
     ON_UPDATE_COMMAND_UI(CQuorixDoc::kCmdClearWarningMessage, OnUpdateClearWarningMessage)
     ON_COMMAND(CQuorixDoc::kCmdDataMarking, OnDataMarking)
+    ON_COMMAND(CQuorixDoc::kCmdModeStandalone, OnOperatingModeStandalone)
+    ON_UPDATE_COMMAND_UI(CQuorixDoc::kCmdModeStandalone, OnUpdateOperatingModeStandalone)
+    ON_COMMAND(CQuorixDoc::kCmdModeClient, OnOperatingModeClient)
+    ON_UPDATE_COMMAND_UI(CQuorixDoc::kCmdModeClient, OnUpdateOperatingModeClient)
+    ON_COMMAND(CQuorixDoc::kCmdModeServer, OnOperatingModeServer)
+    ON_UPDATE_COMMAND_UI(CQuorixDoc::kCmdModeServer, OnUpdateOperatingModeServer)
     ON_UPDATE_COMMAND_UI(ID_FILE_CLOSE, OnUpdateFileClose)
     ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateFileSaveAs)
 END_MESSAGE_MAP()
@@ -80,6 +86,9 @@ int CQuorixDoc::OnTick()
 void CQuorixDoc::RunOperatingModeStep()
 {
     CProjectServices& services = GetProjectServices();
+    // Clients still connected after server mode ended are answered from
+    // the latest samples too.
+    PublishServerData();
     switch (m_nOperatingMode) {
     case kModeServer:
         services.RemoveEndedClients(*this);

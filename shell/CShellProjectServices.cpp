@@ -9,6 +9,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/CQPRDocMsgDlg.h"
 #include "shell/CQuorixApp.h"
+#include "shell/CServerAddressDlg.h"
 #include "shell/ProgramOptions.h"
 
 #include <QApplication>
@@ -79,6 +80,16 @@ void CShellProjectServices::HideWalkthroughHelp()
 {
     if (CMainFrame* pFrame = MainFrame())
         pFrame->ShowProjectTour(FALSE);
+}
+
+BOOL CShellProjectServices::AskServerAddress(CString& address)
+{
+    CServerAddressDlg dialog;
+    dialog.m_strAddress = address;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    address = dialog.m_strAddress;
+    return TRUE;
 }
 
 CShellProjectServices& GetShellProjectServices()

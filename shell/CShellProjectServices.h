@@ -27,6 +27,8 @@ public:
     // A CQPRDocMsgDlg owned by the document; null when no window can be
     // made (no window system, or the dialog would not create).
     std::unique_ptr<CDocMessageDisplay> CreateDocMsgDlg(CQuorixDoc& doc) override;
+    // The Server Address dialog, modal.
+    BOOL AskServerAddress(CString& address) override;
 
     // The main frame's background and quick tour; nothing while there is
     // no main frame.

@@ -12,9 +12,6 @@ struct UnavailableCommand {
 constexpr UnavailableCommand kUnavailableCommands[] = {
     {57606, "Print setup"},
     {32783, "The backup and restore sheet"},
-    {36330, "Switching to standalone mode"},
-    {36331, "Switching to client mode"},
-    {36332, "Switching to server mode"},
 
     {36173, "The basemap tools"},
     {36174, "The report tools"},

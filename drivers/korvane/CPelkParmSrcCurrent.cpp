@@ -49,6 +49,8 @@ constexpr DWORD kMeasureStepMs = 937;
 constexpr DWORD kFetchRetryMs = 1240;
 
 constexpr float kNoReading = -9999999.0F;
+// The samples a client asks of the serving copy: one per parameter.
+constexpr int kServerSampleCapacity = 64;
 // A new parameter's ring when the source has no parameter to copy it from.
 constexpr int kDefaultRingCapacity = 100;
 // Generic programming is for the 7400 logger only.
@@ -75,6 +77,15 @@ constexpr double kErrorMarkerTolerance = 0.5;
 int InputOf(const C420maConfig& channel)
 {
     return channel.GetChannelCode() & 0x1F;
+}
+
+// The time of a parameter's latest sample: its current value or the newest
+// of its polled samples, whichever is later.
+CTime LatestTimeOf(const CParmData& data)
+{
+    const CTime current = data.GetLastRec().GetTime();
+    const CTime polled = data.GetSample(-1).GetTime();
+    return current > polled ? current : polled;
 }
 
 BOOL IsErrorMarker(double value)
@@ -178,6 +189,8 @@ BOOL CPelkParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
         Diag("::PollNLogDevData() - NULL interogate context.");
         return FALSE;
     }
+    if (pContext->m_pProjectDoc != nullptr && pContext->m_pProjectDoc->IsClientMode())
+        return PollNLogFromServer(pContext);
     if (!m_pComm)
         return FALSE;
 
@@ -218,6 +231,38 @@ BOOL CPelkParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
     }
     closeCommChannel();
     return bResult;
+}
+
+BOOL CPelkParmSrc::PollNLogFromServer(CInterogateDevContext* pContext)
+{
+    CTimeStampData received[kServerSampleCapacity];
+    int nCount = 0;
+    if (pContext->m_pProjectDoc->RequestDevDataByType(nCount, received, kServerSampleCapacity, pContext->m_pDataSrc) != 0)
+        return FALSE;
+    const int nParms = GetParmDataCount();
+    if (nCount != nParms) {
+        Diag("::PollNLogDevData() -  Mismatch num parm.");
+        return FALSE;
+    }
+    CTimeStampDataArray samples;
+    samples.Allocate(nParms);
+    BOOL bAllNewer = TRUE;
+    for (int i = 0; i < nParms; ++i) {
+        *samples.GetAt(i) = received[i];
+        CParmData* pData = GetParmData(i);
+        if (pData == nullptr || received[i].GetTime() <= LatestTimeOf(*pData)) {
+            bAllNewer = FALSE;
+            continue;
+        }
+        pData->AppendSample(received[i], TRUE);
+    }
+    if (!bAllNewer) {
+        Diag("Fail received new data.");
+        return FALSE;
+    }
+    if (pContext->IsPollNLog())
+        return logSampleSet(pContext, samples);
+    return TRUE;
 }
 
 // ---- Current values

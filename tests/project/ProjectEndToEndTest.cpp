@@ -14,6 +14,11 @@
 
 #include "datasrc/CInterrogateSch.h"
 #include "datasrc/CPelkDataSrc.h"
+#include "model/CCreateDevContext.h"
+
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -365,6 +370,69 @@ TEST_F(ProjectEndToEnd, OnDemandInterrogationOfTheReopenedProjectStoresOnlyNewRe
     // stays, and the project file is as the scheduled run saved it.
     EXPECT_EQ(DataSrc(*reopened).GetInterrogateSch()->GetNextTime(), DueTime() + CTimeSpan(kHour));
     EXPECT_EQ(ReadBytes(ProjectPath()), saved);
+}
+
+// A loopback port nobody listens on.
+int FreeLoopbackPort()
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof(address));
+    socklen_t length = sizeof(address);
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    ::close(fd);
+    return ntohs(address.sin_port);
+}
+
+// Two copies of one project: the server's copy uploads the logger on its
+// schedule, and the client's copy, asked for the logger's values, takes
+// the server's latest samples over TCP instead of speaking to the logger.
+TEST_F(ProjectEndToEnd, AClientCopyOfTheProjectTakesTheLoggersLatestSamplesFromTheServer)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLogger(LogEndingBefore(hour, 40)));
+    ASSERT_NO_FATAL_FAILURE(MakeProject());
+    std::unique_ptr<CQuorixDoc> client = Reopen();
+    appSettings.Settings().GetAppProfile().m_nPORTNUM = FreeLoopbackPort();
+    ASSERT_TRUE(doc->StartServer()) << shell.diag;
+    doc->m_nOperatingMode = CQuorixDoc::kModeServer;
+    ASSERT_TRUE(client->StartClient("127.0.0.1")) << shell.diag;
+    client->m_nOperatingMode = CQuorixDoc::kModeClient;
+
+    clock.now = DueTime() + CTimeSpan(1);
+    ASSERT_EQ(doc->OnTick(), 1) << shell.diag;
+    const std::size_t loggerEvents = link->sim.Events().size();
+    CBaseDataSrc& served = DataSrc(*doc);
+    const CTimeStampData* pNewest = served.GetParmObj(0)->GetLastRec();
+    ASSERT_NE(pNewest, nullptr);
+    EXPECT_EQ(static_cast<long>(pNewest->GetTime().GetTime()), Logged().back().stamp);
+
+    CBaseDataSrc& mirrored = DataSrc(*client);
+    auto* pParmSrc = dynamic_cast<CPelkParmSrc*>(mirrored.GetParmSrc());
+    ASSERT_NE(pParmSrc, nullptr);
+    CInterogateDevContext context;
+    context.m_pDataSrc = &mirrored;
+    context.m_pProjectDoc = client.get();
+    context.m_SampleTime = clock.now;
+    ASSERT_TRUE(pParmSrc->PollNLogDevData(&context)) << shell.diag;
+    ASSERT_EQ(pParmSrc->GetParmDataCount(), served.GetParmObjCount());
+    for (int i = 0; i < served.GetParmObjCount(); ++i) {
+        const CTimeStampData& expected = *served.GetParmObj(i)->GetLastRec();
+        const CTimeStampData received = pParmSrc->GetParmData(i)->GetSample(-1);
+        EXPECT_EQ(received.GetTime(), expected.GetTime()) << "parameter " << i;
+        EXPECT_EQ(received.GetStatus(), expected.GetStatus()) << "parameter " << i;
+        // The protocol carries single precision.
+        EXPECT_EQ(received.GetValue(), static_cast<double>(static_cast<float>(expected.GetValue()))) << "parameter " << i;
+    }
+    EXPECT_EQ(link->sim.Events().size(), loggerEvents) << "the client spoke to the logger";
+
+    // Asked again with nothing newer on the server, the client keeps its
+    // samples and says so.
+    EXPECT_FALSE(pParmSrc->PollNLogDevData(&context));
+    EXPECT_NE(shell.diag.find("Fail received new data."), std::string::npos);
+    client->SendQuit();
+    EXPECT_FALSE(client->IsClientConnected());
 }
 
 } // namespace

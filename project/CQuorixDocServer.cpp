@@ -1,0 +1,262 @@
+// Server mode: the listening socket on PORTNUM, the accept thread, one
+// thread per served connection, and the removal of ended clients.
+//
+// The threads never touch the document: they answer from the data the GUI
+// thread publishes (CServerDataBoard), and every thread is joined before
+// its record, its socket or the document is freed. The server accepts
+// connections on every interface and asks nothing of a client; the
+// protocol has no authentication.
+
+#include "project/CQuorixDoc.h"
+
+#include "project/CClientMutex.h"
+#include "project/CServerDataBoard.h"
+#include "project/ClientServerProtocol.h"
+#include "project/qsckHostInfo.h"
+#include "project/qsckSocket.h"
+#include "project/qsckThread.h"
+
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CParmObj.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
+
+#include "core/CDebugObj.h"
+#include "core/CTimeStampData.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
+#include <vector>
+
+namespace {
+
+constexpr int kListenBacklog = 5;
+constexpr int kDefaultPort = 22703;
+// A new connection is named after its peer with this marker until its
+// first request gives the client's tag.
+constexpr const char* kUnnamedMarker = "~~~~~~~~";
+// An accept that fails while the server runs (no descriptor free, a
+// connection aborted) is tried again after this pause.
+constexpr std::chrono::milliseconds kAcceptRetryPause(100);
+
+int ServerPort()
+{
+    return HasSettingsServices() ? GetAppProfile().m_nPORTNUM : kDefaultPort;
+}
+
+void SendReply(qsckTcpSocket& connection, const std::string& reply, bool bUtf16)
+{
+    const std::vector<char> body = clientserver::TextToBody(reply, bUtf16);
+    connection.sendMessage(body.data(), body.size());
+}
+
+// The first request names the client: the peer's name, a colon and the
+// request's first 8 characters in place of the marker.
+void NameClientOnce(qsckClientThreadData& record, std::string& name, const std::string& tag)
+{
+    const std::size_t marker = name.find(kUnnamedMarker);
+    if (marker == std::string::npos)
+        return;
+    name = name.substr(0, marker) + tag;
+    record.setName(name);
+}
+
+unsigned ClientThread(void* pArgument)
+{
+    auto* pRecord = static_cast<qsckClientThreadData*>(pArgument);
+    if (pRecord == nullptr || pRecord->getSocket() == nullptr)
+        return 0;
+    qsckTcpSocket& connection = *pRecord->getSocket();
+    std::string name = pRecord->getName();
+    std::vector<char> buffer(CQuorixDoc::kServerReceiveSize);
+    for (;;) {
+        // Any failure ends the connection: a reset, an orderly close, or a
+        // frame longer than the buffer, whose unread body would otherwise
+        // be taken for the next frame.
+        const int nLength = connection.receiveMessage(buffer.data(), buffer.size());
+        if (nLength < 0)
+            break;
+        const bool bUtf16 = clientserver::IsUtf16Body(buffer.data(), static_cast<std::size_t>(nLength));
+        const std::string text = clientserver::BodyToText(buffer.data(), static_cast<std::size_t>(nLength));
+        std::string tag;
+        const clientserver::RequestAnswer answer = clientserver::AnswerRequest(text, tag);
+        if (!text.empty())
+            NameClientOnce(*pRecord, name, tag);
+        if (answer.bQuit)
+            break;
+        if (answer.bReply)
+            SendReply(connection, answer.strReply, bUtf16);
+    }
+    // The client sees its end at once; the descriptor is closed when the
+    // record is removed.
+    connection.shutdownSocket();
+    pRecord->setFinished(true);
+    return 1;
+}
+
+// Serves one accepted connection, or closes it at once when the table is
+// full, so that its client is not left waiting.
+void ServeConnection(qsckServerThreadData& server, std::unique_ptr<qsckTcpSocket> pConnection, std::string name)
+{
+    if (server.getClientCount() >= qsckServerThreadData::kMaxClients)
+        return;
+    name += ":";
+    name += kUnnamedMarker;
+    auto pRecord = std::make_unique<qsckClientThreadData>(std::move(pConnection), name.c_str());
+    auto pThread = std::make_unique<qsckThread>(ClientThread, pRecord.get());
+    const bool bStarted = pThread->start();
+    pRecord->setThread(std::move(pThread));
+    if (bStarted)
+        server.addClient(pRecord);
+}
+
+unsigned ServerThread(void* pArgument)
+{
+    auto* pServer = static_cast<qsckServerThreadData*>(pArgument);
+    if (pServer == nullptr || pServer->getSocket() == nullptr)
+        return 0;
+    qsckTcpSocket& listener = *pServer->getSocket();
+    while (!pServer->isStopping()) {
+        std::string name;
+        std::unique_ptr<qsckTcpSocket> pConnection = listener.acceptClient(name);
+        if (pConnection) {
+            ServeConnection(*pServer, std::move(pConnection), name);
+        } else if (!pServer->isStopping()) {
+            std::this_thread::sleep_for(kAcceptRetryPause);
+        }
+    }
+    return 1;
+}
+
+std::vector<CServerDataBoard::Entry> BoardEntries(const CQuorixDoc& doc)
+{
+    std::vector<CServerDataBoard::Entry> entries;
+    for (int i = 0; i < doc.GetDataSrcCount(); ++i) {
+        CBaseDataSrc* pDataSrc = doc.GetDataSrc(i);
+        if (pDataSrc == nullptr)
+            break;
+        CServerDataBoard::Entry entry;
+        entry.nDeviceID = pDataSrc->GetDeviceID();
+        entry.dwDevType = pDataSrc->GetDevType();
+        entry.strData = static_cast<LPCTSTR>(CQuorixDoc::BuildDataReply(pDataSrc));
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+} // namespace
+
+BOOL CQuorixDoc::StartServer()
+{
+    qsckSocket::initialize();
+    const qsckHostInfo local;
+    CDebugObj& debug = GetDebugObj();
+    debug.DiagPrintf("my localhost (server) information:\n");
+    debug.DiagPrintf("\tName:    %s\n", local.getHostName() != nullptr ? local.getHostName() : "");
+    debug.DiagPrintf("\tAddress: %s\n", local.getHostIPAddress() != nullptr ? local.getHostIPAddress() : "");
+
+    // A listener left from an earlier start is stopped first; its served
+    // clients stay in the record and go on being answered.
+    CloseServerSocket();
+    auto pSocket = std::make_unique<qsckTcpSocket>(ServerPort());
+    if (!pSocket->isOpen())
+        return FALSE;
+    pSocket->setReuseAddrOption(true);
+    if (!pSocket->bindSocket() || !pSocket->listenToClient(kListenBacklog)) {
+        debug.DiagPrintf("Cannot listen on TCP port %d: %s\n", ServerPort(), std::strerror(pSocket->getLastError()));
+        return FALSE;
+    }
+    const char* name = local.getHostName() != nullptr ? local.getHostName() : "";
+    if (m_pServerData)
+        m_pServerData->setName(name);
+    else
+        m_pServerData = std::make_unique<qsckServerThreadData>(nullptr, name);
+    m_pServerData->setSocket(pSocket.get());
+    m_pServerData->setStopping(false);
+    auto pThread = std::make_unique<qsckThread>(ServerThread, m_pServerData.get());
+    if (!pThread->start()) {
+        m_pServerData->setSocket(nullptr);
+        return FALSE;
+    }
+    m_pServerData->setThread(std::move(pThread));
+    m_pServerSocket = std::move(pSocket);
+    CServerDataBoard::Get().Publish(this, BoardEntries(*this));
+    LogSocketSettings(*m_pServerSocket);
+    return TRUE;
+}
+
+BOOL CQuorixDoc::IsServerListening() const
+{
+    return m_pServerSocket != nullptr && m_pServerSocket->isOpen();
+}
+
+void CQuorixDoc::CloseServerSocket()
+{
+    if (!m_pServerSocket)
+        return;
+    if (m_pServerData) {
+        m_pServerData->setStopping(true);
+        m_pServerSocket->shutdownSocket();
+        m_pServerData->endThread();
+        m_pServerData->setSocket(nullptr);
+    }
+    m_pServerSocket.reset();
+}
+
+void CQuorixDoc::StopServer()
+{
+    CloseServerSocket();
+}
+
+void CQuorixDoc::ReapClients()
+{
+    if (!IsServerListening() || !m_pServerData)
+        return;
+    for (auto& pRecord : m_pServerData->takeFinishedClients()) {
+        pRecord->setReaped(true);
+        GetDebugObj().DiagPrintf("==> Client %s has disconnected\n", pRecord->getName().c_str());
+    }
+}
+
+void CQuorixDoc::PublishServerData()
+{
+    CServerDataBoard& board = CServerDataBoard::Get();
+    if (board.IsServing(this))
+        board.Refresh(this, BoardEntries(*this));
+}
+
+CBaseDataSrc* CQuorixDoc::FindDataSrcByDeviceID(int nDeviceID) const
+{
+    for (int i = 0; i < GetDataSrcCount(); ++i) {
+        CBaseDataSrc* pDataSrc = GetDataSrc(i);
+        if (pDataSrc == nullptr)
+            return nullptr;
+        if (pDataSrc->GetDeviceID() == nDeviceID)
+            return pDataSrc;
+    }
+    return nullptr;
+}
+
+CString CQuorixDoc::BuildDataReply(CBaseDataSrc* pDataSrc)
+{
+    if (pDataSrc == nullptr)
+        return CString();
+    std::vector<CTimeStampData> samples;
+    for (int i = 0; i < pDataSrc->GetParmObjCount(); ++i) {
+        const CParmObj* pParm = pDataSrc->GetParmObj(i);
+        const CTimeStampData* pLast = pParm != nullptr ? pParm->GetLastRec() : nullptr;
+        samples.push_back(pLast != nullptr ? *pLast : CTimeStampData());
+    }
+    return CString(clientserver::FormatDataText(samples).c_str());
+}
+
+void CQuorixDoc::EndClientServer()
+{
+    CServerDataBoard::Get().Withdraw(this);
+    CloseServerSocket();
+    // Joins every client thread and closes their connections.
+    m_pServerData.reset();
+    m_pClientSocket.reset();
+    m_pClientMutex.reset();
+}
