@@ -89,7 +89,7 @@ bool IsRecentProjectKind(const CString& path)
 
 } // namespace
 
-IMPLEMENT_DYNAMIC(CQuorixApp, CWinApp)
+IMPLEMENT_DYNAMIC(CQuorixApp, COXSkinnedApp)
 
 BEGIN_MESSAGE_MAP(CQuorixApp, CWinApp)
     ON_COMMAND(ID_NEW_PROJECT, OnNewProject)
@@ -97,7 +97,7 @@ BEGIN_MESSAGE_MAP(CQuorixApp, CWinApp)
 END_MESSAGE_MAP()
 
 CQuorixApp::CQuorixApp(ProgramOptions options)
-    : CWinApp("Quorix")
+    : COXSkinnedApp("Quorix")
     , m_options(std::move(options))
     , m_pShellServices(std::make_unique<CAppShellServices>(*this))
     , m_pFrameHooks(std::make_unique<CAppMainFrameHooks>(*this))
@@ -155,6 +155,7 @@ BOOL CQuorixApp::InitInstance()
     m_version.Load();
     SetRegistryKey(kRegistryKey);
     LoadStdProfileSettings(kRecentFileCount);
+    ApplySkin();
     AddDocTemplates();
     if (!CreateMainFrame())
         return FALSE;
