@@ -2,7 +2,7 @@
 
 #include <QLinearGradient>
 #include <QPainter>
-#include <QPainterPath>
+#include <QImage>
 #include <QRect>
 
 #include <algorithm>
@@ -175,11 +175,13 @@ public:
         const COLORREF color = m_pMarlo->GetSplitterColor();
         if (bVertical) {
             const int x = rect.left + rect.Width() / 2;
-            Line(painter, color, x, rect.top, x, rect.top + std::min(rect.Height(), COXSkinMarlo::kMaxSplitterLength));
+            const int nLength = std::min(rect.Height(), COXSkinMarlo::kMaxSplitterLength);
+            Line(painter, color, x, rect.top, x, rect.top + nLength);
             return;
         }
         const int y = rect.top + rect.Height() / 2;
-        Line(painter, color, rect.left, y, rect.left + std::min(rect.Width(), COXSkinMarlo::kMaxSplitterLength), y);
+        const int nLength = std::min(rect.Width(), COXSkinMarlo::kMaxSplitterLength);
+        Line(painter, color, rect.left, y, rect.left + nLength, y);
     }
 
 private:
@@ -438,7 +440,8 @@ void COXSkinMarlo::FillGradient(QPainter& painter, const CRect& rect, COLORREF c
     }
     // Pixel centres of the first and the last line carry the two colours.
     const QPointF from(rect.left + 0.5, rect.top + 0.5);
-    const QPointF to = bVertical ? QPointF(rect.left + 0.5, rect.bottom - 0.5) : QPointF(rect.right - 0.5, rect.top + 0.5);
+    const QPointF to =
+        bVertical ? QPointF(rect.left + 0.5, rect.bottom - 0.5) : QPointF(rect.right - 0.5, rect.top + 0.5);
     QLinearGradient gradient(from, to);
     gradient.setColorAt(0.0, AfxColorToQt(crStart));
     gradient.setColorAt(1.0, AfxColorToQt(crEnd));
@@ -464,29 +467,29 @@ void COXSkinMarlo::FillGradientLines(QPainter& painter, const CRect& rect, COLOR
 void COXSkinMarlo::FillGradient4(QPainter& painter, const CRect& rect, COLORREF crTopLeft, COLORREF crTopRight,
                                  COLORREF crBottomLeft, COLORREF crBottomRight)
 {
-    if (rect.Width() <= 0 || rect.Height() <= 0)
+    const int w = rect.Width();
+    const int h = rect.Height();
+    if (w <= 0 || h <= 0)
         return;
-    // Each triangle shades along the diagonal's normal: the lone corner's
-    // colour against the mean of the diagonal's two corners.
-    const auto mean = [](COLORREF a, COLORREF b) { return Blend(a, 0.5, b, 0.5); };
-    const QRectF area(rect.left, rect.top, rect.Width(), rect.Height());
-    const QPointF middle = area.center();
-    const auto triangle = [&](QPointF corner, COLORREF crCorner, COLORREF crDiagonal) {
-        QPainterPath path;
-        path.moveTo(corner);
-        path.lineTo(area.topRight());
-        path.lineTo(area.bottomLeft());
-        path.closeSubpath();
-        QLinearGradient gradient(corner, middle);
-        gradient.setColorAt(0.0, AfxColorToQt(crCorner));
-        gradient.setColorAt(1.0, AfxColorToQt(crDiagonal));
-        painter.fillPath(path, gradient);
-    };
-    painter.save();
-    painter.setRenderHint(QPainter::Antialiasing, false);
-    triangle(area.topLeft(), crTopLeft, mean(crTopRight, crBottomLeft));
-    triangle(area.bottomRight(), crBottomRight, mean(crTopRight, crBottomLeft));
-    painter.restore();
+    // Two triangles split by the diagonal from the top-right to the
+    // bottom-left corner; inside each, every pixel mixes its three corners'
+    // colours by its barycentric weights.
+    const double du = w > 1 ? w - 1 : 1;
+    const double dv = h > 1 ? h - 1 : 1;
+    QImage image(w, h, QImage::Format_RGB32);
+    for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) {
+            const double u = x / du;
+            const double v = y / dv;
+            COLORREF color = 0;
+            if (u + v <= 1.0)
+                color = Blend3Colors(crTopLeft, crTopRight, crBottomLeft, 1.0 - u - v, u, v);
+            else
+                color = Blend3Colors(crBottomRight, crTopRight, crBottomLeft, u + v - 1.0, 1.0 - v, 1.0 - u);
+            image.setPixelColor(x, y, AfxColorToQt(color));
+        }
+    }
+    painter.drawImage(rect.left, rect.top, image);
 }
 
 void COXSkinMarlo::DrawGripLines(QPainter& painter, const CRect& rect, BOOL bHorizontal)

@@ -40,7 +40,9 @@ BOOL IsHorizontalBar(const QStyleOption* option, const QWidget* widget)
 
 } // namespace
 
-COXSkinStyle::COXSkinStyle(COXSkinXP* pSkin) : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion"))), m_pSkin(pSkin)
+COXSkinStyle::COXSkinStyle(COXSkinXP* pSkin)
+    : QProxyStyle(QStyleFactory::create(QStringLiteral("Fusion")))
+    , m_pSkin(pSkin)
 {
 }
 

@@ -184,6 +184,27 @@ TEST_F(SkinTest, FillGradientLinesFollowsItsIntegerFormula)
     }
 }
 
+TEST_F(SkinTest, FillGradient4GivesEachCornerItsColourAndMixesAlongTheDiagonal)
+{
+    const COLORREF topLeft = RGB(240, 240, 240);
+    const COLORREF topRight = RGB(200, 0, 0);
+    const COLORREF bottomLeft = RGB(0, 0, 200);
+    const COLORREF bottomRight = RGB(0, 100, 0);
+    QImage image = Canvas(33, 17);
+    {
+        QPainter painter(&image);
+        COXSkinMarlo::FillGradient4(painter, CRect(1, 1, 32, 16), topLeft, topRight, bottomLeft, bottomRight);
+    }
+    EXPECT_EQ(image.pixelColor(1, 1), ToQ(topLeft));
+    EXPECT_EQ(image.pixelColor(31, 1), ToQ(topRight));
+    EXPECT_EQ(image.pixelColor(1, 15), ToQ(bottomLeft));
+    EXPECT_EQ(image.pixelColor(31, 15), ToQ(bottomRight));
+    // The middle of the diagonal is the mean of its two corners alone.
+    EXPECT_TRUE(Near(image.pixelColor(16, 8), QColor(100, 0, 100))) << Name(image.pixelColor(16, 8));
+    EXPECT_EQ(image.pixelColor(0, 0), kCanvas);
+    EXPECT_EQ(image.pixelColor(32, 16), kCanvas);
+}
+
 TEST_F(SkinTest, MarloSplitterLineStopsAtItsLongestLength)
 {
     COXSkinMarlo skin;
