@@ -183,6 +183,17 @@ void COXDockbarSkinXP::DrawSplitter(QPainter& painter, const CRect& rect, BOOL /
     FillRect(painter, rect, m_pSkin->GetBarBackgroundColor());
 }
 
+void COXDockbarSkinXP::DrawCaptionButton(QPainter& painter, const CRect& rect, UINT nState)
+{
+    if (!(nState & OXItemHot) || (nState & OXItemDisabled)) {
+        FillRect(painter, rect, m_pSkin->GetBarBackgroundColor());
+        return;
+    }
+    FillRect(painter, rect,
+             (nState & OXItemPressed) ? m_pSkin->GetHotSelectedItemColor() : m_pSkin->GetHotItemColor());
+    FrameRect(painter, rect, m_pSkin->GetHotItemBorderColor());
+}
+
 void COXTabSkinXP::DrawItem(QPainter& painter, const CRect& rect, BOOL bSelected, BOOL /*bTopTabs*/)
 {
     FillRect(painter, rect, bSelected ? AfxGetSysColor(COLOR_WINDOW) : m_pSkin->GetBarBackgroundColor());

@@ -97,6 +97,10 @@ public:
     virtual void DrawCaption(QPainter& painter, const CRect& rect, const CString& title);
     // A splitter between docked bars; bVertical when it runs top to bottom.
     virtual void DrawSplitter(QPainter& painter, const CRect& rect, BOOL bVertical);
+    // The background of a caption button (close, float): framed in the hot
+    // colours under the mouse (OXItemHot, with OXItemPressed while held),
+    // else the caption's own.
+    virtual void DrawCaptionButton(QPainter& painter, const CRect& rect, UINT nState);
 
 protected:
     COXSkinXP* m_pSkin;

@@ -16,6 +16,12 @@ bool OnToolBar(const QWidget* widget)
     return widget != nullptr && qobject_cast<const QToolBar*>(widget->parentWidget()) != nullptr;
 }
 
+// The close and float buttons in a docking bar's caption.
+bool OnDockCaption(const QWidget* widget)
+{
+    return widget != nullptr && qobject_cast<const QDockWidget*>(widget->parentWidget()) != nullptr;
+}
+
 UINT ToolButtonState(QStyle::State state)
 {
     UINT nState = 0;
@@ -66,6 +72,12 @@ void COXSkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
     case PE_FrameMenu:
         m_pSkin->GetMenuSkin()->DrawBorder(*painter, rect);
         return;
+    case PE_PanelButtonTool:
+        if (OnDockCaption(widget)) {
+            m_pSkin->GetDockbarSkin()->DrawCaptionButton(*painter, rect, ToolButtonState(option->state));
+            return;
+        }
+        break;
     case PE_PanelStatusBar:
         m_pSkin->GetStatusbarSkin()->DrawBackground(*painter, rect);
         return;
@@ -73,8 +85,9 @@ void COXSkinStyle::drawPrimitive(PrimitiveElement element, const QStyleOption* o
         m_pSkin->GetStatusbarSkin()->DrawPaneSeparator(*painter, rect);
         return;
     default:
-        QProxyStyle::drawPrimitive(element, option, painter, widget);
+        break;
     }
+    QProxyStyle::drawPrimitive(element, option, painter, widget);
 }
 
 void COXSkinStyle::drawControl(ControlElement element, const QStyleOption* option, QPainter* painter,

@@ -142,6 +142,38 @@ TEST_F(SkinTest, BuiltInSkinsHighlightInOneColour)
     }
 }
 
+TEST_F(SkinTest, MarloCaptionButtonsLightUpUnderTheMouse)
+{
+    COXSkinMarlo skin;
+    std::unique_ptr<QStyle> style(skin.CreateStyle());
+    QDockWidget dock("Navigation Panel");
+    QWidget* closeButton = dock.findChild<QWidget*>(QStringLiteral("qt_dockwidget_closebutton"));
+    ASSERT_NE(closeButton, nullptr);
+    const struct {
+        const char* name;
+        QStyle::State state;
+        COLORREF fill;
+    } cases[] = {
+        {"under the mouse", QStyle::State_Enabled | QStyle::State_MouseOver, skin.GetHotItemColor()},
+        {"held down", QStyle::State_Enabled | QStyle::State_MouseOver | QStyle::State_Sunken,
+         skin.GetHotSelectedItemColor()},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        QStyleOption option;
+        option.initFrom(closeButton);
+        option.rect = QRect(0, 0, 14, 14);
+        option.state = c.state;
+        QImage image = Canvas(14, 14);
+        {
+            QPainter painter(&image);
+            style->drawPrimitive(QStyle::PE_PanelButtonTool, &option, &painter, closeButton);
+        }
+        EXPECT_EQ(image.pixelColor(0, 7), ToQ(skin.GetHotItemBorderColor()));
+        EXPECT_EQ(image.pixelColor(7, 7), ToQ(c.fill));
+    }
+}
+
 TEST_F(SkinTest, FillGradientLinesFollowsItsIntegerFormula)
 {
     const struct {
