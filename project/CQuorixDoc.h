@@ -106,6 +106,7 @@ public:
         kHintLiveDataAcquired = 11,
         kHintDeviceEnabled = 12,
         kHintFailInterrogation = 13,
+        kHintValueColorsOrSkin = 14,
         kHintViewTimeRange = 16,
     };
 

@@ -18,6 +18,7 @@
 #include "shell/CMainFrameHooks.h"
 #include "shell/CPanelStandInBar.h"
 #include "shell/CProjectTourDlg.h"
+#include "shell/CTrueColorCoolToolBar.h"
 
 #include <QEvent>
 #include <QFileInfo>
@@ -83,17 +84,16 @@ BOOL LoadImageSet(std::array<CImageList, 3>& images, const UINT (&bitmaps)[3])
 
 BOOL CMainFrame::CreateFullScreenBar()
 {
-    m_pFullScreenBar = std::make_unique<CToolBar>();
-    CToolBar& bar = *m_pFullScreenBar;
+    auto pBar = std::make_unique<CTrueColorCoolToolBar>();
+    CTrueColorCoolToolBar& bar = *pBar;
+    m_pFullScreenBar = std::move(pBar);
     if (!bar.CreateEx(this, TBSTYLE_FLAT, kFullScreenBarStyle, CRect(0, 0, 0, 0), kFullScreenBarId) ||
         !bar.SetButtons(kFullScreenBarButtons, static_cast<int>(std::size(kFullScreenBarButtons))))
         return FALSE;
     bar.SetWindowText(kFullScreenBarTitle);
     // A missing picture leaves the button with its text: worth a line in
     // the log, not a program that does not start.
-    CImageList images;
-    if (!images.Create(kFullScreenBitmap, kFullScreenImageSize, 0, kToolBarMaskColor) ||
-        !bar.SetImageLists(&images, &images, &images))
+    if (!bar.SetTrueColorImages(kFullScreenImageSize, kFullScreenBitmap, kFullScreenBitmap, kFullScreenBitmap))
         GetLogFile().Log("The Full Screen bar's picture is missing from the program's resources.");
     // Outside full screen the bar waits docked at the top, hidden.
     ShowControlBar(&bar, FALSE, FALSE);

@@ -95,10 +95,10 @@ bool IsRecentProjectKind(const CString& path)
 
 } // namespace
 
-IMPLEMENT_DYNAMIC(CQuorixApp, CWinApp)
+IMPLEMENT_DYNAMIC(CQuorixApp, COXSkinnedApp)
 
 CQuorixApp::CQuorixApp(ProgramOptions options)
-    : CWinApp("Quorix")
+    : COXSkinnedApp("Quorix")
     , m_options(std::move(options))
     , m_pShellServices(std::make_unique<CAppShellServices>(*this))
     , m_pFrameHooks(std::make_unique<CAppMainFrameHooks>(*this))
@@ -157,6 +157,7 @@ BOOL CQuorixApp::InitInstance()
     SetRegistryKey(kRegistryKey);
     LoadStdProfileSettings(kRecentFileCount);
     CreateReportMRUList(kRecentFileCount);
+    ApplySkin();
     AddDocTemplates();
     if (!CreateMainFrame())
         return FALSE;

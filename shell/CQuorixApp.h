@@ -23,6 +23,7 @@
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
 #include "datasrc/CAcquisitionServices.h"
+#include "platform/ui/COXSkinnedApp.h"
 #include "platform/ui/CWinApp.h"
 #include "settings/CSettingsSet.h"
 #include "shell/CModuleVersion.h"
@@ -41,7 +42,7 @@ class CRecentFileList;
 class CStopSignalWatcher;
 class CUnattendedResponder;
 
-class CQuorixApp : public CWinApp, public CAcquisitionServices {
+class CQuorixApp : public COXSkinnedApp, public CAcquisitionServices {
     DECLARE_DYNAMIC(CQuorixApp)
 public:
     // Resources of the main frame and of the project template.
@@ -206,6 +207,11 @@ public:
     // ---- Objects the application owns.
     CDocTemplate* GetProjectTemplate() const { return m_pProjectTemplate; }
     CDocTemplate* GetDataFileTemplate() const { return m_pDataFileTemplate; }
+
+    // Makes the skin the AppSkin setting names now current and, when that
+    // changed it, repaints the views of every open project. FALSE when the
+    // named skin is missing (the current one stays).
+    BOOL SelectSkinFromSetting();
     CDocTemplate* GetReportTemplate() const { return nullptr; }
     CMainFrame* GetMainFrame() const;
     CSettingsSet& GetSettings() { return m_settings; }
@@ -238,6 +244,9 @@ private:
     BOOL LoadLibraries();
     BOOL LoadResources();
     void AddDocTemplates();
+    // Adds the program's own skin to the built-in ones and makes the one the
+    // AppSkin setting names current.
+    void ApplySkin();
     BOOL CreateMainFrame();
     void HideMenuWhenAsked();
     void ShowMainWindow();

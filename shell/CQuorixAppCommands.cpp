@@ -27,7 +27,7 @@
 #include <QString>
 #include <QUrl>
 
-BEGIN_MESSAGE_MAP(CQuorixApp, CWinApp)
+BEGIN_MESSAGE_MAP(CQuorixApp, COXSkinnedApp)
     ON_COMMAND(ID_NEW_PROJECT, OnNewProject)
     ON_COMMAND(ID_OPEN_PROJECT, OnOpenProject)
     ON_COMMAND(ID_OPEN_PROJECT_AS_DATA, OnOpenProjectAsData)

@@ -39,7 +39,11 @@ BOOL CImageList::Create(UINT nBitmapID, int cx, int nGrow, COLORREF crMask)
 
 int CImageList::AddFile(LPCTSTR lpszPath, COLORREF crMask)
 {
-    QImage strip(AfxToQt(lpszPath));
+    return AddImage(QImage(AfxToQt(lpszPath)), crMask);
+}
+
+int CImageList::AddImage(const QImage& strip, COLORREF crMask)
+{
     if (strip.isNull())
         return -1;
     QPixmap whole = QPixmap::fromImage(strip);

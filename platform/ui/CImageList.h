@@ -8,6 +8,7 @@
 #include <memory>
 
 class QIcon;
+class QImage;
 
 class CImageList : public CObject {
 public:
@@ -21,6 +22,8 @@ public:
     // Adds the images of an image file cut the same way; the index of the
     // first one added, or -1 when the file cannot be read.
     int AddFile(LPCTSTR lpszPath, COLORREF crMask);
+    // The same for a picture in memory.
+    int AddImage(const QImage& strip, COLORREF crMask);
     BOOL Remove(int nImage);
     BOOL DeleteImageList();
     int GetImageCount() const;

@@ -7,6 +7,8 @@
 
 #include "QuorixAppFixture.h"
 
+#include "platform/ui/COXSkinStyle.h"
+
 namespace {
 
 TEST_F(QuorixAppTest, StartupShowsTheMainFrameWithItsDiagnosticBarAndTheProjectTemplate)
@@ -313,6 +315,35 @@ TEST_F(QuorixAppTest, PrioritySettingsOutsideOneToSixFallBackToTheStartClass)
     const DWORD expected[] = {0x100, 0x80, 0x8000, 0x20, 0x4000, 0x40};
     for (int n = 1; n <= 6; ++n)
         EXPECT_EQ(app->PriorityClassOfSetting(n), expected[n - 1]) << n;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(QuorixAppTest, StartupWearsTheSkinTheSettingNamesAndFollowsItsChange)
+{
+    const struct {
+        const char* value;
+        const char* skin;
+    } cases[] = {{"0", "Classic"}, {"1", "Office 2003"}, {"2", "Office XP"}, {"3", "Marlo Skin"}, {"7", "Classic"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        std::ofstream(SettingsPath()) << "[General]\nShowOpeningDialog=0\nAppSkin=" << c.value << "\n";
+        ASSERT_TRUE(Start({"/nodoc"})) << ReadText(home.Path() / "quorix.log");
+        ASSERT_NE(app->GetCurrentSkin(), nullptr);
+        EXPECT_STREQ(app->GetCurrentSkin()->GetName(), c.skin);
+        auto* style = dynamic_cast<COXSkinStyle*>(QApplication::style());
+        ASSERT_NE(style, nullptr);
+        EXPECT_EQ(style->GetSkin(), app->GetCurrentSkin());
+        EndApp();
+    }
+    std::ofstream(SettingsPath()) << "[General]\nShowOpeningDialog=0\nAppSkin=1\n";
+    ASSERT_TRUE(Start({"/nodoc"}));
+    app->GetSettings().GetAppProfile().m_nAppSkin = 3;
+    EXPECT_TRUE(app->SelectSkinFromSetting());
+    EXPECT_STREQ(app->GetCurrentSkin()->GetName(), "Marlo Skin");
+    EXPECT_TRUE(Messages().empty());
 }
 
 } // namespace
