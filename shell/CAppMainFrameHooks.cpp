@@ -5,6 +5,8 @@
 #include "shell/COutputCtrlBar.h"
 #include "shell/CQuorixApp.h"
 
+#include "project/CQuorixDoc.h"
+
 // The frame's diagnostic text, appended to the bar.
 class CAppMainFrameHooks::CBarSink : public CDiagOutputSink {
 public:
@@ -45,4 +47,9 @@ BOOL CAppMainFrameHooks::CreateDiagOutputBar(CMainFrame& frame, CDiagOutputSink*
     m_pBar = std::move(bar);
     pSink = m_pSink.get();
     return TRUE;
+}
+
+void CAppMainFrameHooks::CheckScheduledBackup(CQuorixDoc& doc)
+{
+    doc.CheckScheduledBackup();
 }

@@ -24,6 +24,8 @@ public:
     BOOL IsReportOnly() override;
     BOOL CreateDiagOutputBar(CMainFrame& frame, CDiagOutputSink*& pSink) override;
     BOOL ListenToOtherCopies() override { return TRUE; }
+    // The project's scheduled backup, when it is due.
+    void CheckScheduledBackup(CQuorixDoc& doc) override;
 
     // The bar, or null before the frame made it.
     COutputCtrlBar* GetDiagOutputBar() { return m_pBar.get(); }

@@ -3,6 +3,7 @@
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
 #include "platform/ui/CWinApp.h"
+#include "shell/BackupCommands.h"
 #include "shell/CMainFrame.h"
 #include "shell/CQPRDocMsgDlg.h"
 #include "shell/ProgramOptions.h"
@@ -66,4 +67,9 @@ CShellProjectServices& GetShellProjectServices()
 {
     static CShellProjectServices services;
     return services;
+}
+
+INT_PTR CShellProjectServices::RunBackupSheet(CQuorixDoc& /*doc*/, CBackupSheetData& data)
+{
+    return ::RunBackupSheet(data, MainFrame());
 }
