@@ -249,3 +249,45 @@ TEST_F(BackupSheetTest, RestoreDatabaseRestoresTheChosenArchive)
 }
 
 } // namespace
+
+namespace {
+
+// The main frame's backup step reaches the document: a due scheduled
+// backup runs once the project has finished opening and is ready, without
+// asking anyone, and is due again only at its next time.
+TEST_F(BackupSheetTest, TheDocumentRunsItsScheduledBackupOnceReadyAndDue)
+{
+    CQuorixDoc doc;
+    const std::string project = home / "proj/Lake.qpr";
+    doc.SetPathName(project.c_str(), FALSE);
+    const std::string backupFolder = home / "nightly/";
+    CDataBackup& backup = doc.m_DataBackup;
+    backup.SetBackupFolder(backupFolder.c_str());
+    backup.SetDataScope(2);
+    const CTime now = CTime::GetCurrentTime();
+    backup.GetSchedule().SetSchedule(CScheduler::kKindDaily, static_cast<int>(now.GetTime()));
+    backup.GetSchedule().CalcNextTimeAt(CTime(now.GetTime() - 2 * 86400), 0); // missed two days ago
+
+    const struct {
+        const char* what;
+        BOOL bDoneInit;
+        BOOL bReady;
+        bool bCopied;
+    } steps[] = {
+        {"still opening", FALSE, TRUE, false},
+        {"not ready", TRUE, FALSE, false},
+        {"ready and due", TRUE, TRUE, true},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        doc.m_bDoneInit = step.bDoneInit;
+        backup.SetReady(step.bReady);
+        doc.CheckScheduledBackup();
+        EXPECT_EQ(fs::exists(backupFolder + "Lake.Data/2024/03/a.qdt"), step.bCopied);
+    }
+    EXPECT_TRUE(shell.boxes.empty());
+    EXPECT_GT(backup.GetSchedule().GetNextTime(), now);
+    EXPECT_FALSE(backup.GetSchedule().IsDue(now));
+}
+
+} // namespace
