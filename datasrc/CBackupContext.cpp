@@ -124,6 +124,8 @@ BOOL CBackupContext::Run(BOOL bFiltered)
 // own folder nor inside a folder that the run copies.
 BOOL CBackupContext::CheckFolders()
 {
+    if (m_strBackupFolder.IsEmpty())
+        return Fail(kCreateFolderFail, m_strBackupFolder); // not the root folder
     const CString projectFolder = ExtractFileFolder(m_strProjectPath);
     if (IsSamePath(m_strBackupFolder, projectFolder.IsEmpty() ? "." : projectFolder.GetString()))
         return Fail(kSameFolder, projectFolder);

@@ -9,6 +9,7 @@
 
 #include <zlib.h>
 
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -132,6 +133,10 @@ bool WriteEntry(std::FILE* out, LPCTSTR path)
     while ((nRead = std::fread(block.data(), 1, block.size(), in.get())) > 0)
         content.append(block.data(), nRead);
     const size_t nameLength = std::strlen(path);
+    if (content.size() > static_cast<size_t>(INT_MAX)) {
+        GetDebugObj().DiagPrintf("'%s' is too large for the archive.", path);
+        return false;
+    }
     return WriteInt(out, static_cast<int>(nameLength)) && std::fwrite(path, 1, nameLength, out) == nameLength &&
            WriteInt(out, static_cast<int>(content.size())) &&
            std::fwrite(content.data(), 1, content.size(), out) == content.size();

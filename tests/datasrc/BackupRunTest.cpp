@@ -183,6 +183,15 @@ TEST_F(BackupRunTest, ATargetThatLinksBackIntoTheProjectIsNotDeleted)
     EXPECT_TRUE(shell.boxes.empty()); // a scheduled run does not ask anyone
 }
 
+// An empty folder text would otherwise end in a separator alone: the
+// root folder.
+TEST_F(BackupRunTest, AnEmptyBackupFolderIsRefused)
+{
+    EXPECT_FALSE(BackupRun("", project.c_str(), 0, march, nullptr, TRUE));
+    EXPECT_EQ(shell.boxes, (std::vector<std::string>{"Fail to create folder ''."}));
+    EXPECT_FALSE(fs::exists("/Lake.qpr"));
+}
+
 TEST_F(BackupRunTest, AMissingProjectFileEndsTheRunAfterItsData)
 {
     const std::string missing = home / "proj/Gone.qpr";
