@@ -168,6 +168,37 @@ TEST_F(ArchiveRestoreTest, AMissingArchiveOrAShortHeaderIsSaid)
                                                      "Error: unknown QDB file format."}));
 }
 
+// The progress box follows the reader through the uncompressed archive;
+// a cancel ends the restore before the next entry.
+TEST_F(ArchiveRestoreTest, ACancelInTheProgressBoxStopsBeforeTheNextEntry)
+{
+    struct CFakeProgress : CRestoreProgress {
+        explicit CFakeProgress(std::vector<int>& shown) : positions(shown) {}
+        void SetPos(int nPercent) override { positions.push_back(nPercent); }
+        BOOL CheckCancel() override { return positions.size() == 2; }
+        std::vector<int>& positions;
+    };
+    struct CFakeFactory : CRestoreProgressFactory {
+        CFakeFactory() { SetRestoreProgressFactory(this); }
+        ~CFakeFactory() override { SetRestoreProgressFactory(nullptr); }
+        std::unique_ptr<CRestoreProgress> CreateRestoreProgress() override
+        {
+            return std::make_unique<CFakeProgress>(positions);
+        }
+        std::vector<int> positions;
+    } factory;
+
+    const std::string archive =
+        Archive("three.qdb", {"--entry", "C:\\Old\\Users\\a.qdt=" + (home / "src/x.qdt"), "--entry",
+                              "C:\\Old\\Users\\b.qdt=" + (home / "src/x.qdt"), "--entry",
+                              "C:\\Old\\Users\\c.qdt=" + (home / "src/x.qdt")});
+    EXPECT_FALSE(RestoreBackupArchive(archive.c_str(), FALSE));
+    EXPECT_EQ(FilesBelow(users), (std::vector<std::string>{"a.qdt"}));
+    ASSERT_EQ(factory.positions.size(), 2u);
+    EXPECT_EQ(factory.positions[0], 0);
+    EXPECT_EQ(factory.positions[1], 33); // one of three equal entries read
+}
+
 // The program's own packer writes what gzip and the reader accept.
 TEST_F(ArchiveRestoreTest, PackedArchivesRestoreIntoTheUsersFolder)
 {
