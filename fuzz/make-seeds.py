@@ -6,6 +6,7 @@ the archive seeds are written by the archive harness itself."""
 
 import os
 import re
+import struct
 import subprocess
 import sys
 
@@ -466,6 +467,22 @@ def tcplink_seeds():
          + bytes([0x7E, 1, 0, 5, 6, 2, 0x10, 0x20, 0x55]) + bytes(range(64)))
     seed("tcplink", "ring-full", bytes([4, 0x02 | (63 << 2), 0x03, 0x00, 0x02 | (10 << 2)]) + bytes(i & 0xFF for i in range(5000)))
 
+def qdb_entry(name, data):
+    raw = name.encode()
+    return struct.pack("<i", len(raw)) + raw + struct.pack("<i", len(data)) + data
+
+
+def qdb_seeds():
+    """Uncompressed archive contents; the harness compresses them."""
+    head = b"qPRawdb\x01"
+    end = struct.pack("<i", -1)
+    seed("qdb", "project", head + qdb_entry("C:\\Old\\Users\\Lake.qpr", b"project")
+         + qdb_entry("C:\\Old\\Users\\Lake.Data\\2024\\03\\x.qdt", bytes(range(64))) + end)
+    seed("qdb", "no-end", head + qdb_entry("/srv/quorix/Users/Lake.Note/n.txt", b"note"))
+    seed("qdb", "climbing", head + qdb_entry("C:\\Old\\Users\\..\\x.txt", b"x") + end)
+    seed("qdb", "outside", head + qdb_entry("/tmp/x.txt", b"x") + end)
+
+
 def main():
     settings = "tests/fixtures/settings/"
     for name in ["settings.INI", "settings.CDINI", "persist.ini", "firmware.ini"]:
@@ -535,6 +552,7 @@ def main():
     xfer_seeds()
     logger_seeds()
     tcplink_seeds()
+    qdb_seeds()
 
     if len(sys.argv) > 1:
         env = dict(os.environ, QUORIX_FUZZ_WRITE_SEEDS=os.path.join(CORPUS, "archive"))
