@@ -10,6 +10,7 @@
 #include "project/CQuorixDoc.h"
 #include "shell/BackupCommands.h"
 #include "shell/CBackupSht.h"
+#include "shell/CQPRDocMsgDlg.h"
 #include "shell/CShellProjectServices.h"
 
 #include "core/ProgramPaths.h"
@@ -287,6 +288,39 @@ TEST_F(BackupSheetTest, TheDocumentRunsItsScheduledBackupOnceReadyAndDue)
     }
     EXPECT_TRUE(shell.boxes.empty());
     EXPECT_GT(backup.GetSchedule().GetNextTime(), now);
+    EXPECT_FALSE(backup.GetSchedule().IsDue(now));
+}
+
+} // namespace
+
+namespace {
+
+// A due reminder copies nothing: the project's message dialog says so with
+// OK alone and stays up until the user has seen it.
+TEST_F(BackupSheetTest, ADueReminderStaysUpWithOKAlone)
+{
+    CQuorixDoc doc;
+    doc.SetPathName((home / "proj/Lake.qpr").c_str(), FALSE);
+    doc.m_bDoneInit = TRUE;
+    CDataBackup& backup = doc.m_DataBackup;
+    const std::string backupFolder = home / "reminded/";
+    backup.SetBackupFolder(backupFolder.c_str());
+    backup.SetReady(TRUE);
+    const CTime now = CTime::GetCurrentTime();
+    // Seven days counted from a start an hour before a week ago.
+    backup.GetSchedule().SetStartTime(CTime(now.GetTime() - 7 * 86400 - 3600));
+    backup.GetSchedule().CalcNextTimeAt(CTime(now.GetTime() - 7 * 86400), 0);
+    ASSERT_TRUE(backup.GetSchedule().IsDue(now));
+
+    doc.CheckScheduledBackup();
+    auto* dialog = dynamic_cast<CQPRDocMsgDlg*>(doc.m_pMsgDlg.get());
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_TRUE(dialog->IsWindowVisible());
+    EXPECT_STREQ(dialog->GetText(), "Backup reminder.");
+    EXPECT_TRUE(dialog->GetDlgItem(IDOK)->IsWindowVisible());
+    EXPECT_FALSE(dialog->GetDlgItem(IDCANCEL)->IsWindowVisible());
+    SaveScreenshot(*dialog, "backup-reminder.png");
+    EXPECT_FALSE(fs::exists(backupFolder));
     EXPECT_FALSE(backup.GetSchedule().IsDue(now));
 }
 
