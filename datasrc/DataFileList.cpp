@@ -1,6 +1,8 @@
 #include "datasrc/DataFileList.h"
 
+#include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CDataFile.h"
+#include "datasrc/CParmObj.h"
 #include "datasrc/CDataStorage.h"
 
 #include "core/CLogFile.h"
@@ -57,9 +59,16 @@ BOOL ListDataFiles(const CBaseDataSrc& src, const CParmObj& parm, LPCTSTR projec
         for (int month = 1; month <= 12; ++month) {
             CString folder;
             folder.Format("%s/%s/%02d/", dataFolder.GetString(), year.c_str(), month);
-            const CString path = CDataStorage::MakeStorageFileName(folder, src, parm);
+            const CString path = CDataStorage::MakeDataFileName(folder, static_cast<WORD>(src.GetDevUniqueID()),
+                                                                static_cast<DWORD>(parm.GetUniqueID()),
+                                                                parm.GetDevParmNID());
             if (HoldsARecord(path))
                 list.push_back(path);
+            if (!CDataStorage::IsFixMaws())
+                continue;
+            const CString variant = CDataStorage::MakeStorageFileName(folder, src, parm);
+            if (HoldsARecord(variant))
+                list.push_back(variant);
         }
     }
     if (list.empty()) {

@@ -12,7 +12,7 @@ class CParmObj;
 
 // Every data file of the parameter that holds at least one record, under
 // the project's data folder: year folders named with four digits after
-// 1969, then month folders 01 to 12, in time order. The storage's own name
-// of the file is used (the variant name under the fixmaws switch). FALSE,
+// 1969, then month folders 01 to 12, in time order; under the fixmaws
+// switch each month's variant file follows its normal one. FALSE,
 // with "Report: no data found." in the log file, when there is none.
 BOOL ListDataFiles(const CBaseDataSrc& src, const CParmObj& parm, LPCTSTR projectPath, std::vector<CString>& list);

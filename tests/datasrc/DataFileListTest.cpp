@@ -3,6 +3,7 @@
 // folders that are no year or month left out; and the record buffer that
 // holds what is read from them.
 
+#include "datasrc/CDataStorage.h"
 #include "datasrc/CReptDataBuf.h"
 #include "datasrc/DataFileList.h"
 
@@ -56,6 +57,16 @@ TEST(DataFileListTest, FilesWithARecordInYearAndMonthOrder)
 
     std::vector<CString> list;
     ASSERT_TRUE(ListDataFiles(src, src.Parm(0), project.Path().c_str(), list));
+    EXPECT_EQ(list, expected);
+
+    // The variant files of the fixmaws switch follow their month's file.
+    const std::string variant = "0a1b-00000000-00030000-00.qdt2";
+    WriteBytes(project.MonthFolder(2023, 12) + variant, kHeadersSize + kRecordSize);
+    CDataStorage::SetFixMaws(TRUE);
+    const BOOL bListed = ListDataFiles(src, src.Parm(0), project.Path().c_str(), list);
+    CDataStorage::SetFixMaws(FALSE);
+    ASSERT_TRUE(bListed);
+    expected.insert(expected.begin() + 1, (project.MonthFolder(2023, 12) + variant).c_str());
     EXPECT_EQ(list, expected);
 
     std::filesystem::remove_all(project.Folder() + "Site.Data/2023");
