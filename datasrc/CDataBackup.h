@@ -15,6 +15,8 @@
 
 #include "datasrc/CScheduler.h"
 
+class CBackupMessageWindow;
+
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CObject.h"
 #include "platform/afx/CString.h"
@@ -47,9 +49,25 @@ public:
     BOOL IsReady() const { return m_bReady; }
     void SetReady(BOOL bReady) { m_bReady = bReady ? 1 : 0; }
 
+    // Sets the schedule's kind and its period or time of day, starts it
+    // now and computes its next time.
+    void SetSchedule(int nKind, int nValue);
+
+    // On demand (bOnDemand): one backup of the project now, its outcome
+    // logged and, with bMsgBox, shown; a reminder schedule counts its days
+    // again from a successful run. Scheduled: nothing unless the project
+    // is ready and the schedule is due; a reminder is shown and nothing is
+    // copied, other kinds back up as of the time they were due. The next
+    // due time is counted from the time this one was due, so a late run
+    // does not shift the schedule. TRUE when the backup (or reminder) ran.
+    BOOL DoBackup(LPCTSTR projectPath, CBackupMessageWindow* pMsgWindow, BOOL bOnDemand, BOOL bMsgBox);
+
     void Serialize(CArchive& ar) override;
 
 private:
+    BOOL DoDemandBackup(LPCTSTR projectPath, CBackupMessageWindow* pMsgWindow, BOOL bMsgBox);
+    BOOL DoScheduledBackup(LPCTSTR projectPath, CBackupMessageWindow* pMsgWindow);
+
     void Load(CArchive& ar);
 
     int m_nDataScope = kScopeCurrentMonth;

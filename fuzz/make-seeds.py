@@ -6,6 +6,7 @@ the archive seeds are written by the archive harness itself."""
 
 import os
 import re
+import struct
 import subprocess
 import sys
 import tempfile
@@ -491,6 +492,22 @@ def pc6file_seeds():
                                                             "--series", "2"]))
 
 
+def qdb_entry(name, data):
+    raw = name.encode()
+    return struct.pack("<i", len(raw)) + raw + struct.pack("<i", len(data)) + data
+
+
+def qdb_seeds():
+    """Uncompressed archive contents; the harness compresses them."""
+    head = b"qPRawdb\x01"
+    end = struct.pack("<i", -1)
+    seed("qdb", "project", head + qdb_entry("C:\\Old\\Users\\Lake.qpr", b"project")
+         + qdb_entry("C:\\Old\\Users\\Lake.Data\\2024\\03\\x.qdt", bytes(range(64))) + end)
+    seed("qdb", "no-end", head + qdb_entry("/srv/quorix/Users/Lake.Note/n.txt", b"note"))
+    seed("qdb", "climbing", head + qdb_entry("C:\\Old\\Users\\..\\x.txt", b"x") + end)
+    seed("qdb", "outside", head + qdb_entry("/tmp/x.txt", b"x") + end)
+
+
 def main():
     settings = "tests/fixtures/settings/"
     for name in ["settings.INI", "settings.CDINI", "persist.ini", "firmware.ini"]:
@@ -561,6 +578,7 @@ def main():
     logger_seeds()
     tcplink_seeds()
     pc6file_seeds()
+    qdb_seeds()
 
     if len(sys.argv) > 1:
         env = dict(os.environ, QUORIX_FUZZ_WRITE_SEEDS=os.path.join(CORPUS, "archive"))

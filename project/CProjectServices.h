@@ -6,6 +6,8 @@
 // registered, a default stands in that behaves like a program without a
 // main window: nothing is shown, every check passes, and nothing is asked.
 
+#include "datasrc/BackupWindows.h"
+
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
@@ -15,12 +17,20 @@ class CQuorixDoc;
 class CTime;
 
 // The project's modeless message dialog: one text and optional OK and
-// Cancel buttons.
-class CDocMessageDisplay {
-public:
-    virtual ~CDocMessageDisplay() = default;
-    virtual void ShowText(LPCTSTR text, BOOL bShowButtons) = 0;
-    virtual void Hide() = 0;
+// Cancel buttons. A backup shows its progress in it.
+class CDocMessageDisplay : public CBackupMessageWindow {
+};
+
+// What the backup sheet shows and what the user leaves in it: the project,
+// the backup folder, the schedule's kind and its period or time, how much
+// data, and the file chosen to restore.
+struct CBackupSheetData {
+    CString strProject;
+    CString strFolder;
+    int nKind = 0;
+    int nValue = 0;
+    int nScope = 0;
+    CString strRestorePath;
 };
 
 class CProjectServices {
@@ -71,6 +81,9 @@ public:
     virtual void InitChartTabs(CQuorixDoc&) {}
     virtual void OpenStartCustViews(CQuorixDoc&) {}
     virtual void BackupOnOpen(CQuorixDoc&) {}
+    // The backup sheet in backup mode: IDCANCEL (2), IDOK (1), 1164 (Backup
+    // Now) or 1162 (Restore Now). Without windows it is cancelled.
+    virtual INT_PTR RunBackupSheet(CQuorixDoc&, CBackupSheetData&) { return 2; }
     virtual void ShowHelpPage(LPCTSTR /*page*/) {}
     // The project's field-note file can be opened (FALSE with its path).
     virtual BOOL CheckFieldNoteFile(CQuorixDoc&) { return TRUE; }

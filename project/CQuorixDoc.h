@@ -506,6 +506,17 @@ private:
     void RunOperatingModeStep();
     void RunLiveAlarmStep();
 
+    // ---- Backup of the project.
+public:
+    static constexpr UINT kCmdBackup = 32783;
+    // The ends of the backup sheet besides OK and Cancel.
+    static constexpr INT_PTR kBackupNow = 1164;
+    static constexpr INT_PTR kRestoreNow = 1162;
+
+    afx_msg void OnBackup();
+    // The main frame's backup step: a scheduled backup when it is due.
+    void CheckScheduledBackup();
+
     // ---- Closing and saving a project.
 public:
     BOOL SaveModified() override;

@@ -5,6 +5,8 @@
 #include "shell/COutputCtrlBar.h"
 #include "shell/CQuorixApp.h"
 
+#include "project/CQuorixDoc.h"
+
 // The frame's diagnostic text, appended to the bar.
 class CAppMainFrameHooks::CBarSink : public CDiagOutputSink {
 public:
@@ -50,4 +52,9 @@ BOOL CAppMainFrameHooks::CreateDiagOutputBar(CMainFrame& frame, CDiagOutputSink*
 void CAppMainFrameHooks::HideMainMenuAgain(CMainFrame& frame)
 {
     frame.ToggleMainMenu();
+}
+
+void CAppMainFrameHooks::CheckScheduledBackup(CQuorixDoc& doc)
+{
+    doc.CheckScheduledBackup();
 }

@@ -25,6 +25,8 @@ public:
     BOOL CreateDiagOutputBar(CMainFrame& frame, CDiagOutputSink*& pSink) override;
     void HideMainMenuAgain(CMainFrame& frame) override;
     BOOL ListenToOtherCopies() override { return TRUE; }
+    // The project's scheduled backup, when it is due.
+    void CheckScheduledBackup(CQuorixDoc& doc) override;
 
     // The bar, or null before the frame made it.
     COutputCtrlBar* GetDiagOutputBar() { return m_pBar.get(); }

@@ -10,6 +10,7 @@
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 #include "platform/ui/COXSizeControlBar.h"
+#include "shell/BackupCommands.h"
 #include "shell/CBaseAlarmExe.h"
 #include "shell/CDDEServer.h"
 #include "shell/CDiagOutputSink.h"
@@ -83,6 +84,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_UPDATE_COMMAND_UI(kCmdViewFullScreen, OnUpdateViewFullScreen)
     ON_COMMAND(kCmdLeaveFullScreen, OnLeaveFullScreen)
     ON_COMMAND(CTrayIcon::kCmdOpen, OnTrayOpen)
+    ON_COMMAND(kCmdRestoreDatabase, OnRestoreDatabase)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -388,4 +390,9 @@ int CMainFrame::RestoreAutoInterrogationPause()
         return 0;
     docs.front()->m_bPauseAutoInterrogation = m_bSavedPause;
     return 1;
+}
+
+void CMainFrame::OnRestoreDatabase()
+{
+    RunRestoreDatabaseCommand(this);
 }

@@ -64,6 +64,8 @@ public:
     // Full screen: the command and its button, and Shift+Esc that leaves it.
     static constexpr UINT kCmdViewFullScreen = 32791;
     static constexpr UINT kCmdLeaveFullScreen = 35985;
+    // Restores a project archive chosen in an open dialog.
+    static constexpr UINT kCmdRestoreDatabase = 35973;
     // Where the floating full-screen bar appears.
     static constexpr int kFullScreenBarX = 100;
     static constexpr int kFullScreenBarY = 100;
@@ -292,6 +294,7 @@ protected:
     afx_msg void OnUpdateNewOrOpenReport(CCmdUI* pCmdUI);
     afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
     afx_msg void OnViewFullScreen();
+    afx_msg void OnRestoreDatabase();
     afx_msg void OnUpdateViewFullScreen(CCmdUI* pCmdUI);
     afx_msg void OnLeaveFullScreen();
     afx_msg void OnTrayOpen();

@@ -38,6 +38,13 @@ void CQPRDocMsgDlg::ShowText(LPCTSTR text, BOOL bShowButtons)
     ShowButtons(bShowButtons);
 }
 
+void CQPRDocMsgDlg::ShowNotice(LPCTSTR text)
+{
+    ShowText(text, TRUE);
+    if (CWnd* cancel = GetDlgItem(IDCANCEL))
+        cancel->ShowWindow(SW_HIDE);
+}
+
 void CQPRDocMsgDlg::Hide()
 {
     if (m_hWnd == nullptr)

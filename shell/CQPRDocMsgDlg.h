@@ -29,6 +29,8 @@ public:
     // The document's HideDocMsg: hidden, with both buttons visible again
     // for the next notice.
     void Hide() override;
+    // A notice the user closes with OK: Cancel is hidden.
+    void ShowNotice(LPCTSTR text) override;
 
     const CString& GetText() const { return m_strText; }
     CQuorixDoc* GetOwner() const { return m_pOwner; }

@@ -18,6 +18,7 @@
 #include "settings/CAppCfg.h"
 #include "settings/CAppProfile.h"
 #include "settings/ui/CSupervisorPwdDlg.h"
+#include "shell/BackupCommands.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CAppShellServices.h"
 #include "shell/DesktopOpener.h"
@@ -168,7 +169,7 @@ void CQuorixApp::OnOpenProjectAsData()
 
 void CQuorixApp::OnRestore()
 {
-    Tell("The backup and restore sheet is not available yet in this version.");
+    RunRestoreCommand(m_pMainWnd);
 }
 
 // ---------------------------------------------------------------------------

@@ -5,6 +5,7 @@
 #include "core/ui/CoreUiStrings.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CWinApp.h"
+#include "shell/BackupCommands.h"
 #include "shell/CDataMarkingDlg.h"
 #include "shell/CMainFrame.h"
 #include "shell/CQPRDocMsgDlg.h"
@@ -96,4 +97,9 @@ CShellProjectServices& GetShellProjectServices()
 {
     static CShellProjectServices services;
     return services;
+}
+
+INT_PTR CShellProjectServices::RunBackupSheet(CQuorixDoc& /*doc*/, CBackupSheetData& data)
+{
+    return ::RunBackupSheet(data, MainFrame());
 }

@@ -36,6 +36,8 @@ public:
     void RunDataMarking(CQuorixDoc& doc) override;
     void ShowHelpPage(LPCTSTR page) override;
     void HideWalkthroughHelp() override;
+    // The Backup/Restore sheet in backup mode over the main window.
+    INT_PTR RunBackupSheet(CQuorixDoc& doc, CBackupSheetData& data) override;
 
 private:
     BOOL m_bSimulation = FALSE;

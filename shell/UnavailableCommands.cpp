@@ -11,7 +11,6 @@ struct UnavailableCommand {
 // Advanced tools, Help.
 constexpr UnavailableCommand kUnavailableCommands[] = {
     {57606, "Print setup"},
-    {32783, "The backup and restore sheet"},
 
     {36173, "The basemap tools"},
     {36174, "The report tools"},
