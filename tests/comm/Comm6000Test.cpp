@@ -319,6 +319,9 @@ TEST_F(Comm6000Test, ReplyWithoutTheEchoFailsTheCommand)
     Open({"--status", "0=31", "--status", "1=02", "--no-echo-for", "status 1"});
     CString codes;
     EXPECT_FALSE(m_sonde.RdParmList(codes));
+    // The simulator may write its event after the program has read the
+    // reply.
+    EXPECT_TRUE(m_sim.WaitEvent("CMD status 1", kEventWaitMs));
     EXPECT_EQ(1, m_sim.CountEvents("CMD status 1"));
     EXPECT_TRUE(codes.IsEmpty());
 }
