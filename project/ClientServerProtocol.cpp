@@ -5,6 +5,8 @@
 #include "project/CServerDataBoard.h"
 
 #include "core/CTimeStampData.h"
+#include "core/FloatBits.h"
+#include "platform/afx/Utf16Text.h"
 
 #include <cstdio>
 #include <cstring>
@@ -13,25 +15,6 @@ namespace clientserver {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
 
 void AppendUnit(std::vector<char>& out, unsigned nUnit)
 {
@@ -84,20 +67,6 @@ char32_t NextUtf8(const std::string& text, std::size_t& i)
     return c;
 }
 
-float FloatOfBits(DWORD bits)
-{
-    float value;
-    std::memcpy(&value, &bits, sizeof(value));
-    return value;
-}
-
-DWORD BitsOfFloat(float value)
-{
-    DWORD bits;
-    std::memcpy(&bits, &value, sizeof(bits));
-    return bits;
-}
-
 bool ScanHexField(const std::string& field, DWORD& value)
 {
     unsigned int scanned = 0;
@@ -116,31 +85,16 @@ bool IsUtf16Body(const char* body, std::size_t nLength)
 
 std::string BodyToText(const char* body, std::size_t nLength)
 {
-    std::string text;
     if (!IsUtf16Body(body, nLength)) {
         const void* pNul = std::memchr(body, 0, nLength);
         return std::string(body, pNul != nullptr ? static_cast<const char*>(pNul) - body : nLength);
     }
-    const auto unitAt = [&](std::size_t i) {
-        return static_cast<unsigned>(static_cast<unsigned char>(body[i])) |
-               (static_cast<unsigned>(static_cast<unsigned char>(body[i + 1])) << 8);
-    };
-    // An odd last byte is no unit and is dropped.
-    for (std::size_t i = 2; i + 1 < nLength; i += 2) {
-        const unsigned unit = unitAt(i);
-        if (unit == 0)
-            break;
-        if (unit >= 0xD800 && unit <= 0xDBFF && i + 3 < nLength) {
-            const unsigned low = unitAt(i + 2);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                AppendUtf8(text, 0x10000 + ((unit - 0xD800) << 10) + (low - 0xDC00));
-                i += 2;
-                continue;
-            }
-        }
-        AppendUtf8(text, unit >= 0xD800 && unit <= 0xDFFF ? kReplacement : static_cast<char32_t>(unit));
-    }
-    return text;
+    // The text runs from after the byte-order mark to its first zero unit;
+    // an odd last byte is no unit and is dropped.
+    std::size_t nEnd = 2;
+    while (nEnd + 1 < nLength && (body[nEnd] != 0 || body[nEnd + 1] != 0))
+        nEnd += 2;
+    return Utf16LeToUtf8(body + 2, nEnd - 2);
 }
 
 std::vector<char> TextToBody(const std::string& text, bool bUtf16)

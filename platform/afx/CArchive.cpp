@@ -1,5 +1,7 @@
 #include "platform/afx/CArchive.h"
 
+#include "platform/afx/Utf16Text.h"
+
 #include "platform/afx/CFile.h"
 #include "platform/afx/CTime.h"
 
@@ -22,52 +24,6 @@ constexpr size_t kMinBufferSize = 128;
 // A stored length is consumed in steps of this size, so memory grows only
 // with bytes the stream really holds.
 constexpr size_t kReadChunk = 64 * 1024;
-
-void AppendUtf8(std::string& out, char32_t c)
-{
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else if (c < 0x10000) {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (c >> 18));
-        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
-// UTF-16LE to UTF-8; an unpaired surrogate becomes U+FFFD.
-std::string Utf16LeToUtf8(const std::string& bytes)
-{
-    std::string out;
-    out.reserve(bytes.size());
-    const size_t nUnits = bytes.size() / 2;
-    auto unit = [&bytes](size_t i) {
-        return static_cast<char16_t>(static_cast<BYTE>(bytes[2 * i]) | (static_cast<BYTE>(bytes[2 * i + 1]) << 8));
-    };
-    for (size_t i = 0; i < nUnits; ++i) {
-        const char16_t u = unit(i);
-        if (u >= 0xD800 && u <= 0xDBFF && i + 1 < nUnits) {
-            const char16_t low = unit(i + 1);
-            if (low >= 0xDC00 && low <= 0xDFFF) {
-                AppendUtf8(out, 0x10000 + ((static_cast<char32_t>(u) - 0xD800) << 10) + (low - 0xDC00));
-                ++i;
-                continue;
-            }
-        }
-        if (u >= 0xD800 && u <= 0xDFFF)
-            AppendUtf8(out, 0xFFFD);
-        else
-            AppendUtf8(out, u);
-    }
-    return out;
-}
 
 } // namespace
 
@@ -467,7 +423,7 @@ CArchive& operator>>(CArchive& ar, CString& str)
     if (nLength > std::numeric_limits<unsigned long long>::max() / 2)
         ar.Throw(CArchiveException::endOfFile);
     ar.ReadBounded(bytes, nLength * 2);
-    str = Utf16LeToUtf8(bytes);
+    str = Utf16LeToUtf8(bytes.data(), bytes.size());
     return ar;
 }
 
