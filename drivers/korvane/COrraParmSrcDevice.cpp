@@ -52,7 +52,7 @@ BOOL COrra230ParmSrc::PollDevice()
 {
     if (GetKorvaneConfig()->IsNotLoggerAttached())
         return PollDirect();
-    return PollAttached();
+    return PollAttachedSensor();
 }
 
 BOOL COrra230ParmSrc::PollDirect()
@@ -83,7 +83,7 @@ BOOL COrra230ParmSrc::PollDirect()
     return TRUE;
 }
 
-BOOL COrra230ParmSrc::PollAttached()
+BOOL COrraParmSrc::PollAttachedSensor()
 {
     if (!CKorvaneParmSrc::PollDevice())
         return FALSE;
@@ -190,9 +190,7 @@ BOOL COrraParmSrc::wrDevConfig(CWrDevConfigContext* pContext)
     if (!bLogChanged && !bSampleChanged && dwRequests == 0)
         return TRUE;
     if (!m_pComm) {
-        CString line;
-        line.Format("%s::WrDevConfig() - NULL PORT.", m_profile.className);
-        GetDebugObj().DebugMsgBox("%s", static_cast<LPCTSTR>(line));
+        GetDebugObj().DebugMsgBox("%s", m_profile.noPortText);
         return FALSE;
     }
     if (!openCommChannel())
