@@ -162,6 +162,10 @@ protected:
     // The poll of a sensor wired to a logger: the identity, the current
     // temperature into the last reading (failing without it) and the clock.
     BOOL PollAttachedSensor();
+    // The poll of a sensor read on its own, up to its last reading: the
+    // identity and the log interval (failing without them), then the clock
+    // and the rain per tip when they can be read.
+    BOOL PollOwnLogSettings();
     // The newest held time, or the beginning of 2000 when none is held.
     static CTime FloorHeldTime(CTime time);
     // Opens the channel, once more after the pause unless the user

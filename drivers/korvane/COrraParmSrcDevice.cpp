@@ -55,7 +55,7 @@ BOOL COrra230ParmSrc::PollDevice()
     return PollAttachedSensor();
 }
 
-BOOL COrra230ParmSrc::PollDirect()
+BOOL COrraParmSrc::PollOwnLogSettings()
 {
     if (!CKorvaneParmSrc::PollDevice())
         return FALSE;
@@ -76,10 +76,17 @@ BOOL COrra230ParmSrc::PollDirect()
         config.m_dRainPerTip = dPerTip;
         config.m_nRainUnit = nUnit != 0 ? CKorvaneConfig::RainUnitInch : CKorvaneConfig::RainUnitMillimetre;
     }
+    return TRUE;
+}
+
+BOOL COrra230ParmSrc::PollDirect()
+{
+    if (!PollOwnLogSettings())
+        return FALSE;
     CDWordArray values;
     double dTemperature = 0.0;
-    if (TwoTries([&] { return m_pComm->RdTempC(values, nAddress); }) && FirstValue(values, dTemperature))
-        config.m_dLastReading = dTemperature;
+    if (TwoTries([&] { return m_pComm->RdTempC(values, DeviceAddress()); }) && FirstValue(values, dTemperature))
+        GetKorvaneConfig()->m_dLastReading = dTemperature;
     return TRUE;
 }
 
@@ -116,28 +123,13 @@ BOOL COrra630ParmSrc::PollDevice()
 
 BOOL COrra830ParmSrc::PollDevice()
 {
-    if (!CKorvaneParmSrc::PollDevice())
+    if (!PollOwnLogSettings())
         return FALSE;
-    CKorvaneConfig& config = *GetKorvaneConfig();
-    const int nAddress = DeviceAddress();
-    BYTE minutes = 0;
-    if (!m_pComm->RdLogInterval(minutes, nAddress))
-        return FALSE;
-    config.m_dwLogInterval = static_cast<DWORD>(minutes) * 60;
-    CTime clock;
-    if (TwoTries([&] { return m_pComm->ReadClock(clock, nAddress); }))
-        config.m_DeviceTime = clock;
-    double dPerTip = 0.0;
-    int nUnit = 0;
-    if (TwoTries([&] { return m_pComm->RdRainPerTip(dPerTip, nUnit, nAddress); })) {
-        config.m_dRainPerTip = dPerTip;
-        config.m_nRainUnit = nUnit != 0 ? CKorvaneConfig::RainUnitInch : CKorvaneConfig::RainUnitMillimetre;
-    }
     // The gauge's total, in inches whatever unit it counts in.
     CDWordArray values;
     double dTotal = 0.0;
-    if (TwoTries([&] { return m_pComm->RdRainTotal(values, nAddress, FALSE); }) && FirstValue(values, dTotal))
-        config.m_dLastReading = dTotal;
+    if (TwoTries([&] { return m_pComm->RdRainTotal(values, DeviceAddress(), FALSE); }) && FirstValue(values, dTotal))
+        GetKorvaneConfig()->m_dLastReading = dTotal;
     return TRUE;
 }
 
