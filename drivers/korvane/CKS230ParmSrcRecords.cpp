@@ -37,14 +37,7 @@
 
 namespace {
 
-// The string's records as the logger keeps them (PollOrraLogData kind 0).
-constexpr int kStringRecordKind = 0;
 constexpr int kRecordTimeSize = 4;
-// An empty storage uploads from the start of 2000; anything stored before
-// 1971 is taken as empty.
-constexpr LONG kEarliestStoredTime = 31536000;
-// The upload starts a minute after the newest stored record.
-constexpr int kResumeAfterSec = 60;
 // A logger that had nothing is asked once more after up to 15 waits.
 constexpr int kEmptyUploadWaits = 15;
 constexpr DWORD kEmptyUploadWaitMs = 1000;
@@ -135,7 +128,7 @@ BOOL CKS230ParmSrc::interrogateDevData(CInterogateDevContext* pContext)
     if (pContext == nullptr || !m_pComm)
         return FALSE;
 
-    const CTime startTime = resumeTime(pContext->m_pDataStorage) + CTimeSpan(0, 0, 0, kResumeAfterSec);
+    const CTime startTime = resumeTime(pContext->m_pDataStorage) + CTimeSpan(kInterrogationStartSec);
     const CString rawPath = GetRawFilePath();
     if (FileExists(rawPath) && !DeleteFile(rawPath))
         GetDebugObj().DiagPrintf("Fail removing temp data file: %s", static_cast<LPCTSTR>(rawPath));
@@ -162,14 +155,12 @@ CTime CKS230ParmSrc::resumeTime(const CSampleLogStorage* pStorage) const
     LONG nResume = 0;
     for (int i = 0; pStorage != nullptr && i < m_ParmRefs.GetSize(); ++i) {
         const LONG nLast = pStorage->GetLastTime(i);
-        if (!HasUnitID(i) || nLast < kEarliestStoredTime)
+        if (!HasUnitID(i) || nLast < kEarliestHeldTime)
             continue;
         if (nResume == 0 || nLast < nResume)
             nResume = nLast;
     }
-    if (nResume < kEarliestStoredTime)
-        return CTime(2000, 1, 1, 0, 0, 0, -1);
-    return CTime(static_cast<__time64_t>(nResume));
+    return FloorHeldTime(CTime(static_cast<__time64_t>(nResume)));
 }
 
 int CKS230ParmSrc::uploadLog(const CString& rawPath, CTime startTime)
@@ -179,7 +170,8 @@ int CKS230ParmSrc::uploadLog(const CString& rawPath, CTime startTime)
         nids.push_back(m_DevNIDs.GetAt(i));
     const int nSkipSec = static_cast<int>(GetKorvaneConfig()->m_dwLogInterval);
     const int nAddress = DeviceAddress();
-    int nUploaded = m_pComm->PollOrraLogData(rawPath, nAddress, startTime, kStringRecordKind, nSkipSec, &nids);
+    const int nKind = kProfile.nInterrogationKind;
+    int nUploaded = m_pComm->PollOrraLogData(rawPath, nAddress, startTime, nKind, nSkipSec, &nids);
     if (nUploaded >= 1)
         return nUploaded;
     for (int i = 0; i < kEmptyUploadWaits && !m_pComm->IsUserCancelled(); ++i) {
@@ -188,7 +180,7 @@ int CKS230ParmSrc::uploadLog(const CString& rawPath, CTime startTime)
     }
     if (m_pComm->IsUserCancelled())
         return nUploaded;
-    return m_pComm->PollOrraLogData(rawPath, nAddress, startTime, kStringRecordKind, nSkipSec, &nids);
+    return m_pComm->PollOrraLogData(rawPath, nAddress, startTime, nKind, nSkipSec, &nids);
 }
 
 // ---------------------------------------------------------------- scheduled read
@@ -380,7 +372,8 @@ void CKS230ParmSrc::storeRecord(CStringParse& parse, const CRecordLayout& layout
         if (!HasUnitID(j))
             continue;
         const int nField = static_cast<int>(k);
-        CTimeStampData sample(0, parse.recordTime, ConvertUnit(j, fieldValue(nField, j, layout.Field(pRecord, nField))));
+        const double dValue = fieldValue(nField, j, layout.Field(pRecord, nField));
+        CTimeStampData sample(0, parse.recordTime, ConvertUnit(j, dValue));
         sample.SetNew();
         if (nField < nSensors && kSensorSpacing * j > parse.fSonarDepth)
             sample.SetDeleted();

@@ -149,7 +149,8 @@ TEST_F(KS230ScheduledRead, StringWithBadPositionsIsNotRead)
 {
     ASSERT_NO_FATAL_FAILURE(StartLogger(3));
     ASSERT_NO_FATAL_FAILURE(CreateSource(false));
-    src.GetKorvaneConfig()->m_KS230Sensors.GetAt(1)->m_nPosition = src.GetKorvaneConfig()->m_KS230Sensors.GetAt(0)->m_nPosition;
+    CKS230SensorCfgArray& sensors = src.GetKorvaneConfig()->m_KS230Sensors;
+    sensors.GetAt(1)->m_nPosition = sensors.GetAt(0)->m_nPosition;
     CTime times[kSensorCount + 1] = {};
     EXPECT_FALSE(src.rdDeviceParmLogData(times, 0, 0, 0));
     EXPECT_EQ(src.GetLastError(), PARMSRC_BAD_STRING_LAYOUT);
