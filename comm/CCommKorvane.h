@@ -156,6 +156,13 @@ public:
     void SetOpenHopCount(int nCount) { m_nOpenHops = nCount; }
 
     // ---- identification, clock and basic commands
+    // A logger of a model code before 596, or from 600 to 611, answers its
+    // firmware word in the identification's version field; from 596 on the
+    // model code is the firmware version (major x 100 + minor) itself.
+    static BOOL AnswersFirmwareWord(WORD nModel);
+    // The logger's firmware version from its identification's model code
+    // and version field.
+    static WORD LoggerFirmware(WORD nModel, WORD nVersionField);
     BOOL RdDeviceID(WORD& nDeviceID, WORD& nModel, WORD& nFirmware, WORD& nHardware, int& nAddress);
     BOOL IdentifyDevice(WORD& nDeviceID, WORD& nModel, WORD& nFirmware, WORD& nHardware, int& nAddress);
     BOOL ReadClock(CTime& time, int nAddress);

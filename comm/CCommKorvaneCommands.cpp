@@ -124,7 +124,7 @@ BOOL CCommKorvane::ReadIdentity(WORD& nDeviceID, WORD& nModel, WORD& nFirmware, 
     const WORD model = ReplyWord(packet, 2);
     nDeviceID = ReplyWord(packet, 0);
     nModel = model;
-    if (model < 596 || (model >= 600 && model <= 611)) {
+    if (AnswersFirmwareWord(model)) {
         nFirmware = 0;
         nHardware = ReplyWord(packet, 4);
     } else if (model < 800) {
@@ -137,6 +137,16 @@ BOOL CCommKorvane::ReadIdentity(WORD& nDeviceID, WORD& nModel, WORD& nFirmware, 
     if (nAddress == 0)
         nAddress = packet.GetRespSource();
     return TRUE;
+}
+
+BOOL CCommKorvane::AnswersFirmwareWord(WORD nModel)
+{
+    return nModel < 596 || (nModel >= 600 && nModel <= 611) ? TRUE : FALSE;
+}
+
+WORD CCommKorvane::LoggerFirmware(WORD nModel, WORD nVersionField)
+{
+    return AnswersFirmwareWord(nModel) ? nVersionField : nModel;
 }
 
 BOOL CCommKorvane::RdDeviceID(WORD& nDeviceID, WORD& nModel, WORD& nFirmware, WORD& nHardware, int& nAddress)

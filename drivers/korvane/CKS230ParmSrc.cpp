@@ -1,7 +1,6 @@
 // The KS230 string source: its record, the detection of the string
 // against a profile, the parameter list and programming of a new source,
-// the reprogramming of an existing string, the identification and the
-// configuration writes.
+// the reprogramming of an existing string and the identification.
 
 #include "drivers/korvane/CKS230ParmSrc.h"
 
@@ -24,8 +23,6 @@
 #include "settings/SettingsServices.h"
 
 #include <algorithm>
-#include <cstring>
-#include <ctime>
 #include <vector>
 
 IMPLEMENT_SERIAL(CKS230ParmSrc, CKorvaneParmSrc, 1)
@@ -34,8 +31,8 @@ namespace {
 
 // The model codes of the loggers that read a KS230 string.
 constexpr WORD kStringModels[] = {230, 7311, 7400};
-// The pause before a channel is opened a second time.
-constexpr DWORD kReopenPauseMs = 1500;
+// The logger's string records (PollOrraLogData): from the NID list.
+constexpr int kStringRecordKind = 0;
 
 // The string channel and the sonar channel the logger is programmed with.
 constexpr DWORD kSonarOutputSelector = 1;
@@ -98,18 +95,33 @@ BOOL TwoTries(Command command)
 
 } // namespace
 
-CKS230ParmSrc::CKS230ParmSrc()
+const COrraSensorProfile CKS230ParmSrc::kProfile = {
+    .className = "CKS230ParmSrc",
+    .openFailName = "CKS230armSrc",
+    .noPortText = "CKS230ParmSrc::wrDevConfig() - NULL PORT.",
+    .interrogationOpenFailText = "::rdDeviceParmLogData() - Fail to open communication channel.",
+    .rawFileFormat = "~KS230%d.raw",
+    .nScheduledKind = kStringRecordKind,
+    .nInterrogationKind = kStringRecordKind,
+    .nScheduledStartSec = 1,
+    .bFreshRawFileForScheduled = false,
+    .bReadsLogStream = false,
+    // Every parameter's value is queued: a read that left the sensors
+    // after the first unqueued would leave their queues empty.
+    .bFirstParmQueueParse = false,
+    .nDuplicateReportEvery = 100,
+    .bReportNoNewDataAfterInterrogation = false,
+    .bOpenRetryHonoursCancel = true,
+    .bStatusWindowAfterOpen = false,
+};
+
+CKS230ParmSrc::CKS230ParmSrc() : COrraParmSrc(kProfile)
 {
-    auto* pConfig = new CKorvaneConfig;
-    pConfig->SetLoggerAttached(FALSE);
-    m_pDevConfig = pConfig;
+    GetKorvaneConfig()->SetLoggerAttached(FALSE);
+    TakePITimeFormatOnce();
 }
 
-CKS230ParmSrc::~CKS230ParmSrc()
-{
-    delete m_pDevConfig;
-    m_pDevConfig = nullptr;
-}
+CKS230ParmSrc::~CKS230ParmSrc() = default;
 
 void CKS230ParmSrc::Serialize(CArchive& ar)
 {
@@ -207,13 +219,6 @@ BOOL CKS230ParmSrc::detectString(CCommKorvane& comm, CKS230SensorCfgArray& detec
 
 // ---------------------------------------------------------------- a new source
 
-BOOL CKS230ParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext)
-{
-    const BOOL bResult = CKorvaneParmSrc::detectDeviceParmList(nids, pContext);
-    createLogQueues(nids.GetSize(), kLogQueueCapacity);
-    return bResult;
-}
-
 BOOL CKS230ParmSrc::listDeviceParms(CDWordArray& nids, CCreateDevContext* pContext)
 {
     if (pContext == nullptr) {
@@ -276,10 +281,9 @@ BOOL CKS230ParmSrc::ProgramPelk(CCreateDevContext* pContext)
     return programLoggerChannels();
 }
 
-BOOL CKS230ParmSrc::programLoggerChannels()
+void CKS230ParmSrc::fillStringChannels(C420maConfigPtrArray& channels) const
 {
-    CKorvaneConfig& config = *GetKorvaneConfig();
-    C420maConfigPtrArray& channels = config.m_Channels;
+    const CKorvaneConfig& config = *GetKorvaneConfig();
     channels.DeleteAll();
     channels.m_dwTemperatureRecord = 0;
     channels.m_dwBatteryRecord = 1;
@@ -300,7 +304,19 @@ BOOL CKS230ParmSrc::programLoggerChannels()
         pSonar->m_dwOutputTime = kSonarOutputTime;
         channels.Add(pSonar);
     }
+}
 
+BOOL CKS230ParmSrc::BuildProgramChannels(C420maConfigPtrArray& channels, CCreateDevContext& /*context*/)
+{
+    fillStringChannels(channels);
+    return TRUE;
+}
+
+BOOL CKS230ParmSrc::programLoggerChannels()
+{
+    CKorvaneConfig& config = *GetKorvaneConfig();
+    C420maConfigPtrArray& channels = config.m_Channels;
+    fillStringChannels(channels);
     // The logger takes a program only while it is not logging.
     const int nLogSeconds = static_cast<int>(config.m_dwLogInterval);
     const int nSampleSeconds = static_cast<int>(config.m_dwSampleInterval);
@@ -317,15 +333,6 @@ BOOL CKS230ParmSrc::programLoggerChannels()
 
 // ---------------------------------------------------------------- an existing string
 
-BOOL CKS230ParmSrc::openWithRetry()
-{
-    if (openCommChannel())
-        return TRUE;
-    if (m_pComm->IsUserCancelled() || !SleepWithMessages(kReopenPauseMs))
-        return FALSE;
-    return openCommChannel();
-}
-
 BOOL CKS230ParmSrc::programAttachedSensors(CWrDevConfigContext* pContext)
 {
     if (!m_pComm) {
@@ -333,7 +340,7 @@ BOOL CKS230ParmSrc::programAttachedSensors(CWrDevConfigContext* pContext)
         return FALSE;
     }
     CStatusWndScope statusScope(*this, pContext != nullptr ? pContext->m_pMsgDlg : GetStatusWnd());
-    if (!openWithRetry()) {
+    if (!OpenChannelWithRetry(kUploadOpenRetryMs, TRUE)) {
         Diag("Fail to open communication channel.");
         return FALSE;
     }
@@ -355,7 +362,7 @@ BOOL CKS230ParmSrc::programAttachedSensors(CWrDevConfigContext* pContext)
 
 BOOL CKS230ParmSrc::PollDevice()
 {
-    return GetKorvaneConfig()->m_dwLoggerAttached != 0 ? pollAttached() : pollStandalone();
+    return GetKorvaneConfig()->m_dwLoggerAttached != 0 ? PollAttachedSensor() : pollStandalone();
 }
 
 BOOL CKS230ParmSrc::pollStandalone()
@@ -373,29 +380,6 @@ BOOL CKS230ParmSrc::pollStandalone()
     return TRUE;
 }
 
-BOOL CKS230ParmSrc::pollAttached()
-{
-    if (!CKorvaneParmSrc::PollDevice())
-        return FALSE;
-    CKorvaneConfig& config = *GetKorvaneConfig();
-    CDWordArray values;
-    if (!TwoTries([&] { return m_pComm->RdTempC(values, DeviceAddress()) && values.GetSize() > 0; })) {
-        Diag("Fail reading device Temperature.");
-        return FALSE;
-    }
-    float fReading = 0.0f;
-    const DWORD dwBits = values.GetAt(0);
-    static_assert(sizeof(fReading) == sizeof(dwBits));
-    std::memcpy(&fReading, &dwBits, sizeof(fReading));
-    config.m_dLastReading = fReading;
-    CTime clock;
-    if (TwoTries([&] { return m_pComm->ReadClock(clock, DeviceAddress()); }))
-        config.m_DeviceTime = clock;
-    else
-        Diag("Fail reading device RTC.");
-    return TRUE;
-}
-
 BOOL CKS230ParmSrc::RdDevIDAndConfig()
 {
     if (!m_pComm) {
@@ -406,57 +390,5 @@ BOOL CKS230ParmSrc::RdDevIDAndConfig()
         return FALSE;
     const BOOL bResult = PollDevice();
     closeCommChannel();
-    return bResult;
-}
-
-// ---------------------------------------------------------------- configuration writes
-
-BOOL CKS230ParmSrc::wrDevConfig(CWrDevConfigContext* pContext)
-{
-    CKorvaneConfig& own = *GetKorvaneConfig();
-    CKorvaneConfig* pRequested = pContext != nullptr ? DYNAMIC_DOWNCAST(CKorvaneConfig, pContext->m_pDevConfig)
-                                                     : nullptr;
-    CKorvaneConfig& requested = pRequested != nullptr ? *pRequested : own;
-    const BOOL bLogChanged = requested.m_dwLogInterval != own.m_dwLogInterval;
-    const BOOL bSampleChanged = requested.m_dwSampleInterval != own.m_dwSampleInterval;
-    if (!bLogChanged && !bSampleChanged && !requested.IsEraseMemory() && !requested.IsResetRain()
-        && !requested.IsSyncClock())
-        return TRUE;
-    if (!m_pComm) {
-        GetDebugObj().DebugMsgBox("CKS230ParmSrc::wrDevConfig() - NULL PORT.");
-        return FALSE;
-    }
-    if (!openCommChannel())
-        return FALSE;
-    const BOOL bResult = writeRequestedConfig(requested, bLogChanged, bSampleChanged);
-    closeCommChannel();
-    return bResult;
-}
-
-BOOL CKS230ParmSrc::writeRequestedConfig(CKorvaneConfig& requested, BOOL bLogChanged, BOOL bSampleChanged)
-{
-    CKorvaneConfig& own = *GetKorvaneConfig();
-    BOOL bResult = TRUE;
-    BOOL bAnyDone = FALSE;
-    auto step = [&](BOOL bDone) {
-        bResult = bResult && bDone;
-        bAnyDone = bAnyDone || bDone;
-        return bDone;
-    };
-    if (requested.IsSyncClock() && step(TwoTries([&] { return m_pComm->SyncClockToPC(DeviceAddress()); }))) {
-        own.m_DeviceTime = CTime(static_cast<__time64_t>(std::time(nullptr)));
-        requested.SetSyncClock(FALSE);
-    }
-    if (requested.IsEraseMemory() && step(TwoTries([&] { return m_pComm->EraseLogMemory(DeviceAddress()); })))
-        requested.SetEraseMemory(FALSE);
-    const int nLogSeconds = static_cast<int>(requested.m_dwLogInterval);
-    const int nSampleSeconds = static_cast<int>(requested.m_dwSampleInterval);
-    // The interval writes retry once by themselves.
-    if (bLogChanged)
-        step(wrLogInterval(nLogSeconds));
-    if (bSampleChanged)
-        step(wrSampleInterval(nSampleSeconds));
-    if (bAnyDone)
-        PollDevice();
     return bResult;
 }

@@ -11,10 +11,16 @@
 // the sensors in the order the logger reads them, each with its position;
 // the logger's records hold their values in that order.
 //
+// The string's scheduled reads, its configuration writes and, when the
+// string is wired to a logger that logs it, its live reading and poll are
+// those of the smart temperature sensor (COrraParmSrc); its records are the
+// logger's string records (u32 time, then one field per device NID as wide
+// as the logger logs it), read into every parameter.
+//
 // Project record: the logger family's record, a version word (1), the
 // configuration. On loading every parameter gets a sample queue.
 
-#include "drivers/korvane/CKorvaneParmSrc.h"
+#include "drivers/korvane/COrraParmSrc.h"
 
 #include "core/CTimeStampData.h"
 #include "platform/afx/AfxTypes.h"
@@ -27,12 +33,11 @@ class CCommKorvane;
 class CKS230SensorCfgArray;
 class CSampleLogStorage;
 
-class CKS230ParmSrc : public CKorvaneParmSrc {
+class CKS230ParmSrc : public COrraParmSrc {
     DECLARE_SERIAL(CKS230ParmSrc)
 public:
     static constexpr int kRecordVersion = 1;
-    // A day of minute samples and one more, per parameter.
-    static constexpr int kLogQueueCapacity = 1441;
+    static const COrraSensorProfile kProfile;
 
     static constexpr DWORD kFirstSensorNID = 0xC80000;
     static constexpr DWORD kSensorNIDStep = 0x10000;
@@ -44,9 +49,7 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    // ---- The parameter list of a new source: the logger family's, then
-    // the sample queues.
-    BOOL detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext) override;
+    // ---- The parameter list of a new source
     // Detects the string against the context's profile and lists its NIDs.
     BOOL listDeviceParms(CDWordArray& nids, CCreateDevContext* pContext) override;
     // Sets the logger's clock and programs the string's channels.
@@ -58,14 +61,19 @@ public:
     // Detects the string again against the configuration's sensors and
     // reprograms the logger's channels for it.
     BOOL programAttachedSensors(CWrDevConfigContext* pContext) override;
-    // Clock, erase and interval writes on request.
-    BOOL wrDevConfig(CWrDevConfigContext* pContext) override;
 
     // ---- Reading the string's log
     // Uploads the records after the newest ones stored and stores them.
     BOOL interrogateDevData(CInterogateDevContext* pContext) override;
-    // The scheduled reads are not available yet: refused.
-    BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, int nArg4) override;
+    // The scheduled read: the records after the newest held sample into
+    // every parameter's queue (a string read on its own), or the current
+    // temperature (a string wired to a logger that logs it).
+    BOOL rdDeviceParmLogData(CTime* pTimes, int nSpare, int nContinueOnly, int nSpare2) override;
+
+    // Parameter j's value in a string record, before the unit conversion:
+    // the field of the sensor at position j less the sensor's correction,
+    // the field itself for the sonar and the battery.
+    double DecodeRecordValue(int nParm, const BYTE* pRecord, int nRecordSize) const override;
 
     // Detects the string on the logger's port (updating the logger's own
     // list of ids) and matches it against the profile: every profile
@@ -87,40 +95,49 @@ public:
     // Stores the string records of the raw upload file.
     BOOL parseStringRecords(CInterogateDevContext& context, LPCTSTR rawPath);
 
-    // "~KS230<device id>.raw" in the program's temporary folder.
-    CString GetRawFilePath() const;
+protected:
+    // The string's records come only as raw records, whatever revision the
+    // logger reports.
+    BOOL UsesRawFile() const override;
+    // A sensor that lies deeper than the record's sonar depth is marked
+    // deleted.
+    void FinishRecordSample(int nParm, const BYTE* pRecord, CTimeStampData& sample) const override;
+    // The string channel, and the sonar's, that the logger is programmed
+    // with.
+    BOOL BuildProgramChannels(C420maConfigPtrArray& channels, CCreateDevContext& context) override;
 
 private:
     struct CRecordLayout;
     struct CStringParse;
 
     BOOL pollStandalone();
-    BOOL pollAttached();
-    // Opens the channel, a second time after a pause unless the user
-    // cancelled.
-    BOOL openWithRetry();
+    // The smart temperature sensor's upload into the sample queues, once
+    // the string's positions are known to be sound.
+    BOOL uploadStandaloneLog(CTime* pTimes, int nSpare, int nContinueOnly, int nSpare2);
+    void fillStringChannels(C420maConfigPtrArray& channels) const;
+    // The record field of parameter j: the sensor at position j, else j.
+    int fieldOfParm(int j) const;
+    // Where the sonar depth lies in a record; nOffset -1 when the record
+    // carries none to cut off by.
+    void locateSonarField(int& nOffset, int& nWidth) const;
     // Uploads the string's log from the time into the raw file; a first
     // upload that brings nothing is repeated once after a wait.
     int uploadLog(const CString& rawPath, CTime startTime);
     // The upload's start: the oldest of the newest stored times of the
     // parameters in use, the start of 2000 when nothing is stored.
     CTime resumeTime(const CSampleLogStorage* pStorage) const;
-    // The parameter is stored (its reference has a unit).
-    BOOL isParmMarked(int nParm) const;
     // The parameter of each record field: sensor k's position for the
     // string's fields, the field's own index after them. FALSE, told, when
     // a position lies outside the string or repeats.
-    BOOL buildParmOrder(std::vector<int>& parmOf) const;
+    BOOL buildParmOrder(std::vector<int>& parmOf, LPCTSTR operation) const;
     BOOL openStorageFor(CStringParse& parse);
     void storeRecord(CStringParse& parse, const CRecordLayout& layout, const BYTE* pRecord);
-    // The value of field k for parameter j: scaled, the sensor's
-    // correction taken off, in the parameter's unit.
-    double stringValue(int k, int j, DWORD dwRaw) const;
+    // The value of field k for parameter j: scaled and the sensor's
+    // correction taken off.
+    double fieldValue(int k, int j, DWORD dwRaw) const;
     BOOL storeSample(CStringParse& parse, CTimeStampData& sample, int j);
     // The replication entry, the Modbus frame and the INSERT statement of
     // the record's stored samples, in parameter order.
     void writeOutputs(CStringParse& parse, const std::vector<std::optional<CTimeStampData>>& samples);
     void reportSkipped(CStringParse& parse) const;
-    // The steps of wrDevConfig, the channel open.
-    BOOL writeRequestedConfig(CKorvaneConfig& requested, BOOL bLogChanged, BOOL bSampleChanged);
 };

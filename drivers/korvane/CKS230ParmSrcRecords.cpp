@@ -1,6 +1,7 @@
 // Reading a KS230 string's log: the upload of the logger's string records
 // into a raw file, and the records into samples of the string's sensors
-// (in position order), the sonar depth and the battery.
+// (in position order), the sonar depth and the battery: stored by the
+// interrogation, queued by the scheduled read.
 
 #include "drivers/korvane/CKS230ParmSrc.h"
 
@@ -10,7 +11,6 @@
 #include "drivers/korvane/CSampleLogStorage.h"
 #include "drivers/korvane/CSampleSetOutputs.h"
 #include "drivers/korvane/CStatusWndScope.h"
-#include "drivers/korvane/DriverPending.h"
 #include "drivers/korvane/LoggerWallClock.h"
 #include "drivers/korvane/ParmSrcErrors.h"
 
@@ -37,15 +37,7 @@
 
 namespace {
 
-// The string's records as the logger keeps them (PollOrraLogData kind 0).
-constexpr int kStringRecordKind = 0;
 constexpr int kRecordTimeSize = 4;
-// An empty storage uploads from the start of 2000; anything stored before
-// 1971 is taken as empty.
-constexpr LONG kEarliestStoredTime = 31536000;
-// The upload starts a minute after the newest stored record.
-constexpr int kResumeAfterSec = 60;
-constexpr DWORD kReopenPauseMs = 1500;
 // A logger that had nothing is asked once more after up to 15 waits.
 constexpr int kEmptyUploadWaits = 15;
 constexpr DWORD kEmptyUploadWaitMs = 1000;
@@ -121,13 +113,6 @@ float SonarDepth(const BYTE* pRecord, int nOffset, int nWidth)
 
 } // namespace
 
-CString CKS230ParmSrc::GetRawFilePath() const
-{
-    CString name;
-    name.Format("~KS230%d.raw", static_cast<int>(GetDeviceID()));
-    return MakeTempFilePath(name);
-}
-
 // ---------------------------------------------------------------- interrogation
 
 BOOL CKS230ParmSrc::interrogateDevData(CInterogateDevContext* pContext)
@@ -143,15 +128,15 @@ BOOL CKS230ParmSrc::interrogateDevData(CInterogateDevContext* pContext)
     if (pContext == nullptr || !m_pComm)
         return FALSE;
 
-    const CTime startTime = resumeTime(pContext->m_pDataStorage) + CTimeSpan(0, 0, 0, kResumeAfterSec);
+    const CTime startTime = resumeTime(pContext->m_pDataStorage) + CTimeSpan(kInterrogationStartSec);
     const CString rawPath = GetRawFilePath();
     if (FileExists(rawPath) && !DeleteFile(rawPath))
         GetDebugObj().DiagPrintf("Fail removing temp data file: %s", static_cast<LPCTSTR>(rawPath));
 
     CStatusWndScope statusScope(*this, pContext->m_pStatusWnd);
     copyPortInfoToComm(m_pComm.get());
-    if (!openWithRetry()) {
-        GetLogFile().Log("::rdDeviceParmLogData() - Fail to open communication channel.");
+    if (!OpenChannelWithRetry(kUploadOpenRetryMs, TRUE)) {
+        GetLogFile().Log(kProfile.interrogationOpenFailText);
         return FALSE;
     }
     const int nUploaded = uploadLog(rawPath, startTime);
@@ -170,19 +155,12 @@ CTime CKS230ParmSrc::resumeTime(const CSampleLogStorage* pStorage) const
     LONG nResume = 0;
     for (int i = 0; pStorage != nullptr && i < m_ParmRefs.GetSize(); ++i) {
         const LONG nLast = pStorage->GetLastTime(i);
-        if (!isParmMarked(i) || nLast < kEarliestStoredTime)
+        if (!HasUnitID(i) || nLast < kEarliestHeldTime)
             continue;
         if (nResume == 0 || nLast < nResume)
             nResume = nLast;
     }
-    if (nResume < kEarliestStoredTime)
-        return CTime(2000, 1, 1, 0, 0, 0, -1);
-    return CTime(static_cast<__time64_t>(nResume));
-}
-
-BOOL CKS230ParmSrc::isParmMarked(int nParm) const
-{
-    return nParm >= 0 && nParm < m_ParmRefs.GetSize() && m_ParmRefs.GetAt(nParm)->GetUnitID() != 0;
+    return FloorHeldTime(CTime(static_cast<__time64_t>(nResume)));
 }
 
 int CKS230ParmSrc::uploadLog(const CString& rawPath, CTime startTime)
@@ -192,7 +170,8 @@ int CKS230ParmSrc::uploadLog(const CString& rawPath, CTime startTime)
         nids.push_back(m_DevNIDs.GetAt(i));
     const int nSkipSec = static_cast<int>(GetKorvaneConfig()->m_dwLogInterval);
     const int nAddress = DeviceAddress();
-    int nUploaded = m_pComm->PollOrraLogData(rawPath, nAddress, startTime, kStringRecordKind, nSkipSec, &nids);
+    const int nKind = kProfile.nInterrogationKind;
+    int nUploaded = m_pComm->PollOrraLogData(rawPath, nAddress, startTime, nKind, nSkipSec, &nids);
     if (nUploaded >= 1)
         return nUploaded;
     for (int i = 0; i < kEmptyUploadWaits && !m_pComm->IsUserCancelled(); ++i) {
@@ -201,20 +180,85 @@ int CKS230ParmSrc::uploadLog(const CString& rawPath, CTime startTime)
     }
     if (m_pComm->IsUserCancelled())
         return nUploaded;
-    return m_pComm->PollOrraLogData(rawPath, nAddress, startTime, kStringRecordKind, nSkipSec, &nids);
+    return m_pComm->PollOrraLogData(rawPath, nAddress, startTime, nKind, nSkipSec, &nids);
 }
 
-BOOL CKS230ParmSrc::rdDeviceParmLogData(CTime* /*pFrom*/, int /*nLogInterval*/, int /*nArg3*/, int /*nArg4*/)
+// ---------------------------------------------------------------- scheduled read
+
+BOOL CKS230ParmSrc::rdDeviceParmLogData(CTime* pTimes, int nSpare, int nContinueOnly, int nSpare2)
 {
-    // The scheduled reads (the smart temperature sensor's standalone upload
-    // and live read, which a string shares) are not part of the program
-    // yet: the interrogation is how a string's log is read.
-    return RefuseWithoutDriver(*this, "KS230 temperature string", "rdDeviceParmLogData");
+    if (!GetKorvaneConfig()->IsNotLoggerAttached())
+        return rdDeviceParmRTData(pTimes);
+    return uploadStandaloneLog(pTimes, nSpare, nContinueOnly, nSpare2);
+}
+
+BOOL CKS230ParmSrc::uploadStandaloneLog(CTime* pTimes, int nSpare, int nContinueOnly, int nSpare2)
+{
+    // Positions that do not make the string would queue two sensors into
+    // one parameter: nothing is read, and the records stay on the logger.
+    std::vector<int> parmOf;
+    if (GetParmDataCount() > 0 && !ParmListsDiffer() && !buildParmOrder(parmOf, "rdDeviceParmLogData")) {
+        m_nLastError = PARMSRC_BAD_STRING_LAYOUT;
+        return FALSE;
+    }
+    return COrraParmSrc::rdDeviceParmLogData(pTimes, nSpare, nContinueOnly, nSpare2);
+}
+
+BOOL CKS230ParmSrc::UsesRawFile() const
+{
+    return TRUE;
+}
+
+int CKS230ParmSrc::fieldOfParm(int j) const
+{
+    const CKS230SensorCfgArray& sensors = GetKorvaneConfig()->m_KS230Sensors;
+    for (int k = 0; k < sensors.GetSize() && j < sensors.GetSize(); ++k) {
+        if (sensors.GetAt(k)->m_nPosition == j)
+            return k;
+    }
+    return j;
+}
+
+double CKS230ParmSrc::DecodeRecordValue(int nParm, const BYTE* pRecord, int nRecordSize) const
+{
+    const CRecordLayout layout(m_DevNIDs);
+    const int k = fieldOfParm(nParm);
+    if (k < 0 || k >= static_cast<int>(layout.offsets.size()) || layout.nSize > nRecordSize)
+        return kNoData;
+    return fieldValue(k, nParm, layout.Field(pRecord, k));
+}
+
+void CKS230ParmSrc::locateSonarField(int& nOffset, int& nWidth) const
+{
+    nOffset = -1;
+    nWidth = 0;
+    const CKorvaneConfig& config = *GetKorvaneConfig();
+    if (config.m_dwSonarAttached == 0 || config.m_dwSonarCutOff == 0)
+        return;
+    const CRecordLayout layout(m_DevNIDs);
+    for (int k = 0; k < m_DevNIDs.GetSize(); ++k) {
+        if (m_DevNIDs.GetAt(k) == kSonarDepthNID) {
+            nOffset = layout.offsets[static_cast<size_t>(k)];
+            nWidth = layout.widths[static_cast<size_t>(k)];
+            return;
+        }
+    }
+}
+
+void CKS230ParmSrc::FinishRecordSample(int nParm, const BYTE* pRecord, CTimeStampData& sample) const
+{
+    if (nParm >= GetKorvaneConfig()->m_KS230Sensors.GetSize())
+        return;
+    int nOffset = -1;
+    int nWidth = 0;
+    locateSonarField(nOffset, nWidth);
+    if (kSensorSpacing * nParm > SonarDepth(pRecord, nOffset, nWidth))
+        sample.SetDeleted();
 }
 
 // ---------------------------------------------------------------- the records
 
-BOOL CKS230ParmSrc::buildParmOrder(std::vector<int>& parmOf) const
+BOOL CKS230ParmSrc::buildParmOrder(std::vector<int>& parmOf, LPCTSTR operation) const
 {
     const CKS230SensorCfgArray& sensors = GetKorvaneConfig()->m_KS230Sensors;
     const int nParms = m_DevNIDs.GetSize();
@@ -222,8 +266,8 @@ BOOL CKS230ParmSrc::buildParmOrder(std::vector<int>& parmOf) const
     // More sensors than parameters would place a sensor past the list.
     CString problem = "Bad sensor position.";
     if (nSensors > nParms || !checkPositions(sensors, problem)) {
-        CString line = "CKS230ParmSrc::parseStringRecords() - ";
-        line += problem;
+        CString line;
+        line.Format("CKS230ParmSrc::%s() - %s", operation, static_cast<LPCTSTR>(problem));
         DiagAndLog(line);
         return FALSE;
     }
@@ -259,7 +303,7 @@ BOOL CKS230ParmSrc::parseStringRecords(CInterogateDevContext& context, LPCTSTR r
     if (!file)
         return FALSE;
     CStringParse parse(context);
-    if (!buildParmOrder(parse.parmOf)) {
+    if (!buildParmOrder(parse.parmOf, "parseStringRecords")) {
         // Nothing is stored: the records stay on the logger for a read with
         // a mended profile.
         m_nLastError = PARMSRC_BAD_STRING_LAYOUT;
@@ -267,16 +311,9 @@ BOOL CKS230ParmSrc::parseStringRecords(CInterogateDevContext& context, LPCTSTR r
     }
     parse.lastStored.assign(parse.parmOf.size(), 0);
     const CRecordLayout layout(m_DevNIDs);
-    CKorvaneConfig& config = *GetKorvaneConfig();
     int nSonarOffset = -1;
     int nSonarWidth = 0;
-    for (int k = 0; config.m_dwSonarAttached != 0 && config.m_dwSonarCutOff != 0 && k < m_DevNIDs.GetSize(); ++k) {
-        if (m_DevNIDs.GetAt(k) == kSonarDepthNID) {
-            nSonarOffset = layout.offsets[static_cast<size_t>(k)];
-            nSonarWidth = layout.widths[static_cast<size_t>(k)];
-            break;
-        }
-    }
+    locateSonarField(nSonarOffset, nSonarWidth);
 
     std::vector<BYTE> record(static_cast<size_t>(layout.nSize));
     size_t nRead = 0;
@@ -332,10 +369,11 @@ void CKS230ParmSrc::storeRecord(CStringParse& parse, const CRecordLayout& layout
         }
         // A parameter that is not stored still has its field in the
         // record: the next value is read at its own offset.
-        if (!isParmMarked(j))
+        if (!HasUnitID(j))
             continue;
         const int nField = static_cast<int>(k);
-        CTimeStampData sample(0, parse.recordTime, stringValue(nField, j, layout.Field(pRecord, nField)));
+        const double dValue = fieldValue(nField, j, layout.Field(pRecord, nField));
+        CTimeStampData sample(0, parse.recordTime, ConvertUnit(j, dValue));
         sample.SetNew();
         if (nField < nSensors && kSensorSpacing * j > parse.fSonarDepth)
             sample.SetDeleted();
@@ -359,7 +397,7 @@ void CKS230ParmSrc::writeOutputs(CStringParse& parse, const std::vector<std::opt
     outputs.Finish();
 }
 
-double CKS230ParmSrc::stringValue(int k, int j, DWORD dwRaw) const
+double CKS230ParmSrc::fieldValue(int k, int j, DWORD dwRaw) const
 {
     CKorvaneConfig& config = *GetKorvaneConfig();
     double dValue = ScaleLoggedValue(m_DevNIDs.GetAt(j), dwRaw, config.m_wFirmware, -1);
@@ -367,7 +405,7 @@ double CKS230ParmSrc::stringValue(int k, int j, DWORD dwRaw) const
         const CKS230SensorCfg& sensor = *config.m_KS230Sensors.GetAt(k);
         dValue -= sensor.m_fCoefA * dValue * dValue + sensor.m_fCoefB * dValue + sensor.m_fCoefC;
     }
-    return m_ParmRefs.GetAt(j)->ConvertValue(dValue);
+    return dValue;
 }
 
 BOOL CKS230ParmSrc::storeSample(CStringParse& parse, CTimeStampData& sample, int j)

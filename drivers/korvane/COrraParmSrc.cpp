@@ -65,6 +65,7 @@ bool IsModelOf(const int (&models)[N], int nModel)
 const COrraSensorProfile COrra230ParmSrc::kProfile = {
     .className = "COrra230ParmSrc",
     .openFailName = "COrra230armSrc",
+    .noPortText = "COrra230ParmSrc::WrDevConfig() - NULL PORT.",
     .interrogationOpenFailText = "COrra230ParmSrc::interrogateDevData() - Fail to open communication channel.",
     .rawFileFormat = "~Orra230%d.raw",
     .nScheduledKind = kKindCount16,
@@ -82,6 +83,7 @@ const COrraSensorProfile COrra230ParmSrc::kProfile = {
 const COrraSensorProfile COrra630ParmSrc::kProfile = {
     .className = "COrra630ParmSrc",
     .openFailName = "COrra630armSrc",
+    .noPortText = "COrra630ParmSrc::WrDevConfig() - NULL PORT.",
     .interrogationOpenFailText = "COrra630armSrc::interrogateDevData() - Fail to open communication channel.",
     .rawFileFormat = "~Orra630%d.raw",
     .nScheduledKind = kKindNIDSized,
@@ -99,6 +101,7 @@ const COrraSensorProfile COrra630ParmSrc::kProfile = {
 const COrraSensorProfile COrra830ParmSrc::kProfile = {
     .className = "COrra830ParmSrc",
     .openFailName = "COrra830armSrc",
+    .noPortText = "COrra830ParmSrc::WrDevConfig() - NULL PORT.",
     .interrogationOpenFailText = "COrra830ParmSrc::InterrogateDevData() - Fail to open communication channel.",
     .rawFileFormat = "~Orra830%d.raw",
     .nScheduledKind = kKindCount16,
@@ -201,6 +204,8 @@ double COrraParmSrc::StreamCountValue(long nCount) const
 {
     return static_cast<double>(nCount);
 }
+
+void COrraParmSrc::FinishRecordSample(int /*nParm*/, const BYTE* /*pRecord*/, CTimeStampData& /*sample*/) const {}
 
 // ---------------------------------------------------------------- parameter list
 

@@ -47,6 +47,9 @@ struct COrraSensorProfile {
     // channel-open failures carry ("COrra230armSrc").
     LPCTSTR className;
     LPCTSTR openFailName;
+    // What the debug message box gets when a configuration write finds no
+    // communication object.
+    LPCTSTR noPortText;
     // What the log file gets when the interrogation cannot open the channel.
     LPCTSTR interrogationOpenFailText;
     // printf form of the raw file name with the device id.
@@ -139,12 +142,30 @@ public:
     const COrraSensorProfile& GetProfile() const { return m_profile; }
     // The raw file of this source in the temporary folder.
     CString GetRawFilePath() const;
+    // The PI file of this sensor.
+    CString GetPIFilePath() const;
+    // The PI file's date and time format of this kind of source: taken from
+    // the settings by the first one constructed in a run, and kept for the
+    // rest of it.
+    const CString& GetPITimeFormat() const;
     // Bytes of one record of the upload kind.
     int RecordSizeOfKind(int nKind) const;
     // Whether a parse stopped at a full queue and waits to be continued.
     BOOL IsContinuationPending() const { return m_nSpare != 0 ? TRUE : FALSE; }
 
+    // The current temperature of a sensor wired to a logger, stamped with
+    // the caller's times, into parameter 0 and copied to the PI file.
+    BOOL rdDeviceParmRTData(CTime* pTimes);
+
 protected:
+    void TakePITimeFormatOnce();
+    // The poll of a sensor wired to a logger: the identity, the current
+    // temperature into the last reading (failing without it) and the clock.
+    BOOL PollAttachedSensor();
+    // The poll of a sensor read on its own, up to its last reading: the
+    // identity and the log interval (failing without them), then the clock
+    // and the rain per tip when they can be read.
+    BOOL PollOwnLogSettings();
     // The newest held time, or the beginning of 2000 when none is held.
     static CTime FloorHeldTime(CTime time);
     // Opens the channel, once more after the pause unless the user
@@ -157,7 +178,11 @@ protected:
     // one; whether it brought anything to parse.
     BOOL UploadLog(CTime start, int nKind);
     BOOL ReadLogStream(CTime start);
-    BOOL UsesRawFile() const;
+    // The log is uploaded into the raw file (else read as a stream).
+    virtual BOOL UsesRawFile() const;
+    // A sample just made from a raw record, before it is queued or stored:
+    // a sensor that flags values by other fields of the record does so here.
+    virtual void FinishRecordSample(int nParm, const BYTE* pRecord, CTimeStampData& sample) const;
     // Writes "<class>::<operation>() - <text>" to the diagnostic output and
     // the log file.
     void Report(LPCTSTR operation, LPCTSTR text) const;
@@ -170,9 +195,6 @@ protected:
     virtual BOOL BuildProgramChannels(C420maConfigPtrArray& channels, CCreateDevContext& context) = 0;
     // ProgramPelk's interval writes; the Orra630 tells what it writes.
     virtual BOOL WriteProgramIntervals(const CKorvaneConfig& config);
-    // A poll's reads of the log interval (which must answer), then the
-    // clock and the rain per tip (kept as they were when they do not).
-    BOOL PollIntervalClockAndTip();
 
 private:
     BOOL ParseFirstParmToQueue(std::FILE* pFile, CTime& last, int nRecordSize);
@@ -181,6 +203,7 @@ private:
     CTime ResumeTime(const CSampleLogStorage* pStorage) const;
     void ReportDuplicate(long nRecord, const CTime& time, long& nSkipped) const;
     BOOL InterrogateUpload(CTime start);
+    void WritePILine(std::FILE* pFile, const CTimeStampData& sample) const;
 
     const COrraSensorProfile& m_profile;
 };
@@ -197,9 +220,6 @@ public:
     void Serialize(CArchive& ar) override;
 
     BOOL rdDeviceParmLogData(CTime* pTimes, int nSpare, int nContinueOnly, int nSpare2) override;
-    // The current temperature of a sensor wired to a logger, stamped with
-    // the caller's times and copied to the PI file.
-    BOOL rdDeviceParmRTData(CTime* pTimes);
     BOOL listDeviceParms(CDWordArray& nids, CCreateDevContext* pContext) override;
     BOOL PollDevice() override;
     BOOL RdDevIDAndConfig() override;
@@ -207,20 +227,11 @@ public:
     double DecodeRecordValue(int nParm, const BYTE* pRecord, int nRecordSize) const override;
     double StreamCountValue(long nCount) const override;
 
-    // The PI file of this sensor.
-    CString GetPIFilePath() const;
-    // The PI file's date and time format: taken from the settings by the
-    // first Orra230 constructed in a run and kept for the rest of it.
-    static const CString& GetPITimeFormat();
-
 protected:
     BOOL BuildProgramChannels(C420maConfigPtrArray& channels, CCreateDevContext& context) override;
 
 private:
-    static void TakePITimeFormatOnce();
     BOOL PollDirect();
-    BOOL PollAttached();
-    void WritePILine(std::FILE* pFile, const CTimeStampData& sample) const;
 };
 
 class COrra630ParmSrc : public COrraParmSrc {

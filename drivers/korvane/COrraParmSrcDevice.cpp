@@ -42,8 +42,17 @@ BOOL FirstValue(const CDWordArray& values, double& value)
 
 // ---------------------------------------------------------------- polling
 
-BOOL COrraParmSrc::PollIntervalClockAndTip()
+BOOL COrra230ParmSrc::PollDevice()
 {
+    if (GetKorvaneConfig()->IsNotLoggerAttached())
+        return PollDirect();
+    return PollAttachedSensor();
+}
+
+BOOL COrraParmSrc::PollOwnLogSettings()
+{
+    if (!CKorvaneParmSrc::PollDevice())
+        return FALSE;
     CKorvaneConfig& config = *GetKorvaneConfig();
     const int nAddress = DeviceAddress();
     BYTE minutes = 0;
@@ -64,29 +73,18 @@ BOOL COrraParmSrc::PollIntervalClockAndTip()
     return TRUE;
 }
 
-BOOL COrra230ParmSrc::PollDevice()
-{
-    if (GetKorvaneConfig()->IsNotLoggerAttached())
-        return PollDirect();
-    return PollAttached();
-}
-
 BOOL COrra230ParmSrc::PollDirect()
 {
-    if (!CKorvaneParmSrc::PollDevice())
+    if (!PollOwnLogSettings())
         return FALSE;
-    if (!PollIntervalClockAndTip())
-        return FALSE;
-    CKorvaneConfig& config = *GetKorvaneConfig();
-    const int nAddress = DeviceAddress();
     CDWordArray values;
     double dTemperature = 0.0;
-    if (TwoTries([&] { return m_pComm->RdTempC(values, nAddress); }) && FirstValue(values, dTemperature))
-        config.m_dLastReading = dTemperature;
+    if (TwoTries([&] { return m_pComm->RdTempC(values, DeviceAddress()); }) && FirstValue(values, dTemperature))
+        GetKorvaneConfig()->m_dLastReading = dTemperature;
     return TRUE;
 }
 
-BOOL COrra230ParmSrc::PollAttached()
+BOOL COrraParmSrc::PollAttachedSensor()
 {
     if (!CKorvaneParmSrc::PollDevice())
         return FALSE;
@@ -119,17 +117,13 @@ BOOL COrra630ParmSrc::PollDevice()
 
 BOOL COrra830ParmSrc::PollDevice()
 {
-    if (!CKorvaneParmSrc::PollDevice())
+    if (!PollOwnLogSettings())
         return FALSE;
-    if (!PollIntervalClockAndTip())
-        return FALSE;
-    CKorvaneConfig& config = *GetKorvaneConfig();
-    const int nAddress = DeviceAddress();
     // The gauge's total, in inches whatever unit it counts in.
     CDWordArray values;
     double dTotal = 0.0;
-    if (TwoTries([&] { return m_pComm->RdRainTotal(values, nAddress, FALSE); }) && FirstValue(values, dTotal))
-        config.m_dLastReading = dTotal;
+    if (TwoTries([&] { return m_pComm->RdRainTotal(values, DeviceAddress(), FALSE); }) && FirstValue(values, dTotal))
+        GetKorvaneConfig()->m_dLastReading = dTotal;
     return TRUE;
 }
 
@@ -182,9 +176,7 @@ BOOL COrraParmSrc::wrDevConfig(CWrDevConfigContext* pContext)
     if (!bLogChanged && !bSampleChanged && dwRequests == 0)
         return TRUE;
     if (!m_pComm) {
-        CString line;
-        line.Format("%s::WrDevConfig() - NULL PORT.", m_profile.className);
-        GetDebugObj().DebugMsgBox("%s", static_cast<LPCTSTR>(line));
+        GetDebugObj().DebugMsgBox("%s", m_profile.noPortText);
         return FALSE;
     }
     if (!openCommChannel())

@@ -1,6 +1,6 @@
-// Live readings of the Orra sensors: the current temperature of an Orra230
-// wired to a logger with its PI file, and the Orra630's current values and
-// probe calibration.
+// Live readings of the Orra sensors: the current temperature of a sensor
+// wired to a logger (an Orra230, a KS230 string) with its PI file, and the
+// Orra630's current values and probe calibration.
 
 #include "drivers/korvane/COrraParmSrc.h"
 #include "core/FloatBits.h"
@@ -26,7 +26,9 @@
 #include "settings/SettingsServices.h"
 
 #include <cstring>
+#include <map>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -35,10 +37,18 @@ constexpr double kNoReading = -9999999.0;
 // sensors share one file.
 constexpr WORD kRowStartingDeviceID = 1;
 
-CString& PITimeFormat()
+// The PI time format of each kind of source, by its class name.
+CString& PITimeFormat(LPCTSTR className, bool** ppTaken = nullptr)
 {
-    static CString format;
-    return format;
+    struct Entry {
+        CString format;
+        bool bTaken = false;
+    };
+    static std::map<std::string, Entry> formats;
+    Entry& entry = formats[className];
+    if (ppTaken != nullptr)
+        *ppTaken = &entry.bTaken;
+    return entry.format;
 }
 
 struct FileCloser {
@@ -47,24 +57,25 @@ struct FileCloser {
 
 } // namespace
 
-// ---------------------------------------------------------------- Orra230 on a logger
+// ---------------------------------------------------------------- a sensor on a logger
 
-void COrra230ParmSrc::TakePITimeFormatOnce()
+void COrraParmSrc::TakePITimeFormatOnce()
 {
-    static bool bTaken = false;
-    if (bTaken)
+    bool* pTaken = nullptr;
+    CString& format = PITimeFormat(m_profile.className, &pTaken);
+    if (*pTaken)
         return;
     const CAppProfile& profile = GetAppProfile();
-    PITimeFormat() = profile.m_strDateFmtLong + " " + profile.m_strTimeFmtShort;
-    bTaken = true;
+    format = profile.m_strDateFmtLong + " " + profile.m_strTimeFmtShort;
+    *pTaken = true;
 }
 
-const CString& COrra230ParmSrc::GetPITimeFormat()
+const CString& COrraParmSrc::GetPITimeFormat() const
 {
-    return PITimeFormat();
+    return PITimeFormat(m_profile.className);
 }
 
-CString COrra230ParmSrc::GetPIFilePath() const
+CString COrraParmSrc::GetPIFilePath() const
 {
     const CAppProfile& profile = GetAppProfile();
     CString name = profile.m_strPIFile;
@@ -74,9 +85,9 @@ CString COrra230ParmSrc::GetPIFilePath() const
     return MakeTempFilePath(name);
 }
 
-void COrra230ParmSrc::WritePILine(std::FILE* pFile, const CTimeStampData& sample) const
+void COrraParmSrc::WritePILine(std::FILE* pFile, const CTimeStampData& sample) const
 {
-    const CString when = sample.GetTime().Format(PITimeFormat());
+    const CString when = sample.GetTime().Format(GetPITimeFormat());
     if (!GetAppProfile().m_bUseOnePIFile)
         std::fprintf(pFile, "%s,%1.2f\r\n", static_cast<LPCTSTR>(when), sample.GetValue());
     else if (GetDeviceID() == kRowStartingDeviceID)
@@ -92,21 +103,22 @@ BOOL COrra230ParmSrc::rdDeviceParmLogData(CTime* pTimes, int nSpare, int nContin
     return COrraParmSrc::rdDeviceParmLogData(pTimes, nSpare, nContinueOnly, nSpare2);
 }
 
-BOOL COrra230ParmSrc::rdDeviceParmRTData(CTime* pTimes)
+BOOL COrraParmSrc::rdDeviceParmRTData(CTime* pTimes)
 {
     if (GetParmDataCount() == 0)
         return TRUE;
+    CString text;
     if (ParmListsDiffer()) {
-        constexpr LPCTSTR kText = "COrra230ParmSrc::rdDeviceParmRTData() - Parm list not initialized.";
-        GetDebugObj().DebugMsgBox("%s", kText);
-        GetDebugObj().DiagLine(kText);
+        text.Format("%s::rdDeviceParmRTData() - Parm list not initialized.", m_profile.className);
+        GetDebugObj().DebugMsgBox("%s", static_cast<LPCTSTR>(text));
+        GetDebugObj().DiagLine(text);
         return FALSE;
     }
     const CString piFile = GetPIFilePath();
     if (!m_pComm || !OpenChannelWithRetry(kRealTimeOpenRetryMs, FALSE)) {
-        constexpr LPCTSTR kText = "COrra230ParmSrc::rdDeviceParmRTData() - Fail to open communication channel.";
-        GetLogFile().Log(kText);
-        GetDebugObj().DiagLine(kText);
+        text.Format("%s::rdDeviceParmRTData() - Fail to open communication channel.", m_profile.className);
+        GetLogFile().Log(text);
+        GetDebugObj().DiagLine(text);
         return FALSE;
     }
     CDWordArray values;
@@ -131,9 +143,9 @@ BOOL COrra230ParmSrc::rdDeviceParmRTData(CTime* pTimes)
         }
         bResult = TRUE;
     } else {
-        constexpr LPCTSTR kText = "COrra230ParmSrc::rdDeviceParmRTData() -  Error parsing data.";
-        GetDebugObj().DebugMsgBox("%s", kText);
-        GetDebugObj().DiagLine(kText);
+        text.Format("%s::rdDeviceParmRTData() -  Error parsing data.", m_profile.className);
+        GetDebugObj().DebugMsgBox("%s", static_cast<LPCTSTR>(text));
+        GetDebugObj().DiagLine(text);
     }
     closeCommChannel();
     return bResult;

@@ -255,6 +255,7 @@ BOOL COrraParmSrc::ParseAllParmsToQueue(std::FILE* pFile, CTime& last, int nReco
             }
             CTimeStampData sample(CTimeStampData::kNew, time,
                                   ConvertUnit(i, DecodeRecordValue(i, record.data(), nRecordSize)));
+            FinishRecordSample(i, record.data(), sample);
             if (!pQueue->Push(sample)) {
                 m_nLastError = PARMSRC_QUEUE_FULL;
                 bResult = FALSE;
@@ -289,6 +290,7 @@ BOOL COrraParmSrc::ParseFirstParmToQueue(std::FILE* pFile, CTime& last, int nRec
         if (!SensorStampToLocal(LittleEndianLong(record.data()), time) || time <= last)
             continue;
         CTimeStampData sample(CTimeStampData::kNew, time, ConvertUnit(0, DecodeRecordValue(0, record.data(), nRecordSize)));
+        FinishRecordSample(0, record.data(), sample);
         if (!pQueue->Push(sample)) {
             m_nLastError = PARMSRC_QUEUE_FULL;
             continue;
@@ -413,6 +415,7 @@ BOOL COrraParmSrc::parseLogFileToStorage(CSampleLogStorage* pStorage, LPCTSTR pr
                 continue;
             CTimeStampData sample(CTimeStampData::kNew, time,
                                   ConvertUnit(i, DecodeRecordValue(i, record.data(), nRecordSize)));
+            FinishRecordSample(i, record.data(), sample);
             bResult = appendSample(pStorage, projectPath, pDataSrc, sample, i);
             logAlert(projectPath, sample, i, pDataSrc);
             if (!bResult)

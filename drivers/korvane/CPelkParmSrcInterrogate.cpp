@@ -59,21 +59,19 @@ BOOL MakeFolder(const CString& folder)
     return ::mkdir(folder, 0777) == 0 ? TRUE : FALSE;
 }
 
-// The identity the logger answered into the configuration. The model code
-// of a logger from 596 on (600 to 611 excepted) is its firmware version,
-// major x 100 + minor, and the two version bytes its build and hardware
-// revision; an older logger answers its firmware word in their place and
-// has no revision that logs.
+// The identity the logger answered into the configuration. A logger whose
+// model code is its firmware version answers its build and hardware
+// revision in the two version fields; an older logger answers its firmware
+// word in their place and has no revision that logs.
 void TakeIdentity(CKorvaneConfig& config, WORD wModel, WORD wThird, WORD wFourth)
 {
     config.m_wModel = wModel;
-    if (wModel < 596 || (wModel >= 600 && wModel <= 611)) {
-        config.m_wFirmware = wFourth;
+    config.m_wFirmware = CCommKorvane::LoggerFirmware(wModel, wFourth);
+    if (CCommKorvane::AnswersFirmwareWord(wModel)) {
         config.m_wBuild = 0;
         config.m_wHardwareRev = 0;
         return;
     }
-    config.m_wFirmware = wModel;
     config.m_wBuild = wThird;
     config.m_wHardwareRev = wFourth;
 }

@@ -32,7 +32,7 @@ BOOL ReadLoggerFirmware(CKorvaneParmSrc& source, CCommOrra& comm, WORD& wFirmwar
             return FALSE;
         // The identification hands an older logger's firmware word back
         // in its fourth field.
-        wFirmware = CKS230ProfileProgrammer::LoggerFirmware(wModel, wFourth);
+        wFirmware = CCommKorvane::LoggerFirmware(wModel, wFourth);
         return TRUE;
     };
     if (read())
@@ -77,13 +77,6 @@ std::vector<PelkStringSensor> SensorTable(const CKS230SensorCfgArray& sensors)
 }
 
 } // namespace
-
-WORD CKS230ProfileProgrammer::LoggerFirmware(WORD wModel, WORD wFirmwareWord)
-{
-    if (wModel < 596 || (wModel >= 600 && wModel <= 611))
-        return wFirmwareWord;
-    return wModel;
-}
 
 void CKS230ProfileProgrammer::Register()
 {

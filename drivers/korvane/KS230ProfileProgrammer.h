@@ -18,9 +18,4 @@ public:
 
     // Registers the programmer when none is registered.
     static void Register();
-
-    // The logger's firmware as its identification gives it: the model code
-    // itself for the loggers from model 596 on (600 to 611 excepted), else
-    // the firmware word.
-    static WORD LoggerFirmware(WORD wModel, WORD wFirmwareWord);
 };

@@ -53,6 +53,7 @@ CSimProcess::~CSimProcess()
 
 bool CSimProcess::Start(const std::string& script, const std::vector<std::string>& args, std::string& error)
 {
+    Stop();
     std::string pattern = (std::filesystem::temp_directory_path() / "quorix-sim-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
@@ -130,6 +131,11 @@ void CSimProcess::Stop()
         std::filesystem::remove_all(m_folder, ignored);
         m_folder.clear();
     }
+    // A stopped simulator listens nowhere: a port or path kept from an
+    // earlier run would make the next start over the other link look like
+    // this one.
+    m_ptyPath.clear();
+    m_port = 0;
 }
 
 std::vector<std::string> CSimProcess::Events() const
