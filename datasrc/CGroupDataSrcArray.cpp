@@ -26,6 +26,33 @@ void CGroupDataSrcArray::ResetToDefault(const std::vector<CBaseDataSrc*>& dataSr
     Add(pDefault.release());
 }
 
+CGroupDataSrcObj* CGroupDataSrcArray::FindDefaultSite() const
+{
+    for (int i = 0; i < GetSize(); ++i) {
+        if (GetAt(i)->IsDefaultSite())
+            return GetAt(i);
+    }
+    return nullptr;
+}
+
+CGroupDataSrcObj* CGroupDataSrcArray::AddDefaultSite()
+{
+    if (FindDefaultSite() != nullptr)
+        return nullptr;
+    auto pDefault = std::make_unique<CGroupDataSrcObj>();
+    pDefault->InitDefault();
+    CGroupDataSrcObj* pAdded = pDefault.get();
+    Add(pDefault.release());
+    return pAdded;
+}
+
+CGroupDataSrcObj* CGroupDataSrcArray::GetDefaultSite()
+{
+    if (CGroupDataSrcObj* pExisting = FindDefaultSite())
+        return pExisting;
+    return AddDefaultSite();
+}
+
 void CGroupDataSrcArray::ResolvePointers(const std::vector<CBaseDataSrc*>& dataSrcs)
 {
     for (int i = 0; i < GetSize(); ++i)

@@ -34,6 +34,14 @@ public:
     void ResetToDefault(const std::vector<CBaseDataSrc*>& dataSrcs);
     void ResetToDefault(const CPtrArray& dataSrcs) { ResetToDefault(DataSrcList(dataSrcs)); }
 
+    // The default site: the first group that IsDefaultSite, or null.
+    CGroupDataSrcObj* FindDefaultSite() const;
+    // Appends an empty default site and returns it; null, and nothing
+    // added, when the array has one already.
+    CGroupDataSrcObj* AddDefaultSite();
+    // The existing default site, or a new empty one appended.
+    CGroupDataSrcObj* GetDefaultSite();
+
     // Every group points its members at the data sources of the list.
     void ResolvePointers(const std::vector<CBaseDataSrc*>& dataSrcs);
     void ResolvePointers(const CPtrArray& dataSrcs) { ResolvePointers(DataSrcList(dataSrcs)); }

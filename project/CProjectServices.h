@@ -13,6 +13,8 @@
 
 #include <memory>
 
+class CGroupDataSrcArray;
+class CGroupFloxwebInfoArray;
 class CQuorixDoc;
 class CTime;
 
@@ -70,6 +72,14 @@ public:
     // The data-marking dialog of the project, modal; without a shell
     // nothing is shown.
     virtual void RunDataMarking(CQuorixDoc&) {}
+    // The group dialog in site (0) or interrogation-group (1) mode over the
+    // given working copies, which it edits; TRUE when it ends with OK. The
+    // web-data-service records come only with the sites. Without a shell
+    // nothing is shown and nothing changes.
+    virtual BOOL EditDataSrcGroups(CQuorixDoc&, int /*nMode*/, CGroupDataSrcArray&, CGroupFloxwebInfoArray*)
+    {
+        return FALSE;
+    }
 
     // The windows and services a project connects to when it opens or is
     // made: the DDE topics of its devices, the navigation panel (FALSE when

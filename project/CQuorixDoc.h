@@ -468,6 +468,8 @@ public:
     static constexpr UINT kCmdInterrogateAll = 36167;
     static constexpr UINT kCmdClearWarningMessage = 35998;
     static constexpr UINT kCmdDataMarking = 36380;
+    static constexpr UINT kCmdSetupSite = 36268;
+    static constexpr UINT kCmdSetupGroupInterrogation = 36305;
     // Sent to the navigation bar: automatic interrogation running (wParam
     // 1) or paused (0).
     static constexpr UINT kMsgAutoInterrogationState = 1175;
@@ -493,6 +495,11 @@ public:
     // parameter shown in its data NID while it is open, so that values are
     // read and written back without unit conversion.
     afx_msg void OnDataMarking();
+    // The group dialog over a copy of the sites (with their web-data-service
+    // records) or of the interrogation groups; on OK the copies replace the
+    // project's and the project is saved.
+    afx_msg void OnSetupSite();
+    afx_msg void OnSetupGroupInterrogation();
     afx_msg void OnUpdateClearWarningMessage(CCmdUI* pCmdUI);
 
     DECLARE_MESSAGE_MAP()

@@ -5,8 +5,10 @@
 #include "core/ui/CoreUiStrings.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CWinApp.h"
+#include "project/CQuorixDoc.h"
 #include "shell/BackupCommands.h"
 #include "shell/CDataMarkingDlg.h"
+#include "shell/CDataSrcGroupDlg.h"
 #include "shell/CMainFrame.h"
 #include "shell/CQPRDocMsgDlg.h"
 #include "shell/CQuorixApp.h"
@@ -69,6 +71,23 @@ void CShellProjectServices::RunDataMarking(CQuorixDoc& doc)
 {
     CDataMarkingDlg dialog(&doc, AfxGetMainWnd());
     dialog.DoModal();
+}
+
+BOOL CShellProjectServices::EditDataSrcGroups(CQuorixDoc& doc, int nMode, CGroupDataSrcArray& groups,
+                                              CGroupFloxwebInfoArray* pWebInfo)
+{
+    CDataSrcGroupDlg dialog(AfxGetMainWnd());
+    dialog.m_DataSrcList = DataSrcList(doc.m_DataSrcArray);
+    dialog.m_GroupArray.CopyFrom(groups);
+    if (pWebInfo != nullptr)
+        dialog.m_WebInfoArray.CopyFrom(*pWebInfo);
+    dialog.m_nMode = nMode;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    groups.CopyFrom(dialog.m_GroupArray);
+    if (pWebInfo != nullptr)
+        pWebInfo->CopyFrom(dialog.m_WebInfoArray);
+    return TRUE;
 }
 
 void CShellProjectServices::ShowHelpPage(LPCTSTR page)

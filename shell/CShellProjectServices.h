@@ -34,6 +34,8 @@ public:
     // no main frame.
     void ClearMainBackground() override;
     void RunDataMarking(CQuorixDoc& doc) override;
+    BOOL EditDataSrcGroups(CQuorixDoc& doc, int nMode, CGroupDataSrcArray& groups,
+                           CGroupFloxwebInfoArray* pWebInfo) override;
     void ShowHelpPage(LPCTSTR page) override;
     void HideWalkthroughHelp() override;
     // The Backup/Restore sheet in backup mode over the main window.

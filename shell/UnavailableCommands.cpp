@@ -19,8 +19,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {36337, "Replacing a device (the new-device wizard)"},
     {1626, "The device enable and disable command"},
     {36358, "The setup device wizard"},
-    {36268, "The site setup dialog"},
-    {36305, "The group interrogation setup"},
     {36376, "The alarm manager"},
     {36310, "The field note command"},
     {36307, "The database setup dialog"},

@@ -217,6 +217,31 @@ TEST_F(GroupLinking, DefaultSiteIsNamedInAnyLetterCase)
     }
 }
 
+// A new device goes to the default site: the one found in any letter case,
+// or one made for it, never a second one.
+TEST_F(GroupLinking, DefaultSiteIsFoundOrMadeOnce)
+{
+    CGroupDataSrcArray sites;
+    EXPECT_EQ(sites.FindDefaultSite(), nullptr);
+    CGroupDataSrcObj* pMade = sites.GetDefaultSite();
+    ASSERT_NE(pMade, nullptr);
+    EXPECT_EQ(sites.GetSize(), 1);
+    EXPECT_EQ(pMade->GetName(), CString("Default Site"));
+    EXPECT_EQ(pMade->GetNumMembers(), 0);
+    EXPECT_EQ(sites.AddDefaultSite(), nullptr);
+    EXPECT_EQ(sites.GetDefaultSite(), pMade);
+    EXPECT_EQ(sites.GetSize(), 1);
+
+    CGroupDataSrcArray named;
+    named.Add(Group("Harbour", {1}).release());
+    named.Add(Group("DEFAULT SITE", {0}).release());
+    named.Add(Group("Default Site", {2}).release());
+    EXPECT_EQ(named.FindDefaultSite(), named.GetAt(1));
+    named.GetDefaultSite()->AddDataSrc(3, Src(3));
+    EXPECT_EQ(named.GetSize(), 3);
+    EXPECT_EQ(MemberIDs(*named.GetAt(1)), (std::vector<int>{0, 3}));
+}
+
 TEST_F(GroupLinking, LoadedMembersLinkToTheDataSourcesAtTheirIndices)
 {
     CGroupDataSrcArray groups;
