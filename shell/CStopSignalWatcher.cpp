@@ -4,6 +4,7 @@
 #include "platform/ui/CWnd.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 
 #include <cerrno>
 #include <csignal>
@@ -41,6 +42,7 @@ CStopSignalWatcher::~CStopSignalWatcher()
     if (!m_pNotifier)
         return;
     std::signal(SIGTERM, SIG_DFL);
+    m_pRetryTimer.reset();
     m_pNotifier.reset();
     ClosePipe();
 }
@@ -69,6 +71,17 @@ void CStopSignalWatcher::OnSignalled()
     char bytes[16];
     while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
     }
+    PostClose();
+    if (!m_pRetryTimer) {
+        m_pRetryTimer = std::make_unique<QTimer>();
+        m_pRetryTimer->setInterval(kCloseRetryMs);
+        QObject::connect(m_pRetryTimer.get(), &QTimer::timeout, [] { PostClose(); });
+    }
+    m_pRetryTimer->start();
+}
+
+void CStopSignalWatcher::PostClose()
+{
     // A signal during the exit, with the frame already gone, has nothing
     // left to close.
     if (CWnd* pMainWnd = AfxGetMainWnd())

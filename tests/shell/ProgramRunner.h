@@ -4,6 +4,7 @@
 // process's environment without the variables that choose the program
 // folder, plus the test's own settings.
 
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -50,3 +51,27 @@ std::vector<std::string> QuittingAfterStart(std::vector<std::string> args);
 
 std::string ReadWholeFile(const std::filesystem::path& path);
 void WriteWholeFile(const std::filesystem::path& path, const std::string& bytes);
+
+// An environment variable set for a scope, then restored.
+class CScopedEnv {
+public:
+    CScopedEnv(const char* name, const std::string& value) : m_name(name)
+    {
+        if (const char* old = std::getenv(name))
+            m_old = old;
+        ::setenv(name, value.c_str(), 1);
+    }
+    ~CScopedEnv()
+    {
+        if (m_old)
+            ::setenv(m_name.c_str(), m_old->c_str(), 1);
+        else
+            ::unsetenv(m_name.c_str());
+    }
+    CScopedEnv(const CScopedEnv&) = delete;
+    CScopedEnv& operator=(const CScopedEnv&) = delete;
+
+private:
+    std::string m_name;
+    std::optional<std::string> m_old;
+};

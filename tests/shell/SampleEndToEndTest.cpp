@@ -54,30 +54,6 @@ constexpr const char* kInterrogateSeconds = "5";
 constexpr auto kDataDeadline = std::chrono::seconds(60);
 constexpr int kStopTimeoutMs = 30000;
 
-// An environment variable set for the test's lifetime, then restored.
-class CScopedEnv {
-public:
-    CScopedEnv(const char* name, const std::string& value) : m_name(name)
-    {
-        if (const char* old = std::getenv(name))
-            m_old = old;
-        ::setenv(name, value.c_str(), 1);
-    }
-    ~CScopedEnv()
-    {
-        if (m_old)
-            ::setenv(m_name.c_str(), m_old->c_str(), 1);
-        else
-            ::unsetenv(m_name.c_str());
-    }
-    CScopedEnv(const CScopedEnv&) = delete;
-    CScopedEnv& operator=(const CScopedEnv&) = delete;
-
-private:
-    std::string m_name;
-    std::optional<std::string> m_old;
-};
-
 // The values a logger simulator made, by logger time: one line per
 // record, "<logger seconds> <value> <value> ...", logger seconds being the
 // computer's clock.

@@ -1,7 +1,8 @@
-// make_sample_project <path> [seconds]: writes the sample project to path
-// (the build writes Users/Sample1.qpr beside the program); a test may ask
-// for its loggers to be interrogated every so many seconds instead of every
-// two minutes. It runs from the program
+// make_sample_project <path> [seconds [server|client=ADDRESS]]: writes the
+// sample project to path (the build writes Users/Sample1.qpr beside the
+// program); a test may ask for its loggers to be interrogated every so many
+// seconds instead of every two minutes, and for the project of a server copy
+// or of a client copy of the server at ADDRESS. It runs from the program
 // folder of the build, whose shipped parameter library names the channels.
 
 #include "tools/sampleproject/SampleProject.h"
@@ -88,13 +89,29 @@ bool ParseInterval(const char* text, int& seconds)
     return true;
 }
 
+bool ParseMode(const std::string& text, sampleproject::SampleMode& mode)
+{
+    static const std::string kClientPrefix = "client=";
+    if (text == "server") {
+        mode.kind = sampleproject::SampleMode::Server;
+        return true;
+    }
+    if (text.rfind(kClientPrefix, 0) == 0 && text.size() > kClientPrefix.size()) {
+        mode.kind = sampleproject::SampleMode::Client;
+        mode.serverAddress = text.substr(kClientPrefix.size());
+        return true;
+    }
+    return false;
+}
+
 int Fail(const std::string& message)
 {
     std::fprintf(stderr, "make_sample_project: %s\n", message.c_str());
     return 1;
 }
 
-int MakeSample(const std::filesystem::path& made, const std::filesystem::path& target, int interrogateSeconds)
+int MakeSample(const std::filesystem::path& made, const std::filesystem::path& target, int interrogateSeconds,
+               const sampleproject::SampleMode& mode)
 {
     std::error_code ec;
 
@@ -109,7 +126,7 @@ int MakeSample(const std::filesystem::path& made, const std::filesystem::path& t
         return Fail("cannot load the parameter library of the program folder");
     CQuorixDoc doc;
     std::string error;
-    if (!sampleproject::BuildSampleProject(doc, made.string(), error, interrogateSeconds))
+    if (!sampleproject::BuildSampleProject(doc, made.string(), error, interrogateSeconds, mode))
         return Fail(error);
     if (responder.MessageCount() > 0)
         return Fail("the project was made with the errors above");
@@ -123,11 +140,15 @@ int MakeSample(const std::filesystem::path& made, const std::filesystem::path& t
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 3)
-        return Fail("usage: make_sample_project <project file> [interrogation interval in seconds]");
+    if (argc < 2 || argc > 4)
+        return Fail("usage: make_sample_project <project file> [interrogation interval in seconds "
+                    "[server|client=<server address>]]");
     int interrogateSeconds = sampleproject::kInterrogateSeconds;
-    if (argc == 3 && !ParseInterval(argv[2], interrogateSeconds))
+    if (argc >= 3 && !ParseInterval(argv[2], interrogateSeconds))
         return Fail(std::string("not an interval of 1 to 86400 seconds: ") + argv[2]);
+    sampleproject::SampleMode mode;
+    if (argc == 4 && !ParseMode(argv[3], mode))
+        return Fail(std::string("not server or client=<server address>: ") + argv[3]);
     const std::filesystem::path target = std::filesystem::absolute(argv[1]);
     // The project is made in a scratch folder beside the target, where its
     // new project also makes its (empty) data files; only the project file
@@ -139,7 +160,7 @@ int main(int argc, char** argv)
     std::filesystem::create_directories(scratch, ec);
     if (ec)
         return Fail("cannot create " + scratch.string() + ": " + ec.message());
-    const int result = MakeSample(scratch / target.filename(), target, interrogateSeconds);
+    const int result = MakeSample(scratch / target.filename(), target, interrogateSeconds, mode);
     std::filesystem::remove_all(scratch, ec);
     return result;
 }

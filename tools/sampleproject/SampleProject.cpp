@@ -77,7 +77,7 @@ void ConfigureLink(CBaseDataSrc& dataSrc, const SampleLogger& logger)
 }
 
 BOOL AddLogger(CQuorixDoc& doc, CKiv2_SiteObj& site, const SampleLogger& logger, int interrogateSeconds,
-               std::string& error)
+               const SampleMode& mode, std::string& error)
 {
     DWORD dwDevType = 0;
     CBaseDataSrc* pDataSrc = CQuorixDoc::NewDataSrcOfTypeCode(kPelkTypeCode, &dwDevType);
@@ -105,10 +105,14 @@ BOOL AddLogger(CQuorixDoc& doc, CKiv2_SiteObj& site, const SampleLogger& logger,
     }
     pDataSrc->SetDeviceID(logger.deviceID);
     pDataSrc->setSampleInterval(0);
-    pDataSrc->setLogInterval(0);
     ConfigureLink(*pDataSrc, logger);
     auto& schedule = dynamic_cast<CInterrogateSch&>(*pDataSrc->GetInterrogateSch());
     schedule.SetInterval(interrogateSeconds, kInterrogateOffset);
+    // A client copy polls the server on the log schedule instead of
+    // interrogating the logger.
+    const bool bClient = mode.kind == SampleMode::Client;
+    pDataSrc->setLogInterval(bClient ? interrogateSeconds : 0);
+    schedule.SetEnabled(bClient ? FALSE : TRUE);
 
     CDataStorage* pStorage = doc.CreateDataStorage(pDataSrc);
     doc.m_StorageArray.Add(pStorage);
@@ -134,9 +138,28 @@ void EnableEmbeddedDatabase(CQuorixDoc& doc)
     config.SetConnected(TRUE);
 }
 
+// The project keeps its operating mode and its server's address; opening
+// it starts that mode.
+void SetOperatingMode(CQuorixDoc& doc, const SampleMode& mode)
+{
+    switch (mode.kind) {
+    case SampleMode::Server:
+        doc.m_nOperatingMode = CQuorixDoc::kModeServer;
+        break;
+    case SampleMode::Client:
+        doc.m_nOperatingMode = CQuorixDoc::kModeClient;
+        doc.m_strServerAddress = mode.serverAddress.c_str();
+        break;
+    case SampleMode::Standalone:
+        doc.m_nOperatingMode = CQuorixDoc::kModeStandalone;
+        break;
+    }
+}
+
 } // namespace
 
-BOOL BuildSampleProject(CQuorixDoc& doc, const std::string& path, std::string& error, int interrogateSeconds)
+BOOL BuildSampleProject(CQuorixDoc& doc, const std::string& path, std::string& error, int interrogateSeconds,
+                        const SampleMode& mode)
 {
     doc.SetPathName(path.c_str(), FALSE);
     doc.m_strProjectName = kProjectName;
@@ -147,11 +170,12 @@ BOOL BuildSampleProject(CQuorixDoc& doc, const std::string& path, std::string& e
     doc.m_SiteArray.Add(pSite);
     doc.m_SiteArray.m_nNextSiteID = 2;
     for (const SampleLogger& logger : kLoggers) {
-        if (!AddLogger(doc, *pSite, logger, interrogateSeconds, error))
+        if (!AddLogger(doc, *pSite, logger, interrogateSeconds, mode, error))
             return FALSE;
     }
     doc.m_GroupArray.ResetToDefault(doc.m_DataSrcArray);
     EnableEmbeddedDatabase(doc);
+    SetOperatingMode(doc, mode);
 
     if (!doc.InitNewProject()) {
         error = "cannot save the project as " + path;

@@ -74,12 +74,22 @@ inline constexpr SampleParm kParms[] = {
 };
 inline constexpr int kParmCount = static_cast<int>(sizeof(kParms) / sizeof(kParms[0]));
 
+// The copy of the program the sample is made for. A server copy reads the
+// loggers and answers other copies' requests for their latest samples; a
+// client copy reads no logger: its loggers' log schedule takes their latest
+// samples from the server at serverAddress.
+struct SampleMode {
+    enum Kind { Standalone, Server, Client };
+    Kind kind = Standalone;
+    std::string serverAddress;
+};
+
 // Builds the sample project in doc and saves it at path (the document's
 // own start of a new project). The parameter library must be loaded and
 // the services a project needs registered. Returns FALSE, with the reason
 // in error, when any step fails. A test may ask for a shorter interrogation
 // interval than the shipped one, so that it need not wait two minutes.
 BOOL BuildSampleProject(CQuorixDoc& doc, const std::string& path, std::string& error,
-                        int interrogateSeconds = kInterrogateSeconds);
+                        int interrogateSeconds = kInterrogateSeconds, const SampleMode& mode = SampleMode());
 
 } // namespace sampleproject

@@ -1,0 +1,252 @@
+// Two copies of the real quorix program, without a screen, share one
+// project over loopback TCP: the server copy interrogates the simulated
+// logger pair on COM1, and the client copy, with its own program folder and
+// the same project saved in client mode, takes each logger's latest samples
+// from the server on its log schedule. The client's data files come to hold
+// the loggers' last records with the simulators' values, while the client's
+// own COM1 never carries a byte.
+
+#include "tests/datasrc/DataFileReaders.h"
+#include "tests/sim/PtyPair.h"
+#include "tests/sim/SimProcess.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/OdbcIniSandbox.h"
+
+#include "ProgramRunner.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <csignal>
+#include <ctime>
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string kProgram = QUORIX_BIN_DIR "/quorix";
+const std::string kSampleMaker = QUORIX_BIN_DIR "/make_sample_project";
+const std::string kLoggerSim = QUORIX_SOURCE_DIR "/tests/sim/pelk_sim.py";
+
+constexpr const char* kProjectFile = "Sample1.qpr";
+// The loggers' unique ids as the data files' names spell them.
+constexpr const char* kInletFilePrefix = "0001-";
+constexpr const char* kOutfallFilePrefix = "0002-";
+
+// The server interrogates and the client asks the server this often.
+constexpr const char* kScheduleSeconds = "5";
+constexpr auto kListenDeadline = std::chrono::seconds(60);
+constexpr auto kDataDeadline = std::chrono::seconds(90);
+constexpr int kStopTimeoutMs = 30000;
+// How long the client's COM1 is watched for a byte once its data came.
+constexpr int kQuietPortMs = 1000;
+
+// The values a logger simulator made, by logger time: one line per record,
+// "<logger seconds> <value> <value> ...".
+using LoggedValues = std::map<long, std::vector<double>>;
+
+LoggedValues ReadLoggedValues(const fs::path& valuesFile)
+{
+    LoggedValues logged;
+    std::istringstream lines(ReadWholeFile(valuesFile));
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        long seconds = 0;
+        if (!(words >> seconds))
+            continue;
+        std::vector<double>& values = logged[seconds];
+        for (double value = 0; words >> value;)
+            values.push_back(value);
+    }
+    return logged;
+}
+
+// The values the data files of one logger (one parameter a file) hold for
+// the record at the given time.
+std::vector<double> StoredValuesAt(const fs::path& dataFolder, const std::string& filePrefix, long time)
+{
+    std::vector<double> values;
+    if (!fs::exists(dataFolder))
+        return values;
+    for (const auto& entry : fs::recursive_directory_iterator(dataFolder)) {
+        const std::string name = entry.path().filename().string();
+        if (!entry.is_regular_file() || name.rfind(filePrefix, 0) != 0 || entry.path().extension() != ".qdt")
+            continue;
+        for (const StoredRecord& rec : ReadStoredRecords(entry.path().string())) {
+            if (rec.time == time)
+                values.push_back(rec.value);
+        }
+    }
+    return values;
+}
+
+// Every logged value is among the stored ones; the exchange carries them
+// as single-precision floats.
+bool HoldsEveryValue(const std::vector<double>& stored, const std::vector<double>& logged)
+{
+    for (double value : logged) {
+        bool found = false;
+        for (double candidate : stored)
+            found = found || std::fabs(candidate - value) < 1e-4 * std::max(1.0, std::fabs(value));
+        if (!found)
+            return false;
+    }
+    return !logged.empty();
+}
+
+// Whether something accepts a TCP connection on the loopback port now.
+bool AcceptsConnections(int port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    if (fd < 0)
+        return false;
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_port = htons(static_cast<uint16_t>(port));
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    const bool connected = ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    ::close(fd);
+    return connected;
+}
+
+class ClientServerPrograms : public ::testing::Test {
+protected:
+    TestFolder tmp;
+    fs::path serverHome = tmp.Make("server");
+    fs::path clientHome = tmp.Make("client");
+    fs::path simFolder = tmp.Make("sim");
+    // Both copies register the project's database under the same data
+    // source name: each gets its own user file of data sources.
+    COdbcIniSandbox odbcFiles;
+    fs::path clientOdbcIni = tmp.Path() / "client-odbc.ini";
+    CSimProcess loggers;
+    // The client's COM1: nothing answers, the test listens.
+    CPtyPair clientPort;
+    CPtyPeer clientPortPeer;
+    const int port = FreeLoopbackPort();
+
+    static fs::path ProjectOf(const fs::path& home) { return home / "Users" / kProjectFile; }
+    static fs::path DataFolderOf(const fs::path& home) { return home / "Users" / "Sample1.Data"; }
+
+    // A program folder with the shipped data, the TCP port of both copies in
+    // its settings, and the sample saved in the given operating mode.
+    void MakeProgramFolder(const fs::path& home, const std::string& mode)
+    {
+        CScopedEnv programFolder("QUORIX_HOME", home.string());
+        fs::copy(QUORIX_SOURCE_DIR "/resources", home, fs::copy_options::recursive);
+        fs::create_directories(ProjectOf(home).parent_path());
+        WriteWholeFile(home / "quorix.INI", "[Client]\nPORTNUM=" + std::to_string(port) + "\n");
+        const CommandResult made =
+            RunCommand({kSampleMaker, ProjectOf(home).string(), kScheduleSeconds, mode}, 60000);
+        ASSERT_TRUE(made.Succeeded()) << made.Describe();
+    }
+
+    // The logger pair of the sample: a day of readings every 15 minutes up
+    // to now, the second logger behind the first one's port 3.
+    void StartLoggers()
+    {
+        constexpr long kStep = 900;
+        constexpr long kCount = 96;
+        const long now = static_cast<long>(std::time(nullptr));
+        const long start = now / kStep * kStep - (kCount - 1) * kStep;
+        const std::string channels = "logch=12:2/7:1,logn=" + std::to_string(kCount) +
+                                     ",logstart=" + std::to_string(start) + ",logstep=" + std::to_string(kStep);
+        std::string error;
+        ASSERT_TRUE(loggers.Start(kLoggerSim,
+                                  {"--device", "addr=5,id=4660,model=800,ver=1/5," + channels + ",logvalues=" +
+                                                   (simFolder / "inlet.txt").string(),
+                                   "--device", "addr=7,id=4661,model=800,ver=1/5,behind=5/3," + channels +
+                                                   ",logvalues=" + (simFolder / "outfall.txt").string()},
+                                  error))
+            << error;
+        ASSERT_FALSE(loggers.IsTcp());
+    }
+
+    void StartProgram(CChildProcess& program, const fs::path& home, const std::string& comPath,
+                      const fs::path& odbcIni)
+    {
+        CScopedEnv programFolder("QUORIX_HOME", home.string());
+        CScopedEnv comPort("QUORIX_COM1", comPath);
+        CScopedEnv dataSources("ODBCINI", odbcIni.string());
+        std::string error;
+        ASSERT_TRUE(program.Start({kProgram, ProjectOf(home).string()}, (home / "quorix.out").string(), SIGKILL,
+                                  "", error))
+            << error;
+    }
+
+    // The program's log and its output, for a failure's message.
+    static std::string OutputOf(const fs::path& home)
+    {
+        return ReadWholeFile(home / "quorix.log") + ReadWholeFile(home / "quorix.out");
+    }
+};
+
+TEST_F(ClientServerPrograms, TheClientStoresTheLoggersLatestSamplesFromTheServerWithoutTouchingItsPort)
+{
+    ASSERT_TRUE(odbcFiles.IsReady()) << odbcFiles.Failure();
+    ASSERT_GT(port, 0);
+    CScopedEnv headless("QT_QPA_PLATFORM", "offscreen");
+    CScopedEnv quietQt("QT_LOGGING_RULES", "default.warning=false");
+    ASSERT_NO_FATAL_FAILURE(MakeProgramFolder(serverHome, "server"));
+    ASSERT_NO_FATAL_FAILURE(MakeProgramFolder(clientHome, "client=127.0.0.1"));
+    ASSERT_NO_FATAL_FAILURE(StartLoggers());
+    std::string error;
+    ASSERT_TRUE(clientPort.Start(error)) << error;
+    ASSERT_TRUE(clientPortPeer.Open(clientPort.EndB(), error)) << error;
+    WriteWholeFile(clientOdbcIni, "");
+
+    CChildProcess server;
+    ASSERT_NO_FATAL_FAILURE(StartProgram(server, serverHome, loggers.PtyPath(), odbcFiles.UserIniPath()));
+    // The client connects when its project opens: the server must listen
+    // by then.
+    const auto listenDeadline = std::chrono::steady_clock::now() + kListenDeadline;
+    while (!AcceptsConnections(port) && std::chrono::steady_clock::now() < listenDeadline && server.IsRunning())
+        PauseBriefly();
+    ASSERT_TRUE(AcceptsConnections(port)) << "the server copy does not listen\n" << OutputOf(serverHome);
+
+    CChildProcess client;
+    ASSERT_NO_FATAL_FAILURE(StartProgram(client, clientHome, clientPort.EndA(), clientOdbcIni));
+
+    const LoggedValues inletValues = ReadLoggedValues(simFolder / "inlet.txt");
+    const LoggedValues outfallValues = ReadLoggedValues(simFolder / "outfall.txt");
+    ASSERT_FALSE(inletValues.empty());
+    ASSERT_FALSE(outfallValues.empty());
+    const auto& [inletLast, inletLastValues] = *inletValues.rbegin();
+    const auto& [outfallLast, outfallLastValues] = *outfallValues.rbegin();
+
+    const fs::path clientData = DataFolderOf(clientHome);
+    const auto deadline = std::chrono::steady_clock::now() + kDataDeadline;
+    bool clientHolds = false;
+    while (!clientHolds && std::chrono::steady_clock::now() < deadline && server.IsRunning() &&
+           client.IsRunning()) {
+        PauseBriefly();
+        clientHolds = HoldsEveryValue(StoredValuesAt(clientData, kInletFilePrefix, inletLast), inletLastValues) &&
+                      HoldsEveryValue(StoredValuesAt(clientData, kOutfallFilePrefix, outfallLast), outfallLastValues);
+    }
+    EXPECT_TRUE(clientHolds) << "the client's data files lack the loggers' last records\n--- client\n"
+                             << OutputOf(clientHome) << "\n--- server\n"
+                             << OutputOf(serverHome);
+    EXPECT_EQ(clientPortPeer.Read(1, kQuietPortMs), "") << "the client wrote to its own logger port";
+    // Only the server read the loggers.
+    EXPECT_TRUE(loggers.HasEvent("UPLOAD"));
+
+    int exitCode = -1;
+    EXPECT_TRUE(client.Stop(SIGTERM, kStopTimeoutMs, &exitCode)) << "the client copy did not end when asked";
+    EXPECT_EQ(exitCode, 0) << OutputOf(clientHome);
+    EXPECT_TRUE(server.Stop(SIGTERM, kStopTimeoutMs, &exitCode)) << "the server copy did not end when asked";
+    EXPECT_EQ(exitCode, 0) << OutputOf(serverHome);
+}
+
+} // namespace

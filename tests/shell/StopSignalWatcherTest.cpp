@@ -1,0 +1,73 @@
+// SIGTERM ends the program through its main window's close, even when the
+// window refuses the first requests, as a project does while it reads its
+// devices.
+
+#include "ShellTest.h"
+
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/CWnd.h"
+#include "shell/CStopSignalWatcher.h"
+
+#include <QCoreApplication>
+
+#include <chrono>
+#include <csignal>
+
+namespace {
+
+constexpr auto kCloseDeadline = std::chrono::seconds(20);
+
+class CWatcherTestApp : public CWinApp {
+public:
+    CWatcherTestApp() : CWinApp("Quorix") {}
+};
+
+// A main window that refuses its first close requests and counts them all.
+class CRefusingWindow : public CWnd {
+public:
+    explicit CRefusingWindow(int refusals) : m_nRefusals(refusals) {}
+
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override
+    {
+        if (message != WM_CLOSE)
+            return CWnd::WindowProc(message, wParam, lParam);
+        ++m_nRequests;
+        m_bClosed = m_nRequests > m_nRefusals;
+        return 0;
+    }
+
+    int Requests() const { return m_nRequests; }
+    bool Closed() const { return m_bClosed; }
+
+private:
+    int m_nRefusals;
+    int m_nRequests = 0;
+    bool m_bClosed = false;
+};
+
+class StopSignalWatcherTest : public ShellTest {};
+
+TEST_F(StopSignalWatcherTest, TheCloseIsAskedAgainUntilTheWindowTakesIt)
+{
+    for (const int refusals : {0, 2}) {
+        SCOPED_TRACE(refusals);
+        CWatcherTestApp app;
+        CRefusingWindow window(refusals);
+        ASSERT_TRUE(window.Create(nullptr, "main", 0, CRect(0, 0, 200, 100), nullptr, 0));
+        app.m_pMainWnd = &window;
+        {
+            CStopSignalWatcher watcher;
+            ASSERT_TRUE(watcher.Watch());
+            ASSERT_EQ(std::raise(SIGTERM), 0);
+            const auto deadline = std::chrono::steady_clock::now() + kCloseDeadline;
+            while (!window.Closed() && std::chrono::steady_clock::now() < deadline)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        }
+        EXPECT_TRUE(window.Closed()) << "close requests: " << window.Requests();
+        EXPECT_EQ(window.Requests(), refusals + 1);
+        app.m_pMainWnd = nullptr;
+        window.DestroyWindow();
+    }
+}
+
+} // namespace
