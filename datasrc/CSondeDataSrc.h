@@ -10,6 +10,7 @@
 // itself, before the sonde's destructor runs.
 
 #include "datasrc/CDataSrcKind.h"
+#include "datasrc/CPortScanner.h"
 #include "datasrc/SondeWarmup.h"
 
 #include "drivers/instruments/CSondeParmSrc.h"
@@ -17,6 +18,10 @@
 class CSondeDataSrc : public CBaseDataSrc {
     DECLARE_SERIAL(CSondeDataSrc)
 public:
+    BOOL scanPortsForParmList(CCommPortInfo& portInfo, CDWordArray& nids, int /*nUnused*/) override
+    {
+        return CPortScanner(*this, portInfo).ScanForParmList(CPortScanner::Preset::Logger, nids, TRUE);
+    }
     CSondeDataSrc() = default;
     ~CSondeDataSrc() override;
 
