@@ -350,6 +350,15 @@ protected:
         BOOL bAcquirePriority = FALSE;
     };
     BOOL AcquireOnSampleSchedule(const SampleReadPlan& plan, int nLogInterval, BOOL bForce, int nArg3, int nArg4);
+    // The base's read: queued samples first, else one read when the
+    // interrogation schedule is due or bForce is set; the acquisition
+    // priority during the read when asked.
+    BOOL ReadOnInterrogationSchedule(LPCTSTR notInitializedText, BOOL bAcquirePriority, CTime* pFrom,
+                                     int nLogInterval, BOOL bForce, int nArg3, int nArg4);
+    // The result-file instruments' read: the base's without the priority;
+    // a read that brought new results leaves the status "not due", so that
+    // a caller reading while there is new data does not read again.
+    BOOL ReadResultFiles(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4);
     // A poll on the sample scheduler: only when it is due, force or not;
     // every failure, the last included, is followed by the pause, and is
     // reported as a failed acquisition whatever the driver's code.

@@ -180,3 +180,11 @@ BOOL CBaseDataSrc::AcquireQueuedParmSamples(CTime* pFrom, int nLogInterval, BOOL
         m_pInterrogateSch->UpdateNextTime();
     return m_nLastResult;
 }
+
+BOOL CBaseDataSrc::ReadResultFiles(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4)
+{
+    if (!ReadOnInterrogationSchedule(kNotInitializedLine, FALSE, pFrom, nLogInterval, bForce, nArg3, nArg4))
+        return FALSE;
+    m_nStatus = kStatusNotDue;
+    return TRUE;
+}

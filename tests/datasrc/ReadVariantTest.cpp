@@ -11,6 +11,7 @@
 #include "datasrc/CHandarDataSrc.h"
 #include "datasrc/CISCO6700DataSrc.h"
 #include "datasrc/CKorvaneDataSrc.h"
+#include "datasrc/CLabResultDataSrc.h"
 #include "datasrc/CModbusDataSrc.h"
 #include "datasrc/CNanoQDataSrc.h"
 #include "datasrc/CPelkDataSrc.h"
@@ -292,6 +293,33 @@ TEST_F(ReadVariant, SamplerChoosesItsReadByAttachment)
         EXPECT_FALSE(dataSrc.acquireLogData(nullptr, kLogInterval, FALSE, 0, 0));
         EXPECT_EQ(Reads(), c.reads);
         EXPECT_EQ(services.pauses, c.pauses);
+    }
+}
+
+// New results leave the status "not due", so that the caller's loop does
+// not read the instrument again; the priority is not changed.
+TEST_F(ReadVariant, ResultFileReadEndsAsNotDue)
+{
+    struct Case {
+        BOOL result;
+        int status;
+        int successes;
+    } const cases[] = {
+        {TRUE, CBaseDataSrc::kStatusNotDue, 1},
+        {FALSE, CBaseDataSrc::kStatusFailed, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.result);
+        parmSrc.result = c.result;
+        CVariantDataSrc<CInficonDataSrc> dataSrc(&parmSrc);
+        Prepare(dataSrc);
+        dataSrc.Interrogate().due = TRUE;
+        EXPECT_EQ(dataSrc.acquireLogData(nullptr, kLogInterval, FALSE, 0, 0), c.result);
+        EXPECT_EQ(Reads(), 1);
+        EXPECT_EQ(dataSrc.GetStatus(), c.status);
+        EXPECT_EQ(dataSrc.GetSuccessCount(), c.successes);
+        EXPECT_EQ(dataSrc.Interrogate().updates, 1);
+        EXPECT_TRUE(services.priority.empty());
     }
 }
 
