@@ -15,6 +15,7 @@
 #include "datasrc/CModbusDataSrc.h"
 #include "datasrc/CNanoQDataSrc.h"
 #include "datasrc/CPelkDataSrc.h"
+#include "datasrc/CSondeDataSrc.h"
 
 #include "drivers/korvane/CLogDataQ.h"
 #include "model/CParmNID.h"
@@ -39,8 +40,10 @@ public:
     using CTestParmSrc::CTestParmSrc;
     BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, int nArg4) override
     {
-        if (pFrom != nullptr)
+        if (pFrom != nullptr) {
             firstTimes.push_back(pFrom->GetTime());
+            block.assign(pFrom, pFrom + blockToRead);
+        }
         const BOOL bResult = CTestParmSrc::rdDeviceParmLogData(pFrom, nLogInterval, nArg3, nArg4);
         if (bResult && queueOnRead) {
             for (int i = 0; i < GetParmDataCount(); ++i)
@@ -49,6 +52,9 @@ public:
         return bResult;
     }
     std::vector<long long> firstTimes;
+    // The slots of the time block read on every call.
+    int blockToRead = 1;
+    std::vector<CTime> block;
     bool queueOnRead = false;
 };
 
@@ -209,6 +215,44 @@ TEST_F(ReadVariant, Orra230BehindALoggerCatchesUpWithTheCurrentTime)
         ASSERT_EQ(parmSrc.firstTimes.size(), 1u);
         EXPECT_EQ(parmSrc.firstTimes[0], c.readTime);
         EXPECT_EQ(dataSrc.Sample().start.GetTime(), c.readTime);
+    }
+}
+
+// A sonde with a non-zero mode word reads on its sample scheduler with one
+// time slot per parameter, at most 32; with 0 it reads as the base does.
+TEST_F(ReadVariant, SondeChoosesItsReadByMode)
+{
+    struct Case {
+        BOOL modeWord;
+        int parms;
+        int slots;
+        int reads;
+        std::vector<DWORD> pauses;
+        std::string priority;
+    } const cases[] = {
+        {TRUE, 3, 3, 3, {1970, 1970}, ""},
+        {TRUE, 40, 32, 3, {1970, 1970}, ""},
+        {FALSE, 3, 1, 1, {}, "acquire;idle;"},
+    };
+    parmSrc.result = FALSE;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.parms);
+        services.pauses.clear();
+        services.priority.clear();
+        parmSrc.SetLogMode(!c.modeWord);
+        parmSrc.blockToRead = c.slots;
+        CVariantDataSrc<CSondeDataSrc> dataSrc(&parmSrc);
+        Prepare(dataSrc, c.parms);
+        dataSrc.Sample().kind = CDataSrcSchedule::kKindFixedInterval;
+        dataSrc.Sample().next = CTime(995'000);
+        dataSrc.Interrogate().due = TRUE;
+        CTime from(1);
+        EXPECT_FALSE(dataSrc.acquireLogData(&from, kLogInterval, FALSE, 0, 0));
+        EXPECT_EQ(Reads(), c.reads);
+        EXPECT_EQ(services.pauses, c.pauses);
+        EXPECT_EQ(services.priority, c.priority);
+        const CTime expected = c.modeWord ? CTime(995'000) : from;
+        EXPECT_EQ(parmSrc.block, std::vector<CTime>(c.slots, expected));
     }
 }
 
