@@ -6,11 +6,16 @@
 // warm-up time.
 
 #include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CPortScanner.h"
 #include "datasrc/SondeWarmup.h"
 
 class C6000DataSrc : public CBaseDataSrc {
     DECLARE_SERIAL(C6000DataSrc)
 public:
+    BOOL scanPortsForParmList(CCommPortInfo& portInfo, CDWordArray& nids, int /*nUnused*/) override
+    {
+        return CPortScanner(*this, portInfo).ScanForParmList(CPortScanner::Preset::Logger, nids, TRUE);
+    }
     C6000DataSrc() = default;
     ~C6000DataSrc() override;
 

@@ -4,11 +4,25 @@
 // its own after the counter's.
 
 #include "datasrc/CDataSrcKind.h"
+#include "datasrc/CPortScanner.h"
 
 #include "drivers/instruments/CATIPartCounterParmSrc.h"
 
 class CATIPartCounterDataSrc : public CDataSrcKind<CBaseDataSrc, CATIPartCounterParmSrc> {
     DECLARE_SERIAL(CATIPartCounterDataSrc)
+public:
+    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL /*bForce*/, int nArg3, int nArg4) override
+    {
+        return PollOnSampleSchedule(2, 1700, nLogInterval, nArg3, nArg4);
+    }
+    BOOL scanPortsForParmList(CCommPortInfo& portInfo, CDWordArray& nids, int /*nUnused*/) override
+    {
+        return CPortScanner(*this, portInfo).ScanForParmList(CPortScanner::Preset::DataSrc, nids, FALSE);
+    }
+    BOOL scanPortsForDevice(CCommPortInfo& portInfo) override
+    {
+        return CPortScanner(*this, portInfo).ScanForDevice(CPortScanner::Preset::DataSrc);
+    }
 };
 
 class CSimATIPartCounterDataSrc : public CDataSrcKind<CATIPartCounterDataSrc, CSimATIPartCounterParmSrc> {

@@ -1,5 +1,7 @@
 #include "datasrc/CAcquisitionServices.h"
 
+#include "core/SleepWithMessages.h"
+
 namespace {
 CAcquisitionServices* g_services = nullptr;
 }
@@ -13,4 +15,9 @@ void SetAcquisitionServices(CAcquisitionServices* pServices)
 {
     g_services = pServices;
     SetAcqStatusServices(pServices);
+}
+
+int CAcquisitionServices::PauseBetweenAttempts(DWORD nMs)
+{
+    return SleepWithMessages(nMs);
 }

@@ -17,6 +17,9 @@ public:
     virtual void SetAcquirePriority() = 0;
     virtual void SetIdlePriority() = 0;
     virtual CTime GetCurrentTime() const = 0;
+    // The pause between two read attempts of a device: messages are pumped
+    // meanwhile. 0 when a quit is pending and the attempts must stop.
+    virtual int PauseBetweenAttempts(DWORD nMs);
 };
 
 // The registered services, or null.

@@ -100,6 +100,18 @@ public:
     virtual void setWarmupMode(int /*nMode*/) {}
     virtual void setWarmupTime(int /*nSeconds*/) {}
 
+    // ---- Searching the serial ports for the device (CPortScanner). Device
+    // kinds that can be found this way override these; the base finds
+    // nothing. The record is overwritten with each port tried and, after a
+    // success, holds the settings under which the device answered.
+    virtual BOOL scanPortsForParmList(CCommPortInfo& /*portInfo*/, CDWordArray& /*nids*/, int /*nUnused*/)
+    {
+        return FALSE;
+    }
+    virtual BOOL scanPortsForDevice(CCommPortInfo& /*portInfo*/) { return FALSE; }
+    // Sends the device kind's set-up script to the device on the port.
+    virtual BOOL setupDeviceOnPort(CCommPortInfo& /*portInfo*/) { return FALSE; }
+
     // ---- Calls passed to the parameter source. Without one each fails:
     // FALSE, 0, -1 or null.
     virtual BOOL detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext);
@@ -128,6 +140,9 @@ public:
     BOOL CloseCommChannelTo(int nHop);
     BOOL IsCommChannelOpen();
     BOOL WrDeviceParmList();
+    // Whether the device answers on the port the parameter source holds.
+    BOOL DetectDevicePresent();
+    BOOL WrDevSetupScript();
     BOOL WrDevConfig(CWrDevConfigContext* pContext);
     BOOL ProgramAttachedSensors(CWrDevConfigContext* pContext);
     BOOL AddDerivedParm(CDeriveParm* pParm);
@@ -322,6 +337,42 @@ protected:
     // As setSampleInterval, with the first due time after the call later by
     // the margin; the schedule's later due times fall on the grid again.
     void SetSampleIntervalWithMargin(int nSeconds, int nMarginSeconds);
+    // ---- Variants of acquireLogData for device kinds whose drivers
+    // deliver their readings differently.
+    // A read on the sample scheduler: the driver gets a block of copies of
+    // the due time (the current time when forced and not due, or, with the
+    // lag limit, when the due time is more than two log intervals past).
+    struct SampleReadPlan {
+        int nTimes = 1;        // copies of the time in the block
+        int nAttempts = 1;     // below 1 counts as 1
+        DWORD nPauseMs = 0;    // between two attempts
+        BOOL bLagLimit = FALSE;
+        BOOL bAcquirePriority = FALSE;
+    };
+    BOOL AcquireOnSampleSchedule(const SampleReadPlan& plan, int nLogInterval, BOOL bForce, int nArg3, int nArg4);
+    // The base's read: queued samples first, else one read when the
+    // interrogation schedule is due or bForce is set; the acquisition
+    // priority during the read when asked.
+    BOOL ReadOnInterrogationSchedule(LPCTSTR notInitializedText, BOOL bAcquirePriority, CTime* pFrom,
+                                     int nLogInterval, BOOL bForce, int nArg3, int nArg4);
+    // The result-file instruments' read: the base's without the priority;
+    // a read that brought new results leaves the status "not due", so that
+    // a caller reading while there is new data does not read again.
+    BOOL ReadResultFiles(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4);
+    // A poll on the sample scheduler: only when it is due, force or not;
+    // every failure, the last included, is followed by the pause, and is
+    // reported as a failed acquisition whatever the driver's code.
+    BOOL PollOnSampleSchedule(int nAttempts, DWORD nPauseMs, int nLogInterval, int nArg3, int nArg4);
+    // Queued samples first, parameter by parameter; then, when the
+    // interrogation schedule is due or bForce is set, one read, after which
+    // every parameter takes one more queued sample.
+    BOOL AcquireQueuedParmSamples(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4);
+    // The not-initialised report of the variants: status 1 and the text on
+    // the status bar, with bDiag on the diagnostic output too.
+    BOOL CheckInitializedForRead(LPCTSTR text, BOOL bDiag);
+    // The NumOrraRetry setting: the attempts of the logger sensors' reads.
+    static int GetOrraRetryCount();
+
     // Not initialised, or without what an acquisition needs: sets the
     // status, says why, and returns FALSE.
     BOOL CanAcquire(const CInterogateDevContext* pContext, LPCTSTR operation);
@@ -395,4 +446,11 @@ private:
     // without a parameter source, sets the status, says why with the text,
     // and returns FALSE.
     BOOL BeginLogDataRead(LPCTSTR notInitializedText, BOOL bShowBox);
+    // Up to nAttempts reads, stopping at the first success or when a pause
+    // reports a quit; the application's code is cleared first.
+    BOOL ReadWithAttempts(CTime* pTimes, int nLogInterval, int nArg3, int nArg4, int nAttempts, DWORD nPauseMs,
+                          BOOL bPauseAfterLast);
+    // Every parameter's mark after a read: ok when a queued sample of it
+    // could be taken.
+    BOOL MarkParmsFromQueue();
 };

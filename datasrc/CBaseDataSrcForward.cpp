@@ -114,6 +114,16 @@ BOOL CBaseDataSrc::WrDeviceParmList()
     return m_pParmSrc != nullptr ? m_pParmSrc->wrDeviceParmList() : FALSE;
 }
 
+BOOL CBaseDataSrc::DetectDevicePresent()
+{
+    return m_pParmSrc != nullptr ? m_pParmSrc->detectDevicePresent() : FALSE;
+}
+
+BOOL CBaseDataSrc::WrDevSetupScript()
+{
+    return m_pParmSrc != nullptr ? m_pParmSrc->wrDevSetupScript() : FALSE;
+}
+
 BOOL CBaseDataSrc::WrDevConfig(CWrDevConfigContext* pContext)
 {
     return m_pParmSrc != nullptr ? m_pParmSrc->wrDevConfig(pContext) : FALSE;

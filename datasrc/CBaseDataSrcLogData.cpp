@@ -80,7 +80,14 @@ void CBaseDataSrc::SetParmStatuses(BOOL bGood)
 
 BOOL CBaseDataSrc::acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4)
 {
-    if (!BeginLogDataRead("Can't acquire data.  Data source not intialized.\r\n", FALSE))
+    return ReadOnInterrogationSchedule("Can't acquire data.  Data source not intialized.\r\n", TRUE, pFrom,
+                                       nLogInterval, bForce, nArg3, nArg4);
+}
+
+BOOL CBaseDataSrc::ReadOnInterrogationSchedule(LPCTSTR notInitializedText, BOOL bAcquirePriority, CTime* pFrom,
+                                               int nLogInterval, BOOL bForce, int nArg3, int nArg4)
+{
+    if (!BeginLogDataRead(notInitializedText, FALSE))
         return FALSE;
     if (DequeueQueuedSamples())
         return TRUE;
@@ -91,7 +98,8 @@ BOOL CBaseDataSrc::acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, i
         m_nStatus = kStatusNotDue;
         return FALSE;
     }
-    pServices->SetAcquirePriority();
+    if (bAcquirePriority)
+        pServices->SetAcquirePriority();
     const CTime next = m_pInterrogateSch ? m_pInterrogateSch->GetNextTime() : now;
     GetDebugObj().DiagPrintf("Sche Interrogation: %s, cur time: %s\r\n", FormatLong(next), FormatLong(now));
     pServices->SetAcqStatusCode(0);
@@ -99,7 +107,8 @@ BOOL CBaseDataSrc::acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, i
     RecordLogDataOutcome(m_pParmSrc->rdDeviceParmLogData(pFrom, nLogInterval, nArg3, nArg4));
     if (m_pInterrogateSch)
         m_pInterrogateSch->UpdateNextTime();
-    pServices->SetIdlePriority();
+    if (bAcquirePriority)
+        pServices->SetIdlePriority();
     return m_nLastResult;
 }
 

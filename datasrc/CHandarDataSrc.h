@@ -13,6 +13,10 @@ constexpr int kHandarInterrogateOffset = 60;
 class CHandar3PDataSrc : public CDataSrcKind<CBaseDataSrc, CHandar3PParmSrc> {
     DECLARE_SERIAL(CHandar3PDataSrc)
 public:
+    BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override
+    {
+        return AcquireQueuedParmSamples(pFrom, nLogInterval, bForce, nArg3, nArg4);
+    }
     CHandar3PDataSrc() { SetInterrogateOffset(kHandarInterrogateOffset); }
 };
 

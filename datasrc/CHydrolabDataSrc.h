@@ -12,6 +12,10 @@
 class CHydrolabDataSrc : public CDataSrcFamily<CBaseDataSrc> {
     DECLARE_SERIAL(CHydrolabDataSrc)
 public:
+    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL /*bForce*/, int nArg3, int nArg4) override
+    {
+        return PollOnSampleSchedule(3, 2500, nLogInterval, nArg3, nArg4);
+    }
     BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }
 };
 

@@ -5,11 +5,24 @@
 // and its version word.
 
 #include "datasrc/CDataSrcKind.h"
+#include "datasrc/CPortScanner.h"
 
 #include "drivers/korvane/CMulti420maParmSrc.h"
 
 class CKalestoDataSrc : public CDataSrcKind<CBaseDataSrc, CKalestoParmSrc> {
     DECLARE_SERIAL(CKalestoDataSrc)
 public:
+    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL /*bForce*/, int nArg3, int nArg4) override
+    {
+        return PollOnSampleSchedule(2, 1700, nLogInterval, nArg3, nArg4);
+    }
+    BOOL scanPortsForParmList(CCommPortInfo& portInfo, CDWordArray& nids, int /*nUnused*/) override
+    {
+        return CPortScanner(*this, portInfo).ScanForParmList(CPortScanner::Preset::DataSrc, nids, FALSE);
+    }
+    BOOL scanPortsForDevice(CCommPortInfo& portInfo) override
+    {
+        return CPortScanner(*this, portInfo).ScanForDevice(CPortScanner::Preset::DataSrc);
+    }
     BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }
 };

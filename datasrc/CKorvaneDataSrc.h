@@ -12,6 +12,7 @@
 // only when the interrogation schedule is due or the user asks.
 
 #include "datasrc/CDataSrcKind.h"
+#include "datasrc/CPortScanner.h"
 
 #include "drivers/korvane/CGen420maParmSrc.h"
 #include "drivers/korvane/CKS230ParmSrc.h"
@@ -20,10 +21,28 @@
 
 class CKorvaneDataSrc : public CDataSrcFamily<CBaseDataSrc> {
     DECLARE_SERIAL(CKorvaneDataSrc)
+public:
+    BOOL scanPortsForParmList(CCommPortInfo& portInfo, CDWordArray& nids, int /*nUnused*/) override
+    {
+        return CPortScanner(*this, portInfo).ScanForParmList(CPortScanner::Preset::DataSrc, nids, FALSE);
+    }
+    BOOL scanPortsForDevice(CCommPortInfo& portInfo) override
+    {
+        return CPortScanner(*this, portInfo).ScanForDevice(CPortScanner::Preset::DataSrc);
+    }
 };
 
 class COrra230DataSrc : public CDataSrcKind<CKorvaneDataSrc, COrra230ParmSrc> {
     DECLARE_SERIAL(COrra230DataSrc)
+public:
+    BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override
+    {
+        // Behind a logger the sensor is read on the sample scheduler; a
+        // scheduler far behind reads the current values.
+        if (IsConfigNotLoggerAttached())
+            return CKorvaneDataSrc::acquireLogData(pFrom, nLogInterval, bForce, nArg3, nArg4);
+        return AcquireOnSampleSchedule({1, 2, 970, TRUE, FALSE}, nLogInterval, bForce, nArg3, nArg4);
+    }
 };
 
 class COrra630DataSrc : public CDataSrcKind<CKorvaneDataSrc, COrra630ParmSrc> {
@@ -37,18 +56,30 @@ class COrra830DataSrc : public CDataSrcKind<CKorvaneDataSrc, COrra830ParmSrc> {
 class CGen420maDataSrc : public CDataSrcKind<CKorvaneDataSrc, CGen420maParmSrc> {
     DECLARE_SERIAL(CGen420maDataSrc)
 public:
+    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override
+    {
+        return AcquireOnSampleSchedule({3, GetOrraRetryCount(), 1970, FALSE, FALSE}, nLogInterval, bForce, nArg3, nArg4);
+    }
     BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }
 };
 
 class CGenmVDataSrc : public CDataSrcKind<CKorvaneDataSrc, CGenmVParmSrc> {
     DECLARE_SERIAL(CGenmVDataSrc)
 public:
+    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override
+    {
+        return AcquireOnSampleSchedule({3, GetOrraRetryCount(), 1970, FALSE, FALSE}, nLogInterval, bForce, nArg3, nArg4);
+    }
     BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }
 };
 
 class CMulti420maDataSrc : public CDataSrcKind<CKorvaneDataSrc, CMulti420maParmSrc> {
     DECLARE_SERIAL(CMulti420maDataSrc)
 public:
+    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override
+    {
+        return AcquireOnSampleSchedule({3, GetOrraRetryCount(), 1970, FALSE, FALSE}, nLogInterval, bForce, nArg3, nArg4);
+    }
     BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }
 };
 

@@ -9,8 +9,18 @@
 
 class CInficonDataSrc : public CDataSrcKind<CBaseDataSrc, CInficonParmSrc> {
     DECLARE_SERIAL(CInficonDataSrc)
+public:
+    BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override
+    {
+        return ReadResultFiles(pFrom, nLogInterval, bForce, nArg3, nArg4);
+    }
 };
 
 class CSentexDataSrc : public CDataSrcKind<CBaseDataSrc, CSentexParmSrc> {
     DECLARE_SERIAL(CSentexDataSrc)
+public:
+    BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override
+    {
+        return ReadResultFiles(pFrom, nLogInterval, bForce, nArg3, nArg4);
+    }
 };

@@ -6,12 +6,22 @@
 // station's.
 
 #include "datasrc/CDataSrcKind.h"
+#include "datasrc/CPortScanner.h"
 
 #include "drivers/instruments/CMAWSParmSrc.h"
 
 class CMAWSDataSrc : public CDataSrcKind<CBaseDataSrc, CMAWSParmSrc> {
     DECLARE_SERIAL(CMAWSDataSrc)
 public:
+    BOOL scanPortsForParmList(CCommPortInfo& portInfo, CDWordArray& nids, int /*nUnused*/) override
+    {
+        return CPortScanner(*this, portInfo).ScanForParmList(CPortScanner::Preset::DataSrc, nids, TRUE);
+    }
+    BOOL scanPortsForDevice(CCommPortInfo& portInfo) override
+    {
+        return CPortScanner(*this, portInfo).ScanForDevice(CPortScanner::Preset::DataSrc);
+    }
+    BOOL setupDeviceOnPort(CCommPortInfo& portInfo) override { return CPortScanner(*this, portInfo).SetupDeviceOnPort(); }
     static constexpr int kInterrogateOffset = 59;
 
     CMAWSDataSrc() { SetInterrogateOffset(kInterrogateOffset); }

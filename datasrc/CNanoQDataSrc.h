@@ -7,12 +7,27 @@
 // scheduled entry. Record: the base's and its version word.
 
 #include "datasrc/CDataSrcKind.h"
+#include "datasrc/CPortScanner.h"
 
 #include "drivers/korvane/CNanoQParmSrc.h"
 
 class CNanoQDataSrc : public CDataSrcKind<CBaseDataSrc, CNanoQParmSrc> {
     DECLARE_SERIAL(CNanoQDataSrc)
 public:
+    // The sensor's readings come through its interrogation only.
+    BOOL acquireLogData(CTime* /*pFrom*/, int /*nLogInterval*/, BOOL /*bForce*/, int /*nArg3*/, int /*nArg4*/) override
+    {
+        return FALSE;
+    }
+    BOOL scanPortsForParmList(CCommPortInfo& portInfo, CDWordArray& nids, int /*nUnused*/) override
+    {
+        return CPortScanner(*this, portInfo).ScanForParmList(CPortScanner::Preset::DataSrc, nids, TRUE);
+    }
+    BOOL scanPortsForDevice(CCommPortInfo& portInfo) override
+    {
+        return CPortScanner(*this, portInfo).ScanForDevice(CPortScanner::Preset::DataSrc);
+    }
+    BOOL setupDeviceOnPort(CCommPortInfo& portInfo) override { return CPortScanner(*this, portInfo).SetupDeviceOnPort(); }
     CNanoQDataSrc() { SetInterrogateOffset(0); }
 
     BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }

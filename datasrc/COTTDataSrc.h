@@ -9,11 +9,18 @@
 // log schedules: its interrogation runs the scheduled entry.
 
 #include "datasrc/CDataSrcKind.h"
+#include "datasrc/CPortScanner.h"
 
 #include "drivers/instruments/COTTParmSrc.h"
 
 class COTTDataSrc : public CDataSrcFamily<CBaseDataSrc> {
     DECLARE_SERIAL(COTTDataSrc)
+public:
+    BOOL scanPortsForParmList(CCommPortInfo& portInfo, CDWordArray& nids, int /*nUnused*/) override
+    {
+        return CPortScanner(*this, portInfo).ScanOTTForParmList(nids);
+    }
+    BOOL scanPortsForDevice(CCommPortInfo& portInfo) override { return CPortScanner(*this, portInfo).ScanOTTForDevice(); }
 };
 
 // A loaded ASOS Pluvio without its fifteen parameters is an old
@@ -22,6 +29,10 @@ class COTTDataSrc : public CDataSrcFamily<CBaseDataSrc> {
 class CASOSPluvioDataSrc : public CDataSrcKind<COTTDataSrc, CASOSPluvioParmSrc> {
     DECLARE_SERIAL(CASOSPluvioDataSrc)
 public:
+    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override
+    {
+        return AcquireOnSampleSchedule({12, 1, 970, FALSE, FALSE}, nLogInterval, bForce, nArg3, nArg4);
+    }
     static constexpr int kOldConfigCause = 100;
 
     void Serialize(CArchive& ar) override;
@@ -30,6 +41,10 @@ public:
 class CLogoSensDataSrc : public CDataSrcKind<COTTDataSrc, CLogoSensParmSrc> {
     DECLARE_SERIAL(CLogoSensDataSrc)
 public:
+    BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override
+    {
+        return AcquireQueuedParmSamples(pFrom, nLogInterval, bForce, nArg3, nArg4);
+    }
     static constexpr int kInterrogateOffset = 60;
 
     CLogoSensDataSrc() { SetInterrogateOffset(kInterrogateOffset); }

@@ -11,5 +11,9 @@
 class CPelkDataSrc : public CDataSrcKind<CKorvaneDataSrc, CPelkParmSrc> {
     DECLARE_SERIAL(CPelkDataSrc)
 public:
+    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override
+    {
+        return AcquireOnSampleSchedule({3, GetOrraRetryCount(), 1970, FALSE, TRUE}, nLogInterval, bForce, nArg3, nArg4);
+    }
     BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }
 };

@@ -12,6 +12,10 @@
 class CRaymarineDataSrc : public CDataSrcFamily<CBaseDataSrc> {
     DECLARE_SERIAL(CRaymarineDataSrc)
 public:
+    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL /*bForce*/, int nArg3, int nArg4) override
+    {
+        return PollOnSampleSchedule(2, 1500, nLogInterval, nArg3, nArg4);
+    }
     BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }
 };
 

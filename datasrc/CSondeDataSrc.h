@@ -10,6 +10,7 @@
 // itself, before the sonde's destructor runs.
 
 #include "datasrc/CDataSrcKind.h"
+#include "datasrc/CPortScanner.h"
 #include "datasrc/SondeWarmup.h"
 
 #include "drivers/instruments/CSondeParmSrc.h"
@@ -17,12 +18,19 @@
 class CSondeDataSrc : public CBaseDataSrc {
     DECLARE_SERIAL(CSondeDataSrc)
 public:
+    BOOL scanPortsForParmList(CCommPortInfo& portInfo, CDWordArray& nids, int /*nUnused*/) override
+    {
+        return CPortScanner(*this, portInfo).ScanForParmList(CPortScanner::Preset::Logger, nids, TRUE);
+    }
     CSondeDataSrc() = default;
     ~CSondeDataSrc() override;
 
     void createParmSrc() override;
     void Serialize(CArchive& ar) override;
     BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }
+    // With a non-zero mode word the sonde is read on the sample scheduler,
+    // one time slot per parameter; with 0 as the base reads.
+    BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override;
     void setWarmupMode(int nMode) override { m_Warmup.m_nWipe = nMode; }
     void setWarmupTime(int nSeconds) override { m_Warmup.m_nWarmupSeconds = nSeconds; }
 

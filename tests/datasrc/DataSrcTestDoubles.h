@@ -193,7 +193,15 @@ public:
     void SetAcquirePriority() override { priority += "acquire;"; }
     void SetIdlePriority() override { priority += "idle;"; }
     CTime GetCurrentTime() const override { return now; }
+    // Records the pause and answers pauseAnswer (0: a quit is pending).
+    int PauseBetweenAttempts(DWORD nMs) override
+    {
+        pauses.push_back(nMs);
+        return pauseAnswer;
+    }
 
+    std::vector<DWORD> pauses;
+    int pauseAnswer = 1;
     int code = 0;
     std::string priority;
     CTime now;
