@@ -157,8 +157,9 @@ TEST_F(PortScan, ListScanTakesTheFirstPortThatReportsParameters)
         ASSERT_EQ(nids.GetSize(), 2);
         EXPECT_EQ(nids.GetAt(0), 0x10000u);
         EXPECT_EQ(shell.boxes.size(), c.boxes.size());
-        if (!c.boxes.empty())
+        if (!c.boxes.empty()) {
             EXPECT_EQ(shell.boxes[0], "Unable to initialize I/O device.");
+        }
         // The record and the driver's copy hold the settings that answered.
         for (const CCommPortInfo* pInfo : {&info, &dataSrc.source->GetPortInfo()}) {
             EXPECT_EQ(pInfo->GetPortIndex(), 1);

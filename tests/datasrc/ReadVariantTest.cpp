@@ -165,8 +165,9 @@ TEST_F(ReadVariant, SampleScheduledReadOfTheAnalogSensors)
         }
         EXPECT_EQ(services.pauses, c.pauses);
         EXPECT_EQ(dataSrc.Sample().recalcs, c.recalcs);
-        if (c.recalcs > 0)
+        if (c.recalcs > 0) {
             EXPECT_EQ(dataSrc.Sample().start.GetTime(), c.readTime);
+        }
         EXPECT_EQ(dataSrc.GetSuccessCount(), c.successes);
         EXPECT_EQ(dataSrc.GetFailCount(), c.failures);
         EXPECT_TRUE(services.priority.empty()) << "the analog sensors keep the priority";
