@@ -13,6 +13,7 @@
 #include "tests/support/OdbcIniSandbox.h"
 
 #include "ProgramRunner.h"
+#include "SampleLoggerPair.h"
 
 #include <gtest/gtest.h>
 
@@ -38,7 +39,6 @@ namespace {
 
 const std::string kProgram = QUORIX_BIN_DIR "/quorix";
 const std::string kSampleMaker = QUORIX_BIN_DIR "/make_sample_project";
-const std::string kLoggerSim = QUORIX_SOURCE_DIR "/tests/sim/pelk_sim.py";
 
 constexpr const char* kProjectFile = "Sample1.qpr";
 // The loggers' unique ids as the data files' names spell them.
@@ -52,26 +52,6 @@ constexpr auto kDataDeadline = std::chrono::seconds(90);
 constexpr int kStopTimeoutMs = 30000;
 // How long the client's COM1 is watched for a byte once its data came.
 constexpr int kQuietPortMs = 1000;
-
-// The values a logger simulator made, by logger time: one line per record,
-// "<logger seconds> <value> <value> ...".
-using LoggedValues = std::map<long, std::vector<double>>;
-
-LoggedValues ReadLoggedValues(const fs::path& valuesFile)
-{
-    LoggedValues logged;
-    std::istringstream lines(ReadWholeFile(valuesFile));
-    for (std::string line; std::getline(lines, line);) {
-        std::istringstream words(line);
-        long seconds = 0;
-        if (!(words >> seconds))
-            continue;
-        std::vector<double>& values = logged[seconds];
-        for (double value = 0; words >> value;)
-            values.push_back(value);
-    }
-    return logged;
-}
 
 // The values the data files of one logger (one parameter a file) hold for
 // the record at the given time.
@@ -157,20 +137,8 @@ protected:
     // to now, the second logger behind the first one's port 3.
     void StartLoggers()
     {
-        constexpr long kStep = 900;
-        constexpr long kCount = 96;
-        const long now = static_cast<long>(std::time(nullptr));
-        const long start = now / kStep * kStep - (kCount - 1) * kStep;
-        const std::string channels = "logch=12:2/7:1,logn=" + std::to_string(kCount) +
-                                     ",logstart=" + std::to_string(start) + ",logstep=" + std::to_string(kStep);
         std::string error;
-        ASSERT_TRUE(loggers.Start(kLoggerSim,
-                                  {"--device", "addr=5,id=4660,model=800,ver=1/5," + channels + ",logvalues=" +
-                                                   (simFolder / "inlet.txt").string(),
-                                   "--device", "addr=7,id=4661,model=800,ver=1/5,behind=5/3," + channels +
-                                                   ",logvalues=" + (simFolder / "outfall.txt").string()},
-                                  error))
-            << error;
+        ASSERT_TRUE(StartSampleLoggerPair(loggers, simFolder, error)) << error;
         ASSERT_FALSE(loggers.IsTcp());
     }
 
