@@ -40,14 +40,14 @@ constexpr int kFullScreenImageSize = 24;
 
 // The docking panels, in the order CMainFrame::Panel gives them. The
 // report and companion-viewer panels share an id.
-struct PanelSpec {
+struct PanelLayout {
     const char* title;
     UINT nID;
     CRect rect;
     UINT nDockBar;
 };
 constexpr DWORD kPanelStyle = WS_CHILD | WS_VISIBLE | CBRS_BOTTOM | CBRS_SIZE_DYNAMIC;
-const PanelSpec kPanels[CMainFrame::kPanelCount] = {
+const PanelLayout kPanels[CMainFrame::kPanelCount] = {
     {"Navigation Panel", 124, CRect(0, 0, 250, 300), AFX_IDW_DOCKBAR_LEFT},
     {"Basemap Tool", 135, CRect(0, 0, 120, 200), AFX_IDW_DOCKBAR_RIGHT},
     {"Report Tool", 126, CRect(0, 0, 240, 200), AFX_IDW_DOCKBAR_RIGHT},
@@ -106,14 +106,14 @@ BOOL CMainFrame::CreateFullScreenBar()
 BOOL CMainFrame::CreatePanels()
 {
     for (int nPanel = 0; nPanel < kPanelCount; ++nPanel) {
-        const PanelSpec& spec = kPanels[nPanel];
+        const PanelLayout& layout = kPanels[nPanel];
         std::unique_ptr<COXSizeControlBar> pBar = Hooks().CreatePanel(nPanel);
         if (pBar == nullptr)
             pBar = std::make_unique<CPanelStandInBar>();
-        if (!pBar->Create(this, spec.title, spec.nID, kPanelStyle, spec.rect))
+        if (!pBar->Create(this, layout.title, layout.nID, kPanelStyle, layout.rect))
             return FALSE;
-        pBar->EnableDocking(spec.nDockBar == AFX_IDW_DOCKBAR_LEFT ? CBRS_ALIGN_LEFT : CBRS_ALIGN_RIGHT);
-        DockControlBar(pBar.get(), spec.nDockBar);
+        pBar->EnableDocking(layout.nDockBar == AFX_IDW_DOCKBAR_LEFT ? CBRS_ALIGN_LEFT : CBRS_ALIGN_RIGHT);
+        DockControlBar(pBar.get(), layout.nDockBar);
         if (nPanel != kPanelNavigation)
             ShowControlBar(pBar.get(), FALSE, FALSE);
         m_panels[static_cast<size_t>(nPanel)] = std::move(pBar);

@@ -2,8 +2,8 @@
 // Asks for a date range before a device is interrogated over a time window.
 // The caller sets the from and to times before DoModal and reads them after
 // IDOK. The pickers show dates only, so the times of day the caller gave
-// stay as they were; only the dates change. OK refuses a range that ends
-// before it starts ("Invalid time specification."); equal times pass.
+// stay as they were; only the dates change. OK refuses, with a message box,
+// a range that ends before it starts; equal times pass.
 
 #include "platform/afx/CTime.h"
 #include "platform/ui/CCommonCtrls.h"
