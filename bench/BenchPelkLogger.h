@@ -14,13 +14,22 @@
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
+#include "comm/CCommOrra.h"
 #include "comm/CCommPortInfo.h"
+#include "comm/CCommTiming.h"
+#include "comm/CLoggerLogLayout.h"
+#include "datasrc/CDataStorage.h"
+#include "model/CCreateDevContext.h"
+#include "settings/CSettingsSet.h"
+#include "settings/SettingsServices.h"
 #include "tests/model/ParmTestSupport.h"
+#include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
 
 #include <filesystem>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace benchpelk {
@@ -104,5 +113,75 @@ inline bool ConfigureLogger(CPelkParmSrc& src, int nComNumber, int nBaud)
     src.GetCommOption().AddConnection(new CCommConnection(CONN_DIRECT));
     return true;
 }
+
+// The simulated logger at a COM port with its log of nRecords, and what an
+// interrogation uploads and stores it through: the parameter source, the
+// data source, a storage and the context, with the services they use. Set
+// up by the constructor; Failure() says why when it could not be.
+class CLoggerUploadRig {
+public:
+    CLoggerUploadRig(int nComNumber, int nRecords, long firstStamp, int nBaud, WORD wDevID, const char* name)
+        : m_dataSrc(wDevID, name), m_project(m_home.Path() + name + ".qpr")
+    {
+        if (!LoadSampleLibrary(m_home, m_parmDB)) {
+            m_failure = "cannot load the parameter library";
+            return;
+        }
+        if (!StartSimLogger(m_sim, nRecords, firstStamp, nBaud, m_failure))
+            return;
+        m_mapping.emplace(nComNumber, m_sim.PtyPath());
+        if (!ConfigureLogger(m_src, nComNumber, nBaud)) {
+            m_failure = "cannot build the parameter list";
+            return;
+        }
+        m_context.m_pDataSrc = &m_dataSrc;
+        m_context.m_pDataStorage = &m_storage;
+        m_context.m_pszProject = m_project.c_str();
+    }
+    CLoggerUploadRig(const CLoggerUploadRig&) = delete;
+    CLoggerUploadRig& operator=(const CLoggerUploadRig&) = delete;
+
+    const std::string& Failure() const { return m_failure; }
+
+    // The whole log into the raw file: the records uploaded, or -1 when the
+    // port did not open.
+    int Upload()
+    {
+        if (!m_src.openCommChannel())
+            return -1;
+        m_src.GetOrraComm()->GetTiming().SetValue(CCommTiming::TX_CHAR_SPACING, 0);
+        CLoggerLogLayout layout;
+        m_src.BuildLogLayout(layout);
+        const int uploaded = m_src.GetOrraComm()->pollPelkLogData(m_src.GetRawFilePath(), m_src.GetWaveBasePath(), 1,
+                                                                  CTime(2000, 1, 1, 0, 0, 1, -1), layout);
+        m_src.closeCommChannel();
+        return uploaded;
+    }
+    // Decodes and stores the uploaded raw file.
+    bool Process() { return m_src.processUploadFile(&m_context, m_src.GetRawFilePath()) != FALSE; }
+
+private:
+    // The settings are registered before the members below use them and
+    // until they are gone.
+    struct CSettingsRegistration {
+        explicit CSettingsRegistration(CSettingsSet& settings) { SetSettingsServices(&settings); }
+        ~CSettingsRegistration() { SetSettingsServices(nullptr); }
+    };
+
+    CParmTestShell m_shell;
+    CSettingsSet m_settings;
+    CSettingsRegistration m_registration{m_settings};
+    CParmTempHome m_home;
+    CParmDB m_parmDB;
+    CParmTestServices m_services{m_parmDB};
+    CSimProcess m_sim;
+    std::optional<CScopedComPort> m_mapping;
+    CPelkParmSrc m_src;
+    CLoggerDataSrc m_dataSrc;
+    CDataStorage m_storage;
+    std::string m_project;
+    CInterogateDevContext m_context;
+    std::string m_failure;
+};
 
 } // namespace benchpelk

@@ -71,57 +71,25 @@ double CpuSeconds()
 
 void BM_PelkInterrogation(benchmark::State& state)
 {
-    CParmTestShell shell;
-    CSettingsSet settings;
-    SetSettingsServices(&settings);
-    CParmTempHome home;
-    CParmDB parmDB;
-    CParmTestServices services(parmDB);
-    if (!benchpelk::LoadSampleLibrary(home, parmDB)) {
-        state.SkipWithError("cannot load the parameter library");
+    benchpelk::CLoggerUploadRig rig(kComNumber, kRecords, kFirstStamp, kBaud, 0x0b2c, "Bench");
+    if (!rig.Failure().empty()) {
+        state.SkipWithError(rig.Failure().c_str());
         return;
     }
-
-    CSimProcess sim;
-    std::string error;
-    if (!benchpelk::StartSimLogger(sim, kRecords, kFirstStamp, kBaud, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    CScopedComPort mapping(kComNumber, sim.PtyPath());
-
-    CPelkParmSrc src;
-    if (!benchpelk::ConfigureLogger(src, kComNumber, kBaud)) {
-        state.SkipWithError("cannot build the parameter list");
-        return;
-    }
-
-    benchpelk::CLoggerDataSrc dataSrc(0x0b2c, "pelkbench");
-    CDataStorage storage;
-    const std::string project = home.Path() + "Bench.qpr";
-    CInterogateDevContext context;
-    context.m_pDataSrc = &dataSrc;
-    context.m_pDataStorage = &storage;
-    context.m_pszProject = project.c_str();
 
     int uploaded = 0;
     double wall = 0;
     double processCpu = 0;
     for (auto _ : state) {
-        if (!src.openCommChannel()) {
+        const auto start = std::chrono::steady_clock::now();
+        uploaded = rig.Upload();
+        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        if (uploaded < 0) {
             state.SkipWithError("cannot open the simulator's port");
             return;
         }
-        src.GetOrraComm()->GetTiming().SetValue(CCommTiming::TX_CHAR_SPACING, 0);
-        CLoggerLogLayout layout;
-        src.BuildLogLayout(layout);
-        const auto start = std::chrono::steady_clock::now();
-        uploaded = src.GetOrraComm()->pollPelkLogData(src.GetRawFilePath(), src.GetWaveBasePath(), 1,
-                                                      CTime(2000, 1, 1, 0, 0, 1, -1), layout);
-        wall += std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        src.closeCommChannel();
         const double cpuStart = CpuSeconds();
-        if (!src.processUploadFile(&context, src.GetRawFilePath())) {
+        if (!rig.Process()) {
             state.SkipWithError("processing failed");
             return;
         }
@@ -138,7 +106,6 @@ void BM_PelkInterrogation(benchmark::State& state)
     state.counters["wire_us_per_rec"] = wirePerRecord * 1e6;
     state.counters["process_us_per_rec"] = processPerRecord * 1e6;
     state.counters["process_share"] = processPerRecord / wirePerRecord;
-    SetSettingsServices(nullptr);
 }
 
 BENCHMARK(BM_PelkInterrogation)->Iterations(1)->UseRealTime()->Unit(benchmark::kSecond);

@@ -257,58 +257,17 @@ private:
 };
 
 
-// The upload of the logger's log and its storing, as an interrogation runs
-// them; the number of records uploaded, or -1.
-int Interrogate(CPelkParmSrc& src, CInterogateDevContext& context)
-{
-    if (!src.openCommChannel())
-        return -1;
-    src.GetOrraComm()->GetTiming().SetValue(CCommTiming::TX_CHAR_SPACING, 0);
-    CLoggerLogLayout layout;
-    src.BuildLogLayout(layout);
-    const int uploaded = src.GetOrraComm()->pollPelkLogData(src.GetRawFilePath(), src.GetWaveBasePath(), 1,
-                                                            CTime(2000, 1, 1, 0, 0, 1, -1), layout);
-    src.closeCommChannel();
-    if (!src.processUploadFile(&context, src.GetRawFilePath()))
-        return -1;
-    return uploaded;
-}
-
 void BM_InterrogationLongestGap(benchmark::State& state)
 {
     QApplication& app = Application();
     CQtMessagePump pump;
     AfxSetMessagePump(&pump);
-    CParmTestShell shell;
-    CSettingsSet settings;
-    SetSettingsServices(&settings);
-    CParmTempHome home;
-    CParmDB parmDB;
-    CParmTestServices services(parmDB);
-    if (!benchpelk::LoadSampleLibrary(home, parmDB)) {
-        state.SkipWithError("cannot load the parameter library");
+    benchpelk::CLoggerUploadRig rig(kComNumber, kRecords, kFirstStamp, kBaud, 0x0b2d, "Gap");
+    if (!rig.Failure().empty()) {
+        state.SkipWithError(rig.Failure().c_str());
+        AfxSetMessagePump(nullptr);
         return;
     }
-
-    CSimProcess sim;
-    std::string error;
-    if (!benchpelk::StartSimLogger(sim, kRecords, kFirstStamp, kBaud, error)) {
-        state.SkipWithError(error.c_str());
-        return;
-    }
-    CScopedComPort mapping(kComNumber, sim.PtyPath());
-    CPelkParmSrc src;
-    if (!benchpelk::ConfigureLogger(src, kComNumber, kBaud)) {
-        state.SkipWithError("cannot build the parameter list");
-        return;
-    }
-    benchpelk::CLoggerDataSrc dataSrc(0x0b2d, "gapbench");
-    CDataStorage storage;
-    const std::string project = home.Path() + "Gap.qpr";
-    CInterogateDevContext context;
-    context.m_pDataSrc = &dataSrc;
-    context.m_pDataStorage = &storage;
-    context.m_pszProject = project.c_str();
 
     qint64 longestMs = 0;
     long ticks = 0;
@@ -318,7 +277,9 @@ void BM_InterrogationLongestGap(benchmark::State& state)
         // The interrogation runs from the event loop, as a command or the
         // document's tick starts it.
         QTimer::singleShot(0, [&] {
-            uploaded = Interrogate(src, context);
+            uploaded = rig.Upload();
+            if (uploaded >= 0 && !rig.Process())
+                uploaded = -1;
             app.quit();
         });
         app.exec();
