@@ -131,20 +131,35 @@ void CKiv_DevNode::ForEachTreeAddr(F&& f)
     }
 }
 
-CKiv_DevNode* CKiv_DevNode::RemoveChild(int nIndex)
+CKiv_DevNode* CKiv_DevNode::DetachChild(int nIndex)
 {
     CKiv_DevNode* pChild = GetChild(nIndex);
     if (pChild == nullptr)
         return nullptr;
     m_Children.RemoveAt(nIndex);
+    pChild->m_pParent = nullptr;
+    return pChild;
+}
+
+CKiv_DevNode* CKiv_DevNode::RemoveChild(int nIndex)
+{
+    CKiv_DevNode* pChild = DetachChild(nIndex);
+    if (pChild == nullptr)
+        return nullptr;
     // Each remaining address keeps pointing at the same parameter once the
-    // child's parameters are gone from the data source.
-    std::vector<int> removed;
-    pChild->ForEachTreeAddr([&](CKiv_ParmAddr& addr) { removed.push_back(addr.m_nParmIdx); });
+    // child's parameters are gone from their data source. Addresses into
+    // another data source (a sensor moved here from another logger) keep
+    // theirs.
+    struct Removed {
+        int nDataSrcIdx;
+        int nParmIdx;
+    };
+    std::vector<Removed> removed;
+    pChild->ForEachTreeAddr([&](CKiv_ParmAddr& addr) { removed.push_back({addr.m_nDataSrcIdx, addr.m_nParmIdx}); });
     ForEachTreeAddr([&](CKiv_ParmAddr& addr) {
         int nBelow = 0;
-        for (int nRemoved : removed) {
-            if (nRemoved < addr.m_nParmIdx)
+        for (const Removed& gone : removed) {
+            if (gone.nDataSrcIdx == addr.m_nDataSrcIdx && gone.nParmIdx < addr.m_nParmIdx)
                 ++nBelow;
         }
         addr.m_nParmIdx -= nBelow;
@@ -169,10 +184,10 @@ CKiv_ParmAddr* CKiv_DevNode::InsertParmAddr(int nPosition, int nDataSrcIdx, int 
     return pAddr;
 }
 
-void CKiv_DevNode::LowerIndexesAbove(int nRemovedIdx)
+void CKiv_DevNode::LowerIndexesAbove(int nDataSrcIdx, int nRemovedIdx)
 {
     ForEachTreeAddr([&](CKiv_ParmAddr& addr) {
-        if (addr.m_nParmIdx > nRemovedIdx)
+        if (addr.m_nDataSrcIdx == nDataSrcIdx && addr.m_nParmIdx > nRemovedIdx)
             --addr.m_nParmIdx;
     });
 }
@@ -183,7 +198,7 @@ CKiv_ParmAddr* CKiv_DevNode::TakeParmAddr(CKiv_DevNode& owner, int nPosition)
     if (pAddr == nullptr)
         return nullptr;
     owner.m_ParmAddrs.RemoveAt(nPosition);
-    LowerIndexesAbove(pAddr->m_nParmIdx);
+    LowerIndexesAbove(pAddr->m_nDataSrcIdx, pAddr->m_nParmIdx);
     return pAddr;
 }
 
@@ -202,7 +217,7 @@ CKiv_ParmAddr* CKiv_DevNode::RemoveChildParmAddr(CKiv_DevNode* pChild, int nPosi
 void CKiv_DevNode::InsertChildParmAddr(CKiv_DevNode* pChild, int nPosition, int nDataSrcIdx, int nParmIdx)
 {
     ForEachTreeAddr([&](CKiv_ParmAddr& addr) {
-        if (addr.m_nParmIdx >= nParmIdx)
+        if (addr.m_nDataSrcIdx == nDataSrcIdx && addr.m_nParmIdx >= nParmIdx)
             ++addr.m_nParmIdx;
     });
     if (pChild != nullptr)

@@ -96,6 +96,10 @@ public:
     BOOL MoveChild(int nFrom, int nTo);
     // Takes the child out (the caller owns it) and renumbers what stays.
     CKiv_DevNode* RemoveChild(int nIndex);
+    // Takes the child out (the caller owns it) without renumbering: its
+    // parameters stay in the data source, as when the child moves to
+    // another parent.
+    CKiv_DevNode* DetachChild(int nIndex);
 
     // Parameter addresses. The removers hand the address to the caller.
     CKiv_ParmAddr* AddParmAddr(int nDataSrcIdx, int nParmIdx);
@@ -131,7 +135,7 @@ private:
     // Applies f to every address of this node and of its children.
     template <class F>
     void ForEachTreeAddr(F&& f);
-    void LowerIndexesAbove(int nRemovedIdx);
+    void LowerIndexesAbove(int nDataSrcIdx, int nRemovedIdx);
     CKiv_ParmAddr* TakeParmAddr(CKiv_DevNode& owner, int nPosition);
 };
 

@@ -153,6 +153,10 @@ public:
     virtual void ResetAlarmExecutors() {}
     virtual void DetachNavPanel() {}
     virtual void HideCompanionViewerBar() {}
+
+    // ---- The site tree.
+    // The navigation panel rebuilds its site tree from the project.
+    virtual void RebuildSiteTree(CQuorixDoc& /*doc*/) {}
 };
 
 // The registered services, else the default described above.

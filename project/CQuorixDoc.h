@@ -48,6 +48,7 @@ class CBaseDataSrc;
 class CCmdUI;
 class CCommBase;
 class CFrameWnd;
+class CGenImportConfig;
 class CGroupDataSrcObj;
 class CInterogateDevContext;
 class CKiv_DevNode;
@@ -548,6 +549,61 @@ private:
     // none did, the area map's record, else the site map's.
     void ReleaseCustViewFrame(CFrameWnd* pFrame);
     void SaveBeforeClose();
+
+    // ---- The site tree's notifications (select, rename, moves) and the
+    // Property command on the selected tree item.
+public:
+    static constexpr UINT kCmdProperty = 36350;
+    // The messages the site tree sends its owner, which passes them here.
+    static constexpr UINT kMsgTreeSelect = 1187;
+    static constexpr UINT kMsgTreeRename = 1188;
+    static constexpr UINT kMsgTreeMoveSite = 1189;
+    static constexpr UINT kMsgTreeMoveDevice = 1190;
+    static constexpr UINT kMsgTreeMoveSensor = 1191;
+    // The update hint of an edited item's properties.
+    static constexpr int kHintItemProperties = 4;
+
+    // The result of selecting the addressed device, or 0.
+    LRESULT OnTreeSelect(const CKiv2_SiteTreeAddr* pAddr);
+    // 1 done, 0 refused (silently; nothing changed).
+    LRESULT OnTreeRename(const CKiv2_SiteTreeAddr* pAddr, LPCTSTR text);
+    LRESULT OnTreeMoveSite(const CKiv2_SiteTreeAddr* pSource, const CKiv2_SiteTreeAddr* pDest);
+    LRESULT OnTreeMoveDevice(const CKiv2_SiteTreeAddr* pSource, const CKiv2_SiteTreeAddr* pDest);
+    LRESULT OnTreeMoveSensor(const CKiv2_SiteTreeAddr* pSource, const CKiv2_SiteTreeAddr* pDest);
+    // Asks the navigation panel to rebuild the site tree from the project.
+    void RefreshSiteTree();
+
+    afx_msg void OnProperty();
+    // Each edit returns 1 when the project changed and must be saved.
+    int EditSiteProperty(const CKiv2_SiteTreeAddr& addr);
+    int EditDeviceProperty(const CKiv2_SiteTreeAddr& addr);
+    int EditLoggerProperty(const CKiv2_SiteTreeAddr& addr);
+    // nKind: 0 file, 1 ODBC table, 2 current profiler, 3 and 4 the import
+    // kinds without a sheet.
+    int EditImportProperty(const CKiv2_SiteTreeAddr& addr, int nKind);
+    int EditDirectPCSensorProperty(const CKiv2_SiteTreeAddr& addr);
+    int EditParmProperty(const CKiv2_SiteTreeAddr& addr);
+    int EditSensorProperty(const CKiv2_SiteTreeAddr& addr);
+    // Takes the parameter out of every chart view and then out of its data
+    // source; the data source's answer.
+    BOOL RemoveParm(CParmObj* pParm);
+
+private:
+    // The tree edits change the project: refused (0) while a device is
+    // read or calibrated, or when the supervisor check fails; otherwise
+    // the edit runs in the setup state.
+    LRESULT RunTreeEdit(const std::function<LRESULT()>& edit);
+    BOOL IsDeviceBusy() const;
+    LRESULT RenameSite(CKiv2_SiteObj& site, LPCTSTR text);
+    LRESULT RenameDevice(CKiv_DevNode& node, LPCTSTR text);
+    LRESULT RenameSensor(CKiv_DevNode& logger, CKiv_DevNode& sensor, LPCTSTR text);
+    // The parameter object a sensor parameter's address names, or null.
+    CParmObj* FindSensorParm(const CKiv2_SiteTreeAddr& addr, const CKiv_DevNode& sensor) const;
+    LRESULT RenameParm(CParmObj& parm, LPCTSTR text);
+    // Says that a window of the property command does not exist yet.
+    void ShowUnavailable(LPCTSTR what);
+    int RebuildImportParms(CKiv_DevNode& node, CBaseDataSrc& dataSrc, CKiv_DevLibNode& working,
+                           CGenImportConfig& edited);
 };
 
 // The status-bar prompt of a dynamic command id of the document's menus

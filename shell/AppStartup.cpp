@@ -17,6 +17,7 @@
 #include "services/CWaveStats.h"
 #include "settings/CAppProfile.h"
 #include "shell/CShellProjectServices.h"
+#include "shell/CShellPropertySheets.h"
 #include "shell/CQuorixApp.h"
 #include "shell/ProgramOptions.h"
 #include "platform/ui/CWinApp.h"
@@ -78,6 +79,7 @@ void RegisterSubsystemServices()
     SetValueInput(&valueInput);
     SetWaveAnalysisFactory(&MakeWaveStats);
     SetProjectServices(&GetShellProjectServices());
+    SetPropertySheets(&GetShellPropertySheets());
 }
 
 void UnregisterSubsystemServices()
@@ -87,6 +89,7 @@ void UnregisterSubsystemServices()
     SetValueInput(nullptr);
     SetWaveAnalysisFactory({});
     SetProjectServices(nullptr);
+    SetPropertySheets(nullptr);
     GetShellProjectServices().ResetModes();
 }
 

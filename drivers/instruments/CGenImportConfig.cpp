@@ -71,6 +71,79 @@ void CImportParm::Serialize(CArchive& ar)
         ar >> m_nSQLType;
 }
 
+void CGenImportConfig::Copy(const CGenImportConfig& other)
+{
+    if (&other == this)
+        return;
+    m_bLoggerAttached = other.m_bLoggerAttached;
+    m_bConfigured = other.m_bConfigured;
+    m_nSetting = other.m_nSetting;
+    m_nLogInterval = other.m_nLogInterval;
+    m_nDateLayout = other.m_nDateLayout;
+    m_nTimeLayout = other.m_nTimeLayout;
+    m_nHourFormat = other.m_nHourFormat;
+    m_strAutoImportFile = other.m_strAutoImportFile;
+    m_nAfterImportAction = other.m_nAfterImportAction;
+    m_nFileFormat = other.m_nFileFormat;
+    m_bODBCImport = other.m_bODBCImport;
+    m_strODBCConnection = other.m_strODBCConnection;
+    m_nCells = other.m_nCells;
+    m_Columns.DeleteAll();
+    for (int i = 0; i < other.m_Columns.GetSize(); ++i) {
+        auto pColumn = std::make_unique<CImportParm>();
+        pColumn->Copy(*other.m_Columns.GetAt(i));
+        m_Columns.Add(pColumn.release());
+    }
+}
+
+BOOL CGenImportConfig::IsEqual(const CGenImportConfig& other) const
+{
+    if (m_bLoggerAttached != other.m_bLoggerAttached || m_bConfigured != other.m_bConfigured ||
+        m_nSetting != other.m_nSetting || m_nLogInterval != other.m_nLogInterval ||
+        m_nDateLayout != other.m_nDateLayout || m_nTimeLayout != other.m_nTimeLayout ||
+        m_nHourFormat != other.m_nHourFormat || m_strAutoImportFile != other.m_strAutoImportFile ||
+        m_nAfterImportAction != other.m_nAfterImportAction || m_nFileFormat != other.m_nFileFormat ||
+        m_bODBCImport != other.m_bODBCImport || m_strODBCConnection != other.m_strODBCConnection ||
+        m_nCells != other.m_nCells || m_Columns.GetSize() != other.m_Columns.GetSize())
+        return FALSE;
+    for (int i = 0; i < m_Columns.GetSize(); ++i) {
+        if (!m_Columns.GetAt(i)->IsEqual(*other.m_Columns.GetAt(i)))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+int CGenImportConfig::DateTimePartCode(DWORD dwNID)
+{
+    struct PartCode {
+        DWORD dwFirst;
+        DWORD dwLast;
+        int nCode;
+    };
+    // Parameter NIDs of the date and time parts of a record.
+    static constexpr PartCode kParts[] = {
+        {0x00000000, 0x00000000, -1}, {0x00010000, 0x00010000, -4}, {0x00020000, 0x00020000, -3},
+        {0x00020004, 0x00020004, -6}, {0x00240000, 0x00240002, -2}, {0x00240003, 0x00240003, -5},
+        {0x02B40000, 0x02B40000, -8}, {0x02B50000, 0x02B50000, -7},
+    };
+    for (const PartCode& part : kParts) {
+        if (dwNID >= part.dwFirst && dwNID <= part.dwLast)
+            return part.nCode;
+    }
+    return 0;
+}
+
+int CGenImportConfig::NumberColumns()
+{
+    int nNextData = 0;
+    for (int i = 0; i < m_Columns.GetSize(); ++i) {
+        CImportParm* pColumn = m_Columns.GetAt(i);
+        const int nCode = DateTimePartCode(pColumn->m_dwNID);
+        pColumn->m_nValueIndex = nCode < 0 ? nCode : nNextData++;
+    }
+    return m_Columns.GetSize();
+}
+
 void CGenImportConfig::Serialize(CArchive& ar)
 {
     if (!ar.IsStoring()) {

@@ -66,6 +66,17 @@ public:
     int GetLogInterval() const override { return m_nLogInterval; }
     void Serialize(CArchive& ar) override;
 
+    // Every field, the column map included.
+    void Copy(const CGenImportConfig& other);
+    BOOL IsEqual(const CGenImportConfig& other) const;
+    // Gives each column its value index in order: the date and time parts
+    // (and unmapped columns) get their negative codes, every data column
+    // the next of 0, 1, 2, ...; returns the column count.
+    int NumberColumns();
+    // The value index of a column of that NID: a negative code for a date
+    // or time part or an unmapped column, else 0 (a data column).
+    static int DateTimePartCode(DWORD dwNID);
+
     int m_bConfigured = 0;
     int m_nSetting = 0;
     int m_nLogInterval = 0;

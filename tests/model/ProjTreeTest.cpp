@@ -250,6 +250,40 @@ TEST(DevNode, RemovingASensorKeepsTheOthersOnTheirParameters)
     EXPECT_EQ(logger.RemoveChild(5), nullptr);
 }
 
+// A sensor moved from another logger keeps addresses into that logger's
+// data source; this logger's renumbering leaves them alone, and taking a
+// child out for a move renumbers nothing.
+TEST(DevNode, AddressesIntoAnotherDataSourceKeepTheirIndexes)
+{
+    CKiv_DevNode logger(MakeDevNID(0x10, 1), CAT_PRIMARY);
+    logger.AddParmAddr(0, 0);
+    auto* a = new CKiv_DevNode;
+    a->AddParmAddr(0, 1);
+    a->AddParmAddr(0, 2);
+    auto* moved = new CKiv_DevNode;
+    moved->AddParmAddr(5, 1);
+    moved->AddParmAddr(5, 2);
+    logger.AddChild(a);
+    logger.AddChild(moved);
+
+    delete logger.RemoveChild(0);
+    EXPECT_EQ(Indexes(*moved), (std::vector<int>{1, 2}));
+    delete logger.RemoveParmAddr(0);
+    EXPECT_EQ(Indexes(*moved), (std::vector<int>{1, 2}));
+    logger.InsertChildParmAddr(moved, 0, 0, 0);
+    EXPECT_EQ(Indexes(*moved), (std::vector<int>{0, 1, 2}));
+    EXPECT_EQ(moved->GetParmAddr(0)->m_nDataSrcIdx, 0);
+
+    auto* b = new CKiv_DevNode;
+    b->AddParmAddr(0, 3);
+    logger.AddChild(b);
+    std::unique_ptr<CKiv_DevNode> detached(logger.DetachChild(0));
+    EXPECT_EQ(detached.get(), moved);
+    EXPECT_EQ(detached->GetParent(), nullptr);
+    EXPECT_EQ(Indexes(*b), (std::vector<int>{3}));
+    EXPECT_EQ(logger.DetachChild(4), nullptr);
+}
+
 TEST(DevNode, MovingChildren)
 {
     struct Case {

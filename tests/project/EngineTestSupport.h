@@ -187,6 +187,7 @@ public:
     void ResetAlarmExecutors() override { m_log.push_back("reset alarms"); }
     void DetachNavPanel() override { m_log.push_back("detach nav panel"); }
     void HideCompanionViewerBar() override { m_log.push_back("hide companion bar"); }
+    void RebuildSiteTree(CQuorixDoc&) override { m_log.push_back("rebuild tree"); }
 
     BOOL supervisor = TRUE;
     BOOL customViewsMayClose = TRUE;

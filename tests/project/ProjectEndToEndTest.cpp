@@ -372,6 +372,88 @@ TEST_F(ProjectEndToEnd, OnDemandInterrogationOfTheReopenedProjectStoresOnlyNewRe
     EXPECT_EQ(ReadBytes(ProjectPath()), saved);
 }
 
+CKiv2_SiteTreeAddr TreeAddr(int nSite, int nDev, int nSensor = -1, int nParm = -1)
+{
+    CKiv2_SiteTreeAddr addr;
+    addr.m_nSiteIdx = nSite;
+    addr.m_nDevIdx = nDev;
+    addr.m_nSensorIdx = nSensor;
+    addr.m_nParmIdx = nParm;
+    return addr;
+}
+
+std::vector<int> ParmIndexes(const CKiv_DevNode& node)
+{
+    std::vector<int> indexes;
+    for (int i = 0; i < node.GetParmAddrCount(); ++i)
+        indexes.push_back(node.GetParmAddr(i)->m_nParmIdx);
+    return indexes;
+}
+
+// The site tree's edits on the project of the simulated logger: its two
+// sensors share the logger's data source. Renaming the logger and a
+// parameter saves at once; moving a sensor to another site's device waits
+// for the next save. The reopened project has every change, each address
+// still on its own parameter, and the logger still answers under its new
+// name.
+TEST_F(ProjectEndToEnd, SiteTreeRenamesAndASensorMoveAreSavedAndReopen)
+{
+    ASSERT_NO_FATAL_FAILURE(RunFirstScheduledInterrogation());
+    CKiv_DevNode& logger = *doc->m_SiteArray.GetSiteAt(0)->GetDev(0);
+    auto* pLevel = new CKiv_DevNode;
+    pLevel->SetName("Level sensor");
+    pLevel->SetDataSrcIdx(0);
+    pLevel->AddParmAddr(0, 0);
+    pLevel->AddParmAddr(0, 1);
+    logger.AddChild(pLevel);
+    auto* pTemp = new CKiv_DevNode;
+    pTemp->SetName("Temperature sensor");
+    pTemp->SetDataSrcIdx(0);
+    pTemp->AddParmAddr(0, 2);
+    logger.AddChild(pTemp);
+    auto* pSpare = new CKiv_DevNode;
+    pSpare->SetName("Spare");
+    projecttest::AddSite(*doc, "South shore")->AddDevNode(pSpare);
+
+    const CKiv2_SiteTreeAddr device = TreeAddr(0, 0);
+    ASSERT_EQ(doc->OnTreeRename(&device, "Dam logger"), 1);
+    const CKiv2_SiteTreeAddr parm = TreeAddr(0, 0, 1, 0);
+    ASSERT_EQ(doc->OnTreeRename(&parm, "Water temp (degC)"), 1);
+    const Bytes renamed = ReadBytes(ProjectPath());
+
+    const CKiv2_SiteTreeAddr sensor = TreeAddr(0, 0, 0);
+    const CKiv2_SiteTreeAddr onto = TreeAddr(1, 0);
+    ASSERT_EQ(doc->OnTreeMoveSensor(&sensor, &onto), 1);
+    EXPECT_EQ(ReadBytes(ProjectPath()), renamed);
+    ASSERT_TRUE(doc->OnSaveDocument(ProjectPath().c_str()));
+    doc.reset();
+
+    std::unique_ptr<CQuorixDoc> reopened = Reopen();
+    ASSERT_EQ(reopened->m_SiteArray.GetSize(), 2);
+    const CKiv_DevNode& north = *reopened->m_SiteArray.GetSiteAt(0)->GetDev(0);
+    const CKiv_DevNode& south = *reopened->m_SiteArray.GetSiteAt(1)->GetDev(0);
+    EXPECT_EQ(north.GetName(), "Dam logger");
+    EXPECT_EQ(DataSrc(*reopened).GetName(), "Dam logger");
+    ASSERT_EQ(north.GetChildCount(), 1);
+    EXPECT_EQ(north.GetChild(0)->GetName(), "Temperature sensor");
+    EXPECT_EQ(ParmIndexes(*north.GetChild(0)), (std::vector<int>{2}));
+    ASSERT_EQ(south.GetChildCount(), 1);
+    EXPECT_EQ(south.GetChild(0)->GetName(), "Level sensor");
+    EXPECT_EQ(ParmIndexes(*south.GetChild(0)), (std::vector<int>{0, 1}));
+    const CParmObj& renamedParm = *DataSrc(*reopened).GetParmObj(2);
+    EXPECT_TRUE(renamedParm.IsCustomText());
+    EXPECT_EQ(renamedParm.GetCustomLongName(), "Water temp");
+    EXPECT_EQ(renamedParm.GetCustomLongUnit(), "degC");
+
+    // The moved sensor still stands for the logger's data source, which
+    // the reopened project reads through the same port.
+    const CKiv2_SiteTreeAddr moved = TreeAddr(1, 0, 0);
+    EXPECT_EQ(reopened->OnTreeSelect(&moved), 1);
+    EXPECT_EQ(reopened->m_nCurDevIndex, 0);
+    EXPECT_EQ(reopened->InterrogateDevice(0, TRUE, FALSE), CBaseDataSrc::kStatusNoMoreData) << shell.diag;
+    pelkuploadtest::ExpectStoredExactly(StoredSamples(DataFolder()), Logged());
+}
+
 // A loopback port nobody listens on.
 int FreeLoopbackPort()
 {

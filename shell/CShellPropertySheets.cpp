@@ -1,0 +1,42 @@
+#include "shell/CShellPropertySheets.h"
+
+#include "model/ProjTreeLinks.h"
+#include "model/ui/CKiv2_SitePropDlg.h"
+#include "project/CQuorixDoc.h"
+
+#include "platform/ui/CWinApp.h"
+
+namespace {
+
+// What the site dialog reads of the project: its sites, to refuse a name
+// another site has.
+class CProjectSites : public CProjTreeDoc {
+public:
+    explicit CProjectSites(CQuorixDoc& doc) : m_doc(doc) {}
+    CProjTreeDataSrc* GetDataSource(int) override { return nullptr; }
+    CKiv2_SiteArray* GetSiteArray() override { return &m_doc.m_SiteArray; }
+
+private:
+    CQuorixDoc& m_doc;
+};
+
+} // namespace
+
+INT_PTR CShellPropertySheets::RunSiteDialog(CQuorixDoc& doc, CString& name, CString& desc)
+{
+    CProjectSites sites(doc);
+    CKiv2_SitePropDlg dialog(&sites, AfxGetMainWnd());
+    dialog.m_strName = name;
+    dialog.m_strDesc = desc;
+    if (dialog.DoModal() != IDOK)
+        return kCancel;
+    name = dialog.m_strName;
+    desc = dialog.m_strDesc;
+    return kOK;
+}
+
+CShellPropertySheets& GetShellPropertySheets()
+{
+    static CShellPropertySheets sheets;
+    return sheets;
+}

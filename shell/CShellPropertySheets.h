@@ -1,0 +1,16 @@
+#pragma once
+// The shell's windows of the Property command. The site dialog is there;
+// the setup sheets and the parameter dialog come with later parts of the
+// program and keep the default answer (not available yet).
+
+#include "project/CPropertySheets.h"
+
+class CShellPropertySheets : public CPropertySheets {
+public:
+    // The site dialog over the main window; names must stay unique among
+    // the project's other sites.
+    INT_PTR RunSiteDialog(CQuorixDoc& doc, CString& name, CString& desc) override;
+};
+
+// The one instance start-up registers.
+CShellPropertySheets& GetShellPropertySheets();
