@@ -355,14 +355,21 @@ int CQuorixDoc::RebuildImportParms(CKiv_DevNode& node, CBaseDataSrc& dataSrc, CK
     // entry's parameters whose NIDs are no longer wanted.
     const std::vector<DWORD> entryNIDs = ParmNIDs(node.GetLibNode());
     std::vector<CParmObj*> leaving;
+    std::vector<CParmObj*> added;
     for (int i = 0; i < static_cast<int>(entryNIDs.size()); ++i) {
         if (Contains(wanted, entryNIDs[i]))
             continue;
         const CKiv_ParmAddr* pAddr = node.GetParmAddr(i);
         if (pAddr == nullptr || pAddr->m_nParmIdx < 0 || pAddr->m_nParmIdx >= dataSrc.GetParmObjCount())
             return 0;
-        leaving.push_back(dataSrc.GetParmObj(pAddr->m_nParmIdx));
+        CParmObj* pParm = dataSrc.GetParmObj(pAddr->m_nParmIdx);
+        if (std::find(leaving.begin(), leaving.end(), pParm) == leaving.end())
+            leaving.push_back(pParm);
     }
+    auto isLeavingOrAdded = [&](const CParmObj* pParm) {
+        return std::find(leaving.begin(), leaving.end(), pParm) != leaving.end() ||
+               std::find(added.begin(), added.end(), pParm) != added.end();
+    };
 
     // The enabled flags of the addresses go with their parameters.
     std::map<const CParmObj*, BOOL> enabledOf;
@@ -372,7 +379,6 @@ int CQuorixDoc::RebuildImportParms(CKiv_DevNode& node, CBaseDataSrc& dataSrc, CK
             enabledOf[dataSrc.GetParmObj(pAddr->m_nParmIdx)] = pAddr->IsEnabled();
     }
 
-    std::vector<CParmObj*> added;
     const int nNextParmUID = dataSrc.GetNextParmUID();
     auto undoAdded = [&]() {
         for (auto it = added.rbegin(); it != added.rend(); ++it)
@@ -412,8 +418,7 @@ int CQuorixDoc::RebuildImportParms(CKiv_DevNode& node, CBaseDataSrc& dataSrc, CK
         } else {
             for (int l = j; l < dataSrc.GetParmObjCount() && nAt < 0; ++l) {
                 const CParmObj* pParm = dataSrc.GetParmObj(l);
-                if (pParm->GetDevParmNID() == wanted[j] &&
-                    std::find(added.begin(), added.end(), pParm) == added.end())
+                if (pParm->GetDevParmNID() == wanted[j] && !isLeavingOrAdded(pParm))
                     nAt = l;
             }
         }

@@ -85,7 +85,8 @@ LRESULT CQuorixDoc::RunTreeEdit(const std::function<LRESULT()>& edit)
     const BOOL bOuterSetup = m_bSetup;
     if (!BeginSetup())
         return 0;
-    const LRESULT result = edit();
+    // The supervisor's prompt lets timers run while it waits.
+    const LRESULT result = IsDeviceBusy() ? 0 : edit();
     if (bOuterSetup)
         m_bSetup = TRUE;
     else
