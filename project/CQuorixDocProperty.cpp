@@ -141,6 +141,136 @@ BOOL Contains(const std::vector<DWORD>& list, DWORD dwNID)
     return std::find(list.begin(), list.end(), dwNID) != list.end();
 }
 
+
+// The entry's parameters of the data columns, in column order, once the
+// columns are numbered: the working copy's list holds one NID per column,
+// the date and time parts included.
+std::vector<DWORD> DataColumnNIDs(const CKiv_DevLibNode& working, CGenImportConfig& edited)
+{
+    edited.NumberColumns();
+    std::vector<DWORD> wanted;
+    const std::vector<DWORD> nids = ParmNIDs(working);
+    for (int i = 0; i < static_cast<int>(nids.size()); ++i) {
+        const CImportParm* pColumn = i < edited.m_Columns.GetSize() ? edited.m_Columns.GetAt(i) : nullptr;
+        if (pColumn == nullptr || pColumn->m_nValueIndex >= 0)
+            wanted.push_back(nids[i]);
+    }
+    return wanted;
+}
+
+// The parameters that leave: those the node's addresses give for the
+// entry's parameters whose NIDs are no longer wanted. FALSE when an address
+// names no parameter.
+BOOL FindLeavingParms(const CKiv_DevNode& node, const CBaseDataSrc& dataSrc, const std::vector<DWORD>& wanted,
+                      std::vector<CParmObj*>& leaving)
+{
+    const std::vector<DWORD> entryNIDs = ParmNIDs(node.GetLibNode());
+    for (int i = 0; i < static_cast<int>(entryNIDs.size()); ++i) {
+        if (Contains(wanted, entryNIDs[i]))
+            continue;
+        const CKiv_ParmAddr* pAddr = node.GetParmAddr(i);
+        if (pAddr == nullptr || pAddr->m_nParmIdx < 0 || pAddr->m_nParmIdx >= dataSrc.GetParmObjCount())
+            return FALSE;
+        CParmObj* pParm = dataSrc.GetParmObj(pAddr->m_nParmIdx);
+        if (std::find(leaving.begin(), leaving.end(), pParm) == leaving.end())
+            leaving.push_back(pParm);
+    }
+    return TRUE;
+}
+
+// The enabled flags of the node's addresses, by the parameter each names.
+std::map<const CParmObj*, BOOL> AddressFlagsByParm(const CKiv_DevNode& node, const CBaseDataSrc& dataSrc)
+{
+    std::map<const CParmObj*, BOOL> flags;
+    for (int i = 0; i < node.GetParmAddrCount(); ++i) {
+        const CKiv_ParmAddr* pAddr = node.GetParmAddr(i);
+        if (pAddr->m_nParmIdx >= 0 && pAddr->m_nParmIdx < dataSrc.GetParmObjCount())
+            flags[dataSrc.GetParmObj(pAddr->m_nParmIdx)] = pAddr->IsEnabled();
+    }
+    return flags;
+}
+
+// The reversible part of an import rebuild: new parameters appended, then
+// every wanted parameter moved to its column's place; Undo takes back what
+// was done, last first.
+class CImportParmPlacement {
+public:
+    CImportParmPlacement(CBaseDataSrc& dataSrc, const std::vector<CParmObj*>& leaving)
+        : m_dataSrc(dataSrc), m_leaving(leaving), m_nNextParmUID(dataSrc.GetNextParmUID())
+    {
+    }
+
+    BOOL AddNew(const std::vector<DWORD>& wanted, const std::vector<DWORD>& entryNIDs)
+    {
+        for (DWORD dwNID : wanted) {
+            if (Contains(entryNIDs, dwNID)) {
+                m_placed.push_back(nullptr);
+                continue;
+            }
+            if (!m_dataSrc.AddParmObj(dwNID, m_dataSrc.GetParmObjCount()))
+                return FALSE;
+            m_added.push_back(m_dataSrc.GetParmObj(m_dataSrc.GetParmObjCount() - 1));
+            m_placed.push_back(m_added.back());
+        }
+        return TRUE;
+    }
+
+    BOOL PlaceInOrder(const std::vector<DWORD>& wanted)
+    {
+        for (int j = 0; j < static_cast<int>(wanted.size()); ++j) {
+            const int nAt = m_placed[j] != nullptr ? m_placed[j]->GetPosition() : FindKept(wanted[j], j);
+            if (nAt < 0)
+                return FALSE;
+            if (nAt == j)
+                continue;
+            if (!m_dataSrc.MoveParmObj(j, nAt))
+                return FALSE;
+            m_moves.push_back({nAt, j});
+        }
+        return TRUE;
+    }
+
+    void Undo()
+    {
+        // A parameter moved from f to t (< f) goes back before the one now
+        // at f + 1.
+        for (auto it = m_moves.rbegin(); it != m_moves.rend(); ++it)
+            m_dataSrc.MoveParmObj(it->nFrom + 1, it->nTo);
+        for (auto it = m_added.rbegin(); it != m_added.rend(); ++it)
+            m_dataSrc.RemoveParmObj(*it);
+        m_dataSrc.SetNextParmUID(m_nNextParmUID);
+    }
+
+private:
+    struct Move {
+        int nFrom;
+        int nTo;
+    };
+
+    // The first kept parameter of the NID at or after position j (those
+    // before it are placed already), or -1.
+    int FindKept(DWORD dwNID, int j) const
+    {
+        for (int l = j; l < m_dataSrc.GetParmObjCount(); ++l) {
+            const CParmObj* pParm = m_dataSrc.GetParmObj(l);
+            if (pParm->GetDevParmNID() == dwNID && !IsIn(m_leaving, pParm) && !IsIn(m_added, pParm))
+                return l;
+        }
+        return -1;
+    }
+    static bool IsIn(const std::vector<CParmObj*>& list, const CParmObj* pParm)
+    {
+        return std::find(list.begin(), list.end(), pParm) != list.end();
+    }
+
+    CBaseDataSrc& m_dataSrc;
+    const std::vector<CParmObj*>& m_leaving;
+    const int m_nNextParmUID;
+    std::vector<CParmObj*> m_added;
+    std::vector<CParmObj*> m_placed;
+    std::vector<Move> m_moves;
+};
+
 } // namespace
 
 void CQuorixDoc::ShowUnavailable(LPCTSTR what)
@@ -333,15 +463,7 @@ int CQuorixDoc::EditImportProperty(const CKiv2_SiteTreeAddr& addr, int nKind)
 int CQuorixDoc::RebuildImportParms(CKiv_DevNode& node, CBaseDataSrc& dataSrc, CKiv_DevLibNode& working,
                                    CGenImportConfig& edited)
 {
-    edited.NumberColumns();
-    // The entry's parameters of the data columns, in column order.
-    std::vector<DWORD> wanted;
-    const std::vector<DWORD> workingNIDs = ParmNIDs(working);
-    for (int i = 0; i < static_cast<int>(workingNIDs.size()); ++i) {
-        const CImportParm* pColumn = i < edited.m_Columns.GetSize() ? edited.m_Columns.GetAt(i) : nullptr;
-        if (pColumn == nullptr || pColumn->m_nValueIndex >= 0)
-            wanted.push_back(workingNIDs[i]);
-    }
+    const std::vector<DWORD> wanted = DataColumnNIDs(working, edited);
     if (wanted.empty()) {
         DocMessageBox("Empty parameter list.", MB_OK | MB_ICONEXCLAMATION);
         return 0;
@@ -351,86 +473,16 @@ int CQuorixDoc::RebuildImportParms(CKiv_DevNode& node, CBaseDataSrc& dataSrc, CK
         wantedList.Add(dwNID);
     working.SetParmNIDList(wantedList);
 
-    // The parameters that leave: those the node's addresses give for the
-    // entry's parameters whose NIDs are no longer wanted.
-    const std::vector<DWORD> entryNIDs = ParmNIDs(node.GetLibNode());
     std::vector<CParmObj*> leaving;
-    std::vector<CParmObj*> added;
-    for (int i = 0; i < static_cast<int>(entryNIDs.size()); ++i) {
-        if (Contains(wanted, entryNIDs[i]))
-            continue;
-        const CKiv_ParmAddr* pAddr = node.GetParmAddr(i);
-        if (pAddr == nullptr || pAddr->m_nParmIdx < 0 || pAddr->m_nParmIdx >= dataSrc.GetParmObjCount())
-            return 0;
-        CParmObj* pParm = dataSrc.GetParmObj(pAddr->m_nParmIdx);
-        if (std::find(leaving.begin(), leaving.end(), pParm) == leaving.end())
-            leaving.push_back(pParm);
-    }
-    auto isLeavingOrAdded = [&](const CParmObj* pParm) {
-        return std::find(leaving.begin(), leaving.end(), pParm) != leaving.end() ||
-               std::find(added.begin(), added.end(), pParm) != added.end();
-    };
+    if (!FindLeavingParms(node, dataSrc, wanted, leaving))
+        return 0;
+    const std::map<const CParmObj*, BOOL> enabledOf = AddressFlagsByParm(node, dataSrc);
 
-    // The enabled flags of the addresses go with their parameters.
-    std::map<const CParmObj*, BOOL> enabledOf;
-    for (int i = 0; i < node.GetParmAddrCount(); ++i) {
-        const CKiv_ParmAddr* pAddr = node.GetParmAddr(i);
-        if (pAddr->m_nParmIdx >= 0 && pAddr->m_nParmIdx < dataSrc.GetParmObjCount())
-            enabledOf[dataSrc.GetParmObj(pAddr->m_nParmIdx)] = pAddr->IsEnabled();
+    CImportParmPlacement placement(dataSrc, leaving);
+    if (!placement.AddNew(wanted, ParmNIDs(node.GetLibNode())) || !placement.PlaceInOrder(wanted)) {
+        placement.Undo();
+        return 0;
     }
-
-    const int nNextParmUID = dataSrc.GetNextParmUID();
-    auto undoAdded = [&]() {
-        for (auto it = added.rbegin(); it != added.rend(); ++it)
-            dataSrc.RemoveParmObj(*it);
-        dataSrc.SetNextParmUID(nNextParmUID);
-    };
-    // New columns: new parameters, appended for now.
-    std::vector<CParmObj*> placed;
-    for (DWORD dwNID : wanted) {
-        if (Contains(entryNIDs, dwNID)) {
-            placed.push_back(nullptr);
-            continue;
-        }
-        if (!dataSrc.AddParmObj(dwNID, dataSrc.GetParmObjCount())) {
-            undoAdded();
-            return 0;
-        }
-        added.push_back(dataSrc.GetParmObj(dataSrc.GetParmObjCount() - 1));
-        placed.push_back(added.back());
-    }
-
-    // Every wanted parameter to its column's place, in order; the moves are
-    // undone, last first, when one is refused.
-    struct Move {
-        int nFrom;
-        int nTo;
-    };
-    std::vector<Move> moves;
-    auto undoMoves = [&]() {
-        for (auto it = moves.rbegin(); it != moves.rend(); ++it)
-            dataSrc.MoveParmObj(it->nFrom + 1, it->nTo);
-    };
-    for (int j = 0; j < static_cast<int>(wanted.size()); ++j) {
-        int nAt = -1;
-        if (placed[j] != nullptr) {
-            nAt = placed[j]->GetPosition();
-        } else {
-            for (int l = j; l < dataSrc.GetParmObjCount() && nAt < 0; ++l) {
-                const CParmObj* pParm = dataSrc.GetParmObj(l);
-                if (pParm->GetDevParmNID() == wanted[j] && !isLeavingOrAdded(pParm))
-                    nAt = l;
-            }
-        }
-        if (nAt < 0 || (nAt != j && !dataSrc.MoveParmObj(j, nAt))) {
-            undoMoves();
-            undoAdded();
-            return 0;
-        }
-        if (nAt != j)
-            moves.push_back({nAt, j});
-    }
-
     for (CParmObj* pParm : leaving)
         RemoveParm(pParm);
 

@@ -244,8 +244,10 @@ TEST_F(TreeCommands, RenameRefusesAddressesItDoesNotKnowAndChangesNothing)
         Addr(0, 4),        // no such device
         Addr(0, 0, 7),     // no such sensor
         Addr(1, 0, 0, 0),  // an address into a parameter that is not there
+        Addr(0, 0, 1, 1),  // an address into a data source that is not there
     };
     doc->GetDataSrc(1)->DeleteParmObjs();
+    sensorB->AddParmAddr(9, 0);
     for (const CKiv2_SiteTreeAddr& addr : cases)
         EXPECT_EQ(doc->OnTreeRename(&addr, "Nope (x)"), 0);
     const CKiv2_SiteTreeAddr site = Addr(0);
