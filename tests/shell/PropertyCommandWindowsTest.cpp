@@ -53,7 +53,11 @@ protected:
 
     void RunProperty(int nSite, int nDev = -1, int nSensor = -1, int nParm = -1)
     {
-        doc.m_SelItemAddr = CKiv2_SiteTreeAddr{nSite, nDev, nSensor, nParm, 1};
+        CKiv2_SiteTreeAddr& selected = doc.m_SelItemAddr;
+        selected.m_nSiteIdx = nSite;
+        selected.m_nDevIdx = nDev;
+        selected.m_nSensorIdx = nSensor;
+        selected.m_nParmIdx = nParm;
         doc.OnCmdMsg(CQuorixDoc::kCmdProperty, CN_COMMAND, nullptr, nullptr);
     }
     std::string SiteName() const { return doc.m_SiteArray.GetSiteAt(0)->GetName().GetString(); }
