@@ -33,7 +33,8 @@ void CQuorixDoc::TellNavPanelSitesChanged(CProjectServices& services)
         GetDebugObj().DiagLine("Fail initializing NavPanel.");
         return;
     }
-    services.SendNavBarMessage(kMsgNavSelectDevice, static_cast<WPARAM>(GetDataSrcCount() - 1), 0);
+    if (GetDataSrcCount() > 0) // no device to select otherwise
+        services.SendNavBarMessage(kMsgNavSelectDevice, static_cast<WPARAM>(GetDataSrcCount() - 1), 0);
 }
 
 void CQuorixDoc::OnUpdateSetupSite(CCmdUI* pCmdUI)

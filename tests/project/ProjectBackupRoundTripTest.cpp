@@ -244,19 +244,32 @@ TEST_F(ProjectBackupRoundTrip, BackedUpForEveryScopeAndRestoredByteForByte)
                            fs::path(numberedCopy).filename().string()))
         << "the numbered copy goes with its data file";
 
-    // On schedule: every 30 minutes on the clock, set at 23:00 on the last
-    // of November, due at 23:30 and run late in December; the month copied
-    // is the one it was due in.
-    const std::string scheduled = home.Path() + "backup/scheduled/";
-    doc->m_DataBackup.SetBackupFolder(scheduled.c_str());
-    doc->m_DataBackup.SetDataScope(CDataBackup::kScopeCurrentMonth);
-    clock.now = CTime(2026, 11, 30, 23, 0, 0);
-    doc->m_DataBackup.SetSchedule(CScheduler::kKindOnTheClock, 30 * 60);
-    ASSERT_EQ(doc->m_DataBackup.GetSchedule().GetNextTime(), CTime(2026, 11, 30, 23, 30, 0));
-    doc->m_DataBackup.SetReady(TRUE);
-    clock.now = CTime(2026, 12, 1, 0, 10, 0);
-    doc->CheckScheduledBackup();
-    EXPECT_TRUE(SameTrees(ExpectedBackup("scheduled", {MonthName(2026, 11)}), scheduled)) << shell.diag;
+    // On schedule, for each scope: every 30 minutes on the clock, set at
+    // 23:00 on New Year's Eve 2025, due at 23:30 and run late in January
+    // 2026; the month and year copied are those it was due in.
+    const struct {
+        int scope;
+        std::vector<std::string> months;
+    } scheduledScopes[] = {
+        {CDataBackup::kScopeCurrentMonth, {MonthName(2025, 12)}},
+        {CDataBackup::kScopeCurrentYear, MonthsOf(2025, 2025)},
+        {CDataBackup::kScopeAll, MonthsOf(kFirstYear, 2026)},
+    };
+    for (const auto& s : scheduledScopes) {
+        SCOPED_TRACE(s.scope);
+        const std::string scheduled = home.Path() + "backup/scheduled" + std::to_string(s.scope) + "/";
+        doc->m_DataBackup.SetBackupFolder(scheduled.c_str());
+        doc->m_DataBackup.SetDataScope(s.scope);
+        clock.now = CTime(2025, 12, 31, 23, 0, 0);
+        doc->m_DataBackup.SetSchedule(CScheduler::kKindOnTheClock, 30 * 60);
+        ASSERT_EQ(doc->m_DataBackup.GetSchedule().GetNextTime(), CTime(2025, 12, 31, 23, 30, 0));
+        doc->m_DataBackup.SetReady(TRUE);
+        clock.now = CTime(2026, 1, 1, 0, 10, 0);
+        doc->CheckScheduledBackup();
+        EXPECT_TRUE(SameTrees(ExpectedBackup("scheduled" + std::to_string(s.scope), s.months), scheduled))
+            << shell.diag;
+    }
+    clock.now = CTime(2026, 12, 15, 10, 0, 0);
 
     // Restored from the backed-up project file into an empty Users folder:
     // the project as it is.

@@ -164,6 +164,14 @@ TEST_F(SiteSetupTest, AfterTheSiteSetupTheNavigationPanelSelectsTheLastDevice)
         EXPECT_EQ(shell.DiagHas("Fail initializing NavPanel."), c.failureSaid) << shell.diag;
     }
 
+    // Without devices there is none to select.
+    siteServices.calls.clear();
+    siteServices.panelReady = TRUE;
+    CQuorixDoc empty;
+    empty.SetPathName(ProjectPath().c_str(), FALSE);
+    empty.OnCmdMsg(CQuorixDoc::kCmdSetupSite, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(siteServices.calls, (std::vector<std::string>{"dialog 0", "init panel"}));
+
     // The interrogation groups leave the panel alone.
     siteServices.calls.clear();
     CQuorixDoc doc;
