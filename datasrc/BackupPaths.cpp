@@ -110,3 +110,8 @@ BOOL ResolveRestoreTarget(const std::string& storedName, LPCTSTR usersFolder, CS
     target = walk.string().c_str();
     return TRUE;
 }
+
+BOOL IsDrivePath(LPCTSTR path)
+{
+    return path != nullptr && std::isalpha(static_cast<unsigned char>(path[0])) && path[1] == ':';
+}

@@ -24,6 +24,11 @@ BOOL IsPathWithin(LPCTSTR inner, LPCTSTR outer);
 // other.
 BOOL PathsOverlap(LPCTSTR a, LPCTSTR b);
 
+// The path begins with a drive ("A:", "c:\\backup"): a place that does not
+// exist here and that, taken as a relative path, would make a folder named
+// after the drive in whatever folder the program runs in.
+BOOL IsDrivePath(LPCTSTR path);
+
 // Where a restored archive entry goes. A name holding "\USERS\" or "/USERS/"
 // (in any case) after its first character is moved into usersFolder, with
 // the part after it; any other name stays as stored. The target is refused

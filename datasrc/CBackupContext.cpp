@@ -124,8 +124,10 @@ BOOL CBackupContext::Run(BOOL bFiltered)
 // own folder nor inside a folder that the run copies.
 BOOL CBackupContext::CheckFolders()
 {
-    if (m_strBackupFolder.IsEmpty())
-        return Fail(kCreateFolderFail, m_strBackupFolder); // not the root folder
+    // Neither the root folder nor a drive ("A:/", the default) can be made
+    // here.
+    if (m_strBackupFolder.IsEmpty() || IsDrivePath(m_strBackupFolder))
+        return Fail(kCreateFolderFail, m_strBackupFolder);
     const CString projectFolder = ExtractFileFolder(m_strProjectPath);
     if (IsSamePath(m_strBackupFolder, projectFolder.IsEmpty() ? "." : projectFolder.GetString()))
         return Fail(kSameFolder, projectFolder);

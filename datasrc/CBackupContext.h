@@ -7,7 +7,9 @@
 //   D.Report/         the report folder tree, sub-folders named "~..." left out
 //   D.View/           the custom views
 //   D.Note/           the notes
-// The run stops at its first failure; what was copied before stays. Before
+// The run stops at its first failure; what was copied before stays. A
+// backup folder on a drive ("A:/", the default of a new project) is
+// refused before anything is made: no such place exists here. Before
 // anything in the backup folder is deleted or replaced the run makes sure
 // it is none of the project's own files or folders: a backup folder that is
 // the project's folder (compared canonically) or lies inside a folder being

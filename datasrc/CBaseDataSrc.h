@@ -31,12 +31,14 @@ class CCommPortInfo;
 class CCreateDevContext;
 class CDWordArray;
 class CDataSrcCmd;
+class CDataStorage;
 class CDeriveParm;
 class CWordArray;
 class CWrDevConfigContext;
 class CImportDevContext;
 class CInterogateDevContext;
 class CParmPropPtrArray;
+struct ScheduledReadArg;
 
 class CBaseDataSrc : public CObject {
     DECLARE_SERIAL(CBaseDataSrc)
@@ -87,7 +89,7 @@ public:
     // The older scheduled read: queued samples first, else, when the
     // interrogation schedule is due or bForce is set, the parameter source's
     // logged-data read with the four values. Nonzero when data came.
-    virtual BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4);
+    virtual BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage);
     // The same without the schedule test, importing through the parameter
     // source's device-file import; the third value is not used.
     virtual BOOL importLogData(void* p1, void* p2, int nUnused, void* p3, void* p4);
@@ -349,24 +351,30 @@ protected:
         BOOL bLagLimit = FALSE;
         BOOL bAcquirePriority = FALSE;
     };
-    BOOL AcquireOnSampleSchedule(const SampleReadPlan& plan, int nLogInterval, BOOL bForce, int nArg3, int nArg4);
+    BOOL AcquireOnSampleSchedule(const SampleReadPlan& plan, int nLogInterval, BOOL bForce, int nArg3,
+                                 CDataStorage* pStorage);
     // The base's read: queued samples first, else one read when the
     // interrogation schedule is due or bForce is set; the acquisition
     // priority during the read when asked.
     BOOL ReadOnInterrogationSchedule(LPCTSTR notInitializedText, BOOL bAcquirePriority, CTime* pFrom,
-                                     int nLogInterval, BOOL bForce, int nArg3, int nArg4);
+                                     int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage);
     // The result-file instruments' read: the base's without the priority;
     // a read that brought new results leaves the status "not due", so that
     // a caller reading while there is new data does not read again.
-    BOOL ReadResultFiles(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4);
+    BOOL ReadResultFiles(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage);
     // A poll on the sample scheduler: only when it is due, force or not;
     // every failure, the last included, is followed by the pause, and is
     // reported as a failed acquisition whatever the driver's code.
-    BOOL PollOnSampleSchedule(int nAttempts, DWORD nPauseMs, int nLogInterval, int nArg3, int nArg4);
+    BOOL PollOnSampleSchedule(int nAttempts, DWORD nPauseMs, int nLogInterval, int nArg3, CDataStorage* pStorage);
     // Queued samples first, parameter by parameter; then, when the
     // interrogation schedule is due or bForce is set, one read, after which
     // every parameter takes one more queued sample.
-    BOOL AcquireQueuedParmSamples(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4);
+    BOOL AcquireQueuedParmSamples(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage);
+    // The weather station's read: queued samples first, else, when the
+    // interrogation schedule is due or bForce is set, one read to which the
+    // last stored sample of the station's time-stamp parameter is handed
+    // in place of the storage (none when it is missing or not valid).
+    BOOL AcquireAfterLastTimeStamp(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage);
     // The not-initialised report of the variants: status 1 and the text on
     // the status bar, with bDiag on the diagnostic output too.
     BOOL CheckInitializedForRead(LPCTSTR text, BOOL bDiag);
@@ -448,9 +456,10 @@ private:
     BOOL BeginLogDataRead(LPCTSTR notInitializedText, BOOL bShowBox);
     // Up to nAttempts reads, stopping at the first success or when a pause
     // reports a quit; the application's code is cleared first.
-    BOOL ReadWithAttempts(CTime* pTimes, int nLogInterval, int nArg3, int nArg4, int nAttempts, DWORD nPauseMs,
-                          BOOL bPauseAfterLast);
+    BOOL ReadWithAttempts(CTime* pTimes, int nLogInterval, int nArg3, const ScheduledReadArg& arg, int nAttempts,
+                          DWORD nPauseMs, BOOL bPauseAfterLast);
     // Every parameter's mark after a read: ok when a queued sample of it
     // could be taken.
     BOOL MarkParmsFromQueue();
+    CTimeStampData LastStoredTimeStamp(CDataStorage* pStorage) const;
 };

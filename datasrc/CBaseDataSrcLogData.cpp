@@ -3,8 +3,10 @@
 #include "datasrc/CBaseDataSrc.h"
 
 #include "datasrc/CAcquisitionServices.h"
+#include "datasrc/CDataStorage.h"
 
 #include "drivers/korvane/CBaseParmSrc.h"
+#include "drivers/korvane/ScheduledReadArg.h"
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
@@ -78,14 +80,14 @@ void CBaseDataSrc::SetParmStatuses(BOOL bGood)
         m_ParmObjs.GetAt(i)->SetStatus(bGood ? 1 : 0);
 }
 
-BOOL CBaseDataSrc::acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4)
+BOOL CBaseDataSrc::acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage)
 {
     return ReadOnInterrogationSchedule("Can't acquire data.  Data source not intialized.\r\n", TRUE, pFrom,
-                                       nLogInterval, bForce, nArg3, nArg4);
+                                       nLogInterval, bForce, nArg3, pStorage);
 }
 
 BOOL CBaseDataSrc::ReadOnInterrogationSchedule(LPCTSTR notInitializedText, BOOL bAcquirePriority, CTime* pFrom,
-                                               int nLogInterval, BOOL bForce, int nArg3, int nArg4)
+                                               int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage)
 {
     if (!BeginLogDataRead(notInitializedText, FALSE))
         return FALSE;
@@ -104,7 +106,8 @@ BOOL CBaseDataSrc::ReadOnInterrogationSchedule(LPCTSTR notInitializedText, BOOL 
     GetDebugObj().DiagPrintf("Sche Interrogation: %s, cur time: %s\r\n", FormatLong(next), FormatLong(now));
     pServices->SetAcqStatusCode(0);
 
-    RecordLogDataOutcome(m_pParmSrc->rdDeviceParmLogData(pFrom, nLogInterval, nArg3, nArg4));
+    const ScheduledReadArg arg{pStorage, nullptr};
+    RecordLogDataOutcome(m_pParmSrc->rdDeviceParmLogData(pFrom, nLogInterval, nArg3, &arg));
     if (m_pInterrogateSch)
         m_pInterrogateSch->UpdateNextTime();
     if (bAcquirePriority)

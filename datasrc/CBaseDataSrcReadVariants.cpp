@@ -1,12 +1,18 @@
 // The variants of the older scheduled read (acquireLogData) that device
-// kinds choose: a read or a poll on the sample scheduler, and a read that
-// first collects the samples the driver has queued parameter by parameter.
+// kinds choose: a read or a poll on the sample scheduler, a read that first
+// collects the samples the driver has queued parameter by parameter, and
+// the weather station's read after its last stored time stamp.
 
 #include "datasrc/CBaseDataSrc.h"
 
 #include "datasrc/CAcquisitionServices.h"
+#include "datasrc/CDataFile.h"
+#include "datasrc/CDataStorage.h"
+#include "datasrc/CParmObj.h"
 
 #include "drivers/korvane/CBaseParmSrc.h"
+#include "drivers/korvane/ScheduledReadArg.h"
+#include "model/CParmNID.h"
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
@@ -22,10 +28,19 @@ namespace {
 constexpr char kNotInitializedLine[] = "Can't aquire data.  Data source not intialized.\r\n";
 constexpr char kNotInitialized[] = "Can't aquire data.  Data source not intialized.";
 constexpr char kFailText[] = "Fail acquiring new data.";
+constexpr char kNoMoreTimeStampText[] = "Timestamp: No more data.";
+// The parameter group of a weather station's time stamp.
+constexpr int kTimeStampGroup = 46;
+constexpr DWORD kTimeStampPauseMs = 970;
 
 CTimeStampData ScratchSample()
 {
     return CTimeStampData(0, CTime(static_cast<__time64_t>(1)), 0.0);
+}
+
+ScheduledReadArg StorageArg(CDataStorage* pStorage)
+{
+    return ScheduledReadArg{pStorage, nullptr};
 }
 
 } // namespace
@@ -56,14 +71,14 @@ BOOL CBaseDataSrc::CheckInitializedForRead(LPCTSTR text, BOOL bDiag)
     return TRUE;
 }
 
-BOOL CBaseDataSrc::ReadWithAttempts(CTime* pTimes, int nLogInterval, int nArg3, int nArg4, int nAttempts,
-                                    DWORD nPauseMs, BOOL bPauseAfterLast)
+BOOL CBaseDataSrc::ReadWithAttempts(CTime* pTimes, int nLogInterval, int nArg3, const ScheduledReadArg& arg,
+                                    int nAttempts, DWORD nPauseMs, BOOL bPauseAfterLast)
 {
     CAcquisitionServices* pServices = GetAcquisitionServices();
     pServices->SetAcqStatusCode(0);
     nAttempts = std::max(nAttempts, 1);
     for (int nAttempt = 1; nAttempt <= nAttempts; ++nAttempt) {
-        if (m_pParmSrc->rdDeviceParmLogData(pTimes, nLogInterval, nArg3, nArg4))
+        if (m_pParmSrc->rdDeviceParmLogData(pTimes, nLogInterval, nArg3, &arg))
             return TRUE;
         if (nAttempt == nAttempts && !bPauseAfterLast)
             break;
@@ -74,7 +89,7 @@ BOOL CBaseDataSrc::ReadWithAttempts(CTime* pTimes, int nLogInterval, int nArg3, 
 }
 
 BOOL CBaseDataSrc::AcquireOnSampleSchedule(const SampleReadPlan& plan, int nLogInterval, BOOL bForce, int nArg3,
-                                           int nArg4)
+                                           CDataStorage* pStorage)
 {
     if (!CheckInitializedForRead(kNotInitializedLine, TRUE))
         return FALSE;
@@ -93,7 +108,8 @@ BOOL CBaseDataSrc::AcquireOnSampleSchedule(const SampleReadPlan& plan, int nLogI
     // The driver reads one time per slot; a block is never empty.
     std::vector<CTime> times(static_cast<size_t>(std::max(plan.nTimes, 1)), t);
 
-    m_nLastResult = ReadWithAttempts(times.data(), nLogInterval, nArg3, nArg4, plan.nAttempts, plan.nPauseMs, FALSE);
+    m_nLastResult = ReadWithAttempts(times.data(), nLogInterval, nArg3, StorageArg(pStorage), plan.nAttempts,
+                                     plan.nPauseMs, FALSE);
     if (m_nLastResult) {
         ReportInterrogationOutcome(TRUE, 0);
         if (!bDue)
@@ -111,7 +127,8 @@ BOOL CBaseDataSrc::AcquireOnSampleSchedule(const SampleReadPlan& plan, int nLogI
     return m_nLastResult;
 }
 
-BOOL CBaseDataSrc::PollOnSampleSchedule(int nAttempts, DWORD nPauseMs, int nLogInterval, int nArg3, int nArg4)
+BOOL CBaseDataSrc::PollOnSampleSchedule(int nAttempts, DWORD nPauseMs, int nLogInterval, int nArg3,
+                                        CDataStorage* pStorage)
 {
     if (!CheckInitializedForRead(kNotInitialized, FALSE))
         return FALSE;
@@ -121,7 +138,7 @@ BOOL CBaseDataSrc::PollOnSampleSchedule(int nAttempts, DWORD nPauseMs, int nLogI
         return FALSE;
     }
     CTime t = m_pSampleSch->GetNextTime();
-    m_nLastResult = ReadWithAttempts(&t, nLogInterval, nArg3, nArg4, nAttempts, nPauseMs, TRUE);
+    m_nLastResult = ReadWithAttempts(&t, nLogInterval, nArg3, StorageArg(pStorage), nAttempts, nPauseMs, TRUE);
     if (m_nLastResult) {
         ReportInterrogationOutcome(TRUE, 0);
     } else {
@@ -148,7 +165,8 @@ BOOL CBaseDataSrc::MarkParmsFromQueue()
     return bAny;
 }
 
-BOOL CBaseDataSrc::AcquireQueuedParmSamples(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4)
+BOOL CBaseDataSrc::AcquireQueuedParmSamples(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3,
+                                            CDataStorage* pStorage)
 {
     if (!CheckInitializedForRead(kNotInitializedLine, TRUE))
         return FALSE;
@@ -168,7 +186,7 @@ BOOL CBaseDataSrc::AcquireQueuedParmSamples(CTime* pFrom, int nLogInterval, BOOL
     const CString& format = GetAppProfile().m_strDateTimeFmtLong;
     GetDebugObj().DiagPrintf("Sche Interrogation: %s, cur time: %s\r\n", next.Format(format),
                              now.Format(format));
-    m_nLastResult = ReadWithAttempts(pFrom, nLogInterval, nArg3, nArg4, 1, 0, FALSE);
+    m_nLastResult = ReadWithAttempts(pFrom, nLogInterval, nArg3, StorageArg(pStorage), 1, 0, FALSE);
     ReportInterrogationOutcome(m_nLastResult, pServices->GetAcqStatusCode());
     // A successful read moves one queued sample of every parameter into its
     // latest value.
@@ -181,10 +199,63 @@ BOOL CBaseDataSrc::AcquireQueuedParmSamples(CTime* pFrom, int nLogInterval, BOOL
     return m_nLastResult;
 }
 
-BOOL CBaseDataSrc::ReadResultFiles(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4)
+BOOL CBaseDataSrc::ReadResultFiles(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage)
 {
-    if (!ReadOnInterrogationSchedule(kNotInitializedLine, FALSE, pFrom, nLogInterval, bForce, nArg3, nArg4))
+    if (!ReadOnInterrogationSchedule(kNotInitializedLine, FALSE, pFrom, nLogInterval, bForce, nArg3, pStorage))
         return FALSE;
     m_nStatus = kStatusNotDue;
     return TRUE;
+}
+
+// The last stored record of the first parameter whose data NID is a time
+// stamp, from the file the open storage holds for it; not valid when there
+// is none.
+CTimeStampData CBaseDataSrc::LastStoredTimeStamp(CDataStorage* pStorage) const
+{
+    CTimeStampData sample;
+    sample.SetInvalid();
+    if (pStorage == nullptr || !pStorage->IsOpen())
+        return sample;
+    for (int i = 0; i < m_ParmObjs.GetSize(); ++i) {
+        if (GetNIDGroupIndex(m_ParmObjs.GetAt(i)->GetDevParmNID()) != kTimeStampGroup)
+            continue;
+        CDataFile* pFile = i < pStorage->GetFileCount() ? pStorage->GetFile(i) : nullptr;
+        CTimeStampData last;
+        if (pFile != nullptr && pFile->ReadLastLogData(last))
+            sample = last;
+        break;
+    }
+    return sample;
+}
+
+BOOL CBaseDataSrc::AcquireAfterLastTimeStamp(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3,
+                                             CDataStorage* pStorage)
+{
+    if (!CheckInitializedForRead(kNotInitialized, FALSE))
+        return FALSE;
+    if (DequeueQueuedSamples())
+        return TRUE;
+    CAcquisitionServices* pServices = GetAcquisitionServices();
+    const BOOL bDue = m_pInterrogateSch && m_pInterrogateSch->IsDue(pServices->GetCurrentTime());
+    if (!bDue && !bForce) {
+        m_nStatus = kStatusNotDue;
+        return FALSE;
+    }
+    const CTimeStampData lastStamp = LastStoredTimeStamp(pStorage);
+    const ScheduledReadArg arg{nullptr, lastStamp.IsInvalid() ? nullptr : &lastStamp};
+    m_nLastResult = ReadWithAttempts(pFrom, nLogInterval, nArg3, arg, 1, kTimeStampPauseMs, FALSE);
+    const int nCode = pServices->GetAcqStatusCode();
+    if (m_nLastResult) {
+        ReportInterrogationOutcome(TRUE, 0);
+    } else if (nCode == CAcquisitionServices::kNoMoreTimeStampData) {
+        GetDebugObj().DebugMsgBox(kNoMoreTimeStampText);
+        GetDebugObj().StatusText(kNoMoreTimeStampText);
+        m_nStatus = kStatusNoMoreData;
+    } else {
+        ReportAcqError(nCode);
+    }
+    SetParmStatuses(m_nLastResult);
+    if (m_pInterrogateSch)
+        m_pInterrogateSch->UpdateNextTime();
+    return m_nLastResult;
 }

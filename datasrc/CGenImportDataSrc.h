@@ -10,7 +10,8 @@ class CGenImportDataSrc : public CDataSrcKind<CBaseDataSrc, CGenImportParmSrc> {
     DECLARE_SERIAL(CGenImportDataSrc)
 public:
     // Imports run through importDataFile; there is nothing to read.
-    BOOL acquireLogData(CTime* /*pFrom*/, int /*nLogInterval*/, BOOL /*bForce*/, int /*nArg3*/, int /*nArg4*/) override
+    BOOL acquireLogData(CTime* /*pFrom*/, int /*nLogInterval*/, BOOL /*bForce*/, int /*nArg3*/,
+                        CDataStorage* /*pStorage*/) override
     {
         m_nStatus = kStatusNotDue;
         return FALSE;

@@ -2,6 +2,7 @@
 
 #include "platform/afx/CArchive.h"
 
+#include <algorithm>
 #include <memory>
 
 IMPLEMENT_SERIAL(CGroupDataSrcArray, CPtrArray, 1)
@@ -59,6 +60,34 @@ void CGroupDataSrcArray::ResolvePointers(const std::vector<CBaseDataSrc*>& dataS
         GetAt(i)->ResolvePointers(dataSrcs);
 }
 
+std::vector<CString> CGroupDataSrcArray::RemoveInvalidMembers(int nDataSrcCount)
+{
+    std::vector<CString> removed;
+    // The group that holds each data source so far; -1 for none.
+    std::vector<int> holder(static_cast<std::size_t>(std::max(nDataSrcCount, 0)), -1);
+    for (int g = 0; g < GetSize(); ++g) {
+        CGroupDataSrcObj& group = *GetAt(g);
+        for (int m = 0; m < group.GetNumMembers();) {
+            const int nIndex = group.GetMemberID(m);
+            CString line;
+            if (nIndex < 0 || nIndex >= nDataSrcCount) {
+                line.Format("'%s': member %d names data source %u, which the project does not have.",
+                            group.GetName().GetString(), m + 1, static_cast<unsigned int>(nIndex));
+            } else if (holder[static_cast<std::size_t>(nIndex)] >= 0) {
+                line.Format("'%s': data source %d is already in '%s'.", group.GetName().GetString(), nIndex,
+                            GetAt(holder[static_cast<std::size_t>(nIndex)])->GetName().GetString());
+            } else {
+                holder[static_cast<std::size_t>(nIndex)] = g;
+                ++m;
+                continue;
+            }
+            removed.push_back(line);
+            group.RemoveAt(m);
+        }
+    }
+    return removed;
+}
+
 BOOL CGroupDataSrcArray::RemoveDevice(int nIndex, const CBaseDataSrc* pDataSrc)
 {
     // A file may name a data source in more than one group, or twice in one;
@@ -76,4 +105,15 @@ BOOL CGroupDataSrcArray::RemoveDevice(int nIndex, const CBaseDataSrc* pDataSrc)
 void CGroupDataSrcArray::Serialize(CArchive& ar)
 {
     SerializeAllOrNothing(ar, kRecordVersion, "CGroupDataSrcArray", "group");
+}
+
+CString DescribeRemovedMembers(LPCTSTR what, const std::vector<CString>& removed)
+{
+    CString text;
+    text.Format("The project's %s name data sources that it does not have, or one data source twice. These "
+                "members were removed; every data source and its data are kept:",
+                what);
+    for (const CString& line : removed)
+        text += "\n" + line;
+    return text;
 }

@@ -46,6 +46,13 @@ public:
     void ResolvePointers(const std::vector<CBaseDataSrc*>& dataSrcs);
     void ResolvePointers(const CPtrArray& dataSrcs) { ResolvePointers(DataSrcList(dataSrcs)); }
 
+    // A member whose index names no data source of a list of nDataSrcCount,
+    // or a data source that an earlier member (of this or an earlier group)
+    // already holds, is removed: a data source belongs to at most one group.
+    // One line per removed member says which and why, for the caller to
+    // show; no data source is lost, it is only left in fewer groups.
+    std::vector<CString> RemoveInvalidMembers(int nDataSrcCount);
+
     // A data source leaves the project: every member with its index leaves
     // its group, and the indices above it move down by one in every group,
     // so that they keep naming the same data sources in the shortened list.
@@ -54,3 +61,7 @@ public:
 
     void Serialize(CArchive& ar) override;
 };
+
+// The message that tells the user which members RemoveInvalidMembers
+// removed from the project's sites or interrogation groups (what).
+CString DescribeRemovedMembers(LPCTSTR what, const std::vector<CString>& removed);

@@ -13,9 +13,9 @@ constexpr int kHandarInterrogateOffset = 60;
 class CHandar3PDataSrc : public CDataSrcKind<CBaseDataSrc, CHandar3PParmSrc> {
     DECLARE_SERIAL(CHandar3PDataSrc)
 public:
-    BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override
+    BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage) override
     {
-        return AcquireQueuedParmSamples(pFrom, nLogInterval, bForce, nArg3, nArg4);
+        return AcquireQueuedParmSamples(pFrom, nLogInterval, bForce, nArg3, pStorage);
     }
     CHandar3PDataSrc() { SetInterrogateOffset(kHandarInterrogateOffset); }
 };

@@ -12,9 +12,9 @@
 class CKalestoDataSrc : public CDataSrcKind<CBaseDataSrc, CKalestoParmSrc> {
     DECLARE_SERIAL(CKalestoDataSrc)
 public:
-    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL /*bForce*/, int nArg3, int nArg4) override
+    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL /*bForce*/, int nArg3, CDataStorage* pStorage) override
     {
-        return PollOnSampleSchedule(2, 1700, nLogInterval, nArg3, nArg4);
+        return PollOnSampleSchedule(2, 1700, nLogInterval, nArg3, pStorage);
     }
     BOOL scanPortsForParmList(CCommPortInfo& portInfo, CDWordArray& nids, int /*nUnused*/) override
     {

@@ -35,13 +35,13 @@ public:
 class COrra230DataSrc : public CDataSrcKind<CKorvaneDataSrc, COrra230ParmSrc> {
     DECLARE_SERIAL(COrra230DataSrc)
 public:
-    BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override
+    BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage) override
     {
         // Behind a logger the sensor is read on the sample scheduler; a
         // scheduler far behind reads the current values.
         if (IsConfigNotLoggerAttached())
-            return CKorvaneDataSrc::acquireLogData(pFrom, nLogInterval, bForce, nArg3, nArg4);
-        return AcquireOnSampleSchedule({1, 2, 970, TRUE, FALSE}, nLogInterval, bForce, nArg3, nArg4);
+            return CKorvaneDataSrc::acquireLogData(pFrom, nLogInterval, bForce, nArg3, pStorage);
+        return AcquireOnSampleSchedule({1, 2, 970, TRUE, FALSE}, nLogInterval, bForce, nArg3, pStorage);
     }
 };
 
@@ -56,9 +56,10 @@ class COrra830DataSrc : public CDataSrcKind<CKorvaneDataSrc, COrra830ParmSrc> {
 class CGen420maDataSrc : public CDataSrcKind<CKorvaneDataSrc, CGen420maParmSrc> {
     DECLARE_SERIAL(CGen420maDataSrc)
 public:
-    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override
+    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage) override
     {
-        return AcquireOnSampleSchedule({3, GetOrraRetryCount(), 1970, FALSE, FALSE}, nLogInterval, bForce, nArg3, nArg4);
+        return AcquireOnSampleSchedule({3, GetOrraRetryCount(), 1970, FALSE, FALSE}, nLogInterval, bForce, nArg3,
+                                       pStorage);
     }
     BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }
 };
@@ -66,9 +67,10 @@ public:
 class CGenmVDataSrc : public CDataSrcKind<CKorvaneDataSrc, CGenmVParmSrc> {
     DECLARE_SERIAL(CGenmVDataSrc)
 public:
-    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override
+    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage) override
     {
-        return AcquireOnSampleSchedule({3, GetOrraRetryCount(), 1970, FALSE, FALSE}, nLogInterval, bForce, nArg3, nArg4);
+        return AcquireOnSampleSchedule({3, GetOrraRetryCount(), 1970, FALSE, FALSE}, nLogInterval, bForce, nArg3,
+                                       pStorage);
     }
     BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }
 };
@@ -76,9 +78,10 @@ public:
 class CMulti420maDataSrc : public CDataSrcKind<CKorvaneDataSrc, CMulti420maParmSrc> {
     DECLARE_SERIAL(CMulti420maDataSrc)
 public:
-    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override
+    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage) override
     {
-        return AcquireOnSampleSchedule({3, GetOrraRetryCount(), 1970, FALSE, FALSE}, nLogInterval, bForce, nArg3, nArg4);
+        return AcquireOnSampleSchedule({3, GetOrraRetryCount(), 1970, FALSE, FALSE}, nLogInterval, bForce, nArg3,
+                                       pStorage);
     }
     BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }
 };

@@ -10,17 +10,17 @@
 class CInficonDataSrc : public CDataSrcKind<CBaseDataSrc, CInficonParmSrc> {
     DECLARE_SERIAL(CInficonDataSrc)
 public:
-    BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override
+    BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage) override
     {
-        return ReadResultFiles(pFrom, nLogInterval, bForce, nArg3, nArg4);
+        return ReadResultFiles(pFrom, nLogInterval, bForce, nArg3, pStorage);
     }
 };
 
 class CSentexDataSrc : public CDataSrcKind<CBaseDataSrc, CSentexParmSrc> {
     DECLARE_SERIAL(CSentexDataSrc)
 public:
-    BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override
+    BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage) override
     {
-        return ReadResultFiles(pFrom, nLogInterval, bForce, nArg3, nArg4);
+        return ReadResultFiles(pFrom, nLogInterval, bForce, nArg3, pStorage);
     }
 };

@@ -1,7 +1,9 @@
 #pragma once
 // The data sources of a Vaisala MAWS weather station and of the simulated
 // station. A station is interrogated 59 seconds past the schedule's times,
-// before the next minute's values replace the last ones. Record: the base's
+// before the next minute's values replace the last ones. Its older
+// scheduled read hands the driver the last stored time stamp, so that the
+// station sends only what came after it. Record: the base's
 // and the kind's version word; the simulated station's its own after the
 // station's.
 
@@ -23,6 +25,11 @@ public:
     }
     BOOL setupDeviceOnPort(CCommPortInfo& portInfo) override { return CPortScanner(*this, portInfo).SetupDeviceOnPort(); }
     static constexpr int kInterrogateOffset = 59;
+
+    BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage) override
+    {
+        return AcquireAfterLastTimeStamp(pFrom, nLogInterval, bForce, nArg3, pStorage);
+    }
 
     CMAWSDataSrc() { SetInterrogateOffset(kInterrogateOffset); }
 };

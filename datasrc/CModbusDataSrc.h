@@ -11,9 +11,9 @@
 class CModbusDataSrc : public CDataSrcKind<CBaseDataSrc, CModbusParmSrc> {
     DECLARE_SERIAL(CModbusDataSrc)
 public:
-    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL /*bForce*/, int nArg3, int nArg4) override
+    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL /*bForce*/, int nArg3, CDataStorage* pStorage) override
     {
-        return PollOnSampleSchedule(3, 2500, nLogInterval, nArg3, nArg4);
+        return PollOnSampleSchedule(3, 2500, nLogInterval, nArg3, pStorage);
     }
     BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }
 };

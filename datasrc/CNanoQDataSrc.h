@@ -15,7 +15,8 @@ class CNanoQDataSrc : public CDataSrcKind<CBaseDataSrc, CNanoQParmSrc> {
     DECLARE_SERIAL(CNanoQDataSrc)
 public:
     // The sensor's readings come through its interrogation only.
-    BOOL acquireLogData(CTime* /*pFrom*/, int /*nLogInterval*/, BOOL /*bForce*/, int /*nArg3*/, int /*nArg4*/) override
+    BOOL acquireLogData(CTime* /*pFrom*/, int /*nLogInterval*/, BOOL /*bForce*/, int /*nArg3*/,
+                        CDataStorage* /*pStorage*/) override
     {
         return FALSE;
     }

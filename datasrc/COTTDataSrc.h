@@ -29,9 +29,9 @@ public:
 class CASOSPluvioDataSrc : public CDataSrcKind<COTTDataSrc, CASOSPluvioParmSrc> {
     DECLARE_SERIAL(CASOSPluvioDataSrc)
 public:
-    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override
+    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage) override
     {
-        return AcquireOnSampleSchedule({12, 1, 970, FALSE, FALSE}, nLogInterval, bForce, nArg3, nArg4);
+        return AcquireOnSampleSchedule({12, 1, 970, FALSE, FALSE}, nLogInterval, bForce, nArg3, pStorage);
     }
     static constexpr int kOldConfigCause = 100;
 
@@ -41,9 +41,9 @@ public:
 class CLogoSensDataSrc : public CDataSrcKind<COTTDataSrc, CLogoSensParmSrc> {
     DECLARE_SERIAL(CLogoSensDataSrc)
 public:
-    BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override
+    BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage) override
     {
-        return AcquireQueuedParmSamples(pFrom, nLogInterval, bForce, nArg3, nArg4);
+        return AcquireQueuedParmSamples(pFrom, nLogInterval, bForce, nArg3, pStorage);
     }
     static constexpr int kInterrogateOffset = 60;
 

@@ -11,9 +11,10 @@
 class CPelkDataSrc : public CDataSrcKind<CKorvaneDataSrc, CPelkParmSrc> {
     DECLARE_SERIAL(CPelkDataSrc)
 public:
-    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override
+    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage) override
     {
-        return AcquireOnSampleSchedule({3, GetOrraRetryCount(), 1970, FALSE, TRUE}, nLogInterval, bForce, nArg3, nArg4);
+        return AcquireOnSampleSchedule({3, GetOrraRetryCount(), 1970, FALSE, TRUE}, nLogInterval, bForce, nArg3,
+                                       pStorage);
     }
     BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }
 };

@@ -2,13 +2,14 @@
 
 #include "datasrc/CPortScanner.h"
 
-BOOL CQueuedOrPolledDataSrc::acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4)
+BOOL CQueuedOrPolledDataSrc::acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3,
+                                            CDataStorage* pStorage)
 {
     // Read directly, the device queues its samples; behind a logger it is
     // polled on the sample scheduler.
     if (IsConfigNotLoggerAttached())
-        return AcquireQueuedParmSamples(pFrom, nLogInterval, bForce, nArg3, nArg4);
-    return PollOnSampleSchedule(2, 1700, nLogInterval, nArg3, nArg4);
+        return AcquireQueuedParmSamples(pFrom, nLogInterval, bForce, nArg3, pStorage);
+    return PollOnSampleSchedule(2, 1700, nLogInterval, nArg3, pStorage);
 }
 
 BOOL CQueuedOrPolledDataSrc::scanPortsForParmList(CCommPortInfo& portInfo, CDWordArray& nids, int /*nUnused*/)

@@ -9,7 +9,7 @@
 
 class CQueuedOrPolledDataSrc : public CBaseDataSrc {
 public:
-    BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override;
+    BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage) override;
     BOOL scanPortsForParmList(CCommPortInfo& portInfo, CDWordArray& nids, int nUnused) override;
     BOOL scanPortsForDevice(CCommPortInfo& portInfo) override;
     BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }

@@ -12,9 +12,9 @@
 class CRaymarineDataSrc : public CDataSrcFamily<CBaseDataSrc> {
     DECLARE_SERIAL(CRaymarineDataSrc)
 public:
-    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL /*bForce*/, int nArg3, int nArg4) override
+    BOOL acquireLogData(CTime* /*pFrom*/, int nLogInterval, BOOL /*bForce*/, int nArg3, CDataStorage* pStorage) override
     {
-        return PollOnSampleSchedule(2, 1500, nLogInterval, nArg3, nArg4);
+        return PollOnSampleSchedule(2, 1500, nLogInterval, nArg3, pStorage);
     }
     BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }
 };

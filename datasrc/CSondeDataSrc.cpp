@@ -29,16 +29,16 @@ void CSondeDataSrc::Serialize(CArchive& ar)
     m_Warmup.Serialize(ar);
 }
 
-BOOL CSondeDataSrc::acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4)
+BOOL CSondeDataSrc::acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage)
 {
     // The sonde configuration keeps its mode in the base's word, which
     // IsNotLoggerAttached reads as 0.
     const CBaseDevConfig* pConfig = GetDevConfig();
     if (pConfig == nullptr || pConfig->IsNotLoggerAttached())
-        return CBaseDataSrc::acquireLogData(pFrom, nLogInterval, bForce, nArg3, nArg4);
+        return CBaseDataSrc::acquireLogData(pFrom, nLogInterval, bForce, nArg3, pStorage);
     SampleReadPlan plan;
     plan.nTimes = std::min(GetParmObjCount(), kMaxSondeTimes);
     plan.nAttempts = 3;
     plan.nPauseMs = 1970;
-    return AcquireOnSampleSchedule(plan, nLogInterval, bForce, nArg3, nArg4);
+    return AcquireOnSampleSchedule(plan, nLogInterval, bForce, nArg3, pStorage);
 }

@@ -30,7 +30,7 @@ public:
     BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }
     // With a non-zero mode word the sonde is read on the sample scheduler,
     // one time slot per parameter; with 0 as the base reads.
-    BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, int nArg4) override;
+    BOOL acquireLogData(CTime* pFrom, int nLogInterval, BOOL bForce, int nArg3, CDataStorage* pStorage) override;
     void setWarmupMode(int nMode) override { m_Warmup.m_nWipe = nMode; }
     void setWarmupTime(int nSeconds) override { m_Warmup.m_nWarmupSeconds = nSeconds; }
 

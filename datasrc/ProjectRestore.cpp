@@ -13,6 +13,7 @@
 #include "platform/win/WinFiles.h"
 #include "platform/win/WinUser.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -35,6 +36,8 @@ constexpr const char* kCannotCreateFile = "Unable to create output file '%s'.";
 constexpr const char* kWriteFail = "Fail writing to data file.";
 constexpr const char* kDone = "Done retoring QDB file!";
 
+constexpr const char* kBadDataLength = "Error: the data of '%s' does not fit in the QDB file.";
+
 // A stored name longer than this is not a path.
 constexpr int kMaxNameLength = 32768;
 constexpr size_t kCopyChunk = 64 * 1024;
@@ -44,6 +47,17 @@ struct FileCloser {
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
 
+// One entry of the archive, checked: where it goes and where its data lie
+// in the uncompressed file.
+struct ArchiveEntry {
+    long start = 0; // of the entry, for the progress
+    CString target;
+    long dataOffset = 0;
+    long dataLength = 0;
+};
+
+// The archive is read whole and every entry checked before the first file
+// is written: a damaged or hostile archive restores nothing.
 class CArchiveReader {
 public:
     explicit CArchiveReader(BOOL bMsgBox) : m_bMsgBox(bMsgBox) {}
@@ -55,13 +69,16 @@ private:
 
     BOOL Say(const char* format, LPCTSTR arg = "");
     bool ReadInt(int& value);
-    Step RestoreEntry();
-    BOOL WriteEntry(const CString& target, int nLength);
-    void ShowProgress();
+    long Remaining() const;
+    BOOL ReadEntries();
+    Step ReadEntry(ArchiveEntry& entry);
+    BOOL WriteEntry(const ArchiveEntry& entry);
+    void ShowProgress(long position);
 
     BOOL m_bMsgBox;
     FilePtr m_file;
     long m_nLength = 0;
+    std::vector<ArchiveEntry> m_entries;
     std::unique_ptr<CRestoreProgress> m_pProgress;
 };
 
@@ -86,6 +103,11 @@ bool CArchiveReader::ReadInt(int& value)
     return true;
 }
 
+long CArchiveReader::Remaining() const
+{
+    return m_nLength - std::ftell(m_file.get());
+}
+
 BOOL CArchiveReader::Run(LPCTSTR archivePath)
 {
     if (!FileExists(archivePath))
@@ -104,66 +126,88 @@ BOOL CArchiveReader::Run(LPCTSTR archivePath)
     BYTE header[kQDBHeaderSize];
     if (std::fread(header, 1, sizeof header, m_file.get()) != sizeof header)
         return Say(kUnknownFormat);
-    for (;;) {
-        ShowProgress();
+    if (!ReadEntries())
+        return FALSE;
+    for (const ArchiveEntry& entry : m_entries) {
+        ShowProgress(entry.start);
         if (m_pProgress && m_pProgress->CheckCancel())
             return FALSE;
-        const Step step = RestoreEntry();
-        if (step == Step::Failed)
+        if (!WriteEntry(entry))
             return FALSE;
-        if (step == Step::Done)
-            break;
     }
     if (!m_bMsgBox)
         GetDebugObj().DiagLine(kDone);
     return TRUE;
 }
 
-void CArchiveReader::ShowProgress()
+void CArchiveReader::ShowProgress(long position)
 {
     if (!m_pProgress || m_nLength <= 0)
         return;
-    const long position = std::ftell(m_file.get());
     m_pProgress->SetPos(static_cast<int>(static_cast<long long>(position) * 100 / m_nLength));
 }
 
-CArchiveReader::Step CArchiveReader::RestoreEntry()
+// Every entry up to the end marker, or up to the end of the file where an
+// entry's length cannot be read whole; FALSE, said, at the first bad one.
+BOOL CArchiveReader::ReadEntries()
 {
+    for (;;) {
+        ArchiveEntry entry;
+        const Step step = ReadEntry(entry);
+        if (step == Step::Failed)
+            return FALSE;
+        if (step == Step::Done)
+            return TRUE;
+        m_entries.push_back(entry);
+    }
+}
+
+CArchiveReader::Step CArchiveReader::ReadEntry(ArchiveEntry& entry)
+{
+    entry.start = std::ftell(m_file.get());
     int nNameLength = 0;
     if (!ReadInt(nNameLength) || nNameLength == kQDBEndMarker)
         return Step::Done;
-    std::string name(nNameLength > 0 && nNameLength <= kMaxNameLength ? static_cast<size_t>(nNameLength) : 0, '\0');
-    if (name.empty() || std::fread(name.data(), 1, name.size(), m_file.get()) != name.size()) {
+    if (nNameLength <= 0 || nNameLength > kMaxNameLength || nNameLength > Remaining()) {
+        Say(kBadName);
+        return Step::Failed;
+    }
+    std::string name(static_cast<size_t>(nNameLength), '\0');
+    if (std::fread(name.data(), 1, name.size(), m_file.get()) != name.size()) {
         Say(kBadName);
         return Step::Failed;
     }
     int nDataLength = 0;
     if (!ReadInt(nDataLength) || nDataLength == kQDBEndMarker)
         return Step::Done;
-    CString target;
-    if (name.find('\0') != std::string::npos || !ResolveRestoreTarget(name, GetUsersFolder(), target)) {
+    if (name.find('\0') != std::string::npos || !ResolveRestoreTarget(name, GetUsersFolder(), entry.target)) {
         Say(kUnsafeName, name.substr(0, name.find('\0')).c_str());
         return Step::Failed;
     }
-    if (nDataLength < 0) {
-        Say(kWriteFail);
+    if (nDataLength < 0 || nDataLength > Remaining()) {
+        Say(kBadDataLength, name.c_str());
         return Step::Failed;
     }
-    return WriteEntry(target, nDataLength) ? Step::Next : Step::Failed;
+    entry.dataOffset = std::ftell(m_file.get());
+    entry.dataLength = nDataLength;
+    std::fseek(m_file.get(), nDataLength, SEEK_CUR);
+    return Step::Next;
 }
 
 // The entry goes into a new file beside the target that replaces it only
-// once it is complete: an archive cut short never spoils a good file.
-BOOL CArchiveReader::WriteEntry(const CString& target, int nLength)
+// once it is complete: a failure on the way never spoils a good file.
+BOOL CArchiveReader::WriteEntry(const ArchiveEntry& entry)
 {
-    const CString folder = ExtractFileFolder(target);
+    const CString folder = ExtractFileFolder(entry.target);
     if (!CreateDirectoryTree(folder))
         return Say(kCannotCreateFolder, folder);
-    CAtomicReplace output(target.GetString());
+    CAtomicReplace output(entry.target.GetString());
     if (!output.Begin())
-        return Say(kCannotCreateFile, target);
+        return Say(kCannotCreateFile, entry.target);
+    if (std::fseek(m_file.get(), entry.dataOffset, SEEK_SET) != 0)
+        return Say(kWriteFail);
     std::vector<BYTE> block(kCopyChunk);
-    size_t remaining = static_cast<size_t>(nLength);
+    size_t remaining = static_cast<size_t>(entry.dataLength);
     while (remaining > 0) {
         const size_t nWant = std::min(remaining, block.size());
         const size_t nRead = std::fread(block.data(), 1, nWant, m_file.get());
@@ -172,7 +216,7 @@ BOOL CArchiveReader::WriteEntry(const CString& target, int nLength)
         remaining -= nRead;
     }
     if (!output.Commit())
-        return Say(kCannotCreateFile, target);
+        return Say(kCannotCreateFile, entry.target);
     return TRUE;
 }
 

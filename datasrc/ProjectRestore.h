@@ -13,9 +13,10 @@ class CBackupMessageWindow;
 // successful." or "Restore fail!" in a message box.
 BOOL RestoreProject(LPCTSTR targetFolder, LPCTSTR path, CBackupMessageWindow* pMsgWindow);
 
-// Restores every entry of the archive into the Users folder, stopping at
-// the first bad entry (files restored before it stay). An entry whose path
-// would not land inside the Users folder is refused and nothing of it is
-// written; an existing file is replaced only by a complete entry. Messages
-// go to message boxes (bMsgBox) or the diagnostic output.
+// Restores every entry of the archive into the Users folder. The archive
+// is expanded and every entry checked first (lengths within the file, a
+// name without NUL that lands inside the Users folder); a bad entry
+// anywhere refuses the whole archive and nothing is written. An existing
+// file is replaced only by a complete entry. Messages go to message boxes
+// (bMsgBox) or the diagnostic output.
 BOOL RestoreBackupArchive(LPCTSTR archivePath, BOOL bMsgBox);

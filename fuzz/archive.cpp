@@ -405,8 +405,8 @@ std::string FirstClassName(const uint8_t* data, size_t size)
     return std::string(reinterpret_cast<const char*>(data) + 6, std::min(length, size - 6));
 }
 
-// Loaded groups are linked to a project of two data sources, which then
-// loses its first one.
+// Loaded groups are checked against and linked to a project of two data
+// sources, which then loses its first one.
 void LinkGroups(CObject& object)
 {
     const std::vector<CBaseDataSrc*> dataSrcs(2, nullptr);
@@ -415,6 +415,7 @@ void LinkGroups(CObject& object)
         pGroup->RemoveDataSrc(0, nullptr);
         pGroup->ShiftIndicesAbove(0);
     } else if (auto* pGroups = DYNAMIC_DOWNCAST(CGroupDataSrcArray, &object)) {
+        pGroups->RemoveInvalidMembers(static_cast<int>(dataSrcs.size()));
         pGroups->ResolvePointers(dataSrcs);
         pGroups->RemoveDevice(0, nullptr);
     }

@@ -61,6 +61,8 @@ public:
     // A window message to the main frame's navigation bar (for example
     // 1175: automatic interrogation running or paused).
     virtual void SendNavBarMessage(UINT /*nMsg*/, WPARAM /*wParam*/, LPARAM /*lParam*/) {}
+    // The active window of the main frame is a report window.
+    virtual BOOL IsReportWindowActive() { return FALSE; }
 
     // A new project: the main window's background picture is cleared, the
     // user names the project file (empty when cancelled) and the project

@@ -54,6 +54,7 @@ class CInterogateDevContext;
 class CKiv_DevNode;
 class CParmObj;
 class CProgressDisplay;
+class CProjectServices;
 class CProjNodeArchiveCtx;
 class CClientMutex;
 class CTimeStampData;
@@ -175,7 +176,8 @@ public:
     void SerializeDataSrcs(CArchive& ar, int nSchema);
     void SerializeViewProps(CArchive& ar, int nSchema);
     void SerializeCustViewProps(CArchive& ar);
-    void SerializeGroupArray(CArchive& ar, BOOL bPresent, CGroupDataSrcArray& groups, BOOL bMakeDefault);
+    void SerializeGroupArray(CArchive& ar, BOOL bPresent, CGroupDataSrcArray& groups, BOOL bMakeDefault,
+                             LPCTSTR what);
     void SerializeProjNodeTree(CArchive& ar);
     void UpdateLoggerSyncSchedules();
     // Sensor ids of the device nodes that have none.
@@ -474,6 +476,8 @@ public:
     // Sent to the navigation bar: automatic interrogation running (wParam
     // 1) or paused (0).
     static constexpr UINT kMsgAutoInterrogationState = 1175;
+    // To the navigation panel: make device wParam the selected one.
+    static constexpr UINT kMsgNavSelectDevice = 1157;
     // Working ticks between two pings of the server in client mode.
     static constexpr int kPingTicks = 25;
     // Seconds between two state logs of the tick.
@@ -500,6 +504,8 @@ public:
     // records) or of the interrogation groups; on OK the copies replace the
     // project's and the project is saved.
     afx_msg void OnSetupSite();
+    // Setup Site is off while a report window is active.
+    afx_msg void OnUpdateSetupSite(CCmdUI* pCmdUI);
     afx_msg void OnSetupGroupInterrogation();
     afx_msg void OnUpdateClearWarningMessage(CCmdUI* pCmdUI);
 
@@ -513,6 +519,9 @@ private:
     void LogPauseState();
     void RunOperatingModeStep();
     void RunLiveAlarmStep();
+    // After the sites changed: the navigation panel is set up again and
+    // told to select the last device.
+    void TellNavPanelSitesChanged(CProjectServices& services);
 
     // ---- Backup of the project.
 public:

@@ -11,6 +11,7 @@
 #include "datasrc/CBaseDataSrc.h"
 
 #include "core/CDebugObj.h"
+#include "core/CLogFile.h"
 #include "core/CProjNodeArchiveCtx.h"
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
@@ -20,6 +21,7 @@
 #include "platform/ui/AfxMessageBox.h"
 
 #include <map>
+#include <vector>
 
 namespace {
 
@@ -148,14 +150,14 @@ void CQuorixDoc::LoadProject(CArchive& ar)
         m_WebDBSch.Serialize(ar);
         m_WebDBSch.UpdateNextTime();
     }
-    SerializeGroupArray(ar, nSchema >= 7, m_GroupArray, TRUE);
+    SerializeGroupArray(ar, nSchema >= 7, m_GroupArray, TRUE, "sites");
     if (nSchema >= 8)
         ar >> m_Carried.strG;
     if (nSchema >= 9)
         m_DispProp.Serialize(ar);
     if (nSchema >= 10)
         ar >> m_Carried.nH;
-    SerializeGroupArray(ar, nSchema >= 11, m_GroupIntrgArray, FALSE);
+    SerializeGroupArray(ar, nSchema >= 11, m_GroupIntrgArray, FALSE, "interrogation groups");
     if (nSchema >= 12)
         ar >> m_Carried.nI;
     if (nSchema >= 21)
@@ -409,11 +411,20 @@ void CQuorixDoc::SerializeCustViewProps(CArchive& ar)
 }
 
 // Groups of files that hold them are read; a project without groups gets
-// the one default group of every data source when asked for.
-void CQuorixDoc::SerializeGroupArray(CArchive& ar, BOOL bPresent, CGroupDataSrcArray& groups, BOOL bMakeDefault)
+// the one default group of every data source when asked for. Members that
+// name no data source of the project, or one that another member holds
+// already, are removed and the user is told; the data sources stay.
+void CQuorixDoc::SerializeGroupArray(CArchive& ar, BOOL bPresent, CGroupDataSrcArray& groups, BOOL bMakeDefault,
+                                     LPCTSTR what)
 {
     if (bPresent)
         groups.Serialize(ar);
+    const std::vector<CString> removed = groups.RemoveInvalidMembers(GetDataSrcCount());
+    if (!removed.empty()) {
+        const CString text = DescribeRemovedMembers(what, removed);
+        GetLogFile().Log(text);
+        DocMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    }
     if (groups.GetSize() > 0)
         groups.ResolvePointers(m_DataSrcArray);
     else if (bMakeDefault)

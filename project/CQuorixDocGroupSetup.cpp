@@ -2,6 +2,7 @@
 
 #include "core/CDebugObj.h"
 #include "project/CProjectServices.h"
+#include "platform/ui/CCmdTarget.h"
 
 // The dialog edits copies, so that Cancel leaves the project as it was.
 void CQuorixDoc::OnSetupSite()
@@ -19,10 +20,26 @@ void CQuorixDoc::OnSetupSite()
         SaveProject();
         UpdateAllViews(nullptr, kHintDevicesRemoved);
         SelectDevice(m_nCurDevIndex);
-        if (!m_bReportDoc && !services.InitNavPanel(*this))
-            GetDebugObj().DiagLine("Fail initializing NavPanel.");
+        if (!m_bReportDoc)
+            TellNavPanelSitesChanged(services);
     }
     EndSetup();
+}
+
+// The panel shows the sites anew and selects the last device.
+void CQuorixDoc::TellNavPanelSitesChanged(CProjectServices& services)
+{
+    if (!services.InitNavPanel(*this)) {
+        GetDebugObj().DiagLine("Fail initializing NavPanel.");
+        return;
+    }
+    if (GetDataSrcCount() > 0) // no device to select otherwise
+        services.SendNavBarMessage(kMsgNavSelectDevice, static_cast<WPARAM>(GetDataSrcCount() - 1), 0);
+}
+
+void CQuorixDoc::OnUpdateSetupSite(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!GetProjectServices().IsReportWindowActive());
 }
 
 void CQuorixDoc::OnSetupGroupInterrogation()

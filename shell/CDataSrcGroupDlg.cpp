@@ -1,6 +1,8 @@
 #include "shell/CDataSrcGroupDlg.h"
 
 #include "datasrc/CBaseDataSrc.h"
+#include "core/CLogFile.h"
+#include "core/ShellServices.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/win/WinUser.h"
@@ -73,6 +75,7 @@ BOOL CDataSrcGroupDlg::OnInitDialog()
     // A dialog object run again starts with no group on show.
     m_pShownGroup = nullptr;
     ApplyModeTexts();
+    DropInvalidMembers();
     MarkAvailable();
     FillAvailableList();
     if (AvailableList().GetCount() > 0)
@@ -80,6 +83,19 @@ BOOL CDataSrcGroupDlg::OnInitDialog()
     FillGroupCombo();
     ShowSelectedGroup();
     return TRUE;
+}
+
+// Members that name no data source of the list, or one that another member
+// holds already, would show as empty rows or let one data source into two
+// groups; they are removed, and the user is told which.
+void CDataSrcGroupDlg::DropInvalidMembers()
+{
+    const std::vector<CString> removed = m_GroupArray.RemoveInvalidMembers(static_cast<int>(m_DataSrcList.size()));
+    if (removed.empty())
+        return;
+    const CString text = DescribeRemovedMembers(IsSiteMode() ? "sites" : "interrogation groups", removed);
+    GetLogFile().Log(text);
+    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CDataSrcGroupDlg::ApplyModeTexts()

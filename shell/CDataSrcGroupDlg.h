@@ -77,6 +77,7 @@ private:
     CGroupDataSrcObj* SelectedGroup() const;
 
     void ApplyModeTexts();
+    void DropInvalidMembers();
     void MarkAvailable();
     void FillAvailableList();
     void FillGroupCombo();

@@ -94,6 +94,8 @@ public:
     static constexpr LRESULT kIdentity = 0x51524958; // "QRIX"
     // Posted by timer 14 to run its main stage.
     static constexpr UINT kMsgRunMainStage = WM_APP + 14;
+    // From the project: the navigation panel selects device wParam.
+    static constexpr UINT kMsgNavSelectDevice = 1157;
 
     // The docking panels, in the order the frame creates them.
     enum Panel : int {
@@ -169,6 +171,9 @@ public:
     // ---- Docking panels. Showing the basemap, report or companion-viewer
     // panel hides the other two.
     COXSizeControlBar* GetPanel(int nPanel) const;
+    // The window of the navigation panel that the project's messages go to;
+    // without one (null) the frame lets them go.
+    void SetNavPanelWnd(CWnd* pPanel) { m_pNavPanelWnd = pPanel; }
     void ShowReportBar(BOOL bShow);
     void ShowBasemapBar(BOOL bShow);
     void ShowZentroBar(BOOL bShow);
@@ -280,6 +285,7 @@ protected:
     afx_msg LRESULT OnQueryIdentity(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnForwardToActiveView(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRunMainStage(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNavSelectDevice(WPARAM wParam, LPARAM lParam);
     afx_msg void OnViewNavPanel();
     afx_msg void OnUpdateViewNavPanel(CCmdUI* pCmdUI);
     afx_msg void OnViewDiagWindow();
@@ -372,6 +378,9 @@ private:
     // A missing template is logged when it goes missing, not on every tick.
     BOOL m_bProjectTemplateMissing = FALSE;
     BOOL m_bReportTemplateMissing = FALSE;
+
+    // Not owned; the panel clears it when it goes.
+    CWnd* m_pNavPanelWnd = nullptr;
 };
 
 template <class... Args>

@@ -58,6 +58,13 @@ void CMainFrame::OnUpdateViewNavPanel(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(bar != nullptr && bar->IsWindowVisible() ? 1 : 0);
 }
 
+LRESULT CMainFrame::OnNavSelectDevice(WPARAM wParam, LPARAM lParam)
+{
+    if (m_pNavPanelWnd == nullptr)
+        return 0;
+    return m_pNavPanelWnd->SendMessage(kMsgNavSelectDevice, wParam, lParam);
+}
+
 void CMainFrame::OnViewDiagWindow()
 {
     ToggleBar(FindControlBar(kDiagOutputBarId));

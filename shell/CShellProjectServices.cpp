@@ -17,6 +17,8 @@
 
 #include <QApplication>
 
+#include <cstring>
+
 void CShellProjectServices::ApplyCommandLine(const CQuorixCommandLineInfo& info)
 {
     m_bSimulation = info.m_bSimulation && info.m_strFileName.IsEmpty() ? TRUE : FALSE;
@@ -59,6 +61,18 @@ CMainFrame* MainFrame()
     return dynamic_cast<CMainFrame*>(AfxGetMainWnd());
 }
 
+// The frame class of the report template's windows.
+constexpr const char* kReportFrameClass = "CMirelReportFrame";
+
+bool IsReportFrame(const CFrameWnd& frame)
+{
+    for (const CRuntimeClass* pClass = frame.GetRuntimeClass(); pClass != nullptr; pClass = pClass->m_pBaseClass) {
+        if (std::strcmp(pClass->m_lpszClassName, kReportFrameClass) == 0)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void CShellProjectServices::ClearMainBackground()
@@ -88,6 +102,19 @@ BOOL CShellProjectServices::EditDataSrcGroups(CQuorixDoc& doc, int nMode, CGroup
     if (pWebInfo != nullptr)
         pWebInfo->CopyFrom(dialog.m_WebInfoArray);
     return TRUE;
+}
+
+void CShellProjectServices::SendNavBarMessage(UINT nMsg, WPARAM wParam, LPARAM lParam)
+{
+    if (CMainFrame* pFrame = MainFrame())
+        pFrame->PostMessage(nMsg, wParam, lParam);
+}
+
+BOOL CShellProjectServices::IsReportWindowActive()
+{
+    CMainFrame* pFrame = MainFrame();
+    const CMDIChildWnd* pActive = pFrame != nullptr ? pFrame->MDIGetActive() : nullptr;
+    return pActive != nullptr && IsReportFrame(*pActive);
 }
 
 void CShellProjectServices::ShowHelpPage(LPCTSTR page)

@@ -38,6 +38,11 @@ public:
                            CGroupFloxwebInfoArray* pWebInfo) override;
     void ShowHelpPage(LPCTSTR page) override;
     void HideWalkthroughHelp() override;
+    // Posted to the main frame, which passes them to the navigation panel.
+    void SendNavBarMessage(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
+    // The main frame's active MDI child is a report frame (its class is or
+    // derives from the report template's CMirelReportFrame).
+    BOOL IsReportWindowActive() override;
     // The Backup/Restore sheet in backup mode over the main window.
     INT_PTR RunBackupSheet(CQuorixDoc& doc, CBackupSheetData& data) override;
 

@@ -16,6 +16,8 @@ public:
         kUnsyncClocks = 7,
         kEmptySondeFile = 8,
         kNoMoreData = 9,
+        // The weather station had nothing after the time stamp it was given.
+        kNoMoreTimeStampData = 10,
         kComPortNotOpen = 11,
         kSocketNotOpen = 12,
     };

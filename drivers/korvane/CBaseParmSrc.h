@@ -15,6 +15,7 @@
 
 #include "drivers/korvane/CModbusOutputRecord.h"
 #include "drivers/korvane/CParmDataPtrArray.h"
+#include "drivers/korvane/ScheduledReadArg.h"
 
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
@@ -147,7 +148,11 @@ public:
     virtual BOOL wrDeviceParmList() { return FALSE; }
 
     // ---- Reading the device
-    virtual BOOL rdDeviceParmLogData(CTime* /*pFrom*/, int /*nLogInterval*/, int /*nArg3*/, int /*nArg4*/)
+    // The older scheduled read: the read-from time (or a block of times),
+    // the log interval, the continue-only flag and what the data source
+    // hands on (ScheduledReadArg.h; may be null).
+    virtual BOOL rdDeviceParmLogData(CTime* /*pFrom*/, int /*nLogInterval*/, int /*nArg3*/,
+                                     const ScheduledReadArg* /*pArg*/)
     {
         return FALSE;
     }

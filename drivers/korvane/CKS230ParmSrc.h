@@ -68,7 +68,7 @@ public:
     // The scheduled read: the records after the newest held sample into
     // every parameter's queue (a string read on its own), or the current
     // temperature (a string wired to a logger that logs it).
-    BOOL rdDeviceParmLogData(CTime* pTimes, int nSpare, int nContinueOnly, int nSpare2) override;
+    BOOL rdDeviceParmLogData(CTime* pTimes, int nSpare, int nContinueOnly, const ScheduledReadArg* pArg) override;
 
     // Parameter j's value in a string record, before the unit conversion:
     // the field of the sensor at position j less the sensor's correction,
@@ -113,7 +113,7 @@ private:
     BOOL pollStandalone();
     // The smart temperature sensor's upload into the sample queues, once
     // the string's positions are known to be sound.
-    BOOL uploadStandaloneLog(CTime* pTimes, int nSpare, int nContinueOnly, int nSpare2);
+    BOOL uploadStandaloneLog(CTime* pTimes, int nSpare, int nContinueOnly, const ScheduledReadArg* pArg);
     void fillStringChannels(C420maConfigPtrArray& channels) const;
     // The record field of parameter j: the sensor at position j, else j.
     int fieldOfParm(int j) const;

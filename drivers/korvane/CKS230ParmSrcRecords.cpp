@@ -185,14 +185,14 @@ int CKS230ParmSrc::uploadLog(const CString& rawPath, CTime startTime)
 
 // ---------------------------------------------------------------- scheduled read
 
-BOOL CKS230ParmSrc::rdDeviceParmLogData(CTime* pTimes, int nSpare, int nContinueOnly, int nSpare2)
+BOOL CKS230ParmSrc::rdDeviceParmLogData(CTime* pTimes, int nSpare, int nContinueOnly, const ScheduledReadArg* pArg)
 {
     if (!GetKorvaneConfig()->IsNotLoggerAttached())
         return rdDeviceParmRTData(pTimes);
-    return uploadStandaloneLog(pTimes, nSpare, nContinueOnly, nSpare2);
+    return uploadStandaloneLog(pTimes, nSpare, nContinueOnly, pArg);
 }
 
-BOOL CKS230ParmSrc::uploadStandaloneLog(CTime* pTimes, int nSpare, int nContinueOnly, int nSpare2)
+BOOL CKS230ParmSrc::uploadStandaloneLog(CTime* pTimes, int nSpare, int nContinueOnly, const ScheduledReadArg* pArg)
 {
     // Positions that do not make the string would queue two sensors into
     // one parameter: nothing is read, and the records stay on the logger.
@@ -201,7 +201,7 @@ BOOL CKS230ParmSrc::uploadStandaloneLog(CTime* pTimes, int nSpare, int nContinue
         m_nLastError = PARMSRC_BAD_STRING_LAYOUT;
         return FALSE;
     }
-    return COrraParmSrc::rdDeviceParmLogData(pTimes, nSpare, nContinueOnly, nSpare2);
+    return COrraParmSrc::rdDeviceParmLogData(pTimes, nSpare, nContinueOnly, pArg);
 }
 
 BOOL CKS230ParmSrc::UsesRawFile() const

@@ -65,7 +65,8 @@ public:
     int getParmUnitList(CWordArray& units) override;
     BOOL wrDeviceParmList() override { return TRUE; }
     // The sensor has no log.
-    BOOL rdDeviceParmLogData(CTime* /*pFrom*/, int /*nLogInterval*/, int /*nArg3*/, int /*nArg4*/) override
+    BOOL rdDeviceParmLogData(CTime* /*pFrom*/, int /*nLogInterval*/, int /*nArg3*/,
+                             const ScheduledReadArg* /*pArg*/) override
     {
         return FALSE;
     }

@@ -315,7 +315,8 @@ BOOL CLoggerAnalogParmSrc::AcquireRTData(CTime time, int /*nArg*/)
     return TRUE;
 }
 
-BOOL CLoggerAnalogParmSrc::rdDeviceParmLogData(CTime* pFrom, int /*nLogInterval*/, int /*nArg3*/, int /*nArg4*/)
+BOOL CLoggerAnalogParmSrc::rdDeviceParmLogData(CTime* pFrom, int /*nLogInterval*/, int /*nArg3*/,
+                                               const ScheduledReadArg* /*pArg*/)
 {
     const CAnalogDriverProfile& profile = Profile();
     if (GetParmDataCount() == 0)

@@ -88,7 +88,7 @@ public:
     // Current values into the caches, on a channel the caller holds open.
     BOOL AcquireRTData(CTime time, int nArg) override;
     // The older scheduled read: one value, of parameter 0.
-    BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, int nArg4) override;
+    BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, const ScheduledReadArg* pArg) override;
     // Uploads the log memory from the newest stored sample on and stores
     // every record; 0 on failure, the cause in the last error.
     BOOL interrogateDevData(CInterogateDevContext* pContext) override;

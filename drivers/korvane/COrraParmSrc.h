@@ -106,7 +106,7 @@ public:
     // pTimes: one newest held time per parameter; element 0 is where the log
     // continues. nContinueOnly asks only to finish a parse that stopped at a
     // full queue.
-    BOOL rdDeviceParmLogData(CTime* pTimes, int nSpare, int nContinueOnly, int nSpare2) override;
+    BOOL rdDeviceParmLogData(CTime* pTimes, int nSpare, int nContinueOnly, const ScheduledReadArg* pArg) override;
     BOOL interrogateDevData(CInterogateDevContext* pContext) override;
 
     // ---- The parameter list
@@ -219,7 +219,7 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    BOOL rdDeviceParmLogData(CTime* pTimes, int nSpare, int nContinueOnly, int nSpare2) override;
+    BOOL rdDeviceParmLogData(CTime* pTimes, int nSpare, int nContinueOnly, const ScheduledReadArg* pArg) override;
     BOOL listDeviceParms(CDWordArray& nids, CCreateDevContext* pContext) override;
     BOOL PollDevice() override;
     BOOL RdDevIDAndConfig() override;

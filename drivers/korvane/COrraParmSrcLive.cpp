@@ -96,11 +96,11 @@ void COrraParmSrc::WritePILine(std::FILE* pFile, const CTimeStampData& sample) c
         std::fprintf(pFile, ",%1.2f", sample.GetValue());
 }
 
-BOOL COrra230ParmSrc::rdDeviceParmLogData(CTime* pTimes, int nSpare, int nContinueOnly, int nSpare2)
+BOOL COrra230ParmSrc::rdDeviceParmLogData(CTime* pTimes, int nSpare, int nContinueOnly, const ScheduledReadArg* pArg)
 {
     if (!GetKorvaneConfig()->IsNotLoggerAttached())
         return rdDeviceParmRTData(pTimes);
-    return COrraParmSrc::rdDeviceParmLogData(pTimes, nSpare, nContinueOnly, nSpare2);
+    return COrraParmSrc::rdDeviceParmLogData(pTimes, nSpare, nContinueOnly, pArg);
 }
 
 BOOL COrraParmSrc::rdDeviceParmRTData(CTime* pTimes)

@@ -85,7 +85,8 @@ BOOL COrraParmSrc::ReadLogStream(CTime start)
 
 // ---------------------------------------------------------------- scheduled read
 
-BOOL COrraParmSrc::rdDeviceParmLogData(CTime* pTimes, int /*nSpare*/, int nContinueOnly, int /*nSpare2*/)
+BOOL COrraParmSrc::rdDeviceParmLogData(CTime* pTimes, int /*nSpare*/, int nContinueOnly,
+                                       const ScheduledReadArg* /*pArg*/)
 {
     if (GetParmDataCount() == 0)
         return TRUE;

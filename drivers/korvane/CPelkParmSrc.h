@@ -61,7 +61,7 @@ public:
     // parameter list)
     BOOL buildDeviceParmList(const CDWordArray& nids, int nRingCapacity) override;
     BOOL detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext) override;
-    BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, int nArg4) override;
+    BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, const ScheduledReadArg* pArg) override;
     BOOL PollNLogDevData(CInterogateDevContext* pContext) override;
     BOOL AcquireRTData(CTime time, int nArg) override;
     BOOL addParmToExistingDataSrc(DWORD dwNID, int nPosition) override;

@@ -370,7 +370,8 @@ BOOL CPelkParmSrc::ReadHighBank420ma(const C420maConfigPtrArray& channels, CDWor
 
 // ---- The older scheduled read
 
-BOOL CPelkParmSrc::rdDeviceParmLogData(CTime* pFrom, int /*nLogInterval*/, int /*nArg3*/, int /*nArg4*/)
+BOOL CPelkParmSrc::rdDeviceParmLogData(CTime* pFrom, int /*nLogInterval*/, int /*nArg3*/,
+                                       const ScheduledReadArg* /*pArg*/)
 {
     if (GetParmDataCount() == 0)
         return TRUE;

@@ -37,7 +37,8 @@ public:
         return Refuse("queryDeviceParmList");
     }
     BOOL wrDeviceParmList() override { return Refuse("wrDeviceParmList"); }
-    BOOL rdDeviceParmLogData(CTime* /*pFrom*/, int /*nLogInterval*/, int /*nArg3*/, int /*nArg4*/) override
+    BOOL rdDeviceParmLogData(CTime* /*pFrom*/, int /*nLogInterval*/, int /*nArg3*/,
+                             const ScheduledReadArg* /*pArg*/) override
     {
         return Refuse("rdDeviceParmLogData");
     }

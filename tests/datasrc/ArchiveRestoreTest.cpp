@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -96,7 +97,8 @@ TEST_F(ArchiveRestoreTest, DamagedArchivesAreRefusedAndLeaveGoodFilesAlone)
         {"the older uncompressed form", {"--entry", entry, "--form", "plain"},
          "Unable to open compressed input file '%s'.", true},
         // A sound gzip member whose last entry claims more bytes than follow.
-        {"an entry cut short inside", {"--entry", entry, "--cut-data", "100"}, "Fail writing to data file.", false},
+        {"an entry cut short inside", {"--entry", entry, "--cut-data", "100"},
+         "Error: the data of 'C:\\Old\\Users\\Lake.Data\\2024\\03\\x.qdt' does not fit in the QDB file.", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -113,8 +115,8 @@ TEST_F(ArchiveRestoreTest, DamagedArchivesAreRefusedAndLeaveGoodFilesAlone)
 }
 
 // Only paths that land inside this installation's Users folder are
-// written: the first entry, a good one, is restored; the second is refused
-// with a message and nothing is written outside.
+// written: the second entry is refused with a message, and the first, a
+// good one, is not restored either; nothing is written outside.
 TEST_F(ArchiveRestoreTest, EntriesThatWouldLandOutsideTheUsersFolderAreRefused)
 {
     fs::create_directory_symlink(home / "outside", users + "escape");
@@ -143,9 +145,73 @@ TEST_F(ArchiveRestoreTest, EntriesThatWouldLandOutsideTheUsersFolderAreRefused)
         EXPECT_FALSE(RestoreBackupArchive(archive.c_str(), TRUE));
         ASSERT_EQ(shell.boxes.size(), 1u);
         EXPECT_EQ(shell.boxes[0], "Refused to restore '" + c.name + "': it would be written outside the Users folder.");
-        EXPECT_EQ(Read(users + "Lake.qpr"), "project record");
+        EXPECT_FALSE(fs::exists(users + "Lake.qpr"));
         EXPECT_TRUE(FilesBelow(outside).empty());
         EXPECT_FALSE(fs::exists(home / "planted.txt"));
+    }
+}
+
+// The little-endian bytes of a 32-bit length and of a text, in hex for
+// make_qdb.py's --raw.
+std::string IntHex(int value)
+{
+    char text[9];
+    const unsigned int bits = static_cast<unsigned int>(value);
+    std::snprintf(text, sizeof text, "%02x%02x%02x%02x", bits & 0xFF, (bits >> 8) & 0xFF, (bits >> 16) & 0xFF,
+                  bits >> 24);
+    return text;
+}
+
+std::string TextHex(const std::string& bytes)
+{
+    std::string hex;
+    char pair[3];
+    for (unsigned char c : bytes) {
+        std::snprintf(pair, sizeof pair, "%02x", c);
+        hex += pair;
+    }
+    return hex;
+}
+
+// The whole archive is checked before anything is written: a bad entry
+// after a good one restores nothing, and the installation's project stays.
+TEST_F(ArchiveRestoreTest, ABadEntryAnywhereRestoresNothing)
+{
+    const std::string good = "C:\\Old\\Users\\Lake.qpr=" + (home / "src/Lake.qpr");
+    const std::string second = "C:\\Old\\Users\\Lake.Data\\2024\\03\\x.qdt";
+    const std::string nulName = std::string("C:\\Old\\Users\\a") + '\0' + "b.qdt";
+    const struct {
+        const char* what;
+        std::vector<std::string> args;
+        std::string message;
+    } cases[] = {
+        {"a name length below -1", {"--raw", IntHex(-2) + TextHex("abcd")}, "Error reading file name."},
+        {"a name length beyond the file", {"--raw", IntHex(4000) + TextHex("C:\\Old")}, "Error reading file name."},
+        {"a data length below -1",
+         {"--raw", IntHex(static_cast<int>(second.size())) + TextHex(second) + IntHex(-7) + TextHex("xyz")},
+         "Error: the data of '" + second + "' does not fit in the QDB file."},
+        {"a data length beyond the file", {"--entry", second + "=" + (home / "src/x.qdt"), "--cut-data", "1"},
+         "Error: the data of '" + second + "' does not fit in the QDB file."},
+        {"a name holding NUL",
+         {"--raw", IntHex(static_cast<int>(nulName.size())) + TextHex(nulName) + IntHex(3) + TextHex("abc")},
+         "Refused to restore 'C:\\Old\\Users\\a': it would be written outside the Users folder."},
+        {"a gzip stream cut short", {"--entry", second + "=" + (home / "src/x.qdt"), "--form", "truncated"},
+         "Fail reading file '%s'."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        fs::remove_all(users);
+        Write(users + "Lake.qpr", "the project of this installation");
+        std::vector<std::string> args = {"--entry", good};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        const std::string archive = Archive("bad.qdb", args);
+        shell.boxes.clear();
+        EXPECT_FALSE(RestoreBackupArchive(archive.c_str(), TRUE));
+        CString message;
+        message.Format(c.message.c_str(), archive.c_str());
+        EXPECT_EQ(shell.boxes, (std::vector<std::string>{message.GetString()}));
+        EXPECT_EQ(FilesBelow(users), (std::vector<std::string>{"Lake.qpr"}));
+        EXPECT_EQ(Read(users + "Lake.qpr"), "the project of this installation");
     }
 }
 

@@ -192,6 +192,26 @@ TEST_F(BackupRunTest, AnEmptyBackupFolderIsRefused)
     EXPECT_FALSE(fs::exists("/Lake.qpr"));
 }
 
+// A drive does not exist here; taken as a relative path it would make a
+// folder named after it where the program runs, or beside the project.
+TEST_F(BackupRunTest, ADriveFolderIsRefusedAndNoFolderNamedAfterTheDriveIsMade)
+{
+    const fs::path before = fs::current_path();
+    const std::string runFolder = home / "run";
+    fs::create_directories(runFolder);
+    fs::current_path(runFolder);
+    for (const char* folder : {"A:/", "A:\\", "a:", "C:\\Backup\\Lake", "z:/quorix"}) {
+        SCOPED_TRACE(folder);
+        shell.boxes.clear();
+        EXPECT_FALSE(BackupRun(folder, project.c_str(), 2, march, nullptr, TRUE));
+        EXPECT_EQ(shell.boxes, (std::vector<std::string>{std::string("Fail to create folder '") + folder + "'."}));
+    }
+    fs::current_path(before);
+    EXPECT_TRUE(FilesBelow(runFolder).empty());
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(home.Path()))
+        EXPECT_EQ(entry.path().filename().string().find(':'), std::string::npos) << entry.path();
+}
+
 TEST_F(BackupRunTest, AMissingProjectFileEndsTheRunAfterItsData)
 {
     const std::string missing = home / "proj/Gone.qpr";

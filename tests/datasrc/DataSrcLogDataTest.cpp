@@ -3,6 +3,7 @@
 // and its small per-parameter and option operations.
 
 #include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CDataStorage.h"
 
 #include "DataSrcTestDoubles.h"
 #include "DataSrcTestSupport.h"
@@ -117,7 +118,8 @@ TEST_F(DataSrcLogData, AcquireLogDataOutcomes)
         src.failCode = c.failCode;
         CTime from(800'000);
 
-        EXPECT_EQ(data.acquireLogData(&from, 600, c.force, 3, 4), c.expected);
+        CDataStorage storage;
+        EXPECT_EQ(data.acquireLogData(&from, 600, c.force, 3, &storage), c.expected);
         EXPECT_EQ(data.GetStatus(), c.status);
         EXPECT_EQ(src.calls, c.calls);
         std::vector<int> statuses;
@@ -128,7 +130,9 @@ TEST_F(DataSrcLogData, AcquireLogDataOutcomes)
         EXPECT_EQ(data.GetFailCount(), c.failures);
         EXPECT_EQ(data.Interrogate().updates, c.scheduleUpdates);
         if (c.calls == "read;") {
-            EXPECT_EQ(src.readArgs, (std::vector<long>{800'000, 600, 3, 4}));
+            EXPECT_EQ(src.readArgs, (std::vector<long>{800'000, 600, 3}));
+            EXPECT_EQ(src.readStorage, &storage) << "the storage is handed on";
+            EXPECT_FALSE(src.readTimeStamp.has_value());
         }
         if (c.queued) {
             EXPECT_EQ(data.GetParmObj(1)->GetLatestSample().GetValue(), 12.5) << "the queued sample reached the cache";

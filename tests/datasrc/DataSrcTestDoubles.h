@@ -21,6 +21,7 @@
 
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -228,11 +229,15 @@ public:
         calls += "interrogate;";
         return Answer();
     }
-    BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, int nArg4) override
+    BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, const ScheduledReadArg* pArg) override
     {
         calls += "read;";
         readArgs = {pFrom != nullptr ? static_cast<long>(pFrom->GetTime()) : -1L, static_cast<long>(nLogInterval),
-                    static_cast<long>(nArg3), static_cast<long>(nArg4)};
+                    static_cast<long>(nArg3)};
+        readStorage = pArg != nullptr ? pArg->pStorage : nullptr;
+        readTimeStamp.reset();
+        if (pArg != nullptr && pArg->pLastTimeStamp != nullptr)
+            readTimeStamp = *pArg->pLastTimeStamp;
         return Answer();
     }
     BOOL ImportDeviceParmLogData(void* p1, void* /*p2*/, void* /*p3*/, void* p4) override
@@ -304,7 +309,11 @@ public:
     int failCode = 0;
     std::string calls;
     CTime sampleTime;
+    // The read-from time (-1 without one), the log interval and the third
+    // value; the storage and the time-stamp sample handed with the fourth.
     std::vector<long> readArgs;
+    CSampleLogStorage* readStorage = nullptr;
+    std::optional<CTimeStampData> readTimeStamp;
     std::vector<void*> importEnds;
     std::vector<BOOL> rtResults;
     std::vector<CTime> rtTimes;

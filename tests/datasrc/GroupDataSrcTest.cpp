@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -342,6 +343,51 @@ TEST_F(GroupLinking, CopyFromCopiesEveryGroupDeeply)
 
     copy.CopyFrom(copy);
     EXPECT_EQ(copy.GetSize(), 2);
+}
+
+
+// A file can name a data source the project does not have, or one data
+// source in two groups or twice in one; such members go, the first holder
+// of each data source keeps it, and every removal is described.
+TEST(GroupRepair, MembersOutOfRangeOrRepeatedAreRemovedAndDescribed)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::pair<std::string, std::vector<int>>> groups;
+        std::vector<std::vector<int>> kept;
+        std::vector<std::string> removed;
+    };
+    const Case cases[] = {
+        {"all sound", {{"North", {0, 2}}, {"Harbour", {1}}}, {{0, 2}, {1}}, {}},
+        {"past the list", {{"North", {0, 4}}, {"Harbour", {9, 1}}}, {{0}, {1}},
+         {"'North': member 2 names data source 4, which the project does not have.",
+          "'Harbour': member 1 names data source 9, which the project does not have."}},
+        {"a huge stored index", {{"North", {-1, 3}}}, {{3}},
+         {"'North': member 1 names data source 4294967295, which the project does not have."}},
+        {"twice in one group", {{"North", {2, 0, 2, 2}}}, {{2, 0}},
+         {"'North': data source 2 is already in 'North'.", "'North': data source 2 is already in 'North'."}},
+        {"in two groups", {{"North", {1}}, {"Harbour", {3, 1}}}, {{1}, {3}},
+         {"'Harbour': data source 1 is already in 'North'."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CGroupDataSrcArray groups;
+        for (const auto& [name, ids] : c.groups) {
+            auto group = Group(name, {});
+            for (int id : ids)
+                group->AddDataSrc(id, nullptr);
+            groups.Add(group.release());
+        }
+        const std::vector<CString> removed = groups.RemoveInvalidMembers(4);
+        std::vector<std::string> texts;
+        for (const CString& line : removed)
+            texts.emplace_back(line.GetString());
+        EXPECT_EQ(texts, c.removed);
+        ASSERT_EQ(groups.GetSize(), static_cast<int>(c.kept.size()));
+        for (int g = 0; g < groups.GetSize(); ++g) {
+            EXPECT_EQ(MemberIDs(*groups.GetAt(g)), c.kept[static_cast<size_t>(g)]);
+        }
+    }
 }
 
 } // namespace

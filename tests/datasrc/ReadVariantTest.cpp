@@ -1,21 +1,25 @@
 // The device kinds' variants of the older scheduled read: a read on the
 // sample scheduler with a block of times, a poll on the sample scheduler,
-// the read that first takes queued samples parameter by parameter, and the
-// kinds that read nothing. The driver is a double that answers with a
+// the read that first takes queued samples parameter by parameter, the
+// weather station's read after its last stored time stamp, and the kinds
+// that read nothing. The driver is a double that answers with a
 // given result and code and records what it was handed.
 
 #include "DataSrcTestDoubles.h"
 #include "DataSrcTestSupport.h"
+#include "StorageTestSupport.h"
 
 #include "datasrc/CGenImportDataSrc.h"
 #include "datasrc/CHandarDataSrc.h"
 #include "datasrc/CISCO6700DataSrc.h"
 #include "datasrc/CKorvaneDataSrc.h"
 #include "datasrc/CLabResultDataSrc.h"
+#include "datasrc/CMAWSDataSrc.h"
 #include "datasrc/CModbusDataSrc.h"
 #include "datasrc/CNanoQDataSrc.h"
 #include "datasrc/CPelkDataSrc.h"
 #include "datasrc/CSondeDataSrc.h"
+#include "datasrc/CDataStorage.h"
 
 #include "drivers/korvane/CLogDataQ.h"
 #include "model/CParmNID.h"
@@ -38,13 +42,13 @@ const CTime kNow(1'000'000);
 class CQueueingParmSrc : public CTestParmSrc {
 public:
     using CTestParmSrc::CTestParmSrc;
-    BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, int nArg4) override
+    BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, const ScheduledReadArg* pArg) override
     {
         if (pFrom != nullptr) {
             firstTimes.push_back(pFrom->GetTime());
             block.assign(pFrom, pFrom + blockToRead);
         }
-        const BOOL bResult = CTestParmSrc::rdDeviceParmLogData(pFrom, nLogInterval, nArg3, nArg4);
+        const BOOL bResult = CTestParmSrc::rdDeviceParmLogData(pFrom, nLogInterval, nArg3, pArg);
         if (bResult && queueOnRead) {
             for (int i = 0; i < GetParmDataCount(); ++i)
                 GetLogDataQ(i)->Push(CTimeStampData(0, CTime(900'000), 1.0));
@@ -365,6 +369,109 @@ TEST_F(ReadVariant, ResultFileReadEndsAsNotDue)
         EXPECT_EQ(dataSrc.GetSuccessCount(), c.successes);
         EXPECT_EQ(dataSrc.Interrogate().updates, 1);
         EXPECT_TRUE(services.priority.empty());
+    }
+}
+
+// The station is handed the last stored record of its time-stamp
+// parameter (group 46), and nothing when there is no valid one to hand.
+TEST_F(ReadVariant, WeatherStationIsHandedItsLastStoredTimeStamp)
+{
+    const DWORD kTimeStampNID = MakeParmNID(46, 0);
+    struct Case {
+        const char* name;
+        bool timeStampParm;
+        bool openStorage;
+        bool storedRecord;
+        DWORD storedStatus;
+        bool handed;
+    } const cases[] = {
+        {"stored, valid", true, true, true, 0, true},
+        {"stored, not valid", true, true, true, CTimeStampData::kNotValid, false},
+        {"nothing stored", true, true, false, 0, false},
+        {"storage closed", true, false, true, 0, false},
+        {"no time-stamp parameter", false, true, true, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestProject project;
+        CVariantDataSrc<CMAWSDataSrc> dataSrc(&parmSrc);
+        Prepare(dataSrc, 3);
+        if (c.timeStampParm)
+            dataSrc.GetParmObj(1)->SetDevParmNID(kTimeStampNID);
+        const CTimeStampData stored = Sample(kNow.GetTime() - 60, 20240615.1230, c.storedStatus);
+        if (c.storedRecord) {
+            CDataStorage logging;
+            ASSERT_TRUE(logging.OpenForLogging(project.Path().c_str(), dataSrc, kNow, 1)) << logging.GetLastError();
+            ASSERT_TRUE(logging.AppendRec(project.Path().c_str(), dataSrc, stored, 1)) << logging.GetLastError();
+        }
+        // The storage as the project holds it beside its data source.
+        CDataStorage storage;
+        ASSERT_TRUE(storage.Open(project.Path().c_str(), dataSrc, kNow, TRUE)) << storage.GetLastError();
+        if (!c.openStorage)
+            storage.CloseAll();
+        dataSrc.Interrogate().due = TRUE;
+
+        EXPECT_TRUE(dataSrc.acquireLogData(nullptr, kLogInterval, FALSE, 1, &storage));
+        EXPECT_EQ(Reads(), 1);
+        EXPECT_EQ(parmSrc.readArgs, (std::vector<long>{-1, kLogInterval, 1}));
+        EXPECT_EQ(parmSrc.readStorage, nullptr) << "the time stamp goes in place of the storage";
+        ASSERT_EQ(parmSrc.readTimeStamp.has_value(), c.handed);
+        if (c.handed) {
+            EXPECT_EQ(parmSrc.readTimeStamp->GetTime(), stored.GetTime());
+            EXPECT_EQ(parmSrc.readTimeStamp->GetValue(), stored.GetValue());
+        }
+        EXPECT_EQ(dataSrc.GetStatus(), CBaseDataSrc::kStatusOK);
+        EXPECT_EQ(Marks(dataSrc), std::vector<int>(3, 1));
+        EXPECT_EQ(dataSrc.Interrogate().updates, 1);
+        EXPECT_TRUE(services.pauses.empty());
+        EXPECT_TRUE(services.priority.empty());
+    }
+}
+
+// Queued samples come first; without them the station is read only when
+// due or forced, once, and its own "no more data" code has its own text.
+TEST_F(ReadVariant, WeatherStationOutcomes)
+{
+    CVariantDataSrc<CMAWSDataSrc> dataSrc(&parmSrc);
+    Prepare(dataSrc, 2);
+    parmSrc.GetLogDataQ(0)->Push(CTimeStampData(0, CTime(900'000), 1.0));
+    parmSrc.GetLogDataQ(1)->Push(CTimeStampData(0, CTime(900'000), 2.0));
+    EXPECT_TRUE(dataSrc.acquireLogData(nullptr, kLogInterval, FALSE, 0, nullptr));
+    EXPECT_EQ(Reads(), 0);
+    EXPECT_EQ(dataSrc.GetSuccessCount(), 1);
+
+    EXPECT_FALSE(dataSrc.acquireLogData(nullptr, kLogInterval, FALSE, 0, nullptr));
+    EXPECT_EQ(dataSrc.GetStatus(), CBaseDataSrc::kStatusNotDue);
+    EXPECT_EQ(Reads(), 0);
+    EXPECT_EQ(dataSrc.Interrogate().updates, 0);
+
+    struct Case {
+        int code;
+        int status;
+        const char* text;
+        int failures;
+    } const cases[] = {
+        {10, CBaseDataSrc::kStatusNoMoreData, "Timestamp: No more data.", 0},
+        {9, CBaseDataSrc::kStatusNoMoreData, "No more data.", 0},
+        {7, CBaseDataSrc::kStatusOK, "Unsynchronized clocks.", 0},
+        {0, CBaseDataSrc::kStatusFailed, "Fail acquiring new data.", 1},
+    };
+    parmSrc.result = FALSE;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.code);
+        parmSrc.calls.clear();
+        services.pauses.clear();
+        parmSrc.failCode = c.code;
+        const int failuresBefore = dataSrc.GetFailCount();
+        const int updatesBefore = dataSrc.Interrogate().updates;
+        EXPECT_FALSE(dataSrc.acquireLogData(nullptr, kLogInterval, TRUE, 0, nullptr));
+        EXPECT_EQ(Reads(), 1) << "one attempt";
+        EXPECT_TRUE(services.pauses.empty());
+        EXPECT_EQ(dataSrc.GetStatus(), c.status);
+        EXPECT_EQ(shell.status.back(), c.text);
+        EXPECT_EQ(dataSrc.GetFailCount() - failuresBefore, c.failures);
+        EXPECT_EQ(Marks(dataSrc), std::vector<int>(2, 0));
+        EXPECT_EQ(dataSrc.Interrogate().updates, updatesBefore + 1);
     }
 }
 

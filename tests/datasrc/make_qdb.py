@@ -6,8 +6,11 @@ data length, data), then the name length -1; all little-endian, the whole
 compressed as one gzip member.
 
 usage: make_qdb.py OUT [--entry NAME=FILE]... [--data NAME=TEXT]...
-                       [--no-end] [--cut-data N] [--form gzip|plain|truncated|flipped|trailing]
+                       [--raw HEX]... [--no-end] [--cut-data N]
+                       [--form gzip|plain|truncated|flipped|trailing]
 
+--raw HEX      bytes written as they stand after the entries (a damaged
+               or hostile entry made by hand)
 --cut-data N   the last entry claims N bytes more than it holds
 --form plain   the uncompressed layout as it stands (no gzip member)
 --form truncated / flipped / trailing: damaged gzip streams
@@ -28,6 +31,7 @@ def main():
     parser.add_argument("out")
     parser.add_argument("--entry", action="append", default=[])
     parser.add_argument("--data", action="append", default=[])
+    parser.add_argument("--raw", action="append", default=[])
     parser.add_argument("--no-end", action="store_true")
     parser.add_argument("--cut-data", type=int, default=0)
     parser.add_argument("--form", default="gzip")
@@ -49,6 +53,8 @@ def main():
             body += struct.pack("<i", len(raw)) + raw + struct.pack("<i", len(data) + args.cut_data) + data
         else:
             body += entry(name, data)
+    for text in args.raw:
+        body += bytes.fromhex(text)
     if not args.no_end and not args.cut_data:
         body += struct.pack("<i", -1)
 

@@ -341,6 +341,28 @@ TEST_F(DataSrcGroupDlgTest, EnterAndEscapeLeaveTheDialogOpen)
     EXPECT_EQ(result, IDCANCEL);
 }
 
+// Members that name no device of the list, or a device another member
+// holds, are dropped with one message before the dialog shows; the devices
+// they named stay, and OK stores the groups without them.
+TEST_F(DataSrcGroupDlgTest, MembersOfNoDeviceOrRepeatedAreDroppedWithAMessage)
+{
+    dialog.m_GroupArray.GetAt(0)->AddDataSrc(7, nullptr);
+    dialog.m_GroupArray.GetAt(1)->AddDataSrc(0, owned[0].get());
+    Run([&](CWnd& window) {
+        EXPECT_EQ(ListTexts(window, CDataSrcGroupDlg::IDC_MEMBERS), (Texts{"Pier [0]"}));
+        EXPECT_EQ(ListTexts(window, CDataSrcGroupDlg::IDC_AVAILABLE), (Texts{"Outfall [0]*", "Weir [0]"}));
+        CUserInput::Choose(window, CDataSrcGroupDlg::IDC_GROUP, 1);
+        EXPECT_EQ(ListTexts(window, CDataSrcGroupDlg::IDC_MEMBERS), (Texts{"Inlet [0]"}));
+        CUserInput::Press(window, CDataSrcGroupDlg::IDC_OK_BUTTON);
+    });
+    EXPECT_EQ(Messages(), (Texts{"The project's sites name data sources that it does not have, or one data source "
+                                 "twice. These members were removed; every data source and its data are kept:\n"
+                                 "'Harbour': member 2 names data source 7, which the project does not have.\n"
+                                 "'Lake North': data source 0 is already in 'Harbour'."}));
+    EXPECT_EQ(MemberIDs(*dialog.m_GroupArray.GetAt(0)), (std::vector<int>{0}));
+    EXPECT_EQ(MemberIDs(*dialog.m_GroupArray.GetAt(1)), (std::vector<int>{1}));
+}
+
 // ---- The project's commands
 
 class GroupSetupCommandTest : public ShellTest {
