@@ -122,3 +122,10 @@ INT_PTR CShellProjectServices::RunBackupSheet(CQuorixDoc& /*doc*/, CBackupSheetD
 {
     return ::RunBackupSheet(data, MainFrame());
 }
+
+BOOL CShellProjectServices::IsShiftKeyDown()
+{
+    if (QApplication::instance() == nullptr)
+        return FALSE;
+    return (QApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0 ? TRUE : FALSE;
+}

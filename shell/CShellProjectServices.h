@@ -40,6 +40,8 @@ public:
     void HideWalkthroughHelp() override;
     // The Backup/Restore sheet in backup mode over the main window.
     INT_PTR RunBackupSheet(CQuorixDoc& doc, CBackupSheetData& data) override;
+    // The keyboard's Shift key, as the window system last saw it.
+    BOOL IsShiftKeyDown() override;
 
 private:
     BOOL m_bSimulation = FALSE;

@@ -187,6 +187,27 @@ public:
     void ResetAlarmExecutors() override { m_log.push_back("reset alarms"); }
     void DetachNavPanel() override { m_log.push_back("detach nav panel"); }
     void HideCompanionViewerBar() override { m_log.push_back("hide companion bar"); }
+    int ChooseDevice(CQuorixDoc&, const CStringArray& names) override
+    {
+        std::string entry = "choose";
+        for (int i = 0; i < names.GetSize(); ++i)
+            entry += std::string(" '") + static_cast<LPCTSTR>(names.GetAt(i)) + "'";
+        m_log.push_back(entry);
+        return chosenDevice;
+    }
+    BOOL IsShiftKeyDown() override { return shiftDown; }
+    void PostNavPanelMessage(UINT nMsg, WPARAM wParam, LPARAM lParam) override
+    {
+        m_log.push_back("panel " + std::to_string(nMsg) + " " + std::to_string(wParam) + " " +
+                        std::to_string(lParam));
+    }
+    void RebuildSiteTree(CQuorixDoc&) override { m_log.push_back("rebuild tree"); }
+    void ShowDeviceToolBarState(BOOL bEnabled) override { m_log.push_back("toolbar " + std::to_string(bEnabled)); }
+    BOOL AddFieldNoteFromDialog(CQuorixDoc&, LPCTSTR preset) override
+    {
+        m_log.push_back(std::string("field note '") + preset + "'");
+        return noteConfirmed;
+    }
 
     BOOL supervisor = TRUE;
     BOOL customViewsMayClose = TRUE;
@@ -196,6 +217,9 @@ public:
     CTime windowTo;
     int activeWarnings = 0;
     std::string docMsg;
+    int chosenDevice = -1;
+    BOOL shiftDown = FALSE;
+    BOOL noteConfirmed = TRUE;
 
 private:
     CallLog& m_log;
@@ -309,6 +333,11 @@ public:
     }
 
     bool throwOnSave = false;
+    // The device creation of Add: the test's, else the document's own.
+    std::function<BOOL()> createDevice;
+
+protected:
+    BOOL CreateNewDevice() override { return createDevice ? createDevice() : CQuorixDoc::CreateNewDevice(); }
 
 private:
     CallLog& m_log;
