@@ -321,17 +321,17 @@ TEST_F(DeviceCommands, TheCommandsStateFollowsTheDeviceAndTheAcquisition)
 // is refused with "System Busy." and the project is as it was.
 TEST_F(DeviceCommands, EditingCommandsSentDuringAnInterrogationAreRefused)
 {
-    const std::vector<std::pair<const char*, std::function<void(CQuorixDoc&)>>> commands = {
-        {"add", [](CQuorixDoc& d) { d.OnCmdMsg(CQuorixDoc::kCmdAddDevice, CN_COMMAND, nullptr, nullptr); }},
-        {"replace", [](CQuorixDoc& d) { d.OnCmdMsg(CQuorixDoc::kCmdReplaceDevice, CN_COMMAND, nullptr, nullptr); }},
-        {"clear data", [](CQuorixDoc& d) { d.OnCmdMsg(CQuorixDoc::kCmdClearDeviceData, CN_COMMAND, nullptr, nullptr); }},
-        {"remove selected", [](CQuorixDoc& d) { d.OnCmdMsg(CQuorixDoc::kCmdRemoveDevice, CN_COMMAND, nullptr, nullptr); }},
-        {"remove chosen", [](CQuorixDoc& d) { d.OnCmdMsg(CQuorixDoc::kCmdRemoveChosenDevice, CN_COMMAND, nullptr, nullptr); }},
-        {"tree remove", [](CQuorixDoc& d) { d.OnCmdMsg(CQuorixDoc::kCmdTreeRemove, CN_COMMAND, nullptr, nullptr); }},
-        {"tree enable/disable", [](CQuorixDoc& d) { d.OnCmdMsg(CQuorixDoc::kCmdTreeEnableDisable, CN_COMMAND, nullptr, nullptr); }},
-        {"site setup", [](CQuorixDoc& d) { d.OnCmdMsg(CQuorixDoc::kCmdSetupSite, CN_COMMAND, nullptr, nullptr); }},
+    const std::vector<std::pair<const char*, UINT>> commands = {
+        {"add", CQuorixDoc::kCmdAddDevice},
+        {"replace", CQuorixDoc::kCmdReplaceDevice},
+        {"clear data", CQuorixDoc::kCmdClearDeviceData},
+        {"remove selected", CQuorixDoc::kCmdRemoveDevice},
+        {"remove chosen", CQuorixDoc::kCmdRemoveChosenDevice},
+        {"tree remove", CQuorixDoc::kCmdTreeRemove},
+        {"tree enable/disable", CQuorixDoc::kCmdTreeEnableDisable},
+        {"site setup", CQuorixDoc::kCmdSetupSite},
     };
-    for (const auto& [what, send] : commands) {
+    for (const auto& [what, nID] : commands) {
         SCOPED_TRACE(what);
         CEngineFixture f;
         f.AddSiteOfDevices({"A", "B"});
@@ -347,9 +347,9 @@ TEST_F(DeviceCommands, EditingCommandsSentDuringAnInterrogationAreRefused)
         f.project.chosenDevice = 0;
         f.shell.answers = {IDYES, IDYES};
         CEngineDataSrc* pRead = &f.DataSrc(0);
-        f.parmSrcs[0]->whileReading = [&f, send = send] {
+        f.parmSrcs[0]->whileReading = [&f, nCommand = nID] {
             f.log.push_back("command");
-            send(*f.doc);
+            f.doc->OnCmdMsg(nCommand, CN_COMMAND, nullptr, nullptr);
         };
 
         f.doc->InterrogateDevice(0, TRUE, FALSE);
