@@ -130,6 +130,10 @@ void CQuorixDoc::MoveDevice(int nFrom, int nTo)
     m_GroupArray.RemapIndices(mapIndex);
     m_GroupIntrgArray.RemapIndices(mapIndex);
     SaveProject();
+    // The panel and the views were told of the removal before the move.
+    if (!m_bReportDoc && !GetProjectServices().InitNavPanel(*this))
+        GetDebugObj().DiagLine("Fail initializing NavPanel.");
+    UpdateAllViews(nullptr, kHintDevicesRemoved);
     SelectDevice(nTo);
 }
 
