@@ -102,6 +102,12 @@ BOOL CGroupDataSrcArray::RemoveDevice(int nIndex, const CBaseDataSrc* pDataSrc)
     return bHeld;
 }
 
+void CGroupDataSrcArray::RemapIndices(const std::function<int(int)>& mapIndex)
+{
+    for (int i = 0; i < GetSize(); ++i)
+        GetAt(i)->RemapIndices(mapIndex);
+}
+
 void CGroupDataSrcArray::Serialize(CArchive& ar)
 {
     SerializeAllOrNothing(ar, kRecordVersion, "CGroupDataSrcArray", "group");

@@ -14,6 +14,7 @@
 #include "core/COwnedPtrArray.h"
 #include "platform/afx/AfxTypes.h"
 
+#include <functional>
 #include <vector>
 
 class CBaseDataSrc;
@@ -58,6 +59,9 @@ public:
     // so that they keep naming the same data sources in the shortened list.
     // TRUE when some group held it.
     BOOL RemoveDevice(int nIndex, const CBaseDataSrc* pDataSrc);
+    // A data source moved in the project's list: every group's member
+    // indices become mapIndex(index).
+    void RemapIndices(const std::function<int(int)>& mapIndex);
 
     void Serialize(CArchive& ar) override;
 };

@@ -97,6 +97,12 @@ void CGroupDataSrcObj::ShiftIndicesAbove(int nIndex)
     }
 }
 
+void CGroupDataSrcObj::RemapIndices(const std::function<int(int)>& mapIndex)
+{
+    for (int i = 0; i < GetNumMembers(); ++i)
+        m_memberIDs.SetAt(i, static_cast<DWORD>(mapIndex(GetMemberID(i))));
+}
+
 void CGroupDataSrcObj::ClearMembers()
 {
     m_memberIDs.RemoveAll();

@@ -19,6 +19,7 @@
 #include "platform/afx/CPtrArray.h"
 #include "platform/afx/CString.h"
 
+#include <functional>
 #include <vector>
 
 class CBaseDataSrc;
@@ -57,6 +58,9 @@ public:
     // Every member index above the given one moves down by one, as the data
     // sources after a removed one move up in the project's list.
     void ShiftIndicesAbove(int nIndex);
+    // Every member index becomes mapIndex(index), as the project's data
+    // sources moved; the members keep their data sources.
+    void RemapIndices(const std::function<int(int)>& mapIndex);
     void ClearMembers();
 
     const CString& GetName() const { return m_strName; }

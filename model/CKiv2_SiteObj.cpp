@@ -141,6 +141,51 @@ void CKiv2_SiteArray::DeleteAll()
     RemoveAll();
 }
 
+namespace {
+
+int MapIndex(int nIndex, const std::function<int(int)>& mapIndex)
+{
+    return nIndex < 0 ? nIndex : mapIndex(nIndex);
+}
+
+// FALSE when the node's own data source went: the caller deletes it.
+BOOL RemapNode(CKiv_DevNode& node, const std::function<int(int)>& mapIndex)
+{
+    const int nOwn = node.GetDataSrcIdx();
+    node.SetDataSrcIdx(MapIndex(nOwn, mapIndex));
+    if (nOwn >= 0 && node.GetDataSrcIdx() < 0)
+        return FALSE;
+    for (int i = 0; i < node.GetParmAddrCount(); ++i) {
+        CKiv_ParmAddr* pAddr = node.GetParmAddr(i);
+        pAddr->m_nDataSrcIdx = MapIndex(pAddr->m_nDataSrcIdx, mapIndex);
+    }
+    // Children are taken out directly: RemoveChild renumbers the parent's
+    // parameter addresses as if the child's parameters were in the parent's
+    // data source, which a sensor with a data source of its own is not.
+    for (int i = node.m_Children.GetSize() - 1; i >= 0; --i) {
+        CKiv_DevNode* pChild = node.m_Children.GetAt(i);
+        if (pChild != nullptr && !RemapNode(*pChild, mapIndex)) {
+            node.m_Children.RemoveAt(i);
+            delete pChild;
+        }
+    }
+    return TRUE;
+}
+
+} // namespace
+
+void CKiv2_SiteArray::RemapDataSrcIndexes(const std::function<int(int)>& mapIndex)
+{
+    for (int s = 0; s < GetSize(); ++s) {
+        CKiv2_SiteObj* pSite = GetSiteAt(s);
+        for (int d = pSite != nullptr ? pSite->GetDevCount() - 1 : -1; d >= 0; --d) {
+            CKiv_DevNode* pNode = pSite->GetDev(d);
+            if (pNode != nullptr && !RemapNode(*pNode, mapIndex))
+                delete pSite->RemoveDevNode(d);
+        }
+    }
+}
+
 void CKiv2_SiteArray::Serialize(CArchive& ar)
 {
     if (ar.IsStoring()) {

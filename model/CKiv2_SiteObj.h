@@ -16,6 +16,8 @@
 #include "platform/afx/CPtrArray.h"
 #include "platform/afx/CString.h"
 
+#include <functional>
+
 class CProjTreeDoc;
 
 // The address of one item of the site tree; -1 means none.
@@ -88,6 +90,13 @@ public:
     BOOL HasSiteName(LPCTSTR name) const;
     BOOL MoveSite(int nFrom, int nTo);
     void DeleteAll();
+
+    // The document's data sources moved: every data-source index of the
+    // nodes and parameter addresses becomes mapIndex(index). A node whose
+    // own index maps to -1 has lost its data source and leaves the tree with
+    // everything below it; a parameter address whose data source went names
+    // none (-1). Indexes of -1 stay -1.
+    void RemapDataSrcIndexes(const std::function<int(int)>& mapIndex);
 
     void Serialize(CArchive& ar) override;
 

@@ -14,6 +14,7 @@
 #include <memory>
 
 class CGroupDataSrcArray;
+class CStringArray;
 class CGroupFloxwebInfoArray;
 class CQuorixDoc;
 class CTime;
@@ -159,6 +160,19 @@ public:
     // ---- The site tree.
     // The navigation panel rebuilds its site tree from the project.
     virtual void RebuildSiteTree(CQuorixDoc& /*doc*/) {}
+    // ---- Device commands.
+    // The device selection dialog over the devices' names: the chosen
+    // index, or -1 when cancelled. Without windows nobody chooses: -1.
+    virtual int ChooseDevice(CQuorixDoc& /*doc*/, const CStringArray& /*names*/) { return -1; }
+    // The Shift key is held while a command runs.
+    virtual BOOL IsShiftKeyDown() { return FALSE; }
+    // The main frame's device tool bar shows the images of an enabled, or
+    // a disabled, selected device.
+    virtual void ShowDeviceToolBarState(BOOL /*bEnabled*/) {}
+    // The field note dialog with its text preset; TRUE when the user
+    // confirmed it and the note was added to the project's notes. Without
+    // windows nobody confirms: FALSE.
+    virtual BOOL AddFieldNoteFromDialog(CQuorixDoc& /*doc*/, LPCTSTR /*preset*/) { return FALSE; }
 };
 
 // The registered services, else the default described above.

@@ -44,6 +44,7 @@
 #include <vector>
 
 class CArchive;
+class CStringArray;
 class CBaseDataSrc;
 class CCmdUI;
 class CCommBase;
@@ -613,6 +614,90 @@ private:
     void ShowUnavailable(LPCTSTR what);
     int RebuildImportParms(CKiv_DevNode& node, CBaseDataSrc& dataSrc, CKiv_DevLibNode& working,
                            CGenImportConfig& edited);
+    // ---- Device commands: adding, replacing, removing, enabling and
+    // disabling devices, clearing their recent data, and the site tree's
+    // remove and enable/disable of its items.
+public:
+    static constexpr UINT kCmdAddDevice = 1622;
+    static constexpr UINT kCmdAddDeviceTool = 32775;
+    static constexpr UINT kCmdReplaceDevice = 36337;
+    static constexpr UINT kCmdRemoveChosenDevice = 32776;
+    static constexpr UINT kCmdRemoveDevice = 1624;
+    static constexpr UINT kCmdToggleDevice = 1626;
+    static constexpr UINT kCmdClearDeviceData = 36035;
+    static constexpr UINT kCmdTreeRemove = 36348;
+    static constexpr UINT kCmdTreeEnableDisable = 36352;
+    static constexpr UINT kCmdTreeClone = 36375;
+    // Posted to the navigation panel: a device was added (wParam its
+    // index), a device was enabled or disabled (wParam its index, lParam 1
+    // enabled), a site's items must be redrawn (lParam the site).
+    static constexpr UINT kMsgNavDeviceAdded = kMsgNavSelectDevice;
+    static constexpr UINT kMsgNavDeviceEnabled = 1158;
+    static constexpr UINT kMsgNavRedrawSite = 1192;
+    // The queue size of a data source without a sample interval, unless the
+    // smallest sample count is larger.
+    static constexpr int kDefaultQueueSamples = 10;
+    // The display duration that a data source without a sample interval
+    // falls back to when the counts are out of bounds.
+    static constexpr int kFallbackDispDurationSec = 3600;
+
+    // Each returns nonzero on success.
+    int AddDevice();
+    int ReplaceDevice();
+    int RemoveDevice(int nIndex);
+    int ToggleDevice(int nIndex);
+    int CalibrateCurDevice(int nParm);
+    void ClampDisplayDuration();
+    // One entry per device, "name [id]".
+    void FillDeviceNames(CStringArray& names) const;
+    void ClearDevDataQueues(CBaseDataSrc* pDataSrc);
+    void RemoveDevParms(CBaseDataSrc* pDataSrc);
+
+    // The site tree's items by address; 1 done, 0 refused.
+    int RemoveSite(const CKiv2_SiteTreeAddr& addr);
+    int RemoveDevice(const CKiv2_SiteTreeAddr& addr);
+    int ToggleSite(const CKiv2_SiteTreeAddr& addr);
+    int ToggleDevice(const CKiv2_SiteTreeAddr& addr);
+    int ToggleSensor(const CKiv2_SiteTreeAddr& addr);
+    int ToggleParm(const CKiv2_SiteTreeAddr& addr);
+    // TRUE, after telling the user, while a device is being read: the
+    // project's devices must not change under the reader.
+    BOOL RefuseWhileAcquiring();
+
+    afx_msg void OnAddDevice();
+    afx_msg void OnUpdateAddDevice(CCmdUI* pCmdUI);
+    afx_msg void OnReplaceDevice();
+    afx_msg void OnRemoveChosenDevice();
+    afx_msg void OnRemoveSelectedDevice();
+    afx_msg void OnUpdateRemoveDevice(CCmdUI* pCmdUI);
+    afx_msg void OnToggleDevice();
+    afx_msg void OnUpdateToggleDevice(CCmdUI* pCmdUI);
+    afx_msg void OnClearDeviceData();
+    afx_msg void OnRemove();
+    afx_msg void OnEnableDisable();
+    afx_msg void OnClone();
+
+protected:
+    // The device-creation step of Add: TRUE when a device was appended to
+    // the project. Device creation is the device subsystem's; until it is
+    // joined here nothing is created.
+    virtual BOOL CreateNewDevice();
+
+private:
+    BOOL IsAcquiring() const { return m_bAcquiringData || m_bAutoAcquiringData; }
+    int AddDeviceInSetup();
+    void AnnounceNewDevice();
+    int RemoveDeviceInSetup(int nIndex);
+    void ForgetDataSrc(int nIndex);
+    void MoveDevice(int nFrom, int nTo);
+    // Marks the data source of a primary node, or of each of its sensors
+    // when it has none of its own, deleted; FALSE when a node with a data
+    // source of its own names a missing one.
+    BOOL RetireNodeDataSrcs(const CKiv_DevNode& node);
+    int AskDeviceNote(const CBaseDataSrc& dataSrc);
+    void AfterTreeToggle(const CKiv2_SiteTreeAddr& addr);
+    void SetDataSrcEnabled(int nIndex, BOOL bEnabled);
+    BOOL SetNodeEnabled(CKiv_DevNode& node, BOOL bEnabled);
 };
 
 // The status-bar prompt of a dynamic command id of the document's menus

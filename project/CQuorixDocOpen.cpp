@@ -37,8 +37,12 @@ BOOL IsSampleProjectPath(const CString& path)
 
 } // namespace
 
+// An editing command must not change the devices while one of them is
+// being read: the reader holds the data source and its storage.
 BOOL CQuorixDoc::BeginSetup()
 {
+    if (RefuseWhileAcquiring())
+        return FALSE;
     if (!GetProjectServices().ConfirmSupervisor())
         return FALSE;
     m_bSetup = TRUE;

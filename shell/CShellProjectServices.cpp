@@ -149,3 +149,22 @@ INT_PTR CShellProjectServices::RunBackupSheet(CQuorixDoc& /*doc*/, CBackupSheetD
 {
     return ::RunBackupSheet(data, MainFrame());
 }
+
+BOOL CShellProjectServices::IsShiftKeyDown()
+{
+    if (QApplication::instance() == nullptr)
+        return FALSE;
+    return (QApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0 ? TRUE : FALSE;
+}
+
+int CShellProjectServices::ChooseDevice(CQuorixDoc&, const CStringArray&)
+{
+    AfxMessageBox("The device selection dialog is not available yet in this version.", MB_OK | MB_ICONINFORMATION);
+    return -1;
+}
+
+BOOL CShellProjectServices::AddFieldNoteFromDialog(CQuorixDoc&, LPCTSTR)
+{
+    AfxMessageBox("Adding a field note is not available yet in this version.", MB_OK | MB_ICONINFORMATION);
+    return FALSE;
+}

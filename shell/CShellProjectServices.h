@@ -45,6 +45,12 @@ public:
     BOOL IsReportWindowActive() override;
     // The Backup/Restore sheet in backup mode over the main window.
     INT_PTR RunBackupSheet(CQuorixDoc& doc, CBackupSheetData& data) override;
+    // The keyboard's Shift key, as the window system last saw it.
+    BOOL IsShiftKeyDown() override;
+    // The device selection dialog and the field notes are not written yet:
+    // each says so, and nothing is chosen or added.
+    int ChooseDevice(CQuorixDoc& doc, const CStringArray& names) override;
+    BOOL AddFieldNoteFromDialog(CQuorixDoc& doc, LPCTSTR preset) override;
 
 private:
     BOOL m_bSimulation = FALSE;

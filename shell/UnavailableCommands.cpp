@@ -15,9 +15,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {36173, "The basemap tools"},
     {36174, "The report tools"},
 
-    {1622, "Adding a device (the new-device wizard)"},
-    {36337, "Replacing a device (the new-device wizard)"},
-    {1626, "The device enable and disable command"},
     {36358, "The setup device wizard"},
     {36376, "The alarm manager"},
     {36310, "The field note command"},

@@ -527,3 +527,83 @@ TEST(Sites, NamesMovesAndDisabling)
     sites.DeleteAll();
     EXPECT_EQ(sites.GetSize(), 0);
 }
+
+namespace {
+
+// The data-source indexes of a site's tree, "node(child child)" with each
+// node's own index and its parameter addresses' data sources after a colon.
+std::string DescribeIndexes(const CKiv_DevNode& node)
+{
+    std::string text = std::to_string(node.GetDataSrcIdx());
+    for (int i = 0; i < node.GetParmAddrCount(); ++i)
+        text += (i == 0 ? ":" : ",") + std::to_string(node.GetParmAddr(i)->m_nDataSrcIdx);
+    if (node.GetChildCount() > 0) {
+        text += "(";
+        for (int i = 0; i < node.GetChildCount(); ++i)
+            text += (i == 0 ? "" : " ") + DescribeIndexes(*node.GetChild(i));
+        text += ")";
+    }
+    return text;
+}
+
+std::string DescribeSites(const CKiv2_SiteArray& sites)
+{
+    std::string text;
+    for (int s = 0; s < sites.GetSize(); ++s) {
+        text += s == 0 ? "" : " | ";
+        const CKiv2_SiteObj* pSite = sites.GetSiteAt(s);
+        for (int d = 0; d < pSite->GetDevCount(); ++d)
+            text += (d == 0 ? "" : " ") + DescribeIndexes(*pSite->GetDev(d));
+    }
+    return text;
+}
+
+} // namespace
+
+// Site 0: a logger (data source 0) whose sensor's parameters live in it;
+// site 1: a container with sensors of their own (1 and 2) and a gauge (3).
+TEST(Sites, RemovedDataSourcesTakeTheirNodesAlongAndLaterIndexesMoveDown)
+{
+    struct Case {
+        const char* what;
+        int nRemoved;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {"the logger", 0, " | -1(0:0 1:1) 2"},
+        {"a container's sensor", 1, "0:0(-1:0) | -1(1:1) 2"},
+        {"the last one", 3, "0:0(-1:0) | -1(1:1 2:2)"},
+        {"one no node reads", 7, "0:0(-1:0) | -1(1:1 2:2) 3"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CKiv2_SiteArray sites;
+        auto* pLake = new CKiv2_SiteObj;
+        auto* pLogger = new CKiv_DevNode;
+        pLogger->SetDataSrcIdx(0);
+        pLogger->AddParmAddr(0, 0);
+        auto* pSensor = new CKiv_DevNode;
+        pSensor->AddParmAddr(0, 0);
+        pLogger->AddChild(pSensor);
+        pLake->AddDevNode(pLogger);
+        sites.Add(pLake);
+        auto* pRiver = new CKiv2_SiteObj;
+        auto* pContainer = new CKiv_DevNode;
+        for (int nIndex : {1, 2}) {
+            auto* pProbe = new CKiv_DevNode;
+            pProbe->SetDataSrcIdx(nIndex);
+            pProbe->AddParmAddr(nIndex, nIndex);
+            pContainer->AddChild(pProbe);
+        }
+        pRiver->AddDevNode(pContainer);
+        auto* pGauge = new CKiv_DevNode;
+        pGauge->SetDataSrcIdx(3);
+        pRiver->AddDevNode(pGauge);
+        sites.Add(pRiver);
+
+        const int nRemoved = c.nRemoved;
+        sites.RemapDataSrcIndexes([nRemoved](int n) { return n == nRemoved ? -1 : (n > nRemoved ? n - 1 : n); });
+
+        EXPECT_EQ(DescribeSites(sites), c.expected);
+    }
+}

@@ -188,6 +188,21 @@ public:
     void DetachNavPanel() override { m_log.push_back("detach nav panel"); }
     void HideCompanionViewerBar() override { m_log.push_back("hide companion bar"); }
     void RebuildSiteTree(CQuorixDoc&) override { m_log.push_back("rebuild tree"); }
+    int ChooseDevice(CQuorixDoc&, const CStringArray& names) override
+    {
+        std::string entry = "choose";
+        for (int i = 0; i < names.GetSize(); ++i)
+            entry += std::string(" '") + static_cast<LPCTSTR>(names.GetAt(i)) + "'";
+        m_log.push_back(entry);
+        return chosenDevice;
+    }
+    BOOL IsShiftKeyDown() override { return shiftDown; }
+    void ShowDeviceToolBarState(BOOL bEnabled) override { m_log.push_back("toolbar " + std::to_string(bEnabled)); }
+    BOOL AddFieldNoteFromDialog(CQuorixDoc&, LPCTSTR preset) override
+    {
+        m_log.push_back(std::string("field note '") + preset + "'");
+        return noteConfirmed;
+    }
 
     BOOL supervisor = TRUE;
     BOOL customViewsMayClose = TRUE;
@@ -197,6 +212,9 @@ public:
     CTime windowTo;
     int activeWarnings = 0;
     std::string docMsg;
+    int chosenDevice = -1;
+    BOOL shiftDown = FALSE;
+    BOOL noteConfirmed = TRUE;
 
 private:
     CallLog& m_log;
@@ -310,6 +328,11 @@ public:
     }
 
     bool throwOnSave = false;
+    // The device creation of Add: the test's, else the document's own.
+    std::function<BOOL()> createDevice;
+
+protected:
+    BOOL CreateNewDevice() override { return createDevice ? createDevice() : CQuorixDoc::CreateNewDevice(); }
 
 private:
     CallLog& m_log;

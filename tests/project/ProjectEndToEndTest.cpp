@@ -16,13 +16,17 @@
 #include "datasrc/CPelkDataSrc.h"
 #include "model/CCreateDevContext.h"
 
+#include "platform/win/MessagePump.h"
+
 #include <netinet/in.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <functional>
 #include <ctime>
 #include <filesystem>
 #include <memory>
@@ -452,6 +456,82 @@ TEST_F(ProjectEndToEnd, SiteTreeRenamesAndASensorMoveAreSavedAndReopen)
     EXPECT_EQ(reopened->m_nCurDevIndex, 0);
     EXPECT_EQ(reopened->InterrogateDevice(0, TRUE, FALSE), CBaseDataSrc::kStatusNoMoreData) << shell.diag;
     pelkuploadtest::ExpectStoredExactly(StoredSamples(DataFolder()), Logged());
+}
+
+// Runs an action once, the first time a wait dispatches messages, as a
+// command the user gives while the program waits for a device reaches the
+// document; then waits as the blocking pump does.
+class CActionDuringWait : public CMessagePump {
+public:
+    explicit CActionDuringWait(std::function<void()> action) : m_action(std::move(action))
+    {
+        AfxSetMessagePump(this);
+    }
+    ~CActionDuringWait() override { AfxSetMessagePump(nullptr); }
+    CActionDuringWait(const CActionDuringWait&) = delete;
+    CActionDuringWait& operator=(const CActionDuringWait&) = delete;
+
+    BOOL WaitEvents(int fd, DWORD timeoutMs) override
+    {
+        if (m_action) {
+            std::function<void()> action = std::move(m_action);
+            m_action = nullptr;
+            action();
+        }
+        AfxSetMessagePump(nullptr);
+        const BOOL bReady = AfxGetMessagePump().WaitEvents(fd, timeoutMs);
+        AfxSetMessagePump(this);
+        return bReady;
+    }
+
+private:
+    std::function<void()> m_action;
+};
+
+// The device commands, sent while the logger's upload waits for its reply:
+// each is refused with "System Busy." without a question, the upload
+// stores everything the logger logged, and the saved project reopens with
+// its one logger, enabled and in its site.
+TEST_F(ProjectEndToEnd, DeviceCommandsSentDuringTheLoggersInterrogationAreRefused)
+{
+    ASSERT_NO_FATAL_FAILURE(StartLogger(LogEndingBefore(hour, 40)));
+    ASSERT_NO_FATAL_FAILURE(MakeProject());
+    CBaseDataSrc* pLogger = doc->GetDataSrc(0);
+    const std::vector<UINT> commands = {
+        CQuorixDoc::kCmdAddDevice,        CQuorixDoc::kCmdReplaceDevice,     CQuorixDoc::kCmdClearDeviceData,
+        CQuorixDoc::kCmdRemoveDevice,     CQuorixDoc::kCmdRemoveChosenDevice, CQuorixDoc::kCmdTreeRemove,
+        CQuorixDoc::kCmdTreeEnableDisable, CQuorixDoc::kCmdSetupSite,
+    };
+    doc->m_SelItemAddr.m_nSiteIdx = 0;
+    doc->m_SelItemAddr.m_nDevIdx = 0;
+    bool bSentWhileReading = false;
+    CActionDuringWait sender([&] {
+        bSentWhileReading = doc->m_bAcquiringData != FALSE;
+        for (UINT nID : commands)
+            doc->OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr);
+    });
+    shell.statuses.clear();
+
+    EXPECT_EQ(doc->InterrogateDevice(0, TRUE, FALSE), CQuorixDoc::kResultNewData) << shell.diag;
+
+    EXPECT_TRUE(bSentWhileReading);
+    EXPECT_EQ(std::count(shell.statuses.begin(), shell.statuses.end(), std::string("System Busy.")),
+              static_cast<std::ptrdiff_t>(commands.size()));
+    EXPECT_TRUE(shell.boxes.empty()) << shell.boxes.front();
+    EXPECT_TRUE(responder.boxes.empty()) << responder.boxes.front();
+    ASSERT_EQ(doc->GetDataSrcCount(), 1);
+    EXPECT_EQ(doc->GetDataSrc(0), pLogger);
+    EXPECT_FALSE(doc->m_bSetup);
+    pelkuploadtest::ExpectStoredExactly(StoredSamples(DataFolder()), Logged());
+
+    doc.reset();
+    std::unique_ptr<CQuorixDoc> reopened = Reopen();
+    ASSERT_EQ(reopened->GetDataSrcCount(), 1);
+    EXPECT_TRUE(reopened->GetDataSrc(0)->IsEnabled());
+    EXPECT_FALSE(reopened->GetDataSrc(0)->IsDeleted());
+    ASSERT_EQ(reopened->m_SiteArray.GetSize(), 1);
+    ASSERT_EQ(reopened->m_SiteArray.GetSiteAt(0)->GetDevCount(), 1);
+    EXPECT_TRUE(reopened->m_SiteArray.GetSiteAt(0)->GetDev(0)->IsEnabled());
 }
 
 // A loopback port nobody listens on.

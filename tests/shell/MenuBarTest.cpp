@@ -391,3 +391,31 @@ TEST_F(MenuBarTest, ScreenshotOfTheMainWindowWithItsMenuBar)
 }
 
 } // namespace
+
+namespace {
+
+// The project menu's device commands reach the project: Add and Replace
+// say that device creation is not there yet and change nothing; the
+// Enable/Disable item names what it will do to the selected device.
+TEST_F(MenuBarTest, TheDeviceCommandsOfTheProjectMenuReachTheProject)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    OpenProject();
+    for (UINT nID : {CQuorixDoc::kCmdAddDevice, CQuorixDoc::kCmdReplaceDevice}) {
+        responder.ClearMessageBoxes();
+        Command(nID);
+        EXPECT_EQ(Messages(), std::vector<std::string>{"Creating a device is not available yet."}) << nID;
+    }
+    QAction* toggle = Item(CQuorixDoc::kCmdToggleDevice);
+    ASSERT_NE(toggle, nullptr);
+    EXPECT_EQ(toggle->text().toStdString(), "&Disable Device...");
+    EXPECT_TRUE(toggle->isEnabled());
+    // No device is selected in a project without devices.
+    responder.ClearMessageBoxes();
+    Command(CQuorixDoc::kCmdToggleDevice);
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(Contains(DiagText(), "Invalid device index."));
+    EndApp();
+}
+
+} // namespace
