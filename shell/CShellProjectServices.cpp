@@ -122,3 +122,15 @@ INT_PTR CShellProjectServices::RunBackupSheet(CQuorixDoc& /*doc*/, CBackupSheetD
 {
     return ::RunBackupSheet(data, MainFrame());
 }
+
+INT_PTR CShellProjectServices::RunProjectSetupSheet(CQuorixDoc& /*doc*/)
+{
+    AfxMessageBox("The project setup wizard is not available yet.", MB_OK | MB_ICONINFORMATION);
+    return IDCANCEL;
+}
+
+BOOL CShellProjectServices::SelectNewDeviceParms(CDWordArray& /*ids*/)
+{
+    AfxMessageBox("The parameter selection dialog is not available yet.", MB_OK | MB_ICONINFORMATION);
+    return FALSE;
+}

@@ -40,6 +40,11 @@ public:
     void HideWalkthroughHelp() override;
     // The Backup/Restore sheet in backup mode over the main window.
     INT_PTR RunBackupSheet(CQuorixDoc& doc, CBackupSheetData& data) override;
+    // The project setup wizard and the new device's parameter selection
+    // come with the setup windows: until then each says so and is
+    // cancelled.
+    INT_PTR RunProjectSetupSheet(CQuorixDoc& doc) override;
+    BOOL SelectNewDeviceParms(CDWordArray& ids) override;
 
 private:
     BOOL m_bSimulation = FALSE;
