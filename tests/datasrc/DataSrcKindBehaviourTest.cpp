@@ -215,10 +215,8 @@ TEST_F(DataSrcKindBehaviourTest, WXT510KeepsItsLogIntervalInTheTransmitterSettin
     EXPECT_EQ(wxt.GetLogInterval(), 1800);
     EXPECT_EQ(config.m_nLogInterval, 1800);
 
-    CWXT510Config proposed;
-    proposed.m_nLogInterval = 600;
     CCreateDevContext context;
-    context.m_pDevConfig = &proposed;
+    context.m_nIntervalSec = 600;
     EXPECT_TRUE(wxt.detectDeviceParmList(nids, &context));
     EXPECT_EQ(wxt.GetLogSchedule()->GetPeriod(), 600);
     EXPECT_EQ(config.m_nLogInterval, 600);
