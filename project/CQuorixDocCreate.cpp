@@ -163,8 +163,14 @@ CBaseDataSrc* CQuorixDoc::SetupNewDataSrc(CCreateDevContext* pContext, CBaseData
         pProgress->ResetCancel();
     }
 
+    // The detection waits for the device with the window events running:
+    // the tick and the interrogation commands keep off the ports meanwhile,
+    // as they do while the user edits the project.
     pContext->m_pDataSrc = pDataSrc;
+    const BOOL bWasSetup = m_bSetup;
+    m_bSetup = TRUE;
     int nOk = DetectOnPort(pContext);
+    m_bSetup = bWasSetup;
     const BOOL bCancelled = pProgress != nullptr && pProgress->CheckCancel();
     if (!nOk || bCancelled) {
         CString notFound;

@@ -74,6 +74,8 @@ public:
         calls += "detect;";
         if (pressCancel != nullptr)
             *pressCancel = true;
+        if (whileDetecting)
+            whileDetecting();
         for (DWORD nid : detected) {
             auto* pProp = new CParmProp;
             pProp->m_dwNID = nid;
@@ -86,6 +88,9 @@ public:
     BOOL detectOK = TRUE;
     std::vector<DWORD> detected{0x10000, 0x20000};
     bool* pressCancel = nullptr;
+    // What happens while the device is searched for, as window events
+    // dispatched during the wait would do it.
+    std::function<void()> whileDetecting;
 };
 
 class DeviceCreationTest : public ::testing::Test {
@@ -246,6 +251,31 @@ TEST_F(DeviceCreationTest, DetectedDeviceIsReturnedWithTheContextsSettings)
     EXPECT_EQ(portInfo.GetMsgDlg(), doc.GetProgressDlg());
     EXPECT_EQ(parmSrc.GetPortInfo().GetMsgDlg(), doc.GetProgressDlg());
     EXPECT_FALSE(boxes.state.shown);
+}
+
+TEST_F(DeviceCreationTest, NoInterrogationReachesThePortsWhileTheDeviceIsSearchedFor)
+{
+    CDetectingParmSrc running{acq};
+    doc.m_DataSrcArray.Add(new datasrctest::CTestDataSrc(&running));
+    doc.m_DataSrcArray.GetAt(0)->InsertParmObj(new CParmObj, -1);
+    doc.m_StorageArray.Add(new CDataStorage);
+    doc.m_bDoneInit = TRUE;
+    ASSERT_TRUE(doc.IsIdle());
+
+    int nDuring = 0;
+    BOOL bIdleDuring = TRUE;
+    parmSrc.whileDetecting = [&] {
+        bIdleDuring = doc.IsIdle();
+        nDuring = doc.InterrogateDevice(0, FALSE, FALSE);
+    };
+    std::unique_ptr<CBaseDataSrc> made(doc.SetupNewDataSrc(&context, NewScriptedDataSrc()));
+    ASSERT_NE(made, nullptr);
+    EXPECT_FALSE(bIdleDuring);
+    EXPECT_EQ(nDuring, CQuorixDoc::kResultRefused);
+    EXPECT_EQ(running.calls, "");
+    // Afterwards the project works as before.
+    EXPECT_TRUE(doc.IsIdle());
+    EXPECT_FALSE(doc.m_bSetup);
 }
 
 TEST_F(DeviceCreationTest, EachFailingStepSaysWhyThenThatNothingWasFound)
