@@ -50,6 +50,22 @@ CString LoadCreationText(UINT nID, const char* fallback)
     return LoadCreationText(CreationText{nID, fallback});
 }
 
+CString DevTypeText(DWORD dwType, int nKind)
+{
+    return GetDevTypeText(static_cast<int>(dwType), nKind);
+}
+
+// The type's caption and waiting text, and the port search, in a box whose
+// Cancel is not pressed yet.
+void ShowSearchStarting(CProgressDisplay& progress, DWORD dwType)
+{
+    progress.SetMsg(0, DevTypeText(dwType, DEVTYPE_TEXT_CAPTION));
+    progress.SetMsg(2, DevTypeText(dwType, DEVTYPE_TEXT_MESSAGE));
+    progress.SetMsg(1, LoadCreationText(kCheckingPorts));
+    progress.ShowProgressWindow(TRUE);
+    progress.ResetCancel();
+}
+
 } // namespace
 
 CBaseDataSrc* CQuorixDoc::CreateDataSrc(CCreateDevContext* pContext)
@@ -155,13 +171,8 @@ CBaseDataSrc* CQuorixDoc::SetupNewDataSrc(CCreateDevContext* pContext, CBaseData
     // The document's own box is hidden again at the end, also when an
     // earlier creation left it in the port settings.
     const BOOL bDocumentBox = pProgress != nullptr && pProgress == m_pProgressDlg.get();
-    if (pProgress != nullptr) {
-        pProgress->SetMsg(0, GetDevTypeText(static_cast<int>(dwType), DEVTYPE_TEXT_CAPTION));
-        pProgress->SetMsg(2, GetDevTypeText(static_cast<int>(dwType), DEVTYPE_TEXT_MESSAGE));
-        pProgress->SetMsg(1, LoadCreationText(kCheckingPorts));
-        pProgress->ShowProgressWindow(TRUE);
-        pProgress->ResetCancel();
-    }
+    if (pProgress != nullptr)
+        ShowSearchStarting(*pProgress, dwType);
 
     // The detection waits for the device with the window events running:
     // the tick and the interrogation commands keep off the ports meanwhile,
@@ -174,8 +185,7 @@ CBaseDataSrc* CQuorixDoc::SetupNewDataSrc(CCreateDevContext* pContext, CBaseData
     const BOOL bCancelled = pProgress != nullptr && pProgress->CheckCancel();
     if (!nOk || bCancelled) {
         CString notFound;
-        notFound.Format(LoadCreationText(kNotFound),
-                        static_cast<LPCTSTR>(GetDevTypeText(static_cast<int>(dwType), DEVTYPE_TEXT_SHORTNAME)));
+        notFound.Format(LoadCreationText(kNotFound), static_cast<LPCTSTR>(DevTypeText(dwType, DEVTYPE_TEXT_SHORTNAME)));
         DocMessageBox(notFound, MB_OK);
         pContext->m_ParmProps.RemoveAll();
         nOk = 0;
@@ -187,7 +197,7 @@ CBaseDataSrc* CQuorixDoc::SetupNewDataSrc(CCreateDevContext* pContext, CBaseData
     if (!nOk) {
         pResult = DiscardNewDataSrc(pContext, pDataSrc);
     } else if (pContext->m_ParmProps.GetSize() == 0) {
-        DocMessageBox(GetDevTypeText(static_cast<int>(dwType), DEVTYPE_TEXT_NOTDETECTED), MB_OK);
+        DocMessageBox(DevTypeText(dwType, DEVTYPE_TEXT_NOTDETECTED), MB_OK);
     }
     if (bDocumentBox)
         HideMsgDlg();
