@@ -16,9 +16,7 @@ BOOL CWXT510DataSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContext* 
 {
     if (!CBaseDataSrc::detectDeviceParmList(nids, pContext))
         return FALSE;
-    if (pContext == nullptr)
-        return TRUE;
-    if (const auto* pProposed = DYNAMIC_DOWNCAST(CWXT510Config, pContext->m_pDevConfig))
-        setLogInterval(pProposed->m_nLogInterval);
+    if (pContext != nullptr)
+        setLogInterval(pContext->m_nIntervalSec);
     return TRUE;
 }

@@ -57,6 +57,11 @@ BOOL CZAPSDataSrc::checkPollNLogData(CInterogateDevContext* pContext)
     pServices->SetAcqStatusCode(0);
     m_nLastResult = m_pParmSrc->interrogateDevData(pContext);
     ReportInterrogationOutcome(m_nLastResult, pServices->GetAcqStatusCode());
+    // The sonde-file and clock codes have texts of their own but leave the
+    // status as it was, 0, which the interrogation engine reads as new
+    // data: a failed read is a failure whatever its text.
+    if (!m_nLastResult && m_nStatus == kStatusOK)
+        m_nStatus = kStatusFailed;
 
     // Only what was due advances, not what was asked for.
     if (nFlags & Ctx::kSampleDue) {

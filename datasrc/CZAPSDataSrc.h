@@ -14,9 +14,10 @@ class CZAPSDataSrc : public CDataSrcKind<CBaseDataSrc, CZAPSParmSrc> {
 public:
     BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }
     // One attempt when a sample or log is due, asked for, or the user
-    // interrogates; the outcome as an interrogation reports it. The sample
-    // and log schedules that were due advance, whatever the outcome. No
-    // command queue, no priority change.
+    // interrogates; the outcome as an interrogation reports it, and every
+    // failed read leaves a failure status. The sample and log schedules
+    // that were due advance, whatever the outcome. No command queue, no
+    // priority change.
     BOOL checkPollNLogData(CInterogateDevContext* pContext) override;
 
 private:

@@ -59,7 +59,7 @@ void CCreateDevContext::Reset()
     m_nDevAddr = 0;
     m_pDataSrc = nullptr;
     m_pDevConfig = nullptr;
-    m_nAux2 = 0;
+    m_nIntervalSec = 0;
     m_nAux3 = 0;
     m_bCtxParmList = 0;
     m_nAux5 = 0;

@@ -69,7 +69,8 @@ public:
     // the family downcasts it to its own kind. Not owned; may be null.
     CObject* m_pDevConfig = nullptr;
     CString m_strName;
-    int m_nAux2 = 0;
+    // The sample and log interval, in seconds, chosen for the new device.
+    int m_nIntervalSec = 0;
     int m_nAux3 = 0;
     // When set, the driver takes m_ParmNIDs instead of asking the device.
     int m_bCtxParmList = 0;

@@ -13,6 +13,7 @@
 
 #include <memory>
 
+class CDWordArray;
 class CGroupDataSrcArray;
 class CStringArray;
 class CGroupFloxwebInfoArray;
@@ -67,11 +68,18 @@ public:
 
     // A new project: the main window's background picture is cleared, the
     // user names the project file (empty when cancelled) and the project
-    // setup wizard fills the project (FALSE unless it ends with Finish).
-    // Without a shell nothing is asked and no project is made.
+    // setup wizard fills the project. Without a shell nothing is asked and
+    // no project is made.
     virtual void ClearMainBackground() {}
     virtual CString AskNewProjectPath() { return CString(); }
-    virtual BOOL RunProjectSetupWizard(CQuorixDoc&) { return FALSE; }
+    // The project setup wizard over the document, modal: its end,
+    // CQuorixDoc::kWizardFinished when the user pressed Finish. Without a
+    // shell it is cancelled (IDCANCEL, 2).
+    virtual INT_PTR RunProjectSetupSheet(CQuorixDoc&) { return 2; }
+    // The parameter selection dialog of a new device whose parameters the
+    // user names: TRUE on OK with the ids picked. Without a shell nothing
+    // is picked.
+    virtual BOOL SelectNewDeviceParms(CDWordArray& /*ids*/) { return FALSE; }
     // The data-marking dialog of the project, modal; without a shell
     // nothing is shown.
     virtual void RunDataMarking(CQuorixDoc&) {}

@@ -679,8 +679,7 @@ public:
 
 protected:
     // The device-creation step of Add: TRUE when a device was appended to
-    // the project. Device creation is the device subsystem's; until it is
-    // joined here nothing is created.
+    // the project (by the project setup wizard).
     virtual BOOL CreateNewDevice();
 
 private:
@@ -698,6 +697,45 @@ private:
     void AfterTreeToggle(const CKiv2_SiteTreeAddr& addr);
     void SetDataSrcEnabled(int nIndex, BOOL bEnabled);
     BOOL SetNodeEnabled(CKiv_DevNode& node, BOOL bEnabled);
+    // ---- Device creation: the data source of a new device, made for its
+    // type, detected on its port and handed to the wizard that asked for
+    // it (which owns it from then on), and the project setup wizard.
+public:
+    // The project setup wizard's end when the user pressed Finish.
+    static constexpr INT_PTR kWizardFinished = 12325;
+
+    // A new data source for the context's device type (m_dwDevNID), set
+    // up and with its parameters detected; null when it cannot be made,
+    // after the user was told why. The document does not keep it.
+    CBaseDataSrc* CreateDataSrc(CCreateDevContext* pContext);
+    // The common set-up of a freshly made data source: its parameter
+    // source, the progress texts and the detection on the port. The data
+    // source, or null after deleting it.
+    CBaseDataSrc* SetupNewDataSrc(CCreateDevContext* pContext, CBaseDataSrc* pDataSrc);
+    // The context's port and connection into its data source, the I/O
+    // device initialised and the parameters detected; 1 when at least one
+    // parameter was found, else 0 after a message.
+    int DetectOnPort(CCreateDevContext* pContext);
+    // Runs the project setup wizard; 1 when it ended with Finish. Every
+    // data source gets a fresh storage after a Finish, or when the wizard
+    // left more or fewer storages than data sources.
+    int RunProjectSetupWizard();
+    // The parameter ids the user picked replace, in order, the detected
+    // parameters' NIDs; FALSE after the count message when the numbers
+    // differ.
+    BOOL ApplySelectedParmIDs(CCreateDevContext& context, const CDWordArray& selected);
+
+private:
+    CBaseDataSrc* CreateWithParmSelection(CCreateDevContext* pContext, CBaseDataSrc* pDataSrc);
+    // The data source is deleted and the context forgets it; null.
+    CBaseDataSrc* DiscardNewDataSrc(CCreateDevContext* pContext, CBaseDataSrc* pDataSrc);
+    // The progress box of a creation: the port settings' own, else the
+    // document's.
+    CProgressDisplay* GetCreationProgress(const CCreateDevContext& context) const;
+    // A failed detection step: "User Cancelled" after a cancel, else the
+    // step's own text; 0.
+    int FailDetectionStep(CProgressDisplay* pProgress, UINT nIDText, LPCTSTR fallback);
+    void RebuildStorages();
 };
 
 // The status-bar prompt of a dynamic command id of the document's menus

@@ -49,10 +49,14 @@ BOOL CQuorixDoc::RefuseWhileAcquiring()
 
 // ---- Add and replace
 
+// A device is added by the project setup wizard, which appends the data
+// source it created; whether it was finished or not, a device was added
+// when the count grew.
 BOOL CQuorixDoc::CreateNewDevice()
 {
-    DocMessageBox("Creating a device is not available yet.", MB_OK | MB_ICONINFORMATION);
-    return FALSE;
+    const int nBefore = GetDataSrcCount();
+    RunProjectSetupWizard();
+    return GetDataSrcCount() > nBefore ? TRUE : FALSE;
 }
 
 int CQuorixDoc::AddDevice()

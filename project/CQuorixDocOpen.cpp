@@ -72,7 +72,7 @@ BOOL CQuorixDoc::CreateNewProject()
     if (path.IsEmpty())
         return FALSE;
     SetPathName(path, TRUE);
-    if (!services.RunProjectSetupWizard(*this))
+    if (!RunProjectSetupWizard())
         return FALSE;
     m_strProjectName = ExtractFileTitle(path);
     return InitNewProject();

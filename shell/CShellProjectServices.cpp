@@ -168,3 +168,15 @@ BOOL CShellProjectServices::AddFieldNoteFromDialog(CQuorixDoc&, LPCTSTR)
     AfxMessageBox("Adding a field note is not available yet in this version.", MB_OK | MB_ICONINFORMATION);
     return FALSE;
 }
+
+INT_PTR CShellProjectServices::RunProjectSetupSheet(CQuorixDoc& /*doc*/)
+{
+    AfxMessageBox("The project setup wizard is not available yet.", MB_OK | MB_ICONINFORMATION);
+    return IDCANCEL;
+}
+
+BOOL CShellProjectServices::SelectNewDeviceParms(CDWordArray& /*ids*/)
+{
+    AfxMessageBox("The parameter selection dialog is not available yet.", MB_OK | MB_ICONINFORMATION);
+    return FALSE;
+}

@@ -51,6 +51,11 @@ public:
     // each says so, and nothing is chosen or added.
     int ChooseDevice(CQuorixDoc& doc, const CStringArray& names) override;
     BOOL AddFieldNoteFromDialog(CQuorixDoc& doc, LPCTSTR preset) override;
+    // The project setup wizard and the new device's parameter selection
+    // come with the setup windows: until then each says so and is
+    // cancelled.
+    INT_PTR RunProjectSetupSheet(CQuorixDoc& doc) override;
+    BOOL SelectNewDeviceParms(CDWordArray& ids) override;
 
 private:
     BOOL m_bSimulation = FALSE;

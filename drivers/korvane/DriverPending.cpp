@@ -10,9 +10,22 @@ BOOL RefuseWithoutDriver(CBaseParmSrc& source, LPCTSTR deviceKind, LPCTSTR opera
 {
     source.SetLastError(PARMSRC_DRIVER_UNAVAILABLE);
     CString line;
-    line.Format("%s::%s() - %s: the driver for this device is not available yet.",
-                source.GetRuntimeClass()->m_lpszClassName, operation, deviceKind);
+    line.Format("%s::%s() - %s", source.GetRuntimeClass()->m_lpszClassName, operation,
+                static_cast<LPCTSTR>(DriverUnavailableText(deviceKind)));
     GetDebugObj().DiagLine(line);
     GetLogFile().Log(line);
     return FALSE;
+}
+
+CString DriverUnavailableText(LPCTSTR deviceKind)
+{
+    CString text;
+    text.Format("%s driver is not available yet.", deviceKind);
+    return text;
+}
+
+LPCTSTR FindPendingDriverKind(const CBaseParmSrc* pSource)
+{
+    const auto* pPending = dynamic_cast<const CPendingDriver*>(pSource);
+    return pPending != nullptr ? pPending->GetDeviceKind() : nullptr;
 }

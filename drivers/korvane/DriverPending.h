@@ -3,11 +3,10 @@
 // source keeps the device's whole project record, so that a project holding
 // the device loads and saves without losing anything, and every operation
 // that would talk to the device refuses: the diagnostic output and the log
-// file get "<class>::<operation>() - <device kind>: the driver for this
-// device is not available yet.", the last error becomes
-// PARMSRC_DRIVER_UNAVAILABLE and the result is a failure, which the data
-// source reports as a failed acquisition. Importing a CSV file needs no
-// driver and stays the base's.
+// file get "<class>::<operation>() - <device kind> driver is not available
+// yet.", the last error becomes PARMSRC_DRIVER_UNAVAILABLE and the result is
+// a failure, which the data source reports as a failed acquisition.
+// Importing a CSV file needs no driver and stays the base's.
 
 #include "drivers/korvane/CBaseParmSrc.h"
 #include "drivers/korvane/CKorvaneParmSrc.h"
@@ -16,12 +15,25 @@
 // returns FALSE for the caller to return.
 BOOL RefuseWithoutDriver(CBaseParmSrc& source, LPCTSTR deviceKind, LPCTSTR operation);
 
-// The refusing operations over a family's base class.
-template <class TBase>
-class CDriverPending : public TBase {
+// "<device kind> driver is not available yet."
+CString DriverUnavailableText(LPCTSTR deviceKind);
+
+// What every source without its driver answers, whatever its family: the
+// creation of a new device asks it before it talks to the device.
+class CPendingDriver {
 public:
+    virtual ~CPendingDriver() = default;
     // The device kind as the refusal names it.
     virtual LPCTSTR GetDeviceKind() const = 0;
+};
+
+// The source's device kind when its driver is not written yet, else null.
+LPCTSTR FindPendingDriverKind(const CBaseParmSrc* pSource);
+
+// The refusing operations over a family's base class.
+template <class TBase>
+class CDriverPending : public TBase, public CPendingDriver {
+public:
 
     BOOL detectDeviceParmList(CDWordArray& /*nids*/, CCreateDevContext* /*pContext*/) override
     {

@@ -215,10 +215,8 @@ TEST_F(DataSrcKindBehaviourTest, WXT510KeepsItsLogIntervalInTheTransmitterSettin
     EXPECT_EQ(wxt.GetLogInterval(), 1800);
     EXPECT_EQ(config.m_nLogInterval, 1800);
 
-    CWXT510Config proposed;
-    proposed.m_nLogInterval = 600;
     CCreateDevContext context;
-    context.m_pDevConfig = &proposed;
+    context.m_nIntervalSec = 600;
     EXPECT_TRUE(wxt.detectDeviceParmList(nids, &context));
     EXPECT_EQ(wxt.GetLogSchedule()->GetPeriod(), 600);
     EXPECT_EQ(config.m_nLogInterval, 600);
@@ -338,8 +336,13 @@ TEST_F(ZAPSDataSrcTest, FailuresAreReportedAsAnInterrogationReportsThem)
         int nStatus;
         int nFailCount;
     };
+    // The sonde-file and clock codes keep their texts and the failure
+    // count, but a failed read never leaves the status of new data (0).
     const Case cases[] = {
-        {6, "No sonde file.", CBaseDataSrc::kStatusOK, 0},
+        {6, "No sonde file.", CBaseDataSrc::kStatusFailed, 0},
+        {7, "Unsynchronized clocks.", CBaseDataSrc::kStatusFailed, 0},
+        {8, "Empty sonde file.", CBaseDataSrc::kStatusFailed, 0},
+        {5, "No more data.", CBaseDataSrc::kStatusNoMoreData, 0},
         {9, "No more data.", CBaseDataSrc::kStatusNoMoreData, 0},
         {11, "Fail acquiring new data.", CBaseDataSrc::kStatusFailed, 1},
         {12, "Fail acquiring new data.", CBaseDataSrc::kStatusFailed, 2},
@@ -410,7 +413,7 @@ TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithA
         EXPECT_EQ(dataSrc->GetFailCount(), 1);
         EXPECT_EQ(dataSrc->GetSuccessCount(), 0);
         EXPECT_EQ(dataSrc->GetParmSrc()->GetLastError(), PARMSRC_DRIVER_UNAVAILABLE);
-        EXPECT_TRUE(shell.DiagHas(": the driver for this device is not available yet.")) << shell.diag;
+        EXPECT_TRUE(shell.DiagHas(" driver is not available yet.")) << shell.diag;
     }
 }
 
@@ -421,23 +424,23 @@ TEST_F(DataSrcKindBehaviourTest, RefusalNamesTheSourceTheOperationAndTheDevice)
     Initialize(troll);
     CManualContext context;
     troll.interrogateDevData(&context);
-    EXPECT_TRUE(shell.DiagHas("CTroll9000ParmSrc::PollNLogDevData() - In-Situ Troll 9000 sonde: the driver for "
-                              "this device is not available yet.")) << shell.diag;
+    EXPECT_TRUE(shell.DiagHas("CTroll9000ParmSrc::PollNLogDevData() - In-Situ Troll 9000 sonde driver is not "
+                              "available yet.")) << shell.diag;
 
     shell.diag.clear();
     shell.quitPending = TRUE; // no pause before a second attempt
     EXPECT_FALSE(troll.acquireRTData(0, TRUE));
-    EXPECT_TRUE(shell.DiagHas("CTroll9000ParmSrc::AcquireRTData() - In-Situ Troll 9000 sonde: "));
+    EXPECT_TRUE(shell.DiagHas("CTroll9000ParmSrc::AcquireRTData() - In-Situ Troll 9000 sonde driver "));
 
     shell.diag.clear();
     EXPECT_FALSE(troll.Calibrate(nullptr));
-    EXPECT_TRUE(shell.DiagHas("CTroll9000ParmSrc::Calibrate() - In-Situ Troll 9000 sonde: "));
+    EXPECT_TRUE(shell.DiagHas("CTroll9000ParmSrc::Calibrate() - In-Situ Troll 9000 sonde driver "));
 
     shell.diag.clear();
     CDWordArray nids;
     CCreateDevContext creation;
     EXPECT_FALSE(troll.detectDeviceParmList(nids, &creation));
-    EXPECT_TRUE(shell.DiagHas("CTroll9000ParmSrc::detectDeviceParmList() - In-Situ Troll 9000 sonde: "));
+    EXPECT_TRUE(shell.DiagHas("CTroll9000ParmSrc::detectDeviceParmList() - In-Situ Troll 9000 sonde driver "));
 }
 
 // ---- Ownership of the parameter source

@@ -253,11 +253,12 @@ TEST_F(DeviceCommands, AddWithShiftHeldReplaces)
     EXPECT_EQ(doc->GetDataSrc(2)->GetDeviceID(), 3);
 }
 
-TEST_F(DeviceCommands, WithoutDeviceCreationAddSaysSoAndChangesNothing)
+// Add runs the project setup wizard; one that adds no device leaves the
+// project as it was and unsaved.
+TEST_F(DeviceCommands, AWizardThatAddsNoDeviceChangesNothing)
 {
     MakeThreeDevices();
     EXPECT_EQ(doc->AddDevice(), 0);
-    EXPECT_TRUE(shell.Showed("Creating a device is not available yet."));
     EXPECT_EQ(doc->GetDataSrcCount(), 3);
     EXPECT_EQ(Saves(), 0u);
 }

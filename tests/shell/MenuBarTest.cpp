@@ -395,7 +395,7 @@ TEST_F(MenuBarTest, ScreenshotOfTheMainWindowWithItsMenuBar)
 namespace {
 
 // The project menu's device commands reach the project: Add and Replace
-// say that device creation is not there yet and change nothing; the
+// say that the project setup wizard is not there yet and change nothing; the
 // Enable/Disable item names what it will do to the selected device.
 TEST_F(MenuBarTest, TheDeviceCommandsOfTheProjectMenuReachTheProject)
 {
@@ -404,7 +404,7 @@ TEST_F(MenuBarTest, TheDeviceCommandsOfTheProjectMenuReachTheProject)
     for (UINT nID : {CQuorixDoc::kCmdAddDevice, CQuorixDoc::kCmdReplaceDevice}) {
         responder.ClearMessageBoxes();
         Command(nID);
-        EXPECT_EQ(Messages(), std::vector<std::string>{"Creating a device is not available yet."}) << nID;
+        EXPECT_EQ(Messages(), std::vector<std::string>{"The project setup wizard is not available yet."}) << nID;
     }
     QAction* toggle = Item(CQuorixDoc::kCmdToggleDevice);
     ASSERT_NE(toggle, nullptr);

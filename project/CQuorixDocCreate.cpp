@@ -1,0 +1,273 @@
+// Device creation: the data source of a new device, made for its type,
+// detected on the port the wizard chose, and handed back to the wizard; and
+// the project setup wizard with the storages it leaves behind.
+
+#include "project/CQuorixDoc.h"
+
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/NewDevTypes.h"
+
+#include "drivers/korvane/CBaseParmSrc.h"
+#include "drivers/korvane/DriverPending.h"
+
+#include "comm/CCommPortInfo.h"
+#include "comm/CProgressDisplay.h"
+#include "core/CDebugObj.h"
+#include "model/BuiltinSensorTables.h"
+#include "platform/win/WinUser.h"
+
+namespace {
+
+// String-table texts of device creation, with the words they stand for
+// when the table is not loaded.
+struct CreationText {
+    UINT nID;
+    const char* text;
+};
+
+constexpr CreationText kCheckingPorts = {62699, "Checking COM port..."};
+constexpr CreationText kCheckingPort = {62698, "Checking COM%d..."};
+constexpr CreationText kNotFound = {
+    62700, "Quorix did not find any %s connected your PC COM ports.  Please make sure the instrument is turned ON "
+           "and securely connected to your PC and no other program is using the COM port that the instrument "
+           "connected to."};
+constexpr CreationText kNoIODevice = {62493, "Unable to initialize I/O device."};
+constexpr CreationText kNoDetection = {62685, "Unable to detect device parameter."};
+constexpr CreationText kNoParameters = {62686, "No device parameters detected."};
+constexpr CreationText kNoStorage = {62490, "Unable to create data storage.  Data logging will be DISABLE."};
+constexpr const char* kUserCancelled = "User Cancelled";
+
+CString LoadCreationText(const CreationText& entry)
+{
+    CString text;
+    if (!text.LoadString(entry.nID))
+        text = entry.text;
+    return text;
+}
+
+CString LoadCreationText(UINT nID, const char* fallback)
+{
+    return LoadCreationText(CreationText{nID, fallback});
+}
+
+CString DevTypeText(DWORD dwType, int nKind)
+{
+    return GetDevTypeText(static_cast<int>(dwType), nKind);
+}
+
+// The type's caption and waiting text, and the port search, in a box whose
+// Cancel is not pressed yet.
+void ShowSearchStarting(CProgressDisplay& progress, DWORD dwType)
+{
+    progress.SetMsg(0, DevTypeText(dwType, DEVTYPE_TEXT_CAPTION));
+    progress.SetMsg(2, DevTypeText(dwType, DEVTYPE_TEXT_MESSAGE));
+    progress.SetMsg(1, LoadCreationText(kCheckingPorts));
+    progress.ShowProgressWindow(TRUE);
+    progress.ResetCancel();
+}
+
+} // namespace
+
+CBaseDataSrc* CQuorixDoc::CreateDataSrc(CCreateDevContext* pContext)
+{
+    if (pContext == nullptr) {
+        GetDebugObj().DiagLine("CQuorixDoc::CreateDataSrc(): No creation context.");
+        return nullptr;
+    }
+    const NewDevType* pType = FindNewDevType(GetNewDevFactoryType(pContext->m_dwDevNID));
+    if (pType == nullptr) {
+        GetDebugObj().DiagLine("CQuorixDoc::CreateDataSrc(): Unsupported device.");
+        return nullptr;
+    }
+    CRuntimeClass* pClass = pType->pClass;
+    if (GetProjectServices().IsSimulationMode()) {
+        pClass = pType->pSimClass;
+        if (pClass == nullptr) {
+            DocMessageBox(LoadCreationText(pType->nSimRefusalID, pType->simRefusal), MB_OK);
+            return nullptr;
+        }
+    }
+    CObject* pObject = pClass->CreateObject();
+    auto* pDataSrc = DYNAMIC_DOWNCAST(CBaseDataSrc, pObject);
+    if (pDataSrc == nullptr) {
+        delete pObject;
+        GetDebugObj().DiagLine("CQuorixDoc::CreateDataSrc(): Unsupported device.");
+        return nullptr;
+    }
+    if (pType->bSelectsParms)
+        return CreateWithParmSelection(pContext, pDataSrc);
+    return SetupNewDataSrc(pContext, pDataSrc);
+}
+
+CBaseDataSrc* CQuorixDoc::CreateWithParmSelection(CCreateDevContext* pContext, CBaseDataSrc* pDataSrc)
+{
+    CDWordArray selected;
+    if (!GetProjectServices().SelectNewDeviceParms(selected) || selected.GetSize() == 0)
+        return DiscardNewDataSrc(pContext, pDataSrc);
+    if (SetupNewDataSrc(pContext, pDataSrc) == nullptr)
+        return nullptr;
+    if (!ApplySelectedParmIDs(*pContext, selected))
+        return DiscardNewDataSrc(pContext, pDataSrc);
+    return pDataSrc;
+}
+
+BOOL CQuorixDoc::ApplySelectedParmIDs(CCreateDevContext& context, const CDWordArray& selected)
+{
+    CParmPropPtrArray& detected = context.m_ParmProps;
+    if (detected.GetSize() != selected.GetSize()) {
+        CString text;
+        text.Format("The number of parameters entered (%d) is not the same as the number of parameters programmed "
+                    "in the LogoSens (%d).",
+                    static_cast<int>(selected.GetSize()), static_cast<int>(detected.GetSize()));
+        DocMessageBox(text, MB_OK);
+        return FALSE;
+    }
+    for (int i = 0; i < detected.GetSize(); ++i)
+        detected.GetAt(i)->m_dwNID = selected.GetAt(i);
+    return TRUE;
+}
+
+CBaseDataSrc* CQuorixDoc::DiscardNewDataSrc(CCreateDevContext* pContext, CBaseDataSrc* pDataSrc)
+{
+    if (pContext->m_pDataSrc == pDataSrc)
+        pContext->m_pDataSrc = nullptr;
+    delete pDataSrc;
+    return nullptr;
+}
+
+CProgressDisplay* CQuorixDoc::GetCreationProgress(const CCreateDevContext& context) const
+{
+    CProgressDisplay* pOwn = context.m_pPortInfo != nullptr ? context.m_pPortInfo->GetMsgDlg() : nullptr;
+    return pOwn != nullptr ? pOwn : m_pProgressDlg.get();
+}
+
+CBaseDataSrc* CQuorixDoc::SetupNewDataSrc(CCreateDevContext* pContext, CBaseDataSrc* pDataSrc)
+{
+    if (pContext == nullptr || pDataSrc == nullptr) {
+        delete pDataSrc;
+        return nullptr;
+    }
+    const DWORD dwType = pContext->m_dwDevNID;
+    pDataSrc->SetDevType(dwType);
+    pDataSrc->createParmSrc();
+
+    // A kind whose driver is not written yet cannot be detected: refused
+    // before anything is shown or opened.
+    if (LPCTSTR deviceKind = FindPendingDriverKind(pDataSrc->GetParmSrc())) {
+        DocMessageBox(DriverUnavailableText(deviceKind), MB_OK | MB_ICONEXCLAMATION);
+        return DiscardNewDataSrc(pContext, pDataSrc);
+    }
+    // Without port settings there is no port to find the device on.
+    if (pContext->m_pPortInfo == nullptr) {
+        GetDebugObj().DiagLine("CQuorixDoc::SetupNewDataSrc(): No port settings.");
+        DocMessageBox(LoadCreationText(kNoIODevice), MB_OK);
+        return DiscardNewDataSrc(pContext, pDataSrc);
+    }
+
+    CCommPortInfo& portInfo = *pContext->m_pPortInfo;
+    if (portInfo.GetMsgDlg() == nullptr)
+        portInfo.SetMsgDlg(m_pProgressDlg.get()); // it stays there for the wizard's later steps
+    CProgressDisplay* pProgress = portInfo.GetMsgDlg();
+    // The document's own box is hidden again at the end, also when an
+    // earlier creation left it in the port settings.
+    const BOOL bDocumentBox = pProgress != nullptr && pProgress == m_pProgressDlg.get();
+    if (pProgress != nullptr)
+        ShowSearchStarting(*pProgress, dwType);
+
+    // The detection waits for the device with the window events running:
+    // the tick and the interrogation commands keep off the ports meanwhile,
+    // as they do while the user edits the project.
+    pContext->m_pDataSrc = pDataSrc;
+    const BOOL bWasSetup = m_bSetup;
+    m_bSetup = TRUE;
+    int nOk = DetectOnPort(pContext);
+    m_bSetup = bWasSetup;
+    const BOOL bCancelled = pProgress != nullptr && pProgress->CheckCancel();
+    if (!nOk || bCancelled) {
+        CString notFound;
+        notFound.Format(LoadCreationText(kNotFound), static_cast<LPCTSTR>(DevTypeText(dwType, DEVTYPE_TEXT_SHORTNAME)));
+        DocMessageBox(notFound, MB_OK);
+        pContext->m_ParmProps.RemoveAll();
+        nOk = 0;
+    } else if (CBaseParmSrc* pParmSrc = pDataSrc->GetParmSrc()) {
+        pParmSrc->SetStatusWnd(m_pProgressDlg.get());
+    }
+
+    CBaseDataSrc* pResult = pDataSrc;
+    if (!nOk) {
+        pResult = DiscardNewDataSrc(pContext, pDataSrc);
+    } else if (pContext->m_ParmProps.GetSize() == 0) {
+        DocMessageBox(DevTypeText(dwType, DEVTYPE_TEXT_NOTDETECTED), MB_OK);
+    }
+    if (bDocumentBox)
+        HideMsgDlg();
+    return pResult;
+}
+
+int CQuorixDoc::FailDetectionStep(CProgressDisplay* pProgress, UINT nIDText, LPCTSTR fallback)
+{
+    const BOOL bCancelled = pProgress != nullptr && pProgress->CheckCancel();
+    DocMessageBox(bCancelled ? CString(kUserCancelled) : LoadCreationText(nIDText, fallback), MB_OK);
+    return 0;
+}
+
+int CQuorixDoc::DetectOnPort(CCreateDevContext* pContext)
+{
+    if (pContext == nullptr || pContext->m_pDataSrc == nullptr || pContext->m_pPortInfo == nullptr) {
+        GetDebugObj().DiagLine("CQuorixDoc::DetectOnPort(): No data source or port settings.");
+        return 0;
+    }
+    CCommPortInfo& portInfo = *pContext->m_pPortInfo;
+    const BOOL bOwnBox = portInfo.GetMsgDlg() == nullptr;
+    CProgressDisplay* pProgress = GetCreationProgress(*pContext);
+    if (pProgress != nullptr) {
+        CString checking;
+        checking.Format(LoadCreationText(kCheckingPort), portInfo.GetPortIndex() + 1);
+        pProgress->SetMsg(1, checking);
+    }
+
+    CBaseDataSrc& dataSrc = *pContext->m_pDataSrc;
+    dataSrc.SetDeviceID(static_cast<WORD>(pContext->m_nUniqueID));
+    dataSrc.SetDeviceAddress(static_cast<DWORD>(pContext->m_nDevAddr));
+    dataSrc.SetPortInfo(portInfo);
+    if (pContext->m_pCommOption != nullptr)
+        dataSrc.SetCommOption(*pContext->m_pCommOption);
+
+    int nResult = 0;
+    if (!dataSrc.InitializeIODevice()) {
+        nResult = FailDetectionStep(pProgress, kNoIODevice.nID, kNoIODevice.text);
+    } else if (!dataSrc.detectDeviceParmList(pContext->m_ParmNIDs, pContext)) {
+        nResult = FailDetectionStep(pProgress, kNoDetection.nID, kNoDetection.text);
+    } else if (pContext->m_ParmProps.GetSize() == 0) {
+        nResult = FailDetectionStep(pProgress, kNoParameters.nID, kNoParameters.text);
+    } else {
+        nResult = 1;
+    }
+    if (bOwnBox)
+        HideMsgDlg();
+    return nResult;
+}
+
+// ---- The project setup wizard
+
+int CQuorixDoc::RunProjectSetupWizard()
+{
+    const INT_PTR nEnd = GetProjectServices().RunProjectSetupSheet(*this);
+    const BOOL bFinished = nEnd == kWizardFinished;
+    // A wizard cancelled after it added a device leaves that device
+    // without a storage: every storage is made again then too.
+    if (bFinished || m_StorageArray.GetSize() != m_DataSrcArray.GetSize())
+        RebuildStorages();
+    return bFinished ? 1 : 0;
+}
+
+void CQuorixDoc::RebuildStorages()
+{
+    DeleteStorages();
+    for (int i = 0; i < GetDataSrcCount(); ++i) {
+        CDataStorage* pStorage = CreateDataStorage(GetDataSrc(i));
+        if (!pStorage->IsOpen())
+            DocMessageBox(LoadCreationText(kNoStorage), MB_OK | MB_ICONEXCLAMATION);
+        m_StorageArray.Add(pStorage);
+    }
+}
