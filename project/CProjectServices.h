@@ -35,6 +35,18 @@ struct CBackupSheetData {
     CString strRestorePath;
 };
 
+// What the unique-id input dialog shows and what the user leaves in it:
+// the prompt, the number, and the four sonde parameter replacements (DO
+// mg/L, DO %, turbidity, chlorophyll) ticked or not.
+struct CUniqueIDInput {
+    CString strPrompt;
+    int nValue = 0;
+    BOOL bReplaceDO = FALSE;
+    BOOL bReplaceDOPercent = FALSE;
+    BOOL bReplaceTurbidity = FALSE;
+    BOOL bReplaceChlorophyll = FALSE;
+};
+
 class CProjectServices {
 public:
     virtual ~CProjectServices() = default;
@@ -153,6 +165,20 @@ public:
     virtual void ResetAlarmExecutors() {}
     virtual void DetachNavPanel() {}
     virtual void HideCompanionViewerBar() {}
+
+    // ---- Data commands and unique ids.
+    // The "Import Data" open-file dialog; FALSE when the user cancelled.
+    virtual BOOL AskImportFilePath(CString& /*path*/) { return FALSE; }
+    // The global sample and log interval dialog over the given values;
+    // FALSE when cancelled.
+    virtual BOOL AskGlobalIntervals(LONG& /*lSampleSec*/, LONG& /*lLogSec*/) { return FALSE; }
+    // The integer input dialog of a unique id, with its four sonde
+    // parameter replacements; FALSE when cancelled.
+    virtual BOOL AskUniqueID(CUniqueIDInput& /*input*/) { return FALSE; }
+    // The text input dialog under a heading; FALSE when cancelled.
+    virtual BOOL AskText(const CString& /*heading*/, const CString& /*prompt*/, CString& /*text*/) { return FALSE; }
+    // Asks the navigation panel to rebuild the project's site tree.
+    virtual void RefreshSiteTree(CQuorixDoc&) {}
 };
 
 // The registered services, else the default described above.

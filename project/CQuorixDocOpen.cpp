@@ -39,6 +39,12 @@ BOOL IsSampleProjectPath(const CString& path)
 
 BOOL CQuorixDoc::BeginSetup()
 {
+    // An acquisition waits for its device with the message loop running; an
+    // editing command started meanwhile would change the devices under it.
+    if (IsAcquisitionRunning()) {
+        GetShellServices().SetStatusMsg("System Busy.");
+        return FALSE;
+    }
     if (!GetProjectServices().ConfirmSupervisor())
         return FALSE;
     m_bSetup = TRUE;

@@ -41,6 +41,13 @@ public:
     // The Backup/Restore sheet in backup mode over the main window.
     INT_PTR RunBackupSheet(CQuorixDoc& doc, CBackupSheetData& data) override;
 
+    // The prompts of the data commands and the unique-id commands, modal
+    // over the main window.
+    BOOL AskImportFilePath(CString& path) override;
+    BOOL AskGlobalIntervals(LONG& lSampleSec, LONG& lLogSec) override;
+    BOOL AskUniqueID(CUniqueIDInput& input) override;
+    BOOL AskText(const CString& heading, const CString& prompt, CString& text) override;
+
 private:
     BOOL m_bSimulation = FALSE;
     BOOL m_bQuorix5QPR = FALSE;
