@@ -566,8 +566,8 @@ public:
     // while a project is the active document.
     static constexpr UINT kCmdDorevorServer = 36342;
     static constexpr UINT kCmdBivioServer = 36379;
-    // Device ids are 16 bits wide (four hexadecimal digits in the data
-    // files' names); sensor ids are 0 to 32767.
+    // Device unique ids name the data files in four hexadecimal digits;
+    // sensor ids are 0 to 32767.
     static constexpr int kMaxDeviceID = 0xFFFF;
     static constexpr int kMaxSensorID = 32767;
 

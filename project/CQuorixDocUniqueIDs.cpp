@@ -1,5 +1,6 @@
 // The numbers the web data service knows the project's devices and
-// parameters by: the 16-bit device id of each data source, the number of
+// parameters by: the device unique id of each data source (16 bits of it
+// name the data files; the id the device answers to on its bus is another), the number of
 // each parameter, and the project's UUID. Data files are named after the
 // device id, the parameter number and the data NID, so changing a number
 // renames the files that carry it.
@@ -101,19 +102,17 @@ void CQuorixDoc::OnChangeDevUniqueID()
         return;
     CUniqueIDInput input;
     input.strPrompt.Format("New unique ID for device '%s'", static_cast<LPCTSTR>(pDataSrc->GetName()));
-    input.nValue = pDataSrc->GetDeviceID();
+    input.nValue = pDataSrc->GetDevUniqueID();
     if (GetProjectServices().AskUniqueID(input) && IsNewDeviceIDAllowed(input.nValue)) {
         CString question;
         question.Format("Are you sure you want to change the device '%s' unique ID from '%d' to '%d'?",
-                        static_cast<LPCTSTR>(pDataSrc->GetName()), static_cast<int>(pDataSrc->GetDeviceID()),
-                        input.nValue);
+                        static_cast<LPCTSTR>(pDataSrc->GetName()), pDataSrc->GetDevUniqueID(), input.nValue);
         if (DocMessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES) {
             std::vector<int> fromParmIDs;
             for (int i = 0; i < pDataSrc->GetParmObjCount(); ++i)
                 fromParmIDs.push_back(pDataSrc->GetParmObj(i)->GetUniqueID());
-            const WORD wNewID = static_cast<WORD>(input.nValue);
-            RenameDeviceDataFiles(*pDataSrc, wNewID, fromParmIDs, input);
-            pDataSrc->SetDeviceID(wNewID);
+            RenameDeviceDataFiles(*pDataSrc, static_cast<WORD>(input.nValue), fromParmIDs, input);
+            pDataSrc->SetDevUniqueID(input.nValue);
             SaveProject();
             UpdateAllViews(nullptr, kHintDeviceSelected);
             GetProjectServices().RefreshSiteTree(*this);
@@ -139,7 +138,7 @@ BOOL CQuorixDoc::IsNewDeviceIDAllowed(int nNewID)
     }
     for (int i = 0; i < GetDataSrcCount(); ++i) {
         const CBaseDataSrc* pOther = GetDataSrc(i);
-        if (pOther == nullptr || pOther->GetDeviceID() != nNewID)
+        if (pOther == nullptr || pOther->GetDevUniqueID() != nNewID)
             continue;
         CString text;
         text.Format("ID '%d' has already been assigned to device '%s'.", nNewID,
@@ -157,7 +156,7 @@ void CQuorixDoc::RenameDeviceDataFiles(CBaseDataSrc& dataSrc, WORD wNewID, const
     ShowMsgText(2, "Renaming QDT Data File.  Please wait.");
     ShowMsgText(1, "");
     const CString path = GetPathName();
-    const WORD wOldID = dataSrc.GetDeviceID();
+    const WORD wOldID = static_cast<WORD>(dataSrc.GetDevUniqueID());
     for (int i = 0; i < dataSrc.GetParmObjCount(); ++i) {
         CParmObj* pParm = dataSrc.GetParmObj(i);
         if (pParm == nullptr)
@@ -208,7 +207,7 @@ void CQuorixDoc::OnChangeParmUniqueIDs()
                     fromParmIDs.push_back(pParm->GetUniqueID());
                     pParm->SetUniqueID(input.nValue + i);
                 }
-                RenameDeviceDataFiles(*pDataSrc, pDataSrc->GetDeviceID(), fromParmIDs, input);
+                RenameDeviceDataFiles(*pDataSrc, static_cast<WORD>(pDataSrc->GetDevUniqueID()), fromParmIDs, input);
                 SaveProject();
                 UpdateAllViews(nullptr, kHintDeviceSelected);
                 GetProjectServices().RefreshSiteTree(*this);

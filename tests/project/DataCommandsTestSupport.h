@@ -101,7 +101,8 @@ public:
     // devices use are still there.
     ~CDataCmdFixture() { DeleteDoc(); }
 
-    // A device of the importing kind, with its storage, at the next index.
+    // A device of the importing kind, with its storage, at the next index;
+    // wID is both its unique id and the id it answers to.
     CImportingParmSrc& AddImportingDevice(const std::string& name, WORD wID)
     {
         importers.push_back(std::make_unique<CImportingParmSrc>(acq, log, name, *doc));
@@ -109,6 +110,7 @@ public:
         parmSrc.SetDeviceID(wID);
         auto* pDataSrc = new CEngineDataSrc(&parmSrc, log);
         pDataSrc->SetName(name.c_str());
+        pDataSrc->SetDevUniqueID(wID);
         pDataSrc->InsertParmObj(new CParmObj, -1);
         doc->m_DataSrcArray.Add(pDataSrc);
         doc->m_StorageArray.Add(new CDataStorage);

@@ -25,6 +25,7 @@ namespace fs = std::filesystem;
 constexpr DWORD kNIDA = 0x30000;
 constexpr DWORD kNIDB = 0x30001;
 constexpr DWORD kNIDC = 0x30002;
+constexpr int kBusIDOffset = 1000;
 
 class UniqueIDsTest : public ::testing::Test, public CDataCmdFixture {
 protected:
@@ -43,10 +44,11 @@ protected:
         fs::remove_all(folder);
     }
 
-    // A device whose parameters carry the given numbers and NIDs.
+    // A device of unique id wID whose parameters carry the given numbers
+    // and NIDs; on its bus it answers to another id.
     void AddDeviceWithParms(const std::string& name, WORD wID, const std::vector<std::pair<int, DWORD>>& parms)
     {
-        AddImportingDevice(name, wID);
+        AddImportingDevice(name, wID).SetDeviceID(static_cast<WORD>(wID + kBusIDOffset));
         CBaseDataSrc& dataSrc = *doc->GetDataSrc(doc->GetDataSrcCount() - 1);
         dataSrc.GetParmObj(0)->SetUniqueID(parms.at(0).first);
         dataSrc.GetParmObj(0)->SetDevParmNID(parms.at(0).second);
@@ -108,7 +110,8 @@ TEST_F(UniqueIDsTest, ANewDeviceIdRenamesEveryParametersFilesAndIsSaved)
     shell.answers = {IDYES, IDYES};
 
     doc->OnChangeDevUniqueID();
-    EXPECT_EQ(doc->GetDataSrc(0)->GetDeviceID(), 9);
+    EXPECT_EQ(doc->GetDataSrc(0)->GetDevUniqueID(), 9);
+    EXPECT_EQ(doc->GetDataSrc(0)->GetDeviceID(), 3 + kBusIDOffset) << "the device still answers to its own id";
     EXPECT_EQ(Files(), (std::set<std::string>{"0009-00000001-00030000-00.qdt", "0009-00000002-00030001-00.qdt",
                                               "0004-00000001-00030000-00.qdt"}));
     EXPECT_EQ(StoredTimes(FileName(9, 2, kNIDB)).size(), 1u) << "the readings moved with the file";
@@ -149,7 +152,7 @@ TEST_F(UniqueIDsTest, BadDeviceIdsAreRefusedAndChangeNothing)
         doc->OnChangeDevUniqueID();
         EXPECT_EQ(shell.boxes.at(1), c.refusal) << c.nValue;
         EXPECT_EQ(shell.boxes.size(), 2u) << c.nValue;
-        EXPECT_EQ(doc->GetDataSrc(0)->GetDeviceID(), 3) << c.nValue;
+        EXPECT_EQ(doc->GetDataSrc(0)->GetDevUniqueID(), 3) << c.nValue;
         EXPECT_EQ(Files(), filesBefore) << c.nValue;
         EXPECT_FALSE(doc->m_bSetup) << c.nValue;
     }
@@ -197,7 +200,7 @@ TEST_F(UniqueIDsTest, DeviceIdCommandsNeedASelectedDeviceAConsentAndAnIdleProjec
     doc->OnChangeDevUniqueID();
     EXPECT_TRUE(Entries(log, "ask id").empty());
     EXPECT_EQ(shell.status.back(), "System Busy.");
-    EXPECT_EQ(doc->GetDataSrc(0)->GetDeviceID(), 3);
+    EXPECT_EQ(doc->GetDataSrc(0)->GetDevUniqueID(), 3);
 }
 
 // ---- Parameter numbers
