@@ -626,6 +626,10 @@ private:
     // its number in fromParmIDs, with the replacements of input applied.
     void RenameDeviceDataFiles(CBaseDataSrc& dataSrc, WORD wNewID, const std::vector<int>& fromParmIDs,
                                const CUniqueIDInput& input);
+    // The storage's open files let go before a rename (TRUE when it was
+    // open), and opened again under the new names.
+    BOOL ReleaseStorageFiles(CDataStorage& storage);
+    void ReopenStorage(CDataStorage& storage, const CBaseDataSrc& dataSrc, BOOL bWasOpen);
     // The selected item's site, device node and sensor node, as the sensor
     // id command needs them; FALSE when one is missing.
     BOOL GetSelectedSensor(CKiv2_SiteObj*& pSite, CKiv_DevNode*& pNode, CKiv_DevNode*& pSensor);

@@ -10,6 +10,7 @@
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
 #include "datasrc/DataFileRename.h"
+#include "datasrc/ScheduleClock.h"
 
 #include "core/CDebugObj.h"
 #include "core/CUuid.h"
@@ -111,8 +112,10 @@ void CQuorixDoc::OnChangeDevUniqueID()
             std::vector<int> fromParmIDs;
             for (int i = 0; i < pDataSrc->GetParmObjCount(); ++i)
                 fromParmIDs.push_back(pDataSrc->GetParmObj(i)->GetUniqueID());
+            const BOOL bStorageOpen = ReleaseStorageFiles(*pStorage);
             RenameDeviceDataFiles(*pDataSrc, static_cast<WORD>(input.nValue), fromParmIDs, input);
             pDataSrc->SetDevUniqueID(input.nValue);
+            ReopenStorage(*pStorage, *pDataSrc, bStorageOpen);
             SaveProject();
             UpdateAllViews(nullptr, kHintDeviceSelected);
             GetProjectServices().RefreshSiteTree(*this);
@@ -175,6 +178,22 @@ void CQuorixDoc::RenameDeviceDataFiles(CBaseDataSrc& dataSrc, WORD wNewID, const
     HideMsgDlg();
 }
 
+// The storage writes to the files of the names it opened: it lets go of
+// them before they are renamed and, when it was open, opens them again
+// under the new names, or its next records would go to files that are gone.
+BOOL CQuorixDoc::ReleaseStorageFiles(CDataStorage& storage)
+{
+    const BOOL bWasOpen = storage.IsOpen() && storage.GetFileCount() > 0;
+    storage.CloseAll();
+    return bWasOpen;
+}
+
+void CQuorixDoc::ReopenStorage(CDataStorage& storage, const CBaseDataSrc& dataSrc, BOOL bWasOpen)
+{
+    if (bWasOpen && !storage.Open(GetPathName(), dataSrc, GetScheduleTime(), TRUE))
+        DocMessageBox("Unable to update data storage.  Logging will be DISABLE.", MB_OK | MB_ICONEXCLAMATION);
+}
+
 // ---- Parameter numbers
 
 void CQuorixDoc::OnChangeParmUniqueIDs()
@@ -207,7 +226,9 @@ void CQuorixDoc::OnChangeParmUniqueIDs()
                     fromParmIDs.push_back(pParm->GetUniqueID());
                     pParm->SetUniqueID(input.nValue + i);
                 }
+                const BOOL bStorageOpen = ReleaseStorageFiles(*pStorage);
                 RenameDeviceDataFiles(*pDataSrc, static_cast<WORD>(pDataSrc->GetDevUniqueID()), fromParmIDs, input);
+                ReopenStorage(*pStorage, *pDataSrc, bStorageOpen);
                 SaveProject();
                 UpdateAllViews(nullptr, kHintDeviceSelected);
                 GetProjectServices().RefreshSiteTree(*this);

@@ -106,10 +106,16 @@ TEST_F(UniqueIDsTest, ANewDeviceIdRenamesEveryParametersFilesAndIsSaved)
     Store(3, 1, kNIDA);
     Store(3, 2, kNIDB);
     Store(4, 1, kNIDA);
+    CDataStorage& storage = *doc->GetStorage(0);
+    ASSERT_TRUE(storage.Open(projectPath.c_str(), *doc->GetDataSrc(0), CTime(2024, 3, 5, 0, 0, 0), TRUE));
     prompts.idAnswer = Answer(9);
     shell.answers = {IDYES, IDYES};
 
     doc->OnChangeDevUniqueID();
+    // The open storage goes on with the files of the new names.
+    ASSERT_EQ(storage.GetFileCount(), 2);
+    EXPECT_EQ(fs::path(static_cast<LPCTSTR>(storage.GetFile(1)->GetPathName())).filename().string().substr(0, 5),
+              "0009-");
     EXPECT_EQ(doc->GetDataSrc(0)->GetDevUniqueID(), 9);
     EXPECT_EQ(doc->GetDataSrc(0)->GetDeviceID(), 3 + kBusIDOffset) << "the device still answers to its own id";
     EXPECT_EQ(Files(), (std::set<std::string>{"0009-00000001-00030000-00.qdt", "0009-00000002-00030001-00.qdt",
