@@ -626,6 +626,8 @@ private:
     // its number in fromParmIDs, with the replacements of input applied.
     void RenameDeviceDataFiles(CBaseDataSrc& dataSrc, WORD wNewID, const std::vector<int>& fromParmIDs,
                                const CUniqueIDInput& input);
+    // The order in which the parameters' files are renamed.
+    static std::vector<int> RenameOrder(const CBaseDataSrc& dataSrc, const std::vector<int>& fromParmIDs);
     // The storage's open files let go before a rename (TRUE when it was
     // open), and opened again under the new names.
     BOOL ReleaseStorageFiles(CDataStorage& storage);

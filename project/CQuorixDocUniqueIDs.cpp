@@ -19,6 +19,7 @@
 #include "platform/ui/CCmdTarget.h"
 #include "platform/win/WinUser.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdint>
 
@@ -160,14 +161,12 @@ void CQuorixDoc::RenameDeviceDataFiles(CBaseDataSrc& dataSrc, WORD wNewID, const
     ShowMsgText(1, "");
     const CString path = GetPathName();
     const WORD wOldID = static_cast<WORD>(dataSrc.GetDevUniqueID());
-    for (int i = 0; i < dataSrc.GetParmObjCount(); ++i) {
+    for (int i : RenameOrder(dataSrc, fromParmIDs)) {
         CParmObj* pParm = dataSrc.GetParmObj(i);
-        if (pParm == nullptr)
-            continue;
         CString line;
         line.Format("Renaming parameter '%s'...\nPlease wait.", static_cast<LPCTSTR>(pParm->GetNameUnit()));
         ShowMsgText(1, line);
-        const int nFromID = i < static_cast<int>(fromParmIDs.size()) ? fromParmIDs[i] : pParm->GetUniqueID();
+        const int nFromID = fromParmIDs[static_cast<std::size_t>(i)];
         RenameDataFilesForID(path, wOldID, nFromID, *pParm, wNewID, pParm->GetDevParmNID());
         if (const NIDReplacement* pReplacement = FindNIDReplacement(input, *pParm)) {
             pParm->SetDevParmNID(pReplacement->dwOldNID);
@@ -176,6 +175,38 @@ void CQuorixDoc::RenameDeviceDataFiles(CBaseDataSrc& dataSrc, WORD wNewID, const
         }
     }
     HideMsgDlg();
+}
+
+// Parameters in list order, except that one whose new number is still
+// another parameter's old number waits until that one has moved its files
+// away; otherwise renumbering 1, 2 to 2, 3 would find the second one's files
+// at the first one's new name and leave the first one's behind. A ring of
+// exchanged numbers keeps list order (the rename then refuses to replace).
+std::vector<int> CQuorixDoc::RenameOrder(const CBaseDataSrc& dataSrc, const std::vector<int>& fromParmIDs)
+{
+    std::vector<int> pending;
+    for (int i = 0; i < dataSrc.GetParmObjCount() && i < static_cast<int>(fromParmIDs.size()); ++i) {
+        if (dataSrc.GetParmObj(i) != nullptr)
+            pending.push_back(i);
+    }
+    auto fromOf = [&fromParmIDs](int i) { return fromParmIDs[static_cast<std::size_t>(i)]; };
+    auto waits = [&](int i) {
+        const int nTarget = dataSrc.GetParmObj(i)->GetUniqueID();
+        for (int j : pending) {
+            if (j != i && fromOf(j) == nTarget && fromOf(j) != dataSrc.GetParmObj(j)->GetUniqueID())
+                return true;
+        }
+        return false;
+    };
+    std::vector<int> order;
+    while (!pending.empty()) {
+        auto next = std::find_if(pending.begin(), pending.end(), [&](int i) { return !waits(i); });
+        if (next == pending.end())
+            next = pending.begin();
+        order.push_back(*next);
+        pending.erase(next);
+    }
+    return order;
 }
 
 // The storage writes to the files of the names it opened: it lets go of

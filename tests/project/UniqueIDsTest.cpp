@@ -61,14 +61,14 @@ protected:
     }
 
     // A data file of one record under the given name parts.
-    void Store(WORD wDevID, int nParmID, DWORD dwNID)
+    void Store(WORD wDevID, int nParmID, DWORD dwNID, double value = 1.5)
     {
         CParmObj parm;
         parm.SetUniqueID(nParmID);
         parm.SetDevParmNID(dwNID);
         CDataFile file(FileName(wDevID, nParmID, dwNID).c_str());
         ASSERT_TRUE(file.Create(*doc->GetDataSrc(0), parm));
-        ASSERT_TRUE(file.AppendRecord(CTimeStampData(0, CTime(2024, 3, 2, 0, 0, 0), 1.5)));
+        ASSERT_TRUE(file.AppendRecord(CTimeStampData(0, CTime(2024, 3, 2, 0, 0, 0), value)));
     }
     std::string FileName(WORD wDevID, int nParmID, DWORD dwNID) const
     {
@@ -235,6 +235,27 @@ TEST_F(UniqueIDsTest, RenumberedParametersTakeTheirFilesFromTheirOldNumbers)
                                               "0003-00000000-00030000-00.qdt"}));
     EXPECT_EQ(shell.boxes.at(1), "Are you sure you want to change parameter ID begin from '5' ?");
     EXPECT_EQ(Entries(log, "save ").size(), 1u);
+}
+
+// Two parameters of one NID moved up by one: the second one's files leave
+// number 2 before the first one's arrive there.
+TEST_F(UniqueIDsTest, NumbersMovedUpFreeEachNameBeforeItIsTaken)
+{
+    AddDeviceWithParms("Pier", 3, {{1, kNIDA}, {2, kNIDA}});
+    Store(3, 1, kNIDA, 10.0);
+    Store(3, 2, kNIDA, 20.0);
+    prompts.idAnswer = Answer(2);
+    shell.answers = {IDYES, IDYES};
+
+    doc->OnChangeParmUniqueIDs();
+    EXPECT_EQ(Files(), (std::set<std::string>{"0003-00000002-00030000-00.qdt", "0003-00000003-00030000-00.qdt"}));
+    const std::vector<StoredRecord> first = ReadStoredRecords(FileName(3, 2, kNIDA));
+    const std::vector<StoredRecord> second = ReadStoredRecords(FileName(3, 3, kNIDA));
+    ASSERT_EQ(first.size(), 1u);
+    ASSERT_EQ(second.size(), 1u);
+    EXPECT_EQ(first[0].value, 10.0);
+    EXPECT_EQ(second[0].value, 20.0);
+    EXPECT_EQ(shell.boxes.size(), 3u) << "no rename failed";
 }
 
 TEST_F(UniqueIDsTest, NegativeOrOverflowingFirstNumbersAreRefused)
