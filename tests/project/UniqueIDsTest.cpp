@@ -408,6 +408,21 @@ TEST_F(SensorIDsTest, TheListingNamesEverySensorAndItsParameters)
     EXPECT_TRUE(shell.DiagHas("      NO SENSOR"));
 }
 
+// After loading, a sensor of the device's own data source without an id
+// gets its position plus SensorUIDStartFrom; the probe's node, of another
+// data source, is left to its own device. The next id lies above all.
+TEST_F(SensorIDsTest, SensorsWithoutIdsGetTheirPositionFromTheConfiguredStart)
+{
+    appSettings.Settings().GetAppProfile().m_nSensorUIDStartFrom = 10;
+    MakeTree({-1, 4, -1, -1});
+    doc->GetDataSrc(0)->SetNextParmUID(-1);
+    doc->GetDataSrc(1)->SetNextParmUID(-1);
+    doc->AssignMissingSensorIDs();
+    EXPECT_EQ(Ids(), (std::vector<int>{10, 4, 12, -1}));
+    EXPECT_EQ(doc->GetDataSrc(0)->GetNextParmUID(), 14);
+    EXPECT_EQ(doc->GetDataSrc(1)->GetNextParmUID(), -1) << "the probe's node has no sensors";
+}
+
 // ---- The setup state during an acquisition
 
 TEST_F(UniqueIDsTest, SetupIsRefusedWhileAnAcquisitionRuns)
