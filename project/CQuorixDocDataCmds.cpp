@@ -40,13 +40,15 @@ constexpr const char* kProgramFlagSecondWarning =
 
 int CQuorixDoc::ImportDataFile(int nIndex)
 {
-    if (!m_bDoneInit || GetDataSrc(nIndex) == nullptr || m_bClosing || m_bSetup || m_bAcquiringData)
+    // An automatic run between two devices counts as running too: the
+    // import must not write a device's files under it.
+    if (!m_bDoneInit || GetDataSrc(nIndex) == nullptr || m_bClosing || m_bSetup || IsAcquisitionRunning())
         return kResultRefused;
     // Interrogation and the tick keep away from the project while the file
     // is read; a close asked for meanwhile is carried out afterwards.
-    return RunAsOperation([this, nIndex] { return RunAsAcquisition([this, nIndex] {
-                                                return ImportHeldDataFile(nIndex);
-                                            }); });
+    return RunAsOperation([this, nIndex] {
+        return RunAsAcquisition([this, nIndex] { return ImportHeldDataFile(nIndex); });
+    });
 }
 
 int CQuorixDoc::ImportHeldDataFile(int nIndex)

@@ -62,13 +62,14 @@ TEST_F(DataCommandsTest, ImportIsRefusedWhileTheProjectIsNotReadyOrBusy)
         {"closing", [](CQuorixDoc& d) { d.m_bClosing = TRUE; }, 0},
         {"in setup", [](CQuorixDoc& d) { d.m_bSetup = TRUE; }, 0},
         {"acquiring", [](CQuorixDoc& d) { d.m_bAcquiringData = TRUE; }, 0},
+        {"automatic run", [](CQuorixDoc& d) { d.m_bAutoAcquiringData = TRUE; }, 0},
         {"no such device", [](CQuorixDoc&) {}, 1},
         {"negative index", [](CQuorixDoc&) {}, -1},
     };
     for (const Case& c : cases) {
         log.clear();
         doc->m_bDoneInit = TRUE;
-        doc->m_bClosing = doc->m_bSetup = doc->m_bAcquiringData = FALSE;
+        doc->m_bClosing = doc->m_bSetup = doc->m_bAcquiringData = doc->m_bAutoAcquiringData = FALSE;
         c.make(*doc);
         EXPECT_EQ(doc->ImportDataFile(c.nIndex), -1) << c.what;
         EXPECT_TRUE(Entries(log, "ask import").empty()) << c.what;
