@@ -179,6 +179,16 @@ public:
     virtual BOOL AskText(const CString& /*heading*/, const CString& /*prompt*/, CString& /*text*/) { return FALSE; }
     // Asks the navigation panel to rebuild the project's site tree.
     virtual void RefreshSiteTree(CQuorixDoc&) {}
+    // The pause of automatic interrogation around the data-marking dialog:
+    // the main frame keeps the first open project's flag, sets it and gives
+    // it back, each FALSE when there is no project to do it for. Without a
+    // main frame, the document's own flag.
+    virtual BOOL SaveAutoInterrogationPause(CQuorixDoc& doc);
+    virtual BOOL PauseAutoInterrogation(CQuorixDoc& doc);
+    virtual BOOL RestoreAutoInterrogationPause(CQuorixDoc& doc);
+
+private:
+    BOOL m_bSavedPause = FALSE;
 };
 
 // The registered services, else the default described above.

@@ -47,6 +47,11 @@ public:
     BOOL AskGlobalIntervals(LONG& lSampleSec, LONG& lLogSec) override;
     BOOL AskUniqueID(CUniqueIDInput& input) override;
     BOOL AskText(const CString& heading, const CString& prompt, CString& text) override;
+    // The main frame's pause of the first open project; the document's own
+    // while there is no main frame.
+    BOOL SaveAutoInterrogationPause(CQuorixDoc& doc) override;
+    BOOL PauseAutoInterrogation(CQuorixDoc& doc) override;
+    BOOL RestoreAutoInterrogationPause(CQuorixDoc& doc) override;
 
 private:
     BOOL m_bSimulation = FALSE;

@@ -1,9 +1,11 @@
-// The prompts the project's data commands and unique-id commands open.
+// The prompts the project's data commands and unique-id commands open, and
+// the main frame's pause of automatic interrogation around data marking.
 
 #include "shell/CShellProjectServices.h"
 
 #include "core/ui/InputDlgs.h"
 #include "platform/ui/CWinApp.h"
+#include "shell/CMainFrame.h"
 #include "platform/ui/CommonDialogs.h"
 
 namespace {
@@ -11,6 +13,11 @@ namespace {
 constexpr const char* kImportFilter =
     "Comma delimited files (*.csv)|*.csv|CSI data files (*.dat)|*.dat|YSI sonde files (*.dat)|*.dat|s::can "
     "finger print files (*.fp)|*.fp|Text files (*.txt)|*.txt|All Files (*.*)|*.*||";
+
+CMainFrame* MainFrameOrNull()
+{
+    return dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+}
 
 } // namespace
 
@@ -65,4 +72,23 @@ BOOL CShellProjectServices::AskText(const CString& heading, const CString& promp
         return FALSE;
     text = dialog.m_strText;
     return TRUE;
+}
+
+BOOL CShellProjectServices::SaveAutoInterrogationPause(CQuorixDoc& doc)
+{
+    CMainFrame* pFrame = MainFrameOrNull();
+    return pFrame != nullptr ? pFrame->SaveAutoInterrogationPause() : CProjectServices::SaveAutoInterrogationPause(doc);
+}
+
+BOOL CShellProjectServices::PauseAutoInterrogation(CQuorixDoc& doc)
+{
+    CMainFrame* pFrame = MainFrameOrNull();
+    return pFrame != nullptr ? pFrame->PauseAutoInterrogation() : CProjectServices::PauseAutoInterrogation(doc);
+}
+
+BOOL CShellProjectServices::RestoreAutoInterrogationPause(CQuorixDoc& doc)
+{
+    CMainFrame* pFrame = MainFrameOrNull();
+    return pFrame != nullptr ? pFrame->RestoreAutoInterrogationPause()
+                             : CProjectServices::RestoreAutoInterrogationPause(doc);
 }

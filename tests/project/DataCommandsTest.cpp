@@ -1,6 +1,7 @@
 // The document's data commands: importing a data file into a device (its
 // refusals, the user's No, the busy flags held around it), the live chart's
-// intervals, the global interval and the program-required flag.
+// intervals, the global interval, the program-required flag, and the pause
+// of automatic interrogation around data marking.
 
 #include "DataCommandsTestSupport.h"
 
@@ -288,6 +289,36 @@ TEST_F(DataCommandsTest, ClearingTheProgramFlagAsksTwiceAndANoKeepsIt)
     doc->ClearProgramFlag(0);
     EXPECT_EQ(shell.boxes,
               (std::vector<std::string>{"The program-required-flag of device 'Logger [3]' is currently clear."}));
+}
+
+TEST_F(DataCommandsTest, DataMarkingPausesInterrogationAndLeavesThePauseAsItWas)
+{
+    struct Case {
+        BOOL bPausedBefore;
+        int nFailStep;
+        const char* said;
+        bool bDialog;
+        BOOL bPausedAfter;
+    };
+    const Case cases[] = {
+        {FALSE, 0, nullptr, true, FALSE},
+        {TRUE, 0, nullptr, true, TRUE},
+        {FALSE, 1, "Fail to save autointerrogation flag.", false, FALSE},
+        {FALSE, 2, "Fail to pause autointerrogation.", false, FALSE},
+        {FALSE, 3, "Fail to restore autointerrogation flag.  Please check autointerrogation status.", true, TRUE},
+    };
+    for (const Case& c : cases) {
+        log.clear();
+        shell.boxes.clear();
+        doc->m_bPauseAutoInterrogation = c.bPausedBefore;
+        prompts.failStep = c.nFailStep;
+        doc->OnCmdMsg(CQuorixDoc::kCmdDataMarking, CN_COMMAND, nullptr, nullptr);
+        EXPECT_EQ(Entries(log, "data marking"), c.bDialog ? CallLog{"data marking, paused 1"} : CallLog{})
+            << c.nFailStep;
+        EXPECT_EQ(shell.boxes, c.said != nullptr ? std::vector<std::string>{c.said} : std::vector<std::string>{})
+            << c.nFailStep;
+        EXPECT_EQ(doc->m_bPauseAutoInterrogation, c.bPausedAfter) << c.nFailStep;
+    }
 }
 
 } // namespace

@@ -56,6 +56,26 @@ public:
         return TRUE;
     }
     void RefreshSiteTree(CQuorixDoc&) override { m_log.push_back("refresh site tree"); }
+    void RunDataMarking(CQuorixDoc& doc) override
+    {
+        m_log.push_back("data marking, paused " + std::to_string(doc.m_bPauseAutoInterrogation));
+    }
+    // The pause steps as the main frame takes them; failStep (1 save, 2
+    // pause, 3 restore) is the one that finds no project.
+    BOOL SaveAutoInterrogationPause(CQuorixDoc& doc) override
+    {
+        return failStep != 1 && CRecordingProjectServices::SaveAutoInterrogationPause(doc);
+    }
+    BOOL PauseAutoInterrogation(CQuorixDoc& doc) override
+    {
+        return failStep != 2 && CRecordingProjectServices::PauseAutoInterrogation(doc);
+    }
+    BOOL RestoreAutoInterrogationPause(CQuorixDoc& doc) override
+    {
+        return failStep != 3 && CRecordingProjectServices::RestoreAutoInterrogationPause(doc);
+    }
+
+    int failStep = 0;
 
     std::optional<std::string> importPath;
     std::optional<std::pair<LONG, LONG>> intervals;
