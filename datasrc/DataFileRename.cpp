@@ -117,10 +117,16 @@ void RenameOne(const std::string& path, WORD newDevID, DWORD parmID, DWORD newNI
 
 BOOL RenameDataFilesForID(LPCTSTR projectPath, WORD devID, const CParmObj& parm, WORD newDevID, DWORD newNID)
 {
+    return RenameDataFilesForID(projectPath, devID, parm.GetUniqueID(), parm, newDevID, newNID);
+}
+
+BOOL RenameDataFilesForID(LPCTSTR projectPath, WORD devID, int fromParmID, const CParmObj& parm, WORD newDevID,
+                          DWORD newNID)
+{
     const std::vector<std::string> months = MonthFolders(projectPath);
     std::vector<std::string> files;
-    CollectFiles(months, devID, parm.GetUniqueID(), parm.GetDevParmNID(), files);
-    if (parm.GetUniqueID() != 0)
+    CollectFiles(months, devID, static_cast<DWORD>(fromParmID), parm.GetDevParmNID(), files);
+    if (fromParmID != 0)
         CollectFiles(months, devID, 0, parm.GetDevParmNID(), files);
     for (const std::string& path : files)
         RenameOne(path, newDevID, parm.GetUniqueID(), newNID);

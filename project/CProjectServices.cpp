@@ -54,6 +54,24 @@ void CProjectServices::CloseServerSocket(CQuorixDoc& doc)
     doc.CloseServerSocket();
 }
 
+BOOL CProjectServices::SaveAutoInterrogationPause(CQuorixDoc& doc)
+{
+    m_bSavedPause = doc.m_bPauseAutoInterrogation;
+    return TRUE;
+}
+
+BOOL CProjectServices::PauseAutoInterrogation(CQuorixDoc& doc)
+{
+    doc.m_bPauseAutoInterrogation = TRUE;
+    return TRUE;
+}
+
+BOOL CProjectServices::RestoreAutoInterrogationPause(CQuorixDoc& doc)
+{
+    doc.m_bPauseAutoInterrogation = m_bSavedPause;
+    return TRUE;
+}
+
 CProjectServices& GetProjectServices()
 {
     return g_pRegistered ? *g_pRegistered : DefaultServices();

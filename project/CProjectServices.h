@@ -37,6 +37,18 @@ struct CBackupSheetData {
     CString strRestorePath;
 };
 
+// What the unique-id input dialog shows and what the user leaves in it:
+// the prompt, the number, and the four sonde parameter replacements (DO
+// mg/L, DO %, turbidity, chlorophyll) ticked or not.
+struct CUniqueIDInput {
+    CString strPrompt;
+    int nValue = 0;
+    BOOL bReplaceDO = FALSE;
+    BOOL bReplaceDOPercent = FALSE;
+    BOOL bReplaceTurbidity = FALSE;
+    BOOL bReplaceChlorophyll = FALSE;
+};
+
 class CProjectServices {
 public:
     virtual ~CProjectServices() = default;
@@ -181,6 +193,27 @@ public:
     // confirmed it and the note was added to the project's notes. Without
     // windows nobody confirms: FALSE.
     virtual BOOL AddFieldNoteFromDialog(CQuorixDoc& /*doc*/, LPCTSTR /*preset*/) { return FALSE; }
+    // ---- Data commands and unique ids.
+    // The "Import Data" open-file dialog; FALSE when the user cancelled.
+    virtual BOOL AskImportFilePath(CString& /*path*/) { return FALSE; }
+    // The global sample and log interval dialog over the given values;
+    // FALSE when cancelled.
+    virtual BOOL AskGlobalIntervals(LONG& /*lSampleSec*/, LONG& /*lLogSec*/) { return FALSE; }
+    // The integer input dialog of a unique id, with its four sonde
+    // parameter replacements; FALSE when cancelled.
+    virtual BOOL AskUniqueID(CUniqueIDInput& /*input*/) { return FALSE; }
+    // The text input dialog under a heading; FALSE when cancelled.
+    virtual BOOL AskText(const CString& /*heading*/, const CString& /*prompt*/, CString& /*text*/) { return FALSE; }
+    // The pause of automatic interrogation around the data-marking dialog:
+    // the main frame keeps the first open project's flag, sets it and gives
+    // it back, each FALSE when there is no project to do it for. Without a
+    // main frame, the document's own flag.
+    virtual BOOL SaveAutoInterrogationPause(CQuorixDoc& doc);
+    virtual BOOL PauseAutoInterrogation(CQuorixDoc& doc);
+    virtual BOOL RestoreAutoInterrogationPause(CQuorixDoc& doc);
+
+private:
+    BOOL m_bSavedPause = FALSE;
 };
 
 // The registered services, else the default described above.

@@ -452,8 +452,6 @@ private:
     BOOL HandleDynamicCommand(UINT nID, int nCode, void* pExtra);
     void OnInterrogateDeviceCmd(int nIndex);
     void OnImportDeviceCmd(int nIndex);
-    // Imports a data file into device i; not built yet: -1, nothing done.
-    int ImportDataFileToDevice(int nIndex);
     int ToggleLiveData(CBaseDataSrc* pDataSrc);
     // The run view's Interrogate of the selected group.
     int InterrogateSelectedGroup();
@@ -736,6 +734,91 @@ private:
     // step's own text; 0.
     int FailDetectionStep(CProgressDisplay* pProgress, UINT nIDText, LPCTSTR fallback);
     void RebuildStorages();
+    // ---- Data commands (importing a data file into a device, the live
+    // chart, the global interval, the program-required flag) and the unique
+    // ids of devices, parameters, sensors and the project.
+public:
+    static constexpr UINT kCmdToggleLiveChart = 32785;
+    static constexpr UINT kCmdGlobalSampleInterval = 36100;
+    static constexpr UINT kCmdClearProgramFlag = 36378;
+    static constexpr UINT kCmdChangeDevUniqueID = 36360;
+    static constexpr UINT kCmdChangeParmUniqueIDs = 36400;
+    static constexpr UINT kCmdShowParmUniqueIDs = 36432;
+    static constexpr UINT kCmdChangeProjectUUID = 36429;
+    static constexpr UINT kCmdShowSensorParmUniqueIDs = 36434;
+    static constexpr UINT kCmdChangeSensorUniqueID = 36433;
+    static constexpr UINT kCmdReduceDevSensorIDs = 36441;
+    static constexpr UINT kCmdReduceAllSensorIDs = 36439;
+    // The Sensor Interface entries of two lab-instrument servers, disabled
+    // while a project is the active document.
+    static constexpr UINT kCmdDorevorServer = 36342;
+    static constexpr UINT kCmdBivioServer = 36379;
+    // Device unique ids name the data files in four hexadecimal digits;
+    // sensor ids are 0 to 32767.
+    static constexpr int kMaxDeviceID = 0xFFFF;
+    static constexpr int kMaxSensorID = 32767;
+
+    // Imports a data file the user picks into device i: -1 when refused,
+    // declined or failed before or during the import, else the data
+    // source's status after it (0: imported).
+    int ImportDataFile(int nIndex);
+    // The run view's Import of the selected device: 1 when the import
+    // succeeded (the views are told of new data), else 0.
+    int ImportCmd();
+    // Asks twice before the device's program-required flag is cleared.
+    void ClearProgramFlag(int nIndex);
+
+    void ListDevNodeIDs(const CKiv_DevNode& node);
+    // 1 when the user answered Yes to both warnings.
+    int ConfirmSensorIDChange();
+    // Each 1 when no sensor id would leave 0 .. kMaxSensorID; ids change
+    // only when bTest is clear.
+    int AdjustAllSensorIDs(int nAmount, BOOL bTest);
+    int AdjustDevSensorIDs(CKiv_DevNode* pNode, int nAmount, BOOL bTest);
+    int AdjustChildSensorIDs(CKiv_DevNode* pNode, int nAmount, BOOL bTest);
+
+    afx_msg void OnToggleLiveChart();
+    afx_msg void OnUpdateToggleLiveChart(CCmdUI* pCmdUI);
+    afx_msg void OnGlobalSampleInterval();
+    afx_msg void OnUpdateGlobalSampleInterval(CCmdUI* pCmdUI);
+    afx_msg void OnClearProgramFlag();
+    afx_msg void OnChangeDevUniqueID();
+    afx_msg void OnChangeParmUniqueIDs();
+    afx_msg void OnShowParmUniqueIDs();
+    afx_msg void OnChangeProjectUUID();
+    afx_msg void OnShowSensorParmUniqueIDs();
+    afx_msg void OnChangeSensorUniqueID();
+    afx_msg void OnReduceDevSensorIDs();
+    afx_msg void OnReduceAllSensorIDs();
+    afx_msg void OnUpdateDisabledCmd(CCmdUI* pCmdUI);
+
+private:
+    int ImportHeldDataFile(int nIndex);
+    int ImportAndNotify(int nIndex);
+    // BeginSetup, with "System Busy." in the status bar when refused.
+    BOOL BeginSetupOrSayBusy();
+    // The selected device and its storage, or "Please select ..." (text)
+    // and FALSE.
+    BOOL GetSelectedDevice(LPCTSTR refusal, CBaseDataSrc*& pDataSrc, CDataStorage*& pStorage);
+    // The checks of a new device id; FALSE after telling the user why not.
+    BOOL IsNewDeviceIDAllowed(int nNewID);
+    // The data files of every parameter of the device renamed to the device
+    // id and the parameters' current numbers, each parameter coming from
+    // its number in fromParmIDs, with the replacements of input applied.
+    void RenameDeviceDataFiles(CBaseDataSrc& dataSrc, WORD wNewID, const std::vector<int>& fromParmIDs,
+                               const CUniqueIDInput& input);
+    // The order in which the parameters' files are renamed.
+    static std::vector<int> RenameOrder(const CBaseDataSrc& dataSrc, const std::vector<int>& fromParmIDs);
+    // The storage's open files let go before a rename (TRUE when it was
+    // open), and opened again under the new names.
+    BOOL ReleaseStorageFiles(CDataStorage& storage);
+    void ReopenStorage(CDataStorage& storage, const CBaseDataSrc& dataSrc, BOOL bWasOpen);
+    // The selected item's site, device node and sensor node, as the sensor
+    // id command needs them; FALSE when one is missing.
+    BOOL GetSelectedSensor(CKiv2_SiteObj*& pSite, CKiv_DevNode*& pNode, CKiv_DevNode*& pSensor);
+    void ChangeSensorID(CKiv2_SiteObj& site, CKiv_DevNode& node, CKiv_DevNode& sensor);
+    // The data source a node links to when it exists and is not deleted.
+    CBaseDataSrc* GetLiveDataSrcOfNode(const CKiv_DevNode* pNode) const;
 };
 
 // The status-bar prompt of a dynamic command id of the document's menus

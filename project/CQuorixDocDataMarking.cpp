@@ -2,19 +2,29 @@
 
 #include "datasrc/CBaseDataSrc.h"
 
+#include "platform/win/WinUser.h"
+
 void CQuorixDoc::OnDataMarking()
 {
-    const BOOL bWasPaused = m_bPauseAutoInterrogation;
-    m_bPauseAutoInterrogation = TRUE;
+    CProjectServices& services = GetProjectServices();
+    if (!services.SaveAutoInterrogationPause(*this)) {
+        DocMessageBox("Fail to save autointerrogation flag.", MB_OK);
+        return;
+    }
+    if (!services.PauseAutoInterrogation(*this)) {
+        DocMessageBox("Fail to pause autointerrogation.", MB_OK);
+        return;
+    }
     for (int i = 0; i < GetDataSrcCount(); ++i) {
         if (CBaseDataSrc* pDataSrc = GetDataSrc(i)) {
             pDataSrc->SaveDisplayNIDs();
             pDataSrc->ResetDisplayNIDs();
         }
     }
-    GetProjectServices().RunDataMarking(*this);
+    services.RunDataMarking(*this);
     for (int i = 0; i < GetDataSrcCount(); ++i)
         if (CBaseDataSrc* pDataSrc = GetDataSrc(i))
             pDataSrc->RestoreDisplayNIDs();
-    m_bPauseAutoInterrogation = bWasPaused;
+    if (!services.RestoreAutoInterrogationPause(*this))
+        DocMessageBox("Fail to restore autointerrogation flag.  Please check autointerrogation status.", MB_OK);
 }

@@ -782,17 +782,7 @@ void CQuorixDoc::OnInterrogateDeviceCmd(int nIndex)
 
 void CQuorixDoc::OnImportDeviceCmd(int nIndex)
 {
-    RunAsOperation([this, nIndex] {
-        if (ImportDataFileToDevice(nIndex) == kResultNewData)
-            UpdateAllViews(nullptr, kHintNewDataAvailable);
-        return 0;
-    });
-}
-
-int CQuorixDoc::ImportDataFileToDevice(int /*nIndex*/)
-{
-    GetDebugObj().DiagLine("Import of a data file into a device is not available yet.");
-    return kResultRefused;
+    ImportAndNotify(nIndex);
 }
 
 BOOL GetDynamicCommandPrompt(UINT nID, CString& text)

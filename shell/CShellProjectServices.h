@@ -57,6 +57,18 @@ public:
     INT_PTR RunProjectSetupSheet(CQuorixDoc& doc) override;
     BOOL SelectNewDeviceParms(CDWordArray& ids) override;
 
+    // The prompts of the data commands and the unique-id commands, modal
+    // over the main window.
+    BOOL AskImportFilePath(CString& path) override;
+    BOOL AskGlobalIntervals(LONG& lSampleSec, LONG& lLogSec) override;
+    BOOL AskUniqueID(CUniqueIDInput& input) override;
+    BOOL AskText(const CString& heading, const CString& prompt, CString& text) override;
+    // The main frame's pause of the first open project; the document's own
+    // while there is no main frame.
+    BOOL SaveAutoInterrogationPause(CQuorixDoc& doc) override;
+    BOOL PauseAutoInterrogation(CQuorixDoc& doc) override;
+    BOOL RestoreAutoInterrogationPause(CQuorixDoc& doc) override;
+
 private:
     BOOL m_bSimulation = FALSE;
     BOOL m_bQuorix5QPR = FALSE;

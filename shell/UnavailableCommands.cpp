@@ -55,7 +55,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {36386, "The Agilent Modbus server"},
     {36431, "The Thermos Tracefinder Modbus server"},
     {36435, "The Chromeleon Modbus server"},
-    {36100, "The global sample interval dialog"},
     {36391, "The wave calculation test"},
 
     {36186, "The software update check"},

@@ -77,4 +77,21 @@ TEST_F(DataFileRenameTest, NeverReplacesAFileAtTheNewName)
     EXPECT_TRUE(shell.Showed("Fail renaming file '" + old + "' to '" + taken + "'"));
 }
 
+// A parameter renumbered from 3 to 1 (its unique id already the new one)
+// takes the files of its old number and of number 0; another number's
+// files are not its own.
+TEST_F(DataFileRenameTest, RenumberedParameterTakesTheFilesOfItsOldNumber)
+{
+    const std::string old = StoreIn(2024, 3, 3);
+    const std::string unnamed = StoreIn(2024, 4, 0);
+    const std::string other = StoreIn(2024, 3, 7);
+
+    EXPECT_TRUE(RenameDataFilesForID(project.Path().c_str(), 0x0a1b, 3, src.Parm(0), 0x0a1b, 0x30000));
+    EXPECT_TRUE(fs::exists(project.MonthFolder(2024, 3) + "0a1b-00000001-00030000-00.qdt"));
+    EXPECT_TRUE(fs::exists(project.MonthFolder(2024, 4) + "0a1b-00000001-00030000-00.qdt"));
+    EXPECT_FALSE(fs::exists(old));
+    EXPECT_FALSE(fs::exists(unnamed));
+    EXPECT_TRUE(fs::exists(other));
+}
+
 } // namespace

@@ -465,10 +465,14 @@ TEST_F(RunDevOpViewTest, ImportGoesToTheDocumentsImportOfTheSelectedDevice)
     pView->SendMessage(WM_COMMAND, CRunDevOpView::ID_FILE_IMPORT);
     EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{"Error: No device selected."}));
 
+    // The document asks for the file; cancelled, nothing is imported.
     doc->m_nCurDevIndex = 0;
-    shell.diag.clear();
+    log.clear();
+    responder.ClearMessageBoxes();
     pView->SendMessage(WM_COMMAND, CRunDevOpView::ID_FILE_IMPORT);
-    EXPECT_TRUE(shell.DiagHas("Import of a data file into a device is not available yet."));
+    EXPECT_TRUE(responder.MessageTexts().empty());
+    EXPECT_TRUE(Entries(log, "hint 2").empty());
+    EXPECT_FALSE(doc->m_bAcquiringData);
 }
 
 // A unit picked in a parameter's drop list becomes its display unit; the
