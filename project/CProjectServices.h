@@ -153,6 +153,11 @@ public:
     virtual void ResetAlarmExecutors() {}
     virtual void DetachNavPanel() {}
     virtual void HideCompanionViewerBar() {}
+
+    // ---- File > Save: after the project, the application's settings are
+    // written (the INI settings unless the program runs report-only, then
+    // the configuration file). Without a shell there is nothing to write.
+    virtual void SaveAppSettings() {}
 };
 
 // The registered services, else the default described above.

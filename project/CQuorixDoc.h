@@ -50,6 +50,7 @@ class CCommBase;
 class CFrameWnd;
 class CGroupDataSrcObj;
 class CInterogateDevContext;
+class CKiv_DevLibNode;
 class CKiv_DevNode;
 class CParmObj;
 class CProgressDisplay;
@@ -88,6 +89,11 @@ public:
     static constexpr DWORD kMagic1 = 0x4B6F7276;
     static constexpr DWORD kMagic2 = 0x71505231;
     static constexpr int kSchema = 37;
+    // The first two words of a project file, of this or an older program
+    // generation.
+    static BOOL IsProjectFileMagic(DWORD dwMagic1, DWORD dwMagic2);
+    // Reads past the version and identity rows that follow the schema.
+    static void SkipVersionRows(CArchive& ar, int nSchema);
     // Causes of the archive errors the loader raises itself.
     enum : int { kCauseBadMagic = 10, kCauseBadVersion = 20, kCauseDataSource = 30 };
 
@@ -548,6 +554,30 @@ private:
     // none did, the area map's record, else the site map's.
     void ReleaseCustViewFrame(CFrameWnd* pFrame);
     void SaveBeforeClose();
+
+    // ---- Old projects: conversion of a project of the older generation
+    // into sites, and File > Save, which writes such a project in the
+    // current format.
+public:
+    // The primary node built for a data source, or null when it has none
+    // (it is then left without a node, and the diagnostic output says why).
+    std::unique_ptr<CKiv_DevNode> ConvertDataSrcToNode(int nIndex, CBaseDataSrc* pDataSrc);
+    std::unique_ptr<CKiv_DevNode> MakeImportDevNode(int nIndex, CBaseDataSrc* pDataSrc);
+    std::unique_ptr<CKiv_DevNode> MakeLoggerDevNode(int nIndex, CBaseDataSrc* pDataSrc, BOOL bKeepName);
+
+    afx_msg void OnSave();
+
+private:
+    void ConvertDefaultGroup();
+    void ConvertGroupsToSites();
+    std::unique_ptr<CKiv_DevNode> ConvertInstrument(int nIndex, CBaseDataSrc& dataSrc, DWORD dwNID);
+    std::unique_ptr<CKiv_DevNode> ConvertDirectInstrument(int nIndex, CBaseDataSrc& dataSrc,
+                                                          const CKiv_DevLibNode& entry);
+    std::unique_ptr<CKiv_DevNode> ConvertLoggedInstrument(int nIndex, CBaseDataSrc& dataSrc,
+                                                          const CKiv_DevLibNode& entry);
+    void AddInstrumentNode(CKiv_DevNode& primary, int nIndex, CBaseDataSrc& dataSrc, const CKiv_DevLibNode& entry);
+    std::unique_ptr<CKiv_DevNode> MakePrimaryDevNode(DWORD dwNID, int nIndex, CBaseDataSrc& dataSrc);
+    WORD NextFreeDeviceID() const;
 };
 
 // The status-bar prompt of a dynamic command id of the document's menus

@@ -46,6 +46,7 @@ BEGIN_MESSAGE_MAP(CQuorixDoc, CDocument)
     ON_COMMAND(CQuorixDoc::kCmdBackup, OnBackup)
     ON_UPDATE_COMMAND_UI(ID_FILE_CLOSE, OnUpdateFileClose)
     ON_UPDATE_COMMAND_UI(ID_FILE_SAVE_AS, OnUpdateFileSaveAs)
+    ON_COMMAND(ID_FILE_SAVE, OnSave)
 END_MESSAGE_MAP()
 
 BOOL CQuorixDoc::IsIdle() const

@@ -14,6 +14,9 @@
 #include "shell/CQuorixApp.h"
 #include "shell/CServerAddressDlg.h"
 #include "shell/ProgramOptions.h"
+#include "settings/CAppCfg.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
 
 #include <QApplication>
 
@@ -121,4 +124,22 @@ CShellProjectServices& GetShellProjectServices()
 INT_PTR CShellProjectServices::RunBackupSheet(CQuorixDoc& /*doc*/, CBackupSheetData& data)
 {
     return ::RunBackupSheet(data, MainFrame());
+}
+
+void CShellProjectServices::SaveAppSettings()
+{
+    if (!HasSettingsServices())
+        return;
+    CQuorixApp* app = GetQuorixApp();
+    CString failure;
+    if (app == nullptr || !app->IsReportOnly()) {
+        CAppProfile& profile = GetAppProfile();
+        if (!profile.SaveProfile(FALSE))
+            failure = profile.GetLastSaveError();
+    }
+    CAppCfg& config = GetAppCfg();
+    if (!config.Save())
+        failure = config.GetLastSaveError();
+    if (!failure.IsEmpty())
+        GetLogFile().Log(CString("Fail saving the settings: ") + failure);
 }

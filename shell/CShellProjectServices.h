@@ -40,6 +40,9 @@ public:
     void HideWalkthroughHelp() override;
     // The Backup/Restore sheet in backup mode over the main window.
     INT_PTR RunBackupSheet(CQuorixDoc& doc, CBackupSheetData& data) override;
+    // After File > Save: the INI settings (not in report-only mode) and the
+    // configuration file; a failed write is logged.
+    void SaveAppSettings() override;
 
 private:
     BOOL m_bSimulation = FALSE;
