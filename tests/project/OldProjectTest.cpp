@@ -335,6 +335,29 @@ TEST_F(OldProjectTest, FileSaveWritesTheConvertedProjectAndLaterSavesWrite)
     EXPECT_TRUE(reopened.m_bNewFormat);
 }
 
+// Closing a converted project offers the new format; agreeing writes it.
+TEST_F(OldProjectTest, ClosingAConvertedProjectWritesItInTheNewFormatWhenAsked)
+{
+    {
+        CQuorixDoc doc;
+        doc.m_DataSrcArray.Add(NewOldDataSrc<CGenImportDataSrc>("Import A", 1, 1));
+        doc.m_GroupArray.ResetToDefault(doc.m_DataSrcArray);
+        WriteOldProject(doc);
+    }
+    for (int nAnswer : {IDNO, IDYES}) {
+        std::unique_ptr<CQuorixDoc> doc = OpenOldProject(IDYES);
+        shell.answers = {nAnswer, IDYES};
+        EXPECT_TRUE(doc->SaveModified());
+        EXPECT_TRUE(shell.Showed("Do you want to save the project in the new format?"));
+        EXPECT_EQ(ReadBytes(ProjectPath()) == original, nAnswer == IDNO);
+    }
+    shell.boxes.clear();
+    CQuorixDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(ProjectPath().c_str()));
+    EXPECT_TRUE(shell.boxes.empty());
+    EXPECT_EQ(SiteNames(reopened), std::vector<std::string>{"Site 1"});
+}
+
 // An existing backup is replaced only when the user agrees.
 TEST_F(OldProjectTest, ExistingBackupIsKeptUnlessTheUserAgrees)
 {
