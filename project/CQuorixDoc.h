@@ -578,6 +578,69 @@ private:
     void AddInstrumentNode(CKiv_DevNode& primary, int nIndex, CBaseDataSrc& dataSrc, const CKiv_DevLibNode& entry);
     std::unique_ptr<CKiv_DevNode> MakePrimaryDevNode(DWORD dwNID, int nIndex, CBaseDataSrc& dataSrc);
     WORD NextFreeDeviceID() const;
+
+    // ---- Custom views (basemaps) and the web data service's area and
+    // site maps.
+public:
+    static constexpr UINT kCmdNewBasemap = 35983;
+    static constexpr UINT kCmdManageBasemap = 36053;
+    static constexpr UINT kCmdEditAreaMap = 36318;
+    static constexpr UINT kCmdEditSiteMap = 36319;
+    static constexpr UINT kCmdRemoveAreaMap = 36321;
+    static constexpr UINT kCmdRemoveSiteMap = 36322;
+    // Sent with the record to the view of a page's frame: start a new
+    // page, or load the page's file.
+    static constexpr UINT kMsgNewCustViewPage = 1167;
+    static constexpr UINT kMsgLoadCustViewPage = 1168;
+
+    // A new page of the kind (CCustViewInfo::Kind), shown in its frame;
+    // null when refused, cancelled or failed (the user has been told).
+    std::unique_ptr<CCustViewInfo> CreateCustView(int nKind);
+    // Bring an open page to the top, or find its file and open it.
+    BOOL OpenCustView(int nIndex);
+    BOOL LocateAndOpenCustView(CCustViewInfo* pInfo);
+    // Switches a page into edit mode, opening it first unless
+    // bOnlyIfOpen; with bOnlyIfOpen an open page in edit mode is told to
+    // edit its properties.
+    BOOL EditCustView(CCustViewInfo* pInfo, BOOL bOnlyIfOpen);
+    BOOL RemoveCustView(int nIndex);
+    // The pages marked to open with the project.
+    void OpenStartCustViews();
+    // The project's view folder, made when missing; FALSE (the user told)
+    // when it cannot be.
+    BOOL EnsureViewFolder();
+    CFrameWnd* CreateCustViewFrame();
+    // Links of display components: open page i; open a report of a
+    // device. 1 when followed, else 0 (the user told why).
+    int OpenCustViewLink(int nIndex);
+    int OpenReportLink(int nDeviceID, LPCTSTR reportFile);
+    // The devices a map object can link to: "site.device [id]" with the
+    // data-source index, in site-tree order.
+    struct CLinkDevice {
+        CString text;
+        int nDataSrc;
+    };
+    std::vector<CLinkDevice> GetLinkDevices() const;
+
+    afx_msg void OnNewBasemap();
+    afx_msg void OnManageBasemap();
+    afx_msg void OnEditAreaMap();
+    afx_msg void OnEditSiteMap();
+    afx_msg void OnRemoveAreaMap();
+    afx_msg void OnRemoveSiteMap();
+    afx_msg void OnUpdateEditAreaMap(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditSiteMap(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateRemoveAreaMap(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateRemoveSiteMap(CCmdUI* pCmdUI);
+
+private:
+    // The next custom-view number, 0 in a new project.
+    int GetNextCustViewNo() const;
+    BOOL CheckCustViewSupervisor();
+    BOOL RelocateCustViewFile(CCustViewInfo& info);
+    void RefreshCustViewNavPanel();
+    void EditOrCreateMap(std::unique_ptr<CCustViewInfo>& pMap, int nKind);
+    void RemoveMap(std::unique_ptr<CCustViewInfo>& pMap, LPCTSTR question);
 };
 
 // The status-bar prompt of a dynamic command id of the document's menus

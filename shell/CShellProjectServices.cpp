@@ -12,6 +12,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/CQPRDocMsgDlg.h"
 #include "shell/CQuorixApp.h"
+#include "shell/CPromptBasemapNameDlg.h"
 #include "shell/CServerAddressDlg.h"
 #include "shell/ProgramOptions.h"
 #include "settings/CAppCfg.h"
@@ -142,4 +143,22 @@ void CShellProjectServices::SaveAppSettings()
         failure = config.GetLastSaveError();
     if (!failure.IsEmpty())
         GetLogFile().Log(CString("Fail saving the settings: ") + failure);
+}
+
+BOOL CShellProjectServices::AskCustViewName(CString& name)
+{
+    CPromptBasemapNameDlg dialog;
+    dialog.m_strName = name;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    name = dialog.m_strName;
+    return TRUE;
+}
+
+int CShellProjectServices::RunCustViewManager(CQuorixDoc& /*doc*/, int& nSelected)
+{
+    constexpr int kExit = 1856;
+    nSelected = -1;
+    AfxMessageBox("The custom view manager is not available yet in this version.", MB_OK | MB_ICONINFORMATION);
+    return kExit;
 }
