@@ -207,9 +207,37 @@ TEST_F(OldProjectTest, GroupsBecomeSitesWithTheirMembers)
                   "Null V5 datasrc object at V5 site index '0',datasrc index '1'."),
         shell.status.end());
     EXPECT_TRUE(shell.DiagHas("'Sonde C [3]' has invalid number of connection.  Skip conversion!"));
-    // The skipped sonde keeps its data source; nothing was added.
+    // The skipped sonde keeps its data source; nothing was added, and the
+    // file waits for File > Save.
     EXPECT_EQ(doc->GetDataSrcCount(), 3);
     EXPECT_FALSE(doc->m_bReadOnly);
+    EXPECT_EQ(ReadBytes(ProjectPath()), original);
+}
+
+// Without the logger's library entry an instrument behind a logger gets no
+// node, and the logger made for it is taken out again: the project holds
+// what it held, and nothing waits to be programmed.
+TEST_F(OldProjectTest, AnInstrumentWhoseLoggerCannotBeMadeLeavesNothingBehind)
+{
+    {
+        CQuorixDoc doc;
+        doc.m_DataSrcArray.Add(NewOldDataSrc<COTTNimbusDataSrc>("Nimbus", 4, 2));
+        doc.m_GroupArray.ResetToDefault(doc.m_DataSrcArray);
+        WriteOldProject(doc);
+    }
+    CKiv_MapWordToDevLibNode* pKorvane = devLib.GetDevLib()->m_DevMap.Find(0x0010);
+    ASSERT_NE(pKorvane, nullptr);
+    delete pKorvane->Find(0x0001);
+    pKorvane->RemoveKey(0x0001);
+    ASSERT_EQ(devLib.GetDevLib()->FindDevLibNode(0x100001), nullptr);
+
+    std::unique_ptr<CQuorixDoc> doc = OpenOldProject(IDYES);
+    EXPECT_EQ(doc->m_SiteArray.GetSize(), 0);
+    EXPECT_TRUE(doc->m_bReadOnly);
+    ASSERT_EQ(doc->GetDataSrcCount(), 1);
+    EXPECT_EQ(doc->GetDataSrc(0)->GetDevType(), 0x00990004u);
+    EXPECT_EQ(doc->m_dwFlags, 0u);
+    EXPECT_EQ(ReadBytes(ProjectPath()), original);
 }
 
 // An instrument on the computer hangs under the computer's node; one
