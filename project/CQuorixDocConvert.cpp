@@ -257,6 +257,10 @@ std::unique_ptr<CKiv_DevNode> CQuorixDoc::ConvertLoggedInstrument(int nIndex, CB
         return nullptr;
     }
     m_dwFlags |= kFlagLoggerToProgram;
+    // Every device's storage sits at its data source's index; without one
+    // the new logger could not be read until the project was reopened.
+    if (m_bKeepStorages && m_StorageArray.GetSize() == nLoggerIndex)
+        m_StorageArray.Add(CreateDataStorage(pAdded));
     AddInstrumentNode(*pNode, nIndex, dataSrc, entry);
     return pNode;
 }

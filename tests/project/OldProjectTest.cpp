@@ -268,6 +268,8 @@ TEST_F(OldProjectTest, InstrumentsGetTheirPrimaryNode)
     EXPECT_EQ(pLogger->GetCommOption()->GetConnectionCount(), 1);
     EXPECT_EQ(pLogger->GetSampleInterval(), 0);
     EXPECT_EQ(doc->m_dwFlags & 1u, 1u);
+    ASSERT_EQ(doc->m_StorageArray.GetSize(), 3);
+    EXPECT_NE(doc->GetStorage(2), nullptr);
     const CKiv_DevNode* pLoggerNode = doc->m_SiteArray.GetSiteAt(0)->GetDev(0);
     EXPECT_EQ(pLoggerNode->GetDataSrcIdx(), 2);
     EXPECT_EQ(pLoggerNode->GetName(), "");
