@@ -85,12 +85,15 @@ TEST_F(OldProjectConversionTest, AnOldProjectIsConvertedSavedAndReopened)
     ASSERT_FALSE(shot.isNull());
     EXPECT_TRUE(shot.save(QDir::current().absoluteFilePath("converted-old-project.png")));
 
-    // File > Save asks once more, then writes the current format.
+    // File > Save asks once more, then writes the current format, and the
+    // application's settings after it.
+    EXPECT_FALSE(Contains(ReadText(SettingsPath()), "ReloadCustomView"));
     responder.ClearMessageBoxes();
     responder.AnswerMessageBox(IDYES);
     frame->SendMessage(WM_COMMAND, ID_FILE_SAVE, 0);
     EXPECT_EQ(Messages(), std::vector<std::string>{kNewFormatQuestion});
     EXPECT_NE(FileBytes(river), original);
+    EXPECT_TRUE(Contains(ReadText(SettingsPath()), "ReloadCustomView"));
 
     doc->OnCloseDocument();
     ASSERT_EQ(ProjectCount(), 0);
