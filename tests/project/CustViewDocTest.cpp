@@ -242,6 +242,8 @@ TEST_F(CustViewDocTest, MissingPageFilesAreFoundAgainOrTheirPageStaysClosed)
         {"below another Users folder", "/mnt/pc/quorix/USERS/Field/Old.View/Dam_1.cvw", underUsers, TRUE, underUsers,
             "Sucessfully relocated custom view file from '/mnt/pc/quorix/USERS/Field/Old.View/Dam_1.cvw' to '" +
                 underUsers + "'."},
+        {"below a Users folder of the older program", "C:\\Quorix\\Users\\Field\\Old.View\\Dam_1.cvw",
+            underUsers, TRUE, underUsers, "Sucessfully relocated custom view file"},
         {"nowhere, no Users folder", "/media/old/Gone.cvw", "", TRUE, "", "Fail relocating."},
         {"nowhere below Users", "/mnt/pc/users/Field/Gone.cvw", "", TRUE, "",
             "Fail relocating custom view file '/mnt/pc/users/Field/Gone.cvw' for 'Page'."},
