@@ -639,6 +639,7 @@ private:
     BOOL CheckCustViewSupervisor();
     BOOL RelocateCustViewFile(CCustViewInfo& info);
     void RefreshCustViewNavPanel();
+    void SayIfCustViewsUnavailable();
     void EditOrCreateMap(std::unique_ptr<CCustViewInfo>& pMap, int nKind);
     void RemoveMap(std::unique_ptr<CCustViewInfo>& pMap, LPCTSTR question);
 };

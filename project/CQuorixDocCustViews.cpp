@@ -355,6 +355,14 @@ std::vector<CQuorixDoc::CLinkDevice> CQuorixDoc::GetLinkDevices() const
 
 // ---- Commands
 
+// Opening a page tells only the diagnostic output why it failed; a command
+// the user gave says so when page windows do not exist yet.
+void CQuorixDoc::SayIfCustViewsUnavailable()
+{
+    if (!GetProjectServices().HasCustViewTemplate())
+        DocMessageBox(kCustViewUnavailable, MB_OK | MB_ICONINFORMATION);
+}
+
 void CQuorixDoc::OnNewBasemap()
 {
     std::unique_ptr<CCustViewInfo> pInfo = CreateCustView(CCustViewInfo::kBasemap);
@@ -373,10 +381,12 @@ void CQuorixDoc::OnManageBasemap()
         nSelected >= 0 && nSelected < m_CustViewArray.GetSize() ? m_CustViewArray.GetAt(nSelected) : nullptr;
     switch (nButton) {
     case kMgrOpen:
-        LocateAndOpenCustView(pSelected);
+        if (!LocateAndOpenCustView(pSelected))
+            SayIfCustViewsUnavailable();
         break;
     case kMgrEdit:
-        EditCustView(pSelected, FALSE);
+        if (!EditCustView(pSelected, FALSE))
+            SayIfCustViewsUnavailable();
         break;
     case kMgrRemove:
         RemoveCustView(nSelected);
@@ -393,7 +403,8 @@ void CQuorixDoc::OnManageBasemap()
 void CQuorixDoc::EditOrCreateMap(std::unique_ptr<CCustViewInfo>& pMap, int nKind)
 {
     if (pMap) {
-        EditCustView(pMap.get(), FALSE);
+        if (!EditCustView(pMap.get(), FALSE))
+            SayIfCustViewsUnavailable();
         return;
     }
     pMap = CreateCustView(nKind);

@@ -74,6 +74,22 @@ TEST_F(CustViewCommandsTest, BasemapMenuSaysWhatIsNotThereYetAndChangesNothing)
     Command(CQuorixDoc::kCmdRemoveAreaMap);
     Command(CQuorixDoc::kCmdRemoveSiteMap);
     EXPECT_TRUE(Messages().empty());
+
+    // A map the project has is edited in its window, which is not there
+    // yet either; removing it asks and keeps its file.
+    const fs::path mapFile = UsersFolder() / "Lake.View" / "Lake_floxwebarea_0.cvw";
+    std::ofstream(mapFile) << "page";
+    doc->m_pAreaMapView = std::make_unique<CCustViewInfo>();
+    doc->m_pAreaMapView->SetFilePath(mapFile.c_str());
+    responder.ClearMessageBoxes();
+    Command(CQuorixDoc::kCmdEditAreaMap);
+    EXPECT_EQ(Messages(), std::vector<std::string>{notYet});
+    responder.ClearMessageBoxes();
+    responder.AnswerMessageBox(IDYES);
+    Command(CQuorixDoc::kCmdRemoveAreaMap);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Are you sure you want to remove the Floxweb area map?"});
+    EXPECT_FALSE(doc->m_pAreaMapView);
+    EXPECT_TRUE(fs::exists(mapFile));
 }
 
 } // namespace
