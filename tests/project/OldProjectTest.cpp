@@ -437,6 +437,10 @@ TEST_F(OldProjectTest, ProjectTextIsReadFromTheHeader)
         {"schema 38", header(0x71505231, 38), "", "File was created with a newer version of Quorix."},
         {"bad magic", header(0x12345678, 37), "", "Unknown file format."},
         {"cut short", Bytes{0x76, 0x72, 0x6F}, "", nullptr},
+        {"text longer than the file",
+            projecttest::Join({recordbytes::Ints({0x4B6F7276, 0x71505231, 0}),
+                Bytes{0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 'a'}}),
+            "", nullptr},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
