@@ -251,6 +251,10 @@ public:
     BOOL IsLastFailed() const { return (m_nOptions & (1 << kOptionLastFailed)) != 0; }
     void SetLastFailed(BOOL bFailed) { SetOptionBit(kOptionLastFailed, bFailed); }
     int GetOptions() const { return m_nOptions; }
+    // Set on the loggers that the conversion of an older project creates,
+    // so that the same run does not convert them again; not stored.
+    BOOL IsNewModel() const { return m_bNewModel; }
+    void SetNewModel(BOOL bNewModel) { m_bNewModel = bNewModel ? 1 : 0; }
     // A second name that alarm texts show instead of the name when set.
     const CString& GetAlias() const { return m_strAlias; }
     void SetAlias(LPCTSTR alias) { m_strAlias = alias; }
@@ -406,6 +410,7 @@ protected:
     int m_nNextParmUID = 1;
     int m_nDevUniqueID = 1;
     int m_nOptions = 0;
+    int m_bNewModel = 0;
     CString m_strAlias;
     int m_nConsecutiveFails = 0;
     std::unique_ptr<CInterrogateSchedule> m_pSyncRTCSch;

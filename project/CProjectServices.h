@@ -14,6 +14,8 @@
 #include <memory>
 
 class CDWordArray;
+class CCustViewInfo;
+class CFrameWnd;
 class CGroupDataSrcArray;
 class CStringArray;
 class CGroupFloxwebInfoArray;
@@ -112,7 +114,6 @@ public:
     virtual void RegisterDDETopics(CQuorixDoc&) {}
     virtual BOOL InitNavPanel(CQuorixDoc&) { return TRUE; }
     virtual void InitChartTabs(CQuorixDoc&) {}
-    virtual void OpenStartCustViews(CQuorixDoc&) {}
     virtual void BackupOnOpen(CQuorixDoc&) {}
     // The backup sheet in backup mode: IDCANCEL (2), IDOK (1), 1164 (Backup
     // Now) or 1162 (Restore Now). Without windows it is cancelled.
@@ -211,6 +212,42 @@ public:
     virtual BOOL SaveAutoInterrogationPause(CQuorixDoc& doc);
     virtual BOOL PauseAutoInterrogation(CQuorixDoc& doc);
     virtual BOOL RestoreAutoInterrogationPause(CQuorixDoc& doc);
+    // ---- File > Save: after the project, the application's settings are
+    // written (the INI settings unless the program runs report-only, then
+    // the configuration file). Without a shell there is nothing to write.
+    virtual void SaveAppSettings() {}
+
+    // ---- Custom views (basemaps) and the web data service's maps.
+    // The name of a new page, asked over the default (CPromptBasemapNameDlg);
+    // FALSE when cancelled. Without windows nobody answers: cancelled.
+    virtual BOOL AskCustViewName(CString& /*name*/) { return FALSE; }
+    // The application's custom-view template, on which every page's frame
+    // is made; without it no page opens.
+    virtual BOOL HasCustViewTemplate() { return FALSE; }
+    // A frame of that template on the document, not shown yet; null when
+    // it could not be made.
+    virtual CFrameWnd* CreateCustViewFrame(CQuorixDoc&) { return nullptr; }
+    // The frame's initial update (visible), then the message (1167: start
+    // the new page, 1168: load the page's file) with the record to its
+    // active view.
+    virtual void ShowCustViewFrame(CFrameWnd&, UINT /*nMsg*/, CCustViewInfo&) {}
+    virtual void BringFrameToTop(CFrameWnd&) {}
+    virtual void DestroyFrame(CFrameWnd&) {}
+    // The edit-mode flag of the frame's custom view, and a command sent to
+    // that view (36250 "Edit", 36055 "Edit custom view").
+    virtual BOOL IsCustViewEditing(CFrameWnd&) { return FALSE; }
+    virtual void SendCustViewCommand(CFrameWnd&, UINT /*nID*/) {}
+    // The Custom View Manager over the document's pages: the id of the
+    // button that ended it, with the selected index. Without windows it is
+    // left at once (E&xit, 1856).
+    virtual int RunCustViewManager(CQuorixDoc&, int& /*nSelected*/) { return 1856; }
+    // The navigation panel redone after pages came or went (after message
+    // 1175); FALSE when it failed.
+    virtual BOOL RefreshNavPanel(CQuorixDoc&) { return TRUE; }
+    // Report links of the pages: the application's report template, and
+    // opening a report file through it (an open report is brought forward).
+    virtual BOOL HasReportTemplate() { return FALSE; }
+    virtual BOOL OpenReportFile(LPCTSTR /*path*/) { return FALSE; }
 
 private:
     BOOL m_bSavedPause = FALSE;

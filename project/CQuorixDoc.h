@@ -52,6 +52,7 @@ class CFrameWnd;
 class CGenImportConfig;
 class CGroupDataSrcObj;
 class CInterogateDevContext;
+class CKiv_DevLibNode;
 class CKiv_DevNode;
 class CParmObj;
 class CProgressDisplay;
@@ -91,6 +92,11 @@ public:
     static constexpr DWORD kMagic1 = 0x4B6F7276;
     static constexpr DWORD kMagic2 = 0x71505231;
     static constexpr int kSchema = 37;
+    // The first two words of a project file, of this or an older program
+    // generation.
+    static BOOL IsProjectFileMagic(DWORD dwMagic1, DWORD dwMagic2);
+    // Reads past the version and identity rows that follow the schema.
+    static void SkipVersionRows(CArchive& ar, int nSchema);
     // Causes of the archive errors the loader raises itself.
     enum : int { kCauseBadMagic = 10, kCauseBadVersion = 20, kCauseDataSource = 30 };
 
@@ -819,6 +825,93 @@ private:
     void ChangeSensorID(CKiv2_SiteObj& site, CKiv_DevNode& node, CKiv_DevNode& sensor);
     // The data source a node links to when it exists and is not deleted.
     CBaseDataSrc* GetLiveDataSrcOfNode(const CKiv_DevNode* pNode) const;
+    // ---- Old projects: conversion of a project of the older generation
+    // into sites, and File > Save, which writes such a project in the
+    // current format.
+public:
+    // The primary node built for a data source, or null when it has none
+    // (it is then left without a node, and the diagnostic output says why).
+    std::unique_ptr<CKiv_DevNode> ConvertDataSrcToNode(int nIndex, CBaseDataSrc* pDataSrc);
+    std::unique_ptr<CKiv_DevNode> MakeImportDevNode(int nIndex, CBaseDataSrc* pDataSrc);
+    std::unique_ptr<CKiv_DevNode> MakeLoggerDevNode(int nIndex, CBaseDataSrc* pDataSrc, BOOL bKeepName);
+
+    afx_msg void OnSave();
+
+private:
+    void ConvertDefaultGroup();
+    void ConvertGroupsToSites();
+    std::unique_ptr<CKiv_DevNode> ConvertInstrument(int nIndex, CBaseDataSrc& dataSrc, DWORD dwNID);
+    std::unique_ptr<CKiv_DevNode> ConvertDirectInstrument(int nIndex, CBaseDataSrc& dataSrc,
+                                                          const CKiv_DevLibNode& entry);
+    std::unique_ptr<CKiv_DevNode> ConvertLoggedInstrument(int nIndex, CBaseDataSrc& dataSrc,
+                                                          const CKiv_DevLibNode& entry);
+    void AddInstrumentNode(CKiv_DevNode& primary, int nIndex, CBaseDataSrc& dataSrc, const CKiv_DevLibNode& entry);
+    std::unique_ptr<CKiv_DevNode> MakePrimaryDevNode(DWORD dwNID, int nIndex, CBaseDataSrc& dataSrc);
+    WORD NextFreeDeviceID() const;
+
+    // ---- Custom views (basemaps) and the web data service's area and
+    // site maps.
+public:
+    static constexpr UINT kCmdNewBasemap = 35983;
+    static constexpr UINT kCmdManageBasemap = 36053;
+    static constexpr UINT kCmdEditAreaMap = 36318;
+    static constexpr UINT kCmdEditSiteMap = 36319;
+    static constexpr UINT kCmdRemoveAreaMap = 36321;
+    static constexpr UINT kCmdRemoveSiteMap = 36322;
+    // Sent with the record to the view of a page's frame: start a new
+    // page, or load the page's file.
+    static constexpr UINT kMsgNewCustViewPage = 1167;
+    static constexpr UINT kMsgLoadCustViewPage = 1168;
+
+    // A new page of the kind (CCustViewInfo::Kind), shown in its frame;
+    // null when refused, cancelled or failed (the user has been told).
+    std::unique_ptr<CCustViewInfo> CreateCustView(int nKind);
+    // Bring an open page to the top, or find its file and open it.
+    BOOL OpenCustView(int nIndex);
+    BOOL LocateAndOpenCustView(CCustViewInfo* pInfo);
+    // Switches a page into edit mode, opening it first unless
+    // bOnlyIfOpen; with bOnlyIfOpen an open page in edit mode is told to
+    // edit its properties.
+    BOOL EditCustView(CCustViewInfo* pInfo, BOOL bOnlyIfOpen);
+    BOOL RemoveCustView(int nIndex);
+    // The pages marked to open with the project.
+    void OpenStartCustViews();
+    // The project's view folder, made when missing; FALSE (the user told)
+    // when it cannot be.
+    BOOL EnsureViewFolder();
+    CFrameWnd* CreateCustViewFrame();
+    // Links of display components: open page i; open a report of a
+    // device. 1 when followed, else 0 (the user told why).
+    int OpenCustViewLink(int nIndex);
+    int OpenReportLink(int nDeviceID, LPCTSTR reportFile);
+    // The devices a map object can link to: "site.device [id]" with the
+    // data-source index, in site-tree order.
+    struct CLinkDevice {
+        CString text;
+        int nDataSrc;
+    };
+    std::vector<CLinkDevice> GetLinkDevices() const;
+
+    afx_msg void OnNewBasemap();
+    afx_msg void OnManageBasemap();
+    afx_msg void OnEditAreaMap();
+    afx_msg void OnEditSiteMap();
+    afx_msg void OnRemoveAreaMap();
+    afx_msg void OnRemoveSiteMap();
+    afx_msg void OnUpdateEditAreaMap(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateEditSiteMap(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateRemoveAreaMap(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateRemoveSiteMap(CCmdUI* pCmdUI);
+
+private:
+    // The next custom-view number, 0 in a new project.
+    int GetNextCustViewNo() const;
+    BOOL CheckCustViewSupervisor();
+    BOOL RelocateCustViewFile(CCustViewInfo& info);
+    void RefreshCustViewNavPanel();
+    void SayIfCustViewsUnavailable();
+    void EditOrCreateMap(std::unique_ptr<CCustViewInfo>& pMap, int nKind);
+    void RemoveMap(std::unique_ptr<CCustViewInfo>& pMap, LPCTSTR question);
 };
 
 // The status-bar prompt of a dynamic command id of the document's menus

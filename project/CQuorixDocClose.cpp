@@ -56,7 +56,7 @@ BOOL CQuorixDoc::SaveModified()
         return FALSE;
     if (!m_bNewFormat &&
         DocMessageBox("Do you want to save the project in the new format?", MB_YESNO | MB_ICONQUESTION) == IDYES)
-        OnFileSave();
+        OnSave();
     if (!GetProjectServices().CustomViewsMayClose(*this))
         return FALSE;
 

@@ -71,6 +71,22 @@ int ReadCount(CArchive& ar)
 
 } // namespace
 
+BOOL CQuorixDoc::IsProjectFileMagic(DWORD dwMagic1, DWORD dwMagic2)
+{
+    return dwMagic1 == kMagic1 && IsAcceptedMagic2(dwMagic2);
+}
+
+void CQuorixDoc::SkipVersionRows(CArchive& ar, int nSchema)
+{
+    const int nVersionInts = (nSchema >= 32 ? 3 : 0) + (nSchema >= 33 ? 3 : 0);
+    for (int i = 0; i < nVersionInts; ++i)
+        ReadInt(ar);
+    if (nSchema >= 34) {
+        ReadString(ar);
+        ReadString(ar);
+    }
+}
+
 void CQuorixDoc::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())
@@ -129,7 +145,7 @@ void CQuorixDoc::LoadProject(CArchive& ar)
     DWORD dwMagic2 = 0;
     int nSchema = 0;
     ar >> dwMagic1 >> dwMagic2 >> nSchema;
-    if (dwMagic1 != kMagic1 || !IsAcceptedMagic2(dwMagic2))
+    if (!IsProjectFileMagic(dwMagic1, dwMagic2))
         RefuseFile("Unknown file format.", kCauseBadMagic, "Unknown file format: Bad magic number.");
     if (nSchema < 0 || nSchema > kSchema)
         RefuseFile("File was created with a newer version of Quorix.", kCauseBadVersion,

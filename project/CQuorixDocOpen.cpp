@@ -142,7 +142,7 @@ BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
         GetDebugObj().DiagLine("QPR Rept Object:");
         services.InitChartTabs(*this);
         if (HasSettingsServices() && GetAppProfile().m_bReloadCustomView) {
-            services.OpenStartCustViews(*this);
+            OpenStartCustViews();
             m_nViewAdjustCount = GetAppProfile().m_nAdjCounter;
         }
     }

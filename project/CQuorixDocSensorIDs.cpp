@@ -55,12 +55,3 @@ void CQuorixDoc::AssignNodeSensorIDs(CKiv_DevNode& node, CBaseDataSrc& dataSrc)
     if (dataSrc.GetNextParmUID() < 0)
         dataSrc.SetNextParmUID(nHighest + 1);
 }
-
-// Projects of the older generation are converted by the project periphery,
-// which this build does not have yet: the project stays read-only.
-int CQuorixDoc::ConvertOldProject()
-{
-    DocMessageBox("Converting projects of older versions of Quorix is not available in this version.",
-        MB_OK | MB_ICONEXCLAMATION);
-    return 0;
-}

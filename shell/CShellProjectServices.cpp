@@ -12,8 +12,12 @@
 #include "shell/CMainFrame.h"
 #include "shell/CQPRDocMsgDlg.h"
 #include "shell/CQuorixApp.h"
+#include "shell/CPromptBasemapNameDlg.h"
 #include "shell/CServerAddressDlg.h"
 #include "shell/ProgramOptions.h"
+#include "settings/CAppCfg.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
 
 #include <QApplication>
 
@@ -179,4 +183,40 @@ BOOL CShellProjectServices::SelectNewDeviceParms(CDWordArray& /*ids*/)
 {
     AfxMessageBox("The parameter selection dialog is not available yet.", MB_OK | MB_ICONINFORMATION);
     return FALSE;
+}
+
+void CShellProjectServices::SaveAppSettings()
+{
+    if (!HasSettingsServices())
+        return;
+    CQuorixApp* app = GetQuorixApp();
+    CString failure;
+    if (app == nullptr || !app->IsReportOnly()) {
+        CAppProfile& profile = GetAppProfile();
+        if (!profile.SaveProfile(FALSE))
+            failure = profile.GetLastSaveError();
+    }
+    CAppCfg& config = GetAppCfg();
+    if (!config.Save())
+        failure = config.GetLastSaveError();
+    if (!failure.IsEmpty())
+        GetLogFile().Log(CString("Fail saving the settings: ") + failure);
+}
+
+BOOL CShellProjectServices::AskCustViewName(CString& name)
+{
+    CPromptBasemapNameDlg dialog;
+    dialog.m_strName = name;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    name = dialog.m_strName;
+    return TRUE;
+}
+
+int CShellProjectServices::RunCustViewManager(CQuorixDoc& /*doc*/, int& nSelected)
+{
+    constexpr int kExit = 1856;
+    nSelected = -1;
+    AfxMessageBox("The custom view manager is not available yet in this version.", MB_OK | MB_ICONINFORMATION);
+    return kExit;
 }

@@ -68,6 +68,14 @@ public:
     BOOL SaveAutoInterrogationPause(CQuorixDoc& doc) override;
     BOOL PauseAutoInterrogation(CQuorixDoc& doc) override;
     BOOL RestoreAutoInterrogationPause(CQuorixDoc& doc) override;
+    // After File > Save: the INI settings (not in report-only mode) and the
+    // configuration file; a failed write is logged.
+    void SaveAppSettings() override;
+    // The basemap name prompt over the default name.
+    BOOL AskCustViewName(CString& name) override;
+    // The Custom View Manager comes with the custom-view windows: until
+    // then the user is told so and it ends as Exit.
+    int RunCustViewManager(CQuorixDoc& doc, int& nSelected) override;
 
 private:
     BOOL m_bSimulation = FALSE;

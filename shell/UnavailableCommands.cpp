@@ -23,7 +23,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {36326, "Re-executing an SQL file"},
     {36327, "Reposting data to the database"},
     {36374, "The table name dialog"},
-    {35983, "The basemap editor"},
 
     {35971, "The Pelk programming sheet"},
     {36367, "Quick upload"},
