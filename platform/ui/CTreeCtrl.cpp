@@ -185,8 +185,7 @@ public:
             OnPress(static_cast<QMouseEvent*>(event));
             break;
         case QEvent::MouseMove:
-            OnMove(static_cast<QMouseEvent*>(event));
-            break;
+            return OnMove(static_cast<QMouseEvent*>(event));
         case QEvent::MouseButtonRelease:
             return OnClick(static_cast<QMouseEvent*>(event), false);
         case QEvent::MouseButtonDblClick:
@@ -206,18 +205,21 @@ private:
         state->dragging = false;
     }
 
-    void OnMove(QMouseEvent* mouse)
+    // A tree does not select by dragging: while the left button holds an
+    // item, moves only ever start a drag of that item.
+    bool OnMove(QMouseEvent* mouse)
     {
         CTreeState* state = StateOf(m_tree);
-        if (state->pressed == nullptr || state->dragging || !(mouse->buttons() & Qt::LeftButton))
-            return;
-        if (afxui::StoredStyle(m_tree) & TVS_DISABLEDRAGDROP)
-            return;
+        if (state->pressed == nullptr || !(mouse->buttons() & Qt::LeftButton))
+            return false;
+        if (state->dragging || (afxui::StoredStyle(m_tree) & TVS_DISABLEDRAGDROP))
+            return true;
         const QPoint at = mouse->position().toPoint();
         if ((at - state->pressedAt).manhattanLength() < QApplication::startDragDistance())
-            return;
+            return true;
         state->dragging = true;
         SendTreeNotify(m_tree, TVN_BEGINDRAG, TVC_BYMOUSE, nullptr, state->pressed, state->pressedAt);
+        return true;
     }
 
     // A handled left click (non-zero answer) does not reach the item's
