@@ -292,7 +292,7 @@ LRESULT CKiv2_SiteTreeCtrl::OnEndLabelEdit(const NMTVDISPINFO& info)
 BOOL CKiv2_SiteTreeCtrl::OnClickStateImage(LRESULT* pResult)
 {
     UINT nFlags = 0;
-    HTREEITEM hItem = HitTest(m_ptLastMouse, &nFlags);
+    HTREEITEM hItem = HitTest(GetLastButtonPoint(), &nFlags);
     if (hItem == nullptr || !(nFlags & TVHT_ONITEMSTATEICON)) {
         *pResult = 0;
         return FALSE;

@@ -162,8 +162,6 @@ public:
     afx_msg void OnLButtonUp(UINT nFlags, CPoint point);
     afx_msg void OnRButtonDown(UINT nFlags, CPoint point);
     void OnContextMenu(CWnd* pWnd, CPoint point);
-    // Where the last button went down or up: the position of a click.
-    void NoteMousePoint(CPoint point) { m_ptLastMouse = point; }
 
 protected:
     afx_msg void OnTimer(UINT_PTR nIDEvent);
@@ -218,6 +216,5 @@ private:
     UINT m_nScrollTicks = 0;
     UINT_PTR m_nHoverTimer = 0;
     CPoint m_ptHover;
-    CPoint m_ptLastMouse;
     std::unique_ptr<QObject> m_mouse;
 };

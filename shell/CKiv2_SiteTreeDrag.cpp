@@ -47,7 +47,6 @@ public:
         }
         case QEvent::MouseButtonPress: {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            m_tree.NoteMousePoint(ToPoint(mouse->position().toPoint()));
             if (mouse->button() != Qt::RightButton)
                 return false;
             m_tree.OnRButtonDown(0, ToPoint(mouse->position().toPoint()));
@@ -55,7 +54,6 @@ public:
         }
         case QEvent::MouseButtonRelease: {
             auto* mouse = static_cast<QMouseEvent*>(event);
-            m_tree.NoteMousePoint(ToPoint(mouse->position().toPoint()));
             if (mouse->button() != Qt::LeftButton || !m_tree.IsDragging())
                 return false;
             m_tree.OnLButtonUp(0, ToPoint(mouse->position().toPoint()));

@@ -44,6 +44,7 @@ public:
     bool reverting = false;           // undoing a refused selection change
     QTreeWidgetItem* pressed = nullptr;
     QPoint pressedAt;
+    QPoint lastButtonAt;              // where the last button went down or up
     bool dragging = false;
 };
 
@@ -202,6 +203,7 @@ private:
         CTreeState* state = StateOf(m_tree);
         state->pressed = mouse->button() == Qt::LeftButton ? m_tree->itemAt(mouse->position().toPoint()) : nullptr;
         state->pressedAt = mouse->position().toPoint();
+        state->lastButtonAt = state->pressedAt;
         state->dragging = false;
     }
 
@@ -227,6 +229,7 @@ private:
     bool OnClick(QMouseEvent* mouse, bool doubleClick)
     {
         StateOf(m_tree)->pressed = nullptr;
+        StateOf(m_tree)->lastButtonAt = mouse->position().toPoint();
         NMHDR header;
         int code = doubleClick ? NM_DBLCLK : mouse->button() == Qt::RightButton ? NM_RCLICK : NM_CLICK;
         const LRESULT result = afxui::NotifyParent(m_tree, header, code);
@@ -1013,4 +1016,13 @@ void CTreeCtrl::ScrollLines(int nLines)
         nLines < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd;
     for (int i = 0; i < std::abs(nLines); ++i)
         tree->verticalScrollBar()->triggerAction(action);
+}
+
+CPoint CTreeCtrl::GetLastButtonPoint() const
+{
+    QTreeWidget* tree = Tree(m_hWnd);
+    if (tree == nullptr)
+        return CPoint(0, 0);
+    const QPoint at = StateOf(tree)->lastButtonAt;
+    return CPoint(at.x(), at.y());
 }

@@ -94,6 +94,9 @@ public:
     // A picture of the item's image and label for a drag; the caller owns
     // it. Null for a bad item.
     CImageList* CreateDragImage(HTREEITEM hItem);
+    // Where, in client coordinates, a mouse button last went down or up:
+    // the point of the click being notified.
+    CPoint GetLastButtonPoint() const;
     // Scrolls the items by whole lines (negative: up).
     void ScrollLines(int nLines);
     BOOL GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly) const;
