@@ -13,6 +13,7 @@
 #include "shell/CQPRDocMsgDlg.h"
 #include "shell/CQuorixApp.h"
 #include "shell/CServerAddressDlg.h"
+#include "shell/CSiteTreePanelBar.h"
 #include "shell/ProgramOptions.h"
 
 #include <QApplication>
@@ -60,6 +61,34 @@ CMainFrame* MainFrame()
 }
 
 } // namespace
+
+namespace {
+
+// Without a main frame, or while its navigation slot holds no site tree,
+// there is nothing to show and nothing fails.
+CSiteTreePanelBar* SiteTreePanel()
+{
+    CMainFrame* pFrame = MainFrame();
+    return pFrame != nullptr ? dynamic_cast<CSiteTreePanelBar*>(pFrame->GetPanel(CMainFrame::kPanelNavigation))
+                             : nullptr;
+}
+
+} // namespace
+
+BOOL CShellProjectServices::InitNavPanel(CQuorixDoc& doc)
+{
+    CSiteTreePanelBar* pPanel = SiteTreePanel();
+    if (pPanel == nullptr)
+        return TRUE;
+    pPanel->SetDocument(&doc);
+    return pPanel->UpdateSiteTree();
+}
+
+void CShellProjectServices::DetachNavPanel()
+{
+    if (CSiteTreePanelBar* pPanel = SiteTreePanel())
+        pPanel->SetDocument(nullptr);
+}
 
 void CShellProjectServices::ClearMainBackground()
 {

@@ -38,6 +38,9 @@ public:
                            CGroupFloxwebInfoArray* pWebInfo) override;
     void ShowHelpPage(LPCTSTR page) override;
     void HideWalkthroughHelp() override;
+    // The navigation panel's site tree shows the project, or nothing.
+    BOOL InitNavPanel(CQuorixDoc& doc) override;
+    void DetachNavPanel() override;
     // The Backup/Restore sheet in backup mode over the main window.
     INT_PTR RunBackupSheet(CQuorixDoc& doc, CBackupSheetData& data) override;
 
