@@ -109,6 +109,9 @@ BOOL CKiv2_SiteTreeCtrl::BuildTree(CQuorixDoc* pDoc, CKiv2_SiteArray* pSites, in
 {
     if (pDoc == nullptr || pSites == nullptr)
         return FALSE;
+    // A drag over the old items ends with them: its items are gone.
+    if (IsDragging())
+        CancelDrag();
     DeleteAllItems();
     m_addrArray.RemoveAll();
     m_nMode = nMode;

@@ -139,6 +139,8 @@ public:
     BOOL BuildContextMenu(CMenu& menu, const CKiv2_SiteTreeAddr& addr);
 
     BOOL IsDragging() const { return m_bDragging; }
+    // Ends a running drag without a drop.
+    void CancelDrag();
     HTREEITEM GetDragItem() const { return m_hDragItem; }
     HTREEITEM GetDropItem() const { return m_hDropItem; }
     // TRUE while the no-drop cursor is shown.

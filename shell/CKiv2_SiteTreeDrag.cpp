@@ -248,6 +248,16 @@ void CKiv2_SiteTreeCtrl::EndDragState()
     SelectDropTarget(nullptr);
 }
 
+void CKiv2_SiteTreeCtrl::CancelDrag()
+{
+    if (!m_bDragging)
+        return;
+    EndDragState();
+    m_hDragItem = nullptr;
+    m_hDropItem = nullptr;
+    m_dragAddr.Clear();
+}
+
 // The drag ends before the question is asked; the move goes to the owner
 // only when the user confirms it and the drop rule still holds.
 void CKiv2_SiteTreeCtrl::OnLButtonUp(UINT, CPoint point)

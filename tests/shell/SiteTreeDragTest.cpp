@@ -227,6 +227,25 @@ TEST_F(SiteTreeDragTest, DropOnTheDraggedItemOrBesideTheItemsAsksNothing)
     EXPECT_FALSE(tree.IsDragging());
 }
 
+// The owner may rebuild the tree while the user drags (a device read on
+// schedule renames itself): the drag ends with the items it was over, and
+// the release asks nothing and moves nothing.
+TEST_F(SiteTreeDragTest, ARebuildDuringADragEndsIt)
+{
+    DragOnto("Pier logger[2587]", "Dam logger[NULL]");
+    ASSERT_TRUE(tree.IsDragging());
+    ASSERT_TRUE(tree.RebuildTree(&project->doc));
+    EXPECT_FALSE(tree.IsDragging());
+    EXPECT_FALSE(CImageList::IsDragImageShown());
+    for (HTREEITEM site = tree.GetRootItem(); site != nullptr; site = tree.GetNextSiblingItem(site))
+        ExpandBelow(site);
+    mouse.MoveHeld(mouse.LabelOf(Find("North Basin")));
+    DropOn("North Basin");
+    EXPECT_TRUE(responder.MessageBoxes().empty());
+    for (const SiteTreeMessage& seen : sink.messages)
+        EXPECT_EQ(seen.message, WM_SITETREE_SELCHANGED);
+}
+
 TEST_F(SiteTreeDragTest, RestingPointerOpensTheItemAfterTheHoverTimer)
 {
     HTREEITEM east = Find("East Shore");
