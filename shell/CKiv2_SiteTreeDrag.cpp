@@ -1,5 +1,6 @@
-// The site tree's mouse: right-button selection, the context menu, and the
-// drag-and-drop of sites, devices and sensors with its two timers.
+// The site tree's mouse and the keys of its label edits: right-button
+// selection, the context menu, and the drag-and-drop of sites, devices and
+// sensors with its two timers.
 
 #include "shell/CKiv2_SiteTreeCtrl.h"
 
@@ -7,6 +8,8 @@
 #include "platform/win/WinUser.h"
 
 #include <QContextMenuEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
 #include <QMouseEvent>
 #include <QTreeWidget>
 
@@ -36,8 +39,10 @@ class CSiteTreeMouse : public QObject {
 public:
     explicit CSiteTreeMouse(CKiv2_SiteTreeCtrl& tree) : m_tree(tree) {}
 
-    bool eventFilter(QObject*, QEvent* event) override
+    bool eventFilter(QObject* watched, QEvent* event) override
     {
+        if (event->type() == QEvent::KeyPress)
+            return watched == m_tree.m_hWnd && KeepEditKey(static_cast<QKeyEvent*>(event));
         switch (event->type()) {
         case QEvent::MouseMove: {
             auto* mouse = static_cast<QMouseEvent*>(event);
@@ -70,6 +75,29 @@ public:
     }
 
 private:
+    // While a label is edited, Return, Enter, Delete, Escape and any key
+    // with Control that the editor left alone stop at the tree, so that the
+    // host dialog does not take them (its default button, its close).
+    bool KeepEditKey(QKeyEvent* key) const
+    {
+        auto* tree = qobject_cast<QTreeWidget*>(m_tree.m_hWnd);
+        auto* editor = tree != nullptr ? tree->viewport()->findChild<QLineEdit*>() : nullptr;
+        if (editor == nullptr || !editor->isVisible())
+            return false;
+        switch (key->key()) {
+        case Qt::Key_Return:
+        case Qt::Key_Enter:
+        case Qt::Key_Delete:
+        case Qt::Key_Escape:
+            break;
+        default:
+            if (!(key->modifiers() & Qt::ControlModifier))
+                return false;
+        }
+        key->accept();
+        return true;
+    }
+
     CKiv2_SiteTreeCtrl& m_tree;
 };
 
@@ -87,6 +115,7 @@ void CKiv2_SiteTreeCtrl::StartMouseInput()
         return;
     m_mouse = std::make_unique<CSiteTreeMouse>(*this);
     tree->viewport()->installEventFilter(m_mouse.get());
+    tree->installEventFilter(m_mouse.get());
 }
 
 void CKiv2_SiteTreeCtrl::SetDragCursor(HCURSOR hCursor)

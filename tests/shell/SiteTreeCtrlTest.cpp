@@ -311,6 +311,43 @@ TEST_F(SiteTreeCtrlTest, LabelEditsSendTheTextAndEscapeSendsNothing)
         << "the project itself is the owner's to change";
 }
 
+// The keys that end or change an edit stay with the tree: the host (a
+// dialog with a default button) never sees them.
+TEST_F(SiteTreeCtrlTest, EditKeysDoNotReachTheHost)
+{
+    Make();
+    struct KeyRecorder : QObject {
+        std::vector<int> keys;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() == QEvent::KeyPress)
+                keys.push_back(static_cast<QKeyEvent*>(event)->key());
+            return false;
+        }
+    } host;
+    sink.m_hWnd->installEventFilter(&host);
+    struct Case {
+        int key;
+        Qt::KeyboardModifiers modifiers;
+    };
+    const Case cases[] = {{Qt::Key_Return, Qt::NoModifier}, {Qt::Key_Escape, Qt::NoModifier},
+                          {Qt::Key_Delete, Qt::NoModifier}, {Qt::Key_Q, Qt::ControlModifier}};
+    for (const Case& c : cases) {
+        tree.EditLabel(Find("East Shore"));
+        auto* editor = Widget()->viewport()->findChild<QLineEdit*>();
+        ASSERT_NE(editor, nullptr);
+        editor->show();
+        QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+        QApplication::sendEvent(editor, &press);
+        QCoreApplication::sendPostedEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_TRUE(host.keys.empty()) << c.key;
+        if (Widget()->viewport()->findChild<QLineEdit*>() != nullptr)
+            tree.RebuildTree(&Doc());
+    }
+    sink.m_hWnd->removeEventFilter(&host);
+}
+
 TEST_F(SiteTreeCtrlTest, CheckBoxesCarryTheirStateUpAndDownTheBranch)
 {
     Make(TVS_CHECKBOXES, TRUE);
@@ -475,7 +512,8 @@ TEST_F(SiteTreeCtrlTest, SearchesFindItemsParametersAndTheirPlaces)
     ASSERT_NE(parm, nullptr);
     EXPECT_EQ(parm->m_nDataSrcIdx, 0);
     EXPECT_EQ(parm->m_nParmIdx, 3);
-    EXPECT_EQ(tree.GetItemParm(&Doc(), static_cast<int>(tree.GetItemData(sonde))), nullptr);
+    EXPECT_EQ(tree.GetItemParm(&Doc(), static_cast<int>(tree.GetItemData(Find("Pier sonde")))), nullptr)
+        << "a sensor is not a parameter";
     EXPECT_EQ(tree.FindParmItem(&Doc(), 3, 0), static_cast<int>(tree.GetItemData(pier4)));
     EXPECT_EQ(tree.FindParmItem(&Doc(), 0, 1), static_cast<int>(tree.GetItemData(Find("Vane 1 (mg/L)"))))
         << "the first of the three items of that parameter";
