@@ -8,6 +8,7 @@
 #include "datasrc/CGroupDataSrcArray.h"
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
+#include "platform/ui/CStdCtrls.h"
 #include "shell/CParmTreeCtrl.h"
 
 #include <QHeaderView>
@@ -241,6 +242,26 @@ TEST_F(ParmTreeCtrlTest, WithoutCheckBoxesParametersHaveNoBoxAndFoldersOpen)
     widget->collapseItem(lake);
     tree.GetItemImage(Find("Lake"), image, selected);
     EXPECT_EQ(image, tree.m_nFolderImage);
+}
+
+// Hosts create the tree in place of a control of their dialog.
+TEST_F(ParmTreeCtrlTest, TakesThePlaceOfTheHostsControl)
+{
+    CStatic placeholder;
+    ASSERT_TRUE(placeholder.Create("", WS_CHILD | WS_VISIBLE, CRect(10, 20, 210, 220), &host, IDC_PARM_TREE));
+    ASSERT_TRUE(tree.Create(IDC_PARM_TREE, &host));
+    EXPECT_EQ(host.GetDlgItem(IDC_PARM_TREE), &tree);
+    EXPECT_FALSE(placeholder.IsWindowVisible());
+    CRect rect;
+    tree.GetWindowRect(&rect);
+    host.ScreenToClient(&rect);
+    EXPECT_EQ(rect, CRect(10, 20, 210, 220));
+    EXPECT_TRUE(tree.LoadGroups(&Doc(), 0));
+    EXPECT_NE(Find("Pier 1 (mg/L)"), nullptr);
+    placeholder.DestroyWindow();
+
+    CParmTreeCtrl missing;
+    EXPECT_FALSE(missing.Create(4321, &host)) << "no such control";
 }
 
 } // namespace
