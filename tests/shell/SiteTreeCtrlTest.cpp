@@ -7,6 +7,7 @@
 #include "SiteTreeTestSupport.h"
 
 #include "platform/ui/CMenu.h"
+#include "platform/ui/CPropertySheet.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/ScriptedResponder.h"
 
@@ -454,6 +455,19 @@ TEST_F(SiteTreeCtrlTest, ContextMenuOffersPropertyAndEnableOrDisableAndCalibrate
     tree.m_bContextMenu = FALSE;
     QCoreApplication::sendEvent(mouse.Viewport(), &event);
     EXPECT_EQ(responder.menus.size(), 1u);
+}
+
+TEST_F(SiteTreeCtrlTest, ATreeOnAPropertyPageOffersNoMenu)
+{
+    CPropertyPage page;
+    ASSERT_TRUE(static_cast<CWnd&>(page).Create(nullptr, "Sites", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 400), &sink, 0));
+    CKiv2_SiteTreeCtrl pageTree;
+    ASSERT_TRUE(pageTree.Create(kTreeStyle, CRect(0, 0, 300, 400), &page, IDC_SITE_TREE));
+    ASSERT_TRUE(pageTree.BuildTree(&Doc(), &Doc().m_SiteArray, 0));
+    CMenu menu;
+    EXPECT_FALSE(pageTree.BuildContextMenu(menu, *pageTree.GetAddrOfItem(pageTree.GetRootItem())));
+    pageTree.DestroyWindow();
+    page.DestroyWindow();
 }
 
 TEST_F(SiteTreeCtrlTest, RefreshReadsTheFlagsOfTheSelectedItemsSite)
