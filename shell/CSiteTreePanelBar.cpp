@@ -15,6 +15,9 @@ namespace {
 constexpr DWORD kSiteTreeStyle = WS_CHILD | WS_VISIBLE | WS_TABSTOP | TVS_HASBUTTONS | TVS_HASLINES |
                                  TVS_LINESATROOT | TVS_EDITLABELS | TVS_SHOWSELALWAYS;
 
+constexpr COLORREF kTreeBackground = RGB(255, 255, 224);
+constexpr COLORREF kTreeText = RGB(2, 15, 125);
+
 } // namespace
 
 CSiteTreePanelBar::CSiteTreePanelBar() : COXSizeControlBar(SZBARF_STDMOUSECLICKS) {}
@@ -27,6 +30,8 @@ int CSiteTreePanelBar::OnCreate(LPCREATESTRUCT)
         return -1;
     m_siteTree.m_pNotifyWnd = this;
     m_siteTree.m_bContextMenu = TRUE;
+    m_siteTree.SetBkColor(kTreeBackground);
+    m_siteTree.SetTextColor(kTreeText);
     return 0;
 }
 
@@ -38,23 +43,40 @@ void CSiteTreePanelBar::OnSizedOrDocked(int cx, int cy, BOOL, int)
 
 void CSiteTreePanelBar::SetDocument(CQuorixDoc* pDoc)
 {
+    if (pDoc != m_pDoc)
+        m_nSelAddrIndex = -1;
     m_pDoc = pDoc;
     if (pDoc == nullptr)
         ClearSiteTree();
 }
 
+// The item the user had selected stays selected across a rebuild while it
+// still exists; otherwise the first site opens on its first device, which
+// becomes the selection.
 BOOL CSiteTreePanelBar::UpdateSiteTree()
 {
-    if (m_siteTree.m_hWnd == nullptr) {
-        GetDebugObj().DiagLine("Site tree control not created.");
+    if (m_pDoc == nullptr) {
+        GetDebugObj().DiagSourceMsg("NULL document object.", __FILE__, __LINE__);
         return FALSE;
     }
-    if (m_pDoc == nullptr)
+    if (m_siteTree.m_hWnd == nullptr) {
+        GetDebugObj().DiagSourceMsg("Site tree control not created.", __FILE__, __LINE__);
         return FALSE;
-    if (!m_siteTree.RebuildTree(m_pDoc))
-        return FALSE;
-    m_siteTree.ExpandLevels(2);
-    return TRUE;
+    }
+    const BOOL bBuilt = m_siteTree.RebuildTree(m_pDoc);
+    if (m_nSelAddrIndex >= 0 && !m_siteTree.SelectTreeItem(m_nSelAddrIndex))
+        m_nSelAddrIndex = -1;
+    if (m_nSelAddrIndex < 0) {
+        HTREEITEM hFirst = m_siteTree.GetRootItem();
+        HTREEITEM hChild = hFirst != nullptr ? m_siteTree.GetChildItem(hFirst) : nullptr;
+        m_siteTree.Expand(hFirst, TVE_EXPAND);
+        if (hChild != nullptr) {
+            m_siteTree.Expand(hChild, TVE_EXPAND);
+            m_nSelAddrIndex = static_cast<int>(m_siteTree.GetItemData(hChild));
+            m_siteTree.SelectItem(hChild);
+        }
+    }
+    return bBuilt;
 }
 
 void CSiteTreePanelBar::ClearSiteTree()
@@ -69,6 +91,8 @@ void CSiteTreePanelBar::ClearSiteTree()
 
 LRESULT CSiteTreePanelBar::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    if (message == WM_SITETREE_SELCHANGED)
+        m_nSelAddrIndex = static_cast<int>(wParam);
     if (message >= WM_SITETREE_SELCHANGED && message <= WM_SITETREE_MOVESENSOR) {
         const auto* pNotify = reinterpret_cast<const CKiv2_SiteTreeNotify*>(lParam);
         return pNotify != nullptr ? ForwardToDocument(message, *pNotify) : 0;

@@ -37,7 +37,8 @@ public:
     // The project the panel shows; null detaches it and empties the tree.
     void SetDocument(CQuorixDoc* pDoc);
     CQuorixDoc* GetDocument() const { return m_pDoc; }
-    // Rebuilds the tree from the project; FALSE without one.
+    // Rebuilds the tree from the project and selects the item selected
+    // before, else the first site's first device; FALSE without a project.
     BOOL UpdateSiteTree();
     void ClearSiteTree();
 
@@ -57,4 +58,5 @@ private:
     CKiv2_SiteTreeCtrl m_siteTree;
     CQuorixDoc* m_pDoc = nullptr;
     CSiteTreeDocHandler* m_pHandler = nullptr;
+    int m_nSelAddrIndex = -1; // the selected item's address index
 };

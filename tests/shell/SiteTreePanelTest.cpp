@@ -83,7 +83,8 @@ TEST_F(SiteTreePanelTest, ShowsTheOpenProjectAndForwardsTheTreesMessages)
     EXPECT_EQ(tree.GetItemText(lake), "Lake Varn");
     EXPECT_EQ(tree.GetItemText(tree.GetChildItem(lake)), "Lake Varn logger");
     EXPECT_EQ(tree.GetItemText(tree.GetNextSiblingItem(lake)), "Outlet Weir");
-    EXPECT_TRUE(tree.GetItemState(lake, TVIS_EXPANDED)) << "the sites open on their devices";
+    EXPECT_TRUE(tree.GetItemState(lake, TVIS_EXPANDED)) << "the first site opens on its first device";
+    EXPECT_EQ(tree.GetSelectedItem(), tree.GetChildItem(lake));
     EXPECT_EQ(tree.m_pNotifyWnd, panel);
     app->m_pMainWnd->m_hWnd->resize(900, 600);
     app->m_pMainWnd->m_hWnd->grab().save("SiteTreePanel.png");
@@ -112,8 +113,13 @@ TEST_F(SiteTreePanelTest, ShowsTheOpenProjectAndForwardsTheTreesMessages)
     panel->SendMessage(WM_SITETREE_REFRESHSTATE, 0, reinterpret_cast<LPARAM>(weir));
     EXPECT_EQ(tree.GetSelItemAddr()->m_bEnabled, 0);
 
+    // A rebuild keeps the user's selection.
+    EXPECT_TRUE(panel->UpdateSiteTree());
+    EXPECT_EQ(tree.GetItemText(tree.GetSelectedItem()), "Outlet Weir logger");
+
     panel->SetDocHandler(nullptr);
     app->CloseAllDocuments(TRUE);
+    EXPECT_FALSE(panel->UpdateSiteTree()) << "no project";
     EXPECT_EQ(tree.GetRootItem(), nullptr) << "a closed project leaves the panel empty";
     EXPECT_EQ(panel->GetDocument(), nullptr);
 }
