@@ -29,6 +29,27 @@ struct CKiv2_SiteTreeAddr {
     int m_bEnabled = 1;
 
     BOOL IsSiteItemAddr() const { return m_nSiteIdx >= 0 && m_nDevIdx < 0 && m_nSensorIdx < 0 && m_nParmIdx < 0; }
+    BOOL IsDeviceItemAddr() const { return m_nSiteIdx >= 0 && m_nDevIdx >= 0 && m_nSensorIdx < 0 && m_nParmIdx < 0; }
+    BOOL IsSensorItemAddr() const { return m_nSiteIdx >= 0 && m_nDevIdx >= 0 && m_nSensorIdx >= 0 && m_nParmIdx < 0; }
+    // A parameter of a primary device (sensor index -1) or of a sensor.
+    BOOL IsParmItemAddr() const { return m_nSiteIdx >= 0 && m_nDevIdx >= 0 && m_nParmIdx >= 0; }
+    BOOL IsEnabled() const { return m_bEnabled; }
+
+    // No item, enabled.
+    CKiv2_SiteTreeAddr& Clear()
+    {
+        m_nSiteIdx = m_nDevIdx = m_nSensorIdx = m_nParmIdx = -1;
+        m_bEnabled = 1;
+        return *this;
+    }
+    // The four indexes of another address; the flag stays.
+    void CopyIndexes(const CKiv2_SiteTreeAddr& other)
+    {
+        m_nSiteIdx = other.m_nSiteIdx;
+        m_nDevIdx = other.m_nDevIdx;
+        m_nSensorIdx = other.m_nSensorIdx;
+        m_nParmIdx = other.m_nParmIdx;
+    }
 };
 
 class CKiv2_SiteObj : public CObject {

@@ -4,6 +4,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/COutputCtrlBar.h"
 #include "shell/CQuorixApp.h"
+#include "shell/CSiteTreePanelBar.h"
 
 #include "project/CQuorixDoc.h"
 
@@ -47,6 +48,13 @@ BOOL CAppMainFrameHooks::CreateDiagOutputBar(CMainFrame& frame, CDiagOutputSink*
     m_pBar = std::move(bar);
     pSink = m_pSink.get();
     return TRUE;
+}
+
+std::unique_ptr<COXSizeControlBar> CAppMainFrameHooks::CreatePanel(int nPanel)
+{
+    if (nPanel == CMainFrame::kPanelNavigation)
+        return std::make_unique<CSiteTreePanelBar>();
+    return nullptr;
 }
 
 void CAppMainFrameHooks::HideMainMenuAgain(CMainFrame& frame)

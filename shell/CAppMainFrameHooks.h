@@ -25,6 +25,8 @@ public:
     BOOL CreateDiagOutputBar(CMainFrame& frame, CDiagOutputSink*& pSink) override;
     void HideMainMenuAgain(CMainFrame& frame) override;
     BOOL ListenToOtherCopies() override { return TRUE; }
+    // The navigation slot holds the project's site tree.
+    std::unique_ptr<COXSizeControlBar> CreatePanel(int nPanel) override;
     // The project's scheduled backup, when it is due.
     void CheckScheduledBackup(CQuorixDoc& doc) override;
 

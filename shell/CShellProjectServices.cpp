@@ -14,6 +14,7 @@
 #include "shell/CQuorixApp.h"
 #include "shell/CPromptBasemapNameDlg.h"
 #include "shell/CServerAddressDlg.h"
+#include "shell/CSiteTreePanelBar.h"
 #include "shell/ProgramOptions.h"
 #include "settings/CAppCfg.h"
 #include "settings/CAppProfile.h"
@@ -78,6 +79,41 @@ bool IsReportFrame(const CFrameWnd& frame)
 }
 
 } // namespace
+
+namespace {
+
+// Without a main frame, or while its navigation slot holds no site tree,
+// there is nothing to show and nothing fails.
+CSiteTreePanelBar* SiteTreePanel()
+{
+    CMainFrame* pFrame = MainFrame();
+    return pFrame != nullptr ? dynamic_cast<CSiteTreePanelBar*>(pFrame->GetPanel(CMainFrame::kPanelNavigation))
+                             : nullptr;
+}
+
+} // namespace
+
+BOOL CShellProjectServices::InitNavPanel(CQuorixDoc& doc)
+{
+    CSiteTreePanelBar* pPanel = SiteTreePanel();
+    if (pPanel == nullptr)
+        return TRUE;
+    pPanel->SetDocument(&doc);
+    return pPanel->UpdateSiteTree();
+}
+
+void CShellProjectServices::RebuildSiteTree(CQuorixDoc& doc)
+{
+    CSiteTreePanelBar* pPanel = SiteTreePanel();
+    if (pPanel != nullptr && pPanel->GetDocument() == &doc)
+        pPanel->UpdateSiteTree();
+}
+
+void CShellProjectServices::DetachNavPanel()
+{
+    if (CSiteTreePanelBar* pPanel = SiteTreePanel())
+        pPanel->SetDocument(nullptr);
+}
 
 void CShellProjectServices::ClearMainBackground()
 {

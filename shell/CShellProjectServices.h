@@ -43,6 +43,11 @@ public:
     // The main frame's active MDI child is a report frame (its class is or
     // derives from the report template's CMirelReportFrame).
     BOOL IsReportWindowActive() override;
+    // The navigation panel's site tree shows the project, or nothing.
+    BOOL InitNavPanel(CQuorixDoc& doc) override;
+    void DetachNavPanel() override;
+    // The panel's tree is built again when it shows this project.
+    void RebuildSiteTree(CQuorixDoc& doc) override;
     // The Backup/Restore sheet in backup mode over the main window.
     INT_PTR RunBackupSheet(CQuorixDoc& doc, CBackupSheetData& data) override;
     // The keyboard's Shift key, as the window system last saw it.

@@ -6,7 +6,10 @@
 #include <QBitmap>
 #include <QIcon>
 #include <QImage>
+#include <QLabel>
+#include <QPainter>
 #include <QPixmap>
+#include <QPointer>
 
 #include <vector>
 
@@ -84,4 +87,126 @@ QIcon CImageList::Icon(int nImage) const
     if (nImage < 0 || nImage >= GetImageCount())
         return QIcon();
     return QIcon(m_images->pixmaps[static_cast<size_t>(nImage)]);
+}
+
+BOOL CImageList::SetOverlayImage(int nImage, int nOverlay)
+{
+    if (nOverlay < 1 || nOverlay > 15 || nImage < 0 || nImage >= GetImageCount())
+        return FALSE;
+    m_overlays[nOverlay] = nImage;
+    return TRUE;
+}
+
+int CImageList::GetOverlayImage(int nOverlay) const
+{
+    return nOverlay >= 1 && nOverlay <= 15 ? m_overlays[nOverlay] : -1;
+}
+
+QIcon CImageList::OverlaidIcon(int nImage, int nOverlayImage) const
+{
+    if (nImage < 0 || nImage >= GetImageCount())
+        return QIcon();
+    if (nOverlayImage < 0 || nOverlayImage >= GetImageCount())
+        return Icon(nImage);
+    QPixmap combined = m_images->pixmaps[static_cast<size_t>(nImage)];
+    QPainter painter(&combined);
+    painter.drawPixmap(0, 0, m_images->pixmaps[static_cast<size_t>(nOverlayImage)]);
+    painter.end();
+    return QIcon(combined);
+}
+
+// ---------------------------------------------------------------------------
+// The image drag: one frameless window on the screen that follows the
+// pointer, as the system's drag image does.
+
+namespace {
+
+struct CDragImageState {
+    QPointer<QLabel> window;
+    QPoint hotSpot;
+    bool entered = false;
+    bool shown = false;
+};
+
+CDragImageState& DragImage()
+{
+    static CDragImageState state;
+    return state;
+}
+
+void PlaceDragImage(CPoint pt)
+{
+    CDragImageState& drag = DragImage();
+    if (drag.window != nullptr)
+        drag.window->move(QPoint(pt.x, pt.y) + drag.hotSpot);
+}
+
+} // namespace
+
+BOOL CImageList::BeginDrag(int nImage, CPoint ptHotSpot)
+{
+    if (nImage < 0 || nImage >= GetImageCount())
+        return FALSE;
+    EndDrag();
+    CDragImageState& drag = DragImage();
+    drag.window = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
+    drag.window->setAttribute(Qt::WA_TransparentForMouseEvents);
+    drag.window->setPixmap(m_images->pixmaps[static_cast<size_t>(nImage)]);
+    drag.window->adjustSize();
+    // The hot spot is the point of the image that sits under the pointer.
+    drag.hotSpot = QPoint(-ptHotSpot.x, -ptHotSpot.y);
+    return TRUE;
+}
+
+BOOL CImageList::DragEnter(CWnd*, CPoint point)
+{
+    CDragImageState& drag = DragImage();
+    if (drag.window == nullptr)
+        return FALSE;
+    drag.entered = true;
+    PlaceDragImage(point);
+    return DragShowNolock(TRUE);
+}
+
+BOOL CImageList::DragMove(CPoint pt)
+{
+    if (DragImage().window == nullptr)
+        return FALSE;
+    PlaceDragImage(pt);
+    return TRUE;
+}
+
+BOOL CImageList::DragShowNolock(BOOL bShow)
+{
+    CDragImageState& drag = DragImage();
+    if (drag.window == nullptr || !drag.entered)
+        return FALSE;
+    drag.shown = bShow != FALSE;
+    drag.window->setVisible(drag.shown);
+    return TRUE;
+}
+
+BOOL CImageList::DragLeave(CWnd*)
+{
+    CDragImageState& drag = DragImage();
+    if (drag.window == nullptr)
+        return FALSE;
+    drag.window->hide();
+    drag.entered = false;
+    drag.shown = false;
+    return TRUE;
+}
+
+void CImageList::EndDrag()
+{
+    CDragImageState& drag = DragImage();
+    delete drag.window.data();
+    drag.window = nullptr;
+    drag.entered = false;
+    drag.shown = false;
+}
+
+BOOL CImageList::IsDragImageShown()
+{
+    return DragImage().window != nullptr && DragImage().shown ? TRUE : FALSE;
 }

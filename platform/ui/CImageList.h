@@ -2,11 +2,13 @@
 // A list of equal-sized images that list and tree controls, tool bars and
 // tab controls show by index.
 
+#include "platform/afx/CGeometry.h"
 #include "platform/afx/CObject.h"
 #include "platform/ui/UiTypes.h"
 
 #include <memory>
 
+class CWnd;
 class QIcon;
 class QImage;
 
@@ -32,9 +34,28 @@ public:
     // The image as a Qt icon; an empty icon for a bad index.
     QIcon Icon(int nImage) const;
 
+    // Overlay nOverlay (1 to 15) of items that ask for one is image nImage.
+    BOOL SetOverlayImage(int nImage, int nOverlay);
+    // The image of an overlay index, or -1 when none was set.
+    int GetOverlayImage(int nOverlay) const;
+    // Image nImage with image nOverlayImage drawn over it.
+    QIcon OverlaidIcon(int nImage, int nOverlayImage) const;
+
+    // The image drag of the whole screen: one image of this list follows
+    // the pointer from DragEnter to DragLeave; EndDrag forgets it.
+    BOOL BeginDrag(int nImage, CPoint ptHotSpot);
+    static BOOL DragEnter(CWnd* pWndLock, CPoint point);
+    static BOOL DragMove(CPoint pt);
+    static BOOL DragShowNolock(BOOL bShow);
+    static BOOL DragLeave(CWnd* pWndLock);
+    static void EndDrag();
+    // The drag image is up and shown.
+    static BOOL IsDragImageShown();
+
 private:
     struct Images;
     std::unique_ptr<Images> m_images;
+    int m_overlays[16] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
     int m_cx = 16;
     BOOL m_bCreated = FALSE;
 };

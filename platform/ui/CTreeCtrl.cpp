@@ -8,10 +8,15 @@
 #include <QIcon>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScrollBar>
 #include <QSet>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTreeWidget>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -24,6 +29,7 @@ constexpr int kImageRole = Qt::UserRole + 1;
 constexpr int kSelectedImageRole = Qt::UserRole + 2;
 constexpr int kLabelRole = Qt::UserRole + 3;   // the label last accepted
 constexpr int kBoldRole = Qt::UserRole + 4;
+constexpr int kOverlayRole = Qt::UserRole + 5;
 
 // What a tree control keeps beyond its items; lives with the widget.
 class CTreeState : public QObject {
@@ -38,6 +44,7 @@ public:
     bool reverting = false;           // undoing a refused selection change
     QTreeWidgetItem* pressed = nullptr;
     QPoint pressedAt;
+    QPoint lastButtonAt;              // where the last button went down or up
     bool dragging = false;
 };
 
@@ -71,6 +78,11 @@ QTreeWidgetItem* ItemOf(QTreeWidget* tree, HTREEITEM hItem)
     return StateOf(tree)->items.contains(item) ? item : nullptr;
 }
 
+bool HasStateImage(const QTreeWidgetItem* item)
+{
+    return item->data(0, Qt::CheckStateRole).isValid();
+}
+
 void FillTVItem(TVITEM& out, QTreeWidgetItem* item)
 {
     out.hItem = Handle(item);
@@ -87,7 +99,13 @@ void ApplyIcon(QTreeWidget* tree, QTreeWidgetItem* item)
     }
     const bool selected = tree->currentItem() == item;
     const QVariant index = item->data(0, selected ? kSelectedImageRole : kImageRole);
-    item->setIcon(0, index.isValid() ? images->Icon(index.toInt()) : QIcon());
+    if (!index.isValid()) {
+        item->setIcon(0, QIcon());
+        return;
+    }
+    const int overlay = item->data(0, kOverlayRole).toInt();
+    item->setIcon(0, overlay > 0 ? images->OverlaidIcon(index.toInt(), images->GetOverlayImage(overlay))
+                                 : images->Icon(index.toInt()));
 }
 
 LRESULT SendTreeNotify(QTreeWidget* tree, int code, UINT action, QTreeWidgetItem* oldItem, QTreeWidgetItem* newItem,
@@ -168,14 +186,11 @@ public:
             OnPress(static_cast<QMouseEvent*>(event));
             break;
         case QEvent::MouseMove:
-            OnMove(static_cast<QMouseEvent*>(event));
-            break;
+            return OnMove(static_cast<QMouseEvent*>(event));
         case QEvent::MouseButtonRelease:
-            OnClick(static_cast<QMouseEvent*>(event), false);
-            break;
+            return OnClick(static_cast<QMouseEvent*>(event), false);
         case QEvent::MouseButtonDblClick:
-            OnClick(static_cast<QMouseEvent*>(event), true);
-            break;
+            return OnClick(static_cast<QMouseEvent*>(event), true);
         default:
             break;
         }
@@ -188,29 +203,37 @@ private:
         CTreeState* state = StateOf(m_tree);
         state->pressed = mouse->button() == Qt::LeftButton ? m_tree->itemAt(mouse->position().toPoint()) : nullptr;
         state->pressedAt = mouse->position().toPoint();
+        state->lastButtonAt = state->pressedAt;
         state->dragging = false;
     }
 
-    void OnMove(QMouseEvent* mouse)
+    // A tree does not select by dragging: while the left button holds an
+    // item, moves only ever start a drag of that item.
+    bool OnMove(QMouseEvent* mouse)
     {
         CTreeState* state = StateOf(m_tree);
-        if (state->pressed == nullptr || state->dragging || !(mouse->buttons() & Qt::LeftButton))
-            return;
-        if (afxui::StoredStyle(m_tree) & TVS_DISABLEDRAGDROP)
-            return;
+        if (state->pressed == nullptr || !(mouse->buttons() & Qt::LeftButton))
+            return false;
+        if (state->dragging || (afxui::StoredStyle(m_tree) & TVS_DISABLEDRAGDROP))
+            return true;
         const QPoint at = mouse->position().toPoint();
         if ((at - state->pressedAt).manhattanLength() < QApplication::startDragDistance())
-            return;
+            return true;
         state->dragging = true;
         SendTreeNotify(m_tree, TVN_BEGINDRAG, TVC_BYMOUSE, nullptr, state->pressed, state->pressedAt);
+        return true;
     }
 
-    void OnClick(QMouseEvent* mouse, bool doubleClick)
+    // A handled left click (non-zero answer) does not reach the item's
+    // check box.
+    bool OnClick(QMouseEvent* mouse, bool doubleClick)
     {
         StateOf(m_tree)->pressed = nullptr;
+        StateOf(m_tree)->lastButtonAt = mouse->position().toPoint();
         NMHDR header;
         int code = doubleClick ? NM_DBLCLK : mouse->button() == Qt::RightButton ? NM_RCLICK : NM_CLICK;
-        afxui::NotifyParent(m_tree, header, code);
+        const LRESULT result = afxui::NotifyParent(m_tree, header, code);
+        return code == NM_CLICK && result != 0;
     }
 
     bool OnKey(QKeyEvent* key)
@@ -288,6 +311,39 @@ void SortLevel(QTreeWidget* tree, QTreeWidgetItem* parent,
         tree->setCurrentItem(current);
 }
 
+// The style's layout of an item's cell: where its check box and its
+// image are drawn.
+QStyleOptionViewItem CellOption(QTreeWidget* tree, QTreeWidgetItem* item)
+{
+    QStyleOptionViewItem option;
+    option.initFrom(tree->viewport());
+    option.rect = tree->visualItemRect(item);
+    option.font = item->font(0);
+    option.fontMetrics = QFontMetrics(option.font);
+    option.text = item->text(0);
+    option.decorationSize = tree->iconSize().isValid() ? tree->iconSize() : QSize(16, 16);
+    option.features = QStyleOptionViewItem::HasDisplay;
+    if (HasStateImage(item))
+        option.features |= QStyleOptionViewItem::HasCheckIndicator;
+    if (!item->icon(0).isNull())
+        option.features |= QStyleOptionViewItem::HasDecoration;
+    option.showDecorationSelected = true;
+    return option;
+}
+
+UINT PartAt(QTreeWidget* tree, QTreeWidgetItem* item, QPoint at)
+{
+    const QStyleOptionViewItem option = CellOption(tree, item);
+    QStyle* style = tree->style();
+    if ((option.features & QStyleOptionViewItem::HasCheckIndicator) &&
+        style->subElementRect(QStyle::SE_ItemViewItemCheckIndicator, &option, tree).contains(at))
+        return TVHT_ONITEMSTATEICON;
+    if ((option.features & QStyleOptionViewItem::HasDecoration) &&
+        style->subElementRect(QStyle::SE_ItemViewItemDecoration, &option, tree).contains(at))
+        return TVHT_ONITEMICON;
+    return TVHT_ONITEMLABEL;
+}
+
 } // namespace
 
 namespace afxui {
@@ -363,6 +419,8 @@ HTREEITEM CTreeCtrl::InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nS
     item->setData(0, kImageRole, (nMask & TVIF_IMAGE) ? nImage : 0);
     item->setData(0, kSelectedImageRole, (nMask & TVIF_SELECTEDIMAGE) ? nSelectedImage : nImage);
     const DWORD style = afxui::StoredStyle(m_hWnd);
+    // A new item has no check box until the style or a state image gives it one.
+    item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
     if (style & TVS_EDITLABELS)
         item->setFlags(item->flags() | Qt::ItemIsEditable);
     if (style & TVS_CHECKBOXES) {
@@ -516,6 +574,17 @@ HTREEITEM CTreeCtrl::GetFirstVisibleItem() const
     QTreeWidget* tree = Tree(m_hWnd);
     return tree != nullptr ? Handle(tree->itemAt(0, 0) != nullptr ? tree->itemAt(0, 0) : tree->topLevelItem(0))
                            : nullptr;
+}
+
+UINT CTreeCtrl::GetVisibleCount() const
+{
+    QTreeWidget* tree = Tree(m_hWnd);
+    if (tree == nullptr)
+        return 0;
+    QTreeWidgetItem* top = tree->topLevelItem(0);
+    const int rowHeight = top != nullptr && tree->visualItemRect(top).height() > 0 ? tree->visualItemRect(top).height()
+                                                                                 : tree->fontMetrics().height() + 2;
+    return static_cast<UINT>(tree->viewport()->height() / rowHeight);
 }
 
 HTREEITEM CTreeCtrl::GetNextVisibleItem(HTREEITEM hItem) const
@@ -691,8 +760,11 @@ UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const
         state |= TVIS_EXPANDED;
     if (item->data(0, kBoldRole).toBool())
         state |= TVIS_BOLD;
-    if (item->flags() & Qt::ItemIsUserCheckable)
+    if (HasStateImage(item))
         state |= INDEXTOSTATEIMAGEMASK(item->checkState(0) == Qt::Checked ? 2 : 1);
+    if (tree != nullptr && StateOf(tree)->dropTarget == item)
+        state |= TVIS_DROPHILITED;
+    state |= INDEXTOOVERLAYMASK(static_cast<UINT>(item->data(0, kOverlayRole).toInt()) & 0xF);
     return state & nStateMask;
 }
 
@@ -719,9 +791,15 @@ BOOL CTreeCtrl::SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask)
             item->setFlags(item->flags() & ~Qt::ItemIsUserCheckable);
             item->setData(0, Qt::CheckStateRole, QVariant());
         } else {
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
+            // Only a check-box tree lets the user toggle the box himself.
+            if (afxui::StoredStyle(m_hWnd) & TVS_CHECKBOXES)
+                item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
             item->setCheckState(0, image == 2 ? Qt::Checked : Qt::Unchecked);
         }
+    }
+    if (nStateMask & TVIS_OVERLAYMASK) {
+        item->setData(0, kOverlayRole, static_cast<int>((nState & TVIS_OVERLAYMASK) >> 8));
+        ApplyIcon(tree, item);
     }
     return TRUE;
 }
@@ -775,8 +853,7 @@ BOOL CTreeCtrl::SetItem(const TVITEM* pItem)
 BOOL CTreeCtrl::GetCheck(HTREEITEM hItem) const
 {
     QTreeWidgetItem* item = ItemOf(Tree(m_hWnd), hItem);
-    return item != nullptr && (item->flags() & Qt::ItemIsUserCheckable) && item->checkState(0) == Qt::Checked ? TRUE
-                                                                                                               : FALSE;
+    return item != nullptr && HasStateImage(item) && item->checkState(0) == Qt::Checked ? TRUE : FALSE;
 }
 
 BOOL CTreeCtrl::SetCheck(HTREEITEM hItem, BOOL fCheck)
@@ -855,7 +932,7 @@ HTREEITEM CTreeCtrl::HitTest(CPoint pt, UINT* pFlags) const
     QTreeWidget* tree = Tree(m_hWnd);
     QTreeWidgetItem* item = tree != nullptr ? tree->itemAt(pt.x, pt.y) : nullptr;
     if (pFlags != nullptr)
-        *pFlags = item != nullptr ? TVHT_ONITEMLABEL : TVHT_NOWHERE;
+        *pFlags = item != nullptr ? PartAt(tree, item, QPoint(pt.x, pt.y)) : TVHT_NOWHERE;
     return Handle(item);
 }
 
@@ -900,4 +977,52 @@ BOOL CTreeCtrl::SetBkColor(COLORREF cr)
     palette.setColor(QPalette::Base, QColor(GetRValue(cr), GetGValue(cr), GetBValue(cr)));
     m_hWnd->setPalette(palette);
     return TRUE;
+}
+
+CImageList* CTreeCtrl::CreateDragImage(HTREEITEM hItem)
+{
+    QTreeWidget* tree = Tree(m_hWnd);
+    QTreeWidgetItem* item = ItemOf(tree, hItem);
+    if (item == nullptr)
+        return nullptr;
+    const QRect rect = tree->visualItemRect(item);
+    QImage picture(qMax(rect.width(), 1), qMax(rect.height(), 1), QImage::Format_RGB32);
+    picture.fill(Qt::white);
+    QPainter painter(&picture);
+    const QIcon icon = item->icon(0);
+    int x = 1;
+    if (!icon.isNull()) {
+        painter.drawPixmap(x, (picture.height() - 16) / 2, icon.pixmap(16, 16));
+        x += 18;
+    }
+    painter.setFont(item->font(0));
+    painter.setPen(Qt::black);
+    painter.drawText(QRect(x, 0, picture.width() - x, picture.height()), Qt::AlignVCenter | Qt::AlignLeft,
+                     item->text(0));
+    painter.end();
+    auto* pImages = new CImageList;
+    pImages->Create(picture.width(), picture.height(), ILC_COLOR32, 1, 0);
+    // A mask colour that the picture does not use keeps it opaque.
+    pImages->AddImage(picture, RGB(1, 2, 3));
+    return pImages;
+}
+
+void CTreeCtrl::ScrollLines(int nLines)
+{
+    QTreeWidget* tree = Tree(m_hWnd);
+    if (tree == nullptr)
+        return;
+    const QAbstractSlider::SliderAction action =
+        nLines < 0 ? QAbstractSlider::SliderSingleStepSub : QAbstractSlider::SliderSingleStepAdd;
+    for (int i = 0; i < std::abs(nLines); ++i)
+        tree->verticalScrollBar()->triggerAction(action);
+}
+
+CPoint CTreeCtrl::GetLastButtonPoint() const
+{
+    QTreeWidget* tree = Tree(m_hWnd);
+    if (tree == nullptr)
+        return CPoint(0, 0);
+    const QPoint at = StateOf(tree)->lastButtonAt;
+    return CPoint(at.x(), at.y());
 }

@@ -7,7 +7,13 @@
 // TVC_UNKNOWN for the program), TVN_ITEMEXPANDING and TVN_ITEMEXPANDED,
 // TVN_ENDLABELEDIT (a zero result throws the edit away), TVN_BEGINDRAG when
 // the user starts dragging an item, TVN_KEYDOWN, TVN_DELETEITEM for every
-// item that goes, and NM_CLICK, NM_DBLCLK and NM_RCLICK.
+// item that goes, and NM_CLICK, NM_DBLCLK and NM_RCLICK. A non-zero answer
+// to NM_CLICK keeps the tree from toggling a check box under the click.
+//
+// State image 1 is an unchecked and 2 a checked box. Only a tree with the
+// TVS_CHECKBOXES style toggles boxes itself; on other trees the program
+// sets the state images and the click notification decides. Overlay images
+// (state bits 8 to 11) are drawn over the item's image.
 
 #include "platform/ui/CWnd.h"
 
@@ -50,6 +56,8 @@ public:
     HTREEITEM GetSelectedItem() const;
     HTREEITEM GetDropHilightItem() const;
     HTREEITEM GetFirstVisibleItem() const;
+    // How many whole items the client area shows.
+    UINT GetVisibleCount() const;
     HTREEITEM GetNextVisibleItem(HTREEITEM hItem) const;
     BOOL ItemHasChildren(HTREEITEM hItem) const;
     UINT GetCount() const;
@@ -80,7 +88,17 @@ public:
     BOOL EditLabel(HTREEITEM hItem);
     BOOL SortChildren(HTREEITEM hItem);
     BOOL SortChildrenCB(const TVSORTCB* pSort);
+    // The item at a point of the client area; pFlags tells which part of
+    // it: TVHT_ONITEMSTATEICON, TVHT_ONITEMICON or TVHT_ONITEMLABEL.
     HTREEITEM HitTest(CPoint pt, UINT* pFlags = nullptr) const;
+    // A picture of the item's image and label for a drag; the caller owns
+    // it. Null for a bad item.
+    CImageList* CreateDragImage(HTREEITEM hItem);
+    // Where, in client coordinates, a mouse button last went down or up:
+    // the point of the click being notified.
+    CPoint GetLastButtonPoint() const;
+    // Scrolls the items by whole lines (negative: up).
+    void ScrollLines(int nLines);
     BOOL GetItemRect(HTREEITEM hItem, LPRECT lpRect, BOOL bTextOnly) const;
     UINT GetIndent() const;
     void SetIndent(UINT nIndent);

@@ -424,6 +424,7 @@ constexpr int LVCFMT_CENTER = 2;
 constexpr int LVSCW_AUTOSIZE = -1;
 constexpr int LVSCW_AUTOSIZE_USEHEADER = -2;
 constexpr UINT INDEXTOSTATEIMAGEMASK(UINT i) { return i << 12; }
+constexpr UINT INDEXTOOVERLAYMASK(UINT i) { return i << 8; }
 
 struct NMLISTVIEW {
     NMHDR hdr;
@@ -461,6 +462,8 @@ constexpr UINT TVIS_SELECTED = 0x2;
 constexpr UINT TVIS_BOLD = 0x10;
 constexpr UINT TVIS_EXPANDED = 0x20;
 constexpr UINT TVIS_STATEIMAGEMASK = 0xF000;
+constexpr UINT TVIS_OVERLAYMASK = 0x0F00;
+constexpr UINT TVIS_DROPHILITED = 0x8;
 constexpr UINT TVC_UNKNOWN = 0x0;
 constexpr UINT TVC_BYMOUSE = 0x1;
 constexpr UINT TVC_BYKEYBOARD = 0x2;

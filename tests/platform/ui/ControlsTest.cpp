@@ -11,6 +11,7 @@
 #include "platform/ui/ControlWidgets.h"
 
 #include <QDateTimeEdit>
+#include <QMouseEvent>
 #include <QSlider>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -254,6 +255,52 @@ TEST_F(ControlsTest, TreeLabelEditsStayOnlyWhenTheParentAcceptsThem)
     widgetItem->setText(0, "Bad name");
     EXPECT_STREQ(tree->GetItemText(item), "North logger");
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"label North logger", "label Bad name"}));
+}
+
+// A tree without the check-box style shows the boxes the program sets and
+// never toggles them itself; hit tests tell the box from the label; a drag
+// across the items leaves the selection where the press put it.
+TEST_F(ControlsTest, TreeStateImagesOverlaysAndDragsAcrossItems)
+{
+    HTREEITEM lake = tree->InsertItem("Lake");
+    HTREEITEM river = tree->InsertItem("River");
+    HTREEITEM well = tree->InsertItem("Well");
+    EXPECT_EQ(tree->GetItemState(lake, TVIS_STATEIMAGEMASK), 0u) << "no box until one is set";
+    tree->SetItemState(river, INDEXTOSTATEIMAGEMASK(1), TVIS_STATEIMAGEMASK);
+    tree->SetItemState(river, INDEXTOOVERLAYMASK(1), TVIS_OVERLAYMASK);
+    EXPECT_EQ(tree->GetItemState(river, TVIS_STATEIMAGEMASK | TVIS_OVERLAYMASK),
+              INDEXTOSTATEIMAGEMASK(1) | INDEXTOOVERLAYMASK(1));
+
+    CRect rect;
+    tree->GetItemRect(river, &rect, TRUE);
+    CPoint box(-1, -1);
+    for (int x = rect.left; x < rect.right && box.x < 0; ++x) {
+        UINT flags = 0;
+        if (tree->HitTest(CPoint(x, rect.CenterPoint().y), &flags) == river && flags == TVHT_ONITEMSTATEICON)
+            box = CPoint(x + 3, rect.CenterPoint().y);
+    }
+    ASSERT_GE(box.x, 0);
+    UINT flags = 0;
+    EXPECT_EQ(tree->HitTest(CPoint(rect.right - 4, rect.CenterPoint().y), &flags), river);
+    EXPECT_EQ(flags, TVHT_ONITEMLABEL);
+
+    QWidget* viewport = static_cast<QTreeWidget*>(tree->m_hWnd)->viewport();
+    auto send = [viewport](QEvent::Type type, CPoint at, Qt::MouseButtons buttons) {
+        const QPointF local(at.x, at.y);
+        QMouseEvent event(type, local, viewport->mapToGlobal(local), Qt::LeftButton, buttons, Qt::NoModifier);
+        QCoreApplication::sendEvent(viewport, &event);
+    };
+    send(QEvent::MouseButtonPress, box, Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, box, Qt::NoButton);
+    EXPECT_FALSE(tree->GetCheck(river)) << "the program toggles such boxes, not the tree";
+
+    CRect wellRect;
+    tree->GetItemRect(well, &wellRect, TRUE);
+    tree->GetItemRect(lake, &rect, TRUE);
+    send(QEvent::MouseButtonPress, rect.CenterPoint(), Qt::LeftButton);
+    send(QEvent::MouseMove, wellRect.CenterPoint(), Qt::LeftButton);
+    send(QEvent::MouseButtonRelease, wellRect.CenterPoint(), Qt::NoButton);
+    EXPECT_EQ(tree->GetSelectedItem(), lake);
 }
 
 TEST_F(ControlsTest, SpinStepsItsBuddyWithinTheRangeUnlessRefused)
