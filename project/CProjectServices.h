@@ -10,13 +10,15 @@
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
+#include "platform/afx/CTime.h"
 
 #include <memory>
 
 class CGroupDataSrcArray;
+class CODBCDBase;
+struct FieldNoteRec;
 class CGroupFloxwebInfoArray;
 class CQuorixDoc;
-class CTime;
 
 // The project's modeless message dialog: one text and optional OK and
 // Cancel buttons. A backup shows its progress in it.
@@ -33,6 +35,15 @@ struct CBackupSheetData {
     int nValue = 0;
     int nScope = 0;
     CString strRestorePath;
+};
+
+// What the repost's "Time Limit" dialog leaves: the window of sample times
+// and, when the statements go to a file, its path.
+struct CRepostRequest {
+    CTime from;
+    CTime to;
+    BOOL bSendToFile = FALSE;
+    CString strFileName;
 };
 
 class CProjectServices {
@@ -153,6 +164,19 @@ public:
     virtual void ResetAlarmExecutors() {}
     virtual void DetachNavPanel() {}
     virtual void HideCompanionViewerBar() {}
+    // ---- Project database and field notes.
+    // The ODBC Setup dialog over the connection's settings; TRUE when it
+    // ended with OK, bPreview then holding its preview box. Without
+    // windows: cancelled.
+    virtual BOOL RunODBCSetup(CQuorixDoc&, CODBCDBase&, BOOL& /*bPreview*/) { return FALSE; }
+    // The driver manager of this platform has no data source dialog: the
+    // shell's chooser lists the data sources (and can add one) and gives
+    // the connect string of the one chosen; FALSE when cancelled.
+    virtual BOOL ChooseODBCDataSource(CString& /*connect*/) { return FALSE; }
+    // The field note dialog; FALSE when cancelled.
+    virtual BOOL AskFieldNote(CQuorixDoc&, FieldNoteRec&) { return FALSE; }
+    // The repost's "Time Limit" dialog; FALSE when cancelled.
+    virtual BOOL AskRepostWindow(CRepostRequest&) { return FALSE; }
 };
 
 // The registered services, else the default described above.

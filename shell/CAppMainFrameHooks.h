@@ -26,6 +26,7 @@ public:
     void HideMainMenuAgain(CMainFrame& frame) override;
     BOOL ListenToOtherCopies() override { return TRUE; }
     // The project's scheduled backup, when it is due.
+    void CheckODBCAndReplay(CQuorixDoc& doc, BOOL bForced) override;
     void CheckScheduledBackup(CQuorixDoc& doc) override;
 
     // The bar, or null before the frame made it.
