@@ -41,6 +41,16 @@ public:
     // The Backup/Restore sheet in backup mode over the main window.
     INT_PTR RunBackupSheet(CQuorixDoc& doc, CBackupSheetData& data) override;
 
+    // The project database's dialogs (ODBC Setup, the data source chooser,
+    // the repost's Time Limit) and the field note dialog; the note file is
+    // checked by opening it as a note is added.
+    BOOL RunODBCSetup(CQuorixDoc& doc, CODBCDBase& db, BOOL& bPreview) override;
+    BOOL ChooseODBCDataSource(CString& connect) override;
+    BOOL AskFieldNote(CQuorixDoc& doc, FieldNoteRec& note) override;
+    BOOL AskRepostWindow(CRepostRequest& request) override;
+    BOOL CheckFieldNoteFile(CQuorixDoc& doc) override;
+    CString GetFieldNotePath(CQuorixDoc& doc) override;
+
 private:
     BOOL m_bSimulation = FALSE;
     BOOL m_bQuorix5QPR = FALSE;
