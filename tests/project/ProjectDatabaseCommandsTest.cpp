@@ -6,6 +6,7 @@
 #include "ProjectTestSupport.h"
 
 #include "tests/datasrc/ODBCServerSupport.h"
+#include "tests/support/SharedTestDatabases.h"
 #include "tests/support/TestSqliteDatabase.h"
 
 #include "datasrc/CProjectDbSchema.h"
@@ -16,6 +17,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -391,6 +393,57 @@ TEST_F(ProjectDatabase, TheConnectionCheckReplaysWhatAStoppedServerMissed)
     EXPECT_EQ(ClientValue(*server, "SELECT _Note || '|' || _Detail FROM _DevNote;"),
               "pump's off|; DELETE FROM _DevNote");
     server->Stop();
+}
+
+// The database goes away in the middle of a replay (the server ends the
+// replay's own session): the statements after that point fail, none is
+// lost, and the next check replays them.
+TEST_F(ProjectDatabase, AReplayThatLosesItsDatabaseHalfwayLosesNoStatement)
+{
+    ASSERT_TRUE(sandbox.IsReady()) << sandbox.Failure();
+    CTestDatabase& server = SharedTestDatabase(TestDatabaseKind::Postgres);
+    ASSERT_TRUE(server.IsReady()) << server.Failure();
+    ASSERT_TRUE(server.Query("DROP TABLE IF EXISTS _DevNote;").Succeeded());
+    UseSettingsFor(TestDatabaseKind::Postgres, env.Profile(), doc->m_ODBC.GetConfig());
+    std::string error;
+    ASSERT_TRUE(RegisterTestDataSource(server, "QuorixHalfway", error)) << error;
+    doc->m_ODBC.GetConfig().SetEnabled(TRUE);
+    ASSERT_TRUE(doc->OpenODBC("DSN=QuorixHalfway;", FALSE)) << Diag();
+    ASSERT_NO_FATAL_FAILURE(CreateNoteTable());
+
+    auto insert = [](int nMinute) {
+        char sql[160];
+        std::snprintf(sql, sizeof sql,
+                      "INSERT INTO _DevNote(_Time,_NoteType,_Note,_Detail) VALUES('2024-01-01 00:%02d:00',1,'n%d','d');",
+                      nMinute, nMinute);
+        return std::string(sql);
+    };
+    std::string text = "DSN=QuorixHalfway;\r\n" + insert(1) + "\r\n" + insert(2) + "\r\n" +
+                       "SELECT pg_terminate_backend(pg_backend_pid());\r\n" + insert(3) + "\r\n" + insert(4) + "\r\n";
+    WriteText(project.BackupPath(), text);
+    EXPECT_FALSE(doc->CheckODBCAndReplay(TRUE));
+    EXPECT_TRUE(env.Shell().DiagHas("Fail to replay SQL file.")) << Diag();
+    EXPECT_EQ(doc->m_nReplayFailCount, 1);
+    EXPECT_EQ(ClientValue(server, "SELECT rtrim(_Note) FROM _DevNote ORDER BY _Time;"), "n1\nn2");
+
+    // What did not run waits in the failed-statement file, none missing.
+    const std::vector<std::string> files = project.ODBCFiles();
+    ASSERT_EQ(files.size(), 1u) << ::testing::PrintToString(files);
+    EXPECT_EQ(files[0].rfind("fbackup.sql_", 0), 0u);
+    const std::string failed = ReadFile(project.ODBCFolder() + "/" + files[0]);
+    for (int nMinute : {3, 4})
+        EXPECT_NE(failed.find(insert(nMinute) + "\r\n"), std::string::npos) << failed;
+    EXPECT_EQ(failed.find(insert(1)), std::string::npos) << failed;
+
+    // Replayed by hand once the file is put back as the backup file.
+    std::filesystem::rename(project.ODBCFolder() + "/" + files[0], project.BackupPath());
+    std::string rest = ReadFile(project.BackupPath());
+    const size_t terminate = rest.find("SELECT pg_terminate_backend");
+    if (terminate != std::string::npos)
+        rest.erase(terminate, rest.find("\r\n", terminate) + 2 - terminate);
+    WriteText(project.BackupPath(), rest);
+    EXPECT_TRUE(doc->CheckODBCAndReplay(TRUE)) << Diag();
+    EXPECT_EQ(ClientValue(server, "SELECT rtrim(_Note) FROM _DevNote ORDER BY _Time;"), "n1\nn2\nn3\nn4");
 }
 
 // ---- The menu commands.
