@@ -66,6 +66,14 @@ public:
     CRepostRequest repost;
 };
 
+class CTestCmdUI : public CCmdUI {
+public:
+    void Enable(BOOL bOn) override { enabled = bOn; }
+    void SetText(LPCTSTR text) override { this->text = text; }
+    BOOL enabled = -1;
+    std::string text;
+};
+
 std::string ReadFile(const std::string& path)
 {
     std::ifstream file(path, std::ios::binary);
@@ -492,6 +500,33 @@ TEST_F(ProjectDatabase, OpenAndCloseDatabaseFollowTheAnswers)
     command();
     EXPECT_TRUE(doc->m_ODBC.IsOpen());
     EXPECT_EQ(std::string(config.GetDSN()), "DSN=QuorixNotes;");
+}
+
+TEST_F(ProjectDatabase, MenuItemsFollowTheConnectionAndBusyCommandsDoNothing)
+{
+    auto update = [&](UINT nID) {
+        CTestCmdUI ui;
+        ui.m_nID = nID;
+        doc->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &ui, nullptr);
+        return ui;
+    };
+    EXPECT_TRUE(update(CQuorixDoc::kCmdSetupDatabase).enabled);
+    EXPECT_EQ(update(CQuorixDoc::kCmdOpenCloseDatabase).text, "&Open Database...");
+    EXPECT_TRUE(update(CQuorixDoc::kCmdIdle).enabled);
+    ASSERT_NO_FATAL_FAILURE(OpenSqliteSource());
+    EXPECT_FALSE(update(CQuorixDoc::kCmdSetupDatabase).enabled);
+    EXPECT_EQ(update(CQuorixDoc::kCmdOpenCloseDatabase).text, "&Close Database...");
+
+    // Busy: the commands that need an idle project neither ask nor change.
+    doc->m_bAcquiringData = TRUE;
+    EXPECT_FALSE(update(CQuorixDoc::kCmdIdle).enabled);
+    doc->m_ODBC.Close();
+    doc->OnCmdMsg(CQuorixDoc::kCmdSetupDatabase, CN_COMMAND, nullptr, nullptr);
+    doc->OnCmdMsg(CQuorixDoc::kCmdOpenCloseDatabase, CN_COMMAND, nullptr, nullptr);
+    EXPECT_TRUE(env.Shell().boxes.empty());
+    EXPECT_EQ(services.setupRuns, 0);
+    EXPECT_FALSE(doc->m_ODBC.IsOpen());
+    EXPECT_FALSE(doc->m_bSetup);
 }
 
 TEST_F(ProjectDatabase, SetupDatabaseMakesTheTablesOfTheChosenSource)
