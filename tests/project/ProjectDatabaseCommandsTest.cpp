@@ -574,7 +574,7 @@ TEST_F(ProjectDatabase, SetupDatabaseMakesTheTablesOfTheChosenSource)
     EXPECT_EQ(services.setupRuns, 2);
 }
 
-TEST_F(ProjectDatabase, RepostToAFileThatCannotBeOpenedSaysSoAndStops)
+TEST_F(ProjectDatabase, RepostToAFileSaysWhenItCannotBeOpenedAndElseEmptiesIt)
 {
     services.repost.bSendToFile = TRUE;
     services.repost.strFileName = (project.Folder() + "/no/such/folder/out.sql").c_str();
@@ -589,6 +589,14 @@ TEST_F(ProjectDatabase, RepostToAFileThatCannotBeOpenedSaysSoAndStops)
     EXPECT_TRUE(env.Shell().Showed("Done.")) << Diag();
     EXPECT_TRUE(env.Shell().DiagHas("Creating new sql file"));
     EXPECT_EQ(ReadFile(project.Folder() + "/out.sql"), "");
+
+    // With the connection open the file names its data source first, and
+    // an existing file is emptied.
+    WriteText(project.Folder() + "/out.sql", "old statements\r\n");
+    ASSERT_NO_FATAL_FAILURE(OpenSqliteSource());
+    doc->OnCmdMsg(CQuorixDoc::kCmdRepostData, CN_COMMAND, nullptr, nullptr);
+    EXPECT_TRUE(env.Shell().DiagHas("Overwriting sql file"));
+    EXPECT_EQ(ReadFile(project.Folder() + "/out.sql"), "DSN=QuorixNotes;\r\n");
 }
 
 } // namespace
