@@ -16,6 +16,7 @@
 #include "tests/datasrc/DataSrcTestDoubles.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/OdbcIniSandbox.h"
+#include "tests/support/SharedTestDatabases.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -228,6 +229,42 @@ TEST_F(ODBCSetupDlgTest, TheChooserListsTheSourcesAndCancelGivesNothing)
     EXPECT_FALSE(GetShellProjectServices().ChooseODBCDataSource(connect));
     EXPECT_STREQ(connect, "unchanged");
     EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{"Choose a data source."});
+}
+
+// An element of a DSN-less connect string ("Port=5432;" gives 5432).
+std::string ConnectElement(const std::string& connect, const std::string& key)
+{
+    const size_t at = connect.find(key + "=");
+    if (at == std::string::npos)
+        return {};
+    const size_t begin = at + key.size() + 1;
+    return connect.substr(begin, connect.find(';', begin) - begin);
+}
+
+TEST_F(ODBCSetupDlgTest, TheChooserAddsAPostgresSourceThatOpens)
+{
+    CTestDatabase& server = SharedTestDatabase(TestDatabaseKind::Postgres);
+    ASSERT_TRUE(server.IsReady()) << server.Failure();
+    const std::string connect = server.ConnectString();
+    responder.ExpectWindow([&](CWnd& chooser) {
+        CUserInput::Type(chooser, CODBCSourceDlg::IDC_NAME, "QuorixServer");
+        CUserInput::Choose(chooser, CODBCSourceDlg::IDC_KIND, CODBCSourceDlg::kPostgresServer);
+        EXPECT_TRUE(Enabled(chooser, CODBCSourceDlg::IDC_USER));
+        EXPECT_FALSE(Enabled(chooser, CODBCSourceDlg::IDC_BROWSE));
+        CUserInput::Type(chooser, CODBCSourceDlg::IDC_DATABASE, ConnectElement(connect, "Database").c_str());
+        CUserInput::Type(chooser, CODBCSourceDlg::IDC_SERVER, ConnectElement(connect, "Server").c_str());
+        CUserInput::Type(chooser, CODBCSourceDlg::IDC_PORT, ConnectElement(connect, "Port").c_str());
+        CUserInput::Type(chooser, CODBCSourceDlg::IDC_USER, ConnectElement(connect, "Uid").c_str());
+        CUserInput::Press(chooser, CODBCSourceDlg::IDC_ADD);
+        CUserInput::Press(chooser, IDOK);
+    });
+    CString chosen;
+    ASSERT_TRUE(GetShellProjectServices().ChooseODBCDataSource(chosen)) << ::testing::PrintToString(
+        responder.MessageTexts());
+    EXPECT_STREQ(chosen, "DSN=QuorixServer;");
+    ASSERT_TRUE(db.OpenEx(chosen, CDatabase::noOdbcDialog));
+    EXPECT_STREQ(db.GetDBMSName(), "PostgreSQL");
+    db.Close();
 }
 
 TEST_F(ODBCSetupDlgTest, SourceNamesThatWouldBreakAConnectStringAreRefused)
