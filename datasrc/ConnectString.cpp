@@ -62,7 +62,9 @@ BOOL IsolateDSN(const CString& connect, CString& dsnPart, CString& connectPart)
 {
     dsnPart = connect;
     const int nDSN = connect.Find("DSN");
-    if (nDSN < 0)
+    // Drivers complete a connect string made without a data source with an
+    // empty "DSN=;": it names no source to connect to again.
+    if (nDSN < 0 || connect.Mid(nDSN, 5) == "DSN=;")
         return FALSE;
     dsnPart = connect.Mid(nDSN);
     connectPart = dsnPart;

@@ -12,6 +12,7 @@ CString MaskConnectSecrets(const CString& connect);
 // The data source element of a connect string: dsnPart becomes the text
 // from "DSN" (as written, case-sensitive) up to and including the first
 // ";" after it, and connectPart the text from "DSN" to the end. FALSE when
-// there is no "DSN" (dsnPart then holds the whole string) or no ";" after
-// it.
+// there is no "DSN" or only the empty "DSN=;" that drivers add to a
+// connect string made without a data source (dsnPart then holds the whole
+// string), or no ";" after it.
 BOOL IsolateDSN(const CString& connect, CString& dsnPart, CString& connectPart);

@@ -492,6 +492,17 @@ def pc6file_seeds():
                                                             "--series", "2"]))
 
 
+def odbcvalue_seeds():
+    # The first byte indexes the harness's list of SQL data types.
+    values = {"text": (0, b"plain text"), "integer": (4, b"2147483647"), "smallint": (5, b"-32768"),
+              "double": (7, b"1e+300"), "date": (9, b"2024-02-29"), "time": (10, b"13:45:10"),
+              "timestamp": (11, b"2024-03-01 10:20:30.125"), "bit": (12, b"t"), "tinyint": (13, b"200"),
+              "long-text": (14, b"x" * 600), "binary": (16, bytes(range(256)) + b"\x00\xff"),
+              "cdata-closer": (0, b"ends ]]> and ]]]]>>")}
+    for name, (index, data) in values.items():
+        seed("odbcvalue", name, bytes([index]) + data)
+
+
 def qdb_entry(name, data):
     raw = name.encode()
     return struct.pack("<i", len(raw)) + raw + struct.pack("<i", len(data)) + data
@@ -579,6 +590,7 @@ def main():
     tcplink_seeds()
     pc6file_seeds()
     qdb_seeds()
+    odbcvalue_seeds()
 
     if len(sys.argv) > 1:
         env = dict(os.environ, QUORIX_FUZZ_WRITE_SEEDS=os.path.join(CORPUS, "archive"))

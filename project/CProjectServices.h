@@ -10,6 +10,7 @@
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
+#include "platform/afx/CTime.h"
 
 #include <memory>
 
@@ -18,9 +19,10 @@ class CCustViewInfo;
 class CFrameWnd;
 class CGroupDataSrcArray;
 class CStringArray;
+class CODBCDBase;
+struct FieldNoteRec;
 class CGroupFloxwebInfoArray;
 class CQuorixDoc;
-class CTime;
 
 // The project's modeless message dialog: one text and optional OK and
 // Cancel buttons. A backup shows its progress in it.
@@ -49,6 +51,15 @@ struct CUniqueIDInput {
     BOOL bReplaceDOPercent = FALSE;
     BOOL bReplaceTurbidity = FALSE;
     BOOL bReplaceChlorophyll = FALSE;
+};
+
+// What the repost's "Time Limit" dialog leaves: the window of sample times
+// and, when the statements go to a file, its path.
+struct CRepostRequest {
+    CTime from;
+    CTime to;
+    BOOL bSendToFile = FALSE;
+    CString strFileName;
 };
 
 class CProjectServices {
@@ -190,10 +201,6 @@ public:
     // The main frame's device tool bar shows the images of an enabled, or
     // a disabled, selected device.
     virtual void ShowDeviceToolBarState(BOOL /*bEnabled*/) {}
-    // The field note dialog with its text preset; TRUE when the user
-    // confirmed it and the note was added to the project's notes. Without
-    // windows nobody confirms: FALSE.
-    virtual BOOL AddFieldNoteFromDialog(CQuorixDoc& /*doc*/, LPCTSTR /*preset*/) { return FALSE; }
     // ---- Data commands and unique ids.
     // The "Import Data" open-file dialog; FALSE when the user cancelled.
     virtual BOOL AskImportFilePath(CString& /*path*/) { return FALSE; }
@@ -248,6 +255,20 @@ public:
     // opening a report file through it (an open report is brought forward).
     virtual BOOL HasReportTemplate() { return FALSE; }
     virtual BOOL OpenReportFile(LPCTSTR /*path*/) { return FALSE; }
+
+    // ---- Project database and field notes.
+    // The ODBC Setup dialog over the connection's settings; TRUE when it
+    // ended with OK, bPreview then holding its preview box. Without
+    // windows: cancelled.
+    virtual BOOL RunODBCSetup(CQuorixDoc&, CODBCDBase&, BOOL& /*bPreview*/) { return FALSE; }
+    // The driver manager of this platform has no data source dialog: the
+    // shell's chooser lists the data sources (and can add one) and gives
+    // the connect string of the one chosen; FALSE when cancelled.
+    virtual BOOL ChooseODBCDataSource(CString& /*connect*/) { return FALSE; }
+    // The field note dialog; FALSE when cancelled.
+    virtual BOOL AskFieldNote(CQuorixDoc&, FieldNoteRec&) { return FALSE; }
+    // The repost's "Time Limit" dialog; FALSE when cancelled.
+    virtual BOOL AskRepostWindow(CRepostRequest&) { return FALSE; }
 
 private:
     BOOL m_bSavedPause = FALSE;

@@ -32,6 +32,7 @@
 
 #include "core/CProjNode.h"
 #include "core/COwnedPtrArray.h"
+#include "core/FieldNoteRec.h"
 
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
@@ -46,6 +47,7 @@
 class CArchive;
 class CStringArray;
 class CBaseDataSrc;
+class CBaseFile;
 class CCmdUI;
 class CCommBase;
 class CFrameWnd;
@@ -912,6 +914,72 @@ private:
     void SayIfCustViewsUnavailable();
     void EditOrCreateMap(std::unique_ptr<CCustViewInfo>& pMap, int nKind);
     void RemoveMap(std::unique_ptr<CCustViewInfo>& pMap, LPCTSTR question);
+    // ---- Project database commands, the connection check with its replay,
+    // and field notes.
+public:
+    static constexpr UINT kCmdSetupDatabase = 36307;
+    static constexpr UINT kCmdOpenCloseDatabase = 36311;
+    static constexpr UINT kCmdReexecuteSQLFile = 36326;
+    static constexpr UINT kCmdRepostData = 36327;
+    static constexpr UINT kCmdCustomizeTableName = 36374;
+    static constexpr UINT kCmdAddFieldNote = 36310;
+    static constexpr UINT kCmdIdle = 36314;
+    // After this many failed automatic replays in a row the connection
+    // check leaves the backup file alone until the project is reopened.
+    static constexpr int kMaxReplayFailCount = 100;
+    // The note file in the project's note folder.
+    static constexpr LPCTSTR kFieldNoteFileName = "fieldnote.xml";
+
+    // Busy: closing, in setup, acquiring, auto-acquiring or calibrating.
+    BOOL IsBusy() const;
+    // Opens the project's connection with connect (the chooser of the
+    // shell asks for one when it is empty and the open is interactive);
+    // keeps the data source and connect string of the open.
+    BOOL OpenODBC(LPCTSTR connect, BOOL bInteractive);
+    // On the schedule's time, or at once when requested: with the
+    // connection open and a backup file waiting, reconnects to the
+    // project's data source and replays the file. TRUE when a replay
+    // emptied it.
+    BOOL CheckODBCAndReplay(BOOL bRequested);
+    // The note's row into the database (kept in the backup file when
+    // refused) and its element into the note file; FALSE when the note
+    // file could not be written.
+    BOOL AddFieldNote(const FieldNoteRec& note);
+    // The field note dialog with its text preset, then the note added;
+    // FALSE when cancelled or not written.
+    BOOL AddFieldNoteFromDialog(LPCTSTR preset);
+    // Opens the note file for appending into file, writing the header of
+    // a new one; FALSE, the file closed, when that failed.
+    BOOL OpenFieldNoteFile(CBaseFile& file);
+    CString GetFieldNoteFilePath() const;
+
+    afx_msg void OnSetupDatabase();
+    afx_msg void OnUpdateSetupDatabase(CCmdUI* pCmdUI);
+    afx_msg void OnOpenCloseDatabase();
+    afx_msg void OnUpdateOpenCloseDatabase(CCmdUI* pCmdUI);
+    afx_msg void OnReexecuteSQLFile();
+    afx_msg void OnRepostData();
+    afx_msg void OnUpdateRepostData(CCmdUI* pCmdUI);
+    afx_msg void OnAddFieldNote();
+    afx_msg void OnIdleCommand();
+    afx_msg void OnUpdateIdleCommand(CCmdUI* pCmdUI);
+
+private:
+    // Asks whether to close or overwrite the present connection; FALSE
+    // ends the setup.
+    BOOL ConfirmODBCSetup();
+    // The six schema steps, each run whatever the others did.
+    void SetUpProjectDatabase();
+    std::vector<CBaseDataSrc*> DataSrcList() const;
+    // The repost into a file of SQL statements: -1 when the file could not
+    // be opened (shown), else the repost's result.
+    int RepostToFile(const CString& path, CTime from, CTime to);
+    // The reconnect and replay of the connection check.
+    BOOL ReconnectAndReplay();
+    // The connection check closed the connection and could not open it
+    // again: the next check tries again, so that the backup file does not
+    // wait for a user who never closed the connection.
+    BOOL m_bODBCLostByCheck = FALSE;
 };
 
 // The status-bar prompt of a dynamic command id of the document's menus

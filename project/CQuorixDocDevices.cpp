@@ -235,7 +235,7 @@ int CQuorixDoc::AskDeviceNote(const CBaseDataSrc& dataSrc)
         return 1;
     CString preset;
     preset.Format("%s device %s", bEnabled ? "Enable" : "Disable", static_cast<LPCTSTR>(dataSrc.GetName()));
-    return GetProjectServices().AddFieldNoteFromDialog(*this, preset) ? 1 : 0;
+    return AddFieldNoteFromDialog(preset) ? 1 : 0;
 }
 
 // ---- Calibration

@@ -228,7 +228,7 @@ void CQuorixDoc::AfterTreeToggle(const CKiv2_SiteTreeAddr& addr)
                                  reinterpret_cast<LPARAM>(m_SiteArray.GetSiteAt(addr.m_nSiteIdx)));
     UpdateAllViews(nullptr, kHintDeviceEnabled);
     if (DocMessageBox("Would you like to add note to the database?", MB_YESNO | MB_ICONQUESTION) == IDYES)
-        services.AddFieldNoteFromDialog(*this, "");
+        AddFieldNoteFromDialog("");
 }
 
 int CQuorixDoc::ToggleSite(const CKiv2_SiteTreeAddr& addr)

@@ -62,6 +62,11 @@ void CAppMainFrameHooks::HideMainMenuAgain(CMainFrame& frame)
     frame.ToggleMainMenu();
 }
 
+void CAppMainFrameHooks::CheckODBCAndReplay(CQuorixDoc& doc, BOOL bForced)
+{
+    doc.CheckODBCAndReplay(bForced);
+}
+
 void CAppMainFrameHooks::CheckScheduledBackup(CQuorixDoc& doc)
 {
     doc.CheckScheduledBackup();

@@ -28,6 +28,7 @@ public:
     // The navigation slot holds the project's site tree.
     std::unique_ptr<COXSizeControlBar> CreatePanel(int nPanel) override;
     // The project's scheduled backup, when it is due.
+    void CheckODBCAndReplay(CQuorixDoc& doc, BOOL bForced) override;
     void CheckScheduledBackup(CQuorixDoc& doc) override;
 
     // The bar, or null before the frame made it.

@@ -1,15 +1,20 @@
 #include "shell/CShellProjectServices.h"
 
+#include "core/CBaseFile.h"
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
 #include "core/ui/CoreUiStrings.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CWinApp.h"
 #include "project/CQuorixDoc.h"
+#include "settings/ui/CFieldNoteDlg.h"
 #include "shell/BackupCommands.h"
 #include "shell/CDataMarkingDlg.h"
 #include "shell/CDataSrcGroupDlg.h"
 #include "shell/CMainFrame.h"
+#include "shell/CODBCSetupDlg.h"
+#include "shell/CODBCSourceDlg.h"
+#include "shell/CPromptFromToTimeDlg.h"
 #include "shell/CQPRDocMsgDlg.h"
 #include "shell/CQuorixApp.h"
 #include "shell/CPromptBasemapNameDlg.h"
@@ -179,6 +184,64 @@ BOOL CShellProjectServices::AskServerAddress(CString& address)
     return TRUE;
 }
 
+BOOL CShellProjectServices::RunODBCSetup(CQuorixDoc& /*doc*/, CODBCDBase& db, BOOL& bPreview)
+{
+    CODBCSetupDlg dialog(db);
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    bPreview = dialog.m_bPreview;
+    return TRUE;
+}
+
+BOOL CShellProjectServices::ChooseODBCDataSource(CString& connect)
+{
+    CODBCSourceDlg dialog;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    connect = dialog.m_strConnect;
+    return TRUE;
+}
+
+BOOL CShellProjectServices::AskFieldNote(CQuorixDoc& /*doc*/, FieldNoteRec& note)
+{
+    CFieldNoteDlg dialog;
+    dialog.m_note = note;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    note = dialog.m_note;
+    return TRUE;
+}
+
+BOOL CShellProjectServices::AskRepostWindow(CRepostRequest& request)
+{
+    CPromptFromToTimeDlg dialog;
+    dialog.m_tFrom = request.from;
+    dialog.m_tTo = request.to;
+    dialog.m_bSendToFile = request.bSendToFile;
+    dialog.m_strFileName = request.strFileName;
+    if (dialog.DoModal() != IDOK)
+        return FALSE;
+    request.from = dialog.m_tFrom;
+    request.to = dialog.m_tTo;
+    request.bSendToFile = dialog.m_bSendToFile;
+    request.strFileName = dialog.m_strFileName;
+    return TRUE;
+}
+
+BOOL CShellProjectServices::CheckFieldNoteFile(CQuorixDoc& doc)
+{
+    CBaseFile file;
+    if (!doc.OpenFieldNoteFile(file))
+        return FALSE;
+    file.Close();
+    return TRUE;
+}
+
+CString CShellProjectServices::GetFieldNotePath(CQuorixDoc& doc)
+{
+    return doc.GetFieldNoteFilePath();
+}
+
 CShellProjectServices& GetShellProjectServices()
 {
     static CShellProjectServices services;
@@ -201,12 +264,6 @@ int CShellProjectServices::ChooseDevice(CQuorixDoc&, const CStringArray&)
 {
     AfxMessageBox("The device selection dialog is not available yet in this version.", MB_OK | MB_ICONINFORMATION);
     return -1;
-}
-
-BOOL CShellProjectServices::AddFieldNoteFromDialog(CQuorixDoc&, LPCTSTR)
-{
-    AfxMessageBox("Adding a field note is not available yet in this version.", MB_OK | MB_ICONINFORMATION);
-    return FALSE;
 }
 
 INT_PTR CShellProjectServices::RunProjectSetupSheet(CQuorixDoc& /*doc*/)

@@ -52,10 +52,9 @@ public:
     INT_PTR RunBackupSheet(CQuorixDoc& doc, CBackupSheetData& data) override;
     // The keyboard's Shift key, as the window system last saw it.
     BOOL IsShiftKeyDown() override;
-    // The device selection dialog and the field notes are not written yet:
-    // each says so, and nothing is chosen or added.
+    // The device selection dialog is not written yet: it says so, and
+    // nothing is chosen.
     int ChooseDevice(CQuorixDoc& doc, const CStringArray& names) override;
-    BOOL AddFieldNoteFromDialog(CQuorixDoc& doc, LPCTSTR preset) override;
     // The project setup wizard and the new device's parameter selection
     // come with the setup windows: until then each says so and is
     // cancelled.
@@ -81,6 +80,16 @@ public:
     // The Custom View Manager comes with the custom-view windows: until
     // then the user is told so and it ends as Exit.
     int RunCustViewManager(CQuorixDoc& doc, int& nSelected) override;
+
+    // The project database's dialogs (ODBC Setup, the data source chooser,
+    // the repost's Time Limit) and the field note dialog; the note file is
+    // checked by opening it as a note is added.
+    BOOL RunODBCSetup(CQuorixDoc& doc, CODBCDBase& db, BOOL& bPreview) override;
+    BOOL ChooseODBCDataSource(CString& connect) override;
+    BOOL AskFieldNote(CQuorixDoc& doc, FieldNoteRec& note) override;
+    BOOL AskRepostWindow(CRepostRequest& request) override;
+    BOOL CheckFieldNoteFile(CQuorixDoc& doc) override;
+    CString GetFieldNotePath(CQuorixDoc& doc) override;
 
 private:
     BOOL m_bSimulation = FALSE;

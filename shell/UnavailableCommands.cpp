@@ -17,11 +17,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
 
     {36358, "The setup device wizard"},
     {36376, "The alarm manager"},
-    {36310, "The field note command"},
-    {36307, "The database setup dialog"},
-    {36311, "Opening and closing the project database from the menu"},
-    {36326, "Re-executing an SQL file"},
-    {36327, "Reposting data to the database"},
     {36374, "The table name dialog"},
 
     {35971, "The Pelk programming sheet"},

@@ -193,6 +193,19 @@ CString CDatabase::GetDBMSName() const
     return CString(reinterpret_cast<const char*>(name));
 }
 
+char CDatabase::GetIdentifierQuoteChar() const
+{
+    constexpr char kStandardQuote = '"';
+    if (!m_pImpl->m_connected)
+        return kStandardQuote;
+    SQLCHAR quote[kInfoTextSize] = {};
+    const SQLRETURN rc = SQLGetInfo(m_pImpl->m_hdbc, SQL_IDENTIFIER_QUOTE_CHAR, quote, kInfoTextSize, nullptr);
+    // A blank means the driver has no quoting.
+    if (!SQL_SUCCEEDED(rc) || quote[0] == '\0' || quote[0] == ' ')
+        return kStandardQuote;
+    return static_cast<char>(quote[0]);
+}
+
 void CDatabase::RequireOpen() const
 {
     if (!m_pImpl->m_connected)

@@ -78,6 +78,9 @@ public:
     // The driver's name of its product ("SQLite", "PostgreSQL", "MySQL",
     // "MariaDB"); empty while closed.
     CString GetDBMSName() const;
+    // The character the driver quotes identifiers with ('"' for SQLite and
+    // PostgreSQL, '`' for MySQL); '"' when it names none or while closed.
+    char GetIdentifierQuoteChar() const;
 
     // Runs one statement as it stands.
     void ExecuteSQL(LPCTSTR lpszSQL);

@@ -2,6 +2,7 @@
 
 #include "platform/db/CDBException.h"
 #include "platform/db/CDatabase.h"
+#include "platform/db/OdbcCatalog.h"
 #include "platform/db/OdbcColumnData.h"
 #include "platform/db/OdbcDiagnostics.h"
 #include "platform/db/OdbcParamBinding.h"
@@ -31,14 +32,9 @@ CRecordset::~CRecordset()
 BOOL CRecordset::Open(UINT /*nOpenType*/, LPCTSTR lpszSQL, DWORD /*dwOptions*/, const std::vector<CDBParam>& params)
 {
     Close();
-    if (m_pDatabase == nullptr || !m_pDatabase->IsOpen())
-        throw NewDBException("The database is not open.");
-
     COdbcStatement statement;
-    SQLRETURN rc = statement.Allocate(static_cast<SQLHDBC>(m_pDatabase->GetConnectionHandle()));
-    if (!SQL_SUCCEEDED(rc))
-        m_pDatabase->ThrowDBException(rc);
-
+    NewStatementHandle(statement);
+    SQLRETURN rc = SQL_SUCCESS;
     const std::string sql = lpszSQL != nullptr ? lpszSQL : "";
     COdbcParamBinding binding;
     rc = binding.Bind(statement.Get(), params);
@@ -49,13 +45,52 @@ BOOL CRecordset::Open(UINT /*nOpenType*/, LPCTSTR lpszSQL, DWORD /*dwOptions*/, 
     else if (SQL_SUCCEEDED(rc))
         rc = ReadResult(statement.Get());
     if (!SQL_SUCCEEDED(rc)) {
-        m_columns.clear();
-        m_rows.clear();
+        Close();
         m_pDatabase->ThrowDBException(rc, statement.Get());
     }
+    Opened();
+    return TRUE;
+}
+
+void* CRecordset::NewStatementHandle(COdbcStatement& statement)
+{
+    if (m_pDatabase == nullptr || !m_pDatabase->IsOpen())
+        throw NewDBException("The database is not open.");
+    const SQLRETURN rc = statement.Allocate(static_cast<SQLHDBC>(m_pDatabase->GetConnectionHandle()));
+    if (!SQL_SUCCEEDED(rc))
+        m_pDatabase->ThrowDBException(rc);
+    return statement.Get();
+}
+
+BOOL CRecordset::OpenCatalog(Catalog kind, LPCTSTR lpszTableName)
+{
+    Close();
+    COdbcStatement statement;
+    NewStatementHandle(statement);
+    const auto hdbc = static_cast<SQLHDBC>(m_pDatabase->GetConnectionHandle());
+    SQLRETURN rc = SQL_STILL_EXECUTING;
+    // A driver that runs the call asynchronously answers that it is still
+    // executing until it is done.
+    while (rc == SQL_STILL_EXECUTING) {
+        rc = kind == Catalog::Tables ? ExecCatalogTables(hdbc, statement.Get(), lpszTableName)
+                                     : ExecCatalogColumns(hdbc, statement.Get(), lpszTableName);
+    }
+    if (SQL_SUCCEEDED(rc))
+        rc = ReadResult(statement.Get());
+    if (!SQL_SUCCEEDED(rc)) {
+        Close();
+        m_pDatabase->ThrowDBException(rc, statement.Get());
+    }
+    Opened();
+    return TRUE;
+}
+
+void CRecordset::Opened()
+{
     m_nCurrent = m_rows.empty() ? -1 : 0;
     m_bOpen = TRUE;
-    return TRUE;
+    if (m_nCurrent >= 0)
+        DoFieldExchange();
 }
 
 short CRecordset::ReadResult(void* hstmt)
@@ -64,15 +99,19 @@ short CRecordset::ReadResult(void* hstmt)
     SQLRETURN rc = SQLNumResultCols(hstmt, &nColumns);
     if (!SQL_SUCCEEDED(rc))
         return rc;
+    std::vector<bool> binaryColumns;
     for (SQLSMALLINT column = 1; column <= nColumns; ++column) {
         CString name;
-        rc = ReadColumnName(hstmt, static_cast<SQLUSMALLINT>(column), name);
+        SQLSMALLINT dataType = 0;
+        rc = ReadColumnDescription(hstmt, static_cast<SQLUSMALLINT>(column), name, dataType);
         if (!SQL_SUCCEEDED(rc))
             return rc;
         m_columns.push_back(name);
+        m_columnTypes.push_back(OdbcTwoDataType(dataType));
+        binaryColumns.push_back(IsBinarySQLType(dataType));
     }
     std::vector<OdbcRow> rows;
-    rc = FetchAllRows(hstmt, nColumns, rows);
+    rc = FetchAllRows(hstmt, nColumns, rows, &binaryColumns);
     for (OdbcRow& row : rows) {
         std::vector<Cell> cells;
         cells.reserve(row.size());
@@ -86,6 +125,7 @@ short CRecordset::ReadResult(void* hstmt)
 void CRecordset::Close()
 {
     m_columns.clear();
+    m_columnTypes.clear();
     m_rows.clear();
     m_nCurrent = -1;
     m_bOpen = FALSE;
@@ -105,12 +145,14 @@ void CRecordset::MoveFirst()
 {
     RequireRecords();
     m_nCurrent = 0;
+    DoFieldExchange();
 }
 
 void CRecordset::MoveLast()
 {
     RequireRecords();
     m_nCurrent = GetRecordCount() - 1;
+    DoFieldExchange();
 }
 
 void CRecordset::MoveNext()
@@ -119,6 +161,8 @@ void CRecordset::MoveNext()
     if (IsEOF())
         throw NewDBException(kScrolledPastEnd);
     ++m_nCurrent;
+    if (!IsEOF())
+        DoFieldExchange();
 }
 
 void CRecordset::MovePrev()
@@ -127,6 +171,8 @@ void CRecordset::MovePrev()
     if (IsBOF())
         throw NewDBException(kScrolledPastEnd);
     --m_nCurrent;
+    if (!IsBOF())
+        DoFieldExchange();
 }
 
 void CRecordset::RequireRecords() const
@@ -135,6 +181,13 @@ void CRecordset::RequireRecords() const
         throw NewDBException("The record set is not open.");
     if (m_rows.empty())
         throw NewDBException(kScrolledPastEnd);
+}
+
+short CRecordset::GetFieldSQLType(short nIndex) const
+{
+    if (nIndex < 0 || nIndex >= GetODBCFieldCount())
+        throw NewDBException("Field index out of range.");
+    return m_columnTypes[static_cast<size_t>(nIndex)];
 }
 
 CString CRecordset::GetFieldName(short nIndex) const

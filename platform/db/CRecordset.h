@@ -12,6 +12,7 @@
 #include <vector>
 
 class CDatabase;
+class COdbcStatement;
 
 class CRecordset : public CObject {
     DECLARE_DYNAMIC(CRecordset)
@@ -39,13 +40,25 @@ public:
 
     short GetODBCFieldCount() const { return static_cast<short>(m_columns.size()); }
     CString GetFieldName(short nIndex) const;
-    // The field of the current row as text; empty for SQL NULL. A name
-    // matches in any case.
+    // The field's SQL data type as the driver described the result, time
+    // types with their ODBC 2 codes (9 date, 10 time, 11 timestamp).
+    short GetFieldSQLType(short nIndex) const;
+    // The field of the current row as text (the stored bytes of a binary
+    // field); empty for SQL NULL. A name matches in any case.
     void GetFieldValue(short nIndex, CString& strValue) const;
     void GetFieldValue(LPCTSTR lpszName, CString& strValue) const;
     BOOL IsFieldNull(short nIndex) const;
 
 protected:
+    // The catalog function's result as the set's rows: SQLTables of every
+    // table, or SQLColumns of the table. The database's CDBException on a
+    // refusal.
+    enum class Catalog { Tables, Columns };
+    BOOL OpenCatalog(Catalog kind, LPCTSTR lpszTableName = nullptr);
+    // Called whenever a row becomes current (after Open and each move onto
+    // a row): a derived set copies the row into its own members.
+    virtual void DoFieldExchange() {}
+
     CDatabase* m_pDatabase;
 
 private:
@@ -55,6 +68,10 @@ private:
     short FieldIndex(LPCTSTR lpszName) const;
     // Reads the column names and every row of the executed statement.
     short ReadResult(void* hstmt);
+    // Allocates a statement on the open database; its CDBException when
+    // closed or refused.
+    void* NewStatementHandle(COdbcStatement& statement);
+    void Opened();
 
     struct Cell {
         CString m_strText;
@@ -63,6 +80,7 @@ private:
     const Cell& CurrentCell(short nIndex) const;
 
     std::vector<CString> m_columns;
+    std::vector<short> m_columnTypes;
     std::vector<std::vector<Cell>> m_rows;
     long m_nCurrent = -1;
     BOOL m_bOpen = FALSE;

@@ -88,13 +88,23 @@ short OdbcTwoDataType(short nDataType)
     }
 }
 
-SQLRETURN ReadCatalogTables(SQLHDBC hdbc, SQLHSTMT hstmt, LPCTSTR lpszTableName,
-                            std::vector<CDatabase::CTableInfo>& tables)
+SQLRETURN ExecCatalogTables(SQLHDBC hdbc, SQLHSTMT hstmt, LPCTSTR lpszTableName)
 {
     const bool all = lpszTableName == nullptr || *lpszTableName == '\0';
     std::string pattern = all ? std::string() : ExactPattern(hdbc, lpszTableName);
-    SQLRETURN rc = SQLTables(hstmt, nullptr, 0, nullptr, 0, all ? nullptr : SqlText(pattern),
-                             all ? 0 : SQL_NTS, nullptr, 0);
+    return SQLTables(hstmt, nullptr, 0, nullptr, 0, all ? nullptr : SqlText(pattern), all ? 0 : SQL_NTS, nullptr, 0);
+}
+
+SQLRETURN ExecCatalogColumns(SQLHDBC hdbc, SQLHSTMT hstmt, LPCTSTR lpszTableName)
+{
+    std::string pattern = ExactPattern(hdbc, lpszTableName != nullptr ? lpszTableName : "");
+    return SQLColumns(hstmt, nullptr, 0, nullptr, 0, SqlText(pattern), SQL_NTS, nullptr, 0);
+}
+
+SQLRETURN ReadCatalogTables(SQLHDBC hdbc, SQLHSTMT hstmt, LPCTSTR lpszTableName,
+                            std::vector<CDatabase::CTableInfo>& tables)
+{
+    SQLRETURN rc = ExecCatalogTables(hdbc, hstmt, lpszTableName);
     if (!SQL_SUCCEEDED(rc))
         return rc;
     std::vector<OdbcRow> rows;
@@ -109,8 +119,7 @@ SQLRETURN ReadCatalogTables(SQLHDBC hdbc, SQLHSTMT hstmt, LPCTSTR lpszTableName,
 SQLRETURN ReadCatalogColumns(SQLHDBC hdbc, SQLHSTMT hstmt, LPCTSTR lpszTableName,
                              std::vector<CDatabase::CColumnInfo>& columns)
 {
-    std::string pattern = ExactPattern(hdbc, lpszTableName != nullptr ? lpszTableName : "");
-    SQLRETURN rc = SQLColumns(hstmt, nullptr, 0, nullptr, 0, SqlText(pattern), SQL_NTS, nullptr, 0);
+    SQLRETURN rc = ExecCatalogColumns(hdbc, hstmt, lpszTableName);
     if (!SQL_SUCCEEDED(rc))
         return rc;
     std::vector<OdbcRow> rows;

@@ -17,6 +17,12 @@ SQLRETURN ReadCatalogTables(SQLHDBC hdbc, SQLHSTMT hstmt, LPCTSTR lpszTableName,
 SQLRETURN ReadCatalogColumns(SQLHDBC hdbc, SQLHSTMT hstmt, LPCTSTR lpszTableName,
                              std::vector<CDatabase::CColumnInfo>& columns);
 
+// Runs the catalog function alone, its result left on the statement for
+// the caller to fetch: SQLTables for one table or every table, SQLColumns
+// for the columns of one table (no qualifier, owner or column filter).
+SQLRETURN ExecCatalogTables(SQLHDBC hdbc, SQLHSTMT hstmt, LPCTSTR lpszTableName);
+SQLRETURN ExecCatalogColumns(SQLHDBC hdbc, SQLHSTMT hstmt, LPCTSTR lpszTableName);
+
 // The ODBC 2 code of a time type (9 date, 10 time, 11 timestamp) for the
 // ODBC 3 code a driver reports (91, 92, 93); other codes as they are.
 short OdbcTwoDataType(short nDataType);

@@ -145,6 +145,41 @@ BOOL RegisterSqliteDataSource(LPCTSTR lpszName, LPCTSTR lpszDatabaseFile, CStrin
     return RegisterUserDataSource(lpszName, kSqliteOdbcDriver, {{"Database", lpszDatabaseFile}}, strError);
 }
 
+BOOL RegisterPostgresDataSource(LPCTSTR lpszName, LPCTSTR lpszServer, LPCTSTR lpszPort, LPCTSTR lpszDatabase,
+                                LPCTSTR lpszUser, CString& strError)
+{
+    if (!EnsureOdbcDriver(kPostgresOdbcDriver, kPostgresOdbcLibrary, strError))
+        return FALSE;
+    // The driver reads both spellings of the server and user keys.
+    const OdbcAttributes attributes = {{"Servername", lpszServer}, {"Server", lpszServer}, {"Port", lpszPort},
+                                       {"Database", lpszDatabase}, {"Username", lpszUser}, {"Uid", lpszUser}};
+    return RegisterUserDataSource(lpszName, kPostgresOdbcDriver, attributes, strError);
+}
+
+std::vector<OdbcDataSourceInfo> ListDataSources()
+{
+    std::vector<OdbcDataSourceInfo> sources;
+    SQLHENV henv = SQL_NULL_HENV;
+    if (!SQL_SUCCEEDED(SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &henv)))
+        return sources;
+    SQLSetEnvAttr(henv, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+    SQLCHAR name[SQL_MAX_DSN_LENGTH + 1];
+    SQLCHAR description[kProfileValueSize];
+    SQLUSMALLINT direction = SQL_FETCH_FIRST;
+    for (;;) {
+        SQLSMALLINT nameLength = 0;
+        SQLSMALLINT descriptionLength = 0;
+        const SQLRETURN rc = SQLDataSources(henv, direction, name, sizeof name, &nameLength, description,
+                                            sizeof description, &descriptionLength);
+        if (!SQL_SUCCEEDED(rc))
+            break;
+        sources.push_back({reinterpret_cast<const char*>(name), reinterpret_cast<const char*>(description)});
+        direction = SQL_FETCH_NEXT;
+    }
+    SQLFreeHandle(SQL_HANDLE_ENV, henv);
+    return sources;
+}
+
 BOOL RemoveUserDataSource(LPCTSTR lpszName, CString& strError)
 {
     UserDataSourceMode userMode;

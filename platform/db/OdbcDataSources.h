@@ -19,7 +19,22 @@
 inline constexpr char kSqliteOdbcDriver[] = "SQLite3";
 inline constexpr char kSqliteOdbcLibrary[] = "libsqlite3odbc.so";
 
+// The driver of the PostgreSQL ODBC package, and its library file.
+inline constexpr char kPostgresOdbcDriver[] = "PostgreSQL Unicode";
+inline constexpr char kPostgresOdbcLibrary[] = "psqlodbcw.so";
+
 using OdbcAttributes = std::vector<std::pair<CString, CString>>;
+
+// A data source as the driver manager lists it: its name and the
+// description of its driver.
+struct OdbcDataSourceInfo {
+    CString strName;
+    CString strDescription;
+};
+
+// Every data source the driver manager knows, the user's and the system's
+// (SQLDataSources), in its order. Empty when it cannot be asked.
+std::vector<OdbcDataSourceInfo> ListDataSources();
 
 // The full path of a driver library in the system's ODBC driver folder
 // (/usr/lib/<arch>/odbc/ on Debian); empty when it is not installed.
@@ -39,6 +54,10 @@ BOOL RegisterUserDataSource(LPCTSTR lpszName, LPCTSTR lpszDriver, const OdbcAttr
 // A user data source on the SQLite3 driver (registered first when missing)
 // for the database file.
 BOOL RegisterSqliteDataSource(LPCTSTR lpszName, LPCTSTR lpszDatabaseFile, CString& strError);
+// A user data source on the PostgreSQL driver (registered first when
+// missing) for the database on the server.
+BOOL RegisterPostgresDataSource(LPCTSTR lpszName, LPCTSTR lpszServer, LPCTSTR lpszPort, LPCTSTR lpszDatabase,
+                                LPCTSTR lpszUser, CString& strError);
 BOOL RemoveUserDataSource(LPCTSTR lpszName, CString& strError);
 BOOL UserDataSourceExists(LPCTSTR lpszName);
 // One attribute of a user data source ("Driver", "Database", ...); empty

@@ -39,6 +39,8 @@ TEST(ConnectString, DataSourceElementIsIsolated)
         {"DSN=Water;", TRUE, "DSN=Water;", "DSN=Water;"},
         // A driver string names no data source: the whole string stays.
         {"ODBC;DRIVER=x.so;Database=/tmp/a.db;", FALSE, "ODBC;DRIVER=x.so;Database=/tmp/a.db;", nullptr},
+        // ... and so does the empty element a driver completes it with.
+        {"ODBC;DSN=;Database=/tmp/a.db;", FALSE, "ODBC;DSN=;Database=/tmp/a.db;", nullptr},
         // "DSN" is looked for as written.
         {"ODBC;dsn=Water;", FALSE, "ODBC;dsn=Water;", nullptr},
         {"ODBC;DSN=Water", FALSE, "DSN=Water", "DSN=Water"},

@@ -6,6 +6,7 @@
 // that record what they show, a view that records its update hints, and a
 // clock the test pins.
 
+#include "core/FieldNoteRec.h"
 #include "project/CProjectServices.h"
 #include "project/CQuorixDoc.h"
 
@@ -198,9 +199,9 @@ public:
     }
     BOOL IsShiftKeyDown() override { return shiftDown; }
     void ShowDeviceToolBarState(BOOL bEnabled) override { m_log.push_back("toolbar " + std::to_string(bEnabled)); }
-    BOOL AddFieldNoteFromDialog(CQuorixDoc&, LPCTSTR preset) override
+    BOOL AskFieldNote(CQuorixDoc&, FieldNoteRec& note) override
     {
-        m_log.push_back(std::string("field note '") + preset + "'");
+        m_log.push_back(std::string("field note '") + static_cast<LPCTSTR>(note.m_strNote) + "'");
         return noteConfirmed;
     }
 
