@@ -28,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -513,6 +514,11 @@ public:
         pChannel->m_Scaling.dWorking = entry.m_fResistor;
         return pChannel;
     }
+    BOOL BuildNMEAFieldList(std::array<DWORD, 3>& codes, const CKiv_DevLibNode&) override
+    {
+        codes = {0x0101, 0x0202, 0x0303};
+        return TRUE;
+    }
     std::vector<std::string> calls;
 };
 
@@ -563,6 +569,62 @@ TEST_F(SensorEdit, ANodeStringSheetCountsEveryFinishAsAChange)
     EXPECT_EQ(shell.boxes, (std::vector<std::string>{kReprogram}));
     EXPECT_EQ(Channel(5).GetChannel(), 9);
     EXPECT_EQ(Channel(5).m_NodeList.GetSize(), 1);
+}
+
+TEST_F(SensorEdit, AnNMEASensorTakesItsFieldCodesFromTheWizardsBuilder)
+{
+    CScriptedBuilders builders;
+    CKiv_DevLibNode& entry = Sensor(3).GetLibNode();
+    entry.GetCurConn().m_nConnType = 0;
+    entry.m_dwNID = 0x00330001;
+    entry.m_nType = 13;
+    sheet.edit = [](CKiv_DevLibNode& w) {
+        SetArgs(w, {2, 1, 9});
+        w.GetCurConn().m_nDevAddr = 4;
+    };
+    EXPECT_EQ(Edit(3), 1);
+    EXPECT_EQ(sheet.sheets, (std::vector<int>{CSensorSheetRequest::kNMEA183}));
+    auto firstWord = [](double slot) {
+        DWORD word = 0;
+        std::memcpy(&word, &slot, sizeof word);
+        return word;
+    };
+    EXPECT_EQ(firstWord(Slot(Channel(5), 1)), 0x00090102u);
+    EXPECT_EQ(firstWord(Slot(Channel(5), 2)), 0x0101u);
+    EXPECT_EQ(firstWord(Slot(Channel(5), 4)), 0x0202u);
+    EXPECT_EQ(firstWord(Slot(Channel(5), 5)), 0x0303u);
+    EXPECT_EQ(Slot(Channel(5), 3), 0.0);
+    EXPECT_EQ(Channel(5).GetChannel(), 4);
+    EXPECT_TRUE(Marked());
+}
+
+TEST_F(SensorEdit, AnRS232SensorOfItsOwnDataSourceTakesItsChainAndMarksNothing)
+{
+    CKiv_DevNode& sensor = Sensor(3);
+    sensor.GetLibNode().GetCurConn().m_nConnType = 1;
+    sensor.GetLibNode().m_dwNID = 0x00140005;
+    sensor.GetCommOption().AddConnection(new CCommConnection(CONN_DIRECT));
+    struct Case {
+        int nDataSrc;
+        int nConnType;
+        int nResult;
+        std::vector<std::string> boxes;
+    };
+    const Case cases[] = {
+        {0, 2, 0, {"The selected port is not RS-232."}},
+        {-1, 1, 0, {"Invalid data source."}},
+        {0, 1, 1, {}},
+    };
+    for (const Case& c : cases) {
+        shell.boxes.clear();
+        sensor.SetDataSrcIdx(c.nDataSrc);
+        sheet.edit = [&](CKiv_DevLibNode& w) { w.GetCurConn().m_nConnType = c.nConnType; };
+        EXPECT_EQ(Edit(3), c.nResult);
+        EXPECT_EQ(shell.boxes, c.boxes);
+    }
+    EXPECT_EQ(Logger().GetCommOption()->GetConnectionCount(), sensor.GetCommOption().GetConnectionCount());
+    EXPECT_EQ(sensor.GetLibNode().GetConnType(), 1);
+    EXPECT_FALSE(Marked());
 }
 
 } // namespace
