@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr int kHintItemsChanged = 4;
 // The sample's flags that are no fault: the new-sample mark.
 constexpr DWORD kNewSampleFlag = CTimeStampData::kNew;
 constexpr double kCalibrationMin = -10000.0;
@@ -51,7 +50,7 @@ void CQuorixDoc::OnCalibrate()
     else
         DocMessageBox("Please select a parameter to calibrate", MB_OK | MB_ICONINFORMATION);
     if (nChanged != 0) {
-        UpdateAllViews(nullptr, kHintItemsChanged, nullptr);
+        UpdateAllViews(nullptr, kHintItemProperties, nullptr);
         SaveProject();
     }
     EndSetup();

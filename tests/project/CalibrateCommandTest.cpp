@@ -10,6 +10,7 @@
 #include "core/ValueInput.h"
 
 #include "datasrc/CInterrogateSch.h"
+#include "drivers/korvane/CCalDevContext.h"
 #include "drivers/korvane/CParmData.h"
 
 #include <gtest/gtest.h>
@@ -78,6 +79,27 @@ public:
     std::vector<std::string> opened;
 };
 
+// The logger's driver: its own calibration of a parameter, recorded with
+// whether the document holds its calibrating flag meanwhile.
+class CCalParmSrc : public CEngineParmSrc {
+public:
+    CCalParmSrc(datasrctest::CTestAcquisitionServices& services, CallLog& log, const CQuorixDoc*& pDoc)
+        : CEngineParmSrc(services, log, "Logger"), m_log(log), m_pDoc(pDoc)
+    {
+    }
+    BOOL Calibrate(CCalDevContext* pContext) override
+    {
+        m_log.push_back("calibrate " + std::to_string(pContext->m_nParmIndex) + " of " +
+                        std::string(pContext->m_pDataSrc->GetName()) +
+                        (m_pDoc->m_bCalibrating ? " calibrating" : ""));
+        return TRUE;
+    }
+
+private:
+    CallLog& m_log;
+    const CQuorixDoc*& m_pDoc;
+};
+
 // A logger whose real-time reading puts the test's sample into its one
 // parameter's live values, and whose interrogation schedule carries the
 // power schedule of its communication device.
@@ -112,7 +134,8 @@ class CalibrateCommand : public ::testing::Test, public CEngineFixture {
 public:
     CalibrateCommand()
     {
-        parmSrcs.push_back(std::make_unique<CEngineParmSrc>(acq, log, "Logger"));
+        constDoc = doc;
+        parmSrcs.push_back(std::make_unique<CCalParmSrc>(acq, log, constDoc));
         logger = new CCalLoggerDataSrc(parmSrcs.back().get(), log);
         logger->SetName("Logger");
         auto* pParm = new CParmObj;
@@ -158,6 +181,7 @@ public:
     }
 
     CScriptedWindows windows;
+    const CQuorixDoc* constDoc = nullptr;
     CParmData liveData{8};
     CCalLoggerDataSrc* logger = nullptr;
     CKiv_DevNode* sensor = nullptr;
@@ -288,9 +312,18 @@ TEST_F(CalibrateCommand, ASensorOfAnotherConnectionIsCalibratedByTheCurrentDevic
     sensor->GetLibNode().GetCurConn().m_nConnType = 1;
     doc->m_bAcquiringData = TRUE;
     RunCalibrate();
+    doc->m_bAcquiringData = FALSE;
+    doc->m_bAutoAcquiringData = TRUE;
+    RunCalibrate();
+    EXPECT_TRUE(Entries(log, "calibrate ").empty());
+    EXPECT_TRUE(Entries(log, "save ").empty());
+
+    doc->m_bAutoAcquiringData = FALSE;
+    RunCalibrate();
+    EXPECT_EQ(Entries(log, "calibrate "), (CallLog{"calibrate 0 of Logger calibrating"}));
     EXPECT_TRUE(Entries(log, "open ").empty());
     EXPECT_TRUE(windows.asked.empty());
-    EXPECT_TRUE(Entries(log, "save ").empty());
+    EXPECT_EQ(Entries(log, "save ").size(), 1u);
     EXPECT_FALSE(doc->m_bCalibrating);
 }
 
