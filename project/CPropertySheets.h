@@ -10,6 +10,7 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
+class CBaseDataSrc;
 class CCommOption;
 class CCommPortInfo;
 class CGenImportConfig;
@@ -49,6 +50,38 @@ struct CImportSheetRequest {
     int bExistingDevice = 0;
 };
 
+// The setup sheet of a sensor attached to a logger: the kind of sheet, what
+// it edits (the working copy W of the sensor's library entry) beside the
+// reference copy R, and the values the sheet is built with.
+struct CSensorSheetRequest {
+    // The sheets, by the sensor kind that opens them.
+    enum Sheet : int { kAnalog, kSmartSensor, kGSI, kZNode, kCalcParm, kModbus, kModbusASCII, kNMEA183 };
+
+    CSensorSheetRequest(Sheet sheet, CKiv_DevNode& loggerNode, CKiv_DevNode& sensorNode, CKiv_DevLibNode& work,
+                        const CKiv_DevLibNode& ref)
+        : nSheet(sheet), logger(loggerNode), sensor(sensorNode), working(work), reference(ref)
+    {
+    }
+    Sheet nSheet;
+    CKiv_DevNode& logger;
+    CKiv_DevNode& sensor;
+    CKiv_DevLibNode& working;
+    const CKiv_DevLibNode& reference;
+    UINT nCaptionID = 0;
+    UINT nTitleID = 0;
+    UINT nSubtitleID = 0;
+    // The header and watermark bitmaps of the wizard-style sheets.
+    static constexpr UINT kHeaderBitmap = 777;
+    static constexpr UINT kWatermarkBitmap = 778;
+    // The logger's data source (calculated parameters and NMEA 0183) and
+    // the sensor's first parameter in it (calculated parameters).
+    CBaseDataSrc* pDataSrc = nullptr;
+    int nFirstParm = 0;
+    int bEditFlag = 0;
+    // The analog sheet's own flag, which its constructor sets to 1.
+    int nAnalogSheetFlag = 0;
+};
+
 class CPropertySheets {
 public:
     // How a sheet or dialog ended: a wizard sheet's Finish, a dialog's OK
@@ -74,13 +107,13 @@ public:
     // The parameter dialog edits the addressed parameter in place; OK means
     // it changed something.
     virtual INT_PTR RunParmDialog(CQuorixDoc&, const CKiv2_SiteTreeAddr&) { return kUnavailable; }
-    // The property edit of a sensor attached to a logger; 1 when the
-    // project changed and must be saved.
-    virtual int EditLoggerSensor(CQuorixDoc&, const CKiv2_SiteTreeAddr&, BOOL& bAvailable)
-    {
-        bAvailable = FALSE;
-        return 0;
-    }
+    // The setup sheet of a sensor attached to a logger; Finish when the
+    // user accepted the working copy.
+    virtual INT_PTR RunSensorSheet(CQuorixDoc&, CSensorSheetRequest&) { return kUnavailable; }
+    // The schedule sheet and the setup sheet of device nIndex; OK when
+    // they changed something.
+    virtual INT_PTR RunDeviceScheduleSheet(CQuorixDoc&, int /*nIndex*/) { return kUnavailable; }
+    virtual INT_PTR RunDeviceSetupSheet(CQuorixDoc&, int /*nIndex*/) { return kUnavailable; }
 
     // The logger model table: stores the model's default connection type
     // for the logger setup page; FALSE when the NID is no known model.

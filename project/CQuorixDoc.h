@@ -980,6 +980,34 @@ private:
     // again: the next check tries again, so that the backup file does not
     // wait for a user who never closed the connection.
     BOOL m_bODBCLostByCheck = FALSE;
+
+    // ---- Calibration and the device setup commands.
+public:
+    static constexpr UINT kCmdCalibrate = 36364;
+    static constexpr UINT kCmdSetupSchedule = 1663;
+    static constexpr UINT kCmdSetupDevice = 36106;
+    static constexpr UINT kCmdSetupDeviceButton = 1662;
+
+    afx_msg void OnCalibrate();
+    afx_msg void OnSetupSchedule();
+    afx_msg void OnSetupDevice();
+    // 1 when the calibration changed the project.
+    int CalibrateTreeParm(const CKiv2_SiteTreeAddr& addr);
+    // The live calibration of a smart sensor's parameter through its
+    // logger; 1 when new coefficients were stored.
+    int CalibrateSDI12Parm(CBaseDataSrc* pDataSrc, CParmObj* pParm);
+    // 1 to go ahead with a device command, 0 to stop: the logger's
+    // communication device is on by its power schedule, or the user says
+    // to go on anyway.
+    int CheckPowerSchedule(CBaseDataSrc* pDataSrc);
+
+private:
+    int CalibrateOpenSDI12Parm(CBaseDataSrc& dataSrc, CParmObj& parm, int nPrecision, const CString& name);
+
+    // ---- The property edit of a sensor attached to a logger.
+private:
+    class CSensorEdit;
+    friend class CSensorEdit;
 };
 
 // The status-bar prompt of a dynamic command id of the document's menus

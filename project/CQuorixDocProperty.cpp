@@ -539,15 +539,6 @@ int CQuorixDoc::EditParmProperty(const CKiv2_SiteTreeAddr& addr)
     return 1;
 }
 
-int CQuorixDoc::EditSensorProperty(const CKiv2_SiteTreeAddr& addr)
-{
-    BOOL bAvailable = TRUE;
-    const int nChanged = GetPropertySheets().EditLoggerSensor(*this, addr, bAvailable);
-    if (!bAvailable)
-        ShowUnavailable("The sensor property sheet");
-    return nChanged;
-}
-
 BOOL CQuorixDoc::RemoveParm(CParmObj* pParm)
 {
     if (pParm == nullptr || pParm->GetOwner() == nullptr)

@@ -604,21 +604,9 @@ BOOL CRunDevOpView::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERIN
         static_cast<CCmdUI*>(pExtra)->Enable(FALSE);
         return TRUE;
     }
-    if (MySECBitmapFormView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
-        return TRUE;
-    // Setup and Schedule belong to the document, which opens the device's
-    // sheets; until it does, the user is told so rather than left waiting.
-    if (nCode != CN_COMMAND || pHandlerInfo != nullptr)
-        return FALSE;
-    if (nID == IDC_SETUP) {
-        ShowNotAvailable("device setup");
-        return TRUE;
-    }
-    if (nID == IDC_SCHEDULE) {
-        ShowNotAvailable("device schedule");
-        return TRUE;
-    }
-    return FALSE;
+    // Setup and Schedule are the document's own commands, reached through
+    // the view's routing.
+    return MySECBitmapFormView::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo);
 }
 
 void CRunDevOpView::OnInterrogate()

@@ -101,11 +101,13 @@ public:
         opened.push_back("parm " + std::to_string(addr.m_nParmIdx));
         return result;
     }
-    int EditLoggerSensor(CQuorixDoc&, const CKiv2_SiteTreeAddr& addr, BOOL& bAvailable) override
+    INT_PTR RunSensorSheet(CQuorixDoc&, CSensorSheetRequest& request) override
     {
-        opened.push_back("sensor " + std::to_string(addr.m_nSensorIdx));
-        bAvailable = TRUE;
-        return result == kFinish ? 1 : 0;
+        for (int i = 0; i < request.logger.GetChildCount(); ++i) {
+            if (request.logger.GetChild(i) == &request.sensor)
+                opened.push_back("sensor " + std::to_string(i));
+        }
+        return result;
     }
 
     INT_PTR result = kCancel;
@@ -156,6 +158,7 @@ protected:
         logger = &AddNode(site, 0, {0, 1});
         logger->GetLibNode().m_dwNID = kLoggerNID;
         logger->GetLibNode().GetCurPortInfo().SetBaudRate(9600);
+        logger->GetChild(1)->GetLibNode().GetCurConn().m_nConnType = 2; // an SDI-12 sensor
         CCommConnection& firstHop = *logger->GetCommOption().GetConnection(0);
         firstHop.SetTypeId(16);
         firstHop.SetPortNo(3);
