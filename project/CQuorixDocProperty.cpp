@@ -5,6 +5,8 @@
 // reaches the project.
 
 #include "project/CQuorixDoc.h"
+
+#include "project/CParmListUndo.h"
 #include "project/CPropertySheets.h"
 
 #include "datasrc/CBaseDataSrc.h"
@@ -196,7 +198,7 @@ std::map<const CParmObj*, BOOL> AddressFlagsByParm(const CKiv_DevNode& node, con
 class CImportParmPlacement {
 public:
     CImportParmPlacement(CBaseDataSrc& dataSrc, const std::vector<CParmObj*>& leaving)
-        : m_dataSrc(dataSrc), m_leaving(leaving), m_nNextParmUID(dataSrc.GetNextParmUID())
+        : m_dataSrc(dataSrc), m_leaving(leaving), m_undo(dataSrc)
     {
     }
 
@@ -209,8 +211,9 @@ public:
             }
             if (!m_dataSrc.AddParmObj(dwNID, m_dataSrc.GetParmObjCount()))
                 return FALSE;
-            m_added.push_back(m_dataSrc.GetParmObj(m_dataSrc.GetParmObjCount() - 1));
-            m_placed.push_back(m_added.back());
+            CParmObj* pAdded = m_dataSrc.GetParmObj(m_dataSrc.GetParmObjCount() - 1);
+            m_undo.Added(pAdded);
+            m_placed.push_back(pAdded);
         }
         return TRUE;
     }
@@ -221,54 +224,32 @@ public:
             const int nAt = m_placed[j] != nullptr ? m_placed[j]->GetPosition() : FindKept(wanted[j], j);
             if (nAt < 0)
                 return FALSE;
-            if (nAt == j)
-                continue;
-            if (!m_dataSrc.MoveParmObj(j, nAt))
+            if (nAt != j && !m_undo.Move(nAt, j))
                 return FALSE;
-            m_moves.push_back({nAt, j});
         }
         return TRUE;
     }
 
-    void Undo()
-    {
-        // A parameter moved from f to t (< f) goes back before the one now
-        // at f + 1.
-        for (auto it = m_moves.rbegin(); it != m_moves.rend(); ++it)
-            m_dataSrc.MoveParmObj(it->nFrom + 1, it->nTo);
-        for (auto it = m_added.rbegin(); it != m_added.rend(); ++it)
-            m_dataSrc.RemoveParmObj(*it);
-        m_dataSrc.SetNextParmUID(m_nNextParmUID);
-    }
+    void Undo() { m_undo.Undo(); }
 
 private:
-    struct Move {
-        int nFrom;
-        int nTo;
-    };
-
     // The first kept parameter of the NID at or after position j (those
     // before it are placed already), or -1.
     int FindKept(DWORD dwNID, int j) const
     {
         for (int l = j; l < m_dataSrc.GetParmObjCount(); ++l) {
             const CParmObj* pParm = m_dataSrc.GetParmObj(l);
-            if (pParm->GetDevParmNID() == dwNID && !IsIn(m_leaving, pParm) && !IsIn(m_added, pParm))
+            const bool bLeaving = std::find(m_leaving.begin(), m_leaving.end(), pParm) != m_leaving.end();
+            if (pParm->GetDevParmNID() == dwNID && !bLeaving && !m_undo.WasAdded(pParm))
                 return l;
         }
         return -1;
     }
-    static bool IsIn(const std::vector<CParmObj*>& list, const CParmObj* pParm)
-    {
-        return std::find(list.begin(), list.end(), pParm) != list.end();
-    }
 
     CBaseDataSrc& m_dataSrc;
     const std::vector<CParmObj*>& m_leaving;
-    const int m_nNextParmUID;
-    std::vector<CParmObj*> m_added;
+    CParmListUndo m_undo;
     std::vector<CParmObj*> m_placed;
-    std::vector<Move> m_moves;
 };
 
 } // namespace

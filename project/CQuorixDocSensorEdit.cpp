@@ -6,6 +6,8 @@
 // leaves the entry, the channels and the parameters as they were.
 
 #include "project/CQuorixDoc.h"
+
+#include "project/CParmListUndo.h"
 #include "project/CChannelBuilders.h"
 #include "project/CPropertySheets.h"
 #include "project/SensorChannelValues.h"
@@ -191,9 +193,9 @@ void FillSlaveLoggerChannel(C420maConfig& c, const CKiv_DevLibNode& e)
 // Undo takes them back, last first.
 class CBlockPlacement {
 public:
-    explicit CBlockPlacement(CBaseDataSrc& dataSrc) : m_dataSrc(dataSrc), m_nNextParmUID(dataSrc.GetNextParmUID()) {}
+    explicit CBlockPlacement(CBaseDataSrc& dataSrc) : m_undo(dataSrc) {}
 
-    void Added(CParmObj* pParm) { m_added.push_back(pParm); }
+    void Added(CParmObj* pParm) { m_undo.Added(pParm); }
 
     // The block from nFirst on takes the order given, the leaving
     // parameters after it.
@@ -206,33 +208,16 @@ public:
             const int nTo = nFirst + j;
             if (nAt == nTo)
                 continue;
-            if (nAt < nTo || !m_dataSrc.MoveParmObj(nTo, nAt))
+            if (nAt < nTo || !m_undo.Move(nAt, nTo))
                 return FALSE;
-            m_moves.push_back({nAt, nTo});
         }
         return TRUE;
     }
 
-    void Undo()
-    {
-        // A parameter moved from f back to t goes again before the one now
-        // at f + 1.
-        for (auto it = m_moves.rbegin(); it != m_moves.rend(); ++it)
-            m_dataSrc.MoveParmObj(it->nFrom + 1, it->nTo);
-        for (auto it = m_added.rbegin(); it != m_added.rend(); ++it)
-            m_dataSrc.RemoveParmObj(*it);
-        m_dataSrc.SetNextParmUID(m_nNextParmUID);
-    }
+    void Undo() { m_undo.Undo(); }
 
 private:
-    struct Move {
-        int nFrom;
-        int nTo;
-    };
-    CBaseDataSrc& m_dataSrc;
-    const int m_nNextParmUID;
-    std::vector<CParmObj*> m_added;
-    std::vector<Move> m_moves;
+    CParmListUndo m_undo;
 };
 
 // One edit: the nodes and the data source it works on, the working and
