@@ -77,6 +77,7 @@ CString CRemoteAccess::GetSentexLogPath() { return SentexPath("sentex.log"); }
 
 BOOL CRemoteAccess::Open()
 {
+    Close();
     const CAppProfile& profile = GetAppProfile();
     if (!profile.m_bEnableRemoteAccess)
         return FALSE;

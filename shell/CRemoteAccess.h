@@ -26,8 +26,8 @@ public:
     CRemoteAccess(const CRemoteAccess&) = delete;
     CRemoteAccess& operator=(const CRemoteAccess&) = delete;
 
-    // Opens the port with the RemoteAccessPort settings when
-    // EnableRemoteAccess is on; TRUE when the port is open.
+    // Closes an open port, then opens it with the RemoteAccessPort settings
+    // when EnableRemoteAccess is on; TRUE when the port is open.
     BOOL Open();
     // Closes the port when it is open ("Closed remote access port.").
     void Close();

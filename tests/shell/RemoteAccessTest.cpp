@@ -409,6 +409,7 @@ class RemoteAccessFrameTest : public mainframetest::MainFrameTest {};
 
 TEST_F(RemoteAccessFrameTest, TheFrameAnswersOnItsPortAndReleasesItWhenDestroyed)
 {
+    CCommTestShell shell;
     CScratchProgramFolder home("remote-frame");
     CPtyPair pair;
     std::string error;
@@ -430,6 +431,17 @@ TEST_F(RemoteAccessFrameTest, TheFrameAnswersOnItsPortAndReleasesItWhenDestroyed
         return reply.size() >= IdentityReply().size();
     }));
     EXPECT_EQ(reply, IdentityReply());
+
+    // Opening again (after the settings changed) closes the port first.
+    EXPECT_TRUE(frame.OpenRemoteAccessPort());
+    EXPECT_EQ(Count(shell.diag, "Closed remote access port.\r\n"), 1u) << shell.diag;
+    EXPECT_EQ(Count(shell.diag, "Successfully opened remote access port.\r\n"), 2u) << shell.diag;
+    EXPECT_EQ(CCommBase::GetPortOwner(kRemoteCom - 1), &frame.GetRemoteAccess().GetPort());
+    Profile().m_bEnableRemoteAccess = FALSE;
+    EXPECT_FALSE(frame.OpenRemoteAccessPort());
+    EXPECT_EQ(CCommBase::GetPortOwner(kRemoteCom - 1), nullptr);
+    Profile().m_bEnableRemoteAccess = TRUE;
+    EXPECT_TRUE(frame.OpenRemoteAccessPort());
 
     DestroyFrame();
     EXPECT_EQ(CCommBase::GetPortOwner(kRemoteCom - 1), nullptr);
