@@ -139,6 +139,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
     m_bFrameReady = TRUE;
     SetupDisplayRotation();
+    OpenRemoteAccessPort();
 
     if (Hooks().IsReportOnly()) {
         m_strTitle += kReportModeSuffix;
@@ -222,6 +223,7 @@ void CMainFrame::OnClose()
 void CMainFrame::OnDestroy()
 {
     StorePlacement();
+    CloseRemoteAccessPort();
     // The tour is a window of its own and deletes itself with it.
     if (m_pProjectTour != nullptr)
         m_pProjectTour->DestroyWindow();

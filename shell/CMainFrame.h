@@ -25,6 +25,7 @@
 #include "platform/ui/COXStatusBar.h"
 #include "shell/CBaseAlarmExe.h"
 #include "shell/CMyBackgroundPainter.h"
+#include "shell/CRemoteAccess.h"
 #include "shell/CTrayIcon.h"
 
 #include <QByteArray>
@@ -251,6 +252,16 @@ public:
     BOOL IsPanelStageBusy() const { return m_bTimer15Busy; }
     const CInterrogateSch& GetRestartSchedule(int nKind) const { return m_RestartSch[static_cast<size_t>(nKind)]; }
 
+    // ---- Remote-access serial command port (CMainFrameRemote.cpp): opened
+    // at creation and after the settings dialog, closed with the frame.
+    void RemoteAccessStep();
+    int UploadDorevorFiles();
+    BOOL OpenRemoteAccessPort();
+    void CloseRemoteAccessPort();
+    CRemoteAccess& GetRemoteAccess() { return *m_pRemoteAccess; }
+    // Tests put a remote access with their own waits in place.
+    void SetRemoteAccess(std::unique_ptr<CRemoteAccess> pRemoteAccess);
+
     // The open project documents and report documents, in template order.
     std::vector<CQuorixDoc*> GetProjectDocs();
     std::vector<CDocument*> GetReportDocs();
@@ -367,6 +378,7 @@ private:
     int m_nCommQualityPane = -1;
 
     BOOL m_bTimer14Busy = FALSE;
+    std::unique_ptr<CRemoteAccess> m_pRemoteAccess = std::make_unique<CRemoteAccess>();
     BOOL m_bTimer15Busy = FALSE;
 
     int m_nRotateIndex = 0;

@@ -72,7 +72,7 @@ public:
     virtual void CheckScheduledBackup(CQuorixDoc& /*doc*/) {}
     // The report document's automatic commands, then its schedule.
     virtual void RunReportSteps(CDocument& /*reportDoc*/) {}
-    // The remote-access serial command port's step.
+    // Runs right after the frame's own remote-access port step.
     virtual void RunRemoteAccessStep() {}
     // Sends the queued web-post files.
     virtual void SendQueuedWebPosts() {}

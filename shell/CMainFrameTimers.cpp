@@ -180,6 +180,7 @@ void CMainFrame::RunMainStage()
         if (std::find(open.begin(), open.end(), pReport) != open.end())
             hooks.RunReportSteps(*pReport);
     }
+    RemoteAccessStep();
     hooks.RunRemoteAccessStep();
     RunExecutorTicks();
     if (m_RotateSch.GetKind() != 0 && m_RotateSch.IsDue(CTime::GetCurrentTime())) {
