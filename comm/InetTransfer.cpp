@@ -115,7 +115,8 @@ FtpStatus FtpStatusOf(CURLcode code)
 FtpAddress ParseFtpAddress(const std::string& url)
 {
     FtpAddress address = ParseAs(url);
-    if (!address.ok)
+    // Only a URL without any scheme is completed; "ftp:///x" stays wrong.
+    if (!address.ok && url.find("://") == std::string::npos)
         address = ParseAs("ftp://" + url);
     if (!address.ok || address.scheme != "ftp" || address.host.empty())
         return FtpAddress{};
