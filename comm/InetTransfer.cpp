@@ -9,13 +9,6 @@ namespace inet {
 
 namespace {
 
-// A server that does not answer a connect, or sends nothing for this long,
-// is taken as gone.
-constexpr long kConnectTimeoutSeconds = 20;
-constexpr long kReplyTimeoutSeconds = 30;
-constexpr long kStallSeconds = 30;  // under one byte a second for this long
-// An active-mode server must connect back within this time.
-constexpr long kAcceptTimeoutMs = 20000;
 
 struct CurlDeleter {
     void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
@@ -76,37 +69,33 @@ std::string EscapedPath(CURL* curl, const std::string& path)
     return out;
 }
 
-void SetTimeouts(CURL* curl)
+// A server that does not answer a connect, a command or a request in time,
+// or stalls a transfer, is taken as gone.
+void SetTimeouts(CURL* curl, const TransferLimits& limits)
 {
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, kConnectTimeoutSeconds);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, kReplyTimeoutSeconds);
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, limits.replySeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kStallSeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
 }
 
-FtpStatus FtpStatusOf(CURLcode code)
+// libcurl asks for the log-in folder right after logging in, so without one
+// the failure came while connecting or logging in.
+FtpStatus FtpStatusOf(CURL* curl, CURLcode code)
 {
+    char* entryPath = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_FTP_ENTRY_PATH, &entryPath);
+    if (code != CURLE_OK && entryPath == nullptr)
+        return FtpStatus::ConnectFailed;
     switch (code) {
     case CURLE_OK:
         return FtpStatus::Stored;
     case CURLE_REMOTE_ACCESS_DENIED:  // a CWD the server refused
         return FtpStatus::DirectoryFailed;
-    case CURLE_UPLOAD_FAILED:
-    case CURLE_WRITE_ERROR:
-    case CURLE_SEND_ERROR:
-    case CURLE_PARTIAL_FILE:
-    case CURLE_OPERATION_TIMEDOUT:
-    case CURLE_FTP_ACCEPT_FAILED:
-    case CURLE_FTP_ACCEPT_TIMEOUT:
-    case CURLE_FTP_PORT_FAILED:
-    case CURLE_FTP_CANT_GET_HOST:
-    case CURLE_FTP_WEIRD_PASV_REPLY:
-    case CURLE_FTP_WEIRD_227_FORMAT:
-    case CURLE_QUOTE_ERROR:
-        return FtpStatus::StoreFailed;
     default:
-        return FtpStatus::ConnectFailed;
+        // Lost after logging in: the connection went while storing.
+        return FtpStatus::StoreFailed;
     }
 }
 
@@ -163,13 +152,14 @@ FtpOutcome StoreFileByFtp(const FtpUpload& upload)
     } else {
         // The address the control connection uses.
         curl_easy_setopt(curl.get(), CURLOPT_FTPPORT, "-");
-        curl_easy_setopt(curl.get(), CURLOPT_ACCEPTTIMEOUT_MS, kAcceptTimeoutMs);
+        // An active-mode server must connect back within the connect time.
+        curl_easy_setopt(curl.get(), CURLOPT_ACCEPTTIMEOUT_MS, upload.limits.connectSeconds * 1000);
     }
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorBuffer);
-    SetTimeouts(curl.get());
+    SetTimeouts(curl.get(), upload.limits);
 
     CURLcode code = curl_easy_perform(curl.get());
-    outcome.status = FtpStatusOf(code);
+    outcome.status = FtpStatusOf(curl.get(), code);
     outcome.errorCode = static_cast<int>(code);
     outcome.errorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
     return outcome;
@@ -214,7 +204,8 @@ int ReportProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl
 
 } // namespace
 
-HttpOutcome HttpGet(const std::string& url, const HttpSink& sink, const HttpProgress& progress)
+HttpOutcome HttpGet(const std::string& url, const HttpSink& sink, const HttpProgress& progress,
+                    const TransferLimits& limits)
 {
     HttpOutcome outcome;
     if (!IsWebAddress(url)) {
@@ -242,7 +233,7 @@ HttpOutcome HttpGet(const std::string& url, const HttpSink& sink, const HttpProg
     curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, &context);
     curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorBuffer);
-    SetTimeouts(curl.get());
+    SetTimeouts(curl.get(), limits);
 
     CURLcode code = curl_easy_perform(curl.get());
     if (context.cancelled) {

@@ -11,6 +11,14 @@
 
 namespace inet {
 
+// How long a transfer waits, in seconds: for the connection, for each
+// server reply, and while under one byte a second arrives.
+struct TransferLimits {
+    long connectSeconds = 20;
+    long replySeconds = 30;
+    long stallSeconds = 30;
+};
+
 // The pieces of an "ftp://" address; a URL of another scheme or without
 // a host gives ok false.
 struct FtpAddress {
@@ -31,6 +39,7 @@ struct FtpUpload {
     std::string password;
     std::string localPath;
     bool passive = false;
+    TransferLimits limits;
 };
 
 enum class FtpStatus { Stored, LocalFileFailed, ConnectFailed, DirectoryFailed, StoreFailed };
@@ -58,7 +67,8 @@ using HttpProgress = std::function<bool(long long received)>;
 
 // An http or https address only; certificates and host names are checked,
 // a redirect is not followed and a status of 400 or more is a failure.
-HttpOutcome HttpGet(const std::string& url, const HttpSink& sink, const HttpProgress& progress = {});
+HttpOutcome HttpGet(const std::string& url, const HttpSink& sink, const HttpProgress& progress = {},
+                    const TransferLimits& limits = {});
 
 // True for an "http://" or "https://" address with a host.
 bool IsWebAddress(const std::string& url);
