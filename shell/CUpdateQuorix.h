@@ -64,7 +64,7 @@ private:
     BOOL ReadVersionFile(const CString& address, std::string& text);
     BOOL ParseVersionFile(const std::string& text, Offer& offer);
     BOOL FindEntry(LineReader& reader, Offer& offer);
-    BOOL ReadFileLines(LineReader& reader, Offer& offer, BOOL bWithVersion);
+    BOOL ReadFileLines(LineReader& reader, Offer& offer, BOOL bHead);
     int DownloadAndCheck(const CString& folder, const CString& address, const Offer& offer);
 
     static BOOL ParseFileName(const std::string& line, CString& name);
