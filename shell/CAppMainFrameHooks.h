@@ -5,6 +5,7 @@
 // as long as the frame lives; later subsystems' steps keep the defaults.
 
 #include "shell/CMainFrameHooks.h"
+#include "shell/CWebPostQueue.h"
 
 #include <memory>
 
@@ -30,6 +31,8 @@ public:
     // The project's scheduled backup, when it is due.
     void CheckODBCAndReplay(CQuorixDoc& doc, BOOL bForced) override;
     void CheckScheduledBackup(CQuorixDoc& doc) override;
+    // Uploads the web-post queue's files by FTP.
+    void SendQueuedWebPosts() override { m_webPostQueue.SendWebPostQueue(); }
 
     // The bar, or null before the frame made it.
     COutputCtrlBar* GetDiagOutputBar() { return m_pBar.get(); }
@@ -40,4 +43,5 @@ private:
     CQuorixApp& m_app;
     std::unique_ptr<COutputCtrlBar> m_pBar;
     std::unique_ptr<CBarSink> m_pSink;
+    CWebPostQueue m_webPostQueue;
 };

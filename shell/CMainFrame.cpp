@@ -16,6 +16,7 @@
 #include "shell/CDiagOutputSink.h"
 #include "shell/CInstanceChannel.h"
 #include "shell/CMainFrameHooks.h"
+#include "shell/CUpdateQuorix.h"
 #include "shell/CProjectTourDlg.h"
 
 #include <QFont>
@@ -86,6 +87,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(kCmdLeaveFullScreen, OnLeaveFullScreen)
     ON_COMMAND(CTrayIcon::kCmdOpen, OnTrayOpen)
     ON_COMMAND(kCmdRestoreDatabase, OnRestoreDatabase)
+    ON_COMMAND(kCmdCheckForUpdate, OnCheckForUpdate)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -398,4 +400,11 @@ int CMainFrame::RestoreAutoInterrogationPause()
 void CMainFrame::OnRestoreDatabase()
 {
     RunRestoreDatabaseCommand(this);
+}
+
+// The check's result is for tests; the user has been told everything.
+void CMainFrame::OnCheckForUpdate()
+{
+    CUpdateQuorix update;
+    update.CheckForUpdate();
 }

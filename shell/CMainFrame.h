@@ -67,6 +67,8 @@ public:
     static constexpr UINT kCmdLeaveFullScreen = 35985;
     // Restores a project archive chosen in an open dialog.
     static constexpr UINT kCmdRestoreDatabase = 35973;
+    // Help > Check for Updates.
+    static constexpr UINT kCmdCheckForUpdate = 36186;
     // Where the floating full-screen bar appears.
     static constexpr int kFullScreenBarX = 100;
     static constexpr int kFullScreenBarY = 100;
@@ -312,6 +314,7 @@ protected:
     afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
     afx_msg void OnViewFullScreen();
     afx_msg void OnRestoreDatabase();
+    afx_msg void OnCheckForUpdate();
     afx_msg void OnUpdateViewFullScreen(CCmdUI* pCmdUI);
     afx_msg void OnLeaveFullScreen();
     afx_msg void OnTrayOpen();

@@ -51,8 +51,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {36435, "The Chromeleon Modbus server"},
     {36391, "The wave calculation test"},
 
-    {36186, "The software update check"},
-
     {36359, "The Quorix alarm setup dialog"},
     {36362, "The Quorix data flag setup dialog"},
     {36363, "The copy logger settings dialog"},

@@ -1,0 +1,258 @@
+#include "comm/InetTransfer.h"
+
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <memory>
+
+namespace inet {
+
+namespace {
+
+
+struct CurlDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(char* text) const { curl_free(text); }
+};
+using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
+using CurlUrl = std::unique_ptr<CURLU, CurlDeleter>;
+using CurlText = std::unique_ptr<char, CurlDeleter>;
+
+void EnsureGlobalInit()
+{
+    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+    (void)initialised;
+}
+
+std::string UrlPart(CURLU* url, CURLUPart part)
+{
+    char* text = nullptr;
+    if (curl_url_get(url, part, &text, 0) != CURLUE_OK || !text)
+        return {};
+    CurlText owned(text);
+    return owned.get();
+}
+
+FtpAddress ParseAs(const std::string& url)
+{
+    FtpAddress address;
+    CurlUrl handle(curl_url());
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return address;
+    address.scheme = UrlPart(handle.get(), CURLUPART_SCHEME);
+    address.host = UrlPart(handle.get(), CURLUPART_HOST);
+    address.path = UrlPart(handle.get(), CURLUPART_PATH);
+    std::string port = UrlPart(handle.get(), CURLUPART_PORT);
+    address.port = port.empty() ? 0 : std::atoi(port.c_str());
+    address.ok = true;
+    return address;
+}
+
+// Each folder of a path escaped on its own, joined by single slashes and
+// taken from the log-in folder, as the URL form of FTP requires.
+std::string EscapedPath(CURL* curl, const std::string& path)
+{
+    std::string out;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > start) {
+            CurlText piece(curl_easy_escape(curl, path.data() + start, static_cast<int>(end - start)));
+            out += piece ? piece.get() : "";
+            out += '/';
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
+// A server that does not answer a connect, a command or a request in time,
+// or stalls a transfer, is taken as gone.
+void SetTimeouts(CURL* curl, const TransferLimits& limits)
+{
+    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
+    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, limits.replySeconds);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
+    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+}
+
+// libcurl asks for the log-in folder right after logging in, so without one
+// the failure came while connecting or logging in.
+FtpStatus FtpStatusOf(CURL* curl, CURLcode code)
+{
+    char* entryPath = nullptr;
+    curl_easy_getinfo(curl, CURLINFO_FTP_ENTRY_PATH, &entryPath);
+    if (code != CURLE_OK && entryPath == nullptr)
+        return FtpStatus::ConnectFailed;
+    switch (code) {
+    case CURLE_OK:
+        return FtpStatus::Stored;
+    case CURLE_REMOTE_ACCESS_DENIED:  // a CWD the server refused
+        return FtpStatus::DirectoryFailed;
+    default:
+        // Lost after logging in: the connection went while storing.
+        return FtpStatus::StoreFailed;
+    }
+}
+
+} // namespace
+
+FtpAddress ParseFtpAddress(const std::string& url)
+{
+    FtpAddress address = ParseAs(url);
+    // Only a URL without any scheme is completed; "ftp:///x" stays wrong.
+    if (!address.ok && url.find("://") == std::string::npos)
+        address = ParseAs("ftp://" + url);
+    if (!address.ok || address.scheme != "ftp" || address.host.empty())
+        return FtpAddress{};
+    if (address.path.empty())
+        address.path = "/";
+    return address;
+}
+
+FtpOutcome StoreFileByFtp(const FtpUpload& upload)
+{
+    FtpOutcome outcome;
+    EnsureGlobalInit();
+    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(upload.localPath.c_str(), "rb"), &std::fclose);
+    if (!file) {
+        outcome.status = FtpStatus::LocalFileFailed;
+        outcome.errorText = "cannot read the local file";
+        return outcome;
+    }
+    CurlHandle curl(curl_easy_init());
+    if (!curl) {
+        outcome.errorText = "no transfer handle";
+        return outcome;
+    }
+    std::string url = "ftp://" + upload.address.host;
+    if (upload.address.port > 0)
+        url += ":" + std::to_string(upload.address.port);
+    url += "/" + EscapedPath(curl.get(), upload.remoteDir);
+    CurlText name(curl_easy_escape(curl.get(), upload.remoteName.c_str(), static_cast<int>(upload.remoteName.size())));
+    url += name ? name.get() : "";
+
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "ftp");
+    curl_easy_setopt(curl.get(), CURLOPT_USERNAME, upload.user.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_PASSWORD, upload.password.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_UPLOAD, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_READDATA, file.get());
+    curl_easy_setopt(curl.get(), CURLOPT_TRANSFERTEXT, 0L);
+    curl_easy_setopt(curl.get(), CURLOPT_FTP_CREATE_MISSING_DIRS, static_cast<long>(CURLFTP_CREATE_DIR_NONE));
+    curl_easy_setopt(curl.get(), CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_MULTICWD));
+    if (upload.passive) {
+        curl_easy_setopt(curl.get(), CURLOPT_FTPPORT, nullptr);
+        curl_easy_setopt(curl.get(), CURLOPT_FTP_USE_EPSV, 1L);
+    } else {
+        // The address the control connection uses.
+        curl_easy_setopt(curl.get(), CURLOPT_FTPPORT, "-");
+        // An active-mode server must connect back within the connect time.
+        curl_easy_setopt(curl.get(), CURLOPT_ACCEPTTIMEOUT_MS, upload.limits.connectSeconds * 1000);
+    }
+    curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorBuffer);
+    SetTimeouts(curl.get(), upload.limits);
+
+    CURLcode code = curl_easy_perform(curl.get());
+    outcome.status = FtpStatusOf(curl.get(), code);
+    outcome.errorCode = static_cast<int>(code);
+    outcome.errorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+    return outcome;
+}
+
+bool IsWebAddress(const std::string& url)
+{
+    CurlUrl handle(curl_url());
+    if (!handle || curl_url_set(handle.get(), CURLUPART_URL, url.c_str(), 0) != CURLUE_OK)
+        return false;
+    std::string scheme = UrlPart(handle.get(), CURLUPART_SCHEME);
+    return (scheme == "http" || scheme == "https") && !UrlPart(handle.get(), CURLUPART_HOST).empty();
+}
+
+namespace {
+
+struct HttpContext {
+    const HttpSink* sink;
+    const HttpProgress* progress;
+    bool cancelled = false;
+};
+
+std::size_t WriteBody(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto* context = static_cast<HttpContext*>(user);
+    if (!(*context->sink)(data, size * count)) {
+        context->cancelled = true;
+        return 0;
+    }
+    return size * count;
+}
+
+int ReportProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t)
+{
+    auto* context = static_cast<HttpContext*>(user);
+    if (*context->progress && !(*context->progress)(received)) {
+        context->cancelled = true;
+        return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+HttpOutcome HttpGet(const std::string& url, const HttpSink& sink, const HttpProgress& progress,
+                    const TransferLimits& limits)
+{
+    HttpOutcome outcome;
+    if (!IsWebAddress(url)) {
+        outcome.status = HttpStatus::Refused;
+        outcome.errorText = "only http and https addresses are used";
+        return outcome;
+    }
+    EnsureGlobalInit();
+    CurlHandle curl(curl_easy_init());
+    if (!curl) {
+        outcome.errorText = "no transfer handle";
+        return outcome;
+    }
+    HttpContext context{&sink, &progress};
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl.get(), CURLOPT_FAILONERROR, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, WriteBody);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &context);
+    curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, ReportProgress);
+    curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, &context);
+    curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorBuffer);
+    SetTimeouts(curl.get(), limits);
+
+    CURLcode code = curl_easy_perform(curl.get());
+    if (context.cancelled) {
+        outcome.status = HttpStatus::Cancelled;
+        return outcome;
+    }
+    long status = 0;
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &status);
+    if (code == CURLE_OK && status >= 300) {
+        // A redirect is not followed: the body is not the file asked for.
+        outcome.errorText = "the server answered with status " + std::to_string(status);
+        return outcome;
+    }
+    if (code != CURLE_OK) {
+        outcome.errorText = errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        return outcome;
+    }
+    outcome.status = HttpStatus::Done;
+    return outcome;
+}
+
+} // namespace inet

@@ -1,0 +1,76 @@
+#pragma once
+// FTP upload and HTTP(S) download through libcurl, for the web-post queue
+// and the software update. Every transfer has a connect time-out, a server
+// reply time-out and a stall limit, so a dead or silent server ends the
+// call instead of holding the caller's timer. Log-ins go to libcurl apart
+// from the URL, so a password never appears in a URL or an error text.
+
+#include <cstddef>
+#include <functional>
+#include <string>
+
+namespace inet {
+
+// How long a transfer waits, in seconds: for the connection, for each
+// server reply, and while under one byte a second arrives.
+struct TransferLimits {
+    long connectSeconds = 20;
+    long replySeconds = 30;
+    long stallSeconds = 30;
+};
+
+// The pieces of an "ftp://" address; a URL of another scheme or without
+// a host gives ok false.
+struct FtpAddress {
+    bool ok = false;
+    std::string scheme;
+    std::string host;
+    int port = 0;
+    std::string path;  // the object path, "/" when the URL has none
+};
+// Parses a URL as it stands, then, when that fails, "ftp://" followed by it.
+FtpAddress ParseFtpAddress(const std::string& url);
+
+struct FtpUpload {
+    FtpAddress address;
+    std::string remoteDir;  // the folder to change into; never created
+    std::string remoteName;
+    std::string user;
+    std::string password;
+    std::string localPath;
+    bool passive = false;
+    TransferLimits limits;
+};
+
+enum class FtpStatus { Stored, LocalFileFailed, ConnectFailed, DirectoryFailed, StoreFailed };
+
+struct FtpOutcome {
+    FtpStatus status = FtpStatus::ConnectFailed;
+    int errorCode = 0;        // libcurl's code
+    std::string errorText;    // libcurl's words, without the log-in
+};
+
+FtpOutcome StoreFileByFtp(const FtpUpload& upload);
+
+enum class HttpStatus { Done, Refused, Failed, Cancelled };
+
+struct HttpOutcome {
+    HttpStatus status = HttpStatus::Failed;
+    std::string errorText;
+};
+
+// Receives each block of the body; false stops the transfer as cancelled.
+using HttpSink = std::function<bool(const char* data, std::size_t size)>;
+// Called while the transfer runs with the bytes received so far; false
+// cancels it.
+using HttpProgress = std::function<bool(long long received)>;
+
+// An http or https address only; certificates and host names are checked,
+// a redirect is not followed and a status of 400 or more is a failure.
+HttpOutcome HttpGet(const std::string& url, const HttpSink& sink, const HttpProgress& progress = {},
+                    const TransferLimits& limits = {});
+
+// True for an "http://" or "https://" address with a host.
+bool IsWebAddress(const std::string& url);
+
+} // namespace inet

@@ -1,0 +1,128 @@
+#include "core/CWebpostFile.h"
+
+#include "core/CDebugObj.h"
+#include "core/CLogFile.h"
+#include "core/ProgramPaths.h"
+#include "core/ProgramVersion.h"
+#include "core/ShellServices.h"
+
+#include <filesystem>
+#include <system_error>
+
+namespace {
+
+constexpr const char* kKeyNames[CWebpostFile::kKeyCount] = {"Cmd", "DstURL", "DstDir", "DstUser", "DstPwd", "SrcFile"};
+constexpr int kQueueFileVersion = 1;
+
+BOOL MakeFolder(const CString& folder)
+{
+    std::error_code ec;
+    std::filesystem::create_directories(std::filesystem::path(folder.GetString()), ec);
+    return std::filesystem::is_directory(std::filesystem::path(folder.GetString()), ec);
+}
+
+// Minor number in the high 16 bits, major in the low ones.
+int PackedProgVersion()
+{
+    ProgramVersion version = GetBuildProgramVersion();
+    return static_cast<int>((static_cast<unsigned>(version.nMinor) << 16) | (static_cast<unsigned>(version.nMajor) & 0xFFFF));
+}
+
+} // namespace
+
+CString& CWebpostEntry::Field(int nIndex)
+{
+    CString* fields[CWebpostFile::kKeyCount] = {&m_strCmd, &m_strDstURL, &m_strDstDir, &m_strDstUser, &m_strDstPwd, &m_strSrcFile};
+    return *fields[nIndex];
+}
+
+const CString& CWebpostEntry::Field(int nIndex) const
+{
+    return const_cast<CWebpostEntry*>(this)->Field(nIndex);
+}
+
+CWebpostFile::CWebpostFile()
+{
+    SetMagicWords(MagicKorv, MagicWebpost);
+}
+
+CWebpostFile::~CWebpostFile() = default;
+
+LPCTSTR CWebpostFile::GetKeyName(int nIndex)
+{
+    if (nIndex < 0 || nIndex >= kKeyCount)
+        return nullptr;
+    return kKeyNames[nIndex];
+}
+
+CString CWebpostFile::GetQueuePath()
+{
+    return GetWebpostFolder() + kQueueFileName;
+}
+
+BOOL CWebpostFile::Open(BOOL bAppend)
+{
+    CString folder = GetWebpostFolder();
+    if (!MakeFolder(folder)) {
+        GetDebugObj().DiagPrintf("Unable to create data directory '%s'", folder.GetString());
+        return FALSE;
+    }
+    SetFileName(GetQueuePath());
+    if (bAppend) {
+        BOOL bExisted = ::FileExists(GetPathName());
+        if (!OpenFile(1, TRUE))
+            return FALSE;
+        if (!bExisted)
+            return WriteFileVersion(kQueueFileVersion) && WriteProgVersion(PackedProgVersion());
+        return TRUE;
+    }
+    if (!::FileExists(GetPathName()) || !OpenFile(0))
+        return FALSE;
+    if (!ReadFileVersion() || !ReadProgVersion()) {
+        Close();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CWebpostFile::IsStorable(const CString& value)
+{
+    return value.Find('"') < 0 && value.Find('\n') < 0 && value.Find('\r') < 0;
+}
+
+BOOL CWebpostFile::WriteEntry(const CWebpostEntry& entry)
+{
+    for (int i = 0; i < kKeyCount; ++i) {
+        if (!IsStorable(entry.Field(i))) {
+            // The value itself may be a password: name only the key.
+            CString text;
+            text.Format("Web-post entry refused: its %s holds a double quote or a line break.", kKeyNames[i]);
+            GetLogFile().Log(text);
+            GetDebugObj().DiagLine(text);
+            return FALSE;
+        }
+    }
+    for (int i = 0; i < kKeyCount; ++i) {
+        if (!WriteStringVar(entry.Field(i), kKeyNames[i]))
+            return FALSE;
+    }
+    return TRUE;
+}
+
+CWebpostEntry* CWebpostFile::ReadEntry()
+{
+    for (int i = 0; i < kKeyCount; ++i) {
+        if (!ReadStringVar(m_entry.Field(i), kKeyNames[i]))
+            return nullptr;
+    }
+    return &m_entry;
+}
+
+void CWebpostFile::DeleteQueueFile()
+{
+    CString path = GetQueuePath();
+    if (!::FileExists(path))
+        return;
+    std::error_code ec;
+    std::filesystem::remove(std::filesystem::path(path.GetString()), ec);
+}

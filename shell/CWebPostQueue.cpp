@@ -1,0 +1,150 @@
+#include "shell/CWebPostQueue.h"
+
+#include "comm/InetTransfer.h"
+#include "core/CDebugObj.h"
+#include "core/CLogFile.h"
+#include "core/CWebpostFile.h"
+#include "core/ProgramPaths.h"
+#include "core/ShellServices.h"
+#include "platform/win/WinTime.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
+
+namespace {
+
+// The name part of the local path: after its last separator, '\' as the
+// queue's producers write it or '/'.
+CString RemoteNameOf(const CString& srcFile)
+{
+    std::string path = srcFile.GetString();
+    std::size_t slash = path.find_last_of("\\/");
+    return slash == std::string::npos ? CString(path.c_str()) : CString(path.substr(slash + 1).c_str());
+}
+
+} // namespace
+
+ULONGLONG CWebPostQueue::Now() const
+{
+    return GetTickCount64();
+}
+
+BOOL CWebPostQueue::IsPassiveFtp() const
+{
+    return GetAppProfile().m_bPassiveFTP;
+}
+
+void CWebPostQueue::Report(const CString& text)
+{
+    GetLogFile().Log(text);
+    GetDebugObj().DiagLine(text);
+}
+
+BOOL CWebPostQueue::ReadQueue(std::vector<CWebpostEntry>& entries)
+{
+    CWebpostFile queue;
+    if (!queue.Open(FALSE))
+        return FALSE;
+    while (CWebpostEntry* entry = queue.ReadEntry())
+        entries.push_back(*entry);
+    queue.Close();
+    return TRUE;
+}
+
+void CWebPostQueue::RewriteQueue(const std::vector<CWebpostEntry>& entries)
+{
+    CWebpostFile::DeleteQueueFile();
+    if (entries.empty())
+        return;
+    CWebpostFile queue;
+    BOOL bWritten = queue.Open(TRUE);
+    for (const CWebpostEntry& entry : entries) {
+        if (bWritten)
+            bWritten = queue.WriteEntry(entry);
+    }
+    queue.Close();
+    if (!bWritten) {
+        CString text;
+        text.Format("Unable to keep %d web-post entries for a later upload in '%s'.", static_cast<int>(entries.size()),
+                    CWebpostFile::GetQueuePath().GetString());
+        Report(text);
+    }
+}
+
+void CWebPostQueue::SendWebPostQueue()
+{
+    if (m_nNextPassTick != 0 && Now() < m_nNextPassTick)
+        return;
+    std::vector<CWebpostEntry> entries;
+    if (!ReadQueue(entries))
+        return;
+    std::vector<CWebpostEntry> kept;
+    for (const CWebpostEntry& entry : entries) {
+        if (PostEntry(entry) == PostResult::RetryLater)
+            kept.push_back(entry);
+    }
+    RewriteQueue(kept);
+    m_nNextPassTick = kept.empty() ? 0 : Now() + kRetryDelayMs;
+}
+
+int CWebPostQueue::PostFileByFtp(const CWebpostEntry& entry)
+{
+    return PostEntry(entry) == PostResult::Stored ? 1 : 0;
+}
+
+CWebPostQueue::PostResult CWebPostQueue::PostEntry(const CWebpostEntry& entry)
+{
+    CString text;
+    CString remoteName = RemoteNameOf(entry.m_strSrcFile);
+    if (remoteName.IsEmpty()) {
+        text.Format("Fail constructing remote file name from local file '%s'.", entry.m_strSrcFile.GetString());
+        Report(text);
+        return PostResult::Dropped;
+    }
+    if (!FileExists(entry.m_strSrcFile)) {
+        text.Format("Web-post file '%s' no longer exists; its upload is dropped.", entry.m_strSrcFile.GetString());
+        Report(text);
+        return PostResult::Dropped;
+    }
+    inet::FtpAddress address = inet::ParseFtpAddress(entry.m_strDstURL.GetString());
+    if (!address.ok) {
+        text.Format("Invalid URL. '%s'.", entry.m_strDstURL.GetString());
+        Report(text);
+        return PostResult::Dropped;
+    }
+    CString remoteDir;
+    remoteDir.Format("%s/%s", address.path.c_str(), entry.m_strDstDir.GetString());
+    GetDebugObj().DiagLine(remoteDir);
+
+    inet::FtpUpload upload;
+    upload.address = address;
+    upload.remoteDir = remoteDir.GetString();
+    upload.remoteName = remoteName.GetString();
+    upload.user = entry.m_strDstUser.GetString();
+    upload.password = entry.m_strDstPwd.GetString();
+    upload.localPath = entry.m_strSrcFile.GetString();
+    upload.passive = IsPassiveFtp() != FALSE;
+    inet::FtpOutcome outcome = inet::StoreFileByFtp(upload);
+
+    switch (outcome.status) {
+    case inet::FtpStatus::Stored:
+        GetDebugObj().DiagLine("FTP SUCCESSFUL");
+        return PostResult::Stored;
+    case inet::FtpStatus::ConnectFailed:
+        text.Format("Unable to establish FTP connection to server '%s' for user '%s'.\n%s", address.host.c_str(),
+                    entry.m_strDstUser.GetString(), outcome.errorText.c_str());
+        Report(text);
+        break;
+    case inet::FtpStatus::DirectoryFailed:
+        text.Format("Unable to select remote directory '%s'.", remoteDir.GetString());
+        Report(text);
+        GetDebugObj().DiagPrintf("Error Code = 0x%08X", static_cast<unsigned>(outcome.errorCode));
+        break;
+    case inet::FtpStatus::LocalFileFailed:
+    case inet::FtpStatus::StoreFailed:
+        text.Format("Fail ftped local file '%s' to remote file '%s'.  Ecode=%d", entry.m_strSrcFile.GetString(),
+                    remoteName.GetString(), outcome.errorCode);
+        Report(text);
+        break;
+    }
+    return PostResult::RetryLater;
+}

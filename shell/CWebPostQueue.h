@@ -1,0 +1,47 @@
+#pragma once
+// Delivers the web-post queue: every queued file is uploaded by FTP to the
+// server its entry names. An entry whose upload failed for a reason that
+// may pass (the server down, a folder not there yet, a refused store) stays
+// queued for a later pass; passes after a failure wait kRetryDelayMs, so a
+// dead server is not called every main stage. An entry that can never
+// succeed (its file gone, its address not FTP, no remote name) is dropped
+// with a message. The local files are never deleted or moved.
+
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+
+#include <vector>
+
+struct CWebpostEntry;
+
+class CWebPostQueue {
+public:
+    static constexpr ULONGLONG kRetryDelayMs = 5 * 60 * 1000;
+
+    enum class PostResult { Stored, RetryLater, Dropped };
+
+    CWebPostQueue() = default;
+    virtual ~CWebPostQueue() = default;
+
+    // One pass over the queue file, when one is due.
+    void SendWebPostQueue();
+    // Uploads one entry's file: 1 when it was stored on the server.
+    int PostFileByFtp(const CWebpostEntry& entry);
+    // The same, with what to do with the entry after a failure.
+    PostResult PostEntry(const CWebpostEntry& entry);
+
+    // Tests let the next pass run at once.
+    void ClearRetryDelay() { m_nNextPassTick = 0; }
+
+protected:
+    // The tick count now; tests may move time on.
+    virtual ULONGLONG Now() const;
+    virtual BOOL IsPassiveFtp() const;
+
+private:
+    static BOOL ReadQueue(std::vector<CWebpostEntry>& entries);
+    static void RewriteQueue(const std::vector<CWebpostEntry>& entries);
+    static void Report(const CString& text);
+
+    ULONGLONG m_nNextPassTick = 0;
+};

@@ -1,0 +1,226 @@
+// Web-post delivery against a real FTP server (pyftpdlib on loopback, a
+// throw-away folder and user).
+
+#include "shell/CWebPostQueue.h"
+
+#include "core/CWebpostFile.h"
+#include "core/ProgramPaths.h"
+#include "tests/core/CoreTempDir.h"
+#include "tests/core/CoreTestShell.h"
+#include "tests/sim/SimProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+const char* const kUser = "poster";
+// Characters that would break a log-in written into a URL.
+const char* const kPassword = "p@ss:w/rd";
+
+class TestWebPostQueue : public CWebPostQueue {
+public:
+    ULONGLONG now = 1000;
+    BOOL passive = TRUE;
+
+protected:
+    ULONGLONG Now() const override { return now; }
+    BOOL IsPassiveFtp() const override { return passive; }
+};
+
+class WebPostQueueTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        shell.logFile.SetFileName((dir / "quorix.log").c_str());
+        shell.logFile.SetEnabled(TRUE);
+        root = dir / "ftproot";
+        std::filesystem::create_directories(root + "/pub/2026/12");
+        std::string error;
+        ASSERT_TRUE(server.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/ftp_server.py",
+                                 {"--root", root, "--user", kUser, "--password", kPassword}, error))
+            << error;
+    }
+
+    std::string ServerUrl() const { return "ftp://127.0.0.1:" + std::to_string(server.TcpPort()) + "/pub"; }
+
+    // A local file of every byte value, so a text-mode transfer would show.
+    std::string MakeLocalFile(const std::string& name)
+    {
+        std::string content;
+        for (int i = 0; i < 3000; ++i)
+            content += static_cast<char>((i * 7) & 0xFF);
+        content += "\r\n\n\r";
+        CCoreTempDir::WriteFile(dir / name, content);
+        return dir / name;
+    }
+
+    CWebpostEntry Entry(const std::string& srcFile, const std::string& dstDir = "2026/12") const
+    {
+        CWebpostEntry entry;
+        entry.m_strCmd = "ftp";
+        entry.m_strDstURL = ServerUrl().c_str();
+        entry.m_strDstDir = dstDir.c_str();
+        entry.m_strDstUser = kUser;
+        entry.m_strDstPwd = kPassword;
+        entry.m_strSrcFile = srcFile.c_str();
+        return entry;
+    }
+
+    void Queue(const std::vector<CWebpostEntry>& entries)
+    {
+        CWebpostFile queue;
+        ASSERT_TRUE(queue.Open(TRUE));
+        for (const CWebpostEntry& entry : entries)
+            ASSERT_TRUE(queue.WriteEntry(entry));
+        queue.Close();
+    }
+
+    std::vector<std::string> QueuedFiles()
+    {
+        std::vector<std::string> files;
+        CWebpostFile queue;
+        if (!queue.Open(FALSE))
+            return files;
+        while (CWebpostEntry* entry = queue.ReadEntry())
+            files.push_back(entry->m_strSrcFile.GetString());
+        queue.Close();
+        return files;
+    }
+
+    bool SameFile(const std::string& local, const std::string& remote) const
+    {
+        return std::filesystem::exists(remote) && CCoreTempDir::ReadFile(local) == CCoreTempDir::ReadFile(remote);
+    }
+
+    std::string Log() const { return CCoreTempDir::ReadFile(dir / "quorix.log"); }
+
+    void ExpectNoPasswordShown() const
+    {
+        EXPECT_EQ(Log().find(kPassword), std::string::npos) << "password in the log file";
+        EXPECT_EQ(shell.diag.find(kPassword), std::string::npos) << "password in the diagnostic output";
+    }
+
+    CCoreTempDir dir;
+    CCoreTestShell shell;
+    CSimProcess server;
+    std::string root;
+    TestWebPostQueue poster;
+};
+
+TEST_F(WebPostQueueTest, UploadIsByteForByteInPassiveAndActiveMode)
+{
+    for (BOOL passive : {TRUE, FALSE}) {
+        SCOPED_TRACE(passive ? "passive" : "active");
+        poster.passive = passive;
+        std::string name = passive ? "passive.bin" : "active.bin";
+        std::string local = MakeLocalFile(name);
+        EXPECT_EQ(poster.PostFileByFtp(Entry(local)), 1);
+        EXPECT_TRUE(SameFile(local, root + "/pub/2026/12/" + name));
+    }
+    EXPECT_TRUE(shell.DiagHas("FTP SUCCESSFUL"));
+    EXPECT_TRUE(shell.DiagHas("/pub/2026/12"));
+    ExpectNoPasswordShown();
+}
+
+TEST_F(WebPostQueueTest, UrlWithoutSchemeIsTakenAsFtp)
+{
+    std::string local = MakeLocalFile("bare.txt");
+    CWebpostEntry entry = Entry(local);
+    entry.m_strDstURL = ("127.0.0.1:" + std::to_string(server.TcpPort()) + "/pub").c_str();
+    EXPECT_EQ(poster.PostFileByFtp(entry), 1);
+    EXPECT_TRUE(SameFile(local, root + "/pub/2026/12/bare.txt"));
+}
+
+TEST_F(WebPostQueueTest, EntriesThatCanNeverSucceedFailBeforeAnyConnection)
+{
+    std::string local = MakeLocalFile("kept.txt");
+    struct Case {
+        const char* what;
+        std::string url;
+        std::string srcFile;
+        std::string message;
+    };
+    const std::string httpUrl = "http://127.0.0.1:" + std::to_string(server.TcpPort()) + "/pub";
+    const Case cases[] = {
+        {"http address", httpUrl, local, "Invalid URL. '" + httpUrl + "'."},
+        {"no host", "ftp://", local, "Invalid URL. 'ftp://'."},
+        {"source ends in backslash", ServerUrl(), "C:\\Data\\",
+         "Fail constructing remote file name from local file 'C:\\Data\\'."},
+        {"empty source", ServerUrl(), "", "Fail constructing remote file name from local file ''."},
+        {"source gone", ServerUrl(), dir / "gone.txt",
+         "Web-post file '" + (dir / "gone.txt") + "' no longer exists; its upload is dropped."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CWebpostEntry entry = Entry(c.srcFile);
+        entry.m_strDstURL = c.url.c_str();
+        EXPECT_EQ(poster.PostEntry(entry), CWebPostQueue::PostResult::Dropped);
+        EXPECT_NE(Log().find(c.message), std::string::npos) << Log();
+        EXPECT_TRUE(shell.DiagHas(c.message));
+    }
+    EXPECT_EQ(server.CountEvents("LOGIN"), 0) << "no connection was made";
+}
+
+TEST_F(WebPostQueueTest, BadLoginIsReportedWithoutThePassword)
+{
+    std::string local = MakeLocalFile("login.txt");
+    CWebpostEntry entry = Entry(local);
+    entry.m_strDstPwd = "wrong:@/word";
+    EXPECT_EQ(poster.PostEntry(entry), CWebPostQueue::PostResult::RetryLater);
+    EXPECT_NE(Log().find("Unable to establish FTP connection to server '127.0.0.1' for user 'poster'."), std::string::npos)
+        << Log();
+    EXPECT_TRUE(server.WaitEvent("FAILED_LOGIN poster", 5000));
+    EXPECT_EQ(Log().find("wrong:@/word"), std::string::npos);
+    EXPECT_EQ(shell.diag.find("wrong:@/word"), std::string::npos);
+}
+
+TEST_F(WebPostQueueTest, MissingRemoteFolderFailsAndIsNotCreated)
+{
+    std::string local = MakeLocalFile("nofolder.txt");
+    EXPECT_EQ(poster.PostFileByFtp(Entry(local, "2027/01")), 0);
+    EXPECT_NE(Log().find("Unable to select remote directory '/pub/2027/01'."), std::string::npos) << Log();
+    EXPECT_TRUE(shell.DiagHas("Error Code = 0x"));
+    EXPECT_FALSE(std::filesystem::exists(root + "/pub/2027"));
+    EXPECT_EQ(server.CountEvents("MKD"), 0);
+}
+
+TEST_F(WebPostQueueTest, FailedUploadStaysQueuedForALaterPassAndTheOthersGo)
+{
+    std::string first = MakeLocalFile("first.txt");
+    std::string second = MakeLocalFile("second.txt");
+    std::string third = MakeLocalFile("third.txt");
+    std::string gone = dir / "gone.txt";
+    Queue({Entry(first), Entry(second, "2027/01"), Entry(gone), Entry(third)});
+
+    poster.SendWebPostQueue();
+    EXPECT_TRUE(SameFile(first, root + "/pub/2026/12/first.txt"));
+    EXPECT_TRUE(SameFile(third, root + "/pub/2026/12/third.txt"));
+    EXPECT_EQ(QueuedFiles(), std::vector<std::string>{second}) << "the gone file is dropped, the failed one kept";
+    EXPECT_TRUE(FileExists(first.c_str())) << "local files stay";
+
+    // The next main stages do not call the server again until the delay has passed.
+    const int nLogins = server.CountEvents("LOGIN " + std::string(kUser));
+    poster.now += CWebPostQueue::kRetryDelayMs - 1;
+    poster.SendWebPostQueue();
+    EXPECT_EQ(server.CountEvents("LOGIN " + std::string(kUser)), nLogins);
+
+    std::filesystem::create_directories(root + "/pub/2027/01");
+    poster.now += 1;
+    poster.SendWebPostQueue();
+    EXPECT_TRUE(SameFile(second, root + "/pub/2027/01/second.txt"));
+    EXPECT_FALSE(FileExists(CWebpostFile::GetQueuePath())) << "an emptied queue is deleted";
+    ExpectNoPasswordShown();
+}
+
+TEST_F(WebPostQueueTest, WithoutAQueueFileNothingIsLoggedOrMade)
+{
+    poster.SendWebPostQueue();
+    EXPECT_FALSE(FileExists(CWebpostFile::GetQueuePath()));
+    EXPECT_TRUE(Log().empty());
+}
+
+} // namespace

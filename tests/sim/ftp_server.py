@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""A throw-away FTP server on loopback for the web-post upload tests.
+
+    ftp_server.py --events FILE --root DIR --user NAME --password WORD
+
+Prints "TCP <port>" when it listens; writes "STORED <path>" to the events
+file for each file received, "LOGIN <user>" and "FAILED_LOGIN <user>" for
+log-ins, "MKD <path>" when a client makes a folder.
+"""
+import argparse
+import logging
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler
+from pyftpdlib.servers import FTPServer
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--events", required=True)
+    parser.add_argument("--root", required=True)
+    parser.add_argument("--user", required=True)
+    parser.add_argument("--password", required=True)
+    args = parser.parse_args()
+    logging.basicConfig(level=logging.CRITICAL)
+
+    events = open(args.events, "a", buffering=1)
+
+    class Handler(FTPHandler):
+        def on_login(self, username):
+            events.write("LOGIN %s\n" % username)
+
+        def on_login_failed(self, username, password):
+            events.write("FAILED_LOGIN %s\n" % username)
+
+        def on_file_received(self, file):
+            events.write("STORED %s\n" % file)
+
+        def on_incomplete_file_received(self, file):
+            events.write("INCOMPLETE %s\n" % file)
+
+        def ftp_MKD(self, path):
+            events.write("MKD %s\n" % path)
+            return FTPHandler.ftp_MKD(self, path)
+
+    authorizer = DummyAuthorizer()
+    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+    Handler.authorizer = authorizer
+    Handler.permit_foreign_addresses = False
+    server = FTPServer(("127.0.0.1", 0), Handler)
+    print("TCP %d" % server.socket.getsockname()[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
