@@ -13,6 +13,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -510,5 +511,50 @@ TEST_F(PelkConnectionTestTest, ThermistorsReadThroughTheirCommand)
             EXPECT_TRUE(m_link.sim.HasEvent(c.command));
         else
             EXPECT_FALSE(m_link.sim.HasEvent("LOGGER 157"));
+    }
+}
+
+TEST_F(PelkConnectionTestTest, NmeaSensorRunsTheIdentificationAndMeasurementExchange)
+{
+    CKiv_DevLibNode entry;
+    entry.SetDevAddr(2);
+    ASSERT_NO_FATAL_FAILURE(Run(Kind::KIND_NMEA183, {"--device", "addr=1,sdi=2,sdicount=5"}, {{CONN_DIRECT, ""}}, &entry));
+    EXPECT_TRUE(Passed()) << Text();
+    EXPECT_EQ(m_test->GetSdi12ParmCount(), 5);
+    EXPECT_EQ(m_test->GetLine(2), "NMEA183 device message retrieved");
+}
+
+// A logger that stops answering in the middle of a step: the read is tried
+// once more, then the step fails and the port is released.
+TEST_F(PelkConnectionTestTest, ReadingsRetryOnceWhenTheLoggerStopsAnswering)
+{
+    struct Case {
+        int kind;
+        const char* fault;
+        const char* line;
+    };
+    const Case cases[] = {
+        {Kind::KIND_BATTERY, "silence@97", "Reading battery voltage...Retrying...Failed!"},
+        {Kind::KIND_RAIN, "silence@32", "Reading rain counter...Retrying...Failed!"},
+        {Kind::KIND_THERMISTOR_10K, "silence@146", "Reading thermister temperature...Retrying...Failed!"},
+    };
+    // The long reply time-outs of these commands shortened as the others
+    // are, so the silence is waited out quickly.
+    for (int d = 0; d < CCommTimingTable::NumDevices; ++d) {
+        for (int t = 0; t < CCommTimingTable::NumConnTypes; ++t) {
+            CCommTiming* pRecord = m_shell.timing.GetRecord(d, t);
+            for (int n : {CCommTiming::LONG_TIMEOUT_1, CCommTiming::LONG_TIMEOUT_3})
+                pRecord->SetValue(n, std::min(pRecord->GetValue(n), CKorvaneTestShell::ReplyTimeoutMs));
+        }
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.line);
+        Reset();
+        CKiv_DevLibNode entry;
+        AddParm(entry, DEVCONN_SE, 3, {0.01F});
+        ASSERT_NO_FATAL_FAILURE(Run(c.kind, {"--device", "addr=1,batt=13.0", "--fault", c.fault}, {{CONN_DIRECT, ""}}, &entry));
+        EXPECT_TRUE(Has(c.line)) << Text();
+        EXPECT_FALSE(Passed());
+        EXPECT_EQ(LastLine(), "Test failed!");
     }
 }
