@@ -60,10 +60,14 @@ bool IsPacketDataType(int nType)
     return nType == 20 || nType == 21 || nType == 26 || nType == 27 || nType == 36 || nType == 37;
 }
 
+bool IsSatelliteType(int nType)
+{
+    return nType == 32 || nType == 33 || nType == 40 || nType == 41;
+}
+
 bool IsUnknownType(int nType)
 {
-    return nType == 2 || nType == 3 || nType == 4 || nType == 8 || nType == 32 || nType == 33 || nType == 40
-           || nType == 41;
+    return nType == 2 || nType == 3 || nType == 4 || nType == 8 || IsSatelliteType(nType);
 }
 
 BOOL OpenRouteHop(CCommKorvane* pComm, const CCommConnection* pHop, CCommHistory* pHistory)
@@ -227,7 +231,7 @@ BOOL OpenCommLink(CCommKorvane* pComm, CCommOption* pOption, CCommPortInfo& port
 }
 
 BOOL OpenConnection(int& nFirstPort, int& nError, BOOL& bNoActionHop, CCommKorvane* pComm, CCommOption* pOption,
-                    CCommPortInfo& /*portInfo*/, CCommHistory* pHistory)
+                    CCommPortInfo& /*portInfo*/, CCommHistory* pHistory, BOOL bSatelliteNoAction)
 {
     if (pComm == nullptr || !pComm->IsOpen())
         return FALSE;
@@ -258,6 +262,8 @@ BOOL OpenConnection(int& nFirstPort, int& nError, BOOL& bNoActionHop, CCommKorva
         } else if (IsPacketDataType(nType)) {
             for (int n = 0; n < kPacketDataWakeBytes; ++n)
                 pComm->WriteCharNoWait(0);
+        } else if (bSatelliteNoAction && IsSatelliteType(nType)) {
+            bNoActionHop = TRUE;
         } else if (IsUnknownType(nType)) {
             AddLineF(pHistory, "Unknown connection type '%d'.", nType);
             bOpened = FALSE;

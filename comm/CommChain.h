@@ -62,9 +62,12 @@ BOOL OpenCommLink(CCommKorvane* pComm, CCommOption* pOption, CCommPortInfo& port
 
 // Opens every hop in order. nFirstPort receives the first hop's port
 // number, nError a chain error code, bNoActionHop whether a hop needed no
-// opening action. FALSE when the link is not open or a hop failed.
+// opening action. FALSE when the link is not open or a hop failed. With
+// bSatelliteNoAction the Iridium hops count as hops that need no opening
+// action (a connection test reaches the logger behind them as it is);
+// otherwise they fail as unknown.
 BOOL OpenConnection(int& nFirstPort, int& nError, BOOL& bNoActionHop, CCommKorvane* pComm, CCommOption* pOption,
-                    CCommPortInfo& portInfo, CCommHistory* pHistory);
+                    CCommPortInfo& portInfo, CCommHistory* pHistory, BOOL bSatelliteNoAction = FALSE);
 
 BOOL InitModemForChain(int& nError, CCommKorvane* pComm, const CCommOption* pOption, CCommHistory* pHistory);
 BOOL DialModemForChain(int& nError, CCommKorvane* pComm, LPCTSTR number, CCommHistory* pHistory);

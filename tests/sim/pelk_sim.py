@@ -790,6 +790,16 @@ class Device:
 #                    it the logger refuses the read
 #   rt=F/F/...       the values of a real-time acquisition (command 107)
 #   rtwait=S         the seconds that acquisition takes (command 106)
+#   batt=V           the main battery in volts (command 97; default 12.9),
+#   rtcbatt=V        and the clock battery, read with argument 3
+#   tips=N           the rain or pulse counter (command 32)
+#   genthermc=F      the generic thermistor temperature (command 157)
+#   sdi=A            an SDI-12 sensor at address A on the logger's SDI-12
+#                    bus (command 240, mode 2: the text of one command);
+#                    without it every SDI-12 command goes unanswered (NAK)
+#   sdiident=TEXT    what follows the address in its "aI!" reply (version,
+#                    vendor, model, version, option) before CR LF
+#   sdicount=C       the parameter count character of its "aM!" reply
 # Interval, log option and settings writes are kept and read back.
 
 LOGGER_ECHOED = {59, 63, 79, 111, 143, 144, 145, 154, 155, 158, 186, 193}
@@ -850,6 +860,17 @@ def logger_reply(device, state, cmd, args):
         return struct.pack("<h", int(device.fields["tempc"]))
     if cmd == 146:
         return struct.pack("<f", float(device.fields.get("extckt", "21.5")))
+    if cmd == 97:
+        main = int(round(float(device.fields.get("batt", "12.9")) * 10))
+        if args[:1] == b"\x03":
+            return bytes([main, int(round(float(device.fields.get("rtcbatt", "3.0")) * 10))])
+        return bytes([main])
+    if cmd == 32:
+        return struct.pack("<HBB", int(device.fields.get("tips", "0")), 1, 0) + bytes(4)
+    if cmd == 157:
+        return struct.pack("<f", float(device.fields.get("genthermc", "22.25")))
+    if cmd == 240:
+        return sdi12_reply(device, args)
     if cmd == 106:
         wait = int(device.fields.get("rtwait", "0"))
         return bytes([1, wait & 0xFF, wait >> 8])
@@ -860,7 +881,26 @@ def logger_reply(device, state, cmd, args):
     return None
 
 
-for _cmd in sorted(LOGGER_ECHOED | LOGGER_ACKED | {36, 37, 43, 44, 140, 142, 85, 98, 146, 106, 107}):
+def sdi12_reply(device, args):
+    """The reply of the sensor on the logger's SDI-12 bus to one command,
+    laid out as SDI-12 v1.3 gives it; None when no sensor answers."""
+    if "sdi" not in device.fields or len(args) < 2 or args[0] != 2:
+        return None
+    text = bytes(args[1:]).decode("latin-1")
+    address = device.fields["sdi"]
+    device.sim.events.log("SDI12 %s" % text)
+    if text == "?!":
+        return (address + "\r\n").encode()
+    if text == address + "I!":
+        ident = device.fields.get("sdiident", "13QUORIXSMLEVEL1100SN42")
+        return (address + ident + "\r\n").encode()
+    if text == address + "M!":
+        return (address + "005" + device.fields.get("sdicount", "3") + "\r\n").encode()
+    return None
+
+
+for _cmd in sorted(LOGGER_ECHOED | LOGGER_ACKED | {36, 37, 43, 44, 140, 142, 85, 98, 146, 106, 107,
+                                                   97, 32, 157, 240}):
     setattr(Device, "cmd_%d" % _cmd, logger_command(_cmd))
 
 

@@ -1,0 +1,57 @@
+#pragma once
+// The steps of the logger connection test that run once the chain to a Pelk
+// logger is open: each exchanges a few logger commands, writes what it does
+// and reads as lines of the test's output, and answers TRUE on success.
+// Every command goes to the given logger address.
+
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+
+class CCommHistory;
+class CCommKorvane;
+class CKiv_DevLibNode;
+
+class CPelkTestSteps {
+public:
+    CPelkTestSteps(CCommKorvane& comm, int nAddress, CKiv_DevLibNode* pEntry, CCommHistory& output);
+
+    BOOL RunLoggerInfo() { return RunIdentification(TRUE); }
+    BOOL RunSerialSensor() { return RunIdentification(FALSE); }
+    BOOL RunSdi12();
+    BOOL RunAnalog();
+    BOOL RunBattery();
+    BOOL RunCounter(BOOL bRain);
+    BOOL RunThermistor10K();
+    BOOL RunGenericThermistor();
+
+    // Number of parameters the sensor's measurement command reported; -1
+    // until one was parsed or when its count was not a digit.
+    int GetSdi12ParmCount() const { return m_nSdi12ParmCount; }
+
+    // strftime format of the logger clock line.
+    void SetTimeFormat(LPCTSTR format) { m_strTimeFormat = format; }
+
+    // One SDI-12 command passed through the logger on the direct link. The
+    // reply keeps every byte the sensor sent, its closing CR LF included; on
+    // failure it is the reason.
+    BOOL ExchangeSdi12(LPCTSTR command, CString& reply);
+
+private:
+    BOOL RunIdentification(BOOL bBatteryHint);
+    BOOL SwitchExcitation(BOOL bOn);
+    BOOL RunSdi12Exchanges();
+    BOOL ReadAnalogParameters();
+    BOOL CheckEntry();
+    void AddBatteryHint();
+    void AddLine(LPCTSTR text);
+    void Append(LPCTSTR text);
+    template <class... Args>
+    void AddLineF(const char* format, const Args&... args);
+
+    CCommKorvane& m_comm;
+    int m_nAddress;
+    CKiv_DevLibNode* m_pEntry;
+    CCommHistory& m_output;
+    int m_nSdi12ParmCount = -1;
+    CString m_strTimeFormat = "%m/%d/%y %H:%M:%S";
+};
