@@ -218,6 +218,12 @@ public:
     // Drops invalid samples and steps back in time from the parameter rings
     // of a loaded project, so that graphs drawn from them never fold back.
     BOOL m_bFixGraphMultilineBug = TRUE;
+    // Device pictures: thumbnail width, height, horizontal and vertical
+    // margin; pictures are bitmap files when ReptViewBkgndResource is
+    // non-zero, else metafiles.
+    static constexpr int NumThumbnailDim = 4;
+    WORD m_wThumbnailDim[NumThumbnailDim] = {64, 64, 2, 2};
+    int m_nReptViewBkgndResource = 1;
 
     // ---- Real-time
     LONG m_lDefDispDurationSec = 3600;
@@ -500,6 +506,7 @@ private:
     void LoadWindowAttribute();
     BOOL SaveWindowAttribute();
     void LoadGeneral();
+    void LoadThumbnailDim();
     BOOL SaveGeneral();
     void LoadPalette();
     void LoadRealTime();

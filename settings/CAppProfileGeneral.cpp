@@ -126,7 +126,10 @@ const AppProfileKey kGeneralKeys[] = {
     IntKey("FixKAREPMidnightReset", &P::m_bFixKAREPMidnightReset, 0, ReadOnly),
     IntKey("FixMeretonMidnightReset", &P::m_bFixMeretonMidnightReset, 0, ReadOnly),
     IntKey("FixGraphMultilineBug", &P::m_bFixGraphMultilineBug, 1, ReadOnly),
+    IntKey("ReptViewBkgndResource", &P::m_nReptViewBkgndResource, 1, ReadOnly),
 };
+
+constexpr WORD kDefaultThumbnailDim[CAppProfile::NumThumbnailDim] = {64, 64, 2, 2};
 
 } // namespace
 
@@ -147,6 +150,7 @@ void CAppProfile::LoadGeneral()
         m_lCellPwrDur[i] = GetLong(m_strProfilePath, kSection, dur, 0);
     }
     LoadKeys(kSection, kGeneralKeys);
+    LoadThumbnailDim();
 
     if (m_nNumPelkRetry < 1)
         m_nNumPelkRetry = m_bReducePelkRetry ? kReducedPelkRetries : kFullPelkRetries;
@@ -156,6 +160,17 @@ void CAppProfile::LoadGeneral()
         m_nEnableRotateDisplay = m_lRotateDisplayIntvSec != 0 ? 1 : 0;
     if (m_nAppSkin < 0 || m_nAppSkin >= NumSkins)
         m_nAppSkin = 0;
+}
+
+// The stored list as the other word lists read (a short list repeats its
+// last value), or the defaults when the key is absent.
+void CAppProfile::LoadThumbnailDim()
+{
+    CWordArray dim;
+    dim.SetSize(NumThumbnailDim);
+    const bool bRead = GetWordList(m_strProfilePath, kSection, "ThumbnailDim", dim) != FALSE;
+    for (int i = 0; i < NumThumbnailDim; ++i)
+        m_wThumbnailDim[i] = bRead ? dim[i] : kDefaultThumbnailDim[i];
 }
 
 BOOL CAppProfile::SaveGeneral()

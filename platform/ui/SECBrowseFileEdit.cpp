@@ -27,8 +27,12 @@ BOOL SECBrowseFileEdit::Browse()
 {
     CString strName;
     GetWindowText(strName);
+    if (strName.IsEmpty())
+        strName = m_strDefFile;
     CFileDialog dlg(TRUE, m_strDefExt, strName, OFN_HIDEREADONLY | OFN_FILEMUSTEXIST, m_strFilter, GetParent());
     dlg.m_ofn.lpstrTitle = m_strTitle;
+    if (!m_strInitialFolder.IsEmpty())
+        dlg.m_ofn.lpstrInitialDir = m_strInitialFolder;
     if (dlg.DoModal() != IDOK)
         return FALSE;
     SetWindowText(dlg.GetPathName());

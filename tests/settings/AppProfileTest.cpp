@@ -57,6 +57,18 @@ TEST_F(AppProfileTest, DefaultsAndClampsOfStoredValues)
         {"ring compaction on by default", {}, [](CAppProfile& p) { return p.m_bFixGraphMultilineBug == TRUE; }},
         {"ring compaction off", {{"General", "FixGraphMultilineBug", "0"}},
          [](CAppProfile& p) { return p.m_bFixGraphMultilineBug == FALSE; }},
+        {"thumbnails by default", {}, [](CAppProfile& p) {
+             return p.m_wThumbnailDim[0] == 64 && p.m_wThumbnailDim[1] == 64 && p.m_wThumbnailDim[2] == 2
+                 && p.m_wThumbnailDim[3] == 2 && p.m_nReptViewBkgndResource == 1;
+         }},
+        {"thumbnails read", {{"General", "ThumbnailDim", "80 60 4 3"}, {"General", "ReptViewBkgndResource", "0"}},
+         [](CAppProfile& p) {
+             return p.m_wThumbnailDim[0] == 80 && p.m_wThumbnailDim[1] == 60 && p.m_wThumbnailDim[2] == 4
+                 && p.m_wThumbnailDim[3] == 3 && p.m_nReptViewBkgndResource == 0;
+         }},
+        {"thumbnail list short", {{"General", "ThumbnailDim", "80 60"}}, [](CAppProfile& p) {
+             return p.m_wThumbnailDim[0] == 80 && p.m_wThumbnailDim[1] == 60 && p.m_wThumbnailDim[3] == 60;
+         }},
         {"NumPelkRetry kept", {{"General", "NumPelkRetry", "7"}},
          [](CAppProfile& p) { return p.m_nNumPelkRetry == 7; }},
         {"NumQuickUploadRetry below 1", {{"General", "NumQuickUploadRetry", "-4"}},

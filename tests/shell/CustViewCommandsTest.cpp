@@ -27,8 +27,9 @@ protected:
             CString name;
             window.GetDlgItemText(CPromptBasemapNameDlg::IDC_NAME, name);
             EXPECT_STREQ(name, defaultName);
-            if (shot != nullptr)
+            if (shot != nullptr) {
                 EXPECT_TRUE(window.m_hWnd->grab().save(QDir::current().absoluteFilePath(shot)));
+            }
             CUserInput::Press(window, CPromptBasemapNameDlg::IDC_OK);
         });
     }

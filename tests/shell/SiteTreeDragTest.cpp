@@ -293,8 +293,9 @@ TEST_F(SiteTreeDragTest, AutoScrollRunsFasterTheFartherThePointerIsBeyondTheEdge
         for (int tick = 0; tick < 12; ++tick)
             tree.SendMessage(WM_TIMER, CKiv2_SiteTreeCtrl::kScrollTimerID);
         EXPECT_EQ(ScrollBar()->value() - before, c.step * c.expectedLines) << c.where;
-        if (c.expectedLines > 0)
+        if (c.expectedLines > 0) {
             EXPECT_EQ(tree.GetDropHilightItem(), tree.GetDropItem()) << c.where;
+        }
         mouse.Release(CPoint(100, -200));
         EXPECT_TRUE(responder.MessageBoxes().empty()) << "released beside the items";
     }

@@ -1,0 +1,181 @@
+#include "shell/CFacilityTreeCtrl.h"
+
+#include "core/ProgramPaths.h"
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CParmObj.h"
+#include "platform/ui/ResourceStore.h"
+#include "project/CQuorixDoc.h"
+
+#include <QHeaderView>
+#include <QTreeWidget>
+
+IMPLEMENT_DYNAMIC(CFacilityTreeCtrl, CTreeCtrl)
+
+namespace {
+
+constexpr COLORREF kFolderMask = RGB(255, 0, 0);
+constexpr COLORREF kIconMask = RGB(215, 215, 215);
+constexpr int kImageSize = 16;
+
+struct Column {
+    const char* title;
+    int nWidth;
+};
+constexpr Column kColumns[] = {{"Parameter", 160}, {"Note", 60}};
+
+int AddNamedBitmap(CImageList& images, LPCTSTR lpszName, COLORREF crMask)
+{
+    const CString path = AfxFindNamedBitmapFile(lpszName);
+    return path.IsEmpty() ? -1 : images.AddFile(path, crMask);
+}
+
+} // namespace
+
+CFacilityTreeCtrl::CFacilityTreeCtrl(LPCTSTR lpszProjectPath) : m_strProjectPath(lpszProjectPath) {}
+
+CFacilityTreeCtrl::~CFacilityTreeCtrl() = default;
+
+BOOL CFacilityTreeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
+{
+    if (!FileExists(m_strProjectPath))
+        return FALSE;
+    if (!CTreeCtrl::Create(dwStyle, rect, pParentWnd, nID))
+        return FALSE;
+    AddColumns();
+    ShowWindow(SW_SHOW);
+    BuildImageLists();
+
+    CQuorixDoc doc;
+    // Only the file's contents: the document is not opened as a project.
+    if (doc.CDocument::OnOpenDocument(m_strProjectPath)) {
+        Fill(doc);
+        ForgetItemData();
+    }
+    return TRUE;
+}
+
+void CFacilityTreeCtrl::AddColumns()
+{
+    auto* tree = qobject_cast<QTreeWidget*>(m_hWnd);
+    if (tree == nullptr)
+        return;
+    tree->setColumnCount(static_cast<int>(std::size(kColumns)));
+    QStringList titles;
+    for (const Column& column : kColumns)
+        titles << QString::fromLatin1(column.title);
+    tree->setHeaderLabels(titles);
+    tree->setHeaderHidden(false);
+    tree->header()->setStretchLastSection(false);
+    for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i)
+        tree->setColumnWidth(i, kColumns[i].nWidth);
+}
+
+BOOL CFacilityTreeCtrl::BuildImageLists()
+{
+    m_images.DeleteImageList();
+    m_stateImages.DeleteImageList();
+    m_images.Create(kImageSize, kImageSize, ILC_MASK, 5, 1);
+    m_stateImages.Create(kImageSize, kImageSize, ILC_MASK, 3, 1);
+    const BOOL bFolders = AddNamedBitmap(m_images, "FOLDERS", kFolderMask) == kFolderImage;
+    const int nOverlay = AddNamedBitmap(m_images, "ICON138", kIconMask);
+    if (nOverlay >= 0)
+        m_images.SetOverlayImage(nOverlay, kCheckedOutOverlay);
+    const BOOL bBoxes = AddNamedBitmap(m_stateImages, "CHKBOXS", kFolderMask) >= 0;
+    SetImageList(&m_images, TVSIL_NORMAL);
+    SetImageList(&m_stateImages, TVSIL_STATE);
+    return bFolders && nOverlay >= 0 && bBoxes;
+}
+
+void CFacilityTreeCtrl::Rebuild(const CQuorixDoc& doc)
+{
+    DeleteAllItems();
+    Fill(doc);
+}
+
+void CFacilityTreeCtrl::Fill(const CQuorixDoc& doc)
+{
+    for (int i = 0; i < doc.GetDataSrcCount(); ++i) {
+        CBaseDataSrc* pDataSrc = doc.GetDataSrc(i);
+        if (pDataSrc == nullptr)
+            continue;
+        HTREEITEM hDevice = InsertItem(TVIF_TEXT | TVIF_IMAGE | TVIF_PARAM, pDataSrc->GetNameWithID(), kFolderImage,
+                                       kFolderImage, 0, 0, reinterpret_cast<LPARAM>(pDataSrc), TVI_ROOT, TVI_LAST);
+        for (int j = 0; j < pDataSrc->GetParmObjCount(); ++j) {
+            CParmObj* pParm = pDataSrc->GetParmObj(j);
+            InsertItem(TVIF_TEXT | TVIF_STATE | TVIF_PARAM, pParm->GetNameUnit(), 0, 0,
+                       INDEXTOSTATEIMAGEMASK(kCheckedIn), TVIS_STATEIMAGEMASK, reinterpret_cast<LPARAM>(pParm),
+                       hDevice, TVI_LAST);
+        }
+    }
+}
+
+void CFacilityTreeCtrl::ForgetItemData()
+{
+    for (HTREEITEM hDevice = GetRootItem(); hDevice != nullptr; hDevice = GetNextSiblingItem(hDevice)) {
+        SetItemData(hDevice, 0);
+        for (HTREEITEM hParm = GetChildItem(hDevice); hParm != nullptr; hParm = GetNextSiblingItem(hParm))
+            SetItemData(hParm, 0);
+    }
+}
+
+UINT CFacilityTreeCtrl::GetCheckState(HTREEITEM hItem) const
+{
+    return (GetItemState(hItem, TVIS_STATEIMAGEMASK) & TVIS_STATEIMAGEMASK) >> 12;
+}
+
+void CFacilityTreeCtrl::ToggleCheckState(HTREEITEM hItem)
+{
+    if (GetCheckState(hItem) == kCheckedIn)
+        SetItemState(hItem, INDEXTOSTATEIMAGEMASK(kCheckedOut) | INDEXTOOVERLAYMASK(kCheckedOutOverlay),
+                     TVIS_STATEIMAGEMASK | TVIS_OVERLAYMASK);
+    else
+        SetItemState(hItem, INDEXTOSTATEIMAGEMASK(kCheckedIn), TVIS_STATEIMAGEMASK | TVIS_OVERLAYMASK);
+}
+
+BOOL CFacilityTreeCtrl::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* pResult)
+{
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (message != WM_NOTIFY || header == nullptr)
+        return FALSE;
+    switch (static_cast<int>(header->code)) {
+    case TVN_ITEMEXPANDING:
+        *pResult = 0; // expanding is always allowed
+        return TRUE;
+    case TVN_ITEMEXPANDED:
+        OnItemExpanded(*reinterpret_cast<NMTREEVIEW*>(lParam));
+        *pResult = 0;
+        return TRUE;
+    case TVN_ENDLABELEDIT:
+        *pResult = TRUE; // every label edit is kept
+        return TRUE;
+    case NM_RCLICK:
+        *pResult = 0;
+        return TRUE;
+    case NM_CLICK:
+        return OnClick(pResult);
+    default:
+        return FALSE;
+    }
+}
+
+void CFacilityTreeCtrl::OnItemExpanded(const NMTREEVIEW& notify)
+{
+    HTREEITEM hItem = notify.itemNew.hItem;
+    int nImage = 0;
+    int nSelected = 0;
+    GetItemImage(hItem, nImage, nSelected);
+    const int nNew = (notify.action == TVE_EXPAND && nImage == kFolderImage) ? kOpenFolderImage : kFolderImage;
+    SetItemImage(hItem, nNew, nNew);
+}
+
+BOOL CFacilityTreeCtrl::OnClick(LRESULT* pResult)
+{
+    UINT nFlags = 0;
+    HTREEITEM hItem = HitTest(GetLastButtonPoint(), &nFlags);
+    *pResult = 0;
+    if (hItem == nullptr || !(nFlags & TVHT_ONITEMSTATEICON))
+        return TRUE;
+    ToggleCheckState(hItem);
+    *pResult = 1;
+    return TRUE;
+}
