@@ -9,6 +9,7 @@
 #include "project/CQuorixDoc.h"
 #include "shell/CMainFrame.h"
 
+#include <QAbstractItemView>
 #include <QFont>
 #include <QImage>
 #include <QPalette>
@@ -430,7 +431,9 @@ void CNavPanelMainViewDlgBar::FitControl(Section section)
     int nRows = 0;
     int nRowHeight = kEmptyRowHeight;
     if (section == kSite) {
-        HTREEITEM hItem = m_siteTree.GetFirstVisibleItem();
+        // Counted from the top of the tree: a tree scrolled while it was
+        // small shows all its rows again once it is tall enough.
+        HTREEITEM hItem = m_siteTree.GetRootItem();
         CRect itemRect;
         if (hItem != nullptr && m_siteTree.GetItemRect(hItem, &itemRect, FALSE) && itemRect.Height() > 0)
             nRowHeight = itemRect.Height();
@@ -449,7 +452,18 @@ void CNavPanelMainViewDlgBar::FitControl(Section section)
         rect.bottom = rect.top + (nRows + 1) * nRowHeight;
     }
     PlaceChild(*pControl, rect, m_bExpanded[section]);
+    if (section == kSite)
+        ScrollTreeToTop();
     LayoutPanel();
+}
+
+// The tree's first row shows again, and the selected item stays in view.
+void CNavPanelMainViewDlgBar::ScrollTreeToTop()
+{
+    if (auto* view = qobject_cast<QAbstractItemView*>(m_siteTree.m_hWnd))
+        view->scrollToTop();
+    if (HTREEITEM hSelected = m_siteTree.GetSelectedItem())
+        m_siteTree.EnsureVisible(hSelected);
 }
 
 void CNavPanelMainViewDlgBar::StretchHeader(Section section)

@@ -130,6 +130,7 @@ private:
     CWnd* SectionControl(Section section);
     // Fits a control's height to its content and shows it by its flag.
     void FitControl(Section section);
+    void ScrollTreeToTop();
     void StretchHeader(Section section);
     void LayoutPanel();
     // Makes a list tall for filling, shown by its section's flag.

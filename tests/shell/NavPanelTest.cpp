@@ -102,6 +102,8 @@ TEST_F(NavPanelTest, SectionsFollowOneAnotherAsTheyOpenAndClose)
     EXPECT_EQ(basemaps.GetItemText(0, 0), "Harbour");
     EXPECT_EQ(basemaps.GetItemText(1, 0), "<Untitled>");
     EXPECT_EQ(panel.GetSiteTree().GetItemText(panel.GetSiteTree().GetRootItem()), "Site 1");
+    EXPECT_EQ(panel.GetSiteTree().GetFirstVisibleItem(), panel.GetSiteTree().GetRootItem())
+        << "a tree scrolled to its selection while small shows its top once fitted";
     Save("NavPanelOpen.png");
 
     using S = CNavPanelMainViewDlgBar;
