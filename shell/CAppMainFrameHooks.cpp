@@ -4,7 +4,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/COutputCtrlBar.h"
 #include "shell/CQuorixApp.h"
-#include "shell/CSiteTreePanelBar.h"
+#include "shell/CNavigatorBar.h"
 
 #include "project/CQuorixDoc.h"
 
@@ -53,7 +53,7 @@ BOOL CAppMainFrameHooks::CreateDiagOutputBar(CMainFrame& frame, CDiagOutputSink*
 std::unique_ptr<COXSizeControlBar> CAppMainFrameHooks::CreatePanel(int nPanel)
 {
     if (nPanel == CMainFrame::kPanelNavigation)
-        return std::make_unique<CSiteTreePanelBar>();
+        return std::make_unique<CNavigatorBar>();
     return nullptr;
 }
 

@@ -99,6 +99,10 @@ public:
     static constexpr UINT kMsgRunMainStage = WM_APP + 14;
     // From the project: the navigation panel selects device wParam.
     static constexpr UINT kMsgNavSelectDevice = 1157;
+    // For the navigation bar: auto-interrogation runs (wparam TRUE) or is
+    // paused, and a site tree item's state changed.
+    static constexpr UINT kMsgNavAutoInterrogation = 1175;
+    static constexpr UINT kMsgNavRefreshSite = 1192;
 
     // The docking panels, in the order the frame creates them.
     enum Panel : int {
@@ -299,6 +303,8 @@ protected:
     afx_msg LRESULT OnForwardToActiveView(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnRunMainStage(WPARAM wParam, LPARAM lParam);
     afx_msg LRESULT OnNavSelectDevice(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNavAutoInterrogation(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnNavRefreshSite(WPARAM wParam, LPARAM lParam);
     afx_msg void OnViewNavPanel();
     afx_msg void OnUpdateViewNavPanel(CCmdUI* pCmdUI);
     afx_msg void OnViewDiagWindow();

@@ -116,6 +116,8 @@ BOOL CMainFrame::CreatePanels()
         DockControlBar(pBar.get(), layout.nDockBar);
         if (nPanel != kPanelNavigation)
             ShowControlBar(pBar.get(), FALSE, FALSE);
+        else
+            SetNavPanelWnd(pBar.get());
         m_panels[static_cast<size_t>(nPanel)] = std::move(pBar);
     }
     return TRUE;

@@ -65,6 +65,16 @@ LRESULT CMainFrame::OnNavSelectDevice(WPARAM wParam, LPARAM lParam)
     return m_pNavPanelWnd->SendMessage(kMsgNavSelectDevice, wParam, lParam);
 }
 
+LRESULT CMainFrame::OnNavAutoInterrogation(WPARAM wParam, LPARAM lParam)
+{
+    return m_pNavPanelWnd != nullptr ? m_pNavPanelWnd->SendMessage(kMsgNavAutoInterrogation, wParam, lParam) : 0;
+}
+
+LRESULT CMainFrame::OnNavRefreshSite(WPARAM wParam, LPARAM lParam)
+{
+    return m_pNavPanelWnd != nullptr ? m_pNavPanelWnd->SendMessage(kMsgNavRefreshSite, wParam, lParam) : 0;
+}
+
 void CMainFrame::OnViewDiagWindow()
 {
     ToggleBar(FindControlBar(kDiagOutputBarId));

@@ -19,7 +19,7 @@
 #include "shell/CQuorixApp.h"
 #include "shell/CPromptBasemapNameDlg.h"
 #include "shell/CServerAddressDlg.h"
-#include "shell/CSiteTreePanelBar.h"
+#include "shell/CNavigatorBar.h"
 #include "shell/ProgramOptions.h"
 #include "settings/CAppCfg.h"
 #include "settings/CAppProfile.h"
@@ -87,36 +87,51 @@ bool IsReportFrame(const CFrameWnd& frame)
 
 namespace {
 
-// Without a main frame, or while its navigation slot holds no site tree,
-// there is nothing to show and nothing fails.
-CSiteTreePanelBar* SiteTreePanel()
+// Without a main frame, or while its navigation slot holds no navigation
+// bar, there is nothing to show and nothing fails.
+CNavPanelMainViewDlgBar* NavPanel()
 {
     CMainFrame* pFrame = MainFrame();
-    return pFrame != nullptr ? dynamic_cast<CSiteTreePanelBar*>(pFrame->GetPanel(CMainFrame::kPanelNavigation))
-                             : nullptr;
+    auto* pBar = pFrame != nullptr ? dynamic_cast<CNavigatorBar*>(pFrame->GetPanel(CMainFrame::kPanelNavigation))
+                                   : nullptr;
+    return pBar != nullptr ? &pBar->GetPanel() : nullptr;
 }
 
 } // namespace
 
 BOOL CShellProjectServices::InitNavPanel(CQuorixDoc& doc)
 {
-    CSiteTreePanelBar* pPanel = SiteTreePanel();
+    CNavPanelMainViewDlgBar* pPanel = NavPanel();
     if (pPanel == nullptr)
         return TRUE;
+    if (!pPanel->SetupControls())
+        return FALSE;
     pPanel->SetDocument(&doc);
-    return pPanel->UpdateSiteTree();
+    const BOOL bTree = pPanel->RebuildSiteTree();
+    const BOOL bBasemaps = pPanel->FillBasemapList();
+    return bTree && bBasemaps;
+}
+
+// The panel of the project that is shown; another project's pages are not
+// its business.
+BOOL CShellProjectServices::RefreshNavPanel(CQuorixDoc& doc)
+{
+    CNavPanelMainViewDlgBar* pPanel = NavPanel();
+    if (pPanel == nullptr || pPanel->GetDocument() != &doc)
+        return TRUE;
+    return pPanel->RebuildSiteTree() && pPanel->FillBasemapList();
 }
 
 void CShellProjectServices::RebuildSiteTree(CQuorixDoc& doc)
 {
-    CSiteTreePanelBar* pPanel = SiteTreePanel();
+    CNavPanelMainViewDlgBar* pPanel = NavPanel();
     if (pPanel != nullptr && pPanel->GetDocument() == &doc)
-        pPanel->UpdateSiteTree();
+        pPanel->RebuildSiteTree();
 }
 
 void CShellProjectServices::DetachNavPanel()
 {
-    if (CSiteTreePanelBar* pPanel = SiteTreePanel())
+    if (CNavPanelMainViewDlgBar* pPanel = NavPanel())
         pPanel->SetDocument(nullptr);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CImageList.h"
+#include "platform/ui/ControlWidgets.h"
 #include "platform/ui/MenuItems.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/ResourceStore.h"
@@ -129,9 +130,11 @@ BOOL CToolBar::Create(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
 
 BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD, DWORD dwStyle, CRect, UINT nID)
 {
-    QMainWindow* window = MainWindowOf(pParentWnd);
-    if (window == nullptr || m_hWnd != nullptr)
+    if (pParentWnd == nullptr || pParentWnd->m_hWnd == nullptr || m_hWnd != nullptr)
         return FALSE;
+    QMainWindow* window = MainWindowOf(pParentWnd);
+    if (window == nullptr)
+        return CreateInWindow(pParentWnd, dwStyle, nID);
     auto* bar = new QToolBar(window);
     afxui::MarkWindow(bar, AfxControlKind::Window, static_cast<int>(nID), dwStyle);
     window->addToolBar((dwStyle & CBRS_ALIGN_BOTTOM) ? Qt::BottomToolBarArea : Qt::TopToolBarArea, bar);
@@ -140,6 +143,29 @@ BOOL CToolBar::CreateEx(CWnd* pParentWnd, DWORD, DWORD dwStyle, CRect, UINT nID)
     bar->setVisible((dwStyle & WS_VISIBLE) != 0);
     Register(static_cast<CFrameWnd*>(pParentWnd));
     return TRUE;
+}
+
+// A tool bar inside another window: the parent places it and its commands
+// go to the owner.
+BOOL CToolBar::CreateInWindow(CWnd* pParentWnd, DWORD dwStyle, UINT nID)
+{
+    QWidget* client = afxui::ClientArea(pParentWnd->m_hWnd);
+    auto* bar = new QToolBar(client != nullptr ? client : pParentWnd->m_hWnd);
+    afxui::MarkWindow(bar, AfxControlKind::Window, static_cast<int>(nID), dwStyle);
+    bar->setMovable(false);
+    Attach(bar);
+    m_dwStyle = dwStyle;
+    m_pCmdOwner = pParentWnd;
+    bar->setVisible((dwStyle & WS_VISIBLE) != 0);
+    return TRUE;
+}
+
+void CToolBar::SendCommand(UINT nID)
+{
+    if (m_pCmdOwner != nullptr)
+        m_pCmdOwner->SendMessage(WM_COMMAND, nID, 0);
+    else if (m_pFrame != nullptr)
+        m_pFrame->SendMessage(WM_COMMAND, nID, 0);
 }
 
 BOOL CToolBar::LoadToolBar(UINT nIDResource)
@@ -184,8 +210,8 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
         bar->addAction(action);
         // The bar object may be gone before Qt deletes the widget.
         QObject::connect(action, &QAction::triggered, bar, [this, bar, nID] {
-            if (afxui::PermanentWnd(bar) == this && m_pFrame != nullptr)
-                m_pFrame->SendMessage(WM_COMMAND, nID, 0);
+            if (afxui::PermanentWnd(bar) == this)
+                SendCommand(nID);
         });
         QObject::connect(action, &QAction::hovered, bar, [this, bar, nID] {
             if (afxui::PermanentWnd(bar) == this && m_pFrame != nullptr)

@@ -55,6 +55,8 @@ protected:
 class CToolBar : public CControlBar {
     DECLARE_DYNAMIC(CToolBar)
 public:
+    // In a frame the bar docks at its top or bottom; in another window it is
+    // a child the parent places, and its commands go to that parent.
     BOOL Create(CWnd* pParentWnd, DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_TOP, UINT nID = AFX_IDW_TOOLBAR);
     BOOL CreateEx(CWnd* pParentWnd, DWORD dwCtrlStyle = TBSTYLE_FLAT,
                   DWORD dwStyle = WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP, CRect rcBorders = CRect(0, 0, 0, 0),
@@ -77,8 +79,17 @@ public:
 
     void OnUpdateCmdUI(CFrameWnd* pTarget, BOOL bDisableIfNoHndler) override;
 
+    // The window that receives the buttons' commands: the frame of a tool
+    // bar created in a frame, else the parent it was created in.
+    void SetCommandOwner(CWnd* pOwner) { m_pCmdOwner = pOwner; }
+    CWnd* GetCommandOwner() const { return m_pCmdOwner; }
+
 private:
     std::vector<QAction*> Buttons() const;
+    BOOL CreateInWindow(CWnd* pParentWnd, DWORD dwStyle, UINT nID);
+    void SendCommand(UINT nID);
+
+    CWnd* m_pCmdOwner = nullptr;
 };
 
 class CStatusBar : public CControlBar {

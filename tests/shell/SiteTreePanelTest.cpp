@@ -6,7 +6,7 @@
 
 #include "QuorixAppFixture.h"
 
-#include "shell/CSiteTreePanelBar.h"
+#include "shell/CNavigatorBar.h"
 
 #include <QTreeWidget>
 
@@ -57,11 +57,12 @@ protected:
         return path;
     }
 
-    CSiteTreePanelBar* Panel() const
+    CNavPanelMainViewDlgBar* Panel() const
     {
         auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        return frame != nullptr ? dynamic_cast<CSiteTreePanelBar*>(frame->GetPanel(CMainFrame::kPanelNavigation))
-                                : nullptr;
+        auto* bar = frame != nullptr ? dynamic_cast<CNavigatorBar*>(frame->GetPanel(CMainFrame::kPanelNavigation))
+                                     : nullptr;
+        return bar != nullptr ? &bar->GetPanel() : nullptr;
     }
 
     CQuorixDoc* OpenProject() const
@@ -75,7 +76,7 @@ protected:
 TEST_F(SiteTreePanelTest, ShowsTheOpenProjectAndForwardsTheTreesMessages)
 {
     ASSERT_TRUE(Start({MakeLakeProject().string()}));
-    CSiteTreePanelBar* panel = Panel();
+    CNavPanelMainViewDlgBar* panel = Panel();
     ASSERT_NE(panel, nullptr);
     CKiv2_SiteTreeCtrl& tree = panel->GetSiteTree();
     HTREEITEM lake = tree.GetRootItem();
