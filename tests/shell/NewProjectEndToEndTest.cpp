@@ -1,5 +1,5 @@
 // A project's life in the running program, each step saved, closed and
-// opened again: the project is made (its file named and its first site
+// opened again (the last one by the program started anew): the project is made (its file named and its first site
 // filled in by the project setup wizard, which the test plays), a Pelk
 // logger found on COM3 (the simulator, tests/sim/pelk_sim.py) is added
 // through Add Device, its readings are uploaded, a CSV file is imported
@@ -122,6 +122,18 @@ protected:
     {
         app->CloseAllDocuments(TRUE);
         responder.ClearMessageBoxes();
+        return dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(ProjectPath().c_str()));
+    }
+
+    // Ends the program and starts it again on the saved project.
+    CQuorixDoc* Restart()
+    {
+        SetProjectServices(&GetShellProjectServices());
+        EndApp();
+        responder.ClearMessageBoxes();
+        if (!Start({"/nodoc"}))
+            return nullptr;
+        SetProjectServices(&services);
         return dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(ProjectPath().c_str()));
     }
 
@@ -290,9 +302,10 @@ TEST_F(NewProjectEndToEndTest, MadeFilledImportedAndRenumberedProjectReadsBackAf
     EXPECT_TRUE(DataFiles(kFirstPrefix).empty()) << "a file kept the old id";
     EXPECT_EQ(DataFiles(kNewPrefix).size(), fileCount);
 
-    // Saved and read back: the project knows the new id and its storage
-    // finds the logged and the imported readings under it.
-    doc = Reopen();
+    // Saved and read back by the program started again: the project knows
+    // the new id, its storage finds the logged and the imported readings
+    // under it, and the logger still answers.
+    doc = Restart();
     ASSERT_NE(doc, nullptr) << DiagText();
     pLogger = doc->GetDataSrc(0);
     ASSERT_NE(pLogger, nullptr);
@@ -310,6 +323,9 @@ TEST_F(NewProjectEndToEndTest, MadeFilledImportedAndRenumberedProjectReadsBackAf
     const std::set<long> times = StoredTimes(kNewPrefix);
     EXPECT_TRUE(times.count(lastLogged)) << "the logger's last reading";
     EXPECT_TRUE(times.count(first));
+    const std::size_t heard = logger.Events().size();
+    EXPECT_NE(doc->InterrogateDevice(0, TRUE, FALSE), CQuorixDoc::kResultRefused) << DiagText();
+    EXPECT_GT(logger.Events().size(), heard) << "the logger was asked again";
 }
 
 } // namespace
