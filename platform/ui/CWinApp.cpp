@@ -49,6 +49,9 @@ CWinApp::CWinApp(LPCTSTR lpszAppName)
         m_pszAppName = m_strAppName.GetString();
     }
     g_app = this;
+    // A quit requested by an earlier application object of this process
+    // (its main window destroyed without Run) is not this one's.
+    g_quitPending = false;
 }
 
 CWinApp::~CWinApp()

@@ -7,6 +7,7 @@
 
 #include "QuorixAppFixture.h"
 
+#include "core/SleepWithMessages.h"
 #include "platform/ui/COXSkinStyle.h"
 
 namespace {
@@ -276,6 +277,18 @@ TEST_F(QuorixAppTest, AProjectOpensAndClosesThroughTheFramework)
     EXPECT_TRUE(frame->GetProjectDocs().empty());
     // The same file opens again once the first is closed.
     EXPECT_NE(app->OpenDocumentFile(lake.c_str()), nullptr);
+}
+
+// The end of one application object (its main window gone, so a quit is
+// requested) must not leave that request to the next one in the process:
+// every device conversation of the next one would stop at its first wait.
+TEST_F(QuorixAppTest, AnEndedApplicationLeavesNoQuitRequestToTheNext)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    EndApp();
+    ASSERT_TRUE(Start({"/nodoc"}));
+    EXPECT_FALSE(AfxIsQuitPending());
+    EXPECT_EQ(SleepWithMessages(1), 1) << "a wait of the new application is not cut short";
 }
 
 // The log-polling code reports "no more data" through the Orra settings'
