@@ -19,7 +19,7 @@
 #include "tests/support/OdbcIniSandbox.h"
 
 #include "datasrc/CBaseDataSrc.h"
-#include "shell/CSiteTreePanelBar.h"
+#include "shell/CNavigatorBar.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -68,13 +68,13 @@ protected:
         return dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(ProjectPath().c_str()));
     }
 
-    CSiteTreePanelBar* Panel() const
+    CNavigatorBar* Panel() const
     {
         auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        return frame != nullptr ? dynamic_cast<CSiteTreePanelBar*>(frame->GetPanel(CMainFrame::kPanelNavigation))
+        return frame != nullptr ? dynamic_cast<CNavigatorBar*>(frame->GetPanel(CMainFrame::kPanelNavigation))
                                 : nullptr;
     }
-    CKiv2_SiteTreeCtrl& Tree() const { return Panel()->GetSiteTree(); }
+    CKiv2_SiteTreeCtrl& Tree() const { return Panel()->GetPanel().GetSiteTree(); }
 
     void ExpandBelow(HTREEITEM item)
     {
@@ -215,6 +215,9 @@ TEST_F(SiteTreeEndToEndTest, RenameDragAndDisableAreKeptAndTheLoggersStillAnswer
     ExpandAll();
     HTREEITEM sensorItem = Find(1, 0, 0);
     ASSERT_NE(sensorItem, nullptr);
+    // The panel fits the tree to the rows it had; items opened since may
+    // lie below its edge.
+    Tree().EnsureVisible(sensorItem);
     TreeMouse(Tree()).Click(TreeMouse(Tree()).LabelOf(sensorItem));
     ASSERT_EQ(Tree().GetSelectedItem(), sensorItem);
     responder.AnswerMessageBox(IDNO);
