@@ -129,6 +129,24 @@ public:
         kServerKindCount
     };
 
+    // Document kinds of later subsystems that the frame's commands open or
+    // look for (CMainFrameHooks::GetDocTemplate).
+    enum DocKind : int {
+        kDocMapView,
+        kDocCustView,
+        kDocSondeTerm,
+        kDocAirmarTerm,
+        kDocTerminal,
+        kDocSontekTerm,
+        kDocDorevor,
+        kDocBivio,
+        kDocTFisher,
+        kDocAgilent,
+        kDocTracefinder,
+        kDocChromeleon,
+        kDocKindCount
+    };
+
     // What one run of an alarm's actions did.
     struct AlarmRunCounts {
         int nDone = 0;    // carried out
@@ -273,6 +291,20 @@ public:
     // Shows the menu of the active child frame, else the frame's own, again
     // ([Client] Menu := 1); nothing when a menu is shown.
     void RestoreMainMenu();
+    // ---- Tools, terminals and servers (CMainFrameTools.cpp).
+    static constexpr UINT ID_QUICK_UPLOAD = 36367;
+    static constexpr UINT ID_AX485_CODE_UPDATE = 36389;
+    static constexpr UINT ID_SEND_SMS = 36381;
+    static constexpr UINT ID_TEST_NO_OP = 32795;
+    static constexpr UINT ID_TEST_NO_OP_2 = 36377;
+    // The supervisor gate of the tools that need one: a supervisor passes,
+    // and so does anyone in simulation mode for a tool that reaches no
+    // device; a tool that programs a logger, a radio, an adapter or a
+    // sensor always asks. A refusal is told (message 62506) and FALSE.
+    BOOL PassSupervisorGate(BOOL bReachesDevices);
+    // Whether nID is a tool behind the gate, and whether it reaches devices.
+    static BOOL IsSupervisorTool(UINT nID, BOOL* pbReachesDevices = nullptr);
+
     // Commands nobody on the route handles but whose windows come later
     // (UnavailableCommands.h) are answered here, last.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -304,6 +336,19 @@ protected:
     afx_msg void OnUpdateViewFullScreen(CCmdUI* pCmdUI);
     afx_msg void OnLeaveFullScreen();
     afx_msg void OnTrayOpen();
+    afx_msg void OnQuickUpload();
+    afx_msg void OnAx485CodeUpdate();
+    afx_msg void OnNoEffect();
+    afx_msg void OnSondeTerminal();
+    afx_msg void OnAirmarTerminal();
+    afx_msg void OnTerminal();
+    afx_msg void OnSontekTerminal();
+    afx_msg void OnDorevorServer();
+    afx_msg void OnBivioServer();
+    afx_msg void OnTFisherServer();
+    afx_msg void OnAgilentServer();
+    afx_msg void OnTracefinderServer();
+    afx_msg void OnChromeleonServer();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -317,6 +362,13 @@ private:
     void ListenToOtherCopies();
     void LoadDeviceToolbarImages();
     void ShowOnlyPanel(int nPanel, BOOL bShow);
+    // Brings the window of the kind's open document to the top, else opens
+    // one: a server kind its default file when it exists. A missing
+    // template is told with missingText.
+    void OpenOrActivateDocument(int nKind, LPCTSTR missingText);
+    // The first open document of the quick-upload guard's kinds stops it
+    // with its message; TRUE when none is open.
+    BOOL QuickUploadMayRun();
     void EnterFullScreen();
     void LeaveFullScreen();
     void WritePane(int nIndex, LPCTSTR text);

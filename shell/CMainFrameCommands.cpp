@@ -137,8 +137,7 @@ void CMainFrame::InstallMenuRestoreKeys()
 // exit).
 void CMainFrame::OnPreferences()
 {
-    CProjectServices& services = GetProjectServices();
-    if (!services.IsSimulationMode() && !services.ConfirmSupervisor())
+    if (!PassSupervisorGate(FALSE))
         return;
     CAppProfile& profile = GetAppProfile();
     const int nRotateBefore = profile.m_nEnableRotateDisplay;
@@ -199,6 +198,9 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         pHandlerInfo->pTarget = this;
         return TRUE;
     }
+    BOOL bReachesDevices = FALSE;
+    if (IsSupervisorTool(nID, &bReachesDevices) && !PassSupervisorGate(bReachesDevices))
+        return TRUE;
     SayUnavailable(nID);
     return TRUE;
 }

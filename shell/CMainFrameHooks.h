@@ -8,6 +8,7 @@
 // subsystem's step does nothing.
 
 #include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
 #include "platform/ui/COXSizeControlBar.h"
 #include "shell/CBaseAlarmExe.h"
 #include "shell/CDDEServer.h"
@@ -32,6 +33,12 @@ public:
     virtual CDocTemplate* GetProjectTemplate() { return nullptr; }
     virtual CDocTemplate* GetReportTemplate() { return nullptr; }
     virtual BOOL IsReportOnly() { return FALSE; }
+    // The template of a later subsystem's document kind
+    // (CMainFrame::DocKind); null while it has none.
+    virtual CDocTemplate* GetDocTemplate(int /*nKind*/) { return nullptr; }
+    // The default file of a laboratory Modbus-server kind's document
+    // (CMainFrame::DocKind); empty while the kind names none.
+    virtual CString GetServerDocPath(int /*nKind*/) { return CString(); }
 
     // ---- Bars and executors the frame owns.
     // Creates the "Diagnostic Output" bar (id 59138) docked at the bottom
