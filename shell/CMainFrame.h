@@ -40,6 +40,7 @@ class CInstanceChannel;
 class COXSizeControlBar;
 class CProjectTourDlg;
 class CMainFrameHooks;
+class CMenu;
 class CQuorixDoc;
 
 class CMainFrame : public CMDIFrameWnd {
@@ -304,6 +305,19 @@ public:
     BOOL PassSupervisorGate(BOOL bReachesDevices);
     // Whether nID is a tool behind the gate, and whether it reaches devices.
     static BOOL IsSupervisorTool(UINT nID, BOOL* pbReachesDevices = nullptr);
+
+    // ---- Drop-down menus of the main tool bar (CMainFrameDropDown.cpp).
+    static constexpr UINT ID_PRINT_PAGE_SETUP = 1444;
+    static constexpr UINT ID_REPORT_MRU_FIRST = 36147;
+    static constexpr UINT ID_PROJECT_MRU_FIRST = 57616;
+    // Fills the pop-up of the New Report or Open Project button: its
+    // command, then one item per slot of the matching recent-file list
+    // (empty slots too, so the menu keeps its shape). FALSE for another
+    // button, or while its list does not exist.
+    BOOL BuildToolbarDropDownMenu(UINT nButton, CMenu& menu);
+    // Shows that pop-up below the button's lower-left corner; the choice
+    // comes back as a command. Returns 0, the notification's result.
+    LRESULT OnToolbarDropDown(UINT nButton);
 
     // Commands nobody on the route handles but whose windows come later
     // (UnavailableCommands.h) are answered here, last.

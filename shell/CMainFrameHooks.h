@@ -22,6 +22,7 @@ class CFrameWnd;
 class CInterrogateSch;
 class CMainFrame;
 class CQuorixDoc;
+class CRecentFileList;
 class CView;
 
 class CMainFrameHooks {
@@ -36,6 +37,8 @@ public:
     // The template of a later subsystem's document kind
     // (CMainFrame::DocKind); null while it has none.
     virtual CDocTemplate* GetDocTemplate(int /*nKind*/) { return nullptr; }
+    // The application's list of recently used reports; null while none.
+    virtual CRecentFileList* GetReportMRUList() { return nullptr; }
     // The default file of a laboratory Modbus-server kind's document
     // (CMainFrame::DocKind); empty while the kind names none.
     virtual CString GetServerDocPath(int /*nKind*/) { return CString(); }

@@ -98,6 +98,7 @@ public:
         auto found = docTemplates.find(nKind);
         return found != docTemplates.end() ? found->second : nullptr;
     }
+    CRecentFileList* GetReportMRUList() override { return pReportMRUList; }
     CString GetServerDocPath(int nKind) override
     {
         auto found = serverPaths.find(nKind);
@@ -158,6 +159,7 @@ public:
     CDocTemplate* pReportTemplate = nullptr;
     std::map<int, CDocTemplate*> docTemplates;
     std::map<int, CString> serverPaths;
+    CRecentFileList* pReportMRUList = nullptr;
     BOOL bWithExecutors = TRUE;
     CRecordingDiagBar diagBar;
     std::vector<CTestAlarmExe*> executors;

@@ -8,6 +8,8 @@
 
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
+#include "platform/ui/CMenu.h"
+#include "platform/ui/CRecentFileList.h"
 #include "settings/CAppCfg.h"
 
 #include <QDir>
@@ -325,6 +327,67 @@ TEST_F(ToolsFrameTest, AMissingTemplateIsToldAndNothingOpens)
         EXPECT_EQ(Messages().back(), c.message);
     }
     EXPECT_EQ(pFrame->MDIGetActive(), nullptr);
+}
+
+// ---------------------------------------------------------------------------
+// Drop-down menus of the main tool bar
+
+// Records the items of each pop-up menu, then dismisses it.
+class CMenuRecorder : public CScriptedResponder {
+public:
+    UINT OnPopupMenu(CMenu& menu) override
+    {
+        items.clear();
+        for (UINT i = 0; i < menu.GetMenuItemCount(); ++i) {
+            CString text;
+            menu.GetMenuString(i, text, MF_BYPOSITION);
+            items.emplace_back(menu.GetMenuItemID(static_cast<int>(i)), text.GetString());
+        }
+        ++nShown;
+        return 0;
+    }
+    std::vector<std::pair<UINT, std::string>> items;
+    int nShown = 0;
+};
+
+TEST_F(ToolsFrameTest, TheOpenProjectDropDownShowsTheRecentProjects)
+{
+    CMenuRecorder recorder;
+    app->LoadStdProfileSettings(4);
+    ASSERT_NE(app->GetRecentFileList(), nullptr);
+    const std::string path = QDir::current().absoluteFilePath("Lake.qpr").toStdString();
+    app->GetRecentFileList()->Add(path.c_str());
+
+    EXPECT_EQ(pFrame->OnToolbarDropDown(ID_FILE_OPEN), 0);
+    ASSERT_EQ(recorder.nShown, 1);
+    // The slots go through the recent-file list's own update when the
+    // pop-up opens: the used slot is numbered, the empty ones drop out.
+    const std::vector<std::pair<UINT, std::string>> expected = {
+        {ID_FILE_OPEN, "Open Project..."}, {0, ""}, {57616, "&1 " + path}};
+    EXPECT_EQ(recorder.items, expected);
+}
+
+TEST_F(ToolsFrameTest, TheNewReportDropDownNeedsTheRecentReportList)
+{
+    CMenuRecorder recorder;
+    // Without the application's recent-report list nothing shows.
+    EXPECT_EQ(pFrame->OnToolbarDropDown(CMainFrame::ID_NEW_REPORT), 0);
+    EXPECT_EQ(recorder.nShown, 0);
+
+    CRecentFileList reports(36147, "MRU Report List", "Report%d", 2);
+    reports.Add("/data/Weekly.qrp");
+    hooks.pReportMRUList = &reports;
+    pFrame->OnToolbarDropDown(CMainFrame::ID_NEW_REPORT);
+    ASSERT_EQ(recorder.nShown, 1);
+    const std::vector<std::pair<UINT, std::string>> expected = {{CMainFrame::ID_NEW_REPORT, "New Report..."},
+                                                                {1444, "Print PageSetup..."},
+                                                                {0, ""},
+                                                                {36147, "/data/Weekly.qrp"},
+                                                                {36148, ""}};
+    EXPECT_EQ(recorder.items, expected);
+    // Another button has no drop-down.
+    pFrame->OnToolbarDropDown(57643);
+    EXPECT_EQ(recorder.nShown, 1);
 }
 
 } // namespace
