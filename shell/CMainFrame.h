@@ -287,6 +287,10 @@ public:
     static constexpr UINT ID_NEW_REPORT = 32796;
     static constexpr UINT ID_OPEN_REPORT = 32797;
 
+    static constexpr UINT ID_TOGGLE_ALARM_TOOLBAR = 36191;
+    static constexpr UINT ID_TOGGLE_DEVICE_TOOLBAR = 36192;
+    static constexpr UINT ID_WINDOW_TILE_VERT = 57652;
+
     // Hides the main menu bar ([Client] Menu := 0); nothing when hidden.
     void ToggleMainMenu();
     // Shows the menu of the active child frame, else the frame's own, again
@@ -351,6 +355,11 @@ protected:
     afx_msg void OnLeaveFullScreen();
     afx_msg void OnTrayOpen();
     afx_msg void OnQuickUpload();
+    afx_msg void OnToggleAlarmToolbar();
+    afx_msg void OnToggleDeviceToolbar();
+    afx_msg void OnUpdateToggleAlarmToolbar(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateToggleDeviceToolbar(CCmdUI* pCmdUI);
+    afx_msg void OnWindowTileVert();
     afx_msg void OnAx485CodeUpdate();
     afx_msg void OnNoEffect();
     afx_msg void OnSondeTerminal();

@@ -390,4 +390,38 @@ TEST_F(ToolsFrameTest, TheNewReportDropDownNeedsTheRecentReportList)
     EXPECT_EQ(recorder.nShown, 1);
 }
 
+// ---------------------------------------------------------------------------
+// Tool bar toggles
+
+TEST_F(ToolsFrameTest, TheDeviceToolbarMakesRoomOnItsSideAndTheAlarmToolbarToggles)
+{
+    CControlBar* basemap = pFrame->GetPanel(CMainFrame::kPanelBasemap);
+    CControlBar* zentro = pFrame->GetPanel(CMainFrame::kPanelZentro);
+    ASSERT_NE(basemap, nullptr);
+    ASSERT_NE(zentro, nullptr);
+    CToolBar& devices = pFrame->GetDeviceToolBar();
+    pFrame->ShowControlBar(&devices, FALSE, FALSE);
+    pFrame->ShowBasemapBar(TRUE);
+    ASSERT_TRUE(basemap->IsWindowVisible());
+
+    Command(CMainFrame::ID_TOGGLE_DEVICE_TOOLBAR);
+    EXPECT_TRUE(devices.IsWindowVisible());
+    EXPECT_FALSE(basemap->IsWindowVisible());
+    EXPECT_FALSE(zentro->IsWindowVisible());
+
+    // Hiding it leaves the panels alone.
+    pFrame->ShowZentroBar(TRUE);
+    Command(CMainFrame::ID_TOGGLE_DEVICE_TOOLBAR);
+    EXPECT_FALSE(devices.IsWindowVisible());
+    EXPECT_TRUE(zentro->IsWindowVisible());
+
+    CToolBar& alarms = pFrame->GetAlarmToolBar();
+    const BOOL bWasVisible = alarms.IsWindowVisible();
+    Command(CMainFrame::ID_TOGGLE_ALARM_TOOLBAR);
+    EXPECT_NE(alarms.IsWindowVisible(), bWasVisible);
+    Command(CMainFrame::ID_TOGGLE_ALARM_TOOLBAR);
+    EXPECT_EQ(alarms.IsWindowVisible(), bWasVisible);
+    pFrame->m_hWnd->grab().save(QDir::current().absoluteFilePath("main-frame-tool-bars.png"));
+}
+
 } // namespace
