@@ -288,6 +288,7 @@ public:
     static constexpr UINT ID_OPEN_REPORT = 32797;
 
     static constexpr UINT ID_TOGGLE_ALARM_TOOLBAR = 36191;
+    static constexpr UINT ID_INSTRUMENT_CONTROL = 36145;
     static constexpr UINT ID_TOGGLE_DEVICE_TOOLBAR = 36192;
     static constexpr UINT ID_WINDOW_TILE_VERT = 57652;
 
@@ -360,6 +361,8 @@ protected:
     afx_msg void OnUpdateToggleAlarmToolbar(CCmdUI* pCmdUI);
     afx_msg void OnUpdateToggleDeviceToolbar(CCmdUI* pCmdUI);
     afx_msg void OnWindowTileVert();
+    afx_msg void OnInstrumentControl();
+    afx_msg void OnUpdateInstrumentControl(CCmdUI* pCmdUI);
     afx_msg void OnAx485CodeUpdate();
     afx_msg void OnNoEffect();
     afx_msg void OnSondeTerminal();

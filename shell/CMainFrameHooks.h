@@ -39,6 +39,8 @@ public:
     virtual CDocTemplate* GetDocTemplate(int /*nKind*/) { return nullptr; }
     // The application's list of recently used reports; null while none.
     virtual CRecentFileList* GetReportMRUList() { return nullptr; }
+    // Opens the instrument page of the navigation panel.
+    virtual void OpenInstrumentPage(CMainFrame& /*frame*/) {}
     // The default file of a laboratory Modbus-server kind's document
     // (CMainFrame::DocKind); empty while the kind names none.
     virtual CString GetServerDocPath(int /*nKind*/) { return CString(); }

@@ -14,6 +14,8 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CView.h"
 #include "project/CProjectServices.h"
+#include "project/CQuorixDoc.h"
+#include "shell/CQPRFrame.h"
 #include "shell/CMainFrameHooks.h"
 
 namespace {
@@ -225,4 +227,25 @@ void CMainFrame::OnTracefinderServer()
 void CMainFrame::OnChromeleonServer()
 {
     OpenOrActivateDocument(kDocChromeleon, "Misconfigured Chromeleon document template.");
+}
+
+// ---------------------------------------------------------------------------
+// Instrument control
+
+// The project's own window comes forward, then the navigation panel shows
+// its instrument page.
+void CMainFrame::OnInstrumentControl()
+{
+    const std::vector<CQuorixDoc*> projects = GetProjectDocs();
+    if (projects.empty())
+        return;
+    CFrameWnd* pFrame = FrameOfFirstView(*projects.front());
+    if (pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CQPRFrame)))
+        BringFrameToTop(*pFrame);
+    Hooks().OpenInstrumentPage(*this);
+}
+
+void CMainFrame::OnUpdateInstrumentControl(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(!GetProjectDocs().empty());
 }

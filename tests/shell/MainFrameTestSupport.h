@@ -99,6 +99,7 @@ public:
         return found != docTemplates.end() ? found->second : nullptr;
     }
     CRecentFileList* GetReportMRUList() override { return pReportMRUList; }
+    void OpenInstrumentPage(CMainFrame&) override { calls.push_back("instrument page"); }
     CString GetServerDocPath(int nKind) override
     {
         auto found = serverPaths.find(nKind);

@@ -424,4 +424,40 @@ TEST_F(ToolsFrameTest, TheDeviceToolbarMakesRoomOnItsSideAndTheAlarmToolbarToggl
     pFrame->m_hWnd->grab().save(QDir::current().absoluteFilePath("main-frame-tool-bars.png"));
 }
 
+// ---------------------------------------------------------------------------
+// Instrument control
+
+// What an update handler set.
+class CEnableState : public CCmdUI {
+public:
+    void Enable(BOOL bOn) override
+    {
+        bEnabled = bOn != FALSE;
+        m_bEnableChanged = TRUE;
+    }
+    bool bEnabled = true;
+};
+
+TEST_F(ToolsFrameTest, InstrumentControlNeedsAnOpenProject)
+{
+    auto isEnabled = [this] {
+        CEnableState state;
+        state.m_nID = CMainFrame::ID_INSTRUMENT_CONTROL;
+        state.DoUpdate(pFrame, TRUE);
+        return state.bEnabled;
+    };
+    EXPECT_FALSE(isEnabled());
+    Command(CMainFrame::ID_INSTRUMENT_CONTROL);
+    EXPECT_TRUE(hooks.calls.empty());
+
+    // A project without windows: the page still opens.
+    CQuorixDoc project;
+    project.m_bAutoDelete = FALSE;
+    hooks.pProjectTemplate->AddDocument(&project);
+    EXPECT_TRUE(isEnabled());
+    Command(CMainFrame::ID_INSTRUMENT_CONTROL);
+    hooks.pProjectTemplate->RemoveDocument(&project);
+    EXPECT_EQ(hooks.calls, std::vector<std::string>{"instrument page"});
+}
+
 } // namespace
