@@ -200,6 +200,7 @@ BOOL CMainFrame::CreateToolBars()
     if (!SetButtons(m_wndToolBar, kMainToolBarButtons) || !SetButtons(m_wndAlarmToolBar, kAlarmToolBarButtons) ||
         !SetButtons(m_wndDeviceToolBar, kDeviceToolBarButtons))
         return FALSE;
+    AddToolbarDropDowns();
     m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
     m_wndDeviceToolBar.EnableDocking(CBRS_ALIGN_ANY);
     LoadDeviceToolbarImages();

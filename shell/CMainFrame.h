@@ -323,6 +323,8 @@ public:
     // Shows that pop-up below the button's lower-left corner; the choice
     // comes back as a command. Returns 0, the notification's result.
     LRESULT OnToolbarDropDown(UINT nButton);
+    // Gives the New Report and Open Project buttons their arrows.
+    void AddToolbarDropDowns();
 
     // Commands nobody on the route handles but whose windows come later
     // (UnavailableCommands.h) are answered here, last.

@@ -9,7 +9,12 @@
 #include "shell/CMainFrameHooks.h"
 
 #include <QAction>
+#include <QEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QStyle>
 #include <QToolBar>
+#include <QToolButton>
 #include <QWidget>
 
 namespace {
@@ -22,7 +27,62 @@ void AppendRecentFiles(CMenu& menu, const CRecentFileList& list, UINT nFirstID)
         menu.AppendMenu(MF_STRING, nFirstID + static_cast<UINT>(nSlot), list[nSlot]);
 }
 
+// The buttons whose arrow opens a pop-up.
+constexpr UINT kDropDownButtons[] = {CMainFrame::ID_NEW_REPORT, ID_FILE_OPEN};
+
+// A press on a button's arrow part goes to the frame, as the tool bar's
+// drop-down notification; the rest of the button works as before.
+class CDropDownArrowFilter : public QObject {
+public:
+    CDropDownArrowFilter(QToolButton* button, CMainFrame& frame, UINT nButton)
+        : QObject(button), m_button(button), m_frame(frame), m_nButton(nButton)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (watched != m_button || event->type() != QEvent::MouseButtonPress)
+            return false;
+        const auto* press = static_cast<QMouseEvent*>(event);
+        if (press->button() != Qt::LeftButton || !IsOnArrow(press->position().toPoint()))
+            return false;
+        m_frame.OnToolbarDropDown(m_nButton);
+        return true;
+    }
+
+private:
+    bool IsOnArrow(const QPoint& point) const
+    {
+        const int arrowWidth = m_button->style()->pixelMetric(QStyle::PM_MenuButtonIndicator, nullptr, m_button);
+        return point.x() >= m_button->width() - arrowWidth;
+    }
+
+    QToolButton* m_button;
+    CMainFrame& m_frame;
+    UINT m_nButton;
+};
+
 } // namespace
+
+void CMainFrame::AddToolbarDropDowns()
+{
+    auto* bar = qobject_cast<QToolBar*>(m_wndToolBar.m_hWnd);
+    if (bar == nullptr)
+        return;
+    for (UINT nButton : kDropDownButtons) {
+        const int nIndex = m_wndToolBar.CommandToIndex(nButton);
+        if (nIndex < 0 || nIndex >= bar->actions().size())
+            continue;
+        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(bar->actions()[nIndex]));
+        if (button == nullptr)
+            continue;
+        // The empty menu only makes the style draw the arrow; presses on
+        // the arrow never reach it.
+        button->setMenu(new QMenu(button));
+        button->setPopupMode(QToolButton::MenuButtonPopup);
+        button->installEventFilter(new CDropDownArrowFilter(button, *this, nButton));
+    }
+}
 
 BOOL CMainFrame::BuildToolbarDropDownMenu(UINT nButton, CMenu& menu)
 {

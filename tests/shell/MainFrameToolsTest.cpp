@@ -12,7 +12,11 @@
 #include "platform/ui/CRecentFileList.h"
 #include "settings/CAppCfg.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QMouseEvent>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <fstream>
 
@@ -355,7 +359,8 @@ TEST_F(ToolsFrameTest, TheOpenProjectDropDownShowsTheRecentProjects)
     CMenuRecorder recorder;
     app->LoadStdProfileSettings(4);
     ASSERT_NE(app->GetRecentFileList(), nullptr);
-    const std::string path = QDir::current().absoluteFilePath("Lake.qpr").toStdString();
+    // Short enough to show whole.
+    const std::string path = "/data/Lake.qpr";
     app->GetRecentFileList()->Add(path.c_str());
 
     EXPECT_EQ(pFrame->OnToolbarDropDown(ID_FILE_OPEN), 0);
@@ -387,6 +392,37 @@ TEST_F(ToolsFrameTest, TheNewReportDropDownNeedsTheRecentReportList)
     EXPECT_EQ(recorder.items, expected);
     // Another button has no drop-down.
     pFrame->OnToolbarDropDown(57643);
+    EXPECT_EQ(recorder.nShown, 1);
+}
+
+TEST_F(ToolsFrameTest, APressOnTheButtonsArrowOpensItsPopupAndOnItsFaceRunsTheCommand)
+{
+    CMenuRecorder recorder;
+    CRecentFileList reports(36147, "MRU Report List", "Report%d", 2);
+    hooks.pReportMRUList = &reports;
+    auto* bar = qobject_cast<QToolBar*>(pFrame->GetMainToolBar().m_hWnd);
+    ASSERT_NE(bar, nullptr);
+    const int nIndex = pFrame->GetMainToolBar().CommandToIndex(CMainFrame::ID_NEW_REPORT);
+    ASSERT_GE(nIndex, 0);
+    auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(bar->actions()[nIndex]));
+    ASSERT_NE(button, nullptr);
+    EXPECT_EQ(button->popupMode(), QToolButton::MenuButtonPopup);
+    button->resize(button->sizeHint());
+
+    auto press = [button](QPoint at) {
+        QMouseEvent event(QEvent::MouseButtonPress, at, button->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
+                          Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &event);
+        QMouseEvent release(QEvent::MouseButtonRelease, at, button->mapToGlobal(at), Qt::LeftButton,
+                            Qt::NoButton, Qt::NoModifier);
+        QCoreApplication::sendEvent(button, &release);
+    };
+    press(QPoint(button->width() - 2, button->height() / 2));
+    EXPECT_EQ(recorder.nShown, 1);
+    ASSERT_FALSE(recorder.items.empty());
+    EXPECT_EQ(recorder.items.front().second, "New Report...");
+
+    press(QPoint(2, button->height() / 2));
     EXPECT_EQ(recorder.nShown, 1);
 }
 
