@@ -33,6 +33,11 @@ CDocTemplate* CAppMainFrameHooks::GetReportTemplate()
     return m_app.GetReportTemplate();
 }
 
+CRecentFileList* CAppMainFrameHooks::GetReportMRUList()
+{
+    return m_app.GetReportMRUList();
+}
+
 BOOL CAppMainFrameHooks::IsReportOnly()
 {
     return m_app.IsReportOnly();

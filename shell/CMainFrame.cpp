@@ -90,6 +90,28 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(CTrayIcon::kCmdOpen, OnTrayOpen)
     ON_COMMAND(kCmdRestoreDatabase, OnRestoreDatabase)
     ON_COMMAND(kCmdCheckForUpdate, OnCheckForUpdate)
+    ON_COMMAND(ID_QUICK_UPLOAD, OnQuickUpload)
+    ON_COMMAND(ID_TOGGLE_ALARM_TOOLBAR, OnToggleAlarmToolbar)
+    ON_UPDATE_COMMAND_UI(ID_TOGGLE_ALARM_TOOLBAR, OnUpdateToggleAlarmToolbar)
+    ON_COMMAND(ID_TOGGLE_DEVICE_TOOLBAR, OnToggleDeviceToolbar)
+    ON_UPDATE_COMMAND_UI(ID_TOGGLE_DEVICE_TOOLBAR, OnUpdateToggleDeviceToolbar)
+    ON_COMMAND(ID_WINDOW_TILE_VERT, OnWindowTileVert)
+    ON_COMMAND(ID_INSTRUMENT_CONTROL, OnInstrumentControl)
+    ON_UPDATE_COMMAND_UI(ID_INSTRUMENT_CONTROL, OnUpdateInstrumentControl)
+    ON_COMMAND(ID_AX485_CODE_UPDATE, OnAx485CodeUpdate)
+    ON_COMMAND(ID_SEND_SMS, OnNoEffect)
+    ON_COMMAND(ID_TEST_NO_OP, OnNoEffect)
+    ON_COMMAND(ID_TEST_NO_OP_2, OnNoEffect)
+    ON_COMMAND(36033, OnSondeTerminal)
+    ON_COMMAND(36409, OnAirmarTerminal)
+    ON_COMMAND(36036, OnTerminal)
+    ON_COMMAND(36262, OnSontekTerminal)
+    ON_COMMAND(36342, OnDorevorServer)
+    ON_COMMAND(36379, OnBivioServer)
+    ON_COMMAND(36385, OnTFisherServer)
+    ON_COMMAND(36386, OnAgilentServer)
+    ON_COMMAND(36431, OnTracefinderServer)
+    ON_COMMAND(36435, OnChromeleonServer)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()
@@ -183,6 +205,7 @@ BOOL CMainFrame::CreateToolBars()
     if (!SetButtons(m_wndToolBar, kMainToolBarButtons) || !SetButtons(m_wndAlarmToolBar, kAlarmToolBarButtons) ||
         !SetButtons(m_wndDeviceToolBar, kDeviceToolBarButtons))
         return FALSE;
+    AddToolbarDropDowns();
     m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
     m_wndDeviceToolBar.EnableDocking(CBRS_ALIGN_ANY);
     LoadDeviceToolbarImages();

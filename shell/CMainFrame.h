@@ -41,6 +41,7 @@ class CInstanceChannel;
 class COXSizeControlBar;
 class CProjectTourDlg;
 class CMainFrameHooks;
+class CMenu;
 class CQuorixDoc;
 
 class CMainFrame : public CMDIFrameWnd {
@@ -134,6 +135,24 @@ public:
         kServerThermoTracefinder,
         kServerChromeleon,
         kServerKindCount
+    };
+
+    // Document kinds of later subsystems that the frame's commands open or
+    // look for (CMainFrameHooks::GetDocTemplate).
+    enum DocKind : int {
+        kDocMapView,
+        kDocCustView,
+        kDocSondeTerm,
+        kDocAirmarTerm,
+        kDocTerminal,
+        kDocSontekTerm,
+        kDocDorevor,
+        kDocBivio,
+        kDocTFisher,
+        kDocAgilent,
+        kDocTracefinder,
+        kDocChromeleon,
+        kDocKindCount
     };
 
     // What one run of an alarm's actions did.
@@ -285,11 +304,45 @@ public:
     static constexpr UINT ID_NEW_REPORT = 32796;
     static constexpr UINT ID_OPEN_REPORT = 32797;
 
+    static constexpr UINT ID_TOGGLE_ALARM_TOOLBAR = 36191;
+    static constexpr UINT ID_INSTRUMENT_CONTROL = 36145;
+    static constexpr UINT ID_TOGGLE_DEVICE_TOOLBAR = 36192;
+    static constexpr UINT ID_WINDOW_TILE_VERT = 57652;
+
     // Hides the main menu bar ([Client] Menu := 0); nothing when hidden.
     void ToggleMainMenu();
     // Shows the menu of the active child frame, else the frame's own, again
     // ([Client] Menu := 1); nothing when a menu is shown.
     void RestoreMainMenu();
+    // ---- Tools, terminals and servers (CMainFrameTools.cpp).
+    static constexpr UINT ID_QUICK_UPLOAD = 36367;
+    static constexpr UINT ID_AX485_CODE_UPDATE = 36389;
+    static constexpr UINT ID_SEND_SMS = 36381;
+    static constexpr UINT ID_TEST_NO_OP = 32795;
+    static constexpr UINT ID_TEST_NO_OP_2 = 36377;
+    // The supervisor gate of the tools that need one: a supervisor passes,
+    // and so does anyone in simulation mode for a tool that reaches no
+    // device; a tool that programs a logger, a radio, an adapter or a
+    // sensor always asks. A refusal is told (message 62506) and FALSE.
+    BOOL PassSupervisorGate(BOOL bReachesDevices);
+    // Whether nID is a tool behind the gate, and whether it reaches devices.
+    static BOOL IsSupervisorTool(UINT nID, BOOL* pbReachesDevices = nullptr);
+
+    // ---- Drop-down menus of the main tool bar (CMainFrameDropDown.cpp).
+    static constexpr UINT ID_PRINT_PAGE_SETUP = 1444;
+    static constexpr UINT ID_REPORT_MRU_FIRST = 36147;
+    static constexpr UINT ID_PROJECT_MRU_FIRST = 57616;
+    // Fills the pop-up of the New Report or Open Project button: its
+    // command, then one item per slot of the matching recent-file list
+    // (empty slots too, so the menu keeps its shape). FALSE for another
+    // button, or while its list does not exist.
+    BOOL BuildToolbarDropDownMenu(UINT nButton, CMenu& menu);
+    // Shows that pop-up below the button's lower-left corner; the choice
+    // comes back as a command. Returns 0, the notification's result.
+    LRESULT OnToolbarDropDown(UINT nButton);
+    // Gives the New Report and Open Project buttons their arrows.
+    void AddToolbarDropDowns();
+
     // Commands nobody on the route handles but whose windows come later
     // (UnavailableCommands.h) are answered here, last.
     BOOL OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO* pHandlerInfo) override;
@@ -324,6 +377,26 @@ protected:
     afx_msg void OnUpdateViewFullScreen(CCmdUI* pCmdUI);
     afx_msg void OnLeaveFullScreen();
     afx_msg void OnTrayOpen();
+    afx_msg void OnQuickUpload();
+    afx_msg void OnToggleAlarmToolbar();
+    afx_msg void OnToggleDeviceToolbar();
+    afx_msg void OnUpdateToggleAlarmToolbar(CCmdUI* pCmdUI);
+    afx_msg void OnUpdateToggleDeviceToolbar(CCmdUI* pCmdUI);
+    afx_msg void OnWindowTileVert();
+    afx_msg void OnInstrumentControl();
+    afx_msg void OnUpdateInstrumentControl(CCmdUI* pCmdUI);
+    afx_msg void OnAx485CodeUpdate();
+    afx_msg void OnNoEffect();
+    afx_msg void OnSondeTerminal();
+    afx_msg void OnAirmarTerminal();
+    afx_msg void OnTerminal();
+    afx_msg void OnSontekTerminal();
+    afx_msg void OnDorevorServer();
+    afx_msg void OnBivioServer();
+    afx_msg void OnTFisherServer();
+    afx_msg void OnAgilentServer();
+    afx_msg void OnTracefinderServer();
+    afx_msg void OnChromeleonServer();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -337,6 +410,13 @@ private:
     void ListenToOtherCopies();
     void LoadDeviceToolbarImages();
     void ShowOnlyPanel(int nPanel, BOOL bShow);
+    // Brings the window of the kind's open document to the top, else opens
+    // one: a server kind its default file when it exists. A missing
+    // template is told with missingText.
+    void OpenOrActivateDocument(int nKind, LPCTSTR missingText);
+    // The first open document of the quick-upload guard's kinds stops it
+    // with its message; TRUE when none is open.
+    BOOL QuickUploadMayRun();
     void EnterFullScreen();
     void LeaveFullScreen();
     void WritePane(int nIndex, LPCTSTR text);

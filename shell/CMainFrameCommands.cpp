@@ -97,6 +97,38 @@ void CMainFrame::OnUpdateViewMainToolbar(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(m_wndToolBar.IsWindowVisible() ? 1 : 0);
 }
 
+void CMainFrame::OnToggleAlarmToolbar()
+{
+    ShowAlarmToolbar(m_wndAlarmToolBar.IsWindowVisible() ? FALSE : TRUE);
+}
+
+void CMainFrame::OnUpdateToggleAlarmToolbar(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_wndAlarmToolBar.IsWindowVisible() ? 1 : 0);
+}
+
+// The device tool bar shares its side with the companion-viewer and basemap
+// panels, which make room for it.
+void CMainFrame::OnToggleDeviceToolbar()
+{
+    ToggleBar(&m_wndDeviceToolBar);
+    if (!m_wndDeviceToolBar.IsWindowVisible())
+        return;
+    for (int nPanel : {kPanelZentro, kPanelBasemap})
+        if (CControlBar* panel = GetPanel(nPanel))
+            ShowControlBar(panel, FALSE, TRUE);
+}
+
+void CMainFrame::OnUpdateToggleDeviceToolbar(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_wndDeviceToolBar.IsWindowVisible() ? 1 : 0);
+}
+
+void CMainFrame::OnWindowTileVert()
+{
+    MDITile(0);
+}
+
 void CMainFrame::OnUpdateAlwaysDisabled(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(FALSE);
@@ -147,8 +179,7 @@ void CMainFrame::InstallMenuRestoreKeys()
 // exit).
 void CMainFrame::OnPreferences()
 {
-    CProjectServices& services = GetProjectServices();
-    if (!services.IsSimulationMode() && !services.ConfirmSupervisor())
+    if (!PassSupervisorGate(FALSE))
         return;
     CAppProfile& profile = GetAppProfile();
     const int nRotateBefore = profile.m_nEnableRotateDisplay;
@@ -209,6 +240,9 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
         pHandlerInfo->pTarget = this;
         return TRUE;
     }
+    BOOL bReachesDevices = FALSE;
+    if (IsSupervisorTool(nID, &bReachesDevices) && !PassSupervisorGate(bReachesDevices))
+        return TRUE;
     SayUnavailable(nID);
     return TRUE;
 }

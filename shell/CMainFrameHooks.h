@@ -8,6 +8,7 @@
 // subsystem's step does nothing.
 
 #include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
 #include "platform/ui/COXSizeControlBar.h"
 #include "shell/CBaseAlarmExe.h"
 #include "shell/CDDEServer.h"
@@ -21,6 +22,7 @@ class CFrameWnd;
 class CInterrogateSch;
 class CMainFrame;
 class CQuorixDoc;
+class CRecentFileList;
 class CView;
 
 class CMainFrameHooks {
@@ -32,6 +34,16 @@ public:
     virtual CDocTemplate* GetProjectTemplate() { return nullptr; }
     virtual CDocTemplate* GetReportTemplate() { return nullptr; }
     virtual BOOL IsReportOnly() { return FALSE; }
+    // The template of a later subsystem's document kind
+    // (CMainFrame::DocKind); null while it has none.
+    virtual CDocTemplate* GetDocTemplate(int /*nKind*/) { return nullptr; }
+    // The application's list of recently used reports; null while none.
+    virtual CRecentFileList* GetReportMRUList() { return nullptr; }
+    // Opens the instrument page of the navigation panel.
+    virtual void OpenInstrumentPage(CMainFrame& /*frame*/) {}
+    // The default file of a laboratory Modbus-server kind's document
+    // (CMainFrame::DocKind); empty while the kind names none.
+    virtual CString GetServerDocPath(int /*nKind*/) { return CString(); }
 
     // ---- Bars and executors the frame owns.
     // Creates the "Diagnostic Output" bar (id 59138) docked at the bottom

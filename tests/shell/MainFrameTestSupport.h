@@ -23,6 +23,7 @@
 #include <QTimer>
 
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -92,6 +93,18 @@ class CTestHooks : public CMainFrameHooks {
 public:
     CDocTemplate* GetProjectTemplate() override { return pProjectTemplate; }
     CDocTemplate* GetReportTemplate() override { return pReportTemplate; }
+    CDocTemplate* GetDocTemplate(int nKind) override
+    {
+        auto found = docTemplates.find(nKind);
+        return found != docTemplates.end() ? found->second : nullptr;
+    }
+    CRecentFileList* GetReportMRUList() override { return pReportMRUList; }
+    void OpenInstrumentPage(CMainFrame&) override { calls.push_back("instrument page"); }
+    CString GetServerDocPath(int nKind) override
+    {
+        auto found = serverPaths.find(nKind);
+        return found != serverPaths.end() ? found->second : CString();
+    }
     BOOL CreateDiagOutputBar(CMainFrame&, CDiagOutputSink*& pSink) override
     {
         pSink = &diagBar;
@@ -145,6 +158,9 @@ public:
 
     CDocTemplate* pProjectTemplate = nullptr;
     CDocTemplate* pReportTemplate = nullptr;
+    std::map<int, CDocTemplate*> docTemplates;
+    std::map<int, CString> serverPaths;
+    CRecentFileList* pReportMRUList = nullptr;
     BOOL bWithExecutors = TRUE;
     CRecordingDiagBar diagBar;
     std::vector<CTestAlarmExe*> executors;
