@@ -5,6 +5,9 @@
 
 #include "datasrc/CBaseDataSrc.h"
 #include "platform/ui/CView.h"
+#include "platform/ui/QtBridge.h"
+
+#include <QWidget>
 
 IMPLEMENT_DYNCREATE(CRunBaseFrame, CMDIChildWnd)
 
@@ -91,5 +94,5 @@ void CRunBaseFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
     if (CMDIFrameWnd* pMain = GetMDIFrame())
         pMain->OnUpdateFrameTitle(bAddToTitle);
     if ((GetStyle() & FWS_ADDTOTITLE) && bAddToTitle)
-        SetWindowText(BuildProjectTitle(pDoc, GetViewCaption(pView)));
+        m_hWnd->setWindowTitle(AfxToQt(BuildProjectTitle(pDoc, GetViewCaption(pView))));
 }

@@ -343,16 +343,17 @@ void CRunDevAllView::ShowValues()
             colors.m_crText = RGB(0, 0, 0);
             colors.m_crBack = kDisabledBack;
         }
-        // A parameter that never had a value reads as having no data.
-        CTimeStampData record;
-        record.SetStatus(kStatusNoData);
-        if (const CTimeStampData* pLast = pParm->GetLastRec())
-            record = *pLast;
+        pValue->SetColors(&colors, IsAlarmActive(*pParm));
+        // A parameter that never had a value keeps its dashes: the empty
+        // cache's placeholder record is no reading.
+        const CTimeStampData* pLast = pParm->GetLastRec();
+        if (pLast == nullptr || (pLast->GetTime().GetTime() == 0 && pLast->GetStatus() == 0))
+            continue;
+        const CTimeStampData record = *pLast;
         if ((record.GetStatus() & kStatusNoData) == 0)
             latest = record;
         if (WantsRedTime(*pDataSrc))
             bRedTime = TRUE;
-        pValue->SetColors(&colors, IsAlarmActive(*pParm));
         pValue->SetWindowText(FormatValueText(*pParm, record));
     }
     if ((latest.GetStatus() & kStatusNoData) == 0 && m_pTimeValue != nullptr) {

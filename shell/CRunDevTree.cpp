@@ -77,8 +77,11 @@ int CRunDevTree::FillTree(const CGroupDataSrcArray* pGroups)
                 GetDebugObj().DiagLine("Device tree: a group member is not a device.");
                 return 0;
             }
-            InsertItem(TVIF_TEXT | TVIF_PARAM | TVIF_STATE, pDataSrc->GetName(), 0, 0, INDEXTOSTATEIMAGEMASK(1),
-                       TVIS_STATEIMAGEMASK, static_cast<LPARAM>(pGroup->GetMemberID(j)), hGroup, TVI_LAST);
+            // A device shows image 1 of the tree images. Our tree control
+            // draws state images as check boxes, so the image is the item's
+            // own rather than its state image.
+            InsertItem(TVIF_TEXT | TVIF_PARAM | TVIF_IMAGE | TVIF_SELECTEDIMAGE, pDataSrc->GetName(), kDeviceImage,
+                       kDeviceImage, 0, 0, static_cast<LPARAM>(pGroup->GetMemberID(j)), hGroup, TVI_LAST);
         }
     }
     return 1;

@@ -31,6 +31,7 @@ public:
     static constexpr COLORREF kTextColor = RGB(2, 15, 125);
     static constexpr int kImageClosed = 5;
     static constexpr int kImageOpen = 4;
+    static constexpr int kDeviceImage = 1;
 
     CRunDevTree();
     ~CRunDevTree() override;
