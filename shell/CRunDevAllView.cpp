@@ -374,7 +374,7 @@ BOOL CRunDevAllView::IsUpdateForShownDevices(LPARAM lHint, CObject* pHint) const
 {
     // Values are refreshed once the last device shown has its new values,
     // not once per device.
-    if (m_rowCodes.GetSize() == 0 || lHint == kHintDeviceEnabled)
+    if (m_rows.GetSize() == 0 || lHint == kHintDeviceEnabled)
         return TRUE;
     const CQuorixDoc* pDoc = GetDocument();
     const DWORD dwLast = m_rowCodes[m_rowCodes.GetSize() - 1];

@@ -420,7 +420,7 @@ TEST_F(RunCtrlViewTest, TheToggleButtonFollowsTheCurrentDeviceOnHint12)
     doc->m_nCurDevIndex = 2;
     EXPECT_EQ(Text(pView->GetDlgItem(CRunCtrlView::IDC_TOGGLE)), "&Disable");
     shell.answers.push_back(IDNO); // the note question after the toggle
-    pView->OnToggle();
+    CUserInput::Press(*pView, CRunCtrlView::IDC_TOGGLE);
     EXPECT_FALSE(doc->GetDataSrc(2)->IsEnabled());
     EXPECT_EQ(Text(pView->GetDlgItem(CRunCtrlView::IDC_TOGGLE)), "&Enable") << "hint 12 turned the text";
 
@@ -444,7 +444,7 @@ TEST_F(RunCtrlViewTest, RemoveAsksFirstAndWithoutACurrentDeviceSaysSo)
 
     doc->m_nCurDevIndex = 1;
     shell.answers.push_back(IDNO);
-    pView->OnRemove();
+    CUserInput::Press(*pView, CRunCtrlView::IDC_REMOVE);
     EXPECT_EQ(shell.boxes.back(), "Removing device 'Weather'");
     EXPECT_EQ(doc->GetDataSrcCount(), 4) << "No keeps the device";
 }
