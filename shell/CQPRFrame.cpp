@@ -6,9 +6,9 @@
 #include "platform/ui/CWinApp.h"
 #include "project/CProjectServices.h"
 
-IMPLEMENT_DYNCREATE(CQPRFrame, CMDIChildWnd)
+IMPLEMENT_DYNCREATE(CQPRFrame, CRunBaseFrame)
 
-BEGIN_MESSAGE_MAP(CQPRFrame, CMDIChildWnd)
+BEGIN_MESSAGE_MAP(CQPRFrame, CRunBaseFrame)
     ON_WM_CLOSE()
     ON_MESSAGE(CQPRFrame::WM_QPR_FRAME_QUERY, OnFrameQuery)
     ON_COMMAND(CQPRFrame::ID_NEW_CHART_VIEW, OnNewChartView)
@@ -38,7 +38,7 @@ CRuntimeClass* CQPRFrame::GetLiveAlarmViewClass()
 BOOL CQPRFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
 {
     if (!GetProjectServices().IsLiveAlarmSwitchOn())
-        return CMDIChildWnd::OnCreateClient(lpcs, pContext);
+        return CRunBaseFrame::OnCreateClient(lpcs, pContext);
     CRect client;
     GetClientRect(&client);
     if (!m_TabView.Create(this, client, kTabContainerStyle, AFX_IDW_PANE_FIRST)) {
@@ -77,7 +77,7 @@ void CQPRFrame::OnClose()
 {
     CWnd* pMain = AfxGetMainWnd();
     if (pMain == nullptr || pMain == this) {
-        CMDIChildWnd::OnClose();
+        CRunBaseFrame::OnClose();
         return;
     }
     MDIActivate();

@@ -6,13 +6,13 @@
 // the main frame's File Close command, so the project's own close sequence
 // (supervisor check, save, a close that waits for an acquisition) decides.
 
-#include "platform/ui/CFrameWnd.h"
+#include "shell/CRunBaseFrame.h"
 #include "platform/ui/CImageList.h"
 #include "shell/CMyTabView.h"
 
 class CQPRViewProp;
 
-class CQPRFrame : public CMDIChildWnd {
+class CQPRFrame : public CRunBaseFrame {
     DECLARE_DYNCREATE(CQPRFrame)
 public:
     static constexpr UINT IDB_TAB_IMAGES = 842;

@@ -21,6 +21,7 @@
 
 #include <QDir>
 #include <QPixmap>
+#include <QMdiSubWindow>
 #include <QTabWidget>
 #include <QTemporaryDir>
 
@@ -274,4 +275,62 @@ TEST_F(ProjectFrameTest, TheCloseBoxOfAnInactiveFrameClosesItsOwnProject)
     ASSERT_EQ(projects->GetDocumentCount(), 1);
     POSITION pos = projects->GetFirstDocPosition();
     EXPECT_EQ(projects->GetNextDoc(pos), river);
+}
+
+TEST_F(ProjectFrameTest, TheFrameOpensMaximisedAndStaysSoWhenActivatedWithANormalShowCommand)
+{
+    CQuorixDoc* doc = OpenProject("Lake");
+    ASSERT_NE(doc, nullptr);
+    CQPRFrame* frame = FrameOf(doc);
+    ASSERT_NE(frame, nullptr);
+    ASSERT_NE(frame->GetSubWindow(), nullptr);
+    EXPECT_TRUE(frame->GetSubWindow()->isMaximized());
+
+    frame->GetSubWindow()->showNormal();
+    frame->ActivateFrame(SW_SHOWNORMAL);
+    EXPECT_TRUE(frame->GetSubWindow()->isMaximized());
+}
+
+TEST_F(ProjectFrameTest, WithTheProjectViewActiveTheTitleNamesProjectWindowAndShownObject)
+{
+    CRunBaseFrame::SetProjectViewClass(RUNTIME_CLASS(CTestRunView));
+    CQuorixDoc* doc = OpenProject("Lake");
+    ASSERT_NE(doc, nullptr);
+    CQPRFrame* frame = FrameOf(doc);
+    ASSERT_NE(frame, nullptr);
+    frame->m_nWindow = 2;
+    frame->OnUpdateFrameTitle(TRUE);
+    EXPECT_EQ(frame->m_hWnd->windowTitle(), "Lake:2") << "no device is current: no caption";
+
+    // Another view class as the project's: the default child title.
+    CRunBaseFrame::SetProjectViewClass(RUNTIME_CLASS(CTestAlarmView));
+    frame->OnUpdateFrameTitle(TRUE);
+    EXPECT_EQ(frame->m_hWnd->windowTitle(), "Lake");
+    CRunBaseFrame::SetProjectViewClass(nullptr);
+}
+
+TEST_F(ProjectFrameTest, TheProjectTitleAddsTheWindowNumberAndTheCaptionOnlyWhenPresent)
+{
+    CQuorixDoc* doc = OpenProject("Lake");
+    ASSERT_NE(doc, nullptr);
+    CQPRFrame* frame = FrameOf(doc);
+    ASSERT_NE(frame, nullptr);
+    struct Case {
+        int nWindow;
+        const char* caption;
+        const char* title;
+    };
+    const Case cases[] = {
+        {2, "Buoy 1", "Lake:2:Buoy 1"},
+        {0, "Buoy 1", "Lake:Buoy 1"},
+        {3, "", "Lake:3"},
+        {-1, "", "Lake"},
+    };
+    for (const Case& c : cases) {
+        frame->m_nWindow = c.nWindow;
+        EXPECT_EQ(frame->BuildProjectTitle(doc, c.caption), c.title) << c.nWindow << " " << c.caption;
+    }
+    frame->m_nWindow = 0;
+    frame->m_strTitle = "Project";
+    EXPECT_EQ(frame->BuildProjectTitle(nullptr, ""), "Project") << "without a document, the frame's own title";
 }
