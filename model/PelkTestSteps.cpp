@@ -193,16 +193,21 @@ BOOL CPelkTestSteps::ExchangeSdi12(LPCTSTR command, CString& reply)
     return TRUE;
 }
 
-BOOL CPelkTestSteps::RunSdi12()
+BOOL CPelkTestSteps::RunExcited(BOOL (CPelkTestSteps::*step)())
 {
     if (!CheckEntry())
         return FALSE;
     if (!SwitchExcitation(TRUE))
         return FALSE;
-    const BOOL bResult = RunSdi12Exchanges();
+    const BOOL bResult = (this->*step)();
     if (!SwitchExcitation(FALSE))
         return FALSE;
     return bResult;
+}
+
+BOOL CPelkTestSteps::RunSdi12()
+{
+    return RunExcited(&CPelkTestSteps::RunSdi12Exchanges);
 }
 
 BOOL CPelkTestSteps::RunSdi12Exchanges()
@@ -263,14 +268,7 @@ BOOL CPelkTestSteps::RunSdi12Exchanges()
 
 BOOL CPelkTestSteps::RunAnalog()
 {
-    if (!CheckEntry())
-        return FALSE;
-    if (!SwitchExcitation(TRUE))
-        return FALSE;
-    const BOOL bResult = ReadAnalogParameters();
-    if (!SwitchExcitation(FALSE))
-        return FALSE;
-    return bResult;
+    return RunExcited(&CPelkTestSteps::ReadAnalogParameters);
 }
 
 BOOL CPelkTestSteps::ReadAnalogParameters()

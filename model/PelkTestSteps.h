@@ -39,6 +39,9 @@ public:
 private:
     BOOL RunIdentification(BOOL bBatteryHint);
     BOOL SwitchExcitation(BOOL bOn);
+    // The entry checked, then the sensor's excitation on around the step and
+    // off after it; the step's result, or FALSE when a switch failed.
+    BOOL RunExcited(BOOL (CPelkTestSteps::*step)());
     BOOL RunSdi12Exchanges();
     BOOL ReadAnalogParameters();
     BOOL CheckEntry();

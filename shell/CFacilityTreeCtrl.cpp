@@ -160,12 +160,7 @@ BOOL CFacilityTreeCtrl::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESU
 
 void CFacilityTreeCtrl::OnItemExpanded(const NMTREEVIEW& notify)
 {
-    HTREEITEM hItem = notify.itemNew.hItem;
-    int nImage = 0;
-    int nSelected = 0;
-    GetItemImage(hItem, nImage, nSelected);
-    const int nNew = (notify.action == TVE_EXPAND && nImage == kFolderImage) ? kOpenFolderImage : kFolderImage;
-    SetItemImage(hItem, nNew, nNew);
+    ShowFolderImage(notify.itemNew.hItem, notify.action, kFolderImage, kOpenFolderImage);
 }
 
 BOOL CFacilityTreeCtrl::OnClick(LRESULT* pResult)

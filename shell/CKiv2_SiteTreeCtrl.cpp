@@ -246,11 +246,7 @@ BOOL CKiv2_SiteTreeCtrl::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRES
 LRESULT CKiv2_SiteTreeCtrl::OnItemExpanded(const NMTREEVIEW& notify)
 {
     HTREEITEM hItem = notify.itemNew.hItem;
-    int nImage = 0;
-    int nSelected = 0;
-    GetItemImage(hItem, nImage, nSelected);
-    const int nNew = notify.action == TVE_EXPAND && nImage == m_nImageClosed ? m_nImageOpen : m_nImageClosed;
-    SetItemImage(hItem, nNew, nNew);
+    ShowFolderImage(hItem, notify.action, m_nImageClosed, m_nImageOpen);
     if (CWnd* pNotify = NotifyWnd())
         pNotify->SendMessage(WM_SITETREE_ITEMEXPANDED, notify.action, reinterpret_cast<LPARAM>(hItem));
     return 0;

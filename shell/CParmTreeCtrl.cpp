@@ -282,12 +282,7 @@ BOOL CParmTreeCtrl::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* 
 
 void CParmTreeCtrl::OnItemExpanded(const NMTREEVIEW& notify)
 {
-    HTREEITEM hItem = notify.itemNew.hItem;
-    int nImage = 0;
-    int nSelected = 0;
-    GetItemImage(hItem, nImage, nSelected);
-    const int nNew = notify.action == TVE_EXPAND && nImage == m_nFolderImage ? m_nOpenFolderImage : m_nFolderImage;
-    SetItemImage(hItem, nNew, nNew);
+    ShowFolderImage(notify.itemNew.hItem, notify.action, m_nFolderImage, m_nOpenFolderImage);
 }
 
 // A click on a box toggles it; a ticked parameter also shows the check

@@ -175,11 +175,7 @@ LRESULT CRunDevTree::OnSelChanged(const NMTREEVIEW& notify)
 LRESULT CRunDevTree::OnItemExpanded(const NMTREEVIEW& notify)
 {
     HTREEITEM hItem = notify.itemNew.hItem;
-    int nImage = 0;
-    int nSelected = 0;
-    GetItemImage(hItem, nImage, nSelected);
-    const int nNew = notify.action == TVE_EXPAND && nImage == kImageClosed ? kImageOpen : kImageClosed;
-    SetItemImage(hItem, nNew, nNew);
+    ShowFolderImage(hItem, notify.action, kImageClosed, kImageOpen);
     if (CWnd* pNotify = NotifyWnd())
         pNotify->SendMessage(WM_RUNTREE_EXPANDED, notify.action, reinterpret_cast<LPARAM>(hItem));
     return 0;

@@ -747,6 +747,15 @@ BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage)
     return TRUE;
 }
 
+void CTreeCtrl::ShowFolderImage(HTREEITEM hItem, UINT nAction, int nClosedImage, int nOpenImage)
+{
+    int nImage = 0;
+    int nSelected = 0;
+    GetItemImage(hItem, nImage, nSelected);
+    const int nNew = nAction == TVE_EXPAND && nImage == nClosedImage ? nOpenImage : nClosedImage;
+    SetItemImage(hItem, nNew, nNew);
+}
+
 UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const
 {
     QTreeWidget* tree = Tree(m_hWnd);

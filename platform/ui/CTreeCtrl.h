@@ -74,6 +74,9 @@ public:
     BOOL SetItemData(HTREEITEM hItem, DWORD_PTR dwData);
     BOOL GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) const;
     BOOL SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage);
+    // After an item was expanded or collapsed: an expanded item showing the
+    // closed folder shows the open one; anything else shows the closed one.
+    void ShowFolderImage(HTREEITEM hItem, UINT nAction, int nClosedImage, int nOpenImage);
     UINT GetItemState(HTREEITEM hItem, UINT nStateMask) const;
     BOOL SetItemState(HTREEITEM hItem, UINT nState, UINT nStateMask);
     BOOL GetItem(TVITEM* pItem) const;
