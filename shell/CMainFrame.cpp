@@ -112,6 +112,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(36386, OnAgilentServer)
     ON_COMMAND(36431, OnTracefinderServer)
     ON_COMMAND(36435, OnChromeleonServer)
+    ON_COMMAND(ID_TEST_WAVE_CALC, OnTestWaveCalc)
+    ON_COMMAND(ID_ORRA_COMM_TEST, OnOrraCommTest)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()

@@ -320,6 +320,10 @@ public:
     static constexpr UINT ID_SEND_SMS = 36381;
     static constexpr UINT ID_TEST_NO_OP = 32795;
     static constexpr UINT ID_TEST_NO_OP_2 = 36377;
+    // The wave calculation test (WaveTestCommand.cpp).
+    static constexpr UINT ID_TEST_WAVE_CALC = 36391;
+    // The Orra link test (CMainFrameLinkTests.cpp).
+    static constexpr UINT ID_ORRA_COMM_TEST = 32819;
     // The supervisor gate of the tools that need one: a supervisor passes,
     // and so does anyone in simulation mode for a tool that reaches no
     // device; a tool that programs a logger, a radio, an adapter or a
@@ -397,6 +401,8 @@ protected:
     afx_msg void OnAgilentServer();
     afx_msg void OnTracefinderServer();
     afx_msg void OnChromeleonServer();
+    afx_msg void OnTestWaveCalc();
+    afx_msg void OnOrraCommTest();
     DECLARE_MESSAGE_MAP()
 
 private:

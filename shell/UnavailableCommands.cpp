@@ -38,7 +38,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {36382, "The Modbus ASCII test"},
     {36383, "The ISCO 2150 setup dialog"},
     {35970, "The ISCO 62xx/42xx diagnostic window"},
-    {36391, "The wave calculation test"},
 
     {36359, "The Quorix alarm setup dialog"},
     {36362, "The Quorix data flag setup dialog"},
