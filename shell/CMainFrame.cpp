@@ -114,6 +114,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(36435, OnChromeleonServer)
     ON_COMMAND(ID_TEST_WAVE_CALC, OnTestWaveCalc)
     ON_COMMAND(ID_ORRA_COMM_TEST, OnOrraCommTest)
+    ON_COMMAND(ID_SONDE_UPLOAD_TEST, OnSondeUploadTest)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()

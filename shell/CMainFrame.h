@@ -322,8 +322,9 @@ public:
     static constexpr UINT ID_TEST_NO_OP_2 = 36377;
     // The wave calculation test (WaveTestCommand.cpp).
     static constexpr UINT ID_TEST_WAVE_CALC = 36391;
-    // The Orra link test (CMainFrameLinkTests.cpp).
+    // The Orra and sonde link tests (CMainFrameLinkTests.cpp).
     static constexpr UINT ID_ORRA_COMM_TEST = 32819;
+    static constexpr UINT ID_SONDE_UPLOAD_TEST = 32817;
     // The supervisor gate of the tools that need one: a supervisor passes,
     // and so does anyone in simulation mode for a tool that reaches no
     // device; a tool that programs a logger, a radio, an adapter or a
@@ -403,6 +404,7 @@ protected:
     afx_msg void OnChromeleonServer();
     afx_msg void OnTestWaveCalc();
     afx_msg void OnOrraCommTest();
+    afx_msg void OnSondeUploadTest();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -7,7 +7,30 @@
 
 #include "comm/CCommOrra.h"
 #include "comm/CCommPortInfo.h"
+#include "comm/CCommSonde.h"
 #include "comm/CommChain.h"
+#include "core/CDebugObj.h"
+#include "core/ProgramPaths.h"
+#include "core/ShellServices.h"
+#include "drivers/instruments/CPC6File.h"
+#include "platform/afx/CTime.h"
+
+namespace {
+
+// Where the sonde test leaves the uploaded log, in the temporary folder.
+constexpr const char* kSondeTestFileName = "~Y6data.pc6";
+
+// Reads the uploaded file through once, as the acquisition would.
+void ReadBackSondeFile(const CString& path)
+{
+    CPC6File file;
+    const int nResult = file.OpenFile(path);
+    if (nResult != CPC6File::PC6_OK)
+        GetDebugObj().DiagPrintf("Unable to read sonde file '%s'.  Error code = %d\r\n", path.GetString(), nResult);
+    file.Close();
+}
+
+} // namespace
 
 void CMainFrame::OnOrraCommTest()
 {
@@ -23,5 +46,21 @@ void CMainFrame::OnOrraCommTest()
     // Address 0 reaches whichever logger is on the line.
     int nAddress = 0;
     link.RdDeviceID(wDeviceID, wModel, wFirmware, wHardware, nAddress);
+    link.Close();
+}
+
+void CMainFrame::OnSondeUploadTest()
+{
+    // The logger port defaults: the first port, 9600 baud, 8N1.
+    CCommPortInfo portInfo;
+    CCommSonde link;
+    if (!OpenCommLink(&link, nullptr, portInfo, nullptr))
+        return;
+    // The whole unattended log: from long before any sonde logged to now.
+    CTime from(2000, 7, 29, 3, 15, 0);
+    CTime to = CTime::GetCurrentTime();
+    const CString path = MakeTempFilePath(kSondeTestFileName);
+    if (link.UploadUnattendedFile(path, from, to))
+        ReadBackSondeFile(path);
     link.Close();
 }

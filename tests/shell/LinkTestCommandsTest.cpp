@@ -6,12 +6,16 @@
 #include "QuorixAppFixture.h"
 
 #include "shell/CMainFrame.h"
+#include "tests/drivers/instruments/PC6TestFiles.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
 
 #include <memory>
 
 namespace {
+
+// One unattended log file in the sonde's directory.
+const std::string kSondeLogRow = "1|03/01/24|08:00|03/05/24|16:30|15|SITE.DAT";
 
 class LinkTestCommandsTest : public QuorixAppTest {
 protected:
@@ -22,10 +26,10 @@ protected:
         responder.ClearMessageBoxes();
     }
 
-    void StartLogger(const char* script)
+    void StartLogger(const char* script, const std::vector<std::string>& args = {})
     {
         std::string error;
-        ASSERT_TRUE(sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/" + script, {}, error)) << error;
+        ASSERT_TRUE(sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/" + script, args, error)) << error;
         com1 = std::make_unique<CScopedComPort>(1, sim.PtyPath());
     }
 
@@ -49,12 +53,30 @@ TEST_F(LinkTestCommandsTest, TheOrraTestReadsTheDeviceIdOnce)
     EXPECT_TRUE(Messages().empty());
 }
 
-// Without a port to open the test ends quietly.
-TEST_F(LinkTestCommandsTest, TheOrraTestWithoutAPortShowsNothing)
+// The sonde test uploads the whole unattended log into the temporary
+// folder, byte for byte, and reads it back without a word to the user.
+TEST_F(LinkTestCommandsTest, TheSondeTestUploadsTheUnattendedLogIntoTheTemporaryFolder)
+{
+    const fs::path sent = UsersFolder() / "sonde.dat";
+    pc6test::WritePC6File(sent.string(), pc6test::SeriesArgs(3, 40));
+    StartLogger("sonde6000_sim.py", {"--upload-file", sent.string(), "--row", kSondeLogRow});
+    Command(CMainFrame::ID_SONDE_UPLOAD_TEST);
+    const fs::path received = home.Path() / "~tmp" / "~Y6data.pc6";
+    ASSERT_TRUE(fs::exists(received)) << DiagText();
+    EXPECT_EQ(ReadText(received), ReadText(sent));
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_FALSE(Contains(DiagText(), "Unable to read sonde file")) << DiagText();
+}
+
+// Without a port to open the link tests end quietly.
+TEST_F(LinkTestCommandsTest, TheTestsWithoutAPortShowNothing)
 {
     CScopedComPort nowhere(1, (home.Path() / "no-such-port").string());
-    Command(CMainFrame::ID_ORRA_COMM_TEST);
-    EXPECT_TRUE(Messages().empty());
+    for (UINT nID : {CMainFrame::ID_ORRA_COMM_TEST, CMainFrame::ID_SONDE_UPLOAD_TEST}) {
+        Command(nID);
+        EXPECT_TRUE(Messages().empty()) << nID;
+    }
+    EXPECT_FALSE(fs::exists(home.Path() / "~tmp" / "~Y6data.pc6"));
 }
 
 } // namespace
