@@ -141,8 +141,9 @@ TEST(AlarmCheck, SampleSequencesMoveTheAlarmAsTheConditionSays)
             EXPECT_EQ(alarm.IsActive(), step.active) << c.name << ", step " << i;
             // Bad samples leave a threshold alarm's was active alone.
             const bool evaluated = c.setup.condType == CAlarmObj::kDataFlag || (step.status & ~kNewMark) == 0;
-            if (evaluated)
+            if (evaluated) {
                 EXPECT_EQ(alarm.GetWasActive(), previous) << c.name << ", step " << i;
+            }
             previous = alarm.IsActive();
             // Every sample is kept, good or not.
             EXPECT_EQ(alarm.GetLastSample().GetValue(), step.value) << c.name << ", step " << i;

@@ -171,7 +171,11 @@ public:
     // simulator up.
     static constexpr int EventWaitMs = 5000;
 
-    static std::string Script() { return std::string(QUORIX_SOURCE_DIR) + "/tests/sim/pelk_sim.py"; }
+    static std::string Script()
+    {
+        std::string path = QUORIX_SOURCE_DIR;
+        return path.append("/tests/sim/pelk_sim.py");
+    }
 
     bool Start(const std::vector<std::string>& args, std::string& error)
     {

@@ -28,8 +28,10 @@ protected:
 
     void StartLogger(const char* script, const std::vector<std::string>& args = {})
     {
+        std::string path = QUORIX_SOURCE_DIR;
+        path.append("/tests/sim/").append(script);
         std::string error;
-        ASSERT_TRUE(sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/" + script, args, error)) << error;
+        ASSERT_TRUE(sim.Start(path, args, error)) << error;
         com1 = std::make_unique<CScopedComPort>(1, sim.PtyPath());
     }
 
