@@ -4,6 +4,7 @@
 
 #include "shell/CMainFrame.h"
 
+#include "comm/CCommPortInfo.h"
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
 #include "platform/ui/AfxMessageBox.h"
@@ -12,6 +13,7 @@
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 #include "settings/ui/CSysSetupSht.h"
+#include "shell/CRemoteAccess.h"
 #include "shell/CMainFrameHooks.h"
 #include "shell/UnavailableCommands.h"
 
@@ -173,8 +175,41 @@ void CMainFrame::InstallMenuRestoreKeys()
 // ---------------------------------------------------------------------------
 // Settings
 
+namespace {
+
+// The remote-access and pass-through settings as they were before the
+// settings sheet, to tell which ports must be opened again.
+class CRemotePortSettings {
+public:
+    explicit CRemotePortSettings(const CAppProfile& profile)
+        : m_bEnableRemoteAccess(profile.m_bEnableRemoteAccess), m_bEnablePassThrough(profile.m_bEnablePassThrough)
+    {
+        m_remoteAccessPort.Copy(profile.m_RemoteAccessPort);
+        m_passThroughPort.Copy(profile.m_PassThroughPort);
+    }
+    BOOL RemoteAccessChanged(const CAppProfile& profile) const
+    {
+        return profile.m_bEnableRemoteAccess != m_bEnableRemoteAccess ||
+               !profile.m_RemoteAccessPort.IsSame(m_remoteAccessPort);
+    }
+    BOOL PassThroughChanged(const CAppProfile& profile) const
+    {
+        return profile.m_bEnablePassThrough != m_bEnablePassThrough ||
+               !profile.m_PassThroughPort.IsSame(m_passThroughPort);
+    }
+
+private:
+    BOOL m_bEnableRemoteAccess;
+    BOOL m_bEnablePassThrough;
+    CCommPortInfo m_remoteAccessPort;
+    CCommPortInfo m_passThroughPort;
+};
+
+} // namespace
+
 // The System Setup sheet, for a supervisor (or in simulation mode). The
-// display rotation follows a changed interval; the settings file is written
+// display rotation follows a changed interval, the remote-access port and
+// its pass-through link follow their changed settings; the settings file is written
 // at once unless only the skin changed while no project is open (then at
 // exit).
 void CMainFrame::OnPreferences()
@@ -185,12 +220,17 @@ void CMainFrame::OnPreferences()
     const int nRotateBefore = profile.m_nEnableRotateDisplay;
     const LONG lRotateIntvBefore = profile.m_lRotateDisplayIntvSec;
     const int nSkinBefore = profile.m_nAppSkin;
+    const CRemotePortSettings remoteBefore(profile);
 
     CSysSetupSht sheet(this);
     if (sheet.DoModal() != IDOK)
         return;
     if (profile.m_nEnableRotateDisplay != nRotateBefore || profile.m_lRotateDisplayIntvSec != lRotateIntvBefore)
         SetupDisplayRotation();
+    if (remoteBefore.RemoteAccessChanged(profile))
+        OpenRemoteAccessPort();
+    if (remoteBefore.PassThroughChanged(profile))
+        GetRemoteAccess().RestartPassThrough();
     const std::vector<CQuorixDoc*> projects = GetProjectDocs();
     if (profile.m_nAppSkin != nSkinBefore) {
         if (projects.empty())

@@ -96,6 +96,19 @@ void CRemoteAccess::Close()
     GetDebugObj().DiagLine("Closed remote access port.");
 }
 
+void CRemoteAccess::RestartPassThrough()
+{
+    if (!m_port.IsPassThroughOpen())
+        return;
+    m_port.StopPassThrough();
+    GetDebugObj().DiagLine("Closed pass through port.");
+    const CAppProfile& profile = GetAppProfile();
+    if (profile.m_bEnablePassThrough)
+        m_port.StartPassThrough(profile.m_PassThroughPort);
+    if (!m_port.IsPassThroughOpen())
+        m_bPassThroughActive = FALSE;
+}
+
 BOOL CRemoteAccess::Pause(DWORD nMs)
 {
     return SleepWithMessages(nMs) != 0;

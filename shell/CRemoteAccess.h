@@ -32,6 +32,11 @@ public:
     // Closes the port when it is open ("Closed remote access port.").
     void Close();
     BOOL IsPortOpen() const { return m_bPortOpen; }
+    // After the pass-through settings changed: an open pass-through link is
+    // closed ("Closed pass through port.") and, while still allowed, opened
+    // again with the new settings. A link that does not come back ends the
+    // pass-through, so the port answers its commands again.
+    void RestartPassThrough();
     BOOL IsPassThroughActive() const { return m_bPassThroughActive; }
 
     // One command step: pumps the pass-through while it is active, else

@@ -12,6 +12,9 @@
 #include "settings/CAppCfg.h"
 #include "shell/CAboutDlg.h"
 #include "shell/DesktopOpener.h"
+#include "shell/CRemoteAccess.h"
+#include "settings/CAppProfile.h"
+#include "tests/sim/PtyPair.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -411,6 +414,58 @@ TEST_F(AppCommandsTest, PreferencesNeedASupervisorAndWriteTheSettingsOnlyOnOK)
     Command(CMainFrame::ID_PREFERENCES);
     EXPECT_EQ(responder.PendingWindowActions(), 0);
     EXPECT_TRUE(Contains(ReadText(SettingsPath()), "ShowOpeningDialog=")) << ReadText(SettingsPath());
+}
+
+// The user's changes on the sheet are made to the settings before OK, as the
+// sheet's pages do on OK.
+CScriptedResponder::WindowAction ChangeAndPressOK(std::function<void()> change)
+{
+    return [change](CWnd& sheet) {
+        change();
+        CUserInput::Press(sheet, IDOK);
+    };
+}
+
+TEST_F(AppCommandsTest, PreferencesOpenTheRemoteAccessPortAgainWhenItsSettingsChanged)
+{
+    constexpr int kRemoteCom = 77;
+    CPtyPair pair;
+    std::string error;
+    ASSERT_TRUE(pair.Start(error)) << error;
+    CScopedComPort com(kRemoteCom, pair.EndA());
+    ASSERT_TRUE(Start({"/nodoc"}));
+    app->SetSupervisorMode(TRUE);
+    CAppProfile& profile = app->GetSettings().GetAppProfile();
+    auto remoteOwner = [] { return CCommBase::GetPortOwner(kRemoteCom - 1); };
+    ASSERT_EQ(remoteOwner(), nullptr);
+    CCommBase* frameRemotePort = &Frame().GetRemoteAccess().GetPort();
+
+    struct Case {
+        const char* name;
+        std::function<void()> change;
+        bool bOpenAfter;
+    };
+    const Case cases[] = {
+        {"enabled on the remote port's line",
+         [&] {
+             profile.m_bEnableRemoteAccess = TRUE;
+             profile.m_RemoteAccessPort.SetPortIndex(kRemoteCom - 1);
+         },
+         true},
+        {"another speed: closed and opened again", [&] { profile.m_RemoteAccessPort.SetBaudRate(19200); }, true},
+        {"unchanged settings leave the port as it is", [] {}, true},
+        {"disabled: closed", [&] { profile.m_bEnableRemoteAccess = FALSE; }, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.ExpectWindow(ChangeAndPressOK(c.change));
+        Command(CMainFrame::ID_PREFERENCES);
+        EXPECT_EQ(responder.PendingWindowActions(), 0);
+        EXPECT_EQ(Frame().GetRemoteAccess().IsPortOpen() != FALSE, c.bOpenAfter);
+        EXPECT_EQ(remoteOwner(), c.bOpenAfter ? frameRemotePort : nullptr);
+        if (c.bOpenAfter)
+            EXPECT_EQ(Frame().GetRemoteAccess().GetPort().GetPortInfo().GetBaudRate(), profile.m_RemoteAccessPort.GetBaudRate());
+    }
 }
 
 TEST_F(AppCommandsTest, TheAboutBoxShowsTheVersionAndClosesOnAClick)

@@ -403,6 +403,51 @@ TEST_F(RemoteAccessTest, OpenHandsTheLineThroughOnlyWhenAllowed)
     EXPECT_EQ(m_transcript, "+OK\r\n");
 }
 
+// New pass-through settings: the open link is closed and opened again on the
+// new line; a link that cannot come back ends the pass-through, so the port
+// answers its commands again instead of forwarding to nothing.
+TEST_F(RemoteAccessTest, NewPassThroughSettingsOpenTheLinkAgainOrEndThePassThrough)
+{
+    constexpr int kOtherPassCom = 79;
+    CPtyPair passPair, otherPair;
+    std::string error;
+    ASSERT_TRUE(passPair.Start(error)) << error;
+    ASSERT_TRUE(otherPair.Start(error)) << error;
+    CScopedComPort passCom(kPassCom, passPair.EndA());
+    CScopedComPort otherCom(kOtherPassCom, otherPair.EndA());
+    CPtyPeer otherInstrument;
+    ASSERT_TRUE(otherInstrument.Open(otherPair.EndB(), error)) << error;
+
+    // Nothing to restart while no link is open.
+    m_remote.RestartPassThrough();
+    EXPECT_FALSE(m_shell.DiagHas("Closed pass through port."));
+
+    Profile().m_bEnablePassThrough = TRUE;
+    PointAt(Profile().m_PassThroughPort, kPassCom);
+    ASSERT_TRUE(m_peer->Write("OPEN\r"));
+    ASSERT_TRUE(StepUntil([&] { return m_remote.IsPassThroughActive() != FALSE; }));
+
+    PointAt(Profile().m_PassThroughPort, kOtherPassCom);
+    m_remote.RestartPassThrough();
+    EXPECT_TRUE(m_shell.DiagHas("Closed pass through port."));
+    EXPECT_TRUE(m_remote.IsPassThroughActive());
+    EXPECT_EQ(CCommBase::GetPortOwner(kPassCom - 1), nullptr);
+    EXPECT_EQ(CCommBase::GetPortOwner(kOtherPassCom - 1), &m_remote.GetPort().GetPassThroughLink());
+    ASSERT_TRUE(m_peer->Write("ID\r"));
+    std::string atInstrument;
+    ASSERT_TRUE(StepUntil([&] {
+        atInstrument += otherInstrument.Read(3 - atInstrument.size(), 5);
+        return atInstrument.size() == 3;
+    }));
+    EXPECT_EQ(atInstrument, "ID\r");
+
+    Profile().m_bEnablePassThrough = FALSE;
+    m_remote.RestartPassThrough();
+    EXPECT_FALSE(m_remote.IsPassThroughActive());
+    EXPECT_EQ(CCommBase::GetPortOwner(kOtherPassCom - 1), nullptr);
+    ExpectAnswer("ID\r", IdentityReply());
+}
+
 // The frame opens the port when it is created, runs the step in its main
 // stage and closes the port with itself.
 class RemoteAccessFrameTest : public mainframetest::MainFrameTest {};
