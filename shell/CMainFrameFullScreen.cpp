@@ -1,7 +1,8 @@
 // Full screen: the frame covers its whole screen without the status bar and
 // the main tool bar; with [General] ShowFullScreenTool a small floating bar
 // offers the button that leaves it. Leaving shows both bars again and puts
-// the window back where it was, at its earlier size and state.
+// the window back where it was, at its earlier size and state. While full
+// screen the window grows no larger than its screen.
 
 #include "shell/CMainFrame.h"
 
@@ -49,6 +50,7 @@ void CMainFrame::EnterFullScreen()
         ShowControlBar(m_pFullScreenBar.get(), TRUE, FALSE);
     }
     m_bFullScreen = TRUE;
+    m_hWnd->setMaximumSize(m_rcFullScreen.Width(), m_rcFullScreen.Height());
     m_hWnd->setWindowState(Qt::WindowFullScreen);
 }
 
@@ -65,6 +67,7 @@ void CMainFrame::LeaveFullScreen()
     m_bFullScreen = FALSE;
     ShowControlBar(&m_wndStatusBar, TRUE, FALSE);
     ShowControlBar(&m_wndToolBar, TRUE, FALSE);
+    m_hWnd->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
     m_hWnd->setWindowState(m_hWnd->windowState() & ~Qt::WindowFullScreen);
     m_hWnd->restoreGeometry(m_savedGeometry);
 }

@@ -58,6 +58,9 @@ TEST_P(FullScreenTest, HidesTheBarsAndLeavingBringsThemAndThePlaceBack)
     EXPECT_FALSE(frame.GetStatusBar().IsWindowVisible());
     EXPECT_FALSE(frame.GetMainToolBar().IsWindowVisible());
     EXPECT_TRUE(frame.m_hWnd->windowState() & Qt::WindowFullScreen);
+    // No larger than the screen while full screen, whatever is asked.
+    const QSize screen = frame.m_hWnd->screen()->geometry().size();
+    EXPECT_EQ(frame.m_hWnd->maximumSize(), screen);
     CToolBar* pBar = frame.GetFullScreenBar();
     ASSERT_NE(pBar, nullptr);
     EXPECT_EQ(pBar->IsWindowVisible(), bTool);
@@ -79,6 +82,7 @@ TEST_P(FullScreenTest, HidesTheBarsAndLeavingBringsThemAndThePlaceBack)
     EXPECT_TRUE(frame.GetMainToolBar().IsWindowVisible());
     EXPECT_FALSE(frame.m_hWnd->windowState() & Qt::WindowFullScreen);
     EXPECT_EQ(Geometry(frame), before);
+    EXPECT_EQ(frame.m_hWnd->maximumSize(), QSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX));
     EXPECT_FALSE(pBar->IsWindowVisible());
     EXPECT_FALSE(pBar->IsFloating());
 }
