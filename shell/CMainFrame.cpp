@@ -2,6 +2,8 @@
 
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
+#include "datasrc/CDBFile.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CDocument.h"
@@ -89,6 +91,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(kCmdLeaveFullScreen, OnLeaveFullScreen)
     ON_COMMAND(CTrayIcon::kCmdOpen, OnTrayOpen)
     ON_COMMAND(kCmdRestoreDatabase, OnRestoreDatabase)
+    ON_COMMAND(kCmdCompactDataFile, OnCompactDataFile)
     ON_COMMAND(kCmdCheckForUpdate, OnCheckForUpdate)
     ON_COMMAND(ID_QUICK_UPLOAD, OnQuickUpload)
     ON_COMMAND(ID_TOGGLE_ALARM_TOOLBAR, OnToggleAlarmToolbar)
@@ -156,6 +159,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
 
     StartTimers();
     InstallMenuRestoreKeys();
+    InstallCompactDataFileKeys();
     m_backgroundPainter.Attach(this, nullptr, COXBackgroundPainter::Tile, CLR_DEFAULT);
     m_trayIcon.Create(this, kIconResource);
     ListenToOtherCopies();
@@ -428,6 +432,16 @@ int CMainFrame::RestoreAutoInterrogationPause()
 void CMainFrame::OnRestoreDatabase()
 {
     RunRestoreDatabaseCommand(this);
+}
+
+// The compaction tells the user of its failures itself.
+void CMainFrame::OnCompactDataFile()
+{
+    CDBFile db;
+    db.CompactFile([this](LPCTSTR filter, LPCTSTR initialName, LPCTSTR defaultExt) {
+        CFileDialog dialog(TRUE, defaultExt, initialName, OFN_HIDEREADONLY, filter, this);
+        return dialog.DoModal() == IDOK ? dialog.GetPathName() : CString();
+    });
 }
 
 // The check's result is for tests; the user has been told everything.

@@ -68,6 +68,7 @@ public:
     static constexpr UINT kCmdLeaveFullScreen = 35985;
     // Restores a project archive chosen in an open dialog.
     static constexpr UINT kCmdRestoreDatabase = 35973;
+    static constexpr UINT kCmdCompactDataFile = 36325;
     // Help > Check for Updates.
     static constexpr UINT kCmdCheckForUpdate = 36186;
     // Where the floating full-screen bar appears.
@@ -378,6 +379,9 @@ protected:
     afx_msg BOOL OnCopyData(CWnd* pWnd, COPYDATASTRUCT* pCopyDataStruct);
     afx_msg void OnViewFullScreen();
     afx_msg void OnRestoreDatabase();
+    // Compacts one data file the user chooses (Ctrl+Alt+M).
+    afx_msg void OnCompactDataFile();
+    void InstallCompactDataFileKeys();
     afx_msg void OnCheckForUpdate();
     afx_msg void OnUpdateViewFullScreen(CCmdUI* pCmdUI);
     afx_msg void OnLeaveFullScreen();

@@ -25,6 +25,7 @@ namespace {
 
 // The keys that bring a hidden main menu back.
 constexpr const char* kMenuRestoreKeys[] = {"Esc", "Ctrl+Shift+Alt+Esc"};
+constexpr const char* kCompactDataFileKeys[] = {"Ctrl+Alt+M", "Ctrl+Shift+Alt+M"};
 
 // The views of every open project take this hint when the skin changed.
 constexpr LPARAM kHintSkinChanged = 14;
@@ -155,6 +156,16 @@ void CMainFrame::RestoreMainMenu()
     CMenu* menu = child != nullptr && child->GetMenu() != nullptr ? child->GetMenu() : GetDefaultMenu();
     SetMenu(menu);
     GetAppProfile().m_bMenu = 1;
+}
+
+void CMainFrame::InstallCompactDataFileKeys()
+{
+    for (const char* keys : kCompactDataFileKeys) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(keys)), m_hWnd);
+        shortcut->setContext(Qt::WindowShortcut);
+        QObject::connect(shortcut, &QShortcut::activated, m_hWnd,
+                         [this] { SendMessage(WM_COMMAND, kCmdCompactDataFile, 0); });
+    }
 }
 
 void CMainFrame::OnUpdateViewMainMenu(CCmdUI* pCmdUI)

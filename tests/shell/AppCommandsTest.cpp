@@ -15,6 +15,11 @@
 #include "shell/CRemoteAccess.h"
 #include "settings/CAppProfile.h"
 #include "tests/sim/PtyPair.h"
+#include "datasrc/CDataFile.h"
+#include "tests/datasrc/DataFileReaders.h"
+#include "tests/datasrc/StorageTestSupport.h"
+
+#include <QShortcut>
 
 #include <QAction>
 #include <QMainWindow>
@@ -466,6 +471,48 @@ TEST_F(AppCommandsTest, PreferencesOpenTheRemoteAccessPortAgainWhenItsSettingsCh
         if (c.bOpenAfter)
             EXPECT_EQ(Frame().GetRemoteAccess().GetPort().GetPortInfo().GetBaudRate(), profile.m_RemoteAccessPort.GetBaudRate());
     }
+}
+
+// Ctrl+Alt+M and Ctrl+Shift+Alt+M compact the chosen data file: the later
+// duplicate goes, the old file stays as the numbered backup; a cancel changes
+// nothing.
+TEST_F(AppCommandsTest, CompactDataFileRewritesTheChosenFileOrNothingOnCancel)
+{
+    CTestProject project;
+    CTestDataSrc src{1};
+    const std::string path = project.Folder() + "0a1b-00000001-00030000-00.qdt";
+    ASSERT_TRUE(CDataFile(path.c_str()).Create(src, src.Parm(0)));
+    {
+        CDataFile file(path.c_str());
+        ASSERT_TRUE(file.OpenFile(CDataFile::OpenWrite, TRUE));
+        for (time_t t : {1700000000, 1700000300, 1700000300, 1700000600})
+            ASSERT_TRUE(file.WriteRec(Sample(t, 1.5)));
+        file.Close();
+    }
+    ASSERT_TRUE(Start({"/nodoc"}));
+    auto pressKeys = [&](const char* keys) {
+        for (QShortcut* shortcut : Frame().m_hWnd->findChildren<QShortcut*>())
+            if (shortcut->key() == QKeySequence(QString::fromLatin1(keys))) {
+                emit shortcut->activated();
+                return true;
+            }
+        return false;
+    };
+
+    bool bAsked = false;
+    responder.ExpectCommonDialog([&](CCommonDialog&) {
+        bAsked = true;
+        return IDCANCEL;
+    });
+    ASSERT_TRUE(pressKeys("Ctrl+Shift+Alt+M"));
+    EXPECT_TRUE(bAsked);
+    EXPECT_EQ(StoredTimes(path).size(), 4u);
+    EXPECT_FALSE(fs::exists(path + ".000"));
+
+    responder.ExpectCommonDialog(Choose(path));
+    ASSERT_TRUE(pressKeys("Ctrl+Alt+M"));
+    EXPECT_EQ(StoredTimes(path), (std::vector<LONG>{1700000000, 1700000300, 1700000600}));
+    EXPECT_EQ(StoredTimes(path + ".000").size(), 4u);
 }
 
 TEST_F(AppCommandsTest, TheAboutBoxShowsTheVersionAndClosesOnAClick)
