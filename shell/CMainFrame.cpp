@@ -160,6 +160,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     StartTimers();
     InstallMenuRestoreKeys();
     InstallCompactDataFileKeys();
+    m_hWnd->setAcceptDrops(true);
     m_backgroundPainter.Attach(this, nullptr, COXBackgroundPainter::Tile, CLR_DEFAULT);
     m_trayIcon.Create(this, kIconResource);
     ListenToOtherCopies();

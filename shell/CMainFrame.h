@@ -227,6 +227,10 @@ public:
     CTrayIcon& GetTrayIcon() { return m_trayIcon; }
     BOOL OnQtEvent(QEvent* event) override;
 
+    // Dropped files: opened as documents; in a report-only installation only
+    // the report files among them.
+    void OnDropFiles(const std::vector<CString>& paths);
+
     // ---- Other copies of the program hand their files to this one.
     CInstanceChannel* GetInstanceChannel() const { return m_pInstanceChannel.get(); }
 
@@ -382,6 +386,8 @@ protected:
     // Compacts one data file the user chooses (Ctrl+Alt+M).
     afx_msg void OnCompactDataFile();
     void InstallCompactDataFileKeys();
+    // Takes file drags and drops; TRUE when the event was one of them.
+    BOOL OnDropEvent(QEvent* event);
     afx_msg void OnCheckForUpdate();
     afx_msg void OnUpdateViewFullScreen(CCmdUI* pCmdUI);
     afx_msg void OnLeaveFullScreen();

@@ -253,6 +253,8 @@ void CMainFrame::ShowHelpPage(LPCTSTR lpszPage)
 // without an icon it stays where the user can find it.
 BOOL CMainFrame::OnQtEvent(QEvent* event)
 {
+    if (OnDropEvent(event))
+        return TRUE;
     if (event->type() == QEvent::WindowStateChange && m_hWnd != nullptr && m_hWnd->isMinimized() &&
         GetAppProfile().m_bUseTrayIcon && m_trayIcon.Exists()) {
         m_trayIcon.Show(TRUE);

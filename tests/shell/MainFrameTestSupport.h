@@ -99,6 +99,7 @@ public:
         return found != docTemplates.end() ? found->second : nullptr;
     }
     CRecentFileList* GetReportMRUList() override { return pReportMRUList; }
+    BOOL IsReportOnly() override { return bReportOnly; }
     void OpenInstrumentPage(CMainFrame&) override { calls.push_back("instrument page"); }
     CString GetServerDocPath(int nKind) override
     {
@@ -168,6 +169,7 @@ public:
     int nServerSteps = 0;
     int nPanelCommits = 0;
     int nWebPostSteps = 0;
+    BOOL bReportOnly = FALSE;
     std::function<void()> onServerStep;
     std::function<void()> onPanelCommit;
 };

@@ -19,6 +19,9 @@
 #include <QMdiArea>
 #include <QMenu>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QDropEvent>
+#include <QUrl>
 #include <QPixmap>
 
 using namespace mainframetest;
@@ -88,6 +91,56 @@ TEST_P(FullScreenTest, HidesTheBarsAndLeavingBringsThemAndThePlaceBack)
 }
 
 INSTANTIATE_TEST_SUITE_P(WithAndWithoutItsBar, FullScreenTest, ::testing::Values(FALSE, TRUE));
+
+// ---------------------------------------------------------------------------
+// Dropped files
+
+// Records the files the application is asked to open.
+class COpeningApp : public CWinApp {
+public:
+    COpeningApp() : CWinApp("Quorix") {}
+    CDocument* OpenDocumentFile(LPCTSTR lpszFileName) override
+    {
+        opened.emplace_back(lpszFileName);
+        return nullptr;
+    }
+    std::vector<std::string> opened;
+};
+
+// Drops the files on the frame's window as the desktop does.
+void DropFiles(CMainFrame& frame, const std::vector<std::string>& paths)
+{
+    QMimeData data;
+    QList<QUrl> urls;
+    for (const std::string& path : paths)
+        urls.push_back(QUrl::fromLocalFile(QString::fromStdString(path)));
+    data.setUrls(urls);
+    const QPointF at(50, 50);
+    QDragEnterEvent enter(at.toPoint(), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame.m_hWnd, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(frame.m_hWnd, &drop);
+    EXPECT_TRUE(drop.isAccepted());
+}
+
+TEST_F(MainFrameTest, DroppedFilesAreOpenedAndOnlyReportsWhenReportOnly)
+{
+    COpeningApp app;
+    CMainFrame& frame = CreateFrame();
+    EXPECT_TRUE(frame.m_hWnd->acceptDrops());
+    const std::string longReport = "/data/" + std::string(260, 'r') + ".qrp";
+    const std::vector<std::string> dropped = {"/data/site.qpr", "/data/week.QRP", "/data/notes.txt", longReport,
+                                              "/data/month.qrp"};
+
+    DropFiles(frame, dropped);
+    EXPECT_EQ(app.opened, dropped);
+
+    app.opened.clear();
+    hooks.bReportOnly = TRUE;
+    DropFiles(frame, dropped);
+    EXPECT_EQ(app.opened, (std::vector<std::string>{"/data/week.QRP", "/data/month.qrp"}));
+}
 
 TEST_F(MainFrameTest, LeaveFullScreenDoesNothingOutsideFullScreen)
 {
