@@ -7,6 +7,9 @@
 #include "platform/ui/CWinApp.h"
 #include "shell/CMainFrameHooks.h"
 
+#include <string>
+#include <vector>
+
 #include <QDropEvent>
 #include <QMimeData>
 #include <QUrl>
