@@ -468,8 +468,9 @@ TEST_F(AppCommandsTest, PreferencesOpenTheRemoteAccessPortAgainWhenItsSettingsCh
         EXPECT_EQ(responder.PendingWindowActions(), 0);
         EXPECT_EQ(Frame().GetRemoteAccess().IsPortOpen() != FALSE, c.bOpenAfter);
         EXPECT_EQ(remoteOwner(), c.bOpenAfter ? frameRemotePort : nullptr);
-        if (c.bOpenAfter)
+        if (c.bOpenAfter) {
             EXPECT_EQ(Frame().GetRemoteAccess().GetPort().GetPortInfo().GetBaudRate(), profile.m_RemoteAccessPort.GetBaudRate());
+        }
     }
 }
 
