@@ -948,6 +948,9 @@ public:
     // The field note dialog with its text preset, then the note added;
     // FALSE when cancelled or not written.
     BOOL AddFieldNoteFromDialog(LPCTSTR preset);
+    // Told after Edit > Preferences changed the settings; the project keeps
+    // nothing that depends on them, so it does nothing.
+    void OnPreferencesChanged(LPARAM /*lHint*/) {}
     // Opens the note file for appending into file, writing the header of
     // a new one; FALSE, the file closed, when that failed.
     BOOL OpenFieldNoteFile(CBaseFile& file);

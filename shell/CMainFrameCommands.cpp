@@ -249,6 +249,8 @@ void CMainFrame::OnPreferences()
         for (CQuorixDoc* doc : projects)
             doc->UpdateAllViews(nullptr, kHintSkinChanged);
     }
+    for (CQuorixDoc* doc : projects)
+        doc->OnPreferencesChanged(0);
     if (!profile.SaveProfile(FALSE)) {
         CString text;
         text.Format("Fail saving the settings: %s", profile.GetLastSaveError().GetString());
