@@ -92,6 +92,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(CTrayIcon::kCmdOpen, OnTrayOpen)
     ON_COMMAND(kCmdRestoreDatabase, OnRestoreDatabase)
     ON_COMMAND(kCmdCompactDataFile, OnCompactDataFile)
+    ON_COMMAND(kCmdAdvancedPopup, OnAdvancedPopup)
     ON_COMMAND(kCmdCheckForUpdate, OnCheckForUpdate)
     ON_COMMAND(ID_QUICK_UPLOAD, OnQuickUpload)
     ON_COMMAND(ID_TOGGLE_ALARM_TOOLBAR, OnToggleAlarmToolbar)
@@ -160,6 +161,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     StartTimers();
     InstallMenuRestoreKeys();
     InstallCompactDataFileKeys();
+    InstallAdvancedPopupKeys();
     m_hWnd->setAcceptDrops(true);
     m_backgroundPainter.Attach(this, nullptr, COXBackgroundPainter::Tile, CLR_DEFAULT);
     m_trayIcon.Create(this, kIconResource);

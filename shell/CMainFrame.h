@@ -69,6 +69,9 @@ public:
     // Restores a project archive chosen in an open dialog.
     static constexpr UINT kCmdRestoreDatabase = 35973;
     static constexpr UINT kCmdCompactDataFile = 36325;
+    // The advanced pop-up menu (Ctrl+Shift+Alt+A) at the mouse: menu 258.
+    static constexpr UINT kCmdAdvancedPopup = 35976;
+    static constexpr UINT IDR_ADVANCED_POPUP = 258;
     // Help > Check for Updates.
     static constexpr UINT kCmdCheckForUpdate = 36186;
     // Where the floating full-screen bar appears.
@@ -386,6 +389,8 @@ protected:
     // Compacts one data file the user chooses (Ctrl+Alt+M).
     afx_msg void OnCompactDataFile();
     void InstallCompactDataFileKeys();
+    void InstallAdvancedPopupKeys();
+    afx_msg void OnAdvancedPopup();
     // Takes file drags and drops; TRUE when the event was one of them.
     BOOL OnDropEvent(QEvent* event);
     afx_msg void OnCheckForUpdate();

@@ -17,6 +17,7 @@
 #include "shell/CMainFrameHooks.h"
 #include "shell/UnavailableCommands.h"
 
+#include <QCursor>
 #include <QKeySequence>
 #include <QShortcut>
 #include <QWidget>
@@ -26,6 +27,7 @@ namespace {
 // The keys that bring a hidden main menu back.
 constexpr const char* kMenuRestoreKeys[] = {"Esc", "Ctrl+Shift+Alt+Esc"};
 constexpr const char* kCompactDataFileKeys[] = {"Ctrl+Alt+M", "Ctrl+Shift+Alt+M"};
+constexpr const char* kAdvancedPopupKeys = "Ctrl+Shift+Alt+A";
 
 // The views of every open project take this hint when the skin changed.
 constexpr LPARAM kHintSkinChanged = 14;
@@ -166,6 +168,27 @@ void CMainFrame::InstallCompactDataFileKeys()
         QObject::connect(shortcut, &QShortcut::activated, m_hWnd,
                          [this] { SendMessage(WM_COMMAND, kCmdCompactDataFile, 0); });
     }
+}
+
+void CMainFrame::InstallAdvancedPopupKeys()
+{
+    auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(kAdvancedPopupKeys)), m_hWnd);
+    shortcut->setContext(Qt::WindowShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, m_hWnd,
+                     [this] { SendMessage(WM_COMMAND, kCmdAdvancedPopup, 0); });
+}
+
+// The advanced commands that have no menu item of their own, at the mouse.
+void CMainFrame::OnAdvancedPopup()
+{
+    CMenu menu;
+    if (!menu.LoadMenu(IDR_ADVANCED_POPUP))
+        return;
+    CMenu* pPopup = menu.GetSubMenu(0);
+    if (pPopup == nullptr)
+        return;
+    const QPoint point = QCursor::pos();
+    pPopup->TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, point.x(), point.y(), this);
 }
 
 void CMainFrame::OnUpdateViewMainMenu(CCmdUI* pCmdUI)

@@ -22,6 +22,8 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {35971, "The Pelk programming sheet"},
     {36367, "Quick upload"},
     {36293, "The 7340-Pelk radio programming sheet"},
+    {36032, "The Model 7340 radio setup dialog"},
+    {36303, "The SDI-12 diagnostic dialog"},
     {35972, "The Pelk code update"},
     {36438, "The Pelk-V2 code update"},
     {36437, "The R7 RTU programming sheet"},

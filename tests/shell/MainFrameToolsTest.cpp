@@ -497,3 +497,21 @@ TEST_F(ToolsFrameTest, InstrumentControlNeedsAnOpenProject)
 }
 
 } // namespace
+
+namespace {
+
+// The advanced pop-up lists the advanced commands that have no menu item of
+// their own, each reaching its handler.
+TEST_F(ToolsFrameTest, TheAdvancedPopupListsItsCommands)
+{
+    CMenuRecorder recorder;
+    pFrame->SendMessage(WM_COMMAND, CMainFrame::kCmdAdvancedPopup, 0);
+    ASSERT_EQ(recorder.nShown, 1);
+    const std::vector<std::pair<UINT, std::string>> expected = {{36032, "Model &7340 Radio..."},
+                                                                {36303, "SDI-12..."},
+                                                                {36381, "Send SMS"},
+                                                                {36325, "Compact single .QDT file"}};
+    EXPECT_EQ(recorder.items, expected);
+}
+
+} // namespace
