@@ -38,7 +38,7 @@ void CPromptTimeLimitDlg::OnOK()
         return;
     }
     if (tFrom > tTo) {
-        AfxMessageBox("Invalid time specification.", MB_OK);
+        AfxMessageBox("The start of the time range is after its end.", MB_OK);
         return;
     }
     m_tFrom = tFrom;

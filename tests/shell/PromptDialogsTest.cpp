@@ -60,7 +60,7 @@ TEST_F(PromptDialogsTest, TimeLimitKeepsTheCallersTimesOfDayAndRefusesAReversedR
          CTime(2026, 3, 2, 8, 30, 0), CTime(2026, 3, 9, 17, 45, 0)},
         {"same day", CTime(2026, 3, 4, 12, 0, 0), CTime(2026, 3, 4, 1, 0, 0), {},
          CTime(2026, 3, 4, 8, 30, 0), CTime(2026, 3, 4, 17, 45, 0)},
-        {"reversed", CTime(2026, 3, 9, 0, 0, 0), CTime(2026, 3, 2, 0, 0, 0), {"Invalid time specification."},
+        {"reversed", CTime(2026, 3, 9, 0, 0, 0), CTime(2026, 3, 2, 0, 0, 0), {"The start of the time range is after its end."},
          CTime(2026, 3, 1, 8, 30, 0), CTime(2026, 3, 5, 17, 45, 0)},
     };
     for (const Case& c : cases) {
