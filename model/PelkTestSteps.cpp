@@ -210,19 +210,26 @@ BOOL CPelkTestSteps::RunSdi12()
     return RunExcited(&CPelkTestSteps::RunSdi12Exchanges);
 }
 
+BOOL CPelkTestSteps::ExchangeSdi12Checked(LPCTSTR command, int nMinLength, CString& reply)
+{
+    if (!ExchangeSdi12(command, reply)) {
+        AddLine(reply);
+        return FALSE;
+    }
+    if (reply.GetLength() < nMinLength) {
+        AddLine("Fail parsing SDI-12 result.");
+        return FALSE;
+    }
+    return TRUE;
+}
+
 BOOL CPelkTestSteps::RunSdi12Exchanges()
 {
     int nSdiAddress = m_pEntry->GetDevAddr();
     CString reply;
     if (nSdiAddress == kAddressQueryAddress) {
-        if (!ExchangeSdi12("?!", reply)) {
-            AddLine(reply);
+        if (!ExchangeSdi12Checked("?!", kAddressReplyMin, reply))
             return FALSE;
-        }
-        if (reply.GetLength() < kAddressReplyMin) {
-            AddLine("Fail parsing SDI-12 result.");
-            return FALSE;
-        }
         nSdiAddress = reply[0] - '0';
         m_pEntry->SetDevAddr(nSdiAddress);
     }
@@ -230,14 +237,8 @@ BOOL CPelkTestSteps::RunSdi12Exchanges()
 
     CString command;
     command.Format("%cI!", address);
-    if (!ExchangeSdi12(command, reply)) {
-        AddLine(reply);
+    if (!ExchangeSdi12Checked(command, kIdentReplyMin, reply))
         return FALSE;
-    }
-    if (reply.GetLength() < kIdentReplyMin) {
-        AddLine("Fail parsing SDI-12 result.");
-        return FALSE;
-    }
     AddLine(reply);
     AddLineF("   SDI-12 Address: %s", reply.Mid(0, 1).GetString());
     AddLineF("   SDI-12 Version: %s", reply.Mid(1, 2).GetString());
@@ -247,14 +248,8 @@ BOOL CPelkTestSteps::RunSdi12Exchanges()
     AddLineF("   Sensor Option : %s", reply.Mid(20, reply.GetLength() - 22).GetString());
 
     command.Format("%cM!", address);
-    if (!ExchangeSdi12(command, reply)) {
-        AddLine(reply);
+    if (!ExchangeSdi12Checked(command, kMeasureReplyMin, reply))
         return FALSE;
-    }
-    if (reply.GetLength() < kMeasureReplyMin) {
-        AddLine("Fail parsing SDI-12 result.");
-        return FALSE;
-    }
     AddLine(reply);
     AddLineF("   SDI-12 Address : %s", reply.Mid(0, 1).GetString());
     AddLineF("   Sample Duration: %s", reply.Mid(1, 3).GetString());

@@ -43,6 +43,9 @@ private:
     // off after it; the step's result, or FALSE when a switch failed.
     BOOL RunExcited(BOOL (CPelkTestSteps::*step)());
     BOOL RunSdi12Exchanges();
+    // One SDI-12 exchange whose reply must hold at least nMinLength
+    // characters; a failure or a short reply is reported in the output.
+    BOOL ExchangeSdi12Checked(LPCTSTR command, int nMinLength, CString& reply);
     BOOL ReadAnalogParameters();
     BOOL CheckEntry();
     void AddBatteryHint();
