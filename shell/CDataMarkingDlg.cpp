@@ -91,29 +91,16 @@ BOOL CDataMarkingDlg::OnInitDialog()
 // The grid takes the placeholder's place in the dialog's layout.
 void CDataMarkingDlg::AttachGrid()
 {
-    CWnd* pPlaceholder = GetDlgItem(IDC_GRID);
-    if (pPlaceholder == nullptr) {
+    switch (m_grid.CreateInPlaceOf(this, IDC_GRID)) {
+    case CUGCtrl::EPlaceResult::kNoPlaceholder:
         DiagSource("Grid placeholder missing.", __LINE__);
-        return;
-    }
-    CRect rect;
-    pPlaceholder->GetWindowRect(&rect);
-    ScreenToClient(&rect);
-    QWidget* placeholder = pPlaceholder->m_hWnd;
-    QWidget* form = placeholder->parentWidget();
-    pPlaceholder->SetDlgCtrlID(0);
-    if (!m_grid.CreateGrid(WS_CHILD | WS_VISIBLE, rect, this, IDC_GRID)) {
+        break;
+    case CUGCtrl::EPlaceResult::kNotCreated:
         DiagSource("Grid not created.", __LINE__);
-        return;
+        break;
+    case CUGCtrl::EPlaceResult::kPlaced:
+        break;
     }
-    if (form != nullptr && m_grid.m_hWnd->parentWidget() != form)
-        m_grid.m_hWnd->setParent(form);
-    if (form != nullptr && form->layout() != nullptr)
-        delete form->layout()->replaceWidget(placeholder, m_grid.m_hWnd);
-    m_grid.m_hWnd->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_grid.m_hWnd->show();
-    placeholder->hide();
-    placeholder->deleteLater();
 }
 
 // ---------------------------------------------------------------------------

@@ -179,31 +179,16 @@ void CRunDevOpView::CreatePanelFonts()
 // The grid takes the placeholder's cell of the form's layout and its id.
 void CRunDevOpView::AttachGrid()
 {
-    CWnd* pPlaceholder = GetDlgItem(IDC_DATA_GRID);
-    if (pPlaceholder == nullptr) {
+    switch (m_grid.CreateInPlaceOf(this, IDC_DATA_GRID)) {
+    case CUGCtrl::EPlaceResult::kNoPlaceholder:
         GetDebugObj().DiagLine("Run view: the data grid's placeholder is missing.");
-        return;
-    }
-    CRect rect;
-    pPlaceholder->GetWindowRect(&rect);
-    ScreenToClient(&rect);
-    QWidget* placeholder = pPlaceholder->m_hWnd;
-    QWidget* form = placeholder->parentWidget();
-    pPlaceholder->SetDlgCtrlID(0);
-    if (!m_grid.CreateGrid(WS_CHILD | WS_VISIBLE, rect, this, IDC_DATA_GRID)) {
+        break;
+    case CUGCtrl::EPlaceResult::kNotCreated:
         GetDebugObj().DiagLine("Run view: the data grid could not be created.");
-        return;
+        break;
+    case CUGCtrl::EPlaceResult::kPlaced:
+        break;
     }
-    if (form != nullptr && m_grid.m_hWnd->parentWidget() != form)
-        m_grid.m_hWnd->setParent(form);
-    if (form != nullptr && form->layout() != nullptr)
-        delete form->layout()->replaceWidget(placeholder, m_grid.m_hWnd);
-    m_grid.m_hWnd->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-    m_grid.m_hWnd->show();
-    // Deleted with Qt's next pass: the layer's wrapper of a plain static
-    // does not outlive its own release.
-    placeholder->hide();
-    placeholder->deleteLater();
 }
 
 void CRunDevOpView::SubclassPanels()

@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QCursor>
 #include <QHeaderView>
+#include <QLayout>
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
@@ -93,6 +94,32 @@ void CUGCell::SetFont(LPCTSTR lpszFace, int nHeight, int nWeight)
 
 CUGCtrl::CUGCtrl() = default;
 CUGCtrl::~CUGCtrl() = default;
+
+CUGCtrl::EPlaceResult CUGCtrl::CreateInPlaceOf(CWnd* pParentWnd, UINT nID)
+{
+    CWnd* pPlaceholder = pParentWnd->GetDlgItem(nID);
+    if (pPlaceholder == nullptr)
+        return EPlaceResult::kNoPlaceholder;
+    CRect rect;
+    pPlaceholder->GetWindowRect(&rect);
+    pParentWnd->ScreenToClient(&rect);
+    QWidget* placeholder = pPlaceholder->m_hWnd;
+    QWidget* form = placeholder->parentWidget();
+    pPlaceholder->SetDlgCtrlID(0);
+    if (!CreateGrid(WS_CHILD | WS_VISIBLE, rect, pParentWnd, nID))
+        return EPlaceResult::kNotCreated;
+    if (form != nullptr && m_hWnd->parentWidget() != form)
+        m_hWnd->setParent(form);
+    if (form != nullptr && form->layout() != nullptr)
+        delete form->layout()->replaceWidget(placeholder, m_hWnd);
+    m_hWnd->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+    m_hWnd->show();
+    // Deleted with Qt's next pass: the layer's wrapper of a plain static
+    // does not outlive its own release.
+    placeholder->hide();
+    placeholder->deleteLater();
+    return EPlaceResult::kPlaced;
+}
 
 BOOL CUGCtrl::CreateGrid(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {

@@ -125,6 +125,12 @@ public:
     // Creates the grid as a child window and calls OnSetup.
     BOOL CreateGrid(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
+    enum class EPlaceResult { kPlaced, kNoPlaceholder, kNotCreated };
+    // Creates the grid in the place of the parent's control nID, a
+    // placeholder of its dialog layout: the grid takes the placeholder's
+    // rectangle, layout slot and id, and the placeholder goes.
+    EPlaceResult CreateInPlaceOf(CWnd* pParentWnd, UINT nID);
+
     int SetNumberCols(int nCols);
     int GetNumberCols() const { return m_nCols; }
     int SetNumberRows(long nRows);
