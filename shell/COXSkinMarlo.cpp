@@ -26,22 +26,6 @@ COLORREF Blend(COLORREF c1, double w1, COLORREF c2, double w2)
     return COXSkinXP::Blend3Colors(c1, c2, 0, w1, w2, 0.0);
 }
 
-void Fill(QPainter& painter, const CRect& rect, COLORREF color)
-{
-    if (rect.Width() > 0 && rect.Height() > 0)
-        painter.fillRect(AfxRectToQt(rect), AfxColorToQt(color));
-}
-
-void Frame(QPainter& painter, const CRect& rect, COLORREF color)
-{
-    if (rect.Width() <= 0 || rect.Height() <= 0)
-        return;
-    painter.save();
-    painter.setPen(QPen(AfxColorToQt(color), 1));
-    painter.setBrush(Qt::NoBrush);
-    painter.drawRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1);
-    painter.restore();
-}
 
 // A line from (x1, y1) up to, not including, (x2, y2); horizontal or
 // vertical only.
@@ -50,9 +34,9 @@ void Line(QPainter& painter, COLORREF color, int x1, int y1, int x2, int y2)
     if (x1 == x2 && y1 == y2)
         return;
     if (y1 == y2)
-        Fill(painter, CRect(std::min(x1, x2 + 1), y1, std::max(x1 + 1, x2), y1 + 1), color);
+        SkinFillRect(painter, CRect(std::min(x1, x2 + 1), y1, std::max(x1 + 1, x2), y1 + 1), color);
     else
-        Fill(painter, CRect(x1, std::min(y1, y2 + 1), x1 + 1, std::max(y1 + 1, y2)), color);
+        SkinFillRect(painter, CRect(x1, std::min(y1, y2 + 1), x1 + 1, std::max(y1 + 1, y2)), color);
 }
 
 // ---------------------------------------------------------------------------
@@ -74,7 +58,7 @@ public:
         const int nMiddle = rect.left + rect.Width() / 2;
         m_pMarlo->FillGradient(painter, CRect(rect.left, rect.top, nMiddle, rect.bottom),
                                m_pMarlo->GetBarBackgroundColor(), m_pMarlo->GetSecondBarBackgroundColor(), FALSE);
-        Fill(painter, CRect(nMiddle, rect.top, rect.right, rect.bottom), m_pMarlo->GetSecondBarBackgroundColor());
+        SkinFillRect(painter, CRect(nMiddle, rect.top, rect.right, rect.bottom), m_pMarlo->GetSecondBarBackgroundColor());
     }
 
     void DrawGripper(QPainter& painter, const CRect& rect, BOOL bHorizontal) override
@@ -118,17 +102,17 @@ public:
                             BOOL bDisabled) override
     {
         if (bSelected && !bDisabled) {
-            Fill(painter, item, m_pMarlo->GetHotItemColor());
-            Frame(painter, item, m_pMarlo->GetHotItemBorderColor());
+            SkinFillRect(painter, item, m_pMarlo->GetHotItemColor());
+            SkinFrameRect(painter, item, m_pMarlo->GetHotItemBorderColor());
             return;
         }
-        Fill(painter, item, m_pMarlo->GetMenuBackgroundColor());
+        SkinFillRect(painter, item, m_pMarlo->GetMenuBackgroundColor());
         DrawImageColumn(painter, item, nTextStart);
     }
 
     void DrawSeparator(QPainter& painter, const CRect& item, int nTextStart) override
     {
-        Fill(painter, item, m_pMarlo->GetMenuBackgroundColor());
+        SkinFillRect(painter, item, m_pMarlo->GetMenuBackgroundColor());
         DrawImageColumn(painter, item, nTextStart);
         const int y = item.top + item.Height() / 2;
         Line(painter, m_pMarlo->GetSeparatorColor(), nTextStart, y, item.right, y);
@@ -158,7 +142,7 @@ public:
     // edge, and the title after them.
     void DrawCaption(QPainter& painter, const CRect& rect, const CString& title) override
     {
-        Fill(painter, rect, m_pMarlo->GetBarBackgroundColor());
+        SkinFillRect(painter, rect, m_pMarlo->GetBarBackgroundColor());
         m_pMarlo->DrawGripLines(painter, CRect(rect.left + 4, rect.top + 3, rect.left + 6, rect.bottom - 3), TRUE);
         CRect text(rect.left + kTitleLeft, rect.top + kTitleTop, rect.right - 1, rect.bottom);
         painter.save();
@@ -171,7 +155,7 @@ public:
 
     void DrawSplitter(QPainter& painter, const CRect& rect, BOOL bVertical) override
     {
-        Fill(painter, rect, m_pMarlo->GetBarBackgroundColor());
+        SkinFillRect(painter, rect, m_pMarlo->GetBarBackgroundColor());
         const COLORREF color = m_pMarlo->GetSplitterColor();
         if (bVertical) {
             const int x = rect.left + rect.Width() / 2;
@@ -228,7 +212,7 @@ public:
         const int nTop = std::min(rect.top + kTopBand, rect.bottom);
         const int nBottom = std::max(rect.bottom - kBottomBand, nTop);
         m_pMarlo->FillGradient(painter, CRect(rect.left, rect.top, rect.right, nTop), face, face, TRUE);
-        Fill(painter, CRect(rect.left, nTop, rect.right, nBottom), face);
+        SkinFillRect(painter, CRect(rect.left, nTop, rect.right, nBottom), face);
         m_pMarlo->FillGradient(painter, CRect(rect.left, nBottom, rect.right, rect.bottom), face, face, TRUE);
     }
 
@@ -252,8 +236,8 @@ public:
                     continue;
                 const int x = rect.left + 7 + 4 * i;
                 const int y = rect.top + 7 + 4 * j;
-                Fill(painter, CRect(x, y, x + 2, y + 2), window);
-                Fill(painter, CRect(x - 1, y - 1, x + 1, y + 1), gripper);
+                SkinFillRect(painter, CRect(x, y, x + 2, y + 2), window);
+                SkinFillRect(painter, CRect(x - 1, y - 1, x + 1, y + 1), gripper);
             }
         }
     }
@@ -435,7 +419,7 @@ void COXSkinMarlo::FillGradient(QPainter& painter, const CRect& rect, COLORREF c
         return;
     const int nLength = bVertical ? rect.Height() : rect.Width();
     if (nLength == 1 || crStart == crEnd) {
-        Fill(painter, rect, crStart);
+        SkinFillRect(painter, rect, crStart);
         return;
     }
     // Pixel centres of the first and the last line carry the two colours.

@@ -60,16 +60,13 @@ QRect AfxRectToQt(const CRect& rect)
     return QRect(rect.left, rect.top, rect.Width(), rect.Height());
 }
 
-namespace {
-
-void FillRect(QPainter& painter, const CRect& rect, COLORREF color)
+void SkinFillRect(QPainter& painter, const CRect& rect, COLORREF color)
 {
     if (rect.Width() > 0 && rect.Height() > 0)
         painter.fillRect(AfxRectToQt(rect), AfxColorToQt(color));
 }
 
-// A one-pixel frame just inside the rectangle.
-void FrameRect(QPainter& painter, const CRect& rect, COLORREF color)
+void SkinFrameRect(QPainter& painter, const CRect& rect, COLORREF color)
 {
     if (rect.Width() <= 0 || rect.Height() <= 0)
         return;
@@ -79,6 +76,8 @@ void FrameRect(QPainter& painter, const CRect& rect, COLORREF color)
     painter.drawRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1);
     painter.restore();
 }
+
+namespace {
 
 // A line from (x1, y1) up to, not including, (x2, y2), as Windows draws it.
 void Line(QPainter& painter, COLORREF color, int x1, int y1, int x2, int y2)
@@ -110,12 +109,12 @@ void COXToolbarSkinXP::DrawGripper(QPainter& painter, const CRect& rect, BOOL bH
     if (bHorizontal) {
         const int x = rect.left + 3;
         for (int y = rect.top + 3; y + 1 < rect.bottom - 2; y += 3)
-            FillRect(painter, CRect(x, y, x + 2, y + 2), color);
+            SkinFillRect(painter, CRect(x, y, x + 2, y + 2), color);
         return;
     }
     const int y = rect.top + 3;
     for (int x = rect.left + 3; x + 1 < rect.right - 2; x += 3)
-        FillRect(painter, CRect(x, y, x + 2, y + 2), color);
+        SkinFillRect(painter, CRect(x, y, x + 2, y + 2), color);
 }
 
 void COXToolbarSkinXP::DrawSeparator(QPainter& painter, const CRect& rect)
@@ -139,19 +138,19 @@ void COXToolbarSkinXP::DrawItem(QPainter& painter, const CRect& rect, UINT nStat
     CRect fill = rect;
     fill.DeflateRect(1, 1);
     m_pSkin->FillGradient(painter, fill, crStart, crEnd, TRUE);
-    FrameRect(painter, fill, m_pSkin->GetHotItemBorderColor());
+    SkinFrameRect(painter, fill, m_pSkin->GetHotItemBorderColor());
 }
 
 void COXMenuSkinXP::DrawItemBackground(QPainter& painter, const CRect& item, int nTextStart, BOOL bSelected,
                                        BOOL bDisabled)
 {
     if (bSelected && !bDisabled) {
-        FillRect(painter, item, m_pSkin->GetHotItemColor());
-        FrameRect(painter, item, m_pSkin->GetHotItemBorderColor());
+        SkinFillRect(painter, item, m_pSkin->GetHotItemColor());
+        SkinFrameRect(painter, item, m_pSkin->GetHotItemBorderColor());
         return;
     }
-    FillRect(painter, item, m_pSkin->GetMenuBackgroundColor());
-    FillRect(painter, CRect(item.left, item.top, nTextStart, item.bottom), m_pSkin->GetBarBackgroundColor());
+    SkinFillRect(painter, item, m_pSkin->GetMenuBackgroundColor());
+    SkinFillRect(painter, CRect(item.left, item.top, nTextStart, item.bottom), m_pSkin->GetBarBackgroundColor());
 }
 
 void COXMenuSkinXP::DrawSeparator(QPainter& painter, const CRect& item, int nTextStart)
@@ -163,12 +162,12 @@ void COXMenuSkinXP::DrawSeparator(QPainter& painter, const CRect& item, int nTex
 
 void COXMenuSkinXP::DrawBorder(QPainter& painter, const CRect& rect)
 {
-    FrameRect(painter, rect, m_pSkin->GetMenuBorderColor());
+    SkinFrameRect(painter, rect, m_pSkin->GetMenuBorderColor());
 }
 
 void COXDockbarSkinXP::DrawCaption(QPainter& painter, const CRect& rect, const CString& title)
 {
-    FillRect(painter, rect, m_pSkin->GetBarBackgroundColor());
+    SkinFillRect(painter, rect, m_pSkin->GetBarBackgroundColor());
     painter.save();
     painter.setPen(AfxColorToQt(m_pSkin->GetTextColor()));
     CRect text = rect;
@@ -180,29 +179,29 @@ void COXDockbarSkinXP::DrawCaption(QPainter& painter, const CRect& rect, const C
 
 void COXDockbarSkinXP::DrawSplitter(QPainter& painter, const CRect& rect, BOOL /*bVertical*/)
 {
-    FillRect(painter, rect, m_pSkin->GetBarBackgroundColor());
+    SkinFillRect(painter, rect, m_pSkin->GetBarBackgroundColor());
 }
 
 void COXDockbarSkinXP::DrawCaptionButton(QPainter& painter, const CRect& rect, UINT nState)
 {
     if (!(nState & OXItemHot) || (nState & OXItemDisabled)) {
-        FillRect(painter, rect, m_pSkin->GetBarBackgroundColor());
+        SkinFillRect(painter, rect, m_pSkin->GetBarBackgroundColor());
         return;
     }
-    FillRect(painter, rect,
+    SkinFillRect(painter, rect,
              (nState & OXItemPressed) ? m_pSkin->GetHotSelectedItemColor() : m_pSkin->GetHotItemColor());
-    FrameRect(painter, rect, m_pSkin->GetHotItemBorderColor());
+    SkinFrameRect(painter, rect, m_pSkin->GetHotItemBorderColor());
 }
 
 void COXTabSkinXP::DrawItem(QPainter& painter, const CRect& rect, BOOL bSelected, BOOL /*bTopTabs*/)
 {
-    FillRect(painter, rect, bSelected ? AfxGetSysColor(COLOR_WINDOW) : m_pSkin->GetBarBackgroundColor());
-    FrameRect(painter, rect, m_pSkin->GetViewBorderColor());
+    SkinFillRect(painter, rect, bSelected ? AfxGetSysColor(COLOR_WINDOW) : m_pSkin->GetBarBackgroundColor());
+    SkinFrameRect(painter, rect, m_pSkin->GetViewBorderColor());
 }
 
 void COXStatusbarSkinXP::DrawBackground(QPainter& painter, const CRect& rect)
 {
-    FillRect(painter, rect, m_pSkin->GetBarBackgroundColor());
+    SkinFillRect(painter, rect, m_pSkin->GetBarBackgroundColor());
 }
 
 void COXStatusbarSkinXP::DrawPaneSeparator(QPainter& painter, const CRect& pane)
@@ -216,7 +215,7 @@ void COXStatusbarSkinXP::DrawSizeGrip(QPainter& painter, const CRect& rect)
     for (int i = 0; i < 3; ++i)
         for (int j = 0; j < 3; ++j)
             if (i + j > 1)
-                FillRect(painter, CRect(rect.left + 4 + 4 * i, rect.top + 4 + 4 * j, rect.left + 6 + 4 * i,
+                SkinFillRect(painter, CRect(rect.left + 4 + 4 * i, rect.top + 4 + 4 * j, rect.left + 6 + 4 * i,
                                         rect.top + 6 + 4 * j),
                          color);
 }
@@ -390,7 +389,7 @@ BOOL COXSkinXP::GetButtonFill(UINT nState, COLORREF& crStart, COLORREF& crEnd)
 void COXSkinXP::FillGradient(QPainter& painter, const CRect& rect, COLORREF crStart, COLORREF /*crEnd*/,
                              BOOL /*bVertical*/)
 {
-    FillRect(painter, rect, crStart);
+    SkinFillRect(painter, rect, crStart);
 }
 
 // ---------------------------------------------------------------------------

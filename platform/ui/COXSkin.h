@@ -39,6 +39,10 @@ COLORREF AfxColorFromQt(const QColor& color);
 // A Windows rectangle (right and bottom outside) from a Qt one and back.
 CRect AfxRectFromQt(const class QRect& rect);
 class QRect AfxRectToQt(const CRect& rect);
+// The skins' painting: a solid rectangle, and a one-pixel frame just inside
+// it; nothing for an empty rectangle.
+void SkinFillRect(class QPainter& painter, const CRect& rect, COLORREF color);
+void SkinFrameRect(class QPainter& painter, const CRect& rect, COLORREF color);
 
 enum OXAppSkins { OXSkinClassic = 0, OXSkinOfficeXP = 1, OXSkinOffice2003 = 2 };
 
