@@ -60,14 +60,14 @@ CString CWebpostFile::GetQueuePath()
     return GetWebpostFolder() + kQueueFileName;
 }
 
-BOOL CWebpostFile::Open(BOOL bAppend)
+BOOL CWebpostFile::Open(BOOL bAppend, const CString& path)
 {
     CString folder = GetWebpostFolder();
     if (!MakeFolder(folder)) {
         GetDebugObj().DiagPrintf("Unable to create data directory '%s'", folder.GetString());
         return FALSE;
     }
-    SetFileName(GetQueuePath());
+    SetFileName(path);
     if (bAppend) {
         BOOL bExisted = ::FileExists(GetPathName());
         if (!OpenFile(1, TRUE))

@@ -37,8 +37,8 @@ public:
 
     // TRUE to append entries (the file and its header are made when
     // missing), FALSE to read them. TRUE when the file is open and its
-    // header written or read.
-    BOOL Open(BOOL bAppend);
+    // header written or read. The queue file unless another path is given.
+    BOOL Open(BOOL bAppend, const CString& path = GetQueuePath());
     // Appends the six lines; FALSE at the first failing write. A value the
     // line format cannot hold (a double quote or a line break) is refused
     // before anything is written, so no entry is changed on its way.

@@ -10,6 +10,8 @@
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
+#include <cstdio>
+
 namespace {
 
 // The name part of the local path: after its last separator, '\' as the
@@ -50,22 +52,31 @@ BOOL CWebPostQueue::ReadQueue(std::vector<CWebpostEntry>& entries)
     return TRUE;
 }
 
+// The kept entries go to a new file beside the queue, which replaces it
+// only when whole: a failed write leaves the old queue as it was.
 void CWebPostQueue::RewriteQueue(const std::vector<CWebpostEntry>& entries)
 {
-    CWebpostFile::DeleteQueueFile();
-    if (entries.empty())
+    if (entries.empty()) {
+        CWebpostFile::DeleteQueueFile();
         return;
+    }
+    const CString queuePath = CWebpostFile::GetQueuePath();
+    const CString newPath = queuePath + ".new";
+    ::remove(newPath.GetString());
     CWebpostFile queue;
-    BOOL bWritten = queue.Open(TRUE);
+    BOOL bWritten = queue.Open(TRUE, newPath);
     for (const CWebpostEntry& entry : entries) {
         if (bWritten)
             bWritten = queue.WriteEntry(entry);
     }
     queue.Close();
+    if (bWritten)
+        bWritten = ::rename(newPath.GetString(), queuePath.GetString()) == 0;
     if (!bWritten) {
+        ::remove(newPath.GetString());
         CString text;
         text.Format("Unable to keep %d web-post entries for a later upload in '%s'.", static_cast<int>(entries.size()),
-                    CWebpostFile::GetQueuePath().GetString());
+                    queuePath.GetString());
         Report(text);
     }
 }
