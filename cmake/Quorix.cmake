@@ -35,7 +35,8 @@ function(quorix_test name)
     target_compile_definitions(${name} PRIVATE
         QUORIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         QUORIX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
-        QUORIX_SIM_DIR="${CMAKE_BINARY_DIR}/bin")
+        QUORIX_SIM_DIR="${CMAKE_BINARY_DIR}/bin"
+        QUORIX_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
     if(ARG_GUI)
         target_precompile_headers(${name} PRIVATE <QtWidgets/QtWidgets> <gtest/gtest.h>)
         if(NOT "${CMAKE_CURRENT_SOURCE_DIR}" STREQUAL "${PROJECT_SOURCE_DIR}/tests/platform/ui")
