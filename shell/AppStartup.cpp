@@ -16,6 +16,7 @@
 #include "project/CProjectServices.h"
 #include "services/CWaveStats.h"
 #include "settings/CAppProfile.h"
+#include "shell/CMsgDlgProgressBox.h"
 #include "shell/CShellProjectServices.h"
 #include "shell/CShellPropertySheets.h"
 #include "shell/CQuorixApp.h"
@@ -74,6 +75,8 @@ void RegisterSubsystemServices()
 {
     static CDialogValueInput valueInput;
     static CThresholdAlarmFactory alarms;
+    static CMsgDlgProgressBoxFactory progressBoxes;
+    SetProgressBoxFactory(&progressBoxes);
     SetModbusOutputMaker(&MakeModbusOutput);
     SetParmAlarmFactory(&alarms);
     SetValueInput(&valueInput);
@@ -84,6 +87,7 @@ void RegisterSubsystemServices()
 
 void UnregisterSubsystemServices()
 {
+    SetProgressBoxFactory(nullptr);
     SetModbusOutputMaker(nullptr);
     SetParmAlarmFactory(nullptr);
     SetValueInput(nullptr);

@@ -4,7 +4,10 @@
 #include "ShellTest.h"
 
 #include "platform/ui/ScriptedResponder.h"
+#include "comm/CProgressBoxFactory.h"
+#include "shell/AppStartup.h"
 #include "shell/CMsgDlg.h"
+#include "shell/CMsgDlgProgressBox.h"
 #include "shell/CProgressDlg.h"
 
 #include <QAbstractButton>
@@ -12,6 +15,7 @@
 #include <QMetaObject>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -314,3 +318,53 @@ TEST_F(ProgressDlgTest, TheOwnerIsDisabledWhileTheBoxIsUp)
 }
 
 } // namespace
+
+// Device operations that open a box of their own get the message box from
+// what start-up registers: the user sees their progress and can cancel.
+class MsgDlgProgressBoxTest : public ShellTest {};
+
+TEST_F(MsgDlgProgressBoxTest, DeviceOperationsGetTheMessageBoxAndItsButtons)
+{
+    RegisterSubsystemServices();
+    const auto visibleBoxes = [] {
+        int count = 0;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            count += widget->isVisible() && widget->windowTitle() == "Setting Device" ? 1 : 0;
+        return count;
+    };
+    {
+        std::unique_ptr<CProgressDisplay> progress = CreateProgressBox();
+        ASSERT_NE(progress, nullptr);
+        auto* adapter = dynamic_cast<CMsgDlgProgressBox*>(progress.get());
+        ASSERT_NE(adapter, nullptr);
+        CMsgDlg& box = *adapter->GetBox();
+
+        progress->SetMsg(0, "Setting Device");
+        progress->SetMsg(2, "Updating the log interval.");
+        EXPECT_EQ(visibleBoxes(), 1);
+        EXPECT_EQ(progress->GetMsgText(2), "Updating the log interval.");
+        CString line;
+        box.GetDlgItemText(CMsgDlg::IDC_LINE2, line);
+        EXPECT_EQ(line, "Updating the log interval.");
+
+        EXPECT_FALSE(progress->CheckCancel());
+        ClickLater(box, CMsgDlg::IDC_CANCEL);
+        EXPECT_TRUE(progress->CheckCancel());
+        progress->ResetCancel();
+        EXPECT_FALSE(progress->CheckCancel());
+
+        progress->HideStop(FALSE);
+        ClickLater(box, CMsgDlg::IDC_STOP);
+        EXPECT_TRUE(progress->CheckStop());
+
+        progress->ShowProgressWindow(FALSE);
+        EXPECT_EQ(visibleBoxes(), 0);
+        progress->ShowProgressWindow(TRUE);
+        EXPECT_EQ(visibleBoxes(), 1);
+    }
+    // The box went with the operation's handle.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(visibleBoxes(), 0);
+    UnregisterSubsystemServices();
+    EXPECT_EQ(CreateProgressBox(), nullptr);
+}
