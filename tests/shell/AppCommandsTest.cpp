@@ -18,6 +18,7 @@
 #include "datasrc/CDataFile.h"
 #include "tests/datasrc/DataFileReaders.h"
 #include "tests/datasrc/StorageTestSupport.h"
+#include "tests/support/Screenshot.h"
 
 #include <QShortcut>
 
@@ -525,8 +526,7 @@ TEST_F(AppCommandsTest, TheAboutBoxShowsTheVersionAndClosesOnAClick)
         ASSERT_NE(text, nullptr);
         text->GetWindowText(shown);
         window.m_hWnd->adjustSize();
-        const QPixmap shot = window.m_hWnd->grab();
-        EXPECT_TRUE(shot.save(QDir::current().absoluteFilePath("about-box.png")));
+        EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "about-box.png"));
         window.SendMessage(WM_LBUTTONDOWN, 0, 0);
     });
     Command(CQuorixApp::ID_ABOUT);

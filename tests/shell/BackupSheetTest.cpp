@@ -18,6 +18,7 @@
 #include "platform/ui/ScriptedResponder.h"
 #include "tests/core/CoreTempDir.h"
 #include "tests/core/CoreTestShell.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -65,12 +66,6 @@ protected:
         CString text;
         page.GetDlgItemText(nID, text);
         return text;
-    }
-    static void SaveScreenshot(CWnd& sheet, const char* name)
-    {
-        const QPixmap shot = sheet.m_hWnd->grab();
-        ASSERT_FALSE(shot.isNull());
-        ASSERT_TRUE(shot.save(QDir::current().absoluteFilePath(name)));
     }
 
     CCoreTempDir home;
@@ -123,7 +118,7 @@ TEST_F(BackupSheetTest, TheBackupPageShowsOnlyTheControlsOfTheStoredKind)
             EXPECT_EQ(Shown(page, IDC_TIME), c.bTime);
             EXPECT_FALSE(Shown(page, 1300));
             if (c.nKind == 1)
-                SaveScreenshot(sheet, "backup-page.png");
+                EXPECT_TRUE(quorix_test::SaveScreenshot(sheet.m_hWnd, "backup-page.png"));
             CUserInput::Press(sheet, IDOK);
         });
         EXPECT_EQ(RunBackupSheet(data, nullptr), IDOK);
@@ -203,7 +198,7 @@ TEST_F(BackupSheetTest, TheRestorePageRestoresTheChosenProjectIntoTheUsersFolder
         ASSERT_EQ(sheet.GetPageCount(), 1);
         EXPECT_STREQ(sheet.GetPage(0)->GetTabCaption(), "Restore Quorix Project");
         CUserInput::Type(sheet.m_RestorePg, IDC_RESTORE_PATH, project.c_str());
-        SaveScreenshot(sheet, "restore-page.png");
+        EXPECT_TRUE(quorix_test::SaveScreenshot(sheet.m_hWnd, "restore-page.png"));
         CUserInput::Press(sheet.m_RestorePg, CRestorePg::IDC_RESTORE_NOW);
     });
     EXPECT_TRUE(RunRestoreCommand(nullptr));
@@ -319,7 +314,7 @@ TEST_F(BackupSheetTest, ADueReminderStaysUpWithOKAlone)
     EXPECT_STREQ(dialog->GetText(), "Backup reminder.");
     EXPECT_TRUE(dialog->GetDlgItem(IDOK)->IsWindowVisible());
     EXPECT_FALSE(dialog->GetDlgItem(IDCANCEL)->IsWindowVisible());
-    SaveScreenshot(*dialog, "backup-reminder.png");
+    EXPECT_TRUE(quorix_test::SaveScreenshot(dialog->m_hWnd, "backup-reminder.png"));
     EXPECT_FALSE(fs::exists(backupFolder));
     EXPECT_FALSE(backup.GetSchedule().IsDue(now));
 }

@@ -5,8 +5,10 @@
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CDC.h"
 #include "shell/BitmapFileOps.h"
+#include "tests/support/Screenshot.h"
 
 #include <QImage>
+#include <QTemporaryDir>
 #include <QPainter>
 
 namespace {
@@ -26,14 +28,17 @@ QImage SamplePicture()
 
 TEST_F(BitmapFileOpsTest, LoadsAFileAtItsOwnSizeAndReplacesTheOldPicture)
 {
-    ASSERT_TRUE(SamplePicture().save("sample.bmp"));
+    const QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const QString sample = folder.filePath("sample.bmp");
+    ASSERT_TRUE(SamplePicture().save(sample));
     CBitmap bitmap;
     EXPECT_EQ(GetBitmapWidth(bitmap), 0);
-    ASSERT_TRUE(LoadBitmapFromFile(bitmap, "sample.bmp"));
+    ASSERT_TRUE(LoadBitmapFromFile(bitmap, sample.toUtf8().constData()));
     EXPECT_EQ(GetBitmapWidth(bitmap), 6);
     EXPECT_EQ(GetBitmapHeight(bitmap), 4);
 
-    EXPECT_FALSE(LoadBitmapFromFile(bitmap, "missing.bmp"));
+    EXPECT_FALSE(LoadBitmapFromFile(bitmap, folder.filePath("missing.bmp").toUtf8().constData()));
     EXPECT_FALSE(bitmap.GetSafeHandle()) << "a failed load leaves no stale picture";
     EXPECT_EQ(GetBitmapHeight(bitmap), 0);
 }
@@ -54,7 +59,7 @@ TEST_F(BitmapFileOpsTest, TransparentColourLeavesTheDestinationAsItWas)
     EXPECT_EQ(target.pixelColor(4, 3), QColor(Qt::blue));
     EXPECT_EQ(target.pixelColor(6, 4), QColor(Qt::green));
     EXPECT_EQ(target.pixelColor(0, 0), QColor(Qt::green));
-    target.scaled(100, 100).save("BitmapTransparent.png");
+    target.scaled(100, 100).save(quorix_test::ScreenshotPath("BitmapTransparent.png"));
 }
 
 } // namespace

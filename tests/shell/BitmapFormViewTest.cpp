@@ -6,6 +6,7 @@
 
 #include "platform/ui/ResourceStore.h"
 #include "shell/MySECBitmapFormView.h"
+#include "tests/support/Screenshot.h"
 
 #include <QCheckBox>
 #include <QDir>
@@ -133,7 +134,7 @@ protected:
 
     static void SaveShot(const QImage& shot, const char* name)
     {
-        EXPECT_TRUE(shot.save(QDir::current().absoluteFilePath(name)));
+        EXPECT_TRUE(shot.save(quorix_test::ScreenshotPath(name))) << name;
     }
 
     CWnd parent;

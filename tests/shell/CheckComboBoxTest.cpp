@@ -6,6 +6,7 @@
 #include "ShellTest.h"
 
 #include "shell/CCheckComboBox.h"
+#include "tests/support/Screenshot.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>
@@ -216,10 +217,10 @@ TEST_F(CheckComboBoxTest, Screenshots)
 {
     combo.SetCheck(0, TRUE);
     combo.SetCheck(2, TRUE);
-    EXPECT_TRUE(panel.m_hWnd->grab().save(QDir::current().absoluteFilePath("check-combo-closed.png")));
+    EXPECT_TRUE(quorix_test::SaveScreenshot(panel.m_hWnd, "check-combo-closed.png"));
     Widget()->showPopup();
     List()->setCurrentIndex(List()->model()->index(1, 0));
-    EXPECT_TRUE(List()->grab().save(QDir::current().absoluteFilePath("check-combo-list.png")));
+    EXPECT_TRUE(quorix_test::SaveScreenshot(List(), "check-combo-list.png"));
     Widget()->hidePopup();
 }
 

@@ -9,6 +9,7 @@
 
 #include "platform/ui/CCmdTarget.h"
 #include "platform/win/WinUser.h"
+#include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -28,7 +29,7 @@ protected:
             window.GetDlgItemText(CPromptBasemapNameDlg::IDC_NAME, name);
             EXPECT_STREQ(name, defaultName);
             if (shot != nullptr) {
-                EXPECT_TRUE(window.m_hWnd->grab().save(QDir::current().absoluteFilePath(shot)));
+                EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, shot));
             }
             CUserInput::Press(window, CPromptBasemapNameDlg::IDC_OK);
         });

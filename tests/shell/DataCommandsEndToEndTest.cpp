@@ -18,6 +18,7 @@
 #include "datasrc/CBaseDataSrc.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/win/WinUser.h"
+#include "tests/support/Screenshot.h"
 
 #include <algorithm>
 #include <ctime>
@@ -89,8 +90,7 @@ protected:
         responder.ExpectWindow([this, typed, bNumber](CWnd& window) {
             CUserInput::Type(window, kIdField, typed);
             if (!screenshotSaved) {
-                const QPixmap shot = window.m_hWnd->grab();
-                screenshotSaved = shot.save("ChangeDevUniqueID.png");
+                screenshotSaved = quorix_test::SaveScreenshot(window.m_hWnd, "ChangeDevUniqueID.png");
             }
             CUserInput::Press(window, IDOK);
             if (!bNumber)

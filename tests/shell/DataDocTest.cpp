@@ -16,6 +16,7 @@
 #include "shell/CGraphScaleDlg.h"
 #include "shell/CQDTFrame.h"
 #include "tests/datasrc/StorageTestSupport.h"
+#include "tests/support/Screenshot.h"
 
 #include <QChart>
 #include <QChartView>
@@ -145,7 +146,7 @@ TEST_F(DataDocTest, TheSeriesHoldsEveryRecordInFileOrderWithTheDevicesTitle)
     CFrameWnd* frame = view->GetParentFrame();
     frame->m_hWnd->resize(860, 480);
     QCoreApplication::processEvents();
-    frame->m_hWnd->grab().save("DataDocChart.png");
+    quorix_test::SaveScreenshot(frame->m_hWnd, "DataDocChart.png");
 }
 
 TEST_F(DataDocTest, AFileOfHeadersAloneOpensAsAnEmptyChartTitledWithTheDevice)

@@ -17,6 +17,7 @@
 #include "settings/SettingsServices.h"
 #include "shell/CDataMarkingDlg.h"
 #include "tests/datasrc/StorageTestSupport.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDateTimeEdit>
 #include <QTableWidget>
@@ -270,7 +271,7 @@ TEST_F(DataMarkingTest, ToggleOverTheDataAndDeleteColumnsChangesOnlyTheDeleteCel
 
     QWidget* window = dialog->m_hWnd;
     window->resize(900, 460);
-    window->grab().save("DataMarkingDialog.png");
+    quorix_test::SaveScreenshot(window, "DataMarkingDialog.png");
 }
 
 TEST_F(DataMarkingTest, UnsavedMarksAreKeptUnlessTheUserLetsThemGo)

@@ -21,6 +21,7 @@
 #include "shell/CShellProjectServices.h"
 #include "tests/core/CoreTestShell.h"
 #include "tests/datasrc/StorageTestSupport.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDir>
 #include <QWidget>
@@ -335,7 +336,7 @@ TEST_F(DataSrcGroupDlgTest, EnterAndEscapeLeaveTheDialogOpen)
         CUserInput::PressEnter(window);
         CUserInput::PressEscape(window);
         EXPECT_TRUE(window.IsWindowVisible());
-        window.m_hWnd->grab().save(QDir::current().absoluteFilePath("DataSrcGroupDialog.png"));
+        quorix_test::SaveScreenshot(window.m_hWnd, "DataSrcGroupDialog.png");
         CUserInput::Press(window, CDataSrcGroupDlg::IDC_CANCEL_BUTTON);
     });
     EXPECT_EQ(result, IDCANCEL);

@@ -15,6 +15,7 @@
 #include "shell/CFDeviceDlg.h"
 #include "shell/CImageListBox.h"
 #include "tests/model/DevLibTestSupport.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDir>
 #include <QLayout>
@@ -149,7 +150,7 @@ TEST_F(DevicePickerTest, ShowsTheCatalogueAndOKAnswersTheSelectedDevice)
         UserExpand(tree, "Korvane", true);
         tree.SelectItem(Find(tree, "Korvane K2 probe"));
         CUserInput::SetCheck(window, CFDeviceDlg::IDC_SKIP_AUTODETECT, BST_UNCHECKED);
-        window.m_hWnd->grab().save(QDir::current().absoluteFilePath("device-picker.png"));
+        quorix_test::SaveScreenshot(window.m_hWnd, "device-picker.png");
         CUserInput::Press(window, IDOK);
     });
     EXPECT_EQ(result, IDOK);

@@ -10,6 +10,7 @@
 #include "project/CQuorixDoc.h"
 #include "shell/CQPRDocMsgDlg.h"
 #include "shell/CShellProjectServices.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -45,13 +46,6 @@ protected:
         return text;
     }
 
-    void SaveScreenshot(const char* name) const
-    {
-        const QPixmap shot = dialog->m_hWnd->grab();
-        ASSERT_FALSE(shot.isNull());
-        ASSERT_TRUE(shot.save(QDir::current().absoluteFilePath(name)));
-    }
-
     CShellProjectServices services;
     std::unique_ptr<CQuorixDoc> doc;
     CQPRDocMsgDlg* dialog = nullptr;
@@ -74,7 +68,7 @@ TEST_F(DocMsgDlgTest, ANoticeWithoutButtonsHasNeitherOkNorCancel)
     EXPECT_STREQ(ShownText(), "Cancelling data acquisition and preparing to close...\nPlease wait.");
     EXPECT_FALSE(Visible(IDOK));
     EXPECT_FALSE(Visible(IDCANCEL));
-    SaveScreenshot("project-message-no-buttons.png");
+    EXPECT_TRUE(quorix_test::SaveScreenshot(dialog->m_hWnd, "project-message-no-buttons.png"));
 
     doc->HideDocMsg();
     EXPECT_FALSE(dialog->IsWindowVisible());
@@ -92,7 +86,7 @@ TEST_F(DocMsgDlgTest, ANoticeWithButtonsHasBothAndEachHidesItThroughTheDocument)
         EXPECT_TRUE(Visible(IDOK));
         EXPECT_TRUE(Visible(IDCANCEL));
         if (nID == IDOK)
-            SaveScreenshot("project-message-with-buttons.png");
+            EXPECT_TRUE(quorix_test::SaveScreenshot(dialog->m_hWnd, "project-message-with-buttons.png"));
 
         CUserInput::Press(*dialog, nID);
         EXPECT_FALSE(dialog->IsWindowVisible()) << nID;

@@ -14,6 +14,7 @@
 #include "shell/CFacilityBar.h"
 #include "shell/CFacilityTreeCtrl.h"
 #include "tests/model/DevLibTestSupport.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDir>
 #include <QHeaderView>
@@ -122,7 +123,7 @@ TEST_F(FacilityBarTest, RefreshRebuildsTheTreesOfTheDocumentsFileName)
     qobject_cast<QTreeWidget*>(tree.m_hWnd)->expandItem(reinterpret_cast<QTreeWidgetItem*>(tree.GetRootItem()));
     tree.ToggleCheckState(tree.GetChildItem(tree.GetRootItem()));
     frame->ShowWindow(SW_SHOW);
-    frame->m_hWnd->grab().save(QDir::current().absoluteFilePath("facility-bar.png"));
+    quorix_test::SaveScreenshot(frame->m_hWnd, "facility-bar.png");
 }
 
 TEST_F(FacilityBarTest, TreeShowsDevicesWithTheirParametersCheckedIn)

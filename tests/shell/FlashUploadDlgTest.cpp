@@ -7,6 +7,7 @@
 #include "platform/ui/ScriptedResponder.h"
 #include "shell/CUploadFlsDlg.h"
 #include "shell/CUploadStatDlg.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -193,7 +194,7 @@ TEST_F(FlashUploadDlgTest, Screenshots)
     for (const auto& s : shots) {
         ASSERT_TRUE(s.dlg->Create(s.nID)) << s.file;
         s.dlg->ShowWindow(SW_SHOW);
-        EXPECT_TRUE(s.dlg->m_hWnd->grab().save(QDir::current().absoluteFilePath(s.file))) << s.file;
+        EXPECT_TRUE(quorix_test::SaveScreenshot(s.dlg->m_hWnd, s.file)) << s.file;
         s.dlg->DestroyWindow();
     }
 }

@@ -10,6 +10,7 @@
 #include "shell/CMyButton.h"
 #include "shell/CMyGXGridView.h"
 #include "shell/CMyGXWndWrapper.h"
+#include "tests/support/Screenshot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -160,7 +161,7 @@ TEST_F(GridViewTest, DataGridRegistersItsBaseStylesAndShowsADataSet)
     view->ResizeColWidthsToFit();
     QCoreApplication::processEvents();
     EXPECT_GE(table->columnWidth(0), table->fontMetrics().horizontalAdvance("2026-12-14 08:00"));
-    EXPECT_TRUE(view->m_hWnd->grab().save(QDir::current().absoluteFilePath("data-grid-view.png")));
+    EXPECT_TRUE(quorix_test::SaveScreenshot(view->m_hWnd, "data-grid-view.png"));
 }
 
 // A view that shares another's parameter object or styles keeps them.
@@ -320,7 +321,7 @@ TEST_F(ChartCellTest, PrintingDrawsTheChartInDeviceUnits)
                          40 + 2 * (y + CGXGridView::kPrintRowHeight));
     EXPECT_EQ(chart.lastRect, expected);
     EXPECT_EQ(page.pixelColor(expected.CenterPoint().x, expected.CenterPoint().y), QColor(Qt::darkGreen));
-    EXPECT_TRUE(page.save(QDir::current().absoluteFilePath("report-grid-printed.png")));
+    EXPECT_TRUE(page.save(quorix_test::ScreenshotPath("report-grid-printed.png")));
 }
 
 TEST_F(GridViewTest, PictureButtonShowsItsBitmap)

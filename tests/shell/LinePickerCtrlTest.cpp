@@ -6,6 +6,7 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "shell/CLinePickerCtrl.h"
+#include "tests/support/Screenshot.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -167,7 +168,7 @@ TEST_F(LinePickerCtrlTest, Screenshots)
     CScriptedResponder responder;
     auto shoot = [](const char* file) {
         return [file](CWnd& bar) {
-            EXPECT_TRUE(bar.m_hWnd->grab().save(QDir::current().absoluteFilePath(file)));
+            EXPECT_TRUE(quorix_test::SaveScreenshot(bar.m_hWnd, file));
             CUserInput::PressEscape(bar);
         };
     };

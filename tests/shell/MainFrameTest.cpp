@@ -1,6 +1,7 @@
 // The main frame's bars, status panes and diagnostic output.
 
 #include "tests/shell/MainFrameTestSupport.h"
+#include "tests/support/Screenshot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -38,8 +39,7 @@ TEST_F(MainFrameTest, HasTheStatusPanesAndToolBarsAndShowsThePaneTexts)
     frame.SetSamplePane(12, 48);
 
     QCoreApplication::processEvents(); // lay out the panes' new widths
-    const QPixmap shot = frame.m_hWnd->grab();
-    EXPECT_TRUE(shot.save(QDir::current().absoluteFilePath("main-frame.png")));
+    EXPECT_TRUE(quorix_test::SaveScreenshot(frame.m_hWnd, "main-frame.png"));
 
     frame.SetCommQualityPane(-1);
     EXPECT_STREQ(status.GetPaneText(2), "CommQuality: n/a");

@@ -11,6 +11,7 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CRecentFileList.h"
 #include "settings/CAppCfg.h"
+#include "tests/support/Screenshot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -59,7 +60,7 @@ protected:
         responder.ExpectWindow([password, shotName, bGiveUp](CWnd& window) {
             if (shotName != nullptr) {
                 window.m_hWnd->adjustSize();
-                EXPECT_TRUE(window.m_hWnd->grab().save(QDir::current().absoluteFilePath(shotName)));
+                EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, shotName));
             }
             CUserInput::Type(window, IDC_PASSWORD, password);
             CUserInput::Press(window, IDC_CHECK);
@@ -457,7 +458,7 @@ TEST_F(ToolsFrameTest, TheDeviceToolbarMakesRoomOnItsSideAndTheAlarmToolbarToggl
     EXPECT_NE(alarms.IsWindowVisible(), bWasVisible);
     Command(CMainFrame::ID_TOGGLE_ALARM_TOOLBAR);
     EXPECT_EQ(alarms.IsWindowVisible(), bWasVisible);
-    pFrame->m_hWnd->grab().save(QDir::current().absoluteFilePath("main-frame-tool-bars.png"));
+    quorix_test::SaveScreenshot(pFrame->m_hWnd, "main-frame-tool-bars.png");
 }
 
 // ---------------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include "shell/CPanelStandInBar.h"
 #include "shell/CProjectTourDlg.h"
 #include "shell/CTrayIcon.h"
+#include "tests/support/Screenshot.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -31,7 +32,7 @@ namespace {
 void Save(QWidget* widget, const char* name)
 {
     QCoreApplication::processEvents();
-    EXPECT_TRUE(widget->grab().save(QDir::current().absoluteFilePath(name)));
+    EXPECT_TRUE(quorix_test::SaveScreenshot(widget, name));
 }
 
 QRect Geometry(CMainFrame& frame)

@@ -9,6 +9,7 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/ResourceStore.h"
 #include "shell/UnavailableCommands.h"
+#include "tests/support/Screenshot.h"
 
 #include <QAction>
 #include <QMainWindow>
@@ -372,9 +373,7 @@ TEST_F(MenuBarTest, ScreenshotOfTheMainWindowWithItsMenuBar)
     window->resize(1000, 640);
     QCoreApplication::processEvents();
     EXPECT_TRUE(Bar()->isVisible());
-    const QPixmap shot = window->grab();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QDir::current().absoluteFilePath("main-window-menu-bar.png")));
+    EXPECT_TRUE(quorix_test::SaveScreenshot(window, "main-window-menu-bar.png"));
 
     // The pop-ups as they open, with their update handlers run.
     struct Popup {
@@ -387,7 +386,7 @@ TEST_F(MenuBarTest, ScreenshotOfTheMainWindowWithItsMenuBar)
         QMenu* popup = nullptr;
         FindItem(Bar(), p.nItem, &popup);
         popup->adjustSize();
-        EXPECT_TRUE(popup->grab().save(QDir::current().absoluteFilePath(p.file))) << p.file;
+        EXPECT_TRUE(quorix_test::SaveScreenshot(popup, p.file)) << p.file;
     }
 }
 

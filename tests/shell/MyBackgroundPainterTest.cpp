@@ -5,6 +5,7 @@
 
 #include "platform/ui/CFrameWnd.h"
 #include "shell/CMyBackgroundPainter.h"
+#include "tests/support/Screenshot.h"
 
 #include <QImage>
 #include <QMdiArea>
@@ -61,7 +62,7 @@ TEST_F(MyBackgroundPainterTest, TextAppearsAtItsPlaceOverTheWallpaper)
     EXPECT_GT(CountColour(shot, QRect(16, 13, 280, 50), text), 50);
     EXPECT_EQ(CountColour(shot, QRect(0, 0, 16, 13), text), 0) << "nothing above or left of the text's place";
     EXPECT_EQ(shot.pixelColor(400, 200), QColor(20, 40, 90));
-    EXPECT_TRUE(frame->m_hWnd->grab().save("MyBackgroundPainter.png"));
+    EXPECT_TRUE(quorix_test::SaveScreenshot(frame->m_hWnd, "MyBackgroundPainter.png"));
 }
 
 // Where the picture covers the area for each way of painting it.

@@ -8,6 +8,7 @@
 #include "platform/ui/QtMessagePump.h"
 #include "settings/CColorProp.h"
 #include "shell/MyCug.h"
+#include "tests/support/Screenshot.h"
 
 #include <QPixmap>
 
@@ -289,7 +290,7 @@ TEST_F(MyCugTest, Screenshot)
     alarm.m_crAlarmBack = RGB(200, 0, 0);
     grid->SetCellColors(1, 4, alarm, TRUE);
     QCoreApplication::processEvents();
-    EXPECT_TRUE(parent.m_hWnd->grab().save("MyCug.png"));
+    EXPECT_TRUE(quorix_test::SaveScreenshot(parent.m_hWnd, "MyCug.png"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 
 #include "settings/CColorProp.h"
 #include "shell/CMyStatic.h"
+#include "tests/support/Screenshot.h"
 
 #include <QFontMetrics>
 #include <QImage>
@@ -158,7 +159,7 @@ TEST_F(MyStaticTest, Screenshot)
     value.SetWindowText("1234567.891 m3/s");
     label.m_nBkMode = TRANSPARENT;
     edit.SetWindowText("Lake Outlet");
-    EXPECT_TRUE(panel->m_hWnd->grab().save("MyStatic.png"));
+    EXPECT_TRUE(quorix_test::SaveScreenshot(panel->m_hWnd, "MyStatic.png"));
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "ShellTest.h"
 
 #include "shell/CMyTreeCtrl.h"
+#include "tests/support/Screenshot.h"
 
 #include <QMouseEvent>
 #include <QPixmap>
@@ -200,7 +201,7 @@ TEST_F(MyTreeCtrlTest, Screenshot)
     tree.BeginDrag(CentreOf(raw));
     tree.DragOver(CentreOf(stationB));
     QCoreApplication::processEvents();
-    EXPECT_TRUE(parent.m_hWnd->grab().save("MyTreeCtrl.png"));
+    EXPECT_TRUE(quorix_test::SaveScreenshot(parent.m_hWnd, "MyTreeCtrl.png"));
     tree.EndDrag();
 }
 

@@ -9,6 +9,7 @@
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/ResourceStore.h"
 #include "shell/CNavigatorBar.h"
+#include "tests/support/Screenshot.h"
 
 #include <QAbstractButton>
 #include <QImage>
@@ -82,7 +83,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    void Save(const char* name) { Bar()->m_hWnd->grab().save(name); }
+    void Save(const char* name) { quorix_test::SaveScreenshot(Bar()->m_hWnd, name); }
 };
 
 TEST_F(NavPanelTest, SectionsFollowOneAnotherAsTheyOpenAndClose)
@@ -240,7 +241,7 @@ TEST_F(NavPanelTest, ToolBarShowsWhetherAutoInterrogationRuns)
         ASSERT_EQ(shown.size(), QSize(16, 16));
         EXPECT_EQ(shown.pixel(5, 8), expected.convertToFormat(QImage::Format_ARGB32).pixel(5, 8));
         EXPECT_EQ(qAlpha(shown.pixel(0, 0)), 0) << "the mask colour is transparent";
-        toolBar.m_hWnd->grab().save(c.screenshot);
+        quorix_test::SaveScreenshot(toolBar.m_hWnd, c.screenshot);
     }
     Save("NavPanelWithToolbar.png");
 }

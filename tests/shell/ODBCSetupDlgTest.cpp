@@ -17,6 +17,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/OdbcIniSandbox.h"
 #include "tests/support/SharedTestDatabases.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -100,8 +101,7 @@ TEST_F(ODBCSetupDlgTest, StartShowsTheSettingsAndEnableGovernsTheControls)
             for (int nID : {CODBCSetupDlg::IDC_DBTYPE, CODBCSetupDlg::IDC_NEW, CODBCSetupDlg::IDC_PREVIEW,
                             CODBCSetupDlg::IDC_TEST})
                 EXPECT_TRUE(Enabled(window, nID)) << nID;
-            const QPixmap shot = window.m_hWnd->grab();
-            EXPECT_TRUE(shot.save(QDir::current().absoluteFilePath("odbc-setup-dialog.png")));
+            EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "odbc-setup-dialog.png"));
             CUserInput::Press(window, IDCANCEL);
         },
         bPreview);
@@ -195,8 +195,7 @@ TEST_F(ODBCSetupDlgTest, NewAddsASqliteSourceInTheChooserAndTakesItsConnectStrin
         CUserInput::Press(chooser, CODBCSourceDlg::IDC_ADD);
         auto* pList = static_cast<CListBox*>(chooser.GetDlgItem(CODBCSourceDlg::IDC_SOURCES));
         EXPECT_GE(pList->GetCurSel(), 0);
-        const QPixmap shot = chooser.m_hWnd->grab();
-        EXPECT_TRUE(shot.save(QDir::current().absoluteFilePath("odbc-source-chooser.png")));
+        EXPECT_TRUE(quorix_test::SaveScreenshot(chooser.m_hWnd, "odbc-source-chooser.png"));
         CUserInput::Press(chooser, IDOK);
     });
     EXPECT_EQ(dialog.DoModal(), IDOK);

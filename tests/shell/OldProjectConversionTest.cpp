@@ -8,6 +8,7 @@
 #include "datasrc/CPelkDataSrc.h"
 
 #include "platform/win/WinUser.h"
+#include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>
 
@@ -81,9 +82,7 @@ TEST_F(OldProjectConversionTest, AnOldProjectIsConvertedSavedAndReopened)
     EXPECT_FALSE(doc->m_bReadOnly);
     EXPECT_EQ(FileBytes(fs::path(river.string() + ".Quorix5")), original);
     EXPECT_TRUE(Contains(DiagText(), "Converting Quorix 5 project to Quorix 6 project..."));
-    const QPixmap shot = frame->m_hWnd->grab();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QDir::current().absoluteFilePath("converted-old-project.png")));
+    EXPECT_TRUE(quorix_test::SaveScreenshot(frame->m_hWnd, "converted-old-project.png"));
 
     // File > Save asks once more, then writes the current format, and the
     // application's settings after it.

@@ -7,6 +7,7 @@
 #include "platform/afx/CTime.h"
 #include "platform/ui/CFrameWnd.h"
 #include "shell/COutputCtrlBar.h"
+#include "tests/support/Screenshot.h"
 
 #include <QListWidget>
 #include <QPixmap>
@@ -226,7 +227,7 @@ TEST_F(OutputCtrlBarTest, HistoryFillsTheBarAndScreenshot)
     bar->GetHistoryCtrl().GetClientRect(&history);
     EXPECT_GT(history.Width(), 0);
     EXPECT_GT(history.Height(), 0);
-    EXPECT_TRUE(frame->m_hWnd->grab().save("OutputCtrlBar.png"));
+    EXPECT_TRUE(quorix_test::SaveScreenshot(frame->m_hWnd, "OutputCtrlBar.png"));
 }
 
 } // namespace

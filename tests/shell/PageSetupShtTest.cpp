@@ -6,6 +6,7 @@
 
 #include "platform/ui/ScriptedResponder.h"
 #include "shell/CPageSetupSht.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -82,7 +83,7 @@ TEST_F(PageSetupShtTest, Screenshot)
     sheet.m_GeneralPage.m_fRight = 0.5f;
     sheet.m_GeneralPage.m_bBreakAfterStatsSummary = 1;
     responder.ExpectWindow([](CWnd& window) {
-        EXPECT_TRUE(window.m_hWnd->grab().save(QDir::current().absoluteFilePath("page-setup-sheet.png")));
+        EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "page-setup-sheet.png"));
         CUserInput::Press(window, IDCANCEL);
     });
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);

@@ -10,6 +10,7 @@
 #include "model/ParmLibServices.h"
 #include "platform/ui/CStdCtrls.h"
 #include "shell/CParmTreeCtrl.h"
+#include "tests/support/Screenshot.h"
 
 #include <QHeaderView>
 
@@ -211,7 +212,7 @@ TEST_F(ParmTreeCtrlTest, ClickOnABoxTogglesItAndItsOverlayOnly)
     mouse.Click(box);
     EXPECT_TRUE(tree.IsItemChecked(parm));
     EXPECT_EQ(tree.GetItemState(parm, TVIS_OVERLAYMASK), INDEXTOOVERLAYMASK(1));
-    host.m_hWnd->grab().save("ParmTree.png");
+    quorix_test::SaveScreenshot(host.m_hWnd, "ParmTree.png");
     mouse.Click(box);
     EXPECT_FALSE(tree.IsItemChecked(parm));
     EXPECT_EQ(tree.GetItemState(parm, TVIS_OVERLAYMASK), 0u);

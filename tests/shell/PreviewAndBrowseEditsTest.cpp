@@ -12,6 +12,7 @@
 #include "shell/CBrowseQPRFileEdit.h"
 #include "shell/CKiv_AddDevPreviewWnd.h"
 #include "tests/model/DevLibTestSupport.h"
+#include "tests/support/Screenshot.h"
 
 #include <QAction>
 #include <QDir>
@@ -102,7 +103,7 @@ TEST_F(PreviewAndBrowseEditsTest, PreviewIsABlueEllipseOnTheDialogBackgroundAtAn
     const QImage shown = preview.m_hWnd->grab().toImage();
     EXPECT_EQ(shown.pixelColor(1, 1), background);
     EXPECT_EQ(shown.pixelColor(80, 50), QColor(0, 0, 255));
-    host.m_hWnd->grab().save(QDir::current().absoluteFilePath("add-device-preview.png"));
+    quorix_test::SaveScreenshot(host.m_hWnd, "add-device-preview.png");
 }
 
 TEST_F(PreviewAndBrowseEditsTest, ProjectFileEditTellsItsParentAroundTheFileDialog)

@@ -12,6 +12,7 @@
 #include "tests/core/CoreTestShell.h"
 #include "tests/datasrc/DataSrcTestDoubles.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -59,8 +60,7 @@ TEST_F(ProjectDatabaseDialogsTest, AddFieldNoteWritesWhatTheDialogTook)
     responder.ExpectWindow([](CWnd& window) {
         CUserInput::Type(window, 1408, "Sonde cleaned");
         CUserInput::Type(window, 1409, "Wiper and probe guard");
-        const QPixmap shot = window.m_hWnd->grab();
-        EXPECT_TRUE(shot.save(QDir::current().absoluteFilePath("add-field-note-dialog.png")));
+        EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "add-field-note-dialog.png"));
         CUserInput::Press(window, 977);
     });
     doc->OnCmdMsg(CQuorixDoc::kCmdAddFieldNote, CN_COMMAND, nullptr, nullptr);

@@ -18,6 +18,7 @@
 #include "shell/CShellProjectServices.h"
 #include "shell/ProgramOptions.h"
 #include "platform/ui/QtBridge.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -76,13 +77,6 @@ CQuorixCommandLineInfo ParsedWords(const std::vector<std::string>& words)
     CQuorixCommandLineInfo info;
     AfxParseCommandLine(info, words);
     return info;
-}
-
-void SaveScreenshot(CWnd& window, const char* name)
-{
-    const QPixmap shot = window.m_hWnd->grab();
-    ASSERT_FALSE(shot.isNull());
-    ASSERT_TRUE(shot.save(QDir::current().absoluteFilePath(name)));
 }
 
 class ProjectFrameTest : public ShellTest {
@@ -195,12 +189,12 @@ TEST_F(ProjectFrameTest, WithTheAlarmSwitchTheFrameOpensOnTheControlPageOfTwoTab
     EXPECT_EQ(ViewCount(doc), 2);
     EXPECT_EQ(tabs->GetPage(1)->GetParentFrame(), frame);
     mainFrame->MDIMaximize(frame);
-    SaveScreenshot(*mainFrame, "project-frame-control-tab.png");
+    EXPECT_TRUE(quorix_test::SaveScreenshot(mainFrame->m_hWnd, "project-frame-control-tab.png"));
 
     EXPECT_TRUE(tabs->ActivatePage(CQPRFrame::PAGE_ALARM));
     EXPECT_EQ(frame->GetActiveView(), tabs->GetPage(1));
     EXPECT_EQ(frame->GetActiveDocument(), doc);
-    SaveScreenshot(*mainFrame, "project-frame-alarm-tab.png");
+    EXPECT_TRUE(quorix_test::SaveScreenshot(mainFrame->m_hWnd, "project-frame-alarm-tab.png"));
     EXPECT_FALSE(tabs->ActivatePage(2));
     EXPECT_FALSE(tabs->ActivatePage(-1));
     EXPECT_EQ(tabs->GetActivePageIndex(), CQPRFrame::PAGE_ALARM);

@@ -16,6 +16,7 @@
 #include "shell/CPromptFromToTimeDlg.h"
 #include "shell/CPromptTimeLimitDlg.h"
 #include "shell/DateTimeCtrlAt.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDateTimeEdit>
 #include <QDir>
@@ -307,7 +308,7 @@ TEST_F(PromptDialogsTest, Screenshots)
     for (const Shot& s : shots) {
         ASSERT_TRUE(s.dlg->Create(s.nID)) << s.file;
         s.dlg->ShowWindow(SW_SHOW);
-        EXPECT_TRUE(s.dlg->m_hWnd->grab().save(QDir::current().absoluteFilePath(s.file))) << s.file;
+        EXPECT_TRUE(quorix_test::SaveScreenshot(s.dlg->m_hWnd, s.file)) << s.file;
         s.dlg->DestroyWindow();
     }
 }

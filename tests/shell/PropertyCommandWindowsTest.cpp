@@ -14,6 +14,7 @@
 #include "shell/CShellPropertySheets.h"
 #include "tests/core/CoreTestShell.h"
 #include "tests/datasrc/StorageTestSupport.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDir>
 #include <QWidget>
@@ -77,7 +78,7 @@ TEST_F(PropertyCommandWindowsTest, TheSiteDialogRenamesTheSelectedSiteAndSaves)
         CString text;
         window.GetDlgItemText(kSiteNameEdit, text);
         shownName = text.GetString();
-        window.m_hWnd->grab().save(QDir::current().absoluteFilePath("SitePropertyDialog.png"));
+        quorix_test::SaveScreenshot(window.m_hWnd, "SitePropertyDialog.png");
         CUserInput::Type(window, kSiteNameEdit, "  North bay ");
         CUserInput::Type(window, kSiteDescEdit, "Moved buoy");
         CUserInput::Press(window, IDOK);

@@ -6,6 +6,7 @@
 #include "platform/ui/ScriptedResponder.h"
 #include "platform/win/ProgramFolder.h"
 #include "shell/CProjectTourDlg.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDir>
 #include <QFile>
@@ -75,7 +76,7 @@ TEST_F(QuickTourTest, StartsHiddenOnTheIntroductionAndShowsItWithItsPicture)
     EXPECT_FALSE(picture.value<QImage>().isNull());
 
     tour->m_hWnd->resize(480, 400);
-    EXPECT_TRUE(tour->m_hWnd->grab().save(QDir::current().absoluteFilePath("quick-tour.png")));
+    EXPECT_TRUE(quorix_test::SaveScreenshot(tour->m_hWnd, "quick-tour.png"));
 }
 
 TEST_F(QuickTourTest, HiddenTourRemembersThePageAndAVisibleOneIsNotReloaded)

@@ -9,6 +9,7 @@
 
 #include "core/SleepWithMessages.h"
 #include "platform/ui/COXSkinStyle.h"
+#include "tests/support/Screenshot.h"
 
 namespace {
 
@@ -268,9 +269,7 @@ TEST_F(QuorixAppTest, AProjectOpensAndClosesThroughTheFramework)
     EXPECT_EQ(frame->GetProjectDocs(), std::vector<CQuorixDoc*>{static_cast<CQuorixDoc*>(doc)});
 
     frame->MDIMaximize(view->GetParentFrame());
-    const QPixmap shot = frame->m_hWnd->grab();
-    ASSERT_FALSE(shot.isNull());
-    EXPECT_TRUE(shot.save(QDir::current().absoluteFilePath("main-window-project.png")));
+    EXPECT_TRUE(quorix_test::SaveScreenshot(frame->m_hWnd, "main-window-project.png"));
 
     doc->OnCloseDocument();
     EXPECT_EQ(ProjectCount(), 0);

@@ -17,6 +17,7 @@
 #include "core/CTimeStampData.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/ScriptedResponder.h"
+#include "tests/support/Screenshot.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -156,12 +157,6 @@ protected:
     static bool Enabled(CWnd& view, int nID) { return view.GetDlgItem(nID)->IsWindowEnabled() != FALSE; }
     static bool Visible(CWnd& view, int nID) { return view.GetDlgItem(nID)->m_hWnd->isVisibleTo(view.m_hWnd); }
 
-    static void SaveShot(CRunDevOpView& view, const char* name)
-    {
-        const QImage shot = view.m_hWnd->grab().toImage();
-        EXPECT_TRUE(shot.save(QDir::current().absoluteFilePath(name)));
-    }
-
     // One lake site: a sonde (id 1) with three parameters, selected.
     void OpenLakeSite()
     {
@@ -200,7 +195,7 @@ TEST_F(RunDevOpViewTest, ShowsTheSelectedDeviceItsParametersAndTheirValuesAfterN
     EXPECT_EQ(grid.QuickGetText(1, 2), " ---");
     EXPECT_EQ(grid.QuickGetText(1, 4), " ---.-");
     EXPECT_EQ(Text(*pView, CRunDevOpView::IDC_TIME_PANEL), "mm/dd/yy hh:mm:ss");
-    SaveShot(*pView, "run-dev-op-view-before-data.png");
+    EXPECT_TRUE(quorix_test::SaveScreenshot(pView->m_hWnd, "run-dev-op-view-before-data.png"));
 
     Arrive(0, 0, kSampleTime, 18.456);
     Arrive(0, 1, kSampleTime, 412.4);
@@ -212,7 +207,7 @@ TEST_F(RunDevOpViewTest, ShowsTheSelectedDeviceItsParametersAndTheirValuesAfterN
     EXPECT_EQ(grid.QuickGetText(1, 2), " 412");
     EXPECT_EQ(grid.QuickGetText(1, 4), " 7.1");
     EXPECT_EQ(Text(*pView, CRunDevOpView::IDC_TIME_PANEL), " 06/01/2026 14:30 ");
-    SaveShot(*pView, "run-dev-op-view-after-data.png");
+    EXPECT_TRUE(quorix_test::SaveScreenshot(pView->m_hWnd, "run-dev-op-view-after-data.png"));
 }
 
 TEST_F(RunDevOpViewTest, HintsBeforeTheInitialUpdateAndForAnotherProjectStateAreIgnored)

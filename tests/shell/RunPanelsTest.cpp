@@ -10,6 +10,7 @@
 
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/ScriptedResponder.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDateTimeEdit>
 #include <QDir>
@@ -85,7 +86,7 @@ TEST_F(RunPanelsTest, CalibrateOffersTheNamesAndReturnsTheChosenIndexAndValue)
         CString value;
         window.GetDlgItem(CRunCalDlg::IDC_CAL_VALUE)->GetWindowText(value);
         EXPECT_EQ(atof(value), 0.0);
-        window.m_hWnd->grab().save(QDir::current().absoluteFilePath("run-calibrate-dialog.png"));
+        quorix_test::SaveScreenshot(window.m_hWnd, "run-calibrate-dialog.png");
         CUserInput::Choose(window, CRunCalDlg::IDC_PARAMETER, 1);
         CUserInput::Type(window, CRunCalDlg::IDC_CAL_VALUE, "7.25");
         CUserInput::Press(window, IDOK);
@@ -145,7 +146,7 @@ TEST_F(RunPanelsTest, EachLimitTypeShowsItsPickersAndFormat)
     }
     EXPECT_EQ(panel.m_limit.m_nType, CReportTimeLimit::Day);
     CUserInput::SetCheck(panel, CRunCtrlDlg::IDC_MONTH, BST_CHECKED);
-    panel.m_hWnd->grab().save(QDir::current().absoluteFilePath("run-time-limit-panel-month.png"));
+    quorix_test::SaveScreenshot(panel.m_hWnd, "run-time-limit-panel-month.png");
     panel.DestroyWindow();
 }
 

@@ -19,6 +19,7 @@
 #include "settings/CAppProfile.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "platform/ui/QtBridge.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDir>
 #include <QImage>
@@ -109,12 +110,6 @@ protected:
         if (pWnd != nullptr)
             pWnd->GetWindowText(text);
         return text;
-    }
-
-    static void SaveShot(CWnd& view, const char* name)
-    {
-        const QImage shot = view.m_hWnd->grab().toImage();
-        EXPECT_TRUE(shot.save(QDir::current().absoluteFilePath(name)));
     }
 
     std::vector<std::unique_ptr<CParmData>> caches;
@@ -232,7 +227,7 @@ TEST_F(RunViewsTest, ValuesShowTheirStatusTextOrTheValueWithTheParametersDecimal
     EXPECT_EQ(pView->GetTimeFormat(), " %m/%d/%Y %H:%M ");
     EXPECT_EQ(Text(pView->GetTimeValue()), " 06/01/2026 14:30 ");
     EXPECT_EQ(pView->GetTimeValue()->GetTextColor(), CRunDevAllView::kLabelText);
-    SaveShot(*pView, "run-dev-all-view-two-devices.png");
+    EXPECT_TRUE(quorix_test::SaveScreenshot(pView->m_hWnd, "run-dev-all-view-two-devices.png"));
 }
 
 TEST_F(RunViewsTest, OnlyUpdatesForTheLastDeviceShownOrHint12ReachTheLiveView)
@@ -387,7 +382,7 @@ TEST_F(RunCtrlViewTest, TheTreeShowsTheGroupsAndTheirDevicesAndFollowsSelections
     EXPECT_EQ(tree.SelectItemByData(1), 1);
     EXPECT_EQ(doc->m_nCurDevIndex, 1);
     EXPECT_EQ(tree.SelectItemByData(99), 0);
-    SaveShot(*pView, "run-ctrl-view-device-list.png");
+    EXPECT_TRUE(quorix_test::SaveScreenshot(pView->m_hWnd, "run-ctrl-view-device-list.png"));
 }
 
 TEST_F(RunCtrlViewTest, RenamingSavesOnlyWhenTheNameChanges)

@@ -6,6 +6,7 @@
 #include "platform/ui/ScriptedResponder.h"
 #include "shell/CServerAddressDlg.h"
 #include "shell/CShellProjectServices.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -47,8 +48,7 @@ TEST_F(ServerAddressDlgTest, Screenshot)
     CString caption;
     dlg.GetWindowText(caption);
     EXPECT_STREQ(caption, "Server Address");
-    const QPixmap shot = dlg.m_hWnd->grab();
-    EXPECT_TRUE(shot.save(QDir::current().absoluteFilePath("server-address-dialog.png")));
+    EXPECT_TRUE(quorix_test::SaveScreenshot(dlg.m_hWnd, "server-address-dialog.png"));
     dlg.DestroyWindow();
 }
 

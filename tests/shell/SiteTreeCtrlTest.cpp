@@ -10,6 +10,7 @@
 #include "platform/ui/CPropertySheet.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/ScriptedResponder.h"
+#include "tests/support/Screenshot.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -41,7 +42,7 @@ public:
         if (!screenshot.empty() && menu.m_hMenu != nullptr) {
             auto* popup = reinterpret_cast<QMenu*>(menu.m_hMenu);
             popup->adjustSize();
-            popup->grab().save(screenshot.c_str());
+            quorix_test::SaveScreenshot(popup, screenshot.c_str());
         }
         return CScriptedResponder::OnPopupMenu(menu);
     }
@@ -210,7 +211,7 @@ TEST_F(SiteTreeCtrlTest, BuildModesStopAtTheirLevel)
             EXPECT_EQ(Find(text), nullptr) << "mode " << c.mode << ": " << text;
         ExpandAll();
         Widget()->resize(300, 420);
-        sink.m_hWnd->grab().save(QString("SiteTreeMode%1.png").arg(c.mode));
+        quorix_test::SaveScreenshot(sink.m_hWnd, QString("SiteTreeMode%1.png").arg(c.mode));
     }
 }
 
@@ -392,7 +393,7 @@ TEST_F(SiteTreeCtrlTest, CheckBoxesCarryTheirStateUpAndDownTheBranch)
     CDWordArray checked;
     tree.GetCheckedParmItems(checked);
     EXPECT_EQ(checked.GetSize(), 7) << "three of the sonde, one of the vane, three of the shore probes";
-    sink.m_hWnd->grab().save("SiteTreeCheckBoxes.png");
+    quorix_test::SaveScreenshot(sink.m_hWnd, "SiteTreeCheckBoxes.png");
 
     // A click on the label toggles nothing; unchecking a sensor unchecks
     // its logger and site again.

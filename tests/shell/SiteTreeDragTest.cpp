@@ -8,6 +8,7 @@
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "platform/win/WinUser.h"
+#include "tests/support/Screenshot.h"
 
 #include <QScrollBar>
 
@@ -140,7 +141,7 @@ TEST_F(SiteTreeDragTest, CursorAndHighlightFollowTheDropRules)
     mouse.MoveHeld(mouse.LabelOf(Find("Dam logger[NULL]")));
     EXPECT_FALSE(tree.IsNoDropCursor()) << "a device over a device of another site";
     EXPECT_EQ(tree.GetDropHilightItem(), Find("Dam logger[NULL]"));
-    sink.m_hWnd->grab().save("SiteTreeDrag.png");
+    quorix_test::SaveScreenshot(sink.m_hWnd, "SiteTreeDrag.png");
 
     mouse.MoveHeld(mouse.LabelOf(Find("Pier logger[2587]")));
     EXPECT_TRUE(tree.IsNoDropCursor()) << "over the dragged item itself";

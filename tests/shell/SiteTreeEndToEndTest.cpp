@@ -20,6 +20,7 @@
 
 #include "datasrc/CBaseDataSrc.h"
 #include "shell/CNavigatorBar.h"
+#include "tests/support/Screenshot.h"
 
 #include <QApplication>
 #include <QKeyEvent>
@@ -109,7 +110,7 @@ protected:
     void Screenshot(const char* file)
     {
         ExpandAll();
-        Panel()->m_hWnd->grab().save(file);
+        quorix_test::SaveScreenshot(Panel()->m_hWnd, file);
     }
 
     // Types a label into the tree's editor and presses Return.

@@ -7,6 +7,7 @@
 #include "QuorixAppFixture.h"
 
 #include "shell/CNavigatorBar.h"
+#include "tests/support/Screenshot.h"
 
 #include <QTreeWidget>
 
@@ -88,7 +89,7 @@ TEST_F(SiteTreePanelTest, ShowsTheOpenProjectAndForwardsTheTreesMessages)
     EXPECT_EQ(tree.GetSelectedItem(), tree.GetChildItem(lake));
     EXPECT_EQ(tree.m_pNotifyWnd, panel);
     app->m_pMainWnd->m_hWnd->resize(900, 600);
-    app->m_pMainWnd->m_hWnd->grab().save("SiteTreePanel.png");
+    quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "SiteTreePanel.png");
 
     // Without a handler nothing answers.
     CKiv2_SiteTreeNotify notify;

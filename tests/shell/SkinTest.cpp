@@ -7,6 +7,7 @@
 #include "platform/ui/COXSkinStyle.h"
 #include "platform/ui/COXSkinnedApp.h"
 #include "shell/COXSkinMarlo.h"
+#include "tests/support/Screenshot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -344,7 +345,7 @@ TEST_F(SkinTest, Screenshots)
         window.statusBar()->addPermanentWidget(new QLabel("Sample 4 s"));
         window.statusBar()->showMessage("Ready");
         window.show();
-        EXPECT_TRUE(window.grab().save(QDir::current().absoluteFilePath(s.file))) << s.file;
+        EXPECT_TRUE(quorix_test::SaveScreenshot(&window, s.file)) << s.file;
     }
 }
 

@@ -10,6 +10,7 @@
 #include "shell/CBrowseFileDlg.h"
 #include "shell/CModuleVersion.h"
 #include "shell/CMyStatic.h"
+#include "tests/support/Screenshot.h"
 
 #include <QAction>
 #include <QApplication>
@@ -156,7 +157,7 @@ TEST_F(SmallDialogsTest, Screenshots)
     for (const Shot& s : shots) {
         ASSERT_TRUE(s.dlg->Create(s.nID)) << s.file;
         s.dlg->ShowWindow(SW_SHOW);
-        EXPECT_TRUE(s.dlg->m_hWnd->grab().save(QDir::current().absoluteFilePath(s.file))) << s.file;
+        EXPECT_TRUE(quorix_test::SaveScreenshot(s.dlg->m_hWnd, s.file)) << s.file;
         s.dlg->DestroyWindow();
     }
 }

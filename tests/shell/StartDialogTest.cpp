@@ -9,6 +9,7 @@
 #include "platform/ui/ScriptedResponder.h"
 #include "shell/CModuleVersion.h"
 #include "shell/COpenChoiceDlg.h"
+#include "tests/support/Screenshot.h"
 
 #include <QAbstractButton>
 #include <QDir>
@@ -75,8 +76,7 @@ TEST_F(StartDialogTest, ScreenshotShowsTheFourChoices)
         EXPECT_TRUE(button->font().bold()) << nID;
     }
     EXPECT_FALSE(dlg.GetDlgItem(COpenChoiceDlg::IDC_FOCUS_DUMMY)->IsWindowVisible());
-    const QPixmap shot = dlg.m_hWnd->grab();
-    EXPECT_TRUE(shot.save(QDir::current().absoluteFilePath("start-dialog.png")));
+    EXPECT_TRUE(quorix_test::SaveScreenshot(dlg.m_hWnd, "start-dialog.png"));
     dlg.DestroyWindow();
 }
 

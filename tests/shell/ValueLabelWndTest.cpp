@@ -7,6 +7,7 @@
 #include "settings/CColorProp.h"
 #include "shell/CLabelWnd.h"
 #include "shell/CValWnd.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDir>
 #include <QFontMetrics>
@@ -197,7 +198,7 @@ TEST_F(ValueLabelWndTest, Screenshot)
     alarm.SetColors(&colors, TRUE);
     value.SetWindowText("12.34");
     alarm.SetWindowText("1.02 (low)");
-    EXPECT_TRUE(panel->m_hWnd->grab().save(QDir::current().absoluteFilePath("value-label-windows.png")));
+    EXPECT_TRUE(quorix_test::SaveScreenshot(panel->m_hWnd, "value-label-windows.png"));
 }
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "platform/ui/ScriptedResponder.h"
 #include "shell/CViewDOREVORReportDlg.h"
 #include "shell/DesktopOpener.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -94,7 +95,7 @@ TEST_F(ViewDOREVORReportDlgTest, Screenshot)
         dlg.m_ReportPaths.Add(CString("/data/lake.Data/") + name);
     ASSERT_TRUE(dlg.Create(CViewDOREVORReportDlg::IDD));
     dlg.ShowWindow(SW_SHOW);
-    EXPECT_TRUE(dlg.m_hWnd->grab().save(QDir::current().absoluteFilePath("view-dorevor-report.png")));
+    EXPECT_TRUE(quorix_test::SaveScreenshot(dlg.m_hWnd, "view-dorevor-report.png"));
     dlg.DestroyWindow();
 }
 

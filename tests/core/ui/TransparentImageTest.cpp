@@ -6,6 +6,7 @@
 
 #include "core/ui/CTransparentImage.h"
 #include "platform/ui/CBitmap.h"
+#include "tests/support/Screenshot.h"
 
 #include <QImage>
 #include <QPalette>
@@ -84,7 +85,7 @@ TEST_F(TransparentImageTest, OnlyExactMagentaAndUncoveredAreaAreTransparent)
         SCOPED_TRACE(c.where);
         EXPECT_EQ(PixelAt(c.x, c.y), c.expected);
     }
-    panel->m_hWnd->grab().save(QDir::current().absoluteFilePath("transparent-image.png"));
+    quorix_test::SaveScreenshot(panel->m_hWnd, "transparent-image.png");
 }
 
 TEST_F(TransparentImageTest, AnotherTransparentColourLeavesMagentaDrawn)

@@ -13,6 +13,7 @@
 #include "platform/ui/ScriptedResponder.h"
 #include "tests/comm/KorvaneTestRig.h"
 #include "tests/platform/ui/TestApplication.h"
+#include "tests/support/Screenshot.h"
 
 #include <QApplication>
 #include <QDir>
@@ -76,8 +77,7 @@ protected:
             seen.bVerifyNoteShown = pNote != nullptr && pNote->IsWindowVisible();
             for (int i = 0; i < dlg.GetOutput().GetLineCount(); ++i)
                 seen.lines.emplace_back(dlg.GetOutput().GetLine(i).GetString());
-            const QPixmap shot = window.m_hWnd->grab();
-            EXPECT_TRUE(shot.save(QDir::current().absoluteFilePath(shotName)));
+            EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, shotName));
             CUserInput::PressEscape(window);
             QCoreApplication::processEvents();
             seen.bStillOpenAfterEscape = window.m_hWnd != nullptr && window.m_hWnd->isVisible();

@@ -9,6 +9,7 @@
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/DDX.h"
 #include "platform/ui/ScriptedResponder.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDir>
 #include <QImage>
@@ -351,10 +352,8 @@ TEST_F(DialogTest, ScreenshotOfATemplateDialogIsSavedForPeopleToLookAt)
     CStationDlg dlg;
     ASSERT_TRUE(dlg.Create(IDD_STATION));
     dlg.ShowWindow(SW_SHOW);
-    const QPixmap shot = dlg.m_hWnd->grab();
-    const QString path = QDir::current().absoluteFilePath("dialog-station-settings.png");
-    ASSERT_TRUE(shot.save(path));
-    const QImage saved(path);
+    ASSERT_TRUE(quorix_test::SaveScreenshot(dlg.m_hWnd, "dialog-station-settings.png"));
+    const QImage saved(quorix_test::ScreenshotPath("dialog-station-settings.png"));
     // The template asks for at least 220 x 140 dialog units.
     const QSize least = afxui::DialogUnitsToPixels(dlg.m_hWnd, 220, 140);
     EXPECT_GE(saved.width(), least.width());

@@ -1,7 +1,7 @@
 // The System Setup sheet: every page loaded from and applied to the
 // settings, pages never opened left alone, Cancel discarding, and each
-// page's own rules. One screenshot per page is saved in the test's working
-// folder (the build tree) under sys-setup-screenshots.
+// page's own rules. One screenshot per page is saved with the other
+// screenshots of the build tree.
 
 #include "SettingsUiTest.h"
 
@@ -11,6 +11,7 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/ScriptedResponder.h"
+#include "tests/support/Screenshot.h"
 
 #include <QDir>
 #include <QImage>
@@ -18,6 +19,7 @@
 #include <QPixmap>
 
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -121,8 +123,6 @@ TEST_F(SysSetupSheetTest, EveryPageShowsTheSettingsAndSavesAPictureOfItself)
     settings->iridiumCfg.SetServerType(1);
     settings->iridiumCfg.SetCustomServer("pop.example.org");
 
-    const QString folder = QDir::current().absoluteFilePath("sys-setup-screenshots");
-    ASSERT_TRUE(QDir().mkpath(folder));
     struct Shown {
         int nID;
         const char* text;
@@ -138,25 +138,25 @@ TEST_F(SysSetupSheetTest, EveryPageShowsTheSettingsAndSavesAPictureOfItself)
         {{2806, "1.25"}},
         {{2805, "pop.example.org"}, {2806, "110"}},
     };
+    std::set<QString> saved; // one distinct picture per page
     RunSheet([&](CSysSetupSht& sheet) {
         for (int i = 0; i < sheet.GetPageCount(); ++i) {
             CPropertyPage& page = *sheet.GetPage(i);
             Show(sheet, page);
             for (const Shown& s : shown[static_cast<size_t>(i)])
                 EXPECT_STREQ(TextOf(page, s.nID), s.text) << "page " << i << " control " << s.nID;
-            const QString path = QString("%1/%2-%3.png")
-                                     .arg(folder)
+            const QString name = QString("%1-%2.png")
                                      .arg(i + 1)
                                      .arg(QString::fromUtf8(page.GetTabCaption().GetString()).trimmed()
                                               .replace(QLatin1Char(' '), QLatin1Char('-'))
                                               .replace(QLatin1Char('/'), QLatin1Char('-')));
-            const QPixmap shot = sheet.m_hWnd->grab();
-            ASSERT_TRUE(shot.save(path)) << path.toStdString();
-            EXPECT_FALSE(QImage(path).isNull());
+            ASSERT_TRUE(quorix_test::SaveScreenshot(sheet.m_hWnd, name)) << name.toStdString();
+            EXPECT_FALSE(QImage(quorix_test::ScreenshotPath(name)).isNull());
+            saved.insert(name);
         }
         CUserInput::Press(sheet, IDCANCEL);
     });
-    EXPECT_EQ(QDir(folder).entryList({"*.png"}).size(), 9);
+    EXPECT_EQ(saved.size(), 9u);
 }
 
 TEST_F(SysSetupSheetTest, OkAppliesTheVisitedPagesAndLeavesTheOthersAlone)
