@@ -145,7 +145,7 @@ TEST_F(SysSetupSheetTest, EveryPageShowsTheSettingsAndSavesAPictureOfItself)
             Show(sheet, page);
             for (const Shown& s : shown[static_cast<size_t>(i)])
                 EXPECT_STREQ(TextOf(page, s.nID), s.text) << "page " << i << " control " << s.nID;
-            const QString name = QString("%1-%2.png")
+            const QString name = QString("system-setup-%1-%2.png")
                                      .arg(i + 1)
                                      .arg(QString::fromUtf8(page.GetTabCaption().GetString()).trimmed()
                                               .replace(QLatin1Char(' '), QLatin1Char('-'))
