@@ -117,8 +117,9 @@ TEST_F(BackupSheetTest, TheBackupPageShowsOnlyTheControlsOfTheStoredKind)
             EXPECT_EQ(Shown(page, IDC_MINUTES), c.bMinutes);
             EXPECT_EQ(Shown(page, IDC_TIME), c.bTime);
             EXPECT_FALSE(Shown(page, 1300));
-            if (c.nKind == 1)
+            if (c.nKind == 1) {
                 EXPECT_TRUE(quorix_test::SaveScreenshot(sheet.m_hWnd, "backup-page.png"));
+            }
             CUserInput::Press(sheet, IDOK);
         });
         EXPECT_EQ(RunBackupSheet(data, nullptr), IDOK);

@@ -85,8 +85,9 @@ TEST_F(DocMsgDlgTest, ANoticeWithButtonsHasBothAndEachHidesItThroughTheDocument)
         EXPECT_STREQ(ShownText(), "The project file was saved.");
         EXPECT_TRUE(Visible(IDOK));
         EXPECT_TRUE(Visible(IDCANCEL));
-        if (nID == IDOK)
+        if (nID == IDOK) {
             EXPECT_TRUE(quorix_test::SaveScreenshot(dialog->m_hWnd, "project-message-with-buttons.png"));
+        }
 
         CUserInput::Press(*dialog, nID);
         EXPECT_FALSE(dialog->IsWindowVisible()) << nID;
