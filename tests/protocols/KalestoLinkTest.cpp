@@ -197,6 +197,20 @@ TEST_F(KalestoLinkTest, CancelEndsTheCommand)
     EXPECT_FALSE(m_shell.StatusHas("Comm timeout."));
 }
 
+// A quit request ends the measurement at once: the commands are not sent
+// on until their limits, and no further wake cycle starts.
+TEST_F(KalestoLinkTest, QuitRequestEndsTheMeasurement)
+{
+    Open({"--silent"});
+    m_shell.quitPending = TRUE;
+    std::array<BYTE, CCommKalesto::ReplyLength> reply{};
+    EXPECT_FALSE(m_link->KalestoMeasure(reply.data()));
+    m_shell.quitPending = FALSE;
+    EXPECT_FALSE(m_shell.DiagHas("Timeout sending cmd")) << m_shell.diag;
+    EXPECT_FALSE(m_shell.StatusHas("Comm timeout."));
+    EXPECT_TRUE(m_sim->WaitEvent("CMD 75 00", kEventWaitMs));
+}
+
 // A link that is not open fails the first write at once.
 TEST(KalestoClosedLinkTest, WriteFailureEndsTheCommand)
 {
