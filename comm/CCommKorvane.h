@@ -117,6 +117,12 @@ public:
     const BYTE* getBytesNoWait(int nCount) override;
     // A byte a derived class has read ahead, delivered first.
     void SetHeldByte(BYTE byte);
+    // Forgets a held byte, so the next read starts at the link.
+    void ClearHeldByte()
+    {
+        m_bHeldByte = FALSE;
+        m_heldByte = 0;
+    }
 
     // ---- timing
     void LoadCommTiming() override;

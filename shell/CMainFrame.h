@@ -333,6 +333,8 @@ public:
     // The Orra and sonde link tests (CMainFrameLinkTests.cpp).
     static constexpr UINT ID_ORRA_COMM_TEST = 32819;
     static constexpr UINT ID_SONDE_UPLOAD_TEST = 32817;
+    // The Kalesto measure test (CMainFrameLinkTests.cpp).
+    static constexpr UINT ID_KALESTO_TEST = 32811;
     // The supervisor gate of the tools that need one: a supervisor passes,
     // and so does anyone in simulation mode for a tool that reaches no
     // device; a tool that programs a logger, a radio, an adapter or a
@@ -420,6 +422,8 @@ protected:
     afx_msg void OnTestWaveCalc();
     afx_msg void OnOrraCommTest();
     afx_msg void OnSondeUploadTest();
+    // The Kalesto measure test (CMainFrameLinkTests.cpp).
+    afx_msg void OnKalestoTest();
     DECLARE_MESSAGE_MAP()
 
 private:

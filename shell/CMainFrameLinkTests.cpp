@@ -1,7 +1,8 @@
 // The diagnostic link tests the frame answers without a menu item: each
 // opens a device link on the first port with its defaults, runs one
-// exchange and closes the link. They show nothing; what happened goes to
-// the link's own diagnostic lines.
+// exchange and closes the link. The Orra and sonde tests show nothing (what
+// happened goes to the link's own diagnostic lines); the Kalesto test tells
+// its outcome.
 
 #include "shell/CMainFrame.h"
 
@@ -12,6 +13,8 @@
 #include "core/CDebugObj.h"
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
+#include "platform/ui/AfxMessageBox.h"
+#include "protocols/CCommKalesto.h"
 #include "drivers/instruments/CPC6File.h"
 #include "platform/afx/CTime.h"
 
@@ -62,5 +65,23 @@ void CMainFrame::OnSondeUploadTest()
     const CString path = MakeTempFilePath(kSondeTestFileName);
     if (link.UploadUnattendedFile(path, from, to))
         ReadBackSondeFile(path);
+    link.Close();
+}
+
+void CMainFrame::OnKalestoTest()
+{
+    // The Kalesto port defaults: the first port, 9600 baud, 8N1.
+    CCommPortInfo portInfo;
+    portInfo.SetDefaultsKalesto(0);
+    CCommKalesto link;
+    if (!OpenCommLink(&link, nullptr, portInfo, nullptr)) {
+        AfxMessageBox("Unable to open COM1.", MB_OK);
+        return;
+    }
+    BYTE reply[CCommKalesto::ReplyLength] = {};
+    if (link.KalestoMeasure(reply))
+        AfxMessageBox("Send Measure command OK.", MB_OK);
+    else
+        AfxMessageBox("FAIL Send Measure command.", MB_OK);
     link.Close();
 }

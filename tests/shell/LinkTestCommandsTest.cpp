@@ -1,10 +1,11 @@
 // The diagnostic link tests the main frame answers without a menu item, in
-// the running program, against a simulated logger on a pseudo-terminal
-// reached as COM1. They show nothing either way; the simulator tells what
-// reached the device.
+// the running program, against a simulated device on a pseudo-terminal
+// reached as COM1. The logger tests show nothing either way and the Kalesto
+// test tells its outcome; the simulator tells what reached the device.
 
 #include "QuorixAppFixture.h"
 
+#include "comm/CCommBase.h"
 #include "shell/CMainFrame.h"
 #include "tests/drivers/instruments/PC6TestFiles.h"
 #include "tests/sim/PtyPair.h"
@@ -79,6 +80,37 @@ TEST_F(LinkTestCommandsTest, TheTestsWithoutAPortShowNothing)
         EXPECT_TRUE(Messages().empty()) << nID;
     }
     EXPECT_FALSE(fs::exists(home.Path() / "~tmp" / "~Y6data.pc6"));
+}
+
+// The Kalesto test wakes the sensor, measures once, tells the outcome and
+// gives the port back.
+TEST_F(LinkTestCommandsTest, TheKalestoTestTellsAGoodMeasurement)
+{
+    StartLogger("kalesto_sim.py", {"--value", "300"});
+    Command(CMainFrame::ID_KALESTO_TEST);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Send Measure command OK."});
+    EXPECT_EQ(sim.CountEvents("MEASURE good"), 1);
+    EXPECT_EQ(CCommBase::GetPortOwner(0), nullptr);
+}
+
+// A sensor that never answers fails the measurement after both wake cycles.
+TEST_F(LinkTestCommandsTest, TheKalestoTestTellsAFailedMeasurement)
+{
+    StartLogger("kalesto_sim.py", {"--silent"});
+    Command(CMainFrame::ID_KALESTO_TEST);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"FAIL Send Measure command."});
+    EXPECT_TRUE(sim.HasEvent("CMD 75 00"));
+    EXPECT_FALSE(sim.HasEvent("CMD 8a 00"));
+    EXPECT_EQ(CCommBase::GetPortOwner(0), nullptr);
+}
+
+// Unlike the logger tests, the Kalesto test tells that the port did not
+// open, and sends nothing.
+TEST_F(LinkTestCommandsTest, TheKalestoTestTellsThatThePortDidNotOpen)
+{
+    CScopedComPort nowhere(1, (home.Path() / "no-such-port").string());
+    Command(CMainFrame::ID_KALESTO_TEST);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Unable to open COM1."});
 }
 
 } // namespace
