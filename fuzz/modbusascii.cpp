@@ -1,11 +1,13 @@
 // Modbus ASCII reply lines: the input is one line as a device sent it. Every
-// decoder of the register objects takes it; a line that decodes must format
-// back to the same line (upper-cased).
+// decoder of the register objects takes it; a line of hex digits that
+// decodes must format back to the same line (upper-cased). Other characters
+// decode too (each is masked to a nibble) but have no way back.
 
 #include "FuzzSupport.h"
 
 #include "protocols/CModbusObj.h"
 
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -28,6 +30,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (CModbusObj::ParseFrame(frame, line) == 0)
         return 0;
     CModbus6500Map::IsDataRegRead(frame);
+    for (int i = 1; i < line.GetLength() - 2; ++i) {
+        if (std::isxdigit(static_cast<unsigned char>(line[i])) == 0)
+            return 0;
+    }
     // The decoded frame without its check byte is the frame the line was
     // made from.
     CByteArray sent;
