@@ -221,4 +221,18 @@ TEST_F(CommModbusTest, AReplyWithABadCheckByteIsRefusedByTheRegisterObject)
     EXPECT_EQ(-1, CModbus6500Map::CountGoodParms(reply));
 }
 
+// A request that cannot be written counts as sent but is no failed
+// response: no response was awaited.
+TEST(CommModbusWrite, AFailedWriteIsNotAFailedResponse)
+{
+    CKorvaneTestShell shell;
+    CCommax485 link;
+    EXPECT_EQ(CCommModbus::DefaultCharTimeoutMs, link.GetCharTimeout());
+    EXPECT_EQ(CCommModbus::DefaultRespTimeoutMs, link.GetRespTimeout());
+    EXPECT_FALSE(link.SendFrame(":0103000000017B\r\n"));
+    EXPECT_EQ(1, link.GetNumRequests());
+    EXPECT_EQ(0, link.GetNumGoodResp());
+    EXPECT_EQ(0, link.GetNumFailResp());
+}
+
 } // namespace
