@@ -519,6 +519,14 @@ def qdb_seeds():
     seed("qdb", "outside", head + qdb_entry("/tmp/x.txt", b"x") + end)
 
 
+def modbusascii_seeds():
+    seed("modbusascii", "two-registers", b":0103041234ABCD3A\r\n")
+    seed("modbusascii", "lower-case", b":0103041234abcd3a\r\n")
+    seed("modbusascii", "status-words", b":0103080000000000070000ED\r\n")
+    seed("modbusascii", "exception", b":0183027A\r\n")
+    seed("modbusascii", "data-read", b":01030180001E5D\r\n")
+
+
 def main():
     settings = "tests/fixtures/settings/"
     for name in ["settings.INI", "settings.CDINI", "persist.ini", "firmware.ini"]:
@@ -591,6 +599,7 @@ def main():
     pc6file_seeds()
     qdb_seeds()
     odbcvalue_seeds()
+    modbusascii_seeds()
 
     if len(sys.argv) > 1:
         env = dict(os.environ, QUORIX_FUZZ_WRITE_SEEDS=os.path.join(CORPUS, "archive"))
