@@ -119,6 +119,8 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(ID_TEST_WAVE_CALC, OnTestWaveCalc)
     ON_COMMAND(ID_ORRA_COMM_TEST, OnOrraCommTest)
     ON_COMMAND(ID_SONDE_UPLOAD_TEST, OnSondeUploadTest)
+    ON_COMMAND(32771, OnYsi6500Modbus)
+    ON_COMMAND(36382, OnModbusAscii)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()

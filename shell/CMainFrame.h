@@ -420,6 +420,9 @@ protected:
     afx_msg void OnTestWaveCalc();
     afx_msg void OnOrraCommTest();
     afx_msg void OnSondeUploadTest();
+    // Sensor Interface: the Modbus ASCII register test dialogs.
+    afx_msg void OnYsi6500Modbus();
+    afx_msg void OnModbusAscii();
     DECLARE_MESSAGE_MAP()
 
 private:
