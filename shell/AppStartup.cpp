@@ -14,6 +14,7 @@
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WinFiles.h"
 #include "project/CProjectServices.h"
+#include "protocols/ui/CCommSetupEditor.h"
 #include "services/CWaveStats.h"
 #include "settings/CAppProfile.h"
 #include "shell/CShellProjectServices.h"
@@ -74,12 +75,14 @@ void RegisterSubsystemServices()
 {
     static CDialogValueInput valueInput;
     static CThresholdAlarmFactory alarms;
+    static CCommSetupEditor portSettingsEditor;
     SetModbusOutputMaker(&MakeModbusOutput);
     SetParmAlarmFactory(&alarms);
     SetValueInput(&valueInput);
     SetWaveAnalysisFactory(&MakeWaveStats);
     SetProjectServices(&GetShellProjectServices());
     SetPropertySheets(&GetShellPropertySheets());
+    SetPortSettingsEditor(&portSettingsEditor);
 }
 
 void UnregisterSubsystemServices()
@@ -90,6 +93,7 @@ void UnregisterSubsystemServices()
     SetWaveAnalysisFactory({});
     SetProjectServices(nullptr);
     SetPropertySheets(nullptr);
+    SetPortSettingsEditor(nullptr);
     GetShellProjectServices().ResetModes();
 }
 

@@ -5,6 +5,7 @@
 #include "platform/ui/ResourceStore.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "protocols/ui/CCommSetupDlg.h"
+#include "protocols/ui/CCommSetupEditor.h"
 #include "tests/platform/ui/TestApplication.h"
 #include "tests/support/Screenshot.h"
 
@@ -207,4 +208,29 @@ TEST_F(CommSetupDlgTest, FillComboFromListReplacesTheContentUpToTheNullEntry)
     });
     CCommSetupDlg dlg;
     EXPECT_EQ(dlg.DoModal(), IDCANCEL);
+}
+
+TEST_F(CommSetupDlgTest, AsTheSettingsEditorItChangesTheSettingsOnlyAfterOk)
+{
+    CCommSetupEditor editor;
+    SetPortSettingsEditor(&editor);
+    struct Case {
+        int nButton;
+        int nBaudAfter;
+        BOOL bChanged;
+    };
+    for (const Case& c : {Case{1000, 19200, FALSE}, Case{977, 57600, TRUE}}) {
+        CCommPortInfo settings;
+        SetCom3At19200Even(settings);
+        CScriptedResponder responder;
+        responder.ExpectWindow([&](CWnd& window) {
+            CUserInput::Choose(window, IDC_BAUD, 7);
+            CUserInput::Press(window, c.nButton);
+        });
+        EXPECT_EQ(EditPortSettingsCopy(settings, nullptr), c.bChanged) << c.nButton;
+        EXPECT_EQ(settings.GetBaudRate(), c.nBaudAfter) << c.nButton;
+        EXPECT_EQ(settings.GetParity(), 'E') << c.nButton;
+        EXPECT_TRUE(responder.MessageTexts().empty());
+    }
+    SetPortSettingsEditor(nullptr);
 }
