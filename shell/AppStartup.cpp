@@ -14,6 +14,7 @@
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WinFiles.h"
 #include "project/CProjectServices.h"
+#include "protocols/ui/CCommSetupEditor.h"
 #include "services/CWaveStats.h"
 #include "settings/CAppProfile.h"
 #include "shell/CMsgDlgProgressBox.h"
@@ -76,6 +77,7 @@ void RegisterSubsystemServices()
     static CDialogValueInput valueInput;
     static CThresholdAlarmFactory alarms;
     static CMsgDlgProgressBoxFactory progressBoxes;
+    static CCommSetupEditor portSettingsEditor;
     SetProgressBoxFactory(&progressBoxes);
     SetModbusOutputMaker(&MakeModbusOutput);
     SetParmAlarmFactory(&alarms);
@@ -83,6 +85,7 @@ void RegisterSubsystemServices()
     SetWaveAnalysisFactory(&MakeWaveStats);
     SetProjectServices(&GetShellProjectServices());
     SetPropertySheets(&GetShellPropertySheets());
+    SetPortSettingsEditor(&portSettingsEditor);
 }
 
 void UnregisterSubsystemServices()
@@ -94,6 +97,7 @@ void UnregisterSubsystemServices()
     SetWaveAnalysisFactory({});
     SetProjectServices(nullptr);
     SetPropertySheets(nullptr);
+    SetPortSettingsEditor(nullptr);
     GetShellProjectServices().ResetModes();
 }
 

@@ -335,6 +335,9 @@ public:
     static constexpr UINT ID_SONDE_UPLOAD_TEST = 32817;
     // The Kalesto measure test (CMainFrameLinkTests.cpp).
     static constexpr UINT ID_KALESTO_TEST = 32811;
+    // Sensor Interface's Modbus ASCII register tests (CMainFrameModbusTests.cpp).
+    static constexpr UINT ID_YSI6500_MODBUS = 32771;
+    static constexpr UINT ID_MODBUS_ASCII = 36382;
     // The supervisor gate of the tools that need one: a supervisor passes,
     // and so does anyone in simulation mode for a tool that reaches no
     // device; a tool that programs a logger, a radio, an adapter or a
@@ -424,6 +427,9 @@ protected:
     afx_msg void OnSondeUploadTest();
     // The Kalesto measure test (CMainFrameLinkTests.cpp).
     afx_msg void OnKalestoTest();
+    // Sensor Interface: the Modbus ASCII register test dialogs.
+    afx_msg void OnYsi6500Modbus();
+    afx_msg void OnModbusAscii();
     DECLARE_MESSAGE_MAP()
 
 private:

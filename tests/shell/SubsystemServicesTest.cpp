@@ -6,6 +6,7 @@
 #include "drivers/korvane/CWaveAnalysis.h"
 #include "drivers/korvane/WaveRawData.h"
 #include "modbusserver/CModbusOutput.h"
+#include "protocols/ui/CCommSetupEditor.h"
 #include "services/CWaveStats.h"
 #include "settings/CSettingsSet.h"
 #include "settings/SettingsServices.h"
@@ -52,4 +53,14 @@ TEST(SubsystemServices, WaveBurstsGetTheWaveStatistics)
     UnregisterSubsystemServices();
     EXPECT_EQ(MakeWaveAnalysis(1024), nullptr);
     SetSettingsServices(nullptr);
+}
+
+// The settings pages edit a port through the registered editor: after
+// start-up it is the port settings dialog, and it goes at the end.
+TEST(SubsystemServices, PortSettingsAreEditedInThePortSettingsDialog)
+{
+    RegisterSubsystemServices();
+    EXPECT_NE(dynamic_cast<CCommSetupEditor*>(GetPortSettingsEditor()), nullptr);
+    UnregisterSubsystemServices();
+    EXPECT_EQ(GetPortSettingsEditor(), nullptr);
 }
