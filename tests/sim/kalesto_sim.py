@@ -28,11 +28,9 @@ Written from the command table only; it shares no code with the program.
 import argparse
 import os
 import select
-import signal
-import sys
-import termios
 import time
-import tty
+
+from simlink import end_quietly_on_sigterm, event_logger, open_raw_pty
 
 CODES = {0x75: 0x81, 0x3A: 0xC5, 0x8A: 0x7E}
 MEASURE = 0x8A
@@ -69,19 +67,10 @@ def main():
     parser.add_argument("--silent", action="store_true")
     parser.add_argument("--busy-ms", type=int, default=300)
     args = parser.parse_args()
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
-    events = open(args.events, "a", buffering=1) if args.events else None
+    end_quietly_on_sigterm()
+    log = event_logger(args.events)
 
-    def log(text):
-        if events:
-            events.write(text + "\n")
-
-    master, slave = os.openpty()
-    tty.setraw(slave)
-    attrs = termios.tcgetattr(slave)
-    attrs[4] = attrs[5] = termios.B9600
-    termios.tcsetattr(slave, termios.TCSANOW, attrs)
-    print("PTY %s" % os.ttyname(slave), flush=True)
+    master = open_raw_pty(9600)
 
     pending = b""
     wakes_ignored = 0

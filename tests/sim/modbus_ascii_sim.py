@@ -35,11 +35,9 @@ Written from the frame tables only; it shares no code with the program.
 import argparse
 import os
 import select
-import signal
 import struct
-import sys
-import termios
-import tty
+
+from simlink import end_quietly_on_sigterm, event_logger, open_raw_pty
 
 
 def lrc(data):
@@ -123,20 +121,11 @@ def main():
     parser.add_argument("--reply")
     parser.add_argument("--silent", action="store_true")
     args = parser.parse_args()
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
-    events = open(args.events, "a", buffering=1) if args.events else None
-
-    def log(text):
-        if events:
-            events.write(text + "\n")
+    end_quietly_on_sigterm()
+    log = event_logger(args.events)
 
     slave = Slave(args, log)
-    master, pty = os.openpty()
-    tty.setraw(pty)
-    attrs = termios.tcgetattr(pty)
-    attrs[4] = attrs[5] = termios.B9600
-    termios.tcsetattr(pty, termios.TCSANOW, attrs)
-    print("PTY %s" % os.ttyname(pty), flush=True)
+    master = open_raw_pty(9600)
     pending = b""
     while True:
         ready, _, _ = select.select([master], [], [], 1.0)

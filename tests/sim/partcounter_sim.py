@@ -16,10 +16,8 @@ program.
 import argparse
 import os
 import select
-import signal
-import sys
-import termios
-import tty
+
+from simlink import end_quietly_on_sigterm, event_logger, open_raw_pty
 
 
 def main():
@@ -30,20 +28,11 @@ def main():
     parser.add_argument("--form", type=int, default=44)
     parser.add_argument("--hex-channel", action="store_true")
     args = parser.parse_args()
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
+    end_quietly_on_sigterm()
     counts = [int(v, 16) for v in args.counts.split(",")]
-    events = open(args.events, "a", buffering=1) if args.events else None
+    log = event_logger(args.events)
 
-    def log(text):
-        if events:
-            events.write(text + "\n")
-
-    master, slave = os.openpty()
-    tty.setraw(slave)
-    attrs = termios.tcgetattr(slave)
-    attrs[4] = attrs[5] = termios.B9600
-    termios.tcsetattr(slave, termios.TCSANOW, attrs)
-    print("PTY %s" % os.ttyname(slave), flush=True)
+    master = open_raw_pty(9600)
     pending = b""
     silent = args.silent
     while True:

@@ -55,12 +55,11 @@ program.
 import argparse
 import os
 import select
-import signal
 import subprocess
-import sys
-import termios
 import time
 import tty
+
+from simlink import end_quietly_on_sigterm, event_logger, open_raw_pty
 
 ESC = b"\x1b"
 CAN = 0x18
@@ -363,19 +362,10 @@ def main():
     parser.add_argument("--menu-date-format", default="(*)m/d/y")
     parser.add_argument("--short-dir", action="store_true")
     args = parser.parse_args()
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
-    events = open(args.events, "a", buffering=1) if args.events else None
+    end_quietly_on_sigterm()
+    log = event_logger(args.events)
 
-    def log(text):
-        if events:
-            events.write(text + "\n")
-
-    master, slave = os.openpty()
-    tty.setraw(slave)
-    attrs = termios.tcgetattr(slave)
-    attrs[4] = attrs[5] = termios.B9600
-    termios.tcsetattr(slave, termios.TCSANOW, attrs)
-    print("PTY %s" % os.ttyname(slave), flush=True)
+    master = open_raw_pty(9600)
     sonde = Sonde(args, master, log)
     while True:
         ready, _, _ = select.select([master], [], [], 1.0)

@@ -36,11 +36,9 @@ Written from the frame tables only; it shares no code with the program.
 import argparse
 import os
 import select
-import signal
 import struct
-import sys
-import termios
-import tty
+
+from simlink import end_quietly_on_sigterm, event_logger, open_raw_pty
 
 QUIET = 0.02
 
@@ -141,20 +139,11 @@ def main():
     parser.add_argument("--bad-crc", type=int)
     parser.add_argument("--status", type=int, default=0)
     args = parser.parse_args()
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit(0))
-    events = open(args.events, "a", buffering=1) if args.events else None
-
-    def log(text):
-        if events:
-            events.write(text + "\n")
+    end_quietly_on_sigterm()
+    log = event_logger(args.events)
 
     sensor = Sensor(args, log)
-    master, slave = os.openpty()
-    tty.setraw(slave)
-    attrs = termios.tcgetattr(slave)
-    attrs[4] = attrs[5] = termios.B9600
-    termios.tcsetattr(slave, termios.TCSANOW, attrs)
-    print("PTY %s" % os.ttyname(slave), flush=True)
+    master = open_raw_pty(9600)
     pending = b""
     while True:
         ready, _, _ = select.select([master], [], [], QUIET if pending else 1.0)
