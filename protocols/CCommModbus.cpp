@@ -36,9 +36,11 @@ BOOL CCommModbus::RecvFrame(CString& line)
     line.Empty();
     ERecvState state = ERecvState::Hunting;
     CTickTimer respTimer(static_cast<DWORD>(m_nRespTimeout));
-    for (;;) {
+    for (int nRead = 0;; ++nRead) {
         if (respTimer.IsExpired())
             return FinishRecv(RECV_TIMEOUT);
+        if (nRead >= MaxRecvBytes)
+            return FinishRecv(RECV_TOO_LONG);
         BYTE byte = 0;
         if (ReadChar(byte, static_cast<DWORD>(m_nCharTimeout)) < 0)
             return FinishRecv(RECV_NO_CHAR);

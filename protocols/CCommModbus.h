@@ -15,6 +15,12 @@ public:
     // behind an adapter that answers only after its own sensor poll.
     static constexpr int DefaultCharTimeoutMs = 1500;
     static constexpr int DefaultRespTimeoutMs = 1500;
+    // The longest line Modbus ASCII allows, ":" and CR LF included.
+    static constexpr int MaxLineLength = 513;
+    // The most bytes one receive reads: a whole line behind as much noise.
+    // A device that keeps sending would otherwise hold the receive for
+    // ever, each byte restarting the response timer.
+    static constexpr int MaxRecvBytes = 2 * MaxLineLength;
 
     // Result codes of RecvFrame, kept as the link's last result on failure.
     enum ERecvError : int {
@@ -22,6 +28,7 @@ public:
         RECV_NO_CHAR = 4,      // no byte within the character time-out
         RECV_BAD_LINE_END = 6, // the byte after CR was not LF
         RECV_TIMEOUT = 7,      // the response timer expired
+        RECV_TOO_LONG = 8,     // MaxRecvBytes came without a whole line
     };
 
     explicit CCommModbus(void* pOwner = nullptr);

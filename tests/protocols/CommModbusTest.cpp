@@ -165,6 +165,33 @@ TEST_F(CommModbusTest, RecvFrameHuntsForTheLineAndChecksItsEnd)
     }
 }
 
+// A device that keeps sending, before a colon or inside a line, ends the
+// receive once more bytes came than a line could need; the device is not
+// left to stop by itself.
+TEST_F(CommModbusTest, RecvFrameEndsOnADeviceThatKeepsSending)
+{
+    struct Case {
+        const char* what;
+        std::vector<std::string> args;
+    } const cases[] = {
+        {"noise without a colon", {"--reply", "AB", "--babble", "XYZ"}},
+        {"a line without its end", {"--reply", ":01", "--babble", "0"}},
+    };
+    int nCase = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        ++nCase;
+        Open(c.args);
+        CString reply;
+        EXPECT_FALSE(Exchange(m_device.BuildReadRegs(500, 1), reply));
+        EXPECT_EQ(CCommModbus::RECV_TOO_LONG, m_link->GetLastResult());
+        EXPECT_LE(reply.GetLength(), CCommModbus::MaxRecvBytes);
+        EXPECT_EQ(1, m_link->GetNumFailResp());
+        EXPECT_FALSE(m_sim.HasEvent("BABBLE LIMIT")) << SimEvents();
+        EXPECT_EQ(nCase, Occurrences(Log(), "Error receiving Modbus respond.  ECODE=8\r\n"));
+    }
+}
+
 // Only complete lines count as good; every failed receive counts and is
 // logged with its code, whatever the code.
 TEST_F(CommModbusTest, CountersAndLogFollowEveryReceive)

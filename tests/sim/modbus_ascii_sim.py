@@ -26,9 +26,15 @@ Options:
   --reply TEXT       answer every request with TEXT as it stands (Python
                      escapes such as \\r\\n are decoded)
   --silent           never answer
+  --babble TEXT      after each request (and its answer, if any) send TEXT
+                     over and over until the next request comes, or at
+                     most --babble-limit-s seconds
+  --babble-limit-s N the longest one babble goes on (30)
 
 Events: "REQ <line>" per request line (without CR LF), "IGNORED <line>" for
-one not answered, "WRITE <reg>=<value>" per register written.
+one not answered, "WRITE <reg>=<value>" per register written; a babble
+ends with "BABBLE STOPPED" when the program sent again or "BABBLE LIMIT"
+when the slave gave up by itself.
 Written from the frame tables only; it shares no code with the program.
 """
 
@@ -36,6 +42,7 @@ import argparse
 import os
 import select
 import struct
+import time
 
 from simlink import end_quietly_on_sigterm, event_logger, open_raw_pty
 
@@ -120,6 +127,8 @@ def main():
     parser.add_argument("--prefix", default="")
     parser.add_argument("--reply")
     parser.add_argument("--silent", action="store_true")
+    parser.add_argument("--babble")
+    parser.add_argument("--babble-limit-s", type=float, default=30.0)
     args = parser.parse_args()
     end_quietly_on_sigterm()
     log = event_logger(args.events)
@@ -127,8 +136,20 @@ def main():
     slave = Slave(args, log)
     master = open_raw_pty(9600)
     pending = b""
+    babble = args.babble.encode("latin-1") if args.babble else b""
+    # While set, the moment the babble after a request gives up by itself.
+    babble_until = None
     while True:
-        ready, _, _ = select.select([master], [], [], 1.0)
+        ready, _, _ = select.select([master], [], [], 0.005 if babble_until else 1.0)
+        if babble_until and ready:
+            log("BABBLE STOPPED")
+            babble_until = None
+        if babble_until and time.monotonic() >= babble_until:
+            log("BABBLE LIMIT")
+            babble_until = None
+        if babble_until:
+            os.write(master, babble)
+            continue
         if not ready:
             continue
         try:
@@ -144,8 +165,10 @@ def main():
             reply = slave.answer(text)
             if reply is None:
                 log("IGNORED %s" % text)
-                continue
-            os.write(master, reply)
+            else:
+                os.write(master, reply)
+            if babble:
+                babble_until = time.monotonic() + args.babble_limit_s
 
 
 if __name__ == "__main__":
