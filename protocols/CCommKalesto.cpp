@@ -118,7 +118,10 @@ int CCommKalesto::ReadReply(BYTE* pBuffer)
 {
     int nReceived = 0;
     BYTE byte = 0;
-    while (ReadByteWithin(byte, kReplyByteTimeoutMs) >= 0) {
+    // One byte more than a reply already fails the try: reading stops
+    // there, or a sensor that kept sending would hold the read for ever.
+    // The next command purges whatever follows.
+    while (nReceived <= ReplyLength && ReadByteWithin(byte, kReplyByteTimeoutMs) >= 0) {
         if (nReceived < ReplyLength)
             pBuffer[nReceived] = byte;
         ++nReceived;

@@ -39,7 +39,8 @@ public:
 private:
     // One measure command and the reply after it.
     BOOL MeasureOnce(BYTE* pBuffer);
-    // Reads single bytes until the line stays quiet; the number that came,
-    // of which the first ReplyLength are kept.
+    // Reads single bytes until the line stays quiet or one more than
+    // ReplyLength came; the number read, of which the first ReplyLength are
+    // kept.
     int ReadReply(BYTE* pBuffer);
 };

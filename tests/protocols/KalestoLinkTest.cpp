@@ -166,6 +166,19 @@ INSTANTIATE_TEST_SUITE_P(Replies, KalestoFaultyReplyTest,
                                            FaultyReplyCase{"LongOnce", "long", 1, true, 2}),
                          [](const ::testing::TestParamInfo<FaultyReplyCase>& info) { return info.param.name; });
 
+// A sensor that keeps sending after its reply: the read stops once the
+// reply is too long to be valid, so the try fails and the next one is
+// asked for; the sensor is not left to stop by itself.
+TEST_F(KalestoLinkTest, ASensorThatKeepsSendingFailsOnlyItsTry)
+{
+    Open({"--reply", "endless", "--bad-count", "1"});
+    std::array<BYTE, CCommKalesto::ReplyLength> reply{};
+    EXPECT_TRUE(m_link->KalestoMeasure(reply.data())) << m_shell.diag;
+    EXPECT_GE(m_sim->CountEvents("MEASURE good"), 1);
+    EXPECT_TRUE(m_sim->HasEvent("STREAM STOPPED"));
+    EXPECT_FALSE(m_sim->HasEvent("STREAM LIMIT"));
+}
+
 // A sensor that never answers: each wake cycle sends the wake command until
 // its limit, no measurement is asked for, and the measurement fails.
 TEST_F(KalestoLinkTest, SilentSensorFailsAfterBothWakeCycles)

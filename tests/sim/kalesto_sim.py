@@ -14,14 +14,19 @@ drops whatever arrives, as a sensor does while it measures.
   --value N          the measured value, 0..65535 (default 1234)
   --wake-after N     ignore the first N wake commands
   --reply KIND       good | bad-xor (a word flipped) | long (27 bytes, the
-                     first 26 valid) (default good)
+                     first 26 valid) | endless (a good reply, then filler
+                     bytes without end until the program sends again, or
+                     at most --stream-limit-s seconds) (default good)
   --bad-count N      only the first N measurements get the faulty reply of
                      --reply; later ones are good (default: all)
   --silent           answer nothing at all
   --busy-ms N        how long a measurement keeps the sensor busy (300)
+  --stream-limit-s N the longest an endless reply goes on (30)
 
 Events: "CMD xx yy" per command received, "REPLY xx yy" per code sent,
-"MEASURE <kind>" per measurement reply sent.
+"MEASURE <kind>" per measurement reply sent; an endless reply ends with
+"STREAM STOPPED" when the program sent again or "STREAM LIMIT" when the
+sensor gave up by itself.
 Written from the command table only; it shares no code with the program.
 """
 
@@ -35,6 +40,8 @@ from simlink import end_quietly_on_sigterm, event_logger, open_raw_pty
 CODES = {0x75: 0x81, 0x3A: 0xC5, 0x8A: 0x7E}
 MEASURE = 0x8A
 WAKE = 0x75
+# What an endless reply sends after its 26 bytes, chunk by chunk.
+STREAM_FILLER = bytes(16)
 
 
 def measurement(value, kind):
@@ -62,10 +69,11 @@ def main():
     parser.add_argument("--events")
     parser.add_argument("--value", type=int, default=1234)
     parser.add_argument("--wake-after", type=int, default=0)
-    parser.add_argument("--reply", choices=("good", "bad-xor", "long"), default="good")
+    parser.add_argument("--reply", choices=("good", "bad-xor", "long", "endless"), default="good")
     parser.add_argument("--bad-count", type=int, default=-1)
     parser.add_argument("--silent", action="store_true")
     parser.add_argument("--busy-ms", type=int, default=300)
+    parser.add_argument("--stream-limit-s", type=float, default=30.0)
     args = parser.parse_args()
     end_quietly_on_sigterm()
     log = event_logger(args.events)
@@ -76,8 +84,19 @@ def main():
     wakes_ignored = 0
     measurements = 0
     busy_until = 0.0
+    # While set, the moment an endless reply gives up by itself.
+    stream_until = None
     while True:
-        ready, _, _ = select.select([master], [], [], 1.0)
+        ready, _, _ = select.select([master], [], [], 0.005 if stream_until else 1.0)
+        if stream_until and ready:
+            log("STREAM STOPPED")
+            stream_until = None
+        if stream_until and time.monotonic() >= stream_until:
+            log("STREAM LIMIT")
+            stream_until = None
+        if stream_until:
+            os.write(master, STREAM_FILLER)
+            continue
         if not ready:
             continue
         try:
@@ -108,6 +127,8 @@ def main():
             measurements += 1
             os.write(master, answer + measurement(args.value, kind))
             log("MEASURE %s" % kind)
+            if kind == "endless":
+                stream_until = time.monotonic() + args.stream_limit_s
             pending = b""
             busy_until = time.monotonic() + args.busy_ms / 1000.0
 
