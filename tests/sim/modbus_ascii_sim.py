@@ -136,7 +136,8 @@ def main():
     slave = Slave(args, log)
     master = open_raw_pty(9600)
     pending = b""
-    babble = args.babble.encode("latin-1") if args.babble else b""
+    # The babble goes out in chunks of some 64 bytes, the text repeated.
+    babble = args.babble.encode("latin-1") * (64 // len(args.babble) + 1) if args.babble else b""
     # While set, the moment the babble after a request gives up by itself.
     babble_until = None
     while True:
