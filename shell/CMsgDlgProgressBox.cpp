@@ -2,68 +2,92 @@
 
 #include "shell/CMsgDlg.h"
 
-CMsgDlgProgressBox::CMsgDlgProgressBox(CMsgDlg* pBox) : m_pBox(pBox) {}
+CMsgDlgProgressBox::CMsgDlgProgressBox(CMsgDlg* pBox)
+    : m_pBox(pBox), m_pWindow(pBox != nullptr ? pBox->GetSafeHwnd() : nullptr)
+{
+}
 
 CMsgDlgProgressBox::~CMsgDlgProgressBox()
 {
     // The box deletes itself once its window is gone.
-    if (m_pBox != nullptr)
-        m_pBox->DestroyWindow();
+    if (CMsgDlg* pBox = GetBox())
+        pBox->DestroyWindow();
+}
+
+CMsgDlg* CMsgDlgProgressBox::GetBox() const
+{
+    // The window that owns the box takes it along when it is destroyed:
+    // the box's window is let go of at once (and deleted later), and the
+    // box deletes itself.
+    if (m_pWindow.isNull() || CWnd::FromHandlePermanent(m_pWindow.data()) != m_pBox)
+        return nullptr;
+    return m_pBox;
 }
 
 BOOL CMsgDlgProgressBox::CheckCancel()
 {
-    return m_pBox->CheckCancel();
+    CMsgDlg* pBox = GetBox();
+    return pBox != nullptr ? pBox->CheckCancel() : FALSE;
 }
 
 BOOL CMsgDlgProgressBox::CheckStop()
 {
-    return m_pBox->CheckStop();
+    CMsgDlg* pBox = GetBox();
+    return pBox != nullptr ? pBox->CheckStop() : FALSE;
 }
 
 void CMsgDlgProgressBox::ResetCancel()
 {
-    m_pBox->ResetCancel();
+    if (CMsgDlg* pBox = GetBox())
+        pBox->ResetCancel();
 }
 
 void CMsgDlgProgressBox::SetCancel()
 {
-    m_pBox->RequestCancel();
+    if (CMsgDlg* pBox = GetBox())
+        pBox->RequestCancel();
 }
 
 void CMsgDlgProgressBox::ResetStop()
 {
-    m_pBox->ResetStop();
+    if (CMsgDlg* pBox = GetBox())
+        pBox->ResetStop();
 }
 
 void CMsgDlgProgressBox::HideStop(BOOL bHide)
 {
-    m_pBox->HideStop(bHide);
+    if (CMsgDlg* pBox = GetBox())
+        pBox->HideStop(bHide);
 }
 
 void CMsgDlgProgressBox::SetMsg(int nLine, LPCTSTR text)
 {
-    m_pBox->SetMsg(nLine, text);
+    if (CMsgDlg* pBox = GetBox())
+        pBox->SetMsg(nLine, text);
 }
 
 void CMsgDlgProgressBox::SetMsgID(int nLine, UINT nID)
 {
-    m_pBox->SetMsgID(nLine, nID);
+    if (CMsgDlg* pBox = GetBox())
+        pBox->SetMsgID(nLine, nID);
 }
 
 CString CMsgDlgProgressBox::GetMsgText(int nLine) const
 {
-    return m_pBox->GetMsg(nLine);
+    CMsgDlg* pBox = GetBox();
+    return pBox != nullptr ? pBox->GetMsg(nLine) : CString();
 }
 
 void CMsgDlgProgressBox::ShowProgressWindow(BOOL bShow)
 {
-    m_pBox->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    if (CMsgDlg* pBox = GetBox())
+        pBox->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
 }
 
 void CMsgDlgProgressBox::SetProgressParent(CWnd* pParent)
 {
-    m_pBox->SetParent(pParent);
+    if (CMsgDlg* pBox = GetBox())
+        pBox->SetParent(pParent);
 }
 
 std::unique_ptr<CProgressDisplay> CMsgDlgProgressBoxFactory::CreateProgressBox()

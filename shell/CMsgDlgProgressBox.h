@@ -8,12 +8,17 @@
 #include "comm/CProgressBoxFactory.h"
 #include "comm/CProgressDisplay.h"
 
+#include <QPointer>
+#include <QWidget>
+
 class CMsgDlg;
 
 class CMsgDlgProgressBox : public CProgressDisplay {
 public:
     // Takes a box whose window exists; the window is destroyed (and the
-    // box with it) when this object goes.
+    // box with it) when this object goes. The box can go first, with the
+    // window that owns it: from then on this object shows nothing and
+    // reports no cancel or stop.
     explicit CMsgDlgProgressBox(CMsgDlg* pBox);
     ~CMsgDlgProgressBox() override;
     CMsgDlgProgressBox(const CMsgDlgProgressBox&) = delete;
@@ -31,10 +36,13 @@ public:
     void ShowProgressWindow(BOOL bShow) override;
     void SetProgressParent(CWnd* pParent) override;
 
-    CMsgDlg* GetBox() const { return m_pBox; }
+    // The box, or null once its window is gone (the box deleted itself).
+    CMsgDlg* GetBox() const;
 
 private:
     CMsgDlg* m_pBox;
+    // The box's window: while it is still bound to the box, the box lives.
+    QPointer<QWidget> m_pWindow;
 };
 
 class CMsgDlgProgressBoxFactory : public CProgressBoxFactory {

@@ -9,6 +9,8 @@
 #include "shell/CMsgDlg.h"
 #include "shell/CMsgDlgProgressBox.h"
 #include "shell/CProgressDlg.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CWinApp.h"
 
 #include <QAbstractButton>
 #include <QLabel>
@@ -367,4 +369,32 @@ TEST_F(MsgDlgProgressBoxTest, DeviceOperationsGetTheMessageBoxAndItsButtons)
     EXPECT_EQ(visibleBoxes(), 0);
     UnregisterSubsystemServices();
     EXPECT_EQ(CreateProgressBox(), nullptr);
+}
+
+// The box belongs to the main window as well: when the main window goes
+// first, it takes the box along, and the progress handle, which may live on
+// (a project keeps one), no longer reaches the deleted box.
+TEST_F(MsgDlgProgressBoxTest, AHandleOutlivingItsBoxReachesNothing)
+{
+    auto app = std::make_unique<CWinApp>("Quorix");
+    auto* mainFrame = new CMDIFrameWnd;
+    ASSERT_TRUE(mainFrame->LoadFrame(0));
+    app->m_pMainWnd = mainFrame;
+    bool deleted = false;
+    auto* pBox = new CWatchedMsgDlg(deleted);
+    ASSERT_TRUE(pBox->CreateDlg());
+    CMsgDlgProgressBox progress(pBox);
+    progress.SetMsg(1, "Reading.");
+    EXPECT_EQ(progress.GetBox(), static_cast<CMsgDlg*>(pBox));
+    EXPECT_EQ(progress.GetMsgText(1), "Reading.");
+
+    mainFrame->DestroyWindow();
+    ASSERT_TRUE(deleted);
+    EXPECT_EQ(progress.GetBox(), nullptr);
+    progress.SetMsg(1, "Still reading.");
+    EXPECT_EQ(progress.GetMsgText(1), "");
+    EXPECT_FALSE(progress.CheckCancel());
+    EXPECT_FALSE(progress.CheckStop());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(progress.GetBox(), nullptr);
 }
