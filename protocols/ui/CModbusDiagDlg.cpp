@@ -21,8 +21,6 @@ constexpr int IDC_RESULT = 957;
 constexpr int IDC_PORT_SETTING = 1019;
 constexpr int IDC_PORT = 1035;
 
-constexpr int kDigitsPerRegister = 4;
-
 // One hexadecimal digit as the devices' own tools read it: anything above
 // '9' counts from 'A', anything else from '0', kept to four bits.
 WORD HexDigitValue(char ch)

@@ -39,6 +39,9 @@ public:
 
     CCommPortInfo m_PortInfo;
 
+    // Hexadecimal digits of one register in a values text.
+    static constexpr int kDigitsPerRegister = 4;
+
     // Cuts an (upper-cased) values text into groups of four hexadecimal
     // digits from the left, one register per group, most significant digit
     // first; a shorter rest is ignored.

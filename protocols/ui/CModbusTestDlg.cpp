@@ -13,8 +13,6 @@ constexpr int IDC_WRITE = 928;
 constexpr int IDC_EXIT = 977;
 constexpr int IDC_MODBUS_ADDRESS = 2380;
 
-constexpr int kDigitsPerRegister = 4;
-
 } // namespace
 
 IMPLEMENT_DYNAMIC(CModbusTestDlg, CModbusDiagDlg)
