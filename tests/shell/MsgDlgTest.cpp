@@ -8,6 +8,7 @@
 #include "shell/AppStartup.h"
 #include "shell/CMsgDlg.h"
 #include "shell/CMsgDlgProgressBox.h"
+#include "tests/support/Screenshot.h"
 #include "shell/CProgressDlg.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CWinApp.h"
@@ -348,6 +349,7 @@ TEST_F(MsgDlgProgressBoxTest, DeviceOperationsGetTheMessageBoxAndItsButtons)
         CString line;
         box.GetDlgItemText(CMsgDlg::IDC_LINE2, line);
         EXPECT_EQ(line, "Updating the log interval.");
+        EXPECT_TRUE(quorix_test::SaveScreenshot(box.m_hWnd, "device-progress-box.png"));
 
         EXPECT_FALSE(progress->CheckCancel());
         ClickLater(box, CMsgDlg::IDC_CANCEL);
