@@ -4,6 +4,7 @@
 // commands behind the power-schedule check.
 
 #include "EngineTestSupport.h"
+#include "SiteTreeAddr.h"
 
 #include "project/CPropertySheets.h"
 
@@ -23,22 +24,13 @@
 
 namespace {
 
+using projecttest::Addr;
 using enginetest::CallLog;
 using enginetest::CEngineFixture;
 using enginetest::CEngineParmSrc;
 using enginetest::Entries;
 
 constexpr const char* kSave = "save /projects/Lake.qpr";
-
-CKiv2_SiteTreeAddr Addr(int nSite, int nDev = -1, int nSensor = -1, int nParm = -1)
-{
-    CKiv2_SiteTreeAddr addr;
-    addr.m_nSiteIdx = nSite;
-    addr.m_nDevIdx = nDev;
-    addr.m_nSensorIdx = nSensor;
-    addr.m_nParmIdx = nParm;
-    return addr;
-}
 
 // The value prompt and the device sheets, recorded; the prompt answers
 // with the test's value or Cancel.

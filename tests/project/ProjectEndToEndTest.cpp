@@ -7,6 +7,7 @@
 // reopened project store only what is new.
 
 #include "ProjectTestSupport.h"
+#include "SiteTreeAddr.h"
 
 #include "tests/datasrc/DataFileReaders.h"
 #include "tests/datasrc/DataSrcTestDoubles.h"
@@ -37,7 +38,9 @@ namespace {
 
 using pelkuploadtest::LoggedRecord;
 using pelkuploadtest::LogSetup;
+using projecttest::Addr;
 using projecttest::Bytes;
+using projecttest::ParmIndexes;
 using projecttest::ReadBytes;
 
 // The Pelk logger's data source in the project file.
@@ -376,24 +379,6 @@ TEST_F(ProjectEndToEnd, OnDemandInterrogationOfTheReopenedProjectStoresOnlyNewRe
     EXPECT_EQ(ReadBytes(ProjectPath()), saved);
 }
 
-CKiv2_SiteTreeAddr TreeAddr(int nSite, int nDev, int nSensor = -1, int nParm = -1)
-{
-    CKiv2_SiteTreeAddr addr;
-    addr.m_nSiteIdx = nSite;
-    addr.m_nDevIdx = nDev;
-    addr.m_nSensorIdx = nSensor;
-    addr.m_nParmIdx = nParm;
-    return addr;
-}
-
-std::vector<int> ParmIndexes(const CKiv_DevNode& node)
-{
-    std::vector<int> indexes;
-    for (int i = 0; i < node.GetParmAddrCount(); ++i)
-        indexes.push_back(node.GetParmAddr(i)->m_nParmIdx);
-    return indexes;
-}
-
 // The site tree's edits on the project of the simulated logger: its two
 // sensors share the logger's data source. Renaming the logger and a
 // parameter saves at once; moving a sensor to another site's device waits
@@ -419,14 +404,14 @@ TEST_F(ProjectEndToEnd, SiteTreeRenamesAndASensorMoveAreSavedAndReopen)
     pSpare->SetName("Spare");
     projecttest::AddSite(*doc, "South shore")->AddDevNode(pSpare);
 
-    const CKiv2_SiteTreeAddr device = TreeAddr(0, 0);
+    const CKiv2_SiteTreeAddr device = Addr(0, 0);
     ASSERT_EQ(doc->OnTreeRename(&device, "Dam logger"), 1);
-    const CKiv2_SiteTreeAddr parm = TreeAddr(0, 0, 1, 0);
+    const CKiv2_SiteTreeAddr parm = Addr(0, 0, 1, 0);
     ASSERT_EQ(doc->OnTreeRename(&parm, "Water temp (degC)"), 1);
     const Bytes renamed = ReadBytes(ProjectPath());
 
-    const CKiv2_SiteTreeAddr sensor = TreeAddr(0, 0, 0);
-    const CKiv2_SiteTreeAddr onto = TreeAddr(1, 0);
+    const CKiv2_SiteTreeAddr sensor = Addr(0, 0, 0);
+    const CKiv2_SiteTreeAddr onto = Addr(1, 0);
     ASSERT_EQ(doc->OnTreeMoveSensor(&sensor, &onto), 1);
     EXPECT_EQ(ReadBytes(ProjectPath()), renamed);
     ASSERT_TRUE(doc->OnSaveDocument(ProjectPath().c_str()));
@@ -451,7 +436,7 @@ TEST_F(ProjectEndToEnd, SiteTreeRenamesAndASensorMoveAreSavedAndReopen)
 
     // The moved sensor still stands for the logger's data source, which
     // the reopened project reads through the same port.
-    const CKiv2_SiteTreeAddr moved = TreeAddr(1, 0, 0);
+    const CKiv2_SiteTreeAddr moved = Addr(1, 0, 0);
     EXPECT_EQ(reopened->OnTreeSelect(&moved), 1);
     EXPECT_EQ(reopened->m_nCurDevIndex, 0);
     EXPECT_EQ(reopened->InterrogateDevice(0, TRUE, FALSE), CBaseDataSrc::kStatusNoMoreData) << shell.diag;

@@ -6,6 +6,7 @@
 // edits what the document gives it and ends as the test says.
 
 #include "EngineTestSupport.h"
+#include "SiteTreeAddr.h"
 
 #include "project/CPropertySheets.h"
 
@@ -20,6 +21,7 @@
 
 namespace {
 
+using projecttest::Addr;
 using enginetest::CallLog;
 using enginetest::CEngineFixture;
 using enginetest::CEngineParmSrc;
@@ -38,16 +40,6 @@ constexpr DWORD kTemp = 0x00050000;
 constexpr DWORD kPH = 0x00060000;
 constexpr DWORD kDO = 0x00070000;
 constexpr DWORD kCond = 0x00080000;
-
-CKiv2_SiteTreeAddr Addr(int nSite, int nDev = -1, int nSensor = -1, int nParm = -1)
-{
-    CKiv2_SiteTreeAddr addr;
-    addr.m_nSiteIdx = nSite;
-    addr.m_nDevIdx = nDev;
-    addr.m_nSensorIdx = nSensor;
-    addr.m_nParmIdx = nParm;
-    return addr;
-}
 
 // The windows of the command, each recording that it opened and what it
 // was given, then running the test's edit and ending with the test's

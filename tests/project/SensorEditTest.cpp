@@ -8,6 +8,7 @@
 // with Finish or Cancel.
 
 #include "EngineTestSupport.h"
+#include "SiteTreeAddr.h"
 
 #include "project/CChannelBuilders.h"
 #include "project/CPropertySheets.h"
@@ -36,6 +37,7 @@
 
 namespace {
 
+using projecttest::Addr;
 using enginetest::CallLog;
 using enginetest::CEngineFixture;
 using enginetest::Entries;
@@ -49,16 +51,6 @@ const DWORD kKPa = MakeParmNID(1, 0);
 const DWORD kPsi = MakeParmNID(1, 1);
 const DWORD kV = MakeParmNID(2, 0);
 const DWORD kUnknown = MakeParmNID(40, 3);
-
-CKiv2_SiteTreeAddr Addr(int nSite, int nDev = -1, int nSensor = -1, int nParm = -1)
-{
-    CKiv2_SiteTreeAddr addr;
-    addr.m_nSiteIdx = nSite;
-    addr.m_nDevIdx = nDev;
-    addr.m_nSensorIdx = nSensor;
-    addr.m_nParmIdx = nParm;
-    return addr;
-}
 
 void SetArgs(CKiv_DevLibNode& entry, const std::vector<double>& values, int nFirstType = 0)
 {

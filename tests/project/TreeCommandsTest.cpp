@@ -3,6 +3,7 @@
 // the parameter addresses of a sensor that moves to another logger.
 
 #include "EngineTestSupport.h"
+#include "SiteTreeAddr.h"
 
 #include "model/DevNIDTests.h"
 
@@ -13,29 +14,13 @@
 
 namespace {
 
+using projecttest::Addr;
+using projecttest::ParmIndexes;
 using enginetest::CallLog;
 using enginetest::CEngineFixture;
 using enginetest::Entries;
 
 constexpr const char* kSave = "save /projects/Lake.qpr";
-
-CKiv2_SiteTreeAddr Addr(int nSite, int nDev = -1, int nSensor = -1, int nParm = -1)
-{
-    CKiv2_SiteTreeAddr addr;
-    addr.m_nSiteIdx = nSite;
-    addr.m_nDevIdx = nDev;
-    addr.m_nSensorIdx = nSensor;
-    addr.m_nParmIdx = nParm;
-    return addr;
-}
-
-std::vector<int> ParmIndexes(const CKiv_DevNode& node)
-{
-    std::vector<int> indexes;
-    for (int i = 0; i < node.GetParmAddrCount(); ++i)
-        indexes.push_back(node.GetParmAddr(i)->m_nParmIdx);
-    return indexes;
-}
 
 std::vector<std::string> SiteNames(const CQuorixDoc& doc)
 {

@@ -4,6 +4,7 @@
 // travels down to every parameter and up to the site and logger.
 
 #include "EngineTestSupport.h"
+#include "SiteTreeAddr.h"
 
 #include "datasrc/CFloxwebInfo.h"
 #include "model/DevLibCodes.h"
@@ -15,17 +16,8 @@
 
 namespace {
 
+using projecttest::Addr;
 using namespace enginetest;
-
-CKiv2_SiteTreeAddr Addr(int nSite, int nDev = -1, int nSensor = -1, int nParm = -1)
-{
-    CKiv2_SiteTreeAddr addr;
-    addr.m_nSiteIdx = nSite;
-    addr.m_nDevIdx = nDev;
-    addr.m_nSensorIdx = nSensor;
-    addr.m_nParmIdx = nParm;
-    return addr;
-}
 
 class TreeItems : public ::testing::Test, public CEngineFixture {
 protected:

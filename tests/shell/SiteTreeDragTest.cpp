@@ -5,6 +5,8 @@
 
 #include "SiteTreeTestSupport.h"
 
+#include "tests/project/SiteTreeAddr.h"
+
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "platform/win/WinUser.h"
@@ -14,18 +16,10 @@
 
 namespace {
 
+using projecttest::Addr;
+
 constexpr UINT IDC_SITE_TREE = 1130;
 constexpr DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT;
-
-CKiv2_SiteTreeAddr Addr(int site, int dev = -1, int sensor = -1, int parm = -1)
-{
-    CKiv2_SiteTreeAddr addr;
-    addr.m_nSiteIdx = site;
-    addr.m_nDevIdx = dev;
-    addr.m_nSensorIdx = sensor;
-    addr.m_nParmIdx = parm;
-    return addr;
-}
 
 TEST(SiteTreeDropRules, EachKindDropsOnlyWhereItMayMove)
 {
