@@ -57,6 +57,24 @@ inline int IndexOf(const CallLog& log, const std::string& entry)
     return -1;
 }
 
+// The data source's parameters, in order.
+inline std::vector<CParmObj*> ParmsOf(CBaseDataSrc& dataSrc)
+{
+    std::vector<CParmObj*> parms;
+    for (int i = 0; i < dataSrc.GetParmObjCount(); ++i)
+        parms.push_back(dataSrc.GetParmObj(i));
+    return parms;
+}
+
+// The device NIDs of the data source's parameters, in order.
+inline std::vector<DWORD> ParmNIDsOf(CBaseDataSrc& dataSrc)
+{
+    std::vector<DWORD> nids;
+    for (CParmObj* pParm : ParmsOf(dataSrc))
+        nids.push_back(pParm->GetDevParmNID());
+    return nids;
+}
+
 // What the progress box was told and whether its Cancel is pressed.
 struct CBoxState {
     std::vector<std::string> lines;

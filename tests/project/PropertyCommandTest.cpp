@@ -211,20 +211,8 @@ protected:
     void Select(const CKiv2_SiteTreeAddr& addr) { doc->m_SelItemAddr = addr; }
     void RunProperty() { doc->OnCmdMsg(CQuorixDoc::kCmdProperty, CN_COMMAND, nullptr, nullptr); }
     CBaseDataSrc& Import() { return *doc->GetDataSrc(2); }
-    std::vector<DWORD> ImportNIDs()
-    {
-        std::vector<DWORD> nids;
-        for (int i = 0; i < Import().GetParmObjCount(); ++i)
-            nids.push_back(Import().GetParmObj(i)->GetDevParmNID());
-        return nids;
-    }
-    std::vector<CParmObj*> ImportParms()
-    {
-        std::vector<CParmObj*> parms;
-        for (int i = 0; i < Import().GetParmObjCount(); ++i)
-            parms.push_back(Import().GetParmObj(i));
-        return parms;
-    }
+    std::vector<DWORD> ImportNIDs() { return enginetest::ParmNIDsOf(Import()); }
+    std::vector<CParmObj*> ImportParms() { return enginetest::ParmsOf(Import()); }
     std::vector<DWORD> EntryNIDs(const CKiv_DevNode& node)
     {
         CDWordArray nids;

@@ -195,20 +195,8 @@ public:
     int ChannelCount() { return source->GetKorvaneConfig()->m_Channels.GetSize(); }
 
     // The NIDs of the data source's parameters, in order.
-    std::vector<DWORD> ParmNIDs()
-    {
-        std::vector<DWORD> nids;
-        for (int i = 0; i < Logger().GetParmObjCount(); ++i)
-            nids.push_back(Logger().GetParmObj(i)->GetDevParmNID());
-        return nids;
-    }
-    std::vector<CParmObj*> Parms()
-    {
-        std::vector<CParmObj*> parms;
-        for (int i = 0; i < Logger().GetParmObjCount(); ++i)
-            parms.push_back(Logger().GetParmObj(i));
-        return parms;
-    }
+    std::vector<DWORD> ParmNIDs() { return enginetest::ParmNIDsOf(Logger()); }
+    std::vector<CParmObj*> Parms() { return enginetest::ParmsOf(Logger()); }
     // Every node's parameter indexes: the logger's own first, then each
     // sensor's.
     std::vector<std::vector<int>> Addresses()
