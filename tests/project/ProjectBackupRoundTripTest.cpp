@@ -87,12 +87,9 @@ protected:
         doc = std::make_unique<CQuorixDoc>();
         doc->SetPathName(ProjectPath().c_str(), FALSE);
         doc->m_strProjectName = "Lake";
-        DWORD dwDevType = 0;
-        CBaseDataSrc* pDataSrc = CQuorixDoc::NewDataSrcOfTypeCode(kPelkTypeCode, &dwDevType);
+        CBaseDataSrc* pDataSrc = projecttest::NewLoadedDataSrc(kPelkTypeCode);
         ASSERT_NE(pDataSrc, nullptr);
         doc->m_DataSrcArray.Add(pDataSrc);
-        pDataSrc->createParmSrc();
-        pDataSrc->SetDevType(dwDevType);
         pDataSrc->SetName("North logger");
         auto* pParmSrc = dynamic_cast<CPelkParmSrc*>(pDataSrc->GetParmSrc());
         ASSERT_NE(pParmSrc, nullptr);

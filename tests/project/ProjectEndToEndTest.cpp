@@ -150,12 +150,9 @@ protected:
         doc->SetPathName(ProjectPath().c_str(), FALSE);
         doc->m_strProjectName = "Lake";
 
-        DWORD dwDevType = 0;
-        CBaseDataSrc* pDataSrc = CQuorixDoc::NewDataSrcOfTypeCode(kPelkTypeCode, &dwDevType);
+        CBaseDataSrc* pDataSrc = projecttest::NewLoadedDataSrc(kPelkTypeCode);
         ASSERT_NE(pDataSrc, nullptr);
         doc->m_DataSrcArray.Add(pDataSrc);
-        pDataSrc->createParmSrc();
-        pDataSrc->SetDevType(dwDevType);
         pDataSrc->SetName("North logger");
         ASSERT_NO_FATAL_FAILURE(ConfigureLogger(*pDataSrc));
         ScheduleHourly(*pDataSrc);

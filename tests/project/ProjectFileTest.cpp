@@ -391,18 +391,7 @@ TEST_F(ProjectFileTest, LivePasswordStaysOutOfTheDiagnosticOutput)
 
 namespace {
 
-// A data source of a type code as the loader makes it, in the program's
-// present mode.
-CBaseDataSrc* NewLoadedKind(int nCode)
-{
-    DWORD dwType = 0;
-    CBaseDataSrc* pDataSrc = CQuorixDoc::NewDataSrcOfTypeCode(nCode, &dwType);
-    if (pDataSrc != nullptr) {
-        pDataSrc->createParmSrc();
-        pDataSrc->SetDevType(dwType);
-    }
-    return pDataSrc;
-}
+using projecttest::NewLoadedDataSrc;
 
 // Projects holding every kind of data source, with their storages, open
 // and save to the same file; the simulated kinds open only in simulation
@@ -421,7 +410,7 @@ TEST_F(ProjectFileTest, EveryDataSourceKindReopensByteForByte)
             const bool bSimulatedKind = nCode == 3 || nCode == 4 || nCode == 6 || nCode == 8 || nCode == 10;
             if (nCode == 14 || nCode == 27 || bSimulatedKind != static_cast<bool>(bSimulation))
                 continue;
-            CBaseDataSrc* pDataSrc = NewLoadedKind(nCode);
+            CBaseDataSrc* pDataSrc = NewLoadedDataSrc(nCode);
             if (pDataSrc == nullptr)
                 continue;
             pDataSrc->SetName(("Device " + std::to_string(nCode)).c_str());

@@ -84,6 +84,19 @@ inline std::vector<std::string> FilesIn(const std::string& folder)
     return names;
 }
 
+// A data source of a type code as the loader makes it, in the program's
+// present mode; null for a code of no kind.
+inline CBaseDataSrc* NewLoadedDataSrc(int nCode)
+{
+    DWORD dwType = 0;
+    CBaseDataSrc* pDataSrc = CQuorixDoc::NewDataSrcOfTypeCode(nCode, &dwType);
+    if (pDataSrc != nullptr) {
+        pDataSrc->createParmSrc();
+        pDataSrc->SetDevType(dwType);
+    }
+    return pDataSrc;
+}
+
 inline CKiv2_SiteObj* AddSite(CQuorixDoc& doc, const char* name)
 {
     auto* pSite = new CKiv2_SiteObj;

@@ -41,11 +41,8 @@ CGroupDataSrcObj* Group(const char* name, std::initializer_list<int> ids)
 void AddDataSources(CQuorixDoc& doc)
 {
     for (const char* name : {"Inlet", "Weir", "Outlet"}) {
-        DWORD dwType = 0;
-        CBaseDataSrc* pDataSrc = CQuorixDoc::NewDataSrcOfTypeCode(1, &dwType);
+        CBaseDataSrc* pDataSrc = projecttest::NewLoadedDataSrc(1);
         ASSERT_NE(pDataSrc, nullptr);
-        pDataSrc->createParmSrc();
-        pDataSrc->SetDevType(dwType);
         pDataSrc->SetName(name);
         doc.m_DataSrcArray.Add(pDataSrc);
     }
