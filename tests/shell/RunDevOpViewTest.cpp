@@ -3,10 +3,7 @@
 // device kind, and the commands that reach the document's interrogation
 // engine or say plainly what is not there yet.
 
-#include "ShellTest.h"
-
-#include "drivers/korvane/CParmData.h"
-#include "tests/project/EngineTestSupport.h"
+#include "RunViewTestSupport.h"
 
 #include "shell/CRunDevOpView.h"
 #include "shell/CViewDOREVORReportDlg.h"
@@ -35,6 +32,8 @@ using enginetest::CEngineFixture;
 using enginetest::CEngineParmSrc;
 using enginetest::CallLog;
 using enginetest::Entries;
+using runviewtest::ParmSpec;
+using runviewtest::RunViewTest;
 
 // The view with the Shift key a test holds.
 class CTestRunView : public CRunDevOpView {
@@ -60,64 +59,11 @@ public:
 };
 IMPLEMENT_DYNAMIC(CWXT510DataSrc, CBaseDataSrc)
 
-struct ParmSpec {
-    const char* name;
-    const char* unit;
-    int precision;
-};
-
-class RunDevOpViewTest : public ShellTest, public CEngineFixture {
+class RunDevOpViewTest : public RunViewTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        ASSERT_TRUE(parent.Create(nullptr, "Project", WS_VISIBLE, CRect(0, 0, 600, 700), nullptr, 0));
-    }
+    RunDevOpViewTest() : RunViewTest(600, 700) {}
 
-    void TearDown() override
-    {
-        parent.DestroyWindow(); // the view deletes itself with it
-        ShellTest::TearDown();
-    }
-
-    CTestRunView* OpenView()
-    {
-        auto* pView = new CTestRunView;
-        EXPECT_TRUE(pView->CreateView(&parent, AFX_IDW_PANE_FIRST, nullptr));
-        doc->AddView(pView);
-        pView->m_hWnd->setGeometry(0, 0, 600, 700);
-        parent.m_hWnd->show();
-        pView->OnInitialUpdate();
-        return pView;
-    }
-
-    // Gives data source nIndex the parameters (the first one it has, more
-    // added), each bound to a live-value cache.
-    void SetParms(int nIndex, const std::vector<ParmSpec>& specs)
-    {
-        CBaseDataSrc* pDataSrc = doc->GetDataSrc(nIndex);
-        while (pDataSrc->GetParmObjCount() < static_cast<int>(specs.size()))
-            pDataSrc->InsertParmObj(new CParmObj, -1);
-        for (size_t i = 0; i < specs.size(); ++i) {
-            CParmObj* pParm = pDataSrc->GetParmObj(static_cast<int>(i));
-            pParm->SetCustomText(TRUE);
-            pParm->SetLongName(specs[i].name);
-            pParm->SetLongUnit(specs[i].unit);
-            pParm->SetPrecision(specs[i].precision);
-            caches.push_back(std::make_unique<CParmData>(16));
-            pParm->SetParmData(caches.back().get());
-        }
-    }
-
-    // A sample arrives in parameter nParm of data source nIndex.
-    void Arrive(int nIndex, int nParm, CTime time, double value, DWORD dwStatus = 0)
-    {
-        CTimeStampData sample;
-        sample.SetTime(time);
-        sample.SetValue(value);
-        sample.SetStatus(dwStatus);
-        doc->GetDataSrc(nIndex)->GetParmObj(nParm)->GetParmData()->AddSample(sample);
-    }
+    CTestRunView* OpenView() { return RunViewTest::OpenView<CTestRunView>(); }
 
     // A device of the given kind at the next index, in a site of its own.
     template <class DataSrc>
@@ -166,10 +112,6 @@ protected:
         SetParms(0, {{"Temperature", "degC", 2}, {"Conductivity", "uS/cm", 0}, {"pH", "", 1}});
         Select(0, 0, -1, 0);
     }
-
-    std::vector<std::unique_ptr<CParmData>> caches;
-    CScriptedResponder responder;
-    CWnd parent;
 };
 
 const CTime kSampleTime(2026, 6, 1, 14, 30, 0);

@@ -4,10 +4,7 @@
 // its selections, renames and buttons do to the project. Screenshots of both
 // views for a person to look at.
 
-#include "ShellTest.h"
-
-#include "drivers/korvane/CParmData.h"
-#include "tests/project/EngineTestSupport.h"
+#include "RunViewTestSupport.h"
 
 #include "shell/CLabelWnd.h"
 #include "shell/COXSeparator.h"
@@ -31,40 +28,13 @@
 
 namespace {
 
-using enginetest::CEngineFixture;
 using enginetest::Entries;
+using runviewtest::ParmSpec;
+using runviewtest::RunViewTest;
 
-struct ParmSpec {
-    const char* name;
-    const char* unit;
-    int precision;
-};
-
-class RunViewsTest : public ShellTest, public CEngineFixture {
+class RunViewsTest : public RunViewTest {
 protected:
-    void SetUp() override
-    {
-        ShellTest::SetUp();
-        ASSERT_TRUE(parent.Create(nullptr, "Project", WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
-    }
-
-    void TearDown() override
-    {
-        parent.DestroyWindow(); // the views delete themselves with it
-        ShellTest::TearDown();
-    }
-
-    template <class View>
-    View* OpenView(int cx = 640, int cy = 480)
-    {
-        auto* pView = new View;
-        EXPECT_TRUE(pView->CreateView(&parent, AFX_IDW_PANE_FIRST, nullptr));
-        doc->AddView(pView);
-        pView->m_hWnd->setGeometry(0, 0, cx, cy);
-        parent.m_hWnd->show();
-        pView->OnInitialUpdate();
-        return pView;
-    }
+    RunViewsTest() : RunViewTest(640, 480) {}
 
     // A device named name with the parameters given, each bound to a
     // live-value cache.
@@ -72,28 +42,8 @@ protected:
     {
         const int nIndex = doc->GetDataSrcCount();
         AddDevice(name, static_cast<WORD>(nIndex + 1));
-        CBaseDataSrc* pDataSrc = doc->GetDataSrc(nIndex);
-        while (pDataSrc->GetParmObjCount() < static_cast<int>(specs.size()))
-            pDataSrc->InsertParmObj(new CParmObj, -1);
-        for (size_t i = 0; i < specs.size(); ++i) {
-            CParmObj* pParm = pDataSrc->GetParmObj(static_cast<int>(i));
-            pParm->SetCustomText(TRUE);
-            pParm->SetLongName(specs[i].name);
-            pParm->SetLongUnit(specs[i].unit);
-            pParm->SetPrecision(specs[i].precision);
-            caches.push_back(std::make_unique<CParmData>(16));
-            pParm->SetParmData(caches.back().get());
-        }
+        SetParms(nIndex, specs);
         return nIndex;
-    }
-
-    void Arrive(int nIndex, int nParm, CTime time, double value, DWORD dwStatus = 0)
-    {
-        CTimeStampData sample;
-        sample.SetTime(time);
-        sample.SetValue(value);
-        sample.SetStatus(dwStatus);
-        doc->GetDataSrc(nIndex)->GetParmObj(nParm)->GetParmData()->AddSample(sample);
     }
 
     // The lake project: a sonde with three parameters and a weather
@@ -111,10 +61,6 @@ protected:
             pWnd->GetWindowText(text);
         return text;
     }
-
-    std::vector<std::unique_ptr<CParmData>> caches;
-    CScriptedResponder responder;
-    CWnd parent;
 };
 
 const CTime kSampleTime(2026, 6, 1, 14, 30, 0);
