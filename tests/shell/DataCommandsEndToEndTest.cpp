@@ -5,15 +5,9 @@
 // (bad ids first). The logger's data files then carry the new id, no file
 // keeps the old one, and the storage reads every record back.
 
-#include "QuorixAppFixture.h"
-
-#include "ProgramRunner.h"
-#include "SampleLoggerPair.h"
+#include "SampleProjectFixture.h"
 
 #include "tests/datasrc/DataFileReaders.h"
-#include "tests/sim/SimProcess.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/OdbcIniSandbox.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "platform/ui/CommonDialogs.h"
@@ -27,7 +21,6 @@
 
 namespace {
 
-const std::string kSampleMaker = QUORIX_BIN_DIR "/make_sample_project";
 // The inlet logger's unique id, and the one it is given, as the data files'
 // names spell them; on the bus it answers to its own id.
 constexpr int kOldID = 1;
@@ -38,30 +31,8 @@ constexpr int kBusID = 4660;
 // The integer field of the input dialog.
 constexpr int kIdField = 1862;
 
-std::string LocalTimeText(long seconds)
-{
-    const std::time_t time = seconds;
-    std::tm local{};
-    ::localtime_r(&time, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &local);
-    return text;
-}
-
-class DataCommandsEndToEnd : public QuorixAppTest {
+class DataCommandsEndToEnd : public SampleProjectTest {
 protected:
-    void SetUp() override
-    {
-        QuorixAppTest::SetUp();
-        ASSERT_TRUE(odbcFiles.IsReady()) << odbcFiles.Failure();
-        const CommandResult made = RunCommand({kSampleMaker, ProjectPath().string(), "3600"}, 60000);
-        ASSERT_TRUE(made.Succeeded()) << made.Describe();
-        std::string error;
-        ASSERT_TRUE(StartSampleLoggerPair(loggers, simFolder.Path(), error)) << error;
-        comPort = std::make_unique<CScopedEnv>("QUORIX_COM1", loggers.PtyPath());
-    }
-
-    fs::path ProjectPath() const { return UsersFolder() / "Sample1.qpr"; }
     fs::path DataFolder() const { return UsersFolder() / "Sample1.Data"; }
 
     CQuorixDoc* OpenSample()
@@ -72,15 +43,7 @@ protected:
     }
 
     // The data files whose names begin with prefix.
-    std::set<fs::path> DataFiles(const std::string& prefix) const
-    {
-        std::set<fs::path> files;
-        for (const auto& entry : fs::recursive_directory_iterator(DataFolder())) {
-            if (entry.is_regular_file() && entry.path().filename().string().rfind(prefix, 0) == 0)
-                files.insert(entry.path());
-        }
-        return files;
-    }
+    std::set<fs::path> DataFiles(const std::string& prefix) const { return FilesStartingWith(DataFolder(), prefix); }
 
     // The change of the device id with a typed text. Text that is not a
     // number keeps the dialog open (it says why): the user cancels then.
@@ -101,10 +64,6 @@ protected:
         doc.OnCmdMsg(CQuorixDoc::kCmdChangeDevUniqueID, CN_COMMAND, nullptr, nullptr);
     }
 
-    COdbcIniSandbox odbcFiles;
-    TestFolder simFolder;
-    CSimProcess loggers;
-    std::unique_ptr<CScopedEnv> comPort;
     bool screenshotSaved = false;
 };
 

@@ -55,16 +55,6 @@ constexpr const char* kLoggerName = "Varn logger";
 constexpr long kLogStep = 900;
 constexpr long kLogCount = 24;
 
-std::string LocalTimeText(long seconds)
-{
-    const std::time_t time = seconds;
-    std::tm local{};
-    ::localtime_r(&time, &local);
-    char text[32];
-    std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &local);
-    return text;
-}
-
 // The shell with the two windows that come later played by the test: the
 // new project's file name and the project setup wizard.
 class CWizardServices : public CShellProjectServices {
@@ -195,17 +185,7 @@ protected:
         return CQuorixDoc::kWizardFinished;
     }
 
-    std::set<fs::path> DataFiles(const std::string& prefix) const
-    {
-        std::set<fs::path> files;
-        if (!fs::exists(DataFolder()))
-            return files;
-        for (const auto& entry : fs::recursive_directory_iterator(DataFolder())) {
-            if (entry.is_regular_file() && entry.path().filename().string().rfind(prefix, 0) == 0)
-                files.insert(entry.path());
-        }
-        return files;
-    }
+    std::set<fs::path> DataFiles(const std::string& prefix) const { return FilesStartingWith(DataFolder(), prefix); }
 
     std::set<long> StoredTimes(const std::string& prefix) const
     {

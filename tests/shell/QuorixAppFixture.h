@@ -37,9 +37,11 @@
 #include <QPixmap>
 #include <QWidget>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -57,6 +59,31 @@ inline std::string ReadText(const fs::path& path)
 inline bool Contains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
+}
+
+// The local date and time as the import files write them.
+inline std::string LocalTimeText(long seconds)
+{
+    const std::time_t time = seconds;
+    std::tm local{};
+    ::localtime_r(&time, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%m/%d/%Y %H:%M:%S", &local);
+    return text;
+}
+
+// The files under folder whose names begin with prefix; none when there is
+// no folder yet.
+inline std::set<fs::path> FilesStartingWith(const fs::path& folder, const std::string& prefix)
+{
+    std::set<fs::path> files;
+    if (!fs::exists(folder))
+        return files;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        if (entry.is_regular_file() && entry.path().filename().string().rfind(prefix, 0) == 0)
+            files.insert(entry.path());
+    }
+    return files;
 }
 
 class QuorixAppTest : public ShellTest {

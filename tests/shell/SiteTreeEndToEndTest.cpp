@@ -7,16 +7,10 @@
 // project again, and both loggers are still interrogated afterwards.
 // Screenshots of the tree after each step for a person to look at.
 
-#include "QuorixAppFixture.h"
-
-#include "ProgramRunner.h"
-#include "SampleLoggerPair.h"
+#include "SampleProjectFixture.h"
 #include "SiteTreeTestSupport.h"
 
 #include "tests/datasrc/DataFileReaders.h"
-#include "tests/sim/SimProcess.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/OdbcIniSandbox.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "shell/CNavigatorBar.h"
@@ -31,26 +25,12 @@
 
 namespace {
 
-const std::string kSampleMaker = QUORIX_BIN_DIR "/make_sample_project";
 constexpr const char* kOtherSite = "Outlet Weir";
 constexpr const char* kSensorName = "Inlet probe";
 constexpr const char* kNewLoggerName = "North Inlet";
 
-class SiteTreeEndToEndTest : public QuorixAppTest {
+class SiteTreeEndToEndTest : public SampleProjectTest {
 protected:
-    void SetUp() override
-    {
-        QuorixAppTest::SetUp();
-        ASSERT_TRUE(odbcFiles.IsReady()) << odbcFiles.Failure();
-        const CommandResult made = RunCommand({kSampleMaker, ProjectPath().string(), "3600"}, 60000);
-        ASSERT_TRUE(made.Succeeded()) << made.Describe();
-        std::string error;
-        ASSERT_TRUE(StartSampleLoggerPair(loggers, simFolder.Path(), error)) << error;
-        comPort = std::make_unique<CScopedEnv>("QUORIX_COM1", loggers.PtyPath());
-    }
-
-    fs::path ProjectPath() const { return UsersFolder() / "Sample1.qpr"; }
-
     CQuorixDoc* OpenSample()
     {
         if (!Start({"/nodoc"}))
@@ -154,11 +134,6 @@ protected:
         ASSERT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
         doc.RefreshSiteTree();
     }
-
-    COdbcIniSandbox odbcFiles;
-    TestFolder simFolder;
-    CSimProcess loggers;
-    std::unique_ptr<CScopedEnv> comPort;
 };
 
 TEST_F(SiteTreeEndToEndTest, RenameDragAndDisableAreKeptAndTheLoggersStillAnswer)

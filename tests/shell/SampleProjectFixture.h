@@ -1,0 +1,38 @@
+#pragma once
+// The application on the sample project, its simulated logger pair
+// answering on COM1 through a pseudo-terminal, with ODBC files of the
+// test's own.
+
+#include "QuorixAppFixture.h"
+
+#include "ProgramRunner.h"
+#include "SampleLoggerPair.h"
+
+#include "tests/sim/SimProcess.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/OdbcIniSandbox.h"
+
+#include <memory>
+#include <string>
+
+class SampleProjectTest : public QuorixAppTest {
+protected:
+    void SetUp() override
+    {
+        QuorixAppTest::SetUp();
+        ASSERT_TRUE(odbcFiles.IsReady()) << odbcFiles.Failure();
+        const CommandResult made =
+            RunCommand({QUORIX_BIN_DIR "/make_sample_project", ProjectPath().string(), "3600"}, 60000);
+        ASSERT_TRUE(made.Succeeded()) << made.Describe();
+        std::string error;
+        ASSERT_TRUE(StartSampleLoggerPair(loggers, simFolder.Path(), error)) << error;
+        comPort = std::make_unique<CScopedEnv>("QUORIX_COM1", loggers.PtyPath());
+    }
+
+    fs::path ProjectPath() const { return UsersFolder() / "Sample1.qpr"; }
+
+    COdbcIniSandbox odbcFiles;
+    TestFolder simFolder;
+    CSimProcess loggers;
+    std::unique_ptr<CScopedEnv> comPort;
+};
