@@ -8,9 +8,6 @@
 
 #include "shell/CShellProjectServices.h"
 
-#include <QMdiArea>
-#include <QMdiSubWindow>
-
 #include <memory>
 #include <utility>
 #include <vector>
@@ -29,18 +26,6 @@ class CDerivedReportFrame : public CMirelReportFrame {
     DECLARE_DYNCREATE(CDerivedReportFrame)
 };
 IMPLEMENT_DYNCREATE(CDerivedReportFrame, CMirelReportFrame)
-
-class CPlainView : public CView {
-    DECLARE_DYNCREATE(CPlainView)
-public:
-    void OnDraw(CDC*) override {}
-};
-IMPLEMENT_DYNCREATE(CPlainView, CView)
-
-class CReportStandIn : public CDocument {
-    DECLARE_DYNCREATE(CReportStandIn)
-};
-IMPLEMENT_DYNCREATE(CReportStandIn, CDocument)
 
 // Records what an update handler decided.
 class CRecordingCmdUI : public CCmdUI {
