@@ -113,14 +113,7 @@ void CQuorixDoc::OnChangeDevUniqueID()
             std::vector<int> fromParmIDs;
             for (int i = 0; i < pDataSrc->GetParmObjCount(); ++i)
                 fromParmIDs.push_back(pDataSrc->GetParmObj(i)->GetUniqueID());
-            const BOOL bStorageOpen = ReleaseStorageFiles(*pStorage);
-            RenameDeviceDataFiles(*pDataSrc, static_cast<WORD>(input.nValue), fromParmIDs, input);
-            pDataSrc->SetDevUniqueID(input.nValue);
-            ReopenStorage(*pStorage, *pDataSrc, bStorageOpen);
-            SaveProject();
-            UpdateAllViews(nullptr, kHintDeviceSelected);
-            RefreshSiteTree();
-            DocMessageBox("Done", MB_OK | MB_ICONINFORMATION);
+            ApplyNewIDs(*pDataSrc, *pStorage, input.nValue, fromParmIDs, input);
         }
     }
     EndSetup();
@@ -151,6 +144,19 @@ BOOL CQuorixDoc::IsNewDeviceIDAllowed(int nNewID)
         return FALSE;
     }
     return TRUE;
+}
+
+void CQuorixDoc::ApplyNewIDs(CBaseDataSrc& dataSrc, CDataStorage& storage, int nNewDevID,
+                             const std::vector<int>& fromParmIDs, const CUniqueIDInput& input)
+{
+    const BOOL bStorageOpen = ReleaseStorageFiles(storage);
+    RenameDeviceDataFiles(dataSrc, static_cast<WORD>(nNewDevID), fromParmIDs, input);
+    dataSrc.SetDevUniqueID(nNewDevID);
+    ReopenStorage(storage, dataSrc, bStorageOpen);
+    SaveProject();
+    UpdateAllViews(nullptr, kHintDeviceSelected);
+    RefreshSiteTree();
+    DocMessageBox("Done", MB_OK | MB_ICONINFORMATION);
 }
 
 void CQuorixDoc::RenameDeviceDataFiles(CBaseDataSrc& dataSrc, WORD wNewID, const std::vector<int>& fromParmIDs,
@@ -257,13 +263,7 @@ void CQuorixDoc::OnChangeParmUniqueIDs()
                     fromParmIDs.push_back(pParm->GetUniqueID());
                     pParm->SetUniqueID(input.nValue + i);
                 }
-                const BOOL bStorageOpen = ReleaseStorageFiles(*pStorage);
-                RenameDeviceDataFiles(*pDataSrc, static_cast<WORD>(pDataSrc->GetDevUniqueID()), fromParmIDs, input);
-                ReopenStorage(*pStorage, *pDataSrc, bStorageOpen);
-                SaveProject();
-                UpdateAllViews(nullptr, kHintDeviceSelected);
-                RefreshSiteTree();
-                DocMessageBox("Done", MB_OK | MB_ICONINFORMATION);
+                ApplyNewIDs(*pDataSrc, *pStorage, pDataSrc->GetDevUniqueID(), fromParmIDs, input);
             }
         }
     }
