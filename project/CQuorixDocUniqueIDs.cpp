@@ -344,13 +344,17 @@ void CQuorixDoc::ListDevNodeIDs(const CKiv_DevNode& node)
             return nullptr;
         return pDataSrc->GetParmObj(pAddr->m_nParmIdx);
     };
-    if (node.GetChildCount() == 0) {
-        if (node.GetParmAddrCount() == 0)
-            debug.DiagLine("      NO SENSOR");
-        for (int a = 0; a < node.GetParmAddrCount(); ++a) {
-            if (const CParmObj* pParm = parmOf(node.GetParmAddr(a)))
-                debug.DiagPrintf("      ID = %d --> %s", pParm->GetUniqueID(), PrintableNameUnit(*pParm));
+    // The ids of the parameters a node addresses, or emptyText without any.
+    auto listParms = [&](const CKiv_DevNode& owner, LPCTSTR indent, LPCTSTR emptyText) {
+        if (owner.GetParmAddrCount() == 0)
+            debug.DiagLine(CString(indent) + emptyText);
+        for (int a = 0; a < owner.GetParmAddrCount(); ++a) {
+            if (const CParmObj* pParm = parmOf(owner.GetParmAddr(a)))
+                debug.DiagPrintf("%sID = %d --> %s", indent, pParm->GetUniqueID(), PrintableNameUnit(*pParm));
         }
+    };
+    if (node.GetChildCount() == 0) {
+        listParms(node, "      ", "NO SENSOR");
         return;
     }
     for (int c = 0; c < node.GetChildCount(); ++c) {
@@ -358,12 +362,7 @@ void CQuorixDoc::ListDevNodeIDs(const CKiv_DevNode& node)
         if (pChild == nullptr)
             continue;
         debug.DiagPrintf("      Sens '%s' --> SenID = %d:", pChild->GetDisplayName(), pChild->m_nSensorUID);
-        if (pChild->GetParmAddrCount() == 0)
-            debug.DiagLine("         NO PARM");
-        for (int a = 0; a < pChild->GetParmAddrCount(); ++a) {
-            if (const CParmObj* pParm = parmOf(pChild->GetParmAddr(a)))
-                debug.DiagPrintf("         ID = %d --> %s", pParm->GetUniqueID(), PrintableNameUnit(*pParm));
-        }
+        listParms(*pChild, "         ", "NO PARM");
     }
 }
 
