@@ -76,6 +76,26 @@ BOOL CPelkTestSteps::CheckEntry()
     return FALSE;
 }
 
+BOOL CPelkTestSteps::HasParameters()
+{
+    if (m_pEntry->GetDefParmList().GetSize() > 0)
+        return TRUE;
+    AddLine("No parameter selected.");
+    return FALSE;
+}
+
+template <class Read>
+BOOL CPelkTestSteps::ReadWithRetry(Read read)
+{
+    if (read())
+        return TRUE;
+    Append("Retrying...");
+    if (read())
+        return TRUE;
+    Append("Failed!");
+    return FALSE;
+}
+
 // ---------------------------------------------------------------- identification
 
 BOOL CPelkTestSteps::RunIdentification(BOOL bBatteryHint)
@@ -268,11 +288,9 @@ BOOL CPelkTestSteps::RunAnalog()
 
 BOOL CPelkTestSteps::ReadAnalogParameters()
 {
-    const CKiv_DevParmArray& parms = m_pEntry->GetDefParmList();
-    if (parms.GetSize() == 0) {
-        AddLine("No parameter selected.");
+    if (!HasParameters())
         return FALSE;
-    }
+    const CKiv_DevParmArray& parms = m_pEntry->GetDefParmList();
     for (int i = 0; i < parms.GetSize(); ++i) {
         const CKiv_DevParm* pParm = parms.GetAt(i);
         const int nChannel = pParm->GetChannelIndex();
@@ -281,14 +299,10 @@ BOOL CPelkTestSteps::ReadAnalogParameters()
         const CString name = pParm->GetChannelName();
         AddLineF("Reading %s...", name.GetString());
         CDWordArray values;
-        if (!m_comm.RdAnalogChannels(values, nSetCode, m_nAddress, bDiff)) {
-            Append("Retrying...");
-            if (!m_comm.RdAnalogChannels(values, nSetCode, m_nAddress, bDiff)) {
-                Append("Failed!");
-                if (i == 0)
-                    AddBatteryHint();
-                return FALSE;
-            }
+        if (!ReadWithRetry([&]() { return m_comm.RdAnalogChannels(values, nSetCode, m_nAddress, bDiff); })) {
+            if (i == 0)
+                AddBatteryHint();
+            return FALSE;
         }
         Append("Done!");
         const int nValue = bDiff ? (nChannel / 2) & 3 : nChannel & 7;
@@ -344,13 +358,8 @@ BOOL CPelkTestSteps::RunBattery()
         return FALSE;
     AddLine("Reading battery voltage...");
     double v = 0.0;
-    if (!m_comm.RdBatteryVoltage(v, m_nAddress)) {
-        Append("Retrying...");
-        if (!m_comm.RdBatteryVoltage(v, m_nAddress)) {
-            Append("Failed!");
-            return FALSE;
-        }
-    }
+    if (!ReadWithRetry([&]() { return m_comm.RdBatteryVoltage(v, m_nAddress); }))
+        return FALSE;
     Append("Done!");
     AddLine("");
     AddLineF("Pelk battery voltage = %1.1f V", v);
@@ -373,27 +382,17 @@ BOOL CPelkTestSteps::RunBattery()
 
 BOOL CPelkTestSteps::RunCounter(BOOL bRain)
 {
-    if (!CheckEntry())
+    if (!CheckEntry() || !HasParameters())
         return FALSE;
-    const CKiv_DevParmArray& parms = m_pEntry->GetDefParmList();
-    if (parms.GetSize() == 0) {
-        AddLine("No parameter selected.");
-        return FALSE;
-    }
     AddLine(bRain ? "Reading rain counter..." : "Reading pulse counter...");
     WORD nCount = 0;
     BYTE perTip = 0, unit = 0;
-    if (!m_comm.RdPulseCounter(nCount, perTip, unit, m_nAddress)) {
-        Append("Retrying...");
-        if (!m_comm.RdPulseCounter(nCount, perTip, unit, m_nAddress)) {
-            Append("Failed!");
-            return FALSE;
-        }
-    }
+    if (!ReadWithRetry([&]() { return m_comm.RdPulseCounter(nCount, perTip, unit, m_nAddress); }))
+        return FALSE;
     Append("Done!");
     AddLine("");
     AddLineF(bRain ? "Number of tips = %d" : "Number of pulse = %d", static_cast<int>(nCount));
-    const CKiv_DevParm* pParm = parms.GetAt(0);
+    const CKiv_DevParm* pParm = m_pEntry->GetDefParmList().GetAt(0);
     if (pParm->m_ArgList.GetSize() == 0) {
         AddLine("Bad coefficients.");
         return FALSE;
@@ -408,18 +407,6 @@ BOOL CPelkTestSteps::RunCounter(BOOL bRain)
 // ---------------------------------------------------------------- thermistors
 
 namespace {
-
-template <class Read>
-BOOL ReadWithRetry(CCommHistory& output, Read read)
-{
-    if (read())
-        return TRUE;
-    output.AppendToLine("Retrying...");
-    if (read())
-        return TRUE;
-    output.AppendToLine("Failed!");
-    return FALSE;
-}
 
 BOOL ReportTemperature(CCommHistory& output, double t)
 {
@@ -440,15 +427,10 @@ BOOL ReportTemperature(CCommHistory& output, double t)
 
 BOOL CPelkTestSteps::RunThermistor10K()
 {
-    if (!CheckEntry())
+    if (!CheckEntry() || !HasParameters())
         return FALSE;
-    const CKiv_DevParmArray& parms = m_pEntry->GetDefParmList();
-    if (parms.GetSize() == 0) {
-        AddLine("No parameter selected.");
-        return FALSE;
-    }
     AddLine("Reading thermister temperature...");
-    const int nChannel = parms.GetAt(0)->m_nDevAddr;
+    const int nChannel = m_pEntry->GetDefParmList().GetAt(0)->m_nDevAddr;
     double t = 0.0;
     auto read = [&]() -> BOOL {
         if (nChannel >= kPlainThermistorAddress)
@@ -459,21 +441,16 @@ BOOL CPelkTestSteps::RunThermistor10K()
         t = fDegC;
         return TRUE;
     };
-    if (!ReadWithRetry(m_output, read))
+    if (!ReadWithRetry(read))
         return FALSE;
     return ReportTemperature(m_output, t);
 }
 
 BOOL CPelkTestSteps::RunGenericThermistor()
 {
-    if (!CheckEntry())
+    if (!CheckEntry() || !HasParameters())
         return FALSE;
-    const CKiv_DevParmArray& parms = m_pEntry->GetDefParmList();
-    if (parms.GetSize() == 0) {
-        AddLine("No parameter selected.");
-        return FALSE;
-    }
-    const CKiv_DevParm* pParm = parms.GetAt(0);
+    const CKiv_DevParm* pParm = m_pEntry->GetDefParmList().GetAt(0);
     if (pParm->m_ArgList.GetSize() != 3) {
         AddLine("Bad coefficients.");
         return FALSE;
@@ -486,7 +463,7 @@ BOOL CPelkTestSteps::RunGenericThermistor()
     for (int i = 0; i < 3; ++i)
         request.coefficients[i] = pParm->m_ArgList.GetAt(i)->m_fValue;
     request.nAddress = m_nAddress;
-    if (!ReadWithRetry(m_output, [&]() { return m_comm.RdTempCGenThermistor(request); }))
+    if (!ReadWithRetry([&]() { return m_comm.RdTempCGenThermistor(request); }))
         return FALSE;
     return ReportTemperature(m_output, request.fDegC);
 }

@@ -48,6 +48,12 @@ private:
     BOOL ExchangeSdi12Checked(LPCTSTR command, int nMinLength, CString& reply);
     BOOL ReadAnalogParameters();
     BOOL CheckEntry();
+    // The entry's parameter list is not empty; otherwise the output says so.
+    BOOL HasParameters();
+    // One read, tried a second time when the first fails; the output tells
+    // of the retry and of the failure.
+    template <class Read>
+    BOOL ReadWithRetry(Read read);
     void AddBatteryHint();
     void AddLine(LPCTSTR text);
     void Append(LPCTSTR text);

@@ -810,6 +810,11 @@ private:
     BOOL GetSelectedDevice(LPCTSTR refusal, CBaseDataSrc*& pDataSrc, CDataStorage*& pStorage);
     // The checks of a new device id; FALSE after telling the user why not.
     BOOL IsNewDeviceIDAllowed(int nNewID);
+    // The device takes nNewDevID and its parameters the numbers they hold
+    // now: the storage lets go of its files, the files are renamed from the
+    // old device id and fromParmIDs, and the project is saved and shown anew.
+    void ApplyNewIDs(CBaseDataSrc& dataSrc, CDataStorage& storage, int nNewDevID, const std::vector<int>& fromParmIDs,
+                     const CUniqueIDInput& input);
     // The data files of every parameter of the device renamed to the device
     // id and the parameters' current numbers, each parameter coming from
     // its number in fromParmIDs, with the replacements of input applied.

@@ -20,6 +20,7 @@
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
 #include "model/DevLibCodes.h"
+#include "model/DevNIDTests.h"
 
 #include <algorithm>
 #include <array>
@@ -40,11 +41,6 @@ constexpr int kTypeNodeListChannel = 20;
 constexpr int kSubtype3 = 3;
 // The Q630 channel's first parameter of this group is its temperature.
 constexpr int kQ630TemperatureGroup = 3;
-
-constexpr DWORD NID(DWORD dwMfg, DWORD dwDev)
-{
-    return (dwMfg << 16) | dwDev;
-}
 
 // The sensor kinds, in the order they are tested.
 enum class SensorKind {
@@ -110,34 +106,35 @@ SensorKind KindOf(const CKiv_DevLibNode& e)
     const DWORD dwNID = e.GetDevNID();
     if (IsAnalogEntry(e))
         return SensorKind::kAnalog;
-    if (e.IsSDI12Conn() || dwNID == NID(0x001F, 0x001C) || dwNID == NID(0x0010, 0x0104))
+    if (e.IsSDI12Conn() || dwNID == MakeDevNID(0x001F, 0x001C) || dwNID == MakeDevNID(0x0010, 0x0104))
         return SensorKind::kSmart;
     if (e.IsGSIType())
         return SensorKind::kGSI;
-    if (dwNID == NID(0x0010, 0x0108))
+    if (dwNID == MakeDevNID(0x0010, 0x0108))
         return SensorKind::kZNode;
-    if ((dwNID >= NID(0x002F, 0x0000) && dwNID <= NID(0x002F, 0x0004)) ||
-        (dwNID >= NID(0x002F, 0x0007) && dwNID <= NID(0x002F, 0x000A)))
+    if ((dwNID >= MakeDevNID(0x002F, 0x0000) && dwNID <= MakeDevNID(0x002F, 0x0004)) ||
+        (dwNID >= MakeDevNID(0x002F, 0x0007) && dwNID <= MakeDevNID(0x002F, 0x000A)))
         return SensorKind::kLoggerCalc;
-    if (dwNID >= NID(0x002F, 0x0100) && dwNID <= NID(0x002F, 0x01FF))
+    if (dwNID >= MakeDevNID(0x002F, 0x0100) && dwNID <= MakeDevNID(0x002F, 0x01FF))
         return SensorKind::kProgramCalc;
     if (e.IsModbusType())
         return SensorKind::kModbus;
     if (e.IsModbusASCIIType())
         return SensorKind::kModbusASCII;
-    if (e.IsNMEA183Type() && dwNID != NID(0x0024, 0x0000))
+    if (e.IsNMEA183Type() && dwNID != MakeDevNID(0x0024, 0x0000))
         return SensorKind::kNMEA183;
     if (e.IsSlavePelkConn())
         return SensorKind::kSlaveLogger;
-    if (e.IsRS232Conn() &&
-        ((dwNID >= NID(0x0014, 0x0000) && dwNID <= NID(0x0014, 0x007F)) || dwNID == NID(0x0010, 0x0111)))
+    if (e.IsRS232Conn() && ((dwNID >= MakeDevNID(0x0014, 0x0000) && dwNID <= MakeDevNID(0x0014, 0x007F)) ||
+                            dwNID == MakeDevNID(0x0010, 0x0111)))
         return SensorKind::kRS232;
     return SensorKind::kOther;
 }
 
 BOOL IsChannelShapeCalc(DWORD dwNID)
 {
-    return dwNID == NID(0x002F, 0x0003) || (dwNID >= NID(0x002F, 0x0007) && dwNID <= NID(0x002F, 0x000A));
+    return dwNID == MakeDevNID(0x002F, 0x0003) ||
+           (dwNID >= MakeDevNID(0x002F, 0x0007) && dwNID <= MakeDevNID(0x002F, 0x000A));
 }
 
 BOOL IsSame(const CKiv_DevLibNode& e, const CKiv_DevLibNode& w, CompareSet set)
@@ -168,7 +165,7 @@ void CopyStringConfigs(const CKiv_DevLibNode& from, CKiv_DevLibNode& to)
 
 int ChannelNumberOf(const CKiv_DevLibNode& e)
 {
-    return e.GetDevNID() == NID(0x001F, 0x001C) ? e.GetDevAddr() - 1 : e.GetDevAddr();
+    return e.GetDevNID() == MakeDevNID(0x001F, 0x001C) ? e.GetDevAddr() - 1 : e.GetDevAddr();
 }
 
 void FillPowerAndChannel(C420maConfig& c, const CKiv_DevLibNode& e)

@@ -113,14 +113,7 @@ void CQuorixDoc::OnChangeDevUniqueID()
             std::vector<int> fromParmIDs;
             for (int i = 0; i < pDataSrc->GetParmObjCount(); ++i)
                 fromParmIDs.push_back(pDataSrc->GetParmObj(i)->GetUniqueID());
-            const BOOL bStorageOpen = ReleaseStorageFiles(*pStorage);
-            RenameDeviceDataFiles(*pDataSrc, static_cast<WORD>(input.nValue), fromParmIDs, input);
-            pDataSrc->SetDevUniqueID(input.nValue);
-            ReopenStorage(*pStorage, *pDataSrc, bStorageOpen);
-            SaveProject();
-            UpdateAllViews(nullptr, kHintDeviceSelected);
-            RefreshSiteTree();
-            DocMessageBox("Done", MB_OK | MB_ICONINFORMATION);
+            ApplyNewIDs(*pDataSrc, *pStorage, input.nValue, fromParmIDs, input);
         }
     }
     EndSetup();
@@ -151,6 +144,19 @@ BOOL CQuorixDoc::IsNewDeviceIDAllowed(int nNewID)
         return FALSE;
     }
     return TRUE;
+}
+
+void CQuorixDoc::ApplyNewIDs(CBaseDataSrc& dataSrc, CDataStorage& storage, int nNewDevID,
+                             const std::vector<int>& fromParmIDs, const CUniqueIDInput& input)
+{
+    const BOOL bStorageOpen = ReleaseStorageFiles(storage);
+    RenameDeviceDataFiles(dataSrc, static_cast<WORD>(nNewDevID), fromParmIDs, input);
+    dataSrc.SetDevUniqueID(nNewDevID);
+    ReopenStorage(storage, dataSrc, bStorageOpen);
+    SaveProject();
+    UpdateAllViews(nullptr, kHintDeviceSelected);
+    RefreshSiteTree();
+    DocMessageBox("Done", MB_OK | MB_ICONINFORMATION);
 }
 
 void CQuorixDoc::RenameDeviceDataFiles(CBaseDataSrc& dataSrc, WORD wNewID, const std::vector<int>& fromParmIDs,
@@ -257,13 +263,7 @@ void CQuorixDoc::OnChangeParmUniqueIDs()
                     fromParmIDs.push_back(pParm->GetUniqueID());
                     pParm->SetUniqueID(input.nValue + i);
                 }
-                const BOOL bStorageOpen = ReleaseStorageFiles(*pStorage);
-                RenameDeviceDataFiles(*pDataSrc, static_cast<WORD>(pDataSrc->GetDevUniqueID()), fromParmIDs, input);
-                ReopenStorage(*pStorage, *pDataSrc, bStorageOpen);
-                SaveProject();
-                UpdateAllViews(nullptr, kHintDeviceSelected);
-                RefreshSiteTree();
-                DocMessageBox("Done", MB_OK | MB_ICONINFORMATION);
+                ApplyNewIDs(*pDataSrc, *pStorage, pDataSrc->GetDevUniqueID(), fromParmIDs, input);
             }
         }
     }
@@ -344,13 +344,17 @@ void CQuorixDoc::ListDevNodeIDs(const CKiv_DevNode& node)
             return nullptr;
         return pDataSrc->GetParmObj(pAddr->m_nParmIdx);
     };
-    if (node.GetChildCount() == 0) {
-        if (node.GetParmAddrCount() == 0)
-            debug.DiagLine("      NO SENSOR");
-        for (int a = 0; a < node.GetParmAddrCount(); ++a) {
-            if (const CParmObj* pParm = parmOf(node.GetParmAddr(a)))
-                debug.DiagPrintf("      ID = %d --> %s", pParm->GetUniqueID(), PrintableNameUnit(*pParm));
+    // The ids of the parameters a node addresses, or emptyText without any.
+    auto listParms = [&](const CKiv_DevNode& owner, LPCTSTR indent, LPCTSTR emptyText) {
+        if (owner.GetParmAddrCount() == 0)
+            debug.DiagLine(CString(indent) + emptyText);
+        for (int a = 0; a < owner.GetParmAddrCount(); ++a) {
+            if (const CParmObj* pParm = parmOf(owner.GetParmAddr(a)))
+                debug.DiagPrintf("%sID = %d --> %s", indent, pParm->GetUniqueID(), PrintableNameUnit(*pParm));
         }
+    };
+    if (node.GetChildCount() == 0) {
+        listParms(node, "      ", "NO SENSOR");
         return;
     }
     for (int c = 0; c < node.GetChildCount(); ++c) {
@@ -358,12 +362,7 @@ void CQuorixDoc::ListDevNodeIDs(const CKiv_DevNode& node)
         if (pChild == nullptr)
             continue;
         debug.DiagPrintf("      Sens '%s' --> SenID = %d:", pChild->GetDisplayName(), pChild->m_nSensorUID);
-        if (pChild->GetParmAddrCount() == 0)
-            debug.DiagLine("         NO PARM");
-        for (int a = 0; a < pChild->GetParmAddrCount(); ++a) {
-            if (const CParmObj* pParm = parmOf(pChild->GetParmAddr(a)))
-                debug.DiagPrintf("         ID = %d --> %s", pParm->GetUniqueID(), PrintableNameUnit(*pParm));
-        }
+        listParms(*pChild, "         ", "NO PARM");
     }
 }
 

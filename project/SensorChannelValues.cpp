@@ -3,6 +3,7 @@
 #include "drivers/korvane/C420maConfig.h"
 #include "model/CKiv_DevLibNode.h"
 #include "model/CKiv_DevParm.h"
+#include "model/DevNIDTests.h"
 
 #include <cmath>
 #include <cstring>
@@ -49,26 +50,21 @@ BYTE Lookup(const BYTE (&table)[N], int nIndex)
     return nIndex >= 0 && static_cast<std::size_t>(nIndex) < N ? table[nIndex] : 0;
 }
 
-constexpr DWORD NID(DWORD dwMfg, DWORD dwDev)
-{
-    return (dwMfg << 16) | dwDev;
-}
-
 // The GSI devices whose code byte b3 and slots are set their own way;
 // every other GSI device gets V3 = a3 or 0.0 and V4 = a4 or 1.0.
 void MapGSISlots(C420maConfig& c, DWORD dwNID, const CSensorArgs& a, BYTE& b3)
 {
     switch (dwNID) {
-    case NID(0x003E, 0x0000):
+    case MakeDevNID(0x003E, 0x0000):
         if (a.At(3))
             b3 = static_cast<BYTE>(a.AsInt(3));
         Slot(c, 3) = a.Or(4, 0.0);
         Slot(c, 4) = a.Or(5, 1.0);
         return;
-    case NID(0x0048, 0x0000):
+    case MakeDevNID(0x0048, 0x0000):
         b3 = 56;
         return;
-    case NID(0x0046, 0x0000):
+    case MakeDevNID(0x0046, 0x0000):
         if (a.Count() > 3) {
             Slot(c, 5) = a.Or(2, 0.0);
             Slot(c, 2) = a.Or(3, 0.0);
@@ -76,24 +72,24 @@ void MapGSISlots(C420maConfig& c, DWORD dwNID, const CSensorArgs& a, BYTE& b3)
             Slot(c, 4) = 1.0;
         }
         return;
-    case NID(0x004E, 0x0000):
-    case NID(0x004E, 0x0001):
-    case NID(0x004E, 0x0002):
+    case MakeDevNID(0x004E, 0x0000):
+    case MakeDevNID(0x004E, 0x0001):
+    case MakeDevNID(0x004E, 0x0002):
         Slot(c, 3) = a.Or(3, 0.0);
         Slot(c, 4) = a.Or(4, 1.0);
         Slot(c, 2) = a.Or(5, 0.0);
         return;
-    case NID(0x0058, 0x0000):
+    case MakeDevNID(0x0058, 0x0000):
         if (a.At(3))
             b3 = static_cast<BYTE>(a.AsInt(3));
         return;
-    case NID(0x005B, 0x0000):
+    case MakeDevNID(0x005B, 0x0000):
         b3 = static_cast<BYTE>(a.AsInt(3));
         Slot(c, 2) = a.Or(4, 15.0);
         Slot(c, 3) = a.Or(5, 13.0);
         Slot(c, 4) = a.Or(6, 1.0);
         return;
-    case NID(0x0000, 0x001E):
+    case MakeDevNID(0x0000, 0x001E):
         b3 = 0;
         Slot(c, 4) = 0.0;
         Slot(c, 3) = 0.0;
@@ -110,11 +106,12 @@ void MapGSISlots(C420maConfig& c, DWORD dwNID, const CSensorArgs& a, BYTE& b3)
 // the fixed high bits 0x18.
 BOOL HasFixedFunctionBits(DWORD dwNID)
 {
-    if (dwNID == NID(0x0010, 0x010F) || dwNID == NID(0x0027, 0x0006) || dwNID == NID(0x001F, 0x001B))
+    if (dwNID == MakeDevNID(0x0010, 0x010F) || dwNID == MakeDevNID(0x0027, 0x0006) ||
+        dwNID == MakeDevNID(0x001F, 0x001B))
         return TRUE;
-    if (dwNID >= NID(0x0027, 0x0008) && dwNID <= NID(0x0027, 0x000B))
+    if (dwNID >= MakeDevNID(0x0027, 0x0008) && dwNID <= MakeDevNID(0x0027, 0x000B))
         return TRUE;
-    return dwNID >= NID(0x0021, 0x000C) && dwNID <= NID(0x0021, 0x000F);
+    return dwNID >= MakeDevNID(0x0021, 0x000C) && dwNID <= MakeDevNID(0x0021, 0x000F);
 }
 
 // The four code bytes both Modbus kinds put into V1: A, B, E2 and the data
@@ -186,7 +183,7 @@ void MapPlainArgs(C420maConfig& channel, const CSensorArgs& args)
 
 void MapGSI(C420maConfig& channel, DWORD dwDevNID, const CSensorArgs& args)
 {
-    if (dwDevNID == NID(0x0012, 0x0003)) {
+    if (dwDevNID == MakeDevNID(0x0012, 0x0003)) {
         MapPlainArgs(channel, args);
         return;
     }
@@ -216,7 +213,7 @@ void MapModbusRTU(C420maConfig& channel, DWORD dwDevNID, const CSensorArgs& args
 void MapModbusASCII(C420maConfig& channel, DWORD dwDevNID, const CSensorArgs& args)
 {
     ModbusCodes codes = ModbusCodesOf(args);
-    if (dwDevNID == NID(0x0011, 0x000B))
+    if (dwDevNID == MakeDevNID(0x0011, 0x000B))
         codes.b = static_cast<BYTE>(codes.b | 0x50);
     PackModbusCodes(channel, codes);
     Slot(channel, 2) = args.Or(3, 0.0);
