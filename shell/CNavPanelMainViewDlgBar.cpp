@@ -638,7 +638,11 @@ LRESULT CNavPanelMainViewDlgBar::WindowProc(UINT message, WPARAM wParam, LPARAM 
         FitControl(kSite);
         return 0;
     case WM_SITETREE_REFRESHSTATE:
-        return m_siteTree.m_hWnd != nullptr ? m_siteTree.SendMessage(message, wParam, lParam) : 0;
+        // The project posts this with one of its sites: by the time it
+        // arrives the project may have been closed or the site removed.
+        if (m_siteTree.m_hWnd == nullptr || !HoldsSite(reinterpret_cast<const CKiv2_SiteObj*>(lParam)))
+            return 0;
+        return m_siteTree.SendMessage(message, wParam, lParam);
     default:
         break;
     }
@@ -649,6 +653,18 @@ LRESULT CNavPanelMainViewDlgBar::WindowProc(UINT message, WPARAM wParam, LPARAM 
         return pNotify != nullptr ? ForwardToDocument(message, *pNotify) : 0;
     }
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+BOOL CNavPanelMainViewDlgBar::HoldsSite(const CKiv2_SiteObj* pSite) const
+{
+    if (m_pDoc == nullptr || pSite == nullptr)
+        return FALSE;
+    const CKiv2_SiteArray& sites = m_pDoc->m_SiteArray;
+    for (int i = 0; i < sites.GetSize(); ++i) {
+        if (sites.GetSiteAt(i) == pSite)
+            return TRUE;
+    }
+    return FALSE;
 }
 
 LRESULT CNavPanelMainViewDlgBar::ForwardToDocument(UINT message, const CKiv2_SiteTreeNotify& notify)

@@ -139,6 +139,8 @@ private:
     static CString ReportTitle(const CDocument& doc);
     int FindReport(const CDocument* pDoc) const;
     LRESULT ForwardToDocument(UINT message, const CKiv2_SiteTreeNotify& notify);
+    // Whether the site is one of the shown project's sites now.
+    BOOL HoldsSite(const CKiv2_SiteObj* pSite) const;
 
     CListCtrl m_basemapList;
     CListCtrl m_reportList;

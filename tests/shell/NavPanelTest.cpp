@@ -343,3 +343,40 @@ TEST_F(NavPanelTest, BasemapClickOpensThePageAndItsWalkthrough)
 }
 
 } // namespace
+
+// The project posts the enabled-flag refresh with one of its sites; it is
+// carried out only while that site is still one of the shown project's: a
+// site removed, or a project closed, before the message arrived is not read.
+TEST_F(NavPanelTest, SiteRefreshReachesTheTreeOnlyForASiteOfTheShownProject)
+{
+    ASSERT_TRUE(Start({MakeSitesProject(2).string()}));
+    CQuorixDoc* doc = OpenProject();
+    ASSERT_NE(doc, nullptr);
+    CKiv2_SiteTreeCtrl& tree = Bar()->GetPanel().GetSiteTree();
+    ASSERT_TRUE(Bar()->GetPanel().RebuildSiteTree());
+    const CKiv2_SiteTreeAddr* root = tree.GetAddrOfItem(tree.GetRootItem());
+    ASSERT_NE(root, nullptr);
+    ASSERT_TRUE(root->m_bEnabled);
+    const auto postRefresh = [&](const CKiv2_SiteObj* site) {
+        Frame()->PostMessage(CMainFrame::kMsgNavRefreshSite, 0, reinterpret_cast<LPARAM>(site));
+        QCoreApplication::processEvents();
+    };
+
+    CKiv2_SiteObj stray;
+    stray.SetEnabledFlag(FALSE);
+    postRefresh(&stray);
+    EXPECT_TRUE(tree.GetAddrOfItem(tree.GetRootItem())->m_bEnabled) << "a site of no shown project";
+
+    CKiv2_SiteObj* first = doc->m_SiteArray.GetSiteAt(0);
+    first->SetEnabledFlag(FALSE);
+    postRefresh(first);
+    EXPECT_FALSE(tree.GetAddrOfItem(tree.GetRootItem())->m_bEnabled);
+
+    // Disabled through the project's command, then the project is closed
+    // before the posted refresh is dispatched.
+    first->SetEnabledFlag(TRUE);
+    Frame()->PostMessage(CMainFrame::kMsgNavRefreshSite, 0, reinterpret_cast<LPARAM>(first));
+    doc->OnCloseDocument();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(OpenProject(), nullptr);
+}
