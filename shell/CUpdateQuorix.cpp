@@ -2,6 +2,7 @@
 
 #include "comm/InetTransfer.h"
 #include "core/CDebugObj.h"
+#include "core/FileCrc32.h"
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 #include "platform/ui/AfxMessageBox.h"
@@ -11,8 +12,6 @@
 #include "settings/SettingsServices.h"
 #include "shell/CModuleVersion.h"
 #include "shell/CProgressDlg.h"
-
-#include <zlib.h>
 
 #include <cctype>
 #include <cerrno>
@@ -306,7 +305,7 @@ int CUpdateQuorix::DownloadAndCheck(const CString& folder, const CString& addres
         return 0;
     }
     DWORD dwCrc = 0;
-    if (!ComputeFileCRC32(partialPath, dwCrc)) {
+    if (FileCrc32(partialPath, dwCrc) != 1) {
         RemoveFile(partialPath);
         ShowError("Fail computing the downloaded update CRC.");
         return 0;
@@ -436,22 +435,6 @@ BOOL CUpdateQuorix::ParseCrc(const std::string& line, DWORD& dwCrc)
     if (errno == ERANGE || end - pos > 8)
         return FALSE;
     dwCrc = static_cast<DWORD>(value);
-    return TRUE;
-}
-
-BOOL CUpdateQuorix::ComputeFileCRC32(const CString& path, DWORD& dwCrc)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.GetString(), "rb"), &std::fclose);
-    if (!file)
-        return FALSE;
-    uLong crc = crc32(0L, Z_NULL, 0);
-    unsigned char buffer[16384];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        crc = crc32(crc, buffer, static_cast<uInt>(count));
-    if (std::ferror(file.get()))
-        return FALSE;
-    dwCrc = static_cast<DWORD>(crc);
     return TRUE;
 }
 

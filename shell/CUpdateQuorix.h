@@ -72,6 +72,5 @@ private:
     static BOOL ParseCrc(const std::string& line, DWORD& dwCrc);
     static BOOL ParseTriple(const std::string& line, const char* key, char separator, int values[3]);
     static BOOL ParseDate(const std::string& line);
-    static BOOL ComputeFileCRC32(const CString& path, DWORD& dwCrc);
     static void RemoveFile(const CString& path);
 };
