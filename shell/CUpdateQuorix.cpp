@@ -210,20 +210,11 @@ BOOL CUpdateQuorix::ParseVersionFile(const std::string& text, Offer& offer)
     if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return FALSE;
 
+    // The head's own length and CRC-32 are checked for their form only.
     LONG nLength = 0;
     DWORD dwCrc = 0;
-    if (!reader.Next(line, true))
+    if (!ReadLengthAndCrc(reader, nLength, dwCrc))
         return FALSE;
-    if (!ParseLength(line, nLength)) {
-        ShowErrorf("Bad file size '%s'.", line.c_str());
-        return FALSE;
-    }
-    if (!reader.Next(line, true))
-        return FALSE;
-    if (!ParseCrc(line, dwCrc)) {
-        ShowErrorf("Bad file crc32 '%s'.", line.c_str());
-        return FALSE;
-    }
     return FindEntry(reader, offer);
 }
 
@@ -256,15 +247,22 @@ BOOL CUpdateQuorix::ReadFileLines(LineReader& reader, Offer& offer, BOOL bHead)
     }
     if (bHead)
         return TRUE;
+    return ReadLengthAndCrc(reader, offer.nLength, offer.dwCrc32);
+}
+
+// The length line, then the CRC-32 line, of a file's description.
+BOOL CUpdateQuorix::ReadLengthAndCrc(LineReader& reader, LONG& nLength, DWORD& dwCrc)
+{
+    std::string line;
     if (!reader.Next(line, true))
         return FALSE;
-    if (!ParseLength(line, offer.nLength)) {
+    if (!ParseLength(line, nLength)) {
         ShowErrorf("Bad file size '%s'.", line.c_str());
         return FALSE;
     }
     if (!reader.Next(line, true))
         return FALSE;
-    if (!ParseCrc(line, offer.dwCrc32)) {
+    if (!ParseCrc(line, dwCrc)) {
         ShowErrorf("Bad file crc32 '%s'.", line.c_str());
         return FALSE;
     }

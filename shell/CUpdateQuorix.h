@@ -65,6 +65,7 @@ private:
     BOOL ParseVersionFile(const std::string& text, Offer& offer);
     BOOL FindEntry(LineReader& reader, Offer& offer);
     BOOL ReadFileLines(LineReader& reader, Offer& offer, BOOL bHead);
+    BOOL ReadLengthAndCrc(LineReader& reader, LONG& nLength, DWORD& dwCrc);
     int DownloadAndCheck(const CString& folder, const CString& address, const Offer& offer);
 
     static BOOL ParseFileName(const std::string& line, CString& name);
