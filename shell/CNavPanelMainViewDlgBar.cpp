@@ -638,7 +638,11 @@ LRESULT CNavPanelMainViewDlgBar::WindowProc(UINT message, WPARAM wParam, LPARAM 
         FitControl(kSite);
         return 0;
     case WM_SITETREE_REFRESHSTATE:
-        return m_siteTree.m_hWnd != nullptr ? m_siteTree.SendMessage(message, wParam, lParam) : 0;
+        // The refresh was posted: the site it names may have gone with its
+        // project since, so only a site of the shown project reaches the tree.
+        if (m_siteTree.m_hWnd == nullptr || !IsSiteOfDocument(lParam))
+            return 0;
+        return m_siteTree.SendMessage(message, wParam, lParam);
     default:
         break;
     }
@@ -649,6 +653,18 @@ LRESULT CNavPanelMainViewDlgBar::WindowProc(UINT message, WPARAM wParam, LPARAM 
         return pNotify != nullptr ? ForwardToDocument(message, *pNotify) : 0;
     }
     return CWnd::WindowProc(message, wParam, lParam);
+}
+
+// Compares addresses only: the site is not touched until it is known.
+BOOL CNavPanelMainViewDlgBar::IsSiteOfDocument(LPARAM lSite) const
+{
+    if (m_pDoc == nullptr || lSite == 0)
+        return FALSE;
+    const CKiv2_SiteArray& sites = m_pDoc->m_SiteArray;
+    for (int i = 0; i < sites.GetSize(); ++i)
+        if (reinterpret_cast<LPARAM>(sites.GetSiteAt(i)) == lSite)
+            return TRUE;
+    return FALSE;
 }
 
 LRESULT CNavPanelMainViewDlgBar::ForwardToDocument(UINT message, const CKiv2_SiteTreeNotify& notify)

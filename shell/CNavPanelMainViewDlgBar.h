@@ -139,6 +139,8 @@ private:
     static CString ReportTitle(const CDocument& doc);
     int FindReport(const CDocument* pDoc) const;
     LRESULT ForwardToDocument(UINT message, const CKiv2_SiteTreeNotify& notify);
+    // Whether lSite is the address of one of the shown project's sites.
+    BOOL IsSiteOfDocument(LPARAM lSite) const;
 
     CListCtrl m_basemapList;
     CListCtrl m_reportList;
