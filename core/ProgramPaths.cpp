@@ -113,6 +113,14 @@ BOOL FileExists(LPCTSTR path)
     return ::GetFileAttributes(path) != INVALID_FILE_ATTRIBUTES ? TRUE : FALSE;
 }
 
+BOOL FolderExists(LPCTSTR path)
+{
+    if (path == nullptr || *path == '\0')
+        return FALSE;
+    const DWORD attributes = ::GetFileAttributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ? TRUE : FALSE;
+}
+
 CString GetUsersFolder() { return ProgramFolder() + "Users/"; }
 CString GetSystemFolder() { return ProgramFolder() + "System/"; }
 CString GetWebpostFolder() { return ProgramFolder() + "Webpost/"; }

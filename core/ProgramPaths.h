@@ -28,6 +28,8 @@ enum ProgramPathKind : int {
 
 // True when the file system reports on the path (a file or a folder).
 BOOL FileExists(LPCTSTR path);
+// True when the path names an existing folder.
+BOOL FolderExists(LPCTSTR path);
 
 // Sub-folders of the program folder, each with a trailing '/'.
 CString GetUsersFolder();

@@ -59,12 +59,6 @@ private:
     std::vector<char> m_line;
 };
 
-BOOL IsFolder(const CString& path)
-{
-    const DWORD dwAttributes = ::GetFileAttributes(path);
-    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 BOOL RemoveFile(const CString& path)
 {
     if (::DeleteFile(path))
@@ -81,7 +75,7 @@ CString GetSQLBackupPath(LPCTSTR projectPath, LPCTSTR fileName)
     if (IsEmptyText(projectPath))
         return name;
     const CString folder = GetProjectODBCFolder(projectPath);
-    if (!IsFolder(folder) && !::CreateDirectoryTree(folder)) {
+    if (!FolderExists(folder) && !::CreateDirectoryTree(folder)) {
         ReportODBC("Fail to create backup ODBC folder '%s'...", folder);
         return CString();
     }

@@ -23,12 +23,6 @@ namespace {
 
 constexpr UINT kQuestion = MB_YESNO | MB_ICONQUESTION;
 
-BOOL IsFolder(const CString& path)
-{
-    const DWORD dwAttributes = ::GetFileAttributes(path);
-    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 // Writes the lines, each ended by LF alone; FALSE at the first the file
 // refused.
 BOOL WriteLines(CBaseFile& file, const std::vector<CString>& lines)
@@ -340,7 +334,7 @@ BOOL CQuorixDoc::OpenFieldNoteFile(CBaseFile& file)
     const CString path = GetFieldNoteFilePath();
     file.SetFileName(path);
     const CString folder = GetProjectNoteFolder(GetPathName());
-    if (!IsFolder(folder) && !::CreateDirectoryTree(folder))
+    if (!FolderExists(folder) && !::CreateDirectoryTree(folder))
         return FALSE;
     const BOOL bExists = ::FileExists(path);
     if (!file.OpenFile(CBaseFile::OpenWrite, TRUE)) {

@@ -162,9 +162,7 @@ int CMainFrame::OnCreate(LPCREATESTRUCT lpCreateStruct)
     m_menuOrganizer.AutoSetMenuImage();
 
     StartTimers();
-    InstallMenuRestoreKeys();
-    InstallCompactDataFileKeys();
-    InstallAdvancedPopupKeys();
+    InstallCommandKeys();
     m_hWnd->setAcceptDrops(true);
     m_backgroundPainter.Attach(this, nullptr, COXBackgroundPainter::Tile, CLR_DEFAULT);
     m_trayIcon.Create(this, kIconResource);

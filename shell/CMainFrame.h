@@ -393,8 +393,6 @@ protected:
     afx_msg void OnRestoreDatabase();
     // Compacts one data file the user chooses (Ctrl+Alt+M).
     afx_msg void OnCompactDataFile();
-    void InstallCompactDataFileKeys();
-    void InstallAdvancedPopupKeys();
     afx_msg void OnAdvancedPopup();
     // Takes file drags and drops; TRUE when the event was one of them.
     BOOL OnDropEvent(QEvent* event);
@@ -460,8 +458,10 @@ private:
     void ArmRestartSchedule(int nKind);
     void RunExecutorTicks();
     void RunMenuRehideStep();
-    // Esc and Ctrl+Shift+Alt+Esc show a hidden main menu again.
-    void InstallMenuRestoreKeys();
+    // The frame's own keys: Esc and Ctrl+Shift+Alt+Esc show a hidden main menu
+    // again, Ctrl+Alt+M compacts a data file, Ctrl+Shift+Alt+A opens the
+    // advanced popup.
+    void InstallCommandKeys();
     CControlBar* FindControlBar(UINT nID) const;
     void ToggleBar(CControlBar* pBar);
     void SayUnavailable(UINT nID);

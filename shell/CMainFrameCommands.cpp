@@ -24,10 +24,19 @@
 
 namespace {
 
-// The keys that bring a hidden main menu back.
-constexpr const char* kMenuRestoreKeys[] = {"Esc", "Ctrl+Shift+Alt+Esc"};
-constexpr const char* kCompactDataFileKeys[] = {"Ctrl+Alt+M", "Ctrl+Shift+Alt+M"};
-constexpr const char* kAdvancedPopupKeys = "Ctrl+Shift+Alt+A";
+// The keys the main frame answers with a command of its own, whatever has
+// the focus inside it: Esc brings a hidden main menu back.
+struct CommandKey {
+    const char* keys;
+    UINT nCommand;
+};
+constexpr CommandKey kCommandKeys[] = {
+    {"Esc", CMainFrame::ID_RESTORE_MAIN_MENU},
+    {"Ctrl+Shift+Alt+Esc", CMainFrame::ID_RESTORE_MAIN_MENU},
+    {"Ctrl+Alt+M", CMainFrame::kCmdCompactDataFile},
+    {"Ctrl+Shift+Alt+M", CMainFrame::kCmdCompactDataFile},
+    {"Ctrl+Shift+Alt+A", CMainFrame::kCmdAdvancedPopup},
+};
 
 // The views of every open project take this hint when the skin changed.
 constexpr LPARAM kHintSkinChanged = 14;
@@ -160,24 +169,6 @@ void CMainFrame::RestoreMainMenu()
     GetAppProfile().m_bMenu = 1;
 }
 
-void CMainFrame::InstallCompactDataFileKeys()
-{
-    for (const char* keys : kCompactDataFileKeys) {
-        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(keys)), m_hWnd);
-        shortcut->setContext(Qt::WindowShortcut);
-        QObject::connect(shortcut, &QShortcut::activated, m_hWnd,
-                         [this] { SendMessage(WM_COMMAND, kCmdCompactDataFile, 0); });
-    }
-}
-
-void CMainFrame::InstallAdvancedPopupKeys()
-{
-    auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(kAdvancedPopupKeys)), m_hWnd);
-    shortcut->setContext(Qt::WindowShortcut);
-    QObject::connect(shortcut, &QShortcut::activated, m_hWnd,
-                     [this] { SendMessage(WM_COMMAND, kCmdAdvancedPopup, 0); });
-}
-
 // The advanced commands that have no menu item of their own, at the mouse.
 void CMainFrame::OnAdvancedPopup()
 {
@@ -196,13 +187,14 @@ void CMainFrame::OnUpdateViewMainMenu(CCmdUI* pCmdUI)
     pCmdUI->SetCheck(GetAppProfile().m_bMenu ? 1 : 0);
 }
 
-void CMainFrame::InstallMenuRestoreKeys()
+void CMainFrame::InstallCommandKeys()
 {
-    for (const char* keys : kMenuRestoreKeys) {
-        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(keys)), m_hWnd);
+    for (const CommandKey& key : kCommandKeys) {
+        auto* shortcut = new QShortcut(QKeySequence(QString::fromLatin1(key.keys)), m_hWnd);
         shortcut->setContext(Qt::WindowShortcut);
+        const UINT nCommand = key.nCommand;
         QObject::connect(shortcut, &QShortcut::activated, m_hWnd,
-                         [this] { SendMessage(WM_COMMAND, ID_RESTORE_MAIN_MENU, 0); });
+                         [this, nCommand] { SendMessage(WM_COMMAND, nCommand, 0); });
     }
 }
 

@@ -27,6 +27,17 @@ void AppendRecentFiles(CMenu& menu, const CRecentFileList& list, UINT nFirstID)
         menu.AppendMenu(MF_STRING, nFirstID + static_cast<UINT>(nSlot), list[nSlot]);
 }
 
+// The tool button that shows a command of the bar; null when the bar has
+// no such button.
+QWidget* ButtonWidget(const CToolBar& toolBar, UINT nButton)
+{
+    auto* bar = qobject_cast<QToolBar*>(toolBar.m_hWnd);
+    const int nIndex = toolBar.CommandToIndex(nButton);
+    if (bar == nullptr || nIndex < 0 || nIndex >= bar->actions().size())
+        return nullptr;
+    return bar->widgetForAction(bar->actions()[nIndex]);
+}
+
 // The buttons whose arrow opens a pop-up.
 constexpr UINT kDropDownButtons[] = {CMainFrame::ID_NEW_REPORT, ID_FILE_OPEN};
 
@@ -66,14 +77,8 @@ private:
 
 void CMainFrame::AddToolbarDropDowns()
 {
-    auto* bar = qobject_cast<QToolBar*>(m_wndToolBar.m_hWnd);
-    if (bar == nullptr)
-        return;
     for (UINT nButton : kDropDownButtons) {
-        const int nIndex = m_wndToolBar.CommandToIndex(nButton);
-        if (nIndex < 0 || nIndex >= bar->actions().size())
-            continue;
-        auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(bar->actions()[nIndex]));
+        auto* button = qobject_cast<QToolButton*>(ButtonWidget(m_wndToolBar, nButton));
         if (button == nullptr)
             continue;
         // The empty menu only makes the style draw the arrow; presses on
@@ -113,12 +118,8 @@ LRESULT CMainFrame::OnToolbarDropDown(UINT nButton)
     if (!BuildToolbarDropDownMenu(nButton, menu))
         return 0;
     QPoint corner;
-    auto* bar = qobject_cast<QToolBar*>(m_wndToolBar.m_hWnd);
-    const int nIndex = m_wndToolBar.CommandToIndex(nButton);
-    if (bar != nullptr && nIndex >= 0 && nIndex < bar->actions().size()) {
-        if (QWidget* button = bar->widgetForAction(bar->actions()[nIndex]))
-            corner = button->mapToGlobal(button->rect().bottomLeft());
-    }
+    if (QWidget* button = ButtonWidget(m_wndToolBar, nButton))
+        corner = button->mapToGlobal(button->rect().bottomLeft());
     menu.TrackPopupMenu(TPM_LEFTALIGN | TPM_RIGHTBUTTON, corner.x(), corner.y(), this);
     return 0;
 }

@@ -34,12 +34,6 @@ CString SentexPath(const char* name)
     return CString(GetProgramFolder().c_str()) + kSentexFolder + name;
 }
 
-BOOL IsFolder(const CString& path)
-{
-    const DWORD attributes = GetFileAttributes(path);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
-}
-
 CString WithoutTrailingSeparator(CString folder)
 {
     while (folder.GetLength() > 1 && (folder.Right(1) == "/" || folder.Right(1) == "\\"))
@@ -287,12 +281,12 @@ int CRemoteAccess::UploadDorevorFiles()
         Reply("ERR: no default DOREVOR report folder.\r\n");
         return 0;
     }
-    if (!IsFolder(folder)) {
+    if (!FolderExists(folder)) {
         Reply(Formatted("ERR: default DOREVOR report folder '%s' does not exist.\r\n", folder));
         return 0;
     }
     const CString archiveFolder = folder + "/Archive/";
-    if (!IsFolder(archiveFolder) && !CreateDirectory(archiveFolder)) {
+    if (!FolderExists(archiveFolder) && !CreateDirectory(archiveFolder)) {
         Reply(Formatted("ERR: fail creating archive folder '%s'.\r\n", archiveFolder));
         return 0;
     }

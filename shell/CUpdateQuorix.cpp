@@ -2,6 +2,7 @@
 
 #include "comm/InetTransfer.h"
 #include "core/CDebugObj.h"
+#include "core/FileCrc32.h"
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 #include "platform/ui/AfxMessageBox.h"
@@ -11,8 +12,6 @@
 #include "settings/SettingsServices.h"
 #include "shell/CModuleVersion.h"
 #include "shell/CProgressDlg.h"
-
-#include <zlib.h>
 
 #include <cctype>
 #include <cerrno>
@@ -211,20 +210,11 @@ BOOL CUpdateQuorix::ParseVersionFile(const std::string& text, Offer& offer)
     if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return FALSE;
 
+    // The head's own length and CRC-32 are checked for their form only.
     LONG nLength = 0;
     DWORD dwCrc = 0;
-    if (!reader.Next(line, true))
+    if (!ReadLengthAndCrc(reader, nLength, dwCrc))
         return FALSE;
-    if (!ParseLength(line, nLength)) {
-        ShowErrorf("Bad file size '%s'.", line.c_str());
-        return FALSE;
-    }
-    if (!reader.Next(line, true))
-        return FALSE;
-    if (!ParseCrc(line, dwCrc)) {
-        ShowErrorf("Bad file crc32 '%s'.", line.c_str());
-        return FALSE;
-    }
     return FindEntry(reader, offer);
 }
 
@@ -257,15 +247,22 @@ BOOL CUpdateQuorix::ReadFileLines(LineReader& reader, Offer& offer, BOOL bHead)
     }
     if (bHead)
         return TRUE;
+    return ReadLengthAndCrc(reader, offer.nLength, offer.dwCrc32);
+}
+
+// The length line, then the CRC-32 line, of a file's description.
+BOOL CUpdateQuorix::ReadLengthAndCrc(LineReader& reader, LONG& nLength, DWORD& dwCrc)
+{
+    std::string line;
     if (!reader.Next(line, true))
         return FALSE;
-    if (!ParseLength(line, offer.nLength)) {
+    if (!ParseLength(line, nLength)) {
         ShowErrorf("Bad file size '%s'.", line.c_str());
         return FALSE;
     }
     if (!reader.Next(line, true))
         return FALSE;
-    if (!ParseCrc(line, offer.dwCrc32)) {
+    if (!ParseCrc(line, dwCrc)) {
         ShowErrorf("Bad file crc32 '%s'.", line.c_str());
         return FALSE;
     }
@@ -306,7 +303,7 @@ int CUpdateQuorix::DownloadAndCheck(const CString& folder, const CString& addres
         return 0;
     }
     DWORD dwCrc = 0;
-    if (!ComputeFileCRC32(partialPath, dwCrc)) {
+    if (FileCrc32(partialPath, dwCrc) != 1) {
         RemoveFile(partialPath);
         ShowError("Fail computing the downloaded update CRC.");
         return 0;
@@ -436,22 +433,6 @@ BOOL CUpdateQuorix::ParseCrc(const std::string& line, DWORD& dwCrc)
     if (errno == ERANGE || end - pos > 8)
         return FALSE;
     dwCrc = static_cast<DWORD>(value);
-    return TRUE;
-}
-
-BOOL CUpdateQuorix::ComputeFileCRC32(const CString& path, DWORD& dwCrc)
-{
-    std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.GetString(), "rb"), &std::fclose);
-    if (!file)
-        return FALSE;
-    uLong crc = crc32(0L, Z_NULL, 0);
-    unsigned char buffer[16384];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file.get())) > 0)
-        crc = crc32(crc, buffer, static_cast<uInt>(count));
-    if (std::ferror(file.get()))
-        return FALSE;
-    dwCrc = static_cast<DWORD>(crc);
     return TRUE;
 }
 

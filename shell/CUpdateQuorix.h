@@ -65,6 +65,7 @@ private:
     BOOL ParseVersionFile(const std::string& text, Offer& offer);
     BOOL FindEntry(LineReader& reader, Offer& offer);
     BOOL ReadFileLines(LineReader& reader, Offer& offer, BOOL bHead);
+    BOOL ReadLengthAndCrc(LineReader& reader, LONG& nLength, DWORD& dwCrc);
     int DownloadAndCheck(const CString& folder, const CString& address, const Offer& offer);
 
     static BOOL ParseFileName(const std::string& line, CString& name);
@@ -72,6 +73,5 @@ private:
     static BOOL ParseCrc(const std::string& line, DWORD& dwCrc);
     static BOOL ParseTriple(const std::string& line, const char* key, char separator, int values[3]);
     static BOOL ParseDate(const std::string& line);
-    static BOOL ComputeFileCRC32(const CString& path, DWORD& dwCrc);
     static void RemoveFile(const CString& path);
 };

@@ -12,19 +12,6 @@
 
 #include <cstdio>
 
-namespace {
-
-// The name part of the local path: after its last separator, '\' as the
-// queue's producers write it or '/'.
-CString RemoteNameOf(const CString& srcFile)
-{
-    std::string path = srcFile.GetString();
-    std::size_t slash = path.find_last_of("\\/");
-    return slash == std::string::npos ? CString(path.c_str()) : CString(path.substr(slash + 1).c_str());
-}
-
-} // namespace
-
 ULONGLONG CWebPostQueue::Now() const
 {
     return GetTickCount64();
@@ -105,7 +92,8 @@ int CWebPostQueue::PostFileByFtp(const CWebpostEntry& entry)
 CWebPostQueue::PostResult CWebPostQueue::PostEntry(const CWebpostEntry& entry)
 {
     CString text;
-    CString remoteName = RemoteNameOf(entry.m_strSrcFile);
+    // The queue's producers write a backslash or '/' before the name; both separate.
+    CString remoteName = ExtractFileName(entry.m_strSrcFile);
     if (remoteName.IsEmpty()) {
         text.Format("Fail constructing remote file name from local file '%s'.", entry.m_strSrcFile.GetString());
         Report(text);

@@ -19,12 +19,6 @@ namespace {
 
 constexpr const char* kResultTimeFormat = "%m/%d/%y %H:%M:%S";
 
-BOOL FolderExists(const CString& folder)
-{
-    const DWORD attributes = ::GetFileAttributes(folder);
-    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) ? TRUE : FALSE;
-}
-
 // The plain files of the folder whose names match "*.csv", by name.
 std::vector<CString> ListCsvFiles(const CString& folder)
 {

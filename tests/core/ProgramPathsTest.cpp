@@ -185,6 +185,17 @@ TEST_F(ProgramFolderTest, WebpostImageFolderIsCreatedOrReportedAsDefault)
     EXPECT_TRUE(shell.boxes.empty());
 }
 
+TEST_F(ProgramFolderTest, FolderExistsTellsFoldersFromFiles)
+{
+    CCoreTempDir::WriteFile(Home("Webpost"), "not a folder");
+    EXPECT_TRUE(FileExists(Home("Webpost").c_str()));
+    EXPECT_FALSE(FolderExists(Home("Webpost").c_str()));
+    EXPECT_TRUE(FolderExists(dir.Path().c_str()));
+    EXPECT_FALSE(FolderExists(Home("Missing").c_str()));
+    EXPECT_FALSE(FolderExists(""));
+    EXPECT_FALSE(FolderExists(nullptr));
+}
+
 TEST_F(ProgramFolderTest, WebpostImageFolderThatCannotBeMade)
 {
     // A file where the folder should be.

@@ -114,6 +114,14 @@ TEST_F(SiteTreePanelTest, ShowsTheOpenProjectAndForwardsTheTreesMessages)
     weir->GetDev(0)->SetEnabledFlag(FALSE);
     panel->SendMessage(WM_SITETREE_REFRESHSTATE, 0, reinterpret_cast<LPARAM>(weir));
     EXPECT_EQ(tree.GetSelItemAddr()->m_bEnabled, 0);
+    // A refresh posted for a site that is not the project's (its project
+    // closed meanwhile) never reaches the tree.
+    CKiv2_SiteObj foreign;
+    auto* pForeignDev = new CKiv_DevNode;
+    pForeignDev->SetEnabledFlag(TRUE);
+    foreign.AddDevNode(pForeignDev);
+    EXPECT_EQ(panel->SendMessage(WM_SITETREE_REFRESHSTATE, 0, reinterpret_cast<LPARAM>(&foreign)), 0);
+    EXPECT_EQ(tree.GetSelItemAddr()->m_bEnabled, 0);
 
     // A rebuild keeps the user's selection.
     EXPECT_TRUE(panel->UpdateSiteTree());
