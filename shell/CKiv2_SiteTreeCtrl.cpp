@@ -6,7 +6,6 @@
 #include "datasrc/CParmObj.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CPropertySheet.h"
-#include "platform/ui/ResourceStore.h"
 #include "project/CQuorixDoc.h"
 
 #include <QTreeWidget>
@@ -82,8 +81,7 @@ BOOL CKiv2_SiteTreeCtrl::InitImageList()
         GetDebugObj().DiagLine("Site tree images not loaded.");
         return FALSE;
     }
-    const CString overlay = AfxFindNamedBitmapFile(kOverlayIconName);
-    const int nOverlayImage = overlay.IsEmpty() ? -1 : m_imageList.AddFile(overlay, kImageMask);
+    const int nOverlayImage = m_imageList.AddNamedBitmap(kOverlayIconName, kImageMask);
     if (nOverlayImage >= 0)
         m_imageList.SetOverlayImage(nOverlayImage, 1);
     SetImageList(&m_imageList, TVSIL_NORMAL);

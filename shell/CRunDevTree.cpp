@@ -5,7 +5,6 @@
 #include "datasrc/CGroupDataSrcObj.h"
 
 #include "core/CDebugObj.h"
-#include "platform/ui/ResourceStore.h"
 
 IMPLEMENT_DYNAMIC(CRunDevTree, CTreeCtrl)
 
@@ -44,8 +43,7 @@ void CRunDevTree::InitImagesAndColors()
         GetDebugObj().DiagLine("Device tree images not loaded.");
         return;
     }
-    const CString overlay = AfxFindNamedBitmapFile(kOverlayIconName);
-    const int nOverlayImage = overlay.IsEmpty() ? -1 : m_treeImages.AddFile(overlay, kTreeImageMask);
+    const int nOverlayImage = m_treeImages.AddNamedBitmap(kOverlayIconName, kTreeImageMask);
     if (nOverlayImage >= 0)
         m_treeImages.SetOverlayImage(nOverlayImage, 1);
     SetImageList(&m_treeImages, TVSIL_STATE);
