@@ -104,11 +104,8 @@ void CFacilityTreeCtrl::Fill(const CQuorixDoc& doc)
 
 void CFacilityTreeCtrl::ForgetItemData()
 {
-    for (HTREEITEM hDevice = GetRootItem(); hDevice != nullptr; hDevice = GetNextSiblingItem(hDevice)) {
-        SetItemData(hDevice, 0);
-        for (HTREEITEM hParm = GetChildItem(hDevice); hParm != nullptr; hParm = GetNextSiblingItem(hParm))
-            SetItemData(hParm, 0);
-    }
+    for (HTREEITEM hItem = GetRootItem(); hItem != nullptr; hItem = GetNextDepthFirstItem(hItem))
+        SetItemData(hItem, 0);
 }
 
 UINT CFacilityTreeCtrl::GetCheckState(HTREEITEM hItem) const

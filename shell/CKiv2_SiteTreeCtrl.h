@@ -195,7 +195,6 @@ private:
     void UpdateParentCheck(HTREEITEM hItem, BOOL bCheck);
 
     // Walks.
-    HTREEITEM NextDepthFirst(HTREEITEM hItem) const;
     void RefreshItemFlags(HTREEITEM hItem, const CKiv2_SiteObj& site);
 
     // Dragging.

@@ -229,19 +229,12 @@ void CParmTreeCtrl::SetItemCheck(HTREEITEM hItem, BOOL bCheck)
 
 BOOL CParmTreeCtrl::SelectItemByData(DWORD dwData)
 {
-    for (HTREEITEM hItem = GetRootItem(); hItem != nullptr;) {
-        if (static_cast<DWORD>(GetItemData(hItem)) == dwData) {
-            for (HTREEITEM hParent = GetParentItem(hItem); hParent != nullptr; hParent = GetParentItem(hParent))
-                Expand(hParent, TVE_EXPAND);
-            SelectItem(hItem);
-            return TRUE;
-        }
-        HTREEITEM hNext = GetChildItem(hItem);
-        for (HTREEITEM hUp = hItem; hNext == nullptr && hUp != nullptr; hUp = GetParentItem(hUp))
-            hNext = GetNextSiblingItem(hUp);
-        hItem = hNext;
-    }
-    return FALSE;
+    HTREEITEM hItem = FindItemByData(dwData);
+    if (hItem == nullptr)
+        return FALSE;
+    ExpandAncestors(hItem);
+    SelectItem(hItem);
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------

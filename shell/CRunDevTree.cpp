@@ -101,24 +101,12 @@ int CRunDevTree::FillTree(const CPtrArray* pDataSrcs)
     return 1;
 }
 
-HTREEITEM CRunDevTree::FindItemByData(HTREEITEM hFirst, DWORD dwData) const
-{
-    for (HTREEITEM hItem = hFirst; hItem != nullptr; hItem = GetNextSiblingItem(hItem)) {
-        if (static_cast<DWORD>(GetItemData(hItem)) == dwData)
-            return hItem;
-        if (HTREEITEM hFound = FindItemByData(GetChildItem(hItem), dwData))
-            return hFound;
-    }
-    return nullptr;
-}
-
 int CRunDevTree::SelectItemByData(DWORD dwData)
 {
-    HTREEITEM hFound = FindItemByData(GetRootItem(), dwData);
+    HTREEITEM hFound = FindItemByData(dwData);
     if (hFound == nullptr)
         return 0;
-    for (HTREEITEM hParent = GetParentItem(hFound); hParent != nullptr; hParent = GetParentItem(hParent))
-        Expand(hParent, TVE_EXPAND);
+    ExpandAncestors(hFound);
     SelectItem(hFound);
     return 1;
 }

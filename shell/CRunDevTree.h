@@ -61,7 +61,6 @@ protected:
 private:
     CWnd* NotifyWnd() const;
     void InitImagesAndColors();
-    HTREEITEM FindItemByData(HTREEITEM hFirst, DWORD dwData) const;
     LRESULT OnEndLabelEdit(const NMTVDISPINFO& info);
     LRESULT OnSelChanged(const NMTREEVIEW& notify);
     LRESULT OnItemExpanded(const NMTREEVIEW& notify);

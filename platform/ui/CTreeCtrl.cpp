@@ -747,6 +747,32 @@ BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage)
     return TRUE;
 }
 
+HTREEITEM CTreeCtrl::GetNextDepthFirstItem(HTREEITEM hItem) const
+{
+    if (HTREEITEM hChild = GetChildItem(hItem))
+        return hChild;
+    for (; hItem != nullptr; hItem = GetParentItem(hItem)) {
+        if (HTREEITEM hNext = GetNextSiblingItem(hItem))
+            return hNext;
+    }
+    return nullptr;
+}
+
+HTREEITEM CTreeCtrl::FindItemByData(DWORD_PTR dwData) const
+{
+    for (HTREEITEM hItem = GetRootItem(); hItem != nullptr; hItem = GetNextDepthFirstItem(hItem)) {
+        if (GetItemData(hItem) == dwData)
+            return hItem;
+    }
+    return nullptr;
+}
+
+void CTreeCtrl::ExpandAncestors(HTREEITEM hItem)
+{
+    for (HTREEITEM hParent = GetParentItem(hItem); hParent != nullptr; hParent = GetParentItem(hParent))
+        Expand(hParent, TVE_EXPAND);
+}
+
 void CTreeCtrl::ShowFolderImage(HTREEITEM hItem, UINT nAction, int nClosedImage, int nOpenImage)
 {
     int nImage = 0;

@@ -212,6 +212,27 @@ TEST_F(ControlsTest, TreeInsertsInTheOrderAskedAndWalksItsItems)
     EXPECT_STREQ(tree->GetItemText(tree->GetChildItem(site)), "alpha");
 }
 
+TEST_F(ControlsTest, TreeFindsItemsByDataDepthFirstAndOpensTheWayToThem)
+{
+    HTREEITEM lake = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "Lake", 0, 0, 0, 0, 1, TVI_ROOT, TVI_LAST);
+    HTREEITEM buoy = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "Buoy", 0, 0, 0, 0, 7, lake, TVI_LAST);
+    HTREEITEM sonde = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "Sonde", 0, 0, 0, 0, 5, buoy, TVI_LAST);
+    HTREEITEM river = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "River", 0, 0, 0, 0, 5, TVI_ROOT, TVI_LAST);
+    std::vector<HTREEITEM> order;
+    for (HTREEITEM item = tree->GetRootItem(); item != nullptr; item = tree->GetNextDepthFirstItem(item))
+        order.push_back(item);
+    EXPECT_EQ(order, (std::vector<HTREEITEM>{lake, buoy, sonde, river}));
+
+    EXPECT_EQ(tree->FindItemByData(5), sonde) << "the nested item comes before the later root";
+    EXPECT_EQ(tree->FindItemByData(1), lake);
+    EXPECT_EQ(tree->FindItemByData(99), nullptr);
+
+    tree->ExpandAncestors(sonde);
+    EXPECT_EQ(tree->GetItemState(lake, TVIS_EXPANDED), TVIS_EXPANDED);
+    EXPECT_EQ(tree->GetItemState(buoy, TVIS_EXPANDED), TVIS_EXPANDED);
+    EXPECT_EQ(tree->GetItemState(river, TVIS_EXPANDED), 0u);
+}
+
 TEST_F(ControlsTest, TreeSelectionCanBeRefusedAndTellsWhoChoseIt)
 {
     HTREEITEM lake = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "Lake", 0, 0, 0, 0, 1, TVI_ROOT, TVI_LAST);
