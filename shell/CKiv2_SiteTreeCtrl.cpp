@@ -74,16 +74,23 @@ void CKiv2_SiteTreeCtrl::HideHorizontalScrollBar()
         tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
+BOOL CKiv2_SiteTreeCtrl::LoadItemImages(CImageList& images)
+{
+    if (!images.Create(IDB_SITETREE_IMAGES, 16, 1, kImageMask))
+        return FALSE;
+    const int nOverlayImage = images.AddNamedBitmap(kOverlayIconName, kImageMask);
+    if (nOverlayImage >= 0)
+        images.SetOverlayImage(nOverlayImage, 1);
+    return TRUE;
+}
+
 BOOL CKiv2_SiteTreeCtrl::InitImageList()
 {
     m_imageList.DeleteImageList();
-    if (!m_imageList.Create(IDB_SITETREE_IMAGES, 16, 1, kImageMask)) {
+    if (!LoadItemImages(m_imageList)) {
         GetDebugObj().DiagLine("Site tree images not loaded.");
         return FALSE;
     }
-    const int nOverlayImage = m_imageList.AddNamedBitmap(kOverlayIconName, kImageMask);
-    if (nOverlayImage >= 0)
-        m_imageList.SetOverlayImage(nOverlayImage, 1);
     SetImageList(&m_imageList, TVSIL_NORMAL);
     SetImageList(&m_imageList, TVSIL_STATE);
     return TRUE;

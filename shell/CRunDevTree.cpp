@@ -5,6 +5,7 @@
 #include "datasrc/CGroupDataSrcObj.h"
 
 #include "core/CDebugObj.h"
+#include "shell/CKiv2_SiteTreeCtrl.h"
 
 IMPLEMENT_DYNAMIC(CRunDevTree, CTreeCtrl)
 
@@ -39,13 +40,10 @@ void CRunDevTree::InitImagesAndColors()
         SetImageList(&m_bitmapImages, TVSIL_NORMAL);
     SetBkColor(RGB(255, 255, 255));
     SetTextColor(kTextColor);
-    if (!m_treeImages.Create(IDB_TREE_IMAGES, 16, 1, kTreeImageMask)) {
+    if (!CKiv2_SiteTreeCtrl::LoadItemImages(m_treeImages)) {
         GetDebugObj().DiagLine("Device tree images not loaded.");
         return;
     }
-    const int nOverlayImage = m_treeImages.AddNamedBitmap(kOverlayIconName, kTreeImageMask);
-    if (nOverlayImage >= 0)
-        m_treeImages.SetOverlayImage(nOverlayImage, 1);
     SetImageList(&m_treeImages, TVSIL_STATE);
     SetImageList(&m_treeImages, TVSIL_NORMAL);
 }
