@@ -45,6 +45,7 @@ public:
     QTreeWidgetItem* pressed = nullptr;
     QPoint pressedAt;
     QPoint lastButtonAt;              // where the last button went down or up
+    QTreeWidgetItem* labelEdited = nullptr; // while the parent hears of its edit
     bool dragging = false;
 };
 
@@ -156,8 +157,15 @@ void OnItemChanged(QTreeWidget* tree, QTreeWidgetItem* item, int column)
     info.item.pszText = text.GetBuffer();
     info.item.cchTextMax = text.GetLength() + 1;
     info.item.lParam = static_cast<LPARAM>(item->data(0, kItemDataRole).toULongLong());
+    CTreeState* state = StateOf(tree);
+    state->labelEdited = item;
     const bool keep = afxui::NotifyParent(tree, info.hdr, TVN_ENDLABELEDIT) != 0;
     text.ReleaseBuffer();
+    // A parent that rebuilt its tree in answer took the item with it.
+    const bool itemLives = state->labelEdited == item;
+    state->labelEdited = nullptr;
+    if (!itemLives)
+        return;
     QSignalBlocker quiet(tree);
     if (keep)
         item->setData(0, kLabelRole, edited);
@@ -255,6 +263,8 @@ void Forget(CTreeState* state, QTreeWidgetItem* item)
     state->items.remove(item);
     if (state->dropTarget == item)
         state->dropTarget = nullptr;
+    if (state->labelEdited == item)
+        state->labelEdited = nullptr;
     if (state->pressed == item)
         state->pressed = nullptr;
 }
@@ -471,6 +481,7 @@ BOOL CTreeCtrl::DeleteAllItems()
     state->items.clear();
     state->dropTarget = nullptr;
     state->pressed = nullptr;
+    state->labelEdited = nullptr;
     tree->clear();
     return TRUE;
 }
