@@ -301,6 +301,17 @@ BOOL CNavPanelMainViewDlgBar::SelectSiteItem()
     return m_siteTree.m_hWnd != nullptr && m_nSelAddrIndex >= 0 && m_siteTree.SelectTreeItem(m_nSelAddrIndex);
 }
 
+BOOL CNavPanelMainViewDlgBar::IsSiteOfDocument(LPARAM lParam) const
+{
+    if (m_pDoc == nullptr)
+        return FALSE;
+    for (int i = 0; i < m_pDoc->m_SiteArray.GetSize(); ++i) {
+        if (reinterpret_cast<LPARAM>(m_pDoc->m_SiteArray.GetSiteAt(i)) == lParam)
+            return TRUE;
+    }
+    return FALSE;
+}
+
 BOOL CNavPanelMainViewDlgBar::ClearSiteTree()
 {
     if (m_siteTree.m_hWnd == nullptr) {
@@ -638,7 +649,9 @@ LRESULT CNavPanelMainViewDlgBar::WindowProc(UINT message, WPARAM wParam, LPARAM 
         FitControl(kSite);
         return 0;
     case WM_SITETREE_REFRESHSTATE:
-        return m_siteTree.m_hWnd != nullptr ? m_siteTree.SendMessage(message, wParam, lParam) : 0;
+        if (m_siteTree.m_hWnd == nullptr || !IsSiteOfDocument(lParam))
+            return 0;
+        return m_siteTree.SendMessage(message, wParam, lParam);
     default:
         break;
     }

@@ -125,6 +125,9 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Whether a site pointer that came with a posted message is still one
+    // of the open project's: the project it came from may be closed.
+    BOOL IsSiteOfDocument(LPARAM lParam) const;
     BOOL CreateListImages();
     BOOL CreateList(CListCtrl& list, UINT nID);
     CWnd* SectionControl(Section section);

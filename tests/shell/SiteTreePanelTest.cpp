@@ -114,6 +114,13 @@ TEST_F(SiteTreePanelTest, ShowsTheOpenProjectAndForwardsTheTreesMessages)
     weir->GetDev(0)->SetEnabledFlag(FALSE);
     panel->SendMessage(WM_SITETREE_REFRESHSTATE, 0, reinterpret_cast<LPARAM>(weir));
     EXPECT_EQ(tree.GetSelItemAddr()->m_bEnabled, 0);
+    // A site that is not the open project's, as one of a project closed
+    // after the refresh was posted, reaches nothing.
+    CKiv2_SiteObj stranger;
+    stranger.SetEnabledFlag(FALSE);
+    HTREEITEM weirItem = tree.GetParentItem(tree.GetSelectedItem());
+    panel->SendMessage(WM_SITETREE_REFRESHSTATE, 0, reinterpret_cast<LPARAM>(&stranger));
+    EXPECT_EQ(tree.GetAddrOfItem(weirItem)->m_bEnabled, 1);
 
     // A rebuild keeps the user's selection.
     EXPECT_TRUE(panel->UpdateSiteTree());
