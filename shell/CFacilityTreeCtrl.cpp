@@ -3,7 +3,6 @@
 #include "core/ProgramPaths.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
-#include "platform/ui/ResourceStore.h"
 #include "project/CQuorixDoc.h"
 
 #include <QHeaderView>
@@ -22,12 +21,6 @@ struct Column {
     int nWidth;
 };
 constexpr Column kColumns[] = {{"Parameter", 160}, {"Note", 60}};
-
-int AddNamedBitmap(CImageList& images, LPCTSTR lpszName, COLORREF crMask)
-{
-    const CString path = AfxFindNamedBitmapFile(lpszName);
-    return path.IsEmpty() ? -1 : images.AddFile(path, crMask);
-}
 
 } // namespace
 
@@ -76,11 +69,11 @@ BOOL CFacilityTreeCtrl::BuildImageLists()
     m_stateImages.DeleteImageList();
     m_images.Create(kImageSize, kImageSize, ILC_MASK, 5, 1);
     m_stateImages.Create(kImageSize, kImageSize, ILC_MASK, 3, 1);
-    const BOOL bFolders = AddNamedBitmap(m_images, "FOLDERS", kFolderMask) == kFolderImage;
-    const int nOverlay = AddNamedBitmap(m_images, "ICON138", kIconMask);
+    const BOOL bFolders = m_images.AddNamedBitmap("FOLDERS", kFolderMask) == kFolderImage;
+    const int nOverlay = m_images.AddNamedBitmap("ICON138", kIconMask);
     if (nOverlay >= 0)
         m_images.SetOverlayImage(nOverlay, kCheckedOutOverlay);
-    const BOOL bBoxes = AddNamedBitmap(m_stateImages, "CHKBOXS", kFolderMask) >= 0;
+    const BOOL bBoxes = m_stateImages.AddNamedBitmap("CHKBOXS", kFolderMask) >= 0;
     SetImageList(&m_images, TVSIL_NORMAL);
     SetImageList(&m_stateImages, TVSIL_STATE);
     return bFolders && nOverlay >= 0 && bBoxes;
@@ -111,11 +104,8 @@ void CFacilityTreeCtrl::Fill(const CQuorixDoc& doc)
 
 void CFacilityTreeCtrl::ForgetItemData()
 {
-    for (HTREEITEM hDevice = GetRootItem(); hDevice != nullptr; hDevice = GetNextSiblingItem(hDevice)) {
-        SetItemData(hDevice, 0);
-        for (HTREEITEM hParm = GetChildItem(hDevice); hParm != nullptr; hParm = GetNextSiblingItem(hParm))
-            SetItemData(hParm, 0);
-    }
+    for (HTREEITEM hItem = GetRootItem(); hItem != nullptr; hItem = GetNextDepthFirstItem(hItem))
+        SetItemData(hItem, 0);
 }
 
 UINT CFacilityTreeCtrl::GetCheckState(HTREEITEM hItem) const

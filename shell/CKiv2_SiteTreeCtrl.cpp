@@ -6,7 +6,6 @@
 #include "datasrc/CParmObj.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CPropertySheet.h"
-#include "platform/ui/ResourceStore.h"
 #include "project/CQuorixDoc.h"
 
 #include <QTreeWidget>
@@ -75,17 +74,23 @@ void CKiv2_SiteTreeCtrl::HideHorizontalScrollBar()
         tree->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
+BOOL CKiv2_SiteTreeCtrl::LoadItemImages(CImageList& images)
+{
+    if (!images.Create(IDB_SITETREE_IMAGES, 16, 1, kImageMask))
+        return FALSE;
+    const int nOverlayImage = images.AddNamedBitmap(kOverlayIconName, kImageMask);
+    if (nOverlayImage >= 0)
+        images.SetOverlayImage(nOverlayImage, 1);
+    return TRUE;
+}
+
 BOOL CKiv2_SiteTreeCtrl::InitImageList()
 {
     m_imageList.DeleteImageList();
-    if (!m_imageList.Create(IDB_SITETREE_IMAGES, 16, 1, kImageMask)) {
+    if (!LoadItemImages(m_imageList)) {
         GetDebugObj().DiagLine("Site tree images not loaded.");
         return FALSE;
     }
-    const CString overlay = AfxFindNamedBitmapFile(kOverlayIconName);
-    const int nOverlayImage = overlay.IsEmpty() ? -1 : m_imageList.AddFile(overlay, kImageMask);
-    if (nOverlayImage >= 0)
-        m_imageList.SetOverlayImage(nOverlayImage, 1);
     SetImageList(&m_imageList, TVSIL_NORMAL);
     SetImageList(&m_imageList, TVSIL_STATE);
     return TRUE;
@@ -452,25 +457,9 @@ CKiv2_SiteTreeAddr* CKiv2_SiteTreeCtrl::GetSelItemAddr() const
     return GetAddrOfItem(GetSelectedItem());
 }
 
-// Depth-first order: an item, its children, then its next sibling.
-HTREEITEM CKiv2_SiteTreeCtrl::NextDepthFirst(HTREEITEM hItem) const
-{
-    if (HTREEITEM hChild = GetChildItem(hItem))
-        return hChild;
-    for (; hItem != nullptr; hItem = GetParentItem(hItem)) {
-        if (HTREEITEM hNext = GetNextSiblingItem(hItem))
-            return hNext;
-    }
-    return nullptr;
-}
-
 HTREEITEM CKiv2_SiteTreeCtrl::SearchTreeItem(int nAddrIndex) const
 {
-    for (HTREEITEM hItem = GetRootItem(); hItem != nullptr; hItem = NextDepthFirst(hItem)) {
-        if (static_cast<int>(GetItemData(hItem)) == nAddrIndex)
-            return hItem;
-    }
-    return nullptr;
+    return FindItemByData(static_cast<DWORD_PTR>(nAddrIndex));
 }
 
 BOOL CKiv2_SiteTreeCtrl::SelectTreeItem(int nAddrIndex)
@@ -479,8 +468,7 @@ BOOL CKiv2_SiteTreeCtrl::SelectTreeItem(int nAddrIndex)
     if (hItem == nullptr)
         return FALSE;
     SelectItem(hItem);
-    for (HTREEITEM hParent = GetParentItem(hItem); hParent != nullptr; hParent = GetParentItem(hParent))
-        Expand(hParent, TVE_EXPAND);
+    ExpandAncestors(hItem);
     return TRUE;
 }
 
@@ -498,7 +486,7 @@ void CKiv2_SiteTreeCtrl::ExpandLevels(int nDepth)
 {
     if (nDepth <= 0)
         return;
-    for (HTREEITEM hItem = GetRootItem(); hItem != nullptr; hItem = NextDepthFirst(hItem)) {
+    for (HTREEITEM hItem = GetRootItem(); hItem != nullptr; hItem = GetNextDepthFirstItem(hItem)) {
         int nLevel = 1;
         for (HTREEITEM hParent = GetParentItem(hItem); hParent != nullptr; hParent = GetParentItem(hParent))
             ++nLevel;
@@ -534,7 +522,7 @@ HTREEITEM CKiv2_SiteTreeCtrl::GetFirstParmItem(HTREEITEM hItem) const
 void CKiv2_SiteTreeCtrl::GetCheckedParmItems(CDWordArray& indexes) const
 {
     indexes.RemoveAll();
-    for (HTREEITEM hItem = GetRootItem(); hItem != nullptr; hItem = NextDepthFirst(hItem)) {
+    for (HTREEITEM hItem = GetRootItem(); hItem != nullptr; hItem = GetNextDepthFirstItem(hItem)) {
         const CKiv2_SiteTreeAddr* pAddr = GetAddrOfItem(hItem);
         if (pAddr != nullptr && pAddr->m_nParmIdx >= 0 && GetCheck(hItem))
             indexes.Add(static_cast<DWORD>(GetItemData(hItem)));
@@ -543,7 +531,7 @@ void CKiv2_SiteTreeCtrl::GetCheckedParmItems(CDWordArray& indexes) const
 
 int CKiv2_SiteTreeCtrl::FindParmItem(CQuorixDoc* pDoc, int nParmIdx, int nDataSrcIdx) const
 {
-    for (HTREEITEM hItem = GetRootItem(); hItem != nullptr; hItem = NextDepthFirst(hItem)) {
+    for (HTREEITEM hItem = GetRootItem(); hItem != nullptr; hItem = GetNextDepthFirstItem(hItem)) {
         const int nIndex = static_cast<int>(GetItemData(hItem));
         const CKiv_ParmAddr* pParm = GetItemParm(pDoc, nIndex);
         if (pParm != nullptr && pParm->m_nDataSrcIdx == nDataSrcIdx && pParm->m_nParmIdx == nParmIdx)

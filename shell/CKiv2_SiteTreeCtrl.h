@@ -108,6 +108,9 @@ public:
     BOOL BuildTree(CQuorixDoc* pDoc, CKiv2_SiteArray* pSites, int nMode);
     BOOL RebuildTree(CQuorixDoc* pDoc);
     BOOL InitImageList();
+    // Loads the six item images and, as overlay 1, the overlay icon; FALSE
+    // when the item images are missing. The device tree shows them too.
+    static BOOL LoadItemImages(CImageList& images);
 
     BOOL SelectTreeItem(int nAddrIndex);
     HTREEITEM SearchTreeItem(int nAddrIndex) const;
@@ -195,7 +198,6 @@ private:
     void UpdateParentCheck(HTREEITEM hItem, BOOL bCheck);
 
     // Walks.
-    HTREEITEM NextDepthFirst(HTREEITEM hItem) const;
     void RefreshItemFlags(HTREEITEM hItem, const CKiv2_SiteObj& site);
 
     // Dragging.

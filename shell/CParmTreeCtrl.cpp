@@ -9,7 +9,6 @@
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
 #include "platform/ui/QtBridge.h"
-#include "platform/ui/ResourceStore.h"
 #include "project/CQuorixDoc.h"
 
 #include <QHeaderView>
@@ -90,23 +89,19 @@ BOOL CParmTreeCtrl::CreateImageLists()
     // Without its pictures the tree still works, showing plain text.
     if (!m_ImageList.Create(16, 16, ILC_COLOR | ILC_MASK, 5, 8))
         return FALSE;
-    const CString folders = AfxFindNamedBitmapFile(kFoldersBitmap);
-    const int nFirst = folders.IsEmpty() ? -1 : m_ImageList.AddFile(folders, kImageMask);
+    const int nFirst = m_ImageList.AddNamedBitmap(kFoldersBitmap, kImageMask);
     if (nFirst < 0) {
         GetDebugObj().DiagLine("Parameter tree folder images not loaded.");
         return FALSE;
     }
     m_nFolderImage = nFirst;
-    const CString overlay = AfxFindNamedBitmapFile(kCheckOverlayIcon);
-    const int nOverlay = overlay.IsEmpty() ? -1 : m_ImageList.AddFile(overlay, RGB(215, 215, 215));
+    const int nOverlay = m_ImageList.AddNamedBitmap(kCheckOverlayIcon, RGB(215, 215, 215));
     if (nOverlay >= 0)
         m_ImageList.SetOverlayImage(nOverlay, m_nCheckOverlay);
     if (m_bCheckBox) {
         if (!m_StateImageList.Create(16, 16, ILC_COLOR | ILC_MASK, 3, 0))
             return FALSE;
-        const CString boxes = AfxFindNamedBitmapFile(kCheckBoxesBitmap);
-        if (!boxes.IsEmpty())
-            m_StateImageList.AddFile(boxes, kImageMask);
+        m_StateImageList.AddNamedBitmap(kCheckBoxesBitmap, kImageMask);
         SetImageList(&m_StateImageList, TVSIL_STATE);
     }
     m_nOpenFolderImage = m_nFolderImage + 1;
@@ -234,19 +229,12 @@ void CParmTreeCtrl::SetItemCheck(HTREEITEM hItem, BOOL bCheck)
 
 BOOL CParmTreeCtrl::SelectItemByData(DWORD dwData)
 {
-    for (HTREEITEM hItem = GetRootItem(); hItem != nullptr;) {
-        if (static_cast<DWORD>(GetItemData(hItem)) == dwData) {
-            for (HTREEITEM hParent = GetParentItem(hItem); hParent != nullptr; hParent = GetParentItem(hParent))
-                Expand(hParent, TVE_EXPAND);
-            SelectItem(hItem);
-            return TRUE;
-        }
-        HTREEITEM hNext = GetChildItem(hItem);
-        for (HTREEITEM hUp = hItem; hNext == nullptr && hUp != nullptr; hUp = GetParentItem(hUp))
-            hNext = GetNextSiblingItem(hUp);
-        hItem = hNext;
-    }
-    return FALSE;
+    HTREEITEM hItem = FindItemByData(dwData);
+    if (hItem == nullptr)
+        return FALSE;
+    ExpandAncestors(hItem);
+    SelectItem(hItem);
+    return TRUE;
 }
 
 // ---------------------------------------------------------------------------

@@ -5,7 +5,7 @@
 #include "datasrc/CGroupDataSrcObj.h"
 
 #include "core/CDebugObj.h"
-#include "platform/ui/ResourceStore.h"
+#include "shell/CKiv2_SiteTreeCtrl.h"
 
 IMPLEMENT_DYNAMIC(CRunDevTree, CTreeCtrl)
 
@@ -40,14 +40,10 @@ void CRunDevTree::InitImagesAndColors()
         SetImageList(&m_bitmapImages, TVSIL_NORMAL);
     SetBkColor(RGB(255, 255, 255));
     SetTextColor(kTextColor);
-    if (!m_treeImages.Create(IDB_TREE_IMAGES, 16, 1, kTreeImageMask)) {
+    if (!CKiv2_SiteTreeCtrl::LoadItemImages(m_treeImages)) {
         GetDebugObj().DiagLine("Device tree images not loaded.");
         return;
     }
-    const CString overlay = AfxFindNamedBitmapFile(kOverlayIconName);
-    const int nOverlayImage = overlay.IsEmpty() ? -1 : m_treeImages.AddFile(overlay, kTreeImageMask);
-    if (nOverlayImage >= 0)
-        m_treeImages.SetOverlayImage(nOverlayImage, 1);
     SetImageList(&m_treeImages, TVSIL_STATE);
     SetImageList(&m_treeImages, TVSIL_NORMAL);
 }
@@ -103,24 +99,12 @@ int CRunDevTree::FillTree(const CPtrArray* pDataSrcs)
     return 1;
 }
 
-HTREEITEM CRunDevTree::FindItemByData(HTREEITEM hFirst, DWORD dwData) const
-{
-    for (HTREEITEM hItem = hFirst; hItem != nullptr; hItem = GetNextSiblingItem(hItem)) {
-        if (static_cast<DWORD>(GetItemData(hItem)) == dwData)
-            return hItem;
-        if (HTREEITEM hFound = FindItemByData(GetChildItem(hItem), dwData))
-            return hFound;
-    }
-    return nullptr;
-}
-
 int CRunDevTree::SelectItemByData(DWORD dwData)
 {
-    HTREEITEM hFound = FindItemByData(GetRootItem(), dwData);
+    HTREEITEM hFound = FindItemByData(dwData);
     if (hFound == nullptr)
         return 0;
-    for (HTREEITEM hParent = GetParentItem(hFound); hParent != nullptr; hParent = GetParentItem(hParent))
-        Expand(hParent, TVE_EXPAND);
+    ExpandAncestors(hFound);
     SelectItem(hFound);
     return 1;
 }

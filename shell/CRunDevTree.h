@@ -25,9 +25,6 @@ public:
     static constexpr DWORD kGroupItemFlag = 0x80000000;
     static constexpr UINT IDB_DEVICE_BITMAPS = 541;
     static constexpr int kBitmapWidth = 23;
-    static constexpr UINT IDB_TREE_IMAGES = 450;
-    static constexpr const char* kOverlayIconName = "ICON138";
-    static constexpr COLORREF kTreeImageMask = RGB(215, 215, 215);
     static constexpr COLORREF kTextColor = RGB(2, 15, 125);
     static constexpr int kImageClosed = 5;
     static constexpr int kImageOpen = 4;
@@ -61,7 +58,6 @@ protected:
 private:
     CWnd* NotifyWnd() const;
     void InitImagesAndColors();
-    HTREEITEM FindItemByData(HTREEITEM hFirst, DWORD dwData) const;
     LRESULT OnEndLabelEdit(const NMTVDISPINFO& info);
     LRESULT OnSelChanged(const NMTREEVIEW& notify);
     LRESULT OnItemExpanded(const NMTREEVIEW& notify);

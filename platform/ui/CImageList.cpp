@@ -45,6 +45,12 @@ int CImageList::AddFile(LPCTSTR lpszPath, COLORREF crMask)
     return AddImage(QImage(AfxToQt(lpszPath)), crMask);
 }
 
+int CImageList::AddNamedBitmap(LPCTSTR lpszName, COLORREF crMask)
+{
+    const CString path = AfxFindNamedBitmapFile(lpszName);
+    return path.IsEmpty() ? -1 : AddFile(path, crMask);
+}
+
 int CImageList::AddImage(const QImage& strip, COLORREF crMask)
 {
     if (strip.isNull())

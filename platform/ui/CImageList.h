@@ -24,6 +24,8 @@ public:
     // Adds the images of an image file cut the same way; the index of the
     // first one added, or -1 when the file cannot be read.
     int AddFile(LPCTSTR lpszPath, COLORREF crMask);
+    // The same for the named bitmap resource; -1 when there is none.
+    int AddNamedBitmap(LPCTSTR lpszName, COLORREF crMask);
     // The same for a picture in memory.
     int AddImage(const QImage& strip, COLORREF crMask);
     BOOL Remove(int nImage);

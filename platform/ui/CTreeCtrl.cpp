@@ -45,6 +45,7 @@ public:
     QTreeWidgetItem* pressed = nullptr;
     QPoint pressedAt;
     QPoint lastButtonAt;              // where the last button went down or up
+    QTreeWidgetItem* labelEdited = nullptr; // while the parent hears of its edit
     bool dragging = false;
 };
 
@@ -156,8 +157,15 @@ void OnItemChanged(QTreeWidget* tree, QTreeWidgetItem* item, int column)
     info.item.pszText = text.GetBuffer();
     info.item.cchTextMax = text.GetLength() + 1;
     info.item.lParam = static_cast<LPARAM>(item->data(0, kItemDataRole).toULongLong());
+    CTreeState* state = StateOf(tree);
+    state->labelEdited = item;
     const bool keep = afxui::NotifyParent(tree, info.hdr, TVN_ENDLABELEDIT) != 0;
     text.ReleaseBuffer();
+    // A parent that rebuilt its tree in answer took the item with it.
+    const bool itemLives = state->labelEdited == item;
+    state->labelEdited = nullptr;
+    if (!itemLives)
+        return;
     QSignalBlocker quiet(tree);
     if (keep)
         item->setData(0, kLabelRole, edited);
@@ -255,6 +263,8 @@ void Forget(CTreeState* state, QTreeWidgetItem* item)
     state->items.remove(item);
     if (state->dropTarget == item)
         state->dropTarget = nullptr;
+    if (state->labelEdited == item)
+        state->labelEdited = nullptr;
     if (state->pressed == item)
         state->pressed = nullptr;
 }
@@ -471,6 +481,7 @@ BOOL CTreeCtrl::DeleteAllItems()
     state->items.clear();
     state->dropTarget = nullptr;
     state->pressed = nullptr;
+    state->labelEdited = nullptr;
     tree->clear();
     return TRUE;
 }
@@ -745,6 +756,32 @@ BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage)
     item->setData(0, kSelectedImageRole, nSelectedImage);
     ApplyIcon(tree, item);
     return TRUE;
+}
+
+HTREEITEM CTreeCtrl::GetNextDepthFirstItem(HTREEITEM hItem) const
+{
+    if (HTREEITEM hChild = GetChildItem(hItem))
+        return hChild;
+    for (; hItem != nullptr; hItem = GetParentItem(hItem)) {
+        if (HTREEITEM hNext = GetNextSiblingItem(hItem))
+            return hNext;
+    }
+    return nullptr;
+}
+
+HTREEITEM CTreeCtrl::FindItemByData(DWORD_PTR dwData) const
+{
+    for (HTREEITEM hItem = GetRootItem(); hItem != nullptr; hItem = GetNextDepthFirstItem(hItem)) {
+        if (GetItemData(hItem) == dwData)
+            return hItem;
+    }
+    return nullptr;
+}
+
+void CTreeCtrl::ExpandAncestors(HTREEITEM hItem)
+{
+    for (HTREEITEM hParent = GetParentItem(hItem); hParent != nullptr; hParent = GetParentItem(hParent))
+        Expand(hParent, TVE_EXPAND);
 }
 
 void CTreeCtrl::ShowFolderImage(HTREEITEM hItem, UINT nAction, int nClosedImage, int nOpenImage)

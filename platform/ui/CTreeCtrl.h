@@ -61,12 +61,19 @@ public:
     HTREEITEM GetNextVisibleItem(HTREEITEM hItem) const;
     BOOL ItemHasChildren(HTREEITEM hItem) const;
     UINT GetCount() const;
+    // The item after hItem in depth-first order: its first child, else the
+    // next sibling of it or of its nearest ancestor that has one.
+    HTREEITEM GetNextDepthFirstItem(HTREEITEM hItem) const;
+    // The first item, depth-first from the root, whose data word is dwData.
+    HTREEITEM FindItemByData(DWORD_PTR dwData) const;
 
     BOOL SelectItem(HTREEITEM hItem);
     BOOL Select(HTREEITEM hItem, UINT nCode);
     BOOL SelectDropTarget(HTREEITEM hItem);
     BOOL Expand(HTREEITEM hItem, UINT nCode);
     BOOL EnsureVisible(HTREEITEM hItem);
+    // Opens every item above hItem.
+    void ExpandAncestors(HTREEITEM hItem);
 
     CString GetItemText(HTREEITEM hItem) const;
     BOOL SetItemText(HTREEITEM hItem, LPCTSTR lpszItem);

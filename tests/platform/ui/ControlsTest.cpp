@@ -38,6 +38,9 @@ public:
     std::vector<std::string> log;
     HTREEITEM refuseSelection = nullptr;
     BOOL acceptLabels = TRUE;
+    // When set, the tree is emptied and refilled with one item in answer
+    // to a label edit, as an owner that rebuilds its tree does.
+    CTreeCtrl* rebuildOnLabel = nullptr;
     BOOL refuseDelta = FALSE;
 
 protected:
@@ -70,6 +73,10 @@ protected:
     {
         auto* info = reinterpret_cast<NMTVDISPINFO*>(pNMHDR);
         log.push_back(std::string("label ") + info->item.pszText);
+        if (rebuildOnLabel != nullptr) {
+            rebuildOnLabel->DeleteAllItems();
+            rebuildOnLabel->InsertItem("Rebuilt");
+        }
         *pResult = acceptLabels;
     }
     void OnDeltaPos(NMHDR* pNMHDR, LRESULT* pResult)
@@ -212,6 +219,27 @@ TEST_F(ControlsTest, TreeInsertsInTheOrderAskedAndWalksItsItems)
     EXPECT_STREQ(tree->GetItemText(tree->GetChildItem(site)), "alpha");
 }
 
+TEST_F(ControlsTest, TreeFindsItemsByDataDepthFirstAndOpensTheWayToThem)
+{
+    HTREEITEM lake = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "Lake", 0, 0, 0, 0, 1, TVI_ROOT, TVI_LAST);
+    HTREEITEM buoy = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "Buoy", 0, 0, 0, 0, 7, lake, TVI_LAST);
+    HTREEITEM sonde = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "Sonde", 0, 0, 0, 0, 5, buoy, TVI_LAST);
+    HTREEITEM river = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "River", 0, 0, 0, 0, 5, TVI_ROOT, TVI_LAST);
+    std::vector<HTREEITEM> order;
+    for (HTREEITEM item = tree->GetRootItem(); item != nullptr; item = tree->GetNextDepthFirstItem(item))
+        order.push_back(item);
+    EXPECT_EQ(order, (std::vector<HTREEITEM>{lake, buoy, sonde, river}));
+
+    EXPECT_EQ(tree->FindItemByData(5), sonde) << "the nested item comes before the later root";
+    EXPECT_EQ(tree->FindItemByData(1), lake);
+    EXPECT_EQ(tree->FindItemByData(99), nullptr);
+
+    tree->ExpandAncestors(sonde);
+    EXPECT_EQ(tree->GetItemState(lake, TVIS_EXPANDED), TVIS_EXPANDED);
+    EXPECT_EQ(tree->GetItemState(buoy, TVIS_EXPANDED), TVIS_EXPANDED);
+    EXPECT_EQ(tree->GetItemState(river, TVIS_EXPANDED), 0u);
+}
+
 TEST_F(ControlsTest, TreeSelectionCanBeRefusedAndTellsWhoChoseIt)
 {
     HTREEITEM lake = tree->InsertItem(TVIF_TEXT | TVIF_PARAM, "Lake", 0, 0, 0, 0, 1, TVI_ROOT, TVI_LAST);
@@ -255,6 +283,28 @@ TEST_F(ControlsTest, TreeLabelEditsStayOnlyWhenTheParentAcceptsThem)
     widgetItem->setText(0, "Bad name");
     EXPECT_STREQ(tree->GetItemText(item), "North logger");
     EXPECT_EQ(dlg.log, (std::vector<std::string>{"label North logger", "label Bad name"}));
+}
+
+// The item edited may be gone when the parent answers: nothing of the
+// edit reaches the items that took its place.
+TEST_F(ControlsTest, TreeLabelEditAnsweredByARebuildLeavesTheNewItemsAlone)
+{
+    for (const BOOL bAccept : {TRUE, FALSE}) {
+        SCOPED_TRACE(bAccept ? "accepted" : "refused");
+        tree->DeleteAllItems();
+        HTREEITEM item = tree->InsertItem("Logger 1");
+        dlg.acceptLabels = bAccept;
+        dlg.rebuildOnLabel = tree;
+        reinterpret_cast<QTreeWidgetItem*>(item)->setText(0, "North logger");
+        dlg.rebuildOnLabel = nullptr;
+        ASSERT_EQ(tree->GetCount(), 1u);
+        HTREEITEM rebuilt = tree->GetRootItem();
+        EXPECT_STREQ(tree->GetItemText(rebuilt), "Rebuilt");
+        // The new item's accepted label is its own: an edit back to it is no change.
+        dlg.log.clear();
+        reinterpret_cast<QTreeWidgetItem*>(rebuilt)->setText(0, "Rebuilt");
+        EXPECT_TRUE(dlg.log.empty());
+    }
 }
 
 // A tree without the check-box style shows the boxes the program sets and
