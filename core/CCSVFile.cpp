@@ -528,26 +528,26 @@ BOOL CCSVFile::ParseRecordLine(CImportRecordContext& context, LPCTSTR lpszLine)
     CRecordFields fields(lpszLine, format.m_nFileFormat == CImportFormat::FormatTabText ? '\t' : ',');
     CRecordTimeFields when;
     for (int c = 0; c < format.m_columns.GetSize(); ++c) {
-        const CImportParm* pColumn = format.m_columns.GetAt(c);
+        const CImportColumn* pColumn = format.m_columns.GetAt(c);
         const char* field = fields.Next();
         if (field == nullptr || pColumn == nullptr)
             return FALSE;
         const int nSlot = pColumn->GetSlot();
         switch (nSlot) {
-        case CImportParm::SlotIgnored:
+        case CImportColumn::SlotIgnored:
             break;
-        case CImportParm::SlotDate:
+        case CImportColumn::SlotDate:
             if (!ParseDate(when.nMonth, when.nDay, when.nYear, field, format.m_nDateFormat))
                 return FALSE;
             when.bDate = true;
             break;
-        case CImportParm::SlotTime:
+        case CImportColumn::SlotTime:
             if (!ParseTime(when.nHour, when.nMinute, when.nSecond, field, format.m_nTimeFormat, format.m_nHourFormat))
                 return FALSE;
             when.dSeconds = when.nSecond;
             when.bTime = true;
             break;
-        case CImportParm::SlotDateTime: {
+        case CImportColumn::SlotDateTime: {
             const char* blank = std::strchr(field, ' ');
             if (blank == nullptr || !ParseDate(when.nMonth, when.nDay, when.nYear, field, format.m_nDateFormat) ||
                 !ParseTime(when.nHour, when.nMinute, when.nSecond, blank + 1, format.m_nTimeFormat,
@@ -557,12 +557,12 @@ BOOL CCSVFile::ParseRecordLine(CImportRecordContext& context, LPCTSTR lpszLine)
             when.bDate = when.bTime = true;
             break;
         }
-        case CImportParm::SlotYear:
+        case CImportColumn::SlotYear:
             if (std::sscanf(field, "%d", &when.nYear) != 1 || !InRange(when.nYear, 1970, 2038))
                 return FALSE;
             when.bYear = true;
             break;
-        case CImportParm::SlotHourMinute: {
+        case CImportColumn::SlotHourMinute: {
             int v = 0;
             if (std::sscanf(field, "%d", &v) != 1)
                 return FALSE;
@@ -572,7 +572,7 @@ BOOL CCSVFile::ParseRecordLine(CImportRecordContext& context, LPCTSTR lpszLine)
                 return FALSE;
             break;
         }
-        case CImportParm::SlotSeconds:
+        case CImportColumn::SlotSeconds:
             if (bDayOfYearForm) {
                 float seconds = 0.0f;
                 if (std::sscanf(field, "%f", &seconds) != 1)
@@ -582,7 +582,7 @@ BOOL CCSVFile::ParseRecordLine(CImportRecordContext& context, LPCTSTR lpszLine)
                 return FALSE;
             }
             break;
-        case CImportParm::SlotDayOfYear:
+        case CImportColumn::SlotDayOfYear:
             if (std::sscanf(field, "%d", &when.nDayOfYear) != 1)
                 return FALSE;
             when.bDayOfYear = true;

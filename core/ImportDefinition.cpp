@@ -6,24 +6,24 @@ namespace {
 
 bool IsFilterBit(int nBit)
 {
-    return nBit >= 0 && nBit < CImportParm::FilterBitCount;
+    return nBit >= 0 && nBit < CImportColumn::FilterBitCount;
 }
 
 bool IsLimit(int nLimit)
 {
-    return nLimit >= 0 && nLimit < CImportParm::LimitCount;
+    return nLimit >= 0 && nLimit < CImportColumn::LimitCount;
 }
 
 } // namespace
 
-BOOL CImportParm::GetFilterBit(int nBit) const
+BOOL CImportColumn::GetFilterBit(int nBit) const
 {
     if (!IsFilterBit(nBit))
         return FALSE;
     return (m_dwFilter >> nBit) & 1 ? TRUE : FALSE;
 }
 
-void CImportParm::SetFilterBit(int nBit, BOOL bSet)
+void CImportColumn::SetFilterBit(int nBit, BOOL bSet)
 {
     if (!IsFilterBit(nBit))
         return;
@@ -33,18 +33,18 @@ void CImportParm::SetFilterBit(int nBit, BOOL bSet)
         m_dwFilter &= ~(1u << nBit);
 }
 
-double CImportParm::GetLimit(int nLimit) const
+double CImportColumn::GetLimit(int nLimit) const
 {
     return IsLimit(nLimit) ? m_dLimits[nLimit] : 0.0;
 }
 
-void CImportParm::SetLimit(int nLimit, double dValue)
+void CImportColumn::SetLimit(int nLimit, double dValue)
 {
     if (IsLimit(nLimit))
         m_dLimits[nLimit] = dValue;
 }
 
-BOOL CImportParm::IsFilteredOut(double dValue) const
+BOOL CImportColumn::IsFilteredOut(double dValue) const
 {
     if (GetFilterBit(FilterEqual) && dValue == m_dLimits[LimitEqual])
         return TRUE;
@@ -59,11 +59,11 @@ BOOL CImportParm::IsFilteredOut(double dValue) const
     return FALSE;
 }
 
-void CImportParmArray::Copy(const CImportParmArray& src)
+void CImportColumnArray::Copy(const CImportColumnArray& src)
 {
     DeleteAll();
     for (int i = 0; i < src.GetSize(); ++i) {
-        const CImportParm* pSource = src.GetAt(i);
-        Add(pSource != nullptr ? new CImportParm(*pSource) : nullptr);
+        const CImportColumn* pSource = src.GetAt(i);
+        Add(pSource != nullptr ? new CImportColumn(*pSource) : nullptr);
     }
 }

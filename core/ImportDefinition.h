@@ -13,8 +13,10 @@
 
 class CTimeStampDataArray;
 
-// One column of a generic import.
-class CImportParm {
+// One column of a generic import. Not the drivers' stored column record
+// (CImportParm): the two are different classes and must keep different
+// names, or one inline body would serve both in a program that links both.
+class CImportColumn {
 public:
     // Slots below 0 name what a field holds; 0 and above index the value
     // array.
@@ -51,9 +53,9 @@ public:
         LimitCount = 6,
     };
 
-    CImportParm() = default;
-    CImportParm(int nSlot, DWORD dwNID) : m_nSlot(nSlot), m_dwNID(dwNID) {}
-    virtual ~CImportParm() = default;
+    CImportColumn() = default;
+    CImportColumn(int nSlot, DWORD dwNID) : m_nSlot(nSlot), m_dwNID(dwNID) {}
+    virtual ~CImportColumn() = default;
 
     int GetSlot() const { return m_nSlot; }
     void SetSlot(int nSlot) { m_nSlot = nSlot; }
@@ -73,7 +75,7 @@ public:
     // True when a set condition removes a record with this value.
     BOOL IsFilteredOut(double dValue) const;
 
-    void Copy(const CImportParm& src) { *this = src; }
+    void Copy(const CImportColumn& src) { *this = src; }
 
 private:
     int m_nSlot = SlotIgnored;
@@ -83,18 +85,18 @@ private:
 };
 
 // The columns of an import, in field order; owns its columns.
-class CImportParmArray : public COwnedPtrArray<CImportParm> {
+class CImportColumnArray : public COwnedPtrArray<CImportColumn> {
 public:
-    CImportParmArray() = default;
-    CImportParmArray(const CImportParmArray& src) : COwnedPtrArray<CImportParm>() { Copy(src); }
-    CImportParmArray& operator=(const CImportParmArray& src)
+    CImportColumnArray() = default;
+    CImportColumnArray(const CImportColumnArray& src) : COwnedPtrArray<CImportColumn>() { Copy(src); }
+    CImportColumnArray& operator=(const CImportColumnArray& src)
     {
         if (this != &src)
             Copy(src);
         return *this;
     }
     // Replaces the columns by copies of the source's.
-    void Copy(const CImportParmArray& src);
+    void Copy(const CImportColumnArray& src);
 };
 
 // How an import's file is written.
@@ -119,7 +121,7 @@ public:
     int m_nHourFormat = Hour24;
     // Cells of a current profiler's records.
     int m_nCells = 0;
-    CImportParmArray m_columns;
+    CImportColumnArray m_columns;
 };
 
 // One import in progress: the definition it follows, the values of the

@@ -61,7 +61,7 @@ void DefineColumns(CImportFormat& format, CTimeStampDataArray& values, fuzz::CIn
         const uint8_t byte = definition.TakeByte();
         const int kind = byte % 10;
         const int slot = kind < 8 ? -1 - kind : nValues++;
-        auto* column = new CImportParm(slot, 0);
+        auto* column = new CImportColumn(slot, 0);
         if (slot >= 0 && (byte & 0x80)) {
             column->SetFilterBit((byte >> 4) % 5, TRUE);
             column->SetLimit((byte >> 4) % 6, 10.0);
@@ -102,7 +102,7 @@ void ReadAquadopp(const std::string& path, fuzz::CInput& definition)
     format.m_nCells = definition.TakeByte() % 130;
     const int nParameters = definition.TakeByte() % 40;
     for (int i = 0; i < nParameters; ++i)
-        format.m_columns.Add(new CImportParm(i, 0));
+        format.m_columns.Add(new CImportColumn(i, 0));
     CTimeStampDataArray values;
     values.Allocate(nParameters);
 

@@ -146,8 +146,12 @@ void CCheckComboBox::TakeOverList()
     QObject::connect(model, &QAbstractItemModel::modelReset, combo, invalidate);
     QObject::connect(model, &QAbstractItemModel::dataChanged, combo, invalidate);
 
-    m_listFilter = std::make_unique<CEventHook>([this, list](QObject* watched, QEvent* event) {
-        if (watched == list->viewport()) {
+    // The viewport is taken now and only compared with: the list sends its
+    // filters events (a child removed) while it is being destroyed, when it
+    // can no longer be asked for its viewport.
+    const QObject* viewport = list->viewport();
+    m_listFilter = std::make_unique<CEventHook>([this, list, viewport](QObject* watched, QEvent* event) {
+        if (watched == viewport) {
             if (event->type() == QEvent::MouseButtonPress) {
                 const QModelIndex index = list->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
                 if (index.isValid())

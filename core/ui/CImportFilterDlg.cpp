@@ -9,8 +9,8 @@ constexpr int IDC_COLUMNS = 1021;
 constexpr int IDC_FILTER_GROUP = 2564;
 
 // The check box of each filter bit and the edit of each limit.
-constexpr int kFilterChecks[CImportParm::FilterBitCount] = {2555, 2557, 2551, 2552, 2553};
-constexpr int kLimitEdits[CImportParm::LimitCount] = {2556, 2558, 2554, 1685, 1686, 1687};
+constexpr int kFilterChecks[CImportColumn::FilterBitCount] = {2555, 2557, 2551, 2552, 2553};
+constexpr int kLimitEdits[CImportColumn::LimitCount] = {2556, 2558, 2554, 1685, 1686, 1687};
 
 } // namespace
 
@@ -23,9 +23,9 @@ CImportFilterDlg::CImportFilterDlg(CWnd* pParentWnd) : CDialog(IDD, pParentWnd) 
 void CImportFilterDlg::DoDataExchange(CDataExchange* pDX)
 {
     CDialog::DoDataExchange(pDX);
-    for (int bit = 0; bit < CImportParm::FilterBitCount; ++bit)
+    for (int bit = 0; bit < CImportColumn::FilterBitCount; ++bit)
         DDX_Check(pDX, kFilterChecks[bit], m_bFilter[bit]);
-    for (int limit = 0; limit < CImportParm::LimitCount; ++limit)
+    for (int limit = 0; limit < CImportColumn::LimitCount; ++limit)
         DDX_Text(pDX, kLimitEdits[limit], m_dLimit[limit]);
 }
 
@@ -34,7 +34,7 @@ BOOL CImportFilterDlg::OnInitDialog()
     const BOOL result = CDialog::OnInitDialog();
     auto* list = static_cast<CListBox*>(GetDlgItem(IDC_COLUMNS));
     for (int i = 0; i < m_columns.GetSize(); ++i) {
-        const CImportParm* column = m_columns.GetAt(i);
+        const CImportColumn* column = m_columns.GetAt(i);
         CString label;
         if (m_parmLabel)
             label = m_parmLabel(column->GetNID());
@@ -54,10 +54,10 @@ void CImportFilterDlg::StoreShownColumn()
 {
     if (m_nShownColumn < 0 || m_nShownColumn >= m_columns.GetSize())
         return;
-    CImportParm& column = *m_columns.GetAt(m_nShownColumn);
-    for (int bit = 0; bit < CImportParm::FilterBitCount; ++bit)
+    CImportColumn& column = *m_columns.GetAt(m_nShownColumn);
+    for (int bit = 0; bit < CImportColumn::FilterBitCount; ++bit)
         column.SetFilterBit(bit, m_bFilter[bit]);
-    for (int limit = 0; limit < CImportParm::LimitCount; ++limit)
+    for (int limit = 0; limit < CImportColumn::LimitCount; ++limit)
         column.SetLimit(limit, m_dLimit[limit]);
 }
 
@@ -65,10 +65,10 @@ void CImportFilterDlg::ShowColumn(int nColumn)
 {
     if (nColumn < 0 || nColumn >= m_columns.GetSize())
         return;
-    const CImportParm& column = *m_columns.GetAt(nColumn);
-    for (int bit = 0; bit < CImportParm::FilterBitCount; ++bit)
+    const CImportColumn& column = *m_columns.GetAt(nColumn);
+    for (int bit = 0; bit < CImportColumn::FilterBitCount; ++bit)
         m_bFilter[bit] = column.GetFilterBit(bit) ? 1 : 0;
-    for (int limit = 0; limit < CImportParm::LimitCount; ++limit)
+    for (int limit = 0; limit < CImportColumn::LimitCount; ++limit)
         m_dLimit[limit] = column.GetLimit(limit);
     UpdateData(FALSE);
     CString line;

@@ -15,14 +15,14 @@ public:
     enum { IDD = 806 };
     explicit CImportFilterDlg(CWnd* pParentWnd = nullptr);
 
-    CImportParmArray m_columns;
+    CImportColumnArray m_columns;
     // The list's text of a column's parameter (the parameter library's
     // label of its NID). Without one the NID is shown in hexadecimal.
     std::function<CString(DWORD dwNID)> m_parmLabel;
 
     // The filter shown on the right, by filter bit and by limit.
-    int m_bFilter[CImportParm::FilterBitCount] = {};
-    double m_dLimit[CImportParm::LimitCount] = {};
+    int m_bFilter[CImportColumn::FilterBitCount] = {};
+    double m_dLimit[CImportColumn::LimitCount] = {};
     int m_nShownColumn = -1;
 
 protected:

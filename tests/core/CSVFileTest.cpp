@@ -370,9 +370,9 @@ TEST_F(CSVFileTest, LinesTooLongForTheBufferOrHoldingNulBytesAreDroppedWhole)
 // ---------------------------------------------------------------------------
 // Generic import definitions
 
-CImportParm* Column(int slot)
+CImportColumn* Column(int slot)
 {
-    return new CImportParm(slot, 0);
+    return new CImportColumn(slot, 0);
 }
 
 class GenericImportTest : public CSVFileTest {
@@ -423,10 +423,10 @@ protected:
 TEST_F(GenericImportTest, AppliesDatesFiltersAndTheEmptyFieldSetting)
 {
     Define(1, CImportFormat::DateDMY, CImportFormat::TimeHMS, CImportFormat::Hour24,
-           {CImportParm::SlotIgnored, CImportParm::SlotDate, CImportParm::SlotTime, 0, 1});
+           {CImportColumn::SlotIgnored, CImportColumn::SlotDate, CImportColumn::SlotTime, 0, 1});
     // Negative flows are removed.
-    format.m_columns.GetAt(3)->SetFilterBit(CImportParm::FilterLessThan, TRUE);
-    format.m_columns.GetAt(3)->SetLimit(CImportParm::LimitLessThan, 0.0);
+    format.m_columns.GetAt(3)->SetFilterBit(CImportColumn::FilterLessThan, TRUE);
+    format.m_columns.GetAt(3)->SetLimit(CImportColumn::LimitLessThan, 0.0);
 
     struct Case {
         BOOL acceptEmpty;
@@ -452,7 +452,7 @@ TEST_F(GenericImportTest, AppliesDatesFiltersAndTheEmptyFieldSetting)
 TEST_F(GenericImportTest, MovesTimesByTheImportTimeZoneOffset)
 {
     Define(1, CImportFormat::DateDMY, CImportFormat::TimeHMS, CImportFormat::Hour24,
-           {CImportParm::SlotIgnored, CImportParm::SlotDate, CImportParm::SlotTime, 0, 1});
+           {CImportColumn::SlotIgnored, CImportColumn::SlotDate, CImportColumn::SlotTime, 0, 1});
     struct Case {
         double offsetHr;
         long long time;
@@ -475,8 +475,8 @@ TEST_F(GenericImportTest, MovesTimesByTheImportTimeZoneOffset)
 TEST_F(GenericImportTest, DayOfYearFormCountsDaysFromTheEndOf1899)
 {
     Define(CImportFormat::FormatDayOfYear, 0, 0, 1,
-           {CImportParm::SlotIgnored, CImportParm::SlotYear, CImportParm::SlotDayOfYear,
-            CImportParm::SlotHourMinute, CImportParm::SlotSeconds, 0});
+           {CImportColumn::SlotIgnored, CImportColumn::SlotYear, CImportColumn::SlotDayOfYear,
+            CImportColumn::SlotHourMinute, CImportColumn::SlotSeconds, 0});
     // The offset setting does not apply to this form.
     context.dTimezoneOffsetHr = -5.0;
     EXPECT_EQ(ReadAll("import/generic_day_of_year.dat"),
@@ -490,18 +490,19 @@ TEST_F(GenericImportTest, DayOfYearFormCountsDaysFromTheEndOf1899)
     // A time field read after the hhmm field wins; without a year or a day
     // number there is no record.
     Define(CImportFormat::FormatDayOfYear, 0, CImportFormat::TimeHMS, CImportFormat::Hour24,
-           {CImportParm::SlotYear, CImportParm::SlotDayOfYear, CImportParm::SlotHourMinute, CImportParm::SlotTime});
+           {CImportColumn::SlotYear, CImportColumn::SlotDayOfYear, CImportColumn::SlotHourMinute,
+            CImportColumn::SlotTime});
     CCSVFile file;
     ASSERT_TRUE(file.ParseRecordLine(context, "2010,15,0800,14:30:05"));
     EXPECT_EQ(context.recordTime.GetTime(), UtcSeconds(2010, 1, 15, 14, 30, 5));
-    Define(CImportFormat::FormatDayOfYear, 0, 0, 1, {CImportParm::SlotYear, CImportParm::SlotHourMinute});
+    Define(CImportFormat::FormatDayOfYear, 0, 0, 1, {CImportColumn::SlotYear, CImportColumn::SlotHourMinute});
     EXPECT_FALSE(file.ParseRecordLine(context, "2010,0800"));
 }
 
 TEST_F(GenericImportTest, TabDelimitedLinesKeepEmptyColumnsInPlace)
 {
     Define(CImportFormat::FormatTabText, CImportFormat::DateMDY, CImportFormat::TimeHMS, CImportFormat::Hour24,
-           {CImportParm::SlotDate, CImportParm::SlotTime, 0, 1, 2});
+           {CImportColumn::SlotDate, CImportColumn::SlotTime, 0, 1, 2});
     context.bAcceptEmptyField = TRUE;
     EXPECT_EQ(ReadAll("import/generic_tabs.txt"),
               (std::vector<std::string>{At(UtcSeconds(2010, 1, 15, 10), ",1.5,-,3.5"),
@@ -511,17 +512,17 @@ TEST_F(GenericImportTest, TabDelimitedLinesKeepEmptyColumnsInPlace)
 TEST_F(GenericImportTest, MonthNameDatesAndDatesWithoutTimes)
 {
     Define(1, CImportFormat::DateMonthName, CImportFormat::TimeHM, CImportFormat::Hour24,
-           {CImportParm::SlotDate, CImportParm::SlotTime, 0});
+           {CImportColumn::SlotDate, CImportColumn::SlotTime, 0});
     EXPECT_EQ(ReadAll("import/generic_month_name.csv"),
               (std::vector<std::string>{At(UtcSeconds(2011, 2, 3, 10), ",4.5"), At(UtcSeconds(2011, 3, 4, 12), ",6.5")}));
 
     // A date alone is midnight, whatever an hhmm field says; a time alone
     // is no record.
-    Define(1, CImportFormat::DateMDY, 0, 1, {CImportParm::SlotDate, CImportParm::SlotHourMinute, 0});
+    Define(1, CImportFormat::DateMDY, 0, 1, {CImportColumn::SlotDate, CImportColumn::SlotHourMinute, 0});
     CCSVFile file;
     ASSERT_TRUE(file.ParseRecordLine(context, "01/15/2010,1230,7"));
     EXPECT_EQ(context.recordTime.GetTime(), UtcSeconds(2010, 1, 15));
-    Define(1, 0, CImportFormat::TimeHMS, 1, {CImportParm::SlotTime, 0});
+    Define(1, 0, CImportFormat::TimeHMS, 1, {CImportColumn::SlotTime, 0});
     EXPECT_FALSE(file.ParseRecordLine(context, "10:00:00,7"));
     EXPECT_EQ(context.recordTime.GetTime(), 0);
 }
@@ -561,19 +562,19 @@ TEST_F(GenericImportTest, FilterConditionsRemoveTheirRecords)
     };
     const std::vector<double> all = {-1.0, 0.0, 2.5, 7.0};
     const Case cases[] = {
-        {CImportParm::FilterEqual, 2.5, 0, {-1.0, 0.0, 7.0}},
-        {CImportParm::FilterNotEqual, 2.5, 0, {2.5}},
-        {CImportParm::FilterLessThan, 0.0, 0, {0.0, 2.5, 7.0}},
-        {CImportParm::FilterGreaterThan, 2.5, 0, {-1.0, 0.0, 2.5}},
-        {CImportParm::FilterInRange, 0.0, 7.0, {-1.0, 0.0, 7.0}},
+        {CImportColumn::FilterEqual, 2.5, 0, {-1.0, 0.0, 7.0}},
+        {CImportColumn::FilterNotEqual, 2.5, 0, {2.5}},
+        {CImportColumn::FilterLessThan, 0.0, 0, {0.0, 2.5, 7.0}},
+        {CImportColumn::FilterGreaterThan, 2.5, 0, {-1.0, 0.0, 2.5}},
+        {CImportColumn::FilterInRange, 0.0, 7.0, {-1.0, 0.0, 7.0}},
     };
     for (const Case& c : cases) {
         Define(1, CImportFormat::DateMDY, CImportFormat::TimeHMS, CImportFormat::Hour24, {-4, 0});
-        CImportParm& column = *format.m_columns.GetAt(1);
+        CImportColumn& column = *format.m_columns.GetAt(1);
         column.SetFilterBit(c.bit, TRUE);
-        const int limit = c.bit == CImportParm::FilterInRange ? CImportParm::LimitRangeLow : c.bit;
+        const int limit = c.bit == CImportColumn::FilterInRange ? CImportColumn::LimitRangeLow : c.bit;
         column.SetLimit(limit, c.low);
-        column.SetLimit(CImportParm::LimitRangeHigh, c.high);
+        column.SetLimit(CImportColumn::LimitRangeHigh, c.high);
         std::vector<double> kept;
         for (double v : all) {
             CCSVFile file;

@@ -172,7 +172,7 @@ protected:
         format.m_nCells = cells;
         format.m_columns.DeleteAll();
         for (int i = 0; i < parameters; ++i)
-            format.m_columns.Add(new CImportParm(i, 0));
+            format.m_columns.Add(new CImportColumn(i, 0));
         values.Allocate(parameters);
         context.pFormat = &format;
         context.pValues = &values;

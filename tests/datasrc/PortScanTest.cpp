@@ -244,7 +244,8 @@ TEST_F(PortScan, OTTScansTryEveryRateOnEachPortInTheirOrder)
 TEST_F(PortScan, KindsWithoutAScanFindNothingAndTouchNoPort)
 {
     datasrctest::CTestAcquisitionServices services;
-    datasrctest::CTestDataSrc dataSrc(new datasrctest::CTestParmSrc(services));
+    datasrctest::CTestParmSrc parmSrc(services); // the test data source only uses it
+    datasrctest::CTestDataSrc dataSrc(&parmSrc);
     info.SetPortIndex(7);
     EXPECT_FALSE(dataSrc.scanPortsForParmList(info, nids, 0));
     EXPECT_FALSE(dataSrc.scanPortsForDevice(info));

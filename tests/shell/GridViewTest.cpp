@@ -19,6 +19,8 @@
 #include <QScrollBar>
 #include <QTableWidget>
 
+#include <memory>
+
 namespace {
 
 constexpr WORD kChartControl = 40;
@@ -241,9 +243,9 @@ protected:
         view->OnInitialUpdate();
         ASSERT_TRUE(view->SetRowCount(40));
         ASSERT_TRUE(view->SetColCount(4));
-        chartWnd = new CWnd;
+        chartWnd = std::make_unique<CWnd>();
         ASSERT_TRUE(chartWnd->Create(nullptr, "Chart", WS_CHILD | WS_VISIBLE, CRect(0, 0, 10, 10), view, 0));
-        auto pWrapper = std::make_unique<CMyGXWndWrapper>(view, chartWnd, TRUE, TRUE, FALSE);
+        auto pWrapper = std::make_unique<CMyGXWndWrapper>(view, chartWnd.get(), TRUE, TRUE, FALSE);
         pWrapper->SetChart(&chart);
         wrapper = pWrapper.get();
         view->RegisterControl(kChartControl, std::move(pWrapper));
@@ -255,7 +257,8 @@ protected:
     }
 
     CMyGXGridView* view = nullptr;
-    CWnd* chartWnd = nullptr; // the wrapper destroys its window
+    // The wrapper destroys the window; the object is the test's.
+    std::unique_ptr<CWnd> chartWnd;
     CMyGXWndWrapper* wrapper = nullptr;
     CRecordingChart chart;
 };

@@ -9,6 +9,8 @@
 #include "shell/CViewDOREVORReportDlg.h"
 #include "tests/model/ParmTestSupport.h"
 
+#include "datasrc/CPelkDataSrc.h"
+#include "datasrc/CWXT510DataSrc.h"
 #include "model/CParmNID.h"
 
 #include "core/CTimeStampData.h"
@@ -44,20 +46,26 @@ protected:
     BOOL IsShiftHeld() const override { return shiftHeld; }
 };
 
-// Device kinds by run-time class, as the device drivers name them.
-class CPelkDataSrc : public enginetest::CEngineDataSrc {
-    DECLARE_DYNAMIC(CPelkDataSrc)
+// A test device of a kind the view tells apart by the name of its run-time
+// class. Its class description carries the kind's name but is not
+// registered, so the program's real class of that name stays the one found
+// by name (a project file's devices load as the real kind) and IsKindOf of
+// the real class stays false.
+template <const char* kKindName>
+class CKindTestDataSrc : public enginetest::CEngineDataSrc {
 public:
     using CEngineDataSrc::CEngineDataSrc;
-};
-IMPLEMENT_DYNAMIC(CPelkDataSrc, CBaseDataSrc)
+    CRuntimeClass* GetRuntimeClass() const override { return &s_kindClass; }
 
-class CWXT510DataSrc : public enginetest::CEngineDataSrc {
-    DECLARE_DYNAMIC(CWXT510DataSrc)
-public:
-    using CEngineDataSrc::CEngineDataSrc;
+private:
+    static inline CRuntimeClass s_kindClass = {kKindName, static_cast<int>(sizeof(CKindTestDataSrc)),
+                                               AFX_SCHEMA_NOT_SERIALIZABLE, nullptr, RUNTIME_CLASS(CBaseDataSrc)};
 };
-IMPLEMENT_DYNAMIC(CWXT510DataSrc, CBaseDataSrc)
+
+constexpr char kPelkKind[] = "CPelkDataSrc";
+constexpr char kWXT510Kind[] = "CWXT510DataSrc";
+using CPelkTestDataSrc = CKindTestDataSrc<kPelkKind>;
+using CWXT510TestDataSrc = CKindTestDataSrc<kWXT510Kind>;
 
 class RunDevOpViewTest : public RunViewTest {
 protected:
@@ -287,7 +295,7 @@ TEST_F(RunDevOpViewTest, InterrogateRefusesOfflineAndWithoutADevice)
 
 TEST_F(RunDevOpViewTest, LiveDataIsAskedOfTheDocumentAndTheButtonFollowsItsHints)
 {
-    AddDeviceOfKind<CPelkDataSrc>("Logger", 3);
+    AddDeviceOfKind<CPelkTestDataSrc>("Logger", 3);
     Select(0, 0, -1, 0);
     CTestRunView* pView = OpenView();
     ASSERT_TRUE(Enabled(*pView, CRunDevOpView::IDC_LIVE_DATA));
@@ -316,10 +324,16 @@ TEST_F(RunDevOpViewTest, LiveDataIsAskedOfTheDocumentAndTheButtonFollowsItsHints
     EXPECT_EQ(doc->m_nLiveDataState, 0);
 }
 
+TEST(RunDevOpViewDoubles, KindNamesStillFindTheRealClasses)
+{
+    EXPECT_EQ(CRuntimeClass::FromName(kPelkKind), RUNTIME_CLASS(CPelkDataSrc));
+    EXPECT_EQ(CRuntimeClass::FromName(kWXT510Kind), RUNTIME_CLASS(CWXT510DataSrc));
+}
+
 TEST_F(RunDevOpViewTest, ButtonsFollowTheDeviceKind)
 {
-    AddDeviceOfKind<CPelkDataSrc>("Logger", 3);
-    AddDeviceOfKind<CWXT510DataSrc>("Weather", 4);
+    AddDeviceOfKind<CPelkTestDataSrc>("Logger", 3);
+    AddDeviceOfKind<CWXT510TestDataSrc>("Weather", 4);
     AddDevice("Other", 5);
     Select(0, 0, -1, 0);
     CTestRunView* pView = OpenView();
@@ -346,7 +360,7 @@ TEST_F(RunDevOpViewTest, ButtonsFollowTheDeviceKind)
 
 TEST_F(RunDevOpViewTest, WindowsNotBuiltYetSaySo)
 {
-    AddDeviceOfKind<CPelkDataSrc>("Logger", 3);
+    AddDeviceOfKind<CPelkTestDataSrc>("Logger", 3);
     Select(0, 0, -1, 0);
     CTestRunView* pView = OpenView();
     CUserInput::Press(*pView, CRunDevOpView::IDC_SETUP);

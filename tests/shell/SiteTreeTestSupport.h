@@ -34,6 +34,9 @@ public:
             parm->SetLongUnit("mg/L");
         }
     }
+    // As a device kind does: the parameter source it made goes before the
+    // base's parameter objects.
+    ~CSiteTreeDataSrc() override { DeleteParmSrc(); }
 };
 
 // One message the tree sent or posted, with a copy of its record.

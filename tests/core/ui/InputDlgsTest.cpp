@@ -293,11 +293,11 @@ TEST_F(InputDlgsTest, StatisticsChecksShowAndStoreTheirOwnFlags)
 
 TEST_F(InputDlgsTest, ImportFilterKeepsEachColumnsFilterAndCancelDiscardsThem)
 {
-    CImportParmArray columns;
+    CImportColumnArray columns;
     for (DWORD nid : {0x100u, 0x200u}) {
-        auto* column = new CImportParm(columns.GetSize(), nid);
-        column->SetFilterBit(CImportParm::FilterEqual, TRUE);
-        column->SetLimit(CImportParm::LimitEqual, 42.0);
+        auto* column = new CImportColumn(columns.GetSize(), nid);
+        column->SetFilterBit(CImportColumn::FilterEqual, TRUE);
+        column->SetLimit(CImportColumn::LimitEqual, 42.0);
         columns.Add(column);
     }
     auto label = [](DWORD nid) { return nid == 0x100 ? CString("Flow (cfs)") : CString("Stage (ft)"); };
@@ -328,17 +328,17 @@ TEST_F(InputDlgsTest, ImportFilterKeepsEachColumnsFilterAndCancelDiscardsThem)
             continue; // the caller keeps its own columns
         columns.Copy(dlg.m_columns);
     }
-    const CImportParm& flow = *columns.GetAt(0);
-    const CImportParm& stage = *columns.GetAt(1);
-    EXPECT_TRUE(flow.GetFilterBit(CImportParm::FilterLessThan));
+    const CImportColumn& flow = *columns.GetAt(0);
+    const CImportColumn& stage = *columns.GetAt(1);
+    EXPECT_TRUE(flow.GetFilterBit(CImportColumn::FilterLessThan));
     EXPECT_TRUE(flow.IsFilteredOut(-0.1));
-    EXPECT_TRUE(stage.GetFilterBit(CImportParm::FilterInRange));
-    EXPECT_DOUBLE_EQ(stage.GetLimit(CImportParm::LimitRangeLow), 1.5);
-    EXPECT_DOUBLE_EQ(stage.GetLimit(CImportParm::LimitRangeHigh), 2.5);
+    EXPECT_TRUE(stage.GetFilterBit(CImportColumn::FilterInRange));
+    EXPECT_DOUBLE_EQ(stage.GetLimit(CImportColumn::LimitRangeLow), 1.5);
+    EXPECT_DOUBLE_EQ(stage.GetLimit(CImportColumn::LimitRangeHigh), 2.5);
     // The hidden conditions keep what they had.
-    for (const CImportParm* column : {&flow, &stage}) {
-        EXPECT_TRUE(column->GetFilterBit(CImportParm::FilterEqual));
-        EXPECT_DOUBLE_EQ(column->GetLimit(CImportParm::LimitEqual), 42.0);
+    for (const CImportColumn* column : {&flow, &stage}) {
+        EXPECT_TRUE(column->GetFilterBit(CImportColumn::FilterEqual));
+        EXPECT_DOUBLE_EQ(column->GetLimit(CImportColumn::LimitEqual), 42.0);
     }
 }
 
