@@ -32,7 +32,7 @@ constexpr DWORD kUnitItemMask = 0xFFFF;
 } // namespace
 
 CProjectDbSchema::CProjectDbSchema(CODBCDBase& db, LPCTSTR projectPath, std::span<CBaseDataSrc* const> dataSrcs)
-    : m_db(db), m_strProjectTitle(ProjectTitleOf(projectPath)), m_dataSrcs(dataSrcs)
+    : m_db(db), m_strProjectTitle(ProjectTitleOf(projectPath)), m_dataSrcs(dataSrcs.begin(), dataSrcs.end())
 {
 }
 

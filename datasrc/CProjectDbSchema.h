@@ -15,6 +15,7 @@
 #include "platform/afx/CString.h"
 
 #include <span>
+#include <vector>
 
 class CBaseDataSrc;
 class CODBCDBase;
@@ -22,7 +23,8 @@ class CParmObj;
 
 class CProjectDbSchema {
 public:
-    // The data sources in project order; none is owned.
+    // The data sources in project order, none owned; the list itself is
+    // copied, so a caller may pass one built for the call.
     CProjectDbSchema(CODBCDBase& db, LPCTSTR projectPath, std::span<CBaseDataSrc* const> dataSrcs);
 
     BOOL CreateDevDirTable();
@@ -54,5 +56,5 @@ private:
 
     CODBCDBase& m_db;
     CString m_strProjectTitle;
-    std::span<CBaseDataSrc* const> m_dataSrcs;
+    std::vector<CBaseDataSrc*> m_dataSrcs;
 };

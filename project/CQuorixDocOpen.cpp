@@ -223,11 +223,8 @@ void CQuorixDoc::SetUpNewEmbeddedDatabase()
 {
     if (!m_ODBC.TakeNewEmbeddedSource())
         return;
-    std::vector<CBaseDataSrc*> dataSrcs;
-    for (int i = 0; i < GetDataSrcCount(); ++i)
-        dataSrcs.push_back(GetDataSrc(i));
     // Each step reports what failed; a new database has nothing to clash with.
-    CProjectDbSchema(m_ODBC, GetPathName(), dataSrcs).SetUp();
+    CProjectDbSchema(m_ODBC, GetPathName(), DataSrcList()).SetUp();
 }
 
 // The save guard: a read-only project, a project run offline and one in an

@@ -9,6 +9,7 @@
 #include "platform/ui/ResourceStore.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 
 #include <map>
@@ -78,6 +79,27 @@ void Build(QMenu* menu, const std::vector<CMenuItemTemplate>& items)
             menu->addAction(afxui::MakeCommandAction(item.nID, AfxToQt(item.text), menu));
         }
     }
+}
+
+// A command chosen from one of the menu's pop-ups may be what destroys the
+// menu (File > Close takes the project's frame and its menu, Exit the main
+// frame), while Qt is still inside that pop-up's handling of the click.
+// The pop-ups leave every bar that shows them now; Qt deletes the menu once
+// control is back in its event loop.
+void RetireMenu(QMenu* menu)
+{
+    for (QAction* item : menu->actions()) {
+        for (QObject* holder : item->associatedObjects()) {
+            auto* widget = qobject_cast<QWidget*>(holder);
+            if (widget != nullptr && widget != menu)
+                widget->removeAction(item);
+        }
+    }
+    if (QCoreApplication::instance() == nullptr) {
+        delete menu;
+        return;
+    }
+    menu->deleteLater();
 }
 
 } // namespace
@@ -209,7 +231,7 @@ BOOL CMenu::DestroyMenu()
     QMenu* menu = Menu();
     m_hMenu = nullptr;
     if (m_bOwns)
-        delete menu;
+        RetireMenu(menu);
     m_bOwns = FALSE;
     return TRUE;
 }

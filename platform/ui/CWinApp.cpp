@@ -245,16 +245,27 @@ void CWinApp::SetCommandLine(int argc, char** argv)
     m_lpCmdLine = m_strCmdLine.GetBuffer();
 }
 
+namespace {
+
+// Holds the idle hook's connections for one run of the loop: an
+// application object that is gone must not be called by a later loop of
+// the same process.
+std::unique_ptr<QObject> g_pIdleHook;
+
+} // namespace
+
 void CWinApp::InstallIdleHook()
 {
     QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
     if (dispatcher == nullptr)
         return;
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, qApp, [this] {
+    g_pIdleHook = std::make_unique<QObject>();
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::awake, g_pIdleHook.get(), [this] {
         m_bIdleDone = false;
         m_lIdleCount = 0;
     });
-    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, qApp, [this] { RunIdleChain(); });
+    QObject::connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, g_pIdleHook.get(),
+                     [this] { RunIdleChain(); });
 }
 
 void CWinApp::RunIdleChain()
@@ -276,10 +287,12 @@ int CWinApp::Run()
     if (g_quitPending || m_pMainWnd == nullptr || m_pMainWnd->m_hWnd == nullptr) {
         if (!g_quitPending)
             std::fprintf(stderr, "%s: no main window after start-up\n", m_pszAppName != nullptr ? m_pszAppName : "");
+        g_pIdleHook.reset();
         g_quitPending = false;
         return ExitInstance();
     }
     QApplication::exec();
+    g_pIdleHook.reset();
     g_quitPending = false;
     return ExitInstance();
 }
