@@ -33,6 +33,9 @@ public:
     // The main frame's background and quick tour; nothing while there is
     // no main frame.
     void ClearMainBackground() override;
+    // The new project's file: the project file dialog as a save dialog, in
+    // the Users folder; it asks before an existing file is replaced.
+    CString AskNewProjectPath() override;
     void RunDataMarking(CQuorixDoc& doc) override;
     BOOL EditDataSrcGroups(CQuorixDoc& doc, int nMode, CGroupDataSrcArray& groups,
                            CGroupFloxwebInfoArray* pWebInfo) override;

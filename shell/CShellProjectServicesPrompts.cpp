@@ -1,8 +1,9 @@
-// The prompts the project's data commands and unique-id commands open, and
+// The prompts the project's new-project, data and unique-id commands open, and
 // the main frame's pause of automatic interrogation around data marking.
 
 #include "shell/CShellProjectServices.h"
 
+#include "core/ui/FileDialogs.h"
 #include "core/ui/InputDlgs.h"
 #include "platform/ui/CWinApp.h"
 #include "shell/CMainFrame.h"
@@ -20,6 +21,12 @@ CMainFrame* MainFrameOrNull()
 }
 
 } // namespace
+
+// A save dialog: the user names a file that does not exist yet.
+CString CShellProjectServices::AskNewProjectPath()
+{
+    return PromptProjectFile(FALSE);
+}
 
 BOOL CShellProjectServices::AskImportFilePath(CString& path)
 {

@@ -2,27 +2,14 @@
 
 #include "core/CoreStrings.h"
 #include "core/ProgramPaths.h"
-#include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/win/ProgramFolder.h"
-
-#include <sys/stat.h>
 
 namespace {
 
 LPCTSTR NullIfEmpty(LPCTSTR text)
 {
     return text != nullptr && *text != '\0' ? text : nullptr;
-}
-
-// A file nobody may write, the read-only attribute of the file; the rights
-// of the user running the program do not count, so that it holds for root
-// too.
-bool IsReadOnlyFile(const CString& path)
-{
-    struct stat status {};
-    return ::stat(path, &status) == 0 && S_ISREG(status.st_mode) &&
-           (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
 }
 
 UINT TitleOr(UINT nTitleID, UINT nDefaultID)
@@ -38,21 +25,14 @@ CString PromptFileName(BOOL bOpen, UINT nTitleID, UINT nFilterID, LPCTSTR lpszDe
     const CString filter = LoadCoreString(nFilterID);
     const CString title = LoadCoreString(nTitleID);
     const CString folder = lpszInitialFolder != nullptr ? CString(lpszInitialFolder) : CString();
-    for (;;) {
-        CFileDialog dialog(bOpen, lpszDefExt, lpszInitialFile, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT, filter);
-        dialog.m_ofn.lpstrTitle = title;
-        if (!folder.IsEmpty())
-            dialog.m_ofn.lpstrInitialDir = folder;
-        if (dialog.DoModal() != IDOK)
-            return CString();
-        const CString path = dialog.GetPathName();
-        if (!IsReadOnlyFile(path))
-            return path;
-        CString message;
-        message.Format("%s\nThis file is set to read-only.\nTry again with a different file name.",
-                       path.GetString());
-        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-    }
+    CFileDialog dialog(bOpen, lpszDefExt, lpszInitialFile, OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT | OFN_NOREADONLYRETURN,
+                       filter);
+    dialog.m_ofn.lpstrTitle = title;
+    if (!folder.IsEmpty())
+        dialog.m_ofn.lpstrInitialDir = folder;
+    if (dialog.DoModal() != IDOK)
+        return CString();
+    return dialog.GetPathName();
 }
 
 // Default extensions are lower case, as the filters name them: on a file

@@ -1,5 +1,7 @@
 #include "platform/ui/CommonDialogs.h"
 
+#include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CWinApp.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/QtBridge.h"
 
@@ -7,6 +9,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontDialog>
+
+#include <sys/stat.h>
 
 IMPLEMENT_DYNAMIC(CCommonDialog, CDialog)
 IMPLEMENT_DYNAMIC(CFileDialog, CCommonDialog)
@@ -23,6 +27,22 @@ int AskResponder(CCommonDialog& dialog, LPCTSTR lpszWhat)
         return responder->OnCommonDialog(dialog);
     AfxCheckInteractive(lpszWhat);
     return -1;
+}
+
+// A file nobody may write, the read-only attribute of the file; the rights
+// of the user running the program do not count, so that it holds for root
+// too.
+bool IsReadOnlyFile(const CString& path)
+{
+    struct stat status {};
+    return ::stat(path, &status) == 0 && S_ISREG(status.st_mode) &&
+           (status.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0;
+}
+
+bool FileExists(const CString& path)
+{
+    struct stat status {};
+    return ::stat(path, &status) == 0;
 }
 
 } // namespace
@@ -60,6 +80,35 @@ CFileDialog::CFileDialog(BOOL bOpenFileDialog, LPCTSTR lpszDefExt, LPCTSTR lpszF
 
 INT_PTR CFileDialog::DoModal()
 {
+    for (;;) {
+        const INT_PTR answer = AskForPaths();
+        if (answer != IDOK || AcceptChoice())
+            return answer;
+    }
+}
+
+// The checks run here and not in the Qt dialog, so that the questions go
+// through the responder like every other message box. "No" to replacing
+// is the default: a slip of the Enter key keeps the file.
+BOOL CFileDialog::AcceptChoice()
+{
+    const CString path = GetPathName();
+    const CString name = GetFileName();
+    CString text;
+    if ((m_ofn.Flags & OFN_NOREADONLYRETURN) && IsReadOnlyFile(path)) {
+        text.Format("%s\nThis file is set to read-only.\nTry again with a different file name.", path.GetString());
+        AfxShowMessageBox(m_pParentWnd, text, AfxGetAppName(), MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    if (m_bOpenFileDialog || !(m_ofn.Flags & OFN_OVERWRITEPROMPT) || !FileExists(path))
+        return TRUE;
+    text.Format("%s already exists.\nDo you want to replace it?", name.GetString());
+    return AfxShowMessageBox(m_pParentWnd, text, "Confirm Save As", MB_YESNO | MB_ICONEXCLAMATION | MB_DEFBUTTON2) ==
+           IDYES;
+}
+
+INT_PTR CFileDialog::AskForPaths()
+{
     m_chosen.clear();
     const int answer = AskResponder(*this, m_bOpenFileDialog ? "Open file dialog" : "Save file dialog");
     if (answer >= 0)
@@ -79,9 +128,8 @@ INT_PTR CFileDialog::DoModal()
         if (!path.isEmpty())
             paths << path;
     } else {
-        QFileDialog::Options options;
-        if (!(m_ofn.Flags & OFN_OVERWRITEPROMPT))
-            options |= QFileDialog::DontConfirmOverwrite;
+        // AcceptChoice asks before an existing file is replaced.
+        const QFileDialog::Options options = QFileDialog::DontConfirmOverwrite;
         QString path = QFileDialog::getSaveFileName(owner, title, start, filter, nullptr, options);
         if (!path.isEmpty() && !m_strDefExt.IsEmpty() && QFileInfo(path).suffix().isEmpty())
             path += QLatin1Char('.') + AfxToQt(m_strDefExt);

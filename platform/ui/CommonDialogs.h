@@ -15,6 +15,7 @@ constexpr DWORD OFN_ALLOWMULTISELECT = 0x00000200;
 constexpr DWORD OFN_PATHMUSTEXIST = 0x00000800;
 constexpr DWORD OFN_FILEMUSTEXIST = 0x00001000;
 constexpr DWORD OFN_CREATEPROMPT = 0x00002000;
+constexpr DWORD OFN_NOREADONLYRETURN = 0x00008000;
 constexpr DWORD OFN_EXPLORER = 0x00080000;
 
 constexpr DWORD CC_RGBINIT = 0x00000001;
@@ -38,6 +39,10 @@ struct OPENFILENAME {
     DWORD nFilterIndex = 1;
 };
 
+// Before a choice is let go, the dialog refuses a read-only file when
+// OFN_NOREADONLYRETURN is set, and a save dialog with OFN_OVERWRITEPROMPT
+// asks before it names an existing file; either way the user chooses again.
+// Both are message boxes, so that a responder answers them too.
 class CFileDialog : public CCommonDialog {
     DECLARE_DYNAMIC(CFileDialog)
 public:
@@ -67,6 +72,10 @@ public:
     void SetChosenPaths(const std::vector<CString>& paths);
 
 private:
+    // One showing of the dialog (or the responder's answer).
+    INT_PTR AskForPaths();
+    BOOL AcceptChoice();
+
     BOOL m_bOpenFileDialog;
     CString m_strDefExt;
     CString m_strFileName;

@@ -43,6 +43,7 @@ public:
     std::vector<CString> MessageTexts() const;
     void ClearMessageBoxes() { m_shown.clear(); }
     int PendingWindowActions() const { return static_cast<int>(m_windowActions.size()); }
+    int PendingCommonDialogs() const { return static_cast<int>(m_commonActions.size()); }
 
     void OnModalWindow(CWnd& window) override;
     int OnMessageBox(const AfxMessageBoxRequest& request) override;

@@ -9,6 +9,7 @@
 
 #include "core/SleepWithMessages.h"
 #include "platform/ui/COXSkinStyle.h"
+#include "platform/ui/CommonDialogs.h"
 #include "tests/support/Screenshot.h"
 
 namespace {
@@ -112,9 +113,12 @@ TEST_F(QuorixAppTest, StartDialogAnswers)
                 CUserInput::SetCheck(window, COpenChoiceDlg::IDC_DO_NOT_SHOW, BST_CHECKED);
                 CUserInput::Press(window, nButton);
             });
+        if (c.buttons.back() == OPEN_CHOICE_NEW_PROJECT)
+            responder.ExpectCommonDialog([](CCommonDialog&) { return IDCANCEL; });
         // The named project is not looked at while the dialog decides.
         ASSERT_TRUE(Start({(UsersFolder() / "Named.qpr").string()})) << c.name;
         EXPECT_EQ(responder.PendingWindowActions(), 0) << c.name;
+        EXPECT_EQ(responder.PendingCommonDialogs(), 0) << c.name;
         EXPECT_EQ(Messages(), c.messages) << c.name;
         EXPECT_EQ(ProjectCount(), c.nProjects) << c.name;
         EXPECT_FALSE(app->IsSimulationMode());

@@ -84,6 +84,7 @@ TEST_F(FileDialogsTest, EachFileTypeHasItsTitleFilterExtensionAndFolder)
                      files.m_ofn.lpstrInitialDir != nullptr ? files.m_ofn.lpstrInitialDir : ""};
             EXPECT_TRUE(files.m_ofn.Flags & OFN_HIDEREADONLY);
             EXPECT_TRUE(files.m_ofn.Flags & OFN_OVERWRITEPROMPT);
+            EXPECT_TRUE(files.m_ofn.Flags & OFN_NOREADONLYRETURN);
             files.SetChosenPaths({"/chosen/file"});
             return IDOK;
         });
@@ -113,9 +114,13 @@ TEST_F(FileDialogsTest, AReadOnlyFileIsRefusedAndTheUserChoosesAgain)
             return IDOK;
         });
     }
+    // The refusal, then the question before the other file is replaced.
+    responder.AnswerMessageBox(IDOK);
+    responder.AnswerMessageBox(IDYES);
     EXPECT_STREQ(PromptReportFile(FALSE), open.c_str());
-    ASSERT_EQ(responder.MessageTexts().size(), 1u);
+    ASSERT_EQ(responder.MessageTexts().size(), 2u);
     EXPECT_NE(responder.MessageTexts()[0].Find("read-only"), -1);
+    EXPECT_STREQ(responder.MessageTexts()[1], "open.qrp already exists.\nDo you want to replace it?");
 }
 
 TEST_F(FileDialogsTest, FolderPickerWritesThePathOnlyWhenAFolderIsChosen)

@@ -7,6 +7,9 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/ScriptedResponder.h"
 
+#include <QTemporaryDir>
+
+#include <fstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -74,6 +77,59 @@ TEST_F(CommonDialogTest, TheResponderChoosesFilesColoursAndFonts)
     CFileDialog save(FALSE);
     EXPECT_EQ(save.DoModal(), IDCANCEL);
     EXPECT_STREQ(save.GetPathName(), "");
+}
+
+// The question about an existing file goes through the responder like any
+// message box; "No", the default, shows the dialog again.
+TEST_F(CommonDialogTest, ASaveDialogAsksBeforeItNamesAnExistingFile)
+{
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const std::string existing = folder.filePath("Lake.qpr").toStdString();
+    const std::string fresh = folder.filePath("River.qpr").toStdString();
+    std::ofstream(existing) << "kept";
+    constexpr int kDefault = 0; // the box's default button
+    struct Case {
+        const char* name;
+        BOOL bOpen;
+        DWORD dwFlags;
+        std::vector<std::string> choices;
+        int nAnswer;
+        std::string expected;
+        bool bAsked;
+    };
+    const Case cases[] = {
+        {"replace: yes", FALSE, OFN_OVERWRITEPROMPT, {existing}, IDYES, existing, true},
+        {"replace: enter keeps the file", FALSE, OFN_OVERWRITEPROMPT, {existing, fresh}, kDefault, fresh, true},
+        {"replace: no, then cancel", FALSE, OFN_OVERWRITEPROMPT, {existing, ""}, IDNO, "", true},
+        {"new file", FALSE, OFN_OVERWRITEPROMPT, {fresh}, kDefault, fresh, false},
+        {"no prompt asked for", FALSE, 0, {existing}, kDefault, existing, false},
+        {"open dialog", TRUE, OFN_OVERWRITEPROMPT, {existing}, kDefault, existing, false},
+    };
+    for (const Case& c : cases) {
+        CScriptedResponder responder;
+        for (const std::string& choice : c.choices) {
+            responder.ExpectCommonDialog([choice](CCommonDialog& dialog) {
+                if (choice.empty())
+                    return IDCANCEL;
+                static_cast<CFileDialog&>(dialog).SetChosenPaths({CString(choice.c_str())});
+                return IDOK;
+            });
+        }
+        if (c.nAnswer != kDefault)
+            responder.AnswerMessageBox(c.nAnswer);
+        CFileDialog dialog(c.bOpen, "qpr", nullptr, c.dwFlags, "Projects (*.qpr)|*.qpr||");
+        EXPECT_EQ(dialog.DoModal(), c.expected.empty() ? IDCANCEL : IDOK) << c.name;
+        EXPECT_STREQ(dialog.GetPathName(), c.expected.c_str()) << c.name;
+        const std::vector<CString> asked = responder.MessageTexts();
+        EXPECT_EQ(asked, c.bAsked ? std::vector<CString>{"Lake.qpr already exists.\nDo you want to replace it?"}
+                                  : std::vector<CString>{})
+            << c.name;
+    }
+    std::ifstream in(existing);
+    std::string text;
+    in >> text;
+    EXPECT_EQ(text, "kept");
 }
 
 TEST_F(CommonDialogTest, DialogsWithNobodyToAnswerFail)
