@@ -29,6 +29,11 @@
 
 namespace {
 
+// A device's result is its data source's status. A device that answered
+// with nothing new (the data source's "no more data") has not failed: it
+// is attempted, brings no new data and clears the failed bit.
+constexpr int kResultNoNewData = CBaseDataSrc::kStatusNoMoreData;
+
 // The settings an interrogation run reads, with their defaults when the
 // application has registered none.
 struct CEngineSettings {
@@ -115,6 +120,13 @@ BOOL IsScheduleDue(const CBaseDataSrc* pDataSrc)
 BOOL IsAttempt(int nResult)
 {
     return nResult != CQuorixDoc::kResultNotDue && nResult != CQuorixDoc::kResultRefused;
+}
+
+// An attempt that brought neither new data nor the answer that there was
+// none.
+BOOL IsFailure(int nResult)
+{
+    return IsAttempt(nResult) && nResult != CQuorixDoc::kResultNewData && nResult != kResultNoNewData;
 }
 
 // The first data source with the 16-bit device id; -1 when none has it or
@@ -221,6 +233,10 @@ void CQuorixDoc::RecordWalkResult(int nIndex, int nResult, BOOL bWithDataSrc, BO
     if (nResult == kResultNewData) {
         OnDeviceNewData(pDataSrc, bWithDataSrc ? pDataSrc : nullptr);
         bNewData = TRUE;
+    } else if (nResult == kResultNoNewData) {
+        // The device answered: its last interrogation did not fail.
+        if (pDataSrc != nullptr)
+            pDataSrc->SetLastFailed(FALSE);
     } else if (IsAttempt(nResult)) {
         OnDeviceFailed(pDataSrc);
         bFailed = TRUE;
@@ -387,7 +403,9 @@ int CQuorixDoc::InterrogateHeldDevice(int nIndex, BOOL bManual, BOOL bAskTimeWin
     const CString projectPath = GetPathName();
     FillContext(context, nIndex, bManual, projectPath);
     SaveAlarmStates(nIndex);
-    const BOOL bOk = pDataSrc->interrogateDevData(&context);
+    // A logger with nothing new reports no success, yet it answered: that
+    // is not one more failure in a row.
+    const BOOL bOk = pDataSrc->interrogateDevData(&context) || pDataSrc->GetStatus() == kResultNoNewData;
     if (bOk)
         pDataSrc->ResetFailCount();
     RestoreAlarmStates(nIndex);
@@ -617,7 +635,7 @@ BOOL CQuorixDoc::InterrogateGroup(CGroupDataSrcObj* pGroup, BOOL bManual, BOOL& 
         SleepWithMessages(kGroupAfterReadMs);
         if (nResult == kResultNewData)
             debug.DiagLine("UpdateAllView NEWDATAAVAILABLE.");
-        else if (IsAttempt(nResult))
+        else if (IsFailure(nResult))
             debug.DiagLine("UpdateAllView FAILINTERROGATION.");
         RecordWalkResult(nIndex, nResult, FALSE, bNothingAttempted, bNewData, bFailed);
         if (IsCancelled())

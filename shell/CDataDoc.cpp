@@ -10,6 +10,9 @@
 #include "platform/ui/CWinApp.h"
 #include "shell/CGraphScaleDlg.h"
 
+#include <algorithm>
+#include <cmath>
+
 IMPLEMENT_DYNCREATE(CDataDoc, CDocument)
 
 BEGIN_MESSAGE_MAP(CDataDoc, CDocument)
@@ -51,6 +54,7 @@ BOOL CDataDoc::OnOpenDocument(LPCTSTR lpszPathName)
         ReportOpenFailure(lpszPathName, cause);
         return FALSE;
     }
+    WidenGraphScaleToPoints();
     BuildChartTexts();
     SetModifiedFlag(FALSE);
     return TRUE;
@@ -88,6 +92,19 @@ void CDataDoc::ReadRecords()
         GetDebugObj().StatusText(
             Formatted("Data file '%s' ends in a partial record; the records before it are shown.",
                       m_pDataFile->GetPathName()));
+}
+
+// The graph range starts as the default; readings beyond it would be drawn
+// outside the plot, so the range grows to take them in. Readings that are
+// no number are drawn nowhere and leave the range alone.
+void CDataDoc::WidenGraphScaleToPoints()
+{
+    for (const ChartPoint& point : m_points) {
+        if (!std::isfinite(point.value))
+            continue;
+        m_dGraphMin = std::min(m_dGraphMin, point.value);
+        m_dGraphMax = std::max(m_dGraphMax, point.value);
+    }
 }
 
 void CDataDoc::BuildChartTexts()

@@ -37,13 +37,16 @@ constexpr SupervisorTool kSupervisorTools[] = {
     {36438, TRUE},  // Pelk-V2 code update
     {36437, TRUE},  // R7 RTU programming
     {36388, TRUE},  // Z-Node FR/Ax-RS485 adapter setup
-    {CMainFrame::ID_AX485_CODE_UPDATE, FALSE}, // only tells that the firmware is current
+    {CMainFrame::ID_AX485_CODE_UPDATE, FALSE}, // only tells that no adapter was reached
     {36392, TRUE},  // StageMax programming
     {36402, TRUE},  // APG DO-500 programming
     {36399, TRUE},  // camera programming
 };
 
-constexpr const char* kAx485UpToDateText = "Your Z-Node FR/Ax-RS485 adapter firmware is up-to-date.";
+// The adapter update reaches no adapter: it must not say that the firmware
+// is current.
+constexpr const char* kAx485NotCheckedText =
+    "The Z-Node FR/Ax-RS485 adapter firmware was not checked: no adapter was reached, and nothing was updated.";
 constexpr const char* kNoTemplateLogText = "NULL DocTemplate.";
 
 // The quick upload talks to a logger on a port that these documents may
@@ -117,7 +120,8 @@ void CMainFrame::OnAx485CodeUpdate()
 {
     if (!PassSupervisorGate(FALSE))
         return;
-    AfxMessageBox(kAx485UpToDateText, MB_OK | MB_ICONINFORMATION);
+    GetLogFile().Log(kAx485NotCheckedText);
+    AfxMessageBox(kAx485NotCheckedText, MB_OK | MB_ICONEXCLAMATION);
 }
 
 // Send SMS and the two test commands are kept for the menus that carry

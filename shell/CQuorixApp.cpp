@@ -85,6 +85,15 @@ bool NamesExtension(const CString& upperPath, const char* upperExt)
     return upperPath.Find(upperExt, 1) > 0;
 }
 
+// A data file by its name, and not a project: opening by extension looks
+// for ".QPR" first.
+bool IsDataFilePath(const CString& path)
+{
+    CString upper(path);
+    upper.MakeUpper();
+    return NamesExtension(upper, ".QDT") && !NamesExtension(upper, ".QPR");
+}
+
 // The kinds the recent-file list holds: projects and Dorevor server files.
 bool IsRecentProjectKind(const CString& path)
 {
@@ -630,6 +639,13 @@ void CQuorixApp::OnOpenProject()
     if (m_pProjectTemplate == nullptr)
         return;
     const CString path = PromptProjectFile(TRUE);
-    if (!path.IsEmpty())
-        m_pProjectTemplate->OpenDocumentFile(path);
+    if (path.IsEmpty())
+        return;
+    // The prompt's "All Files" lets a data file through: it opens as its
+    // chart, as it does from the command line, not as a project it is not.
+    if (IsDataFilePath(path) && m_pDataFileTemplate != nullptr) {
+        m_pDataFileTemplate->OpenDocumentFile(path);
+        return;
+    }
+    m_pProjectTemplate->OpenDocumentFile(path);
 }

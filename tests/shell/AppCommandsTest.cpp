@@ -16,6 +16,9 @@
 #include "settings/CAppProfile.h"
 #include "tests/sim/PtyPair.h"
 #include "datasrc/CDataFile.h"
+#include "datasrc/CDataStorage.h"
+#include "shell/CDataDoc.h"
+#include "shell/CDataView.h"
 #include "tests/datasrc/DataFileReaders.h"
 #include "tests/datasrc/StorageTestSupport.h"
 #include "tests/support/Screenshot.h"
@@ -23,6 +26,9 @@
 #include <QShortcut>
 
 #include <QAction>
+#include <QChart>
+#include <QLineSeries>
+#include <QValueAxis>
 #include <QMainWindow>
 #include <QMenu>
 #include <QMenuBar>
@@ -81,15 +87,24 @@ protected:
     void Command(UINT nID) { Frame().SendMessage(WM_COMMAND, nID, 0); }
     CAppCfg& AppCfg() { return app->GetSettings().GetAppCfg(); }
 
+    // The pop-up menus of the menu bar, each prepared as for showing.
+    std::vector<QMenu*> PreparedPopups()
+    {
+        std::vector<QMenu*> popups;
+        QMenuBar* bar = static_cast<QMainWindow*>(Frame().m_hWnd)->menuBar();
+        for (QAction* top : bar->actions()) {
+            if (QMenu* popup = top->menu()) {
+                Q_EMIT popup->aboutToShow();
+                popups.push_back(popup);
+            }
+        }
+        return popups;
+    }
+
     // The entries of a recent-file list as its pop-up menu shows them.
     std::vector<std::string> MenuEntries(UINT nFirstID)
     {
-        QMenuBar* bar = static_cast<QMainWindow*>(Frame().m_hWnd)->menuBar();
-        for (QAction* top : bar->actions()) {
-            QMenu* popup = top->menu();
-            if (popup == nullptr)
-                continue;
-            Q_EMIT popup->aboutToShow();
+        for (QMenu* popup : PreparedPopups()) {
             std::vector<std::string> entries;
             const QList<QAction*> items = popup->actions();
             for (int i = 0; i < items.size(); ++i) {
@@ -101,6 +116,22 @@ protected:
                 return entries;
         }
         return {};
+    }
+
+    // Chooses the enabled menu item with the command id, as a user would;
+    // false when no pop-up menu of the menu bar holds it.
+    bool ChooseMenuItem(UINT nID)
+    {
+        for (QMenu* popup : PreparedPopups()) {
+            const QList<QAction*> items = popup->actions();
+            for (int i = 0; i < items.size(); ++i) {
+                if (CMenu::FromHandle(popup)->GetMenuItemID(i) == nID && items[i]->isEnabled()) {
+                    items[i]->trigger();
+                    return true;
+                }
+            }
+        }
+        return false;
     }
 
     CRecordingOpener opener;
@@ -515,6 +546,69 @@ TEST_F(AppCommandsTest, CompactDataFileRewritesTheChosenFileOrNothingOnCancel)
     ASSERT_TRUE(pressKeys("Ctrl+Alt+M"));
     EXPECT_EQ(StoredTimes(path), (std::vector<LONG>{1700000000, 1700000300, 1700000600}));
     EXPECT_EQ(StoredTimes(path + ".000").size(), 4u);
+}
+
+// A data file chosen in Open Project (its prompt offers all files too)
+// opens as its chart, as from the command line, and its value axis takes in
+// every reading, also those beyond the default range.
+TEST_F(AppCommandsTest, ADataFileChosenInOpenProjectOpensAsItsChart)
+{
+    CTestProject project;
+    CTestDataSrc src{1};
+    const double values[] = {-12.5, 20.0, 480.25, 75.0};
+    {
+        CDataStorage storage;
+        const time_t first = 1700000000;
+        ASSERT_TRUE(storage.OpenForLogging(project.Path().c_str(), src, CTime(static_cast<__time64_t>(first)), 1))
+            << storage.GetLastError().GetString();
+        for (std::size_t k = 0; k < std::size(values); ++k)
+            ASSERT_TRUE(storage.AppendRec(project.Path().c_str(), src,
+                                          Sample(first + 900 * static_cast<time_t>(k), values[k]), 0));
+        storage.CloseAll();
+    }
+    const std::set<fs::path> written = FilesStartingWith(project.Folder(), "0a1b-");
+    ASSERT_EQ(written.size(), 1u);
+    const std::string path = written.begin()->string();
+
+    ASSERT_TRUE(Start({"/nodoc"}));
+    bool bAsked = false;
+    responder.ExpectCommonDialog([&](CCommonDialog& dialog) {
+        bAsked = true;
+        static_cast<CFileDialog&>(dialog).SetChosenPaths({CString(path.c_str())});
+        return static_cast<int>(IDOK);
+    });
+    ASSERT_TRUE(ChooseMenuItem(CQuorixApp::ID_OPEN_PROJECT));
+    EXPECT_TRUE(bAsked);
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    EXPECT_EQ(ProjectCount(), 0);
+
+    CDocTemplate* dataFiles = app->GetDataFileTemplate();
+    ASSERT_EQ(dataFiles->GetDocumentCount(), 1);
+    POSITION pos = dataFiles->GetFirstDocPosition();
+    auto* doc = dynamic_cast<CDataDoc*>(dataFiles->GetNextDoc(pos));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(std::string(doc->GetPathName().GetString()), path);
+    POSITION viewPos = doc->GetFirstViewPosition();
+    auto* view = dynamic_cast<CDataView*>(doc->GetNextView(viewPos));
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetChart(), nullptr);
+    EXPECT_EQ(view->GetChart()->title().toStdString(), "Lake Varn pier station [2587]");
+    const QList<QAbstractAxis*> axes = view->GetChart()->axes(Qt::Vertical);
+    ASSERT_FALSE(axes.isEmpty());
+    auto* axis = qobject_cast<QValueAxis*>(axes.first());
+    ASSERT_NE(axis, nullptr);
+    auto* series = qobject_cast<QLineSeries*>(view->GetChart()->series().first());
+    ASSERT_NE(series, nullptr);
+    ASSERT_EQ(series->count(), static_cast<int>(std::size(values)));
+    for (int k = 0; k < series->count(); ++k) {
+        EXPECT_EQ(series->at(k).y(), values[k]) << k;
+        EXPECT_GE(series->at(k).y(), axis->min()) << k;
+        EXPECT_LE(series->at(k).y(), axis->max()) << k;
+    }
+    CFrameWnd* frame = view->GetParentFrame();
+    frame->m_hWnd->resize(860, 480);
+    QCoreApplication::processEvents();
+    quorix_test::SaveScreenshot(frame->m_hWnd, "OpenProjectDataFileChart.png");
 }
 
 TEST_F(AppCommandsTest, TheAboutBoxShowsTheVersionAndClosesOnAClick)

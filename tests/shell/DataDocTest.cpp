@@ -23,6 +23,7 @@
 #include <QLineSeries>
 #include <QValueAxis>
 
+#include <limits>
 #include <memory>
 #include <string>
 
@@ -158,6 +159,40 @@ TEST_F(DataDocTest, AFileOfHeadersAloneOpensAsAnEmptyChartTitledWithTheDevice)
     ASSERT_NE(SeriesOf(view), nullptr);
     EXPECT_EQ(SeriesOf(view)->count(), 0);
     EXPECT_EQ(view->GetChart()->title().toStdString(), "Lake Varn pier station [2587]");
+}
+
+TEST_F(DataDocTest, TheValueAxisGrowsToTakeInReadingsBeyondItsDefaultRange)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        const char* name;
+        std::vector<double> values;
+        double min;
+        double max;
+    };
+    const Case cases[] = {
+        {"Inside.qdt", {0.0, 42.5, 100.0}, 0.0, 100.0},
+        {"Above.qdt", {12.0, 480.25, 75.0}, 0.0, 480.25},
+        {"Below.qdt", {-12.5, 30.0}, -12.5, 100.0},
+        {"Both.qdt", {1013.5, -40.0, nan, 20.0}, -40.0, 1013.5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<CTimeStampData> records;
+        for (std::size_t k = 0; k < c.values.size(); ++k)
+            records.push_back(Sample(kFirstTime + 900 * static_cast<time_t>(k), c.values[k]));
+        auto* doc = static_cast<CDataDoc*>(dataFiles->OpenDocumentFile(WriteDataFile(c.name, records).c_str()));
+        ASSERT_NE(doc, nullptr);
+        EXPECT_EQ(doc->GetGraphMin(), c.min);
+        EXPECT_EQ(doc->GetGraphMax(), c.max);
+        CDataView* view = ViewOf(doc);
+        QValueAxis* axis = ValueAxisOf(view);
+        ASSERT_NE(axis, nullptr);
+        EXPECT_EQ(axis->min(), c.min);
+        EXPECT_EQ(axis->max(), c.max);
+        EXPECT_EQ(SeriesOf(view)->count(), static_cast<int>(c.values.size()));
+    }
+    EXPECT_TRUE(responder.MessageTexts().empty());
 }
 
 TEST_F(DataDocTest, GraphScaleSetsTheValueAxisOfEveryView)

@@ -29,6 +29,8 @@ constexpr int IDC_CANCEL = 1000;
 
 constexpr const char* kNeedSupervisor = "This operation requires supervisor mode.";
 constexpr const char* kNotYet = "is not available yet";
+constexpr const char* kAdapterNotChecked =
+    "The Z-Node FR/Ax-RS485 adapter firmware was not checked: no adapter was reached, and nothing was updated.";
 
 class ToolsAppTest : public QuorixAppTest {
 protected:
@@ -118,7 +120,7 @@ TEST_F(ToolsAppTest, ToolsThatReachNoDeviceNeedNoPasswordInSimulation)
     app->SetSimulationMode(TRUE);
     Command(CMainFrame::ID_AX485_CODE_UPDATE);
     ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages().back(), "Your Z-Node FR/Ax-RS485 adapter firmware is up-to-date.");
+    EXPECT_EQ(Messages().back(), kAdapterNotChecked);
 
     responder.ExpectWindow([](CWnd& sheet) { CUserInput::Press(sheet, IDCANCEL); });
     Command(CMainFrame::ID_PREFERENCES);
@@ -130,6 +132,25 @@ TEST_F(ToolsAppTest, ToolsThatReachNoDeviceNeedNoPasswordInSimulation)
     AnswerPasswordPrompt("wrong");
     Command(CMainFrame::ID_AX485_CODE_UPDATE);
     ExpectRefused();
+}
+
+// The adapter update reaches no adapter, on no port: whoever runs it is
+// told that nothing was checked or updated, as a warning, and never that
+// the firmware is current.
+TEST_F(ToolsAppTest, TheAdapterUpdateSaysItReachedNoAdapterNeverThatTheFirmwareIsCurrent)
+{
+    for (BOOL bSimulation : {FALSE, TRUE}) {
+        SCOPED_TRACE(bSimulation ? "simulation" : "normal");
+        app->SetSimulationMode(bSimulation);
+        app->SetSupervisorMode(TRUE);
+        responder.ClearMessageBoxes();
+        Command(CMainFrame::ID_AX485_CODE_UPDATE);
+        const auto& shown = responder.MessageBoxes();
+        ASSERT_EQ(shown.size(), 1u);
+        EXPECT_EQ(std::string(shown[0].text.GetString()), kAdapterNotChecked);
+        EXPECT_EQ(shown[0].nType & 0xF0u, MB_ICONEXCLAMATION) << "a warning";
+        EXPECT_FALSE(Contains(shown[0].text.GetString(), "up-to-date"));
+    }
 }
 
 TEST_F(ToolsAppTest, CommandsWithoutEffectShowNothing)

@@ -1,0 +1,73 @@
+// A scheduled interrogation in the application without a screen: the
+// sample project with its simulated logger pair on COM1. Once both loggers'
+// records are read, the next scheduled run, started by the main frame's
+// timer, finds nothing new on either logger: each answered, so neither
+// counts as failed.
+
+#include "SampleProjectFixture.h"
+#include "tests/shell/MainFrameTestSupport.h"
+
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CInterrogateSch.h"
+#include "datasrc/ScheduleClock.h"
+
+namespace {
+
+// Long enough for both loggers on a loaded machine; the main frame's timer
+// runs every 200 ms.
+constexpr int kRunDeadlineMs = 60000;
+
+class SampleScheduledInterrogation : public SampleProjectTest {
+protected:
+    CQuorixDoc* OpenSample()
+    {
+        if (!Start({"/nodoc"}))
+            return nullptr;
+        GetAppProfile().m_bLogDiagnosticData = TRUE;
+        return dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(ProjectPath().c_str()));
+    }
+
+    static CInterrogateSch* ScheduleOf(CBaseDataSrc& dataSrc)
+    {
+        return dynamic_cast<CInterrogateSch*>(dataSrc.GetInterrogateSch());
+    }
+};
+
+TEST_F(SampleScheduledInterrogation, ALoggerWithNoNewRecordsIsNotAFailedInterrogation)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr);
+    ASSERT_EQ(doc->GetDataSrcCount(), 2);
+    for (int i = 0; i < doc->GetDataSrcCount(); ++i)
+        ASSERT_EQ(doc->InterrogateDevice(i, TRUE, FALSE), CQuorixDoc::kResultNewData) << i << "\n" << DiagText();
+    const int uploadsBefore = loggers.CountEvents("UPLOAD");
+
+    // Both loggers become due: the next tick interrogates them.
+    for (int i = 0; i < doc->GetDataSrcCount(); ++i) {
+        CInterrogateSch* schedule = ScheduleOf(*doc->GetDataSrc(i));
+        ASSERT_NE(schedule, nullptr);
+        schedule->GetNextSch().Set(TRUE, GetScheduleTime() - CTimeSpan(1));
+    }
+    auto scheduledRunDone = [doc] {
+        for (int i = 0; i < doc->GetDataSrcCount(); ++i) {
+            if (doc->GetDataSrc(i)->GetInterrogateSch()->IsDue(GetScheduleTime()))
+                return false;
+        }
+        return true;
+    };
+    ASSERT_TRUE(mainframetest::PumpUntil(scheduledRunDone, kRunDeadlineMs)) << DiagText();
+    EXPECT_GE(loggers.CountEvents("UPLOAD"), uploadsBefore + 2) << "both loggers were asked for their log";
+
+    const std::string diag = DiagText();
+    EXPECT_TRUE(Contains(diag, "No more data.")) << diag;
+    EXPECT_FALSE(Contains(diag, "Fail interrogation.")) << diag;
+    for (int i = 0; i < doc->GetDataSrcCount(); ++i) {
+        SCOPED_TRACE(i);
+        const CBaseDataSrc& logger = *doc->GetDataSrc(i);
+        EXPECT_EQ(logger.GetStatus(), CBaseDataSrc::kStatusNoMoreData);
+        EXPECT_FALSE(logger.IsLastFailed());
+        EXPECT_EQ(logger.GetConsecutiveFailCount(), 0);
+    }
+}
+
+} // namespace
