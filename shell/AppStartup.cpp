@@ -123,6 +123,9 @@ int RunQuorix(int argc, const char* const* argv)
         std::fprintf(stderr, "%s: %s\n", called.c_str(), kNoDisplayText);
         return EXIT_CODE_STARTUP_FAILED;
     }
+    // The build tree keeps the shipped data beside the program, not under
+    // share/quorix.
+    SetShippedDataBesideExecutable(true);
     CQuorixApp app(std::move(options));
     return AfxWinMain(argc, const_cast<char**>(argv));
 }

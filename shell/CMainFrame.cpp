@@ -219,6 +219,7 @@ BOOL CMainFrame::CreateToolBars()
     AddToolbarDropDowns();
     m_wndToolBar.EnableDocking(CBRS_ALIGN_ANY);
     m_wndDeviceToolBar.EnableDocking(CBRS_ALIGN_ANY);
+    LoadMainToolbarImages();
     LoadDeviceToolbarImages();
     // The alarm and device tool bars appear only when asked for.
     ShowControlBar(&m_wndAlarmToolBar, FALSE, FALSE);

@@ -439,6 +439,7 @@ private:
     void CreateDdeServer();
     void CreateProjectTour();
     void ListenToOtherCopies();
+    void LoadMainToolbarImages();
     void LoadDeviceToolbarImages();
     void ShowOnlyPanel(int nPanel, BOOL bShow);
     // Brings the window of the kind's open document to the top, else opens
@@ -480,6 +481,8 @@ private:
     CToolBar m_wndDeviceToolBar;
     std::unique_ptr<CToolBar> m_pFullScreenBar;
     std::array<std::unique_ptr<COXSizeControlBar>, kPanelCount> m_panels;
+    // Normal, hot and disabled looks of the main tool bar.
+    std::array<CImageList, 3> m_mainToolbarImages;
     // Normal, hot and disabled looks of the device tool bar, for an enabled
     // device and for a disabled one.
     std::array<CImageList, 3> m_deviceImages;

@@ -54,9 +54,11 @@ const PanelLayout kPanels[CMainFrame::kPanelCount] = {
     {"Instrument Tool", 126, CRect(0, 0, 174, 200), AFX_IDW_DOCKBAR_RIGHT},
 };
 
-// The device tool bar's images: normal, hot and disabled looks, for an
-// enabled device and for a disabled one.
-constexpr int kDeviceImageSize = 24;
+// The tool bars' images are 24 pixels square. The main tool bar's normal,
+// hot and disabled looks:
+constexpr int kToolBarImageSize = 24;
+constexpr UINT kMainToolBarBitmaps[3] = {402, 404, 403};
+// The device tool bar's, for an enabled device and for a disabled one.
 constexpr UINT kEnabledDeviceBitmaps[3] = {580, 580, 576};
 constexpr UINT kDisabledDeviceBitmaps[3] = {577, 577, 578};
 constexpr COLORREF kToolBarMaskColor = RGB(215, 215, 215);
@@ -71,7 +73,7 @@ constexpr const char* kDdeServerFatalText =
 BOOL LoadImageSet(std::array<CImageList, 3>& images, const UINT (&bitmaps)[3])
 {
     for (size_t i = 0; i < images.size(); ++i) {
-        if (!images[i].Create(bitmaps[i], kDeviceImageSize, 0, kToolBarMaskColor))
+        if (!images[i].Create(bitmaps[i], kToolBarImageSize, 0, kToolBarMaskColor))
             return FALSE;
     }
     return TRUE;
@@ -159,7 +161,17 @@ void CMainFrame::ShowZentroBar(BOOL bShow)
 }
 
 // ---------------------------------------------------------------------------
-// Device tool bar images
+// Tool bar images
+
+// Missing pictures leave the buttons with their texts.
+void CMainFrame::LoadMainToolbarImages()
+{
+    if (!LoadImageSet(m_mainToolbarImages, kMainToolBarBitmaps)) {
+        GetLogFile().Log("The Main Toolbar's pictures are missing from the program's resources.");
+        return;
+    }
+    m_wndToolBar.SetImageLists(&m_mainToolbarImages[0], &m_mainToolbarImages[1], &m_mainToolbarImages[2]);
+}
 
 // Missing pictures leave the buttons with their texts.
 void CMainFrame::LoadDeviceToolbarImages()

@@ -2,6 +2,7 @@
 
 #include "core/ProgramPaths.h"
 #include "core/SecretCompare.h"
+#include "core/ShippedProject.h"
 #include "core/ShellServices.h"
 #include "core/ui/FileDialogs.h"
 #include "datasrc/CAcquisitionServices.h"
@@ -162,6 +163,7 @@ BOOL CQuorixApp::InitInstance()
     ApplyCommandLine();
     if (!LoadLibraries() || !LoadResources())
         return FALSE;
+    CopySampleProject();
     m_version.Load();
     SetRegistryKey(kRegistryKey);
     LoadStdProfileSettings(kRecentFileCount);
@@ -320,6 +322,19 @@ BOOL CQuorixApp::LoadResources()
     else if (AfxLoadResourceFolder(folder.substr(0, folder.size() - 1).c_str(), &errors))
         return TRUE;
     return FailStartup(CString("Fail to load the program's resources.\n") + errors);
+}
+
+// The sample the start dialog offers lies in the user's Users folder; a
+// program folder that has none yet gets a copy of the shipped one. A copy
+// that fails leaves the program running without the sample.
+void CQuorixApp::CopySampleProject()
+{
+    std::string error;
+    if (CopyShippedProject(kSampleProjectName, error))
+        return;
+    const std::string message = "Cannot copy the sample project: " + error;
+    std::fprintf(stderr, "%s: %s\n", kProgramName, message.c_str());
+    m_logFile.Log(message.c_str());
 }
 
 // The project and data-file templates; the other kinds of documents join

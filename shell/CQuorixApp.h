@@ -243,6 +243,7 @@ private:
     void UnregisterServices();
     BOOL LoadLibraries();
     BOOL LoadResources();
+    void CopySampleProject();
     void AddDocTemplates();
     // Adds the program's own skin to the built-in ones and makes the one the
     // AppSkin setting names current.

@@ -69,10 +69,28 @@ QMessageBox::Icon QtIcon(UINT nType)
     }
 }
 
-int ShowQtMessageBox(const AfxMessageBoxRequest& request)
+// A box in the middle of its owner window. Qt leaves the placing of a new
+// window to the window manager, and without one (a virtual display) the box
+// opens at the top left of the screen. The box knows its size only once it
+// is shown.
+class CCentredMessageBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void showEvent(QShowEvent* event) override
+    {
+        QMessageBox::showEvent(event);
+        afxui::CentreWindowOn(this, parentWidget());
+    }
+};
+
+} // namespace
+
+int AfxShowQtMessageBox(const AfxMessageBoxRequest& request)
 {
-    QMessageBox box(QtIcon(request.nType), AfxToQt(request.caption), AfxToQt(request.text), QMessageBox::NoButton,
-                    afxui::OwnerWidget(request.pOwner));
+    CCentredMessageBox box(QtIcon(request.nType), AfxToQt(request.caption), AfxToQt(request.text),
+                           QMessageBox::NoButton, afxui::OwnerWidget(request.pOwner));
     const std::vector<int> ids = ButtonsOf(request.nType);
     std::vector<QPushButton*> buttons;
     for (int id : ids)
@@ -94,8 +112,6 @@ int ShowQtMessageBox(const AfxMessageBoxRequest& request)
     return ids.size() == 1 ? ids.front() : IDCANCEL;
 }
 
-} // namespace
-
 int AfxDefaultMessageBoxAnswer(UINT nType)
 {
     const std::vector<int> ids = ButtonsOf(nType);
@@ -113,7 +129,7 @@ int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT 
     if (CModalResponder* responder = AfxGetModalResponder())
         return responder->OnMessageBox(request);
     AfxCheckInteractive(request.text);
-    return ShowQtMessageBox(request);
+    return AfxShowQtMessageBox(request);
 }
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType, UINT)

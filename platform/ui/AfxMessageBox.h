@@ -6,6 +6,7 @@
 #include "platform/ui/UiTypes.h"
 
 class CWnd;
+struct AfxMessageBoxRequest;
 
 int AfxMessageBox(LPCTSTR lpszText, UINT nType = MB_OK, UINT nIDHelp = 0);
 // The text is string-table entry nIDPrompt; a missing entry is reported in
@@ -15,6 +16,10 @@ int AfxMessageBox(UINT nIDPrompt, UINT nType = MB_OK, UINT nIDHelp = static_cast
 // The box of CWnd::MessageBox and AfxMessageBox, owned by pOwner's window
 // or by the main window.
 int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType);
+
+// The Qt box itself, in the middle of its owner window, that a box without
+// a responder shows; a responder that lets a person answer may show it too.
+int AfxShowQtMessageBox(const AfxMessageBoxRequest& request);
 
 // The button a box of this type answers when the user presses Enter.
 int AfxDefaultMessageBoxAnswer(UINT nType);

@@ -14,6 +14,7 @@
 #include <QEvent>
 #include <QToolBar>
 #include <QGridLayout>
+#include <QIcon>
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QMdiSubWindow>
@@ -174,6 +175,11 @@ BOOL CFrameWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentW
     afxui::MarkWindow(widget, AfxControlKind::Window, 0, dwDefaultStyle);
     AttachCreatedWidget(widget);
     widget->setWindowTitle(AfxToQt(m_strTitle));
+    // The frame's icon has the frame's resource id. A frame without one,
+    // and every window inside or owned by it, shows the icon of the window
+    // it lives in: the program's, not the toolkit's own.
+    if (const CString iconFile = AfxFindBitmapFile(nIDResource); nIDResource != 0 && !iconFile.IsEmpty())
+        widget->setWindowIcon(QIcon(AfxToQt(iconFile)));
     if (AfxFindMenuTemplate(nIDResource) != nullptr && m_menu.LoadMenu(nIDResource))
         SetMenu(&m_menu);
 

@@ -50,14 +50,6 @@ public:
     void SetText(LPCTSTR) override {}
 };
 
-QRect ScreenArea(const QWidget* widget)
-{
-    QScreen* screen = widget->screen();
-    if (screen == nullptr)
-        screen = QGuiApplication::primaryScreen();
-    return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
-}
-
 RECT ToRect(const QRect& rect)
 {
     return RECT{rect.left(), rect.top(), rect.left() + rect.width(), rect.top() + rect.height()};
@@ -972,13 +964,7 @@ void CWnd::CenterWindow(CWnd* pAlternateOwner)
             widget->move((parent->width() - widget->width()) / 2, (parent->height() - widget->height()) / 2);
         return;
     }
-    QWidget* owner = pAlternateOwner != nullptr ? pAlternateOwner->m_hWnd : widget->parentWidget();
-    const QRect screen = ScreenArea(widget);
-    QRect area = owner != nullptr && owner->isVisible() ? owner->window()->frameGeometry() : screen;
-    QPoint topLeft = area.center() - QPoint(widget->width() / 2, widget->height() / 2);
-    topLeft.setX(qBound(screen.left(), topLeft.x(), qMax(screen.left(), screen.right() - widget->width())));
-    topLeft.setY(qBound(screen.top(), topLeft.y(), qMax(screen.top(), screen.bottom() - widget->height())));
-    widget->move(topLeft);
+    afxui::CentreWindowOn(widget, pAlternateOwner != nullptr ? pAlternateOwner->m_hWnd : widget->parentWidget());
 }
 
 // ---------------------------------------------------------------------------

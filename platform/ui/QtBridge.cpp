@@ -8,9 +8,11 @@
 #include <QCoreApplication>
 #include <QDateTimeEdit>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QScreen>
 
 #include <memory>
 #include <unordered_map>
@@ -18,6 +20,15 @@
 #include <vector>
 
 namespace {
+
+// The part of the window's screen that windows may use.
+QRect ScreenArea(const QWidget* widget)
+{
+    QScreen* screen = widget->screen();
+    if (screen == nullptr)
+        screen = QGuiApplication::primaryScreen();
+    return screen != nullptr ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+}
 
 constexpr const char* kKindProperty = "quorixKind";
 constexpr const char* kIdProperty = "quorixId";
@@ -373,6 +384,16 @@ QWidget* OwnerWidget(CWnd* parent)
     if (mainWnd != nullptr && mainWnd->m_hWnd != nullptr)
         return mainWnd->m_hWnd->window();
     return nullptr;
+}
+
+void CentreWindowOn(QWidget* window, const QWidget* owner)
+{
+    const QRect screen = ScreenArea(window);
+    const QRect area = owner != nullptr && owner->isVisible() ? owner->window()->frameGeometry() : screen;
+    QPoint topLeft = area.center() - QPoint(window->width() / 2, window->height() / 2);
+    topLeft.setX(qBound(screen.left(), topLeft.x(), qMax(screen.left(), screen.right() - window->width())));
+    topLeft.setY(qBound(screen.top(), topLeft.y(), qMax(screen.top(), screen.bottom() - window->height())));
+    window->move(topLeft);
 }
 
 } // namespace afxui

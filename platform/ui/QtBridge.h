@@ -91,4 +91,8 @@ WORD VirtualKey(int qtKey);
 // The top-level widget to use as owner of a new top-level window.
 QWidget* OwnerWidget(CWnd* parent);
 
+// Moves the top-level window so that it stands in the middle of owner's
+// window (of the screen when owner is null or hidden), kept on the screen.
+void CentreWindowOn(QWidget* window, const QWidget* owner);
+
 } // namespace afxui

@@ -3,6 +3,7 @@
 #include "platform/win/WinError.h"
 #include "platform/win/WinFiles.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -15,6 +16,7 @@ namespace {
 
 std::mutex g_folderLock;
 std::optional<std::string> g_programFolder;
+std::atomic<bool> g_shippedDataBesideExecutable{false};
 
 std::string Environment(const char* name)
 {
@@ -164,17 +166,34 @@ std::string GetInstalledDataFolder()
     return WithTrailingSlash(folder.lexically_normal().string());
 }
 
+void SetShippedDataBesideExecutable(bool enabled)
+{
+    g_shippedDataBesideExecutable = enabled;
+}
+
 std::string FindShippedDataFolder(const std::string& relative)
 {
     std::string programFolder = GetProgramFolder();
     if (PathExists(programFolder + relative)) {
         return programFolder;
     }
+    std::string source = FindShippedDataSource(relative);
+    return source.empty() ? programFolder : source;
+}
+
+std::string FindShippedDataSource(const std::string& relative)
+{
+    if (g_shippedDataBesideExecutable) {
+        std::string executableFolder = FolderOf(GetExecutablePath());
+        if (!executableFolder.empty() && PathExists(executableFolder + relative)) {
+            return executableFolder;
+        }
+    }
     std::string installedFolder = GetInstalledDataFolder();
     if (!installedFolder.empty() && PathExists(installedFolder + relative)) {
         return installedFolder;
     }
-    return programFolder;
+    return {};
 }
 
 std::string FindShippedFile(const std::string& relative)

@@ -67,10 +67,25 @@ std::string GetExecutablePath();
 // empty when the executable's path cannot be read. It need not exist.
 std::string GetInstalledDataFolder();
 
+// The build tree keeps the shipped data beside the programs it makes (it
+// mirrors resources/ into their folder), as does a copy of the program moved
+// with its data. The program itself turns this on at start, so that it finds
+// that data whichever program folder QUORIX_HOME chooses; a test process that
+// links this layer from the same folder leaves it off and sees only its own
+// program folder and the installed data folder.
+void SetShippedDataBesideExecutable(bool enabled);
+
 // The folder, with a trailing '/', that holds relative (a file or a folder
-// below it): the program folder when it holds it, else the installed data
-// folder when that does, else the program folder.
+// below it): the program folder when it holds it, else the shipped data
+// folder that does (FindShippedDataSource), else the program folder.
 std::string FindShippedDataFolder(const std::string& relative);
+
+// The folder, with a trailing '/', that the program was shipped with and that
+// holds relative: the executable's own folder when the data beside it is
+// looked at (above), else the installed data folder. Empty when neither
+// holds it. The program folder is not one of them: this is where a copy of
+// shipped data for the program folder comes from.
+std::string FindShippedDataSource(const std::string& relative);
 
 // FindShippedDataFolder(relative) followed by relative.
 std::string FindShippedFile(const std::string& relative);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -123,6 +125,38 @@ TEST_F(InstallTest, InstalledProgramKeepsItsFilesInItsProgramFolder)
     EXPECT_EQ(result.exitCode, 0) << result.err;
     EXPECT_TRUE(Contains(ReadWholeFile(programFolder / "quorix.log"), "S T A R T")) << programFolder;
     EXPECT_TRUE(fs::is_empty(cwd));
+}
+
+TEST_F(InstallTest, FirstStartCopiesTheSampleAndALaterStartKeepsTheUsersCopy)
+{
+    // Installed read-only, started by a user with a new, empty data folder.
+    fs::permissions(prefix / "bin", fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    fs::path xdg = tmp.Make("xdg");
+    bool binWritable = access((prefix / "bin").c_str(), W_OK) == 0;
+    fs::path programFolder = binWritable ? prefix / "bin" : xdg / "quorix";
+    const fs::path sample = programFolder / "Users/Sample1.qpr";
+    const std::map<std::string, std::optional<std::string>> env = {{"HOME", tmp.Make("home").string()},
+                                                                    {"XDG_DATA_HOME", xdg.string()}};
+
+    // A folder of the sample's own goes with it; another project's does not.
+    const fs::path shippedUsers = prefix / "share/quorix/Users";
+    WriteWholeFile(shippedUsers / "Sample1.Note/Note.txt", "shipped note");
+    WriteWholeFile(shippedUsers / "Sample10.Note/Note.txt", "another project's note");
+
+    // The sample opens (a named project that does not open ends with 3).
+    ProgramResult result =
+        RunProgram({(prefix / "bin/_quorix").string(), QuittingAfterStart({sample.string()}), "", cwd.string(), env});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    ASSERT_TRUE(fs::is_regular_file(sample));
+    EXPECT_EQ(ReadWholeFile(programFolder / "Users/Sample1.Note/Note.txt"), "shipped note");
+    EXPECT_FALSE(fs::exists(programFolder / "Users/Sample10.Note"));
+
+    // The user's own copy stays as it is.
+    WriteWholeFile(sample, "changed by the user");
+    result = RunProgram({(prefix / "bin/_quorix").string(), QuittingAfterStart({}), "", cwd.string(), env});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_EQ(ReadWholeFile(sample), "changed by the user");
 }
 
 } // namespace

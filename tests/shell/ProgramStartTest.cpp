@@ -33,6 +33,20 @@ void CopyShippedData(const fs::path& folder)
     fs::copy(QUORIX_SOURCE_DIR "/resources", folder, fs::copy_options::recursive);
 }
 
+// The program on its own in a folder of the test, without the shipped data
+// the build keeps beside it: a second name of the same file where the file
+// system allows one, else a copy.
+fs::path ProgramWithoutData(const fs::path& folder)
+{
+    fs::create_directories(folder);
+    const fs::path program = folder / "quorix";
+    std::error_code ec;
+    fs::create_hard_link(kProgram, program, ec);
+    if (ec)
+        fs::copy_file(kProgram, program);
+    return program;
+}
+
 // A script called quorix that is not the program.
 void WriteImpostor(const fs::path& folder)
 {
@@ -139,6 +153,8 @@ TEST_F(ProgramStartTest, StartupFailuresEndWithTheirMessage)
         const char* errHas;
         const char* logHas; // null: no log is expected
     };
+    // The program finds no shipped data but in its program folder.
+    const std::string program = ProgramWithoutData(tmp.Path() / "bare").string();
     const Case cases[] = {
         {"no device library", [](const fs::path&) {}, 1, "quorix: Fail to load device library.\n",
          "Fail to load device library."},
@@ -178,7 +194,7 @@ TEST_F(ProgramStartTest, StartupFailuresEndWithTheirMessage)
         TestFolder folder;
         home = folder.Make("home");
         c.arrange(home);
-        ProgramResult result = Run(kProgram, {});
+        ProgramResult result = Run(program, {});
         EXPECT_EQ(result.exitCode, c.exitCode) << c.name << "\n" << result.err;
         EXPECT_TRUE(Contains(result.err, c.errHas)) << c.name << ": " << result.err;
         if (c.logHas != nullptr) {
@@ -188,6 +204,19 @@ TEST_F(ProgramStartTest, StartupFailuresEndWithTheirMessage)
             EXPECT_FALSE(Contains(log, kStopBanner)) << c.name;
         }
     }
+}
+
+TEST_F(ProgramStartTest, BuildTreeProgramFindsItsDataWithAnEmptyProgramFolder)
+{
+    // QUORIX_HOME names a new, empty folder: the shipped data the build
+    // keeps beside the program is read from there, and the sample is copied.
+    home = tmp.Path() / "new-home";
+    ProgramResult result = Run(kProgram, {});
+    EXPECT_EQ(result.exitCode, 0) << result.err;
+    EXPECT_TRUE(Contains(Log(), kStartBanner));
+    EXPECT_TRUE(Contains(Log(), kStopBanner));
+    EXPECT_FALSE(fs::exists(home / "DEVLIB"));
+    EXPECT_TRUE(fs::is_regular_file(home / "Users/Sample1.qpr"));
 }
 
 TEST_F(ProgramStartTest, ProgramFolderThatCannotBeMadeEndsStartup)
