@@ -71,9 +71,10 @@ BOOL CWebpostFile::Open(BOOL bAppend, const CString& path)
     SetFileName(path);
     if (bAppend) {
         BOOL bExisted = ::FileExists(GetPathName());
-        // Each entry holds the FTP password of its upload.
+        // Each entry holds the FTP password of its upload. A new queue is
+        // made empty for its owner alone first, then written from its start.
         CNewSecretFile secret(GetPathName().GetStdString());
-        if (!OpenFile(1, TRUE))
+        if (!OpenFile(1, bExisted))
             return FALSE;
         secret.Keep();
         if (!bExisted)
