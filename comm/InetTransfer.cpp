@@ -114,6 +114,19 @@ FtpAddress ParseFtpAddress(const std::string& url)
     return address;
 }
 
+std::string MaskUrlPassword(const std::string& url)
+{
+    const std::size_t scheme = url.find("://");
+    const std::size_t userStart = scheme == std::string::npos ? 0 : scheme + 3;
+    const std::size_t at = url.rfind('@');
+    if (at == std::string::npos || at < userStart)
+        return url;
+    const std::size_t colon = url.find(':', userStart);
+    if (colon == std::string::npos || colon > at)
+        return url;
+    return url.substr(0, colon + 1) + "****" + url.substr(at);
+}
+
 FtpOutcome StoreFileByFtp(const FtpUpload& upload)
 {
     FtpOutcome outcome;

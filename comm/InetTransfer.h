@@ -70,6 +70,12 @@ using HttpProgress = std::function<bool(long long received)>;
 HttpOutcome HttpGet(const std::string& url, const HttpSink& sink, const HttpProgress& progress = {},
                     const TransferLimits& limits = {});
 
+// The URL as it may be shown: a password in its log-in part ("user:pw@")
+// becomes "****". Works on text that does not parse as a URL as well,
+// taking everything from the first ':' after the user name to the last '@'
+// as the password, so a malformed address shows no more than a good one.
+std::string MaskUrlPassword(const std::string& url);
+
 // True for an "http://" or "https://" address with a host.
 bool IsWebAddress(const std::string& url);
 

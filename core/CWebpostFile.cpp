@@ -5,6 +5,7 @@
 #include "core/ProgramPaths.h"
 #include "core/ProgramVersion.h"
 #include "core/ShellServices.h"
+#include "platform/win/SecretFiles.h"
 
 #include <filesystem>
 #include <system_error>
@@ -70,8 +71,12 @@ BOOL CWebpostFile::Open(BOOL bAppend, const CString& path)
     SetFileName(path);
     if (bAppend) {
         BOOL bExisted = ::FileExists(GetPathName());
-        if (!OpenFile(1, TRUE))
+        // Each entry holds the FTP password of its upload. A new queue is
+        // made empty for its owner alone first, then written from its start.
+        CNewSecretFile secret(GetPathName().GetStdString());
+        if (!OpenFile(1, bExisted))
             return FALSE;
+        secret.Keep();
         if (!bExisted)
             return WriteFileVersion(kQueueFileVersion) && WriteProgVersion(PackedProgVersion());
         return TRUE;

@@ -43,6 +43,21 @@ CString UnescapeCString(const CString& text)
     return CString(std::move(out));
 }
 
+CString EscapeNonPrintable(const CString& text)
+{
+    CString out;
+    for (int i = 0; i < text.GetLength(); ++i) {
+        const auto ch = static_cast<unsigned char>(text[i]);
+        if (ch == '\\')
+            out += "\\\\";
+        else if (ch >= 0x20 && ch <= 0x7E)
+            out += static_cast<char>(ch);
+        else
+            out.AppendFormat("\\x%02X", ch);
+    }
+    return out;
+}
+
 CString MakeIdentifier(const CString& text)
 {
     std::string out = text.GetStdString();

@@ -9,6 +9,11 @@
 // the character kept; a backslash at the very end is dropped.
 CString UnescapeCString(const CString& text);
 
+// Text from outside made fit for one line of a log: every byte outside
+// 0x20..0x7E becomes "\xHH" (two upper-case hex digits) and a backslash
+// "\\", so the text can neither end the line nor pass for an escape.
+CString EscapeNonPrintable(const CString& text);
+
 // Every character that is not a letter, a digit or "_" becomes "_"; the
 // length stays.
 CString MakeIdentifier(const CString& text);

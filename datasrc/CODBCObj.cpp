@@ -1,5 +1,6 @@
 #include "datasrc/CODBCObj.h"
 
+#include "datasrc/ConnectString.h"
 #include "datasrc/ODBCReport.h"
 
 #include "platform/afx/CArchive.h"
@@ -58,7 +59,7 @@ BOOL CODBCObj::Open()
     }
     try {
         if (!m_DB.OpenEx(m_strConnect, CDatabase::openReadOnly | CDatabase::useCursorLib)) {
-            ReportODBC("Fail to open database '%s'.", m_strConnect);
+            ReportODBC("Fail to open database '%s'.", MaskConnectSecrets(m_strConnect));
             return FALSE;
         }
         return OpenTableList();

@@ -1,4 +1,5 @@
 #include "project/CQuorixDoc.h"
+#include "project/ProjectStorageOpen.h"
 
 #include "project/CClientMutex.h"
 #include "project/qsckSocket.h"
@@ -118,23 +119,27 @@ CDataStorage* CQuorixDoc::GetStorage(int nIndex) const
     return m_StorageArray.GetAt(nIndex);
 }
 
+BOOL OpenProjectStorage(CDataStorage& storage, const CString& projectPath, CBaseDataSrc& dataSrc, CTime now)
+{
+    if (storage.Open(projectPath, dataSrc, now, TRUE))
+        return TRUE;
+    CString format = "%s";
+    if (HasSettingsServices())
+        format = GetAppProfile().m_strDateTimeFmt;
+    CString text;
+    text.Format("Fail creating data storage at %s.", static_cast<LPCTSTR>(now.Format(format)));
+    GetDebugObj().DiagLine(text);
+    return FALSE;
+}
+
 CDataStorage* CQuorixDoc::CreateDataStorage(CBaseDataSrc* pDataSrc)
 {
     auto* pStorage = new CDataStorage;
     const CString path = GetPathName();
     if (path.IsEmpty() || pDataSrc == nullptr)
         return pStorage;
-    const CTime now = GetScheduleTime();
-    if (pStorage->Open(path, *pDataSrc, now, TRUE)) {
+    if (OpenProjectStorage(*pStorage, path, *pDataSrc, GetScheduleTime()))
         LoadLastTimes(*pStorage, *pDataSrc);
-    } else {
-        CString format = "%s";
-        if (HasSettingsServices())
-            format = GetAppProfile().m_strDateTimeFmt;
-        CString text;
-        text.Format("Fail creating data storage at %s.", static_cast<LPCTSTR>(now.Format(format)));
-        GetDebugObj().DiagLine(text);
-    }
     return pStorage;
 }
 

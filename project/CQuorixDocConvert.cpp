@@ -258,9 +258,11 @@ std::unique_ptr<CKiv_DevNode> CQuorixDoc::ConvertLoggedInstrument(int nIndex, CB
     }
     m_dwFlags |= kFlagLoggerToProgram;
     // Every device's storage sits at its data source's index; without one
-    // the new logger could not be read until the project was reopened.
+    // the new logger could not be read until the project was reopened. The
+    // conversion runs while the project loads: the storage opens with the
+    // others once the load is whole.
     if (m_bKeepStorages && m_StorageArray.GetSize() == nLoggerIndex)
-        m_StorageArray.Add(CreateDataStorage(pAdded));
+        m_StorageArray.Add(new CDataStorage);
     AddInstrumentNode(*pNode, nIndex, dataSrc, entry);
     return pNode;
 }

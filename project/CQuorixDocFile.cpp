@@ -253,18 +253,6 @@ void CQuorixDoc::SerializeDataSrcs(CArchive& ar, int nSchema)
         return;
     }
     const int nCount = ReadCount(ar);
-    // The storages of this load share one listing of the month folders,
-    // forgotten when the load ends, also by a refused file.
-    struct MonthFolderListing {
-        explicit MonthFolderListing(CQuorixDoc& doc) : m_doc(doc) { Reset(TRUE); }
-        ~MonthFolderListing() { Reset(FALSE); }
-        void Reset(BOOL bListing)
-        {
-            m_doc.m_bListingLoadMonthFolders = bListing;
-            m_doc.m_loadMonthFolders.reset();
-        }
-        CQuorixDoc& m_doc;
-    } listing(*this);
     for (int i = 0; i < nCount; ++i)
         LoadDataSrc(ar, nSchema);
 }
@@ -306,12 +294,13 @@ void CQuorixDoc::LoadDataSrc(CArchive& ar, int nSchema)
     m_DataSrcArray.Add(pAdded);
     if (!m_bKeepStorages)
         return;
-    std::unique_ptr<CDataStorage> pStorage(CreateDataStorage(pAdded));
+    // Only the storage's record is read here: its files are made once the
+    // whole project has loaded (OpenLoadedStorages), so a file refused
+    // part way leaves no data files beside it.
+    auto pStorage = std::make_unique<CDataStorage>();
     pStorage->Serialize(ar);
     if (m_bDiscardOnLoad)
         return;
-    if (!pStorage->IsOpen())
-        DocMessageBox("Unable to create data storage.  Data logging will be DISABLE.", MB_OK | MB_ICONEXCLAMATION);
     m_StorageArray.Add(pStorage.release());
 }
 

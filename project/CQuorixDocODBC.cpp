@@ -96,7 +96,8 @@ BOOL CQuorixDoc::ConfirmODBCSetup()
     CODBCConfig& config = m_ODBC.GetConfig();
     CString text;
     if (m_ODBC.IsOpen()) {
-        text.Format("ODBC connection '%s' is currently opened.  Do you want to close it?", config.GetDSN());
+        text.Format("ODBC connection '%s' is currently opened.  Do you want to close it?",
+                    MaskConnectSecrets(config.GetDSN()));
         if (DocMessageBox(text, kQuestion) != IDYES)
             return FALSE;
         m_ODBC.Close();
@@ -108,7 +109,7 @@ BOOL CQuorixDoc::ConfirmODBCSetup()
         config.SetConnected(FALSE);
         return FALSE;
     }
-    text.Format("Overwrite existing ODBC connection '%s'?", config.GetDSN());
+    text.Format("Overwrite existing ODBC connection '%s'?", MaskConnectSecrets(config.GetDSN()));
     return DocMessageBox(text, kQuestion) == IDYES;
 }
 
@@ -143,15 +144,15 @@ void CQuorixDoc::OnOpenCloseDatabase()
         return;
     CString text;
     if (m_ODBC.IsOpen()) {
-        text.Format("Close ODBC connection '%s'?", config.GetDSN());
+        text.Format("Close ODBC connection '%s'?", MaskConnectSecrets(config.GetDSN()));
         if (DocMessageBox(text, kQuestion) == IDYES) {
             m_ODBC.Close();
             m_bODBCLostByCheck = FALSE;
-            ReportODBC("Closed ODBC connection '%s'.", config.GetDSN());
+            ReportODBC("Closed ODBC connection '%s'.", MaskConnectSecrets(config.GetDSN()));
             config.SetConnected(FALSE);
         }
     } else if (!config.GetDSN().IsEmpty()) {
-        text.Format("Open ODBC connection '%s'?", config.GetDSN());
+        text.Format("Open ODBC connection '%s'?", MaskConnectSecrets(config.GetDSN()));
         if (DocMessageBox(text, kQuestion) == IDYES)
             config.SetConnected(OpenODBC(config.GetDSN(), TRUE));
     } else if (DocMessageBox("ODBC connection string is empty.  The database may not be setup.  Continue?",

@@ -4,6 +4,10 @@
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CProjectDbSchema.h"
+#include "datasrc/CDataStorage.h"
+#include "datasrc/ScheduleClock.h"
+#include "datasrc/ConnectString.h"
+#include "project/ProjectStorageOpen.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
@@ -13,6 +17,7 @@
 #include "core/ShellServices.h"
 
 #include "platform/ui/AfxMessageBox.h"
+#include "platform/win/SecretFiles.h"
 
 #include <algorithm>
 #include <pthread.h>
@@ -130,6 +135,34 @@ BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
     SetPathName(lpszPathName, TRUE);
     if (!CDocument::OnOpenDocument(lpszPathName))
         return FALSE;
+    // The load read the storages' records only: their files are made now
+    // that the whole project has loaded, so a file refused part way leaves
+    // no data files beside it. They share one listing of the month folders,
+    // forgotten when they are open.
+    {
+        struct MonthFolderListing {
+            explicit MonthFolderListing(CQuorixDoc& doc) : m_doc(doc) { Reset(TRUE); }
+            ~MonthFolderListing() { Reset(FALSE); }
+            void Reset(BOOL bListing)
+            {
+                m_doc.m_bListingLoadMonthFolders = bListing;
+                m_doc.m_loadMonthFolders.reset();
+            }
+            CQuorixDoc& m_doc;
+        } listing(*this);
+        const CTime now = GetScheduleTime();
+        const int nCount = std::min(static_cast<int>(m_StorageArray.GetSize()), GetDataSrcCount());
+        for (int i = 0; i < nCount; ++i) {
+            CDataStorage* pStorage = m_StorageArray.GetAt(i);
+            CBaseDataSrc* pDataSrc = GetDataSrc(i);
+            if (pStorage == nullptr || pDataSrc == nullptr || pStorage->IsOpen())
+                continue;
+            if (OpenProjectStorage(*pStorage, lpszPathName, *pDataSrc, now))
+                LoadLastTimes(*pStorage, *pDataSrc);
+            else
+                DocMessageBox("Unable to create data storage.  Data logging will be DISABLE.", MB_OK | MB_ICONEXCLAMATION);
+        }
+    }
     m_strProjectName = ExtractFileTitle(lpszPathName);
     SetTitle(m_strProjectName);
     m_DataBackup.SetReady(TRUE);
@@ -201,11 +234,12 @@ void CQuorixDoc::OpenProjectDatabase()
     constexpr int kOracle = 5;
     const CString connect =
         (config.GetDBType() == kOracle && !config.GetConnect().IsEmpty()) ? config.GetConnect() : config.GetDSN();
+    const CString shownDSN = MaskConnectSecrets(config.GetDSN());
     if (!m_ODBC.OpenProject(GetPathName(), connect, TRUE)) {
-        GetDebugObj().DiagPrintf("Fail to open ODBC connection '%s'.", static_cast<LPCTSTR>(config.GetDSN()));
+        GetDebugObj().DiagPrintf("Fail to open ODBC connection '%s'.", static_cast<LPCTSTR>(shownDSN));
         return;
     }
-    GetDebugObj().DiagPrintf("Successfully opened ODBC connection '%s'.", static_cast<LPCTSTR>(config.GetDSN()));
+    GetDebugObj().DiagPrintf("Successfully opened ODBC connection '%s'.", static_cast<LPCTSTR>(shownDSN));
     SetUpNewEmbeddedDatabase();
     if (!SQLBackupExists(GetPathName()))
         return;
@@ -243,5 +277,10 @@ BOOL CQuorixDoc::OnSaveDocument(LPCTSTR lpszPathName)
         GetDebugObj().DiagPrintf("Project not saved: %s.", reason);
         return FALSE;
     }
-    return CDocument::OnSaveDocument(lpszPathName);
+    // A project holds log-ins: its database connection, its live posting.
+    CNewSecretFile secret(lpszPathName);
+    if (!CDocument::OnSaveDocument(lpszPathName))
+        return FALSE;
+    secret.Keep();
+    return TRUE;
 }

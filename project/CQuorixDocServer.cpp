@@ -23,6 +23,7 @@
 
 #include "core/CDebugObj.h"
 #include "core/CTimeStampData.h"
+#include "core/TextHelpers.h"
 
 #include <chrono>
 #include <cstring>
@@ -52,13 +53,14 @@ void SendReply(qsckTcpSocket& connection, const std::string& reply, bool bUtf16)
 }
 
 // The first request names the client: the peer's name, a colon and the
-// request's first 8 characters in place of the marker.
+// request's first 8 characters in place of the marker. The characters are
+// the peer's own: escaped, they cannot start lines of the diagnostic output.
 void NameClientOnce(qsckClientThreadData& record, std::string& name, const std::string& tag)
 {
     const std::size_t marker = name.find(kUnnamedMarker);
     if (marker == std::string::npos)
         return;
-    name = name.substr(0, marker) + tag;
+    name = name.substr(0, marker) + EscapeNonPrintable(CString(tag.c_str(), static_cast<int>(tag.size()))).GetString();
     record.setName(name);
 }
 

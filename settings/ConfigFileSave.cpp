@@ -6,6 +6,7 @@
 #include "settings/SettingsServices.h"
 #include "platform/afx/AtomicReplace.h"
 #include "platform/afx/CException.h"
+#include "platform/win/SecretFiles.h"
 
 #include <cerrno>
 #include <cstring>
@@ -19,6 +20,8 @@ BOOL SaveConfigFileReplacing(CCryptoBaseFile& file, const CString& path, const s
     // A program folder set up without its System folder gets it here.
     std::error_code ignored;
     std::filesystem::create_directories(std::filesystem::path(path.GetString()).parent_path(), ignored);
+    // Both configuration files hold passwords.
+    CNewSecretFile secret(path.GetStdString());
     CAtomicReplace replace(path.GetStdString());
     if (!replace.Begin()) {
         strError.Format("Cannot save '%s': no new file can be made beside it (%s)", path.GetString(),
@@ -43,8 +46,10 @@ BOOL SaveConfigFileReplacing(CCryptoBaseFile& file, const CString& path, const s
         }
     }
     file.SetFileName(path);
-    if (strError.IsEmpty())
+    if (strError.IsEmpty()) {
+        secret.Keep();
         return TRUE;
+    }
     GetLogFile().Log(strError + "; the old file is kept");
     return FALSE;
 }

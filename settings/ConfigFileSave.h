@@ -12,8 +12,9 @@
 
 // Writes file's content with writeContent (which returns FALSE at its first
 // failed write) into a temporary file beside path, then renames it over
-// path. The file's own name is path again afterwards. FALSE with strError
-// set (and logged) on failure.
+// path. The file's own name is path again afterwards. A new file is made
+// for its owner alone (SecretFiles.h). FALSE with strError set (and logged)
+// on failure.
 BOOL SaveConfigFileReplacing(CCryptoBaseFile& file, const CString& path, const std::function<BOOL()>& writeContent,
                              CString& strError);
 

@@ -43,6 +43,7 @@ int COutputCtrlBar::OnCreate(LPCREATESTRUCT)
         return -1;
     // The lines carry their own stamps when "LogOutputTimeStamp" is on.
     m_history.EnableTimeStampedLog(FALSE);
+    m_history.SetMaxLogFileSize(MaxLogFileBytes);
     StartLog();
     m_history.SetMaxNumEntries(MaxEntries);
     return 0;

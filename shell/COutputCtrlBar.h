@@ -25,6 +25,9 @@ public:
     static constexpr DWORD SizeBarStyle = 532;
     static constexpr int MaxEntries = 5000;
     static constexpr UINT HistoryCtrlId = 1;
+    // The day's log file is moved aside to "<name>.old" before it grows
+    // past this, so a flood of lines cannot fill the disk.
+    static constexpr ULONGLONG MaxLogFileBytes = 4 * 1024 * 1024;
 
     COutputCtrlBar();
 

@@ -106,7 +106,7 @@ CWebPostQueue::PostResult CWebPostQueue::PostEntry(const CWebpostEntry& entry)
     }
     inet::FtpAddress address = inet::ParseFtpAddress(entry.m_strDstURL.GetString());
     if (!address.ok) {
-        text.Format("Invalid URL. '%s'.", entry.m_strDstURL.GetString());
+        text.Format("Invalid URL. '%s'.", inet::MaskUrlPassword(entry.m_strDstURL.GetString()).c_str());
         Report(text);
         return PostResult::Dropped;
     }

@@ -195,13 +195,17 @@ bool CAtomicReplace::CheckTarget(struct stat& existing, bool& exists)
 
 bool CAtomicReplace::CreateTemporary()
 {
+    // A new file gets what the file-creation mask leaves, as any new file
+    // does; a replacement is given the old file's bits after, and is made
+    // with no more of them than the old file has, so that a file kept from
+    // other users is never open to them.
+    struct stat existing {};
+    const mode_t mode = ::stat(m_target.c_str(), &existing) == 0 ? (existing.st_mode & 0666) : 0666;
     const std::string folder = FolderOf(m_target);
     const std::string stem = "." + NameOf(m_target) + std::string(kTemporaryMark);
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         std::string candidate = WithFolder(folder, stem + RandomPart());
-        // 0666: a new file gets what the file-creation mask leaves, as any
-        // new file does; a replacement is given the old file's bits after.
-        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+        const int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, mode);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;

@@ -35,8 +35,11 @@ const char* ArchiveCauseText(int cause)
     }
 }
 
-const char* FileCauseText(int cause)
+const char* FileCauseText(int cause, LONG lOsError)
 {
+    // A write past the process's file size limit is not a full disk.
+    if (cause == CFileException::diskFull && lOsError == EFBIG)
+        return "The file has reached the largest size allowed";
     switch (cause) {
     case CFileException::none: return "No error occurred";
     case CFileException::genericException: return "An unexpected error occurred";
@@ -129,7 +132,7 @@ void CFileException::Clear()
 BOOL CFileException::GetErrorMessage(LPTSTR lpszError, UINT nMaxError, UINT* pnHelpContext) const
 {
     CString message;
-    message.Format("%s: %s", FileCauseText(m_cause), QuotedNameOr(m_strFileName, "(no file name)").GetString());
+    message.Format("%s: %s", FileCauseText(m_cause, m_lOsError), QuotedNameOr(m_strFileName, "(no file name)").GetString());
     if (m_lOsError > 0)
         message.AppendFormat(" (%s)", std::strerror(static_cast<int>(m_lOsError)));
     message += ".";

@@ -4,6 +4,7 @@
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/WndWidgets.h"
+#include "platform/win/LogFileBound.h"
 
 #include <QFontDatabase>
 #include <QListWidget>
@@ -119,6 +120,7 @@ void COXHistoryCtrl::WriteLogLine(const CString& text)
         return;
     CString line = m_bTimeStampedLog ? TimeStamp() + " " + text : text;
     line += "\n";
+    MakeRoomInLogFile(m_strLogFileName.GetStdString(), m_nMaxLogFileSize, static_cast<ULONGLONG>(line.GetLength()));
     std::FILE* file = std::fopen(m_strLogFileName.GetString(), "ab");
     bool written = file != nullptr;
     if (file != nullptr) {

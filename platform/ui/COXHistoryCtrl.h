@@ -8,7 +8,8 @@
 // since every entry is a line of its own. The log file is opened, appended
 // to and closed for each line, so other programs can read it at any time.
 // A log file that cannot be written is reported once on stderr, and again
-// after it recovered and failed anew; the lines stay in the control.
+// after it recovered and failed anew; the lines stay in the control. The
+// log file may be given a bound in bytes.
 
 #include "platform/ui/CWnd.h"
 
@@ -46,6 +47,9 @@ public:
     BOOL IsTimeStampedLog() const { return m_bTimeStampedLog; }
     void SetLogFileName(LPCTSTR lpszFileName) { m_strLogFileName = lpszFileName; }
     CString GetLogFileName() const { return m_strLogFileName; }
+    // The log file's bound in bytes (0: none); a file that would grow past
+    // it is moved aside first (see LogFileBound.h).
+    void SetMaxLogFileSize(ULONGLONG nBytes) { m_nMaxLogFileSize = nBytes; }
     // FALSE after the last attempt to write the log file failed.
     BOOL IsLogHealthy() const { return !m_bLogFailing; }
 
@@ -63,5 +67,6 @@ private:
     BOOL m_bLog = FALSE;
     BOOL m_bTimeStampedLog = TRUE;
     BOOL m_bLogFailing = FALSE;
+    ULONGLONG m_nMaxLogFileSize = 0;
     CString m_strLogFileName;
 };

@@ -2,6 +2,7 @@
 #include "core/ProgramPaths.h"
 #include "tests/core/CoreTempDir.h"
 #include "tests/core/CoreTestShell.h"
+#include "tests/support/SecretFileModes.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,17 @@ protected:
     CCoreTempDir dir;
     CCoreTestShell shell;
 };
+
+// Entries hold FTP passwords: another user of the machine may not read them.
+TEST_F(WebpostFileTest, TheQueueIsMadeForItsOwnerAlone)
+{
+    secretfiles::ExpectSecretFileModes(CWebpostFile::GetQueuePath().GetString(), [&] {
+        CWebpostFile queue;
+        const bool written = queue.Open(TRUE) && queue.WriteEntry(MakeEntry("/data/a.txt"));
+        queue.Close();
+        return written;
+    });
+}
 
 TEST_F(WebpostFileTest, KeyNamesInTableOrderAndNullOutside)
 {

@@ -298,6 +298,34 @@ TEST_F(ClientServerTest, ClosedConnectionEndsItsThreadAndTheTickRemovesIt)
     EXPECT_TRUE(shell.DiagHas("==> Client localhost:000004D2 has disconnected")) << shell.diag;
 }
 
+// The tag is the peer's own bytes: the line that names the client shows
+// them escaped, so a peer cannot write lines of its own into the output.
+TEST_F(ClientServerTest, ClientTagIsShownWithItsControlBytesEscaped)
+{
+    auto doc = StartServerDoc();
+    doc->m_nOperatingMode = CQuorixDoc::kModeServer;
+    struct Case {
+        std::string tag;
+        std::string shown;
+    };
+    const Case cases[] = {
+        {"\r\n==> Cl", "\\x0D\\x0A==> Cl"},
+        {"ab\x1b[2Jcd", "ab\\x1B[2Jcd"},
+        {"\\x41\tz\x7f\xff", "\\\\x41\\x09z\\x7F\\xFF"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.shown);
+        ASSERT_EQ(c.tag.size(), 8u);
+        shell.diag.clear();
+        EXPECT_EQ(Peer({Send(c.tag + "PING" + '\0'), "recv", "close"}).size(), 1u);
+        ASSERT_TRUE(WaitUntil([&] {
+            doc->ReapClients();
+            return doc->GetServerData()->getClientCount() == 0;
+        }));
+        EXPECT_EQ(shell.diag, "==> Client localhost:" + c.shown + " has disconnected\n");
+    }
+}
+
 // A peer whose address has no host name is served under its address.
 TEST_F(ClientServerTest, PeerWithoutHostNameIsServedUnderItsAddress)
 {

@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -500,6 +501,55 @@ TEST_F(ProjectDatabase, OpenAndCloseDatabaseFollowTheAnswers)
     command();
     EXPECT_TRUE(doc->m_ODBC.IsOpen());
     EXPECT_EQ(std::string(config.GetDSN()), "DSN=QuorixNotes;");
+}
+
+// A connect string's password never reaches a message box, the diagnostic
+// output or the log: every text that names the connection shows it masked.
+TEST_F(ProjectDatabase, EveryTextNamingTheConnectionMasksItsPassword)
+{
+    const std::string secret = "s3cret;word";
+    ASSERT_NO_FATAL_FAILURE(OpenSqliteSource());
+    CODBCConfig& config = doc->m_ODBC.GetConfig();
+    config.SetDSN("DSN=QuorixNotes;UID=reader;PWD={s3cret;word};");
+    const std::string shown = "DSN=QuorixNotes;UID=reader;PWD=****;";
+    auto openClose = [&] { doc->OnCmdMsg(CQuorixDoc::kCmdOpenCloseDatabase, CN_COMMAND, nullptr, nullptr); };
+    auto setup = [&] { doc->OnCmdMsg(CQuorixDoc::kCmdSetupDatabase, CN_COMMAND, nullptr, nullptr); };
+    struct Step {
+        const char* what;
+        std::function<void()> run;
+        int answer;
+        std::string text;
+    };
+    const Step steps[] = {
+        {"set up while open", setup, IDNO,
+         "ODBC connection '" + shown + "' is currently opened.  Do you want to close it?"},
+        {"close", openClose, IDYES, "Close ODBC connection '" + shown + "'?"},
+        {"closed", [] {}, 0, "Closed ODBC connection '" + shown + "'."},
+        {"set up while closed", setup, IDNO, "Overwrite existing ODBC connection '" + shown + "'?"},
+        {"open", openClose, IDNO, "Open ODBC connection '" + shown + "'?"},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        if (step.answer != 0)
+            env.Shell().answers = {step.answer};
+        step.run();
+        EXPECT_TRUE(env.Shell().Showed(step.text) || env.Shell().DiagHas(step.text)) << Diag();
+    }
+
+    // A project whose database does not open at start says so, masked.
+    config.SetDSN("DSN=NoSuchSource;UID=reader;PWD={s3cret;word};");
+    config.SetConnected(TRUE);
+    config.SetEnabled(TRUE);
+    ASSERT_TRUE(doc->OnSaveDocument(project.Path().c_str()));
+    CQuorixDoc reopened;
+    ASSERT_TRUE(reopened.OnOpenDocument(project.Path().c_str())) << Diag();
+    EXPECT_FALSE(reopened.m_ODBC.IsOpen());
+    EXPECT_TRUE(env.Shell().DiagHas("Fail to open ODBC connection 'DSN=NoSuchSource;UID=reader;PWD=****;'."))
+        << Diag();
+
+    for (const std::string& box : env.Shell().boxes)
+        EXPECT_EQ(box.find("s3cret"), std::string::npos) << box;
+    EXPECT_EQ(Diag().find("s3cret"), std::string::npos) << Diag();
 }
 
 TEST_F(ProjectDatabase, MenuItemsFollowTheConnectionAndBusyCommandsDoNothing)

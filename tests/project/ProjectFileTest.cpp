@@ -8,10 +8,12 @@
 #include "project/AlarmAction.h"
 
 #include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CParmObj.h"
 
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
 #include "platform/win/WinUser.h"
+#include "tests/support/SecretFileModes.h"
 
 #include <gtest/gtest.h>
 
@@ -333,6 +335,16 @@ TEST_F(ProjectFileTest, DamagedFilesAreRefusedWithTheirMessage)
     EXPECT_EQ(projecttest::FilesIn(Folder()), std::vector<std::string>({"Lake.qpr"}));
 }
 
+// A project holds log-ins (its database connection, its live posting):
+// another user of the machine may not read them.
+TEST_F(ProjectFileTest, ProjectFilesAreMadeForTheirOwnerAlone)
+{
+    CQuorixDoc doc;
+    FillLikeTheLayout(doc);
+    projecttest::AddSite(doc, "North shore");
+    secretfiles::ExpectSecretFileModes(ProjectPath(), [&] { return doc.OnSaveDocument(ProjectPath().c_str()) != FALSE; });
+}
+
 // A data source whose record cannot be written, as on a full disk.
 class CFailingDataSrc : public CBaseDataSrc {
 public:
@@ -445,6 +457,64 @@ TEST_F(ProjectFileTest, EveryDataSourceKindReopensByteForByte)
                   "non-simulated file or restart Quorix in simulation mode."
                 : "This file can not be opened in simulation mode.  Please select a simulated file or restart "
                   "Quorix in standard operating mode."));
+    }
+}
+
+// The data files the project's storages hold, below its ".Data" folder.
+std::vector<std::string> DataFilesOf(const std::string& projectPath)
+{
+    std::vector<std::string> files;
+    const std::filesystem::path folder = std::filesystem::path(projectPath).replace_extension(".Data");
+    std::error_code ec;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (it->is_regular_file())
+            files.push_back(it->path().string());
+    }
+    return files;
+}
+
+// A project refused part way, or refused whole in the other operating mode,
+// leaves no data files beside it: the storages make theirs only once the
+// whole file has loaded.
+TEST_F(ProjectFileTest, ARefusedProjectLeavesNoDataFiles)
+{
+    CQuorixDoc doc;
+    projecttest::AddSite(doc, "North shore");
+    for (int nCode : {1, 2, 5, 7}) {
+        CBaseDataSrc* pDataSrc = NewLoadedDataSrc(nCode);
+        ASSERT_NE(pDataSrc, nullptr) << nCode;
+        pDataSrc->SetName(("Device " + std::to_string(nCode)).c_str());
+        pDataSrc->InsertParmObj(new CParmObj, -1);
+        doc.m_DataSrcArray.Add(pDataSrc);
+    }
+    doc.m_GroupArray.ResetToDefault(doc.m_DataSrcArray);
+    ASSERT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
+    const Bytes good = ReadBytes(ProjectPath());
+    std::filesystem::remove_all(Folder() + "/Lake.Data");
+    {
+        CQuorixDoc opened;
+        ASSERT_TRUE(opened.OnOpenDocument(ProjectPath().c_str()));
+        ASSERT_FALSE(DataFilesOf(ProjectPath()).empty()) << "a project that opens makes its data files";
+    }
+
+    struct Case {
+        std::string what;
+        Bytes bytes;
+        BOOL simulation;
+    };
+    std::vector<Case> cases = {{"other operating mode", good, TRUE}};
+    for (std::size_t length = 0; length < good.size(); length += good.size() / 40 + 1)
+        cases.push_back({"cut to " + std::to_string(length),
+                         Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length)), FALSE});
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::filesystem::remove_all(Folder() + "/Lake.Data");
+        WriteBytes(ProjectPath(), c.bytes);
+        services.simulation = c.simulation;
+        CQuorixDoc refused;
+        EXPECT_FALSE(refused.OnOpenDocument(ProjectPath().c_str()));
+        EXPECT_EQ(DataFilesOf(ProjectPath()), std::vector<std::string>{});
     }
 }
 

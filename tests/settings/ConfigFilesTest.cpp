@@ -5,6 +5,7 @@
 #include "SettingsTestHome.h"
 
 #include "core/ProgramPaths.h"
+#include "tests/support/SecretFileModes.h"
 
 #include <gtest/gtest.h>
 
@@ -232,6 +233,17 @@ TEST_F(ConfigFilesTest, SaveMakesAMissingSystemFolder)
     ASSERT_TRUE(cfg.Save());
     CIridiumCfg back;
     EXPECT_TRUE(back.Load());
+}
+
+// Both files hold passwords: another user of the machine may not read them.
+TEST_F(ConfigFilesTest, FilesHoldingPasswordsAreMadeForTheirOwnerAlone)
+{
+    CAppCfg app;
+    ASSERT_TRUE(app.SetSupervisorPassword("supervisor pw"));
+    secretfiles::ExpectSecretFileModes(CAppCfg::GetConfigPath().GetString(), [&] { return app.Save() != FALSE; });
+    CIridiumCfg mailbox;
+    secretfiles::ExpectSecretFileModes(CIridiumCfg::GetConfigPath().GetString(),
+                                       [&] { return mailbox.Save() != FALSE; });
 }
 
 TEST_F(ConfigFilesTest, MailboxFile)

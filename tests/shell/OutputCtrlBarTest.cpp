@@ -12,6 +12,8 @@
 #include <QListWidget>
 #include <QPixmap>
 
+#include <cstdint>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -203,6 +205,37 @@ TEST_F(OutputCtrlBarTest, BeforeCreationAddAndClearDoNothing)
     early.ClearMessages();
     EXPECT_EQ(early.GetHistoryCtrl().GetNumEntries(), 0);
     EXPECT_FALSE(std::filesystem::exists(LogPath()));
+}
+
+// A flood of lines (a peer of the server connecting again and again) cannot
+// fill the disk: a full log file is moved aside and a new one started.
+TEST_F(OutputCtrlBarTest, LogFileIsBoundedByMovingAFullFileAside)
+{
+    settings.appProfile.m_bLogOutputTimeStamp = FALSE;
+    CreateBar();
+    const std::filesystem::path old = LogPath().string() + ".old";
+    const auto limit = static_cast<std::uintmax_t>(COutputCtrlBar::MaxLogFileBytes);
+    // A day's file almost full, as hours of such lines leave it.
+    {
+        std::ofstream fill(LogPath(), std::ios::app | std::ios::binary);
+        fill << std::string(static_cast<std::size_t>(limit - std::filesystem::file_size(LogPath()) - 10), 'x');
+    }
+    ASSERT_EQ(std::filesystem::file_size(LogPath()), limit - 10);
+    bar->AddMessage("==> Client localhost:000004D2 has disconnected");
+    ASSERT_TRUE(std::filesystem::exists(old));
+    EXPECT_EQ(std::filesystem::file_size(old), limit - 10);
+    EXPECT_EQ(LogLines(), std::vector<std::string>{"==> Client localhost:000004D2 has disconnected"});
+
+    // Moved aside again once the new file is full: two files at most.
+    {
+        std::ofstream fill(LogPath(), std::ios::app | std::ios::binary);
+        fill << std::string(static_cast<std::size_t>(limit - std::filesystem::file_size(LogPath())), 'y');
+    }
+    for (int i = 0; i < 100; ++i)
+        bar->AddMessage("==> Client localhost:000004D2 has disconnected");
+    EXPECT_LE(std::filesystem::file_size(LogPath()) + std::filesystem::file_size(old), 2 * limit);
+    EXPECT_EQ(LogLines().size(), 100u);
+    EXPECT_EQ(BarLines().back(), "==> Client localhost:000004D2 has disconnected");
 }
 
 TEST_F(OutputCtrlBarTest, UnwritableLogFileKeepsTheLinesInTheBar)

@@ -148,6 +148,14 @@ TEST_F(WebPostQueueTest, EntriesThatCanNeverSucceedFailBeforeAnyConnection)
     const Case cases[] = {
         {"http address", httpUrl, local, "Invalid URL. '" + httpUrl + "'."},
         {"no host", "ftp://", local, "Invalid URL. 'ftp://'."},
+        {"log-in without host", "ftp://poster:" + std::string(kPassword) + "@", local,
+         "Invalid URL. 'ftp://poster:****@'."},
+        {"http address with log-in", "http://poster:" + std::string(kPassword) + "@127.0.0.1/pub", local,
+         "Invalid URL. 'http://poster:****@127.0.0.1/pub'."},
+        {"log-in without scheme or host", "poster:" + std::string(kPassword) + "@", local,
+         "Invalid URL. 'poster:****@'."},
+        {"bad port after log-in", "ftp://poster:" + std::string(kPassword) + "@127.0.0.1:port/pub", local,
+         "Invalid URL. 'ftp://poster:****@127.0.0.1:port/pub'."},
         {"source ends in backslash", ServerUrl(), "C:\\Data\\",
          "Fail constructing remote file name from local file 'C:\\Data\\'."},
         {"empty source", ServerUrl(), "", "Fail constructing remote file name from local file ''."},
@@ -163,6 +171,7 @@ TEST_F(WebPostQueueTest, EntriesThatCanNeverSucceedFailBeforeAnyConnection)
         EXPECT_TRUE(shell.DiagHas(c.message));
     }
     EXPECT_EQ(server.CountEvents("LOGIN"), 0) << "no connection was made";
+    ExpectNoPasswordShown();
 }
 
 TEST_F(WebPostQueueTest, BadLoginIsReportedWithoutThePassword)

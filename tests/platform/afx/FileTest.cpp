@@ -8,6 +8,7 @@
 #include "platform/afx/CMemFile.h"
 #include "platform/afx/CReplacingFile.h"
 #include "platform/afx/CStdioFile.h"
+#include "SaveInterruption.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +107,49 @@ TEST_F(FileTest, OpenFailuresAreReportedThroughTheExceptionObject)
     EXPECT_NE(std::strstr(text, "missing.qpr"), nullptr) << text;
 
     EXPECT_EQ(FileCause([&] { CFile thrown(PathOf("missing.qpr"), CFile::modeRead); }), CFileException::fileNotFound);
+}
+
+// A write past the process's file size limit and a write to a full disk
+// are different troubles: the message says which one it was.
+TEST_F(FileTest, AFileSizeLimitIsNotReportedAsAFullDisk)
+{
+    auto message = [](const CFileException& e) {
+        char text[512];
+        e.GetErrorMessage(text, sizeof text);
+        return std::string(text);
+    };
+    const CString path = PathOf("big.bin");
+    struct Case {
+        int err;
+        const char* says;
+        const char* never;
+    };
+    const Case cases[] = {
+        {ENOSPC, "The disk is full", "largest size"},
+        {EFBIG, "The file has reached the largest size allowed", "disk is full"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        const std::string text = message(CFileException(CFileException::ErrnoToException(c.err), c.err, path));
+        EXPECT_NE(text.find(c.says), std::string::npos) << text;
+        EXPECT_EQ(text.find(c.never), std::string::npos) << text;
+    }
+
+    // The real write, in a child whose files may not grow past 4096 bytes.
+    const bool told = save_interruption::SaveUnderFileSizeLimit(4096, [&] {
+        CFile file(path, CFile::modeCreate | CFile::modeWrite);
+        const std::string bytes(10000, 'b');
+        try {
+            file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+        } catch (CFileException* e) {
+            const std::string text = message(*e);
+            e->Delete();
+            return text.find("largest size allowed") != std::string::npos &&
+                   text.find("disk is full") == std::string::npos;
+        }
+        return false;
+    });
+    EXPECT_TRUE(told);
 }
 
 TEST_F(FileTest, CreateTruncatesUnlessNoTruncateIsGiven)

@@ -299,11 +299,12 @@ TEST(PrivateProfileWrite, AWriteThatFailsPartWayLeavesTheFileWhole)
     ScratchFolder::WriteFile(ini, text);
     pid_t child = fork();
     if (child == 0) {
-        // The file size limit fails the write part way, as a full disk would.
+        // The file size limit fails the write part way, as a full disk would;
+        // the error says which of the two it was.
         signal(SIGXFSZ, SIG_IGN);
         rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
-        bool failed = !WritePrivateProfileString("A", "x", "2", ini.c_str()) && GetLastError() == ERROR_DISK_FULL;
+        bool failed = !WritePrivateProfileString("A", "x", "2", ini.c_str()) && GetLastError() == ERROR_FILE_TOO_LARGE;
         _exit(failed ? 0 : 1);
     }
     int status = -1;

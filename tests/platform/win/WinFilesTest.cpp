@@ -152,13 +152,14 @@ TEST_F(WinFilesTest, ACopyThatFailsPartWayLeavesTheTargetAsItWas)
     ScratchFolder::WriteFile(source, std::string(100000, 'b'));
     std::string target = m_folder / "file.txt";
     std::string fresh = m_folder / "fresh.txt";
-    // The file size limit makes the copy fail part way, as a full disk would.
+    // The file size limit makes the copy fail part way, as a full disk would;
+    // the error says which of the two it was.
     int status = RunUnprivileged([&] {
         signal(SIGXFSZ, SIG_IGN);
         rlimit limit{4096, 4096};
         setrlimit(RLIMIT_FSIZE, &limit);
-        bool ok = !CopyFile(source.c_str(), target.c_str(), FALSE) && GetLastError() == ERROR_DISK_FULL;
-        return ok && !CopyFile(source.c_str(), fresh.c_str(), TRUE) && GetLastError() == ERROR_DISK_FULL;
+        bool ok = !CopyFile(source.c_str(), target.c_str(), FALSE) && GetLastError() == ERROR_FILE_TOO_LARGE;
+        return ok && !CopyFile(source.c_str(), fresh.c_str(), TRUE) && GetLastError() == ERROR_FILE_TOO_LARGE;
     }, false);
     EXPECT_EQ(status, 0);
     EXPECT_EQ(ScratchFolder::ReadFile(target), "content");
@@ -166,6 +167,27 @@ TEST_F(WinFilesTest, ACopyThatFailsPartWayLeavesTheTargetAsItWas)
     WIN32_FIND_DATA data{};
     HANDLE leftovers = FindFirstFile((m_folder / ".*~*").c_str(), &data);
     EXPECT_EQ(leftovers, INVALID_HANDLE_VALUE) << data.cFileName;
+}
+
+// A full disk and the process's file size limit are different troubles for
+// the user to mend: their messages say which one stopped the write.
+TEST(WinErrorTest, AFileSizeLimitIsNotReportedAsAFullDisk)
+{
+    struct Case {
+        int err;
+        DWORD code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {ENOSPC, ERROR_DISK_FULL, "There is not enough space on the disk."},
+        {EDQUOT, ERROR_DISK_FULL, "There is not enough space on the disk."},
+        {EFBIG, ERROR_FILE_TOO_LARGE, "The file size exceeds the limit allowed and cannot be saved."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.err);
+        EXPECT_EQ(Win32ErrorFromErrno(c.err), c.code);
+        EXPECT_EQ(DescribeWin32Error(Win32ErrorFromErrno(c.err)), c.text);
+    }
 }
 
 TEST_F(WinFilesTest, ACopyIntoAFolderWithoutCreateRightFailsInsteadOfWritingInPlace)
