@@ -14,6 +14,8 @@
 
 #include "shell/CMsgDlgProgressBox.h"
 
+#include "platform/ui/ResourceStore.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QAbstractEventDispatcher>
@@ -30,14 +32,17 @@ using namespace benchproject;
 
 using Clock = std::chrono::steady_clock;
 
-QApplication& Application()
+// The application with the program's resources, where the progress box's
+// dialog is described; false when they do not load.
+bool StartApplication()
 {
     static int argc = 1;
     static char name[] = "IdleTickBench";
     static char* argv[] = {name, nullptr};
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
     static QApplication app(argc, argv);
-    return app;
+    CString errors;
+    return AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors);
 }
 
 // The event-loop passes made while it lives.
@@ -59,17 +64,21 @@ private:
 // A saved and opened project of nDevices loggers, nothing due.
 class COpenProject {
 public:
-    bool Open(int nDevices)
+    // "" when open, else what went wrong.
+    std::string Open(int nDevices)
     {
         const std::string path = m_scratch / "Tick.qpr";
         {
             std::unique_ptr<CQuorixDoc> pBuilt = BuildProject(path, nDevices);
             if (!pBuilt || !pBuilt->OnSaveDocument(path.c_str()))
-                return false;
+                return "the project could not be made and saved";
         }
         m_pDoc = std::make_unique<CQuorixDoc>();
-        return m_pDoc->OnOpenDocument(path.c_str()) && m_pDoc->GetDataSrcCount() == nDevices &&
-               m_pDoc->GetProgressDlg() != nullptr && !m_pDoc->IsAnyDeviceDue();
+        if (!m_pDoc->OnOpenDocument(path.c_str()) || m_pDoc->GetDataSrcCount() != nDevices)
+            return "the project did not open";
+        if (m_pDoc->GetProgressDlg() == nullptr)
+            return "the document has no progress box";
+        return m_pDoc->IsAnyDeviceDue() ? "a logger is due" : "";
     }
     CQuorixDoc& Doc() { return *m_pDoc; }
 
@@ -91,13 +100,19 @@ double TimedTick(CQuorixDoc& doc, long& pumps)
 
 void BM_IdleTick(benchmark::State& state)
 {
-    Application();
+    if (!StartApplication()) {
+        state.SkipWithError("the program's resources did not load");
+        return;
+    }
     CMsgDlgProgressBoxFactory boxes;
     SetProgressBoxFactory(&boxes);
     COpenProject small;
     COpenProject large;
-    if (!RegisterProgramServices() || !small.Open(10) || !large.Open(1000)) {
-        state.SkipWithError("the projects could not be made and opened, or a logger is due");
+    std::string failure = RegisterProgramServices() ? small.Open(10) : "the parameter library did not load";
+    if (failure.empty())
+        failure = large.Open(1000);
+    if (!failure.empty()) {
+        state.SkipWithError(failure.c_str());
         SetProgressBoxFactory(nullptr);
         return;
     }
