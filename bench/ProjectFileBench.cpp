@@ -307,6 +307,10 @@ void BM_OpenAgainstEmpty(benchmark::State& state)
     CScratch emptyScratch;
     const std::string emptyPath = emptyScratch / "Empty.qpr";
     std::unique_ptr<CQuorixDoc> pEmpty = BuildProject(emptyPath, 0);
+    // One site without devices: a file with no site at all reads as a
+    // project of an older model, which an open offers to convert.
+    if (pEmpty)
+        pEmpty->m_SiteArray.Add(new CKiv2_SiteObj);
     if (!project.Save() || !pEmpty || !pEmpty->OnSaveDocument(emptyPath.c_str())) {
         state.SkipWithError("the projects could not be made and saved");
         return;
