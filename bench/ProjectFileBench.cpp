@@ -19,6 +19,17 @@
 // previous year), and with a sample in every file (2: the search ends in
 // this month, as it does for a project that logs).
 //
+// Opening the project of 1,000 loggers against opening an empty project,
+// both in the same run, with the heap the open project holds: the goal is
+// an open that adds under 2 s to the empty one, and memory that follows
+// the samples held rather than the capacity of every parameter's queue.
+//
+// A round of automatic interrogation over the 50 sites saves the project
+// after each site's walk that got data: 50 saves, each after new samples
+// in that site's loggers, against the same 50 saves with nothing changed
+// (as a close or a walk whose data changed nothing saves). A save whose
+// bytes equal the file's is not written.
+//
 // One document tick with nothing due, on a project of 10 loggers whose
 // parameters hold 0, 10,000 or 100,000 samples each, both in their caches'
 // rings and in their data files: the tick's time must not grow with them.
@@ -31,6 +42,7 @@
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -259,6 +271,141 @@ BENCHMARK(BM_OpenProject)
     ->MinTime(5.0)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+// ---- Opening against an empty project, and the heap it holds
+
+// Bytes of heap in use, mapped blocks included.
+double HeapBytes()
+{
+    const struct mallinfo2 info = ::mallinfo2();
+    return static_cast<double>(info.uordblks + info.hblkhd);
+}
+
+// Opens the saved project at path and returns the open time; heldBytes
+// gets the heap the open document holds. Negative when it did not open
+// with nDevices loggers.
+double OpenHolding(const std::string& path, int nDevices, double& heldBytes)
+{
+    const double before = HeapBytes();
+    auto pDoc = std::make_unique<CQuorixDoc>();
+    const auto start = Clock::now();
+    const BOOL bOpened = pDoc->OnOpenDocument(path.c_str());
+    const double seconds = Seconds(start);
+    heldBytes = HeapBytes() - before;
+    if (!bOpened || pDoc->GetDataSrcCount() != nDevices)
+        return -1;
+    return seconds;
+}
+
+void BM_OpenAgainstEmpty(benchmark::State& state)
+{
+    if (!RegisterProgramServices()) {
+        state.SkipWithError("the parameter library did not load");
+        return;
+    }
+    CSavedProject project;
+    CScratch emptyScratch;
+    const std::string emptyPath = emptyScratch / "Empty.qpr";
+    std::unique_ptr<CQuorixDoc> pEmpty = BuildProject(emptyPath, 0);
+    // One site without devices: a file with no site at all reads as a
+    // project of an older model, which an open offers to convert.
+    if (pEmpty)
+        pEmpty->m_SiteArray.Add(new CKiv2_SiteObj);
+    if (!project.Save() || !pEmpty || !pEmpty->OnSaveDocument(emptyPath.c_str())) {
+        state.SkipWithError("the projects could not be made and saved");
+        return;
+    }
+    double held = 0;
+    // The first open makes this month's data files; every timed open finds
+    // them, as a program started again does.
+    if (OpenHolding(project.Path(), kDevices, held) < 0) {
+        state.SkipWithError("the project did not open");
+        return;
+    }
+    double empty = 0;
+    double large = 0;
+    double heldLarge = 0;
+    for (auto _ : state) {
+        const double emptySeconds = OpenHolding(emptyPath, 0, held);
+        const double largeSeconds = OpenHolding(project.Path(), kDevices, heldLarge);
+        if (emptySeconds < 0 || largeSeconds < 0) {
+            state.SkipWithError("a project did not open");
+            return;
+        }
+        state.SetIterationTime(largeSeconds);
+        empty += emptySeconds;
+        large += largeSeconds;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    state.counters["empty_ms"] = empty / runs * 1e3;
+    state.counters["added_ms"] = (large - empty) / runs * 1e3;
+    state.counters["held_MiB"] = heldLarge / (1024.0 * 1024.0);
+}
+BENCHMARK(BM_OpenAgainstEmpty)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
+
+// ---- A round's saves
+
+// New samples in every parameter of the site's loggers, as a walk that
+// got data leaves them.
+void TakeSiteSamples(CQuorixDoc& doc, int nSite, time_t when)
+{
+    for (int d = nSite * kDevicesPerSite; d < (nSite + 1) * kDevicesPerSite && d < doc.GetDataSrcCount(); ++d) {
+        CBaseDataSrc& logger = *doc.GetDataSrc(d);
+        for (int p = 0; p < logger.GetParmObjCount(); ++p)
+            logger.GetParmSrc()->GetParmData(p)->AppendSample(CTimeStampData(0, CTime(when), 1.5), TRUE);
+    }
+}
+
+// The 50 saves of a round; bChanged: each after new samples of its site.
+double SaveRound(CSavedProject& project, bool bChanged, time_t& when)
+{
+    const int nSites = kDevices / kDevicesPerSite;
+    double seconds = 0;
+    for (int s = 0; s < nSites; ++s) {
+        if (bChanged)
+            TakeSiteSamples(project.Doc(), s, ++when);
+        const auto start = Clock::now();
+        if (!project.Doc().OnSaveDocument(project.Path().c_str()))
+            return -1;
+        seconds += Seconds(start);
+    }
+    return seconds;
+}
+
+void BM_SaveRound(benchmark::State& state)
+{
+    if (!RegisterProgramServices()) {
+        state.SkipWithError("the parameter library did not load");
+        return;
+    }
+    CSavedProject project;
+    if (!project.Save()) {
+        state.SkipWithError("the project could not be made and saved");
+        return;
+    }
+    time_t when = CTime::GetCurrentTime().GetTime() - 86400;
+    double changed = 0;
+    double unchanged = 0;
+    for (auto _ : state) {
+        const double changedRound = SaveRound(project, true, when);
+        const double unchangedRound = SaveRound(project, false, when);
+        if (changedRound < 0 || unchangedRound < 0) {
+            state.SkipWithError("a save failed");
+            return;
+        }
+        state.SetIterationTime(changedRound);
+        changed += changedRound;
+        unchanged += unchangedRound;
+    }
+    const double runs = static_cast<double>(state.iterations());
+    const double saves = runs * (kDevices / kDevicesPerSite);
+    state.counters["changed_round_ms"] = changed / runs * 1e3;
+    state.counters["unchanged_round_ms"] = unchanged / runs * 1e3;
+    state.counters["changed_save_ms"] = changed / saves * 1e3;
+    state.counters["unchanged_save_ms"] = unchanged / saves * 1e3;
+    state.counters["ratio_unchanged_to_changed"] = unchanged / changed;
+}
+BENCHMARK(BM_SaveRound)->Iterations(2)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // ---- The document tick
 

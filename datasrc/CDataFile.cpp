@@ -13,6 +13,7 @@
 #include "platform/win/WinUser.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <ctime>
@@ -79,12 +80,16 @@ void PutText(BYTE* at, int size, const CString& text)
     std::memcpy(at, text.GetString(), static_cast<std::size_t>(length));
 }
 
-// The size of the file on disk, or -1.
-long long DiskSize(LPCTSTR path)
+// The size of the file on disk, or -1; bMissing tells a file that does not
+// exist from one that cannot be looked at.
+long long DiskSize(LPCTSTR path, bool& bMissing)
 {
     struct stat st {};
-    if (path == nullptr || ::stat(path, &st) != 0)
+    bMissing = false;
+    if (path == nullptr || ::stat(path, &st) != 0) {
+        bMissing = path != nullptr && errno == ENOENT;
         return -1;
+    }
     return static_cast<long long>(st.st_size);
 }
 
@@ -273,10 +278,16 @@ BOOL CDataFile::CheckParmHeader(const CParmObj* parm)
     return parm == nullptr || GetDWord(at + kPhNID) == parm->GetDevParmNID();
 }
 
+// A file that does not exist yet and one that holds its two headers and no
+// record yet (a month's new file) count -1 without a word: the storages
+// look for them month after month. The log line is for a file whose count
+// cannot be told: empty, cut inside its headers, or not readable.
 LONG CDataFile::GetNumRec(LPCTSTR path)
 {
     LONG result = -1;
-    const long long diskSize = DiskSize(path);
+    bool bNothingWrong = false;
+    bool bMissing = false;
+    const long long diskSize = DiskSize(path, bMissing);
     const LONG streamSize = CCryptoBaseFile::GetStreamFileSize(path);
     if (diskSize == 0 || streamSize == 0) {
         GetLogFile().Log("Empty data file.");
@@ -288,8 +299,11 @@ LONG CDataFile::GetNumRec(LPCTSTR path)
                 GetLogFile().LogPrintf("Odd QDT file size: %ld, '%s'", d, path);
             result = d / kRecordSize;
         }
+        bNothingWrong = d == 0;
+    } else {
+        bNothingWrong = bMissing;
     }
-    if (result == -1)
+    if (result == -1 && !bNothingWrong)
         GetLogFile().LogPrintf("Unable to determine num data rec: '%s'", path);
     return result;
 }

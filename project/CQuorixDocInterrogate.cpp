@@ -116,7 +116,11 @@ BOOL IsScheduleDue(const CBaseDataSrc* pDataSrc)
     return pSchedule != nullptr && pSchedule->IsDue(GetScheduleTime());
 }
 
-// A result that counts as an attempt: neither refused nor not due.
+// A result that counts as an attempt: neither refused nor not due. The
+// cancel check pumps the event loop, and only a device that was read gave
+// the user time to press Cancel (and the loop its turn): the walks ask
+// after such a device only, so a walk over devices that are not due pumps
+// nothing and an idle tick costs the same with ten loggers or a thousand.
 BOOL IsAttempt(int nResult)
 {
     return nResult != CQuorixDoc::kResultNotDue && nResult != CQuorixDoc::kResultRefused;
@@ -191,14 +195,21 @@ int CQuorixDoc::AutoInterrogateSites(BOOL bManual)
     BOOL bAnyNewData = FALSE;
     for (int s = 0; s < m_SiteArray.GetSize(); ++s) {
         // A pause, a close or Cancel stops the whole run, not only the walk
-        // of the site it came in.
-        if (IsWalkStopped() || IsCancelled())
+        // of the site it came in. Cancel can only have come in while a
+        // device of the site was read.
+        if (IsWalkStopped())
             break;
+        BOOL bSiteNothingAttempted = TRUE;
         BOOL bSiteNewData = FALSE;
-        if (AutoInterrogateDue(m_SiteArray.GetSiteAt(s), bManual, bNothingAttempted, bSiteNewData))
+        if (AutoInterrogateDue(m_SiteArray.GetSiteAt(s), bManual, bSiteNothingAttempted, bSiteNewData))
             bFailed = TRUE;
         if (bSiteNewData)
             bAnyNewData = TRUE;
+        if (!bSiteNothingAttempted) {
+            bNothingAttempted = FALSE;
+            if (IsCancelled())
+                break;
+        }
     }
 
     if (settings.bFlashWarning) {
@@ -255,7 +266,7 @@ BOOL CQuorixDoc::WalkSiteDue(CKiv2_SiteObj* pSite, BOOL bManual, BOOL& bNothingA
         if (IsWalkStopped())
             break;
         RecordWalkResult(nIndex, nResult, TRUE, bNothingAttempted, bNewData, bFailed);
-        if (IsCancelled())
+        if (IsAttempt(nResult) && IsCancelled())
             break;
     }
     if (bNewData)
@@ -588,7 +599,7 @@ BOOL CQuorixDoc::InterrogateGroupMembers(CGroupDataSrcObj* pGroup, BOOL bManual,
         if (IsWalkStopped())
             break;
         RecordWalkResult(nIndex, nResult, TRUE, bNothingAttempted, bNewData, bFailed);
-        if (IsCancelled())
+        if (IsAttempt(nResult) && IsCancelled())
             break;
     }
     if (bNewData)

@@ -2,6 +2,7 @@
 
 #include "platform/afx/PathNames.h"
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <climits>
@@ -297,6 +298,30 @@ bool ReplaceFileContent(std::string_view path, std::string_view content, int* pE
     if (pError != nullptr)
         *pError = saved ? 0 : replace.GetError();
     return saved;
+}
+
+bool FileHoldsContent(std::string_view path, std::string_view content)
+{
+    const std::string name = AfxNormalizePath(path);
+    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    struct stat st {};
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == content.size();
+    std::vector<char> chunk(same ? std::min<size_t>(content.size(), 1 << 20) : 0);
+    size_t compared = 0;
+    while (same && compared < content.size()) {
+        const ssize_t n = ::read(fd, chunk.data(), std::min(chunk.size(), content.size() - compared));
+        if (n < 0 && errno == EINTR)
+            continue;
+        same = n > 0 && std::memcmp(chunk.data(), content.data() + compared, static_cast<size_t>(n)) == 0;
+        compared += n > 0 ? static_cast<size_t>(n) : 0;
+    }
+    // The file may have grown since fstat: whatever follows is not content.
+    char more = 0;
+    same = same && ::read(fd, &more, 1) == 0;
+    ::close(fd);
+    return same;
 }
 
 bool IsTemporaryNameOf(std::string_view entryName, std::string_view targetName)

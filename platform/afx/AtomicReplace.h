@@ -81,6 +81,11 @@ private:
 // On failure *pError (when given) receives the errno.
 bool ReplaceFileContent(std::string_view path, std::string_view content, int* pError = nullptr);
 
+// Whether the file at path holds exactly content, byte for byte: a save
+// whose new content is this need not replace it. false when the file
+// cannot be read.
+bool FileHoldsContent(std::string_view path, std::string_view content);
+
 // Removes the temporaries that saves of targetPath left behind when they
 // were killed: files beside it named as CAtomicReplace names them (or as
 // earlier saves named theirs: "<name>.~XXXXXX", ".<name>.part-XXXXXX",

@@ -1,8 +1,10 @@
 #include "platform/ui/CDocument.h"
 
+#include "platform/afx/AtomicReplace.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
+#include "platform/afx/CMemFile.h"
 #include "platform/afx/CReplacingFile.h"
 #include "platform/afx/StringTable.h"
 #include "platform/ui/AfxMessageBox.h"
@@ -16,8 +18,11 @@
 #include <array>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <set>
+#include <string_view>
 
 IMPLEMENT_DYNAMIC(CDocument, CCmdTarget)
 
@@ -28,6 +33,10 @@ BEGIN_MESSAGE_MAP(CDocument, CCmdTarget)
 END_MESSAGE_MAP()
 
 namespace {
+
+// A document's bytes are gathered in memory before they are compared with
+// the file: grown a megabyte at first, doubling after.
+constexpr UINT kSaveGrowBytes = 1u << 20;
 
 CString Prompt(UINT nID)
 {
@@ -171,7 +180,9 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
 BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
 {
     // The new content replaces the file only once it is whole: a failed or
-    // interrupted save leaves the old document as it was.
+    // interrupted save leaves the old document as it was. Content that is
+    // byte for byte what the file holds already is not written again: the
+    // file keeps its inode and time, and no flush to the disk is waited for.
     CReplacingFile file;
     CFileException failure;
     if (!file.Open(lpszPathName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &failure)) {
@@ -179,10 +190,18 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
         return FALSE;
     }
     try {
-        CArchive archive(&file, CArchive::store | CArchive::bNoFlushOnDelete);
+        CMemFile content(kSaveGrowBytes);
+        CArchive archive(&content, CArchive::store | CArchive::bNoFlushOnDelete);
         Serialize(archive);
         archive.Close();
-        file.Close();
+        const auto size = static_cast<std::size_t>(content.GetLength());
+        const std::unique_ptr<BYTE, void (*)(void*)> bytes(content.Detach(), &std::free);
+        if (FileHoldsContent(lpszPathName, std::string_view(reinterpret_cast<const char*>(bytes.get()), size))) {
+            file.Abort();
+        } else {
+            file.Write(bytes.get(), static_cast<UINT>(size));
+            file.Close();
+        }
     } catch (CException* e) {
         file.Abort();
         ReportSaveLoadException(lpszPathName, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);

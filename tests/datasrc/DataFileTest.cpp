@@ -3,17 +3,26 @@
 // back through the enciphered-file layer.
 
 #include "datasrc/CDataFile.h"
+#include "datasrc/CDataStorage.h"
 
 #include "StorageTestSupport.h"
 #include "tests/model/ParmTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 namespace {
+
+std::string ReadText(const std::filesystem::path& path)
+{
+    std::ifstream file(path);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
 
 std::vector<BYTE> FromHex(const std::string& hex)
 {
@@ -160,6 +169,47 @@ TEST_F(DataFileTest, RecordCountFromTheStreamLength)
     std::ofstream(PathOf("empty.qdt")).close();
     EXPECT_EQ(CDataFile::GetNumRec(PathOf("empty.qdt").c_str()), -1);
     EXPECT_TRUE(shell.DiagHas("Empty data file."));
+}
+
+// The line that a count cannot be told names only files that are wrong: a
+// file not made yet and a new one with its headers and no record yet are
+// what every storage meets at the start of a month.
+TEST_F(DataFileTest, OnlyAWrongFileIsLoggedAsUncountable)
+{
+    const std::filesystem::path logPath = PathOf("quorix.log");
+    shell.logFile.SetFileName(logPath.c_str());
+    shell.logFile.SetEnabled(TRUE);
+    const struct {
+        const char* what;
+        std::string stream; // "-": no file at all
+        bool logged;
+    } cases[] = {
+        {"missing", "-", false},
+        {"headers only", ValidHeaders(), false},
+        {"one record", ValidHeaders() + Records(1), false},
+        {"cut inside its headers", ValidHeaders().substr(0, 200), true},
+    };
+    for (const auto& c : cases) {
+        const std::string path = PathOf(std::string(c.what) + ".qdt");
+        if (c.stream != "-")
+            WriteStream(path, c.stream);
+        CDataFile::GetNumRec(path.c_str());
+        const std::string line = "Unable to determine num data rec: '" + path + "'";
+        EXPECT_EQ(ReadText(logPath).find(line) != std::string::npos, c.logged) << c.what;
+    }
+    const std::string empty = PathOf("empty.qdt");
+    std::ofstream(empty).close();
+    EXPECT_EQ(CDataFile::GetNumRec(empty.c_str()), -1);
+    EXPECT_NE(ReadText(logPath).find("Unable to determine num data rec: '" + empty + "'"), std::string::npos);
+
+    // A storage opened for logging in a month it has no files for makes
+    // them and reads their last records: nothing to report.
+    CDataStorage storage;
+    ASSERT_TRUE(storage.OpenForLogging(project.Path().c_str(), src, CTime(static_cast<__time64_t>(1700000000)), 1));
+    storage.CloseAll();
+    const std::string log = ReadText(logPath);
+    EXPECT_EQ(log.find("Unable to determine num data rec: '" + project.Folder() + "Site.Data"), std::string::npos)
+        << log;
 }
 
 TEST_F(DataFileTest, HeaderChecksOfAReader)

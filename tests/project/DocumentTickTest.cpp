@@ -77,6 +77,35 @@ TEST(DocumentTickCases, ABusyTickDoesNoWorkAndLogsItsStateOnceAnHour)
     }
 }
 
+// The progress box's cancel check pumps the event loop. A tick with nothing
+// due reads no device, so it asks none, however many loggers the project
+// has; a tick that reads devices asks after each of them.
+TEST(DocumentTickCases, AnIdleTickPumpsNothingPerLogger)
+{
+    for (int nLoggers : {1, 10, 40}) {
+        SCOPED_TRACE(nLoggers);
+        CEngineFixture f;
+        for (int s = 0; s < nLoggers; s += 5) {
+            std::vector<std::string> names;
+            for (int i = s; i < s + 5 && i < nLoggers; ++i)
+                names.push_back("Logger " + std::to_string(i));
+            f.AddSiteOfDevices(names);
+        }
+        for (int i = 0; i < nLoggers; ++i)
+            f.DataSrc(i).Interrogate().due = FALSE;
+        f.doc->OnTick();
+        f.doc->OnTick();
+        EXPECT_TRUE(f.Reads().empty());
+        EXPECT_EQ(f.boxes.state.cancelChecks, 0);
+
+        f.DataSrc(nLoggers - 1).Interrogate().due = TRUE;
+        f.doc->OnTick();
+        EXPECT_EQ(f.Reads().size(), 1u);
+        EXPECT_GE(f.boxes.state.cancelChecks, 1);
+        EXPECT_LE(f.boxes.state.cancelChecks, 2) << "after the device, and after its site";
+    }
+}
+
 TEST_F(DocumentTick, AWorkingTickInterrogatesTheDueDevicesAndRunsEveryStep)
 {
     AddSiteOfDevices({"Good", "Broken"});

@@ -81,12 +81,18 @@ struct CBoxState {
     bool cancelled = false;
     bool shown = false;
     int resets = 0;
+    // Cancel checks made: each one pumps the event loop in the program.
+    int cancelChecks = 0;
 };
 
 class CRecordingBox : public CProgressDisplay {
 public:
     explicit CRecordingBox(CBoxState& state) : m_state(state) {}
-    BOOL CheckCancel() override { return m_state.cancelled ? TRUE : FALSE; }
+    BOOL CheckCancel() override
+    {
+        ++m_state.cancelChecks;
+        return m_state.cancelled ? TRUE : FALSE;
+    }
     BOOL CheckStop() override { return FALSE; }
     void ResetCancel() override
     {

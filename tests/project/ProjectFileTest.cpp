@@ -18,6 +18,9 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <tuple>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -382,6 +385,44 @@ TEST_F(ProjectFileTest, FailedAndRefusedSavesLeaveThePreviousFile)
     doc.m_bSavingNewFormat = TRUE;
     EXPECT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
     EXPECT_NE(ReadBytes(ProjectPath()), before);
+}
+
+// A save whose bytes are the file's already leaves the file alone (same
+// inode and time, nothing beside it); a change, or a file altered on disk
+// meanwhile, is written through the replacing save (a new inode).
+TEST_F(ProjectFileTest, AnUnchangedSaveDoesNotRewriteTheFile)
+{
+    // The file's inode and the time of its last write, to the nanosecond.
+    auto identity = [this] {
+        struct stat st {};
+        EXPECT_EQ(::stat(ProjectPath().c_str(), &st), 0);
+        return std::make_tuple(st.st_ino, st.st_mtim.tv_sec, st.st_mtim.tv_nsec);
+    };
+    CQuorixDoc doc;
+    projecttest::AddSite(doc, "North shore");
+    ASSERT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
+    const Bytes first = ReadBytes(ProjectPath());
+    const auto saved = identity();
+
+    doc.SetModifiedFlag(TRUE);
+    EXPECT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
+    EXPECT_EQ(identity(), saved);
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(projecttest::FilesIn(Folder()), std::vector<std::string>({"Lake.qpr"}));
+
+    doc.m_strProjectName = "Changed";
+    EXPECT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
+    const auto changed = identity();
+    EXPECT_NE(std::get<0>(changed), std::get<0>(saved));
+    const Bytes second = ReadBytes(ProjectPath());
+    EXPECT_NE(second, first);
+
+    // Someone else's bytes in the file: the same document is written again.
+    WriteBytes(ProjectPath(), first);
+    const auto altered = identity();
+    EXPECT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
+    EXPECT_NE(std::get<0>(identity()), std::get<0>(altered));
+    EXPECT_EQ(ReadBytes(ProjectPath()), second);
 }
 
 // The live web service's password is kept in the file as it always was,

@@ -121,4 +121,39 @@ TEST(LogDataQ, RawSlotAccessStaysInsideTheBuffer)
     EXPECT_EQ(PopTime(q), 55);
 }
 
+// A project opens a queue per parameter of every logger: an empty queue
+// holds no memory, one in use no more than its samples need, and a drained
+// one gives its memory back, all at the full capacity.
+TEST(LogDataQ, MemoryFollowsTheSamplesHeldNotTheCapacity)
+{
+    constexpr int kCapacity = 1441;
+    CLogDataQ q;
+    ASSERT_EQ(q.Init(kCapacity), 1);
+    EXPECT_EQ(q.GetBackedSlots(), 0);
+    EXPECT_EQ(q.GetCapacity(), kCapacity);
+    for (long t = 1; t <= 3; ++t)
+        ASSERT_EQ(q.Push(Sample(t)), 1);
+    EXPECT_EQ(q.GetBackedSlots(), 3);
+    EXPECT_EQ(PopTime(q), 1);
+    EXPECT_EQ(PopTime(q), 2);
+    EXPECT_EQ(PopTime(q), 3);
+    EXPECT_EQ(q.GetBackedSlots(), 0);
+
+    // A full upload fills the whole ring, which still holds one less than
+    // its capacity and wraps as before.
+    long pushed = 0;
+    while (q.Push(Sample(++pushed))) {
+    }
+    EXPECT_EQ(pushed - 1, kCapacity - 1);
+    EXPECT_EQ(q.GetBackedSlots(), kCapacity - 1);
+    EXPECT_EQ(PopTime(q), 1);
+    ASSERT_EQ(q.Push(Sample(5000)), 1);
+    EXPECT_EQ(q.GetBackedSlots(), kCapacity);
+    for (long t = 2; t < kCapacity; ++t)
+        ASSERT_EQ(PopTime(q), t);
+    EXPECT_EQ(PopTime(q), 5000);
+    EXPECT_TRUE(q.IsEmpty());
+    EXPECT_EQ(q.GetBackedSlots(), 0);
+}
+
 } // namespace
