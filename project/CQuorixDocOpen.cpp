@@ -202,10 +202,10 @@ void CQuorixDoc::OpenProjectDatabase()
     const CString connect =
         (config.GetDBType() == kOracle && !config.GetConnect().IsEmpty()) ? config.GetConnect() : config.GetDSN();
     if (!m_ODBC.OpenProject(GetPathName(), connect, TRUE)) {
-        GetDebugObj().DiagPrintf("Fail to open ODBC connection '%s'.", static_cast<LPCTSTR>(config.GetDSN()));
+        GetDebugObj().DiagPrintf("Fail to open ODBC connection '%s'.\r\n", static_cast<LPCTSTR>(config.GetDSN()));
         return;
     }
-    GetDebugObj().DiagPrintf("Successfully opened ODBC connection '%s'.", static_cast<LPCTSTR>(config.GetDSN()));
+    GetDebugObj().DiagPrintf("Successfully opened ODBC connection '%s'.\r\n", static_cast<LPCTSTR>(config.GetDSN()));
     SetUpNewEmbeddedDatabase();
     if (!SQLBackupExists(GetPathName()))
         return;
@@ -243,7 +243,7 @@ BOOL CQuorixDoc::OnSaveDocument(LPCTSTR lpszPathName)
     else if (!m_bNewFormat && !m_bSavingNewFormat)
         reason = "the project is in an older format; use File > Save to convert it";
     if (reason != nullptr) {
-        GetDebugObj().DiagPrintf("Project not saved: %s.", reason);
+        GetDebugObj().DiagPrintf("Project not saved: %s.\r\n", reason);
         return FALSE;
     }
     return CDocument::OnSaveDocument(lpszPathName);
