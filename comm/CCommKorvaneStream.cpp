@@ -254,7 +254,7 @@ BOOL CCommKorvane::SdiPassThru(CString& reply, LPCTSTR command, int nAddress)
     if (nText + 1 > CPelkPacket::MaxArgs)
         return FALSE;
     std::memcpy(&args[1], command, static_cast<size_t>(nText));
-    Debug().DiagPrintf("Send SDI-12 cmd: '%s'", command);
+    Debug().DiagPrintf("Send SDI-12 cmd: '%s'\r\n", command);
     reply.Empty();
     CPelkPacket packet;
     if (!RunCommand(packet, CMD_SDI12, args, nText + 1, nAddress, GetTimingValue(7))) {

@@ -556,10 +556,10 @@ BOOL CCommModem::Modem_SendDialCmd(const CString& command)
         }
         CString echo(line);
         if (echo == command) {
-            Debug().DiagPrintf("Dial '%s'.  Respond: '%s'.  OK.", command.GetString(), echo.GetString());
+            Debug().DiagPrintf("Dial '%s'.  Respond: '%s'.  OK.\r\n", command.GetString(), echo.GetString());
             return TRUE;
         }
-        Debug().DiagPrintf("Dial '%s'.  Respond: '%s'.  Mismatch.  Retry!", command.GetString(), echo.GetString());
+        Debug().DiagPrintf("Dial '%s'.  Respond: '%s'.  Mismatch.  Retry!\r\n", command.GetString(), echo.GetString());
         WriteStringNoWait("\r");
         ModemPause(kAfterCrMs);
         WriteStringNoWait("\r");

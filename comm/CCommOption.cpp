@@ -190,13 +190,13 @@ void CCommOption::ConvertOldChain(int nDirectType, int nRelayedType)
         return;
     }
     if (second->GetType() != CONN_PELK_ROUTE) {
-        GetDebugObj().DiagPrintf("Unknown secondary comm connection '%d'", second->GetType());
+        GetDebugObj().DiagPrintf("Unknown secondary comm connection '%d'\r\n", second->GetType());
         return;
     }
     SRouteNumbers route;
     if (!ParseRoute(second->GetNumber(), route)) {
         GetDebugObj().DiagPrintf("Convert to Quorix4 Comm connection: Fail to parse Pelk address/port string "
-                                 "'%s'\n\nSet address/port to default.",
+                                 "'%s'\n\nSet address/port to default.\r\n",
                                  second->GetNumber().GetString());
         route = SRouteNumbers{};
         route.values[0] = 1;

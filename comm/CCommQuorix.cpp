@@ -71,7 +71,7 @@ BOOL CCommQuorix::TakeByte(BYTE byte)
     if (byte == kLineFeed || byte == kNul || m_bDiscarding)
         return FALSE;
     if (m_line.size() >= kMaxLineChars) {
-        GetDebugObj().DiagPrintf("Remote access: command line longer than %d characters dropped.",
+        GetDebugObj().DiagPrintf("Remote access: command line longer than %d characters dropped.\r\n",
                                  static_cast<int>(kMaxLineChars));
         m_line.clear();
         m_bDiscarding = TRUE;

@@ -67,6 +67,8 @@ bool IsSatelliteType(int nType)
 
 bool IsUnknownType(int nType)
 {
+    if (nType < 0 || nType >= NumConnTypes)
+        return true;
     return nType == 2 || nType == 3 || nType == 4 || nType == 8 || IsSatelliteType(nType);
 }
 
@@ -154,6 +156,11 @@ void AbandonDialledHop(CCommKorvane* pComm, int nError, CCommHistory* pHistory)
 }
 
 } // namespace
+
+int HopsToUndoAfterFailure(int nFailedHop, int nFailedType)
+{
+    return nFailedType == CONN_PELK_ROUTE ? nFailedHop + 1 : nFailedHop;
+}
 
 BOOL ParseRoute(LPCTSTR text, CRouteAddress& route)
 {
@@ -271,12 +278,7 @@ BOOL OpenConnection(int& nFirstPort, int& nError, BOOL& bNoActionHop, CCommKorva
             bNoActionHop = TRUE;
         }
         if (!bOpened) {
-            // What this opening dialled or routed must not stay up behind a
-            // port the caller is about to close. A logger whose route
-            // acknowledgement was lost has switched its port through all the
-            // same, so the failed route is closed too.
-            const int nToClose = nType == CONN_PELK_ROUTE ? i + 1 : i;
-            CloseHops(pComm, pOption, nToClose, pHistory);
+            CloseHops(pComm, pOption, HopsToUndoAfterFailure(i, nType), pHistory);
             pComm->SetOpenHopCount(0);
             return FALSE;
         }

@@ -40,6 +40,13 @@ struct CRouteAddress {
     int nPort2 = 0;
 };
 
+// How many hops, from the first, to close again after hop nFailedHop of
+// type nFailedType failed to open: what the opening dialled or routed must
+// not stay up behind a port the caller is about to close. A logger whose
+// route acknowledgement was lost has switched its port through all the
+// same, so a failed route is closed too.
+int HopsToUndoAfterFailure(int nFailedHop, int nFailedType);
+
 // "addr port flag addr2 port2" or "addr port". FALSE (and logger 1, port 0)
 // when the text holds neither.
 BOOL ParseRoute(LPCTSTR text, CRouteAddress& route);

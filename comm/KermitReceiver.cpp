@@ -409,7 +409,7 @@ int CKermitReceiver::OpenReceivedFile(const SPacket& packet)
     if (name != proposed)
         Diag().DiagPrintf("Stripped name: %s\r\n", name.c_str());
     Diag().DiagPrintf("Opening file: %s\r\n", name.c_str());
-    Diag().DiagPrintf("Opening file %s", name.c_str());
+    Diag().DiagPrintf("Opening file %s\r\n", name.c_str());
     m_nBytes = 0;
     m_nFileSize = -1;
     m_fileDate = 0;

@@ -96,7 +96,7 @@ int CAquadoppFile::ReadNextRecord(CImportRecordContext& context)
             return 0;
         const int nRecordBytes = 2 * Le16(start + 2);
         if (nRecordBytes < kMinRecordBytes || nRecordBytes > kMaxRecordBytes) {
-            GetDebugObj().DiagPrintf("Error: Aquadopp record of %d bytes skipped; a record holds %d to %d bytes.",
+            GetDebugObj().DiagPrintf("Error: Aquadopp record of %d bytes skipped; a record holds %d to %d bytes.\r\n",
                                      nRecordBytes, kMinRecordBytes, kMaxRecordBytes);
             if (nRecordBytes < 4 || !SkipFully(static_cast<UINT>(nRecordBytes - 4)))
                 return 0;
@@ -110,7 +110,7 @@ int CAquadoppFile::ReadNextRecord(CImportRecordContext& context)
         // The instrument's own software decides whether a record is sound;
         // the import keeps every framed record and only notes the mismatch.
         if (wStored != wComputed)
-            GetDebugObj().DiagPrintf("Aquadopp record checksum 0x%04X differs from the computed 0x%04X; record kept.",
+            GetDebugObj().DiagPrintf("Aquadopp record checksum 0x%04X differs from the computed 0x%04X; record kept.\r\n",
                                      static_cast<unsigned>(wStored), static_cast<unsigned>(wComputed));
         return DecodeRecord(context, record, nRecordBytes, lTime);
     }
@@ -123,7 +123,7 @@ int CAquadoppFile::DecodeRecord(CImportRecordContext& context, const BYTE* recor
     const CImportFormat& format = *context.pFormat;
     CTimeStampDataArray& values = *context.pValues;
     if (format.m_nFileFormat != CImportFormat::FormatAquadopp) {
-        GetDebugObj().DiagPrintf("ERROR: file format is not Aquadopp.");
+        GetDebugObj().DiagPrintf("ERROR: file format is not Aquadopp.\r\n");
         return 0;
     }
     const CTime time(static_cast<__time64_t>(lTime));
@@ -131,7 +131,7 @@ int CAquadoppFile::DecodeRecord(CImportRecordContext& context, const BYTE* recor
 
     const int nCells = (kTimeBytes + nRecordBytes - kEntryOverhead) / kCellBytes;
     if (nCells != format.m_nCells) {
-        GetDebugObj().DiagPrintf("Error: number of cell expect = %d; number of cell found = %d.", format.m_nCells,
+        GetDebugObj().DiagPrintf("Error: number of cell expect = %d; number of cell found = %d.\r\n", format.m_nCells,
                                  nCells);
         return 0;
     }
@@ -141,12 +141,12 @@ int CAquadoppFile::DecodeRecord(CImportRecordContext& context, const BYTE* recor
     const int nParms = format.m_columns.GetSize();
     const int nExpected = 6 * nCells + 9;
     if (nParms != nExpected && !(nCells == 1 && nParms == nExpected + 2)) {
-        GetDebugObj().DiagPrintf("Error: number of parameters expected = %d; number of parameters found = %d.",
+        GetDebugObj().DiagPrintf("Error: number of parameters expected = %d; number of parameters found = %d.\r\n",
                                  nParms, nExpected);
         return 0;
     }
     if (values.GetSize() < nParms) {
-        GetDebugObj().DiagPrintf("Error: %d value slots for %d Aquadopp parameters.", values.GetSize(), nParms);
+        GetDebugObj().DiagPrintf("Error: %d value slots for %d Aquadopp parameters.\r\n", values.GetSize(), nParms);
         return 0;
     }
 

@@ -122,7 +122,7 @@ bool FitsSampleTime(__time64_t time)
 
 void ReportBadTime(int nMonth, int nDay, int nYear, int nHour, int nMinute, int nSecond)
 {
-    GetDebugObj().DiagPrintf("Bad time/date: %d/%d/%d %d:%d:%d", nMonth, nDay, nYear, nHour, nMinute, nSecond);
+    GetDebugObj().DiagPrintf("Bad time/date: %d/%d/%d %d:%d:%d\r\n", nMonth, nDay, nYear, nHour, nMinute, nSecond);
 }
 
 // Civil date of a day count since 1970-01-01 (proleptic Gregorian).
@@ -250,7 +250,7 @@ BOOL CCSVFile::ChooseDateTimeLayout()
         return TRUE;
     CCSVLayoutPrompt* pPrompt = GetCSVLayoutPrompt();
     if (pPrompt == nullptr) {
-        GetDebugObj().DiagPrintf("Unknown date and time format in '%s'; nobody can be asked.", m_strPath.GetString());
+        GetDebugObj().DiagPrintf("Unknown date and time format in '%s'; nobody can be asked.\r\n", m_strPath.GetString());
         return FALSE;
     }
     CCSVDateTimeLayout chosen = m_layout;
@@ -354,12 +354,12 @@ BOOL CCSVFile::ReadNextValues(CTimeStampDataArray& values)
 bool CCSVFile::IsWholeTextLine()
 {
     if (WasLineCut() && SkipRestOfLine() > 0) {
-        GetDebugObj().DiagPrintf("Line %ld longer than %d characters.  Bad record.", static_cast<long>(m_nLineCount),
+        GetDebugObj().DiagPrintf("Line %ld longer than %d characters.  Bad record.\r\n", static_cast<long>(m_nLineCount),
                                  LineBufferSize - 1);
         return false;
     }
     if (HasNulByte()) {
-        GetDebugObj().DiagPrintf("Line %ld is not text.  Bad record.", static_cast<long>(m_nLineCount));
+        GetDebugObj().DiagPrintf("Line %ld is not text.  Bad record.\r\n", static_cast<long>(m_nLineCount));
         return false;
     }
     return true;
@@ -483,12 +483,12 @@ BOOL CCSVFile::ParseValueLine(CTimeStampDataArray& values, LPCTSTR lpszLine)
         } else if (ParseDecimalValue(*pToken, value)) {
             pSample->Set(recordTime, value);
         } else {
-            GetDebugObj().DiagPrintf("Value %d is not a number.  Bad record.", i + 1);
+            GetDebugObj().DiagPrintf("Value %d is not a number.  Bad record.\r\n", i + 1);
             return FALSE;
         }
     }
     if (nFound < values.GetSize()) {
-        GetDebugObj().DiagPrintf("Expect %d data; found %d.  Bad record.", values.GetSize(), nFound);
+        GetDebugObj().DiagPrintf("Expect %d data; found %d.  Bad record.\r\n", values.GetSize(), nFound);
         return FALSE;
     }
     return TRUE;
@@ -705,15 +705,15 @@ BOOL CCSVFile::ParseDate(int& nMonth, int& nDay, int& nYear, LPCTSTR lpszText, i
 
     nYear = FixUpYear(nYear);
     if (!InRange(nYear, 1970, 2069)) {
-        GetDebugObj().DiagPrintf("BAD year %d.  Record rejected.", nYear);
+        GetDebugObj().DiagPrintf("BAD year %d.  Record rejected.\r\n", nYear);
         return FALSE;
     }
     if (!InRange(nMonth, 1, 12)) {
-        GetDebugObj().DiagPrintf("BAD month %d.  Record rejected.", nMonth);
+        GetDebugObj().DiagPrintf("BAD month %d.  Record rejected.\r\n", nMonth);
         return FALSE;
     }
     if (!InRange(nDay, 1, 31)) {
-        GetDebugObj().DiagPrintf("BAD date %d.  Record rejected.", nDay);
+        GetDebugObj().DiagPrintf("BAD date %d.  Record rejected.\r\n", nDay);
         return FALSE;
     }
     return TRUE;

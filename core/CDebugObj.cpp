@@ -70,7 +70,7 @@ void CDebugObj::DiagLineId(UINT nID)
 
 void CDebugObj::DiagSourceMsg(LPCTSTR message, LPCTSTR sourcePath, int nLine)
 {
-    DiagPrintf("%s (file: %s; line: %d)", message != nullptr ? message : "",
+    DiagPrintf("%s (file: %s; line: %d)\r\n", message != nullptr ? message : "",
                FileNamePart(sourcePath != nullptr ? sourcePath : ""), nLine);
 }
 

@@ -178,7 +178,7 @@ int CMAWSFile::ReadHeader()
                 m_parms[static_cast<size_t>(i)] = {name, text};
         }
         if (nCount > kMaxParms)
-            GetDebugObj().DiagPrintf("MAWS file '%s': %d parameters; only the first %d are kept.",
+            GetDebugObj().DiagPrintf("MAWS file '%s': %d parameters; only the first %d are kept.\r\n",
                                      m_strPath.GetString(), nCount, kMaxParms);
     } catch (CErrHandler&) {
         m_nParmCount = 0;
@@ -245,7 +245,7 @@ void CMAWSFile::ReadDataEntries()
         const BYTE byIndex = ReadOneByte();
         const float fValue = ReadBigEndianFloat();
         if (byIndex >= kMaxParms) {
-            GetDebugObj().DiagPrintf("MAWS file '%s': value of parameter %d dropped; only %d are kept.",
+            GetDebugObj().DiagPrintf("MAWS file '%s': value of parameter %d dropped; only %d are kept.\r\n",
                                      m_strPath.GetString(), static_cast<int>(byIndex), kMaxParms);
             continue;
         }

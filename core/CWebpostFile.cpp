@@ -65,7 +65,7 @@ BOOL CWebpostFile::Open(BOOL bAppend, const CString& path)
 {
     CString folder = GetWebpostFolder();
     if (!MakeFolder(folder)) {
-        GetDebugObj().DiagPrintf("Unable to create data directory '%s'", folder.GetString());
+        GetDebugObj().DiagPrintf("Unable to create data directory '%s'\r\n", folder.GetString());
         return FALSE;
     }
     SetFileName(path);

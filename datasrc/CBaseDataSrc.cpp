@@ -422,7 +422,7 @@ BOOL CBaseDataSrc::importDataFile(CImportDevContext* pContext)
 
 void CBaseDataSrc::UpdateInterrogateTime()
 {
-    GetDebugObj().DiagPrintf("Dev: '%s'", m_strName);
+    GetDebugObj().DiagPrintf("Dev: '%s'\r\n", m_strName);
     if (!m_pInterrogateSch) {
         GetDebugObj().DiagLine("CBaseDataSrc: no interrogation schedule to update.");
         return;

@@ -200,6 +200,11 @@ public:
     CParmObj* GetParmObj(int nPosition) const { return m_ParmObjs.GetAt(nPosition); }
     int GetNextParmUID() const { return m_nNextParmUID; }
     void SetNextParmUID(int nUID) { m_nNextParmUID = nUID; }
+    // The next sensor unique id: its own counter, beside the parameters'.
+    // Not in the record: a record older than the device unique ids leaves
+    // it unset (negative) for the document to derive from the sensors.
+    int GetNextSensorID() const { return m_nNextSensorID; }
+    void SetNextSensorID(int nID) { m_nNextSensorID = nID; }
 
     // Whether the device takes part in interrogation and monitoring.
     BOOL IsEnabled() const { return m_bEnabled; }
@@ -408,6 +413,7 @@ protected:
     COwnedPtrArray<CParmObj> m_ParmObjs;
     int m_bEnabled = 1;
     int m_nNextParmUID = 1;
+    int m_nNextSensorID = 1;
     int m_nDevUniqueID = 1;
     int m_nOptions = 0;
     int m_bNewModel = 0;

@@ -42,7 +42,7 @@ BOOL CBaseDataSrc::BeginLogDataRead(LPCTSTR notInitializedText, BOOL bShowBox)
         if (bShowBox)
             ShowWarningBox(notInitializedText);
         debug.StatusText(notInitializedText);
-        debug.DiagPrintf("%s", notInitializedText);
+        debug.DiagPrintf("%s\r\n", notInitializedText);
         return FALSE;
     }
     if (m_pParmSrc == nullptr || GetAcquisitionServices() == nullptr) {

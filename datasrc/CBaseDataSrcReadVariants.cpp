@@ -58,7 +58,7 @@ BOOL CBaseDataSrc::CheckInitializedForRead(LPCTSTR text, BOOL bDiag)
         m_nStatus = kStatusNotInitialized;
         GetDebugObj().StatusText(text);
         if (bDiag)
-            GetDebugObj().DiagPrintf("%s", text);
+            GetDebugObj().DiagPrintf("%s\r\n", text);
         return FALSE;
     }
     if (m_pParmSrc == nullptr || GetAcquisitionServices() == nullptr) {

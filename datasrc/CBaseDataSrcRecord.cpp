@@ -36,6 +36,8 @@ constexpr int kFirstWithDevUniqueID = 16;
 
 // Files older than the device unique id hold none; the document gives one.
 constexpr int kUnassignedDevUniqueID = -1;
+// Nor do they give the next sensor id: the document works it out.
+constexpr int kUnassignedNextSensorID = -1;
 
 // Device kinds whose saved calibrate marks follow the library's default.
 constexpr DWORD kDevTypeThalimedes = 0x00010181;
@@ -339,6 +341,8 @@ void CBaseDataSrc::CommitRecord(LoadedRecord& rec)
     m_strAlias = rec.strAlias;
     m_nNextParmUID = rec.nNextParmUID;
     m_nDevUniqueID = rec.nDevUniqueID;
+    if (rec.nVersion < kFirstWithDevUniqueID)
+        m_nNextSensorID = kUnassignedNextSensorID;
     m_bCustomTable = rec.bCustomTable;
     m_strCustomTable = rec.strCustomTable;
     if (rec.pCmdQueue)

@@ -124,7 +124,7 @@ bool WriteEntry(std::FILE* out, LPCTSTR path)
 {
     FilePtr in = OpenFile(path, "rb");
     if (!in) {
-        GetDebugObj().DiagPrintf("Unable to read '%s' for the archive.", path);
+        GetDebugObj().DiagPrintf("Unable to read '%s' for the archive.\r\n", path);
         return false;
     }
     std::string content;
@@ -134,7 +134,7 @@ bool WriteEntry(std::FILE* out, LPCTSTR path)
         content.append(block.data(), nRead);
     const size_t nameLength = std::strlen(path);
     if (content.size() > static_cast<size_t>(INT_MAX)) {
-        GetDebugObj().DiagPrintf("'%s' is too large for the archive.", path);
+        GetDebugObj().DiagPrintf("'%s' is too large for the archive.\r\n", path);
         return false;
     }
     return WriteInt(out, static_cast<int>(nameLength)) && std::fwrite(path, 1, nameLength, out) == nameLength &&
@@ -170,7 +170,7 @@ BOOL PackQDBArchive(LPCTSTR projectPath, const std::vector<CString>& files, LPCT
     {
         FilePtr work = OpenFile(workPath, "wb");
         if (!work) {
-            GetDebugObj().DiagPrintf("Unable to create '%s'.", workPath.GetString());
+            GetDebugObj().DiagPrintf("Unable to create '%s'.\r\n", workPath.GetString());
             return FALSE;
         }
         bool ok = std::fwrite(kQDBMagic, 1, sizeof kQDBMagic, work.get()) == sizeof kQDBMagic &&
@@ -185,7 +185,7 @@ BOOL PackQDBArchive(LPCTSTR projectPath, const std::vector<CString>& files, LPCT
     FilePtr work = OpenFile(workPath, "rb");
     CAtomicReplace archive(NormalizeWinPath(archivePath));
     if (!work || !archive.Begin() || !DeflateFile(work.get(), archive) || !archive.Commit()) {
-        GetDebugObj().DiagPrintf("Unable to write the archive '%s'.", archivePath);
+        GetDebugObj().DiagPrintf("Unable to write the archive '%s'.\r\n", archivePath);
         return FALSE;
     }
     return TRUE;

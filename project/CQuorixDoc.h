@@ -565,6 +565,7 @@ private:
     // none did, the area map's record, else the site map's.
     void ReleaseCustViewFrame(CFrameWnd* pFrame);
     void SaveBeforeClose();
+    void RefuseClose();
 
     // ---- The site tree's notifications (select, rename, moves) and the
     // Property command on the selected tree item.

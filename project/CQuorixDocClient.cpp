@@ -60,12 +60,12 @@ BOOL CQuorixDoc::StartClient(LPCTSTR address)
     const CString server = address != nullptr ? address : "";
     CDebugObj& debug = GetDebugObj();
     if (server.IsEmpty()) {
-        debug.DiagPrintf("Blank server IP address.");
+        debug.DiagPrintf("Blank server IP address.\r\n");
         return FALSE;
     }
     const int nKind = AddressKind(server);
     if (nKind < 0) {
-        debug.DiagPrintf("Bad server IP address.");
+        debug.DiagPrintf("Bad server IP address.\r\n");
         return FALSE;
     }
     qsckSocket::initialize();
@@ -147,7 +147,7 @@ int CQuorixDoc::RequestDevDataByType(int& nCount, CTimeStampData* pSamples, int 
 {
     CDebugObj& debug = GetDebugObj();
     if (!m_pClientSocket) {
-        debug.DiagPrintf("Socket has been closed.");
+        debug.DiagPrintf("Socket has been closed.\r\n");
         return clientserver::kReplyNoServer;
     }
     if (pDataSrc == nullptr || pSamples == nullptr)
@@ -160,12 +160,12 @@ int CQuorixDoc::RequestDevDataByType(int& nCount, CTimeStampData* pSamples, int 
     int nResult = 0;
     if (!ExchangeWithServer(command, reply, nResult)) {
         debug.DiagPrintf("ERROR - server has exited\n");
-        debug.DiagPrintf("==> Server [%s] has exited", static_cast<LPCTSTR>(m_strServerName));
+        debug.DiagPrintf("==> Server [%s] has exited\r\n", static_cast<LPCTSTR>(m_strServerName));
         SendQuit();
         ReleaseClientMutex();
         return clientserver::kReplyNoServer;
     }
-    debug.DiagPrintf("%s", static_cast<LPCTSTR>(reply));
+    debug.DiagPrintf("%s\r\n", static_cast<LPCTSTR>(reply));
     const int nCode = clientserver::ParseDataReply(static_cast<LPCTSTR>(reply), pSamples, nCapacity, nCount);
     ReleaseClientMutex();
     return nCode;
@@ -202,16 +202,16 @@ BOOL CQuorixDoc::ReleaseClientMutex()
 void CQuorixDoc::LogSocketSettings(qsckTcpSocket& socket)
 {
     CDebugObj& debug = GetDebugObj();
-    debug.DiagPrintf("Summary of socket settings:");
-    debug.DiagPrintf("    Socket Id: %u     ", static_cast<unsigned>(socket.getSocketId()));
-    debug.DiagPrintf("    port #: %u        ", static_cast<unsigned>(socket.getPort()));
-    debug.DiagPrintf("    debug: %s         ", TrueFalse(socket.getDebugOption() != 0));
-    debug.DiagPrintf("    reuse addr: %s    ", TrueFalse(socket.getReuseAddrOption() != 0));
-    debug.DiagPrintf("    keep alive: %s    ", TrueFalse(socket.getKeepAliveOption() != 0));
-    debug.DiagPrintf("    send buf size: %u ", static_cast<unsigned>(socket.getSendBufSize()));
-    debug.DiagPrintf("    recv buf size: %u ", static_cast<unsigned>(socket.getReceiveBufSize()));
-    debug.DiagPrintf("    blocking: %s      ", TrueFalse(socket.isBlocking()));
-    debug.DiagPrintf("    linger on: %s     ", TrueFalse(socket.getLingerOnOff()));
-    debug.DiagPrintf("    linger seconds: %u", static_cast<unsigned>(socket.getLingerSeconds()));
-    debug.DiagPrintf(" ");
+    debug.DiagPrintf("Summary of socket settings:\r\n");
+    debug.DiagPrintf("    Socket Id: %u     \r\n", static_cast<unsigned>(socket.getSocketId()));
+    debug.DiagPrintf("    port #: %u        \r\n", static_cast<unsigned>(socket.getPort()));
+    debug.DiagPrintf("    debug: %s         \r\n", TrueFalse(socket.getDebugOption() != 0));
+    debug.DiagPrintf("    reuse addr: %s    \r\n", TrueFalse(socket.getReuseAddrOption() != 0));
+    debug.DiagPrintf("    keep alive: %s    \r\n", TrueFalse(socket.getKeepAliveOption() != 0));
+    debug.DiagPrintf("    send buf size: %u \r\n", static_cast<unsigned>(socket.getSendBufSize()));
+    debug.DiagPrintf("    recv buf size: %u \r\n", static_cast<unsigned>(socket.getReceiveBufSize()));
+    debug.DiagPrintf("    blocking: %s      \r\n", TrueFalse(socket.isBlocking()));
+    debug.DiagPrintf("    linger on: %s     \r\n", TrueFalse(socket.getLingerOnOff()));
+    debug.DiagPrintf("    linger seconds: %u\r\n", static_cast<unsigned>(socket.getLingerSeconds()));
+    debug.DiagPrintf(" \r\n");
 }

@@ -74,7 +74,22 @@ BOOL CQuorixDoc::SaveModified()
     GetProjectServices().HideWalkthroughHelp();
     if (IsRunQPROffline())
         return TRUE;
-    return CDocument::SaveModified();
+    if (CDocument::SaveModified())
+        return TRUE;
+    RefuseClose();
+    return FALSE;
+}
+
+void CQuorixDoc::RefuseClose()
+{
+    // Left set, m_bClosing would stop all automatic work for good and the
+    // cancel flag would stop every later walk after one device: the project
+    // goes on as before the request, and the user's next close request
+    // decides. Only a close waiting for a running acquisition keeps it.
+    m_bClosing = FALSE;
+    ResetMsgDlg();
+    HideDocMsg();
+    GetDebugObj().DiagLine("Close refused: the project stays open.");
 }
 
 void CQuorixDoc::SaveBeforeClose()
@@ -162,14 +177,9 @@ BOOL CQuorixDoc::CloseIfRequested(BOOL bOuterInOperation)
         return TRUE;
     }
     // Refused (supervisor, a custom view, the save question, or an
-    // acquisition still running, as always inside the tick). Left set,
-    // m_bClosing would stop all automatic work for good and the cancel
-    // flag would stop every later walk after one device: the project goes
-    // on as before the request, and the user's next close request decides.
-    m_bClosing = FALSE;
-    ResetMsgDlg();
-    HideDocMsg();
-    GetDebugObj().DiagLine("Close refused: the project stays open.");
+    // acquisition still running, as always inside the tick).
+    if (m_bClosing)
+        RefuseClose();
     return FALSE;
 }
 

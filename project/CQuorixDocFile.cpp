@@ -218,7 +218,7 @@ void CQuorixDoc::LoadProject(CArchive& ar)
         m_QLVAlarmSch.UpdateNextTime();
         SerializeAlarmObjs(ar, nSchema, m_AlarmModule);
     }
-    GetDebugObj().DiagPrintf("Project created with Quorix V%d.%02d.%03d; saved with Quorix V%d.%02d.%03d.",
+    GetDebugObj().DiagPrintf("Project created with Quorix V%d.%02d.%03d; saved with Quorix V%d.%02d.%03d.\r\n",
         m_nCreatedVer[0], m_nCreatedVer[1], m_nCreatedVer[2], m_nSavedVer[0], m_nSavedVer[1], m_nSavedVer[2]);
     if (nSchema >= 36) {
         ar >> m_strLiveUserName >> m_strLivePassword;
@@ -287,7 +287,7 @@ void CQuorixDoc::LoadDataSrc(CArchive& ar, int nSchema)
         pDataSrc->SetDevType(dwDefaultType);
     else if (pDataSrc->GetDevType() == 0)
         DocMessageBox("Invalid device ID.", MB_OK | MB_ICONEXCLAMATION);
-    GetDebugObj().DiagPrintf("Dev: '%s'", static_cast<LPCTSTR>(pDataSrc->GetName()));
+    GetDebugObj().DiagPrintf("Dev: '%s'\r\n", static_cast<LPCTSTR>(pDataSrc->GetName()));
     if (CInterrogateSchedule* pSchedule = pDataSrc->GetInterrogateSch())
         pSchedule->UpdateNextTime();
     CBaseDataSrc* pAdded = pDataSrc.release();

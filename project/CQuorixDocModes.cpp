@@ -74,11 +74,11 @@ void CQuorixDoc::OnOperatingModeClient()
 void CQuorixDoc::SwitchToClient()
 {
     if (!StartClient(m_strServerAddress)) {
-        GetDebugObj().DiagPrintf("Fail to start client.");
+        GetDebugObj().DiagPrintf("Fail to start client.\r\n");
         m_nOperatingMode = kModeStandalone;
         return;
     }
-    GetDebugObj().DiagPrintf("----------->Client started<--------------");
+    GetDebugObj().DiagPrintf("----------->Client started<--------------\r\n");
     m_nOperatingMode = kModeClient;
     // The devices are read by the server; this copy logs nothing itself.
     for (int i = 0; i < GetDataSrcCount(); ++i) {
@@ -110,10 +110,10 @@ void CQuorixDoc::OnOperatingModeServer()
         break;
     }
     if (StartServer()) {
-        GetDebugObj().DiagPrintf("----------->Server started<--------------");
+        GetDebugObj().DiagPrintf("----------->Server started<--------------\r\n");
         m_nOperatingMode = kModeServer;
     } else {
-        GetDebugObj().DiagPrintf("Fail to start server.");
+        GetDebugObj().DiagPrintf("Fail to start server.\r\n");
         m_nOperatingMode = kModeStandalone;
     }
 }

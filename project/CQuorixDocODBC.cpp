@@ -320,7 +320,7 @@ BOOL CQuorixDoc::AddFieldNote(const FieldNoteRec& note)
         return FALSE;
     const BOOL bWritten = WriteLines(file, FieldNoteElementLines(note));
     if (!bWritten)
-        GetDebugObj().DiagPrintf("Fail writing file '%s'.", file.GetPathName());
+        GetDebugObj().DiagPrintf("Fail writing file '%s'.\r\n", file.GetPathName());
     file.Close();
     return bWritten;
 }
@@ -339,7 +339,7 @@ BOOL CQuorixDoc::OpenFieldNoteFile(CBaseFile& file)
         return FALSE;
     const BOOL bExists = ::FileExists(path);
     if (!file.OpenFile(CBaseFile::OpenWrite, TRUE)) {
-        GetDebugObj().DiagPrintf("Fail opening file '%s'.", path);
+        GetDebugObj().DiagPrintf("Fail opening file '%s'.\r\n", path);
         return FALSE;
     }
     if (!bExists && !WriteLines(file, FieldNoteHeaderLines(GetPathName(), CTime::GetCurrentTime()))) {

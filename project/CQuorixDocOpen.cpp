@@ -236,10 +236,10 @@ void CQuorixDoc::OpenProjectDatabase()
         (config.GetDBType() == kOracle && !config.GetConnect().IsEmpty()) ? config.GetConnect() : config.GetDSN();
     const CString shownDSN = MaskConnectSecrets(config.GetDSN());
     if (!m_ODBC.OpenProject(GetPathName(), connect, TRUE)) {
-        GetDebugObj().DiagPrintf("Fail to open ODBC connection '%s'.", static_cast<LPCTSTR>(shownDSN));
+        GetDebugObj().DiagPrintf("Fail to open ODBC connection '%s'.\r\n", static_cast<LPCTSTR>(shownDSN));
         return;
     }
-    GetDebugObj().DiagPrintf("Successfully opened ODBC connection '%s'.", static_cast<LPCTSTR>(shownDSN));
+    GetDebugObj().DiagPrintf("Successfully opened ODBC connection '%s'.\r\n", static_cast<LPCTSTR>(shownDSN));
     SetUpNewEmbeddedDatabase();
     if (!SQLBackupExists(GetPathName()))
         return;
@@ -274,7 +274,7 @@ BOOL CQuorixDoc::OnSaveDocument(LPCTSTR lpszPathName)
     else if (!m_bNewFormat && !m_bSavingNewFormat)
         reason = "the project is in an older format; use File > Save to convert it";
     if (reason != nullptr) {
-        GetDebugObj().DiagPrintf("Project not saved: %s.", reason);
+        GetDebugObj().DiagPrintf("Project not saved: %s.\r\n", reason);
         return FALSE;
     }
     // A project holds log-ins: its database connection, its live posting.

@@ -141,7 +141,7 @@ void CQuorixDoc::OnReduceDevSensorIDs()
     }
     if (!ConfirmSensorIDChange() || !BeginSetupOrSayBusy())
         return;
-    GetDebugObj().DiagPrintf("===== Adj ALL sensor UID in dev '%s.%s' by -1 =====", pSite->GetName(),
+    GetDebugObj().DiagPrintf("===== Adj ALL sensor UID in dev '%s.%s' by -1 =====\r\n", pSite->GetName(),
                              pNode->GetDisplayName());
     if (AdjustDevSensorIDs(pNode, -1, TRUE))
         AdjustDevSensorIDs(pNode, -1, FALSE);
@@ -162,15 +162,15 @@ int CQuorixDoc::AdjustAllSensorIDs(int nAmount, BOOL bTest)
 {
     CDebugObj& debug = GetDebugObj();
     if (bTest)
-        debug.DiagPrintf("===== TEST: Adj ALL sensor UID in project by %d =====", nAmount);
+        debug.DiagPrintf("===== TEST: Adj ALL sensor UID in project by %d =====\r\n", nAmount);
     else
-        debug.DiagPrintf("==== COMMIT: Adj ALL sensor UID in project by %d ====", nAmount);
+        debug.DiagPrintf("==== COMMIT: Adj ALL sensor UID in project by %d ====\r\n", nAmount);
     int nResult = 1;
     for (int s = 0; s < m_SiteArray.GetSize() && nResult; ++s) {
         CKiv2_SiteObj* pSite = m_SiteArray.GetSiteAt(s);
         if (pSite == nullptr)
             continue;
-        debug.DiagPrintf("Site '%s':", pSite->GetName());
+        debug.DiagPrintf("Site '%s':\r\n", pSite->GetName());
         for (int d = 0; d < pSite->GetDevCount() && nResult; ++d)
             nResult = AdjustDevSensorIDs(pSite->GetDev(d), nAmount, bTest);
     }
@@ -198,7 +198,7 @@ int CQuorixDoc::AdjustDevSensorIDs(CKiv_DevNode* pNode, int nAmount, BOOL bTest)
 int CQuorixDoc::AdjustChildSensorIDs(CKiv_DevNode* pNode, int nAmount, BOOL bTest)
 {
     CDebugObj& debug = GetDebugObj();
-    debug.DiagPrintf("   Dev '%s':", pNode->GetDisplayName());
+    debug.DiagPrintf("   Dev '%s':\r\n", pNode->GetDisplayName());
     if (pNode->GetChildCount() == 0) {
         debug.DiagLine("      NO SENSOR");
         return 1;

@@ -52,6 +52,6 @@ void CQuorixDoc::AssignNodeSensorIDs(CKiv_DevNode& node, CBaseDataSrc& dataSrc)
         }
         nHighest = std::max(nHighest, nId);
     }
-    if (dataSrc.GetNextParmUID() < 0)
-        dataSrc.SetNextParmUID(nHighest + 1);
+    if (dataSrc.GetNextSensorID() < 0)
+        dataSrc.SetNextSensorID(nHighest + 1);
 }

@@ -278,7 +278,7 @@ void CQuorixDoc::OnShowParmUniqueIDs()
         return;
     for (int i = 0; i < pDataSrc->GetParmObjCount(); ++i) {
         const CParmObj* pParm = pDataSrc->GetParmObj(i);
-        GetDebugObj().DiagPrintf("ID = %d --> %s", pParm->GetUniqueID(), PrintableNameUnit(*pParm));
+        GetDebugObj().DiagPrintf("ID = %d --> %s\r\n", pParm->GetUniqueID(), PrintableNameUnit(*pParm));
     }
 }
 
@@ -316,7 +316,7 @@ void CQuorixDoc::OnShowSensorParmUniqueIDs()
         const CKiv2_SiteObj* pSite = m_SiteArray.GetSiteAt(s);
         if (pSite == nullptr)
             continue;
-        debug.DiagPrintf("Site '%s':", pSite->GetName());
+        debug.DiagPrintf("Site '%s':\r\n", pSite->GetName());
         for (int d = 0; d < pSite->GetDevCount(); ++d) {
             const CKiv_DevNode* pNode = pSite->GetDev(d);
             if (GetLiveDataSrcOfNode(pNode) == nullptr)
@@ -336,7 +336,7 @@ void CQuorixDoc::OnShowSensorParmUniqueIDs()
 void CQuorixDoc::ListDevNodeIDs(const CKiv_DevNode& node)
 {
     CDebugObj& debug = GetDebugObj();
-    debug.DiagPrintf("   Dev '%s':", node.GetDisplayName());
+    debug.DiagPrintf("   Dev '%s':\r\n", node.GetDisplayName());
     // The parameter an address names, when it exists.
     auto parmOf = [this](const CKiv_ParmAddr* pAddr) -> const CParmObj* {
         const CBaseDataSrc* pDataSrc = pAddr != nullptr ? GetDataSrc(pAddr->m_nDataSrcIdx) : nullptr;
@@ -350,7 +350,7 @@ void CQuorixDoc::ListDevNodeIDs(const CKiv_DevNode& node)
             debug.DiagLine(CString(indent) + emptyText);
         for (int a = 0; a < owner.GetParmAddrCount(); ++a) {
             if (const CParmObj* pParm = parmOf(owner.GetParmAddr(a)))
-                debug.DiagPrintf("%sID = %d --> %s", indent, pParm->GetUniqueID(), PrintableNameUnit(*pParm));
+                debug.DiagPrintf("%sID = %d --> %s\r\n", indent, pParm->GetUniqueID(), PrintableNameUnit(*pParm));
         }
     };
     if (node.GetChildCount() == 0) {
@@ -361,7 +361,7 @@ void CQuorixDoc::ListDevNodeIDs(const CKiv_DevNode& node)
         const CKiv_DevNode* pChild = node.GetChild(c);
         if (pChild == nullptr)
             continue;
-        debug.DiagPrintf("      Sens '%s' --> SenID = %d:", pChild->GetDisplayName(), pChild->m_nSensorUID);
+        debug.DiagPrintf("      Sens '%s' --> SenID = %d:\r\n", pChild->GetDisplayName(), pChild->m_nSensorUID);
         listParms(*pChild, "         ", "NO PARM");
     }
 }

@@ -129,7 +129,7 @@ int CMainFrame::RunAlarmActions(CAlarmObj* pAlarm, CQuorixDoc* pDoc, BOOL bRetry
         ++counts.nFailed;
         pAction->SetFailed(1);
         pAction->AddTries(1);
-        DiagPrintf("Try%d: Fail activating alarm.", pAction->GetTries());
+        DiagPrintf("Try%d: Fail activating alarm.\r\n", pAction->GetTries());
         if (pAction->GetTries() >= nMaxTries)
             DiagPrintLine("Quorix has reached the maximum number of retries.");
     }

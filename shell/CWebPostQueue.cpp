@@ -136,7 +136,7 @@ CWebPostQueue::PostResult CWebPostQueue::PostEntry(const CWebpostEntry& entry)
     case inet::FtpStatus::DirectoryFailed:
         text.Format("Unable to select remote directory '%s'.", remoteDir.GetString());
         Report(text);
-        GetDebugObj().DiagPrintf("Error Code = 0x%08X", static_cast<unsigned>(outcome.errorCode));
+        GetDebugObj().DiagPrintf("Error Code = 0x%08X\r\n", static_cast<unsigned>(outcome.errorCode));
         break;
     case inet::FtpStatus::LocalFileFailed:
     case inet::FtpStatus::StoreFailed:

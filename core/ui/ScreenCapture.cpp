@@ -32,7 +32,7 @@ bool CornerInside(const CRect& area, int x, int y)
 int SaveImage(const QImage& image, const CScreenCaptureContext& request)
 {
     if (request.m_nKind != CScreenCaptureContext::KindJpeg) {
-        GetDebugObj().DiagPrintf("Capture: unknown image kind %d.", request.m_nKind);
+        GetDebugObj().DiagPrintf("Capture: unknown image kind %d.\r\n", request.m_nKind);
         return 0;
     }
     if (request.m_strOutputPath.IsEmpty())
@@ -41,7 +41,7 @@ int SaveImage(const QImage& image, const CScreenCaptureContext& request)
     writer.setQuality(std::clamp(request.m_nQuality, 0, 100));
     writer.setOptimizedWrite(request.m_nEncoderOption != 0);
     if (!writer.write(image)) {
-        GetDebugObj().DiagPrintf("Capture: fail to save image '%s': %s", request.m_strOutputPath.GetString(),
+        GetDebugObj().DiagPrintf("Capture: fail to save image '%s': %s\r\n", request.m_strOutputPath.GetString(),
                                  AfxFromQt(writer.errorString()).GetString());
         return 0;
     }
@@ -54,7 +54,7 @@ int CaptureToBitmap(CScreenCaptureContext& request, bool bDesktop)
 {
     if (request.m_pSourceWnd == nullptr || request.m_pSourceWnd->m_hWnd == nullptr ||
         (!bDesktop && (request.m_pTargetWnd == nullptr || request.m_pTargetWnd->m_hWnd == nullptr))) {
-        GetDebugObj().DiagPrintf("Capture: invalid wnd object.");
+        GetDebugObj().DiagPrintf("Capture: invalid wnd object.\r\n");
         return 0;
     }
     CRect rect = request.m_rect;
@@ -73,7 +73,7 @@ int CaptureToBitmap(CScreenCaptureContext& request, bool bDesktop)
         image = CopyWindowToBitmap(request.m_pSourceWnd, bDesktop ? request.m_pSourceWnd : request.m_pTargetWnd,
                                    nMode, rect);
     if (image.isNull()) {
-        GetDebugObj().DiagPrintf("Capture: fail to copy window to bitmap.");
+        GetDebugObj().DiagPrintf("Capture: fail to copy window to bitmap.\r\n");
         return 0;
     }
     return SaveImage(image, request);

@@ -419,11 +419,8 @@ BOOL CBaseParmSrc::openConnectionChain(CCommBase* pComm)
         for (int i = 0; i < nHops; ++i) {
             if (OpenHop(pComm, i, TRUE))
                 continue;
-            // A modem left connected keeps its call going after the port
-            // closes, and a logger keeps its port switched through: what
-            // this open dialled or routed is undone before the caller
-            // closes the port.
-            CloseHops(pComm, i);
+            const CCommConnection* pFailed = m_CommOption.GetConnection(i);
+            CloseHops(pComm, HopsToUndoAfterFailure(i, pFailed != nullptr ? pFailed->GetType() : CONN_DIRECT));
             return FALSE;
         }
     }

@@ -89,7 +89,7 @@ int CBaseParmSrc::importCSVDevData(CSampleLogStorage* pStorage, LPCTSTR projectP
     if (bStorageOpen)
         pStorage->CloseAll();
     file.Close();
-    GetDebugObj().DiagPrintf("Num data parsed=%ld; num rec successfully read=%ld; num duplicated data=%ld.",
+    GetDebugObj().DiagPrintf("Num data parsed=%ld; num rec successfully read=%ld; num duplicated data=%ld.\r\n",
                              counts.stored, counts.records, counts.skipped);
 
     if (counts.stored == 0 && counts.records == 0) {

@@ -314,7 +314,7 @@ BOOL CHoistrelParmSrc::RemoveOldRawFile(const CString& rawPath)
     std::filesystem::remove(rawPath.GetString(), ec);
     if (!ec && !FileExists(rawPath))
         return TRUE;
-    GetDebugObj().DiagPrintf("Fail removing temp data file: %s", rawPath.GetString());
+    GetDebugObj().DiagPrintf("Fail removing temp data file: %s\r\n", rawPath.GetString());
     return FALSE;
 }
 
@@ -375,7 +375,7 @@ BOOL CHoistrelParmSrc::processUploadFile(CInterogateDevContext* pContext, LPCTST
         const int nCount = static_cast<int>(LittleEndian16(head));
         const int nSize = static_cast<int>(LittleEndian16(head + 2));
         if (nCount == 0 || static_cast<long long>(nSize) != static_cast<long long>(nCount) * GetRecordSize()) {
-            GetDebugObj().DiagPrintf("CHoistrelParmSrc::processUploadFile() - bad block: %d records in %d bytes.",
+            GetDebugObj().DiagPrintf("CHoistrelParmSrc::processUploadFile() - bad block: %d records in %d bytes.\r\n",
                                      nCount, nSize);
             m_nLastError = PARMSRC_BAD_BLOCK_SIZE;
             break;
@@ -407,7 +407,7 @@ BOOL CHoistrelParmSrc::AcceptRecordTime(long nStamp, long nLimit, CTime& recordT
 {
     // The winch's clock runs on local wall-clock time.
     if (nStamp <= 0 || nStamp > nLimit || !LoggerStampToLocalTime(nStamp, recordTime)) {
-        GetDebugObj().DiagPrintf("Rejecting bad timestamp data: time_t=%ld", nStamp);
+        GetDebugObj().DiagPrintf("Rejecting bad timestamp data: time_t=%ld\r\n", nStamp);
         return FALSE;
     }
     return TRUE;

@@ -131,7 +131,7 @@ BOOL CKS230ParmSrc::interrogateDevData(CInterogateDevContext* pContext)
     const CTime startTime = resumeTime(pContext->m_pDataStorage) + CTimeSpan(kInterrogationStartSec);
     const CString rawPath = GetRawFilePath();
     if (FileExists(rawPath) && !DeleteFile(rawPath))
-        GetDebugObj().DiagPrintf("Fail removing temp data file: %s", static_cast<LPCTSTR>(rawPath));
+        GetDebugObj().DiagPrintf("Fail removing temp data file: %s\r\n", static_cast<LPCTSTR>(rawPath));
 
     CStatusWndScope statusScope(*this, pContext->m_pStatusWnd);
     copyPortInfoToComm(m_pComm.get());

@@ -125,7 +125,7 @@ BOOL CKorvaneParmSrc::buildDeviceParmList(const CDWordArray& nids, int nRingCapa
         const DWORD dwID = static_cast<DWORD>(pRef->GetID());
         const DWORD dwNID = static_cast<DWORD>(pRef->GetNID());
         if (!parmDB.IsValidNID(dwID) || !parmDB.IsValidNID(dwNID)) {
-            GetDebugObj().DiagPrintf("buildParmList() - Bad parameter ID: %lu.", static_cast<unsigned long>(dwID));
+            GetDebugObj().DiagPrintf("buildParmList() - Bad parameter ID: %lu.\r\n", static_cast<unsigned long>(dwID));
             m_ParmData.DeleteAll();
             buildDerivedParm();
             return FALSE;
@@ -208,7 +208,7 @@ BOOL CKorvaneParmSrc::moveParm(int nTarget, int nSource)
     const int nSensorParms = countSensorParms();
     const int nTotal = nSensorParms + m_DerivedParms.GetSize();
     if (nSource < 0 || nSource >= nTotal || nTarget < 0 || nTarget > nTotal) {
-        GetDebugObj().DiagPrintf("CKorvaneParmSrc::moveParm() - No parameter %d to move to %d.", nSource, nTarget);
+        GetDebugObj().DiagPrintf("CKorvaneParmSrc::moveParm() - No parameter %d to move to %d.\r\n", nSource, nTarget);
         return FALSE;
     }
     if (nSource >= nSensorParms)
@@ -250,7 +250,7 @@ BOOL CKorvaneParmSrc::MoveDerived(int nTarget, int nSource)
     if (nTarget < nSensorParms) {
         // The derived parameters follow every sensor NID in the flat list.
         GetDebugObj().DiagPrintf("CKorvaneParmSrc::moveParm() - A derived parameter cannot move among the sensor "
-                                 "parameters (%d to %d).",
+                                 "parameters (%d to %d).\r\n",
                                  nSource, nTarget);
         return FALSE;
     }

@@ -99,7 +99,7 @@ BOOL CLoggerAnalogParmSrc::interrogateDevData(CInterogateDevContext* pContext)
     const CTime start = UploadStartTime(pContext->m_pDataStorage);
     const CString rawPath = GetRawFilePath();
     if (FileExists(rawPath) && !DeleteFile(rawPath)) {
-        GetDebugObj().DiagPrintf("Fail removing temp data file: %s", static_cast<LPCTSTR>(rawPath));
+        GetDebugObj().DiagPrintf("Fail removing temp data file: %s\r\n", static_cast<LPCTSTR>(rawPath));
         return FALSE;
     }
     if (GetKorvaneConfig()->m_wHardwareRev <= kLastRevisionWithoutLogging) {
@@ -135,7 +135,7 @@ BOOL CLoggerAnalogParmSrc::parseLogFileToStorage(CSampleLogStorage* pStorage, LP
     std::unique_ptr<std::FILE, FileCloser> file(std::fopen(rawPath, "rb"));
     if (!file) {
         m_nLastError = PARMSRC_IMPORT_OPEN;
-        GetDebugObj().DiagPrintf("Fail opening raw data file: %s", rawPath);
+        GetDebugObj().DiagPrintf("Fail opening raw data file: %s\r\n", rawPath);
         return FALSE;
     }
     const CAnalogDriverProfile& profile = Profile();

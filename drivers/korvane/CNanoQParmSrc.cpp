@@ -230,7 +230,7 @@ int CNanoQParmSrc::getParmUnitList(CWordArray& units)
 BOOL CNanoQParmSrc::addParmToExistingDataSrc(DWORD dwNID, int /*nPosition*/)
 {
     if (!GetParmDB().IsValidNID(dwNID)) {
-        GetDebugObj().DiagPrintf("addParmToExistingDataSrc() - Bad parm NID: 0x%08x.", static_cast<unsigned>(dwNID));
+        GetDebugObj().DiagPrintf("addParmToExistingDataSrc() - Bad parm NID: 0x%08x.\r\n", static_cast<unsigned>(dwNID));
         return FALSE;
     }
     if (GetParmDataCount() == 0) {
@@ -388,7 +388,7 @@ BOOL CNanoQParmSrc::StoreChannelSamples(CInterogateDevContext& context, const fl
     }
     if (bOpened)
         context.m_pDataStorage->CloseAll();
-    GetDebugObj().DiagPrintf("Total rec=%d; skipped=%ld; stored=%d", nCount, nSkipped,
+    GetDebugObj().DiagPrintf("Total rec=%d; skipped=%ld; stored=%d\r\n", nCount, nSkipped,
                              static_cast<int>(nChannelStored));
     nStored += nChannelStored;
     return m_nLastError != PARMSRC_STORAGE_OPEN && m_nLastError != PARMSRC_STORAGE_APPEND;

@@ -187,11 +187,11 @@ BOOL COrraParmSrc::interrogateDevData(CInterogateDevContext* pContext)
     const CTime start = ResumeTime(pContext->m_pDataStorage) + CTimeSpan(kInterrogationStartSec);
     const CString rawFile = GetRawFilePath();
     if (FileExists(rawFile) && !DeleteFile(rawFile)) {
-        GetDebugObj().DiagPrintf("Fail removing temp data file: %s", static_cast<LPCTSTR>(rawFile));
+        GetDebugObj().DiagPrintf("Fail removing temp data file: %s\r\n", static_cast<LPCTSTR>(rawFile));
         return FALSE;
     }
     if (!UsesRawFile() && !m_profile.bReadsLogStream) {
-        GetDebugObj().DiagPrintf("%s::interrogateDevData() - No logging support for this Orra630 hardware revision.",
+        GetDebugObj().DiagPrintf("%s::interrogateDevData() - No logging support for this Orra630 hardware revision.\r\n",
                                  m_profile.openFailName);
         return FALSE;
     }

@@ -9,6 +9,7 @@
 #include "drivers/korvane/CParmData.h"
 #include "drivers/korvane/CPelkUploadState.h"
 #include "drivers/korvane/DerivedMailSender.h"
+#include "drivers/korvane/PelkValueCodes.h"
 
 #include "comm/CCommOrra.h"
 #include "comm/CLoggerLogLayout.h"
@@ -143,6 +144,10 @@ BOOL CPelkParmSrc::StoreDerivedSample(int i, CTimeStampData& sample, CTime recor
     state.nParmIndex = i;
     state.sample = sample;
     state.sample.SetTime(recordTime);
+    // A program that computes the logger's error value passes it on as no
+    // data, as a measured channel does.
+    if (IsLoggerErrorValue(state.sample.GetValue()))
+        state.sample.SetNoData();
     ApplyLoggingWindow(state);
     if ((state.sample.GetStatus() & ~CTimeStampData::kNew) == 0) {
         const double dValue = ConvertUnit(i, state.sample.GetValue());

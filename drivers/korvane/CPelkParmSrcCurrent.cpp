@@ -568,7 +568,7 @@ BOOL CPelkParmSrc::listDeviceParms(CDWordArray& nids, CCreateDevContext* pContex
 {
     CKorvaneConfig& config = *GetKorvaneConfig();
     if (config.m_wModel != kGenericProgrammingModel) {
-        GetDebugObj().DiagPrintf("The device '%d' does not support generic Pelk programming.",
+        GetDebugObj().DiagPrintf("The device '%d' does not support generic Pelk programming.\r\n",
                                  static_cast<int>(config.m_wModel));
         return FALSE;
     }
@@ -617,7 +617,7 @@ BOOL CPelkParmSrc::listDeviceParms(CDWordArray& nids, CCreateDevContext* pContex
 BOOL CPelkParmSrc::addParmToExistingDataSrc(DWORD dwNID, int nPosition)
 {
     if (!GetParmDB().IsValidNID(dwNID)) {
-        GetDebugObj().DiagPrintf("addParmToExistingDataSrc() - Bad parm NID: 0x%08x.", static_cast<unsigned>(dwNID));
+        GetDebugObj().DiagPrintf("addParmToExistingDataSrc() - Bad parm NID: 0x%08x.\r\n", static_cast<unsigned>(dwNID));
         return FALSE;
     }
     const int nCapacity = GetParmDataCount() > 0 ? GetParmData(0)->GetRingSize() : kDefaultRingCapacity;

@@ -119,10 +119,10 @@ BOOL CPelkParmSrc::PrepareInterrogation(CInterogateDevContext& context, CInterro
         run.wavePath.Format("%s/%s_%d.pd0", static_cast<LPCTSTR>(folder), static_cast<LPCTSTR>(ExtractFileTitle(project)),
                             static_cast<int>(GetDeviceID()));
         if (!MakeFolder(folder))
-            GetDebugObj().DiagPrintf("Unable to create raw wave data folder '%s'.", static_cast<LPCTSTR>(folder));
+            GetDebugObj().DiagPrintf("Unable to create raw wave data folder '%s'.\r\n", static_cast<LPCTSTR>(folder));
     }
     if (FileExists(run.rawPath) && !DeleteFile(run.rawPath))
-        GetDebugObj().DiagPrintf("Fail removing temp data file: %s", static_cast<LPCTSTR>(run.rawPath));
+        GetDebugObj().DiagPrintf("Fail removing temp data file: %s\r\n", static_cast<LPCTSTR>(run.rawPath));
 
     if (config.m_wHardwareRev <= kLastRevisionWithoutLogging) {
         Diag("CPelkarmSrc::interrogateDevData() - No logging support for this hardware revision.");

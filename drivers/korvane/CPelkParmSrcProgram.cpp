@@ -405,7 +405,7 @@ BOOL CPelkParmSrc::SyncClockToPCTimed(CKorvaneConfig& current)
         bSynced = m_pComm->SyncClockToPC(DeviceAddress());
     }
     const CTime after = CTime::GetCurrentTime();
-    GetDebugObj().DiagPrintf("BeforeSync=%ld; AfterSync=%ld", static_cast<long>(before.GetTime()),
+    GetDebugObj().DiagPrintf("BeforeSync=%ld; AfterSync=%ld\r\n", static_cast<long>(before.GetTime()),
                              static_cast<long>(after.GetTime()));
     if (bSynced)
         current.m_DeviceTime = after;
@@ -501,10 +501,10 @@ BOOL CPelkParmSrc::SetupCurrentAlarms(CKorvaneConfig& N)
     for (int i = 0; i < N.m_Alarms1.GetSize(); ++i) {
         const CPelkAlarmObj* pOutput = N.m_Alarms1.GetAt(i);
         if (pOutput == nullptr || pOutput->m_nEnabled == 0) {
-            GetDebugObj().DiagPrintf("Alarm%d not enable.", i);
+            GetDebugObj().DiagPrintf("Alarm%d not enable.\r\n", i);
             continue;
         }
-        GetDebugObj().DiagPrintf("Setting alarm%d...", i);
+        GetDebugObj().DiagPrintf("Setting alarm%d...\r\n", i);
         const CPelkAlarmWire wire(*pOutput);
         if (!WithOneRetry(comm, [&] { return comm.ProgramAlarms(wire.GetProgram(), nAddress); })) {
             Diag("Fail to program Pelk control output.");

@@ -143,7 +143,7 @@ BOOL CPelkParmSrc::AcceptRecordTime(CPelkUploadState& state, long nStamp, long n
 {
     CTime local;
     if (nStamp <= 0 || nStamp > nLimit || !LoggerStampToLocalTime(nStamp, local)) {
-        GetDebugObj().DiagPrintf("Rejecting bad timestamp data: time_t=%ld", nStamp);
+        GetDebugObj().DiagPrintf("Rejecting bad timestamp data: time_t=%ld\r\n", nStamp);
         return FALSE;
     }
     state.recordTime = local;

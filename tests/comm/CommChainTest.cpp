@@ -248,6 +248,10 @@ TEST_F(CommChainTest, FailingHopsReportTheirErrorAndLine)
          CHAIN_MODEM_INIT, "Reinitializing MODEM...Failed!"},
         {{}, {{CONN_DIRECT, ""}, {CONN_AMPS, "555"}}, "Hayes Compatible", 0, "Unknown connection type '3'."},
         {{}, {{CONN_DIRECT, ""}, {CONN_RADIO_7340, "1"}}, "Hayes Compatible", 0, "Unknown connection type '8'."},
+        {{}, {{CONN_DIRECT, ""}, {42, "1"}}, "Hayes Compatible", 0,
+         "Unknown connection type '42'."},
+        {{}, {{CONN_DIRECT, ""}, {-1, "1"}}, "Hayes Compatible", 0,
+         "Unknown connection type '-1'."},
     };
     for (const CFailCase& c : cases) {
         SCOPED_TRACE(c.line);

@@ -189,6 +189,7 @@ TEST(DataSrcRecordTest, EveryVersionReadsItsItemsAndDefaultsTheRest)
         EXPECT_STREQ(d.GetAlias(), v >= 11 ? "Alias" : "");
         EXPECT_EQ(d.GetNextParmUID(), v >= 13 ? 40 : 1);
         EXPECT_EQ(d.GetDevUniqueID(), v >= 16 ? 55 : -1);
+        EXPECT_EQ(d.GetNextSensorID(), v >= 16 ? 1 : -1);
         EXPECT_EQ(d.IsCustomTable(), v >= 14 ? TRUE : FALSE);
         EXPECT_STREQ(d.GetCustomTableName(), v >= 14 ? "tbl" : "");
         const auto& queue = static_cast<CTestCmdQueue&>(*d.GetCmdQueue());

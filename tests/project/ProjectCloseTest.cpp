@@ -164,6 +164,19 @@ TEST_F(ProjectClose, OfflineProjectsCloseWithoutTheFrameworksSaveQuestion)
     EXPECT_TRUE(responder.MessageTexts().empty());
 }
 
+// Cancel in the framework's save question keeps the project open and at
+// work: it is not left half closed.
+TEST_F(ProjectClose, ACancelledSaveQuestionKeepsTheProjectOpenAndNotClosing)
+{
+    CScriptedResponder responder;
+    doc->SetModifiedFlag(TRUE);
+    responder.AnswerMessageBox(IDCANCEL);
+    EXPECT_FALSE(doc->SaveModified());
+    ASSERT_EQ(responder.MessageTexts().size(), 1u);
+    EXPECT_FALSE(doc->m_bClosing);
+    EXPECT_TRUE(shell.DiagHas("Close refused: the project stays open."));
+}
+
 TEST_F(ProjectClose, AFailedSaveDoesNotStopTheCloseButIsReported)
 {
     doc->throwOnSave = true;

@@ -415,12 +415,14 @@ TEST_F(SensorIDsTest, SensorsWithoutIdsGetTheirPositionFromTheConfiguredStart)
 {
     appSettings.Settings().GetAppProfile().m_nSensorUIDStartFrom = 10;
     MakeTree({-1, 4, -1, -1});
-    doc->GetDataSrc(0)->SetNextParmUID(-1);
-    doc->GetDataSrc(1)->SetNextParmUID(-1);
+    doc->GetDataSrc(0)->SetNextSensorID(-1);
+    doc->GetDataSrc(1)->SetNextSensorID(-1);
+    const int nNextParmUID = doc->GetDataSrc(0)->GetNextParmUID();
     doc->AssignMissingSensorIDs();
     EXPECT_EQ(Ids(), (std::vector<int>{10, 4, 12, -1}));
-    EXPECT_EQ(doc->GetDataSrc(0)->GetNextParmUID(), 14);
-    EXPECT_EQ(doc->GetDataSrc(1)->GetNextParmUID(), -1) << "the probe's node has no sensors";
+    EXPECT_EQ(doc->GetDataSrc(0)->GetNextSensorID(), 14);
+    EXPECT_EQ(doc->GetDataSrc(1)->GetNextSensorID(), -1) << "the probe's node has no sensors";
+    EXPECT_EQ(doc->GetDataSrc(0)->GetNextParmUID(), nNextParmUID) << "the parameters' counter is their own";
 }
 
 // ---- The setup state during an acquisition

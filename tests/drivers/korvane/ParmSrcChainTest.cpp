@@ -293,6 +293,9 @@ TEST_F(ParmSrcChain, UnacknowledgedRouteIsRetriedOnlyWithoutReducePelkRetry)
         EXPECT_EQ(caseLink.sim.CountEvents("ROUTE 5 open 2"), bReduce ? 1 : 2);
         EXPECT_EQ(caseShell.DiagHas("Retrying addr '5' port '2..."), !bReduce);
         EXPECT_FALSE(caseShell.DiagHas("Opened addr"));
+        // The logger switched its port through though its answer was lost:
+        // the failed open closes that route again.
+        EXPECT_TRUE(caseLink.sim.WaitEvent("ROUTE 5 close", CSimLink::EventWaitMs)) << caseShell.diag;
         EXPECT_FALSE(caseComm.IsOpen());
     }
 }

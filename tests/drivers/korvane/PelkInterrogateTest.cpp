@@ -244,6 +244,46 @@ TEST_F(PelkInterrogate, DerivedParameterFollowsEachRecord)
     ExpectStoredExactly(logged);
 }
 
+// A program whose result is the logger's error value (a magnitude around
+// 100000) stores it as no data, like a measured channel; values just
+// outside that band stay values.
+TEST_F(PelkInterrogate, DerivedErrorValueIsStoredAsNoData)
+{
+    struct Case {
+        double value;
+        bool noData;
+    };
+    const Case cases[] = {{100000.0, true},  {99999.5, true},   {100000.48, true}, {-100000.0, true},
+                          {-99999.5, true},  {-100000.48, true}, {99999.4, false}, {100000.6, false},
+                          {-99999.4, false}, {0.0, false}};
+    auto* pConst = new CDeriveParm;
+    pConst->SetNID(parmsrctest::kCelsius);
+    src.addDerivedParm(pConst);
+    CDWordArray nids;
+    nids.Copy(src.GetDevNIDList());
+    nids.Add(parmsrctest::kCelsius);
+    src.GetDevNIDList().Copy(nids);
+    ASSERT_TRUE(src.buildDeviceParmList(nids, 8));
+    src.createLogQueues(4, CPelkParmSrc::kLogQueueCapacity);
+    view.parms.push_back({"Const", "C", TRUE, 2});
+
+    LogSetup log;
+    log.count = 1;
+    ASSERT_NO_FATAL_FAILURE(Start(Transport::Pty, log));
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.value);
+        derivedtest::SetProgram(*pConst, {derivedtest::Flt(c.value)});
+        storage.stored.clear();
+        storage.lastTimes.clear();
+        orraSettings.SetAcquireResult(0);
+        ASSERT_TRUE(src.interrogateDevData(&context)) << shell.diag;
+        const auto derived = std::find_if(storage.stored.begin(), storage.stored.end(),
+                                          [](const parmsrctest::StoredSample& s) { return s.parmIndex == 3; });
+        ASSERT_NE(derived, storage.stored.end());
+        EXPECT_EQ((derived->status & CTimeStampData::kNoData) != 0, c.noData);
+    }
+}
+
 } // namespace
 
 namespace {
