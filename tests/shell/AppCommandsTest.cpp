@@ -571,6 +571,8 @@ TEST_F(AppCommandsTest, ADataFileChosenInOpenProjectOpensAsItsChart)
     const std::string path = written.begin()->string();
 
     ASSERT_TRUE(Start({"/nodoc"}));
+    Frame().MoveWindow(CRect(0, 0, 1000, 640));
+    Frame().ShowWindow(SW_SHOW);
     bool bAsked = false;
     responder.ExpectCommonDialog([&](CCommonDialog& dialog) {
         bAsked = true;
