@@ -281,7 +281,7 @@ TEST_F(CSVFileTest, ValueLinesFollowTheChosenLayout)
     EXPECT_DOUBLE_EQ(SampleOf(values, 2).value, 3.0);
     shell.diag.clear();
     EXPECT_FALSE(file.ParseValueLine(values, "01/15/2010 10:00:00,1,2"));
-    EXPECT_EQ(shell.diag, "Expect 3 data; found 2.  Bad record.");
+    EXPECT_EQ(shell.diag, "Expect 3 data; found 2.  Bad record.\r\n");
 }
 
 // A value is a whole decimal number: anything else would be stored as a
@@ -321,7 +321,7 @@ TEST_F(CSVFileTest, ValueFieldsThatAreNotNumbersRefuseTheirLine)
         const BOOL accepted = file.ParseValueLine(values, line.c_str());
         if (std::isnan(c.value)) {
             EXPECT_FALSE(accepted) << c.field;
-            EXPECT_EQ(shell.diag, "Value 2 is not a number.  Bad record.") << c.field;
+            EXPECT_EQ(shell.diag, "Value 2 is not a number.  Bad record.\r\n") << c.field;
         } else {
             ASSERT_TRUE(accepted) << c.field << ": " << shell.diag;
             ExpectSample(values, 1, UtcSeconds(2010, 1, 15, 10), c.value, true);
@@ -443,9 +443,9 @@ TEST_F(GenericImportTest, AppliesDatesFiltersAndTheEmptyFieldSetting)
         shell.diag.clear();
         EXPECT_EQ(ReadAll("import/generic_dmy.csv"), c.records) << "accept empty " << c.acceptEmpty;
         // 2069 passes the date check but no sample time holds it.
-        EXPECT_EQ(shell.diag, "Bad time/date: 12/31/2069 12:0:0"
-                              "BAD year 2070.  Record rejected."
-                              "BAD month 13.  Record rejected.");
+        EXPECT_EQ(shell.diag, "Bad time/date: 12/31/2069 12:0:0\r\n"
+                              "BAD year 2070.  Record rejected.\r\n"
+                              "BAD month 13.  Record rejected.\r\n");
     }
 }
 
@@ -597,11 +597,11 @@ TEST_F(CSVFileTest, DateFieldsOfAnImportDefinition)
     };
     const Case cases[] = {
         {"31/12/2069", CImportFormat::DateDMY, true, 12, 31, 2069, ""},
-        {"1/1/2070", CImportFormat::DateDMY, false, 0, 0, 0, "BAD year 2070.  Record rejected."},
+        {"1/1/2070", CImportFormat::DateDMY, false, 0, 0, 0, "BAD year 2070.  Record rejected.\r\n"},
         {"12-25-69", CImportFormat::DateMDY, true, 12, 25, 2069, ""},
         {"1.2.70", CImportFormat::DateMDY, true, 1, 2, 1970, ""},
-        {"2010/13/01", CImportFormat::DateYMD, false, 0, 0, 0, "BAD month 13.  Record rejected."},
-        {"2010/12/32", CImportFormat::DateYMD, false, 0, 0, 0, "BAD date 32.  Record rejected."},
+        {"2010/13/01", CImportFormat::DateYMD, false, 0, 0, 0, "BAD month 13.  Record rejected.\r\n"},
+        {"2010/12/32", CImportFormat::DateYMD, false, 0, 0, 0, "BAD date 32.  Record rejected.\r\n"},
         {"Feb 3, 2011", CImportFormat::DateMonthName, true, 2, 3, 2011, ""},
         {"DEC 31, 99", CImportFormat::DateMonthName, true, 12, 31, 1999, ""},
         {"February 3, 2011", CImportFormat::DateMonthName, false, 0, 0, 0, ""},

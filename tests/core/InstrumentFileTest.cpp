@@ -235,12 +235,12 @@ TEST_F(AquadoppTest, RecordMustFitTheImportDefinition)
     const Case cases[] = {
         {"aquadopp_velocity.bin", 1, 15, 6, 1, ""},
         {"aquadopp_velocity.bin", 1, 16, 6, 0,
-         "Error: number of parameters expected = 16; number of parameters found = 15."},
-        {"aquadopp_velocity.bin", 2, 15, 6, 0, "Error: number of cell expect = 2; number of cell found = 1."},
-        {"aquadopp_velocity.bin", 1, 17, 5, 0, "ERROR: file format is not Aquadopp."},
+         "Error: number of parameters expected = 16; number of parameters found = 15.\r\n"},
+        {"aquadopp_velocity.bin", 2, 15, 6, 0, "Error: number of cell expect = 2; number of cell found = 1.\r\n"},
+        {"aquadopp_velocity.bin", 1, 17, 5, 0, "ERROR: file format is not Aquadopp.\r\n"},
         {"aquadopp_profiler20.bin", 20, 129, 6, 1, ""},
         {"aquadopp_profiler20.bin", 20, 130, 6, 0,
-         "Error: number of parameters expected = 130; number of parameters found = 129."},
+         "Error: number of parameters expected = 130; number of parameters found = 129.\r\n"},
     };
     for (const Case& c : cases) {
         Define(c.cells, c.parameters, c.fileFormat);

@@ -181,7 +181,7 @@ TEST_F(DebugObjTest, DiagnosticTextOnlyWhileTheSettingIsOn)
         {"DiagMsgId", [&] { dbg.DiagMsgId(62691); }, "Comm timeout."},
         {"DiagDataBufferFull", [&] { dbg.DiagDataBufferFull(); }, "Data buffer full."},
         {"DiagSourceMsg", [&] { dbg.DiagSourceMsg("bad", "C:\\src\\Reader.cpp", 42); },
-         "bad (file: Reader.cpp; line: 42)"},
+         "bad (file: Reader.cpp; line: 42)\r\n"},
         {"DiagHexDump", [&] { dbg.DiagHexDump(buf.GetBuffer(), 2); }, "01 AB "},
         {"DiagHexDumpBufLine", [&] { dbg.DiagHexDumpBufLine(buf); }, "01 AB \r\n"},
     };

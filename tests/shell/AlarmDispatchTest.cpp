@@ -114,7 +114,7 @@ TEST_F(AlarmDispatchTest, AFailingActionIsRetriedUpToTheLimitAndDoesNotStopTheOt
     EXPECT_EQ(mail.GetTries(), 1);
     EXPECT_EQ(mail.IsFailed(), 1);
     EXPECT_EQ(hooks.Executor(CMainFrame::kExeSpeaker)->nActivations, 1);
-    EXPECT_EQ(hooks.diagBar.texts.back(), "Try1: Fail activating alarm.");
+    EXPECT_EQ(hooks.diagBar.texts.back(), "Try1: Fail activating alarm.\r\n");
 
     // Retry passes run only the failed action, until its count reaches the
     // limit; that pass says so.

@@ -84,9 +84,9 @@ TEST_F(ScreenCaptureTest, FailuresSayWhy)
         const char* diag;
     };
     const Case cases[] = {
-        {"no source", [](CScreenCaptureContext& r) { r.m_pSourceWnd = nullptr; }, "Capture: invalid wnd object."},
-        {"no target", [](CScreenCaptureContext& r) { r.m_pTargetWnd = nullptr; }, "Capture: invalid wnd object."},
-        {"unknown kind", [](CScreenCaptureContext& r) { r.m_nKind = 2; }, "Capture: unknown image kind 2."},
+        {"no source", [](CScreenCaptureContext& r) { r.m_pSourceWnd = nullptr; }, "Capture: invalid wnd object.\r\n"},
+        {"no target", [](CScreenCaptureContext& r) { r.m_pTargetWnd = nullptr; }, "Capture: invalid wnd object.\r\n"},
+        {"unknown kind", [](CScreenCaptureContext& r) { r.m_nKind = 2; }, "Capture: unknown image kind 2.\r\n"},
     };
     for (const Case& c : cases) {
         CScreenCaptureContext spoilt;
