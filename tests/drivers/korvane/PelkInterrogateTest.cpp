@@ -16,7 +16,25 @@ namespace {
 
 using namespace pelkuploadtest;
 
-class PelkInterrogate : public PelkUploadTest {};
+class PelkInterrogate : public PelkUploadTest {
+protected:
+    // A derived Celsius parameter after the measured ones, shown by the
+    // view under its name; the caller sets its program.
+    CDeriveParm* AddDerivedCelsius(const char* name)
+    {
+        auto* pParm = new CDeriveParm;
+        pParm->SetNID(parmsrctest::kCelsius);
+        src.addDerivedParm(pParm);
+        CDWordArray nids;
+        nids.Copy(src.GetDevNIDList());
+        nids.Add(parmsrctest::kCelsius);
+        src.GetDevNIDList().Copy(nids);
+        EXPECT_TRUE(src.buildDeviceParmList(nids, 8));
+        src.createLogQueues(4, CPelkParmSrc::kLogQueueCapacity);
+        view.parms.push_back({name, "C", TRUE, 2});
+        return pParm;
+    }
+};
 
 class PelkInterrogateOver : public PelkUploadTest, public ::testing::WithParamInterface<Transport> {};
 
@@ -221,18 +239,9 @@ using derivedtest::Op;
 TEST_F(PelkInterrogate, DerivedParameterFollowsEachRecord)
 {
     // Parameter 3: the first temperature plus the battery voltage.
-    auto* pSum = new CDeriveParm;
-    pSum->SetNID(parmsrctest::kCelsius);
+    CDeriveParm* pSum = nullptr;
+    ASSERT_NO_FATAL_FAILURE(pSum = AddDerivedCelsius("Sum"));
     derivedtest::SetProgram(*pSum, {Int(0), Op(FTT_FN_PARMVAL), Int(2), Op(FTT_FN_PARMVAL), Op(FTT_OP_ADD)});
-    src.addDerivedParm(pSum);
-    CDWordArray nids;
-    nids.Copy(src.GetDevNIDList());
-    nids.Add(parmsrctest::kCelsius);
-    src.GetDevNIDList().Copy(nids);
-    ASSERT_TRUE(src.buildDeviceParmList(nids, 8));
-    derivedtest::SetProgram(*pSum, {Int(0), Op(FTT_FN_PARMVAL), Int(2), Op(FTT_FN_PARMVAL), Op(FTT_OP_ADD)});
-    src.createLogQueues(4, CPelkParmSrc::kLogQueueCapacity);
-    view.parms.push_back({"Sum", "C", TRUE, 2});
 
     LogSetup log;
     log.count = 12;
@@ -256,16 +265,8 @@ TEST_F(PelkInterrogate, DerivedErrorValueIsStoredAsNoData)
     const Case cases[] = {{100000.0, true},  {99999.5, true},   {100000.48, true}, {-100000.0, true},
                           {-99999.5, true},  {-100000.48, true}, {99999.4, false}, {100000.6, false},
                           {-99999.4, false}, {0.0, false}};
-    auto* pConst = new CDeriveParm;
-    pConst->SetNID(parmsrctest::kCelsius);
-    src.addDerivedParm(pConst);
-    CDWordArray nids;
-    nids.Copy(src.GetDevNIDList());
-    nids.Add(parmsrctest::kCelsius);
-    src.GetDevNIDList().Copy(nids);
-    ASSERT_TRUE(src.buildDeviceParmList(nids, 8));
-    src.createLogQueues(4, CPelkParmSrc::kLogQueueCapacity);
-    view.parms.push_back({"Const", "C", TRUE, 2});
+    CDeriveParm* pConst = nullptr;
+    ASSERT_NO_FATAL_FAILURE(pConst = AddDerivedCelsius("Const"));
 
     LogSetup log;
     log.count = 1;
