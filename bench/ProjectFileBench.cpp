@@ -171,12 +171,20 @@ private:
     std::unique_ptr<CQuorixDoc> m_pDoc;
 };
 
+// The program's services for the benchmark, or the benchmark skipped
+// with the reason.
+bool ProgramServicesOrSkip(benchmark::State& state)
+{
+    if (RegisterProgramServices())
+        return true;
+    state.SkipWithError("the parameter library did not load");
+    return false;
+}
+
 void BM_SaveProject(benchmark::State& state)
 {
-    if (!RegisterProgramServices()) {
-        state.SkipWithError("the parameter library did not load");
+    if (!ProgramServicesOrSkip(state))
         return;
-    }
     CSavedProject project;
     if (!project.Save()) {
         state.SkipWithError("the project could not be made and saved");
@@ -227,10 +235,8 @@ enum MonthFiles : int {
 void BM_OpenProject(benchmark::State& state)
 {
     const int nMonthFiles = static_cast<int>(state.range(0));
-    if (!RegisterProgramServices()) {
-        state.SkipWithError("the parameter library did not load");
+    if (!ProgramServicesOrSkip(state))
         return;
-    }
     CSavedProject project;
     if (!project.Save()) {
         state.SkipWithError("the project could not be made and saved");
@@ -299,10 +305,8 @@ double OpenHolding(const std::string& path, int nDevices, double& heldBytes)
 
 void BM_OpenAgainstEmpty(benchmark::State& state)
 {
-    if (!RegisterProgramServices()) {
-        state.SkipWithError("the parameter library did not load");
+    if (!ProgramServicesOrSkip(state))
         return;
-    }
     CSavedProject project;
     CScratch emptyScratch;
     const std::string emptyPath = emptyScratch / "Empty.qpr";
@@ -374,10 +378,8 @@ double SaveRound(CSavedProject& project, bool bChanged, time_t& when)
 
 void BM_SaveRound(benchmark::State& state)
 {
-    if (!RegisterProgramServices()) {
-        state.SkipWithError("the parameter library did not load");
+    if (!ProgramServicesOrSkip(state))
         return;
-    }
     CSavedProject project;
     if (!project.Save()) {
         state.SkipWithError("the project could not be made and saved");
@@ -451,10 +453,8 @@ bool NothingWasRead(const CQuorixDoc& doc)
 void BM_TickNothingDue(benchmark::State& state)
 {
     const int nSamples = static_cast<int>(state.range(0));
-    if (!RegisterProgramServices()) {
-        state.SkipWithError("the parameter library did not load");
+    if (!ProgramServicesOrSkip(state))
         return;
-    }
     CScratch scratch;
     const std::string path = scratch / "Tick.qpr";
     const std::vector<CTimeStampData> history = History(nSamples);
