@@ -255,7 +255,14 @@ int CQuorixDoc::SetSelGroup(int nIndex)
 
 BOOL CQuorixDoc::SelectDevice(int nIndex)
 {
+    m_nSelGroup = -1;
+    CBaseDataSrc* pDataSrc = GetDataSrc(nIndex);
+    if (pDataSrc == nullptr)
+        return TRUE;
     m_nCurDevIndex = nIndex;
+    UpdateAllViews(nullptr, kHintSelectedDevice, pDataSrc);
+    if (m_bDoneInit)
+        GetProjectServices().ShowDeviceToolBarState(pDataSrc->IsEnabled());
     return TRUE;
 }
 

@@ -110,6 +110,7 @@ public:
         kHintSettingsSaved = 1,
         kHintNewDataAvailable = 2,
         kHintGraphProperties = 3,
+        kHintSelectedDevice = 4,
         kHintDeviceAdded = 6,
         kHintDevicesRemoved = 7,
         kHintLiveDataStarted = 9,
@@ -167,6 +168,8 @@ public:
     // Selection and renaming.
     BOOL RenameDataSrc(int nIndex, LPCTSTR name);
     CKiv2_SiteTreeAddr* GetSelItemAddr() { return &m_SelItemAddr; }
+    // Makes device nIndex the current one, when it exists, and shows it in
+    // every view (hint 4 with its data source). Always TRUE.
     BOOL SelectDevice(int nIndex);
     BOOL SelectFirstSiteDevice();
     BOOL RenameGroup(int nIndex, LPCTSTR name);
@@ -841,6 +844,10 @@ public:
     // (it is then left without a node, and the diagnostic output says why).
     std::unique_ptr<CKiv_DevNode> ConvertDataSrcToNode(int nIndex, CBaseDataSrc* pDataSrc);
     std::unique_ptr<CKiv_DevNode> MakeImportDevNode(int nIndex, CBaseDataSrc* pDataSrc);
+    // The Pelk logger's node of data source nIndex: the library's logger
+    // entry, the data source's link and, unless bKeepName, its name, and
+    // one address per parameter; the data source takes the entry's device
+    // type. Null when the device library has no logger entry.
     std::unique_ptr<CKiv_DevNode> MakeLoggerDevNode(int nIndex, CBaseDataSrc* pDataSrc, BOOL bKeepName);
 
     afx_msg void OnSave();

@@ -87,6 +87,15 @@ std::unique_ptr<CKiv_DevNode> NewNodeFromLib(const CKiv_DevLibNode& entry, int n
     return pNode;
 }
 
+// A node made for a device of an older project says so in its
+// description.
+std::unique_ptr<CKiv_DevNode> MarkConverted(std::unique_ptr<CKiv_DevNode> pNode)
+{
+    if (pNode)
+        pNode->SetDesc("V5");
+    return pNode;
+}
+
 int CountSites(const CKiv2_SiteArray& sites)
 {
     return static_cast<int>(sites.GetSize());
@@ -177,14 +186,14 @@ std::unique_ptr<CKiv_DevNode> CQuorixDoc::ConvertDataSrcToNode(int nIndex, CBase
     const CString nameWithID = dataSrc.GetNameWithID();
     if (IsKind<CGenImportDataSrc>(dataSrc)) {
         GetDebugObj().DiagPrintf("Converting '%s' to generic import device.\r\n", static_cast<LPCTSTR>(nameWithID));
-        std::unique_ptr<CKiv_DevNode> pNode = MakeImportDevNode(nIndex, pDataSrc);
+        std::unique_ptr<CKiv_DevNode> pNode = MarkConverted(MakeImportDevNode(nIndex, pDataSrc));
         if (CBaseDevConfig* pConfig = dataSrc.GetDevConfig())
             pConfig->SetConfigValid(pNode != nullptr);
         return pNode;
     }
     if (IsKind<CPelkDataSrc>(dataSrc)) {
         GetDebugObj().DiagPrintf("Converting '%s' to generic Pelk data logger.\r\n", static_cast<LPCTSTR>(nameWithID));
-        return MakeLoggerDevNode(nIndex, pDataSrc, FALSE);
+        return MarkConverted(MakeLoggerDevNode(nIndex, pDataSrc, FALSE));
     }
     if (const DWORD dwNID = FindInstrumentNID(dataSrc))
         return ConvertInstrument(nIndex, dataSrc, dwNID);
@@ -250,7 +259,7 @@ std::unique_ptr<CKiv_DevNode> CQuorixDoc::ConvertLoggedInstrument(int nIndex, CB
 
     CBaseDataSrc* pAdded = pLogger.release();
     const int nLoggerIndex = static_cast<int>(m_DataSrcArray.Add(pAdded));
-    std::unique_ptr<CKiv_DevNode> pNode = MakeLoggerDevNode(nLoggerIndex, pAdded, TRUE);
+    std::unique_ptr<CKiv_DevNode> pNode = MarkConverted(MakeLoggerDevNode(nLoggerIndex, pAdded, TRUE));
     if (!pNode) {
         m_DataSrcArray.RemoveAt(nLoggerIndex);
         delete pAdded;
@@ -329,7 +338,6 @@ std::unique_ptr<CKiv_DevNode> CQuorixDoc::MakePrimaryDevNode(DWORD dwNID, int nI
     }
     CKiv_DevLibNode& lib = pNode->GetLibNode();
     lib.SetParmNIDList(nids);
-    pNode->SetDesc("V5");
     dataSrc.SetDevType(dwNID);
     pNode->SetDataSrcIdx(nIndex);
     for (int j = 0; j < lib.GetDefParmList().GetSize(); ++j)

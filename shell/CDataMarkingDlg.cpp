@@ -8,6 +8,7 @@
 #include "datasrc/MonthDataFiles.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "project/CQuorixDoc.h"
+#include "shell/CKiv2_SiteTreeCtrl.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
@@ -149,12 +150,13 @@ BOOL CDataMarkingDlg::ParmTreeFirstBuild()
             const CKiv_DevNode* pDev = pSite->GetDev(j);
             addr.m_nDevIdx = j;
             addr.m_nSensorIdx = -1;
-            HTREEITEM hDev = InsertAddrItem(pDev->GetDisplayName(), hSite, addr);
+            HTREEITEM hDev = InsertAddrItem(CKiv2_SiteTreeCtrl::DeviceText(*m_pDoc, *pDev), hSite, addr);
             InsertParmItems(*pDev, hDev, addr);
             for (int k = 0; k < pDev->GetChildCount(); ++k) {
                 const CKiv_DevNode* pSensor = pDev->GetChild(k);
                 addr.m_nSensorIdx = k;
-                InsertParmItems(*pSensor, InsertAddrItem(pSensor->GetDisplayName(), hDev, addr), addr);
+                const CString sensorText = CKiv2_SiteTreeCtrl::SensorText(*m_pDoc, *pDev, *pSensor);
+                InsertParmItems(*pSensor, InsertAddrItem(sensorText, hDev, addr), addr);
             }
         }
     }

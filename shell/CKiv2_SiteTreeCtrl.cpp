@@ -192,7 +192,7 @@ void CKiv2_SiteTreeCtrl::InsertParmItems(CQuorixDoc& doc, const CKiv_DevNode& no
     }
 }
 
-CString CKiv2_SiteTreeCtrl::DeviceText(CQuorixDoc& doc, const CKiv_DevNode& node) const
+CString CKiv2_SiteTreeCtrl::DeviceText(const CQuorixDoc& doc, const CKiv_DevNode& node)
 {
     CString text = node.GetDisplayName();
     if (node.GetDataSrcIdx() == -1)
@@ -205,7 +205,8 @@ CString CKiv2_SiteTreeCtrl::DeviceText(CQuorixDoc& doc, const CKiv_DevNode& node
     return text;
 }
 
-CString CKiv2_SiteTreeCtrl::SensorText(CQuorixDoc& doc, const CKiv_DevNode& device, const CKiv_DevNode& sensor) const
+CString CKiv2_SiteTreeCtrl::SensorText(const CQuorixDoc& doc, const CKiv_DevNode& device,
+                                       const CKiv_DevNode& sensor)
 {
     // A sensor read through its logger's data source has no id of its own.
     if (device.GetDataSrcIdx() != -1 && sensor.GetDataSrcIdx() == device.GetDataSrcIdx())

@@ -96,6 +96,11 @@ public:
     CKiv2_SiteTreeCtrl();
     ~CKiv2_SiteTreeCtrl() override;
 
+    // The texts of a primary device's item and of a sensor's item; the
+    // other windows that show the site tree name devices the same way.
+    static CString DeviceText(const CQuorixDoc& doc, const CKiv_DevNode& node);
+    static CString SensorText(const CQuorixDoc& doc, const CKiv_DevNode& device, const CKiv_DevNode& sensor);
+
     // Both also set up the mouse handling; Create builds the image list as
     // the creation handler does, a host that subclasses calls InitImageList.
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
@@ -182,8 +187,6 @@ private:
     HTREEITEM InsertAddrItem(LPCTSTR text, int nImage, HTREEITEM hParent, const CKiv2_SiteTreeAddr& addr,
                              BOOL bParm);
     void InsertParmItems(CQuorixDoc& doc, const CKiv_DevNode& node, HTREEITEM hParent, CKiv2_SiteTreeAddr addr);
-    CString DeviceText(CQuorixDoc& doc, const CKiv_DevNode& node) const;
-    CString SensorText(CQuorixDoc& doc, const CKiv_DevNode& device, const CKiv_DevNode& sensor) const;
 
     // Reflected notifications.
     LRESULT OnItemExpanded(const NMTREEVIEW& notify);

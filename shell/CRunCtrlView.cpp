@@ -126,9 +126,8 @@ LRESULT CRunCtrlView::OnSelectDevice(WPARAM wParam, LPARAM)
     CQuorixDoc* pDoc = GetDocument();
     if (pDoc == nullptr)
         return 0;
+    // The document shows the new current device in every view.
     pDoc->SelectDevice(static_cast<int>(wParam));
-    // The other views follow the new current device.
-    pDoc->UpdateAllViews(nullptr, kHintSelectedDevice, pDoc->GetCurDataSrc());
     return 0;
 }
 

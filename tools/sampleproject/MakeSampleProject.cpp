@@ -3,7 +3,8 @@
 // program); a test may ask for its loggers to be interrogated every so many
 // seconds instead of every two minutes, and for the project of a server copy
 // or of a client copy of the server at ADDRESS. It runs from the program
-// folder of the build, whose shipped parameter library names the channels.
+// folder of the build, whose shipped parameter library names the channels
+// and whose device library holds the loggers' entry.
 
 #include "tools/sampleproject/SampleProject.h"
 #include "alarms/CThresholdAlarmFactory.h"
@@ -11,6 +12,7 @@
 #include "core/ProgramPaths.h"
 #include "drivers/korvane/CModbusOutputRecord.h"
 #include "model/CParmDB.h"
+#include "model/DevLibServices.h"
 #include "model/ParmLibServices.h"
 #include "modbusserver/CModbusOutput.h"
 #include "platform/ui/ModalResponder.h"
@@ -124,6 +126,8 @@ int MakeSample(const std::filesystem::path& made, const std::filesystem::path& t
     CGeneratorServices services;
     if (!GetParmDB().Load())
         return Fail("cannot load the parameter library of the program folder");
+    if (LoadDeviceLibraries() != DevLibLoadResult::Loaded)
+        return Fail("cannot load the device library of the program folder");
     CQuorixDoc doc;
     std::string error;
     if (!sampleproject::BuildSampleProject(doc, made.string(), error, interrogateSeconds, mode))

@@ -13,6 +13,7 @@
 #include "model/CParmNID.h"
 #include "project/CQuorixDoc.h"
 
+#include <memory>
 #include <string>
 
 namespace sampleproject {
@@ -114,15 +115,22 @@ BOOL AddLogger(CQuorixDoc& doc, CKiv2_SiteObj& site, const SampleLogger& logger,
     pDataSrc->setLogInterval(bClient ? interrogateSeconds : 0);
     schedule.SetEnabled(bClient ? FALSE : TRUE);
 
+    // The site tree names the logger and lists its parameters from its
+    // node, as for a logger the setup wizard adds; the data
+    // source takes the device type of the node's library entry.
+    std::unique_ptr<CKiv_DevNode> pNode = doc.MakeLoggerDevNode(nIndex, pDataSrc, FALSE);
+    if (!pNode) {
+        error = std::string("the device library holds no Pelk logger for ") + logger.name;
+        return FALSE;
+    }
+    site.AddDevNode(pNode.release());
+
     CDataStorage* pStorage = doc.CreateDataStorage(pDataSrc);
     doc.m_StorageArray.Add(pStorage);
     if (!pStorage->IsOpen()) {
         error = std::string("cannot open the data files of ") + logger.name;
         return FALSE;
     }
-    auto* pNode = new CKiv_DevNode;
-    pNode->SetDataSrcIdx(nIndex);
-    site.AddDevNode(pNode);
     return TRUE;
 }
 

@@ -85,10 +85,11 @@ struct SampleMode {
 };
 
 // Builds the sample project in doc and saves it at path (the document's
-// own start of a new project). The parameter library must be loaded and
-// the services a project needs registered. Returns FALSE, with the reason
-// in error, when any step fails. A test may ask for a shorter interrogation
-// interval than the shipped one, so that it need not wait two minutes.
+// own start of a new project). The parameter and device libraries must be
+// loaded and the services a project needs registered. Returns FALSE, with
+// the reason in error, when any step fails. A test may ask for a shorter
+// interrogation interval than the shipped one, so that it need not wait two
+// minutes.
 BOOL BuildSampleProject(CQuorixDoc& doc, const std::string& path, std::string& error,
                         int interrogateSeconds = kInterrogateSeconds, const SampleMode& mode = SampleMode());
 
