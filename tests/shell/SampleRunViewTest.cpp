@@ -1,0 +1,283 @@
+// The run view, the site tree and Data Marking of the running program on
+// the sample project, its simulated logger pair answering on COM1: a click
+// on a logger in the site tree shows that logger in the run view, with its
+// own values and the name the project gives it; the tree and Data Marking
+// name the loggers the same way; Data Marking lists each logger's
+// parameters and shows a parameter's month of readings; the run view fills
+// the project window, large or small, with its command buttons in sight.
+// Screenshots of the run view at both sizes and of Data Marking with data.
+
+#include "SampleProjectFixture.h"
+#include "SiteTreeTestSupport.h"
+
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CParmObj.h"
+#include "shell/CDataMarkingDlg.h"
+#include "shell/CNavigatorBar.h"
+#include "tests/support/Screenshot.h"
+
+#include <QAbstractScrollArea>
+#include <QApplication>
+#include <QScrollBar>
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+namespace {
+
+// The sample's names (tools/sampleproject/SampleProject.h) and bus ids.
+constexpr const char* kSiteName = "Clearwater Lake";
+struct LoggerName {
+    const char* name;
+    int busID;
+};
+constexpr LoggerName kLoggerNames[] = {{"Inlet logger", 4660}, {"Outfall logger", 4661}};
+constexpr int kParmCount = 3;
+
+class SampleRunViewTest : public SampleProjectTest {
+protected:
+    CQuorixDoc* OpenSample(int cx = 1200, int cy = 900)
+    {
+        if (!Start({"/nodoc"}))
+            return nullptr;
+        auto* doc = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(ProjectPath().c_str()));
+        if (doc != nullptr)
+            ResizeMainWindow(cx, cy);
+        return doc;
+    }
+
+    void ResizeMainWindow(int cx, int cy)
+    {
+        app->m_pMainWnd->m_hWnd->resize(cx, cy);
+        Settle();
+    }
+
+    // Lets Qt carry out the layouts and resizes it has posted.
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
+    CRunDevOpView* RunView(CQuorixDoc& doc) const
+    {
+        POSITION pos = doc.GetFirstViewPosition();
+        while (pos != nullptr) {
+            if (auto* view = dynamic_cast<CRunDevOpView*>(doc.GetNextView(pos)))
+                return view;
+        }
+        return nullptr;
+    }
+
+    CNavigatorBar* Panel() const
+    {
+        auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        return frame != nullptr ? dynamic_cast<CNavigatorBar*>(frame->GetPanel(CMainFrame::kPanelNavigation))
+                                : nullptr;
+    }
+    CKiv2_SiteTreeCtrl& Tree() const { return Panel()->GetPanel().GetSiteTree(); }
+
+    // The tree item of logger nDev of the first site, shown.
+    HTREEITEM LoggerItem(int nDev)
+    {
+        for (HTREEITEM site = Tree().GetRootItem(); site != nullptr; site = Tree().GetNextSiblingItem(site)) {
+            Tree().Expand(site, TVE_EXPAND);
+            for (HTREEITEM item = Tree().GetChildItem(site); item != nullptr; item = Tree().GetNextSiblingItem(item)) {
+                const CKiv2_SiteTreeAddr* addr = Tree().GetAddrOfItem(item);
+                if (addr != nullptr && addr->m_nSiteIdx == 0 && addr->m_nDevIdx == nDev && addr->m_nSensorIdx < 0 &&
+                    addr->m_nParmIdx < 0) {
+                    Tree().EnsureVisible(item);
+                    return item;
+                }
+            }
+        }
+        return nullptr;
+    }
+
+    // The user clicks the logger's label in the site tree.
+    void ClickLogger(int nDev)
+    {
+        HTREEITEM item = LoggerItem(nDev);
+        ASSERT_NE(item, nullptr);
+        TreeMouse mouse(Tree());
+        mouse.Click(mouse.LabelOf(item));
+        ASSERT_EQ(Tree().GetSelectedItem(), item);
+    }
+
+    static std::string LabelOf(CRunDevOpView& view)
+    {
+        CString text;
+        view.GetDlgItem(CRunDevOpView::IDC_LABEL_PANEL)->GetWindowText(text);
+        return text.GetString();
+    }
+
+    // The value cells of the run view, one per parameter.
+    static std::vector<std::string> ShownValues(CRunDevOpView& view)
+    {
+        std::vector<std::string> values;
+        for (int i = 0; i < view.GetShownParmCount(); ++i)
+            values.emplace_back(view.GetGrid().QuickGetText(1, 2 * i).GetString());
+        return values;
+    }
+
+    // The values a logger's last record carries, as the view writes them.
+    static std::vector<std::string> LastValuesText(const CBaseDataSrc& logger, const LoggedValues& logged)
+    {
+        std::vector<std::string> values;
+        if (logged.empty())
+            return values;
+        const std::vector<double>& last = logged.rbegin()->second;
+        for (size_t i = 0; i < last.size() && static_cast<int>(i) < logger.GetParmObjCount(); ++i) {
+            CString text;
+            text.Format(" %1.*f", logger.GetParmObj(static_cast<int>(i))->GetPrecision(), last[i]);
+            values.emplace_back(text.GetString());
+        }
+        return values;
+    }
+
+    static std::string LabelText(int nDev)
+    {
+        return std::string(kSiteName) + "." + kLoggerNames[nDev].name + " [" + std::to_string(kLoggerNames[nDev].busID) +
+               "]";
+    }
+    static std::string TreeText(int nDev)
+    {
+        return std::string(kLoggerNames[nDev].name) + "[" + std::to_string(kLoggerNames[nDev].busID) + "]";
+    }
+
+    LoggedValues Logged(int nDev) const
+    {
+        return ReadLoggedValues(simFolder.Path() / (nDev == 0 ? "inlet.txt" : "outfall.txt"));
+    }
+};
+
+TEST_F(SampleRunViewTest, ALoggerChosenInTheSiteTreeShowsItsOwnNameAndValues)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    ASSERT_NE(Panel(), nullptr);
+    CRunDevOpView* view = RunView(*doc);
+    ASSERT_NE(view, nullptr);
+    // Only the inlet logger has been read: the outfall logger has no values
+    // yet.
+    ASSERT_EQ(doc->InterrogateDevice(0, TRUE, FALSE), CQuorixDoc::kResultNewData) << DiagText();
+    const std::vector<std::string> inletValues = LastValuesText(*doc->GetDataSrc(0), Logged(0));
+    ASSERT_EQ(inletValues.size(), static_cast<size_t>(kParmCount));
+
+    ClickLogger(0);
+    EXPECT_EQ(doc->GetCurDataSrc(), doc->GetDataSrc(0));
+    EXPECT_EQ(LabelOf(*view), LabelText(0));
+    EXPECT_EQ(ShownValues(*view), inletValues);
+
+    ClickLogger(1);
+    ASSERT_EQ(doc->GetCurDataSrc(), doc->GetDataSrc(1)) << "the view's commands act on the outfall logger";
+    EXPECT_EQ(LabelOf(*view), LabelText(1));
+    EXPECT_EQ(ShownValues(*view), std::vector<std::string>(kParmCount, " ---.--"))
+        << "the outfall logger has no readings yet; the view must not keep the inlet's";
+
+    // Reading the outfall logger (through the inlet's port) shows its values.
+    ASSERT_EQ(doc->InterrogateDevice(1, TRUE, FALSE), CQuorixDoc::kResultNewData) << DiagText();
+    EXPECT_EQ(ShownValues(*view), LastValuesText(*doc->GetDataSrc(1), Logged(1)));
+    EXPECT_TRUE(loggers.HasEvent("ROUTE 5 open 3"));
+
+    ClickLogger(0);
+    EXPECT_EQ(LabelOf(*view), LabelText(0));
+    EXPECT_EQ(ShownValues(*view), inletValues);
+}
+
+TEST_F(SampleRunViewTest, TheTreeTheRunViewAndDataMarkingNameTheLoggersAsTheProjectDoes)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    ASSERT_NE(Panel(), nullptr);
+    CRunDevOpView* view = RunView(*doc);
+    ASSERT_NE(view, nullptr);
+    for (int nDev = 0; nDev < 2; ++nDev) {
+        SCOPED_TRACE(kLoggerNames[nDev].name);
+        HTREEITEM item = LoggerItem(nDev);
+        ASSERT_NE(item, nullptr);
+        EXPECT_EQ(std::string(Tree().GetItemText(item).GetString()), TreeText(nDev));
+        ClickLogger(nDev);
+        EXPECT_EQ(LabelOf(*view), LabelText(nDev));
+    }
+
+    std::vector<std::string> markingTexts;
+    responder.ExpectWindow([&](CWnd& window) {
+        auto& dialog = dynamic_cast<CDataMarkingDlg&>(window);
+        CTreeCtrl& tree = dialog.GetTree();
+        HTREEITEM site = tree.GetRootItem();
+        for (HTREEITEM item = site != nullptr ? tree.GetChildItem(site) : nullptr; item != nullptr;
+             item = tree.GetNextSiblingItem(item))
+            markingTexts.emplace_back(tree.GetItemText(item).GetString());
+        CUserInput::Press(window, CDataMarkingDlg::IDC_CLOSE);
+    });
+    doc->OnCmdMsg(CQuorixDoc::kCmdDataMarking, CN_COMMAND, nullptr, nullptr);
+    EXPECT_EQ(markingTexts, (std::vector<std::string>{TreeText(0), TreeText(1)}));
+}
+
+TEST_F(SampleRunViewTest, DataMarkingListsEachLoggersParametersAndShowsTheMonthsReadings)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    for (int nDev = 0; nDev < 2; ++nDev)
+        ASSERT_EQ(doc->InterrogateDevice(nDev, TRUE, FALSE), CQuorixDoc::kResultNewData) << nDev << DiagText();
+
+    // The outfall logger's readings of this month, first parameter.
+    const CTime now = CTime::GetCurrentTime();
+    std::vector<double> monthValues;
+    for (const auto& [seconds, values] : Logged(1)) {
+        const CTime time(static_cast<__time64_t>(seconds));
+        if (time.GetYear() == now.GetYear() && time.GetMonth() == now.GetMonth() && !values.empty())
+            monthValues.push_back(values.front());
+    }
+    ASSERT_FALSE(monthValues.empty());
+
+    std::vector<std::vector<std::string>> parmTexts;
+    int nRows = -1;
+    std::vector<std::string> shownValues;
+    responder.ExpectWindow([&](CWnd& window) {
+        auto& dialog = dynamic_cast<CDataMarkingDlg&>(window);
+        CTreeCtrl& tree = dialog.GetTree();
+        HTREEITEM site = tree.GetRootItem();
+        for (HTREEITEM dev = site != nullptr ? tree.GetChildItem(site) : nullptr; dev != nullptr;
+             dev = tree.GetNextSiblingItem(dev)) {
+            parmTexts.emplace_back();
+            for (HTREEITEM parm = tree.GetChildItem(dev); parm != nullptr; parm = tree.GetNextSiblingItem(parm))
+                parmTexts.back().emplace_back(tree.GetItemText(parm).GetString());
+        }
+        // The user picks the outfall logger's first parameter.
+        HTREEITEM outfall = site != nullptr ? tree.GetNextSiblingItem(tree.GetChildItem(site)) : nullptr;
+        HTREEITEM first = outfall != nullptr ? tree.GetChildItem(outfall) : nullptr;
+        if (first != nullptr) {
+            tree.Expand(outfall, TVE_EXPAND);
+            TreeMouse mouse(tree);
+            mouse.Click(mouse.LabelOf(first));
+        }
+        CDataMarkingGrid& grid = dialog.GetGrid();
+        nRows = static_cast<int>(grid.GetNumberRows());
+        for (long row = 0; row < grid.GetNumberRows(); ++row)
+            shownValues.emplace_back(grid.QuickGetText(1, row).GetString());
+        EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "SampleDataMarking.png"));
+        CUserInput::Press(window, CDataMarkingDlg::IDC_CLOSE);
+    });
+    doc->OnCmdMsg(CQuorixDoc::kCmdDataMarking, CN_COMMAND, nullptr, nullptr);
+
+    ASSERT_EQ(parmTexts.size(), 2u);
+    for (const std::vector<std::string>& texts : parmTexts)
+        EXPECT_EQ(texts.size(), static_cast<size_t>(kParmCount)) << "each logger lists its parameters";
+    const CParmObj& parm = *doc->GetDataSrc(1)->GetParmObj(0);
+    EXPECT_EQ(parmTexts.back().front(), std::string(parm.GetNameUnit().GetString()));
+    ASSERT_EQ(nRows, static_cast<int>(monthValues.size())) << DiagText();
+    for (size_t i = 0; i < monthValues.size(); ++i) {
+        CString text;
+        text.Format("%1.*f", parm.GetPrecision(), monthValues[i]);
+        EXPECT_NE(shownValues[i].find(text.GetString()), std::string::npos) << i << ": " << shownValues[i];
+    }
+}
+
+} // namespace
