@@ -282,14 +282,19 @@ TEST_F(NavPanelTest, MessagesReachTheDocumentOnlyWhenOneIsConnected)
     ASSERT_NE(doc, nullptr);
     ASSERT_EQ(panel.GetDocument(), doc);
 
-    // Sent to the bar, as the main window does; device 1 becomes current.
+    // Sent to the bar, as the main window does. The project's nodes stand
+    // for no data source, so no device becomes current, but selecting one
+    // always leaves the interrogation group chosen before.
+    doc->m_nSelGroup = 1;
     EXPECT_EQ(bar.SendMessage(CNavPanelMainViewDlgBar::kMsgSelectDevice, 1, 0), 0);
-    EXPECT_EQ(doc->m_nCurDevIndex, 1);
+    EXPECT_EQ(doc->m_nSelGroup, -1);
+    EXPECT_EQ(doc->m_nCurDevIndex, 0);
     EXPECT_EQ(bar.SendMessage(CNavPanelMainViewDlgBar::kMsgIgnored, 0, 0), 0);
 
+    doc->m_nSelGroup = 1;
     panel.SetDocument(nullptr);
     EXPECT_EQ(panel.SendMessage(CNavPanelMainViewDlgBar::kMsgSelectDevice, 0, 0), 0);
-    EXPECT_EQ(doc->m_nCurDevIndex, 1) << "no document, no change";
+    EXPECT_EQ(doc->m_nSelGroup, 1) << "no document, no change";
     CKiv2_SiteTreeNotify notify;
     notify.Clear();
     for (UINT message : {WM_SITETREE_SELCHANGED, WM_SITETREE_RENAME, WM_SITETREE_MOVESITE})

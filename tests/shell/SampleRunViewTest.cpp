@@ -140,6 +140,18 @@ protected:
         return values;
     }
 
+    // What the view shows for a logger that has no readings: dashes with
+    // each parameter's decimals.
+    static std::vector<std::string> NoValuesText(const CBaseDataSrc& logger)
+    {
+        std::vector<std::string> values;
+        for (int i = 0; i < logger.GetParmObjCount(); ++i) {
+            const int nPrecision = logger.GetParmObj(i)->GetPrecision();
+            values.push_back(" ---" + (nPrecision > 0 ? "." + std::string(static_cast<size_t>(nPrecision), '-') : ""));
+        }
+        return values;
+    }
+
     static std::string LabelText(int nDev)
     {
         return std::string(kSiteName) + "." + kLoggerNames[nDev].name + " [" + std::to_string(kLoggerNames[nDev].busID) +
@@ -163,26 +175,25 @@ TEST_F(SampleRunViewTest, ALoggerChosenInTheSiteTreeShowsItsOwnNameAndValues)
     ASSERT_NE(Panel(), nullptr);
     CRunDevOpView* view = RunView(*doc);
     ASSERT_NE(view, nullptr);
-    // Only the inlet logger has been read: the outfall logger has no values
-    // yet.
-    ASSERT_EQ(doc->InterrogateDevice(0, TRUE, FALSE), CQuorixDoc::kResultNewData) << DiagText();
-    const std::vector<std::string> inletValues = LastValuesText(*doc->GetDataSrc(0), Logged(0));
-    ASSERT_EQ(inletValues.size(), static_cast<size_t>(kParmCount));
-
+    // Only the inlet logger is read, with the view's Interrogate button:
+    // the outfall logger has no values yet.
     ClickLogger(0);
     EXPECT_EQ(doc->GetCurDataSrc(), doc->GetDataSrc(0));
     EXPECT_EQ(LabelOf(*view), LabelText(0));
+    CUserInput::Press(*view, CRunDevOpView::IDC_INTERROGATE);
+    const std::vector<std::string> inletValues = LastValuesText(*doc->GetDataSrc(0), Logged(0));
+    ASSERT_EQ(inletValues.size(), static_cast<size_t>(kParmCount)) << DiagText();
     EXPECT_EQ(ShownValues(*view), inletValues);
 
     ClickLogger(1);
     ASSERT_EQ(doc->GetCurDataSrc(), doc->GetDataSrc(1)) << "the view's commands act on the outfall logger";
     EXPECT_EQ(LabelOf(*view), LabelText(1));
-    EXPECT_EQ(ShownValues(*view), std::vector<std::string>(kParmCount, " ---.--"))
+    EXPECT_EQ(ShownValues(*view), NoValuesText(*doc->GetDataSrc(1)))
         << "the outfall logger has no readings yet; the view must not keep the inlet's";
 
     // Reading the outfall logger (through the inlet's port) shows its values.
-    ASSERT_EQ(doc->InterrogateDevice(1, TRUE, FALSE), CQuorixDoc::kResultNewData) << DiagText();
-    EXPECT_EQ(ShownValues(*view), LastValuesText(*doc->GetDataSrc(1), Logged(1)));
+    CUserInput::Press(*view, CRunDevOpView::IDC_INTERROGATE);
+    EXPECT_EQ(ShownValues(*view), LastValuesText(*doc->GetDataSrc(1), Logged(1))) << DiagText();
     EXPECT_TRUE(loggers.HasEvent("ROUTE 5 open 3"));
 
     ClickLogger(0);
