@@ -708,17 +708,19 @@ QWidget* CMDIChildWnd::CreateFrameWidget(CWnd* pParentWnd)
         TRACE("CMDIChildWnd: no MDI frame to hold the child frame\n");
         return nullptr;
     }
+    // As in a main frame, the views go into a client area whose layout
+    // gives them the child frame's whole size.
     auto* widget = new CAfxWidget;
     auto* grid = new QGridLayout(widget);
     grid->setContentsMargins(0, 0, 0, 0);
+    auto* client = new QWidget(widget);
+    auto* clientGrid = new QGridLayout(client);
+    clientGrid->setContentsMargins(0, 0, 0, 0);
+    grid->addWidget(client, 0, 0);
+    afxui::SetClientArea(widget, client);
     m_pSubWindow = m_pMDIFrame->GetMdiArea()->addSubWindow(widget);
     m_pSubWindow->setAttribute(Qt::WA_DeleteOnClose, false);
     return widget;
-}
-
-QWidget* CMDIChildWnd::ClientWidget() const
-{
-    return m_hWnd;
 }
 
 BOOL CMDIChildWnd::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)

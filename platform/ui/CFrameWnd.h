@@ -160,7 +160,6 @@ public:
 
 protected:
     QWidget* CreateFrameWidget(CWnd* pParentWnd) override;
-    QWidget* ClientWidget() const override;
     CMDIFrameWnd* m_pMDIFrame = nullptr;
     QMdiSubWindow* m_pSubWindow = nullptr;
     DECLARE_MESSAGE_MAP()

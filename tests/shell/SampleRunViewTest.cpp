@@ -291,4 +291,44 @@ TEST_F(SampleRunViewTest, DataMarkingListsEachLoggersParametersAndShowsTheMonths
     }
 }
 
+// The run view takes its project window's whole area. In a large window
+// the user sees all of it, command buttons included; in a window smaller
+// than the form the view scrolls, as a form does, and its end holds the
+// buttons.
+TEST_F(SampleRunViewTest, TheRunViewFillsTheProjectWindowWithItsButtonsInSight)
+{
+    CQuorixDoc* doc = OpenSample(1400, 1000);
+    ASSERT_NE(doc, nullptr) << DiagText();
+    CRunDevOpView* view = RunView(*doc);
+    ASSERT_NE(view, nullptr);
+    auto* scroll = qobject_cast<QAbstractScrollArea*>(view->m_hWnd);
+    ASSERT_NE(scroll, nullptr);
+    struct Size {
+        int cx;
+        int cy;
+        bool bScrolls;
+        const char* screenshot;
+    };
+    for (const Size size :
+         {Size{1400, 1000, false, "SampleRunViewLarge.png"}, Size{900, 700, true, "SampleRunViewSmall.png"}}) {
+        SCOPED_TRACE(size.screenshot);
+        ResizeMainWindow(size.cx, size.cy);
+        EXPECT_EQ(scroll->size(), scroll->parentWidget()->size());
+        EXPECT_EQ(scroll->verticalScrollBar()->isVisible(), size.bScrolls);
+        if (size.bScrolls) {
+            scroll->verticalScrollBar()->setValue(scroll->verticalScrollBar()->maximum());
+            Settle();
+        }
+        QWidget* viewport = scroll->viewport();
+        for (int nID : {CRunDevOpView::IDC_SETUP, CRunDevOpView::IDC_SCHEDULE, CRunDevOpView::IDC_INTERROGATE}) {
+            QWidget* button = view->GetDlgItem(nID)->m_hWnd;
+            const QRect place(button->mapTo(viewport, QPoint(0, 0)), button->size());
+            EXPECT_TRUE(viewport->rect().contains(place))
+                << nID << " lies at " << place.y() << ".." << place.bottom() << " in a view " << viewport->height()
+                << " high";
+        }
+        EXPECT_TRUE(quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, size.screenshot));
+    }
+}
+
 } // namespace
