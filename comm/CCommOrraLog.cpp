@@ -5,6 +5,7 @@
 #include "comm/CIridium.h"
 #include "comm/CLoggerLogLayout.h"
 #include "comm/LoggedValueScaling.h"
+#include "comm/LoggerWallClock.h"
 #include "comm/OrraSettings.h"
 #include "comm/CProgressDisplay.h"
 #include "comm/CCommConnection.h"
@@ -65,19 +66,23 @@ long LoggerSecondsOf(const CTime& time)
     return static_cast<long>(seconds);
 }
 
-// The logger keeps wall-clock seconds: its fields, broken down as UTC, are
-// the local time of the record. FALSE when the time cannot be broken down.
-bool RecordLocalTime(long nSeconds, CTime& out)
+// The start an out-of-order record moves the upload on to: the logger has
+// logged one record per interval of real time, so the interval is counted
+// in real seconds and read back on the logger's clock. Counted on the clock
+// itself it would run an hour too far when the clocks go back, past
+// records never asked for. A start inside the repeated hour reads as its
+// first pass (records reach it in log order); an interval later may then
+// read earlier on the clock, and the start stays where it is rather than
+// ask for records already taken.
+long AdvancedLoggerStart(long nStart, int nSeconds)
 {
-    if (nSeconds < 0)
-        return false;
-    const time_t t = nSeconds;
-    struct tm fields {};
-    if (gmtime_r(&t, &fields) == nullptr)
-        return false;
-    out = CTime(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min,
-                fields.tm_sec, -1);
-    return true;
+    CTime real;
+    if (!LoggerStampToLocalTime(nStart, real))
+        return nStart + nSeconds;
+    const long nAdvanced = LoggerSecondsOf(real + CTimeSpan(nSeconds));
+    if (nAdvanced == kNoLoggerTime)
+        return nStart + nSeconds;
+    return std::max(nStart, nAdvanced);
 }
 
 // The raw file: created or truncated, every accepted record written through
@@ -148,7 +153,7 @@ public:
     {
         const long nTime = RecordTime(pRecord);
         CTime local;
-        if (!RecordLocalTime(nTime, local))
+        if (!LoggerStampToLocalTime(nTime, local))
             return RecordOutcome::Skipped;
         if (nTime > m_nLastTime) {
             m_nStart = nTime;
@@ -167,7 +172,7 @@ public:
             return RecordOutcome::Dropped;
         }
         Debug().DiagLine("Sample out of order.");
-        m_nStart += nOutOfOrderAdvanceSec;
+        m_nStart = AdvancedLoggerStart(m_nStart, nOutOfOrderAdvanceSec);
         ++m_nOutOfOrder;
         return RecordOutcome::Dropped;
     }

@@ -11,12 +11,12 @@
 #include "drivers/korvane/CSampleLogStorage.h"
 #include "drivers/korvane/CSampleSetOutputs.h"
 #include "drivers/korvane/CStatusWndScope.h"
-#include "drivers/korvane/LoggerWallClock.h"
 #include "drivers/korvane/ParmSrcErrors.h"
 
 #include "comm/CCommOrra.h"
 #include "comm/CProgressDisplay.h"
 #include "comm/LoggedValueScaling.h"
+#include "comm/LoggerWallClock.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
 #include "core/ProgramPaths.h"

@@ -9,11 +9,11 @@
 #include "drivers/korvane/CParmData.h"
 #include "drivers/korvane/CSampleLogStorage.h"
 #include "drivers/korvane/CStatusWndScope.h"
-#include "drivers/korvane/LoggerWallClock.h"
 #include "drivers/korvane/ParmSrcErrors.h"
 
 #include "comm/CCommOrra.h"
 #include "comm/LoggedValueScaling.h"
+#include "comm/LoggerWallClock.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
 #include "core/ProgramPaths.h"

@@ -33,6 +33,7 @@ from the answering device, and carries the request's sequence plus one.
 import argparse
 import bisect
 import calendar
+import datetime
 import heapq
 import os
 import random
@@ -44,6 +45,7 @@ import sys
 import termios
 import time
 import tty
+from zoneinfo import ZoneInfo
 
 SYNC = 0x21
 ACK = 0x06
@@ -365,6 +367,12 @@ class LogMemory:
       logvalues=PATH   where the made values are written
       logback=I        record I is stamped one step before record I-1
                        (out of time order); several as I/J/K
+      logzone=ZONE     the logger's clock follows the zone's local time
+                       (an IANA name): records are made every logstep real
+                       seconds from logstart (UTC seconds), each stamped
+                       with the zone's wall clock of that moment, so the
+                       hour repeated when the clocks go back is stamped
+                       twice and the skipped one never
       logblock=N       records per upload reply (default: as many as fit)
       dieafter=N       the line drops from the N+1st upload request on: no
                        answer, and a TCP connection is closed
@@ -381,6 +389,7 @@ class LogMemory:
         self.values_path = fields.get("logvalues")
         self.burst = int(fields.get("burst", "1024"))
         back = {int(v) for v in fields.get("logback", "").split("/") if v}
+        self.zone = ZoneInfo(fields["logzone"]) if "logzone" in fields else None
         if "logfile" in fields:
             with open(fields["logfile"], "rb") as f:
                 self.data = f.read()
@@ -409,12 +418,20 @@ class LogMemory:
         raw = struct.pack("<f", 10.0 * channel + parm + (record % 1000) / 8.0)
         return struct.unpack("<f", raw)[0]
 
+    def clock_reading(self, moment):
+        """The logger's time stamp at a moment (UTC seconds): its wall
+        clock's fields read as UTC."""
+        if self.zone is None:
+            return moment
+        wall = datetime.datetime.fromtimestamp(moment, self.zone)
+        return calendar.timegm(wall.timetuple())
+
     def make(self, count, start, step, back):
         records = []
         lines = []
         blocks = []
         for i in range(count):
-            stamp = start + step * i - (2 * step if i in back else 0)
+            stamp = self.clock_reading(start + step * i - (2 * step if i in back else 0))
             if self.old:
                 body, values, record_blocks = self.old.record(i, self.channels)
                 blocks.extend("%d %d %s" % (stamp, c, block.hex()) for c, block in record_blocks)

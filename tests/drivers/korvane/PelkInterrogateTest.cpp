@@ -34,6 +34,18 @@ protected:
         view.parms.push_back({name, "C", TRUE, 2});
         return pParm;
     }
+
+    // The simulator's logged records without those at the given indices.
+    std::vector<LoggedRecord> LoggedExcept(const std::vector<int>& indices) const
+    {
+        std::vector<LoggedRecord> kept;
+        const std::vector<LoggedRecord> logged = Logged();
+        for (size_t i = 0; i < logged.size(); ++i) {
+            if (std::find(indices.begin(), indices.end(), static_cast<int>(i)) == indices.end())
+                kept.push_back(logged[i]);
+        }
+        return kept;
+    }
 };
 
 class PelkInterrogateOver : public PelkUploadTest, public ::testing::WithParamInterface<Transport> {};
@@ -185,14 +197,7 @@ TEST_F(PelkInterrogate, BadInputIsReportedAndGoodRecordsKept)
         if (*bad.message != '\0') {
             EXPECT_TRUE(shell.DiagHas(bad.message)) << shell.diag;
         }
-        std::vector<LoggedRecord> kept;
-        const std::vector<LoggedRecord> logged = Logged();
-        for (size_t i = 0; i < logged.size(); ++i) {
-            if (std::find(bad.lostRecords.begin(), bad.lostRecords.end(), static_cast<int>(i)) ==
-                bad.lostRecords.end())
-                kept.push_back(logged[i]);
-        }
-        ExpectStoredExactly(kept);
+        ExpectStoredExactly(LoggedExcept(bad.lostRecords));
     }
 }
 
@@ -334,6 +339,74 @@ TEST_F(PelkInterrogate, SilentGroupMemberUsesUpItsTries)
     EXPECT_EQ(link->sim.CountEvents("ROUTE 12 open 3"), 2);
     EXPECT_TRUE(storage.stored.empty());
     first.closeCommChannelTo(0);
+}
+
+} // namespace
+
+namespace {
+
+using namespace pelkuploadtest;
+
+// A logger whose clock follows New York's local time, 40 records 15
+// minutes apart from 21:45 the evening before a change of the clocks.
+struct LocalClockCase {
+    const char* name;
+    long logStart;     // UTC seconds of the first record
+    int block;         // records per upload reply
+    DWORD logInterval; // the configuration's, in seconds
+    std::string extraFields;
+    // Records of the log that are not stored, by index.
+    std::vector<int> droppedRecords;
+};
+
+// The record's time on the logger's clock: the local calendar fields of
+// the stored instant, read as UTC.
+long LocalClockStamp(long storedTime)
+{
+    const time_t instant = storedTime;
+    struct tm fields {};
+    localtime_r(&instant, &fields);
+    return static_cast<long>(timegm(&fields));
+}
+
+// Across both changes of the clocks every record the logger stamped with
+// a time of its own is stored once, at that local time. When the clocks go
+// back, records 13-16 stamp 01:00-01:45 in daylight time and records 17-20
+// the same readings again in standard time. Records 17-19 end the block
+// that starts with record 16 and are dropped as out of order; record 20 is
+// never asked for. The steps past them count real time, so the upload asks
+// on from just after 01:45 and no record from 02:00 (record 21) onwards is
+// skipped.
+TEST_F(PelkInterrogate, LoggerOnLocalTimeLosesNoRecordAcrossClockChanges)
+{
+    const std::vector<LocalClockCase> cases = {
+        {"clocks go back", 1699148700, 4, 900, "", {17, 18, 19, 20}},
+        {"clocks go back, configured interval longer than the logger's", 1699148700, 4, 1800, "",
+         {17, 18, 19, 20}},
+        {"clocks go forward", 1710038700, 4, 900, "", {}},
+        // Record 17 (03:00 daylight time) is stamped 01:30: the step past
+        // it lands on 03:00, not an hour later.
+        {"clocks go forward after a record out of order", 1710038700, 2, 900, ",logback=17", {17}},
+    };
+    CScopedTimeZone newYork("America/New_York");
+    for (const LocalClockCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        storage.stored.clear();
+        storage.lastTimes.clear();
+        shell.diag.clear();
+        LogSetup log;
+        log.start = c.logStart;
+        log.extra = ",logzone=America/New_York,logblock=" + std::to_string(c.block) + c.extraFields;
+        ASSERT_NO_FATAL_FAILURE(Start(Transport::Pty, log));
+        src.GetKorvaneConfig()->SetLogInterval(c.logInterval);
+        ASSERT_TRUE(src.interrogateDevData(&context)) << shell.diag;
+
+        ASSERT_EQ(Logged().size(), static_cast<size_t>(log.count));
+        std::vector<parmsrctest::StoredSample> onLoggerClock = storage.stored;
+        for (parmsrctest::StoredSample& sample : onLoggerClock)
+            sample.time = LocalClockStamp(sample.time);
+        pelkuploadtest::ExpectStoredExactly(onLoggerClock, LoggedExcept(c.droppedRecords));
+    }
 }
 
 } // namespace

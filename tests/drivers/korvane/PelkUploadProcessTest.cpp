@@ -9,7 +9,7 @@
 #include "drivers/korvane/CLogDataQ.h"
 #include "tests/core/ArchiveBytes.h"
 
-#include "drivers/korvane/LoggerWallClock.h"
+#include "comm/LoggerWallClock.h"
 #include "drivers/korvane/ParmSrcErrors.h"
 
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "drivers/korvane/LoggerWallClock.h"
+#include "comm/LoggerWallClock.h"
 
 #include "comm/LoggerClockFields.h"
 
