@@ -5,13 +5,19 @@
 // name the loggers the same way; Data Marking lists each logger's
 // parameters and shows a parameter's month of readings; the run view fills
 // the project window, large or small, with its command buttons in sight.
+// A user's first tour of the program ends the file: open the sample from
+// the menu, look at each logger, read them, open a data file, close the
+// project and leave the program.
 // Screenshots of the run view at both sizes and of Data Marking with data.
 
+#include "MenuBarClicks.h"
 #include "SampleProjectFixture.h"
 #include "SiteTreeTestSupport.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
+#include "platform/ui/CommonDialogs.h"
+#include "shell/CDataDoc.h"
 #include "shell/CDataMarkingDlg.h"
 #include "shell/CNavigatorBar.h"
 #include "tests/support/Screenshot.h"
@@ -19,10 +25,12 @@
 #include <QAbstractScrollArea>
 #include <QApplication>
 #include <QScrollBar>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
 #include <ctime>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -329,6 +337,91 @@ TEST_F(SampleRunViewTest, TheRunViewFillsTheProjectWindowWithItsButtonsInSight)
         }
         EXPECT_TRUE(quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, size.screenshot));
     }
+}
+
+// A new user's first hour, every step through the menu bar, the site tree
+// and the run view's buttons: File > Open Project opens the sample; each
+// logger clicked in the tree shows its own name and, once the view's
+// Interrogate button has read it, its own last values; File > Close closes
+// the project; a parameter's data file chosen in File > Open Project then
+// opens as its chart; File > Exit ends the program with code 0, its
+// settings saved with the sample among the recent files.
+TEST_F(SampleRunViewTest, AFirstTourOpensReadsClosesAndLeavesTheProgram)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    QWidget* mainWindow = app->m_pMainWnd->m_hWnd;
+    const auto chooseFile = [this](const fs::path& path) {
+        responder.ExpectCommonDialog([path](CCommonDialog& dialog) {
+            static_cast<CFileDialog&>(dialog).SetChosenPaths({CString(path.c_str())});
+            return static_cast<int>(IDOK);
+        });
+    };
+
+    chooseFile(ProjectPath());
+    ASSERT_EQ(menuclicks::ChooseFromMenuBar(mainWindow, CQuorixApp::ID_OPEN_PROJECT), "");
+    ASSERT_EQ(ProjectCount(), 1) << DiagText();
+    CDocTemplate* projects = app->GetProjectTemplate();
+    POSITION pos = projects->GetFirstDocPosition();
+    auto* doc = dynamic_cast<CQuorixDoc*>(projects->GetNextDoc(pos));
+    ASSERT_NE(doc, nullptr);
+    CRunDevOpView* view = RunView(*doc);
+    ASSERT_NE(view, nullptr);
+    ResizeMainWindow(1200, 900);
+
+    for (int nDev = 0; nDev < 2; ++nDev) {
+        SCOPED_TRACE(kLoggerNames[nDev].name);
+        ClickLogger(nDev);
+        EXPECT_EQ(LabelOf(*view), LabelText(nDev));
+        EXPECT_EQ(ShownValues(*view), NoValuesText(*doc->GetDataSrc(nDev)));
+        CUserInput::Press(*view, CRunDevOpView::IDC_INTERROGATE);
+        EXPECT_EQ(ShownValues(*view), LastValuesText(*doc->GetDataSrc(nDev), Logged(nDev))) << DiagText();
+    }
+    ClickLogger(0);
+    EXPECT_EQ(LabelOf(*view), LabelText(0));
+    EXPECT_EQ(ShownValues(*view), LastValuesText(*doc->GetDataSrc(0), Logged(0)));
+    EXPECT_TRUE(quorix_test::SaveScreenshot(mainWindow, "FirstTourRunView.png"));
+
+    // One project at a time: the project is closed before anything else
+    // opens through File > Open Project.
+    ASSERT_EQ(menuclicks::ChooseFromMenuBar(mainWindow, ID_FILE_CLOSE), "");
+    EXPECT_EQ(ProjectCount(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+
+    // One of the inlet logger's data files ("0001-" and the parameter's
+    // number), in the project's month folders.
+    fs::path dataFile;
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(UsersFolder())) {
+        const std::string name = entry.path().filename().string();
+        if (name.rfind("0001-", 0) == 0 && entry.path().extension() == ".qdt")
+            dataFile = entry.path();
+    }
+    ASSERT_FALSE(dataFile.empty()) << "the interrogation wrote no data file";
+    chooseFile(dataFile);
+    ASSERT_EQ(menuclicks::ChooseFromMenuBar(mainWindow, CQuorixApp::ID_OPEN_PROJECT), "");
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    CDocTemplate* dataFiles = app->GetDataFileTemplate();
+    ASSERT_EQ(dataFiles->GetDocumentCount(), 1);
+    POSITION dataPos = dataFiles->GetFirstDocPosition();
+    auto* dataDoc = dynamic_cast<CDataDoc*>(dataFiles->GetNextDoc(dataPos));
+    ASSERT_NE(dataDoc, nullptr);
+    EXPECT_EQ(fs::path(dataDoc->GetPathName().GetString()), dataFile);
+    Settle();
+    EXPECT_TRUE(quorix_test::SaveScreenshot(mainWindow, "FirstTourDataFile.png"));
+
+    fs::remove(SettingsPath());
+    std::string failure;
+    QTimer::singleShot(0, qApp, [&] { failure = menuclicks::ChooseFromMenuBar(mainWindow, ID_APP_EXIT); });
+    EXPECT_EQ(app->Run(), 0);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(failure, "");
+    EXPECT_EQ(app->m_pMainWnd, nullptr);
+    EXPECT_TRUE(fs::exists(SettingsPath()));
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    app.reset();
+
+    // The next start finds the sample as the last project.
+    ASSERT_TRUE(Start({"/nodoc"}));
+    EXPECT_EQ(fs::path(app->GetLastProjectPath().GetString()), ProjectPath());
 }
 
 } // namespace
