@@ -251,6 +251,8 @@ public:
             return 0;
         if (m_kind == SensorKind::kLoggerCalc && SharedChannel() == nullptr)
             return 0;
+        if (!CanRebuildInPlace(e))
+            return 0;
 
         m_pDataSrc->SetReprogramRequired(TRUE);
         m_doc.m_dwFlags &= ~kFlagParmsUnedited;
@@ -539,6 +541,22 @@ private:
             return;
         }
         FillSharedChannel(*pChannel, TRUE);
+    }
+
+    // A new parameter list is laid out in the sensor's block of the
+    // logger's parameters: a sensor whose parameters are not one block is
+    // refused, with the reason, before the logger is marked for
+    // reprogramming.
+    BOOL CanRebuildInPlace(const CKiv_DevLibNode& e)
+    {
+        if (e.HasSameParmNIDs(m_working) || m_kind == SensorKind::kLoggerCalc || ParmNIDs(m_working).empty())
+            return TRUE;
+        if (CheckOwnBlock(ParmNIDs(e)))
+            return TRUE;
+        m_doc.DocMessageBox("The sensor's parameters are not one block of the logger's parameters, so its parameter "
+                            "list cannot be changed.  Please remove and readd the sensor.",
+                            MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
     }
 
     // The sensor's parameters must be the block h, h + 1, ... of the

@@ -403,6 +403,8 @@ TEST_F(SensorEdit, ARefusedOrFailedRebuildLeavesTheProjectAsItWasButTheLoggerMar
     EXPECT_TRUE(Entries(log, "save ").empty());
 }
 
+// The logger is not marked for a change that cannot be made, and the user
+// hears why.
 TEST_F(SensorEdit, ASensorNotLaidOutAsABlockIsNotRebuilt)
 {
     Sensor(2).GetParmAddr(1)->m_nParmIdx = 8;
@@ -410,6 +412,9 @@ TEST_F(SensorEdit, ASensorNotLaidOutAsABlockIsNotRebuilt)
     sheet.edit = [](CKiv_DevLibNode& w) { SetNIDs(w, {kC, kF, kKPa}); };
     EXPECT_EQ(Edit(2), 0);
     EXPECT_EQ(Take(*this, 2), before);
+    EXPECT_FALSE(Marked());
+    ASSERT_EQ(shell.boxes.size(), 1u);
+    EXPECT_NE(shell.boxes.front().find("not one block"), std::string::npos) << shell.boxes.front();
 }
 
 TEST_F(SensorEdit, AChannelShapeCalculationIsCheckedBeforeAnythingChanges)
