@@ -4,6 +4,7 @@
 #include "shell/CMainFrame.h"
 #include "shell/COutputCtrlBar.h"
 #include "shell/CQuorixApp.h"
+#include "shell/CRunCtrlView.h"
 #include "shell/CNavigatorBar.h"
 
 #include "project/CQuorixDoc.h"
@@ -70,6 +71,11 @@ void CAppMainFrameHooks::HideMainMenuAgain(CMainFrame& frame)
 void CAppMainFrameHooks::CheckODBCAndReplay(CQuorixDoc& doc, BOOL bForced)
 {
     doc.CheckODBCAndReplay(bForced);
+}
+
+BOOL CAppMainFrameHooks::IsDeviceListView(CView* pView)
+{
+    return dynamic_cast<CRunCtrlView*>(pView) != nullptr ? TRUE : FALSE;
 }
 
 void CAppMainFrameHooks::CheckScheduledBackup(CQuorixDoc& doc)

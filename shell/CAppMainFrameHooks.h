@@ -34,6 +34,9 @@ public:
     void CheckScheduledBackup(CQuorixDoc& doc) override;
     // Uploads the web-post queue's files by FTP.
     void SendQueuedWebPosts() override { m_webPostQueue.SendWebPostQueue(); }
+    // The project's device list view (CRunCtrlView), which the display
+    // rotation passes over.
+    BOOL IsDeviceListView(CView* pView) override;
 
     // The bar, or null before the frame made it.
     COutputCtrlBar* GetDiagOutputBar() { return m_pBar.get(); }

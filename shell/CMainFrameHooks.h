@@ -84,8 +84,6 @@ public:
     virtual void CheckScheduledBackup(CQuorixDoc& /*doc*/) {}
     // The report document's automatic commands, then its schedule.
     virtual void RunReportSteps(CDocument& /*reportDoc*/) {}
-    // Runs right after the frame's own remote-access port step.
-    virtual void RunRemoteAccessStep() {}
     // Sends the queued web-post files.
     virtual void SendQueuedWebPosts() {}
 

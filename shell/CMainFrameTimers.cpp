@@ -181,7 +181,6 @@ void CMainFrame::RunMainStage()
             hooks.RunReportSteps(*pReport);
     }
     RemoteAccessStep();
-    hooks.RunRemoteAccessStep();
     RunExecutorTicks();
     if (m_RotateSch.GetKind() != 0 && m_RotateSch.IsDue(CTime::GetCurrentTime())) {
         RotateDisplay();

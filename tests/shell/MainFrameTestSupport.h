@@ -141,7 +141,6 @@ public:
         calls.push_back(std::string("backup ") + doc.GetTitle().GetString());
     }
     void RunReportSteps(CDocument& doc) override { calls.push_back(std::string("report ") + doc.GetTitle().GetString()); }
-    void RunRemoteAccessStep() override { calls.push_back("remote"); }
     void SendQueuedWebPosts() override
     {
         ++nWebPostSteps;

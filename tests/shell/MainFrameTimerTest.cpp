@@ -127,7 +127,7 @@ TEST_F(MainFrameTimerTest, TheMainStageRunsEveryProjectThenTheSharedStepsInOrder
 
     frame.RunMainStage();
     EXPECT_EQ(hooks.calls, (std::vector<std::string>{"odbc Lake", "odbc River", "backup Lake", "backup River",
-                                                     "report Weekly", "remote", "webpost"}));
+                                                     "report Weekly", "webpost"}));
     // Each project's own tick ran: its clock step, and the client's ping
     // countdown.
     EXPECT_EQ(projectServices.nClockSteps, 2);
@@ -158,7 +158,7 @@ TEST_F(MainFrameTimerTest, WithoutTemplatesTheSharedStepsStillRun)
     CMainFrame& frame = CreateMainFrame();
     frame.RunMainStage();
     frame.RunMainStage();
-    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"remote", "webpost", "remote", "webpost"}));
+    EXPECT_EQ(hooks.calls, (std::vector<std::string>{"webpost", "webpost"}));
     EXPECT_EQ(frame.SaveAutoInterrogationPause(), 0);
 }
 

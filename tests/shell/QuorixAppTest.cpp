@@ -10,7 +10,11 @@
 #include "core/SleepWithMessages.h"
 #include "platform/ui/COXSkinStyle.h"
 #include "platform/ui/CommonDialogs.h"
+#include "shell/CRunCtrlView.h"
+#include "shell/CRunDevOpView.h"
 #include "tests/support/Screenshot.h"
+
+#include <memory>
 
 namespace {
 
@@ -29,6 +33,11 @@ TEST_F(QuorixAppTest, StartupShowsTheMainFrameWithItsDiagnosticBarAndTheProjectT
     ASSERT_TRUE(projects->GetDocString(ext, CDocTemplate::filterExt));
     EXPECT_STREQ(ext, ".qpr");
     EXPECT_EQ(GetMainFrameHooks().GetProjectTemplate(), projects);
+    // The display rotation passes over the project's device list view only.
+    std::unique_ptr<CObject> listView(RUNTIME_CLASS(CRunCtrlView)->CreateObject());
+    std::unique_ptr<CObject> deviceView(RUNTIME_CLASS(CRunDevOpView)->CreateObject());
+    EXPECT_TRUE(GetMainFrameHooks().IsDeviceListView(dynamic_cast<CView*>(listView.get())));
+    EXPECT_FALSE(GetMainFrameHooks().IsDeviceListView(dynamic_cast<CView*>(deviceView.get())));
 
     // The core's diagnostic text reaches the bar, its status text the frame.
     GetShellServices().DiagOutput("Reply: 100% done");
