@@ -59,8 +59,12 @@ int CAx485Modbus::Receive(BYTE* pReply, int nWanted, int nTimeoutMs)
         if (elapsed >= static_cast<DWORD>(nTimeoutMs))
             break;
         BYTE byte = 0;
-        if (m_pComm->ReadChar(byte, static_cast<DWORD>(nTimeoutMs) - elapsed) < 0)
+        if (m_pComm->ReadChar(byte, static_cast<DWORD>(nTimeoutMs) - elapsed) < 0) {
+            // A device that hung up answers no more: the wait ends now.
+            if (m_pComm->IsLinkLost())
+                break;
             continue;
+        }
         pReply[got++] = byte;
         // An exception reply is address, function | 0x80, code and the CRC.
         if (got == 2 && (pReply[1] & 0x80))

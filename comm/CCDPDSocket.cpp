@@ -2,7 +2,6 @@
 
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"
-#include "platform/win/MessagePump.h"
 #include "platform/win/SocketWait.h"
 
 #include <algorithm>
@@ -130,15 +129,19 @@ void CCDPDSocket::OnReceive(int /*nErrorCode*/)
     }
 }
 
+int CCDPDSocket::FailPeerClosed()
+{
+    m_nLastError = CDPD_PEER_CLOSED;
+    return CDPD_PEER_CLOSED;
+}
+
 void CCDPDSocket::WaitForBytes(DWORD sliceMs)
 {
     CWaitDeadline deadline(sliceMs);
     while (!deadline.HasExpired()) {
-        if (!IsConnected() || m_bPeerClosed) {
-            // Nothing more can arrive: wait out the slice in the pump.
-            AfxGetMessagePump().WaitEvents(-1, deadline.RemainingMs());
-            continue;
-        }
+        // Nothing more can arrive: the reader fails at once.
+        if (!IsConnected() || m_bPeerClosed)
+            return;
         if (WaitReadable(m_client.GetHandle(), deadline)) {
             OnReceive(0);
             if (!IsRingEmpty())
@@ -151,6 +154,8 @@ int CCDPDSocket::RdByte(DWORD timeoutMs)
 {
     if (IsRingEmpty())
         OnReceive(0);
+    if (IsExhausted())
+        return FailPeerClosed();
     if (IsRingEmpty()) {
         if (timeoutMs == 0) {
             m_nLastError = CDPD_EMPTY;
@@ -161,6 +166,8 @@ int CCDPDSocket::RdByte(DWORD timeoutMs)
             WaitForBytes(static_cast<DWORD>(std::min(kReadSliceMs, remaining)));
             if (!IsRingEmpty())
                 break;
+            if (IsExhausted())
+                return FailPeerClosed();
             remaining -= kReadSliceMs;
         } while (remaining > 0);
         if (IsRingEmpty() && remaining == 0) {

@@ -20,6 +20,10 @@
 // Result codes: a byte 0..255, or -1 (peer closed, or the ring could not be
 // locked), -2 (ring full), -3 (nothing to read), -5 (a read time-out of a
 // whole multiple of 50 ms expired), -10 (a write was not taken in time).
+// Once the peer has closed or reset the connection and the ring is empty, a
+// read fails with -1 at once instead of waiting out its time-out: nothing
+// more can arrive, and a device that hung up must not cost every request
+// its full reply time.
 // GetLastError() also reports the system's error number of a failed
 // receive.
 
@@ -60,7 +64,8 @@ public:
     // notification of the connection.
     void OnReceive(int nErrorCode);
 
-    // The oldest byte of the ring, waiting at most timeoutMs for one.
+    // The oldest byte of the ring, waiting at most timeoutMs for one; -1 at
+    // once when the ring is empty and nothing more can arrive.
     int RdByte(DWORD timeoutMs);
     // Reads bytes one at a time until the terminator (stored too) or
     // nCapacity bytes; no NUL is added. 0 or the first failed read's code;
@@ -99,8 +104,11 @@ public:
 private:
     bool IsRingEmpty() const { return m_nWrite == m_nRead; }
     int FreeSpace() const;
-    // Waits up to sliceMs for bytes to reach the ring.
+    // Waits up to sliceMs for bytes to reach the ring; returns early once
+    // the peer has gone.
     void WaitForBytes(DWORD sliceMs);
+    // A read on an exhausted connection: last error and result -1.
+    int FailPeerClosed();
     bool LockRing(std::unique_lock<std::recursive_timed_mutex>& lock);
     void DiscardWaitingInput();
 

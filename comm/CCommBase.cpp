@@ -476,6 +476,13 @@ void CCommBase::SetDTR(BOOL bOn)
         m_pSerialPort->SetDTR(bOn);
 }
 
+BOOL CCommBase::IsLinkLost() const
+{
+    if (GetLinkMode() != LINK_TCP || !m_bSocketConnected || m_pSocket == nullptr)
+        return FALSE;
+    return m_pSocket->IsExhausted();
+}
+
 BOOL CCommBase::IsCarrierDetect()
 {
     switch (GetLinkMode()) {

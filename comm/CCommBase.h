@@ -104,6 +104,9 @@ public:
     const CCommRxRing& GetRxRing() const { return m_rxRing; }
 
     ELinkMode GetLinkMode() const;
+    // TCP: the device closed or reset the connection and every byte it sent
+    // has been read, so no reply can come any more. FALSE in the other modes.
+    BOOL IsLinkLost() const;
     // TCP: connected. Serial: the carrier-detect line is up. Satellite: FALSE.
     BOOL IsCarrierDetect();
     // Serial only: holds a break on the line for nMs.

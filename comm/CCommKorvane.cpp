@@ -98,7 +98,8 @@ BOOL CCommKorvane::SendPacket(CPelkPacket& packet)
         bReceived = RecvResponse(packet);
         if (bReceived || nTry == nTries - 1)
             break;
-        if (IsUserCancelled())
+        // A cancel, or a device that hung up: another try cannot be answered.
+        if (IsUserCancelled() || IsLinkLost())
             break;
         Debug().DiagLine("RETRY!");
         if (SleepWithMessages(static_cast<DWORD>(std::max(0, m_timing.GetValue(CCommTiming::RETRY_PAUSE)))) == 0)

@@ -155,8 +155,11 @@ int CCommModem::WaitRxByte(DWORD nMs)
         m_nPendingByte = byte;
         return 1;
     }
-    // A link that fails at once (closed, or its peer gone) must not turn the
-    // callers' polling into a spin.
+    // A device that hung up sends nothing more: the callers stop waiting.
+    if (IsLinkLost())
+        return -1;
+    // A link that fails at once (closed) must not turn the callers' polling
+    // into a spin.
     DWORD nLeft = timer.GetRemaining();
     if (nLeft > 0 && SleepWithMessages(nLeft) == 0)
         return -1;

@@ -148,7 +148,8 @@ protected:
     // link without waiting. The byte value, or a negative code for none.
     int TakeByteNoWait(BYTE& byte);
     // Blocks until a byte is waiting or nMs passed, pumping messages.
-    // 1 a byte is waiting, 0 none came, -1 a quit request is pending.
+    // 1 a byte is waiting, 0 none came, -1 a quit request is pending or the
+    // link is lost (CCommBase::IsLinkLost).
     int WaitRxByte(DWORD nMs);
     // One byte within nMs (a waiting byte first); negative for none.
     int ReadByteWithin(BYTE& byte, DWORD nMs);

@@ -309,7 +309,8 @@ int CCommOrra::pollPelkLogData(LPCTSTR rawFile, LPCTSTR burstBase, int nAddress,
         }
         if (!bOk) {
             bFailed = true;
-            if (IsUserCancelled() || nRetriesLeft <= 0) {
+            // A logger that hung up cannot answer a retry.
+            if (IsUserCancelled() || nRetriesLeft <= 0 || IsLinkLost()) {
                 nRetriesLeft = 0;
                 break;
             }
@@ -502,7 +503,7 @@ int CCommOrra::PollOrraLogData(LPCTSTR rawFile, int nAddress, CTime startTime, i
         bFirst = false;
         BOOL bOk = RequestLogBlock(packet, nAddress, bWithTime ? &nStart : nullptr, nTimeout);
         if (!bOk) {
-            if (IsUserCancelled())
+            if (IsUserCancelled() || IsLinkLost())
                 break;
             SleepWithMessages(kRetryWaitMs);
             bOk = RequestLogBlock(packet, nAddress, &nStart, nTimeout);

@@ -174,7 +174,8 @@ BOOL CCommOrra::ModbusTransact(CDWordArray& values, int nModbusAddr)
     int wanted = 2 * n + 5;
     while (static_cast<int>(reply.size()) < wanted) {
         const DWORD elapsed = GetTickCount() - start;
-        if (elapsed >= kModbusReplyMs) {
+        // A device that hung up fails the read as its silence would, but now.
+        if (elapsed >= kModbusReplyMs || IsLinkLost()) {
             m_lastErrText = "Timeout recv modbus response.";
             Debug().DiagPrintf("%s\r\n", m_lastErrText.GetString());
             return FALSE;

@@ -73,10 +73,11 @@ unsigned ClientThread(void* pArgument)
     std::string name = pRecord->getName();
     std::vector<char> buffer(CQuorixDoc::kServerReceiveSize);
     for (;;) {
-        // Any failure ends the connection: a reset, an orderly close, or a
-        // frame longer than the buffer, whose unread body would otherwise
-        // be taken for the next frame.
-        const int nLength = connection.receiveMessage(buffer.data(), buffer.size());
+        // Any failure ends the connection: a reset, an orderly close, no
+        // whole frame within the frame time-out, or a frame longer than the
+        // buffer, whose unread body would otherwise be taken for the next
+        // frame.
+        const int nLength = connection.receiveMessage(buffer.data(), buffer.size(), pRecord->getFrameTimeoutMs());
         if (nLength < 0)
             break;
         const bool bUtf16 = clientserver::IsUtf16Body(buffer.data(), static_cast<std::size_t>(nLength));
@@ -106,6 +107,7 @@ void ServeConnection(qsckServerThreadData& server, std::unique_ptr<qsckTcpSocket
     name += ":";
     name += kUnnamedMarker;
     auto pRecord = std::make_unique<qsckClientThreadData>(std::move(pConnection), name.c_str());
+    pRecord->setFrameTimeoutMs(server.getClientFrameTimeoutMs());
     auto pThread = std::make_unique<qsckThread>(ClientThread, pRecord.get());
     const bool bStarted = pThread->start();
     pRecord->setThread(std::move(pThread));

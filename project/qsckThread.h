@@ -84,10 +84,14 @@ public:
 
     bool isFinished() const { return m_bFinished.load(); }
     void setFinished(bool bFinished) { m_bFinished.store(bFinished); }
+    // How long the thread waits for the client's next whole frame.
+    int getFrameTimeoutMs() const { return m_nFrameTimeoutMs; }
+    void setFrameTimeoutMs(int nTimeoutMs) { m_nFrameTimeoutMs = nTimeoutMs; }
 
 private:
     std::unique_ptr<qsckTcpSocket> m_pConnection;
     std::atomic<bool> m_bFinished{false};
+    int m_nFrameTimeoutMs = qsckTcpSocket::kWaitForever;
 };
 
 // The listening socket (not owned) and the accept thread, with the table
@@ -98,6 +102,11 @@ public:
     static constexpr int kTableSize = 100;
     // Clients served at a time; a connection beyond them is closed at once.
     static constexpr int kMaxClients = 99;
+    // A client that completes no frame within this time is dropped, so
+    // that connections which send part of a frame, or nothing, and then
+    // stop cannot hold every place. A client copy of the program pings
+    // every few seconds, far within it.
+    static constexpr int kClientFrameTimeoutMs = 30000;
 
     qsckServerThreadData(qsckTcpSocket* pSocket, const char* name);
     // Joins the accept thread (its socket must have been shut down), then
@@ -120,9 +129,13 @@ public:
     // ends the accept thread instead of being tried again.
     void setStopping(bool bStopping) { m_bStopping.store(bStopping); }
     bool isStopping() const { return m_bStopping.load(); }
+    // The frame time-out given to clients accepted from now on.
+    int getClientFrameTimeoutMs() const { return m_nClientFrameTimeoutMs.load(); }
+    void setClientFrameTimeoutMs(int nTimeoutMs) { m_nClientFrameTimeoutMs.store(nTimeoutMs); }
 
 private:
     std::atomic<bool> m_bStopping{false};
+    std::atomic<int> m_nClientFrameTimeoutMs{kClientFrameTimeoutMs};
     mutable std::mutex m_tableLock;
     int m_nClientCount = 0;
     std::array<std::unique_ptr<qsckClientThreadData>, kTableSize> m_clients;

@@ -144,7 +144,7 @@ TEST_F(CDPDSocketTest, PeerCloseEndsReadsWithFailuresAfterTheBytesSentBeforeIt)
     m_peer.CloseConnection();
     EXPECT_EQ(m_socket.RdByte(1000), 'X');
     EXPECT_EQ(m_socket.RdByte(1000), 'Y');
-    EXPECT_EQ(m_socket.RdByte(100), CCDPDSocket::CDPD_TIMEOUT);
+    EXPECT_EQ(m_socket.RdByte(100), CCDPDSocket::CDPD_PEER_CLOSED);
     EXPECT_TRUE(m_socket.IsExhausted());
     // Writes to a closed connection are refused, never a signal.
     for (int i = 0; i < 3; ++i)
@@ -157,6 +157,39 @@ TEST_F(CDPDSocketTest, ResetByThePeerIsAFailedRead)
     m_peer.CloseConnection(true);
     EXPECT_LT(m_socket.RdByte(100), 0);
     EXPECT_TRUE(m_socket.IsExhausted());
+}
+
+// A device that hangs up (orderly or with a reset) ends a waiting read at
+// once: the read's own time-out is far longer than the test's
+// deadline, so only a read that noticed the peer's end passes.
+TEST_F(CDPDSocketTest, AReadWaitingOnAPeerThatHangsUpFailsAtOnce)
+{
+    constexpr DWORD kLongTimeoutMs = 60000;
+    constexpr long kDeadlineMs = 15000;
+    for (bool reset : {false, true}) {
+        SCOPED_TRACE(reset ? "reset" : "close");
+        CTcpPeer peer;
+        std::string error;
+        ASSERT_TRUE(peer.Listen(error)) << error;
+        CCDPDSocket socket;
+        ASSERT_TRUE(socket.Create());
+        ASSERT_TRUE(socket.Connect("127.0.0.1", static_cast<UINT>(peer.Port())));
+        ASSERT_TRUE(peer.Accept(kAcceptMs));
+        // The peer's FIN or RST may still be on its way when the read
+        // starts waiting.
+        peer.CloseConnection(reset);
+        auto start = Clock::now();
+        EXPECT_EQ(socket.RdByte(kLongTimeoutMs), CCDPDSocket::CDPD_PEER_CLOSED);
+        EXPECT_LT(ElapsedMs(start), kDeadlineMs);
+        EXPECT_EQ(socket.GetLastError(), CCDPDSocket::CDPD_PEER_CLOSED);
+        EXPECT_TRUE(socket.IsExhausted());
+        // Later reads, with or without a wait, fail the same way at once.
+        start = Clock::now();
+        EXPECT_EQ(socket.RdByte(0), CCDPDSocket::CDPD_PEER_CLOSED);
+        BYTE buffer[4] = {};
+        EXPECT_EQ(socket.ReadBuffer(buffer, 4, kLongTimeoutMs), CCDPDSocket::CDPD_PEER_CLOSED);
+        EXPECT_LT(ElapsedMs(start), kDeadlineMs);
+    }
 }
 
 TEST_F(CDPDSocketTest, ClearingWithoutDrainDropsTheRingAndWhatIsWaiting)
@@ -236,11 +269,8 @@ TEST_F(CDPDSocketTest, ReadsWaitInTheMessagePump)
     CCountingPump pump;
     EXPECT_EQ(m_socket.RdByte(100), CCDPDSocket::CDPD_TIMEOUT);
     EXPECT_GT(pump.Waits(), 0);
-    // Once the peer has gone, the wait still passes through the pump
-    // instead of blocking or spinning on the dead descriptor.
+    // Once the peer has gone, the read fails instead of blocking or
+    // spinning on the dead descriptor.
     m_peer.CloseConnection();
-    pump.ResetWaits();
-    EXPECT_EQ(m_socket.RdByte(100), CCDPDSocket::CDPD_TIMEOUT);
-    EXPECT_GT(pump.Waits(), 0);
-    EXPECT_LT(pump.Waits(), 50);
+    EXPECT_EQ(m_socket.RdByte(100), CCDPDSocket::CDPD_PEER_CLOSED);
 }

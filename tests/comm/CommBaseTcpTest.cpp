@@ -172,8 +172,9 @@ TEST_F(CommBaseTcpTest, PeerCloseMidConversationFailsReadsAndTheLinkStillCloses)
     ASSERT_TRUE(m_peer.Send("partial"));
     m_peer.CloseConnection();
     BYTE block[32] = {};
-    EXPECT_EQ(m_comm.ReadBuffer(block, 32, 100), CCDPDSocket::CDPD_TIMEOUT);
+    EXPECT_EQ(m_comm.ReadBuffer(block, 32, 100), CCDPDSocket::CDPD_PEER_CLOSED);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(block)), "partial");
+    EXPECT_TRUE(m_comm.IsLinkLost());
     // The first write after the close may still be taken; once the peer's
     // reset is back, writes fail instead of raising a signal.
     int result = 0;

@@ -20,11 +20,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
 #include <netinet/in.h>
+#include <poll.h>
 #include <string>
 #include <sys/file.h>
 #include <sys/socket.h>
@@ -356,6 +358,111 @@ TEST_F(ClientServerTest, ConnectionBeyondTheClientLimitIsClosedAtOnce)
     EXPECT_EQ(nReplies, 98);
     EXPECT_EQ(nClosed, 1);
     EXPECT_NE(lines.back().find("EOF"), std::string::npos);
+}
+
+// A connection from the test that sends some bytes and then stops.
+class CStalledPeer {
+public:
+    CStalledPeer(int nPort, const std::string& bytes)
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        address.sin_port = htons(static_cast<uint16_t>(nPort));
+        m_bConnected = ::connect(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof(address)) == 0 &&
+                       ::send(m_fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
+    }
+    ~CStalledPeer() { ::close(m_fd); }
+    CStalledPeer(const CStalledPeer&) = delete;
+    CStalledPeer& operator=(const CStalledPeer&) = delete;
+
+    bool IsConnected() const { return m_bConnected; }
+    // True once the server has closed or reset the connection, waiting at
+    // most timeoutMs for it.
+    bool HasEnded(int timeoutMs)
+    {
+        if (m_bEnded)
+            return true;
+        pollfd watched{m_fd, POLLIN, 0};
+        if (::poll(&watched, 1, timeoutMs) <= 0)
+            return false;
+        char byte = 0;
+        const ssize_t nRead = ::recv(m_fd, &byte, 1, MSG_DONTWAIT);
+        m_bEnded = nRead == 0 || (nRead < 0 && errno != EAGAIN && errno != EWOULDBLOCK);
+        return m_bEnded;
+    }
+
+private:
+    int m_fd = -1;
+    bool m_bConnected = false;
+    bool m_bEnded = false;
+};
+
+// Connections that send part of a frame and stop hold every place only
+// until the frame time-out: then they are dropped, and a well-behaved
+// client is served, while a client that keeps completing frames stays.
+TEST_F(ClientServerTest, ClientsStalledMidFrameAreDroppedAndFreeTheirPlaces)
+{
+    constexpr int kFrameTimeoutMs = 5000;
+    constexpr int kStalled = 150;
+    constexpr auto kDeadline = std::chrono::seconds(30);
+    auto doc = StartServerDoc();
+    doc->GetServerData()->setClientFrameTimeoutMs(kFrameTimeoutMs);
+    CTimeStampData samples[64];
+    int nCount = 0;
+    auto steady = MakeDoc({Sample(0, 0, 0), Sample(0, 0, 0)});
+    ASSERT_TRUE(steady->StartClient("127.0.0.1")) << shell.diag;
+    auto request = [&](CQuorixDoc& client) {
+        return client.RequestDevDataByType(nCount, samples, 64, client.GetDataSrc(0));
+    };
+    ASSERT_EQ(request(*steady), 0) << shell.diag;
+
+    // Half stop inside the header, half inside the body; the steady client
+    // goes on asking meanwhile. Each connection is taken by the server
+    // before the next is made, so none waits in the listen queue.
+    const std::string ping = Frame(std::string("000004D2PING") + '\0');
+    std::vector<std::unique_ptr<CStalledPeer>> stalled;
+    for (int i = 0; i < kStalled; ++i) {
+        stalled.push_back(std::make_unique<CStalledPeer>(m_nPort, ping.substr(0, i % 2 == 0 ? 3 : 10)));
+        ASSERT_TRUE(stalled.back()->IsConnected());
+        const int nServed = 1 + i + 1;
+        ASSERT_TRUE(WaitUntil([&] {
+            return nServed <= qsckServerThreadData::kMaxClients
+                       ? doc->GetServerData()->getClientCount() == nServed
+                       : stalled.back()->HasEnded(0);
+        })) << i;
+        if (i % 10 == 0) {
+            ASSERT_EQ(request(*steady), 0) << shell.diag;
+        }
+    }
+    ASSERT_EQ(doc->GetServerData()->getClientCount(), qsckServerThreadData::kMaxClients);
+    // Every place is held: a well-behaved client is turned away.
+    auto newcomer = MakeDoc({Sample(0, 0, 0), Sample(0, 0, 0)});
+    ASSERT_TRUE(newcomer->StartClient("127.0.0.1")) << shell.diag;
+    EXPECT_EQ(request(*newcomer), 6);
+
+    // Until the newcomer is served and every stalled connection has ended,
+    // the steady client keeps asking.
+    bool bServed = false;
+    auto firstOpen = stalled.begin();
+    const auto end = std::chrono::steady_clock::now() + kDeadline;
+    while (!(bServed && firstOpen == stalled.end()) && std::chrono::steady_clock::now() < end) {
+        ASSERT_EQ(request(*steady), 0) << shell.diag;
+        doc->ReapClients();
+        if (!bServed && doc->GetServerData()->getClientCount() < qsckServerThreadData::kMaxClients) {
+            ASSERT_TRUE(newcomer->StartClient("127.0.0.1")) << shell.diag;
+            bServed = request(*newcomer) == 0;
+        } else if (firstOpen != stalled.end() && (*firstOpen)->HasEnded(50)) {
+            ++firstOpen;
+        }
+    }
+    EXPECT_TRUE(bServed) << "the stalled clients kept every place";
+    EXPECT_EQ(firstOpen, stalled.end()) << "a stalled client was never dropped";
+    EXPECT_EQ(request(*steady), 0) << shell.diag;
+    EXPECT_TRUE(steady->IsClientConnected());
+    steady->SendQuit();
+    newcomer->SendQuit();
 }
 
 TEST_F(ClientServerTest, PortInUseFailsTheStartAndLeavesStandalone)

@@ -376,6 +376,8 @@ class LogMemory:
       logblock=N       records per upload reply (default: as many as fit)
       dieafter=N       the line drops from the N+1st upload request on: no
                        answer, and a TCP connection is closed
+      dieby=reset      the dropped TCP connection is reset (RST) instead of
+                       closed
       ptrbeyond=1      past the last record the logger answers with the
                        cut-off bytes of a pointer beyond its memory instead of
                        an empty reply
@@ -406,6 +408,7 @@ class LogMemory:
         self.sorted = all(a <= b for a, b in zip(self.times, self.times[1:]))
         self.block = int(fields.get("logblock", str(max(1, 255 // self.recsize))))
         self.die_after = int(fields.get("dieafter", "-1"))
+        self.die_by_reset = fields.get("dieby") == "reset"
         self.ptr_beyond = fields.get("ptrbeyond") == "1"
         self.uploads = 0
         self.cursor = 0
@@ -602,7 +605,7 @@ class Device:
             return
         if 0 <= mem.die_after <= mem.uploads:
             self.sim.events.log("DEAD")
-            self.sim.drop_link()
+            self.sim.drop_link(mem.die_by_reset)
             return
         mem.uploads += 1
         if len(args) == 6:
@@ -1242,11 +1245,14 @@ class Simulator:
             return
         self.write_now(data)
 
-    def drop_link(self):
-        """The line is lost: a TCP connection is closed (the listener takes
-        the next one); a pseudo-terminal just stays silent."""
+    def drop_link(self, reset=False):
+        """The line is lost: a TCP connection is closed, or reset (the
+        listener takes the next one); a pseudo-terminal just stays silent."""
         if self.args.tcp and self.link is not None:
-            self.events.log("CLOSED")
+            self.events.log("RESET" if reset else "CLOSED")
+            if reset:
+                # A zero linger time makes the close send RST.
+                self.link.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
             self.link.close()
             self.link = None
 

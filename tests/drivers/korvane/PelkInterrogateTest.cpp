@@ -123,8 +123,7 @@ TEST_F(PelkInterrogate, DroppedLineKeepsWhatCameAndResumesAfterIt)
 {
     LogSetup log;
     log.extra = ",dieafter=2";
-    // One try a request: the upload's own two attempts are what is tested,
-    // each waiting out the upload's reply time.
+    // One try a request: the upload itself notices the lost line.
     shell.numPelkRetry = 1;
     ASSERT_NO_FATAL_FAILURE(Start(Transport::Tcp, log));
     EXPECT_TRUE(src.interrogateDevData(&context)) << shell.diag;
@@ -140,6 +139,40 @@ TEST_F(PelkInterrogate, DroppedLineKeepsWhatCameAndResumesAfterIt)
     EXPECT_EQ(UploadStarts().front(), newest + 1);
     ExpectStoredExactly(Logged());
 }
+
+// The logger hangs up at the first upload request, closing the connection
+// or resetting it: the interrogation fails as soon as the link is seen to
+// be gone, instead of waiting out a reply time far longer than the test's
+// deadline on each try; nothing is stored, and the next interrogation over
+// a live line stores the whole log once.
+class PelkInterrogateHangUp : public PelkUploadTest, public ::testing::WithParamInterface<std::string> {};
+
+TEST_P(PelkInterrogateHangUp, FailsTheInterrogationAtOnceAndLosesNothing)
+{
+    constexpr int kLongReplyMs = 60000;
+    constexpr auto kDeadline = std::chrono::seconds(15);
+    for (int d = 0; d < CCommTimingTable::NumDevices; ++d) {
+        for (int t = 0; t < CCommTimingTable::NumConnTypes; ++t) {
+            CCommTiming* pRecord = shell.timing.GetRecord(d, t);
+            pRecord->SetValue(CCommTiming::RESPONSE_START_TIMEOUT, kLongReplyMs);
+            pRecord->SetValue(CCommTiming::LONG_TIMEOUT_3, kLongReplyMs);
+        }
+    }
+    LogSetup log;
+    log.extra = ",dieafter=0,dieby=" + GetParam();
+    ASSERT_NO_FATAL_FAILURE(Start(Transport::Tcp, log));
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(src.interrogateDevData(&context)) << shell.diag;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, kDeadline) << shell.diag;
+    EXPECT_TRUE(storage.stored.empty());
+    EXPECT_TRUE(link->sim.HasEvent(GetParam() == "reset" ? "RESET" : "CLOSED")) << Events();
+
+    ASSERT_NO_FATAL_FAILURE(Start(Transport::Tcp, LogSetup{}));
+    ASSERT_TRUE(src.interrogateDevData(&context)) << shell.diag;
+    ExpectStoredExactly(Logged());
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, PelkInterrogateHangUp, ::testing::Values("close", "reset"));
 
 // The user cancels during the upload: nothing of the cut upload is
 // processed, and the next interrogation stores the whole log once.
