@@ -69,6 +69,9 @@ public:
     // very start).
     BOOL IsMSAccessConnect() const;
     BOOL IsMySQLConnect() const;
+    // The open connection's driver is SQLite's (the project's own database
+    // is one).
+    BOOL IsSQLiteDriver() const;
     // The open connection's data source element and the connect string
     // from it (IsolateDSN); FALSE while closed or without a "DSN...;". The
     // static form serves any connection.
@@ -86,7 +89,9 @@ public:
     void ExecSQL(const CString& sql, const std::vector<CDBParam>& params) override;
     void ExecSQL(const CBoundSQL& statement) { ExecSQL(statement.sql, statement.params); }
 
-    // "CREATE TABLE <table>(ID <auto-increment type>,"
+    // "CREATE TABLE <table>(ID <auto-increment type>,"; SQLite's counter is
+    // its own (the settings hold none for it): an INTEGER PRIMARY KEY.
+    static constexpr const char* SQLiteAutoIncrement = "INTEGER PRIMARY KEY AUTOINCREMENT";
     CString BuildCreateTablePrefix(const CString& table) const;
 
     void LogDBException(CDBException* e) override;

@@ -12,6 +12,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,6 +93,24 @@ protected:
             break;
         }
         return ClientValue(*server, sql) == "1";
+    }
+
+    // The ID column of the table's rows in the order of the column given;
+    // the test fails on a row without one, or on one not above the row
+    // before it.
+    void ExpectCountedIDs(const std::string& table, const std::string& order, size_t nRows)
+    {
+        SCOPED_TRACE(table);
+        std::istringstream lines(ClientValue(*server, "SELECT ID FROM " + table + " ORDER BY " + order + ";"));
+        std::vector<long> ids;
+        for (std::string line; std::getline(lines, line);) {
+            char* end = nullptr;
+            const long id = std::strtol(line.c_str(), &end, 10);
+            EXPECT_TRUE(!line.empty() && *end == '\0') << "row " << ids.size() << " has the ID '" << line << "'";
+            EXPECT_TRUE(ids.empty() || id > ids.back()) << "row " << ids.size() << " has the ID " << id;
+            ids.push_back(id);
+        }
+        EXPECT_EQ(ids.size(), nRows);
     }
 
     void Post(const CBoundSQL& statement)
@@ -211,6 +231,45 @@ TEST_P(ProjectDatabase, RepostInsertsThenUpdatesTheRowsOfEveryParameter)
     EXPECT_TRUE(db.RepostData(project.Path().c_str(), env.DataSrcs(), CTime(2023, 3, 1, 0, 0, 0),
                               CTime(2023, 5, 1, 0, 0, 0)));
     EXPECT_FALSE(env.Shell().DiagHas("Inserting parm"));
+}
+
+// The ID column counts the rows as they are written, in every table.
+TEST_P(ProjectDatabase, EveryRowIsCountedInItsIDColumn)
+{
+    AddDevices();
+    CProjectDbSchema schema(db, project.Path().c_str(), env.DataSrcs());
+    ASSERT_TRUE(schema.SetUp()) << env.Shell().diag;
+    CBaseDataSrc& inlet = *env.DataSrcs()[0];
+    CDataStorage storage;
+    const std::vector<CTimeStampData> stored = {Sample(2024, 3, 1, 0, 1.0), Sample(2024, 3, 1, 1, 2.0),
+                                                Sample(2024, 3, 1, 2, 3.0)};
+    ASSERT_TRUE(storage.OpenForLogging(project.Path().c_str(), inlet, stored.front().GetTime(), 1));
+    for (const CTimeStampData& s : stored) {
+        for (int i = 0; i < inlet.GetParmObjCount(); ++i) {
+            CTimeStampData sample(s.GetStatus(), s.GetTime(), s.GetValue());
+            ASSERT_TRUE(storage.AppendRec(project.Path().c_str(), inlet, sample, i));
+        }
+    }
+    storage.CloseAll();
+    ASSERT_TRUE(db.RepostData(project.Path().c_str(), env.DataSrcs(), stored.front().GetTime(),
+                              stored.back().GetTime()))
+        << env.Shell().diag;
+    Post(db.BuildNoteInsertSQL(CTime(2024, 3, 2, 0, 0, 0), 1, "first", "", "Lake"));
+    Post(db.BuildNoteInsertSQL(CTime(2024, 3, 3, 0, 0, 0), 1, "second", "", "Lake"));
+
+    ExpectCountedIDs("Lake_DevData_5", "_Time", stored.size());
+    ExpectCountedIDs("Lake_DevDir", "_DevUniqueID", 2);
+    ExpectCountedIDs("Lake_DevDesc", "_DevUniqueID, _ParmNo", 4);
+    ExpectCountedIDs("Lake_DevNote", "_Time", 2);
+
+    // The table's own key still keeps a time to one row: the insert is
+    // refused, or on MariaDB updates the row there.
+    try {
+        db.ExecSQL(db.BuildDataInsertSQL(inlet, 0, stored.front(), "Lake"));
+    } catch (CDBException* e) {
+        e->Delete();
+    }
+    EXPECT_EQ(ClientValue(*server, "SELECT COUNT(*) FROM Lake_DevData_5;"), std::to_string(stored.size()));
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ProjectDatabase, ::testing::ValuesIn(AllTestDatabaseKinds()), KindName);
