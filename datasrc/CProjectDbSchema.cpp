@@ -68,8 +68,9 @@ CString CProjectDbSchema::BuildDevDirTableSQL() const
                "\"_Desc\" VARCHAR2(64),\"_NumParm\" INTEGER NOT NULL,\"_Note\" VARCHAR2(255) );";
     }
     const PlainTypes t = GetPlainTypes();
-    return m_db.BuildCreateTablePrefix(table) + "_DevUniqueID " + t.integer + " " + TableKey() + "," + "_DevID " + t.integer
-         + "," + "_Desc " + t.chars + "(64)," + "_NumParm " + t.integer + "," + "_Note " + t.chars + "(255) " + ");";
+    return m_db.BuildCreateTablePrefix(table) + "_DevUniqueID " + t.integer + " " + TableKey() + "," + "_DevID "
+         + t.integer + "," + "_Desc " + t.chars + "(64)," + "_NumParm " + t.integer + "," + "_Note " + t.chars
+         + "(255) " + ");";
 }
 
 CString CProjectDbSchema::BuildDevDescTableSQL() const
