@@ -143,6 +143,19 @@ BOOL CODBCDBase::IsMySQLConnect() const
     return ConnectNames(GetConnect(), "MYSQL");
 }
 
+BOOL CODBCDBase::IsSQLiteDriver() const
+{
+    if (!CDatabase::IsOpen())
+        return FALSE;
+    try {
+        return GetDBMSName() == "SQLite";
+    } catch (CDBException* e) {
+        ::LogDBException(e);
+        e->Delete();
+    }
+    return FALSE;
+}
+
 BOOL CODBCDBase::GetDSNString(const CDatabase& db, CString& dsnPart, CString& connectPart)
 {
     if (!db.IsOpen())
@@ -156,7 +169,7 @@ BOOL CODBCDBase::GetDSNString(const CDatabase& db, CString& dsnPart, CString& co
 
 CSQLDialect CODBCDBase::GetDialect() const
 {
-    return CSQLDialect::For(m_Config.GetDBType(), IsMySQLConnect(), IsMSAccessConnect());
+    return CSQLDialect::For(m_Config.GetDBType(), IsMySQLConnect(), IsMSAccessConnect(), IsSQLiteDriver());
 }
 
 void CODBCDBase::ExecSQL(const CString& sql)
@@ -181,6 +194,7 @@ void CODBCDBase::ExecSQL(const CString& sql, const std::vector<CDBParam>& params
 CString CODBCDBase::BuildCreateTablePrefix(const CString& table) const
 {
     const CAppProfile& profile = GetAppProfile();
+    const CSQLDialect dialect = GetDialect();
     CString autoIncrement = profile.m_strGenericAutoIncrement;
     if (IsMSAccessConnect())
         autoIncrement = profile.m_strAccessAutoIncrement;
@@ -190,7 +204,9 @@ CString CODBCDBase::BuildCreateTablePrefix(const CString& table) const
         autoIncrement = profile.m_strAccessAutoIncrement;
     else if (m_Config.IsMySQLDB())
         autoIncrement = profile.m_strMySQLAutoIncrement;
-    return "CREATE TABLE " + GetDialect().Ident(table) + "(ID " + autoIncrement + ",";
+    else if (dialect.IsSQLite())
+        autoIncrement = SQLiteAutoIncrement;
+    return "CREATE TABLE " + dialect.Ident(table) + "(ID " + autoIncrement + ",";
 }
 
 void CODBCDBase::LogDBException(CDBException* e)

@@ -69,6 +69,9 @@ public:
     // very start).
     BOOL IsMSAccessConnect() const;
     BOOL IsMySQLConnect() const;
+    // The open connection's driver is SQLite's (the project's own database
+    // is one).
+    BOOL IsSQLiteDriver() const;
     // The open connection's data source element and the connect string
     // from it (IsolateDSN); FALSE while closed or without a "DSN...;". The
     // static form serves any connection.
@@ -86,7 +89,9 @@ public:
     void ExecSQL(const CString& sql, const std::vector<CDBParam>& params) override;
     void ExecSQL(const CBoundSQL& statement) { ExecSQL(statement.sql, statement.params); }
 
-    // "CREATE TABLE <table>(ID <auto-increment type>,"
+    // "CREATE TABLE <table>(ID <auto-increment type>,"; SQLite's counter is
+    // its own (the settings hold none for it): an INTEGER PRIMARY KEY.
+    static constexpr const char* SQLiteAutoIncrement = "INTEGER PRIMARY KEY AUTOINCREMENT";
     CString BuildCreateTablePrefix(const CString& table) const;
 
     void LogDBException(CDBException* e) override;
@@ -138,6 +143,17 @@ public:
     BOOL RepostData(LPCTSTR projectPath, std::span<CBaseDataSrc* const> dataSrcs, CTime from, CTime to,
                     CBaseFile* pSQLFile = nullptr);
 
+    // Posts what the device's data files hold after the newest row of the
+    // device in the database, up to storedUntil (the newest time the files
+    // hold): a record set whose INSERT never ran because the program ended
+    // after its data files were written. Nothing is posted while posting is
+    // off, the connection closed or only previewed, while the SQL backup
+    // file waits for its replay (its statements bring their rows), or when
+    // the database holds no row of the device (what was stored before
+    // posting began is the repost's). FALSE, reported, when the newest row
+    // or a data file could not be read.
+    BOOL PostDataPastNewestRow(LPCTSTR projectPath, CBaseDataSrc& src, CTime storedUntil);
+
 private:
     // Statements of one replay that ran, failed, and failed without
     // reaching the failed-statement file.
@@ -180,6 +196,10 @@ private:
     // The time as the statement writes it: a '?' marker with the time text
     // bound, or the quoted dialect's date literal.
     CString TimeValue(CTime time, std::vector<CDBParam>& params) const;
+    // The time of the device's newest row in its data table; 0 when it has
+    // none. FALSE, reported, when the query failed or its time is not one
+    // of "YYYY-MM-DD HH:MM:SS".
+    BOOL NewestDataRowTime(const CBaseDataSrc& src, LPCTSTR projectTitle, CTime& newest);
     BOOL RepostParm(LPCTSTR projectPath, CBaseDataSrc& src, int nParm, CTime from, CTime to, CBaseFile* pSQLFile);
     // How one sample of a repost ended.
     enum class RepostResult { Done, Skipped, WriteFailed };

@@ -1,5 +1,6 @@
 // Sample and note rows: the statements that write them, the test for an
-// existing sample row, and the repost of stored samples.
+// existing sample row, the repost of stored samples, and the posting of
+// what the data files hold past the database's newest row.
 
 #include "datasrc/CODBCDBase.h"
 
@@ -17,6 +18,9 @@
 #include "platform/db/CDBException.h"
 #include "platform/db/CRecordset.h"
 
+#include <ctime>
+#include <iomanip>
+#include <sstream>
 #include <vector>
 
 namespace {
@@ -74,6 +78,19 @@ BOOL OpenForRecords(CDataFile& file)
     }
     file.Close();
     return FALSE;
+}
+
+// A time as the databases give a time column back ("YYYY-MM-DD HH:MM:SS",
+// fractions of a second ignored), in local time.
+BOOL ParseRowTime(const CString& text, CTime& time)
+{
+    std::tm parts{};
+    std::istringstream in(static_cast<LPCTSTR>(text));
+    in >> std::get_time(&parts, "%Y-%m-%d %H:%M:%S");
+    if (in.fail())
+        return FALSE;
+    time = CTime(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec);
+    return time.GetTime() > 0;
 }
 
 } // namespace
@@ -241,4 +258,45 @@ CODBCDBase::RepostResult CODBCDBase::RepostSample(const CBaseDataSrc& src, int n
         e->Delete();
     }
     return RepostResult::Skipped;
+}
+
+BOOL CODBCDBase::NewestDataRowTime(const CBaseDataSrc& src, LPCTSTR projectTitle, CTime& newest)
+{
+    const CSQLDialect dialect = GetDialect();
+    const CString table = DevDataTableName(src, projectTitle);
+    CString sql;
+    sql.Format("SELECT MAX(%s) FROM %s WHERE %s=%d;", dialect.Ident(TimeColName()), dialect.Ident(table),
+               dialect.Ident("_DevUniqueID"), src.GetDevUniqueID());
+    newest = CTime();
+    BOOL bRead = FALSE;
+    CRecordset rows(this);
+    try {
+        rows.Open(CRecordset::snapshot, sql, CRecordset::readOnly);
+        CString text;
+        if (rows.GetRecordCount() > 0 && !rows.IsFieldNull(static_cast<short>(0)))
+            rows.GetFieldValue(static_cast<short>(0), text);
+        bRead = text.IsEmpty() || ParseRowTime(text, newest);
+        if (!bRead)
+            ReportODBC("Fail to read the time '%s' of the newest row of '%s'.", text, table);
+    } catch (CDBException* e) {
+        ReportODBC("%s", sql);
+        ::LogDBException(e);
+        e->Delete();
+    }
+    rows.Close();
+    return bRead;
+}
+
+BOOL CODBCDBase::PostDataPastNewestRow(LPCTSTR projectPath, CBaseDataSrc& src, CTime storedUntil)
+{
+    if (!GetEnabled() || !IsOpen() || m_Config.GetPreview() || SQLBackupExists(projectPath))
+        return TRUE;
+    CTime newest;
+    if (!NewestDataRowTime(src, ProjectTitleOf(projectPath), newest))
+        return FALSE;
+    if (newest.GetTime() == 0 || storedUntil <= newest)
+        return TRUE;
+    ReportODBC("Posting the data of '%s' stored after %s...", src.GetName(), TimeText(newest));
+    CBaseDataSrc* const dataSrcs[] = {&src};
+    return RepostData(projectPath, dataSrcs, newest + CTimeSpan(1), storedUntil);
 }

@@ -41,6 +41,11 @@ CString CProjectDbSchema::Ident(const CString& name) const
     return m_db.GetDialect().Ident(name);
 }
 
+CString CProjectDbSchema::TableKey() const
+{
+    return m_db.GetDialect().TableKey();
+}
+
 BOOL CProjectDbSchema::SetUp()
 {
     BOOL bAll = CreateDevDirTable();
@@ -63,8 +68,9 @@ CString CProjectDbSchema::BuildDevDirTableSQL() const
                "\"_Desc\" VARCHAR2(64),\"_NumParm\" INTEGER NOT NULL,\"_Note\" VARCHAR2(255) );";
     }
     const PlainTypes t = GetPlainTypes();
-    return m_db.BuildCreateTablePrefix(table) + "_DevUniqueID " + t.integer + " PRIMARY KEY," + "_DevID " + t.integer
-         + "," + "_Desc " + t.chars + "(64)," + "_NumParm " + t.integer + "," + "_Note " + t.chars + "(255) " + ");";
+    return m_db.BuildCreateTablePrefix(table) + "_DevUniqueID " + t.integer + " " + TableKey() + "," + "_DevID "
+         + t.integer + "," + "_Desc " + t.chars + "(64)," + "_NumParm " + t.integer + "," + "_Note " + t.chars
+         + "(255) " + ");";
 }
 
 CString CProjectDbSchema::BuildDevDescTableSQL() const
@@ -83,7 +89,7 @@ CString CProjectDbSchema::BuildDevDescTableSQL() const
          + "_ParmNID " + t.integer + "," + "_ParmName " + t.chars + "(32)," + "_ParmUnit " + t.integer + ","
          + "_UnitName " + t.chars + "(32)," + "_ParmType " + t.integer + "," + "_TypeName " + t.chars + "(32),"
          + "_LoRange " + t.real + "," + "_HiRange " + t.real + "," + "_Mfg CHAR(64)," + "_Model CHAR(64),"
-         + "_Note " + t.chars + "(255)," + "PRIMARY KEY(_DevUniqueID, _ParmNo) " + " );";
+         + "_Note " + t.chars + "(255)," + TableKey() + "(_DevUniqueID, _ParmNo) " + " );";
 }
 
 CString CProjectDbSchema::BuildDevNoteTableSQL() const
@@ -95,7 +101,7 @@ CString CProjectDbSchema::BuildDevNoteTableSQL() const
              + " DATE PRIMARY KEY,\"_NoteType\" INTEGER,\"_Note\" VARCHAR2(64),\"_Detail\" VARCHAR2(255) );";
     }
     const PlainTypes t = GetPlainTypes();
-    return m_db.BuildCreateTablePrefix(table) + timeCol + " " + t.dateTime + " PRIMARY KEY," + "_NoteType "
+    return m_db.BuildCreateTablePrefix(table) + timeCol + " " + t.dateTime + " " + TableKey() + "," + "_NoteType "
          + t.integer + "," + "_Note " + t.chars + "(64)," + "_Detail " + t.chars + "(255) " + ");";
 }
 
@@ -111,7 +117,7 @@ CString CProjectDbSchema::BuildDevDataTableSQL(const CBaseDataSrc& src, int nInd
     }
     const PlainTypes t = GetPlainTypes();
     return m_db.BuildCreateTablePrefix(table) + "_DevUniqueID " + t.integer + "," + timeCol + " " + t.dateTime
-         + ",PRIMARY KEY(_DevUniqueID, " + timeCol + ") );";
+         + "," + TableKey() + "(_DevUniqueID, " + timeCol + ") );";
 }
 
 CString CProjectDbSchema::BuildAddParmColumnSQL(const CBaseDataSrc& src, const CParmObj& parm) const

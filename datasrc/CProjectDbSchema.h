@@ -53,6 +53,8 @@ private:
     BOOL CreateTable(const CString& sql, const CString& table);
     BOOL CreateDevDataTable(const CBaseDataSrc& src, int nIndex);
     CString Ident(const CString& name) const;
+    // The plain dialect's words for the table's own key.
+    CString TableKey() const;
 
     CODBCDBase& m_db;
     CString m_strProjectTitle;

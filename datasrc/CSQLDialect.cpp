@@ -53,7 +53,7 @@ CString OneLine(CString text)
 
 } // namespace
 
-CSQLDialect CSQLDialect::For(int nDBType, BOOL bMySQLConnect, BOOL bAccessConnect)
+CSQLDialect CSQLDialect::For(int nDBType, BOOL bMySQLConnect, BOOL bAccessConnect, BOOL bSQLiteDriver)
 {
     if (nDBType == CODBCConfig::DBOracle)
         return CSQLDialect(Product::Oracle);
@@ -61,7 +61,14 @@ CSQLDialect CSQLDialect::For(int nDBType, BOOL bMySQLConnect, BOOL bAccessConnec
         return CSQLDialect(Product::MySQL);
     if (bAccessConnect || nDBType == CODBCConfig::DBAccess)
         return CSQLDialect(Product::Access);
+    if (bSQLiteDriver)
+        return CSQLDialect(Product::SQLite);
     return CSQLDialect(Product::Other);
+}
+
+CString CSQLDialect::TableKey() const
+{
+    return IsSQLite() ? CString("UNIQUE") : CString("PRIMARY KEY");
 }
 
 BOOL CSQLDialect::IsPlainIdent(const CString& name)

@@ -31,17 +31,25 @@ struct CBoundSQL {
 
 class CSQLDialect {
 public:
-    enum class Product { Other, Access, MySQL, Oracle };
+    enum class Product { Other, Access, MySQL, Oracle, SQLite };
 
     // The dialect of a database type code (CODBCConfig), or of a connection
-    // whose connect string names MySQL or MS Access.
-    static CSQLDialect For(int nDBType, BOOL bMySQLConnect, BOOL bAccessConnect);
+    // whose connect string names MySQL or MS Access, or whose driver is
+    // SQLite's (a type code of its own, MySQL or Access, still wins).
+    static CSQLDialect For(int nDBType, BOOL bMySQLConnect, BOOL bAccessConnect, BOOL bSQLiteDriver = FALSE);
     explicit CSQLDialect(Product product) : m_product(product) {}
 
     Product GetProduct() const { return m_product; }
     BOOL IsQuotedIdent() const { return m_product == Product::Oracle; }
     BOOL IsAccess() const { return m_product == Product::Access; }
     BOOL IsMySQL() const { return m_product == Product::MySQL; }
+    BOOL IsSQLite() const { return m_product == Product::SQLite; }
+
+    // The words that make a table's own key in a CREATE TABLE of the plain
+    // dialect. SQLite counts the ID column only when it is the table's
+    // primary key, and a table has one: there the other keys are UNIQUE,
+    // which SQLite enforces the same way.
+    CString TableKey() const;
 
     // A name ready to stand in a statement.
     CString Ident(const CString& name) const;

@@ -419,6 +419,11 @@ public:
     // only what its run opened.
     BOOL OpenInterrogationODBC(BOOL bManual);
     void CloseInterrogationODBC(BOOL bOpened);
+    // Before a device is read: what its data files hold past its newest
+    // database row goes to the database (a record set the program stored
+    // but ended before posting). After the new sets it would no longer be
+    // the newest, and stay missing.
+    void PostDataPastNewestRow(int nIndex);
     // Keeps the parameters' alarm states through an upload and raises their
     // changes afterwards.
     void SaveAlarmStates(int nIndex);

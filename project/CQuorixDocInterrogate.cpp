@@ -13,6 +13,7 @@
 #include "project/CQuorixDoc.h"
 
 #include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CDataStorage.h"
 #include "datasrc/CGroupDataSrcObj.h"
 #include "datasrc/ConnectString.h"
 #include "datasrc/ScheduleClock.h"
@@ -411,6 +412,8 @@ int CQuorixDoc::InterrogateHeldDevice(int nIndex, BOOL bManual, BOOL bAskTimeWin
     if (bManual || (IsScheduleDue(pDataSrc) && ReadEngineSettings().bShowAutoProgress))
         ShowDeviceProgress(bManual, pDataSrc->GetNameWithID());
 
+    if (bManual || IsScheduleDue(pDataSrc))
+        PostDataPastNewestRow(nIndex);
     const CString projectPath = GetPathName();
     FillContext(context, nIndex, bManual, projectPath);
     SaveAlarmStates(nIndex);
@@ -456,6 +459,7 @@ int CQuorixDoc::InterrogateHeldDataSrc(int nIndex, BOOL bManual, CCommBase* pCom
     }
     GetDebugObj().DiagLine(pDataSrc->GetName());
 
+    PostDataPastNewestRow(nIndex);
     CInterogateDevContext context;
     const CString projectPath = GetPathName();
     FillContext(context, nIndex, bManual, projectPath);
@@ -702,6 +706,18 @@ void CQuorixDoc::CloseInterrogationODBC(BOOL bOpened)
     DiagLine("Interrogation: Close ODBC connection '%s'...", static_cast<LPCTSTR>(shownDSN));
     m_ODBC.Close();
     config.SetConnected(0);
+}
+
+void CQuorixDoc::PostDataPastNewestRow(int nIndex)
+{
+    CBaseDataSrc* pDataSrc = GetDataSrc(nIndex);
+    const CDataStorage* pStorage = GetStorage(nIndex);
+    if (pDataSrc == nullptr || pStorage == nullptr)
+        return;
+    const CTime storedUntil(static_cast<__time64_t>(pStorage->GetMaxLastTime()));
+    if (!m_ODBC.PostDataPastNewestRow(GetPathName(), *pDataSrc, storedUntil))
+        DiagLine("Fail to post the stored data of '%s' that the database lacks.",
+                 static_cast<LPCTSTR>(pDataSrc->GetNameWithID()));
 }
 
 // ---- Alarm framing of one device

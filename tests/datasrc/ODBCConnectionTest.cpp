@@ -153,7 +153,8 @@ TEST_F(ProjectConnection, ProductRecognisedFromTheConnectString)
     const Case cases[] = {
         {"Lake ms access", TRUE, FALSE, "CREATE TABLE t(ID AUTOINCREMENT,"},
         {"Lake MySQL", FALSE, TRUE, "CREATE TABLE t(ID INTEGER AUTO_INCREMENT UNIQUE,"},
-        {"Lake", FALSE, FALSE, "CREATE TABLE t(ID INTEGER IDENTITY,"},
+        // The source is SQLite's: its own counter, not the generic one.
+        {"Lake", FALSE, FALSE, "CREATE TABLE t(ID INTEGER PRIMARY KEY AUTOINCREMENT,"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.source);

@@ -12,6 +12,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -91,6 +94,24 @@ protected:
             break;
         }
         return ClientValue(*server, sql) == "1";
+    }
+
+    // The ID column of the table's rows in the order of the column given;
+    // the test fails on a row without one, or on one not above the row
+    // before it.
+    void ExpectCountedIDs(const std::string& table, const std::string& order, size_t nRows)
+    {
+        SCOPED_TRACE(table);
+        std::istringstream lines(ClientValue(*server, "SELECT ID FROM " + table + " ORDER BY " + order + ";"));
+        std::vector<long> ids;
+        for (std::string line; std::getline(lines, line);) {
+            char* end = nullptr;
+            const long id = std::strtol(line.c_str(), &end, 10);
+            EXPECT_TRUE(!line.empty() && *end == '\0') << "row " << ids.size() << " has the ID '" << line << "'";
+            EXPECT_TRUE(ids.empty() || id > ids.back()) << "row " << ids.size() << " has the ID " << id;
+            ids.push_back(id);
+        }
+        EXPECT_EQ(ids.size(), nRows);
     }
 
     void Post(const CBoundSQL& statement)
@@ -211,6 +232,94 @@ TEST_P(ProjectDatabase, RepostInsertsThenUpdatesTheRowsOfEveryParameter)
     EXPECT_TRUE(db.RepostData(project.Path().c_str(), env.DataSrcs(), CTime(2023, 3, 1, 0, 0, 0),
                               CTime(2023, 5, 1, 0, 0, 0)));
     EXPECT_FALSE(env.Shell().DiagHas("Inserting parm"));
+}
+
+// The ID column counts the rows as they are written, in every table.
+TEST_P(ProjectDatabase, EveryRowIsCountedInItsIDColumn)
+{
+    AddDevices();
+    CProjectDbSchema schema(db, project.Path().c_str(), env.DataSrcs());
+    ASSERT_TRUE(schema.SetUp()) << env.Shell().diag;
+    CBaseDataSrc& inlet = *env.DataSrcs()[0];
+    CDataStorage storage;
+    const std::vector<CTimeStampData> stored = {Sample(2024, 3, 1, 0, 1.0), Sample(2024, 3, 1, 1, 2.0),
+                                                Sample(2024, 3, 1, 2, 3.0)};
+    ASSERT_TRUE(storage.OpenForLogging(project.Path().c_str(), inlet, stored.front().GetTime(), 1));
+    for (const CTimeStampData& s : stored) {
+        for (int i = 0; i < inlet.GetParmObjCount(); ++i) {
+            CTimeStampData sample(s.GetStatus(), s.GetTime(), s.GetValue());
+            ASSERT_TRUE(storage.AppendRec(project.Path().c_str(), inlet, sample, i));
+        }
+    }
+    storage.CloseAll();
+    ASSERT_TRUE(db.RepostData(project.Path().c_str(), env.DataSrcs(), stored.front().GetTime(),
+                              stored.back().GetTime()))
+        << env.Shell().diag;
+    Post(db.BuildNoteInsertSQL(CTime(2024, 3, 2, 0, 0, 0), 1, "first", "", "Lake"));
+    Post(db.BuildNoteInsertSQL(CTime(2024, 3, 3, 0, 0, 0), 1, "second", "", "Lake"));
+
+    ExpectCountedIDs("Lake_DevData_5", "_Time", stored.size());
+    ExpectCountedIDs("Lake_DevDir", "_DevUniqueID", 2);
+    ExpectCountedIDs("Lake_DevDesc", "_DevUniqueID, _ParmNo", 4);
+    ExpectCountedIDs("Lake_DevNote", "_Time", 2);
+
+    // The table's own key still keeps a time to one row: the insert is
+    // refused, or on MariaDB updates the row there.
+    try {
+        db.ExecSQL(db.BuildDataInsertSQL(inlet, 0, stored.front(), "Lake"));
+    } catch (CDBException* e) {
+        e->Delete();
+    }
+    EXPECT_EQ(ClientValue(*server, "SELECT COUNT(*) FROM Lake_DevData_5;"), std::to_string(stored.size()));
+}
+
+// What the data files hold past the device's newest row goes to the
+// database once; a device without rows, and a project whose backup file
+// waits for its replay, get nothing.
+TEST_P(ProjectDatabase, DataPastTheNewestRowIsPostedOnce)
+{
+    CTestDevice& inlet = env.AddDevice("Inlet", 5);
+    inlet.AddParm(kCelsius);
+    inlet.AddParm(kKPa);
+    CProjectDbSchema schema(db, project.Path().c_str(), env.DataSrcs());
+    ASSERT_TRUE(schema.SetUp()) << env.Shell().diag;
+    db.GetConfig().SetEnabled(TRUE);
+    CBaseDataSrc& src = inlet.DataSrc();
+    const std::vector<CTimeStampData> stored = {Sample(2024, 1, 31, 22, 1.0), Sample(2024, 1, 31, 23, 2.0),
+                                                Sample(2024, 2, 1, 0, 3.0), Sample(2024, 2, 1, 1, 4.0)};
+    CDataStorage storage;
+    ASSERT_TRUE(storage.OpenForLogging(project.Path().c_str(), src, stored.front().GetTime(), 1));
+    for (const CTimeStampData& s : stored) {
+        for (int i = 0; i < 2; ++i) {
+            CTimeStampData sample(s.GetStatus(), s.GetTime(), s.GetValue() * (i + 1));
+            ASSERT_TRUE(storage.AppendRec(project.Path().c_str(), src, sample, i));
+        }
+    }
+    storage.CloseAll();
+    const CTime storedUntil = stored.back().GetTime();
+    const std::string count = "SELECT COUNT(*) FROM Lake_DevData_5;";
+
+    // No row of the device yet: what was stored before posting began stays
+    // the repost's.
+    EXPECT_TRUE(db.PostDataPastNewestRow(project.Path().c_str(), src, storedUntil)) << env.Shell().diag;
+    EXPECT_EQ(ClientValue(*server, count), "0");
+
+    Post(db.BuildDataInsertSQL(src, 0, stored[0], "Lake"));
+    Post(db.BuildDataInsertSQL(src, 0, stored[1], "Lake"));
+    // Statements waiting for their replay bring their own rows.
+    ASSERT_TRUE(db.AppendSQLBackup(project.Path().c_str(), CString("SELECT 1;")));
+    EXPECT_TRUE(db.PostDataPastNewestRow(project.Path().c_str(), src, storedUntil));
+    EXPECT_EQ(ClientValue(*server, count), "2");
+    std::filesystem::remove(project.BackupPath());
+
+    for (int nRun = 0; nRun < 2; ++nRun) {
+        SCOPED_TRACE(nRun);
+        EXPECT_TRUE(db.PostDataPastNewestRow(project.Path().c_str(), src, storedUntil)) << env.Shell().diag;
+        EXPECT_EQ(ClientValue(*server, "SELECT _Time FROM Lake_DevData_5 WHERE P_0x00010000_001=2*P_0x00000000_000 "
+                                       "AND P_0x00000000_000 IN (3, 4) ORDER BY _Time;"),
+                  "2024-02-01 00:00:00\n2024-02-01 01:00:00");
+        EXPECT_EQ(ClientValue(*server, count), "4");
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Databases, ProjectDatabase, ::testing::ValuesIn(AllTestDatabaseKinds()), KindName);

@@ -17,19 +17,32 @@ TEST(SQLDialect, ProductFromTypeAndConnection)
         int nType;
         BOOL bMySQLConnect;
         BOOL bAccessConnect;
+        BOOL bSQLiteDriver;
         Product expected;
     };
     const Case cases[] = {
-        {CODBCConfig::DBOther, FALSE, FALSE, Product::Other},
-        {CODBCConfig::DBSQL2000, FALSE, FALSE, Product::Other},
-        {CODBCConfig::DBAccess, FALSE, FALSE, Product::Access},
-        {CODBCConfig::DBMySQL, FALSE, FALSE, Product::MySQL},
-        {CODBCConfig::DBOther, TRUE, FALSE, Product::MySQL},
-        {CODBCConfig::DBOther, FALSE, TRUE, Product::Access},
-        {CODBCConfig::DBOracle, TRUE, FALSE, Product::Oracle},
+        {CODBCConfig::DBOther, FALSE, FALSE, FALSE, Product::Other},
+        {CODBCConfig::DBSQL2000, FALSE, FALSE, FALSE, Product::Other},
+        {CODBCConfig::DBAccess, FALSE, FALSE, FALSE, Product::Access},
+        {CODBCConfig::DBMySQL, FALSE, FALSE, FALSE, Product::MySQL},
+        {CODBCConfig::DBOther, TRUE, FALSE, FALSE, Product::MySQL},
+        {CODBCConfig::DBOther, FALSE, TRUE, FALSE, Product::Access},
+        {CODBCConfig::DBOracle, TRUE, FALSE, FALSE, Product::Oracle},
+        // SQLite's driver: its own dialect unless the type names another.
+        {CODBCConfig::DBOther, FALSE, FALSE, TRUE, Product::SQLite},
+        {CODBCConfig::DBSQL2000, FALSE, FALSE, TRUE, Product::SQLite},
+        {CODBCConfig::DBMySQL, FALSE, FALSE, TRUE, Product::MySQL},
+        {CODBCConfig::DBOther, FALSE, TRUE, TRUE, Product::Access},
+        {CODBCConfig::DBOracle, FALSE, FALSE, TRUE, Product::Oracle},
     };
-    for (const Case& c : cases)
-        EXPECT_EQ(CSQLDialect::For(c.nType, c.bMySQLConnect, c.bAccessConnect).GetProduct(), c.expected) << c.nType;
+    for (const Case& c : cases) {
+        EXPECT_EQ(CSQLDialect::For(c.nType, c.bMySQLConnect, c.bAccessConnect, c.bSQLiteDriver).GetProduct(),
+                  c.expected)
+            << c.nType << " SQLite " << c.bSQLiteDriver;
+    }
+    // SQLite's counter holds the primary key; the table's own key is UNIQUE.
+    EXPECT_EQ(std::string(CSQLDialect(Product::SQLite).TableKey()), "UNIQUE");
+    EXPECT_EQ(std::string(CSQLDialect(Product::Other).TableKey()), "PRIMARY KEY");
 }
 
 TEST(SQLDialect, OnlyNamesThatAreNotPlainWordsAreQuoted)

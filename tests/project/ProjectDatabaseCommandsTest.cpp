@@ -612,7 +612,9 @@ TEST_F(ProjectDatabase, SetupDatabaseMakesTheTablesOfTheChosenSource)
     EXPECT_TRUE(env.Shell().Showed("Overwrite existing ODBC connection 'DSN=QuorixSetup;'?") ||
                 env.Shell().Showed("Do you want to setup new ODBC connection?"));
     EXPECT_TRUE(doc->m_ODBC.IsOpen()) << Diag();
-    EXPECT_EQ(ClientValue(sqlite, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name;"),
+    // The project's tables, beside SQLite's own table of the ID counters.
+    EXPECT_EQ(ClientValue(sqlite, "SELECT name FROM sqlite_master WHERE type='table' "
+                                  "AND name NOT LIKE 'sqlite%' ORDER BY name;"),
               "_DevDesc\n_DevDir\n_DevNote");
     EXPECT_FALSE(doc->m_bSetup);
 

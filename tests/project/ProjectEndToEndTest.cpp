@@ -15,6 +15,10 @@
 
 #include "datasrc/CInterrogateSch.h"
 #include "datasrc/CPelkDataSrc.h"
+#include "datasrc/CProjectDbSchema.h"
+#include "datasrc/ODBCNames.h"
+#include "tests/support/OdbcIniSandbox.h"
+#include "tests/support/TestSqliteDatabase.h"
 #include "model/CCreateDevContext.h"
 
 #include "platform/win/MessagePump.h"
@@ -26,6 +30,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <functional>
 #include <ctime>
@@ -374,6 +379,84 @@ TEST_F(ProjectEndToEnd, OnDemandInterrogationOfTheReopenedProjectStoresOnlyNewRe
     // stays, and the project file is as the scheduled run saved it.
     EXPECT_EQ(DataSrc(*reopened).GetInterrogateSch()->GetNextTime(), DueTime() + CTimeSpan(kHour));
     EXPECT_EQ(ReadBytes(ProjectPath()), saved);
+}
+
+// The program ended after the data files took a record set of the logger
+// and before the set's row reached the project's database. The reopened
+// project's next interrogation of the logger posts that set before the
+// logger's new ones: the database holds every record the data files hold,
+// each once.
+TEST_F(ProjectEndToEnd, TheNextInterrogationPostsTheSetAKillKeptFromTheDatabase)
+{
+    COdbcIniSandbox sandbox;
+    ASSERT_TRUE(sandbox.IsReady()) << sandbox.Failure();
+    CTestSqliteDatabase database;
+    ASSERT_TRUE(database.Start()) << database.Failure();
+    // The database settings at their defaults: column types, time column.
+    appSettings.Settings().GetAppProfile().LoadProfile();
+    ASSERT_NO_FATAL_FAILURE(StartLogger(LogEndingBefore(hour, 40)));
+    ASSERT_NO_FATAL_FAILURE(MakeProject());
+    CODBCConfig& config = doc->m_ODBC.GetConfig();
+    config.SetEnabled(TRUE);
+    config.SetDSN(database.ConnectString().c_str());
+    ASSERT_TRUE(doc->OpenODBC(config.GetDSN(), FALSE)) << shell.diag;
+    CBaseDataSrc* const dataSrcs[] = {&DataSrc(*doc)};
+    ASSERT_TRUE(CProjectDbSchema(doc->m_ODBC, ProjectPath().c_str(), dataSrcs).SetUp()) << shell.diag;
+    const std::string table = static_cast<LPCTSTR>(DevDataTableName(DataSrc(*doc), "Lake"));
+    auto query = [&](const std::string& sql) {
+        const CommandResult result = database.Query(sql);
+        EXPECT_TRUE(result.Succeeded()) << sql << ": " << result.Describe();
+        return result.m_output;
+    };
+    clock.now = DueTime() + CTimeSpan(1);
+    ASSERT_EQ(doc->OnTick(), 1) << shell.diag;
+    ASSERT_EQ(query("SELECT COUNT(*) FROM " + table + ";"), "40\n");
+
+    // The logger's next set in the data files only, as the logging path
+    // stores it; then the program is gone.
+    ASSERT_NO_FATAL_FAILURE(StartLogger(LogEndingBefore(hour, 44)));
+    const std::vector<LoggedRecord> logged = Logged();
+    ASSERT_EQ(logged.size(), 44u);
+    const LoggedRecord& missed = logged[40];
+    const CTime missedTime(static_cast<__time64_t>(missed.stamp));
+    CDataStorage& storage = *doc->GetStorage(0);
+    ASSERT_TRUE(storage.OpenForLogging(ProjectPath().c_str(), DataSrc(*doc), missedTime, 1));
+    for (int i = 0; i < static_cast<int>(missed.values.size()); ++i) {
+        CTimeStampData sample(0, missedTime, missed.values[static_cast<size_t>(i)]);
+        ASSERT_TRUE(storage.AppendRec(ProjectPath().c_str(), DataSrc(*doc), sample, i));
+    }
+    storage.CloseAll();
+    doc.reset();
+
+    clock.now = DueTime() + CTimeSpan(60);
+    std::unique_ptr<CQuorixDoc> reopened = Reopen();
+    ASSERT_TRUE(reopened->m_ODBC.IsOpen()) << shell.diag;
+    EXPECT_EQ(reopened->InterrogateDevice(0, TRUE, FALSE), CQuorixDoc::kResultNewData) << shell.diag;
+    ASSERT_FALSE(UploadStarts().empty());
+    EXPECT_EQ(UploadStarts().front(), missed.stamp + 1);
+    pelkuploadtest::ExpectStoredExactly(StoredSamples(DataFolder()), logged);
+
+    // One row a record, every column filled; the missed set's values are
+    // the logger's.
+    std::string times;
+    for (const LoggedRecord& record : logged)
+        times += static_cast<LPCTSTR>(CTime(static_cast<__time64_t>(record.stamp)).Format("%Y-%m-%d %H:%M:%S")) +
+                 std::string("\n");
+    EXPECT_EQ(query("SELECT _Time FROM " + table + " ORDER BY _Time;"), times);
+    CBaseDataSrc& loaded = DataSrc(*reopened);
+    std::string filled = "SELECT COUNT(*) FROM " + table + " WHERE 1=1";
+    for (int i = 0; i < loaded.GetParmObjCount(); ++i) {
+        const CParmObj& parm = *loaded.GetParmObj(i);
+        const std::string column = static_cast<LPCTSTR>(ParmColName(parm, FALSE));
+        filled += " AND " + column + " IS NOT NULL";
+        const std::string value = query("SELECT " + column + " FROM " + table + " WHERE _Time='" +
+                                        static_cast<LPCTSTR>(missedTime.Format("%Y-%m-%d %H:%M:%S")) + "';");
+        EXPECT_NEAR(std::atof(value.c_str()), missed.values[static_cast<size_t>(i)],
+                    0.5 * std::pow(10.0, -parm.GetPrecision()) + 1e-9)
+            << column << " " << value;
+    }
+    EXPECT_EQ(query(filled + ";"), "44\n");
+    database.Stop();
 }
 
 // The site tree's edits on the project of the simulated logger: its two

@@ -12,6 +12,8 @@
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
 #include "datasrc/CPelkDataSrc.h"
+#include "drivers/korvane/CKorvaneConfig.h"
+#include "drivers/korvane/CPelkParmSrc.h"
 #include "model/CParmNID.h"
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
@@ -81,6 +83,11 @@ TEST_F(SampleProject, OpensWithOneSiteAndTheLoggersTheRunScriptSimulates)
             const sampleproject::SampleParm& parm = sampleproject::kParms[p];
             EXPECT_EQ(dataSrc.GetParmObj(p)->GetDevParmNID(), MakeParmNID(parm.group, parm.unit)) << "parameter " << p;
         }
+        // The intervals an identification of the simulated logger reads.
+        const auto* pParmSrc = dynamic_cast<CPelkParmSrc*>(dataSrc.GetParmSrc());
+        ASSERT_NE(pParmSrc, nullptr);
+        EXPECT_EQ(pParmSrc->GetKorvaneConfig()->m_dwLogInterval, 900u);
+        EXPECT_EQ(pParmSrc->GetKorvaneConfig()->m_dwSampleInterval, 60u);
         auto& schedule = dynamic_cast<CInterrogateSch&>(*dataSrc.GetInterrogateSch());
         EXPECT_TRUE(schedule.IsEnabled());
         EXPECT_EQ(schedule.GetDailySch().GetInterval(), sampleproject::kInterrogateSeconds);

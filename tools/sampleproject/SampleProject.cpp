@@ -38,6 +38,8 @@ void ConfigureChannels(CPelkParmSrc& source)
     config.m_wModel = kLoggerFirmware;
     config.m_wFirmware = kLoggerFirmware;
     config.m_wHardwareRev = kLoggerHardwareRev;
+    config.m_dwLogInterval = kLogSeconds;
+    config.m_dwSampleInterval = kSampleSeconds;
     C420maConfig* pChannel = nullptr;
     for (const SampleParm& parm : kParms) {
         if (pChannel == nullptr || pChannel->m_nType != parm.channelType) {

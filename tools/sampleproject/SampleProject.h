@@ -31,6 +31,11 @@ inline constexpr int kPelkTypeCode = 42;
 // Both loggers are interrogated every two minutes, on the minute.
 inline constexpr int kInterrogateSeconds = 120;
 inline constexpr int kInterrogateOffset = 0;
+// The loggers log a record every 15 minutes and sample every minute, as
+// scripts/run-with-logger's simulator does: the intervals an identification
+// reads from the logger.
+inline constexpr int kLogSeconds = 900;
+inline constexpr int kSampleSeconds = 60;
 // Seconds a logger has to answer on this link.
 inline constexpr int kReplyTimeout = 2;
 // Samples each parameter keeps in memory for the views.
