@@ -7,16 +7,20 @@
 
 #include "project/AlarmAction.h"
 
+#include "alarms/CThresholdAlarmFactory.h"
+#include "tools/sampleproject/SampleProject.h"
+
 #include "datasrc/CBaseDataSrc.h"
-#include "datasrc/CParmObj.h"
 
 #include "platform/afx/CException.h"
 #include "platform/afx/CFile.h"
 #include "platform/win/WinUser.h"
+#include "tests/support/OdbcIniSandbox.h"
 #include "tests/support/SecretFileModes.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <tuple>
 
@@ -116,6 +120,14 @@ Bytes ProjectBytes(CQuorixDoc& doc, int nSchema, DWORD dwMagic2 = CQuorixDoc::kM
         add(Int(1));
     add(RecordOf(doc.m_DataBackup));
     return out;
+}
+
+// The bytes with the int at the position replaced by value.
+Bytes WithInt(Bytes bytes, std::size_t at, int value)
+{
+    const Bytes v = Int(value);
+    std::copy(v.begin(), v.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
+    return bytes;
 }
 
 // A document holding what ProjectBytes lays out.
@@ -292,12 +304,7 @@ TEST_F(ProjectFileTest, DamagedFilesAreRefusedWithTheirMessage)
     FillLikeTheLayout(layout);
     projecttest::AddSite(layout, "North shore");
     const Bytes good = ProjectBytes(layout, 37);
-    auto withInt = [&good](std::size_t at, int value) {
-        Bytes bytes = good;
-        const Bytes v = Int(value);
-        std::copy(v.begin(), v.end(), bytes.begin() + static_cast<std::ptrdiff_t>(at));
-        return bytes;
-    };
+    auto withInt = [&good](std::size_t at, int value) { return WithInt(good, at, value); };
     // The data-source count lies after the versions, UUID, string A, name
     // and three ints.
     const std::size_t countAt = 12 + 24 + 10 + 10 + 5 + 12;
@@ -501,65 +508,167 @@ TEST_F(ProjectFileTest, EveryDataSourceKindReopensByteForByte)
     }
 }
 
-// The data files the project's storages hold, below its ".Data" folder.
+// Everything the project's storages made below its ".Data" folder: the
+// month folders and the data files in them.
 std::vector<std::string> DataFilesOf(const std::string& projectPath)
 {
     std::vector<std::string> files;
     const std::filesystem::path folder = std::filesystem::path(projectPath).replace_extension(".Data");
     std::error_code ec;
     for (auto it = std::filesystem::recursive_directory_iterator(folder, ec);
-         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
-        if (it->is_regular_file())
-            files.push_back(it->path().string());
-    }
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec))
+        files.push_back(it->path().string());
     return files;
 }
 
-// A project refused part way, or refused whole in the other operating mode,
-// leaves no data files beside it: the storages make theirs only once the
-// whole file has loaded.
-// Disabled: the project this test builds by hand does not open again (its
-// data sources lack what a loaded device has), so its refused variants prove
-// nothing yet.
-TEST_F(ProjectFileTest, DISABLED_ARefusedProjectLeavesNoDataFiles)
-{
-    CQuorixDoc doc;
-    projecttest::AddSite(doc, "North shore");
-    for (int nCode : {1, 2, 5, 7}) {
-        CBaseDataSrc* pDataSrc = NewLoadedDataSrc(nCode);
-        ASSERT_NE(pDataSrc, nullptr) << nCode;
-        pDataSrc->SetName(("Device " + std::to_string(nCode)).c_str());
-        pDataSrc->InsertParmObj(new CParmObj, -1);
-        doc.m_DataSrcArray.Add(pDataSrc);
-    }
-    doc.m_GroupArray.ResetToDefault(doc.m_DataSrcArray);
-    ASSERT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
-    const Bytes good = ReadBytes(ProjectPath());
-    std::filesystem::remove_all(Folder() + "/Lake.Data");
+// The sample project the program made, with its two Pelk loggers and their
+// parameters, copied in as the project; opening it registers its database
+// in the test's own ODBC files.
+class RefusedProjectTest : public ProjectFileTest {
+protected:
+    // Leaves the project folder holding the project file alone.
+    void EmptyFolderButTheProject() const
     {
-        CQuorixDoc opened;
-        ASSERT_TRUE(opened.OnOpenDocument(ProjectPath().c_str()));
-        ASSERT_FALSE(DataFilesOf(ProjectPath()).empty()) << "a project that opens makes its data files";
+        for (const auto& entry : std::filesystem::directory_iterator(Folder())) {
+            if (entry.path() != ProjectPath())
+                std::filesystem::remove_all(entry.path());
+        }
     }
 
+    // The boxes shown so far: the document's and the framework's.
+    std::vector<std::string> Shown() const
+    {
+        std::vector<std::string> shown = shell.boxes;
+        shown.insert(shown.end(), responder.boxes.begin(), responder.boxes.end());
+        return shown;
+    }
+
+    COdbcIniSandbox odbcFiles;
+    CThresholdAlarmRegistration alarms;
+};
+
+// Where the records of a saved project lie, told by the document that
+// saved it: its data-source count, each data source's type code, and the
+// count of chart tabs that follows the data sources.
+struct ProjectLayout {
+    std::size_t countAt = 0;
+    std::vector<std::size_t> typeCodeAt;
+    std::size_t afterDataSrcsAt = 0;
+};
+
+ProjectLayout LayoutOf(CQuorixDoc& doc)
+{
+    ProjectLayout layout;
+    const Bytes names = archivebytes::Store([&doc](CArchive& ar) {
+        ar << doc.m_strProjectUUID << doc.m_Carried.strA << doc.m_strProjectName;
+    });
+    // Magic words and schema, the two version rows, the texts, three ints.
+    layout.countAt = 12 + 24 + names.size() + 12;
+    std::size_t at = layout.countAt + 4;
+    for (int i = 0; i < doc.GetDataSrcCount(); ++i) {
+        layout.typeCodeAt.push_back(at);
+        at += 4 + RecordOf(*doc.GetDataSrc(i)).size() + RecordOf(*doc.GetStorage(i)).size();
+    }
+    layout.afterDataSrcsAt = at;
+    return layout;
+}
+
+// A project refused part way, after its devices were read, or refused whole
+// in the other operating mode, leaves no data files beside it: the storages
+// make theirs only once the whole file has loaded. The same project whole
+// opens and makes them.
+TEST_F(RefusedProjectTest, ARefusedProjectLeavesNoDataFiles)
+{
+    ASSERT_TRUE(odbcFiles.IsReady()) << odbcFiles.Failure();
+    std::filesystem::copy_file(QUORIX_SAMPLE_PROJECT, ProjectPath());
+    Bytes good;
+    ProjectLayout layout;
+    int nChartTabs = -1;
+    Bytes odbc;
+    {
+        // Saved again by the program, so that the records the document
+        // writes now are the file's.
+        CQuorixDoc saved;
+        ASSERT_TRUE(saved.OnOpenDocument(ProjectPath().c_str()))
+            << (responder.boxes.empty() ? "" : responder.boxes.back());
+        ASSERT_EQ(saved.GetDataSrcCount(), sampleproject::kLoggerCount);
+        ASSERT_TRUE(saved.OnSaveDocument(ProjectPath().c_str()));
+        good = ReadBytes(ProjectPath());
+        layout = LayoutOf(saved);
+        nChartTabs = static_cast<int>(saved.m_ViewPropArray.GetSize());
+        odbc = RecordOf(saved.m_ODBC.GetConfig());
+    }
+    ASSERT_EQ(layout.typeCodeAt.size(), 2u);
+    const auto intAt = [&good](std::size_t at) { return Bytes(good.begin() + at, good.begin() + at + 4); };
+    ASSERT_EQ(intAt(layout.countAt), Int(2));
+    for (std::size_t at : layout.typeCodeAt)
+        ASSERT_EQ(intAt(at), Int(sampleproject::kPelkTypeCode));
+    ASSERT_EQ(intAt(layout.afterDataSrcsAt), Int(nChartTabs));
+    // The database settings' record, its version word first, lies after
+    // the data sources.
+    const auto odbcIt = std::search(good.begin() + static_cast<std::ptrdiff_t>(layout.afterDataSrcsAt), good.end(),
+                                    odbc.begin(), odbc.end());
+    ASSERT_NE(odbcIt, good.end());
+    const std::size_t odbcAt = static_cast<std::size_t>(odbcIt - good.begin());
+
+    const std::size_t secondAt = layout.typeCodeAt[1];
     struct Case {
         std::string what;
         Bytes bytes;
-        BOOL simulation;
+        const char* message;
+        BOOL simulation = FALSE;
     };
-    std::vector<Case> cases = {{"other operating mode", good, TRUE}};
+    std::vector<Case> cases = {
+        {"second device of type code 0", WithInt(good, secondAt, 0), "Unknown data source."},
+        {"second device of type code 12", WithInt(good, secondAt, 12), "Unknown data source."},
+        {"second device of type code 50", WithInt(good, secondAt, 50), "Unknown data source."},
+        {"negative chart tab count", WithInt(good, layout.afterDataSrcsAt, -3),
+         "The file holds an invalid object or class reference"},
+        {"database settings of an unknown version", WithInt(good, odbcAt, 99),
+         "The file holds an object of an unsupported version"},
+        {"cut after the first device", Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(secondAt)),
+         "Unexpected end of file"},
+        {"cut after the devices",
+         Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(layout.afterDataSrcsAt)),
+         "Unexpected end of file"},
+        {"other operating mode", good,
+         "This file can not be opened in simulation mode.  Please select a simulated file or restart Quorix in "
+         "standard operating mode.",
+         TRUE},
+    };
     for (std::size_t length = 0; length < good.size(); length += good.size() / 40 + 1)
         cases.push_back({"cut to " + std::to_string(length),
-                         Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length)), FALSE});
+                         Bytes(good.begin(), good.begin() + static_cast<std::ptrdiff_t>(length)), nullptr});
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        std::filesystem::remove_all(Folder() + "/Lake.Data");
+        EmptyFolderButTheProject();
         WriteBytes(ProjectPath(), c.bytes);
         services.simulation = c.simulation;
+        shell.boxes.clear();
+        responder.boxes.clear();
         CQuorixDoc refused;
         EXPECT_FALSE(refused.OnOpenDocument(ProjectPath().c_str()));
-        EXPECT_EQ(DataFilesOf(ProjectPath()), std::vector<std::string>{});
+        // Refused with its own message; a cut file with whatever part it
+        // was cut in.
+        const std::vector<std::string> shown = Shown();
+        EXPECT_TRUE(c.message == nullptr ? !shown.empty()
+                                         : std::any_of(shown.begin(), shown.end(), [&c](const std::string& box) {
+                                               return box.find(c.message) != std::string::npos;
+                                           }))
+            << ::testing::PrintToString(shown);
+        EXPECT_EQ(projecttest::FilesIn(Folder()), std::vector<std::string>({"Lake.qpr"}));
+        EXPECT_EQ(ReadBytes(ProjectPath()), c.bytes);
     }
+
+    services.simulation = FALSE;
+    EmptyFolderButTheProject();
+    WriteBytes(ProjectPath(), good);
+    CQuorixDoc opened;
+    ASSERT_TRUE(opened.OnOpenDocument(ProjectPath().c_str()));
+    const std::vector<std::string> made = DataFilesOf(ProjectPath());
+    EXPECT_TRUE(std::any_of(made.begin(), made.end(),
+                            [](const std::string& path) { return std::filesystem::path(path).extension() == ".qdt"; }))
+        << ::testing::PrintToString(made);
 }
 
 } // namespace

@@ -14,10 +14,15 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QDeadlineTimer>
+#include <QDialog>
+#include <QEvent>
+#include <QGuiApplication>
 #include <QIcon>
 #include <QImage>
 #include <QMdiSubWindow>
 #include <QMessageBox>
+#include <QScreen>
 #include <QTimer>
 #include <QToolBar>
 
@@ -109,32 +114,76 @@ TEST_F(QuorixAppTest, TheMainWindowAndAProjectWindowShowTheProgramsIcon)
     EXPECT_EQ(IconImage(child->windowIcon()), ProgramIcon().scaled(32, 32));
 }
 
-// Lets the real Qt box come up, notes where it stands and presses its
-// button.
+// On this platform Qt places a new dialog itself; a desktop whose window
+// manager places windows has Qt leave that to it, and with no window
+// manager running (a virtual display) a box nobody places stands at the top
+// left of the screen. While this lives, every dialog is shown as there: as
+// if already placed, so that only the program's own placing moves it.
+class CWindowManagerPlacing : public QObject {
+public:
+    CWindowManagerPlacing() { QCoreApplication::instance()->installEventFilter(this); }
+    ~CWindowManagerPlacing() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject* object, QEvent* event) override
+    {
+        auto* dialog = qobject_cast<QDialog*>(object);
+        if (dialog != nullptr && event->type() == QEvent::Show && !event->spontaneous())
+            dialog->setAttribute(Qt::WA_Moved);
+        return false;
+    }
+};
+
+// Lets the real Qt box come up, waits until it stands at its final place
+// and size (a round of pending events and layout that changes nothing),
+// notes where it stands, saves a picture of it and presses its button.
 class CQtBoxResponder : public CScriptedResponder {
 public:
     int OnMessageBox(const AfxMessageBoxRequest& request) override
     {
-        QTimer::singleShot(0, [this] {
-            auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-            if (box == nullptr)
-                return;
-            boxGeometry = box->frameGeometry();
-            box->buttons().front()->click();
-        });
+        QTimer::singleShot(0, [this] { MeasureAndClose(); });
         return AfxShowQtMessageBox(request);
     }
     QRect boxGeometry;
+    bool bScreenshotSaved = false;
+
+private:
+    void MeasureAndClose()
+    {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (box == nullptr)
+            return;
+        QDeadlineTimer deadline(10000);
+        QRect last;
+        while (!deadline.hasExpired()) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+            const QRect now = box->isVisible() ? box->frameGeometry() : QRect();
+            if (!now.isEmpty() && now == last)
+                break;
+            last = now;
+        }
+        boxGeometry = last;
+        bScreenshotSaved = quorix_test::SaveScreenshot(box, "message-box.png");
+        box->buttons().front()->click();
+    }
+    CWindowManagerPlacing m_placing;
 };
 
-// Disabled: on the offscreen platform the box's geometry is read before
-// the box has taken its final size, so the measured centre is off.
-TEST_F(QuorixAppTest, DISABLED_AMessageBoxOpensInTheMiddleOfItsWindow)
+TEST_F(QuorixAppTest, AMessageBoxOpensInTheMiddleOfItsWindow)
 {
     ASSERT_TRUE(Start({"/nodoc"}));
     CMainFrame* frame = app->GetMainFrame();
-    frame->MoveWindow(CRect(300, 200, 1100, 800));
+    // The window stands whole on the screen, away from its middle and its
+    // corner, so that a box placed on the screen alone is seen to be off;
+    // a box is kept on the screen, so a window reaching past its edge
+    // would pull the box off the window's middle.
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    const QRect wanted(screen.topLeft() + QPoint(screen.width() / 12, screen.height() / 10),
+                       QSize(screen.width() * 2 / 3, screen.height() * 2 / 3));
+    frame->MoveWindow(CRect(wanted.left(), wanted.top(), wanted.right() + 1, wanted.bottom() + 1));
     const QRect owner = frame->m_hWnd->frameGeometry();
+    ASSERT_TRUE(screen.contains(owner)) << "window at " << owner.x() << "," << owner.y() << " " << owner.width()
+                                        << "x" << owner.height();
 
     QRect box;
     {
@@ -143,10 +192,12 @@ TEST_F(QuorixAppTest, DISABLED_AMessageBoxOpensInTheMiddleOfItsWindow)
         // box.
         frame->SendMessage(WM_COMMAND, CMainFrame::ID_AX485_CODE_UPDATE, 0);
         box = boxes.boxGeometry;
+        EXPECT_TRUE(boxes.bScreenshotSaved);
     }
     ASSERT_FALSE(box.isEmpty());
     EXPECT_LE((box.center() - owner.center()).manhattanLength(), 4)
-        << "box at " << box.x() << "," << box.y() << ", window at " << owner.x() << "," << owner.y();
+        << "box at " << box.x() << "," << box.y() << " " << box.width() << "x" << box.height() << ", window at "
+        << owner.x() << "," << owner.y() << " " << owner.width() << "x" << owner.height();
 }
 
 } // namespace
