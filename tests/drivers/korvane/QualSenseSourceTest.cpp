@@ -382,20 +382,20 @@ TEST_F(QualSenseSourceTest, CalibrationLeavesTheCallersWindowAsItFoundIt)
     struct Case {
         const char* name;
         bool visibleBefore;
-        int failOpens;
+        bool cancelled;
         int point;
         BOOL result;
     } const cases[] = {
-        {"hidden before, calibrated", false, 0, 0, TRUE},
-        {"shown before, calibrated", true, 0, 0, TRUE},
-        {"hidden before, salinity set", false, 0, 2, TRUE},
-        {"hidden before, sensor does not open", false, 2, 0, FALSE},
+        {"hidden before, calibrated", false, false, 0, TRUE},
+        {"shown before, calibrated", true, false, 0, TRUE},
+        {"hidden before, salinity set", false, false, 2, TRUE},
+        {"hidden before, cancelled by the user", false, true, 0, FALSE},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CTestProgress window;
         window.visible = c.visibleBefore;
-        link.failOpens = c.failOpens;
+        window.cancelled = c.cancelled;
         EXPECT_EQ(Calibrate(c.point, 4.0, -1.0, &window), c.result);
         ASSERT_FALSE(window.shows.empty());
         EXPECT_TRUE(window.shows.front());
