@@ -1,6 +1,7 @@
 #include "comm/CCommATIPartCounter.h"
 
 #include "core/CDebugObj.h"
+#include "core/CWaitCursor.h"
 #include "core/CoreStrings.h"
 #include "core/SleepWithMessages.h"
 
@@ -89,6 +90,7 @@ BOOL CCommATIPartCounter::ParseCounts(CDWordArray& counts, const CString& reply,
 
 BOOL CCommATIPartCounter::ReadCounts(CDWordArray& counts, int nChannel)
 {
+    CWaitCursor wait;
     CString reply;
     if (!SendCmd(reply, nChannel))
         return FALSE;
@@ -101,6 +103,7 @@ BOOL CCommATIPartCounter::ReadCounts(CDWordArray& counts, int nChannel)
 
 BOOL CCommATIPartCounter::IsPresent()
 {
+    CWaitCursor wait;
     CString reply;
     return SendCmd(reply, 0);
 }

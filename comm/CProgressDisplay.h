@@ -33,5 +33,8 @@ public:
 
     // Shows or hides the window, and makes pParent its parent window.
     virtual void ShowProgressWindow(BOOL bShow) = 0;
+    // Whether the window is showing now: an operation that shows it for a
+    // while hides it again afterwards only when it was hidden before.
+    virtual BOOL IsProgressWindowVisible() const = 0;
     virtual void SetProgressParent(CWnd* pParent) = 0;
 };

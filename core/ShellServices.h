@@ -6,8 +6,8 @@
 // interface and registers it at start-up; tests register one of their own.
 // Until something is registered, a default stands in that behaves like a
 // program without a main window: there is no diagnostic bar or status bar to
-// show text in, message boxes go to stderr and take their safe answer, and
-// the log file stays disabled.
+// show text in, message boxes go to stderr and take their safe answer, there
+// is no cursor to change, and the log file stays disabled.
 
 #include "platform/afx/AfxTypes.h"
 
@@ -44,6 +44,15 @@ public:
     // The application's idle processing (the framework's OnIdle with count 0),
     // run by waits between their passes.
     virtual void RunIdle() = 0;
+
+    // The application's wait cursor, for long operations in the GUI thread
+    // (CWaitCursor holds it). Holds nest: the first begin shows it, the last
+    // end takes it away. Restore shows it again while it is held, after
+    // something changed the cursor. A program without windows has no cursor,
+    // so the defaults do nothing.
+    virtual void BeginWaitCursor() {}
+    virtual void EndWaitCursor() {}
+    virtual void RestoreWaitCursor() {}
 
     // The application's one debug switch object and one log file, owned by
     // the application object for the whole run.

@@ -22,7 +22,7 @@ public:
     }
     BOOL scanPortsForDevice(CCommPortInfo& portInfo) override
     {
-        return CPortScanner(*this, portInfo).ScanForDevice(CPortScanner::Preset::DataSrc);
+        return CPortScanner(*this, portInfo).ScanForDevice(CPortScanner::Preset::DataSrc, CPortScanner::Cursor::Wait);
     }
     BOOL interrogateDevData(CInterogateDevContext* pContext) override { return checkPollNLogData(pContext); }
 };

@@ -28,7 +28,7 @@ public:
     }
     BOOL scanPortsForDevice(CCommPortInfo& portInfo) override
     {
-        return CPortScanner(*this, portInfo).ScanForDevice(CPortScanner::Preset::DataSrc);
+        return CPortScanner(*this, portInfo).ScanForDevice(CPortScanner::Preset::DataSrc, CPortScanner::Cursor::Wait);
     }
 };
 

@@ -21,7 +21,7 @@ public:
     }
     BOOL scanPortsForDevice(CCommPortInfo& portInfo) override
     {
-        return CPortScanner(*this, portInfo).ScanForDevice(CPortScanner::Preset::DataSrc);
+        return CPortScanner(*this, portInfo).ScanForDevice(CPortScanner::Preset::DataSrc, CPortScanner::Cursor::Unchanged);
     }
     BOOL setupDeviceOnPort(CCommPortInfo& portInfo) override { return CPortScanner(*this, portInfo).SetupDeviceOnPort(); }
     static constexpr int kInterrogateOffset = 59;

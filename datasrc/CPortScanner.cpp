@@ -3,6 +3,7 @@
 #include "datasrc/CBaseDataSrc.h"
 
 #include "comm/CCommPortInfo.h"
+#include "core/CWaitCursor.h"
 #include "core/ShellServices.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
@@ -10,6 +11,8 @@
 #include "platform/afx/CPtrArray.h"
 #include "platform/afx/CString.h"
 #include "platform/win/WinUser.h"
+
+#include <optional>
 
 namespace {
 
@@ -89,6 +92,7 @@ BOOL CPortScanner::IsCancelled()
 
 BOOL CPortScanner::ScanForParmList(Preset preset, CDWordArray& nids, BOOL bCancellable)
 {
+    CWaitCursor wait;
     CDWordArray ports;
     PortsToTry(ports);
     for (int i = 0; i < ports.GetSize(); ++i) {
@@ -102,12 +106,15 @@ BOOL CPortScanner::ScanForParmList(Preset preset, CDWordArray& nids, BOOL bCance
             return TRUE;
         if (bCancellable && IsCancelled())
             return FALSE;
+        // The port's failure message may have changed the cursor.
+        wait.Restore();
     }
     return FALSE;
 }
 
 BOOL CPortScanner::ScanOTTForParmList(CDWordArray& nids)
 {
+    CWaitCursor wait;
     CDWordArray ports;
     PortsToTry(ports);
     for (int i = 0; i < ports.GetSize(); ++i) {
@@ -120,13 +127,17 @@ BOOL CPortScanner::ScanOTTForParmList(CDWordArray& nids)
             m_portInfo.ShowProgressMsg(text);
             if (TryParmList(nids))
                 return TRUE;
+            wait.Restore();
         }
     }
     return FALSE;
 }
 
-BOOL CPortScanner::ScanForDevice(Preset preset)
+BOOL CPortScanner::ScanForDevice(Preset preset, Cursor cursor)
 {
+    std::optional<CWaitCursor> wait;
+    if (cursor == Cursor::Wait)
+        wait.emplace();
     CDWordArray ports;
     PortsToTry(ports);
     for (int i = 0; i < ports.GetSize(); ++i) {
@@ -139,6 +150,8 @@ BOOL CPortScanner::ScanForDevice(Preset preset)
             return TRUE;
         if (IsCancelled())
             return FALSE;
+        if (wait)
+            wait->Restore();
     }
     return FALSE;
 }

@@ -23,16 +23,24 @@ public:
         OTT,     // 19200 baud (or the rate tried), device-kind word 3
     };
 
+    // Whether a device scan holds the application's wait cursor; the MAWS
+    // and nano-Q kinds scan without it.
+    enum class Cursor {
+        Wait,
+        Unchanged,
+    };
+
     CPortScanner(CBaseDataSrc& dataSrc, CCommPortInfo& portInfo);
 
     // Tries each port until the device reports a non-empty parameter list
-    // into nids. With bCancellable a pressed Cancel of the record's
-    // progress window ends the scan with FALSE after the port being tried.
+    // into nids, under the wait cursor. With bCancellable a pressed Cancel
+    // of the record's progress window ends the scan with FALSE after the
+    // port being tried.
     BOOL ScanForParmList(Preset preset, CDWordArray& nids, BOOL bCancellable);
     // Tries each port until the device answers at all; Cancel ends it.
-    BOOL ScanForDevice(Preset preset);
-    // The OTT devices' list scan: every port at 19200, then at 9600 baud.
-    // Cancel is not looked at.
+    BOOL ScanForDevice(Preset preset, Cursor cursor);
+    // The OTT devices' list scan, under the wait cursor: every port at
+    // 19200, then at 9600 baud. Cancel is not looked at.
     BOOL ScanOTTForParmList(CDWordArray& nids);
     // The OTT devices' device scan: every port at each rate of the
     // AutoDetBauds setting; Cancel is looked at after each try.

@@ -19,5 +19,5 @@ BOOL CQueuedOrPolledDataSrc::scanPortsForParmList(CCommPortInfo& portInfo, CDWor
 
 BOOL CQueuedOrPolledDataSrc::scanPortsForDevice(CCommPortInfo& portInfo)
 {
-    return CPortScanner(*this, portInfo).ScanForDevice(CPortScanner::Preset::DataSrc);
+    return CPortScanner(*this, portInfo).ScanForDevice(CPortScanner::Preset::DataSrc, CPortScanner::Cursor::Wait);
 }

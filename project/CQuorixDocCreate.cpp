@@ -13,6 +13,7 @@
 #include "comm/CCommPortInfo.h"
 #include "comm/CProgressDisplay.h"
 #include "core/CDebugObj.h"
+#include "core/CWaitCursor.h"
 #include "model/BuiltinSensorTables.h"
 #include "platform/win/WinUser.h"
 
@@ -150,6 +151,7 @@ CBaseDataSrc* CQuorixDoc::SetupNewDataSrc(CCreateDevContext* pContext, CBaseData
     const DWORD dwType = pContext->m_dwDevNID;
     pDataSrc->SetDevType(dwType);
     pDataSrc->createParmSrc();
+    CWaitCursor wait;
 
     // A kind whose driver is not written yet cannot be detected: refused
     // before anything is shown or opened.

@@ -1,6 +1,7 @@
 #include "shell/CAppShellServices.h"
 
 #include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/AfxWaitCursor.h"
 #include "platform/win/WinUser.h"
 #include "settings/CAppProfile.h"
 #include "shell/CMainFrame.h"
@@ -57,6 +58,21 @@ BOOL CAppShellServices::IsQuitPending()
 void CAppShellServices::RunIdle()
 {
     m_app.OnIdle(0);
+}
+
+void CAppShellServices::BeginWaitCursor()
+{
+    AfxBeginWaitCursor();
+}
+
+void CAppShellServices::EndWaitCursor()
+{
+    AfxEndWaitCursor();
+}
+
+void CAppShellServices::RestoreWaitCursor()
+{
+    AfxRestoreWaitCursor();
 }
 
 CDebugObj& CAppShellServices::GetDebugObj()

@@ -1,8 +1,8 @@
 #pragma once
 // What the core layer asks of the shell, answered by the running program:
 // diagnostic text and status messages go to the main frame (nowhere before
-// it exists), message boxes are the framework's, and the debug switch and
-// the log file are the application's.
+// it exists), message boxes and the wait cursor are the framework's, and
+// the debug switch and the log file are the application's.
 
 #include "core/ShellServices.h"
 
@@ -19,6 +19,9 @@ public:
     BOOL IsLogDiagnosticData() override;
     BOOL IsQuitPending() override;
     void RunIdle() override;
+    void BeginWaitCursor() override;
+    void EndWaitCursor() override;
+    void RestoreWaitCursor() override;
     CDebugObj& GetDebugObj() override;
     CLogFile& GetLogFile() override;
 

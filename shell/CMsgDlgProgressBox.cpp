@@ -84,6 +84,12 @@ void CMsgDlgProgressBox::ShowProgressWindow(BOOL bShow)
         pBox->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
 }
 
+BOOL CMsgDlgProgressBox::IsProgressWindowVisible() const
+{
+    CMsgDlg* pBox = GetBox();
+    return pBox != nullptr ? pBox->IsWindowVisible() : FALSE;
+}
+
 void CMsgDlgProgressBox::SetProgressParent(CWnd* pParent)
 {
     if (CMsgDlg* pBox = GetBox())

@@ -34,6 +34,7 @@ public:
     void SetMsgID(int nLine, UINT nID) override;
     CString GetMsgText(int nLine) const override;
     void ShowProgressWindow(BOOL bShow) override;
+    BOOL IsProgressWindowVisible() const override;
     void SetProgressParent(CWnd* pParent) override;
 
     // The box, or null once its window is gone (the box deleted itself).

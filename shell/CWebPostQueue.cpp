@@ -3,6 +3,7 @@
 #include "comm/InetTransfer.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
+#include "core/CWaitCursor.h"
 #include "core/CWebpostFile.h"
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
@@ -114,6 +115,8 @@ CWebPostQueue::PostResult CWebPostQueue::PostEntry(const CWebpostEntry& entry)
     remoteDir.Format("%s/%s", address.path.c_str(), entry.m_strDstDir.GetString());
     GetDebugObj().DiagLine(remoteDir);
 
+    // The upload holds up the GUI thread (and the main stage) until it ends.
+    CWaitCursor wait;
     inet::FtpUpload upload;
     upload.address = address;
     upload.remoteDir = remoteDir.GetString();

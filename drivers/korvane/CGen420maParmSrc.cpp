@@ -179,7 +179,7 @@ BOOL CGen420maParmSrc::Calibrate(CCalDevContext* pContext)
     pContext->m_dValue = dWanted;
 
     CStatusWndScope statusScope(*this, pContext->m_pStatusWnd);
-    ShowCalibrationStatus("Calibrate 4-20ma Sensor");
+    ShowCalibrationStatus(statusScope, "Calibrate 4-20ma Sensor");
     if (!OpenWithRetry(kRetryOpenMs, TRUE)) {
         GetLogFile().Log("CGen420maParmSrc::Calibrate() - Fail to open communication channel.");
         return FALSE;

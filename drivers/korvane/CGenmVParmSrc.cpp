@@ -174,7 +174,7 @@ BOOL CGenmVParmSrc::Calibrate(CCalDevContext* pContext)
     }
 
     CStatusWndScope statusScope(*this, pContext->m_pStatusWnd);
-    ShowCalibrationStatus("Calibrate Turbidity");
+    ShowCalibrationStatus(statusScope, "Calibrate Turbidity");
     if (!OpenWithRetry(kRetryOpenMs, TRUE)) {
         GetLogFile().Log("CGenmVParmSrc::Calibrate() - Fail to open communication channel.");
         return FALSE;

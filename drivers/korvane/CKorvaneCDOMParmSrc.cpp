@@ -8,6 +8,7 @@
 #include "comm/CProgressDisplay.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
+#include "core/CWaitCursor.h"
 #include "core/SleepWithMessages.h"
 #include "model/CCreateDevContext.h"
 #include "model/CKVParm.h"
@@ -168,6 +169,7 @@ void CKorvaneCDOMParmSrc::GetChannelNIDs(CDWordArray& nids)
 
 BOOL CKorvaneCDOMParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext)
 {
+    CWaitCursor wait;
     if (pContext != nullptr)
         pContext->m_ParmProps.RemoveAll();
     if (!m_pComm || m_pDevConfig == nullptr) {

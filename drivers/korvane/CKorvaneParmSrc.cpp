@@ -14,6 +14,7 @@
 #include "comm/CProgressDisplay.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
+#include "core/CWaitCursor.h"
 #include "core/SleepWithMessages.h"
 #include "model/CCreateDevContext.h"
 #include "model/CKVParm.h"
@@ -255,6 +256,7 @@ BOOL CKorvaneParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContext*
     }
     if (!HasPort("detectDeviceParmList") || !openCommChannel())
         return FALSE;
+    CWaitCursor wait;
     if (C420maConfigPtrArray* pSensors = ContextSensorList(*pContext)) {
         if (!setupSDI12Sensors(*pSensors)) {
             closeCommChannel();

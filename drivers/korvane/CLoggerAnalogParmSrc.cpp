@@ -9,6 +9,7 @@
 #include "drivers/korvane/C420maConfigPtrArray.h"
 #include "drivers/korvane/CKorvaneConfig.h"
 #include "drivers/korvane/CParmData.h"
+#include "drivers/korvane/CStatusWndScope.h"
 
 #include "comm/CCommOrra.h"
 #include "comm/CProgressDisplay.h"
@@ -133,12 +134,12 @@ double CLoggerAnalogParmSrc::CurrentValue(int nParm, double x) const
     return m_ParmRefs.GetAt(nParm)->ConvertValue(x);
 }
 
-void CLoggerAnalogParmSrc::ShowCalibrationStatus(LPCTSTR caption)
+void CLoggerAnalogParmSrc::ShowCalibrationStatus(CStatusWndScope& scope, LPCTSTR caption)
 {
+    scope.ShowWindow();
     CProgressDisplay* pWnd = GetStatusWnd();
     if (pWnd == nullptr)
         return;
-    pWnd->ShowProgressWindow(TRUE);
     pWnd->SetMsg(0, caption);
     pWnd->SetMsg(2, "Calibrating please wait...");
     pWnd->SetMsg(1, "");

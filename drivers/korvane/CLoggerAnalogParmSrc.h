@@ -23,6 +23,7 @@
 #include "platform/afx/CTime.h"
 
 class C420maConfig;
+class CStatusWndScope;
 class CSampleLogStorage;
 
 // The texts and the steps in which the analog sources differ.
@@ -135,9 +136,9 @@ protected:
     using BankOf = int (*)(const C420maConfig& channel, int& nInput);
     BOOL ReadChannelBanks(BankOf bankOf, CDWordArray& values,
                           double (*scale)(const C420maConfig& channel, DWORD microvolts));
-    // Shows the status window with the calibration's caption and waiting
-    // text.
-    void ShowCalibrationStatus(LPCTSTR caption);
+    // Shows the scope's status window with the calibration's caption and
+    // waiting text; the scope hides it again when it was hidden before.
+    void ShowCalibrationStatus(CStatusWndScope& scope, LPCTSTR caption);
     // A one-channel read of the channel entry (analog read mode 2), up to
     // nAttempts times while the logger does not answer.
     BOOL ReadChannelMicrovolts(const C420maConfig& channel, DWORD& microvolts, int nAttempts);

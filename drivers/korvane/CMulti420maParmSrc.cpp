@@ -98,7 +98,7 @@ BOOL CMulti420maParmSrc::Calibrate(CCalDevContext* pContext)
         return FALSE;
     pContext->m_dValue = dValue;
     CStatusWndScope statusScope(*this, pContext->m_pStatusWnd);
-    ShowCalibrationStatus("Calibrate 4-20ma Sensor");
+    ShowCalibrationStatus(statusScope, "Calibrate 4-20ma Sensor");
     if (!OpenWithRetry(kRetryOpenMs, TRUE)) {
         GetLogFile().Log("CMulti420maParmSrc::Calibrate() - Fail to open communication channel.");
         return FALSE;

@@ -13,6 +13,7 @@
 #include "comm/CProgressDisplay.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
+#include "core/CWaitCursor.h"
 #include "core/ShellServices.h"
 #include "model/CCreateDevContext.h"
 #include "model/CKVParm.h"
@@ -124,6 +125,7 @@ BOOL CNanoQParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContext* p
         GetDebugObj().DebugMsgBox("CNanoQParmSrc::detectDeviceParmList() - NULL PORT.");
         return FALSE;
     }
+    CWaitCursor wait;
     BOOL bResult = TRUE;
     if (pContext->m_bCtxParmList) {
         nids.RemoveAll();

@@ -13,6 +13,7 @@
 #include "comm/CCommOrra.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
+#include "core/CWaitCursor.h"
 #include "core/ShellServices.h"
 #include "model/CCreateDevContext.h"
 #include "model/CWrDevConfigContext.h"
@@ -297,6 +298,7 @@ BOOL COrra630ParmSrc::BuildProgramChannels(C420maConfigPtrArray& channels, CCrea
 
 BOOL COrra830ParmSrc::eraseLogAndSetInterval(int nLogSeconds)
 {
+    CWaitCursor wait;
     if (!m_pComm) {
         ShowWarningBox("NULL comm obj.");
         return FALSE;

@@ -266,8 +266,8 @@ BOOL COrra630ParmSrc::RunProbeCalibration(CCalDevContext& context, const CCalTar
     if (!m_pComm)
         return FALSE;
     CStatusWndScope scope(*this, context.m_pStatusWnd);
+    scope.ShowWindow();
     if (CProgressDisplay* pWnd = GetStatusWnd()) {
-        pWnd->ShowProgressWindow(TRUE);
         pWnd->SetMsg(0, "Calibrate DO");
         pWnd->SetMsg(2, "Calibrating please wait...");
         pWnd->SetMsg(1, "");

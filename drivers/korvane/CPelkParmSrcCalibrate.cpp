@@ -111,8 +111,8 @@ BOOL CPelkParmSrc::RunCalibration(CCalDevContext& context, LPCTSTR caption, cons
     if (!m_pComm)
         return FALSE;
     CStatusWndScope scope(*this, context.m_pStatusWnd);
+    scope.ShowWindow();
     if (CProgressDisplay* pWnd = GetStatusWnd()) {
-        pWnd->ShowProgressWindow(TRUE);
         pWnd->SetMsg(0, caption);
         pWnd->SetMsg(2, "Calibrating please wait...");
         pWnd->SetMsg(1, "");

@@ -22,6 +22,7 @@
 #include "comm/LoggedValueScaling.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
+#include "core/CWaitCursor.h"
 #include "core/ShellServices.h"
 #include "core/SleepWithMessages.h"
 #include "model/CCreateDevContext.h"
@@ -508,6 +509,7 @@ BOOL CPelkParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pC
         Diag("CKorvaneParmSrc::detectDeviceParmList() - NULL PORT.");
         return FALSE;
     }
+    CWaitCursor wait;
     pContext->m_ParmProps.RemoveAll();
     nids.RemoveAll();
     const BOOL bDetected = DetectFromContext(nids, *pContext);

@@ -2,6 +2,7 @@
 
 #include "drivers/korvane/CCalDevContext.h"
 #include "drivers/korvane/CParmData.h"
+#include "drivers/korvane/CStatusWndScope.h"
 #include "drivers/korvane/ParmSrcRecord.h"
 #include "drivers/korvane/StandaloneChannels.h"
 #include "drivers/korvane/StandaloneLinks.h"
@@ -10,6 +11,7 @@
 #include "comm/CProgressDisplay.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
+#include "core/CWaitCursor.h"
 #include "core/ShellServices.h"
 #include "core/SleepWithMessages.h"
 #include "model/CCreateDevContext.h"
@@ -61,19 +63,14 @@ BOOL Twice(const std::function<BOOL()>& step)
     return step() || step();
 }
 
-// Keeps the source's status window aside while the context's shows. The
-// window is left shown afterwards, as the other calibrations leave it: the
-// progress display cannot tell whether it was shown before.
+// Keeps the source's status window aside while the context's shows; the
+// context's window is hidden again afterwards when it was hidden before.
 class CCalibrationWindow {
 public:
-    CCalibrationWindow(CBaseParmSrc& source, CProgressDisplay* pWnd)
-        : m_source(source), m_pKept(source.GetStatusWnd()), m_pWnd(pWnd)
+    CCalibrationWindow(CBaseParmSrc& source, CProgressDisplay* pWnd) : m_scope(source, pWnd), m_pWnd(pWnd)
     {
-        m_source.SetStatusWnd(pWnd);
-        if (m_pWnd != nullptr)
-            m_pWnd->ShowProgressWindow(TRUE);
+        m_scope.ShowWindow();
     }
-    ~CCalibrationWindow() { m_source.SetStatusWnd(m_pKept); }
     CCalibrationWindow(const CCalibrationWindow&) = delete;
     CCalibrationWindow& operator=(const CCalibrationWindow&) = delete;
 
@@ -85,8 +82,7 @@ public:
     BOOL Cancelled() { return m_pWnd != nullptr && m_pWnd->CheckCancel(); }
 
 private:
-    CBaseParmSrc& m_source;
-    CProgressDisplay* m_pKept;
+    CStatusWndScope m_scope;
     CProgressDisplay* m_pWnd;
 };
 
@@ -230,6 +226,7 @@ BOOL CQualSenseParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContex
         GetDebugObj().DebugMsgBox("CQualSenseParmSrc::detectDeviceParmList() - NULL PORT.");
         return FALSE;
     }
+    CWaitCursor wait;
     BOOL bResult = TRUE;
     const CQualSenseType* pType = nullptr;
     if (!pContext->m_bCtxParmList) {

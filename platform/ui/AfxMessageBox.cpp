@@ -1,6 +1,7 @@
 #include "platform/ui/AfxMessageBox.h"
 
 #include "platform/afx/CString.h"
+#include "platform/ui/AfxWaitCursor.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/ModalResponder.h"
@@ -126,6 +127,7 @@ int AfxShowMessageBox(CWnd* pOwner, LPCTSTR lpszText, LPCTSTR lpszCaption, UINT 
     request.text = lpszText;
     request.caption = lpszCaption;
     request.nType = nType;
+    CWaitCursorLift lift;
     if (CModalResponder* responder = AfxGetModalResponder())
         return responder->OnMessageBox(request);
     AfxCheckInteractive(request.text);

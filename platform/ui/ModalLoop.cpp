@@ -1,5 +1,6 @@
 #include "platform/ui/ModalLoop.h"
 
+#include "platform/ui/AfxWaitCursor.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/QtBridge.h"
@@ -18,6 +19,7 @@ void RunModalLoop(CWnd& window, bool& ended, QEventLoop*& loop)
     widget->setWindowModality(Qt::ApplicationModal);
     widget->show();
 
+    CWaitCursorLift lift;
     if (CModalResponder* responder = AfxGetModalResponder()) {
         responder->OnModalWindow(window);
         if (!ended)

@@ -51,6 +51,7 @@ public:
     }
     CString GetMsgText(int) const override { return CString(); }
     void ShowProgressWindow(BOOL bShow) override { calls.push_back(bShow ? "Show" : "Hide"); }
+    BOOL IsProgressWindowVisible() const override { return FALSE; }
     void SetProgressParent(CWnd* pParent) override { calls.push_back(pParent != nullptr ? "Parent" : "NoParent"); }
 
     BOOL cancel = FALSE;

@@ -152,10 +152,18 @@ public:
     void SetMsg(int, LPCTSTR) override {}
     void SetMsgID(int, UINT) override {}
     CString GetMsgText(int) const override { return CString(); }
-    void ShowProgressWindow(BOOL) override {}
+    void ShowProgressWindow(BOOL bShow) override
+    {
+        visible = bShow != FALSE;
+        shows.push_back(visible);
+    }
+    BOOL IsProgressWindowVisible() const override { return visible ? TRUE : FALSE; }
     void SetProgressParent(CWnd*) override {}
 
     std::function<bool()> pressWhen;
+    bool visible = false;
+    // Every show (true) and hide (false), in order.
+    std::vector<bool> shows;
     bool cancelled = false;
     bool sticky = true;
     bool stopped = false;

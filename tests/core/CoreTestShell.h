@@ -1,8 +1,8 @@
 #pragma once
 // The shell every test folder plugs in: records what the code under test
 // shows (diagnostic text, status, message boxes) and answers message boxes
-// from a script (OK when the script is empty). Registers itself for its
-// lifetime.
+// from a script (OK when the script is empty), and counts the holds of the
+// wait cursor. Registers itself for its lifetime.
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
@@ -38,6 +38,17 @@ public:
     BOOL IsLogDiagnosticData() override { return logDiagnosticData; }
     BOOL IsQuitPending() override { return quitPending; }
     void RunIdle() override { ++idleRuns; }
+    void BeginWaitCursor() override
+    {
+        ++waitBegins;
+        ++waitHolds;
+    }
+    void EndWaitCursor() override
+    {
+        ++waitEnds;
+        --waitHolds;
+    }
+    void RestoreWaitCursor() override { ++waitRestores; }
     CDebugObj& GetDebugObj() override { return debugObj; }
     CLogFile& GetLogFile() override { return logFile; }
 
@@ -60,6 +71,11 @@ public:
     BOOL logDiagnosticData = TRUE;
     BOOL quitPending = FALSE;
     int idleRuns = 0;
+    // The wait cursor: holds begun and ended, and those held now.
+    int waitBegins = 0;
+    int waitEnds = 0;
+    int waitHolds = 0;
+    int waitRestores = 0;
     CDebugObj debugObj;
     CLogFile logFile;
 };

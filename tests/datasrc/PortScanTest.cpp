@@ -9,18 +9,21 @@
 #include "datasrc/C6000DataSrc.h"
 #include "datasrc/CATIPartCounterDataSrc.h"
 #include "datasrc/CMAWSDataSrc.h"
+#include "datasrc/CNanoQDataSrc.h"
 #include "datasrc/COTTDataSrc.h"
 #include "datasrc/CPelkDataSrc.h"
 #include "datasrc/CPortScanner.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommPortInfo.h"
+#include "core/ShellServices.h"
 #include "tests/comm/KorvaneTestRig.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -41,6 +44,7 @@ public:
     BOOL initializeIODevice() override
     {
         tried.push_back(GetPortInfo().GetPortIndex() * 100000 + GetPortInfo().GetBaudRate());
+        waitHoldsAtTry.push_back(dynamic_cast<CCoreTestShell&>(GetShellServices()).waitHolds);
         return Answer().initOK ? TRUE : FALSE;
     }
     BOOL detectDeviceParmList(CDWordArray& nids, CCreateDevContext* /*pContext*/) override
@@ -58,6 +62,8 @@ public:
 
     // Port index and rate of every try, as index * 100000 + rate.
     std::vector<int> tried;
+    // The wait cursor's holds at every try.
+    std::vector<int> waitHoldsAtTry;
     std::map<std::pair<int, int>, PortAnswer> answers;
     int scriptsSent = 0;
 
@@ -215,6 +221,53 @@ TEST_F(PortScan, CancelEndsOnlyTheScansThatLookAtIt)
     }
 }
 
+// The wait cursor shows while each port is tried and is gone after the scan
+// on every way out: found, nothing found, cancelled, a port that cannot be
+// opened. The MAWS and nano-Q kinds look for a device without it.
+TEST_F(PortScan, ScansHoldTheWaitCursorWhileTheyTryPorts)
+{
+    SetPorts({});
+    const PortAnswer found{true, true, {0x10000}};
+    CScanDataSrc<CATIPartCounterDataSrc> listFound, deviceFound, deviceNone;
+    listFound.source->answers[{0, 0}] = {false, false, {}}; // does not open
+    listFound.source->answers[{1, 0}] = found;
+    deviceFound.source->answers[{0, 0}] = found;
+    CScanDataSrc<CMAWSDataSrc> listCancelled, mawsDevice;
+    CScanDataSrc<CNanoQDataSrc> nanoQDevice;
+    CScanDataSrc<COTTNimbusDataSrc> ottList;
+    struct Case {
+        const char* name;
+        std::function<BOOL()> scan;
+        const CScanParmSrc* source;
+        bool cancel;
+        std::vector<int> holdsAtTry;
+        int restores; // once after each port that did not end the scan
+    } const cases[] = {
+        {"list scan, found past a port that does not open",
+         [&] { return listFound.scanPortsForParmList(info, nids, 0); }, listFound.source, false, {1, 1}, 1},
+        {"list scan, cancelled", [&] { return listCancelled.scanPortsForParmList(info, nids, 0); },
+         listCancelled.source, true, {1}, 0},
+        {"OTT list scan, nothing found", [&] { return ottList.scanPortsForParmList(info, nids, 0); }, ottList.source,
+         false, {1, 1, 1, 1}, 4},
+        {"device scan, found", [&] { return deviceFound.scanPortsForDevice(info); }, deviceFound.source, false, {1}, 0},
+        {"device scan, nothing found", [&] { return deviceNone.scanPortsForDevice(info); }, deviceNone.source, false,
+         {1, 1}, 2},
+        {"MAWS device scan", [&] { return mawsDevice.scanPortsForDevice(info); }, mawsDevice.source, false, {0, 0}, 0},
+        {"nano-Q device scan", [&] { return nanoQDevice.scanPortsForDevice(info); }, nanoQDevice.source, false,
+         {0, 0}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        progress.cancelled = c.cancel;
+        shell.waitBegins = shell.waitEnds = shell.waitRestores = 0;
+        c.scan();
+        EXPECT_EQ(c.source->waitHoldsAtTry, c.holdsAtTry);
+        EXPECT_EQ(shell.waitRestores, c.restores);
+        EXPECT_EQ(shell.waitBegins, shell.waitEnds);
+        EXPECT_EQ(shell.waitHolds, 0);
+    }
+}
+
 TEST_F(PortScan, OTTScansTryEveryRateOnEachPortInTheirOrder)
 {
     SetPorts({});
@@ -302,6 +355,9 @@ TEST_F(PortScan, DeviceScanFindsTheSimulatedLoggerOnCOM2)
     EXPECT_EQ(dataSrc.GetPortInfo()->GetPortIndex(), 1);
     EXPECT_EQ(dataSrc.GetPortInfo()->GetBaudRate(), 9600);
     EXPECT_TRUE(sim.WaitEvent("LOGGER", CSimLink::EventWaitMs));
+    // The scan held the wait cursor, and let it go when the logger answered.
+    EXPECT_EQ(shell.waitBegins, 1);
+    EXPECT_EQ(shell.waitHolds, 0);
 }
 
 } // namespace

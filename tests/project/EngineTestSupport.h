@@ -106,6 +106,7 @@ public:
     void SetMsgID(int, UINT) override {}
     CString GetMsgText(int) const override { return CString(); }
     void ShowProgressWindow(BOOL bShow) override { m_state.shown = bShow != FALSE; }
+    BOOL IsProgressWindowVisible() const override { return m_state.shown ? TRUE : FALSE; }
     void SetProgressParent(CWnd*) override {}
 
 private:

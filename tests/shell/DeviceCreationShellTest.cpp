@@ -3,6 +3,7 @@
 // while COM1 and COM2 are ports where nothing answers; the project setup
 // wizard, which comes with the setup windows, says so and changes nothing.
 
+#include "CursorAtBoxes.h"
 #include "QuorixAppFixture.h"
 
 #include "tests/sim/PtyPair.h"
@@ -18,6 +19,8 @@
 #include "drivers/korvane/C420maConfigPtrArray.h"
 #include "model/CCreateDevContext.h"
 #include "model/CParmNID.h"
+
+#include <QGuiApplication>
 
 #include <gtest/gtest.h>
 
@@ -44,7 +47,11 @@ public:
     void SetCancel() override {}
     void ResetStop() override {}
     void HideStop(BOOL) override {}
-    void SetMsg(int nLine, LPCTSTR text) override { lines[nLine] = text; }
+    void SetMsg(int nLine, LPCTSTR text) override
+    {
+        lines[nLine] = text;
+        waitCursorAtLine[nLine] = WaitCursorShown();
+    }
     void SetMsgID(int, UINT) override {}
     CString GetMsgText(int nLine) const override
     {
@@ -52,9 +59,12 @@ public:
         return it != lines.end() ? CString(it->second.c_str()) : CString();
     }
     void ShowProgressWindow(BOOL) override {}
+    BOOL IsProgressWindowVisible() const override { return FALSE; }
     void SetProgressParent(CWnd*) override {}
 
     std::map<int, std::string> lines;
+    // Whether the wait cursor showed when each line was last written.
+    std::map<int, bool> waitCursorAtLine;
 };
 
 class DeviceCreationShellTest : public QuorixAppTest {
@@ -154,6 +164,18 @@ TEST_F(DeviceCreationShellTest, SilentPortFindsNothingAndSaysSo)
     EXPECT_EQ(messages[1].rfind("Quorix did not find any ", 0), 0U) << messages[1];
     EXPECT_EQ(box.lines[1], "Checking COM1...");
     EXPECT_TRUE(logger.Events().empty()) << "the logger on COM3 was not asked";
+}
+
+// The search shows the wait cursor while the ports are tried, takes it away
+// while its messages ask the user, and leaves none behind.
+TEST_F(DeviceCreationShellTest, SearchHoldsTheWaitCursorButNotOverItsMessages)
+{
+    FillContext(0);
+    CCursorAtBoxes boxes;
+    EXPECT_EQ(doc->CreateDataSrc(&context), nullptr);
+    EXPECT_TRUE(box.waitCursorAtLine[1]) << box.lines[1];
+    EXPECT_EQ(boxes.waitCursorAtBox, (std::vector<bool>{false, false}));
+    EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
 TEST_F(DeviceCreationShellTest, ProjectSetupWizardIsNotThereYetAndChangesNothing)

@@ -361,10 +361,13 @@ TEST_F(MsgDlgProgressBoxTest, DeviceOperationsGetTheMessageBoxAndItsButtons)
         ClickLater(box, CMsgDlg::IDC_STOP);
         EXPECT_TRUE(progress->CheckStop());
 
+        EXPECT_TRUE(progress->IsProgressWindowVisible());
         progress->ShowProgressWindow(FALSE);
         EXPECT_EQ(visibleBoxes(), 0);
+        EXPECT_FALSE(progress->IsProgressWindowVisible());
         progress->ShowProgressWindow(TRUE);
         EXPECT_EQ(visibleBoxes(), 1);
+        EXPECT_TRUE(progress->IsProgressWindowVisible());
     }
     // The box went with the operation's handle.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
@@ -397,6 +400,7 @@ TEST_F(MsgDlgProgressBoxTest, AHandleOutlivingItsBoxReachesNothing)
     EXPECT_EQ(progress.GetMsgText(1), "");
     EXPECT_FALSE(progress.CheckCancel());
     EXPECT_FALSE(progress.CheckStop());
+    EXPECT_FALSE(progress.IsProgressWindowVisible());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(progress.GetBox(), nullptr);
 }

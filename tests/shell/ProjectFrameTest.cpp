@@ -61,6 +61,7 @@ public:
     void SetMsgID(int, UINT) override {}
     CString GetMsgText(int) const override { return CString(); }
     void ShowProgressWindow(BOOL) override {}
+    BOOL IsProgressWindowVisible() const override { return FALSE; }
     void SetProgressParent(CWnd*) override {}
 
 private:

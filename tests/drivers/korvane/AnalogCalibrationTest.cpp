@@ -47,7 +47,12 @@ TEST_F(AnalogCalibration, LoopSensorTakesTheSenseResistanceOfTheEnteredValue)
     loop.AddChannel(kTempC, 1).m_Scaling = C420maScaling{120.0, 0.0, 100.0, 0.0, 100.0};
     ASSERT_NO_FATAL_FAILURE(loop.BuildParms());
     input.answer = 50.0;
+    CTestProgress window;
+    cal.m_pStatusWnd = &window;
     ASSERT_TRUE(loop.Calibrate(&cal)) << shell.diag;
+    ASSERT_FALSE(window.shows.empty());
+    EXPECT_TRUE(window.shows.front()) << "shown while the sensor is calibrated";
+    EXPECT_FALSE(window.visible) << "and hidden again, as it was found";
     EXPECT_DOUBLE_EQ(cal.m_dValue, 50.0);
     EXPECT_NEAR(loop.Config().m_Channels.GetAt(0)->m_Scaling.dWorking, 80.0, 1e-9);
     ASSERT_EQ(input.asked.size(), 1u);

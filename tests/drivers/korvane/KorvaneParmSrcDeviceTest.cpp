@@ -300,6 +300,10 @@ TEST_F(KorvaneParmDevice, DetectionListsTheDeviceAndItsDerivedParameters)
     EXPECT_EQ(src.config.m_wFirmware, 716);
     EXPECT_EQ(src.programCalls, 1);
     EXPECT_FALSE(src.isCommChannelOpen());
+    // The wait cursor shows while the logger is asked, and not after.
+    EXPECT_EQ(src.waitHoldsAtProgram, 1);
+    EXPECT_EQ(shell.waitBegins, 1);
+    EXPECT_EQ(shell.waitHolds, 0);
 
     // A logger that will not take its program leaves no device NIDs.
     src.programResult = FALSE;
@@ -307,9 +311,12 @@ TEST_F(KorvaneParmDevice, DetectionListsTheDeviceAndItsDerivedParameters)
     EXPECT_TRUE(shell.DiagHas("CKorvaneParmSrc::detectDeviceParmList() - Fail setting log interval."));
     EXPECT_EQ(src.GetDevNIDList().GetSize(), 0);
     EXPECT_FALSE(src.isCommChannelOpen());
+    EXPECT_EQ(shell.waitBegins, 2);
+    EXPECT_EQ(shell.waitHolds, 0);
 
     EXPECT_FALSE(src.detectDeviceParmList(nids, nullptr));
     EXPECT_TRUE(shell.DiagHas("CKorvaneParmSrc::detectDeviceParmList() - NULL CreateDevContext arg."));
+    EXPECT_EQ(shell.waitHolds, 0);
     EXPECT_TRUE(src.detectDevicePresent());
     EXPECT_TRUE(src.RdDevIDAndConfig());
     EXPECT_FALSE(src.isCommChannelOpen());

@@ -11,8 +11,10 @@
 #include "drivers/korvane/CKorvaneParmSrc.h"
 #include "drivers/korvane/CParmData.h"
 
+#include "core/ShellServices.h"
 #include "model/CCreateDevContext.h"
 #include "model/CKVParm.h"
+#include "tests/core/CoreTestShell.h"
 
 #include <functional>
 #include <initializer_list>
@@ -37,6 +39,8 @@ public:
     BOOL ProgramPelk(CCreateDevContext* /*pContext*/) override
     {
         ++programCalls;
+        if (auto* pShell = dynamic_cast<CCoreTestShell*>(&GetShellServices()))
+            waitHoldsAtProgram = pShell->waitHolds;
         return programResult;
     }
 
@@ -82,6 +86,8 @@ public:
     BOOL programResult = TRUE;
     int listCalls = 0;
     int programCalls = 0;
+    // The wait cursor's holds while the logger was programmed.
+    int waitHoldsAtProgram = 0;
 };
 
 inline std::vector<DWORD> Values(const CDWordArray& array)

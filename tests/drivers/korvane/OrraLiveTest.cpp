@@ -131,7 +131,12 @@ TEST_F(OrraLive, CalibrationSendsTheValueAndProbeAndRemembersTheValue)
         input.answer = c.dAnswer;
         CCalDevContext context;
         context.m_nParmIndex = c.nParm;
+        CTestProgress window;
+        context.m_pStatusWnd = &window;
         EXPECT_TRUE(src.Calibrate(&context)) << shell.diag;
+        ASSERT_FALSE(window.shows.empty());
+        EXPECT_TRUE(window.shows.front()) << "shown while the sensor is calibrated";
+        EXPECT_FALSE(window.visible) << "and hidden again, as it was found";
         EXPECT_DOUBLE_EQ(context.m_dValue, c.dAnswer);
         const std::string wanted =
             CommandOutput(std::string("python3 -c \"import struct; print(") + c.pythonArgs + ".hex())\"");
@@ -178,7 +183,10 @@ TEST_F(OrraLive, CalibrationThatDoesNotHappenChangesNothing)
         input.answer = 700.0;
         CCalDevContext context;
         context.m_nParmIndex = c.nParm;
+        CTestProgress window;
+        context.m_pStatusWnd = &window;
         EXPECT_FALSE(src.Calibrate(&context));
+        EXPECT_FALSE(window.visible) << "a hidden window is hidden again";
         if (*c.box != '\0') {
             EXPECT_TRUE(shell.Showed(c.box));
         }

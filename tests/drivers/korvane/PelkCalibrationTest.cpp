@@ -28,12 +28,13 @@ protected:
         view.dataNIDs = {kBattery, kDOSaturationNID, kDOConcentrationNID};
     }
 
-    BOOL Calibrate(int nParm, double value)
+    BOOL Calibrate(int nParm, double value, CProgressDisplay* pWnd = nullptr)
     {
         input.answer = value;
         CCalDevContext context;
         context.m_pDataSrc = reinterpret_cast<CBaseDataSrc*>(&dataSrc);
         context.m_nParmIndex = nParm;
+        context.m_pStatusWnd = pWnd;
         return src.Calibrate(&context);
     }
 
@@ -95,6 +96,21 @@ TEST_F(PelkDOCalibration, RefusalsAndBadChannelsSendNothing)
     EXPECT_FALSE(Calibrate(1, 760.0));
     EXPECT_TRUE(Logger(18).empty());
     EXPECT_TRUE(Logger(19).empty());
+}
+
+// The caller's window shows while the logger is calibrated and is left
+// shown or hidden as it was found.
+TEST_F(PelkDOCalibration, TheCallersWindowIsLeftAsItWasFound)
+{
+    for (const bool visibleBefore : {false, true}) {
+        SCOPED_TRACE(visibleBefore ? "shown before" : "hidden before");
+        CTestProgress window;
+        window.visible = visibleBefore;
+        EXPECT_TRUE(Calibrate(2, 8.5, &window));
+        ASSERT_FALSE(window.shows.empty());
+        EXPECT_TRUE(window.shows.front());
+        EXPECT_EQ(window.visible, visibleBefore);
+    }
 }
 
 TEST_F(PelkDOCalibration, LoggerThatRefusesTellsTheUser)

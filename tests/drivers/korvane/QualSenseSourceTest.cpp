@@ -14,6 +14,7 @@
 #include "drivers/korvane/ParmSrcErrors.h"
 
 #include "comm/CCommConnection.h"
+#include "tests/comm/KorvaneTestRig.h"
 #include "tests/core/ArchiveBytes.h"
 #include "platform/win/WinUser.h"
 
@@ -208,9 +209,10 @@ protected:
         ASSERT_TRUE(src.buildDeviceParmList(nids, 8));
     }
 
-    BOOL Calibrate(int nPoint, double dValue, double dSalinity = -1.0)
+    BOOL Calibrate(int nPoint, double dValue, double dSalinity = -1.0, CProgressDisplay* pWindow = nullptr)
     {
         CCalDevContext context;
+        context.m_pStatusWnd = pWindow;
         context.m_nPointIndex = nPoint;
         context.m_dValue = dValue;
         context.m_dSalinity = dSalinity;
@@ -367,6 +369,39 @@ TEST_F(QualSenseSourceTest, CalibrationPointGoesToTheCurrentRecordAndTheHistory)
     EXPECT_EQ(link.Page(488 + 13 * 2, 13), current);
     EXPECT_EQ(link.Page(512, 2), (std::vector<BYTE>{'V', 16, 3, 3, 0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_TRUE(shell.boxes.empty()) << testing::PrintToString(shell.boxes);
+}
+
+// The caller's window shows while the sensor is calibrated, and is left as
+// it was found, on every way out; the source gets its own window back.
+TEST_F(QualSenseSourceTest, CalibrationLeavesTheCallersWindowAsItFoundIt)
+{
+    Detect(CQualSenseConfig::TypeDO);
+    link.adc = {1786478, 1900, 400};
+    CTestProgress own;
+    src.SetStatusWnd(&own);
+    struct Case {
+        const char* name;
+        bool visibleBefore;
+        bool cancelled;
+        int point;
+        BOOL result;
+    } const cases[] = {
+        {"hidden before, calibrated", false, false, 0, TRUE},
+        {"shown before, calibrated", true, false, 0, TRUE},
+        {"hidden before, salinity set", false, false, 2, TRUE},
+        {"hidden before, cancelled by the user", false, true, 0, FALSE},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CTestProgress window;
+        window.visible = c.visibleBefore;
+        window.cancelled = c.cancelled;
+        EXPECT_EQ(Calibrate(c.point, 4.0, -1.0, &window), c.result);
+        ASSERT_FALSE(window.shows.empty());
+        EXPECT_TRUE(window.shows.front());
+        EXPECT_EQ(window.visible, c.visibleBefore);
+        EXPECT_EQ(src.GetStatusWnd(), &own);
+    }
 }
 
 TEST_F(QualSenseSourceTest, PointsATypeDoesNotTakeAreRefused)
