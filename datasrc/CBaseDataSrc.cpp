@@ -92,6 +92,7 @@ void CBaseDataSrc::SerializeClassVersion(CArchive& ar)
 
 void CBaseDataSrc::SetInterrogateOffset(int nSeconds)
 {
+    AfxNoteStateChange();
     if (m_pInterrogateSch)
         m_pInterrogateSch->SetInterrogateOffset(nSeconds);
 }
@@ -112,6 +113,7 @@ CString CBaseDataSrc::GetNameWithID() const
 
 void CBaseDataSrc::SetInterval(CDataSrcSchedule* pSchedule, int nSeconds, int nMarginSeconds)
 {
+    AfxNoteStateChange();
     if (pSchedule == nullptr) {
         GetDebugObj().DiagLine("CBaseDataSrc: no scheduler to set the interval of.");
         return;

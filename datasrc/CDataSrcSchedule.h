@@ -60,6 +60,10 @@ public:
     // time-of-day window leaves the time out; what a logger upload marks
     // deleted. Other kinds have no window.
     virtual BOOL IsOutsideDailyWindow(const CTime& /*time*/) const { return FALSE; }
+    // TRUE with until set when IsDue answers FALSE for every time up to
+    // until for as long as no change is noted (StateChangeCount.h); FALSE
+    // when the schedule cannot tell, and is then asked on every tick.
+    virtual BOOL IsNotDueUntil(CTime& /*until*/) const { return FALSE; }
     // Writes or reads the schedule's own record, in place.
     virtual void Serialize(CArchive& ar) = 0;
 };

@@ -151,6 +151,7 @@ void CQuorixDoc::LoadProject(CArchive& ar)
         RefuseFile("File was created with a newer version of Quorix.", kCauseBadVersion,
             "Unknown file format: Bad version number.");
 
+    m_nLoadedSchema = nSchema;
     LoadVersionRows(ar, nSchema);
     m_strProjectName = ReadString(ar);
     ar >> m_nDispDurationSec >> m_nDefSampleIntervalSec >> m_bLiveChart;

@@ -16,6 +16,7 @@
 #include "core/CUuid.h"
 #include "core/ShellServices.h"
 
+#include "platform/afx/StateChangeCount.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/win/SecretFiles.h"
 
@@ -126,6 +127,7 @@ BOOL CQuorixDoc::HasChildDeviceNodes() const
 
 void CQuorixDoc::ResetSiteWebInfo()
 {
+    AfxNoteStateChange();
     m_SiteWebInfoArray.DeleteAll();
     m_SiteWebInfoArray.SetSize(m_SiteArray.GetSize());
 }
@@ -133,6 +135,8 @@ void CQuorixDoc::ResetSiteWebInfo()
 BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
     SetPathName(lpszPathName, TRUE);
+    m_nothingDue.bKnown = FALSE;
+    const unsigned long long nCountBeforeLoad = AfxGetStateChangeCount();
     if (!CDocument::OnOpenDocument(lpszPathName))
         return FALSE;
     // The load read the storages' records only: their files are made now
@@ -195,7 +199,24 @@ BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
         ResetSiteWebInfo();
     if (IsRunQPROffline())
         GetDebugObj().DiagLine("Run QPR OFFLINE.");
+    if (LoadedAsSaved(nCountBeforeLoad))
+        MarkFileHoldsState(lpszPathName, nCountBeforeLoad);
     return TRUE;
+}
+
+BOOL CQuorixDoc::LoadedAsSaved(unsigned long long nCountBeforeLoad) const
+{
+    if (nCountBeforeLoad != AfxGetStateChangeCount() || m_nLoadedSchema != kSchema || !m_bNewFormat)
+        return FALSE;
+    // A save stamps the running program's version; a file of another
+    // version would change.
+    int nVersion[3] = {0, 0, 0};
+    GetProjectServices().GetProgramVersion(nVersion[0], nVersion[1], nVersion[2]);
+    for (int i = 0; i < 3; ++i) {
+        if (nVersion[i] != m_nSavedVer[i])
+            return FALSE;
+    }
+    return m_nCreatedVer[0] != 0 || m_nCreatedVer[1] != 0 || m_nCreatedVer[2] != 0;
 }
 
 // Client and server modes start with the project; a mode that cannot start
@@ -203,6 +224,8 @@ BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
 void CQuorixDoc::StartOperatingMode()
 {
     if (m_bReportDoc) {
+        if (m_nOperatingMode != kModeStandalone)
+            AfxNoteStateChange();
         m_nOperatingMode = kModeStandalone;
         return;
     }
@@ -213,6 +236,7 @@ void CQuorixDoc::StartOperatingMode()
         } else {
             DocMessageBox("Fail started client.", MB_OK | MB_ICONEXCLAMATION);
             m_nOperatingMode = kModeStandalone;
+            AfxNoteStateChange();
         }
     } else if (m_nOperatingMode == kModeServer) {
         if (services.StartServer(*this)) {
@@ -220,9 +244,11 @@ void CQuorixDoc::StartOperatingMode()
         } else {
             DocMessageBox("Fail started server.", MB_OK | MB_ICONEXCLAMATION);
             m_nOperatingMode = kModeStandalone;
+            AfxNoteStateChange();
         }
-    } else {
+    } else if (m_nOperatingMode != kModeStandalone) {
         m_nOperatingMode = kModeStandalone;
+        AfxNoteStateChange();
     }
 }
 
@@ -257,6 +283,7 @@ void CQuorixDoc::SetUpNewEmbeddedDatabase()
 {
     if (!m_ODBC.TakeNewEmbeddedSource())
         return;
+    AfxNoteStateChange();
     // Each step reports what failed; a new database has nothing to clash with.
     CProjectDbSchema(m_ODBC, GetPathName(), DataSrcList()).SetUp();
 }
@@ -277,6 +304,9 @@ BOOL CQuorixDoc::OnSaveDocument(LPCTSTR lpszPathName)
         GetDebugObj().DiagPrintf("Project not saved: %s.\r\n", reason);
         return FALSE;
     }
+    // A conversion writes what was never read.
+    if (m_bSavingNewFormat)
+        ForgetFileHoldsState();
     // A project holds log-ins: its database connection, its live posting.
     CNewSecretFile secret(lpszPathName);
     if (!CDocument::OnSaveDocument(lpszPathName))
