@@ -37,8 +37,6 @@ void ArmODBCCheckSchedule(CScheduler& schedule, int nIntervalMin)
 
 CQuorixDoc::CQuorixDoc()
 {
-    // Everything that changes what a project stores notes it.
-    m_bSkipUnchangedSave = TRUE;
     if (HasSettingsServices()) {
         const CAppProfile& profile = GetAppProfile();
         m_bLiveChart = profile.m_nDefDispMode;

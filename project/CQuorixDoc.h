@@ -15,6 +15,7 @@
 #include "project/CCustViewOwner.h"
 #include "project/CProjectServices.h"
 #include "project/CQPRViewProp.h"
+#include "project/CSavedProjectFile.h"
 #include "project/CScheduleTimeout.h"
 #include "project/CSysMonSch.h"
 
@@ -462,6 +463,18 @@ private:
     // opened.
     BOOL LoadedAsSaved(unsigned long long nCountBeforeLoad) const;
     int m_nLoadedSchema = 0;
+    // What the file was last known to hold; see CSavedProjectFile.
+    CSavedProjectFile m_savedFile;
+    // The project's bytes outside its data sources, as a save writes them;
+    // FALSE when they could not be serialised.
+    BOOL SerializeOutsideDataSrcs(CSavedProjectFile::COutside& outside);
+    BOOL m_bStoringOutsideDataSrcs = FALSE;
+    ULONGLONG m_nDataSrcsAt = 0;
+    // The file holds the project as it is: nothing noted since the file was
+    // known to hold its data sources, and the rest serialises to the bytes
+    // the file holds.
+    BOOL IsSavedFileCurrent(LPCTSTR lpszPathName);
+    void RememberSavedFile(LPCTSTR lpszPathName, unsigned long long nCount);
     // The work of the two device interrogations while their flags are held.
     int InterrogateHeldDevice(int nIndex, BOOL bManual, BOOL bAskTimeWindow);
     int InterrogateHeldDataSrc(int nIndex, BOOL bManual, CCommBase* pComm);

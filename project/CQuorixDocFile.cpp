@@ -247,6 +247,11 @@ void CQuorixDoc::LoadVersionRows(CArchive& ar, int nSchema)
 // record and, with the storages kept, its storage's record.
 void CQuorixDoc::SerializeDataSrcs(CArchive& ar, int nSchema)
 {
+    if (ar.IsStoring() && m_bStoringOutsideDataSrcs) {
+        ar.Flush();
+        m_nDataSrcsAt = ar.GetFile()->GetPosition();
+        return;
+    }
     if (ar.IsStoring()) {
         ar << static_cast<int>(m_DataSrcArray.GetSize());
         for (int i = 0; i < m_DataSrcArray.GetSize(); ++i)

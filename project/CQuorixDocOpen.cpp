@@ -16,12 +16,18 @@
 #include "core/CUuid.h"
 #include "core/ShellServices.h"
 
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CException.h"
+#include "platform/afx/CMemFile.h"
 #include "platform/afx/StateChangeCount.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/win/SecretFiles.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <pthread.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -199,9 +205,57 @@ BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
         ResetSiteWebInfo();
     if (IsRunQPROffline())
         GetDebugObj().DiagLine("Run QPR OFFLINE.");
-    if (LoadedAsSaved(nCountBeforeLoad))
-        MarkFileHoldsState(lpszPathName, nCountBeforeLoad);
+    // The file just read holds the project as it stands when the load and
+    // the steps after it changed nothing: a close that saves need not
+    // serialise it all again.
+    m_savedFile.Forget();
+    CSavedProjectFile::COutside outside;
+    if (LoadedAsSaved(nCountBeforeLoad) && SerializeOutsideDataSrcs(outside) &&
+        CSavedProjectFile::FileHasOutside(lpszPathName, outside))
+        m_savedFile.Remember(lpszPathName, nCountBeforeLoad, std::move(outside));
     return TRUE;
+}
+
+BOOL CQuorixDoc::SerializeOutsideDataSrcs(CSavedProjectFile::COutside& outside)
+{
+    m_bStoringOutsideDataSrcs = TRUE;
+    m_nDataSrcsAt = 0;
+    try {
+        CMemFile content;
+        CArchive ar(&content, CArchive::store | CArchive::bNoFlushOnDelete);
+        StoreProject(ar);
+        ar.Close();
+        m_bStoringOutsideDataSrcs = FALSE;
+        const auto size = static_cast<std::size_t>(content.GetLength());
+        const auto at = static_cast<std::size_t>(m_nDataSrcsAt);
+        const std::unique_ptr<BYTE, void (*)(void*)> bytes(content.Detach(), &std::free);
+        if (at > size)
+            return FALSE;
+        outside.head.assign(bytes.get(), bytes.get() + at);
+        outside.tail.assign(bytes.get() + at, bytes.get() + size);
+        return TRUE;
+    } catch (CException* e) {
+        e->Delete();
+    }
+    m_bStoringOutsideDataSrcs = FALSE;
+    return FALSE;
+}
+
+BOOL CQuorixDoc::IsSavedFileCurrent(LPCTSTR lpszPathName)
+{
+    if (IsModified() || !m_savedFile.MayHoldDataSrcs(lpszPathName, AfxGetStateChangeCount()))
+        return FALSE;
+    CSavedProjectFile::COutside outside;
+    return SerializeOutsideDataSrcs(outside) && m_savedFile.HoldsOutside(outside);
+}
+
+void CQuorixDoc::RememberSavedFile(LPCTSTR lpszPathName, unsigned long long nCount)
+{
+    m_savedFile.Forget();
+    CSavedProjectFile::COutside outside;
+    // A change noted while the save ran may or may not be in the file.
+    if (nCount == AfxGetStateChangeCount() && SerializeOutsideDataSrcs(outside))
+        m_savedFile.Remember(lpszPathName, nCount, std::move(outside));
 }
 
 BOOL CQuorixDoc::LoadedAsSaved(unsigned long long nCountBeforeLoad) const
@@ -306,11 +360,19 @@ BOOL CQuorixDoc::OnSaveDocument(LPCTSTR lpszPathName)
     }
     // A conversion writes what was never read.
     if (m_bSavingNewFormat)
-        ForgetFileHoldsState();
+        m_savedFile.Forget();
+    if (IsSavedFileCurrent(lpszPathName)) {
+        SetModifiedFlag(FALSE);
+        return TRUE;
+    }
+    const unsigned long long nCount = AfxGetStateChangeCount();
     // A project holds log-ins: its database connection, its live posting.
     CNewSecretFile secret(lpszPathName);
-    if (!CDocument::OnSaveDocument(lpszPathName))
+    if (!CDocument::OnSaveDocument(lpszPathName)) {
+        m_savedFile.Forget();
         return FALSE;
+    }
     secret.Keep();
+    RememberSavedFile(lpszPathName, nCount);
     return TRUE;
 }

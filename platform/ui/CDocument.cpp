@@ -15,12 +15,9 @@
 #include "platform/ui/CView.h"
 #include "platform/ui/CommonDialogs.h"
 
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -41,18 +38,6 @@ namespace {
 // A document's bytes are gathered in memory before they are compared with
 // the file: grown a megabyte at first, doubling after.
 constexpr UINT kSaveGrowBytes = 1u << 20;
-
-// A save that skips an unchanged document still serialises and compares
-// once the file was last known to hold its state this long ago: a change
-// that was never noted cannot stay unsaved longer than that.
-constexpr std::chrono::seconds kFileMarkLifetime{600};
-
-long long SteadyNowNs()
-{
-    return std::chrono::duration_cast<std::chrono::nanoseconds>(
-               std::chrono::steady_clock::now().time_since_epoch())
-        .count();
-}
 
 CString Prompt(UINT nID)
 {
@@ -94,46 +79,6 @@ void CDocument::SetModifiedFlag(BOOL bModified)
     if (bModified)
         AfxNoteStateChange();
     m_bModified = bModified;
-}
-
-BOOL CDocument::ReadFileMark(LPCTSTR lpszPathName, CFileMark& mark)
-{
-    struct stat info {};
-    if (lpszPathName == nullptr || ::stat(lpszPathName, &info) != 0)
-        return FALSE;
-    mark.strPath = lpszPathName;
-    mark.nDevice = static_cast<unsigned long long>(info.st_dev);
-    mark.nInode = static_cast<unsigned long long>(info.st_ino);
-    mark.nSize = static_cast<long long>(info.st_size);
-    mark.nModifiedNs = static_cast<long long>(info.st_mtim.tv_sec) * 1000000000LL + info.st_mtim.tv_nsec;
-    return TRUE;
-}
-
-void CDocument::MarkFileHoldsState(LPCTSTR lpszPathName, unsigned long long nCount)
-{
-    CFileMark mark;
-    if (!ReadFileMark(lpszPathName, mark)) {
-        ForgetFileHoldsState();
-        return;
-    }
-    mark.nChangeCount = nCount;
-    mark.nTakenSteadyNs = SteadyNowNs();
-    mark.bValid = true;
-    m_fileMark = mark;
-}
-
-BOOL CDocument::FileStillHoldsState(LPCTSTR lpszPathName) const
-{
-    if (!m_bSkipUnchangedSave || !m_fileMark.bValid || m_bModified)
-        return FALSE;
-    if (m_fileMark.nChangeCount != AfxGetStateChangeCount() || m_fileMark.strPath != lpszPathName)
-        return FALSE;
-    const long long age = SteadyNowNs() - m_fileMark.nTakenSteadyNs;
-    if (age < 0 || age >= std::chrono::duration_cast<std::chrono::nanoseconds>(kFileMarkLifetime).count())
-        return FALSE;
-    CFileMark now;
-    return ReadFileMark(lpszPathName, now) && now.nDevice == m_fileMark.nDevice && now.nInode == m_fileMark.nInode &&
-           now.nSize == m_fileMark.nSize && now.nModifiedNs == m_fileMark.nModifiedNs;
 }
 
 void CDocument::SetTitle(LPCTSTR lpszTitle)
@@ -225,7 +170,6 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
         return FALSE;
     }
     DeleteContents();
-    ForgetFileHoldsState();
     // Reading is not a change of the stored state: the flag alone.
     m_bModified = TRUE;
     try {
@@ -248,13 +192,6 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
     // interrupted save leaves the old document as it was. Content that is
     // byte for byte what the file holds already is not written again: the
     // file keeps its inode and time, and no flush to the disk is waited for.
-    // A document that notes its changes and has noted none since the file
-    // was known to hold its state is not even serialised.
-    if (FileStillHoldsState(lpszPathName)) {
-        SetModifiedFlag(FALSE);
-        return TRUE;
-    }
-    const unsigned long long nCount = AfxGetStateChangeCount();
     CReplacingFile file;
     CFileException failure;
     if (!file.Open(lpszPathName, CFile::modeCreate | CFile::modeWrite | CFile::shareExclusive, &failure)) {
@@ -278,11 +215,9 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
         file.Abort();
         ReportSaveLoadException(lpszPathName, e, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         e->Delete();
-        ForgetFileHoldsState();
         return FALSE;
     }
     SetModifiedFlag(FALSE);
-    MarkFileHoldsState(lpszPathName, nCount);
     return TRUE;
 }
 

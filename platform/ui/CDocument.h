@@ -82,32 +82,5 @@ protected:
     std::vector<CView*> m_viewList;
     BOOL m_bModified = FALSE;
 
-    // A document that notes every change of what it stores (see
-    // StateChangeCount.h) sets m_bSkipUnchangedSave: a save that finds the
-    // change count as it was when the file was last written or read as it
-    // stands, the same file unchanged on disk and the mark young enough,
-    // writes nothing and serialises nothing. Any doubt serialises and
-    // compares with the file as before.
-    BOOL m_bSkipUnchangedSave = FALSE;
-    // The file at path holds the stored state as of change count nCount.
-    void MarkFileHoldsState(LPCTSTR lpszPathName, unsigned long long nCount);
-    void ForgetFileHoldsState() { m_fileMark.bValid = false; }
-    BOOL FileStillHoldsState(LPCTSTR lpszPathName) const;
-
-private:
-    // What a file looked like when it was known to hold the stored state.
-    struct CFileMark {
-        bool bValid = false;
-        unsigned long long nChangeCount = 0;
-        CString strPath;
-        unsigned long long nDevice = 0;
-        unsigned long long nInode = 0;
-        long long nSize = -1;
-        long long nModifiedNs = 0;
-        long long nTakenSteadyNs = 0;
-    };
-    static BOOL ReadFileMark(LPCTSTR lpszPathName, CFileMark& mark);
-    CFileMark m_fileMark;
-
     DECLARE_MESSAGE_MAP()
 };
