@@ -45,6 +45,9 @@ IMPLEMENT_SERIAL(CBaseDataSrc, CObject, 1)
 
 CBaseDataSrc::CBaseDataSrc(int nRingSize) : m_nRingSize(nRingSize)
 {
+    // A new data source's defaults change nothing stored; adding it to a
+    // project does.
+    const CQuietStateChanges building;
     // Every program with data sources logs samples through them, and gives
     // each one its schedules and its queue of device commands.
     CBaseDataSrcLogView::Register();

@@ -94,6 +94,8 @@ void CInterrogateSch::Load(CArchive& ar)
     ar >> nVersion;
     if (nVersion < 1 || nVersion > Version)
         AfxThrowArchiveException(CArchiveException::badSchema, "CInterrogateSch: unknown record version");
+    // What is read is what the file holds, not a change.
+    const CQuietStateChanges reading;
     CInterrogateSch loaded;
     loaded.Copy(*this);
     if (nVersion >= 2)

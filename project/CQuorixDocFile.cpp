@@ -17,6 +17,7 @@
 #include "core/ShellServices.h"
 
 #include "platform/afx/CArchive.h"
+#include "platform/afx/StateChangeCount.h"
 #include "platform/afx/CException.h"
 #include "platform/ui/AfxMessageBox.h"
 
@@ -284,11 +285,17 @@ void CQuorixDoc::LoadDataSrc(CArchive& ar, int nSchema)
 {
     const int nCode = ReadInt(ar);
     DWORD dwDefaultType = 0;
-    std::unique_ptr<CBaseDataSrc> pDataSrc(NewDataSrcOfTypeCode(nCode, &dwDefaultType));
-    if (!pDataSrc)
-        RefuseFile("Unknown data source.", kCauseDataSource, "Unknown data source");
-    pDataSrc->createParmSrc();
-    pDataSrc->Serialize(ar);
+    std::unique_ptr<CBaseDataSrc> pDataSrc;
+    {
+        // The data source as its record holds it; what the load then
+        // recomputes (its next due time) is noted as a change.
+        const CQuietStateChanges reading;
+        pDataSrc.reset(NewDataSrcOfTypeCode(nCode, &dwDefaultType));
+        if (!pDataSrc)
+            RefuseFile("Unknown data source.", kCauseDataSource, "Unknown data source");
+        pDataSrc->createParmSrc();
+        pDataSrc->Serialize(ar);
+    }
     if (nSchema < 3)
         pDataSrc->SetDevType(dwDefaultType);
     else if (pDataSrc->GetDevType() == 0)

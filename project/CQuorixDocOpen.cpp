@@ -179,6 +179,9 @@ BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
     CProjectServices& services = GetProjectServices();
     services.RegisterDDETopics(*this);
     if (!m_bReportDoc) {
+        // The views are built from the project and its first device
+        // selected: the tree's notifications of that are no change.
+        const CQuietStateChanges showing;
         if (!services.InitNavPanel(*this))
             return FALSE;
         SelectFirstSiteDevice();
@@ -212,7 +215,7 @@ BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
     CSavedProjectFile::COutside outside;
     if (LoadedAsSaved(nCountBeforeLoad) && SerializeOutsideDataSrcs(outside) &&
         CSavedProjectFile::FileHasOutside(lpszPathName, outside))
-        m_savedFile.Remember(lpszPathName, nCountBeforeLoad, std::move(outside));
+        m_savedFile.Remember(lpszPathName, nCountBeforeLoad, GetDataSrcCount(), std::move(outside));
     return TRUE;
 }
 
@@ -243,7 +246,7 @@ BOOL CQuorixDoc::SerializeOutsideDataSrcs(CSavedProjectFile::COutside& outside)
 
 BOOL CQuorixDoc::IsSavedFileCurrent(LPCTSTR lpszPathName)
 {
-    if (IsModified() || !m_savedFile.MayHoldDataSrcs(lpszPathName, AfxGetStateChangeCount()))
+    if (IsModified() || !m_savedFile.MayHoldDataSrcs(lpszPathName, AfxGetStateChangeCount(), GetDataSrcCount()))
         return FALSE;
     CSavedProjectFile::COutside outside;
     return SerializeOutsideDataSrcs(outside) && m_savedFile.HoldsOutside(outside);
@@ -255,7 +258,7 @@ void CQuorixDoc::RememberSavedFile(LPCTSTR lpszPathName, unsigned long long nCou
     CSavedProjectFile::COutside outside;
     // A change noted while the save ran may or may not be in the file.
     if (nCount == AfxGetStateChangeCount() && SerializeOutsideDataSrcs(outside))
-        m_savedFile.Remember(lpszPathName, nCount, std::move(outside));
+        m_savedFile.Remember(lpszPathName, nCount, GetDataSrcCount(), std::move(outside));
 }
 
 BOOL CQuorixDoc::LoadedAsSaved(unsigned long long nCountBeforeLoad) const

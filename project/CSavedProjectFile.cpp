@@ -48,8 +48,9 @@ BOOL CSavedProjectFile::ReadIdentity(LPCTSTR path, CIdentity& identity)
     return TRUE;
 }
 
-void CSavedProjectFile::Remember(LPCTSTR path, unsigned long long nCount, COutside outside)
+void CSavedProjectFile::Remember(LPCTSTR path, unsigned long long nCount, int nDataSrcs, COutside outside)
 {
+    m_nDataSrcs = nDataSrcs;
     m_bValid = ReadIdentity(path, m_identity);
     m_strPath = path;
     m_nCount = nCount;
@@ -57,9 +58,9 @@ void CSavedProjectFile::Remember(LPCTSTR path, unsigned long long nCount, COutsi
     m_outside = std::move(outside);
 }
 
-BOOL CSavedProjectFile::MayHoldDataSrcs(LPCTSTR path, unsigned long long nCount) const
+BOOL CSavedProjectFile::MayHoldDataSrcs(LPCTSTR path, unsigned long long nCount, int nDataSrcs) const
 {
-    if (!m_bValid || nCount != m_nCount || m_strPath != path)
+    if (!m_bValid || nCount != m_nCount || nDataSrcs != m_nDataSrcs || m_strPath != path)
         return FALSE;
     const long long age = SteadyNs() - m_nTakenNs;
     if (age < 0 || age >= std::chrono::duration_cast<std::chrono::nanoseconds>(kMarkLifetime).count())

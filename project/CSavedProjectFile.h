@@ -23,13 +23,15 @@ public:
         bool operator==(const COutside& other) const = default;
     };
 
-    // The file at path holds the data sources as of nCount and outside
-    // them the bytes given; forgotten when the file cannot be examined.
-    void Remember(LPCTSTR path, unsigned long long nCount, COutside outside);
+    // The file at path holds the nDataSrcs data sources as of nCount and
+    // outside them the bytes given; forgotten when the file cannot be
+    // examined.
+    void Remember(LPCTSTR path, unsigned long long nCount, int nDataSrcs, COutside outside);
     void Forget() { m_bValid = FALSE; }
     // Whether the data sources may be taken as the file holds them: the
-    // count and the file as remembered, the mark young enough.
-    BOOL MayHoldDataSrcs(LPCTSTR path, unsigned long long nCount) const;
+    // count, the number of data sources and the file as remembered, the
+    // mark young enough.
+    BOOL MayHoldDataSrcs(LPCTSTR path, unsigned long long nCount, int nDataSrcs) const;
     BOOL HoldsOutside(const COutside& outside) const { return m_bValid && outside == m_outside; }
     // The file at path begins with head and ends with tail, as a file just
     // read is checked before its state is remembered.
@@ -49,6 +51,7 @@ private:
     BOOL m_bValid = FALSE;
     CString m_strPath;
     unsigned long long m_nCount = 0;
+    int m_nDataSrcs = 0;
     CIdentity m_identity;
     long long m_nTakenNs = 0;
     COutside m_outside;

@@ -9,3 +9,15 @@
 
 void AfxNoteStateChange();
 unsigned long long AfxGetStateChangeCount();
+
+// While one lives, this thread's notes are not counted: for code that
+// builds objects from a file, whose state is what the file holds, through
+// the same setters an edit uses. A change made while reading (a next time
+// recomputed from the clock) is noted outside such a scope.
+class CQuietStateChanges {
+public:
+    CQuietStateChanges();
+    ~CQuietStateChanges();
+    CQuietStateChanges(const CQuietStateChanges&) = delete;
+    CQuietStateChanges& operator=(const CQuietStateChanges&) = delete;
+};
