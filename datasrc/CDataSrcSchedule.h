@@ -25,6 +25,10 @@ public:
 
     // Its kind is not off and the time has reached its next due time.
     virtual BOOL IsDue(CTime now) const = 0;
+    // TRUE with until set when IsDue answers FALSE for every time up to
+    // until for as long as no change is noted (StateChangeCount.h); FALSE
+    // when the schedule cannot tell.
+    virtual BOOL IsNotDueUntil(CTime& /*until*/) const { return FALSE; }
     virtual CTime GetNextTime() const = 0;
     virtual int GetKind() const = 0;
     // Seconds.

@@ -444,7 +444,8 @@ private:
                           BOOL& bFailed);
     int AutoInterrogateSites(BOOL bManual);
     // TRUE when no device can be due at now: every data source's
-    // interrogation schedule is known not to be due until a later time, and
+    // interrogation, sample and log schedules are known not to be due until
+    // a later time, and
     // no change was noted since that was learnt (StateChangeCount.h). The
     // walk over every device is made only when this is FALSE, so an idle
     // tick costs the same with ten loggers or a thousand.

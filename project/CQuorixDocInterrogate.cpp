@@ -209,15 +209,23 @@ BOOL CQuorixDoc::IsNothingDueAt(CTime now)
     if (!m_nothingDue.bKnown || m_nothingDue.nChangeCount != nCount || m_nothingDue.nDataSrcCount != GetDataSrcCount()) {
         m_nothingDue.bKnown = FALSE;
         CTime until(std::numeric_limits<__time64_t>::max());
-        for (int i = 0; i < GetDataSrcCount(); ++i) {
-            const CBaseDataSrc* pDataSrc = GetDataSrc(i);
-            const CInterrogateSchedule* pSchedule = pDataSrc != nullptr ? pDataSrc->GetInterrogateSch() : nullptr;
+        // A device is read when its interrogation, sample or log schedule
+        // is due.
+        auto earliest = [&until](const auto* pSchedule) {
             CTime scheduleUntil;
             if (pSchedule == nullptr)
-                continue;
+                return true;
             if (!pSchedule->IsNotDueUntil(scheduleUntil))
-                return FALSE;
+                return false;
             until = std::min(until, scheduleUntil);
+            return true;
+        };
+        for (int i = 0; i < GetDataSrcCount(); ++i) {
+            const CBaseDataSrc* pDataSrc = GetDataSrc(i);
+            if (pDataSrc != nullptr &&
+                !(earliest(pDataSrc->GetInterrogateSch()) && earliest(pDataSrc->GetSampleSchedule()) &&
+                  earliest(pDataSrc->GetLogSchedule())))
+                return FALSE;
         }
         m_nothingDue = {TRUE, nCount, GetDataSrcCount(), until};
     }

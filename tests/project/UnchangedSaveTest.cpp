@@ -8,6 +8,8 @@
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CInterrogateSch.h"
 #include "datasrc/CParmObj.h"
+#include "datasrc/CScheduler.h"
+#include "datasrc/CSondeDataSrc.h"
 #include "datasrc/ScheduleClock.h"
 
 #include <gtest/gtest.h>
@@ -180,6 +182,34 @@ TEST_F(UnchangedSaveTest, AScheduleBroughtForwardMakesItsDeviceDueAtOnce)
     EXPECT_FALSE(doc.IsAnyDeviceDue());
     Schedule(*doc.GetDataSrc(0)).GetNextSch().Set(TRUE, now - CTimeSpan(1));
     EXPECT_TRUE(doc.IsAnyDeviceDue());
+}
+
+// A sonde is read when its sample schedule falls due, whenever its
+// interrogation does: the tick may leave the walk out only while every
+// schedule a device is read by is not yet due.
+TEST_F(UnchangedSaveTest, ASondeWhoseSampleIsDueIsReadThoughItsInterrogationIsNot)
+{
+    CQuorixDoc doc;
+    ASSERT_NO_FATAL_FAILURE(FillProject(doc, true));
+    auto* pSonde = new CSondeDataSrc;
+    pSonde->createParmSrc();
+    pSonde->InsertParmObj(new CParmObj, -1);
+    ScheduleFarFromNow(*pSonde);
+    auto& sample = dynamic_cast<CScheduler&>(*pSonde->GetSampleSchedule());
+    sample.SetSchedule(CScheduler::kKindIntervalFromStart, 900, 0);
+    sample.SetStartTime(GetScheduleTime() - CTimeSpan(3600));
+    sample.CalcNextTimeAt(GetScheduleTime() - CTimeSpan(3600), 0);
+    ASSERT_LT(sample.GetNextTime(), GetScheduleTime());
+    doc.m_DataSrcArray.Add(pSonde);
+    doc.m_StorageArray.Add(new CDataStorage);
+    auto* pNode = new CKiv_DevNode;
+    pNode->SetDataSrcIdx(2);
+    doc.m_SiteArray.GetSiteAt(0)->AddDevNode(pNode);
+    doc.m_bDoneInit = TRUE;
+
+    doc.AutoInterrogate(FALSE, FALSE);
+    // The sonde was never set up, so its read fails: it was tried.
+    EXPECT_EQ(pSonde->GetConsecutiveFailCount(), 1);
 }
 
 } // namespace
