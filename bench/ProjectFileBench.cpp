@@ -28,7 +28,9 @@
 // after each site's walk that got data: 50 saves, each after new samples
 // in that site's loggers, against the same 50 saves with nothing changed
 // (as a close or a walk whose data changed nothing saves). A save whose
-// bytes equal the file's is not written.
+// bytes equal the file's is not written; a save after which no change was
+// noted serialises only the project outside its data sources and compares
+// that with what the file was known to hold.
 //
 // One document tick with nothing due, on a project of 10 loggers whose
 // parameters hold 0, 10,000 or 100,000 samples each, both in their caches'

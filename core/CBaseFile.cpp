@@ -7,6 +7,7 @@
 
 #include <cctype>
 #include <cstring>
+#include <memory>
 
 namespace {
 
@@ -27,12 +28,19 @@ CBaseFile::CBaseFile() : CBaseFile(nullptr)
 {
 }
 
-CBaseFile::CBaseFile(LPCTSTR lpszFileName) : m_pLineBuf(new char[LineBufferSize])
+CBaseFile::CBaseFile(LPCTSTR lpszFileName)
 {
-    m_pLineBuf[0] = '\0';
-    m_pReadCursor = m_pLineBuf.get();
     if (lpszFileName != nullptr)
         SetFileName(lpszFileName);
+}
+
+char* CBaseFile::GetLineBuffer()
+{
+    if (!m_pLineBuf) {
+        m_pLineBuf = std::make_unique<char[]>(LineBufferSize);
+        m_pLineBuf[0] = '\0';
+    }
+    return m_pLineBuf.get();
 }
 
 CBaseFile::~CBaseFile() = default;
@@ -97,9 +105,10 @@ bool CBaseFile::ReadByte(char& ch)
 
 char* CBaseFile::GetNextLine()
 {
-    if (!ReadLine(m_pLineBuf.get(), LineBufferSize, ';'))
+    char* line = GetLineBuffer();
+    if (!ReadLine(line, LineBufferSize, ';'))
         return nullptr;
-    return m_pLineBuf.get();
+    return line;
 }
 
 BOOL CBaseFile::ReadLine(char* dest, int nLen, char chComment)
@@ -218,8 +227,9 @@ BOOL CBaseFile::ReadRawLine(char* dest, int nLen)
 
 char* CBaseFile::GetNextRawLine()
 {
-    ReadRawLine(m_pLineBuf.get(), LineBufferSize);
-    return m_pLineBuf.get();
+    char* line = GetLineBuffer();
+    ReadRawLine(line, LineBufferSize);
+    return line;
 }
 
 BOOL CBaseFile::WriteString(LPCTSTR text)

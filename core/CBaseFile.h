@@ -86,7 +86,8 @@ public:
     // Line ends met since the file was opened; quoted in parse errors.
     LONG GetLineCount() const { return m_nLineCount; }
 
-    char* GetLineBuffer() { return m_pLineBuf.get(); }
+    // Made at first use: a file read in records, not lines, has none.
+    char* GetLineBuffer();
 
 protected:
     // Reads one byte through the virtual Read; false at the end of the file
@@ -94,7 +95,7 @@ protected:
     bool ReadByte(char& ch);
 
     std::unique_ptr<char[]> m_pLineBuf;
-    const char* m_pReadCursor = nullptr;
+    const char* m_pReadCursor = "";
     LONG m_nLineCount = 0;
     BOOL m_bLineCut = FALSE;
     BOOL m_bLineHasNul = FALSE;

@@ -45,6 +45,9 @@ IMPLEMENT_SERIAL(CBaseDataSrc, CObject, 1)
 
 CBaseDataSrc::CBaseDataSrc(int nRingSize) : m_nRingSize(nRingSize)
 {
+    // A new data source's defaults change nothing stored; adding it to a
+    // project does.
+    const CQuietStateChanges building;
     // Every program with data sources logs samples through them, and gives
     // each one its schedules and its queue of device commands.
     CBaseDataSrcLogView::Register();
@@ -92,6 +95,7 @@ void CBaseDataSrc::SerializeClassVersion(CArchive& ar)
 
 void CBaseDataSrc::SetInterrogateOffset(int nSeconds)
 {
+    AfxNoteStateChange();
     if (m_pInterrogateSch)
         m_pInterrogateSch->SetInterrogateOffset(nSeconds);
 }
@@ -112,6 +116,7 @@ CString CBaseDataSrc::GetNameWithID() const
 
 void CBaseDataSrc::SetInterval(CDataSrcSchedule* pSchedule, int nSeconds, int nMarginSeconds)
 {
+    AfxNoteStateChange();
     if (pSchedule == nullptr) {
         GetDebugObj().DiagLine("CBaseDataSrc: no scheduler to set the interval of.");
         return;

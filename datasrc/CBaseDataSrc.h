@@ -17,6 +17,7 @@
 #include "platform/afx/CObject.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
+#include "platform/afx/StateChangeCount.h"
 
 #include <memory>
 #include <vector>
@@ -199,29 +200,29 @@ public:
     int GetParmObjCount() const { return m_ParmObjs.GetSize(); }
     CParmObj* GetParmObj(int nPosition) const { return m_ParmObjs.GetAt(nPosition); }
     int GetNextParmUID() const { return m_nNextParmUID; }
-    void SetNextParmUID(int nUID) { m_nNextParmUID = nUID; }
+    void SetNextParmUID(int nUID) { AfxNoteStateChange(); m_nNextParmUID = nUID; }
     // The next sensor unique id: its own counter, beside the parameters'.
     // Not in the record: a record older than the device unique ids leaves
     // it unset (negative) for the document to derive from the sensors.
     int GetNextSensorID() const { return m_nNextSensorID; }
-    void SetNextSensorID(int nID) { m_nNextSensorID = nID; }
+    void SetNextSensorID(int nID) { AfxNoteStateChange(); m_nNextSensorID = nID; }
 
     // Whether the device takes part in interrogation and monitoring.
     BOOL IsEnabled() const { return m_bEnabled; }
-    void SetEnabled(BOOL bEnabled) { m_bEnabled = bEnabled; }
+    void SetEnabled(BOOL bEnabled) { AfxNoteStateChange(); m_bEnabled = bEnabled; }
     // Interrogations that failed in a row.
     int GetConsecutiveFailCount() const { return m_nConsecutiveFails; }
-    void SetConsecutiveFailCount(int nFails) { m_nConsecutiveFails = nFails; }
+    void SetConsecutiveFailCount(int nFails) { AfxNoteStateChange(); m_nConsecutiveFails = nFails; }
     void ResetFailCount() { m_nConsecutiveFails = 0; }
     void IncFailCount() { ++m_nConsecutiveFails; }
 
     // Manufacturer id in the high 16 bits, device id in the low 16 bits.
     DWORD GetDevType() const { return m_dwDevType; }
-    void SetDevType(DWORD dwType) { m_dwDevType = dwType; }
+    void SetDevType(DWORD dwType) { AfxNoteStateChange(); m_dwDevType = dwType; }
     // The device's id in the web data service and the database; its low 16
     // bits name the device's data files.
     int GetDevUniqueID() const { return m_nDevUniqueID; }
-    void SetDevUniqueID(int nID) { m_nDevUniqueID = nID; }
+    void SetDevUniqueID(int nID) { AfxNoteStateChange(); m_nDevUniqueID = nID; }
 
     // The linear translation a + b·x of the parameter at a position; a bad
     // position sets nothing, and reads as a = 0, b = 1 with result 0.
@@ -252,24 +253,24 @@ public:
     void SetOptionBit(int nBit, BOOL bSet);
     BOOL IsDeleted() const { return (m_nOptions & (1 << kOptionDeleted)) != 0; }
     BOOL IsReprogramRequired() const { return (m_nOptions & (1 << kOptionReprogram)) != 0; }
-    void SetReprogramRequired(BOOL bRequired) { SetOptionBit(kOptionReprogram, bRequired); }
+    void SetReprogramRequired(BOOL bRequired) { AfxNoteStateChange(); SetOptionBit(kOptionReprogram, bRequired); }
     BOOL IsLastFailed() const { return (m_nOptions & (1 << kOptionLastFailed)) != 0; }
-    void SetLastFailed(BOOL bFailed) { SetOptionBit(kOptionLastFailed, bFailed); }
+    void SetLastFailed(BOOL bFailed) { AfxNoteStateChange(); SetOptionBit(kOptionLastFailed, bFailed); }
     int GetOptions() const { return m_nOptions; }
     // Set on the loggers that the conversion of an older project creates,
     // so that the same run does not convert them again; not stored.
     BOOL IsNewModel() const { return m_bNewModel; }
-    void SetNewModel(BOOL bNewModel) { m_bNewModel = bNewModel ? 1 : 0; }
+    void SetNewModel(BOOL bNewModel) { AfxNoteStateChange(); m_bNewModel = bNewModel ? 1 : 0; }
     // A second name that alarm texts show instead of the name when set.
     const CString& GetAlias() const { return m_strAlias; }
-    void SetAlias(LPCTSTR alias) { m_strAlias = alias; }
+    void SetAlias(LPCTSTR alias) { AfxNoteStateChange(); m_strAlias = alias; }
 
     // "%s [%d]": the name and the parameter source's device id.
     CString GetNameWithID() const;
 
     CBaseParmSrc* GetParmSrc() const { return m_pParmSrc; }
     const CString& GetName() const { return m_strName; }
-    void SetName(LPCTSTR name) { m_strName = name; }
+    void SetName(LPCTSTR name) { AfxNoteStateChange(); m_strName = name; }
     BOOL IsInitialized() const { return m_bInitialized; }
     int GetStatus() const { return m_nStatus; }
     int GetSuccessCount() const { return m_nSuccessCount; }
@@ -310,9 +311,9 @@ public:
     // The enabled flag as the project monitor's report summary and its
     // device lists last saw it.
     int GetFirstMonitorState() const { return m_nFirstMonitorState; }
-    void SetFirstMonitorState(int nState) { m_nFirstMonitorState = nState; }
+    void SetFirstMonitorState(int nState) { AfxNoteStateChange(); m_nFirstMonitorState = nState; }
     int GetSecondMonitorState() const { return m_nSecondMonitorState; }
-    void SetSecondMonitorState(int nState) { m_nSecondMonitorState = nState; }
+    void SetSecondMonitorState(int nState) { AfxNoteStateChange(); m_nSecondMonitorState = nState; }
     // Kept in the record for later use; nothing reads them yet.
     int GetSpareFlag() const { return m_nSpareFlag; }
     int GetSpareNumber() const { return m_nSpareNumber; }
@@ -321,6 +322,7 @@ public:
     const CString& GetCustomTableName() const { return m_strCustomTable; }
     void SetCustomTable(BOOL bCustom, LPCTSTR name)
     {
+        AfxNoteStateChange();
         m_bCustomTable = bCustom;
         m_strCustomTable = name;
     }

@@ -31,12 +31,14 @@ WORD CBaseDataSrc::GetDeviceID() const
 
 void CBaseDataSrc::SetDeviceID(WORD wID)
 {
+    AfxNoteStateChange();
     if (m_pParmSrc != nullptr)
         m_pParmSrc->SetDeviceID(wID);
 }
 
 void CBaseDataSrc::SetDeviceAddress(DWORD dwAddr)
 {
+    AfxNoteStateChange();
     if (m_pParmSrc != nullptr)
         m_pParmSrc->SetDeviceAddress(dwAddr);
 }
@@ -48,6 +50,7 @@ CCommPortInfo* CBaseDataSrc::GetPortInfo() const
 
 void CBaseDataSrc::SetPortInfo(const CCommPortInfo& portInfo)
 {
+    AfxNoteStateChange();
     if (m_pParmSrc != nullptr)
         m_pParmSrc->CopyPortInfo(portInfo);
 }
@@ -59,6 +62,7 @@ CCommOption* CBaseDataSrc::GetCommOption() const
 
 void CBaseDataSrc::SetCommOption(const CCommOption& option)
 {
+    AfxNoteStateChange();
     if (m_pParmSrc != nullptr)
         m_pParmSrc->SetCommOption(option);
 }
@@ -148,6 +152,7 @@ int CBaseDataSrc::GetParmUnitList(CWordArray& units) const
 
 BOOL CBaseDataSrc::SetParmCoefficients(int nPosition, double a, double b)
 {
+    AfxNoteStateChange();
     if (nPosition < 0 || nPosition >= m_ParmObjs.GetSize())
         return FALSE;
     m_ParmObjs.GetAt(nPosition)->SetCoefficients(a, b);
@@ -197,6 +202,7 @@ LONG CBaseDataSrc::GetEarliestLastDataTime() const
 
 void CBaseDataSrc::SetOptionBit(int nBit, BOOL bSet)
 {
+    AfxNoteStateChange();
     if (bSet)
         m_nOptions |= 1 << nBit;
     else

@@ -76,6 +76,7 @@ void CBaseDataSrc::RecordLogDataOutcome(BOOL bResult)
 
 void CBaseDataSrc::SetParmStatuses(BOOL bGood)
 {
+    AfxNoteStateChange();
     for (int i = 0; i < m_ParmObjs.GetSize(); ++i)
         m_ParmObjs.GetAt(i)->SetStatus(bGood ? 1 : 0);
 }

@@ -54,6 +54,7 @@ void CBaseDataSrc::RenumberParmObjs()
 
 BOOL CBaseDataSrc::SetDeviceParmList(const CParmPropPtrArray& props, int nRingSize)
 {
+    AfxNoteStateChange();
     m_bInitialized = 0;
     DeleteParmObjs();
     if (m_pParmSrc == nullptr) {
@@ -84,6 +85,7 @@ BOOL CBaseDataSrc::SetDeviceParmList(const CParmPropPtrArray& props, int nRingSi
 
 BOOL CBaseDataSrc::SetDeviceParmNIDList(const CDWordArray& nids, int nRingSize)
 {
+    AfxNoteStateChange();
     m_bInitialized = 0;
     DeleteParmObjs();
     if (m_pParmSrc == nullptr || !m_pParmSrc->buildDeviceParmList(nids, nRingSize)) {
@@ -99,6 +101,7 @@ BOOL CBaseDataSrc::SetDeviceParmNIDList(const CDWordArray& nids, int nRingSize)
 
 void CBaseDataSrc::InsertParmObj(CParmObj* pObj, int nPosition)
 {
+    AfxNoteStateChange();
     pObj->SetOwner(this);
     if (nPosition < 0 || nPosition >= m_ParmObjs.GetSize())
         m_ParmObjs.Add(pObj);
@@ -128,6 +131,7 @@ BOOL CBaseDataSrc::MoveParmObj(int nDestination, int nSource)
 
 BOOL CBaseDataSrc::RemoveParmObj(CParmObj* pObj)
 {
+    AfxNoteStateChange();
     if (pObj == nullptr)
         return FALSE;
     const int nPos = pObj->GetPosition();
@@ -165,6 +169,7 @@ BOOL CBaseDataSrc::ChangeParmNID(int nPosition, DWORD dwNID)
 
 int CBaseDataSrc::SetRingSize(int nRingSize)
 {
+    AfxNoteStateChange();
     m_nRingSize = nRingSize;
     for (int i = 0; i < m_ParmObjs.GetSize(); ++i) {
         if (CParmData* pData = m_ParmObjs.GetAt(i)->GetParmData())

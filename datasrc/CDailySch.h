@@ -19,6 +19,7 @@
 #include "datasrc/CFilterWindow.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CObject.h"
+#include "platform/afx/StateChangeCount.h"
 #include "platform/afx/CTime.h"
 
 #include "datasrc/LocalWallTime.h"
@@ -69,7 +70,7 @@ public:
     BOOL IsEqual(const CDailySch& other) const;
 
     int GetMode() const { return m_nMode; }
-    void SetMode(int nMode) { m_nMode = nMode; }
+    void SetMode(int nMode) { AfxNoteStateChange(); m_nMode = nMode; }
     int GetInterval() const { return m_nInterval; }
     int GetWindowStart() const { return m_nWindowStart; }
     int GetWindowEnd() const { return m_nWindowEnd; }
@@ -80,12 +81,12 @@ public:
     }
     // Ascending, the empty ones (-1) after the filled ones.
     int GetTime(int i) const { return m_times.at(static_cast<std::size_t>(i)); }
-    void SetTime(int i, int nSecondsOfDay) { m_times.at(static_cast<std::size_t>(i)) = nSecondsOfDay; }
+    void SetTime(int i, int nSecondsOfDay) { AfxNoteStateChange(); m_times.at(static_cast<std::size_t>(i)) = nSecondsOfDay; }
     int GetDayMark(int nWeekday) const { return m_dayMarks.at(static_cast<std::size_t>(nWeekday)); }
-    void SetDayMark(int nWeekday, int nMark) { m_dayMarks.at(static_cast<std::size_t>(nWeekday)) = nMark; }
-    void SetAllDayMarks(int nMark) { m_dayMarks.fill(nMark); }
+    void SetDayMark(int nWeekday, int nMark) { AfxNoteStateChange(); m_dayMarks.at(static_cast<std::size_t>(nWeekday)) = nMark; }
+    void SetAllDayMarks(int nMark) { AfxNoteStateChange(); m_dayMarks.fill(nMark); }
     int GetOffset() const { return m_nOffset; }
-    void SetOffset(int nOffset) { m_nOffset = nOffset; }
+    void SetOffset(int nOffset) { AfxNoteStateChange(); m_nOffset = nOffset; }
 
     void Serialize(CArchive& ar) override;
 

@@ -25,6 +25,10 @@ public:
 
     // Its kind is not off and the time has reached its next due time.
     virtual BOOL IsDue(CTime now) const = 0;
+    // TRUE with until set when IsDue answers FALSE for every time up to
+    // until for as long as no change is noted (StateChangeCount.h); FALSE
+    // when the schedule cannot tell.
+    virtual BOOL IsNotDueUntil(CTime& /*until*/) const { return FALSE; }
     virtual CTime GetNextTime() const = 0;
     virtual int GetKind() const = 0;
     // Seconds.
@@ -60,6 +64,10 @@ public:
     // time-of-day window leaves the time out; what a logger upload marks
     // deleted. Other kinds have no window.
     virtual BOOL IsOutsideDailyWindow(const CTime& /*time*/) const { return FALSE; }
+    // TRUE with until set when IsDue answers FALSE for every time up to
+    // until for as long as no change is noted (StateChangeCount.h); FALSE
+    // when the schedule cannot tell, and is then asked on every tick.
+    virtual BOOL IsNotDueUntil(CTime& /*until*/) const { return FALSE; }
     // Writes or reads the schedule's own record, in place.
     virtual void Serialize(CArchive& ar) = 0;
 };

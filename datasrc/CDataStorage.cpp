@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <optional>
 
 IMPLEMENT_SERIAL(CDataStorage, CObject, 1)
 
@@ -213,6 +214,11 @@ BOOL CDataStorage::Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time
     const int count = src.GetParmObjCount();
     m_fileMonths.assign(static_cast<std::size_t>(count), MonthSpan{});
     m_lastTimes.resize(static_cast<std::size_t>(count), 0);
+    // Parameters of the same time share its folder and month: found once,
+    // not once per parameter.
+    std::optional<CTime> folderTime;
+    CString folder;
+    MonthSpan month{};
     for (int i = 0; i < count; ++i) {
         const CParmObj& parm = *src.GetParmObj(i);
         const CTime fileTime = useTime ? time : parm.GetLatestSample().GetTime();
@@ -220,7 +226,11 @@ BOOL CDataStorage::Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time
             m_files.Add(nullptr);
             continue;
         }
-        const CString folder = MakeDataFolder(projectPath, fileTime, FALSE);
+        if (folderTime != fileTime) {
+            folder = MakeDataFolder(projectPath, fileTime, FALSE);
+            month = MonthOf(static_cast<LONG>(fileTime.GetTime()));
+            folderTime = fileTime;
+        }
         if (folder.IsEmpty()) {
             Fail(CString("Fail creating data folder.") + " '" + GetMonthlyDataFolder(projectPath, fileTime) + "'");
             DeleteFiles();
@@ -233,7 +243,7 @@ BOOL CDataStorage::Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time
             return FALSE;
         }
         m_files.Add(new CDataFile(path));
-        SetFileMonth(i, fileTime);
+        m_fileMonths[static_cast<std::size_t>(i)] = month;
     }
     m_bOpen = TRUE;
     m_strProjectPath = projectPath;

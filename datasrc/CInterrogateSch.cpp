@@ -3,6 +3,15 @@
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 
+#include <limits>
+
+namespace {
+
+// The until of a schedule that is never due.
+constexpr __time64_t kNeverDue = std::numeric_limits<__time64_t>::max();
+
+} // namespace
+
 IMPLEMENT_SERIAL(CInterrogateSch, CObject, 1)
 
 CInterrogateSch::CInterrogateSch() = default;
@@ -23,26 +32,37 @@ BOOL CInterrogateSch::IsDue(CTime now) const
     return m_bEnabled && m_Next.IsDueAt(now);
 }
 
+BOOL CInterrogateSch::IsNotDueUntil(CTime& until) const
+{
+    // Neither the flag nor the next part changes without a note.
+    until = m_bEnabled && m_Next.IsValid() ? m_Next.GetNextTime() : CTime(static_cast<__time64_t>(kNeverDue));
+    return TRUE;
+}
+
 void CInterrogateSch::SetInterval(int nInterval, int nOffset)
 {
+    AfxNoteStateChange();
     m_bEnabled = 1;
     m_Daily.SetInterval(nInterval, nOffset);
 }
 
 void CInterrogateSch::Disable()
 {
+    AfxNoteStateChange();
     m_bEnabled = 0;
     m_Daily.SetAllDayMarks(0);
 }
 
 void CInterrogateSch::EnableAllDays()
 {
+    AfxNoteStateChange();
     m_bEnabled = 1;
     m_Daily.SetAllDayMarks(1);
 }
 
 void CInterrogateSch::Copy(const CInterrogateSch& other)
 {
+    AfxNoteStateChange();
     m_bEnabled = other.m_bEnabled;
     m_Daily.Copy(other.m_Daily);
     m_Next.Copy(other.m_Next);
@@ -74,6 +94,8 @@ void CInterrogateSch::Load(CArchive& ar)
     ar >> nVersion;
     if (nVersion < 1 || nVersion > Version)
         AfxThrowArchiveException(CArchiveException::badSchema, "CInterrogateSch: unknown record version");
+    // What is read is what the file holds, not a change.
+    const CQuietStateChanges reading;
     CInterrogateSch loaded;
     loaded.Copy(*this);
     if (nVersion >= 2)

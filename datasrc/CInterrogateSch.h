@@ -21,6 +21,7 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CObject.h"
 #include "platform/afx/CTime.h"
+#include "platform/afx/StateChangeCount.h"
 
 class CInterrogateSch : public CObject, public CInterrogateSchedule {
     DECLARE_SERIAL(CInterrogateSch)
@@ -38,7 +39,12 @@ public:
     BOOL IsDue(CTime now) const override;
     CTime GetNextTime() const override { return m_Next.GetNextTime(); }
     BOOL IsEnabled() const override { return m_bEnabled; }
-    void SetEnabled(BOOL bEnabled) override { m_bEnabled = bEnabled; }
+    void SetEnabled(BOOL bEnabled) override
+    {
+        AfxNoteStateChange();
+        m_bEnabled = bEnabled;
+    }
+    BOOL IsNotDueUntil(CTime& until) const override;
     void SetInterrogateOffset(int nSeconds) override { m_Daily.SetOffset(nSeconds); }
     int GetInterrogateOffset() const override { return m_Daily.GetOffset(); }
     // The daily part's due times in (from, to].

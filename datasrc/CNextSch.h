@@ -7,6 +7,7 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CObject.h"
 #include "platform/afx/CTime.h"
+#include "platform/afx/StateChangeCount.h"
 
 class CNextSch : public CObject {
     DECLARE_SERIAL(CNextSch)
@@ -21,10 +22,16 @@ public:
     BOOL IsDueAt(CTime now) const { return m_bValid && now > m_next; }
 
     BOOL IsValid() const { return m_bValid; }
-    void SetValid(BOOL bValid) { m_bValid = bValid; }
+    void SetValid(BOOL bValid) { Set(bValid, m_next); }
     CTime GetNextTime() const { return m_next; }
+    // A change is noted (StateChangeCount.h): the time is stored, and the
+    // document's idle tick trusts the earliest next time only while no
+    // change was noted.
     void Set(BOOL bValid, CTime next)
     {
+        if ((m_bValid != 0) == (bValid != 0) && m_next == next)
+            return;
+        AfxNoteStateChange();
         m_bValid = bValid;
         m_next = next;
     }

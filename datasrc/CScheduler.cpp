@@ -5,9 +5,11 @@
 
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
+#include "platform/afx/StateChangeCount.h"
 
 #include <algorithm>
 #include <array>
+#include <limits>
 
 IMPLEMENT_SERIAL(CScheduler, CObject, 1)
 
@@ -78,13 +80,53 @@ WallTime NextMonthly(WallTime x, const LocalTarget& target)
 
 CScheduler::CScheduler() = default;
 
+// Notes a change of the kind or the next time when it goes: both are
+// stored, and the document's idle tick trusts the next times only while no
+// change was noted.
+class CScheduler::CNoteChange {
+public:
+    explicit CNoteChange(const CScheduler& schedule)
+        : m_schedule(schedule), m_nKind(schedule.m_nKind), m_next(schedule.m_next)
+    {
+    }
+    ~CNoteChange()
+    {
+        if (m_schedule.m_nKind != m_nKind || m_schedule.m_next != m_next)
+            AfxNoteStateChange();
+    }
+    CNoteChange(const CNoteChange&) = delete;
+    CNoteChange& operator=(const CNoteChange&) = delete;
+
+private:
+    const CScheduler& m_schedule;
+    int m_nKind;
+    CTime m_next;
+};
+
 BOOL CScheduler::IsDue(CTime now) const
 {
     return m_nKind != kKindOff && now >= m_next;
 }
 
+BOOL CScheduler::IsNotDueUntil(CTime& until) const
+{
+    if (m_nKind == kKindOff) {
+        until = CTime(std::numeric_limits<__time64_t>::max());
+        return TRUE;
+    }
+    until = CTime(m_next.GetTime() - 1);
+    return TRUE;
+}
+
+void CScheduler::SetKind(int nKind)
+{
+    const CNoteChange note(*this);
+    m_nKind = nKind;
+}
+
 void CScheduler::SetPeriod(int nPeriod)
 {
+    const CNoteChange note(*this);
     m_nPeriod = nPeriod;
     if (nPeriod == 0)
         m_nKind = kKindOff;
@@ -92,6 +134,7 @@ void CScheduler::SetPeriod(int nPeriod)
 
 void CScheduler::SetSchedule(int nKind, int nValue, int nWeekday)
 {
+    const CNoteChange note(*this);
     if (nValue == 0) {
         m_nKind = kKindOff;
         return;
@@ -109,6 +152,7 @@ void CScheduler::CalcNextTime(int nExtra)
 
 void CScheduler::CalcNextTimeAt(CTime now, int nExtra)
 {
+    const CNoteChange note(*this);
     switch (m_nKind) {
     case kKindIntervalFromStart: {
         const long long remaining = m_nPeriod - (now.GetTime() - m_start.GetTime());
@@ -262,6 +306,7 @@ void CScheduler::Serialize(CArchive& ar)
 // leaves the schedule as it was.
 void CScheduler::Load(CArchive& ar)
 {
+    const CNoteChange note(*this);
     int nVersion = 0;
     ar >> nVersion;
     if (nVersion < 1 || nVersion > Version)

@@ -52,7 +52,8 @@ public:
     int GetKind() const override { return m_nKind; }
     // Seconds, or the time value of the local kinds; -1 when never set.
     int GetPeriod() const override { return m_nPeriod; }
-    void SetKind(int nKind) { m_nKind = nKind; }
+    void SetKind(int nKind);
+    BOOL IsNotDueUntil(CTime& until) const override;
     // A period of 0 also switches the schedule off.
     void SetPeriod(int nPeriod);
     void SetStartTime(CTime start) override { m_start = start; }
@@ -100,6 +101,7 @@ private:
     // midnight of t's local day.
     static __time64_t NextFromMidnight(__time64_t t, int nPeriod);
 
+    class CNoteChange;
     int m_nKind = kKindFromMidnight;
     int m_nPeriod = -1;
     CTime m_start;

@@ -15,6 +15,7 @@
 #include "project/CCustViewOwner.h"
 #include "project/CProjectServices.h"
 #include "project/CQPRViewProp.h"
+#include "project/CSavedProjectFile.h"
 #include "project/CScheduleTimeout.h"
 #include "project/CSysMonSch.h"
 
@@ -447,6 +448,39 @@ private:
     void RecordWalkResult(int nIndex, int nResult, BOOL bWithDataSrc, BOOL& bNothingAttempted, BOOL& bNewData,
                           BOOL& bFailed);
     int AutoInterrogateSites(BOOL bManual);
+    // TRUE when no device can be due at now: every data source's
+    // interrogation, sample and log schedules are known not to be due until
+    // a later time, and
+    // no change was noted since that was learnt (StateChangeCount.h). The
+    // walk over every device is made only when this is FALSE, so an idle
+    // tick costs the same with ten loggers or a thousand.
+    BOOL IsNothingDueAt(CTime now);
+    // The tick's automatic interrogation with no device due: the warning's
+    // flashing step alone.
+    int AutoInterrogateNothingDue();
+    struct CNothingDue {
+        BOOL bKnown = FALSE;
+        unsigned long long nChangeCount = 0;
+        int nDataSrcCount = 0;
+        CTime until;
+    } m_nothingDue;
+    // The file as read can stand for the loaded project: same schema and
+    // program version, nothing converted or noted as changed while it
+    // opened.
+    BOOL LoadedAsSaved(unsigned long long nCountBeforeLoad) const;
+    int m_nLoadedSchema = 0;
+    // What the file was last known to hold; see CSavedProjectFile.
+    CSavedProjectFile m_savedFile;
+    // The project's bytes outside its data sources, as a save writes them;
+    // FALSE when they could not be serialised.
+    BOOL SerializeOutsideDataSrcs(CSavedProjectFile::COutside& outside);
+    BOOL m_bStoringOutsideDataSrcs = FALSE;
+    ULONGLONG m_nDataSrcsAt = 0;
+    // The file holds the project as it is: nothing noted since the file was
+    // known to hold its data sources, and the rest serialises to the bytes
+    // the file holds.
+    BOOL IsSavedFileCurrent(LPCTSTR lpszPathName);
+    void RememberSavedFile(LPCTSTR lpszPathName, unsigned long long nCount);
     // The work of the two device interrogations while their flags are held.
     int InterrogateHeldDevice(int nIndex, BOOL bManual, BOOL bAskTimeWindow);
     int InterrogateHeldDataSrc(int nIndex, BOOL bManual, CCommBase* pComm);

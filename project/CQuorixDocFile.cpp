@@ -17,6 +17,7 @@
 #include "core/ShellServices.h"
 
 #include "platform/afx/CArchive.h"
+#include "platform/afx/StateChangeCount.h"
 #include "platform/afx/CException.h"
 #include "platform/ui/AfxMessageBox.h"
 
@@ -151,6 +152,7 @@ void CQuorixDoc::LoadProject(CArchive& ar)
         RefuseFile("File was created with a newer version of Quorix.", kCauseBadVersion,
             "Unknown file format: Bad version number.");
 
+    m_nLoadedSchema = nSchema;
     LoadVersionRows(ar, nSchema);
     m_strProjectName = ReadString(ar);
     ar >> m_nDispDurationSec >> m_nDefSampleIntervalSec >> m_bLiveChart;
@@ -246,6 +248,11 @@ void CQuorixDoc::LoadVersionRows(CArchive& ar, int nSchema)
 // record and, with the storages kept, its storage's record.
 void CQuorixDoc::SerializeDataSrcs(CArchive& ar, int nSchema)
 {
+    if (ar.IsStoring() && m_bStoringOutsideDataSrcs) {
+        ar.Flush();
+        m_nDataSrcsAt = ar.GetFile()->GetPosition();
+        return;
+    }
     if (ar.IsStoring()) {
         ar << static_cast<int>(m_DataSrcArray.GetSize());
         for (int i = 0; i < m_DataSrcArray.GetSize(); ++i)
@@ -278,11 +285,17 @@ void CQuorixDoc::LoadDataSrc(CArchive& ar, int nSchema)
 {
     const int nCode = ReadInt(ar);
     DWORD dwDefaultType = 0;
-    std::unique_ptr<CBaseDataSrc> pDataSrc(NewDataSrcOfTypeCode(nCode, &dwDefaultType));
-    if (!pDataSrc)
-        RefuseFile("Unknown data source.", kCauseDataSource, "Unknown data source");
-    pDataSrc->createParmSrc();
-    pDataSrc->Serialize(ar);
+    std::unique_ptr<CBaseDataSrc> pDataSrc;
+    {
+        // The data source as its record holds it; what the load then
+        // recomputes (its next due time) is noted as a change.
+        const CQuietStateChanges reading;
+        pDataSrc.reset(NewDataSrcOfTypeCode(nCode, &dwDefaultType));
+        if (!pDataSrc)
+            RefuseFile("Unknown data source.", kCauseDataSource, "Unknown data source");
+        pDataSrc->createParmSrc();
+        pDataSrc->Serialize(ar);
+    }
     if (nSchema < 3)
         pDataSrc->SetDevType(dwDefaultType);
     else if (pDataSrc->GetDevType() == 0)

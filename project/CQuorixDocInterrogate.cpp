@@ -26,7 +26,11 @@
 #include "core/CDebugObj.h"
 #include "core/SleepWithMessages.h"
 
+#include "platform/afx/StateChangeCount.h"
 #include "platform/ui/AfxMessageBox.h"
+
+#include <algorithm>
+#include <limits>
 
 namespace {
 
@@ -154,10 +158,14 @@ int FindDataSrcByDeviceID(const CQuorixDoc& doc, int nDeviceID)
 
 int CQuorixDoc::RunAsOperation(const std::function<int()>& body)
 {
+    // An operation reads devices, imports and edits: what the project
+    // stores may change before and after any save it makes.
+    AfxNoteStateChange();
     const BOOL bOuterInOperation = m_bInOperation;
     m_bInOperation = TRUE;
     const int nResult = body();
     m_bInOperation = bOuterInOperation;
+    AfxNoteStateChange();
     // The document may be gone after this; only the local result is used.
     CloseIfRequested(bOuterInOperation);
     return nResult;
@@ -181,7 +189,48 @@ int CQuorixDoc::AutoInterrogate(BOOL bManual, BOOL /*bUnused*/)
     // a refusal here.
     if (!m_bDoneInit || m_bClosing || m_bSetup || m_bAcquiringData || m_bCalibrating)
         return 0;
+    if (!bManual && IsNothingDueAt(GetScheduleTime()))
+        return AutoInterrogateNothingDue();
     return RunAsOperation([this, bManual] { return AutoInterrogateSites(bManual); });
+}
+
+// What a run over devices none of which is due does: it attempts nothing,
+// so it fails nothing, clears no warning, opens no database and brings no
+// data.
+int CQuorixDoc::AutoInterrogateNothingDue()
+{
+    if (ReadEngineSettings().bFlashWarning)
+        GetProjectServices().FlashWarningStep(*this);
+    return 1;
+}
+
+BOOL CQuorixDoc::IsNothingDueAt(CTime now)
+{
+    const unsigned long long nCount = AfxGetStateChangeCount();
+    if (!m_nothingDue.bKnown || m_nothingDue.nChangeCount != nCount || m_nothingDue.nDataSrcCount != GetDataSrcCount()) {
+        m_nothingDue.bKnown = FALSE;
+        CTime until(std::numeric_limits<__time64_t>::max());
+        // A device is read when its interrogation, sample or log schedule
+        // is due.
+        auto earliest = [&until](const auto* pSchedule) {
+            CTime scheduleUntil;
+            if (pSchedule == nullptr)
+                return true;
+            if (!pSchedule->IsNotDueUntil(scheduleUntil))
+                return false;
+            until = std::min(until, scheduleUntil);
+            return true;
+        };
+        for (int i = 0; i < GetDataSrcCount(); ++i) {
+            const CBaseDataSrc* pDataSrc = GetDataSrc(i);
+            if (pDataSrc != nullptr &&
+                !(earliest(pDataSrc->GetInterrogateSch()) && earliest(pDataSrc->GetSampleSchedule()) &&
+                  earliest(pDataSrc->GetLogSchedule())))
+                return FALSE;
+        }
+        m_nothingDue = {TRUE, nCount, GetDataSrcCount(), until};
+    }
+    return now <= m_nothingDue.until;
 }
 
 int CQuorixDoc::AutoInterrogateSites(BOOL bManual)
@@ -304,6 +353,8 @@ BOOL CQuorixDoc::IsSiteDeviceDue(const CKiv2_SiteObj* pSite)
 
 BOOL CQuorixDoc::IsAnyDeviceDue()
 {
+    if (IsNothingDueAt(GetScheduleTime()))
+        return FALSE;
     for (int s = 0; s < m_SiteArray.GetSize(); ++s) {
         if (IsSiteDeviceDue(m_SiteArray.GetSiteAt(s)))
             return TRUE;

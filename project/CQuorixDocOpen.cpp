@@ -16,11 +16,18 @@
 #include "core/CUuid.h"
 #include "core/ShellServices.h"
 
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CException.h"
+#include "platform/afx/CMemFile.h"
+#include "platform/afx/StateChangeCount.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/win/SecretFiles.h"
 
 #include <algorithm>
+#include <cstdlib>
+#include <memory>
 #include <pthread.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -126,6 +133,7 @@ BOOL CQuorixDoc::HasChildDeviceNodes() const
 
 void CQuorixDoc::ResetSiteWebInfo()
 {
+    AfxNoteStateChange();
     m_SiteWebInfoArray.DeleteAll();
     m_SiteWebInfoArray.SetSize(m_SiteArray.GetSize());
 }
@@ -133,6 +141,8 @@ void CQuorixDoc::ResetSiteWebInfo()
 BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
     SetPathName(lpszPathName, TRUE);
+    m_nothingDue.bKnown = FALSE;
+    const unsigned long long nCountBeforeLoad = AfxGetStateChangeCount();
     if (!CDocument::OnOpenDocument(lpszPathName))
         return FALSE;
     // The load read the storages' records only: their files are made now
@@ -169,6 +179,9 @@ BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
     CProjectServices& services = GetProjectServices();
     services.RegisterDDETopics(*this);
     if (!m_bReportDoc) {
+        // The views are built from the project and its first device
+        // selected: the tree's notifications of that are no change.
+        const CQuietStateChanges showing;
         if (!services.InitNavPanel(*this))
             return FALSE;
         SelectFirstSiteDevice();
@@ -195,7 +208,72 @@ BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
         ResetSiteWebInfo();
     if (IsRunQPROffline())
         GetDebugObj().DiagLine("Run QPR OFFLINE.");
+    // The file just read holds the project as it stands when the load and
+    // the steps after it changed nothing: a close that saves need not
+    // serialise it all again.
+    m_savedFile.Forget();
+    CSavedProjectFile::COutside outside;
+    if (LoadedAsSaved(nCountBeforeLoad) && SerializeOutsideDataSrcs(outside) &&
+        CSavedProjectFile::FileHasOutside(lpszPathName, outside))
+        m_savedFile.Remember(lpszPathName, nCountBeforeLoad, GetDataSrcCount(), std::move(outside));
     return TRUE;
+}
+
+BOOL CQuorixDoc::SerializeOutsideDataSrcs(CSavedProjectFile::COutside& outside)
+{
+    m_bStoringOutsideDataSrcs = TRUE;
+    m_nDataSrcsAt = 0;
+    try {
+        CMemFile content;
+        CArchive ar(&content, CArchive::store | CArchive::bNoFlushOnDelete);
+        StoreProject(ar);
+        ar.Close();
+        m_bStoringOutsideDataSrcs = FALSE;
+        const auto size = static_cast<std::size_t>(content.GetLength());
+        const auto at = static_cast<std::size_t>(m_nDataSrcsAt);
+        const std::unique_ptr<BYTE, void (*)(void*)> bytes(content.Detach(), &std::free);
+        if (at > size)
+            return FALSE;
+        outside.head.assign(bytes.get(), bytes.get() + at);
+        outside.tail.assign(bytes.get() + at, bytes.get() + size);
+        return TRUE;
+    } catch (CException* e) {
+        e->Delete();
+    }
+    m_bStoringOutsideDataSrcs = FALSE;
+    return FALSE;
+}
+
+BOOL CQuorixDoc::IsSavedFileCurrent(LPCTSTR lpszPathName)
+{
+    if (IsModified() || !m_savedFile.MayHoldDataSrcs(lpszPathName, AfxGetStateChangeCount(), GetDataSrcCount()))
+        return FALSE;
+    CSavedProjectFile::COutside outside;
+    return SerializeOutsideDataSrcs(outside) && m_savedFile.HoldsOutside(outside);
+}
+
+void CQuorixDoc::RememberSavedFile(LPCTSTR lpszPathName, unsigned long long nCount)
+{
+    m_savedFile.Forget();
+    CSavedProjectFile::COutside outside;
+    // A change noted while the save ran may or may not be in the file.
+    if (nCount == AfxGetStateChangeCount() && SerializeOutsideDataSrcs(outside))
+        m_savedFile.Remember(lpszPathName, nCount, GetDataSrcCount(), std::move(outside));
+}
+
+BOOL CQuorixDoc::LoadedAsSaved(unsigned long long nCountBeforeLoad) const
+{
+    if (nCountBeforeLoad != AfxGetStateChangeCount() || m_nLoadedSchema != kSchema || !m_bNewFormat)
+        return FALSE;
+    // A save stamps the running program's version; a file of another
+    // version would change.
+    int nVersion[3] = {0, 0, 0};
+    GetProjectServices().GetProgramVersion(nVersion[0], nVersion[1], nVersion[2]);
+    for (int i = 0; i < 3; ++i) {
+        if (nVersion[i] != m_nSavedVer[i])
+            return FALSE;
+    }
+    return m_nCreatedVer[0] != 0 || m_nCreatedVer[1] != 0 || m_nCreatedVer[2] != 0;
 }
 
 // Client and server modes start with the project; a mode that cannot start
@@ -203,6 +281,8 @@ BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
 void CQuorixDoc::StartOperatingMode()
 {
     if (m_bReportDoc) {
+        if (m_nOperatingMode != kModeStandalone)
+            AfxNoteStateChange();
         m_nOperatingMode = kModeStandalone;
         return;
     }
@@ -213,6 +293,7 @@ void CQuorixDoc::StartOperatingMode()
         } else {
             DocMessageBox("Fail started client.", MB_OK | MB_ICONEXCLAMATION);
             m_nOperatingMode = kModeStandalone;
+            AfxNoteStateChange();
         }
     } else if (m_nOperatingMode == kModeServer) {
         if (services.StartServer(*this)) {
@@ -220,9 +301,11 @@ void CQuorixDoc::StartOperatingMode()
         } else {
             DocMessageBox("Fail started server.", MB_OK | MB_ICONEXCLAMATION);
             m_nOperatingMode = kModeStandalone;
+            AfxNoteStateChange();
         }
-    } else {
+    } else if (m_nOperatingMode != kModeStandalone) {
         m_nOperatingMode = kModeStandalone;
+        AfxNoteStateChange();
     }
 }
 
@@ -257,6 +340,7 @@ void CQuorixDoc::SetUpNewEmbeddedDatabase()
 {
     if (!m_ODBC.TakeNewEmbeddedSource())
         return;
+    AfxNoteStateChange();
     // Each step reports what failed; a new database has nothing to clash with.
     CProjectDbSchema(m_ODBC, GetPathName(), DataSrcList()).SetUp();
 }
@@ -277,10 +361,21 @@ BOOL CQuorixDoc::OnSaveDocument(LPCTSTR lpszPathName)
         GetDebugObj().DiagPrintf("Project not saved: %s.\r\n", reason);
         return FALSE;
     }
+    // A conversion writes what was never read.
+    if (m_bSavingNewFormat)
+        m_savedFile.Forget();
+    if (IsSavedFileCurrent(lpszPathName)) {
+        SetModifiedFlag(FALSE);
+        return TRUE;
+    }
+    const unsigned long long nCount = AfxGetStateChangeCount();
     // A project holds log-ins: its database connection, its live posting.
     CNewSecretFile secret(lpszPathName);
-    if (!CDocument::OnSaveDocument(lpszPathName))
+    if (!CDocument::OnSaveDocument(lpszPathName)) {
+        m_savedFile.Forget();
         return FALSE;
+    }
     secret.Keep();
+    RememberSavedFile(lpszPathName, nCount);
     return TRUE;
 }

@@ -2,6 +2,7 @@
 
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
+#include "platform/afx/StateChangeCount.h"
 
 IMPLEMENT_SERIAL(CSysMonSch, CInterrogateSch, 1)
 
@@ -30,6 +31,8 @@ void CSysMonSch::Load(CArchive& ar)
     ar >> nVersion;
     if (nVersion < 1 || nVersion > Version)
         AfxThrowArchiveException(CArchiveException::badSchema, "CSysMonSch: unknown record version");
+    // What is read is what the file holds, not a change.
+    const CQuietStateChanges reading;
     CSysMonSch loaded;
     ar >> loaded.m_strAddress;
     loaded.CInterrogateSch::Serialize(ar);

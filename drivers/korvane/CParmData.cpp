@@ -77,6 +77,7 @@ CParmData::Ring CParmData::MakeRing(int capacity)
 
 void CParmData::AllocRing(int capacity)
 {
+    AfxNoteStateChange();
     // The old ring goes first, so that two large rings are never held at once.
     m_ring = Ring();
     m_ring = MakeRing(capacity);
@@ -84,6 +85,7 @@ void CParmData::AllocRing(int capacity)
 
 void CParmData::ClearRing()
 {
+    AfxNoteStateChange();
     if (m_ring.samples.empty())
         return;
     std::fill(m_ring.samples.begin(), m_ring.samples.end(), FreshSlot());
@@ -93,6 +95,7 @@ void CParmData::ClearRing()
 
 void CParmData::ResizeRing(int capacity)
 {
+    AfxNoteStateChange();
     const int oldSize = GetRingSize();
     capacity = std::max(capacity, 0);
     if (capacity == oldSize)
@@ -156,6 +159,7 @@ void CParmData::Compact(Ring& ring)
 
 void CParmData::CompactRing()
 {
+    AfxNoteStateChange();
     Compact(m_ring);
 }
 
@@ -176,6 +180,7 @@ void CParmData::CheckAndCount(const CTimeStampData& sample)
 
 void CParmData::AppendValue(CTime time, double value, BOOL bNew)
 {
+    AfxNoteStateChange();
     if (GetRingSize() <= 0)
         return;
     // A clean status: a wrapped slot must not pass the flags of the sample
@@ -189,6 +194,7 @@ void CParmData::AppendValue(CTime time, double value, BOOL bNew)
 
 int CParmData::AppendSample(const CTimeStampData& sample, BOOL bOverwrite)
 {
+    AfxNoteStateChange();
     if (GetRingSize() <= 0)
         return 0;
     if (!bOverwrite && m_ring.full)
@@ -221,12 +227,14 @@ CTimeStampData CParmData::GetSample(int index) const
 
 void CParmData::AddSample(const CTimeStampData& sample)
 {
+    AfxNoteStateChange();
     m_curValue = sample;
     PushRecent(sample);
 }
 
 void CParmData::PushRecent(const CTimeStampData& sample)
 {
+    AfxNoteStateChange();
     if (!sample.IsGood())
         return;
     m_recent[static_cast<std::size_t>(m_nRecentNext)] = sample;

@@ -19,6 +19,7 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CObject.h"
 #include "platform/afx/CTime.h"
+#include "platform/afx/StateChangeCount.h"
 
 #include <array>
 #include <memory>
@@ -50,7 +51,7 @@ public:
     void Serialize(CArchive& ar) override;
 
     DWORD GetNID() const { return m_dwNID; }
-    void SetNID(DWORD nid) { m_dwNID = nid; }
+    void SetNID(DWORD nid) { AfxNoteStateChange(); m_dwNID = nid; }
 
     // ---- The ring of recent samples
     // A new ring of fresh slots (status 1, time 0, value 0.0); a capacity
@@ -89,15 +90,15 @@ public:
     void AddSample(const CTimeStampData& sample);
     const CTimeStampData& GetLastRec() const { return m_curValue; }
     const CTimeStampData& GetSecondRec() const { return m_secondValue; }
-    void SetSecondRec(const CTimeStampData& sample) { m_secondValue = sample; }
+    void SetSecondRec(const CTimeStampData& sample) { AfxNoteStateChange(); m_secondValue = sample; }
     const CTimeStampData& GetMidnightRec() const { return m_midnightValue; }
-    void SetMidnightRec(const CTimeStampData& sample) { m_midnightValue = sample; }
+    void SetMidnightRec(const CTimeStampData& sample) { AfxNoteStateChange(); m_midnightValue = sample; }
     const CTimeStampData& GetPrevRec() const { return m_prevValue; }
-    void SetPrevRec(const CTimeStampData& sample) { m_prevValue = sample; }
+    void SetPrevRec(const CTimeStampData& sample) { AfxNoteStateChange(); m_prevValue = sample; }
     const CTimeStampData& GetPrevAverage() const { return m_prevAverage; }
-    void SetPrevAverage(const CTimeStampData& sample) { m_prevAverage = sample; }
+    void SetPrevAverage(const CTimeStampData& sample) { AfxNoteStateChange(); m_prevAverage = sample; }
     const CTimeStampData& GetMidnightAverage() const { return m_midnightAverage; }
-    void SetMidnightAverage(const CTimeStampData& sample) { m_midnightAverage = sample; }
+    void SetMidnightAverage(const CTimeStampData& sample) { AfxNoteStateChange(); m_midnightAverage = sample; }
 
     // Keeps a good sample among the last four; ignores any other.
     void PushRecent(const CTimeStampData& sample);

@@ -1,5 +1,7 @@
 #include "platform/ui/CCmdTarget.h"
 
+#include "platform/afx/StateChangeCount.h"
+
 #include "platform/ui/CWnd.h"
 
 IMPLEMENT_DYNAMIC(CCmdTarget, CObject)
@@ -51,7 +53,14 @@ BOOL CCmdTarget::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
             call.message = nMsg;
             call.nID = nID;
             call.pExtra = pExtra;
-            return entry->pfn(this, call);
+            if (nCode == CN_UPDATE_COMMAND_UI)
+                return entry->pfn(this, call);
+            // A command may change what a document stores, before or after
+            // it saves.
+            AfxNoteStateChange();
+            const BOOL bHandled = entry->pfn(this, call);
+            AfxNoteStateChange();
+            return bHandled;
         }
     }
     return FALSE;

@@ -6,6 +6,7 @@
 #include "platform/afx/CFile.h"
 #include "platform/afx/CMemFile.h"
 #include "platform/afx/CReplacingFile.h"
+#include "platform/afx/StateChangeCount.h"
 #include "platform/afx/StringTable.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CDocTemplate.h"
@@ -71,6 +72,13 @@ CDocument::~CDocument()
         view->m_pDocument = nullptr;
     if (m_pDocTemplate != nullptr)
         m_pDocTemplate->RemoveDocument(this);
+}
+
+void CDocument::SetModifiedFlag(BOOL bModified)
+{
+    if (bModified)
+        AfxNoteStateChange();
+    m_bModified = bModified;
 }
 
 void CDocument::SetTitle(LPCTSTR lpszTitle)
@@ -162,7 +170,8 @@ BOOL CDocument::OnOpenDocument(LPCTSTR lpszPathName)
         return FALSE;
     }
     DeleteContents();
-    SetModifiedFlag(TRUE);
+    // Reading is not a change of the stored state: the flag alone.
+    m_bModified = TRUE;
     try {
         CArchive archive(&file, CArchive::load | CArchive::bNoFlushOnDelete);
         Serialize(archive);

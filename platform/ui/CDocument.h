@@ -34,7 +34,8 @@ public:
     CDocTemplate* GetDocTemplate() const { return m_pDocTemplate; }
 
     virtual BOOL IsModified() { return m_bModified; }
-    virtual void SetModifiedFlag(BOOL bModified = TRUE) { m_bModified = bModified; }
+    // Setting the flag also notes a change of the stored state.
+    virtual void SetModifiedFlag(BOOL bModified = TRUE);
 
     void AddView(CView* pView);
     void RemoveView(CView* pView);

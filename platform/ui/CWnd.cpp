@@ -1,6 +1,7 @@
 #include "platform/ui/CWnd.h"
 
 #include "platform/afx/CException.h"
+#include "platform/afx/StateChangeCount.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/ControlWidgets.h"
@@ -369,6 +370,19 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
 
 BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult)
 {
+    // Commands and notifications are how the user's edits reach what
+    // documents store: each may change it, before or after its handler
+    // saves.
+    struct CNoteAround {
+        explicit CNoteAround(bool bNote) : m_bNote(bNote) { Note(); }
+        ~CNoteAround() { Note(); }
+        void Note() const
+        {
+            if (m_bNote)
+                AfxNoteStateChange();
+        }
+        bool m_bNote;
+    } note(message == WM_COMMAND || message == WM_NOTIFY);
     if (message == WM_COMMAND) {
         if (!OnCommand(wParam, lParam))
             return FALSE;
