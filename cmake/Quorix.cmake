@@ -8,6 +8,22 @@
 #   One GoogleTest executable from every .cpp in the calling folder,
 #   registered with CTest test by test. GUI tests get the Qt headers
 #   precompiled and the sanitizer's note about Qt's lifelong font cache.
+#
+# quorix_unity_build(<target>)
+#   With QUORIX_UNITY_BUILD on, the target's sources compile in batches of
+#   QUORIX_UNITY_BATCH_SIZE files, one compiler run a batch, so that the
+#   headers they share (the standard library, Qt, GoogleTest) are read once a
+#   batch instead of once a file. A file that cannot share a batch is listed
+#   in its folder's CMakeLists.txt with SKIP_UNITY_BUILD_INCLUSION.
+
+function(quorix_unity_build target)
+    if(QUORIX_UNITY_BUILD)
+        set_target_properties(${target} PROPERTIES
+            UNITY_BUILD ON
+            UNITY_BUILD_MODE BATCH
+            UNITY_BUILD_BATCH_SIZE ${QUORIX_UNITY_BATCH_SIZE})
+    endif()
+endfunction()
 
 function(quorix_library name)
     cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
@@ -21,6 +37,7 @@ function(quorix_library name)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    quorix_unity_build(${name})
 endfunction()
 
 function(quorix_test name)
@@ -37,6 +54,7 @@ function(quorix_test name)
         QUORIX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
         QUORIX_SIM_DIR="${CMAKE_BINARY_DIR}/bin"
         QUORIX_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+    quorix_unity_build(${name})
     if(ARG_GUI)
         target_precompile_headers(${name} PRIVATE <QtWidgets/QtWidgets> <gtest/gtest.h>)
         if(NOT "${CMAKE_CURRENT_SOURCE_DIR}" STREQUAL "${PROJECT_SOURCE_DIR}/tests/platform/ui")
