@@ -8,6 +8,10 @@
 
 SAN ?= 0
 JOBS ?= $(shell nproc)
+# Most long tests wait on simulators and servers rather than the processor, so
+# the suite runs more tests at once than there are cores: twice the cores,
+# at least 8.
+TEST_JOBS ?= $(shell n=$$(nproc); j=$$((2 * n)); [ $$j -lt 8 ] && j=8; echo $$j)
 
 ifeq ($(SAN),1)
 BUILD_DIR ?= build-san
@@ -53,7 +57,7 @@ install: run-build
 # The suite replays the fuzzing corpora through plain programs of this build;
 # the clang libFuzzer build and the timed fuzzing belong to `make fuzz`.
 test: build
-	cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS) $(CTEST_ARGS)
+	cd $(BUILD_DIR) && ctest --output-on-failure -j $(TEST_JOBS) $(CTEST_ARGS)
 
 fuzz-deps:
 	@scripts/install-deps run test fuzz
