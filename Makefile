@@ -9,9 +9,10 @@
 SAN ?= 0
 JOBS ?= $(shell nproc)
 # Most long tests wait on simulators and servers rather than the processor, so
-# the suite runs more tests at once than there are cores: twice the cores,
-# at least 8.
-TEST_JOBS ?= $(shell n=$$(nproc); j=$$((2 * n)); [ $$j -lt 8 ] && j=8; echo $$j)
+# a machine of few cores runs more tests at once than it has cores: at least
+# 8. Twice the cores on a larger machine left tests that wait on timeouts
+# starved past them.
+TEST_JOBS ?= $(shell n=$$(nproc); [ $$n -lt 8 ] && n=8; echo $$n)
 
 ifeq ($(SAN),1)
 BUILD_DIR ?= build-san
