@@ -59,6 +59,13 @@ CParmData::CParmData() : m_pStatistic(std::make_unique<CStatisticObj>())
     }
 }
 
+CParmData::CParmData(NoAlarms) : m_pStatistic(std::make_unique<CStatisticObj>()) {}
+
+std::unique_ptr<CParmData> CParmData::ForRecord()
+{
+    return std::unique_ptr<CParmData>(new CParmData(NoAlarms{}));
+}
+
 CParmData::CParmData(int ringSize) : CParmData()
 {
     if (ringSize != 0)

@@ -42,6 +42,9 @@ public:
     // A ring of the given number of fresh slots (none when below 1).
     explicit CParmData(int ringSize);
     ~CParmData() override;
+    // An empty cache to read a record into: the record brings its alarms,
+    // so none are made beforehand (a project reads thousands of records).
+    static std::unique_ptr<CParmData> ForRecord();
 
     // Version 5, written by the owning parameter source without a class
     // tag; versions 1 to 4 are read with their defaults. Reading and
@@ -122,6 +125,9 @@ public:
     CParmAlarm* GetEmbeddedAlarm(int which) { return which == 0 ? m_alarms.first.get() : m_alarms.second.get(); }
 
 private:
+    struct NoAlarms {};
+    explicit CParmData(NoAlarms);
+
     // Slots from samples.size() up to the capacity are fresh: they take
     // memory only once written.
     struct Ring {
