@@ -215,8 +215,7 @@ BOOL CDataFile::Create(const CBaseDataSrc& src, const CParmObj& parm)
 
 BOOL CDataFile::Verify(const CParmObj* parm)
 {
-    if (!::FileExists(m_strPath))
-        return FALSE;
+    // Opening for reading refuses a missing file itself, without a message.
     if (!OpenFile(OpenRead))
         return FALSE;
     BOOL good = FALSE;

@@ -74,7 +74,7 @@ void CBaseParmSrc::LoadRecord(CArchive& ar)
                                  "CBaseParmSrc: negative parameter count in the source's record");
     CParmDataPtrArray loaded;
     for (int i = 0; i < nCount; ++i) {
-        auto pData = std::make_unique<CParmData>();
+        std::unique_ptr<CParmData> pData = CParmData::ForRecord();
         pData->Serialize(ar);
         loaded.Add(pData.release());
     }

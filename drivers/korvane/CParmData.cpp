@@ -8,6 +8,8 @@
 #include "platform/afx/CException.h"
 
 #include <algorithm>
+#include <bit>
+#include <cstdint>
 #include <new>
 #include <utility>
 
@@ -16,13 +18,18 @@ IMPLEMENT_SERIAL(CParmData, CObject, 1)
 namespace {
 
 constexpr int kRecordVersion = 5;
-// Reading a stored ring never reserves more than this many slots ahead of
-// the bytes that really follow, so a damaged capacity cannot exhaust memory.
-constexpr int kMaxSlotsReservedAhead = 4096;
 
 CTimeStampData FreshSlot()
 {
     return CTimeStampData(CTimeStampData::kNotValid, CTime(0), 0.0);
+}
+
+// Bit for bit, so that a ring read and written again gives the same bytes.
+bool IsFreshSlot(const CTimeStampData& slot)
+{
+    const double value = slot.GetValue();
+    return slot.GetStatus() == CTimeStampData::kNotValid && slot.GetTime().GetTime() == 0 &&
+           std::bit_cast<std::uint64_t>(value) == std::bit_cast<std::uint64_t>(0.0);
 }
 
 void ReadSample(CArchive& ar, CTimeStampData& sample)
@@ -52,6 +59,13 @@ CParmData::CParmData() : m_pStatistic(std::make_unique<CStatisticObj>())
     }
 }
 
+CParmData::CParmData(NoAlarms) : m_pStatistic(std::make_unique<CStatisticObj>()) {}
+
+std::unique_ptr<CParmData> CParmData::ForRecord()
+{
+    return std::unique_ptr<CParmData>(new CParmData(NoAlarms{}));
+}
+
 CParmData::CParmData(int ringSize) : CParmData()
 {
     if (ringSize != 0)
@@ -62,16 +76,40 @@ CParmData::~CParmData() = default;
 
 // ---- The ring
 
+CTimeStampData CParmData::Ring::Slot(int index) const
+{
+    return index < static_cast<int>(samples.size()) ? samples[static_cast<std::size_t>(index)] : FreshSlot();
+}
+
+CTimeStampData* CParmData::Ring::WritableSlot(int index)
+{
+    const auto needed = static_cast<std::size_t>(index) + 1;
+    if (needed > samples.size()) {
+        try {
+            // Doubling, but never past the capacity.
+            if (needed > samples.capacity())
+                samples.reserve(std::min(static_cast<std::size_t>(capacity), std::max(needed, 2 * samples.size())));
+            samples.resize(needed, FreshSlot());
+        } catch (const std::bad_alloc&) {
+            return nullptr;
+        }
+    }
+    return &samples[static_cast<std::size_t>(index)];
+}
+
+void CParmData::Ring::TrimFreshSlots()
+{
+    std::size_t size = samples.size();
+    while (size > 0 && IsFreshSlot(samples[size - 1]))
+        --size;
+    samples.resize(size);
+    samples.shrink_to_fit();
+}
+
 CParmData::Ring CParmData::MakeRing(int capacity)
 {
     Ring ring;
-    if (capacity < 1)
-        return ring;
-    try {
-        ring.samples.assign(static_cast<std::size_t>(capacity), FreshSlot());
-    } catch (const std::bad_alloc&) {
-        ring.samples.clear();
-    }
+    ring.capacity = std::max(capacity, 0);
     return ring;
 }
 
@@ -86,9 +124,9 @@ void CParmData::AllocRing(int capacity)
 void CParmData::ClearRing()
 {
     AfxNoteStateChange();
-    if (m_ring.samples.empty())
+    if (m_ring.capacity == 0)
         return;
-    std::fill(m_ring.samples.begin(), m_ring.samples.end(), FreshSlot());
+    m_ring.samples = std::vector<CTimeStampData>();
     m_ring.writeIndex = 0;
     m_ring.full = FALSE;
 }
@@ -101,57 +139,64 @@ void CParmData::ResizeRing(int capacity)
     if (capacity == oldSize)
         return;
     Ring resized = MakeRing(capacity);
-    if (capacity > 0 && resized.samples.empty())
-        return;  // no memory for the new ring: keep the samples we have
     const Ring& old = m_ring;
     if (oldSize == 0 || capacity == 0) {
         m_ring = std::move(resized);
         return;
     }
-    if (capacity > oldSize) {
-        // Oldest first, round to the write index; an empty ring copies all
-        // its slots, fresh ones included.
-        int from = old.full ? old.writeIndex : 0;
-        int copied = 0;
-        do {
-            resized.samples[static_cast<std::size_t>(copied++)] = old.samples[static_cast<std::size_t>(from)];
-            from = (from + 1) % oldSize;
-        } while (from != old.writeIndex);
-        resized.writeIndex = copied;
-    } else if (old.full || old.writeIndex >= capacity) {
-        // The newest that fit, in time order, the newest in the last slot.
-        for (int k = 0; k < capacity; ++k) {
-            const int from = ((old.writeIndex - capacity + k) % oldSize + oldSize) % oldSize;
-            resized.samples[static_cast<std::size_t>(k)] = old.samples[static_cast<std::size_t>(from)];
+    std::vector<CTimeStampData> kept;
+    try {
+        if (capacity > oldSize) {
+            // Oldest first, round to the write index; an empty ring copies
+            // all its slots, fresh ones included.
+            int from = old.full ? old.writeIndex : 0;
+            do {
+                kept.push_back(old.Slot(from));
+                from = (from + 1) % oldSize;
+            } while (from != old.writeIndex);
+            resized.writeIndex = static_cast<int>(kept.size());
+        } else if (old.full || old.writeIndex >= capacity) {
+            // The newest that fit, in time order, the newest in the last slot.
+            for (int k = 0; k < capacity; ++k)
+                kept.push_back(old.Slot(((old.writeIndex - capacity + k) % oldSize + oldSize) % oldSize));
+            resized.writeIndex = 0;
+            resized.full = TRUE;
+        } else {
+            for (int k = 0; k < old.writeIndex; ++k)
+                kept.push_back(old.Slot(k));
+            resized.writeIndex = old.writeIndex;
         }
-        resized.writeIndex = 0;
-        resized.full = TRUE;
-    } else {
-        std::copy_n(old.samples.begin(), old.writeIndex, resized.samples.begin());
-        resized.writeIndex = old.writeIndex;
+    } catch (const std::bad_alloc&) {
+        return;  // no memory for the new ring: keep the samples we have
     }
+    resized.samples = std::move(kept);
+    resized.TrimFreshSlots();
     m_ring = std::move(resized);
 }
 
 void CParmData::Compact(Ring& ring)
 {
-    const int size = static_cast<int>(ring.samples.size());
+    const int size = ring.capacity;
     if (size == 0)
         return;
     Ring compacted = MakeRing(size);
-    if (compacted.samples.empty())
-        return;
     const int count = ring.full ? size : ring.writeIndex;
     const int first = ring.full ? ring.writeIndex : 0;
     CTime lastKept(0);
     int kept = 0;
-    for (int k = 0; k < count; ++k) {
-        const CTimeStampData& sample = ring.samples[static_cast<std::size_t>((first + k) % size)];
-        if (sample.IsInvalid() || sample.GetTime() <= lastKept)
-            continue;
-        compacted.samples[static_cast<std::size_t>(kept++)] = sample;
-        lastKept = sample.GetTime();
+    try {
+        for (int k = 0; k < count; ++k) {
+            const CTimeStampData sample = ring.Slot((first + k) % size);
+            if (sample.IsInvalid() || sample.GetTime() <= lastKept)
+                continue;
+            compacted.samples.push_back(sample);
+            ++kept;
+            lastKept = sample.GetTime();
+        }
+    } catch (const std::bad_alloc&) {
+        return;
     }
+    compacted.samples.shrink_to_fit();
     compacted.writeIndex = kept < size ? kept : 0;
     compacted.full = kept < size ? FALSE : TRUE;
     ring = std::move(compacted);
@@ -185,10 +230,12 @@ void CParmData::AppendValue(CTime time, double value, BOOL bNew)
         return;
     // A clean status: a wrapped slot must not pass the flags of the sample
     // it held before on to the new one.
-    CTimeStampData& slot = m_ring.samples[static_cast<std::size_t>(m_ring.writeIndex)];
-    slot.SetStatus(bNew ? DWORD{CTimeStampData::kNew} : DWORD{0});
-    slot.Set(time, value);
-    CheckAndCount(slot);
+    CTimeStampData* slot = m_ring.WritableSlot(m_ring.writeIndex);
+    if (slot == nullptr)
+        return;
+    slot->SetStatus(bNew ? DWORD{CTimeStampData::kNew} : DWORD{0});
+    slot->Set(time, value);
+    CheckAndCount(*slot);
     AdvanceWriteIndex();
 }
 
@@ -199,9 +246,11 @@ int CParmData::AppendSample(const CTimeStampData& sample, BOOL bOverwrite)
         return 0;
     if (!bOverwrite && m_ring.full)
         return 0;
-    CTimeStampData& slot = m_ring.samples[static_cast<std::size_t>(m_ring.writeIndex)];
-    slot = sample;
-    CheckAndCount(slot);
+    CTimeStampData* slot = m_ring.WritableSlot(m_ring.writeIndex);
+    if (slot == nullptr)
+        return 0;
+    *slot = sample;
+    CheckAndCount(*slot);
     AdvanceWriteIndex();
     return 1;
 }
@@ -214,12 +263,12 @@ CTimeStampData CParmData::GetSample(int index) const
     if (!m_ring.full && index >= m_ring.writeIndex)
         return CTimeStampData();
     if (index >= 0)
-        return m_ring.samples[static_cast<std::size_t>(index)];
+        return m_ring.Slot(index);
     // The newest sample; an empty ring has none.
     if (m_ring.writeIndex > 0)
-        return m_ring.samples[static_cast<std::size_t>(m_ring.writeIndex - 1)];
+        return m_ring.Slot(m_ring.writeIndex - 1);
     if (m_ring.full)
-        return m_ring.samples[static_cast<std::size_t>(size - 1)];
+        return m_ring.Slot(size - 1);
     return CTimeStampData();
 }
 
@@ -285,8 +334,8 @@ void CParmData::Store(CArchive& ar)
     if (!m_alarms.first || !m_alarms.second || !m_alarms.list)
         m_alarms = CreateAlarmsForRecord();
     ar << kRecordVersion << m_dwNID << GetRingSize();
-    for (const CTimeStampData& slot : m_ring.samples)
-        WriteSample(ar, slot);
+    for (int i = 0; i < m_ring.capacity; ++i)
+        WriteSample(ar, m_ring.Slot(i));
     ar << m_ring.writeIndex << static_cast<int>(m_ring.full);
     WriteSample(ar, m_curValue);
     WriteSample(ar, m_secondValue);
@@ -313,17 +362,26 @@ CParmData::Ring CParmData::LoadRing(CArchive& ar)
     if (capacity == 0) {
         ring = MakeRing(kLoadedRingSizeWhenNone);
     } else {
-        ring.samples.reserve(static_cast<std::size_t>(std::min(capacity, kMaxSlotsReservedAhead)));
+        ring.capacity = capacity;
+        // Fresh slots are kept only where a written one follows them.
+        std::size_t freshRun = 0;
         for (int i = 0; i < capacity; ++i) {
             CTimeStampData slot;
             ReadSample(ar, slot);
+            if (IsFreshSlot(slot)) {
+                ++freshRun;
+                continue;
+            }
+            ring.samples.insert(ring.samples.end(), freshRun, FreshSlot());
+            freshRun = 0;
             ring.samples.push_back(slot);
         }
+        ring.samples.shrink_to_fit();
     }
     int full = 0;
     ar >> ring.writeIndex >> full;
     ring.full = full ? TRUE : FALSE;
-    if (ring.writeIndex < 0 || ring.writeIndex >= static_cast<int>(ring.samples.size()))
+    if (ring.writeIndex < 0 || ring.writeIndex >= ring.capacity)
         ThrowBadRecord("CParmData: ring write index outside the ring in the parameter's record");
     return ring;
 }

@@ -8,8 +8,10 @@
 // The ring fills slots 0, 1, 2, ...; after the last slot the write index
 // returns to 0 and the full flag is set. While the flag is clear, slots 0
 // to write index - 1 hold the samples in time order; once it is set, every
-// slot holds a sample and the oldest is at the write index. The ring never
-// grows by itself.
+// slot holds a sample and the oldest is at the write index. The ring's
+// capacity never grows by itself; its memory grows with the slots written,
+// not with the capacity, since a project holds thousands of rings that are
+// mostly empty.
 
 #include "drivers/korvane/CParmAlarm.h"
 #include "drivers/korvane/CParmAlarmList.h"
@@ -40,6 +42,9 @@ public:
     // A ring of the given number of fresh slots (none when below 1).
     explicit CParmData(int ringSize);
     ~CParmData() override;
+    // An empty cache to read a record into: the record brings its alarms,
+    // so none are made beforehand (a project reads thousands of records).
+    static std::unique_ptr<CParmData> ForRecord();
 
     // Version 5, written by the owning parameter source without a class
     // tag; versions 1 to 4 are read with their defaults. Reading and
@@ -80,7 +85,7 @@ public:
     // sample. An empty sample (status 0, time 0, value -1.0) for a slot
     // that holds no sample or lies outside the ring.
     CTimeStampData GetSample(int index) const;
-    int GetRingSize() const { return static_cast<int>(m_ring.samples.size()); }
+    int GetRingSize() const { return m_ring.capacity; }
     int GetWriteIndex() const { return m_ring.writeIndex; }
     BOOL IsRingFull() const { return m_ring.full; }
 
@@ -120,10 +125,22 @@ public:
     CParmAlarm* GetEmbeddedAlarm(int which) { return which == 0 ? m_alarms.first.get() : m_alarms.second.get(); }
 
 private:
+    struct NoAlarms {};
+    explicit CParmData(NoAlarms);
+
+    // Slots from samples.size() up to the capacity are fresh: they take
+    // memory only once written.
     struct Ring {
         std::vector<CTimeStampData> samples;
+        int capacity = 0;
         int writeIndex = 0;
         BOOL full = FALSE;
+
+        CTimeStampData Slot(int index) const;
+        // Null when the slots up to index cannot be allocated.
+        CTimeStampData* WritableSlot(int index);
+        // Drops the fresh slots at the end, which are fresh without memory.
+        void TrimFreshSlots();
     };
     struct Alarms {
         std::unique_ptr<CParmAlarm> first;

@@ -11,10 +11,17 @@
 #include <QPixmap>
 #include <QPointer>
 
+#include <utility>
 #include <vector>
 
+// Each picture with its icon, made once: a tree of thousands of items
+// shows the same few icons, and a shared icon costs an item no memory.
 struct CImageList::Images {
-    std::vector<QPixmap> pixmaps;
+    struct Image {
+        QPixmap pixmap;
+        QIcon icon;
+    };
+    std::vector<Image> entries;
 };
 
 CImageList::CImageList() : m_images(std::make_unique<Images>()) {}
@@ -23,7 +30,7 @@ CImageList::~CImageList() = default;
 
 BOOL CImageList::Create(int cx, int, UINT, int, int)
 {
-    m_images->pixmaps.clear();
+    m_images->entries.clear();
     m_cx = cx > 0 ? cx : 16;
     m_bCreated = TRUE;
     return TRUE;
@@ -59,40 +66,43 @@ int CImageList::AddImage(const QImage& strip, COLORREF crMask)
     const QColor mask(GetRValue(crMask), GetGValue(crMask), GetBValue(crMask));
     whole.setMask(whole.createMaskFromColor(mask, Qt::MaskInColor));
     const int first = GetImageCount();
-    for (int x = 0; x + m_cx <= whole.width(); x += m_cx)
-        m_images->pixmaps.push_back(whole.copy(x, 0, m_cx, whole.height()));
+    for (int x = 0; x + m_cx <= whole.width(); x += m_cx) {
+        QPixmap pixmap = whole.copy(x, 0, m_cx, whole.height());
+        QIcon icon(pixmap);
+        m_images->entries.push_back({std::move(pixmap), std::move(icon)});
+    }
     return first;
 }
 
 BOOL CImageList::Remove(int nImage)
 {
     if (nImage == -1) {
-        m_images->pixmaps.clear();
+        m_images->entries.clear();
         return TRUE;
     }
     if (nImage < 0 || nImage >= GetImageCount())
         return FALSE;
-    m_images->pixmaps.erase(m_images->pixmaps.begin() + nImage);
+    m_images->entries.erase(m_images->entries.begin() + nImage);
     return TRUE;
 }
 
 BOOL CImageList::DeleteImageList()
 {
-    m_images->pixmaps.clear();
+    m_images->entries.clear();
     m_bCreated = FALSE;
     return TRUE;
 }
 
 int CImageList::GetImageCount() const
 {
-    return static_cast<int>(m_images->pixmaps.size());
+    return static_cast<int>(m_images->entries.size());
 }
 
 QIcon CImageList::Icon(int nImage) const
 {
     if (nImage < 0 || nImage >= GetImageCount())
         return QIcon();
-    return QIcon(m_images->pixmaps[static_cast<size_t>(nImage)]);
+    return m_images->entries[static_cast<size_t>(nImage)].icon;
 }
 
 BOOL CImageList::SetOverlayImage(int nImage, int nOverlay)
@@ -114,9 +124,9 @@ QIcon CImageList::OverlaidIcon(int nImage, int nOverlayImage) const
         return QIcon();
     if (nOverlayImage < 0 || nOverlayImage >= GetImageCount())
         return Icon(nImage);
-    QPixmap combined = m_images->pixmaps[static_cast<size_t>(nImage)];
+    QPixmap combined = m_images->entries[static_cast<size_t>(nImage)].pixmap;
     QPainter painter(&combined);
-    painter.drawPixmap(0, 0, m_images->pixmaps[static_cast<size_t>(nOverlayImage)]);
+    painter.drawPixmap(0, 0, m_images->entries[static_cast<size_t>(nOverlayImage)].pixmap);
     painter.end();
     return QIcon(combined);
 }
@@ -157,7 +167,7 @@ BOOL CImageList::BeginDrag(int nImage, CPoint ptHotSpot)
     CDragImageState& drag = DragImage();
     drag.window = new QLabel(nullptr, Qt::ToolTip | Qt::FramelessWindowHint);
     drag.window->setAttribute(Qt::WA_TransparentForMouseEvents);
-    drag.window->setPixmap(m_images->pixmaps[static_cast<size_t>(nImage)]);
+    drag.window->setPixmap(m_images->entries[static_cast<size_t>(nImage)].pixmap);
     drag.window->adjustSize();
     // The hot spot is the point of the image that sits under the pointer.
     drag.hotSpot = QPoint(-ptHotSpot.x, -ptHotSpot.y);

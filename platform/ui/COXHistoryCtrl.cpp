@@ -8,6 +8,7 @@
 
 #include <QFontDatabase>
 #include <QListWidget>
+#include <QTimer>
 
 #include <cstdio>
 
@@ -15,7 +16,28 @@ IMPLEMENT_DYNAMIC(COXHistoryCtrl, CWnd)
 
 namespace {
 
-using CAfxHistoryList = TAfxWindowWidget<QListWidget>;
+// Scrolling to the bottom lays out every line still waiting for layout,
+// so a burst of lines (a large project's start-up writes thousands) is
+// scrolled once, when the event loop next runs, instead of once a line.
+// Nothing is painted before then, so the user sees the same list.
+class CAfxHistoryList : public TAfxWindowWidget<QListWidget> {
+public:
+    using TAfxWindowWidget<QListWidget>::TAfxWindowWidget;
+
+    void ScrollToBottomSoon()
+    {
+        if (m_bScrollPending)
+            return;
+        m_bScrollPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_bScrollPending = false;
+            scrollToBottom();
+        });
+    }
+
+private:
+    bool m_bScrollPending = false;
+};
 
 CString WithoutLineEnd(LPCTSTR text)
 {
@@ -79,7 +101,10 @@ BOOL COXHistoryCtrl::AddEntry(const CString& text)
     m_entries.push_back(text);
     list->addItem(AfxToQt(text));
     DropOldestEntries();
-    list->scrollToBottom();
+    if (auto* history = dynamic_cast<CAfxHistoryList*>(list))
+        history->ScrollToBottomSoon();
+    else
+        list->scrollToBottom();
     WriteLogLine(text);
     return TRUE;
 }

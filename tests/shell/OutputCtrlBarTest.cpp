@@ -10,6 +10,7 @@
 #include "tests/support/Screenshot.h"
 
 #include <QListWidget>
+#include <QScrollBar>
 #include <QPixmap>
 
 #include <cstdint>
@@ -186,6 +187,29 @@ TEST_F(OutputCtrlBarTest, KeepsTheLastFiveThousandLines)
     ASSERT_NE(list, nullptr);
     EXPECT_EQ(list->count(), 5000);
     EXPECT_EQ(list->item(0)->text().toStdString(), "25");
+}
+
+// A burst of lines, as a large project's start-up writes, leaves the
+// newest line in view once the window has been drawn.
+TEST_F(OutputCtrlBarTest, BurstOfLinesEndsWithTheNewestInView)
+{
+    settings.appProfile.m_bLogOutputToFile = FALSE;
+    CreateBar();
+    frame->ShowWindow(SW_SHOW);
+    QCoreApplication::processEvents();
+    constexpr int kLines = 1500;
+    for (int i = 0; i < kLines; ++i)
+        bar->AddMessage(("Next interrogation " + std::to_string(i)).c_str());
+    QCoreApplication::processEvents();
+
+    auto* list = qobject_cast<QListWidget*>(bar->GetHistoryCtrl().m_hWnd);
+    ASSERT_NE(list, nullptr);
+    ASSERT_GE(list->count(), kLines);
+    QListWidgetItem* newest = list->item(list->count() - 1);
+    EXPECT_TRUE(EndsWith(newest->text().toStdString(), "Next interrogation " + std::to_string(kLines - 1)));
+    EXPECT_GT(list->verticalScrollBar()->maximum(), 0);
+    EXPECT_EQ(list->verticalScrollBar()->value(), list->verticalScrollBar()->maximum());
+    EXPECT_TRUE(list->viewport()->rect().intersects(list->visualItemRect(newest)));
 }
 
 TEST_F(OutputCtrlBarTest, ClearEmptiesTheBarAndAddsAfterwards)

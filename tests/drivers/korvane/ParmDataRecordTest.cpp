@@ -256,6 +256,71 @@ TEST_F(ParmDataRecord, RecordWithoutARingLoadsWithThirtyTwoEmptySlots)
     EXPECT_EQ(loaded.GetSample(-1).GetTime().GetTime(), 50);
 }
 
+// The ring keeps memory only for written slots; a record read and written
+// again still gives the same bytes, whichever of its slots are fresh.
+TEST_F(ParmDataRecord, RingReadAndWrittenAgainGivesTheSameBytes)
+{
+    struct Slot {
+        DWORD status;
+        long time;
+        double value;
+    };
+    constexpr Slot kFresh{CTimeStampData::kNotValid, 0, 0.0};
+    const struct {
+        const char* name;
+        std::vector<Slot> slots;
+        int writeIndex;
+        int full;
+    } cases[] = {
+        {"all fresh", {kFresh, kFresh, kFresh, kFresh}, 0, 0},
+        {"fresh after the written", {{0, 10, 1.0}, {0, 20, 2.0}, kFresh, kFresh}, 2, 0},
+        {"fresh between written", {{0, 10, 1.0}, kFresh, {0, 30, 3.0}, kFresh}, 3, 0},
+        {"data past the write index", {{0, 10, 1.0}, kFresh, kFresh, {4, 40, 4.0}}, 1, 0},
+        {"negative zero is not fresh", {{0, 10, 1.0}, {CTimeStampData::kNotValid, 0, -0.0}, kFresh}, 1, 0},
+        {"full with fresh slots", {kFresh, {0, 20, 2.0}, kFresh}, 1, 1},
+    };
+    SetCompaction(FALSE);
+    for (const auto& c : cases) {
+        RecordBytes r;
+        r.Int(5).Int(7).Int(static_cast<std::int64_t>(c.slots.size()));
+        for (const Slot& slot : c.slots)
+            r.Sample(slot.status, slot.time, slot.value);
+        r.Int(c.writeIndex).Int(c.full);
+        r.EmptySample().EmptySample().EmptySample().EmptySample();
+        r.Int(0).Int(0).Int(4).EmptySample().EmptySample().EmptySample().EmptySample();
+        r.EmptySample().EmptySample().FreshStatistic().Alarm(FALSE, 0).Alarm(FALSE, 0).AlarmList({});
+        CParmData loaded;
+        LoadRecord(r.bytes, loaded);
+        EXPECT_EQ(loaded.GetRingSize(), static_cast<int>(c.slots.size())) << c.name;
+        EXPECT_EQ(StoreRecord(loaded), r.bytes) << c.name;
+    }
+}
+
+// Slots written after a load, after clearing and after resizing land where
+// a ring of allocated slots would hold them.
+TEST_F(ParmDataRecord, SlotsWrittenAfterALoadAreStoredInPlace)
+{
+    CParmData data(5);
+    CParmData loaded;
+    LoadRecord(StoreRecord(data), loaded);
+    AppendTimes(loaded, {10, 20});
+    EXPECT_EQ(FilledSlots(loaded), (std::vector<long>{10, 20}));
+
+    CParmData expected(5);
+    AppendTimes(expected, {10, 20});
+    EXPECT_EQ(StoreRecord(loaded), StoreRecord(expected));
+
+    loaded.ClearRing();
+    expected.ClearRing();
+    EXPECT_EQ(StoreRecord(loaded), StoreRecord(expected));
+    loaded.ResizeRing(8);
+    expected.ResizeRing(8);
+    AppendTimes(loaded, {30});
+    AppendTimes(expected, {30});
+    EXPECT_EQ(StoreRecord(loaded), StoreRecord(expected));
+    EXPECT_EQ(loaded.GetWriteIndex(), 6);
+}
+
 TEST_F(ParmDataRecord, MoreThanFourRecentValuesKeepTheFirstFour)
 {
     RecordBytes r;
