@@ -54,6 +54,12 @@ function(quorix_test name)
         QUORIX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
         QUORIX_SIM_DIR="${CMAKE_BINARY_DIR}/bin"
         QUORIX_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
+    # The test programs' own code is light on the processor and heavy on the
+    # compiler (every TEST and EXPECT expands to templates): -O1 compiles it in
+    # half the time of -O2. The code under test keeps its libraries' flags.
+    if(CMAKE_BUILD_TYPE STREQUAL "Release")
+        target_compile_options(${name} PRIVATE -O1)
+    endif()
     quorix_unity_build(${name})
     if(ARG_GUI)
         target_precompile_headers(${name} PRIVATE <QtWidgets/QtWidgets> <gtest/gtest.h>)
