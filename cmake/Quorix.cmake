@@ -6,8 +6,8 @@
 #
 # quorix_test(<name> [GUI] DEPS <libs...>)
 #   One GoogleTest executable from every .cpp in the calling folder,
-#   registered with CTest test by test. GUI tests get the Qt headers
-#   precompiled and the sanitizer's note about Qt's lifelong font cache.
+#   registered with CTest test by test. GUI tests share the Qt headers
+#   precompiled and get the sanitizer's note about Qt's lifelong font cache.
 #
 # quorix_unity_build(<target>)
 #   With QUORIX_UNITY_BUILD on, the target's sources compile in batches of
@@ -40,15 +40,23 @@ function(quorix_library name)
     quorix_unity_build(${name})
 endfunction()
 
-function(quorix_test name)
-    cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
-    if(NOT sources)
-        return()
+# The GUI test programs share one precompiled form of the Qt and GoogleTest
+# headers: each making its own took longer than compiling its tests. The
+# holder target compiles with the test programs' flags so that every one of
+# them can use it.
+function(quorix_gui_test_headers name)
+    if(NOT TARGET quorix_gui_test_headers)
+        set(empty ${CMAKE_BINARY_DIR}/quorix_gui_test_headers.cpp)
+        file(WRITE ${empty} "")
+        add_library(quorix_gui_test_headers OBJECT ${empty})
+        target_link_libraries(quorix_gui_test_headers PRIVATE quorix_platform_ui GTest::gtest)
+        quorix_test_compile_settings(quorix_gui_test_headers)
+        target_precompile_headers(quorix_gui_test_headers PRIVATE <QtWidgets/QtWidgets> <gtest/gtest.h>)
     endif()
-    add_executable(${name} ${sources})
-    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    target_precompile_headers(${name} REUSE_FROM quorix_gui_test_headers)
+endfunction()
+
+function(quorix_test_compile_settings name)
     target_compile_definitions(${name} PRIVATE
         QUORIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         QUORIX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
@@ -60,9 +68,21 @@ function(quorix_test name)
     if(CMAKE_BUILD_TYPE STREQUAL "Release")
         target_compile_options(${name} PRIVATE -O1)
     endif()
+endfunction()
+
+function(quorix_test name)
+    cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    if(NOT sources)
+        return()
+    endif()
+    add_executable(${name} ${sources})
+    target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    quorix_test_compile_settings(${name})
     quorix_unity_build(${name})
     if(ARG_GUI)
-        target_precompile_headers(${name} PRIVATE <QtWidgets/QtWidgets> <gtest/gtest.h>)
+        quorix_gui_test_headers(${name})
         if(NOT "${CMAKE_CURRENT_SOURCE_DIR}" STREQUAL "${PROJECT_SOURCE_DIR}/tests/platform/ui")
             target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/platform/ui/LeakSuppressions.cpp)
         endif()

@@ -71,6 +71,13 @@ CTime CParmObj::DefaultFirstTime()
     return CTime(2004, 3, 1, 0, 0, 0);
 }
 
+CDisplayProp& CParmObj::HeldDisplayProp() const
+{
+    if (!m_pDisplayProp)
+        m_pDisplayProp = std::make_unique<CDisplayProp>();
+    return *m_pDisplayProp;
+}
+
 void CParmObj::Serialize(CArchive& ar)
 {
     if (ar.IsStoring())
@@ -82,7 +89,12 @@ void CParmObj::Serialize(CArchive& ar)
 void CParmObj::Store(CArchive& ar)
 {
     ar << Version << m_dwNID << m_nStatus << m_byHeaderCode << m_nPrecision << m_nViewFlags;
-    m_DisplayProp.Serialize(ar);
+    if (m_pDisplayProp) {
+        m_pDisplayProp->Serialize(ar);
+    } else {
+        CDisplayProp defaults;
+        defaults.Serialize(ar);
+    }
     ar << m_bCanCalibrate << m_FirstTime << m_PostTime;
     ar << m_bCustomText << m_strLongName << m_strShortName << m_strLongUnit << m_strShortUnit;
     ar << m_dA << m_dB << m_bEnabled << m_dwDispNID << m_nUniqueID;
@@ -100,9 +112,9 @@ void CParmObj::Load(CArchive& ar)
 
     ar >> m_dwNID >> m_nStatus >> m_byHeaderCode >> m_nPrecision >> m_nViewFlags;
     if (nVersion >= DisplayPropVersion)
-        m_DisplayProp.Serialize(ar);
+        LoadDisplayProp(ar);
     else
-        m_DisplayProp = CDisplayProp();
+        m_pDisplayProp.reset();
     if (nVersion >= CalibrateVersion)
         ar >> m_bCanCalibrate;
     else
@@ -142,6 +154,16 @@ void CParmObj::Load(CArchive& ar)
 
     // Posting to the web data service starts afresh on every load.
     m_PostTime = CTime(static_cast<__time64_t>(-1));
+}
+
+void CParmObj::LoadDisplayProp(CArchive& ar)
+{
+    CDisplayProp stored;
+    stored.Serialize(ar);
+    if (stored == CDisplayProp())
+        m_pDisplayProp.reset();
+    else
+        m_pDisplayProp = std::make_unique<CDisplayProp>(stored);
 }
 
 void CParmObj::LoadCustomTexts(CArchive& ar, int nVersion)

@@ -23,6 +23,8 @@
 #include "platform/afx/CTime.h"
 #include "settings/CDisplayProp.h"
 
+#include <memory>
+
 class CParmData;
 class CBaseDataSrc;
 class CStringArray;
@@ -123,8 +125,12 @@ public:
     // when it is disabled or the parameter has no data source.
     int GetDataSrcFailCount() const;
 
-    CDisplayProp& GetDisplayProp() { return m_DisplayProp; }
-    const CDisplayProp& GetDisplayProp() const { return m_DisplayProp; }
+    // The parameter's own display settings, made from the defaults on first
+    // use. Nearly every parameter keeps the defaults, so a parameter read from
+    // a file holds them only where they differ: a large project would
+    // otherwise hold more than a kilobyte of identical settings per parameter.
+    CDisplayProp& GetDisplayProp() { return HeldDisplayProp(); }
+    const CDisplayProp& GetDisplayProp() const { return HeldDisplayProp(); }
 
     int GetPrecision() const { return m_nPrecision; }
     void SetPrecision(int nPrecision) { m_nPrecision = nPrecision; }
@@ -189,12 +195,14 @@ private:
     // Reads a record; every item the stored version lacks gets its default,
     // whatever the object held before.
     void Load(CArchive& ar);
+    CDisplayProp& HeldDisplayProp() const;
+    void LoadDisplayProp(CArchive& ar);
     void LoadCustomTexts(CArchive& ar, int nVersion);
     void LoadExportTexts(CArchive& ar, int nVersion);
 
     CBaseDataSrc* m_pOwner = nullptr;
     CParmData* m_pParmData = nullptr;
-    CDisplayProp m_DisplayProp;
+    mutable std::unique_ptr<CDisplayProp> m_pDisplayProp;
     int m_nPos = -1;
     DWORD m_dwNID = 0;
     DWORD m_dwDispNID = 0;

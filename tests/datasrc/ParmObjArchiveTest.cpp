@@ -296,6 +296,15 @@ TEST_F(ParmObjArchiveTest, DefaultObjectRecord)
     loaded.GetCoefficients(a, b);
     EXPECT_EQ(a, 0.0);
     EXPECT_EQ(b, 1.0);
+
+    CParmObj changed;
+    changed.GetDisplayProp().m_Wnd1.m_dwStyle = 4321;
+    LoadObject(bytes, changed);
+    EXPECT_TRUE(changed.GetDisplayProp() == CDisplayProp()) << "stored default display settings replace changed ones";
+    changed.GetDisplayProp().m_Wnd2.m_dwStyle = 99;
+    CParmObj reloaded;
+    LoadObject(StoreObject(changed), reloaded);
+    EXPECT_EQ(reloaded.GetDisplayProp().m_Wnd2.m_dwStyle, 99u) << "settings changed after a load are written";
 }
 
 TEST_F(ParmObjArchiveTest, UnknownVersionsAndCutRecordsAreRefused)
