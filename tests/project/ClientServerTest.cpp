@@ -115,8 +115,10 @@ int FreePort()
     return ntohs(address.sin_port);
 }
 
+// The deadline is generous: a peer is a Python program, whose start alone
+// can take seconds on a machine busy with other tests.
 template <class Predicate>
-bool WaitUntil(Predicate predicate, int timeoutMs = 5000)
+bool WaitUntil(Predicate predicate, int timeoutMs = 30000)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end) {

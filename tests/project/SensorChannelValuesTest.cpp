@@ -33,34 +33,50 @@ std::string HexOf(double value)
     return hex;
 }
 
-// Runs a Python expression over the slot's bytes (named b) and returns
-// what it prints.
-std::string PythonOnBytes(double slot, const std::string& expression)
+// An expression over a slot's eight bytes (named b) for Python to print.
+struct SlotQuery {
+    double slot;
+    std::string expression;
+};
+
+// Answers every query in one Python run, a line each: a Python start per
+// query made a table of cases take minutes on a loaded machine.
+std::vector<std::string> PythonOnSlots(const std::vector<SlotQuery>& queries)
 {
-    const std::string command = "python3 -c \"import struct; b = bytes.fromhex('" + HexOf(slot) +
-                                "'); print(" + expression + ")\"";
+    std::string script = "import struct";
+    for (const SlotQuery& query : queries)
+        script += "; b = bytes.fromhex('" + HexOf(query.slot) + "'); print(" + query.expression + ")";
+    const std::string command = "python3 -c \"" + script + "\"";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
+    std::vector<std::string> answers;
     if (!pipe)
-        return "no python";
-    std::string out;
+        return answers;
     char buffer[256];
-    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr)
-        out += buffer;
-    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
-        out.pop_back();
-    return out;
+    while (std::fgets(buffer, sizeof buffer, pipe.get()) != nullptr) {
+        std::string line = buffer;
+        while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+            line.pop_back();
+        answers.push_back(line);
+    }
+    return answers;
 }
 
 // The four code bytes of a slot, as Python's struct reads them.
-std::string CodeBytes(double slot)
+SlotQuery CodeBytesQuery(double slot)
 {
-    return PythonOnBytes(slot, "struct.unpack('<4B4x', b)");
+    return {slot, "struct.unpack('<4B4x', b)"};
 }
 
 // Whether the slot's last four bytes are still those of the double it held.
-std::string KeepsOldHalf(double slot, double old)
+SlotQuery KeepsOldHalfQuery(double slot, double old)
 {
-    return PythonOnBytes(slot, "b[4:] == struct.pack('<d', " + std::to_string(old) + ")[4:]");
+    return {slot, "b[4:] == struct.pack('<d', " + std::to_string(old) + ")[4:]"};
+}
+
+std::string CodeBytes(double slot)
+{
+    const std::vector<std::string> answers = PythonOnSlots({CodeBytesQuery(slot)});
+    return answers.size() == 1 ? answers[0] : "no answer from python";
 }
 
 CSensorArgs Args(std::vector<double> values)
@@ -128,18 +144,25 @@ TEST(SensorChannelValues, ModbusCodeBytesLeaveTheSlotsOtherHalfAsItWas)
         {0x00110001, true, {1, 0, 9, 12, 0, 6, 2}, "(4, 2, 9, 50)", 12, 6, 0},
         {0x0011000B, true, {1, 0, 9, 12, 0, 6, 2}, "(4, 82, 9, 50)", 12, 6, 0},
     };
+    std::vector<SlotQuery> queries;
     for (const Case& c : cases) {
         auto channel = OldChannel();
         if (c.bASCII)
             sensorchannel::MapModbusASCII(*channel, c.dwNID, Args(c.args));
         else
             sensorchannel::MapModbusRTU(*channel, c.dwNID, Args(c.args));
-        EXPECT_EQ(CodeBytes(Slot(*channel, 1)), c.bytes) << std::hex << c.dwNID;
-        EXPECT_EQ(KeepsOldHalf(Slot(*channel, 1), kOldV1), "True") << std::hex << c.dwNID;
+        queries.push_back(CodeBytesQuery(Slot(*channel, 1)));
+        queries.push_back(KeepsOldHalfQuery(Slot(*channel, 1), kOldV1));
         EXPECT_EQ(Slot(*channel, 2), c.v2);
         EXPECT_EQ(Slot(*channel, 3), c.v3);
         EXPECT_EQ(Slot(*channel, 4), c.v4);
         EXPECT_EQ(Slot(*channel, 5), 0.0);
+    }
+    const std::vector<std::string> answers = PythonOnSlots(queries);
+    ASSERT_EQ(answers.size(), 2 * std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(answers[2 * i], cases[i].bytes) << std::hex << cases[i].dwNID;
+        EXPECT_EQ(answers[2 * i + 1], "True") << std::hex << cases[i].dwNID;
     }
 }
 
@@ -163,13 +186,20 @@ TEST(SensorChannelValues, GSIDevicesTakeTheirCodesAndTheirOwnSlotDefaults)
         {0x0000001E, {1, 2, 3, 4}, "(1, 2, 3, 0)", {0.0, 0.0, 0.0, -9.0}},
         {0x00120001, {5, 2, 3}, "(5, 2, 3, 0)", {-9.0, 0.0, 1.0, -9.0}},
     };
+    std::vector<SlotQuery> queries;
     for (const Case& c : cases) {
         auto channel = OldChannel();
         sensorchannel::MapGSI(*channel, c.dwNID, Args(c.args));
-        EXPECT_EQ(CodeBytes(Slot(*channel, 1)), c.bytes) << std::hex << c.dwNID << " " << c.args.size();
-        EXPECT_EQ(KeepsOldHalf(Slot(*channel, 1), kOldV1), "True");
+        queries.push_back(CodeBytesQuery(Slot(*channel, 1)));
+        queries.push_back(KeepsOldHalfQuery(Slot(*channel, 1), kOldV1));
         for (int n = 2; n <= 5; ++n)
             EXPECT_EQ(Slot(*channel, n), c.v2to5[n - 2]) << std::hex << c.dwNID << " V" << n;
+    }
+    const std::vector<std::string> answers = PythonOnSlots(queries);
+    ASSERT_EQ(answers.size(), 2 * std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        EXPECT_EQ(answers[2 * i], cases[i].bytes) << std::hex << cases[i].dwNID << " " << cases[i].args.size();
+        EXPECT_EQ(answers[2 * i + 1], "True") << std::hex << cases[i].dwNID;
     }
 }
 
@@ -215,11 +245,13 @@ TEST(SensorChannelValues, NMEAFieldCodesFillTheFirstHalvesOfV2V4AndV5)
 {
     auto channel = OldChannel();
     sensorchannel::MapNMEA183(*channel, Args({2, 1, 4}), {0x01020304, 0x0A0B0C0D, 0x7F});
-    EXPECT_EQ(CodeBytes(Slot(*channel, 1)), "(2, 1, 4, 0)");
-    EXPECT_EQ(PythonOnBytes(Slot(*channel, 2), "hex(struct.unpack('<I4x', b)[0])"), "0x1020304");
-    EXPECT_EQ(PythonOnBytes(Slot(*channel, 4), "hex(struct.unpack('<I4x', b)[0])"), "0xa0b0c0d");
-    EXPECT_EQ(PythonOnBytes(Slot(*channel, 5), "hex(struct.unpack('<I4x', b)[0])"), "0x7f");
-    EXPECT_EQ(KeepsOldHalf(Slot(*channel, 2), -9.0), "True");
+    const std::string firstHalf = "hex(struct.unpack('<I4x', b)[0])";
+    EXPECT_EQ(PythonOnSlots({CodeBytesQuery(Slot(*channel, 1)),
+                             {Slot(*channel, 2), firstHalf},
+                             {Slot(*channel, 4), firstHalf},
+                             {Slot(*channel, 5), firstHalf},
+                             KeepsOldHalfQuery(Slot(*channel, 2), -9.0)}),
+              (std::vector<std::string>{"(2, 1, 4, 0)", "0x1020304", "0xa0b0c0d", "0x7f", "True"}));
     EXPECT_EQ(Slot(*channel, 3), 0.0);
 }
 
