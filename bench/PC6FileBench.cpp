@@ -5,6 +5,7 @@
 // by the tests' writer of the format.
 
 #include "drivers/instruments/CPC6File.h"
+#include "tests/support/SystemPython.h"
 
 #include <benchmark/benchmark.h>
 
@@ -28,7 +29,7 @@ std::string SeriesFile(int nChannels, int nRecords)
     std::string codes;
     for (int c = 1; c <= nChannels; ++c)
         codes += (c > 1 ? "," : "") + std::to_string(c);
-    const std::string command = "python3 '" + std::string(QUORIX_SOURCE_DIR) +
+    const std::string command = testpython::Command() + " '" + std::string(QUORIX_SOURCE_DIR) +
                                 "/tests/drivers/instruments/pc6_writer.py' '" + path + "' --codes " + codes +
                                 " --series " + std::to_string(nRecords) + " >/dev/null";
     if (std::system(command.c_str()) != 0)

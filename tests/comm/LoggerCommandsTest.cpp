@@ -4,6 +4,7 @@
 
 #include "core/Crc16.h"
 #include "tests/comm/OrraTestRig.h"
+#include "tests/support/SystemPython.h"
 
 #include <array>
 
@@ -21,8 +22,7 @@ int CrcmodModbus(const std::vector<unsigned char>& bytes)
         literal += hex;
     }
     literal += "'";
-    // Debian's python3-crcmod belongs to the system interpreter.
-    const std::string command = "/usr/bin/python3 -c \"import crcmod.predefined as p; print(p.mkCrcFun('modbus')(" + literal + "))\"";
+    const std::string command = testpython::Command() + " -c \"import crcmod.predefined as p; print(p.mkCrcFun('modbus')(" + literal + "))\"";
     std::FILE* pipe = popen(command.c_str(), "r");
     if (pipe == nullptr)
         return -1;

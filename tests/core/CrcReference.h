@@ -1,6 +1,7 @@
 #pragma once
 // Second opinion on CRCs from python3-crcmod, run through popen.
 
+#include "tests/support/SystemPython.h"
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -9,16 +10,7 @@
 
 namespace crcref {
 
-// Debian's interpreter first: that is where python3-crcmod installs, and a
-// python3 earlier on PATH (pyenv, venv) may not see it.
-inline std::optional<std::string> FindPython()
-{
-    if (access("/usr/bin/python3", X_OK) == 0)
-        return std::string("/usr/bin/python3");
-    if (std::system("command -v python3 >/dev/null 2>&1") == 0)
-        return std::string("python3");
-    return std::nullopt;
-}
+using testpython::FindPython;
 
 inline std::string ToHex(const std::vector<unsigned char>& bytes)
 {

@@ -6,6 +6,7 @@
 #include "datasrc/BackupWindows.h"
 
 #include "tests/core/CoreTempDir.h"
+#include "tests/support/SystemPython.h"
 
 #include <sys/wait.h>
 
@@ -64,7 +65,7 @@ inline std::vector<std::string> FilesBelow(const std::string& folder)
 // make_qdb.py with its arguments; 0 when it wrote the archive.
 inline int MakeQDB(const std::string& out, const std::vector<std::string>& args)
 {
-    std::string command = "python3 " + Quote(std::string(QUORIX_SOURCE_DIR) + "/tests/datasrc/make_qdb.py") + " " +
+    std::string command = testpython::Command() + " " + Quote(std::string(QUORIX_SOURCE_DIR) + "/tests/datasrc/make_qdb.py") + " " +
                           Quote(out);
     for (const std::string& arg : args)
         command += " " + Quote(arg);

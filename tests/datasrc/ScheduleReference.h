@@ -2,6 +2,7 @@
 // Runs tests/datasrc/schedule_reference.py, Python's zoneinfo reading of the
 // schedules' due times, over a table of cases and hands back its answers.
 
+#include "tests/support/SystemPython.h"
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -31,14 +32,7 @@ struct Answer {
     std::optional<long long> result;
 };
 
-inline std::optional<std::string> FindPython()
-{
-    if (::access("/usr/bin/python3", X_OK) == 0)
-        return std::string("/usr/bin/python3");
-    if (std::system("command -v python3 >/dev/null 2>&1") == 0)
-        return std::string("python3");
-    return std::nullopt;
-}
+using testpython::FindPython;
 
 // Numbers and "m..." day marks of an argument list; marks are not numbers
 // and are left out.

@@ -16,6 +16,7 @@
 #include "settings/CAppProfile.h"
 
 #include "platform/ui/CCmdTarget.h"
+#include "tests/support/SystemPython.h"
 
 #include <gtest/gtest.h>
 
@@ -86,7 +87,7 @@ std::string RunOne(const std::string& command)
 // The big-endian bits of a float as Python packs them.
 std::string PythonFloatHex(double value)
 {
-    return RunOne("python3 -c \"import struct;print(struct.pack('>f'," + std::to_string(value) + ").hex().upper())\"");
+    return RunOne(testpython::Command() + " -c \"import struct;print(struct.pack('>f'," + std::to_string(value) + ").hex().upper())\"");
 }
 
 // UTF-16LE of a text as iconv writes it, in hex.
@@ -178,7 +179,7 @@ protected:
     // The raw peer's result lines for its steps.
     std::vector<std::string> Peer(const std::vector<std::string>& steps, const std::string& from = std::string())
     {
-        std::string command = "python3 " QUORIX_SOURCE_DIR "/tests/sim/cs_peer.py ";
+        std::string command = testpython::Command() + " " QUORIX_SOURCE_DIR "/tests/sim/cs_peer.py ";
         if (!from.empty())
             command += "--from " + from + " ";
         command += std::to_string(m_nPort);
@@ -499,7 +500,7 @@ TEST_F(ClientServerTest, FreedServerDocumentStopsAnsweringAndClosesItsClients)
     auto second = StartServerDoc();
 
     // The peer holds a connection to the second server while it is freed.
-    std::string command = "python3 " QUORIX_SOURCE_DIR "/tests/sim/cs_peer.py " + std::to_string(m_nPort) + " " +
+    std::string command = testpython::Command() + " " QUORIX_SOURCE_DIR "/tests/sim/cs_peer.py " + std::to_string(m_nPort) + " " +
                           Send(std::string("000004D2PING") + '\0') + " recv eof";
     FILE* pipe = ::popen(command.c_str(), "r");
     ASSERT_NE(pipe, nullptr);
@@ -526,7 +527,7 @@ TEST_F(ClientServerTest, ServedClientOutlivesStopAndRestart)
 {
     auto doc = StartServerDoc();
     const std::string output = Folder() + "/peer.txt";
-    std::string command = "python3 " QUORIX_SOURCE_DIR "/tests/sim/cs_peer.py " + std::to_string(m_nPort) + " " +
+    std::string command = testpython::Command() + " " QUORIX_SOURCE_DIR "/tests/sim/cs_peer.py " + std::to_string(m_nPort) + " " +
                           Send(std::string("000004D2PING") + '\0') + " recv wait " +
                           Send(std::string("000004D2PING") + '\0') + " recv >" + output;
     FILE* pipe = ::popen(command.c_str(), "w");

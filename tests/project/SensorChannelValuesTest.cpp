@@ -6,6 +6,7 @@
 #include "project/SensorChannelValues.h"
 
 #include "drivers/korvane/C420maConfig.h"
+#include "tests/support/SystemPython.h"
 
 #include <gtest/gtest.h>
 
@@ -46,7 +47,7 @@ std::vector<std::string> PythonOnSlots(const std::vector<SlotQuery>& queries)
     std::string script = "import struct";
     for (const SlotQuery& query : queries)
         script += "; b = bytes.fromhex('" + HexOf(query.slot) + "'); print(" + query.expression + ")";
-    const std::string command = "python3 -c \"" + script + "\"";
+    const std::string command = testpython::Command() + " -c \"" + script + "\"";
     std::unique_ptr<FILE, int (*)(FILE*)> pipe(popen(command.c_str(), "r"), pclose);
     std::vector<std::string> answers;
     if (!pipe)

@@ -9,6 +9,7 @@
 #include "tests/core/CoreTempDir.h"
 #include "tests/core/CoreTestShell.h"
 #include "tests/sim/SimProcess.h"
+#include "tests/support/SystemPython.h"
 
 #include <gtest/gtest.h>
 
@@ -33,7 +34,7 @@ protected:
 // The CRC-32 Python's zlib gives for a file: a second reading of the sum.
 unsigned PythonCrc32(const std::string& path)
 {
-    std::string command = "python3 -c \"import sys, zlib; print(zlib.crc32(open(sys.argv[1], 'rb').read()))\" '" + path + "'";
+    std::string command = testpython::Command() + " -c \"import sys, zlib; print(zlib.crc32(open(sys.argv[1], 'rb').read()))\" '" + path + "'";
     FILE* pipe = ::popen(command.c_str(), "r");
     unsigned long value = 0;
     if (pipe) {

@@ -1,4 +1,5 @@
 #include "tests/sim/SimProcess.h"
+#include "tests/support/SystemPython.h"
 
 #include <chrono>
 #include <csignal>
@@ -14,15 +15,6 @@
 namespace {
 
 constexpr int kStartTimeoutMs = 5000;
-
-// The system's interpreter: the simulators need only the standard library,
-// and a version manager's shims would add their start-up to every test.
-std::string PythonPath()
-{
-    if (::access("/usr/bin/python3", X_OK) == 0)
-        return "/usr/bin/python3";
-    return "python3";
-}
 
 bool ReadFirstLine(int fd, std::string& line, int timeoutMs)
 {
@@ -65,7 +57,7 @@ bool CSimProcess::Start(const std::string& script, const std::vector<std::string
     m_eventsPath = m_folder + "/events.txt";
     std::ofstream(m_eventsPath).close();
 
-    const std::string python = PythonPath();
+    const std::string python = testpython::Command();
     std::vector<std::string> argv{python, "-u", script, "--events", m_eventsPath};
     argv.insert(argv.end(), args.begin(), args.end());
     int pipeFds[2];

@@ -3,6 +3,7 @@
 // its own reading of the layout, with times counted by Python's datetime.
 
 #include "drivers/instruments/CPC6File.h"
+#include "tests/support/SystemPython.h"
 
 #include <gtest/gtest.h>
 
@@ -44,7 +45,7 @@ using Sections = std::map<std::string, std::pair<long, long>>;
 // sections.
 inline Sections WritePC6File(const std::string& path, const std::string& args)
 {
-    const std::string command = "python3 '" + std::string(QUORIX_SOURCE_DIR) +
+    const std::string command = testpython::Command() + " '" + std::string(QUORIX_SOURCE_DIR) +
                                 "/tests/drivers/instruments/pc6_writer.py' '" + path + "' " + args;
     Sections sections;
     FILE* pipe = ::popen(command.c_str(), "r");

@@ -12,6 +12,7 @@
 #include "drivers/korvane/ParmSrcErrors.h"
 
 #include "tests/core/ScopedTimeZone.h"
+#include "tests/support/SystemPython.h"
 
 #include <cmath>
 #include <sstream>
@@ -30,7 +31,7 @@ std::string ReadBytes(const std::string& path)
 // Python's local times of the stamps in the zone.
 std::vector<long> ZoneinfoTimes(const std::string& zone, const std::vector<int32_t>& stamps)
 {
-    std::string command = "python3 '" + std::string(QUORIX_SOURCE_DIR) +
+    std::string command = testpython::Command() + " '" + std::string(QUORIX_SOURCE_DIR) +
                           "/tests/drivers/korvane/wall_clock_reference.py' '" + zone + "'";
     for (int32_t stamp : stamps)
         command += " " + std::to_string(stamp);

@@ -11,6 +11,7 @@
 
 #include "model/CKVParm.h"
 #include "settings/CPersistProfile.h"
+#include "tests/support/SystemPython.h"
 
 #include <cstdio>
 
@@ -139,7 +140,7 @@ TEST_F(OrraLive, CalibrationSendsTheValueAndProbeAndRemembersTheValue)
         EXPECT_FALSE(window.visible) << "and hidden again, as it was found";
         EXPECT_DOUBLE_EQ(context.m_dValue, c.dAnswer);
         const std::string wanted =
-            CommandOutput(std::string("python3 -c \"import struct; print(") + c.pythonArgs + ".hex())\"");
+            CommandOutput(testpython::Command() + " -c \"import struct; print(" + c.pythonArgs + ".hex())\"");
         ASSERT_FALSE(wanted.empty());
         EXPECT_EQ(OrraOps(sim, c.nCommand), std::vector<std::string>{wanted});
         ASSERT_EQ(input.asked.size(), 1u);
@@ -258,7 +259,7 @@ TEST_F(OrraPIFile, SharedFileGetsOneRowPerRoundBegunByDevice1)
         ASSERT_TRUE(second.rdDeviceParmLogData(times, 0, 0, 0)) << shell.diag;
     }
     const std::string rows = CommandOutput(
-        "python3 -c \"import csv,sys; [print('|'.join(r)) for r in csv.reader(open(sys.argv[1], newline=''))]\" " +
+        testpython::Command() + " -c \"import csv,sys; [print('|'.join(r)) for r in csv.reader(open(sys.argv[1], newline=''))]\" " +
         path);
     EXPECT_EQ(rows, "\n" + GnuDate(kStamp) + "|24.50|24.50\n" + GnuDate(kStamp + 900) + "|24.50|24.50");
 }

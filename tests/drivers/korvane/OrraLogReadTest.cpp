@@ -8,6 +8,7 @@
 #include "OrraSourceTestSupport.h"
 
 #include "drivers/korvane/ParmSrcErrors.h"
+#include "tests/support/SystemPython.h"
 
 #include <cstdio>
 #include <sstream>
@@ -407,7 +408,7 @@ TEST_F(OrraLogRead, Revision2RainGaugeIsReadThroughItsEventRing)
 std::vector<long> ZoneinfoLocalEpochs(const std::string& zone, const std::vector<long>& stamps)
 {
     std::string command =
-        "python3 -c 'import sys,datetime,zoneinfo\n"
+        testpython::Command() + " -c 'import sys,datetime,zoneinfo\n"
         "z=zoneinfo.ZoneInfo(sys.argv[1])\n"
         "for s in sys.argv[2:]:\n"
         " f=datetime.datetime.fromtimestamp(int(s),datetime.timezone.utc).replace(tzinfo=None)\n"

@@ -13,6 +13,7 @@
 
 #include "model/CCreateDevContext.h"
 #include "platform/db/CDBException.h"
+#include "tests/support/SystemPython.h"
 
 #include <gtest/gtest.h>
 
@@ -168,7 +169,7 @@ inline std::vector<std::vector<std::string>> ReadCsvWithPython(const std::string
                                "    for row in csv.reader(f):\n"
                                "        sys.stdout.write('\\x1f'.join(row) + '\\x1e')\n";
     int status = 0;
-    const std::string output = RunCommand("python3 -c \"" + script + "\" '" + path + "'", status);
+    const std::string output = RunCommand(testpython::Command() + " -c \"" + script + "\" '" + path + "'", status);
     EXPECT_EQ(status, 0) << "python3 could not read " << path;
     std::vector<std::vector<std::string>> rows;
     size_t rowStart = 0;
