@@ -3,6 +3,7 @@
 #include "model/ProjTreeLinks.h"
 #include "model/ui/CKiv2_SitePropDlg.h"
 #include "project/CQuorixDoc.h"
+#include "setup/CKiv2_SetupLoggerSht.h"
 
 #include "platform/ui/CWinApp.h"
 
@@ -33,6 +34,15 @@ INT_PTR CShellPropertySheets::RunSiteDialog(CQuorixDoc& doc, CString& name, CStr
     name = dialog.m_strName;
     desc = dialog.m_strDesc;
     return kOK;
+}
+
+INT_PTR CShellPropertySheets::RunLoggerSheet(CQuorixDoc&, CLoggerSheetRequest& request)
+{
+    CKiv2_SetupLoggerSht sheet(&request.portInfo, &request.chain, AfxGetMainWnd(), kCommunicationTitle, 0);
+    CKiv2_SetupLoggerPg& page = sheet.GetLoggerPage();
+    page.m_dwDevNID = request.dwDevNID;
+    page.m_bExistingDevice = request.bExistingDevice;
+    return sheet.DoModal() == kFinish ? kFinish : kCancel;
 }
 
 CShellPropertySheets& GetShellPropertySheets()
