@@ -22,15 +22,7 @@ CRect CKiv2_SetupBaseDlg::PlaceBesideParent(const CRect& dialog, const CRect& pa
 BOOL CKiv2_SetupBaseDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    CWnd* pParent = GetParent() != nullptr ? GetParent() : m_pParentWnd;
-    if (pParent == nullptr || pParent->GetSafeHwnd() == nullptr)
-        return FALSE;
-    CRect dialog;
-    GetWindowRect(&dialog);
-    CRect parent;
-    pParent->GetWindowRect(&parent);
-    MoveWindow(PlaceBesideParent(dialog, parent, DesktopWorkArea()));
-    return TRUE;
+    return PlaceWindowAtParentOffset(this, OffsetX, OffsetY, m_pParentWnd);
 }
 
 void CKiv2_SetupBaseDlg::DoDataExchange(CDataExchange* pDX)

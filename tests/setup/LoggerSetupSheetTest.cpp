@@ -7,6 +7,7 @@
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
+#include "comm/ui/CSetModemDlg.h"
 #include "model/ui/CKiv2_TestPelkConnectionDlg.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/ResourceStore.h"
@@ -338,6 +339,65 @@ TEST_F(LoggerSetupSheetTest, TestConnectionReachesTheSimulatedLoggerWithTheTyped
     }, {testDialog});
     EXPECT_EQ(nResult, IDCANCEL);
     EXPECT_EQ(result, "Test passed!") << shell.diag;
+}
+
+// Customize on a modem link opens the modem dialog on the chain's modem
+// settings and the typed phone number; a custom modem's strings are kept in
+// the settings and the chain takes the dialog's values.
+TEST_F(LoggerSetupSheetTest, CustomizeEditsTheChainsModemAndThePhoneNumber)
+{
+    CCommPortInfo port;
+    CCommOption chain;
+    chain.RemoveConnection(0);
+    auto* pHop = new CCommConnection(CONN_LANDLINE_PELK);
+    pHop->SetNumber("555-0100");
+    pHop->SetPortNo(1);
+    chain.AddConnection(pHop);
+    chain.SetModemType("Hayes Compatible");
+    chain.SetTimeout(60);
+    CString shownPhone;
+    auto modemDialog = [&](CWnd& window) {
+        window.GetDlgItemText(CSetModemDlg::IDC_PHONE, shownPhone);
+        auto* pCombo = static_cast<CComboBox*>(window.GetDlgItem(CSetModemDlg::IDC_MODEM));
+        CUserInput::Choose(window, CSetModemDlg::IDC_MODEM, pCombo->FindStringExact(-1, "Custom"));
+        CUserInput::Type(window, CSetModemDlg::IDC_INIT, "AT&F E0");
+        CUserInput::Type(window, CSetModemDlg::IDC_PHONE, "555-0199");
+        CUserInput::Type(window, CSetModemDlg::IDC_TIMEOUT, "90");
+        CUserInput::Press(window, CSetModemDlg::IDC_PULSE);
+        quorix_test::SaveScreenshot(window.m_hWnd, "LoggerSetupSheet-modem.png");
+        CUserInput::Press(window, IDOK);
+    };
+    CString numberAfter;
+    const INT_PTR nResult = Run(port, chain, 0x00100003, 1, [&](CWnd& window) {
+        CUserInput::Type(Page(window), Pg::IDC_NUMBER, "555-0123");
+        CUserInput::Press(Page(window), Pg::IDC_CUSTOMIZE);
+        numberAfter = Text(Page(window), Pg::IDC_NUMBER);
+        CUserInput::Press(window, ID_WIZFINISH);
+    }, {modemDialog});
+    EXPECT_EQ(nResult, ID_WIZFINISH);
+    EXPECT_EQ(shownPhone, "555-0123");
+    EXPECT_EQ(numberAfter, "555-0199");
+    EXPECT_EQ(chain.GetModemType(), "Custom");
+    EXPECT_EQ(chain.GetTimeout(), 90);
+    EXPECT_EQ(chain.GetDialMode(), 1);
+    EXPECT_EQ(chain.GetConnection(0)->GetNumber(), "555-0199");
+    EXPECT_EQ(settings.GetAppProfile().m_strCustomModemString, "Custom\\tAT&F E0\\t\\t\\t\\t");
+}
+
+// An existing logger on a direct link keeps its address through Finish.
+TEST_F(LoggerSetupSheetTest, ADirectLoggersAddressIsKeptThroughFinish)
+{
+    CCommPortInfo port;
+    CCommOption chain;
+    chain.GetConnection(0)->SetPortNo(5);
+    CString shown;
+    const INT_PTR nResult = Run(port, chain, kPelk7310, 1, [&](CWnd& window) {
+        shown = Text(Page(window), Pg::IDC_LOGGER_ADDR);
+        CUserInput::Press(window, ID_WIZFINISH);
+    });
+    EXPECT_EQ(nResult, ID_WIZFINISH);
+    EXPECT_EQ(shown, "5");
+    EXPECT_EQ(chain.GetConnection(0)->GetPortNo(), 5);
 }
 
 } // namespace
