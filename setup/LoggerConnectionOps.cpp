@@ -19,7 +19,7 @@ struct ConnectionLabels {
     const char* address;
 };
 
-bool IsOneOf(int nType, std::initializer_list<int> types)
+bool IsOneOfTypes(int nType, std::initializer_list<int> types)
 {
     for (int t : types) {
         if (t == nType)
@@ -31,20 +31,20 @@ bool IsOneOf(int nType, std::initializer_list<int> types)
 ConnectionLabels LabelsOf(const CCommConnection& hop)
 {
     const int t = hop.GetType();
-    if (IsOneOf(t, {4, 10, 11}))
+    if (IsOneOfTypes(t, {4, 10, 11}))
         return {"RS485 Converter Connection", "7310-Pelk &Address"};
-    if (IsOneOf(t, {1, 8, 16, 17, 18, 19, 38, 39}))
+    if (IsOneOfTypes(t, {1, 8, 16, 17, 18, 19, 38, 39}))
         return {"Base Radio Connection", "7340-Pelk &Address"};
     if (hop.IsModem())
-        return {"PC Modem Connection", IsOneOf(t, {24, 25}) ? "7345-Pelk &Address" : "7320-Pelk &Address"};
+        return {"PC Modem Connection", IsOneOfTypes(t, {24, 25}) ? "7345-Pelk &Address" : "7320-Pelk &Address"};
     if (hop.IsTcp())
-        return {"PC Connection", IsOneOf(t, {26, 27}) ? "7335-Pelk &Address" : "7330-Pelk &Address"};
+        return {"PC Connection", IsOneOfTypes(t, {26, 27}) ? "7335-Pelk &Address" : "7330-Pelk &Address"};
     if (hop.IsIridium())
         return {"PC Connection", "Pelk &Address"};
     return {"Direct PC Connection", "Pelk &Address"};
 }
 
-void ShowItem(CWnd* pPage, int nID, bool bShow)
+void ShowLabelItem(CWnd* pPage, int nID, bool bShow)
 {
     if (CWnd* pItem = pPage->GetDlgItem(nID))
         pItem->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
@@ -58,15 +58,15 @@ void SetLoggerConnectionLabels(CWnd* pPage, const CCommConnection* pHop)
         return;
     const bool bPcPort = !pHop->IsTcp() && !pHop->IsIridium();
     for (int nID : kPortControls)
-        ShowItem(pPage, nID, bPcPort);
-    ShowItem(pPage, IDC_HIDDEN_LABEL, false);
-    ShowItem(pPage, IDC_CONNECTION_GROUP, true);
+        ShowLabelItem(pPage, nID, bPcPort);
+    ShowLabelItem(pPage, IDC_HIDDEN_LABEL, false);
+    ShowLabelItem(pPage, IDC_CONNECTION_GROUP, true);
     const ConnectionLabels labels = LabelsOf(*pHop);
     pPage->SetDlgItemText(IDC_CONNECTION_GROUP, labels.group);
     pPage->SetDlgItemText(IDC_ADDRESS_LABEL, labels.address);
     // A TCP or satellite link has no PC-side group to show.
     if (!bPcPort)
-        ShowItem(pPage, IDC_CONNECTION_GROUP, false);
+        ShowLabelItem(pPage, IDC_CONNECTION_GROUP, false);
 }
 
 BOOL EditLoggerModemSettings(CWnd* pPage, CCommOption* pOption)
