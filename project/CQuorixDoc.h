@@ -182,6 +182,11 @@ public:
 
     int GetDataSrcCount() const { return static_cast<int>(m_DataSrcArray.GetSize()); }
     CBaseDataSrc* GetDataSrc(int nIndex) const;
+    // The next free device id of the project: the largest in use plus 1.
+    int NewDevUniqueID() const;
+    // Nonzero sets, 0 clears, the configuration-changed bit (bit 0) of the
+    // flag word saved with the project.
+    void ClearFlagBit(int nValue);
     CDataStorage* GetStorage(int nIndex) const;
     CProgressDisplay* GetProgressDlg() const { return m_pProgressDlg.get(); }
 

@@ -31,9 +31,13 @@ BOOL CLoggerLogSettings::WriteChangesTo(CKiv_DevLibNode& entry, const CLoggerLog
         }
     };
     write(nLogValue != loaded.nLogValue, [&] { entry.SetLogValueType(nLogValue); });
-    write(nSampleMinutes != loaded.nSampleMinutes,
-          [&] { entry.SetSampleInterval(nSampleMinutes * kLogSettingsSecPerMin); });
-    write(nLogMinutes != loaded.nLogMinutes, [&] { entry.SetLogInterval(nLogMinutes * kLogSettingsSecPerMin); });
+    // The two intervals were checked as a pair in minutes: a change to
+    // either writes both, so the entry never pairs a new minute value with
+    // an old odd number of seconds.
+    write(nSampleMinutes != loaded.nSampleMinutes || nLogMinutes != loaded.nLogMinutes, [&] {
+        entry.SetSampleInterval(nSampleMinutes * kLogSettingsSecPerMin);
+        entry.SetLogInterval(nLogMinutes * kLogSettingsSecPerMin);
+    });
     write(bLogToPC != loaded.bLogToPC, [&] { entry.SetLogChoice(bLogToPC ? kLogSettingsChoicePC : kLogSettingsChoiceLogger); });
     write(nMemoryMode != loaded.nMemoryMode, [&] { entry.SetLogMemoryMode(nMemoryMode); });
     write(nLogMode != loaded.nLogMode, [&] { entry.SetLogMode(nLogMode); });

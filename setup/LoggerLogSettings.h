@@ -23,9 +23,10 @@ struct CLoggerLogSettings {
     void LoadFrom(const CKiv_DevLibNode& entry);
 
     // Writes into the entry each value that differs from `loaded` (what
-    // LoadFrom gave for this entry): an interval the user left alone keeps
-    // its seconds, so 90 s is not cut to the 60 s that 1 minute would
-    // write back. TRUE when anything was written.
+    // LoadFrom gave for this entry): intervals the user left alone keep
+    // their seconds, so 90 s is not cut to the 60 s that 1 minute would
+    // write back; a change to either interval writes both. TRUE when
+    // anything was written.
     BOOL WriteChangesTo(CKiv_DevLibNode& entry, const CLoggerLogSettings& loaded) const;
 
     // The message of the first rule the two intervals (minutes) break with

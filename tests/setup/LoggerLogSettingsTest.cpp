@@ -56,7 +56,7 @@ TEST(LoggerLogSettingsTest, WritesOnlyTheValuesThatChanged)
     edited.bLogToPC = 1;
     EXPECT_TRUE(edited.WriteChangesTo(entry, loaded));
     EXPECT_EQ(entry.GetLogInterval(), 300);
-    EXPECT_EQ(entry.GetSampleInterval(), 90);
+    EXPECT_EQ(entry.GetSampleInterval(), 60) << "the pair is written as checked";
     EXPECT_TRUE(entry.IsLogToPC());
 }
 
