@@ -651,6 +651,9 @@ public:
     // Takes the parameter out of every chart view and then out of its data
     // source; the data source's answer.
     BOOL RemoveParm(CParmObj* pParm);
+    // The same for the parameter at a position of a data source; FALSE
+    // when there is none.
+    BOOL RemoveParmObj(CBaseDataSrc* pDataSrc, int nParmIdx);
 
 private:
     // The tree edits change the project: refused (0) while a device is
@@ -774,6 +777,11 @@ public:
     // data source gets a fresh storage after a Finish, or when the wizard
     // left more or fewer storages than data sources.
     int RunProjectSetupWizard();
+    // Project > Setup Device Wizard and the site tree's Add Logger > Add:
+    // the wizard in the setup state; the project is saved and the site
+    // tree rebuilt whatever the wizard's end.
+    static constexpr UINT kCmdSetupDeviceWizard = 36358;
+    afx_msg void OnSetupDeviceWizard();
     // The parameter ids the user picked replace, in order, the detected
     // parameters' NIDs; FALSE after the count message when the numbers
     // differ.

@@ -22,6 +22,9 @@
 #include "shell/CNavigatorBar.h"
 #include "shell/ProgramOptions.h"
 #include "settings/CAppCfg.h"
+#include "setup/CKiv2_ProjSetupSht.h"
+#include "platform/ui/CBitmap.h"
+#include "platform/ui/ResourceStore.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
@@ -281,10 +284,16 @@ int CShellProjectServices::ChooseDevice(CQuorixDoc&, const CStringArray&)
     return -1;
 }
 
-INT_PTR CShellProjectServices::RunProjectSetupSheet(CQuorixDoc& /*doc*/)
+INT_PTR CShellProjectServices::RunProjectSetupSheet(CQuorixDoc& doc)
 {
-    AfxMessageBox("The project setup wizard is not available yet.", MB_OK | MB_ICONINFORMATION);
-    return IDCANCEL;
+    // The sheet keeps the two pictures as opaque handles; they live for the
+    // run.
+    CBitmap header;
+    CBitmap watermark;
+    header.LoadFromFile(AfxFindBitmapFile(CKiv2_ProjSetupSht::IDB_HEADER));
+    watermark.LoadFromFile(AfxFindBitmapFile(CKiv2_ProjSetupSht::IDB_WATERMARK));
+    CKiv2_ProjSetupSht sheet(&doc, CKiv2_ProjSetupSht::IDS_CAPTION, AfxGetMainWnd(), 0, &watermark, nullptr, &header);
+    return sheet.DoModal();
 }
 
 BOOL CShellProjectServices::SelectNewDeviceParms(CDWordArray& /*ids*/)

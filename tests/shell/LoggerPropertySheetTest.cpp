@@ -10,6 +10,7 @@
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
 #include "datasrc/CBaseDataSrc.h"
+#include "drivers/korvane/CBaseParmSrc.h"
 #include "model/ui/CKiv2_TestPelkConnectionDlg.h"
 #include "setup/CKiv2_SetupLoggerPg.h"
 #include "shell/CNavigatorBar.h"
@@ -130,6 +131,29 @@ TEST_F(LoggerPropertySheetTest, CancelLeavesTheProjectFileAndOKKeepsTheLoggerAns
     EXPECT_EQ(doc->m_SiteArray.GetSiteAt(0)->GetDev(0)->GetCommOption().GetConnection(0)->GetPortNo(), 5);
     EXPECT_NE(ReadWholeFile(ProjectPath()), fileBefore) << "OK saved the project";
     EXPECT_EQ(doc->InterrogateDevice(0, TRUE, FALSE), CQuorixDoc::kResultNewData) << DiagText();
+}
+
+// The sample's logger is wired at address 5, where its data source and the
+// simulator talk: the sheet shows that address, and OK on the unchanged
+// sheet readdresses nothing, so the logger still answers.
+TEST_F(LoggerPropertySheetTest, UnchangedOKKeepsTheLoggersAddress)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    CKiv_DevNode& node = *doc->m_SiteArray.GetSiteAt(0)->GetDev(0);
+    const int nDataSrc = node.GetDataSrcIdx();
+    CString shownAddress;
+    responder.ExpectWindow([&](CWnd& window) {
+        Page(window).GetDlgItemText(Pg::IDC_LOGGER_ADDR, shownAddress);
+        CUserInput::Press(window, ID_WIZFINISH);
+    });
+    PropertyOfFirstLogger();
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_EQ(shownAddress, kInletAddress);
+    ASSERT_GE(node.GetCommOption().GetConnectionCount(), 1);
+    EXPECT_EQ(node.GetCommOption().GetConnection(0)->GetPortNo(), 5);
+    EXPECT_EQ(doc->GetDataSrc(nDataSrc)->GetParmSrc()->GetDevAddr(), 5u);
+    EXPECT_EQ(doc->InterrogateDevice(nDataSrc, TRUE, FALSE), CQuorixDoc::kResultNewData) << DiagText();
 }
 
 } // namespace
