@@ -9,6 +9,9 @@
 #include "platform/ui/CPropertySheet.h"
 #include "setup/CKiv2_ProjSetup_FinishPg.h"
 #include "setup/CKiv2_ProjSetup_IntroPg.h"
+#include "setup/CKiv2_ProjSetup_LogPg.h"
+#include "setup/CKiv2_ProjSetup_LoggerPg.h"
+#include "setup/CKiv2_ProjSetup_OutputPg.h"
 #include "setup/CKiv2_ProjSetup_SensorPg.h"
 #include "setup/CKiv2_ProjSetup_SitePg.h"
 
@@ -23,11 +26,6 @@ public:
     // The header and watermark pictures the setup command loads.
     static constexpr UINT IDB_HEADER = 777;
     static constexpr UINT IDB_WATERMARK = 778;
-
-    // The Logger, Output and Log steps.
-    static constexpr CKiv2_ProjSetup_BasePg::PageLook kLoggerLook{369, 63003, 63004, 782, 3, 0};
-    static constexpr CKiv2_ProjSetup_BasePg::PageLook kOutputLook{371, 63007, 63008, 785, 0, 1};
-    static constexpr CKiv2_ProjSetup_BasePg::PageLook kLogLook{372, 63009, 63010, 784, 0, 1};
 
     CKiv2_ProjSetupSht(CQuorixDoc* pDoc, CWnd* pParentWnd);
     CKiv2_ProjSetupSht(CQuorixDoc* pDoc, UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage, HBITMAP hbmWatermark,
@@ -45,10 +43,10 @@ public:
     // The pages, in page order.
     CKiv2_ProjSetup_IntroPg m_introPg;
     CKiv2_ProjSetup_SitePg m_sitePg;
-    CKiv2_ProjSetup_BasePg m_loggerPg{kLoggerLook};
+    CKiv2_ProjSetup_LoggerPg m_loggerPg;
     CKiv2_ProjSetup_SensorPg m_sensorPg;
-    CKiv2_ProjSetup_BasePg m_outputPg{kOutputLook};
-    CKiv2_ProjSetup_BasePg m_logPg{kLogLook};
+    CKiv2_ProjSetup_OutputPg m_outputPg;
+    CKiv2_ProjSetup_LogPg m_logPg;
     CKiv2_ProjSetup_FinishPg m_finishPg;
 
 private:
