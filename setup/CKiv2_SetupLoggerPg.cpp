@@ -653,7 +653,14 @@ BOOL CKiv2_SetupLoggerPg::ValidateLogger()
         GotoDlgCtrl(GetDlgItem(IDC_NUMBER));
         return FALSE;
     }
-    return OnConnectionChange(FALSE);
+    if (!OnConnectionChange(FALSE))
+        return FALSE;
+    // The cascade's route hop addresses the logger too (the connection test
+    // sends through it): it takes the address typed last, not the one the
+    // field held when the cascade box was checked.
+    if (CCommConnection* pRoute = Chain()->GetConnection(1); pRoute != nullptr && pRoute->GetType() == kRouteConnType)
+        pRoute->SetPortNo(m_nLoggerAddr);
+    return TRUE;
 }
 
 void CKiv2_SetupLoggerPg::OnTestConnection()

@@ -281,6 +281,7 @@ TEST_F(ProjectSetupLoggerPagesTest, LoggerPageAddsTestedLoggersAndTheComputer)
     EXPECT_EQ(behind.GetLibNode().GetDevAddr(), 7);
     ASSERT_EQ(behind.GetCommOption().GetConnectionCount(), 2);
     EXPECT_EQ(behind.GetCommOption().GetConnection(1)->GetNumber(), "5 3 0 0 0");
+    EXPECT_EQ(behind.GetCommOption().GetConnection(1)->GetPortNo(), 7) << "typed after the cascade was checked";
     EXPECT_EQ(computer.GetDataSrcIdx(), -1);
     EXPECT_EQ(computer.GetDevNID(), kComputer);
     for (CKiv_DevNode* pNode : {&first, &behind}) {
