@@ -16,6 +16,8 @@
 #include "platform/win/WinProcess.h"
 #include "setup/CKiv2_ProjSetupSht.h"
 #include "shell/UnavailableCommands.h"
+#include "shell/CQuorixApp.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/CMenu.h"
 #include "tests/support/Screenshot.h"
 
@@ -422,6 +424,52 @@ TEST_F(ProjectSetupWizardTest, TheSetupDeviceWizardCommandIsOfferedWhereTheMenus
     CString text;
     pAddLogger->GetMenuString(0, text, MF_BYPOSITION);
     EXPECT_EQ(text, "Add");
+}
+
+// File > New Project runs the wizard on the new, empty project: the Site
+// page will not go on without a site, Next adds the one named in the
+// field, and Finish saves the project, which then opens with that site.
+TEST_F(ProjectSetupWizardTest, NewProjectWizardWantsASiteAndFinishSavesTheProject)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    const fs::path path = UsersFolder() / "North.qpr";
+    responder.ExpectCommonDialog([path](CCommonDialog& dialog) {
+        static_cast<CFileDialog&>(dialog).SetChosenPaths({CString(path.c_str())});
+        return IDOK;
+    });
+    std::vector<CString> refusals;
+    bool bStayed = false;
+    responder.ExpectWindow([&](CWnd& window) {
+        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CUserInput::Press(window, ID_WIZNEXT);
+        CKiv2_ProjSetup_SitePg& site = sheet.m_sitePg;
+        CUserInput::Type(site, BasePg::IDC_NAME, "");
+        CUserInput::Press(window, ID_WIZNEXT);
+        bStayed = sheet.GetActivePage() == &site;
+        for (const CString& text : responder.MessageTexts())
+            refusals.push_back(text);
+        CUserInput::Type(site, BasePg::IDC_NAME, "North");
+        CUserInput::Press(window, ID_WIZNEXT);
+        EXPECT_EQ(sheet.GetActivePage(), &sheet.m_loggerPg);
+        NextToFinish(window);
+        ASSERT_EQ(sheet.GetActivePage(), &sheet.m_finishPg);
+        quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetup-new-project-finish.png");
+        CUserInput::Press(window, ID_WIZFINISH);
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixApp::ID_NEW_PROJECT, 0);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_EQ(responder.PendingCommonDialogs(), 0);
+    EXPECT_TRUE(bStayed);
+    EXPECT_EQ(refusals,
+              (std::vector<CString>{"Please enter site name.", "Please add at least 1 site before proceeding."}));
+    ASSERT_TRUE(fs::exists(path)) << DiagText();
+    EndApp();
+
+    ASSERT_TRUE(Start({"/nodoc"}));
+    auto* doc = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(path.c_str()));
+    ASSERT_NE(doc, nullptr) << DiagText();
+    ASSERT_EQ(doc->m_SiteArray.GetSize(), 1);
+    EXPECT_EQ(doc->m_SiteArray.GetSiteAt(0)->GetName(), "North");
 }
 
 } // namespace
