@@ -106,16 +106,6 @@ void NextToFinish(CWnd& window)
 
 class ProjectSetupWizardTest : public SampleProjectTest {
 protected:
-    CQuorixDoc* OpenSample()
-    {
-        if (!Start({"/nodoc"}))
-            return nullptr;
-        auto* doc = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(ProjectPath().c_str()));
-        if (doc != nullptr)
-            app->m_pMainWnd->m_hWnd->resize(900, 600);
-        return doc;
-    }
-
     // Project > Setup Device Wizard with the action playing the user.
     void RunWizard(CScriptedResponder::WindowAction action)
     {
