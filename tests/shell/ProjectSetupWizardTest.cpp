@@ -325,8 +325,18 @@ TEST_F(ProjectSetupWizardTest, ProgramPelkWritesTheOutputAndLogSettingsToTheLogg
         CKiv2_ProjSetupSht& sheet = Wizard(window);
         NextToFinish(window);
         ASSERT_EQ(sheet.GetActivePage(), &sheet.m_finishPg);
-        bProgramEnabled = sheet.m_finishPg.GetDlgItem(CKiv2_ProjSetup_FinishPg::IDC_PROGRAM)->IsWindowEnabled() != FALSE;
+        CWnd* pProgram = sheet.m_finishPg.GetDlgItem(CKiv2_ProjSetup_FinishPg::IDC_PROGRAM);
+        bProgramEnabled = pProgram->IsWindowEnabled() != FALSE;
         quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetup-finish.png");
+        // A sensor cannot be programmed on its own; its logger can.
+        CKiv2_SiteTreeCtrl& tree = sheet.m_finishPg.GetSiteTree();
+        HTREEITEM hSensor = FindItem(tree, tree.GetRootItem(),
+                                     CKiv2_SiteTreeCtrl::SensorText(*doc, logger, *logger.GetChild(0)));
+        ASSERT_NE(hSensor, nullptr);
+        ClickItem(sheet.m_finishPg, hSensor);
+        EXPECT_FALSE(pProgram->IsWindowEnabled());
+        ClickItem(sheet.m_finishPg, FindItem(tree, tree.GetRootItem(), CKiv2_SiteTreeCtrl::DeviceText(*doc, logger)));
+        EXPECT_TRUE(pProgram->IsWindowEnabled());
         CUserInput::Press(sheet.m_finishPg, CKiv2_ProjSetup_FinishPg::IDC_PROGRAM);
         CUserInput::Press(window, ID_WIZFINISH);
         if (sheet.GetActivePage() != nullptr && responder.MessageTexts().size() > 2) {
@@ -460,6 +470,58 @@ TEST_F(ProjectSetupWizardTest, NewProjectWizardWantsASiteAndFinishSavesTheProjec
     ASSERT_NE(doc, nullptr) << DiagText();
     ASSERT_EQ(doc->m_SiteArray.GetSize(), 1);
     EXPECT_EQ(doc->m_SiteArray.GetSiteAt(0)->GetName(), "North");
+}
+
+// Up and Down on the Site page reorder devices within a site and carry a
+// device across to the neighbouring site at the edges; past the first or
+// last site they refuse.
+TEST_F(ProjectSetupWizardTest, UpAndDownMoveDevicesWithinAndAcrossSites)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    CKiv2_SiteObj& first = *doc->m_SiteArray.GetSiteAt(0);
+    ASSERT_EQ(first.GetDevCount(), 2);
+    const CKiv_DevNode* pInlet = first.GetDev(0);
+    const CKiv_DevNode* pOutfall = first.GetDev(1);
+    const CString outfall = CKiv2_SiteTreeCtrl::DeviceText(*doc, *pOutfall);
+    const CString inlet = CKiv2_SiteTreeCtrl::DeviceText(*doc, *pInlet);
+    RunWizard([&](CWnd& window) {
+        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CUserInput::Press(window, ID_WIZNEXT);
+        CKiv2_ProjSetup_SitePg& page = sheet.m_sitePg;
+        CUserInput::Type(page, BasePg::IDC_NAME, "North");
+        CUserInput::Press(page, BasePg::IDC_ADD);
+        CKiv2_SiteTreeCtrl& tree = page.GetSiteTree();
+        auto click = [&](const CString& text) {
+            HTREEITEM hItem = FindItem(tree, tree.GetRootItem(), text);
+            ASSERT_NE(hItem, nullptr) << text.GetString();
+            ClickItem(page, hItem);
+        };
+        // Outfall up: first in its site.
+        click(outfall);
+        CUserInput::Press(page, BasePg::IDC_UP);
+        EXPECT_EQ(first.GetDev(0), pOutfall);
+        // Past the first site: refused.
+        click(outfall);
+        CUserInput::Press(page, BasePg::IDC_UP);
+        EXPECT_EQ(first.GetDev(0), pOutfall);
+        // Inlet, now last in the first site, goes down to lead North.
+        click(inlet);
+        CUserInput::Press(page, BasePg::IDC_DOWN);
+        quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetup-moved.png");
+        // Past the last site: refused.
+        click(inlet);
+        CUserInput::Press(page, BasePg::IDC_DOWN);
+        CUserInput::Press(window, IDCANCEL);
+    });
+    EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{"Can't move device pass first site.",
+                                                             "Can't move device pass last site."}));
+    ASSERT_EQ(doc->m_SiteArray.GetSize(), 2);
+    ASSERT_EQ(first.GetDevCount(), 1);
+    EXPECT_EQ(first.GetDev(0), pOutfall);
+    const CKiv2_SiteObj& north = *doc->m_SiteArray.GetSiteAt(1);
+    ASSERT_EQ(north.GetDevCount(), 1);
+    EXPECT_EQ(north.GetDev(0), pInlet);
 }
 
 } // namespace
