@@ -182,6 +182,7 @@ BOOL CKiv2_ProjSetup_FinishPg::ProgramLogger(const CKiv_DevNode& logger, CBaseDa
 
     CKorvaneConfig newConfig;
     newConfig.CopyFrom(*pCurrent);
+    newConfig.Get420maConfigs().CopyFrom(pCurrent->Get420maConfigs());
     ApplyEntrySettings(newConfig, entry);
 
     std::unique_ptr<CProgressDisplay> pBox = OpenReprogramBox();

@@ -36,16 +36,6 @@ CWnd& Page(CWnd& sheet)
 
 class LoggerPropertySheetTest : public SampleProjectTest {
 protected:
-    CQuorixDoc* OpenSample()
-    {
-        if (!Start({"/nodoc"}))
-            return nullptr;
-        auto* doc = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(ProjectPath().c_str()));
-        if (doc != nullptr)
-            app->m_pMainWnd->m_hWnd->resize(900, 600);
-        return doc;
-    }
-
     CKiv2_SiteTreeCtrl& Tree() const
     {
         auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
