@@ -134,16 +134,6 @@ void PickDevice(BasePg& page, DWORD dwNID)
 
 class ProjectSetupLoggerPagesTest : public SampleProjectTest {
 protected:
-    CQuorixDoc* OpenSample()
-    {
-        if (!Start({"/nodoc"}))
-            return nullptr;
-        auto* doc = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(ProjectPath().c_str()));
-        if (doc != nullptr)
-            app->m_pMainWnd->m_hWnd->resize(900, 600);
-        return doc;
-    }
-
     // Project > Setup Device Wizard; the action starts on the Logger page.
     void RunWizardOnPage(int nSteps, std::function<void(CKiv2_ProjSetupSht&)> action)
     {

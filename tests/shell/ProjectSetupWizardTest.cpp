@@ -310,6 +310,9 @@ TEST_F(ProjectSetupWizardTest, ProgramPelkWritesTheOutputAndLogSettingsToTheLogg
     CKiv_DevLibNode& entry = logger.GetLibNode();
     entry.m_nLogIntv = 900;
     entry.m_nSampleIntv = 300;
+    // Averaged: the Log page refuses different intervals logged
+    // instantaneously.
+    entry.m_nLogValueType = 1;
     entry.m_bGOESOutput = 1;
     entry.m_nGOESPort = 1;
     entry.m_nGOESDecimals = 3;
@@ -451,6 +454,10 @@ TEST_F(ProjectSetupWizardTest, NewProjectWizardWantsASiteAndFinishSavesTheProjec
         CUserInput::Type(site, BasePg::IDC_NAME, "North");
         CUserInput::Press(window, ID_WIZNEXT);
         EXPECT_EQ(sheet.GetActivePage(), &sheet.m_loggerPg);
+        // Without a logger the Logger page's Next tries Add (no site is
+        // highlighted) and asks to go back: No goes on.
+        responder.AnswerMessageBox(IDOK);
+        responder.AnswerMessageBox(IDNO);
         NextToFinish(window);
         ASSERT_EQ(sheet.GetActivePage(), &sheet.m_finishPg);
         quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetup-new-project-finish.png");
