@@ -289,7 +289,8 @@ TEST_F(ProjectSetupLoggerPagesTest, RememberedChoicesGoToPersistIni)
 {
     {
         std::ofstream ini(home.Path() / "persist.ini");
-        ini << "[DeviceWiz]\nMfg=0\nConnType=99\n[Persistent]\nCommConnection0=500 99 1 0 \"Bad\" \"\"\n";
+        ini << "[DeviceWiz]\nMfg=0\nConnType=99\n[Persistent]\nCommConnection0=500 99 1 0 \"Bad\" \"\"\n"
+            << "CommConnection12=500 99 4 0 \"Bad\" \"555\"\n";
     }
     CScopedEnv com3("QUORIX_COM3", loggers.PtyPath());
     CQuorixDoc* doc = OpenSample();
@@ -327,11 +328,12 @@ TEST_F(ProjectSetupLoggerPagesTest, RememberedChoicesGoToPersistIni)
         "c = configparser.ConfigParser(interpolation=None)\n"
         "c.read(sys.argv[1])\n"
         "hop = c['Persistent']['CommConnection0'].split()\n"
-        "print(c['DeviceWiz']['Mfg'], c['DeviceWiz']['ConnType'], hop[1], hop[2])\n";
+        "other = c['Persistent']['CommConnection12'].split()\n"
+        "print(c['DeviceWiz']['Mfg'], c['DeviceWiz']['ConnType'], hop[1], hop[2], other[1])\n";
     const CommandResult read =
         RunCommand({"python3", "-c", script, (home.Path() / "persist.ini").string()}, 20000);
     ASSERT_TRUE(read.Succeeded()) << read.Describe();
-    EXPECT_EQ(read.m_output, "0 0 0 9\n") << read.Describe();
+    EXPECT_EQ(read.m_output, "0 0 0 9 12\n") << read.Describe();
 }
 
 // Adds the computer device to the first site on the Logger page, then
