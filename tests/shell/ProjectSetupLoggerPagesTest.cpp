@@ -474,4 +474,39 @@ TEST_F(ProjectSetupLoggerPagesTest, LogPageWritesChangesOnlyAndFlagsTheLogger)
     EXPECT_GE(texts.size(), 3u) << "the computer question, the range and the multiple messages";
 }
 
+// The log mode shows the controls it uses: the intervals under "Time-base",
+// the trigger text under "Event-base" for a string event, neither for a
+// rain event.
+TEST_F(ProjectSetupLoggerPagesTest, LogModeShowsTheControlsItUses)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    struct Shown {
+        bool bInterval, bTrigger;
+        CString group;
+    };
+    std::vector<Shown> shown;
+    RunWizardOnPage(kToLogPage, [&](CKiv2_ProjSetupSht& sheet) {
+        LogPg& page = sheet.m_logPg;
+        ASSERT_EQ(sheet.GetActivePage(), &page);
+        for (int nMode : {0, 1, 6}) {
+            CUserInput::Choose(page, LogPg::IDC_LOG_MODE, nMode);
+            shown.push_back({page.GetDlgItem(LogPg::IDC_LOG_INTERVAL)->IsWindowVisible() != FALSE,
+                             page.GetDlgItem(LogPg::IDC_TRIGGER)->IsWindowVisible() != FALSE,
+                             Text(page, LogPg::IDC_TIME_GROUP)});
+            if (nMode == 6)
+                quorix_test::SaveScreenshot(sheet.m_hWnd, "ProjectSetupLog-string-event.png");
+        }
+    });
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_TRUE(shown[0].bInterval);
+    EXPECT_FALSE(shown[0].bTrigger);
+    EXPECT_EQ(shown[0].group, "Time-base");
+    EXPECT_FALSE(shown[1].bInterval);
+    EXPECT_FALSE(shown[1].bTrigger);
+    EXPECT_FALSE(shown[2].bInterval);
+    EXPECT_TRUE(shown[2].bTrigger);
+    EXPECT_EQ(shown[2].group, "Event-base");
+}
+
 } // namespace
