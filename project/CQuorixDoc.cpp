@@ -119,7 +119,7 @@ int CQuorixDoc::NewDevUniqueID() const
     int nLargest = 0;
     for (int i = 0; i < m_DataSrcArray.GetSize(); ++i) {
         if (const CBaseDataSrc* pDataSrc = m_DataSrcArray.GetAt(i))
-            nLargest = std::max(nLargest, static_cast<int>(pDataSrc->GetDeviceID()));
+            nLargest = std::max(nLargest, pDataSrc->GetDevUniqueID());
     }
     return nLargest + 1;
 }

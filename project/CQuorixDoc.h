@@ -182,7 +182,8 @@ public:
 
     int GetDataSrcCount() const { return static_cast<int>(m_DataSrcArray.GetSize()); }
     CBaseDataSrc* GetDataSrc(int nIndex) const;
-    // The next free device id of the project: the largest in use plus 1.
+    // The next free device unique id of the project (data files are named
+    // by it): the largest in use plus 1.
     int NewDevUniqueID() const;
     // Nonzero sets, 0 clears, the configuration-changed bit (bit 0) of the
     // flag word saved with the project.

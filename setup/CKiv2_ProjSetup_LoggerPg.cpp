@@ -194,7 +194,11 @@ BOOL CKiv2_ProjSetup_LoggerPg::AddPelkLogger(CKiv2_SiteObj& site, const CKiv_Dev
     auto dataSrc = std::make_unique<CPelkDataSrc>();
     dataSrc->createParmSrc();
     dataSrc->InitializeIODevice();
-    dataSrc->SetDeviceID(static_cast<WORD>(pDoc->NewDevUniqueID()));
+    // Its own unique id: the data files are named by it, so a logger never
+    // writes into another one's files.
+    const int nUniqueID = pDoc->NewDevUniqueID();
+    dataSrc->SetDeviceID(static_cast<WORD>(nUniqueID));
+    dataSrc->SetDevUniqueID(nUniqueID);
     dataSrc->SetDevType(entry.GetDevNID());
     dataSrc->SetPortInfo(m_PortInfo);
     dataSrc->SetCommOption(m_CommOption);

@@ -277,6 +277,11 @@ TEST_F(ProjectSetupLoggerPagesTest, LoggerPageAddsTestedLoggersAndTheComputer)
     for (CKiv_DevNode* pNode : {&first, &behind}) {
         CBaseDataSrc* pDataSrc = doc->GetDataSrc(pNode->GetDataSrcIdx());
         ASSERT_NE(pDataSrc, nullptr);
+        // Data files are named by the unique id: each logger has its own.
+        for (int i = 0; i < doc->GetDataSrcCount(); ++i) {
+            if (doc->GetDataSrc(i) != pDataSrc)
+                EXPECT_NE(doc->GetDataSrc(i)->GetDevUniqueID(), pDataSrc->GetDevUniqueID()) << i;
+        }
         EXPECT_TRUE(pDataSrc->IsReprogramRequired());
         EXPECT_EQ(pDataSrc->GetPortInfo()->GetPortIndex(), 2) << "COM3";
     }
