@@ -524,4 +524,31 @@ TEST_F(ProjectSetupWizardTest, UpAndDownMoveDevicesWithinAndAcrossSites)
     EXPECT_EQ(north.GetDev(0), pInlet);
 }
 
+// Finish on a project whose last site was deleted on a later page ends
+// the wizard as Close would: nothing is finished.
+TEST_F(ProjectSetupWizardTest, FinishWithoutAnySiteEndsTheWizardAsClosed)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    const CString siteName = doc->m_SiteArray.GetSiteAt(0)->GetName();
+    bool bEnded = false;
+    responder.AnswerMessageBox(IDYES);
+    RunWizard([&](CWnd& window) {
+        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CUserInput::Press(window, ID_WIZNEXT);
+        CUserInput::Press(window, ID_WIZNEXT);
+        BasePg& page = sheet.m_loggerPg;
+        ClickItem(page, FindItem(page.GetSiteTree(), page.GetSiteTree().GetRootItem(), siteName));
+        CUserInput::Press(page, BasePg::IDC_DELETE);
+        for (int i = 0; i < 4; ++i)
+            CUserInput::Press(window, ID_WIZNEXT);
+        ASSERT_EQ(sheet.GetActivePage(), &sheet.m_finishPg);
+        CUserInput::Press(window, ID_WIZFINISH);
+        bEnded = sheet.GetActivePage() == &sheet.m_finishPg;
+    });
+    EXPECT_TRUE(bEnded);
+    EXPECT_EQ(doc->m_SiteArray.GetSize(), 0);
+    EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{"Are you sure you want to remove the selected item? "});
+}
+
 } // namespace
