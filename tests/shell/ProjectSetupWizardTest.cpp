@@ -16,6 +16,9 @@
 #include "platform/win/WinProcess.h"
 #include "setup/CKiv2_ProjSetupSht.h"
 #include "shell/UnavailableCommands.h"
+#include "settings/CPersistProfile.h"
+#include "settings/SettingsServices.h"
+#include "platform/ui/CComboBox.h"
 #include "shell/CQuorixApp.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/CMenu.h"
@@ -549,6 +552,37 @@ TEST_F(ProjectSetupWizardTest, FinishWithoutAnySiteEndsTheWizardAsClosed)
     EXPECT_TRUE(bEnded);
     EXPECT_EQ(doc->m_SiteArray.GetSize(), 0);
     EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{"Are you sure you want to remove the selected item? "});
+}
+
+// The maker chosen on a catalogue page is remembered in the persistent
+// settings ("DeviceWiz", "Mfg") for the next run of either wizard.
+TEST_F(ProjectSetupWizardTest, TheChosenMakerIsRememberedInThePersistentSettings)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    const std::string persistPath = GetPersistProfile().GetPath().GetString();
+    CString firstDevice;
+    CString otherDevice;
+    RunWizard([&](CWnd& window) {
+        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CUserInput::Press(window, ID_WIZNEXT);
+        CUserInput::Press(window, ID_WIZNEXT);
+        BasePg& page = sheet.m_loggerPg;
+        auto* pMakers = static_cast<CComboBox*>(page.GetDlgItem(BasePg::IDC_MFG));
+        ASSERT_GE(pMakers->GetCount(), 2);
+        firstDevice = page.GetSelectedLibNode()->m_strModel;
+        CUserInput::Choose(page, BasePg::IDC_MFG, 1);
+        ASSERT_NE(page.GetSelectedLibNode(), nullptr);
+        otherDevice = page.GetSelectedLibNode()->m_strModel;
+        CUserInput::Press(window, IDCANCEL);
+    });
+    EXPECT_NE(firstDevice, otherDevice);
+    EXPECT_EQ(GetPersistProfile().m_nMfg, 1);
+    EndApp();
+    const std::string saved = ReadText(persistPath);
+    const size_t section = saved.find("[DeviceWiz]");
+    ASSERT_NE(section, std::string::npos) << saved;
+    EXPECT_NE(saved.find("Mfg=1", section), std::string::npos) << saved;
 }
 
 } // namespace
