@@ -22,8 +22,7 @@
 #include "shell/CNavigatorBar.h"
 #include "shell/ProgramOptions.h"
 #include "settings/CAppCfg.h"
-#include "setup/CKiv2_ProjSetupSht.h"
-#include "platform/ui/CBitmap.h"
+#include "shell/SetupSheetHooks.h"
 #include "platform/ui/ResourceStore.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
@@ -286,14 +285,9 @@ int CShellProjectServices::ChooseDevice(CQuorixDoc&, const CStringArray&)
 
 INT_PTR CShellProjectServices::RunProjectSetupSheet(CQuorixDoc& doc)
 {
-    // The sheet keeps the two pictures as opaque handles; they live for the
-    // run.
-    CBitmap header;
-    CBitmap watermark;
-    header.LoadFromFile(AfxFindBitmapFile(CKiv2_ProjSetupSht::IDB_HEADER));
-    watermark.LoadFromFile(AfxFindBitmapFile(CKiv2_ProjSetupSht::IDB_WATERMARK));
-    CKiv2_ProjSetupSht sheet(&doc, CKiv2_ProjSetupSht::IDS_CAPTION, AfxGetMainWnd(), 0, &watermark, nullptr, &header);
-    return sheet.DoModal();
+    if (const auto run = GetSetupSheetHooks().runProjectSetupSheet)
+        return run(doc);
+    return CProjectServices::RunProjectSetupSheet(doc);
 }
 
 BOOL CShellProjectServices::SelectNewDeviceParms(CDWordArray& /*ids*/)

@@ -3,7 +3,7 @@
 #include "model/ProjTreeLinks.h"
 #include "model/ui/CKiv2_SitePropDlg.h"
 #include "project/CQuorixDoc.h"
-#include "setup/CKiv2_SetupLoggerSht.h"
+#include "shell/SetupSheetHooks.h"
 
 #include "platform/ui/CWinApp.h"
 
@@ -36,13 +36,11 @@ INT_PTR CShellPropertySheets::RunSiteDialog(CQuorixDoc& doc, CString& name, CStr
     return kOK;
 }
 
-INT_PTR CShellPropertySheets::RunLoggerSheet(CQuorixDoc&, CLoggerSheetRequest& request)
+INT_PTR CShellPropertySheets::RunLoggerSheet(CQuorixDoc& doc, CLoggerSheetRequest& request)
 {
-    CKiv2_SetupLoggerSht sheet(&request.portInfo, &request.chain, AfxGetMainWnd(), kCommunicationTitle, 0);
-    CKiv2_SetupLoggerPg& page = sheet.GetLoggerPage();
-    page.m_dwDevNID = request.dwDevNID;
-    page.m_bExistingDevice = request.bExistingDevice;
-    return sheet.DoModal() == kFinish ? kFinish : kCancel;
+    if (const auto run = GetSetupSheetHooks().runLoggerSheet)
+        return run(doc, request);
+    return CPropertySheets::RunLoggerSheet(doc, request);
 }
 
 CShellPropertySheets& GetShellPropertySheets()

@@ -12,9 +12,8 @@ public:
     // the project's other sites.
     INT_PTR RunSiteDialog(CQuorixDoc& doc, CString& name, CString& desc) override;
     // The logger communication sheet over the document's working copies,
-    // headed "Communication Properties".
+    // as the program registered it (shell/SetupSheetHooks.h).
     INT_PTR RunLoggerSheet(CQuorixDoc& doc, CLoggerSheetRequest& request) override;
-    static constexpr UINT kCommunicationTitle = 63024;
 };
 
 // The one instance start-up registers.

@@ -16,6 +16,9 @@
 #include "platform/win/WinProcess.h"
 #include "setup/CKiv2_ProjSetupSht.h"
 #include "shell/UnavailableCommands.h"
+#include "settings/CPersistProfile.h"
+#include "settings/SettingsServices.h"
+#include "platform/ui/CComboBox.h"
 #include "shell/CQuorixApp.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/CMenu.h"
@@ -529,6 +532,64 @@ TEST_F(ProjectSetupWizardTest, UpAndDownMoveDevicesWithinAndAcrossSites)
     const CKiv2_SiteObj& north = *doc->m_SiteArray.GetSiteAt(1);
     ASSERT_EQ(north.GetDevCount(), 1);
     EXPECT_EQ(north.GetDev(0), pInlet);
+}
+
+// Finish on a project whose last site was deleted on a later page ends
+// the wizard as Close would: nothing is finished.
+TEST_F(ProjectSetupWizardTest, FinishWithoutAnySiteEndsTheWizardAsClosed)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    const CString siteName = doc->m_SiteArray.GetSiteAt(0)->GetName();
+    bool bEnded = false;
+    responder.AnswerMessageBox(IDYES);
+    RunWizard([&](CWnd& window) {
+        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CUserInput::Press(window, ID_WIZNEXT);
+        CUserInput::Press(window, ID_WIZNEXT);
+        BasePg& page = sheet.m_loggerPg;
+        ClickItem(page, FindItem(page.GetSiteTree(), page.GetSiteTree().GetRootItem(), siteName));
+        CUserInput::Press(page, BasePg::IDC_DELETE);
+        for (int i = 0; i < 4; ++i)
+            CUserInput::Press(window, ID_WIZNEXT);
+        ASSERT_EQ(sheet.GetActivePage(), &sheet.m_finishPg);
+        CUserInput::Press(window, ID_WIZFINISH);
+        bEnded = sheet.GetActivePage() == &sheet.m_finishPg;
+    });
+    EXPECT_TRUE(bEnded);
+    EXPECT_EQ(doc->m_SiteArray.GetSize(), 0);
+    EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{"Are you sure you want to remove the selected item? "});
+}
+
+// The maker chosen on a catalogue page is remembered in the persistent
+// settings ("DeviceWiz", "Mfg") for the next run of either wizard.
+TEST_F(ProjectSetupWizardTest, TheChosenMakerIsRememberedInThePersistentSettings)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    const std::string persistPath = GetPersistProfile().GetPath().GetString();
+    CString firstDevice;
+    CString otherDevice;
+    RunWizard([&](CWnd& window) {
+        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CUserInput::Press(window, ID_WIZNEXT);
+        CUserInput::Press(window, ID_WIZNEXT);
+        BasePg& page = sheet.m_loggerPg;
+        auto* pMakers = static_cast<CComboBox*>(page.GetDlgItem(BasePg::IDC_MFG));
+        ASSERT_GE(pMakers->GetCount(), 2);
+        firstDevice = page.GetSelectedLibNode()->m_strModel;
+        CUserInput::Choose(page, BasePg::IDC_MFG, 1);
+        ASSERT_NE(page.GetSelectedLibNode(), nullptr);
+        otherDevice = page.GetSelectedLibNode()->m_strModel;
+        CUserInput::Press(window, IDCANCEL);
+    });
+    EXPECT_NE(firstDevice, otherDevice);
+    EXPECT_EQ(GetPersistProfile().m_nMfg, 1);
+    EndApp();
+    const std::string saved = ReadText(persistPath);
+    const size_t section = saved.find("[DeviceWiz]");
+    ASSERT_NE(section, std::string::npos) << saved;
+    EXPECT_NE(saved.find("Mfg=1", section), std::string::npos) << saved;
 }
 
 } // namespace
