@@ -550,6 +550,10 @@ TEST_F(ProjectSetupWizardTest, FinishWithoutAnySiteEndsTheWizardAsClosed)
         BasePg& page = sheet.m_loggerPg;
         ClickItem(page, FindItem(page.GetSiteTree(), page.GetSiteTree().GetRootItem(), siteName));
         CUserInput::Press(page, BasePg::IDC_DELETE);
+        // Without a logger the Logger page's Next tries Add and asks to go
+        // back: No goes on.
+        responder.AnswerMessageBox(IDOK);
+        responder.AnswerMessageBox(IDNO);
         for (int i = 0; i < 4; ++i)
             CUserInput::Press(window, ID_WIZNEXT);
         ASSERT_EQ(sheet.GetActivePage(), &sheet.m_finishPg);
@@ -558,7 +562,10 @@ TEST_F(ProjectSetupWizardTest, FinishWithoutAnySiteEndsTheWizardAsClosed)
     });
     EXPECT_TRUE(bEnded);
     EXPECT_EQ(doc->m_SiteArray.GetSize(), 0);
-    EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{"Are you sure you want to remove the selected item? "});
+    const std::vector<CString> texts = responder.MessageTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "Are you sure you want to remove the selected item? ");
+    EXPECT_EQ(texts[1], "Please select a site to add a logger.");
 }
 
 // The maker chosen on a catalogue page is remembered in the persistent
