@@ -10,11 +10,10 @@
 #include "shell/CKiv2_SiteTreeCtrl.h"
 
 
-IMPLEMENT_DYNAMIC(CKiv2_ProjSetup_LogPg, CKiv2_ProjSetup_BasePg)
+IMPLEMENT_DYNAMIC(CKiv2_ProjSetup_LogPg, CKiv2_ProjSetup_NodeValuesPg)
 
-BEGIN_MESSAGE_MAP(CKiv2_ProjSetup_LogPg, CKiv2_ProjSetup_BasePg)
+BEGIN_MESSAGE_MAP(CKiv2_ProjSetup_LogPg, CKiv2_ProjSetup_NodeValuesPg)
     ON_CBN_SELCHANGE(CKiv2_ProjSetup_LogPg::IDC_LOG_MODE, OnLogModeSelChange)
-    ON_MESSAGE(WM_SITETREE_SELCHANGED, OnSiteTreeSelChanged)
 END_MESSAGE_MAP()
 
 namespace {
@@ -23,7 +22,7 @@ enum LogMode { LOGMODE_TIME = 0, LOGMODE_RAIN = 1, LOGMODE_FIRST_STRING = 2, LOG
 
 } // namespace
 
-CKiv2_ProjSetup_LogPg::CKiv2_ProjSetup_LogPg() : CKiv2_ProjSetup_BasePg(kLook) {}
+CKiv2_ProjSetup_LogPg::CKiv2_ProjSetup_LogPg() : CKiv2_ProjSetup_NodeValuesPg(kLook) {}
 
 void CKiv2_ProjSetup_LogPg::DoDataExchange(CDataExchange* pDX)
 {
@@ -194,25 +193,4 @@ BOOL CKiv2_ProjSetup_LogPg::OnSetActive()
     }
     m_bReady = 1;
     return TRUE;
-}
-
-LRESULT CKiv2_ProjSetup_LogPg::OnSiteTreeSelChanged(WPARAM wParam, LPARAM lParam)
-{
-    CKiv2_ProjSetup_BasePg::OnTreeSelChanged(wParam, lParam);
-    const auto* pNotify = reinterpret_cast<const CKiv2_SiteTreeNotify*>(lParam);
-    if (!m_bReady || pNotify == nullptr || !UpdateData(TRUE))
-        return 0;
-    // The values go back into the node they came from, whatever the tree
-    // highlighted in between; a refusal keeps them (and that node) loaded.
-    if (!WriteLoadedNode())
-        return 0;
-    ShowNodeOfAddr(pNotify->m_addr);
-    return 0;
-}
-
-BOOL CKiv2_ProjSetup_LogPg::OnKillActive()
-{
-    if (!UpdateData(TRUE) || !WriteLoadedNode())
-        return FALSE;
-    return CKiv2_ProjSetup_BasePg::OnKillActive();
 }

@@ -6,13 +6,13 @@
 // page is left, into that node only and only the values the user changed;
 // a logger whose values changed is flagged for programming.
 
-#include "setup/CKiv2_ProjSetup_BasePg.h"
+#include "setup/CKiv2_ProjSetup_NodeValuesPg.h"
 #include "setup/LoggerLogSettings.h"
 
 class CKiv_DevNode;
 struct CKiv2_SiteTreeAddr;
 
-class CKiv2_ProjSetup_LogPg : public CKiv2_ProjSetup_BasePg {
+class CKiv2_ProjSetup_LogPg : public CKiv2_ProjSetup_NodeValuesPg {
     DECLARE_DYNAMIC(CKiv2_ProjSetup_LogPg)
 public:
     enum { IDD = 372 };
@@ -39,17 +39,12 @@ public:
     CKiv2_ProjSetup_LogPg();
 
     BOOL OnSetActive() override;
-    BOOL OnKillActive() override;
-
-    // The node whose values the fields hold, or null.
-    CKiv_DevNode* GetLoadedNode() const { return m_pLoadedNode; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
 
     afx_msg void OnLogModeSelChange();
-    afx_msg LRESULT OnSiteTreeSelChanged(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -59,15 +54,13 @@ private:
     BOOL EligibleNode(const CKiv2_SiteTreeAddr& addr, CKiv_DevNode*& pNode, BOOL& bComputerSensor);
     // Checks the fields and writes what changed into the loaded node.
     // FALSE after a message: nothing was written and the node stays loaded.
-    BOOL WriteLoadedNode();
+    BOOL WriteLoadedNode() override;
     void LoadLogSettings(CKiv_DevNode& node, BOOL bComputerSensor);
-    void ShowNodeOfAddr(const CKiv2_SiteTreeAddr& addr);
+    void ShowNodeOfAddr(const CKiv2_SiteTreeAddr& addr) override;
     void EnableLogControls(BOOL bEnable);
     void ShowLogModeControls();
     void SetToolTips();
 
     CLoggerLogSettings m_values;
     CLoggerLogSettings m_loaded;
-    CKiv_DevNode* m_pLoadedNode = nullptr;
-    int m_bReady = 0;
 };

@@ -10,18 +10,17 @@
 #include "shell/CKiv2_SiteTreeCtrl.h"
 
 
-IMPLEMENT_DYNAMIC(CKiv2_ProjSetup_OutputPg, CKiv2_ProjSetup_BasePg)
+IMPLEMENT_DYNAMIC(CKiv2_ProjSetup_OutputPg, CKiv2_ProjSetup_NodeValuesPg)
 
-BEGIN_MESSAGE_MAP(CKiv2_ProjSetup_OutputPg, CKiv2_ProjSetup_BasePg)
+BEGIN_MESSAGE_MAP(CKiv2_ProjSetup_OutputPg, CKiv2_ProjSetup_NodeValuesPg)
     ON_BN_CLICKED(CKiv2_ProjSetup_OutputPg::IDC_MAINT_SWITCH, OnMaintSwitch)
     ON_BN_CLICKED(CKiv2_ProjSetup_OutputPg::IDC_OUTPUT_ADD, OnAddOutput)
     ON_BN_CLICKED(CKiv2_ProjSetup_OutputPg::IDC_OUTPUT_EDIT, OnEditOutput)
     ON_BN_CLICKED(CKiv2_ProjSetup_OutputPg::IDC_OUTPUT_DELETE, OnDeleteOutput)
     ON_LBN_SELCHANGE(CKiv2_ProjSetup_OutputPg::IDC_OUTPUT_LIST, OnOutputSelChange)
-    ON_MESSAGE(WM_SITETREE_SELCHANGED, OnSiteTreeSelChanged)
 END_MESSAGE_MAP()
 
-CKiv2_ProjSetup_OutputPg::CKiv2_ProjSetup_OutputPg() : CKiv2_ProjSetup_BasePg(kLook) {}
+CKiv2_ProjSetup_OutputPg::CKiv2_ProjSetup_OutputPg() : CKiv2_ProjSetup_NodeValuesPg(kLook) {}
 
 void CKiv2_ProjSetup_OutputPg::DoDataExchange(CDataExchange* pDX)
 {
@@ -96,7 +95,7 @@ void CKiv2_ProjSetup_OutputPg::LoadFromNode(CKiv_DevNode& node)
     FillOutputList();
 }
 
-void CKiv2_ProjSetup_OutputPg::ShowLoggerOfAddr(const CKiv2_SiteTreeAddr& addr)
+void CKiv2_ProjSetup_OutputPg::ShowNodeOfAddr(const CKiv2_SiteTreeAddr& addr)
 {
     // The fields were written back into the logger they came from; from
     // here on they belong to the newly highlighted logger, or to none.
@@ -251,28 +250,7 @@ BOOL CKiv2_ProjSetup_OutputPg::OnSetActive()
     if (!SelectFirstPrimaryDevice())
         return TRUE;
     if (const CKiv2_SiteTreeAddr* pAddr = m_siteTree.GetSelItemAddr())
-        ShowLoggerOfAddr(*pAddr);
+        ShowNodeOfAddr(*pAddr);
     m_bReady = 1;
     return TRUE;
-}
-
-LRESULT CKiv2_ProjSetup_OutputPg::OnSiteTreeSelChanged(WPARAM wParam, LPARAM lParam)
-{
-    CKiv2_ProjSetup_BasePg::OnTreeSelChanged(wParam, lParam);
-    const auto* pNotify = reinterpret_cast<const CKiv2_SiteTreeNotify*>(lParam);
-    if (!m_bReady || pNotify == nullptr || !UpdateData(TRUE))
-        return 0;
-    // The fields go back into the logger they came from; a refusal keeps
-    // them, and that logger, loaded.
-    if (!WriteLoadedNode())
-        return 0;
-    ShowLoggerOfAddr(pNotify->m_addr);
-    return 0;
-}
-
-BOOL CKiv2_ProjSetup_OutputPg::OnKillActive()
-{
-    if (!UpdateData(TRUE) || !WriteLoadedNode())
-        return FALSE;
-    return CKiv2_ProjSetup_BasePg::OnKillActive();
 }

@@ -7,7 +7,7 @@
 // flags the logger for programming. Control outputs change in the
 // logger's configuration at once.
 
-#include "setup/CKiv2_ProjSetup_BasePg.h"
+#include "setup/CKiv2_ProjSetup_NodeValuesPg.h"
 #include "platform/ui/CComboBox.h"
 #include "setup/LoggerOutputSettings.h"
 
@@ -16,7 +16,7 @@ class CKorvaneConfig;
 class CKorvaneDataSrc;
 struct CKiv2_SiteTreeAddr;
 
-class CKiv2_ProjSetup_OutputPg : public CKiv2_ProjSetup_BasePg {
+class CKiv2_ProjSetup_OutputPg : public CKiv2_ProjSetup_NodeValuesPg {
     DECLARE_DYNAMIC(CKiv2_ProjSetup_OutputPg)
 public:
     enum { IDD = 371 };
@@ -41,10 +41,6 @@ public:
     CKiv2_ProjSetup_OutputPg();
 
     BOOL OnSetActive() override;
-    BOOL OnKillActive() override;
-
-    // The logger whose values the fields hold, or null.
-    CKiv_DevNode* GetLoadedNode() const { return m_pLoadedNode; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
@@ -55,18 +51,17 @@ protected:
     afx_msg void OnEditOutput();
     afx_msg void OnDeleteOutput();
     afx_msg void OnOutputSelChange();
-    afx_msg LRESULT OnSiteTreeSelChanged(WPARAM wParam, LPARAM lParam);
     DECLARE_MESSAGE_MAP()
 
 private:
     // The maker's logger an address names, or null; FALSE after a lookup
     // message.
     BOOL LoggerOfAddr(const CKiv2_SiteTreeAddr& addr, CKiv_DevNode*& pLogger);
-    void ShowLoggerOfAddr(const CKiv2_SiteTreeAddr& addr);
+    void ShowNodeOfAddr(const CKiv2_SiteTreeAddr& addr) override;
     void LoadFromNode(CKiv_DevNode& node);
     // Checks the switch and writes the fields into the loaded logger.
     // FALSE after a message: nothing was written.
-    BOOL WriteLoadedNode();
+    BOOL WriteLoadedNode() override;
     CKorvaneDataSrc* HighlightedDataSrc() const;
     CKorvaneConfig* HighlightedConfig() const;
     void FillOutputList();
@@ -77,8 +72,6 @@ private:
     CListBox m_OutputList;
     CLoggerOutputSettings m_values;
     CLoggerOutputSettings m_loaded;
-    CKiv_DevNode* m_pLoadedNode = nullptr;
     // The logger highlighted on the map (null for any other item).
     CKiv_DevNode* m_pHighlighted = nullptr;
-    int m_bReady = 0;
 };

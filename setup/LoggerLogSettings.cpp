@@ -38,7 +38,8 @@ BOOL CLoggerLogSettings::WriteChangesTo(CKiv_DevLibNode& entry, const CLoggerLog
         entry.SetSampleInterval(nSampleMinutes * kLogSettingsSecPerMin);
         entry.SetLogInterval(nLogMinutes * kLogSettingsSecPerMin);
     });
-    write(bLogToPC != loaded.bLogToPC, [&] { entry.SetLogChoice(bLogToPC ? kLogSettingsChoicePC : kLogSettingsChoiceLogger); });
+    write(bLogToPC != loaded.bLogToPC,
+          [&] { entry.SetLogChoice(bLogToPC ? kLogSettingsChoicePC : kLogSettingsChoiceLogger); });
     write(nMemoryMode != loaded.nMemoryMode, [&] { entry.SetLogMemoryMode(nMemoryMode); });
     write(nLogMode != loaded.nLogMode, [&] { entry.SetLogMode(nLogMode); });
     write(trigger != loaded.trigger, [&] { entry.SetTriggerText(trigger); });
