@@ -244,6 +244,9 @@ public:
     // Names the device on the diagnostic output and recomputes the
     // interrogation schedule's next due time.
     void UpdateInterrogateTime();
+    // After the device was programmed: its interrogation starts over from
+    // the schedule's next time.
+    void RestartSchedule() { UpdateInterrogateTime(); }
 
     // Option bits: bit 0 the last interrogation failed, bit 1 the device
     // must be reprogrammed before use, bit 2 the data source is deleted.

@@ -121,12 +121,17 @@ CKiv2_SiteObj* CKiv2_SiteArray::GetSiteAt(int nIndex) const
 
 BOOL CKiv2_SiteArray::HasSiteName(LPCTSTR name) const
 {
+    return FindSite(name) != nullptr;
+}
+
+CKiv2_SiteObj* CKiv2_SiteArray::FindSite(LPCTSTR name) const
+{
     for (int i = 0; i < GetSize(); ++i) {
-        const CKiv2_SiteObj* pSite = GetSiteAt(i);
+        CKiv2_SiteObj* pSite = GetSiteAt(i);
         if (pSite != nullptr && pSite->m_strName.CompareNoCase(name) == 0)
-            return TRUE;
+            return pSite;
     }
-    return FALSE;
+    return nullptr;
 }
 
 BOOL CKiv2_SiteArray::MoveSite(int nFrom, int nTo)

@@ -109,6 +109,11 @@ public:
     int Add(CKiv2_SiteObj* pSite) { return CPtrArray::Add(pSite); }
     // A site's name equals the name without regard to case.
     BOOL HasSiteName(LPCTSTR name) const;
+    // The first site whose name equals the name without regard to case.
+    CKiv2_SiteObj* FindSite(LPCTSTR name) const;
+    // Counts the next-site-id counter on and returns it: ids are never
+    // handed out twice, even after their site was removed.
+    int NextSiteID() { return ++m_nNextSiteID; }
     BOOL MoveSite(int nFrom, int nTo);
     void DeleteAll();
 

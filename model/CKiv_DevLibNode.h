@@ -101,6 +101,43 @@ public:
     CKS230Profile& GetKS230Profile() { return m_KS230Profile; }
     const CKS230Profile& GetKS230Profile() const { return m_KS230Profile; }
 
+    // Logging settings (intervals in seconds). The logging choice is 1 for
+    // the logger's memory, 2 for the PC, 3 for a sensor on a logger port.
+    int GetLogValueType() const { return m_nLogValueType; }
+    void SetLogValueType(int nType) { m_nLogValueType = nType; }
+    int GetSampleInterval() const { return m_nSampleIntv; }
+    void SetSampleInterval(int nSeconds) { m_nSampleIntv = nSeconds; }
+    int GetLogInterval() const { return m_nLogIntv; }
+    void SetLogInterval(int nSeconds) { m_nLogIntv = nSeconds; }
+    BOOL IsLogToPC() const { return m_nLogTo == 2; }
+    void SetLogChoice(int nChoice) { m_nLogTo = nChoice; }
+    int GetLogMemoryMode() const { return m_nLogMemMode; }
+    void SetLogMemoryMode(int nMode) { m_nLogMemMode = nMode; }
+    int GetLogMode() const { return m_nLogMode; }
+    void SetLogMode(int nMode) { m_nLogMode = nMode; }
+    CString GetTriggerText() const { return m_strTrigger; }
+    void SetTriggerText(const CString& text) { m_strTrigger = text; }
+
+    // Output settings (GOES interval in minutes, offset in seconds).
+    int GetMaintSwitchEnabled() const { return m_bMaintSwitch; }
+    void SetMaintSwitchEnabled(int bEnabled) { m_bMaintSwitch = bEnabled; }
+    int GetMaintSwitchChannel() const { return m_nMaintSwitchDIO; }
+    void SetMaintSwitchChannel(int nChannel) { m_nMaintSwitchDIO = nChannel; }
+    int GetGOESEnabled() const { return m_bGOESOutput; }
+    void SetGOESEnabled(int bEnabled) { m_bGOESOutput = bEnabled; }
+    int GetGOESNoFormatID() const { return m_bGOESNoFormatID; }
+    void SetGOESNoFormatID(int bNoID) { m_bGOESNoFormatID = bNoID; }
+    int GetGOESPort() const { return m_nGOESPort; }
+    void SetGOESPort(int nPort) { m_nGOESPort = nPort; }
+    int GetGOESFormat() const { return m_nGOESFormat; }
+    void SetGOESFormat(int nFormat) { m_nGOESFormat = nFormat; }
+    int GetGOESDecimals() const { return m_nGOESDecimals; }
+    void SetGOESDecimals(int nDecimals) { m_nGOESDecimals = nDecimals; }
+    int GetGOESInterval() const { return m_nGOESIntv; }
+    void SetGOESInterval(int nMinutes) { m_nGOESIntv = nMinutes; }
+    int GetGOESOffset() const { return m_nGOESOffs; }
+    void SetGOESOffset(int nSeconds) { m_nGOESOffs = nSeconds; }
+
     // Tests on the type and on the current connection.
     BOOL IsGenmVType() const { return m_nType == DEVTYPE_GENMV; }
     BOOL IsMAType() const

@@ -17,6 +17,8 @@
 
 #include "platform/ui/AfxMessageBox.h"
 
+#include <algorithm>
+
 IMPLEMENT_DYNCREATE(CQuorixDoc, CDocument)
 
 namespace {
@@ -110,6 +112,25 @@ CBaseDataSrc* CQuorixDoc::GetDataSrc(int nIndex) const
     if (nIndex < 0 || nIndex >= m_DataSrcArray.GetSize())
         return nullptr;
     return m_DataSrcArray.GetAt(nIndex);
+}
+
+int CQuorixDoc::NewDevUniqueID() const
+{
+    int nLargest = 0;
+    for (int i = 0; i < m_DataSrcArray.GetSize(); ++i) {
+        if (const CBaseDataSrc* pDataSrc = m_DataSrcArray.GetAt(i))
+            nLargest = std::max(nLargest, pDataSrc->GetDevUniqueID());
+    }
+    return nLargest + 1;
+}
+
+void CQuorixDoc::ClearFlagBit(int nValue)
+{
+    constexpr DWORD dwConfigChanged = 0x1;
+    if (nValue)
+        m_dwFlags |= dwConfigChanged;
+    else
+        m_dwFlags &= ~dwConfigChanged;
 }
 
 CDataStorage* CQuorixDoc::GetStorage(int nIndex) const

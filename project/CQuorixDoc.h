@@ -182,6 +182,12 @@ public:
 
     int GetDataSrcCount() const { return static_cast<int>(m_DataSrcArray.GetSize()); }
     CBaseDataSrc* GetDataSrc(int nIndex) const;
+    // The next free device unique id of the project (data files are named
+    // by it): the largest in use plus 1.
+    int NewDevUniqueID() const;
+    // Nonzero sets, 0 clears, the configuration-changed bit (bit 0) of the
+    // flag word saved with the project.
+    void ClearFlagBit(int nValue);
     CDataStorage* GetStorage(int nIndex) const;
     CProgressDisplay* GetProgressDlg() const { return m_pProgressDlg.get(); }
 
@@ -646,6 +652,9 @@ public:
     // Takes the parameter out of every chart view and then out of its data
     // source; the data source's answer.
     BOOL RemoveParm(CParmObj* pParm);
+    // The same for the parameter at a position of a data source; FALSE
+    // when there is none.
+    BOOL RemoveParmObj(CBaseDataSrc* pDataSrc, int nParmIdx);
 
 private:
     // The tree edits change the project: refused (0) while a device is
@@ -769,6 +778,11 @@ public:
     // data source gets a fresh storage after a Finish, or when the wizard
     // left more or fewer storages than data sources.
     int RunProjectSetupWizard();
+    // Project > Setup Device Wizard and the site tree's Add Logger > Add:
+    // the wizard in the setup state; the project is saved and the site
+    // tree rebuilt whatever the wizard's end.
+    static constexpr UINT kCmdSetupDeviceWizard = 36358;
+    afx_msg void OnSetupDeviceWizard();
     // The parameter ids the user picked replace, in order, the detected
     // parameters' NIDs; FALSE after the count message when the numbers
     // differ.

@@ -15,6 +15,7 @@
 #include "model/CKiv_DevLib.h"
 #include "model/DevLibServices.h"
 
+#include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
 #include "core/CDebugObj.h"
@@ -317,6 +318,15 @@ std::unique_ptr<CKiv_DevNode> CQuorixDoc::MakeLoggerDevNode(int nIndex, CBaseDat
         pNode->GetCommOption().Copy(*pChain);
     if (const CCommPortInfo* pPort = pDataSrc->GetPortInfo())
         pNode->GetLibNode().GetCurPortInfo().Copy(*pPort);
+    // The node keeps the logger's address in its library entry, and its
+    // first hop names it after every load; the logger sheet shows and
+    // writes back that address. It is the one the data source talks to.
+    if (const CBaseParmSrc* pParmSrc = pDataSrc->GetParmSrc()) {
+        const int nAddr = static_cast<int>(pParmSrc->GetDevAddr());
+        pNode->GetLibNode().SetDevAddr(nAddr);
+        if (CCommConnection* pHop = pNode->GetCommOption().GetConnection(0))
+            pHop->SetPortNo(nAddr);
+    }
     if (!bKeepName)
         pNode->SetName(pDataSrc->GetName());
     return pNode;

@@ -263,6 +263,16 @@ int CQuorixDoc::RunProjectSetupWizard()
     return bFinished ? 1 : 0;
 }
 
+void CQuorixDoc::OnSetupDeviceWizard()
+{
+    if (!BeginSetupOrSayBusy())
+        return;
+    RunProjectSetupWizard();
+    OnSaveDocument(GetPathName());
+    RefreshSiteTree();
+    EndSetup();
+}
+
 void CQuorixDoc::RebuildStorages()
 {
     DeleteStorages();

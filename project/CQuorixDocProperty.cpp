@@ -528,3 +528,10 @@ BOOL CQuorixDoc::RemoveParm(CParmObj* pParm)
         m_ViewPropArray.GetAt(i)->RemoveParm(pParm);
     return pParm->GetOwner()->RemoveParmObj(pParm);
 }
+
+BOOL CQuorixDoc::RemoveParmObj(CBaseDataSrc* pDataSrc, int nParmIdx)
+{
+    if (pDataSrc == nullptr || nParmIdx < 0 || nParmIdx >= pDataSrc->GetParmObjCount())
+        return FALSE;
+    return RemoveParm(pDataSrc->GetParmObj(nParmIdx));
+}

@@ -85,8 +85,12 @@ void LoadConnTypeHops(LPCTSTR path, LPCTSTR section, CCommConnectionPtrArray& ho
     for (int i = 0; i < NumConnTypes; ++i) {
         auto hop = std::make_unique<CCommConnection>();
         hop->SetType(i);
-        if (!CBaseProfile::GetConnection(path, section, Indexed("CommConnection", i), *hop))
+        // A hop stored under another kind's key (or of no kind at all) is
+        // damaged: that key gets its default, like any unreadable key.
+        if (!CBaseProfile::GetConnection(path, section, Indexed("CommConnection", i), *hop) || hop->GetType() != i) {
+            hop = std::make_unique<CCommConnection>();
             hop->SetType(i);
+        }
         hops.Add(hop.release());
     }
 }

@@ -22,6 +22,8 @@
 #include "shell/CNavigatorBar.h"
 #include "shell/ProgramOptions.h"
 #include "settings/CAppCfg.h"
+#include "shell/SetupSheetHooks.h"
+#include "platform/ui/ResourceStore.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
@@ -281,10 +283,11 @@ int CShellProjectServices::ChooseDevice(CQuorixDoc&, const CStringArray&)
     return -1;
 }
 
-INT_PTR CShellProjectServices::RunProjectSetupSheet(CQuorixDoc& /*doc*/)
+INT_PTR CShellProjectServices::RunProjectSetupSheet(CQuorixDoc& doc)
 {
-    AfxMessageBox("The project setup wizard is not available yet.", MB_OK | MB_ICONINFORMATION);
-    return IDCANCEL;
+    if (const auto run = GetSetupSheetHooks().runProjectSetupSheet)
+        return run(doc);
+    return CProjectServices::RunProjectSetupSheet(doc);
 }
 
 BOOL CShellProjectServices::SelectNewDeviceParms(CDWordArray& /*ids*/)

@@ -3,6 +3,7 @@
 #include "model/ProjTreeLinks.h"
 #include "model/ui/CKiv2_SitePropDlg.h"
 #include "project/CQuorixDoc.h"
+#include "shell/SetupSheetHooks.h"
 
 #include "platform/ui/CWinApp.h"
 
@@ -33,6 +34,13 @@ INT_PTR CShellPropertySheets::RunSiteDialog(CQuorixDoc& doc, CString& name, CStr
     name = dialog.m_strName;
     desc = dialog.m_strDesc;
     return kOK;
+}
+
+INT_PTR CShellPropertySheets::RunLoggerSheet(CQuorixDoc& doc, CLoggerSheetRequest& request)
+{
+    if (const auto run = GetSetupSheetHooks().runLoggerSheet)
+        return run(doc, request);
+    return CPropertySheets::RunLoggerSheet(doc, request);
 }
 
 CShellPropertySheets& GetShellPropertySheets()

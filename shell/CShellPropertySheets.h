@@ -1,7 +1,8 @@
 #pragma once
-// The shell's windows of the Property command. The site dialog is there;
-// the setup sheets and the parameter dialog come with later parts of the
-// program and keep the default answer (not available yet).
+// The shell's windows of the Property command. The site dialog and the
+// logger communication sheet are there; the other setup sheets and the
+// parameter dialog come with later parts of the program and keep the
+// default answer (not available yet).
 
 #include "project/CPropertySheets.h"
 
@@ -10,6 +11,9 @@ public:
     // The site dialog over the main window; names must stay unique among
     // the project's other sites.
     INT_PTR RunSiteDialog(CQuorixDoc& doc, CString& name, CString& desc) override;
+    // The logger communication sheet over the document's working copies,
+    // as the program registered it (shell/SetupSheetHooks.h).
+    INT_PTR RunLoggerSheet(CQuorixDoc& doc, CLoggerSheetRequest& request) override;
 };
 
 // The one instance start-up registers.

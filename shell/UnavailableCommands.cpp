@@ -15,7 +15,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {36173, "The basemap tools"},
     {36174, "The report tools"},
 
-    {36358, "The setup device wizard"},
     {36376, "The alarm manager"},
     {36374, "The table name dialog"},
 

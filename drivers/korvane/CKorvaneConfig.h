@@ -97,6 +97,8 @@ public:
     const C420maConfigPtrArray& Get420maConfigs() const { return m_Channels; }
     CKS230SensorCfgArray& GetKS230SensorCfgArray() { return m_KS230Sensors; }
     BOOL HasChannelType23Or24() const;
+    // A sonar is wired to the logger (a channel of the sonar type).
+    void SetSonarEnabled(BOOL bEnabled) { m_dwSonarAttached = bEnabled ? 1 : 0; }
     // A channel of type 11 lists NID 0x43F0000.
     BOOL HasParmNID43F0000() const;
 

@@ -178,10 +178,14 @@ TEST_F(DeviceCreationShellTest, SearchHoldsTheWaitCursorButNotOverItsMessages)
     EXPECT_EQ(QGuiApplication::overrideCursor(), nullptr);
 }
 
-TEST_F(DeviceCreationShellTest, ProjectSetupWizardIsNotThereYetAndChangesNothing)
+// The wizard closed on its first page: nothing was added and the storages
+// were left alone.
+TEST_F(DeviceCreationShellTest, ProjectSetupWizardClosedAtOnceChangesNothing)
 {
+    responder.ExpectWindow([](CWnd& window) { CUserInput::Press(window, IDCANCEL); });
     EXPECT_EQ(doc->RunProjectSetupWizard(), 0);
-    EXPECT_EQ(Messages(), std::vector<std::string>{"The project setup wizard is not available yet."});
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_TRUE(Messages().empty());
     EXPECT_EQ(doc->GetDataSrcCount(), 0);
     EXPECT_EQ(doc->m_StorageArray.GetSize(), 0);
 }

@@ -401,10 +401,18 @@ TEST_F(MenuBarTest, TheDeviceCommandsOfTheProjectMenuReachTheProject)
 {
     ASSERT_TRUE(Start({"/nodoc"}));
     OpenProject();
+    // Both open the project setup wizard; closed at once, it adds nothing.
     for (UINT nID : {CQuorixDoc::kCmdAddDevice, CQuorixDoc::kCmdReplaceDevice}) {
         responder.ClearMessageBoxes();
+        CString caption;
+        responder.ExpectWindow([&caption](CWnd& window) {
+            window.GetWindowText(caption);
+            CUserInput::Press(window, IDCANCEL);
+        });
         Command(nID);
-        EXPECT_EQ(Messages(), std::vector<std::string>{"The project setup wizard is not available yet."}) << nID;
+        EXPECT_EQ(responder.PendingWindowActions(), 0) << nID;
+        EXPECT_EQ(caption, " Setup Device Wizard") << nID;
+        EXPECT_TRUE(Messages().empty()) << nID;
     }
     QAction* toggle = Item(CQuorixDoc::kCmdToggleDevice);
     ASSERT_NE(toggle, nullptr);

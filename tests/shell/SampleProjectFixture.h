@@ -31,6 +31,18 @@ protected:
 
     fs::path ProjectPath() const { return UsersFolder() / "Sample1.qpr"; }
 
+    // Starts the program without a project and opens the sample in a main
+    // window large enough for its panels; null when either fails.
+    CQuorixDoc* OpenSample()
+    {
+        if (!Start({"/nodoc"}))
+            return nullptr;
+        auto* doc = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(ProjectPath().c_str()));
+        if (doc != nullptr)
+            app->m_pMainWnd->m_hWnd->resize(900, 600);
+        return doc;
+    }
+
     COdbcIniSandbox odbcFiles;
     TestFolder simFolder;
     CSimProcess loggers;

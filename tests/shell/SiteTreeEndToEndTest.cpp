@@ -31,16 +31,6 @@ constexpr const char* kNewLoggerName = "North Inlet";
 
 class SiteTreeEndToEndTest : public SampleProjectTest {
 protected:
-    CQuorixDoc* OpenSample()
-    {
-        if (!Start({"/nodoc"}))
-            return nullptr;
-        auto* doc = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(ProjectPath().c_str()));
-        if (doc != nullptr)
-            app->m_pMainWnd->m_hWnd->resize(900, 600);
-        return doc;
-    }
-
     // File > Close, then File > Open of the saved project.
     CQuorixDoc* Reopen()
     {

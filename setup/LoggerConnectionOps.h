@@ -1,0 +1,18 @@
+#pragma once
+// The operations the logger setup page shares with the project setup
+// wizard: the labels of the page's connection controls by the logger's
+// first hop, and the modem settings of a chain.
+
+#include "platform/afx/AfxTypes.h"
+
+class CCommConnection;
+class CCommOption;
+class CWnd;
+
+// Shows or hides the PC port controls and titles the connection group and
+// the address label by the first hop's connection type.
+void SetLoggerConnectionLabels(CWnd* pPage, const CCommConnection* pHop);
+
+// Runs the modem dialog on the chain's modem type, dial mode and time-out
+// and its first hop's number; OK writes the four back. TRUE after OK.
+BOOL EditLoggerModemSettings(CWnd* pPage, CCommOption* pOption);

@@ -1,0 +1,6 @@
+#pragma once
+// Registers the setup sheets with the shell: the project setup wizard and
+// the logger communication sheet. The program calls it before it starts;
+// tests that open the sheets through the shell call it too.
+
+void RegisterSetupSheets();

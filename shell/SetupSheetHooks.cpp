@@ -1,0 +1,21 @@
+#include "shell/SetupSheetHooks.h"
+
+namespace {
+
+CSetupSheetHooks& Hooks()
+{
+    static CSetupSheetHooks hooks;
+    return hooks;
+}
+
+} // namespace
+
+void SetSetupSheetHooks(const CSetupSheetHooks& hooks)
+{
+    Hooks() = hooks;
+}
+
+const CSetupSheetHooks& GetSetupSheetHooks()
+{
+    return Hooks();
+}

@@ -1,0 +1,17 @@
+#pragma once
+// How the shell runs the setup sheets. They live above the shell (their
+// pages show its site tree), so the program registers them at start-up
+// (setup/SetupSheets.h); until then the shell keeps the default answers.
+
+#include "platform/afx/AfxTypes.h"
+
+class CQuorixDoc;
+struct CLoggerSheetRequest;
+
+struct CSetupSheetHooks {
+    INT_PTR (*runProjectSetupSheet)(CQuorixDoc& doc) = nullptr;
+    INT_PTR (*runLoggerSheet)(CQuorixDoc& doc, CLoggerSheetRequest& request) = nullptr;
+};
+
+void SetSetupSheetHooks(const CSetupSheetHooks& hooks);
+const CSetupSheetHooks& GetSetupSheetHooks();

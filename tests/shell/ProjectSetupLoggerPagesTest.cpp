@@ -1,0 +1,517 @@
+// The Logger, Output and Log steps of the project setup wizard played as a
+// user would through Project > Setup Device Wizard on the sample project:
+// loggers added through their communication sheet (tested against the
+// simulated logger pair, the second behind the first one's port 3), the
+// computer device, refused input, and the output and logging values going
+// back only into the logger they were loaded from.
+
+#include "SampleProjectFixture.h"
+#include "SiteTreeTestSupport.h"
+
+#include "comm/CCommConnection.h"
+#include "datasrc/CBaseDataSrc.h"
+#include "model/ui/CKiv2_TestPelkConnectionDlg.h"
+#include "settings/CPersistProfile.h"
+#include "settings/SettingsServices.h"
+#include "setup/CKiv2_ProjSetupSht.h"
+#include "setup/CKiv2_SetupLoggerSht.h"
+#include "tests/support/Screenshot.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using BasePg = CKiv2_ProjSetup_BasePg;
+using LoggerSetupPg = CKiv2_SetupLoggerPg;
+using OutputPg = CKiv2_ProjSetup_OutputPg;
+using LogPg = CKiv2_ProjSetup_LogPg;
+
+constexpr int kTestWaitMs = 60000;
+constexpr DWORD kDirectPelk = 0x00100001;
+constexpr DWORD kCellularPelk = 0x00100004; // reached over TCP
+constexpr DWORD kComputer = 0x002D0000;
+// The simulated pair: the first logger answers at 5, the second at 7
+// behind the first one's port 3.
+constexpr const char* kFirstAddress = "5";
+constexpr const char* kBehindAddress = "7";
+constexpr int kBehindPort = 3;
+
+CKiv2_ProjSetupSht& Wizard(CWnd& window)
+{
+    return static_cast<CKiv2_ProjSetupSht&>(window);
+}
+
+CWnd& SheetPage(CWnd& sheet)
+{
+    return *static_cast<CPropertySheet&>(sheet).GetActivePage();
+}
+
+CString Text(CWnd& window, int nID)
+{
+    CString text;
+    window.GetDlgItemText(nID, text);
+    return text;
+}
+
+HTREEITEM FindItem(CTreeCtrl& tree, HTREEITEM hFirst, const CString& text)
+{
+    for (HTREEITEM hItem = hFirst; hItem != nullptr; hItem = tree.GetNextSiblingItem(hItem)) {
+        if (tree.GetItemText(hItem) == text)
+            return hItem;
+        if (HTREEITEM hFound = FindItem(tree, tree.GetChildItem(hItem), text))
+            return hFound;
+    }
+    return nullptr;
+}
+
+// Clicks the Project Map item of a site, or of a device of the document.
+void ClickSite(BasePg& page, const CKiv2_SiteObj& site)
+{
+    CKiv2_SiteTreeCtrl& tree = page.GetSiteTree();
+    HTREEITEM hItem = FindItem(tree, tree.GetRootItem(), site.GetName());
+    ASSERT_NE(hItem, nullptr) << site.GetName().GetString();
+    tree.EnsureVisible(hItem);
+    TreeMouse(tree).Click(TreeMouse(tree).LabelOf(hItem));
+}
+
+// The Project Map item of a primary device of the document.
+HTREEITEM FindDeviceItem(CKiv2_SiteTreeCtrl& tree, HTREEITEM hFirst, const CQuorixDoc& doc,
+                         const CKiv_DevNode& node)
+{
+    for (HTREEITEM hItem = hFirst; hItem != nullptr; hItem = tree.GetNextSiblingItem(hItem)) {
+        const CKiv2_SiteTreeAddr* pAddr = tree.GetAddrOfItem(hItem);
+        if (pAddr != nullptr && pAddr->IsDeviceItemAddr()) {
+            const CKiv2_SiteObj* pSite = doc.m_SiteArray.GetSiteAt(pAddr->m_nSiteIdx);
+            if (pSite != nullptr && pSite->GetDev(pAddr->m_nDevIdx) == &node)
+                return hItem;
+        }
+        if (HTREEITEM hFound = FindDeviceItem(tree, tree.GetChildItem(hItem), doc, node))
+            return hFound;
+    }
+    return nullptr;
+}
+
+void ClickDevice(BasePg& page, const CQuorixDoc& doc, const CKiv_DevNode& node)
+{
+    CKiv2_SiteTreeCtrl& tree = page.GetSiteTree();
+    HTREEITEM hItem = FindDeviceItem(tree, tree.GetRootItem(), doc, node);
+    ASSERT_NE(hItem, nullptr) << node.GetDisplayName().GetString();
+    tree.EnsureVisible(hItem);
+    TreeMouse(tree).Click(TreeMouse(tree).LabelOf(hItem));
+    ASSERT_EQ(tree.GetSelectedItem(), hItem) << tree.GetItemText(hItem).GetString();
+}
+
+// Picks a catalogue entry: its maker in the combo, then its list item.
+void PickDevice(BasePg& page, DWORD dwNID)
+{
+    auto* pCombo = static_cast<CComboBox*>(page.GetDlgItem(BasePg::IDC_MFG));
+    for (int i = 0; i < pCombo->GetCount(); ++i) {
+        if (static_cast<DWORD>(pCombo->GetItemData(i)) == (dwNID >> 16)) {
+            CUserInput::Choose(page, BasePg::IDC_MFG, i);
+            break;
+        }
+    }
+    auto* pList = static_cast<CListCtrl*>(page.GetDlgItem(BasePg::IDC_DEVICES));
+    for (int i = 0; i < pList->GetItemCount(); ++i)
+        pList->SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
+    for (int i = 0; i < pList->GetItemCount(); ++i) {
+        const auto* pEntry = reinterpret_cast<const CKiv_DevLibNode*>(pList->GetItemData(i));
+        if (pEntry != nullptr && pEntry->GetDevNID() == dwNID) {
+            pList->SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
+            return;
+        }
+    }
+    ADD_FAILURE() << "no catalogue entry " << std::hex << dwNID;
+}
+
+class ProjectSetupLoggerPagesTest : public SampleProjectTest {
+protected:
+    // Project > Setup Device Wizard; the action starts on the Logger page.
+    void RunWizardOnPage(int nSteps, std::function<void(CKiv2_ProjSetupSht&)> action)
+    {
+        responder.ExpectWindow([nSteps, action](CWnd& window) {
+            for (int i = 0; i < nSteps; ++i)
+                CUserInput::Press(window, ID_WIZNEXT);
+            action(Wizard(window));
+            CUserInput::Press(window, IDCANCEL);
+        });
+        app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixDoc::kCmdSetupDeviceWizard, 0);
+        EXPECT_EQ(responder.PendingWindowActions(), 0);
+    }
+
+    // The Test Connection dialog: waits for its result and closes it.
+    CScriptedResponder::WindowAction ConnectionTest(CString& result, const char* picture)
+    {
+        return [&result, picture](CWnd& window) {
+            auto& dlg = static_cast<CKiv2_TestPelkConnectionDlg&>(window);
+            CWnd* pClose = window.GetDlgItem(CKiv2_SetupBaseDlg::IDC_CLOSE);
+            QElapsedTimer clock;
+            clock.start();
+            while (!pClose->IsWindowEnabled() && clock.elapsed() < kTestWaitMs)
+                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+            result = dlg.GetResultText();
+            quorix_test::SaveScreenshot(window.m_hWnd, picture);
+            CUserInput::Press(window, CKiv2_SetupBaseDlg::IDC_CLOSE);
+        };
+    }
+
+    static constexpr int kToLoggerPage = 2;
+    static constexpr int kToOutputPage = 4;
+    static constexpr int kToLogPage = 5;
+};
+
+// Two loggers added on COM3 through their sheets, both tested against the
+// simulated pair (the second behind the first one's port 3), and the
+// computer device; the refused logger address and IP ports add nothing,
+// and the cellular logger's sheet opens on one hop after the cascade.
+TEST_F(ProjectSetupLoggerPagesTest, LoggerPageAddsTestedLoggersAndTheComputer)
+{
+    CScopedEnv com3("QUORIX_COM3", loggers.PtyPath());
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    CKiv2_SiteObj& site = *doc->m_SiteArray.GetSiteAt(0);
+    const int nDevsBefore = site.GetDevCount();
+    const int nDataSrcsBefore = doc->GetDataSrcCount();
+
+    CString firstResult;
+    CString behindResult;
+    int nCellularHops = -1;
+    bool bIPPortShown = false;
+    // The first logger: COM3, address 253 refused, then 5 and tested.
+    auto firstSheet = [&](CWnd& window) {
+        CWnd& page = SheetPage(window);
+        auto* pPorts = static_cast<CComboBox*>(page.GetDlgItem(LoggerSetupPg::IDC_PC_PORT));
+        for (int i = 0; i < pPorts->GetCount(); ++i) {
+            if (pPorts->GetItemData(i) == 2)
+                CUserInput::Choose(page, LoggerSetupPg::IDC_PC_PORT, i);
+        }
+        CUserInput::Type(page, LoggerSetupPg::IDC_LOGGER_ADDR, "253");
+        CUserInput::Press(window, ID_WIZFINISH);
+        CUserInput::Type(page, LoggerSetupPg::IDC_LOGGER_ADDR, kFirstAddress);
+        CUserInput::Press(page, LoggerSetupPg::IDC_TEST);
+        quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetupLogger-first-sheet.png");
+        CUserInput::Press(window, ID_WIZFINISH);
+    };
+    // The second: through the first logger's port 3.
+    auto behindSheet = [&](CWnd& window) {
+        CWnd& page = SheetPage(window);
+        EXPECT_EQ(Text(page, LoggerSetupPg::IDC_LOGGER_ADDR), kFirstAddress) << "the remembered hop";
+        CUserInput::SetCheck(page, LoggerSetupPg::IDC_CASCADE, BST_CHECKED);
+        CUserInput::Type(page, LoggerSetupPg::IDC_CASCADE_ADDR, kFirstAddress);
+        CUserInput::Choose(page, LoggerSetupPg::IDC_CASCADE_PORT, kBehindPort);
+        CUserInput::Type(page, LoggerSetupPg::IDC_LOGGER_ADDR, kBehindAddress);
+        CUserInput::Press(page, LoggerSetupPg::IDC_TEST);
+        CUserInput::Press(window, ID_WIZFINISH);
+    };
+    // The cellular logger: IP ports 0 and 65536 refused, then Cancel.
+    auto cellularSheet = [&](CWnd& window) {
+        CWnd& page = SheetPage(window);
+        bIPPortShown = page.GetDlgItem(LoggerSetupPg::IDC_IP_PORT)->IsWindowVisible() != FALSE;
+        for (const char* port : {"0", "65536"}) {
+            CUserInput::Type(page, LoggerSetupPg::IDC_NUMBER, "127.0.0.1");
+            CUserInput::Type(page, LoggerSetupPg::IDC_IP_PORT, port);
+            CUserInput::Press(window, ID_WIZFINISH);
+        }
+        nCellularHops = static_cast<CKiv2_SetupLoggerSht&>(window).GetCommOption()->GetConnectionCount();
+        CUserInput::Press(window, IDCANCEL);
+    };
+    responder.ExpectWindow([&](CWnd& window) {
+        for (int i = 0; i < kToLoggerPage; ++i)
+            CUserInput::Press(window, ID_WIZNEXT);
+        CKiv2_ProjSetup_LoggerPg& page = Wizard(window).m_loggerPg;
+        ASSERT_EQ(Wizard(window).GetActivePage(), &page);
+        ClickSite(page, site);
+        PickDevice(page, kDirectPelk);
+        CUserInput::Type(page, BasePg::IDC_NAME, "North inlet");
+        CUserInput::Press(page, BasePg::IDC_ADD);
+        PickDevice(page, kDirectPelk);
+        CUserInput::Type(page, BasePg::IDC_NAME, "North outfall");
+        CUserInput::Press(page, BasePg::IDC_ADD);
+        PickDevice(page, kCellularPelk);
+        CUserInput::Press(page, BasePg::IDC_ADD);
+        PickDevice(page, kComputer);
+        CUserInput::Type(page, BasePg::IDC_NAME, "");
+        responder.AnswerMessageBox(IDYES);
+        CUserInput::Press(page, BasePg::IDC_ADD);
+        quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetupLogger-page.png");
+        CUserInput::Press(window, IDCANCEL);
+    });
+    responder.ExpectWindow(firstSheet);
+    responder.ExpectWindow(ConnectionTest(firstResult, "ProjectSetupLogger-first-test.png"));
+    responder.ExpectWindow(behindSheet);
+    responder.ExpectWindow(ConnectionTest(behindResult, "ProjectSetupLogger-behind-test.png"));
+    responder.ExpectWindow(cellularSheet);
+    app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixDoc::kCmdSetupDeviceWizard, 0);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+
+    EXPECT_EQ(firstResult, "Test passed!") << DiagText();
+    EXPECT_EQ(behindResult, "Test passed!") << DiagText();
+    EXPECT_TRUE(bIPPortShown);
+    EXPECT_EQ(nCellularHops, 1) << "the next logger starts from one hop";
+    const std::vector<CString> texts = responder.MessageTexts();
+    ASSERT_GE(texts.size(), 4u);
+    EXPECT_EQ(texts[0], "Invalid Pelk address.");
+
+    ASSERT_EQ(site.GetDevCount(), nDevsBefore + 3) << "two loggers and the computer, no cellular logger";
+    ASSERT_EQ(doc->GetDataSrcCount(), nDataSrcsBefore + 2);
+    CKiv_DevNode& first = *site.GetDev(nDevsBefore);
+    CKiv_DevNode& behind = *site.GetDev(nDevsBefore + 1);
+    CKiv_DevNode& computer = *site.GetDev(nDevsBefore + 2);
+    EXPECT_EQ(first.GetName(), "North inlet");
+    EXPECT_EQ(first.GetLibNode().GetDevAddr(), 5);
+    EXPECT_EQ(first.GetCommOption().GetConnectionCount(), 1);
+    EXPECT_EQ(behind.GetLibNode().GetDevAddr(), 7);
+    ASSERT_EQ(behind.GetCommOption().GetConnectionCount(), 2);
+    EXPECT_EQ(behind.GetCommOption().GetConnection(1)->GetNumber(), "5 3 0 0 0");
+    EXPECT_EQ(behind.GetCommOption().GetConnection(1)->GetPortNo(), 7) << "typed after the cascade was checked";
+    EXPECT_EQ(computer.GetDataSrcIdx(), -1);
+    EXPECT_EQ(computer.GetDevNID(), kComputer);
+    for (CKiv_DevNode* pNode : {&first, &behind}) {
+        CBaseDataSrc* pDataSrc = doc->GetDataSrc(pNode->GetDataSrcIdx());
+        ASSERT_NE(pDataSrc, nullptr);
+        // Data files are named by the unique id: each logger has its own.
+        for (int i = 0; i < doc->GetDataSrcCount(); ++i) {
+            if (doc->GetDataSrc(i) != pDataSrc)
+                EXPECT_NE(doc->GetDataSrc(i)->GetDevUniqueID(), pDataSrc->GetDevUniqueID()) << i;
+        }
+        EXPECT_TRUE(pDataSrc->IsReprogramRequired());
+        EXPECT_EQ(pDataSrc->GetPortInfo()->GetPortIndex(), 2) << "COM3";
+    }
+}
+
+// The remembered choices in persist.ini, read back as another program
+// would; a remembered hop of a kind that does not exist (99) is not
+// carried into the new logger or written back.
+TEST_F(ProjectSetupLoggerPagesTest, RememberedChoicesGoToPersistIni)
+{
+    {
+        std::ofstream ini(home.Path() / "persist.ini");
+        ini << "[DeviceWiz]\nMfg=0\nConnType=99\n[Persistent]\nCommConnection0=500 99 1 0 \"Bad\" \"\"\n"
+            << "CommConnection12=500 99 4 0 \"Bad\" \"555\"\n";
+    }
+    CScopedEnv com3("QUORIX_COM3", loggers.PtyPath());
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    CKiv2_SiteObj& site = *doc->m_SiteArray.GetSiteAt(0);
+    const int nDevsBefore = site.GetDevCount();
+    int nShownType = -1;
+    responder.ExpectWindow([&](CWnd& window) {
+        for (int i = 0; i < kToLoggerPage; ++i)
+            CUserInput::Press(window, ID_WIZNEXT);
+        CKiv2_ProjSetup_LoggerPg& page = Wizard(window).m_loggerPg;
+        ClickSite(page, site);
+        PickDevice(page, kDirectPelk);
+        CUserInput::Press(page, BasePg::IDC_ADD);
+        CUserInput::Press(window, IDCANCEL);
+    });
+    responder.ExpectWindow([&](CWnd& window) {
+        CWnd& page = SheetPage(window);
+        auto* pCombo = static_cast<CComboBox*>(page.GetDlgItem(LoggerSetupPg::IDC_CONNECTION));
+        nShownType = static_cast<int>(pCombo->GetItemData(pCombo->GetCurSel()));
+        CUserInput::Type(page, LoggerSetupPg::IDC_LOGGER_ADDR, "9");
+        CUserInput::Press(window, ID_WIZFINISH);
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixDoc::kCmdSetupDeviceWizard, 0);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_EQ(nShownType, 0);
+    ASSERT_EQ(site.GetDevCount(), nDevsBefore + 1);
+    const CCommConnection& hop = *site.GetDev(nDevsBefore)->GetCommOption().GetConnection(0);
+    EXPECT_EQ(hop.GetType(), 0);
+    EXPECT_EQ(hop.GetPortNo(), 9);
+
+    ASSERT_TRUE(GetPersistProfile().Save()) << GetPersistProfile().GetLastSaveError().GetString();
+    const std::string script =
+        "import configparser, sys\n"
+        "c = configparser.ConfigParser(interpolation=None)\n"
+        "c.read(sys.argv[1])\n"
+        "hop = c['Persistent']['CommConnection0'].split()\n"
+        "other = c['Persistent']['CommConnection12'].split()\n"
+        "print(c['DeviceWiz']['Mfg'], c['DeviceWiz']['ConnType'], hop[1], hop[2], other[1])\n";
+    const CommandResult read =
+        RunCommand({"python3", "-c", script, (home.Path() / "persist.ini").string()}, 20000);
+    ASSERT_TRUE(read.Succeeded()) << read.Describe();
+    EXPECT_EQ(read.m_output, "0 0 0 9 12\n") << read.Describe();
+}
+
+// Adds the computer device to the first site on the Logger page, then
+// goes on to the page nSteps further.
+void AddComputerThenGo(CScriptedResponder& responder, CKiv2_ProjSetupSht& sheet, const CKiv2_SiteObj& site,
+                       int nSteps)
+{
+    CKiv2_ProjSetup_LoggerPg& page = sheet.m_loggerPg;
+    ClickSite(page, site);
+    PickDevice(page, kComputer);
+    responder.AnswerMessageBox(IDYES);
+    CUserInput::Press(page, BasePg::IDC_ADD);
+    for (int i = 0; i < nSteps; ++i)
+        CUserInput::Press(sheet, ID_WIZNEXT);
+}
+
+// The Output page writes a logger's values back into that logger alone
+// (flagged for programming) when the highlight moves on or the page is
+// left, never into the computer device highlighted last; a refused GOES
+// offset writes nothing; control-output Add and Edit are not there yet.
+TEST_F(ProjectSetupLoggerPagesTest, OutputPageWritesOnlyIntoTheLoggerItLoaded)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    CKiv2_SiteObj& site = *doc->m_SiteArray.GetSiteAt(0);
+    CKiv_DevNode& logger = *site.GetDev(0);
+    CBaseDataSrc& loggerSrc = *doc->GetDataSrc(logger.GetDataSrcIdx());
+    loggerSrc.SetReprogramRequired(FALSE);
+    const int nOffsetBefore = logger.GetLibNode().GetGOESOffset();
+    const int nIntervalBefore = logger.GetLibNode().GetGOESInterval();
+    int nComputerInterval = -1;
+    bool bFlaggedWithoutChange = true;
+    RunWizardOnPage(kToLoggerPage, [&](CKiv2_ProjSetupSht& sheet) {
+        AddComputerThenGo(responder, sheet, site, 2);
+        OutputPg& page = sheet.m_outputPg;
+        ASSERT_EQ(sheet.GetActivePage(), &page);
+        const CKiv_DevNode& computer = *site.GetDev(site.GetDevCount() - 1);
+        nComputerInterval = computer.GetLibNode().GetGOESInterval();
+        // Moving on without a change flags nothing.
+        ClickDevice(page, *doc, logger);
+        ClickDevice(page, *doc, computer);
+        bFlaggedWithoutChange = loggerSrc.IsReprogramRequired() != FALSE;
+        // A refused offset: the message, nothing written, the logger kept.
+        ClickDevice(page, *doc, logger);
+        CUserInput::Type(page, OutputPg::IDC_GOES_INTERVAL, "30");
+        CUserInput::Type(page, OutputPg::IDC_GOES_OFFSET, "86401");
+        ClickDevice(page, *doc, computer);
+        EXPECT_EQ(logger.GetLibNode().GetGOESInterval(), nIntervalBefore);
+        EXPECT_EQ(page.GetLoadedNode(), &logger);
+        CUserInput::Type(page, OutputPg::IDC_GOES_OFFSET, "120");
+        ClickSite(page, site);
+        EXPECT_EQ(page.GetLoadedNode(), nullptr);
+        // Control outputs cannot be added or edited yet.
+        ClickDevice(page, *doc, logger);
+        CUserInput::Press(page, OutputPg::IDC_OUTPUT_ADD);
+        quorix_test::SaveScreenshot(sheet.m_hWnd, "ProjectSetupOutput-page.png");
+        // Leave with the computer highlighted.
+        CUserInput::Type(page, OutputPg::IDC_GOES_INTERVAL, "45");
+        ClickDevice(page, *doc, computer);
+        CUserInput::Type(page, OutputPg::IDC_GOES_INTERVAL, "15");
+        CUserInput::Press(sheet, ID_WIZNEXT);
+        EXPECT_EQ(sheet.GetActivePage(), &sheet.m_logPg);
+    });
+    EXPECT_FALSE(bFlaggedWithoutChange);
+    const CKiv_DevNode& computer = *site.GetDev(site.GetDevCount() - 1);
+    EXPECT_EQ(computer.GetLibNode().GetGOESInterval(), nComputerInterval) << "nothing written into the computer";
+    EXPECT_EQ(logger.GetLibNode().GetGOESInterval(), 45);
+    EXPECT_EQ(logger.GetLibNode().GetGOESOffset(), 120);
+    EXPECT_NE(nOffsetBefore, 120);
+    EXPECT_TRUE(loggerSrc.IsReprogramRequired());
+    const std::vector<CString> texts = responder.MessageTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), CString("The control output dialog is not available yet.")),
+              texts.end());
+}
+
+// The Log page: a logger whose intervals are 90 s shows 1 minute and keeps
+// 90 s when the highlight moves on unchanged; a change is written (the
+// interval pair as checked) and flags the logger; 1441 minutes and sample
+// 20 with log 50 are refused with nothing written; leaving with the
+// computer highlighted writes nothing into it.
+TEST_F(ProjectSetupLoggerPagesTest, LogPageWritesChangesOnlyAndFlagsTheLogger)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    CKiv2_SiteObj& site = *doc->m_SiteArray.GetSiteAt(0);
+    CKiv_DevNode& logger = *site.GetDev(0);
+    CKiv_DevLibNode& entry = logger.GetLibNode();
+    entry.SetSampleInterval(90);
+    entry.SetLogInterval(90);
+    entry.SetLogValueType(0);
+    CBaseDataSrc& loggerSrc = *doc->GetDataSrc(logger.GetDataSrcIdx());
+    loggerSrc.SetReprogramRequired(FALSE);
+    CString shownLog;
+    int nSampleAfterMove = -1;
+    bool bFlaggedWithoutChange = true;
+    int nComputerLogInterval = -1;
+    RunWizardOnPage(kToLoggerPage, [&](CKiv2_ProjSetupSht& sheet) {
+        AddComputerThenGo(responder, sheet, site, 3);
+        LogPg& page = sheet.m_logPg;
+        ASSERT_EQ(sheet.GetActivePage(), &page);
+        const CKiv_DevNode& computer = *site.GetDev(site.GetDevCount() - 1);
+        nComputerLogInterval = computer.GetLibNode().GetLogInterval();
+        ClickDevice(page, *doc, logger);
+        shownLog = Text(page, LogPg::IDC_LOG_INTERVAL);
+        quorix_test::SaveScreenshot(sheet.m_hWnd, "ProjectSetupLog-page.png");
+        ClickDevice(page, *doc, computer);
+        nSampleAfterMove = entry.GetSampleInterval();
+        bFlaggedWithoutChange = loggerSrc.IsReprogramRequired() != FALSE;
+        // Refused: nothing written, the logger stays loaded.
+        ClickDevice(page, *doc, logger);
+        CUserInput::Type(page, LogPg::IDC_LOG_INTERVAL, "1441");
+        ClickDevice(page, *doc, computer);
+        CUserInput::Type(page, LogPg::IDC_LOG_INTERVAL, "50");
+        CUserInput::Type(page, LogPg::IDC_SAMPLE_INTERVAL, "20");
+        CUserInput::Press(page, LogPg::IDC_AVERAGE);
+        ClickSite(page, site);
+        EXPECT_EQ(entry.GetLogInterval(), 90);
+        EXPECT_EQ(page.GetLoadedNode(), &logger);
+        // Accepted.
+        CUserInput::Type(page, LogPg::IDC_LOG_INTERVAL, "60");
+        CUserInput::Type(page, LogPg::IDC_SAMPLE_INTERVAL, "15");
+        ClickDevice(page, *doc, computer);
+        // Leave with the computer highlighted, the logger's values shown.
+        CUserInput::Press(sheet, ID_WIZNEXT);
+    });
+    EXPECT_EQ(shownLog, "1");
+    EXPECT_EQ(nSampleAfterMove, 90) << "an untouched 90 s stays 90 s";
+    EXPECT_FALSE(bFlaggedWithoutChange);
+    EXPECT_EQ(entry.GetLogInterval(), 3600);
+    EXPECT_EQ(entry.GetSampleInterval(), 900);
+    EXPECT_EQ(entry.GetLogValueType(), 1);
+    EXPECT_TRUE(loggerSrc.IsReprogramRequired()) << "a changed logger must be programmed";
+    const CKiv_DevNode& computer = *site.GetDev(site.GetDevCount() - 1);
+    EXPECT_EQ(computer.GetLibNode().GetLogInterval(), nComputerLogInterval) << "nothing written into the computer";
+    const std::vector<CString> texts = responder.MessageTexts();
+    EXPECT_NE(std::find(texts.begin(), texts.end(), CString("Log interval must be multiple of sample interval.")),
+              texts.end());
+    EXPECT_GE(texts.size(), 3u) << "the computer question, the range and the multiple messages";
+}
+
+// The log mode shows the controls it uses: the intervals under "Time-base",
+// the trigger text under "Event-base" for a string event, neither for a
+// rain event.
+TEST_F(ProjectSetupLoggerPagesTest, LogModeShowsTheControlsItUses)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    struct Shown {
+        bool bInterval, bTrigger;
+        CString group;
+    };
+    std::vector<Shown> shown;
+    RunWizardOnPage(kToLogPage, [&](CKiv2_ProjSetupSht& sheet) {
+        LogPg& page = sheet.m_logPg;
+        ASSERT_EQ(sheet.GetActivePage(), &page);
+        for (int nMode : {0, 1, 6}) {
+            CUserInput::Choose(page, LogPg::IDC_LOG_MODE, nMode);
+            shown.push_back({page.GetDlgItem(LogPg::IDC_LOG_INTERVAL)->IsWindowVisible() != FALSE,
+                             page.GetDlgItem(LogPg::IDC_TRIGGER)->IsWindowVisible() != FALSE,
+                             Text(page, LogPg::IDC_TIME_GROUP)});
+            if (nMode == 6)
+                quorix_test::SaveScreenshot(sheet.m_hWnd, "ProjectSetupLog-string-event.png");
+        }
+    });
+    ASSERT_EQ(shown.size(), 3u);
+    EXPECT_TRUE(shown[0].bInterval);
+    EXPECT_FALSE(shown[0].bTrigger);
+    EXPECT_EQ(shown[0].group, "Time-base");
+    EXPECT_FALSE(shown[1].bInterval);
+    EXPECT_FALSE(shown[1].bTrigger);
+    EXPECT_FALSE(shown[2].bInterval);
+    EXPECT_TRUE(shown[2].bTrigger);
+    EXPECT_EQ(shown[2].group, "Event-base");
+}
+
+} // namespace

@@ -1,0 +1,602 @@
+// The project setup wizard played as a user would through Project > Setup
+// Device Wizard on the sample project: the page order and the sheet's look,
+// the Site page's Add with its refusals, Delete on a site (whose loggers are
+// then no longer read), and the device-document links of the catalogue,
+// which open only DEVLIB files and web addresses.
+
+#include "SampleProjectFixture.h"
+#include "SiteTreeTestSupport.h"
+
+#include "datasrc/CBaseDataSrc.h"
+#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/CKorvaneConfig.h"
+#include "drivers/korvane/CKorvaneParmSrc.h"
+#include "model/CKiv_DevLib.h"
+#include "model/DevLibServices.h"
+#include "platform/win/WinProcess.h"
+#include "setup/CKiv2_ProjSetupSht.h"
+#include "shell/UnavailableCommands.h"
+#include "settings/CPersistProfile.h"
+#include "settings/SettingsServices.h"
+#include "platform/ui/CComboBox.h"
+#include "shell/CQuorixApp.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/CMenu.h"
+#include "tests/support/Screenshot.h"
+
+#include <QApplication>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using BasePg = CKiv2_ProjSetup_BasePg;
+
+CKiv2_ProjSetupSht& Wizard(CWnd& window)
+{
+    return static_cast<CKiv2_ProjSetupSht&>(window);
+}
+
+CString Text(CWnd& window, int nID)
+{
+    CString text;
+    window.GetDlgItemText(nID, text);
+    return text;
+}
+
+// The first item of the Project Map whose label is the text.
+HTREEITEM FindItem(CTreeCtrl& tree, HTREEITEM hFirst, const CString& text)
+{
+    for (HTREEITEM hItem = hFirst; hItem != nullptr; hItem = tree.GetNextSiblingItem(hItem)) {
+        if (tree.GetItemText(hItem) == text)
+            return hItem;
+        if (HTREEITEM hFound = FindItem(tree, tree.GetChildItem(hItem), text))
+            return hFound;
+    }
+    return nullptr;
+}
+
+void ClickItem(BasePg& page, HTREEITEM hItem)
+{
+    CKiv2_SiteTreeCtrl& tree = page.GetSiteTree();
+    tree.EnsureVisible(hItem);
+    TreeMouse(tree).Click(TreeMouse(tree).LabelOf(hItem));
+}
+
+// Records what the desktop would have been asked to open.
+class CRecordingOpener : public CDocumentOpener {
+public:
+    CRecordingOpener() { AfxSetDocumentOpener(this); }
+    ~CRecordingOpener() override { AfxSetDocumentOpener(nullptr); }
+    BOOL Open(const std::string& target) override
+    {
+        opened.push_back(target);
+        return TRUE;
+    }
+    std::vector<std::string> opened;
+};
+
+CKorvaneConfig& LoggerConfig(CQuorixDoc& doc, int nDataSrc)
+{
+    return *dynamic_cast<CKorvaneParmSrc&>(*doc.GetDataSrc(nDataSrc)->GetParmSrc()).GetKorvaneConfig();
+}
+
+// The sensors the Sensor page would have added to the logger node: one per
+// channel of the logger, each addressing as many of the logger's
+// parameters as its channel logs.
+void AddChannelSensors(CQuorixDoc& doc, CKiv_DevNode& logger)
+{
+    const C420maConfigPtrArray& channels = LoggerConfig(doc, logger.GetDataSrcIdx()).Get420maConfigs();
+    int nParm = 0;
+    for (int i = 0; i < channels.GetSize(); ++i) {
+        auto* pSensor = new CKiv_DevNode(0x001D0001, 2);
+        for (int j = 0; j < channels.GetAt(i)->GetNumParm(); ++j)
+            pSensor->AddParmAddr(logger.GetDataSrcIdx(), nParm++);
+        logger.AddChild(pSensor);
+    }
+}
+
+// Pages Intro to Finish.
+void NextToFinish(CWnd& window)
+{
+    for (int i = 0; i < 6; ++i)
+        CUserInput::Press(window, ID_WIZNEXT);
+}
+
+class ProjectSetupWizardTest : public SampleProjectTest {
+protected:
+    // Project > Setup Device Wizard with the action playing the user.
+    void RunWizard(CScriptedResponder::WindowAction action)
+    {
+        responder.ExpectWindow(std::move(action));
+        app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixDoc::kCmdSetupDeviceWizard, 0);
+        EXPECT_EQ(responder.PendingWindowActions(), 0);
+    }
+};
+
+TEST_F(ProjectSetupWizardTest, SitePageAddsUniqueSitesAndRefusesBadNames)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    const CString sampleSite = doc->m_SiteArray.GetSiteAt(0)->GetName();
+    const int nNextID = doc->m_SiteArray.m_nNextSiteID;
+    std::vector<CString> shown;
+    CString closeText;
+    CString caption;
+    CString nameAfterAdd;
+    int nSitesAfterNext = -1;
+    RunWizard([&](CWnd& window) {
+        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        caption = sheet.GetTitle();
+        closeText = Text(window, IDCANCEL);
+        EXPECT_EQ(sheet.GetActivePage(), &sheet.m_introPg);
+        quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetup-intro.png");
+        CUserInput::Press(window, ID_WIZNEXT);
+        ASSERT_EQ(sheet.GetActivePage(), &sheet.m_sitePg);
+        CKiv2_ProjSetup_SitePg& site = sheet.m_sitePg;
+        EXPECT_EQ(Text(site, BasePg::IDC_NAME), "Site1");
+        EXPECT_FALSE(site.GetDlgItem(BasePg::IDC_MFG)->IsWindowVisible());
+
+        // The sample's site in other case, with blanks around it.
+        CString other = " " + sampleSite;
+        other.MakeLower();
+        other += "  ";
+        CUserInput::Type(site, BasePg::IDC_NAME, other);
+        CUserInput::Press(site, BasePg::IDC_ADD);
+        EXPECT_EQ(Text(site, BasePg::IDC_NAME), CString(sampleSite).MakeLower());
+        // Blank.
+        CUserInput::Type(site, BasePg::IDC_NAME, "   ");
+        CUserInput::Press(site, BasePg::IDC_ADD);
+        // A new one.
+        CUserInput::Type(site, BasePg::IDC_NAME, "North 09");
+        CUserInput::Type(site, BasePg::IDC_DESC, " By the lake ");
+        CUserInput::Press(site, BasePg::IDC_ADD);
+        nameAfterAdd = Text(site, BasePg::IDC_NAME);
+        quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetup-site.png");
+        // Next with sites present adds nothing, whatever the field holds.
+        CUserInput::Type(site, BasePg::IDC_NAME, "South");
+        CUserInput::Press(window, ID_WIZNEXT);
+        nSitesAfterNext = doc->m_SiteArray.GetSize();
+        EXPECT_EQ(sheet.GetActivePage(), &sheet.m_loggerPg);
+        CUserInput::Press(window, IDCANCEL);
+    });
+    for (const CString& text : responder.MessageTexts())
+        shown.push_back(text);
+    EXPECT_EQ(caption, " Setup Device Wizard");
+    EXPECT_EQ(closeText, "&Close");
+    CString duplicate;
+    duplicate.Format("Site '%s' already exist.", CString(sampleSite).MakeLower().GetString());
+    EXPECT_EQ(shown, (std::vector<CString>{duplicate, "Please enter site name."}));
+    EXPECT_EQ(nameAfterAdd, "North 10");
+    EXPECT_EQ(nSitesAfterNext, 2);
+    ASSERT_EQ(doc->m_SiteArray.GetSize(), 2);
+    const CKiv2_SiteObj* pNorth = doc->m_SiteArray.GetSiteAt(1);
+    EXPECT_EQ(pNorth->GetName(), "North 09");
+    EXPECT_EQ(pNorth->GetDesc(), "By the lake");
+    EXPECT_EQ(pNorth->GetSiteID(), nNextID + 1);
+    // The command saved what the wizard built.
+    EXPECT_NE(ReadText(ProjectPath()).find("North 09"), std::string::npos);
+}
+
+// A site removed in the wizard takes its loggers with it: their data
+// sources are flagged deleted, so no schedule reads them again.
+TEST_F(ProjectSetupWizardTest, DeletingASiteRetiresTheDataSourcesOfItsDevices)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    ASSERT_GE(doc->GetDataSrcCount(), 1);
+    const CString siteName = doc->m_SiteArray.GetSiteAt(0)->GetName();
+    std::vector<int> indexes;
+    const CKiv2_SiteObj* pSite = doc->m_SiteArray.GetSiteAt(0);
+    for (int d = 0; d < pSite->GetDevCount(); ++d)
+        indexes.push_back(pSite->GetDev(d)->GetDataSrcIdx());
+    ASSERT_FALSE(indexes.empty());
+    bool bUpEnabled = true;
+    responder.AnswerMessageBox(IDYES);
+    RunWizard([&](CWnd& window) {
+        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CUserInput::Press(window, ID_WIZNEXT);
+        CKiv2_ProjSetup_SitePg& page = sheet.m_sitePg;
+        HTREEITEM hSite = FindItem(page.GetSiteTree(), page.GetSiteTree().GetRootItem(), siteName);
+        ASSERT_NE(hSite, nullptr);
+        ClickItem(page, hSite);
+        bUpEnabled = page.GetDlgItem(BasePg::IDC_UP)->IsWindowEnabled() != FALSE;
+        CUserInput::Press(page, BasePg::IDC_DELETE);
+        EXPECT_EQ(page.GetSiteTree().GetCount(), 0u);
+        CUserInput::Press(window, IDCANCEL);
+    });
+    EXPECT_FALSE(bUpEnabled) << "the first site cannot move up";
+    EXPECT_EQ(responder.MessageTexts(),
+              std::vector<CString>{"Are you sure you want to remove the selected item? "});
+    EXPECT_EQ(doc->m_SiteArray.GetSize(), 0);
+    for (int nIndex : indexes) {
+        const CBaseDataSrc* pDataSrc = doc->GetDataSrc(nIndex);
+        ASSERT_NE(pDataSrc, nullptr);
+        EXPECT_TRUE(pDataSrc->IsDeleted()) << "data source " << nIndex << " is still read";
+    }
+}
+
+// The Documen&t button's links come from the device library: only a file
+// inside DEVLIB or an http(s) address reaches the desktop's opener.
+TEST_F(ProjectSetupWizardTest, DeviceDocumentsOpenOnlyLibraryFilesAndWebAddresses)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    const fs::path manual = home.Path() / "DEVLIB" / "Manuals" / "logger.pdf";
+    fs::create_directories(manual.parent_path());
+    std::ofstream(manual) << "%PDF-1.4\n";
+    fs::create_symlink("/etc", home.Path() / "DEVLIB" / "Manuals" / "outside");
+
+    struct Case {
+        const char* local;
+        const char* web;
+        bool bOpens;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"Manuals/logger.pdf", "", true, nullptr},
+        {"Manuals\\logger.pdf", "", true, nullptr},
+        {"../../../etc/passwd", "", false,
+         "The document file '../../../etc/passwd' is not inside the DEVLIB folder; it was not opened."},
+        {"/etc/passwd", "", false, "The document file '/etc/passwd' is not inside the DEVLIB folder; it was not opened."},
+        {"Manuals/outside/passwd", "", false,
+         "The document file 'Manuals/outside/passwd' is not inside the DEVLIB folder; it was not opened."},
+        {"", "https://example.com/logger.pdf", true, nullptr},
+        {"", "HTTP://example.com/logger.pdf", true, nullptr},
+        {"", "file:///etc/passwd", false,
+         "The document link 'file:///etc/passwd' is not an http or https address; it was not opened."},
+        {"", "xdg-open /bin/sh", false,
+         "The document link 'xdg-open /bin/sh' is not an http or https address; it was not opened."},
+        {"Manuals/missing.pdf", "", false, nullptr},
+    };
+    CRecordingOpener opener;
+    RunWizard([&](CWnd& window) {
+        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CUserInput::Press(window, ID_WIZNEXT);
+        CUserInput::Press(window, ID_WIZNEXT);
+        ASSERT_EQ(sheet.GetActivePage(), &sheet.m_loggerPg);
+        BasePg& page = sheet.m_loggerPg;
+        CKiv_DevLibNode* pEntry = page.GetSelectedLibNode();
+        ASSERT_NE(pEntry, nullptr);
+        quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetup-catalogue.png");
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(c.local) + c.web);
+            pEntry->m_strLocalManual = c.local;
+            pEntry->m_strWebManual = c.web;
+            responder.ClearMessageBoxes();
+            opener.opened.clear();
+            responder.ChoosePopupCommand(BasePg::ID_MANUAL);
+            CUserInput::Press(page, BasePg::IDC_DOCUMENT);
+            EXPECT_EQ(opener.opened.size(), c.bOpens ? 1u : 0u);
+            if (c.message != nullptr)
+                EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{c.message});
+            else if (c.bOpens)
+                EXPECT_TRUE(responder.MessageTexts().empty());
+        }
+        pEntry->m_strLocalManual.Empty();
+        pEntry->m_strWebManual.Empty();
+        responder.ClearMessageBoxes();
+        responder.ChoosePopupCommand(BasePg::ID_MANUAL);
+        CUserInput::Press(page, BasePg::IDC_DOCUMENT);
+        CString none;
+        none.Format("No manual available for '%s' device.", pEntry->m_strModel.GetString());
+        EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{none});
+        CUserInput::Press(window, IDCANCEL);
+    });
+}
+
+// Program Pelk on the Finish page writes the Output and Log pages'
+// settings to the simulated logger, the GOES decimal places among them,
+// and the logger then counts as programmed.
+TEST_F(ProjectSetupWizardTest, ProgramPelkWritesTheOutputAndLogSettingsToTheLogger)
+{
+    // A logger that takes a channel program and answers its firmware word
+    // (7.20, with GOES output), in place of the sample's pair.
+    CSimProcess logger720;
+    {
+        std::string error;
+        loggers.Stop();
+        ASSERT_TRUE(logger720.Start(QUORIX_SOURCE_DIR "/tests/sim/prog_sim.py",
+                                    {"--device", "addr=5,id=4660,model=595,ver=208/2"}, error))
+            << error;
+        comPort.reset();
+        comPort = std::make_unique<CScopedEnv>("QUORIX_COM1", logger720.PtyPath());
+    }
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    CKiv_DevNode& logger = *doc->m_SiteArray.GetSiteAt(0)->GetDev(0);
+    AddChannelSensors(*doc, logger);
+    CKiv_DevLibNode& entry = logger.GetLibNode();
+    entry.m_nLogIntv = 900;
+    entry.m_nSampleIntv = 300;
+    // Averaged: the Log page refuses different intervals logged
+    // instantaneously.
+    entry.m_nLogValueType = 1;
+    entry.m_bGOESOutput = 1;
+    entry.m_nGOESPort = 1;
+    entry.m_nGOESDecimals = 3;
+    entry.m_nGOESIntv = 30;
+    entry.m_nGOESOffs = 120;
+    CBaseDataSrc& dataSrc = *doc->GetDataSrc(logger.GetDataSrcIdx());
+    dataSrc.SetReprogramRequired(TRUE);
+    const CString name = NodeNameWithID(*doc, logger);
+
+    bool bProgramEnabled = false;
+    responder.AnswerMessageBox(IDYES);
+    RunWizard([&](CWnd& window) {
+        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        NextToFinish(window);
+        ASSERT_EQ(sheet.GetActivePage(), &sheet.m_finishPg);
+        CWnd* pProgram = sheet.m_finishPg.GetDlgItem(CKiv2_ProjSetup_FinishPg::IDC_PROGRAM);
+        bProgramEnabled = pProgram->IsWindowEnabled() != FALSE;
+        quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetup-finish.png");
+        // A sensor cannot be programmed on its own; its logger can.
+        CKiv2_SiteTreeCtrl& tree = sheet.m_finishPg.GetSiteTree();
+        HTREEITEM hSensor = FindItem(tree, tree.GetRootItem(),
+                                     CKiv2_SiteTreeCtrl::SensorText(*doc, logger, *logger.GetChild(0)));
+        ASSERT_NE(hSensor, nullptr);
+        ClickItem(sheet.m_finishPg, hSensor);
+        EXPECT_FALSE(pProgram->IsWindowEnabled());
+        ClickItem(sheet.m_finishPg, FindItem(tree, tree.GetRootItem(), CKiv2_SiteTreeCtrl::DeviceText(*doc, logger)));
+        EXPECT_TRUE(pProgram->IsWindowEnabled());
+        CUserInput::Press(sheet.m_finishPg, CKiv2_ProjSetup_FinishPg::IDC_PROGRAM);
+        CUserInput::Press(window, ID_WIZFINISH);
+        if (sheet.GetActivePage() != nullptr && responder.MessageTexts().size() > 2) {
+            ADD_FAILURE() << "Finish kept the wizard open";
+            CUserInput::Press(window, IDCANCEL);
+        }
+    });
+    EXPECT_TRUE(bProgramEnabled);
+    CString ask;
+    ask.Format("Device '%s' has not been programmed.  Would you like to program it?", name.GetString());
+    CString done;
+    done.Format("Successfully programmed '%s'.", name.GetString());
+    EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{ask, done})) << DiagText();
+    EXPECT_FALSE(dataSrc.IsReprogramRequired());
+    // GOES on, port 1, three decimal places; every 30 minutes at 120 s.
+    EXPECT_TRUE(logger720.HasEvent("LOGGER 186 010319")) << ::testing::PrintToString(logger720.Events());
+    EXPECT_TRUE(logger720.HasEvent("LOGGER 193 0807000078000000")) << ::testing::PrintToString(logger720.Events());
+    EXPECT_EQ(LoggerConfig(*doc, logger.GetDataSrcIdx()).Get420maConfigs().m_dwGOESDecimals, 3u);
+}
+
+// Sensors that do not match the logger's channels stop Program Pelk before
+// anything reaches the logger; Finish then lists every logger still to be
+// programmed, and Yes keeps the wizard open.
+TEST_F(ProjectSetupWizardTest, AFailedChannelBindingProgramsNothingAndFinishListsTheLoggers)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    CKiv2_SiteObj& site = *doc->m_SiteArray.GetSiteAt(0);
+    ASSERT_GE(site.GetDevCount(), 2);
+    const int nChannels = LoggerConfig(*doc, site.GetDev(0)->GetDataSrcIdx()).Get420maConfigs().GetSize();
+    std::vector<CString> names;
+    for (int d = 0; d < 2; ++d) {
+        doc->GetDataSrc(site.GetDev(d)->GetDataSrcIdx())->SetReprogramRequired(TRUE);
+        names.push_back(NodeNameWithID(*doc, *site.GetDev(d)));
+    }
+    const int nEventsBefore = static_cast<int>(loggers.Events().size());
+
+    CKiv2_ProjSetupSht* pSheetSeen = nullptr;
+    bool bStayed = false;
+    responder.AnswerMessageBox(IDYES); // program it
+    responder.AnswerMessageBox(IDOK);
+    responder.AnswerMessageBox(IDOK);
+    responder.AnswerMessageBox(IDYES); // go back
+    responder.AnswerMessageBox(IDNO);  // finish all the same
+    RunWizard([&](CWnd& window) {
+        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        pSheetSeen = &sheet;
+        NextToFinish(window);
+        CUserInput::Press(sheet.m_finishPg, CKiv2_ProjSetup_FinishPg::IDC_PROGRAM);
+        CUserInput::Press(window, ID_WIZFINISH);
+        bStayed = sheet.GetActivePage() == &sheet.m_finishPg && sheet.m_hWnd != nullptr;
+        CUserInput::Press(window, ID_WIZFINISH);
+    });
+    EXPECT_TRUE(bStayed);
+    CString ask;
+    ask.Format("Device '%s' has not been programmed.  Would you like to program it?", names[0].GetString());
+    CString count;
+    count.Format("Num sec node (0) != size of config array (%d).", nChannels);
+    CString failed;
+    failed.Format("Failed to program '%s'.", names[0].GetString());
+    CString list;
+    list.Format("The following devices have not been programmed: %s; %s.\n\nData collection will not begin until "
+                "they are programmed.  Do you want go back and program the data logger?",
+                names[0].GetString(), names[1].GetString());
+    EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{ask, count, failed, list, list}));
+    EXPECT_TRUE(doc->GetDataSrc(site.GetDev(0)->GetDataSrcIdx())->IsReprogramRequired());
+    // Nothing was sent to the logger.
+    const std::vector<std::string> events = loggers.Events();
+    EXPECT_EQ(static_cast<int>(events.size()), nEventsBefore) << ::testing::PrintToString(events);
+    EXPECT_TRUE(Contains(DiagText(), "Num sec node (0) != size of config array"));
+}
+
+// The wizard's command is a command of the program now, and the site
+// tree's menu offers it as Add under "Add Logger".
+TEST_F(ProjectSetupWizardTest, TheSetupDeviceWizardCommandIsOfferedWhereTheMenusSay)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    EXPECT_EQ(FindUnavailableCommand(CQuorixDoc::kCmdSetupDeviceWizard), nullptr);
+    CMenu menu;
+    ASSERT_TRUE(menu.LoadMenu(CKiv2_SiteTreeCtrl::IDR_SITETREE_MENU));
+    CMenu* pAddLogger = menu.GetSubMenu(0);
+    ASSERT_NE(pAddLogger, nullptr);
+    EXPECT_EQ(pAddLogger->GetMenuItemID(0), CQuorixDoc::kCmdSetupDeviceWizard);
+    CString text;
+    pAddLogger->GetMenuString(0, text, MF_BYPOSITION);
+    EXPECT_EQ(text, "Add");
+}
+
+// File > New Project runs the wizard on the new, empty project: the Site
+// page will not go on without a site, Next adds the one named in the
+// field, and Finish saves the project, which then opens with that site.
+TEST_F(ProjectSetupWizardTest, NewProjectWizardWantsASiteAndFinishSavesTheProject)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    const fs::path path = UsersFolder() / "North.qpr";
+    responder.ExpectCommonDialog([path](CCommonDialog& dialog) {
+        static_cast<CFileDialog&>(dialog).SetChosenPaths({CString(path.c_str())});
+        return IDOK;
+    });
+    std::vector<CString> refusals;
+    bool bStayed = false;
+    responder.ExpectWindow([&](CWnd& window) {
+        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CUserInput::Press(window, ID_WIZNEXT);
+        CKiv2_ProjSetup_SitePg& site = sheet.m_sitePg;
+        CUserInput::Type(site, BasePg::IDC_NAME, "");
+        CUserInput::Press(window, ID_WIZNEXT);
+        bStayed = sheet.GetActivePage() == &site;
+        for (const CString& text : responder.MessageTexts())
+            refusals.push_back(text);
+        CUserInput::Type(site, BasePg::IDC_NAME, "North");
+        CUserInput::Press(window, ID_WIZNEXT);
+        EXPECT_EQ(sheet.GetActivePage(), &sheet.m_loggerPg);
+        // Without a logger the Logger page's Next tries Add (no site is
+        // highlighted) and asks to go back: No goes on.
+        responder.AnswerMessageBox(IDOK);
+        responder.AnswerMessageBox(IDNO);
+        NextToFinish(window);
+        ASSERT_EQ(sheet.GetActivePage(), &sheet.m_finishPg);
+        quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetup-new-project-finish.png");
+        CUserInput::Press(window, ID_WIZFINISH);
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixApp::ID_NEW_PROJECT, 0);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_EQ(responder.PendingCommonDialogs(), 0);
+    EXPECT_TRUE(bStayed);
+    EXPECT_EQ(refusals,
+              (std::vector<CString>{"Please enter site name.", "Please add at least 1 site before proceeding."}));
+    ASSERT_TRUE(fs::exists(path)) << DiagText();
+    EndApp();
+
+    ASSERT_TRUE(Start({"/nodoc"}));
+    auto* doc = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(path.c_str()));
+    ASSERT_NE(doc, nullptr) << DiagText();
+    ASSERT_EQ(doc->m_SiteArray.GetSize(), 1);
+    EXPECT_EQ(doc->m_SiteArray.GetSiteAt(0)->GetName(), "North");
+}
+
+// Up and Down on the Site page reorder devices within a site and carry a
+// device across to the neighbouring site at the edges; past the first or
+// last site they refuse.
+TEST_F(ProjectSetupWizardTest, UpAndDownMoveDevicesWithinAndAcrossSites)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    CKiv2_SiteObj& first = *doc->m_SiteArray.GetSiteAt(0);
+    ASSERT_EQ(first.GetDevCount(), 2);
+    const CKiv_DevNode* pInlet = first.GetDev(0);
+    const CKiv_DevNode* pOutfall = first.GetDev(1);
+    const CString outfall = CKiv2_SiteTreeCtrl::DeviceText(*doc, *pOutfall);
+    const CString inlet = CKiv2_SiteTreeCtrl::DeviceText(*doc, *pInlet);
+    RunWizard([&](CWnd& window) {
+        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CUserInput::Press(window, ID_WIZNEXT);
+        CKiv2_ProjSetup_SitePg& page = sheet.m_sitePg;
+        CUserInput::Type(page, BasePg::IDC_NAME, "North");
+        CUserInput::Press(page, BasePg::IDC_ADD);
+        CKiv2_SiteTreeCtrl& tree = page.GetSiteTree();
+        auto click = [&](const CString& text) {
+            HTREEITEM hItem = FindItem(tree, tree.GetRootItem(), text);
+            ASSERT_NE(hItem, nullptr) << text.GetString();
+            ClickItem(page, hItem);
+        };
+        // Outfall up: first in its site.
+        click(outfall);
+        CUserInput::Press(page, BasePg::IDC_UP);
+        EXPECT_EQ(first.GetDev(0), pOutfall);
+        // Past the first site: refused.
+        click(outfall);
+        CUserInput::Press(page, BasePg::IDC_UP);
+        EXPECT_EQ(first.GetDev(0), pOutfall);
+        // Inlet, now last in the first site, goes down to lead North.
+        click(inlet);
+        CUserInput::Press(page, BasePg::IDC_DOWN);
+        quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetup-moved.png");
+        // Past the last site: refused.
+        click(inlet);
+        CUserInput::Press(page, BasePg::IDC_DOWN);
+        CUserInput::Press(window, IDCANCEL);
+    });
+    EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{"Can't move device pass first site.",
+                                                             "Can't move device pass last site."}));
+    ASSERT_EQ(doc->m_SiteArray.GetSize(), 2);
+    ASSERT_EQ(first.GetDevCount(), 1);
+    EXPECT_EQ(first.GetDev(0), pOutfall);
+    const CKiv2_SiteObj& north = *doc->m_SiteArray.GetSiteAt(1);
+    ASSERT_EQ(north.GetDevCount(), 1);
+    EXPECT_EQ(north.GetDev(0), pInlet);
+}
+
+// Finish on a project whose last site was deleted on a later page ends
+// the wizard as Close would: nothing is finished.
+TEST_F(ProjectSetupWizardTest, FinishWithoutAnySiteEndsTheWizardAsClosed)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    const CString siteName = doc->m_SiteArray.GetSiteAt(0)->GetName();
+    bool bEnded = false;
+    responder.AnswerMessageBox(IDYES);
+    RunWizard([&](CWnd& window) {
+        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CUserInput::Press(window, ID_WIZNEXT);
+        CUserInput::Press(window, ID_WIZNEXT);
+        BasePg& page = sheet.m_loggerPg;
+        ClickItem(page, FindItem(page.GetSiteTree(), page.GetSiteTree().GetRootItem(), siteName));
+        CUserInput::Press(page, BasePg::IDC_DELETE);
+        // Without a logger the Logger page's Next tries Add and asks to go
+        // back: No goes on.
+        responder.AnswerMessageBox(IDOK);
+        responder.AnswerMessageBox(IDNO);
+        for (int i = 0; i < 4; ++i)
+            CUserInput::Press(window, ID_WIZNEXT);
+        ASSERT_EQ(sheet.GetActivePage(), &sheet.m_finishPg);
+        CUserInput::Press(window, ID_WIZFINISH);
+        bEnded = sheet.GetActivePage() == &sheet.m_finishPg;
+    });
+    EXPECT_TRUE(bEnded);
+    EXPECT_EQ(doc->m_SiteArray.GetSize(), 0);
+    const std::vector<CString> texts = responder.MessageTexts();
+    ASSERT_EQ(texts.size(), 3u);
+    EXPECT_EQ(texts[0], "Are you sure you want to remove the selected item? ");
+    EXPECT_EQ(texts[1], "Please select a site to add a logger.");
+}
+
+// The maker chosen on a catalogue page is remembered in the persistent
+// settings ("DeviceWiz", "Mfg") for the next run of either wizard.
+TEST_F(ProjectSetupWizardTest, TheChosenMakerIsRememberedInThePersistentSettings)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    const std::string persistPath = GetPersistProfile().GetPath().GetString();
+    CString firstDevice;
+    CString otherDevice;
+    RunWizard([&](CWnd& window) {
+        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CUserInput::Press(window, ID_WIZNEXT);
+        CUserInput::Press(window, ID_WIZNEXT);
+        BasePg& page = sheet.m_loggerPg;
+        auto* pMakers = static_cast<CComboBox*>(page.GetDlgItem(BasePg::IDC_MFG));
+        ASSERT_GE(pMakers->GetCount(), 2);
+        firstDevice = page.GetSelectedLibNode()->m_strModel;
+        CUserInput::Choose(page, BasePg::IDC_MFG, 1);
+        ASSERT_NE(page.GetSelectedLibNode(), nullptr);
+        otherDevice = page.GetSelectedLibNode()->m_strModel;
+        CUserInput::Press(window, IDCANCEL);
+    });
+    EXPECT_NE(firstDevice, otherDevice);
+    EXPECT_EQ(GetPersistProfile().m_nMfg, 1);
+    EndApp();
+    const std::string saved = ReadText(persistPath);
+    const size_t section = saved.find("[DeviceWiz]");
+    ASSERT_NE(section, std::string::npos) << saved;
+    EXPECT_NE(saved.find("Mfg=1", section), std::string::npos) << saved;
+}
+
+} // namespace

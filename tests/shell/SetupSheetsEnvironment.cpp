@@ -1,0 +1,18 @@
+// The shell's tests reach the setup sheets as the program does: registered
+// with the shell before anything runs.
+
+#include "setup/SetupSheets.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class CSetupSheetsEnvironment : public ::testing::Environment {
+public:
+    void SetUp() override { RegisterSetupSheets(); }
+};
+
+[[maybe_unused]] const ::testing::Environment* const kSetupSheets =
+    ::testing::AddGlobalTestEnvironment(new CSetupSheetsEnvironment);
+
+} // namespace
