@@ -178,8 +178,9 @@ TEST_F(NewProjectCommandTest, EachRouteAsksForTheFileThenSavesAndShowsTheProject
         EXPECT_TRUE(fs::is_directory(folder / "Varn.Note"));
         ASSERT_EQ(ProjectCount(), 1) << DiagText();
         EXPECT_EQ(fs::path(OpenProjectPath().GetString()), path);
-        if (route == Route::Menu)
+        if (route == Route::Menu) {
             EXPECT_TRUE(Contains(MainTitle(), "Varn")) << MainTitle();
+        }
         EXPECT_EQ(TreeSites(), std::vector<std::string>{kSiteName});
         if (route == Route::Menu) {
             app->m_pMainWnd->m_hWnd->resize(900, 600);

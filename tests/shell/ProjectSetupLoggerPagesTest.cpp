@@ -279,8 +279,9 @@ TEST_F(ProjectSetupLoggerPagesTest, LoggerPageAddsTestedLoggersAndTheComputer)
         ASSERT_NE(pDataSrc, nullptr);
         // Data files are named by the unique id: each logger has its own.
         for (int i = 0; i < doc->GetDataSrcCount(); ++i) {
-            if (doc->GetDataSrc(i) != pDataSrc)
+            if (doc->GetDataSrc(i) != pDataSrc) {
                 EXPECT_NE(doc->GetDataSrc(i)->GetDevUniqueID(), pDataSrc->GetDevUniqueID()) << i;
+            }
         }
         EXPECT_TRUE(pDataSrc->IsReprogramRequired());
         EXPECT_EQ(pDataSrc->GetPortInfo()->GetPortIndex(), 2) << "COM3";

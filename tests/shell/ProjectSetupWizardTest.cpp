@@ -272,10 +272,11 @@ TEST_F(ProjectSetupWizardTest, DeviceDocumentsOpenOnlyLibraryFilesAndWebAddresse
             responder.ChoosePopupCommand(BasePg::ID_MANUAL);
             CUserInput::Press(page, BasePg::IDC_DOCUMENT);
             EXPECT_EQ(opener.opened.size(), c.bOpens ? 1u : 0u);
-            if (c.message != nullptr)
+            if (c.message != nullptr) {
                 EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{c.message});
-            else if (c.bOpens)
+            } else if (c.bOpens) {
                 EXPECT_TRUE(responder.MessageTexts().empty());
+            }
         }
         pEntry->m_strLocalManual.Empty();
         pEntry->m_strWebManual.Empty();
