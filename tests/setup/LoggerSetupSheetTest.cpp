@@ -79,6 +79,22 @@ bool SameChain(const CCommOption& a, const CCommOption& b)
     return true;
 }
 
+// The Test Connection dialog: waits for its result, keeps it and closes it.
+CScriptedResponder::WindowAction ConnectionTest(CString& result, const char* picture)
+{
+    return [&result, picture](CWnd& window) {
+        auto& dlg = static_cast<CKiv2_TestPelkConnectionDlg&>(window);
+        CWnd* pClose = window.GetDlgItem(CKiv2_SetupBaseDlg::IDC_CLOSE);
+        QElapsedTimer clock;
+        clock.start();
+        while (!pClose->IsWindowEnabled() && clock.elapsed() < kFinishWaitMs)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        result = dlg.GetResultText();
+        quorix_test::SaveScreenshot(window.m_hWnd, picture);
+        CUserInput::Press(window, CKiv2_SetupBaseDlg::IDC_CLOSE);
+    };
+}
+
 class LoggerSetupSheetTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -319,24 +335,13 @@ TEST_F(LoggerSetupSheetTest, TestConnectionReachesTheSimulatedLoggerWithTheTyped
     MakeTcpChain(chain, 7);
 
     CString result;
-    auto testDialog = [&](CWnd& window) {
-        auto& dlg = static_cast<CKiv2_TestPelkConnectionDlg&>(window);
-        CWnd* pClose = window.GetDlgItem(CKiv2_SetupBaseDlg::IDC_CLOSE);
-        QElapsedTimer clock;
-        clock.start();
-        while (!pClose->IsWindowEnabled() && clock.elapsed() < kFinishWaitMs)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-        result = dlg.GetResultText();
-        quorix_test::SaveScreenshot(window.m_hWnd, "LoggerSetupSheet-test-connection.png");
-        CUserInput::Press(window, CKiv2_SetupBaseDlg::IDC_CLOSE);
-    };
     const INT_PTR nResult = Run(port, chain, kPelk7330, 1, [&](CWnd& window) {
         CUserInput::Type(Page(window), Pg::IDC_NUMBER, simPort.GetIPAddr());
         CUserInput::Type(Page(window), Pg::IDC_IP_PORT, std::to_string(simPort.GetIPPort()).c_str());
         CUserInput::Type(Page(window), Pg::IDC_LOGGER_ADDR, "2");
         CUserInput::Press(Page(window), Pg::IDC_TEST);
         CUserInput::Press(window, IDCANCEL);
-    }, {testDialog});
+    }, {ConnectionTest(result, "LoggerSetupSheet-test-connection.png")});
     EXPECT_EQ(nResult, IDCANCEL);
     EXPECT_EQ(result, "Test passed!") << shell.diag;
 }
@@ -357,17 +362,6 @@ TEST_F(LoggerSetupSheetTest, TestConnectionRoutesThroughTheCascadeAddressAsTyped
     MakeTcpChain(chain, 2, "1 0 0 0 0");
 
     CString result;
-    auto testDialog = [&](CWnd& window) {
-        auto& dlg = static_cast<CKiv2_TestPelkConnectionDlg&>(window);
-        CWnd* pClose = window.GetDlgItem(CKiv2_SetupBaseDlg::IDC_CLOSE);
-        QElapsedTimer clock;
-        clock.start();
-        while (!pClose->IsWindowEnabled() && clock.elapsed() < kFinishWaitMs)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-        result = dlg.GetResultText();
-        quorix_test::SaveScreenshot(window.m_hWnd, "LoggerSetupSheet-test-cascade.png");
-        CUserInput::Press(window, CKiv2_SetupBaseDlg::IDC_CLOSE);
-    };
     CString routeAtTest;
     const INT_PTR nResult = Run(port, chain, kPelk7330, 1, [&](CWnd& window) {
         CUserInput::Type(Page(window), Pg::IDC_NUMBER, simPort.GetIPAddr());
@@ -378,7 +372,7 @@ TEST_F(LoggerSetupSheetTest, TestConnectionRoutesThroughTheCascadeAddressAsTyped
         CUserInput::Press(Page(window), Pg::IDC_TEST);
         routeAtTest = chain.GetConnection(1)->GetNumber();
         CUserInput::Press(window, IDCANCEL);
-    }, {testDialog});
+    }, {ConnectionTest(result, "LoggerSetupSheet-test-cascade.png")});
     EXPECT_EQ(nResult, IDCANCEL);
     EXPECT_EQ(routeAtTest, "5 3 0 0 0");
     EXPECT_EQ(result, "Test passed!") << shell.diag;

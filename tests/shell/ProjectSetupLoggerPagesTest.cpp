@@ -134,6 +134,16 @@ void PickDevice(BasePg& page, DWORD dwNID)
     ADD_FAILURE() << "no catalogue entry " << std::hex << dwNID;
 }
 
+// Chooses COM3 as the sheet's PC port.
+void ChooseCom3(CWnd& page)
+{
+    auto* pPorts = static_cast<CComboBox*>(page.GetDlgItem(LoggerSetupPg::IDC_PC_PORT));
+    for (int i = 0; i < pPorts->GetCount(); ++i) {
+        if (pPorts->GetItemData(i) == 2)
+            CUserInput::Choose(page, LoggerSetupPg::IDC_PC_PORT, i);
+    }
+}
+
 class ProjectSetupLoggerPagesTest : public SampleProjectTest {
 protected:
     // Project > Setup Device Wizard; the action starts on the Logger page.
@@ -190,11 +200,7 @@ TEST_F(ProjectSetupLoggerPagesTest, LoggerPageAddsTestedLoggersAndTheComputer)
     // The first logger: COM3, address 253 refused, then 5 and tested.
     auto firstSheet = [&](CWnd& window) {
         CWnd& page = SheetPage(window);
-        auto* pPorts = static_cast<CComboBox*>(page.GetDlgItem(LoggerSetupPg::IDC_PC_PORT));
-        for (int i = 0; i < pPorts->GetCount(); ++i) {
-            if (pPorts->GetItemData(i) == 2)
-                CUserInput::Choose(page, LoggerSetupPg::IDC_PC_PORT, i);
-        }
+        ChooseCom3(page);
         CUserInput::Type(page, LoggerSetupPg::IDC_LOGGER_ADDR, "253");
         CUserInput::Press(window, ID_WIZFINISH);
         CUserInput::Type(page, LoggerSetupPg::IDC_LOGGER_ADDR, kFirstAddress);
@@ -547,11 +553,7 @@ TEST_F(ProjectSetupLoggerPagesTest, NewProjectBuiltProgrammedAndInterrogatedAfte
     CString behindResult;
     auto firstSheet = [&](CWnd& window) {
         CWnd& page = SheetPage(window);
-        auto* pPorts = static_cast<CComboBox*>(page.GetDlgItem(LoggerSetupPg::IDC_PC_PORT));
-        for (int i = 0; i < pPorts->GetCount(); ++i) {
-            if (pPorts->GetItemData(i) == 2)
-                CUserInput::Choose(page, LoggerSetupPg::IDC_PC_PORT, i);
-        }
+        ChooseCom3(page);
         CUserInput::Type(page, LoggerSetupPg::IDC_LOGGER_ADDR, kFirstAddress);
         CUserInput::Press(page, LoggerSetupPg::IDC_TEST);
         CUserInput::Press(window, ID_WIZFINISH);
