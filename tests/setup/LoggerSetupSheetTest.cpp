@@ -18,6 +18,7 @@
 #include "settings/SettingsServices.h"
 #include "setup/CKiv2_SetupLoggerSht.h"
 #include "tests/comm/KorvaneTestRig.h"
+#include "tests/setup/ConnectionTestDialog.h"
 #include "tests/platform/ui/TestApplication.h"
 #include "tests/support/Screenshot.h"
 
@@ -34,7 +35,6 @@ using Pg = CKiv2_SetupLoggerPg;
 
 constexpr DWORD kPelk7330 = 0x00100004; // cellular TCP logger
 constexpr DWORD kPelk7310 = 0x00100001; // direct logger
-constexpr int kFinishWaitMs = 60000;
 
 // The sheet's one page, where its controls are.
 CWnd& Page(CWnd& sheet)
@@ -77,22 +77,6 @@ bool SameChain(const CCommOption& a, const CCommOption& b)
             return false;
     }
     return true;
-}
-
-// The Test Connection dialog: waits for its result, keeps it and closes it.
-CScriptedResponder::WindowAction ConnectionTest(CString& result, const char* picture)
-{
-    return [&result, picture](CWnd& window) {
-        auto& dlg = static_cast<CKiv2_TestPelkConnectionDlg&>(window);
-        CWnd* pClose = window.GetDlgItem(CKiv2_SetupBaseDlg::IDC_CLOSE);
-        QElapsedTimer clock;
-        clock.start();
-        while (!pClose->IsWindowEnabled() && clock.elapsed() < kFinishWaitMs)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-        result = dlg.GetResultText();
-        quorix_test::SaveScreenshot(window.m_hWnd, picture);
-        CUserInput::Press(window, CKiv2_SetupBaseDlg::IDC_CLOSE);
-    };
 }
 
 class LoggerSetupSheetTest : public ::testing::Test {
@@ -341,7 +325,7 @@ TEST_F(LoggerSetupSheetTest, TestConnectionReachesTheSimulatedLoggerWithTheTyped
         CUserInput::Type(Page(window), Pg::IDC_LOGGER_ADDR, "2");
         CUserInput::Press(Page(window), Pg::IDC_TEST);
         CUserInput::Press(window, IDCANCEL);
-    }, {ConnectionTest(result, "LoggerSetupSheet-test-connection.png")});
+    }, {ConnectionTestDialog(result, "LoggerSetupSheet-test-connection.png")});
     EXPECT_EQ(nResult, IDCANCEL);
     EXPECT_EQ(result, "Test passed!") << shell.diag;
 }
@@ -372,7 +356,7 @@ TEST_F(LoggerSetupSheetTest, TestConnectionRoutesThroughTheCascadeAddressAsTyped
         CUserInput::Press(Page(window), Pg::IDC_TEST);
         routeAtTest = chain.GetConnection(1)->GetNumber();
         CUserInput::Press(window, IDCANCEL);
-    }, {ConnectionTest(result, "LoggerSetupSheet-test-cascade.png")});
+    }, {ConnectionTestDialog(result, "LoggerSetupSheet-test-cascade.png")});
     EXPECT_EQ(nResult, IDCANCEL);
     EXPECT_EQ(routeAtTest, "5 3 0 0 0");
     EXPECT_EQ(result, "Test passed!") << shell.diag;

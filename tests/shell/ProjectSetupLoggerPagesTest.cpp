@@ -17,6 +17,7 @@
 #include "setup/CKiv2_ProjSetupSht.h"
 #include "setup/CKiv2_SetupLoggerSht.h"
 #include "shell/CQuorixApp.h"
+#include "tests/setup/ConnectionTestDialog.h"
 #include "tests/support/Screenshot.h"
 
 #include <QApplication>
@@ -36,7 +37,6 @@ using LoggerSetupPg = CKiv2_SetupLoggerPg;
 using OutputPg = CKiv2_ProjSetup_OutputPg;
 using LogPg = CKiv2_ProjSetup_LogPg;
 
-constexpr int kTestWaitMs = 60000;
 constexpr DWORD kDirectPelk = 0x00100001;
 constexpr DWORD kCellularPelk = 0x00100004; // reached over TCP
 constexpr DWORD kComputer = 0x002D0000;
@@ -159,22 +159,6 @@ protected:
         EXPECT_EQ(responder.PendingWindowActions(), 0);
     }
 
-    // The Test Connection dialog: waits for its result and closes it.
-    CScriptedResponder::WindowAction ConnectionTest(CString& result, const char* picture)
-    {
-        return [&result, picture](CWnd& window) {
-            auto& dlg = static_cast<CKiv2_TestPelkConnectionDlg&>(window);
-            CWnd* pClose = window.GetDlgItem(CKiv2_SetupBaseDlg::IDC_CLOSE);
-            QElapsedTimer clock;
-            clock.start();
-            while (!pClose->IsWindowEnabled() && clock.elapsed() < kTestWaitMs)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-            result = dlg.GetResultText();
-            quorix_test::SaveScreenshot(window.m_hWnd, picture);
-            CUserInput::Press(window, CKiv2_SetupBaseDlg::IDC_CLOSE);
-        };
-    }
-
     static constexpr int kToLoggerPage = 2;
     static constexpr int kToOutputPage = 4;
     static constexpr int kToLogPage = 5;
@@ -253,9 +237,9 @@ TEST_F(ProjectSetupLoggerPagesTest, LoggerPageAddsTestedLoggersAndTheComputer)
         CUserInput::Press(window, IDCANCEL);
     });
     responder.ExpectWindow(firstSheet);
-    responder.ExpectWindow(ConnectionTest(firstResult, "ProjectSetupLogger-first-test.png"));
+    responder.ExpectWindow(ConnectionTestDialog(firstResult, "ProjectSetupLogger-first-test.png"));
     responder.ExpectWindow(behindSheet);
-    responder.ExpectWindow(ConnectionTest(behindResult, "ProjectSetupLogger-behind-test.png"));
+    responder.ExpectWindow(ConnectionTestDialog(behindResult, "ProjectSetupLogger-behind-test.png"));
     responder.ExpectWindow(cellularSheet);
     app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixDoc::kCmdSetupDeviceWizard, 0);
     EXPECT_EQ(responder.PendingWindowActions(), 0);
@@ -641,9 +625,9 @@ TEST_F(ProjectSetupLoggerPagesTest, NewProjectBuiltProgrammedAndInterrogatedAfte
         CUserInput::Press(window, ID_WIZFINISH);
     });
     responder.ExpectWindow(firstSheet);
-    responder.ExpectWindow(ConnectionTest(firstResult, "NewProjectWizard-first-test.png"));
+    responder.ExpectWindow(ConnectionTestDialog(firstResult, "NewProjectWizard-first-test.png"));
     responder.ExpectWindow(behindSheet);
-    responder.ExpectWindow(ConnectionTest(behindResult, "NewProjectWizard-behind-test.png"));
+    responder.ExpectWindow(ConnectionTestDialog(behindResult, "NewProjectWizard-behind-test.png"));
     app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixApp::ID_NEW_PROJECT, 0);
     EXPECT_EQ(responder.PendingWindowActions(), 0);
     EXPECT_EQ(firstResult, "Test passed!") << DiagText();
