@@ -3,7 +3,8 @@
 // loggers added through their communication sheet (tested against the
 // simulated logger pair, the second behind the first one's port 3), the
 // computer device, refused input, and the output and logging values going
-// back only into the logger they were loaded from.
+// back only into the logger they were loaded from; and a new project built
+// by the wizard from File > New Project to Program Pelk, then reopened.
 
 #include "SampleProjectFixture.h"
 #include "SiteTreeTestSupport.h"
