@@ -35,6 +35,10 @@
 // One document tick with nothing due, on a project of 10 loggers whose
 // parameters hold 0, 10,000 or 100,000 samples each, both in their caches'
 // rings and in their data files: the tick's time must not grow with them.
+//
+// The setup wizard's Finish on the project of 1,000 loggers makes every
+// storage again and saves the project: against opening it
+// (BM_OpenProject/month_files:1), the goal is at most 1.2 times as long.
 
 #include "bench/BenchProject.h"
 
@@ -183,15 +187,23 @@ bool ProgramServicesOrSkip(benchmark::State& state)
     return false;
 }
 
-void BM_SaveProject(benchmark::State& state)
+// The program's services and the saved project, or the benchmark skipped
+// with the reason.
+bool SavedOrSkip(benchmark::State& state, CSavedProject& project)
 {
     if (!ProgramServicesOrSkip(state))
-        return;
+        return false;
+    if (project.Save())
+        return true;
+    state.SkipWithError("the project could not be made and saved");
+    return false;
+}
+
+void BM_SaveProject(benchmark::State& state)
+{
     CSavedProject project;
-    if (!project.Save()) {
-        state.SkipWithError("the project could not be made and saved");
+    if (!SavedOrSkip(state, project))
         return;
-    }
     const std::vector<char> bytes = ReadAll(project.Path());
     double ours = 0;
     double raw = 0;
@@ -237,13 +249,9 @@ enum MonthFiles : int {
 void BM_OpenProject(benchmark::State& state)
 {
     const int nMonthFiles = static_cast<int>(state.range(0));
-    if (!ProgramServicesOrSkip(state))
-        return;
     CSavedProject project;
-    if (!project.Save()) {
-        state.SkipWithError("the project could not be made and saved");
+    if (!SavedOrSkip(state, project))
         return;
-    }
     if (nMonthFiles == kWithSamples && !StoreFileHistories(project.Doc(), History(1))) {
         state.SkipWithError("the samples could not be stored");
         return;
@@ -279,6 +287,58 @@ BENCHMARK(BM_OpenProject)
     ->MinTime(5.0)
     ->Unit(benchmark::kMillisecond)
     ->UseManualTime();
+
+// ---- The setup wizard's Finish
+
+// The setup wizard as its Finish ends it: the sheet hands back the Finish
+// code, on which the document makes every storage again; the command then
+// saves the project and rebuilds the site tree. The pages' own work before
+// that (the list of loggers still to be programmed) needs a screen and is
+// a walk over the nodes, so the sheet is stood in for by its end code.
+class CFinishedWizard : public CProjectServices {
+public:
+    INT_PTR RunProjectSetupSheet(CQuorixDoc&) override
+    {
+        ++m_nRuns;
+        return CQuorixDoc::kWizardFinished;
+    }
+    int m_nRuns = 0;
+};
+
+// Project > Setup Device Wizard ended with Finish on the open project of
+// kDevices loggers, whose month's files hold their headers (as after the
+// first open): compare with BM_OpenProject/month_files:1 of the same run.
+void BM_SetupWizardFinish(benchmark::State& state)
+{
+    CSavedProject project;
+    if (!SavedOrSkip(state, project))
+        return;
+    CQuorixDoc doc;
+    if (!doc.OnOpenDocument(project.Path().c_str()) || doc.GetDataSrcCount() != kDevices) {
+        state.SkipWithError("the project did not open");
+        return;
+    }
+    CFinishedWizard wizard;
+    SetProjectServices(&wizard);
+    for (auto _ : state) {
+        const auto start = Clock::now();
+        doc.OnSetupDeviceWizard();
+        state.SetIterationTime(Seconds(start));
+    }
+    SetProjectServices(nullptr);
+    if (wizard.m_nRuns != static_cast<int>(state.iterations()) || doc.m_StorageArray.GetSize() != kDevices) {
+        state.SkipWithError("the wizard did not finish with every storage");
+        return;
+    }
+    for (int i = 0; i < kDevices; ++i) {
+        if (!doc.GetStorage(i)->IsOpen()) {
+            state.SkipWithError("a storage was not opened again");
+            return;
+        }
+    }
+    state.counters["data_files"] = kDevices * kParmsPerDevice;
+}
+BENCHMARK(BM_SetupWizardFinish)->MinTime(5.0)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // ---- Opening against an empty project, and the heap it holds
 
@@ -380,13 +440,9 @@ double SaveRound(CSavedProject& project, bool bChanged, time_t& when)
 
 void BM_SaveRound(benchmark::State& state)
 {
-    if (!ProgramServicesOrSkip(state))
-        return;
     CSavedProject project;
-    if (!project.Save()) {
-        state.SkipWithError("the project could not be made and saved");
+    if (!SavedOrSkip(state, project))
         return;
-    }
     time_t when = CTime::GetCurrentTime().GetTime() - 86400;
     double changed = 0;
     double unchanged = 0;

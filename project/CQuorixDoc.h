@@ -374,6 +374,23 @@ private:
     // shared by every storage's search for its last records.
     std::optional<std::vector<CString>> m_loadMonthFolders;
     BOOL m_bListingLoadMonthFolders = FALSE;
+    // While one lives, the storages being opened share that listing; it is
+    // forgotten when it ends (the folders may change afterwards).
+    class CMonthFolderListing {
+    public:
+        explicit CMonthFolderListing(CQuorixDoc& doc) : m_doc(doc) { Reset(TRUE); }
+        ~CMonthFolderListing() { Reset(FALSE); }
+        CMonthFolderListing(const CMonthFolderListing&) = delete;
+        CMonthFolderListing& operator=(const CMonthFolderListing&) = delete;
+
+    private:
+        void Reset(BOOL bListing)
+        {
+            m_doc.m_bListingLoadMonthFolders = bListing;
+            m_doc.m_loadMonthFolders.reset();
+        }
+        CQuorixDoc& m_doc;
+    };
     void LoadLastTimes(CDataStorage& storage, const CBaseDataSrc& dataSrc);
     void AddViewParm(CQPRViewProp& prop, LONG lRef) const;
     void StoreCustViews(CArchive& ar);

@@ -276,6 +276,9 @@ void CQuorixDoc::OnSetupDeviceWizard()
 void CQuorixDoc::RebuildStorages()
 {
     DeleteStorages();
+    // As when the project opens: one listing of the month folders serves
+    // every storage's search for its last records.
+    const CMonthFolderListing listing(*this);
     for (int i = 0; i < GetDataSrcCount(); ++i) {
         CDataStorage* pStorage = CreateDataStorage(GetDataSrc(i));
         if (!pStorage->IsOpen())

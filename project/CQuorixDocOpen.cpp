@@ -150,16 +150,7 @@ BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
     // no data files beside it. They share one listing of the month folders,
     // forgotten when they are open.
     {
-        struct MonthFolderListing {
-            explicit MonthFolderListing(CQuorixDoc& doc) : m_doc(doc) { Reset(TRUE); }
-            ~MonthFolderListing() { Reset(FALSE); }
-            void Reset(BOOL bListing)
-            {
-                m_doc.m_bListingLoadMonthFolders = bListing;
-                m_doc.m_loadMonthFolders.reset();
-            }
-            CQuorixDoc& m_doc;
-        } listing(*this);
+        const CMonthFolderListing listing(*this);
         const CTime now = GetScheduleTime();
         const int nCount = std::min(static_cast<int>(m_StorageArray.GetSize()), GetDataSrcCount());
         for (int i = 0; i < nCount; ++i) {

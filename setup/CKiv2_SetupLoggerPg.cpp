@@ -657,9 +657,13 @@ BOOL CKiv2_SetupLoggerPg::ValidateLogger()
         return FALSE;
     // The cascade's route hop addresses the logger too (the connection test
     // sends through it): it takes the address typed last, not the one the
-    // field held when the cascade box was checked.
+    // field held when the cascade box was checked, and the relay's address
+    // and port as they stand in the fields now, not as they were when the
+    // port was last chosen.
     if (CCommConnection* pRoute = Chain()->GetConnection(1); pRoute != nullptr && pRoute->GetType() == kRouteConnType)
         pRoute->SetPortNo(m_nLoggerAddr);
+    if (m_bCascade)
+        WriteCascadeToHop();
     return TRUE;
 }
 
@@ -686,9 +690,7 @@ BOOL CKiv2_SetupLoggerPg::OnWizardFinish()
             return FALSE;
     }
     CCommOption* pChain = Chain();
-    if (m_bCascade && pChain->GetConnectionCount() >= 2) {
-        WriteCascadeToHop();
-    } else if (!m_bCascade) {
+    if (!m_bCascade) {
         for (int i = pChain->GetConnectionCount() - 1; i >= 1; --i)
             pChain->RemoveConnection(i);
     }

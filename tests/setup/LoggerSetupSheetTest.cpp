@@ -18,6 +18,7 @@
 #include "settings/SettingsServices.h"
 #include "setup/CKiv2_SetupLoggerSht.h"
 #include "tests/comm/KorvaneTestRig.h"
+#include "tests/setup/ConnectionTestDialog.h"
 #include "tests/platform/ui/TestApplication.h"
 #include "tests/support/Screenshot.h"
 
@@ -34,7 +35,6 @@ using Pg = CKiv2_SetupLoggerPg;
 
 constexpr DWORD kPelk7330 = 0x00100004; // cellular TCP logger
 constexpr DWORD kPelk7310 = 0x00100001; // direct logger
-constexpr int kFinishWaitMs = 60000;
 
 // The sheet's one page, where its controls are.
 CWnd& Page(CWnd& sheet)
@@ -319,26 +319,48 @@ TEST_F(LoggerSetupSheetTest, TestConnectionReachesTheSimulatedLoggerWithTheTyped
     MakeTcpChain(chain, 7);
 
     CString result;
-    auto testDialog = [&](CWnd& window) {
-        auto& dlg = static_cast<CKiv2_TestPelkConnectionDlg&>(window);
-        CWnd* pClose = window.GetDlgItem(CKiv2_SetupBaseDlg::IDC_CLOSE);
-        QElapsedTimer clock;
-        clock.start();
-        while (!pClose->IsWindowEnabled() && clock.elapsed() < kFinishWaitMs)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-        result = dlg.GetResultText();
-        quorix_test::SaveScreenshot(window.m_hWnd, "LoggerSetupSheet-test-connection.png");
-        CUserInput::Press(window, CKiv2_SetupBaseDlg::IDC_CLOSE);
-    };
     const INT_PTR nResult = Run(port, chain, kPelk7330, 1, [&](CWnd& window) {
         CUserInput::Type(Page(window), Pg::IDC_NUMBER, simPort.GetIPAddr());
         CUserInput::Type(Page(window), Pg::IDC_IP_PORT, std::to_string(simPort.GetIPPort()).c_str());
         CUserInput::Type(Page(window), Pg::IDC_LOGGER_ADDR, "2");
         CUserInput::Press(Page(window), Pg::IDC_TEST);
         CUserInput::Press(window, IDCANCEL);
-    }, {testDialog});
+    }, {ConnectionTestDialog(result, "LoggerSetupSheet-test-connection.png")});
     EXPECT_EQ(nResult, IDCANCEL);
     EXPECT_EQ(result, "Test passed!") << shell.diag;
+}
+
+// A relay address typed after the relay's port was chosen is the one Test
+// Connection routes through: the logger at address 2 sits behind port 3 of
+// the relay at address 5, and nothing answers at the chain's old relay 1.
+TEST_F(LoggerSetupSheetTest, TestConnectionRoutesThroughTheCascadeAddressAsTyped)
+{
+    CSimLink link;
+    std::string error;
+    ASSERT_TRUE(link.Start({"--tcp", "--device", "addr=5,id=505", "--device", "addr=2,id=502,behind=5/3"}, error))
+        << error;
+    CCommPortInfo simPort;
+    link.FillPortInfo(simPort);
+    CCommPortInfo port;
+    CCommOption chain;
+    MakeTcpChain(chain, 2, "1 0 0 0 0");
+
+    CString result;
+    CString routeAtTest;
+    const INT_PTR nResult = Run(port, chain, kPelk7330, 1, [&](CWnd& window) {
+        CUserInput::Type(Page(window), Pg::IDC_NUMBER, simPort.GetIPAddr());
+        CUserInput::Type(Page(window), Pg::IDC_IP_PORT, std::to_string(simPort.GetIPPort()).c_str());
+        CUserInput::Type(Page(window), Pg::IDC_LOGGER_ADDR, "2");
+        CUserInput::Choose(Page(window), Pg::IDC_CASCADE_PORT, 3);
+        CUserInput::Type(Page(window), Pg::IDC_CASCADE_ADDR, "5");
+        CUserInput::Press(Page(window), Pg::IDC_TEST);
+        routeAtTest = chain.GetConnection(1)->GetNumber();
+        CUserInput::Press(window, IDCANCEL);
+    }, {ConnectionTestDialog(result, "LoggerSetupSheet-test-cascade.png")});
+    EXPECT_EQ(nResult, IDCANCEL);
+    EXPECT_EQ(routeAtTest, "5 3 0 0 0");
+    EXPECT_EQ(result, "Test passed!") << shell.diag;
+    EXPECT_TRUE(link.sim.HasEvent("ROUTE 5 open 3"));
 }
 
 // Customize on a modem link opens the modem dialog on the chain's modem

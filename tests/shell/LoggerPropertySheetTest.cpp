@@ -14,6 +14,7 @@
 #include "model/ui/CKiv2_TestPelkConnectionDlg.h"
 #include "setup/CKiv2_SetupLoggerPg.h"
 #include "shell/CNavigatorBar.h"
+#include "tests/setup/ConnectionTestDialog.h"
 #include "tests/support/Screenshot.h"
 
 #include <QApplication>
@@ -24,7 +25,6 @@
 namespace {
 
 using Pg = CKiv2_SetupLoggerPg;
-constexpr int kFinishWaitMs = 60000;
 // The address the simulated inlet logger answers at.
 constexpr const char* kInletAddress = "5";
 
@@ -61,17 +61,7 @@ protected:
     // The nested connection test: waits for its result and closes it.
     void ExpectConnectionTest(CString& result)
     {
-        responder.ExpectWindow([&result](CWnd& window) {
-            auto& dlg = static_cast<CKiv2_TestPelkConnectionDlg&>(window);
-            CWnd* pClose = window.GetDlgItem(CKiv2_SetupBaseDlg::IDC_CLOSE);
-            QElapsedTimer clock;
-            clock.start();
-            while (!pClose->IsWindowEnabled() && clock.elapsed() < kFinishWaitMs)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-            result = dlg.GetResultText();
-            quorix_test::SaveScreenshot(window.m_hWnd, "LoggerProperty-test-connection.png");
-            CUserInput::Press(window, CKiv2_SetupBaseDlg::IDC_CLOSE);
-        });
+        responder.ExpectWindow(ConnectionTestDialog(result, "LoggerProperty-test-connection.png"));
     }
 };
 

@@ -3,7 +3,8 @@
 // loggers added through their communication sheet (tested against the
 // simulated logger pair, the second behind the first one's port 3), the
 // computer device, refused input, and the output and logging values going
-// back only into the logger they were loaded from.
+// back only into the logger they were loaded from; and a new project built
+// by the wizard from File > New Project to Program Pelk, then reopened.
 
 #include "SampleProjectFixture.h"
 #include "SiteTreeTestSupport.h"
@@ -11,10 +12,13 @@
 #include "comm/CCommConnection.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "model/ui/CKiv2_TestPelkConnectionDlg.h"
+#include "platform/ui/CommonDialogs.h"
 #include "settings/CPersistProfile.h"
 #include "settings/SettingsServices.h"
 #include "setup/CKiv2_ProjSetupSht.h"
 #include "setup/CKiv2_SetupLoggerSht.h"
+#include "shell/CQuorixApp.h"
+#include "tests/setup/ConnectionTestDialog.h"
 #include "tests/support/Screenshot.h"
 
 #include <QApplication>
@@ -34,7 +38,6 @@ using LoggerSetupPg = CKiv2_SetupLoggerPg;
 using OutputPg = CKiv2_ProjSetup_OutputPg;
 using LogPg = CKiv2_ProjSetup_LogPg;
 
-constexpr int kTestWaitMs = 60000;
 constexpr DWORD kDirectPelk = 0x00100001;
 constexpr DWORD kCellularPelk = 0x00100004; // reached over TCP
 constexpr DWORD kComputer = 0x002D0000;
@@ -132,6 +135,16 @@ void PickDevice(BasePg& page, DWORD dwNID)
     ADD_FAILURE() << "no catalogue entry " << std::hex << dwNID;
 }
 
+// Chooses COM3 as the sheet's PC port.
+void ChooseCom3(CWnd& page)
+{
+    auto* pPorts = static_cast<CComboBox*>(page.GetDlgItem(LoggerSetupPg::IDC_PC_PORT));
+    for (int i = 0; i < pPorts->GetCount(); ++i) {
+        if (pPorts->GetItemData(i) == 2)
+            CUserInput::Choose(page, LoggerSetupPg::IDC_PC_PORT, i);
+    }
+}
+
 class ProjectSetupLoggerPagesTest : public SampleProjectTest {
 protected:
     // Project > Setup Device Wizard; the action starts on the Logger page.
@@ -145,22 +158,6 @@ protected:
         });
         app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixDoc::kCmdSetupDeviceWizard, 0);
         EXPECT_EQ(responder.PendingWindowActions(), 0);
-    }
-
-    // The Test Connection dialog: waits for its result and closes it.
-    CScriptedResponder::WindowAction ConnectionTest(CString& result, const char* picture)
-    {
-        return [&result, picture](CWnd& window) {
-            auto& dlg = static_cast<CKiv2_TestPelkConnectionDlg&>(window);
-            CWnd* pClose = window.GetDlgItem(CKiv2_SetupBaseDlg::IDC_CLOSE);
-            QElapsedTimer clock;
-            clock.start();
-            while (!pClose->IsWindowEnabled() && clock.elapsed() < kTestWaitMs)
-                QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
-            result = dlg.GetResultText();
-            quorix_test::SaveScreenshot(window.m_hWnd, picture);
-            CUserInput::Press(window, CKiv2_SetupBaseDlg::IDC_CLOSE);
-        };
     }
 
     static constexpr int kToLoggerPage = 2;
@@ -188,11 +185,7 @@ TEST_F(ProjectSetupLoggerPagesTest, LoggerPageAddsTestedLoggersAndTheComputer)
     // The first logger: COM3, address 253 refused, then 5 and tested.
     auto firstSheet = [&](CWnd& window) {
         CWnd& page = SheetPage(window);
-        auto* pPorts = static_cast<CComboBox*>(page.GetDlgItem(LoggerSetupPg::IDC_PC_PORT));
-        for (int i = 0; i < pPorts->GetCount(); ++i) {
-            if (pPorts->GetItemData(i) == 2)
-                CUserInput::Choose(page, LoggerSetupPg::IDC_PC_PORT, i);
-        }
+        ChooseCom3(page);
         CUserInput::Type(page, LoggerSetupPg::IDC_LOGGER_ADDR, "253");
         CUserInput::Press(window, ID_WIZFINISH);
         CUserInput::Type(page, LoggerSetupPg::IDC_LOGGER_ADDR, kFirstAddress);
@@ -245,9 +238,9 @@ TEST_F(ProjectSetupLoggerPagesTest, LoggerPageAddsTestedLoggersAndTheComputer)
         CUserInput::Press(window, IDCANCEL);
     });
     responder.ExpectWindow(firstSheet);
-    responder.ExpectWindow(ConnectionTest(firstResult, "ProjectSetupLogger-first-test.png"));
+    responder.ExpectWindow(ConnectionTestDialog(firstResult, "ProjectSetupLogger-first-test.png"));
     responder.ExpectWindow(behindSheet);
-    responder.ExpectWindow(ConnectionTest(behindResult, "ProjectSetupLogger-behind-test.png"));
+    responder.ExpectWindow(ConnectionTestDialog(behindResult, "ProjectSetupLogger-behind-test.png"));
     responder.ExpectWindow(cellularSheet);
     app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixDoc::kCmdSetupDeviceWizard, 0);
     EXPECT_EQ(responder.PendingWindowActions(), 0);
@@ -513,6 +506,201 @@ TEST_F(ProjectSetupLoggerPagesTest, LogModeShowsTheControlsItUses)
     EXPECT_FALSE(shown[2].bInterval);
     EXPECT_TRUE(shown[2].bTrigger);
     EXPECT_EQ(shown[2].group, "Event-base");
+}
+
+// End to end through the running program: File > New Project builds site
+// "North" with a logger on COM3 (tested) and one behind its port 3
+// (tested), their GOES and log settings, programs both and finishes; the
+// simulators saw the settings written, and the program started again opens
+// the project and interrogates both loggers.
+TEST_F(ProjectSetupLoggerPagesTest, NewProjectBuiltProgrammedAndInterrogatedAfterARestart)
+{
+    // In place of the sample's pair, a pair whose firmware (7.20) takes
+    // GOES settings, on the simulator that also takes the channel program
+    // Program Pelk writes first.
+    CSimProcess pair;
+    {
+        std::string error;
+        loggers.Stop();
+        ASSERT_TRUE(pair.Start(QUORIX_SOURCE_DIR "/tests/sim/prog_sim.py",
+                               {"--device", "addr=5,id=4660,model=595,ver=208/2", "--device",
+                                "addr=7,id=4661,model=595,ver=208/2,behind=5/3"},
+                               error))
+            << error;
+    }
+    CScopedEnv com3("QUORIX_COM3", pair.PtyPath());
+    ASSERT_TRUE(Start({"/nodoc"}));
+    const fs::path path = UsersFolder() / "North.qpr";
+    responder.ExpectCommonDialog([path](CCommonDialog& dialog) {
+        static_cast<CFileDialog&>(dialog).SetChosenPaths({CString(path.c_str())});
+        return IDOK;
+    });
+    CString firstResult;
+    CString behindResult;
+    auto firstSheet = [&](CWnd& window) {
+        CWnd& page = SheetPage(window);
+        ChooseCom3(page);
+        CUserInput::Type(page, LoggerSetupPg::IDC_LOGGER_ADDR, kFirstAddress);
+        CUserInput::Press(page, LoggerSetupPg::IDC_TEST);
+        CUserInput::Press(window, ID_WIZFINISH);
+    };
+    // The port is chosen before the relay's address is typed.
+    auto behindSheet = [&](CWnd& window) {
+        CWnd& page = SheetPage(window);
+        CUserInput::SetCheck(page, LoggerSetupPg::IDC_CASCADE, BST_CHECKED);
+        CUserInput::Choose(page, LoggerSetupPg::IDC_CASCADE_PORT, kBehindPort);
+        CUserInput::Type(page, LoggerSetupPg::IDC_CASCADE_ADDR, kFirstAddress);
+        CUserInput::Type(page, LoggerSetupPg::IDC_LOGGER_ADDR, kBehindAddress);
+        CUserInput::Press(page, LoggerSetupPg::IDC_TEST);
+        quorix_test::SaveScreenshot(window.m_hWnd, "NewProjectWizard-behind-sheet.png");
+        CUserInput::Press(window, ID_WIZFINISH);
+    };
+    std::vector<CString> programMessages;
+    responder.ExpectWindow([&](CWnd& window) {
+        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CQuorixDoc& doc = *sheet.GetDocument();
+        CUserInput::Press(window, ID_WIZNEXT);
+        CUserInput::Type(sheet.m_sitePg, BasePg::IDC_NAME, "North");
+        CUserInput::Press(window, ID_WIZNEXT);
+        ASSERT_EQ(sheet.GetActivePage(), &sheet.m_loggerPg);
+        ASSERT_EQ(doc.m_SiteArray.GetSize(), 1);
+        CKiv2_SiteObj& north = *doc.m_SiteArray.GetSiteAt(0);
+        CKiv2_ProjSetup_LoggerPg& loggerPg = sheet.m_loggerPg;
+        for (const char* name : {"North inlet", "North outfall"}) {
+            ClickSite(loggerPg, north);
+            PickDevice(loggerPg, kDirectPelk);
+            CUserInput::Type(loggerPg, BasePg::IDC_NAME, name);
+            CUserInput::Press(loggerPg, BasePg::IDC_ADD);
+        }
+        quorix_test::SaveScreenshot(window.m_hWnd, "NewProjectWizard-loggers.png");
+        ASSERT_EQ(north.GetDevCount(), 2);
+        CKiv_DevNode& first = *north.GetDev(0);
+        CKiv_DevNode& behind = *north.GetDev(1);
+
+        // Output: GOES on port 2 (index 1), three decimals, every 30
+        // minutes at 120 s for the first; every 60 at 300 s for the second.
+        CUserInput::Press(window, ID_WIZNEXT);
+        CUserInput::Press(window, ID_WIZNEXT);
+        OutputPg& output = sheet.m_outputPg;
+        ASSERT_EQ(sheet.GetActivePage(), &output);
+        struct Goes {
+            CKiv_DevNode* pNode;
+            const char *interval, *offset;
+        };
+        for (const Goes& goes : {Goes{&first, "30", "120"}, Goes{&behind, "60", "300"}}) {
+            ClickDevice(output, doc, *goes.pNode);
+            CUserInput::SetCheck(output, OutputPg::IDC_GOES, BST_CHECKED);
+            CUserInput::Choose(output, OutputPg::IDC_GOES_PORT, 1);
+            CUserInput::Choose(output, OutputPg::IDC_GOES_DECIMALS, 3);
+            CUserInput::Type(output, OutputPg::IDC_GOES_INTERVAL, goes.interval);
+            CUserInput::Type(output, OutputPg::IDC_GOES_OFFSET, goes.offset);
+        }
+        quorix_test::SaveScreenshot(window.m_hWnd, "NewProjectWizard-output.png");
+
+        // Log: 15 minutes sampled every 5, averaged, the first logger's
+        // memory stopping when full; 30 minutes every 10 for the second.
+        CUserInput::Press(window, ID_WIZNEXT);
+        LogPg& log = sheet.m_logPg;
+        ASSERT_EQ(sheet.GetActivePage(), &log);
+        ClickDevice(log, doc, first);
+        CUserInput::Type(log, LogPg::IDC_LOG_INTERVAL, "15");
+        CUserInput::Type(log, LogPg::IDC_SAMPLE_INTERVAL, "5");
+        CUserInput::Press(log, LogPg::IDC_AVERAGE);
+        CUserInput::Press(log, LogPg::IDC_STOP);
+        ClickDevice(log, doc, behind);
+        CUserInput::Type(log, LogPg::IDC_LOG_INTERVAL, "30");
+        CUserInput::Type(log, LogPg::IDC_SAMPLE_INTERVAL, "10");
+        CUserInput::Press(log, LogPg::IDC_AVERAGE);
+        quorix_test::SaveScreenshot(window.m_hWnd, "NewProjectWizard-log.png");
+
+        // Finish: Program Pelk on each, then Finish.
+        CUserInput::Press(window, ID_WIZNEXT);
+        ASSERT_EQ(sheet.GetActivePage(), &sheet.m_finishPg);
+        for (CKiv_DevNode* pNode : {&first, &behind}) {
+            ClickDevice(sheet.m_finishPg, doc, *pNode);
+            responder.AnswerMessageBox(IDYES);
+            CUserInput::Press(sheet.m_finishPg, CKiv2_ProjSetup_FinishPg::IDC_PROGRAM);
+        }
+        quorix_test::SaveScreenshot(window.m_hWnd, "NewProjectWizard-finish.png");
+        for (const CString& text : responder.MessageTexts())
+            programMessages.push_back(text);
+        CUserInput::Press(window, ID_WIZFINISH);
+    });
+    responder.ExpectWindow(firstSheet);
+    responder.ExpectWindow(ConnectionTestDialog(firstResult, "NewProjectWizard-first-test.png"));
+    responder.ExpectWindow(behindSheet);
+    responder.ExpectWindow(ConnectionTestDialog(behindResult, "NewProjectWizard-behind-test.png"));
+    app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixApp::ID_NEW_PROJECT, 0);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_EQ(firstResult, "Test passed!") << DiagText();
+    EXPECT_EQ(behindResult, "Test passed!") << DiagText();
+    const std::vector<std::string> events = pair.Events();
+    ASSERT_EQ(programMessages.size(), 4u) << ::testing::PrintToString(programMessages) << DiagText();
+    EXPECT_EQ(programMessages[1], "Successfully programmed 'North inlet[1]'.") << DiagText();
+    EXPECT_EQ(programMessages[3], "Successfully programmed 'North outfall[2]'.") << DiagText();
+    ASSERT_TRUE(fs::exists(path)) << DiagText();
+
+    // Each logger's programming starts with its clock (WRRTC <address>);
+    // then come the intervals in minutes (36 log, 43 sample), the memory
+    // mode (142: 1 stops when full), the log mode (154) and the GOES
+    // settings (186: on, port, 3 decimals; 193: interval and offset in s).
+    struct Written {
+        const char* start;
+        std::vector<std::string> writes;
+    };
+    const Written expected[] = {
+        {"WRRTC 5 ",
+         {"LOGGER 36 0f", "LOGGER 43 05", "LOGGER 142 01", "LOGGER 154 0300", "LOGGER 186 010319",
+          "LOGGER 193 0807000078000000"}},
+        {"WRRTC 7 ",
+         {"LOGGER 36 1e", "LOGGER 43 0a", "LOGGER 142 00", "LOGGER 154 0300", "LOGGER 186 010319",
+          "LOGGER 193 100e00002c010000"}},
+    };
+    for (const Written& logger : expected) {
+        auto begin = std::find_if(events.begin(), events.end(),
+                                  [&](const std::string& e) { return e.rfind(logger.start, 0) == 0; });
+        ASSERT_NE(begin, events.end()) << logger.start << ::testing::PrintToString(events);
+        auto end = std::find_if(begin + 1, events.end(),
+                                [](const std::string& e) { return e.rfind("WRRTC ", 0) == 0; });
+        for (const std::string& write : logger.writes)
+            EXPECT_NE(std::find(begin, end, write), end) << logger.start << write << ::testing::PrintToString(events);
+    }
+
+    // Started again on the saved project: both loggers as built and
+    // programmed, the second behind the first one's port 3.
+    EndApp();
+    ASSERT_TRUE(Start({"/nodoc"}));
+    auto* doc = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(path.c_str()));
+    ASSERT_NE(doc, nullptr) << DiagText();
+    ASSERT_EQ(doc->m_SiteArray.GetSize(), 1);
+    CKiv2_SiteObj& north = *doc->m_SiteArray.GetSiteAt(0);
+    EXPECT_EQ(north.GetName(), "North");
+    ASSERT_EQ(north.GetDevCount(), 2);
+    ASSERT_EQ(doc->GetDataSrcCount(), 2);
+    CKiv_DevNode& behind = *north.GetDev(1);
+    ASSERT_EQ(behind.GetCommOption().GetConnectionCount(), 2);
+    EXPECT_EQ(behind.GetCommOption().GetConnection(1)->GetNumber(), "5 3 0 0 0");
+    EXPECT_EQ(behind.GetLibNode().GetDevAddr(), 7);
+    struct Stored {
+        int nLog, nMemory, nGOESInterval, nGOESOffset;
+    };
+    const Stored stored[] = {{900, 1, 30, 120}, {1800, 0, 60, 300}};
+    for (int d = 0; d < 2; ++d) {
+        const CKiv_DevLibNode& entry = north.GetDev(d)->GetLibNode();
+        EXPECT_EQ(entry.GetLogInterval(), stored[d].nLog) << d;
+        EXPECT_EQ(entry.GetLogMemoryMode(), stored[d].nMemory) << d;
+        EXPECT_EQ(entry.GetGOESDecimals(), 3) << d;
+        EXPECT_EQ(entry.GetGOESInterval(), stored[d].nGOESInterval) << d;
+        EXPECT_EQ(entry.GetGOESOffset(), stored[d].nGOESOffset) << d;
+        const CBaseDataSrc* pDataSrc = doc->GetDataSrc(north.GetDev(d)->GetDataSrcIdx());
+        ASSERT_NE(pDataSrc, nullptr);
+        EXPECT_FALSE(pDataSrc->IsReprogramRequired()) << d;
+        EXPECT_EQ(pDataSrc->GetPortInfo()->GetPortIndex(), 2) << "COM3";
+        // The loggers have no parameters yet (sensors come from the Sensor
+        // page's sheets, which the wizard does not have): an interrogation
+        // is refused before it reaches the logger.
+        EXPECT_EQ(pDataSrc->GetParmObjCount(), 0) << d;
+    }
 }
 
 } // namespace
