@@ -7,6 +7,7 @@
 // by the wizard from File > New Project to Program Pelk, then reopened.
 
 #include "SampleProjectFixture.h"
+#include "ProjectMapTestSupport.h"
 #include "SiteTreeTestSupport.h"
 
 #include "comm/CCommConnection.h"
@@ -57,23 +58,8 @@ CWnd& SheetPage(CWnd& sheet)
     return *static_cast<CPropertySheet&>(sheet).GetActivePage();
 }
 
-CString Text(CWnd& window, int nID)
-{
-    CString text;
-    window.GetDlgItemText(nID, text);
-    return text;
-}
-
-HTREEITEM FindItem(CTreeCtrl& tree, HTREEITEM hFirst, const CString& text)
-{
-    for (HTREEITEM hItem = hFirst; hItem != nullptr; hItem = tree.GetNextSiblingItem(hItem)) {
-        if (tree.GetItemText(hItem) == text)
-            return hItem;
-        if (HTREEITEM hFound = FindItem(tree, tree.GetChildItem(hItem), text))
-            return hFound;
-    }
-    return nullptr;
-}
+using projectmaptest::FindItem;
+using projectmaptest::Text;
 
 // Clicks the Project Map item of a site, or of a device of the document.
 void ClickSite(BasePg& page, const CKiv2_SiteObj& site)

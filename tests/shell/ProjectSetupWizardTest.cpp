@@ -5,6 +5,7 @@
 // which open only DEVLIB files and web addresses.
 
 #include "SampleProjectFixture.h"
+#include "ProjectMapTestSupport.h"
 #include "SiteTreeTestSupport.h"
 
 #include "datasrc/CBaseDataSrc.h"
@@ -41,24 +42,8 @@ CKiv2_ProjSetupSht& Wizard(CWnd& window)
     return static_cast<CKiv2_ProjSetupSht&>(window);
 }
 
-CString Text(CWnd& window, int nID)
-{
-    CString text;
-    window.GetDlgItemText(nID, text);
-    return text;
-}
-
-// The first item of the Project Map whose label is the text.
-HTREEITEM FindItem(CTreeCtrl& tree, HTREEITEM hFirst, const CString& text)
-{
-    for (HTREEITEM hItem = hFirst; hItem != nullptr; hItem = tree.GetNextSiblingItem(hItem)) {
-        if (tree.GetItemText(hItem) == text)
-            return hItem;
-        if (HTREEITEM hFound = FindItem(tree, tree.GetChildItem(hItem), text))
-            return hFound;
-    }
-    return nullptr;
-}
+using projectmaptest::FindItem;
+using projectmaptest::Text;
 
 void ClickItem(BasePg& page, HTREEITEM hItem)
 {
