@@ -2,7 +2,7 @@
 // The frame every step page of the project setup wizard shares: the
 // "Project Map" (the project's sites, primary devices and sensors, rebuilt
 // whenever the project changes), a device catalogue (maker combo, device
-// list, thumbnail, a "Documen&t" button for the manual and spec sheet),
+// list, thumbnail, a "Documen&t" button for the device's manual and data sheet),
 // name and description edits for what the page adds, and Delete, Up and
 // Down, which change the project at once. Derived pages add their own Add
 // and hide what they do not use.
@@ -81,7 +81,7 @@ public:
     BOOL SelectFirstPrimaryDevice();
     // The catalogue entry of the selected device-list item, or null.
     CKiv_DevLibNode* GetSelectedLibNode() const;
-    // Opens the selected device's manual, spec sheet or application note.
+    // Opens the selected device's manual, data sheet or application note.
     void OpenDeviceDocument(int nDocKind);
 
     // The project edits of Delete, Up and Down; 1 done, 0 refused after

@@ -1,6 +1,6 @@
 #pragma once
 // The files and web pages the device library names for a device (its
-// thumbnail, manual, spec sheet, application note). Library entries are
+// thumbnail, manual, data sheet, application note). Library entries are
 // outside input: a local name must stay a file inside the DEVLIB folder and
 // a web link must be an http or https address before anything is opened.
 
