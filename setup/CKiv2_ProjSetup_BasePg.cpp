@@ -452,3 +452,9 @@ void CKiv2_ProjSetup_BasePg::SetItemToolTip(int nID, const char* text)
     if (pItem != nullptr && pItem->m_hWnd != nullptr)
         pItem->m_hWnd->setToolTip(ToolTipsWanted() ? QString::fromUtf8(text) : QString());
 }
+
+void CKiv2_ProjSetup_BasePg::SetItemToolTips(std::span<const CItemToolTip> tips)
+{
+    for (const CItemToolTip& tip : tips)
+        SetItemToolTip(tip.nID, tip.text);
+}

@@ -16,6 +16,8 @@
 #include "platform/ui/CPropertySheet.h"
 #include "shell/CKiv2_SiteTreeCtrl.h"
 
+#include <span>
+
 class CKiv_DevLibNode;
 class CKiv2_ProjSetupSht;
 class CQuorixDoc;
@@ -23,6 +25,12 @@ class CQuorixDoc;
 class CKiv2_ProjSetup_BasePg : public CPropertyPageEx {
     DECLARE_DYNAMIC(CKiv2_ProjSetup_BasePg)
 public:
+    // A control and its tooltip, for the tables of the step pages.
+    struct CItemToolTip {
+        int nID;
+        const char* text;
+    };
+
     static constexpr int IDC_NAME_LABEL = 2510;
     static constexpr int IDC_NAME = 1004;
     static constexpr int IDC_DESC_LABEL = 2511;
@@ -106,6 +114,7 @@ protected:
     void ShowItem(int nID, bool bShow);
     void EnableItem(int nID, bool bEnable);
     void SetItemToolTip(int nID, const char* text);
+    void SetItemToolTips(std::span<const CItemToolTip> tips);
     // The tooltips of a page appear only when the user wants them.
     static bool ToolTipsWanted();
 

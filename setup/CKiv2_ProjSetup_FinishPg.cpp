@@ -15,12 +15,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-struct FinishToolTip {
-    int nID;
-    const char* text;
-};
-
-constexpr FinishToolTip kFinishToolTips[] = {
+constexpr CKiv2_ProjSetup_BasePg::CItemToolTip kFinishToolTips[] = {
     {CKiv2_ProjSetup_BasePg::IDC_STEP_PICTURE, "Project guide - Step 6: finish setup, program the Pelk"},
     {CKiv2_ProjSetup_BasePg::IDC_PROJECT_MAP, "Project Map"},
     {CKiv2_ProjSetup_FinishPg::IDC_PROGRAM, "Program the selected Pelk in the Project Map with your settings"},
@@ -65,8 +60,7 @@ CKiv2_ProjSetup_FinishPg::CKiv2_ProjSetup_FinishPg() : CKiv2_ProjSetup_BasePg(kL
 BOOL CKiv2_ProjSetup_FinishPg::OnInitDialog()
 {
     CKiv2_ProjSetup_BasePg::OnInitDialog();
-    for (const FinishToolTip& tip : kFinishToolTips)
-        SetItemToolTip(tip.nID, tip.text);
+    SetItemToolTips(kFinishToolTips);
     return TRUE;
 }
 

@@ -47,10 +47,7 @@ BOOL CKiv2_ProjSetup_LogPg::OnInitDialog()
 
 void CKiv2_ProjSetup_LogPg::SetToolTips()
 {
-    static const struct {
-        int nID;
-        const char* text;
-    } kTips[] = {
+    static const CItemToolTip kTips[] = {
         {2544, "Project guide - Step 5: setup data logging"},
         {2496, "Project Map"},
         {IDC_LOG_INTERVAL_LABEL, "Log interval is in minute and must be multiple of sample interval"},
@@ -66,8 +63,7 @@ void CKiv2_ProjSetup_LogPg::SetToolTips()
         {IDC_LOG_MODE, "Log data based on fixed time interval or based on an event"},
         {IDC_TRIGGER_LABEL, "String that trigger the sample and log event.  Use \\r for <CR> and \\n for <LF>."},
     };
-    for (const auto& tip : kTips)
-        SetItemToolTip(tip.nID, tip.text);
+    SetItemToolTips(kTips);
 }
 
 BOOL CKiv2_ProjSetup_LogPg::EligibleNode(const CKiv2_SiteTreeAddr& addr, CKiv_DevNode*& pNode,

@@ -79,10 +79,7 @@ BOOL CKiv2_ProjSetup_LoggerPg::OnInitDialog()
 
 void CKiv2_ProjSetup_LoggerPg::SetToolTips()
 {
-    static const struct {
-        int nID;
-        const char* text;
-    } kTips[] = {
+    static const CItemToolTip kTips[] = {
         {2510, "Optional data logger name"},
         {2511, "Optional data logger description"},
         {2544, "Project guide - Step 2: setup data logger"},
@@ -97,8 +94,7 @@ void CKiv2_ProjSetup_LoggerPg::SetToolTips()
         {1595, "Select a data logger to add to the highlighted site on the Project Map"},
         {2498, "Access to data logger manual and specification"},
     };
-    for (const auto& tip : kTips)
-        SetItemToolTip(tip.nID, tip.text);
+    SetItemToolTips(kTips);
 }
 
 BOOL CKiv2_ProjSetup_LoggerPg::OnSetActive()

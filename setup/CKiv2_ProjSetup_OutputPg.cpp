@@ -48,10 +48,7 @@ BOOL CKiv2_ProjSetup_OutputPg::OnInitDialog()
 
 void CKiv2_ProjSetup_OutputPg::SetToolTips()
 {
-    static const struct {
-        int nID;
-        const char* text;
-    } kTips[] = {
+    static const CItemToolTip kTips[] = {
         {2544, "Project guide - Step 4: setup input/output"},
         {2496, "Project Map"},
         {IDC_MAINT_SWITCH, "Maintenance switch enable or disable data logging"},
@@ -65,8 +62,7 @@ void CKiv2_ProjSetup_OutputPg::SetToolTips()
         {IDC_GOES_PORT, "Port on the Pelk that the GOES modem connectted to (9600 baud, N81)"},
         {IDC_GOES_FORMAT, "Data format.  CSV: use comma to separate multiple values.  SDI-12 use sign"},
     };
-    for (const auto& tip : kTips)
-        SetItemToolTip(tip.nID, tip.text);
+    SetItemToolTips(kTips);
 }
 
 BOOL CKiv2_ProjSetup_OutputPg::LoggerOfAddr(const CKiv2_SiteTreeAddr& addr, CKiv_DevNode*& pLogger)

@@ -16,12 +16,7 @@ END_MESSAGE_MAP()
 
 namespace {
 
-struct SiteToolTip {
-    int nID;
-    const char* text;
-};
-
-constexpr SiteToolTip kSiteToolTips[] = {
+constexpr CKiv2_ProjSetup_BasePg::CItemToolTip kSiteToolTips[] = {
     {CKiv2_ProjSetup_BasePg::IDC_STEP_PICTURE, "Project guide - Step 1: setup site"},
     {CKiv2_ProjSetup_BasePg::IDC_PROJECT_MAP, "Project Map"},
     {CKiv2_ProjSetup_BasePg::IDC_ADD, "Add new site to the project"},
@@ -47,8 +42,7 @@ BOOL CKiv2_ProjSetup_SitePg::OnInitDialog()
     for (int nID : {IDC_MFG, IDC_DEVICES, IDC_GROUP, IDC_IMAGE, IDC_DOCUMENT})
         ShowItem(nID, false);
     SetDlgItemText(IDC_NAME_LABEL, "Site Name");
-    for (const SiteToolTip& tip : kSiteToolTips)
-        SetItemToolTip(tip.nID, tip.text);
+    SetItemToolTips(kSiteToolTips);
     return TRUE;
 }
 
