@@ -55,7 +55,7 @@ TEST(DataSrcCmd, SettingACommandResetsItThenTakesTheList)
         CDataSrcCmd cmd;
         // A command set before: every field of it goes.
         ASSERT_TRUE(cmd.SetCommand(2, CDWordList({1, 9, 11, 12})));
-        const time_t before = std::time(nullptr);
+        const time_t before = CTime::GetCurrentTime().GetTime();
         CDWordArray list;
         for (DWORD value : c.list)
             list.Add(value);
@@ -70,7 +70,7 @@ TEST(DataSrcCmd, SettingACommandResetsItThenTakesTheList)
         EXPECT_EQ(cmd.IsActive(), set ? TRUE : FALSE);
         if (set) {
             EXPECT_GE(cmd.GetQueuedAt().GetTime(), before);
-            EXPECT_LE(cmd.GetQueuedAt().GetTime(), std::time(nullptr));
+            EXPECT_LE(cmd.GetQueuedAt().GetTime(), CTime::GetCurrentTime().GetTime());
         } else {
             EXPECT_EQ(cmd.GetQueuedAt().GetTime(), 0);
         }

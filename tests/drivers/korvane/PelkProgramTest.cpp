@@ -141,7 +141,7 @@ TEST_F(PelkProgram, RequestsAreClearedOnlyByTheWritesThatSucceed)
     next.SetEraseMemory(TRUE);
     next.SetFlag(CKorvaneConfig::FlagWriteLogMemoryMode, TRUE);
     next.m_dwLogMemoryMode = 1;
-    const time_t before = std::time(nullptr);
+    const time_t before = CTime::GetCurrentTime().GetTime();
     EXPECT_FALSE(Write());
     EXPECT_FALSE(next.IsSyncClock());
     EXPECT_FALSE(next.IsResetRain());
@@ -153,7 +153,7 @@ TEST_F(PelkProgram, RequestsAreClearedOnlyByTheWritesThatSucceed)
     EXPECT_EQ(sim.CountEvents("OP 40 "), 2) << "one retry";
     EXPECT_DOUBLE_EQ(src.Config().m_dLastReading, 0.0);
     EXPECT_GE(src.Config().m_DeviceTime.GetTime(), before);
-    EXPECT_LE(src.Config().m_DeviceTime.GetTime(), std::time(nullptr));
+    EXPECT_LE(src.Config().m_DeviceTime.GetTime(), CTime::GetCurrentTime().GetTime());
     EXPECT_TRUE(shell.DiagHas("BeforeSync="));
 }
 
@@ -430,9 +430,9 @@ TEST_F(PelkProgram, ClockRequestSendsLocalTimeShiftedByTheOffsetSetting)
             CWrDevConfigContext context;
             context.m_pDevConfig = &request;
             context.m_bNoIDReread = 1;
-            const time_t before = std::time(nullptr);
+            const time_t before = CTime::GetCurrentTime().GetTime();
             ASSERT_TRUE(source.wrDevConfig(&context)) << caseShell.diag;
-            const time_t after = std::time(nullptr);
+            const time_t after = CTime::GetCurrentTime().GetTime();
             bool matched = false;
             for (time_t t = before; t <= after && !matched; ++t) {
                 const std::string expected =
