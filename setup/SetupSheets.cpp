@@ -6,6 +6,8 @@
 #include "project/CPropertySheets.h"
 #include "setup/CKiv2_ProjSetupSht.h"
 #include "setup/CKiv2_SetupLoggerSht.h"
+#include "setup/SensorSetupSheets.h"
+#include "setup/SetupShtArgs.h"
 #include "shell/SetupSheetHooks.h"
 
 namespace {
@@ -35,6 +37,55 @@ INT_PTR RunLoggerSheet(CQuorixDoc&, CLoggerSheetRequest& request)
     return sheet.DoModal() == CPropertySheets::kFinish ? CPropertySheets::kFinish : CPropertySheets::kCancel;
 }
 
+SensorSheetKind SensorSheetKindOf(CSensorSheetRequest::Sheet sheet)
+{
+    switch (sheet) {
+    case CSensorSheetRequest::kAnalog:
+        return SensorSheetKind::kAnalog;
+    case CSensorSheetRequest::kSmartSensor:
+        return SensorSheetKind::kSmartSensor;
+    case CSensorSheetRequest::kGSI:
+        return SensorSheetKind::kGSI;
+    case CSensorSheetRequest::kZNode:
+        return SensorSheetKind::kZNode;
+    case CSensorSheetRequest::kCalcParm:
+        return SensorSheetKind::kCalcParm;
+    case CSensorSheetRequest::kModbus:
+        return SensorSheetKind::kModbus;
+    case CSensorSheetRequest::kModbusASCII:
+        return SensorSheetKind::kModbusASCII;
+    case CSensorSheetRequest::kNMEA183:
+        return SensorSheetKind::kNMEA183;
+    }
+    return SensorSheetKind::kAnalog;
+}
+
+// A sensor's sheet over the document's working copies, with no parent as
+// the Property command runs it.
+INT_PTR RunSensorSheet(CQuorixDoc&, CSensorSheetRequest& request)
+{
+    CBitmap header;
+    CBitmap watermark;
+    header.LoadFromFile(AfxFindBitmapFile(CSensorSheetRequest::kHeaderBitmap));
+    watermark.LoadFromFile(AfxFindBitmapFile(CSensorSheetRequest::kWatermarkBitmap));
+    SetupShtArgs args;
+    args.pLoggerNode = &request.logger;
+    args.pSensorNode = &request.sensor;
+    args.pWorkLibNode = &request.working;
+    args.pRefLibNode = &request.reference;
+    args.nIDCaption = request.nCaptionID;
+    args.hbmWatermark = &watermark;
+    args.hbmHeader = &header;
+    args.nIDHeaderTitle = request.nTitleID;
+    args.nIDHeaderSubTitle = request.nSubtitleID;
+    args.pDataSrc = request.pDataSrc;
+    args.nParmOffset = request.nFirstParm;
+    const INT_PTR nResult = RunSensorSetupSheet(SensorSheetKindOf(request.nSheet), args, request.nAnalogSheetFlag);
+    if (nResult == kSheetUnavailable)
+        return CPropertySheets::kUnavailable;
+    return nResult == CPropertySheets::kFinish ? CPropertySheets::kFinish : CPropertySheets::kCancel;
+}
+
 } // namespace
 
 void RegisterSetupSheets()
@@ -42,5 +93,6 @@ void RegisterSetupSheets()
     CSetupSheetHooks hooks;
     hooks.runProjectSetupSheet = RunProjectSetupSheet;
     hooks.runLoggerSheet = RunLoggerSheet;
+    hooks.runSensorSheet = RunSensorSheet;
     SetSetupSheetHooks(hooks);
 }

@@ -1,6 +1,7 @@
 #pragma once
-// Registers the setup sheets with the shell: the project setup wizard and
-// the logger communication sheet. The program calls it before it starts;
-// tests that open the sheets through the shell call it too.
+// Registers the setup sheets with the shell: the project setup wizard, the
+// logger communication sheet and the sensor sheets. The program calls it
+// before it starts; tests that open the sheets through the shell call it
+// too.
 
 void RegisterSetupSheets();

@@ -43,6 +43,13 @@ INT_PTR CShellPropertySheets::RunLoggerSheet(CQuorixDoc& doc, CLoggerSheetReques
     return CPropertySheets::RunLoggerSheet(doc, request);
 }
 
+INT_PTR CShellPropertySheets::RunSensorSheet(CQuorixDoc& doc, CSensorSheetRequest& request)
+{
+    if (const auto run = GetSetupSheetHooks().runSensorSheet)
+        return run(doc, request);
+    return CPropertySheets::RunSensorSheet(doc, request);
+}
+
 CShellPropertySheets& GetShellPropertySheets()
 {
     static CShellPropertySheets sheets;

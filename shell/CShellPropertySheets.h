@@ -14,6 +14,8 @@ public:
     // The logger communication sheet over the document's working copies,
     // as the program registered it (shell/SetupSheetHooks.h).
     INT_PTR RunLoggerSheet(CQuorixDoc& doc, CLoggerSheetRequest& request) override;
+    // The setup sheet of a sensor on a logger, likewise.
+    INT_PTR RunSensorSheet(CQuorixDoc& doc, CSensorSheetRequest& request) override;
 };
 
 // The one instance start-up registers.

@@ -7,10 +7,12 @@
 
 class CQuorixDoc;
 struct CLoggerSheetRequest;
+struct CSensorSheetRequest;
 
 struct CSetupSheetHooks {
     INT_PTR (*runProjectSetupSheet)(CQuorixDoc& doc) = nullptr;
     INT_PTR (*runLoggerSheet)(CQuorixDoc& doc, CLoggerSheetRequest& request) = nullptr;
+    INT_PTR (*runSensorSheet)(CQuorixDoc& doc, CSensorSheetRequest& request) = nullptr;
 };
 
 void SetSetupSheetHooks(const CSetupSheetHooks& hooks);
