@@ -40,6 +40,9 @@ DWORD GetWord(const double& slot);
 // taken (0: no limit).
 bool CheckParmArgCount(const CKiv_DevLibNode& entry, const CKiv_DevParm& parm, int nLeast, int nMost = 0);
 
+// The same for the entry's own argument list, naming the entry.
+bool CheckEntryArgCount(const CKiv_DevLibNode& entry, int nLeast, int nMost = 0);
+
 // The NID list := the default parameters' NIDs, in order.
 void TakeDefParmNIDs(C420maConfig& config, const CKiv_DevLibNode& entry);
 // The switched-power channel and duration of the entry.

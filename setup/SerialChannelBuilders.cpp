@@ -215,7 +215,7 @@ C420maConfig* BuildZNodeStringChannel(const CKiv_DevLibNode& entry, C420maConfig
 C420maConfig* BuildDevice1F1CChannel(const CKiv_DevLibNode& entry, C420maConfig* pConfig)
 {
     const CKiv_DevArgArray& args = entry.GetArgList();
-    if (!entry.IsMfg1FDev1C() || entry.GetConnType() != DEVCONN_RS485 || args.GetSize() <= 2)
+    if (!entry.IsMfg1FDev1C() || entry.GetConnType() != DEVCONN_RS485 || !CheckEntryArgCount(entry, 3))
         return nullptr;
     return Build(entry, pConfig, [&](C420maConfig& config) {
         TakeAddressedDefaults(config, entry);
@@ -230,7 +230,7 @@ C420maConfig* BuildDevice1F1CChannel(const CKiv_DevLibNode& entry, C420maConfig*
 C420maConfig* BuildModbusChannel(const CKiv_DevLibNode& entry, C420maConfig* pConfig)
 {
     const CKiv_DevArgArray& args = entry.GetArgList();
-    if (!IsModbusEntry(entry, DEVTYPE_MODBUS) || args.GetSize() < kModbusArgCount)
+    if (!IsModbusEntry(entry, DEVTYPE_MODBUS) || !CheckEntryArgCount(entry, kModbusArgCount))
         return nullptr;
     ModbusLink link = ReadModbusLink(args, GetModbusBaudCode, GetModbusFrameCode, GetModbusCmdCode,
                                      GetModbusDataTypeCode);
@@ -259,7 +259,7 @@ C420maConfig* BuildModbusChannel(const CKiv_DevLibNode& entry, C420maConfig* pCo
 C420maConfig* BuildModbusWaveChannel(const CKiv_DevLibNode& entry, C420maConfig* pConfig)
 {
     const CKiv_DevArgArray& args = entry.GetArgList();
-    if (!IsModbusEntry(entry, DEVTYPE_MODBUSWAVE) || args.GetSize() != kModbusArgCount)
+    if (!IsModbusEntry(entry, DEVTYPE_MODBUSWAVE) || !CheckEntryArgCount(entry, kModbusArgCount, kModbusArgCount))
         return nullptr;
     const ModbusLink link = ReadModbusLink(args, GetModbusWaveBaudCode, GetModbusWaveFrameCode,
                                            GetModbusWaveCmdCode, GetModbusWaveDataTypeCode);
@@ -275,7 +275,7 @@ C420maConfig* BuildModbusWaveChannel(const CKiv_DevLibNode& entry, C420maConfig*
 C420maConfig* BuildModbusASCIIChannel(const CKiv_DevLibNode& entry, C420maConfig* pConfig)
 {
     const CKiv_DevArgArray& args = entry.GetArgList();
-    if (!IsModbusEntry(entry, DEVTYPE_MODBUSASCII) || args.GetSize() != kModbusArgCount)
+    if (!IsModbusEntry(entry, DEVTYPE_MODBUSASCII) || !CheckEntryArgCount(entry, kModbusArgCount, kModbusArgCount))
         return nullptr;
     ModbusLink link = ReadModbusLink(args, GetModbusASCIIBaudCode, GetModbusASCIIFrameCode,
                                      GetModbusASCIICmdCode, GetModbusASCIIDataTypeCode);
@@ -295,12 +295,8 @@ C420maConfig* BuildSerialChannel(const CKiv_DevLibNode& entry, C420maConfig* pCo
     if (entry.GetType() != DEVTYPE_GSI || !IsRS232Or485(entry))
         return nullptr;
     const CKiv_DevArgArray& args = entry.GetArgList();
-    if (entry.IsDevNID460000() && args.GetSize() < 4) {
-        CString text;
-        text.Format("The '%s' sensor has %d arguments; it needs 4.", entry.m_strModel.GetString(), args.GetSize());
-        Refuse(text);
+    if (entry.IsDevNID460000() && !CheckEntryArgCount(entry, 4))
         return nullptr;
-    }
     return Build(entry, pConfig, [&](C420maConfig& config) {
         TakeAddressedDefaults(config, entry);
         if (entry.IsDevNID120003()) {
