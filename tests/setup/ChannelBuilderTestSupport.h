@@ -6,9 +6,13 @@
 #include "model/CKiv_DevLibNode.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CMemFile.h"
+#include "tests/support/SystemPython.h"
 
+#include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <cstring>
+#include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
@@ -171,6 +175,29 @@ inline std::vector<BYTE> Snapshot(C420maConfig& c)
     std::vector<BYTE> bytes(data, data + length);
     std::free(data);
     return bytes;
+}
+
+struct PythonRun {
+    int nStatus = -1; // as pclose gives it; 0 when the script exited with 0
+    std::string output;
+};
+
+// Writes the script to the test's temporary folder and runs it with the
+// data file as its one argument.
+inline PythonRun RunPythonCheck(const std::string& name, const char* script, const std::string& dataPath)
+{
+    const std::string scriptPath = ::testing::TempDir() + name;
+    std::ofstream(scriptPath) << script;
+    const std::string command = testpython::Command() + " " + scriptPath + " " + dataPath + " 2>&1";
+    PythonRun run;
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr)
+        return run;
+    char buffer[512];
+    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
+        run.output += buffer;
+    run.nStatus = ::pclose(pipe);
+    return run;
 }
 
 } // namespace buildertest

@@ -251,8 +251,6 @@ sys.exit(1 if failures else 0)
 TEST_F(ChannelBuildersLibraryTest, NMEAEntriesNameMessagesAndFieldsTheSentencesHave)
 {
     const std::string path = ::testing::TempDir() + "nmea-fields.txt";
-    const std::string script = ::testing::TempDir() + "check_nmea_fields.py";
-    std::ofstream(script) << kFieldChecker;
     int nParms = 0;
     {
         std::ofstream out(path);
@@ -273,16 +271,10 @@ TEST_F(ChannelBuildersLibraryTest, NMEAEntriesNameMessagesAndFieldsTheSentencesH
     EXPECT_TRUE(responder.MessageTexts().empty());
     ASSERT_GT(nParms, 0);
 
-    const std::string command = testpython::Command() + " " + script + " " + path + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        output += buffer;
-    EXPECT_EQ(::pclose(pipe), 0) << output;
-    if (!output.empty())
-        std::printf("%s", output.c_str());
+    const PythonRun run = RunPythonCheck("check_nmea_fields.py", kFieldChecker, path);
+    EXPECT_EQ(run.nStatus, 0) << run.output;
+    if (!run.output.empty())
+        std::printf("%s", run.output.c_str());
 }
 
 } // namespace

@@ -855,9 +855,7 @@ TEST_F(ChannelBuildersTest, ModbusSettingBytesReadBackAsPacked)
         {{1, 1, 200, 100, 1, 100, 3}, 0x00100113, DEVTYPE_MODBUSWAVE},
     };
     const std::string path = ::testing::TempDir() + "modbus-settings.txt";
-    const std::string script = ::testing::TempDir() + "check_modbus_settings.py";
     {
-        std::ofstream(script) << kPackChecker;
         std::ofstream out(path);
         for (const PackCase& c : cases) {
             std::vector<ArgSpec> args;
@@ -880,15 +878,9 @@ TEST_F(ChannelBuildersTest, ModbusSettingBytesReadBackAsPacked)
                 << Hex8(config.m_Scaling.dInHigh) << ' ' << Hex8(dGivenSetting) << ' ' << Hex8(dGivenInHigh) << '\n';
         }
     }
-    const std::string command = testpython::Command() + " " + script + " " + path + " 2>&1";
-    FILE* pipe = ::popen(command.c_str(), "r");
-    ASSERT_NE(pipe, nullptr);
-    std::string output;
-    char buffer[512];
-    while (std::fgets(buffer, sizeof buffer, pipe) != nullptr)
-        output += buffer;
-    EXPECT_EQ(::pclose(pipe), 0) << output;
-    EXPECT_TRUE(output.empty()) << output;
+    const PythonRun run = RunPythonCheck("check_modbus_settings.py", kPackChecker, path);
+    EXPECT_EQ(run.nStatus, 0) << run.output;
+    EXPECT_TRUE(run.output.empty()) << run.output;
 }
 
 } // namespace
