@@ -14,6 +14,18 @@ class CKiv_DevParm;
 
 namespace channelbuild {
 
+// Channel types the record's own names do not cover.
+enum ChannelType : int {
+    kTypeLevelSerial = 2, // the serial sensor 0x0012:0x0003
+    kTypeModbus = 12,
+    kTypeNonLinearMV = 13,
+    kTypeGenericMA = 16,
+    kTypeNMEA183 = 17,
+    kTypeSlaveLogger = 21,
+    kTypeModbusASCII = 22,
+    kTypeDevice1F1C = 27,
+};
+
 // Tells the user why the entry cannot be used.
 void Refuse(LPCTSTR text);
 

@@ -181,7 +181,7 @@ C420maConfig* BuildSlaveLoggerChannel(const CKiv_DevLibNode& entry, C420maConfig
     return Build(entry, pConfig, [&](C420maConfig& config) {
         TakeDefParmNIDs(config, entry);
         TakePower(config, entry);
-        config.m_nType = 21;
+        config.m_nType = kTypeSlaveLogger;
         config.m_dwSDI12Kind = 0;
         config.SetChannel(entry.GetCurPort());
         config.m_Scaling.dWorking = entry.GetDevAddr();
@@ -220,7 +220,7 @@ C420maConfig* BuildDevice1F1CChannel(const CKiv_DevLibNode& entry, C420maConfig*
     return Build(entry, pConfig, [&](C420maConfig& config) {
         TakeAddressedDefaults(config, entry);
         config.m_Scaling = C420maScaling{ArgValue(args, 0), ArgValue(args, 1), ArgValue(args, 2), 0.0, 0.0};
-        config.m_nType = 27;
+        config.m_nType = kTypeDevice1F1C;
         config.m_dwSDI12Kind = 0;
         config.SetChannel(entry.GetDevAddr() - 1);
         return true;
@@ -241,7 +241,7 @@ C420maConfig* BuildModbusChannel(const CKiv_DevLibNode& entry, C420maConfig* pCo
     if (count == kCountFromDataType)
         count = static_cast<BYTE>(GetModbusRegisterCount(link.dataType));
     return Build(entry, pConfig, [&](C420maConfig& config) {
-        TakeModbusDefaults(config, entry, link, 12);
+        TakeModbusDefaults(config, entry, link, kTypeModbus);
         config.m_Scaling.dInLow = count;
         // The logger reads the eighth argument's own bits from input high.
         if (bHasEighth) {
@@ -282,7 +282,7 @@ C420maConfig* BuildModbusASCIIChannel(const CKiv_DevLibNode& entry, C420maConfig
     if (entry.GetDevNID() == MakeDevNID(0x0011, 0x000B))
         link.frame |= kASCIIFrameBits;
     return Build(entry, pConfig, [&](C420maConfig& config) {
-        TakeModbusDefaults(config, entry, link, 22);
+        TakeModbusDefaults(config, entry, link, kTypeModbusASCII);
         config.m_Scaling.dInLow = 0.0;
         config.m_Scaling.dInHigh = 0.0;
         config.m_dwSDI12Kind = static_cast<DWORD>(GetModbusSensorCode(entry.GetDevNID()));
@@ -304,7 +304,7 @@ C420maConfig* BuildSerialChannel(const CKiv_DevLibNode& entry, C420maConfig* pCo
                                &config.m_Scaling.dInLow, &config.m_Scaling.dInHigh};
             for (int i = 0; i < 5 && i < args.GetSize(); ++i)
                 *slots[i] = ArgValue(args, i);
-            config.m_nType = 2;
+            config.m_nType = kTypeLevelSerial;
         } else {
             const BYTE b3 = TakeGSIScaling(config.m_Scaling, entry);
             PackBytes(config.m_Scaling.dWorking, Choice(ArgValue(args, 0), 7), Choice(ArgValue(args, 1), 3),
