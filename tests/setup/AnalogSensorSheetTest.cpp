@@ -6,6 +6,8 @@
 
 #include "setup/CKiv2_Setup420maWaveSensorSht.h"
 #include "setup/CKiv2_SetupDumbSensorSht.h"
+#include "setup/SensorSetupSheets.h"
+#include "setup/SetupShtArgs.h"
 #include "tests/setup/SensorSheetTestSupport.h"
 #include "tests/support/Screenshot.h"
 
@@ -185,14 +187,22 @@ TEST_F(AnalogSensorSheetTest, TwoParametersOnOneInputAreRefused)
                     {MakeScalingParm(NID(1, 0), DEVCONN_SE, 4), MakeScalingParm(NID(2, 0), DEVCONN_SE, 4)});
     work.CopyFrom(ref);
     before.CopyFrom(work);
-    bool bStayed = false;
-    const INT_PTR nResult = Run(work, ref, 1, [&](CWnd& window) {
+    // Run by kind, as the wizard's Sensor page and the site tree do.
+    SetupShtArgs args;
+    args.pLoggerNode = &logger;
+    args.pWorkLibNode = &work;
+    args.pRefLibNode = &ref;
+    args.nIDHeaderTitle = Pg::IDS_TITLE;
+    args.nIDHeaderSubTitle = Pg::IDS_SUBTITLE;
+    CString caption;
+    responder.ExpectWindow([&](CWnd& window) {
+        window.GetWindowText(caption);
         CUserInput::Press(window, ID_WIZFINISH);
-        bStayed = window.IsWindowVisible() != FALSE;
         CUserInput::Press(window, IDCANCEL);
     });
+    const INT_PTR nResult = RunSensorSetupSheet(SensorSheetKind::kAnalog, args, 1);
     EXPECT_NE(nResult, ID_WIZFINISH);
-    EXPECT_TRUE(bStayed);
+    EXPECT_EQ(caption, "Analog Sensor Properties");
     EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{"Chanel 'AD4' is not free."});
     EXPECT_TRUE(SameEditedValues(work, before));
 }
