@@ -10,6 +10,7 @@
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 #include "setup/CKiv2_SetupModbusSensorSht.h"
+#include "setup/CKiv2_SetupParmSelSht.h"
 
 #include <QString>
 #include <QWidget>
@@ -19,14 +20,13 @@
 #include <cstring>
 #include <vector>
 
-IMPLEMENT_DYNAMIC(CKiv2_SetupModbusBasePg, CKiv2_SetupBasePg)
+IMPLEMENT_DYNAMIC(CKiv2_SetupModbusBasePg, CKiv2_SetupParmSelPg)
 IMPLEMENT_DYNCREATE(CKiv2_SetupModbusSensorPg, CKiv2_SetupModbusBasePg)
 IMPLEMENT_DYNCREATE(CKiv2_SetupModbusASCIISensorPg, CKiv2_SetupModbusBasePg)
 IMPLEMENT_DYNCREATE(CKiv2_SetupModbusWaveSensorPg, CKiv2_SetupModbusBasePg)
 
-BEGIN_MESSAGE_MAP(CKiv2_SetupModbusBasePg, CKiv2_SetupBasePg)
+BEGIN_MESSAGE_MAP(CKiv2_SetupModbusBasePg, CKiv2_SetupParmSelPg)
     ON_CBN_SELCHANGE(CKiv2_SetupModbusBasePg::IDC_PORT, OnPortChange)
-    ON_BN_CLICKED(CKiv2_SetupModbusBasePg::IDC_DETAIL, OnToggleDetail)
     ON_BN_CLICKED(CKiv2_SetupModbusBasePg::IDC_TEST_PORT, OnTestPort)
 END_MESSAGE_MAP()
 
@@ -92,11 +92,7 @@ constexpr CKiv2_SetupModbusBasePg::PortRow kPortRows[] = {
     {"RS-485", DEVCONN_RS485, DEVCONN_RS485},
 };
 
-struct ToolTip {
-    int nID;
-    const char* text;
-};
-constexpr ToolTip kToolTips[] = {
+constexpr CKiv2_SetupParmSelPg::CItemToolTip kToolTips[] = {
     {CKiv2_SetupModbusBasePg::IDC_TEST_PORT, "Communicate with the sensor to verify your setting"},
     {CKiv2_SetupModbusBasePg::IDC_MODBUS_ADDR, "Modbus address from 1 to 247"},
     {CKiv2_SetupModbusBasePg::IDC_PWR_TYPE, "Exitation voltage"},
@@ -118,6 +114,26 @@ constexpr WORD kW850Groups[] = {0x04AB, 0x04A9, 0x04A5, 0x0432, 0x02EC, 0x04A7, 
                                 0x02ED, 0x04A8, 0x02B8, 0x04AA, 0x04A4, 0x04B1, 0x04AC};
 constexpr DWORD kGenericMvNID = 0x007E0000;
 
+// The level/pressure sensor that reports in fixed units only.
+constexpr DWORD kLevelPressureSensorNID = 0x00570000;
+
+// Why that sensor cannot report the parameter, or null when it can.
+const char* SpecialSensorRefusal(DWORD dwNID)
+{
+    const DWORD dwGroup = dwNID >> 16;
+    const DWORD dwUnit = dwNID & 0xFFFF;
+    switch (dwGroup) {
+    case 60: // level
+        return dwUnit <= 1 ? nullptr : "Level must be in ft or m.";
+    case 3: // temperature
+        return dwUnit == 0 ? nullptr : "Tempearture must be in C.";
+    case 14: // pressure
+        return dwUnit == 0 ? nullptr : "Pressure must be in psi.";
+    default:
+        return "Unrecognize parameter.  Available parameters are pressure, temperature, and level.";
+    }
+}
+
 // Sensors read as a pair: a value and the generic mV signal behind it.
 bool IsPairedDevice(DWORD dwNID)
 {
@@ -131,18 +147,6 @@ bool IsPairedDevice(DWORD dwNID)
 CComboBox* Combo(const CWnd* pPage, int nID)
 {
     return static_cast<CComboBox*>(pPage->GetDlgItem(nID));
-}
-
-void ShowItem(CWnd* pPage, int nID, bool bShow)
-{
-    if (CWnd* pItem = pPage->GetDlgItem(nID))
-        pItem->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
-}
-
-void EnableItem(CWnd* pPage, int nID, bool bEnable)
-{
-    if (CWnd* pItem = pPage->GetDlgItem(nID))
-        pItem->EnableWindow(bEnable ? TRUE : FALSE);
 }
 
 void FillCombo(CComboBox* pCombo, std::span<const ListItem> items)
@@ -167,7 +171,7 @@ int PortRowType(int nRow)
 }
 
 // The label's text up to its first line break, for messages.
-CString FirstLine(const CString& label)
+CString LabelFirstLine(const CString& label)
 {
     const int nBreak = label.Find('\n');
     return nBreak >= 0 ? label.Left(nBreak) : label;
@@ -188,45 +192,70 @@ std::span<const CKiv2_SetupModbusBasePg::PortRow> CKiv2_SetupModbusBasePg::PortR
     return kPortRows;
 }
 
-CKiv2_SetupModbusBasePg::CKiv2_SetupModbusBasePg(const ModbusPageKind& kind)
-    : CKiv2_SetupBasePg(kind.nIDD, 0, kind.nIDHeaderTitle, IDS_SUBTITLE), m_kind(kind)
+CKiv2_SetupModbusBasePg::CKiv2_SetupModbusBasePg(const ModbusPageKind& kind, const CRuntimeClass* pSheetClass)
+    : CKiv2_SetupParmSelPg(kind.nIDD, kind.nIDHeaderTitle, IDS_SUBTITLE, pSheetClass, SelectedOption::kParmNIDs),
+      m_kind(kind)
 {
 }
 
-CKiv2_SetupModbusBaseSht* CKiv2_SetupModbusBasePg::GetSetupSheet() const
+CKiv2_SetupModbusSensorPg::CKiv2_SetupModbusSensorPg()
+    : CKiv2_SetupModbusBasePg(kModbusRTUPage, RUNTIME_CLASS(CKiv2_SetupModbusSensorSht))
 {
-    CPropertySheet* pSheet = GetSheet();
-    if (pSheet == nullptr || !pSheet->IsKindOf(RUNTIME_CLASS(CKiv2_SetupModbusBaseSht)))
-        return nullptr;
-    return static_cast<CKiv2_SetupModbusBaseSht*>(pSheet);
 }
 
-CKiv_DevLibNode* CKiv2_SetupModbusBasePg::WorkLibNode() const
+CKiv2_SetupModbusASCIISensorPg::CKiv2_SetupModbusASCIISensorPg()
+    : CKiv2_SetupModbusBasePg(kModbusASCIIPage, RUNTIME_CLASS(CKiv2_SetupModbusASCIISensorSht))
 {
-    CKiv2_SetupModbusBaseSht* pSheet = GetSetupSheet();
-    return pSheet != nullptr ? pSheet->GetWorkLibNode() : nullptr;
+}
+
+CKiv2_SetupModbusWaveSensorPg::CKiv2_SetupModbusWaveSensorPg()
+    : CKiv2_SetupModbusBasePg(kModbusWavePage, RUNTIME_CLASS(CKiv2_SetupModbusWaveSensorSht))
+{
 }
 
 void CKiv2_SetupModbusBasePg::DoDataExchange(CDataExchange* pDX)
 {
-    CKiv2_SetupBasePg::DoDataExchange(pDX);
+    CKiv2_SetupParmSelPg::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_MODBUS_ADDR, m_nModbusAddr);
     DDV_MinMaxInt(pDX, m_nModbusAddr, MinModbusAddr, MaxModbusAddr);
-    DDX_CBIndex(pDX, IDC_PWR_TYPE, m_nPwrType);
-    DDX_Text(pDX, IDC_PWR_DURATION, m_nPwrDuration);
-    DDV_MinMaxInt(pDX, m_nPwrDuration, 0, MaxPwrDuration);
+    m_power.Exchange(pDX, true);
 }
 
 BOOL CKiv2_SetupModbusBasePg::OnInitDialog()
 {
-    CKiv2_SetupBasePg::OnInitDialog();
-    FillComboLists();
-    FillSelectedList();
-    UpdateData(FALSE);
+    CKiv2_SetupParmSelPg::OnInitDialog();
+    if (WorkLib() == nullptr)
+        return FALSE;
     InitSensorControls();
     LoadArgFields();
-    ShowDetail();
-    SetToolTips();
+    UpdateLayout();
+    SetItemToolTips(kToolTips);
+    return FALSE;
+}
+
+void CKiv2_SetupModbusBasePg::InitPageControls()
+{
+    FillComboLists();
+    SetSectionHeader(IDC_AVAILABLE_LABEL, "Select parameter and unit to add");
+    SetSectionHeader(IDC_SELECTED_LABEL, "Select parameter to remove");
+    SetSectionHeader(IDC_SETTINGS_LABEL, "Modbus setting");
+}
+
+bool CKiv2_SetupModbusBasePg::ListButtonsAllowed() const
+{
+    const CKiv_DevLibNode* pRef = RefLib();
+    return !(m_kind.bFixedListWithType0 && pRef != nullptr && pRef->m_nParmListType == 0);
+}
+
+BOOL CKiv2_SetupModbusBasePg::CheckNewNID(DWORD dwNID)
+{
+    const CKiv_DevLibNode* pWork = WorkLib();
+    if (!m_kind.bSpecialSensorChecks || pWork == nullptr || pWork->GetDevNID() != kLevelPressureSensorNID)
+        return TRUE;
+    const char* refusal = SpecialSensorRefusal(dwNID);
+    if (refusal == nullptr)
+        return TRUE;
+    AfxMessageBox(refusal, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
 }
 
@@ -238,24 +267,9 @@ void CKiv2_SetupModbusBasePg::FillComboLists()
     FillCombo(Combo(this, IDC_READ_COMMAND), kReadCommands);
 }
 
-void CKiv2_SetupModbusBasePg::FillSelectedList()
-{
-    m_selectedNIDs.RemoveAll();
-    if (const CKiv_DevLibNode* pEntry = WorkLibNode())
-        pEntry->GetParmNIDList(m_selectedNIDs);
-    auto* pList = static_cast<CListBox*>(GetDlgItem(IDC_SELECTED));
-    pList->ResetContent();
-    for (int i = 0; i < m_selectedNIDs.GetSize(); ++i) {
-        const int nItem = pList->AddString(CKiv_DevLibNode::GetParmLabel(m_selectedNIDs[i]));
-        if (nItem < 0)
-            break;
-        pList->SetItemData(nItem, m_selectedNIDs[i]);
-    }
-}
-
 void CKiv2_SetupModbusBasePg::InitSensorControls()
 {
-    CKiv_DevLibNode* pEntry = WorkLibNode();
+    CKiv_DevLibNode* pEntry = WorkLib();
     if (pEntry == nullptr)
         return;
     CString name = pEntry->m_strModel;
@@ -278,7 +292,7 @@ void CKiv2_SetupModbusBasePg::InitSensorControls()
         if (static_cast<int>(pPort->GetItemData(i)) == pEntry->GetDevAddr())
             pPort->SetCurSel(i);
     }
-    if (!LoadPwrSettings(*pEntry))
+    if (!m_power.Load(*pEntry, *this))
         return;
     UpdateData(FALSE);
     OnPortChange();
@@ -300,38 +314,21 @@ void CKiv2_SetupModbusBasePg::FillPortList(const CKiv_DevLibNode& entry)
     }
 }
 
-BOOL CKiv2_SetupModbusBasePg::LoadPwrSettings(const CKiv_DevLibNode& entry)
-{
-    if (entry.m_nPwrChannel < 0 || entry.m_nPwrChannel > 5) {
-        AfxMessageBox("Bad SW Pwr channel.", MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
-    }
-    if (entry.m_nPwrDuration < 0 || entry.m_nPwrDuration > MaxPwrDuration) {
-        AfxMessageBox("Bad SW Pwr duration.", MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
-    }
-    m_nPwrType = entry.m_nPwrChannel;
-    m_nPwrDuration = entry.m_nPwrDuration;
-    EnableItem(this, IDC_PWR_TYPE, entry.m_bPwrEditable != 0);
-    EnableItem(this, IDC_PWR_DURATION, entry.m_bPwrEditable != 0);
-    return TRUE;
-}
-
 void CKiv2_SetupModbusBasePg::OnPortChange()
 {
     if (!UpdateData(TRUE))
         return;
     if (Combo(this, IDC_PORT)->GetCurSel() >= 0) {
-        ShowItem(this, kSlots[kAddressSlot].nLabelID, true);
-        ShowItem(this, IDC_MODBUS_ADDR, true);
-        ShowItem(this, IDC_TEST_PORT, false);
+        ShowItem(kSlots[kAddressSlot].nLabelID, true);
+        ShowItem(IDC_MODBUS_ADDR, true);
+        ShowItem(IDC_TEST_PORT, false);
     }
     UpdateData(FALSE);
 }
 
 void CKiv2_SetupModbusBasePg::LoadArgFields()
 {
-    const CKiv_DevLibNode* pEntry = WorkLibNode();
+    const CKiv_DevLibNode* pEntry = WorkLib();
     if (pEntry == nullptr)
         return;
     const CKiv_DevArgArray& args = pEntry->GetArgList();
@@ -339,8 +336,8 @@ void CKiv2_SetupModbusBasePg::LoadArgFields()
     for (int i = 0; i < m_kind.nArgSlots; ++i) {
         const ArgSlot& slot = kSlots[i];
         if (i >= nShown) {
-            ShowItem(this, slot.nLabelID, false);
-            ShowItem(this, slot.nValueID, false);
+            ShowItem(slot.nLabelID, false);
+            ShowItem(slot.nValueID, false);
             continue;
         }
         const CKiv_DevArg& arg = *args.GetAt(i);
@@ -352,46 +349,28 @@ void CKiv2_SetupModbusBasePg::LoadArgFields()
             text.Format("%1.*f", arg.m_nPrec, static_cast<double>(arg.m_fValue));
             SetDlgItemText(slot.nValueID, text);
         }
-        EnableItem(this, slot.nValueID, arg.m_bEditable != 0);
+        EnableItem(slot.nValueID, arg.m_bEditable != 0);
     }
     // The eighth argument keeps the entry's value and is never shown.
     if (m_kind.nArgSlots > ShownArgSlots) {
-        ShowItem(this, kSlots[ShownArgSlots].nLabelID, false);
-        ShowItem(this, kSlots[ShownArgSlots].nValueID, false);
+        ShowItem(kSlots[ShownArgSlots].nLabelID, false);
+        ShowItem(kSlots[ShownArgSlots].nValueID, false);
     }
-    const CString note = UnescapeCString(pEntry->m_strNote);
-    SetDlgItemText(IDC_NOTE, "Note: " + note);
-    ShowItem(this, IDC_NOTE, !note.IsEmpty());
+    ShowNote();
 }
 
-void CKiv2_SetupModbusBasePg::ShowDetail()
+void CKiv2_SetupModbusBasePg::UpdateLayout()
 {
     for (int nID : kDetailControls)
-        ShowItem(this, nID, m_bDetail != FALSE);
-    const CKiv_DevLibNode* pEntry = WorkLibNode();
+        ShowItem(nID, m_bDetail != FALSE);
+    const CKiv_DevLibNode* pEntry = WorkLib();
     const int nShown = pEntry != nullptr ? std::min<int>(pEntry->GetArgList().GetSize(), ShownArgSlots) : 0;
     for (int i = 0; i < nShown; ++i) {
         const bool bShow = m_bDetail != FALSE || i == kAddressSlot;
-        ShowItem(this, kSlots[i].nLabelID, bShow);
-        ShowItem(this, kSlots[i].nValueID, bShow);
+        ShowItem(kSlots[i].nLabelID, bShow);
+        ShowItem(kSlots[i].nValueID, bShow);
     }
-    SetDlgItemText(IDC_DETAIL, m_bDetail ? "Hide Detail" : "Show Detail");
-}
-
-void CKiv2_SetupModbusBasePg::OnToggleDetail()
-{
-    m_bDetail = !m_bDetail;
-    ShowDetail();
-}
-
-void CKiv2_SetupModbusBasePg::SetToolTips()
-{
-    if (!GetAppProfile().m_bEnableTooltip)
-        return;
-    for (const ToolTip& tip : kToolTips) {
-        if (CWnd* pItem = GetDlgItem(tip.nID); pItem != nullptr && pItem->m_hWnd != nullptr)
-            pItem->m_hWnd->setToolTip(QString::fromUtf8(tip.text));
-    }
+    SetDetailText();
 }
 
 const CKiv_DevConn* CKiv2_SetupModbusBasePg::ChosenConnection(const CKiv_DevLibNode& entry, int& nRow) const
@@ -435,7 +414,7 @@ BOOL CKiv2_SetupModbusBasePg::ReadArgValues(const CKiv_DevLibNode& entry, float*
             question.Format(
                 "Out of range argument '%s'.  Value must be between %1.*f and %1.*f.\n\nDo you want to accept it "
                 "anyway?",
-                FirstLine(label).GetString(), arg.m_nPrec, static_cast<double>(arg.m_fMin), arg.m_nPrec,
+                LabelFirstLine(label).GetString(), arg.m_nPrec, static_cast<double>(arg.m_fMin), arg.m_nPrec,
                 static_cast<double>(arg.m_fMax));
             if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) {
                 GotoDlgCtrl(GetDlgItem(slot.nValueID));
@@ -447,47 +426,47 @@ BOOL CKiv2_SetupModbusBasePg::ReadArgValues(const CKiv_DevLibNode& entry, float*
     return TRUE;
 }
 
-BOOL CKiv2_SetupModbusBasePg::StoreSettings()
+BOOL CKiv2_SetupModbusBasePg::ReadSettings(Settings& settings)
 {
     // A field that does not read has told the user and holds the focus.
     if (!UpdateData(TRUE))
         return FALSE;
-    CKiv_DevLibNode* pEntry = WorkLibNode();
+    const CKiv_DevLibNode* pEntry = WorkLib();
     if (pEntry == nullptr)
         return FALSE;
-    if (m_nPwrType < 0 || m_nPwrType > 5) {
-        AfxMessageBox("Bad SW Pwr channel.", MB_OK | MB_ICONEXCLAMATION);
+    settings.pConn = ChosenConnection(*pEntry, settings.nPortRow);
+    if (settings.pConn == nullptr)
         return FALSE;
-    }
-    if (m_nPwrDuration < 0 || m_nPwrDuration > MaxPwrDuration) {
-        AfxMessageBox("Bad SW Pwr duration.", MB_OK | MB_ICONEXCLAMATION);
-        return FALSE;
-    }
-    int nRow = -1;
-    const CKiv_DevConn* pTemplate = ChosenConnection(*pEntry, nRow);
-    if (pTemplate == nullptr)
-        return FALSE;
-    const int nArgs = std::min<int>(pEntry->GetArgList().GetSize(), ShownArgSlots);
-    float values[ShownArgSlots] = {};
-    if (!ReadArgValues(*pEntry, values, nArgs))
-        return FALSE;
+    settings.nArgs = std::min<int>(pEntry->GetArgList().GetSize(), ShownArgSlots);
+    return ReadArgValues(*pEntry, settings.args, settings.nArgs);
+}
 
-    pEntry->m_nPwrChannel = m_nPwrType;
-    pEntry->m_nPwrDuration = m_nPwrDuration;
+BOOL CKiv2_SetupModbusBasePg::WriteSettings(const Settings& settings)
+{
+    CKiv_DevLibNode* pEntry = WorkLib();
+    if (!m_power.Store(*pEntry, CSwitchedPowerFields::kPlainTexts))
+        return FALSE;
     CKiv_DevConn& conn = pEntry->GetCurConn();
-    conn.CopyFrom(*pTemplate);
+    conn.CopyFrom(*settings.pConn);
     if (conn.m_nConnType == DEVCONN_RS232 || conn.m_nConnType == DEVCONN_RS485)
-        conn.m_nDevAddr = nRow;
+        conn.m_nDevAddr = settings.nPortRow;
+    // The connection's second address is the sensor's Modbus address.
     conn.m_nPort = m_nModbusAddr;
-    for (int i = 0; i < nArgs; ++i)
-        pEntry->GetArgList().GetAt(i)->m_fValue = values[i];
+    for (int i = 0; i < settings.nArgs; ++i)
+        pEntry->GetArgList().GetAt(i)->m_fValue = settings.args[i];
     UpdateData(FALSE);
     return TRUE;
 }
 
+BOOL CKiv2_SetupModbusBasePg::StoreSettings()
+{
+    Settings settings;
+    return ReadSettings(settings) && WriteSettings(settings);
+}
+
 BOOL CKiv2_SetupModbusBasePg::CheckParmList(const CKiv_DevLibNode& entry)
 {
-    const CListBox* pSelected = static_cast<CListBox*>(GetDlgItem(IDC_SELECTED));
+    const CListBox* pSelected = SelectedList();
     if (pSelected->GetCount() == 0 || m_selectedNIDs.GetSize() == 0) {
         AfxMessageBox("Empty parameter list.", MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
@@ -533,24 +512,27 @@ void CKiv2_SetupModbusBasePg::OrderW850Parms(CKiv_DevLibNode& entry)
         std::memcpy(&args.GetAt(args.GetSize() - 1)->m_fValue, &dwMask, sizeof dwMask);
 }
 
-BOOL CKiv2_SetupModbusBasePg::OnWizardFinish()
+// Everything of the page is read and checked before the base stores the
+// list, so that a refusal leaves the working copy as it was.
+BOOL CKiv2_SetupModbusBasePg::ValidatePageSettings()
 {
-    if (!StoreSettings())
-        return FALSE;
-    CKiv_DevLibNode* pEntry = WorkLibNode();
-    if (!CheckParmList(*pEntry))
-        return FALSE;
-    pEntry->SetParmNIDList(m_selectedNIDs);
+    Settings settings;
+    return ReadSettings(settings) && CheckParmList(*WorkLib()) && WriteSettings(settings);
+}
+
+BOOL CKiv2_SetupModbusBasePg::CheckPageOnFinish()
+{
+    CKiv_DevLibNode* pEntry = WorkLib();
     if (m_kind.bFinishPairChecks && pEntry->GetDevNID() == kW850NID)
         OrderW850Parms(*pEntry);
-    return CKiv2_SetupBasePg::OnWizardFinish();
+    return TRUE;
 }
 
 void CKiv2_SetupModbusBasePg::OnTestPort()
 {
     if (!StoreSettings())
         return;
-    CKiv2_SetupModbusBaseSht* pSheet = GetSetupSheet();
+    CKiv2_SetupParmSelSht* pSheet = GetParmSelSheet();
     CKiv2_TestPelkConnectionDlg dlg(8, pSheet->GetLoggerCommOption(), pSheet->GetLoggerPortInfo(),
                                     pSheet->GetWorkLibNode(), this);
     dlg.DoModal();

@@ -15,14 +15,13 @@
 // shows its message, takes the focus and leaves the working copy as it was.
 
 #include "platform/afx/CString.h"
-#include "platform/afx/CPtrArray.h"
-#include "setup/CKiv2_SetupBasePg.h"
+#include "setup/CKiv2_SetupParmSelPg.h"
+#include "setup/CSwitchedPowerFields.h"
 
 #include <span>
 
 class CKiv_DevLibNode;
 class CKiv_DevConn;
-class CKiv2_SetupModbusBaseSht;
 
 // What one of the three pages is.
 struct ModbusPageKind {
@@ -42,31 +41,21 @@ extern const ModbusPageKind kModbusRTUPage;
 extern const ModbusPageKind kModbusASCIIPage;
 extern const ModbusPageKind kModbusWavePage;
 
-class CKiv2_SetupModbusBasePg : public CKiv2_SetupBasePg {
+class CKiv2_SetupModbusBasePg : public CKiv2_SetupParmSelPg {
     DECLARE_DYNAMIC(CKiv2_SetupModbusBasePg)
 public:
     static constexpr UINT IDS_SUBTITLE = 63020;
 
-    static constexpr int IDC_AVAILABLE = 979;
-    static constexpr int IDC_SELECTED = 981;
-    static constexpr int IDC_ADD = 997;
-    static constexpr int IDC_REMOVE = 998;
-    static constexpr int IDC_MOVE_UP = 1555;
-    static constexpr int IDC_MOVE_DOWN = 1556;
-    static constexpr int IDC_DETAIL = 1557;
     static constexpr int IDC_PORT = 1273;
     static constexpr int IDC_TEST_PORT = 1352;
     static constexpr int IDC_DETECT = 2434;
-    static constexpr int IDC_NOTE = 2437;
     static constexpr int IDC_SENSOR_NAME = 2504;
-    static constexpr int IDC_HDR_AVAILABLE = 2507;
-    static constexpr int IDC_HDR_SELECTED = 2508;
-    static constexpr int IDC_HDR_SETTINGS = 2509;
+    static constexpr int IDC_SETTINGS_LABEL = 2509;
     static constexpr int IDC_PWR_GROUP = 2313;
     static constexpr int IDC_PWR_TYPE_LABEL = 2506;
-    static constexpr int IDC_PWR_TYPE = 2222;
+    static constexpr int IDC_PWR_TYPE = CSwitchedPowerFields::IDC_POWER_TYPE;
     static constexpr int IDC_PWR_DURATION_LABEL = 2505;
-    static constexpr int IDC_PWR_DURATION = 2223;
+    static constexpr int IDC_PWR_DURATION = CSwitchedPowerFields::IDC_POWER_DURATION;
     // The value controls of the argument slots.
     static constexpr int IDC_BAUD = 1030;
     static constexpr int IDC_FRAME = 1031;
@@ -79,7 +68,6 @@ public:
 
     static constexpr int MinModbusAddr = 1;
     static constexpr int MaxModbusAddr = 247;
-    static constexpr int MaxPwrDuration = 255;
     static constexpr int ShownArgSlots = 7;
 
     // The port rows: text and connection type, the latter by the setting
@@ -91,40 +79,47 @@ public:
     };
     static std::span<const PortRow> PortRows();
 
-    explicit CKiv2_SetupModbusBasePg(const ModbusPageKind& kind);
+    CKiv2_SetupModbusBasePg(const ModbusPageKind& kind, const CRuntimeClass* pSheetClass);
 
     const ModbusPageKind& Kind() const { return m_kind; }
-    // The parameters in the Selected list's order.
-    const CDWordArray& GetSelectedNIDs() const { return m_selectedNIDs; }
-
-    BOOL OnWizardFinish() override;
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
 
+    void InitPageControls() override;
+    void UpdateLayout() override;
+    bool ListButtonsAllowed() const override;
+    BOOL CheckNewNID(DWORD dwNID) override;
+    BOOL ValidatePageSettings() override;
+    BOOL CheckPageOnFinish() override;
+
     afx_msg void OnPortChange();
-    afx_msg void OnToggleDetail();
     afx_msg void OnTestPort();
 
     DECLARE_MESSAGE_MAP()
 
 private:
-    CKiv2_SetupModbusBaseSht* GetSetupSheet() const;
-    CKiv_DevLibNode* WorkLibNode() const;
+    // The values of the fields once read and checked, written together.
+    struct Settings {
+        const CKiv_DevConn* pConn = nullptr;
+        int nPortRow = -1;
+        int nArgs = 0;
+        float args[7] = {};
+    };
 
     void FillComboLists();
-    void FillSelectedList();
     void InitSensorControls();
     void FillPortList(const CKiv_DevLibNode& entry);
-    BOOL LoadPwrSettings(const CKiv_DevLibNode& entry);
     void LoadArgFields();
-    void ShowDetail();
-    void SetToolTips();
 
-    // Reads and checks every field, then writes them all into the working
-    // copy; FALSE (after the message, with the focus on the field) leaves
-    // the working copy untouched.
+    // Reads and checks every field; FALSE after the message, with the
+    // focus on the field, and nothing written.
+    BOOL ReadSettings(Settings& settings);
+    // Writes what ReadSettings took; FALSE only when the power type is
+    // refused, before anything is written.
+    BOOL WriteSettings(const Settings& settings);
+    // Both, for Test Port.
     BOOL StoreSettings();
     // The template connection of the chosen port row, null when no row
     // is chosen or its type matches neither template.
@@ -138,30 +133,24 @@ private:
     void OrderW850Parms(CKiv_DevLibNode& entry);
 
     const ModbusPageKind& m_kind;
-    int m_nUnit = -1;
     int m_nModbusAddr = 1;
-    int m_nPwrType = 0;
-    int m_nPwrDuration = 10;
-    BOOL m_bDetail = FALSE;
-    int m_nListType = 0;
-    CWordArray m_availableGroups;
-    CDWordArray m_selectedNIDs;
+    CSwitchedPowerFields m_power{10};
 };
 
 class CKiv2_SetupModbusSensorPg : public CKiv2_SetupModbusBasePg {
     DECLARE_DYNCREATE(CKiv2_SetupModbusSensorPg)
 public:
-    CKiv2_SetupModbusSensorPg() : CKiv2_SetupModbusBasePg(kModbusRTUPage) {}
+    CKiv2_SetupModbusSensorPg();
 };
 
 class CKiv2_SetupModbusASCIISensorPg : public CKiv2_SetupModbusBasePg {
     DECLARE_DYNCREATE(CKiv2_SetupModbusASCIISensorPg)
 public:
-    CKiv2_SetupModbusASCIISensorPg() : CKiv2_SetupModbusBasePg(kModbusASCIIPage) {}
+    CKiv2_SetupModbusASCIISensorPg();
 };
 
 class CKiv2_SetupModbusWaveSensorPg : public CKiv2_SetupModbusBasePg {
     DECLARE_DYNCREATE(CKiv2_SetupModbusWaveSensorPg)
 public:
-    CKiv2_SetupModbusWaveSensorPg() : CKiv2_SetupModbusBasePg(kModbusWavePage) {}
+    CKiv2_SetupModbusWaveSensorPg();
 };

@@ -8,7 +8,7 @@ namespace {
 template <class TSheet>
 INT_PTR RunSheet(const SetupShtArgs& args)
 {
-    TSheet sheet(args);
+    TSheet sheet(WithDefaultCaption(args, TSheet::IDS_CAPTION));
     return sheet.DoModal();
 }
 

@@ -332,8 +332,8 @@ TEST_F(ModbusSensorSheetTest, CancelChangesNothing)
     }
 }
 
-// A sensor on continuous power keeps it through a Finish that does not
-// touch the power fields.
+// A sensor on continuous power keeps its supply and duration through a
+// Finish that leaves the power type alone.
 TEST_F(ModbusSensorSheetTest, ContinuousPowerIsKept)
 {
     for (const int nChannel : {PWR_SW12ACONT, PWR_SW12BCONT, PWR_SW12CCONT}) {
@@ -350,7 +350,8 @@ TEST_F(ModbusSensorSheetTest, ContinuousPowerIsKept)
                 CUserInput::Press(window, ID_WIZFINISH);
             });
             EXPECT_EQ(nResult, ID_WIZFINISH);
-            EXPECT_TRUE(responder.MessageTexts().empty());
+            // The drop-down cannot show the supply: the page says so.
+            EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{"Bad SW Pwr channel."});
             EXPECT_EQ(work.m_nPwrChannel, nChannel);
             EXPECT_EQ(work.m_nPwrDuration, 20);
             EXPECT_EQ(work.GetCurConn().m_nPort, 5);
