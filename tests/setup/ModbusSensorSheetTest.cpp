@@ -155,6 +155,26 @@ protected:
         return nResult;
     }
 
+    // Presses OK on the RTU sheet over a device with these parameters, and
+    // Cancel after it when the sheet is expected to stay.
+    INT_PTR FinishRTU(CKiv_DevLibNode& work, CKiv_DevLibNode& ref, DWORD dwDevNID, const std::vector<DWORD>& nids,
+                      bool bExpectAccepted)
+    {
+        MakeEntry(work, DEVTYPE_MODBUS);
+        MakeEntry(ref, DEVTYPE_MODBUS);
+        work.m_dwNID = dwDevNID;
+        CDWordArray list;
+        for (DWORD dwNID : nids)
+            list.Add(dwNID);
+        work.SetParmNIDList(list);
+        responder.ClearMessageBoxes();
+        return Run(SensorSheetKind::kModbus, work, ref, [bExpectAccepted](CWnd& window) {
+            CUserInput::Press(window, ID_WIZFINISH);
+            if (!bExpectAccepted)
+                CUserInput::Press(window, IDCANCEL);
+        });
+    }
+
     CSettingsSet settings;
     CScriptedResponder responder;
 };
@@ -383,17 +403,7 @@ TEST_F(ModbusSensorSheetTest, TheW850SensorsParametersAreSortedAndMarked)
     };
     for (const Case& c : cases) {
         CKiv_DevLibNode work, ref;
-        MakeEntry(work, DEVTYPE_MODBUS);
-        MakeEntry(ref, DEVTYPE_MODBUS);
-        work.m_dwNID = 0x00100114;
-        CDWordArray given;
-        for (DWORD dwNID : c.given)
-            given.Add(dwNID);
-        work.SetParmNIDList(given);
-        responder.ClearMessageBoxes();
-        const INT_PTR nResult = Run(SensorSheetKind::kModbus, work, ref, [&](CWnd& window) {
-            CUserInput::Press(window, ID_WIZFINISH);
-        });
+        const INT_PTR nResult = FinishRTU(work, ref, 0x00100114, c.given, true);
         EXPECT_EQ(nResult, ID_WIZFINISH);
         EXPECT_EQ(EntryState(work).nids, c.sorted);
         DWORD dwMask = 0;
@@ -422,19 +432,7 @@ TEST_F(ModbusSensorSheetTest, APairedSensorNeedsGenericMvSecond)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nids.size());
         CKiv_DevLibNode work, ref;
-        MakeEntry(work, DEVTYPE_MODBUS);
-        MakeEntry(ref, DEVTYPE_MODBUS);
-        work.m_dwNID = 0x00270009;
-        CDWordArray nids;
-        for (DWORD dwNID : c.nids)
-            nids.Add(dwNID);
-        work.SetParmNIDList(nids);
-        responder.ClearMessageBoxes();
-        const INT_PTR nResult = Run(SensorSheetKind::kModbus, work, ref, [&](CWnd& window) {
-            CUserInput::Press(window, ID_WIZFINISH);
-            if (!c.bAccepted)
-                CUserInput::Press(window, IDCANCEL);
-        });
+        const INT_PTR nResult = FinishRTU(work, ref, 0x00270009, c.nids, c.bAccepted);
         EXPECT_EQ(nResult, c.bAccepted ? ID_WIZFINISH : IDCANCEL);
         if (!c.bAccepted) {
             ASSERT_EQ(responder.MessageTexts().size(), 1u);
