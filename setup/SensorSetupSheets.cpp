@@ -2,6 +2,7 @@
 
 #include "setup/CKiv2_Setup420maWaveSensorSht.h"
 #include "setup/CKiv2_SetupDumbSensorSht.h"
+#include "setup/CKiv2_SetupModbusSensorSht.h"
 #include "setup/SetupShtArgs.h"
 
 namespace {
@@ -27,6 +28,12 @@ INT_PTR RunSensorSetupSheet(SensorSheetKind kind, const SetupShtArgs& args, int 
         return RunArgListSheet<CKiv2_SetupDumbSensorSht>(args, nOptionFlag);
     case SensorSheetKind::k420maWave:
         return RunArgListSheet<CKiv2_Setup420maWaveSensorSht>(args, nOptionFlag);
+    case SensorSheetKind::kModbus:
+        return RunArgListSheet<CKiv2_SetupModbusSensorSht>(args, nOptionFlag);
+    case SensorSheetKind::kModbusASCII:
+        return RunArgListSheet<CKiv2_SetupModbusASCIISensorSht>(args, nOptionFlag);
+    case SensorSheetKind::kModbusWave:
+        return RunArgListSheet<CKiv2_SetupModbusWaveSensorSht>(args, nOptionFlag);
     default:
         return kSheetUnavailable;
     }

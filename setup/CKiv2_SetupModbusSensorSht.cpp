@@ -1,0 +1,5 @@
+#include "setup/CKiv2_SetupModbusSensorSht.h"
+
+IMPLEMENT_DYNAMIC(CKiv2_SetupModbusSensorSht, CKiv2_SetupParmSelSht)
+IMPLEMENT_DYNAMIC(CKiv2_SetupModbusASCIISensorSht, CKiv2_SetupParmSelSht)
+IMPLEMENT_DYNAMIC(CKiv2_SetupModbusWaveSensorSht, CKiv2_SetupParmSelSht)
