@@ -354,6 +354,56 @@ TEST_F(SerialSensorSheetTest, NMEAFinishGroupsParametersByMessageAndOrdersFields
     }
 }
 
+std::vector<CString> ListItems(CWnd& page, int nID)
+{
+    auto* pList = static_cast<CListBox*>(page.GetDlgItem(nID));
+    std::vector<CString> items;
+    for (int i = 0; i < pList->GetCount(); ++i) {
+        CString item;
+        pList->GetText(i, item);
+        items.push_back(item);
+    }
+    return items;
+}
+
+// Both lists name each parameter's message; a parameter added from the
+// Available list keeps its message and field and takes its place by them.
+TEST_F(SerialSensorSheetTest, NMEAParametersAddedFromTheListKeepTheirMessageAndField)
+{
+    EntryCopies copies(kNMEA0183);
+    copies.ref.m_AltParmList.DeleteAll();
+    copies.ref.m_AltParmList.Add(MakeNMEAParm(0x00310000, "XDR", 2));
+    copies.ref.m_AltParmList.Add(MakeNMEAParm(0x00320000, "MWV", 2));
+    copies.Reset();
+    std::vector<CString> available;
+    std::vector<CString> selected;
+    const INT_PTR nResult = Run(SensorSheetKind::kNMEA183, copies, [&](CWnd& window) {
+        CWnd& page = Page(window);
+        available = ListItems(page, Pg::IDC_AVAILABLE);
+        for (int nTimes = 0; nTimes < 2; ++nTimes) {
+            CUserInput::Choose(page, Pg::IDC_AVAILABLE, 0);
+            CUserInput::Press(page, Pg::IDC_ADD);
+        }
+        selected = ListItems(page, Pg::IDC_SELECTED);
+        quorix_test::SaveScreenshot(window.m_hWnd, "NMEA183SensorSheet-added.png");
+        CUserInput::Press(window, ID_WIZFINISH);
+    });
+    EXPECT_EQ(nResult, ID_WIZFINISH);
+    ASSERT_EQ(available.size(), 2u);
+    EXPECT_EQ(available[0].Left(6), "XDR - ");
+    EXPECT_EQ(available[1].Left(6), "MWV - ");
+    ASSERT_EQ(selected.size(), 4u);
+    EXPECT_EQ(selected[2].Left(6), "XDR - ");
+    const std::pair<const char*, int> expected[] = {{"MWV", 1}, {"MWV", 2}, {"MWV", 3}, {"XDR", 2}};
+    const CKiv_DevParmArray& stored = copies.work.GetDefParmList();
+    ASSERT_EQ(stored.GetSize(), 4);
+    for (int i = 0; i < stored.GetSize(); ++i) {
+        EXPECT_EQ(stored.GetAt(i)->m_strNMEA183Msg, expected[i].first) << i;
+        EXPECT_EQ(stored.GetAt(i)->m_nNMEA183Field, expected[i].second) << i;
+    }
+    EXPECT_EQ(copies.work.m_AltParmList.GetSize(), 0);
+}
+
 // Each refused value shows its message and keeps the sheet open; Cancel
 // then leaves the working copy as it was.
 TEST_F(SerialSensorSheetTest, RefusedInputShowsItsMessageAndCancelChangesNothing)
