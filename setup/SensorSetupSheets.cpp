@@ -3,6 +3,8 @@
 #include "setup/CKiv2_Setup420maWaveSensorSht.h"
 #include "setup/CKiv2_SetupDumbSensorSht.h"
 #include "setup/CKiv2_SetupModbusSensorSht.h"
+#include "setup/CKiv2_SetupGSISensorSht.h"
+#include "setup/CKiv2_SetupNMEA183SensorSht.h"
 #include "setup/SetupShtArgs.h"
 
 namespace {
@@ -16,6 +18,14 @@ INT_PTR RunArgListSheet(const SetupShtArgs& args, int nOptionFlag)
                  args.nIDCaption != 0 ? args.nIDCaption : TSheet::IDS_CAPTION, args.pParentWnd, args.iSelectPage,
                  args.hbmWatermark, args.hpalWatermark, args.hbmHeader, args.nIDHeaderTitle, args.nIDHeaderSubTitle);
     sheet.SetOptionFlag(nOptionFlag);
+    return sheet.DoModal();
+}
+
+// The sheets built from the record itself.
+template <class TSheet>
+INT_PTR RunRecordSheet(const SetupShtArgs& args)
+{
+    TSheet sheet(args);
     return sheet.DoModal();
 }
 
@@ -34,6 +44,10 @@ INT_PTR RunSensorSetupSheet(SensorSheetKind kind, const SetupShtArgs& args, int 
         return RunArgListSheet<CKiv2_SetupModbusASCIISensorSht>(args, nOptionFlag);
     case SensorSheetKind::kModbusWave:
         return RunArgListSheet<CKiv2_SetupModbusWaveSensorSht>(args, nOptionFlag);
+    case SensorSheetKind::kGSI:
+        return RunRecordSheet<CKiv2_SetupGSISensorSht>(args);
+    case SensorSheetKind::kNMEA183:
+        return RunRecordSheet<CKiv2_SetupNMEA183SensorSht>(args);
     default:
         return kSheetUnavailable;
     }
