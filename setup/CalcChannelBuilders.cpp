@@ -217,15 +217,15 @@ C420maConfig* BuildChannelFlowCalcChannel(const CKiv_DevLibNode& entry, C420maCo
         return nullptr;
     }
     return Build(entry, pConfig, [&](C420maConfig& config) {
-        std::array<double, kChannelFlowSlots> slots{-1.0, -1.0, -1.0, -1.0};
+        std::array<double, kChannelFlowSlots> slotValues{-1.0, -1.0, -1.0, -1.0};
         for (int i = 0; i < kChannelFlowSlots && i < args.GetSize(); ++i)
-            slots[static_cast<std::size_t>(i)] = ArgValue(args, i);
+            slotValues[static_cast<std::size_t>(i)] = ArgValue(args, i);
         TakeCalcDefaults(config, entry, *pParm, nLeast > 0);
         PackSources(config, entry);
-        config.m_Scaling.dOutLow = slots[0];
-        config.m_Scaling.dInLow = slots[1];
-        config.m_Scaling.dOutHigh = slots[2];
-        config.m_Scaling.dInHigh = slots[3];
+        config.m_Scaling.dOutLow = slotValues[0];
+        config.m_Scaling.dInLow = slotValues[1];
+        config.m_Scaling.dOutHigh = slotValues[2];
+        config.m_Scaling.dInHigh = slotValues[3];
         config.GetLookupTable().DeleteAll();
         return true;
     });

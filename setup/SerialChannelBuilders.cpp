@@ -70,7 +70,7 @@ struct ModbusLink {
     }
 };
 
-// The link from the argument slots, with the page's lookups.
+// The link from the argument fields, with the page's lookups.
 template <class BaudLookup, class FrameLookup, class CmdLookup, class TypeLookup>
 ModbusLink ReadModbusLink(const CKiv_DevArgArray& args, BaudLookup baud, FrameLookup frame, CmdLookup cmd,
                           TypeLookup type)
@@ -84,7 +84,7 @@ ModbusLink ReadModbusLink(const CKiv_DevArgArray& args, BaudLookup baud, FrameLo
     return link;
 }
 
-// The Modbus scaling slots: the base register as output low, the time-out
+// The Modbus scaling fields: the base register as output low, the time-out
 // as output high. The inputs are each kind's own.
 void TakeModbusDefaults(C420maConfig& config, const CKiv_DevLibNode& entry, const ModbusLink& link, int nType)
 {
@@ -300,10 +300,10 @@ C420maConfig* BuildSerialChannel(const CKiv_DevLibNode& entry, C420maConfig* pCo
     return Build(entry, pConfig, [&](C420maConfig& config) {
         TakeAddressedDefaults(config, entry);
         if (entry.IsDevNID120003()) {
-            double* slots[] = {&config.m_Scaling.dWorking, &config.m_Scaling.dOutLow, &config.m_Scaling.dOutHigh,
+            double* fields[] = {&config.m_Scaling.dWorking, &config.m_Scaling.dOutLow, &config.m_Scaling.dOutHigh,
                                &config.m_Scaling.dInLow, &config.m_Scaling.dInHigh};
             for (int i = 0; i < 5 && i < args.GetSize(); ++i)
-                *slots[i] = ArgValue(args, i);
+                *fields[i] = ArgValue(args, i);
             config.m_nType = kTypeLevelSerial;
         } else {
             const BYTE b3 = TakeGSIScaling(config.m_Scaling, entry);
