@@ -301,7 +301,7 @@ C420maConfig* BuildSerialChannel(const CKiv_DevLibNode& entry, C420maConfig* pCo
         TakeAddressedDefaults(config, entry);
         if (entry.IsDevNID120003()) {
             double* fields[] = {&config.m_Scaling.dWorking, &config.m_Scaling.dOutLow, &config.m_Scaling.dOutHigh,
-                                                               &config.m_Scaling.dInLow, &config.m_Scaling.dInHigh};config.m_Scaling.dInLow, &config.m_Scaling.dInHigh};
+                                &config.m_Scaling.dInLow, &config.m_Scaling.dInHigh};
             for (int i = 0; i < 5 && i < args.GetSize(); ++i)
                 *fields[i] = ArgValue(args, i);
             config.m_nType = kTypeLevelSerial;
