@@ -6,6 +6,7 @@
 #include "project/CPropertySheets.h"
 #include "setup/CKiv2_ProjSetupSht.h"
 #include "setup/CKiv2_SetupLoggerSht.h"
+#include "setup/CSetupChannelBuilders.h"
 #include "setup/SensorSetupSheets.h"
 #include "setup/SetupShtArgs.h"
 #include "shell/SetupSheetHooks.h"
@@ -95,4 +96,8 @@ void RegisterSetupSheets()
     hooks.runLoggerSheet = RunLoggerSheet;
     hooks.runSensorSheet = RunSensorSheet;
     SetSetupSheetHooks(hooks);
+    // The sensor edit command rebuilds a sensor's channels through these
+    // for the whole run.
+    static CSetupChannelBuilders builders;
+    SetChannelBuilders(&builders);
 }
