@@ -249,6 +249,50 @@ TEST_F(SensorChannelAdderTest, RefusedSensorLeavesLoggerAsItWas)
     }
 }
 
+// A 4-20 mA sensor of three parameters on single-ended inputs 0 to 2
+// through the real builders: three channel records, one per parameter, on
+// the inputs the parameters name; with the third parameter refused by the
+// logger, the two records already in the channel list go again.
+TEST_F(SensorChannelAdderTest, AnalogSensorOnTheLoggersInputs)
+{
+    struct Case {
+        DWORD dwThirdParm;
+        BOOL bAdded;
+    };
+    for (const Case& c : {Case{kBattery, TRUE}, Case{kUnknownParm, FALSE}}) {
+        MakeLogger();
+        CKiv_DevLibNode& entry = pNode->GetLibNode();
+        SetEntry(entry, 0x00200001, DEVTYPE_4_20MA, 0, DEVCONN_SE, {kTemperature, kConductance, c.dwThirdParm});
+        for (int k = 0; k < 3; ++k) {
+            CKiv_DevParm& parm = *entry.m_DefParmList.GetAt(k);
+            parm.m_nConnType = DEVCONN_SE;
+            parm.m_nDevAddr = k;
+            for (float fValue : {4.0f, 0.0f, 20.0f, 100.0f}) {
+                auto* pArg = new CKiv_DevArg;
+                pArg->m_fValue = fValue;
+                parm.m_ArgList.Add(pArg);
+            }
+        }
+        CSensorChannelAdder adder(kLoggerIndex, *pLogger, *pNode);
+        EXPECT_EQ(adder.AddSensorChannels(), c.bAdded) << std::hex << c.dwThirdParm;
+        if (!c.bAdded) {
+            EXPECT_EQ(LoggerParms(), (std::vector<DWORD>{kBattery}));
+            EXPECT_EQ(Channels().GetSize(), 1);
+            EXPECT_EQ(pNode->GetParmAddrCount(), 0);
+            continue;
+        }
+        EXPECT_EQ(LoggerParms(), (std::vector<DWORD>{kBattery, kTemperature, kConductance, kBattery}));
+        EXPECT_EQ(NodeAddrs(), (std::vector<std::pair<int, int>>{{kLoggerIndex, 1}, {kLoggerIndex, 2}, {kLoggerIndex, 3}}));
+        ASSERT_EQ(Channels().GetSize(), 4);
+        for (int k = 0; k < 3; ++k) {
+            const C420maConfig& record = *Channels().GetAt(k + 1);
+            EXPECT_EQ(record.m_nChannel, k);
+            ASSERT_EQ(record.GetNumParm(), 1);
+            EXPECT_EQ(record.GetParmIDs().GetAt(0), entry.m_DefParmList.GetAt(k)->m_dwNID);
+        }
+    }
+}
+
 // Types the logger has no channel for are refused with a message and add
 // nothing; entries that fit no row of their type are refused silently.
 TEST_F(SensorChannelAdderTest, UnsupportedTypesAreRefused)
