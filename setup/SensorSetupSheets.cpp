@@ -1,12 +1,32 @@
 #include "setup/SensorSetupSheets.h"
 
+#include "setup/CKiv2_Setup420maWaveSensorSht.h"
+#include "setup/CKiv2_SetupDumbSensorSht.h"
 #include "setup/SetupShtArgs.h"
+
+namespace {
+
+// The sheets built from values rather than from the record: the record's
+// caption, or the sheet's own when it names none.
+template <class TSheet>
+INT_PTR RunArgListSheet(const SetupShtArgs& args, int nOptionFlag)
+{
+    TSheet sheet(args.pLoggerNode, args.pWorkLibNode, args.pRefLibNode,
+                 args.nIDCaption != 0 ? args.nIDCaption : TSheet::IDS_CAPTION, args.pParentWnd, args.iSelectPage,
+                 args.hbmWatermark, args.hpalWatermark, args.hbmHeader, args.nIDHeaderTitle, args.nIDHeaderSubTitle);
+    sheet.SetOptionFlag(nOptionFlag);
+    return sheet.DoModal();
+}
+
+} // namespace
 
 INT_PTR RunSensorSetupSheet(SensorSheetKind kind, const SetupShtArgs& args, int nOptionFlag)
 {
-    (void)args;
-    (void)nOptionFlag;
     switch (kind) {
+    case SensorSheetKind::kAnalog:
+        return RunArgListSheet<CKiv2_SetupDumbSensorSht>(args, nOptionFlag);
+    case SensorSheetKind::k420maWave:
+        return RunArgListSheet<CKiv2_Setup420maWaveSensorSht>(args, nOptionFlag);
     default:
         return kSheetUnavailable;
     }

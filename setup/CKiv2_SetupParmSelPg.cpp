@@ -1,0 +1,957 @@
+#include "setup/CKiv2_SetupParmSelPg.h"
+
+#include "core/TextHelpers.h"
+#include "model/CKiv_DevLibNode.h"
+#include "model/CKiv_DevParm.h"
+#include "model/CParmDB.h"
+#include "model/ParmLibServices.h"
+#include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/DDX.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
+#include "setup/CKiv2_SetupParmSelSht.h"
+
+#include <QString>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdlib>
+
+IMPLEMENT_DYNAMIC(CKiv2_SetupParmSelPg, CKiv2_SetupBasePg)
+
+BEGIN_MESSAGE_MAP(CKiv2_SetupParmSelPg, CKiv2_SetupBasePg)
+    ON_LBN_SELCHANGE(CKiv2_SetupParmSelPg::IDC_AVAILABLE, OnSelChangeAvailable)
+    ON_LBN_SELCHANGE(CKiv2_SetupParmSelPg::IDC_SELECTED, OnSelChangeSelected)
+    ON_BN_CLICKED(CKiv2_SetupParmSelPg::IDC_ADD, OnAdd)
+    ON_BN_CLICKED(CKiv2_SetupParmSelPg::IDC_REMOVE, OnRemove)
+    ON_BN_CLICKED(CKiv2_SetupParmSelPg::IDC_MOVE_UP, OnMoveUp)
+    ON_BN_CLICKED(CKiv2_SetupParmSelPg::IDC_MOVE_DOWN, OnMoveDown)
+    ON_BN_CLICKED(CKiv2_SetupParmSelPg::IDC_DETAIL, OnToggleDetail)
+    ON_CONTROL_RANGE(BN_CLICKED, 980, 996, OnUnitRadio)
+END_MESSAGE_MAP()
+
+namespace {
+
+// ParmList Type values of a library entry.
+constexpr int kParmListFixed = 0;
+constexpr int kParmListLibrary = -1;
+constexpr int kParmListGroupsOfEntry = -2;
+
+WORD GroupOf(DWORD dwNID)
+{
+    return static_cast<WORD>(dwNID >> 16);
+}
+
+DWORD MakeNID(WORD wGroup, int nUnit)
+{
+    return (static_cast<DWORD>(wGroup) << 16) | static_cast<DWORD>(nUnit & 0xFFFF);
+}
+
+// The label up to its first line break, for messages.
+CString FirstLine(const CString& label)
+{
+    const int nBreak = label.FindOneOf("\r\n");
+    return nBreak >= 0 ? label.Left(nBreak) : label;
+}
+
+void RemoveFirstWord(CWordArray& words, WORD wValue)
+{
+    for (int i = 0; i < words.GetSize(); ++i) {
+        if (words.GetAt(i) == wValue) {
+            words.RemoveAt(i);
+            return;
+        }
+    }
+}
+
+// The list position of a record, or -1.
+int IndexOfParm(const CKiv_DevParmArray& parms, const CKiv_DevParm* pParm)
+{
+    for (int i = 0; i < parms.GetSize(); ++i) {
+        if (parms.GetAt(i) == pParm)
+            return i;
+    }
+    return -1;
+}
+
+} // namespace
+
+CKiv2_SetupParmSelPg::CKiv2_SetupParmSelPg(UINT nIDTemplate, UINT nIDHeaderTitle, UINT nIDHeaderSubTitle,
+                                           const CRuntimeClass* pSheetClass, SelectedOption option)
+    : CKiv2_SetupBasePg(nIDTemplate, 0, nIDHeaderTitle, nIDHeaderSubTitle), m_option(option),
+      m_pSheetClass(pSheetClass)
+{
+}
+
+CKiv2_SetupParmSelPg::~CKiv2_SetupParmSelPg() = default;
+
+// ---- Sheet and controls
+
+CKiv2_SetupParmSelSht* CKiv2_SetupParmSelPg::GetParmSelSheet() const
+{
+    CPropertySheet* pSheet = GetSheet();
+    if (pSheet == nullptr || m_pSheetClass == nullptr || !pSheet->IsKindOf(m_pSheetClass))
+        return nullptr;
+    return static_cast<CKiv2_SetupParmSelSht*>(pSheet);
+}
+
+CKiv_DevLibNode* CKiv2_SetupParmSelPg::WorkLib() const
+{
+    CKiv2_SetupParmSelSht* pSheet = GetParmSelSheet();
+    return pSheet != nullptr ? pSheet->GetWorkLibNode() : nullptr;
+}
+
+const CKiv_DevLibNode* CKiv2_SetupParmSelPg::RefLib() const
+{
+    CKiv2_SetupParmSelSht* pSheet = GetParmSelSheet();
+    if (pSheet == nullptr || pSheet->GetWorkLibNode() == nullptr)
+        return nullptr;
+    return pSheet->GetRefLibNode();
+}
+
+CKiv_DevNode* CKiv2_SetupParmSelPg::LoggerNode() const
+{
+    CKiv2_SetupParmSelSht* pSheet = GetParmSelSheet();
+    return pSheet != nullptr ? pSheet->GetLoggerNode() : nullptr;
+}
+
+int CKiv2_SetupParmSelPg::OptionFlag() const
+{
+    CKiv2_SetupParmSelSht* pSheet = GetParmSelSheet();
+    return pSheet != nullptr ? pSheet->GetOptionFlag() : 0;
+}
+
+CListBox* CKiv2_SetupParmSelPg::AvailableList() const
+{
+    return static_cast<CListBox*>(GetDlgItem(IDC_AVAILABLE));
+}
+
+CListBox* CKiv2_SetupParmSelPg::SelectedList() const
+{
+    return static_cast<CListBox*>(GetDlgItem(IDC_SELECTED));
+}
+
+CKiv_DevParm* CKiv2_SetupParmSelPg::SelectedParm(int nIndex) const
+{
+    CListBox* pList = SelectedList();
+    if (m_option != SelectedOption::kEntryRecords || pList == nullptr || nIndex < 0 || nIndex >= pList->GetCount())
+        return nullptr;
+    return static_cast<CKiv_DevParm*>(pList->GetItemDataPtr(nIndex));
+}
+
+int CKiv2_SetupParmSelPg::SelectedCount() const
+{
+    CListBox* pList = SelectedList();
+    return pList != nullptr ? pList->GetCount() : 0;
+}
+
+void CKiv2_SetupParmSelPg::ShowItem(int nID, bool bShow)
+{
+    if (CWnd* pItem = GetDlgItem(nID))
+        pItem->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+}
+
+void CKiv2_SetupParmSelPg::EnableItem(int nID, bool bEnable)
+{
+    if (CWnd* pItem = GetDlgItem(nID))
+        pItem->EnableWindow(bEnable ? TRUE : FALSE);
+}
+
+bool CKiv2_SetupParmSelPg::IsItemShown(int nID) const
+{
+    // The page's own flag, not the screen's: the page may not be shown yet.
+    CWnd* pItem = GetDlgItem(nID);
+    return pItem != nullptr && pItem->m_hWnd != nullptr && !pItem->m_hWnd->isHidden();
+}
+
+bool CKiv2_SetupParmSelPg::ToolTipsWanted()
+{
+    return GetAppProfile().m_bEnableTooltip != FALSE;
+}
+
+void CKiv2_SetupParmSelPg::SetSectionHeader(int nID, const char* toolTip)
+{
+    CWnd* pItem = GetDlgItem(nID);
+    if (pItem == nullptr || pItem->m_hWnd == nullptr)
+        return;
+    pItem->m_hWnd->setAutoFillBackground(true);
+    pItem->m_hWnd->setStyleSheet(QString("color: white; background-color: rgb(%1, %2, %3);")
+                                     .arg(kSectionRGB[0])
+                                     .arg(kSectionRGB[1])
+                                     .arg(kSectionRGB[2]));
+    const CItemToolTip tip[] = {{nID, toolTip}};
+    SetItemToolTips(tip);
+}
+
+void CKiv2_SetupParmSelPg::SetItemToolTips(std::span<const CItemToolTip> tips)
+{
+    if (!ToolTipsWanted())
+        return;
+    for (const CItemToolTip& tip : tips) {
+        if (CWnd* pItem = GetDlgItem(tip.nID); pItem != nullptr && pItem->m_hWnd != nullptr)
+            pItem->m_hWnd->setToolTip(QString::fromUtf8(tip.text));
+    }
+}
+
+void CKiv2_SetupParmSelPg::SetDetailText()
+{
+    if (CWnd* pToggle = GetDlgItem(IDC_DETAIL))
+        pToggle->SetWindowText(m_bDetail ? "Hide Detail" : "Show Detail");
+}
+
+// ---- Start, Finish, Cancel
+
+void CKiv2_SetupParmSelPg::DoDataExchange(CDataExchange* pDX)
+{
+    CKiv2_SetupBasePg::DoDataExchange(pDX);
+    DDX_Radio(pDX, kUnitRadioIDs[0], m_nUnit);
+}
+
+BOOL CKiv2_SetupParmSelPg::OnInitDialog()
+{
+    CKiv2_SetupBasePg::OnInitDialog();
+    CKiv_DevLibNode* pWork = WorkLib();
+    if (pWork == nullptr)
+        return TRUE;
+    // Cancel gives the caller back the entry as it came.
+    m_pOpeningCopy = std::make_unique<CKiv_DevLibNode>();
+    m_pOpeningCopy->CopyFrom(*pWork);
+    HideArgRows();
+    InitPageControls();
+    FillParmLists();
+    UpdateData(FALSE);
+    UpdateListButtons();
+    return TRUE;
+}
+
+BOOL CKiv2_SetupParmSelPg::OnWizardFinish()
+{
+    if (WorkLib() == nullptr || !UpdateData(TRUE))
+        return FALSE;
+    if (!ValidatePageSettings())
+        return FALSE;
+    if (!StoreParmLists())
+        return FALSE;
+    SelChangeSelected();
+    if (!CheckPageOnFinish())
+        return FALSE;
+    ReleaseCreatedParms();
+    return CKiv2_SetupBasePg::OnWizardFinish();
+}
+
+void CKiv2_SetupParmSelPg::OnCancel()
+{
+    if (CKiv_DevLibNode* pWork = WorkLib(); pWork != nullptr && m_pOpeningCopy != nullptr) {
+        // A failed Finish may have put created records into the working
+        // lists: take them out before they are deleted here.
+        for (const std::unique_ptr<CKiv_DevParm>& pParm : m_createdParms) {
+            for (CKiv_DevParmArray* pList : {&pWork->m_DefParmList, &pWork->m_AltParmList}) {
+                const int nIndex = IndexOfParm(*pList, pParm.get());
+                if (nIndex >= 0)
+                    pList->RemoveAt(nIndex);
+            }
+        }
+        m_createdParms.clear();
+        pWork->CopyFrom(*m_pOpeningCopy);
+    }
+    CKiv2_SetupBasePg::OnCancel();
+}
+
+void CKiv2_SetupParmSelPg::ReleaseCreatedParms()
+{
+    for (std::unique_ptr<CKiv_DevParm>& pParm : m_createdParms)
+        (void)pParm.release();
+    m_createdParms.clear();
+}
+
+bool CKiv2_SetupParmSelPg::IsCreated(const CKiv_DevParm* pParm) const
+{
+    return std::any_of(m_createdParms.begin(), m_createdParms.end(),
+                       [pParm](const std::unique_ptr<CKiv_DevParm>& p) { return p.get() == pParm; });
+}
+
+void CKiv2_SetupParmSelPg::DeleteCreated(CKiv_DevParm* pParm)
+{
+    std::erase_if(m_createdParms, [pParm](const std::unique_ptr<CKiv_DevParm>& p) { return p.get() == pParm; });
+}
+
+// ---- Filling the lists
+
+void CKiv2_SetupParmSelPg::FillParmLists()
+{
+    if (m_option == SelectedOption::kParmNIDs) {
+        FillNIDLists();
+        return;
+    }
+    CKiv_DevLibNode* pWork = WorkLib();
+    const CKiv_DevLibNode* pRef = RefLib();
+    if (pWork == nullptr || pRef == nullptr)
+        return;
+    pWork->m_AltParmList.CopyFrom(pRef->m_AltParmList);
+    pWork->m_DefParmList.CopyFrom(pRef->m_DefParmList);
+    AdjustNewParms();
+    m_mode = pRef->m_nParmListType == kParmListLibrary ? ListMode::kLibrary : ListMode::kList;
+    if (m_mode == ListMode::kLibrary)
+        FillAvailableGroups();
+    else
+        FillAvailableRecords();
+    FillSelectedRecords();
+    if (CListBox* pSelected = SelectedList(); pSelected != nullptr && pSelected->GetCount() > 0) {
+        pSelected->SetCurSel(0);
+        SelChangeSelected();
+        pSelected->SetFocus();
+    }
+    SelChangeAvailable();
+}
+
+void CKiv2_SetupParmSelPg::FillAvailableGroups()
+{
+    CListBox* pAvail = AvailableList();
+    GetParmDB().GetGroupIDList(m_offeredGroups);
+    for (int i = 0; pAvail != nullptr && i < m_offeredGroups.GetSize(); ++i) {
+        const WORD wGroup = m_offeredGroups.GetAt(i);
+        const int nItem = pAvail->AddString(GetParmDB().GetGroupName(wGroup));
+        if (nItem < 0)
+            return;
+        pAvail->SetItemData(nItem, wGroup);
+        pAvail->SetCurSel(nItem);
+    }
+}
+
+void CKiv2_SetupParmSelPg::FillAvailableRecords()
+{
+    CListBox* pAvail = AvailableList();
+    const CKiv_DevParmArray& alt = WorkLib()->m_AltParmList;
+    for (int i = 0; pAvail != nullptr && i < alt.GetSize(); ++i) {
+        const int nItem = pAvail->AddString(alt.GetAt(i)->GetParmName());
+        if (nItem < 0)
+            return;
+        pAvail->SetItemDataPtr(nItem, alt.GetAt(i));
+    }
+}
+
+void CKiv2_SetupParmSelPg::FillSelectedRecords()
+{
+    CListBox* pSelected = SelectedList();
+    const CKiv_DevParmArray& def = WorkLib()->m_DefParmList;
+    for (int i = 0; pSelected != nullptr && i < def.GetSize(); ++i) {
+        const int nItem = pSelected->AddString(def.GetAt(i)->GetParmName());
+        if (nItem < 0)
+            return;
+        pSelected->SetItemDataPtr(nItem, def.GetAt(i));
+    }
+}
+
+void CKiv2_SetupParmSelPg::FillNIDLists()
+{
+    CKiv_DevLibNode* pWork = WorkLib();
+    const CKiv_DevLibNode* pRef = RefLib();
+    CListBox* pAvail = AvailableList();
+    CListBox* pSelected = SelectedList();
+    if (pWork == nullptr || pRef == nullptr || pAvail == nullptr || pSelected == nullptr)
+        return;
+    pWork->GetParmNIDList(m_selectedNIDs);
+    m_offeredGroups.RemoveAll();
+    if (pRef->m_nParmListType == kParmListGroupsOfEntry) {
+        CWordArray alt;
+        for (int i = 0; i < pRef->m_AltParmList.GetSize(); ++i)
+            m_offeredGroups.Add(GroupOf(pRef->m_AltParmList.GetAt(i)->m_dwNID));
+        pRef->GetParmGroupIDs(alt);
+        for (int i = 0; i < alt.GetSize(); ++i)
+            m_offeredGroups.Add(alt.GetAt(i));
+    } else if (pRef->m_nParmListType != kParmListFixed) {
+        GetParmDB().GetGroupIDList(m_offeredGroups);
+    }
+    for (int i = 0; i < m_selectedNIDs.GetSize(); ++i) {
+        const WORD wGroup = GroupOf(m_selectedNIDs.GetAt(i));
+        for (int j = m_offeredGroups.GetSize() - 1; wGroup != 0 && j >= 0; --j) {
+            if (m_offeredGroups.GetAt(j) == wGroup)
+                m_offeredGroups.RemoveAt(j);
+        }
+    }
+    for (int i = 0; i < m_offeredGroups.GetSize(); ++i) {
+        const int nItem = pAvail->AddString(GetParmDB().GetGroupName(m_offeredGroups.GetAt(i)));
+        if (nItem < 0)
+            break;
+        pAvail->SetItemData(nItem, m_offeredGroups.GetAt(i));
+        pAvail->SetCurSel(nItem);
+    }
+    for (int i = 0; i < m_selectedNIDs.GetSize(); ++i) {
+        const int nItem = pSelected->AddString(GetParmDB().GetNIDLabel(m_selectedNIDs.GetAt(i)));
+        if (nItem < 0)
+            break;
+        pSelected->SetItemData(nItem, m_selectedNIDs.GetAt(i));
+        pSelected->SetCurSel(nItem);
+    }
+    pAvail->SetCurSel(pAvail->GetCount() > 0 ? 0 : -1);
+    SelChangeAvailable();
+    pAvail->SetFocus();
+}
+
+// ---- Unit radios, note line, buttons
+
+void CKiv2_SetupParmSelPg::HideUnitRadios()
+{
+    for (int nID : kUnitRadioIDs)
+        ShowItem(nID, false);
+}
+
+void CKiv2_SetupParmSelPg::ShowUnitRadios(WORD wGroup)
+{
+    HideUnitRadios();
+    const int nUnits = std::min(GetParmDB().GetNIDUnitCount(MakeNID(wGroup, 0)), UnitRadioCount);
+    for (int i = 0; i < nUnits; ++i) {
+        CWnd* pRadio = GetDlgItem(kUnitRadioIDs[i]);
+        if (pRadio == nullptr)
+            continue;
+        pRadio->SetWindowText(GetParmDB().GetNIDItemName(MakeNID(wGroup, i)));
+        pRadio->ShowWindow(SW_SHOW);
+    }
+    m_nUnit = 0;
+    CheckRadioButton(kUnitRadioIDs[0], kUnitRadioIDs[UnitRadioCount - 1], kUnitRadioIDs[0]);
+}
+
+void CKiv2_SetupParmSelPg::ShowNote()
+{
+    CKiv_DevLibNode* pWork = WorkLib();
+    const CString note = pWork != nullptr ? UnescapeCString(pWork->m_strNote) : CString();
+    if (CWnd* pNote = GetDlgItem(IDC_NOTE))
+        pNote->SetWindowText("Note: " + note);
+    ShowItem(IDC_NOTE, !note.IsEmpty());
+}
+
+bool CKiv2_SetupParmSelPg::ListButtonsAllowed() const
+{
+    if (m_option == SelectedOption::kParmNIDs)
+        return true;
+    const CKiv_DevLibNode* pRef = RefLib();
+    return pRef != nullptr && pRef->m_nParmListType != kParmListFixed;
+}
+
+void CKiv2_SetupParmSelPg::UpdateListButtons()
+{
+    CListBox* pAvail = AvailableList();
+    CListBox* pSelected = SelectedList();
+    const bool bAllowed = ListButtonsAllowed() && pAvail != nullptr && pSelected != nullptr;
+    const int nSel = bAllowed ? pSelected->GetCurSel() : -1;
+    EnableItem(IDC_ADD, bAllowed && pAvail->GetCurSel() >= 0);
+    EnableItem(IDC_REMOVE, nSel >= 0);
+    EnableItem(IDC_MOVE_UP, nSel > 0);
+    EnableItem(IDC_MOVE_DOWN, nSel >= 0 && nSel < pSelected->GetCount() - 1);
+}
+
+// ---- Handlers: each reads the fields first and writes them back last
+
+bool CKiv2_SetupParmSelPg::BeginHandler()
+{
+    return WorkLib() != nullptr && UpdateData(TRUE);
+}
+
+void CKiv2_SetupParmSelPg::OnSelChangeAvailable()
+{
+    if (!BeginHandler())
+        return;
+    SelChangeAvailable();
+    UpdateData(FALSE);
+}
+
+void CKiv2_SetupParmSelPg::OnSelChangeSelected()
+{
+    if (!BeginHandler())
+        return;
+    SelChangeSelected();
+    UpdateData(FALSE);
+}
+
+void CKiv2_SetupParmSelPg::OnUnitRadio(UINT nID)
+{
+    if (!BeginHandler())
+        return;
+    const int* pEnd = std::end(kUnitRadioIDs);
+    const int* pFound = std::find(std::begin(kUnitRadioIDs), pEnd, static_cast<int>(nID));
+    if (pFound == pEnd)
+        return;
+    m_nUnit = static_cast<int>(pFound - std::begin(kUnitRadioIDs));
+    CListBox* pAvail = AvailableList();
+    if (m_option == SelectedOption::kEntryRecords && pAvail != nullptr && pAvail->GetCurSel() >= 0) {
+        // The unit texts follow the chosen unit; the values typed stay.
+        std::unique_ptr<CKiv_DevParm> pPreview = MakePreviewParm(pAvail->GetCurSel());
+        if (pPreview != nullptr && StoreParmSettings(*pPreview))
+            ShowParmSettings(*pPreview);
+    }
+    UpdateData(FALSE);
+}
+
+void CKiv2_SetupParmSelPg::OnAdd()
+{
+    if (!BeginHandler())
+        return;
+    if (m_option == SelectedOption::kParmNIDs)
+        AddNID();
+    else
+        AddRecord();
+    UpdateData(FALSE);
+}
+
+void CKiv2_SetupParmSelPg::OnRemove()
+{
+    if (!BeginHandler())
+        return;
+    CListBox* pSelected = SelectedList();
+    const int nSel = pSelected != nullptr ? pSelected->GetCurSel() : -1;
+    if (nSel < 0)
+        return;
+    if (m_option == SelectedOption::kParmNIDs)
+        RemoveNID(nSel);
+    else
+        RemoveRecord(nSel);
+    UpdateData(FALSE);
+}
+
+void CKiv2_SetupParmSelPg::OnMoveUp()
+{
+    if (BeginHandler())
+        MoveSelected(-1);
+}
+
+void CKiv2_SetupParmSelPg::OnMoveDown()
+{
+    if (BeginHandler())
+        MoveSelected(1);
+}
+
+void CKiv2_SetupParmSelPg::OnToggleDetail()
+{
+    if (!BeginHandler())
+        return;
+    m_bDetail = !m_bDetail;
+    UpdateLayout();
+    SetDetailText();
+    UpdateData(FALSE);
+}
+
+// ---- The model's steps
+
+const CKiv_DevParm* CKiv2_SetupParmSelPg::LibraryTemplate() const
+{
+    const CKiv_DevLibNode* pRef = RefLib();
+    if (pRef == nullptr || pRef->m_AltParmList.GetSize() != 1)
+        return nullptr;
+    return pRef->m_AltParmList.GetAt(0);
+}
+
+std::unique_ptr<CKiv_DevParm> CKiv2_SetupParmSelPg::MakePreviewParm(int nAvailIndex) const
+{
+    CListBox* pAvail = AvailableList();
+    if (pAvail == nullptr || nAvailIndex < 0 || nAvailIndex >= pAvail->GetCount())
+        return nullptr;
+    auto pParm = std::make_unique<CKiv_DevParm>();
+    if (m_mode == ListMode::kLibrary) {
+        const CKiv_DevParm* pTemplate = LibraryTemplate();
+        if (pTemplate == nullptr)
+            return nullptr;
+        pParm->CopyFrom(*pTemplate);
+        pParm->m_dwNID = MakeNID(static_cast<WORD>(pAvail->GetItemData(nAvailIndex)), std::max(m_nUnit, 0));
+        return pParm;
+    }
+    const auto* pSource = static_cast<const CKiv_DevParm*>(pAvail->GetItemDataPtr(nAvailIndex));
+    if (pSource == nullptr)
+        return nullptr;
+    pParm->CopyFrom(*pSource);
+    return pParm;
+}
+
+void CKiv2_SetupParmSelPg::SelChangeAvailable()
+{
+    CListBox* pAvail = AvailableList();
+    CListBox* pSelected = SelectedList();
+    const int nAvail = pAvail != nullptr ? pAvail->GetCurSel() : -1;
+    if (nAvail < 0 || pSelected == nullptr)
+        return;
+    if (m_option == SelectedOption::kParmNIDs) {
+        ShowUnitRadios(static_cast<WORD>(pAvail->GetItemData(nAvail)));
+        UpdateListButtons();
+        return;
+    }
+    SelChangeSelected();
+    pAvail->SetCurSel(nAvail);
+    pSelected->SetCurSel(-1);
+    m_nShownIndex = -1;
+    // The radios first, so that the preview is of the unit they check.
+    if (m_mode == ListMode::kLibrary)
+        ShowUnitRadios(static_cast<WORD>(pAvail->GetItemData(nAvail)));
+    std::unique_ptr<CKiv_DevParm> pPreview = MakePreviewParm(nAvail);
+    if (pPreview == nullptr)
+        return;
+    ShowNote();
+    ShowParmSettings(*pPreview);
+    ShowParmChannel(*pPreview);
+    UpdateLayout();
+    UpdateListButtons();
+}
+
+void CKiv2_SetupParmSelPg::SelChangeSelected()
+{
+    CListBox* pSelected = SelectedList();
+    const int nSel = pSelected != nullptr ? pSelected->GetCurSel() : -1;
+    if (m_option == SelectedOption::kParmNIDs) {
+        UpdateListButtons();
+        return;
+    }
+    CKiv_DevParm* pParm = SelectedParm(nSel);
+    if (pParm == nullptr)
+        return;
+    // A store that fails has shown its message; the selection moves on.
+    if (CKiv_DevParm* pShown = SelectedParm(m_nShownIndex);
+        pShown != nullptr && SettingsFollowSelection(m_nShownIndex)) {
+        if (StoreParmSettings(*pShown))
+            StoreParmChannel(*pShown);
+        OnParmStored(*pShown);
+    }
+    if (SettingsFollowSelection(nSel)) {
+        ShowNote();
+        ShowParmSettings(*pParm);
+        ShowParmChannel(*pParm);
+    }
+    m_nShownIndex = nSel;
+    if (CListBox* pAvail = AvailableList())
+        pAvail->SetCurSel(-1);
+    UpdateLayout();
+    UpdateListButtons();
+}
+
+bool CKiv2_SetupParmSelPg::CheckParmLimit()
+{
+    const CKiv_DevLibNode* pWork = WorkLib();
+    const int nMax = pWork != nullptr ? pWork->m_nMaxNumParmAllow : 0;
+    if (nMax == 0 || SelectedCount() < nMax)
+        return true;
+    CString text;
+    text.Format("Only %d parameters %s allowed.", nMax, nMax < 2 ? "is" : "are");
+    AfxMessageBox(text, MB_OK);
+    return false;
+}
+
+void CKiv2_SetupParmSelPg::SelectAvailableAfterRemoval(int nIndex)
+{
+    CListBox* pAvail = AvailableList();
+    const int nCount = pAvail->GetCount();
+    if (nCount == 0) {
+        HideUnitRadios();
+        return;
+    }
+    pAvail->SetCurSel(std::min(nIndex, nCount - 1));
+    SelChangeAvailable();
+}
+
+void CKiv2_SetupParmSelPg::AddRecord()
+{
+    CListBox* pAvail = AvailableList();
+    CListBox* pSelected = SelectedList();
+    const int nAvail = pAvail != nullptr ? pAvail->GetCurSel() : -1;
+    if (nAvail < 0 || pSelected == nullptr || !CheckParmLimit())
+        return;
+    CKiv_DevParm* pParm = nullptr;
+    CString text;
+    if (m_mode == ListMode::kLibrary) {
+        const CKiv_DevParm* pTemplate = LibraryTemplate();
+        if (pTemplate == nullptr)
+            return;
+        const WORD wGroup = static_cast<WORD>(pAvail->GetItemData(nAvail));
+        const int nUnit = std::max(m_nUnit, 0);
+        auto pNew = std::make_unique<CKiv_DevParm>();
+        pNew->CopyFrom(*pTemplate);
+        // A field that does not read stops the Add before anything moved.
+        if (!StoreParmSettings(*pNew))
+            return;
+        StoreParmChannel(*pNew);
+        if (wGroup != 0) {
+            pAvail->DeleteString(nAvail);
+            SelectAvailableAfterRemoval(nAvail);
+        }
+        pNew->m_dwNID = MakeNID(wGroup, nUnit);
+        text = CKiv_DevLibNode::GetParmLabel(pNew->m_dwNID);
+        pParm = pNew.get();
+        m_createdParms.push_back(std::move(pNew));
+    } else {
+        pParm = static_cast<CKiv_DevParm*>(pAvail->GetItemDataPtr(nAvail));
+        if (pParm == nullptr)
+            return;
+        const WORD wGroup = GroupOf(pParm->m_dwNID);
+        for (int i = 0; i < pSelected->GetCount(); ++i) {
+            if (GroupOf(SelectedParm(i)->m_dwNID) == wGroup) {
+                CString message;
+                message.Format("'%s' already been selected.", GetParmDB().GetGroupName(wGroup).GetString());
+                AfxMessageBox(message, MB_OK);
+                return;
+            }
+        }
+        if (!StoreParmSettings(*pParm))
+            return;
+        StoreParmChannel(*pParm);
+        pAvail->GetText(nAvail, text);
+    }
+    const int nItem = pSelected->AddString(text);
+    if (nItem < 0) {
+        DeleteCreated(pParm);
+        return;
+    }
+    pSelected->SetItemDataPtr(nItem, pParm);
+    if (m_mode == ListMode::kLibrary)
+        RemoveFirstWord(m_offeredGroups, GroupOf(pParm->m_dwNID));
+    else if (pAvail->DeleteString(nAvail) < 0)
+        return;
+    UpdateListButtons();
+    pSelected->SetFocus();
+    pSelected->SetCurSel(nItem);
+    SelChangeSelected();
+    UpdateListButtons();
+}
+
+void CKiv2_SetupParmSelPg::AddNID()
+{
+    CListBox* pAvail = AvailableList();
+    CListBox* pSelected = SelectedList();
+    const int nAvail = pAvail != nullptr ? pAvail->GetCurSel() : -1;
+    if (nAvail < 0 || pSelected == nullptr || !CheckParmLimit())
+        return;
+    const WORD wGroup = static_cast<WORD>(pAvail->GetItemData(nAvail));
+    const DWORD dwNID = MakeNID(wGroup, std::max(m_nUnit, 0));
+    if (!CheckNewNID(dwNID))
+        return;
+    if (wGroup != 0) {
+        if (pAvail->DeleteString(nAvail) < 0)
+            return;
+        SelectAvailableAfterRemoval(nAvail);
+        RemoveFirstWord(m_offeredGroups, wGroup);
+    }
+    const int nItem = pSelected->AddString(GetParmDB().GetNIDLabel(dwNID));
+    if (nItem >= 0) {
+        pSelected->SetItemData(nItem, dwNID);
+        pSelected->SetCurSel(nItem);
+        m_selectedNIDs.Add(dwNID);
+    }
+    pAvail->SetFocus();
+    UpdateListButtons();
+}
+
+void CKiv2_SetupParmSelPg::RemoveRecord(int nSel)
+{
+    CListBox* pAvail = AvailableList();
+    CListBox* pSelected = SelectedList();
+    CKiv_DevParm* pParm = SelectedParm(nSel);
+    if (pParm == nullptr || pAvail == nullptr)
+        return;
+    if (m_mode == ListMode::kLibrary) {
+        const WORD wGroup = GroupOf(pParm->m_dwNID);
+        if (wGroup != 0) {
+            const int nItem = pAvail->AddString(GetParmDB().GetGroupName(wGroup));
+            if (nItem >= 0) {
+                pAvail->SetItemData(nItem, wGroup);
+                pAvail->SetCurSel(nItem);
+                m_offeredGroups.Add(wGroup);
+                SelChangeAvailable();
+            }
+        }
+    } else {
+        CString text;
+        pSelected->GetText(nSel, text);
+        const int nItem = pAvail->AddString(text);
+        if (nItem < 0)
+            return;
+        pAvail->SetItemDataPtr(nItem, pParm);
+    }
+    pSelected->DeleteString(nSel);
+    // A record of the working copy's own list is only taken off the list.
+    if (IsCreated(pParm))
+        DeleteCreated(pParm);
+    const int nCount = pSelected->GetCount();
+    pSelected->SetCurSel(nCount > 0 ? std::min(nSel, nCount - 1) : -1);
+    m_nShownIndex = -1;
+    SelChangeSelected();
+    UpdateListButtons();
+}
+
+void CKiv2_SetupParmSelPg::RemoveNID(int nSel)
+{
+    CListBox* pAvail = AvailableList();
+    CListBox* pSelected = SelectedList();
+    const DWORD dwNID = static_cast<DWORD>(pSelected->GetItemData(nSel));
+    if (pSelected->DeleteString(nSel) < 0)
+        return;
+    if (nSel < m_selectedNIDs.GetSize())
+        m_selectedNIDs.RemoveAt(nSel);
+    const int nCount = pSelected->GetCount();
+    pSelected->SetCurSel(nCount > 0 ? std::min(nSel, nCount - 1) : -1);
+    const WORD wGroup = GroupOf(dwNID);
+    if (wGroup != 0 && pAvail != nullptr) {
+        const int nItem = pAvail->AddString(GetParmDB().GetGroupName(wGroup));
+        if (nItem >= 0) {
+            pAvail->SetItemData(nItem, wGroup);
+            pAvail->SetCurSel(nItem);
+            m_offeredGroups.Add(wGroup);
+            SelChangeAvailable();
+        }
+    }
+    if (pAvail != nullptr)
+        pAvail->SetFocus();
+    UpdateListButtons();
+}
+
+void CKiv2_SetupParmSelPg::MoveSelected(int nStep)
+{
+    CListBox* pSelected = SelectedList();
+    const int nSel = pSelected != nullptr ? pSelected->GetCurSel() : -1;
+    const int nTo = nSel + nStep;
+    if (nSel < 0 || nTo < 0 || nTo >= pSelected->GetCount())
+        return;
+    CString text;
+    pSelected->GetText(nSel, text);
+    const DWORD_PTR data = pSelected->GetItemData(nSel);
+    if (pSelected->DeleteString(nSel) < 0 || pSelected->InsertString(nTo, text) < 0)
+        return;
+    pSelected->SetItemData(nTo, data);
+    if (m_option == SelectedOption::kParmNIDs && nSel < m_selectedNIDs.GetSize() &&
+        nTo < m_selectedNIDs.GetSize()) {
+        const DWORD dwNID = m_selectedNIDs.GetAt(nSel);
+        m_selectedNIDs.RemoveAt(nSel);
+        m_selectedNIDs.InsertAt(nTo, dwNID);
+    }
+    pSelected->SetCurSel(nTo);
+    UpdateData(FALSE);
+    // The moved parameter is shown from its record: unsaved typing goes.
+    m_nShownIndex = -1;
+    SelChangeSelected();
+    UpdateData(FALSE);
+}
+
+// ---- Storing the lists
+
+BOOL CKiv2_SetupParmSelPg::StoreParmLists()
+{
+    if (SelectedCount() == 0 || (m_option == SelectedOption::kParmNIDs && m_selectedNIDs.GetSize() == 0)) {
+        AfxMessageBox("Empty parameter list.", MB_OK);
+        return FALSE;
+    }
+    return m_option == SelectedOption::kParmNIDs ? StoreNIDList() : StoreRecordLists();
+}
+
+BOOL CKiv2_SetupParmSelPg::StoreNIDList()
+{
+    if (SelectedCount() != m_selectedNIDs.GetSize()) {
+        AfxMessageBox("Mismatch parameter selection list.", MB_OK);
+        return FALSE;
+    }
+    WorkLib()->SetParmNIDList(m_selectedNIDs);
+    return TRUE;
+}
+
+BOOL CKiv2_SetupParmSelPg::StoreRecordLists()
+{
+    CKiv_DevLibNode* pWork = WorkLib();
+    CListBox* pSelected = SelectedList();
+    CListBox* pAvail = AvailableList();
+    // The records taken off the list in library mode belong to nobody
+    // once the list is rebuilt.
+    std::vector<CKiv_DevParm*> previous;
+    for (int i = 0; i < pWork->m_DefParmList.GetSize(); ++i)
+        previous.push_back(pWork->m_DefParmList.GetAt(i));
+    pWork->m_DefParmList.RemoveAll();
+    for (int i = 0; i < pSelected->GetCount(); ++i) {
+        CKiv_DevParm* pParm = SelectedParm(i);
+        if (pParm->m_nConnType <= 0)
+            pParm->m_nConnType = pWork->GetConnType();
+        pWork->m_DefParmList.Add(pParm);
+    }
+    if (m_mode == ListMode::kList) {
+        pWork->m_AltParmList.RemoveAll();
+        for (int i = 0; pAvail != nullptr && i < pAvail->GetCount(); ++i)
+            pWork->m_AltParmList.Add(static_cast<CKiv_DevParm*>(pAvail->GetItemDataPtr(i)));
+    }
+    for (CKiv_DevParm* pOld : previous) {
+        if (IndexOfParm(pWork->m_DefParmList, pOld) < 0 && IndexOfParm(pWork->m_AltParmList, pOld) < 0)
+            delete pOld;
+    }
+    return TRUE;
+}
+
+// ---- Argument rows
+
+void CKiv2_SetupParmSelPg::HideArgRows()
+{
+    for (int i = 0; i < ArgRowCount; ++i) {
+        ShowItem(kArgLabelIDs[i], false);
+        ShowItem(kArgEditIDs[i], false);
+        m_bArgPresent[i] = false;
+        m_bArgEditable[i] = false;
+    }
+}
+
+void CKiv2_SetupParmSelPg::ShowArgRows(const CKiv_DevArgArray& args, const char* format)
+{
+    HideArgRows();
+    const int nRows = std::min(args.GetSize(), ArgRowCount);
+    for (int i = 0; i < nRows; ++i) {
+        const CKiv_DevArg& arg = *args.GetAt(i);
+        CString value;
+        value.Format(format, arg.m_nPrec, static_cast<double>(arg.m_fValue));
+        if (CWnd* pLabel = GetDlgItem(kArgLabelIDs[i]))
+            pLabel->SetWindowText(UnescapeCString(arg.m_strLabel));
+        if (CWnd* pEdit = GetDlgItem(kArgEditIDs[i]))
+            pEdit->SetWindowText(value);
+        const bool bEditable = arg.m_bEditable != 0;
+        ShowItem(kArgLabelIDs[i], bEditable);
+        ShowItem(kArgEditIDs[i], bEditable);
+        EnableItem(kArgEditIDs[i], bEditable);
+        m_bArgPresent[i] = true;
+        m_bArgEditable[i] = bEditable;
+    }
+}
+
+bool CKiv2_SetupParmSelPg::LayoutArgRows()
+{
+    bool bAnyShown = false;
+    for (int i = 0; i < ArgRowCount; ++i) {
+        const bool bShow = m_bArgPresent[i] && (m_bArgEditable[i] || m_bDetail);
+        ShowItem(kArgLabelIDs[i], bShow);
+        ShowItem(kArgEditIDs[i], bShow);
+        EnableItem(kArgEditIDs[i], m_bArgEditable[i]);
+        bAnyShown = bAnyShown || bShow;
+    }
+    return bAnyShown;
+}
+
+CString CKiv2_SetupParmSelPg::ArgOutOfRangeMessage(const CString& label, const CKiv_DevArg& arg) const
+{
+    CString text;
+    text.Format("Argument '%s' out of range.  Value must be between %1.*f and %1.*f.", label.GetString(),
+                arg.m_nPrec, static_cast<double>(arg.m_fMin), arg.m_nPrec, static_cast<double>(arg.m_fMax));
+    return text;
+}
+
+BOOL CKiv2_SetupParmSelPg::StoreArgRows(CKiv_DevArgArray& args)
+{
+    const int nRows = std::min(args.GetSize(), ArgRowCount);
+    for (int i = 0; i < nRows; ++i) {
+        CKiv_DevArg& arg = *args.GetAt(i);
+        CString text;
+        GetDlgItemText(kArgEditIDs[i], text);
+        const CString trimmed = CString(text).Trim();
+        char* pEnd = nullptr;
+        const double value = std::strtod(trimmed.GetString(), &pEnd);
+        if (trimmed.IsEmpty() || pEnd == nullptr || *pEnd != '\0') {
+            CString message;
+            message.Format("Invalid argument '%s'.", text.GetString());
+            AfxMessageBox(message, MB_OK);
+            return FALSE;
+        }
+        const auto fValue = static_cast<float>(value);
+        if (arg.m_fMin != arg.m_fMax && (fValue < arg.m_fMin || fValue > arg.m_fMax)) {
+            AfxMessageBox(ArgOutOfRangeMessage(FirstLine(UnescapeCString(arg.m_strLabel)), arg), MB_OK);
+            return FALSE;
+        }
+        arg.m_fValue = fValue;
+    }
+    return TRUE;
+}
