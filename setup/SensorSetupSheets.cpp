@@ -2,6 +2,7 @@
 
 #include "setup/CKiv2_Setup420maWaveSensorSht.h"
 #include "setup/CKiv2_SetupDumbSensorSht.h"
+#include "setup/CKiv2_SetupModbusSensorSht.h"
 #include "setup/SetupShtArgs.h"
 
 namespace {
@@ -18,6 +19,13 @@ INT_PTR RunArgListSheet(const SetupShtArgs& args, int nOptionFlag)
     return sheet.DoModal();
 }
 
+template <class TSheet>
+INT_PTR RunSheet(const SetupShtArgs& args)
+{
+    TSheet sheet(WithDefaultCaption(args, TSheet::IDS_CAPTION));
+    return sheet.DoModal();
+}
+
 } // namespace
 
 INT_PTR RunSensorSetupSheet(SensorSheetKind kind, const SetupShtArgs& args, int nOptionFlag)
@@ -27,6 +35,12 @@ INT_PTR RunSensorSetupSheet(SensorSheetKind kind, const SetupShtArgs& args, int 
         return RunArgListSheet<CKiv2_SetupDumbSensorSht>(args, nOptionFlag);
     case SensorSheetKind::k420maWave:
         return RunArgListSheet<CKiv2_Setup420maWaveSensorSht>(args, nOptionFlag);
+    case SensorSheetKind::kModbus:
+        return RunSheet<CKiv2_SetupModbusSensorSht>(args);
+    case SensorSheetKind::kModbusASCII:
+        return RunSheet<CKiv2_SetupModbusASCIISensorSht>(args);
+    case SensorSheetKind::kModbusWave:
+        return RunSheet<CKiv2_SetupModbusWaveSensorSht>(args);
     default:
         return kSheetUnavailable;
     }

@@ -1,0 +1,444 @@
+// The three Modbus sensor sheets (RTU, ASCII, wave gauge) played as a user
+// would, through the one entry point both callers use: what Finish writes
+// into the working copy's argument slots, connection and power, the port
+// rows offered, and refused input, which must show its message, keep the
+// sheet open and leave the working copy exactly as it was.
+
+#include "model/CKiv_DevLibNode.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/ResourceStore.h"
+#include "platform/ui/ScriptedResponder.h"
+#include "settings/CAppProfile.h"
+#include "settings/CSettingsSet.h"
+#include "settings/SettingsServices.h"
+#include "setup/CKiv2_SetupModbusSensorPg.h"
+#include "setup/SensorSetupSheets.h"
+#include "setup/SetupShtArgs.h"
+#include "tests/platform/ui/TestApplication.h"
+#include "tests/support/Screenshot.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+// Named: the test sources of this program are compiled together.
+namespace modbus_sheet_test {
+
+using Pg = CKiv2_SetupModbusBasePg;
+
+// One row per sheet: what sets the three apart for these tests.
+struct SheetCase {
+    const char* name;
+    SensorSheetKind kind;
+    int nDevType;
+    int nBauds;
+    int nDataTypes;
+};
+constexpr SheetCase kSheets[] = {
+    {"RTU", SensorSheetKind::kModbus, DEVTYPE_MODBUS, 2, 8},
+    {"ASCII", SensorSheetKind::kModbusASCII, DEVTYPE_MODBUSASCII, 3, 5},
+    {"Wave", SensorSheetKind::kModbusWave, DEVTYPE_MODBUSWAVE, 2, 5},
+};
+
+void AddArg(CKiv_DevLibNode& entry, const char* label, float fValue, int nType, float fMin = 0, float fMax = 0)
+{
+    auto* pArg = new CKiv_DevArg;
+    pArg->m_strLabel = label;
+    pArg->m_fValue = fValue;
+    pArg->m_nType = nType;
+    pArg->m_fMin = fMin;
+    pArg->m_fMax = fMax;
+    entry.GetArgList().Add(pArg);
+}
+
+// A Modbus sensor entry as the device library gives it: the seven
+// Modbus arguments, two parameters, wired by its templates.
+void MakeEntry(CKiv_DevLibNode& entry, int nDevType, int nSecType = DEVCONN_RS485, int nAltType = DEVCONN_RS232)
+{
+    entry.m_dwNID = 0x001D0099;
+    entry.m_nType = nDevType;
+    entry.m_strModel = "Modbus";
+    entry.m_strSubModel = "X1";
+    entry.m_nParmListType = 1;
+    entry.GetDefParmList().Add(new CKiv_DevParm(0x00030000));
+    entry.GetDefParmList().Add(new CKiv_DevParm(0x003C0001));
+    entry.m_Conn[1].m_nConnType = nSecType;
+    entry.m_Conn[2].m_nConnType = nAltType;
+    entry.GetCurConn().CopyFrom(entry.m_Conn[1]);
+    entry.GetCurConn().m_nDevAddr = 6; // RS-485
+    entry.m_nPwrChannel = 1;
+    entry.m_nPwrDuration = 10;
+    AddArg(entry, "Baud", 0, ARG_LIST);
+    AddArg(entry, "Frame", 1, ARG_LIST);
+    AddArg(entry, "Modbus address", 1, ARG_NUMERIC, 1, 247);
+    AddArg(entry, "Base register", 0, ARG_NUMERIC, 0, 65535);
+    AddArg(entry, "Read command", 0, ARG_LIST);
+    AddArg(entry, "Time-out (ms)", 1000, ARG_NUMERIC, 100, 10000);
+    AddArg(entry, "Data type", 2, ARG_LIST);
+}
+
+// What the sheets may change in an entry, for before/after comparisons.
+struct EntryState {
+    std::vector<float> args;
+    std::vector<DWORD> nids;
+    int nConnType, nDevAddr, nSubAddr, nPwrChannel, nPwrDuration;
+
+    explicit EntryState(const CKiv_DevLibNode& entry)
+        : nConnType(entry.GetCurConn().m_nConnType), nDevAddr(entry.GetCurConn().m_nDevAddr),
+          nSubAddr(entry.GetCurConn().m_nPort), nPwrChannel(entry.m_nPwrChannel), nPwrDuration(entry.m_nPwrDuration)
+    {
+        for (int i = 0; i < entry.GetArgList().GetSize(); ++i)
+            args.push_back(entry.GetArgList().GetAt(i)->m_fValue);
+        CDWordArray list;
+        entry.GetParmNIDList(list);
+        for (int i = 0; i < list.GetSize(); ++i)
+            nids.push_back(list[i]);
+    }
+    bool operator==(const EntryState&) const = default;
+};
+
+CWnd& Page(CWnd& sheet)
+{
+    return *static_cast<CPropertySheet&>(sheet).GetActivePage();
+}
+
+std::vector<CString> ComboTexts(CWnd& page, int nID)
+{
+    auto* pCombo = static_cast<CComboBox*>(page.GetDlgItem(nID));
+    std::vector<CString> texts;
+    for (int i = 0; i < pCombo->GetCount(); ++i) {
+        CString text;
+        pCombo->GetLBText(i, text);
+        texts.push_back(text);
+    }
+    return texts;
+}
+
+int IndexOf(const std::vector<CString>& texts, const char* text)
+{
+    for (size_t i = 0; i < texts.size(); ++i) {
+        if (texts[i] == text)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+class ModbusSensorSheetTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        TestApplication();
+        CString errors;
+        ASSERT_TRUE(AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors)) << errors.GetString();
+        SetSettingsServices(&settings);
+    }
+    void TearDown() override
+    {
+        SetSettingsServices(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    INT_PTR Run(SensorSheetKind kind, CKiv_DevLibNode& work, const CKiv_DevLibNode& ref,
+                CScriptedResponder::WindowAction action)
+    {
+        responder.ExpectWindow(std::move(action));
+        SetupShtArgs args;
+        args.pWorkLibNode = &work;
+        args.pRefLibNode = &ref;
+        const INT_PTR nResult = RunSensorSetupSheet(kind, args, 0);
+        EXPECT_EQ(responder.PendingWindowActions(), 0);
+        return nResult;
+    }
+
+    CSettingsSet settings;
+    CScriptedResponder responder;
+};
+
+TEST_F(ModbusSensorSheetTest, FinishWritesTheSettingsIntoTheArgumentSlots)
+{
+    for (const SheetCase& sheet : kSheets) {
+        SCOPED_TRACE(sheet.name);
+        CKiv_DevLibNode work, ref;
+        MakeEntry(work, sheet.nDevType);
+        MakeEntry(ref, sheet.nDevType);
+        std::vector<CString> bauds, dataTypes;
+        const INT_PTR nResult = Run(sheet.kind, work, ref, [&](CWnd& window) {
+            CWnd& page = Page(window);
+            bauds = ComboTexts(page, Pg::IDC_BAUD);
+            dataTypes = ComboTexts(page, Pg::IDC_DATA_TYPE);
+            CUserInput::Press(page, Pg::IDC_DETAIL);
+            CUserInput::Choose(page, Pg::IDC_PORT, IndexOf(ComboTexts(page, Pg::IDC_PORT), "P2"));
+            CUserInput::Type(page, Pg::IDC_MODBUS_ADDR, "17");
+            CUserInput::Choose(page, Pg::IDC_BAUD, sheet.nBauds - 1);
+            CUserInput::Choose(page, Pg::IDC_FRAME, 2);
+            CUserInput::Type(page, Pg::IDC_BASE_REGISTER, "40001");
+            CUserInput::Choose(page, Pg::IDC_READ_COMMAND, 1);
+            CUserInput::Type(page, Pg::IDC_TIMEOUT, "2500");
+            CUserInput::Choose(page, Pg::IDC_DATA_TYPE, sheet.nDataTypes - 1);
+            CUserInput::Choose(page, Pg::IDC_PWR_TYPE, 4);
+            CUserInput::Type(page, Pg::IDC_PWR_DURATION, "30");
+            quorix_test::SaveScreenshot(window.m_hWnd, (std::string("ModbusSensorSheet-") + sheet.name + ".png").c_str());
+            CUserInput::Press(window, ID_WIZFINISH);
+        });
+        EXPECT_EQ(nResult, ID_WIZFINISH);
+        EXPECT_TRUE(responder.MessageTexts().empty());
+        EXPECT_EQ(static_cast<int>(bauds.size()), sheet.nBauds);
+        EXPECT_EQ(static_cast<int>(dataTypes.size()), sheet.nDataTypes);
+        const EntryState after(work);
+        const std::vector<float> expected = {float(sheet.nBauds - 1), 2, 17, 40001, 1, 2500, float(sheet.nDataTypes - 1)};
+        EXPECT_EQ(after.args, expected);
+        EXPECT_EQ(after.nConnType, DEVCONN_RS232);
+        EXPECT_EQ(after.nDevAddr, 2); // the port row
+        EXPECT_EQ(after.nSubAddr, 17); // the Modbus address
+        EXPECT_EQ(after.nPwrChannel, 4);
+        EXPECT_EQ(after.nPwrDuration, 30);
+        EXPECT_EQ(after.nids, (std::vector<DWORD>{0x00030000, 0x003C0001}));
+    }
+}
+
+// The port combo offers the rows whose type is one of the two templates';
+// P4 and P5 only with the advanced interface, where Finish takes them.
+TEST_F(ModbusSensorSheetTest, PortRowsFollowTheTemplatesAndTheAdvancedInterface)
+{
+    struct Case {
+        int nSecType, nAltType;
+        BOOL bAdvanced;
+        std::vector<const char*> rows;
+    };
+    const Case cases[] = {
+        {DEVCONN_RS485, 0, FALSE, {"RS-485"}},
+        {DEVCONN_RS232, 0, FALSE, {"P0", "P1", "P2", "P3"}},
+        {DEVCONN_RS485, DEVCONN_RS232, FALSE, {"P0", "P1", "P2", "P3", "RS-485"}},
+        {DEVCONN_RS232, DEVCONN_RS485, TRUE, {"P0", "P1", "P2", "P3", "P4", "P5", "RS-485"}},
+    };
+    for (const SheetCase& sheet : kSheets) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(sheet.name) + " rows " + std::to_string(c.rows.size()));
+            settings.GetAppProfile().m_bAdvanceInterface = c.bAdvanced;
+            CKiv_DevLibNode work, ref;
+            MakeEntry(work, sheet.nDevType, c.nSecType, c.nAltType);
+            MakeEntry(ref, sheet.nDevType, c.nSecType, c.nAltType);
+            std::vector<CString> rows;
+            const INT_PTR nResult = Run(sheet.kind, work, ref, [&](CWnd& window) {
+                rows = ComboTexts(Page(window), Pg::IDC_PORT);
+                CUserInput::Choose(Page(window), Pg::IDC_PORT, static_cast<int>(rows.size()) - 1 - (c.bAdvanced ? 1 : 0));
+                CUserInput::Press(window, ID_WIZFINISH);
+            });
+            EXPECT_EQ(nResult, ID_WIZFINISH);
+            ASSERT_EQ(rows.size(), c.rows.size());
+            for (size_t i = 0; i < rows.size(); ++i)
+                EXPECT_EQ(rows[i], c.rows[i]);
+            const int nChosenRow = c.bAdvanced ? 5 : (c.rows.back() == std::string("RS-485") ? 6 : 3);
+            EXPECT_EQ(work.GetCurConn().m_nDevAddr, nChosenRow);
+        }
+    }
+    settings.GetAppProfile().m_bAdvanceInterface = FALSE;
+}
+
+// Each refused field shows its message, keeps the focus and the sheet,
+// and writes nothing, whatever the fields before it held; Cancel then
+// ends the sheet.
+TEST_F(ModbusSensorSheetTest, RefusedInputShowsItsMessageAndWritesNothing)
+{
+    struct Case {
+        int nID;
+        const char* text;
+        const char* message; // a part of the message
+    };
+    const Case cases[] = {
+        {Pg::IDC_MODBUS_ADDR, "0", "Please enter an integer between 1 and 247."},
+        {Pg::IDC_MODBUS_ADDR, "248", "Please enter an integer between 1 and 247."},
+        {Pg::IDC_MODBUS_ADDR, "250", "Please enter an integer between 1 and 247."},
+        {Pg::IDC_MODBUS_ADDR, "x", "Please enter an integer."},
+        {Pg::IDC_PWR_DURATION, "256", "Please enter an integer between 0 and 255."},
+        {Pg::IDC_PWR_DURATION, "abc", "Please enter an integer."},
+        {Pg::IDC_TIMEOUT, "20000", "Out of range argument 'Time-out (ms)'.  Value must be between 100 and 10000."},
+        {Pg::IDC_TIMEOUT, "abc", "Invalid argument 'abc'."},
+        {Pg::IDC_BASE_REGISTER, "x1", "Invalid argument 'x1'."},
+    };
+    for (const SheetCase& sheet : kSheets) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(std::string(sheet.name) + " " + c.text);
+            CKiv_DevLibNode work, ref;
+            MakeEntry(work, sheet.nDevType);
+            MakeEntry(ref, sheet.nDevType);
+            const EntryState before(work);
+            responder.ClearMessageBoxes();
+            responder.AnswerMessageBox(IDNO);
+            bool bStillOpen = false;
+            bool bFocusOnField = false;
+            const INT_PTR nResult = Run(sheet.kind, work, ref, [&](CWnd& window) {
+                CWnd& page = Page(window);
+                CUserInput::Press(page, Pg::IDC_DETAIL);
+                CUserInput::Choose(page, Pg::IDC_PORT, 0);
+                CUserInput::Type(page, Pg::IDC_MODBUS_ADDR, "9");
+                CUserInput::Choose(page, Pg::IDC_PWR_TYPE, 2);
+                CUserInput::Type(page, c.nID, c.text);
+                CUserInput::Press(window, ID_WIZFINISH);
+                bStillOpen = window.m_hWnd != nullptr && window.m_hWnd->isVisible();
+                bFocusOnField = page.m_hWnd->focusWidget() == page.GetDlgItem(c.nID)->m_hWnd;
+                CUserInput::Press(window, IDCANCEL);
+            });
+            EXPECT_EQ(nResult, IDCANCEL);
+            EXPECT_TRUE(bStillOpen);
+            EXPECT_TRUE(bFocusOnField);
+            const std::vector<CString> texts = responder.MessageTexts();
+            EXPECT_EQ(texts.size(), 1u);
+            if (!texts.empty())
+                EXPECT_NE(texts[0].Find(c.message), -1) << texts[0].GetString();
+            EXPECT_TRUE(EntryState(work) == before);
+        }
+    }
+}
+
+// An out-of-range value the user accepts is stored as typed.
+TEST_F(ModbusSensorSheetTest, AnOutOfRangeValueAcceptedWithYesIsStored)
+{
+    CKiv_DevLibNode work, ref;
+    MakeEntry(work, DEVTYPE_MODBUS);
+    MakeEntry(ref, DEVTYPE_MODBUS);
+    responder.AnswerMessageBox(IDYES);
+    const INT_PTR nResult = Run(SensorSheetKind::kModbus, work, ref, [&](CWnd& window) {
+        CUserInput::Press(Page(window), Pg::IDC_DETAIL);
+        CUserInput::Type(Page(window), Pg::IDC_TIMEOUT, "20000");
+        CUserInput::Press(window, ID_WIZFINISH);
+    });
+    EXPECT_EQ(nResult, ID_WIZFINISH);
+    EXPECT_EQ(work.GetArgList().GetAt(5)->m_fValue, 20000.0f);
+}
+
+TEST_F(ModbusSensorSheetTest, CancelChangesNothing)
+{
+    for (const SheetCase& sheet : kSheets) {
+        SCOPED_TRACE(sheet.name);
+        CKiv_DevLibNode work, ref;
+        MakeEntry(work, sheet.nDevType);
+        MakeEntry(ref, sheet.nDevType);
+        const EntryState before(work);
+        const INT_PTR nResult = Run(sheet.kind, work, ref, [&](CWnd& window) {
+            CWnd& page = Page(window);
+            CUserInput::Press(page, Pg::IDC_DETAIL);
+            CUserInput::Choose(page, Pg::IDC_PORT, 0);
+            CUserInput::Type(page, Pg::IDC_MODBUS_ADDR, "33");
+            CUserInput::Type(page, Pg::IDC_TIMEOUT, "3000");
+            CUserInput::Choose(page, Pg::IDC_PWR_TYPE, 3);
+            CUserInput::Press(window, IDCANCEL);
+        });
+        EXPECT_EQ(nResult, IDCANCEL);
+        EXPECT_TRUE(EntryState(work) == before);
+    }
+}
+
+// A sensor on continuous power keeps its supply and duration through a
+// Finish that leaves the power type alone.
+TEST_F(ModbusSensorSheetTest, ContinuousPowerIsKept)
+{
+    for (const int nChannel : {PWR_SW12ACONT, PWR_SW12BCONT, PWR_SW12CCONT}) {
+        for (const SheetCase& sheet : kSheets) {
+            SCOPED_TRACE(std::string(sheet.name) + " channel " + std::to_string(nChannel));
+            CKiv_DevLibNode work, ref;
+            MakeEntry(work, sheet.nDevType);
+            MakeEntry(ref, sheet.nDevType);
+            work.m_nPwrChannel = nChannel;
+            work.m_nPwrDuration = 20;
+            responder.ClearMessageBoxes();
+            const INT_PTR nResult = Run(sheet.kind, work, ref, [&](CWnd& window) {
+                CUserInput::Type(Page(window), Pg::IDC_MODBUS_ADDR, "5");
+                CUserInput::Press(window, ID_WIZFINISH);
+            });
+            EXPECT_EQ(nResult, ID_WIZFINISH);
+            // The drop-down cannot show the supply: the page says so.
+            EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{"Bad SW Pwr channel."});
+            EXPECT_EQ(work.m_nPwrChannel, nChannel);
+            EXPECT_EQ(work.m_nPwrDuration, 20);
+            EXPECT_EQ(work.GetCurConn().m_nPort, 5);
+        }
+    }
+}
+
+// The W850 wave sensor's parameters end up in the order it reports them,
+// whatever order they were given in, with the present ones marked in the
+// last argument's raw bits.
+TEST_F(ModbusSensorSheetTest, TheW850SensorsParametersAreSortedAndMarked)
+{
+    const WORD kOrder[] = {0x04AB, 0x04A9, 0x04A5, 0x0432, 0x02EC, 0x04A7, 0x02B7, 0x04A6,
+                           0x02ED, 0x04A8, 0x02B8, 0x04AA, 0x04A4, 0x04B1, 0x04AC};
+    struct Case {
+        std::vector<DWORD> given;
+        std::vector<DWORD> sorted;
+        DWORD dwMask;
+    };
+    std::vector<DWORD> all, reversed;
+    for (WORD group : kOrder)
+        all.push_back(static_cast<DWORD>(group) << 16);
+    reversed.assign(all.rbegin(), all.rend());
+    const Case cases[] = {
+        {reversed, all, 0x00007FFF},
+        {{0x00030000, 0x04AC0000, 0x04AB0000}, {0x04AB0000, 0x04AC0000, 0x00030000}, 0x00004001},
+    };
+    for (const Case& c : cases) {
+        CKiv_DevLibNode work, ref;
+        MakeEntry(work, DEVTYPE_MODBUS);
+        MakeEntry(ref, DEVTYPE_MODBUS);
+        work.m_dwNID = 0x00100114;
+        CDWordArray given;
+        for (DWORD dwNID : c.given)
+            given.Add(dwNID);
+        work.SetParmNIDList(given);
+        responder.ClearMessageBoxes();
+        const INT_PTR nResult = Run(SensorSheetKind::kModbus, work, ref, [&](CWnd& window) {
+            CUserInput::Press(window, ID_WIZFINISH);
+        });
+        EXPECT_EQ(nResult, ID_WIZFINISH);
+        EXPECT_EQ(EntryState(work).nids, c.sorted);
+        DWORD dwMask = 0;
+        std::memcpy(&dwMask, &work.GetArgList().GetAt(6)->m_fValue, sizeof dwMask);
+        EXPECT_EQ(dwMask, c.dwMask);
+        ASSERT_EQ(responder.MessageTexts().size(), 1u);
+        EXPECT_EQ(responder.MessageTexts()[0],
+                  "The parameter list will be sorted so parameters order is the same as that of the sensor");
+    }
+}
+
+// The RTU sheet refuses a paired sensor whose two parameters do not end
+// with generic mV; one or three parameters pass.
+TEST_F(ModbusSensorSheetTest, APairedSensorNeedsGenericMvSecond)
+{
+    struct Case {
+        std::vector<DWORD> nids;
+        bool bAccepted;
+    };
+    const Case cases[] = {
+        {{0x00030000, 0x00040000}, false},
+        {{0x00030000, 0x007E0000}, true},
+        {{0x00030000}, true},
+        {{0x00030000, 0x00040000, 0x00050000}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nids.size());
+        CKiv_DevLibNode work, ref;
+        MakeEntry(work, DEVTYPE_MODBUS);
+        MakeEntry(ref, DEVTYPE_MODBUS);
+        work.m_dwNID = 0x00270009;
+        CDWordArray nids;
+        for (DWORD dwNID : c.nids)
+            nids.Add(dwNID);
+        work.SetParmNIDList(nids);
+        responder.ClearMessageBoxes();
+        const INT_PTR nResult = Run(SensorSheetKind::kModbus, work, ref, [&](CWnd& window) {
+            CUserInput::Press(window, ID_WIZFINISH);
+            if (!c.bAccepted)
+                CUserInput::Press(window, IDCANCEL);
+        });
+        EXPECT_EQ(nResult, c.bAccepted ? ID_WIZFINISH : IDCANCEL);
+        if (!c.bAccepted) {
+            ASSERT_EQ(responder.MessageTexts().size(), 1u);
+            EXPECT_EQ(responder.MessageTexts()[0], "Second parameter must be generic mV.");
+        }
+    }
+}
+
+} // namespace modbus_sheet_test
