@@ -134,11 +134,16 @@ void ChooseCom3(CWnd& page)
 class ProjectSetupLoggerPagesTest : public SampleProjectTest {
 protected:
     // Project > Setup Device Wizard; the action starts on the Logger page.
+    // The Sensor page asks to go back when the project has no sensor: No
+    // goes on.
     void RunWizardOnPage(int nSteps, std::function<void(CKiv2_ProjSetupSht&)> action)
     {
-        responder.ExpectWindow([nSteps, action](CWnd& window) {
-            for (int i = 0; i < nSteps; ++i)
+        responder.ExpectWindow([this, nSteps, action](CWnd& window) {
+            for (int i = 0; i < nSteps; ++i) {
+                if (i == kFromSensorPage)
+                    responder.AnswerMessageBox(IDNO);
                 CUserInput::Press(window, ID_WIZNEXT);
+            }
             action(Wizard(window));
             CUserInput::Press(window, IDCANCEL);
         });
@@ -147,6 +152,7 @@ protected:
     }
 
     static constexpr int kToLoggerPage = 2;
+    static constexpr int kFromSensorPage = 3;
     static constexpr int kToOutputPage = 4;
     static constexpr int kToLogPage = 5;
 };
@@ -322,7 +328,8 @@ TEST_F(ProjectSetupLoggerPagesTest, RememberedChoicesGoToPersistIni)
 }
 
 // Adds the computer device to the first site on the Logger page, then
-// goes on to the page nSteps further.
+// goes on to the page nSteps further; the Sensor page's question whether
+// to go back and add a sensor is answered No.
 void AddComputerThenGo(CScriptedResponder& responder, CKiv2_ProjSetupSht& sheet, const CKiv2_SiteObj& site,
                        int nSteps)
 {
@@ -331,8 +338,11 @@ void AddComputerThenGo(CScriptedResponder& responder, CKiv2_ProjSetupSht& sheet,
     PickDevice(page, kComputer);
     responder.AnswerMessageBox(IDYES);
     CUserInput::Press(page, BasePg::IDC_ADD);
-    for (int i = 0; i < nSteps; ++i)
+    for (int i = 0; i < nSteps; ++i) {
+        if (i == 1)
+            responder.AnswerMessageBox(IDNO);
         CUserInput::Press(sheet, ID_WIZNEXT);
+    }
 }
 
 // The Output page writes a logger's values back into that logger alone
@@ -565,8 +575,11 @@ TEST_F(ProjectSetupLoggerPagesTest, NewProjectBuiltProgrammedAndInterrogatedAfte
 
         // Output: GOES on port 2 (index 1), three decimals, every 30
         // minutes at 120 s for the first; every 60 at 300 s for the second.
+        // No sensor yet: the Sensor page asks to go back, No goes on.
         CUserInput::Press(window, ID_WIZNEXT);
+        responder.AnswerMessageBox(IDNO);
         CUserInput::Press(window, ID_WIZNEXT);
+        responder.ClearMessageBoxes();
         OutputPg& output = sheet.m_outputPg;
         ASSERT_EQ(sheet.GetActivePage(), &output);
         struct Goes {
