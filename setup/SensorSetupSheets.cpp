@@ -2,7 +2,9 @@
 
 #include "setup/CKiv2_Setup420maWaveSensorSht.h"
 #include "setup/CKiv2_SetupDumbSensorSht.h"
+#include "setup/CKiv2_SetupGSISensorSht.h"
 #include "setup/CKiv2_SetupModbusSensorSht.h"
+#include "setup/CKiv2_SetupNMEA183SensorSht.h"
 #include "setup/SetupShtArgs.h"
 
 namespace {
@@ -41,6 +43,14 @@ INT_PTR RunSensorSetupSheet(SensorSheetKind kind, const SetupShtArgs& args, int 
         return RunSheet<CKiv2_SetupModbusASCIISensorSht>(args);
     case SensorSheetKind::kModbusWave:
         return RunSheet<CKiv2_SetupModbusWaveSensorSht>(args);
+    case SensorSheetKind::kGSI: {
+        CKiv2_SetupGSISensorSht sheet(args);
+        return sheet.DoModal();
+    }
+    case SensorSheetKind::kNMEA183: {
+        CKiv2_SetupNMEA183SensorSht sheet(args);
+        return sheet.DoModal();
+    }
     default:
         return kSheetUnavailable;
     }
