@@ -233,6 +233,10 @@ BOOL CKiv2_SetupParmSelPg::OnWizardFinish()
         return FALSE;
     if (!StoreParmLists())
         return FALSE;
+    // Typing that does not read keeps the page open rather than being
+    // dropped on the way out.
+    if (!StoreShownParm())
+        return FALSE;
     SelChangeSelected();
     if (!CheckPageOnFinish())
         return FALSE;
@@ -242,19 +246,9 @@ BOOL CKiv2_SetupParmSelPg::OnWizardFinish()
 
 void CKiv2_SetupParmSelPg::OnCancel()
 {
-    if (CKiv_DevLibNode* pWork = WorkLib(); pWork != nullptr && m_pOpeningCopy != nullptr) {
-        // A failed Finish may have put created records into the working
-        // lists: take them out before they are deleted here.
-        for (const std::unique_ptr<CKiv_DevParm>& pParm : m_createdParms) {
-            for (CKiv_DevParmArray* pList : {&pWork->m_DefParmList, &pWork->m_AltParmList}) {
-                const int nIndex = IndexOfParm(*pList, pParm.get());
-                if (nIndex >= 0)
-                    pList->RemoveAt(nIndex);
-            }
-        }
-        m_createdParms.clear();
+    m_createdParms.clear();
+    if (CKiv_DevLibNode* pWork = WorkLib(); pWork != nullptr && m_pOpeningCopy != nullptr)
         pWork->CopyFrom(*m_pOpeningCopy);
-    }
     CKiv2_SetupBasePg::OnCancel();
 }
 
@@ -263,6 +257,15 @@ void CKiv2_SetupParmSelPg::ReleaseCreatedParms()
     for (std::unique_ptr<CKiv_DevParm>& pParm : m_createdParms)
         (void)pParm.release();
     m_createdParms.clear();
+}
+
+void CKiv2_SetupParmSelPg::ReleaseCreatedParm(CKiv_DevParm* pParm)
+{
+    for (std::unique_ptr<CKiv_DevParm>& pCreated : m_createdParms) {
+        if (pCreated.get() == pParm)
+            (void)pCreated.release();
+    }
+    std::erase_if(m_createdParms, [](const std::unique_ptr<CKiv_DevParm>& p) { return p == nullptr; });
 }
 
 bool CKiv2_SetupParmSelPg::IsCreated(const CKiv_DevParm* pParm) const
@@ -603,12 +606,8 @@ void CKiv2_SetupParmSelPg::SelChangeSelected()
     if (pParm == nullptr)
         return;
     // A store that fails has shown its message; the selection moves on.
-    if (CKiv_DevParm* pShown = SelectedParm(m_nShownIndex);
-        pShown != nullptr && SettingsFollowSelection(m_nShownIndex)) {
-        if (StoreParmSettings(*pShown))
-            StoreParmChannel(*pShown);
+    if (CKiv_DevParm* pShown = SelectedParm(m_nShownIndex); pShown != nullptr && StoreShownParm())
         OnParmStored(*pShown);
-    }
     if (SettingsFollowSelection(nSel)) {
         ShowNote();
         ShowParmSettings(*pParm);
@@ -619,6 +618,17 @@ void CKiv2_SetupParmSelPg::SelChangeSelected()
         pAvail->SetCurSel(-1);
     UpdateLayout();
     UpdateListButtons();
+}
+
+BOOL CKiv2_SetupParmSelPg::StoreShownParm()
+{
+    CKiv_DevParm* pShown = SelectedParm(m_nShownIndex);
+    if (pShown == nullptr || !SettingsFollowSelection(m_nShownIndex))
+        return TRUE;
+    if (!StoreParmSettings(*pShown))
+        return FALSE;
+    StoreParmChannel(*pShown);
+    return TRUE;
 }
 
 bool CKiv2_SetupParmSelPg::CheckParmLimit()
@@ -863,6 +873,9 @@ BOOL CKiv2_SetupParmSelPg::StoreRecordLists()
         if (pParm->m_nConnType <= 0)
             pParm->m_nConnType = pWork->GetConnType();
         pWork->m_DefParmList.Add(pParm);
+        // From here the working copy owns a record the page made, also
+        // when a later check keeps the page open.
+        ReleaseCreatedParm(pParm);
     }
     if (m_mode == ListMode::kList) {
         pWork->m_AltParmList.RemoveAll();

@@ -139,6 +139,9 @@ protected:
     void FillParmLists();
     void SelChangeAvailable();
     void SelChangeSelected();
+    // Stores the fields into the parameter they show; FALSE after the
+    // message of a field that does not read.
+    BOOL StoreShownParm();
     // FALSE after "Only %d parameters %s allowed." when the list is full.
     bool CheckParmLimit();
     BOOL StoreParmLists();
@@ -222,6 +225,7 @@ private:
     BOOL StoreNIDList();
     BOOL StoreRecordLists();
     bool IsCreated(const CKiv_DevParm* pParm) const;
+    void ReleaseCreatedParm(CKiv_DevParm* pParm);
     void DeleteCreated(CKiv_DevParm* pParm);
     void SelectAvailableAfterRemoval(int nIndex);
 
