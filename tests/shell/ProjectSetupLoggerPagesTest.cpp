@@ -61,65 +61,9 @@ CWnd& SheetPage(CWnd& sheet)
 using projectmaptest::FindItem;
 using projectmaptest::Text;
 
-// Clicks the Project Map item of a site, or of a device of the document.
-void ClickSite(BasePg& page, const CKiv2_SiteObj& site)
-{
-    CKiv2_SiteTreeCtrl& tree = page.GetSiteTree();
-    HTREEITEM hItem = FindItem(tree, tree.GetRootItem(), site.GetName());
-    ASSERT_NE(hItem, nullptr) << site.GetName().GetString();
-    tree.EnsureVisible(hItem);
-    TreeMouse(tree).Click(TreeMouse(tree).LabelOf(hItem));
-}
-
-// The Project Map item of a primary device of the document.
-HTREEITEM FindDeviceItem(CKiv2_SiteTreeCtrl& tree, HTREEITEM hFirst, const CQuorixDoc& doc,
-                         const CKiv_DevNode& node)
-{
-    for (HTREEITEM hItem = hFirst; hItem != nullptr; hItem = tree.GetNextSiblingItem(hItem)) {
-        const CKiv2_SiteTreeAddr* pAddr = tree.GetAddrOfItem(hItem);
-        if (pAddr != nullptr && pAddr->IsDeviceItemAddr()) {
-            const CKiv2_SiteObj* pSite = doc.m_SiteArray.GetSiteAt(pAddr->m_nSiteIdx);
-            if (pSite != nullptr && pSite->GetDev(pAddr->m_nDevIdx) == &node)
-                return hItem;
-        }
-        if (HTREEITEM hFound = FindDeviceItem(tree, tree.GetChildItem(hItem), doc, node))
-            return hFound;
-    }
-    return nullptr;
-}
-
-void ClickDevice(BasePg& page, const CQuorixDoc& doc, const CKiv_DevNode& node)
-{
-    CKiv2_SiteTreeCtrl& tree = page.GetSiteTree();
-    HTREEITEM hItem = FindDeviceItem(tree, tree.GetRootItem(), doc, node);
-    ASSERT_NE(hItem, nullptr) << node.GetDisplayName().GetString();
-    tree.EnsureVisible(hItem);
-    TreeMouse(tree).Click(TreeMouse(tree).LabelOf(hItem));
-    ASSERT_EQ(tree.GetSelectedItem(), hItem) << tree.GetItemText(hItem).GetString();
-}
-
-// Picks a catalogue entry: its maker in the combo, then its list item.
-void PickDevice(BasePg& page, DWORD dwNID)
-{
-    auto* pCombo = static_cast<CComboBox*>(page.GetDlgItem(BasePg::IDC_MFG));
-    for (int i = 0; i < pCombo->GetCount(); ++i) {
-        if (static_cast<DWORD>(pCombo->GetItemData(i)) == (dwNID >> 16)) {
-            CUserInput::Choose(page, BasePg::IDC_MFG, i);
-            break;
-        }
-    }
-    auto* pList = static_cast<CListCtrl*>(page.GetDlgItem(BasePg::IDC_DEVICES));
-    for (int i = 0; i < pList->GetItemCount(); ++i)
-        pList->SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    for (int i = 0; i < pList->GetItemCount(); ++i) {
-        const auto* pEntry = reinterpret_cast<const CKiv_DevLibNode*>(pList->GetItemData(i));
-        if (pEntry != nullptr && pEntry->GetDevNID() == dwNID) {
-            pList->SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no catalogue entry " << std::hex << dwNID;
-}
+using projectmaptest::ClickDevice;
+using projectmaptest::ClickSite;
+using projectmaptest::PickDevice;
 
 // Chooses COM3 as the sheet's PC port.
 void ChooseCom3(CWnd& page)

@@ -1,0 +1,371 @@
+// The Sensor step of the project setup wizard played as a user would
+// through Project > Setup Device Wizard on the sample project: what Add
+// refuses and says, in the order it checks; an analog sensor added to a
+// logger through its sheet, with its node, parameters, channel records and
+// unique id; a sensor the logger refuses, which leaves the project as it
+// was; and the questions of Next when the project has no logger or no
+// sensor.
+
+#include "SampleProjectFixture.h"
+#include "ProjectMapTestSupport.h"
+
+#include "datasrc/CBaseDataSrc.h"
+#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/CKorvaneConfig.h"
+#include "model/CKiv_DevLib.h"
+#include "model/DevLibServices.h"
+#include "setup/CKiv2_ProjSetupSht.h"
+#include "setup/CKiv2_SetupDumbSensorPg.h"
+#include "tests/support/Screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using BasePg = CKiv2_ProjSetup_BasePg;
+using SensorPg = CKiv2_ProjSetup_SensorPg;
+using projectmaptest::ClickDevice;
+using projectmaptest::ClickSite;
+using projectmaptest::PickDevice;
+
+constexpr DWORD k420mA = 0x00270010;
+constexpr DWORD k020mA = 0x00270011;
+constexpr DWORD kWeatherStation = 0x00130003; // a primary device
+constexpr DWORD kWXT510 = 0x00130001;         // a bifunction device
+constexpr DWORD kLevelSensor = 0x00120000;    // no connection to a logger
+constexpr DWORD kCDOM = 0x0010010E;           // a serial smart sensor
+constexpr DWORD kComputer = 0x002D0000;
+constexpr DWORD kFileImport = 0x001D0010;
+// No parameter of the library: a logger refuses it.
+constexpr DWORD kUnknownParm = 0x7FFF0000;
+
+const char* const kNoSensorQuestion =
+    "No sensor exists in the project.  If you want to add a new sensor, select 'Yes' then follow the instruction "
+    "on top of this wizard.\n\nDo you want to go back and add sensor to the project?";
+const char* const kNoLoggerQuestion =
+    "No data logger exists in the project.  If you want to add a new data logger to the project, select 'Yes' "
+    "then follow the instruction on top of the wizard.\n\nDo you want to go back and add data logger to the "
+    "project?";
+
+CKiv2_ProjSetupSht& Wizard(CWnd& window)
+{
+    return static_cast<CKiv2_ProjSetupSht&>(window);
+}
+
+CKiv_DevLibNode& LibraryEntry(DWORD dwNID)
+{
+    CKiv_DevLibNode* pEntry = GetDevLibServices().GetDevLib()->FindDevLibNode(dwNID);
+    if (pEntry == nullptr)
+        throw std::runtime_error("no library entry " + std::to_string(dwNID));
+    return *pEntry;
+}
+
+// A primary device hung into the site as the Logger page would.
+CKiv_DevNode& AddPrimary(CKiv2_SiteObj& site, DWORD dwNID, int nDataSrcIdx)
+{
+    auto* pNode = new CKiv_DevNode(dwNID, CAT_PRIMARY);
+    pNode->GetLibNode().CopyFrom(LibraryEntry(dwNID));
+    pNode->SetDataSrcIdx(nDataSrcIdx);
+    site.AddDevNode(pNode);
+    return *pNode;
+}
+
+// A 4-20 mA scaling on a single-ended input of the logger.
+void GiveScaling(CKiv_DevParm& parm, int nInput)
+{
+    parm.m_nConnType = DEVCONN_SE;
+    parm.m_nDevAddr = nInput;
+    parm.m_ArgList.DeleteAll();
+    for (float fValue : {4.0f, 0.0f, 20.0f, 100.0f}) {
+        auto* pArg = new CKiv_DevArg;
+        pArg->m_fValue = fValue;
+        parm.m_ArgList.Add(pArg);
+    }
+}
+
+C420maConfigPtrArray& Channels(CBaseDataSrc& logger)
+{
+    return dynamic_cast<CKorvaneConfig&>(*logger.GetDevConfig()).Get420maConfigs();
+}
+
+// The analog sheet: the sensor on an input of the logger (the item of the
+// input list; -1 keeps the one it opens with), then Finish.
+CScriptedResponder::WindowAction FinishAnalogSheet(int nInput = -1, const char* screenshot = nullptr)
+{
+    return [nInput, screenshot](CWnd& window) {
+        CWnd& page = *static_cast<CPropertySheet&>(window).GetActivePage();
+        if (nInput >= 0)
+            CUserInput::Choose(page, CKiv2_SetupDumbSensorPg::IDC_CHANNEL, nInput);
+        if (screenshot != nullptr)
+            quorix_test::SaveScreenshot(window.m_hWnd, screenshot);
+        CUserInput::Press(window, ID_WIZFINISH);
+    };
+}
+
+class ProjectSetupSensorPageTest : public SampleProjectTest {
+protected:
+    void SetUp() override
+    {
+        SampleProjectTest::SetUp();
+        doc = OpenSample();
+        ASSERT_NE(doc, nullptr) << DiagText();
+        site = doc->m_SiteArray.GetSiteAt(0);
+        logger = site->GetDev(0);
+        loggerSrc = doc->GetDataSrc(logger->GetDataSrcIdx());
+        loggerSrc->SetReprogramRequired(FALSE);
+        doc->ClearFlagBit(0);
+    }
+
+    // Project > Setup Device Wizard; the action starts on the Sensor page
+    // and the wizard is closed after it.
+    void RunOnSensorPage(std::function<void(CKiv2_ProjSetupSht&, SensorPg&)> action)
+    {
+        responder.ExpectWindow([action](CWnd& window) {
+            for (int i = 0; i < 3; ++i)
+                CUserInput::Press(window, ID_WIZNEXT);
+            CKiv2_ProjSetupSht& sheet = Wizard(window);
+            ASSERT_EQ(sheet.GetActivePage(), &sheet.m_sensorPg);
+            action(sheet, sheet.m_sensorPg);
+            CUserInput::Press(window, IDCANCEL);
+        });
+        app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixDoc::kCmdSetupDeviceWizard, 0);
+    }
+
+    std::vector<DWORD> LoggerParms() const
+    {
+        CDWordArray nids;
+        loggerSrc->GetParmNIDList(nids);
+        return std::vector<DWORD>(nids.GetData(), nids.GetData() + nids.GetSize());
+    }
+
+    CQuorixDoc* doc = nullptr;
+    CKiv2_SiteObj* site = nullptr;
+    CKiv_DevNode* logger = nullptr;
+    CBaseDataSrc* loggerSrc = nullptr;
+};
+
+// Each refusal of Add, in the order Add checks: the device list first,
+// then the highlighted item, then the device it names, then the sensor;
+// none adds a node or touches the logger.
+TEST_F(ProjectSetupSensorPageTest, AddSaysWhyItRefuses)
+{
+    // The library's 0-20 mA entry carries no scaling for its sheet to show.
+    GiveScaling(*LibraryEntry(k020mA).GetDefParmList().GetAt(0), 0);
+    CKiv_DevNode& import = AddPrimary(*site, kFileImport, logger->GetDataSrcIdx());
+    CKiv_DevNode& computer = AddPrimary(*site, kComputer, -1);
+    const std::vector<DWORD> parmsBefore = LoggerParms();
+    const int nChannelsBefore = Channels(*loggerSrc).GetSize();
+
+    struct Step {
+        CKiv_DevNode* pHighlight; // null: the site
+        DWORD dwSensor;           // 0: nothing chosen in the device list
+        bool bAnalogSheet;
+        CString message;
+    };
+    const Step steps[] = {
+        {logger, 0, false, "Please select a sensor to add."},
+        {nullptr, k420mA, false, "Please select a data logger to add sensor to."},
+        {logger, kWeatherStation, false,
+         "Can't add primary device only as sensor.  Please add it to 'Quorix Computer' or as data logger."},
+        {&import, k420mA, false,
+         "The selected device is not an Pelk data logger.  Sensors can only be added to Pelk data logger."},
+        {logger, kLevelSensor, false, "Unsupported sensor."},
+        {logger, kCDOM, false, "Smart Sensor Properties is not available yet."},
+        {logger, k020mA, true, "Unsupported device type."},
+        {&computer, k420mA, false, "The '4-20mA' sensor can not be added to 'Computer' device."},
+        {&computer, kWXT510, false, "Smart Sensor Properties is not available yet."},
+    };
+    std::vector<CString> shown;
+    RunOnSensorPage([&](CKiv2_ProjSetupSht&, SensorPg& page) {
+        for (const Step& step : steps) {
+            responder.ClearMessageBoxes();
+            if (step.pHighlight != nullptr)
+                ClickDevice(page, *doc, *step.pHighlight);
+            else
+                ClickSite(page, *site);
+            if (step.dwSensor != 0) {
+                PickDevice(page, step.dwSensor);
+            } else {
+                auto* pList = static_cast<CListCtrl*>(page.GetDlgItem(BasePg::IDC_DEVICES));
+                for (int i = 0; i < pList->GetItemCount(); ++i)
+                    pList->SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
+            }
+            if (step.bAnalogSheet)
+                responder.ExpectWindow(FinishAnalogSheet(-1, "ProjectSetupSensor-0-20mA-sheet.png"));
+            CUserInput::Press(page, BasePg::IDC_ADD);
+            const std::vector<CString> texts = responder.MessageTexts();
+            shown.push_back(texts.empty() ? CString("(nothing)") : texts.back());
+        }
+        quorix_test::SaveScreenshot(page.GetParent()->m_hWnd, "ProjectSetupSensor-refused.png");
+    });
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    ASSERT_EQ(shown.size(), std::size(steps));
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], steps[i].message) << i;
+    for (const CKiv_DevNode* pNode : {logger, &import, &computer})
+        EXPECT_EQ(pNode->GetChildCount(), 0);
+    EXPECT_EQ(LoggerParms(), parmsBefore);
+    EXPECT_EQ(Channels(*loggerSrc).GetSize(), nChannelsBefore);
+    EXPECT_FALSE(loggerSrc->IsReprogramRequired());
+}
+
+// Two 4-20 mA sensors added in a row to the highlighted logger: each node
+// hangs under the logger with its name, its parameter in the logger's data
+// source, one address to it and a channel record; the logger must be
+// programmed again, the project is marked changed, and each sensor takes
+// the logger's next unique id while there is one to give (-1: none).
+TEST_F(ProjectSetupSensorPageTest, AnalogSensorsGoIntoTheLoggerAtOnce)
+{
+    const std::vector<DWORD> parmsBefore = LoggerParms();
+    const int nChannelsBefore = Channels(*loggerSrc).GetSize();
+    loggerSrc->SetNextSensorID(7);
+    bool bLoggerHighlighted = false;
+    RunOnSensorPage([&](CKiv2_ProjSetupSht&, SensorPg& page) {
+        ClickDevice(page, *doc, *logger);
+        PickDevice(page, k420mA);
+        CUserInput::Type(page, BasePg::IDC_NAME, "Inlet level");
+        CUserInput::Type(page, BasePg::IDC_DESC, "Pressure transducer");
+        responder.ExpectWindow(FinishAnalogSheet(-1, "ProjectSetupSensor-analog-sheet.png"));
+        CUserInput::Press(page, BasePg::IDC_ADD);
+        const CKiv2_SiteTreeAddr* pAddr = page.GetSiteTree().GetSelItemAddr();
+        bLoggerHighlighted = pAddr != nullptr && pAddr->IsDeviceItemAddr() && pAddr->m_nDevIdx == 0;
+        loggerSrc->SetNextSensorID(-1);
+        CUserInput::Type(page, BasePg::IDC_NAME, "Outlet level");
+        responder.ExpectWindow(FinishAnalogSheet(1));
+        CUserInput::Press(page, BasePg::IDC_ADD);
+        quorix_test::SaveScreenshot(page.GetParent()->m_hWnd, "ProjectSetupSensor-added.png");
+    });
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_TRUE(responder.MessageTexts().empty()) << ::testing::PrintToString(responder.MessageTexts());
+    EXPECT_TRUE(bLoggerHighlighted) << "the logger is highlighted again for the next sensor";
+
+    ASSERT_EQ(logger->GetChildCount(), 2);
+    const int nFirstParm = static_cast<int>(parmsBefore.size());
+    struct Expected {
+        const char* name;
+        int nSensorUID;
+    };
+    const Expected expected[] = {{"Inlet level", 7}, {"Outlet level", -1}};
+    for (int i = 0; i < 2; ++i) {
+        const CKiv_DevNode& sensor = *logger->GetChild(i);
+        EXPECT_EQ(sensor.GetName(), expected[i].name);
+        EXPECT_EQ(sensor.GetCategory(), CAT_SECONDARY);
+        EXPECT_EQ(sensor.GetDevNID(), k420mA);
+        EXPECT_EQ(sensor.GetDataSrcIdx(), logger->GetDataSrcIdx());
+        EXPECT_EQ(sensor.GetParent(), logger);
+        EXPECT_EQ(sensor.m_nSensorUID, expected[i].nSensorUID);
+        ASSERT_EQ(sensor.GetParmAddrCount(), 1);
+        EXPECT_EQ(sensor.GetParmAddr(0)->m_nDataSrcIdx, logger->GetDataSrcIdx());
+        EXPECT_EQ(sensor.GetParmAddr(0)->m_nParmIdx, nFirstParm + i);
+        EXPECT_EQ(sensor.GetLibNode().GetConnType(), LibraryEntry(k420mA).GetSecConn().m_nConnType)
+            << "wired through its secondary connection";
+    }
+    EXPECT_EQ(logger->GetChild(0)->GetDesc(), "Pressure transducer");
+    EXPECT_EQ(loggerSrc->GetNextSensorID(), -1) << "8 after the first, then left as set";
+
+    std::vector<DWORD> parmsAfter = parmsBefore;
+    const DWORD dwParm = LibraryEntry(k420mA).GetDefParmList().GetAt(0)->m_dwNID;
+    parmsAfter.insert(parmsAfter.end(), {dwParm, dwParm});
+    EXPECT_EQ(LoggerParms(), parmsAfter);
+    ASSERT_EQ(Channels(*loggerSrc).GetSize(), nChannelsBefore + 2);
+    const C420maConfig& record = *Channels(*loggerSrc).GetAt(nChannelsBefore);
+    ASSERT_EQ(record.GetNumParm(), 1);
+    EXPECT_EQ(record.GetParmIDs().GetAt(0), dwParm);
+    EXPECT_TRUE(loggerSrc->IsReprogramRequired());
+    EXPECT_NE(doc->m_dwFlags & 1u, 0u) << "the project's configuration changed";
+}
+
+// A sensor whose second parameter the logger refuses: its sheet is
+// finished, but Add ends without a node, and the parameter and channel
+// record of its first parameter, already in the logger, are gone again.
+TEST_F(ProjectSetupSensorPageTest, RefusedSensorLeavesTheLoggerAsItWas)
+{
+    CKiv_DevLibNode& entry = LibraryEntry(k420mA);
+    auto* pRefused = new CKiv_DevParm(kUnknownParm);
+    GiveScaling(*pRefused, 1);
+    entry.GetDefParmList().Add(pRefused);
+    const std::vector<DWORD> parmsBefore = LoggerParms();
+    const int nChannelsBefore = Channels(*loggerSrc).GetSize();
+    const int nSensorIDBefore = loggerSrc->GetNextSensorID();
+    int nSelectedInSheet = -1;
+    RunOnSensorPage([&](CKiv2_ProjSetupSht&, SensorPg& page) {
+        ClickDevice(page, *doc, *logger);
+        PickDevice(page, k420mA);
+        responder.ExpectWindow([&](CWnd& window) {
+            CWnd& sheetPage = *static_cast<CPropertySheet&>(window).GetActivePage();
+            nSelectedInSheet = static_cast<CListBox*>(sheetPage.GetDlgItem(CKiv2_SetupDumbSensorPg::IDC_SELECTED))
+                                   ->GetCount();
+            CUserInput::Press(window, ID_WIZFINISH);
+        });
+        CUserInput::Press(page, BasePg::IDC_ADD);
+    });
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_EQ(nSelectedInSheet, 2) << "both parameters reached the sheet";
+    EXPECT_EQ(logger->GetChildCount(), 0);
+    EXPECT_EQ(LoggerParms(), parmsBefore);
+    EXPECT_EQ(loggerSrc->GetParmObjCount(), static_cast<int>(parmsBefore.size()));
+    EXPECT_EQ(Channels(*loggerSrc).GetSize(), nChannelsBefore);
+    EXPECT_FALSE(loggerSrc->IsReprogramRequired());
+    EXPECT_EQ(loggerSrc->GetNextSensorID(), nSensorIDBefore);
+}
+
+// Next asks to go back when the project has no sensor (Yes stays on the
+// page) or no logger at all (Yes goes back to the Logger page); No moves
+// on to the Output page either way, and a project with a sensor is not
+// asked.
+TEST_F(ProjectSetupSensorPageTest, NextAsksForWhatTheProjectLacks)
+{
+    struct Leave {
+        int nAnswer;
+        CString question; // empty: none asked
+        int nPage;        // 2 Logger, 3 Sensor, 4 Output
+    };
+    struct Shown {
+        CString question;
+        int nPage;
+    };
+    // Next on the Sensor page with the answer; back on it afterwards.
+    auto leave = [this](CKiv2_ProjSetupSht& sheet, const Leave& step) {
+        responder.ClearMessageBoxes();
+        if (!step.question.IsEmpty())
+            responder.AnswerMessageBox(step.nAnswer);
+        CUserInput::Press(sheet, ID_WIZNEXT);
+        const std::vector<CString> texts = responder.MessageTexts();
+        Shown shown{texts.empty() ? CString() : texts.front(), sheet.GetActiveIndex()};
+        sheet.SetActivePage(&sheet.m_sensorPg);
+        return shown;
+    };
+    const Leave noSensor[] = {{IDYES, kNoSensorQuestion, 3}, {IDNO, kNoSensorQuestion, 4}};
+    const Leave withSensor[] = {{IDYES, "", 4}};
+    const Leave noLogger[] = {{IDYES, kNoLoggerQuestion, 2}, {IDNO, kNoLoggerQuestion, 4}};
+    std::vector<Shown> shown;
+    RunOnSensorPage([&](CKiv2_ProjSetupSht& sheet, SensorPg& page) {
+        for (const Leave& step : noSensor)
+            shown.push_back(leave(sheet, step));
+        logger->AddChild(new CKiv_DevNode(k420mA, CAT_SECONDARY));
+        for (const Leave& step : withSensor)
+            shown.push_back(leave(sheet, step));
+        // Every logger removed from the project.
+        while (site->GetDevCount() > 0) {
+            ClickDevice(page, *doc, *site->GetDev(0));
+            responder.AnswerMessageBox(IDYES);
+            CUserInput::Press(page, BasePg::IDC_DELETE);
+        }
+        for (const Leave& step : noLogger)
+            shown.push_back(leave(sheet, step));
+    });
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    std::vector<Leave> expected(std::begin(noSensor), std::end(noSensor));
+    expected.insert(expected.end(), std::begin(withSensor), std::end(withSensor));
+    expected.insert(expected.end(), std::begin(noLogger), std::end(noLogger));
+    ASSERT_EQ(shown.size(), expected.size());
+    for (size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].question, expected[i].question) << i;
+        EXPECT_EQ(shown[i].nPage, expected[i].nPage) << i;
+    }
+}
+
+} // namespace
