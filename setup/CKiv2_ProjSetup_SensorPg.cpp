@@ -16,7 +16,9 @@
 #include "setup/SensorSetupSheets.h"
 #include "setup/SetupShtArgs.h"
 
+#include <algorithm>
 #include <memory>
+#include <type_traits>
 
 IMPLEMENT_DYNAMIC(CKiv2_ProjSetup_SensorPg, CKiv2_ProjSetup_BasePg)
 
@@ -69,22 +71,10 @@ constexpr LogPCSheet kLogPCSheets[] = {
     {0x001D001D, {SensorSheetKind::kLogPC, 63086, 63087, 63088}},
 };
 
-bool IsOneOf(int nValue, std::initializer_list<int> values)
+template <class T>
+bool IsOneOf(T value, std::initializer_list<std::type_identity_t<T>> values)
 {
-    for (int v : values) {
-        if (nValue == v)
-            return true;
-    }
-    return false;
-}
-
-bool IsOneOf(DWORD dwValue, std::initializer_list<DWORD> values)
-{
-    for (DWORD v : values) {
-        if (dwValue == v)
-            return true;
-    }
-    return false;
+    return std::find(values.begin(), values.end(), value) != values.end();
 }
 
 // Sensors with an address or a string of nodes of their own on a logger
@@ -357,10 +347,7 @@ BOOL CKiv2_ProjSetup_SensorPg::AddLoggerSensor(const AddTarget& target)
             copy.GetCurPortInfo().Copy(*pLoggerPort);
         return AddOwnDataSrc(target, FALSE);
     }
-    if (!AddSensorChannels(target))
-        return FALSE;
-    AttachNode(target, target.parent.GetDataSrcIdx());
-    return TRUE;
+    return AddSensorChannels(target);
 }
 
 BOOL CKiv2_ProjSetup_SensorPg::AddSerialSmartSensor(const AddTarget& target)
@@ -369,10 +356,7 @@ BOOL CKiv2_ProjSetup_SensorPg::AddSerialSmartSensor(const AddTarget& target)
         return FALSE;
     if (target.node.GetLibNode().GetConnType() != DEVCONN_SDI12)
         return AddOwnDataSrc(target, TRUE);
-    if (!AddSensorChannels(target))
-        return FALSE;
-    AttachNode(target, target.parent.GetDataSrcIdx());
-    return TRUE;
+    return AddSensorChannels(target);
 }
 
 BOOL CKiv2_ProjSetup_SensorPg::AddCalcParmSensor(const AddTarget& target)
@@ -385,10 +369,7 @@ BOOL CKiv2_ProjSetup_SensorPg::AddCalcParmSensor(const AddTarget& target)
         Tell("Unsupported calculated parameter.");
         return FALSE;
     }
-    if (!RunSheet(choice, target, target.parent, LoggerDataSrc(target.parent)) || !AddSensorChannels(target))
-        return FALSE;
-    AttachNode(target, target.parent.GetDataSrcIdx());
-    return TRUE;
+    return RunSheet(choice, target, target.parent, LoggerDataSrc(target.parent)) && AddSensorChannels(target);
 }
 
 BOOL CKiv2_ProjSetup_SensorPg::AddLogPCSensor(const AddTarget& target)
@@ -466,7 +447,10 @@ BOOL CKiv2_ProjSetup_SensorPg::RunSheet(const SheetChoice& choice, const AddTarg
 BOOL CKiv2_ProjSetup_SensorPg::AddSensorChannels(const AddTarget& target)
 {
     CSensorChannelAdder adder(target.parent.GetDataSrcIdx(), *LoggerDataSrc(target.parent), target.node);
-    return adder.AddSensorChannels();
+    if (!adder.AddSensorChannels())
+        return FALSE;
+    AttachNode(target, target.parent.GetDataSrcIdx());
+    return TRUE;
 }
 
 BOOL CKiv2_ProjSetup_SensorPg::AddOwnDataSrc(const AddTarget& target, BOOL bLogToPC, CBaseDataSrc** ppDataSrc)
@@ -501,7 +485,7 @@ CBaseDataSrc* CKiv2_ProjSetup_SensorPg::LoggerDataSrc(const CKiv_DevNode& parent
 
 // ---- Leaving the page
 
-BOOL CKiv2_ProjSetup_SensorPg::ProjectHasLogger()
+BOOL CKiv2_ProjSetup_SensorPg::ScanSites(const std::function<SiteAnswer(const CKiv2_SiteObj&)>& test)
 {
     const CQuorixDoc& doc = *GetDocument();
     for (int i = 0; i < doc.m_SiteArray.GetSize(); ++i) {
@@ -512,37 +496,37 @@ BOOL CKiv2_ProjSetup_SensorPg::ProjectHasLogger()
             ReportInconsistency(text, kSensorPgUnit, __LINE__);
             return FALSE;
         }
-        if (pSite->GetDevCount() > 0)
-            return TRUE;
+        const SiteAnswer answer = test(*pSite);
+        if (answer != SiteAnswer::kGoOn)
+            return answer == SiteAnswer::kFound;
     }
     return FALSE;
 }
 
+BOOL CKiv2_ProjSetup_SensorPg::ProjectHasLogger()
+{
+    return ScanSites([](const CKiv2_SiteObj& site) {
+        return site.GetDevCount() > 0 ? SiteAnswer::kFound : SiteAnswer::kGoOn;
+    });
+}
+
 BOOL CKiv2_ProjSetup_SensorPg::ProjectHasSensor()
 {
-    const CQuorixDoc& doc = *GetDocument();
-    for (int i = 0; i < doc.m_SiteArray.GetSize(); ++i) {
-        const CKiv2_SiteObj* pSite = doc.m_SiteArray.GetSiteAt(i);
-        if (pSite == nullptr) {
-            CString text;
-            text.Format("Corrupt data structure.  NULL site object at index '%d'.", i);
-            ReportInconsistency(text, kSensorPgUnit, __LINE__);
-            return FALSE;
-        }
-        for (int j = 0; j < pSite->GetDevCount(); ++j) {
-            const CKiv_DevNode* pDev = pSite->GetDev(j);
+    return ScanSites([](const CKiv2_SiteObj& site) {
+        for (int j = 0; j < site.GetDevCount(); ++j) {
+            const CKiv_DevNode* pDev = site.GetDev(j);
             if (pDev == nullptr) {
                 CString text;
-                text.Format("NULL primary device object at site '%s' index '%d'.",
-                            static_cast<LPCTSTR>(pSite->GetName()), j);
+                text.Format("NULL primary device object at site '%s' index '%d'.", static_cast<LPCTSTR>(site.GetName()),
+                            j);
                 ReportInconsistency(text, kSensorPgUnit, __LINE__);
-                return FALSE;
+                return SiteAnswer::kStop;
             }
             if (pDev->GetChildCount() > 0)
-                return TRUE;
+                return SiteAnswer::kFound;
         }
-    }
-    return FALSE;
+        return SiteAnswer::kGoOn;
+    });
 }
 
 LRESULT CKiv2_ProjSetup_SensorPg::OnWizardNext()

@@ -8,6 +8,8 @@
 
 #include "setup/CKiv2_ProjSetup_BasePg.h"
 
+#include <functional>
+
 class CBaseDataSrc;
 class CKiv2_SiteObj;
 class CKiv_DevLibNode;
@@ -76,6 +78,8 @@ private:
     // Runs a sheet over the new node; TRUE when the user finished it.
     BOOL RunSheet(const SheetChoice& choice, const AddTarget& target, CKiv_DevNode& sheetLogger,
                   CBaseDataSrc* pCalcDataSrc = nullptr);
+    // The sensor's parameters and channel records in the logger, and the
+    // node under it.
     BOOL AddSensorChannels(const AddTarget& target);
     // A data source of the sensor's own, appended to the document with the
     // node's parameter addresses into it.
@@ -86,6 +90,12 @@ private:
     BOOL AddPCSensor(const AddTarget& target, BOOL bLogToPC);
 
     CBaseDataSrc* LoggerDataSrc(const CKiv_DevNode& parent) const;
+    // What a test of one site found: the thing looked for, nothing yet, or
+    // a fault that ends the scan.
+    enum class SiteAnswer { kFound, kGoOn, kStop };
+    // TRUE when the test finds it at a site; FALSE when no site has it, or
+    // after the report of a missing site or a stop.
+    BOOL ScanSites(const std::function<SiteAnswer(const CKiv2_SiteObj&)>& test);
     BOOL ProjectHasLogger();
     BOOL ProjectHasSensor();
     void SetToolTips();
