@@ -147,6 +147,43 @@ protected:
     CBaseDataSrc* loggerSrc = nullptr;
 };
 
+// The page opens on a logger of the project, its controls saying what
+// they are for.
+TEST_F(ProjectSetupSensorPageTest, PageOpensOnALoggerWithItsToolTips)
+{
+    struct Tip {
+        int nID;
+        const char* text;
+    };
+    const Tip tips[] = {
+        {BasePg::IDC_NAME_LABEL, "Optional sensor name"},
+        {BasePg::IDC_DESC_LABEL, "Optional sensor description"},
+        {BasePg::IDC_PROJECT_MAP, "Project Map"},
+        {BasePg::IDC_ADD, "Add new sensor to the selected data logger on the Project Map"},
+        {BasePg::IDC_DELETE, "Remove the selected site, data logger or sensor"},
+        {BasePg::IDC_UP, "Move the selected site, data logger or sensor up"},
+        {BasePg::IDC_DOWN, "Move the selected site, data logger or sensor down"},
+        {BasePg::IDC_NAME, "Optional sensor name"},
+        {BasePg::IDC_DESC, "Optional sensor description"},
+        {BasePg::IDC_MFG, "Click the down arrow for a list of sensor manufacturer"},
+        {BasePg::IDC_DEVICES, "Select a sensor to add to the highlighted data logger on the Project Map"},
+        {BasePg::IDC_DOCUMENT, "Access to sensor interface manual and specification"},
+    };
+    std::vector<std::string> shown;
+    bool bLoggerHighlighted = false;
+    RunOnSensorPage([&](CKiv2_ProjSetupSht&, SensorPg& page) {
+        const CKiv2_SiteTreeAddr* pAddr = page.GetSiteTree().GetSelItemAddr();
+        bLoggerHighlighted = pAddr != nullptr && pAddr->IsDeviceItemAddr();
+        for (const Tip& tip : tips)
+            shown.push_back(page.GetDlgItem(tip.nID)->m_hWnd->toolTip().toStdString());
+        quorix_test::SaveScreenshot(page.GetParent()->m_hWnd, "ProjectSetupSensor-page.png");
+    });
+    EXPECT_TRUE(bLoggerHighlighted) << "the first logger is highlighted for Add";
+    ASSERT_EQ(shown.size(), std::size(tips));
+    for (size_t i = 0; i < shown.size(); ++i)
+        EXPECT_EQ(shown[i], tips[i].text) << tips[i].nID;
+}
+
 // Each refusal of Add, in the order Add checks: the device list first,
 // then the highlighted item, then the device it names, then the sensor;
 // none adds a node or touches the logger.
