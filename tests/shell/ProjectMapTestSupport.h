@@ -16,6 +16,7 @@
 #include "platform/ui/ScriptedResponder.h"
 #include "project/CQuorixDoc.h"
 #include "setup/CKiv2_ProjSetup_BasePg.h"
+#include "setup/CKiv2_SetupLoggerPg.h"
 
 #include <gtest/gtest.h>
 
@@ -99,6 +100,16 @@ inline void PickDevice(CKiv2_ProjSetup_BasePg& page, DWORD dwNID)
         }
     }
     ADD_FAILURE() << "no catalogue entry " << std::hex << dwNID;
+}
+
+// Chooses COM3 as the sheet's PC port.
+inline void ChooseCom3(CWnd& page)
+{
+    auto* pPorts = static_cast<CComboBox*>(page.GetDlgItem(CKiv2_SetupLoggerPg::IDC_PC_PORT));
+    for (int i = 0; i < pPorts->GetCount(); ++i) {
+        if (pPorts->GetItemData(i) == 2)
+            CUserInput::Choose(page, CKiv2_SetupLoggerPg::IDC_PC_PORT, i);
+    }
 }
 
 } // namespace projectmaptest

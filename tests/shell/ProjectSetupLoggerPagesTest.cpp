@@ -65,15 +65,7 @@ using projectmaptest::ClickDevice;
 using projectmaptest::ClickSite;
 using projectmaptest::PickDevice;
 
-// Chooses COM3 as the sheet's PC port.
-void ChooseCom3(CWnd& page)
-{
-    auto* pPorts = static_cast<CComboBox*>(page.GetDlgItem(LoggerSetupPg::IDC_PC_PORT));
-    for (int i = 0; i < pPorts->GetCount(); ++i) {
-        if (pPorts->GetItemData(i) == 2)
-            CUserInput::Choose(page, LoggerSetupPg::IDC_PC_PORT, i);
-    }
-}
+using projectmaptest::ChooseCom3;
 
 class ProjectSetupLoggerPagesTest : public SampleProjectTest {
 protected:

@@ -16,6 +16,11 @@
 #include "model/DevLibServices.h"
 #include "setup/CKiv2_ProjSetupSht.h"
 #include "setup/CKiv2_SetupDumbSensorPg.h"
+#include "setup/CKiv2_SetupModbusSensorPg.h"
+#include "setup/CKiv2_SetupSerialSensorPg.h"
+#include "shell/CQuorixApp.h"
+#include "platform/ui/CommonDialogs.h"
+#include "tests/sim/SimProcess.h"
 #include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>
@@ -27,6 +32,7 @@ namespace {
 
 using BasePg = CKiv2_ProjSetup_BasePg;
 using SensorPg = CKiv2_ProjSetup_SensorPg;
+using projectmaptest::ChooseCom3;
 using projectmaptest::ClickDevice;
 using projectmaptest::ClickSite;
 using projectmaptest::PickDevice;
@@ -39,6 +45,10 @@ constexpr DWORD kLevelSensor = 0x00120000;    // no connection to a logger
 constexpr DWORD kCDOM = 0x0010010E;           // a serial smart sensor
 constexpr DWORD kComputer = 0x002D0000;
 constexpr DWORD kFileImport = 0x001D0010;
+constexpr DWORD kPelk = 0x00100001;
+constexpr DWORD kWindPair = 0x00270014;
+constexpr DWORD kModbusRTU = 0x001D0099;
+constexpr DWORD kNMEA0183 = 0x0027001C;
 // No parameter of the library: a logger refuses it.
 constexpr DWORD kUnknownParm = 0x7FFF0000;
 
@@ -403,6 +413,169 @@ TEST_F(ProjectSetupSensorPageTest, NextAsksForWhatTheProjectLacks)
         EXPECT_EQ(shown[i].question, expected[i].question) << i;
         EXPECT_EQ(shown[i].nPage, expected[i].nPage) << i;
     }
+}
+
+// The item of a combo box whose text is the text, or -1.
+int ItemOf(CWnd& page, int nID, const char* text)
+{
+    auto* pCombo = static_cast<CComboBox*>(page.GetDlgItem(nID));
+    for (int i = 0; i < pCombo->GetCount(); ++i) {
+        CString item;
+        pCombo->GetLBText(i, item);
+        if (item == text)
+            return i;
+    }
+    return -1;
+}
+
+// A sheet whose port is the row of the text, then Finish; the rows it
+// offered go to rows.
+CScriptedResponder::WindowAction FinishOnPort(int nPortID, const char* port, std::vector<std::string>& rows)
+{
+    return [nPortID, port, &rows](CWnd& window) {
+        CWnd& page = *static_cast<CPropertySheet&>(window).GetActivePage();
+        auto* pCombo = static_cast<CComboBox*>(page.GetDlgItem(nPortID));
+        for (int i = 0; i < pCombo->GetCount(); ++i) {
+            CString item;
+            pCombo->GetLBText(i, item);
+            rows.push_back(item.GetString());
+        }
+        if (const int nRow = ItemOf(page, nPortID, port); nRow >= 0)
+            CUserInput::Choose(page, nPortID, nRow);
+        CUserInput::Press(window, ID_WIZFINISH);
+
+    };
+}
+
+// The wind pair's sheet: speed on one input, direction on another.
+CScriptedResponder::WindowAction FinishWindSheet(int nSpeedInput, int nDirectionInput)
+{
+    using Pg = CKiv2_SetupDumbSensorPg;
+    return [nSpeedInput, nDirectionInput](CWnd& window) {
+        CWnd& page = *static_cast<CPropertySheet&>(window).GetActivePage();
+        CUserInput::Choose(page, Pg::IDC_CHANNEL, nSpeedInput);
+        CUserInput::Choose(page, Pg::IDC_SELECTED, 1);
+        CUserInput::Choose(page, Pg::IDC_CHANNEL, nDirectionInput);
+        quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetupSensor-e2e-wind.png");
+        CUserInput::Press(window, ID_WIZFINISH);
+
+    };
+}
+
+class ProjectSetupSensorEndToEndTest : public QuorixAppTest {};
+
+// End to end through the running program: File > New Project builds a
+// site with a logger on COM3, the Sensor page adds a 4-20 mA sensor on
+// AD2, a wind speed and direction pair, a Modbus RTU sensor and an NMEA
+// 0183 sensor through their sheets, and Program Pelk writes the logger's
+// channels, which the simulated logger takes.
+TEST_F(ProjectSetupSensorEndToEndTest, NewProjectSensorsAddedAndProgrammed)
+{
+    CSimProcess sim;
+    {
+        std::string error;
+        ASSERT_TRUE(sim.Start(QUORIX_SOURCE_DIR "/tests/sim/prog_sim.py", {"--device", "addr=5,id=4660,model=595,ver=208/2"},
+                              error))
+            << error;
+    }
+    CScopedEnv com3("QUORIX_COM3", sim.PtyPath());
+    ASSERT_TRUE(Start({"/nodoc"}));
+    // The library's wind pair carries no scaling for its direction, which
+    // its sheet cannot show.
+    GiveScaling(*LibraryEntry(kWindPair).GetDefParmList().GetAt(1), 4);
+    const fs::path path = UsersFolder() / "North.qpr";
+    responder.ExpectCommonDialog([path](CCommonDialog& dialog) {
+        static_cast<CFileDialog&>(dialog).SetChosenPaths({CString(path.c_str())});
+        return IDOK;
+    });
+    std::vector<std::string> modbusRows;
+    std::vector<std::string> nmeaRows;
+    std::vector<CString> addMessages;
+    std::vector<CString> programMessages;
+    std::vector<int> channelTypes;
+    int nSensors = -1;
+    BOOL bReprogramAfter = TRUE;
+    responder.ExpectWindow([&](CWnd& window) {
+        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CQuorixDoc& doc = *sheet.GetDocument();
+        CUserInput::Press(window, ID_WIZNEXT);
+        CUserInput::Type(sheet.m_sitePg, BasePg::IDC_NAME, "North");
+        CUserInput::Press(window, ID_WIZNEXT);
+        ASSERT_EQ(sheet.GetActivePage(), &sheet.m_loggerPg);
+        CKiv2_SiteObj& north = *doc.m_SiteArray.GetSiteAt(0);
+        ClickSite(sheet.m_loggerPg, north);
+        PickDevice(sheet.m_loggerPg, kPelk);
+        CUserInput::Type(sheet.m_loggerPg, BasePg::IDC_NAME, "North inlet");
+        responder.ExpectWindow([](CWnd& loggerSheet) {
+            CWnd& page = *static_cast<CPropertySheet&>(loggerSheet).GetActivePage();
+            ChooseCom3(page);
+            CUserInput::Type(page, CKiv2_SetupLoggerPg::IDC_LOGGER_ADDR, "5");
+            CUserInput::Press(loggerSheet, ID_WIZFINISH);
+        });
+        CUserInput::Press(sheet.m_loggerPg, BasePg::IDC_ADD);
+        ASSERT_EQ(north.GetDevCount(), 1);
+        CKiv_DevNode& logger = *north.GetDev(0);
+
+        CUserInput::Press(window, ID_WIZNEXT);
+        SensorPg& page = sheet.m_sensorPg;
+        ASSERT_EQ(sheet.GetActivePage(), &page);
+        struct Sensor {
+            DWORD dwNID;
+            const char* name;
+            CScriptedResponder::WindowAction sheetAction;
+        };
+        const Sensor sensors[] = {
+            {k420mA, "Inlet level", FinishAnalogSheet(2, "ProjectSetupSensor-e2e-analog.png")},
+            {kWindPair, "Wind", FinishWindSheet(3, 4)},
+            {kModbusRTU, "Flow meter", FinishOnPort(CKiv2_SetupModbusSensorPg::IDC_PORT, "RS-485", modbusRows)},
+            {kNMEA0183, "Anemometer", FinishOnPort(CKiv2_SetupSerialSensorPg::IDC_PORT, "P2", nmeaRows)},
+        };
+        for (const Sensor& sensor : sensors) {
+            PickDevice(page, sensor.dwNID);
+            CUserInput::Type(page, BasePg::IDC_NAME, sensor.name);
+            responder.ExpectWindow(sensor.sheetAction);
+            CUserInput::Press(page, BasePg::IDC_ADD);
+        }
+        addMessages = responder.MessageTexts();
+        nSensors = logger.GetChildCount();
+        quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetupSensor-e2e-sensors.png");
+        auto* pConfig = dynamic_cast<CKorvaneConfig*>(doc.GetDataSrc(logger.GetDataSrcIdx())->GetDevConfig());
+        ASSERT_NE(pConfig, nullptr);
+        for (int i = 0; i < pConfig->Get420maConfigs().GetSize(); ++i)
+            channelTypes.push_back(pConfig->Get420maConfigs().GetAt(i)->m_nType);
+
+        for (int i = 0; i < 3; ++i)
+            CUserInput::Press(window, ID_WIZNEXT);
+        ASSERT_EQ(sheet.GetActivePage(), &sheet.m_finishPg);
+        responder.ClearMessageBoxes();
+        ClickDevice(sheet.m_finishPg, doc, logger);
+        responder.AnswerMessageBox(IDYES);
+        CUserInput::Press(sheet.m_finishPg, CKiv2_ProjSetup_FinishPg::IDC_PROGRAM);
+        programMessages = responder.MessageTexts();
+        bReprogramAfter = doc.GetDataSrc(logger.GetDataSrcIdx())->IsReprogramRequired();
+        quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetupSensor-e2e-programmed.png");
+        CUserInput::Press(window, ID_WIZFINISH);
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixApp::ID_NEW_PROJECT, 0);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    // The NMEA 0183 sheet says it orders the parameters by message; Add
+    // itself says nothing.
+    EXPECT_EQ(addMessages, (std::vector<CString>{"To optmize data processing, the parameter list will be sorted so "
+                                                 "parameters from the same NMEA183 message are placed next to each "
+                                                 "other."}))
+        << DiagText();
+    EXPECT_EQ(nSensors, 4);
+    // Analog 4-20 mA, the mV wind record, Modbus RTU, NMEA 0183.
+    EXPECT_EQ(channelTypes, (std::vector<int>{0, 25, 12, 17}));
+    EXPECT_NE(std::find(nmeaRows.begin(), nmeaRows.end(), "P2"), nmeaRows.end()) << ::testing::PrintToString(nmeaRows);
+    ASSERT_FALSE(programMessages.empty());
+    EXPECT_EQ(programMessages.back(), "Successfully programmed 'North inlet[1]'.")
+        << ::testing::PrintToString(programMessages) << DiagText();
+    EXPECT_FALSE(bReprogramAfter);
+    const std::vector<std::string> events = sim.Events();
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(),
+                            [](const std::string& e) { return e.rfind("OP 114", 0) == 0 || e.find(" OP 114") != std::string::npos; }))
+        << ::testing::PrintToString(events);
 }
 
 } // namespace
