@@ -18,6 +18,8 @@
 #include "setup/CKiv2_SetupDumbSensorPg.h"
 #include "setup/CKiv2_SetupModbusSensorPg.h"
 #include "setup/CKiv2_SetupSerialSensorPg.h"
+#include "shell/CMainFrame.h"
+#include "shell/CNavigatorBar.h"
 #include "shell/CQuorixApp.h"
 #include "platform/ui/CommonDialogs.h"
 #include "tests/sim/SimProcess.h"
@@ -462,13 +464,42 @@ CScriptedResponder::WindowAction FinishWindSheet(int nSpeedInput, int nDirection
     };
 }
 
-class ProjectSetupSensorEndToEndTest : public QuorixAppTest {};
+class ProjectSetupSensorEndToEndTest : public QuorixAppTest {
+protected:
+    CKiv2_SiteTreeCtrl& Tree() const
+    {
+        auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        return dynamic_cast<CNavigatorBar&>(*frame->GetPanel(CMainFrame::kPanelNavigation)).GetPanel().GetSiteTree();
+    }
+
+    // Clicks the site tree's item of the label, every item opened, and
+    // chooses the tree's Property command.
+    void PropertyOf(const CString& label)
+    {
+        std::function<void(HTREEITEM)> expand = [&](HTREEITEM hFirst) {
+            for (HTREEITEM hItem = hFirst; hItem != nullptr; hItem = Tree().GetNextSiblingItem(hItem)) {
+                Tree().Expand(hItem, TVE_EXPAND);
+                expand(Tree().GetChildItem(hItem));
+            }
+        };
+        expand(Tree().GetRootItem());
+        HTREEITEM hItem = projectmaptest::FindItem(Tree(), Tree().GetRootItem(), label);
+        ASSERT_NE(hItem, nullptr) << label.GetString();
+        Tree().EnsureVisible(hItem);
+        TreeMouse(Tree()).Click(TreeMouse(Tree()).LabelOf(hItem));
+        ASSERT_EQ(Tree().GetSelectedItem(), hItem);
+        app->m_pMainWnd->SendMessage(WM_COMMAND, CKiv2_SiteTreeCtrl::ID_TREE_PROPERTY, 0);
+    }
+};
 
 // End to end through the running program: File > New Project builds a
 // site with a logger on COM3, the Sensor page adds a 4-20 mA sensor on
 // AD2, a wind speed and direction pair, a Modbus RTU sensor and an NMEA
 // 0183 sensor through their sheets, and Program Pelk writes the logger's
-// channels, which the simulated logger takes.
+// channels, which the simulated logger takes. The program started again
+// opens the project with the four sensors; Property on the 4-20 mA sensor
+// leaves the file as it was on Cancel, and on OK with a new scaling flags
+// the logger for programming and saves.
 TEST_F(ProjectSetupSensorEndToEndTest, NewProjectSensorsAddedAndProgrammed)
 {
     CSimProcess sim;
@@ -576,6 +607,43 @@ TEST_F(ProjectSetupSensorEndToEndTest, NewProjectSensorsAddedAndProgrammed)
     EXPECT_TRUE(std::any_of(events.begin(), events.end(),
                             [](const std::string& e) { return e.rfind("OP 114", 0) == 0 || e.find(" OP 114") != std::string::npos; }))
         << ::testing::PrintToString(events);
+
+    ASSERT_TRUE(fs::exists(path)) << DiagText();
+    EndApp();
+    ASSERT_TRUE(Start({"/nodoc"}));
+    auto* doc = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(path.c_str()));
+    ASSERT_NE(doc, nullptr) << DiagText();
+    CKiv_DevNode& logger = *doc->m_SiteArray.GetSiteAt(0)->GetDev(0);
+    ASSERT_EQ(logger.GetChildCount(), 4);
+    EXPECT_EQ(logger.GetChild(0)->GetName(), "Inlet level");
+    CBaseDataSrc& loggerSrc = *doc->GetDataSrc(logger.GetDataSrcIdx());
+    EXPECT_FALSE(loggerSrc.IsReprogramRequired());
+    const C420maConfig& analog = *Channels(loggerSrc).GetAt(0);
+    EXPECT_EQ(analog.m_nChannel, 2) << "AD2";
+
+    const std::string fileBefore = ReadWholeFile(path);
+    using Pg = CKiv2_SetupDumbSensorPg;
+    responder.ExpectWindow([](CWnd& window) {
+        CWnd& page = *static_cast<CPropertySheet&>(window).GetActivePage();
+        CUserInput::Type(page, Pg::IDC_ENG2, "250");
+        CUserInput::Press(window, IDCANCEL);
+    });
+    PropertyOf("Inlet level");
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_EQ(ReadWholeFile(path), fileBefore) << "Cancel saved the project";
+    EXPECT_FALSE(loggerSrc.IsReprogramRequired());
+
+    responder.ExpectWindow([](CWnd& window) {
+        CWnd& page = *static_cast<CPropertySheet&>(window).GetActivePage();
+        CUserInput::Type(page, Pg::IDC_ENG2, "250");
+        quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetupSensor-e2e-property.png");
+        CUserInput::Press(window, ID_WIZFINISH);
+    });
+    PropertyOf("Inlet level");
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_TRUE(loggerSrc.IsReprogramRequired());
+    EXPECT_DOUBLE_EQ(Channels(loggerSrc).GetAt(0)->m_Scaling.dOutHigh, 250.0);
+    EXPECT_NE(ReadWholeFile(path), fileBefore) << "OK saved the project";
 }
 
 } // namespace
