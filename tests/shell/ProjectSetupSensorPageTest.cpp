@@ -7,9 +7,12 @@
 // sensor.
 
 #include "SampleProjectFixture.h"
+#include "SampleLoggerPair.h"
 #include "ProjectMapTestSupport.h"
 
+#include "core/CTimeStampData.h"
 #include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CParmObj.h"
 #include "drivers/korvane/C420maConfig.h"
 #include "drivers/korvane/CKorvaneConfig.h"
 #include "model/CKiv_DevLib.h"
@@ -27,6 +30,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -51,6 +56,8 @@ constexpr DWORD kPelk = 0x00100001;
 constexpr DWORD kWindPair = 0x00270014;
 constexpr DWORD kModbusRTU = 0x001D0099;
 constexpr DWORD kNMEA0183 = 0x0027001C;
+// The parameter group of wind directions.
+constexpr DWORD kDirectionGroup = 48;
 // No parameter of the library: a logger refuses it.
 constexpr DWORD kUnknownParm = 0x7FFF0000;
 
@@ -497,16 +504,26 @@ protected:
 // AD2, a wind speed and direction pair, a Modbus RTU sensor and an NMEA
 // 0183 sensor through their sheets, and Program Pelk writes the logger's
 // channels, which the simulated logger takes. The program started again
-// opens the project with the four sensors; Property on the 4-20 mA sensor
+// opens the project with the four sensors and an interrogation stores the
+// logger's readings; Property on the 4-20 mA sensor
 // leaves the file as it was on Cancel, and on OK with a new scaling flags
 // the logger for programming and saves.
 TEST_F(ProjectSetupSensorEndToEndTest, NewProjectSensorsAddedAndProgrammed)
 {
+    // The logger takes the channel program and holds a day's last hour of
+    // records of the four channels the sensors make: 4-20 mA (one value),
+    // the wind pair (two), Modbus (one) and NMEA 0183 (two).
     CSimProcess sim;
+    TestFolder simFolder;
+    const fs::path valuesFile = simFolder.Path() / "inlet.txt";
     {
+        constexpr long kStep = 900;
+        const long start = static_cast<long>(std::time(nullptr)) / kStep * kStep - 3 * kStep;
+        const std::string memory = "logch=0:1/25:2/12:1/17:2,logn=4,logstart=" + std::to_string(start) +
+                                   ",logstep=" + std::to_string(kStep) + ",logvalues=" + valuesFile.string();
         std::string error;
-        ASSERT_TRUE(sim.Start(QUORIX_SOURCE_DIR "/tests/sim/prog_sim.py", {"--device", "addr=5,id=4660,model=595,ver=208/2"},
-                              error))
+        ASSERT_TRUE(sim.Start(QUORIX_SOURCE_DIR "/tests/sim/prog_sim.py",
+                              {"--device", "addr=5,id=4660,model=800,ver=1/5," + memory}, error))
             << error;
     }
     CScopedEnv com3("QUORIX_COM3", sim.PtyPath());
@@ -620,6 +637,24 @@ TEST_F(ProjectSetupSensorEndToEndTest, NewProjectSensorsAddedAndProgrammed)
     EXPECT_FALSE(loggerSrc.IsReprogramRequired());
     const C420maConfig& analog = *Channels(loggerSrc).GetAt(0);
     EXPECT_EQ(analog.m_nChannel, 2) << "AD2";
+
+    // An interrogation stores the logger's last readings, one parameter
+    // after another as the channels log them.
+    ASSERT_EQ(doc->InterrogateDevice(logger.GetDataSrcIdx(), TRUE, FALSE), CQuorixDoc::kResultNewData) << DiagText();
+    const LoggedValues logged = ReadLoggedValues(valuesFile);
+    ASSERT_FALSE(logged.empty());
+    const std::vector<double>& last = logged.rbegin()->second;
+    ASSERT_EQ(loggerSrc.GetParmObjCount(), static_cast<int>(last.size()));
+    for (int i = 0; i < loggerSrc.GetParmObjCount(); ++i) {
+        const CTimeStampData* pStored = loggerSrc.GetParmObj(i)->GetLastRec();
+        ASSERT_NE(pStored, nullptr) << i;
+        EXPECT_EQ(static_cast<long>(pStored->GetTime().GetTime()), logged.rbegin()->first) << i;
+        // Directions are kept in whole degrees.
+        double dExpected = last[static_cast<size_t>(i)];
+        if (loggerSrc.GetParmObj(i)->GetParmNID() >> 16 == kDirectionGroup)
+            dExpected = std::fmod(std::round(dExpected), 360.0);
+        EXPECT_FLOAT_EQ(static_cast<float>(pStored->GetValue()), static_cast<float>(dExpected)) << i;
+    }
 
     const std::string fileBefore = ReadWholeFile(path);
     using Pg = CKiv2_SetupDumbSensorPg;
