@@ -82,9 +82,9 @@ int AnalogChannelType(const CKiv_DevLibNode& entry)
     case DEVTYPE_4_20MA:
         return C420maConfig::Type420ma;
     case DEVTYPE_GENMA:
-        return 16;
+        return kTypeGenericMA;
     default:
-        return entry.GetSubType() == kSubtypeNonLinearMV ? 13 : C420maConfig::TypeMillivolt;
+        return entry.GetSubType() == kSubtypeNonLinearMV ? kTypeNonLinearMV : C420maConfig::TypeMillivolt;
     }
 }
 

@@ -68,20 +68,48 @@ DWORD GetWord(const double& slot)
     return dwWord;
 }
 
-bool CheckParmArgCount(const CKiv_DevLibNode& entry, const CKiv_DevParm& parm, int nLeast, int nMost)
+namespace {
+
+bool IsCountInRange(int nCount, int nLeast, int nMost)
 {
-    const int nCount = parm.m_ArgList.GetSize();
-    if (nCount >= nLeast && (nMost == 0 || nCount <= nMost))
-        return true;
+    return nCount >= nLeast && (nMost == 0 || nCount <= nMost);
+}
+
+void RefuseArgCount(int nCount, int nLeast, int nMost, const CString& what)
+{
     CString needed;
     if (nMost == 0 || nMost == nLeast)
         needed.Format("%d", nLeast);
     else
         needed.Format("%d to %d", nLeast, nMost);
     CString text;
-    text.Format("The parameter '%s' of '%s' has %d arguments; it needs %s.", parm.GetParmName().GetString(),
-                entry.m_strModel.GetString(), nCount, needed.GetString());
+    text.Format("%s has %d arguments; it needs %s.", what.GetString(), nCount, needed.GetString());
     Refuse(text);
+}
+
+} // namespace
+
+bool CheckParmArgCount(const CKiv_DevLibNode& entry, const CKiv_DevParm& parm, int nLeast, int nMost)
+{
+    const int nCount = parm.m_ArgList.GetSize();
+    if (IsCountInRange(nCount, nLeast, nMost))
+        return true;
+    // The name is looked up only for the message: an unknown NID is noted
+    // on the diagnostic output.
+    CString what;
+    what.Format("The parameter '%s' of '%s'", parm.GetParmName().GetString(), entry.m_strModel.GetString());
+    RefuseArgCount(nCount, nLeast, nMost, what);
+    return false;
+}
+
+bool CheckEntryArgCount(const CKiv_DevLibNode& entry, int nLeast, int nMost)
+{
+    const int nCount = entry.GetArgList().GetSize();
+    if (IsCountInRange(nCount, nLeast, nMost))
+        return true;
+    CString what;
+    what.Format("The '%s' sensor", entry.m_strModel.GetString());
+    RefuseArgCount(nCount, nLeast, nMost, what);
     return false;
 }
 

@@ -14,6 +14,18 @@ class CKiv_DevParm;
 
 namespace channelbuild {
 
+// Channel types the record's own names do not cover.
+enum ChannelType : int {
+    kTypeLevelSerial = 2, // the serial sensor 0x0012:0x0003
+    kTypeModbus = 12,
+    kTypeNonLinearMV = 13,
+    kTypeGenericMA = 16,
+    kTypeNMEA183 = 17,
+    kTypeSlaveLogger = 21,
+    kTypeModbusASCII = 22,
+    kTypeDevice1F1C = 27,
+};
+
 // Tells the user why the entry cannot be used.
 void Refuse(LPCTSTR text);
 
@@ -39,6 +51,9 @@ DWORD GetWord(const double& slot);
 // reads, naming the entry and the parameter. nMost is the largest count
 // taken (0: no limit).
 bool CheckParmArgCount(const CKiv_DevLibNode& entry, const CKiv_DevParm& parm, int nLeast, int nMost = 0);
+
+// The same for the entry's own argument list, naming the entry.
+bool CheckEntryArgCount(const CKiv_DevLibNode& entry, int nLeast, int nMost = 0);
 
 // The NID list := the default parameters' NIDs, in order.
 void TakeDefParmNIDs(C420maConfig& config, const CKiv_DevLibNode& entry);

@@ -129,7 +129,7 @@ C420maConfig* BuildNMEA183SensorChannel(const CKiv_DevLibNode& entry, C420maConf
         PutWord(config.m_Scaling.dOutLow, words[0]);
         PutWord(config.m_Scaling.dInLow, words[1]);
         PutWord(config.m_Scaling.dInHigh, words[2]);
-        config.m_nType = 17;
+        config.m_nType = kTypeNMEA183;
         config.m_dwSDI12Kind = 0;
         return true;
     });

@@ -181,7 +181,7 @@ C420maConfig* BuildSlaveLoggerChannel(const CKiv_DevLibNode& entry, C420maConfig
     return Build(entry, pConfig, [&](C420maConfig& config) {
         TakeDefParmNIDs(config, entry);
         TakePower(config, entry);
-        config.m_nType = 21;
+        config.m_nType = kTypeSlaveLogger;
         config.m_dwSDI12Kind = 0;
         config.SetChannel(entry.GetCurPort());
         config.m_Scaling.dWorking = entry.GetDevAddr();
@@ -215,12 +215,12 @@ C420maConfig* BuildZNodeStringChannel(const CKiv_DevLibNode& entry, C420maConfig
 C420maConfig* BuildDevice1F1CChannel(const CKiv_DevLibNode& entry, C420maConfig* pConfig)
 {
     const CKiv_DevArgArray& args = entry.GetArgList();
-    if (!entry.IsMfg1FDev1C() || entry.GetConnType() != DEVCONN_RS485 || args.GetSize() <= 2)
+    if (!entry.IsMfg1FDev1C() || entry.GetConnType() != DEVCONN_RS485 || !CheckEntryArgCount(entry, 3))
         return nullptr;
     return Build(entry, pConfig, [&](C420maConfig& config) {
         TakeAddressedDefaults(config, entry);
         config.m_Scaling = C420maScaling{ArgValue(args, 0), ArgValue(args, 1), ArgValue(args, 2), 0.0, 0.0};
-        config.m_nType = 27;
+        config.m_nType = kTypeDevice1F1C;
         config.m_dwSDI12Kind = 0;
         config.SetChannel(entry.GetDevAddr() - 1);
         return true;
@@ -230,7 +230,7 @@ C420maConfig* BuildDevice1F1CChannel(const CKiv_DevLibNode& entry, C420maConfig*
 C420maConfig* BuildModbusChannel(const CKiv_DevLibNode& entry, C420maConfig* pConfig)
 {
     const CKiv_DevArgArray& args = entry.GetArgList();
-    if (!IsModbusEntry(entry, DEVTYPE_MODBUS) || args.GetSize() < kModbusArgCount)
+    if (!IsModbusEntry(entry, DEVTYPE_MODBUS) || !CheckEntryArgCount(entry, kModbusArgCount))
         return nullptr;
     ModbusLink link = ReadModbusLink(args, GetModbusBaudCode, GetModbusFrameCode, GetModbusCmdCode,
                                      GetModbusDataTypeCode);
@@ -241,7 +241,7 @@ C420maConfig* BuildModbusChannel(const CKiv_DevLibNode& entry, C420maConfig* pCo
     if (count == kCountFromDataType)
         count = static_cast<BYTE>(GetModbusRegisterCount(link.dataType));
     return Build(entry, pConfig, [&](C420maConfig& config) {
-        TakeModbusDefaults(config, entry, link, 12);
+        TakeModbusDefaults(config, entry, link, kTypeModbus);
         config.m_Scaling.dInLow = count;
         // The logger reads the eighth argument's own bits from input high.
         if (bHasEighth) {
@@ -259,7 +259,7 @@ C420maConfig* BuildModbusChannel(const CKiv_DevLibNode& entry, C420maConfig* pCo
 C420maConfig* BuildModbusWaveChannel(const CKiv_DevLibNode& entry, C420maConfig* pConfig)
 {
     const CKiv_DevArgArray& args = entry.GetArgList();
-    if (!IsModbusEntry(entry, DEVTYPE_MODBUSWAVE) || args.GetSize() != kModbusArgCount)
+    if (!IsModbusEntry(entry, DEVTYPE_MODBUSWAVE) || !CheckEntryArgCount(entry, kModbusArgCount, kModbusArgCount))
         return nullptr;
     const ModbusLink link = ReadModbusLink(args, GetModbusWaveBaudCode, GetModbusWaveFrameCode,
                                            GetModbusWaveCmdCode, GetModbusWaveDataTypeCode);
@@ -275,14 +275,14 @@ C420maConfig* BuildModbusWaveChannel(const CKiv_DevLibNode& entry, C420maConfig*
 C420maConfig* BuildModbusASCIIChannel(const CKiv_DevLibNode& entry, C420maConfig* pConfig)
 {
     const CKiv_DevArgArray& args = entry.GetArgList();
-    if (!IsModbusEntry(entry, DEVTYPE_MODBUSASCII) || args.GetSize() != kModbusArgCount)
+    if (!IsModbusEntry(entry, DEVTYPE_MODBUSASCII) || !CheckEntryArgCount(entry, kModbusArgCount, kModbusArgCount))
         return nullptr;
     ModbusLink link = ReadModbusLink(args, GetModbusASCIIBaudCode, GetModbusASCIIFrameCode,
                                      GetModbusASCIICmdCode, GetModbusASCIIDataTypeCode);
     if (entry.GetDevNID() == MakeDevNID(0x0011, 0x000B))
         link.frame |= kASCIIFrameBits;
     return Build(entry, pConfig, [&](C420maConfig& config) {
-        TakeModbusDefaults(config, entry, link, 22);
+        TakeModbusDefaults(config, entry, link, kTypeModbusASCII);
         config.m_Scaling.dInLow = 0.0;
         config.m_Scaling.dInHigh = 0.0;
         config.m_dwSDI12Kind = static_cast<DWORD>(GetModbusSensorCode(entry.GetDevNID()));
@@ -295,12 +295,8 @@ C420maConfig* BuildSerialChannel(const CKiv_DevLibNode& entry, C420maConfig* pCo
     if (entry.GetType() != DEVTYPE_GSI || !IsRS232Or485(entry))
         return nullptr;
     const CKiv_DevArgArray& args = entry.GetArgList();
-    if (entry.IsDevNID460000() && args.GetSize() < 4) {
-        CString text;
-        text.Format("The '%s' sensor has %d arguments; it needs 4.", entry.m_strModel.GetString(), args.GetSize());
-        Refuse(text);
+    if (entry.IsDevNID460000() && !CheckEntryArgCount(entry, 4))
         return nullptr;
-    }
     return Build(entry, pConfig, [&](C420maConfig& config) {
         TakeAddressedDefaults(config, entry);
         if (entry.IsDevNID120003()) {
@@ -308,7 +304,7 @@ C420maConfig* BuildSerialChannel(const CKiv_DevLibNode& entry, C420maConfig* pCo
                                &config.m_Scaling.dInLow, &config.m_Scaling.dInHigh};
             for (int i = 0; i < 5 && i < args.GetSize(); ++i)
                 *slots[i] = ArgValue(args, i);
-            config.m_nType = 2;
+            config.m_nType = kTypeLevelSerial;
         } else {
             const BYTE b3 = TakeGSIScaling(config.m_Scaling, entry);
             PackBytes(config.m_Scaling.dWorking, Choice(ArgValue(args, 0), 7), Choice(ArgValue(args, 1), 3),

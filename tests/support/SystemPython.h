@@ -1,6 +1,6 @@
 #pragma once
 // The Python interpreter the tests start: Debian's, where the packages they
-// use (python3-crcmod, python3-pyftpdlib) install. A python3 earlier on PATH
+// use (python3-crcmod, python3-pyftpdlib, python3-nmea2) install. A python3 earlier on PATH
 // (pyenv, a venv) may not see those packages, and a version manager's shim
 // adds about half a second to every start, which a suite of thousands of
 // Python starts cannot afford on a small machine.
