@@ -1,31 +1,3 @@
 #include "setup/CKiv2_Setup420maWaveSensorSht.h"
 
 IMPLEMENT_DYNAMIC(CKiv2_Setup420maWaveSensorSht, CKiv2_SetupParmSelSht)
-
-CKiv2_Setup420maWaveSensorSht::CKiv2_Setup420maWaveSensorSht(CKiv_DevNode* pLoggerNode, CKiv_DevLibNode* pWorkLibNode,
-                                                   const CKiv_DevLibNode* pRefLibNode, CWnd* pParentWnd,
-                                                   UINT nIDHeaderTitle, UINT nIDHeaderSubTitle)
-    : CKiv2_SetupParmSelShtOf(pLoggerNode, pWorkLibNode, pRefLibNode, IDS_CAPTION, pParentWnd, 0, nullptr, nullptr,
-                              nullptr, nIDHeaderTitle, nIDHeaderSubTitle)
-{
-}
-
-CKiv2_Setup420maWaveSensorSht::CKiv2_Setup420maWaveSensorSht(CKiv_DevNode* pLoggerNode, CKiv_DevLibNode* pWorkLibNode,
-                                                   const CKiv_DevLibNode* pRefLibNode, UINT nIDCaption,
-                                                   CWnd* pParentWnd, UINT iSelectPage, HBITMAP hbmWatermark,
-                                                   HPALETTE hpalWatermark, HBITMAP hbmHeader, UINT nIDHeaderTitle,
-                                                   UINT nIDHeaderSubTitle)
-    : CKiv2_SetupParmSelShtOf(pLoggerNode, pWorkLibNode, pRefLibNode, nIDCaption, pParentWnd, iSelectPage,
-                              hbmWatermark, hpalWatermark, hbmHeader, nIDHeaderTitle, nIDHeaderSubTitle)
-{
-}
-
-CKiv2_Setup420maWaveSensorSht::CKiv2_Setup420maWaveSensorSht(CKiv_DevNode* pLoggerNode, CKiv_DevLibNode* pWorkLibNode,
-                                                   const CKiv_DevLibNode* pRefLibNode, LPCTSTR pszCaption,
-                                                   CWnd* pParentWnd, UINT iSelectPage, HBITMAP hbmWatermark,
-                                                   HPALETTE hpalWatermark, HBITMAP hbmHeader, UINT nIDHeaderTitle,
-                                                   UINT nIDHeaderSubTitle)
-    : CKiv2_SetupParmSelShtOf(pLoggerNode, pWorkLibNode, pRefLibNode, pszCaption, pParentWnd, iSelectPage,
-                              hbmWatermark, hpalWatermark, hbmHeader, nIDHeaderTitle, nIDHeaderSubTitle)
-{
-}

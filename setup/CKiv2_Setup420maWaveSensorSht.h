@@ -6,20 +6,8 @@
 #include "setup/CKiv2_Setup420maWaveSensorPg.h"
 #include "setup/CKiv2_SetupParmSelSht.h"
 
-class CKiv2_Setup420maWaveSensorSht : public CKiv2_SetupParmSelShtOf<CKiv2_Setup420maWaveSensorPg> {
+class CKiv2_Setup420maWaveSensorSht : public CKiv2_SetupParmSelShtOf<CKiv2_Setup420maWaveSensorPg, 63080> {
     DECLARE_DYNAMIC(CKiv2_Setup420maWaveSensorSht)
 public:
-    static constexpr UINT IDS_CAPTION = 63080;
-
-    CKiv2_Setup420maWaveSensorSht(CKiv_DevNode* pLoggerNode, CKiv_DevLibNode* pWorkLibNode,
-                                  const CKiv_DevLibNode* pRefLibNode, CWnd* pParentWnd, UINT nIDHeaderTitle,
-                                  UINT nIDHeaderSubTitle);
-    CKiv2_Setup420maWaveSensorSht(CKiv_DevNode* pLoggerNode, CKiv_DevLibNode* pWorkLibNode,
-                                  const CKiv_DevLibNode* pRefLibNode, UINT nIDCaption, CWnd* pParentWnd,
-                                  UINT iSelectPage, HBITMAP hbmWatermark, HPALETTE hpalWatermark,
-                                  HBITMAP hbmHeader, UINT nIDHeaderTitle, UINT nIDHeaderSubTitle);
-    CKiv2_Setup420maWaveSensorSht(CKiv_DevNode* pLoggerNode, CKiv_DevLibNode* pWorkLibNode,
-                                  const CKiv_DevLibNode* pRefLibNode, LPCTSTR pszCaption, CWnd* pParentWnd,
-                                  UINT iSelectPage, HBITMAP hbmWatermark, HPALETTE hpalWatermark,
-                                  HBITMAP hbmHeader, UINT nIDHeaderTitle, UINT nIDHeaderSubTitle);
+    using CKiv2_SetupParmSelShtOf::CKiv2_SetupParmSelShtOf;
 };

@@ -7,22 +7,11 @@
 #include "setup/CKiv2_SetupDumbSensorPg.h"
 #include "setup/CKiv2_SetupParmSelSht.h"
 
-class CKiv2_SetupDumbSensorSht : public CKiv2_SetupParmSelShtOf<CKiv2_SetupDumbSensorPg> {
+class CKiv2_SetupDumbSensorSht : public CKiv2_SetupParmSelShtOf<CKiv2_SetupDumbSensorPg, 63021> {
     DECLARE_DYNAMIC(CKiv2_SetupDumbSensorSht)
 public:
-    static constexpr UINT IDS_CAPTION = 63021;
     // Header title of an existing sensor's sheet.
     static constexpr UINT IDS_EXISTING_TITLE = 63025;
 
-    CKiv2_SetupDumbSensorSht(CKiv_DevNode* pLoggerNode, CKiv_DevLibNode* pWorkLibNode,
-                             const CKiv_DevLibNode* pRefLibNode, CWnd* pParentWnd, UINT nIDHeaderTitle,
-                             UINT nIDHeaderSubTitle);
-    CKiv2_SetupDumbSensorSht(CKiv_DevNode* pLoggerNode, CKiv_DevLibNode* pWorkLibNode,
-                             const CKiv_DevLibNode* pRefLibNode, UINT nIDCaption, CWnd* pParentWnd,
-                             UINT iSelectPage, HBITMAP hbmWatermark, HPALETTE hpalWatermark, HBITMAP hbmHeader,
-                             UINT nIDHeaderTitle, UINT nIDHeaderSubTitle);
-    CKiv2_SetupDumbSensorSht(CKiv_DevNode* pLoggerNode, CKiv_DevLibNode* pWorkLibNode,
-                             const CKiv_DevLibNode* pRefLibNode, LPCTSTR pszCaption, CWnd* pParentWnd,
-                             UINT iSelectPage, HBITMAP hbmWatermark, HPALETTE hpalWatermark, HBITMAP hbmHeader,
-                             UINT nIDHeaderTitle, UINT nIDHeaderSubTitle);
+    using CKiv2_SetupParmSelShtOf::CKiv2_SetupParmSelShtOf;
 };

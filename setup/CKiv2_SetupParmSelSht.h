@@ -9,9 +9,10 @@
 // The option flag starts at 1; its meaning is the page's (the analog and
 // wave pages: 1 a sensor being added, 0 an existing one edited).
 //
-// A concrete sheet derives from CKiv2_SetupParmSelShtOf<Page>, which holds
-// the page and adds it with the header texts, and declares its own
-// run-time class, which its page checks.
+// A concrete sheet derives from CKiv2_SetupParmSelShtOf<Page, caption id>,
+// which holds the page, adds it with the header texts and gives the three
+// constructor forms; the sheet inherits them and declares its own run-time
+// class, which its page checks.
 
 #include "setup/CKiv2_SetupBaseSht.h"
 #include "setup/CKiv2_SetupBasePg.h"
@@ -51,9 +52,19 @@ private:
     int m_nOptionFlag = 1;
 };
 
-template <class TPage>
+template <class TPage, UINT DefaultCaption = 0>
 class CKiv2_SetupParmSelShtOf : public CKiv2_SetupParmSelSht {
 public:
+    static constexpr UINT IDS_CAPTION = DefaultCaption;
+
+    // The sheet's own caption, start page 0, no bitmaps.
+    CKiv2_SetupParmSelShtOf(CKiv_DevNode* pLoggerNode, CKiv_DevLibNode* pWorkLibNode,
+                            const CKiv_DevLibNode* pRefLibNode, CWnd* pParentWnd, UINT nIDHeaderTitle,
+                            UINT nIDHeaderSubTitle)
+        : CKiv2_SetupParmSelShtOf(pLoggerNode, pWorkLibNode, pRefLibNode, DefaultCaption, pParentWnd, 0, nullptr,
+                                  nullptr, nullptr, nIDHeaderTitle, nIDHeaderSubTitle)
+    {
+    }
     CKiv2_SetupParmSelShtOf(CKiv_DevNode* pLoggerNode, CKiv_DevLibNode* pWorkLibNode,
                             const CKiv_DevLibNode* pRefLibNode, UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage,
                             HBITMAP hbmWatermark, HPALETTE hpalWatermark, HBITMAP hbmHeader, UINT nIDHeaderTitle,

@@ -6,6 +6,8 @@
 
 #include "setup/CKiv2_Setup420maWaveSensorSht.h"
 #include "setup/CKiv2_SetupDumbSensorSht.h"
+#include "setup/SensorSetupSheets.h"
+#include "setup/SetupShtArgs.h"
 #include "tests/setup/SensorSheetTestSupport.h"
 #include "tests/support/Screenshot.h"
 
@@ -185,14 +187,22 @@ TEST_F(AnalogSensorSheetTest, TwoParametersOnOneInputAreRefused)
                     {MakeScalingParm(NID(1, 0), DEVCONN_SE, 4), MakeScalingParm(NID(2, 0), DEVCONN_SE, 4)});
     work.CopyFrom(ref);
     before.CopyFrom(work);
-    bool bStayed = false;
-    const INT_PTR nResult = Run(work, ref, 1, [&](CWnd& window) {
+    // Run by kind, as the wizard's Sensor page and the site tree do.
+    SetupShtArgs args;
+    args.pLoggerNode = &logger;
+    args.pWorkLibNode = &work;
+    args.pRefLibNode = &ref;
+    args.nIDHeaderTitle = Pg::IDS_TITLE;
+    args.nIDHeaderSubTitle = Pg::IDS_SUBTITLE;
+    CString caption;
+    responder.ExpectWindow([&](CWnd& window) {
+        window.GetWindowText(caption);
         CUserInput::Press(window, ID_WIZFINISH);
-        bStayed = window.IsWindowVisible() != FALSE;
         CUserInput::Press(window, IDCANCEL);
     });
+    const INT_PTR nResult = RunSensorSetupSheet(SensorSheetKind::kAnalog, args, 1);
     EXPECT_NE(nResult, ID_WIZFINISH);
-    EXPECT_TRUE(bStayed);
+    EXPECT_EQ(caption, "Analog Sensor Properties");
     EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{"Chanel 'AD4' is not free."});
     EXPECT_TRUE(SameEditedValues(work, before));
 }
@@ -361,6 +371,73 @@ TEST_F(WaveGaugeSheetTest, SharedInputIsNotedButAnotherSensorsInputIsRefused)
             EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{"Chanel 'AD5' is not free."});
         }
     }
+}
+
+// A thermistor that may also sit on an analog input: the thermistor
+// inputs are stored by their place in the logger's channel table, and
+// the resistor only counts off the thermistor inputs.
+TEST_F(AnalogSensorSheetTest, ThermistorInputsAreStoredByTheirTableEntry)
+{
+    struct Case {
+        int nItem;
+        int nDevAddr;
+        bool bResistorShown;
+    };
+    for (const Case& c : {Case{1, 25, false}, Case{7, 3, true}}) {
+        SCOPED_TRACE(c.nItem);
+        CKiv_DevLibNode caseRef, caseWork;
+        auto* pParm = new CKiv_DevParm(NID(1, 0));
+        pParm->m_nConnType = DEVCONN_THERMISTER;
+        pParm->m_nDevAddr = 24;
+        MakeAnalogEntry(caseRef, DEVTYPE_THERMISTER, DEVCONN_THERMISTER, 0, {pParm});
+        caseRef.m_Conn[2].m_nConnType = DEVCONN_SE;
+        caseWork.CopyFrom(caseRef);
+        bool bResistorShown = !c.bResistorShown;
+        CString shownAtStart;
+        const INT_PTR nResult = Run(caseWork, caseRef, 1, [&](CWnd& window) {
+            CWnd& page = Page(window);
+            shownAtStart = ComboText(page, Pg::IDC_CHANNEL);
+            CUserInput::Choose(page, Pg::IDC_CHANNEL, c.nItem);
+            bResistorShown = Shown(page, Pg::IDC_RESISTOR);
+            CUserInput::Press(window, ID_WIZFINISH);
+        });
+        ASSERT_EQ(nResult, ID_WIZFINISH);
+        EXPECT_EQ(shownAtStart, "T0");
+        EXPECT_EQ(bResistorShown, c.bResistorShown);
+        EXPECT_EQ(caseWork.m_DefParmList.GetAt(0)->m_nDevAddr, c.nDevAddr);
+    }
+}
+
+// A new paired-channel sensor: the first channel's parameters share the
+// first one's input, the second channel's the next input, and each input
+// is counted once.
+TEST_F(AnalogSensorSheetTest, PairedChannelsShareTwoInputs)
+{
+    MakeAnalogEntry(ref, DEVTYPE_GENMV, DEVCONN_SE, 0,
+                    {MakeScalingParm(NID(47, 0), DEVCONN_SE, 4), MakeScalingParm(NID(48, 0), DEVCONN_SE, 0),
+                     MakeScalingParm(NID(49, 0), DEVCONN_SE, 9), MakeScalingParm(NID(50, 0), DEVCONN_SE, 2)});
+    ref.m_nSubType = 3;
+    work.CopyFrom(ref);
+    const INT_PTR nResult = Run(work, ref, 1, [&](CWnd& window) { CUserInput::Press(window, ID_WIZFINISH); });
+    ASSERT_EQ(nResult, ID_WIZFINISH);
+    EXPECT_TRUE(responder.MessageTexts().empty());
+    const int expected[] = {4, 5, 4, 5};
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(work.m_DefParmList.GetAt(i)->m_nDevAddr, expected[i]) << i;
+}
+
+TEST_F(AnalogSensorSheetTest, TestPortWithoutATestForTheKindSaysSo)
+{
+    auto* pParm = MakeScalingParm(NID(3, 0), DEVCONN_Q630, 24);
+    pParm->m_ArgList.DeleteAll();
+    MakeAnalogEntry(ref, DEVTYPE_4_20MA, DEVCONN_Q630, 0, {pParm});
+    work.CopyFrom(ref);
+    const INT_PTR nResult = Run(work, ref, 1, [&](CWnd& window) {
+        CUserInput::Press(Page(window), Pg::IDC_TEST_PORT);
+        CUserInput::Press(window, IDCANCEL);
+    });
+    EXPECT_NE(nResult, ID_WIZFINISH);
+    EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{"Unknown sensor type."});
 }
 
 } // namespace analog_sheet_test
