@@ -12,9 +12,6 @@
 #include "setup/CKiv2_SetupModbusSensorSht.h"
 #include "setup/CKiv2_SetupParmSelSht.h"
 
-#include <QString>
-#include <QWidget>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>

@@ -105,7 +105,7 @@ private:
         const CKiv_DevConn* pConn = nullptr;
         int nPortRow = -1;
         int nArgs = 0;
-        float args[7] = {};
+        float args[ShownArgSlots] = {};
     };
 
     void FillComboLists();

@@ -6,10 +6,6 @@
 
 #include "setup/CKiv2_SetupModbusSensorPg.h"
 #include "setup/CKiv2_SetupParmSelSht.h"
-#include "setup/SetupShtArgs.h"
-
-// The record with the caption given, when it names none.
-SetupShtArgs WithDefaultCaption(const SetupShtArgs& args, UINT nIDCaption);
 
 class CKiv2_SetupModbusSensorSht : public CKiv2_SetupParmSelShtOf<CKiv2_SetupModbusSensorPg> {
     DECLARE_DYNAMIC(CKiv2_SetupModbusSensorSht)

@@ -357,12 +357,8 @@ void CKiv2_SetupParmSelPg::FillNIDLists()
     pWork->GetParmNIDList(m_selectedNIDs);
     m_offeredGroups.RemoveAll();
     if (pRef->m_nParmListType == kParmListGroupsOfEntry) {
-        CWordArray alt;
-        for (int i = 0; i < pRef->m_AltParmList.GetSize(); ++i)
-            m_offeredGroups.Add(GroupOf(pRef->m_AltParmList.GetAt(i)->m_dwNID));
-        pRef->GetParmGroupIDs(alt);
-        for (int i = 0; i < alt.GetSize(); ++i)
-            m_offeredGroups.Add(alt.GetAt(i));
+        // The groups of the further parameters, then of the default ones.
+        pRef->GetParmGroupIDs(m_offeredGroups);
     } else if (pRef->m_nParmListType != kParmListFixed) {
         GetParmDB().GetGroupIDList(m_offeredGroups);
     }

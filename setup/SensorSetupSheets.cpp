@@ -21,13 +21,6 @@ INT_PTR RunArgListSheet(const SetupShtArgs& args, int nOptionFlag)
     return sheet.DoModal();
 }
 
-template <class TSheet>
-INT_PTR RunSheet(const SetupShtArgs& args)
-{
-    TSheet sheet(WithDefaultCaption(args, TSheet::IDS_CAPTION));
-    return sheet.DoModal();
-}
-
 } // namespace
 
 INT_PTR RunSensorSetupSheet(SensorSheetKind kind, const SetupShtArgs& args, int nOptionFlag)
@@ -38,11 +31,11 @@ INT_PTR RunSensorSetupSheet(SensorSheetKind kind, const SetupShtArgs& args, int 
     case SensorSheetKind::k420maWave:
         return RunArgListSheet<CKiv2_Setup420maWaveSensorSht>(args, nOptionFlag);
     case SensorSheetKind::kModbus:
-        return RunSheet<CKiv2_SetupModbusSensorSht>(args);
+        return RunArgListSheet<CKiv2_SetupModbusSensorSht>(args, nOptionFlag);
     case SensorSheetKind::kModbusASCII:
-        return RunSheet<CKiv2_SetupModbusASCIISensorSht>(args);
+        return RunArgListSheet<CKiv2_SetupModbusASCIISensorSht>(args, nOptionFlag);
     case SensorSheetKind::kModbusWave:
-        return RunSheet<CKiv2_SetupModbusWaveSensorSht>(args);
+        return RunArgListSheet<CKiv2_SetupModbusWaveSensorSht>(args, nOptionFlag);
     case SensorSheetKind::kGSI: {
         CKiv2_SetupGSISensorSht sheet(args);
         return sheet.DoModal();

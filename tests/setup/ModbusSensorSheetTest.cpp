@@ -20,7 +20,9 @@
 #include <QApplication>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -151,6 +153,26 @@ protected:
         const INT_PTR nResult = RunSensorSetupSheet(kind, args, 0);
         EXPECT_EQ(responder.PendingWindowActions(), 0);
         return nResult;
+    }
+
+    // Presses OK on the RTU sheet over a device with these parameters, and
+    // Cancel after it when the sheet is expected to stay.
+    INT_PTR FinishRTU(CKiv_DevLibNode& work, CKiv_DevLibNode& ref, DWORD dwDevNID, const std::vector<DWORD>& nids,
+                      bool bExpectAccepted)
+    {
+        MakeEntry(work, DEVTYPE_MODBUS);
+        MakeEntry(ref, DEVTYPE_MODBUS);
+        work.m_dwNID = dwDevNID;
+        CDWordArray list;
+        for (DWORD dwNID : nids)
+            list.Add(dwNID);
+        work.SetParmNIDList(list);
+        responder.ClearMessageBoxes();
+        return Run(SensorSheetKind::kModbus, work, ref, [bExpectAccepted](CWnd& window) {
+            CUserInput::Press(window, ID_WIZFINISH);
+            if (!bExpectAccepted)
+                CUserInput::Press(window, IDCANCEL);
+        });
     }
 
     CSettingsSet settings;
@@ -381,17 +403,7 @@ TEST_F(ModbusSensorSheetTest, TheW850SensorsParametersAreSortedAndMarked)
     };
     for (const Case& c : cases) {
         CKiv_DevLibNode work, ref;
-        MakeEntry(work, DEVTYPE_MODBUS);
-        MakeEntry(ref, DEVTYPE_MODBUS);
-        work.m_dwNID = 0x00100114;
-        CDWordArray given;
-        for (DWORD dwNID : c.given)
-            given.Add(dwNID);
-        work.SetParmNIDList(given);
-        responder.ClearMessageBoxes();
-        const INT_PTR nResult = Run(SensorSheetKind::kModbus, work, ref, [&](CWnd& window) {
-            CUserInput::Press(window, ID_WIZFINISH);
-        });
+        const INT_PTR nResult = FinishRTU(work, ref, 0x00100114, c.given, true);
         EXPECT_EQ(nResult, ID_WIZFINISH);
         EXPECT_EQ(EntryState(work).nids, c.sorted);
         DWORD dwMask = 0;
@@ -420,23 +432,140 @@ TEST_F(ModbusSensorSheetTest, APairedSensorNeedsGenericMvSecond)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nids.size());
         CKiv_DevLibNode work, ref;
-        MakeEntry(work, DEVTYPE_MODBUS);
-        MakeEntry(ref, DEVTYPE_MODBUS);
-        work.m_dwNID = 0x00270009;
-        CDWordArray nids;
-        for (DWORD dwNID : c.nids)
-            nids.Add(dwNID);
-        work.SetParmNIDList(nids);
-        responder.ClearMessageBoxes();
-        const INT_PTR nResult = Run(SensorSheetKind::kModbus, work, ref, [&](CWnd& window) {
-            CUserInput::Press(window, ID_WIZFINISH);
-            if (!c.bAccepted)
-                CUserInput::Press(window, IDCANCEL);
-        });
+        const INT_PTR nResult = FinishRTU(work, ref, 0x00270009, c.nids, c.bAccepted);
         EXPECT_EQ(nResult, c.bAccepted ? ID_WIZFINISH : IDCANCEL);
         if (!c.bAccepted) {
             ASSERT_EQ(responder.MessageTexts().size(), 1u);
             EXPECT_EQ(responder.MessageTexts()[0], "Second parameter must be generic mV.");
+        }
+    }
+}
+
+
+std::vector<DWORD> ListData(CWnd& page, int nID)
+{
+    auto* pList = static_cast<CListBox*>(page.GetDlgItem(nID));
+    std::vector<DWORD> data;
+    for (int i = 0; i < pList->GetCount(); ++i)
+        data.push_back(static_cast<DWORD>(pList->GetItemData(i)));
+    return data;
+}
+
+int IndexOfData(CWnd& page, int nID, DWORD dwData)
+{
+    const std::vector<DWORD> data = ListData(page, nID);
+    for (size_t i = 0; i < data.size(); ++i) {
+        if (data[i] == dwData)
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+// An entry whose Available list offers the groups of its own lists.
+void OfferEntryGroups(CKiv_DevLibNode& entry, std::initializer_list<DWORD> altNIDs)
+{
+    entry.m_nParmListType = -2;
+    for (DWORD dwNID : altNIDs)
+        entry.m_AltParmList.Add(new CKiv_DevParm(dwNID));
+}
+
+// Add and Remove change the Selected list, and Finish writes it as the
+// entry's parameter list in its order; the groups of the entry are offered
+// once each, less the selected ones.
+TEST_F(ModbusSensorSheetTest, FinishWritesTheSelectedParametersInOrder)
+{
+    for (const SheetCase& sheet : kSheets) {
+        SCOPED_TRACE(sheet.name);
+        CKiv_DevLibNode work, ref;
+        MakeEntry(work, sheet.nDevType);
+        MakeEntry(ref, sheet.nDevType);
+        OfferEntryGroups(work, {0x00050000, 0x00070000});
+        OfferEntryGroups(ref, {0x00050000, 0x00070000});
+        std::vector<DWORD> offered, offeredAfter;
+        const INT_PTR nResult = Run(sheet.kind, work, ref, [&](CWnd& window) {
+            CWnd& page = Page(window);
+            offered = ListData(page, Pg::IDC_AVAILABLE);
+            CUserInput::Choose(page, Pg::IDC_AVAILABLE, IndexOfData(page, Pg::IDC_AVAILABLE, 7));
+            CUserInput::Press(page, Pg::IDC_ADD);
+            CUserInput::Choose(page, Pg::IDC_SELECTED, 0);
+            CUserInput::Press(page, Pg::IDC_REMOVE);
+            offeredAfter = ListData(page, Pg::IDC_AVAILABLE);
+            CUserInput::Press(window, ID_WIZFINISH);
+        });
+        EXPECT_EQ(nResult, ID_WIZFINISH);
+        std::sort(offered.begin(), offered.end());
+        std::sort(offeredAfter.begin(), offeredAfter.end());
+        EXPECT_EQ(offered, (std::vector<DWORD>{5, 7}));
+        EXPECT_EQ(offeredAfter, (std::vector<DWORD>{3, 5}));
+        EXPECT_EQ(EntryState(work).nids, (std::vector<DWORD>{0x003C0001, 0x00070000}));
+    }
+}
+
+// A fixed parameter list (type 0): nothing is offered, and the wave page
+// keeps its four list buttons disabled whatever is selected.
+TEST_F(ModbusSensorSheetTest, TheWavePageCannotChangeAFixedList)
+{
+    for (const SheetCase& sheet : kSheets) {
+        SCOPED_TRACE(sheet.name);
+        CKiv_DevLibNode work, ref;
+        MakeEntry(work, sheet.nDevType);
+        MakeEntry(ref, sheet.nDevType);
+        work.m_nParmListType = ref.m_nParmListType = 0;
+        size_t nOffered = 99;
+        bool bRemove = false, bDown = false;
+        Run(sheet.kind, work, ref, [&](CWnd& window) {
+            CWnd& page = Page(window);
+            nOffered = ListData(page, Pg::IDC_AVAILABLE).size();
+            CUserInput::Choose(page, Pg::IDC_SELECTED, 0);
+            bRemove = page.GetDlgItem(Pg::IDC_REMOVE)->IsWindowEnabled() != FALSE;
+            bDown = page.GetDlgItem(Pg::IDC_MOVE_DOWN)->IsWindowEnabled() != FALSE;
+            CUserInput::Press(window, IDCANCEL);
+        });
+        const bool bFixed = sheet.kind == SensorSheetKind::kModbusWave;
+        EXPECT_EQ(nOffered, 0u);
+        EXPECT_EQ(bRemove, !bFixed);
+        EXPECT_EQ(bDown, !bFixed);
+    }
+}
+
+// The RTU page's level/pressure sensor takes level, temperature and
+// pressure only.
+TEST_F(ModbusSensorSheetTest, TheLevelSensorRefusesOtherParameters)
+{
+    struct Case {
+        DWORD dwGroup;
+        const char* refusal; // null when added
+    };
+    const Case cases[] = {
+        {60, nullptr},
+        {3, nullptr},
+        {14, nullptr},
+        {5, "Unrecognize parameter.  Available parameters are pressure, temperature, and level."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.dwGroup);
+        CKiv_DevLibNode work, ref;
+        MakeEntry(work, DEVTYPE_MODBUS);
+        MakeEntry(ref, DEVTYPE_MODBUS);
+        work.m_dwNID = 0x00570000;
+        work.GetDefParmList().RemoveAll();
+        work.GetDefParmList().Add(new CKiv_DevParm(0x00010000));
+        OfferEntryGroups(ref, {c.dwGroup << 16});
+        responder.ClearMessageBoxes();
+        std::vector<DWORD> selected;
+        Run(SensorSheetKind::kModbus, work, ref, [&](CWnd& window) {
+            CWnd& page = Page(window);
+            CUserInput::Choose(page, Pg::IDC_AVAILABLE, IndexOfData(page, Pg::IDC_AVAILABLE, c.dwGroup));
+            CUserInput::Press(page, Pg::IDC_ADD);
+            selected = ListData(page, Pg::IDC_SELECTED);
+            CUserInput::Press(window, IDCANCEL);
+        });
+        if (c.refusal == nullptr) {
+            EXPECT_TRUE(responder.MessageTexts().empty());
+            EXPECT_EQ(selected, (std::vector<DWORD>{0x00010000, c.dwGroup << 16}));
+        } else {
+            EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{c.refusal});
+            EXPECT_EQ(selected, (std::vector<DWORD>{0x00010000}));
         }
     }
 }
