@@ -3,6 +3,8 @@
 #include "model/DevLibCodes.h"
 #include "setup/CKiv2_SetupGSISensorSht.h"
 
+#include <iterator>
+
 IMPLEMENT_DYNCREATE(CKiv2_SetupGSISensorPg, CKiv2_SetupSerialSensorPg)
 
 namespace {
@@ -28,17 +30,11 @@ const SerialSensorLayout kGSILayout = {
     kGSISlots,
     static_cast<int>(std::size(kGSISlots)),
     false,
-    true,
 };
 
 } // namespace
 
-CKiv2_SetupGSISensorPg::CKiv2_SetupGSISensorPg() : CKiv2_SetupSerialSensorPg(kGSILayout) {}
-
-CKiv2_SetupSerialSensorSht* CKiv2_SetupGSISensorPg::GetSetupSheet() const
+CKiv2_SetupGSISensorPg::CKiv2_SetupGSISensorPg()
+    : CKiv2_SetupSerialSensorPg(kGSILayout, RUNTIME_CLASS(CKiv2_SetupGSISensorSht))
 {
-    CPropertySheet* pSheet = GetSheet();
-    if (pSheet == nullptr || !pSheet->IsKindOf(RUNTIME_CLASS(CKiv2_SetupGSISensorSht)))
-        return nullptr;
-    return static_cast<CKiv2_SetupGSISensorSht*>(pSheet);
 }

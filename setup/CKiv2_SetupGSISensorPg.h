@@ -16,7 +16,4 @@ public:
 
     static int GetGSIBaudCode(int nChoice) { return GetSerialBaudCode(nChoice); }
     static int GetGSIFrameCode(int nChoice) { return GetSerialFrameCode(nChoice); }
-
-protected:
-    CKiv2_SetupSerialSensorSht* GetSetupSheet() const override;
 };

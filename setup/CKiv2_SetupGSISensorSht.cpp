@@ -1,8 +1,3 @@
 #include "setup/CKiv2_SetupGSISensorSht.h"
 
-IMPLEMENT_DYNAMIC(CKiv2_SetupGSISensorSht, CKiv2_SetupSerialSensorSht)
-
-CKiv2_SetupGSISensorSht::CKiv2_SetupGSISensorSht(const SetupShtArgs& args) : CKiv2_SetupSerialSensorSht(args)
-{
-    AddSensorPage(m_page, args);
-}
+IMPLEMENT_DYNAMIC(CKiv2_SetupGSISensorSht, CKiv2_SetupParmSelSht)

@@ -6,6 +6,8 @@
 #include "model/DevLibCodes.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "setup/CKiv2_SetupNMEA183SensorSht.h"
+
+#include <iterator>
 #include "setup/NMEA183ParmOrder.h"
 
 IMPLEMENT_DYNCREATE(CKiv2_SetupNMEA183SensorPg, CKiv2_SetupSerialSensorPg)
@@ -34,20 +36,15 @@ const SerialSensorLayout kNMEA183Layout = {
     kNMEA183Slots,
     static_cast<int>(std::size(kNMEA183Slots)),
     true,
-    false,
 };
 
 } // namespace
 
-CKiv2_SetupNMEA183SensorPg::CKiv2_SetupNMEA183SensorPg() : CKiv2_SetupSerialSensorPg(kNMEA183Layout) {}
-
-CKiv2_SetupSerialSensorSht* CKiv2_SetupNMEA183SensorPg::GetSetupSheet() const
+CKiv2_SetupNMEA183SensorPg::CKiv2_SetupNMEA183SensorPg()
+    : CKiv2_SetupSerialSensorPg(kNMEA183Layout, RUNTIME_CLASS(CKiv2_SetupNMEA183SensorSht))
 {
-    CPropertySheet* pSheet = GetSheet();
-    if (pSheet == nullptr || !pSheet->IsKindOf(RUNTIME_CLASS(CKiv2_SetupNMEA183SensorSht)))
-        return nullptr;
-    return static_cast<CKiv2_SetupNMEA183SensorSht*>(pSheet);
 }
+
 
 CString CKiv2_SetupNMEA183SensorPg::GetParmItemText(const CKiv_DevParm& parm) const
 {

@@ -19,7 +19,8 @@ public:
     static int GetNMEA183FrameCode(int nChoice) { return GetSerialFrameCode(nChoice); }
 
 protected:
-    CKiv2_SetupSerialSensorSht* GetSetupSheet() const override;
+    // The list buttons follow the selections even for a fixed list.
+    bool ListButtonsAllowed() const override { return true; }
     // "<message> - <parameter name>".
     CString GetParmItemText(const CKiv_DevParm& parm) const override;
     // Tells the user, then groups by message and orders by field.

@@ -21,6 +21,14 @@ INT_PTR RunArgListSheet(const SetupShtArgs& args, int nOptionFlag)
     return sheet.DoModal();
 }
 
+// The sheets built from the record itself.
+template <class TSheet>
+INT_PTR RunRecordSheet(const SetupShtArgs& args)
+{
+    TSheet sheet(args);
+    return sheet.DoModal();
+}
+
 } // namespace
 
 INT_PTR RunSensorSetupSheet(SensorSheetKind kind, const SetupShtArgs& args, int nOptionFlag)
@@ -36,14 +44,10 @@ INT_PTR RunSensorSetupSheet(SensorSheetKind kind, const SetupShtArgs& args, int 
         return RunArgListSheet<CKiv2_SetupModbusASCIISensorSht>(args, nOptionFlag);
     case SensorSheetKind::kModbusWave:
         return RunArgListSheet<CKiv2_SetupModbusWaveSensorSht>(args, nOptionFlag);
-    case SensorSheetKind::kGSI: {
-        CKiv2_SetupGSISensorSht sheet(args);
-        return sheet.DoModal();
-    }
-    case SensorSheetKind::kNMEA183: {
-        CKiv2_SetupNMEA183SensorSht sheet(args);
-        return sheet.DoModal();
-    }
+    case SensorSheetKind::kGSI:
+        return RunRecordSheet<CKiv2_SetupGSISensorSht>(args);
+    case SensorSheetKind::kNMEA183:
+        return RunRecordSheet<CKiv2_SetupNMEA183SensorSht>(args);
     default:
         return kSheetUnavailable;
     }

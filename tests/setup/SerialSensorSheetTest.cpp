@@ -18,6 +18,7 @@
 #include "setup/SensorSetupSheets.h"
 #include "setup/SetupShtArgs.h"
 #include "tests/comm/CommTestShell.h"
+#include "tests/setup/SensorSheetTestSupport.h"
 #include "tests/platform/ui/TestApplication.h"
 #include "tests/support/Screenshot.h"
 
@@ -351,6 +352,121 @@ TEST_F(SerialSensorSheetTest, NMEAFinishGroupsParametersByMessageAndOrdersFields
         EXPECT_NE(responder.MessageBoxes()[0].nType & MB_ICONINFORMATION, 0u);
         EXPECT_TRUE(shell.DiagHas("Parm 0 (")) << shell.diag;
         responder.ClearMessageBoxes();
+    }
+}
+
+std::vector<CString> ListItems(CWnd& page, int nID)
+{
+    auto* pList = static_cast<CListBox*>(page.GetDlgItem(nID));
+    std::vector<CString> items;
+    for (int i = 0; i < pList->GetCount(); ++i) {
+        CString item;
+        pList->GetText(i, item);
+        items.push_back(item);
+    }
+    return items;
+}
+
+// Both lists name each parameter's message; a parameter added from the
+// Available list keeps its message and field and takes its place by them.
+TEST_F(SerialSensorSheetTest, NMEAParametersAddedFromTheListKeepTheirMessageAndField)
+{
+    EntryCopies copies(kNMEA0183);
+    copies.ref.m_AltParmList.DeleteAll();
+    copies.ref.m_AltParmList.Add(MakeNMEAParm(0x00310000, "XDR", 2));
+    copies.ref.m_AltParmList.Add(MakeNMEAParm(0x00320000, "MWV", 2));
+    copies.Reset();
+    std::vector<CString> available;
+    std::vector<CString> selected;
+    const INT_PTR nResult = Run(SensorSheetKind::kNMEA183, copies, [&](CWnd& window) {
+        CWnd& page = Page(window);
+        available = ListItems(page, Pg::IDC_AVAILABLE);
+        for (int nTimes = 0; nTimes < 2; ++nTimes) {
+            CUserInput::Choose(page, Pg::IDC_AVAILABLE, 0);
+            CUserInput::Press(page, Pg::IDC_ADD);
+        }
+        selected = ListItems(page, Pg::IDC_SELECTED);
+        quorix_test::SaveScreenshot(window.m_hWnd, "NMEA183SensorSheet-added.png");
+        CUserInput::Press(window, ID_WIZFINISH);
+    });
+    EXPECT_EQ(nResult, ID_WIZFINISH);
+    ASSERT_EQ(available.size(), 2u);
+    EXPECT_EQ(available[0].Left(6), "XDR - ");
+    EXPECT_EQ(available[1].Left(6), "MWV - ");
+    ASSERT_EQ(selected.size(), 4u);
+    EXPECT_EQ(selected[2].Left(6), "XDR - ");
+    const std::pair<const char*, int> expected[] = {{"MWV", 1}, {"MWV", 2}, {"MWV", 3}, {"XDR", 2}};
+    const CKiv_DevParmArray& stored = copies.work.GetDefParmList();
+    ASSERT_EQ(stored.GetSize(), 4);
+    for (int i = 0; i < stored.GetSize(); ++i) {
+        EXPECT_EQ(stored.GetAt(i)->m_strNMEA183Msg, expected[i].first) << i;
+        EXPECT_EQ(stored.GetAt(i)->m_nNMEA183Field, expected[i].second) << i;
+    }
+    EXPECT_EQ(copies.work.m_AltParmList.GetSize(), 0);
+}
+
+// In library mode a parameter made by Add is a copy of the template: it
+// reads its values from the template's message and field, and is named by
+// its group and unit alone.
+TEST_F(SerialSensorSheetTest, NMEAParametersMadeInLibraryModeCarryTheTemplatesMessage)
+{
+    sensor_sheet_test::CShippedParmLib parmLib;
+    ASSERT_TRUE(sensor_sheet_test::CShippedParmLib::Loaded());
+    EntryCopies copies(kNMEA0183);
+    copies.ref.m_nParmListType = -1;
+    copies.ref.m_AltParmList.DeleteAll();
+    copies.ref.m_AltParmList.Add(MakeNMEAParm(0, "MDA", 4));
+    SetNMEAParms(copies.ref, {MakeNMEAParm(0x00300000, "MWV", 1)});
+    copies.Reset();
+    CString added;
+    const INT_PTR nResult = Run(SensorSheetKind::kNMEA183, copies, [&](CWnd& window) {
+        CWnd& page = Page(window);
+        CUserInput::Choose(page, Pg::IDC_AVAILABLE, 1);
+        CUserInput::Press(page, Pg::IDC_ADD);
+        added = ListItems(page, Pg::IDC_SELECTED).back();
+        CUserInput::Press(window, ID_WIZFINISH);
+    });
+    EXPECT_EQ(nResult, ID_WIZFINISH);
+    const CKiv_DevParmArray& stored = copies.work.GetDefParmList();
+    ASSERT_EQ(stored.GetSize(), 2);
+    EXPECT_EQ(stored.GetAt(0)->m_strNMEA183Msg, "MWV");
+    EXPECT_EQ(stored.GetAt(1)->m_strNMEA183Msg, "MDA");
+    EXPECT_EQ(stored.GetAt(1)->m_nNMEA183Field, 4);
+    EXPECT_EQ(added, CKiv_DevLibNode::GetParmLabel(stored.GetAt(1)->m_dwNID));
+    ASSERT_EQ(copies.work.m_AltParmList.GetSize(), 1);
+    EXPECT_EQ(copies.work.m_AltParmList.GetAt(0)->m_strNMEA183Msg, "MDA");
+}
+
+// An argument the entry does not let the user change: shown disabled on
+// the GSI page, not shown on the NMEA 0183 page until details are asked for.
+TEST_F(SerialSensorSheetTest, AnArgumentThatIsNotEditableCannotBeChanged)
+{
+    struct Case {
+        SensorSheetKind kind;
+        DWORD dwNID;
+        bool bShownWithoutDetail;
+    };
+    const Case cases[] = {
+        {SensorSheetKind::kGSI, kGenericSerial, true},
+        {SensorSheetKind::kNMEA183, kNMEA0183, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.kind));
+        EntryCopies copies(c.dwNID);
+        copies.ref.GetArgList().GetAt(3)->m_bEditable = 0;
+        copies.Reset();
+        bool bShown = !c.bShownWithoutDetail;
+        bool bEnabled = true;
+        const INT_PTR nResult = Run(c.kind, copies, [&](CWnd& window) {
+            CWnd& page = Page(window);
+            bShown = Visible(page, Pg::IDC_ARGUMENT);
+            bEnabled = page.GetDlgItem(Pg::IDC_ARGUMENT)->IsWindowEnabled() != FALSE;
+            CUserInput::Press(window, ID_WIZFINISH);
+        });
+        EXPECT_EQ(nResult, ID_WIZFINISH);
+        EXPECT_EQ(bShown, c.bShownWithoutDetail);
+        EXPECT_FALSE(bEnabled);
+        EXPECT_TRUE(copies.work.GetArgList().IsSame(copies.ref.GetArgList()));
     }
 }
 
