@@ -38,9 +38,6 @@ public:
     BOOL OnSetActive() override;
     LRESULT OnWizardNext() override;
 
-    // The sheet a sensor read through a logger's channels is set up in.
-    static SheetChoice LoggerSensorSheet(const CKiv_DevLibNode& entry);
-
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
@@ -57,6 +54,8 @@ private:
         const CKiv_DevLibNode& entry; // the chosen library entry
     };
 
+    // The sheet a sensor read through a logger's channels is set up in.
+    static SheetChoice LoggerSensorSheet(const CKiv_DevLibNode& entry);
     BOOL AddSensor();
     // Checks what Add was pressed for; the parent device, or null after
     // the message.

@@ -282,7 +282,8 @@ TEST_F(SensorChannelAdderTest, AnalogSensorOnTheLoggersInputs)
             continue;
         }
         EXPECT_EQ(LoggerParms(), (std::vector<DWORD>{kBattery, kTemperature, kConductance, kBattery}));
-        EXPECT_EQ(NodeAddrs(), (std::vector<std::pair<int, int>>{{kLoggerIndex, 1}, {kLoggerIndex, 2}, {kLoggerIndex, 3}}));
+        EXPECT_EQ(NodeAddrs(),
+                  (std::vector<std::pair<int, int>>{{kLoggerIndex, 1}, {kLoggerIndex, 2}, {kLoggerIndex, 3}}));
         ASSERT_EQ(Channels().GetSize(), 4);
         for (int k = 0; k < 3; ++k) {
             const C420maConfig& record = *Channels().GetAt(k + 1);

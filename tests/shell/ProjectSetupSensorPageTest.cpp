@@ -621,9 +621,9 @@ TEST_F(ProjectSetupSensorEndToEndTest, NewProjectSensorsAddedAndProgrammed)
         << ::testing::PrintToString(programMessages) << DiagText();
     EXPECT_FALSE(bReprogramAfter);
     const std::vector<std::string> events = sim.Events();
-    EXPECT_TRUE(std::any_of(events.begin(), events.end(),
-                            [](const std::string& e) { return e.rfind("OP 114", 0) == 0 || e.find(" OP 114") != std::string::npos; }))
-        << ::testing::PrintToString(events);
+    // The channel program's records went to the logger.
+    const auto isProgramRecord = [](const std::string& e) { return e.find("OP 114") != std::string::npos; };
+    EXPECT_TRUE(std::any_of(events.begin(), events.end(), isProgramRecord)) << ::testing::PrintToString(events);
 
     ASSERT_TRUE(fs::exists(path)) << DiagText();
     EndApp();
