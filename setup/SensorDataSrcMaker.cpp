@@ -81,12 +81,18 @@ BOOL CSensorDataSrcMaker::FillContext(CCreateDevContext& context, int nParentInd
     entry.GetParmNIDList(context.m_ParmNIDs);
     context.m_nAux7 = 0;
     context.m_nAux8 = 1;
-    if (!IsSensorDataSrcNID(entry.GetDevNID()))
+    if (!CreationDevType(entry.GetDevNID(), context.m_dwDevNID))
         return FALSE;
-    if (entry.GetDevNID() == kWXT510NID) {
-        context.m_dwDevNID = kWXT510DevType;
+    if (entry.GetDevNID() == kWXT510NID)
         context.m_pDevConfig = &entry.m_WXT510Config;
-    }
+    return TRUE;
+}
+
+BOOL CSensorDataSrcMaker::CreationDevType(DWORD dwNID, DWORD& dwDevType)
+{
+    if (!IsSensorDataSrcNID(dwNID))
+        return FALSE;
+    dwDevType = dwNID == kWXT510NID ? kWXT510DevType : dwNID;
     return TRUE;
 }
 

@@ -28,6 +28,11 @@ public:
     // the parameter list failed.
     CBaseDataSrc* CreateSensorDataSrc(int nParentIndex, CKiv_DevNode& node, BOOL bLogToPC, const CString& name);
 
+    // The device type a sensor's data source is created as, from its
+    // library NID; FALSE for a device kind that no sensor data source is
+    // made for.
+    static BOOL CreationDevType(DWORD dwNID, DWORD& dwDevType);
+
     // Fills the context for the node; FALSE for a device kind that no
     // sensor data source is made for.
     BOOL FillContext(CCreateDevContext& context, int nParentIndex, CKiv_DevNode& node, BOOL bLogToPC,
