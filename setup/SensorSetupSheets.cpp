@@ -2,8 +2,8 @@
 
 #include "setup/CKiv2_Setup420maWaveSensorSht.h"
 #include "setup/CKiv2_SetupDumbSensorSht.h"
-#include "setup/CKiv2_SetupModbusSensorSht.h"
 #include "setup/CKiv2_SetupGSISensorSht.h"
+#include "setup/CKiv2_SetupModbusSensorSht.h"
 #include "setup/CKiv2_SetupNMEA183SensorSht.h"
 #include "setup/SetupShtArgs.h"
 

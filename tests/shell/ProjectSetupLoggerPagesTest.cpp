@@ -61,84 +61,25 @@ CWnd& SheetPage(CWnd& sheet)
 using projectmaptest::FindItem;
 using projectmaptest::Text;
 
-// Clicks the Project Map item of a site, or of a device of the document.
-void ClickSite(BasePg& page, const CKiv2_SiteObj& site)
-{
-    CKiv2_SiteTreeCtrl& tree = page.GetSiteTree();
-    HTREEITEM hItem = FindItem(tree, tree.GetRootItem(), site.GetName());
-    ASSERT_NE(hItem, nullptr) << site.GetName().GetString();
-    tree.EnsureVisible(hItem);
-    TreeMouse(tree).Click(TreeMouse(tree).LabelOf(hItem));
-}
+using projectmaptest::ClickDevice;
+using projectmaptest::ClickSite;
+using projectmaptest::PickDevice;
 
-// The Project Map item of a primary device of the document.
-HTREEITEM FindDeviceItem(CKiv2_SiteTreeCtrl& tree, HTREEITEM hFirst, const CQuorixDoc& doc,
-                         const CKiv_DevNode& node)
-{
-    for (HTREEITEM hItem = hFirst; hItem != nullptr; hItem = tree.GetNextSiblingItem(hItem)) {
-        const CKiv2_SiteTreeAddr* pAddr = tree.GetAddrOfItem(hItem);
-        if (pAddr != nullptr && pAddr->IsDeviceItemAddr()) {
-            const CKiv2_SiteObj* pSite = doc.m_SiteArray.GetSiteAt(pAddr->m_nSiteIdx);
-            if (pSite != nullptr && pSite->GetDev(pAddr->m_nDevIdx) == &node)
-                return hItem;
-        }
-        if (HTREEITEM hFound = FindDeviceItem(tree, tree.GetChildItem(hItem), doc, node))
-            return hFound;
-    }
-    return nullptr;
-}
-
-void ClickDevice(BasePg& page, const CQuorixDoc& doc, const CKiv_DevNode& node)
-{
-    CKiv2_SiteTreeCtrl& tree = page.GetSiteTree();
-    HTREEITEM hItem = FindDeviceItem(tree, tree.GetRootItem(), doc, node);
-    ASSERT_NE(hItem, nullptr) << node.GetDisplayName().GetString();
-    tree.EnsureVisible(hItem);
-    TreeMouse(tree).Click(TreeMouse(tree).LabelOf(hItem));
-    ASSERT_EQ(tree.GetSelectedItem(), hItem) << tree.GetItemText(hItem).GetString();
-}
-
-// Picks a catalogue entry: its maker in the combo, then its list item.
-void PickDevice(BasePg& page, DWORD dwNID)
-{
-    auto* pCombo = static_cast<CComboBox*>(page.GetDlgItem(BasePg::IDC_MFG));
-    for (int i = 0; i < pCombo->GetCount(); ++i) {
-        if (static_cast<DWORD>(pCombo->GetItemData(i)) == (dwNID >> 16)) {
-            CUserInput::Choose(page, BasePg::IDC_MFG, i);
-            break;
-        }
-    }
-    auto* pList = static_cast<CListCtrl*>(page.GetDlgItem(BasePg::IDC_DEVICES));
-    for (int i = 0; i < pList->GetItemCount(); ++i)
-        pList->SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
-    for (int i = 0; i < pList->GetItemCount(); ++i) {
-        const auto* pEntry = reinterpret_cast<const CKiv_DevLibNode*>(pList->GetItemData(i));
-        if (pEntry != nullptr && pEntry->GetDevNID() == dwNID) {
-            pList->SetItemState(i, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-            return;
-        }
-    }
-    ADD_FAILURE() << "no catalogue entry " << std::hex << dwNID;
-}
-
-// Chooses COM3 as the sheet's PC port.
-void ChooseCom3(CWnd& page)
-{
-    auto* pPorts = static_cast<CComboBox*>(page.GetDlgItem(LoggerSetupPg::IDC_PC_PORT));
-    for (int i = 0; i < pPorts->GetCount(); ++i) {
-        if (pPorts->GetItemData(i) == 2)
-            CUserInput::Choose(page, LoggerSetupPg::IDC_PC_PORT, i);
-    }
-}
+using projectmaptest::ChooseCom3;
 
 class ProjectSetupLoggerPagesTest : public SampleProjectTest {
 protected:
     // Project > Setup Device Wizard; the action starts on the Logger page.
+    // The Sensor page asks to go back when the project has no sensor: No
+    // goes on.
     void RunWizardOnPage(int nSteps, std::function<void(CKiv2_ProjSetupSht&)> action)
     {
-        responder.ExpectWindow([nSteps, action](CWnd& window) {
-            for (int i = 0; i < nSteps; ++i)
+        responder.ExpectWindow([this, nSteps, action](CWnd& window) {
+            for (int i = 0; i < nSteps; ++i) {
+                if (i == kFromSensorPage)
+                    responder.AnswerMessageBox(IDNO);
                 CUserInput::Press(window, ID_WIZNEXT);
+            }
             action(Wizard(window));
             CUserInput::Press(window, IDCANCEL);
         });
@@ -147,6 +88,7 @@ protected:
     }
 
     static constexpr int kToLoggerPage = 2;
+    static constexpr int kFromSensorPage = 3;
     static constexpr int kToOutputPage = 4;
     static constexpr int kToLogPage = 5;
 };
@@ -322,7 +264,8 @@ TEST_F(ProjectSetupLoggerPagesTest, RememberedChoicesGoToPersistIni)
 }
 
 // Adds the computer device to the first site on the Logger page, then
-// goes on to the page nSteps further.
+// goes on to the page nSteps further; the Sensor page's question whether
+// to go back and add a sensor is answered No.
 void AddComputerThenGo(CScriptedResponder& responder, CKiv2_ProjSetupSht& sheet, const CKiv2_SiteObj& site,
                        int nSteps)
 {
@@ -331,8 +274,11 @@ void AddComputerThenGo(CScriptedResponder& responder, CKiv2_ProjSetupSht& sheet,
     PickDevice(page, kComputer);
     responder.AnswerMessageBox(IDYES);
     CUserInput::Press(page, BasePg::IDC_ADD);
-    for (int i = 0; i < nSteps; ++i)
+    for (int i = 0; i < nSteps; ++i) {
+        if (i == 1)
+            responder.AnswerMessageBox(IDNO);
         CUserInput::Press(sheet, ID_WIZNEXT);
+    }
 }
 
 // The Output page writes a logger's values back into that logger alone
@@ -565,8 +511,11 @@ TEST_F(ProjectSetupLoggerPagesTest, NewProjectBuiltProgrammedAndInterrogatedAfte
 
         // Output: GOES on port 2 (index 1), three decimals, every 30
         // minutes at 120 s for the first; every 60 at 300 s for the second.
+        // No sensor yet: the Sensor page asks to go back, No goes on.
         CUserInput::Press(window, ID_WIZNEXT);
+        responder.AnswerMessageBox(IDNO);
         CUserInput::Press(window, ID_WIZNEXT);
+        responder.ClearMessageBoxes();
         OutputPg& output = sheet.m_outputPg;
         ASSERT_EQ(sheet.GetActivePage(), &output);
         struct Goes {

@@ -368,6 +368,7 @@ TEST_F(ProjectSetupWizardTest, AFailedChannelBindingProgramsNothingAndFinishList
 
     CKiv2_ProjSetupSht* pSheetSeen = nullptr;
     bool bStayed = false;
+    responder.AnswerMessageBox(IDNO);  // no sensor: do not go back
     responder.AnswerMessageBox(IDYES); // program it
     responder.AnswerMessageBox(IDOK);
     responder.AnswerMessageBox(IDOK);
@@ -393,7 +394,10 @@ TEST_F(ProjectSetupWizardTest, AFailedChannelBindingProgramsNothingAndFinishList
     list.Format("The following devices have not been programmed: %s; %s.\n\nData collection will not begin until "
                 "they are programmed.  Do you want go back and program the data logger?",
                 names[0].GetString(), names[1].GetString());
-    EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{ask, count, failed, list, list}));
+    const CString noSensor = "No sensor exists in the project.  If you want to add a new sensor, select 'Yes' then "
+                             "follow the instruction on top of this wizard.\n\nDo you want to go back and add sensor "
+                             "to the project?";
+    EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{noSensor, ask, count, failed, list, list}));
     EXPECT_TRUE(doc->GetDataSrc(site.GetDev(0)->GetDataSrcIdx())->IsReprogramRequired());
     // Nothing was sent to the logger.
     const std::vector<std::string> events = loggers.Events();
@@ -444,8 +448,10 @@ TEST_F(ProjectSetupWizardTest, NewProjectWizardWantsASiteAndFinishSavesTheProjec
         CUserInput::Press(window, ID_WIZNEXT);
         EXPECT_EQ(sheet.GetActivePage(), &sheet.m_loggerPg);
         // Without a logger the Logger page's Next tries Add (no site is
-        // highlighted) and asks to go back: No goes on.
+        // highlighted) and asks to go back: No goes on; so does No on the
+        // Sensor page's question.
         responder.AnswerMessageBox(IDOK);
+        responder.AnswerMessageBox(IDNO);
         responder.AnswerMessageBox(IDNO);
         NextToFinish(window);
         ASSERT_EQ(sheet.GetActivePage(), &sheet.m_finishPg);
@@ -537,8 +543,9 @@ TEST_F(ProjectSetupWizardTest, FinishWithoutAnySiteEndsTheWizardAsClosed)
         ClickItem(page, FindItem(page.GetSiteTree(), page.GetSiteTree().GetRootItem(), siteName));
         CUserInput::Press(page, BasePg::IDC_DELETE);
         // Without a logger the Logger page's Next tries Add and asks to go
-        // back: No goes on.
+        // back: No goes on; so does No on the Sensor page's question.
         responder.AnswerMessageBox(IDOK);
+        responder.AnswerMessageBox(IDNO);
         responder.AnswerMessageBox(IDNO);
         for (int i = 0; i < 4; ++i)
             CUserInput::Press(window, ID_WIZNEXT);
@@ -549,7 +556,7 @@ TEST_F(ProjectSetupWizardTest, FinishWithoutAnySiteEndsTheWizardAsClosed)
     EXPECT_TRUE(bEnded);
     EXPECT_EQ(doc->m_SiteArray.GetSize(), 0);
     const std::vector<CString> texts = responder.MessageTexts();
-    ASSERT_EQ(texts.size(), 3u);
+    ASSERT_EQ(texts.size(), 4u);
     EXPECT_EQ(texts[0], "Are you sure you want to remove the selected item? ");
     EXPECT_EQ(texts[1], "Please select a site to add a logger.");
 }

@@ -1,0 +1,46 @@
+#pragma once
+// A data source of a sensor's own: a sensor wired to the PC, or a serial
+// sensor reached through a logger's port, is read by itself. The device is
+// created and detected through the project document over the sensor node's
+// current port settings and connection chain, with a progress box in those
+// port settings while it runs. The caller appends the data source to the
+// document's list; its index there is the sensor node's data-source id.
+
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+
+class CBaseDataSrc;
+class CCreateDevContext;
+class CKiv_DevNode;
+class CQuorixDoc;
+class CWnd;
+
+class CSensorDataSrcMaker {
+public:
+    // The ring every parameter of a new sensor data source keeps.
+    static constexpr int kRingSize = 100;
+
+    // pParent owns the progress boxes' windows.
+    CSensorDataSrcMaker(CQuorixDoc& doc, CWnd* pParent);
+
+    // The new data source of the node, named name; null after a message
+    // when the device kind is not one a sensor can be, or when creation or
+    // the parameter list failed.
+    CBaseDataSrc* CreateSensorDataSrc(int nParentIndex, CKiv_DevNode& node, BOOL bLogToPC, const CString& name);
+
+    // The device type a sensor's data source is created as, from its
+    // library NID; FALSE for a device kind that no sensor data source is
+    // made for.
+    static BOOL CreationDevType(DWORD dwNID, DWORD& dwDevType);
+
+    // Fills the context for the node; FALSE for a device kind that no
+    // sensor data source is made for.
+    BOOL FillContext(CCreateDevContext& context, int nParentIndex, CKiv_DevNode& node, BOOL bLogToPC,
+                     const CString& name) const;
+
+private:
+    CBaseDataSrc* CreateDataSrcWithProgress(CCreateDevContext& context);
+
+    CQuorixDoc& m_doc;
+    CWnd* m_pParent;
+};
