@@ -208,8 +208,6 @@ TEST_F(ProjectSetupSensorPageTest, PageOpensOnALoggerWithItsToolTips)
 // none adds a node or touches the logger.
 TEST_F(ProjectSetupSensorPageTest, AddSaysWhyItRefuses)
 {
-    // The library's 0-20 mA entry carries no scaling for its sheet to show.
-    GiveScaling(*LibraryEntry(k020mA).GetDefParmList().GetAt(0), 0);
     CKiv_DevNode& import = AddPrimary(*site, kFileImport, logger->GetDataSrcIdx());
     CKiv_DevNode& computer = AddPrimary(*site, kComputer, -1);
     const std::vector<DWORD> parmsBefore = LoggerParms();
@@ -528,9 +526,6 @@ TEST_F(ProjectSetupSensorEndToEndTest, NewProjectSensorsAddedAndProgrammed)
     }
     CScopedEnv com3("QUORIX_COM3", sim.PtyPath());
     ASSERT_TRUE(Start({"/nodoc"}));
-    // The library's wind pair carries no scaling for its direction, which
-    // its sheet cannot show.
-    GiveScaling(*LibraryEntry(kWindPair).GetDefParmList().GetAt(1), 4);
     const fs::path path = UsersFolder() / "North.qpr";
     responder.ExpectCommonDialog([path](CCommonDialog& dialog) {
         static_cast<CFileDialog&>(dialog).SetChosenPaths({CString(path.c_str())});
@@ -541,6 +536,7 @@ TEST_F(ProjectSetupSensorEndToEndTest, NewProjectSensorsAddedAndProgrammed)
     std::vector<CString> addMessages;
     std::vector<CString> programMessages;
     std::vector<int> channelTypes;
+    std::vector<int> channelInputs;
     int nSensors = -1;
     BOOL bReprogramAfter = TRUE;
     responder.ExpectWindow([&](CWnd& window) {
@@ -575,7 +571,7 @@ TEST_F(ProjectSetupSensorEndToEndTest, NewProjectSensorsAddedAndProgrammed)
         const Sensor sensors[] = {
             {k420mA, "Inlet level", FinishAnalogSheet(2, "ProjectSetupSensor-e2e-analog.png")},
             {kWindPair, "Wind", FinishWindSheet(3, 4)},
-            {kModbusRTU, "Flow meter", FinishOnPort(CKiv2_SetupModbusSensorPg::IDC_PORT, "RS-485", modbusRows)},
+            {kModbusRTU, "Flow meter", FinishOnPort(CKiv2_SetupModbusSensorPg::IDC_PORT, "P1", modbusRows)},
             {kNMEA0183, "Anemometer", FinishOnPort(CKiv2_SetupSerialSensorPg::IDC_PORT, "P2", nmeaRows)},
         };
         for (const Sensor& sensor : sensors) {
@@ -589,8 +585,10 @@ TEST_F(ProjectSetupSensorEndToEndTest, NewProjectSensorsAddedAndProgrammed)
         quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetupSensor-e2e-sensors.png");
         auto* pConfig = dynamic_cast<CKorvaneConfig*>(doc.GetDataSrc(logger.GetDataSrcIdx())->GetDevConfig());
         ASSERT_NE(pConfig, nullptr);
-        for (int i = 0; i < pConfig->Get420maConfigs().GetSize(); ++i)
+        for (int i = 0; i < pConfig->Get420maConfigs().GetSize(); ++i) {
             channelTypes.push_back(pConfig->Get420maConfigs().GetAt(i)->m_nType);
+            channelInputs.push_back(pConfig->Get420maConfigs().GetAt(i)->m_nChannel);
+        }
 
         for (int i = 0; i < 3; ++i)
             CUserInput::Press(window, ID_WIZNEXT);
@@ -615,6 +613,8 @@ TEST_F(ProjectSetupSensorEndToEndTest, NewProjectSensorsAddedAndProgrammed)
     EXPECT_EQ(nSensors, 4);
     // Analog 4-20 mA, the mV wind record, Modbus RTU, NMEA 0183.
     EXPECT_EQ(channelTypes, (std::vector<int>{0, 25, 12, 17}));
+    // AD2, the wind pair's speed on AD3, the serial sensors on ports P1 and P2.
+    EXPECT_EQ(channelInputs, (std::vector<int>{2, 3, 1, 2}));
     EXPECT_NE(std::find(nmeaRows.begin(), nmeaRows.end(), "P2"), nmeaRows.end()) << ::testing::PrintToString(nmeaRows);
     ASSERT_FALSE(programMessages.empty());
     EXPECT_EQ(programMessages.back(), "Successfully programmed 'North inlet[1]'.")
