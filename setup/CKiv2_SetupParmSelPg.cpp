@@ -11,6 +11,7 @@
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 #include "setup/CKiv2_SetupParmSelSht.h"
+#include "setup/CSwitchedPowerFields.h"
 
 #include <QString>
 #include <QWidget>
@@ -152,6 +153,18 @@ void CKiv2_SetupParmSelPg::ShowItem(int nID, bool bShow)
         pItem->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
 }
 
+CComboBox* CKiv2_SetupParmSelPg::ComboItem(int nID) const
+{
+    return static_cast<CComboBox*>(GetDlgItem(nID));
+}
+
+void CKiv2_SetupParmSelPg::FillChoices(CComboBox& combo, std::span<const char* const> texts, int nFirstData)
+{
+    combo.ResetContent();
+    for (size_t i = 0; i < texts.size(); ++i)
+        combo.SetItemData(combo.AddString(texts[i]), static_cast<DWORD_PTR>(nFirstData + static_cast<int>(i)));
+}
+
 void CKiv2_SetupParmSelPg::EnableItem(int nID, bool bEnable)
 {
     if (CWnd* pItem = GetDlgItem(nID))
@@ -182,6 +195,22 @@ void CKiv2_SetupParmSelPg::SetSectionHeader(int nID, const char* toolTip)
                                      .arg(kSectionRGB[2]));
     const CItemToolTip tip[] = {{nID, toolTip}};
     SetItemToolTips(tip);
+}
+
+void CKiv2_SetupParmSelPg::SetSensorPageToolTips()
+{
+    static constexpr CItemToolTip kSensorPageToolTips[] = {
+        {CSwitchedPowerFields::IDC_POWER_TYPE, "Exitation voltage"},
+        {CSwitchedPowerFields::IDC_POWER_DURATION, "Duration (in second) to switch ON before a reading"},
+        {IDC_DETAIL, "Show/hide more settings"},
+        {IDC_AVAILABLE, "Available parameter list"},
+        {IDC_ADD, "Add the hightlighted parameter from the 'Available' list to the 'Selected' list"},
+        {IDC_REMOVE, "Remove the highlighted parameter from the 'Selected' list"},
+        {IDC_SELECTED, "Parameter in the 'Selected' list will be logged"},
+        {IDC_MOVE_UP, "Move a parameter in the 'Selected' list UP"},
+        {IDC_MOVE_DOWN, "Move a parameter in the 'Selected' list DOWN"},
+    };
+    SetItemToolTips(kSensorPageToolTips);
 }
 
 void CKiv2_SetupParmSelPg::SetItemToolTips(std::span<const CItemToolTip> tips)
@@ -310,39 +339,41 @@ void CKiv2_SetupParmSelPg::FillParmLists()
 
 void CKiv2_SetupParmSelPg::FillAvailableGroups()
 {
-    CListBox* pAvail = AvailableList();
     GetParmDB().GetGroupIDList(m_offeredGroups);
-    for (int i = 0; pAvail != nullptr && i < m_offeredGroups.GetSize(); ++i) {
-        const WORD wGroup = m_offeredGroups.GetAt(i);
-        const int nItem = pAvail->AddString(GetParmDB().GetGroupName(wGroup));
-        if (nItem < 0)
-            return;
-        pAvail->SetItemData(nItem, wGroup);
-        pAvail->SetCurSel(nItem);
-    }
+    if (CListBox* pAvail = AvailableList())
+        AddGroupItems(*pAvail, m_offeredGroups);
 }
 
 void CKiv2_SetupParmSelPg::FillAvailableRecords()
 {
-    CListBox* pAvail = AvailableList();
-    const CKiv_DevParmArray& alt = WorkLib()->m_AltParmList;
-    for (int i = 0; pAvail != nullptr && i < alt.GetSize(); ++i) {
-        const int nItem = pAvail->AddString(alt.GetAt(i)->GetParmName());
-        if (nItem < 0)
-            return;
-        pAvail->SetItemDataPtr(nItem, alt.GetAt(i));
-    }
+    if (CListBox* pAvail = AvailableList())
+        AddRecordItems(*pAvail, WorkLib()->m_AltParmList);
 }
 
 void CKiv2_SetupParmSelPg::FillSelectedRecords()
 {
-    CListBox* pSelected = SelectedList();
-    const CKiv_DevParmArray& def = WorkLib()->m_DefParmList;
-    for (int i = 0; pSelected != nullptr && i < def.GetSize(); ++i) {
-        const int nItem = pSelected->AddString(def.GetAt(i)->GetParmName());
+    if (CListBox* pSelected = SelectedList())
+        AddRecordItems(*pSelected, WorkLib()->m_DefParmList);
+}
+
+void CKiv2_SetupParmSelPg::AddGroupItems(CListBox& list, const CWordArray& groups)
+{
+    for (int i = 0; i < groups.GetSize(); ++i) {
+        const int nItem = list.AddString(GetParmDB().GetGroupName(groups.GetAt(i)));
         if (nItem < 0)
             return;
-        pSelected->SetItemDataPtr(nItem, def.GetAt(i));
+        list.SetItemData(nItem, groups.GetAt(i));
+        list.SetCurSel(nItem);
+    }
+}
+
+void CKiv2_SetupParmSelPg::AddRecordItems(CListBox& list, const CKiv_DevParmArray& parms)
+{
+    for (int i = 0; i < parms.GetSize(); ++i) {
+        const int nItem = list.AddString(parms.GetAt(i)->GetParmName());
+        if (nItem < 0)
+            return;
+        list.SetItemDataPtr(nItem, parms.GetAt(i));
     }
 }
 
@@ -369,13 +400,7 @@ void CKiv2_SetupParmSelPg::FillNIDLists()
                 m_offeredGroups.RemoveAt(j);
         }
     }
-    for (int i = 0; i < m_offeredGroups.GetSize(); ++i) {
-        const int nItem = pAvail->AddString(GetParmDB().GetGroupName(m_offeredGroups.GetAt(i)));
-        if (nItem < 0)
-            break;
-        pAvail->SetItemData(nItem, m_offeredGroups.GetAt(i));
-        pAvail->SetCurSel(nItem);
-    }
+    AddGroupItems(*pAvail, m_offeredGroups);
     for (int i = 0; i < m_selectedNIDs.GetSize(); ++i) {
         const int nItem = pSelected->AddString(GetParmDB().GetNIDLabel(m_selectedNIDs.GetAt(i)));
         if (nItem < 0)
