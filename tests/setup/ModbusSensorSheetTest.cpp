@@ -5,20 +5,12 @@
 // sheet open and leave the working copy exactly as it was.
 
 #include "model/CKiv_DevLibNode.h"
-#include "platform/ui/CComboBox.h"
-#include "platform/ui/ResourceStore.h"
-#include "platform/ui/ScriptedResponder.h"
 #include "settings/CAppProfile.h"
-#include "settings/CSettingsSet.h"
-#include "settings/SettingsServices.h"
 #include "setup/CKiv2_SetupModbusSensorPg.h"
 #include "setup/SensorSetupSheets.h"
 #include "setup/SetupShtArgs.h"
-#include "tests/platform/ui/TestApplication.h"
+#include "tests/setup/SheetTestSupport.h"
 #include "tests/support/Screenshot.h"
-
-#include <QApplication>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
@@ -30,6 +22,8 @@
 namespace modbus_sheet_test {
 
 using Pg = CKiv2_SetupModbusBasePg;
+using sheet_test::ComboItems;
+using sheet_test::Page;
 
 // One row per sheet: what sets the three apart for these tests.
 struct SheetCase {
@@ -102,23 +96,6 @@ struct EntryState {
     bool operator==(const EntryState&) const = default;
 };
 
-CWnd& Page(CWnd& sheet)
-{
-    return *static_cast<CPropertySheet&>(sheet).GetActivePage();
-}
-
-std::vector<CString> ComboTexts(CWnd& page, int nID)
-{
-    auto* pCombo = static_cast<CComboBox*>(page.GetDlgItem(nID));
-    std::vector<CString> texts;
-    for (int i = 0; i < pCombo->GetCount(); ++i) {
-        CString text;
-        pCombo->GetLBText(i, text);
-        texts.push_back(text);
-    }
-    return texts;
-}
-
 int IndexOf(const std::vector<CString>& texts, const char* text)
 {
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -128,20 +105,8 @@ int IndexOf(const std::vector<CString>& texts, const char* text)
     return -1;
 }
 
-class ModbusSensorSheetTest : public ::testing::Test {
+class ModbusSensorSheetTest : public sheet_test::OffscreenSheetFixture<sheet_test::NoTestShell> {
 protected:
-    void SetUp() override
-    {
-        TestApplication();
-        CString errors;
-        ASSERT_TRUE(AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors)) << errors.GetString();
-        SetSettingsServices(&settings);
-    }
-    void TearDown() override
-    {
-        SetSettingsServices(nullptr);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 
     INT_PTR Run(SensorSheetKind kind, CKiv_DevLibNode& work, const CKiv_DevLibNode& ref,
                 CScriptedResponder::WindowAction action)
@@ -174,9 +139,6 @@ protected:
                 CUserInput::Press(window, IDCANCEL);
         });
     }
-
-    CSettingsSet settings;
-    CScriptedResponder responder;
 };
 
 TEST_F(ModbusSensorSheetTest, FinishWritesTheSettingsIntoTheArgumentSlots)
@@ -189,10 +151,10 @@ TEST_F(ModbusSensorSheetTest, FinishWritesTheSettingsIntoTheArgumentSlots)
         std::vector<CString> bauds, dataTypes;
         const INT_PTR nResult = Run(sheet.kind, work, ref, [&](CWnd& window) {
             CWnd& page = Page(window);
-            bauds = ComboTexts(page, Pg::IDC_BAUD);
-            dataTypes = ComboTexts(page, Pg::IDC_DATA_TYPE);
+            bauds = ComboItems(page, Pg::IDC_BAUD);
+            dataTypes = ComboItems(page, Pg::IDC_DATA_TYPE);
             CUserInput::Press(page, Pg::IDC_DETAIL);
-            CUserInput::Choose(page, Pg::IDC_PORT, IndexOf(ComboTexts(page, Pg::IDC_PORT), "P2"));
+            CUserInput::Choose(page, Pg::IDC_PORT, IndexOf(ComboItems(page, Pg::IDC_PORT), "P2"));
             CUserInput::Type(page, Pg::IDC_MODBUS_ADDR, "17");
             CUserInput::Choose(page, Pg::IDC_BAUD, sheet.nBauds - 1);
             CUserInput::Choose(page, Pg::IDC_FRAME, 2);
@@ -245,7 +207,7 @@ TEST_F(ModbusSensorSheetTest, PortRowsFollowTheTemplatesAndTheAdvancedInterface)
             MakeEntry(ref, sheet.nDevType, c.nSecType, c.nAltType);
             std::vector<CString> rows;
             const INT_PTR nResult = Run(sheet.kind, work, ref, [&](CWnd& window) {
-                rows = ComboTexts(Page(window), Pg::IDC_PORT);
+                rows = ComboItems(Page(window), Pg::IDC_PORT);
                 CUserInput::Choose(Page(window), Pg::IDC_PORT, static_cast<int>(rows.size()) - 1 - (c.bAdvanced ? 1 : 0));
                 CUserInput::Press(window, ID_WIZFINISH);
             });
