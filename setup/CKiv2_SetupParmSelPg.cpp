@@ -676,13 +676,35 @@ void CKiv2_SetupParmSelPg::SelectAvailableAfterRemoval(int nIndex)
     SelChangeAvailable();
 }
 
-void CKiv2_SetupParmSelPg::AddRecord()
+int CKiv2_SetupParmSelPg::ItemToAdd()
 {
     CListBox* pAvail = AvailableList();
-    CListBox* pSelected = SelectedList();
     const int nAvail = pAvail != nullptr ? pAvail->GetCurSel() : -1;
-    if (nAvail < 0 || pSelected == nullptr || !CheckParmLimit())
+    if (nAvail < 0 || SelectedList() == nullptr || !CheckParmLimit())
+        return -1;
+    return nAvail;
+}
+
+void CKiv2_SetupParmSelPg::OfferGroupAgain(CListBox& avail, WORD wGroup)
+{
+    if (wGroup == 0)
         return;
+    const int nItem = avail.AddString(GetParmDB().GetGroupName(wGroup));
+    if (nItem < 0)
+        return;
+    avail.SetItemData(nItem, wGroup);
+    avail.SetCurSel(nItem);
+    m_offeredGroups.Add(wGroup);
+    SelChangeAvailable();
+}
+
+void CKiv2_SetupParmSelPg::AddRecord()
+{
+    const int nAvail = ItemToAdd();
+    if (nAvail < 0)
+        return;
+    CListBox* pAvail = AvailableList();
+    CListBox* pSelected = SelectedList();
     CKiv_DevParm* pParm = nullptr;
     CString text;
     if (m_mode == ListMode::kLibrary) {
@@ -742,11 +764,11 @@ void CKiv2_SetupParmSelPg::AddRecord()
 
 void CKiv2_SetupParmSelPg::AddNID()
 {
+    const int nAvail = ItemToAdd();
+    if (nAvail < 0)
+        return;
     CListBox* pAvail = AvailableList();
     CListBox* pSelected = SelectedList();
-    const int nAvail = pAvail != nullptr ? pAvail->GetCurSel() : -1;
-    if (nAvail < 0 || pSelected == nullptr || !CheckParmLimit())
-        return;
     const WORD wGroup = static_cast<WORD>(pAvail->GetItemData(nAvail));
     const DWORD dwNID = MakeNID(wGroup, std::max(m_nUnit, 0));
     if (!CheckNewNID(dwNID))
@@ -775,16 +797,7 @@ void CKiv2_SetupParmSelPg::RemoveRecord(int nSel)
     if (pParm == nullptr || pAvail == nullptr)
         return;
     if (m_mode == ListMode::kLibrary) {
-        const WORD wGroup = GroupOf(pParm->m_dwNID);
-        if (wGroup != 0) {
-            const int nItem = pAvail->AddString(GetParmDB().GetGroupName(wGroup));
-            if (nItem >= 0) {
-                pAvail->SetItemData(nItem, wGroup);
-                pAvail->SetCurSel(nItem);
-                m_offeredGroups.Add(wGroup);
-                SelChangeAvailable();
-            }
-        }
+        OfferGroupAgain(*pAvail, GroupOf(pParm->m_dwNID));
     } else {
         CString text;
         pSelected->GetText(nSel, text);
@@ -815,18 +828,10 @@ void CKiv2_SetupParmSelPg::RemoveNID(int nSel)
         m_selectedNIDs.RemoveAt(nSel);
     const int nCount = pSelected->GetCount();
     pSelected->SetCurSel(nCount > 0 ? std::min(nSel, nCount - 1) : -1);
-    const WORD wGroup = GroupOf(dwNID);
-    if (wGroup != 0 && pAvail != nullptr) {
-        const int nItem = pAvail->AddString(GetParmDB().GetGroupName(wGroup));
-        if (nItem >= 0) {
-            pAvail->SetItemData(nItem, wGroup);
-            pAvail->SetCurSel(nItem);
-            m_offeredGroups.Add(wGroup);
-            SelChangeAvailable();
-        }
-    }
-    if (pAvail != nullptr)
+    if (pAvail != nullptr) {
+        OfferGroupAgain(*pAvail, GroupOf(dwNID));
         pAvail->SetFocus();
+    }
     UpdateListButtons();
 }
 

@@ -228,6 +228,12 @@ private:
     // Items of the groups, the last one selected; of the records' names.
     static void AddGroupItems(CListBox& list, const CWordArray& groups);
     static void AddRecordItems(CListBox& list, const CKiv_DevParmArray& parms);
+    // The chosen Available item when Add may go on, -1 otherwise (after
+    // the message when the Selected list is full).
+    int ItemToAdd();
+    // Puts a group taken off the Available list back on offer; not group 0,
+    // which never leaves it.
+    void OfferGroupAgain(CListBox& avail, WORD wGroup);
     void AddNID();
     void AddRecord();
     void RemoveNID(int nSel);
