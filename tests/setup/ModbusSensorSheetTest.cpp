@@ -76,6 +76,14 @@ void MakeEntry(CKiv_DevLibNode& entry, int nDevType, int nSecType = DEVCONN_RS48
     AddArg(entry, "Data type", 2, ARG_LIST);
 }
 
+// The working copy a caller hands over and its reference, alike.
+void MakeEntries(CKiv_DevLibNode& work, CKiv_DevLibNode& ref, int nDevType, int nSecType = DEVCONN_RS485,
+                 int nAltType = DEVCONN_RS232)
+{
+    MakeEntry(work, nDevType, nSecType, nAltType);
+    MakeEntry(ref, nDevType, nSecType, nAltType);
+}
+
 // What the sheets may change in an entry, for before/after comparisons.
 struct EntryState {
     std::vector<float> args;
@@ -125,8 +133,7 @@ protected:
     INT_PTR FinishRTU(CKiv_DevLibNode& work, CKiv_DevLibNode& ref, DWORD dwDevNID, const std::vector<DWORD>& nids,
                       bool bExpectAccepted)
     {
-        MakeEntry(work, DEVTYPE_MODBUS);
-        MakeEntry(ref, DEVTYPE_MODBUS);
+        MakeEntries(work, ref, DEVTYPE_MODBUS);
         work.m_dwNID = dwDevNID;
         CDWordArray list;
         for (DWORD dwNID : nids)
@@ -146,8 +153,7 @@ TEST_F(ModbusSensorSheetTest, FinishWritesTheSettingsIntoTheArgumentSlots)
     for (const SheetCase& sheet : kSheets) {
         SCOPED_TRACE(sheet.name);
         CKiv_DevLibNode work, ref;
-        MakeEntry(work, sheet.nDevType);
-        MakeEntry(ref, sheet.nDevType);
+        MakeEntries(work, ref, sheet.nDevType);
         std::vector<CString> bauds, dataTypes;
         const INT_PTR nResult = Run(sheet.kind, work, ref, [&](CWnd& window) {
             CWnd& page = Page(window);
@@ -203,8 +209,7 @@ TEST_F(ModbusSensorSheetTest, PortRowsFollowTheTemplatesAndTheAdvancedInterface)
             SCOPED_TRACE(std::string(sheet.name) + " rows " + std::to_string(c.rows.size()));
             settings.GetAppProfile().m_bAdvanceInterface = c.bAdvanced;
             CKiv_DevLibNode work, ref;
-            MakeEntry(work, sheet.nDevType, c.nSecType, c.nAltType);
-            MakeEntry(ref, sheet.nDevType, c.nSecType, c.nAltType);
+            MakeEntries(work, ref, sheet.nDevType, c.nSecType, c.nAltType);
             std::vector<CString> rows;
             const INT_PTR nResult = Run(sheet.kind, work, ref, [&](CWnd& window) {
                 rows = ComboItems(Page(window), Pg::IDC_PORT);
@@ -247,8 +252,7 @@ TEST_F(ModbusSensorSheetTest, RefusedInputShowsItsMessageAndWritesNothing)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(sheet.name) + " " + c.text);
             CKiv_DevLibNode work, ref;
-            MakeEntry(work, sheet.nDevType);
-            MakeEntry(ref, sheet.nDevType);
+            MakeEntries(work, ref, sheet.nDevType);
             const EntryState before(work);
             responder.ClearMessageBoxes();
             responder.AnswerMessageBox(IDNO);
@@ -282,8 +286,7 @@ TEST_F(ModbusSensorSheetTest, RefusedInputShowsItsMessageAndWritesNothing)
 TEST_F(ModbusSensorSheetTest, AnOutOfRangeValueAcceptedWithYesIsStored)
 {
     CKiv_DevLibNode work, ref;
-    MakeEntry(work, DEVTYPE_MODBUS);
-    MakeEntry(ref, DEVTYPE_MODBUS);
+    MakeEntries(work, ref, DEVTYPE_MODBUS);
     responder.AnswerMessageBox(IDYES);
     const INT_PTR nResult = Run(SensorSheetKind::kModbus, work, ref, [&](CWnd& window) {
         CUserInput::Press(Page(window), Pg::IDC_DETAIL);
@@ -299,8 +302,7 @@ TEST_F(ModbusSensorSheetTest, CancelChangesNothing)
     for (const SheetCase& sheet : kSheets) {
         SCOPED_TRACE(sheet.name);
         CKiv_DevLibNode work, ref;
-        MakeEntry(work, sheet.nDevType);
-        MakeEntry(ref, sheet.nDevType);
+        MakeEntries(work, ref, sheet.nDevType);
         const EntryState before(work);
         const INT_PTR nResult = Run(sheet.kind, work, ref, [&](CWnd& window) {
             CWnd& page = Page(window);
@@ -324,8 +326,7 @@ TEST_F(ModbusSensorSheetTest, ContinuousPowerIsKept)
         for (const SheetCase& sheet : kSheets) {
             SCOPED_TRACE(std::string(sheet.name) + " channel " + std::to_string(nChannel));
             CKiv_DevLibNode work, ref;
-            MakeEntry(work, sheet.nDevType);
-            MakeEntry(ref, sheet.nDevType);
+            MakeEntries(work, ref, sheet.nDevType);
             work.m_nPwrChannel = nChannel;
             work.m_nPwrDuration = 20;
             responder.ClearMessageBoxes();
@@ -439,8 +440,7 @@ TEST_F(ModbusSensorSheetTest, FinishWritesTheSelectedParametersInOrder)
     for (const SheetCase& sheet : kSheets) {
         SCOPED_TRACE(sheet.name);
         CKiv_DevLibNode work, ref;
-        MakeEntry(work, sheet.nDevType);
-        MakeEntry(ref, sheet.nDevType);
+        MakeEntries(work, ref, sheet.nDevType);
         OfferEntryGroups(work, {0x00050000, 0x00070000});
         OfferEntryGroups(ref, {0x00050000, 0x00070000});
         std::vector<DWORD> offered, offeredAfter;
@@ -470,8 +470,7 @@ TEST_F(ModbusSensorSheetTest, TheWavePageCannotChangeAFixedList)
     for (const SheetCase& sheet : kSheets) {
         SCOPED_TRACE(sheet.name);
         CKiv_DevLibNode work, ref;
-        MakeEntry(work, sheet.nDevType);
-        MakeEntry(ref, sheet.nDevType);
+        MakeEntries(work, ref, sheet.nDevType);
         work.m_nParmListType = ref.m_nParmListType = 0;
         size_t nOffered = 99;
         bool bRemove = false, bDown = false;
@@ -507,8 +506,7 @@ TEST_F(ModbusSensorSheetTest, TheLevelSensorRefusesOtherParameters)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dwGroup);
         CKiv_DevLibNode work, ref;
-        MakeEntry(work, DEVTYPE_MODBUS);
-        MakeEntry(ref, DEVTYPE_MODBUS);
+        MakeEntries(work, ref, DEVTYPE_MODBUS);
         work.m_dwNID = 0x00570000;
         work.GetDefParmList().RemoveAll();
         work.GetDefParmList().Add(new CKiv_DevParm(0x00010000));

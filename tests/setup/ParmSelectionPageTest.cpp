@@ -49,6 +49,14 @@ protected:
         return 0;
     }
 
+    // Adds the first Available item; the size of the Selected list after.
+    static int AddFirstAvailable(CWnd& page)
+    {
+        CUserInput::Choose(page, Pg::IDC_AVAILABLE, 0);
+        CUserInput::Press(page, Pg::IDC_ADD);
+        return ListCount(page, Pg::IDC_SELECTED);
+    }
+
     static void ChooseAvailable(CWnd& page, WORD wGroup)
     {
         const int nItem = FindListItem(page, Pg::IDC_AVAILABLE, GetParmDB().GetGroupName(wGroup));
@@ -102,9 +110,7 @@ TEST_F(ParmSelectionPageTest, AddBeyondTheLimitIsRefused)
         int nSelected = 0;
         const INT_PTR nResult = Run([&](CWnd& window) {
             CWnd& page = Page(window);
-            CUserInput::Choose(page, Pg::IDC_AVAILABLE, 0);
-            CUserInput::Press(page, Pg::IDC_ADD);
-            nSelected = ListCount(page, Pg::IDC_SELECTED);
+            nSelected = AddFirstAvailable(page);
             CUserInput::Press(window, IDCANCEL);
         });
         EXPECT_NE(nResult, ID_WIZFINISH);
@@ -187,9 +193,7 @@ TEST_F(ParmSelectionPageTest, ListModeRefusesASecondParameterOfAGroup)
     int nSelected = 0;
     const INT_PTR nResult = Run([&](CWnd& window) {
         CWnd& page = Page(window);
-        CUserInput::Choose(page, Pg::IDC_AVAILABLE, 0);
-        CUserInput::Press(page, Pg::IDC_ADD);
-        nSelected = ListCount(page, Pg::IDC_SELECTED);
+        nSelected = AddFirstAvailable(page);
         CUserInput::Press(window, ID_WIZFINISH);
     });
     EXPECT_EQ(nResult, ID_WIZFINISH);
