@@ -155,7 +155,9 @@ void CKiv2_SetupSerialSensorPg::LoadArgFields(const CKiv_DevLibNode& entry)
 {
     const CKiv_DevArgArray& args = entry.GetArgList();
     LoadArgSlots(*this, m_layout.argSlots, args);
-    for (int i = 0; m_layout.bOnlyEditableArgsShown && i < FilledArgSlots(m_layout.argSlots, args); ++i) {
+    // Where only editable arguments show, the others stay hidden.
+    const int nFilled = m_layout.bOnlyEditableArgsShown ? FilledArgSlots(m_layout.argSlots, args) : 0;
+    for (int i = 0; i < nFilled; ++i) {
         const SetupArgSlot& slot = m_layout.argSlots[static_cast<size_t>(i)];
         ShowItem(slot.nLabelID, args.GetAt(i)->m_bEditable != 0);
         ShowItem(slot.nValueID, args.GetAt(i)->m_bEditable != 0);
