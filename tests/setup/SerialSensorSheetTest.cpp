@@ -27,6 +27,7 @@ namespace serial_sensor_sheet_test {
 
 using Pg = CKiv2_SetupSerialSensorPg;
 using sheet_test::ComboItems;
+using sheet_test::ListItems;
 using sheet_test::Page;
 using sheet_test::Text;
 
@@ -292,12 +293,7 @@ TEST_F(SerialSensorSheetTest, NMEAFinishGroupsParametersByMessageAndOrdersFields
         shell.diag.clear();
         std::vector<CString> shownItems;
         const INT_PTR nResult = Run(SensorSheetKind::kNMEA183, copies, [&](CWnd& window) {
-            auto* pSelected = static_cast<CListBox*>(Page(window).GetDlgItem(Pg::IDC_SELECTED));
-            for (int i = 0; i < pSelected->GetCount(); ++i) {
-                CString item;
-                pSelected->GetText(i, item);
-                shownItems.push_back(item);
-            }
+            shownItems = ListItems(Page(window), Pg::IDC_SELECTED);
             CUserInput::Press(window, ID_WIZFINISH);
         });
         EXPECT_EQ(nResult, ID_WIZFINISH);
@@ -314,18 +310,6 @@ TEST_F(SerialSensorSheetTest, NMEAFinishGroupsParametersByMessageAndOrdersFields
         EXPECT_TRUE(shell.DiagHas("Parm 0 (")) << shell.diag;
         responder.ClearMessageBoxes();
     }
-}
-
-std::vector<CString> ListItems(CWnd& page, int nID)
-{
-    auto* pList = static_cast<CListBox*>(page.GetDlgItem(nID));
-    std::vector<CString> items;
-    for (int i = 0; i < pList->GetCount(); ++i) {
-        CString item;
-        pList->GetText(i, item);
-        items.push_back(item);
-    }
-    return items;
 }
 
 // Both lists name each parameter's message; a parameter added from the

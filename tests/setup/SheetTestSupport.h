@@ -44,6 +44,19 @@ inline std::vector<CString> ComboItems(CWnd& window, int nID)
     return items;
 }
 
+// The texts of a list box's items, in order.
+inline std::vector<CString> ListItems(CWnd& window, int nID)
+{
+    auto* pList = static_cast<CListBox*>(window.GetDlgItem(nID));
+    std::vector<CString> items;
+    for (int i = 0; i < pList->GetCount(); ++i) {
+        CString item;
+        pList->GetText(i, item);
+        items.push_back(item);
+    }
+    return items;
+}
+
 // For a sheet that needs no test shell.
 struct NoTestShell {};
 
