@@ -42,21 +42,11 @@ constexpr WORD kQ630SharedGroups[] = {9, 10};
 
 constexpr int kDetailControls[] = {2313, 2506, 2222, 2505, 2223, 2429, 1941, 2477,
                                    2427, 1891, 2430, 1890, 2428, 1904, 2431, 1903};
-constexpr int kPowerControls[] = {2313, 2506, 2222, 2505, 2223};
 
 constexpr CKiv2_SetupParmSelPg::CItemToolTip kDumbSensorToolTips[] = {
     {1881, "ADn is measured between analog chanel ADn and AGND"},
     {1352, "Read and display both raw analog and egnineering values from sensor"},
     {1941, "If your resitor is not in the drop-down list, enter its value"},
-    {2222, "Exitation voltage"},
-    {2223, "Duration (in second) to switch ON before a reading"},
-    {1557, "Show/hide more settings"},
-    {979, "Available parameter list"},
-    {997, "Add the hightlighted parameter from the 'Available' list to the 'Selected' list"},
-    {998, "Remove the highlighted parameter from the 'Selected' list"},
-    {981, "Parameter in the 'Selected' list will be logged"},
-    {1555, "Move a parameter in the 'Selected' list UP"},
-    {1556, "Move a parameter in the 'Selected' list DOWN"},
 };
 
 constexpr CSwitchedPowerFields::StoreTexts kAnalogPowerTexts = {
@@ -205,6 +195,7 @@ void CKiv2_SetupDumbSensorPg::InitPageControls()
 void CKiv2_SetupDumbSensorPg::SetPageToolTips()
 {
     SetItemToolTips(kDumbSensorToolTips);
+    SetSensorPageToolTips();
 }
 
 // ---- Sensor controls
@@ -624,8 +615,7 @@ void CKiv2_SetupDumbSensorPg::UpdateLayout()
     switch (GetSensorKind()) {
     case SensorKind::kNonLinear: {
         HideDetailControls();
-        for (int nID : kPowerControls)
-            ShowItem(nID, bDetail);
+        CSwitchedPowerFields::Show(*this, bDetail);
         ShowItem(IDC_RESISTOR, bDetail && m_bResistor);
         ShowItem(IDC_RESISTOR_LABEL, bDetail && m_bResistor);
         ShowItem(IDC_SCALING_LABEL, LayoutArgRows());

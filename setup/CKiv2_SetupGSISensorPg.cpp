@@ -12,7 +12,7 @@ namespace {
 using Pg = CKiv2_SetupSerialSensorPg;
 
 // Baud, frame, time-out (ms) and four sensor arguments.
-const SerialArgSlot kGSISlots[] = {
+const SetupArgSlot kGSISlots[] = {
     {2714, Pg::IDC_BAUD, true, false}, {2715, Pg::IDC_FRAME, true, false}, {2713, 2716, false, true},
     {2651, Pg::IDC_ARGUMENT, false, true}, {2653, 2654, false, true},    {2655, 2656, false, true},
     {2657, 2658, false, true},
@@ -28,7 +28,6 @@ const SerialSensorLayout kGSILayout = {
     "GSI setting",
     "GSI argument",
     kGSISlots,
-    static_cast<int>(std::size(kGSISlots)),
     false,
 };
 

@@ -11,9 +11,10 @@
 #include "settings/SettingsServices.h"
 #include "setup/CKiv2_SetupModbusSensorSht.h"
 #include "setup/CKiv2_SetupParmSelSht.h"
+#include "setup/LoggerPortRows.h"
+#include "setup/SetupArgSlots.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -58,50 +59,25 @@ struct ListItem {
 constexpr ListItem kFrames[] = {{"E81", 2}, {"N81", 0}, {"O81", 3}};
 constexpr ListItem kReadCommands[] = {{"0x03", 3}, {"0x04", 4}};
 
-// The argument slots: label and value control; list slots keep the
-// choice's index. Only the Modbus address is shown with details hidden.
-struct ArgSlot {
-    int nLabelID;
-    int nValueID;
-    bool bList;
-};
-constexpr ArgSlot kSlots[] = {
-    {2574, CKiv2_SetupModbusBasePg::IDC_BAUD, true},
-    {2575, CKiv2_SetupModbusBasePg::IDC_FRAME, true},
-    {2569, CKiv2_SetupModbusBasePg::IDC_MODBUS_ADDR, false},
-    {2570, CKiv2_SetupModbusBasePg::IDC_BASE_REGISTER, false},
-    {2571, CKiv2_SetupModbusBasePg::IDC_READ_COMMAND, true},
-    {2572, CKiv2_SetupModbusBasePg::IDC_TIMEOUT, false},
-    {2573, CKiv2_SetupModbusBasePg::IDC_DATA_TYPE, true},
-    {2576, CKiv2_SetupModbusBasePg::IDC_EIGHTH_ARG, false},
+// The argument slots; list slots keep the choice's index. Only the Modbus
+// address is shown with details hidden.
+constexpr SetupArgSlot kSlots[] = {
+    {2574, CKiv2_SetupModbusBasePg::IDC_BAUD, true, false},
+    {2575, CKiv2_SetupModbusBasePg::IDC_FRAME, true, false},
+    {2569, CKiv2_SetupModbusBasePg::IDC_MODBUS_ADDR, false, true},
+    {2570, CKiv2_SetupModbusBasePg::IDC_BASE_REGISTER, false, false},
+    {2571, CKiv2_SetupModbusBasePg::IDC_READ_COMMAND, true, false},
+    {2572, CKiv2_SetupModbusBasePg::IDC_TIMEOUT, false, false},
+    {2573, CKiv2_SetupModbusBasePg::IDC_DATA_TYPE, true, false},
+    {2576, CKiv2_SetupModbusBasePg::IDC_EIGHTH_ARG, false, false},
 };
 constexpr int kAddressSlot = 2;
+// The slots the page shows; the RTU page's eighth argument is never shown.
+constexpr std::span<const SetupArgSlot> kShownSlots(kSlots, CKiv2_SetupModbusBasePg::ShownArgSlots);
 
-constexpr int kDetailControls[] = {
-    CKiv2_SetupModbusBasePg::IDC_PWR_GROUP, CKiv2_SetupModbusBasePg::IDC_PWR_TYPE_LABEL,
-    CKiv2_SetupModbusBasePg::IDC_PWR_TYPE, CKiv2_SetupModbusBasePg::IDC_PWR_DURATION_LABEL,
-    CKiv2_SetupModbusBasePg::IDC_PWR_DURATION};
-
-constexpr CKiv2_SetupModbusBasePg::PortRow kPortRows[] = {
-    {"P0", DEVCONN_RS232, DEVCONN_RS232}, {"P1", DEVCONN_RS232, DEVCONN_RS232},
-    {"P2", DEVCONN_RS232, DEVCONN_RS232}, {"P3", DEVCONN_RS232, DEVCONN_RS232},
-    {"P4", 0, DEVCONN_RS232},             {"P5", 0, DEVCONN_RS232},
-    {"RS-485", DEVCONN_RS485, DEVCONN_RS485},
-};
-
-constexpr CKiv2_SetupParmSelPg::CItemToolTip kToolTips[] = {
+constexpr CKiv2_SetupParmSelPg::CItemToolTip kModbusToolTips[] = {
     {CKiv2_SetupModbusBasePg::IDC_TEST_PORT, "Communicate with the sensor to verify your setting"},
     {CKiv2_SetupModbusBasePg::IDC_MODBUS_ADDR, "Modbus address from 1 to 247"},
-    {CKiv2_SetupModbusBasePg::IDC_PWR_TYPE, "Exitation voltage"},
-    {CKiv2_SetupModbusBasePg::IDC_PWR_DURATION, "Duration (in second) to switch ON before a reading"},
-    {CKiv2_SetupModbusBasePg::IDC_DETAIL, "Show/hide more settings"},
-    {CKiv2_SetupModbusBasePg::IDC_AVAILABLE, "Available parameter list"},
-    {CKiv2_SetupModbusBasePg::IDC_ADD,
-     "Add the hightlighted parameter from the 'Available' list to the 'Selected' list"},
-    {CKiv2_SetupModbusBasePg::IDC_REMOVE, "Remove the highlighted parameter from the 'Selected' list"},
-    {CKiv2_SetupModbusBasePg::IDC_SELECTED, "Parameter in the 'Selected' list will be logged"},
-    {CKiv2_SetupModbusBasePg::IDC_MOVE_UP, "Move a parameter in the 'Selected' list UP"},
-    {CKiv2_SetupModbusBasePg::IDC_MOVE_DOWN, "Move a parameter in the 'Selected' list DOWN"},
 };
 
 // The order in which the W850 wave sensor reports its parameters (groups,
@@ -141,37 +117,16 @@ bool IsPairedDevice(DWORD dwNID)
     return dwMfg == 0x0021 && dwDev >= 0x000C && dwDev <= 0x000F;
 }
 
-CComboBox* Combo(const CWnd* pPage, int nID)
+void FillListItems(CComboBox& combo, std::span<const ListItem> items)
 {
-    return static_cast<CComboBox*>(pPage->GetDlgItem(nID));
-}
-
-void FillCombo(CComboBox* pCombo, std::span<const ListItem> items)
-{
-    pCombo->ResetContent();
+    combo.ResetContent();
     for (const ListItem& item : items)
-        pCombo->SetItemData(pCombo->AddString(item.text), static_cast<DWORD_PTR>(item.nData));
+        combo.SetItemData(combo.AddString(item.text), static_cast<DWORD_PTR>(item.nData));
 }
 
-void FillCombo(CComboBox* pCombo, std::span<const char* const> texts, int nFirstData)
+bool AdvancedPortRows()
 {
-    pCombo->ResetContent();
-    for (size_t i = 0; i < texts.size(); ++i)
-        pCombo->SetItemData(pCombo->AddString(texts[i]), static_cast<DWORD_PTR>(nFirstData + i));
-}
-
-int PortRowType(int nRow)
-{
-    if (nRow < 0 || nRow >= static_cast<int>(std::size(kPortRows)))
-        return 0;
-    return GetAppProfile().m_bAdvanceInterface ? kPortRows[nRow].nAdvancedType : kPortRows[nRow].nType;
-}
-
-// The label's text up to its first line break, for messages.
-CString LabelFirstLine(const CString& label)
-{
-    const int nBreak = label.Find('\n');
-    return nBreak >= 0 ? label.Left(nBreak) : label;
+    return GetAppProfile().m_bAdvanceInterface != FALSE;
 }
 
 } // namespace
@@ -183,11 +138,6 @@ const ModbusPageKind kModbusASCIIPage = {23251, 63070, DEVTYPE_MODBUSASCII, "Thi
 const ModbusPageKind kModbusWavePage = {23253, 63073, DEVTYPE_MODBUSWAVE,
                                         "This is not a Modbus based Wave Gauge System.", kTwoBauds, kPlainDataTypes,
                                         7, false, false, true};
-
-std::span<const CKiv2_SetupModbusBasePg::PortRow> CKiv2_SetupModbusBasePg::PortRows()
-{
-    return kPortRows;
-}
 
 CKiv2_SetupModbusBasePg::CKiv2_SetupModbusBasePg(const ModbusPageKind& kind, const CRuntimeClass* pSheetClass)
     : CKiv2_SetupParmSelPg(kind.nIDD, kind.nIDHeaderTitle, IDS_SUBTITLE, pSheetClass, SelectedOption::kParmNIDs),
@@ -226,7 +176,8 @@ BOOL CKiv2_SetupModbusBasePg::OnInitDialog()
     InitSensorControls();
     LoadArgFields();
     UpdateLayout();
-    SetItemToolTips(kToolTips);
+    SetItemToolTips(kModbusToolTips);
+    SetSensorPageToolTips();
     return FALSE;
 }
 
@@ -258,10 +209,10 @@ BOOL CKiv2_SetupModbusBasePg::CheckNewNID(DWORD dwNID)
 
 void CKiv2_SetupModbusBasePg::FillComboLists()
 {
-    FillCombo(Combo(this, IDC_BAUD), m_kind.baudTexts, kFirstBaudCode);
-    FillCombo(Combo(this, IDC_FRAME), kFrames);
-    FillCombo(Combo(this, IDC_DATA_TYPE), m_kind.dataTypeTexts, 0);
-    FillCombo(Combo(this, IDC_READ_COMMAND), kReadCommands);
+    FillChoices(*ComboItem(IDC_BAUD), m_kind.baudTexts, kFirstBaudCode);
+    FillListItems(*ComboItem(IDC_FRAME), kFrames);
+    FillChoices(*ComboItem(IDC_DATA_TYPE), m_kind.dataTypeTexts, 0);
+    FillListItems(*ComboItem(IDC_READ_COMMAND), kReadCommands);
 }
 
 void CKiv2_SetupModbusBasePg::InitSensorControls()
@@ -283,39 +234,19 @@ void CKiv2_SetupModbusBasePg::InitSensorControls()
                       MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    FillPortList(*pEntry);
-    CComboBox* pPort = Combo(this, IDC_PORT);
-    for (int i = 0; i < pPort->GetCount(); ++i) {
-        if (static_cast<int>(pPort->GetItemData(i)) == pEntry->GetDevAddr())
-            pPort->SetCurSel(i);
-    }
+    FillLoggerPortList(*ComboItem(IDC_PORT), *pEntry, AdvancedPortRows());
+    SelectLoggerPortRow(*ComboItem(IDC_PORT), pEntry->GetDevAddr());
     if (!m_power.Load(*pEntry, *this))
         return;
     UpdateData(FALSE);
     OnPortChange();
 }
 
-void CKiv2_SetupModbusBasePg::FillPortList(const CKiv_DevLibNode& entry)
-{
-    CComboBox* pPort = Combo(this, IDC_PORT);
-    pPort->ResetContent();
-    const int nSecType = entry.m_Conn[1].m_nConnType;
-    const int nAltType = entry.m_Conn[2].m_nConnType;
-    for (int nRow = 0; nRow < static_cast<int>(std::size(kPortRows)); ++nRow) {
-        const int nType = PortRowType(nRow);
-        if (nType == 0 || (nType != nSecType && nType != nAltType))
-            continue;
-        const int nItem = pPort->AddString(kPortRows[nRow].text);
-        if (nItem < 0 || pPort->SetItemData(nItem, static_cast<DWORD_PTR>(nRow)) < 0)
-            return;
-    }
-}
-
 void CKiv2_SetupModbusBasePg::OnPortChange()
 {
     if (!UpdateData(TRUE))
         return;
-    if (Combo(this, IDC_PORT)->GetCurSel() >= 0) {
+    if (ComboItem(IDC_PORT)->GetCurSel() >= 0) {
         ShowItem(kSlots[kAddressSlot].nLabelID, true);
         ShowItem(IDC_MODBUS_ADDR, true);
         ShowItem(IDC_TEST_PORT, false);
@@ -328,26 +259,7 @@ void CKiv2_SetupModbusBasePg::LoadArgFields()
     const CKiv_DevLibNode* pEntry = WorkLib();
     if (pEntry == nullptr)
         return;
-    const CKiv_DevArgArray& args = pEntry->GetArgList();
-    const int nShown = std::min<int>(args.GetSize(), ShownArgSlots);
-    for (int i = 0; i < m_kind.nArgSlots; ++i) {
-        const ArgSlot& slot = kSlots[i];
-        if (i >= nShown) {
-            ShowItem(slot.nLabelID, false);
-            ShowItem(slot.nValueID, false);
-            continue;
-        }
-        const CKiv_DevArg& arg = *args.GetAt(i);
-        SetDlgItemText(slot.nLabelID, UnescapeCString(arg.m_strLabel));
-        if (slot.bList) {
-            Combo(this, slot.nValueID)->SetCurSel(static_cast<int>(arg.m_fValue));
-        } else {
-            CString text;
-            text.Format("%1.*f", arg.m_nPrec, static_cast<double>(arg.m_fValue));
-            SetDlgItemText(slot.nValueID, text);
-        }
-        EnableItem(slot.nValueID, arg.m_bEditable != 0);
-    }
+    LoadArgSlots(*this, kShownSlots, pEntry->GetArgList());
     // The eighth argument keeps the entry's value and is never shown.
     if (m_kind.nArgSlots > ShownArgSlots) {
         ShowItem(kSlots[ShownArgSlots].nLabelID, false);
@@ -358,60 +270,42 @@ void CKiv2_SetupModbusBasePg::LoadArgFields()
 
 void CKiv2_SetupModbusBasePg::UpdateLayout()
 {
-    for (int nID : kDetailControls)
-        ShowItem(nID, m_bDetail != FALSE);
+    CSwitchedPowerFields::Show(*this, m_bDetail != FALSE);
     const CKiv_DevLibNode* pEntry = WorkLib();
-    const int nShown = pEntry != nullptr ? std::min<int>(pEntry->GetArgList().GetSize(), ShownArgSlots) : 0;
-    for (int i = 0; i < nShown; ++i) {
-        const bool bShow = m_bDetail != FALSE || i == kAddressSlot;
-        ShowItem(kSlots[i].nLabelID, bShow);
-        ShowItem(kSlots[i].nValueID, bShow);
-    }
+    const int nShown = pEntry != nullptr ? FilledArgSlots(kShownSlots, pEntry->GetArgList()) : 0;
+    LayoutArgSlots(*this, kShownSlots, nShown, m_bDetail != FALSE);
     SetDetailText();
 }
 
 const CKiv_DevConn* CKiv2_SetupModbusBasePg::ChosenConnection(const CKiv_DevLibNode& entry, int& nRow) const
 {
-    const CComboBox* pPort = Combo(this, IDC_PORT);
-    const int nItem = pPort->GetCurSel();
-    nRow = nItem >= 0 ? static_cast<int>(pPort->GetItemData(nItem)) : -1;
-    const int nType = PortRowType(nRow);
-    if (nType == 0)
-        return nullptr;
-    if (nType == entry.m_Conn[1].m_nConnType)
-        return &entry.m_Conn[1];
-    if (nType == entry.m_Conn[2].m_nConnType)
-        return &entry.m_Conn[2];
-    return nullptr;
+    nRow = ChosenLoggerPortRow(*ComboItem(IDC_PORT));
+    return LoggerPortConnection(entry, LoggerPortRowConnType(nRow, AdvancedPortRows()));
 }
 
 BOOL CKiv2_SetupModbusBasePg::ReadArgValues(const CKiv_DevLibNode& entry, float* pValues, int nCount)
 {
     for (int i = 0; i < nCount; ++i) {
-        const ArgSlot& slot = kSlots[i];
+        const SetupArgSlot& slot = kSlots[i];
         const CKiv_DevArg& arg = *entry.GetArgList().GetAt(i);
-        if (slot.bList) {
-            pValues[i] = static_cast<float>(Combo(this, slot.nValueID)->GetCurSel());
-            continue;
-        }
         CString text;
-        GetDlgItemText(slot.nValueID, text);
         float fValue = 0.0f;
-        if (std::sscanf(text.GetString(), "%f", &fValue) != 1) {
+        if (!ReadArgSlot(*this, slot, fValue, text)) {
             CString message;
             message.Format("Invalid argument '%s'.", text.GetString());
             AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
             GotoDlgCtrl(GetDlgItem(slot.nValueID));
             return FALSE;
         }
-        if (arg.m_fMin != arg.m_fMax && (fValue < arg.m_fMin || fValue > arg.m_fMax)) {
+        // A list's index is its own range.
+        if (!slot.bList && arg.m_fMin != arg.m_fMax && (fValue < arg.m_fMin || fValue > arg.m_fMax)) {
             CString label;
             GetDlgItemText(slot.nLabelID, label);
             CString question;
             question.Format(
                 "Out of range argument '%s'.  Value must be between %1.*f and %1.*f.\n\nDo you want to accept it "
                 "anyway?",
-                LabelFirstLine(label).GetString(), arg.m_nPrec, static_cast<double>(arg.m_fMin), arg.m_nPrec,
+                ArgLabelFirstLine(label).GetString(), arg.m_nPrec, static_cast<double>(arg.m_fMin), arg.m_nPrec,
                 static_cast<double>(arg.m_fMax));
             if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES) {
                 GotoDlgCtrl(GetDlgItem(slot.nValueID));
@@ -434,7 +328,7 @@ BOOL CKiv2_SetupModbusBasePg::ReadSettings(Settings& settings)
     settings.pConn = ChosenConnection(*pEntry, settings.nPortRow);
     if (settings.pConn == nullptr)
         return FALSE;
-    settings.nArgs = std::min<int>(pEntry->GetArgList().GetSize(), ShownArgSlots);
+    settings.nArgs = FilledArgSlots(kShownSlots, pEntry->GetArgList());
     return ReadArgValues(*pEntry, settings.args, settings.nArgs);
 }
 

@@ -51,10 +51,10 @@ public:
     static constexpr int IDC_DETECT = 2434;
     static constexpr int IDC_SENSOR_NAME = 2504;
     static constexpr int IDC_SETTINGS_LABEL = 2509;
-    static constexpr int IDC_PWR_GROUP = 2313;
-    static constexpr int IDC_PWR_TYPE_LABEL = 2506;
+    static constexpr int IDC_PWR_GROUP = CSwitchedPowerFields::IDC_POWER_GROUP;
+    static constexpr int IDC_PWR_TYPE_LABEL = CSwitchedPowerFields::IDC_POWER_TYPE_LABEL;
     static constexpr int IDC_PWR_TYPE = CSwitchedPowerFields::IDC_POWER_TYPE;
-    static constexpr int IDC_PWR_DURATION_LABEL = 2505;
+    static constexpr int IDC_PWR_DURATION_LABEL = CSwitchedPowerFields::IDC_POWER_DURATION_LABEL;
     static constexpr int IDC_PWR_DURATION = CSwitchedPowerFields::IDC_POWER_DURATION;
     // The value controls of the argument slots.
     static constexpr int IDC_BAUD = 1030;
@@ -69,15 +69,6 @@ public:
     static constexpr int MinModbusAddr = 1;
     static constexpr int MaxModbusAddr = 247;
     static constexpr int ShownArgSlots = 7;
-
-    // The port rows: text and connection type, the latter by the setting
-    // AdvanceInterface (0 = not offered).
-    struct PortRow {
-        const char* text;
-        int nType;
-        int nAdvancedType;
-    };
-    static std::span<const PortRow> PortRows();
 
     CKiv2_SetupModbusBasePg(const ModbusPageKind& kind, const CRuntimeClass* pSheetClass);
 
@@ -110,7 +101,6 @@ private:
 
     void FillComboLists();
     void InitSensorControls();
-    void FillPortList(const CKiv_DevLibNode& entry);
     void LoadArgFields();
 
     // Reads and checks every field; FALSE after the message, with the

@@ -17,7 +17,7 @@ namespace {
 using Pg = CKiv2_SetupSerialSensorPg;
 
 // Baud, frame, time-out (ms) and the sensor argument.
-const SerialArgSlot kNMEA183Slots[] = {
+const SetupArgSlot kNMEA183Slots[] = {
     {2646, Pg::IDC_BAUD, true, false},
     {2647, Pg::IDC_FRAME, true, false},
     {2648, 2649, false, true},
@@ -34,7 +34,6 @@ const SerialSensorLayout kNMEA183Layout = {
     "NMEA183 setting",
     "NMEA183 argument",
     kNMEA183Slots,
-    static_cast<int>(std::size(kNMEA183Slots)),
     true,
 };
 

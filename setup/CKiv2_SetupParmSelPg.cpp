@@ -11,6 +11,7 @@
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 #include "setup/CKiv2_SetupParmSelSht.h"
+#include "setup/CSwitchedPowerFields.h"
 
 #include <QString>
 #include <QWidget>
@@ -152,6 +153,18 @@ void CKiv2_SetupParmSelPg::ShowItem(int nID, bool bShow)
         pItem->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
 }
 
+CComboBox* CKiv2_SetupParmSelPg::ComboItem(int nID) const
+{
+    return static_cast<CComboBox*>(GetDlgItem(nID));
+}
+
+void CKiv2_SetupParmSelPg::FillChoices(CComboBox& combo, std::span<const char* const> texts, int nFirstData)
+{
+    combo.ResetContent();
+    for (size_t i = 0; i < texts.size(); ++i)
+        combo.SetItemData(combo.AddString(texts[i]), static_cast<DWORD_PTR>(nFirstData + static_cast<int>(i)));
+}
+
 void CKiv2_SetupParmSelPg::EnableItem(int nID, bool bEnable)
 {
     if (CWnd* pItem = GetDlgItem(nID))
@@ -182,6 +195,22 @@ void CKiv2_SetupParmSelPg::SetSectionHeader(int nID, const char* toolTip)
                                      .arg(kSectionRGB[2]));
     const CItemToolTip tip[] = {{nID, toolTip}};
     SetItemToolTips(tip);
+}
+
+void CKiv2_SetupParmSelPg::SetSensorPageToolTips()
+{
+    static constexpr CItemToolTip kSensorPageToolTips[] = {
+        {CSwitchedPowerFields::IDC_POWER_TYPE, "Exitation voltage"},
+        {CSwitchedPowerFields::IDC_POWER_DURATION, "Duration (in second) to switch ON before a reading"},
+        {IDC_DETAIL, "Show/hide more settings"},
+        {IDC_AVAILABLE, "Available parameter list"},
+        {IDC_ADD, "Add the hightlighted parameter from the 'Available' list to the 'Selected' list"},
+        {IDC_REMOVE, "Remove the highlighted parameter from the 'Selected' list"},
+        {IDC_SELECTED, "Parameter in the 'Selected' list will be logged"},
+        {IDC_MOVE_UP, "Move a parameter in the 'Selected' list UP"},
+        {IDC_MOVE_DOWN, "Move a parameter in the 'Selected' list DOWN"},
+    };
+    SetItemToolTips(kSensorPageToolTips);
 }
 
 void CKiv2_SetupParmSelPg::SetItemToolTips(std::span<const CItemToolTip> tips)
@@ -310,39 +339,41 @@ void CKiv2_SetupParmSelPg::FillParmLists()
 
 void CKiv2_SetupParmSelPg::FillAvailableGroups()
 {
-    CListBox* pAvail = AvailableList();
     GetParmDB().GetGroupIDList(m_offeredGroups);
-    for (int i = 0; pAvail != nullptr && i < m_offeredGroups.GetSize(); ++i) {
-        const WORD wGroup = m_offeredGroups.GetAt(i);
-        const int nItem = pAvail->AddString(GetParmDB().GetGroupName(wGroup));
-        if (nItem < 0)
-            return;
-        pAvail->SetItemData(nItem, wGroup);
-        pAvail->SetCurSel(nItem);
-    }
+    if (CListBox* pAvail = AvailableList())
+        AddGroupItems(*pAvail, m_offeredGroups);
 }
 
 void CKiv2_SetupParmSelPg::FillAvailableRecords()
 {
-    CListBox* pAvail = AvailableList();
-    const CKiv_DevParmArray& alt = WorkLib()->m_AltParmList;
-    for (int i = 0; pAvail != nullptr && i < alt.GetSize(); ++i) {
-        const int nItem = pAvail->AddString(alt.GetAt(i)->GetParmName());
-        if (nItem < 0)
-            return;
-        pAvail->SetItemDataPtr(nItem, alt.GetAt(i));
-    }
+    if (CListBox* pAvail = AvailableList())
+        AddRecordItems(*pAvail, WorkLib()->m_AltParmList);
 }
 
 void CKiv2_SetupParmSelPg::FillSelectedRecords()
 {
-    CListBox* pSelected = SelectedList();
-    const CKiv_DevParmArray& def = WorkLib()->m_DefParmList;
-    for (int i = 0; pSelected != nullptr && i < def.GetSize(); ++i) {
-        const int nItem = pSelected->AddString(def.GetAt(i)->GetParmName());
+    if (CListBox* pSelected = SelectedList())
+        AddRecordItems(*pSelected, WorkLib()->m_DefParmList);
+}
+
+void CKiv2_SetupParmSelPg::AddGroupItems(CListBox& list, const CWordArray& groups)
+{
+    for (int i = 0; i < groups.GetSize(); ++i) {
+        const int nItem = list.AddString(GetParmDB().GetGroupName(groups.GetAt(i)));
         if (nItem < 0)
             return;
-        pSelected->SetItemDataPtr(nItem, def.GetAt(i));
+        list.SetItemData(nItem, groups.GetAt(i));
+        list.SetCurSel(nItem);
+    }
+}
+
+void CKiv2_SetupParmSelPg::AddRecordItems(CListBox& list, const CKiv_DevParmArray& parms)
+{
+    for (int i = 0; i < parms.GetSize(); ++i) {
+        const int nItem = list.AddString(parms.GetAt(i)->GetParmName());
+        if (nItem < 0)
+            return;
+        list.SetItemDataPtr(nItem, parms.GetAt(i));
     }
 }
 
@@ -369,13 +400,7 @@ void CKiv2_SetupParmSelPg::FillNIDLists()
                 m_offeredGroups.RemoveAt(j);
         }
     }
-    for (int i = 0; i < m_offeredGroups.GetSize(); ++i) {
-        const int nItem = pAvail->AddString(GetParmDB().GetGroupName(m_offeredGroups.GetAt(i)));
-        if (nItem < 0)
-            break;
-        pAvail->SetItemData(nItem, m_offeredGroups.GetAt(i));
-        pAvail->SetCurSel(nItem);
-    }
+    AddGroupItems(*pAvail, m_offeredGroups);
     for (int i = 0; i < m_selectedNIDs.GetSize(); ++i) {
         const int nItem = pSelected->AddString(GetParmDB().GetNIDLabel(m_selectedNIDs.GetAt(i)));
         if (nItem < 0)
@@ -651,13 +676,35 @@ void CKiv2_SetupParmSelPg::SelectAvailableAfterRemoval(int nIndex)
     SelChangeAvailable();
 }
 
-void CKiv2_SetupParmSelPg::AddRecord()
+int CKiv2_SetupParmSelPg::ItemToAdd()
 {
     CListBox* pAvail = AvailableList();
-    CListBox* pSelected = SelectedList();
     const int nAvail = pAvail != nullptr ? pAvail->GetCurSel() : -1;
-    if (nAvail < 0 || pSelected == nullptr || !CheckParmLimit())
+    if (nAvail < 0 || SelectedList() == nullptr || !CheckParmLimit())
+        return -1;
+    return nAvail;
+}
+
+void CKiv2_SetupParmSelPg::OfferGroupAgain(CListBox& avail, WORD wGroup)
+{
+    if (wGroup == 0)
         return;
+    const int nItem = avail.AddString(GetParmDB().GetGroupName(wGroup));
+    if (nItem < 0)
+        return;
+    avail.SetItemData(nItem, wGroup);
+    avail.SetCurSel(nItem);
+    m_offeredGroups.Add(wGroup);
+    SelChangeAvailable();
+}
+
+void CKiv2_SetupParmSelPg::AddRecord()
+{
+    const int nAvail = ItemToAdd();
+    if (nAvail < 0)
+        return;
+    CListBox* pAvail = AvailableList();
+    CListBox* pSelected = SelectedList();
     CKiv_DevParm* pParm = nullptr;
     CString text;
     if (m_mode == ListMode::kLibrary) {
@@ -717,11 +764,11 @@ void CKiv2_SetupParmSelPg::AddRecord()
 
 void CKiv2_SetupParmSelPg::AddNID()
 {
+    const int nAvail = ItemToAdd();
+    if (nAvail < 0)
+        return;
     CListBox* pAvail = AvailableList();
     CListBox* pSelected = SelectedList();
-    const int nAvail = pAvail != nullptr ? pAvail->GetCurSel() : -1;
-    if (nAvail < 0 || pSelected == nullptr || !CheckParmLimit())
-        return;
     const WORD wGroup = static_cast<WORD>(pAvail->GetItemData(nAvail));
     const DWORD dwNID = MakeNID(wGroup, std::max(m_nUnit, 0));
     if (!CheckNewNID(dwNID))
@@ -750,16 +797,7 @@ void CKiv2_SetupParmSelPg::RemoveRecord(int nSel)
     if (pParm == nullptr || pAvail == nullptr)
         return;
     if (m_mode == ListMode::kLibrary) {
-        const WORD wGroup = GroupOf(pParm->m_dwNID);
-        if (wGroup != 0) {
-            const int nItem = pAvail->AddString(GetParmDB().GetGroupName(wGroup));
-            if (nItem >= 0) {
-                pAvail->SetItemData(nItem, wGroup);
-                pAvail->SetCurSel(nItem);
-                m_offeredGroups.Add(wGroup);
-                SelChangeAvailable();
-            }
-        }
+        OfferGroupAgain(*pAvail, GroupOf(pParm->m_dwNID));
     } else {
         CString text;
         pSelected->GetText(nSel, text);
@@ -790,18 +828,10 @@ void CKiv2_SetupParmSelPg::RemoveNID(int nSel)
         m_selectedNIDs.RemoveAt(nSel);
     const int nCount = pSelected->GetCount();
     pSelected->SetCurSel(nCount > 0 ? std::min(nSel, nCount - 1) : -1);
-    const WORD wGroup = GroupOf(dwNID);
-    if (wGroup != 0 && pAvail != nullptr) {
-        const int nItem = pAvail->AddString(GetParmDB().GetGroupName(wGroup));
-        if (nItem >= 0) {
-            pAvail->SetItemData(nItem, wGroup);
-            pAvail->SetCurSel(nItem);
-            m_offeredGroups.Add(wGroup);
-            SelChangeAvailable();
-        }
-    }
-    if (pAvail != nullptr)
+    if (pAvail != nullptr) {
+        OfferGroupAgain(*pAvail, GroupOf(dwNID));
         pAvail->SetFocus();
+    }
     UpdateListButtons();
 }
 

@@ -45,7 +45,9 @@ class CKiv_DevArgArray;
 class CKiv_DevLibNode;
 class CKiv_DevNode;
 class CKiv_DevParm;
+class CKiv_DevParmArray;
 class CKiv2_SetupParmSelSht;
+class CComboBox;
 class CListBox;
 
 class CKiv2_SetupParmSelPg : public CKiv2_SetupBasePg {
@@ -176,10 +178,16 @@ protected:
     int SelectedCount() const;
 
     void ShowItem(int nID, bool bShow);
+    CComboBox* ComboItem(int nID) const;
+    // Refills a list with the texts, the item data counting up from nFirstData.
+    static void FillChoices(CComboBox& combo, std::span<const char* const> texts, int nFirstData);
     void EnableItem(int nID, bool bEnable);
     bool IsItemShown(int nID) const;
     void SetSectionHeader(int nID, const char* toolTip);
     void SetItemToolTips(std::span<const CItemToolTip> tips);
+    // The tool tips of the controls every sensor page has: the detail
+    // toggle, the two lists and their buttons, and the switched power.
+    void SetSensorPageToolTips();
     static bool ToolTipsWanted();
     void SetDetailText();
 
@@ -217,6 +225,15 @@ private:
     void FillAvailableGroups();
     void FillSelectedRecords();
     void FillNIDLists();
+    // Items of the groups, the last one selected; of the records' names.
+    static void AddGroupItems(CListBox& list, const CWordArray& groups);
+    static void AddRecordItems(CListBox& list, const CKiv_DevParmArray& parms);
+    // The chosen Available item when Add may go on, -1 otherwise (after
+    // the message when the Selected list is full).
+    int ItemToAdd();
+    // Puts a group taken off the Available list back on offer; not group 0,
+    // which never leaves it.
+    void OfferGroupAgain(CListBox& avail, WORD wGroup);
     void AddNID();
     void AddRecord();
     void RemoveNID(int nSel);

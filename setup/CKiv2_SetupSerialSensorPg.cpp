@@ -6,9 +6,9 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
+#include "setup/LoggerPortRows.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <iterator>
 
 IMPLEMENT_DYNAMIC(CKiv2_SetupSerialSensorPg, CKiv2_SetupParmSelPg)
@@ -21,50 +21,17 @@ namespace {
 
 using Pg = CKiv2_SetupSerialSensorPg;
 
-const char* const kPortRowNames[Pg::PortRowCount] = {"P0", "P1", "P2", "P3", "P4", "P5", "RS-485"};
 const char* const kBaudChoices[] = {"1200", "2400", "4800", "9600", "19200", "38400", "57600", "115200"};
 const char* const kFrameChoices[] = {"N81", "E71", "E81", "O81"};
 
-const int kSwitchedPowerIDs[] = {Pg::IDC_PWR_GROUP, Pg::IDC_PWR_TYPE_LABEL, Pg::IDC_PWR_TYPE,
-                                 Pg::IDC_PWR_DURATION_LABEL, Pg::IDC_PWR_DURATION};
-
 // The page's fixed tool tips; the sensor argument's own follows from the layout.
-const Pg::CItemToolTip kToolTips[] = {
+const Pg::CItemToolTip kSerialToolTips[] = {
     {Pg::IDC_TEST_PORT, "Communicate with the sensor to verify your setting"},
-    {Pg::IDC_PWR_TYPE, "Exitation voltage"},
-    {Pg::IDC_PWR_DURATION, "Duration (in second) to switch ON before a reading"},
-    {Pg::IDC_DETAIL, "Show/hide more settings"},
-    {Pg::IDC_AVAILABLE, "Available parameter list"},
-    {Pg::IDC_ADD, "Add the hightlighted parameter from the 'Available' list to the 'Selected' list"},
-    {Pg::IDC_REMOVE, "Remove the highlighted parameter from the 'Selected' list"},
-    {Pg::IDC_SELECTED, "Parameter in the 'Selected' list will be logged"},
-    {Pg::IDC_MOVE_UP, "Move a parameter in the 'Selected' list UP"},
-    {Pg::IDC_MOVE_DOWN, "Move a parameter in the 'Selected' list DOWN"},
 };
-
-CComboBox* Combo(const CWnd* pPage, int nID)
-{
-    return static_cast<CComboBox*>(pPage->GetDlgItem(nID));
-}
-
-void FillCombo(CComboBox* pCombo, const char* const* items, int nCount)
-{
-    pCombo->ResetContent();
-    for (int i = 0; i < nCount; ++i)
-        pCombo->SetItemData(pCombo->AddString(items[i]), static_cast<DWORD_PTR>(i));
-}
 
 bool IsSerialConn(int nConnType)
 {
     return nConnType == DEVCONN_RS232 || nConnType == DEVCONN_RS485;
-}
-
-// An argument's label as the user reads it, up to its first line break.
-CString FirstLine(const CString& label)
-{
-    CString text = UnescapeCString(label);
-    const int nBreak = text.Find('\n');
-    return nBreak >= 0 ? text.Left(nBreak) : text;
 }
 
 } // namespace
@@ -75,15 +42,6 @@ CKiv2_SetupSerialSensorPg::CKiv2_SetupSerialSensorPg(const SerialSensorLayout& l
                            SelectedOption::kEntryRecords),
       m_layout(layout)
 {
-}
-
-int CKiv2_SetupSerialSensorPg::PortRowConnType(int nRow, BOOL bAdvanced)
-{
-    if (nRow >= 0 && nRow <= 3)
-        return DEVCONN_RS232;
-    if (nRow == 4 || nRow == 5)
-        return bAdvanced ? DEVCONN_RS232 : 0;
-    return nRow == RS485PortRow ? DEVCONN_RS485 : 0;
 }
 
 int CKiv2_SetupSerialSensorPg::GetSerialBaudCode(int nChoice)
@@ -105,8 +63,8 @@ void CKiv2_SetupSerialSensorPg::DoDataExchange(CDataExchange* pDX)
 
 void CKiv2_SetupSerialSensorPg::InitPageControls()
 {
-    FillCombo(Combo(this, IDC_BAUD), kBaudChoices, static_cast<int>(std::size(kBaudChoices)));
-    FillCombo(Combo(this, IDC_FRAME), kFrameChoices, static_cast<int>(std::size(kFrameChoices)));
+    FillChoices(*ComboItem(IDC_BAUD), kBaudChoices, 0);
+    FillChoices(*ComboItem(IDC_FRAME), kFrameChoices, 0);
     SetSectionHeader(IDC_AVAILABLE_LABEL, "Select parameter and unit to add");
     SetSectionHeader(IDC_SELECTED_LABEL, "Select parameter to remove");
     SetSectionHeader(m_layout.nSettingsHeaderID, m_layout.settingsTip);
@@ -123,7 +81,8 @@ BOOL CKiv2_SetupSerialSensorPg::OnInitDialog()
     LoadArgFields(*pWork);
     ShowDetail();
     ShowItem(IDC_TEST_PORT, false);
-    SetItemToolTips(kToolTips);
+    SetItemToolTips(kSerialToolTips);
+    SetSensorPageToolTips();
     const CItemToolTip argumentTip[] = {{IDC_ARGUMENT, m_layout.argumentTip}};
     SetItemToolTips(argumentTip);
     return FALSE;
@@ -167,7 +126,7 @@ void CKiv2_SetupSerialSensorPg::InitSensorControls(const CKiv_DevLibNode& work)
     }
     if (!FillPortList(work))
         return;
-    SelectPort(work.GetDevAddr());
+    SelectLoggerPortRow(*ComboItem(IDC_PORT), work.GetDevAddr());
     if (!m_power.Load(work, *this))
         return;
     UpdateData(FALSE);
@@ -176,39 +135,18 @@ void CKiv2_SetupSerialSensorPg::InitSensorControls(const CKiv_DevLibNode& work)
 
 BOOL CKiv2_SetupSerialSensorPg::FillPortList(const CKiv_DevLibNode& entry)
 {
-    CComboBox* pPorts = Combo(this, IDC_PORT);
-    pPorts->ResetContent();
-    const BOOL bAdvanced = IsAdvanceInterfaceOn();
-    const int nSecType = entry.GetSecConn().m_nConnType;
-    const int nAltType = entry.m_Conn[2].m_nConnType;
-    for (int nRow = 0; nRow < PortRowCount; ++nRow) {
-        const int nType = PortRowConnType(nRow, bAdvanced);
-        m_nPortTypes[nRow] = nType;
-        if (nType == 0 || (nType != nSecType && nType != nAltType))
-            continue;
-        const int nItem = pPorts->AddString(kPortRowNames[nRow]);
-        if (nItem < 0 || pPorts->SetItemData(nItem, static_cast<DWORD_PTR>(nRow)) < 0)
-            return FALSE;
-    }
-    return TRUE;
-}
-
-void CKiv2_SetupSerialSensorPg::SelectPort(int nAddr)
-{
-    CComboBox* pPorts = Combo(this, IDC_PORT);
-    for (int i = 0; i < pPorts->GetCount(); ++i) {
-        if (static_cast<int>(pPorts->GetItemData(i)) == nAddr) {
-            pPorts->SetCurSel(i);
-            return;
-        }
-    }
+    // The rows as this fill saw them, for Finish.
+    const bool bAdvanced = IsAdvanceInterfaceOn() != FALSE;
+    for (int nRow = 0; nRow < kLoggerPortRowCount; ++nRow)
+        m_nPortTypes[nRow] = LoggerPortRowConnType(nRow, bAdvanced);
+    return FillLoggerPortList(*ComboItem(IDC_PORT), entry, bAdvanced);
 }
 
 void CKiv2_SetupSerialSensorPg::OnPortChange()
 {
     if (WorkLib() == nullptr || !UpdateData(TRUE))
         return;
-    if (Combo(this, IDC_PORT)->GetCurSel() >= 0)
+    if (ComboItem(IDC_PORT)->GetCurSel() >= 0)
         ShowItem(IDC_TEST_PORT, false);
     UpdateData(FALSE);
 }
@@ -216,44 +154,23 @@ void CKiv2_SetupSerialSensorPg::OnPortChange()
 void CKiv2_SetupSerialSensorPg::LoadArgFields(const CKiv_DevLibNode& entry)
 {
     const CKiv_DevArgArray& args = entry.GetArgList();
-    const int nShown = std::min(static_cast<int>(args.GetSize()), m_layout.nSlots);
-    for (int i = 0; i < m_layout.nSlots; ++i) {
-        const SerialArgSlot& slot = m_layout.argSlots[i];
-        if (i >= nShown) {
-            ShowItem(slot.nLabelID, false);
-            ShowItem(slot.nValueID, false);
-            continue;
-        }
-        const CKiv_DevArg& arg = *args.GetAt(i);
-        SetDlgItemText(slot.nLabelID, UnescapeCString(arg.m_strLabel));
-        if (slot.bList) {
-            Combo(this, slot.nValueID)->SetCurSel(static_cast<int>(arg.m_fValue));
-        } else {
-            CString value;
-            value.Format("%1.*f", arg.m_nPrec, static_cast<double>(arg.m_fValue));
-            SetDlgItemText(slot.nValueID, value);
-        }
-        if (m_layout.bOnlyEditableArgsShown) {
-            ShowItem(slot.nLabelID, arg.m_bEditable != 0);
-            ShowItem(slot.nValueID, arg.m_bEditable != 0);
-        }
-        EnableItem(slot.nValueID, arg.m_bEditable != 0);
+    LoadArgSlots(*this, m_layout.argSlots, args);
+    // Where only editable arguments show, the others stay hidden.
+    const int nFilled = m_layout.bOnlyEditableArgsShown ? FilledArgSlots(m_layout.argSlots, args) : 0;
+    for (int i = 0; i < nFilled; ++i) {
+        const SetupArgSlot& slot = m_layout.argSlots[static_cast<size_t>(i)];
+        ShowItem(slot.nLabelID, args.GetAt(i)->m_bEditable != 0);
+        ShowItem(slot.nValueID, args.GetAt(i)->m_bEditable != 0);
     }
     ShowNote();
 }
 
 void CKiv2_SetupSerialSensorPg::ShowDetail()
 {
-    for (int nID : kSwitchedPowerIDs)
-        ShowItem(nID, m_bDetail != 0);
+    CSwitchedPowerFields::Show(*this, m_bDetail != 0);
     if (const CKiv_DevLibNode* pWork = WorkLib()) {
-        const int nShown = std::min(static_cast<int>(pWork->GetArgList().GetSize()), m_layout.nSlots);
-        for (int i = 0; i < nShown; ++i) {
-            const SerialArgSlot& slot = m_layout.argSlots[i];
-            const bool bShow = m_bDetail != 0 || slot.bShownWithoutDetail;
-            ShowItem(slot.nLabelID, bShow);
-            ShowItem(slot.nValueID, bShow);
-        }
+        const int nFilled = FilledArgSlots(m_layout.argSlots, pWork->GetArgList());
+        LayoutArgSlots(*this, m_layout.argSlots, nFilled, m_bDetail != 0);
     }
     SetDetailText();
 }
@@ -281,19 +198,11 @@ BOOL CKiv2_SetupSerialSensorPg::CheckPwrSettings(const CKiv_DevLibNode& work, Ch
 
 BOOL CKiv2_SetupSerialSensorPg::CheckPort(const CKiv_DevLibNode& work, CheckedSettings& out) const
 {
-    CComboBox* pPorts = Combo(this, IDC_PORT);
-    const int nItem = pPorts->GetCurSel();
-    if (nItem < 0)
+    const int nRow = ChosenLoggerPortRow(*ComboItem(IDC_PORT));
+    if (nRow < 0 || nRow >= kLoggerPortRowCount)
         return FALSE;
-    const int nRow = static_cast<int>(pPorts->GetItemData(nItem));
-    if (nRow < 0 || nRow >= PortRowCount)
-        return FALSE;
-    const int nType = m_nPortTypes[nRow];
-    if (nType != 0 && nType == work.GetSecConn().m_nConnType)
-        out.pConn = &work.GetSecConn();
-    else if (nType != 0 && nType == work.m_Conn[2].m_nConnType)
-        out.pConn = &work.m_Conn[2];
-    else
+    out.pConn = LoggerPortConnection(work, m_nPortTypes[nRow]);
+    if (out.pConn == nullptr)
         return FALSE;
     out.nPortRow = nRow;
     return TRUE;
@@ -302,29 +211,24 @@ BOOL CKiv2_SetupSerialSensorPg::CheckPort(const CKiv_DevLibNode& work, CheckedSe
 BOOL CKiv2_SetupSerialSensorPg::CheckArguments(const CKiv_DevLibNode& work, CheckedSettings& out)
 {
     const CKiv_DevArgArray& args = work.GetArgList();
-    const int nShown = std::min(static_cast<int>(args.GetSize()), m_layout.nSlots);
+    const int nShown = FilledArgSlots(m_layout.argSlots, args);
     for (int i = 0; i < nShown; ++i) {
-        const SerialArgSlot& slot = m_layout.argSlots[i];
+        const SetupArgSlot& slot = m_layout.argSlots[static_cast<size_t>(i)];
         const CKiv_DevArg& arg = *args.GetAt(i);
         float fValue = 0.0f;
-        if (slot.bList) {
-            fValue = static_cast<float>(Combo(this, slot.nValueID)->GetCurSel());
-        } else {
-            CString text;
-            GetDlgItemText(slot.nValueID, text);
-            if (std::sscanf(text.GetString(), "%f", &fValue) != 1) {
-                CString message;
-                message.Format("Invalid argument '%s'.", text.GetString());
-                AfxMessageBox(message, MB_OK);
-                GotoDlgCtrl(GetDlgItem(slot.nValueID));
-                return FALSE;
-            }
+        CString text;
+        if (!ReadArgSlot(*this, slot, fValue, text)) {
+            CString message;
+            message.Format("Invalid argument '%s'.", text.GetString());
+            AfxMessageBox(message, MB_OK);
+            GotoDlgCtrl(GetDlgItem(slot.nValueID));
+            return FALSE;
         }
         if (arg.m_fMin != arg.m_fMax && (fValue < arg.m_fMin || fValue > arg.m_fMax)) {
+            const CString label = ArgLabelFirstLine(UnescapeCString(arg.m_strLabel));
             CString message;
-            message.Format("Out of range argument '%s'.  Value must be between %1.*f and %1.*f.",
-                           FirstLine(arg.m_strLabel).GetString(), arg.m_nPrec, static_cast<double>(arg.m_fMin),
-                           arg.m_nPrec, static_cast<double>(arg.m_fMax));
+            message.Format("Out of range argument '%s'.  Value must be between %1.*f and %1.*f.", label.GetString(),
+                           arg.m_nPrec, static_cast<double>(arg.m_fMin), arg.m_nPrec, static_cast<double>(arg.m_fMax));
             AfxMessageBox(message, MB_OK);
             GotoDlgCtrl(GetDlgItem(slot.nValueID));
             return FALSE;

@@ -14,20 +14,15 @@
 #include "platform/afx/CString.h"
 #include "setup/CKiv2_SetupParmSelPg.h"
 #include "setup/CSwitchedPowerFields.h"
+#include "setup/LoggerPortRows.h"
+#include "setup/SetupArgSlots.h"
 
+#include <span>
 #include <vector>
 
 class CKiv_DevConn;
 class CKiv_DevLibNode;
 class CKiv_DevParm;
-
-// One argument of the entry shown in a fixed label and value control.
-struct SerialArgSlot {
-    int nLabelID;
-    int nValueID;
-    bool bList; // the value is the selection index of a list
-    bool bShownWithoutDetail;
-};
 
 struct SerialSensorLayout {
     UINT nIDTemplate;
@@ -38,8 +33,7 @@ struct SerialSensorLayout {
     int nSettingsHeaderID;
     const char* settingsTip;
     const char* argumentTip; // tool tip of the first sensor argument (2652)
-    const SerialArgSlot* argSlots;
-    int nSlots;
+    std::span<const SetupArgSlot> argSlots;
     bool bOnlyEditableArgsShown; // a slot's label and value show only when editable
 };
 
@@ -54,19 +48,12 @@ public:
     static constexpr int IDC_TEST_PORT = 1352;
     static constexpr int IDC_PWR_TYPE = CSwitchedPowerFields::IDC_POWER_TYPE;
     static constexpr int IDC_PWR_DURATION = CSwitchedPowerFields::IDC_POWER_DURATION;
-    static constexpr int IDC_PWR_GROUP = 2313;
+    static constexpr int IDC_PWR_GROUP = CSwitchedPowerFields::IDC_POWER_GROUP;
     static constexpr int IDC_DETECT = 2434;
     static constexpr int IDC_SENSOR_NAME = 2504;
-    static constexpr int IDC_PWR_DURATION_LABEL = 2505;
-    static constexpr int IDC_PWR_TYPE_LABEL = 2506;
+    static constexpr int IDC_PWR_DURATION_LABEL = CSwitchedPowerFields::IDC_POWER_DURATION_LABEL;
+    static constexpr int IDC_PWR_TYPE_LABEL = CSwitchedPowerFields::IDC_POWER_TYPE_LABEL;
     static constexpr int IDC_ARGUMENT = 2652;
-
-    // Port rows: P0 to P5, then RS-485 (row index = item data).
-    static constexpr int PortRowCount = 7;
-    static constexpr int RS485PortRow = 6;
-    // The connection type of a port row (0 for a row not offered); P4 and
-    // P5 are RS-232 ports only with the advanced interface.
-    static int PortRowConnType(int nRow, BOOL bAdvanced);
 
     // Baud and frame choices: the logger's code is the choice itself;
     // a choice out of range gives 0.
@@ -108,7 +95,6 @@ protected:
 
 private:
     void InitSensorControls(const CKiv_DevLibNode& work);
-    void SelectPort(int nAddr);
     void LabelParmItems();
 
     // Checked values of one Finish, written only when all of them passed.
@@ -128,5 +114,5 @@ private:
     float m_fArgument = 0.0f;
     CSwitchedPowerFields m_power{0};
     // The connection type of each port row as FillPortList saw it.
-    int m_nPortTypes[PortRowCount] = {};
+    int m_nPortTypes[kLoggerPortRowCount] = {};
 };

@@ -5,6 +5,16 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/DDX.h"
 
+void CSwitchedPowerFields::Show(CWnd& page, bool bShow)
+{
+    static constexpr int kControlIDs[] = {IDC_POWER_GROUP, IDC_POWER_TYPE_LABEL, IDC_POWER_TYPE,
+                                          IDC_POWER_DURATION_LABEL, IDC_POWER_DURATION};
+    for (int nID : kControlIDs) {
+        if (CWnd* pItem = page.GetDlgItem(nID))
+            pItem->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+    }
+}
+
 void CSwitchedPowerFields::Exchange(CDataExchange* pDX, bool bRangeCheck)
 {
     DDX_CBIndex(pDX, IDC_POWER_TYPE, m_nChannel);

@@ -17,6 +17,9 @@ class CSwitchedPowerFields {
 public:
     static constexpr int IDC_POWER_TYPE = 2222;
     static constexpr int IDC_POWER_DURATION = 2223;
+    static constexpr int IDC_POWER_GROUP = 2313;
+    static constexpr int IDC_POWER_DURATION_LABEL = 2505;
+    static constexpr int IDC_POWER_TYPE_LABEL = 2506;
     static constexpr int MaxChannel = 5;
     static constexpr int MaxDuration = 255;
     static constexpr int FirstContinuousChannel = 15;
@@ -32,6 +35,9 @@ public:
     static constexpr StoreTexts kPlainTexts = {"Bad SW Pwr channel.", "Bad SW Pwr duration.", nullptr};
 
     explicit CSwitchedPowerFields(int nInitialDuration) : m_nDuration(nInitialDuration) {}
+
+    // Shows or hides the group box, the two fields and their labels.
+    static void Show(CWnd& page, bool bShow);
 
     // Moves the two fields to and from their controls; with bRangeCheck the
     // duration is refused outside 0 to 255 when read.

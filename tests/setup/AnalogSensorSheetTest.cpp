@@ -16,20 +16,7 @@
 
 namespace analog_sheet_test {
 
-using sensor_sheet_test::ComboText;
-using sensor_sheet_test::Enabled;
-using sensor_sheet_test::FindListItem;
-using sensor_sheet_test::kLoggerNID;
-using sensor_sheet_test::ListCount;
-using sensor_sheet_test::MakeAnalogEntry;
-using sensor_sheet_test::MakeNonLinearParm;
-using sensor_sheet_test::MakeScalingParm;
-using sensor_sheet_test::NID;
-using sensor_sheet_test::Page;
-using sensor_sheet_test::SameEditedValues;
-using sensor_sheet_test::SensorSheetFixture;
-using sensor_sheet_test::Shown;
-using sensor_sheet_test::Text;
+using namespace sensor_sheet_test;
 using Pg = CKiv2_SetupDumbSensorPg;
 using WavePg = CKiv2_Setup420maWaveSensorPg;
 

@@ -4,12 +4,10 @@
 
 #include "drivers/korvane/C420maConfig.h"
 #include "model/CKiv_DevLibNode.h"
-#include "platform/afx/CArchive.h"
-#include "platform/afx/CMemFile.h"
+#include "tests/core/ArchiveBytes.h"
 #include "tests/support/SystemPython.h"
 
 #include <cstdio>
-#include <cstdlib>
 #include <fstream>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -164,17 +162,7 @@ inline void FillSentinel(C420maConfig& c)
 // The record's saved form: equal bytes, equal records.
 inline std::vector<BYTE> Snapshot(C420maConfig& c)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        c.Serialize(ar);
-        ar.Close();
-    }
-    const auto length = static_cast<std::size_t>(file.GetLength());
-    BYTE* data = file.Detach();
-    std::vector<BYTE> bytes(data, data + length);
-    std::free(data);
-    return bytes;
+    return archivebytes::Stored(c);
 }
 
 struct PythonRun {

@@ -51,6 +51,25 @@ protected:
 
 using Records = std::vector<std::unique_ptr<C420maConfig>>;
 
+// The device types whose entry makes one channel by one builder.
+struct SingleBuilder {
+    int nType;
+    C420maConfig* (*build)(const CKiv_DevLibNode& e);
+};
+const SingleBuilder kSingleBuilders[] = {
+    {DEVTYPE_SDI12, [](const CKiv_DevLibNode& e) { return BuildSDI12Channel(e); }},
+    {DEVTYPE_MODBUS, [](const CKiv_DevLibNode& e) { return BuildModbusChannel(e); }},
+    {DEVTYPE_RAIN, [](const CKiv_DevLibNode& e) { return BuildRainChannel(e); }},
+    {DEVTYPE_THERMISTER, [](const CKiv_DevLibNode& e) { return BuildThermistorTempChannel(e); }},
+    {DEVTYPE_GSI, [](const CKiv_DevLibNode& e) { return BuildSerialChannel(e); }},
+    {DEVTYPE_NMEA183, [](const CKiv_DevLibNode& e) { return BuildNMEA183Channel(e); }},
+    {DEVTYPE_PULSECOUNT, [](const CKiv_DevLibNode& e) { return BuildPulseCountChannel(e); }},
+    {DEVTYPE_GENTHERMISTER, [](const CKiv_DevLibNode& e) { return BuildThermistorChannel(e); }},
+    {DEVTYPE_MODBUSASCII, [](const CKiv_DevLibNode& e) { return BuildModbusASCIIChannel(e); }},
+    {DEVTYPE_MODBUSWAVE, [](const CKiv_DevLibNode& e) { return BuildModbusWaveChannel(e); }},
+    {DEVTYPE_420MAWAVE, [](const CKiv_DevLibNode& e) { return Build420maWaveChannel(e); }},
+};
+
 // The builders the Sensor page runs for an entry, each with no record;
 // false for a sensor it does not add to a logger.
 bool BuildForSensorPage(const CKiv_DevLibNode& e, Records& records)
@@ -58,6 +77,12 @@ bool BuildForSensorPage(const CKiv_DevLibNode& e, Records& records)
     auto add = [&](C420maConfig* pConfig) { records.emplace_back(pConfig); };
     const int nParms = e.GetDefParmList().GetSize();
     const DWORD nid = e.GetDevNID();
+    for (const SingleBuilder& single : kSingleBuilders) {
+        if (single.nType == e.GetType()) {
+            add(single.build(e));
+            return true;
+        }
+    }
     switch (e.GetType()) {
     case DEVTYPE_4_20MA:
     case DEVTYPE_GENMA:
@@ -68,18 +93,6 @@ bool BuildForSensorPage(const CKiv_DevLibNode& e, Records& records)
         }
         for (int k = 0; k < nParms; ++k)
             add(e.GetConnType() == DEVCONN_VBAT ? BuildBatteryChannel(e) : BuildAnalogChannel(e, k));
-        return true;
-    case DEVTYPE_SDI12:
-        add(BuildSDI12Channel(e));
-        return true;
-    case DEVTYPE_MODBUS:
-        add(BuildModbusChannel(e));
-        return true;
-    case DEVTYPE_RAIN:
-        add(BuildRainChannel(e));
-        return true;
-    case DEVTYPE_THERMISTER:
-        add(BuildThermistorTempChannel(e));
         return true;
     case DEVTYPE_SINGLEPARAMETER:
     case DEVTYPE_MULTIPARAMETER:
@@ -101,12 +114,6 @@ bool BuildForSensorPage(const CKiv_DevLibNode& e, Records& records)
         else
             return false;
         return true;
-    case DEVTYPE_GSI:
-        add(BuildSerialChannel(e));
-        return true;
-    case DEVTYPE_NMEA183:
-        add(BuildNMEA183Channel(e));
-        return true;
     case DEVTYPE_CALCPARAMETER:
         if (e.IsLevelToFlowCalc())
             add(BuildLevelFlowCalcChannel(e));
@@ -122,21 +129,6 @@ bool BuildForSensorPage(const CKiv_DevLibNode& e, Records& records)
             add(BuildCalc2F0006Channel(e));
         else
             return false; // the program's own calculations need a logger's data source
-        return true;
-    case DEVTYPE_PULSECOUNT:
-        add(BuildPulseCountChannel(e));
-        return true;
-    case DEVTYPE_GENTHERMISTER:
-        add(BuildThermistorChannel(e));
-        return true;
-    case DEVTYPE_MODBUSASCII:
-        add(BuildModbusASCIIChannel(e));
-        return true;
-    case DEVTYPE_MODBUSWAVE:
-        add(BuildModbusWaveChannel(e));
-        return true;
-    case DEVTYPE_420MAWAVE:
-        add(Build420maWaveChannel(e));
         return true;
     default:
         return false;

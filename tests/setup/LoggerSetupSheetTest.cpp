@@ -10,21 +10,15 @@
 #include "comm/ui/CSetModemDlg.h"
 #include "model/ui/CKiv2_TestPelkConnectionDlg.h"
 #include "platform/ui/CComboBox.h"
-#include "platform/ui/ResourceStore.h"
-#include "platform/ui/ScriptedResponder.h"
 #include "settings/CAppProfile.h"
 #include "settings/CPersistProfile.h"
-#include "settings/CSettingsSet.h"
-#include "settings/SettingsServices.h"
 #include "setup/CKiv2_SetupLoggerSht.h"
 #include "tests/comm/KorvaneTestRig.h"
 #include "tests/setup/ConnectionTestDialog.h"
-#include "tests/platform/ui/TestApplication.h"
+#include "tests/setup/SheetTestSupport.h"
 #include "tests/support/Screenshot.h"
 
-#include <QApplication>
 #include <QElapsedTimer>
-#include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
@@ -32,22 +26,11 @@
 namespace {
 
 using Pg = CKiv2_SetupLoggerPg;
+using sheet_test::Page;
+using sheet_test::Text;
 
 constexpr DWORD kPelk7330 = 0x00100004; // cellular TCP logger
 constexpr DWORD kPelk7310 = 0x00100001; // direct logger
-
-// The sheet's one page, where its controls are.
-CWnd& Page(CWnd& sheet)
-{
-    return *static_cast<CPropertySheet&>(sheet).GetActivePage();
-}
-
-CString Text(CWnd& window, int nID)
-{
-    CString text;
-    window.GetDlgItemText(nID, text);
-    return text;
-}
 
 // A chain of a TCP first hop to the logger at the address, and optionally
 // a route hop with the given cascade text (a new chain holds a direct hop).
@@ -79,20 +62,8 @@ bool SameChain(const CCommOption& a, const CCommOption& b)
     return true;
 }
 
-class LoggerSetupSheetTest : public ::testing::Test {
+class LoggerSetupSheetTest : public sheet_test::OffscreenSheetFixture<CKorvaneTestShell> {
 protected:
-    void SetUp() override
-    {
-        TestApplication();
-        CString errors;
-        ASSERT_TRUE(AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors)) << errors.GetString();
-        SetSettingsServices(&settings);
-    }
-    void TearDown() override
-    {
-        SetSettingsServices(nullptr);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 
     // Runs the sheet over the records with the action playing the user;
     // the windows the sheet opens take the nested actions in turn.
@@ -109,10 +80,6 @@ protected:
         EXPECT_EQ(responder.PendingWindowActions(), 0);
         return nResult;
     }
-
-    CKorvaneTestShell shell;
-    CSettingsSet settings;
-    CScriptedResponder responder;
 };
 
 TEST_F(LoggerSetupSheetTest, FinishWritesTheTypedConnectionIntoTheChain)

@@ -5,20 +5,12 @@
 // sheet open and leave the working copy exactly as it was.
 
 #include "model/CKiv_DevLibNode.h"
-#include "platform/ui/CComboBox.h"
-#include "platform/ui/ResourceStore.h"
-#include "platform/ui/ScriptedResponder.h"
 #include "settings/CAppProfile.h"
-#include "settings/CSettingsSet.h"
-#include "settings/SettingsServices.h"
 #include "setup/CKiv2_SetupModbusSensorPg.h"
 #include "setup/SensorSetupSheets.h"
 #include "setup/SetupShtArgs.h"
-#include "tests/platform/ui/TestApplication.h"
+#include "tests/setup/SheetTestSupport.h"
 #include "tests/support/Screenshot.h"
-
-#include <QApplication>
-#include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstring>
@@ -30,6 +22,8 @@
 namespace modbus_sheet_test {
 
 using Pg = CKiv2_SetupModbusBasePg;
+using sheet_test::ComboItems;
+using sheet_test::Page;
 
 // One row per sheet: what sets the three apart for these tests.
 struct SheetCase {
@@ -82,6 +76,14 @@ void MakeEntry(CKiv_DevLibNode& entry, int nDevType, int nSecType = DEVCONN_RS48
     AddArg(entry, "Data type", 2, ARG_LIST);
 }
 
+// The working copy a caller hands over and its reference, alike.
+void MakeEntries(CKiv_DevLibNode& work, CKiv_DevLibNode& ref, int nDevType, int nSecType = DEVCONN_RS485,
+                 int nAltType = DEVCONN_RS232)
+{
+    MakeEntry(work, nDevType, nSecType, nAltType);
+    MakeEntry(ref, nDevType, nSecType, nAltType);
+}
+
 // What the sheets may change in an entry, for before/after comparisons.
 struct EntryState {
     std::vector<float> args;
@@ -102,23 +104,6 @@ struct EntryState {
     bool operator==(const EntryState&) const = default;
 };
 
-CWnd& Page(CWnd& sheet)
-{
-    return *static_cast<CPropertySheet&>(sheet).GetActivePage();
-}
-
-std::vector<CString> ComboTexts(CWnd& page, int nID)
-{
-    auto* pCombo = static_cast<CComboBox*>(page.GetDlgItem(nID));
-    std::vector<CString> texts;
-    for (int i = 0; i < pCombo->GetCount(); ++i) {
-        CString text;
-        pCombo->GetLBText(i, text);
-        texts.push_back(text);
-    }
-    return texts;
-}
-
 int IndexOf(const std::vector<CString>& texts, const char* text)
 {
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -128,20 +113,8 @@ int IndexOf(const std::vector<CString>& texts, const char* text)
     return -1;
 }
 
-class ModbusSensorSheetTest : public ::testing::Test {
+class ModbusSensorSheetTest : public sheet_test::OffscreenSheetFixture<sheet_test::NoTestShell> {
 protected:
-    void SetUp() override
-    {
-        TestApplication();
-        CString errors;
-        ASSERT_TRUE(AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors)) << errors.GetString();
-        SetSettingsServices(&settings);
-    }
-    void TearDown() override
-    {
-        SetSettingsServices(nullptr);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
 
     INT_PTR Run(SensorSheetKind kind, CKiv_DevLibNode& work, const CKiv_DevLibNode& ref,
                 CScriptedResponder::WindowAction action)
@@ -160,8 +133,7 @@ protected:
     INT_PTR FinishRTU(CKiv_DevLibNode& work, CKiv_DevLibNode& ref, DWORD dwDevNID, const std::vector<DWORD>& nids,
                       bool bExpectAccepted)
     {
-        MakeEntry(work, DEVTYPE_MODBUS);
-        MakeEntry(ref, DEVTYPE_MODBUS);
+        MakeEntries(work, ref, DEVTYPE_MODBUS);
         work.m_dwNID = dwDevNID;
         CDWordArray list;
         for (DWORD dwNID : nids)
@@ -174,9 +146,6 @@ protected:
                 CUserInput::Press(window, IDCANCEL);
         });
     }
-
-    CSettingsSet settings;
-    CScriptedResponder responder;
 };
 
 TEST_F(ModbusSensorSheetTest, FinishWritesTheSettingsIntoTheArgumentSlots)
@@ -184,15 +153,14 @@ TEST_F(ModbusSensorSheetTest, FinishWritesTheSettingsIntoTheArgumentSlots)
     for (const SheetCase& sheet : kSheets) {
         SCOPED_TRACE(sheet.name);
         CKiv_DevLibNode work, ref;
-        MakeEntry(work, sheet.nDevType);
-        MakeEntry(ref, sheet.nDevType);
+        MakeEntries(work, ref, sheet.nDevType);
         std::vector<CString> bauds, dataTypes;
         const INT_PTR nResult = Run(sheet.kind, work, ref, [&](CWnd& window) {
             CWnd& page = Page(window);
-            bauds = ComboTexts(page, Pg::IDC_BAUD);
-            dataTypes = ComboTexts(page, Pg::IDC_DATA_TYPE);
+            bauds = ComboItems(page, Pg::IDC_BAUD);
+            dataTypes = ComboItems(page, Pg::IDC_DATA_TYPE);
             CUserInput::Press(page, Pg::IDC_DETAIL);
-            CUserInput::Choose(page, Pg::IDC_PORT, IndexOf(ComboTexts(page, Pg::IDC_PORT), "P2"));
+            CUserInput::Choose(page, Pg::IDC_PORT, IndexOf(ComboItems(page, Pg::IDC_PORT), "P2"));
             CUserInput::Type(page, Pg::IDC_MODBUS_ADDR, "17");
             CUserInput::Choose(page, Pg::IDC_BAUD, sheet.nBauds - 1);
             CUserInput::Choose(page, Pg::IDC_FRAME, 2);
@@ -241,11 +209,10 @@ TEST_F(ModbusSensorSheetTest, PortRowsFollowTheTemplatesAndTheAdvancedInterface)
             SCOPED_TRACE(std::string(sheet.name) + " rows " + std::to_string(c.rows.size()));
             settings.GetAppProfile().m_bAdvanceInterface = c.bAdvanced;
             CKiv_DevLibNode work, ref;
-            MakeEntry(work, sheet.nDevType, c.nSecType, c.nAltType);
-            MakeEntry(ref, sheet.nDevType, c.nSecType, c.nAltType);
+            MakeEntries(work, ref, sheet.nDevType, c.nSecType, c.nAltType);
             std::vector<CString> rows;
             const INT_PTR nResult = Run(sheet.kind, work, ref, [&](CWnd& window) {
-                rows = ComboTexts(Page(window), Pg::IDC_PORT);
+                rows = ComboItems(Page(window), Pg::IDC_PORT);
                 CUserInput::Choose(Page(window), Pg::IDC_PORT, static_cast<int>(rows.size()) - 1 - (c.bAdvanced ? 1 : 0));
                 CUserInput::Press(window, ID_WIZFINISH);
             });
@@ -285,8 +252,7 @@ TEST_F(ModbusSensorSheetTest, RefusedInputShowsItsMessageAndWritesNothing)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(sheet.name) + " " + c.text);
             CKiv_DevLibNode work, ref;
-            MakeEntry(work, sheet.nDevType);
-            MakeEntry(ref, sheet.nDevType);
+            MakeEntries(work, ref, sheet.nDevType);
             const EntryState before(work);
             responder.ClearMessageBoxes();
             responder.AnswerMessageBox(IDNO);
@@ -320,8 +286,7 @@ TEST_F(ModbusSensorSheetTest, RefusedInputShowsItsMessageAndWritesNothing)
 TEST_F(ModbusSensorSheetTest, AnOutOfRangeValueAcceptedWithYesIsStored)
 {
     CKiv_DevLibNode work, ref;
-    MakeEntry(work, DEVTYPE_MODBUS);
-    MakeEntry(ref, DEVTYPE_MODBUS);
+    MakeEntries(work, ref, DEVTYPE_MODBUS);
     responder.AnswerMessageBox(IDYES);
     const INT_PTR nResult = Run(SensorSheetKind::kModbus, work, ref, [&](CWnd& window) {
         CUserInput::Press(Page(window), Pg::IDC_DETAIL);
@@ -337,8 +302,7 @@ TEST_F(ModbusSensorSheetTest, CancelChangesNothing)
     for (const SheetCase& sheet : kSheets) {
         SCOPED_TRACE(sheet.name);
         CKiv_DevLibNode work, ref;
-        MakeEntry(work, sheet.nDevType);
-        MakeEntry(ref, sheet.nDevType);
+        MakeEntries(work, ref, sheet.nDevType);
         const EntryState before(work);
         const INT_PTR nResult = Run(sheet.kind, work, ref, [&](CWnd& window) {
             CWnd& page = Page(window);
@@ -362,8 +326,7 @@ TEST_F(ModbusSensorSheetTest, ContinuousPowerIsKept)
         for (const SheetCase& sheet : kSheets) {
             SCOPED_TRACE(std::string(sheet.name) + " channel " + std::to_string(nChannel));
             CKiv_DevLibNode work, ref;
-            MakeEntry(work, sheet.nDevType);
-            MakeEntry(ref, sheet.nDevType);
+            MakeEntries(work, ref, sheet.nDevType);
             work.m_nPwrChannel = nChannel;
             work.m_nPwrDuration = 20;
             responder.ClearMessageBoxes();
@@ -477,8 +440,7 @@ TEST_F(ModbusSensorSheetTest, FinishWritesTheSelectedParametersInOrder)
     for (const SheetCase& sheet : kSheets) {
         SCOPED_TRACE(sheet.name);
         CKiv_DevLibNode work, ref;
-        MakeEntry(work, sheet.nDevType);
-        MakeEntry(ref, sheet.nDevType);
+        MakeEntries(work, ref, sheet.nDevType);
         OfferEntryGroups(work, {0x00050000, 0x00070000});
         OfferEntryGroups(ref, {0x00050000, 0x00070000});
         std::vector<DWORD> offered, offeredAfter;
@@ -508,8 +470,7 @@ TEST_F(ModbusSensorSheetTest, TheWavePageCannotChangeAFixedList)
     for (const SheetCase& sheet : kSheets) {
         SCOPED_TRACE(sheet.name);
         CKiv_DevLibNode work, ref;
-        MakeEntry(work, sheet.nDevType);
-        MakeEntry(ref, sheet.nDevType);
+        MakeEntries(work, ref, sheet.nDevType);
         work.m_nParmListType = ref.m_nParmListType = 0;
         size_t nOffered = 99;
         bool bRemove = false, bDown = false;
@@ -545,8 +506,7 @@ TEST_F(ModbusSensorSheetTest, TheLevelSensorRefusesOtherParameters)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dwGroup);
         CKiv_DevLibNode work, ref;
-        MakeEntry(work, DEVTYPE_MODBUS);
-        MakeEntry(ref, DEVTYPE_MODBUS);
+        MakeEntries(work, ref, DEVTYPE_MODBUS);
         work.m_dwNID = 0x00570000;
         work.GetDefParmList().RemoveAll();
         work.GetDefParmList().Add(new CKiv_DevParm(0x00010000));

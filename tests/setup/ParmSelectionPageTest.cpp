@@ -12,20 +12,7 @@
 
 namespace parm_selection_test {
 
-using sensor_sheet_test::ComboText;
-using sensor_sheet_test::Enabled;
-using sensor_sheet_test::FindListItem;
-using sensor_sheet_test::kLoggerNID;
-using sensor_sheet_test::ListCount;
-using sensor_sheet_test::MakeAnalogEntry;
-using sensor_sheet_test::MakeNonLinearParm;
-using sensor_sheet_test::MakeScalingParm;
-using sensor_sheet_test::NID;
-using sensor_sheet_test::Page;
-using sensor_sheet_test::SameEditedValues;
-using sensor_sheet_test::SensorSheetFixture;
-using sensor_sheet_test::Shown;
-using sensor_sheet_test::Text;
+using namespace sensor_sheet_test;
 using Pg = CKiv2_SetupDumbSensorPg;
 
 class ParmSelectionPageTest : public SensorSheetFixture {
@@ -60,6 +47,14 @@ protected:
                 return groups.GetAt(i);
         }
         return 0;
+    }
+
+    // Adds the first Available item; the size of the Selected list after.
+    static int AddFirstAvailable(CWnd& page)
+    {
+        CUserInput::Choose(page, Pg::IDC_AVAILABLE, 0);
+        CUserInput::Press(page, Pg::IDC_ADD);
+        return ListCount(page, Pg::IDC_SELECTED);
     }
 
     static void ChooseAvailable(CWnd& page, WORD wGroup)
@@ -115,9 +110,7 @@ TEST_F(ParmSelectionPageTest, AddBeyondTheLimitIsRefused)
         int nSelected = 0;
         const INT_PTR nResult = Run([&](CWnd& window) {
             CWnd& page = Page(window);
-            CUserInput::Choose(page, Pg::IDC_AVAILABLE, 0);
-            CUserInput::Press(page, Pg::IDC_ADD);
-            nSelected = ListCount(page, Pg::IDC_SELECTED);
+            nSelected = AddFirstAvailable(page);
             CUserInput::Press(window, IDCANCEL);
         });
         EXPECT_NE(nResult, ID_WIZFINISH);
@@ -200,9 +193,7 @@ TEST_F(ParmSelectionPageTest, ListModeRefusesASecondParameterOfAGroup)
     int nSelected = 0;
     const INT_PTR nResult = Run([&](CWnd& window) {
         CWnd& page = Page(window);
-        CUserInput::Choose(page, Pg::IDC_AVAILABLE, 0);
-        CUserInput::Press(page, Pg::IDC_ADD);
-        nSelected = ListCount(page, Pg::IDC_SELECTED);
+        nSelected = AddFirstAvailable(page);
         CUserInput::Press(window, ID_WIZFINISH);
     });
     EXPECT_EQ(nResult, ID_WIZFINISH);

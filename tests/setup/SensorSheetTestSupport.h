@@ -11,16 +11,12 @@
 #include "model/DevLibCodes.h"
 #include "model/ParmLibServices.h"
 #include "platform/ui/CComboBox.h"
-#include "platform/ui/CPropertySheet.h"
-#include "platform/ui/ResourceStore.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "platform/win/ProgramFolder.h"
 #include "settings/CSettingsSet.h"
-#include "settings/SettingsServices.h"
 #include "tests/comm/KorvaneTestRig.h"
-#include "tests/platform/ui/TestApplication.h"
+#include "tests/setup/SheetTestSupport.h"
 
-#include <QApplication>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -141,17 +137,8 @@ inline bool SameEditedValues(const CKiv_DevLibNode& a, const CKiv_DevLibNode& b)
            a.m_fResistor == b.m_fResistor;
 }
 
-inline CWnd& Page(CWnd& sheet)
-{
-    return *static_cast<CPropertySheet&>(sheet).GetActivePage();
-}
-
-inline CString Text(CWnd& window, int nID)
-{
-    CString text;
-    window.GetDlgItemText(nID, text);
-    return text;
-}
+using sheet_test::Page;
+using sheet_test::Text;
 
 inline bool Enabled(CWnd& window, int nID)
 {
@@ -183,21 +170,15 @@ inline CString ComboText(CWnd& window, int nID)
     return text;
 }
 
-class SensorSheetFixture : public ::testing::Test {
+class SensorSheetFixture : public sheet_test::OffscreenSheetFixture<CKorvaneTestShell> {
 protected:
     void SetUp() override
     {
-        TestApplication();
-        CString errors;
-        ASSERT_TRUE(AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors)) << errors.GetString();
-        SetSettingsServices(&settings);
+        OffscreenSheetFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         shell.debugObj.SetEnabled(1);
         ASSERT_TRUE(CShippedParmLib::Loaded());
-    }
-    void TearDown() override
-    {
-        SetSettingsServices(nullptr);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     // Another sensor of the logger on single-ended inputs.
@@ -225,9 +206,6 @@ protected:
         return nResult;
     }
 
-    CKorvaneTestShell shell;
-    CSettingsSet settings;
-    CScriptedResponder responder;
     CShippedParmLib parmLib;
     CKiv_DevNode logger{kLoggerNID, CAT_PRIMARY};
 };

@@ -8,22 +8,14 @@
 #include "comm/CommSettings.h"
 #include "model/CKiv_DevLib.h"
 #include "model/CKiv_DevLibNode.h"
-#include "platform/ui/CComboBox.h"
-#include "platform/ui/ResourceStore.h"
-#include "platform/ui/ScriptedResponder.h"
-#include "settings/CSettingsSet.h"
-#include "settings/SettingsServices.h"
 #include "setup/CKiv2_SetupGSISensorSht.h"
 #include "setup/CKiv2_SetupNMEA183SensorSht.h"
 #include "setup/SensorSetupSheets.h"
 #include "setup/SetupShtArgs.h"
 #include "tests/comm/CommTestShell.h"
 #include "tests/setup/SensorSheetTestSupport.h"
-#include "tests/platform/ui/TestApplication.h"
+#include "tests/setup/SheetTestSupport.h"
 #include "tests/support/Screenshot.h"
-
-#include <QApplication>
-#include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
@@ -34,6 +26,10 @@
 namespace serial_sensor_sheet_test {
 
 using Pg = CKiv2_SetupSerialSensorPg;
+using sheet_test::ComboItems;
+using sheet_test::ListItems;
+using sheet_test::Page;
+using sheet_test::Text;
 
 constexpr DWORD kGenericSerial = 0x00270002; // GSI, five arguments
 constexpr DWORD kNMEA0183 = 0x0027001C;      // NMEA 0183, MWV fields 1 and 3
@@ -84,33 +80,9 @@ struct EntryCopies {
     }
 };
 
-CWnd& Page(CWnd& sheet)
-{
-    return *static_cast<CPropertySheet&>(sheet).GetActivePage();
-}
-
-CString Text(CWnd& window, int nID)
-{
-    CString text;
-    window.GetDlgItemText(nID, text);
-    return text;
-}
-
 bool Visible(CWnd& window, int nID)
 {
     return window.GetDlgItem(nID)->IsWindowVisible() != FALSE;
-}
-
-std::vector<CString> ComboItems(CWnd& window, int nID)
-{
-    auto* pCombo = static_cast<CComboBox*>(window.GetDlgItem(nID));
-    std::vector<CString> items;
-    for (int i = 0; i < pCombo->GetCount(); ++i) {
-        CString item;
-        pCombo->GetLBText(i, item);
-        items.push_back(item);
-    }
-    return items;
 }
 
 int ItemIndex(CWnd& window, int nID, const char* text)
@@ -138,20 +110,14 @@ void SetNMEAParms(CKiv_DevLibNode& entry, std::vector<CKiv_DevParm*> parms)
         entry.m_DefParmList.Add(pParm);
 }
 
-class SerialSensorSheetTest : public ::testing::Test {
+class SerialSensorSheetTest : public sheet_test::OffscreenSheetFixture<CCommTestShell> {
 protected:
     void SetUp() override
     {
-        TestApplication();
-        CString errors;
-        ASSERT_TRUE(AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors)) << errors.GetString();
-        SetSettingsServices(&settings);
+        OffscreenSheetFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         ShippedLibrary();
-    }
-    void TearDown() override
-    {
-        SetSettingsServices(nullptr);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
     INT_PTR Run(SensorSheetKind kind, EntryCopies& copies, CScriptedResponder::WindowAction action)
@@ -169,10 +135,6 @@ protected:
         EXPECT_EQ(responder.PendingWindowActions(), 0);
         return nResult;
     }
-
-    CCommTestShell shell;
-    CSettingsSet settings;
-    CScriptedResponder responder;
 };
 
 std::vector<float> ArgValues(const CKiv_DevLibNode& entry)
@@ -331,12 +293,7 @@ TEST_F(SerialSensorSheetTest, NMEAFinishGroupsParametersByMessageAndOrdersFields
         shell.diag.clear();
         std::vector<CString> shownItems;
         const INT_PTR nResult = Run(SensorSheetKind::kNMEA183, copies, [&](CWnd& window) {
-            auto* pSelected = static_cast<CListBox*>(Page(window).GetDlgItem(Pg::IDC_SELECTED));
-            for (int i = 0; i < pSelected->GetCount(); ++i) {
-                CString item;
-                pSelected->GetText(i, item);
-                shownItems.push_back(item);
-            }
+            shownItems = ListItems(Page(window), Pg::IDC_SELECTED);
             CUserInput::Press(window, ID_WIZFINISH);
         });
         EXPECT_EQ(nResult, ID_WIZFINISH);
@@ -353,18 +310,6 @@ TEST_F(SerialSensorSheetTest, NMEAFinishGroupsParametersByMessageAndOrdersFields
         EXPECT_TRUE(shell.DiagHas("Parm 0 (")) << shell.diag;
         responder.ClearMessageBoxes();
     }
-}
-
-std::vector<CString> ListItems(CWnd& page, int nID)
-{
-    auto* pList = static_cast<CListBox*>(page.GetDlgItem(nID));
-    std::vector<CString> items;
-    for (int i = 0; i < pList->GetCount(); ++i) {
-        CString item;
-        pList->GetText(i, item);
-        items.push_back(item);
-    }
-    return items;
 }
 
 // Both lists name each parameter's message; a parameter added from the
