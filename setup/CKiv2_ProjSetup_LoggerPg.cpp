@@ -12,6 +12,7 @@
 #include "settings/CPersistProfile.h"
 #include "settings/SettingsServices.h"
 #include "setup/CKiv2_SetupLoggerSht.h"
+#include "setup/ProjSetupNodes.h"
 #include "shell/CKiv2_SiteTreeCtrl.h"
 
 #include <memory>
@@ -25,7 +26,7 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr LPCTSTR kLoggerPgUnit = "kiv2_projsetup_loggerpg";
-constexpr DWORD kComputerNID = 0x002D0000;
+using ProjSetupNodes::kComputerNID;
 constexpr UINT kLoggerSheetTitle = 63015;
 constexpr UINT kLoggerSheetSubtitle = 63016;
 

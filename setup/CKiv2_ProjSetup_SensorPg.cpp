@@ -15,6 +15,7 @@
 #include "setup/SensorDataSrcMaker.h"
 #include "setup/SensorSetupSheets.h"
 #include "setup/SetupShtArgs.h"
+#include "setup/ProjSetupNodes.h"
 
 #include <algorithm>
 #include <memory>
@@ -31,14 +32,14 @@ namespace {
 using SheetChoice = CKiv2_ProjSetup_SensorPg::SheetChoice;
 
 constexpr LPCTSTR kSensorPgUnit = "kiv2_projsetup_sensorpg";
-constexpr DWORD kComputerNID = 0x002D0000;
+using ProjSetupNodes::kComputerNID;
 constexpr DWORD kFirstLoggerNID = 0x00100001;
 constexpr DWORD kLastLoggerNID = 0x001000FF;
 constexpr DWORD kKS230StringNID = 0x00100104;
 constexpr DWORD kZNodeStringNID = 0x00100108;
 constexpr DWORD kDevice1F1CNID = 0x001F001C;
 constexpr DWORD kNMEA183SonarNID = 0x00240000;
-constexpr DWORD kQuorixCalcParmNID = 0x002F0100;
+using ProjSetupNodes::kQuorixCalcParmNID;
 constexpr int kLogPCSubType = 2;
 // A sensor setup sheet marks a sensor being added.
 constexpr int kAddingSensorOption = 1;

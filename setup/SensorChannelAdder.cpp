@@ -10,6 +10,7 @@
 #include "model/CKiv_DevNode.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "setup/ChannelBuilders.h"
+#include "setup/ProjSetupNodes.h"
 
 #include <memory>
 
@@ -20,7 +21,7 @@ namespace {
 constexpr int kSlaveLoggerType = 17;
 // The subtype of a pair of analog inputs read as one wind record.
 constexpr int kWindRecordSubType = 3;
-constexpr DWORD kQuorixCalcParmNID = 0x002F0100;
+using ProjSetupNodes::kQuorixCalcParmNID;
 
 // The builders of one record over the whole entry.
 template <C420maConfig* (*Build)(const CKiv_DevLibNode&, C420maConfig*)>
