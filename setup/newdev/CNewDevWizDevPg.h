@@ -4,20 +4,17 @@
 // pages and the Summary page. Next reads the controls, checks every value
 // and only then writes the configuration, so a refused page leaves the
 // configuration as it was; Back and Next ask the sheet for the neighbour.
-// Without a new-device sheet as parent a page does nothing and stays.
+// Outside the wizard a page does nothing and stays.
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
-#include "platform/ui/CPropertySheet.h"
+#include "setup/newdev/CNewDevWizBasePg.h"
 
-class CNewDevWizPageHost;
-
-class CNewDevWizDevPg : public CPropertyPageEx {
+class CNewDevWizDevPg : public CNewDevWizBasePg {
     DECLARE_DYNAMIC(CNewDevWizDevPg)
 public:
     BOOL OnSetActive() override;
     LRESULT OnWizardNext() override;
-    LRESULT OnWizardBack() override;
 
     // Integer conversions between the seconds a configuration holds and the
     // minutes a page shows.
@@ -29,8 +26,6 @@ protected:
 
     BOOL OnInitDialog() override;
 
-    // The page's sheet; null when the parent is not the wizard's sheet.
-    CNewDevWizPageHost* GetWizSheet() const;
     // The chosen device type, 0 without a sheet.
     DWORD GetDevType() const;
 
@@ -52,7 +47,4 @@ protected:
     // A Yes/No question; TRUE only for Yes.
     static BOOL AskYes(LPCTSTR lpszText);
     void ShowControls(const int* pIDs, int nCount, BOOL bShow);
-
-private:
-    UINT m_nIDD;
 };

@@ -1,26 +1,21 @@
-#include "setup/CNewDevWizDevPg.h"
+#include "setup/newdev/CNewDevWizDevPg.h"
 
 #include "platform/ui/AfxMessageBox.h"
-#include "setup/CNewDevWizPageHost.h"
+#include "setup/newdev/CNewDevWizSheet.h"
 
-IMPLEMENT_DYNAMIC(CNewDevWizDevPg, CPropertyPageEx)
+IMPLEMENT_DYNAMIC(CNewDevWizDevPg, CNewDevWizBasePg)
 
-CNewDevWizDevPg::CNewDevWizDevPg(UINT nIDTemplate) : CPropertyPageEx(nIDTemplate), m_nIDD(nIDTemplate) {}
-
-CNewDevWizPageHost* CNewDevWizDevPg::GetWizSheet() const
-{
-    return dynamic_cast<CNewDevWizPageHost*>(GetSheet());
-}
+CNewDevWizDevPg::CNewDevWizDevPg(UINT nIDTemplate) : CNewDevWizBasePg(nIDTemplate) {}
 
 DWORD CNewDevWizDevPg::GetDevType() const
 {
-    const CNewDevWizPageHost* pSheet = GetWizSheet();
+    const CNewDevWizSheet* pSheet = GetWizSheet();
     return pSheet != nullptr ? pSheet->GetDevType() : 0;
 }
 
 BOOL CNewDevWizDevPg::OnInitDialog()
 {
-    CPropertyPageEx::OnInitDialog();
+    CNewDevWizBasePg::OnInitDialog();
     LoadPage();
     UpdateData(FALSE);
     UpdateLayout();
@@ -33,27 +28,18 @@ BOOL CNewDevWizDevPg::OnSetActive()
         return FALSE;
     UpdateData(FALSE);
     UpdateLayout();
-    return CPropertyPageEx::OnSetActive();
+    return CNewDevWizBasePg::OnSetActive();
 }
 
 LRESULT CNewDevWizDevPg::OnWizardNext()
 {
-    CNewDevWizPageHost* pSheet = GetWizSheet();
-    if (pSheet == nullptr)
+    if (GetWizSheet() == nullptr)
         return -1;
     // The exchange reports a value it refuses itself.
     if (!UpdateData(TRUE) || !CheckPage())
         return -1;
     StorePage();
-    return pSheet->GetNextPage(m_nIDD);
-}
-
-LRESULT CNewDevWizDevPg::OnWizardBack()
-{
-    CNewDevWizPageHost* pSheet = GetWizSheet();
-    if (pSheet == nullptr)
-        return -1;
-    return pSheet->GetPrevPage(m_nIDD);
+    return CNewDevWizBasePg::OnWizardNext();
 }
 
 BOOL CNewDevWizDevPg::Refuse(LPCTSTR lpszText)

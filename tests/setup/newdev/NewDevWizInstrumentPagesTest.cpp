@@ -2,10 +2,7 @@
 // Next writes into each page's configuration, and the refusals of bad
 // input (the page stays and the configuration keeps what it held).
 
-#include "setup/CNewDevWizKS230Pg.h"
-#include "setup/CNewDevWizRaymarinePg.h"
-#include "setup/CNewDevWizWXT510Pg.h"
-#include "tests/setup/NewDevWizPageTestSupport.h"
+#include "tests/setup/newdev/NewDevWizPageTestSupport.h"
 
 #include <QTemporaryDir>
 
@@ -30,10 +27,10 @@ class InstrumentPageTest : public NewDevWizPageFixture {
 protected:
     // Types the fields, presses Next; the messages shown and whether the
     // page was left.
-    bool TypeAndNext(CPropertyPage& page, DWORD dwType, const std::vector<TypedField>& fields, const char* shot)
+    bool TypeAndNext(CNewDevWizSheet& sheet, CPropertyPage& page, DWORD dwType, const std::vector<TypedField>& fields, const char* shot)
     {
         bool bLeft = false;
-        RunPage(page, dwType, [&](CWnd& sheet, CWnd& pg) {
+        RunPage(sheet, page, dwType, [&](CWnd&, CWnd& pg) {
             for (const TypedField& field : fields)
                 CUserInput::Type(pg, field.nID, field.text);
             if (shot != nullptr)
@@ -50,8 +47,9 @@ using RayPg = CNewDevWizRaymarinePg;
 
 TEST_F(InstrumentPageTest, RaymarineStoresTheDepthsAndInterval)
 {
-    RayPg page;
-    ASSERT_TRUE(TypeAndNext(page, 0x10580,
+    CNewDevWizSheet sheet(nullptr, "Wizard");
+    RayPg& page = sheet.m_raymarinePg;
+    ASSERT_TRUE(TypeAndNext(sheet, page, 0x10580,
                             {{RayPg::IDC_LOG_INTERVAL, "900"},
                              {RayPg::IDC_INTAKE_DEPTH, " 3.5 "},
                              {RayPg::IDC_MOUNTING_DEPTH, "-1.25"}},
@@ -79,10 +77,11 @@ TEST_F(InstrumentPageTest, RaymarineRefusesEmptyOrNonNumericDepths)
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
         responder.ClearMessageBoxes();
-        RayPg page;
+        CNewDevWizSheet sheet(nullptr, "Wizard");
+        RayPg& page = sheet.m_raymarinePg;
         std::vector<TypedField> fields = c.fields;
         fields.push_back({RayPg::IDC_LOG_INTERVAL, "60"});
-        EXPECT_FALSE(TypeAndNext(page, 0x10580, fields, nullptr));
+        EXPECT_FALSE(TypeAndNext(sheet, page, 0x10580, fields, nullptr));
         EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{c.message});
         EXPECT_EQ(page.GetConfig().m_nLogInterval, 0);
         EXPECT_DOUBLE_EQ(page.GetConfig().m_dIntakeDepthFt, 0.0);
@@ -96,8 +95,9 @@ using WxtPg = CNewDevWizWXT510Pg;
 
 TEST_F(InstrumentPageTest, WXT510ShowsTheDefaultsAndStoresEveryChoice)
 {
-    WxtPg page;
-    RunPage(page, 0x10201, [&](CWnd& sheet, CWnd& pg) {
+    CNewDevWizSheet sheet(nullptr, "Wizard");
+    WxtPg& page = sheet.m_wxt510Pg;
+    RunPage(sheet, page, 0x10201, [&](CWnd&, CWnd& pg) {
         EXPECT_EQ(Text(pg, WxtPg::IDC_LOG_INTERVAL), "10");
         EXPECT_EQ(Text(pg, WxtPg::IDC_AVG_INTERVAL), "5");
         EXPECT_EQ(Text(pg, WxtPg::IDC_UNIT), "Imperial");
@@ -139,10 +139,11 @@ TEST_F(InstrumentPageTest, WXT510RefusesOutOfRangeValuesAndWritesNothing)
     for (const RefusalCase& c : cases) {
         SCOPED_TRACE(c.name);
         responder.ClearMessageBoxes();
-        WxtPg page;
+        CNewDevWizSheet sheet(nullptr, "Wizard");
+        WxtPg& page = sheet.m_wxt510Pg;
         CWXT510Config before;
         before.Copy(page.GetConfig());
-        RunPage(page, 0x10201, [&](CWnd& sheet, CWnd& pg) {
+        RunPage(sheet, page, 0x10201, [&](CWnd&, CWnd& pg) {
             // Every other value changed too: none of them may reach the
             // configuration when one is refused.
             CUserInput::Choose(pg, WxtPg::IDC_UNIT, 1);
@@ -177,11 +178,11 @@ protected:
         return text;
     }
     // Runs the page: string port 1, the profile, the sonar settings; Next.
-    bool Next(KsPg& page, const CString& profile, bool bSonar, int nSonarPort, const char* depth,
+    bool Next(CNewDevWizSheet& sheet, KsPg& page, const CString& profile, bool bSonar, int nSonarPort, const char* depth,
               const char* shot = nullptr)
     {
         bool bLeft = false;
-        RunPage(page, 0x10083, [&](CWnd& sheet, CWnd& pg) {
+        RunPage(sheet, page, 0x10083, [&](CWnd&, CWnd& pg) {
             CUserInput::Type(pg, KsPg::IDC_LOG_INTERVAL, "15");
             CUserInput::Choose(pg, KsPg::IDC_STRING_PORT, 1);
             CUserInput::Type(pg, KsPg::IDC_PROFILE, profile);
@@ -213,8 +214,9 @@ protected:
 
 TEST_F(KS230PageTest, StoresTheProfileSensorsPortsAndSonar)
 {
-    KsPg page;
-    ASSERT_TRUE(Next(page, WriteFile("string.ks1", Profile(3)), true, 2, "15", "NewDevWizKS230Pg.png"));
+    CNewDevWizSheet sheet(nullptr, "Wizard");
+    KsPg& page = sheet.m_ks230Pg;
+    ASSERT_TRUE(Next(sheet, page, WriteFile("string.ks1", Profile(3)), true, 2, "15", "NewDevWizKS230Pg.png"));
     EXPECT_TRUE(responder.MessageTexts().empty());
     const CKorvaneConfig& config = page.GetConfig();
     EXPECT_EQ(config.m_dwLogInterval, 900u);
@@ -238,8 +240,9 @@ TEST_F(KS230PageTest, AsksAboutAnUnusualMountingDepth)
         SCOPED_TRACE(c.depth);
         responder.ClearMessageBoxes();
         responder.AnswerMessageBox(c.nAnswer);
-        KsPg page;
-        EXPECT_EQ(Next(page, WriteFile("string.ks1", Profile(2)), true, 3, c.depth), c.bLeaves);
+        CNewDevWizSheet sheet(nullptr, "Wizard");
+        KsPg& page = sheet.m_ks230Pg;
+        EXPECT_EQ(Next(sheet, page, WriteFile("string.ks1", Profile(2)), true, 3, c.depth), c.bLeaves);
         EXPECT_EQ(responder.MessageTexts(),
                   std::vector<CString>{"Mounting depth might be incorrect.  Do you want to accept it anyway? "});
         if (!c.bLeaves)
@@ -273,8 +276,9 @@ TEST_F(KS230PageTest, RefusesBadSettingsAndBadProfilesAndWritesNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         responder.ClearMessageBoxes();
-        KsPg page;
-        EXPECT_FALSE(Next(page, c.profile, c.nSonarPort >= 0, c.nSonarPort, "3"));
+        CNewDevWizSheet sheet(nullptr, "Wizard");
+        KsPg& page = sheet.m_ks230Pg;
+        EXPECT_FALSE(Next(sheet, page, c.profile, c.nSonarPort >= 0, c.nSonarPort, "3"));
         const std::vector<CString> texts = responder.MessageTexts();
         ASSERT_FALSE(texts.empty());
         if (c.message != nullptr)

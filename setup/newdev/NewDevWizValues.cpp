@@ -1,4 +1,4 @@
-#include "setup/NewDevWizValues.h"
+#include "setup/newdev/NewDevWizValues.h"
 
 #include <cerrno>
 #include <cmath>
