@@ -1,0 +1,290 @@
+// The new-device wizard's pages that work on parameter lists, played as a
+// user would: the manual parameter page with the select-parameters dialog,
+// and the unit selection page after the Summary page (the tree of the
+// parameters the device reported, ticking them off, choosing units, and
+// what Next writes back into the creation context).
+
+#include "tests/setup/SensorSheetTestSupport.h"
+#include "tests/setup/newdev/NewDevWizPageTestSupport.h"
+#include "tests/support/TreeMouse.h"
+
+#include "model/CParmDB.h"
+#include "setup/CSelParmDlg.h"
+#include "model/ParmLibServices.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace newdevwiz_test {
+namespace {
+
+using UnitPg = CNewDevWizSontekUnitPg;
+using sensor_sheet_test::CShippedParmLib;
+
+constexpr DWORD kArgonautSW = 0x10484;
+constexpr DWORD kYSI6500 = 0x10281;
+
+struct ContextParm {
+    DWORD dwNID;
+    int bSelected;
+};
+
+class ParmPagesTest : public NewDevWizPageFixture {
+protected:
+    void SetUp() override
+    {
+        NewDevWizPageFixture::SetUp();
+        if (HasFatalFailure())
+            return;
+        shell.debugObj.SetEnabled(1);
+        ASSERT_TRUE(CShippedParmLib::Loaded());
+        groups = GroupsWithUnits(3, 3);
+        ASSERT_EQ(groups.size(), 3U);
+    }
+
+    // Puts the parameters a created device would have reported into the
+    // sheet's context.
+    static void Report(CNewDevWizSheet& sheet, const std::vector<ContextParm>& parms)
+    {
+        for (const ContextParm& parm : parms) {
+            auto* pProp = new CParmProp;
+            pProp->m_dwNID = parm.dwNID;
+            pProp->m_bSelected = parm.bSelected;
+            sheet.GetParmProps().Add(pProp);
+        }
+    }
+
+    static std::vector<ContextParm> Context(CNewDevWizSheet& sheet)
+    {
+        std::vector<ContextParm> parms;
+        CParmPropPtrArray& props = sheet.GetParmProps();
+        for (int i = 0; i < props.GetSize(); ++i)
+            parms.push_back({props.GetAt(i)->m_dwNID, props.GetAt(i)->m_bSelected});
+        return parms;
+    }
+
+    static DWORD NID(WORD wGroup, int nUnit) { return sensor_sheet_test::NID(wGroup, nUnit); }
+
+    // The tree's parameter items, in order.
+    static std::vector<HTREEITEM> ParmItems(CParmTreeCtrl& tree)
+    {
+        std::vector<HTREEITEM> items;
+        for (HTREEITEM h = tree.GetChildItem(tree.GetRootItem()); h != nullptr; h = tree.GetNextSiblingItem(h))
+            items.push_back(h);
+        return items;
+    }
+
+    static void ClickLabel(CParmTreeCtrl& tree, HTREEITEM hItem)
+    {
+        tree.EnsureVisible(hItem);
+        TreeMouse(tree).Click(TreeMouse(tree).LabelOf(hItem));
+    }
+
+    static void ClickBox(CParmTreeCtrl& tree, HTREEITEM hItem)
+    {
+        tree.EnsureVisible(hItem);
+        const CPoint box = TreeMouse(tree).CheckBoxOf(hItem);
+        ASSERT_GE(box.x, 0);
+        TreeMouse(tree).Click(box);
+    }
+
+    // The captions of the unit buttons shown, in order.
+    static std::vector<CString> ShownUnits(CWnd& page)
+    {
+        std::vector<CString> units;
+        for (int nID : UnitPg::kUnitButtonIDs) {
+            if (page.GetDlgItem(nID)->IsWindowVisible())
+                units.push_back(Text(page, nID));
+        }
+        return units;
+    }
+
+    static std::vector<CString> LibraryUnits(WORD wGroup)
+    {
+        std::vector<CString> units;
+        const int nCount = std::min(GetParmDB().GetGroupItemCount(wGroup), UnitPg::UnitButtonCount);
+        for (int i = 0; i < nCount; ++i)
+            units.push_back(GetParmDB().GetNIDItemName(NID(wGroup, i)));
+        return units;
+    }
+
+    static std::vector<WORD> GroupsWithUnits(int nUnits, size_t nWanted)
+    {
+        CWordArray all;
+        GetParmDB().GetGroupIDList(all);
+        std::vector<WORD> found;
+        for (int i = 0; i < all.GetSize() && found.size() < nWanted; ++i)
+            if (all.GetAt(i) != 0 && GetParmDB().GetGroupItemCount(all.GetAt(i)) >= nUnits)
+                found.push_back(all.GetAt(i));
+        return found;
+    }
+
+    // Adds the group's unit in the select-parameters dialog.
+    static void AddParm(CWnd& dlg, DWORD dwNID)
+    {
+        const CString name = GetParmDB().GetGroupName(static_cast<WORD>(dwNID >> 16));
+        const std::vector<CString> available = ListItems(dlg, CSelParmDlg::IDC_AVAILABLE);
+        const auto it = std::find(available.begin(), available.end(), name);
+        ASSERT_NE(it, available.end()) << name.GetString();
+        CUserInput::Choose(dlg, CSelParmDlg::IDC_AVAILABLE, static_cast<int>(it - available.begin()));
+        CUserInput::SetCheck(dlg, CSelParmDlg::kUnitButtonIDs[dwNID & 0xFFFF], BST_CHECKED);
+        CUserInput::Press(dlg, CSelParmDlg::IDC_ADD);
+    }
+
+    static std::vector<CString> Labels(const std::vector<DWORD>& nids)
+    {
+        std::vector<CString> labels;
+        for (DWORD dwNID : nids)
+            labels.push_back(GetParmDB().GetNIDLabel(dwNID));
+        return labels;
+    }
+
+    CShippedParmLib parmLib;
+    std::vector<WORD> groups;
+};
+
+TEST_F(ParmPagesTest, UnitPageShowsTheReportedParametersWithTheirChecksAndUnits)
+{
+    CNewDevWizSheet sheet(nullptr, "Wizard");
+    Report(sheet, {{NID(groups[0], 2), 1}, {NID(groups[1], 0), 0}, {NID(groups[2], 1), 1}});
+    RunPage(sheet, sheet.m_sontekUnitPg, kArgonautSW, [&](CWnd& sh, CWnd& page) {
+        CParmTreeCtrl& tree = sheet.m_sontekUnitPg.GetParmTree();
+        EXPECT_EQ(tree.GetItemText(tree.GetRootItem()), "Argonaut");
+        const std::vector<HTREEITEM> items = ParmItems(tree);
+        ASSERT_EQ(items.size(), 3U);
+        for (size_t i = 0; i < items.size(); ++i) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(tree.GetItemText(items[i]), GetParmDB().GetNIDGroupName(NID(groups[i], 0)));
+            EXPECT_EQ(static_cast<DWORD>(tree.GetItemData(items[i])), i);
+        }
+        EXPECT_TRUE(tree.IsItemChecked(items[0]));
+        EXPECT_FALSE(tree.IsItemChecked(items[1]));
+        EXPECT_TRUE(tree.IsItemChecked(items[2]));
+        // The first parameter is shown with its own unit chosen.
+        EXPECT_EQ(tree.GetSelectedItem(), items[0]);
+        EXPECT_EQ(ShownUnits(page), LibraryUnits(groups[0]));
+        EXPECT_EQ(page.IsDlgButtonChecked(UnitPg::kUnitButtonIDs[2]), BST_CHECKED);
+        ClickLabel(tree, items[2]);
+        EXPECT_EQ(ShownUnits(page), LibraryUnits(groups[2]));
+        EXPECT_EQ(page.IsDlgButtonChecked(UnitPg::kUnitButtonIDs[1]), BST_CHECKED);
+        quorix_test::SaveScreenshot(sh.m_hWnd, "NewDevWizSontekUnitPg.png");
+    });
+}
+
+TEST_F(ParmPagesTest, UnitPageNextWritesTheChecksAndTheChosenUnitsBack)
+{
+    CNewDevWizSheet sheet(nullptr, "Wizard");
+    Report(sheet, {{NID(groups[0], 0), 1}, {NID(groups[1], 0), 1}, {NID(groups[2], 0), 0}});
+    RunPage(sheet, sheet.m_sontekUnitPg, kArgonautSW, [&](CWnd& sh, CWnd& page) {
+        CParmTreeCtrl& tree = sheet.m_sontekUnitPg.GetParmTree();
+        const std::vector<HTREEITEM> items = ParmItems(tree);
+        ASSERT_EQ(items.size(), 3U);
+        // Unit of the first parameter, then another parameter: the first
+        // keeps its unit when the selection moves on.
+        CUserInput::SetCheck(page, UnitPg::kUnitButtonIDs[1], BST_CHECKED);
+        ClickBox(tree, items[1]);
+        ClickBox(tree, items[2]);
+        ClickLabel(tree, items[1]);
+        // The unit chosen last counts without another click in the tree.
+        CUserInput::SetCheck(page, UnitPg::kUnitButtonIDs[2], BST_CHECKED);
+        ASSERT_TRUE(PressNext(sh, page));
+    });
+    EXPECT_TRUE(responder.MessageTexts().empty());
+    const std::vector<ContextParm> parms = Context(sheet);
+    ASSERT_EQ(parms.size(), 3U);
+    EXPECT_EQ(parms[0].dwNID, NID(groups[0], 1));
+    EXPECT_EQ(parms[0].bSelected, 1);
+    EXPECT_EQ(parms[1].dwNID, NID(groups[1], 2));
+    EXPECT_EQ(parms[1].bSelected, 0);
+    EXPECT_EQ(parms[2].dwNID, NID(groups[2], 0));
+    EXPECT_EQ(parms[2].bSelected, 1);
+}
+
+TEST_F(ParmPagesTest, UnitPageKeepsAUnitNoButtonShows)
+{
+    // A unit past the sixteen buttons leaves none of them chosen; passing
+    // over the parameter must not turn its unit into nothing.
+    const DWORD dwFarUnit = NID(groups[0], UnitPg::UnitButtonCount + 4);
+    CNewDevWizSheet sheet(nullptr, "Wizard");
+    Report(sheet, {{dwFarUnit, 1}, {NID(groups[1], 1), 1}});
+    RunPage(sheet, sheet.m_sontekUnitPg, kArgonautSW, [&](CWnd& sh, CWnd& page) {
+        CParmTreeCtrl& tree = sheet.m_sontekUnitPg.GetParmTree();
+        ClickLabel(tree, ParmItems(tree)[1]);
+        ClickLabel(tree, tree.GetRootItem());
+        EXPECT_TRUE(ShownUnits(page).empty()) << "the device has no units";
+        ASSERT_TRUE(PressNext(sh, page));
+    });
+    const std::vector<ContextParm> parms = Context(sheet);
+    ASSERT_EQ(parms.size(), 2U);
+    EXPECT_EQ(parms[0].dwNID, dwFarUnit);
+    EXPECT_EQ(parms[1].dwNID, NID(groups[1], 1));
+}
+
+TEST_F(ParmPagesTest, UnitPageWithAContextListOfAnotherSizeKeepsThePageAndIsNotWritten)
+{
+    CNewDevWizSheet sheet(nullptr, "Wizard");
+    Report(sheet, {{NID(groups[0], 0), 1}, {NID(groups[1], 0), 1}});
+    RunPage(sheet, sheet.m_sontekUnitPg, kArgonautSW, [&](CWnd& sh, CWnd& page) {
+        CParmTreeCtrl& tree = sheet.m_sontekUnitPg.GetParmTree();
+        ClickBox(tree, ParmItems(tree)[0]);
+        Report(sheet, {{NID(groups[2], 0), 1}});
+        EXPECT_FALSE(PressNext(sh, page));
+    });
+    EXPECT_TRUE(shell.DiagHas("Bad parameter array size."));
+    const std::vector<ContextParm> parms = Context(sheet);
+    ASSERT_EQ(parms.size(), 3U);
+    EXPECT_EQ(parms[0].bSelected, 1) << "nothing written";
+}
+
+// ---- Manual parameters
+
+using ManPg = CNewDevWizManParmPg;
+
+TEST_F(ParmPagesTest, ManualParmPageStoresTheChosenParametersAndInterval)
+{
+    const std::vector<DWORD> chosen = {NID(groups[1], 2), NID(groups[0], 1)};
+    CNewDevWizSheet sheet(nullptr, "Wizard");
+    ManPg& page = sheet.m_manParmPg;
+    RunPage(sheet, page, kYSI6500, [&](CWnd& sh, CWnd& pg) {
+        EXPECT_EQ(Text(pg, ManPg::IDC_LOG_INTERVAL), "30");
+        responder.ExpectWindow([&](CWnd& dlg) {
+            EXPECT_FALSE(pg.IsWindowEnabled()) << "the page waits for the dialog";
+            for (DWORD dwNID : chosen)
+                AddParm(dlg, dwNID);
+            CUserInput::Press(dlg, CSelParmDlg::IDC_OK);
+        });
+        CUserInput::Press(pg, ManPg::IDC_ADD_REMOVE);
+        EXPECT_TRUE(pg.IsWindowEnabled());
+        EXPECT_EQ(ListItems(pg, ManPg::IDC_PARM_LIST), Labels(chosen));
+        // Cancel leaves the list as it is.
+        responder.ExpectWindow([&](CWnd& dlg) {
+            CUserInput::Press(dlg, CSelParmDlg::IDC_REMOVE);
+            CUserInput::Press(dlg, CSelParmDlg::IDC_CANCEL);
+        });
+        CUserInput::Press(pg, ManPg::IDC_ADD_REMOVE);
+        EXPECT_EQ(ListItems(pg, ManPg::IDC_PARM_LIST), Labels(chosen));
+        CUserInput::Type(pg, ManPg::IDC_LOG_INTERVAL, "15");
+        quorix_test::SaveScreenshot(sh.m_hWnd, "NewDevWizManParmPg.png");
+        EXPECT_TRUE(PressNext(sh, pg));
+    });
+    EXPECT_TRUE(responder.MessageTexts().empty());
+    EXPECT_EQ(std::vector<DWORD>(page.GetConfig().m_NIDs.GetData(),
+                                 page.GetConfig().m_NIDs.GetData() + page.GetConfig().m_NIDs.GetSize()),
+              chosen);
+    EXPECT_EQ(page.GetConfig().m_nLogInterval, 900);
+}
+
+TEST_F(ParmPagesTest, ManualParmPageRefusesAnEmptyList)
+{
+    CNewDevWizSheet sheet(nullptr, "Wizard");
+    ManPg& page = sheet.m_manParmPg;
+    RunPage(sheet, page, kYSI6500, [&](CWnd& sh, CWnd& pg) {
+        CUserInput::Type(pg, ManPg::IDC_LOG_INTERVAL, "45");
+        EXPECT_FALSE(PressNext(sh, pg));
+    });
+    EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{"Empty parameter list."}));
+    EXPECT_EQ(page.GetConfig().m_nLogInterval, 1800) << "nothing written";
+}
+
+} // namespace
+} // namespace newdevwiz_test
