@@ -8,6 +8,7 @@
 #include "tests/setup/newdev/NewDevWizPageTestSupport.h"
 #include "tests/support/TreeMouse.h"
 
+#include "core/ImportDefinition.h"
 #include "model/CParmDB.h"
 #include "setup/CSelParmDlg.h"
 #include "model/ParmLibServices.h"
@@ -108,14 +109,19 @@ protected:
         return units;
     }
 
+    // Groups of measured values (no dates or times) with at least nUnits
+    // units.
     static std::vector<WORD> GroupsWithUnits(int nUnits, size_t nWanted)
     {
         CWordArray all;
         GetParmDB().GetGroupIDList(all);
         std::vector<WORD> found;
-        for (int i = 0; i < all.GetSize() && found.size() < nWanted; ++i)
-            if (all.GetAt(i) != 0 && GetParmDB().GetGroupItemCount(all.GetAt(i)) >= nUnits)
-                found.push_back(all.GetAt(i));
+        for (int i = 0; i < all.GetSize() && found.size() < nWanted; ++i) {
+            const WORD wGroup = all.GetAt(i);
+            if (wGroup != 0 && wGroup != 1 && wGroup != 2 && wGroup != 36 &&
+                GetParmDB().GetGroupItemCount(wGroup) >= nUnits)
+                found.push_back(wGroup);
+        }
         return found;
     }
 
@@ -284,6 +290,142 @@ TEST_F(ParmPagesTest, ManualParmPageRefusesAnEmptyList)
     });
     EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{"Empty parameter list."}));
     EXPECT_EQ(page.GetConfig().m_nLogInterval, 1800) << "nothing written";
+}
+
+// ---- File import
+
+using ImportPg = CNewDevWizImportPg;
+constexpr DWORD kImport = 0x10703;
+
+// A date column and a time column of a plain file.
+constexpr DWORD kDateNID = 0x10000;
+constexpr DWORD kTimeNID = 0x20000;
+
+void SetColumns(CGenImportConfig& config, const std::vector<DWORD>& nids)
+{
+    for (DWORD dwNID : nids) {
+        auto* pColumn = new CImportParm;
+        pColumn->m_dwNID = dwNID;
+        config.m_Columns.Add(pColumn);
+    }
+}
+
+std::vector<DWORD> ColumnNIDs(const CGenImportConfig& config)
+{
+    std::vector<DWORD> nids;
+    for (int i = 0; i < config.m_Columns.GetSize(); ++i)
+        nids.push_back(config.m_Columns.GetAt(i)->m_dwNID);
+    return nids;
+}
+
+TEST_F(ParmPagesTest, ImportPageStoresTheColumnsLayoutsAndFile)
+{
+    const std::vector<DWORD> chosen = {NID(groups[0], 1), kTimeNID};
+    CNewDevWizSheet sheet(nullptr, "Wizard");
+    ImportPg& page = sheet.m_importPg;
+    RunPage(sheet, page, kImport, [&](CWnd& sh, CWnd& pg) {
+        EXPECT_EQ(page.GetAutoImportEdit().GetDialogTitle(), "Auto Import File");
+        EXPECT_EQ(page.GetAutoImportEdit().GetDefaultExtension(), "csv");
+        responder.ExpectWindow([&](CWnd& dlg) {
+            for (DWORD dwNID : chosen)
+                AddParm(dlg, dwNID);
+            CUserInput::Press(dlg, CSelParmDlg::IDC_OK);
+        });
+        CUserInput::Press(pg, ImportPg::IDC_EDIT_COLUMNS);
+        EXPECT_EQ(ListItems(pg, ImportPg::IDC_PARM_LIST), Labels(chosen));
+        CUserInput::SetCheck(pg, 2391, BST_CHECKED); // d/m/y
+        CUserInput::SetCheck(pg, 2394, BST_CHECKED); // h
+        CUserInput::SetCheck(pg, ImportPg::IDC_HOUR_FORMAT, BST_CHECKED); // AM/PM
+        CUserInput::SetCheck(pg, 2396, BST_CHECKED); // Delete file
+        CUserInput::Type(pg, ImportPg::IDC_AUTO_IMPORT_FILE, "/data/lake.csv");
+        quorix_test::SaveScreenshot(sh.m_hWnd, "NewDevWizImportPg.png");
+        EXPECT_TRUE(PressNext(sh, pg));
+    });
+    EXPECT_TRUE(responder.MessageTexts().empty());
+    const CGenImportConfig& config = page.GetConfig();
+    EXPECT_EQ(ColumnNIDs(config), chosen);
+    EXPECT_EQ(config.m_nDateLayout, 1);
+    EXPECT_EQ(config.m_nTimeLayout, 2);
+    EXPECT_EQ(config.m_nHourFormat, 0);
+    EXPECT_EQ(config.m_nAfterImportAction, 1);
+    EXPECT_EQ(config.m_strAutoImportFile, "/data/lake.csv");
+    EXPECT_EQ(config.m_nFileFormat, ImportPg::kFormatPlain);
+}
+
+struct ImportCase {
+    const char* name;
+    std::vector<DWORD> columns;
+    bool bCSIArray;
+    const char* file;
+    int answer; // to the question about an empty file name, when asked
+    std::vector<CString> messages;
+    int nFileFormat; // 0: the page stays
+};
+
+TEST_F(ParmPagesTest, ImportPageWantsTheColumnsThatTimeARecord)
+{
+    constexpr DWORD kDay = ImportPg::kNIDDay, kYear = ImportPg::kNIDYear, kHHMM = ImportPg::kNIDHourMinute,
+                    kArrayNo = ImportPg::kNIDArrayNo;
+    const DWORD dwValue = NID(groups[0], 0);
+    const CString question = "Empty autoimport file name.  Do you want to disable autoimport?";
+    const ImportCase cases[] = {
+        {"no column", {}, false, "a.csv", IDYES, {"Empty parameter list."}, 0},
+        {"array file without hhmm", {kDay, kYear, dwValue}, true, "a.csv", IDYES, {"Missing hhmm parameter."}, 0},
+        {"array file without year and hhmm", {kDay, dwValue}, true, "a.csv", IDYES, {"Missing year parameter."}, 0},
+        {"array file without day", {kYear, kHHMM, kArrayNo}, true, "a.csv", IDYES, {"Missing day parameter."}, 0},
+        {"array file without array number", {kDay, kYear, kHHMM}, true, "a.csv", IDYES,
+         {"Missing CSI array no parameter."}, 0},
+        {"array file", {kArrayNo, kDay, kYear, kHHMM, dwValue}, true, "a.csv", IDYES, {}, ImportPg::kFormatCSIArray},
+        {"plain file without date or time", {dwValue}, false, "a.csv", IDYES, {"No time or date in parameter list."}, 0},
+        {"plain file with a date", {kDateNID, dwValue}, false, "a.csv", IDYES, {}, ImportPg::kFormatPlain},
+        {"no file name, kept", {kTimeNID, dwValue}, false, "", IDNO, {question}, 0},
+        {"no file name, auto import off", {kTimeNID, dwValue}, false, "", IDYES, {question}, ImportPg::kFormatPlain},
+    };
+    for (const ImportCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.ClearMessageBoxes();
+        CNewDevWizSheet sheet(nullptr, "Wizard");
+        ImportPg& page = sheet.m_importPg;
+        SetColumns(page.GetConfig(), c.columns);
+        page.GetConfig().m_nFileFormat = 0;
+        page.GetConfig().m_strAutoImportFile = "before.csv";
+        bool bLeft = false;
+        RunPage(sheet, page, kImport, [&](CWnd& sh, CWnd& pg) {
+            EXPECT_EQ(ListItems(pg, ImportPg::IDC_PARM_LIST).size(), c.columns.size());
+            CUserInput::SetCheck(pg, ImportPg::IDC_CSI_ARRAY, c.bCSIArray ? BST_CHECKED : BST_UNCHECKED);
+            CUserInput::Type(pg, ImportPg::IDC_AUTO_IMPORT_FILE, c.file);
+            if (c.file[0] == '\0')
+                responder.AnswerMessageBox(c.answer);
+            bLeft = PressNext(sh, pg);
+        });
+        EXPECT_EQ(responder.MessageTexts(), c.messages);
+        EXPECT_EQ(bLeft, c.nFileFormat != 0);
+        EXPECT_EQ(page.GetConfig().m_nFileFormat, c.nFileFormat);
+        EXPECT_EQ(page.GetConfig().m_strAutoImportFile, c.nFileFormat != 0 ? CString(c.file) : CString("before.csv"));
+    }
+}
+
+TEST_F(ParmPagesTest, ImportPageFilterSetsTheColumnsConditions)
+{
+    CNewDevWizSheet sheet(nullptr, "Wizard");
+    ImportPg& page = sheet.m_importPg;
+    SetColumns(page.GetConfig(), {kTimeNID, NID(groups[0], 0)});
+    for (const int nAnswer : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(nAnswer);
+        RunPage(sheet, page, kImport, [&](CWnd&, CWnd& pg) {
+            responder.ExpectWindow([&](CWnd& dlg) {
+                CUserInput::Choose(dlg, 1021, 1);
+                CUserInput::SetCheck(dlg, 2551, BST_CHECKED); // less than
+                CUserInput::Type(dlg, 2554, "-5");
+                CUserInput::Press(dlg, nAnswer);
+            });
+            CUserInput::Press(pg, ImportPg::IDC_FILTER);
+        });
+        const CImportParm& column = *page.GetConfig().m_Columns.GetAt(1);
+        EXPECT_EQ(column.m_nFilterFlags, nAnswer == IDOK ? 1 << CImportColumn::FilterLessThan : 0);
+        EXPECT_DOUBLE_EQ(column.m_dLowerLimit, nAnswer == IDOK ? -5.0 : 0.0);
+        EXPECT_EQ(page.GetConfig().m_Columns.GetAt(0)->m_nFilterFlags, 0);
+    }
 }
 
 } // namespace
