@@ -290,6 +290,13 @@ INT_PTR CShellProjectServices::RunProjectSetupSheet(CQuorixDoc& doc)
     return CProjectServices::RunProjectSetupSheet(doc);
 }
 
+INT_PTR CShellProjectServices::RunNewDeviceWizard(CQuorixDoc& doc)
+{
+    if (const auto run = GetSetupSheetHooks().runNewDeviceWizard)
+        return run(doc);
+    return CProjectServices::RunNewDeviceWizard(doc);
+}
+
 BOOL CShellProjectServices::SelectNewDeviceParms(CDWordArray& /*ids*/)
 {
     AfxMessageBox("The parameter selection dialog is not available yet.", MB_OK | MB_ICONINFORMATION);
