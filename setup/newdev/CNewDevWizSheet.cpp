@@ -1,8 +1,11 @@
 #include "setup/newdev/CNewDevWizSheet.h"
 
-#include "datasrc/CBaseDataSrc.h"
-#include "project/CQuorixDoc.h"
 #include "comm/CCommConnection.h"
+#include "datasrc/CBaseDataSrc.h"
+#include "model/CBaseDevConfig.h"
+#include "platform/ui/AfxMessageBox.h"
+#include "project/CQuorixDoc.h"
+#include "setup/CScopedProgressBox.h"
 
 #include <array>
 #include <initializer_list>
@@ -92,7 +95,38 @@ std::span<const int> SequenceOf(DWORD dwType, BOOL bAdvanced)
     return kNone;
 }
 
+// Catalogue devices whose data source is made under the device-library id
+// of the model rather than under the wizard's own type id.
+struct CreationType {
+    DWORD dwWizardType;
+    DWORD dwCreationType;
+};
+
+constexpr CreationType kCreationTypes[] = {
+    {0x10084, 0x100001}, // Pelk logger
+    {0x10180, 0x120000}, // OTT Orphimedes
+    {0x10181, 0x120001}, // OTT Thalimedes
+    {0x10182, 0x120002}, // OTT Nimbus
+    {0x10200, 0x130003}, // Vaisala MAWS
+    {0x10280, 0x140000}, // YSI 6-series sonde
+    {0x10680, 0x1c0000}, // Panametrics DF868
+};
+
+// Types named from the description before they are created.
+bool IsOttGaugeType(DWORD dwType)
+{
+    return dwType >= 0x10180 && dwType <= 0x10182;
+}
+
 } // namespace
+
+DWORD CNewDevWizSheet::CreationTypeOf(DWORD dwType)
+{
+    for (const CreationType& entry : kCreationTypes)
+        if (entry.dwWizardType == dwType)
+            return entry.dwCreationType;
+    return dwType;
+}
 
 CNewDevWizSheet::CNewDevWizSheet(CDocument* pDoc, UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage,
                                  HBITMAP hbmWatermark, HPALETTE hpalWatermark, HBITMAP hbmHeader)
@@ -164,14 +198,110 @@ int CNewDevWizSheet::GetNextPageID(int nCurrent, BOOL bBack) const
     return GetNextPageID(GetDevType(), IsAdvanceInterfaceOn(), nCurrent, bBack);
 }
 
-CNewDevWizBasePg* CNewDevWizSheet::ConfigPageOf(DWORD)
+CNewDevWizBasePg* CNewDevWizSheet::ConfigPageOf(DWORD dwType)
 {
-    return nullptr;
+    switch (dwType) {
+    case 0x10080:
+    case 0x10081:
+    case 0x10082:
+        return &m_orraPg;
+    case 0x10083:
+        return &m_ks230Pg;
+    case kTypePelk:
+        return &m_pelkPg;
+    case 0x10100:
+    case 0x10101:
+        return &m_iscoPropPg;
+    case 0x10183:
+        return &m_kalestoPg;
+    case kTypeWXT510:
+        return &m_wxt510Pg;
+    case 0x10280:
+    case 0x10680:
+        return &m_pcLogPg;
+    case 0x10281:
+    case 0x10500:
+    case 0x10780:
+        return &m_manParmPg;
+    case 0x10480:
+    case 0x10483:
+    case 0x10484:
+        return &m_sontekPg;
+    case 0x10580:
+        return &m_raymarinePg;
+    case 0x10600:
+    case 0x10880:
+        return &m_sentexPg;
+    case 0x10700:
+        return &m_gen420maPg;
+    case 0x10701:
+    case 0x10702:
+        return &m_multi420maPg;
+    case kTypeImport:
+        return &m_importPg;
+    default:
+        return nullptr;
+    }
+}
+
+BOOL CNewDevWizSheet::IsCreatedWithoutConfig(DWORD dwType)
+{
+    return IsOttGaugeType(dwType) || dwType == 0x10200;
+}
+
+void CNewDevWizSheet::FillContext()
+{
+    const DWORD dwType = GetDevType();
+    m_Context.Reset();
+    m_Context.m_dwDevNID = CreationTypeOf(dwType);
+    m_Context.m_pPortInfo = &GetPortInfo();
+    m_Context.m_pCommOption = &GetCommOption();
+    m_Context.m_nUniqueID = static_cast<int>(GetDevID());
+    m_Context.m_nDevAddr = GetDevAddr();
+    if (IsOttGaugeType(dwType))
+        m_Context.m_strName = GetDescription();
+    if (dwType == kTypePelk)
+        m_Context.m_nAux5 = m_pelkPg.GetAddEvaporation() ? 1 : 0;
+    if (CNewDevWizBasePg* pPage = ConfigPageOf(dwType))
+        m_Context.m_pDevConfig = pPage->GetDevConfig();
+    else if (!IsCreatedWithoutConfig(dwType))
+        AfxMessageBox("Unrecognized device.", MB_OK);
+}
+
+// Both interval fields take the log interval the new device reported, so
+// that the project schedules it; the WXT510 takes the one its page chose.
+void CNewDevWizSheet::SetContextIntervals()
+{
+    if (GetDevType() == kTypeWXT510) {
+        const auto* pConfig = dynamic_cast<const CBaseDevConfig*>(m_wxt510Pg.GetDevConfig());
+        const int nSeconds = pConfig != nullptr ? pConfig->GetLogInterval() : 0;
+        m_Context.m_nIntervalSec = nSeconds == CBaseDevConfig::NoLogInterval ? 0 : nSeconds;
+        m_Context.m_nAux3 = 0;
+        return;
+    }
+    const int nSeconds = CNewDevWizDetSumaryPg::DetectedLogInterval(GetDevType(), *m_pDataSrc);
+    m_Context.m_nIntervalSec = nSeconds;
+    m_Context.m_nAux3 = nSeconds;
 }
 
 BOOL CNewDevWizSheet::CreateDevice()
 {
-    return FALSE;
+    CQuorixDoc* pDoc = GetQuorixDoc();
+    if (pDoc == nullptr) {
+        AfxMessageBox(IDS_INVALID_DOC, MB_OK);
+        return FALSE;
+    }
+    // A pass back through the Summary page makes a new device: the one
+    // made before gives up its port first.
+    DeleteDataSrc();
+    CScopedProgressBox progress(this, GetPortInfo());
+    FillContext();
+    m_pDataSrc = pDoc->CreateDataSrc(&m_Context);
+    if (m_pDataSrc == nullptr)
+        return FALSE;
+    m_Context.m_strName = GetDescription();
+    SetContextIntervals();
+    return TRUE;
 }
 
 CBaseDataSrc* CNewDevWizSheet::TakeDataSrc()
@@ -183,6 +313,9 @@ CBaseDataSrc* CNewDevWizSheet::TakeDataSrc()
 
 void CNewDevWizSheet::DeleteDataSrc()
 {
+    if (m_pDataSrc == nullptr)
+        return;
+    m_pDataSrc->CloseCommChannel();
     delete m_pDataSrc;
     m_pDataSrc = nullptr;
 }

@@ -75,6 +75,8 @@ public:
     BOOL CreateDevice();
     // The created data source, which the caller owns from now on.
     CBaseDataSrc* TakeDataSrc();
+    // The type a catalogue device's data source is created as.
+    static DWORD CreationTypeOf(DWORD dwType);
 
     // What the pages chose.
     DWORD GetDevType() const { return m_selDevPg.GetDevType(); }
@@ -118,6 +120,11 @@ private:
     // The device page whose configuration goes into the context for the
     // type; null for types created without one.
     CNewDevWizBasePg* ConfigPageOf(DWORD dwType);
+    // Types that have no device page and need none.
+    static BOOL IsCreatedWithoutConfig(DWORD dwType);
+    void FillContext();
+    void SetContextIntervals();
+    // Closes the port of the data source made before and deletes it.
     void DeleteDataSrc();
 
     CDocument* m_pDoc = nullptr;
