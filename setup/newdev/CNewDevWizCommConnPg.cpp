@@ -259,6 +259,10 @@ void CNewDevWizCommConnPg::OnAdvanced()
     CCommConnection* pFirst = m_CommOption.GetConnection(0);
     if (GetWizSheet() == nullptr || pFirst == nullptr)
         return;
+    // The dialog starts from the number as typed, which OK would otherwise
+    // overwrite with the one the hop held before.
+    GetDlgItemText(IDC_NUMBER, m_strNumber);
+    pFirst->SetNumber(m_strNumber);
     if (!EditLoggerModemSettings(this, &m_CommOption))
         return;
     m_strNumber = pFirst->GetNumber();

@@ -9,6 +9,7 @@
 #include "platform/ui/CComboBox.h"
 #include "settings/CAppProfile.h"
 #include "settings/CPersistProfile.h"
+#include "comm/ui/CSetModemDlg.h"
 #include "setup/newdev/CNewDevWizSheet.h"
 #include "tests/model/DevLibTestSupport.h"
 #include "tests/setup/SheetTestSupport.h"
@@ -532,6 +533,88 @@ TEST_F(NewDevWizCommPagesTest, ChoicesAreRememberedInPersistIni)
     EXPECT_EQ(nKind, 13);
     EXPECT_EQ(number, "5550100");
     EXPECT_EQ(address, "7");
+}
+
+// The modem dialog starts from the number typed and the chain's modem
+// settings; OK puts all four back, the number into the page as well.
+TEST_F(NewDevWizCommPagesTest, ModemSettingsGoIntoTheChain)
+{
+    CString shownNumber, dialogNumber;
+    Run(
+        kTroll,
+        [&](CWnd& window) {
+            CWnd& page = *Wizard(window).GetActivePage();
+            ChooseKind(page, 13);
+            CUserInput::Type(page, ConnPg::IDC_NUMBER, "5550001");
+            CUserInput::Press(page, ConnPg::IDC_ADVANCED);
+            shownNumber = Text(page, ConnPg::IDC_NUMBER);
+            CUserInput::Press(window, ID_WIZNEXT);
+            CUserInput::Press(window, IDCANCEL);
+        },
+        {[&](CWnd& dlg) {
+            dialogNumber = Text(dlg, CSetModemDlg::IDC_PHONE);
+            CUserInput::Type(dlg, CSetModemDlg::IDC_PHONE, "9,5550002");
+            CUserInput::Type(dlg, CSetModemDlg::IDC_TIMEOUT, "90");
+            CUserInput::Press(dlg, IDOK);
+        }});
+    EXPECT_EQ(dialogNumber, "5550001");
+    EXPECT_EQ(shownNumber, "9,5550002");
+    EXPECT_EQ(lastChain.GetTimeout(), 90);
+    EXPECT_EQ(lastChain.GetConnection(0)->GetNumber(), "9,5550002");
+}
+
+// The pages inside the whole wizard: the device chosen on the selection
+// page decides the kinds offered, choosing another device refills them,
+// and the Summary names the connection and the port the pages hold.
+TEST_F(NewDevWizCommPagesTest, SummaryShowsTheConnectionAndPortChosen)
+{
+    const auto place = [](DWORD dwType) {
+        const auto makers = NewDevWizCatalog();
+        for (size_t m = 0; m < makers.size(); ++m)
+            for (size_t d = 0; d < makers[m].devices.size(); ++d)
+                if (makers[m].devices[d].dwType == dwType)
+                    return std::pair<int, int>(static_cast<int>(m), static_cast<int>(d));
+        return std::pair<int, int>(-1, -1);
+    };
+    const auto choose = [&](CWnd& window, DWORD dwType) {
+        CWnd& page = *Wizard(window).GetActivePage();
+        const auto [nMfg, nDev] = place(dwType);
+        CUserInput::Choose(page, CNewDevWizSelDevPg::IDC_MFG, nMfg);
+        CUserInput::Choose(page, CNewDevWizSelDevPg::IDC_DEVICES, nDev);
+        CUserInput::Press(window, ID_WIZNEXT);
+        CUserInput::Press(window, ID_WIZNEXT);
+    };
+    std::vector<int> pelkKinds;
+    UINT nAfterPort = 0;
+    CString connection, communication;
+    responder.ExpectWindow([&](CWnd& window) {
+        choose(window, kPelk);
+        EXPECT_EQ(ActiveTemplate(window), ConnPg::IDD);
+        pelkKinds = KindsOffered(*Wizard(window).GetActivePage());
+        CUserInput::Press(window, ID_WIZBACK);
+        CUserInput::Press(window, ID_WIZBACK);
+        choose(window, kPluvio);
+        CWnd& page = *Wizard(window).GetActivePage();
+        ChooseKind(page, 13);
+        CUserInput::Type(page, ConnPg::IDC_NUMBER, "5550100");
+        CUserInput::Press(window, ID_WIZNEXT);
+        CUserInput::Choose(*Wizard(window).GetActivePage(), PortPg::IDC_PORT, 1);
+        CUserInput::Press(window, ID_WIZNEXT);
+        nAfterPort = ActiveTemplate(window);
+        CWnd& summary = *Wizard(window).GetActivePage();
+        connection = Text(summary, CNewDevWizSumaryPg::IDC_CONNECTION);
+        communication = Text(summary, CNewDevWizSumaryPg::IDC_COMMUNICATION);
+        quorix_test::SaveScreenshot(window.m_hWnd, "NewDevWizCommSummary.png");
+        CUserInput::Press(window, IDCANCEL);
+    });
+    CNewDevWizSheet sheet(nullptr, "Wizard");
+    sheet.DoModal();
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_EQ(pelkKinds, (std::vector<int>{0, 12, 20, 26, 16, 24, 28, 30, 34, 36, 38}));
+    EXPECT_EQ(nAfterPort, static_cast<UINT>(CNewDevWizSumaryPg::IDD));
+    EXPECT_EQ(connection, "7320-Pelk (Landline modem)*");
+    EXPECT_EQ(communication, "COM2, 9600 baud, N81, RTS/CTS");
+    EXPECT_TRUE(responder.MessageTexts().empty());
 }
 
 } // namespace
