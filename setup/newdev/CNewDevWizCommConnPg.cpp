@@ -1,0 +1,5 @@
+#include "setup/newdev/CNewDevWizCommConnPg.h"
+
+IMPLEMENT_DYNAMIC(CNewDevWizCommConnPg, CNewDevWizBasePg)
+
+CNewDevWizCommConnPg::CNewDevWizCommConnPg() : CNewDevWizBasePg(IDD) {}

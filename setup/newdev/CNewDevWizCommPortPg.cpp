@@ -1,0 +1,5 @@
+#include "setup/newdev/CNewDevWizCommPortPg.h"
+
+IMPLEMENT_DYNAMIC(CNewDevWizCommPortPg, CNewDevWizBasePg)
+
+CNewDevWizCommPortPg::CNewDevWizCommPortPg() : CNewDevWizBasePg(IDD) {}

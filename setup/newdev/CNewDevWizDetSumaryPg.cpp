@@ -1,0 +1,5 @@
+#include "setup/newdev/CNewDevWizDetSumaryPg.h"
+
+IMPLEMENT_DYNAMIC(CNewDevWizDetSumaryPg, CNewDevWizBasePg)
+
+CNewDevWizDetSumaryPg::CNewDevWizDetSumaryPg() : CNewDevWizBasePg(IDD) {}

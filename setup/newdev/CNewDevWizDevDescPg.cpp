@@ -1,0 +1,5 @@
+#include "setup/newdev/CNewDevWizDevDescPg.h"
+
+IMPLEMENT_DYNAMIC(CNewDevWizDevDescPg, CNewDevWizBasePg)
+
+CNewDevWizDevDescPg::CNewDevWizDevDescPg() : CNewDevWizBasePg(IDD) {}

@@ -1,0 +1,5 @@
+#include "setup/newdev/CNewDevWizISCOPropPg.h"
+
+IMPLEMENT_DYNAMIC(CNewDevWizISCOPropPg, CNewDevWizBasePg)
+
+CNewDevWizISCOPropPg::CNewDevWizISCOPropPg() : CNewDevWizBasePg(IDD) {}

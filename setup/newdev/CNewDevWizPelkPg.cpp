@@ -1,0 +1,5 @@
+#include "setup/newdev/CNewDevWizPelkPg.h"
+
+IMPLEMENT_DYNAMIC(CNewDevWizPelkPg, CNewDevWizBasePg)
+
+CNewDevWizPelkPg::CNewDevWizPelkPg() : CNewDevWizBasePg(IDD) {}

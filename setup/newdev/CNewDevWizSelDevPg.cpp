@@ -1,0 +1,5 @@
+#include "setup/newdev/CNewDevWizSelDevPg.h"
+
+IMPLEMENT_DYNAMIC(CNewDevWizSelDevPg, CNewDevWizBasePg)
+
+CNewDevWizSelDevPg::CNewDevWizSelDevPg() : CNewDevWizBasePg(IDD) {}

@@ -1,0 +1,5 @@
+#include "setup/newdev/CNewDevWizSontekPg.h"
+
+IMPLEMENT_DYNAMIC(CNewDevWizSontekPg, CNewDevWizBasePg)
+
+CNewDevWizSontekPg::CNewDevWizSontekPg() : CNewDevWizBasePg(IDD) {}
