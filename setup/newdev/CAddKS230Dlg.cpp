@@ -1,4 +1,4 @@
-#include "setup/CAddKS230Dlg.h"
+#include "setup/newdev/CAddKS230Dlg.h"
 
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/DDX.h"

@@ -1,4 +1,4 @@
-#include "setup/CAddRS232SenDlg.h"
+#include "setup/newdev/CAddRS232SenDlg.h"
 
 #include "model/CDevLibDB.h"
 #include "model/DevLibServices.h"

@@ -1,4 +1,4 @@
-#include "setup/CAdd420maParmDlg.h"
+#include "setup/newdev/CAdd420maParmDlg.h"
 
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"

@@ -1,4 +1,4 @@
-#include "setup/CAddSerialSensorDlg.h"
+#include "setup/newdev/CAddSerialSensorDlg.h"
 
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"

@@ -1,4 +1,4 @@
-#include "setup/PelkChannelChecks.h"
+#include "setup/newdev/PelkChannelChecks.h"
 
 #include "drivers/korvane/C420maConfig.h"
 #include "drivers/korvane/C420maConfigPtrArray.h"

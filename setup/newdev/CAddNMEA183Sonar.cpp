@@ -1,4 +1,4 @@
-#include "setup/CAddNMEA183Sonar.h"
+#include "setup/newdev/CAddNMEA183Sonar.h"
 
 #include "platform/ui/DDX.h"
 

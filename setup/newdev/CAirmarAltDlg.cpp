@@ -1,4 +1,4 @@
-#include "setup/CAirmarAltDlg.h"
+#include "setup/newdev/CAirmarAltDlg.h"
 
 #include "platform/ui/DDX.h"
 

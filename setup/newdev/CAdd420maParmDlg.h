@@ -3,7 +3,7 @@
 // resistor (1 to 650 ohm; the list offers 28, 56 and 120, any number may
 // be typed), the values at 4 mA and 20 mA, switched power and logged value.
 
-#include "setup/CAddAnalogSensorDlg.h"
+#include "setup/newdev/CAddAnalogSensorDlg.h"
 
 class CAdd420maParmDlg : public CAddAnalogSensorDlg {
 public:

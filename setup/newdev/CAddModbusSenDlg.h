@@ -3,7 +3,7 @@
 // logger port ("0" to "5", "RS-485"), with its link settings: baud and
 // frame, slave address, base register, command, data type and time-out.
 
-#include "setup/CAddSerialSensorDlg.h"
+#include "setup/newdev/CAddSerialSensorDlg.h"
 
 class CAddModbusSenDlg : public CAddSerialSensorDlg {
 public:

@@ -4,7 +4,7 @@
 // the points for editing; the two radiation sensors ask for their
 // calibration multiplier instead. Every opening starts on "Generic".
 
-#include "setup/CAddAnalogSensorDlg.h"
+#include "setup/newdev/CAddAnalogSensorDlg.h"
 
 struct CmVSensorProfile;
 

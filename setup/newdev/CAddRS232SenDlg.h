@@ -2,7 +2,7 @@
 // "Add RS-232 Sensor": a sensor of the device library's RS-232 table on a
 // logger port ("0" to "5"). A BIVALVE sensor is wired to port 0.
 
-#include "setup/CAddSerialSensorDlg.h"
+#include "setup/newdev/CAddSerialSensorDlg.h"
 
 class CAddRS232SenDlg : public CAddSerialSensorDlg {
 public:

@@ -1,4 +1,4 @@
-#include "setup/CAddmVParmDlg.h"
+#include "setup/newdev/CAddmVParmDlg.h"
 
 #include "drivers/korvane/LoggerChannelTable.h"
 #include "model/BuiltinSensorTables.h"

@@ -1,4 +1,4 @@
-#include "setup/CAddAnalogSensorDlg.h"
+#include "setup/newdev/CAddAnalogSensorDlg.h"
 
 #include "drivers/korvane/LoggerChannelTable.h"
 #include "model/CParmDB.h"
@@ -6,7 +6,7 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
-#include "setup/NewDevSelDlgStandIns.h"
+#include "setup/newdev/NewDevSelDlgStandIns.h"
 
 IMPLEMENT_DYNAMIC(CAddAnalogSensorDlg, CDialog)
 

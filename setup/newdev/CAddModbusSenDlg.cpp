@@ -1,4 +1,4 @@
-#include "setup/CAddModbusSenDlg.h"
+#include "setup/newdev/CAddModbusSenDlg.h"
 
 #include "model/CDevLibDB.h"
 #include "model/DevLibServices.h"
