@@ -6,7 +6,7 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
-#include "setup/newdev/NewDevSelDlgStandIns.h"
+#include "setup/CSel1ParmDlg.h"
 
 IMPLEMENT_DYNAMIC(CAddAnalogSensorDlg, CDialog)
 

@@ -11,6 +11,8 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/DDX.h"
+#include "setup/CAddRainGaugeDlg.h"
+#include "setup/CAddSDI12Dlg.h"
 #include "setup/newdev/CAdd420maParmDlg.h"
 #include "setup/newdev/CAddKS230Dlg.h"
 #include "setup/newdev/CAddModbusSenDlg.h"
@@ -18,7 +20,6 @@
 #include "setup/newdev/CAddRS232SenDlg.h"
 #include "setup/newdev/CAddmVParmDlg.h"
 #include "setup/newdev/CNewDevWizSheet.h"
-#include "setup/newdev/NewDevSelDlgStandIns.h"
 #include "setup/newdev/PelkChannelChecks.h"
 
 #include <cstring>
@@ -284,10 +285,10 @@ void CNewDevWizPelkPg::OnAddRain()
         return;
     }
     CAddRainGaugeDlg dlg;
-    dlg.m_nRainGaugeID = m_nRainGaugeID;
+    dlg.m_nTypeID = m_nRainGaugeID;
     if (dlg.DoModal() != IDOK)
         return;
-    m_nRainGaugeID = dlg.m_nRainGaugeID;
+    m_nRainGaugeID = dlg.m_nTypeID;
     auto* pConfig = new C420maConfig;
     pConfig->m_nType = C420maConfig::TypeRain;
     pConfig->SetChannel(0);
@@ -323,10 +324,10 @@ void CNewDevWizPelkPg::OnAddSDI12()
     UpdateData(TRUE);
     CAddSDI12Dlg dlg;
     dlg.m_strAddress = "0";
-    dlg.m_nSampleInterval = m_nSampleInterval * kSecondsPerMinute;
+    dlg.m_lSampleInterval = m_nSampleInterval * kSecondsPerMinute;
     while (dlg.DoModal() == IDOK) {
         const int nSampleSeconds = m_nSampleInterval * kSecondsPerMinute;
-        if (dlg.m_wSensorType == 2 && nSampleSeconds < static_cast<int>(dlg.m_dArg[3])) {
+        if (dlg.m_wSensorType == CAddSDI12Dlg::kTypeWindAverage && nSampleSeconds < static_cast<int>(dlg.m_fArgs[3])) {
             ShowMessage("Averaging window must be >= sample interval.");
             return;
         }
@@ -351,7 +352,7 @@ void CNewDevWizPelkPg::OnAddSDI12()
         pConfig->m_nType = C420maConfig::TypeSDI12;
         pConfig->SetChannel(nAddress);
         pConfig->GetParmIDs().Copy(dlg.m_SelNIDs);
-        pConfig->m_Scaling = C420maScaling{dlg.m_dArg[0], dlg.m_dArg[1], dlg.m_dArg[2], dlg.m_dArg[3],
+        pConfig->m_Scaling = C420maScaling{dlg.m_fArgs[0], dlg.m_fArgs[1], dlg.m_fArgs[2], dlg.m_fArgs[3],
                                            dlg.m_bOption1 ? 1.0 : 0.0};
         pConfig->m_dwSDI12Kind = dlg.m_wSensorType;
         // The sensor's second option (offline) travels as the extra value.
