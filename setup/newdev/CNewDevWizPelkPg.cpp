@@ -503,16 +503,25 @@ void CNewDevWizPelkPg::SwapRows(int nRow, int nOther)
     ChannelView().SetSelectionMark(nOther);
 }
 
+int CNewDevWizPelkPg::SelectedRow() const
+{
+    // The list view's selection mark does not follow the user's choice
+    // in every case here; with single selection the selected row is the
+    // same thing.
+    const int nSelected = ChannelView().GetNextItem(-1, LVNI_SELECTED);
+    return nSelected >= 0 ? nSelected : ChannelView().GetSelectionMark();
+}
+
 void CNewDevWizPelkPg::OnUp()
 {
-    const int nSel = ChannelView().GetSelectionMark();
+    const int nSel = SelectedRow();
     if (nSel > 0 && nSel < m_ChannelList.GetSize())
         SwapRows(nSel, nSel - 1);
 }
 
 void CNewDevWizPelkPg::OnDown()
 {
-    const int nSel = ChannelView().GetSelectionMark();
+    const int nSel = SelectedRow();
     if (nSel >= 0 && nSel < ChannelView().GetItemCount() - 1 && nSel + 1 < m_ChannelList.GetSize())
         SwapRows(nSel, nSel + 1);
 }
@@ -520,7 +529,7 @@ void CNewDevWizPelkPg::OnDown()
 void CNewDevWizPelkPg::OnDel()
 {
     CListCtrl& view = ChannelView();
-    const int nSel = view.GetSelectionMark();
+    const int nSel = SelectedRow();
     if (nSel < 0 || nSel >= m_ChannelList.GetSize() || !view.DeleteItem(nSel))
         return;
     C420maConfig* pConfig = m_ChannelList.GetAt(nSel);

@@ -83,6 +83,8 @@ private:
     void AppendChannel(C420maConfig* pConfig);
     void ShowRow(int nRow, const C420maConfig& config, bool bInsert);
     void SwapRows(int nRow, int nOther);
+    // The selected row; -1 when there is none.
+    int SelectedRow() const;
     // Refusal when the logger port is out of range or already taken.
     BOOL CheckPort(int nPort, int nLast);
 
