@@ -54,6 +54,20 @@ void PutModbusLink(double& slot, const CAddModbusSenDlg& dlg)
     std::memcpy(&slot, bytes, sizeof bytes);
 }
 
+// A record of a serial sensor as its dialog describes it: the port, the
+// parameters, the sensor kind and its switched power.
+C420maConfig* NewSerialChannel(int nType, const CAddSerialSensorDlg& dlg)
+{
+    auto* pConfig = new C420maConfig;
+    pConfig->m_nType = nType;
+    pConfig->SetChannel(dlg.m_nPort);
+    pConfig->GetParmIDs().Copy(dlg.m_SelNIDs);
+    pConfig->m_dwSDI12Kind = static_cast<DWORD>(dlg.m_nSensorKind);
+    pConfig->m_dwOutputSelector = static_cast<DWORD>(dlg.m_nPowerIndex);
+    pConfig->m_dwOutputTime = static_cast<DWORD>(dlg.m_nDuration);
+    return pConfig;
+}
+
 } // namespace
 
 IMPLEMENT_DYNAMIC(CNewDevWizPelkPg, CNewDevWizBasePg)
@@ -391,15 +405,9 @@ void CNewDevWizPelkPg::OnAddRS232()
             ShowMessage("Empty parameter list.");
             continue;
         }
-        auto* pConfig = new C420maConfig;
-        pConfig->m_nType = C420maConfig::TypeSerialSensor;
-        pConfig->SetChannel(dlg.m_nPort);
-        pConfig->GetParmIDs().Copy(dlg.m_SelNIDs);
+        auto* pConfig = NewSerialChannel(C420maConfig::TypeSerialSensor, dlg);
         pConfig->m_Scaling = C420maScaling{dlg.m_dArg[0], dlg.m_dArg[1], dlg.m_dArg[2], dlg.m_dArg[3],
                                            dlg.m_bArg5 ? 1.0 : 0.0};
-        pConfig->m_dwSDI12Kind = static_cast<DWORD>(dlg.m_nSensorKind);
-        pConfig->m_dwOutputSelector = static_cast<DWORD>(dlg.m_nPowerIndex);
-        pConfig->m_dwOutputTime = static_cast<DWORD>(dlg.m_nDuration);
         AppendChannel(pConfig);
         break;
     }
@@ -423,18 +431,12 @@ void CNewDevWizPelkPg::OnAddModbus()
             ShowMessage("Empty parameter list.");
             continue;
         }
-        auto* pConfig = new C420maConfig;
-        pConfig->m_nType = kTypeModbus;
-        pConfig->SetChannel(dlg.m_nPort);
-        pConfig->GetParmIDs().Copy(dlg.m_SelNIDs);
+        auto* pConfig = NewSerialChannel(kTypeModbus, dlg);
         PutModbusLink(pConfig->m_Scaling.dWorking, dlg);
         pConfig->m_Scaling.dOutLow = dlg.m_dwBaseRegister;
         pConfig->m_Scaling.dOutHigh = dlg.m_dwTimeout;
         pConfig->m_Scaling.dInLow = dlg.m_dArg[3];
         pConfig->m_Scaling.dInHigh = dlg.m_bArg5 ? 1.0 : 0.0;
-        pConfig->m_dwSDI12Kind = static_cast<DWORD>(dlg.m_nSensorKind);
-        pConfig->m_dwOutputSelector = static_cast<DWORD>(dlg.m_nPowerIndex);
-        pConfig->m_dwOutputTime = static_cast<DWORD>(dlg.m_nDuration);
         AppendChannel(pConfig);
         break;
     }
