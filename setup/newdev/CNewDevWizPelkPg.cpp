@@ -23,6 +23,7 @@
 #include "setup/newdev/PelkChannelChecks.h"
 
 #include <cstring>
+#include <iterator>
 #include <memory>
 
 namespace {
@@ -39,6 +40,14 @@ constexpr const char* kLoggedNames[4] = {"Norm", "Avg", "Min", "Max"};
 constexpr const char* kPortMessage = "Invalid port.  The port must be from 0 to %d.";
 
 constexpr int kSecondsPerMinute = 60;
+
+// The channel view's columns and their shares of its width, in tenths.
+struct Column {
+    const char* title;
+    double dTenths;
+};
+constexpr Column kColumns[] = {{"Ch", 2}, {"Parameter", 3.5}, {"Min", 1.5}, {"Max", 1.5}, {"Log Val", 1.4}};
+constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 
 void ShowMessage(LPCTSTR text)
 {
@@ -88,6 +97,7 @@ BEGIN_MESSAGE_MAP(CNewDevWizPelkPg, CNewDevWizBasePg)
     ON_BN_CLICKED(CNewDevWizPelkPg::IDC_DEL, OnDel)
     ON_EN_KILLFOCUS(CNewDevWizPelkPg::IDC_LOG_INTERVAL, OnKillFocusLogInterval)
     ON_EN_KILLFOCUS(CNewDevWizPelkPg::IDC_SAMPLE_INTERVAL, OnKillFocusSampleInterval)
+    ON_WM_SIZE()
 END_MESSAGE_MAP()
 
 CNewDevWizPelkPg::CNewDevWizPelkPg() : CNewDevWizBasePg(IDD) {}
@@ -125,18 +135,30 @@ BOOL CNewDevWizPelkPg::OnInitDialog()
 void CNewDevWizPelkPg::BuildChannelView()
 {
     CListCtrl& view = ChannelView();
-    CRect rect;
-    view.GetClientRect(&rect);
-    const int nWidth = rect.Width();
-    view.InsertColumn(0, "Ch", LVCFMT_LEFT, nWidth * 2 / 10);
-    view.InsertColumn(1, "Parameter", LVCFMT_LEFT, static_cast<int>(nWidth * 0.35));
-    view.InsertColumn(2, "Min", LVCFMT_LEFT, static_cast<int>(nWidth * 0.15));
-    view.InsertColumn(3, "Max", LVCFMT_LEFT, static_cast<int>(nWidth * 0.15));
-    view.InsertColumn(4, "Log Val", LVCFMT_LEFT, static_cast<int>(nWidth * 0.14));
+    for (int i = 0; i < kColumnCount; ++i)
+        view.InsertColumn(i, kColumns[i].title, LVCFMT_LEFT);
+    SizeColumns();
     for (int i = 0; i < m_ChannelList.GetSize(); ++i) {
         if (const C420maConfig* pConfig = m_ChannelList.GetAt(i))
             ShowRow(i, *pConfig, true);
     }
+}
+
+void CNewDevWizPelkPg::SizeColumns()
+{
+    CListCtrl& view = ChannelView();
+    CRect rect;
+    view.GetClientRect(&rect);
+    for (int i = 0; i < kColumnCount; ++i)
+        view.SetColumnWidth(i, static_cast<int>(rect.Width() * kColumns[i].dTenths) / 10);
+}
+
+// The view has its final size only once the page is laid out.
+void CNewDevWizPelkPg::OnSize(UINT nType, int cx, int cy)
+{
+    CNewDevWizBasePg::OnSize(nType, cx, cy);
+    if (GetDlgItem(IDC_CHANNELS) != nullptr)
+        SizeColumns();
 }
 
 void CNewDevWizPelkPg::ShowRow(int nRow, const C420maConfig& config, bool bInsert)

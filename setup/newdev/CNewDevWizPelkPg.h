@@ -72,12 +72,15 @@ protected:
     afx_msg void OnDel();
     afx_msg void OnKillFocusLogInterval();
     afx_msg void OnKillFocusSampleInterval();
+    afx_msg void OnSize(UINT nType, int cx, int cy);
 
     DECLARE_MESSAGE_MAP()
 
 private:
     CListCtrl& ChannelView() const;
     void BuildChannelView();
+    // The columns' widths as shares of the view's width.
+    void SizeColumns();
     // Puts a record at the end of the list and its row at the end of the
     // view; the stored scaling follows the working one.
     void AppendChannel(C420maConfig* pConfig);
