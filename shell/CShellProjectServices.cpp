@@ -291,6 +291,13 @@ INT_PTR CShellProjectServices::RunProjectSetupSheet(CQuorixDoc& doc)
     return CProjectServices::RunProjectSetupSheet(doc);
 }
 
+INT_PTR CShellProjectServices::RunNewDeviceWizard(CQuorixDoc& doc)
+{
+    if (const auto run = GetSetupSheetHooks().runNewDeviceWizard)
+        return run(doc);
+    return CProjectServices::RunNewDeviceWizard(doc);
+}
+
 BOOL CShellProjectServices::SelectNewDeviceParms(CDWordArray& ids)
 {
     if (const auto select = GetSetupSheetHooks().selectNewDeviceParms)

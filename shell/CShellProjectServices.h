@@ -63,6 +63,7 @@ public:
     // The project setup wizard comes with the setup windows: until then it
     // is cancelled.
     INT_PTR RunProjectSetupSheet(CQuorixDoc& doc) override;
+    INT_PTR RunNewDeviceWizard(CQuorixDoc& doc) override;
     BOOL SelectNewDeviceParms(CDWordArray& ids) override;
 
     // The prompts of the data commands and the unique-id commands, modal

@@ -12,6 +12,7 @@ struct CSensorSheetRequest;
 
 struct CSetupSheetHooks {
     INT_PTR (*runProjectSetupSheet)(CQuorixDoc& doc) = nullptr;
+    INT_PTR (*runNewDeviceWizard)(CQuorixDoc& doc) = nullptr;
     INT_PTR (*runLoggerSheet)(CQuorixDoc& doc, CLoggerSheetRequest& request) = nullptr;
     INT_PTR (*runSensorSheet)(CQuorixDoc& doc, CSensorSheetRequest& request) = nullptr;
     // The device selection dialog: the chosen index, or -1.
