@@ -1,6 +1,7 @@
-// The new-device wizard's pages that work on parameter lists, played as a
-// user would: the manual parameter page with the select-parameters dialog,
-// and the unit selection page after the Summary page (the tree of the
+// The new-device wizard's pages whose user picks parameters, played as a
+// user would: the manual parameter and file import pages with the
+// select-parameters dialog, the generic 4-20 mA page, and the unit
+// selection page after the Summary page (the tree of the
 // parameters the device reported, ticking them off, choosing units, and
 // what Next writes back into the creation context).
 
@@ -10,6 +11,7 @@
 
 #include "core/ImportDefinition.h"
 #include "model/CParmDB.h"
+#include "setup/CSel1ParmDlg.h"
 #include "setup/CSelParmDlg.h"
 #include "model/ParmLibServices.h"
 
@@ -425,6 +427,73 @@ TEST_F(ParmPagesTest, ImportPageFilterSetsTheColumnsConditions)
         EXPECT_EQ(column.m_nFilterFlags, nAnswer == IDOK ? 1 << CImportColumn::FilterLessThan : 0);
         EXPECT_DOUBLE_EQ(column.m_dLowerLimit, nAnswer == IDOK ? -5.0 : 0.0);
         EXPECT_EQ(page.GetConfig().m_Columns.GetAt(0)->m_nFilterFlags, 0);
+    }
+}
+
+// ---- Generic 4-20 mA
+
+using Gen420Pg = CNewDevWizGen420maPg;
+constexpr DWORD kGeneric420ma = 0x10700;
+
+TEST_F(ParmPagesTest, Generic420maPageStoresTheChannel)
+{
+    const DWORD dwNID = NID(groups[1], 1);
+    CNewDevWizSheet sheet(nullptr, "Wizard");
+    Gen420Pg& page = sheet.m_gen420maPg;
+    RunPage(sheet, page, kGeneric420ma, [&](CWnd& sh, CWnd& pg) {
+        EXPECT_EQ(Text(pg, Gen420Pg::IDC_RESISTOR), "56");
+        EXPECT_EQ(Text(pg, Gen420Pg::IDC_LOG_INTERVAL), "30");
+        EXPECT_EQ(ComboItems(pg, Gen420Pg::IDC_CHANNEL).size(), 24U);
+        responder.ExpectWindow([&](CWnd& dlg) {
+            const CString name = GetParmDB().GetGroupName(groups[1]);
+            const std::vector<CString> available = ListItems(dlg, CSel1ParmDlg::IDC_AVAILABLE);
+            const auto it = std::find(available.begin(), available.end(), name);
+            ASSERT_NE(it, available.end());
+            CUserInput::Choose(dlg, CSel1ParmDlg::IDC_AVAILABLE, static_cast<int>(it - available.begin()));
+            CUserInput::SetCheck(dlg, CSel1ParmDlg::kUnitButtonIDs[1], BST_CHECKED);
+            CUserInput::Press(dlg, CSel1ParmDlg::IDC_OK);
+        });
+        CUserInput::Press(pg, Gen420Pg::IDC_PICK_PARM);
+        EXPECT_EQ(Text(pg, Gen420Pg::IDC_PARM_LABEL), GetParmDB().GetNIDLabel(dwNID));
+        CUserInput::Choose(pg, Gen420Pg::IDC_CHANNEL, 5);
+        CUserInput::Type(pg, Gen420Pg::IDC_RESISTOR, "650");
+        CUserInput::Type(pg, Gen420Pg::IDC_LOW_VALUE, "-2.5");
+        CUserInput::Type(pg, Gen420Pg::IDC_HIGH_VALUE, "40");
+        CUserInput::Type(pg, Gen420Pg::IDC_LOG_INTERVAL, "10");
+        quorix_test::SaveScreenshot(sh.m_hWnd, "NewDevWizGen420maPg.png");
+        EXPECT_TRUE(PressNext(sh, pg));
+    });
+    EXPECT_TRUE(responder.MessageTexts().empty());
+    const C420maConfig& channel = page.GetChannel();
+    EXPECT_EQ(channel.GetParmNID(), dwNID);
+    EXPECT_EQ(channel.GetChannel(), 5);
+    EXPECT_DOUBLE_EQ(channel.m_Scaling.dWorking, 650.0);
+    EXPECT_DOUBLE_EQ(channel.m_Scaling.dOutLow, -2.5);
+    EXPECT_DOUBLE_EQ(channel.m_Scaling.dOutHigh, 40.0);
+    EXPECT_EQ(page.GetConfig().GetLogInterval(), 600U);
+}
+
+TEST_F(ParmPagesTest, Generic420maPageRefusesASenseResistorOutOfRangeOrNotANumber)
+{
+    for (const char* resistor : {"650.5", "0.5", "abc", "120 ohm", ""}) {
+        SCOPED_TRACE(resistor);
+        responder.ClearMessageBoxes();
+        CNewDevWizSheet sheet(nullptr, "Wizard");
+        Gen420Pg& page = sheet.m_gen420maPg;
+        const double dResistorBefore = page.GetChannel().m_Scaling.dWorking;
+        const double dHighBefore = page.GetChannel().m_Scaling.dOutHigh;
+        RunPage(sheet, page, kGeneric420ma, [&](CWnd& sh, CWnd& pg) {
+            CUserInput::Choose(pg, Gen420Pg::IDC_CHANNEL, 3);
+            CUserInput::Type(pg, Gen420Pg::IDC_HIGH_VALUE, "40");
+            CUserInput::Type(pg, Gen420Pg::IDC_LOG_INTERVAL, "10");
+            CUserInput::Type(pg, Gen420Pg::IDC_RESISTOR, resistor);
+            EXPECT_FALSE(PressNext(sh, pg));
+        });
+        EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{"Invalid sense resistor value."}));
+        EXPECT_DOUBLE_EQ(page.GetChannel().m_Scaling.dWorking, dResistorBefore);
+        EXPECT_EQ(page.GetChannel().GetChannel(), 0) << "nothing written";
+        EXPECT_DOUBLE_EQ(page.GetChannel().m_Scaling.dOutHigh, dHighBefore);
+        EXPECT_EQ(page.GetConfig().GetLogInterval(), 1800U);
     }
 }
 
