@@ -36,6 +36,7 @@ void C420maConfigPtrArray::CopySettingsFrom(const C420maConfigPtrArray& other)
     m_nRainMode = other.m_nRainMode;
     m_dwRainRecord = other.m_dwRainRecord;
     m_dwSecondRainSwitch = other.m_dwSecondRainSwitch;
+    m_dwRainBucketKind = other.m_dwRainBucketKind;
     m_dwMaintSwitch = other.m_dwMaintSwitch;
     m_dwMaintSwitchInput = other.m_dwMaintSwitchInput;
     m_dwSpare1 = other.m_dwSpare1;

@@ -89,6 +89,7 @@ public:
     int m_nRainMode = RainNone;
     DWORD m_dwRainRecord = 0;
     DWORD m_dwSecondRainSwitch = 0;
+    DWORD m_dwRainBucketKind = 0; // 0 a 0.1 mm bucket, 1 a 0.01 in bucket; not in the record
     DWORD m_dwMaintSwitch = 0;
     DWORD m_dwMaintSwitchInput = 0; // 0 "DIO0", 1 "DIO1"
     DWORD m_dwSpare1 = 0;
