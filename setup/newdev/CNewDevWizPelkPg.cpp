@@ -36,18 +36,9 @@ constexpr DWORD kSonarNID = 0xF0001;
 // The thermistor inputs' parameters, by input.
 constexpr DWORD kThermistorNIDs[4] = {0x30000, 0x970000, 0x980000, 0x990000};
 constexpr WORD kFirstStringGroup = 200;
-constexpr const char* kLoggedNames[4] = {"Norm", "Avg", "Min", "Max"};
 constexpr const char* kPortMessage = "Invalid port.  The port must be from 0 to %d.";
 
 constexpr int kSecondsPerMinute = 60;
-
-// The channel view's columns and their shares of its width, in tenths.
-struct Column {
-    const char* title;
-    double dTenths;
-};
-constexpr Column kColumns[] = {{"Ch", 2}, {"Parameter", 3.5}, {"Min", 1.5}, {"Max", 1.5}, {"Log Val", 1.4}};
-constexpr int kColumnCount = static_cast<int>(std::size(kColumns));
 
 void ShowMessage(LPCTSTR text)
 {
@@ -125,32 +116,11 @@ BOOL CNewDevWizPelkPg::OnInitDialog()
     m_bLogTemperature = m_ChannelList.m_dwTemperatureRecord != 0;
     m_bBatteryAllocated = m_ChannelList.m_dwBatteryRecord != 0;
     m_nRainGaugeID = static_cast<int>(m_ChannelList.m_dwRainRecord);
-    BuildChannelView();
+    m_View.Build(ChannelView());
     if (CWnd* pLogToPC = GetDlgItem(IDC_LOG_TO_PC))
         pLogToPC->ShowWindow(IsAdvanceInterfaceOn() ? SW_SHOW : SW_HIDE);
     UpdateData(FALSE);
     return TRUE;
-}
-
-void CNewDevWizPelkPg::BuildChannelView()
-{
-    CListCtrl& view = ChannelView();
-    for (int i = 0; i < kColumnCount; ++i)
-        view.InsertColumn(i, kColumns[i].title, LVCFMT_LEFT);
-    SizeColumns();
-    for (int i = 0; i < m_ChannelList.GetSize(); ++i) {
-        if (const C420maConfig* pConfig = m_ChannelList.GetAt(i))
-            ShowRow(i, *pConfig, true);
-    }
-}
-
-void CNewDevWizPelkPg::SizeColumns()
-{
-    CListCtrl& view = ChannelView();
-    CRect rect;
-    view.GetClientRect(&rect);
-    for (int i = 0; i < kColumnCount; ++i)
-        view.SetColumnWidth(i, static_cast<int>(rect.Width() * kColumns[i].dTenths) / 10);
 }
 
 // The view has its final size only once the page is laid out.
@@ -158,35 +128,7 @@ void CNewDevWizPelkPg::OnSize(UINT nType, int cx, int cy)
 {
     CNewDevWizBasePg::OnSize(nType, cx, cy);
     if (GetDlgItem(IDC_CHANNELS) != nullptr)
-        SizeColumns();
-}
-
-void CNewDevWizPelkPg::ShowRow(int nRow, const C420maConfig& config, bool bInsert)
-{
-    CListCtrl& view = ChannelView();
-    if (bInsert) {
-        nRow = view.InsertItem(nRow, config.GetChannelName());
-        view.SetItemData(nRow, static_cast<DWORD_PTR>(nRow));
-    } else {
-        view.SetItemText(nRow, 0, config.GetChannelName());
-    }
-    view.SetItemText(nRow, 1, GetParmDB().GetNIDLabel(config.GetParmNID()));
-    CString low = "-----";
-    CString high = "-----";
-    if (config.m_nType == C420maConfig::Type420ma || config.m_nType == C420maConfig::TypeMillivolt) {
-        low.Format("%1.1f", config.m_Scaling.dOutLow);
-        high.Format("%1.1f", config.m_Scaling.dOutHigh);
-    }
-    view.SetItemText(nRow, 2, low);
-    view.SetItemText(nRow, 3, high);
-    view.SetItemText(nRow, 4, kLoggedNames[config.GetLogValueType() & 3]);
-}
-
-void CNewDevWizPelkPg::AppendChannel(C420maConfig* pConfig)
-{
-    pConfig->SyncScaling();
-    const int nIndex = m_ChannelList.Add(pConfig);
-    ShowRow(nIndex, *pConfig, true);
+        m_View.SizeColumns();
 }
 
 BOOL CNewDevWizPelkPg::OnSetActive()
@@ -253,7 +195,7 @@ void CNewDevWizPelkPg::OnAdd420ma()
         }
         auto pConfig = std::make_unique<C420maConfig>();
         pConfig->CopyFrom(dlg.m_Config);
-        AppendChannel(pConfig.release());
+        m_View.Append(pConfig.release());
         break;
     }
     UpdateData(FALSE);
@@ -281,7 +223,7 @@ void CNewDevWizPelkPg::OnAddmV()
         }
         auto pConfig = std::make_unique<C420maConfig>();
         pConfig->CopyFrom(dlg.m_Config);
-        AppendChannel(pConfig.release());
+        m_View.Append(pConfig.release());
         GetDebugObj().DiagPrintf("Min=(%1.2fmV,%1.2f); Max=(%1.2fmv,%1.2f)", scaling.dInLow, scaling.dOutLow,
                                  scaling.dInHigh, scaling.dOutHigh);
         break;
@@ -306,7 +248,7 @@ void CNewDevWizPelkPg::OnAddBattery()
     pConfig->SetChannel(0);
     pConfig->SetParmNID(C420maConfigPtrArray::BatteryNID);
     pConfig->m_Scaling = C420maScaling{0.0, 0.0, 0.0, 0.0, 0.0};
-    AppendChannel(pConfig);
+    m_View.Append(pConfig);
     m_bBatteryAllocated = TRUE;
 }
 
@@ -330,7 +272,7 @@ void CNewDevWizPelkPg::OnAddRain()
     pConfig->SetChannel(0);
     pConfig->SetParmNID(C420maConfigPtrArray::RainNID);
     pConfig->m_Scaling = C420maScaling{0.0, 0.0, 0.0, 0.0, 0.0};
-    AppendChannel(pConfig);
+    m_View.Append(pConfig);
 }
 
 void CNewDevWizPelkPg::OnAddThermistor()
@@ -350,7 +292,7 @@ void CNewDevWizPelkPg::OnAddThermistor()
     pConfig->m_Scaling.dWorking = 0.0;
     pConfig->m_Scaling.dOutLow = 0.0;
     pConfig->m_Scaling.dOutHigh = 0.0;
-    AppendChannel(pConfig);
+    m_View.Append(pConfig);
 }
 
 // ---- Addressed and serial sensors
@@ -393,7 +335,7 @@ void CNewDevWizPelkPg::OnAddSDI12()
         pConfig->m_dwSDI12Kind = dlg.m_wSensorType;
         // The sensor's second option (offline) travels as the extra value.
         pConfig->m_dExtraValue = dlg.m_bOption2 ? 1.0 : 0.0;
-        AppendChannel(pConfig);
+        m_View.Append(pConfig);
         break;
     }
 }
@@ -430,7 +372,7 @@ void CNewDevWizPelkPg::OnAddRS232()
         auto* pConfig = NewSerialChannel(C420maConfig::TypeSerialSensor, dlg);
         pConfig->m_Scaling = C420maScaling{dlg.m_dArg[0], dlg.m_dArg[1], dlg.m_dArg[2], dlg.m_dArg[3],
                                            dlg.m_bArg5 ? 1.0 : 0.0};
-        AppendChannel(pConfig);
+        m_View.Append(pConfig);
         break;
     }
 }
@@ -459,7 +401,7 @@ void CNewDevWizPelkPg::OnAddModbus()
         pConfig->m_Scaling.dOutHigh = dlg.m_dwTimeout;
         pConfig->m_Scaling.dInLow = dlg.m_dArg[3];
         pConfig->m_Scaling.dInHigh = dlg.m_bArg5 ? 1.0 : 0.0;
-        AppendChannel(pConfig);
+        m_View.Append(pConfig);
         break;
     }
 }
@@ -488,7 +430,7 @@ void CNewDevWizPelkPg::OnAddKS230()
         pConfig->m_dwOutputSelector = 0;
         pConfig->m_dwOutputTime = 0;
         pConfig->m_dwSDI12Kind = 0;
-        AppendChannel(pConfig);
+        m_View.Append(pConfig);
         break;
     }
 }
@@ -509,65 +451,30 @@ void CNewDevWizPelkPg::OnAddSonar()
         pConfig->m_dwOutputSelector = 1;
         pConfig->m_dwOutputTime = 10;
         pConfig->m_dwSDI12Kind = 0;
-        AppendChannel(pConfig);
+        m_View.Append(pConfig);
         break;
     }
 }
 
 // ---- Order of the list
 
-void CNewDevWizPelkPg::SwapRows(int nRow, int nOther)
-{
-    C420maConfig* pRow = m_ChannelList.GetAt(nRow);
-    m_ChannelList.SetAt(nRow, m_ChannelList.GetAt(nOther));
-    m_ChannelList.SetAt(nOther, pRow);
-    ShowRow(nRow, *m_ChannelList.GetAt(nRow), false);
-    ShowRow(nOther, *m_ChannelList.GetAt(nOther), false);
-    ChannelView().SetItemState(nOther, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    ChannelView().SetSelectionMark(nOther);
-}
-
-int CNewDevWizPelkPg::SelectedRow() const
-{
-    // The list view's selection mark does not follow the user's choice
-    // in every case here; with single selection the selected row is the
-    // same thing.
-    const int nSelected = ChannelView().GetNextItem(-1, LVNI_SELECTED);
-    return nSelected >= 0 ? nSelected : ChannelView().GetSelectionMark();
-}
-
 void CNewDevWizPelkPg::OnUp()
 {
-    const int nSel = SelectedRow();
-    if (nSel > 0 && nSel < m_ChannelList.GetSize())
-        SwapRows(nSel, nSel - 1);
+    m_View.MoveSelected(-1);
 }
 
 void CNewDevWizPelkPg::OnDown()
 {
-    const int nSel = SelectedRow();
-    if (nSel >= 0 && nSel < ChannelView().GetItemCount() - 1 && nSel + 1 < m_ChannelList.GetSize())
-        SwapRows(nSel, nSel + 1);
+    m_View.MoveSelected(+1);
 }
 
 void CNewDevWizPelkPg::OnDel()
 {
-    CListCtrl& view = ChannelView();
-    const int nSel = SelectedRow();
-    if (nSel < 0 || nSel >= m_ChannelList.GetSize() || !view.DeleteItem(nSel))
-        return;
-    C420maConfig* pConfig = m_ChannelList.GetAt(nSel);
+    const std::unique_ptr<C420maConfig> pConfig = m_View.RemoveSelected();
     if (pConfig != nullptr && pConfig->m_nType == C420maConfig::TypeRain)
         m_nRainGaugeID = 0;
     if (pConfig != nullptr && pConfig->m_nType == C420maConfig::TypeBattery)
         m_bBatteryAllocated = FALSE;
-    delete pConfig;
-    m_ChannelList.RemoveAt(nSel);
-    const int nCount = view.GetItemCount();
-    const int nMark = nSel < nCount ? nSel : nCount - 1;
-    if (nMark >= 0)
-        view.SetItemState(nMark, LVIS_SELECTED | LVIS_FOCUSED, LVIS_SELECTED | LVIS_FOCUSED);
-    view.SetSelectionMark(nMark);
 }
 
 // ---- Intervals

@@ -8,6 +8,7 @@
 
 #include "drivers/korvane/C420maConfigPtrArray.h"
 #include "setup/newdev/CNewDevWizBasePg.h"
+#include "setup/newdev/CNewDevWizChannelView.h"
 
 class C420maConfig;
 class CListCtrl;
@@ -78,18 +79,9 @@ protected:
 
 private:
     CListCtrl& ChannelView() const;
-    void BuildChannelView();
-    // The columns' widths as shares of the view's width.
-    void SizeColumns();
-    // Puts a record at the end of the list and its row at the end of the
-    // view; the stored scaling follows the working one.
-    void AppendChannel(C420maConfig* pConfig);
-    void ShowRow(int nRow, const C420maConfig& config, bool bInsert);
-    void SwapRows(int nRow, int nOther);
-    // The selected row; -1 when there is none.
-    int SelectedRow() const;
     // Refusal when the logger port is out of range or already taken.
     BOOL CheckPort(int nPort, int nLast);
 
     C420maConfigPtrArray m_ChannelList;
+    CNewDevWizChannelView m_View{m_ChannelList};
 };
