@@ -287,5 +287,116 @@ TEST_F(KS230PageTest, RefusesBadSettingsAndBadProfilesAndWritesNothing)
     }
 }
 
+// ---- Orra
+
+using OrraPg = CNewDevWizOrraPg;
+
+TEST_F(InstrumentPageTest, OrraCountsProbesOfTheOrra630Only)
+{
+    struct Case {
+        DWORD dwType;
+        const char* probes; // null: the field is hidden
+        bool bAccepted;
+        DWORD dwProbeCount;
+    };
+    const Case cases[] = {
+        {0x10081, "4", true, 4}, {0x10081, "1", true, 1}, {0x10081, "5", false, 0},
+        {0x10081, "0", false, 0}, {0x10080, nullptr, true, 0}, {0x10082, nullptr, true, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::to_string(c.dwType) + " " + (c.probes ? c.probes : "hidden"));
+        responder.ClearMessageBoxes();
+        CNewDevWizSheet sheet(nullptr, "Wizard");
+        OrraPg& page = sheet.m_orraPg;
+        bool bShown = false;
+        bool bLeft = false;
+        RunPage(sheet, page, c.dwType, [&](CWnd& sh, CWnd& pg) {
+            EXPECT_EQ(Text(pg, OrraPg::IDC_NUM_PROBE), "1");
+            bShown = pg.GetDlgItem(OrraPg::IDC_NUM_PROBE)->IsWindowVisible() &&
+                     pg.GetDlgItem(OrraPg::IDC_NUM_PROBE_LABEL)->IsWindowVisible();
+            CUserInput::Type(pg, OrraPg::IDC_LOG_INTERVAL, "20");
+            if (c.probes != nullptr)
+                CUserInput::Type(pg, OrraPg::IDC_NUM_PROBE, c.probes);
+            bLeft = PressNext(sh, pg);
+        });
+        EXPECT_EQ(bShown, c.probes != nullptr);
+        EXPECT_EQ(bLeft, c.bAccepted);
+        EXPECT_EQ(responder.MessageTexts().size(), c.bAccepted ? 0U : 1U);
+        EXPECT_EQ(page.GetConfig().m_dwProbeCount, c.dwProbeCount);
+        EXPECT_EQ(page.GetConfig().GetLogInterval(), c.bAccepted ? 1200 : 1800);
+        EXPECT_EQ(page.GetConfig().m_dwSampleInterval, c.bAccepted ? 1200U : 1800U);
+    }
+}
+
+// ---- Kalesto
+
+using KalPg = CNewDevWizKalestoPg;
+
+TEST_F(InstrumentPageTest, KalestoWantsALogIntervalOfTwoMinutesOrMore)
+{
+    struct Case {
+        const char* minutes;
+        bool bAccepted;
+    };
+    for (const Case& c : {Case{"1", false}, Case{"0", false}, Case{"2", true}}) {
+        SCOPED_TRACE(c.minutes);
+        responder.ClearMessageBoxes();
+        CNewDevWizSheet sheet(nullptr, "Wizard");
+        KalPg& page = sheet.m_kalestoPg;
+        const bool bLeft = TypeAndNext(sheet, page, 0x10183,
+                                       {{KalPg::IDC_LOG_INTERVAL, c.minutes}, {KalPg::IDC_Z_COEFFICIENT, "12.5"}},
+                                       c.bAccepted ? "NewDevWizKalestoPg.png" : nullptr);
+        EXPECT_EQ(bLeft, c.bAccepted);
+        const C420maConfigPtrArray& list = page.GetConfig();
+        const C420maConfig& channel = page.GetChannel();
+        EXPECT_EQ(channel.GetParmNID(), 0x3C0001U);
+        EXPECT_EQ(channel.m_nType, 2);
+        EXPECT_DOUBLE_EQ(channel.m_Scaling.dOutLow, -1.0);
+        if (c.bAccepted) {
+            EXPECT_TRUE(responder.MessageTexts().empty());
+            EXPECT_EQ(list.GetLogInterval(), 120U);
+            EXPECT_EQ(list.GetSampleInterval(), 120U);
+            EXPECT_DOUBLE_EQ(channel.m_Scaling.dOutHigh, 12.5);
+        } else {
+            EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{"Log interval must be 2 minutes or greater."});
+            EXPECT_EQ(list.GetLogInterval(), 1800U);
+            EXPECT_DOUBLE_EQ(channel.m_Scaling.dOutHigh, 0.0) << "nothing written";
+        }
+    }
+}
+
+// ---- Troll 9000
+
+using TrollPg = CNewDevWizTroll9kPg;
+
+TEST_F(InstrumentPageTest, Troll9000ShowsItsDefaultsAndStoresTheSensorsAndPorts)
+{
+    CNewDevWizSheet sheet(nullptr, "Wizard");
+    TrollPg& page = sheet.m_troll9kPg;
+    RunPage(sheet, page, 0x10800, [&](CWnd& sh, CWnd& pg) {
+        EXPECT_EQ(Text(pg, TrollPg::IDC_LOG_INTERVAL), "1800");
+        EXPECT_EQ(Text(pg, TrollPg::kPortIDs[0]), "pH/ORP");
+        EXPECT_EQ(Text(pg, TrollPg::kPortIDs[1]), "DO");
+        EXPECT_EQ(Text(pg, TrollPg::kPortIDs[2]), "None");
+        EXPECT_EQ(Text(pg, TrollPg::kPortIDs[3]), "Conductivity");
+        EXPECT_EQ(pg.IsDlgButtonChecked(TrollPg::IDC_TEMPERATURE), BST_CHECKED);
+        EXPECT_FALSE(pg.GetDlgItem(TrollPg::IDC_TEMPERATURE)->IsWindowEnabled());
+        EXPECT_EQ(pg.IsDlgButtonChecked(TrollPg::IDC_TURBIDITY), BST_CHECKED);
+        quorix_test::SaveScreenshot(sh.m_hWnd, "NewDevWizTroll9kPg.png");
+        CUserInput::Type(pg, TrollPg::IDC_LOG_INTERVAL, "900");
+        CUserInput::SetCheck(pg, TrollPg::IDC_PRESSURE, BST_CHECKED);
+        CUserInput::SetCheck(pg, TrollPg::IDC_TURBIDITY, BST_UNCHECKED);
+        CUserInput::Choose(pg, TrollPg::kPortIDs[2], 2);
+        EXPECT_TRUE(PressNext(sh, pg));
+    });
+    const CInsituConfig& config = page.GetConfig();
+    EXPECT_EQ(config.m_nLogInterval, 900);
+    EXPECT_EQ(config.m_Ports, (std::array<int, 4>{6, 6, 2, 7}));
+    EXPECT_EQ(config.m_bTemperature, 1);
+    EXPECT_EQ(config.m_bPressure, 1);
+    EXPECT_EQ(config.m_bBarometer, 0);
+    EXPECT_EQ(config.m_bTurbidity, 0);
+}
+
 } // namespace
 } // namespace newdevwiz_test

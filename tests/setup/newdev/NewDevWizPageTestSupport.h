@@ -33,9 +33,10 @@ inline const NewDevWizDevice* CatalogDevice(DWORD dwType)
                 return &device;
         }
     }
-    // The 4-20 mA devices the catalogue does not offer.
-    static const NewDevWizDevice kUncatalogued[] = {
-        {0x10700, 0, 0, 0, 0}, {0x10701, 0, 0, 0, 0}, {0x10702, 0, 0, 0, 0}};
+    // The Orras and 4-20 mA devices the catalogue does not offer.
+    static const NewDevWizDevice kUncatalogued[] = {{0x10080, 0, 0, 0, 0}, {0x10082, 0, 0, 0, 0},
+                                                    {0x10700, 0, 0, 0, 0}, {0x10701, 0, 0, 0, 0},
+                                                    {0x10702, 0, 0, 0, 0}};
     for (const NewDevWizDevice& device : kUncatalogued) {
         if (device.dwType == dwType)
             return &device;
