@@ -24,6 +24,13 @@ public:
     int GetLogInterval() const override { return m_nLogInterval; }
     void Serialize(CArchive& ar) override;
 
+    // Whether the posting settings can be used: always with posting off;
+    // with it on, the URL, login name and password are trimmed, and all
+    // three must be there and the URL must be an FTP address ("ftp://" is
+    // put in front of one without a scheme). strMessage gets the refusal,
+    // or a warning when the URL names no folder, which is still usable.
+    BOOL CheckWebPosting(CString& strMessage);
+
     int m_nSetting = 0;
     int m_nLogInterval = 0;
     int m_bWebPosting = 1;

@@ -398,5 +398,70 @@ TEST_F(InstrumentPageTest, Troll9000ShowsItsDefaultsAndStoresTheSensorsAndPorts)
     EXPECT_EQ(config.m_bTurbidity, 0);
 }
 
+// ---- Sentex
+
+using SentexPg = CNewDevWizSentexPg;
+
+TEST_F(InstrumentPageTest, SentexChecksThePostingSettingsOnlyWhilePostingIsOn)
+{
+    struct Case {
+        const char* name;
+        bool bPosting;
+        const char* url;
+        const char* login;
+        const char* password;
+        const char* message; // null: none
+        bool bAccepted;
+        const char* storedURL;
+    };
+    const Case cases[] = {
+        {"posting off", false, "", "", "", nullptr, true, ""},
+        {"no password", true, "ftp.example.org/results", "lab", " ", "Empty field.", false, nullptr},
+        {"no login", true, "ftp.example.org/results", "", "pw", "Empty field.", false, nullptr},
+        {"no URL", true, "  ", "lab", "pw", "Empty field.", false, nullptr},
+        {"not an FTP address", true, "http://web.example.org/results", "lab", "pw", "Invalid URL.", false, nullptr},
+        {"folder", true, " ftp.example.org/results ", "lab", "pw", nullptr, true, "ftp.example.org/results"},
+        {"no folder", true, "ftp://ftp.example.org", "lab", "pw", "Warning: URL does not contain directory.", true,
+         "ftp://ftp.example.org"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.ClearMessageBoxes();
+        CNewDevWizSheet sheet(nullptr, "Wizard");
+        SentexPg& page = sheet.m_sentexPg;
+        bool bShownWithPosting = false;
+        bool bLeft = false;
+        RunPage(sheet, page, 0x10600, [&](CWnd& sh, CWnd& pg) {
+            EXPECT_EQ(Text(pg, SentexPg::IDC_URL), SentexPg::kDefaultURL);
+            EXPECT_EQ(pg.IsDlgButtonChecked(SentexPg::IDC_WEB_POSTING), BST_CHECKED);
+            CUserInput::Type(pg, SentexPg::IDC_URL, c.url);
+            CUserInput::Type(pg, SentexPg::IDC_LOGIN, c.login);
+            CUserInput::Type(pg, SentexPg::IDC_PASSWORD, c.password);
+            CUserInput::SetCheck(pg, SentexPg::IDC_RUN_LOCAL, BST_CHECKED);
+            CUserInput::SetCheck(pg, SentexPg::IDC_WEB_POSTING, c.bPosting ? BST_CHECKED : BST_UNCHECKED);
+            bShownWithPosting = pg.GetDlgItem(SentexPg::IDC_PASSWORD)->IsWindowVisible() &&
+                                pg.GetDlgItem(SentexPg::IDC_URL_LABEL)->IsWindowVisible();
+            if (std::string(c.name) == "folder")
+                quorix_test::SaveScreenshot(sh.m_hWnd, "NewDevWizSentexPg.png");
+            bLeft = PressNext(sh, pg);
+        });
+        EXPECT_EQ(bShownWithPosting, c.bPosting);
+        EXPECT_EQ(responder.MessageTexts(),
+                  c.message != nullptr ? std::vector<CString>{c.message} : std::vector<CString>{});
+        EXPECT_EQ(bLeft, c.bAccepted);
+        const CSentexConfig& config = page.GetConfig();
+        if (c.bAccepted) {
+            EXPECT_EQ(config.m_bWebPosting, c.bPosting ? 1 : 0);
+            EXPECT_EQ(config.m_bRunLocal, 1);
+            if (c.bPosting)
+                EXPECT_EQ(config.m_strURL, c.storedURL);
+        } else {
+            EXPECT_EQ(config.m_strURL, SentexPg::kDefaultURL) << "nothing written";
+            EXPECT_EQ(config.m_strLoginName, "");
+            EXPECT_EQ(config.m_bRunLocal, 0);
+        }
+    }
+}
+
 } // namespace
 } // namespace newdevwiz_test
