@@ -1,0 +1,204 @@
+// The new-device wizard in the running program, against a simulated Pelk
+// logger that keeps a channel program (tests/sim/prog_sim.py) on COM3: the
+// logger found, programmed and added, a second pass through the Summary
+// page, Cancel after the logger was made.
+
+#include "NewDevWizTestSupport.h"
+
+#include "tests/shell/QuorixAppFixture.h"
+#include "tests/sim/PtyPair.h"
+#include "tests/sim/SimProcess.h"
+
+#include "comm/CCommConnection.h"
+#include "comm/CCommOption.h"
+#include "comm/CCommPortInfo.h"
+#include "datasrc/CBaseDataSrc.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace newdevwiz_test;
+
+constexpr DWORD kTypePelk = 0x10084;
+constexpr DWORD kPelkLibraryType = 0x100001;
+// The log interval the Pelk page gives the logger.
+constexpr int kLogSeconds = 1800;
+// Seconds a port has to answer.
+constexpr int kReplyTimeout = 1;
+
+// How many of this process's open files are the terminal at path.
+int OpenCount(const std::string& path)
+{
+    std::error_code error;
+    const fs::path target = fs::canonical(path, error);
+    int nCount = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd", error)) {
+        std::error_code linkError;
+        if (fs::read_symlink(entry.path(), linkError) == target)
+            ++nCount;
+    }
+    return nCount;
+}
+
+std::string FileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class NewDevWizardAppTest : public QuorixAppTest {
+protected:
+    void SetUp() override
+    {
+        QuorixAppTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(logger.Start(QUORIX_SOURCE_DIR "/tests/sim/prog_sim.py",
+                                 {"--device", "addr=5,id=4660,model=7400,ver=1/5"}, error))
+            << error;
+        com3 = std::make_unique<CScopedComPort>(3, logger.PtyPath());
+        projectPath = MakeProject("Lake.qpr");
+        ASSERT_TRUE(Start({projectPath.string()}));
+        CDocTemplate* projects = app->GetProjectTemplate();
+        POSITION pos = projects->GetFirstDocPosition();
+        doc = dynamic_cast<CQuorixDoc*>(projects->GetNextDoc(pos));
+        ASSERT_NE(doc, nullptr);
+        responder.ClearMessageBoxes();
+    }
+
+    // The user's walk through the open wizard; when it fails part way the
+    // wizard is cancelled, so that the command comes back.
+    void ExpectWizard(std::function<void(CWnd&)> walk)
+    {
+        responder.ExpectWindow([walk](CWnd& window) {
+            walk(window);
+            if (::testing::Test::HasFatalFailure())
+                Press(window, IDCANCEL);
+        });
+    }
+
+    // From the selection page to the Summary page of a Pelk logger at
+    // address 5 on COM3 with its battery channel, logging every 30 minutes.
+    static void WalkToSummary(CWnd& window)
+    {
+        ChooseDevice(window, kTypePelk);
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizDevDescPg::IDD);
+        CUserInput::Type(ActivePage(window), CNewDevWizDevDescPg::IDC_ADDR, "5");
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizCommConnPg::IDD);
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizCommPortPg::IDD);
+        CUserInput::Choose(ActivePage(window), CNewDevWizCommPortPg::IDC_PORT, 2);
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizPelkPg::IDD);
+        CUserInput::Press(ActivePage(window), CNewDevWizPelkPg::IDC_ADD_BATTERY);
+        CUserInput::Type(ActivePage(window), CNewDevWizPelkPg::IDC_LOG_INTERVAL, "30");
+        CUserInput::Type(ActivePage(window), CNewDevWizPelkPg::IDC_SAMPLE_INTERVAL, "30");
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSumaryPg::IDD);
+    }
+
+    // Next on the Summary page, answering Yes to the question about the
+    // logger's program and data.
+    void CreateFromSummary(CWnd& window)
+    {
+        responder.AnswerMessageBox(IDYES);
+        Press(window, kNext);
+    }
+
+    CSimProcess logger;
+    std::unique_ptr<CScopedComPort> com3;
+    fs::path projectPath;
+    CQuorixDoc* doc = nullptr;
+};
+
+// The Pelk logger is made as the logger of the device library, found on
+// COM3, programmed and added; it is scheduled at the log interval it
+// reported.
+TEST_F(NewDevWizardAppTest, PelkLoggerIsFoundAndAdded)
+{
+    const int nDevID = doc->NewDevUniqueID();
+    ExpectWizard([&](CWnd& window) {
+        ASSERT_NO_FATAL_FAILURE(WalkToSummary(window));
+        Screenshot(window, "summary");
+        CreateFromSummary(window);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSontekUnitPg::IDD) << DiagText();
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizDetSumaryPg::IDD);
+        Screenshot(window, "detected");
+        Press(window, kFinish);
+    });
+    EXPECT_EQ(doc->AddNewDevice(), 1);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    ASSERT_EQ(doc->GetDataSrcCount(), 1);
+    CBaseDataSrc* pAdded = doc->GetDataSrc(0);
+    EXPECT_EQ(pAdded->GetDevType(), kPelkLibraryType);
+    EXPECT_EQ(pAdded->GetDeviceID(), nDevID);
+    EXPECT_EQ(std::string(pAdded->GetName()), "Pelk-" + std::to_string(nDevID));
+    EXPECT_GT(pAdded->GetParmObjCount(), 0);
+    EXPECT_EQ(pAdded->GetSampleInterval(), kLogSeconds);
+    EXPECT_EQ(doc->m_StorageArray.GetSize(), 1);
+    EXPECT_EQ(OpenCount(logger.PtyPath()), 0);
+}
+
+// Back from the unit page and Next on the Summary page again make the
+// logger anew; the one made first gives up the port and goes, so the
+// second one can talk and only it is added.
+TEST_F(NewDevWizardAppTest, SecondPassThroughTheSummaryReplacesTheFirstLogger)
+{
+    CBaseDataSrc* pFirst = nullptr;
+    int nOpenAfterSecond = -1;
+    int nProgramsFirst = 0;
+    ExpectWizard([&](CWnd& window) {
+        ASSERT_NO_FATAL_FAILURE(WalkToSummary(window));
+        CreateFromSummary(window);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSontekUnitPg::IDD) << DiagText();
+        pFirst = Sheet(window).GetDataSrc();
+        nProgramsFirst = logger.CountEvents("OP 114");
+        Press(window, kBack);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSumaryPg::IDD);
+        CreateFromSummary(window);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSontekUnitPg::IDD) << DiagText();
+        nOpenAfterSecond = OpenCount(logger.PtyPath());
+        Press(window, kNext);
+        Press(window, kFinish);
+    });
+    EXPECT_EQ(doc->AddNewDevice(), 1);
+    EXPECT_NE(pFirst, nullptr);
+    EXPECT_EQ(nOpenAfterSecond, 0);
+    EXPECT_GT(nProgramsFirst, 0);
+    EXPECT_EQ(logger.CountEvents("OP 114"), 2 * nProgramsFirst);
+    ASSERT_EQ(doc->GetDataSrcCount(), 1);
+    EXPECT_EQ(OpenCount(logger.PtyPath()), 0);
+}
+
+// Cancel after the logger was made: the project file is as it was, nothing
+// was added and the port is free.
+TEST_F(NewDevWizardAppTest, CancelAfterCreationLeavesTheProjectAlone)
+{
+    doc->OnSaveDocument(projectPath.c_str());
+    const std::string before = FileBytes(projectPath);
+    ExpectWizard([&](CWnd& window) {
+        ASSERT_NO_FATAL_FAILURE(WalkToSummary(window));
+        CreateFromSummary(window);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSontekUnitPg::IDD) << DiagText();
+        Press(window, IDCANCEL);
+    });
+    EXPECT_EQ(doc->AddNewDevice(), 0);
+    EXPECT_EQ(doc->GetDataSrcCount(), 0);
+    EXPECT_EQ(FileBytes(projectPath), before);
+    EXPECT_EQ(OpenCount(logger.PtyPath()), 0);
+}
+
+} // namespace
