@@ -8,11 +8,15 @@
 #include "tests/shell/QuorixAppFixture.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/SystemPython.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
 #include "datasrc/CBaseDataSrc.h"
+#include "settings/CPersistProfile.h"
+#include "settings/SettingsServices.h"
 
 #include <gtest/gtest.h>
 
@@ -199,6 +203,63 @@ TEST_F(NewDevWizardAppTest, CancelAfterCreationLeavesTheProjectAlone)
     EXPECT_EQ(doc->GetDataSrcCount(), 0);
     EXPECT_EQ(FileBytes(projectPath), before);
     EXPECT_EQ(OpenCount(logger.PtyPath()), 0);
+}
+
+// A catalogue device whose driver this program does not have yet is made
+// as its own data source, which says so; the Summary page stays and
+// nothing is added.
+TEST_F(NewDevWizardAppTest, DeviceWithoutItsDriverSaysSoAndAddsNothing)
+{
+    ExpectWizard([](CWnd& window) {
+        ChooseDevice(window, 0x10182); // OTT Nimbus
+        for (UINT nPage : {UINT(CNewDevWizDevDescPg::IDD), UINT(CNewDevWizCommConnPg::IDD),
+                           UINT(CNewDevWizCommPortPg::IDD), UINT(CNewDevWizSumaryPg::IDD)}) {
+            Press(window, kNext);
+            ASSERT_EQ(ActivePageID(window), nPage);
+        }
+        Press(window, kNext);
+        EXPECT_EQ(ActivePageID(window), CNewDevWizSumaryPg::IDD);
+        EXPECT_EQ(Sheet(window).GetDataSrc(), nullptr);
+        Press(window, IDCANCEL);
+    });
+    EXPECT_EQ(doc->AddNewDevice(), 0);
+    EXPECT_EQ(doc->GetDataSrcCount(), 0);
+    const std::vector<std::string> messages = Messages();
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(messages.front(), "OTT Nimbus level sensor driver is not available yet.");
+    EXPECT_EQ(messages.back(), "Fail detecting device.");
+    EXPECT_FALSE(Contains(DiagText(), "Unsupported device."));
+}
+
+// A persist.ini whose remembered maker is beyond the catalogue starts on
+// the first maker; the maker and device chosen are written back, also when
+// the wizard is cancelled after.
+TEST_F(NewDevWizardAppTest, RememberedMakerOutOfRangeFallsBackAndTheChoiceIsWritten)
+{
+    const fs::path persist = home.Path() / "persist.ini";
+    std::ofstream(persist) << "[DeviceWiz]\nMfg=99\nDev=5\n";
+    GetPersistProfile().Load();
+    ASSERT_EQ(GetPersistProfile().m_nMfg, 99);
+    std::string shown;
+    ExpectWizard([&](CWnd& window) {
+        CString text;
+        ActivePage(window).GetDlgItemText(CNewDevWizSelDevPg::IDC_MFG, text);
+        shown = text.GetString();
+        ChooseDevice(window, 0x10281); // YSI 6500
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizDevDescPg::IDD);
+        Press(window, IDCANCEL);
+    });
+    EXPECT_EQ(doc->AddNewDevice(), 0);
+    EXPECT_EQ(shown, "Korvane");
+    ASSERT_TRUE(GetPersistProfile().Save()) << GetPersistProfile().GetLastSaveError().GetString();
+    const std::string script = "import configparser, sys\n"
+                               "c = configparser.ConfigParser(interpolation=None)\n"
+                               "c.read(sys.argv[1])\n"
+                               "print(c['DeviceWiz']['Mfg'], c['DeviceWiz']['Dev'])\n";
+    const CommandResult read = RunCommand({testpython::Command(), "-c", script, persist.string()}, 20000);
+    ASSERT_TRUE(read.Succeeded()) << read.Describe();
+    EXPECT_EQ(read.m_output, "10 1\n") << read.Describe();
 }
 
 } // namespace
