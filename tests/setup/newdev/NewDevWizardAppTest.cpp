@@ -129,31 +129,59 @@ protected:
 
 // The Pelk logger is made as the logger of the device library, found on
 // COM3, programmed and added; it is scheduled at the log interval it
-// reported.
+// reported, saved with the project and there when the project opens again.
 TEST_F(NewDevWizardAppTest, PelkLoggerIsFoundAndAdded)
 {
     const int nDevID = doc->NewDevUniqueID();
+    const std::string name = "Pelk-" + std::to_string(nDevID);
+    std::vector<std::string> summary;
+    std::string interval;
+    int nParmsListed = 0;
     ExpectWizard([&](CWnd& window) {
         ASSERT_NO_FATAL_FAILURE(WalkToSummary(window));
+        for (int nID : {CNewDevWizSumaryPg::IDC_DEVICE, CNewDevWizSumaryPg::IDC_DESC,
+                        CNewDevWizSumaryPg::IDC_COMMUNICATION}) {
+            CString text;
+            ActivePage(window).GetDlgItemText(nID, text);
+            summary.emplace_back(text.GetString());
+        }
         Screenshot(window, "summary");
         CreateFromSummary(window);
         ASSERT_EQ(ActivePageID(window), CNewDevWizSontekUnitPg::IDD) << DiagText();
         Press(window, kNext);
         ASSERT_EQ(ActivePageID(window), CNewDevWizDetSumaryPg::IDD);
+        CString text;
+        ActivePage(window).GetDlgItemText(CNewDevWizDetSumaryPg::IDC_LOG_INTERVAL, text);
+        interval = text.GetString();
+        nParmsListed = static_cast<CListBox*>(ActivePage(window).GetDlgItem(CNewDevWizDetSumaryPg::IDC_PARMS))
+                           ->GetCount();
         Screenshot(window, "detected");
         Press(window, kFinish);
     });
     EXPECT_EQ(doc->AddNewDevice(), 1);
     EXPECT_EQ(responder.PendingWindowActions(), 0);
+    ASSERT_EQ(summary.size(), 3U);
+    EXPECT_EQ(summary[0], "Pelk");
+    EXPECT_EQ(summary[1], name);
+    EXPECT_TRUE(Contains(summary[2], "COM3")) << summary[2];
+    EXPECT_EQ(interval, "30");
     ASSERT_EQ(doc->GetDataSrcCount(), 1);
     CBaseDataSrc* pAdded = doc->GetDataSrc(0);
+    EXPECT_EQ(nParmsListed, pAdded->GetParmObjCount());
     EXPECT_EQ(pAdded->GetDevType(), kPelkLibraryType);
     EXPECT_EQ(pAdded->GetDeviceID(), nDevID);
-    EXPECT_EQ(std::string(pAdded->GetName()), "Pelk-" + std::to_string(nDevID));
+    EXPECT_EQ(std::string(pAdded->GetName()), name);
     EXPECT_GT(pAdded->GetParmObjCount(), 0);
     EXPECT_EQ(pAdded->GetSampleInterval(), kLogSeconds);
     EXPECT_EQ(doc->m_StorageArray.GetSize(), 1);
     EXPECT_EQ(OpenCount(logger.PtyPath()), 0);
+
+    app->CloseAllDocuments(TRUE);
+    auto* reopened = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(projectPath.c_str()));
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(reopened->GetDataSrcCount(), 1);
+    EXPECT_EQ(std::string(reopened->GetDataSrc(0)->GetName()), name);
+    EXPECT_EQ(reopened->GetDataSrc(0)->GetDevType(), kPelkLibraryType);
 }
 
 // Back from the unit page and Next on the Summary page again make the
@@ -205,29 +233,44 @@ TEST_F(NewDevWizardAppTest, CancelAfterCreationLeavesTheProjectAlone)
     EXPECT_EQ(OpenCount(logger.PtyPath()), 0);
 }
 
+struct NoDriverCase {
+    DWORD dwType;
+    std::vector<std::string> messages;
+};
+
 // A catalogue device whose driver this program does not have yet is made
 // as its own data source, which says so; the Summary page stays and
-// nothing is added.
+// nothing is added. The Pluvio has no device page to take a configuration
+// from, which is said first.
 TEST_F(NewDevWizardAppTest, DeviceWithoutItsDriverSaysSoAndAddsNothing)
 {
-    ExpectWizard([](CWnd& window) {
-        ChooseDevice(window, 0x10182); // OTT Nimbus
-        for (UINT nPage : {UINT(CNewDevWizDevDescPg::IDD), UINT(CNewDevWizCommConnPg::IDD),
-                           UINT(CNewDevWizCommPortPg::IDD), UINT(CNewDevWizSumaryPg::IDD)}) {
+    const NoDriverCase cases[] = {
+        {0x10182, {"OTT Nimbus level sensor driver is not available yet."}},
+        {0x10184, {"Unrecognized device.", "OTT Pluvio rain gauge driver is not available yet."}},
+    };
+    for (const NoDriverCase& c : cases) {
+        SCOPED_TRACE(c.dwType);
+        responder.ClearMessageBoxes();
+        ExpectWizard([&](CWnd& window) {
+            ChooseDevice(window, c.dwType);
+            for (UINT nPage : {UINT(CNewDevWizDevDescPg::IDD), UINT(CNewDevWizCommConnPg::IDD),
+                               UINT(CNewDevWizCommPortPg::IDD), UINT(CNewDevWizSumaryPg::IDD)}) {
+                Press(window, kNext);
+                ASSERT_EQ(ActivePageID(window), nPage);
+            }
             Press(window, kNext);
-            ASSERT_EQ(ActivePageID(window), nPage);
-        }
-        Press(window, kNext);
-        EXPECT_EQ(ActivePageID(window), CNewDevWizSumaryPg::IDD);
-        EXPECT_EQ(Sheet(window).GetDataSrc(), nullptr);
-        Press(window, IDCANCEL);
-    });
-    EXPECT_EQ(doc->AddNewDevice(), 0);
-    EXPECT_EQ(doc->GetDataSrcCount(), 0);
-    const std::vector<std::string> messages = Messages();
-    ASSERT_FALSE(messages.empty());
-    EXPECT_EQ(messages.front(), "OTT Nimbus level sensor driver is not available yet.");
-    EXPECT_EQ(messages.back(), "Fail detecting device.");
+            EXPECT_EQ(ActivePageID(window), CNewDevWizSumaryPg::IDD);
+            EXPECT_EQ(Sheet(window).GetDataSrc(), nullptr);
+            Press(window, IDCANCEL);
+        });
+        EXPECT_EQ(doc->AddNewDevice(), 0);
+        EXPECT_EQ(doc->GetDataSrcCount(), 0);
+        std::vector<std::string> messages = Messages();
+        ASSERT_GE(messages.size(), c.messages.size() + 1);
+        EXPECT_EQ(std::vector<std::string>(messages.begin(), messages.begin() + static_cast<long>(c.messages.size())),
+                  c.messages);
+        EXPECT_EQ(messages.back(), "Fail detecting device.");
+    }
     EXPECT_FALSE(Contains(DiagText(), "Unsupported device."));
 }
 
