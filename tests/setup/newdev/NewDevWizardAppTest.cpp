@@ -15,6 +15,8 @@
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
 #include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CScheduleFactory.h"
+#include "datasrc/CScheduler.h"
 #include "settings/CPersistProfile.h"
 #include "settings/SettingsServices.h"
 
@@ -60,6 +62,34 @@ std::string FileBytes(const fs::path& path)
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+// The data sources' schedule maker, counting the sample and log schedules
+// alive: each data source holds two, so the count tells how many data
+// sources were made and not deleted.
+class CCountingScheduleFactory : public CScheduleFactory {
+public:
+    class CCountedScheduler : public CScheduler {
+    public:
+        explicit CCountedScheduler(int& nLive) : m_nLive(nLive) { ++m_nLive; }
+        ~CCountedScheduler() override { --m_nLive; }
+
+    private:
+        int& m_nLive;
+    };
+
+    CCountingScheduleFactory() : m_pPrevious(GetDataSrcScheduleFactory()) { SetDataSrcScheduleFactory(this); }
+    ~CCountingScheduleFactory() override { SetDataSrcScheduleFactory(m_pPrevious); }
+    CCountingScheduleFactory(const CCountingScheduleFactory&) = delete;
+    CCountingScheduleFactory& operator=(const CCountingScheduleFactory&) = delete;
+
+    std::unique_ptr<CDataSrcSchedule> CreateSchedule() override { return std::make_unique<CCountedScheduler>(nLive); }
+    // Data sources alive that were made while this maker was registered.
+    int LiveDataSrcs() const { return nLive / 2; }
+
+private:
+    int nLive = 0;
+    CDataSrcScheduleFactory* m_pPrevious;
+};
 
 class NewDevWizardAppTest : public QuorixAppTest {
 protected:
@@ -185,29 +215,36 @@ TEST_F(NewDevWizardAppTest, PelkLoggerIsFoundAndAdded)
 }
 
 // Back from the unit page and Next on the Summary page again make the
-// logger anew; the one made first gives up the port and goes, so the
-// second one can talk and only it is added.
+// logger anew; the one made first gives up the port and is deleted, so
+// only the second one is left and added.
 TEST_F(NewDevWizardAppTest, SecondPassThroughTheSummaryReplacesTheFirstLogger)
 {
+    CCountingScheduleFactory schedules;
     CBaseDataSrc* pFirst = nullptr;
     int nOpenAfterSecond = -1;
     int nProgramsFirst = 0;
+    int nAliveAfterFirst = 0;
+    int nAliveAfterSecond = 0;
     ExpectWizard([&](CWnd& window) {
         ASSERT_NO_FATAL_FAILURE(WalkToSummary(window));
         CreateFromSummary(window);
         ASSERT_EQ(ActivePageID(window), CNewDevWizSontekUnitPg::IDD) << DiagText();
         pFirst = Sheet(window).GetDataSrc();
         nProgramsFirst = logger.CountEvents("OP 114");
+        nAliveAfterFirst = schedules.LiveDataSrcs();
         Press(window, kBack);
         ASSERT_EQ(ActivePageID(window), CNewDevWizSumaryPg::IDD);
         CreateFromSummary(window);
         ASSERT_EQ(ActivePageID(window), CNewDevWizSontekUnitPg::IDD) << DiagText();
         nOpenAfterSecond = OpenCount(logger.PtyPath());
+        nAliveAfterSecond = schedules.LiveDataSrcs();
         Press(window, kNext);
         Press(window, kFinish);
     });
     EXPECT_EQ(doc->AddNewDevice(), 1);
     EXPECT_NE(pFirst, nullptr);
+    EXPECT_EQ(nAliveAfterFirst, 1);
+    EXPECT_EQ(nAliveAfterSecond, 1);
     EXPECT_EQ(nOpenAfterSecond, 0);
     EXPECT_GT(nProgramsFirst, 0);
     EXPECT_EQ(logger.CountEvents("OP 114"), 2 * nProgramsFirst);
