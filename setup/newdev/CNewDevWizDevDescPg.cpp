@@ -60,7 +60,10 @@ LRESULT CNewDevWizDevDescPg::OnWizardNext()
 {
     if (GetWizSheet() == nullptr || !UpdateData(TRUE))
         return -1;
+    // The trimmed text goes back to the field, which leaving the page reads
+    // again.
     m_strDesc.Trim();
+    UpdateData(FALSE);
     if (m_strDesc.IsEmpty()) {
         AfxMessageBox("Missing device description.", MB_OK);
         return -1;

@@ -128,3 +128,20 @@ TEST(NewDevWizSheetTest, KeepsItsPagesInOrder)
 }
 
 } // namespace
+
+namespace {
+
+// Catalogue devices that the document makes under the device library's id
+// of the model; every other type is made as itself.
+TEST(NewDevWizCreationTypeTest, ModelsWithALibraryIdAreMadeUnderIt)
+{
+    const std::pair<DWORD, DWORD> cases[] = {
+        {0x10084, 0x100001}, {0x10180, 0x120000}, {0x10181, 0x120001}, {0x10182, 0x120002},
+        {0x10200, 0x130003}, {0x10280, 0x140000}, {0x10680, 0x1c0000}, {0x10081, 0x10081},
+        {0x10183, 0x10183},  {0x10201, 0x10201},  {0x10703, 0x10703},
+    };
+    for (const auto& [dwType, dwCreated] : cases)
+        EXPECT_EQ(CNewDevWizSheet::CreationTypeOf(dwType), dwCreated) << std::hex << dwType;
+}
+
+} // namespace
