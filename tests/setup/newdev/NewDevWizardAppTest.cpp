@@ -10,11 +10,14 @@
 #include "tests/sim/SimProcess.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SystemPython.h"
+#include "tests/support/TreeMouse.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
 #include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CParmObj.h"
+#include "setup/newdev/CAdd420maParmDlg.h"
 #include "datasrc/CScheduleFactory.h"
 #include "datasrc/CScheduler.h"
 #include "settings/CPersistProfile.h"
@@ -156,6 +159,51 @@ protected:
     fs::path projectPath;
     CQuorixDoc* doc = nullptr;
 };
+
+// A parameter unticked on the unit page is left out of the added logger.
+TEST_F(NewDevWizardAppTest, UntickedParameterIsLeftOut)
+{
+    std::vector<DWORD> reported;
+    DWORD dwUnticked = 0;
+    ExpectWizard([&](CWnd& window) {
+        ASSERT_NO_FATAL_FAILURE(WalkToSummary(window));
+        // A 4-20 mA sensor beside the battery, for two parameters.
+        Press(window, kBack);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizPelkPg::IDD);
+        responder.ExpectWindow([](CWnd& dlg) {
+            CUserInput::Choose(dlg, CAdd420maParmDlg::IDC_CHANNEL, 1);
+            CUserInput::Press(dlg, IDOK);
+        });
+        CUserInput::Press(ActivePage(window), CNewDevWizPelkPg::IDC_ADD_420MA);
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSumaryPg::IDD);
+        CreateFromSummary(window);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSontekUnitPg::IDD) << DiagText();
+        auto& page = static_cast<CNewDevWizSontekUnitPg&>(ActivePage(window));
+        CParmTreeCtrl& tree = page.GetParmTree();
+        std::vector<HTREEITEM> items;
+        for (HTREEITEM h = tree.GetChildItem(tree.GetRootItem()); h != nullptr; h = tree.GetNextSiblingItem(h))
+            items.push_back(h);
+        ASSERT_GE(items.size(), 2U);
+        for (int i = 0; i < page.GetNIDs().GetSize(); ++i)
+            reported.push_back(page.GetNIDs().GetAt(i));
+        dwUnticked = reported.front();
+        tree.EnsureVisible(items.front());
+        const CPoint box = TreeMouse(tree).CheckBoxOf(items.front());
+        ASSERT_GE(box.x, 0);
+        TreeMouse(tree).Click(box);
+        Screenshot(window, "units");
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizDetSumaryPg::IDD);
+        Press(window, kFinish);
+    });
+    EXPECT_EQ(doc->AddNewDevice(), 1);
+    ASSERT_EQ(doc->GetDataSrcCount(), 1);
+    CBaseDataSrc* pAdded = doc->GetDataSrc(0);
+    EXPECT_EQ(pAdded->GetParmObjCount(), static_cast<int>(reported.size()) - 1);
+    for (int i = 0; i < pAdded->GetParmObjCount(); ++i)
+        EXPECT_NE(pAdded->GetParmObj(i)->GetDevParmNID(), dwUnticked) << i;
+}
 
 // The Pelk logger is made as the logger of the device library, found on
 // COM3, programmed and added; it is scheduled at the log interval it
