@@ -65,6 +65,7 @@ struct KindCase {
     const char* name;
     std::function<void(CKiv_DevLibNode& entry)> make;
     int nChannelItem; // -1: the channel as the entry has it
+    const char* resistor; // typed after the channel; nullptr: as it is
     const char* fields;
     const char* caption;
     const char* request; // the logger command the test must send
@@ -119,6 +120,8 @@ protected:
         const INT_PTR nResult = PressTestPort(work, ref, [&](CWnd& page) {
             if (c.nChannelItem >= 0)
                 CUserInput::Choose(page, Pg::IDC_CHANNEL, c.nChannelItem);
+            if (c.resistor != nullptr)
+                CUserInput::Type(page, Pg::IDC_RESISTOR, c.resistor);
         }, {ConnectionTestDialog(seen, picture.c_str())});
 
         EXPECT_EQ(nResult, IDCANCEL);
@@ -145,28 +148,34 @@ std::vector<KindCase> AnalogInputCases()
         {"se", [](CKiv_DevLibNode& e) {
              MakeAnalogEntry(e, DEVTYPE_4_20MA, DEVCONN_SE, 0, {MakeScalingParm(kLevelNID, DEVCONN_SE, 0)});
          },
-         5, kAnalogInputs, "Test Analog Sensor", "LOGGER 85 0501",
+         5, nullptr, kAnalogInputs, "Test Analog Sensor", "LOGGER 85 0501",
          {"Reading AD5...Done!", "   AD5 = 10.00 mA"}, true},
         {"se-high", [](CKiv_DevLibNode& e) {
              MakeAnalogEntry(e, DEVTYPE_GENMV, DEVCONN_SE, 0, {MakeScalingParm(kLevelNID, DEVCONN_SE, 0)});
          },
-         11, kAnalogInputs, "Test Analog Sensor", "LOGGER 85 0601",
+         11, nullptr, kAnalogInputs, "Test Analog Sensor", "LOGGER 85 0601",
          {"Reading AD11...Done!", "   AD11 = 1300.00 mV"}, true},
         {"de-low", [](CKiv_DevLibNode& e) {
              MakeAnalogEntry(e, DEVTYPE_GENMV, DEVCONN_DE, 0, {MakeScalingParm(kLevelNID, DEVCONN_DE, 0)});
          },
-         3, kDiffInputs, "Test Analog Sensor", "LOGGER 85 0580",
+         3, nullptr, kDiffInputs, "Test Analog Sensor", "LOGGER 85 0580",
          {"Reading AD6-AD7...Done!", "   AD6-AD7 = 4.00 mV"}, true},
         {"de-high", [](CKiv_DevLibNode& e) {
              MakeAnalogEntry(e, DEVTYPE_GENMV, DEVCONN_DE, 0, {MakeScalingParm(kLevelNID, DEVCONN_DE, 0)});
          },
-         5, kDiffInputs, "Test Analog Sensor", "LOGGER 85 0680",
+         5, nullptr, kDiffInputs, "Test Analog Sensor", "LOGGER 85 0680",
          {"Reading AD10-AD11...Done!", "   AD10-AD11 = 2500.00 mV"}, true},
         {"analog-pair", [](CKiv_DevLibNode& e) {
              MakeAnalogEntry(e, DEVTYPE_GENMV, DEVCONN_ANALOG, 0, {MakeScalingParm(kLevelNID, DEVCONN_ANALOG, 0)});
          },
-         17, kDiffInputs, "Test Analog Sensor", "LOGGER 85 0580",
+         17, nullptr, kDiffInputs, "Test Analog Sensor", "LOGGER 85 0580",
          {"Reading AD2-AD3...Done!", "   AD2-AD3 = 2.00 mV"}, true},
+        {"two-inputs", [](CKiv_DevLibNode& e) {
+             MakeAnalogEntry(e, DEVTYPE_GENMV, DEVCONN_SE, 0,
+                             {MakeScalingParm(kLevelNID, DEVCONN_SE, 9), MakeScalingParm(kTempNID, DEVCONN_SE, 2)});
+         },
+         -1, nullptr, kAnalogInputs, "Test Analog Sensor", "LOGGER 85 0601",
+         {"Reading AD9...Done!", "   AD9 = 1000.00 mV", "Reading AD2...Done!", "   AD2 = 300.00 mV"}, true},
     };
 }
 
@@ -178,37 +187,46 @@ std::vector<KindCase> OtherKindCases()
              MakeAnalogEntry(e, DEVTYPE_GENMV, DEVCONN_VBAT, 0, {new CKiv_DevParm(kLevelNID)});
              e.m_DefParmList.GetAt(0)->m_nConnType = DEVCONN_VBAT;
          },
-         -1, "batt=12.1", "Test Pelk Battery", "LOGGER 97",
+         -1, nullptr, "batt=12.1", "Test Pelk Battery", "LOGGER 97",
          {"Pelk battery voltage = 12.1 V", "Battery may not be fully charged"}, true},
         {"rain", [](CKiv_DevLibNode& e) {
              MakeAnalogEntry(e, DEVTYPE_RAIN, DEVCONN_RAINCOUNTER, 0,
                              {MakeArgParm(kRainNID, DEVCONN_RAINCOUNTER, 0, {0.01f}, 2)});
          },
-         -1, "tips=25", "Test Rain Gauge", "LOGGER 32",
+         -1, nullptr, "tips=25", "Test Rain Gauge", "LOGGER 32",
          {"Number of tips = 25", "Total rain = 0.25 " + std::string(UnitOf(kRainNID).GetString())}, true},
         {"pulse", [](CKiv_DevLibNode& e) {
              MakeAnalogEntry(e, DEVTYPE_PULSECOUNT, DEVCONN_RAINCOUNTER, 0,
                              {MakeArgParm(kRainNID, DEVCONN_RAINCOUNTER, 0, {2.5f}, 1)});
          },
-         -1, "tips=40", "Test Pulse Count Sensor", "LOGGER 32",
+         -1, nullptr, "tips=40", "Test Pulse Count Sensor", "LOGGER 32",
          {"Number of pulse = 40", "Value = 100.0 " + std::string(UnitOf(kRainNID).GetString())}, true},
         {"thermistor", [](CKiv_DevLibNode& e) {
              MakeAnalogEntry(e, DEVTYPE_THERMISTER, DEVCONN_THERMISTER, 0,
                              {MakeArgParm(kTempNID, DEVCONN_THERMISTER, 24, {}, 0)});
          },
-         1, "tempc=3150", "Test 10K Thermister", "LOGGER 98 0019",
+         1, nullptr, "tempc=3150", "Test 10K Thermister", "LOGGER 98 0019",
          {"Reading thermister temperature...Done!", "Temperature = 21.50 C"}, true},
+        // On an analog input the logger's external circuit is read, with the
+        // typed resistor (in tens of ohms) and the second value of 2000.
+        {"thermistor-on-ad", [](CKiv_DevLibNode& e) {
+             MakeAnalogEntry(e, DEVTYPE_THERMISTER, DEVCONN_THERMISTER, 0,
+                             {MakeArgParm(kTempNID, DEVCONN_THERMISTER, 24, {}, 0)});
+             e.m_Conn[2].m_nConnType = DEVCONN_SE;
+         },
+         7, "10000", "extckt=19.25", "Test 10K Thermister", "LOGGER 146 03e803d007",
+         {"Reading thermister temperature...Done!", "Temperature = 19.25 C"}, true},
         {"thermistor-refused", [](CKiv_DevLibNode& e) {
              MakeAnalogEntry(e, DEVTYPE_THERMISTER, DEVCONN_THERMISTER, 0,
                              {MakeArgParm(kTempNID, DEVCONN_THERMISTER, 24, {}, 0)});
          },
-         -1, "batt=12.9", "Test 10K Thermister", "LOGGER 98 0018",
+         -1, nullptr, "batt=12.9", "Test 10K Thermister", "LOGGER 98 0018",
          {"Reading thermister temperature...Retrying...Failed!", "Test failed!"}, false},
         {"generic-thermistor", [](CKiv_DevLibNode& e) {
              MakeAnalogEntry(e, DEVTYPE_GENTHERMISTER, DEVCONN_THERMISTER, 0,
                              {MakeArgParm(kTempNID, DEVCONN_THERMISTER, 2, {1.0e-3f, 2.0e-4f, 3.0e-7f}, 3)});
          },
-         -1, "genthermc=18.5", "Test Generic Thermister", "LOGGER 157 02",
+         -1, nullptr, "genthermc=18.5", "Test Generic Thermister", "LOGGER 157 02",
          {"Reading thermister temperature...Done!", "Temperature = 18.50 C"}, true},
     };
 }
