@@ -195,6 +195,14 @@ std::vector<KindCase> OtherKindCases()
          },
          -1, nullptr, "tips=25", "Test Rain Gauge", "LOGGER 32",
          {"Number of tips = 25", "Total rain = 0.25 " + std::string(UnitOf(kRainNID).GetString())}, true},
+        // An amount per tip without a precision, as the shipped rain gauge
+        // has it: shown with two decimals, as the page shows the amount.
+        {"rain-no-precision", [](CKiv_DevLibNode& e) {
+             MakeAnalogEntry(e, DEVTYPE_RAIN, DEVCONN_RAINCOUNTER, 0,
+                             {MakeArgParm(kRainNID, DEVCONN_RAINCOUNTER, 0, {0.01f}, 0)});
+         },
+         -1, nullptr, "tips=25", "Test Rain Gauge", "LOGGER 32",
+         {"Number of tips = 25", "Total rain = 0.25 " + std::string(UnitOf(kRainNID).GetString())}, true},
         {"pulse", [](CKiv_DevLibNode& e) {
              MakeAnalogEntry(e, DEVTYPE_PULSECOUNT, DEVCONN_RAINCOUNTER, 0,
                              {MakeArgParm(kRainNID, DEVCONN_RAINCOUNTER, 0, {2.5f}, 1)});
