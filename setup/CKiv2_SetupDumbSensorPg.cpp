@@ -795,6 +795,7 @@ void CKiv2_SetupDumbSensorPg::OnTestPort()
         return;
     SelChangeSelected();
     ReleaseCreatedParms();
+    PrepareTestEntry();
     const int nKind = TestKind();
     if (nKind < 0) {
         AfxMessageBox("Unknown sensor type.", MB_OK);

@@ -6,6 +6,7 @@
 
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
+#include "setup/CKiv2_Setup420maWaveSensorSht.h"
 #include "setup/CKiv2_SetupDumbSensorSht.h"
 #include "setup/CKiv2_SetupModbusSensorPg.h"
 #include "setup/CSwitchedPowerFields.h"
@@ -86,21 +87,23 @@ protected:
         link->FillPortInfo(logger.GetLibNode().GetCurPortInfo());
     }
 
-    // Runs the analog sheet for a sensor being added: the action sets up
-    // the page, then Test Port is pressed and the sheet cancelled.
-    INT_PTR PressTestPort(CKiv_DevLibNode& work, const CKiv_DevLibNode& ref, const std::function<void(CWnd& page)>& setUp,
+    // Runs the analog sheet (or the wave gauge's) for a sensor being added:
+    // the action sets up the page, then Test Port is pressed and the sheet
+    // cancelled.
+    template <class TSheet = CKiv2_SetupDumbSensorSht, class TPage = Pg>
+    INT_PTR PressTestPort(CKiv_DevLibNode& work, const CKiv_DevLibNode& ref,
+                          const std::function<void(CWnd& page)>& setUp,
                           std::vector<CScriptedResponder::WindowAction> dialogs)
     {
-        return RunSheet<CKiv2_SetupDumbSensorSht>(work, ref, 1, [&](CWnd& window) {
+        return RunSheet<TSheet>(work, ref, 1, [&](CWnd& window) {
             // The windows Test Port opens come after the sheet's own.
             for (CScriptedResponder::WindowAction& dialog : dialogs)
                 responder.ExpectWindow(std::move(dialog));
             setUp(Page(window));
             CUserInput::Press(Page(window), Pg::IDC_TEST_PORT);
             CUserInput::Press(window, IDCANCEL);
-        }, Pg::IDS_TITLE, Pg::IDS_SUBTITLE);
+        }, TPage::IDS_TITLE, TPage::IDS_SUBTITLE);
     }
-
 
     // One kind case: the sensor on a new sheet, its input picked, Test
     // Port pressed; the dialog's caption, result and lines, and the
@@ -283,6 +286,32 @@ TEST_F(SensorTestPortTest, AnalogReadingUsesThePagesResistorAndScaling)
     EXPECT_TRUE(seen.HasLine("Turn OFF exitation voltage...Done!")) << seen.output;
     EXPECT_TRUE(link->sim.HasEvent("SWITCHPWR 1 000101"));
     EXPECT_TRUE(link->sim.HasEvent("SWITCHPWR 1 000001"));
+}
+
+// A wave gauge's parameters are all read from the input chosen for the
+// first: the gauge on AD7 reads AD7 for each of them, whatever input the
+// entry gave the later ones.
+TEST_F(SensorTestPortTest, WaveGaugeReadsEveryParameterFromTheFirstsInput)
+{
+    CKiv_DevLibNode ref;
+    CKiv_DevLibNode work;
+    MakeAnalogEntry(ref, DEVTYPE_420MAWAVE, DEVCONN_SE, 0,
+                    {MakeScalingParm(kLevelNID, DEVCONN_SE, 0), MakeScalingParm(kTempNID, DEVCONN_SE, 0)});
+    work.CopyFrom(ref);
+    ASSERT_NO_FATAL_FAILURE(StartLogger(kAnalogInputs));
+
+    ConnectionTestSeen seen;
+    PressTestPort<CKiv2_Setup420maWaveSensorSht, CKiv2_Setup420maWaveSensorPg>(work, ref, [](CWnd& page) {
+        CUserInput::Choose(page, Pg::IDC_CHANNEL, 7);
+    }, {ConnectionTestDialog(seen, "SensorTestPort-wave-gauge.png")});
+    ASSERT_TRUE(seen.bOpened);
+    EXPECT_EQ(seen.caption, "Test Analog Sensor");
+    EXPECT_EQ(seen.result, "Test passed!") << seen.output;
+    EXPECT_EQ(seen.output.find("Reading AD0"), std::string::npos) << seen.output;
+    const std::string reading = "Reading AD7...Done!\n   AD7 = 6.67 mA\n";
+    const size_t first = seen.output.find(reading);
+    ASSERT_NE(first, std::string::npos) << seen.output;
+    EXPECT_NE(seen.output.find(reading, first + 1), std::string::npos) << seen.output;
 }
 
 // Page settings that do not pass show the page's message, and no test
