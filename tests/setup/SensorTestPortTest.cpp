@@ -179,6 +179,15 @@ std::vector<KindCase> AnalogInputCases()
          },
          -1, nullptr, kAnalogInputs, "Test Analog Sensor", "LOGGER 85 0601",
          {"Reading AD9...Done!", "   AD9 = 1000.00 mV", "Reading AD2...Done!", "   AD2 = 300.00 mV"}, true},
+        // A new paired-channel sensor: the second channel reads the input
+        // after the first channel's.
+        {"paired", [](CKiv_DevLibNode& e) {
+             MakeAnalogEntry(e, DEVTYPE_GENMV, DEVCONN_SE, 0,
+                             {MakeScalingParm(NID(47, 0), DEVCONN_SE, 4), MakeScalingParm(NID(48, 0), DEVCONN_SE, 0)});
+             e.m_nSubType = 3;
+         },
+         -1, nullptr, kAnalogInputs, "Test Analog Sensor", "LOGGER 85 0501",
+         {"Reading AD4...Done!", "   AD4 = 500.00 mV", "Reading AD5...Done!", "   AD5 = 1200.00 mV"}, true},
     };
 }
 
