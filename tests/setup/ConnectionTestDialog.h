@@ -25,7 +25,10 @@ struct ConnectionTestSeen {
     // The output pane's lines, each ended by a line feed.
     std::string output;
 
-    bool HasLine(const std::string& line) const { return ("\n" + output).find("\n" + line + "\n") != std::string::npos; }
+    bool HasLine(const std::string& line) const
+    {
+        return ("\n" + output).find("\n" + line + "\n") != std::string::npos;
+    }
 };
 
 inline CScriptedResponder::WindowAction ConnectionTestDialog(ConnectionTestSeen& seen, const char* picture)
