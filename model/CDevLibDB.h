@@ -99,6 +99,10 @@ public:
     BOOL FillRainGaugeCombo(TCombo& combo) const { return FillCombo(combo, m_RainGauges); }
     template <class TCombo>
     BOOL FillSDI12Combo(TCombo& combo) const { return FillCombo(combo, m_SDI12Devs); }
+    // The names the SDI-12 sensor dialog uses for the same table.
+    template <class TCombo>
+    BOOL FillSDI12SensorCombo(TCombo& combo) const { return FillSDI12Combo(combo); }
+    const CSDI12Dev* GetSDI12Sensor(int i) const { return GetSDI12At(i); }
     template <class TCombo>
     BOOL FillRS232Combo(TCombo& combo) const { return FillCombo(combo, m_RS232Devs); }
     template <class TCombo>

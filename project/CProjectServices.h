@@ -101,6 +101,10 @@ public:
     // CQuorixDoc::kWizardFinished when the user pressed Finish. Without a
     // shell it is cancelled (IDCANCEL, 2).
     virtual INT_PTR RunProjectSetupSheet(CQuorixDoc&) { return 2; }
+    // The new-device wizard over the project; on Finish it hands what it
+    // created to CQuorixDoc::AddWizardDevice. Its end as above; without a
+    // shell it is cancelled.
+    virtual INT_PTR RunNewDeviceWizard(CQuorixDoc&) { return 2; }
     // The parameter selection dialog of a new device whose parameters the
     // user names: TRUE on OK with the ids picked. Without a shell nothing
     // is picked.

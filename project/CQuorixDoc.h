@@ -800,6 +800,22 @@ public:
     // tree rebuilt whatever the wizard's end.
     static constexpr UINT kCmdSetupDeviceWizard = 36358;
     afx_msg void OnSetupDeviceWizard();
+    // Adds a data source the new-device wizard created to the project:
+    // named from the context, scheduled at its first interval (0: no
+    // schedule), with the context's parameters and a data storage. TRUE
+    // when it was added (the document owns it then); FALSE after a
+    // message, the caller still owning it.
+    BOOL AddNewDataSrc(CBaseDataSrc* pDataSrc, CCreateDevContext* pContext);
+    // The new-device command: runs the new-device wizard in the setup
+    // state; 1 when a device was added, after which the project is saved.
+    int AddNewDevice();
+    // What the command does with a finished wizard: the device of type
+    // dwType (the wizard's catalogue type), its data source (owned by the
+    // document from here, deleted when it cannot be added) and the
+    // context. TRUE when the device was added.
+    BOOL AddWizardDevice(DWORD dwType, CBaseDataSrc* pDataSrc, CCreateDevContext& context);
+    // Whether this program has a driver for a wizard device type.
+    static BOOL IsSupportedWizardType(DWORD dwType);
     // The parameter ids the user picked replace, in order, the detected
     // parameters' NIDs; FALSE after the count message when the numbers
     // differ.

@@ -81,17 +81,6 @@ const LoggerModel* FindModel(DWORD dwDevNID)
     return &kModels[dwModel - 1];
 }
 
-// The remembered hop of a connection type in a profile's hop list.
-CCommConnection& RememberedHop(CCommConnectionPtrArray& hops, int nType)
-{
-    while (hops.GetSize() <= nType) {
-        auto* pHop = new CCommConnection;
-        pHop->SetType(hops.GetSize());
-        hops.Add(pHop);
-    }
-    return *hops.GetAt(nType);
-}
-
 CComboBox* Combo(const CWnd* pPage, int nID)
 {
     return static_cast<CComboBox*>(pPage->GetDlgItem(nID));

@@ -1,11 +1,12 @@
 #pragma once
 // The operations the logger setup page shares with the project setup
-// wizard: the labels of the page's connection controls by the logger's
-// first hop, and the modem settings of a chain.
+// wizard and the new-device wizard: the labels of the page's connection
+// controls by the logger's first hop, the modem settings of a chain, and
+// the remembered hop of each connection type.
 
+#include "comm/CCommConnection.h"
 #include "platform/afx/AfxTypes.h"
 
-class CCommConnection;
 class CCommOption;
 class CWnd;
 
@@ -16,3 +17,7 @@ void SetLoggerConnectionLabels(CWnd* pPage, const CCommConnection* pHop);
 // Runs the modem dialog on the chain's modem type, dial mode and time-out
 // and its first hop's number; OK writes the four back. TRUE after OK.
 BOOL EditLoggerModemSettings(CWnd* pPage, CCommOption* pOption);
+
+// The remembered hop of a connection type in a profile's hop list; a list
+// too short for the type grows with fresh hops of the missing types.
+CCommConnection& RememberedHop(CCommConnectionPtrArray& hops, int nType);

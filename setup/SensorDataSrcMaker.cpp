@@ -6,8 +6,7 @@
 #include "model/CKiv_DevNode.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "project/CQuorixDoc.h"
-#include "shell/CMsgDlg.h"
-#include "shell/CMsgDlgProgressBox.h"
+#include "setup/CScopedProgressBox.h"
 
 #include <memory>
 
@@ -33,32 +32,6 @@ bool IsSensorDataSrcNID(DWORD dwNID)
     }
     return false;
 }
-
-// A shown progress box, set as the progress window of the port settings
-// for its lifetime; the previous one is put back at the end. Without a
-// window the operation goes on without it.
-class CScopedProgressBox {
-public:
-    CScopedProgressBox(CWnd* pParent, CCommPortInfo& portInfo) : m_portInfo(portInfo), m_pPrevious(portInfo.GetMsgDlg())
-    {
-        auto* pBox = new CMsgDlg(pParent);
-        if (!pBox->CreateDlg()) {
-            delete pBox;
-            return;
-        }
-        pBox->ShowWindow(SW_SHOW);
-        m_pDisplay = std::make_unique<CMsgDlgProgressBox>(pBox);
-        m_portInfo.SetMsgDlg(m_pDisplay.get());
-    }
-    ~CScopedProgressBox() { m_portInfo.SetMsgDlg(m_pPrevious); }
-    CScopedProgressBox(const CScopedProgressBox&) = delete;
-    CScopedProgressBox& operator=(const CScopedProgressBox&) = delete;
-
-private:
-    CCommPortInfo& m_portInfo;
-    CProgressDisplay* m_pPrevious;
-    std::unique_ptr<CMsgDlgProgressBox> m_pDisplay;
-};
 
 } // namespace
 

@@ -7,6 +7,7 @@
 #include "setup/CKiv2_ProjSetupSht.h"
 #include "setup/CKiv2_SetupLoggerSht.h"
 #include "setup/CSetupChannelBuilders.h"
+#include "setup/SelectionDialogs.h"
 #include "setup/SensorSetupSheets.h"
 #include "setup/SetupShtArgs.h"
 #include "shell/SetupSheetHooks.h"
@@ -95,6 +96,8 @@ void RegisterSetupSheets()
     hooks.runProjectSetupSheet = RunProjectSetupSheet;
     hooks.runLoggerSheet = RunLoggerSheet;
     hooks.runSensorSheet = RunSensorSheet;
+    hooks.chooseDevice = RunDeviceSelection;
+    hooks.selectNewDeviceParms = RunNewDeviceParmSelection;
     SetSetupSheetHooks(hooks);
     // The sensor edit command rebuilds a sensor's channels through these
     // for the whole run.

@@ -277,10 +277,11 @@ BOOL CShellProjectServices::IsShiftKeyDown()
     return (QApplication::queryKeyboardModifiers() & Qt::ShiftModifier) != 0 ? TRUE : FALSE;
 }
 
-int CShellProjectServices::ChooseDevice(CQuorixDoc&, const CStringArray&)
+int CShellProjectServices::ChooseDevice(CQuorixDoc& doc, const CStringArray& names)
 {
-    AfxMessageBox("The device selection dialog is not available yet in this version.", MB_OK | MB_ICONINFORMATION);
-    return -1;
+    if (const auto choose = GetSetupSheetHooks().chooseDevice)
+        return choose(names);
+    return CProjectServices::ChooseDevice(doc, names);
 }
 
 INT_PTR CShellProjectServices::RunProjectSetupSheet(CQuorixDoc& doc)
@@ -290,10 +291,18 @@ INT_PTR CShellProjectServices::RunProjectSetupSheet(CQuorixDoc& doc)
     return CProjectServices::RunProjectSetupSheet(doc);
 }
 
-BOOL CShellProjectServices::SelectNewDeviceParms(CDWordArray& /*ids*/)
+INT_PTR CShellProjectServices::RunNewDeviceWizard(CQuorixDoc& doc)
 {
-    AfxMessageBox("The parameter selection dialog is not available yet.", MB_OK | MB_ICONINFORMATION);
-    return FALSE;
+    if (const auto run = GetSetupSheetHooks().runNewDeviceWizard)
+        return run(doc);
+    return CProjectServices::RunNewDeviceWizard(doc);
+}
+
+BOOL CShellProjectServices::SelectNewDeviceParms(CDWordArray& ids)
+{
+    if (const auto select = GetSetupSheetHooks().selectNewDeviceParms)
+        return select(ids);
+    return CProjectServices::SelectNewDeviceParms(ids);
 }
 
 void CShellProjectServices::SaveAppSettings()

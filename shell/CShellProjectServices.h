@@ -56,13 +56,14 @@ public:
     INT_PTR RunBackupSheet(CQuorixDoc& doc, CBackupSheetData& data) override;
     // The keyboard's Shift key, as the window system last saw it.
     BOOL IsShiftKeyDown() override;
-    // The device selection dialog is not written yet: it says so, and
-    // nothing is chosen.
+    // The device selection dialog and the new device's parameter selection
+    // come with the setup windows (SetupSheetHooks.h); without them nothing
+    // is chosen.
     int ChooseDevice(CQuorixDoc& doc, const CStringArray& names) override;
-    // The project setup wizard and the new device's parameter selection
-    // come with the setup windows: until then each says so and is
-    // cancelled.
+    // The project setup wizard comes with the setup windows: until then it
+    // is cancelled.
     INT_PTR RunProjectSetupSheet(CQuorixDoc& doc) override;
+    INT_PTR RunNewDeviceWizard(CQuorixDoc& doc) override;
     BOOL SelectNewDeviceParms(CDWordArray& ids) override;
 
     // The prompts of the data commands and the unique-id commands, modal

@@ -41,3 +41,18 @@ BOOL AddChannelRange(const LoggerChannelRange& range, const std::function<BOOL(c
     }
     return bResult;
 }
+
+bool IsDifferentialChannel(int nIndex)
+{
+    return nIndex >= DifferentialChannels.first && nIndex <= DifferentialChannels.last;
+}
+
+WORD ChannelInputMask(int nIndex)
+{
+    if (nIndex >= SingleEndedChannels.first && nIndex <= SingleEndedChannels.last)
+        return static_cast<WORD>(1u << nIndex);
+    // The pairs follow one another over the inputs: AD0-AD1, AD2-AD3, ...
+    if (IsDifferentialChannel(nIndex))
+        return static_cast<WORD>(3u << (2 * (nIndex - DifferentialChannels.first)));
+    return 0;
+}

@@ -48,6 +48,12 @@ int ChannelCodeFromIndex(int nIndex);
 int ChannelIndexFromCode(int nCode);
 // The entry's name; empty outside the table.
 const char* ChannelNameFromIndex(int nIndex);
+// The analog inputs an entry occupies, one bit per input AD0-AD15: its own
+// input for a single-ended entry, both inputs for a differential pair; 0
+// for the thermistor inputs and outside the table.
+WORD ChannelInputMask(int nIndex);
+// Whether the entry reads a differential pair.
+bool IsDifferentialChannel(int nIndex);
 
 // Hands the entries of a range to addItem (name, code) in order and stops
 // at the table's end or at the first entry addItem refuses (returns FALSE).

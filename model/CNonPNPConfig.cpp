@@ -1,0 +1,3 @@
+#include "model/CNonPNPConfig.h"
+
+IMPLEMENT_DYNAMIC(CNonPNPConfig, CObject)

@@ -1,0 +1,3 @@
+#include "model/CPCLogSetting.h"
+
+IMPLEMENT_DYNAMIC(CPCLogSetting, CObject)

@@ -1,0 +1,5 @@
+#include "setup/newdev/CNewDevWizManParmPg.h"
+
+IMPLEMENT_DYNAMIC(CNewDevWizManParmPg, CNewDevWizBasePg)
+
+CNewDevWizManParmPg::CNewDevWizManParmPg() : CNewDevWizBasePg(IDD) {}

@@ -1,0 +1,5 @@
+#include "setup/newdev/CNewDevWizSontekUnitPg.h"
+
+IMPLEMENT_DYNAMIC(CNewDevWizSontekUnitPg, CNewDevWizBasePg)
+
+CNewDevWizSontekUnitPg::CNewDevWizSontekUnitPg() : CNewDevWizBasePg(IDD) {}

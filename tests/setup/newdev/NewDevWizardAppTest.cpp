@@ -1,0 +1,353 @@
+// The new-device wizard in the running program, against a simulated Pelk
+// logger that keeps a channel program (tests/sim/prog_sim.py) on COM3: the
+// logger found, programmed and added, a second pass through the Summary
+// page, Cancel after the logger was made.
+
+#include "NewDevWizTestSupport.h"
+
+#include "tests/shell/QuorixAppFixture.h"
+#include "tests/sim/PtyPair.h"
+#include "tests/sim/SimProcess.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/SystemPython.h"
+
+#include "comm/CCommConnection.h"
+#include "comm/CCommOption.h"
+#include "comm/CCommPortInfo.h"
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CScheduleFactory.h"
+#include "datasrc/CScheduler.h"
+#include "settings/CPersistProfile.h"
+#include "settings/SettingsServices.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using namespace newdevwiz_test;
+
+constexpr DWORD kTypePelk = 0x10084;
+constexpr DWORD kPelkLibraryType = 0x100001;
+// The log interval the Pelk page gives the logger.
+constexpr int kLogSeconds = 1800;
+// Seconds a port has to answer.
+constexpr int kReplyTimeout = 1;
+
+// How many of this process's open files are the terminal at path.
+int OpenCount(const std::string& path)
+{
+    std::error_code error;
+    const fs::path target = fs::canonical(path, error);
+    int nCount = 0;
+    for (const auto& entry : fs::directory_iterator("/proc/self/fd", error)) {
+        std::error_code linkError;
+        if (fs::read_symlink(entry.path(), linkError) == target)
+            ++nCount;
+    }
+    return nCount;
+}
+
+std::string FileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// The data sources' schedule maker, counting the sample and log schedules
+// alive: each data source holds two, so the count tells how many data
+// sources were made and not deleted.
+class CCountingScheduleFactory : public CScheduleFactory {
+public:
+    class CCountedScheduler : public CScheduler {
+    public:
+        explicit CCountedScheduler(int& nLive) : m_nLive(nLive) { ++m_nLive; }
+        ~CCountedScheduler() override { --m_nLive; }
+
+    private:
+        int& m_nLive;
+    };
+
+    CCountingScheduleFactory() : m_pPrevious(GetDataSrcScheduleFactory()) { SetDataSrcScheduleFactory(this); }
+    ~CCountingScheduleFactory() override { SetDataSrcScheduleFactory(m_pPrevious); }
+    CCountingScheduleFactory(const CCountingScheduleFactory&) = delete;
+    CCountingScheduleFactory& operator=(const CCountingScheduleFactory&) = delete;
+
+    std::unique_ptr<CDataSrcSchedule> CreateSchedule() override { return std::make_unique<CCountedScheduler>(nLive); }
+    // Data sources alive that were made while this maker was registered.
+    int LiveDataSrcs() const { return nLive / 2; }
+
+private:
+    int nLive = 0;
+    CDataSrcScheduleFactory* m_pPrevious;
+};
+
+class NewDevWizardAppTest : public QuorixAppTest {
+protected:
+    void SetUp() override
+    {
+        QuorixAppTest::SetUp();
+        std::string error;
+        ASSERT_TRUE(logger.Start(QUORIX_SOURCE_DIR "/tests/sim/prog_sim.py",
+                                 {"--device", "addr=5,id=4660,model=7400,ver=1/5"}, error))
+            << error;
+        com3 = std::make_unique<CScopedComPort>(3, logger.PtyPath());
+        projectPath = MakeProject("Lake.qpr");
+        ASSERT_TRUE(Start({projectPath.string()}));
+        CDocTemplate* projects = app->GetProjectTemplate();
+        POSITION pos = projects->GetFirstDocPosition();
+        doc = dynamic_cast<CQuorixDoc*>(projects->GetNextDoc(pos));
+        ASSERT_NE(doc, nullptr);
+        responder.ClearMessageBoxes();
+    }
+
+    // The user's walk through the open wizard; when it fails part way the
+    // wizard is cancelled, so that the command comes back.
+    void ExpectWizard(std::function<void(CWnd&)> walk)
+    {
+        responder.ExpectWindow([walk](CWnd& window) {
+            walk(window);
+            if (::testing::Test::HasFatalFailure())
+                Press(window, IDCANCEL);
+        });
+    }
+
+    // From the selection page to the Summary page of a Pelk logger at
+    // address 5 on COM3 with its battery channel, logging every 30 minutes.
+    static void WalkToSummary(CWnd& window)
+    {
+        ChooseDevice(window, kTypePelk);
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizDevDescPg::IDD);
+        CUserInput::Type(ActivePage(window), CNewDevWizDevDescPg::IDC_ADDR, "5");
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizCommConnPg::IDD);
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizCommPortPg::IDD);
+        CUserInput::Choose(ActivePage(window), CNewDevWizCommPortPg::IDC_PORT, 2);
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizPelkPg::IDD);
+        CUserInput::Press(ActivePage(window), CNewDevWizPelkPg::IDC_ADD_BATTERY);
+        CUserInput::Type(ActivePage(window), CNewDevWizPelkPg::IDC_LOG_INTERVAL, "30");
+        CUserInput::Type(ActivePage(window), CNewDevWizPelkPg::IDC_SAMPLE_INTERVAL, "30");
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSumaryPg::IDD);
+    }
+
+    // Next on the Summary page, answering Yes to the question about the
+    // logger's program and data.
+    void CreateFromSummary(CWnd& window)
+    {
+        responder.AnswerMessageBox(IDYES);
+        Press(window, kNext);
+    }
+
+    CSimProcess logger;
+    std::unique_ptr<CScopedComPort> com3;
+    fs::path projectPath;
+    CQuorixDoc* doc = nullptr;
+};
+
+// The Pelk logger is made as the logger of the device library, found on
+// COM3, programmed and added; it is scheduled at the log interval it
+// reported, saved with the project, there when the project opens again,
+// and read.
+TEST_F(NewDevWizardAppTest, PelkLoggerIsFoundAndAdded)
+{
+    const int nDevID = doc->NewDevUniqueID();
+    const std::string name = "Pelk-" + std::to_string(nDevID);
+    std::vector<std::string> summary;
+    std::string interval;
+    int nParmsListed = 0;
+    ExpectWizard([&](CWnd& window) {
+        ASSERT_NO_FATAL_FAILURE(WalkToSummary(window));
+        for (int nID : {CNewDevWizSumaryPg::IDC_DEVICE, CNewDevWizSumaryPg::IDC_DESC,
+                        CNewDevWizSumaryPg::IDC_COMMUNICATION}) {
+            CString text;
+            ActivePage(window).GetDlgItemText(nID, text);
+            summary.emplace_back(text.GetString());
+        }
+        Screenshot(window, "summary");
+        CreateFromSummary(window);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSontekUnitPg::IDD) << DiagText();
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizDetSumaryPg::IDD);
+        CString text;
+        ActivePage(window).GetDlgItemText(CNewDevWizDetSumaryPg::IDC_LOG_INTERVAL, text);
+        interval = text.GetString();
+        nParmsListed = static_cast<CListBox*>(ActivePage(window).GetDlgItem(CNewDevWizDetSumaryPg::IDC_PARMS))
+                           ->GetCount();
+        Screenshot(window, "detected");
+        Press(window, kFinish);
+    });
+    EXPECT_EQ(doc->AddNewDevice(), 1);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    ASSERT_EQ(summary.size(), 3U);
+    EXPECT_EQ(summary[0], "Pelk");
+    EXPECT_EQ(summary[1], name);
+    EXPECT_TRUE(Contains(summary[2], "COM3")) << summary[2];
+    EXPECT_EQ(interval, "30");
+    ASSERT_EQ(doc->GetDataSrcCount(), 1);
+    CBaseDataSrc* pAdded = doc->GetDataSrc(0);
+    EXPECT_EQ(nParmsListed, pAdded->GetParmObjCount());
+    EXPECT_EQ(pAdded->GetDevType(), kPelkLibraryType);
+    EXPECT_EQ(pAdded->GetDeviceID(), nDevID);
+    EXPECT_EQ(std::string(pAdded->GetName()), name);
+    EXPECT_GT(pAdded->GetParmObjCount(), 0);
+    EXPECT_EQ(pAdded->GetSampleInterval(), kLogSeconds);
+    EXPECT_EQ(doc->m_StorageArray.GetSize(), 1);
+    EXPECT_EQ(OpenCount(logger.PtyPath()), 0);
+
+    app->CloseAllDocuments(TRUE);
+    auto* reopened = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(projectPath.c_str()));
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(reopened->GetDataSrcCount(), 1);
+    EXPECT_EQ(std::string(reopened->GetDataSrc(0)->GetName()), name);
+    EXPECT_EQ(reopened->GetDataSrc(0)->GetDevType(), kPelkLibraryType);
+    // The reopened logger is read: its log is asked for, without a word to
+    // the user.
+    responder.ClearMessageBoxes();
+    const int nLogReadsBefore = logger.CountEvents("cmd=38");
+    EXPECT_NE(reopened->InterrogateDevice(0, TRUE, FALSE), 0);
+    EXPECT_GT(logger.CountEvents("cmd=38"), nLogReadsBefore);
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+}
+
+// Back from the unit page and Next on the Summary page again make the
+// logger anew; the one made first gives up the port and is deleted, so
+// only the second one is left and added.
+TEST_F(NewDevWizardAppTest, SecondPassThroughTheSummaryReplacesTheFirstLogger)
+{
+    CCountingScheduleFactory schedules;
+    CBaseDataSrc* pFirst = nullptr;
+    int nOpenAfterSecond = -1;
+    int nProgramsFirst = 0;
+    int nAliveAfterFirst = 0;
+    int nAliveAfterSecond = 0;
+    ExpectWizard([&](CWnd& window) {
+        ASSERT_NO_FATAL_FAILURE(WalkToSummary(window));
+        CreateFromSummary(window);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSontekUnitPg::IDD) << DiagText();
+        pFirst = Sheet(window).GetDataSrc();
+        nProgramsFirst = logger.CountEvents("OP 114");
+        nAliveAfterFirst = schedules.LiveDataSrcs();
+        Press(window, kBack);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSumaryPg::IDD);
+        CreateFromSummary(window);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSontekUnitPg::IDD) << DiagText();
+        nOpenAfterSecond = OpenCount(logger.PtyPath());
+        nAliveAfterSecond = schedules.LiveDataSrcs();
+        Press(window, kNext);
+        Press(window, kFinish);
+    });
+    EXPECT_EQ(doc->AddNewDevice(), 1);
+    EXPECT_NE(pFirst, nullptr);
+    EXPECT_EQ(nAliveAfterFirst, 1);
+    EXPECT_EQ(nAliveAfterSecond, 1);
+    EXPECT_EQ(nOpenAfterSecond, 0);
+    EXPECT_GT(nProgramsFirst, 0);
+    EXPECT_EQ(logger.CountEvents("OP 114"), 2 * nProgramsFirst);
+    ASSERT_EQ(doc->GetDataSrcCount(), 1);
+    EXPECT_EQ(OpenCount(logger.PtyPath()), 0);
+}
+
+// Cancel after the logger was made: the project file is as it was, nothing
+// was added and the port is free.
+TEST_F(NewDevWizardAppTest, CancelAfterCreationLeavesTheProjectAlone)
+{
+    doc->OnSaveDocument(projectPath.c_str());
+    const std::string before = FileBytes(projectPath);
+    ExpectWizard([&](CWnd& window) {
+        ASSERT_NO_FATAL_FAILURE(WalkToSummary(window));
+        CreateFromSummary(window);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSontekUnitPg::IDD) << DiagText();
+        Press(window, IDCANCEL);
+    });
+    EXPECT_EQ(doc->AddNewDevice(), 0);
+    EXPECT_EQ(doc->GetDataSrcCount(), 0);
+    EXPECT_EQ(FileBytes(projectPath), before);
+    EXPECT_EQ(OpenCount(logger.PtyPath()), 0);
+}
+
+struct NoDriverCase {
+    DWORD dwType;
+    std::vector<std::string> messages;
+};
+
+// A catalogue device whose driver this program does not have yet is made
+// as its own data source, which says so; the Summary page stays and
+// nothing is added. The Pluvio has no device page to take a configuration
+// from, which is said first.
+TEST_F(NewDevWizardAppTest, DeviceWithoutItsDriverSaysSoAndAddsNothing)
+{
+    const NoDriverCase cases[] = {
+        {0x10182, {"OTT Nimbus level sensor driver is not available yet."}},
+        {0x10184, {"Unrecognized device.", "OTT Pluvio rain gauge driver is not available yet."}},
+    };
+    for (const NoDriverCase& c : cases) {
+        SCOPED_TRACE(c.dwType);
+        responder.ClearMessageBoxes();
+        ExpectWizard([&](CWnd& window) {
+            ChooseDevice(window, c.dwType);
+            for (UINT nPage : {UINT(CNewDevWizDevDescPg::IDD), UINT(CNewDevWizCommConnPg::IDD),
+                               UINT(CNewDevWizCommPortPg::IDD), UINT(CNewDevWizSumaryPg::IDD)}) {
+                Press(window, kNext);
+                ASSERT_EQ(ActivePageID(window), nPage);
+            }
+            Press(window, kNext);
+            EXPECT_EQ(ActivePageID(window), CNewDevWizSumaryPg::IDD);
+            EXPECT_EQ(Sheet(window).GetDataSrc(), nullptr);
+            Press(window, IDCANCEL);
+        });
+        EXPECT_EQ(doc->AddNewDevice(), 0);
+        EXPECT_EQ(doc->GetDataSrcCount(), 0);
+        std::vector<std::string> messages = Messages();
+        ASSERT_GE(messages.size(), c.messages.size() + 1);
+        EXPECT_EQ(std::vector<std::string>(messages.begin(), messages.begin() + static_cast<long>(c.messages.size())),
+                  c.messages);
+        EXPECT_EQ(messages.back(), "Fail detecting device.");
+    }
+    EXPECT_FALSE(Contains(DiagText(), "Unsupported device."));
+}
+
+// A persist.ini whose remembered maker is beyond the catalogue starts on
+// the first maker; the maker and device chosen are written back, also when
+// the wizard is cancelled after.
+TEST_F(NewDevWizardAppTest, RememberedMakerOutOfRangeFallsBackAndTheChoiceIsWritten)
+{
+    const fs::path persist = home.Path() / "persist.ini";
+    std::ofstream(persist) << "[DeviceWiz]\nMfg=99\nDev=5\n";
+    GetPersistProfile().Load();
+    ASSERT_EQ(GetPersistProfile().m_nMfg, 99);
+    std::string shown;
+    ExpectWizard([&](CWnd& window) {
+        CString text;
+        ActivePage(window).GetDlgItemText(CNewDevWizSelDevPg::IDC_MFG, text);
+        shown = text.GetString();
+        ChooseDevice(window, 0x10281); // YSI 6500
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizDevDescPg::IDD);
+        Press(window, IDCANCEL);
+    });
+    EXPECT_EQ(doc->AddNewDevice(), 0);
+    EXPECT_EQ(shown, "Korvane");
+    ASSERT_TRUE(GetPersistProfile().Save()) << GetPersistProfile().GetLastSaveError().GetString();
+    const std::string script = "import configparser, sys\n"
+                               "c = configparser.ConfigParser(interpolation=None)\n"
+                               "c.read(sys.argv[1])\n"
+                               "print(c['DeviceWiz']['Mfg'], c['DeviceWiz']['Dev'])\n";
+    const CommandResult read = RunCommand({testpython::Command(), "-c", script, persist.string()}, 20000);
+    ASSERT_TRUE(read.Succeeded()) << read.Describe();
+    EXPECT_EQ(read.m_output, "10 1\n") << read.Describe();
+}
+
+} // namespace
