@@ -35,6 +35,9 @@ constexpr double kFullBatteryV = 12.8;
 constexpr double kUnconnectedThermistorC = -4.9;
 constexpr double kThermistorSecondValue = 2000.0;
 constexpr int kPlainThermistorAddress = 16;
+// Decimals of a counter's value whose argument sets none: an amount per
+// tip such as 0.01 must not round every total to a whole number.
+constexpr int kCounterDefaultPrec = 2;
 
 } // namespace
 
@@ -399,7 +402,8 @@ BOOL CPelkTestSteps::RunCounter(BOOL bRain)
     }
     const CKiv_DevArg* pGain = pParm->m_ArgList.GetAt(0);
     const double value = nCount * static_cast<double>(pGain->m_fValue);
-    AddLineF(bRain ? "Total rain = %1.*f %s" : "Value = %1.*f %s", pGain->m_nPrec, value,
+    const int nPrec = pGain->m_nPrec == 0 ? kCounterDefaultPrec : pGain->m_nPrec;
+    AddLineF(bRain ? "Total rain = %1.*f %s" : "Value = %1.*f %s", nPrec, value,
              GetParmDB().GetShortUnitName(pParm->m_dwNID).GetString());
     return TRUE;
 }

@@ -45,14 +45,18 @@ void CKiv2_Setup420maWaveSensorPg::UpdateLayout()
     HideDetailControls();
 }
 
-BOOL CKiv2_Setup420maWaveSensorPg::CheckPageOnFinish()
+void CKiv2_Setup420maWaveSensorPg::ShareFirstInput()
 {
-    // The gauge's parameters are read from one input.
     CKiv_DevParmArray& parms = WorkLib()->m_DefParmList;
     if (IsAnalogChannelConn() && parms.GetSize() > 0) {
         for (int i = 1; i < parms.GetSize(); ++i)
             parms.GetAt(i)->m_nDevAddr = parms.GetAt(0)->m_nDevAddr;
     }
+}
+
+BOOL CKiv2_Setup420maWaveSensorPg::CheckPageOnFinish()
+{
+    ShareFirstInput();
     return CKiv2_SetupDumbSensorPg::CheckPageOnFinish();
 }
 

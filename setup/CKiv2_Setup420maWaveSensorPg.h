@@ -30,4 +30,10 @@ protected:
     BOOL ReportTakenInput(int nParmIndex, const CString& channelName) override;
     const char* SourceName() const override { return "kiv2_setup420mawavesensorpg"; }
     int TestKind() const override;
+    void PrepareTestEntry() override { ShareFirstInput(); }
+
+private:
+    // The gauge's parameters are read from one input: every later one takes
+    // the first one's.
+    void ShareFirstInput();
 };

@@ -785,6 +785,7 @@ void CKiv2_SetupDumbSensorPg::OnTestPort()
         return;
     SelChangeSelected();
     ReleaseCreatedParms();
+    PrepareTestEntry();
     const int nKind = TestKind();
     if (nKind < 0) {
         AfxMessageBox("Unknown sensor type.", MB_OK);

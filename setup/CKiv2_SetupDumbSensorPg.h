@@ -83,6 +83,9 @@ protected:
     virtual const char* SourceName() const { return "kiv2_setupdumbsensorpg"; }
     // The logger test Test Port runs for the entry; -1 for none.
     virtual int TestKind() const;
+    // Test Port has stored the page into the working copy: what Finish
+    // would still give the entry before it is read, the test needs too.
+    virtual void PrepareTestEntry() {}
 
     bool IsAnalogChannelConn() const;
     void HideDetailControls();

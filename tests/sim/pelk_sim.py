@@ -804,7 +804,7 @@ class Device:
 # calibrations, for the programming and polling of its channels. Each
 # command logs "LOGGER <cmd> <hex args>". Device fields:
 #   analog=V/V/...   the 16 analog inputs (command 85), whole numbers
-#   diff=V/V/...     the differential inputs
+#   diff=V/V/...     the 8 differential pairs, AD0-AD1 to AD14-AD15
 #   extckt=F         the external-circuit temperature (command 146)
 #   tempc=N          the thermistor reading in tenths (command 98); without
 #                    it the logger refuses the read
@@ -867,8 +867,10 @@ def logger_reply(device, state, cmd, args):
         return state.get(142, b"\x00")
     if cmd == 85:
         count = ANALOG_SET_COUNTS[min(args[0], 6)]
+        # Set 6 is the upper bank: inputs 8 to 15, or their pairs AD8-AD9
+        # to AD14-AD15 in differential mode.
         if args[1] & 0x80:
-            inputs = logger_values(device, "diff")
+            inputs = logger_values(device, "diff")[4:] if args[0] == 6 else logger_values(device, "diff")
         else:
             inputs = logger_values(device, "analog")[8:] if args[0] == 6 else logger_values(device, "analog")
         inputs = [int(v) for v in inputs] + [0] * count

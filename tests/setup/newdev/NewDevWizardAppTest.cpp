@@ -207,7 +207,8 @@ TEST_F(NewDevWizardAppTest, UntickedParameterIsLeftOut)
 
 // The Pelk logger is made as the logger of the device library, found on
 // COM3, programmed and added; it is scheduled at the log interval it
-// reported, saved with the project and there when the project opens again.
+// reported, saved with the project, there when the project opens again,
+// and read.
 TEST_F(NewDevWizardAppTest, PelkLoggerIsFoundAndAdded)
 {
     const int nDevID = doc->NewDevUniqueID();
@@ -260,6 +261,13 @@ TEST_F(NewDevWizardAppTest, PelkLoggerIsFoundAndAdded)
     ASSERT_EQ(reopened->GetDataSrcCount(), 1);
     EXPECT_EQ(std::string(reopened->GetDataSrc(0)->GetName()), name);
     EXPECT_EQ(reopened->GetDataSrc(0)->GetDevType(), kPelkLibraryType);
+    // The reopened logger is read: its log is asked for, without a word to
+    // the user.
+    responder.ClearMessageBoxes();
+    const int nLogReadsBefore = logger.CountEvents("cmd=38");
+    EXPECT_NE(reopened->InterrogateDevice(0, TRUE, FALSE), 0);
+    EXPECT_GT(logger.CountEvents("cmd=38"), nLogReadsBefore);
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
 }
 
 // Back from the unit page and Next on the Summary page again make the
