@@ -4,13 +4,13 @@
 // a new device's parameters are chosen in the parameter selection dialog.
 
 #include "ShellTest.h"
-#include "platform/ui/CComboBox.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "project/CQuorixDoc.h"
 #include "setup/CSelDeviceDlg.h"
 #include "setup/CSelParmDlg.h"
 #include "shell/CShellProjectServices.h"
 #include "tests/project/EngineTestSupport.h"
+#include "tests/setup/SheetTestSupport.h"
 #include "tests/support/Screenshot.h"
 
 #include <functional>
@@ -48,18 +48,6 @@ protected:
         return names;
     }
 
-    static std::vector<CString> ListedDevices(CWnd& window)
-    {
-        auto* pList = static_cast<CListBox*>(window.GetDlgItem(CSelDeviceDlg::IDC_DEVICES));
-        std::vector<CString> items;
-        for (int i = 0; i < pList->GetCount(); ++i) {
-            CString item;
-            pList->GetText(i, item);
-            items.push_back(item);
-        }
-        return items;
-    }
-
     CShellChoiceServices services{log};
     CScriptedResponder responder;
 };
@@ -87,7 +75,7 @@ TEST_F(DeviceSelectionCommandsTest, TheChosenDeviceIsRemovedOrClearedAndCancelCh
             std::vector<CString> expected;
             for (int i = 0; i < nCountBefore; ++i)
                 expected.push_back(doc->GetDataSrc(i)->GetNameWithID());
-            EXPECT_EQ(ListedDevices(window), expected);
+            EXPECT_EQ(sheet_test::ListItems(window, CSelDeviceDlg::IDC_DEVICES), expected);
             CString caption;
             window.GetWindowText(caption);
             EXPECT_EQ(caption, "Data Source Selection");
