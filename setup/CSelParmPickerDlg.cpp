@@ -239,6 +239,8 @@ void CSelParmPickerDlg::OnRemove()
             available.SetCurSel(nItem);
         m_GroupList.Add(wGroup);
         ShowGroupUnits(wGroup);
+        // The list may have been empty, with Add disabled: the group is
+        // selected now, so Add can take it at once.
         UpdateAddButton();
     }
     AvailableList().SetFocus();
