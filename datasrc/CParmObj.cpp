@@ -250,6 +250,11 @@ CString CParmObj::GetShortNameUnit() const
     return NameUnit(GetShortName(), GetShortUnit());
 }
 
+CString CParmObj::GetDataSrcNameWithID() const
+{
+    return m_pOwner != nullptr ? m_pOwner->GetNameWithID() : CString();
+}
+
 CString CParmObj::GetDataNameUnit() const
 {
     return NameUnit(GetDataLongName(), GetDataLongUnit());

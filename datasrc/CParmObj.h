@@ -94,6 +94,9 @@ public:
     // The name, then " (unit)" when the unit text is not empty.
     CString GetNameUnit() const;
     CString GetShortNameUnit() const;
+    // The data source's name with its device id ("%s [%d]"); empty while
+    // the parameter has no data source.
+    CString GetDataSrcNameWithID() const;
     // The long name and unit with the micro sign and the superscripts two
     // and three written "u", "2" and "3", for names other systems read.
     CString GetPrintableName() const;

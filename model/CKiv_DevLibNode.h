@@ -84,6 +84,8 @@ public:
     CString GetName() const { return m_strName; }
     CKiv_DevParmArray& GetDefParmList() { return m_DefParmList; }
     const CKiv_DevParmArray& GetDefParmList() const { return m_DefParmList; }
+    // The parameters listed after the default ones (the alternative list).
+    const CKiv_DevParmArray& GetSecondParmList() const { return m_AltParmList; }
     CKiv_DevArgArray& GetArgList() { return m_ArgList; }
     const CKiv_DevArgArray& GetArgList() const { return m_ArgList; }
     CKiv_DevConn& GetCurConn() { return m_CurConn; }

@@ -18,19 +18,19 @@ END_MESSAGE_MAP()
 
 namespace add_sdi12_dlg {
 
-struct ArgSpec {
+struct ArgRow {
     const char* caption;
     double value;
 };
 
-constexpr ArgSpec kWindAverageArgs[] = {
+constexpr ArgRow kWindAverageArgs[] = {
     {"Avg method\n(0:Scalar; 1:Vector)", 0},
     {"Wind dir coasting\nthreshold (0.0 to 9.9)", 0},
     {"Gust wind samples\n(from 1 to 9)", 5},
     {"Avg window\n(3 to 3600 seconds)", 300},
 };
 
-constexpr ArgSpec kWeatherArgs[] = {
+constexpr ArgRow kWeatherArgs[] = {
     {"Wind Avg interval\n(1 to 600 seconds)", 5},
     {"Wind dir correction\n(-180 to 180 degree)", 0},
 };
@@ -157,7 +157,7 @@ void CAddSDI12Dlg::LoadSensorGroups(WORD wType)
 
 void CAddSDI12Dlg::ConfigureArguments(WORD wType, int& nArgs, bool& bPicker)
 {
-    std::span<const ArgSpec> args;
+    std::span<const ArgRow> args;
     bPicker = wType == kTypeGeneric;
     if (wType == kTypeWindAverage) {
         args = kWindAverageArgs;

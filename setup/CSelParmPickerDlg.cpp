@@ -5,6 +5,7 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
 #include "settings/CColorProp.h"
+#include "setup/ParmUnitButtons.h"
 #include "shell/CMyStatic.h"
 
 #include <QWidget>
@@ -115,19 +116,12 @@ BOOL CSelParmPickerDlg::FillSelectedList()
 
 void CSelParmPickerDlg::HideUnitButtons()
 {
-    for (int nID : kUnitButtonIDs)
-        ShowItem(nID, false);
+    HideParmUnitButtons(*this);
 }
 
 void CSelParmPickerDlg::ShowGroupUnits(WORD wGroup)
 {
-    HideUnitButtons();
-    const CParmDB& parmDB = GetParmDB();
-    const int nCount = std::min(parmDB.GetGroupItemCount(wGroup), UnitButtonCount);
-    for (int i = 0; i < nCount; ++i) {
-        SetDlgItemText(kUnitButtonIDs[i], parmDB.GetNIDItemName(MakeNID(wGroup, i)));
-        ShowItem(kUnitButtonIDs[i], true);
-    }
+    ShowParmUnitButtons(*this, wGroup, GetParmDB().GetGroupItemCount(wGroup));
     m_nUnit = 0;
 }
 
@@ -245,6 +239,8 @@ void CSelParmPickerDlg::OnRemove()
             available.SetCurSel(nItem);
         m_GroupList.Add(wGroup);
         ShowGroupUnits(wGroup);
+        // The list may have been empty, with Add disabled: the group is
+        // selected now, so Add can take it at once.
         UpdateAddButton();
     }
     AvailableList().SetFocus();

@@ -16,6 +16,7 @@
 
 #include "core/CMyArrays.h"
 #include "platform/ui/CDialog.h"
+#include "setup/ParmUnitButtons.h"
 
 #include <QFont>
 
@@ -36,10 +37,8 @@ public:
     static constexpr int IDC_REMOVE = 998;
     static constexpr int IDC_OK = 977;
     static constexpr int IDC_CANCEL = 1000;
-    static constexpr int UnitButtonCount = 16;
-    // 981 is the selected list, so the unit buttons skip it.
-    static constexpr int kUnitButtonIDs[UnitButtonCount] = {980, 982, 983, 984, 985, 986, 987, 988,
-                                                            989, 990, 991, 992, 993, 994, 995, 996};
+    static constexpr int UnitButtonCount = kParmUnitButtonCount;
+    static constexpr const int (&kUnitButtonIDs)[UnitButtonCount] = kParmUnitButtonIDs;
     // The group-list mode in which the caller fills the group list.
     static constexpr int kCallerGroups = -2;
 

@@ -117,6 +117,30 @@ TEST_F(ParmSelectionDialogsTest, AddAndRemoveMoveParametersBetweenTheLists)
     EXPECT_EQ(dlg.m_SelNIDs.GetAt(1), NID(0, 0));
 }
 
+TEST_F(ParmSelectionDialogsTest, AGroupRemovedBackIntoAnEmptyListCanBeAddedAgainAtOnce)
+{
+    const std::vector<WORD> groups = GroupsWithUnits(1, 1);
+    ASSERT_EQ(groups.size(), 1u);
+    Dlg dlg(Dlg::kCallerGroups);
+    dlg.m_GroupList.Add(groups[0]);
+    const INT_PTR nResult = Run(dlg, [&](CWnd& window) {
+        EXPECT_EQ(ListItems(window, Dlg::IDC_AVAILABLE), std::vector<CString>{GroupName(groups[0])});
+        CUserInput::Press(window, Dlg::IDC_ADD);
+        EXPECT_TRUE(ListItems(window, Dlg::IDC_AVAILABLE).empty());
+        EXPECT_FALSE(Enabled(window, Dlg::IDC_ADD));
+        EXPECT_FALSE(Shown(window, Dlg::kUnitButtonIDs[0]));
+        CUserInput::Press(window, Dlg::IDC_REMOVE);
+        // The group is back and selected: Add takes it without another click.
+        EXPECT_EQ(ListItems(window, Dlg::IDC_AVAILABLE), std::vector<CString>{GroupName(groups[0])});
+        EXPECT_TRUE(Enabled(window, Dlg::IDC_ADD));
+        CUserInput::Press(window, Dlg::IDC_ADD);
+        CUserInput::Press(window, Dlg::IDC_OK);
+    });
+    EXPECT_EQ(nResult, IDOK);
+    ASSERT_EQ(dlg.m_SelNIDs.GetSize(), 1);
+    EXPECT_EQ(dlg.m_SelNIDs.GetAt(0), NID(groups[0], 0));
+}
+
 TEST_F(ParmSelectionDialogsTest, TheSDI12AddressAndTheListAreCheckedOnOK)
 {
     const std::vector<WORD> groups = GroupsWithUnits(1, 1);

@@ -3,6 +3,7 @@
 // address, its parameters or arguments by type, and the refusals of what
 // the sensor cannot take.
 
+#include "model/C420maDevLibDB.h"
 #include "setup/CAddRainGaugeDlg.h"
 #include "setup/CAddSDI12Dlg.h"
 #include "setup/CSelDeviceDlg.h"
@@ -63,6 +64,35 @@ TEST_F(SensorSelectionDialogsTest, TheRainGaugeDialogShowsTheCallersGaugeAndAnsw
         EXPECT_EQ(nResult, IDOK);
         EXPECT_EQ(dlg.m_nTypeID, c.nChosenType != 0 ? c.nChosenType : c.nShownType);
     }
+}
+
+// A device catalogue whose built-in tables are empty, registered as the
+// application's for the test.
+class CEmptyDevLibServices : public CDevLibServices {
+public:
+    CEmptyDevLibServices() { SetDevLibServices(this); }
+    ~CEmptyDevLibServices() override { SetDevLibServices(nullptr); }
+    CKiv_DevLib* GetDevLib() override { return nullptr; }
+    CDevLibDB& GetDevLibDB() override { return m_db; }
+    C420maDevLibDB& Get420maDevLibDB() override { return m_db420; }
+
+private:
+    CDevLibDB m_db;
+    C420maDevLibDB m_db420;
+};
+
+TEST_F(SensorSelectionDialogsTest, WithoutAGaugeOKSaysSoAndTheDialogStays)
+{
+    CEmptyDevLibServices emptyLibrary;
+    CAddRainGaugeDlg dlg;
+    const INT_PTR nResult = Run(dlg, [](CWnd& window) {
+        CUserInput::Press(window, CAddRainGaugeDlg::IDC_OK);
+        EXPECT_TRUE(window.IsWindowVisible());
+        CUserInput::Press(window, CAddRainGaugeDlg::IDC_CANCEL);
+    });
+    EXPECT_EQ(nResult, IDCANCEL);
+    EXPECT_EQ(Messages(), std::vector<std::string>{CAddRainGaugeDlg::kNoGaugeMessage});
+    EXPECT_EQ(dlg.m_nTypeID, 1);
 }
 
 TEST_F(SensorSelectionDialogsTest, TheDeviceSelectionAnswersTheChosenIndex)
