@@ -13,7 +13,19 @@ IMPLEMENT_DYNAMIC(CAddAnalogSensorDlg, CDialog)
 BEGIN_MESSAGE_MAP(CAddAnalogSensorDlg, CDialog)
     ON_BN_CLICKED(CAddAnalogSensorDlg::IDC_PICK_PARM, OnPickParm)
     ON_CBN_SELCHANGE(CAddAnalogSensorDlg::IDC_POWER, OnSelChangePower)
+    ON_BN_CLICKED(CAddAnalogSensorDlg::IDC_FLOW_CONVERSION, OnFlowConversion)
 END_MESSAGE_MAP()
+
+namespace {
+
+// Levels (group 16) and stages (group 155) can be converted to a flow.
+bool IsFlowConvertibleParm(DWORD dwNID)
+{
+    const DWORD dwGroup = dwNID >> 16;
+    return dwGroup == 16 || dwGroup == 155;
+}
+
+} // namespace
 
 CAddAnalogSensorDlg::CAddAnalogSensorDlg(UINT nIDTemplate, CWnd* pParentWnd) : CDialog(nIDTemplate, pParentWnd) {}
 
@@ -68,10 +80,8 @@ void CAddAnalogSensorDlg::StorePower()
 void CAddAnalogSensorDlg::ShowParmLabel()
 {
     SetDlgItemText(IDC_PARM_LABEL, GetParmDB().GetNIDLabel(m_Config.GetParmNID()));
-    // The flow conversion settings are edited elsewhere in this build; the
-    // button stays hidden rather than offer what it cannot do.
     if (CWnd* pFlow = GetDlgItem(IDC_FLOW_CONVERSION))
-        pFlow->ShowWindow(SW_HIDE);
+        pFlow->ShowWindow(IsFlowConvertibleParm(m_Config.GetParmNID()) ? SW_SHOW : SW_HIDE);
 }
 
 void CAddAnalogSensorDlg::UpdateDurationEnabled()
@@ -91,6 +101,11 @@ void CAddAnalogSensorDlg::OnPickParm()
         ShowParmLabel();
     }
     UpdateData(FALSE);
+}
+
+void CAddAnalogSensorDlg::OnFlowConversion()
+{
+    AfxMessageBox("The flow conversion dialog is not available yet.", MB_OK | MB_ICONINFORMATION);
 }
 
 void CAddAnalogSensorDlg::OnSelChangePower()

@@ -47,6 +47,7 @@ protected:
 
     afx_msg void OnPickParm();
     afx_msg void OnSelChangePower();
+    afx_msg void OnFlowConversion();
 
     DECLARE_MESSAGE_MAP()
 

@@ -12,6 +12,7 @@
 
 #include <functional>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -61,6 +62,36 @@ TEST_F(AddSensorDlgTest, SenseResistorOutside1To650IsRefusedAndTheDialogStays)
             ASSERT_EQ(responder.MessageTexts().size(), 1u);
             EXPECT_EQ(responder.MessageTexts()[0], "Invalid sense resistor value.");
         }
+    }
+}
+
+// "Flow Conversion..." is offered for levels and stages only; its dialog
+// is not part of the program yet, which the button says instead of doing
+// nothing.
+TEST_F(AddSensorDlgTest, FlowConversionIsOfferedForLevelsAndSaysItIsNotAvailable)
+{
+    const struct {
+        DWORD dwNID;
+        bool bShown;
+    } cases[] = {{0x00100000, true}, {0x009B0001, true}, {0x00030000, false}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.dwNID);
+        responder.ClearMessageBoxes();
+        bool bShown = !c.bShown;
+        responder.ExpectWindow([&](CWnd& window) {
+            CWnd* pFlow = window.GetDlgItem(CAdd420maParmDlg::IDC_FLOW_CONVERSION);
+            bShown = pFlow != nullptr && pFlow->IsWindowVisible() != FALSE;
+            if (bShown)
+                CUserInput::Press(window, CAdd420maParmDlg::IDC_FLOW_CONVERSION);
+            CUserInput::Press(window, IDCANCEL);
+        });
+        CAdd420maParmDlg dlg;
+        dlg.m_Config.SetParmNID(c.dwNID);
+        dlg.DoModal();
+        EXPECT_EQ(bShown, c.bShown);
+        const std::vector<CString> expected =
+            c.bShown ? std::vector<CString>{"The flow conversion dialog is not available yet."} : std::vector<CString>{};
+        EXPECT_EQ(responder.MessageTexts(), expected);
     }
 }
 
