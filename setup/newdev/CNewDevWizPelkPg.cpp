@@ -68,6 +68,18 @@ C420maConfig* NewSerialChannel(int nType, const CAddSerialSensorDlg& dlg)
     return pConfig;
 }
 
+// A record of an input inside the logger (battery, rain gauge): channel 0
+// and no scaling.
+C420maConfig* NewInternalChannel(int nType, DWORD dwNID)
+{
+    auto* pConfig = new C420maConfig;
+    pConfig->m_nType = nType;
+    pConfig->SetChannel(0);
+    pConfig->SetParmNID(dwNID);
+    pConfig->m_Scaling = C420maScaling{0.0, 0.0, 0.0, 0.0, 0.0};
+    return pConfig;
+}
+
 // Refusal of a serial sensor without parameters.
 bool HasParameters(const CAddSerialSensorDlg& dlg)
 {
@@ -255,12 +267,7 @@ void CNewDevWizPelkPg::OnAddBattery()
         ShowMessage("Battery parameter already exist.");
         return;
     }
-    auto* pConfig = new C420maConfig;
-    pConfig->m_nType = C420maConfig::TypeBattery;
-    pConfig->SetChannel(0);
-    pConfig->SetParmNID(C420maConfigPtrArray::BatteryNID);
-    pConfig->m_Scaling = C420maScaling{0.0, 0.0, 0.0, 0.0, 0.0};
-    m_View.Append(pConfig);
+    m_View.Append(NewInternalChannel(C420maConfig::TypeBattery, C420maConfigPtrArray::BatteryNID));
     m_bBatteryAllocated = TRUE;
 }
 
@@ -279,12 +286,7 @@ void CNewDevWizPelkPg::OnAddRain()
     if (dlg.DoModal() != IDOK)
         return;
     m_nRainGaugeID = dlg.m_nTypeID;
-    auto* pConfig = new C420maConfig;
-    pConfig->m_nType = C420maConfig::TypeRain;
-    pConfig->SetChannel(0);
-    pConfig->SetParmNID(C420maConfigPtrArray::RainNID);
-    pConfig->m_Scaling = C420maScaling{0.0, 0.0, 0.0, 0.0, 0.0};
-    m_View.Append(pConfig);
+    m_View.Append(NewInternalChannel(C420maConfig::TypeRain, C420maConfigPtrArray::RainNID));
 }
 
 void CNewDevWizPelkPg::OnAddThermistor()
