@@ -121,9 +121,7 @@ void CNewDevWizMulti420maPg::Add420ma()
             if (d.m_Config.GetLogValueType() != 0 && m_nLogInterval == m_nSampleInterval)
                 Refuse("For the same log and sample interval, avg, min, and max are the same as norm value.");
             const char* refusal = RefuseChannel(d.m_Config);
-            if (refusal != nullptr)
-                Refuse(refusal);
-            return refusal == nullptr;
+            return refusal == nullptr || Refuse(refusal);
         },
         [](const CAdd420maParmDlg& d) { return CNewDevWizChannelView::NewCopy(d.m_Config); });
 }
@@ -140,9 +138,7 @@ void CNewDevWizMulti420maPg::AddmV()
             const char* refusal = RefuseChannel(d.m_Config);
             if (refusal == nullptr && (scaling.dOutLow == scaling.dOutHigh || scaling.dInLow == scaling.dInHigh))
                 refusal = "Invalid value.";
-            if (refusal != nullptr)
-                Refuse(refusal);
-            return refusal == nullptr;
+            return refusal == nullptr || Refuse(refusal);
         },
         [](const CAddmVParmDlg& d) { return CNewDevWizChannelView::NewCopy(d.m_Config); });
 }
