@@ -2,6 +2,7 @@
 
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/DDX.h"
+#include "setup/newdev/KS230ProfileEdit.h"
 
 namespace {
 // The loader reports its own failures to the user.
@@ -25,12 +26,7 @@ void CAddKS230Dlg::DoDataExchange(CDataExchange* pDX)
 BOOL CAddKS230Dlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_ProfileEdit.Initialize(IDC_PROFILE, this);
-    CString title;
-    title.LoadString(IDS_SELECT_PROFILE);
-    m_ProfileEdit.SetDialogTitle(title);
-    m_ProfileEdit.SetFileFilter("KS230 Profile files (*.ks1)|*.ks1|All Files (*.*)|*.*||");
-    m_ProfileEdit.SetDefaultExtension("ks1");
+    InitKS230ProfileEdit(m_ProfileEdit, IDC_PROFILE, this, IDS_SELECT_PROFILE);
     UpdateData(FALSE);
     return TRUE;
 }

@@ -73,6 +73,13 @@ void CNewDevWizChannelView::Append(C420maConfig* pConfig)
         ShowRow(nIndex, *pConfig, true);
 }
 
+C420maConfig* CNewDevWizChannelView::NewCopy(const C420maConfig& config)
+{
+    auto pCopy = std::make_unique<C420maConfig>();
+    pCopy->CopyFrom(config);
+    return pCopy.release();
+}
+
 int CNewDevWizChannelView::SelectedRow() const
 {
     if (m_pView == nullptr)

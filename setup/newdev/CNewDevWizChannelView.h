@@ -27,6 +27,22 @@ public:
     // Puts a record at the end of the list and its row at the end of the
     // view; the stored scaling follows the working one.
     void Append(C420maConfig* pConfig);
+    // Shows the add dialog again while the user confirms values that accept
+    // refuses (accept says why); the first values it takes become the record
+    // build makes, appended. False when the user cancels.
+    template <class Dialog, class Accept, class Build>
+    bool AppendFromDialog(Dialog& dlg, Accept accept, Build build)
+    {
+        while (dlg.DoModal() == IDOK) {
+            if (!accept(dlg))
+                continue;
+            Append(build(dlg));
+            return true;
+        }
+        return false;
+    }
+    // A new record with the values of config (an add dialog's record).
+    static C420maConfig* NewCopy(const C420maConfig& config);
     // The selected row; -1 when there is none.
     int SelectedRow() const;
     // Swaps the selected row with the one above (-1) or below (+1); the

@@ -2,6 +2,7 @@
 
 #include "platform/ui/DDX.h"
 #include "platform/ui/ResourceStore.h"
+#include "setup/newdev/KS230ProfileEdit.h"
 
 IMPLEMENT_DYNAMIC(CNewDevWizKS230Pg, CNewDevWizDevPg)
 
@@ -41,12 +42,7 @@ void CNewDevWizKS230Pg::DoDataExchange(CDataExchange* pDX)
 
 BOOL CNewDevWizKS230Pg::OnInitDialog()
 {
-    m_ProfileEdit.Initialize(IDC_PROFILE, this);
-    CString title;
-    title.LoadString(IDS_SELECT_PROFILE);
-    m_ProfileEdit.SetDialogTitle(title);
-    m_ProfileEdit.SetFileFilter("KS230 Profile files (*.ks1)|*.ks1|All Files (*.*)|*.*||");
-    m_ProfileEdit.SetDefaultExtension("ks1");
+    InitKS230ProfileEdit(m_ProfileEdit, IDC_PROFILE, this, IDS_SELECT_PROFILE);
     return CNewDevWizDevPg::OnInitDialog();
 }
 

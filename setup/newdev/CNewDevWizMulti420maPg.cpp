@@ -8,8 +8,6 @@
 #include "setup/newdev/CAddmVParmDlg.h"
 #include "setup/newdev/PelkChannelChecks.h"
 
-#include <memory>
-
 IMPLEMENT_DYNAMIC(CNewDevWizMulti420maPg, CNewDevWizDevPg)
 
 BEGIN_MESSAGE_MAP(CNewDevWizMulti420maPg, CNewDevWizDevPg)
@@ -117,18 +115,15 @@ void CNewDevWizMulti420maPg::Add420ma()
     CAdd420maParmDlg dlg(this);
     dlg.m_Config.m_nType = C420maConfig::Type420ma;
     dlg.m_Config.SetParmNID(k420maNID);
-    while (dlg.DoModal() == IDOK) {
-        if (dlg.m_Config.GetLogValueType() != 0 && m_nLogInterval == m_nSampleInterval)
-            Refuse("For the same log and sample interval, avg, min, and max are the same as norm value.");
-        if (const char* refusal = RefuseChannel(dlg.m_Config)) {
-            Refuse(refusal);
-            continue;
-        }
-        auto pChannel = std::make_unique<C420maConfig>();
-        pChannel->CopyFrom(dlg.m_Config);
-        m_View.Append(pChannel.release());
-        break;
-    }
+    m_View.AppendFromDialog(
+        dlg,
+        [this](const CAdd420maParmDlg& d) {
+            if (d.m_Config.GetLogValueType() != 0 && m_nLogInterval == m_nSampleInterval)
+                Refuse("For the same log and sample interval, avg, min, and max are the same as norm value.");
+            const char* refusal = RefuseChannel(d.m_Config);
+            return refusal == nullptr || Refuse(refusal);
+        },
+        [](const CAdd420maParmDlg& d) { return CNewDevWizChannelView::NewCopy(d.m_Config); });
 }
 
 void CNewDevWizMulti420maPg::AddmV()
@@ -136,20 +131,16 @@ void CNewDevWizMulti420maPg::AddmV()
     CAddmVParmDlg dlg(this);
     dlg.m_Config.m_nType = C420maConfig::TypeMillivolt;
     dlg.m_Config.SetParmNID(kmVNID);
-    while (dlg.DoModal() == IDOK) {
-        const C420maScaling& scaling = dlg.m_Config.m_Scaling;
-        const char* refusal = RefuseChannel(dlg.m_Config);
-        if (refusal == nullptr && (scaling.dOutLow == scaling.dOutHigh || scaling.dInLow == scaling.dInHigh))
-            refusal = "Invalid value.";
-        if (refusal != nullptr) {
-            Refuse(refusal);
-            continue;
-        }
-        auto pChannel = std::make_unique<C420maConfig>();
-        pChannel->CopyFrom(dlg.m_Config);
-        m_View.Append(pChannel.release());
-        break;
-    }
+    m_View.AppendFromDialog(
+        dlg,
+        [this](const CAddmVParmDlg& d) {
+            const C420maScaling& scaling = d.m_Config.m_Scaling;
+            const char* refusal = RefuseChannel(d.m_Config);
+            if (refusal == nullptr && (scaling.dOutLow == scaling.dOutHigh || scaling.dInLow == scaling.dInHigh))
+                refusal = "Invalid value.";
+            return refusal == nullptr || Refuse(refusal);
+        },
+        [](const CAddmVParmDlg& d) { return CNewDevWizChannelView::NewCopy(d.m_Config); });
 }
 
 void CNewDevWizMulti420maPg::OnDel()

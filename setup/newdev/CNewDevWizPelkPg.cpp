@@ -68,6 +68,28 @@ C420maConfig* NewSerialChannel(int nType, const CAddSerialSensorDlg& dlg)
     return pConfig;
 }
 
+// A record of an input inside the logger (battery, rain gauge): channel 0
+// and no scaling.
+C420maConfig* NewInternalChannel(int nType, DWORD dwNID)
+{
+    auto* pConfig = new C420maConfig;
+    pConfig->m_nType = nType;
+    pConfig->SetChannel(0);
+    pConfig->SetParmNID(dwNID);
+    pConfig->m_Scaling = C420maScaling{0.0, 0.0, 0.0, 0.0, 0.0};
+    return pConfig;
+}
+
+// Refusal of a serial sensor without parameters.
+bool HasParameters(const CAddSerialSensorDlg& dlg)
+{
+    if (dlg.m_SelNIDs.GetSize() == 0) {
+        ShowMessage("Empty parameter list.");
+        return false;
+    }
+    return true;
+}
+
 } // namespace
 
 IMPLEMENT_DYNAMIC(CNewDevWizPelkPg, CNewDevWizBasePg)
@@ -182,22 +204,14 @@ void CNewDevWizPelkPg::OnAdd420ma()
     CAdd420maParmDlg dlg;
     dlg.m_Config.m_nType = C420maConfig::Type420ma;
     dlg.m_Config.SetParmNID(k420maNID);
-    while (dlg.DoModal() == IDOK) {
-        if (dlg.m_Config.GetLogValueType() != 0 && m_nLogInterval == m_nSampleInterval)
-            ShowMessage("For the same log and sample interval, avg, min, and max are the same as norm value.");
-        if (AnyAnalogCollision(m_ChannelList, dlg.m_Config)) {
-            ShowMessage("AD channel already allocated.");
-            continue;
-        }
-        if (HasChannelWithFirstNID(m_ChannelList, dlg.m_Config.GetParmNID())) {
-            ShowMessage("Parameter already exist.");
-            continue;
-        }
-        auto pConfig = std::make_unique<C420maConfig>();
-        pConfig->CopyFrom(dlg.m_Config);
-        m_View.Append(pConfig.release());
-        break;
-    }
+    m_View.AppendFromDialog(
+        dlg,
+        [this](const CAdd420maParmDlg& d) {
+            if (d.m_Config.GetLogValueType() != 0 && m_nLogInterval == m_nSampleInterval)
+                ShowMessage("For the same log and sample interval, avg, min, and max are the same as norm value.");
+            return AcceptAnalog(d.m_Config);
+        },
+        [](const CAdd420maParmDlg& d) { return CNewDevWizChannelView::NewCopy(d.m_Config); });
     UpdateData(FALSE);
 }
 
@@ -207,28 +221,38 @@ void CNewDevWizPelkPg::OnAddmV()
     CAddmVParmDlg dlg;
     dlg.m_Config.m_nType = C420maConfig::TypeMillivolt;
     dlg.m_Config.SetParmNID(kmVNID);
-    while (dlg.DoModal() == IDOK) {
+    const bool bAdded = m_View.AppendFromDialog(
+        dlg,
+        [this](const CAddmVParmDlg& d) {
+            if (!AcceptAnalog(d.m_Config))
+                return false;
+            const C420maScaling& scaling = d.m_Config.m_Scaling;
+            if (scaling.dOutLow == scaling.dOutHigh || scaling.dInLow == scaling.dInHigh) {
+                ShowMessage("Invalid value.");
+                return false;
+            }
+            return true;
+        },
+        [](const CAddmVParmDlg& d) { return CNewDevWizChannelView::NewCopy(d.m_Config); });
+    if (bAdded) {
         const C420maScaling& scaling = dlg.m_Config.m_Scaling;
-        if (AnyAnalogCollision(m_ChannelList, dlg.m_Config)) {
-            ShowMessage("AD channel already allocated.");
-            continue;
-        }
-        if (HasChannelWithFirstNID(m_ChannelList, dlg.m_Config.GetParmNID())) {
-            ShowMessage("Parameter already exist.");
-            continue;
-        }
-        if (scaling.dOutLow == scaling.dOutHigh || scaling.dInLow == scaling.dInHigh) {
-            ShowMessage("Invalid value.");
-            continue;
-        }
-        auto pConfig = std::make_unique<C420maConfig>();
-        pConfig->CopyFrom(dlg.m_Config);
-        m_View.Append(pConfig.release());
         GetDebugObj().DiagPrintf("Min=(%1.2fmV,%1.2f); Max=(%1.2fmv,%1.2f)", scaling.dInLow, scaling.dOutLow,
                                  scaling.dInHigh, scaling.dOutHigh);
-        break;
     }
     UpdateData(FALSE);
+}
+
+BOOL CNewDevWizPelkPg::AcceptAnalog(const C420maConfig& channel)
+{
+    if (AnyAnalogCollision(m_ChannelList, channel)) {
+        ShowMessage("AD channel already allocated.");
+        return FALSE;
+    }
+    if (HasChannelWithFirstNID(m_ChannelList, channel.GetParmNID())) {
+        ShowMessage("Parameter already exist.");
+        return FALSE;
+    }
+    return TRUE;
 }
 
 // ---- Logger-internal inputs
@@ -243,12 +267,7 @@ void CNewDevWizPelkPg::OnAddBattery()
         ShowMessage("Battery parameter already exist.");
         return;
     }
-    auto* pConfig = new C420maConfig;
-    pConfig->m_nType = C420maConfig::TypeBattery;
-    pConfig->SetChannel(0);
-    pConfig->SetParmNID(C420maConfigPtrArray::BatteryNID);
-    pConfig->m_Scaling = C420maScaling{0.0, 0.0, 0.0, 0.0, 0.0};
-    m_View.Append(pConfig);
+    m_View.Append(NewInternalChannel(C420maConfig::TypeBattery, C420maConfigPtrArray::BatteryNID));
     m_bBatteryAllocated = TRUE;
 }
 
@@ -267,12 +286,7 @@ void CNewDevWizPelkPg::OnAddRain()
     if (dlg.DoModal() != IDOK)
         return;
     m_nRainGaugeID = dlg.m_nTypeID;
-    auto* pConfig = new C420maConfig;
-    pConfig->m_nType = C420maConfig::TypeRain;
-    pConfig->SetChannel(0);
-    pConfig->SetParmNID(C420maConfigPtrArray::RainNID);
-    pConfig->m_Scaling = C420maScaling{0.0, 0.0, 0.0, 0.0, 0.0};
-    m_View.Append(pConfig);
+    m_View.Append(NewInternalChannel(C420maConfig::TypeRain, C420maConfigPtrArray::RainNID));
 }
 
 void CNewDevWizPelkPg::OnAddThermistor()
@@ -362,19 +376,15 @@ void CNewDevWizPelkPg::OnAddRS232()
     CAddRS232SenDlg dlg;
     dlg.m_nPort = 1;
     dlg.m_nSampleInterval = m_nSampleInterval * kSecondsPerMinute;
-    while (dlg.DoModal() == IDOK) {
-        if (!CheckPort(dlg.m_nPort, kLastSerialPort))
-            continue;
-        if (dlg.m_SelNIDs.GetSize() == 0) {
-            ShowMessage("Empty parameter list.");
-            continue;
-        }
-        auto* pConfig = NewSerialChannel(C420maConfig::TypeSerialSensor, dlg);
-        pConfig->m_Scaling = C420maScaling{dlg.m_dArg[0], dlg.m_dArg[1], dlg.m_dArg[2], dlg.m_dArg[3],
-                                           dlg.m_bArg5 ? 1.0 : 0.0};
-        m_View.Append(pConfig);
-        break;
-    }
+    m_View.AppendFromDialog(
+        dlg,
+        [this](const CAddRS232SenDlg& d) { return CheckPort(d.m_nPort, kLastSerialPort) && HasParameters(d); },
+        [](const CAddRS232SenDlg& d) {
+            auto* pConfig = NewSerialChannel(C420maConfig::TypeSerialSensor, d);
+            pConfig->m_Scaling =
+                C420maScaling{d.m_dArg[0], d.m_dArg[1], d.m_dArg[2], d.m_dArg[3], d.m_bArg5 ? 1.0 : 0.0};
+            return pConfig;
+        });
 }
 
 void CNewDevWizPelkPg::OnAddModbus()
@@ -383,27 +393,27 @@ void CNewDevWizPelkPg::OnAddModbus()
     CAddModbusSenDlg dlg;
     dlg.m_nPort = 1;
     dlg.m_nSampleInterval = m_nSampleInterval * kSecondsPerMinute;
-    while (dlg.DoModal() == IDOK) {
-        // The RS-485 port is a bus: several Modbus sensors may share a port.
-        if (dlg.m_nPort < 0 || dlg.m_nPort > RS485PortIndex) {
-            CString text;
-            text.Format(kPortMessage, RS485PortIndex);
-            ShowMessage(text);
-            continue;
-        }
-        if (dlg.m_SelNIDs.GetSize() == 0) {
-            ShowMessage("Empty parameter list.");
-            continue;
-        }
-        auto* pConfig = NewSerialChannel(kTypeModbus, dlg);
-        PutModbusLink(pConfig->m_Scaling.dWorking, dlg);
-        pConfig->m_Scaling.dOutLow = dlg.m_dwBaseRegister;
-        pConfig->m_Scaling.dOutHigh = dlg.m_dwTimeout;
-        pConfig->m_Scaling.dInLow = dlg.m_dArg[3];
-        pConfig->m_Scaling.dInHigh = dlg.m_bArg5 ? 1.0 : 0.0;
-        m_View.Append(pConfig);
-        break;
-    }
+    m_View.AppendFromDialog(
+        dlg,
+        [](const CAddModbusSenDlg& d) {
+            // The RS-485 port is a bus: several Modbus sensors may share a port.
+            if (d.m_nPort < 0 || d.m_nPort > RS485PortIndex) {
+                CString text;
+                text.Format(kPortMessage, RS485PortIndex);
+                ShowMessage(text);
+                return false;
+            }
+            return HasParameters(d);
+        },
+        [](const CAddModbusSenDlg& d) {
+            auto* pConfig = NewSerialChannel(kTypeModbus, d);
+            PutModbusLink(pConfig->m_Scaling.dWorking, d);
+            pConfig->m_Scaling.dOutLow = d.m_dwBaseRegister;
+            pConfig->m_Scaling.dOutHigh = d.m_dwTimeout;
+            pConfig->m_Scaling.dInLow = d.m_dArg[3];
+            pConfig->m_Scaling.dInHigh = d.m_bArg5 ? 1.0 : 0.0;
+            return pConfig;
+        });
 }
 
 void CNewDevWizPelkPg::OnAddKS230()
@@ -411,28 +421,32 @@ void CNewDevWizPelkPg::OnAddKS230()
     UpdateData(TRUE);
     CAddKS230Dlg dlg;
     dlg.m_nPort = 0;
-    while (dlg.DoModal() == IDOK) {
-        if (!CheckPort(dlg.m_nPort, kLastSerialPort))
-            continue;
-        const CKS230SensorCfgArray& sensors = dlg.m_Profile.GetSensorArray();
-        if (sensors.GetSize() == 0) {
-            ShowMessage("Empty temptring.");
-            continue;
-        }
-        auto* pConfig = new C420maConfig;
-        pConfig->m_nType = C420maConfig::TypeKS230;
-        pConfig->SetChannel(dlg.m_nPort);
-        pConfig->GetParmIDs().RemoveAll();
-        for (int i = 0; i < sensors.GetSize(); ++i)
-            pConfig->GetParmIDs().Add(static_cast<DWORD>(kFirstStringGroup + i) << 16);
-        pConfig->m_Scaling = C420maScaling{static_cast<double>(sensors.GetSize()), 0.0, 0.0, 0.0, 0.0};
-        pConfig->GetStringSetup().Copy(sensors);
-        pConfig->m_dwOutputSelector = 0;
-        pConfig->m_dwOutputTime = 0;
-        pConfig->m_dwSDI12Kind = 0;
-        m_View.Append(pConfig);
-        break;
-    }
+    m_View.AppendFromDialog(
+        dlg,
+        [this](const CAddKS230Dlg& d) {
+            if (!CheckPort(d.m_nPort, kLastSerialPort))
+                return false;
+            if (d.m_Profile.GetSensorArray().GetSize() == 0) {
+                ShowMessage("Empty temptring.");
+                return false;
+            }
+            return true;
+        },
+        [](const CAddKS230Dlg& d) {
+            const CKS230SensorCfgArray& sensors = d.m_Profile.GetSensorArray();
+            auto* pConfig = new C420maConfig;
+            pConfig->m_nType = C420maConfig::TypeKS230;
+            pConfig->SetChannel(d.m_nPort);
+            pConfig->GetParmIDs().RemoveAll();
+            for (int i = 0; i < sensors.GetSize(); ++i)
+                pConfig->GetParmIDs().Add(static_cast<DWORD>(kFirstStringGroup + i) << 16);
+            pConfig->m_Scaling = C420maScaling{static_cast<double>(sensors.GetSize()), 0.0, 0.0, 0.0, 0.0};
+            pConfig->GetStringSetup().Copy(sensors);
+            pConfig->m_dwOutputSelector = 0;
+            pConfig->m_dwOutputTime = 0;
+            pConfig->m_dwSDI12Kind = 0;
+            return pConfig;
+        });
 }
 
 void CNewDevWizPelkPg::OnAddSonar()
@@ -440,20 +454,19 @@ void CNewDevWizPelkPg::OnAddSonar()
     UpdateData(TRUE);
     CAddNMEA183Sonar dlg;
     dlg.m_nPort = 0;
-    while (dlg.DoModal() == IDOK) {
-        if (!CheckPort(dlg.m_nPort, kLastSerialPort))
-            continue;
-        auto* pConfig = new C420maConfig;
-        pConfig->m_nType = C420maConfig::TypeSonar;
-        pConfig->SetChannel(dlg.m_nPort);
-        pConfig->SetParmNID(kSonarNID);
-        pConfig->m_Scaling = C420maScaling{0.0, 1.0, dlg.m_dDepth, 0.0, 0.0};
-        pConfig->m_dwOutputSelector = 1;
-        pConfig->m_dwOutputTime = 10;
-        pConfig->m_dwSDI12Kind = 0;
-        m_View.Append(pConfig);
-        break;
-    }
+    m_View.AppendFromDialog(
+        dlg, [this](const CAddNMEA183Sonar& d) { return CheckPort(d.m_nPort, kLastSerialPort); },
+        [](const CAddNMEA183Sonar& d) {
+            auto* pConfig = new C420maConfig;
+            pConfig->m_nType = C420maConfig::TypeSonar;
+            pConfig->SetChannel(d.m_nPort);
+            pConfig->SetParmNID(kSonarNID);
+            pConfig->m_Scaling = C420maScaling{0.0, 1.0, d.m_dDepth, 0.0, 0.0};
+            pConfig->m_dwOutputSelector = 1;
+            pConfig->m_dwOutputTime = 10;
+            pConfig->m_dwSDI12Kind = 0;
+            return pConfig;
+        });
 }
 
 // ---- Order of the list

@@ -81,6 +81,8 @@ private:
     CListCtrl& ChannelView() const;
     // Refusal when the logger port is out of range or already taken.
     BOOL CheckPort(int nPort, int nLast);
+    // Refusal when an analog channel's input or parameter is already taken.
+    BOOL AcceptAnalog(const C420maConfig& channel);
 
     C420maConfigPtrArray m_ChannelList;
     CNewDevWizChannelView m_View{m_ChannelList};
