@@ -1,7 +1,8 @@
 // The new-device wizard in the running program, against a simulated Pelk
 // logger that keeps a channel program (tests/sim/prog_sim.py) on COM3: the
-// logger found, programmed and added, a second pass through the Summary
-// page, Cancel after the logger was made.
+// logger found, programmed and added, with its battery or with sensors
+// added through their dialogs and then read, a second pass through the
+// Summary page, Cancel after the logger was made.
 
 #include "NewDevWizTestSupport.h"
 
@@ -17,7 +18,10 @@
 #include "comm/CCommPortInfo.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
+#include "core/CTimeStampData.h"
+#include "setup/CAddSDI12Dlg.h"
 #include "setup/newdev/CAdd420maParmDlg.h"
+#include "setup/newdev/CAddmVParmDlg.h"
 #include "datasrc/CScheduleFactory.h"
 #include "datasrc/CScheduler.h"
 #include "settings/CPersistProfile.h"
@@ -25,12 +29,17 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <filesystem>
 #include <functional>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <memory>
+#include <sstream>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <unistd.h>
@@ -101,7 +110,7 @@ protected:
         QuorixAppTest::SetUp();
         std::string error;
         ASSERT_TRUE(logger.Start(QUORIX_SOURCE_DIR "/tests/sim/prog_sim.py",
-                                 {"--device", "addr=5,id=4660,model=7400,ver=1/5"}, error))
+                                 {"--device", "addr=5,id=4660,model=7400,ver=1/5" + LogMemoryFields()}, error))
             << error;
         com3 = std::make_unique<CScopedComPort>(3, logger.PtyPath());
         projectPath = MakeProject("Lake.qpr");
@@ -124,9 +133,21 @@ protected:
         });
     }
 
+    // Device fields of the logger's log memory, each after a comma.
+    virtual std::string LogMemoryFields() const { return ""; }
+
     // From the selection page to the Summary page of a Pelk logger at
     // address 5 on COM3 with its battery channel, logging every 30 minutes.
     static void WalkToSummary(CWnd& window)
+    {
+        ASSERT_NO_FATAL_FAILURE(WalkToLoggerPage(window));
+        CUserInput::Press(ActivePage(window), CNewDevWizPelkPg::IDC_ADD_BATTERY);
+        ASSERT_NO_FATAL_FAILURE(LogEveryHalfHourThenSummary(window));
+    }
+
+    // From the selection page to the logger page of a Pelk logger at
+    // address 5 on COM3.
+    static void WalkToLoggerPage(CWnd& window)
     {
         ChooseDevice(window, kTypePelk);
         Press(window, kNext);
@@ -139,7 +160,11 @@ protected:
         CUserInput::Choose(ActivePage(window), CNewDevWizCommPortPg::IDC_PORT, 2);
         Press(window, kNext);
         ASSERT_EQ(ActivePageID(window), CNewDevWizPelkPg::IDD);
-        CUserInput::Press(ActivePage(window), CNewDevWizPelkPg::IDC_ADD_BATTERY);
+    }
+
+    // On the logger page: log and sample every 30 minutes, and Next.
+    static void LogEveryHalfHourThenSummary(CWnd& window)
+    {
         CUserInput::Type(ActivePage(window), CNewDevWizPelkPg::IDC_LOG_INTERVAL, "30");
         CUserInput::Type(ActivePage(window), CNewDevWizPelkPg::IDC_SAMPLE_INTERVAL, "30");
         Press(window, kNext);
@@ -268,6 +293,158 @@ TEST_F(NewDevWizardAppTest, PelkLoggerIsFoundAndAdded)
     EXPECT_NE(reopened->InterrogateDevice(0, TRUE, FALSE), 0);
     EXPECT_GT(logger.CountEvents("cmd=38"), nLogReadsBefore);
     EXPECT_TRUE(Messages().empty()) << Messages().front();
+}
+
+// The logger's log memory for the sensors the next test adds: the last
+// hour's records every 15 minutes of the 4-20 mA sensor, the mV sensor, the
+// SDI-12 level transducer (level and temperature) and the battery; the
+// values go to a file in the home folder.
+class NewDevWizardSensorsAppTest : public NewDevWizardAppTest {
+protected:
+    static constexpr long kLogStep = 900;
+
+    std::string LogMemoryFields() const override
+    {
+        const long start = static_cast<long>(std::time(nullptr)) / kLogStep * kLogStep - 3 * kLogStep;
+        return ",logch=0:1/1:1/8:2/7:1,logn=4,logstart=" + std::to_string(start) +
+               ",logstep=" + std::to_string(kLogStep) + ",logvalues=" + ValuesFile().string();
+    }
+
+    fs::path ValuesFile() const { return home.Path() / "logged-values.txt"; }
+
+    // Chooses the entry of the dialog's list that reads text.
+    static void ChooseText(CWnd& dlg, int nID, LPCTSTR text)
+    {
+        const int nIndex = static_cast<CComboBox*>(dlg.GetDlgItem(nID))->FindStringExact(-1, text);
+        ASSERT_GE(nIndex, 0) << text;
+        CUserInput::Choose(dlg, nID, nIndex);
+    }
+
+    // The last record the simulator made: its time and values in channel
+    // order.
+    std::pair<long, std::vector<double>> LastLogged() const
+    {
+        std::pair<long, std::vector<double>> last{0, {}};
+        std::istringstream lines(FileBytes(ValuesFile()));
+        for (std::string line; std::getline(lines, line);) {
+            std::istringstream words(line);
+            std::pair<long, std::vector<double>> record{0, {}};
+            if (!(words >> record.first))
+                continue;
+            for (double value = 0; words >> value;)
+                record.second.push_back(value);
+            last = record;
+        }
+        return last;
+    }
+
+    // The program records the logger holds, by record number: NID, AD type,
+    // channel code and, for an SDI-12 record, its parameter count (the low
+    // byte of its parameter word; 0 for the others).
+    using ProgramRecord = std::tuple<unsigned, int, int, int>;
+    std::vector<ProgramRecord> ProgrammedRecords() const
+    {
+        constexpr size_t kGroupSize = 17; // record number, then the record
+        constexpr int kSDI12AdType = 9;
+        std::map<int, ProgramRecord> records;
+        for (const std::string& event : logger.Events()) {
+            const size_t at = event.find("OP 114 ");
+            if (at == std::string::npos)
+                continue;
+            std::vector<unsigned> bytes;
+            const std::string hex = event.substr(at + 7);
+            for (size_t i = 0; i + 1 < hex.size(); i += 2)
+                bytes.push_back(static_cast<unsigned>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+            for (size_t g = 2; bytes.size() >= 2 && g + kGroupSize <= bytes.size(); g += kGroupSize) {
+                const unsigned* r = &bytes[g + 1];
+                const unsigned nid = r[0] | r[1] << 8 | r[2] << 16 | r[3] << 24;
+                const int nType = static_cast<int>(r[5]);
+                records[static_cast<int>(bytes[g])] = {nid, nType, static_cast<int>(r[4]),
+                                                       nType == kSDI12AdType ? static_cast<int>(r[6]) : 0};
+            }
+        }
+        std::vector<ProgramRecord> list;
+        for (const auto& [nIndex, record] : records)
+            list.push_back(record);
+        return list;
+    }
+};
+
+// A 4-20 mA sensor on AD2, an mV sensor on the pair AD4-AD5, an SDI-12
+// level transducer at address 0 and the battery, each added through its
+// dialog on the logger page, are programmed into the logger, added and
+// saved; the reopened logger is read, and each parameter's last value is
+// the one the logger logged last.
+TEST_F(NewDevWizardSensorsAppTest, SensorsAddedOnTheLoggerPageAreProgrammedAndRead)
+{
+    std::vector<std::pair<int, int>> channels; // type, channel, as the page lists them
+    ExpectWizard([&](CWnd& window) {
+        ASSERT_NO_FATAL_FAILURE(WalkToLoggerPage(window));
+        CWnd& page = ActivePage(window);
+        responder.ExpectWindow([](CWnd& dlg) {
+            CUserInput::Choose(dlg, CAdd420maParmDlg::IDC_CHANNEL, 2);
+            CUserInput::Press(dlg, IDOK);
+        });
+        CUserInput::Press(page, CNewDevWizPelkPg::IDC_ADD_420MA);
+        responder.ExpectWindow([](CWnd& dlg) {
+            ChooseText(dlg, CAddmVParmDlg::IDC_CHANNEL, "AD4-AD5");
+            CUserInput::Type(dlg, CAddmVParmDlg::IDC_POINT2_MV, "2500");
+            CUserInput::Press(dlg, IDOK);
+        });
+        CUserInput::Press(page, CNewDevWizPelkPg::IDC_ADD_MV);
+        responder.ExpectWindow([](CWnd& dlg) {
+            ChooseText(dlg, CAddSDI12Dlg::IDC_SENSOR, "OTT PS1");
+            CUserInput::Type(dlg, CAddSDI12Dlg::IDC_ADDRESS, "0");
+            CUserInput::Press(dlg, CAddSDI12Dlg::IDC_OK);
+        });
+        CUserInput::Press(page, CNewDevWizPelkPg::IDC_ADD_SDI12);
+        CUserInput::Press(page, CNewDevWizPelkPg::IDC_ADD_BATTERY);
+        const C420maConfigPtrArray& list = static_cast<CNewDevWizPelkPg&>(page).GetChannelList();
+        for (int i = 0; i < list.GetSize(); ++i)
+            channels.emplace_back(list.GetAt(i)->m_nType, list.GetAt(i)->m_nChannel);
+        Screenshot(window, "sensors");
+        ASSERT_NO_FATAL_FAILURE(LogEveryHalfHourThenSummary(window));
+        CreateFromSummary(window);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSontekUnitPg::IDD) << DiagText();
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizDetSumaryPg::IDD);
+        Press(window, kFinish);
+    });
+    EXPECT_EQ(doc->AddNewDevice(), 1);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    // Only the question before programming was asked.
+    EXPECT_EQ(Messages().size(), 1U) << ::testing::PrintToString(Messages());
+    // 4-20 mA on AD2, mV on the pair AD4-AD5 (list entry 18), SDI-12 at
+    // address 0, battery.
+    EXPECT_EQ(channels, (std::vector<std::pair<int, int>>{{0, 2}, {1, 18}, {8, 0}, {7, 0}}));
+    // The logger's program: AD types 1 (4-20 mA), 4 (mV), 9 (SDI-12 with
+    // its two parameters, numbered by its address) and 5 (battery), on
+    // their channel codes.
+    EXPECT_EQ(ProgrammedRecords(), (std::vector<ProgramRecord>{{0x7F0000U, 1, 0x02, 0},
+                                                               {0x7E0000U, 4, 0x82, 0},
+                                                               {0x80010000U, 9, 0x00, 2},
+                                                               {0x230000U, 5, 0x00, 0}}))
+        << ::testing::PrintToString(logger.Events());
+    ASSERT_EQ(doc->GetDataSrcCount(), 1);
+    EXPECT_EQ(doc->GetDataSrc(0)->GetParmObjCount(), 5);
+
+    app->CloseAllDocuments(TRUE);
+    auto* reopened = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(projectPath.c_str()));
+    ASSERT_NE(reopened, nullptr);
+    ASSERT_EQ(reopened->GetDataSrcCount(), 1);
+    CBaseDataSrc& src = *reopened->GetDataSrc(0);
+    responder.ClearMessageBoxes();
+    EXPECT_EQ(reopened->InterrogateDevice(0, TRUE, FALSE), CQuorixDoc::kResultNewData) << DiagText();
+    EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+    const auto [lastTime, lastValues] = LastLogged();
+    ASSERT_EQ(src.GetParmObjCount(), static_cast<int>(lastValues.size()));
+    for (int i = 0; i < src.GetParmObjCount(); ++i) {
+        const CTimeStampData* pStored = src.GetParmObj(i)->GetLastRec();
+        ASSERT_NE(pStored, nullptr) << i;
+        EXPECT_EQ(static_cast<long>(pStored->GetTime().GetTime()), lastTime) << i;
+        EXPECT_FLOAT_EQ(static_cast<float>(pStored->GetValue()), static_cast<float>(lastValues[static_cast<size_t>(i)]))
+            << i;
+    }
 }
 
 // Back from the unit page and Next on the Summary page again make the
