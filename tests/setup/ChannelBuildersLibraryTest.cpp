@@ -233,10 +233,10 @@ for line in open(sys.argv[1]):
         failures += 1
         print('%s: %s has %d fields, not field %d' % (model, message, len(fields), field))
         continue
-    spec = fields[field - 1]
-    if len(spec) < 3 or spec[2] not in (decimal.Decimal, float, int):
+    definition = fields[field - 1]
+    if len(definition) < 3 or definition[2] not in (decimal.Decimal, float, int):
         failures += 1
-        print('%s: field %d of %s is %r, not a value' % (model, field, message, spec[0]))
+        print('%s: field %d of %s is %r, not a value' % (model, field, message, definition[0]))
 sys.exit(1 if failures else 0)
 )PY";
 
