@@ -140,7 +140,9 @@ BOOL CKiv2_ProjSetup_SensorPg::OnInitDialog()
 
 void CKiv2_ProjSetup_SensorPg::SetToolTips()
 {
-    static const CItemToolTip kTips[] = {
+    CString documentTip;
+    documentTip.LoadString(IDS_DOCUMENT_TIP);
+    const CItemToolTip kTips[] = {
         {IDC_NAME_LABEL, "Optional sensor name"},
         {IDC_DESC_LABEL, "Optional sensor description"},
         {IDC_PROJECT_MAP, "Project Map"},
@@ -152,7 +154,7 @@ void CKiv2_ProjSetup_SensorPg::SetToolTips()
         {IDC_DESC, "Optional sensor description"},
         {IDC_MFG, "Click the down arrow for a list of sensor manufacturer"},
         {IDC_DEVICES, "Select a sensor to add to the highlighted data logger on the Project Map"},
-        {IDC_DOCUMENT, "Access to sensor interface manual and specification"},
+        {IDC_DOCUMENT, documentTip},
     };
     SetItemToolTips(kTips);
 }

@@ -166,10 +166,20 @@ protected:
     CBaseDataSrc* loggerSrc = nullptr;
 };
 
+// The Document button's tool tip as the string table holds it.
+std::string DocumentTip()
+{
+    CString text;
+    text.LoadString(SensorPg::IDS_DOCUMENT_TIP);
+    return text.GetStdString();
+}
+
 // The page opens on a logger of the project, its controls saying what
 // they are for.
 TEST_F(ProjectSetupSensorPageTest, PageOpensOnALoggerWithItsToolTips)
 {
+    const std::string documentTip = DocumentTip();
+    ASSERT_FALSE(documentTip.empty());
     struct Tip {
         int nID;
         const char* text;
@@ -186,7 +196,7 @@ TEST_F(ProjectSetupSensorPageTest, PageOpensOnALoggerWithItsToolTips)
         {BasePg::IDC_DESC, "Optional sensor description"},
         {BasePg::IDC_MFG, "Click the down arrow for a list of sensor manufacturer"},
         {BasePg::IDC_DEVICES, "Select a sensor to add to the highlighted data logger on the Project Map"},
-        {BasePg::IDC_DOCUMENT, "Access to sensor interface manual and specification"},
+        {BasePg::IDC_DOCUMENT, documentTip.c_str()},
     };
     std::vector<std::string> shown;
     bool bLoggerHighlighted = false;
