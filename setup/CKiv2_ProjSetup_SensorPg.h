@@ -23,7 +23,7 @@ public:
     static constexpr UINT IDS_TITLE = 63005;
     static constexpr UINT IDS_SUBTITLE = 63006;
     // The Document button's tool tip, from the string table.
-    static constexpr UINT IDS_DOCUMENT_TIP = 63090;
+    static constexpr UINT IDS_DOCUMENT_TIP = 63290;
     static constexpr PageLook kLook{IDD, IDS_TITLE, IDS_SUBTITLE, 786, kKindNotLogger, 0};
 
     // The look of a sensor's setup sheet: which sheet, and its caption,
