@@ -8,7 +8,7 @@
 #include "datasrc/CDataStorage.h"
 #include "datasrc/CParmObj.h"
 
-std::vector<CString> ListMonthDataFiles(LPCTSTR projectPath, const CBaseDataSrc& src, const CParmObj& parm,
+std::vector<CString> MonthDataFileNames(LPCTSTR projectPath, const CBaseDataSrc& src, const CParmObj& parm,
                                         CTime month)
 {
     const CString folder = GetMonthlyDataFolder(projectPath, month);
@@ -17,9 +17,14 @@ std::vector<CString> ListMonthDataFiles(LPCTSTR projectPath, const CBaseDataSrc&
         CDataStorage::MakeDataFileName(folder, devID, static_cast<DWORD>(parm.GetUniqueID()), parm.GetDevParmNID())};
     if (CDataStorage::IsFixMaws())
         candidates.push_back(CDataStorage::MakeDataFileName(folder, devID, 0, parm.GetDevParmNID(), "qdt2"));
+    return candidates;
+}
 
+std::vector<CString> ListMonthDataFiles(LPCTSTR projectPath, const CBaseDataSrc& src, const CParmObj& parm,
+                                        CTime month)
+{
     std::vector<CString> files;
-    for (const CString& path : candidates)
+    for (const CString& path : MonthDataFileNames(projectPath, src, parm, month))
         if (CDataFile::GetNumRec(path) > 0)
             files.push_back(path);
     if (files.empty())

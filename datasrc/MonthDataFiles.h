@@ -12,5 +12,10 @@
 class CBaseDataSrc;
 class CParmObj;
 
+// The names alone, whether the files exist or not: the parameter's own file
+// first, then with the fixmaws switch its qdt2 variant.
+std::vector<CString> MonthDataFileNames(LPCTSTR projectPath, const CBaseDataSrc& src, const CParmObj& parm,
+                                        CTime month);
+
 std::vector<CString> ListMonthDataFiles(LPCTSTR projectPath, const CBaseDataSrc& src, const CParmObj& parm,
                                         CTime month);

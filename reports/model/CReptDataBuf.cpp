@@ -1,0 +1,390 @@
+#include "reports/model/CReptDataBuf.h"
+
+#include "core/ShellServices.h"
+#include "datasrc/CDataFile.h"
+#include "platform/afx/CArchive.h"
+#include "platform/win/WinUser.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
+
+#include <cmath>
+#include <new>
+
+namespace {
+
+// Resolutions of a condensed report (the item's resolution list).
+enum { ResDefault = 0, ResHour = 1, ResDay = 2, ResMonth = 3, ResYear = 4, ResUser = 5, ResNone = 6 };
+
+constexpr int kOneDay = 86400;
+constexpr double kOleDateOf1970 = 25569.0;
+
+const CTimeStampData kEmptySample(CTimeStampData::kNotValid, CTime(static_cast<__time64_t>(0)), 0.0);
+
+// The statistic of kind k (count, sum, mean, maximum, minimum, deviation).
+double StatisticOfKind(const CStatisticObj& stats, int k)
+{
+    switch (k) {
+    case 0: return static_cast<double>(stats.GetCount());
+    case 1: return stats.GetSum();
+    case 2: return stats.GetMean();
+    case 3: return stats.GetMax().GetValue();
+    case 4: return stats.GetMin().GetValue();
+    default: return stats.GetStdDev();
+    }
+}
+
+CTime StartOfMonth(CTime t)
+{
+    return CTime(t.GetYear(), t.GetMonth(), 1, 0, 0, 0);
+}
+
+CTime StartOfYear(CTime t)
+{
+    return CTime(t.GetYear(), 1, 1, 0, 0, 0);
+}
+
+// A day step that crossed a daylight-saving change lands an hour off the
+// local hour of the day before; put it back.
+CTime KeepLocalHour(CTime t)
+{
+    const int hour = t.GetHour();
+    if (hour == 1)
+        return t - CTimeSpan(3600);
+    if (hour == 23)
+        return t + CTimeSpan(3600);
+    return t;
+}
+
+} // namespace
+
+double ToOleDate(CTime time)
+{
+    struct tm local {};
+    const time_t t = static_cast<time_t>(time.GetTime());
+    const long offset = ::localtime_r(&t, &local) != nullptr ? local.tm_gmtoff : 0;
+    return kOleDateOf1970 + static_cast<double>(t + offset) / kOneDay;
+}
+
+IMPLEMENT_SERIAL(CReptDataBuf, CObject, 1)
+
+void CReptDataBuf::CSeriesSlot::Release()
+{
+    if (bOwned)
+        delete pSeries;
+    pSeries = nullptr;
+    bOwned = FALSE;
+}
+
+void CReptDataBuf::CSeriesSlot::Create(int size)
+{
+    Release();
+    pSeries = new CMySRGDynData(size, kSeriesGrowStep);
+    bOwned = TRUE;
+}
+
+CReptDataBuf::CReptDataBuf() = default;
+
+CReptDataBuf::~CReptDataBuf()
+{
+    ReleaseSeries();
+}
+
+void CReptDataBuf::Serialize(CArchive& ar)
+{
+    // A buffer's content is rebuilt from the data files on every load.
+    if (ar.IsStoring()) {
+        ar << kVersion;
+    } else {
+        int version = 0;
+        ar >> version;
+    }
+}
+
+void CReptDataBuf::ReleaseSeries()
+{
+    m_timeSeries.Release();
+    for (CSeriesSlot& slot : m_valueSeries)
+        slot.Release();
+}
+
+BOOL CReptDataBuf::CreateSeries(int seriesCount, int size)
+{
+    ReleaseSeries();
+    m_nSeriesCount = seriesCount;
+    m_timeSeries.Create(size);
+    for (int k = 0; k < seriesCount; ++k) {
+        m_valueSeries[static_cast<std::size_t>(k)].Create(size);
+        std::unique_ptr<CStatisticObj>& stats = m_seriesStats[static_cast<std::size_t>(k)];
+        if (!stats)
+            stats = std::make_unique<CStatisticObj>();
+        stats->Reset();
+    }
+    return TRUE;
+}
+
+BOOL CReptDataBuf::Allocate(int mode, int capacity)
+{
+    m_nCount = m_nCapacity = 0;
+    if (capacity < 0)
+        return FALSE;
+    try {
+        m_rows.clear();
+        m_samples.clear();
+        CreateSeries(1, capacity);
+        m_samples.shrink_to_fit();
+        m_samples.resize(static_cast<std::size_t>(capacity));
+    } catch (const std::bad_alloc&) {
+        ReleaseSeries();
+        m_samples.clear();
+        return FALSE;
+    }
+    m_nMode = mode;
+    m_nCapacity = capacity;
+    return TRUE;
+}
+
+BOOL CReptDataBuf::AllocatePeriods(int mode, int resolution, int rows, CTime start, CTime end, int interval)
+{
+    m_nCount = m_nCapacity = 0;
+    if (end.GetTime() < 0 || interval < 1 || rows < 0)
+        return FALSE;
+    try {
+        m_samples.clear();
+        m_samples.shrink_to_fit();
+        CreateSeries(kStatKinds, rows);
+        m_rows.assign(static_cast<std::size_t>(rows), CIntervalRow{});
+    } catch (const std::bad_alloc&) {
+        ReleaseSeries();
+        m_rows.clear();
+        return FALSE;
+    }
+    m_nMode = mode;
+    m_nCapacity = rows;
+    for (CIntervalRow& row : m_rows) {
+        row.stamp = CTimeStampData(CTimeStampData::kNotValid, CTime(static_cast<__time64_t>(0)), kNoStatistic);
+        row.values.fill(kNoStatistic);
+    }
+    if (!FillRowStarts(resolution, start, interval)) {
+        m_nCapacity = 0;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CReptDataBuf::FillRowStarts(int resolution, CTime start, int interval)
+{
+    if (resolution == ResMonth || resolution == ResYear)
+        return FillCalendarRows(resolution, start, interval);
+    if (resolution > ResNone) {
+        GetShellServices().MessageBox("Initialize Buffer Failed", MB_OK);
+        return FALSE;
+    }
+    const LONGLONG span = static_cast<LONGLONG>(m_nCapacity) * interval;
+    if (start.GetTime() < kEarliestTime || start.GetTime() + span < kEarliestTime) {
+        GetShellServices().MessageBox("DEB initalize problem", MB_OK);
+        return FALSE;
+    }
+    CTime t = start;
+    if (resolution == ResDay && GetAppProfile().m_bSet24HourTimeStampToCurTimeInCSVFile) {
+        const __time64_t now = CTime::GetCurrentTime().GetTime();
+        t = CTime(now - now % 60);
+    }
+    const bool keepLocalHour = resolution == ResDay || (resolution == ResUser && interval == kOneDay);
+    for (CIntervalRow& row : m_rows) {
+        row.stamp.SetTime(t);
+        t += CTimeSpan(interval);
+        if (keepLocalHour)
+            t = KeepLocalHour(t);
+    }
+    return TRUE;
+}
+
+// Monthly and yearly rows start on the calendar: each row is the next
+// month (year) that the interval steps reach, at local midnight on its
+// first day.
+BOOL CReptDataBuf::FillCalendarRows(int resolution, CTime start, int interval)
+{
+    if (start.GetTime() < kEarliestTime)
+        return FALSE;
+    const auto calendarStart = resolution == ResMonth ? StartOfMonth : StartOfYear;
+    CTime stepping = calendarStart(start);
+    CTime previous = stepping;
+    for (std::size_t i = 0; i < m_rows.size(); ++i) {
+        if (i > 0) {
+            CTime candidate = previous;
+            while (candidate == previous) {
+                stepping += CTimeSpan(interval);
+                candidate = calendarStart(stepping);
+            }
+            previous = candidate;
+        }
+        m_rows[i].stamp.SetTime(previous);
+    }
+    return TRUE;
+}
+
+BOOL CReptDataBuf::AddRecord(const CTimeStampData& sample)
+{
+    if (m_nCapacity == 0 || m_nCount >= m_nCapacity || m_nMode != ModeStandard)
+        return FALSE;
+    m_timeSeries.pSeries->Append(ToOleDate(sample.GetTime()));
+    m_valueSeries[0].pSeries->Append(sample.GetValue());
+    // A value that is not a number (a damaged record) would make every
+    // statistic of the series NaN; the loader flags it, and it stays out.
+    if (!sample.IsInvalid() && std::isfinite(sample.GetValue()))
+        m_seriesStats[0]->AddValue(sample);
+    m_samples[static_cast<std::size_t>(m_nCount)] = sample;
+    ++m_nCount;
+    return TRUE;
+}
+
+// The last row that starts no later than p; row 0 for an earlier interval.
+// The search stops at the last row, so an interval after the last row's
+// start goes into that row.
+int CReptDataBuf::RowFor(CTime p) const
+{
+    int r = m_nCount > 0 ? m_nCount - 1 : 0;
+    while (r < m_nCapacity && m_rows[static_cast<std::size_t>(r)].stamp.GetTime() <= p)
+        ++r;
+    return r > 0 ? r - 1 : 0;
+}
+
+BOOL CReptDataBuf::AddPeriod(CTime p, const CStatisticObj& stats)
+{
+    if (stats.GetCount() == 0)
+        return TRUE;
+    if (m_nCapacity == 0 || m_nCount >= m_nCapacity || m_nMode != ModeCondensed)
+        return FALSE;
+    const int r = RowFor(p);
+    CIntervalRow& row = m_rows[static_cast<std::size_t>(r)];
+    const DWORD status = stats.GetMinStatus();
+    const double oleDate = ToOleDate(p);
+    m_timeSeries.pSeries->Append(oleDate);
+    for (int k = 0; k < kStatKinds; ++k) {
+        const double value = StatisticOfKind(stats, k);
+        m_valueSeries[static_cast<std::size_t>(k)].pSeries->Append(value);
+        m_seriesStats[static_cast<std::size_t>(k)]->AddValue(CTimeStampData(status, p, value));
+        row.values[static_cast<std::size_t>(k)] = value;
+    }
+    row.stamp.SetStatus(status);
+    m_nCount = r + 1;
+    return TRUE;
+}
+
+void CReptDataBuf::GetRecord(int i, CTimeStampData& sample) const
+{
+    if (m_nCapacity > 0 && i >= 0 && i < m_nCount && m_nMode == ModeStandard)
+        sample = m_samples[static_cast<std::size_t>(i)];
+    else
+        sample = kEmptySample;
+}
+
+BOOL CReptDataBuf::SetRecord(const CTimeStampData& sample, int i)
+{
+    if (m_nCapacity <= 0 || i < 0 || i >= m_nCount || m_nMode != ModeStandard)
+        return FALSE;
+    m_samples[static_cast<std::size_t>(i)] = sample;
+    return TRUE;
+}
+
+void CReptDataBuf::GetPeriodStats(int i, int& status, CTime& time, CStatisticObj& stats) const
+{
+    if (m_nCapacity <= 0 || i < 0 || i >= m_nCapacity || m_nMode != ModeCondensed) {
+        time = CTime(static_cast<__time64_t>(0));
+        stats.Reset();
+        return;
+    }
+    const CIntervalRow& row = m_rows[static_cast<std::size_t>(i)];
+    status = static_cast<int>(row.stamp.GetStatus());
+    time = row.stamp.GetTime();
+    const auto& v = row.values;
+    stats.SetSummary(static_cast<int>(v[0]), v[1], v[2], v[3], v[4], v[5]);
+}
+
+const CStatisticObj* CReptDataBuf::GetSeriesStats(int k) const
+{
+    if (k < 0 || k >= m_nSeriesCount)
+        return nullptr;
+    return m_seriesStats[static_cast<std::size_t>(k)].get();
+}
+
+CMySRGDynData* CReptDataBuf::GetValueSeries(int k) const
+{
+    if (k < 0 || k >= m_nSeriesCount)
+        return nullptr;
+    return m_valueSeries[static_cast<std::size_t>(k)].pSeries;
+}
+
+CReptDataBuf::CSeriesSlot* CReptDataBuf::SlotOf(int series)
+{
+    if (series == kTimeSeries)
+        return &m_timeSeries;
+    if (series < 0 || series >= m_nSeriesCount)
+        return nullptr;
+    return &m_valueSeries[static_cast<std::size_t>(series)];
+}
+
+CMySRGDynData* CReptDataBuf::Detach(int series)
+{
+    CSeriesSlot* slot = SlotOf(series);
+    if (slot == nullptr)
+        return nullptr;
+    slot->bOwned = FALSE;
+    return slot->pSeries;
+}
+
+void CReptDataBuf::TrimSeries()
+{
+    if (m_timeSeries.pSeries != nullptr)
+        m_timeSeries.pSeries->SetSize(m_nCount);
+    for (int k = 0; k < m_nSeriesCount; ++k)
+        if (CMySRGDynData* series = m_valueSeries[static_cast<std::size_t>(k)].pSeries)
+            series->SetSize(m_nCount);
+}
+
+void CReptDataBuf::CalcAll()
+{
+    for (std::unique_ptr<CStatisticObj>& stats : m_seriesStats)
+        if (stats)
+            stats->Calculate();
+}
+
+std::vector<CTimeStampData> CReptDataBuf::GetRecords() const
+{
+    if (m_nMode != ModeStandard)
+        return {};
+    return std::vector<CTimeStampData>(m_samples.begin(), m_samples.begin() + m_nCount);
+}
+
+void CReptDataBuf::RemoveAll()
+{
+    Allocate(ModeStandard, 0);
+}
+
+BOOL CReptDataBuf::LoadDataFiles(const std::vector<CString>& paths)
+{
+    std::vector<CTimeStampData> records;
+    for (const CString& path : paths) {
+        CDataFile file(path);
+        if (!file.OpenFile(CCryptoBaseFile::OpenRead)) {
+            m_strLastError.Format("Unable to open data file '%s'.", path.GetString());
+            return FALSE;
+        }
+        const BOOL bHeaders = file.CheckFileHeader(nullptr) && file.CheckParmHeader(nullptr);
+        CTimeStampData rec;
+        while (bHeaders && file.ReadRec(rec))
+            records.push_back(rec);
+        file.Close();
+        if (!bHeaders) {
+            m_strLastError.Format("Bad headers in data file '%s'.", path.GetString());
+            return FALSE;
+        }
+    }
+    if (!Allocate(ModeStandard, static_cast<int>(records.size()))) {
+        m_strLastError = "Low memory.  Unable to allocate report data buffer.";
+        return FALSE;
+    }
+    for (const CTimeStampData& rec : records)
+        AddRecord(rec);
+    return TRUE;
+}

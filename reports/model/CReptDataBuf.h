@@ -1,0 +1,132 @@
+#pragma once
+// The data of one report item: either every sample of its time window (a
+// standard buffer) or, per time interval, six statistics of the samples of
+// that interval (a condensed buffer, one row per interval). Beside the
+// samples or rows it holds the chart series of the graphs (times as OLE
+// dates and values) and running statistics over each value series.
+//
+// The buffer is sized once before loading (Allocate, AllocatePeriods) and
+// never grows: a full buffer refuses further samples or intervals. Its
+// content is never stored; Serialize writes its version number alone.
+//
+// The data-marking dialog reads a month of raw records into a standard
+// buffer with LoadDataFiles, edits their flags and writes them back.
+
+#include "core/CStatisticObj.h"
+#include "core/CTimeStampData.h"
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CObject.h"
+#include "platform/afx/CString.h"
+#include "reports/model/CMySRGDynData.h"
+
+#include <array>
+#include <memory>
+#include <vector>
+
+class CReptDataBuf : public CObject {
+    DECLARE_SERIAL(CReptDataBuf)
+public:
+    static constexpr int kVersion = 1;
+    static constexpr int kStatKinds = 6;
+    // The value of a statistic that no sample produced.
+    static constexpr double kNoStatistic = -1500000.0;
+    // Times below this (300 days after 1970) count as no time.
+    static constexpr time_t kEarliestTime = 25920000;
+    static constexpr int kSeriesGrowStep = 4096;
+    // Detach's name of the time series; value series are 0 to 5.
+    static constexpr int kTimeSeries = -1;
+
+    enum { ModeStandard = 0, ModeCondensed = 1 };
+
+    // One interval of a condensed buffer: its start, the status word of
+    // its minimum sample, and its statistics by kind (count, sum, mean,
+    // maximum, minimum, standard deviation).
+    struct CIntervalRow {
+        CTimeStampData stamp;
+        int nValues = kStatKinds;
+        std::array<double, kStatKinds> values{};
+    };
+
+    CReptDataBuf();
+    ~CReptDataBuf() override;
+    CReptDataBuf(const CReptDataBuf&) = delete;
+    CReptDataBuf& operator=(const CReptDataBuf&) = delete;
+
+    void Serialize(CArchive& ar) override;
+
+    // Standard buffer of capacity samples. FALSE when the memory cannot be
+    // had or the capacity is negative.
+    BOOL Allocate(int mode, int capacity);
+    // Condensed buffer of rows intervals of interval seconds from start,
+    // each row an empty one with its start time (see the implementation for
+    // the calendar steps of monthly and yearly rows).
+    BOOL AllocatePeriods(int mode, int resolution, int rows, CTime start, CTime end, int interval);
+
+    // Appends a sample; FALSE when the buffer is full.
+    BOOL AddRecord(const CTimeStampData& sample);
+    // Stores the statistics of an interval whose earliest sample is at p in
+    // the last row that starts no later than p. TRUE without storing when
+    // the statistics hold no sample; FALSE when the buffer is full.
+    BOOL AddPeriod(CTime p, const CStatisticObj& stats);
+
+    // Sample i; an Empty sample at time 0 with value 0.0 out of range.
+    void GetRecord(int i, CTimeStampData& sample) const;
+    BOOL SetRecord(const CTimeStampData& sample, int i);
+    // Row i's status and start and its statistics; time 0 and reset
+    // statistics when the buffer holds no rows or i is out of range.
+    void GetPeriodStats(int i, int& status, CTime& time, CStatisticObj& stats) const;
+
+    int GetMode() const { return m_nMode; }
+    int GetCount() const { return m_nCount; }
+    int GetCapacity() const { return m_nCapacity; }
+    int GetSeriesCount() const { return m_nSeriesCount; }
+    // Null when the series does not exist.
+    const CStatisticObj* GetSeriesStats(int k) const;
+    CMySRGDynData* GetTimeSeries() const { return m_timeSeries.pSeries; }
+    CMySRGDynData* GetValueSeries(int k) const;
+
+    // A graph takes series (kTimeSeries or 0 to 5) over: from now on the
+    // graph deletes it, not the buffer. Returns the series, null when none.
+    CMySRGDynData* Detach(int series);
+    void TrimSeries();
+    void CalcAll();
+
+    // Reads every whole record of each file in turn into a standard buffer
+    // sized to them, as stored (no filter, no window). FALSE, with the cause
+    // in GetLastError and the buffer as it was, when a file cannot be opened or
+    // its headers do not check out.
+    BOOL LoadDataFiles(const std::vector<CString>& paths);
+    const CString& GetLastError() const { return m_strLastError; }
+    // The stored samples, in order.
+    std::vector<CTimeStampData> GetRecords() const;
+    void RemoveAll();
+
+private:
+    struct CSeriesSlot {
+        CMySRGDynData* pSeries = nullptr;
+        BOOL bOwned = FALSE;
+        void Release();
+        void Create(int size);
+    };
+
+    BOOL CreateSeries(int seriesCount, int size);
+    void ReleaseSeries();
+    CSeriesSlot* SlotOf(int series);
+    BOOL FillRowStarts(int resolution, CTime start, int interval);
+    BOOL FillCalendarRows(int resolution, CTime start, int interval);
+    int RowFor(CTime p) const;
+
+    int m_nMode = ModeStandard;
+    int m_nCount = 0;
+    int m_nCapacity = 0;
+    int m_nSeriesCount = 0;
+    CSeriesSlot m_timeSeries;
+    std::array<CSeriesSlot, kStatKinds> m_valueSeries;
+    std::array<std::unique_ptr<CStatisticObj>, kStatKinds> m_seriesStats;
+    std::vector<CTimeStampData> m_samples;
+    std::vector<CIntervalRow> m_rows;
+    CString m_strLastError;
+};
+
+// Days since 30 December 1899 in local time, as the chart series hold them.
+double ToOleDate(CTime time);
