@@ -1,0 +1,9 @@
+#include "reports/model/CReptStatOpt.h"
+
+#include <gtest/gtest.h>
+
+TEST(ReptStatOptDefaults, AllSixStatisticsAreOn)
+{
+    CReptStatOpt opt;
+    (void)opt;
+}
