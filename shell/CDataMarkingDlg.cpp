@@ -299,7 +299,8 @@ void CDataMarkingDlg::LoadGrid(int nDecimals)
     const CString timeFormat = " " + GetAppProfile().m_strDateTimeFmtLong + " ";
     m_grid.SetNumberRows(m_dataset.GetCount());
     for (int i = 0; i < m_dataset.GetCount(); ++i) {
-        const CTimeStampData rec = m_dataset.GetAt(i);
+        CTimeStampData rec;
+        m_dataset.GetRecord(i, rec);
         CString value;
         value.Format("%1.*f", nDecimals, rec.GetValue());
         m_grid.SetRow(i, rec.GetTime().Format(timeFormat), value, rec.GetStatus());
@@ -334,14 +335,15 @@ BOOL CDataMarkingDlg::UpdateDataset()
     constexpr int kMarkColumns[] = {CDataMarkingGrid::COL_DELETE, CDataMarkingGrid::COL_BAD,
                                     CDataMarkingGrid::COL_SUSPECT};
     for (int i = 0; i < m_dataset.GetCount(); ++i) {
-        CTimeStampData rec = m_dataset.GetAt(i);
+        CTimeStampData rec;
+        m_dataset.GetRecord(i, rec);
         DWORD status = rec.GetStatus();
         for (int col : kMarkColumns) {
             const DWORD bit = CDataMarkingGrid::StatusBitOfColumn(col);
             status = m_grid.IsMarked(col, i) ? (status | bit) : (status & ~bit);
         }
         rec.SetStatus(status);
-        if (!m_dataset.SetAt(i, rec)) {
+        if (!m_dataset.SetRecord(rec, i)) {
             AfxMessageBox("Fail updating dataset.", MB_OK);
             return FALSE;
         }

@@ -7,7 +7,7 @@
 // change of parameter and a change of month ask first, and so does Close.
 // Enter and Esc do nothing; only Close ends the dialog.
 
-#include "datasrc/CReptDataBuf.h"
+#include "reports/model/CReptDataBuf.h"
 #include "model/CKiv2_SiteObj.h"
 #include "platform/afx/CTime.h"
 #include "platform/ui/CCommonCtrls.h"

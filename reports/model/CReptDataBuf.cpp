@@ -20,19 +20,6 @@ constexpr double kOleDateOf1970 = 25569.0;
 
 const CTimeStampData kEmptySample(CTimeStampData::kNotValid, CTime(static_cast<__time64_t>(0)), 0.0);
 
-// The statistic of kind k (count, sum, mean, maximum, minimum, deviation).
-double StatisticOfKind(const CStatisticObj& stats, int k)
-{
-    switch (k) {
-    case 0: return static_cast<double>(stats.GetCount());
-    case 1: return stats.GetSum();
-    case 2: return stats.GetMean();
-    case 3: return stats.GetMax().GetValue();
-    case 4: return stats.GetMin().GetValue();
-    default: return stats.GetStdDev();
-    }
-}
-
 CTime StartOfMonth(CTime t)
 {
     return CTime(t.GetYear(), t.GetMonth(), 1, 0, 0, 0);
@@ -56,6 +43,18 @@ CTime KeepLocalHour(CTime t)
 }
 
 } // namespace
+
+double StatisticOfKind(const CStatisticObj& stats, int k)
+{
+    switch (k) {
+    case 0: return static_cast<double>(stats.GetCount());
+    case 1: return stats.GetSum();
+    case 2: return stats.GetMean();
+    case 3: return stats.GetMax().GetValue();
+    case 4: return stats.GetMin().GetValue();
+    default: return stats.GetStdDev();
+    }
+}
 
 double ToOleDate(CTime time)
 {

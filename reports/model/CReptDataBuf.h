@@ -128,5 +128,9 @@ private:
     CString m_strLastError;
 };
 
+// The statistic of kind k: 0 count, 1 sum, 2 mean, 3 maximum value, 4
+// minimum value, 5 (and any other) standard deviation.
+double StatisticOfKind(const CStatisticObj& stats, int k);
+
 // Days since 30 December 1899 in local time, as the chart series hold them.
 double ToOleDate(CTime time);
