@@ -2,6 +2,7 @@
 
 #include "core/ShellServices.h"
 #include "datasrc/CDataFile.h"
+#include "datasrc/ScheduleClock.h"
 #include "platform/afx/CArchive.h"
 #include "platform/win/WinUser.h"
 #include "settings/CAppProfile.h"
@@ -185,7 +186,7 @@ BOOL CReptDataBuf::FillRowStarts(int resolution, CTime start, int interval)
     }
     CTime t = start;
     if (resolution == ResDay && GetAppProfile().m_bSet24HourTimeStampToCurTimeInCSVFile) {
-        const __time64_t now = CTime::GetCurrentTime().GetTime();
+        const __time64_t now = GetScheduleTime().GetTime();
         t = CTime(now - now % 60);
     }
     const bool keepLocalHour = resolution == ResDay || (resolution == ResUser && interval == kOneDay);

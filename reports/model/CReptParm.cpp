@@ -2,11 +2,13 @@
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
+#include "datasrc/ScheduleClock.h"
 #include "datasrc/CParmObj.h"
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
 #include "platform/afx/CArchive.h"
 #include "platform/win/WinUser.h"
+#include "reports/model/ReportModelStrings.h"
 #include "reports/model/ReptDataFiles.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
@@ -239,7 +241,7 @@ CTime CReptParm::GetPeriodStart(int interval)
     switch (m_property.GetTimeLimitType()) {
     case CReptProperty::kTimeLimitAll:
         if (!hasFiles)
-            return CTime::GetCurrentTime();
+            return GetScheduleTime();
         if (!FirstRecordTime(first))
             return CTime(static_cast<__time64_t>(0));
         return FirstBoundaryBefore(first, interval);
@@ -268,14 +270,14 @@ CTime CReptParm::GetPeriodEnd() const
     const CTimeSpan offset = BeginDayOffset();
     switch (m_property.GetTimeLimitType()) {
     case CReptProperty::kTimeLimitAll:
-        return CTime::GetCurrentTime();
+        return GetScheduleTime();
     case CReptProperty::kTimeLimitDay:
         return EndOfDay(ref) + offset;
     case CReptProperty::kTimeLimitMonth:
         return EndOfMonth(ref) + offset;
     case CReptProperty::kTimeLimitYear: {
         const CTime end = CTime(ref.GetYear(), 12, 31, 23, 59, 59) + offset;
-        const CTime now = CTime::GetCurrentTime();
+        const CTime now = GetScheduleTime();
         return end > now ? now : end;
     }
     case CReptProperty::kTimeLimitCustom:
@@ -531,12 +533,14 @@ int CReptParm::GetStatKind(int n) const
 
 CString CReptParm::GetDateCaption() const
 {
-    return m_nStatMode == kStatStandard || m_nStatMode == kStatCondensed ? CString("Date") : CString();
+    return m_nStatMode == kStatStandard || m_nStatMode == kStatCondensed ? LoadReportModelString(IDS_CAPTION_DATE)
+                                                                         : CString();
 }
 
 CString CReptParm::GetTimeCaption() const
 {
-    return m_nStatMode == kStatStandard || m_nStatMode == kStatCondensed ? CString("Time") : CString();
+    return m_nStatMode == kStatStandard || m_nStatMode == kStatCondensed ? LoadReportModelString(IDS_CAPTION_TIME)
+                                                                         : CString();
 }
 
 void CReptParm::SetCachedRow(int row, CTime time, int status)

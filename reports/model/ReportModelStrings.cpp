@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr std::array<std::pair<UINT, const char*>, 23> kReportModelStrings{{
+constexpr std::array<std::pair<UINT, const char*>, 25> kReportModelStrings{{
     {IDS_STAT_SAMPLES, "Samples"},
     {IDS_STAT_SUM, "Sum"},
     {IDS_STAT_AVG, "Avg"},
@@ -31,6 +31,8 @@ constexpr std::array<std::pair<UINT, const char*>, 23> kReportModelStrings{{
     {IDS_TIME_LIMIT_MODE_PREVIOUS, "Update report time limit to previous time interval."},
     {IDS_TIME_LIMIT_MODE_INTERVAL, "Use time interval from current time to set time limit."},
     {IDS_TIME_LIMIT_MODE_DATA_INTERVAL, "Use timestamp of the most recent data to set time limit."},
+    {IDS_CAPTION_DATE, "Date"},
+    {IDS_CAPTION_TIME, "Time"},
 }};
 
 } // namespace

@@ -34,6 +34,9 @@ enum ReportModelStringId : UINT {
     IDS_TIME_LIMIT_MODE_PREVIOUS = 64132,
     IDS_TIME_LIMIT_MODE_INTERVAL = 64133,
     IDS_TIME_LIMIT_MODE_DATA_INTERVAL = 64134,
+    // Captions of a report table's date and time columns.
+    IDS_CAPTION_DATE = 64140,
+    IDS_CAPTION_TIME = 64141,
 };
 
 // The text of a string id: from the installed string table when it knows

@@ -1,0 +1,242 @@
+// Loading a report item from its data files: the time-order filter, files
+// that cannot be read among good ones, value filters, values that are no
+// number, cut files, empty months and the fixmaws variants.
+
+#include "tests/reports/model/ReptItemTestSupport.h"
+
+#include <cmath>
+#include <limits>
+
+namespace {
+
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kInf = std::numeric_limits<double>::infinity();
+
+time_t At(int year, int month, int day, int hour, int minute = 0)
+{
+    return static_cast<time_t>(CTime(year, month, day, hour, minute, 0).GetTime());
+}
+
+std::vector<time_t> TimesOf(const std::vector<CTimeStampData>& records)
+{
+    std::vector<time_t> times;
+    for (const CTimeStampData& r : records)
+        times.push_back(static_cast<time_t>(r.GetTime().GetTime()));
+    return times;
+}
+
+} // namespace
+
+class ReptItemLoadTest : public ReptItemTest {
+protected:
+    CScopedTimeZone zone{"Europe/Berlin"};
+};
+
+// Each file starts the order filter afresh: the second file's first record,
+// earlier than the first file's last one, is kept.
+TEST_F(ReptItemLoadTest, TheOrderFilterDropsRepeatsBackwardTimesAndTimesOfOneOrLessWithinEachFile)
+{
+    const time_t t0 = At(2026, 3, 10, 8);
+    const std::string march = WriteMonth(2026, 3,
+                                         {Sample(t0, 1.0), Sample(t0, 2.0), Sample(t0 - 60, 3.0), Sample(1, 4.0),
+                                          Sample(0, 5.0), Sample(t0 + 600, 6.0)});
+    const std::string april = WriteMonth(2026, 4, {Sample(t0 + 300, 7.0), Sample(t0 + 900, 8.0)});
+    const struct {
+        BOOL filterOrder;
+        std::vector<time_t> times;
+        bool duplicateLine;
+    } cases[] = {
+        {TRUE, {t0, t0 + 600, t0 + 300, t0 + 900}, true},
+        {FALSE, {t0, t0, t0 - 60, 1, 0, t0 + 600, t0 + 300, t0 + 900}, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.filterOrder);
+        shell.diag.clear();
+        Profile().m_bFilterTimeOrder = c.filterOrder;
+        auto item = MakeItem(CReptProperty::kTimeLimitAll, CReptProperty::kModeFixed, CTime(t0));
+        LoadStandard(*item, ProjectPath());
+        EXPECT_EQ(TimesOf(Records(*item)), c.times);
+        EXPECT_EQ(shell.DiagHas("Duplicate data found in '" + march + "'\r\n"), c.duplicateLine);
+        EXPECT_FALSE(shell.DiagHas("Duplicate data found in '" + april + "'"));
+        EXPECT_TRUE(item->IsLoadComplete());
+    }
+}
+
+// A month whose file went away, turned into something else or has a
+// damaged file header after it was listed is skipped: the months after it
+// still load, the log names it, and the item says it is incomplete. A
+// file header that fails its check is never read past: its parameter
+// header would otherwise come out as eight samples.
+TEST_F(ReptItemLoadTest, AFileThatCannotBeReadIsSkippedAndTheLaterMonthsStillLoad)
+{
+    StartLog();
+    const std::vector<CTimeStampData> jan{Sample(At(2026, 1, 5, 0), 1.0), Sample(At(2026, 1, 5, 1), 2.0)};
+    const std::vector<CTimeStampData> feb{Sample(At(2026, 2, 5, 0), 3.0)};
+    const std::vector<CTimeStampData> mar{Sample(At(2026, 3, 5, 0), 4.0), Sample(At(2026, 3, 5, 1), 5.0)};
+    const struct {
+        const char* what;
+        void (*spoil)(ReptItemLoadTest&, const std::string& path);
+    } damages[] = {
+        {"removed after listing", [](ReptItemLoadTest&, const std::string& path) { std::filesystem::remove(path); }},
+        {"replaced by plain text",
+         [](ReptItemLoadTest&, const std::string& path) { std::ofstream(path) << "not a data file\n"; }},
+        {"file header damaged",
+         [](ReptItemLoadTest& test, const std::string&) { test.WriteMonthWithBadHeader(2026, 2, {Sample(0, 3.0)}); }},
+    };
+    for (int condensed = 0; condensed < 2; ++condensed) {
+        for (const auto& damage : damages) {
+            SCOPED_TRACE(std::string(damage.what) + (condensed ? ", condensed" : ", standard"));
+            WriteMonth(2026, 1, jan);
+            const std::string february = WriteMonth(2026, 2, feb);
+            WriteMonth(2026, 3, mar);
+            auto item = MakeItem(CReptProperty::kTimeLimitCustom, CReptProperty::kModeFixed, CTime(),
+                                 CTime(2026, 1, 1, 0, 0, 0), CTime(2026, 3, 31, 23, 59, 59));
+            item->SetStatMode(condensed ? CReptParm::kStatCondensed : CReptParm::kStatStandard);
+            item->SetResolution(CReptParm::kResDay);
+            item->BuildFileList(ProjectPath());
+            ASSERT_EQ(item->GetFileList().GetSize(), 3);
+            if (condensed) {
+                const int rows = item->CountPeriods(86400);
+                ASSERT_TRUE(item->AllocatePeriods(item->GetPeriodStart(86400), 86400, rows));
+            } else {
+                ASSERT_TRUE(item->Allocate());
+            }
+            damage.spoil(*this, february);
+            EXPECT_TRUE(item->LoadData(1));
+            EXPECT_FALSE(item->IsLoadComplete());
+            EXPECT_NE(LogText().find(february), std::string::npos);
+            EXPECT_EQ(item->GetLastSampleTime().GetTime(), mar.back().GetTime().GetTime());
+            if (condensed) {
+                // 5 January and 5 March, one day each.
+                const CStatisticObj* counts = item->GetDataBuf().GetSeriesStats(0);
+                ASSERT_NE(counts, nullptr);
+                EXPECT_EQ(counts->GetCount(), 2);
+                EXPECT_DOUBLE_EQ(counts->GetSum(), 4.0);
+            } else {
+                EXPECT_EQ(TimesOf(Records(*item)), TimesOf({jan[0], jan[1], mar[0], mar[1]}));
+            }
+        }
+    }
+}
+
+// A standard item keeps the samples that fail its value filter, marked
+// Empty, in its rows and chart series, and leaves them out of its
+// statistics; a condensed one leaves them out of its intervals.
+TEST_F(ReptItemLoadTest, AValueFilterMarksFailingSamplesEmptyAndKeepsThemOutOfTheStatistics)
+{
+    const time_t t0 = At(2026, 6, 1, 10);
+    WriteMonth(2026, 6, {Sample(t0, 5.0), Sample(t0 + 60, 50.0), Sample(t0 + 120, 7.0), Sample(t0 + 180, -3.0)});
+    auto item = MakeItem(CReptProperty::kTimeLimitMonth, CReptProperty::kModeFixed, CTime(t0));
+    item->GetProperty().SetFilterType(CReptProperty::kFilterBetween);
+    item->GetProperty().SetLowerBound(0.0);
+    item->GetProperty().SetUpperBound(10.0);
+    LoadStandard(*item, ProjectPath());
+    const std::vector<CTimeStampData> records = Records(*item);
+    ASSERT_EQ(records.size(), 4u);
+    EXPECT_EQ(records[0].GetStatus(), 0u);
+    EXPECT_EQ(records[1].GetStatus(), CTimeStampData::kNotValid);
+    EXPECT_EQ(records[1].GetValue(), 50.0);
+    EXPECT_EQ(records[3].GetStatus(), CTimeStampData::kNotValid);
+    EXPECT_EQ(item->GetDataBuf().GetValueSeries(0)->GetValue(1), 50.0);
+    const CStatisticObj& stats = *item->GetDataBuf().GetSeriesStats(0);
+    EXPECT_EQ(stats.GetCount(), 2);
+    EXPECT_DOUBLE_EQ(stats.GetMean(), 6.0);
+
+    auto condensed = MakeItem(CReptProperty::kTimeLimitMonth, CReptProperty::kModeFixed, CTime(t0));
+    condensed->GetProperty() = item->GetProperty();
+    LoadCondensed(*condensed, ProjectPath(), CReptParm::kResDay, 86400);
+    CStatisticObj row;
+    int status = 0;
+    CTime start;
+    condensed->GetDataBuf().GetPeriodStats(0, status, start, row);
+    EXPECT_EQ(row.GetCount(), 2);
+    EXPECT_DOUBLE_EQ(row.GetMax().GetValue(), 7.0);
+    EXPECT_DOUBLE_EQ(row.GetMin().GetValue(), 5.0);
+}
+
+// A value that is no number (a damaged record, or one the conversion
+// could not make) is shown as Invalid and counted in no statistic.
+TEST_F(ReptItemLoadTest, ValuesThatAreNoNumberAreInvalidAndNoStatisticBecomesNaN)
+{
+    const time_t t0 = At(2026, 7, 1, 10);
+    WriteMonth(2026, 7,
+               {Sample(t0, 2.0), Sample(t0 + 60, kNaN), Sample(t0 + 120, kInf), Sample(t0 + 180, -kInf),
+                Sample(t0 + 240, 4.0), Sample(t0 + 4000, kNaN)});
+    auto item = MakeItem(CReptProperty::kTimeLimitMonth, CReptProperty::kModeFixed, CTime(t0));
+    LoadStandard(*item, ProjectPath());
+    const std::vector<CTimeStampData> records = Records(*item);
+    ASSERT_EQ(records.size(), 6u);
+    for (int i : {1, 2, 3, 5})
+        EXPECT_EQ(records[static_cast<std::size_t>(i)].GetStatus(), CTimeStampData::kNoData) << i;
+    const CStatisticObj& stats = *item->GetDataBuf().GetSeriesStats(0);
+    EXPECT_EQ(stats.GetCount(), 2);
+    EXPECT_DOUBLE_EQ(stats.GetMean(), 3.0);
+    EXPECT_DOUBLE_EQ(stats.GetStdDev(), 1.0);
+
+    auto condensed = MakeItem(CReptProperty::kTimeLimitMonth, CReptProperty::kModeFixed, CTime(t0));
+    LoadCondensed(*condensed, ProjectPath(), CReptParm::kResHour, 3600);
+    const CReptDataBuf& buffer = condensed->GetDataBuf();
+    for (int k = 0; k < CReptDataBuf::kStatKinds; ++k) {
+        const CStatisticObj& series = *buffer.GetSeriesStats(k);
+        EXPECT_TRUE(std::isfinite(series.GetMean())) << k;
+        EXPECT_TRUE(std::isfinite(series.GetStdDev())) << k;
+    }
+    // The hour of 11:00 holds only a value that is no number: no interval.
+    EXPECT_EQ(buffer.GetSeriesStats(0)->GetCount(), 1);
+    EXPECT_DOUBLE_EQ(buffer.GetSeriesStats(2)->GetSum(), 3.0);
+}
+
+// A file cut inside a record yields its whole records; the torn tail is no
+// sample.
+TEST_F(ReptItemLoadTest, AFileCutInsideARecordYieldsItsWholeRecords)
+{
+    const time_t t0 = At(2026, 8, 3, 9);
+    const std::string path = WriteMonth(2026, 8, {Sample(t0, 1.0), Sample(t0 + 60, 2.0), Sample(t0 + 120, 3.0)});
+    std::string plain = ReadPlainStream(path);
+    RewritePlain(path, plain.substr(0, plain.size() - 7));
+    auto item = MakeItem(CReptProperty::kTimeLimitMonth, CReptProperty::kModeFixed, CTime(t0));
+    LoadStandard(*item, ProjectPath());
+    EXPECT_EQ(TimesOf(Records(*item)), (std::vector<time_t>{t0, t0 + 60}));
+    EXPECT_TRUE(item->IsLoadComplete());
+}
+
+// A month whose file holds no record lists nothing, says so in the log,
+// and the item loads empty.
+TEST_F(ReptItemLoadTest, AMonthWithoutRecordsListsNothingAndLoadsEmpty)
+{
+    StartLog();
+    WriteMonth(2026, 5, {});
+    auto item = MakeItem(CReptProperty::kTimeLimitMonth, CReptProperty::kModeFixed, CTime(2026, 5, 20, 12, 0, 0));
+    LoadStandard(*item, ProjectPath());
+    EXPECT_EQ(item->GetFileList().GetSize(), 0);
+    EXPECT_EQ(item->GetDataBuf().GetCount(), 0);
+    EXPECT_EQ(item->GetFirstSampleTime().GetTime(), 0);
+    EXPECT_NE(LogText().find("Report: no data found for the month '5/2026'."), std::string::npos);
+}
+
+// The fixmaws variant of a month's file is listed right after the month's
+// own file, only with the switch and only when the own file is listed.
+TEST_F(ReptItemLoadTest, TheFixmawsVariantFollowsTheMonthsOwnFileOnlyWithTheSwitch)
+{
+    const time_t t0 = At(2026, 9, 2, 9);
+    const struct {
+        BOOL fixMaws;
+        bool ownFile;
+        std::vector<time_t> times;
+    } cases[] = {
+        {FALSE, true, {t0}},
+        {TRUE, true, {t0, t0 + 60}},
+        {TRUE, false, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.fixMaws << c.ownFile);
+        std::filesystem::remove_all(project.Folder() + "Site.Data");
+        if (c.ownFile)
+            WriteMonth(2026, 9, {Sample(t0, 1.0)});
+        WriteMonth(2026, 9, {Sample(t0 + 60, 2.0)}, true);
+        CDataStorage::SetFixMaws(c.fixMaws);
+        auto item = MakeItem(CReptProperty::kTimeLimitMonth, CReptProperty::kModeFixed, CTime(t0));
+        LoadStandard(*item, ProjectPath());
+        EXPECT_EQ(TimesOf(Records(*item)), c.times);
+    }
+}
