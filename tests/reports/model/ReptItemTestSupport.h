@@ -26,6 +26,9 @@
 #include <string>
 #include <vector>
 
+inline constexpr int kHour = 3600;
+inline constexpr int kDay = 86400;
+
 // Its helpers are public so that tables of cases can call them.
 class ReptItemTest : public ::testing::Test {
 public:
