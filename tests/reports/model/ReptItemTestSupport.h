@@ -166,7 +166,7 @@ inline std::string RunReferenceTool(const std::string& command, const std::strin
     }
     ::close(fd);
     std::ofstream(pattern) << input;
-    FILE* pipe = ::popen((command + " < " + pattern + " 2>&1").c_str(), "r");
+    FILE* pipe = ::popen(("(" + command + ") < " + pattern + " 2>&1").c_str(), "r");
     std::string output;
     if (pipe != nullptr) {
         char buffer[4096];
