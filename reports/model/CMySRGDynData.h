@@ -4,6 +4,8 @@
 // number of values and grows by a fixed step when an append finds it full,
 // so a series sized to its data is never reallocated while loading.
 
+#include "reports/model/LargeBlockAllocator.h"
+
 #include <vector>
 
 class CMySRGDynData {
@@ -22,7 +24,7 @@ public:
     void SetProperty(int value) { m_nProperty = value; }
 
 private:
-    std::vector<double> m_values;
+    std::vector<double, CLargeBlockAllocator<double>> m_values;
     int m_nGrowStep;
     int m_nProperty = 0;
 };

@@ -57,12 +57,9 @@ double StatisticOfKind(const CStatisticObj& stats, int k)
     }
 }
 
-double ToOleDate(CTime time)
+double ToOleDate(CTime time, CLocalClock& clock)
 {
-    struct tm local {};
-    const time_t t = static_cast<time_t>(time.GetTime());
-    const long offset = ::localtime_r(&t, &local) != nullptr ? local.tm_gmtoff : 0;
-    return kOleDateOf1970 + static_cast<double>(t + offset) / kOneDay;
+    return kOleDateOf1970 + static_cast<double>(clock.LocalSeconds(static_cast<time_t>(time.GetTime()))) / kOneDay;
 }
 
 IMPLEMENT_SERIAL(CReptDataBuf, CObject, 1)
@@ -110,6 +107,7 @@ void CReptDataBuf::ReleaseSeries()
 BOOL CReptDataBuf::CreateSeries(int seriesCount, int size)
 {
     ReleaseSeries();
+    m_clock = CLocalClock();
     m_nSeriesCount = seriesCount;
     m_timeSeries.Create(size);
     for (int k = 0; k < seriesCount; ++k) {
@@ -131,8 +129,9 @@ BOOL CReptDataBuf::Allocate(int mode, int capacity)
         m_rows.clear();
         m_samples.clear();
         CreateSeries(1, capacity);
+        // Room for every sample, not filled: the load writes each once.
         m_samples.shrink_to_fit();
-        m_samples.resize(static_cast<std::size_t>(capacity));
+        m_samples.reserve(static_cast<std::size_t>(capacity));
     } catch (const std::bad_alloc&) {
         ReleaseSeries();
         m_samples.clear();
@@ -227,13 +226,13 @@ BOOL CReptDataBuf::AddRecord(const CTimeStampData& sample)
 {
     if (m_nCapacity == 0 || m_nCount >= m_nCapacity || m_nMode != ModeStandard)
         return FALSE;
-    m_timeSeries.pSeries->Append(ToOleDate(sample.GetTime()));
+    m_timeSeries.pSeries->Append(ToOleDate(sample.GetTime(), m_clock));
     m_valueSeries[0].pSeries->Append(sample.GetValue());
     // A value that is not a number (a damaged record) would make every
     // statistic of the series NaN; the loader flags it, and it stays out.
     if (!sample.IsInvalid() && std::isfinite(sample.GetValue()))
         m_seriesStats[0]->AddValue(sample);
-    m_samples[static_cast<std::size_t>(m_nCount)] = sample;
+    m_samples.push_back(sample);
     ++m_nCount;
     return TRUE;
 }
@@ -258,7 +257,7 @@ BOOL CReptDataBuf::AddPeriod(CTime p, const CStatisticObj& stats)
     const int r = RowFor(p);
     CIntervalRow& row = m_rows[static_cast<std::size_t>(r)];
     const DWORD status = stats.GetMinStatus();
-    const double oleDate = ToOleDate(p);
+    const double oleDate = ToOleDate(p, m_clock);
     m_timeSeries.pSeries->Append(oleDate);
     for (int k = 0; k < kStatKinds; ++k) {
         const double value = StatisticOfKind(stats, k);

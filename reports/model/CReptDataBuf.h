@@ -17,7 +17,9 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CObject.h"
 #include "platform/afx/CString.h"
+#include "reports/model/CLocalClock.h"
 #include "reports/model/CMySRGDynData.h"
+#include "reports/model/LargeBlockAllocator.h"
 
 #include <array>
 #include <memory>
@@ -123,8 +125,9 @@ private:
     CSeriesSlot m_timeSeries;
     std::array<CSeriesSlot, kStatKinds> m_valueSeries;
     std::array<std::unique_ptr<CStatisticObj>, kStatKinds> m_seriesStats;
-    std::vector<CTimeStampData> m_samples;
+    std::vector<CTimeStampData, CLargeBlockAllocator<CTimeStampData>> m_samples;
     std::vector<CIntervalRow> m_rows;
+    CLocalClock m_clock;
     CString m_strLastError;
 };
 
@@ -133,4 +136,4 @@ private:
 double StatisticOfKind(const CStatisticObj& stats, int k);
 
 // Days since 30 December 1899 in local time, as the chart series hold them.
-double ToOleDate(CTime time);
+double ToOleDate(CTime time, CLocalClock& clock);

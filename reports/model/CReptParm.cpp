@@ -427,28 +427,28 @@ void CReptParm::LoadStandard()
 // The interval a sample falls into. Calendar intervals are keyed by their
 // local start, never by a calendar field alone: 10:15 on one day and 10:20
 // on the next are different hours.
-LONGLONG CReptParm::IntervalKey(CTime t) const
+LONGLONG CReptParm::IntervalKey(CTime t)
 {
+    const time_t seconds = static_cast<time_t>(t.GetTime());
+    int year = 0, month = 0, day = 0;
     switch (m_nResolution) {
     case kResDefault:
     case kResUserDefined:
-        return m_nInterval > 0 ? t.GetTime() / m_nInterval : 0;
+        return m_nInterval > 0 ? FloorDiv(seconds, m_nInterval) : 0;
     case kResHour: {
         // The instant the local hour began, so the two hours that share a
         // label when daylight saving ends stay apart.
-        struct tm local {};
-        if (t.GetLocalTm(&local) == nullptr)
-            return 0;
-        return t.GetTime() - local.tm_min * 60 - local.tm_sec;
+        const long long local = m_keyClock.LocalSeconds(seconds);
+        return seconds - (local - FloorDiv(local, 3600) * 3600);
     }
-    case kResDay: {
-        const CTime day = t - BeginDayOffset();
-        return day.GetYear() * 10000LL + day.GetMonth() * 100 + day.GetDay();
-    }
+    case kResDay:
+        return m_keyClock.LocalDay(seconds - GetAppProfile().m_nBeginDayOffsetSec);
     case kResMonth:
-        return t.GetYear() * 100LL + t.GetMonth();
+        CLocalClock::CivilDate(m_keyClock.LocalDay(seconds), year, month, day);
+        return year * 12LL + month;
     case kResYear:
-        return t.GetYear();
+        CLocalClock::CivilDate(m_keyClock.LocalDay(seconds), year, month, day);
+        return year;
     default:
         return 0;
     }
@@ -499,6 +499,7 @@ BOOL CReptParm::LoadData(int /*itemCount*/)
         return FALSE;
     m_tFirstSample = m_tLastSample = CTime(static_cast<__time64_t>(0));
     m_bLoadComplete = TRUE;
+    m_keyClock = CLocalClock();
     ClearRowCache();
     if (m_nStatMode == kStatStandard)
         LoadStandard();

@@ -24,6 +24,7 @@
 #include "platform/afx/CObject.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
+#include "reports/model/CLocalClock.h"
 #include "reports/model/CReptDataBuf.h"
 #include "reports/model/CReptProperty.h"
 #include "reports/model/CReptStatOpt.h"
@@ -128,7 +129,7 @@ private:
     void ReadListedFiles(TSink&& sink);
     void LoadStandard();
     void LoadCondensed();
-    LONGLONG IntervalKey(CTime t) const;
+    LONGLONG IntervalKey(CTime t);
     BOOL FirstRecordTime(CTime& t);
     CTime RangePeriodStart(int interval);
     CTime FirstBoundaryBefore(CTime first, int interval) const;
@@ -158,4 +159,6 @@ private:
     CReptDataBuf m_dataBuf;
     int m_nSpan = 0;
     BOOL m_bLoadComplete = TRUE;
+    // Local time of the samples of the load running.
+    CLocalClock m_keyClock;
 };

@@ -1,0 +1,37 @@
+#pragma once
+// Local calendar values of many moments close together, as a load meets
+// them sample after sample, without asking the C library for each: its
+// local-time conversion re-reads the time-zone setting on every call and
+// costs more than reading the sample. The offset from UTC is looked up at
+// both ends of the sample's UTC hour and kept for the hour when the two
+// agree; in an hour with a change of offset every moment is looked up.
+//
+// A clock belongs to one load: a change of the process's time zone is seen
+// by the next new clock.
+
+#include <ctime>
+
+class CLocalClock {
+public:
+    // Seconds east of UTC at t.
+    long Offset(time_t t);
+    // t on the local clock: seconds since 1970-01-01 00:00 local time.
+    long long LocalSeconds(time_t t) { return static_cast<long long>(t) + Offset(t); }
+    // Days since 1970-01-01 of t's local date.
+    long long LocalDay(time_t t);
+    // The local calendar date of a day number.
+    static void CivilDate(long long day, int& year, int& month, int& dayOfMonth);
+
+private:
+    static long LookUp(time_t t);
+
+    time_t m_hourStart = 0;
+    long m_offset = 0;
+    bool m_bCached = false;
+};
+
+// Floor division and its remainder, for times before 1970 as well.
+inline long long FloorDiv(long long a, long long b)
+{
+    return a / b - ((a % b != 0) && ((a < 0) != (b < 0)) ? 1 : 0);
+}
