@@ -25,8 +25,6 @@ std::string Switches(const CReptStatOpt& opt)
     return text;
 }
 
-std::string Text(const CString& text) { return std::string(static_cast<const char*>(text)); }
-
 // Every record read back from what it wrote writes the same bytes again.
 template <class T>
 void ExpectStableRoundTrip(T& record)

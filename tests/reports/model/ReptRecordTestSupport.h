@@ -10,14 +10,17 @@
 #include "settings/CSettingsSet.h"
 #include "settings/SettingsServices.h"
 #include "platform/afx/CArchive.h"
+#include "platform/afx/CException.h"
 #include "platform/afx/CMemFile.h"
 #include "platform/afx/CTime.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -80,6 +83,8 @@ std::vector<BYTE> StoreRecord(T& record)
 // few or too many does not find it.
 constexpr int32_t kSentinel = 0x5A17C0DE;
 
+inline std::string Text(const CString& text) { return std::string(static_cast<const char*>(text)); }
+
 // The schedule clock, pinned.
 class CPinnedClock : public CAcquisitionServices {
 public:
@@ -111,12 +116,15 @@ int32_t LoadAndReadNext(T& record, const Bytes& bytes)
     return next;
 }
 
-// Loads the record from exactly these bytes, in a buffer of their size;
-// archive errors reach the caller.
+// Loads the record from exactly these bytes, in a heap block of their size
+// (so that the sanitizer build sees any read past them); archive errors
+// reach the caller.
 template <class T>
-void Load(T& record, std::vector<BYTE> buffer)
+void Load(T& record, const std::vector<BYTE>& bytes)
 {
-    CMemFile file(buffer.data(), static_cast<UINT>(buffer.size()));
+    const auto block = std::make_unique<BYTE[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), block.get());
+    CMemFile file(block.get(), static_cast<UINT>(bytes.size()));
     CArchive ar(&file, CArchive::load);
     record.Serialize(ar);
     ar.Close();
@@ -126,6 +134,20 @@ template <class T>
 void Load(T& record, const Bytes& bytes)
 {
     Load(record, bytes.Get());
+}
+
+// The load raised the archive's exception (which the platform throws as a
+// pointer the catcher deletes).
+template <class T>
+bool LoadRaisesArchiveException(T& record, const std::vector<BYTE>& bytes)
+{
+    try {
+        Load(record, bytes);
+    } catch (CArchiveException* e) {
+        e->Delete();
+        return true;
+    }
+    return false;
 }
 
 // Settings registered for the test, the clock pinned, the zone UTC unless a
