@@ -189,8 +189,12 @@ TEST_F(ReptRecordArchive, GraphPropertyReadsPastMarkersBeyondTheEighth)
     b.Int(1).Int(kSentinel);
     CGraphProperty graph;
     ASSERT_EQ(kSentinel, LoadAndReadNext(graph, b));
-    EXPECT_EQ(CTime(800), graph.GetMarkerTime(7));
-    EXPECT_EQ("h", Text(graph.GetMarkerText(7)));
+    // The eight markers hold the first eight pairs, untouched by the
+    // further three.
+    for (int i = 0; i < CGraphProperty::kNumMarkers; ++i) {
+        EXPECT_EQ(CTime(100 * (i + 1)), graph.GetMarkerTime(i));
+        EXPECT_EQ(std::string(1, static_cast<char>('a' + i)), Text(graph.GetMarkerText(i)));
+    }
     EXPECT_TRUE(graph.GetDisjointGraph());
 }
 
