@@ -17,7 +17,7 @@ using namespace repttest;
 
 namespace {
 
-CTimeStampData Sample(DWORD dwStatus, double dValue = 12.3456)
+CTimeStampData FlaggedSample(DWORD dwStatus, double dValue = 12.3456)
 {
     return CTimeStampData(dwStatus, CTime(1700000000), dValue);
 }
@@ -61,7 +61,7 @@ TEST_F(ReptFlagOutput, ValueAndFlagCellsWithTheDefaultModes)
         flags.SetFlagColumnMode(c.nFlagColumnMode);
         CString value("stale");
         CString flag("stale");
-        flags.FormatSample(Sample(c.dwStatus), 2, value, flag);
+        flags.FormatSample(FlaggedSample(c.dwStatus), 2, value, flag);
         EXPECT_EQ(c.value, Text(value));
         EXPECT_EQ(c.flag, Text(flag));
     }
@@ -92,7 +92,7 @@ TEST_F(ReptFlagOutput, EachModeOfAValueCell)
         CString value;
         CString flag;
         // A new (bit 31) Bad sample: the status words leave bit 31 out.
-        flags.FormatSample(Sample(0x80000080u), c.nDecimals, value, flag);
+        flags.FormatSample(FlaggedSample(0x80000080u), c.nDecimals, value, flag);
         EXPECT_EQ(c.value, Text(value));
     }
 }
