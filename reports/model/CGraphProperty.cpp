@@ -15,7 +15,7 @@ namespace {
 // Version 2 files hold this many markers, as all times then all texts.
 constexpr int kVersion2Markers = 5;
 
-bool IsMarker(int nMarker) { return nMarker >= 0 && nMarker < CGraphProperty::kNumMarkers; }
+bool IsGraphMarker(int nMarker) { return nMarker >= 0 && nMarker < CGraphProperty::kNumMarkers; }
 
 } // namespace
 
@@ -36,24 +36,24 @@ void CGraphProperty::SetDisjointGraph(BOOL bDisjoint) { Change(m_bDisjointGraph,
 
 CTime CGraphProperty::GetMarkerTime(int nMarker) const
 {
-    return IsMarker(nMarker) ? m_markerTimes[static_cast<size_t>(nMarker)] : CTime();
+    return IsGraphMarker(nMarker) ? m_markerTimes[static_cast<size_t>(nMarker)] : CTime();
 }
 
 void CGraphProperty::SetMarkerTime(int nMarker, CTime time)
 {
-    if (IsMarker(nMarker))
+    if (IsGraphMarker(nMarker))
         Change(m_markerTimes[static_cast<size_t>(nMarker)], time);
 }
 
 const CString& CGraphProperty::GetMarkerText(int nMarker) const
 {
     static const CString empty;
-    return IsMarker(nMarker) ? m_markerTexts[static_cast<size_t>(nMarker)] : empty;
+    return IsGraphMarker(nMarker) ? m_markerTexts[static_cast<size_t>(nMarker)] : empty;
 }
 
 void CGraphProperty::SetMarkerText(int nMarker, const CString& text)
 {
-    if (IsMarker(nMarker))
+    if (IsGraphMarker(nMarker))
         Change(m_markerTexts[static_cast<size_t>(nMarker)], text);
 }
 
@@ -89,7 +89,7 @@ void CGraphProperty::Load(CArchive& ar)
             CTime time;
             CString text;
             ar >> time >> text;
-            if (IsMarker(static_cast<int>(i))) {
+            if (IsGraphMarker(static_cast<int>(i))) {
                 loaded.m_markerTimes[static_cast<size_t>(i)] = time;
                 loaded.m_markerTexts[static_cast<size_t>(i)] = text;
             }

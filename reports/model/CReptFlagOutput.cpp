@@ -31,7 +31,7 @@ DWORD FlagBits(const CTimeStampData& sample) { return sample.GetStatus() & ~CTim
 
 bool IsFlagKind(int nKind) { return nKind >= 0 && nKind < CReptFlagOutput::kNumFlagKinds; }
 
-CString FormatValue(const CTimeStampData& sample, int nDecimals)
+CString FormatSampleValue(const CTimeStampData& sample, int nDecimals)
 {
     CString text;
     text.Format("%1.*f", nDecimals, sample.GetValue());
@@ -109,7 +109,7 @@ CString CReptFlagOutput::FormatCell(const CTimeStampData& sample, int nDecimals,
     case kOutputText:
         return m_texts[static_cast<size_t>(nKind)];
     case kOutputValue:
-        return FormatValue(sample, nDecimals);
+        return FormatSampleValue(sample, nDecimals);
     case kOutputDecimal:
         text.Format("%u", dwFlags);
         return text;
@@ -126,7 +126,7 @@ void CReptFlagOutput::FormatSample(const CTimeStampData& sample, int nDecimals, 
 {
     const DWORD dwFlags = FlagBits(sample);
     if (dwFlags == 0) {
-        valueText = FormatValue(sample, nDecimals);
+        valueText = FormatSampleValue(sample, nDecimals);
     } else {
         const int nKind = ClassifyStatus(dwFlags);
         valueText = nKind == kNoFlagKind ? CString("Unknown")

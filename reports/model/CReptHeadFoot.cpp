@@ -8,7 +8,7 @@ IMPLEMENT_SERIAL(CReptHeadFoot, CObject, 1)
 
 namespace {
 
-bool IsCell(int nRow, int nColumn)
+bool IsGridCell(int nRow, int nColumn)
 {
     return nRow >= 0 && nRow < CReptHeadFoot::kRows && nColumn >= 0 && nColumn < CReptHeadFoot::kColumns;
 }
@@ -20,12 +20,12 @@ CReptHeadFoot::CReptHeadFoot() = default;
 const CString& CReptHeadFoot::GetText(int nRow, int nColumn) const
 {
     static const CString empty;
-    return IsCell(nRow, nColumn) ? m_cells[static_cast<size_t>(nRow)][static_cast<size_t>(nColumn)] : empty;
+    return IsGridCell(nRow, nColumn) ? m_cells[static_cast<size_t>(nRow)][static_cast<size_t>(nColumn)] : empty;
 }
 
 void CReptHeadFoot::SetText(int nRow, int nColumn, const CString& text)
 {
-    if (IsCell(nRow, nColumn))
+    if (IsGridCell(nRow, nColumn))
         reptrecord::Change(m_cells[static_cast<size_t>(nRow)][static_cast<size_t>(nColumn)], text);
 }
 
@@ -58,7 +58,7 @@ void CReptHeadFoot::Load(CArchive& ar)
         ar >> text;
         const auto nRow = static_cast<int>(i / nColumns);
         const auto nColumn = static_cast<int>(i % nColumns);
-        if (IsCell(nRow, nColumn))
+        if (IsGridCell(nRow, nColumn))
             loaded[static_cast<size_t>(nRow)][static_cast<size_t>(nColumn)] = text;
     }
     m_cells = loaded;

@@ -10,6 +10,8 @@ using reptrecord::Change;
 
 CReptParmSetting::CReptParmSetting()
 {
+    // A new setting is no edit.
+    const CQuietStateChanges constructing;
     for (int i = 0; i < CReptStatOpt::kNumStat; ++i)
         m_StatOpt.SetFlag(i, i == CReptStatOpt::kStatAvg ? 1 : 0);
 }

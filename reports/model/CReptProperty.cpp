@@ -17,26 +17,26 @@ constexpr __time64_t kSecondsPerDay = 86400;
 
 // Local calendar fields of a time; the constructor below normalises fields
 // out of range (31 February is 3 March) as the C library does.
-struct LocalFields {
+struct LocalTimeFields {
     int year, month, day, hour, minute, second;
 };
 
-LocalFields GetLocalFields(CTime time)
+LocalTimeFields GetLocalTimeFields(CTime time)
 {
     return {time.GetYear(), time.GetMonth(), time.GetDay(), time.GetHour(), time.GetMinute(), time.GetSecond()};
 }
 
-CTime MakeLocal(const LocalFields& f) { return CTime(f.year, f.month, f.day, f.hour, f.minute, f.second); }
+CTime MakeLocalTime(const LocalTimeFields& f) { return CTime(f.year, f.month, f.day, f.hour, f.minute, f.second); }
 
 // The same local day and time of day one calendar month earlier.
 CTime OneMonthEarlier(CTime time)
 {
-    LocalFields f = GetLocalFields(time);
+    LocalTimeFields f = GetLocalTimeFields(time);
     if (--f.month < 1) {
         f.month = 12;
         --f.year;
     }
-    return MakeLocal(f);
+    return MakeLocalTime(f);
 }
 
 } // namespace
@@ -150,9 +150,9 @@ void CReptProperty::ApplyIntervalLimit()
         m_To = ref;
         break;
     case kTimeLimitYear: {
-        LocalFields f = GetLocalFields(ref);
+        LocalTimeFields f = GetLocalTimeFields(ref);
         --f.year;
-        m_From = MakeLocal(f);
+        m_From = MakeLocalTime(f);
         m_To = ref;
         break;
     }
