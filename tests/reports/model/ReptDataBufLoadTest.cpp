@@ -2,46 +2,15 @@
 // records in file order across files, indexes out of range, and a damaged
 // file that leaves the buffer as it was.
 
-#include "tests/datasrc/StorageTestSupport.h"
+#include "tests/reports/model/ReptItemTestSupport.h"
 
-#include "datasrc/CDataFile.h"
 #include "reports/model/CReptDataBuf.h"
 
-#include <filesystem>
+class ReptDataBufTest : public ReptItemTest {};
 
 namespace {
+
 constexpr time_t kMay = 1777593600 + 86400;
-} // namespace
-
-class ReptDataBufTest : public ::testing::Test {
-protected:
-    std::string MonthFolder() const
-    {
-        const CTime time(static_cast<__time64_t>(kMay));
-        return project.MonthFolder(time.GetYear(), time.GetMonth());
-    }
-
-    std::string Write(const char* name, const std::vector<CTimeStampData>& records)
-    {
-        std::filesystem::create_directories(MonthFolder());
-        const std::string path = MonthFolder() + name;
-        std::filesystem::remove(path);
-        EXPECT_TRUE(CDataFile(path.c_str()).Create(source, source.Parm(0)));
-        CDataFile file(path.c_str());
-        EXPECT_TRUE(file.OpenFile(CCryptoBaseFile::OpenWrite, TRUE));
-        if (!records.empty()) {
-            EXPECT_TRUE(file.WriteRecs(records.data(), static_cast<int>(records.size())));
-        }
-        file.Close();
-        return path;
-    }
-
-    CCoreTestShell shell;
-    CTestProject project;
-    CTestDataSrc source;
-};
-
-namespace {
 
 CTimeStampData Record(const CReptDataBuf& buffer, int i)
 {
@@ -54,8 +23,8 @@ CTimeStampData Record(const CReptDataBuf& buffer, int i)
 
 TEST_F(ReptDataBufTest, RecordsLoadInFileOrderAndIndexesOutOfRangeReadAsNotValid)
 {
-    const std::string first = Write("first.qdt", {Sample(kMay + 900, 2.0, 0x40), Sample(kMay, 1.0)});
-    const std::string second = Write("second.qdt", {Sample(kMay + 1800, 3.0, 0x88)});
+    const std::string first = WriteMonth(2026, 5, {Sample(kMay + 900, 2.0, 0x40), Sample(kMay, 1.0)});
+    const std::string second = WriteMonth(2026, 6, {Sample(kMay + 1800, 3.0, 0x88)});
     CReptDataBuf buffer;
     ASSERT_TRUE(buffer.LoadDataFiles({first.c_str(), second.c_str()}));
     ASSERT_EQ(buffer.GetCount(), 3);
@@ -75,8 +44,8 @@ TEST_F(ReptDataBufTest, RecordsLoadInFileOrderAndIndexesOutOfRangeReadAsNotValid
 
 TEST_F(ReptDataBufTest, AFileThatCannotBeReadLeavesTheBufferAsItWasAndIsNamed)
 {
-    const std::string good = Write("good.qdt", {Sample(kMay, 1.0)});
-    const std::string plain = MonthFolder() + "plain.qdt";
+    const std::string good = WriteMonth(2026, 5, {Sample(kMay, 1.0)});
+    const std::string plain = project.Folder() + "plain.qdt";
     std::ofstream(plain) << "not a data file\n";
     CReptDataBuf buffer;
     ASSERT_TRUE(buffer.Allocate(CReptDataBuf::ModeStandard, 1));
