@@ -3,6 +3,9 @@
 // number, cut files, empty months and the fixmaws variants.
 
 #include "tests/reports/model/ReptItemTestSupport.h"
+#include "tests/model/ParmTestSupport.h"
+
+#include "reports/model/CReptItemRef.h"
 
 #include <cmath>
 #include <limits>
@@ -239,4 +242,56 @@ TEST_F(ReptItemLoadTest, TheFixmawsVariantFollowsTheMonthsOwnFileOnlyWithTheSwit
         LoadStandard(*item, ProjectPath());
         EXPECT_EQ(TimesOf(Records(*item)), c.times);
     }
+}
+
+// Samples stored in one unit of the parameter and shown in another are
+// converted by the parameter library as they are read; the columns name
+// the shown unit.
+TEST_F(ReptItemLoadTest, SamplesStoredInAnotherUnitAreConvertedToTheShownUnit)
+{
+    CParmTempHome home;
+    WriteLibrary(home, SampleGroups(), 6);
+    CParmDB parmDB;
+    parmDB.Load();
+    CParmTestServices parmServices{parmDB};
+    constexpr DWORD kCelsius = 0x00000000;
+    constexpr DWORD kFahrenheit = 0x00000001;
+    source.Parm(0).SetDevParmNID(kCelsius);
+    source.Parm(0).SetParmNID(kFahrenheit);
+
+    const time_t t0 = At(2026, 10, 5, 9);
+    WriteMonth(2026, 10, {Sample(t0, 100.0), Sample(t0 + 60, -40.0), Sample(t0 + 120, 0.0)});
+    auto item = MakeItem(CReptProperty::kTimeLimitMonth, CReptProperty::kModeFixed, CTime(t0));
+    LoadStandard(*item, ProjectPath());
+    std::vector<double> values;
+    for (const CTimeStampData& r : Records(*item))
+        values.push_back(r.GetValue());
+    ASSERT_EQ(values.size(), 3u);
+    EXPECT_NEAR(values[0], 212.0, 1e-9);
+    EXPECT_NEAR(values[1], -40.0, 1e-9);
+    EXPECT_NEAR(values[2], 32.0, 1e-9);
+
+    const CReptItemRef column(0, 0, item.get());
+    EXPECT_EQ(std::string(column.GetParmName().GetString()), "Temperature");
+    EXPECT_EQ(std::string(column.GetUnitName().GetString()), "\xC2\xB0" "F");
+}
+
+// Files that grew after the buffer was sized: the buffer takes what it has
+// room for, says it is full, and the load goes on and succeeds.
+TEST_F(ReptItemLoadTest, AFullBufferSaysSoAndTheLoadGoesOn)
+{
+    const time_t jan = At(2026, 1, 10, 0);
+    const time_t feb = At(2026, 2, 10, 0);
+    WriteMonth(2026, 1, {Sample(jan, 1.0)});
+    WriteMonth(2026, 2, {Sample(feb, 2.0)});
+    auto item = MakeItem(CReptProperty::kTimeLimitYear, CReptProperty::kModeFixed, CTime(jan));
+    item->BuildFileList(ProjectPath());
+    ASSERT_TRUE(item->Allocate());
+    ASSERT_EQ(item->GetDataBuf().GetCapacity(), 2);
+    WriteMonth(2026, 1, {Sample(jan, 1.0), Sample(jan + 60, 1.5), Sample(jan + 120, 1.7)});
+    EXPECT_TRUE(item->LoadData(1));
+    EXPECT_EQ(TimesOf(Records(*item)), (std::vector<time_t>{jan, jan + 60}));
+    EXPECT_TRUE(shell.DiagHas("Data buffer full."));
+    EXPECT_EQ(item->GetDataBuf().GetSeriesStats(0)->GetCount(), 2);
+    EXPECT_EQ(item->GetDataBuf().GetTimeSeries()->GetSize(), 2);
 }
