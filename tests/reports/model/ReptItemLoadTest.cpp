@@ -141,6 +141,9 @@ TEST_F(ReptItemLoadTest, AValueFilterMarksFailingSamplesEmptyAndKeepsThemOutOfTh
     EXPECT_EQ(records[1].GetValue(), 50.0);
     EXPECT_EQ(records[3].GetStatus(), CTimeStampData::kNotValid);
     EXPECT_EQ(item->GetDataBuf().GetValueSeries(0)->GetValue(1), 50.0);
+    // The chart's times are OLE dates of local time: 1 June 2026 10:00 is
+    // day 46174 since 30 December 1899, plus ten hours.
+    EXPECT_NEAR(item->GetDataBuf().GetTimeSeries()->GetValue(0), 46174.0 + 10.0 / 24.0, 1e-9);
     const CStatisticObj& stats = *item->GetDataBuf().GetSeriesStats(0);
     EXPECT_EQ(stats.GetCount(), 2);
     EXPECT_DOUBLE_EQ(stats.GetMean(), 6.0);

@@ -5,6 +5,7 @@
 #include "tests/reports/model/ReptItemTestSupport.h"
 
 #include "reports/model/CReptItemRef.h"
+#include "reports/model/ReptDataFiles.h"
 
 #include <cmath>
 
@@ -160,4 +161,43 @@ TEST_F(ReptItemRefTest, DecimalsComeFromThePrecisionIndexOrElseTheParameter)
     }
     EXPECT_EQ(std::string(column.GetSourceName().GetString()), "Lake Varn pier station");
     EXPECT_EQ(column.GetSampleUnitId(), 0u);
+}
+
+namespace {
+
+// Records the order in which its elements are deleted.
+struct CDeletionProbe {
+    CDeletionProbe(std::vector<int>& log, int id) : m_log(log), m_id(id) {}
+    ~CDeletionProbe() { m_log.push_back(m_id); }
+    std::vector<int>& m_log;
+    int m_id;
+};
+
+} // namespace
+
+// The column list frees its references, never the items they show; the
+// document's owning arrays free their elements last to first.
+TEST_F(ReptItemRefTest, OwningArraysFreeTheirElementsLastToFirst)
+{
+    auto item = HourlyItem();
+    CReptItemRefPtrArray columns;
+    for (int k = 0; k < 3; ++k)
+        columns.Add(new CReptItemRef(0, k, item.get()));
+    columns.DeleteAll();
+    EXPECT_EQ(columns.GetSize(), 0);
+    EXPECT_EQ(item->GetDataBuf().GetCount(), 4);
+
+    std::vector<int> deleted;
+    CPtrArray probes;
+    for (int id = 0; id < 3; ++id)
+        probes.Add(new CDeletionProbe(deleted, id));
+    struct CProbeArray {
+        CPtrArray& array;
+        int GetSize() const { return array.GetSize(); }
+        CDeletionProbe* GetAt(int i) const { return static_cast<CDeletionProbe*>(array.GetAt(i)); }
+        void RemoveAll() { array.RemoveAll(); }
+    } typed{probes};
+    DeleteAllObjects(typed);
+    EXPECT_EQ(deleted, (std::vector<int>{2, 1, 0}));
+    EXPECT_EQ(probes.GetSize(), 0);
 }
