@@ -69,6 +69,7 @@ struct ServerOptions {
     std::string fault;        // see smtp_server.py
     std::string certificate;  // with key: STARTTLS offered and required
     std::string key;
+    bool lowPort = false;  // below 32000, as the settings page requires
 };
 
 class CTestSmtpServer {
@@ -80,6 +81,8 @@ public:
             args.insert(args.end(), {"--user", kUser, "--password", kPassword});
         if (!options.fault.empty())
             args.insert(args.end(), {"--fault", options.fault});
+        if (options.lowPort)
+            args.push_back("--low-port");
         if (!options.certificate.empty())
             args.insert(args.end(), {"--cert", options.certificate, "--key", options.key});
         return m_process.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/smtp_server.py", args, error);

@@ -2,7 +2,7 @@
 """A throw-away SMTP server on loopback for the mail tests (aiosmtpd).
 
     smtp_server.py --events FILE --out DIR [--user NAME --password WORD]
-                   [--cert PEM --key PEM] [--fault KIND]
+                   [--cert PEM --key PEM] [--fault KIND] [--low-port]
 
 Prints "TCP <port>" when it listens. With --user, a log-in is required
 (LOGIN and PLAIN through the authenticator, CRAM-MD5 by the handler's own
@@ -76,6 +76,17 @@ def summarise(raw, envelope, out_dir, number):
     return base + ".txt"
 
 
+def bind_low_port(listener):
+    import random
+    for port in random.sample(range(20000, 32000), 200):
+        try:
+            listener.bind(("127.0.0.1", port))
+            return
+        except OSError:
+            continue
+    raise SystemExit("no free port below 32000")
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--events", required=True)
@@ -85,12 +96,17 @@ def main():
     parser.add_argument("--cert")
     parser.add_argument("--key")
     parser.add_argument("--fault", default="none")
+    parser.add_argument("--low-port", action="store_true",
+                        help="listen below 32000, where the settings page takes a port")
     args = parser.parse_args()
 
     events = open(args.events, "a", buffering=1)
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
     listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
-    listener.bind(("127.0.0.1", 0))
+    if args.low_port:
+        bind_low_port(listener)
+    else:
+        listener.bind(("127.0.0.1", 0))
     listener.listen(8)
     port = listener.getsockname()[1]
 
@@ -122,8 +138,8 @@ def main():
                 return "250 OK"
             counter["n"] += 1
             envelope.tls = session.ssl is not None
-            envelope.login = session.login_data.decode() if isinstance(session.login_data, bytes) \
-                else (session.login_data or "")
+            login = getattr(session.auth_data, "login", None) or b""
+            envelope.login = login.decode(errors="replace")
             path = summarise(envelope.original_content, envelope, args.out, counter["n"])
             events.write("MAIL %s\n" % path)
             return "250 Message accepted for delivery"
