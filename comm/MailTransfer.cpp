@@ -1,8 +1,8 @@
 #include "comm/MailTransfer.h"
 
+#include "comm/CurlSupport.h"
 #include "core/Base64.h"
 
-#include <curl/curl.h>
 #include <iconv.h>
 
 #include <algorithm>
@@ -23,25 +23,7 @@ constexpr const char* kUtf8 = "utf-8";
 // a chunk stays within the 75 characters an encoded word may take.
 constexpr std::size_t kEncodedWordSource = 30;
 
-struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-    void operator()(curl_mime* mime) const { curl_mime_free(mime); }
-    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
-    void operator()(char* text) const { curl_free(text); }
-};
-using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
-using CurlUrl = std::unique_ptr<CURLU, CurlDeleter>;
-using CurlMime = std::unique_ptr<curl_mime, CurlDeleter>;
-using CurlList = std::unique_ptr<curl_slist, CurlDeleter>;
-using CurlText = std::unique_ptr<char, CurlDeleter>;
 using FileHandle = std::unique_ptr<FILE, int (*)(FILE*)>;
-
-void EnsureGlobalInit()
-{
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)initialised;
-}
 
 void Append(CurlList& list, const std::string& line)
 {
@@ -338,11 +320,7 @@ void SetLogin(CURL* curl, const SmtpAccount& account)
 
 void SetConnection(CURL* curl, const SmtpAccount& account)
 {
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, account.limits.connectSeconds);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, account.limits.replySeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, account.limits.stallSeconds);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+    ApplyTransferLimits(curl, account.limits);
     curl_easy_setopt(curl, CURLOPT_USE_SSL, static_cast<long>(CURLUSESSL_TRY));
     if (!account.extraTrustedCertificates.empty())
         curl_easy_setopt(curl, CURLOPT_CAINFO, account.extraTrustedCertificates.c_str());
@@ -372,7 +350,7 @@ bool HasLineBreak(const std::string& text)
 
 SmtpOutcome SendMailBySmtp(const SmtpAccount& account, const MailMessage& message)
 {
-    EnsureGlobalInit();
+    EnsureCurlGlobalInit();
     const std::string refused = RefusedField(message);
     if (!refused.empty())
         return Failure(SmtpStatus::Refused, "line break in the " + refused);
