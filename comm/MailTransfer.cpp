@@ -263,7 +263,10 @@ std::string ServerUrl(const SmtpAccount& account)
 {
     CurlUrl url(curl_url());
     curl_url_set(url.get(), CURLUPART_SCHEME, "smtp", 0);
-    if (curl_url_set(url.get(), CURLUPART_HOST, account.server.c_str(), 0) != CURLUE_OK)
+    // An IPv6 address is written in brackets in a URL.
+    const bool bareIpv6 = account.server.find(':') != std::string::npos && account.server.front() != '[';
+    const std::string host = bareIpv6 ? "[" + account.server + "]" : account.server;
+    if (curl_url_set(url.get(), CURLUPART_HOST, host.c_str(), 0) != CURLUE_OK)
         return {};
     const std::string port = std::to_string(account.port > 0 ? account.port : 25);
     curl_url_set(url.get(), CURLUPART_PORT, port.c_str(), 0);

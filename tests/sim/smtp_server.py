@@ -54,6 +54,7 @@ def summarise(raw, envelope, out_dir, number):
         "has_subject": "1" if message["Subject"] is not None else "0",
         "tls": "1" if envelope.tls else "0",
         "login": envelope.login or "",
+        "peer": envelope.peer,
     }
     fields.update(address_fields(message["From"], "from"))
     fields.update(address_fields(message["Reply-To"], "reply_to"))
@@ -138,6 +139,7 @@ def main():
                 return "250 OK"
             counter["n"] += 1
             envelope.tls = session.ssl is not None
+            envelope.peer = session.peer[0]
             login = getattr(session.auth_data, "login", None) or b""
             envelope.login = login.decode(errors="replace")
             path = summarise(envelope.original_content, envelope, args.out, counter["n"])

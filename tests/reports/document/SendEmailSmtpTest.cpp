@@ -156,6 +156,34 @@ TEST_P(SendEmailLoginTest, WrongPasswordFailsToConnectAndIsNeverLogged)
 INSTANTIATE_TEST_SUITE_P(Methods, SendEmailLoginTest, ::testing::ValuesIn(kLoginCases),
                          [](const ::testing::TestParamInfo<LoginCase>& info) { return info.param.name; });
 
+// The connection leaves from the bound local address; one that is not this
+// machine's cannot be bound, and nothing is sent.
+TEST_F(SendEmailSmtpTest, ConnectsFromTheBoundAddress)
+{
+    StartServer();
+    Profile().m_strBoundIP = "127.0.0.2";
+    ASSERT_TRUE(SendEmail("ops@site.test", "Bound", "Body", FALSE, nullptr));
+    ASSERT_TRUE(server.OnlyMail());
+    EXPECT_EQ((*server.OnlyMail())["peer"], "127.0.0.2");
+
+    Profile().m_strBoundIP = "192.0.2.1";
+    EXPECT_FALSE(SendEmail("ops@site.test", "Bound", "Body", FALSE, nullptr));
+    EXPECT_TRUE(Logged("Unable to connect to server!, Error:"));
+    EXPECT_EQ(server.Mails().size(), 1u);
+}
+
+// The server named by an IPv6 address, as the settings page takes it.
+TEST_F(SendEmailSmtpTest, ServerAddressMayBeIpv6)
+{
+    StartServer();
+    Profile().m_strServer = "::1";
+    EXPECT_FALSE(SendEmail("ops@site.test", "Six", "Body", FALSE, nullptr));
+    // The test server listens on IPv4 alone: the connection fails with the
+    // system's reason (refused, or no IPv6 here), not as a malformed address.
+    EXPECT_TRUE(Logged("Unable to connect to server!, Error:"));
+    EXPECT_FALSE(Logged("Error:0"));
+}
+
 TEST_F(SendEmailSmtpTest, StartsTlsWhenTheServerOffersIt)
 {
     const std::string cert = dir / "cert.pem";
