@@ -259,6 +259,51 @@ CurlList BuildHeaders(const MailMessage& message, const std::string& charset)
     return headers;
 }
 
+// A message without MIME: the headers and the text, sent as they stand.
+struct PlainText {
+    std::string text;
+    std::size_t sent = 0;
+};
+
+size_t ReadPlainText(char* buffer, size_t size, size_t count, void* arg)
+{
+    PlainText& plain = *static_cast<PlainText*>(arg);
+    const std::size_t n = std::min(size * count, plain.text.size() - plain.sent);
+    plain.text.copy(buffer, n, plain.sent);
+    plain.sent += n;
+    return n;
+}
+
+// Only a plain-text message without attachments can go without MIME.
+bool SendsWithoutMime(const MailMessage& message)
+{
+    return !message.mime && !message.html && message.attachments.empty();
+}
+
+std::string WithCrLf(const std::string& text)
+{
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
+// The headers, the character set the text is in (readers take it even
+// without the MIME version line), a blank line and the text.
+PlainText BuildPlainText(const MailMessage& message, const std::string& charset, const curl_slist* headers)
+{
+    PlainText plain;
+    for (const curl_slist* header = headers; header != nullptr; header = header->next)
+        plain.text += std::string(header->data) + "\r\n";
+    plain.text += "Content-Type: text/plain; charset=" + charset + "\r\nContent-Transfer-Encoding: 8bit\r\n\r\n";
+    const std::string body = charset == kUtf8 ? message.body : Convert(message.body, charset).value_or(message.body);
+    plain.text += WithCrLf(body);
+    return plain;
+}
+
 std::string ServerUrl(const SmtpAccount& account)
 {
     CurlUrl url(curl_url());
@@ -384,8 +429,17 @@ SmtpOutcome SendMailBySmtp(const SmtpAccount& account, const MailMessage& messag
     SetConnection(curl.get(), account);
     curl_easy_setopt(curl.get(), CURLOPT_MAIL_FROM, sender.c_str());
     curl_easy_setopt(curl.get(), CURLOPT_MAIL_RCPT, recipients.get());
-    curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
-    curl_easy_setopt(curl.get(), CURLOPT_MIMEPOST, mime.get());
+    PlainText plain;
+    if (SendsWithoutMime(message)) {
+        plain = BuildPlainText(message, charset, headers.get());
+        curl_easy_setopt(curl.get(), CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl.get(), CURLOPT_READFUNCTION, ReadPlainText);
+        curl_easy_setopt(curl.get(), CURLOPT_READDATA, &plain);
+        curl_easy_setopt(curl.get(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(plain.text.size()));
+    } else {
+        curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
+        curl_easy_setopt(curl.get(), CURLOPT_MIMEPOST, mime.get());
+    }
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorBuffer);
     curl_easy_setopt(curl.get(), CURLOPT_DEBUGFUNCTION, OnDebug);
     curl_easy_setopt(curl.get(), CURLOPT_DEBUGDATA, &conversation);

@@ -35,6 +35,9 @@ struct MailAddress {
 };
 
 struct MailMessage {
+    // Off: a plain-text message without attachments goes out as a single
+    // text without MIME parts; HTML and attachments always need MIME.
+    bool mime = true;
     // The character set the texts are sent in. They are held as UTF-8 and
     // converted; a set the system cannot convert to, or text it cannot
     // represent, is sent as UTF-8 and declared so.

@@ -120,6 +120,7 @@ inet::MailAddress SenderOf(const CAppProfile& profile)
 inet::MailMessage BuildEmailMessage(const mailsend::MailContent& content, const CAppProfile& profile)
 {
     inet::MailMessage message;
+    message.mime = profile.m_bMIMECoding == 1;
     message.charset = static_cast<LPCTSTR>(profile.m_strEncodingCharset);
     message.to = SplitToVector(content.strAddress);
     message.subject = static_cast<LPCTSTR>(content.strSubject);

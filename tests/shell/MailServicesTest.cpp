@@ -40,7 +40,7 @@ protected:
         options.lowPort = true;
         ASSERT_TRUE(server.Start((home.Path() / "mail").string(), options, error)) << error;
         MailTransferSettings transfer;
-        transfer.limits.replySeconds = 5;
+        transfer.limits.replySeconds = 10;
         SetMailTransferSettings(transfer);
     }
     void TearDown() override

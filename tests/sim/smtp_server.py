@@ -52,6 +52,7 @@ def summarise(raw, envelope, out_dir, number):
         "to": ",".join(a.addr_spec for a in message["To"].addresses) if message["To"] else "",
         "subject": str(message["Subject"]) if message["Subject"] is not None else "",
         "has_subject": "1" if message["Subject"] is not None else "0",
+        "multipart": "1" if message.is_multipart() else "0",
         "tls": "1" if envelope.tls else "0",
         "login": envelope.login or "",
         "peer": envelope.peer,

@@ -27,7 +27,7 @@ namespace mailtest {
 inline const char* const kSender = "station@quorix.test";
 
 // The settings, the shell and a log file that a send reads and writes,
-// with SMTP chosen and short time limits.
+// with SMTP chosen and time limits short enough for a test.
 class MailFixture : public ::testing::Test {
 protected:
     MailFixture()
@@ -47,7 +47,8 @@ protected:
         profile.m_strDateTimeFmtShort = "%m/%d/%Y %#I:%M %p";
         MailTransferSettings transfer;
         transfer.limits.connectSeconds = 5;
-        transfer.limits.replySeconds = 2;
+        // Generous for a loaded machine; the silent-server case shortens it.
+        transfer.limits.replySeconds = 10;
         transfer.limits.stallSeconds = 5;
         SetMailTransferSettings(transfer);
     }

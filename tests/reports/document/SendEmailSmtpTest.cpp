@@ -97,6 +97,47 @@ TEST_P(SendEmailMessageTest, ArrivesAsBuiltFromTheSettings)
 INSTANTIATE_TEST_SUITE_P(Messages, SendEmailMessageTest, ::testing::ValuesIn(kMessageCases),
                          [](const ::testing::TestParamInfo<MessageCase>& info) { return info.param.name; });
 
+// With MIME off a plain text goes out as the message itself; HTML and an
+// attachment still need parts. A lone dot in the text must not end it.
+TEST_F(SendEmailSmtpTest, MimeOffSendsPlainTextAsTheMessageItself)
+{
+    struct Case {
+        const char* name;
+        BOOL html;
+        bool attach;
+        const char* multipart;
+        const char* bodyType;
+    };
+    const Case cases[] = {
+        {"plain", FALSE, false, "0", "text/plain"},
+        {"attachment", FALSE, true, "1", "text/plain"},
+        {"html", TRUE, false, "1", "text/html"},
+    };
+    StartServer();
+    Profile().m_bMIMECoding = FALSE;
+    const std::string body = "Müller 5°C\n.\n..\nend";
+    const std::string content = BinaryContent();
+    const std::string attachment = WriteFile("data.bin", content);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Profile().m_bHTMLFormat = c.html;
+        const std::size_t before = server.Mails().size();
+        ASSERT_TRUE(SendEmail("ops@site.test", "No MIME", body.c_str(), FALSE, c.attach ? attachment.c_str() : nullptr));
+        const std::vector<ParsedMail> mails = server.Mails();
+        ASSERT_EQ(mails.size(), before + 1);
+        const ParsedMail& mail = mails.back();
+        EXPECT_EQ(mail["multipart"], c.multipart);
+        EXPECT_EQ(mail["body_type"], c.bodyType);
+        EXPECT_EQ(mail["body_charset"], "iso-8859-1");
+        EXPECT_EQ(mail.BodyText(), body);
+        EXPECT_EQ(mail["subject"], "No MIME");
+        EXPECT_EQ(mail["from_name"], "Korvane Technology, Inc.");
+        if (c.attach) {
+            EXPECT_TRUE(mail.attachment == content);
+        }
+    }
+}
+
 TEST_F(SendEmailSmtpTest, EmptySubjectAndBodySendNoSubjectAndNoBodyPart)
 {
     StartServer();
@@ -206,7 +247,7 @@ TEST_F(SendEmailSmtpTest, StartsTlsWhenTheServerOffersIt)
     EXPECT_FALSE(server.Process().HasEvent("AUTH "));
 
     MailTransferSettings transfer;
-    transfer.limits.replySeconds = 5;
+    transfer.limits.replySeconds = 10;
     transfer.extraTrustedCertificates = cert;
     SetMailTransferSettings(transfer);
     ASSERT_TRUE(SendEmail("ops@site.test", "Over TLS", "Body", FALSE, nullptr));
@@ -239,6 +280,11 @@ TEST_P(SendEmailFaultTest, FailsWithTheReasonAndNoMailArrives)
     ServerOptions options;
     options.fault = GetParam().fault;
     StartServer(options);
+    if (options.fault == "silent") {
+        MailTransferSettings transfer;
+        transfer.limits.replySeconds = 2;
+        SetMailTransferSettings(transfer);
+    }
     const std::string attachment = WriteFile("report.pdf", BinaryContent());
     EXPECT_FALSE(SendEmail("ops@site.test", "Fault", "Body", FALSE, attachment.c_str()));
     EXPECT_TRUE(server.Mails().empty());
