@@ -44,6 +44,7 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
+    void CopyFrom(const CGraphProperty& other);
     void Load(CArchive& ar);
 
     int m_nTracesPerGraph = 1;

@@ -47,9 +47,11 @@ public:
     // Defaults; the time-limit type and mode and the data switch follow the
     // application settings.
     CReptProperty();
+    // Copy and assignment take every field up to the descending order
+    // switch. The continuation switch and the last report timestamp belong
+    // to the document's own property: a copy starts them at 0, an
+    // assignment keeps the target's.
     CReptProperty(const CReptProperty& other);
-    // Copies every field up to the descending order switch: the continuation
-    // switch and the last report timestamp stay.
     CReptProperty& operator=(const CReptProperty& other);
 
     // Moves the reference time, From and To by the time-limit mode; tData is
@@ -98,6 +100,10 @@ public:
 
 private:
     void Load(CArchive& ar);
+    void ApplyPreviousLimit();
+    void ApplyIntervalLimit();
+    // Every field, and every field the assignment copies.
+    void CopyAllFields(const CReptProperty& other);
     void CopyReportFields(const CReptProperty& other);
 
     int m_nTimeLimitType = kTimeLimitMonth;

@@ -82,6 +82,7 @@ public:
     void Serialize(CArchive& ar) override;
 
 private:
+    void CopyFrom(const CReptSchedule& other);
     void Load(CArchive& ar);
     // Reads the schedule of versions 1 to 3 into the schedule.
     void LoadOldSchedule(CArchive& ar);

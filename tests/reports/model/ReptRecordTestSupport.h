@@ -1,0 +1,167 @@
+#pragma once
+// What the report settings record tests share: registered settings, a clock
+// pinned where the test wants "now", a fixed time zone, and the plumbing to
+// load a record from bytes written after the record layouts.
+
+#include "tests/core/ScopedTimeZone.h"
+
+#include "datasrc/CAcquisitionServices.h"
+#include "settings/CAppProfile.h"
+#include "settings/CSettingsSet.h"
+#include "settings/SettingsServices.h"
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CException.h"
+#include "platform/afx/CMemFile.h"
+#include "platform/afx/CTime.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace repttest {
+
+// A record as a file holds it, written field by field: ints, DWORDs and
+// times as 32-bit little-endian, doubles as 8 bytes, short strings as a
+// length byte and the characters, and the stored form of embedded records.
+class Bytes {
+public:
+    Bytes& Int(int64_t n)
+    {
+        for (int i = 0; i < 4; ++i)
+            m_bytes.push_back(static_cast<BYTE>((static_cast<uint64_t>(n) >> (8 * i)) & 0xFF));
+        return *this;
+    }
+    Bytes& Double(double d)
+    {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &d, sizeof bits);
+        for (int i = 0; i < 8; ++i)
+            m_bytes.push_back(static_cast<BYTE>((bits >> (8 * i)) & 0xFF));
+        return *this;
+    }
+    Bytes& Str(const std::string& text)
+    {
+        m_bytes.push_back(static_cast<BYTE>(text.size()));
+        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
+        return *this;
+    }
+    Bytes& Raw(const std::vector<BYTE>& raw)
+    {
+        m_bytes.insert(m_bytes.end(), raw.begin(), raw.end());
+        return *this;
+    }
+    const std::vector<BYTE>& Get() const { return m_bytes; }
+
+private:
+    std::vector<BYTE> m_bytes;
+};
+
+// The bytes the record's Serialize writes.
+template <class T>
+std::vector<BYTE> StoreRecord(T& record)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        record.Serialize(ar);
+        ar.Close();
+    }
+    const auto length = static_cast<size_t>(file.GetLength());
+    BYTE* stored = file.Detach();
+    std::vector<BYTE> bytes(stored, stored + length);
+    std::free(stored);
+    return bytes;
+}
+
+// Written after each record in a fixture: a load that reads one byte too
+// few or too many does not find it.
+constexpr int32_t kSentinel = 0x5A17C0DE;
+
+inline std::string Text(const CString& text) { return std::string(static_cast<const char*>(text)); }
+
+// The schedule clock, pinned.
+class CPinnedClock : public CAcquisitionServices {
+public:
+    CPinnedClock() { SetAcquisitionServices(this); }
+    ~CPinnedClock() override { SetAcquisitionServices(nullptr); }
+    CPinnedClock(const CPinnedClock&) = delete;
+    CPinnedClock& operator=(const CPinnedClock&) = delete;
+
+    int GetAcqStatusCode() const override { return 0; }
+    void SetAcqStatusCode(int) override {}
+    void SetAcquirePriority() override {}
+    void SetIdlePriority() override {}
+    CTime GetCurrentTime() const override { return now; }
+
+    CTime now{1700000000};
+};
+
+// Loads the record from the bytes and returns the int that follows it.
+template <class T>
+int32_t LoadAndReadNext(T& record, const Bytes& bytes)
+{
+    std::vector<BYTE> buffer = bytes.Get();
+    CMemFile file(buffer.data(), static_cast<UINT>(buffer.size()));
+    CArchive ar(&file, CArchive::load);
+    record.Serialize(ar);
+    int next = 0;
+    ar >> next;
+    ar.Close();
+    return next;
+}
+
+// Loads the record from exactly these bytes, in a heap block of their size
+// (so that the sanitizer build sees any read past them); archive errors
+// reach the caller.
+template <class T>
+void Load(T& record, const std::vector<BYTE>& bytes)
+{
+    const auto block = std::make_unique<BYTE[]>(bytes.size());
+    std::copy(bytes.begin(), bytes.end(), block.get());
+    CMemFile file(block.get(), static_cast<UINT>(bytes.size()));
+    CArchive ar(&file, CArchive::load);
+    record.Serialize(ar);
+    ar.Close();
+}
+
+template <class T>
+void Load(T& record, const Bytes& bytes)
+{
+    Load(record, bytes.Get());
+}
+
+// The load raised the archive's exception (which the platform throws as a
+// pointer the catcher deletes).
+template <class T>
+bool LoadRaisesArchiveException(T& record, const std::vector<BYTE>& bytes)
+{
+    try {
+        Load(record, bytes);
+    } catch (CArchiveException* e) {
+        e->Delete();
+        return true;
+    }
+    return false;
+}
+
+// Settings registered for the test, the clock pinned, the zone UTC unless a
+// test says otherwise.
+class ReptRecordTest : public ::testing::Test {
+protected:
+    ReptRecordTest() { SetSettingsServices(&settings); }
+    ~ReptRecordTest() override { SetSettingsServices(nullptr); }
+
+    CAppProfile& Profile() { return settings.GetAppProfile(); }
+
+    CScopedTimeZone zone{"UTC"};
+    CSettingsSet settings;
+    CPinnedClock clock;
+};
+
+} // namespace repttest
