@@ -18,14 +18,14 @@ namespace inet {
 
 namespace {
 
-constexpr const char* kUtf8 = "utf-8";
+constexpr const char* kUtf8Charset = "utf-8";
 // UTF-8 bytes per encoded word of a header: converted and base64-coded,
 // a chunk stays within the 75 characters an encoded word may take.
 constexpr std::size_t kEncodedWordSource = 30;
 
 using FileHandle = std::unique_ptr<FILE, int (*)(FILE*)>;
 
-void Append(CurlList& list, const std::string& line)
+void AppendLine(CurlList& list, const std::string& line)
 {
     curl_slist* grown = curl_slist_append(list.get(), line.c_str());
     if (grown != nullptr) {
@@ -36,7 +36,7 @@ void Append(CurlList& list, const std::string& line)
 
 // The text in the character set, or nothing when the system cannot convert
 // to that set or the text holds a character the set lacks.
-std::optional<std::string> Convert(const std::string& utf8, const std::string& charset)
+std::optional<std::string> ConvertFromUtf8(const std::string& utf8, const std::string& charset)
 {
     iconv_t cd = iconv_open(charset.c_str(), "UTF-8");
     if (cd == reinterpret_cast<iconv_t>(-1))
@@ -102,7 +102,7 @@ std::string HeaderText(const std::string& text, const std::string& charset)
         return text;
     std::string out;
     for (const std::string& piece : Utf8Pieces(text)) {
-        const std::string bytes = charset == kUtf8 ? piece : Convert(piece, charset).value_or(piece);
+        const std::string bytes = charset == kUtf8Charset ? piece : ConvertFromUtf8(piece, charset).value_or(piece);
         if (!out.empty())
             out += ' ';
         out += "=?" + charset + "?B?" + EncodeBase64(bytes) + "?=";
@@ -138,11 +138,11 @@ std::string EffectiveCharset(const MailMessage& message)
     std::string charset = message.charset;
     for (char& c : charset)
         c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    if (charset.empty() || charset == kUtf8)
-        return kUtf8;
+    if (charset.empty() || charset == kUtf8Charset)
+        return kUtf8Charset;
     for (const std::string* text : {&message.subject, &message.body, &message.from.name, &message.replyTo.name}) {
-        if (!Convert(*text, charset))
-            return kUtf8;
+        if (!ConvertFromUtf8(*text, charset))
+            return kUtf8Charset;
     }
     return charset;
 }
@@ -176,7 +176,7 @@ std::string DateHeader()
     return text;
 }
 
-std::string FileNameOf(const std::string& path)
+std::string AttachmentNameOf(const std::string& path)
 {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
@@ -216,7 +216,7 @@ bool OpenAttachments(const std::vector<std::string>& paths, std::vector<OpenAtta
             return false;
         }
         attachment.size = static_cast<curl_off_t>(info.st_size);
-        attachment.name = FileNameOf(path);
+        attachment.name = AttachmentNameOf(path);
         opened.push_back(std::move(attachment));
     }
     return true;
@@ -227,7 +227,7 @@ CurlMime BuildMime(CURL* curl, const MailMessage& message, const std::string& ch
 {
     CurlMime mime(curl_mime_init(curl));
     if (!message.body.empty()) {
-        const std::string body = charset == kUtf8 ? message.body : Convert(message.body, charset).value_or(message.body);
+        const std::string body = charset == kUtf8Charset ? message.body : ConvertFromUtf8(message.body, charset).value_or(message.body);
         curl_mimepart* part = curl_mime_addpart(mime.get());
         curl_mime_data(part, body.data(), body.size());
         const std::string type = std::string(message.html ? "text/html" : "text/plain") + "; charset=" + charset;
@@ -250,12 +250,12 @@ CurlList BuildHeaders(const MailMessage& message, const std::string& charset)
     std::string to;
     for (const std::string& address : message.to)
         to += (to.empty() ? "" : ", ") + address;
-    Append(headers, DateHeader());
-    Append(headers, "From: " + AddressHeader(message.from, charset));
-    Append(headers, "Reply-To: " + AddressHeader(message.replyTo, charset));
-    Append(headers, "To: " + to);
+    AppendLine(headers, DateHeader());
+    AppendLine(headers, "From: " + AddressHeader(message.from, charset));
+    AppendLine(headers, "Reply-To: " + AddressHeader(message.replyTo, charset));
+    AppendLine(headers, "To: " + to);
     if (!message.subject.empty())
-        Append(headers, "Subject: " + HeaderText(message.subject, charset));
+        AppendLine(headers, "Subject: " + HeaderText(message.subject, charset));
     return headers;
 }
 
@@ -299,7 +299,7 @@ PlainText BuildPlainText(const MailMessage& message, const std::string& charset,
     for (const curl_slist* header = headers; header != nullptr; header = header->next)
         plain.text += std::string(header->data) + "\r\n";
     plain.text += "Content-Type: text/plain; charset=" + charset + "\r\nContent-Transfer-Encoding: 8bit\r\n\r\n";
-    const std::string body = charset == kUtf8 ? message.body : Convert(message.body, charset).value_or(message.body);
+    const std::string body = charset == kUtf8Charset ? message.body : ConvertFromUtf8(message.body, charset).value_or(message.body);
     plain.text += WithCrLf(body);
     return plain;
 }
@@ -381,7 +381,61 @@ void SetConnection(CURL* curl, const SmtpAccount& account)
     SetLogin(curl, account);
 }
 
-SmtpOutcome Failure(SmtpStatus status, std::string text)
+// Everything libcurl reads while the mail goes out.
+struct PreparedMail {
+    CurlMime mime;
+    CurlList headers;
+    CurlList recipients;
+    std::string sender;
+    PlainText plain;
+    Conversation conversation;
+    char errorBuffer[CURL_ERROR_SIZE] = "";
+};
+
+void SetEnvelope(CURL* curl, const MailMessage& message, PreparedMail& prepared)
+{
+    for (const std::string& address : message.to)
+        AppendLine(prepared.recipients, "<" + address + ">");
+    prepared.sender = "<" + message.from.address + ">";
+    curl_easy_setopt(curl, CURLOPT_MAIL_FROM, prepared.sender.c_str());
+    curl_easy_setopt(curl, CURLOPT_MAIL_RCPT, prepared.recipients.get());
+}
+
+void SetContent(CURL* curl, const MailMessage& message, std::vector<OpenAttachment>& attachments,
+                PreparedMail& prepared)
+{
+    const std::string charset = EffectiveCharset(message);
+    prepared.headers = BuildHeaders(message, charset);
+    if (SendsWithoutMime(message)) {
+        prepared.plain = BuildPlainText(message, charset, prepared.headers.get());
+        curl_easy_setopt(curl, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(curl, CURLOPT_READFUNCTION, ReadPlainText);
+        curl_easy_setopt(curl, CURLOPT_READDATA, &prepared.plain);
+        curl_easy_setopt(curl, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(prepared.plain.text.size()));
+        return;
+    }
+    prepared.mime = BuildMime(curl, message, charset, attachments);
+    curl_easy_setopt(curl, CURLOPT_HTTPHEADER, prepared.headers.get());
+    curl_easy_setopt(curl, CURLOPT_MIMEPOST, prepared.mime.get());
+}
+
+SmtpOutcome OutcomeOf(CURL* curl, CURLcode code, const PreparedMail& prepared)
+{
+    SmtpOutcome outcome;
+    outcome.lastResponse = prepared.conversation.lastReply;
+    if (code == CURLE_OK) {
+        outcome.status = SmtpStatus::Sent;
+        return outcome;
+    }
+    outcome.errorText = prepared.errorBuffer[0] != '\0' ? prepared.errorBuffer : curl_easy_strerror(code);
+    outcome.status = prepared.conversation.offeredMail ? SmtpStatus::SendFailed : SmtpStatus::ConnectFailed;
+    long osError = 0;
+    curl_easy_getinfo(curl, CURLINFO_OS_ERRNO, &osError);
+    outcome.errorCode = osError != 0 ? static_cast<int>(osError) : static_cast<int>(code);
+    return outcome;
+}
+
+SmtpOutcome SmtpFailure(SmtpStatus status, std::string text)
 {
     SmtpOutcome outcome;
     outcome.status = status;
@@ -401,64 +455,32 @@ SmtpOutcome SendMailBySmtp(const SmtpAccount& account, const MailMessage& messag
     EnsureCurlGlobalInit();
     const std::string refused = RefusedField(message);
     if (!refused.empty())
-        return Failure(SmtpStatus::Refused, "line break in the " + refused);
+        return SmtpFailure(SmtpStatus::Refused, "line break in the " + refused);
     std::vector<OpenAttachment> attachments;
     std::string unreadable;
     if (!OpenAttachments(message.attachments, attachments, unreadable))
-        return Failure(SmtpStatus::AttachmentFailed, "Cannot read the attachment '" + unreadable + "'.");
+        return SmtpFailure(SmtpStatus::AttachmentFailed, "Cannot read the attachment '" + unreadable + "'.");
     if (message.to.empty())
-        return Failure(SmtpStatus::SendFailed, "No recipient address.");
+        return SmtpFailure(SmtpStatus::SendFailed, "No recipient address.");
     const std::string url = ServerUrl(account);
     if (url.empty())
-        return Failure(SmtpStatus::ConnectFailed, "Invalid server name.");
+        return SmtpFailure(SmtpStatus::ConnectFailed, "Invalid server name.");
     CurlHandle curl(curl_easy_init());
     if (!curl)
-        return Failure(SmtpStatus::ConnectFailed, "No transfer handle.");
+        return SmtpFailure(SmtpStatus::ConnectFailed, "No transfer handle.");
 
-    const std::string charset = EffectiveCharset(message);
-    CurlMime mime = BuildMime(curl.get(), message, charset, attachments);
-    CurlList headers = BuildHeaders(message, charset);
-    CurlList recipients;
-    for (const std::string& address : message.to)
-        Append(recipients, "<" + address + ">");
-    const std::string sender = "<" + message.from.address + ">";
-    Conversation conversation;
-    char errorBuffer[CURL_ERROR_SIZE] = "";
-
+    PreparedMail prepared;
     curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
     SetConnection(curl.get(), account);
-    curl_easy_setopt(curl.get(), CURLOPT_MAIL_FROM, sender.c_str());
-    curl_easy_setopt(curl.get(), CURLOPT_MAIL_RCPT, recipients.get());
-    PlainText plain;
-    if (SendsWithoutMime(message)) {
-        plain = BuildPlainText(message, charset, headers.get());
-        curl_easy_setopt(curl.get(), CURLOPT_UPLOAD, 1L);
-        curl_easy_setopt(curl.get(), CURLOPT_READFUNCTION, ReadPlainText);
-        curl_easy_setopt(curl.get(), CURLOPT_READDATA, &plain);
-        curl_easy_setopt(curl.get(), CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(plain.text.size()));
-    } else {
-        curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
-        curl_easy_setopt(curl.get(), CURLOPT_MIMEPOST, mime.get());
-    }
-    curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorBuffer);
+    SetEnvelope(curl.get(), message, prepared);
+    SetContent(curl.get(), message, attachments, prepared);
+    curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, prepared.errorBuffer);
     curl_easy_setopt(curl.get(), CURLOPT_DEBUGFUNCTION, OnDebug);
-    curl_easy_setopt(curl.get(), CURLOPT_DEBUGDATA, &conversation);
+    curl_easy_setopt(curl.get(), CURLOPT_DEBUGDATA, &prepared.conversation);
     curl_easy_setopt(curl.get(), CURLOPT_VERBOSE, 1L);
-
     const CURLcode code = curl_easy_perform(curl.get());
-    conversation.ended = true;
-    SmtpOutcome outcome;
-    outcome.lastResponse = conversation.lastReply;
-    if (code == CURLE_OK) {
-        outcome.status = SmtpStatus::Sent;
-        return outcome;
-    }
-    outcome.errorText = errorBuffer[0] != '\0' ? errorBuffer : curl_easy_strerror(code);
-    outcome.status = conversation.offeredMail ? SmtpStatus::SendFailed : SmtpStatus::ConnectFailed;
-    long osError = 0;
-    curl_easy_getinfo(curl.get(), CURLINFO_OS_ERRNO, &osError);
-    outcome.errorCode = osError != 0 ? static_cast<int>(osError) : static_cast<int>(code);
-    return outcome;
+    prepared.conversation.ended = true;
+    return OutcomeOf(curl.get(), code, prepared);
 }
 
 } // namespace inet

@@ -13,10 +13,10 @@
 namespace {
 
 constexpr const char* kComposer = "xdg-email";
-constexpr int kStartTimeoutMs = 10000;
+constexpr int kComposerStartTimeoutMs = 10000;
 // The exit code that xdg-email gives for a failed action, taken for a
 // composer that crashed.
-constexpr int kActionFailed = 4;
+constexpr int kComposerActionFailed = 4;
 
 // The test message of the e-mail settings page: the recipient as the user
 // types it, then a send that shows its own results.
@@ -72,14 +72,14 @@ int RunDesktopMailComposer(const std::vector<std::string>& arguments)
     process.setArguments(list);
     CDisabledMainWindow disabled;
     process.start();
-    if (!process.waitForStarted(kStartTimeoutMs))
+    if (!process.waitForStarted(kComposerStartTimeoutMs))
         return -1;
     QEventLoop loop;
     QObject::connect(&process, &QProcess::finished, &loop, &QEventLoop::quit);
     if (process.state() != QProcess::NotRunning)
         loop.exec();
     if (process.exitStatus() != QProcess::NormalExit)
-        return kActionFailed;
+        return kComposerActionFailed;
     return process.exitCode();
 }
 
