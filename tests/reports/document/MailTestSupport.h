@@ -10,17 +10,12 @@
 #include "tests/core/CoreTempDir.h"
 #include "tests/core/CoreTestShell.h"
 #include "tests/sim/TestSmtpServer.h"
-#include "tests/support/ChildProcess.h"
+#include "tests/support/ChildProcess.h"  // RunCommand, for the tests
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <map>
-#include <optional>
-#include <sstream>
 #include <string>
-#include <vector>
 
 namespace mailtest {
 
