@@ -1,6 +1,6 @@
 #include "comm/InetTransfer.h"
 
-#include <curl/curl.h>
+#include "comm/CurlSupport.h"
 
 #include <cstdio>
 #include <memory>
@@ -9,21 +9,6 @@ namespace inet {
 
 namespace {
 
-
-struct CurlDeleter {
-    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
-    void operator()(CURLU* url) const { curl_url_cleanup(url); }
-    void operator()(char* text) const { curl_free(text); }
-};
-using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
-using CurlUrl = std::unique_ptr<CURLU, CurlDeleter>;
-using CurlText = std::unique_ptr<char, CurlDeleter>;
-
-void EnsureGlobalInit()
-{
-    static const bool initialised = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
-    (void)initialised;
-}
 
 std::string UrlPart(CURLU* url, CURLUPart part)
 {
@@ -67,17 +52,6 @@ std::string EscapedPath(CURL* curl, const std::string& path)
         start = end + 1;
     }
     return out;
-}
-
-// A server that does not answer a connect, a command or a request in time,
-// or stalls a transfer, is taken as gone.
-void SetTimeouts(CURL* curl, const TransferLimits& limits)
-{
-    curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, limits.connectSeconds);
-    curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, limits.replySeconds);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
-    curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
-    curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
 }
 
 // libcurl asks for the log-in folder right after logging in, so without one
@@ -130,7 +104,7 @@ std::string MaskUrlPassword(const std::string& url)
 FtpOutcome StoreFileByFtp(const FtpUpload& upload)
 {
     FtpOutcome outcome;
-    EnsureGlobalInit();
+    EnsureCurlGlobalInit();
     std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(upload.localPath.c_str(), "rb"), &std::fclose);
     if (!file) {
         outcome.status = FtpStatus::LocalFileFailed;
@@ -169,7 +143,7 @@ FtpOutcome StoreFileByFtp(const FtpUpload& upload)
         curl_easy_setopt(curl.get(), CURLOPT_ACCEPTTIMEOUT_MS, upload.limits.connectSeconds * 1000);
     }
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorBuffer);
-    SetTimeouts(curl.get(), upload.limits);
+    ApplyTransferLimits(curl.get(), upload.limits);
 
     CURLcode code = curl_easy_perform(curl.get());
     outcome.status = FtpStatusOf(curl.get(), code);
@@ -226,7 +200,7 @@ HttpOutcome HttpGet(const std::string& url, const HttpSink& sink, const HttpProg
         outcome.errorText = "only http and https addresses are used";
         return outcome;
     }
-    EnsureGlobalInit();
+    EnsureCurlGlobalInit();
     CurlHandle curl(curl_easy_init());
     if (!curl) {
         outcome.errorText = "no transfer handle";
@@ -246,7 +220,7 @@ HttpOutcome HttpGet(const std::string& url, const HttpSink& sink, const HttpProg
     curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, &context);
     curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
     curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorBuffer);
-    SetTimeouts(curl.get(), limits);
+    ApplyTransferLimits(curl.get(), limits);
 
     CURLcode code = curl_easy_perform(curl.get());
     if (context.cancelled) {

@@ -1,0 +1,33 @@
+#pragma once
+// What every libcurl transfer of the communication layer shares: owning
+// handles, the one-time library set-up and the time limits.
+
+#include "comm/InetTransfer.h"
+
+#include <curl/curl.h>
+
+#include <memory>
+
+namespace inet {
+
+struct CurlDeleter {
+    void operator()(CURL* curl) const { curl_easy_cleanup(curl); }
+    void operator()(CURLU* url) const { curl_url_cleanup(url); }
+    void operator()(curl_mime* mime) const { curl_mime_free(mime); }
+    void operator()(curl_slist* list) const { curl_slist_free_all(list); }
+    void operator()(char* text) const { curl_free(text); }
+};
+using CurlHandle = std::unique_ptr<CURL, CurlDeleter>;
+using CurlUrl = std::unique_ptr<CURLU, CurlDeleter>;
+using CurlMime = std::unique_ptr<curl_mime, CurlDeleter>;
+using CurlList = std::unique_ptr<curl_slist, CurlDeleter>;
+using CurlText = std::unique_ptr<char, CurlDeleter>;
+
+// Sets libcurl up once for the process.
+void EnsureCurlGlobalInit();
+
+// A server that does not answer a connect, a command or a request in time,
+// or stalls a transfer, is taken as gone.
+void ApplyTransferLimits(CURL* curl, const TransferLimits& limits);
+
+} // namespace inet

@@ -1,0 +1,76 @@
+#pragma once
+// One e-mail sent over SMTP through libcurl: a MIME message of a text or
+// HTML body and file attachments, AUTH by the chosen login method, STARTTLS
+// whenever the server offers it, bound to a local address when one is
+// given, under the time limits of every other transfer. The log-in never
+// appears in a result text; what the caller shows is the server's last
+// reply line and libcurl's error words.
+
+#include "comm/InetTransfer.h"
+
+#include <string>
+#include <vector>
+
+namespace inet {
+
+// The login methods, numbered as the SMTP settings store them.
+enum class SmtpLogin : int { None = 0, CramMD5 = 1, Login = 2, Plain = 3 };
+
+struct SmtpAccount {
+    std::string server;
+    int port = 25;
+    SmtpLogin login = SmtpLogin::None;
+    std::string user;
+    std::string password;
+    std::string boundAddress;  // local address to connect from; empty: any
+    // A PEM file of certificates trusted besides the system's for STARTTLS;
+    // empty: the system's alone.
+    std::string extraTrustedCertificates;
+    TransferLimits limits;
+};
+
+struct MailAddress {
+    std::string name;  // display name; empty: the bare address
+    std::string address;
+};
+
+struct MailMessage {
+    // Off: a plain-text message without attachments goes out as a single
+    // text without MIME parts; HTML and attachments always need MIME.
+    bool mime = true;
+    // The character set the texts are sent in. They are held as UTF-8 and
+    // converted; a set the system cannot convert to, or text it cannot
+    // represent, is sent as UTF-8 and declared so.
+    std::string charset = "iso-8859-1";
+    std::vector<std::string> to;
+    std::string subject;
+    std::string body;  // empty: no body part
+    bool html = false;
+    std::vector<std::string> attachments;  // file paths
+    MailAddress from;
+    MailAddress replyTo;
+};
+
+enum class SmtpStatus {
+    Sent,
+    Refused,           // a header text would break the message (CR or LF)
+    AttachmentFailed,  // an attachment could not be read: nothing was sent
+    ConnectFailed,     // no connection, no greeting, STARTTLS or log-in failed
+    SendFailed,        // connected and logged in, but the server did not take the mail
+};
+
+struct SmtpOutcome {
+    SmtpStatus status = SmtpStatus::ConnectFailed;
+    // The system's error number of a failed connection, else libcurl's code.
+    int errorCode = 0;
+    std::string lastResponse;  // the server's last reply line before the end
+    std::string errorText;     // what went wrong, without the log-in
+};
+
+SmtpOutcome SendMailBySmtp(const SmtpAccount& account, const MailMessage& message);
+
+// True when the text holds a carriage return or a line feed: such a text
+// would start a header or a command of its own.
+bool HasLineBreak(const std::string& text);
+
+} // namespace inet
