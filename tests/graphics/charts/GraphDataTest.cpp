@@ -37,6 +37,8 @@ struct ScaleCase {
     int wantIntervals;
 };
 
+void PrintTo(const ScaleCase& c, std::ostream* os) { *os << c.name; }
+
 class RoundedScale : public ::testing::TestWithParam<ScaleCase> {};
 
 TEST_P(RoundedScale, GivesTheAxisRangeAndIntervals)

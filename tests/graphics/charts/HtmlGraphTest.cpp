@@ -31,6 +31,8 @@ struct FormatCase {
     const char* pilFormat;
 };
 
+void PrintTo(const FormatCase& c, std::ostream* os) { *os << c.pilFormat; }
+
 class GraphFormats : public GraphTest, public ::testing::WithParamInterface<FormatCase> {};
 
 TEST_P(GraphFormats, WritesAFileThatReadersDecodeAtTheDefaultSize)
@@ -197,6 +199,8 @@ struct SkipCase {
     int nSeries = 1;
 };
 
+void PrintTo(const SkipCase& c, std::ostream* os) { *os << c.name; }
+
 class SkippedGraphs : public GraphTest, public ::testing::WithParamInterface<SkipCase> {};
 
 TEST_P(SkippedGraphs, WriteNoFileAndSayWhy)
@@ -321,6 +325,8 @@ struct BadInputCase {
     int width = 690;
     int height = 285;
 };
+
+void PrintTo(const BadInputCase& c, std::ostream* os) { *os << c.name; }
 
 class BadGraphInput : public GraphTest, public ::testing::WithParamInterface<BadInputCase> {};
 
