@@ -96,12 +96,50 @@ TEST_F(HtmlGraph, TenSeriesWithTenAxesUseTheWideMultiScaleLayout)
     ASSERT_TRUE(std::filesystem::exists(path)) << shell.diag;
     EXPECT_DOUBLE_EQ(graph.GetRightMargin(), 240);
     EXPECT_DOUBLE_EQ(graph.GetLeftMargin(), 265);
-    const ImageProbe probe = ProbeImage(path);
+    // Plot bottom 560 - 340 = 220: legend rows at 297 + 25 i from x0 + 10 to
+    // width / 3 = 460, the grey box from 285 down.
+    const ImageProbe probe = ProbeImage(path, {PixelQuery(350, 297), PixelQuery(350, 372), PixelQuery(700, 285)});
     ASSERT_TRUE(probe.ok) << probe.error;
     EXPECT_EQ(probe.width, 1380);
     EXPECT_EQ(probe.height, 560);
+    EXPECT_EQ(probe.Pixel(0), (Rgb{255, 0, 0}));
+    EXPECT_EQ(probe.Pixel(1), (Rgb{128, 128, 0}));
+    EXPECT_EQ(probe.Pixel(2), (Rgb{180, 180, 180}));
     EXPECT_TRUE(PngCheckPasses(path));
     KeepForPerson(path);
+}
+
+TEST_F(HtmlGraph, LayoutFollowsTheSeriesAndAxisCounts)
+{
+    struct Case {
+        int nSeries;
+        int nAxisCount;
+        BOOL bAlwaysMultiScale;
+        int width;
+        int height;
+        double left;
+        double right;
+    };
+    for (const Case c : {Case{1, 0, FALSE, 690, 285, 70, 30}, Case{9, 0, FALSE, 1242, 285, 70, 30},
+                         // An axis count of 1 keeps the plain layout but widens the margins.
+                         Case{1, 1, FALSE, 690, 285, 85, 60},
+                         Case{3, 0, TRUE, 690, 385, 125, 100}, Case{3, 2, FALSE, 690, 385, 105, 80}}) {
+        settings.appProfile.m_bAlwaysUseMultiscaleGraph = c.bAlwaysMultiScale;
+        CGraphData data(c.nSeries, 16);
+        SetHour(data);
+        data.m_nAxisCount = c.nAxisCount;
+        for (int i = 0; i < c.nSeries; ++i)
+            FillSeries(data, i, HourSeries(Red, i));
+        CHtmlGraph graph;
+        graph.DrawGraph(GraphPath("layout"), "", "", "", &data, {}, {}, CHtmlGraph::FormatPng, "%H:%M", "%m/%d/%y");
+        SCOPED_TRACE(testing::Message() << c.nSeries << " series, axis count " << c.nAxisCount);
+        EXPECT_DOUBLE_EQ(graph.GetLeftMargin(), c.left);
+        EXPECT_DOUBLE_EQ(graph.GetRightMargin(), c.right);
+        const ImageProbe probe = ProbeImage((m_folder / "layout.png").string());
+        ASSERT_TRUE(probe.ok) << probe.error << shell.diag;
+        EXPECT_EQ(probe.width, c.width);
+        EXPECT_EQ(probe.height, c.height);
+    }
 }
 
 TEST_F(HtmlGraph, BackgroundAxesAndASeriesInTheirColours)
@@ -122,6 +160,11 @@ TEST_F(HtmlGraph, BackgroundAxesAndASeriesInTheirColours)
     EXPECT_EQ(probe.Pixel(2), (Rgb{0, 0, 0}));
     EXPECT_EQ(probe.Pixel(3), (Rgb{0, 0, 0}));
     EXPECT_EQ(probe.Pixel(4), (Rgb{255, 0, 0}));
+    // The titles are drawn with the shipped font.
+    const ImageProbe titles = ProbeImage(path, {CountQuery(200, 5, 500, 45, 0x000000)});
+    ASSERT_TRUE(titles.ok) << titles.error;
+    EXPECT_GT(titles.Count(0), 20);
+    EXPECT_FALSE(shell.DiagHas("not drawn")) << shell.diag;
     KeepForPerson(path);
 }
 
