@@ -166,10 +166,12 @@ void CHtmlGraph::GetTimeStep(double span, double& step, double& divisions) const
             break;
         }
     }
+    // A negative count from the settings file would walk the time axis
+    // backwards for ever; like 0 it leaves the automatic step.
     const CAppProfile& profile = GetAppProfile();
-    if (profile.m_nNumXAxisMajorTick != 0)
+    if (profile.m_nNumXAxisMajorTick > 0)
         step = s / profile.m_nNumXAxisMajorTick;
-    if (profile.m_nNumXAxisMinorTick != 0)
+    if (profile.m_nNumXAxisMinorTick > 0)
         divisions = profile.m_nNumXAxisMinorTick;
 }
 

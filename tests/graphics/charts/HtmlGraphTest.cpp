@@ -360,6 +360,23 @@ TEST_F(HtmlGraph, TimeStepsAroundTheHourLimit)
     EXPECT_DOUBLE_EQ(divisions, 3);
 }
 
+TEST_F(HtmlGraph, NegativeTimeTickCountsFromTheSettingsLeaveTheAutomaticStep)
+{
+    settings.appProfile.m_nNumXAxisMajorTick = -4;
+    settings.appProfile.m_nNumXAxisMinorTick = -2;
+    CHtmlGraph graph;
+    double step = 0;
+    double divisions = 0;
+    graph.GetTimeStep(3600, step, divisions);
+    EXPECT_DOUBLE_EQ(step, 900);
+    EXPECT_DOUBLE_EQ(divisions, 15);
+
+    CGraphData data(1, 16);
+    SetHour(data);
+    FillSeries(data, 0, HourSeries(Red, 5.0));
+    EXPECT_TRUE(std::filesystem::exists(Draw(data, "negative-time-ticks"))) << shell.diag;
+}
+
 // Bad data that still makes a graph: written, decodable, its size kept.
 struct BadInputCase {
     const char* name;
