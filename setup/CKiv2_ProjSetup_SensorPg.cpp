@@ -126,11 +126,6 @@ void Tell(LPCTSTR text)
 
 CKiv2_ProjSetup_SensorPg::CKiv2_ProjSetup_SensorPg() : CKiv2_ProjSetup_BasePg(kLook) {}
 
-void CKiv2_ProjSetup_SensorPg::DoDataExchange(CDataExchange* pDX)
-{
-    CKiv2_ProjSetup_BasePg::DoDataExchange(pDX);
-}
-
 BOOL CKiv2_ProjSetup_SensorPg::OnInitDialog()
 {
     CKiv2_ProjSetup_BasePg::OnInitDialog();

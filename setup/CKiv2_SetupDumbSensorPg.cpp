@@ -165,11 +165,6 @@ void CKiv2_SetupDumbSensorPg::DoDataExchange(CDataExchange* pDX)
     m_power.Exchange(pDX, true);
 }
 
-BOOL CKiv2_SetupDumbSensorPg::OnSetActive()
-{
-    return CKiv2_SetupParmSelPg::OnSetActive();
-}
-
 BOOL CKiv2_SetupDumbSensorPg::OnInitDialog()
 {
     CKiv2_SetupParmSelPg::OnInitDialog();

@@ -171,13 +171,6 @@ void CKiv2_SetupParmSelPg::EnableItem(int nID, bool bEnable)
         pItem->EnableWindow(bEnable ? TRUE : FALSE);
 }
 
-bool CKiv2_SetupParmSelPg::IsItemShown(int nID) const
-{
-    // The page's own flag, not the screen's: the page may not be shown yet.
-    CWnd* pItem = GetDlgItem(nID);
-    return pItem != nullptr && pItem->m_hWnd != nullptr && !pItem->m_hWnd->isHidden();
-}
-
 bool CKiv2_SetupParmSelPg::ToolTipsWanted()
 {
     return GetAppProfile().m_bEnableTooltip != FALSE;

@@ -182,7 +182,6 @@ protected:
     // Refills a list with the texts, the item data counting up from nFirstData.
     static void FillChoices(CComboBox& combo, std::span<const char* const> texts, int nFirstData);
     void EnableItem(int nID, bool bEnable);
-    bool IsItemShown(int nID) const;
     void SetSectionHeader(int nID, const char* toolTip);
     void SetItemToolTips(std::span<const CItemToolTip> tips);
     // The tool tips of the controls every sensor page has: the detail
