@@ -39,16 +39,6 @@ constexpr int kParmListFixed = 0;
 constexpr int kParmListLibrary = -1;
 constexpr int kParmListGroupsOfEntry = -2;
 
-WORD GroupOf(DWORD dwNID)
-{
-    return static_cast<WORD>(dwNID >> 16);
-}
-
-DWORD MakeNID(WORD wGroup, int nUnit)
-{
-    return (static_cast<DWORD>(wGroup) << 16) | static_cast<DWORD>(nUnit & 0xFFFF);
-}
-
 // The label up to its first line break, for messages.
 CString FirstLine(const CString& label)
 {
@@ -387,7 +377,7 @@ void CKiv2_SetupParmSelPg::FillNIDLists()
         GetParmDB().GetGroupIDList(m_offeredGroups);
     }
     for (int i = 0; i < m_selectedNIDs.GetSize(); ++i) {
-        const WORD wGroup = GroupOf(m_selectedNIDs.GetAt(i));
+        const WORD wGroup = GetNIDGroupIndex(m_selectedNIDs.GetAt(i));
         for (int j = m_offeredGroups.GetSize() - 1; wGroup != 0 && j >= 0; --j) {
             if (m_offeredGroups.GetAt(j) == wGroup)
                 m_offeredGroups.RemoveAt(j);
@@ -410,21 +400,12 @@ void CKiv2_SetupParmSelPg::FillNIDLists()
 
 void CKiv2_SetupParmSelPg::HideUnitRadios()
 {
-    for (int nID : kUnitRadioIDs)
-        ShowItem(nID, false);
+    HideParmUnitButtons(*this);
 }
 
 void CKiv2_SetupParmSelPg::ShowUnitRadios(WORD wGroup)
 {
-    HideUnitRadios();
-    const int nUnits = std::min(GetParmDB().GetNIDUnitCount(MakeNID(wGroup, 0)), UnitRadioCount);
-    for (int i = 0; i < nUnits; ++i) {
-        CWnd* pRadio = GetDlgItem(kUnitRadioIDs[i]);
-        if (pRadio == nullptr)
-            continue;
-        pRadio->SetWindowText(GetParmDB().GetNIDItemName(MakeNID(wGroup, i)));
-        pRadio->ShowWindow(SW_SHOW);
-    }
+    ShowParmUnitButtons(*this, wGroup, GetParmDB().GetNIDUnitCount(MakeParmNID(wGroup, 0)));
     m_nUnit = 0;
     CheckRadioButton(kUnitRadioIDs[0], kUnitRadioIDs[UnitRadioCount - 1], kUnitRadioIDs[0]);
 }
@@ -569,7 +550,7 @@ std::unique_ptr<CKiv_DevParm> CKiv2_SetupParmSelPg::MakePreviewParm(int nAvailIn
         if (pTemplate == nullptr)
             return nullptr;
         pParm->CopyFrom(*pTemplate);
-        pParm->m_dwNID = MakeNID(static_cast<WORD>(pAvail->GetItemData(nAvailIndex)), std::max(m_nUnit, 0));
+        pParm->m_dwNID = MakeParmNID(static_cast<WORD>(pAvail->GetItemData(nAvailIndex)), std::max(m_nUnit, 0));
         return pParm;
     }
     const auto* pSource = static_cast<const CKiv_DevParm*>(pAvail->GetItemDataPtr(nAvailIndex));
@@ -716,7 +697,7 @@ void CKiv2_SetupParmSelPg::AddRecord()
             pAvail->DeleteString(nAvail);
             SelectAvailableAfterRemoval(nAvail);
         }
-        pNew->m_dwNID = MakeNID(wGroup, nUnit);
+        pNew->m_dwNID = MakeParmNID(wGroup, nUnit);
         text = CKiv_DevLibNode::GetParmLabel(pNew->m_dwNID);
         pParm = pNew.get();
         m_createdParms.push_back(std::move(pNew));
@@ -724,9 +705,9 @@ void CKiv2_SetupParmSelPg::AddRecord()
         pParm = static_cast<CKiv_DevParm*>(pAvail->GetItemDataPtr(nAvail));
         if (pParm == nullptr)
             return;
-        const WORD wGroup = GroupOf(pParm->m_dwNID);
+        const WORD wGroup = GetNIDGroupIndex(pParm->m_dwNID);
         for (int i = 0; i < pSelected->GetCount(); ++i) {
-            if (GroupOf(SelectedParm(i)->m_dwNID) == wGroup) {
+            if (GetNIDGroupIndex(SelectedParm(i)->m_dwNID) == wGroup) {
                 CString message;
                 message.Format("'%s' already been selected.", GetParmDB().GetGroupName(wGroup).GetString());
                 AfxMessageBox(message, MB_OK);
@@ -745,7 +726,7 @@ void CKiv2_SetupParmSelPg::AddRecord()
     }
     pSelected->SetItemDataPtr(nItem, pParm);
     if (m_mode == ListMode::kLibrary)
-        RemoveFirstWord(m_offeredGroups, GroupOf(pParm->m_dwNID));
+        RemoveFirstWord(m_offeredGroups, GetNIDGroupIndex(pParm->m_dwNID));
     else if (pAvail->DeleteString(nAvail) < 0)
         return;
     UpdateListButtons();
@@ -763,7 +744,7 @@ void CKiv2_SetupParmSelPg::AddNID()
     CListBox* pAvail = AvailableList();
     CListBox* pSelected = SelectedList();
     const WORD wGroup = static_cast<WORD>(pAvail->GetItemData(nAvail));
-    const DWORD dwNID = MakeNID(wGroup, std::max(m_nUnit, 0));
+    const DWORD dwNID = MakeParmNID(wGroup, std::max(m_nUnit, 0));
     if (!CheckNewNID(dwNID))
         return;
     if (wGroup != 0) {
@@ -790,7 +771,7 @@ void CKiv2_SetupParmSelPg::RemoveRecord(int nSel)
     if (pParm == nullptr || pAvail == nullptr)
         return;
     if (m_mode == ListMode::kLibrary) {
-        OfferGroupAgain(*pAvail, GroupOf(pParm->m_dwNID));
+        OfferGroupAgain(*pAvail, GetNIDGroupIndex(pParm->m_dwNID));
     } else {
         CString text;
         pSelected->GetText(nSel, text);
@@ -822,7 +803,7 @@ void CKiv2_SetupParmSelPg::RemoveNID(int nSel)
     const int nCount = pSelected->GetCount();
     pSelected->SetCurSel(nCount > 0 ? std::min(nSel, nCount - 1) : -1);
     if (pAvail != nullptr) {
-        OfferGroupAgain(*pAvail, GroupOf(dwNID));
+        OfferGroupAgain(*pAvail, GetNIDGroupIndex(dwNID));
         pAvail->SetFocus();
     }
     UpdateListButtons();

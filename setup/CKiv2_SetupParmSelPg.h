@@ -35,6 +35,7 @@
 #include "platform/afx/CPtrArray.h"
 #include "platform/afx/CString.h"
 #include "setup/CKiv2_SetupBasePg.h"
+#include "setup/ParmUnitButtons.h"
 
 #include <memory>
 #include <span>
@@ -63,9 +64,8 @@ public:
     static constexpr int IDC_AVAILABLE_LABEL = 2507;
     static constexpr int IDC_SELECTED_LABEL = 2508;
     static constexpr int IDC_NOTE = 2437;
-    static constexpr int UnitRadioCount = 16;
-    static constexpr int kUnitRadioIDs[UnitRadioCount] = {980, 982, 983, 984, 985, 986, 987, 988,
-                                                          989, 990, 991, 992, 993, 994, 995, 996};
+    static constexpr int UnitRadioCount = kParmUnitButtonCount;
+    static constexpr const int (&kUnitRadioIDs)[UnitRadioCount] = kParmUnitButtonIDs;
     static constexpr int ArgRowCount = 5;
     static constexpr int kArgLabelIDs[ArgRowCount] = {2438, 2439, 2440, 2441, 2442};
     static constexpr int kArgEditIDs[ArgRowCount] = {2443, 2444, 2445, 2446, 2230};
