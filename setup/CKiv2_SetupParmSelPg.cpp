@@ -935,6 +935,20 @@ bool CKiv2_SetupParmSelPg::LayoutArgRows()
     return bAnyShown;
 }
 
+bool CKiv2_SetupParmSelPg::ReadFloat(const CString& text, float& value)
+{
+    CString trimmed(text);
+    trimmed.Trim();
+    if (trimmed.IsEmpty())
+        return false;
+    char* pEnd = nullptr;
+    const double parsed = std::strtod(trimmed.GetString(), &pEnd);
+    if (pEnd == nullptr || *pEnd != '\0')
+        return false;
+    value = static_cast<float>(parsed);
+    return true;
+}
+
 CString CKiv2_SetupParmSelPg::ArgOutOfRangeMessage(const CString& label, const CKiv_DevArg& arg) const
 {
     CString text;
@@ -950,16 +964,13 @@ BOOL CKiv2_SetupParmSelPg::StoreArgRows(CKiv_DevArgArray& args)
         CKiv_DevArg& arg = *args.GetAt(i);
         CString text;
         GetDlgItemText(kArgEditIDs[i], text);
-        const CString trimmed = CString(text).Trim();
-        char* pEnd = nullptr;
-        const double value = std::strtod(trimmed.GetString(), &pEnd);
-        if (trimmed.IsEmpty() || pEnd == nullptr || *pEnd != '\0') {
+        float fValue = 0.0f;
+        if (!ReadFloat(text, fValue)) {
             CString message;
             message.Format("Invalid argument '%s'.", text.GetString());
             AfxMessageBox(message, MB_OK);
             return FALSE;
         }
-        const auto fValue = static_cast<float>(value);
         if (arg.m_fMin != arg.m_fMax && (fValue < arg.m_fMin || fValue > arg.m_fMax)) {
             AfxMessageBox(ArgOutOfRangeMessage(FirstLine(UnescapeCString(arg.m_strLabel)), arg), MB_OK);
             return FALSE;

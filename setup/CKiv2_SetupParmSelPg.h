@@ -190,6 +190,10 @@ protected:
     static bool ToolTipsWanted();
     void SetDetailText();
 
+    // The whole typed text (blanks around it allowed) as a number; false
+    // for anything else.
+    static bool ReadFloat(const CString& text, float& value);
+
     // Argument rows: shown from a parameter's ArgList with a printf format
     // taking the precision and the value; read back with Min..Max checks.
     void ShowArgRows(const CKiv_DevArgArray& args, const char* format);
