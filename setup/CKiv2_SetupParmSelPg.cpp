@@ -8,8 +8,6 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
-#include "settings/CAppProfile.h"
-#include "settings/SettingsServices.h"
 #include "setup/CKiv2_SetupParmSelSht.h"
 #include "setup/CSwitchedPowerFields.h"
 
@@ -161,11 +159,6 @@ void CKiv2_SetupParmSelPg::EnableItem(int nID, bool bEnable)
         pItem->EnableWindow(bEnable ? TRUE : FALSE);
 }
 
-bool CKiv2_SetupParmSelPg::ToolTipsWanted()
-{
-    return GetAppProfile().m_bEnableTooltip != FALSE;
-}
-
 void CKiv2_SetupParmSelPg::SetSectionHeader(int nID, const char* toolTip)
 {
     CWnd* pItem = GetDlgItem(nID);
@@ -198,12 +191,7 @@ void CKiv2_SetupParmSelPg::SetSensorPageToolTips()
 
 void CKiv2_SetupParmSelPg::SetItemToolTips(std::span<const CItemToolTip> tips)
 {
-    if (!ToolTipsWanted())
-        return;
-    for (const CItemToolTip& tip : tips) {
-        if (CWnd* pItem = GetDlgItem(tip.nID); pItem != nullptr && pItem->m_hWnd != nullptr)
-            pItem->m_hWnd->setToolTip(QString::fromUtf8(tip.text));
-    }
+    ::SetItemToolTips(*this, tips);
 }
 
 void CKiv2_SetupParmSelPg::SetDetailText()

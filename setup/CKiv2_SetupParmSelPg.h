@@ -35,6 +35,7 @@
 #include "platform/afx/CPtrArray.h"
 #include "platform/afx/CString.h"
 #include "setup/CKiv2_SetupBasePg.h"
+#include "setup/ItemToolTips.h"
 #include "setup/ParmUnitButtons.h"
 
 #include <memory>
@@ -76,10 +77,7 @@ public:
     enum class ListMode { kList, kLibrary };
 
     // A control and its tool tip.
-    struct CItemToolTip {
-        int nID;
-        const char* text;
-    };
+    using CItemToolTip = ::CItemToolTip;
 
     ~CKiv2_SetupParmSelPg() override;
 
@@ -187,7 +185,6 @@ protected:
     // The tool tips of the controls every sensor page has: the detail
     // toggle, the two lists and their buttons, and the switched power.
     void SetSensorPageToolTips();
-    static bool ToolTipsWanted();
     void SetDetailText();
 
     // The whole typed text (blanks around it allowed) as a number; false
