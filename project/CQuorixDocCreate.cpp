@@ -3,6 +3,7 @@
 // the project setup wizard with the storages it leaves behind.
 
 #include "project/CQuorixDoc.h"
+#include "project/DeviceCreationText.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/NewDevTypes.h"
@@ -19,37 +20,15 @@
 
 namespace {
 
-// String-table texts of device creation, with the words they stand for
-// when the table is not loaded.
-struct CreationText {
-    UINT nID;
-    const char* text;
-};
-
 constexpr CreationText kCheckingPorts = {62699, "Checking COM port..."};
 constexpr CreationText kCheckingPort = {62698, "Checking COM%d..."};
 constexpr CreationText kNotFound = {
     62700, "Quorix did not find any %s connected your PC COM ports.  Please make sure the instrument is turned ON "
            "and securely connected to your PC and no other program is using the COM port that the instrument "
            "connected to."};
-constexpr CreationText kNoIODevice = {62493, "Unable to initialize I/O device."};
 constexpr CreationText kNoDetection = {62685, "Unable to detect device parameter."};
 constexpr CreationText kNoParameters = {62686, "No device parameters detected."};
-constexpr CreationText kNoStorage = {62490, "Unable to create data storage.  Data logging will be DISABLE."};
 constexpr const char* kUserCancelled = "User Cancelled";
-
-CString LoadCreationText(const CreationText& entry)
-{
-    CString text;
-    if (!text.LoadString(entry.nID))
-        text = entry.text;
-    return text;
-}
-
-CString LoadCreationText(UINT nID, const char* fallback)
-{
-    return LoadCreationText(CreationText{nID, fallback});
-}
 
 CString DevTypeText(DWORD dwType, int nKind)
 {
@@ -162,7 +141,7 @@ CBaseDataSrc* CQuorixDoc::SetupNewDataSrc(CCreateDevContext* pContext, CBaseData
     // Without port settings there is no port to find the device on.
     if (pContext->m_pPortInfo == nullptr) {
         GetDebugObj().DiagLine("CQuorixDoc::SetupNewDataSrc(): No port settings.");
-        DocMessageBox(LoadCreationText(kNoIODevice), MB_OK);
+        DocMessageBox(LoadCreationText(kNoIODeviceText), MB_OK);
         return DiscardNewDataSrc(pContext, pDataSrc);
     }
 
@@ -237,7 +216,7 @@ int CQuorixDoc::DetectOnPort(CCreateDevContext* pContext)
 
     int nResult = 0;
     if (!dataSrc.InitializeIODevice()) {
-        nResult = FailDetectionStep(pProgress, kNoIODevice.nID, kNoIODevice.text);
+        nResult = FailDetectionStep(pProgress, kNoIODeviceText.nID, kNoIODeviceText.text);
     } else if (!dataSrc.detectDeviceParmList(pContext->m_ParmNIDs, pContext)) {
         nResult = FailDetectionStep(pProgress, kNoDetection.nID, kNoDetection.text);
     } else if (pContext->m_ParmProps.GetSize() == 0) {
@@ -282,7 +261,7 @@ void CQuorixDoc::RebuildStorages()
     for (int i = 0; i < GetDataSrcCount(); ++i) {
         CDataStorage* pStorage = CreateDataStorage(GetDataSrc(i));
         if (!pStorage->IsOpen())
-            DocMessageBox(LoadCreationText(kNoStorage), MB_OK | MB_ICONEXCLAMATION);
+            DocMessageBox(LoadCreationText(kNoStorageText), MB_OK | MB_ICONEXCLAMATION);
         m_StorageArray.Add(pStorage);
     }
 }

@@ -10,34 +10,20 @@
 #include "model/CBaseDevConfig.h"
 #include "model/CCreateDevContext.h"
 #include "project/CProjectServices.h"
+#include "project/DeviceCreationText.h"
 
 #include <memory>
 
 namespace {
 
-constexpr UINT kNotSupportedID = 62683;
-constexpr const char* kNotSupported =
-    "This device is not supported in this version of Quorix.  Please contact Korvane for driver update.";
-constexpr UINT kNoIODeviceID = 62493;
-constexpr const char* kNoIODevice = "Unable to initialize I/O device.";
-constexpr UINT kNoParmSetID = 62472;
-constexpr const char* kNoParmSet = "Unable to set parameter.";
-constexpr UINT kNoParmVerifyID = 62471;
-constexpr const char* kNoParmVerify = "Unable to verify device parameter list.";
-constexpr UINT kNoStorageID = 62490;
-constexpr const char* kNoStorage = "Unable to create data storage.  Data logging will be DISABLE.";
+constexpr CreationText kNotSupported = {
+    62683, "This device is not supported in this version of Quorix.  Please contact Korvane for driver update."};
+constexpr CreationText kNoParmSet = {62472, "Unable to set parameter."};
+constexpr CreationText kNoParmVerify = {62471, "Unable to verify device parameter list."};
 
 // The SonTek ADV keeps no log of its own.
 constexpr DWORD kTypeSontekADV = 0x10483;
 constexpr DWORD kTypeImport = 0x10703;
-
-CString LoadText(UINT nID, const char* fallback)
-{
-    CString text;
-    if (!text.LoadString(nID))
-        text = fallback;
-    return text;
-}
 
 // The wizard's type ranges this program has drivers for.
 struct TypeRange {
@@ -77,7 +63,7 @@ BOOL CQuorixDoc::AddNewDataSrc(CBaseDataSrc* pDataSrc, CCreateDevContext* pConte
     if (pDataSrc == nullptr || pContext == nullptr)
         return FALSE;
     if (!pDataSrc->InitializeIODevice()) {
-        DocMessageBox(LoadText(kNoIODeviceID, kNoIODevice), MB_OK | MB_ICONEXCLAMATION);
+        DocMessageBox(LoadCreationText(kNoIODeviceText), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     pDataSrc->SetName(pContext->m_strName);
@@ -86,16 +72,16 @@ BOOL CQuorixDoc::AddNewDataSrc(CBaseDataSrc* pDataSrc, CCreateDevContext* pConte
     pDataSrc->setLogInterval(NewLogInterval(*pDataSrc, nInterval));
     const int nRingSize = nInterval > 0 ? m_nDispDurationSec / nInterval : kDefaultQueueSamples;
     if (!pDataSrc->SetDeviceParmList(pContext->m_ParmProps, nRingSize > 0 ? nRingSize : kDefaultQueueSamples)) {
-        DocMessageBox(LoadText(kNoParmSetID, kNoParmSet), MB_OK | MB_ICONEXCLAMATION);
+        DocMessageBox(LoadCreationText(kNoParmSet), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     if (pDataSrc->GetParmObjCount() == 0) {
-        DocMessageBox(LoadText(kNoParmVerifyID, kNoParmVerify), MB_OK | MB_ICONEXCLAMATION);
+        DocMessageBox(LoadCreationText(kNoParmVerify), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     CDataStorage* pStorage = CreateDataStorage(pDataSrc);
     if (!pStorage->IsOpen())
-        DocMessageBox(LoadText(kNoStorageID, kNoStorage), MB_OK | MB_ICONEXCLAMATION);
+        DocMessageBox(LoadCreationText(kNoStorageText), MB_OK | MB_ICONEXCLAMATION);
     m_DataSrcArray.Add(pDataSrc);
     m_StorageArray.Add(pStorage);
     return TRUE;
@@ -105,7 +91,7 @@ BOOL CQuorixDoc::AddWizardDevice(DWORD dwType, CBaseDataSrc* pDataSrc, CCreateDe
 {
     std::unique_ptr<CBaseDataSrc> pOwned(pDataSrc);
     if (!IsSupportedWizardType(dwType)) {
-        DocMessageBox(LoadText(kNotSupportedID, kNotSupported), MB_OK);
+        DocMessageBox(LoadCreationText(kNotSupported), MB_OK);
         return FALSE;
     }
     if (!AddNewDataSrc(pOwned.get(), &context))

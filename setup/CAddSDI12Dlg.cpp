@@ -2,6 +2,7 @@
 
 #include "model/BuiltinSensorTables.h"
 #include "model/CDevLibDB.h"
+#include "model/CParmNID.h"
 #include "model/DevLibServices.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
@@ -271,11 +272,11 @@ void CAddSDI12Dlg::RebuildWeatherNIDs()
     for (const auto& entry : kWeatherNIDs) {
         bool bChosen = false;
         for (int i = 0; i < m_SelNIDs.GetSize() && !bChosen; ++i)
-            bChosen = GroupOf(m_SelNIDs.GetAt(i)) == entry[0];
+            bChosen = GetNIDGroupIndex(m_SelNIDs.GetAt(i)) == entry[0];
         if (!bChosen)
             continue;
         const WORD wGroup = (m_bOption1 && entry[0] == kRainGroup) ? kTotalRainGroup : entry[0];
-        kept.Add(MakeNID(wGroup, entry[1]));
+        kept.Add(MakeParmNID(wGroup, entry[1]));
     }
     m_SelNIDs.Copy(kept);
 }

@@ -8,7 +8,6 @@
 #include "platform/ui/DDX.h"
 #include "platform/ui/ResourceStore.h"
 #include "project/CQuorixDoc.h"
-#include "settings/CAppProfile.h"
 #include "settings/CPersistProfile.h"
 #include "settings/SettingsServices.h"
 #include "setup/CKiv2_ProjSetupSht.h"
@@ -17,8 +16,6 @@
 #include <QImage>
 #include <QLabel>
 #include <QPixmap>
-#include <QString>
-#include <QWidget>
 
 #include <algorithm>
 #include <vector>
@@ -441,20 +438,13 @@ void CKiv2_ProjSetup_BasePg::EnableItem(int nID, bool bEnable)
         pItem->EnableWindow(bEnable ? TRUE : FALSE);
 }
 
-bool CKiv2_ProjSetup_BasePg::ToolTipsWanted()
-{
-    return GetAppProfile().m_bEnableTooltip != FALSE;
-}
-
 void CKiv2_ProjSetup_BasePg::SetItemToolTip(int nID, const char* text)
 {
-    CWnd* pItem = GetDlgItem(nID);
-    if (pItem != nullptr && pItem->m_hWnd != nullptr)
-        pItem->m_hWnd->setToolTip(ToolTipsWanted() ? QString::fromUtf8(text) : QString());
+    const CItemToolTip tip[] = {{nID, text}};
+    SetItemToolTips(tip);
 }
 
 void CKiv2_ProjSetup_BasePg::SetItemToolTips(std::span<const CItemToolTip> tips)
 {
-    for (const CItemToolTip& tip : tips)
-        SetItemToolTip(tip.nID, tip.text);
+    ::SetItemToolTips(*this, tips);
 }

@@ -14,6 +14,7 @@
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CPropertySheet.h"
+#include "setup/ItemToolTips.h"
 #include "shell/CKiv2_SiteTreeCtrl.h"
 
 #include <span>
@@ -26,10 +27,7 @@ class CKiv2_ProjSetup_BasePg : public CPropertyPageEx {
     DECLARE_DYNAMIC(CKiv2_ProjSetup_BasePg)
 public:
     // A control and its tooltip, for the tables of the step pages.
-    struct CItemToolTip {
-        int nID;
-        const char* text;
-    };
+    using CItemToolTip = ::CItemToolTip;
 
     static constexpr int IDC_NAME_LABEL = 2510;
     static constexpr int IDC_NAME = 1004;
@@ -114,9 +112,8 @@ protected:
     void ShowItem(int nID, bool bShow);
     void EnableItem(int nID, bool bEnable);
     void SetItemToolTip(int nID, const char* text);
-    void SetItemToolTips(std::span<const CItemToolTip> tips);
     // The tooltips of a page appear only when the user wants them.
-    static bool ToolTipsWanted();
+    void SetItemToolTips(std::span<const CItemToolTip> tips);
 
     afx_msg void OnMfgSelChange();
     afx_msg void OnDeviceChosen(NMHDR* pNotify, LRESULT* pResult);

@@ -7,10 +7,8 @@
 #include "model/CKiv_DevLibNode.h"
 #include "model/CKiv_DevNode.h"
 #include "platform/ui/AfxMessageBox.h"
-#include "platform/ui/CBitmap.h"
-#include "platform/ui/ResourceStore.h"
 #include "project/CQuorixDoc.h"
-#include "setup/CKiv2_ProjSetupSht.h"
+#include "setup/CSetupSheetPictures.h"
 #include "setup/SensorChannelAdder.h"
 #include "setup/SensorDataSrcMaker.h"
 #include "setup/SensorSetupSheets.h"
@@ -125,11 +123,6 @@ void Tell(LPCTSTR text)
 } // namespace
 
 CKiv2_ProjSetup_SensorPg::CKiv2_ProjSetup_SensorPg() : CKiv2_ProjSetup_BasePg(kLook) {}
-
-void CKiv2_ProjSetup_SensorPg::DoDataExchange(CDataExchange* pDX)
-{
-    CKiv2_ProjSetup_BasePg::DoDataExchange(pDX);
-}
 
 BOOL CKiv2_ProjSetup_SensorPg::OnInitDialog()
 {
@@ -415,10 +408,7 @@ BOOL CKiv2_ProjSetup_SensorPg::AddPCSensor(const AddTarget& target, BOOL bLogToP
 BOOL CKiv2_ProjSetup_SensorPg::RunSheet(const SheetChoice& choice, const AddTarget& target, CKiv_DevNode& sheetLogger,
                                         CBaseDataSrc* pCalcDataSrc)
 {
-    CBitmap header;
-    CBitmap watermark;
-    header.LoadFromFile(AfxFindBitmapFile(CKiv2_ProjSetupSht::IDB_HEADER));
-    watermark.LoadFromFile(AfxFindBitmapFile(CKiv2_ProjSetupSht::IDB_WATERMARK));
+    CSetupSheetPictures pictures;
     SetupShtArgs args;
     args.pLoggerNode = &sheetLogger;
     args.pSensorNode = &target.node;
@@ -427,8 +417,8 @@ BOOL CKiv2_ProjSetup_SensorPg::RunSheet(const SheetChoice& choice, const AddTarg
     args.nIDCaption = choice.nIDCaption;
     args.pParentWnd = this;
     args.iSelectPage = 0;
-    args.hbmWatermark = &watermark;
-    args.hbmHeader = &header;
+    args.hbmWatermark = &pictures.m_watermark;
+    args.hbmHeader = &pictures.m_header;
     args.nIDHeaderTitle = choice.nIDHeaderTitle;
     args.nIDHeaderSubTitle = choice.nIDHeaderSubTitle;
     if (pCalcDataSrc != nullptr) {

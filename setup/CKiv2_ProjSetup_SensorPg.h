@@ -41,7 +41,6 @@ public:
     LRESULT OnWizardNext() override;
 
 protected:
-    void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
 
     afx_msg void OnAdd();

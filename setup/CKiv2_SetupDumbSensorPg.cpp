@@ -17,7 +17,6 @@
 #include "setup/CKiv2_SetupDumbSensorSht.h"
 
 #include <algorithm>
-#include <cstdlib>
 
 IMPLEMENT_DYNAMIC(CKiv2_SetupDumbSensorPg, CKiv2_SetupParmSelPg)
 
@@ -66,21 +65,6 @@ WORD ParmGroup(const CKiv_DevParm& parm)
 bool IsAnalogChannelType(int nConnType)
 {
     return nConnType == DEVCONN_SE || nConnType == DEVCONN_DE || nConnType == DEVCONN_ANALOG;
-}
-
-// A whole text as a float; false for anything else.
-bool ReadFloat(const CString& text, float& value)
-{
-    CString trimmed(text);
-    trimmed.Trim();
-    if (trimmed.IsEmpty())
-        return false;
-    char* pEnd = nullptr;
-    const double parsed = std::strtod(trimmed.GetString(), &pEnd);
-    if (pEnd == nullptr || *pEnd != '\0')
-        return false;
-    value = static_cast<float>(parsed);
-    return true;
 }
 
 CString FormatArg(const char* format, int nPrec, float fValue)
@@ -163,11 +147,6 @@ void CKiv2_SetupDumbSensorPg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_ENG1, m_strEng1);
     DDX_Text(pDX, IDC_ENG2, m_strEng2);
     m_power.Exchange(pDX, true);
-}
-
-BOOL CKiv2_SetupDumbSensorPg::OnSetActive()
-{
-    return CKiv2_SetupParmSelPg::OnSetActive();
 }
 
 BOOL CKiv2_SetupDumbSensorPg::OnInitDialog()

@@ -52,8 +52,6 @@ public:
 
     SensorKind GetSensorKind() const;
 
-    BOOL OnSetActive() override;
-
 protected:
     CKiv2_SetupDumbSensorPg(UINT nIDHeaderTitle, UINT nIDHeaderSubTitle, const CRuntimeClass* pSheetClass);
 

@@ -8,8 +8,6 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
-#include "settings/CAppProfile.h"
-#include "settings/SettingsServices.h"
 #include "setup/CKiv2_SetupParmSelSht.h"
 #include "setup/CSwitchedPowerFields.h"
 
@@ -38,16 +36,6 @@ namespace {
 constexpr int kParmListFixed = 0;
 constexpr int kParmListLibrary = -1;
 constexpr int kParmListGroupsOfEntry = -2;
-
-WORD GroupOf(DWORD dwNID)
-{
-    return static_cast<WORD>(dwNID >> 16);
-}
-
-DWORD MakeNID(WORD wGroup, int nUnit)
-{
-    return (static_cast<DWORD>(wGroup) << 16) | static_cast<DWORD>(nUnit & 0xFFFF);
-}
 
 // The label up to its first line break, for messages.
 CString FirstLine(const CString& label)
@@ -171,18 +159,6 @@ void CKiv2_SetupParmSelPg::EnableItem(int nID, bool bEnable)
         pItem->EnableWindow(bEnable ? TRUE : FALSE);
 }
 
-bool CKiv2_SetupParmSelPg::IsItemShown(int nID) const
-{
-    // The page's own flag, not the screen's: the page may not be shown yet.
-    CWnd* pItem = GetDlgItem(nID);
-    return pItem != nullptr && pItem->m_hWnd != nullptr && !pItem->m_hWnd->isHidden();
-}
-
-bool CKiv2_SetupParmSelPg::ToolTipsWanted()
-{
-    return GetAppProfile().m_bEnableTooltip != FALSE;
-}
-
 void CKiv2_SetupParmSelPg::SetSectionHeader(int nID, const char* toolTip)
 {
     CWnd* pItem = GetDlgItem(nID);
@@ -215,12 +191,7 @@ void CKiv2_SetupParmSelPg::SetSensorPageToolTips()
 
 void CKiv2_SetupParmSelPg::SetItemToolTips(std::span<const CItemToolTip> tips)
 {
-    if (!ToolTipsWanted())
-        return;
-    for (const CItemToolTip& tip : tips) {
-        if (CWnd* pItem = GetDlgItem(tip.nID); pItem != nullptr && pItem->m_hWnd != nullptr)
-            pItem->m_hWnd->setToolTip(QString::fromUtf8(tip.text));
-    }
+    ::SetItemToolTips(*this, tips);
 }
 
 void CKiv2_SetupParmSelPg::SetDetailText()
@@ -394,7 +365,7 @@ void CKiv2_SetupParmSelPg::FillNIDLists()
         GetParmDB().GetGroupIDList(m_offeredGroups);
     }
     for (int i = 0; i < m_selectedNIDs.GetSize(); ++i) {
-        const WORD wGroup = GroupOf(m_selectedNIDs.GetAt(i));
+        const WORD wGroup = GetNIDGroupIndex(m_selectedNIDs.GetAt(i));
         for (int j = m_offeredGroups.GetSize() - 1; wGroup != 0 && j >= 0; --j) {
             if (m_offeredGroups.GetAt(j) == wGroup)
                 m_offeredGroups.RemoveAt(j);
@@ -417,21 +388,12 @@ void CKiv2_SetupParmSelPg::FillNIDLists()
 
 void CKiv2_SetupParmSelPg::HideUnitRadios()
 {
-    for (int nID : kUnitRadioIDs)
-        ShowItem(nID, false);
+    HideParmUnitButtons(*this);
 }
 
 void CKiv2_SetupParmSelPg::ShowUnitRadios(WORD wGroup)
 {
-    HideUnitRadios();
-    const int nUnits = std::min(GetParmDB().GetNIDUnitCount(MakeNID(wGroup, 0)), UnitRadioCount);
-    for (int i = 0; i < nUnits; ++i) {
-        CWnd* pRadio = GetDlgItem(kUnitRadioIDs[i]);
-        if (pRadio == nullptr)
-            continue;
-        pRadio->SetWindowText(GetParmDB().GetNIDItemName(MakeNID(wGroup, i)));
-        pRadio->ShowWindow(SW_SHOW);
-    }
+    ShowParmUnitButtons(*this, wGroup, GetParmDB().GetNIDUnitCount(MakeParmNID(wGroup, 0)));
     m_nUnit = 0;
     CheckRadioButton(kUnitRadioIDs[0], kUnitRadioIDs[UnitRadioCount - 1], kUnitRadioIDs[0]);
 }
@@ -576,7 +538,7 @@ std::unique_ptr<CKiv_DevParm> CKiv2_SetupParmSelPg::MakePreviewParm(int nAvailIn
         if (pTemplate == nullptr)
             return nullptr;
         pParm->CopyFrom(*pTemplate);
-        pParm->m_dwNID = MakeNID(static_cast<WORD>(pAvail->GetItemData(nAvailIndex)), std::max(m_nUnit, 0));
+        pParm->m_dwNID = MakeParmNID(static_cast<WORD>(pAvail->GetItemData(nAvailIndex)), std::max(m_nUnit, 0));
         return pParm;
     }
     const auto* pSource = static_cast<const CKiv_DevParm*>(pAvail->GetItemDataPtr(nAvailIndex));
@@ -723,7 +685,7 @@ void CKiv2_SetupParmSelPg::AddRecord()
             pAvail->DeleteString(nAvail);
             SelectAvailableAfterRemoval(nAvail);
         }
-        pNew->m_dwNID = MakeNID(wGroup, nUnit);
+        pNew->m_dwNID = MakeParmNID(wGroup, nUnit);
         text = CKiv_DevLibNode::GetParmLabel(pNew->m_dwNID);
         pParm = pNew.get();
         m_createdParms.push_back(std::move(pNew));
@@ -731,9 +693,9 @@ void CKiv2_SetupParmSelPg::AddRecord()
         pParm = static_cast<CKiv_DevParm*>(pAvail->GetItemDataPtr(nAvail));
         if (pParm == nullptr)
             return;
-        const WORD wGroup = GroupOf(pParm->m_dwNID);
+        const WORD wGroup = GetNIDGroupIndex(pParm->m_dwNID);
         for (int i = 0; i < pSelected->GetCount(); ++i) {
-            if (GroupOf(SelectedParm(i)->m_dwNID) == wGroup) {
+            if (GetNIDGroupIndex(SelectedParm(i)->m_dwNID) == wGroup) {
                 CString message;
                 message.Format("'%s' already been selected.", GetParmDB().GetGroupName(wGroup).GetString());
                 AfxMessageBox(message, MB_OK);
@@ -752,7 +714,7 @@ void CKiv2_SetupParmSelPg::AddRecord()
     }
     pSelected->SetItemDataPtr(nItem, pParm);
     if (m_mode == ListMode::kLibrary)
-        RemoveFirstWord(m_offeredGroups, GroupOf(pParm->m_dwNID));
+        RemoveFirstWord(m_offeredGroups, GetNIDGroupIndex(pParm->m_dwNID));
     else if (pAvail->DeleteString(nAvail) < 0)
         return;
     UpdateListButtons();
@@ -770,7 +732,7 @@ void CKiv2_SetupParmSelPg::AddNID()
     CListBox* pAvail = AvailableList();
     CListBox* pSelected = SelectedList();
     const WORD wGroup = static_cast<WORD>(pAvail->GetItemData(nAvail));
-    const DWORD dwNID = MakeNID(wGroup, std::max(m_nUnit, 0));
+    const DWORD dwNID = MakeParmNID(wGroup, std::max(m_nUnit, 0));
     if (!CheckNewNID(dwNID))
         return;
     if (wGroup != 0) {
@@ -797,7 +759,7 @@ void CKiv2_SetupParmSelPg::RemoveRecord(int nSel)
     if (pParm == nullptr || pAvail == nullptr)
         return;
     if (m_mode == ListMode::kLibrary) {
-        OfferGroupAgain(*pAvail, GroupOf(pParm->m_dwNID));
+        OfferGroupAgain(*pAvail, GetNIDGroupIndex(pParm->m_dwNID));
     } else {
         CString text;
         pSelected->GetText(nSel, text);
@@ -829,7 +791,7 @@ void CKiv2_SetupParmSelPg::RemoveNID(int nSel)
     const int nCount = pSelected->GetCount();
     pSelected->SetCurSel(nCount > 0 ? std::min(nSel, nCount - 1) : -1);
     if (pAvail != nullptr) {
-        OfferGroupAgain(*pAvail, GroupOf(dwNID));
+        OfferGroupAgain(*pAvail, GetNIDGroupIndex(dwNID));
         pAvail->SetFocus();
     }
     UpdateListButtons();
@@ -961,6 +923,20 @@ bool CKiv2_SetupParmSelPg::LayoutArgRows()
     return bAnyShown;
 }
 
+bool CKiv2_SetupParmSelPg::ReadFloat(const CString& text, float& value)
+{
+    CString trimmed(text);
+    trimmed.Trim();
+    if (trimmed.IsEmpty())
+        return false;
+    char* pEnd = nullptr;
+    const double parsed = std::strtod(trimmed.GetString(), &pEnd);
+    if (pEnd == nullptr || *pEnd != '\0')
+        return false;
+    value = static_cast<float>(parsed);
+    return true;
+}
+
 CString CKiv2_SetupParmSelPg::ArgOutOfRangeMessage(const CString& label, const CKiv_DevArg& arg) const
 {
     CString text;
@@ -976,16 +952,13 @@ BOOL CKiv2_SetupParmSelPg::StoreArgRows(CKiv_DevArgArray& args)
         CKiv_DevArg& arg = *args.GetAt(i);
         CString text;
         GetDlgItemText(kArgEditIDs[i], text);
-        const CString trimmed = CString(text).Trim();
-        char* pEnd = nullptr;
-        const double value = std::strtod(trimmed.GetString(), &pEnd);
-        if (trimmed.IsEmpty() || pEnd == nullptr || *pEnd != '\0') {
+        float fValue = 0.0f;
+        if (!ReadFloat(text, fValue)) {
             CString message;
             message.Format("Invalid argument '%s'.", text.GetString());
             AfxMessageBox(message, MB_OK);
             return FALSE;
         }
-        const auto fValue = static_cast<float>(value);
         if (arg.m_fMin != arg.m_fMax && (fValue < arg.m_fMin || fValue > arg.m_fMax)) {
             AfxMessageBox(ArgOutOfRangeMessage(FirstLine(UnescapeCString(arg.m_strLabel)), arg), MB_OK);
             return FALSE;

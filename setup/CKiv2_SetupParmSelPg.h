@@ -35,6 +35,8 @@
 #include "platform/afx/CPtrArray.h"
 #include "platform/afx/CString.h"
 #include "setup/CKiv2_SetupBasePg.h"
+#include "setup/ItemToolTips.h"
+#include "setup/ParmUnitButtons.h"
 
 #include <memory>
 #include <span>
@@ -63,9 +65,8 @@ public:
     static constexpr int IDC_AVAILABLE_LABEL = 2507;
     static constexpr int IDC_SELECTED_LABEL = 2508;
     static constexpr int IDC_NOTE = 2437;
-    static constexpr int UnitRadioCount = 16;
-    static constexpr int kUnitRadioIDs[UnitRadioCount] = {980, 982, 983, 984, 985, 986, 987, 988,
-                                                          989, 990, 991, 992, 993, 994, 995, 996};
+    static constexpr int UnitRadioCount = kParmUnitButtonCount;
+    static constexpr const int (&kUnitRadioIDs)[UnitRadioCount] = kParmUnitButtonIDs;
     static constexpr int ArgRowCount = 5;
     static constexpr int kArgLabelIDs[ArgRowCount] = {2438, 2439, 2440, 2441, 2442};
     static constexpr int kArgEditIDs[ArgRowCount] = {2443, 2444, 2445, 2446, 2230};
@@ -76,10 +77,7 @@ public:
     enum class ListMode { kList, kLibrary };
 
     // A control and its tool tip.
-    struct CItemToolTip {
-        int nID;
-        const char* text;
-    };
+    using CItemToolTip = ::CItemToolTip;
 
     ~CKiv2_SetupParmSelPg() override;
 
@@ -182,14 +180,16 @@ protected:
     // Refills a list with the texts, the item data counting up from nFirstData.
     static void FillChoices(CComboBox& combo, std::span<const char* const> texts, int nFirstData);
     void EnableItem(int nID, bool bEnable);
-    bool IsItemShown(int nID) const;
     void SetSectionHeader(int nID, const char* toolTip);
     void SetItemToolTips(std::span<const CItemToolTip> tips);
     // The tool tips of the controls every sensor page has: the detail
     // toggle, the two lists and their buttons, and the switched power.
     void SetSensorPageToolTips();
-    static bool ToolTipsWanted();
     void SetDetailText();
+
+    // The whole typed text (blanks around it allowed) as a number; false
+    // for anything else.
+    static bool ReadFloat(const CString& text, float& value);
 
     // Argument rows: shown from a parameter's ArgList with a printf format
     // taking the precision and the value; read back with Min..Max checks.

@@ -1,5 +1,6 @@
 #include "setup/CSel1ParmDlg.h"
 
+#include "model/CParmNID.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
 
@@ -39,13 +40,13 @@ BOOL CSel1ParmDlg::OnInitDialog()
 void CSel1ParmDlg::SelectCallerNID()
 {
     CListBox& list = AvailableList();
-    const WORD wGroup = GroupOf(m_dwNID);
+    const WORD wGroup = GetNIDGroupIndex(m_dwNID);
     for (int i = 0; i < list.GetCount(); ++i) {
         if (list.GetItemData(i) != wGroup)
             continue;
         list.SetCurSel(i);
         ShowGroupUnits(wGroup);
-        m_nUnit = static_cast<int>(m_dwNID & 0xFFFF);
+        m_nUnit = GetNIDItemIndex(m_dwNID);
         return;
     }
 }
@@ -57,6 +58,6 @@ void CSel1ParmDlg::OnOKButton()
     const int nGroup = SelectedGroup();
     if (nGroup < 0)
         return;
-    m_dwNID = MakeNID(static_cast<WORD>(nGroup), std::max(m_nUnit, 0));
+    m_dwNID = MakeParmNID(static_cast<WORD>(nGroup), std::max(m_nUnit, 0));
     EndDialog(IDOK);
 }

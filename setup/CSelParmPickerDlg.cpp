@@ -75,7 +75,7 @@ void CSelParmPickerDlg::LoadGroupList()
 void CSelParmPickerDlg::RemoveSelectedGroups()
 {
     for (int i = 0; i < m_SelNIDs.GetSize(); ++i) {
-        const WORD wGroup = GroupOf(m_SelNIDs.GetAt(i));
+        const WORD wGroup = GetNIDGroupIndex(m_SelNIDs.GetAt(i));
         if (wGroup == 0 && m_bGroup0Stays)
             continue;
         for (int g = m_GroupList.GetSize() - 1; g >= 0; --g)
@@ -205,7 +205,7 @@ void CSelParmPickerDlg::OnAdd()
             break;
         }
     }
-    const DWORD dwNID = MakeNID(wGroup, nUnit);
+    const DWORD dwNID = MakeParmNID(wGroup, nUnit);
     CListBox& selected = SelectedList();
     const int nItem = selected.AddString(GetParmDB().GetNIDLabel(dwNID));
     if (nItem >= 0 && selected.SetItemData(nItem, dwNID) >= 0) {
@@ -231,7 +231,7 @@ void CSelParmPickerDlg::OnRemove()
     SelectNear(selected, nSel);
     UpdateRemoveButton();
 
-    const WORD wGroup = GroupOf(dwNID);
+    const WORD wGroup = GetNIDGroupIndex(dwNID);
     if (wGroup != 0 || !m_bGroup0Stays) {
         CListBox& available = AvailableList();
         const int nItem = available.AddString(GetParmDB().GetGroupName(wGroup));

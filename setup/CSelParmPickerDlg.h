@@ -46,9 +46,6 @@ public:
 
     ~CSelParmPickerDlg() override;
 
-    static DWORD MakeNID(WORD wGroup, int nUnit) { return (static_cast<DWORD>(wGroup) << 16) | (nUnit & 0xFFFF); }
-    static WORD GroupOf(DWORD dwNID) { return static_cast<WORD>(dwNID >> 16); }
-
     CMyWordArray m_GroupList;
     // The unit radio group; -1 while no unit is chosen.
     int m_nUnit = -1;

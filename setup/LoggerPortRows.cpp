@@ -2,6 +2,7 @@
 
 #include "model/CKiv_DevLibNode.h"
 #include "platform/ui/CComboBox.h"
+#include "setup/ConnectionKindCombo.h"
 
 namespace {
 
@@ -34,12 +35,7 @@ BOOL FillLoggerPortList(CComboBox& ports, const CKiv_DevLibNode& entry, bool bAd
 
 void SelectLoggerPortRow(CComboBox& ports, int nRow)
 {
-    for (int i = 0; i < ports.GetCount(); ++i) {
-        if (static_cast<int>(ports.GetItemData(i)) == nRow) {
-            ports.SetCurSel(i);
-            return;
-        }
-    }
+    SelectComboItemByData(&ports, static_cast<DWORD_PTR>(nRow));
 }
 
 int ChosenLoggerPortRow(const CComboBox& ports)

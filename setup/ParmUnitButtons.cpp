@@ -22,7 +22,7 @@ void ShowParmUnitButtons(CWnd& dialog, WORD wGroup, int nCount)
         CWnd* pButton = dialog.GetDlgItem(kParmUnitButtonIDs[i]);
         if (pButton == nullptr)
             continue;
-        pButton->SetWindowText(parmDB.GetNIDItemName((static_cast<DWORD>(wGroup) << 16) | static_cast<DWORD>(i)));
+        pButton->SetWindowText(parmDB.GetNIDItemName(MakeParmNID(wGroup, i)));
         pButton->ShowWindow(SW_SHOW);
     }
 }

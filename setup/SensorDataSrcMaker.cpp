@@ -78,7 +78,7 @@ CBaseDataSrc* CSensorDataSrcMaker::CreateSensorDataSrc(int nParentIndex, CKiv_De
         AfxMessageBox("Unrecognized device.", MB_OK | MB_ICONEXCLAMATION);
         return nullptr;
     }
-    std::unique_ptr<CBaseDataSrc> pDataSrc(CreateDataSrcWithProgress(context));
+    std::unique_ptr<CBaseDataSrc> pDataSrc(m_doc.CreateDataSrc(&context));
     if (!pDataSrc)
         return nullptr;
     pDataSrc->setSampleInterval(0);
@@ -86,10 +86,4 @@ CBaseDataSrc* CSensorDataSrcMaker::CreateSensorDataSrc(int nParentIndex, CKiv_De
     if (!pDataSrc->SetDeviceParmList(context.m_ParmProps, kRingSize) || !pDataSrc->WrDeviceParmList())
         return nullptr;
     return pDataSrc.release();
-}
-
-CBaseDataSrc* CSensorDataSrcMaker::CreateDataSrcWithProgress(CCreateDevContext& context)
-{
-    CScopedProgressBox progress(m_pParent, *context.m_pPortInfo);
-    return m_doc.CreateDataSrc(&context);
 }

@@ -39,8 +39,6 @@ public:
                      const CString& name) const;
 
 private:
-    CBaseDataSrc* CreateDataSrcWithProgress(CCreateDevContext& context);
-
     CQuorixDoc& m_doc;
     CWnd* m_pParent;
 };

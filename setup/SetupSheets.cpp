@@ -1,12 +1,11 @@
 #include "setup/SetupSheets.h"
 
-#include "platform/ui/CBitmap.h"
 #include "platform/ui/CWinApp.h"
-#include "platform/ui/ResourceStore.h"
 #include "project/CPropertySheets.h"
 #include "setup/CKiv2_ProjSetupSht.h"
 #include "setup/CKiv2_SetupLoggerSht.h"
 #include "setup/CSetupChannelBuilders.h"
+#include "setup/CSetupSheetPictures.h"
 #include "setup/SelectionDialogs.h"
 #include "setup/SensorSetupSheets.h"
 #include "setup/SetupShtArgs.h"
@@ -18,13 +17,9 @@ constexpr UINT kCommunicationTitle = 63024;
 
 INT_PTR RunProjectSetupSheet(CQuorixDoc& doc)
 {
-    // The sheet keeps the two pictures as opaque handles; they live for the
-    // run.
-    CBitmap header;
-    CBitmap watermark;
-    header.LoadFromFile(AfxFindBitmapFile(CKiv2_ProjSetupSht::IDB_HEADER));
-    watermark.LoadFromFile(AfxFindBitmapFile(CKiv2_ProjSetupSht::IDB_WATERMARK));
-    CKiv2_ProjSetupSht sheet(&doc, CKiv2_ProjSetupSht::IDS_CAPTION, AfxGetMainWnd(), 0, &watermark, nullptr, &header);
+    CSetupSheetPictures pictures;
+    CKiv2_ProjSetupSht sheet(&doc, CKiv2_ProjSetupSht::IDS_CAPTION, AfxGetMainWnd(), 0, &pictures.m_watermark, nullptr,
+                             &pictures.m_header);
     return sheet.DoModal();
 }
 
@@ -66,18 +61,15 @@ SensorSheetKind SensorSheetKindOf(CSensorSheetRequest::Sheet sheet)
 // the Property command runs it.
 INT_PTR RunSensorSheet(CQuorixDoc&, CSensorSheetRequest& request)
 {
-    CBitmap header;
-    CBitmap watermark;
-    header.LoadFromFile(AfxFindBitmapFile(CSensorSheetRequest::kHeaderBitmap));
-    watermark.LoadFromFile(AfxFindBitmapFile(CSensorSheetRequest::kWatermarkBitmap));
+    CSetupSheetPictures pictures;
     SetupShtArgs args;
     args.pLoggerNode = &request.logger;
     args.pSensorNode = &request.sensor;
     args.pWorkLibNode = &request.working;
     args.pRefLibNode = &request.reference;
     args.nIDCaption = request.nCaptionID;
-    args.hbmWatermark = &watermark;
-    args.hbmHeader = &header;
+    args.hbmWatermark = &pictures.m_watermark;
+    args.hbmHeader = &pictures.m_header;
     args.nIDHeaderTitle = request.nTitleID;
     args.nIDHeaderSubTitle = request.nSubtitleID;
     args.pDataSrc = request.pDataSrc;

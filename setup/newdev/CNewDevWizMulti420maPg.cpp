@@ -19,13 +19,6 @@ BEGIN_MESSAGE_MAP(CNewDevWizMulti420maPg, CNewDevWizDevPg)
     ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-namespace {
-
-constexpr DWORD k420maNID = 0x7F0000;
-constexpr DWORD kmVNID = 0x7E0000;
-
-} // namespace
-
 CNewDevWizMulti420maPg::CNewDevWizMulti420maPg() : CNewDevWizDevPg(IDD)
 {
     m_ChannelList.m_dwBatteryRecord = 1;

@@ -13,6 +13,7 @@
 #include "platform/ui/DDX.h"
 #include "setup/CAddRainGaugeDlg.h"
 #include "setup/CAddSDI12Dlg.h"
+#include "setup/ChannelBuildSteps.h"
 #include "setup/newdev/CAdd420maParmDlg.h"
 #include "setup/newdev/CAddKS230Dlg.h"
 #include "setup/newdev/CAddModbusSenDlg.h"
@@ -28,10 +29,7 @@
 
 namespace {
 
-constexpr int kTypeModbus = 12;
 constexpr int kLastSerialPort = 5;
-constexpr DWORD k420maNID = 0x7F0000;
-constexpr DWORD kmVNID = 0x7E0000;
 constexpr DWORD kSonarNID = 0xF0001;
 // The thermistor inputs' parameters, by input.
 constexpr DWORD kThermistorNIDs[4] = {0x30000, 0x970000, 0x980000, 0x990000};
@@ -406,7 +404,7 @@ void CNewDevWizPelkPg::OnAddModbus()
             return HasParameters(d);
         },
         [](const CAddModbusSenDlg& d) {
-            auto* pConfig = NewSerialChannel(kTypeModbus, d);
+            auto* pConfig = NewSerialChannel(channelbuild::kTypeModbus, d);
             PutModbusLink(pConfig->m_Scaling.dWorking, d);
             pConfig->m_Scaling.dOutLow = d.m_dwBaseRegister;
             pConfig->m_Scaling.dOutHigh = d.m_dwTimeout;

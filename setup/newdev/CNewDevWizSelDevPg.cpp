@@ -10,6 +10,8 @@
 #include <QSize>
 #include <QTreeWidget>
 
+#include <vector>
+
 IMPLEMENT_DYNAMIC(CNewDevWizSelDevPg, CNewDevWizBasePg)
 
 BEGIN_MESSAGE_MAP(CNewDevWizSelDevPg, CNewDevWizBasePg)
@@ -39,11 +41,8 @@ BOOL CNewDevWizSelDevPg::OnInitDialog()
     m_devList.SubclassDlgItem(IDC_DEVICES, this);
     if (auto* pView = qobject_cast<QTreeWidget*>(m_devList.m_hWnd))
         pView->setIconSize(QSize(kPictureSize, kPictureSize));
-    m_devCounts.clear();
-    for (const NewDevWizMfg& mfg : NewDevWizCatalog()) {
-        m_devCounts.push_back(static_cast<int>(mfg.devices.size()));
+    for (const NewDevWizMfg& mfg : NewDevWizCatalog())
         m_mfgCombo.AddString(LoadText(mfg.nNameID));
-    }
     m_mfgCombo.SetCurSel(0);
     // A remembered maker beyond the list (an older or edited persist.ini)
     // starts from the first one.
@@ -64,8 +63,7 @@ BOOL CNewDevWizSelDevPg::FillDeviceList(int nMfg)
     }
     const NewDevWizMfg& mfg = makers[static_cast<size_t>(nMfg)];
     auto pImages = std::make_unique<CImageList>();
-    if (!pImages->Create(kPictureSize, kPictureSize, ILC_COLOR | ILC_MASK, m_devCounts[static_cast<size_t>(nMfg)],
-                         4)) {
+    if (!pImages->Create(kPictureSize, kPictureSize, ILC_COLOR | ILC_MASK, static_cast<int>(mfg.devices.size()), 4)) {
         GetDebugObj().DiagLine("Fail alloc image list.");
         return FALSE;
     }

@@ -10,7 +10,6 @@
 #include "setup/newdev/NewDevWizCatalog.h"
 
 #include <memory>
-#include <vector>
 
 class CNewDevWizSelDevPg : public CNewDevWizBasePg {
     DECLARE_DYNAMIC(CNewDevWizSelDevPg)
@@ -45,8 +44,6 @@ protected:
     CComboBox m_mfgCombo;
     CListCtrl m_devList;
     std::unique_ptr<CImageList> m_pImageList;
-    // Devices per maker, in catalogue order.
-    std::vector<int> m_devCounts;
     const NewDevWizDevice* m_pDevice = nullptr;
 
     DECLARE_MESSAGE_MAP()

@@ -8,32 +8,12 @@
 #include "platform/ui/DDX.h"
 #include "setup/newdev/CNewDevWizSheet.h"
 
-#include <algorithm>
 
 IMPLEMENT_DYNAMIC(CNewDevWizSontekUnitPg, CNewDevWizBasePg)
 
 BEGIN_MESSAGE_MAP(CNewDevWizSontekUnitPg, CNewDevWizBasePg)
     ON_NOTIFY(NM_CLICK, CNewDevWizSontekUnitPg::IDC_PARM_TREE, OnClickParmTree)
 END_MESSAGE_MAP()
-
-namespace {
-
-WORD GroupOf(DWORD dwNID)
-{
-    return static_cast<WORD>(dwNID >> 16);
-}
-
-int UnitOf(DWORD dwNID)
-{
-    return static_cast<int>(dwNID & 0xFFFF);
-}
-
-DWORD MakeNID(WORD wGroup, int nUnit)
-{
-    return (static_cast<DWORD>(wGroup) << 16) | static_cast<DWORD>(nUnit & 0xFFFF);
-}
-
-} // namespace
 
 CNewDevWizSontekUnitPg::CNewDevWizSontekUnitPg() : CNewDevWizBasePg(IDD) {}
 
@@ -58,7 +38,7 @@ BOOL CNewDevWizSontekUnitPg::OnInitDialog()
     }
     m_ParmTree.m_bCheckBox = TRUE;
     m_ParmTree.Create(IDC_PARM_TREE, this);
-    HideUnitButtons();
+    HideParmUnitButtons(*this);
     FillTree(pSheet->GetDevType());
     UpdateData(FALSE);
     OnTreeClick();
@@ -78,7 +58,7 @@ void CNewDevWizSontekUnitPg::FillTree(DWORD dwDevType)
         m_ParmTree.SetItemCheck(hChild, m_Flags.GetAt(i) != 0);
     if (HTREEITEM hFirst = m_ParmTree.GetChildItem(hRoot)) {
         m_ParmTree.SelectItem(hFirst);
-        m_nUnit = UnitOf(m_NIDs.GetAt(0));
+        m_nUnit = GetNIDItemIndex(m_NIDs.GetAt(0));
     }
 }
 
@@ -104,42 +84,27 @@ void CNewDevWizSontekUnitPg::OnTreeClick()
     // No unit chosen keeps the parameter's own: a unit of -1 would become
     // a unit number no group has.
     if (m_nShown >= 0 && m_nShown < m_NIDs.GetSize() && m_nUnit >= 0)
-        m_NIDs.SetAt(m_nShown, MakeNID(GroupOf(m_NIDs.GetAt(m_nShown)), m_nUnit));
+        m_NIDs.SetAt(m_nShown, MakeParmNID(GetNIDGroupIndex(m_NIDs.GetAt(m_nShown)), m_nUnit));
     const int nSelected = static_cast<int>(m_ParmTree.GetItemData(hSelected));
     if (nSelected == m_nShown)
         return;
     m_nShown = nSelected;
     if (nSelected >= 0 && nSelected < m_NIDs.GetSize()) {
         ShowUnitsOf(m_NIDs.GetAt(nSelected));
-        m_nUnit = UnitOf(m_NIDs.GetAt(nSelected));
+        m_nUnit = GetNIDItemIndex(m_NIDs.GetAt(nSelected));
     } else {
         // The device itself has no units to choose.
         m_nShown = -1;
-        HideUnitButtons();
+        HideParmUnitButtons(*this);
         m_nUnit = -1;
     }
     UpdateData(FALSE);
 }
 
-void CNewDevWizSontekUnitPg::HideUnitButtons()
-{
-    for (int nID : kUnitButtonIDs) {
-        if (CWnd* pButton = GetDlgItem(nID))
-            pButton->ShowWindow(SW_HIDE);
-    }
-}
-
 void CNewDevWizSontekUnitPg::ShowUnitsOf(DWORD dwNID)
 {
-    HideUnitButtons();
-    const CParmDB& parmDB = GetParmDB();
-    const WORD wGroup = GroupOf(dwNID);
-    const int nCount = std::min(parmDB.GetGroupItemCount(wGroup), UnitButtonCount);
-    for (int i = 0; i < nCount; ++i) {
-        SetDlgItemText(kUnitButtonIDs[i], parmDB.GetNIDItemName(MakeNID(wGroup, i)));
-        if (CWnd* pButton = GetDlgItem(kUnitButtonIDs[i]))
-            pButton->ShowWindow(SW_SHOW);
-    }
+    const WORD wGroup = GetNIDGroupIndex(dwNID);
+    ShowParmUnitButtons(*this, wGroup, GetParmDB().GetGroupItemCount(wGroup));
 }
 
 BOOL CNewDevWizSontekUnitPg::StoreParms()

@@ -6,6 +6,7 @@
 // copy back on Next or Finish.
 
 #include "core/CMyArrays.h"
+#include "setup/ParmUnitButtons.h"
 #include "setup/newdev/CNewDevWizBasePg.h"
 #include "shell/CParmTreeCtrl.h"
 
@@ -14,10 +15,8 @@ class CNewDevWizSontekUnitPg : public CNewDevWizBasePg {
 public:
     enum { IDD = 23098 };
     static constexpr int IDC_PARM_TREE = 1130;
-    static constexpr int UnitButtonCount = 16;
-    // 981 is not one of the unit buttons.
-    static constexpr int kUnitButtonIDs[UnitButtonCount] = {980, 982, 983, 984, 985, 986, 987, 988,
-                                                            989, 990, 991, 992, 993, 994, 995, 996};
+    static constexpr int UnitButtonCount = kParmUnitButtonCount;
+    static constexpr const int (&kUnitButtonIDs)[UnitButtonCount] = kParmUnitButtonIDs;
 
     CNewDevWizSontekUnitPg();
 
@@ -44,7 +43,6 @@ private:
     // units of the selected one.
     void OnTreeClick();
     void ShowUnitsOf(DWORD dwNID);
-    void HideUnitButtons();
     // Takes the tree's checks and writes the copy back into the context;
     // FALSE when the copy no longer matches the context's list.
     BOOL StoreParms();

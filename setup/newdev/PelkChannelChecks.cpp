@@ -3,21 +3,20 @@
 #include "drivers/korvane/C420maConfig.h"
 #include "drivers/korvane/C420maConfigPtrArray.h"
 #include "drivers/korvane/LoggerChannelTable.h"
+#include "setup/ChannelBuildSteps.h"
 
 namespace {
-
-// The channel types that sit on one of the logger's serial ports.
-constexpr int kTypeModbus = 12;
 
 bool IsAnalogType(int nType)
 {
     return nType == C420maConfig::Type420ma || nType == C420maConfig::TypeMillivolt;
 }
 
+// The channel types that sit on one of the logger's serial ports.
 bool IsPortType(int nType)
 {
     return nType == C420maConfig::TypeKS230 || nType == C420maConfig::TypeSonar ||
-           nType == C420maConfig::TypeSerialSensor || nType == kTypeModbus;
+           nType == C420maConfig::TypeSerialSensor || nType == channelbuild::kTypeModbus;
 }
 
 template <class Test>

@@ -23,6 +23,11 @@ bool AnyAnalogCollision(const C420maConfigPtrArray& list, const C420maConfig& ne
 bool IsLoggerPortInUse(const C420maConfigPtrArray& list, int nPort);
 inline constexpr int RS485PortIndex = 6;
 
+// The parameters a new 4-20 mA or mV channel of the logger logs until the
+// user picks its own.
+inline constexpr DWORD k420maNID = 0x7F0000;
+inline constexpr DWORD kmVNID = 0x7E0000;
+
 // Whether a channel of the list has dwNID as its first parameter.
 bool HasChannelWithFirstNID(const C420maConfigPtrArray& list, DWORD dwNID);
 // Whether a channel of the type reads the channel (address, input).
