@@ -14,7 +14,9 @@
 
 namespace {
 
-constexpr int kStartTimeoutMs = 5000;
+// Only a simulator that never starts waits this out; on a loaded machine
+// Python alone can take several seconds to come up.
+constexpr int kStartTimeoutMs = 30000;
 
 bool ReadFirstLine(int fd, std::string& line, int timeoutMs)
 {
