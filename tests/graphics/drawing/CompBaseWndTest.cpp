@@ -63,6 +63,8 @@ CFontStruct Font(int nSize, int bBold)
     return font;
 }
 
+} // namespace
+
 class CompBaseWndTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -80,8 +82,6 @@ protected:
     CRecordingView view;
     CCompBaseWnd comp;
 };
-
-} // namespace
 
 TEST_F(CompBaseWndTest, FontDescriptionsBecomeLogicalFonts)
 {
@@ -213,8 +213,9 @@ TEST_F(CompBaseWndTest, FittedTextShrinksOnlyWideSingleLines)
         QPainter painter(&surface);
         CDC dc(&painter);
         dc.SetTextColor(RGB(0, 0, 0));
-        CCompBaseWnd::DrawFittedText(&dc, font, CRect(0, 0, c.nWidth, 100), "MMMMMMMM", DT_SINGLELINE | c.nFormat);
+        CCompBaseWnd::DrawFittedText(&dc, font, CRect(0, 0, c.nWidth, 100), "MMMMMMMM", c.nFormat);
         painter.end();
+        surface.save(quorix_test::ScreenshotPath(QString("fitted-text-%1.png").arg(c.nWidth)));
         int top = surface.height(), bottom = -1;
         for (int y = 0; y < surface.height(); ++y)
             for (int x = 0; x < surface.width(); ++x)

@@ -45,7 +45,7 @@ void WriteAll(const std::string& path, const Bytes& bytes)
 }
 
 // The output of a shell command, and whether it succeeded.
-bool Run(const std::string& command, std::string* output = nullptr)
+bool RunCommand(const std::string& command, std::string* output = nullptr)
 {
     FILE* pipe = ::popen((command + " 2>/dev/null").c_str(), "r");
     if (pipe == nullptr)
@@ -84,19 +84,24 @@ void WritePattern(const std::string& path, int nColors)
     WriteAll(path, Bytes(ppm.begin(), ppm.end()));
 }
 
-// The pixel signature ImageMagick gives a picture file.
-std::string PixelSignature(const std::string& path)
+// Pixels as ImageMagick decodes them, with what identify says the file is,
+// as "BMP3 w h" and hex RGB bytes row by row from the top.
+std::string MagickPixels(const std::string& path)
 {
-    std::string out;
-    EXPECT_TRUE(Run("identify -format '%# %w %h' '" + path + "'", &out)) << path;
-    return out;
+    std::string kind, pixels;
+    EXPECT_TRUE(RunCommand("identify -format '%m %w %h' '" + path + "'", &kind)) << path;
+    EXPECT_TRUE(RunCommand("convert '" + path + "' -depth 8 rgb:- | " + testpython::Command() +
+                               " -c 'import sys; print(sys.stdin.buffer.read().hex())'",
+                           &pixels))
+        << path;
+    return kind + " " + pixels;
 }
 
 // Pixels as PIL decodes them, as hex RGB bytes row by row from the top.
 std::string PilPixels(const std::string& path)
 {
     std::string out;
-    EXPECT_TRUE(Run(testpython::Command() + " -c \"from PIL import Image; import sys; "
+    EXPECT_TRUE(RunCommand(testpython::Command() + " -c \"from PIL import Image; import sys; "
                                             "print(Image.open(sys.argv[1]).convert('RGB').tobytes().hex())\" '" +
                         path + "'",
                     &out))
@@ -117,6 +122,8 @@ std::string PatternHex(int nColors)
     }
     return hex + "\n";
 }
+
+} // namespace
 
 class DIBFileObjTest : public ::testing::Test {
 protected:
@@ -139,6 +146,8 @@ protected:
     QTemporaryDir folder;
     CScriptedResponder responder;
 };
+
+namespace {
 
 // A well-formed 40-byte-header bitmap of 2 x 2 pixels at 24 bits, or 8 bits
 // with a 2-colour table, for the cases that edit its header.
@@ -163,7 +172,8 @@ Bytes SmallBitmap(int nBitCount)
     put(26, 1, 2);
     put(28, static_cast<std::uint32_t>(nBitCount), 2);
     if (bPalette) {
-        put(54, 0x0000FF, 4); // entry 0 red
+        put(46, 2, 4);        // two colours used
+        put(54, 0xFF0000, 4); // entry 0 red (blue, green, red, 0)
         put(58, 0x00FF00, 4); // entry 1 green
         b[nBits] = 1;         // bottom-left pixel green
     } else {
@@ -215,7 +225,7 @@ TEST_F(DIBFileObjTest, MadeBitmapsLoadAndSaveWithTheirPixels)
         WritePattern(ppm, c.nColors);
         char command[512];
         std::snprintf(command, sizeof command, c.make, ("'" + ppm + "'").c_str(), ("'" + bmp + "'").c_str());
-        ASSERT_TRUE(Run(command)) << command;
+        ASSERT_TRUE(RunCommand(command)) << command;
 
         CDIBFileObj dib;
         ASSERT_TRUE(dib.Load(bmp.c_str()));
@@ -230,8 +240,9 @@ TEST_F(DIBFileObjTest, MadeBitmapsLoadAndSaveWithTheirPixels)
         const Bytes file = ReadAll(bmp);
         EXPECT_EQ(Bytes(file.begin() + kFileHeaderSize, file.end()), block);
         EXPECT_EQ(dib.GetPalette() != nullptr, c.nBitCount <= 8);
-        if (dib.GetPalette() != nullptr)
+        if (dib.GetPalette() != nullptr) {
             EXPECT_EQ(static_cast<DWORD>(dib.GetPalette()->GetEntryCount()), DIBNumColors(block));
+        }
         for (int y = 0; y < kHeight; ++y)
             for (int x = 0; x < kWidth; ++x)
                 ASSERT_EQ(dib.GetImage().pixel(x, y) & RGB_MASK, PatternColor(x, y, c.nColors) & RGB_MASK) << x << "," << y;
@@ -241,7 +252,7 @@ TEST_F(DIBFileObjTest, MadeBitmapsLoadAndSaveWithTheirPixels)
         const std::string saved = PathOf("saved.bmp");
         ASSERT_TRUE(dib.Save(saved.c_str()));
         EXPECT_EQ(PilPixels(saved), PatternHex(c.nColors));
-        EXPECT_EQ(PixelSignature(saved), PixelSignature(ppm));
+        EXPECT_EQ(MagickPixels(saved), "BMP3 7 5 " + PatternHex(c.nColors)); // a Windows 3 bitmap
     }
     EXPECT_TRUE(responder.MessageTexts().empty());
 }
@@ -268,7 +279,7 @@ TEST_F(DIBFileObjTest, LyingHeadersFailToLoad)
         {"bit count that overflows a row", 24, [](Bytes& b) { Put(b, 28, 0xFFFF, 2); Put(b, 18, 0x7FFFFFFF); }},
         {"pixels cut short", 24, [](Bytes& b) { b.resize(b.size() - 3); }},
         {"run-length size beyond the file", 8, [](Bytes& b) { Put(b, 30, BI_RLE8); Put(b, 34, 100000); }},
-        {"core header cut short", 24, [](Bytes& b) { Put(b, 14, 12); Put(b, 18, 0x40004000); }},
+        {"core header cut short", 24, [](Bytes& b) { Put(b, 14, 12); Put(b, 18, 0x40004000); Put(b, 24, 24, 2); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -298,6 +309,7 @@ TEST_F(DIBFileObjTest, PalettesSizesAndRefusals)
     Bytes eight = SmallBitmap(8);
     eight.insert(eight.begin() + 54 + 8, 254 * 4, 0); // a full 256-entry table
     Put(eight, 10, 54 + 256 * 4);
+    Put(eight, 46, 0); // no colour count: 256 by the bit count
     ASSERT_TRUE(LoadBytes(dib, eight));
     ASSERT_NE(dib.GetPalette(), nullptr);
     ASSERT_EQ(dib.GetPalette()->GetEntryCount(), 256);
@@ -330,7 +342,7 @@ TEST_F(DIBFileObjTest, SavingACoreHeaderBitmapLeavesTheFileAlone)
     const std::string ppm = PathOf("source.ppm");
     const std::string core = PathOf("core.bmp");
     WritePattern(ppm, 16);
-    ASSERT_TRUE(Run("ppmtobmp -os2 -bpp 4 '" + ppm + "' > '" + core + "'"));
+    ASSERT_TRUE(RunCommand("ppmtobmp -os2 -bpp 4 '" + ppm + "' > '" + core + "'"));
     CDIBFileObj dib;
     ASSERT_TRUE(dib.Load(core.c_str()));
 
@@ -353,11 +365,11 @@ TEST_F(DIBFileObjTest, PaintCopiesOrStretchesIntoTheRectangle)
     const std::string ppm = PathOf("source.ppm");
     const std::string bmp = PathOf("made.bmp");
     WritePattern(ppm, 35);
-    ASSERT_TRUE(Run("ppmtobmp -bpp 24 '" + ppm + "' > '" + bmp + "'"));
+    ASSERT_TRUE(RunCommand("ppmtobmp -bpp 24 '" + ppm + "' > '" + bmp + "'"));
     CDIBFileObj dib;
     ASSERT_TRUE(dib.Load(bmp.c_str()));
 
-    QImage surface(100, 60, QImage::Format_RGB32);
+    QImage surface(100, 80, QImage::Format_RGB32);
     surface.fill(Qt::magenta);
     QPainter painter(&surface);
     CDC dc(&painter);
