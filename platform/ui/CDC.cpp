@@ -7,6 +7,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -202,8 +203,8 @@ BOOL CDC::RoundRect(int x1, int y1, int x2, int y2, int nWidth, int nHeight)
     ApplyPen();
     ApplyBrush();
     // The corners are quarters of an ellipse nWidth wide and nHeight high.
-    m_pPainter->drawRoundedRect(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1), nWidth / 2.0,
-                                nHeight / 2.0, Qt::AbsoluteSize);
+    m_pPainter->drawRoundedRect(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1),
+                                std::abs(nWidth) / 2.0, std::abs(nHeight) / 2.0, Qt::AbsoluteSize);
     return TRUE;
 }
 
