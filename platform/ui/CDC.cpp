@@ -184,6 +184,9 @@ BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
         return FALSE;
     CRect rect(x1, y1, x2, y2);
     rect.NormalizeRect();
+    // An empty box holds no figure (a rubber band that has not moved yet).
+    if (rect.IsRectEmpty())
+        return TRUE;
     const CShapeState state(m_pPainter);
     ApplyRasterOp();
     ApplyPen();
@@ -198,6 +201,9 @@ BOOL CDC::RoundRect(int x1, int y1, int x2, int y2, int nWidth, int nHeight)
         return FALSE;
     CRect rect(x1, y1, x2, y2);
     rect.NormalizeRect();
+    // An empty box holds no figure (a rubber band that has not moved yet).
+    if (rect.IsRectEmpty())
+        return TRUE;
     const CShapeState state(m_pPainter);
     ApplyRasterOp();
     ApplyPen();

@@ -11,11 +11,28 @@
 #include <QPainter>
 
 #include <cstdlib>
+#include <ostream>
 #include <functional>
+#include <string>
 #include <memory>
 #include <vector>
 
 namespace drawtest {
+
+// How two images of one size differ: "" when they are equal, else the
+// number of differing pixels and the first of them.
+inline std::string ImageDifference(const QImage& actual, const QImage& expected)
+{
+    if (actual.size() != expected.size())
+        return "sizes differ";
+    int count = 0;
+    std::string first;
+    for (int y = 0; y < actual.height(); ++y)
+        for (int x = 0; x < actual.width(); ++x)
+            if ((actual.pixel(x, y) & 0xFFFFFF) != (expected.pixel(x, y) & 0xFFFFFF) && count++ == 0)
+                first = " first at (" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return count == 0 ? std::string() : std::to_string(count) + " pixels differ," + first;
+}
 
 // A view's surface image with a DC painting on it.
 class CSurface {
@@ -94,3 +111,13 @@ inline void PutBytes(std::vector<BYTE>& out, const std::vector<BYTE>& more)
 }
 
 } // namespace drawtest
+
+inline void PrintTo(const CPoint& point, std::ostream* os)
+{
+    *os << "(" << point.x << ", " << point.y << ")";
+}
+
+inline void PrintTo(const CRect& rect, std::ostream* os)
+{
+    *os << "(" << rect.left << ", " << rect.top << ", " << rect.right << ", " << rect.bottom << ")";
+}

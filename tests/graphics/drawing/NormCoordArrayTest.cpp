@@ -14,7 +14,7 @@
 #include <sstream>
 #include <string>
 
-namespace {
+namespace norm_coords {
 
 using namespace drawtest;
 
@@ -173,4 +173,4 @@ TEST(NormCoordArrayTest, StoredValuesThatAreNoNumbersGiveBoundedPixels)
     EXPECT_EQ(points.GetPoint(1), CPoint(INT_MAX, INT_MIN));
 }
 
-} // namespace
+} // namespace norm_coords
