@@ -7,6 +7,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -183,6 +184,9 @@ BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
         return FALSE;
     CRect rect(x1, y1, x2, y2);
     rect.NormalizeRect();
+    // An empty box holds no figure (a rubber band that has not moved yet).
+    if (rect.IsRectEmpty())
+        return TRUE;
     const CShapeState state(m_pPainter);
     ApplyRasterOp();
     ApplyPen();
@@ -197,13 +201,16 @@ BOOL CDC::RoundRect(int x1, int y1, int x2, int y2, int nWidth, int nHeight)
         return FALSE;
     CRect rect(x1, y1, x2, y2);
     rect.NormalizeRect();
+    // An empty box holds no figure (a rubber band that has not moved yet).
+    if (rect.IsRectEmpty())
+        return TRUE;
     const CShapeState state(m_pPainter);
     ApplyRasterOp();
     ApplyPen();
     ApplyBrush();
     // The corners are quarters of an ellipse nWidth wide and nHeight high.
-    m_pPainter->drawRoundedRect(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1), nWidth / 2.0,
-                                nHeight / 2.0, Qt::AbsoluteSize);
+    m_pPainter->drawRoundedRect(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1),
+                                std::abs(nWidth) / 2.0, std::abs(nHeight) / 2.0, Qt::AbsoluteSize);
     return TRUE;
 }
 
