@@ -16,36 +16,6 @@ IMPLEMENT_SERIAL(CDrawingObj, CObject, 1)
 
 namespace {
 
-BOOL IsDataComp(const CDrawingComp& comp)
-{
-    return (comp.GetTypeCode() == DC_DATACOMP || comp.GetTypeCode() == DC_WEBLINK) ? TRUE : FALSE;
-}
-
-// The empty component that a group archive's leading type code stands
-// for, or null for a code no component has.
-std::unique_ptr<CDrawingComp> CreateForReading(WORD wType)
-{
-    switch (wType) {
-    case DC_LINE: return std::make_unique<CLine>();
-    case DC_POLYLINE:
-    case DC_FREEHAND: return std::make_unique<CPolyLine>();
-    case DC_RECTANGLE: return std::make_unique<CRectangle>();
-    case DC_ROUNDRECT: return std::make_unique<CRoundRectangle>();
-    case DC_ELLIPSE: return std::make_unique<CEllipse>();
-    case DC_POLYGON: return std::make_unique<CPolygon>();
-    case DC_TEXT: return std::make_unique<CTextObj>();
-    case DC_READOUT: return std::make_unique<CReadoutComp>();
-    case DC_THERMOMETER: return std::make_unique<CBMDispCompObj>();
-    case DC_PERCENTBAR: return std::make_unique<CBMDispLedBarObj>();
-    case DC_TANK: return std::make_unique<CBMDispLevelIndObj>();
-    case DC_FULLGAUGE: return std::make_unique<CBMDispFuelGagObj>();
-    case DC_HALFGAUGE: return std::make_unique<CBMDispHalfGagObj>();
-    case DC_WINDGAUGE: return std::make_unique<CBMDispWindGagObj>();
-    case DC_DIGITALREADOUT: return std::make_unique<CBMDispReadOutObj>();
-    default: return nullptr;
-    }
-}
-
 // The read-out and gauge classes whose windows CreateWindows makes, in the
 // order it asks for them.
 CRuntimeClass* const WindowedDisplayClasses[] = {
@@ -74,6 +44,31 @@ BOOL CreateTextWindow(CTextObj& text, CWnd* pParent)
 }
 
 } // namespace
+
+std::unique_ptr<CDrawingComp> CDrawingObj::CreateForReading(WORD wType)
+{
+    switch (wType) {
+    case DC_LINE: return std::make_unique<CLine>();
+    case DC_POLYLINE:
+    case DC_FREEHAND: return std::make_unique<CPolyLine>();
+    case DC_RECTANGLE: return std::make_unique<CRectangle>();
+    case DC_ROUNDRECT: return std::make_unique<CRoundRectangle>();
+    case DC_ELLIPSE: return std::make_unique<CEllipse>();
+    case DC_POLYGON: return std::make_unique<CPolygon>();
+    case DC_DATACOMP:
+    case DC_WEBLINK: return CreateDataCompForReading();
+    case DC_TEXT: return std::make_unique<CTextObj>();
+    case DC_READOUT: return std::make_unique<CReadoutComp>();
+    case DC_THERMOMETER: return std::make_unique<CBMDispCompObj>();
+    case DC_PERCENTBAR: return std::make_unique<CBMDispLedBarObj>();
+    case DC_TANK: return std::make_unique<CBMDispLevelIndObj>();
+    case DC_FULLGAUGE: return std::make_unique<CBMDispFuelGagObj>();
+    case DC_HALFGAUGE: return std::make_unique<CBMDispHalfGagObj>();
+    case DC_WINDGAUGE: return std::make_unique<CBMDispWindGagObj>();
+    case DC_DIGITALREADOUT: return std::make_unique<CBMDispReadOutObj>();
+    default: return nullptr;
+    }
+}
 
 CDrawingObj::CDrawingObj() = default;
 
@@ -381,44 +376,6 @@ BOOL CDrawingObj::EndCreateLast(CDC* pDC)
     if (m_Comps.empty() || !m_Comps.back()->EndCreate(pDC))
         return FALSE;
     m_rcGroup.UnionRect(&m_rcGroup, &m_Comps.back()->GetBounds());
-    return TRUE;
-}
-
-CDrawingComp* CDrawingObj::FirstDataComp() const
-{
-    for (const auto& pComp : m_Comps)
-        if (IsDataComp(*pComp))
-            return pComp.get();
-    return nullptr;
-}
-
-BOOL CDrawingObj::ShowDataComps(BOOL bShow)
-{
-    for (const auto& pComp : m_Comps)
-        if (IsDataComp(*pComp))
-            pComp->SetVisible(bShow);
-    return TRUE;
-}
-
-BOOL CDrawingObj::ToggleVisibleDataComps()
-{
-    for (const auto& pComp : m_Comps)
-        if (IsDataComp(*pComp))
-            pComp->ToggleVisible();
-    return TRUE;
-}
-
-BOOL CDrawingObj::IsDataCompVisible() const
-{
-    const CDrawingComp* pFirst = FirstDataComp();
-    return pFirst != nullptr ? pFirst->IsVisible() : FALSE;
-}
-
-BOOL CDrawingObj::ToggleTransparentDataComps()
-{
-    for (const auto& pComp : m_Comps)
-        if (IsDataComp(*pComp))
-            pComp->ToggleTransparent();
     return TRUE;
 }
 
