@@ -8,6 +8,9 @@
 #include "graphics/drawing/CDIBFileObj.h"
 #include "graphics/drawing/CDrawingComp.h"
 #include "graphics/drawing/CDrawingObj.h"
+#include "graphics/drawing/CReadoutComp.h"
+#include "graphics/drawing/CCompObjProp.h"
+#include "platform/ui/CWnd.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "project/CCustViewOwner.h"
 #include "tests/graphics/drawing/DrawingTestSupport.h"
@@ -498,4 +501,108 @@ TEST_F(CustomDocTest, BackgroundPictureIsFoundOrTold)
     doc.RemoveBasemapImage();
     EXPECT_EQ(doc.GetBasemapImagePath(), CString());
     EXPECT_EQ(doc.GetBasemapImage().GetDIB(), nullptr);
+}
+
+// The link map: ordinals follow within a group; removing entries renumbers
+// the later ones only while the caller has set the flag.
+TEST(ReadoutLinkMapTest, AddFindRemoveAndRenumber)
+{
+    CReadoutLinkMap map;
+    map.AddLink(0, 0);
+    map.AddLink(1, 1); // a wind gauge's two parameters
+    map.AddLink(2, 1);
+    map.AddLink(3, 2);
+    EXPECT_EQ(map.m_Ordinal, (std::vector<int>{0, 0, 1, 0}));
+    EXPECT_EQ(map.FindOrdinal(2), 1);
+    EXPECT_EQ(map.FindOrdinal(9), -1);
+    EXPECT_EQ(map.ContainerAt(3), 2);
+    EXPECT_EQ(map.ContainerAt(4), -1);
+    EXPECT_EQ(map.ContainerAt(-1), -1);
+
+    CReadoutLinkMap kept = map;
+    kept.RemoveEntry(0, 1);
+    EXPECT_EQ(kept.m_LinkIndex, (std::vector<int>{1, 2, 3}));
+    EXPECT_EQ(kept.m_ContainerIndex, (std::vector<int>{1, 1, 2}));
+
+    map.m_bRenumber = 1;
+    map.RemoveEntry(1, 2); // the wind gauge: its first entry, the rest renumbered
+    map.RemoveEntry(1, 1);
+    map.m_bRenumber = 0;
+    EXPECT_EQ(map.m_LinkIndex, (std::vector<int>{0, 0}));
+    EXPECT_EQ(map.m_ContainerIndex, (std::vector<int>{0, 0}));
+    map.Clear();
+    EXPECT_EQ(map.GetSize(), 0);
+}
+
+// Data components on a page: Ctrl-drag copies one with a fresh id and
+// selects the copy; the page finds components by window id and web link,
+// removes them, and a page read from a file gets its windows back; live
+// values reach the read-out their link names.
+TEST_F(CustomDocTest, DataComponentsWindowsAndLiveValues)
+{
+    CWnd view;
+    ASSERT_TRUE(view.Create(nullptr, "Page", WS_VISIBLE, CRect(0, 0, 400, 300), nullptr, 0));
+    drawtest::CSurface surface(400, 300);
+    CDC* pDC = surface.DC();
+    CQuorixCustomDoc doc;
+    doc.SetProjectDoc(&project);
+    CCompObjProp prop;
+    prop.m_lWebLinkMarker = 2;
+    prop.m_lWebLinkSite = 14;
+    CDrawingObj* pSource = doc.AddComponent(DC_WEBLINK, Pen(0), Brush(0xFFFFFF), 40, 30, 400, 300, &view, 0, prop);
+    ASSERT_NE(pSource, nullptr);
+    pSource->TrackCreateLast(pDC, 120, 90);
+    ASSERT_TRUE(pSource->EndCreateLast(pDC));
+    EXPECT_EQ(pSource->GetCompWndId(), 0);
+    EXPECT_TRUE(doc.IsWebLinkUsed(14, 2));
+    EXPECT_FALSE(doc.IsWebLinkUsed(14, 1));
+
+    ASSERT_TRUE(doc.SelectAt(pDC, 60, 50, FALSE));
+    doc.BeginMoveSelection(pDC, 60, 50);
+    doc.TrackMoveSelection(pDC, 160, 150);
+    doc.EndMoveSelection(pDC, TRUE);
+    CDrawingLayer& layer = doc.GetCompLayer();
+    ASSERT_EQ(layer.size(), 2u);
+    CDrawingObj* pCopy = layer[1].get();
+    EXPECT_EQ(pCopy->GetCompWndId(), 1);
+    EXPECT_TRUE(pCopy->IsSelected());
+    EXPECT_FALSE(pSource->IsSelected());
+    EXPECT_EQ(doc.GetSelObjInfo(pCopy)->m_nIndex, 1);
+    EXPECT_EQ(doc.GetSelObjInfo(pSource), nullptr);
+    EXPECT_NEAR(pCopy->GetRect().left, pSource->GetRect().left + 100, 1); // dragged by (100, 100)
+    EXPECT_EQ(doc.FindComponentByWndId(1), pCopy);
+    EXPECT_EQ(doc.FindComponentByWndId(0), pSource);
+
+    // A page read from the file gets its windows when the view asks.
+    CDrawingObj* pReadout = doc.AddReadoutObject(DC_READOUT, project.Parm(1, 0), Font(), Pen(0), Brush(0xFFFFFF),
+                                                 200, 200, 400, 300, "-", "parm", "dev", nullptr, 0xFFFF);
+    ASSERT_NE(pReadout, nullptr);
+    pReadout->AddPointToLast(280, 240);
+    const Bytes saved = Save(doc);
+    CQuorixCustomDoc reopened;
+    reopened.SetProjectDoc(&project);
+    ASSERT_EQ(Read(reopened, saved), -1);
+    EXPECT_EQ(reopened.FindComponentByWndId(1), nullptr); // no windows yet
+    EXPECT_TRUE(reopened.RestoreCompLayer(&view));
+    EXPECT_TRUE(reopened.RestoreReadoutLayer(&view));
+    ASSERT_EQ(reopened.GetCompLayer().size(), 2u);
+    EXPECT_EQ(reopened.FindComponentByWndId(1), reopened.GetCompLayer()[1].get());
+    ASSERT_EQ(reopened.GetLinkMap().GetSize(), 1);
+
+    reopened.ShowLinkValueAndState(0, 0, "3.5", 2);
+    reopened.ShowLinkValueAndState(0, 7, "9.9", 1); // no such group: nothing happens
+    auto* pComp = static_cast<CReadoutComp*>(reopened.GetReadoutLayer()[0]->GetComp(0));
+    ASSERT_NE(pComp->GetCompWnd(), nullptr);
+    CString text;
+    pComp->GetCompWnd()->GetWindowText(text);
+    EXPECT_EQ(text, CString("3.5"));
+    EXPECT_EQ(pComp->GetDisplayState(), 2);
+
+    // Removing a component takes it out of its layer; other groups are not
+    // components.
+    EXPECT_TRUE(doc.RemoveComponent(pDC, pCopy));
+    EXPECT_EQ(layer.size(), 1u);
+    EXPECT_EQ(doc.GetSelectedCount(), 0);
+    EXPECT_FALSE(doc.RemoveComponent(pDC, pReadout));
+    view.DestroyWindow();
 }
