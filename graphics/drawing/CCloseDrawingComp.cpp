@@ -62,9 +62,7 @@ BOOL CPolygon::EndCreate(CDC* pDC)
 
 BOOL CPolygon::BeginMove(CDC* pDC, int x, int y)
 {
-    CDrawingComp::BeginMove(pDC, x, y);
-    DrawHandles(pDC, m_bSelected);
-    return TRUE;
+    return BeginDrag(pDC, x, y, 0);
 }
 
 BOOL CPolygon::TrackMove(CDC* pDC, int x, int y)
@@ -80,9 +78,7 @@ BOOL CPolygon::EndMove(CDC* pDC)
 
 BOOL CPolygon::BeginResize(CDC* pDC, int x, int y, int nHandle)
 {
-    CDrawingComp::BeginResize(pDC, x, y, nHandle);
-    DrawHandles(pDC, m_bSelected);
-    return TRUE;
+    return BeginDrag(pDC, x, y, nHandle);
 }
 
 BOOL CPolygon::TrackResize(CDC* pDC, int x, int y)

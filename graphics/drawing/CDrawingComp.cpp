@@ -440,6 +440,13 @@ void CDrawingComp::InvertHandleSquares(CDC* pDC, BOOL bShow) const
     pDC->SelectObject(pOldPen);
 }
 
+BOOL CDrawingComp::BeginDrag(CDC* pDC, int x, int y, int nHandle)
+{
+    CDrawingComp::BeginResize(pDC, x, y, nHandle);
+    DrawHandles(pDC, m_bSelected);
+    return TRUE;
+}
+
 BOOL CDrawingComp::TrackRubberBandLine(CDC* pDC, int x, int y)
 {
     const CXorFeedback feedback(pDC, FALSE);

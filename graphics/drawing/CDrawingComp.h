@@ -159,6 +159,9 @@ protected:
     std::vector<POINT> ReshapeCorners(int dx, int dy) const;
     std::vector<POINT> ReshapePointList(int dx, int dy) const;
     void SetPoints(const std::vector<POINT>& points);
+    // The start of a move (handle 0) or resize: the base work, then the
+    // handles of a selected component inverted away for the drag.
+    BOOL BeginDrag(CDC* pDC, int x, int y, int nHandle);
     // The drag's feedback: the previous outline away, the new one drawn.
     template <class DrawOutlineFn>
     BOOL TrackDrag(CDC* pDC, int x, int y, BOOL bNullBrush, DrawOutlineFn drawOutline);

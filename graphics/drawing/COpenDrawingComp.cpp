@@ -30,9 +30,7 @@ BOOL COpenDrawingComp::ToggleSelect(CDC* pDC)
 
 BOOL COpenDrawingComp::BeginMove(CDC* pDC, int x, int y)
 {
-    CDrawingComp::BeginMove(pDC, x, y);
-    DrawHandles(pDC, m_bSelected);
-    return TRUE;
+    return BeginDrag(pDC, x, y, 0);
 }
 
 BOOL COpenDrawingComp::TrackMove(CDC* pDC, int x, int y)
@@ -48,9 +46,7 @@ BOOL COpenDrawingComp::EndMove(CDC* pDC)
 
 BOOL COpenDrawingComp::BeginResize(CDC* pDC, int x, int y, int nHandle)
 {
-    CDrawingComp::BeginResize(pDC, x, y, nHandle);
-    DrawHandles(pDC, m_bSelected);
-    return TRUE;
+    return BeginDrag(pDC, x, y, nHandle);
 }
 
 BOOL COpenDrawingComp::TrackResize(CDC* pDC, int x, int y)

@@ -56,9 +56,7 @@ BOOL CRectDrawingComp::EndCreate(CDC* pDC)
 
 BOOL CRectDrawingComp::BeginMove(CDC* pDC, int x, int y)
 {
-    CDrawingComp::BeginMove(pDC, x, y);
-    DrawHandles(pDC, m_bSelected);
-    return TRUE;
+    return BeginDrag(pDC, x, y, 0);
 }
 
 BOOL CRectDrawingComp::TrackMove(CDC* pDC, int x, int y)
@@ -74,9 +72,7 @@ BOOL CRectDrawingComp::EndMove(CDC* pDC)
 
 BOOL CRectDrawingComp::BeginResize(CDC* pDC, int x, int y, int nHandle)
 {
-    CDrawingComp::BeginResize(pDC, x, y, nHandle);
-    DrawHandles(pDC, m_bSelected);
-    return TRUE;
+    return BeginDrag(pDC, x, y, nHandle);
 }
 
 BOOL CRectDrawingComp::TrackResize(CDC* pDC, int x, int y)
