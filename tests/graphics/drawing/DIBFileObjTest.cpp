@@ -423,4 +423,17 @@ TEST_F(DIBFileObjTest, ReplaceDIBTakesTheBlockAndKeepsPaletteAndSize)
     EXPECT_EQ(*copy, *dib.GetDIB());
     EXPECT_NE(copy.get(), dib.GetDIB());
     EXPECT_EQ(CopyHandle(nullptr), nullptr);
+
+    // A block whose rows run past its end is not written: the bytes it
+    // would save are not there.
+    Bytes tall = SmallBitmap(24);
+    Put(tall, 22, 40);
+    dib.ReplaceDIB(std::make_unique<CDIBBlock>(tall.begin() + kFileHeaderSize, tall.end()));
+    EXPECT_TRUE(dib.GetImage().isNull());
+    EXPECT_EQ(dib.Paint(nullptr, CRect(0, 0, 2, 2)), 0);
+    responder.ClearMessageBoxes();
+    const std::string refused = PathOf("refused.bmp");
+    EXPECT_FALSE(dib.Save(refused.c_str()));
+    EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{"Fail saving bitmap."});
+    EXPECT_FALSE(QFile::exists(QString::fromStdString(refused)));
 }
