@@ -1,6 +1,7 @@
 #include "graphics/drawing/CCompBaseWnd.h"
 
 #include "platform/ui/CDC.h"
+#include "platform/ui/COXSkin.h"
 #include "platform/ui/QtBridge.h"
 #include "settings/CFontStruct.h"
 #include "shell/CMyStatic.h"
@@ -24,21 +25,6 @@ BEGIN_MESSAGE_MAP(CCompBaseWnd, CWnd)
 END_MESSAGE_MAP()
 
 namespace {
-
-QColor ToQColor(COLORREF color)
-{
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
-}
-
-int AlignmentOf(UINT nFormat)
-{
-    int alignment = (nFormat & DT_CENTER) ? Qt::AlignHCenter : (nFormat & DT_RIGHT) ? Qt::AlignRight : Qt::AlignLeft;
-    if (nFormat & DT_SINGLELINE)
-        alignment |= (nFormat & DT_VCENTER) ? Qt::AlignVCenter : (nFormat & DT_BOTTOM) ? Qt::AlignBottom : Qt::AlignTop;
-    else
-        alignment |= Qt::AlignTop | Qt::TextWordWrap;
-    return alignment;
-}
 
 QRect ToQRect(const CRect& rect)
 {
@@ -172,8 +158,8 @@ void CCompBaseWnd::DrawFittedText(CDC* pDC, const QFont& font, const CRect& rect
         return;
     painter->save();
     painter->setFont(fitted);
-    painter->setPen(ToQColor(TextColorOf(pDC)));
-    painter->drawText(ToQRect(rect), AlignmentOf(nFormat), qtext);
+    painter->setPen(AfxColorToQt(TextColorOf(pDC)));
+    painter->drawText(ToQRect(rect), CFittedText::AlignmentOf(nFormat), qtext);
     painter->restore();
 }
 
@@ -225,10 +211,10 @@ void CCompBaseWnd::OnPaint()
     if (!m_bShow)
         return;
     QPainter painter(m_hWnd);
-    painter.setPen(ToQColor(m_crText));
+    painter.setPen(AfxColorToQt(m_crText));
     if (m_pFont != nullptr)
         painter.setFont(*m_pFont);
-    painter.drawText(m_hWnd->rect(), AlignmentOf(kTextFormat), afxui::WindowText(m_hWnd));
+    painter.drawText(m_hWnd->rect(), CFittedText::AlignmentOf(kTextFormat), afxui::WindowText(m_hWnd));
 }
 
 void CCompBaseWnd::ForwardToParent(UINT message, UINT nFlags, CPoint point)

@@ -143,6 +143,15 @@ protected:
         return dib.Load(path.c_str());
     }
 
+    // Loads a bitmap that ppmtobmp makes with the options from the pattern.
+    bool LoadMade(CDIBFileObj& dib, const std::string& options, int nColors)
+    {
+        const std::string ppm = PathOf("source.ppm");
+        const std::string bmp = PathOf("made.bmp");
+        WritePattern(ppm, nColors);
+        return RunCommand("ppmtobmp " + options + " '" + ppm + "' > '" + bmp + "'") && dib.Load(bmp.c_str());
+    }
+
     QTemporaryDir folder;
     CScriptedResponder responder;
 };
@@ -339,12 +348,8 @@ TEST_F(DIBFileObjTest, PalettesSizesAndRefusals)
 // is created, so a file already there keeps its content.
 TEST_F(DIBFileObjTest, SavingACoreHeaderBitmapLeavesTheFileAlone)
 {
-    const std::string ppm = PathOf("source.ppm");
-    const std::string core = PathOf("core.bmp");
-    WritePattern(ppm, 16);
-    ASSERT_TRUE(RunCommand("ppmtobmp -os2 -bpp 4 '" + ppm + "' > '" + core + "'"));
     CDIBFileObj dib;
-    ASSERT_TRUE(dib.Load(core.c_str()));
+    ASSERT_TRUE(LoadMade(dib, "-os2 -bpp 4", 16));
 
     const std::string existing = PathOf("existing.bmp");
     const Bytes before = SmallBitmap(24);
@@ -362,12 +367,8 @@ TEST_F(DIBFileObjTest, SavingACoreHeaderBitmapLeavesTheFileAlone)
 // is stretched pixel for pixel and fills it.
 TEST_F(DIBFileObjTest, PaintCopiesOrStretchesIntoTheRectangle)
 {
-    const std::string ppm = PathOf("source.ppm");
-    const std::string bmp = PathOf("made.bmp");
-    WritePattern(ppm, 35);
-    ASSERT_TRUE(RunCommand("ppmtobmp -bpp 24 '" + ppm + "' > '" + bmp + "'"));
     CDIBFileObj dib;
-    ASSERT_TRUE(dib.Load(bmp.c_str()));
+    ASSERT_TRUE(LoadMade(dib, "-bpp 24", 35));
 
     QImage surface(100, 80, QImage::Format_RGB32);
     surface.fill(Qt::magenta);
