@@ -75,6 +75,9 @@ struct SShapeCase {
 // Each shape between (64, 48) and (192, 144).
 const SShapeCase ShapeCases[] = {
     {"rectangle", DC_RECTANGLE, 1, {64, 96}, true, {20, 20}},
+    // A wide pen is centred on the frame: 63 to 65 on the left edge.
+    {"rectangle-wide-pen-inner", DC_RECTANGLE, 3, {65, 96}, true, {62, 96}},
+    {"rectangle-wide-pen-outer", DC_RECTANGLE, 3, {63, 96}, true, {193, 96}},
     {"ellipse", DC_ELLIPSE, 3, {64, 96}, true, {64, 48}},
     {"roundrect", DC_ROUNDRECT, 3, {128, 48}, true, {64, 48}},
     {"polygon", DC_POLYGON, 1, {192, 96}, true, {20, 20}},
