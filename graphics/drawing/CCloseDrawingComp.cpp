@@ -31,21 +31,9 @@ BOOL CCloseDrawingComp::CreateCompBrush(CBrush& brush, const CDC* pDC) const
 
 BOOL CPolygon::Draw(CDC* pDC)
 {
-    CPen pen;
-    CBrush brush;
-    if (!CreateCompPen(pen, pDC) || !CreateCompBrush(brush, pDC) || GetPointCount() < 2)
-        return FALSE;
-    CPen* pOldPen = pDC->SelectObject(&pen);
-    CBrush* pOldBrush = pDC->SelectObject(&brush);
-    const int nOldRop = pDC->SetROP2(R2_COPYPEN);
-    const std::vector<POINT> points = PixelPoints();
-    pDC->Polygon(points.data(), static_cast<int>(points.size()));
-    pDC->SetROP2(nOldRop);
-    pDC->SelectObject(pOldBrush);
-    pDC->SelectObject(pOldPen);
-    if (m_bSelected)
-        DrawHandles(pDC, TRUE);
-    return TRUE;
+    return PaintFilled(pDC, [pDC](const std::vector<POINT>& points) {
+        pDC->Polygon(points.data(), static_cast<int>(points.size()));
+    });
 }
 
 BOOL CPolygon::TrackCreate(CDC* pDC, int x, int y)

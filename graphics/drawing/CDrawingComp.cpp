@@ -83,6 +83,11 @@ int NearestPaletteIndex(const CMyPalette& palette, COLORREF color)
     return nBest;
 }
 
+LONG ClampPixel(long long value)
+{
+    return static_cast<LONG>(std::clamp<long long>(value, -CNormCoordArray::MaxPixel, CNormCoordArray::MaxPixel));
+}
+
 } // namespace
 
 CRect HandleSquare(const CRect& bounds, int nHandle)
@@ -376,12 +381,15 @@ BOOL CDrawingComp::CreateCompPen(CPen& pen, const CDC* pDC) const
 
 BOOL CDrawingComp::Mirror(int nDirection)
 {
+    // Bounds read from a file are not checked: the sums are taken wide.
+    const long long sumX = static_cast<long long>(m_rcBounds.left) + m_rcBounds.right;
+    const long long sumY = static_cast<long long>(m_rcBounds.top) + m_rcBounds.bottom;
     std::vector<POINT> points = PixelPoints();
     for (POINT& point : points) {
         if (nDirection == 0)
-            point.x = m_rcBounds.left + m_rcBounds.right - point.x;
+            point.x = ClampPixel(sumX - point.x);
         else
-            point.y = m_rcBounds.top + m_rcBounds.bottom - point.y;
+            point.y = ClampPixel(sumY - point.y);
     }
     SetPoints(points);
     return TRUE;
@@ -389,15 +397,15 @@ BOOL CDrawingComp::Mirror(int nDirection)
 
 BOOL CDrawingComp::Rotate(int nDirection)
 {
-    const int cx = (m_rcBounds.left + m_rcBounds.right) / 2;
-    const int cy = (m_rcBounds.top + m_rcBounds.bottom) / 2;
+    const long long cx = (static_cast<long long>(m_rcBounds.left) + m_rcBounds.right) / 2;
+    const long long cy = (static_cast<long long>(m_rcBounds.top) + m_rcBounds.bottom) / 2;
     std::vector<POINT> points = PixelPoints();
     for (POINT& point : points) {
-        const int u = point.x - cx;
-        const int v = point.y - cy;
+        const long long u = point.x - cx;
+        const long long v = point.y - cy;
         // Direction 2 turns clockwise on the screen, any other counter-clockwise.
-        point.x = cx + (nDirection == 2 ? -v : v);
-        point.y = cy + (nDirection == 2 ? u : -u);
+        point.x = ClampPixel(cx + (nDirection == 2 ? -v : v));
+        point.y = ClampPixel(cy + (nDirection == 2 ? u : -u));
     }
     SetPoints(points);
     RecalcBounds();

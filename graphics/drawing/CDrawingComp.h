@@ -17,12 +17,11 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CGeometry.h"
 #include "platform/afx/CObject.h"
+#include "platform/ui/CDC.h"
 #include "platform/ui/CGdiObject.h"
 #include "settings/CFontStruct.h"
 
 #include <vector>
-
-class CDC;
 
 // The type codes of drawing components, stored before and inside every
 // component archive. 10 is not used.
@@ -159,6 +158,12 @@ protected:
     std::vector<POINT> ReshapeCorners(int dx, int dy) const;
     std::vector<POINT> ReshapePointList(int dx, int dy) const;
     void SetPoints(const std::vector<POINT>& points);
+    // Paints the points with the component's pen (and pBrush when given)
+    // in R2_COPYPEN, then the handles of a selected component. FALSE,
+    // painting nothing, when the pen cannot be made or with fewer than two
+    // points.
+    template <class PaintFn>
+    BOOL PaintWith(CDC* pDC, CBrush* pBrush, PaintFn paint);
     // The start of a move (handle 0) or resize: the base work, then the
     // handles of a selected component inverted away for the drag.
     BOOL BeginDrag(CDC* pDC, int x, int y, int nHandle);
@@ -207,5 +212,24 @@ BOOL CDrawingComp::FinishDrag(CDC* pDC, BOOL bNullBrush, DrawOutlineFn drawOutli
         drawOutline(0, 0);
     }
     Draw(pDC);
+    return TRUE;
+}
+
+template <class PaintFn>
+BOOL CDrawingComp::PaintWith(CDC* pDC, CBrush* pBrush, PaintFn paint)
+{
+    CPen pen;
+    if (!CreateCompPen(pen, pDC) || GetPointCount() < 2)
+        return FALSE;
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    CBrush* pOldBrush = pBrush != nullptr ? pDC->SelectObject(pBrush) : nullptr;
+    const int nOldRop = pDC->SetROP2(R2_COPYPEN);
+    paint(PixelPoints());
+    pDC->SetROP2(nOldRop);
+    if (pOldBrush != nullptr)
+        pDC->SelectObject(pOldBrush);
+    pDC->SelectObject(pOldPen);
+    if (m_bSelected)
+        DrawHandles(pDC, TRUE);
     return TRUE;
 }

@@ -3,7 +3,6 @@
 #include "platform/afx/CArchive.h"
 
 #include <cmath>
-#include <limits>
 
 IMPLEMENT_SERIAL(CNormCoordArray, CObject, VERSIONABLE_SCHEMA | 2)
 
@@ -19,18 +18,18 @@ float Normalise(int value, LONG extent)
 }
 
 // extent x fraction, truncated toward zero. A fraction read from a damaged
-// file may be no number or far too large; it is held to the pixel range.
+// file may be no number or far too large: the pixel is held within
+// +-MaxPixel, so that arithmetic on points and bounds cannot overflow.
 int Denormalise(float fraction, LONG extent)
 {
     const long double product = static_cast<long double>(extent) * static_cast<long double>(fraction);
     if (std::isnan(product))
         return 0;
-    constexpr long double lowest = std::numeric_limits<int>::min();
-    constexpr long double highest = std::numeric_limits<int>::max();
-    if (product <= lowest)
-        return std::numeric_limits<int>::min();
-    if (product >= highest)
-        return std::numeric_limits<int>::max();
+    constexpr long double limit = CNormCoordArray::MaxPixel;
+    if (product <= -limit)
+        return -CNormCoordArray::MaxPixel;
+    if (product >= limit)
+        return CNormCoordArray::MaxPixel;
     return static_cast<int>(product);
 }
 

@@ -4,18 +4,9 @@
 
 BOOL COpenDrawingComp::Draw(CDC* pDC)
 {
-    CPen pen;
-    if (!CreateCompPen(pen, pDC) || GetPointCount() < 2)
-        return FALSE;
-    CPen* pOldPen = pDC->SelectObject(&pen);
-    const int nOldRop = pDC->SetROP2(R2_COPYPEN);
-    const std::vector<POINT> points = PixelPoints();
-    pDC->Polyline(points.data(), static_cast<int>(points.size()));
-    pDC->SetROP2(nOldRop);
-    pDC->SelectObject(pOldPen);
-    if (m_bSelected)
-        DrawHandles(pDC, TRUE);
-    return TRUE;
+    return PaintWith(pDC, nullptr, [pDC](const std::vector<POINT>& points) {
+        pDC->Polyline(points.data(), static_cast<int>(points.size()));
+    });
 }
 
 BOOL COpenDrawingComp::TrackCreate(CDC* pDC, int x, int y)

@@ -19,21 +19,9 @@ CRect RectBetween(const POINT& a, const POINT& b)
 
 BOOL CRectDrawingComp::Draw(CDC* pDC)
 {
-    CPen pen;
-    CBrush brush;
-    if (!CreateCompPen(pen, pDC) || !CreateCompBrush(brush, pDC) || GetPointCount() < 2)
-        return FALSE;
-    CPen* pOldPen = pDC->SelectObject(&pen);
-    CBrush* pOldBrush = pDC->SelectObject(&brush);
-    const int nOldRop = pDC->SetROP2(R2_COPYPEN);
-    const std::vector<POINT> corners = PixelPoints();
-    DrawShape(pDC, RectBetween(corners[0], corners[1]));
-    pDC->SetROP2(nOldRop);
-    pDC->SelectObject(pOldBrush);
-    pDC->SelectObject(pOldPen);
-    if (m_bSelected)
-        DrawHandles(pDC, TRUE);
-    return TRUE;
+    return PaintFilled(pDC, [this, pDC](const std::vector<POINT>& corners) {
+        DrawShape(pDC, RectBetween(corners[0], corners[1]));
+    });
 }
 
 BOOL CRectDrawingComp::TrackCreate(CDC* pDC, int x, int y)

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace drawing_archive {
 
 using namespace drawtest;
@@ -145,6 +147,44 @@ TEST(DrawingCompArchiveTest, TruncatedArchiveRaisesEndOfFile)
             e->Delete();
         }
     }
+}
+
+// Bounds and points from a damaged file at the ends of their ranges: the
+// geometry that uses them stays within the pixel range.
+TEST(DrawingCompArchiveTest, ExtremeStoredValuesKeepTheGeometryInRange)
+{
+    std::vector<BYTE> bytes;
+    PutWord(bytes, 5);
+    PutLong(bytes, 0);
+    PutLong(bytes, 1);
+    for (long long edge : {0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF, 0x7FFFFFFF})
+        PutLong(bytes, edge);
+    PutWord(bytes, DC_RECTANGLE);
+    PutWord(bytes, 0);
+    PutWord(bytes, 0xFFFF); // pen width
+    PutLong(bytes, 0);
+    PutWord(bytes, 0);
+    PutLong(bytes, 0);
+    PutWord(bytes, 0);
+    PutWord(bytes, 2);
+    PutLong(bytes, 0x7FFFFFFF);
+    PutLong(bytes, 0x7FFFFFFF);
+    for (int list = 0; list < 2; ++list) {
+        PutWord(bytes, 2);
+        PutBytes(bytes, {0xFF, 0xFF, 0x7F, 0x7F, 0xFF, 0xFF, 0x7F, 0xFF}); // FLT_MAX, -FLT_MAX
+    }
+    PutBytes(bytes, DefaultFontBytes());
+    CRectangle rect;
+    Load(bytes, [&](CArchive& ar) { rect.Serialize(ar); });
+    constexpr int limit = CNormCoordArray::MaxPixel;
+    rect.Mirror(0);
+    rect.Mirror(1);
+    rect.Rotate(2);
+    for (int i = 0; i < rect.GetPointCount(); ++i) {
+        EXPECT_LE(std::abs(rect.GetPoint(i).x), limit);
+        EXPECT_LE(std::abs(rect.GetPoint(i).y), limit);
+    }
+    EXPECT_LE(rect.GetBounds().right, limit + 3 + 0xFFFF); // a line's 3 pixels and the pen
 }
 
 } // namespace drawing_archive

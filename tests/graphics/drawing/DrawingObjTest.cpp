@@ -101,8 +101,9 @@ TEST(DrawingObjTest, EachCreationOperationMakesOnlyItsOwnTypeCodes)
             << wType;
         const int made = (open || closed || gauge || readout || wType == DC_TEXT || wType == DC_WINDGAUGE) ? 1 : 0;
         ASSERT_EQ(group.GetCompCount(), made) << wType;
-        if (made == 1)
+        if (made == 1) {
             EXPECT_EQ(group.GetComp(0)->GetTypeCode(), wType);
+        }
     }
 }
 

@@ -75,6 +75,9 @@ struct SShapeCase {
 // Each shape between (64, 48) and (192, 144).
 const SShapeCase ShapeCases[] = {
     {"rectangle", DC_RECTANGLE, 1, {64, 96}, true, {20, 20}},
+    // A wide pen is centred on the frame: 63 to 65 on the left edge.
+    {"rectangle-wide-pen-inner", DC_RECTANGLE, 3, {65, 96}, true, {62, 96}},
+    {"rectangle-wide-pen-outer", DC_RECTANGLE, 3, {63, 96}, true, {193, 96}},
     {"ellipse", DC_ELLIPSE, 3, {64, 96}, true, {64, 48}},
     {"roundrect", DC_ROUNDRECT, 3, {128, 48}, true, {64, 48}},
     {"polygon", DC_POLYGON, 1, {192, 96}, true, {20, 20}},
@@ -89,8 +92,9 @@ TEST(DrawingPaintTest, ShapesFillInsideAndDrawThePenOnTheirOutline)
         MakeShape(surface.DC(), c.wType, c.nPenWidth);
         surface.Save((std::string("drawing-") + c.name + ".png").c_str());
         EXPECT_EQ(surface.Pixel(c.edge.x, c.edge.y), PenPixel) << c.name;
-        if (c.bFilled)
+        if (c.bFilled) {
             EXPECT_EQ(surface.Pixel(128, 100), FillPixel) << c.name;
+        }
         // The rubber band's first figure, from the start point to itself, is empty.
         EXPECT_EQ(surface.Pixel(c.outside.x, c.outside.y), White) << c.name;
         EXPECT_EQ(surface.Pixel(230, 170), White) << c.name;
@@ -128,11 +132,13 @@ TEST(DrawingPaintTest, SelectionInvertsTheHandleSquaresAndASecondCallRestoresEve
             for (int x = square.left - 1; x <= square.right; ++x) {
                 const bool inside = square.PtInRect(CPoint(x, y));
                 const QRgb old = before.pixel(x, y) & 0xFFFFFF;
-                if (inside)
+                const bool inAnother = std::any_of(std::begin(squares), std::end(squares),
+                                                   [x, y](const CRect& other) { return other.PtInRect(CPoint(x, y)); });
+                if (inside) {
                     ASSERT_EQ(surface.Pixel(x, y), ~old & 0xFFFFFF) << x << ", " << y;
-                else if (!std::any_of(std::begin(squares), std::end(squares),
-                                      [x, y](const CRect& other) { return other.PtInRect(CPoint(x, y)); }))
+                } else if (!inAnother) {
                     ASSERT_EQ(surface.Pixel(x, y), old) << x << ", " << y;
+                }
             }
         }
     }

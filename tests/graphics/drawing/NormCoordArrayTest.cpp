@@ -169,8 +169,9 @@ TEST(NormCoordArrayTest, StoredValuesThatAreNoNumbersGiveBoundedPixels)
     PutBytes(bytes, {0xFF, 0xFF, 0x7F, 0x7F, 0x00, 0x00, 0x80, 0xFF}); // FLT_MAX, -infinity
     CNormCoordArray points;
     Load(bytes, [&](CArchive& ar) { points.Serialize(ar); });
-    EXPECT_EQ(points.GetPoint(0), CPoint(0, INT_MAX));
-    EXPECT_EQ(points.GetPoint(1), CPoint(INT_MAX, INT_MIN));
+    constexpr int limit = CNormCoordArray::MaxPixel;
+    EXPECT_EQ(points.GetPoint(0), CPoint(0, limit));
+    EXPECT_EQ(points.GetPoint(1), CPoint(limit, -limit));
 }
 
 } // namespace norm_coords
