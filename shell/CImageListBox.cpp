@@ -32,7 +32,14 @@ private:
     const CImageListBox& m_box;
 };
 
+BitmapPictureLoader g_bitmapPictureLoader = nullptr;
+
 } // namespace
+
+void SetBitmapPictureLoader(BitmapPictureLoader loader)
+{
+    g_bitmapPictureLoader = loader;
+}
 
 CImageListBox::CImageListBox() = default;
 
@@ -106,9 +113,9 @@ void CImageListBox::DrawPicture(QPainter& painter, int nIndex, const QRect& item
     painter.drawRect(item.adjusted(0, 0, -1, -1));
 }
 
-std::unique_ptr<CListPicture> CImageListBox::LoadPicture(LPCTSTR, BOOL)
+std::unique_ptr<CListPicture> CImageListBox::LoadPicture(LPCTSTR lpszPath, BOOL bBitmap)
 {
-    // Bitmap file objects and metafiles are not available yet, so no
-    // device picture loads.
+    if (bBitmap && g_bitmapPictureLoader != nullptr)
+        return g_bitmapPictureLoader(lpszPath);
     return nullptr;
 }

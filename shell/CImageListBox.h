@@ -31,6 +31,11 @@ struct CThumbnailDim {
     int ItemHeight() const { return nHeight + 2 * nMarginY; }
 };
 
+// Makes the picture of a bitmap file, or null when it does not load. The
+// graphics layer, which reads bitmap files, registers it at start-up.
+using BitmapPictureLoader = std::unique_ptr<CListPicture> (*)(LPCTSTR lpszPath);
+void SetBitmapPictureLoader(BitmapPictureLoader loader);
+
 class CImageListBox : public CListBox {
     DECLARE_DYNAMIC(CImageListBox)
 public:
@@ -58,7 +63,8 @@ public:
     const CThumbnailDim& GetThumbnailDim() const { return m_dim; }
 
 protected:
-    // The picture of a file, or null when it cannot be loaded.
+    // The picture of a file, or null when it cannot be loaded: a bitmap
+    // through the registered loader; metafiles are not read yet.
     virtual std::unique_ptr<CListPicture> LoadPicture(LPCTSTR lpszPath, BOOL bBitmap);
 
 private:

@@ -66,6 +66,11 @@ std::unique_ptr<QObject> CFittedText::InstallPainter(QWidget* widget, std::funct
     return filter;
 }
 
+int CFittedText::AlignmentOf(UINT nFormat)
+{
+    return ::AlignmentOf(nFormat);
+}
+
 BOOL CFittedText::FitFont(const QFont& font, const QString& text, int clientWidth, UINT nFormat, QFont& fitted)
 {
     fitted = font;

@@ -33,6 +33,9 @@ public:
     // when the shrunken font would be less than one pixel high.
     static BOOL FitFont(const QFont& font, const QString& text, int clientWidth, UINT nFormat, QFont& fitted);
 
+    // The painter's alignment flags of DrawText format flags.
+    static int AlignmentOf(UINT nFormat);
+
     // Paints the control: background (when nBkMode is OPAQUE), then the text.
     static void Paint(QWidget* widget, COLORREF crBack, COLORREF crText, int nBkMode, UINT nFormat);
 

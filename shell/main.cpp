@@ -1,7 +1,9 @@
-// The main program: it registers the setup sheets, the new-device wizard
-// and the mail service with the shell; everything from the command line to
-// the exit code is start-up's (AppStartup.h).
+// The main program: it registers the setup sheets, the new-device wizard,
+// the mail service and the reading of bitmap pictures with the shell;
+// everything from the command line to the exit code is start-up's
+// (AppStartup.h).
 
+#include "graphics/drawing/CDIBListPicture.h"
 #include "setup/SetupSheets.h"
 #include "setup/newdev/NewDevWizardRun.h"
 #include "shell/AppMailServices.h"
@@ -12,5 +14,6 @@ int main(int argc, char** argv)
     RegisterSetupSheets();
     RegisterNewDevWizard();
     RegisterMailServices();
+    RegisterBitmapPictures();
     return RunQuorix(argc, argv);
 }

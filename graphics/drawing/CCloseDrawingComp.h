@@ -15,6 +15,17 @@ public:
 
     // The brush to draw with on this device (see CreateCompPen).
     BOOL CreateCompBrush(CBrush& brush, const CDC* pDC) const;
+
+protected:
+    // PaintWith the component's pen and brush.
+    template <class PaintFn>
+    BOOL PaintFilled(CDC* pDC, PaintFn paint)
+    {
+        CBrush brush;
+        if (!CreateCompBrush(brush, pDC))
+            return FALSE;
+        return PaintWith(pDC, &brush, paint);
+    }
 };
 
 // A closed outline through any number of points.

@@ -17,12 +17,11 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CGeometry.h"
 #include "platform/afx/CObject.h"
+#include "platform/ui/CDC.h"
 #include "platform/ui/CGdiObject.h"
 #include "settings/CFontStruct.h"
 
 #include <vector>
-
-class CDC;
 
 // The type codes of drawing components, stored before and inside every
 // component archive. 10 is not used.
@@ -46,6 +45,22 @@ enum EDrawingCompType : WORD {
     DC_WINDGAUGE = 17,
     DC_DIGITALREADOUT = 18,
     DC_WEBLINK = 19,
+};
+
+// While it lives, a DC draws rubber-band feedback: the stock white pen (and
+// the null brush) in R2_XORPEN, so a figure drawn twice is gone.
+class CXorFeedback {
+public:
+    CXorFeedback(CDC* pDC, BOOL bNullBrush);
+    ~CXorFeedback();
+    CXorFeedback(const CXorFeedback&) = delete;
+    CXorFeedback& operator=(const CXorFeedback&) = delete;
+
+private:
+    CDC* m_pDC;
+    CGdiObject* m_pOldPen;
+    CGdiObject* m_pOldBrush = nullptr;
+    int m_nOldRop;
 };
 
 // Selection handles: squares of this size around the bounds.
@@ -124,16 +139,42 @@ public:
     static COLORREF DeviceColor(COLORREF color, const CDC* pDC);
 
 protected:
-    // Where the handle squares of this component lie.
+    // Where the handle squares of this component lie: the eight around
+    // the bounds.
     virtual std::vector<CRect> HandleSquares() const;
-    // Inverts the squares (R2_NOT with the stock pen and brush of bShow).
+    // Inverts the handle squares (R2_NOT; the stock pen and brush follow
+    // bShow but do not change the result).
     void InvertHandleSquares(CDC* pDC, BOOL bShow) const;
-    // The points, each in pixels.
-    std::vector<CPoint> PixelPoints() const;
-    // The two-point reshape of a drag (handle, offset) and of a point list.
-    std::vector<CPoint> ReshapeCorners(int dx, int dy) const;
-    std::vector<CPoint> ReshapePointList(int dx, int dy) const;
-    void SetPoints(const std::vector<CPoint>& points);
+    // Creation feedback of point lists: the line from the last point to the
+    // old track point away, the line to (x, y) drawn.
+    BOOL TrackRubberBandLine(CDC* pDC, int x, int y);
+    // Flips the selection and the handles; FALSE with fewer than two points.
+    BOOL ToggleSelection(CDC* pDC);
+    // The points in pixels.
+    std::vector<POINT> PixelPoints() const;
+    // The points as a drag with the grabbed handle and offset (dx, dy)
+    // reshapes them: a two-corner shape moves the corners that lie on the
+    // dragged edges, a point list moves every point not on the opposite edge.
+    std::vector<POINT> ReshapeCorners(int dx, int dy) const;
+    std::vector<POINT> ReshapePointList(int dx, int dy) const;
+    void SetPoints(const std::vector<POINT>& points);
+    // Paints the points with the component's pen (and pBrush when given)
+    // in R2_COPYPEN, then the handles of a selected component. FALSE,
+    // painting nothing, when the pen cannot be made or with fewer than two
+    // points.
+    template <class PaintFn>
+    BOOL PaintWith(CDC* pDC, CBrush* pBrush, PaintFn paint);
+    // The start of a move (handle 0) or resize: the base work, then the
+    // handles of a selected component inverted away for the drag.
+    BOOL BeginDrag(CDC* pDC, int x, int y, int nHandle);
+    // The drag's feedback: the previous outline away, the new one drawn.
+    template <class DrawOutlineFn>
+    BOOL TrackDrag(CDC* pDC, int x, int y, BOOL bNullBrush, DrawOutlineFn drawOutline);
+    // The end of a drag, after the points took their place: the outline at
+    // the new points once more in XOR (erasing the last feedback figure),
+    // then the component itself.
+    template <class DrawOutlineFn>
+    BOOL FinishDrag(CDC* pDC, BOOL bNullBrush, DrawOutlineFn drawOutline);
 
     LOGPEN m_LogPen;
     LOGBRUSH m_LogBrush;
@@ -150,3 +191,45 @@ protected:
     BOOL m_bTransparent = TRUE;
     WORD m_wType = DC_NONE;
 };
+
+template <class DrawOutlineFn>
+BOOL CDrawingComp::TrackDrag(CDC* pDC, int x, int y, BOOL bNullBrush, DrawOutlineFn drawOutline)
+{
+    if (GetPointCount() < 2)
+        return FALSE;
+    const CXorFeedback feedback(pDC, bNullBrush);
+    drawOutline(m_ptOffset.x, m_ptOffset.y);
+    m_ptOffset = CPoint(x - m_ptTrack.x, y - m_ptTrack.y);
+    drawOutline(m_ptOffset.x, m_ptOffset.y);
+    return TRUE;
+}
+
+template <class DrawOutlineFn>
+BOOL CDrawingComp::FinishDrag(CDC* pDC, BOOL bNullBrush, DrawOutlineFn drawOutline)
+{
+    {
+        const CXorFeedback feedback(pDC, bNullBrush);
+        drawOutline(0, 0);
+    }
+    Draw(pDC);
+    return TRUE;
+}
+
+template <class PaintFn>
+BOOL CDrawingComp::PaintWith(CDC* pDC, CBrush* pBrush, PaintFn paint)
+{
+    CPen pen;
+    if (!CreateCompPen(pen, pDC) || GetPointCount() < 2)
+        return FALSE;
+    CPen* pOldPen = pDC->SelectObject(&pen);
+    CBrush* pOldBrush = pBrush != nullptr ? pDC->SelectObject(pBrush) : nullptr;
+    const int nOldRop = pDC->SetROP2(R2_COPYPEN);
+    paint(PixelPoints());
+    pDC->SetROP2(nOldRop);
+    if (pOldBrush != nullptr)
+        pDC->SelectObject(pOldBrush);
+    pDC->SelectObject(pOldPen);
+    if (m_bSelected)
+        DrawHandles(pDC, TRUE);
+    return TRUE;
+}

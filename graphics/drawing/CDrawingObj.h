@@ -21,6 +21,7 @@
 #include <vector>
 
 class CColorProp;
+class CComponentObj;
 class CCompObjProp;
 class CDC;
 class CDrawingComp;
@@ -135,7 +136,11 @@ public:
 
 private:
     BOOL Append(std::unique_ptr<CDrawingComp> pComp);
-    CDrawingComp* FirstDataComp() const;
+    CComponentObj* FirstComponentObj() const;
+    // The empty component that a group archive's leading type code stands
+    // for, or null for a code no component has.
+    static std::unique_ptr<CDrawingComp> CreateForReading(WORD wType);
+    static std::unique_ptr<CDrawingComp> CreateDataCompForReading();
 
     CRect m_rcGroup;
     std::vector<std::unique_ptr<CDrawingComp>> m_Comps;

@@ -18,6 +18,8 @@ class CNormCoordArray : public CObject {
     DECLARE_SERIAL(CNormCoordArray)
 public:
     static constexpr WORD Version = 2;
+    // Pixels lie within +-MaxPixel, far beyond any view.
+    static constexpr int MaxPixel = 1 << 28;
 
     CNormCoordArray() = default;
     ~CNormCoordArray() override = default;

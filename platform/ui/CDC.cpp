@@ -7,6 +7,7 @@
 #include <QPolygon>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
@@ -179,31 +180,33 @@ BOOL CDC::Polygon(const POINT* lpPoints, int nCount)
 
 BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
 {
-    if (m_pPainter == nullptr)
-        return FALSE;
-    CRect rect(x1, y1, x2, y2);
-    rect.NormalizeRect();
-    const CShapeState state(m_pPainter);
-    ApplyRasterOp();
-    ApplyPen();
-    ApplyBrush();
-    m_pPainter->drawEllipse(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1));
-    return TRUE;
+    return PaintInBox(x1, y1, x2, y2, [this](const QRect& box) { m_pPainter->drawEllipse(box); });
 }
 
 BOOL CDC::RoundRect(int x1, int y1, int x2, int y2, int nWidth, int nHeight)
+{
+    // The corners are quarters of an ellipse nWidth wide and nHeight high.
+    return PaintInBox(x1, y1, x2, y2, [this, nWidth, nHeight](const QRect& box) {
+        m_pPainter->drawRoundedRect(box, std::abs(nWidth) / 2.0, std::abs(nHeight) / 2.0, Qt::AbsoluteSize);
+    });
+}
+
+template <class PaintFn>
+BOOL CDC::PaintInBox(int x1, int y1, int x2, int y2, PaintFn paint)
 {
     if (m_pPainter == nullptr)
         return FALSE;
     CRect rect(x1, y1, x2, y2);
     rect.NormalizeRect();
+    // An empty box holds no figure (a rubber band that has not moved yet).
+    if (rect.IsRectEmpty())
+        return TRUE;
     const CShapeState state(m_pPainter);
     ApplyRasterOp();
     ApplyPen();
     ApplyBrush();
-    // The corners are quarters of an ellipse nWidth wide and nHeight high.
-    m_pPainter->drawRoundedRect(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1), nWidth / 2.0,
-                                nHeight / 2.0, Qt::AbsoluteSize);
+    // The box excludes its right and bottom edges, as GDI's does.
+    paint(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1));
     return TRUE;
 }
 

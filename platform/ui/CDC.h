@@ -87,6 +87,9 @@ private:
     void ApplyRasterOp() const;
     COLORREF Resolve(COLORREF color) const;
     BOOL PaintRectangle(const CRect& rect);
+    // A figure inside the box (x1, y1)-(x2, y2) with the pen and brush.
+    template <class PaintFn>
+    BOOL PaintInBox(int x1, int y1, int x2, int y2, PaintFn paint);
 
     QPainter* m_pPainter;
     CPoint m_current;
