@@ -8,6 +8,7 @@
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
+#include <algorithm>
 #include <cmath>
 #include <new>
 
@@ -362,7 +363,13 @@ void CReptDataBuf::RemoveAll()
 
 BOOL CReptDataBuf::LoadDataFiles(const std::vector<CString>& paths)
 {
+    // The file sizes give the record count up front: the records are read
+    // into room for all of them, not into a vector that grows and copies.
+    std::size_t expected = 0;
+    for (const CString& path : paths)
+        expected += static_cast<std::size_t>(std::max(CDataFile::GetNumRec(path), LONG{0}));
     std::vector<CTimeStampData> records;
+    records.reserve(expected);
     for (const CString& path : paths) {
         CDataFile file(path);
         if (!file.OpenFile(CCryptoBaseFile::OpenRead)) {

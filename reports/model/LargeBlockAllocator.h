@@ -29,12 +29,16 @@ public:
         const std::size_t bytes = n * sizeof(T);
         if (bytes < kHugePage)
             return static_cast<T*>(::operator new(bytes));
+        // aligned_alloc wants a multiple of the alignment; the tail past the
+        // block's last whole huge page is left to ordinary pages, since a
+        // huge page is zeroed whole on its first touch however little of it
+        // the block uses.
         const std::size_t rounded = (bytes + kHugePage - 1) / kHugePage * kHugePage;
         void* block = std::aligned_alloc(kHugePage, rounded);
         if (block == nullptr)
             throw std::bad_alloc();
         // Only advice: without huge pages the block works as it is.
-        ::madvise(block, rounded, MADV_HUGEPAGE);
+        ::madvise(block, bytes / kHugePage * kHugePage, MADV_HUGEPAGE);
         return static_cast<T*>(block);
     }
 
