@@ -151,6 +151,10 @@ public:
     void SetFirstTime(CTime time) { m_FirstTime = time; }
     CTime GetPostTime() const { return m_PostTime; }
     void SetPostTime(CTime time) { m_PostTime = time; }
+    // The post time kept aside while one document goes to the web data
+    // service, and put back when that post fails.
+    void SavePostTime() { m_SavedPostTime = m_PostTime; }
+    void RestorePostTime() { m_PostTime = m_SavedPostTime; }
 
     BOOL IsCustomText() const { return m_bCustomText; }
     void SetCustomText(BOOL bCustom) { m_bCustomText = bCustom; }
@@ -216,6 +220,7 @@ private:
     int m_nStatus = 0;
     CTime m_FirstTime;
     CTime m_PostTime;
+    CTime m_SavedPostTime;
     BOOL m_bCustomText = FALSE;
     CString m_strLongName;
     CString m_strShortName;
