@@ -101,6 +101,9 @@ public:
     // and three written "u", "2" and "3", for names other systems read.
     CString GetPrintableName() const;
     CString GetPrintableUnit() const;
+    // The printable name, then " (unit)" when the printable unit is not
+    // empty.
+    CString GetPrintableNameUnit() const;
     CString GetDataNameUnit() const;
     // Empties the array, then adds one long unit name per unit of the data
     // NID's group, in unit order; the display unit as GetLongUnit gives it.

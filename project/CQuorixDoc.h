@@ -1133,6 +1133,14 @@ public:
     afx_msg void OnFloxwebLIVEPosting();
     afx_msg void OnUpdateFloxwebLIVEPosting(CCmdUI* pCmdUI);
 
+    // The project's one area at the web data service: its id and name (the
+    // project name when the area has none of its own).
+    int GetAreaCount() const { return 1; }
+    int GetAreaID(int /*nIndex*/) const { return m_nWebAreaID; }
+    CString GetAreaName() const { return m_strWebAreaName.IsEmpty() ? m_strProjectName : m_strWebAreaName; }
+    int m_nWebAreaID = 0;
+    CString m_strWebAreaName;
+
     // The project monitor's limit of consecutive failed interrogations
     // after which a device counts as disabled at the web data service.
     int m_nMonitorFailLimit = kDefaultMonitorFailLimit;

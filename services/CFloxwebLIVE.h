@@ -21,11 +21,13 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CObject.h"
 #include "platform/afx/CString.h"
+#include "platform/afx/CTime.h"
 
 #include <ctime>
 #include <memory>
 #include <vector>
 
+class CBaseDataSrc;
 class CParmObj;
 class CProgressDisplay;
 class CQuorixDoc;
@@ -98,7 +100,26 @@ public:
     // posts it escaped.
     BOOL SetupDevices(CQuorixDoc& doc);
 
+    // ---- Data upload, batch after batch, and the devices' status words
+    // (CFloxwebLIVEDataUpload.cpp). A parameter's post time moves forward
+    // only with a document that the service accepted.
+    BOOL FloxwebLIVE_DataUpload(CQuorixDoc& doc, int nPerDoc, CTime start, CTime end, CBaseDataSrc* pDataSrc,
+                                int nParm);
+    BOOL UpdatePostDataFromTimet(CTime start, CBaseDataSrc& dataSrc, int nParm);
+    BOOL RequestMRD(CBaseDataSrc& dataSrc, int nParm);
+    // Samples posted (> 0), 0 for nothing new, or a negative error code.
+    int FloxwebLIVE_DataUpload_DataSrc(CQuorixDoc& doc, CBaseDataSrc& dataSrc, int nPerDoc, int nParm);
+    CString GetDataSrcStatus(CQuorixDoc& doc, CBaseDataSrc& dataSrc);
+    int PostDataSrcStatus(CQuorixDoc& doc, CBaseDataSrc& dataSrc);
+    static BOOL BackupParmPostTimes(CBaseDataSrc* pDataSrc, BOOL bSave);
+
 private:
+    BOOL PostDataSrcData(CQuorixDoc& doc, CBaseDataSrc& dataSrc, int nPerDoc, CTime start, int nParm,
+                         BOOL bNamed, BOOL& bStatusAllowed);
+    BOOL UploadProject(CQuorixDoc& doc, int nPerDoc, CTime start, int nParm);
+    // TRUE when the user pressed Cancel and confirmed it.
+    BOOL UploadCancelled();
+
     // A diagnostic line (verbose ones only under "LogDiagnostic"), with the
     // account password masked.
     void Diag(LPCTSTR text, BOOL bVerbose = FALSE, BOOL bLineEnd = TRUE);

@@ -1,7 +1,8 @@
-// The main program: it registers the setup sheets and the new-device
-// wizard with the shell; everything from the command line to the exit code
-// is start-up's (AppStartup.h).
+// The main program: it registers the setup sheets, the new-device wizard
+// and the FloxwebLIVE services with the shell; everything from the command
+// line to the exit code is start-up's (AppStartup.h).
 
+#include "services/ui/CFloxwebLIVEDialogServices.h"
 #include "setup/SetupSheets.h"
 #include "setup/newdev/NewDevWizardRun.h"
 #include "shell/AppStartup.h"
@@ -10,5 +11,6 @@ int main(int argc, char** argv)
 {
     RegisterSetupSheets();
     RegisterNewDevWizard();
+    RegisterFloxwebLIVEServices();
     return RunQuorix(argc, argv);
 }
