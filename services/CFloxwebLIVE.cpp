@@ -8,7 +8,10 @@
 #include "model/CKiv2_SiteObj.h"
 #include "model/CKiv_DevNode.h"
 #include "platform/afx/CException.h"
+#include "platform/win/WinUser.h"
 #include "project/CQuorixDoc.h"
+#include "comm/TimeZoneOffset.h"
+#include "services/CFloxwebLIVEXMLFile.h"
 #include "services/CURLEncode.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
@@ -412,4 +415,40 @@ BOOL CFloxwebLIVE::RegisterProject(CQuorixDoc& doc)
         }
     }
     return TRUE;
+}
+
+BOOL CFloxwebLIVE::SetupDevices(CQuorixDoc& doc)
+{
+    const CString path = CFloxwebLIVEXMLFile::MakeSetupFilePath(doc.GetDocPathName());
+    CFloxwebLIVEXMLFile file(path);
+    if (!file.OpenFile(CBaseFile::OpenWrite)) {
+        CString text;
+        text.Format("Fail opening file '%s'.", path.GetString());
+        doc.DocMessageBox(text, MB_OK);
+        return FALSE;
+    }
+    ShowMsg(2, "Setup FloxwebLIVE device...  Please wait.");
+    ShowMsg(1, "Creating device xml file...");
+    BOOL bWritten = TRUE;
+    try {
+        file.Write("<Korvane>");
+        file.XMLWriteVersion(CFloxwebLIVEXMLFile::kDocVersion);
+        file.XMLWriteDevList(doc, m_strProjectUUID, static_cast<int>(StandardTimeOffsetSec()));
+        file.Write("</Korvane>");
+    } catch (CFileException* e) {
+        e->Delete();
+        bWritten = FALSE;
+    }
+    file.Close();
+    BOOL bResult = FALSE;
+    if (bWritten) {
+        ShowMsg(1, "Posting device xml file...");
+        bResult = floxwebLIVE_XMLFilePOST(path, kSetupEndpoint, TRUE);
+    } else {
+        CString text;
+        text.Format("Fail writing file '%s'.", path.GetString());
+        Diag(text);
+    }
+    HideMsg();
+    return bResult;
 }

@@ -34,7 +34,8 @@ public:
     CFloxwebLIVEXMLFile() = default;
     explicit CFloxwebLIVEXMLFile(LPCTSTR path) : CBaseFile(path) {}
 
-    // The temporary file paths for a project file.
+    // The temporary file paths for a project file; the program's temporary
+    // folder is made when missing.
     static CString MakeSetupFilePath(LPCTSTR projectPath);
     static CString MakeDataFilePath(LPCTSTR projectPath, int nDeviceID);
 
