@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
     }
     std::string WriteFile(const std::string& name, const std::string& text)
     {
-        const std::string path = testing::TempDir() + "/" + name;
+        const std::string path = testing::TempDir() + "/" + std::to_string(::getpid()) + "-" + name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
@@ -267,7 +268,7 @@ TEST_F(FloxwebClientTest, HttpsChecksTheServerCertificate)
 {
     // A service speaking TLS with a certificate nobody signed: the https
     // address reaches it, and the client refuses it.
-    const std::string pem = testing::TempDir() + "/floxweb_selfsigned.pem";
+    const std::string pem = testing::TempDir() + "/floxweb_selfsigned_" + std::to_string(::getpid()) + ".pem";
     const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
                              "-keyout '" + pem + "' -out '" + pem + ".crt' >/dev/null 2>&1 && cat '" + pem +
                              ".crt' >> '" + pem + "'";

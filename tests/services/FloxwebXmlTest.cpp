@@ -13,7 +13,6 @@ namespace {
 
 using namespace floxwebtest;
 
-constexpr const char* kUUID = "6f1c2d3e-0000-4a5b-8c9d-0123456789ab";
 constexpr DWORD kLoggerNID = 0x00010001;
 constexpr DWORD kSensorNID = 0x00100105;
 
@@ -28,7 +27,7 @@ protected:
         EXPECT_TRUE(file.OpenFile(CBaseFile::OpenWrite));
         file.Write("<Korvane>");
         file.XMLWriteVersion(CFloxwebLIVEXMLFile::kDocVersion);
-        file.XMLWriteDevUID(kUUID, DataSrc(dataSrc).GetDeviceID());
+        file.XMLWriteDevUID(kProjectUUID, DataSrc(dataSrc).GetDeviceID());
         count = file.XMLWriteDataParmList(doc, DataSrc(dataSrc), limit, parmIndex);
         file.Write("</Korvane>");
         file.Close();
@@ -106,7 +105,7 @@ TEST_F(FloxwebXmlTest, SetupDocumentListsPostingDevicesWithTheirSensors)
     AddDevice(site, -1, kLoggerNID, "Nothing");
 
     CFloxwebLIVE client;
-    client.SetProjectUUID(kUUID);
+    client.SetProjectUUID(kProjectUUID);
     ASSERT_TRUE(client.SetupDevices(doc)) << shell.diag;
 
     const std::string path = CFloxwebLIVEXMLFile::MakeSetupFilePath(doc.GetPathName()).GetString();
@@ -116,7 +115,7 @@ TEST_F(FloxwebXmlTest, SetupDocumentListsPostingDevicesWithTheirSensors)
     EXPECT_EQ(text.rfind("<Korvane><Version>0.01</Version><Dev><DevUID>", 0), 0u) << text;
 
     // The service reads the same devices, in order, from the escaped body.
-    const std::string uid = std::string("uid=") + kUUID;
+    const std::string uid = std::string("uid=") + kProjectUUID;
     EXPECT_TRUE(sim.WaitEvent("SETUP version=0.01 devices=3")) << sim.Log();
     EXPECT_TRUE(sim.HasEvent(uid + "_0x0010 devid=0x00010001 name=Plain & <simple> offset=0 sensors=1 parms=3"))
         << sim.Log();
@@ -150,10 +149,10 @@ TEST_F(FloxwebXmlTest, ALoggerWhoseChildrenAreAllDevicesHasAnEmptySensorList)
     CKiv_DevNode& node = AddDevice(AddSite("S"), logger, kLoggerNID, "Logger");
     AddChild(node, own, kSensorNID, -1);
     CFloxwebLIVE client;
-    client.SetProjectUUID(kUUID);
+    client.SetProjectUUID(kProjectUUID);
     ASSERT_TRUE(client.SetupDevices(doc));  // no service configured
     const std::string text = ReadText(CFloxwebLIVEXMLFile::MakeSetupFilePath(doc.GetPathName()).GetString());
-    EXPECT_NE(text.find(std::string("<SensorList><DevUID>") + kUUID + "_0x0020</DevUID></SensorList>"),
+    EXPECT_NE(text.find(std::string("<SensorList><DevUID>") + kProjectUUID + "_0x0020</DevUID></SensorList>"),
               std::string::npos)
         << text;
     EXPECT_TRUE(shell.DiagHas("***XMLWriteDev_SensorList: Empty secondary parmlist."));
@@ -189,7 +188,7 @@ TEST_F(FloxwebXmlTest, DataDocumentTakesSamplesAfterThePostTimeUpToTheLimit)
     Profile().m_strFloxwebLIVEURL = sim.Url().c_str();
     CFloxwebLIVE client;
     ASSERT_TRUE(client.floxwebLIVE_XMLFilePOST(m_dataPath.c_str(), CFloxwebLIVE::kUploadEndpoint, FALSE));
-    EXPECT_TRUE(sim.WaitEvent(std::string("UPLOAD dev=") + kUUID + "_0x0021 parms=1 samples=1000")) << sim.Log();
+    EXPECT_TRUE(sim.WaitEvent(std::string("UPLOAD dev=") + kProjectUUID + "_0x0021 parms=1 samples=1000")) << sim.Log();
     EXPECT_TRUE(sim.HasEvent("parm=1 tstamp=20110630121000 value=0.5")) << sim.Log();
 
     // The next document goes on from there; one parameter asked for.
