@@ -209,9 +209,9 @@ void CFloxwebLIVE::Diag(LPCTSTR text, BOOL bVerbose, BOOL bLineEnd)
 {
     if (bVerbose && !GetAppProfile().m_bFloxwebLIVELogDiagnostic)
         return;
-    // A reply or an address may carry the account password back (a server
-    // that echoes the form, a URL with a log-in): it is never shown.
-    CString shown = inet::MaskUrlPassword(text ? text : "").c_str();
+    // A reply may carry the account password back (a server that echoes
+    // the form): it is never shown, plain or escaped.
+    CString shown = text ? text : "";
     ReplaceAll(shown, m_strPassword, kMask);
     ReplaceAll(shown, CURLEncode().EncodeString(m_strPassword), kMask);
     if (bLineEnd)
@@ -229,11 +229,13 @@ BOOL CFloxwebLIVE::PostToOneTarget(const CString& url, LPCTSTR label, LPCTSTR bo
         Diag(line, TRUE);
         return TRUE;
     }
-    line.Format("Posting to ---------------> '%s'...", url.GetString());
+    // An address with a log-in of its own is shown without its password.
+    const std::string shownUrl = inet::MaskUrlPassword(url.GetString());
+    line.Format("Posting to ---------------> '%s'...", shownUrl.c_str());
     Diag(line, TRUE);
     if (floxwebLIVE_POST(url, body, endpoint, replyKey, reply))
         return TRUE;
-    line.Format("FAIL Posting to '%s'...", url.GetString());
+    line.Format("FAIL Posting to '%s'...", shownUrl.c_str());
     Diag(line);
     return FALSE;
 }
