@@ -7,7 +7,11 @@
 #include "services/CFloxwebLIVE.h"
 #include "services/CFloxwebLIVEXMLFile.h"
 
+#include "comm/CProgressBoxFactory.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
@@ -140,6 +144,64 @@ TEST_F(FloxwebXmlTest, SetupDocumentListsPostingDevicesWithTheirSensors)
               std::string::npos)
         << text;
     EXPECT_NE(text.find("<Name>Plain &amp; &lt;simple&gt;</Name>"), std::string::npos) << text;
+}
+
+// The progress window as the shell would make it: its lines and whether it
+// shows, recorded.
+class CRecordingBox : public CProgressDisplay {
+public:
+    explicit CRecordingBox(std::vector<std::string>& log) : m_log(log) {}
+    BOOL CheckCancel() override { return FALSE; }
+    BOOL CheckStop() override { return FALSE; }
+    void ResetCancel() override {}
+    void SetCancel() override {}
+    void ResetStop() override {}
+    void HideStop(BOOL) override {}
+    void SetMsg(int nLine, LPCTSTR text) override { m_log.push_back(std::to_string(nLine) + ":" + text); }
+    void SetMsgID(int, UINT) override {}
+    CString GetMsgText(int) const override { return CString(); }
+    void ShowProgressWindow(BOOL bShow) override
+    {
+        m_visible = bShow;
+        m_log.push_back(bShow ? "show" : "hide");
+    }
+    BOOL IsProgressWindowVisible() const override { return m_visible; }
+    void SetProgressParent(CWnd*) override {}
+
+private:
+    std::vector<std::string>& m_log;
+    BOOL m_visible = TRUE;
+};
+
+class CRecordingBoxFactory : public CProgressBoxFactory {
+public:
+    CRecordingBoxFactory() { SetProgressBoxFactory(this); }
+    ~CRecordingBoxFactory() override { SetProgressBoxFactory(nullptr); }
+    std::unique_ptr<CProgressDisplay> CreateProgressBox() override { return std::make_unique<CRecordingBox>(log); }
+    std::vector<std::string> log;
+};
+
+TEST_F(FloxwebXmlTest, SetupShowsItsStepsAndAnUncreatableFileIsSaidInABox)
+{
+    AddDevice(AddSite("S"), AddDataSrc("Logger", 0x0020, 1), kLoggerNID, "Logger");
+    CRecordingBoxFactory boxes;
+    {
+        CFloxwebLIVE client;
+        EXPECT_TRUE(client.SetupDevices(doc));
+    }
+    const std::vector<std::string> expected = {
+        "hide", "0:FloxwebLIVE", "1:Status", "2:Body", "2:Setup FloxwebLIVE device...  Please wait.", "show",
+        "1:Creating device xml file...", "show", "1:Posting device xml file...", "show", "hide"};
+    EXPECT_EQ(boxes.log, expected);
+
+    // A folder where the document should go.
+    const std::string path = CFloxwebLIVEXMLFile::MakeSetupFilePath(doc.GetPathName()).GetString();
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    CFloxwebLIVE client;
+    EXPECT_FALSE(client.SetupDevices(doc));
+    std::filesystem::remove(path);
+    EXPECT_TRUE(shell.Showed("Fail opening file '" + path + "'.")) << shell.boxes.size();
 }
 
 TEST_F(FloxwebXmlTest, ALoggerWhoseChildrenAreAllDevicesHasAnEmptySensorList)
