@@ -87,7 +87,8 @@ BOOL ParseFloxwebTStamp(LPCTSTR text, time_t& out)
     if (!text)
         return FALSE;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (std::sscanf(text, "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second) != 6)
+    // Field widths keep an overlong number from overflowing its int.
+    if (std::sscanf(text, "%5d-%3d-%3d %3d:%3d:%3d", &year, &month, &day, &hour, &minute, &second) != 6)
         return FALSE;
     if (year < 1970 || year > 9999)
         return FALSE;
