@@ -87,7 +87,8 @@ BOOL ParseFloxwebTStamp(LPCTSTR text, time_t& out)
     if (!text)
         return FALSE;
     int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
-    if (std::sscanf(text, "%d-%d-%d %d:%d:%d", &year, &month, &day, &hour, &minute, &second) != 6)
+    // Field widths keep an overlong number from overflowing its int.
+    if (std::sscanf(text, "%5d-%3d-%3d %3d:%3d:%3d", &year, &month, &day, &hour, &minute, &second) != 6)
         return FALSE;
     if (year < 1970 || year > 9999)
         return FALSE;
@@ -209,9 +210,9 @@ void CFloxwebLIVE::Diag(LPCTSTR text, BOOL bVerbose, BOOL bLineEnd)
 {
     if (bVerbose && !GetAppProfile().m_bFloxwebLIVELogDiagnostic)
         return;
-    // A reply or an address may carry the account password back (a server
-    // that echoes the form, a URL with a log-in): it is never shown.
-    CString shown = inet::MaskUrlPassword(text ? text : "").c_str();
+    // A reply may carry the account password back (a server that echoes
+    // the form): it is never shown, plain or escaped.
+    CString shown = text ? text : "";
     ReplaceAll(shown, m_strPassword, kMask);
     ReplaceAll(shown, CURLEncode().EncodeString(m_strPassword), kMask);
     if (bLineEnd)
@@ -229,11 +230,13 @@ BOOL CFloxwebLIVE::PostToOneTarget(const CString& url, LPCTSTR label, LPCTSTR bo
         Diag(line, TRUE);
         return TRUE;
     }
-    line.Format("Posting to ---------------> '%s'...", url.GetString());
+    // An address with a log-in of its own is shown without its password.
+    const std::string shownUrl = inet::MaskUrlPassword(url.GetString());
+    line.Format("Posting to ---------------> '%s'...", shownUrl.c_str());
     Diag(line, TRUE);
     if (floxwebLIVE_POST(url, body, endpoint, replyKey, reply))
         return TRUE;
-    line.Format("FAIL Posting to '%s'...", url.GetString());
+    line.Format("FAIL Posting to '%s'...", shownUrl.c_str());
     Diag(line);
     return FALSE;
 }

@@ -19,7 +19,9 @@ BOOL InternetConnectIfAutodial();
 BOOL InternetHangupIfAutodial();
 
 // How the sender reads a gateway reply, apart from the transfer: TRUE when
-// a line of the reply holds "STATUSCODE=" and, where that line begins with
-// the key, its code lies from 0 to 399. Each line is looked at, and written
-// to the diagnostic output, as its first 128 characters only.
+// the first line that begins with "STATUSCODE=" goes on with a whole number
+// from 0 to 399 (the key after other text is not the gateway's verdict).
+// Each line is looked at, and written to the diagnostic output, as its
+// first 128 characters only; reading ends at a "TIMESTAMP=" line after the
+// status line.
 BOOL ReadSMSGatewayReply(const CString& reply);

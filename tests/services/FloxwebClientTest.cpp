@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -28,7 +29,7 @@ protected:
     }
     std::string WriteFile(const std::string& name, const std::string& text)
     {
-        const std::string path = testing::TempDir() + "/" + name;
+        const std::string path = testing::TempDir() + "/" + std::to_string(::getpid()) + "-" + name;
         std::ofstream(path, std::ios::binary) << text;
         return path;
     }
@@ -250,7 +251,8 @@ TEST_F(FloxwebClientTest, ThePasswordNeverReachesTheDiagnosticOutput)
     // carries a log-in of its own.
     const std::string password = "S3cr&t pw";
     const std::string file =
-        WriteFile("echo.txt", "you sent password=" + password + " and password=S3cr%26t%20pw\n{\"err\":\"1\"}\n");
+        WriteFile("echo.txt", "you sent password=" + password + " and password=S3cr%26t%20pw\n"
+                              "Contact: admin@example.org\n{\"err\":\"1\"}\n");
     FloxwebSim sim;
     ASSERT_TRUE(sim.Start({"--reply", "device/register=" + file, "--status", "device/register=500"}));
     Profile().m_strFloxwebLIVEURL = ("http://admin:hunter2@127.0.0.1:" + std::to_string(sim.Port())).c_str();
@@ -260,14 +262,16 @@ TEST_F(FloxwebClientTest, ThePasswordNeverReachesTheDiagnosticOutput)
     EXPECT_TRUE(shell.DiagHas("you sent password=****")) << shell.diag;
     EXPECT_FALSE(shell.DiagHas("S3cr")) << shell.diag;
     EXPECT_FALSE(shell.DiagHas("hunter2")) << shell.diag;
-    EXPECT_TRUE(shell.DiagHas("FAIL Posting to")) << shell.diag;
+    EXPECT_TRUE(shell.DiagHas("FAIL Posting to 'http://admin:****@127.0.0.1:")) << shell.diag;
+    // Other reply text is shown as it came.
+    EXPECT_TRUE(shell.DiagHas("Contact: admin@example.org")) << shell.diag;
 }
 
 TEST_F(FloxwebClientTest, HttpsChecksTheServerCertificate)
 {
     // A service speaking TLS with a certificate nobody signed: the https
     // address reaches it, and the client refuses it.
-    const std::string pem = testing::TempDir() + "/floxweb_selfsigned.pem";
+    const std::string pem = testing::TempDir() + "/floxweb_selfsigned_" + std::to_string(::getpid()) + ".pem";
     const std::string make = "openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj /CN=127.0.0.1 "
                              "-keyout '" + pem + "' -out '" + pem + ".crt' >/dev/null 2>&1 && cat '" + pem +
                              ".crt' >> '" + pem + "'";

@@ -27,6 +27,8 @@
 
 namespace floxwebtest {
 
+constexpr const char* kProjectUUID = "6f1c2d3e-0000-4a5b-8c9d-0123456789ab";
+
 inline CTimeStampData Sample(long long time, double value, DWORD status = 0)
 {
     CTimeStampData sample;

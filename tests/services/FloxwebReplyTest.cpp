@@ -94,6 +94,9 @@ TEST(FloxwebReplyTest, TStampIsReadAsUtcAndBadOnesLeaveTheTimeAlone)
         {"2011-06-30 14:60:00", false, 0},
         {"1969-12-31 23:59:59", false, 0},
         {"abcd", false, 0},
+        {"99999999999-06-30 14:00:00", false, 0},
+        {"2011-06-30 14:00:99999999999", false, 0},
+        {" 2011-6-30 14:0:0", true, 1309442400},
     };
     for (const auto& c : cases) {
         time_t out = 42;

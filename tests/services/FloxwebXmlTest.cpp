@@ -7,13 +7,16 @@
 #include "services/CFloxwebLIVE.h"
 #include "services/CFloxwebLIVEXMLFile.h"
 
+#include "comm/CProgressBoxFactory.h"
+
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace {
 
 using namespace floxwebtest;
 
-constexpr const char* kUUID = "6f1c2d3e-0000-4a5b-8c9d-0123456789ab";
 constexpr DWORD kLoggerNID = 0x00010001;
 constexpr DWORD kSensorNID = 0x00100105;
 
@@ -28,7 +31,7 @@ protected:
         EXPECT_TRUE(file.OpenFile(CBaseFile::OpenWrite));
         file.Write("<Korvane>");
         file.XMLWriteVersion(CFloxwebLIVEXMLFile::kDocVersion);
-        file.XMLWriteDevUID(kUUID, DataSrc(dataSrc).GetDeviceID());
+        file.XMLWriteDevUID(kProjectUUID, DataSrc(dataSrc).GetDeviceID());
         count = file.XMLWriteDataParmList(doc, DataSrc(dataSrc), limit, parmIndex);
         file.Write("</Korvane>");
         file.Close();
@@ -106,7 +109,7 @@ TEST_F(FloxwebXmlTest, SetupDocumentListsPostingDevicesWithTheirSensors)
     AddDevice(site, -1, kLoggerNID, "Nothing");
 
     CFloxwebLIVE client;
-    client.SetProjectUUID(kUUID);
+    client.SetProjectUUID(kProjectUUID);
     ASSERT_TRUE(client.SetupDevices(doc)) << shell.diag;
 
     const std::string path = CFloxwebLIVEXMLFile::MakeSetupFilePath(doc.GetPathName()).GetString();
@@ -116,7 +119,7 @@ TEST_F(FloxwebXmlTest, SetupDocumentListsPostingDevicesWithTheirSensors)
     EXPECT_EQ(text.rfind("<Korvane><Version>0.01</Version><Dev><DevUID>", 0), 0u) << text;
 
     // The service reads the same devices, in order, from the escaped body.
-    const std::string uid = std::string("uid=") + kUUID;
+    const std::string uid = std::string("uid=") + kProjectUUID;
     EXPECT_TRUE(sim.WaitEvent("SETUP version=0.01 devices=3")) << sim.Log();
     EXPECT_TRUE(sim.HasEvent(uid + "_0x0010 devid=0x00010001 name=Plain & <simple> offset=0 sensors=1 parms=3"))
         << sim.Log();
@@ -143,6 +146,64 @@ TEST_F(FloxwebXmlTest, SetupDocumentListsPostingDevicesWithTheirSensors)
     EXPECT_NE(text.find("<Name>Plain &amp; &lt;simple&gt;</Name>"), std::string::npos) << text;
 }
 
+// The progress window as the shell would make it: its lines and whether it
+// shows, recorded.
+class CRecordingBox : public CProgressDisplay {
+public:
+    explicit CRecordingBox(std::vector<std::string>& log) : m_log(log) {}
+    BOOL CheckCancel() override { return FALSE; }
+    BOOL CheckStop() override { return FALSE; }
+    void ResetCancel() override {}
+    void SetCancel() override {}
+    void ResetStop() override {}
+    void HideStop(BOOL) override {}
+    void SetMsg(int nLine, LPCTSTR text) override { m_log.push_back(std::to_string(nLine) + ":" + text); }
+    void SetMsgID(int, UINT) override {}
+    CString GetMsgText(int) const override { return CString(); }
+    void ShowProgressWindow(BOOL bShow) override
+    {
+        m_visible = bShow;
+        m_log.push_back(bShow ? "show" : "hide");
+    }
+    BOOL IsProgressWindowVisible() const override { return m_visible; }
+    void SetProgressParent(CWnd*) override {}
+
+private:
+    std::vector<std::string>& m_log;
+    BOOL m_visible = TRUE;
+};
+
+class CRecordingBoxFactory : public CProgressBoxFactory {
+public:
+    CRecordingBoxFactory() { SetProgressBoxFactory(this); }
+    ~CRecordingBoxFactory() override { SetProgressBoxFactory(nullptr); }
+    std::unique_ptr<CProgressDisplay> CreateProgressBox() override { return std::make_unique<CRecordingBox>(log); }
+    std::vector<std::string> log;
+};
+
+TEST_F(FloxwebXmlTest, SetupShowsItsStepsAndAnUncreatableFileIsSaidInABox)
+{
+    AddDevice(AddSite("S"), AddDataSrc("Logger", 0x0020, 1), kLoggerNID, "Logger");
+    CRecordingBoxFactory boxes;
+    {
+        CFloxwebLIVE client;
+        EXPECT_TRUE(client.SetupDevices(doc));
+    }
+    const std::vector<std::string> expected = {
+        "hide", "0:FloxwebLIVE", "1:Status", "2:Body", "2:Setup FloxwebLIVE device...  Please wait.", "show",
+        "1:Creating device xml file...", "show", "1:Posting device xml file...", "show", "hide"};
+    EXPECT_EQ(boxes.log, expected);
+
+    // A folder where the document should go.
+    const std::string path = CFloxwebLIVEXMLFile::MakeSetupFilePath(doc.GetPathName()).GetString();
+    std::filesystem::remove(path);
+    std::filesystem::create_directory(path);
+    CFloxwebLIVE client;
+    EXPECT_FALSE(client.SetupDevices(doc));
+    std::filesystem::remove(path);
+    EXPECT_TRUE(shell.Showed("Fail opening file '" + path + "'.")) << shell.boxes.size();
+}
+
 TEST_F(FloxwebXmlTest, ALoggerWhoseChildrenAreAllDevicesHasAnEmptySensorList)
 {
     const int logger = AddDataSrc("Logger", 0x0020, 1);
@@ -150,10 +211,10 @@ TEST_F(FloxwebXmlTest, ALoggerWhoseChildrenAreAllDevicesHasAnEmptySensorList)
     CKiv_DevNode& node = AddDevice(AddSite("S"), logger, kLoggerNID, "Logger");
     AddChild(node, own, kSensorNID, -1);
     CFloxwebLIVE client;
-    client.SetProjectUUID(kUUID);
+    client.SetProjectUUID(kProjectUUID);
     ASSERT_TRUE(client.SetupDevices(doc));  // no service configured
     const std::string text = ReadText(CFloxwebLIVEXMLFile::MakeSetupFilePath(doc.GetPathName()).GetString());
-    EXPECT_NE(text.find(std::string("<SensorList><DevUID>") + kUUID + "_0x0020</DevUID></SensorList>"),
+    EXPECT_NE(text.find(std::string("<SensorList><DevUID>") + kProjectUUID + "_0x0020</DevUID></SensorList>"),
               std::string::npos)
         << text;
     EXPECT_TRUE(shell.DiagHas("***XMLWriteDev_SensorList: Empty secondary parmlist."));
@@ -189,7 +250,7 @@ TEST_F(FloxwebXmlTest, DataDocumentTakesSamplesAfterThePostTimeUpToTheLimit)
     Profile().m_strFloxwebLIVEURL = sim.Url().c_str();
     CFloxwebLIVE client;
     ASSERT_TRUE(client.floxwebLIVE_XMLFilePOST(m_dataPath.c_str(), CFloxwebLIVE::kUploadEndpoint, FALSE));
-    EXPECT_TRUE(sim.WaitEvent(std::string("UPLOAD dev=") + kUUID + "_0x0021 parms=1 samples=1000")) << sim.Log();
+    EXPECT_TRUE(sim.WaitEvent(std::string("UPLOAD dev=") + kProjectUUID + "_0x0021 parms=1 samples=1000")) << sim.Log();
     EXPECT_TRUE(sim.HasEvent("parm=1 tstamp=20110630121000 value=0.5")) << sim.Log();
 
     // The next document goes on from there; one parameter asked for.

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <unistd.h>
 
 namespace {
 
@@ -86,7 +87,7 @@ TEST_F(SMSGatewayTest, TheTextReachesTheGatewayEscapedAndTheNumbersAsTheyCome)
 
 TEST_F(SMSGatewayTest, RefusalsAndFailuresOfTheGatewayFailTheSend)
 {
-    const std::string noKey = testing::TempDir() + "/sms_nokey.txt";
+    const std::string noKey = testing::TempDir() + "/sms_nokey_" + std::to_string(::getpid()) + ".txt";
     std::ofstream(noKey) << "ID: 7\nOK\n";
     const std::vector<std::string> refusals[] = {
         {"--code", "401"},

@@ -8,7 +8,9 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <unistd.h>
 #include <string>
 
 namespace {
@@ -73,7 +75,8 @@ TEST(URLEncodeTest, EveryByteDecodesBackByPythonUnquote)
     for (int i = 0; i < encoded.GetLength(); ++i)
         ASSERT_LT(static_cast<unsigned char>(encoded[i]), 0x80) << "a raw non-ASCII byte in the escaped text";
 
-    const std::string folder = testing::TempDir();
+    const std::string folder = testing::TempDir() + "/urlencode-" + std::to_string(::getpid());
+    std::filesystem::create_directories(folder);
     const std::string encodedPath = folder + "/urlencode_in.txt";
     const std::string decodedPath = folder + "/urlencode_out.bin";
     std::ofstream(encodedPath, std::ios::binary) << encoded.GetString();
