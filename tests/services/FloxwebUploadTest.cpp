@@ -6,12 +6,16 @@
 
 #include "services/CFloxwebLIVE.h"
 
+#include "alarms/CAlarmObj.h"
+#include "alarms/CThresholdAlarmFactory.h"
 #include "comm/CProgressBoxFactory.h"
+#include "drivers/korvane/CParmData.h"
 #include "comm/CProgressDisplay.h"
 #include "platform/afx/CString.h"
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -232,6 +236,65 @@ TEST_F(FloxwebUploadTest, DevicesOutOfPostingAndTheirStatusWords)
     EXPECT_FALSE(Upload(1000, CTime(kFirstSample - 1), &DataSrc(switchedOff)));
     EXPECT_TRUE(shell.DiagHas("FloxwebLIVE posting is not enable for this Datasrc"));
     EXPECT_EQ(EventsStarting("STATUS ").size(), 3u);
+}
+
+// The status word comes from the first enabled parameter, in list order,
+// that has an active alarm (level 0) or alert (level 1).
+TEST_F(FloxwebUploadTest, StatusWordFollowsTheFirstParameterWithAnActiveAlarm)
+{
+    CThresholdAlarmRegistration alarmFactory;
+    const int logger = AddLogger(3);
+    std::vector<std::unique_ptr<CParmData>> caches;
+    for (int i = 0; i < 3; ++i) {
+        caches.push_back(std::make_unique<CParmData>());
+        Parm(logger, i).SetParmData(caches.back().get());
+    }
+    // One alarm per parameter: its category (-1 none), whether it is
+    // active, whether the parameter is enabled.
+    struct ParmAlarm {
+        int nCategory;
+        BOOL bActive;
+        BOOL bEnabled;
+    };
+    struct Case {
+        const char* what;
+        std::vector<ParmAlarm> parms;
+        const char* word;
+    };
+    const ParmAlarm none{-1, FALSE, TRUE};
+    const Case cases[] = {
+        {"no alarms", {none, none, none}, "normal"},
+        {"an inactive alarm", {{CAlarmObj::kAlarm, FALSE, TRUE}, none, none}, "normal"},
+        {"alert, then an alarm", {{CAlarmObj::kAlert, TRUE, TRUE}, {CAlarmObj::kAlarm, TRUE, TRUE}, none}, "alert"},
+        {"an alarm, then an alert", {none, {CAlarmObj::kAlarm, TRUE, TRUE}, {CAlarmObj::kAlert, TRUE, TRUE}}, "alarm"},
+        {"a disabled parameter's alarm", {{CAlarmObj::kAlarm, TRUE, FALSE}, {CAlarmObj::kAlert, TRUE, TRUE}, none},
+         "alert"},
+    };
+    CFloxwebLIVE client;
+    for (const Case& c : cases) {
+        for (int i = 0; i < 3; ++i) {
+            caches[i] = std::make_unique<CParmData>();
+            Parm(logger, i).SetParmData(caches[i].get());
+            Parm(logger, i).SetEnabled(c.parms[i].bEnabled);
+            if (c.parms[i].nCategory < 0)
+                continue;
+            auto alarm = std::make_unique<CAlarmObj>();
+            alarm->SetCategory(c.parms[i].nCategory);
+            alarm->SetActive(c.parms[i].bActive);
+            caches[i]->GetAlarmList()->Add(std::move(alarm));
+        }
+        EXPECT_STREQ(client.GetDataSrcStatus(doc, DataSrc(logger)), c.word) << c.what;
+    }
+
+    // A device past the project's failure limit counts as disabled, unless
+    // the project monitor leaves it out.
+    doc.m_nMonitorFailLimit = 3;
+    static_cast<datasrctest::CTestDataSrc&>(DataSrc(logger)).SetFailCount(3);
+    EXPECT_STREQ(client.GetDataSrcStatus(doc, DataSrc(logger)), "disabled");
+    DataSrc(logger).SetOptionBit(CBaseDataSrc::kOptionExcludedFromMonitor, TRUE);
+    EXPECT_STREQ(client.GetDataSrcStatus(doc, DataSrc(logger)), "alert");
+    for (int i = 0; i < 3; ++i)
+        Parm(logger, i).SetParmData(nullptr);
 }
 
 TEST_F(FloxwebUploadTest, CancelAsksFirstAndStopsOnYes)
