@@ -7,6 +7,7 @@
 
 #include "project/CFloxwebLIVEServices.h"
 
+#include "comm/InetTransfer.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
 #include "core/CUuid.h"
@@ -68,8 +69,10 @@ BOOL CQuorixDoc::PostFloxwebLIVEData(CTime start, CTime end, CBaseDataSrc* pData
     if (bResult) {
         GetDebugObj().DiagLine("Successfully posting to FloxwebLIVE.");
     } else {
+        // A log-in part of the address is shown without its password.
+        const std::string url = inet::MaskUrlPassword(GetAppProfile().m_strFloxwebLIVEURL.GetString());
         CString text;
-        text.Format("Fail posting to '%s'", static_cast<LPCTSTR>(GetAppProfile().m_strFloxwebLIVEURL));
+        text.Format("Fail posting to '%s'", url.c_str());
         GetDebugObj().DiagLine(text);
     }
     return bResult;

@@ -183,6 +183,12 @@ TEST_F(FloxwebLIVEPostingTest, PostGivesTheAccountAndTheAmountToTheClient)
     EXPECT_FALSE(Post());
     EXPECT_TRUE(shell.DiagHas("Fail posting to 'http://service.example/quorix'\r\n"));
     EXPECT_FALSE(shell.DiagHas("pw&secret"));
+
+    // An address with a log-in part is named without its password.
+    Profile().m_strFloxwebLIVEURL = "https://lake:url-s3cret@service.example/quorix";
+    EXPECT_FALSE(Post());
+    EXPECT_TRUE(shell.DiagHas("Fail posting to 'https://lake:")) << shell.diag;
+    EXPECT_FALSE(shell.DiagHas("url-s3cret")) << shell.diag;
 }
 
 // Whatever the upload lets out, the post fails with a line, the busy flag
