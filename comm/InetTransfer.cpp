@@ -2,6 +2,8 @@
 
 #include "comm/CurlSupport.h"
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <memory>
 
@@ -239,6 +241,164 @@ HttpOutcome HttpGet(const std::string& url, const HttpSink& sink, const HttpProg
         return outcome;
     }
     outcome.status = HttpStatus::Done;
+    return outcome;
+}
+
+} // namespace inet
+
+namespace inet {
+
+WebAddress ParseWebAddress(const std::string& url)
+{
+    const bool hasScheme = url.find("://") != std::string::npos;
+    FtpAddress parsed = ParseAs(hasScheme ? url : "http://" + url);
+    WebAddress address;
+    if (!parsed.ok || (parsed.scheme != "http" && parsed.scheme != "https") || parsed.host.empty())
+        return address;
+    address.ok = true;
+    address.scheme = parsed.scheme;
+    address.host = parsed.host;
+    address.port = parsed.port;
+    address.path = parsed.path.empty() || parsed.path[0] != '/' ? parsed.path : parsed.path.substr(1);
+    return address;
+}
+
+namespace {
+
+struct PostContext {
+    HttpPostOutcome* outcome;
+    std::size_t maxReplyBytes;
+    long receiveTimeoutMs;
+    bool capped = false;
+    bool timedOut = false;
+    curl_off_t lastSent = 0;
+    curl_off_t lastReceived = 0;
+    std::chrono::steady_clock::time_point lastActivity = std::chrono::steady_clock::now();
+};
+
+// The receive time-out: no byte sent or received for that long ends the
+// request. libcurl's own speed limit averages over several seconds, and the
+// bytes of the request would hide a silent server from it.
+int WatchActivity(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t sent)
+{
+    auto* context = static_cast<PostContext*>(user);
+    const auto now = std::chrono::steady_clock::now();
+    if (received != context->lastReceived || sent != context->lastSent) {
+        context->lastReceived = received;
+        context->lastSent = sent;
+        context->lastActivity = now;
+        return 0;
+    }
+    const auto idle = std::chrono::duration_cast<std::chrono::milliseconds>(now - context->lastActivity).count();
+    if (idle < context->receiveTimeoutMs)
+        return 0;
+    context->timedOut = true;
+    return 1;
+}
+
+std::size_t KeepReply(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto* context = static_cast<PostContext*>(user);
+    std::string& reply = context->outcome->reply;
+    const std::size_t room = context->maxReplyBytes - reply.size();
+    const std::size_t bytes = size * count;
+    reply.append(data, std::min(bytes, room));
+    if (bytes > room) {
+        // Enough was read: the rest is left unread, as the caller asked.
+        context->capped = true;
+        return 0;
+    }
+    return bytes;
+}
+
+// Keeps the words of the last status line ("HTTP/1.0 200 OK" gives "OK").
+std::size_t KeepStatusText(char* data, std::size_t size, std::size_t count, void* user)
+{
+    auto* context = static_cast<PostContext*>(user);
+    std::string line(data, size * count);
+    if (line.rfind("HTTP/", 0) == 0) {
+        while (!line.empty() && (line.back() == '\r' || line.back() == '\n'))
+            line.pop_back();
+        const std::size_t code = line.find(' ');
+        const std::size_t words = code == std::string::npos ? std::string::npos : line.find(' ', code + 1);
+        context->outcome->statusText = words == std::string::npos ? std::string() : line.substr(words + 1);
+    }
+    return size * count;
+}
+
+// The request URL from its pieces, so that nothing in the configured text
+// but the scheme, host, port and path reaches the request.
+std::string PostUrl(const WebAddress& address, const std::string& objectPath)
+{
+    CurlUrl handle(curl_url());
+    if (!handle)
+        return {};
+    const std::string path = "/" + objectPath;
+    if (curl_url_set(handle.get(), CURLUPART_SCHEME, address.scheme.c_str(), 0) != CURLUE_OK ||
+        curl_url_set(handle.get(), CURLUPART_HOST, address.host.c_str(), 0) != CURLUE_OK ||
+        curl_url_set(handle.get(), CURLUPART_PATH, path.c_str(), 0) != CURLUE_OK)
+        return {};
+    if (address.port > 0 &&
+        curl_url_set(handle.get(), CURLUPART_PORT, std::to_string(address.port).c_str(), 0) != CURLUE_OK)
+        return {};
+    return UrlPart(handle.get(), CURLUPART_URL);
+}
+
+} // namespace
+
+HttpPostOutcome HttpPostForm(const HttpPostRequest& request)
+{
+    HttpPostOutcome outcome;
+    const std::string url = request.address.ok ? PostUrl(request.address, request.objectPath) : std::string();
+    if (url.empty()) {
+        outcome.errorCode = CURLE_URL_MALFORMAT;
+        outcome.errorText = "not an http or https address";
+        return outcome;
+    }
+    EnsureGlobalInit();
+    CurlHandle curl(curl_easy_init());
+    if (!curl) {
+        outcome.errorCode = CURLE_FAILED_INIT;
+        outcome.errorText = "no transfer handle";
+        return outcome;
+    }
+    const long timeoutMs = std::max(1L, request.receiveTimeoutMs);
+    PostContext context{&outcome, request.maxReplyBytes, timeoutMs};
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+    std::unique_ptr<curl_slist, void (*)(curl_slist*)> headers(
+        curl_slist_append(nullptr, ("Content-Type: " + request.contentType).c_str()), curl_slist_free_all);
+    curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(curl.get(), CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
+    curl_easy_setopt(curl.get(), CURLOPT_FOLLOWLOCATION, 0L);
+    curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYPEER, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_SSL_VERIFYHOST, 2L);
+    curl_easy_setopt(curl.get(), CURLOPT_POST, 1L);
+    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDS, request.body.data());
+    curl_easy_setopt(curl.get(), CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+    curl_easy_setopt(curl.get(), CURLOPT_HTTPHEADER, headers.get());
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEFUNCTION, KeepReply);
+    curl_easy_setopt(curl.get(), CURLOPT_WRITEDATA, &context);
+    curl_easy_setopt(curl.get(), CURLOPT_HEADERFUNCTION, KeepStatusText);
+    curl_easy_setopt(curl.get(), CURLOPT_HEADERDATA, &context);
+    curl_easy_setopt(curl.get(), CURLOPT_ERRORBUFFER, errorBuffer);
+    // The receive time-out bounds the connection and every wait for reply
+    // bytes: a server that goes silent for that long is taken as gone.
+    curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, WatchActivity);
+    curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, &context);
+    curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);
+    curl_easy_setopt(curl.get(), CURLOPT_NOSIGNAL, 1L);
+
+    const CURLcode code = curl_easy_perform(curl.get());
+    curl_easy_getinfo(curl.get(), CURLINFO_RESPONSE_CODE, &outcome.status);
+    if (code != CURLE_OK && !context.capped) {
+        outcome.errorCode = context.timedOut ? CURLE_OPERATION_TIMEDOUT : code;
+        outcome.errorText = context.timedOut ? "no reply within the receive time-out"
+                                             : errorBuffer[0] ? errorBuffer : curl_easy_strerror(code);
+        return outcome;
+    }
+    outcome.answered = outcome.status > 0;
     return outcome;
 }
 

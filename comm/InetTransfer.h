@@ -79,4 +79,41 @@ std::string MaskUrlPassword(const std::string& url);
 // True for an "http://" or "https://" address with a host.
 bool IsWebAddress(const std::string& url);
 
+// The pieces of a web address: "http://" or "https://", a host, an optional
+// port and path; a text without a scheme is taken as an http address
+// ("host", "host:8080/a/b"). Any other scheme, or no host, gives ok false.
+struct WebAddress {
+    bool ok = false;
+    std::string scheme;
+    std::string host;
+    int port = 0;          // 0: the scheme's own
+    std::string path;      // without its leading "/"; empty when the URL has none
+};
+WebAddress ParseWebAddress(const std::string& url);
+
+// One form POST over HTTP/1.0 to address, at objectPath in place of the
+// address's path. https checks the certificate and the host name; a
+// redirect is not followed. The reply is kept up to maxReplyBytes, the rest
+// is not read.
+struct HttpPostRequest {
+    WebAddress address;
+    std::string objectPath;
+    std::string body;
+    std::string contentType = "application/x-www-form-urlencoded";
+    // The longest wait for the connection and for each piece of the reply.
+    long receiveTimeoutMs = 60000;
+    std::size_t maxReplyBytes = 65536;
+};
+
+struct HttpPostOutcome {
+    bool answered = false;    // a status line came back and the reply was read
+    long status = 0;
+    std::string statusText;   // the words after the code in the status line
+    std::string reply;
+    int errorCode = 0;        // libcurl's code when not answered
+    std::string errorText;
+};
+
+HttpPostOutcome HttpPostForm(const HttpPostRequest& request);
+
 } // namespace inet

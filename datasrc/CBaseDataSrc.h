@@ -249,10 +249,14 @@ public:
     void RestartSchedule() { UpdateInterrogateTime(); }
 
     // Option bits: bit 0 the last interrogation failed, bit 1 the device
-    // must be reprogrammed before use, bit 2 the data source is deleted.
+    // must be reprogrammed before use, bit 2 the data source is deleted,
+    // bit 5 it is left out of the project monitor, bit 6 it is left out of
+    // posting to the web data service.
     static constexpr int kOptionLastFailed = 0;
     static constexpr int kOptionReprogram = 1;
     static constexpr int kOptionDeleted = 2;
+    static constexpr int kOptionExcludedFromMonitor = 5;
+    static constexpr int kOptionNoFloxwebLIVEPosting = 6;
     void SetOptionBit(int nBit, BOOL bSet);
     BOOL IsDeleted() const { return (m_nOptions & (1 << kOptionDeleted)) != 0; }
     BOOL IsReprogramRequired() const { return (m_nOptions & (1 << kOptionReprogram)) != 0; }
@@ -260,6 +264,11 @@ public:
     BOOL IsLastFailed() const { return (m_nOptions & (1 << kOptionLastFailed)) != 0; }
     void SetLastFailed(BOOL bFailed) { AfxNoteStateChange(); SetOptionBit(kOptionLastFailed, bFailed); }
     int GetOptions() const { return m_nOptions; }
+    BOOL IsExcludedFromMonitor() const { return (m_nOptions & (1 << kOptionExcludedFromMonitor)) != 0; }
+    // The per-device switch of posting to the web data service: 1 when the
+    // device is left out.
+    BOOL IsFloxwebLIVEPostingDisabled() const { return (m_nOptions & (1 << kOptionNoFloxwebLIVEPosting)) != 0 ? 1 : 0; }
+    void SetFloxwebLIVEPostingDisabled(BOOL bDisabled) { SetOptionBit(kOptionNoFloxwebLIVEPosting, bDisabled); }
     // Set on the loggers that the conversion of an older project creates,
     // so that the same run does not convert them again; not stored.
     BOOL IsNewModel() const { return m_bNewModel; }

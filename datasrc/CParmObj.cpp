@@ -338,6 +338,15 @@ CString CParmObj::GetPrintableUnit() const
     return ToAsciiText(GetLongUnit());
 }
 
+CString CParmObj::GetPrintableNameUnit() const
+{
+    CString text = GetPrintableName();
+    const CString unit = GetPrintableUnit();
+    if (!unit.IsEmpty())
+        text += " (" + unit + ")";
+    return text;
+}
+
 CString CParmObj::GetColumnName() const
 {
     return m_strColumnName.Left(MaxColumnNameLength);

@@ -101,6 +101,9 @@ public:
     // and three written "u", "2" and "3", for names other systems read.
     CString GetPrintableName() const;
     CString GetPrintableUnit() const;
+    // The printable name, then " (unit)" when the printable unit is not
+    // empty.
+    CString GetPrintableNameUnit() const;
     CString GetDataNameUnit() const;
     // Empties the array, then adds one long unit name per unit of the data
     // NID's group, in unit order; the display unit as GetLongUnit gives it.
@@ -151,6 +154,10 @@ public:
     void SetFirstTime(CTime time) { m_FirstTime = time; }
     CTime GetPostTime() const { return m_PostTime; }
     void SetPostTime(CTime time) { m_PostTime = time; }
+    // The post time kept aside while one document goes to the web data
+    // service, and put back when that post fails.
+    void SavePostTime() { m_SavedPostTime = m_PostTime; }
+    void RestorePostTime() { m_PostTime = m_SavedPostTime; }
 
     BOOL IsCustomText() const { return m_bCustomText; }
     void SetCustomText(BOOL bCustom) { m_bCustomText = bCustom; }
@@ -216,6 +223,7 @@ private:
     int m_nStatus = 0;
     CTime m_FirstTime;
     CTime m_PostTime;
+    CTime m_SavedPostTime;
     BOOL m_bCustomText = FALSE;
     CString m_strLongName;
     CString m_strShortName;

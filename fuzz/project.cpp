@@ -127,7 +127,7 @@ void FillSeedProject(CQuorixDoc& doc, std::initializer_list<int> codes)
     doc.m_AlarmModule.AddAlarm(std::move(pAlarm));
     doc.m_SysMonAlertSch.SetAddress("ops@lake.org");
     doc.m_strServerAddress = "lakehost";
-    doc.m_strLiveUserName = "user";
+    doc.m_strFloxwebLIVEUser = "user";
 }
 
 void WriteSeed(const std::string& folder, const std::string& name, uint8_t selector,

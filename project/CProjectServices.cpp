@@ -24,6 +24,12 @@ void CProjectServices::GetProgramVersion(int& nMajor, int& nMinor, int& nBuild)
     nBuild = version.nBuild;
 }
 
+void CProjectServices::PostToWebDataService(CQuorixDoc& doc)
+{
+    // A failed post never fails the interrogation that came before it.
+    doc.PostFloxwebLIVEData(CTime(0), CTime(0), nullptr, 0, -1);
+}
+
 BOOL CProjectServices::StartClient(CQuorixDoc& doc)
 {
     return doc.StartClient(doc.m_strServerAddress);

@@ -158,9 +158,10 @@ public:
     virtual int GetWarningActiveCount(const CQuorixDoc& /*doc*/) { return 0; }
     virtual void FlashWarningStep(CQuorixDoc& /*doc*/) {}
     // After a run that brought new data: the rain totals and their alarms,
-    // and the full post of the project to the web data service.
+    // and the full post of the project to the web data service (by default
+    // the document's own post of every device's new data).
     virtual void UpdateRainTotals(CQuorixDoc& /*doc*/) {}
-    virtual void PostToWebDataService(CQuorixDoc& /*doc*/) {}
+    virtual void PostToWebDataService(CQuorixDoc& doc);
     // Client and server mode: the keep-alive ping to the server, the
     // clean-up of clients whose connection has ended, the quit request to
     // the server and the closing of the listening socket when the project

@@ -273,12 +273,12 @@ public:
     BOOL m_bNewFormat = TRUE;
     BOOL m_bSavingNewFormat = FALSE;
     BOOL m_bRTConnectionOpen = FALSE;
-    CString m_strLiveUserName;
+    CString m_strFloxwebLIVEUser;
     // The live web data service's password. The project file keeps it as it
     // always has; it is never written to the log or the diagnostic output.
-    CString m_strLivePassword;
-    BOOL m_bLivePosting = FALSE;
-    BOOL m_bLivePostBusy = FALSE;
+    CString m_strFloxwebLIVEPassword;
+    BOOL m_bFloxwebLIVEPosting = FALSE;
+    BOOL m_bFloxwebLIVEPostBusy = FALSE;
 
     // ---- Operating modes: standalone, client of another copy, server for
     // such clients.
@@ -1110,6 +1110,49 @@ private:
 private:
     class CSensorEdit;
     friend class CSensorEdit;
+
+    // ---- Posting to the FloxwebLIVE web data service: the account setup,
+    // the repost, the per-device switch and the post itself.
+public:
+    static constexpr UINT kCmdFloxwebLIVESetup = 36396;
+    static constexpr UINT kCmdFloxwebLIVERepost = 36398;
+    static constexpr UINT kCmdFloxwebLIVEPosting = 36406;
+
+    // Posts the project's new data: start 0 posts each parameter on from
+    // its last post; end is the repost window's end, else 0; pDataSrc null
+    // posts every device; nPerRequest 0 or less takes the setting; nParm
+    // -1 posts all parameters. FALSE at once, showing nothing, while
+    // posting is off or another post runs.
+    BOOL PostFloxwebLIVEData(CTime start, CTime end, CBaseDataSrc* pDataSrc, int nPerRequest, int nParm);
+    // A new project UUID; FALSE (the old one kept, or an empty text
+    // stored) when none could be made.
+    BOOL NewProjectUUID();
+
+    afx_msg void OnFloxwebLIVESetup();
+    afx_msg void OnFloxwebLIVERepost();
+    afx_msg void OnFloxwebLIVEPosting();
+    afx_msg void OnUpdateFloxwebLIVEPosting(CCmdUI* pCmdUI);
+
+    // The project's one area at the web data service: its id and name (the
+    // project name when the area has none of its own).
+    int GetAreaCount() const { return 1; }
+    int GetAreaID(int /*nIndex*/) const { return m_nWebAreaID; }
+    CString GetAreaName() const { return m_strWebAreaName.IsEmpty() ? m_strProjectName : m_strWebAreaName; }
+    int m_nWebAreaID = 0;
+    CString m_strWebAreaName;
+
+    // The project monitor's limit of consecutive failed interrogations
+    // after which a device counts as disabled at the web data service.
+    int m_nMonitorFailLimit = kDefaultMonitorFailLimit;
+    static constexpr int kDefaultMonitorFailLimit = 3;
+
+private:
+    // The setup's registration and device setup with the account of the
+    // project; TRUE when both succeeded.
+    BOOL RegisterWithFloxwebLIVE();
+    // The upload itself, with a client of the account; exceptions are the
+    // caller's.
+    BOOL RunFloxwebLIVEUpload(CTime start, CTime end, CBaseDataSrc* pDataSrc, int nPerRequest, int nParm);
 };
 
 // The status-bar prompt of a dynamic command id of the document's menus

@@ -135,7 +135,7 @@ void CQuorixDoc::StoreProject(CArchive& ar)
     ar << m_Carried.strP << m_dwFlags << m_Carried.nQ;
     m_QLVAlarmSch.Serialize(ar);
     SerializeAlarmObjs(ar, kSchema, m_AlarmModule);
-    ar << m_strLiveUserName << m_strLivePassword << m_bLivePosting;
+    ar << m_strFloxwebLIVEUser << m_strFloxwebLIVEPassword << m_bFloxwebLIVEPosting;
     if (m_bKeepStorages)
         m_DataBackup.Serialize(ar);
 }
@@ -223,12 +223,12 @@ void CQuorixDoc::LoadProject(CArchive& ar)
     GetDebugObj().DiagPrintf("Project created with Quorix V%d.%02d.%03d; saved with Quorix V%d.%02d.%03d.\r\n",
         m_nCreatedVer[0], m_nCreatedVer[1], m_nCreatedVer[2], m_nSavedVer[0], m_nSavedVer[1], m_nSavedVer[2]);
     if (nSchema >= 36) {
-        ar >> m_strLiveUserName >> m_strLivePassword;
+        ar >> m_strFloxwebLIVEUser >> m_strFloxwebLIVEPassword;
         if (nSchema == 36)
             ReadString(ar);
     }
     if (nSchema >= 37)
-        ar >> m_bLivePosting;
+        ar >> m_bFloxwebLIVEPosting;
     if (m_bKeepStorages)
         m_DataBackup.Serialize(ar);
 }

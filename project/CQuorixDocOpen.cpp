@@ -109,10 +109,7 @@ BOOL CQuorixDoc::InitNewProject()
         text.Format("Fail opening field note file '%s'.", static_cast<LPCTSTR>(services.GetFieldNotePath(*this)));
         DocMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     }
-    CUuid uuid;
-    if (uuid.Create())
-        m_strProjectUUID = UuidToCString(uuid.GetUuid());
-    else
+    if (!NewProjectUUID())
         DocMessageBox("WARNING: Fail to generate new Project ID.", MB_OK | MB_ICONEXCLAMATION);
     m_bDoneInit = TRUE;
     return TRUE;

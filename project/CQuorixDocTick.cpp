@@ -103,6 +103,10 @@ BEGIN_MESSAGE_MAP(CQuorixDoc, CDocument)
     ON_COMMAND(CQuorixDoc::kCmdAddFieldNote, OnAddFieldNote)
     ON_COMMAND(CQuorixDoc::kCmdIdle, OnIdleCommand)
     ON_UPDATE_COMMAND_UI(CQuorixDoc::kCmdIdle, OnUpdateIdleCommand)
+    ON_COMMAND(CQuorixDoc::kCmdFloxwebLIVESetup, OnFloxwebLIVESetup)
+    ON_COMMAND(CQuorixDoc::kCmdFloxwebLIVERepost, OnFloxwebLIVERepost)
+    ON_COMMAND(CQuorixDoc::kCmdFloxwebLIVEPosting, OnFloxwebLIVEPosting)
+    ON_UPDATE_COMMAND_UI(CQuorixDoc::kCmdFloxwebLIVEPosting, OnUpdateFloxwebLIVEPosting)
 END_MESSAGE_MAP()
 
 BOOL CQuorixDoc::IsIdle() const

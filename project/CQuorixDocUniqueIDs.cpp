@@ -61,16 +61,6 @@ const NIDReplacement* FindNIDReplacement(const CUniqueIDInput& input, const CPar
     return nullptr;
 }
 
-// The parameter's name and unit with the micro sign and the superscripts
-// written plainly.
-CString PrintableNameUnit(const CParmObj& parm)
-{
-    CString text = parm.GetPrintableName();
-    const CString unit = parm.GetPrintableUnit();
-    if (!unit.IsEmpty())
-        text += " (" + unit + ")";
-    return text;
-}
 
 } // namespace
 
@@ -278,7 +268,7 @@ void CQuorixDoc::OnShowParmUniqueIDs()
         return;
     for (int i = 0; i < pDataSrc->GetParmObjCount(); ++i) {
         const CParmObj* pParm = pDataSrc->GetParmObj(i);
-        GetDebugObj().DiagPrintf("ID = %d --> %s\r\n", pParm->GetUniqueID(), PrintableNameUnit(*pParm));
+        GetDebugObj().DiagPrintf("ID = %d --> %s\r\n", pParm->GetUniqueID(), pParm->GetPrintableNameUnit());
     }
 }
 
@@ -350,7 +340,7 @@ void CQuorixDoc::ListDevNodeIDs(const CKiv_DevNode& node)
             debug.DiagLine(CString(indent) + emptyText);
         for (int a = 0; a < owner.GetParmAddrCount(); ++a) {
             if (const CParmObj* pParm = parmOf(owner.GetParmAddr(a)))
-                debug.DiagPrintf("%sID = %d --> %s\r\n", indent, pParm->GetUniqueID(), PrintableNameUnit(*pParm));
+                debug.DiagPrintf("%sID = %d --> %s\r\n", indent, pParm->GetUniqueID(), pParm->GetPrintableNameUnit());
         }
     };
     if (node.GetChildCount() == 0) {

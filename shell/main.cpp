@@ -1,9 +1,10 @@
 // The main program: it registers the setup sheets, the new-device wizard,
-// the mail service and the reading of bitmap pictures with the shell;
-// everything from the command line to the exit code is start-up's
-// (AppStartup.h).
+// the mail service, the reading of bitmap pictures and the FloxwebLIVE
+// services with the shell; everything from the command line to the exit
+// code is start-up's (AppStartup.h).
 
 #include "graphics/drawing/CDIBListPicture.h"
+#include "services/ui/CFloxwebLIVEDialogServices.h"
 #include "setup/SetupSheets.h"
 #include "setup/newdev/NewDevWizardRun.h"
 #include "shell/AppMailServices.h"
@@ -15,5 +16,6 @@ int main(int argc, char** argv)
     RegisterNewDevWizard();
     RegisterMailServices();
     RegisterBitmapPictures();
+    RegisterFloxwebLIVEServices();
     return RunQuorix(argc, argv);
 }

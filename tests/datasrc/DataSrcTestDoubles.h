@@ -352,6 +352,7 @@ public:
 
     void SetInitialized(BOOL b) { m_bInitialized = b; }
     void DropParmSrc() { m_pParmSrc = nullptr; }
+    void SetFailCount(int nCount) { m_nFailCount = nCount; }
     CTestSchedule& Sample() { return static_cast<CTestSchedule&>(*GetSampleSchedule()); }
     CTestSchedule& Log() { return static_cast<CTestSchedule&>(*GetLogSchedule()); }
     CTestInterrogateSchedule& Interrogate() { return static_cast<CTestInterrogateSchedule&>(*GetInterrogateSch()); }

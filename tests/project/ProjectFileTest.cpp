@@ -157,9 +157,9 @@ void FillLikeTheLayout(CQuorixDoc& doc)
     doc.m_strServerAddress = "lakehost";
     doc.m_Carried.strP = "P";
     doc.m_dwFlags = 1;
-    doc.m_strLiveUserName = "liveuser";
-    doc.m_strLivePassword = "s3cret-pass";
-    doc.m_bLivePosting = 1;
+    doc.m_strFloxwebLIVEUser = "liveuser";
+    doc.m_strFloxwebLIVEPassword = "s3cret-pass";
+    doc.m_bFloxwebLIVEPosting = 1;
 }
 
 class ProjectFileTest : public projecttest::ProjectTest {};
@@ -206,8 +206,8 @@ TEST_F(ProjectFileTest, OldSchemasLoadWithTheValuesTheyLack)
         EXPECT_EQ(doc.m_nNextCustViewNo, nSchema >= 18 ? 14 : 10);
         EXPECT_EQ(doc.m_nSavedVer[2], nSchema >= 32 ? 12 : 1);
         EXPECT_EQ(doc.m_ODBC.GetConfig().GetDSN(), (nSchema >= 13 && nSchema <= 20) ? "LakeDSN" : "");
-        EXPECT_EQ(doc.m_strLivePassword, nSchema >= 36 ? "s3cret-pass" : "");
-        EXPECT_EQ(doc.m_bLivePosting, nSchema >= 37 ? 1 : 0);
+        EXPECT_EQ(doc.m_strFloxwebLIVEPassword, nSchema >= 36 ? "s3cret-pass" : "");
+        EXPECT_EQ(doc.m_bFloxwebLIVEPosting, nSchema >= 37 ? 1 : 0);
         // Without a site tree the project is offered the conversion; this
         // one is declined and the project stays read-only.
         const bool bHasSites = nSchema >= 27;
@@ -442,7 +442,7 @@ TEST_F(ProjectFileTest, LivePasswordStaysOutOfTheDiagnosticOutput)
     ASSERT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
     CQuorixDoc reopened;
     ASSERT_TRUE(reopened.OnOpenDocument(ProjectPath().c_str()));
-    EXPECT_EQ(reopened.m_strLivePassword, "s3cret-pass");
+    EXPECT_EQ(reopened.m_strFloxwebLIVEPassword, "s3cret-pass");
     EXPECT_TRUE(shell.DiagHas("Project created with Quorix V6.00.003; saved with Quorix V6.00.000."));
     EXPECT_FALSE(shell.DiagHas("s3cret-pass"));
 }
