@@ -355,7 +355,7 @@ HttpPostOutcome HttpPostForm(const HttpPostRequest& request)
         outcome.errorText = "not an http or https address";
         return outcome;
     }
-    EnsureGlobalInit();
+    EnsureCurlGlobalInit();
     CurlHandle curl(curl_easy_init());
     if (!curl) {
         outcome.errorCode = CURLE_FAILED_INIT;
@@ -365,8 +365,7 @@ HttpPostOutcome HttpPostForm(const HttpPostRequest& request)
     const long timeoutMs = std::max(1L, request.receiveTimeoutMs);
     PostContext context{&outcome, request.maxReplyBytes, timeoutMs};
     char errorBuffer[CURL_ERROR_SIZE] = {};
-    std::unique_ptr<curl_slist, void (*)(curl_slist*)> headers(
-        curl_slist_append(nullptr, ("Content-Type: " + request.contentType).c_str()), curl_slist_free_all);
+    CurlList headers(curl_slist_append(nullptr, ("Content-Type: " + request.contentType).c_str()));
     curl_easy_setopt(curl.get(), CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl.get(), CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(curl.get(), CURLOPT_HTTP_VERSION, CURL_HTTP_VERSION_1_0);
