@@ -24,6 +24,7 @@
 
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CParmObj;
