@@ -25,6 +25,7 @@
 
 #include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 class CBaseDataSrc;

@@ -8,6 +8,7 @@
 // computer connected and hanging up does nothing, whatever "Autodial" holds.
 
 #include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
 
 // TRUE when the gateway accepted the message. The phone numbers go into the
 // URL as they come (digits joined by ","); the message is escaped.
