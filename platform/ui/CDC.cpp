@@ -4,7 +4,9 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QPolygon>
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -13,6 +15,65 @@ QColor ToColor(COLORREF color)
 {
     return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
 }
+
+Qt::PenStyle ToPenStyle(UINT style)
+{
+    switch (style) {
+    case PS_DASH: return Qt::DashLine;
+    case PS_DOT: return Qt::DotLine;
+    case PS_DASHDOT: return Qt::DashDotLine;
+    case PS_DASHDOTDOT: return Qt::DashDotDotLine;
+    case PS_NULL: return Qt::NoPen;
+    default: return Qt::SolidLine;
+    }
+}
+
+Qt::BrushStyle ToHatchStyle(ULONG_PTR hatch)
+{
+    switch (hatch) {
+    case HS_HORIZONTAL: return Qt::HorPattern;
+    case HS_VERTICAL: return Qt::VerPattern;
+    case HS_FDIAGONAL: return Qt::FDiagPattern;
+    case HS_BDIAGONAL: return Qt::BDiagPattern;
+    case HS_CROSS: return Qt::CrossPattern;
+    default: return Qt::DiagCrossPattern;
+    }
+}
+
+QPainter::CompositionMode ToCompositionMode(int rop2)
+{
+    switch (rop2) {
+    case R2_NOT: return QPainter::RasterOp_NotDestination;
+    case R2_XORPEN: return QPainter::RasterOp_SourceXorDestination;
+    case R2_NOTXORPEN: return QPainter::RasterOp_NotSourceXorDestination;
+    default: return QPainter::CompositionMode_SourceOver;
+    }
+}
+
+QPolygon ToPolygon(const POINT* lpPoints, int nCount)
+{
+    QPolygon polygon(nCount);
+    for (int i = 0; i < nCount; ++i)
+        polygon.setPoint(i, lpPoints[i].x, lpPoints[i].y);
+    return polygon;
+}
+
+// A shape's painter state lives only while the shape is drawn, so code that
+// sets the painter itself keeps what it set.
+class CShapeState {
+public:
+    explicit CShapeState(QPainter* painter) : m_painter(painter)
+    {
+        m_painter->save();
+        m_painter->setRenderHint(QPainter::Antialiasing, false);
+    }
+    ~CShapeState() { m_painter->restore(); }
+    CShapeState(const CShapeState&) = delete;
+    CShapeState& operator=(const CShapeState&) = delete;
+
+private:
+    QPainter* m_painter;
+};
 
 } // namespace
 
@@ -43,20 +104,215 @@ CPoint CDC::MoveTo(int x, int y)
 
 BOOL CDC::LineTo(int x, int y)
 {
-    if (m_pPainter == nullptr)
-        return FALSE;
-    m_pPainter->drawLine(m_current.x, m_current.y, x, y);
+    const POINT points[2] = {{m_current.x, m_current.y}, {x, y}};
     m_current = CPoint(x, y);
-    return TRUE;
+    return Polyline(points, 2);
 }
 
 BOOL CDC::Rectangle(int x1, int y1, int x2, int y2)
 {
     if (m_pPainter == nullptr)
         return FALSE;
-    // Win32 rectangles exclude their right and bottom edges.
-    m_pPainter->drawRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
+    CRect rect(x1, y1, x2, y2);
+    rect.NormalizeRect();
+    const CShapeState state(m_pPainter);
+    ApplyRasterOp();
+    return PaintRectangle(rect);
+}
+
+BOOL CDC::PaintRectangle(const CRect& rect)
+{
+    const LOGPEN& pen = m_pPen->GetLogPen();
+    const int width = pen.lopnStyle == PS_NULL ? 0 : std::max<int>(1, pen.lopnWidth.x);
+    // A wide pen is centred on the frame, as GDI draws it.
+    CRect outer = rect;
+    outer.InflateRect((width - 1) / 2, (width - 1) / 2);
+    CRect inner = outer;
+    inner.DeflateRect(width, width);
+    if (m_pBrush->GetLogBrush().lbStyle != BS_NULL && inner.Width() > 0 && inner.Height() > 0) {
+        ApplyBrush();
+        m_pPainter->fillRect(QRect(inner.left, inner.top, inner.Width(), inner.Height()), m_pPainter->brush());
+    }
+    if (width == 0 || outer.Width() <= 0 || outer.Height() <= 0)
+        return TRUE;
+    const QColor color = ToColor(Resolve(pen.lopnColor));
+    // Four bands that do not overlap: the top and bottom rows whole, the
+    // sides between them.
+    const int topHeight = std::min<int>(width, outer.Height());
+    const int bottomHeight = std::min<int>(width, outer.Height() - topHeight);
+    m_pPainter->fillRect(QRect(outer.left, outer.top, outer.Width(), topHeight), color);
+    if (bottomHeight > 0)
+        m_pPainter->fillRect(QRect(outer.left, outer.bottom - bottomHeight, outer.Width(), bottomHeight), color);
+    const int sideHeight = outer.Height() - topHeight - bottomHeight;
+    if (sideHeight <= 0)
+        return TRUE;
+    const int leftWidth = std::min<int>(width, outer.Width());
+    const int rightWidth = std::min<int>(width, outer.Width() - leftWidth);
+    m_pPainter->fillRect(QRect(outer.left, outer.top + topHeight, leftWidth, sideHeight), color);
+    if (rightWidth > 0)
+        m_pPainter->fillRect(QRect(outer.right - rightWidth, outer.top + topHeight, rightWidth, sideHeight), color);
     return TRUE;
+}
+
+BOOL CDC::Polyline(const POINT* lpPoints, int nCount)
+{
+    if (m_pPainter == nullptr || lpPoints == nullptr || nCount < 2)
+        return FALSE;
+    const CShapeState state(m_pPainter);
+    ApplyRasterOp();
+    ApplyPen();
+    m_pPainter->drawPolyline(ToPolygon(lpPoints, nCount));
+    return TRUE;
+}
+
+BOOL CDC::Polygon(const POINT* lpPoints, int nCount)
+{
+    if (m_pPainter == nullptr || lpPoints == nullptr || nCount < 2)
+        return FALSE;
+    const CShapeState state(m_pPainter);
+    ApplyRasterOp();
+    ApplyPen();
+    ApplyBrush();
+    m_pPainter->drawPolygon(ToPolygon(lpPoints, nCount), Qt::OddEvenFill);
+    return TRUE;
+}
+
+BOOL CDC::Ellipse(int x1, int y1, int x2, int y2)
+{
+    if (m_pPainter == nullptr)
+        return FALSE;
+    CRect rect(x1, y1, x2, y2);
+    rect.NormalizeRect();
+    const CShapeState state(m_pPainter);
+    ApplyRasterOp();
+    ApplyPen();
+    ApplyBrush();
+    m_pPainter->drawEllipse(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1));
+    return TRUE;
+}
+
+BOOL CDC::RoundRect(int x1, int y1, int x2, int y2, int nWidth, int nHeight)
+{
+    if (m_pPainter == nullptr)
+        return FALSE;
+    CRect rect(x1, y1, x2, y2);
+    rect.NormalizeRect();
+    const CShapeState state(m_pPainter);
+    ApplyRasterOp();
+    ApplyPen();
+    ApplyBrush();
+    // The corners are quarters of an ellipse nWidth wide and nHeight high.
+    m_pPainter->drawRoundedRect(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1), nWidth / 2.0,
+                                nHeight / 2.0, Qt::AbsoluteSize);
+    return TRUE;
+}
+
+CPen* CDC::SelectObject(CPen* pPen)
+{
+    CPen* previous = m_pPen;
+    if (pPen != nullptr)
+        m_pPen = pPen;
+    return previous;
+}
+
+CBrush* CDC::SelectObject(CBrush* pBrush)
+{
+    CBrush* previous = m_pBrush;
+    if (pBrush != nullptr)
+        m_pBrush = pBrush;
+    return previous;
+}
+
+CGdiObject* CDC::SelectObject(CGdiObject* pObject)
+{
+    if (auto* pPen = dynamic_cast<CPen*>(pObject))
+        return SelectObject(pPen);
+    if (auto* pBrush = dynamic_cast<CBrush*>(pObject))
+        return SelectObject(pBrush);
+    return nullptr;
+}
+
+CGdiObject* CDC::SelectStockObject(int nIndex)
+{
+    return SelectObject(CGdiObject::GetStockObject(nIndex));
+}
+
+int CDC::SetROP2(int nDrawMode)
+{
+    switch (nDrawMode) {
+    case R2_NOT:
+    case R2_XORPEN:
+    case R2_NOTXORPEN:
+    case R2_COPYPEN: {
+        const int previous = m_nRop2;
+        m_nRop2 = nDrawMode;
+        return previous;
+    }
+    default:
+        return 0;
+    }
+}
+
+int CDC::GetDeviceCaps(int nIndex) const
+{
+    if (nIndex == RASTERCAPS)
+        return m_bPaletteDevice ? RC_PALETTE : 0;
+    return 0;
+}
+
+COLORREF CDC::Resolve(COLORREF color) const
+{
+    if (!IsPaletteIndexColor(color))
+        return color & 0x00FFFFFF;
+    const size_t index = color & 0xFFFF;
+    // An index past the palette shows entry 0, as the device maps it.
+    if (index < m_paletteColors.size())
+        return m_paletteColors[index];
+    return m_paletteColors.empty() ? 0 : m_paletteColors.front();
+}
+
+void CDC::ApplyPen() const
+{
+    const LOGPEN& logPen = m_pPen->GetLogPen();
+    if (logPen.lopnStyle == PS_NULL) {
+        m_pPainter->setPen(Qt::NoPen);
+        return;
+    }
+    QPen pen(ToColor(Resolve(logPen.lopnColor)));
+    pen.setStyle(ToPenStyle(logPen.lopnStyle));
+    if (logPen.lopnWidth.x <= 1) {
+        // A one-pixel line leaves out its last pixel, as GDI draws it.
+        pen.setWidth(0);
+        pen.setCapStyle(Qt::FlatCap);
+    } else {
+        pen.setWidth(logPen.lopnWidth.x);
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    m_pPainter->setPen(pen);
+}
+
+void CDC::ApplyBrush() const
+{
+    const LOGBRUSH& logBrush = m_pBrush->GetLogBrush();
+    switch (logBrush.lbStyle) {
+    case BS_NULL:
+        m_pPainter->setBrush(Qt::NoBrush);
+        return;
+    case BS_HATCHED:
+        m_pPainter->setBrush(QBrush(ToColor(Resolve(logBrush.lbColor)), ToHatchStyle(logBrush.lbHatch)));
+        m_pPainter->setBackground(ToColor(Resolve(m_bkColor)));
+        m_pPainter->setBackgroundMode(m_bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
+        return;
+    default:
+        m_pPainter->setBrush(ToColor(Resolve(logBrush.lbColor)));
+        return;
+    }
+}
+
+void CDC::ApplyRasterOp() const
+{
+    m_pPainter->setCompositionMode(ToCompositionMode(m_nRop2));
 }
 
 void CDC::FillSolidRect(const RECT& rect, COLORREF color)

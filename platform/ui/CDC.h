@@ -2,11 +2,34 @@
 // CDC: the drawing surface a view's OnDraw receives, over a QPainter. It
 // offers the few operations views need to paint text, lines and filled
 // rectangles in device pixels; code that needs more reaches the painter.
+//
+// Shapes (Rectangle, Ellipse, RoundRect, Polygon, Polyline, LineTo) use
+// the selected pen and brush and the raster operation, aliased, as GDI
+// draws them: rectangles exclude their right and bottom edges and lines
+// their last pixel. The raster operations other than R2_COPYPEN combine
+// pixels (XOR, NOT), which only a painter on an image can do: such feedback
+// is drawn on a view's surface image, where drawing a figure twice restores
+// every pixel. A rectangle paints its frame and its inside apart, so in
+// R2_NOT every pixel of it is inverted exactly once.
 
 #include "platform/afx/CGeometry.h"
+#include "platform/ui/CGdiObject.h"
 #include "platform/ui/UiTypes.h"
 
+#include <utility>
+#include <vector>
+
 class QPainter;
+
+// Raster operations (SetROP2).
+constexpr int R2_NOT = 6;
+constexpr int R2_XORPEN = 7;
+constexpr int R2_NOTXORPEN = 10;
+constexpr int R2_COPYPEN = 13;
+
+// GetDeviceCaps.
+constexpr int RASTERCAPS = 38;
+constexpr int RC_PALETTE = 0x0100;
 
 constexpr int TRANSPARENT = 1;
 constexpr int OPAQUE = 2;
@@ -31,11 +54,49 @@ public:
     // logical coordinates and the origin takes the scroll offset.
     CPoint SetViewportOrg(int x, int y);
 
+    // Selecting returns the object selected before, for the caller to put
+    // back. The objects must live while they are selected.
+    CPen* SelectObject(CPen* pPen);
+    CBrush* SelectObject(CBrush* pBrush);
+    CGdiObject* SelectObject(CGdiObject* pObject);
+    CGdiObject* SelectStockObject(int nIndex);
+    CPen* GetCurrentPen() const { return m_pPen; }
+    CBrush* GetCurrentBrush() const { return m_pBrush; }
+    // The previous mode, or 0 (nothing changed) for a mode not offered.
+    int SetROP2(int nDrawMode);
+    int GetROP2() const { return m_nRop2; }
+
+    BOOL Polyline(const POINT* lpPoints, int nCount);
+    BOOL Polygon(const POINT* lpPoints, int nCount);
+    BOOL Ellipse(int x1, int y1, int x2, int y2);
+    BOOL RoundRect(int x1, int y1, int x2, int y2, int nWidth, int nHeight);
+
+    // The device's capabilities; RASTERCAPS reports RC_PALETTE on a device
+    // declared a palette device. Screens here never are one; tests declare
+    // one to reach the palette-index colours of drawing objects.
+    int GetDeviceCaps(int nIndex) const;
+    void DeclarePaletteDevice(BOOL bPalette) { m_bPaletteDevice = bPalette; }
+    // The colours that PALETTEINDEX colours name on this device, as the
+    // realised palette would give them.
+    void SetPaletteColors(std::vector<COLORREF> colors) { m_paletteColors = std::move(colors); }
+
 private:
+    // Pens and brushes become the painter's before each shape.
+    void ApplyPen() const;
+    void ApplyBrush() const;
+    void ApplyRasterOp() const;
+    COLORREF Resolve(COLORREF color) const;
+    BOOL PaintRectangle(const CRect& rect);
+
     QPainter* m_pPainter;
     CPoint m_current;
     CPoint m_origin;
     COLORREF m_textColor = 0;
     COLORREF m_bkColor = 0xFFFFFF;
     int m_bkMode = OPAQUE;
+    CPen* m_pPen = static_cast<CPen*>(CGdiObject::GetStockObject(BLACK_PEN));
+    CBrush* m_pBrush = static_cast<CBrush*>(CGdiObject::GetStockObject(WHITE_BRUSH));
+    int m_nRop2 = R2_COPYPEN;
+    BOOL m_bPaletteDevice = FALSE;
+    std::vector<COLORREF> m_paletteColors;
 };
