@@ -118,6 +118,11 @@ struct CHtmlGraph::AxisSides {
 
 CHtmlGraph::CHtmlGraph() = default;
 
+bool CHtmlGraph::IsMultiScale(const CGraphData& data)
+{
+    return GetAppProfile().m_bAlwaysUseMultiscaleGraph != 0 || data.m_nAxisCount > 1;
+}
+
 double CHtmlGraph::X(double t) const
 {
     return (t - m_dTimeMin) * m_dXScale + m_dLeftMargin;
@@ -166,10 +171,12 @@ void CHtmlGraph::GetTimeStep(double span, double& step, double& divisions) const
             break;
         }
     }
+    // A negative count from the settings file would walk the time axis
+    // backwards for ever; like 0 it leaves the automatic step.
     const CAppProfile& profile = GetAppProfile();
-    if (profile.m_nNumXAxisMajorTick != 0)
+    if (profile.m_nNumXAxisMajorTick > 0)
         step = s / profile.m_nNumXAxisMajorTick;
-    if (profile.m_nNumXAxisMinorTick != 0)
+    if (profile.m_nNumXAxisMinorTick > 0)
         divisions = profile.m_nNumXAxisMinorTick;
 }
 
@@ -209,7 +216,7 @@ int CHtmlGraph::ComputeAxisTicks(BOOL bRounded, BOOL bShared)
 void CHtmlGraph::SetLayout(const CGraphData& data)
 {
     const int n = data.GetSeriesCount();
-    const bool multiScale = GetAppProfile().m_bAlwaysUseMultiscaleGraph != 0 || data.m_nAxisCount > 1;
+    const bool multiScale = IsMultiScale(data);
     m_dWidth = n > 8 ? DefaultWidth * n / 5 : DefaultWidth;
     m_dTopMargin = DefaultTopMargin;
     if (multiScale) {
@@ -631,7 +638,7 @@ void CHtmlGraph::DrawGraph(const CString& path, const CString& timeTitle, const 
     DrawAxisTicks(image, ToGdColor(data.m_colors[0]), x0, x0 - w0, w0 < FirstAxisLabelLimit, TRUE);
     DrawTimeMarkers(image, markerTimes, markerLabels, w0);
 
-    const bool multiScale = GetAppProfile().m_bAlwaysUseMultiscaleGraph != 0 || data.m_nAxisCount > 1;
+    const bool multiScale = IsMultiScale(data);
     if (multiScale)
         DrawLegendEntry(image, data, 0);
     else if (data.GetSeriesCount() == 1)

@@ -65,6 +65,7 @@ public:
 private:
     struct AxisSides;
 
+    static bool IsMultiScale(const CGraphData& data);
     void SetLayout(const CGraphData& data);
     BOOL LoadAxis(CGraphData& data, int i, BOOL bAlwaysTicks, BOOL bShared);
     int LabelWidth(int nExtra) const;

@@ -313,6 +313,31 @@ TEST_F(HtmlGraph, FixedValueTickCountsStayInsideTheTickTables)
     EXPECT_TRUE(PngCheckPasses(path));
 }
 
+TEST_F(HtmlGraph, SharedRangesAreScaledBeforeTheAxesAndKeptByThem)
+{
+    CGraphData data(2, 16);
+    SetHour(data);
+    SeriesSpec first = HourSeries(Red, 5.0);
+    first.dMin = 0;
+    first.dMax = 10;
+    first.rounded = 0;
+    SeriesSpec second = HourSeries(Green, 12.0);
+    second.dMin = 5;
+    second.dMax = 20;
+    second.rounded = 0;
+    FillSeries(data, 0, first);
+    FillSeries(data, 1, second);
+    data.m_parmIds = {0x00010002, 0x00010002};
+    data.m_bShareCompatible = 1;
+    data.m_nAxisCount = 2;
+    ASSERT_TRUE(std::filesystem::exists(Draw(data, "shared-ranges"))) << shell.diag;
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_DOUBLE_EQ(data.m_minima[i], 0.0) << i;
+        EXPECT_DOUBLE_EQ(data.m_maxima[i], 20.0) << i;
+    }
+    KeepForPerson((m_folder / "shared-ranges.png").string());
+}
+
 TEST_F(HtmlGraph, ValueAxisOfTheFirstSeries)
 {
     CHtmlGraph graph;
@@ -358,6 +383,23 @@ TEST_F(HtmlGraph, TimeStepsAroundTheHourLimit)
     graph.GetTimeStep(3600, step, divisions);
     EXPECT_DOUBLE_EQ(step, 600);
     EXPECT_DOUBLE_EQ(divisions, 3);
+}
+
+TEST_F(HtmlGraph, NegativeTimeTickCountsFromTheSettingsLeaveTheAutomaticStep)
+{
+    settings.appProfile.m_nNumXAxisMajorTick = -4;
+    settings.appProfile.m_nNumXAxisMinorTick = -2;
+    CHtmlGraph graph;
+    double step = 0;
+    double divisions = 0;
+    graph.GetTimeStep(3600, step, divisions);
+    EXPECT_DOUBLE_EQ(step, 900);
+    EXPECT_DOUBLE_EQ(divisions, 15);
+
+    CGraphData data(1, 16);
+    SetHour(data);
+    FillSeries(data, 0, HourSeries(Red, 5.0));
+    EXPECT_TRUE(std::filesystem::exists(Draw(data, "negative-time-ticks"))) << shell.diag;
 }
 
 // Bad data that still makes a graph: written, decodable, its size kept.
