@@ -12,6 +12,7 @@
 #include <QDateTime>
 #include <QDateTimeAxis>
 #include <QEvent>
+#include <QGraphicsLayout>
 #include <QGraphicsRectItem>
 #include <QGraphicsScene>
 #include <QGraphicsView>
@@ -182,10 +183,16 @@ void CCtrlSRChart::BuildBand(int i)
     chart->setBackgroundVisible(false);
     // A band is as high as its share of the control, however small.
     chart->setMinimumSize(0.0, 0.0);
+    chart->setMargins(QMargins(4, 2, 4, 2));
+    chart->layout()->setContentsMargins(0, 0, 0, 0);
     QAbstractAxis* xAxis = nullptr;
     if (layout == 0) {
         auto* timeAxis = new QDateTimeAxis;
-        timeAxis->setFormat(chartqt::QtTimeFormat(GetAppProfile().m_strTimeAxisLabelFmt.GetString()));
+        // The setting is filled from the date and time formats when the
+        // settings load; until then the parameter's own format stands in.
+        const CString& setting = GetAppProfile().m_strTimeAxisLabelFmt;
+        const CString& own = DisplayOf(m_pReportDoc->GetReportItemAt(i)).m_TimeAxis.m_strLabelFmt;
+        timeAxis->setFormat(chartqt::QtTimeFormat((setting.IsEmpty() ? own : setting).GetString()));
         xAxis = timeAxis;
     } else {
         auto* indexAxis = new QValueAxis;

@@ -41,7 +41,11 @@ QColor ColorOf(COLORREF color)
 
 QFont FontOf(const LOGFONT& logFont)
 {
-    QFont font(QString::fromUtf8(logFont.lfFaceName));
+    QFont font;
+    if (logFont.lfFaceName[0] != '\0')
+        font.setFamily(QString::fromUtf8(logFont.lfFaceName));
+    if ((logFont.lfPitchAndFamily & 0x03) == FIXED_PITCH)
+        font.setStyleHint(QFont::Monospace);
     const int height = std::abs(static_cast<int>(logFont.lfHeight));
     if (height > 0)
         font.setPixelSize(height);
