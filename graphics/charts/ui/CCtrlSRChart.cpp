@@ -18,11 +18,13 @@
 #include <QGraphicsView>
 #include <QLineSeries>
 #include <QLinearGradient>
+#include <QPointer>
 #include <QValueAxis>
 #include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 IMPLEMENT_DYNAMIC(CCtrlSRChart, CStatic)
 
@@ -71,12 +73,33 @@ const CStatisticObj* StatsOf(const CReportItem& item)
     return stats != nullptr ? stats : buf.GetSeriesStats(0);
 }
 
+// Lays the bands out again whenever the control's widget changes size.
+class CResizeWatcher : public QObject {
+public:
+    CResizeWatcher(QWidget* watched, std::function<void()> onResize)
+        : QObject(watched), m_onResize(std::move(onResize))
+    {
+        watched->installEventFilter(this);
+    }
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Resize)
+            m_onResize();
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<void()> m_onResize;
+};
+
 } // namespace
 
 CCtrlSRChart::CCtrlSRChart() = default;
 
 CCtrlSRChart::~CCtrlSRChart()
 {
+    // The widget may outlive this object; its resizes must not reach it.
+    delete m_pResizeWatcher.data();
     if (m_pView != nullptr)
         m_pView->setScene(nullptr);
     delete m_pScene;
@@ -129,6 +152,10 @@ void CCtrlSRChart::EnsureSurface()
     m_pView->setRenderHint(QPainter::Antialiasing);
     m_pView->setGeometry(m_hWnd->rect());
     m_pView->show();
+    m_pResizeWatcher = new CResizeWatcher(m_hWnd, [this] {
+        if (m_bBuilt)
+            LayoutBands();
+    });
 }
 
 void CCtrlSRChart::ClearChart()
@@ -373,13 +400,6 @@ void CCtrlSRChart::LayoutBands()
         const double bottom = size.height() * r.bottom / 100.0;
         m_bands[static_cast<std::size_t>(i)].chart->setGeometry(QRectF(left, top, right - left, bottom - top));
     }
-}
-
-BOOL CCtrlSRChart::OnQtEvent(QEvent* event)
-{
-    if (event->type() == QEvent::Resize && m_bBuilt)
-        LayoutBands();
-    return CStatic::OnQtEvent(event);
 }
 
 void CCtrlSRChart::ForwardGraphOption(int value)

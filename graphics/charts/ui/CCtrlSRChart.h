@@ -15,6 +15,9 @@
 
 #include "platform/ui/CStdCtrls.h"
 
+#include <QObject>
+#include <QPointer>
+
 #include <memory>
 #include <vector>
 
@@ -70,9 +73,6 @@ public:
     QGraphicsView* GetChartView() const { return m_pView; }
     QGraphicsRectItem* GetBackground() const { return m_pBackground; }
 
-protected:
-    BOOL OnQtEvent(QEvent* event) override;
-
 private:
     struct CDataGroup {
         std::unique_ptr<CMySRGDynData> values;
@@ -106,4 +106,5 @@ private:
     std::vector<CDataGroup> m_groups;
     std::vector<CBand> m_bands;
     std::vector<int> m_options;
+    QPointer<QObject> m_pResizeWatcher;
 };

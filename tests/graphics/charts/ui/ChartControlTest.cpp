@@ -38,6 +38,8 @@ protected:
     {
         ChartsUiTest::SetUp();
         ASSERT_TRUE(chart.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), &parent, 0xFFFF));
+        // As the settings fill it from the date and time formats on loading.
+        Profile().m_strTimeAxisLabelFmt = "%m/%d/%Y %H:%M";
         // No margin unless a case sets one: the ranges are then the data's.
         doc.GetDisplayProp().m_ValueAxis.m_dStep = 0.0;
     }
@@ -101,12 +103,16 @@ TEST_F(ChartControlTest, ThreeItemsGiveBandsOfAThirdEachInEitherLayout)
         if (c.layout == 0) {
             EXPECT_EQ(strip.GetBandRect(0).right, 92);
             EXPECT_DOUBLE_EQ(strip.GetBandChart(0)->geometry().width(), 552.0);
-            EXPECT_NE(strip.GetBandChart(0)->title(), QString("Mean"));
+            EXPECT_EQ(strip.GetBandChart(0)->title(), QString("Turbidity (NTU)"));
         } else {
             EXPECT_EQ(strip.GetBandRect(0).right, -1);
             EXPECT_EQ(strip.GetBandChart(0)->title(), QString("Mean"));
             EXPECT_EQ(strip.GetBandScale(0).xHigh, 3.0);
         }
+        // A larger control gives each band its share of the new height.
+        parent.m_hWnd->resize(800, 660);
+        strip.m_hWnd->resize(800, 660);
+        EXPECT_DOUBLE_EQ(strip.GetBandChart(1)->geometry().top(), 660.0 * 33 / 100);
         strip.GetChartView()->viewport()->repaint();
         EXPECT_TRUE(quorix_test::SaveScreenshot(strip.m_hWnd, c.layout == 0 ? "strip-chart.png"
                                                                             : "strip-chart-statistics.png"));

@@ -20,6 +20,10 @@ protected:
         TestApplication();
         CString errors;
         ASSERT_TRUE(AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors)) << errors.GetString();
+        // A name and unit of its own, for the titles.
+        source.Parm(0).SetCustomText(TRUE);
+        source.Parm(0).SetLongName("Turbidity");
+        source.Parm(0).SetLongUnit("NTU");
         ASSERT_TRUE(parent.Create(nullptr, "Charts", WS_VISIBLE, CRect(0, 0, 600, 300), nullptr, 0));
     }
     void TearDown() override { parent.DestroyWindow(); }

@@ -65,7 +65,7 @@ TEST_F(GraphViewsTest, TheEmbeddedGraphIsTitledWithTheParameterAndItsDataSource)
     EXPECT_TRUE(view->AreFontsCreated());
     EXPECT_EQ(view->GetNormalFont().pixelSize(), 11);
     EXPECT_TRUE(view->GetBoldFont().bold());
-    const CString expected = source.Parm(0).GetNameUnit() + " - " + source.GetNameWithID();
+    const CString expected = "Turbidity (NTU) - " + source.GetNameWithID();
     EXPECT_EQ(view->GetChart()->title(), QString::fromUtf8(expected.GetString()));
     EXPECT_EQ(view->GetSeriesTitle(), source.GetNameWithID());
     EXPECT_TRUE(quorix_test::SaveScreenshot(view->m_hWnd, "embedded-graph-view.png"));
