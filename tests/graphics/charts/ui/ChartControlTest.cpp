@@ -46,12 +46,21 @@ protected:
 
     // A standard item of parameter 0 over the month's file, as the report
     // loads it.
-    void AddItem(const std::vector<CTimeStampData>& records, const char* statTitle = "")
+    void AddItem(CReportDoc& report, const std::vector<CTimeStampData>& records, const char* statTitle = "")
     {
         WriteMonth(2026, 3, records);
         auto item = MakeItem(CReptProperty::kTimeLimitAll, CReptProperty::kModeFixed, CTime(kT0));
         LoadStandard(*item, ProjectPath());
-        doc.AddReportItem(0, std::move(item), statTitle);
+        report.AddReportItem(0, std::move(item), statTitle);
+    }
+    void AddItem(const std::vector<CTimeStampData>& records) { AddItem(doc, records); }
+
+    // A 600 x 300 chart of the report, built.
+    void Build(CCtrlSRChart& strip, CReportDoc& report)
+    {
+        ASSERT_TRUE(strip.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), &parent, 0xFFFF));
+        strip.SetReportDoc(&report);
+        ASSERT_TRUE(strip.BuildChart());
     }
 
     CScopedTimeZone zone{"UTC"};
@@ -71,16 +80,10 @@ TEST_F(ChartControlTest, ThreeItemsGiveBandsOfAThirdEachInEitherLayout)
         SCOPED_TRACE(c.layout);
         CReportDoc report;
         report.SetReportChartLayout(c.layout);
-        for (int i = 0; i < 3; ++i) {
-            WriteMonth(2026, 3, {Sample(kT0, 1.0 + i), Sample(kT0 + 600, 5.0 + i), Sample(kT0 + 1200, 2.0)});
-            auto item = MakeItem(CReptProperty::kTimeLimitAll, CReptProperty::kModeFixed, CTime(kT0));
-            LoadStandard(*item, ProjectPath());
-            report.AddReportItem(0, std::move(item), "Mean");
-        }
+        for (int i = 0; i < 3; ++i)
+            AddItem(report, {Sample(kT0, 1.0 + i), Sample(kT0 + 600, 5.0 + i), Sample(kT0 + 1200, 2.0)}, "Mean");
         CCtrlSRChart strip;
-        ASSERT_TRUE(strip.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), &parent, 0xFFFF));
-        strip.SetReportDoc(&report);
-        ASSERT_TRUE(strip.BuildChart());
+        Build(strip, report);
         EXPECT_TRUE(strip.IsBuilt());
         EXPECT_EQ(strip.GetDataGroupCount(), c.groups);
         ASSERT_EQ(strip.GetBandCount(), 3);
@@ -166,14 +169,9 @@ TEST_F(ChartControlTest, TheValueRangeIsTheDataWidenedByTheMarginOrTheParameters
         std::vector<CTimeStampData> records;
         for (std::size_t k = 0; k < c.values.size(); ++k)
             records.push_back(Sample(kT0 + 60 * static_cast<time_t>(k), c.values[k]));
-        WriteMonth(2026, 3, records);
-        auto item = MakeItem(CReptProperty::kTimeLimitAll, CReptProperty::kModeFixed, CTime(kT0));
-        LoadStandard(*item, ProjectPath());
-        report.AddReportItem(0, std::move(item), "");
+        AddItem(report, records);
         CCtrlSRChart strip;
-        ASSERT_TRUE(strip.Create("", WS_CHILD | WS_VISIBLE, CRect(0, 0, 600, 300), &parent, 0xFFFF));
-        strip.SetReportDoc(&report);
-        ASSERT_TRUE(strip.BuildChart());
+        Build(strip, report);
         const CCtrlSRChart::CBandScale& scale = strip.GetBandScale(0);
         EXPECT_NEAR(scale.yLow, c.low, 1e-9);
         EXPECT_NEAR(scale.yHigh, c.high, 1e-9);
