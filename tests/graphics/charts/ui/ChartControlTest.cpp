@@ -265,3 +265,38 @@ TEST_F(ChartControlTest, ValuesThatAreNoNumberStayOffTheLines)
     EXPECT_TRUE(std::isfinite(scale.yLow) && std::isfinite(scale.yHigh));
     EXPECT_LT(scale.yLow, scale.yHigh);
 }
+
+// One sample, samples at one time and an interval count of 0 in the
+// report's axes: the chart builds with an empty time span and value +- 0.5,
+// and a count below 1 counts as one interval instead of dividing by zero.
+TEST_F(ChartControlTest, OneSampleIdenticalTimesAndNoIntervalsStillBuild)
+{
+    const struct {
+        const char* name;
+        std::vector<CTimeStampData> records;
+        int intervals;
+        double xStep;
+        double yLow, yHigh, yStep;
+    } cases[] = {
+        {"one sample", {Sample(kT0, 3.0)}, 4, 0.0, 2.5, 3.5, 0.25},
+        {"identical times", {Sample(kT0, 3.0), Sample(kT0, 3.0)}, 4, 0.0, 2.5, 3.5, 0.25},
+        {"no intervals", {Sample(kT0, 1.0), Sample(kT0 + 600, 2.0)}, 0, 600.0, 1.0, 2.0, 1.0},
+        {"negative intervals", {Sample(kT0, 1.0), Sample(kT0 + 600, 2.0)}, -3, 600.0, 1.0, 2.0, 1.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CReportDoc report;
+        report.GetDisplayProp().m_ValueAxis.m_dStep = 0.0;
+        report.GetDisplayProp().m_TimeAxis.m_nSetting[0] = c.intervals;
+        report.GetDisplayProp().m_ValueAxis.m_nSetting[0] = c.intervals;
+        AddItem(report, c.records);
+        CCtrlSRChart strip;
+        Build(strip, report);
+        const CCtrlSRChart::CBandScale& scale = strip.GetBandScale(0);
+        EXPECT_EQ(scale.xStep, c.xStep);
+        EXPECT_NEAR(scale.yLow, c.yLow, 1e-9);
+        EXPECT_NEAR(scale.yHigh, c.yHigh, 1e-9);
+        EXPECT_NEAR(scale.yStep, c.yStep, 1e-9);
+        strip.GetChartView()->viewport()->repaint();
+    }
+}
