@@ -1,24 +1,112 @@
 #include "reports/model/CMySRGDynData.h"
 
+#include "core/CLogFile.h"
+#include "core/ShellServices.h"
+
 #include <algorithm>
+#include <climits>
 
 CMySRGDynData::CMySRGDynData(int initialSize, int growStep) : m_nGrowStep(std::max(growStep, 1))
 {
-    m_values.reserve(static_cast<std::size_t>(std::max(initialSize, 0)));
+    m_nCapacity = std::max(initialSize, 0);
+    m_values.reserve(static_cast<std::size_t>(m_nCapacity));
 }
 
-void CMySRGDynData::Append(double value)
+void CMySRGDynData::DataError(int code)
 {
-    // Grow by the step rather than doubling: a series holds up to a year of
-    // samples, and doubling would leave most of that much memory unused.
-    if (m_values.size() == m_values.capacity())
-        m_values.reserve(m_values.capacity() + static_cast<std::size_t>(m_nGrowStep));
-    m_values.push_back(value);
+    m_nLastError = code;
+    GetLogFile().LogPrintf("Chart series: data error %d; the value is not stored.\n", code);
+}
+
+bool CMySRGDynData::MakeRoom()
+{
+    if (m_nCapacity <= 0) {
+        DataError(kErrNoStorage);
+        return false;
+    }
+    if (m_nCount == m_nCapacity) {
+        if (m_bWrap) {
+            m_nCount = 0;
+        } else {
+            // Grow by the step rather than doubling: a series holds up to a
+            // year of samples, and doubling would leave most of that unused.
+            m_nCapacity += m_nGrowStep;
+            m_values.reserve(static_cast<std::size_t>(m_nCapacity));
+        }
+    }
+    return true;
+}
+
+void CMySRGDynData::Store(double slotValue)
+{
+    const auto at = static_cast<std::size_t>(m_nCount);
+    if (at < m_values.size())
+        m_values[at] = slotValue;
+    else
+        m_values.push_back(slotValue);
+    ++m_nCount;
+}
+
+void CMySRGDynData::AppendByte(unsigned char value)
+{
+    if (m_nType != kTypeUnset && m_nType != kTypeByte) {
+        DataError(kErrType);
+        return;
+    }
+    if (!MakeRoom())
+        return;
+    m_nType = kTypeByte;
+    Store(static_cast<double>(value));
+}
+
+void CMySRGDynData::AppendInt(int value)
+{
+    if (m_nType != kTypeUnset && m_nType != kTypeInt) {
+        DataError(kErrType);
+        return;
+    }
+    m_nType = kTypeInt;
+    if (!MakeRoom())
+        return;
+    Store(static_cast<double>(value));
+}
+
+void CMySRGDynData::AppendDouble(double value)
+{
+    if (!MakeRoom())
+        return;
+    switch (m_nType) {
+    case kTypeDouble0:
+    case kTypeDouble:
+        m_nType = kTypeDouble;
+        Store(value);
+        return;
+    case kTypeInt:
+        // NaN fails both comparisons and is refused with the out-of-range.
+        if (value >= static_cast<double>(INT_MIN) && value <= static_cast<double>(INT_MAX)) {
+            Store(static_cast<double>(static_cast<int>(value)));
+            return;
+        }
+        break;
+    case kTypeByte:
+        // No lower limit: a negative value keeps its low byte. Values that
+        // no integer holds are refused rather than converted undefined.
+        if (value <= 255.0 && value >= static_cast<double>(INT_MIN)) {
+            Store(static_cast<double>(static_cast<unsigned char>(static_cast<int>(value))));
+            return;
+        }
+        break;
+    default:
+        break;
+    }
+    DataError(kErrValue);
 }
 
 void CMySRGDynData::SetSize(int n)
 {
     m_values.resize(static_cast<std::size_t>(std::max(n, 0)), 0.0);
+    m_nCount = GetSize();
+    m_nCapacity = std::max(m_nCapacity, m_nCount);
 }
 
 double CMySRGDynData::GetValue(int i) const
@@ -26,4 +114,10 @@ double CMySRGDynData::GetValue(int i) const
     if (i < 0 || i >= GetSize())
         return 0.0;
     return m_values[static_cast<std::size_t>(i)];
+}
+
+void CMySRGDynData::SetValueAt(int i, double value)
+{
+    if (i >= 0 && i < GetSize())
+        m_values[static_cast<std::size_t>(i)] = value;
 }

@@ -1,8 +1,16 @@
 #pragma once
-// One chart series of doubles that a report item fills while it loads and a
-// graph may take over afterwards. It starts empty with room for an initial
-// number of values and grows by a fixed step when an append finds it full,
-// so a series sized to its data is never reallocated while loading.
+// One chart series that a report item fills while it loads and a graph may
+// take over afterwards. It starts with room for an initial number of values
+// and, when an append finds it full, either grows by a fixed step (so a
+// series sized to its data is never reallocated while loading) or, with
+// wrap on, starts again at item 0 and so keeps the last values.
+//
+// A series holds doubles (types 0 and 1, the type of a new series), 32-bit
+// integers (2) or bytes (3), one slot a value. A value that does not fit
+// the series' type is refused with a data error and not stored: 5 (the
+// value is out of the type's range, or the type is unknown), 6 (the series
+// was made without room and has no storage), 15 (an integer or byte append
+// to a series of another type). Errors are logged and kept for the caller.
 
 #include "reports/model/LargeBlockAllocator.h"
 
@@ -10,21 +18,65 @@
 
 class CMySRGDynData {
 public:
-    CMySRGDynData(int initialSize, int growStep);
+    enum DataType : int { kTypeUnset = -1, kTypeDouble0 = 0, kTypeDouble = 1, kTypeInt = 2, kTypeByte = 3 };
+    enum DataError : int { kErrNone = 0, kErrValue = 5, kErrNoStorage = 6, kErrType = 15 };
 
-    void Append(double value);
-    // Cuts or pads (with 0.0) the series to n values.
+    CMySRGDynData(int initialSize, int growStep);
+    virtual ~CMySRGDynData() = default;
+
+    void Append(double value) { AppendDouble(value); }
+    virtual void AppendDouble(double value);
+    virtual void AppendInt(int value);
+    virtual void AppendByte(unsigned char value);
+
+    // Cuts or pads (with 0.0) the series to n values; the next append goes
+    // after them.
     void SetSize(int n);
+    // The items stored; a wrapped series keeps its whole capacity.
     int GetSize() const { return static_cast<int>(m_values.size()); }
+    // The index the next append writes.
+    int GetCount() const { return m_nCount; }
+    int GetCapacity() const { return m_nCapacity; }
+    int GetRoom() const { return m_nCapacity; }
     // 0.0 outside 0 to size - 1.
     double GetValue(int i) const;
-    int GetRoom() const { return static_cast<int>(m_values.capacity()); }
+    // The chart's indexed read; the read argument is unused by this storage.
+    double GetValueAt(int i, int readArg = 0) const
+    {
+        (void)readArg;
+        return GetValue(i);
+    }
+
+    // Replaces stored item i; nothing outside 0 to size - 1.
+    void SetValueAt(int i, double value);
+
+    int GetDataType() const { return m_nType; }
+    void SetDataType(int type) { m_nType = type; }
+    void SetWrap(bool bWrap) { m_bWrap = bWrap; }
+    bool GetWrap() const { return m_bWrap; }
+
+    // The code of the last data error, kErrNone when none came.
+    int GetLastDataError() const { return m_nLastError; }
 
     int GetProperty() const { return m_nProperty; }
     void SetProperty(int value) { m_nProperty = value; }
 
+protected:
+    // The series' data-error routine: logs the code and keeps it.
+    virtual void DataError(int code);
+
 private:
+    // Room for one more value at the count (wrapping or growing); false,
+    // after the error, when the series has no storage.
+    bool MakeRoom();
+    void Store(double slotValue);
+
     std::vector<double, CLargeBlockAllocator<double>> m_values;
+    int m_nCapacity = 0;
+    int m_nCount = 0;
     int m_nGrowStep;
+    int m_nType = kTypeDouble0;
+    bool m_bWrap = false;
+    int m_nLastError = kErrNone;
     int m_nProperty = 0;
 };

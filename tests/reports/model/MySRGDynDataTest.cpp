@@ -1,0 +1,98 @@
+// The chart series: growth by its step, wrapping, the typed appends and the
+// values each type refuses.
+
+#include "reports/model/CMySRGDynData.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+TEST(MySRGDynDataTest, AFullSeriesGrowsByItsStepOrWrapsToItemZero)
+{
+    CMySRGDynData growing(2, 3);
+    for (double v : {1.0, 2.0, 3.0})
+        growing.AppendDouble(v);
+    EXPECT_EQ(growing.GetCapacity(), 5);
+    EXPECT_EQ(growing.GetCount(), 3);
+    EXPECT_EQ(growing.GetValueAt(2, 0), 3.0);
+
+    CMySRGDynData wrapping(2, 3);
+    wrapping.SetWrap(true);
+    for (double v : {1.0, 2.0, 3.0})
+        wrapping.AppendDouble(v);
+    EXPECT_EQ(wrapping.GetCapacity(), 2);
+    EXPECT_EQ(wrapping.GetCount(), 1);
+    EXPECT_EQ(wrapping.GetValueAt(0), 3.0);
+    EXPECT_EQ(wrapping.GetValueAt(1), 2.0);
+    EXPECT_EQ(wrapping.GetLastDataError(), CMySRGDynData::kErrNone);
+}
+
+TEST(MySRGDynDataTest, DoublesGoIntoIntegerAndByteSeriesOnlyWhenTheyFit)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    struct Case {
+        int type;
+        double value;
+        int error;    // kErrNone: stored
+        double read;  // what the slot holds when stored
+    };
+    const Case cases[] = {
+        {CMySRGDynData::kTypeInt, 2147483648.0, CMySRGDynData::kErrValue, 0},
+        {CMySRGDynData::kTypeInt, -2147483648.0, CMySRGDynData::kErrNone, -2147483648.0},
+        {CMySRGDynData::kTypeInt, -7.9, CMySRGDynData::kErrNone, -7.0},
+        {CMySRGDynData::kTypeInt, nan, CMySRGDynData::kErrValue, 0},
+        {CMySRGDynData::kTypeByte, 300.0, CMySRGDynData::kErrValue, 0},
+        {CMySRGDynData::kTypeByte, 255.0, CMySRGDynData::kErrNone, 255.0},
+        {CMySRGDynData::kTypeByte, 255.5, CMySRGDynData::kErrValue, 0},
+        {CMySRGDynData::kTypeByte, -5.0, CMySRGDynData::kErrNone, 251.0},
+        {CMySRGDynData::kTypeByte, -std::numeric_limits<double>::infinity(), CMySRGDynData::kErrValue, 0},
+        {CMySRGDynData::kTypeUnset, 1.0, CMySRGDynData::kErrValue, 0},
+        {CMySRGDynData::kTypeDouble0, nan, CMySRGDynData::kErrNone, nan},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "type " << c.type << " value " << c.value);
+        CMySRGDynData series(4, 4);
+        series.SetDataType(c.type);
+        series.AppendDouble(c.value);
+        EXPECT_EQ(series.GetLastDataError(), c.error);
+        EXPECT_EQ(series.GetCount(), c.error == CMySRGDynData::kErrNone ? 1 : 0);
+        if (c.error == CMySRGDynData::kErrNone && !std::isnan(c.read)) {
+            EXPECT_EQ(series.GetValueAt(0), c.read);
+        }
+    }
+}
+
+TEST(MySRGDynDataTest, IntegerAndByteAppendsKeepToTheirType)
+{
+    CMySRGDynData bytes(4, 4);
+    bytes.SetDataType(CMySRGDynData::kTypeByte);
+    bytes.AppendInt(7);
+    EXPECT_EQ(bytes.GetLastDataError(), CMySRGDynData::kErrType);
+    EXPECT_EQ(bytes.GetCount(), 0);
+    bytes.AppendByte(200);
+    EXPECT_EQ(bytes.GetValueAt(0), 200.0);
+
+    // A new series holds doubles: an integer does not go in.
+    CMySRGDynData fresh(4, 4);
+    fresh.AppendByte(1);
+    EXPECT_EQ(fresh.GetLastDataError(), CMySRGDynData::kErrType);
+    fresh.AppendDouble(1.5);
+    EXPECT_EQ(fresh.GetDataType(), CMySRGDynData::kTypeDouble);
+
+    CMySRGDynData ints(4, 4);
+    ints.SetDataType(CMySRGDynData::kTypeUnset);
+    ints.AppendInt(-3);
+    ints.AppendDouble(5.5);
+    EXPECT_EQ(ints.GetDataType(), CMySRGDynData::kTypeInt);
+    EXPECT_EQ(ints.GetValueAt(1), 5.0);
+}
+
+TEST(MySRGDynDataTest, ASeriesWithoutStorageRefusesValues)
+{
+    CMySRGDynData empty(0, 10);
+    empty.AppendDouble(1.0);
+    EXPECT_EQ(empty.GetLastDataError(), CMySRGDynData::kErrNoStorage);
+    EXPECT_EQ(empty.GetSize(), 0);
+    EXPECT_EQ(empty.GetValueAt(0), 0.0);
+}
