@@ -109,15 +109,16 @@ public:
     BOOL UpdatePostDataFromTimet(CTime start, CBaseDataSrc& dataSrc, int nParm);
     BOOL RequestMRD(CBaseDataSrc& dataSrc, int nParm);
     // Samples posted (> 0), 0 for nothing new, or a negative error code.
-    int FloxwebLIVE_DataUpload_DataSrc(CQuorixDoc& doc, CBaseDataSrc& dataSrc, int nPerDoc, int nParm);
+    // Samples later than a nonzero end stay out of the document.
+    int FloxwebLIVE_DataUpload_DataSrc(CQuorixDoc& doc, CBaseDataSrc& dataSrc, int nPerDoc, int nParm, CTime end);
     CString GetDataSrcStatus(CQuorixDoc& doc, CBaseDataSrc& dataSrc);
     int PostDataSrcStatus(CQuorixDoc& doc, CBaseDataSrc& dataSrc);
     static BOOL BackupParmPostTimes(CBaseDataSrc* pDataSrc, BOOL bSave);
 
 private:
-    BOOL PostDataSrcData(CQuorixDoc& doc, CBaseDataSrc& dataSrc, int nPerDoc, CTime start, int nParm,
+    BOOL PostDataSrcData(CQuorixDoc& doc, CBaseDataSrc& dataSrc, int nPerDoc, CTime start, CTime end, int nParm,
                          BOOL bNamed, BOOL& bStatusAllowed);
-    BOOL UploadProject(CQuorixDoc& doc, int nPerDoc, CTime start, int nParm);
+    BOOL UploadProject(CQuorixDoc& doc, int nPerDoc, CTime start, CTime end, int nParm);
     // TRUE when the user pressed Cancel and confirmed it.
     BOOL UploadCancelled();
 

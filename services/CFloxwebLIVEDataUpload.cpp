@@ -76,12 +76,13 @@ bool IsOutOfPosting(const CBaseDataSrc& dataSrc)
 
 // ---- The upload
 
-BOOL CFloxwebLIVE::FloxwebLIVE_DataUpload(CQuorixDoc& doc, int nPerDoc, CTime start, CTime /*end*/,
+// A repost's window runs from start to end, both included; the documents
+// hold no sample after a nonzero end, so each parameter's post time stops at
+// its last sample in the window and the upload ends there. The samples after
+// the window go out with the next post that starts from the post times.
+BOOL CFloxwebLIVE::FloxwebLIVE_DataUpload(CQuorixDoc& doc, int nPerDoc, CTime start, CTime end,
                                           CBaseDataSrc* pDataSrc, int nParm)
 {
-    // The samples of a window are chosen by its start and the per-document
-    // limit; the window's end bounds nothing, so a repost goes on to the
-    // newest sample and leaves every post time at the last sample sent.
     BOOL bResult = TRUE;
     ShowMsg(0, kUploadCaption);
     if (m_pMsgDlg != nullptr)
@@ -96,18 +97,18 @@ BOOL CFloxwebLIVE::FloxwebLIVE_DataUpload(CQuorixDoc& doc, int nPerDoc, CTime st
             bResult = FALSE;
         } else {
             BOOL bStatusAllowed = TRUE;
-            bResult = PostDataSrcData(doc, *pDataSrc, nPerDoc, start, nParm, FALSE, bStatusAllowed);
+            bResult = PostDataSrcData(doc, *pDataSrc, nPerDoc, start, end, nParm, FALSE, bStatusAllowed);
         }
         if (!IsOutOfPosting(*pDataSrc))
             PostDataSrcStatus(doc, *pDataSrc);
     } else {
-        bResult = UploadProject(doc, nPerDoc, start, nParm);
+        bResult = UploadProject(doc, nPerDoc, start, end, nParm);
     }
     HideMsg();
     return bResult;
 }
 
-BOOL CFloxwebLIVE::UploadProject(CQuorixDoc& doc, int nPerDoc, CTime start, int nParm)
+BOOL CFloxwebLIVE::UploadProject(CQuorixDoc& doc, int nPerDoc, CTime start, CTime end, int nParm)
 {
     BOOL bResult = TRUE;
     for (int s = 0; bResult && s < doc.m_SiteArray.GetSize(); ++s) {
@@ -127,7 +128,7 @@ BOOL CFloxwebLIVE::UploadProject(CQuorixDoc& doc, int nPerDoc, CTime start, int 
             }
             if (bHasParms) {
                 BOOL bStatusAllowed = TRUE;
-                bResult = PostDataSrcData(doc, *pDataSrc, nPerDoc, start, nParm, TRUE, bStatusAllowed);
+                bResult = PostDataSrcData(doc, *pDataSrc, nPerDoc, start, end, nParm, TRUE, bStatusAllowed);
                 if (!bStatusAllowed)
                     break;
                 PostDataSrcStatus(doc, *pDataSrc);
@@ -145,7 +146,7 @@ BOOL CFloxwebLIVE::UploadProject(CQuorixDoc& doc, int nPerDoc, CTime start, int 
                     continue;
                 }
                 BOOL bStatusAllowed = TRUE;
-                bResult = PostDataSrcData(doc, *pChildSrc, nPerDoc, start, nParm, TRUE, bStatusAllowed);
+                bResult = PostDataSrcData(doc, *pChildSrc, nPerDoc, start, end, nParm, TRUE, bStatusAllowed);
                 if (!bStatusAllowed)
                     break;
                 PostDataSrcStatus(doc, *pChildSrc);
@@ -157,8 +158,8 @@ BOOL CFloxwebLIVE::UploadProject(CQuorixDoc& doc, int nPerDoc, CTime start, int 
 
 // The documents of one data source. bStatusAllowed turns FALSE when its
 // start times could not be settled: the walk then ends without its status.
-BOOL CFloxwebLIVE::PostDataSrcData(CQuorixDoc& doc, CBaseDataSrc& dataSrc, int nPerDoc, CTime start, int nParm,
-                                   BOOL bNamed, BOOL& bStatusAllowed)
+BOOL CFloxwebLIVE::PostDataSrcData(CQuorixDoc& doc, CBaseDataSrc& dataSrc, int nPerDoc, CTime start, CTime end,
+                                   int nParm, BOOL bNamed, BOOL& bStatusAllowed)
 {
     if (bNamed) {
         CString text;
@@ -173,7 +174,7 @@ BOOL CFloxwebLIVE::PostDataSrcData(CQuorixDoc& doc, CBaseDataSrc& dataSrc, int n
     BOOL bResult = TRUE;
     int nCode = 0;
     do {
-        nCode = FloxwebLIVE_DataUpload_DataSrc(doc, dataSrc, nPerDoc, nParm);
+        nCode = FloxwebLIVE_DataUpload_DataSrc(doc, dataSrc, nPerDoc, nParm, end);
         if (UploadCancelled())
             bResult = FALSE;
     } while (nCode > 0 && bResult);
@@ -264,7 +265,8 @@ BOOL CFloxwebLIVE::RequestMRD(CBaseDataSrc& dataSrc, int nParm)
 
 // ---- One document
 
-int CFloxwebLIVE::FloxwebLIVE_DataUpload_DataSrc(CQuorixDoc& doc, CBaseDataSrc& dataSrc, int nPerDoc, int nParm)
+int CFloxwebLIVE::FloxwebLIVE_DataUpload_DataSrc(CQuorixDoc& doc, CBaseDataSrc& dataSrc, int nPerDoc, int nParm,
+                                                 CTime end)
 {
     if (!BackupParmPostTimes(&dataSrc, TRUE))
         return kSaveTimesFailed;
@@ -282,7 +284,7 @@ int CFloxwebLIVE::FloxwebLIVE_DataUpload_DataSrc(CQuorixDoc& doc, CBaseDataSrc& 
         file.Write("<Korvane>");
         file.XMLWriteVersion(CFloxwebLIVEXMLFile::kDocVersion);
         file.XMLWriteDevUID(m_strProjectUUID, dataSrc.GetDeviceID());
-        nCode = file.XMLWriteDataParmList(doc, dataSrc, nPerDoc, nParm);
+        nCode = file.XMLWriteDataParmList(doc, dataSrc, nPerDoc, nParm, end);
         file.Write("</Korvane>");
     } catch (CFileException* e) {
         e->Delete();

@@ -246,7 +246,8 @@ void CFloxwebLIVEXMLFile::XMLWriteParm(CParmObj& parm, int nMeta)
     Write(text);
 }
 
-int CFloxwebLIVEXMLFile::XMLWriteDataParmList(CQuorixDoc& doc, CBaseDataSrc& dataSrc, int nLimit, int nParmIndex)
+int CFloxwebLIVEXMLFile::XMLWriteDataParmList(CQuorixDoc& doc, CBaseDataSrc& dataSrc, int nLimit, int nParmIndex,
+                                              CTime endTime)
 {
     Write("<ParmList>");
     const int nCount = dataSrc.GetParmObjCount();
@@ -259,7 +260,7 @@ int CFloxwebLIVEXMLFile::XMLWriteDataParmList(CQuorixDoc& doc, CBaseDataSrc& dat
         if (!pParm)
             AfxThrowFileException(CFileException::generic);
         if (pParm->IsEnabled())
-            nWritten += XMLWriteParmData(doc, *pParm, nLimit - nWritten);
+            nWritten += XMLWriteParmData(doc, *pParm, nLimit - nWritten, endTime);
         if (i == nParmIndex)
             break;
     }
@@ -267,7 +268,7 @@ int CFloxwebLIVEXMLFile::XMLWriteDataParmList(CQuorixDoc& doc, CBaseDataSrc& dat
     return nWritten;
 }
 
-int CFloxwebLIVEXMLFile::XMLWriteParmData(CQuorixDoc& doc, CParmObj& parm, int nLimit)
+int CFloxwebLIVEXMLFile::XMLWriteParmData(CQuorixDoc& doc, CParmObj& parm, int nLimit, CTime endTime)
 {
     const CTime start(parm.GetPostTime().GetTime() + 1);
     const std::vector<CString> files = ListParmDataFiles(start, parm, doc.GetDocPathName());
@@ -282,7 +283,7 @@ int CFloxwebLIVEXMLFile::XMLWriteParmData(CQuorixDoc& doc, CParmObj& parm, int n
         if (nWritten >= nLimit)
             break;
         CTime lastTime;
-        const int n = XMLWriteDataFile(path, start, nLimit - nWritten, lastTime);
+        const int n = XMLWriteDataFile(path, start, endTime, nLimit - nWritten, lastTime);
         if (n < 0)
             AfxThrowFileException(CFileException::generic, -1, path);
         if (n > 0) {
@@ -294,7 +295,8 @@ int CFloxwebLIVEXMLFile::XMLWriteParmData(CQuorixDoc& doc, CParmObj& parm, int n
     return nWritten;
 }
 
-int CFloxwebLIVEXMLFile::XMLWriteDataFile(LPCTSTR dataFilePath, CTime startTime, int nLimit, CTime& lastTime)
+int CFloxwebLIVEXMLFile::XMLWriteDataFile(LPCTSTR dataFilePath, CTime startTime, CTime endTime, int nLimit,
+                                          CTime& lastTime)
 {
     CDataFile file(dataFilePath);
     if (!OpenDataFile(file))
@@ -302,6 +304,8 @@ int CFloxwebLIVEXMLFile::XMLWriteDataFile(LPCTSTR dataFilePath, CTime startTime,
     const CAppProfile& profile = GetAppProfile();
     const bool bFilterOrder = profile.m_bFilterTimeOrder != 0;
     const bool bGoodOnly = profile.m_bIgnoreInvalidData != 0;
+    // The window's end is inclusive; 0 leaves it open.
+    const bool bBounded = endTime.GetTime() != 0;
     LONG lastPassed = 1;
     bool bDuplicate = false;
     int nWritten = 0;
@@ -317,7 +321,7 @@ int CFloxwebLIVEXMLFile::XMLWriteDataFile(LPCTSTR dataFilePath, CTime startTime,
             }
             lastPassed = time;
         }
-        if (time < startTime.GetTime())
+        if (time < startTime.GetTime() || (bBounded && time > endTime.GetTime()))
             continue;
         if (!bGoodOnly || sample.IsGood()) {
             XMLWriteData(sample);

@@ -57,11 +57,13 @@ public:
 
     // Data document. Returns the number of samples written; nParmIndex -1
     // takes every enabled parameter, a valid index only that one. Post times
-    // of the parameters written move to the last sample read.
-    int XMLWriteDataParmList(CQuorixDoc& doc, CBaseDataSrc& dataSrc, int nLimit, int nParmIndex);
-    int XMLWriteParmData(CQuorixDoc& doc, CParmObj& parm, int nLimit);
+    // of the parameters written move to the last sample read. A nonzero
+    // endTime closes the window: samples later than it stay out and are not
+    // read as new, so a parameter sent up to it comes out empty.
+    int XMLWriteDataParmList(CQuorixDoc& doc, CBaseDataSrc& dataSrc, int nLimit, int nParmIndex, CTime endTime);
+    int XMLWriteParmData(CQuorixDoc& doc, CParmObj& parm, int nLimit, CTime endTime);
     // -1 when the file cannot be opened.
-    int XMLWriteDataFile(LPCTSTR dataFilePath, CTime startTime, int nLimit, CTime& lastTime);
+    int XMLWriteDataFile(LPCTSTR dataFilePath, CTime startTime, CTime endTime, int nLimit, CTime& lastTime);
     void XMLWriteData(const CTimeStampData& sample);
 
     // The parameter whose "<Parm>" element was written last; null before.

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <memory>
 #include <string>
 #include <vector>
@@ -96,13 +97,13 @@ protected:
         return true;
     }
     // The upload's result, with a client of the test's account.
-    BOOL Upload(int nPerDoc, CTime start, CBaseDataSrc* pDataSrc = nullptr, int nParm = -1)
+    BOOL Upload(int nPerDoc, CTime start, CBaseDataSrc* pDataSrc = nullptr, int nParm = -1, CTime end = CTime(0))
     {
         CFloxwebLIVE client;
         client.SetUserName("lake");
         client.SetPassword("s3cret&pw");
         client.SetProjectUUID(kUUID);
-        return client.FloxwebLIVE_DataUpload(doc, nPerDoc, start, CTime(0), pDataSrc, nParm);
+        return client.FloxwebLIVE_DataUpload(doc, nPerDoc, start, end, pDataSrc, nParm);
     }
     std::vector<std::string> EventsStarting(const std::string& prefix) const
     {
@@ -126,6 +127,32 @@ protected:
         return found;
     }
     std::string Uid(WORD id = 7) const { return MakeFloxwebDevUID(kUUID, id).GetString(); }
+    // The samples the service took, as "parm=<no> tstamp=<t>" in order.
+    std::vector<std::string> SampleStamps() const
+    {
+        std::vector<std::string> found;
+        for (const std::string& line : EventsStarting("SAMPLE ")) {
+            const auto parm = line.find("parm=");
+            found.push_back(line.substr(parm, line.find(" value=") - parm));
+        }
+        return found;
+    }
+    // What SampleStamps reads for the samples first to last (indexes of
+    // StoreMinutes) of parameter number parmNo.
+    static std::vector<std::string> StampsOf(int parmNo, int first, int last)
+    {
+        std::vector<std::string> stamps;
+        for (int i = first; i <= last; ++i) {
+            const std::time_t t = static_cast<std::time_t>(kFirstSample + 60LL * i);
+            std::tm utc{};
+            ::gmtime_r(&t, &utc);
+            char text[16];
+            std::strftime(text, sizeof text, "%Y%m%d%H%M%S", &utc);
+            stamps.push_back("parm=" + std::to_string(parmNo) + " tstamp=" + text);
+        }
+        return stamps;
+    }
+    static CTime MinuteTime(int i) { return CTime(static_cast<__time64_t>(kFirstSample + 60LL * i)); }
 
     FloxwebSim sim;
 };
@@ -295,6 +322,69 @@ TEST_F(FloxwebUploadTest, StatusWordFollowsTheFirstParameterWithAnActiveAlarm)
     EXPECT_STREQ(client.GetDataSrcStatus(doc, DataSrc(logger)), "alert");
     for (int i = 0; i < 3; ++i)
         Parm(logger, i).SetParmData(nullptr);
+}
+
+// A repost of a window (start, end): the samples after its end stay out,
+// the end itself included, however the window falls on the documents and
+// the monthly files; each parameter is done at its last sample in the
+// window, and the next post from the post times sends the rest.
+TEST_F(FloxwebUploadTest, ARepostSendsOnlyTheSamplesOfItsWindow)
+{
+    // 700 samples a minute apart in each of two parameters; from sample 600
+    // on they lie in the next month's files.
+    const int logger = AddLogger(2);
+    StoreMinutes(logger, 0, 700);
+    StoreMinutes(logger, 1, 700);
+
+    struct Case {
+        const char* what;
+        bool bOneDataSrc;
+        int nParm;
+        int first; // the window runs from just before sample first
+        int last;  // to sample last, or to no end when -1
+        std::vector<int> parmNos;
+        int documents;
+    };
+    const Case cases[] = {
+        {"all devices and parameters", false, -1, 100, 249, {1, 2}, 8},
+        {"one device, its second parameter", true, 1, 100, 249, {2}, 4},
+        {"a window across two months", true, -1, 550, 649, {1, 2}, 5},
+        {"the last sample of the month as the end", false, 0, 580, 599, {1}, 1},
+        {"no end", false, 0, 650, -1, {1}, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        sim.Stop();
+        ASSERT_TRUE(StartService());
+        CBaseDataSrc* pDataSrc = c.bOneDataSrc ? &DataSrc(logger) : nullptr;
+        const CTime end = c.last < 0 ? CTime(0) : MinuteTime(c.last);
+        const int last = c.last < 0 ? 699 : c.last;
+
+        EXPECT_TRUE(Upload(40, MinuteTime(c.first - 1), pDataSrc, c.nParm, end)) << shell.diag << sim.Log();
+        std::vector<std::string> expected;
+        for (int parmNo : c.parmNos) {
+            const std::vector<std::string> stamps = StampsOf(parmNo, c.first, last);
+            expected.insert(expected.end(), stamps.begin(), stamps.end());
+            EXPECT_EQ(Parm(logger, parmNo - 1).GetPostTime().GetTime(), MinuteTime(last).GetTime()) << parmNo;
+        }
+        EXPECT_EQ(SampleStamps(), expected);
+        // Documents of 40 until the window is sent, then one pass that
+        // finds nothing: the upload does not go on once the end is reached.
+        EXPECT_EQ(EventsStarting("UPLOAD ").size(), static_cast<std::size_t>(c.documents)) << sim.Log();
+        EXPECT_EQ(EventsStarting("STATUS ").size(), 1u);
+
+        // The samples after the window are not lost: the next post goes on
+        // from where the window ended.
+        if (c.last < 0)
+            continue;
+        EXPECT_TRUE(Upload(1000, CTime(0), pDataSrc, c.nParm));
+        std::vector<std::string> rest = expected;
+        for (int parmNo : c.parmNos) {
+            const std::vector<std::string> stamps = StampsOf(parmNo, c.last + 1, 699);
+            rest.insert(rest.end(), stamps.begin(), stamps.end());
+        }
+        EXPECT_EQ(SampleStamps(), rest);
+    }
 }
 
 TEST_F(FloxwebUploadTest, CancelAsksFirstAndStopsOnYes)

@@ -32,7 +32,7 @@ protected:
         file.Write("<Korvane>");
         file.XMLWriteVersion(CFloxwebLIVEXMLFile::kDocVersion);
         file.XMLWriteDevUID(kProjectUUID, DataSrc(dataSrc).GetDeviceID());
-        count = file.XMLWriteDataParmList(doc, DataSrc(dataSrc), limit, parmIndex);
+        count = file.XMLWriteDataParmList(doc, DataSrc(dataSrc), limit, parmIndex, CTime(0));
         file.Write("</Korvane>");
         file.Close();
         m_dataPath = path.GetString();
@@ -319,13 +319,13 @@ TEST_F(FloxwebXmlTest, DisabledParametersAreSkippedAndAMissingDataFileFailsTheDo
 
     CFloxwebLIVEXMLFile file(m_dataPath.c_str());
     CTime last(static_cast<__time64_t>(77));
-    EXPECT_EQ(file.XMLWriteDataFile((m_dataPath + ".missing").c_str(), CTime(static_cast<__time64_t>(0)), 10, last),
-              -1);
+    const CTime epoch(static_cast<__time64_t>(0));
+    EXPECT_EQ(file.XMLWriteDataFile((m_dataPath + ".missing").c_str(), epoch, epoch, 10, last), -1);
     EXPECT_EQ(last.GetTime(), 77);
     // A damaged file (not a data file at all) reads as one that cannot be
     // opened.
     std::ofstream(m_dataPath + ".bad", std::ios::binary) << std::string(400, 'x');
-    EXPECT_EQ(file.XMLWriteDataFile((m_dataPath + ".bad").c_str(), CTime(static_cast<__time64_t>(0)), 10, last), -1);
+    EXPECT_EQ(file.XMLWriteDataFile((m_dataPath + ".bad").c_str(), epoch, epoch, 10, last), -1);
 }
 
 } // namespace

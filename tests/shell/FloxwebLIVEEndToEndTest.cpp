@@ -141,13 +141,18 @@ TEST_F(FloxwebLIVEEndToEndTest, SetupInterrogationRepostAndThePerDeviceSwitch)
     const std::size_t inletPosted = SampleTimes(inlet).size();
     EXPECT_EQ(EventsStarting("STATUS ").size(), 4u) << service.Log();
 
-    // ---- Repost Data: the inlet logger's last day, its first parameter.
+    // ---- Repost Data: a window of the inlet logger's last day, its first
+    // parameter.
     const std::time_t from = now - 20 * 3600;
+    const std::time_t to = now - 8 * 3600;
     responder.ExpectWindow([&](CWnd& window) {
         CUserInput::Press(window, 1103);
         auto* fromPicker = static_cast<CDateTimeCtrl*>(window.GetDlgItem(2175));
         const CTime fromTime(static_cast<__time64_t>(from));
         fromPicker->SetTime(&fromTime);
+        auto* toPicker = static_cast<CDateTimeCtrl*>(window.GetDlgItem(1694));
+        const CTime toTime(static_cast<__time64_t>(to));
+        toPicker->SetTime(&toTime);
         auto* devices = static_cast<CComboBox*>(window.GetDlgItem(1575));
         for (int i = 0; i < devices->GetCount(); ++i) {
             if (devices->GetItemData(i) == 1)
@@ -169,6 +174,11 @@ TEST_F(FloxwebLIVEEndToEndTest, SetupInterrogationRepostAndThePerDeviceSwitch)
     const std::string firstReposted = *std::min_element(times.begin() + static_cast<long>(inletPosted), times.end());
     EXPECT_GT(firstReposted, TStampOf(from));
     EXPECT_LE(firstReposted, TStampOf(from + 900));
+    // They end with the last one logged up to its end: nothing newer goes
+    // out.
+    const std::string lastReposted = *std::max_element(times.begin() + static_cast<long>(inletPosted), times.end());
+    EXPECT_LE(lastReposted, TStampOf(to));
+    EXPECT_GT(lastReposted, TStampOf(to - 900));
 
     // ---- The per-device switch: the outfall logger leaves posting.
     doc->SelectDevice(1);
