@@ -76,10 +76,10 @@ bool IsOutOfPosting(const CBaseDataSrc& dataSrc)
 
 // ---- The upload
 
-// A repost's window runs from start to end, both included; the documents
-// hold no sample after a nonzero end, so each parameter's post time stops at
-// its last sample in the window and the upload ends there. The samples after
-// the window go out with the next post that starts from the post times.
+// A repost's window ends at a nonzero end, itself included: the documents
+// hold no later sample, so each parameter's post time stops at its last
+// sample in the window and the upload ends there. The samples after the
+// window go out with the next post that starts from the post times.
 BOOL CFloxwebLIVE::FloxwebLIVE_DataUpload(CQuorixDoc& doc, int nPerDoc, CTime start, CTime end,
                                           CBaseDataSrc* pDataSrc, int nParm)
 {
