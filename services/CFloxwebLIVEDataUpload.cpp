@@ -23,6 +23,9 @@
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace {
 
 constexpr const char* kUploadCaption = "FloxwebLIVE Data Upload";
@@ -72,6 +75,31 @@ bool IsOutOfPosting(const CBaseDataSrc& dataSrc)
     return dataSrc.IsDeleted() || dataSrc.IsReprogramRequired() || dataSrc.IsFloxwebLIVEPostingDisabled();
 }
 
+// Every parameter's post time, in parameter order (a missing parameter's as
+// 0).
+std::vector<CTime> PostTimesOf(CBaseDataSrc& dataSrc)
+{
+    std::vector<CTime> times;
+    for (int i = 0; i < dataSrc.GetParmObjCount(); ++i) {
+        const CParmObj* pParm = dataSrc.GetParmObj(i);
+        times.push_back(pParm != nullptr ? pParm->GetPostTime() : CTime());
+    }
+    return times;
+}
+
+// A window reposted in the past leaves the regular posting where it was: a
+// parameter whose post time had gone past the window's end gets it back, so
+// the next post does not send again what the service already holds.
+void KeepLaterPostTimes(CBaseDataSrc& dataSrc, const std::vector<CTime>& before)
+{
+    const int nCount = std::min<int>(dataSrc.GetParmObjCount(), static_cast<int>(before.size()));
+    for (int i = 0; i < nCount; ++i) {
+        CParmObj* pParm = dataSrc.GetParmObj(i);
+        if (pParm != nullptr && before[i] > pParm->GetPostTime())
+            pParm->SetPostTime(before[i]);
+    }
+}
+
 } // namespace
 
 // ---- The upload
@@ -79,7 +107,8 @@ bool IsOutOfPosting(const CBaseDataSrc& dataSrc)
 // A repost's window ends at a nonzero end, itself included: the documents
 // hold no later sample, so each parameter's post time stops at its last
 // sample in the window and the upload ends there. The samples after the
-// window go out with the next post that starts from the post times.
+// window go out with the next post that starts from the post times, unless
+// the regular posting had already sent them.
 BOOL CFloxwebLIVE::FloxwebLIVE_DataUpload(CQuorixDoc& doc, int nPerDoc, CTime start, CTime end,
                                           CBaseDataSrc* pDataSrc, int nParm)
 {
@@ -166,6 +195,7 @@ BOOL CFloxwebLIVE::PostDataSrcData(CQuorixDoc& doc, CBaseDataSrc& dataSrc, int n
         text.Format("Posting data from '%s'", static_cast<LPCTSTR>(dataSrc.GetNameWithID()));
         Diag(text, TRUE, FALSE);
     }
+    const std::vector<CTime> postTimesBefore = PostTimesOf(dataSrc);
     if (!UpdatePostDataFromTimet(start, dataSrc, nParm)) {
         Diag("FloxwebLIVE_DataUpload(): Fail calling UpdatePostDataFromTimet().", TRUE, FALSE);
         bStatusAllowed = FALSE;
@@ -178,6 +208,8 @@ BOOL CFloxwebLIVE::PostDataSrcData(CQuorixDoc& doc, CBaseDataSrc& dataSrc, int n
         if (UploadCancelled())
             bResult = FALSE;
     } while (nCode > 0 && bResult);
+    if (end.GetTime() != 0)
+        KeepLaterPostTimes(dataSrc, postTimesBefore);
     if (nCode < 0) {
         CString text;
         text.Format("FloxwebLIVE_DataUpload_DataSrc() returns error code '%d'", nCode);

@@ -356,6 +356,9 @@ TEST_F(FloxwebUploadTest, ARepostSendsOnlyTheSamplesOfItsWindow)
         SCOPED_TRACE(c.what);
         sim.Stop();
         ASSERT_TRUE(StartService());
+        // Nothing posted yet, so the window's end is as far as posting got.
+        for (int i = 0; i < 2; ++i)
+            Parm(logger, i).SetPostTime(CTime(0));
         CBaseDataSrc* pDataSrc = c.bOneDataSrc ? &DataSrc(logger) : nullptr;
         const CTime end = c.last < 0 ? CTime(0) : MinuteTime(c.last);
         const int last = c.last < 0 ? 699 : c.last;
@@ -385,6 +388,30 @@ TEST_F(FloxwebUploadTest, ARepostSendsOnlyTheSamplesOfItsWindow)
         }
         EXPECT_EQ(SampleStamps(), rest);
     }
+}
+
+TEST_F(FloxwebUploadTest, ARepostOfAPastWindowLeavesTheRegularPostingWhereItWas)
+{
+    const int logger = AddLogger(2);
+    StoreMinutes(logger, 0, 300);
+    StoreMinutes(logger, 1, 300);
+    ASSERT_TRUE(StartService());
+    ASSERT_TRUE(Upload(1000, MinuteTime(-1), nullptr, -1));
+    ASSERT_EQ(Parm(logger, 0).GetPostTime().GetTime(), MinuteTime(299).GetTime());
+
+    sim.Stop();
+    ASSERT_TRUE(StartService());
+    EXPECT_TRUE(Upload(1000, MinuteTime(99), nullptr, -1, MinuteTime(149))) << shell.diag << sim.Log();
+    std::vector<std::string> window = StampsOf(1, 100, 149);
+    const std::vector<std::string> second = StampsOf(2, 100, 149);
+    window.insert(window.end(), second.begin(), second.end());
+    EXPECT_EQ(SampleStamps(), window);
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(Parm(logger, i).GetPostTime().GetTime(), MinuteTime(299).GetTime()) << i;
+
+    // The next regular post finds nothing new to send.
+    EXPECT_TRUE(Upload(1000, CTime(0), nullptr, -1));
+    EXPECT_EQ(SampleStamps(), window);
 }
 
 TEST_F(FloxwebUploadTest, CancelAsksFirstAndStopsOnYes)
