@@ -84,7 +84,9 @@ int AnalogChannelType(const CKiv_DevLibNode& entry)
     case DEVTYPE_GENMA:
         return kTypeGenericMA;
     default:
-        return entry.GetSubType() == kSubtypeNonLinearMV ? kTypeNonLinearMV : C420maConfig::TypeMillivolt;
+        if (entry.GetSubType() == kSubtypeNonLinearMV)
+            return kTypeNonLinearMV;
+        return C420maConfig::TypeMillivolt;
     }
 }
 

@@ -150,8 +150,9 @@ protected:
         const CString path = CDataStorage::MakeStorageFileName(folder, DataSrc(dataSrc), Parm(dataSrc, parm));
         CDataFile file(path);
         // Opening a storage for logging makes every parameter's file.
-        if (!std::filesystem::exists(path.GetString()))
+        if (!std::filesystem::exists(path.GetString())) {
             ASSERT_TRUE(file.Create(DataSrc(dataSrc), Parm(dataSrc, parm)));
+        }
         ASSERT_TRUE(file.OpenFile(CBaseFile::OpenWrite, TRUE));
         ASSERT_TRUE(file.WriteRecs(samples.data(), static_cast<int>(samples.size())));
         file.Close();

@@ -133,8 +133,9 @@ TEST_F(FloxwebLIVEEndToEndTest, SetupInterrogationRepostAndThePerDeviceSwitch)
     ASSERT_TRUE(service.WaitEvent("STATUS dev=" + outfall, 60000)) << service.Log();
     for (const std::string& uid : {inlet, outfall}) {
         // Right after midnight the loggers may hold nothing of today yet.
-        if (now - startOfDay > 1800)
+        if (now - startOfDay > 1800) {
             EXPECT_FALSE(SampleTimes(uid).empty()) << uid << "\n" << service.Log();
+        }
         for (const std::string& tstamp : SampleTimes(uid))
             EXPECT_GT(tstamp, TStampOf(startOfDay)) << uid;
     }

@@ -148,8 +148,6 @@ void FillPage(CQuorixCustomDoc& doc, CTestProject& project)
     doc.GetLinkMap().AddLink(0, 0);
 }
 
-} // namespace
-
 class CustomDocTest : public ::testing::Test {
 protected:
     void SetUp() override { TestApplication(); }
@@ -297,12 +295,12 @@ TEST_F(CustomDocTest, FilesThatCannotBeReadLeaveThePageAsItWas)
         SCOPED_TRACE(std::string(c.name) + " (" + std::to_string(c.bytes.size()) + " bytes)");
         responder.ClearMessageBoxes();
         const int nCause = Read(doc, c.bytes);
-        if (c.nCause == -2)
+        if (c.nCause == -2) {
             EXPECT_NE(nCause, -1); // too short to hold the header: any archive error
-        else
+        } else {
             EXPECT_EQ(nCause, c.nCause);
-        if (c.nCause != -2)
             EXPECT_EQ(responder.MessageTexts(), c.messages);
+        }
         ASSERT_EQ(Save(doc), before);
         EXPECT_EQ(static_cast<int>(doc.GetDrawingLayer().size()), nGroupsBefore);
         EXPECT_EQ(doc.GetLinkMap().GetSize(), 1);
@@ -606,3 +604,5 @@ TEST_F(CustomDocTest, DataComponentsWindowsAndLiveValues)
     EXPECT_FALSE(doc.RemoveComponent(pDC, pReadout));
     view.DestroyWindow();
 }
+
+} // namespace

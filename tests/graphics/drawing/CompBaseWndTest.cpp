@@ -63,8 +63,6 @@ CFontStruct Font(int nSize, int bBold)
     return font;
 }
 
-} // namespace
-
 class CompBaseWndTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -255,3 +253,5 @@ TEST_F(CompBaseWndTest, MaskedBlitLeavesTheTransparentColourOut)
     EXPECT_EQ(surface.pixel(5, 5) & RGB_MASK, qRgb(200, 10, 10) & RGB_MASK);
     EXPECT_EQ(surface.pixel(0, 0) & RGB_MASK, qRgb(30, 40, 50) & RGB_MASK);
 }
+
+} // namespace

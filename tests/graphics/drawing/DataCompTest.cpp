@@ -60,8 +60,9 @@ TEST(DataCompPropTest, EachVersionReadsItsFieldsAndKeepsTheRestDefault)
         EXPECT_EQ(prop.m_lPictureIndex, e.lPicture);
         EXPECT_EQ(prop.m_lWebLinkMarker, e.lMarker);
         EXPECT_EQ(prop.m_lWebLinkSite, e.lSite);
-        if (v == 6)
+        if (v == 6) {
             EXPECT_EQ(drawtest::Store([&prop](CArchive& ar) { prop.Serialize(ar); }), PropBytes(6));
+        }
     }
 }
 
