@@ -43,7 +43,7 @@ inline std::ostream& operator<<(std::ostream& os, const Rgb& c)
 }
 
 // One series of points at a fixed interval, all with the same flags.
-struct SeriesSpec {
+struct SeriesPoints {
     COLORREF color = Red;
     std::vector<double> times;
     std::vector<double> values;
@@ -64,29 +64,29 @@ inline std::vector<double> EvenTimes(double start, double interval, int count)
     return times;
 }
 
-inline void FillSeries(CGraphData& data, int i, const SeriesSpec& spec)
+inline void FillSeries(CGraphData& data, int i, const SeriesPoints& points)
 {
-    data.m_colors[i] = spec.color;
-    data.m_times[i] = spec.times;
-    data.m_values[i] = spec.values;
-    data.m_flags[i] = spec.flags;
-    data.m_flags[i].resize(spec.times.size(), 0);
-    data.m_pointCounts[i] = static_cast<int>(spec.times.size());
-    data.m_minima[i] = spec.dMin;
-    data.m_maxima[i] = spec.dMax;
-    data.m_decimals[i] = spec.nDecimals;
-    data.m_rounded[i] = spec.rounded;
-    data.m_legends[i] = spec.legend;
+    data.m_colors[i] = points.color;
+    data.m_times[i] = points.times;
+    data.m_values[i] = points.values;
+    data.m_flags[i] = points.flags;
+    data.m_flags[i].resize(points.times.size(), 0);
+    data.m_pointCounts[i] = static_cast<int>(points.times.size());
+    data.m_minima[i] = points.dMin;
+    data.m_maxima[i] = points.dMax;
+    data.m_decimals[i] = points.nDecimals;
+    data.m_rounded[i] = points.rounded;
+    data.m_legends[i] = points.legend;
 }
 
 // A series of 13 points every 5 minutes over one hour, all at value.
-inline SeriesSpec HourSeries(COLORREF color, double value)
+inline SeriesPoints HourSeries(COLORREF color, double value)
 {
-    SeriesSpec spec;
-    spec.color = color;
-    spec.times = EvenTimes(T0, 300, 13);
-    spec.values.assign(13, value);
-    return spec;
+    SeriesPoints points;
+    points.color = color;
+    points.times = EvenTimes(T0, 300, 13);
+    points.values.assign(13, value);
+    return points;
 }
 
 // Graph data over the hour from T0 with a white background and a light grid.

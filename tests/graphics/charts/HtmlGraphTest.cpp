@@ -81,13 +81,13 @@ TEST_F(HtmlGraph, TenSeriesWithTenAxesUseTheWideMultiScaleLayout)
     static const COLORREF colors[] = {0x0000FF, 0x00A000, 0xFF0000, 0x008080, 0x800080,
                                       0x808000, 0x000080, 0x404040, 0x0080FF, 0xFF8000};
     for (int i = 0; i < 10; ++i) {
-        SeriesSpec spec = HourSeries(colors[i], 0);
-        for (std::size_t k = 0; k < spec.values.size(); ++k)
-            spec.values[k] = 10.0 * i + std::sin(0.5 * static_cast<double>(k) + i) * 4.0;
-        spec.dMin = 10.0 * i - 4;
-        spec.dMax = 10.0 * i + 4;
-        spec.legend.Format("Parameter %d", i + 1);
-        FillSeries(data, i, spec);
+        SeriesPoints points = HourSeries(colors[i], 0);
+        for (std::size_t k = 0; k < points.values.size(); ++k)
+            points.values[k] = 10.0 * i + std::sin(0.5 * static_cast<double>(k) + i) * 4.0;
+        points.dMin = 10.0 * i - 4;
+        points.dMax = 10.0 * i + 4;
+        points.legend.Format("Parameter %d", i + 1);
+        FillSeries(data, i, points);
     }
     CHtmlGraph graph;
     graph.DrawGraph(GraphPath("ten-series"), "Time", "Site 1", "Ten parameters", &data, {}, {},
@@ -172,11 +172,11 @@ TEST_F(HtmlGraph, SegmentsEndingOnFlaggedPointsTakeTheTraceColours)
 {
     CGraphData data(1, 16);
     SetHour(data);
-    SeriesSpec spec = HourSeries(Green, 5.0);
-    spec.flags.assign(13, 0);
-    spec.flags[4] = CGraphData::FlagBad;     // segment 3-4: 900 s to 1200 s
-    spec.flags[8] = CGraphData::FlagSuspect; // segment 7-8: 2100 s to 2400 s
-    FillSeries(data, 0, spec);
+    SeriesPoints points = HourSeries(Green, 5.0);
+    points.flags.assign(13, 0);
+    points.flags[4] = CGraphData::FlagBad;     // segment 3-4: 900 s to 1200 s
+    points.flags[8] = CGraphData::FlagSuspect; // segment 7-8: 2100 s to 2400 s
+    FillSeries(data, 0, points);
     const std::string path = Draw(data, "flagged");
     const ImageProbe probe =
         ProbeImage(path, {PixelQuery(HourX(1050), 155), PixelQuery(HourX(2250), 155), PixelQuery(HourX(1650), 155)});
@@ -196,11 +196,11 @@ TEST_F(HtmlGraph, BrokenLinesLeaveATenMinuteHoleEmpty)
         data.m_crBackground = White;
         data.m_crGrid = LightGrid;
         data.m_bBrokenLines = broken;
-        SeriesSpec spec;
-        spec.color = Green;
-        spec.times = {T0, T0 + 60, T0 + 120, T0 + 720, T0 + 780};
-        spec.values = {2, 4, 6, 8, 6};
-        FillSeries(data, 0, spec);
+        SeriesPoints points;
+        points.color = Green;
+        points.times = {T0, T0 + 60, T0 + 120, T0 + 720, T0 + 780};
+        points.values = {2, 4, 6, 8, 6};
+        FillSeries(data, 0, points);
         const std::string path = Draw(data, broken ? "broken-lines" : "joined-lines");
         // The hole runs from x(120 s) = 148 to x(720 s) = 542.
         const ImageProbe probe = ProbeImage(path, {CountQuery(155, 50, 535, 229, 0x00C000)});
@@ -317,11 +317,11 @@ TEST_F(HtmlGraph, SharedRangesAreScaledBeforeTheAxesAndKeptByThem)
 {
     CGraphData data(2, 16);
     SetHour(data);
-    SeriesSpec first = HourSeries(Red, 5.0);
+    SeriesPoints first = HourSeries(Red, 5.0);
     first.dMin = 0;
     first.dMax = 10;
     first.rounded = 0;
-    SeriesSpec second = HourSeries(Green, 12.0);
+    SeriesPoints second = HourSeries(Green, 12.0);
     second.dMin = 5;
     second.dMax = 20;
     second.rounded = 0;
@@ -440,14 +440,14 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BadInputCase{"nan_values", 1,
                      [](CGraphData& d) {
-                         SeriesSpec s = HourSeries(Red, 5.0);
+                         SeriesPoints s = HourSeries(Red, 5.0);
                          s.values[3] = NaN;
                          s.dMax = NaN;
                          FillSeries(d, 0, s);
                      }},
         BadInputCase{"infinite_values", 2,
                      [](CGraphData& d) {
-                         SeriesSpec s = HourSeries(Red, 5.0);
+                         SeriesPoints s = HourSeries(Red, 5.0);
                          s.values[2] = Inf;
                          s.values[5] = -Inf;
                          FillSeries(d, 0, s);
@@ -459,7 +459,7 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         BadInputCase{"one_point", 2,
                      [](CGraphData& d) {
-                         SeriesSpec s = HourSeries(Red, 5.0);
+                         SeriesPoints s = HourSeries(Red, 5.0);
                          s.times.resize(1);
                          s.values.resize(1);
                          s.dMin = s.dMax = 5.0;
@@ -468,7 +468,7 @@ INSTANTIATE_TEST_SUITE_P(
                      }},
         BadInputCase{"identical_times", 1,
                      [](CGraphData& d) {
-                         SeriesSpec s = HourSeries(Red, 5.0);
+                         SeriesPoints s = HourSeries(Red, 5.0);
                          s.times.assign(s.times.size(), T0 + 60);
                          FillSeries(d, 0, s);
                          d.m_bBrokenLines = 1;
@@ -482,7 +482,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadInputCase{"empty_legends", 3,
                      [](CGraphData& d) {
                          for (int i = 0; i < 3; ++i) {
-                             SeriesSpec s = HourSeries(Red, 2.0 * i);
+                             SeriesPoints s = HourSeries(Red, 2.0 * i);
                              s.legend.Empty();
                              FillSeries(d, i, s);
                          }
