@@ -52,6 +52,12 @@ public:
     {
         return Int(1).Int(static_cast<int32_t>(status)).Int(time).Double(value);
     }
+    // Bytes stored elsewhere, such as an embedded record's stored form.
+    RecordBytes& Raw(const std::vector<BYTE>& raw)
+    {
+        m_bytes.insert(m_bytes.end(), raw.begin(), raw.end());
+        return *this;
+    }
     RecordBytes& Append(const RecordBytes& other)
     {
         m_bytes.insert(m_bytes.end(), other.m_bytes.begin(), other.m_bytes.end());
