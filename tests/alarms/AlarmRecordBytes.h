@@ -2,6 +2,8 @@
 // Archive records written byte by byte, as a stored project holds them, and
 // the archive plumbing to load an object from them or store one.
 
+#include "tests/core/ArchiveBytes.h"
+
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CMemFile.h"
 
@@ -87,20 +89,11 @@ void LoadRecord(T& object, const RecordBytes& record)
     ar.Close();
 }
 
+// The bytes the object's Serialize writes.
 template <class T>
 std::vector<BYTE> StoreRecord(T& object)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
-        ar.Close();
-    }
-    const auto length = static_cast<size_t>(file.GetLength());
-    BYTE* stored = file.Detach();
-    std::vector<BYTE> bytes(stored, stored + length);
-    std::free(stored);
-    return bytes;
+    return archivebytes::Stored(object);
 }
 
 } // namespace alarmtest
