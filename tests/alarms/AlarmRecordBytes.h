@@ -2,6 +2,8 @@
 // Archive records written byte by byte, as a stored project holds them, and
 // the archive plumbing to load an object from them or store one.
 
+#include "tests/core/ArchiveBytes.h"
+
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CMemFile.h"
 
@@ -52,6 +54,12 @@ public:
     {
         return Int(1).Int(static_cast<int32_t>(status)).Int(time).Double(value);
     }
+    // Bytes stored elsewhere, such as an embedded record's stored form.
+    RecordBytes& Raw(const std::vector<BYTE>& raw)
+    {
+        m_bytes.insert(m_bytes.end(), raw.begin(), raw.end());
+        return *this;
+    }
     RecordBytes& Append(const RecordBytes& other)
     {
         m_bytes.insert(m_bytes.end(), other.m_bytes.begin(), other.m_bytes.end());
@@ -81,20 +89,11 @@ void LoadRecord(T& object, const RecordBytes& record)
     ar.Close();
 }
 
+// The bytes the object's Serialize writes.
 template <class T>
 std::vector<BYTE> StoreRecord(T& object)
 {
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        object.Serialize(ar);
-        ar.Close();
-    }
-    const auto length = static_cast<size_t>(file.GetLength());
-    BYTE* stored = file.Detach();
-    std::vector<BYTE> bytes(stored, stored + length);
-    std::free(stored);
-    return bytes;
+    return archivebytes::Stored(object);
 }
 
 } // namespace alarmtest

@@ -3,6 +3,8 @@
 // program folder of the test's own (with its temporary folder) so that files
 // the shell writes beside the program land in the test's scratch space.
 
+#include "tests/settings/TestSettings.h"
+
 #include "platform/win/ProgramFolder.h"
 #include "settings/CAppCfg.h"
 #include "settings/CAppProfile.h"
@@ -17,23 +19,7 @@
 
 #include <unistd.h>
 
-class CShellTestSettings : public CSettingsServices {
-public:
-    CShellTestSettings() { SetSettingsServices(this); }
-    ~CShellTestSettings() override { SetSettingsServices(nullptr); }
-
-    CAppProfile& GetAppProfile() override { return appProfile; }
-    CPersistProfile& GetPersistProfile() override { return persistProfile; }
-    CCustViewProfile& GetCustViewProfile() override { return custViewProfile; }
-    CAppCfg& GetAppCfg() override { return appCfg; }
-    CIridiumCfg& GetIridiumCfg() override { return iridiumCfg; }
-
-    CAppProfile appProfile;
-    CPersistProfile persistProfile;
-    CCustViewProfile custViewProfile;
-    CAppCfg appCfg;
-    CIridiumCfg iridiumCfg;
-};
+using CShellTestSettings = CTestSettings;
 
 // QUORIX_HOME pointed at a fresh folder for the object's lifetime.
 class CScratchProgramFolder {

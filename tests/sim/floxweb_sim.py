@@ -40,13 +40,13 @@ import argparse
 import calendar
 import http.server
 import socket
-import socketserver
-import ssl
 import struct
 import threading
 import time
 import xml.etree.ElementTree as ET
 from urllib.parse import parse_qs
+
+import httpsim
 
 ENDPOINTS = ("device/register", "device/setup", "data/upload", "data/lastupload", "alarm/status")
 
@@ -82,17 +82,13 @@ def main():
     parser.add_argument("--tstamp")
     parser.add_argument("--tls")
     args = parser.parse_args()
-    events = open(args.events, "a", buffering=1, encoding="utf-8")
+    event = httpsim.locked_event_logger(args.events)
     lock = threading.Lock()
     statuses = {k: int(v) for k, v in pairs(args.status).items()}
     fail_nth = {k: int(v) for k, v in pairs(args.fail_nth).items()}
     replies = {k: open(v, "rb").read() for k, v in pairs(args.reply).items()}
     counts = {}
     newest = {}  # (uid, parm no) -> newest TStamp text
-
-    def event(line):
-        with lock:
-            events.write(line.replace("\n", " ") + "\n")
 
     def fields(body):
         # Every key must come once; a value may be empty.
@@ -205,16 +201,7 @@ def main():
                 return
             self.answer(path, code, replies.get(path, reply))
 
-    class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-        daemon_threads = True
-
-    server = Server(("127.0.0.1", 0), Handler)
-    if args.tls:
-        context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
-        context.load_cert_chain(args.tls)
-        server.socket = context.wrap_socket(server.socket, server_side=True)
-    print("TCP %d" % server.server_address[1], flush=True)
-    server.serve_forever()
+    httpsim.serve_on_loopback(Handler, args.tls)
 
 
 if __name__ == "__main__":

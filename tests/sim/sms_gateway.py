@@ -18,10 +18,11 @@ Prints "TCP <port>" when it listens; writes one event line per request:
 """
 import argparse
 import http.server
-import socketserver
 import threading
 import time
 from urllib.parse import parse_qs, urlsplit
+
+import httpsim
 
 
 def main():
@@ -31,13 +32,9 @@ def main():
     parser.add_argument("--reply")
     parser.add_argument("--http-status", type=int, default=200)
     args = parser.parse_args()
-    events = open(args.events, "a", buffering=1, encoding="utf-8")
+    event = httpsim.locked_event_logger(args.events)
     lock = threading.Lock()
     counter = [0]
-
-    def event(line):
-        with lock:
-            events.write(line.replace("\n", " ") + "\n")
 
     class Handler(http.server.BaseHTTPRequestHandler):
         def log_message(self, *a):
@@ -73,12 +70,7 @@ def main():
             self.answer(("ID: %d\nSTATUSCODE=%s\nTIMESTAMP=%s\n" % (
                 number, args.code, time.strftime("%Y-%m-%d %H:%M:%S", time.gmtime()))).encode())
 
-    class Server(socketserver.ThreadingMixIn, http.server.HTTPServer):
-        daemon_threads = True
-
-    server = Server(("127.0.0.1", 0), Handler)
-    print("TCP %d" % server.server_address[1], flush=True)
-    server.serve_forever()
+    httpsim.serve_on_loopback(Handler)
 
 
 if __name__ == "__main__":

@@ -15,6 +15,7 @@
 #include "settings/CPersistProfile.h"
 #include "tests/graphics/drawing/DrawingTestSupport.h"
 #include "tests/settings/SettingsTestHome.h"
+#include "tests/settings/TestSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -287,22 +288,7 @@ TEST(DrawingPaintTest, RotatedAndMirroredTrianglesTurnAndFlipOnTheScreen)
 
 // The settings a palette test registers: the application's palette is
 // loaded from the program folder, as at start-up.
-class CPaletteSettings : public CSettingsServices {
-public:
-    CPaletteSettings() { SetSettingsServices(this); }
-    ~CPaletteSettings() override { SetSettingsServices(nullptr); }
-    CAppProfile& GetAppProfile() override { return appProfile; }
-    CPersistProfile& GetPersistProfile() override { return persistProfile; }
-    CCustViewProfile& GetCustViewProfile() override { return custViewProfile; }
-    CAppCfg& GetAppCfg() override { return appCfg; }
-    CIridiumCfg& GetIridiumCfg() override { return iridiumCfg; }
-
-    CAppProfile appProfile;
-    CPersistProfile persistProfile;
-    CCustViewProfile custViewProfile;
-    CAppCfg appCfg;
-    CIridiumCfg iridiumCfg;
-};
+using CPaletteSettings = CTestSettings;
 
 TEST(DrawingPaintTest, OnAPaletteDeviceColoursBecomeTheNearestPaletteEntries)
 {

@@ -4,6 +4,7 @@
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CMemFile.h"
 #include "platform/ui/CDC.h"
+#include "tests/core/ArchiveBytes.h"
 #include "tests/platform/ui/TestApplication.h"
 #include "tests/support/Screenshot.h"
 
@@ -68,36 +69,12 @@ inline LOGBRUSH Brush(COLORREF color, UINT style = BS_SOLID)
     return LOGBRUSH{style, color, 0};
 }
 
-// The bytes that storing through fn writes.
-inline std::vector<BYTE> Store(const std::function<void(CArchive&)>& fn)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        fn(ar);
-        ar.Close();
-    }
-    const auto length = static_cast<size_t>(file.GetLength());
-    BYTE* data = file.Detach();
-    std::vector<BYTE> bytes(data, data + length);
-    std::free(data);
-    return bytes;
-}
-
-// Loads the bytes through fn.
-inline void Load(std::vector<BYTE> bytes, const std::function<void(CArchive&)>& fn)
-{
-    CMemFile file(bytes.data(), static_cast<UINT>(bytes.size()));
-    CArchive ar(&file, CArchive::load);
-    fn(ar);
-}
-
-// Little-endian pieces of an expected archive.
-inline void PutWord(std::vector<BYTE>& out, unsigned value)
-{
-    out.push_back(static_cast<BYTE>(value));
-    out.push_back(static_cast<BYTE>(value >> 8));
-}
+// Archives in memory: the bytes that storing through a function writes,
+// loading given bytes through one, and little-endian pieces of an expected
+// archive.
+using archivebytes::Load;
+using archivebytes::PutWord;
+using archivebytes::Store;
 
 inline void PutLong(std::vector<BYTE>& out, long long value)
 {

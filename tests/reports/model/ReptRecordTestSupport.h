@@ -3,6 +3,7 @@
 // pinned where the test wants "now", a fixed time zone, and the plumbing to
 // load a record from bytes written after the record layouts.
 
+#include "tests/alarms/AlarmRecordBytes.h"
 #include "tests/core/ScopedTimeZone.h"
 
 #include "datasrc/CAcquisitionServices.h"
@@ -26,58 +27,12 @@
 
 namespace repttest {
 
-// A record as a file holds it, written field by field: ints, DWORDs and
+// A record as a file holds it, written field by field (ints, DWORDs and
 // times as 32-bit little-endian, doubles as 8 bytes, short strings as a
-// length byte and the characters, and the stored form of embedded records.
-class Bytes {
-public:
-    Bytes& Int(int64_t n)
-    {
-        for (int i = 0; i < 4; ++i)
-            m_bytes.push_back(static_cast<BYTE>((static_cast<uint64_t>(n) >> (8 * i)) & 0xFF));
-        return *this;
-    }
-    Bytes& Double(double d)
-    {
-        uint64_t bits = 0;
-        std::memcpy(&bits, &d, sizeof bits);
-        for (int i = 0; i < 8; ++i)
-            m_bytes.push_back(static_cast<BYTE>((bits >> (8 * i)) & 0xFF));
-        return *this;
-    }
-    Bytes& Str(const std::string& text)
-    {
-        m_bytes.push_back(static_cast<BYTE>(text.size()));
-        m_bytes.insert(m_bytes.end(), text.begin(), text.end());
-        return *this;
-    }
-    Bytes& Raw(const std::vector<BYTE>& raw)
-    {
-        m_bytes.insert(m_bytes.end(), raw.begin(), raw.end());
-        return *this;
-    }
-    const std::vector<BYTE>& Get() const { return m_bytes; }
-
-private:
-    std::vector<BYTE> m_bytes;
-};
-
-// The bytes the record's Serialize writes.
-template <class T>
-std::vector<BYTE> StoreRecord(T& record)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        record.Serialize(ar);
-        ar.Close();
-    }
-    const auto length = static_cast<size_t>(file.GetLength());
-    BYTE* stored = file.Detach();
-    std::vector<BYTE> bytes(stored, stored + length);
-    std::free(stored);
-    return bytes;
-}
+// length byte and the characters, embedded records as stored), and the
+// bytes a record's Serialize writes: the alarm record tests' writer.
+using Bytes = alarmtest::RecordBytes;
+using alarmtest::StoreRecord;
 
 // Written after each record in a fixture: a load that reads one byte too
 // few or too many does not find it.

@@ -3,6 +3,7 @@
 // application's, for the dialogs that edit the settings.
 
 #include "tests/core/ui/CoreUiTest.h"
+#include "tests/settings/TestSettings.h"
 
 #include "settings/CAppCfg.h"
 #include "settings/CAppProfile.h"
@@ -12,26 +13,6 @@
 #include "settings/SettingsServices.h"
 
 #include <memory>
-
-// The settings objects a test's dialogs edit, registered as the
-// application's for the test's lifetime.
-class CTestSettings : public CSettingsServices {
-public:
-    CTestSettings() { SetSettingsServices(this); }
-    ~CTestSettings() override { SetSettingsServices(nullptr); }
-
-    CAppProfile& GetAppProfile() override { return appProfile; }
-    CPersistProfile& GetPersistProfile() override { return persistProfile; }
-    CCustViewProfile& GetCustViewProfile() override { return custViewProfile; }
-    CAppCfg& GetAppCfg() override { return appCfg; }
-    CIridiumCfg& GetIridiumCfg() override { return iridiumCfg; }
-
-    CAppProfile appProfile;
-    CPersistProfile persistProfile;
-    CCustViewProfile custViewProfile;
-    CAppCfg appCfg;
-    CIridiumCfg iridiumCfg;
-};
 
 class SettingsUiTest : public CoreUiTest {
 protected:
