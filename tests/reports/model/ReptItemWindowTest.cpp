@@ -134,8 +134,9 @@ TEST_F(ReptItemWindowTest, WindowsAndIntervalBoundsFollowLocalCalendarTimeInEver
             }
             EXPECT_EQ(Epochs(from, to), want);
             EXPECT_EQ(item->GetPeriodStart(kHour), from);
-            if (c.type != CReptProperty::kTimeLimitYear)
+            if (c.type != CReptProperty::kTimeLimitYear) {
                 EXPECT_EQ(item->GetPeriodEnd(), to);
+            }
         }
     }
 }
