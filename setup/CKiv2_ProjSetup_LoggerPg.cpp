@@ -93,7 +93,7 @@ void CKiv2_ProjSetup_LoggerPg::SetToolTips()
         {2502, "Optional data logger description"},
         {1632, "Manufacturer"},
         {1595, "Select a data logger to add to the highlighted site on the Project Map"},
-        {2498, "Access to data logger manual and specification"},
+        {2498, "Access to data logger manual and data sheet"},
     };
     SetItemToolTips(kTips);
 }
