@@ -244,10 +244,6 @@ HttpOutcome HttpGet(const std::string& url, const HttpSink& sink, const HttpProg
     return outcome;
 }
 
-} // namespace inet
-
-namespace inet {
-
 WebAddress ParseWebAddress(const std::string& url)
 {
     const bool hasScheme = url.find("://") != std::string::npos;
