@@ -23,8 +23,6 @@ using namespace executortest;
 
 namespace {
 
-constexpr const char* kSender = "station@quorix.test";
-
 CAlarmAct& MailAction(CAlarmObj& alarm, int nType, std::initializer_list<const char*> addresses, const char* text)
 {
     CAlarmAct& action = SetOnlyAction(alarm, nType);
@@ -38,30 +36,6 @@ CAlarmAct& MailAction(CAlarmObj& alarm, int nType, std::initializer_list<const c
 
 class MailAlarmTest : public ExecutorTest {
 protected:
-    void SetUp() override
-    {
-        ExecutorTest::SetUp();
-        CAppProfile& profile = Profile();
-        profile.m_nEmailProtocol = mailsend::kProtocolSMTP;
-        profile.m_strSenderName = "Quorix station";
-        profile.m_strSenderEmail = kSender;
-        profile.m_strServer = "127.0.0.1";
-        profile.m_lAuthentication = 0;
-        profile.m_strEncodingCharset = "iso-8859-1";
-        profile.m_bMIMECoding = TRUE;
-        profile.m_bHTMLFormat = FALSE;
-        MailTransferSettings transfer;
-        transfer.limits.connectSeconds = 5;
-        transfer.limits.replySeconds = 10;
-        transfer.limits.stallSeconds = 5;
-        SetMailTransferSettings(transfer);
-    }
-    void TearDown() override
-    {
-        SetMailTransferSettings({});
-        ExecutorTest::TearDown();
-    }
-
     void StartServer(const std::string& fault = "")
     {
         mailtest::ServerOptions options;
@@ -70,7 +44,7 @@ protected:
         const std::string out = home / "mail";
         std::filesystem::create_directories(out);
         ASSERT_TRUE(server.Start(out, options, error)) << error;
-        Profile().m_nPort = server.Port();
+        UseTestSmtpServer(Profile(), server.Port());
     }
 
     BOOL Send(CAlarmObj& alarm) { return Exe(CMainFrame::kExeSendMail).Activate(&alarm, alarm.GetAction(0), nullptr); }
@@ -159,7 +133,7 @@ TEST_F(MailAlarmTest, RefusedOrBrokenSendsAndEmptyActionsFail)
             const std::string out = home / c.fault;
             std::filesystem::create_directories(out);
             ASSERT_TRUE(faulty.Start(out, options, error)) << error;
-            Profile().m_nPort = faulty.Port();
+            UseTestSmtpServer(Profile(), faulty.Port());
             pServer = &faulty;
         }
         shell.diag.clear();

@@ -5,9 +5,12 @@
 // sample check leaves them.
 
 #include "alarms/CAlarmAct.h"
+#include "reports/document/EmailSending.h"
 #include "alarms/CAlarmObj.h"
 #include "core/CTimeStampData.h"
 #include "datasrc/CParmObj.h"
+#include "drivers/korvane/CModbusOutputRecord.h"
+#include "modbusserver/CModbusOutput.h"
 #include "shell/AlarmExecutors.h"
 #include "shell/CAlarmSound.h"
 #include "shell/CMainFrame.h"
@@ -74,6 +77,34 @@ inline CAlarmAct& SetOnlyAction(CAlarmObj& alarm, int nType)
     return *pAction;
 }
 
+// The program's maker of the Modbus output settings that parameter sources
+// keep in their record, registered as at start-up: saving a project needs
+// it.
+struct ModbusOutputRegistration {
+    ModbusOutputRegistration() { SetModbusOutputMaker(&MakeModbusOutput); }
+    ~ModbusOutputRegistration() { SetModbusOutputMaker(nullptr); }
+};
+
+// The mail settings of a send to the test's SMTP server on loopback, with
+// time limits short enough for a test.
+inline void UseTestSmtpServer(CAppProfile& profile, int nPort)
+{
+    profile.m_nEmailProtocol = mailsend::kProtocolSMTP;
+    profile.m_strSenderName = "Quorix station";
+    profile.m_strSenderEmail = "station@quorix.test";
+    profile.m_strServer = "127.0.0.1";
+    profile.m_nPort = nPort;
+    profile.m_lAuthentication = 0;
+    profile.m_strEncodingCharset = "iso-8859-1";
+    profile.m_bMIMECoding = TRUE;
+    profile.m_bHTMLFormat = FALSE;
+    MailTransferSettings transfer;
+    transfer.limits.connectSeconds = 5;
+    transfer.limits.replySeconds = 10;
+    transfer.limits.stallSeconds = 5;
+    SetMailTransferSettings(transfer);
+}
+
 class ExecutorTest : public ShellTest {
 protected:
     void SetUp() override
@@ -89,6 +120,7 @@ protected:
     void TearDown() override
     {
         DestroyFrame();
+        SetMailTransferSettings({});
         SetAlarmSound(nullptr);
         SetMainFrameHooks(nullptr);
         SetSettingsServices(nullptr);
