@@ -1,6 +1,7 @@
 #include "shell/CAlarmFlashMsgDlg.h"
 
 #include <QFont>
+#include <QLayout>
 #include <QWidget>
 
 CAlarmFlashMsgDlg::CAlarmFlashMsgDlg(CFlashMsgAlarmExe* pExe) : CDialog(IDD, nullptr), m_pExe(pExe) {}
@@ -19,6 +20,9 @@ BOOL CAlarmFlashMsgDlg::OnInitDialog()
     widget->setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint |
                            Qt::WindowDoesNotAcceptFocus);
     widget->setAttribute(Qt::WA_ShowWithoutActivating);
+    // The red static fills the whole window.
+    if (QLayout* layout = widget->layout())
+        layout->setContentsMargins(0, 0, 0, 0);
 
     QFont font("Arial");
     font.setPointSizeF(kFontTenthsOfPoint / 10.0);
