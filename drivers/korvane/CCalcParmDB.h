@@ -41,6 +41,13 @@ public:
     const CCalcParmDefPtrArray& GetDefs() const { return m_Defs; }
 
 private:
+    // FileVersion, ProgVersion, NumParm and the definitions; 0 at the first
+    // entry that cannot be read.
+    BOOL ReadDefinitions();
+    // The reason of a failure: a log line, and a box while the debug switch
+    // is on.
+    void ReportReadFailure(const char* format);
+
     CCalcParmDefPtrArray m_Defs;
     BOOL m_bLoaded = FALSE;
 };

@@ -13,6 +13,9 @@ class CCalcParmDef {
 public:
     CCalcParmDef() = default;
 
+    // The parameter group of a NID (its high 16 bits).
+    static WORD GroupOf(DWORD dwNID) { return static_cast<WORD>(dwNID >> 16); }
+
     DWORD GetResultNID() const { return m_dwResultNID; }
     void SetResultNID(DWORD dwNID) { m_dwResultNID = dwNID; }
     int GetInputCount() const { return m_InputNIDs.GetSize(); }
