@@ -1,5 +1,6 @@
 #include "drivers/korvane/WaterFormulas.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -92,7 +93,10 @@ double CalcSalinity(double T, double C, double P)
     const double S = HalfPowerSeries(kA, Rt) + f * HalfPowerSeries(kB, Rt);
     if (S > kLowSalinityLimit)
         return S;
-    return S - LowSalinityCorrection(Rt, f);
+    // Near zero conductivity the corrected value dips a little below zero,
+    // where no salinity is (and the density's S^1.5 has no value): such
+    // water is fresh.
+    return std::max(0.0, S - LowSalinityCorrection(Rt, f));
 }
 
 double CalcDOFromSaturation(double T, double S, double sat)

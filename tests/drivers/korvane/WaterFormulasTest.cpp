@@ -85,8 +85,14 @@ TEST(WaterFormulas, SalinityOfNoConductivityIsZero)
     EXPECT_EQ(CalcSalinity(20.0, 0.0, 0.0), 0.0);
     EXPECT_EQ(CalcSalinity(20.0, -1.0, 10.0), 0.0);
     // The low-salinity term takes fresh water close to zero, where PSS-78
-    // alone would leave about 0.008.
-    EXPECT_NEAR(CalcSalinity(20.0, 0.001, 0.0), 0.0, 1e-3);
+    // alone would leave about 0.008, and never below it: the depth of the
+    // purest water needs a density.
+    for (double C : {0.0001, 0.001, 0.0015, 0.003}) {
+        SCOPED_TRACE(testing::Message() << "C " << C);
+        EXPECT_GE(CalcSalinity(31.75, C, 1.0), 0.0);
+        EXPECT_NEAR(CalcSalinity(31.75, C, 1.0), 0.0, 1e-3);
+        EXPECT_TRUE(std::isfinite(CalcDepthFromConductivity(31.75, C, 1.0)));
+    }
 }
 
 // gsw computes the same scale from the 1990 temperature (the script passes
