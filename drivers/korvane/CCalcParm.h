@@ -6,7 +6,7 @@
 #include "drivers/korvane/CCalcParmDef.h"
 
 #include "platform/afx/AfxTypes.h"
-#include "platform/afx/CArray.h"
+#include "platform/afx/CPtrArray.h"
 
 #include <span>
 

@@ -11,7 +11,7 @@
 #include "core/CCfgFile.h"
 #include "core/COwnedPtrArray.h"
 #include "platform/afx/AfxTypes.h"
-#include "platform/afx/CArray.h"
+#include "platform/afx/CPtrArray.h"
 
 class CCalcParm;
 

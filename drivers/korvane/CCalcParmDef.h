@@ -4,8 +4,7 @@
 // reads them. Each NID names the group and the unit the formula works in.
 
 #include "platform/afx/AfxTypes.h"
-#include "platform/afx/CArray.h"
-#include "platform/afx/CString.h"
+#include "platform/afx/CPtrArray.h"
 
 class CCfgFile;
 
