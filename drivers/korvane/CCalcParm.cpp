@@ -42,7 +42,7 @@ double CCalcParm::Calculate(std::span<const float> values) const
     case MODE_PASS_THROUGH:
         return RawInput(values, 0, x) ? x : kNoValue;
     case MODE_CONVERT:
-        if (!RawInput(values, 0, x) || m_Binding.GetInputCount() < 1)
+        if (!RawInput(values, 0, x))
             return kNoValue;
         return ConvertUnit(m_Binding.GetInputNID(0), m_Binding.GetResultNID(), x);
     default:
@@ -82,7 +82,7 @@ double CCalcParm::ConvertResult(double x) const
 
 bool CCalcParm::RawInput(std::span<const float> values, int i, double& x) const
 {
-    if (i < 0 || i >= m_InputIndexes.GetSize())
+    if (i < 0 || i >= m_InputIndexes.GetSize() || i >= m_Binding.GetInputCount())
         return false;
     const WORD wIndex = m_InputIndexes[i];
     if (wIndex >= values.size())
@@ -103,7 +103,7 @@ double CCalcSpCond::Calculate(std::span<const float> values) const
 {
     double T = 0.0;
     double C = 0.0;
-    if (!Input(values, 0, T) || !Input(values, 1, C))
+    if (!Inputs(values, T, C))
         return kNoValue;
     return ConvertResult(C / TemperatureCompensation(T));
 }
@@ -111,7 +111,7 @@ double CCalcSpCond::Calculate(std::span<const float> values) const
 double CCalcResist::Calculate(std::span<const float> values) const
 {
     double C = 0.0;
-    if (!Input(values, 0, C))
+    if (!Inputs(values, C))
         return kNoValue;
     return ConvertResult(C >= kMinConductance ? 1.0 / C : kMaxResistivity);
 }
@@ -119,7 +119,7 @@ double CCalcResist::Calculate(std::span<const float> values) const
 double CCalcTDS::Calculate(std::span<const float> values) const
 {
     double C = 0.0;
-    if (!Input(values, 0, C))
+    if (!Inputs(values, C))
         return kNoValue;
     return ConvertResult(kTDSFactor * C);
 }
@@ -128,7 +128,7 @@ double CCalcSalinity::Calculate(std::span<const float> values) const
 {
     double T = 0.0;
     double C = 0.0;
-    if (!Input(values, 0, T) || !Input(values, 1, C))
+    if (!Inputs(values, T, C))
         return kNoValue;
     return ConvertResult(CalcSalinity(T, C, 0.0));
 }
@@ -138,7 +138,7 @@ double CCalcDO::Calculate(std::span<const float> values) const
     double T = 0.0;
     double X = 0.0;
     double sat = 0.0;
-    if (!Input(values, 0, T) || !Input(values, 1, X) || !Input(values, 2, sat))
+    if (!Inputs(values, T, X, sat))
         return kNoValue;
     if (CCalcParmDef::GroupOf(m_Binding.GetInputNID(1)) == kSalinityGroup)
         return ConvertResult(CalcDOFromSaturation(T, X, sat));
@@ -156,7 +156,7 @@ double CCalcDepth::Calculate(std::span<const float> values) const
     double T = 0.0;
     double X = 0.0;
     double P = 0.0;
-    if (!Input(values, 0, T) || !Input(values, 1, X) || !Input(values, 2, P))
+    if (!Inputs(values, T, X, P))
         return kNoValue;
     const WORD wGroup = CCalcParmDef::GroupOf(m_Binding.GetInputNID(1));
     if (wGroup == kSalinityGroup)

@@ -55,6 +55,14 @@ protected:
     bool RawInput(std::span<const float> values, int i, double& x) const;
     // values[index i] converted into the formula's unit; false as above.
     bool Input(std::span<const float> values, int i, double& x) const;
+    // Inputs 0, 1, ... in the formula's units into the given variables, in
+    // order; false when one has no value in the record.
+    template <class... Doubles>
+    bool Inputs(std::span<const float> values, Doubles&... x) const
+    {
+        int i = 0;
+        return (Input(values, i++, x) && ...);
+    }
 
     CCalcParmDef m_Def;
     CCalcParmDef m_Binding;

@@ -99,13 +99,11 @@ BOOL CCalcParmDB::Load()
 {
     if (m_bLoaded)
         return TRUE;
-    return LoadFrom(MakeShippedProgramPath(FileName, PATH_SYSTEM));
+    return LoadFile(MakeShippedProgramPath(FileName, PATH_SYSTEM));
 }
 
-BOOL CCalcParmDB::LoadFrom(LPCTSTR path)
+BOOL CCalcParmDB::LoadFile(LPCTSTR path)
 {
-    if (m_bLoaded)
-        return TRUE;
     // A failed load may be tried again; it starts from an empty list.
     m_Defs.DeleteAll();
     SetFileName(path);
@@ -123,16 +121,10 @@ BOOL CCalcParmDB::LoadFrom(LPCTSTR path)
 
 BOOL CCalcParmDB::ReadDefinitions()
 {
-    if (!ReadFileVersion())
-        return FALSE;
-    if (GetFileVersion() <= 0) {
-        ShowParmFileMessage(IDS_OBSOLETE_NID_FILE);
-        return FALSE;
-    }
-    if (!ReadProgVersion())
-        return FALSE;
     LONG nCount = 0;
-    if (!ReadVar(nCount, "NumParm") || nCount < 0) {
+    if (!ReadParmListHead(*this, nCount))
+        return FALSE;
+    if (nCount < 0) {
         ReportReadFailure("File '%s', line '%d'\nUnable to read NumParm");
         return FALSE;
     }

@@ -29,8 +29,6 @@ public:
 
     // Reads _parm.calc once; 1 at once when an earlier load succeeded.
     BOOL Load();
-    // Reads the given file instead of the System folder's.
-    BOOL LoadFrom(LPCTSTR path);
     BOOL IsLoaded() const { return m_bLoaded; }
 
     // A new object (owned by the caller) that yields the wanted parameter
@@ -41,6 +39,7 @@ public:
     const CCalcParmDefPtrArray& GetDefs() const { return m_Defs; }
 
 private:
+    BOOL LoadFile(LPCTSTR path);
     // FileVersion, ProgVersion, NumParm and the definitions; 0 at the first
     // entry that cannot be read.
     BOOL ReadDefinitions();
