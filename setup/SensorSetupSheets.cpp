@@ -1,6 +1,7 @@
 #include "setup/SensorSetupSheets.h"
 
 #include "setup/CKiv2_Setup420maWaveSensorSht.h"
+#include "setup/CKiv2_SetupCalcParmSht.h"
 #include "setup/CKiv2_SetupDumbSensorSht.h"
 #include "setup/CKiv2_SetupGSISensorSht.h"
 #include "setup/CKiv2_SetupModbusSensorSht.h"
@@ -48,6 +49,8 @@ INT_PTR RunSensorSetupSheet(SensorSheetKind kind, const SetupShtArgs& args, int 
         return RunRecordSheet<CKiv2_SetupGSISensorSht>(args);
     case SensorSheetKind::kNMEA183:
         return RunRecordSheet<CKiv2_SetupNMEA183SensorSht>(args);
+    case SensorSheetKind::kCalcParm:
+        return RunRecordSheet<CKiv2_SetupCalcParmSht>(args);
     default:
         return kSheetUnavailable;
     }
