@@ -6,6 +6,7 @@
 #include "setup/CKiv2_SetupGSISensorSht.h"
 #include "setup/CKiv2_SetupModbusSensorSht.h"
 #include "setup/CKiv2_SetupNMEA183SensorSht.h"
+#include "setup/CKiv2_SetupQuorixCalcParmSht.h"
 #include "setup/SetupShtArgs.h"
 
 namespace {
@@ -51,6 +52,8 @@ INT_PTR RunSensorSetupSheet(SensorSheetKind kind, const SetupShtArgs& args, int 
         return RunRecordSheet<CKiv2_SetupNMEA183SensorSht>(args);
     case SensorSheetKind::kCalcParm:
         return RunRecordSheet<CKiv2_SetupCalcParmSht>(args);
+    case SensorSheetKind::kQuorixCalcParm:
+        return RunRecordSheet<CKiv2_SetupQuorixCalcParmSht>(args);
     default:
         return kSheetUnavailable;
     }
