@@ -23,11 +23,7 @@ namespace calc_parm_sheet_test {
 
 using calc_parm_test::CalcParmSheetFixture;
 using calc_parm_test::CopyShippedEntry;
-
-constexpr DWORD NID(int nGroup, int nUnit)
-{
-    return (static_cast<DWORD>(nGroup) << 16) | static_cast<DWORD>(nUnit);
-}
+using calc_parm_test::ParmNID;
 using calc_parm_test::Shown;
 using Pg = CKiv2_SetupCalcParmPg;
 using sheet_test::ComboItems;
@@ -36,9 +32,9 @@ using sheet_test::Text;
 
 // The logger's parameters, by their index in its list.
 enum Parm { kDepthIn, kVelocityFtS, kFlowFt3H, kWindDir, kCompass, kTgp, kBaro, kWaterTemp, kFlowLS, kParmCount };
-constexpr DWORD kParmNIDs[] = {NID(15, 4), NID(62, 3), NID(16, 2),   NID(48, 0), NID(90, 0),
-                               NID(1162, 0), NID(41, 0), NID(3, 0), NID(16, 12)};
-constexpr DWORD kVolumeNID = NID(65, 0); // five units
+constexpr DWORD kParmNIDs[] = {ParmNID(15, 4), ParmNID(62, 3), ParmNID(16, 2),   ParmNID(48, 0), ParmNID(90, 0),
+                               ParmNID(1162, 0), ParmNID(41, 0), ParmNID(3, 0), ParmNID(16, 12)};
+constexpr DWORD kVolumeNID = ParmNID(65, 0); // five units
 
 constexpr DWORD kLevelToFlow = 0x2F0000;
 constexpr DWORD kFlowRate = 0x2F0001;
@@ -100,8 +96,7 @@ protected:
         CalcParmSheetFixture::SetUp();
         if (HasFatalFailure())
             return;
-        MakeLogger({kParmNIDs[0], kParmNIDs[1], kParmNIDs[2], kParmNIDs[3], kParmNIDs[4], kParmNIDs[5], kParmNIDs[6],
-                    kParmNIDs[7], kParmNIDs[8]});
+        MakeLogger(kParmNIDs);
     }
 
     INT_PTR RunLogger(CKiv_DevLibNode& work, CScriptedResponder::WindowAction action)
@@ -111,6 +106,14 @@ protected:
 
     // Chooses the two sources and presses OK; a refusal that keeps the
     // page is ended with Cancel (an accepted Finish has ended the sheet).
+    // A refused Finish: its one message, and the node as it was.
+    void ExpectRefused(INT_PTR nResult, const char* message, const CKiv_DevLibNode& work, const NodeValues& before)
+    {
+        EXPECT_NE(nResult, ID_WIZFINISH);
+        EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{message});
+        EXPECT_TRUE(NodeValues(work) == before);
+    }
+
     static void ChooseAndFinish(CWnd& window, int nSource1, int nSource2, bool bAccepted)
     {
         CUserInput::Choose(Page(window), Pg::IDC_SOURCE1, nSource1);
@@ -284,15 +287,13 @@ TEST_F(CalcParmSheetTest, ATotalTakesTheUnitOfItsFlowRateAndTheSecondsOfItsTimeB
             ChooseAndFinish(window, c.nSource, kDepthIn, c.message == nullptr);
         });
         if (c.message != nullptr) {
-            EXPECT_NE(nResult, ID_WIZFINISH);
-            EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{c.message});
-            EXPECT_TRUE(NodeValues(work) == before);
+            ExpectRefused(nResult, c.message, work, before);
             continue;
         }
         EXPECT_EQ(nResult, ID_WIZFINISH);
         EXPECT_TRUE(responder.MessageTexts().empty());
         EXPECT_EQ(work.GetArgList().GetAt(0)->m_fValue, c.fSeconds);
-        EXPECT_EQ(work.GetDefParmList().GetAt(0)->m_dwNID, NID(65, c.nUnitChoice));
+        EXPECT_EQ(work.GetDefParmList().GetAt(0)->m_dwNID, ParmNID(65, c.nUnitChoice));
         EXPECT_EQ(work.m_nCalcSrc1, c.nSource);
         EXPECT_EQ(work.m_nCalcSrc2, kDepthIn);
         EXPECT_EQ(work.GetDevAddr(), 0);
@@ -338,9 +339,7 @@ TEST_F(CalcParmSheetTest, ChannelDimensionsAreCheckedAndStoredWithTheCalculation
             ChooseAndFinish(window, kDepthIn, kVelocityFtS, c.message == nullptr);
         });
         if (c.message != nullptr) {
-            EXPECT_NE(nResult, ID_WIZFINISH);
-            EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{c.message});
-            EXPECT_TRUE(NodeValues(work) == before);
+            ExpectRefused(nResult, c.message, work, before);
             continue;
         }
         EXPECT_EQ(nResult, ID_WIZFINISH);
@@ -430,7 +429,7 @@ TEST_F(CalcParmSheetTest, QuestionsAboutUnexpectedSourcesLetTheUserGoOnOrStay)
 // The second source is needed even where it is hidden.
 TEST_F(CalcParmSheetTest, WithoutASecondSourceFinishIsRefused)
 {
-    MakeLogger({kParmNIDs[kDepthIn]});
+    MakeLogger(std::span<const DWORD>(&kParmNIDs[kDepthIn], 1));
     CKiv_DevLibNode work;
     CopyShippedEntry(work, kLevelToFlow);
     // A stored second source the logger no longer has, and no second entry
@@ -441,9 +440,7 @@ TEST_F(CalcParmSheetTest, WithoutASecondSourceFinishIsRefused)
         CUserInput::Press(window, ID_WIZFINISH);
         CUserInput::Press(window, IDCANCEL);
     });
-    EXPECT_NE(nResult, ID_WIZFINISH);
-    EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{"Bad source parameter2."});
-    EXPECT_TRUE(NodeValues(work) == before);
+    ExpectRefused(nResult, "Bad source parameter2.", work, before);
 }
 
 TEST_F(CalcParmSheetTest, AKindThePageDoesNotKnowIsRefused)

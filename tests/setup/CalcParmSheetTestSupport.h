@@ -18,14 +18,18 @@
 #include <QMouseEvent>
 #include <QTreeWidget>
 
-#include <initializer_list>
 #include <memory>
+#include <span>
 #include <stdexcept>
 #include <vector>
 
 namespace calc_parm_test {
 
-using sensor_sheet_test::NID;
+// A parameter NID, usable in constant tables.
+constexpr DWORD ParmNID(int nGroup, int nUnit)
+{
+    return (static_cast<DWORD>(nGroup) << 16) | static_cast<DWORD>(nUnit);
+}
 
 inline const CKiv_DevLib& ShippedDevLib()
 {
@@ -89,7 +93,7 @@ protected:
     }
 
     // A logger that reads these parameters, all of them offered.
-    void MakeLogger(std::initializer_list<DWORD> nids)
+    void MakeLogger(std::span<const DWORD> nids)
     {
         pLogger = std::make_unique<CPelkDataSrc>();
         pLogger->createParmSrc();

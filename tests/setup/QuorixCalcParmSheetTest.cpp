@@ -25,16 +25,12 @@ using calc_parm_test::Shown;
 using Pg = CKiv2_SetupQuorixCalcParmPg;
 using sheet_test::Page;
 using sheet_test::Text;
-
-constexpr DWORD NID(int nGroup, int nUnit)
-{
-    return (static_cast<DWORD>(nGroup) << 16) | static_cast<DWORD>(nUnit);
-}
+using calc_parm_test::ParmNID;
 
 // The logger's parameters, by their index in its list.
 enum Parm { kTdsGL, kTdsMgL, kVelX, kVelY, kVelZ, kTurbidity, kTemp, kPressure, kSalinity, kMilliVolt };
-constexpr DWORD kParmNIDs[] = {NID(7, 0),  NID(7, 1), NID(80, 0), NID(81, 0), NID(82, 0),
-                               NID(28, 0), NID(3, 0), NID(14, 0), NID(8, 0),  NID(126, 0)};
+constexpr DWORD kParmNIDs[] = {ParmNID(7, 0),  ParmNID(7, 1), ParmNID(80, 0), ParmNID(81, 0), ParmNID(82, 0),
+                               ParmNID(28, 0), ParmNID(3, 0), ParmNID(14, 0), ParmNID(8, 0),  ParmNID(126, 0)};
 
 constexpr DWORD kBlend = 0x2F0100;
 constexpr DWORD kVelocity2 = 0x2F0101;
@@ -71,8 +67,7 @@ protected:
         CalcParmSheetFixture::SetUp();
         if (HasFatalFailure())
             return;
-        MakeLogger({kParmNIDs[0], kParmNIDs[1], kParmNIDs[2], kParmNIDs[3], kParmNIDs[4], kParmNIDs[5], kParmNIDs[6],
-                    kParmNIDs[7], kParmNIDs[8], kParmNIDs[9]});
+        MakeLogger(kParmNIDs);
         ASSERT_TRUE(folder.isValid());
         existing = CString(QDir(folder.path()).filePath("coeffs.xml").toUtf8().constData());
         QFile file(QString::fromUtf8(existing.GetString()));
