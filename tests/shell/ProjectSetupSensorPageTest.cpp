@@ -19,6 +19,7 @@
 #include "model/DevLibServices.h"
 #include "setup/CKiv2_ProjSetupSht.h"
 #include "setup/CKiv2_SetupCalcParmPg.h"
+#include "setup/CKiv2_SetupQuorixCalcParmPg.h"
 #include "setup/CKiv2_SetupDumbSensorPg.h"
 #include "setup/CKiv2_SetupModbusSensorPg.h"
 #include "setup/CKiv2_SetupSerialSensorPg.h"
@@ -29,6 +30,9 @@
 #include "tests/sim/SimProcess.h"
 #include "tests/support/Screenshot.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -58,6 +62,7 @@ constexpr DWORD kWindPair = 0x00270014;
 constexpr DWORD kModbusRTU = 0x001D0099;
 constexpr DWORD kNMEA0183 = 0x0027001C;
 constexpr DWORD kLevelToFlow = 0x002F0000;
+constexpr DWORD kBlend = 0x002F0100;
 // The parameter group of wind directions.
 constexpr DWORD kDirectionGroup = 48;
 // No parameter of the library: a logger refuses it.
@@ -422,6 +427,45 @@ TEST_F(ProjectSetupSensorPageTest, ALevelToFlowParameterGoesThroughItsSheetIntoT
     EXPECT_EQ(record.GetLookupTable().GetEntry(0)->m_fInput, 2.0f);
     EXPECT_EQ(record.GetLookupTable().GetEntry(0)->m_fOutput, 30.0f);
     EXPECT_TRUE(loggerSrc->IsReprogramRequired());
+}
+
+// A blend the program computes: its sheet takes two of the logger's
+// parameters and the flow file, and the logger gains the derived
+// parameter.
+TEST_F(ProjectSetupSensorPageTest, ABlendParameterGoesThroughItsSheetIntoTheLogger)
+{
+    using QuorixPg = CKiv2_SetupQuorixCalcParmPg;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const CString flowFile(QDir(folder.path()).filePath("flows.csv").toUtf8().constData());
+    QFile file(QString::fromUtf8(flowFile.GetString()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const std::vector<DWORD> parmsBefore = LoggerParms();
+    ASSERT_GE(parmsBefore.size(), 2u);
+    RunOnSensorPage([&](CKiv2_ProjSetupSht&, SensorPg& page) {
+        ClickDevice(page, *doc, *logger);
+        PickDevice(page, kBlend);
+        responder.ExpectWindow([&](CWnd& window) {
+            CWnd& sheetPage = *static_cast<CPropertySheet&>(window).GetActivePage();
+            CUserInput::Choose(sheetPage, QuorixPg::kInputIDs[0], 0);
+            CUserInput::Choose(sheetPage, QuorixPg::kInputIDs[1], 1);
+            CUserInput::Type(sheetPage, QuorixPg::IDC_FILE, flowFile);
+            quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetupSensor-blend-sheet.png");
+            // The inputs may be no TDS: the user takes them anyway.
+            responder.AnswerMessageBox(IDYES);
+            CUserInput::Press(window, ID_WIZFINISH);
+        });
+        CUserInput::Press(page, BasePg::IDC_ADD);
+    });
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    ASSERT_EQ(logger->GetChildCount(), 1);
+    const CKiv_DevArgArray& args = logger->GetChild(0)->GetLibNode().GetArgList();
+    ASSERT_GE(args.GetSize(), 3);
+    EXPECT_EQ(args.GetAt(0)->m_fValue, 0.0f);
+    EXPECT_EQ(args.GetAt(1)->m_fValue, 1.0f);
+    EXPECT_EQ(args.GetAt(2)->m_strValue, flowFile);
+    EXPECT_EQ(LoggerParms().size(), parmsBefore.size() + 1) << "the derived parameter";
 }
 
 // Next asks to go back when the project has no sensor (Yes stays on the
