@@ -23,6 +23,7 @@ namespace calc_parm_sheet_test {
 
 using calc_parm_test::CalcParmSheetFixture;
 using calc_parm_test::CopyShippedEntry;
+using calc_parm_test::NodeValues;
 using calc_parm_test::ParmNID;
 using calc_parm_test::Shown;
 using Pg = CKiv2_SetupCalcParmPg;
@@ -47,30 +48,6 @@ constexpr DWORD kTriangle = 0x2F0008;
 constexpr DWORD kTrapezoid = 0x2F0009;
 constexpr DWORD kTrapezoidTriangle = 0x2F000A;
 
-// What Finish may change in the node.
-struct NodeValues {
-    std::vector<float> args;
-    std::vector<int> argTypes;
-    int nSource1 = 0;
-    int nSource2 = 0;
-    int nDevAddr = 0;
-    std::vector<DWORD> nids;
-    std::vector<std::pair<float, float>> table;
-
-    explicit NodeValues(const CKiv_DevLibNode& node)
-        : nSource1(node.m_nCalcSrc1), nSource2(node.m_nCalcSrc2), nDevAddr(node.GetDevAddr())
-    {
-        for (int i = 0; i < node.GetArgList().GetSize(); ++i) {
-            args.push_back(node.GetArgList().GetAt(i)->m_fValue);
-            argTypes.push_back(node.GetArgList().GetAt(i)->m_nType);
-        }
-        for (int i = 0; i < node.GetDefParmList().GetSize(); ++i)
-            nids.push_back(node.GetDefParmList().GetAt(i)->m_dwNID);
-        for (int i = 0; i < node.m_LookupTable.GetSize(); ++i)
-            table.emplace_back(node.m_LookupTable.GetEntry(i)->m_fInput, node.m_LookupTable.GetEntry(i)->m_fOutput);
-    }
-    bool operator==(const NodeValues&) const = default;
-};
 
 void SetTable(CKiv_DevLibNode& node, std::vector<std::pair<float, float>> rows)
 {

@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <span>
+#include <utility>
 #include <stdexcept>
 #include <vector>
 
@@ -64,6 +65,33 @@ inline std::unique_ptr<CKiv_DevLibNode> StoredAndRead(CKiv_DevLibNode& node)
     pRead->Serialize(ar);
     return pRead;
 }
+
+// What Finish may change in the node.
+struct NodeValues {
+    std::vector<float> args;
+    std::vector<int> argTypes;
+    std::vector<CString> argTexts;
+    int nSource1 = 0;
+    int nSource2 = 0;
+    int nDevAddr = 0;
+    std::vector<DWORD> nids;
+    std::vector<std::pair<float, float>> table;
+
+    explicit NodeValues(const CKiv_DevLibNode& node)
+        : nSource1(node.m_nCalcSrc1), nSource2(node.m_nCalcSrc2), nDevAddr(node.GetDevAddr())
+    {
+        for (int i = 0; i < node.GetArgList().GetSize(); ++i) {
+            args.push_back(node.GetArgList().GetAt(i)->m_fValue);
+            argTypes.push_back(node.GetArgList().GetAt(i)->m_nType);
+            argTexts.push_back(node.GetArgList().GetAt(i)->m_strValue);
+        }
+        for (int i = 0; i < node.GetDefParmList().GetSize(); ++i)
+            nids.push_back(node.GetDefParmList().GetAt(i)->m_dwNID);
+        for (int i = 0; i < node.m_LookupTable.GetSize(); ++i)
+            table.emplace_back(node.m_LookupTable.GetEntry(i)->m_fInput, node.m_LookupTable.GetEntry(i)->m_fOutput);
+    }
+    bool operator==(const NodeValues&) const = default;
+};
 
 inline bool Shown(CWnd& window, int nID)
 {

@@ -21,6 +21,7 @@ namespace quorix_calc_parm_sheet_test {
 
 using calc_parm_test::CalcParmSheetFixture;
 using calc_parm_test::CopyShippedEntry;
+using calc_parm_test::NodeValues;
 using calc_parm_test::Shown;
 using Pg = CKiv2_SetupQuorixCalcParmPg;
 using sheet_test::Page;
@@ -42,23 +43,6 @@ constexpr DWORD kOxygen = 0x2F0106;
 constexpr DWORD kDarkTurbidity = 0x2F0107;
 constexpr DWORD kDarkChlorophyll = 0x2F0108;
 
-struct ArgValues {
-    std::vector<float> values;
-    std::vector<CString> texts;
-    int nDevAddr = 0;
-    std::vector<DWORD> nids;
-
-    explicit ArgValues(const CKiv_DevLibNode& node) : nDevAddr(node.GetDevAddr())
-    {
-        for (int i = 0; i < node.GetArgList().GetSize(); ++i) {
-            values.push_back(node.GetArgList().GetAt(i)->m_fValue);
-            texts.push_back(node.GetArgList().GetAt(i)->m_strValue);
-        }
-        for (int i = 0; i < node.GetDefParmList().GetSize(); ++i)
-            nids.push_back(node.GetDefParmList().GetAt(i)->m_dwNID);
-    }
-    bool operator==(const ArgValues&) const = default;
-};
 
 class QuorixCalcParmSheetTest : public CalcParmSheetFixture {
 protected:
@@ -239,7 +223,7 @@ TEST_F(QuorixCalcParmSheetTest, FinishAsksChecksAndWritesTheArguments)
         CKiv_DevLibNode work;
         CopyShippedEntry(work, c.dwKind);
         work.SetDevAddr(1);
-        const ArgValues before(work);
+        const NodeValues before(work);
         const std::map<std::string, CString> paths = {{"existing", existing}, {"missing", missing}};
         const CString file = c.file == nullptr ? CString()
                              : paths.count(c.file) != 0 ? paths.at(c.file)
@@ -270,15 +254,15 @@ TEST_F(QuorixCalcParmSheetTest, FinishAsksChecksAndWritesTheArguments)
         }
         EXPECT_EQ(responder.MessageTexts(), messages);
         EXPECT_EQ(nResult == ID_WIZFINISH, c.bAccepted);
-        const ArgValues after(work);
+        const NodeValues after(work);
         if (!c.bAccepted) {
             EXPECT_TRUE(after == before);
             continue;
         }
-        std::vector<float> values = after.values;
+        std::vector<float> values = after.args;
         for (size_t i = 0; i < values.size(); ++i) {
             if (work.GetArgList().GetAt(static_cast<int>(i))->m_nType == ARG_FILE) {
-                EXPECT_EQ(after.texts[i], file);
+                EXPECT_EQ(after.argTexts[i], file);
                 values[i] = 0.0f;
             }
         }
@@ -346,10 +330,10 @@ TEST_F(QuorixCalcParmSheetTest, AFinishedParameterComesBackFromTheStoredNode)
                         }),
               ID_WIZFINISH);
     const std::unique_ptr<CKiv_DevLibNode> pRead = calc_parm_test::StoredAndRead(work);
-    EXPECT_TRUE(ArgValues(*pRead) == ArgValues(work));
+    EXPECT_TRUE(NodeValues(*pRead) == NodeValues(work));
     EXPECT_EQ(pRead->GetDevNID(), kOxygen);
-    EXPECT_EQ(ArgValues(*pRead).texts.back(), existing);
-    EXPECT_EQ(ArgValues(*pRead).values[2], static_cast<float>(kSalinity));
+    EXPECT_EQ(NodeValues(*pRead).argTexts.back(), existing);
+    EXPECT_EQ(NodeValues(*pRead).args[2], static_cast<float>(kSalinity));
 }
 
 } // namespace quorix_calc_parm_sheet_test
