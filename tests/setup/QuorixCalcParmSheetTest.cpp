@@ -192,6 +192,8 @@ TEST_F(QuorixCalcParmSheetTest, FinishAsksChecksAndWritesTheArguments)
          {kTurbidity, 1.0f, 2.5f, -3.0f, 0.0f, 0.0f, 0.001f}},
         {"polynomial with letters", kPolynomial, {kTurbidity}, nullptr, {"1", "abc", "0", "0", "0", "0"}, {},
          {"Invalid numberic input."}, false, {}},
+        {"polynomial beyond a float", kPolynomial, {kTurbidity}, nullptr, {"1", "0", "0", "1e50", "0", "0"}, {},
+         {"Invalid numberic input."}, false, {}},
         {"polynomial of a temperature", kPolynomial, {kTemp}, nullptr, {}, {IDNO},
          {"Turbidity parameter ID indicates that this parameter is NOT turbidity.  Do you want to select 'Water "
           "Temperature' as turbidity parameter?"},
