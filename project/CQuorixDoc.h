@@ -57,6 +57,7 @@ class CGroupDataSrcObj;
 class CInterogateDevContext;
 class CKiv_DevLibNode;
 class CKiv_DevNode;
+class CLiveAlarmView;
 class CParmObj;
 class CProgressDisplay;
 class CProjectServices;
@@ -1145,6 +1146,14 @@ public:
     // after which a device counts as disabled at the web data service.
     int m_nMonitorFailLimit = kDefaultMonitorFailLimit;
     static constexpr int kDefaultMonitorFailLimit = 3;
+
+    // ---- Live alarm processing (the expression alarms on their schedule).
+public:
+    // Evaluates the expression alarms once through the live alarm view:
+    // only with the qlvalarm switch on and while the view exists.
+    void ProcessQLVAlarms();
+    // The first of the document's views that is a live alarm view, or null.
+    CLiveAlarmView* FindLiveAlarmView() const;
 
 private:
     // The setup's registration and device setup with the account of the

@@ -11,6 +11,7 @@
 
 #include "core/CTimeStampData.h"
 #include "platform/afx/AfxTypes.h"
+#include "project/AlarmSampleProvider.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
 
@@ -18,10 +19,10 @@ class CParmObj;
 class CBaseDataSrc;
 class CQuorixDoc;
 
-class CAlarmDataProvider {
+class CAlarmDataProvider : public AlarmSampleProvider {
 public:
     CAlarmDataProvider() = default;
-    virtual ~CAlarmDataProvider() = default;
+    ~CAlarmDataProvider() override = default;
 
     void SetDocument(CQuorixDoc* pDoc) { m_pDoc = pDoc; }
     CQuorixDoc* GetDocument() const { return m_pDoc; }
@@ -38,7 +39,7 @@ public:
     // display unit, and returns their number. A read that had to skip a data
     // file counts as failed: nothing is appended and the result is -1, so an
     // alarm never judges a window with samples missing.
-    virtual int GetRecentSamples(int i, int j, CTime start, CTime end, CTimeStampDataArray& samples);
+    int GetRecentSamples(int i, int j, CTime start, CTime end, CTimeStampDataArray& samples) override;
 
 private:
     CBaseDataSrc* DataSrcAt(int i) const;
