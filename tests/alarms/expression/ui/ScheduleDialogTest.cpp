@@ -11,7 +11,7 @@
 
 namespace {
 
-using Dlg = CQLVAlarmSchDlg;
+using SchDlg = CQLVAlarmSchDlg;
 
 class ScheduleDialogTest : public LiveAlarmDialogTest {
 protected:
@@ -19,7 +19,7 @@ protected:
     // it.
     int Run(CInterrogateSch& schedule, std::function<void(CWnd&)> act)
     {
-        Dlg dlg;
+        SchDlg dlg;
         dlg.m_Sch.Copy(schedule);
         responder.ExpectWindow([&](CWnd& window) { act(window); });
         const int result = static_cast<int>(dlg.DoModal());
@@ -41,33 +41,33 @@ TEST_F(ScheduleDialogTest, OpeningShowsTheScheduleAndEachModeEnablesItsOwnContro
     daily.SetOffset(15);
     schedule.SetEnabled(FALSE);
     Run(schedule, [&](CWnd& window) {
-        EXPECT_EQ(Picker(window, Dlg::IDC_TIME1)->time(), QTime(6, 0, 0));
-        EXPECT_EQ(Picker(window, Dlg::IDC_TIME1 + 1)->time(), QTime(18, 30, 0));
-        EXPECT_EQ(Picker(window, Dlg::IDC_WINDOW_START)->time(), QTime(1, 0, 0));
-        EXPECT_EQ(Picker(window, Dlg::IDC_WINDOW_END)->time(), QTime(0, 0, 0));
-        auto& dlg = static_cast<Dlg&>(window);
+        EXPECT_EQ(Picker(window, SchDlg::IDC_TIME1)->time(), QTime(6, 0, 0));
+        EXPECT_EQ(Picker(window, SchDlg::IDC_TIME1 + 1)->time(), QTime(18, 30, 0));
+        EXPECT_EQ(Picker(window, SchDlg::IDC_WINDOW_START)->time(), QTime(1, 0, 0));
+        EXPECT_EQ(Picker(window, SchDlg::IDC_WINDOW_END)->time(), QTime(0, 0, 0));
+        auto& dlg = static_cast<SchDlg&>(window);
         CTime shown;
         EXPECT_EQ(dlg.GetTimePicker(2).GetTime(shown), GDT_NONE);
         EXPECT_EQ(dlg.GetTimePicker(3).GetTime(shown), GDT_NONE);
-        EXPECT_EQ(Text(window, Dlg::IDC_OFFSET), "15");
-        EXPECT_FALSE(window.IsDlgButtonChecked(Dlg::IDC_ENABLE));
-        EXPECT_FALSE(window.IsDlgButtonChecked(Dlg::kDayIDs[0]));
-        EXPECT_TRUE(window.IsDlgButtonChecked(Dlg::kDayIDs[1]));
+        EXPECT_EQ(Text(window, SchDlg::IDC_OFFSET), "15");
+        EXPECT_FALSE(window.IsDlgButtonChecked(SchDlg::IDC_ENABLE));
+        EXPECT_FALSE(window.IsDlgButtonChecked(SchDlg::kDayIDs[0]));
+        EXPECT_TRUE(window.IsDlgButtonChecked(SchDlg::kDayIDs[1]));
         const struct {
             int mode;
             int button;
-        } modes[] = {{1, Dlg::IDC_AT}, {0, Dlg::IDC_EVERY}, {1, Dlg::IDC_AT}};
+        } modes[] = {{1, SchDlg::IDC_AT}, {0, SchDlg::IDC_EVERY}, {1, SchDlg::IDC_AT}};
         bool first = true;
         for (const auto& m : modes) {
             SCOPED_TRACE(m.mode);
             if (!first)
                 CUserInput::SetCheck(window, m.button, BST_CHECKED);
             first = false;
-            EXPECT_EQ(IsEnabled(window, Dlg::IDC_INTERVAL), m.mode == 0);
-            EXPECT_EQ(IsEnabled(window, Dlg::IDC_WINDOW_START), m.mode == 0);
-            EXPECT_EQ(IsEnabled(window, Dlg::IDC_WINDOW_END), m.mode == 0);
-            for (int i = 0; i < Dlg::kTimeCount; ++i)
-                EXPECT_EQ(IsEnabled(window, Dlg::IDC_TIME1 + i), m.mode == 1);
+            EXPECT_EQ(IsEnabled(window, SchDlg::IDC_INTERVAL), m.mode == 0);
+            EXPECT_EQ(IsEnabled(window, SchDlg::IDC_WINDOW_START), m.mode == 0);
+            EXPECT_EQ(IsEnabled(window, SchDlg::IDC_WINDOW_END), m.mode == 0);
+            for (int i = 0; i < SchDlg::kTimeCount; ++i)
+                EXPECT_EQ(IsEnabled(window, SchDlg::IDC_TIME1 + i), m.mode == 1);
         }
         EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "live-alarm-schedule-dialog.png"));
         CUserInput::Press(window, IDCANCEL);
@@ -89,39 +89,39 @@ TEST_F(ScheduleDialogTest, OkStoresTheTimesInOrderAndRefusesAnIntervalOutOfRange
     } cases[] = {
         {"18:00, none, 06:00, none",
          [](CWnd& w) {
-             CUserInput::SetCheck(w, Dlg::IDC_AT, BST_CHECKED);
-             TypeTime(w, Dlg::IDC_TIME1, 18, 0);
-             ClickNone(w, Dlg::IDC_TIME1 + 1);
-             TypeTime(w, Dlg::IDC_TIME1 + 2, 6, 0);
-             ClickNone(w, Dlg::IDC_TIME1 + 3);
+             CUserInput::SetCheck(w, SchDlg::IDC_AT, BST_CHECKED);
+             TypeTime(w, SchDlg::IDC_TIME1, 18, 0);
+             ClickNone(w, SchDlg::IDC_TIME1 + 1);
+             TypeTime(w, SchDlg::IDC_TIME1 + 2, 6, 0);
+             ClickNone(w, SchDlg::IDC_TIME1 + 3);
              CUserInput::Press(w, IDOK);
          },
          IDOK, 1, {21600, 64800, -1, -1}, 0, 86399, 3600, {}},
         {"no time at all",
          [](CWnd& w) {
-             CUserInput::SetCheck(w, Dlg::IDC_AT, BST_CHECKED);
+             CUserInput::SetCheck(w, SchDlg::IDC_AT, BST_CHECKED);
              for (int i = 0; i < 4; ++i)
-                 ClickNone(w, Dlg::IDC_TIME1 + i);
+                 ClickNone(w, SchDlg::IDC_TIME1 + i);
              CUserInput::Press(w, IDOK);
          },
-         IDOK, 1, {-1, -1, -1, -1}, 0, 86399, 3600, {Dlg::kNoTimeWarning}},
+         IDOK, 1, {-1, -1, -1, -1}, 0, 86399, 3600, {SchDlg::kNoTimeWarning}},
         {"window 17:00 to 08:00",
          [](CWnd& w) {
-             TypeTime(w, Dlg::IDC_WINDOW_START, 17, 0);
-             TypeTime(w, Dlg::IDC_WINDOW_END, 8, 0);
-             CUserInput::Type(w, Dlg::IDC_INTERVAL, "0");
+             TypeTime(w, SchDlg::IDC_WINDOW_START, 17, 0);
+             TypeTime(w, SchDlg::IDC_WINDOW_END, 8, 0);
+             CUserInput::Type(w, SchDlg::IDC_INTERVAL, "0");
              CUserInput::Press(w, IDOK);
          },
          IDOK, 0, {-1, -1, -1, -1}, 28800, 61200, 0, {}},
         {"interval 86340",
          [](CWnd& w) {
-             CUserInput::Type(w, Dlg::IDC_INTERVAL, "86340");
+             CUserInput::Type(w, SchDlg::IDC_INTERVAL, "86340");
              CUserInput::Press(w, IDOK);
          },
          IDOK, 0, {-1, -1, -1, -1}, 0, 86399, 86340, {}},
         {"interval 86341",
          [](CWnd& w) {
-             CUserInput::Type(w, Dlg::IDC_INTERVAL, "86341");
+             CUserInput::Type(w, SchDlg::IDC_INTERVAL, "86341");
              CUserInput::Press(w, IDOK);
              EXPECT_TRUE(w.m_hWnd->isVisible()) << "the dialog stays open";
              CUserInput::Press(w, IDCANCEL);
@@ -151,10 +151,10 @@ TEST_F(ScheduleDialogTest, OkStoresTheDaysTheOffsetAndTheEnabledFlag)
     schedule.SetEnabled(FALSE);
     ASSERT_EQ(Run(schedule,
                   [](CWnd& w) {
-                      CUserInput::SetCheck(w, Dlg::IDC_ENABLE, BST_CHECKED);
-                      CUserInput::SetCheck(w, Dlg::kDayIDs[0], BST_UNCHECKED); // Sunday
-                      CUserInput::SetCheck(w, Dlg::kDayIDs[6], BST_UNCHECKED); // Saturday
-                      CUserInput::Type(w, Dlg::IDC_OFFSET, "30");
+                      CUserInput::SetCheck(w, SchDlg::IDC_ENABLE, BST_CHECKED);
+                      CUserInput::SetCheck(w, SchDlg::kDayIDs[0], BST_UNCHECKED); // Sunday
+                      CUserInput::SetCheck(w, SchDlg::kDayIDs[6], BST_UNCHECKED); // Saturday
+                      CUserInput::Type(w, SchDlg::IDC_OFFSET, "30");
                       CUserInput::Press(w, IDOK);
                   }),
               IDOK);
