@@ -182,9 +182,11 @@ void CKiv2_RunQuorixLiveAlarmView::OnNewAlarm()
         ApplyDialog(dlg, *pAlarm);
         pAlarm->SetDataProvider(&m_DataProvider);
         m_pAlarmModule->AddAlarm(std::move(pAlarm));
-        UpdateButtons();
     }
+    // The buttons follow the filled list: the first alarm enables the
+    // schedule.
     FillList();
+    UpdateButtons();
 }
 
 void CKiv2_RunQuorixLiveAlarmView::OnEditAlarm()

@@ -10,6 +10,7 @@
 // which waits for the document to finish its own initialisation.
 
 #include "alarms/expression/CAlarmDataProvider.h"
+#include "platform/ui/CComboBox.h"
 #include "project/CLiveAlarmView.h"
 #include "shell/COXSeparator.h"
 #include "shell/MySECBitmapFormView.h"
