@@ -142,6 +142,14 @@ protected:
         doc.m_QLVAlarmSch.GetNextSch().Set(TRUE, GetScheduleTime() - CTimeSpan(1));
     }
 
+    static std::string Text(CWnd& window, int nID)
+    {
+        CString text;
+        if (CWnd* pControl = window.GetDlgItem(nID))
+            pControl->GetWindowText(text);
+        return text.GetString();
+    }
+
     std::string AlarmLog(CQuorixDoc& doc) const
     {
         return ReadWholeFile(fs::path(GetAlarmFolder(doc.GetPathName()).GetString()) / "alarm.log");
@@ -314,6 +322,114 @@ TEST_F(LiveAlarmEndToEndTest, TheScheduleRaisesAndResetsAnAlarmBuiltInTheAlarmTa
     EXPECT_TRUE(alarm.IsReset());
     EXPECT_FALSE(doc->m_bAcquiringData);
     EXPECT_TRUE(quorix_test::SaveScreenshot(view->m_hWnd, "live-alarm-tab.png"));
+}
+
+// The list's other commands: Edit without a selection makes a new alarm,
+// Edit changes the selected one in place, Delete asks first, the tests say
+// what is missing and do nothing while the project is busy.
+TEST_F(LiveAlarmEndToEndTest, TheAlarmListIsEditedDeletedAndTestedThroughItsButtons)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr);
+    auto* view = dynamic_cast<ViewT*>(doc->FindLiveAlarmView());
+    ASSERT_NE(view, nullptr);
+    auto fill = [this](const char* name) {
+        return [this, name](CWnd& w) {
+            CUserInput::Type(w, SetupT::IDC_NAME, name);
+            CUserInput::Type(w, SetupT::IDC_ALARM_EXPRESSION, "Water_Temperature[\xC2\xB0C]_0_0>=25");
+            CUserInput::Type(w, SetupT::IDC_RESET_EXPRESSION, "Water_Temperature[\xC2\xB0C]_0_0<=20");
+            CUserInput::Type(w, SetupT::IDC_ALARM_MINUTES, "1");
+            CUserInput::Type(w, SetupT::IDC_RESET_MINUTES, "1");
+            if (w.GetDlgItem(SetupT::kSlotNameIDs[0])->GetWindowTextLength() == 0 ||
+                Text(w, SetupT::kSlotNameIDs[0]) == "None") {
+                responder.ExpectWindow([](CWnd& a) {
+                    CUserInput::Choose(a, ActionT::IDC_TYPE, AlarmAction::kEmail);
+                    CUserInput::Type(a, ActionT::IDC_ADDRESS, "ops@inlet.test");
+                    CUserInput::Type(a, ActionT::IDC_MESSAGE, "Warm");
+                    CUserInput::Press(a, IDOK);
+                });
+                CUserInput::Press(w, SetupT::kSlotEditIDs[0]);
+            }
+            CUserInput::Press(w, IDOK);
+        };
+    };
+    EXPECT_FALSE(view->GetDlgItem(ViewT::IDC_EDIT)->IsWindowEnabled()) << "nothing selected";
+    // The Edit command without a selection (its button is then disabled)
+    // makes a new alarm.
+    responder.ExpectWindow(fill("Warm inlet"));
+    view->OnEditAlarm();
+    ASSERT_EQ(doc->m_AlarmModule.GetAlarmCount(), 1) << ::testing::PrintToString(Messages());
+    EXPECT_FALSE(view->GetDlgItem(ViewT::IDC_DELETE)->IsWindowEnabled()) << "nothing selected";
+
+    CUserInput::Choose(*view, ViewT::IDC_ALARM_LIST, 0);
+    EXPECT_TRUE(view->GetDlgItem(ViewT::IDC_DELETE)->IsWindowEnabled());
+    responder.ExpectWindow(fill("Hot inlet"));
+    CUserInput::Press(*view, ViewT::IDC_EDIT);
+    ASSERT_EQ(doc->m_AlarmModule.GetAlarmCount(), 1);
+    EXPECT_EQ(doc->m_AlarmModule.GetAlarm(0)->GetName(), "Hot inlet");
+    CString listed;
+    static_cast<CListBox*>(view->GetDlgItem(ViewT::IDC_ALARM_LIST))->GetText(0, listed);
+    EXPECT_EQ(listed, "Hot inlet");
+    EXPECT_EQ(doc->m_AlarmModule.GetAlarm(0)->GetAlarmSeconds(), 60);
+
+    responder.ClearMessageBoxes();
+    CUserInput::Press(*view, ViewT::IDC_TEST_RESET);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"NULL alarm reset actions."});
+    // Busy: the test is ignored without a word.
+    responder.ClearMessageBoxes();
+    doc->m_bAcquiringData = TRUE;
+    CUserInput::Press(*view, ViewT::IDC_TEST_ALARM);
+    doc->m_bAcquiringData = FALSE;
+    EXPECT_TRUE(Messages().empty());
+    EXPECT_TRUE(server.Mails().empty());
+
+    for (int answer : {IDNO, IDYES}) {
+        responder.ClearMessageBoxes();
+        responder.AnswerMessageBox(answer);
+        CUserInput::Choose(*view, ViewT::IDC_ALARM_LIST, 0);
+        CUserInput::Press(*view, ViewT::IDC_DELETE);
+        EXPECT_EQ(Messages(), std::vector<std::string>{ViewT::kConfirmDelete});
+        EXPECT_EQ(doc->m_AlarmModule.GetAlarmCount(), answer == IDYES ? 0 : 1);
+    }
+    EXPECT_FALSE(view->GetDlgItem(ViewT::IDC_SCHEDULE)->IsWindowEnabled());
+    EXPECT_FALSE(view->GetDlgItem(ViewT::IDC_TEST_ALARM)->IsWindowEnabled());
+}
+
+// Without the switch the project frame has no alarm tab and nothing is
+// evaluated, even on a due schedule; the alarms and the schedule are still
+// kept in the project file.
+TEST_F(LiveAlarmEndToEndTest, WithoutTheSwitchAlarmsAreKeptButNeverEvaluated)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    auto* doc = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(ProjectPath().c_str()));
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(doc->FindLiveAlarmView(), nullptr);
+    auto alarm = std::make_unique<Alarm>();
+    alarm->SetName("Always");
+    ASSERT_TRUE(alarm->SetAlarmExpression("0=0"));
+    ASSERT_TRUE(alarm->SetResetExpression("0=1"));
+    auto pEmail = std::make_unique<AlarmActionEmail>();
+    pEmail->SetAddress("ops@inlet.test");
+    pEmail->SetMessage("Never sent");
+    alarm->SetAlarmAction1(std::move(pEmail));
+    Alarm& kept = *alarm;
+    doc->m_AlarmModule.AddAlarm(std::move(alarm));
+    doc->m_QLVAlarmSch.SetInterval(60, 0);
+    MakeScheduleDue(*doc);
+    doc->OnTick();
+    EXPECT_FALSE(kept.IsOn());
+    EXPECT_TRUE(doc->m_QLVAlarmSch.IsDue()) << "the step does not run, so the schedule does not advance";
+    EXPECT_FALSE(fs::exists(fs::path(GetAlarmFolder(doc->GetPathName()).GetString()) / "alarm.log"));
+
+    ASSERT_TRUE(doc->OnSaveDocument(doc->GetPathName()));
+    CQuorixDoc reread;
+    ASSERT_TRUE(reread.OnOpenDocument(doc->GetPathName()));
+    ASSERT_EQ(reread.m_AlarmModule.GetAlarmCount(), 1);
+    EXPECT_EQ(reread.m_AlarmModule.GetAlarm(0)->GetName(), "Always");
+    EXPECT_EQ(reread.m_AlarmModule.GetAlarm(0)->GetAlarmExpression(), "0=0");
+    EXPECT_TRUE(reread.m_QLVAlarmSch.IsEnabled());
+    EXPECT_EQ(reread.m_QLVAlarmSch.GetDailySch().GetInterval(), 60);
+    EXPECT_TRUE(server.Mails().empty());
 }
 
 } // namespace
