@@ -33,7 +33,7 @@ protected:
     }
     ~AlarmEmailAction() override { SetDerivedMailSender({}); }
 
-    std::string AlarmLog() const { return ReadAll(dir / "Lake.Alarm" / "alarm.log"); }
+    std::string AlarmLog() const { return ReadAll(std::filesystem::path(dir / "Lake.Alarm") / "alarm.log"); }
 
     CQuorixDoc project;
     AlarmActionEmail action;
