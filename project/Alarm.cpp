@@ -73,6 +73,14 @@ bool Alarm::SetResetExpression(const std::string& strText)
     return SetExpression(m_reset, strText);
 }
 
+void Alarm::LoadExpressions(const std::string& strAlarmText, const std::string& strResetText)
+{
+    SetAlarmExpression(strAlarmText);
+    m_alarm.strText = strAlarmText;
+    SetResetExpression(strResetText);
+    m_reset.strText = strResetText;
+}
+
 int Alarm::GetParmIndex(const std::string& strName)
 {
     if (strName.empty())

@@ -355,4 +355,40 @@ TEST_F(ExpressionAlarm, AlarmsReadFromTheProjectFileEvaluateFromIdle)
     EXPECT_TRUE(alarm.IsOn());
 }
 
+TEST_F(ExpressionAlarm, TextsThatNoLongerParseAreKeptWhenReadFromTheProjectFile)
+{
+    // Written when "A>1B" still read as 1>B, and damaged texts.
+    struct Case {
+        const char* alarmText;
+        const char* resetText;
+        bool bOn;
+    };
+    const Case cases[] = {
+        {"L_0_0>1B", "L_0_0<2", false},
+        {"L_0_0>5", "L_0_0<", true},
+        {"(L_0_0>5))", "", false},
+    };
+    for (const Case& c : cases) {
+        AlarmModule stored;
+        auto pWritten = std::make_unique<Alarm>();
+        pWritten->LoadExpressions(c.alarmText, c.resetText);
+        stored.AddAlarm(std::move(pWritten));
+        const auto bytes = archivebytes::Store([&](CArchive& ar) { SerializeAlarmObjs(ar, 37, stored); });
+
+        AlarmModule loaded;
+        archivebytes::Load(bytes, [&](CArchive& ar) { SerializeAlarmObjs(ar, 37, loaded); });
+        ASSERT_EQ(loaded.GetAlarmCount(), 1);
+        const Alarm& alarm = *loaded.GetAlarm(0);
+        EXPECT_EQ(alarm.GetAlarmExpression(), c.alarmText);
+        EXPECT_EQ(alarm.GetResetExpression(), c.resetText);
+        // A text that does not parse has no condition and never holds; the
+        // other one still works.
+        provider.stored.clear();
+        provider.Add(0, 0, AlarmModule::GetEvalTime(CTime(1'700'000'000)), 10.0);
+        loaded.SetDataProvider(&provider);
+        loaded.ProcessAlarmsAt(nullptr, CTime(1'700'000'000));
+        EXPECT_EQ(alarm.IsOn(), c.bOn) << c.alarmText;
+    }
+}
+
 } // namespace
