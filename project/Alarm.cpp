@@ -73,6 +73,14 @@ bool Alarm::SetResetExpression(const std::string& strText)
     return SetExpression(m_reset, strText);
 }
 
+void Alarm::LoadExpressions(const std::string& strAlarmText, const std::string& strResetText)
+{
+    SetAlarmExpression(strAlarmText);
+    m_alarm.strText = strAlarmText;
+    SetResetExpression(strResetText);
+    m_reset.strText = strResetText;
+}
+
 int Alarm::GetParmIndex(const std::string& strName)
 {
     if (strName.empty())
@@ -85,9 +93,10 @@ int Alarm::GetDataSrcIndex(const std::string& strName)
 {
     if (strName.empty())
         return -1;
+    // The piece between the last '_' and the one before it.
     const std::size_t nLast = strName.rfind('_');
     if (nLast == std::string::npos || nLast == 0)
-        return LeadingInt(strName.substr(0, nLast == std::string::npos ? strName.size() : 0));
+        return 0;
     const std::size_t nBefore = strName.rfind('_', nLast - 1);
     const std::size_t nStart = nBefore == std::string::npos ? 0 : nBefore + 1;
     return LeadingInt(strName.substr(nStart, nLast - nStart));

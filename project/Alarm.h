@@ -45,6 +45,12 @@ public:
     const std::string& GetResetExpression() const { return m_reset.strText; }
     bool SetResetExpression(const std::string& strText);
 
+    // The two texts as a project file holds them: each is parsed, and kept
+    // even when it does not parse (its condition then never holds), so that
+    // a text this program reads differently is not lost when the project is
+    // saved again.
+    void LoadExpressions(const std::string& strAlarmText, const std::string& strResetText);
+
     // Windows in seconds.
     int GetAlarmSeconds() const { return m_alarm.nSeconds; }
     void SetAlarmSeconds(int nSeconds) { m_alarm.nSeconds = nSeconds; }
