@@ -326,7 +326,7 @@ TEST_F(LiveAlarmEndToEndTest, TheScheduleRaisesAndResetsAnAlarmBuiltInTheAlarmTa
 
 // The list's other commands: Edit without a selection makes a new alarm,
 // Edit changes the selected one in place, Delete asks first, the tests say
-// what is missing and do nothing while the project is busy.
+// what is missing or failed and do nothing while the project is busy.
 TEST_F(LiveAlarmEndToEndTest, TheAlarmListIsEditedDeletedAndTestedThroughItsButtons)
 {
     CQuorixDoc* doc = OpenSample();
@@ -382,6 +382,13 @@ TEST_F(LiveAlarmEndToEndTest, TheAlarmListIsEditedDeletedAndTestedThroughItsButt
     doc->m_bAcquiringData = FALSE;
     EXPECT_TRUE(Messages().empty());
     EXPECT_TRUE(server.Mails().empty());
+    // No mail server where the settings point: the test says it failed and
+    // the alarm log says why.
+    GetAppProfile().m_nPort = 1;
+    CUserInput::Press(*view, ViewT::IDC_TEST_ALARM);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Fail testing alarm action 1."});
+    EXPECT_NE(AlarmLog(*doc).find("(FAIL) Email alarm to: ops@inlet.test"), std::string::npos) << AlarmLog(*doc);
+    EXPECT_FALSE(doc->m_bAcquiringData);
 
     for (int answer : {IDNO, IDYES}) {
         responder.ClearMessageBoxes();
