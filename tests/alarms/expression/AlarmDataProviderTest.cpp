@@ -7,8 +7,8 @@
 
 #include "alarms/expression/CAlarmDataProvider.h"
 #include "core/ProgramPaths.h"
+#include "tests/datasrc/DataFileReaders.h"
 
-#include <fstream>
 
 using alarmtest::Sample;
 
@@ -117,11 +117,15 @@ TEST_F(AlarmDataProviderTest, ABadIndexOrAFileThatCannotBeReadAppendsNothing)
     Store(lake, 0, {Sample(t0 + 86400 * 31, 3.0)});
     const CString march = GetMonthlyDataFolder(ProjectPath().c_str(), CTime(t0));
     for (const auto& entry : std::filesystem::directory_iterator(march.GetString())) {
-        // Its size stays, so it is still listed; its file header fails its
-        // check.
-        std::fstream file(entry.path(), std::ios::in | std::ios::out | std::ios::binary);
-        file.seekp(24);
-        file.put('\x5a');
+        // Its records stay, so it is still listed; its file header fails
+        // its check.
+        std::string plain = ReadPlainStream(entry.path().string());
+        ASSERT_GT(plain.size(), 10u);
+        plain[10] = static_cast<char>(plain[10] ^ 0x5a);
+        CCryptoBaseFile file(entry.path().c_str());
+        ASSERT_TRUE(file.OpenFile(CCryptoBaseFile::OpenWrite));
+        file.Write(plain.data(), static_cast<UINT>(plain.size()));
+        file.Close();
     }
     CTimeStampDataArray samples;
     EXPECT_EQ(provider.GetRecentSamples(lake, 0, CTime(t0), CTime(t0 + 86400 * 40), samples), -1);
