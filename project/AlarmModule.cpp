@@ -30,3 +30,36 @@ std::vector<Alarm*> AlarmModule::GetAlarms() const
         alarms.push_back(pAlarm.get());
     return alarms;
 }
+
+void AlarmModule::SetDataProvider(AlarmSampleProvider* pProvider)
+{
+    for (const auto& pAlarm : m_alarms)
+        pAlarm->SetDataProvider(pProvider);
+}
+
+CTime AlarmModule::GetEvalTime(CTime now)
+{
+    // The seconds of the local time are those of the epoch count (zones
+    // differ by whole minutes), so the minute is found without converting
+    // a local time back, which the repeated hour of autumn makes ambiguous.
+    struct tm local {};
+    if (now.GetLocalTm(&local) == nullptr)
+        return now;
+    return CTime(now.GetTime() - local.tm_sec + 1);
+}
+
+void AlarmModule::ProcessAlarms(CQuorixDoc* pDoc)
+{
+    ProcessAlarmsAt(pDoc, CTime::GetCurrentTime());
+}
+
+void AlarmModule::ProcessAlarmsAt(CQuorixDoc* pDoc, CTime now)
+{
+    const CTime evalTime = GetEvalTime(now);
+    for (Alarm* pAlarm : GetAlarms()) {
+        if (!pAlarm->IsEnabled())
+            continue;
+        pAlarm->SetEvalTime(evalTime);
+        pAlarm->Evaluate(pDoc);
+    }
+}
