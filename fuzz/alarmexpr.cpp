@@ -22,7 +22,7 @@ public:
         if (nDataSrc < 0 || nDataSrc > 3 || nParm < 0)
             return -1;
         for (int k = 0; k < 3; ++k) {
-            const size_t n = static_cast<size_t>(nDataSrc * 7 + nParm + k);
+            const size_t n = static_cast<size_t>(nDataSrc) * 7 + static_cast<size_t>(nParm) + static_cast<size_t>(k);
             const double value = m_count > 0 ? static_cast<double>(m_values[n % m_count]) - 100.0 : 0.0;
             const CTime time = k == 0 ? start : end;
             const DWORD dwStatus = k == 2 ? DWORD{CTimeStampData::kNoData} : DWORD{0};

@@ -98,6 +98,9 @@ bool AlarmActionEmail::doAlarmAction(CQuorixDoc* pDoc)
 {
     m_bResult = false;
     if (!m_strAddress.empty() && !m_strMessage.empty()) {
+        // The program's unattended sender (no message box; the mail layer's
+        // status goes to the log file and the diagnostic output), which the
+        // mail subsystem above registers for the lower layers.
         const DerivedMailSender& send = GetDerivedMailSender();
         if (send)
             m_bResult = send(m_strAddress.c_str(), kSubject, m_strMessage.c_str()) != FALSE;

@@ -56,10 +56,22 @@ void AlarmModule::ProcessAlarms(CQuorixDoc* pDoc)
 void AlarmModule::ProcessAlarmsAt(CQuorixDoc* pDoc, CTime now)
 {
     const CTime evalTime = GetEvalTime(now);
-    for (Alarm* pAlarm : GetAlarms()) {
-        if (!pAlarm->IsEnabled())
+    // Actions wait for devices while the event loop runs, and the user may
+    // remove alarms meanwhile: each alarm is evaluated only while the list
+    // still holds it.
+    for (Alarm* pListed : GetAlarms()) {
+        if (!Holds(pListed) || !pListed->IsEnabled())
             continue;
-        pAlarm->SetEvalTime(evalTime);
-        pAlarm->Evaluate(pDoc);
+        pListed->SetEvalTime(evalTime);
+        pListed->Evaluate(pDoc);
     }
+}
+
+bool AlarmModule::Holds(const Alarm* pAlarm) const
+{
+    for (const auto& pHeld : m_alarms) {
+        if (pHeld.get() == pAlarm)
+            return true;
+    }
+    return false;
 }

@@ -50,6 +50,8 @@ public:
     static CTime GetEvalTime(CTime now);
 
 private:
+    // The alarm is in the list (compared by address only).
+    bool Holds(const Alarm* pAlarm) const;
     bool IsIndex(int nIndex) const { return nIndex >= 0 && nIndex < GetAlarmCount(); }
 
     std::vector<std::unique_ptr<Alarm>> m_alarms;

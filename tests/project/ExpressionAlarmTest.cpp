@@ -247,6 +247,40 @@ TEST_F(ExpressionAlarm, DisabledAlarmsAreNotEvaluated)
     EXPECT_TRUE(disabled.IsOn());
 }
 
+// Removes an alarm of the module when it runs, as the user may while an
+// action waits for a device.
+class CRemovingAction : public AlarmAction {
+public:
+    CRemovingAction(AlarmModule& module, int nIndex) : AlarmAction(kEmail), m_module(module), m_nIndex(nIndex) {}
+    bool doAlarmAction(CQuorixDoc*) override
+    {
+        m_module.RemoveAlarm(m_nIndex);
+        return true;
+    }
+    bool LogResult(CQuorixDoc*) override { return true; }
+
+private:
+    AlarmModule& m_module;
+    int m_nIndex;
+};
+
+TEST_F(ExpressionAlarm, AlarmsRemovedWhileAnActionRunsAreNotEvaluated)
+{
+    const CTime now(1'700'000'000);
+    provider.Add(0, 0, AlarmModule::GetEvalTime(now), 10.0);
+    Alarm& first = AddAlarm("L_0_0>5", 60);
+    AddAlarm("L_0_0>6", 60);
+    AddAlarm("L_0_0>7", 60);
+    first.SetAlarmAction1(std::make_unique<CRemovingAction>(module, 1));
+    first.SetAlarmAction2(nullptr);
+    EXPECT_EQ(Process(now), "alarm1 alarm2");
+    ASSERT_EQ(module.GetAlarmCount(), 2);
+    EXPECT_TRUE(module.GetAlarm(1)->IsOn());
+    // The removed alarm read no samples (a sanitizer build also sees that
+    // nothing freed was touched).
+    EXPECT_EQ(provider.requests.size(), 2u);
+}
+
 TEST(ExpressionAlarmNames, TheIndicesAreTheNumbersAfterTheLastTwoUnderscores)
 {
     struct Case {
