@@ -14,7 +14,10 @@
 #   QUORIX_UNITY_BATCH_SIZE files, one compiler run a batch, so that the
 #   headers they share (the standard library, Qt, GoogleTest) are read once a
 #   batch instead of once a file. A file that cannot share a batch is listed
-#   in its folder's CMakeLists.txt with SKIP_UNITY_BUILD_INCLUSION.
+#   in its folder's CMakeLists.txt with SKIP_UNITY_BUILD_INCLUSION. So that a
+#   file can share one, its file-local names (anonymous namespace, static) are
+#   file-specific (kOrraOpsTemperatureNID, not kTemperatureNID), and helpers
+#   the same in several files come from one header of the folder.
 
 function(quorix_unity_build target)
     if(QUORIX_UNITY_BUILD)

@@ -53,11 +53,6 @@ const SParmGroup* FindParmGroup(char group)
     return nullptr;
 }
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
 bool Contains(const char* line, LPCTSTR text)
 {
     return line != nullptr && std::strstr(line, text) != nullptr;
@@ -111,7 +106,7 @@ BOOL CComm6000::SendCmdWithEcho(LPCTSTR command)
         ResetLine();
         BOOL bCancelled = FALSE;
         line = ReadEchoLine(bCancelled);
-        Debug().DebugStatusPrintf("SEND: %s   |   RECV: %s", command, line != nullptr ? line : "");
+        GetDebugObj().DebugStatusPrintf("SEND: %s   |   RECV: %s", command, line != nullptr ? line : "");
         if (bCancelled)
             return FALSE;
     }
@@ -127,7 +122,7 @@ BOOL CComm6000::SendCmdValue(LPCTSTR command, CString& value)
     if (line == nullptr)
         return FALSE;
     value = line;
-    Debug().DebugStatusPrintf("SEND: %s   |   RECV: %s", command, value.GetString());
+    GetDebugObj().DebugStatusPrintf("SEND: %s   |   RECV: %s", command, value.GetString());
     ResetLine();
     line = ReadReplyLine(CmdLineTimeoutMs, bCancelled);
     return Contains(line, "OK") ? TRUE : FALSE;
@@ -140,7 +135,7 @@ BOOL CComm6000::ReadConfirmedValue(LPCTSTR command, CString& value)
     if (!SendCmdValue(command, first) || !SendCmdValue(command, second))
         return FALSE;
     if (first != second) {
-        Debug().DiagPrintf("%s: two reads disagree ('%s', '%s').\r\n", command, first.GetString(),
+        GetDebugObj().DiagPrintf("%s: two reads disagree ('%s', '%s').\r\n", command, first.GetString(),
                            second.GetString());
         return FALSE;
     }
@@ -244,7 +239,7 @@ BOOL CComm6000::ReadDirectory(CSondeFilePtrArray& files)
         }
         auto pFile = std::make_unique<CSondeFile>();
         if (!ParseDirLine(line, *pFile)) {
-            Debug().DiagPrintf("Sonde directory: unreadable line '%s'.\r\n", line);
+            GetDebugObj().DiagPrintf("Sonde directory: unreadable line '%s'.\r\n", line);
             return FALSE;
         }
         files.Add(pFile.release());
@@ -270,7 +265,7 @@ BOOL CComm6000::UploadUnattendedFile(LPCTSTR savePath, CTime& from, CTime& to)
     settings.SetAcquireResult(0);
     CSondeFilePtrArray files;
     if (!ReadDirectoryWithRetry(files)) {
-        Debug().StatusText("Can't get sonde directory.");
+        GetDebugObj().StatusText("Can't get sonde directory.");
         return FALSE;
     }
     const CSondeFile* pFile = SelectUploadWindow(files, from, to);
@@ -281,12 +276,12 @@ BOOL CComm6000::UploadUnattendedFile(LPCTSTR savePath, CTime& from, CTime& to)
     if (nFrom < 0 || nTo < 0) {
         // The sonde counts time from 1984 and only to 2051: a window outside
         // that cannot be asked for.
-        Debug().DiagPrintf("Upload window %s - %s outside the sonde's time count.\r\n",
+        GetDebugObj().DiagPrintf("Upload window %s - %s outside the sonde's time count.\r\n",
                            from.Format("%m/%d/%Y %H:%M:%S").GetString(), to.Format("%m/%d/%Y %H:%M:%S").GetString());
-        Debug().StatusText("Upload window outside the sonde's time range.");
+        GetDebugObj().StatusText("Upload window outside the sonde's time range.");
         return FALSE;
     }
-    Debug().StatusText("Uploading file...");
+    GetDebugObj().StatusText("Uploading file...");
     CString command;
     command.Format("uploadwin %d %ld %ld", static_cast<int>(pFile->m_key), nFrom, nTo);
     if (!SendCmdWithEcho(command))
@@ -302,7 +297,7 @@ BOOL CComm6000::UploadUnattendedFile(LPCTSTR savePath, CTime& from, CTime& to)
         if (Contains(line, kUploadStartText)) {
             bSwitchToLocal = TRUE;
         } else if (Contains(line, kUploadEmptyText)) {
-            Debug().StatusText("No new data.");
+            GetDebugObj().StatusText("No new data.");
             settings.SetAcquireResult(ACQUIRE_NO_NEW_DATA);
             return FALSE;
         }
@@ -312,7 +307,7 @@ BOOL CComm6000::UploadUnattendedFile(LPCTSTR savePath, CTime& from, CTime& to)
     const int nResult = KermitRecvFile(GetTxCharSpace(), savePath);
     if (nResult >= 0)
         return TRUE;
-    Debug().DiagPrintf("Sonde upload: Kermit receive failed (%d).\r\n", nResult);
+    GetDebugObj().DiagPrintf("Sonde upload: Kermit receive failed (%d).\r\n", nResult);
     const BYTE abort[AbortByteCount] = {AbortByte, AbortByte, AbortByte, AbortByte};
     WriteBuffer(abort, AbortByteCount, 0);
     return FALSE;
@@ -351,7 +346,7 @@ BOOL CComm6000::RdLogStatus(SSondeLogStatus& status)
     BOOL bTwoDigits = FALSE;
     SetFourDigitYear(1);
     if (!ParseDateTime(date, time, TRUE, sondeTime, bTwoDigits)) {
-        Debug().DiagPrintf("Sonde clock unreadable: '%s'.\r\n", clock.GetString());
+        GetDebugObj().DiagPrintf("Sonde clock unreadable: '%s'.\r\n", clock.GetString());
         return FALSE;
     }
     if (bTwoDigits)
@@ -394,7 +389,7 @@ BOOL CComm6000::RdParmList(CString& reply)
     if (!ReadConfirmedValue("status 0", groups) || !ReadConfirmedValue("status 1", variants))
         return FALSE;
     if (!DecodeParmList(groups, variants, reply)) {
-        Debug().DiagPrintf("Sonde sensor list not understood: groups '%s', variants '%s'.\r\n", groups.GetString(),
+        GetDebugObj().DiagPrintf("Sonde sensor list not understood: groups '%s', variants '%s'.\r\n", groups.GetString(),
                            variants.GetString());
         return FALSE;
     }

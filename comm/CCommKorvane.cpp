@@ -19,11 +19,6 @@ namespace {
 // awaited.
 constexpr DWORD kReplyPollMs = 10;
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
 } // namespace
 
 CCommKorvane::CCommKorvane(void* pOwner)
@@ -50,7 +45,7 @@ BOOL CCommKorvane::CheckRequest(CPelkPacket& packet)
 {
     if (!packet.IsRequestRefused())
         return TRUE;
-    Debug().DiagPrintf("Command %u refused: %d argument bytes do not fit the frame (at most %d).\r\n",
+    GetDebugObj().DiagPrintf("Command %u refused: %d argument bytes do not fit the frame (at most %d).\r\n",
                        static_cast<unsigned>(packet.GetRequest()[CPelkPacket::POS_CODE]), packet.GetRefusedCount(),
                        CPelkPacket::MaxArgs);
     packet.SetLastError(PELK_ERR_REQUEST_TOO_LONG);
@@ -101,7 +96,7 @@ BOOL CCommKorvane::SendPacket(CPelkPacket& packet)
         // A cancel, or a device that hung up: another try cannot be answered.
         if (IsUserCancelled() || IsLinkLost())
             break;
-        Debug().DiagLine("RETRY!");
+        GetDebugObj().DiagLine("RETRY!");
         if (SleepWithMessages(static_cast<DWORD>(std::max(0, m_timing.GetValue(CCommTiming::RETRY_PAUSE)))) == 0)
             break;
     }
@@ -137,7 +132,7 @@ BOOL CCommKorvane::RecvResponse(CPelkPacket& packet)
             break;
         case 2:
             if (byte != host) {
-                Debug().DiagPrintf("Unmatched ADDR: host %u;rcv %u\r\n", static_cast<unsigned>(host),
+                GetDebugObj().DiagPrintf("Unmatched ADDR: host %u;rcv %u\r\n", static_cast<unsigned>(host),
                                    static_cast<unsigned>(byte));
                 nStage = 1;
                 continue;
@@ -149,7 +144,7 @@ BOOL CCommKorvane::RecvResponse(CPelkPacket& packet)
             break;
         case 4:
             if (byte != static_cast<BYTE>(sent + 1)) {
-                Debug().DiagPrintf("Unmatched SEQ: snd %u;rcv %u\r\n", static_cast<unsigned>(sent),
+                GetDebugObj().DiagPrintf("Unmatched SEQ: snd %u;rcv %u\r\n", static_cast<unsigned>(sent),
                                    static_cast<unsigned>(byte));
                 nStage = 1;
                 continue;
@@ -182,27 +177,27 @@ BOOL CCommKorvane::ExecCmd(CPelkPacket& packet)
     if (!CheckRequest(packet))
         return FALSE;
     packet.SetLastError(PELK_ERR_NONE);
-    Debug().DiagPrintf("%d:", static_cast<int>(packet.GetRequest()[CPelkPacket::POS_DEST]));
+    GetDebugObj().DiagPrintf("%d:", static_cast<int>(packet.GetRequest()[CPelkPacket::POS_DEST]));
     if (!SendPacket(packet)) {
-        Debug().DiagLine("Fail sending CMD");
+        GetDebugObj().DiagLine("Fail sending CMD");
         packet.SetLastError(PELK_ERR_NO_RESPONSE);
         return FALSE;
     }
     if (!packet.VerifyRespChecksum()) {
-        Debug().DiagLine("Fail Checksum");
+        GetDebugObj().DiagLine("Fail Checksum");
         packet.SetLastError(PELK_ERR_CHECKSUM);
         return FALSE;
     }
     if (packet.IsAck()) {
-        Debug().DiagLine("ACK");
+        GetDebugObj().DiagLine("ACK");
         return TRUE;
     }
     if (packet.IsNak()) {
-        Debug().DiagLine("NAK");
+        GetDebugObj().DiagLine("NAK");
         packet.SetLastError(PELK_ERR_NAK);
         return FALSE;
     }
-    Debug().DiagLine("Unknown ECODE");
+    GetDebugObj().DiagLine("Unknown ECODE");
     packet.SetLastError(PELK_ERR_UNKNOWN_CODE);
     return FALSE;
 }
@@ -214,7 +209,7 @@ BOOL CCommKorvane::SendCmdNoAck(CPelkPacket& packet)
     packet.SetLastError(PELK_ERR_NONE);
     ClearRxBuffer();
     WriteBuffer(packet.GetRequest(), packet.GetRequestLength(), 0);
-    Debug().DiagPrintf("%d: [UNACK]\r\n", static_cast<int>(packet.GetRequest()[CPelkPacket::POS_DEST]));
+    GetDebugObj().DiagPrintf("%d: [UNACK]\r\n", static_cast<int>(packet.GetRequest()[CPelkPacket::POS_DEST]));
     return TRUE;
 }
 
@@ -226,14 +221,14 @@ BOOL CCommKorvane::Transact(CPelkPacket& packet)
         return ExecCmd(packet);
     // The whole inner frame travels as the pass-through's arguments.
     if (packet.GetRequestLength() > CPelkPacket::MaxArgs) {
-        Debug().DiagPrintf("Command %u refused: a %d-byte frame does not fit a pass-through (at most %d).\r\n",
+        GetDebugObj().DiagPrintf("Command %u refused: a %d-byte frame does not fit a pass-through (at most %d).\r\n",
                            static_cast<unsigned>(packet.GetRequest()[CPelkPacket::POS_CODE]),
                            packet.GetRequestLength(), CPelkPacket::MaxArgs);
         packet.SetLastError(PELK_ERR_REQUEST_TOO_LONG);
         return FALSE;
     }
     if (m_nRelayAddr < 0) {
-        Debug().DiagLine("No relay logger is open for the route.");
+        GetDebugObj().DiagLine("No relay logger is open for the route.");
         packet.SetLastError(PELK_ERR_NO_RESPONSE);
         return FALSE;
     }
@@ -272,27 +267,27 @@ BOOL CCommKorvane::RecvPassThruBody(CPelkPacket& packet)
         if (IsUserCancelled())
             return FALSE;
         if (timer.IsExpired()) {
-            Debug().DiagPrintf("Timeout on %ld msec\r\n", static_cast<long>(nStartTimeout));
+            GetDebugObj().DiagPrintf("Timeout on %ld msec\r\n", static_cast<long>(nStartTimeout));
             return FALSE;
         }
         if (!WaitForReplyByte(timer))
             return FALSE;
     }
-    Debug().DiagLine("Got delimiter");
+    GetDebugObj().DiagLine("Got delimiter");
     BYTE* response = packet.GetResponse();
     response[CPelkPacket::POS_SYNC] = CPelkPacket::Sync;
     const BYTE* header = getBytes(CPelkPacket::HeaderSize - 1, CharTimeout());
     if (header == nullptr)
         return FALSE;
     std::copy(header, header + CPelkPacket::HeaderSize - 1, &response[CPelkPacket::POS_DEST]);
-    Debug().DiagLine("Got resp upto arg size");
+    GetDebugObj().DiagLine("Got resp upto arg size");
     const int nCount = response[CPelkPacket::POS_COUNT];
-    Debug().DiagPrintf("RecvRespArgSize=%d\r\n", nCount);
+    GetDebugObj().DiagPrintf("RecvRespArgSize=%d\r\n", nCount);
     const BYTE* rest = getBytes(nCount + 1, CharTimeout());
     if (rest == nullptr)
         return FALSE;
     std::copy(rest, rest + nCount + 1, &response[CPelkPacket::POS_ARGS]);
-    Debug().DiagLine("Got arg");
+    GetDebugObj().DiagLine("Got arg");
     packet.SetResponseLength(nCount + CPelkPacket::HeaderSize + 1);
     return TRUE;
 }
@@ -301,25 +296,25 @@ BOOL CCommKorvane::RecvPassThruResp(CPelkPacket& packet)
 {
     packet.SetLastError(PELK_ERR_NONE);
     if (!RecvPassThruBody(packet)) {
-        Debug().DiagLine("Fail RECV pass thru resp");
+        GetDebugObj().DiagLine("Fail RECV pass thru resp");
         packet.SetLastError(PELK_ERR_NO_RESPONSE);
         return FALSE;
     }
     if (!packet.VerifyRespChecksum()) {
-        Debug().DiagLine("Fail passthru Checksum");
+        GetDebugObj().DiagLine("Fail passthru Checksum");
         packet.SetLastError(PELK_ERR_CHECKSUM);
         return FALSE;
     }
     if (packet.IsAck()) {
-        Debug().DiagLine("Passthru ACK");
+        GetDebugObj().DiagLine("Passthru ACK");
         return TRUE;
     }
     if (packet.IsNak()) {
-        Debug().DiagLine("Passthru NAK");
+        GetDebugObj().DiagLine("Passthru NAK");
         packet.SetLastError(PELK_ERR_NAK);
         return FALSE;
     }
-    Debug().DiagLine("Passthru Unknown ECODE");
+    GetDebugObj().DiagLine("Passthru Unknown ECODE");
     packet.SetLastError(PELK_ERR_UNKNOWN_CODE);
     return FALSE;
 }
@@ -407,7 +402,7 @@ void CCommKorvane::LoadCommTimingFor(int nDevice, int nMode)
             continue;
         const int nType = pHop->GetType();
         if (nType < 0 || nType >= NumConnTypes) {
-            Debug().DiagPrintf("Invalid commopt ID: '%d'\r\n", nType);
+            GetDebugObj().DiagPrintf("Invalid commopt ID: '%d'\r\n", nType);
             continue;
         }
         const int nNormal = NormalizeConnType(nType);
@@ -433,12 +428,12 @@ void CCommKorvane::LoadCommTimingFor(int nDevice, int nMode)
         }
         if (bUntimedHop) {
             linkRecord.Max(untimedHops);
-            Debug().DiagLine("A route hop times no reply of its own: the link's timing is kept.");
+            GetDebugObj().DiagLine("A route hop times no reply of its own: the link's timing is kept.");
         }
         m_timing.Copy(linkRecord);
     }
     if (settings.IsLogDiagnosticTiming() || settings.GetTimingLogCount() != 0) {
-        Debug().DiagPrintf("[Dev=%d;Conn=%s]: Retry(n,ms)=%ld,%ld; PauseAfterCmd(ms)=%ld; TxCharSpace(ms) =%ld; "
+        GetDebugObj().DiagPrintf("[Dev=%d;Conn=%s]: Retry(n,ms)=%ld,%ld; PauseAfterCmd(ms)=%ld; TxCharSpace(ms) =%ld; "
                            "RxCharTimeout(ms)=%ld; Var5=%ld; Var6=%ld; Var7=%ld\r\n",
                            nDevice, description.GetString(), static_cast<long>(m_timing.GetValue(0)),
                            static_cast<long>(m_timing.GetValue(1)), static_cast<long>(m_timing.GetValue(2)),
@@ -504,7 +499,7 @@ int CCommKorvane::WriteString(LPCTSTR text, DWORD nTimeoutMs)
 {
     for (const char* pos = text != nullptr ? text : ""; *pos != '\0'; ++pos) {
         if (WriteChar(static_cast<BYTE>(*pos), nTimeoutMs) != 0) {
-            Debug().DiagLine(GetCommErrorText(GetLastResult()));
+            GetDebugObj().DiagLine(GetCommErrorText(GetLastResult()));
             break;
         }
     }
@@ -515,7 +510,7 @@ int CCommKorvane::WriteStringNoWait(LPCTSTR text)
 {
     for (const char* pos = text != nullptr ? text : ""; *pos != '\0'; ++pos) {
         if (WriteCharNoWait(static_cast<BYTE>(*pos)) != 0) {
-            Debug().DiagLine(GetCommErrorText(GetLastResult()));
+            GetDebugObj().DiagLine(GetCommErrorText(GetLastResult()));
             break;
         }
     }
@@ -528,7 +523,7 @@ int CCommKorvane::WriteBuffer(const BYTE* pBytes, int nCount, DWORD nTimeoutMs)
         return CCommCellModem::WriteBuffer(pBytes, nCount, nTimeoutMs);
     for (int i = 0; i < nCount; ++i) {
         if (WriteChar(pBytes[i], nTimeoutMs) != 0) {
-            Debug().DiagLine(GetCommErrorText(GetLastResult()));
+            GetDebugObj().DiagLine(GetCommErrorText(GetLastResult()));
             break;
         }
     }

@@ -27,11 +27,6 @@ enum : int { ACT_CHANGE_SAMPLE = 17, ACT_CHANGE_LOG = 18, ACT_EMAIL = 19, ACT_SM
 constexpr int kMaxMsgFormat = 63;
 constexpr int kMaxDestination = 32;
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
 void PutFloat(BYTE* out, float value)
 {
     std::memcpy(out, &value, 4);
@@ -51,7 +46,7 @@ void ResetOf(const PelkAlarmCondition& cond, int& nOperator, float& fValue)
     fValue = cond.fResetValue;
     if (cond.nResetOperator != 0)
         return;
-    Debug().DiagLine("Converting hysteresis to alarm reset value...");
+    GetDebugObj().DiagLine("Converting hysteresis to alarm reset value...");
     const float h = cond.fResetValue;
     switch (cond.nOperator) {
     case OP_LT:
@@ -71,7 +66,7 @@ void ResetOf(const PelkAlarmCondition& cond, int& nOperator, float& fValue)
         fValue = cond.fThreshold - h;
         break;
     default:
-        Debug().DiagPrintf("Unsupported alarm cond: %d\r\n", cond.nOperator);
+        GetDebugObj().DiagPrintf("Unsupported alarm cond: %d\r\n", cond.nOperator);
         break;
     }
 }
@@ -79,7 +74,7 @@ void ResetOf(const PelkAlarmCondition& cond, int& nOperator, float& fValue)
 void ReportNakError(const CCommKorvane& link, const CPelkPacket& packet)
 {
     if (packet.IsNak() && packet.GetRespArgLen() >= 2)
-        Debug().DiagPrintf("ERROR: %s\r\n", static_cast<LPCTSTR>(link.GetNakErrorText(packet)));
+        GetDebugObj().DiagPrintf("ERROR: %s\r\n", static_cast<LPCTSTR>(link.GetNakErrorText(packet)));
 }
 
 } // namespace
@@ -103,7 +98,7 @@ void BuildAlarmResetRecord(const PelkAlarmCondition& cond, BYTE* pOut8)
     pOut8[2] = 0;
     pOut8[3] = 0;
     PutFloat(pOut8 + 4, fValue);
-    Debug().DiagPrintf("Alarm reset: cond=%d; value=%1.3f\r\n", nOperator, static_cast<double>(fValue));
+    GetDebugObj().DiagPrintf("Alarm reset: cond=%d; value=%1.3f\r\n", nOperator, static_cast<double>(fValue));
 }
 
 void BuildAlarmActionRecord(const PelkAlarmAction& act, BYTE* pOut4)
@@ -138,7 +133,7 @@ BOOL CCommKorvane::StartAlarms(int nAddress)
 BOOL CCommKorvane::ProgramAlarms(const PelkAlarmProgram& alarm, int nAddress)
 {
     if (alarm.conditions.empty() || alarm.actions.empty()) {
-        Debug().DiagLine("No alarm condition or alarm action has been defined.");
+        GetDebugObj().DiagLine("No alarm condition or alarm action has been defined.");
         return FALSE;
     }
     BYTE args[CPelkPacket::MaxArgs] = {1, 255, 0, 0};
@@ -146,14 +141,14 @@ BOOL CCommKorvane::ProgramAlarms(const PelkAlarmProgram& alarm, int nAddress)
     int nConds = 0;
     int nActs = 0;
     for (size_t i = 0; i < alarm.conditions.size(); ++i) {
-        Debug().DiagPrintf("Copying alarm cond '%d'...\r\n", static_cast<int>(i));
+        GetDebugObj().DiagPrintf("Copying alarm cond '%d'...\r\n", static_cast<int>(i));
         const PelkAlarmCondition* pCond = alarm.conditions[i];
         if (pCond == nullptr) {
-            Debug().DiagPrintf("NULL PelkAlarmCond object at idx '%d'\r\n", static_cast<int>(i));
+            GetDebugObj().DiagPrintf("NULL PelkAlarmCond object at idx '%d'\r\n", static_cast<int>(i));
             continue;
         }
         if (n + 16 > CPelkPacket::MaxArgs) {
-            Debug().DiagLine("The alarm has more conditions and actions than one command can carry.");
+            GetDebugObj().DiagLine("The alarm has more conditions and actions than one command can carry.");
             return FALSE;
         }
         BuildAlarmConditionRecord(*pCond, args + n);
@@ -166,14 +161,14 @@ BOOL CCommKorvane::ProgramAlarms(const PelkAlarmProgram& alarm, int nAddress)
         return FALSE;
     }
     for (size_t i = 0; i < alarm.actions.size(); ++i) {
-        Debug().DiagPrintf("Copying alarm act '%d'...\r\n", static_cast<int>(i));
+        GetDebugObj().DiagPrintf("Copying alarm act '%d'...\r\n", static_cast<int>(i));
         const PelkAlarmAction* pAct = alarm.actions[i];
         if (pAct == nullptr) {
-            Debug().DiagPrintf("NULL PelkAlarmAct object at idx '%d'\r\n", static_cast<int>(i));
+            GetDebugObj().DiagPrintf("NULL PelkAlarmAct object at idx '%d'\r\n", static_cast<int>(i));
             continue;
         }
         if (n + 4 > CPelkPacket::MaxArgs) {
-            Debug().DiagLine("The alarm has more conditions and actions than one command can carry.");
+            GetDebugObj().DiagLine("The alarm has more conditions and actions than one command can carry.");
             return FALSE;
         }
         BuildAlarmActionRecord(*pAct, args + n);
@@ -193,21 +188,21 @@ BOOL CCommKorvane::ProgramAlarms(const PelkAlarmProgram& alarm, int nAddress)
     }
     for (size_t i = 0; i < alarm.actions.size(); ++i) {
         const PelkAlarmAction* pAct = alarm.actions[i];
-        Debug().DiagPrintf("Checking alarm act '%d'for msg...\r\n", static_cast<int>(i));
+        GetDebugObj().DiagPrintf("Checking alarm act '%d'for msg...\r\n", static_cast<int>(i));
         if (pAct == nullptr)
             continue;
         if ((pAct->nType == ACT_EMAIL || pAct->nType == ACT_SMS) && !pAct->msgFormat.IsEmpty()
             && !pAct->destination.IsEmpty()) {
-            Debug().DiagLine("Setting AlarmMsgFmt...");
+            GetDebugObj().DiagLine("Setting AlarmMsgFmt...");
             if (!WrAlarmMsgFmt(*pAct, nAddress))
                 return FALSE;
-            Debug().DiagLine("Setting AlarmMsgDst...");
+            GetDebugObj().DiagLine("Setting AlarmMsgDst...");
             if (!WrAlarmDest(*pAct, nAddress))
                 return FALSE;
         } else if (pAct->nType == ACT_CHANGE_SAMPLE || pAct->nType == ACT_CHANGE_LOG) {
-            Debug().DiagLine("Setting alarm samp and log intv...");
+            GetDebugObj().DiagLine("Setting alarm samp and log intv...");
             if (!SetAlarmIntervals(pAct->nAlarmSampleIntervalSec, pAct->nAlarmLogIntervalSec, nAddress)) {
-                Debug().DiagLine("Fail setting alarm samp and log intv...");
+                GetDebugObj().DiagLine("Fail setting alarm samp and log intv...");
                 return FALSE;
             }
         }
@@ -235,7 +230,7 @@ BOOL CCommKorvane::WrAlarmCond(int nIndex, const PelkAlarmCondition& cond, int n
     if (!RunCommand(packet, CMD_LOGICCOND, args, 8 + nOffset, nAddress, GetTimingValue(5)))
         return FALSE;
     if (packet.GetRespArgLen() < 8 + nOffset) {
-        Debug().DiagPrintf("PelkAlarmCond no %d NOT set.\r\n", nIndex);
+        GetDebugObj().DiagPrintf("PelkAlarmCond no %d NOT set.\r\n", nIndex);
         return FALSE;
     }
     return TRUE;
@@ -249,7 +244,7 @@ BOOL CCommKorvane::WrAlarmAct(int nIndex, const PelkAlarmAction& act, int nAddre
     if (!RunCommand(packet, CMD_ALARMACT, args, 5, nAddress, GetTimingValue(5)))
         return FALSE;
     if (packet.GetRespArgLen() < 5) {
-        Debug().DiagPrintf("PelkAlarmAct no %d NOT set.\r\n", nIndex);
+        GetDebugObj().DiagPrintf("PelkAlarmAct no %d NOT set.\r\n", nIndex);
         return FALSE;
     }
     return TRUE;
@@ -259,7 +254,7 @@ BOOL CCommKorvane::WrAlarmMsgFmt(const PelkAlarmAction& act, int nAddress)
 {
     const int n = act.msgFormat.GetLength();
     if (n > kMaxMsgFormat) {
-        Debug().DiagLine("Message format string is too long.");
+        GetDebugObj().DiagLine("Message format string is too long.");
         return FALSE;
     }
     BYTE args[kMaxMsgFormat + 1] = {static_cast<BYTE>(n)};
@@ -268,7 +263,7 @@ BOOL CCommKorvane::WrAlarmMsgFmt(const PelkAlarmAction& act, int nAddress)
     if (!RunCommand(packet, CMD_ALARMMSGFMT, args, n + 1, nAddress, GetTimingValue(5)))
         return FALSE;
     if (packet.GetRespArgLen() != n + 1) {
-        Debug().DiagLine("AlertFmtStr not set.");
+        GetDebugObj().DiagLine("AlertFmtStr not set.");
         return FALSE;
     }
     return TRUE;
@@ -281,7 +276,7 @@ BOOL CCommKorvane::WrAlarmDest(const PelkAlarmAction& act, int nAddress)
     if (act.nType == ACT_EMAIL || act.nType == ACT_SMS) {
         const int n = act.destination.GetLength();
         if (n > kMaxDestination) {
-            Debug().DiagLine("Destination phoneno/email address string too long.");
+            GetDebugObj().DiagLine("Destination phoneno/email address string too long.");
             return FALSE;
         }
         args[0] = static_cast<BYTE>(n + 3);
@@ -295,7 +290,7 @@ BOOL CCommKorvane::WrAlarmDest(const PelkAlarmAction& act, int nAddress)
     if (!RunCommand(packet, CMD_ALARMDEST, args, nLength, nAddress, GetTimingValue(5)))
         return FALSE;
     if (packet.GetRespArgLen() != nLength) {
-        Debug().DiagLine("AlertAction not set.");
+        GetDebugObj().DiagLine("AlertAction not set.");
         return FALSE;
     }
     return TRUE;
@@ -311,39 +306,39 @@ BOOL CCommKorvane::AckAlert(int nAddress, BOOL bUnacknowledge)
 BOOL CCommKorvane::WrAlarmConfig(const PelkAlarmProgram& alarm, int nAddress)
 {
     if (alarm.conditions.empty() || alarm.actions.empty()) {
-        Debug().DiagLine("Num Pelk alarm cond or act = 0.");
+        GetDebugObj().DiagLine("Num Pelk alarm cond or act = 0.");
         return FALSE;
     }
     BOOL bOk = TRUE;
     for (size_t j = 0; j < alarm.conditions.size() && bOk; ++j) {
-        Debug().DiagPrintf("Setting alarm cond '%d'...\r\n", static_cast<int>(j));
+        GetDebugObj().DiagPrintf("Setting alarm cond '%d'...\r\n", static_cast<int>(j));
         if (alarm.conditions[j] == nullptr)
-            Debug().DiagPrintf("NULL PelkAlarmCond object at idx '%d'\r\n", static_cast<int>(j));
+            GetDebugObj().DiagPrintf("NULL PelkAlarmCond object at idx '%d'\r\n", static_cast<int>(j));
         else
             bOk = WrAlarmCond(static_cast<int>(j), *alarm.conditions[j], nAddress, TRUE);
     }
     for (size_t i = 0; i < alarm.actions.size() && bOk; ++i) {
-        Debug().DiagPrintf("Setting alarm act '%d'...\r\n", static_cast<int>(i));
+        GetDebugObj().DiagPrintf("Setting alarm act '%d'...\r\n", static_cast<int>(i));
         const PelkAlarmAction* pAct = alarm.actions[i];
         if (pAct == nullptr) {
-            Debug().DiagPrintf("NULL PelkAlarmAct object at idx '%d'\r\n", static_cast<int>(i));
+            GetDebugObj().DiagPrintf("NULL PelkAlarmAct object at idx '%d'\r\n", static_cast<int>(i));
             continue;
         }
         bOk = WrAlarmAct(static_cast<int>(i), *pAct, nAddress);
         if (bOk) {
-            Debug().DiagLine("Setting AlarmMsgFmt...");
+            GetDebugObj().DiagLine("Setting AlarmMsgFmt...");
             bOk = WrAlarmMsgFmt(*pAct, nAddress);
         }
         if (bOk) {
-            Debug().DiagLine("Setting AlarmMsgDst...");
+            GetDebugObj().DiagLine("Setting AlarmMsgDst...");
             bOk = WrAlarmDest(*pAct, nAddress);
         }
     }
     if (bOk) {
-        Debug().DiagLine("UnACK Alert condition...");
+        GetDebugObj().DiagLine("UnACK Alert condition...");
         AckAlert(nAddress, TRUE);
         return TRUE;
     }
-    Debug().DiagLine("Fail setting alarm.  Reset PelkAlarm...");
+    GetDebugObj().DiagLine("Fail setting alarm.  Reset PelkAlarm...");
     return WrAlarmCond(0, PelkAlarmCondition{0, 0, 10, 0, 0, 0.0F, 0.0F, 0, 0, 0}, nAddress, TRUE);
 }

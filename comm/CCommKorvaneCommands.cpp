@@ -36,11 +36,6 @@ constexpr int kLastUnsetYear = 2000;
 constexpr std::array<int, 8> kBauds{1200, 2400, 4800, 9600, 19200, 38400, 57600, 115200};
 constexpr std::array<int, 7> kDWordEntries{1, 1, 1, 4, 4, 8, 8};
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
 WORD ReplyWord(const CPelkPacket& packet, int nIndex)
 {
     return static_cast<WORD>(packet.GetRespArg(nIndex) | (packet.GetRespArg(nIndex + 1) << 8));
@@ -93,7 +88,7 @@ BOOL CCommKorvane::RunCommand(CPelkPacket& packet, BYTE code, const BYTE* pArgs,
 
 BOOL CCommKorvane::RejectLength(CPelkPacket& packet)
 {
-    Debug().DiagPrintf("Reply of %d bytes to command %u has the wrong length.\r\n", packet.GetRespArgLen(),
+    GetDebugObj().DiagPrintf("Reply of %d bytes to command %u has the wrong length.\r\n", packet.GetRespArgLen(),
                        static_cast<unsigned>(packet.GetRequest()[CPelkPacket::POS_CODE]));
     packet.SetLastError(PELK_ERR_BAD_LENGTH);
     return FALSE;
@@ -192,7 +187,7 @@ BOOL CCommKorvane::RdRTC(CTime& time, int nAddress, int* pnError)
         // date; refuse it instead.
         if (args[1] < 1 || args[1] > 12 || args[2] < 1 || args[2] > 31 || args[4] > 23 || args[5] > 59
             || args[6] > 59) {
-            Debug().DiagPrintf("Bad clock reply: %02u/%02u/%02u %02u:%02u:%02u\r\n", static_cast<unsigned>(args[1]),
+            GetDebugObj().DiagPrintf("Bad clock reply: %02u/%02u/%02u %02u:%02u:%02u\r\n", static_cast<unsigned>(args[1]),
                                static_cast<unsigned>(args[2]), static_cast<unsigned>(args[0]),
                                static_cast<unsigned>(args[4]), static_cast<unsigned>(args[5]),
                                static_cast<unsigned>(args[6]));
@@ -277,7 +272,7 @@ BOOL CCommKorvane::ReadClock(CTime& time, int nAddress)
         }
         return TRUE;
     }
-    Debug().DiagLine("Try reading Soft RTC.");
+    GetDebugObj().DiagLine("Try reading Soft RTC.");
     bRead = RdSoftRTC(time, nAddress);
     if (bRead)
         m_nClockSource = CLOCK_SOFT;

@@ -33,18 +33,13 @@ constexpr int kOldModelIntervalTimeoutMs = 1751;
 constexpr int kMaxTriggerChars = 15;
 constexpr std::array<int, 8> kModbusTypeRegisters{1, 2, 2, 2, 2, 1, 2, 2};
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
 long LongAt(const BYTE* p)
 {
     return static_cast<int32_t>(static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8)
                                 | (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24));
 }
 
-void PutLong(BYTE* out, long value)
+void KorvaneConfigPutLong(BYTE* out, long value)
 {
     for (int i = 0; i < 4; ++i)
         out[i] = static_cast<BYTE>((static_cast<DWORD>(value) >> (8 * i)) & 0xFF);
@@ -217,7 +212,7 @@ BOOL CCommKorvane::SetLogMode(int nMode, LPCTSTR trigger, int nAddress)
     WORD id = 0, model = 0, firmware = 0, hardware = 0;
     int nAddr = nAddress;
     if (!RdDeviceID(id, model, firmware, hardware, nAddr)) {
-        Debug().DiagLine("Fail to read device ID.");
+        GetDebugObj().DiagLine("Fail to read device ID.");
         return FALSE;
     }
     switch (PickLogModeForm(model, firmware, hardware)) {
@@ -238,7 +233,7 @@ BOOL CCommKorvane::RdLogMode(int& nMode, CString& trigger, int nAddress)
     WORD id = 0, model = 0, firmware = 0, hardware = 0;
     int nAddr = nAddress;
     if (!RdDeviceID(id, model, firmware, hardware, nAddr)) {
-        Debug().DiagLine("Fail to read device ID.");
+        GetDebugObj().DiagLine("Fail to read device ID.");
         return FALSE;
     }
     switch (PickLogModeForm(model, firmware, hardware)) {
@@ -340,8 +335,8 @@ BOOL CCommKorvane::RdSampLogIntv(long& nSampleSec, long& nLogSec, int nAddress)
 BOOL CCommKorvane::SetSampLogIntv(SampLogIntv& record)
 {
     BYTE args[8];
-    PutLong(&args[0], record.nSampleSec);
-    PutLong(&args[4], record.nLogSec);
+    KorvaneConfigPutLong(&args[0], record.nSampleSec);
+    KorvaneConfigPutLong(&args[4], record.nLogSec);
     const int nTimeout = m_nModelCode >= kNewModelCode ? kNewModelIntervalTimeoutMs : kOldModelIntervalTimeoutMs;
     CPelkPacket packet;
     if (!RunCommand(packet, CMD_SAMPLOGINTV, args, 8, record.nAddress, nTimeout))
@@ -353,7 +348,7 @@ BOOL CCommKorvane::SetSampLogIntv(SampLogIntv& record)
     record.nLogSec = LongAt(packet.GetRespArgs() + 4);
     record.nAlarmSampleSec = nLength >= 16 ? LongAt(packet.GetRespArgs() + 8) : -1;
     record.nAlarmLogSec = nLength >= 16 ? LongAt(packet.GetRespArgs() + 12) : -1;
-    Debug().DiagPrintf("Sucessfully update log/samp intv: sampintvsec=%ld; logintvsec=%ld; alarm_sampintvsec=%ld; "
+    GetDebugObj().DiagPrintf("Sucessfully update log/samp intv: sampintvsec=%ld; logintvsec=%ld; alarm_sampintvsec=%ld; "
                        "alarm_logintvsec=%ld\r\n",
                        record.nSampleSec, record.nLogSec, record.nAlarmSampleSec, record.nAlarmLogSec);
     return TRUE;
@@ -388,11 +383,6 @@ BOOL CCommKorvane::WrBatteryThresholds(double fLow, double fHigh, int nAddress)
     CPelkPacket packet;
     return RunCommand(packet, CMD_BATTHRESHOLDS, args, 2, nAddress);
 }
-
-namespace {
-
-
-} // namespace
 
 BOOL CCommKorvane::RdIridiumTxInterval(int& nMinutes, int nAddress)
 {
@@ -475,7 +465,7 @@ BOOL CCommKorvane::RdSlaveList(CWordArray& entries, int nAddress)
     const int nLength = packet.GetRespArgLen();
     const int n = packet.GetRespArg(0);
     if (nLength < 2 || nLength % 2 != 0 || nLength != 2 * n + 2) {
-        Debug().DiagLine("Illegal number of argument.");
+        GetDebugObj().DiagLine("Illegal number of argument.");
         return FALSE;
     }
     entries.SetSize(n);

@@ -26,15 +26,10 @@ constexpr int kWinchExtraMs = 10500;
 constexpr int kPressureExtraMs = 5500;
 constexpr int kProfilerBlock = 24;
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
 void ReportNak(const CCommKorvane& link, const CPelkPacket& packet)
 {
     if (packet.IsNak() && packet.GetRespArgLen() >= 2)
-        Debug().DiagPrintf("ERROR: %s\r\n", static_cast<LPCTSTR>(link.GetNakErrorText(packet)));
+        GetDebugObj().DiagPrintf("ERROR: %s\r\n", static_cast<LPCTSTR>(link.GetNakErrorText(packet)));
 }
 
 } // namespace
@@ -54,7 +49,7 @@ BOOL CCommKorvane::SetRadioMode(BOOL bRepeater, int nAddress)
 BOOL CCommKorvane::SetRadioFreqKey(int nKey, int nAddress)
 {
     if (nKey < 0 || nKey > 14) {
-        Debug().DiagPrintf("Bad radio frequency key '%d'.\r\n", nKey);
+        GetDebugObj().DiagPrintf("Bad radio frequency key '%d'.\r\n", nKey);
         return FALSE;
     }
     const char digit = nKey < 10 ? static_cast<char>('0' + nKey) : static_cast<char>('a' + nKey - 10);
@@ -67,7 +62,7 @@ BOOL CCommKorvane::SetRadioFreqKey(int nKey, int nAddress)
 BOOL CCommKorvane::SetRadioHopTable(int nVersion, int nAddress)
 {
     if (nVersion < 0 || nVersion > 7) {
-        Debug().DiagPrintf("Bad radio hop table '%d'.\r\n", nVersion);
+        GetDebugObj().DiagPrintf("Bad radio hop table '%d'.\r\n", nVersion);
         return FALSE;
     }
     const std::string args = std::string(1, static_cast<char>(kRadioCharSpacing)) + "30f0"
@@ -80,7 +75,7 @@ BOOL CCommKorvane::SetRadioHopTable(int nVersion, int nAddress)
 BOOL CCommKorvane::SetRadioFreqZones(DWORD zoneMask, int nAddress)
 {
     if ((zoneMask & 0xFFFF) == 0) {
-        Debug().DiagLine("Zero frequency zone.");
+        GetDebugObj().DiagLine("Zero frequency zone.");
         return FALSE;
     }
     std::string args = std::string(1, static_cast<char>(kRadioCharSpacing)) + "30f3";
@@ -131,7 +126,7 @@ BOOL CCommKorvane::RdHoistrelValue(DWORD& value, BYTE subCode, BYTE motor, int n
         return FALSE;
     }
     if (packet.GetRespArgLen() < 4) {
-        Debug().DiagPrintf("Recv ACK with %d bytes.  Expect 4 or more bytes.\r\n", packet.GetRespArgLen());
+        GetDebugObj().DiagPrintf("Recv ACK with %d bytes.  Expect 4 or more bytes.\r\n", packet.GetRespArgLen());
         return FALSE;
     }
     std::memcpy(&value, packet.GetRespArgs(), 4);
@@ -144,7 +139,7 @@ BOOL CheckProfilerReply(const CPelkPacket& packet, int nExpect)
 {
     if (packet.GetRespArgLen() >= nExpect)
         return TRUE;
-    Debug().DiagPrintf("Recv ACK with %d bytes.  Expect %d or more bytes.\r\n", packet.GetRespArgLen(), nExpect);
+    GetDebugObj().DiagPrintf("Recv ACK with %d bytes.  Expect %d or more bytes.\r\n", packet.GetRespArgLen(), nExpect);
     return FALSE;
 }
 
@@ -210,7 +205,7 @@ int CCommKorvane::StartProfiling(int nAddress)
     if (RunCommand(packet, CMD_PROFILER, args, 3, nAddress, GetTimingValue(2) + kWinchExtraMs))
         return 0;
     if (packet.IsNak() && packet.GetRespArgLen() >= 2) {
-        Debug().DiagLine(GetNakErrorText(packet));
+        GetDebugObj().DiagLine(GetNakErrorText(packet));
         return packet.GetRespArg(0) | (packet.GetRespArg(1) << 8);
     }
     return -1;

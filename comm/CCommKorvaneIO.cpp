@@ -29,14 +29,9 @@ enum : BYTE {
 };
 
 constexpr std::array<int, 7> kSetChannels{1, 1, 1, 4, 4, 8, 8};
-constexpr int kNewModelCode = 800;
+constexpr int kKorvaneIONewModelCode = 800;
 constexpr int kNewModelAnalogTimeoutMs = 6600;
 constexpr DWORD kTemperatureNID = 0x30000;
-
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
 
 DWORD DWordAt(const BYTE* p)
 {
@@ -68,7 +63,7 @@ BOOL CCommKorvane::RdAnalogChannels(CDWordArray& values, int nSetCode, int nAddr
             return FALSE;
     }
     const BYTE args[2] = {static_cast<BYTE>(nSet), static_cast<BYTE>(bMode ? 128 : 1)};
-    const int nTimeout = m_nModelCode >= kNewModelCode ? kNewModelAnalogTimeoutMs : GetTimingValue(5);
+    const int nTimeout = m_nModelCode >= kKorvaneIONewModelCode ? kNewModelAnalogTimeoutMs : GetTimingValue(5);
     CPelkPacket packet;
     if (!RunCommand(packet, CMD_RDADCHANEL, args, 2, nAddress, nTimeout))
         return FALSE;
@@ -192,7 +187,7 @@ BOOL CCommKorvane::RdTempC(double& fDegC, int nChannel, int nAddress)
     if (!RunCommand(packet, CMD_RDTEMPC, args, 2, nAddress, GetTimingValue(7)))
         return FALSE;
     if (packet.GetRespArgLen() != 2) {
-        Debug().DiagLine("RDTEMPC Returned bad arg len");
+        GetDebugObj().DiagLine("RDTEMPC Returned bad arg len");
         return FALSE;
     }
     const short raw = static_cast<short>(packet.GetRespArg(0) | (packet.GetRespArg(1) << 8));
@@ -211,7 +206,7 @@ BOOL CCommKorvane::RdTempCExtCkt(float& fDegC, int nChannel, double fResistor, d
     if (!RunCommand(packet, CMD_RDTEMPC_EXTCKT, args, 5, nAddress, GetTimingValue(7)))
         return FALSE;
     if (packet.GetRespArgLen() != 4) {
-        Debug().DiagLine("RDTEMPC_EXTCKT returned bad arg len");
+        GetDebugObj().DiagLine("RDTEMPC_EXTCKT returned bad arg len");
         return FALSE;
     }
     std::memcpy(&fDegC, packet.GetRespArgs(), 4);
@@ -230,7 +225,7 @@ BOOL CCommKorvane::RdTempCGenThermistor(GenThermistorRequest& request)
     if (!RunCommand(packet, CMD_RDTEMPC_GENTHERMISTOR, args, 17, request.nAddress, GetTimingValue(7)))
         return FALSE;
     if (packet.GetRespArgLen() != 4) {
-        Debug().DiagLine("RDTEMPC_GENTHERMISTOR Returned bad arg len");
+        GetDebugObj().DiagLine("RDTEMPC_GENTHERMISTOR Returned bad arg len");
         return FALSE;
     }
     std::memcpy(&request.fDegC, packet.GetRespArgs(), 4);
@@ -280,14 +275,14 @@ BOOL CCommKorvane::SetDIO(int nLine, BOOL bHigh, int nAddress)
     const BYTE mask = static_cast<BYTE>(1 << nLine);
     const char* pLevel = bHigh ? "HIGH" : "LOW";
     if (!SetDIODirection(mask, mask, nAddress)) {
-        Debug().DiagPrintf("Fail setting DIO%d direction.\r\n", nLine);
+        GetDebugObj().DiagPrintf("Fail setting DIO%d direction.\r\n", nLine);
         return FALSE;
     }
     if (!SetDIOOutput(mask, bHigh ? mask : 0, nAddress)) {
-        Debug().DiagPrintf("Fail setting DIO%d %s.\r\n", nLine, pLevel);
+        GetDebugObj().DiagPrintf("Fail setting DIO%d %s.\r\n", nLine, pLevel);
         return FALSE;
     }
-    Debug().DiagPrintf("Successfully set DIO%d %s.\r\n", nLine, pLevel);
+    GetDebugObj().DiagPrintf("Successfully set DIO%d %s.\r\n", nLine, pLevel);
     return TRUE;
 }
 

@@ -18,11 +18,6 @@ constexpr DWORD kSilentBytePauseMs = 10;
 constexpr int kBreakLengthMs = 300;
 constexpr DWORD kPlusGapMs = 350;
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
 } // namespace
 
 BOOL CCommKorvane::OpenPortRoute(int nAddress, int nPort, BOOL bSecondHop, int nAddress2, int nPort2, BYTE /*extra*/)
@@ -78,7 +73,7 @@ BOOL CCommKorvane::ReleasePort(BOOL bForce)
         bReleased = ExecCmd(packet);
     }
     if (bReleased) {
-        Debug().DiagLine("Wait com port silent...");
+        GetDebugObj().DiagLine("Wait com port silent...");
         WaitPortSilent(kSilentQuietMs, kSilentLimitMs);
         ClearRxBuffer();
     }
@@ -103,16 +98,16 @@ BOOL CCommKorvane::SendBreak(int nAddress)
     const CCommConnection* pLast = nHops > 0 ? pChain->GetConnection(nHops - 1) : nullptr;
     const int nFirstType = nHops > 0 && pChain->GetConnection(0) != nullptr ? pChain->GetConnection(0)->GetType() : 0;
     if (nHops <= 1 && (nFirstType == CONN_DIRECT || nFirstType == CONN_ETHERNET || nFirstType == CONN_WIFI)) {
-        Debug().DiagLine("Sending local break...");
+        GetDebugObj().DiagLine("Sending local break...");
         CCommBase::SendBreak(static_cast<DWORD>(kBreakLengthMs));
         return TRUE;
     }
     if (pLast != nullptr && pLast->GetType() == CONN_PELK_ROUTE) {
-        Debug().DiagLine("Sending remote break...");
+        GetDebugObj().DiagLine("Sending remote break...");
         SendRemoteBreak(kBreakLengthMs, nAddress);
         return TRUE;
     }
-    Debug().DiagLine("Sending +++...");
+    GetDebugObj().DiagLine("Sending +++...");
     ClearRxBuffer();
     for (int i = 0; i < 3; ++i) {
         WriteCharNoWait('+');

@@ -39,11 +39,6 @@ constexpr int kTotalFlowStateLength = 13;
 constexpr int kMaxXferName = 241;
 constexpr int kMaxXferBlock = 248;
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
 void PutWord(BYTE* out, int nValue)
 {
     out[0] = static_cast<BYTE>(nValue & 0xFF);
@@ -80,7 +75,7 @@ int ReadFramedStream(Korvane& link, StreamSink& sink, DWORD nReadTimeoutMs, bool
     while (nMatched < 4) {
         const int nRead = link.ReadChar(byte, nReadTimeoutMs);
         if (nRead < 0) {
-            Debug().DiagLine("Fail reading prefix.");
+            GetDebugObj().DiagLine("Fail reading prefix.");
             return -1;
         }
         // Bytes that are not the next prefix byte are passed over, also
@@ -91,7 +86,7 @@ int ReadFramedStream(Korvane& link, StreamSink& sink, DWORD nReadTimeoutMs, bool
     BYTE count[4];
     for (BYTE& b : count) {
         if (link.ReadChar(b, nReadTimeoutMs) < 0) {
-            Debug().DiagLine("Fail reading total bytes.");
+            GetDebugObj().DiagLine("Fail reading total bytes.");
             return -2;
         }
     }
@@ -104,7 +99,7 @@ int ReadFramedStream(Korvane& link, StreamSink& sink, DWORD nReadTimeoutMs, bool
         return -3;
     for (DWORD i = 0; i < nLength; ++i) {
         if (link.ReadChar(byte, nReadTimeoutMs) < 0) {
-            Debug().DiagLine("Fail recv data.");
+            GetDebugObj().DiagLine("Fail recv data.");
             return -4;
         }
         crc = UpdateCrc16Modbus(crc, byte);
@@ -113,23 +108,23 @@ int ReadFramedStream(Korvane& link, StreamSink& sink, DWORD nReadTimeoutMs, bool
         else if (std::fputc(byte, sink.pFile) == EOF)
             return -4;
         if (bCheckCancel && link.IsUserCancelled()) {
-            Debug().DiagLine("User cancelled.");
+            GetDebugObj().DiagLine("User cancelled.");
             return -10;
         }
         if (bCheckCancel && link.IsStopRequested()) {
-            Debug().DiagLine("User closed.");
+            GetDebugObj().DiagLine("User closed.");
             return -11;
         }
     }
     BYTE check[2];
     for (BYTE& b : check) {
         if (link.ReadChar(b, nReadTimeoutMs) < 0) {
-            Debug().DiagLine("Fail reading CRC16.");
+            GetDebugObj().DiagLine("Fail reading CRC16.");
             return -5;
         }
     }
     if ((check[0] | (check[1] << 8)) != crc) {
-        Debug().DiagLine("Fail CRC.");
+        GetDebugObj().DiagLine("Fail CRC.");
         return -6;
     }
     return static_cast<int>(nLength);
@@ -208,7 +203,7 @@ BOOL CCommKorvane::TestFlashMemory(int& nErrno, int& nPage, int nFirstPage, int 
     if (!bOk && packet.IsNak() && packet.GetRespArgLen() == 4) {
         nErrno = packet.GetRespArg(0) | (packet.GetRespArg(1) << 8);
         nPage = packet.GetRespArg(2) | (packet.GetRespArg(3) << 8);
-        Debug().DiagPrintf("Error: errno=%d, page=%d\r\n", nErrno, nPage);
+        GetDebugObj().DiagPrintf("Error: errno=%d, page=%d\r\n", nErrno, nPage);
     }
     return bOk;
 }
@@ -235,13 +230,13 @@ BOOL CCommKorvane::SetAutoClosePassthruTimer(int nSeconds, int nAddress)
 BOOL CCommKorvane::SetPortAutoCloseTimer(int nSeconds)
 {
     if (GetRelayAddr() < 0) {
-        Debug().DiagLine("Addr < 0: Skip setting port auto-close timer...");
+        GetDebugObj().DiagLine("Addr < 0: Skip setting port auto-close timer...");
         return TRUE;
     }
-    Debug().DiagLine("Setting port auto-close timer...");
+    GetDebugObj().DiagLine("Setting port auto-close timer...");
     if (SetAutoClosePassthruTimer(nSeconds, GetRelayAddr()) || SetAutoClosePassthruTimer(nSeconds, GetRelayAddr()))
         return TRUE;
-    Debug().DiagPrintf("Fail setting port auto-close timer.\r\n");
+    GetDebugObj().DiagPrintf("Fail setting port auto-close timer.\r\n");
     return FALSE;
 }
 
@@ -254,14 +249,14 @@ BOOL CCommKorvane::SdiPassThru(CString& reply, LPCTSTR command, int nAddress)
     if (nText + 1 > CPelkPacket::MaxArgs)
         return FALSE;
     std::memcpy(&args[1], command, static_cast<size_t>(nText));
-    Debug().DiagPrintf("Send SDI-12 cmd: '%s'\r\n", command);
+    GetDebugObj().DiagPrintf("Send SDI-12 cmd: '%s'\r\n", command);
     reply.Empty();
     CPelkPacket packet;
     if (!RunCommand(packet, CMD_SDI12, args, nText + 1, nAddress, GetTimingValue(7))) {
         static constexpr const char* kCauses[] = {"   Resp: ???", "   Resp: Fail sending CMD", "   Resp: Fail Checksum",
                                                   "   Resp: NAK", "   Resp: ???", "   Resp: Unknown ECODE"};
         const int nError = packet.GetLastError();
-        Debug().DiagLine(nError >= 1 && nError <= 5 ? kCauses[nError] : kCauses[0]);
+        GetDebugObj().DiagLine(nError >= 1 && nError <= 5 ? kCauses[nError] : kCauses[0]);
         return FALSE;
     }
     CString shown = "Recv SDI-12 resp ACK: '";
@@ -276,7 +271,7 @@ BOOL CCommKorvane::SdiPassThru(CString& reply, LPCTSTR command, int nAddress)
             shown += c;
         }
     }
-    Debug().DiagLine(shown + "'");
+    GetDebugObj().DiagLine(shown + "'");
     return TRUE;
 }
 
@@ -306,16 +301,16 @@ BOOL CCommKorvane::SdiIdentify(SdiIdentification& id, int nSdiAddress, int nAddr
     }
     SdiIdentification parsed;
     if (!ParseSdiIdentification(reply, parsed)) {
-        Debug().DiagPrintf("Unrecognized SDI-12 ID respond: '%s'\r\n", static_cast<LPCTSTR>(reply));
+        GetDebugObj().DiagPrintf("Unrecognized SDI-12 ID respond: '%s'\r\n", static_cast<LPCTSTR>(reply));
         return FALSE;
     }
     id = parsed;
-    Debug().DiagPrintf("SDI-12 Addr : '%s'\r\n", static_cast<LPCTSTR>(reply.Mid(0, 1)));
-    Debug().DiagPrintf("SDI-12 Ver  : '%s'\r\n", static_cast<LPCTSTR>(reply.Mid(1, 2)));
-    Debug().DiagPrintf("Vendor      : '%s'\r\n", static_cast<LPCTSTR>(id.vendor));
-    Debug().DiagPrintf("Model       : '%s'\r\n", static_cast<LPCTSTR>(id.model));
-    Debug().DiagPrintf("Firmware Ver: '%s'\r\n", static_cast<LPCTSTR>(id.firmware));
-    Debug().DiagPrintf("Opt         : '%s'\r\n", static_cast<LPCTSTR>(id.optional));
+    GetDebugObj().DiagPrintf("SDI-12 Addr : '%s'\r\n", static_cast<LPCTSTR>(reply.Mid(0, 1)));
+    GetDebugObj().DiagPrintf("SDI-12 Ver  : '%s'\r\n", static_cast<LPCTSTR>(reply.Mid(1, 2)));
+    GetDebugObj().DiagPrintf("Vendor      : '%s'\r\n", static_cast<LPCTSTR>(id.vendor));
+    GetDebugObj().DiagPrintf("Model       : '%s'\r\n", static_cast<LPCTSTR>(id.model));
+    GetDebugObj().DiagPrintf("Firmware Ver: '%s'\r\n", static_cast<LPCTSTR>(id.firmware));
+    GetDebugObj().DiagPrintf("Opt         : '%s'\r\n", static_cast<LPCTSTR>(id.optional));
     return TRUE;
 }
 
@@ -332,8 +327,8 @@ float FloatAt(const BYTE* p)
 
 void LogTotalFlow(const BYTE* state)
 {
-    Debug().DiagPrintf("Total flow reset level: %1.4f\r\n", static_cast<double>(FloatAt(state)));
-    Debug().DiagPrintf("Total flow accumulator: %1.4f\r\n", static_cast<double>(FloatAt(state + 4)));
+    GetDebugObj().DiagPrintf("Total flow reset level: %1.4f\r\n", static_cast<double>(FloatAt(state)));
+    GetDebugObj().DiagPrintf("Total flow accumulator: %1.4f\r\n", static_cast<double>(FloatAt(state + 4)));
     const time_t when = static_cast<time_t>(static_cast<DWORD>(state[8]) | (static_cast<DWORD>(state[9]) << 8)
                                             | (static_cast<DWORD>(state[10]) << 16)
                                             | (static_cast<DWORD>(state[11]) << 24));
@@ -341,8 +336,8 @@ void LogTotalFlow(const BYTE* state)
     char text[64] = "";
     if (localtime_r(&when, &local) != nullptr)
         std::strftime(text, sizeof text, "%x %X", &local);
-    Debug().DiagPrintf("Last total flow calculation time: %s\r\n", text);
-    Debug().DiagPrintf("Number total flow reset: %d\r\n", static_cast<int>(state[12]));
+    GetDebugObj().DiagPrintf("Last total flow calculation time: %s\r\n", text);
+    GetDebugObj().DiagPrintf("Number total flow reset: %d\r\n", static_cast<int>(state[12]));
 }
 
 } // namespace
@@ -384,11 +379,11 @@ BOOL CCommKorvane::SetTotalFlowResetLevel(float fLevel, int nAddress)
     LogTotalFlow(packet.GetRespArgs());
     // A logger that keeps another level has not taken the new one.
     if (std::memcmp(packet.GetRespArgs(), &args[1], 4) != 0) {
-        Debug().DiagPrintf("Total flow reset level not taken: sent %1.4f, logger keeps %1.4f.\r\n",
+        GetDebugObj().DiagPrintf("Total flow reset level not taken: sent %1.4f, logger keeps %1.4f.\r\n",
                            static_cast<double>(fLevel), static_cast<double>(FloatAt(packet.GetRespArgs())));
         return FALSE;
     }
-    Debug().DiagLine("Confirmed total flow reset level.");
+    GetDebugObj().DiagLine("Confirmed total flow reset level.");
     return TRUE;
 }
 
@@ -399,7 +394,7 @@ namespace {
 void LogXferError(const CPelkPacket& packet, const char* pFormat)
 {
     if (packet.GetRespArgLen() >= 2)
-        Debug().DiagPrintf(pFormat, packet.GetRespArg(0) | (packet.GetRespArg(1) << 8));
+        GetDebugObj().DiagPrintf(pFormat, packet.GetRespArg(0) | (packet.GetRespArg(1) << 8));
 }
 
 } // namespace
@@ -408,7 +403,7 @@ BOOL CCommKorvane::BegFileXfer(LPCTSTR name, DWORD nLength, int nAddress)
 {
     const int nName = static_cast<int>(std::strlen(name));
     if (nName > kMaxXferName) {
-        Debug().DiagPrintf("File name too long '%d'\r\n", nName);
+        GetDebugObj().DiagPrintf("File name too long '%d'\r\n", nName);
         return FALSE;
     }
     BYTE args[CPelkPacket::MaxArgs] = {};
@@ -426,7 +421,7 @@ BOOL CCommKorvane::BegFileXfer(LPCTSTR name, DWORD nLength, int nAddress)
 BOOL CCommKorvane::ContFileXfer(const BYTE* pData, int nLength, int nBlock, int nAddress)
 {
     if (nLength > kMaxXferBlock || nLength < 0) {
-        Debug().DiagPrintf("Block len too long '%d'\r\n", nLength);
+        GetDebugObj().DiagPrintf("Block len too long '%d'\r\n", nLength);
         return FALSE;
     }
     BYTE args[CPelkPacket::MaxArgs] = {};

@@ -24,11 +24,6 @@ constexpr int kIdSize = 8;
 constexpr int kZNodeRecord = 32;
 constexpr int kCompensatedModelLimit = 613;
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
 } // namespace
 
 BOOL CCommKorvane::SetAdProgFlag(BYTE which, BYTE value, int nAddress)
@@ -65,7 +60,7 @@ int ReadStringIds(Korvane& link, Run run, std::vector<CCommKorvane::KS230Sensor>
         if (k == 0 || nLength != kIdSize * k + 3)
             break;
         for (int i = 0; i < k; ++i) {
-            Debug().DiagPrintf("%d,", nRead);
+            GetDebugObj().DiagPrintf("%d,", nRead);
             CCommKorvane::KS230Sensor sensor;
             sensor.nPosition = -nRead;
             std::memcpy(sensor.id, packet.GetRespArgs() + 3 + kIdSize * i, kIdSize);
@@ -83,7 +78,7 @@ int ReadStringIds(Korvane& link, Run run, std::vector<CCommKorvane::KS230Sensor>
 
 BOOL CCommKorvane::DetectKS230(std::vector<KS230Sensor>& sensors, BOOL bUpdateEeprom, int nPort, int nAddress)
 {
-    Debug().DiagLine("Entering ADProg critical section...");
+    GetDebugObj().DiagLine("Entering ADProg critical section...");
     bool bEntered = false;
     for (int i = 0; i < kEnterTries && !bEntered; ++i) {
         bEntered = EnterADProgCritical(nAddress) != FALSE;
@@ -91,42 +86,42 @@ BOOL CCommKorvane::DetectKS230(std::vector<KS230Sensor>& sensors, BOOL bUpdateEe
             break;
         if (IsUserCancelled())
             break;
-        Debug().DiagLine("Waiting...");
+        GetDebugObj().DiagLine("Waiting...");
         SleepWithMessages(kEnterWaitMs);
     }
     if (!bEntered) {
-        Debug().DiagLine("Fail!");
+        GetDebugObj().DiagLine("Fail!");
         return FALSE;
     }
-    Debug().DiagLine("Got it!");
+    GetDebugObj().DiagLine("Got it!");
     sensors.clear();
     BOOL bResult = FALSE;
     const BYTE args[2] = {static_cast<BYTE>(nPort), static_cast<BYTE>(bUpdateEeprom ? 1 : 0)};
     const int nTimeout = bUpdateEeprom ? GetTimingValue(6) * 3 / 2 : GetTimingValue(6);
-    Debug().DiagPrintf("Detecting KS230 on port '%d', update EEPROM '%s'...\r\n", nPort, bUpdateEeprom ? "YES" : "NO");
+    GetDebugObj().DiagPrintf("Detecting KS230 on port '%d', update EEPROM '%s'...\r\n", nPort, bUpdateEeprom ? "YES" : "NO");
     CPelkPacket packet;
     if (!RunCommand(packet, CMD_DETTHERMOSTR, args, 2, nAddress, nTimeout)) {
-        Debug().DiagLine("Fail sending KS230 detect cmd.");
+        GetDebugObj().DiagLine("Fail sending KS230 detect cmd.");
     } else if (packet.GetRespArgLen() < 1) {
-        Debug().DiagLine("Bad resp arg size.");
+        GetDebugObj().DiagLine("Bad resp arg size.");
     } else {
         const int nSize = packet.GetRespArg(0);
-        Debug().DiagPrintf("Detected KS230 string of size '%d'.\r\n", nSize);
+        GetDebugObj().DiagPrintf("Detected KS230 string of size '%d'.\r\n", nSize);
         sensors.resize(static_cast<size_t>(nSize));
-        Debug().DiagLine("Reading KS230 string ID...");
+        GetDebugObj().DiagLine("Reading KS230 string ID...");
         auto run = [this](CPelkPacket& p, const BYTE* a, int nAddr) {
             return RunCommand(p, CMD_RDTHERMOSTRID, a, 2, nAddr, GetTimingValue(6));
         };
         if (ReadStringIds(*this, run, sensors, nSize, nAddress) == nSize) {
-            Debug().DiagPrintf("\r\nSuccessfully read ALL IDs.\r\n");
+            GetDebugObj().DiagPrintf("\r\nSuccessfully read ALL IDs.\r\n");
             bResult = TRUE;
         } else {
-            Debug().DiagPrintf("\r\nFail reading ALL IDs.\r\n");
+            GetDebugObj().DiagPrintf("\r\nFail reading ALL IDs.\r\n");
             sensors.clear();
         }
     }
     // The critical section is always left, so that the logger samples again.
-    Debug().DiagLine("Exiting ADProg critical section...");
+    GetDebugObj().DiagLine("Exiting ADProg critical section...");
     if (!LeaveADProgCritical(nAddress) && !LeaveADProgCritical(nAddress))
         bResult = FALSE;
     return bResult;
@@ -135,16 +130,16 @@ BOOL CCommKorvane::DetectKS230(std::vector<KS230Sensor>& sensors, BOOL bUpdateEe
 BOOL CCommKorvane::RdKS230IDs(std::vector<KS230Sensor>& sensors, int nAddress)
 {
     sensors.clear();
-    Debug().DiagLine("Reading KS230 string ID...");
+    GetDebugObj().DiagLine("Reading KS230 string ID...");
     auto run = [this](CPelkPacket& p, const BYTE* a, int nAddr) {
         return RunCommand(p, CMD_RDTHERMOSTRID, a, 2, nAddr, GetTimingValue(6));
     };
     const int nRead = ReadStringIds(*this, run, sensors, 255, nAddress);
     if (nRead > 0) {
-        Debug().DiagPrintf("\r\nSuccessfully read ALL IDs.\r\n");
+        GetDebugObj().DiagPrintf("\r\nSuccessfully read ALL IDs.\r\n");
         return TRUE;
     }
-    Debug().DiagPrintf("\r\nFail reading ALL IDs.\r\n");
+    GetDebugObj().DiagPrintf("\r\nFail reading ALL IDs.\r\n");
     sensors.clear();
     return FALSE;
 }
@@ -155,7 +150,7 @@ BOOL CCommKorvane::RdKS230Readings(const std::vector<KS230Sensor>& sensors, std:
     WORD id = 0, model = 0, firmware = 0, hardware = 0;
     int nAddr = nAddress;
     if (!RdDeviceID(id, model, firmware, hardware, nAddr)) {
-        Debug().DiagPrintf("Fail reading firmware version\r\n");
+        GetDebugObj().DiagPrintf("Fail reading firmware version\r\n");
         return FALSE;
     }
     CPelkPacket packet;
@@ -182,14 +177,14 @@ BOOL CCommKorvane::RdKS230Readings(const std::vector<KS230Sensor>& sensors, std:
         const KS230Sensor& sensor = sensors[static_cast<size_t>(i)];
         const double comp = raw * raw * sensor.fQuadratic + raw * sensor.fLinear + sensor.fConstant;
         const double processed = raw - comp;
-        Debug().DiagPrintf("%2d: Raw=%1.2f, Comp=%1.3f, Processed=%1.2f\r\n", sensor.nPosition, raw, comp, processed);
+        GetDebugObj().DiagPrintf("%2d: Raw=%1.2f, Comp=%1.3f, Processed=%1.2f\r\n", sensor.nPosition, raw, comp, processed);
         rawStats.AddValue(CTimeStampData(0, CTime(), raw));
         compStats.AddValue(CTimeStampData(0, CTime(), comp));
         processedStats.AddValue(CTimeStampData(0, CTime(), processed));
         result[static_cast<size_t>(i)] = static_cast<float>(bProcessed ? processed : raw);
     }
     if (bCompensate) {
-        Debug().DiagPrintf("\r\n");
+        GetDebugObj().DiagPrintf("\r\n");
         CStatisticObj* stats[3] = {&rawStats, &compStats, &processedStats};
         const char* formats[3] = {"Raw: Min=%1.2f, Max=%1.2f, Mean=%1.2f, Std=%1.3f\r\n",
                                   "Comp: Min=%1.2f, Max=%1.2f, Mean=%1.2f, Std=%1.3f\r\n",
@@ -197,7 +192,7 @@ BOOL CCommKorvane::RdKS230Readings(const std::vector<KS230Sensor>& sensors, std:
         for (int k = 0; k < 3; ++k) {
             CStatisticObj& stat = *stats[k];
             stat.Calculate();
-            Debug().DiagPrintf(formats[k], stat.GetMin().GetValue(), stat.GetMax().GetValue(), stat.GetMean(),
+            GetDebugObj().DiagPrintf(formats[k], stat.GetMin().GetValue(), stat.GetMax().GetValue(), stat.GetMean(),
                                stat.GetStdDev());
         }
     }
@@ -221,35 +216,35 @@ BOOL CCommKorvane::LockKS230Table(BYTE table, int nAddress, BOOL bLock)
 
 BOOL CCommKorvane::RdZNodeCount(int& nCount, int nPort, int nAddress)
 {
-    Debug().DiagPrintf("Detecting number of Z-Node on port '%d'...\r\n", nPort);
+    GetDebugObj().DiagPrintf("Detecting number of Z-Node on port '%d'...\r\n", nPort);
     const BYTE args[3] = {0, static_cast<BYTE>(nPort), 0};
     CPelkPacket packet;
     if (!RunCommand(packet, CMD_ZNODE, args, 3, nAddress, GetTimingValue(6))) {
-        Debug().DiagLine("Fail sending Num Z-Node cmd.");
+        GetDebugObj().DiagLine("Fail sending Num Z-Node cmd.");
         return FALSE;
     }
     if (packet.GetRespArgLen() < 1) {
-        Debug().DiagLine("Bad resp arg size.");
+        GetDebugObj().DiagLine("Bad resp arg size.");
         return FALSE;
     }
     nCount = packet.GetRespArg(0);
-    Debug().DiagPrintf("Detected '%d' Z-Node on port '%d'.\r\n", nCount, nPort);
+    GetDebugObj().DiagPrintf("Detected '%d' Z-Node on port '%d'.\r\n", nCount, nPort);
     return TRUE;
 }
 
 BOOL CCommKorvane::DetectZNodeSN(std::vector<DWORD>& serials, int nPort, int nAddress)
 {
-    Debug().DiagPrintf("Detecting Z-Node SN on port '%d'...\r\n", nPort);
+    GetDebugObj().DiagPrintf("Detecting Z-Node SN on port '%d'...\r\n", nPort);
     const BYTE args[3] = {1, static_cast<BYTE>(nPort), 0};
     CPelkPacket packet;
     if (!RunCommand(packet, CMD_ZNODE, args, 3, nAddress, GetTimingValue(6))) {
-        Debug().DiagLine("Fail sending Z-Node SN detect cmd.");
+        GetDebugObj().DiagLine("Fail sending Z-Node SN detect cmd.");
         return FALSE;
     }
     const int nLength = packet.GetRespArgLen();
     const int n = packet.GetRespArg(0);
     if (nLength < 3 || nLength != 4 * n + 3) {
-        Debug().DiagLine("Bad resp arg size.");
+        GetDebugObj().DiagLine("Bad resp arg size.");
         return FALSE;
     }
     serials.resize(static_cast<size_t>(n));
@@ -258,25 +253,25 @@ BOOL CCommKorvane::DetectZNodeSN(std::vector<DWORD>& serials, int nPort, int nAd
         serials[static_cast<size_t>(i)] = static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8)
                                           | (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24);
     }
-    Debug().DiagPrintf("Detected '%d' Z-Node SN.\r\n", n);
+    GetDebugObj().DiagPrintf("Detected '%d' Z-Node SN.\r\n", n);
     return TRUE;
 }
 
 BOOL CCommKorvane::RdZNodeInfoRec(BYTE* pRecord32, int nIndex, int nPort, int nAddress)
 {
-    Debug().DiagPrintf("Reading Z-Node info on port '%d'; idx=%d...\r\n", nPort, nIndex);
+    GetDebugObj().DiagPrintf("Reading Z-Node info on port '%d'; idx=%d...\r\n", nPort, nIndex);
     const BYTE args[3] = {2, static_cast<BYTE>(nPort), static_cast<BYTE>(nIndex)};
     CPelkPacket packet;
     if (!RunCommand(packet, CMD_ZNODE, args, 3, nAddress, GetTimingValue(6))) {
-        Debug().DiagLine("Fail sending Z-Node info cmd.");
+        GetDebugObj().DiagLine("Fail sending Z-Node info cmd.");
         return FALSE;
     }
     if (packet.GetRespArgLen() != 2 + kZNodeRecord) {
-        Debug().DiagLine("Bad resp arg size.");
+        GetDebugObj().DiagLine("Bad resp arg size.");
         return FALSE;
     }
     std::memcpy(pRecord32, packet.GetRespArgs() + 2, kZNodeRecord);
-    Debug().DiagPrintf("Read Z-Node Idx '%d' of '%d'\r\n", nIndex, packet.GetRespArg(0));
+    GetDebugObj().DiagPrintf("Read Z-Node Idx '%d' of '%d'\r\n", nIndex, packet.GetRespArg(0));
     return TRUE;
 }
 
@@ -284,19 +279,19 @@ BOOL CCommKorvane::RdZNodeInfo(std::vector<std::vector<BYTE>>& nodes, int nPort,
 {
     int nCount = 0;
     if (!RdZNodeCount(nCount, nPort, nAddress)) {
-        Debug().DiagLine("Fail reading number of ZNode.");
+        GetDebugObj().DiagLine("Fail reading number of ZNode.");
         return FALSE;
     }
-    Debug().DiagPrintf("Found %d ZNodes on channel %d.\r\n", nCount, nPort);
+    GetDebugObj().DiagPrintf("Found %d ZNodes on channel %d.\r\n", nCount, nPort);
     nodes.clear();
     for (int i = 0; i < nCount; ++i) {
         std::vector<BYTE> record(kZNodeRecord);
         if (!RdZNodeInfoRec(record.data(), i, nPort, nAddress)) {
-            Debug().DiagPrintf("Fail reading ZNodeInfo idx '%d'.\r\n", i);
+            GetDebugObj().DiagPrintf("Fail reading ZNodeInfo idx '%d'.\r\n", i);
             nodes.clear();
             return FALSE;
         }
-        Debug().DiagPrintf("Successfully read ZNodeInfo idx '%d'.\r\n", i);
+        GetDebugObj().DiagPrintf("Successfully read ZNodeInfo idx '%d'.\r\n", i);
         nodes.push_back(record);
     }
     return TRUE;

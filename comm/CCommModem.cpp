@@ -38,11 +38,6 @@ constexpr size_t kModemDbLineMax = 254;
 
 int g_nDelayScale = 100;
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
 // Splits at TAB characters into at most nMaxFields fields; the last field
 // keeps any further TABs.
 void SplitFields(CStringArray& fields, const CString& row, int nMaxFields)
@@ -209,7 +204,7 @@ const char* CCommModem::getLineNoWait()
             return m_line;
         }
         if (m_nFill >= LineBufferSize) {
-            Debug().DiagLine("***getLine(): Com buffer overflow.");
+            GetDebugObj().DiagLine("***getLine(): Com buffer overflow.");
             m_line[m_nFill] = '\0';
             m_nFill = 0;
             return m_line;
@@ -241,7 +236,7 @@ const char* CCommModem::getLine(DWORD nTimeoutMs, BOOL bCheckCancel)
     }
     if (m_nBytesTaken == nTakenAtStart)
         return nullptr;
-    Debug().DiagPrintf("***getLine(): partial timeout on '%ldms'.\r\n", static_cast<long>(nTimeoutMs));
+    GetDebugObj().DiagPrintf("***getLine(): partial timeout on '%ldms'.\r\n", static_cast<long>(nTimeoutMs));
     m_line[m_nFill] = '\0';
     return m_line;
 }
@@ -533,11 +528,11 @@ BOOL CCommModem::InitModem()
 {
     Modem_Hangup();
     if (!Modem_CheckAT()) {
-        Debug().DiagLine("Fail to communicate with the Modem.");
+        GetDebugObj().DiagLine("Fail to communicate with the Modem.");
         return FALSE;
     }
     if (!Modem_SendInitString()) {
-        Debug().DiagLine("Fail to send Init string to Modem.");
+        GetDebugObj().DiagLine("Fail to send Init string to Modem.");
         return FALSE;
     }
     return TRUE;
@@ -559,10 +554,10 @@ BOOL CCommModem::Modem_SendDialCmd(const CString& command)
         }
         CString echo(line);
         if (echo == command) {
-            Debug().DiagPrintf("Dial '%s'.  Respond: '%s'.  OK.\r\n", command.GetString(), echo.GetString());
+            GetDebugObj().DiagPrintf("Dial '%s'.  Respond: '%s'.  OK.\r\n", command.GetString(), echo.GetString());
             return TRUE;
         }
-        Debug().DiagPrintf("Dial '%s'.  Respond: '%s'.  Mismatch.  Retry!\r\n", command.GetString(), echo.GetString());
+        GetDebugObj().DiagPrintf("Dial '%s'.  Respond: '%s'.  Mismatch.  Retry!\r\n", command.GetString(), echo.GetString());
         WriteStringNoWait("\r");
         ModemPause(kAfterCrMs);
         WriteStringNoWait("\r");

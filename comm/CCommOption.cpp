@@ -25,7 +25,7 @@ struct SRouteNumbers {
 
 // The logger route text of a sub-address hop: five numbers, or the older
 // two-number form. FALSE when it is neither.
-bool ParseRoute(const CString& text, SRouteNumbers& route)
+bool OptionParseRoute(const CString& text, SRouteNumbers& route)
 {
     int* v = route.values;
     if (std::sscanf(text.GetString(), "%d %d %d %d %d", &v[0], &v[1], &v[2], &v[3], &v[4]) == 5)
@@ -194,7 +194,7 @@ void CCommOption::ConvertOldChain(int nDirectType, int nRelayedType)
         return;
     }
     SRouteNumbers route;
-    if (!ParseRoute(second->GetNumber(), route)) {
+    if (!OptionParseRoute(second->GetNumber(), route)) {
         GetDebugObj().DiagPrintf("Convert to Quorix4 Comm connection: Fail to parse Pelk address/port string "
                                  "'%s'\n\nSet address/port to default.\r\n",
                                  second->GetNumber().GetString());

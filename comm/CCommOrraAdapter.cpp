@@ -25,11 +25,6 @@ constexpr int kResponseStartIndex = 2;
 constexpr int kRxCharIndex = 4;
 constexpr int kProgressLine = 2;
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
 void ShowProgress(CProgressDisplay* pProgress, LPCTSTR text)
 {
     if (pProgress != nullptr)
@@ -47,7 +42,7 @@ int CCommOrra::ChooseRS485Route()
 {
     CCommOption* pChain = GetCommOption();
     if (pChain == nullptr || pChain->GetConnectionCount() == 0) {
-        Debug().DiagPrintf("No connection defined...\r\n");
+        GetDebugObj().DiagPrintf("No connection defined...\r\n");
         return -1;
     }
     return pChain->GetConnection(0)->GetType() == CONN_DIRECT ? 0 : 1;
@@ -58,32 +53,32 @@ BOOL CCommOrra::RunRS485Session(int nAddress, int nBaudCode, BOOL bExtraWaits, C
 {
     if (bExtraWaits)
         SleepWithMessages(kSessionPauseMs);
-    Debug().DiagPrintf("Saving current baud...\r\n");
+    GetDebugObj().DiagPrintf("Saving current baud...\r\n");
     SleepWithMessages(kSessionPauseMs);
     int baud = 0;
     int frame = 0;
     if (!RdPortSetting(baud, frame, kRS485SettingsPort, nAddress)) {
-        Debug().DiagPrintf("Fail to retrieve current baud rate and frame.\r\n");
+        GetDebugObj().DiagPrintf("Fail to retrieve current baud rate and frame.\r\n");
         return FALSE;
     }
     ShowProgress(pProgress, "Openning Pelk RS485 port...");
     BOOL bResult = FALSE;
     if (!OpenPelkRS485Port(nAddress, nBaudCode)) {
-        Debug().DiagPrintf("Fail setup or open Pelk 485 port.\r\n");
+        GetDebugObj().DiagPrintf("Fail setup or open Pelk 485 port.\r\n");
     } else {
         if (bExtraWaits)
             SleepWithMessages(kSessionPauseMs);
         bResult = steps();
         ShowProgress(pProgress, "Closing Pelk RS485 port...");
         if (!ClosePelkRS485Port(nAddress))
-            Debug().DiagPrintf("Fail to close Pelk 485 port.\r\n");
+            GetDebugObj().DiagPrintf("Fail to close Pelk 485 port.\r\n");
     }
-    Debug().DiagPrintf("Restoring baud and frame.\r\n");
+    GetDebugObj().DiagPrintf("Restoring baud and frame.\r\n");
     ShowProgress(pProgress, "Restoring baud and frame...");
     SleepWithMessages(kSessionPauseMs);
     if (!WrPortSetting(kRS485SettingsPort, baud, frame, nAddress, FALSE)) {
         SleepWithMessages(kRestoreRetryMs);
-        Debug().DiagPrintf("Retry.  Restoring baud and frame.\r\n");
+        GetDebugObj().DiagPrintf("Retry.  Restoring baud and frame.\r\n");
         WrPortSetting(kRS485SettingsPort, baud, frame, nAddress, FALSE);
     }
     return bResult;
@@ -110,11 +105,11 @@ BOOL CCommOrra::RunModbusStep(CProgressDisplay* pProgress, LPCTSTR progressText,
     if (progressText != nullptr)
         ShowProgress(pProgress, progressText);
     if (logText != nullptr)
-        Debug().DiagPrintf("%s\r\n", logText);
+        GetDebugObj().DiagPrintf("%s\r\n", logText);
     const int code = request();
     if (code >= 0)
         return TRUE;
-    Debug().DiagPrintf("%s\r\n", FormatStepFailure(failFormat, code, errorText).GetString());
+    GetDebugObj().DiagPrintf("%s\r\n", FormatStepFailure(failFormat, code, errorText).GetString());
     return FALSE;
 }
 
@@ -161,7 +156,7 @@ BOOL CCommOrra::ReadModbusAddrStep(CAx485Modbus& reg, const char* failFormat, in
                        [&] { return reg.RdModbusAddr(found); }))
         return FALSE;
     nModbusAddr = found;
-    Debug().DiagPrintf("Found new Modbus address: %d\r\n", found);
+    GetDebugObj().DiagPrintf("Found new Modbus address: %d\r\n", found);
     return TRUE;
 }
 
@@ -212,7 +207,7 @@ BOOL CCommOrra::AdapterInfoSteps(CAx485Modbus& reg, DWORD& deviceID, DWORD& sens
                            [&] { return reg.RdSensorID(sensorID); }))
             return FALSE;
     } else {
-        Debug().DiagPrintf("Skip reading sensor ID.\r\n");
+        GetDebugObj().DiagPrintf("Skip reading sensor ID.\r\n");
     }
     if (!RunModbusStep(pProgress, "Reading firmware version...", "Read firmware version...",
                        "Fail reading Z-Node FR/Ax-RS485 firmware ver - Ecode = %d - '%s'",

@@ -20,11 +20,6 @@ constexpr int kRdiMinTimeoutMs = 5050;
 constexpr int kRdiHeaderSize = 16;
 constexpr int kBurstBlockHeader = 20;
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
 // Record time fields broken down as UTC, formatted as the logger's wall
 // clock.
 CString FormatRecordTime(long nRecordTime, const char* pFormat)
@@ -60,7 +55,7 @@ int CCommOrra::UploadBlockData(BYTE command, int nMinTimeoutMs, int nPerByteFact
             return 0;
         }
         nResult = nRead;
-        Debug().DiagPrintf(message, nRead);
+        GetDebugObj().DiagPrintf(message, nRead);
         if (nRead == -3)
             break;
         if (nAttempt == 1)
@@ -140,7 +135,7 @@ int CCommOrra::WriteRDIEnsembleFile(LPCTSTR fileName, const BYTE* pData, int nCo
     if (nCount == kRdiHeaderSize) {
         float code = 0.0F;
         std::memcpy(&code, pData + 4, 4);
-        Debug().DiagPrintf("RDIWH ensemble error. Ecode='%1.0f' at '%s'.  Skip!\r\n", static_cast<double>(code),
+        GetDebugObj().DiagPrintf("RDIWH ensemble error. Ecode='%1.0f' at '%s'.  Skip!\r\n", static_cast<double>(code),
                            static_cast<LPCTSTR>(FormatRecordTime(nRecordTime, "%x %X")));
     } else {
         const size_t nBytes = static_cast<size_t>(nCount - kRdiHeaderSize);

@@ -33,11 +33,6 @@ constexpr int kOrraEmptyBlockAllowance = 5;
 constexpr int kRecordTimeSize = 4;
 constexpr int kLastOrraKind = 19;
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
 long RecordTime(const BYTE* pRecord)
 {
     return static_cast<int32_t>(static_cast<DWORD>(pRecord[0]) | (static_cast<DWORD>(pRecord[1]) << 8)
@@ -168,10 +163,10 @@ public:
             return RecordOutcome::Written;
         }
         if (nTime == m_nLastTime && bSeparateDuplicate) {
-            Debug().DiagLine("Duplicate sample.");
+            GetDebugObj().DiagLine("Duplicate sample.");
             return RecordOutcome::Dropped;
         }
-        Debug().DiagLine("Sample out of order.");
+        GetDebugObj().DiagLine("Sample out of order.");
         m_nStart = AdvancedLoggerStart(m_nStart, nOutOfOrderAdvanceSec);
         ++m_nOutOfOrder;
         return RecordOutcome::Dropped;
@@ -248,7 +243,7 @@ int CCommOrra::pollPelkLogData(LPCTSTR rawFile, LPCTSTR burstBase, int nAddress,
     const int nRecordSize = LoggerDataSize(layout) + kRecordTimeSize;
     CRawLogFile file;
     if (!file.Open(rawFile)) {
-        Debug().DiagPrintf("Fail to open intermediate file '%s'.\r\n", rawFile);
+        GetDebugObj().DiagPrintf("Fail to open intermediate file '%s'.\r\n", rawFile);
         return 0;
     }
     const int nTimeout = std::max(GetTimingValue(7), kMinUploadTimeoutMs);
@@ -273,7 +268,7 @@ int CCommOrra::pollPelkLogData(LPCTSTR rawFile, LPCTSTR burstBase, int nAddress,
             if (pDisplay)
                 pDisplay->SetMsg(2, old);
             if (nResult != 0)
-                Debug().DiagLine("Fail uploading RDI WH PD0 binary data.");
+                GetDebugObj().DiagLine("Fail uploading RDI WH PD0 binary data.");
             return nResult == 0;
         }
         if (bBurstMode) {
@@ -285,7 +280,7 @@ int CCommOrra::pollPelkLogData(LPCTSTR rawFile, LPCTSTR burstBase, int nAddress,
             if (pDisplay)
                 pDisplay->SetMsg(2, old);
             if (nResult != 0)
-                Debug().DiagLine("Fail uploading wave gauge burst data.");
+                GetDebugObj().DiagLine("Fail uploading wave gauge burst data.");
             return nResult == 0;
         }
         return true;
@@ -300,7 +295,7 @@ int CCommOrra::pollPelkLogData(LPCTSTR rawFile, LPCTSTR burstBase, int nAddress,
             bOk = RequestLogBlock(packet, nAddress, &nStart, nTimeout);
         } else {
             if (!bLastHadArgs && !MoveUploadPointer(nAddress)) {
-                Debug().DiagLine("Failed to move upload ptr.");
+                GetDebugObj().DiagLine("Failed to move upload ptr.");
                 bResendTime = true;
                 continue;
             }
@@ -323,13 +318,13 @@ int CCommOrra::pollPelkLogData(LPCTSTR rawFile, LPCTSTR burstBase, int nAddress,
         nRetriesLeft = kUploadRetries;
         const int nLength = packet.GetRespArgLen();
         if (nLength == 0) {
-            Debug().DiagLine("No more data.");
+            GetDebugObj().DiagLine("No more data.");
             GetOrraSettings().SetAcquireResult(COrraSettings::AcquireNoMoreData);
             bDone = true;
             break;
         }
         if (nLength % nRecordSize != 0) {
-            Debug().DiagLine("Buffer size does not match.");
+            GetDebugObj().DiagLine("Buffer size does not match.");
             if (sequencer.Written() == 0)
                 nWritten = -1;
             bFailed = true;
@@ -362,7 +357,7 @@ int CCommOrra::PollPelkLogDataPOP3(LPCTSTR rawFile, int /*nAddress*/, CTime star
     CCommConnection* pHop = pChain ? pChain->GetConnection(0) : nullptr;
     const CString imei = pHop ? pHop->GetNumber() : CString();
     if (imei.IsEmpty()) {
-        Debug().DiagLine("Empty IMEI.");
+        GetDebugObj().DiagLine("Empty IMEI.");
         return 0;
     }
     std::unique_ptr<CIridium> ownMailbox;
@@ -375,14 +370,14 @@ int CCommOrra::PollPelkLogDataPOP3(LPCTSTR rawFile, int /*nAddress*/, CTime star
     if (!pMailbox->OpenMailbox(nCount))
         return 0;
     if (nCount == 0) {
-        Debug().DiagLine("No message.");
+        GetDebugObj().DiagLine("No message.");
         GetOrraSettings().SetAcquireResult(COrraSettings::AcquireNoMoreData);
         pMailbox->CloseMailbox(FALSE);
         return 0;
     }
     CRawLogFile file;
     if (!file.Open(rawFile)) {
-        Debug().DiagPrintf("Fail to open intermediate file '%s'.\r\n", rawFile);
+        GetDebugObj().DiagPrintf("Fail to open intermediate file '%s'.\r\n", rawFile);
         pMailbox->CloseMailbox(FALSE);
         return 0;
     }
@@ -398,18 +393,18 @@ int CCommOrra::PollPelkLogDataPOP3(LPCTSTR rawFile, int /*nAddress*/, CTime star
         int nMsgNo = 0;
         if (!pMailbox->ReadNextMsg(msgFile, nMsgNo, imei, layout.strProjectName)) {
             if (pMailbox->IsMailboxExhausted()) {
-                Debug().DiagLine("No more message.");
+                GetDebugObj().DiagLine("No more message.");
                 GetOrraSettings().SetAcquireResult(COrraSettings::AcquireNoMoreData);
                 bEnd = true;
             } else {
-                Debug().DiagLine("Fail reading next message.");
+                GetDebugObj().DiagLine("Fail reading next message.");
                 bError = true;
             }
             continue;
         }
         std::FILE* pMsg = std::fopen(msgFile, "rb");
         if (pMsg == nullptr) {
-            Debug().DiagPrintf("Fail openned SBD message file: '%s'\r\n", static_cast<LPCTSTR>(msgFile));
+            GetDebugObj().DiagPrintf("Fail openned SBD message file: '%s'\r\n", static_cast<LPCTSTR>(msgFile));
             bError = true;
             continue;
         }
@@ -417,14 +412,14 @@ int CCommOrra::PollPelkLogDataPOP3(LPCTSTR rawFile, int /*nAddress*/, CTime star
         const long nLength = std::ftell(pMsg);
         std::fseek(pMsg, 0, SEEK_SET);
         if (nLength <= 0) {
-            Debug().DiagPrintf("Zero size SBD message file: '%s'\r\n", static_cast<LPCTSTR>(msgFile));
+            GetDebugObj().DiagPrintf("Zero size SBD message file: '%s'\r\n", static_cast<LPCTSTR>(msgFile));
             GetOrraSettings().SetAcquireResult(COrraSettings::AcquireNoMoreData);
             std::fclose(pMsg);
             bError = true;
             continue;
         }
         if (nLength % nRecordSize != 0) {
-            Debug().DiagPrintf("Bad SBD message file size: '%s', Filesize=%d, expect multiple of %d\r\n",
+            GetDebugObj().DiagPrintf("Bad SBD message file size: '%s', Filesize=%d, expect multiple of %d\r\n",
                                static_cast<LPCTSTR>(msgFile), static_cast<int>(nLength), nRecordSize);
             if (sequencer.Written() == 0)
                 nWritten = -1;
@@ -438,7 +433,7 @@ int CCommOrra::PollPelkLogDataPOP3(LPCTSTR rawFile, int /*nAddress*/, CTime star
         bool bWhole = true;
         for (int i = 0; i < nRecords; ++i) {
             if (std::fread(record.data(), 1, record.size(), pMsg) != record.size()) {
-                Debug().DiagPrintf("Fail reading record %d from SBD message file: '%s'\r\n", i,
+                GetDebugObj().DiagPrintf("Fail reading record %d from SBD message file: '%s'\r\n", i,
                                    static_cast<LPCTSTR>(msgFile));
                 bWhole = false;
                 bError = true;
@@ -474,19 +469,19 @@ int CCommOrra::PollOrraLogData(LPCTSTR rawFile, int nAddress, CTime startTime, i
                                const std::vector<DWORD>* pNIDs)
 {
     if (nKind < 0 || nKind > kLastOrraKind) {
-        Debug().DiagLine("Bad dev number in PollOrraLogData.");
+        GetDebugObj().DiagLine("Bad dev number in PollOrraLogData.");
         return 0;
     }
     const int nRecordSize = OrraRecordSize(nKind, pNIDs);
     if (nRecordSize <= 0) {
         // The sensor kinds above 4 have no record layout: nothing can be cut
         // out of their log.
-        Debug().DiagPrintf("Device kind %d has no log record size: its log cannot be read.\r\n", nKind);
+        GetDebugObj().DiagPrintf("Device kind %d has no log record size: its log cannot be read.\r\n", nKind);
         return 0;
     }
     CRawLogFile file;
     if (!file.Open(rawFile)) {
-        Debug().DiagPrintf("Fail to open intermediate file '%s'.\r\n", rawFile);
+        GetDebugObj().DiagPrintf("Fail to open intermediate file '%s'.\r\n", rawFile);
         return 0;
     }
     const int nTimeout = std::max(GetTimingValue(7), kMinUploadTimeoutMs);
@@ -512,12 +507,12 @@ int CCommOrra::PollOrraLogData(LPCTSTR rawFile, int nAddress, CTime startTime, i
         }
         const int nLength = packet.GetRespArgLen();
         if (nLength == 0) {
-            Debug().DiagLine("No more data.");
+            GetDebugObj().DiagLine("No more data.");
             GetOrraSettings().SetAcquireResult(COrraSettings::AcquireNoMoreData);
             break;
         }
         if (nLength % nRecordSize != 0) {
-            Debug().DiagLine("Buffer size does not match.");
+            GetDebugObj().DiagLine("Buffer size does not match.");
             if (sequencer.Written() == 0)
                 nWritten = -1;
             break;

@@ -18,8 +18,8 @@ enum : BYTE {
     CMD_CALDOSAT = 18,
     CMD_CALDOCONC = 19,
     CMD_SETTEMPCO = 21,
-    CMD_RDRAWRAIN = 32,
-    CMD_RDNCLRRAWRAIN = 34,
+    ORRA_OPS_CMD_RDRAWRAIN = 32,
+    ORRA_OPS_CMD_RDNCLRRAWRAIN = 34,
     CMD_CALRAIN = 35,
     CMD_WRRAINLOGINTV = 36,
     CMD_RDRAINLOGINTV = 37,
@@ -30,14 +30,14 @@ enum : BYTE {
     CMD_GRABISCOSAMPLE = 46,
     CMD_YSISONDEPROF = 57,
     CMD_ISCOSAMPLERPROF = 58,
-    CMD_LOGICCOND = 59,
+    ORRA_OPS_CMD_LOGICCOND = 59,
     CMD_NEXTSAMPBOT = 60,
-    CMD_RDADCHANEL = 85,
-    CMD_RDTEMPC = 98,
+    ORRA_OPS_CMD_RDADCHANEL = 85,
+    ORRA_OPS_CMD_RDTEMPC = 98,
     CMD_RDDOREC = 99,
     CMD_ELEVATION = 110,
     CMD_RDEEPG = 128,
-    CMD_RDTEMPC_EXTCKT = 146,
+    ORRA_OPS_CMD_RDTEMPC_EXTCKT = 146,
     CMD_INTERVALOFFSET = 172,
     CMD_SCHEDULEOFFSET = 175,
     CMD_GOESFORMAT = 186,
@@ -45,7 +45,7 @@ enum : BYTE {
     CMD_DBRDRAINVAR = 240,
 };
 
-constexpr DWORD kTemperatureNID = 0x30000;
+constexpr DWORD kOrraOpsTemperatureNID = 0x30000;
 constexpr DWORD kDoNID1 = 0x90000;
 constexpr DWORD kDoNID2 = 0xA0000;
 
@@ -63,11 +63,6 @@ constexpr double kMmPerInch = 25.4;
 constexpr int kMaxRainPerTip = 255;
 constexpr int kOffsetSecondsLimit = 254;
 constexpr int kOffsetMinutesLimit = 15239;
-
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
 
 DWORD FloatBits(double value)
 {
@@ -87,13 +82,13 @@ WORD UnsignedWord(const CPelkPacket& packet, int nIndex)
     return static_cast<WORD>(packet.GetRespArg(nIndex) | (packet.GetRespArg(nIndex + 1) << 8));
 }
 
-void PutWord(BYTE* out, int nValue)
+void OrraOpsPutWord(BYTE* out, int nValue)
 {
     out[0] = static_cast<BYTE>(nValue & 0xFF);
     out[1] = static_cast<BYTE>((nValue >> 8) & 0xFF);
 }
 
-void PutDWord(BYTE* out, DWORD value)
+void OrraOpsPutDWord(BYTE* out, DWORD value)
 {
     for (int i = 0; i < 4; ++i)
         out[i] = static_cast<BYTE>((value >> (8 * i)) & 0xFF);
@@ -127,7 +122,7 @@ BOOL CCommOrra::RdDOReadings(CDWordArray& values, int nAddress, int nMode, BOOL 
     if (packet.GetRespArgLen() != 6)
         return RejectLength(packet);
     values.RemoveAll();
-    values.Add(FloatBits(ScaleWord(kTemperatureNID, SignedWord(packet, 0), -1)));
+    values.Add(FloatBits(ScaleWord(kOrraOpsTemperatureNID, SignedWord(packet, 0), -1)));
     values.Add(FloatBits(ScaleWord(kDoNID1, SignedWord(packet, 2), -1)));
     values.Add(FloatBits(ScaleWord(kDoNID2, SignedWord(packet, 4), -1)));
     if (bAddZero)
@@ -153,14 +148,14 @@ BOOL CCommOrra::RdDODiagValues(CDWordArray& values, int nAddress)
 BOOL CCommOrra::RdTempC(CDWordArray& values, int nAddress)
 {
     CPelkPacket packet;
-    if (!RunCommand(packet, CMD_RDTEMPC, nullptr, 0, nAddress, kTempReadTimeoutMs))
+    if (!RunCommand(packet, ORRA_OPS_CMD_RDTEMPC, nullptr, 0, nAddress, kTempReadTimeoutMs))
         return FALSE;
     if (packet.GetRespArgLen() != 2) {
-        Debug().DiagLine("RDTEMPC Returned bad arg len");
+        GetDebugObj().DiagLine("RDTEMPC Returned bad arg len");
         return FALSE;
     }
     values.RemoveAll();
-    values.Add(FloatBits(ScaleWord(kTemperatureNID, SignedWord(packet, 0), -1)));
+    values.Add(FloatBits(ScaleWord(kOrraOpsTemperatureNID, SignedWord(packet, 0), -1)));
     return TRUE;
 }
 
@@ -168,27 +163,27 @@ BOOL CCommOrra::RdTempCChannel(CDWordArray& values, int nAddress, int nChannel)
 {
     const BYTE args[2] = {0, static_cast<BYTE>(nChannel)};
     CPelkPacket packet;
-    if (!RunCommand(packet, CMD_RDTEMPC, args, 2, nAddress, kTempReadTimeoutMs))
+    if (!RunCommand(packet, ORRA_OPS_CMD_RDTEMPC, args, 2, nAddress, kTempReadTimeoutMs))
         return FALSE;
     if (packet.GetRespArgLen() != 2) {
-        Debug().DiagLine("RDTEMPC Returned bad arg len");
+        GetDebugObj().DiagLine("RDTEMPC Returned bad arg len");
         return FALSE;
     }
     values.RemoveAll();
-    values.Add(FloatBits(ScaleWord(kTemperatureNID, SignedWord(packet, 0), -1)));
+    values.Add(FloatBits(ScaleWord(kOrraOpsTemperatureNID, SignedWord(packet, 0), -1)));
     return TRUE;
 }
 
 BOOL CCommOrra::RdTempCExtCkt(DWORD& value, int nAddress, int nChannel, int nCircuit1, int nCircuit2)
 {
     BYTE args[5] = {static_cast<BYTE>(nChannel)};
-    PutWord(&args[1], nCircuit1);
-    PutWord(&args[3], nCircuit2);
+    OrraOpsPutWord(&args[1], nCircuit1);
+    OrraOpsPutWord(&args[3], nCircuit2);
     CPelkPacket packet;
-    if (!RunCommand(packet, CMD_RDTEMPC_EXTCKT, args, 5, nAddress, kExtCktTimeoutMs))
+    if (!RunCommand(packet, ORRA_OPS_CMD_RDTEMPC_EXTCKT, args, 5, nAddress, kExtCktTimeoutMs))
         return FALSE;
     if (packet.GetRespArgLen() != 4) {
-        Debug().DiagLine("RDTEMPC_ExtCkt Returned bad arg len");
+        GetDebugObj().DiagLine("RDTEMPC_ExtCkt Returned bad arg len");
         return FALSE;
     }
     value = static_cast<DWORD>(UnsignedWord(packet, 0)) | (static_cast<DWORD>(UnsignedWord(packet, 2)) << 16);
@@ -199,7 +194,7 @@ BOOL CCommOrra::RdAnalogValue(double& value, int nCountCode, BYTE flags, int nAd
 {
     const BYTE args[2] = {static_cast<BYTE>(std::clamp(nCountCode, 0, 6)), flags};
     CPelkPacket packet;
-    if (!RunCommand(packet, CMD_RDADCHANEL, args, 2, nAddress, GetTimingValue(5)))
+    if (!RunCommand(packet, ORRA_OPS_CMD_RDADCHANEL, args, 2, nAddress, GetTimingValue(5)))
         return FALSE;
     CDWordArray values;
     if (!ParseDWordReply(values, args[0], packet) || values.GetSize() < 1)
@@ -213,7 +208,7 @@ BOOL CCommOrra::RdAnalogValue(double& value, int nCountCode, BYTE flags, int nAd
 BOOL CCommOrra::RdRainTotal(CDWordArray& values, int nAddress, BOOL bReset)
 {
     CPelkPacket packet;
-    if (!RunCommand(packet, bReset ? CMD_RDNCLRRAWRAIN : CMD_RDRAWRAIN, nullptr, 0, nAddress))
+    if (!RunCommand(packet, bReset ? ORRA_OPS_CMD_RDNCLRRAWRAIN : ORRA_OPS_CMD_RDRAWRAIN, nullptr, 0, nAddress))
         return FALSE;
     if (packet.GetRespArgLen() != kRainReplyLength)
         return RejectLength(packet);
@@ -230,7 +225,7 @@ BOOL CCommOrra::WrRainPerTip(double fVolume, int nUnit, int nAddress)
 {
     double fScaled = fVolume * 1000.0 + 0.5;
     if (fScaled > kMaxRainPerTip) {
-        Debug().DiagPrintf("Adjust rain per tip to 0.255 (%s).\r\n", nUnit == 0 ? "mm" : "in");
+        GetDebugObj().DiagPrintf("Adjust rain per tip to 0.255 (%s).\r\n", nUnit == 0 ? "mm" : "in");
         fScaled = kMaxRainPerTip;
     }
     const BYTE args[2] = {static_cast<BYTE>(static_cast<int>(std::max(0.0, fScaled))), static_cast<BYTE>(nUnit)};
@@ -263,7 +258,7 @@ namespace {
 
 int CalArgs(BYTE* args, int nValue, int nProbe, BOOL bExtended)
 {
-    PutWord(args, nValue);
+    OrraOpsPutWord(args, nValue);
     args[2] = static_cast<BYTE>(nProbe & 3);
     args[3] = 0;
     return bExtended ? 4 : 3;
@@ -306,7 +301,7 @@ BOOL CCommOrra::CalDOmgLEx(double fConcentration, int nAddress, int nProbe)
 BOOL CCommOrra::SetTempco(double fValue, int nAddress)
 {
     BYTE args[2];
-    PutWord(args, static_cast<int>(fValue * 100.0));
+    OrraOpsPutWord(args, static_cast<int>(fValue * 100.0));
     CPelkPacket packet;
     return RunCommand(packet, CMD_SETTEMPCO, args, 2, nAddress);
 }
@@ -410,14 +405,14 @@ BOOL CCommOrra::SetGOESParms(BOOL bA, BOOL bB, int nC, int nD, int nE, int nInte
     };
     CPelkPacket packet;
     if (!RunCommand(packet, CMD_GOESFORMAT, format, 3, nAddress)) {
-        Debug().DiagLine("Fail to set GOES parameters.");
+        GetDebugObj().DiagLine("Fail to set GOES parameters.");
         return FALSE;
     }
     BYTE timing[8];
-    PutDWord(&timing[0], static_cast<DWORD>(nIntervalMin * 60));
-    PutDWord(&timing[4], static_cast<DWORD>(nOffset));
+    OrraOpsPutDWord(&timing[0], static_cast<DWORD>(nIntervalMin * 60));
+    OrraOpsPutDWord(&timing[4], static_cast<DWORD>(nOffset));
     if (!RunCommand(packet, CMD_GOESINTERVAL, timing, 8, nAddress)) {
-        Debug().DiagLine("Fail to set GOES interval and offset.");
+        GetDebugObj().DiagLine("Fail to set GOES interval and offset.");
         return FALSE;
     }
     return TRUE;
@@ -431,12 +426,12 @@ BOOL CCommOrra::RdWrElevation(BYTE& code, float& fElevation, int nAddress, BOOL 
     if (!RunCommand(packet, CMD_ELEVATION, args, bWrite ? 5 : 0, nAddress))
         return FALSE;
     if (packet.GetRespArgLen() != 5) {
-        Debug().DiagLine("Bad arg returned.");
+        GetDebugObj().DiagLine("Bad arg returned.");
         return FALSE;
     }
     if (bWrite) {
         if (std::memcmp(packet.GetRespArgs(), args, 5) != 0) {
-            Debug().DiagLine("Fail verify set elevation.");
+            GetDebugObj().DiagLine("Fail verify set elevation.");
             return FALSE;
         }
         return TRUE;
@@ -489,12 +484,12 @@ BOOL CCommOrra::RdSamplerParms(BYTE* pSix, int nAddress)
 BOOL CCommOrra::WrSamplerEvent(const BYTE* pEight, int nAddress)
 {
     CPelkPacket packet;
-    return RunCommand(packet, CMD_LOGICCOND, pEight, kSamplerEventLength, nAddress);
+    return RunCommand(packet, ORRA_OPS_CMD_LOGICCOND, pEight, kSamplerEventLength, nAddress);
 }
 
 BOOL CCommOrra::RdSamplerEvent(BYTE* pEight, int nAddress)
 {
-    return ReadExactReply(CMD_LOGICCOND, pEight, kSamplerEventLength, nAddress);
+    return ReadExactReply(ORRA_OPS_CMD_LOGICCOND, pEight, kSamplerEventLength, nAddress);
 }
 
 BOOL CCommOrra::ResetBottleNumber(int nAddress)

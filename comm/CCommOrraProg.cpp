@@ -36,11 +36,6 @@ constexpr int kV2SensPerPacket = 12;
 constexpr int kV2ParmPerPacket = 6;
 constexpr int kV2MaxStartPayload = 254;
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
 bool InRange(int nValue, int nLow, int nHigh)
 {
     return nValue >= nLow && nValue <= nHigh;
@@ -81,7 +76,7 @@ std::vector<const PelkInternalChannel*> InternalChannels(const CPelkChannelList&
     return present;
 }
 
-void PutFloat(BYTE* p, double value)
+void OrraProgPutFloat(BYTE* p, double value)
 {
     const float f = static_cast<float>(value);
     std::memcpy(p, &f, sizeof f); // the logger is little-endian, like us
@@ -161,10 +156,10 @@ BOOL CCommOrra::WrProgRecs(CPelkChannelList& list, int nAddress, int nFirmware, 
 
     BOOL bSingle = FALSE;
     if (builder.m_bAlwaysProgSinglePelkRec) {
-        Debug().DiagPrintf("Force program 1 rec at a time.\r\n");
+        GetDebugObj().DiagPrintf("Force program 1 rec at a time.\r\n");
         bSingle = TRUE;
     } else if (payload > PayloadLimit(nFirmware) || payload > CPelkPacket::MaxArgs) {
-        Debug().DiagPrintf("Too many prog rec..  Program 1 at a time.\r\n");
+        GetDebugObj().DiagPrintf("Too many prog rec..  Program 1 at a time.\r\n");
         bSingle = TRUE;
     }
 
@@ -187,26 +182,26 @@ BOOL CCommOrra::WrProgRecs(CPelkChannelList& list, int nAddress, int nFirmware, 
 
 BOOL CCommOrra::EnterProgCriticalSection(int nAddress)
 {
-    Debug().DiagPrintf("Entering Prog critical section...\r\n");
+    GetDebugObj().DiagPrintf("Entering Prog critical section...\r\n");
     const BYTE args[2] = {0, 1};
     for (int attempt = 0; attempt < kProgFlagTries; ++attempt) {
         CPelkPacket packet;
         if (RunCommand(packet, kCmdSetAdProgFlag, args, 2, nAddress)) {
-            Debug().DiagPrintf("Got it!\r\n");
+            GetDebugObj().DiagPrintf("Got it!\r\n");
             return TRUE;
         }
         if (IsUserCancelled())
             break;
-        Debug().DiagPrintf("Waiting...\r\n");
+        GetDebugObj().DiagPrintf("Waiting...\r\n");
         SleepWithMessages(kProgFlagWaitMs);
     }
-    Debug().DiagPrintf("Fail!\r\n");
+    GetDebugObj().DiagPrintf("Fail!\r\n");
     return FALSE;
 }
 
 BOOL CCommOrra::LeaveProgCriticalSection(int nAddress)
 {
-    Debug().DiagPrintf("Exiting Prog critical section...\r\n");
+    GetDebugObj().DiagPrintf("Exiting Prog critical section...\r\n");
     const BYTE args[2] = {0, 0};
     for (int attempt = 0; attempt < 2; ++attempt) {
         CPelkPacket packet;
@@ -234,7 +229,7 @@ BOOL CCommOrra::WrProgRecsSingle(CPelkChannelList& list, const std::vector<const
     args[0] = static_cast<BYTE>(total);
     args[1] = 1;
     for (int i = 0; i < n; ++i) {
-        Debug().DiagPrintf("Program prog rec '%d'...\r\n", i);
+        GetDebugObj().DiagPrintf("Program prog rec '%d'...\r\n", i);
         args[2] = static_cast<BYTE>(i);
         recs[static_cast<size_t>(i)].Pack(args + 3);
         CPelkPacket packet;
@@ -246,7 +241,7 @@ BOOL CCommOrra::WrProgRecsSingle(CPelkChannelList& list, const std::vector<const
     }
     int index = n;
     for (const PelkInternalChannel* pChannel : internals) {
-        Debug().DiagPrintf("%s\r\n", pChannel->singleText);
+        GetDebugObj().DiagPrintf("%s\r\n", pChannel->singleText);
         args[2] = static_cast<BYTE>(index++);
         InternalRecord(*pChannel).Pack(args + 3);
         CPelkPacket packet;
@@ -268,7 +263,7 @@ BOOL CCommOrra::WrProgRecsBulk(CPelkChannelList& list, const std::vector<const P
     recs[0] = recs[1] = exts[0] = exts[1] = static_cast<BYTE>(total);
     const int n = list.GetSize();
     for (int i = 0; i < n; ++i) {
-        Debug().DiagPrintf("Setup progrec '%d'...\r\n", i);
+        GetDebugObj().DiagPrintf("Setup progrec '%d'...\r\n", i);
         PelkProgRec rec;
         PelkProgRecEx ext;
         if (!m_progBuilder.BuildProgRecord(rec, ext, *list.GetAt(i), nFirmware))
@@ -282,17 +277,17 @@ BOOL CCommOrra::WrProgRecsBulk(CPelkChannelList& list, const std::vector<const P
     }
     int index = n;
     for (const PelkInternalChannel* pChannel : internals) {
-        Debug().DiagPrintf("%s\r\n", pChannel->bulkText);
+        GetDebugObj().DiagPrintf("%s\r\n", pChannel->bulkText);
         BYTE* pRec = &recs[static_cast<size_t>(2 + kGroupSize * index)];
         pRec[0] = static_cast<BYTE>(index++);
         InternalRecord(*pChannel).Pack(pRec + 1);
         m_progBuilder.CountRecord(1);
     }
     CPelkPacket packet;
-    Debug().DiagPrintf("WrADProg...\r\n");
+    GetDebugObj().DiagPrintf("WrADProg...\r\n");
     if (!RunCommand(packet, kCmdWrAdProg, recs.data(), static_cast<int>(length), nAddress, nTimeoutMs))
         return FALSE;
-    Debug().DiagPrintf("WrADProgEx...\r\n");
+    GetDebugObj().DiagPrintf("WrADProgEx...\r\n");
     return RunCommand(packet, kCmdWrAdProgEx, exts.data(), static_cast<int>(length), nAddress, nTimeoutMs);
 }
 
@@ -362,7 +357,7 @@ BOOL CCommOrra::StoreReadBackRecord(CPelkChannelList& list, const BYTE* pGroup, 
         return FALSE;
     }
     const PelkProgRec rec = PelkProgRec::Unpack(pGroup + 1);
-    Debug().DiagPrintf("NID=0x%08x; ADCh=0x%02x; ADType=0x%02x; wParam=0x%04x; lParam1=0x%08x; lParam2=0x%08x\r\n",
+    GetDebugObj().DiagPrintf("NID=0x%08x; ADCh=0x%02x; ADType=0x%02x; wParam=0x%04x; lParam1=0x%08x; lParam2=0x%08x\r\n",
                        rec.NID, static_cast<unsigned>(rec.ADCh), static_cast<unsigned>(rec.ADType),
                        static_cast<unsigned>(rec.wParam), rec.lParam1, rec.lParam2);
     const int loggerType = rec.ADType & 0x1F;
@@ -414,7 +409,7 @@ BOOL CCommOrra::WrSensorCal(const CPelkChannelCfg& cfg, int nIndex, int nAddress
         break;
     default:
         // Only these channels carry a calibration the logger can change.
-        Debug().DiagPrintf("No calibration for AD type %d.\r\n", cfg.adType);
+        GetDebugObj().DiagPrintf("No calibration for AD type %d.\r\n", cfg.adType);
         return FALSE;
     }
     if (cfg.adType == 0 || cfg.adType == 16) {
@@ -422,8 +417,8 @@ BOOL CCommOrra::WrSensorCal(const CPelkChannelCfg& cfg, int nIndex, int nAddress
         args[7] = static_cast<BYTE>(res);
         args[8] = static_cast<BYTE>(res >> 8);
     }
-    PutFloat(args + 9, cfg.adType == 0 ? cfg.const1 : offset);
-    PutFloat(args + 13, cfg.adType == 0 ? cfg.const2 : slope);
+    OrraProgPutFloat(args + 9, cfg.adType == 0 ? cfg.const1 : offset);
+    OrraProgPutFloat(args + 13, cfg.adType == 0 ? cfg.const2 : slope);
     CPelkPacket packet;
     return RunCommand(packet, kCmdModAdProg, args, sizeof args, nAddress, kCalTimeoutMs);
 }
@@ -486,7 +481,7 @@ BOOL CCommOrra::RunV2Command(const std::vector<BYTE>& args, const char* logForma
     if (packet.GetRespArgLen() != 2)
         return RejectLength(packet);
     const int code = packet.GetRespArg(0) | (packet.GetRespArg(1) << 8);
-    Debug().DiagPrintf(logFormat, code);
+    GetDebugObj().DiagPrintf(logFormat, code);
     return code == 0 ? TRUE : FALSE;
 }
 

@@ -20,20 +20,15 @@ constexpr int kLookupHeader = 8;
 constexpr int kLookupEntrySize = 8;
 constexpr int kLookupBlock = 29;
 constexpr int kMaxLookupRead = 30;
-constexpr int kProgTimeoutIndex = 7;
-constexpr int kRS485SettingsPort = 1;
+constexpr int kOrraRS485ProgTimeoutIndex = 7;
+constexpr int kOrraRS485RS485SettingsPort = 1;
 constexpr int kRS485RoutePort = 7;
 // The logger needs this long to apply a new port speed.
-constexpr DWORD kBaudSettleMs = 997;
+constexpr DWORD kOrraRS485BaudSettleMs = 997;
 constexpr DWORD kModbusReplyMs = 5000;
 constexpr DWORD kModbusPollMs = 135;
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
-void PutDWord(BYTE* p, DWORD value)
+void OrraRS485PutDWord(BYTE* p, DWORD value)
 {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<BYTE>(value >> (8 * i));
@@ -61,11 +56,11 @@ BOOL CCommOrra::wrWinchLookupTable(const std::vector<PelkLookupEntry>* pTable, i
 
 BOOL CCommOrra::WriteLookupTable(BYTE type, const std::vector<PelkLookupEntry>* pTable, int nAddress)
 {
-    const int timeout = GetTimingValue(kProgTimeoutIndex);
+    const int timeout = GetTimingValue(kOrraRS485ProgTimeoutIndex);
     const bool bWinch = type == kTableWinch;
     CPelkPacket packet;
     if (pTable == nullptr || pTable->empty()) {
-        Debug().DiagPrintf(bWinch ? "Zeroing winch lookup table...\r\n" : "Zeroing calcparm lookup table...\r\n");
+        GetDebugObj().DiagPrintf(bWinch ? "Zeroing winch lookup table...\r\n" : "Zeroing calcparm lookup table...\r\n");
         const BYTE args[kLookupHeader] = {1, type, 0, 0, 0, 0, 0, 0};
         return RunCommand(packet, kCmdLookupTable, args, kLookupHeader, nAddress, timeout);
     }
@@ -81,10 +76,10 @@ BOOL CCommOrra::WriteLookupTable(BYTE type, const std::vector<PelkLookupEntry>* 
         for (int i = 0; i < block; ++i) {
             const PelkLookupEntry& entry = (*pTable)[static_cast<size_t>(start + i)];
             BYTE* p = &args[static_cast<size_t>(kLookupHeader + i * kLookupEntrySize)];
-            PutDWord(p, entry.input);
-            PutDWord(p + 4, entry.output);
+            OrraRS485PutDWord(p, entry.input);
+            OrraRS485PutDWord(p + 4, entry.output);
         }
-        Debug().DiagPrintf(bWinch ? "wrWinchLookupTable [%d..%d]...\r\n" : "wrCalcParmLookupTable [%d..%d]...\r\n",
+        GetDebugObj().DiagPrintf(bWinch ? "wrWinchLookupTable [%d..%d]...\r\n" : "wrCalcParmLookupTable [%d..%d]...\r\n",
                            start, start + block - 1);
         if (!RunCommand(packet, kCmdLookupTable, args.data(), static_cast<int>(args.size()), nAddress, 2 * timeout))
             return FALSE;
@@ -96,26 +91,26 @@ BOOL CCommOrra::RdLookupTable(std::vector<PelkLookupEntry>* pTable, int nAddress
 {
     if (pTable == nullptr)
         return FALSE;
-    Debug().DiagPrintf("Read lookup table...\r\n");
+    GetDebugObj().DiagPrintf("Read lookup table...\r\n");
     const BYTE args[kLookupHeader] = {0, 0, 0, 0, 255, 0, 0, 0};
     CPelkPacket packet;
-    if (!RunCommand(packet, kCmdLookupTable, args, kLookupHeader, nAddress, GetTimingValue(kProgTimeoutIndex)))
+    if (!RunCommand(packet, kCmdLookupTable, args, kLookupHeader, nAddress, GetTimingValue(kOrraRS485ProgTimeoutIndex)))
         return FALSE;
     const int argLen = packet.GetRespArgLen();
     if (argLen < kLookupHeader) {
-        Debug().DiagPrintf("Error: Num arg < 8\r\n");
+        GetDebugObj().DiagPrintf("Error: Num arg < 8\r\n");
         return FALSE;
     }
     const BYTE* pReply = packet.GetRespArgs();
     const int size = pReply[2];
     const int records = pReply[4];
     if (pReply[6] != kLookupEntrySize || size > kMaxLookupRead || records != size) {
-        Debug().DiagPrintf("Error: Unsupported record size (!=8) or table size (>30) or mismatched table size and "
+        GetDebugObj().DiagPrintf("Error: Unsupported record size (!=8) or table size (>30) or mismatched table size and "
                            "numer of record.\r\n");
         return FALSE;
     }
     if (pReply[1] != kTableWinch) {
-        Debug().DiagPrintf("Table type '%d' is NOT winch table.\r\n", static_cast<int>(pReply[1]));
+        GetDebugObj().DiagPrintf("Table type '%d' is NOT winch table.\r\n", static_cast<int>(pReply[1]));
         return FALSE;
     }
     // The records announced must all be there: a short reply is refused
@@ -134,17 +129,17 @@ BOOL CCommOrra::RdLookupTable(std::vector<PelkLookupEntry>* pTable, int nAddress
 
 BOOL CCommOrra::OpenPelkRS485Port(int nAddress, int nBaudCode)
 {
-    Debug().DiagPrintf("Setting RS-485 port baud rate...\r\n");
-    if (!WrPortSetting(kRS485SettingsPort, nBaudCode, 0, nAddress, FALSE))
+    GetDebugObj().DiagPrintf("Setting RS-485 port baud rate...\r\n");
+    if (!WrPortSetting(kOrraRS485RS485SettingsPort, nBaudCode, 0, nAddress, FALSE))
         return FALSE;
-    SleepWithMessages(kBaudSettleMs);
-    Debug().DiagPrintf("Openning RS-485 port...\r\n");
+    SleepWithMessages(kOrraRS485BaudSettleMs);
+    GetDebugObj().DiagPrintf("Openning RS-485 port...\r\n");
     return OpenPortRoute(nAddress, kRS485RoutePort, FALSE, 0, 0, 0);
 }
 
 BOOL CCommOrra::ClosePelkRS485Port(int nAddress)
 {
-    Debug().DiagPrintf("Closing RS-485 port...\r\n");
+    GetDebugObj().DiagPrintf("Closing RS-485 port...\r\n");
     return ClosePortRoute(nAddress);
 }
 
@@ -156,7 +151,7 @@ BOOL CCommOrra::ModbusTransact(CDWordArray& values, int nModbusAddr)
     if (n < 1 || n > 125) {
         // One reply carries at most 125 registers (250 data bytes).
         m_lastErrText.Format("Bad number of Modbus registers: %d", n);
-        Debug().DiagPrintf("%s\r\n", m_lastErrText.GetString());
+        GetDebugObj().DiagPrintf("%s\r\n", m_lastErrText.GetString());
         return FALSE;
     }
     BYTE request[8] = {static_cast<BYTE>(nModbusAddr), 4, 0, 0, 0, static_cast<BYTE>(n), 0, 0};
@@ -177,7 +172,7 @@ BOOL CCommOrra::ModbusTransact(CDWordArray& values, int nModbusAddr)
         // A device that hung up fails the read as its silence would, but now.
         if (elapsed >= kModbusReplyMs || IsLinkLost()) {
             m_lastErrText = "Timeout recv modbus response.";
-            Debug().DiagPrintf("%s\r\n", m_lastErrText.GetString());
+            GetDebugObj().DiagPrintf("%s\r\n", m_lastErrText.GetString());
             return FALSE;
         }
         BYTE byte = 0;
@@ -197,23 +192,23 @@ BOOL CCommOrra::ModbusTransact(CDWordArray& values, int nModbusAddr)
     }
     if (!ModbusCheckCRC(reply.data(), static_cast<int>(reply.size()))) {
         m_lastErrText = "Bad CRC in modbus response.";
-        Debug().DiagPrintf("%s\r\n", m_lastErrText.GetString());
+        GetDebugObj().DiagPrintf("%s\r\n", m_lastErrText.GetString());
         return FALSE;
     }
     if (reply[1] == 0x84) {
         m_lastErrText.Format("Modbus Exception: %d - %s", static_cast<int>(reply[2]), ModbusExceptionText(reply[2]));
-        Debug().DiagPrintf("%s\r\n", m_lastErrText.GetString());
+        GetDebugObj().DiagPrintf("%s\r\n", m_lastErrText.GetString());
         return FALSE;
     }
     if (reply[1] != 4) {
         m_lastErrText.Format("Unknown returned function code: %d", static_cast<int>(reply[1]));
-        Debug().DiagPrintf("%s\r\n", m_lastErrText.GetString());
+        GetDebugObj().DiagPrintf("%s\r\n", m_lastErrText.GetString());
         return FALSE;
     }
     const int count = (reply[2] & 0x7F) / 2;
     if (count != n) {
         m_lastErrText.Format("Mismatch num returned val.  Expect %d but got %d.", n, count);
-        Debug().DiagPrintf("%s\r\n", m_lastErrText.GetString());
+        GetDebugObj().DiagPrintf("%s\r\n", m_lastErrText.GetString());
         return FALSE;
     }
     for (int i = 0; i < n; ++i) {

@@ -11,7 +11,7 @@
 namespace {
 
 constexpr int kStageMaxBaudCode = 3; // 9600 baud
-constexpr int kResponseStartIndex = 2;
+constexpr int kOrraStageMaxResponseStartIndex = 2;
 constexpr BYTE kPressureSubCommand = 0;
 
 enum : BYTE {
@@ -57,7 +57,7 @@ BOOL CCommOrra::RunStageMaxSession(int nAddress, int nSensorAddr, CProgressDispl
 {
     return RunRS485Session(nAddress, kStageMaxBaudCode, FALSE, pProgress, [&] {
         CStageMaxModbus frame(this, nAddress, static_cast<BYTE>(nSensorAddr));
-        frame.SetTimeout(GetTimingValue(kResponseStartIndex));
+        frame.SetTimeout(GetTimingValue(kOrraStageMaxResponseStartIndex));
         return steps(frame);
     });
 }

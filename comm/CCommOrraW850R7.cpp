@@ -11,11 +11,6 @@ namespace {
 
 constexpr DWORD kW850DeviceID = 0x00100114;
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
 } // namespace
 
 // ---------------------------------------------------------------- W850 sampling frequency
@@ -99,7 +94,7 @@ BOOL CCommOrra::W850InfoSteps(CAx485Modbus& reg, BOOL bViaPelk, DWORD& deviceID,
                            [&] { return reg.Read16(CAx485Modbus::REG_WAVE_FREQ, freqCode); }))
             return FALSE;
     } else {
-        Debug().DiagPrintf("%s\r\n", bViaPelk ? "Skip reading W850 Wave Sensor." : "Skip reading sensor ID.");
+        GetDebugObj().DiagPrintf("%s\r\n", bViaPelk ? "Skip reading W850 Wave Sensor." : "Skip reading sensor ID.");
     }
     if (!RunModbusStep(pProgress, "Reading firmware version...", "Read firmware version...",
                        "Fail reading W850 wave sensor firmware ver - Ecode = %d - '%s'",
@@ -124,22 +119,22 @@ BOOL CCommOrra::RdR7ModbusAddr(DWORD& deviceID, DWORD& baseFirmware, DWORD& rtuF
     if (!RunModbusStep(pProgress, "Reading device ID...", nullptr, "Fail reading R7 device ID - Ecode = %d - '%s'",
                        [&] { return reg.RdDeviceID(deviceID); }))
         return FALSE;
-    Debug().DiagPrintf("Found DevNID: 0x%08x\r\n", deviceID);
+    GetDebugObj().DiagPrintf("Found DevNID: 0x%08x\r\n", deviceID);
     if (!RunModbusStep(pProgress, "Reading base firmware version...", "Read base firmware version...",
                        "Fail reading R7 base firmware ver - Ecode = %d - '%s'",
                        [&] { return reg.RdFirmware(baseFirmware); }))
         return FALSE;
-    Debug().DiagPrintf("Sucessfully read base firmware: %d\r\n", baseFirmware);
+    GetDebugObj().DiagPrintf("Sucessfully read base firmware: %d\r\n", baseFirmware);
     if (!RunModbusStep(pProgress, "Reading RTU firmware version...", "Read RTU firmware version...",
                        "Fail reading R7 RTU firmware ver - Ecode = %d - '%s'",
                        [&] { return reg.RdRtuFirmwareVer(rtuFirmware); }))
         return FALSE;
-    Debug().DiagPrintf("Sucessfully read RTU firmware: %d\r\n", rtuFirmware);
+    GetDebugObj().DiagPrintf("Sucessfully read RTU firmware: %d\r\n", rtuFirmware);
     if (!RunModbusStep(pProgress, "Reading hardware revision...", "Read hardware revision...",
                        "Fail reading R7 hardware rev - Ecode = %d - '%s'",
                        [&] { return reg.RdHardwareRev(hardwareRev); }))
         return FALSE;
-    Debug().DiagPrintf("Sucessfully read hardware rev: %d\r\n", hardwareRev);
+    GetDebugObj().DiagPrintf("Sucessfully read hardware rev: %d\r\n", hardwareRev);
     return TRUE;
 }
 

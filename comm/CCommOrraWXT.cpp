@@ -20,7 +20,7 @@ namespace {
 
 // A command the logger could not pass on is tried again after the time an
 // SDI-12 sensor may take to finish its previous answer.
-constexpr DWORD kSdiRetryWaitMs = 1100;
+constexpr DWORD kOrraWXTSdiRetryWaitMs = 1100;
 // The transmitter stores a setting before it takes the next command.
 constexpr DWORD kSettingPauseMs = 345;
 constexpr int kSettingSends = 3;
@@ -89,11 +89,6 @@ struct WantedField {
     char code = 0;
 };
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
 // A real setting truncated toward zero, held to the range of int.
 int TruncateToInt(double value)
 {
@@ -155,7 +150,7 @@ bool ReplyMatches(const CString& reply, const CString& mask, std::span<const Wan
                 continue;
             const bool bMatch = FieldMatches(field, wanted[i], mask);
             if (!bMatch)
-                Debug().DiagPrintf("WXT setting '%s' is not the one wanted.\r\n", field.c_str());
+                GetDebugObj().DiagPrintf("WXT setting '%s' is not the one wanted.\r\n", field.c_str());
             seen[i] = (bMatch && seen[i] != -1) ? 1 : -1;
         }
     }
@@ -171,7 +166,7 @@ BOOL CheckFamily(CCommOrra& comm, const CPelkChannelCfg& cfg, const char* family
     query.Format("%d%s!", cfg.channelIndex, family);
     CString reply;
     if (!comm.SdiPassThru(reply, query, nAddress)) {
-        const BOOL bGoOn = SleepWithMessages(kSdiRetryWaitMs);
+        const BOOL bGoOn = SleepWithMessages(kOrraWXTSdiRetryWaitMs);
         if (!bGoOn || !comm.SdiPassThru(reply, query, nAddress)) {
             ShowWarningBox(failText);
             return FALSE;
@@ -247,14 +242,14 @@ BOOL CCommOrra::SendSdiSetting(LPCTSTR command, int nAddress)
     CString reply;
     BOOL bSent = SdiPassThru(reply, command, nAddress);
     for (int nSends = 1; !bSent && nSends < kSettingSends; ++nSends) {
-        if (!SleepWithMessages(kSdiRetryWaitMs))
+        if (!SleepWithMessages(kOrraWXTSdiRetryWaitMs))
             break; // the user is closing the program
         bSent = SdiPassThru(reply, command, nAddress);
     }
     // A settings command is answered with the address alone.
     const BOOL bTaken = bSent && reply.GetLength() == 1 && reply[0] == command[0];
     if (!bTaken)
-        Debug().DiagPrintf("SDI-12 setting '%s' was not taken.\r\n", command);
+        GetDebugObj().DiagPrintf("SDI-12 setting '%s' was not taken.\r\n", command);
     SleepWithMessages(kSettingPauseMs);
     return bTaken;
 }

@@ -36,11 +36,11 @@ constexpr int kFreeMenuRounds = 32;
 // Restarts of the prompt wait's timer by bytes that do not complete the
 // prompt, so that a chattering line cannot hold the wait open.
 constexpr int kMaxTimerRestarts = 10;
-constexpr DWORD kPollSliceMs = 100;
+constexpr DWORD kSondePollSliceMs = 100;
 // The modem's escape: "+" three times with these gaps (each string also
 // waits 200 ms before it goes), then the guard time before the hang-up.
 constexpr DWORD kEscapePlusGapMs = 500;
-constexpr DWORD kAfterEscapeMs = 3550;
+constexpr DWORD kSondeAfterEscapeMs = 3550;
 constexpr DWORD kModemAnswerMs = 5000;
 
 constexpr LPCTSTR kBusyText = "is busy";
@@ -55,12 +55,7 @@ constexpr LPCTSTR kPromptText = "# ";
 CSondeSettings g_defaultSondeSettings;
 CSondeSettings* g_sondeSettings = nullptr;
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
-bool Contains(const char* line, LPCTSTR text)
+bool SondeContains(const char* line, LPCTSTR text)
 {
     return std::strstr(line, text) != nullptr;
 }
@@ -174,7 +169,7 @@ BOOL CCommSonde::Modem_SendHangupString()
         ModemPause(kEscapePlusGapMs);
     }
     if (Modem_WaitOkOrError(kModemAnswerMs)) {
-        ModemPause(kAfterEscapeMs);
+        ModemPause(kSondeAfterEscapeMs);
         // A command line runs only once its carriage return arrives.
         Modem_SendString("ATH^M");
     }
@@ -221,7 +216,7 @@ void CCommSonde::KeepEcho(BYTE byte)
 void CCommSonde::FlushEcho()
 {
     if (m_nEcho > 0)
-        Debug().DiagLine(CString(std::string(m_echo, static_cast<size_t>(m_nEcho))));
+        GetDebugObj().DiagLine(CString(std::string(m_echo, static_cast<size_t>(m_nEcho))));
     m_nEcho = 0;
     m_echo[0] = '\0';
 }
@@ -242,7 +237,7 @@ const char* CCommSonde::getLineNoWait()
             bEnded = true;
         } else if (byte != 0 && !AppendToLine(byte)) {
             // A full buffer ends the line; the byte that found it full is lost.
-            Debug().DiagLine("***getLine(): Com buffer overflow.");
+            GetDebugObj().DiagLine("***getLine(): Com buffer overflow.");
             bEnded = true;
         }
     }
@@ -298,7 +293,7 @@ BOOL CCommSonde::WaitForString(LPCTSTR text, DWORD nTimeoutMs)
             return FALSE;
         if (timer.IsExpired())
             return FALSE;
-        if (WaitRxByte(std::min(kPollSliceMs, std::max<DWORD>(1, timer.GetRemaining()))) < 0)
+        if (WaitRxByte(std::min(kSondePollSliceMs, std::max<DWORD>(1, timer.GetRemaining()))) < 0)
             return FALSE;
     }
 }
@@ -307,7 +302,7 @@ BOOL CCommSonde::CheckCancelled()
 {
     if (!IsUserCancelled())
         return FALSE;
-    Debug().StatusMsgId(IDS_USER_CANCELLED);
+    GetDebugObj().StatusMsgId(IDS_USER_CANCELLED);
     return TRUE;
 }
 
@@ -354,16 +349,16 @@ CCommSonde::EPromptState CCommSonde::ReadPromptState(BOOL bExitDialogue, const C
         }
         if (line == nullptr)
             return EPromptState::Unknown;
-        if (Contains(line, kPromptText) || Contains(line, cmdMark))
+        if (SondeContains(line, kPromptText) || SondeContains(line, cmdMark))
             return EPromptState::CommandLine;
-        if (!bExitDialogue && Contains(line, kBusyText))
+        if (!bExitDialogue && SondeContains(line, kBusyText))
             return EPromptState::Busy;
-        if (bExitDialogue && Contains(line, MenuHeader)) {
-            if (Contains(line, "Main") && WaitForString(ScreenEnd, nLineMs)) {
+        if (bExitDialogue && SondeContains(line, MenuHeader)) {
+            if (SondeContains(line, "Main") && WaitForString(ScreenEnd, nLineMs)) {
                 ClearRxBuffer();
                 SendEscape();
                 if (WaitForString("(Y/N)?", nLineMs)) {
-                    Debug().DiagLine("Exiting menu...");
+                    GetDebugObj().DiagLine("Exiting menu...");
                     WriteStringNoWait("Y\r");
                     WaitForString(kPromptText, nLineMs);
                     bDone = TRUE;
@@ -371,9 +366,9 @@ CCommSonde::EPromptState CCommSonde::ReadPromptState(BOOL bExitDialogue, const C
             }
             return EPromptState::Menu;
         }
-        if (Contains(line, kPreviousMenuText) || Contains(line, kMenuLineText))
+        if (SondeContains(line, kPreviousMenuText) || SondeContains(line, kMenuLineText))
             return EPromptState::Menu;
-        if (Contains(line, kExitQuestionText))
+        if (SondeContains(line, kExitQuestionText))
             return EPromptState::ExitQuestion;
         if (++nUnrecognised < kLinesPerEscape)
             continue;
@@ -387,7 +382,7 @@ CCommSonde::EPromptState CCommSonde::ReadPromptState(BOOL bExitDialogue, const C
 
 BOOL CCommSonde::RunCmdLineDialogue(BOOL bExitDialogue, BOOL bTypeMenu)
 {
-    CDebugObj& debug = Debug();
+    CDebugObj& debug = GetDebugObj();
     const CString cmdMark = !bExitDialogue && bTypeMenu ? CString(kTypeMenuMark) : PlainCmdLineMark();
     int nAttempts = bExitDialogue ? GetTimingValue(CCommTiming::RETRY_COUNT) : kReturnAttempts;
     WakeSonde();
@@ -467,11 +462,11 @@ BOOL CCommSonde::RdParmList(CString& reply)
         if (CheckCancelled())
             return FALSE;
     }
-    if (line == nullptr || !Contains(line, kWord))
+    if (line == nullptr || !SondeContains(line, kWord))
         return FALSE;
     ResetLine();
     const char* value = getLine(4 * nLineMs, TRUE);
-    Debug().DebugStatusPrintf("SEND: %s   |   RECV: %s", kWord, value != nullptr ? value : "");
+    GetDebugObj().DebugStatusPrintf("SEND: %s   |   RECV: %s", kWord, value != nullptr ? value : "");
     if (value == nullptr)
         return FALSE;
     reply = value;

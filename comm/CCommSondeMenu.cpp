@@ -55,24 +55,19 @@ constexpr int kGotoMainTries = 10;
 constexpr DWORD kBeforeWindowMs = 1500;
 constexpr DWORD kBeforeUploadMs = 1205;
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
 bool StartsWith(const char* text, LPCTSTR prefix)
 {
     return std::strncmp(text, prefix, std::strlen(prefix)) == 0;
 }
 
-bool Contains(const char* text, LPCTSTR part)
+bool SondeMenuContains(const char* text, LPCTSTR part)
 {
     return text != nullptr && std::strstr(text, part) != nullptr;
 }
 
 bool IsGlpName(const CString& name)
 {
-    return Contains(name, ".glp") || Contains(name, ".GLP");
+    return SondeMenuContains(name, ".glp") || SondeMenuContains(name, ".GLP");
 }
 
 CString MenuKey(int nIndex)
@@ -150,7 +145,7 @@ int CCommSonde::DetectSondeState()
         line = getLine(attempt == 0 ? nFirstMs : nScreenMs, TRUE);
     }
     if (line == nullptr) {
-        Debug().StatusMsgId(IDS_COMM_TIMEOUT);
+        GetDebugObj().StatusMsgId(IDS_COMM_TIMEOUT);
         return STATE_UNKNOWN;
     }
     std::string reply(line);
@@ -158,7 +153,7 @@ int CCommSonde::DetectSondeState()
         // At its prompt the sonde answers with a line end and "# " alone.
         const BYTE* bytes = getBytes(2, nScreenMs / 2);
         if (bytes == nullptr) {
-            Debug().StatusMsgId(IDS_COMM_TIMEOUT);
+            GetDebugObj().StatusMsgId(IDS_COMM_TIMEOUT);
             return STATE_UNKNOWN;
         }
         reply.assign(reinterpret_cast<const char*>(bytes), 2);
@@ -170,14 +165,14 @@ int CCommSonde::DetectSondeState()
         ResetLine();
         line = getLine(nScreenMs, TRUE);
         if (line == nullptr) {
-            Debug().StatusMsgId(IDS_COMM_TIMEOUT);
+            GetDebugObj().StatusMsgId(IDS_COMM_TIMEOUT);
             return STATE_UNKNOWN;
         }
         nState = ClassifyScreenLine(line);
     }
     if (nState != STATE_UNKNOWN) {
-        Debug().StatusPrintf("Found sonde state: %s", GetStateName(nState));
-        Debug().DiagPrintf("Found sonde state: %s\r\n", GetStateName(nState));
+        GetDebugObj().StatusPrintf("Found sonde state: %s", GetStateName(nState));
+        GetDebugObj().DiagPrintf("Found sonde state: %s\r\n", GetStateName(nState));
     }
     return nState;
 }
@@ -194,7 +189,7 @@ BOOL CCommSonde::EnterMenu()
         ClearRxBuffer();
         WriteStringNoWait("MENU\r");
         if (!WaitForString(MenuHeader, nScreenMs)) {
-            Debug().DiagLine("EnterMenu(): Fail recv menu header.  Possible cause: sonde not in VT100 mode.");
+            GetDebugObj().DiagLine("EnterMenu(): Fail recv menu header.  Possible cause: sonde not in VT100 mode.");
             continue;
         }
         ResetLine();
@@ -202,13 +197,13 @@ BOOL CCommSonde::EnterMenu()
         if (CheckCancelled())
             return FALSE;
         if (line == nullptr) {
-            Debug().DiagLine("EnterMenu(): timeout recv menu line.");
+            GetDebugObj().DiagLine("EnterMenu(): timeout recv menu line.");
             return FALSE;
         }
         const std::string title(line);
-        Debug().DebugStatusPrintf("SEND: MENU   |   RECV: %s", title.c_str());
+        GetDebugObj().DebugStatusPrintf("SEND: MENU   |   RECV: %s", title.c_str());
         if (!WaitForString(ScreenEnd, nScreenMs))
-            Debug().DiagLine("EnterMenu(): fail recv 'previous menu)'.");
+            GetDebugObj().DiagLine("EnterMenu(): fail recv 'previous menu)'.");
         if (LookupTitle(title.c_str()) == STATE_MAIN)
             return TRUE;
     }
@@ -230,7 +225,7 @@ int CCommSonde::SendMenuKeys(LPCTSTR keys, BOOL bWait)
             const char* line = getLine(nScreenMs, TRUE);
             if (CheckCancelled() || line == nullptr)
                 return STATE_UNKNOWN;
-            Debug().DebugStatusPrintf("%s", line);
+            GetDebugObj().DebugStatusPrintf("%s", line);
             nState = ClassifyScreenLine(line);
             if (i + 1 == nKeys && !bWait)
                 return nState;
@@ -321,11 +316,11 @@ int CCommSonde::MapPosition(int nState, LPCTSTR routine)
 {
     if (nState == STATE_CMDLINE) {
         if (EnterMenu()) {
-            Debug().StatusPrintf("%s", "Sonde: entered main menu");
-            Debug().DiagLine("Sonde: entered main menu");
+            GetDebugObj().StatusPrintf("%s", "Sonde: entered main menu");
+            GetDebugObj().DiagLine("Sonde: entered main menu");
             return STATE_MAIN;
         }
-        Debug().DiagPrintf("%s():Fail enter menu.\r\n", routine);
+        GetDebugObj().DiagPrintf("%s():Fail enter menu.\r\n", routine);
         return STATE_UNKNOWN;
     }
     if (nState == STATE_UNKNOWN || nState == STATE_MAIN || nState == STATE_FILE || nState == STATE_UPLOAD)
@@ -338,7 +333,7 @@ int CCommSonde::FindDirectoryPosition(LPCTSTR routine, BOOL bStopOnCancel)
     int nPosition = MapPosition(DetectSondeState(), routine);
     if (nPosition != STATE_UNKNOWN && nPosition != STATE_MENU)
         return nPosition;
-    Debug().DiagPrintf("%s():retry to detemine sonde position.\r\n", routine);
+    GetDebugObj().DiagPrintf("%s():retry to detemine sonde position.\r\n", routine);
     if (bStopOnCancel && IsUserCancelled())
         return STATE_UNKNOWN;
     return MapPosition(DetectSondeState(), routine);
@@ -352,7 +347,7 @@ BOOL CCommSonde::RmGotoUploadMenu(CSondeFilePtrArray& files)
         return FALSE;
     if (nPosition == STATE_MENU) {
         if (!GotoMainMenu()) {
-            Debug().DiagPrintf("%s():Fail goto main menu.\r\n", kRoutine);
+            GetDebugObj().DiagPrintf("%s():Fail goto main menu.\r\n", kRoutine);
             return FALSE;
         }
         nPosition = STATE_MAIN;
@@ -367,7 +362,7 @@ BOOL CCommSonde::RmGotoUploadMenu(CSondeFilePtrArray& files)
         from = "upload";
     }
     if (SendMenuKeys(keys, FALSE) != STATE_UPLOAD || !ParseDirectory(files)) {
-        Debug().DiagPrintf("%s():Fail parse directory (from %s).\r\n", kRoutine, from);
+        GetDebugObj().DiagPrintf("%s():Fail parse directory (from %s).\r\n", kRoutine, from);
         return FALSE;
     }
     return SendMenuKeys("02", TRUE) == STATE_UPLOAD ? TRUE : FALSE;
@@ -381,7 +376,7 @@ BOOL CCommSonde::rdDirectory(CSondeFilePtrArray& files)
         return FALSE;
     if (nPosition == STATE_MENU) {
         if (!GotoMainMenu()) {
-            Debug().DiagPrintf("%s():Fail goto main menu.\r\n", kRoutine);
+            GetDebugObj().DiagPrintf("%s():Fail goto main menu.\r\n", kRoutine);
             return FALSE;
         }
         nPosition = STATE_MAIN;
@@ -394,13 +389,13 @@ BOOL CCommSonde::rdDirectory(CSondeFilePtrArray& files)
     } else if (nPosition == STATE_UPLOAD) {
         from = "upload";
         if (SendMenuKeys("0", TRUE) != STATE_FILE) {
-            Debug().DiagPrintf("%s():Fail parse directory (from %s).\r\n", kRoutine, from);
+            GetDebugObj().DiagPrintf("%s():Fail parse directory (from %s).\r\n", kRoutine, from);
             return FALSE;
         }
         keys = "1";
     }
     if (SendMenuKeys(keys, FALSE) != STATE_UPLOAD || !ParseDirectory(files)) {
-        Debug().DiagPrintf("%s():Fail parse directory (from %s).\r\n", kRoutine, from);
+        GetDebugObj().DiagPrintf("%s():Fail parse directory (from %s).\r\n", kRoutine, from);
         return FALSE;
     }
     return TRUE;
@@ -456,7 +451,7 @@ BOOL CCommSonde::ParseLongFileLine(LPCTSTR text, CSondeFile& file)
         return FALSE;
     const CParseToken* pToken = parser.GetNextToken();
     file.m_name = pToken != nullptr ? pToken->m_szText : "";
-    if (Contains(text, "Discrete")) {
+    if (SondeMenuContains(text, "Discrete")) {
         file.m_first = CTime(0);
         file.m_last = CTime(0);
         file.m_interval = 0;
@@ -476,12 +471,12 @@ BOOL CCommSonde::ParseLongFileLine(LPCTSTR text, CSondeFile& file)
             return FALSE;
         token = pToken->m_szText;
     }
-    if (Contains(tokens[0], "--/")) {
+    if (SondeMenuContains(tokens[0], "--/")) {
         file.m_empty = 1;
         file.m_first = CTime(0);
         file.m_last = CTime(0);
         file.m_interval = 0;
-        file.m_discrete = Contains(tokens[4], "Discrete") ? 1 : 0;
+        file.m_discrete = SondeMenuContains(tokens[4], "Discrete") ? 1 : 0;
         return TRUE;
     }
     int date[3] = {};
@@ -495,7 +490,7 @@ BOOL CCommSonde::ParseLongFileLine(LPCTSTR text, CSondeFile& file)
         return FALSE;
     file.m_last = CTime(date[0], date[1], date[2], time[0], time[1], time[2]);
     file.m_empty = 0;
-    if (Contains(tokens[4], "Discrete")) {
+    if (SondeMenuContains(tokens[4], "Discrete")) {
         file.m_discrete = 1;
         file.m_interval = 0;
         return TRUE;
@@ -522,7 +517,7 @@ BOOL CCommSonde::ParseDirectory(CSondeFilePtrArray& files)
         if (line.IsEmpty()) {
             if (files.GetSize() > 0)
                 break;
-            Debug().DiagLine("Retry parse directory.");
+            GetDebugObj().DiagLine("Retry parse directory.");
             if (--nRetries <= 0)
                 break;
             continue;
@@ -537,7 +532,7 @@ BOOL CCommSonde::ParseDirectory(CSondeFilePtrArray& files)
         const BOOL bParsed = format == EFormat::Long ? ParseLongFileLine(text, *pFile)
                                                      : ParseShortFileLine(text, *pFile);
         if (!bParsed) {
-            Debug().DiagPrintf("Sonde directory: unreadable line '%s'.\r\n", line.GetString());
+            GetDebugObj().DiagPrintf("Sonde directory: unreadable line '%s'.\r\n", line.GetString());
             ClearRxBuffer();
             return FALSE;
         }
@@ -547,8 +542,8 @@ BOOL CCommSonde::ParseDirectory(CSondeFilePtrArray& files)
     BOOL bResult = TRUE;
     if (format == EFormat::Short)
         bResult = ReadFileDetails(files);
-    Debug().StatusPrintf("Sonde: found %d file(s).", files.GetSize());
-    Debug().DiagPrintf("Sonde: found %d file(s).\r\n", files.GetSize());
+    GetDebugObj().StatusPrintf("Sonde: found %d file(s).", files.GetSize());
+    GetDebugObj().DiagPrintf("Sonde: found %d file(s).\r\n", files.GetSize());
     ClearRxBuffer();
     return bResult;
 }
@@ -562,14 +557,14 @@ BOOL CCommSonde::ReadOneFileDetails(CSondeFile& file, int nIndex)
     if (!WaitForString("5-First:", nScreenMs) || !ReadCleanLine(first, nScreenMs))
         return FALSE;
     CString interval;
-    if (Contains(first, "--/")) {
+    if (SondeMenuContains(first, "--/")) {
         if (!WaitForString("9-Interval:", nScreenMs) || !ReadCleanLine(interval, nScreenMs))
             return FALSE;
         file.m_empty = 1;
         file.m_first = CTime(0);
         file.m_last = CTime(0);
         file.m_interval = 0;
-        file.m_discrete = Contains(interval, "Discrete") ? 1 : 0;
+        file.m_discrete = SondeMenuContains(interval, "Discrete") ? 1 : 0;
     } else {
         CString firstTime;
         CString last;
@@ -595,7 +590,7 @@ BOOL CCommSonde::ReadOneFileDetails(CSondeFile& file, int nIndex)
             return FALSE;
         file.m_last = CTime(date[0], date[1], date[2], time[0], time[1], time[2]);
         file.m_empty = 0;
-        if (Contains(interval, "Discrete")) {
+        if (SondeMenuContains(interval, "Discrete")) {
             file.m_discrete = 1;
             file.m_interval = 0;
         } else {
@@ -664,7 +659,7 @@ BOOL CCommSonde::UploadFile(const CSondeFile& file, LPCTSTR savePath, const CTim
     WaitForString("ng procedure...", nScreenMs);
     const int nResult = KermitRecvFile(GetTxCharSpace(), savePath);
     if (nResult < 0)
-        Debug().DiagPrintf("Sonde upload: Kermit receive failed (%d).\r\n", nResult);
+        GetDebugObj().DiagPrintf("Sonde upload: Kermit receive failed (%d).\r\n", nResult);
     return nResult >= 0 ? TRUE : FALSE;
 }
 
@@ -673,17 +668,17 @@ const CSondeFile* CCommSonde::SelectUploadWindow(const CSondeFilePtrArray& files
     COrraSettings& settings = GetOrraSettings();
     const CSondeFile* pFile = files.FindLastUnattended();
     if (pFile == nullptr) {
-        Debug().StatusText("No sonde unattended file.");
+        GetDebugObj().StatusText("No sonde unattended file.");
         settings.SetAcquireResult(ACQUIRE_NO_UNATTENDED_FILE);
         return nullptr;
     }
     if (pFile->m_empty != 0) {
-        Debug().StatusText("Empty sonde unattended file.");
+        GetDebugObj().StatusText("Empty sonde unattended file.");
         settings.SetAcquireResult(ACQUIRE_EMPTY_UNATTENDED_FILE);
         return nullptr;
     }
     if (from > pFile->m_last) {
-        Debug().StatusText("No new data.");
+        GetDebugObj().StatusText("No new data.");
         settings.SetAcquireResult(ACQUIRE_NO_NEW_DATA);
         return nullptr;
     }
@@ -706,15 +701,15 @@ BOOL CCommSonde::UploadUnattendedFile(LPCTSTR savePath, CTime& from, CTime& to)
         bReached = RmGotoUploadMenu(files);
     }
     if (bReached)
-        Debug().DiagLine("GotoUploadMenu OK.");
+        GetDebugObj().DiagLine("GotoUploadMenu OK.");
     if (!bReached || IsUserCancelled()) {
-        Debug().StatusText(IsUserCancelled() ? "User canceled." : "Can't goto upload menu.");
+        GetDebugObj().StatusText(IsUserCancelled() ? "User canceled." : "Can't goto upload menu.");
         return FALSE;
     }
     const CSondeFile* pFile = SelectUploadWindow(files, from, to);
     if (pFile == nullptr)
         return FALSE;
-    Debug().StatusText("Uploading file...");
+    GetDebugObj().StatusText("Uploading file...");
     return UploadFile(*pFile, savePath, from);
 }
 
@@ -784,7 +779,7 @@ BOOL CCommSonde::RdLogStatus(SSondeLogStatus& status)
     if (nScreen == 1) {
         status.m_nLogging = 0;
         if (status.m_nMode == 0)
-            Debug().DiagLine("Sonde is NOT in unattended sample mode.");
+            GetDebugObj().DiagLine("Sonde is NOT in unattended sample mode.");
     } else {
         status.m_nLogging = 1;
     }

@@ -19,11 +19,6 @@ constexpr const char* kSubjectPrefix = "SBD Msg From Unit: ";
 constexpr long kConnectTimeoutSec = 20;
 constexpr long kTransferTimeoutSec = 120;
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
 size_t CollectBody(char* pData, size_t nSize, size_t nCount, void* pUser)
 {
     static_cast<std::string*>(pUser)->append(pData, nSize * nCount);
@@ -196,7 +191,7 @@ BOOL CIridium::Perform(const CString& url, const char* pCustom, bool bNoBody, st
     curl_easy_setopt(pCurl, CURLOPT_WRITEDATA, pBody ? pBody : &sink);
     const CURLcode code = curl_easy_perform(pCurl);
     if (code != CURLE_OK) {
-        Debug().DiagPrintf("POP3: %s\r\n", curl_easy_strerror(code));
+        GetDebugObj().DiagPrintf("POP3: %s\r\n", curl_easy_strerror(code));
         return FALSE;
     }
     return TRUE;
@@ -208,7 +203,7 @@ BOOL CIridium::OpenMailbox(int& nCount)
     if (!m_bConfigured)
         m_bConfigured = GetOrraSettings().GetSatelliteMailbox(m_strServer, m_nPort, m_strUser, m_strPassword) != FALSE;
     if (!m_bConfigured || m_strServer.IsEmpty()) {
-        Debug().DiagLine("POP3: no satellite mailbox is configured.");
+        GetDebugObj().DiagLine("POP3: no satellite mailbox is configured.");
         return FALSE;
     }
     if (m_pCurl == nullptr) {
@@ -268,7 +263,7 @@ BOOL CIridium::ReadNextMsg(CString& fileName, int& nMsgNo, LPCTSTR imei, LPCTSTR
             continue;
         const CString prefix = kSubjectPrefix;
         if (mail.subject.Left(prefix.GetLength()) != prefix) {
-            Debug().DiagPrintf("Message is not MO SBD message.  Subject: '%s'.\r\n", static_cast<LPCTSTR>(mail.subject));
+            GetDebugObj().DiagPrintf("Message is not MO SBD message.  Subject: '%s'.\r\n", static_cast<LPCTSTR>(mail.subject));
             continue;
         }
         CString unit = mail.subject.Mid(prefix.GetLength());
@@ -276,12 +271,12 @@ BOOL CIridium::ReadNextMsg(CString& fileName, int& nMsgNo, LPCTSTR imei, LPCTSTR
         if (unit != imei)
             continue;
         if (mail.attachmentName.Right(4).CompareNoCase(".sbd") != 0) {
-            Debug().DiagPrintf("Message %d of unit %s carries no .sbd attachment.\r\n", nMsg, imei);
+            GetDebugObj().DiagPrintf("Message %d of unit %s carries no .sbd attachment.\r\n", nMsg, imei);
             continue;
         }
         if (!mail.bAttachmentGood) {
             // Kept in the mailbox: a later reader may make sense of it.
-            Debug().DiagPrintf("Message %d of unit %s has a corrupt attachment.\r\n", nMsg, imei);
+            GetDebugObj().DiagPrintf("Message %d of unit %s has a corrupt attachment.\r\n", nMsg, imei);
             continue;
         }
         const CString folder = MessageFolder(projectName);
@@ -328,7 +323,7 @@ void CIridium::CloseMailbox(BOOL bDelete)
             CString url;
             url.Format("pop3://%s:%d/%d", static_cast<LPCTSTR>(m_strServer), m_nPort, nMsg);
             if (!Perform(url, "DELE", true, nullptr))
-                Debug().DiagPrintf("POP3: delete message %d error: '%s'\r\n", nMsg, "no acknowledgement");
+                GetDebugObj().DiagPrintf("POP3: delete message %d error: '%s'\r\n", nMsg, "no acknowledgement");
         }
     }
     m_flagged.clear();

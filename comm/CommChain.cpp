@@ -17,7 +17,7 @@ namespace {
 constexpr DWORD kDtrToggleMs = 113;
 constexpr DWORD kAfterConnectMs = 1513;
 constexpr DWORD kBeforeDialMs = 2013;
-constexpr DWORD kAfterHangupMs = 1550;
+constexpr DWORD kCommChainAfterHangupMs = 1550;
 // A spread-spectrum radio answers its dial command quickly or not at all.
 constexpr DWORD kRadioOkMs = 512;
 constexpr DWORD kRadioConnectMs = 3500;
@@ -118,7 +118,7 @@ void HangUpModemHop(CCommKorvane* pComm, CCommHistory* pHistory)
 {
     AddLine(pHistory, "Hanging up modem...");
     pComm->Modem_Hangup();
-    CCommModem::ModemPause(kAfterHangupMs);
+    CCommModem::ModemPause(kCommChainAfterHangupMs);
     AppendToLine(pHistory, "Done!");
 }
 

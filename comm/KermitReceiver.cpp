@@ -15,7 +15,7 @@
 namespace {
 
 constexpr BYTE SOH = 1;
-constexpr BYTE CR = 13;
+constexpr BYTE KERMIT_RECEIVER_CR = 13;
 
 // The local parameters of the Send-Init ACK: maximum packet length 94,
 // time-out 10 s, no padding, pad character NUL, end of line CR, control
@@ -55,7 +55,7 @@ bool IsPrefixChar(BYTE c)
     return (c >= '!' && c <= '>') || (c >= '`' && c != 127);
 }
 
-CDebugObj& Diag()
+CDebugObj& KermitReceiverDiag()
 {
     return GetDebugObj();
 }
@@ -210,7 +210,7 @@ CKermitReceiver::ERead CKermitReceiver::ReadPacketBody(SPacket& packet, int& nFa
             nGot = 0;
             continue;
         }
-        if (c == CR || c == m_sender.eol)
+        if (c == KERMIT_RECEIVER_CR || c == m_sender.eol)
             return ERead::Bad;
         raw[nGot++] = static_cast<BYTE>(c);
         if (nGot == 1) {
@@ -235,15 +235,15 @@ CKermitReceiver::ERead CKermitReceiver::ReadPacketBody(SPacket& packet, int& nFa
 int CKermitReceiver::HandleWaitInit(ERead read, const SPacket& packet)
 {
     if (read == ERead::Timeout) {
-        Diag().DiagLine("Timeout waiting for init packet");
+        KermitReceiverDiag().DiagLine("Timeout waiting for init packet");
         return Retry() != 0 ? XFER_TOO_MANY_ERRORS : SendNak();
     }
     if (read == ERead::Bad) {
-        Diag().DiagLine("Funny packet");
+        KermitReceiverDiag().DiagLine("Funny packet");
         return Retry() != 0 ? XFER_TOO_MANY_ERRORS : SendNak();
     }
     if (packet.type == 'S') {
-        Diag().DiagLine("Received initial S packet");
+        KermitReceiverDiag().DiagLine("Received initial S packet");
         TakeSenderParams(packet);
         m_nRetries = 0;
         if (int result = SendInitAck(static_cast<int>(m_nPacket % 64)); result != 0)
@@ -253,21 +253,21 @@ int CKermitReceiver::HandleWaitInit(ERead read, const SPacket& packet)
         return 0;
     }
     if (packet.type == 'E') {
-        Diag().DiagLine("Aborted from remote end");
+        KermitReceiverDiag().DiagLine("Aborted from remote end");
         return XFER_REMOTE_ABORT;
     }
-    Diag().DiagLine("Protocol error");
+    KermitReceiverDiag().DiagLine("Protocol error");
     return XFER_BAD_PACKET_TYPE;
 }
 
 int CKermitReceiver::HandleWaitFile(ERead read, const SPacket& packet)
 {
     if (read == ERead::Timeout) {
-        Diag().DiagLine("Timeout waiting for B or F packet");
+        KermitReceiverDiag().DiagLine("Timeout waiting for B or F packet");
         return Retry() != 0 ? XFER_TOO_MANY_ERRORS : SendNak();
     }
     if (read == ERead::Bad) {
-        Diag().DiagLine("Funny packet");
+        KermitReceiverDiag().DiagLine("Funny packet");
         return Retry() != 0 ? XFER_TOO_MANY_ERRORS : SendNak();
     }
     switch (packet.type) {
@@ -278,20 +278,20 @@ int CKermitReceiver::HandleWaitFile(ERead read, const SPacket& packet)
         m_state = EState::WaitData;
         return SendAck();
     case 'B':
-        Diag().DiagLine("Received break command");
+        KermitReceiverDiag().DiagLine("Received break command");
         if (int result = SendAck(); result != 0)
             return result;
         m_state = EState::Done;
         return 0;
     case 'E':
-        Diag().DiagLine("Aborted from remote end");
+        KermitReceiverDiag().DiagLine("Aborted from remote end");
         return XFER_REMOTE_ABORT;
     case 'S':
         return HandleDuplicate("Received duplicate S-Init packet", packet, TRUE);
     case 'Z':
         return HandleDuplicate("Received duplicate Z-End-of-file packet", packet, FALSE);
     default:
-        Diag().DiagLine("Protocol error");
+        KermitReceiverDiag().DiagLine("Protocol error");
         return XFER_BAD_PACKET_TYPE;
     }
 }
@@ -299,11 +299,11 @@ int CKermitReceiver::HandleWaitFile(ERead read, const SPacket& packet)
 int CKermitReceiver::HandleWaitData(ERead read, const SPacket& packet)
 {
     if (read == ERead::Timeout) {
-        Diag().DiagLine("Timeout waiting for Data packet");
+        KermitReceiverDiag().DiagLine("Timeout waiting for Data packet");
         return Retry() != 0 ? XFER_TOO_MANY_ERRORS : SendNak();
     }
     if (read == ERead::Bad) {
-        Diag().DiagLine("Funny packet");
+        KermitReceiverDiag().DiagLine("Funny packet");
         return Retry() != 0 ? XFER_TOO_MANY_ERRORS : SendNak();
     }
     switch (packet.type) {
@@ -312,25 +312,25 @@ int CKermitReceiver::HandleWaitData(ERead read, const SPacket& packet)
         // it as new would put the two sides a packet apart and lose data.
         if (packet.nSeq != m_nPacket % 64)
             return HandleDuplicate("Received duplicate 'A' packet", packet, FALSE);
-        Diag().DiagLine("Received an 'A' packet");
+        KermitReceiverDiag().DiagLine("Received an 'A' packet");
         ReadAttributes(packet);
         m_nRetries = 0;
         return SendAck();
     case 'D':
         if (packet.nSeq != m_nPacket % 64) {
-            Diag().DiagLine("Received duplicate data block");
+            KermitReceiverDiag().DiagLine("Received duplicate data block");
             ClearInput();
             if (packet.nSeq != (m_nPacket + 63) % 64)
                 return XFER_BAD_PACKET_TYPE;
             return SendPacket('Y', packet.nSeq, nullptr, 0);
         }
-        Diag().DiagPrintf("Received block %ld\r\n", m_nPacket);
+        KermitReceiverDiag().DiagPrintf("Received block %ld\r\n", m_nPacket);
         if (int result = DecodeToFile(packet); result != 0)
             return result;
         m_nRetries = 0;
         return SendAck();
     case 'Z': {
-        Diag().DiagLine("Closing file");
+        KermitReceiverDiag().DiagLine("Closing file");
         // "D" in the end-of-file packet: the sender gave the file up.
         const BOOL bDiscard = packet.nDataLen > 0 && packet.data[0] == 'D';
         if (int result = CloseReceivedFile(bDiscard); result != 0)
@@ -340,19 +340,19 @@ int CKermitReceiver::HandleWaitData(ERead read, const SPacket& packet)
         return SendAck();
     }
     case 'E':
-        Diag().DiagLine("Aborted from remote end");
+        KermitReceiverDiag().DiagLine("Aborted from remote end");
         return XFER_REMOTE_ABORT;
     case 'F':
         return HandleDuplicate("Received duplicate File Header packet", packet, FALSE);
     default:
-        Diag().DiagLine("Protocol error");
+        KermitReceiverDiag().DiagLine("Protocol error");
         return XFER_BAD_PACKET_TYPE;
     }
 }
 
 int CKermitReceiver::HandleDuplicate(const char* line, const SPacket& packet, BOOL bInitAck)
 {
-    Diag().DiagLine(line);
+    KermitReceiverDiag().DiagLine(line);
     if (Retry() != 0)
         return XFER_TOO_MANY_ERRORS;
     ClearInput();
@@ -407,14 +407,14 @@ int CKermitReceiver::OpenReceivedFile(const SPacket& packet)
     const std::string proposed = DecodeText(packet);
     const std::string name = StripPath(proposed);
     if (name != proposed)
-        Diag().DiagPrintf("Stripped name: %s\r\n", name.c_str());
-    Diag().DiagPrintf("Opening file: %s\r\n", name.c_str());
-    Diag().DiagPrintf("Opening file %s\r\n", name.c_str());
+        KermitReceiverDiag().DiagPrintf("Stripped name: %s\r\n", name.c_str());
+    KermitReceiverDiag().DiagPrintf("Opening file: %s\r\n", name.c_str());
+    KermitReceiverDiag().DiagPrintf("Opening file %s\r\n", name.c_str());
     m_nBytes = 0;
     m_nFileSize = -1;
     m_fileDate = 0;
     if (OpenFile(CString(name), EXferDirection::Receive, m_file) != 0) {
-        Diag().DiagLine("Failed to open file");
+        KermitReceiverDiag().DiagLine("Failed to open file");
         return XFER_FILE_OPEN;
     }
     return 0;
@@ -426,7 +426,7 @@ int CKermitReceiver::CloseReceivedFile(BOOL bDiscard)
         return 0;
     std::unique_ptr<CXferFile> file = std::move(m_file);
     if (bDiscard) {
-        Diag().DiagLine("The sender gave the file up; it is not kept");
+        KermitReceiverDiag().DiagLine("The sender gave the file up; it is not kept");
         file->Discard();
         return 0;
     }
@@ -513,7 +513,7 @@ int CKermitReceiver::SendPacket(BYTE type, int nSeq, const BYTE* data, int nData
     int result = m_port.Write(bytes, nCount, static_cast<DWORD>(nCount));
     if (result == 0)
         return 0;
-    Diag().DiagPrintf("Error %d sending buffer\r\n", m_port.GetLastCode());
+    KermitReceiverDiag().DiagPrintf("Error %d sending buffer\r\n", m_port.GetLastCode());
     return result == CXferPort::PORT_LOST ? XFER_LOST_CARRIER : XFER_SEND_BUFFER;
 }
 
@@ -521,7 +521,7 @@ int CKermitReceiver::SendBytesDelayed(const BYTE* bytes, int nCount)
 {
     for (int i = 0; i < nCount; ++i) {
         if (int result = WriteByteRetrying(bytes[i]); result != 0) {
-            Diag().DiagLine("Error sending buffer");
+            KermitReceiverDiag().DiagLine("Error sending buffer");
             return result == XFER_LOST_CARRIER ? result : XFER_SEND_BUFFER;
         }
         SleepWithMessages(m_nCharDelayMs);
@@ -538,16 +538,16 @@ int CKermitReceiver::WriteByteRetrying(BYTE byte)
         if (result == 0)
             return 0;
         if (result != CXferPort::PORT_FULL) {
-            Diag().DiagPrintf("Error %d sending buffer\r\n", m_port.GetLastCode());
+            KermitReceiverDiag().DiagPrintf("Error %d sending buffer\r\n", m_port.GetLastCode());
             return result == CXferPort::PORT_LOST ? XFER_LOST_CARRIER : XFER_SEND_CHAR;
         }
         if (limit.HasExpired()) {
-            Diag().DiagLine("Timeout error sending buffer");
+            KermitReceiverDiag().DiagLine("Timeout error sending buffer");
             return XFER_SEND_CHAR;
         }
         const DWORD nSecondsLeft = limit.RemainingMs() / 1000;
         if (nSecondsLeft < nNextNotice && nNextNotice > 0) {
-            Diag().DiagPrintf("%d sec left to WriteChar\r\n", static_cast<int>(nNextNotice));
+            KermitReceiverDiag().DiagPrintf("%d sec left to WriteChar\r\n", static_cast<int>(nNextNotice));
             nNextNotice -= 5;
         }
         SleepWithMessages(kByteWritePauseMs);
@@ -577,7 +577,7 @@ int CKermitReceiver::Retry()
 int CKermitReceiver::Fail(int nResult)
 {
     if (nResult == XFER_USER_ABORT)
-        Diag().DiagLine("Transfer aborted...");
+        KermitReceiverDiag().DiagLine("Transfer aborted...");
     // The sender learns of the end from an error packet, unless the line
     // itself is gone.
     if (nResult != XFER_LOST_CARRIER)

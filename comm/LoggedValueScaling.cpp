@@ -14,7 +14,7 @@ struct ScaleEntry {
     BYTE size;
 };
 
-constexpr DWORD kTemperatureNID = 0x30000;
+constexpr DWORD kLoggedValueScalingTemperatureNID = 0x30000;
 
 // In the order the loggers' firmware holds it; the last entry stands for
 // every NID not listed.
@@ -47,7 +47,7 @@ bool InGroupRange(DWORD nid)
 // temperature.
 DWORD ApplyTemperatureRule(DWORD nid, int nChannelType)
 {
-    return nChannelType == 5 || nChannelType == 19 ? kTemperatureNID : nid;
+    return nChannelType == 5 || nChannelType == 19 ? kLoggedValueScalingTemperatureNID : nid;
 }
 
 // The matching entry, or null for a NID the table does not list.

@@ -2,17 +2,17 @@
 
 namespace {
 
-COrraSettings* g_registered = nullptr;
+COrraSettings* g_orraSettingsRegistered = nullptr;
 
 } // namespace
 
 COrraSettings& GetOrraSettings()
 {
     static COrraSettings defaults;
-    return g_registered ? *g_registered : defaults;
+    return g_orraSettingsRegistered ? *g_orraSettingsRegistered : defaults;
 }
 
 void SetOrraSettings(COrraSettings* settings)
 {
-    g_registered = settings;
+    g_orraSettingsRegistered = settings;
 }

@@ -8,19 +8,19 @@
 
 namespace {
 
-void PutWord(BYTE* p, WORD value)
+void PelkProgRecordsPutWord(BYTE* p, WORD value)
 {
     p[0] = static_cast<BYTE>(value);
     p[1] = static_cast<BYTE>(value >> 8);
 }
 
-void PutDWord(BYTE* p, DWORD value)
+void PelkProgRecordsPutDWord(BYTE* p, DWORD value)
 {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<BYTE>(value >> (8 * i));
 }
 
-DWORD GetDWord(const BYTE* p)
+DWORD PelkProgRecordsGetDWord(const BYTE* p)
 {
     return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16) |
            (static_cast<DWORD>(p[3]) << 24);
@@ -109,7 +109,7 @@ constexpr std::array<std::array<int, 2>, 29> kSensorTypes{{
     {20, 18}, {21, 19}, {23, 21}, {24, 22}, {25, 23}, {26, 24}, {28, 26}, {27, 25}, {29, 27},
 }};
 
-bool InList(int nValue, std::initializer_list<int> list)
+bool PelkProgRecordsInList(int nValue, std::initializer_list<int> list)
 {
     return std::find(list.begin(), list.end(), nValue) != list.end();
 }
@@ -118,34 +118,34 @@ bool InList(int nValue, std::initializer_list<int> list)
 
 void PelkProgRec::Pack(BYTE* pOut) const
 {
-    PutDWord(pOut, NID);
+    PelkProgRecordsPutDWord(pOut, NID);
     pOut[4] = ADCh;
     pOut[5] = ADType;
-    PutWord(pOut + 6, wParam);
-    PutDWord(pOut + 8, lParam1);
-    PutDWord(pOut + 12, lParam2);
+    PelkProgRecordsPutWord(pOut + 6, wParam);
+    PelkProgRecordsPutDWord(pOut + 8, lParam1);
+    PelkProgRecordsPutDWord(pOut + 12, lParam2);
 }
 
 PelkProgRec PelkProgRec::Unpack(const BYTE* pIn)
 {
     PelkProgRec rec;
-    rec.NID = GetDWord(pIn);
+    rec.NID = PelkProgRecordsGetDWord(pIn);
     rec.ADCh = pIn[4];
     rec.ADType = pIn[5];
     rec.wParam = static_cast<WORD>(pIn[6] | (pIn[7] << 8));
-    rec.lParam1 = GetDWord(pIn + 8);
-    rec.lParam2 = GetDWord(pIn + 12);
+    rec.lParam1 = PelkProgRecordsGetDWord(pIn + 8);
+    rec.lParam2 = PelkProgRecordsGetDWord(pIn + 12);
     return rec;
 }
 
 void PelkProgRecEx::Pack(BYTE* pOut) const
 {
-    PutWord(pOut, wSwitchTime);
+    PelkProgRecordsPutWord(pOut, wSwitchTime);
     pOut[2] = bOptions;
     pOut[3] = bParam;
-    PutDWord(pOut + 4, lParam3);
-    PutDWord(pOut + 8, lParam4);
-    PutDWord(pOut + 12, lParam5);
+    PelkProgRecordsPutDWord(pOut + 4, lParam3);
+    PelkProgRecordsPutDWord(pOut + 8, lParam4);
+    PelkProgRecordsPutDWord(pOut + 12, lParam5);
 }
 
 void PelkStringSensor::Pack(BYTE* pOut) const
@@ -154,7 +154,7 @@ void PelkStringSensor::Pack(BYTE* pOut) const
     pOut[8] = position;
     pOut[9] = 0;
     for (int i = 0; i < 3; ++i)
-        PutDWord(pOut + 10 + 4 * i, F(values[i]));
+        PelkProgRecordsPutDWord(pOut + 10 + 4 * i, F(values[i]));
 }
 
 void CPelkChannelCfg::GetScaling(double& offset, double& slope) const
@@ -171,14 +171,14 @@ DWORD CPelkChannelCfg::Raw32(double value)
 {
     BYTE bytes[sizeof value];
     std::memcpy(bytes, &value, sizeof value);
-    return GetDWord(bytes);
+    return PelkProgRecordsGetDWord(bytes);
 }
 
 void CPelkChannelCfg::SetRaw32(double& field, DWORD value)
 {
     BYTE bytes[sizeof field];
     std::memcpy(bytes, &field, sizeof field);
-    PutDWord(bytes, value);
+    PelkProgRecordsPutDWord(bytes, value);
     std::memcpy(&field, bytes, sizeof field);
 }
 
@@ -553,16 +553,16 @@ void CPelkProgBuilder::BuildCalcParm(PelkProgRec& rec, PelkProgRecEx& ext, const
     int kind = 0;
     int low = I(cfg.resolution);
     rec.ADType = 17;
-    if (InList(group, {17, 65, 66, 67, 156, 157}) || InList(group, {730, 731})) {
-        kind = InList(group, {730, 731}) ? 2 : 1;
+    if (PelkProgRecordsInList(group, {17, 65, 66, 67, 156, 157}) || PelkProgRecordsInList(group, {730, 731})) {
+        kind = PelkProgRecordsInList(group, {730, 731}) ? 2 : 1;
         rec.lParam1 = F(cfg.const1);
-    } else if (InList(group, {48, 50, 52, 54, 196, 1156}) || InList(group, {480, 481, 734, 735})) {
-        kind = InList(group, {48, 50, 52, 54, 196, 1156}) ? 3 : (cfg.const1 != 0 ? 5 : 4);
+    } else if (PelkProgRecordsInList(group, {48, 50, 52, 54, 196, 1156}) || PelkProgRecordsInList(group, {480, 481, 734, 735})) {
+        kind = PelkProgRecordsInList(group, {48, 50, 52, 54, 196, 1156}) ? 3 : (cfg.const1 != 0 ? 5 : 4);
         low = rawLow;
         rec.lParam2 = rawHigh;
     } else {
         const int code = cfg.channelCode & 0x1F;
-        if (InList(code, {1, 2, 4, 5, 6})) {
+        if (PelkProgRecordsInList(code, {1, 2, 4, 5, 6})) {
             low = rawLow;
             rec.lParam1 = F(cfg.const1);
             rec.lParam2 = rawHigh;

@@ -33,7 +33,7 @@ void DateFromMarchEpoch(long nDays, int& nYear, int& nMonth, int& nDay)
     nYear = static_cast<int>(nYearOfEra + nEra * 400 + (nMonth <= 2 ? 1 : 0));
 }
 
-bool InRange(int nValue, int nLow, int nHigh)
+bool PelkTimeCountInRange(int nValue, int nLow, int nHigh)
 {
     return nValue >= nLow && nValue <= nHigh;
 }
@@ -47,8 +47,8 @@ long TimeToPelkSecs(const CTime& time)
         return -1;
     const int nYear = local.tm_year + 1900;
     const int nMonth = local.tm_mon + 1;
-    if (!InRange(nYear, kFirstYear, kLastYear) || !InRange(nMonth, 1, 12) || !InRange(local.tm_mday, 1, 31) ||
-        !InRange(local.tm_hour, 0, 23) || !InRange(local.tm_min, 0, 59) || !InRange(local.tm_sec, 0, 59))
+    if (!PelkTimeCountInRange(nYear, kFirstYear, kLastYear) || !PelkTimeCountInRange(nMonth, 1, 12) || !PelkTimeCountInRange(local.tm_mday, 1, 31) ||
+        !PelkTimeCountInRange(local.tm_hour, 0, 23) || !PelkTimeCountInRange(local.tm_min, 0, 59) || !PelkTimeCountInRange(local.tm_sec, 0, 59))
         return -1;
     const long nDays = DaysFromMarchEpoch(nYear, nMonth, local.tm_mday) - DaysFromMarchEpoch(1984, 3, 1);
     return nDays * kSecondsPerDay + local.tm_hour * 3600L + local.tm_min * 60L + local.tm_sec;

@@ -13,13 +13,13 @@ constexpr size_t kMaxStem = 8;
 constexpr size_t kMaxExtension = 4;
 constexpr int kMaxNumberedName = 999;
 
-bool Exists(const std::string& path)
+bool XferFileNamesExists(const std::string& path)
 {
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0;
 }
 
-std::string StripPath(const std::string& name)
+std::string XferFileNamesStripPath(const std::string& name)
 {
     size_t cut = name.find_last_of("/\\");
     return cut == std::string::npos ? name : name.substr(cut + 1);
@@ -35,7 +35,7 @@ XferSaveAsPrompt& SaveAsPrompt()
 
 CString ShortenKermitFileName(const CString& proposed)
 {
-    const std::string name = StripPath(proposed.GetStdString());
+    const std::string name = XferFileNamesStripPath(proposed.GetStdString());
     if (name.empty())
         return CString();
     const size_t dot = name.find('.');
@@ -53,7 +53,7 @@ CString MakeNumberedKermitName(const CString& folder)
     CString name;
     for (int n = 0; n <= kMaxNumberedName; ++n) {
         name.Format("xxxxx%03d.DAT", n);
-        if (!Exists(folder.GetStdString() + "/" + name.GetStdString()))
+        if (!XferFileNamesExists(folder.GetStdString() + "/" + name.GetStdString()))
             break;
     }
     return name;

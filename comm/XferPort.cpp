@@ -10,7 +10,7 @@
 namespace {
 
 // Scratch size of the reads that empty the receive side of a COM port.
-constexpr int kClearChunk = 256;
+constexpr int kXferPortClearChunk = 256;
 
 } // namespace
 
@@ -82,7 +82,7 @@ int CSerialXferPort::WriteByteNoWait(BYTE byte)
 
 void CSerialXferPort::ClearInput()
 {
-    BYTE scratch[kClearChunk];
+    BYTE scratch[kXferPortClearChunk];
     for (;;) {
         size_t nRead = 0;
         m_port.Read(scratch, sizeof(scratch), 0, nRead);

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr BYTE SOH = 0x01;
+constexpr BYTE XMODEM_ENGINE_SOH = 0x01;
 constexpr BYTE STX = 0x02;
 constexpr BYTE EOT = 0x04;
 constexpr BYTE ACK = 0x06;
@@ -30,8 +30,8 @@ constexpr DWORD kBlockAnswerMs = 10000;
 // the block was cut off.
 constexpr DWORD kInterCharMs = 2000;
 // Retries of one block before the transfer gives up.
-constexpr int kMaxRetries = 10;
-// A receiver asks for the first block this often, kMaxRetries times.
+constexpr int kXmodemEngineMaxRetries = 10;
+// A receiver asks for the first block this often, kXmodemEngineMaxRetries times.
 constexpr DWORD kStartRequestMs = 3000;
 // After a damaged block the line must be quiet this long before the NAK.
 constexpr DWORD kQuietMs = 500;
@@ -156,7 +156,7 @@ int CXmodemEngine::SendBlock(BYTE nBlock, const BYTE* data, int nSize, BOOL bCrc
 {
     std::vector<BYTE> frame;
     frame.reserve(static_cast<size_t>(nSize) + 5);
-    frame.push_back(nSize == kLongBlock ? STX : SOH);
+    frame.push_back(nSize == kLongBlock ? STX : XMODEM_ENGINE_SOH);
     frame.push_back(nBlock);
     frame.push_back(static_cast<BYTE>(~nBlock));
     frame.insert(frame.end(), data, data + nSize);
@@ -167,7 +167,7 @@ int CXmodemEngine::SendBlock(BYTE nBlock, const BYTE* data, int nSize, BOOL bCrc
     } else {
         frame.push_back(Checksum(data, nSize));
     }
-    for (int nTry = 0; nTry < kMaxRetries; ++nTry) {
+    for (int nTry = 0; nTry < kXmodemEngineMaxRetries; ++nTry) {
         if (int result = SendBytes(frame.data(), static_cast<int>(frame.size()), XFER_SEND_BUFFER); result != 0)
             return result;
         if (int abort = PollAbort(); abort != 0)
@@ -194,7 +194,7 @@ int CXmodemEngine::SendBlock(BYTE nBlock, const BYTE* data, int nSize, BOOL bCrc
 
 int CXmodemEngine::SendEndOfFile()
 {
-    for (int nTry = 0; nTry < kMaxRetries; ++nTry) {
+    for (int nTry = 0; nTry < kXmodemEngineMaxRetries; ++nTry) {
         if (SendControl(EOT) != 0)
             return XFER_CANT_SEND_EOT;
         int c = GetByte(kBlockAnswerMs);
@@ -247,7 +247,7 @@ int CXmodemEngine::ReceiveBlocks(CXferFile& file, BOOL bCrc)
             continue;
         }
         int result = 0;
-        if (c == SOH || c == STX) {
+        if (c == XMODEM_ENGINE_SOH || c == STX) {
             BYTE nBlock = 0;
             result = ReadBlock(c, bCrc, nBlock, data);
             if (result == 0 && nBlock == nExpected) {
@@ -277,7 +277,7 @@ int CXmodemEngine::ReceiveBlocks(CXferFile& file, BOOL bCrc)
         if (result < 0 && result != kReadTimeout)
             return result;
         ++m_nErrors;
-        if (++nRetries >= kMaxRetries)
+        if (++nRetries >= kXmodemEngineMaxRetries)
             return bStarted || c != kReadTimeout ? XFER_TOO_MANY_ERRORS : XFER_TIMEOUT;
         if (int drained = DrainInput(kQuietMs, kQuietLimitMs); drained != 0)
             return drained;

@@ -24,7 +24,7 @@ constexpr BYTE ZRUB0 = 'l'; // 0x7F
 constexpr BYTE ZRUB1 = 'm'; // 0xFF
 constexpr BYTE XON = 0x11;
 constexpr BYTE XOFF = 0x13;
-constexpr BYTE CAN = 0x18;
+constexpr BYTE ZMODEM_ENGINE_CAN = 0x18;
 
 // ZRINIT capabilities (flags byte ZF0).
 constexpr BYTE CANFDX = 0x01;
@@ -48,7 +48,7 @@ constexpr int kFrameEndFlag = 0x100;
 constexpr int kSkipped = -4;
 constexpr int kRestart = -5;
 
-constexpr int kBlockSize = 1024;
+constexpr int kZmodemEngineBlockSize = 1024;
 constexpr size_t kMaxSubpacket = 8192;
 // Bytes that may stand before a header: what a streaming sender still had
 // on its way when the receiver asked it to go back.
@@ -62,9 +62,9 @@ constexpr int kMaxErrors = 20;
 // A sender sent back to the same position this often gives up.
 constexpr int kMaxSamePosition = 12;
 
-constexpr DWORD kCancelQuietMs = 500;
-constexpr DWORD kCancelDrainLimitMs = 3000;
-constexpr std::array<BYTE, 18> kCancelRun{CAN, CAN, CAN, CAN, CAN, CAN, CAN, CAN, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8};
+constexpr DWORD kZmodemEngineCancelQuietMs = 500;
+constexpr DWORD kZmodemEngineCancelDrainLimitMs = 3000;
+constexpr std::array<BYTE, 18> kZmodemEngineCancelRun{ZMODEM_ENGINE_CAN, ZMODEM_ENGINE_CAN, ZMODEM_ENGINE_CAN, ZMODEM_ENGINE_CAN, ZMODEM_ENGINE_CAN, ZMODEM_ENGINE_CAN, ZMODEM_ENGINE_CAN, ZMODEM_ENGINE_CAN, 8, 8, 8, 8, 8, 8, 8, 8, 8, 8};
 
 class CCrc32 {
 public:
@@ -180,13 +180,13 @@ int CZmodemEngine::ReadEscaped(DWORD nTimeoutMs)
     for (;;) {
         c = GetByte(nTimeoutMs);
         // ZDLE is CAN: ZDLE and four more CANs are the cancel run.
-        for (int nCans = 1; c == CAN && nCans < 4; ++nCans) {
+        for (int nCans = 1; c == ZMODEM_ENGINE_CAN && nCans < 4; ++nCans) {
             c = GetByte(nTimeoutMs);
         }
         if (c < 0)
             return c;
         switch (c) {
-        case CAN:
+        case ZMODEM_ENGINE_CAN:
             return kGotCan;
         case ZCRCE:
         case ZCRCG:
@@ -215,7 +215,7 @@ int CZmodemEngine::ReadHeader(SHeader& header, DWORD nTimeoutMs)
         int c = GetByte(nTimeoutMs);
         if (c < 0)
             return c;
-        if (c == CAN) {
+        if (c == ZMODEM_ENGINE_CAN) {
             if (++nCans >= 5)
                 return kGotCan;
             continue;
@@ -247,7 +247,7 @@ int CZmodemEngine::ReadHeader(SHeader& header, DWORD nTimeoutMs)
             return ReadBinaryHeader(header, TRUE);
         case ZHEX:
             return ReadHexHeader(header);
-        case CAN:
+        case ZMODEM_ENGINE_CAN:
             nCans = 2;
             continue;
         default:
@@ -463,10 +463,10 @@ int CZmodemEngine::SendSubpacket(const BYTE* data, int nCount, BYTE frameEnd)
 int CZmodemEngine::Cancel(int nResult)
 {
     if (nResult != XFER_LOST_CARRIER) {
-        SendBytes(kCancelRun.data(), static_cast<int>(kCancelRun.size()), XFER_SEND_CHAR);
+        SendBytes(kZmodemEngineCancelRun.data(), static_cast<int>(kZmodemEngineCancelRun.size()), XFER_SEND_CHAR);
         // A sender blocked on a full line reads the cancel only once we
         // take what it still had on its way.
-        DrainInput(kCancelQuietMs, kCancelDrainLimitMs);
+        DrainInput(kZmodemEngineCancelQuietMs, kZmodemEngineCancelDrainLimitMs);
     }
     ReportProgress();
     return nResult;
@@ -611,10 +611,10 @@ int CZmodemEngine::SendFileHeader(CXferFile& file, long long& nStart)
 long long CZmodemEngine::FileCrc(CXferFile& file)
 {
     CCrc32 crc;
-    BYTE buffer[kBlockSize];
+    BYTE buffer[kZmodemEngineBlockSize];
     file.Seek(0);
     for (;;) {
-        int nRead = file.Read(buffer, kBlockSize);
+        int nRead = file.Read(buffer, kZmodemEngineBlockSize);
         if (nRead <= 0)
             break;
         crc.Add(buffer, static_cast<size_t>(nRead));
@@ -645,13 +645,13 @@ int CZmodemEngine::SendFrameFrom(CXferFile& file, long long& nPos, BOOL& bDone)
         return XFER_FILE_IO;
     if (int result = SendBinaryHeader(ZDATA, nPos); result != 0)
         return result;
-    BYTE buffer[kBlockSize];
+    BYTE buffer[kZmodemEngineBlockSize];
     long long nSinceAck = 0;
     for (;;) {
-        int nRead = file.Read(buffer, kBlockSize);
+        int nRead = file.Read(buffer, kZmodemEngineBlockSize);
         if (nRead < 0)
             return XFER_FILE_IO;
-        const bool bEnd = nRead < kBlockSize;
+        const bool bEnd = nRead < kZmodemEngineBlockSize;
         BYTE frameEnd = ZCRCG;
         if (bEnd)
             frameEnd = ZCRCE;
@@ -684,7 +684,7 @@ int CZmodemEngine::SendFrameFrom(CXferFile& file, long long& nPos, BOOL& bDone)
             return result;
         while (HasBufferedInput()) {
             int c = GetByte(0);
-            if (c != ZPAD && c != (ZPAD | 0x80) && c != CAN)
+            if (c != ZPAD && c != (ZPAD | 0x80) && c != ZMODEM_ENGINE_CAN)
                 continue;
             UngetByte();
             int result = SyncAfterInterrupt(nPos);

@@ -25,7 +25,7 @@ constexpr DWORD kRTRetryWaitMs = 970;
 // at the current time.
 constexpr long long kRTLatePeriods = 2;
 
-CString FormatLong(CTime time)
+CString BaseDataSrcLogDataFormatLong(CTime time)
 {
     return time.Format(GetAppProfile().m_strDateTimeFmtLong);
 }
@@ -104,7 +104,7 @@ BOOL CBaseDataSrc::ReadOnInterrogationSchedule(LPCTSTR notInitializedText, BOOL 
     if (bAcquirePriority)
         pServices->SetAcquirePriority();
     const CTime next = m_pInterrogateSch ? m_pInterrogateSch->GetNextTime() : now;
-    GetDebugObj().DiagPrintf("Sche Interrogation: %s, cur time: %s\r\n", FormatLong(next), FormatLong(now));
+    GetDebugObj().DiagPrintf("Sche Interrogation: %s, cur time: %s\r\n", BaseDataSrcLogDataFormatLong(next), BaseDataSrcLogDataFormatLong(now));
     pServices->SetAcqStatusCode(0);
 
     const ScheduledReadArg arg{pStorage, nullptr};
@@ -123,7 +123,7 @@ BOOL CBaseDataSrc::importLogData(void* p1, void* p2, int /*nUnused*/, void* p3, 
     if (DequeueQueuedSamples())
         return TRUE;
     CAcquisitionServices* pServices = GetAcquisitionServices();
-    GetDebugObj().DiagPrintf("Import data:  cur time: %s\r\n", FormatLong(pServices->GetCurrentTime()));
+    GetDebugObj().DiagPrintf("Import data:  cur time: %s\r\n", BaseDataSrcLogDataFormatLong(pServices->GetCurrentTime()));
     pServices->SetAcqStatusCode(0);
 
     RecordLogDataOutcome(m_pParmSrc->ImportDeviceParmLogData(p1, p2, p3, p4));

@@ -18,7 +18,7 @@ constexpr const char* kNoSchedule = "Next interrogation: NO SCHEDULE.";
 
 // The long date-time form of the settings; the C library's before any
 // settings are loaded (tools that only read records).
-CString FormatLong(CTime t)
+CString DailySchFormatLong(CTime t)
 {
     return t.Format(HasSettingsServices() ? GetAppProfile().m_strDateTimeFmtLong : CString("%c"));
 }
@@ -127,7 +127,7 @@ BOOL CDailySch::CalcNextTimeAt(CNextSch& next, CTime now) const
         return FALSE;
     }
     next.Set(TRUE, CTime(*due));
-    GetDebugObj().DiagPrintf("Next schedule: %s\r\n", FormatLong(next.GetNextTime()));
+    GetDebugObj().DiagPrintf("Next schedule: %s\r\n", DailySchFormatLong(next.GetNextTime()));
     return TRUE;
 }
 
@@ -142,7 +142,7 @@ BOOL CDailySch::CalcNextTimeFrom(CNextSch& next, CTime t, BOOL bVerbose) const
     }
     next.Set(TRUE, CTime(*slot + m_nOffset));
     if (bVerbose)
-        GetDebugObj().DiagPrintf("Next interrogation: %s\r\n", FormatLong(next.GetNextTime()));
+        GetDebugObj().DiagPrintf("Next interrogation: %s\r\n", DailySchFormatLong(next.GetNextTime()));
     return TRUE;
 }
 

@@ -93,7 +93,7 @@ long long DiskSize(LPCTSTR path, bool& bMissing)
     return static_cast<long long>(st.st_size);
 }
 
-CString Formatted(const char* format, LPCTSTR path)
+CString DataFileFormatted(const char* format, LPCTSTR path)
 {
     CString text;
     text.Format(format, path);
@@ -108,7 +108,7 @@ CDataFile::~CDataFile() = default;
 
 void CDataFile::StatusMessage(const char* format) const
 {
-    GetDebugObj().StatusText(Formatted(format, m_strPath));
+    GetDebugObj().StatusText(DataFileFormatted(format, m_strPath));
 }
 
 BYTE CDataFile::HeaderChecksum(const HeaderBlock& block)
@@ -197,7 +197,7 @@ BOOL CDataFile::Create(const CBaseDataSrc& src, const CParmObj& parm)
 {
     const CString path = m_strPath;
     if (::FileExists(path)) {
-        GetShellServices().MessageBox(Formatted("Attempt to create an existing file '%s'.", path), MB_OK | MB_ICONEXCLAMATION);
+        GetShellServices().MessageBox(DataFileFormatted("Attempt to create an existing file '%s'.", path), MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
     const CString building = path + ".new";
@@ -265,7 +265,7 @@ BOOL CDataFile::CheckParmHeader(const CParmObj* parm)
     }
     const BYTE* at = m_parmHeader->data();
     if (GetWord(at + kPhSize) != kHeaderSize || !HeaderSumIsZero(*m_parmHeader)) {
-        const CString text = Formatted("Bad parm header in file '%s'.", m_strPath);
+        const CString text = DataFileFormatted("Bad parm header in file '%s'.", m_strPath);
         GetDebugObj().DiagLine(text);
         GetDebugObj().StatusText(text);
         return TRUE;

@@ -3,17 +3,17 @@
 #include "datasrc/CScheduler.h"
 
 namespace {
-CDataSrcScheduleFactory* g_factory = nullptr;
+CDataSrcScheduleFactory* g_dataSrcScheduleFactory = nullptr;
 }
 
 CDataSrcScheduleFactory* GetDataSrcScheduleFactory()
 {
-    return g_factory;
+    return g_dataSrcScheduleFactory;
 }
 
 void SetDataSrcScheduleFactory(CDataSrcScheduleFactory* pFactory)
 {
-    g_factory = pFactory;
+    g_dataSrcScheduleFactory = pFactory;
 }
 
 CTime FirstScheduleTime(CTime now, int nIntervalSeconds)

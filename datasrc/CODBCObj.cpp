@@ -13,7 +13,7 @@ IMPLEMENT_SERIAL(CODBCObj, CObject, 1)
 
 namespace {
 
-constexpr LPCTSTR kFailOpenOther = "Fail to open database [CA exception]";
+constexpr LPCTSTR kODBCObjFailOpenOther = "Fail to open database [CA exception]";
 
 BOOL IsBracketNameOn()
 {
@@ -68,7 +68,7 @@ BOOL CODBCObj::Open()
         e->Delete();
     } catch (CException* e) {
         e->Delete();
-        ReportODBC(kFailOpenOther);
+        ReportODBC(kODBCObjFailOpenOther);
     }
     CloseAll();
     return FALSE;

@@ -6,7 +6,7 @@ IMPLEMENT_SERIAL(CSontekSWDataSrc, CSontekDataSrc, 1)
 
 namespace {
 
-constexpr int kMarginSeconds = 60;
+constexpr int kSontekDataSrcMarginSeconds = 60;
 
 } // namespace
 
@@ -14,7 +14,7 @@ int CSontekDataSrc::GetAveragingMargin() const
 {
     const auto* pConfig = DYNAMIC_DOWNCAST(CSontekConfig, GetDevConfig());
     const int nAveraging = pConfig != nullptr ? pConfig->m_nAvgInterval : CSontekConfig::kDefaultAvgInterval;
-    return nAveraging + kMarginSeconds;
+    return nAveraging + kSontekDataSrcMarginSeconds;
 }
 
 void CSontekDataSrc::setSampleInterval(int nSeconds)

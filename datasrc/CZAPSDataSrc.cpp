@@ -11,13 +11,13 @@ IMPLEMENT_SERIAL(CZAPSDataSrc, CBaseDataSrc, 1)
 
 namespace {
 
-using Ctx = CInterogateDevContext;
+using ZAPSDataSrcCtx = CInterogateDevContext;
 
 } // namespace
 
 CTime CZAPSDataSrc::ChooseReadingTime(int nFlags, CTime now) const
 {
-    if ((nFlags & Ctx::kLogDue) == 0)
+    if ((nFlags & ZAPSDataSrcCtx::kLogDue) == 0)
         return now;
     const CTime next = m_pLogSch->GetNextTime();
     if (now.GetTime() - next.GetTime() > GetLogInterval())
@@ -39,14 +39,14 @@ BOOL CZAPSDataSrc::checkPollNLogData(CInterogateDevContext* pContext)
     CAcquisitionServices* pServices = GetAcquisitionServices();
     const CTime now = pServices->GetCurrentTime();
 
-    int nFlags = pContext->m_nFlags & ~(Ctx::kSampleDue | Ctx::kLogDue);
+    int nFlags = pContext->m_nFlags & ~(ZAPSDataSrcCtx::kSampleDue | ZAPSDataSrcCtx::kLogDue);
     if (m_pSampleSch->IsDue(now))
-        nFlags |= Ctx::kSampleDue;
+        nFlags |= ZAPSDataSrcCtx::kSampleDue;
     if (m_pLogSch->IsDue(now))
-        nFlags |= Ctx::kLogDue;
+        nFlags |= ZAPSDataSrcCtx::kLogDue;
     pContext->m_nFlags = nFlags;
-    const bool bSample = (nFlags & (Ctx::kSampleRequested | Ctx::kSampleDue)) != 0;
-    const bool bLog = (nFlags & (Ctx::kLogRequested | Ctx::kLogDue)) != 0;
+    const bool bSample = (nFlags & (ZAPSDataSrcCtx::kSampleRequested | ZAPSDataSrcCtx::kSampleDue)) != 0;
+    const bool bLog = (nFlags & (ZAPSDataSrcCtx::kLogRequested | ZAPSDataSrcCtx::kLogDue)) != 0;
     if (!bSample && !bLog && !pContext->m_bManual) {
         m_nStatus = kStatusNotDue;
         return FALSE;
@@ -64,11 +64,11 @@ BOOL CZAPSDataSrc::checkPollNLogData(CInterogateDevContext* pContext)
         m_nStatus = kStatusFailed;
 
     // Only what was due advances, not what was asked for.
-    if (nFlags & Ctx::kSampleDue) {
+    if (nFlags & ZAPSDataSrcCtx::kSampleDue) {
         m_pSampleSch->SetStartTime(t);
         m_pSampleSch->CalcNextTime(0);
     }
-    if (nFlags & Ctx::kLogDue) {
+    if (nFlags & ZAPSDataSrcCtx::kLogDue) {
         m_pLogSch->SetStartTime(t);
         m_pLogSch->CalcNextTime(0);
     }

@@ -19,7 +19,7 @@
 namespace {
 
 constexpr int kNameLength = 29;
-constexpr int kFirstYear = 1970;
+constexpr int kDataFileRenameFirstYear = 1970;
 
 bool IsYearFolder(const std::string& name)
 {
@@ -29,7 +29,7 @@ bool IsYearFolder(const std::string& name)
         if (!std::isdigit(static_cast<unsigned char>(c)))
             return false;
     }
-    return std::stoi(name) >= kFirstYear;
+    return std::stoi(name) >= kDataFileRenameFirstYear;
 }
 
 // Every month folder of the project's data folder, oldest year first.

@@ -24,14 +24,14 @@ constexpr BYTE kGzipId2 = 0x8B;
 // inflateInit2 and deflateInit2: a gzip wrapper around the deflate stream.
 constexpr int kGzipWindowBits = 16 + MAX_WBITS;
 
-struct FileCloser {
+struct QDBArchiveFileCloser {
     void operator()(std::FILE* file) const { std::fclose(file); }
 };
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using QDBArchiveFilePtr = std::unique_ptr<std::FILE, QDBArchiveFileCloser>;
 
-FilePtr OpenFile(LPCTSTR path, const char* mode)
+QDBArchiveFilePtr OpenFile(LPCTSTR path, const char* mode)
 {
-    return FilePtr(std::fopen(NormalizeWinPath(path).c_str(), mode));
+    return QDBArchiveFilePtr(std::fopen(NormalizeWinPath(path).c_str(), mode));
 }
 
 void Report(const char* format, LPCTSTR path, BOOL bMsgBox)
@@ -122,7 +122,7 @@ bool WriteInt(std::FILE* out, int value)
 
 bool WriteEntry(std::FILE* out, LPCTSTR path)
 {
-    FilePtr in = OpenFile(path, "rb");
+    QDBArchiveFilePtr in = OpenFile(path, "rb");
     if (!in) {
         GetDebugObj().DiagPrintf("Unable to read '%s' for the archive.\r\n", path);
         return false;
@@ -146,12 +146,12 @@ bool WriteEntry(std::FILE* out, LPCTSTR path)
 
 BOOL DecompressFile(LPCTSTR outputPath, LPCTSTR archivePath, BOOL bMsgBox)
 {
-    FilePtr in = OpenFile(archivePath, "rb");
+    QDBArchiveFilePtr in = OpenFile(archivePath, "rb");
     if (!in || !IsGzipMember(in.get())) {
         Report("Unable to open compressed input file '%s'.", archivePath, bMsgBox);
         return FALSE;
     }
-    FilePtr out = OpenFile(outputPath, "wb");
+    QDBArchiveFilePtr out = OpenFile(outputPath, "wb");
     if (!out) {
         Report("Unable to open uncompressed output file '%s'.", outputPath, bMsgBox);
         return FALSE;
@@ -168,7 +168,7 @@ BOOL PackQDBArchive(LPCTSTR projectPath, const std::vector<CString>& files, LPCT
     CreateDirectoryTree(GetTempFolder());
     const CString workPath = MakeTempFilePath(kQDBWorkFileName);
     {
-        FilePtr work = OpenFile(workPath, "wb");
+        QDBArchiveFilePtr work = OpenFile(workPath, "wb");
         if (!work) {
             GetDebugObj().DiagPrintf("Unable to create '%s'.\r\n", workPath.GetString());
             return FALSE;
@@ -182,7 +182,7 @@ BOOL PackQDBArchive(LPCTSTR projectPath, const std::vector<CString>& files, LPCT
         if (!ok || !WriteInt(work.get(), kQDBEndMarker) || std::fflush(work.get()) != 0)
             return FALSE;
     }
-    FilePtr work = OpenFile(workPath, "rb");
+    QDBArchiveFilePtr work = OpenFile(workPath, "rb");
     CAtomicReplace archive(NormalizeWinPath(archivePath));
     if (!work || !archive.Begin() || !DeflateFile(work.get(), archive) || !archive.Commit()) {
         GetDebugObj().DiagPrintf("Unable to write the archive '%s'.\r\n", archivePath);

@@ -126,15 +126,10 @@ const CDialOutcome& DialOutcomeOf(int nResult)
     return kUnknownDialOutcome;
 }
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
 void StatusAndDiag(LPCTSTR text)
 {
-    Debug().StatusText(text);
-    Debug().DiagLine(text);
+    GetDebugObj().StatusText(text);
+    GetDebugObj().DiagLine(text);
 }
 
 CCommKorvane* AsLoggerComm(CCommBase* pComm)
@@ -209,15 +204,15 @@ BOOL OpenLoggerRoute(CCommKorvane& comm, const CCommConnection& hop)
         text.Format("Fail to parse Pelk address/port string '%s'", hop.GetNumber().GetString());
         StatusAndDiag(text);
     }
-    Debug().DiagPrintf("Opening addr '%d' port '%d...\r\n", route.nAddress, route.nPort);
+    GetDebugObj().DiagPrintf("Opening addr '%d' port '%d...\r\n", route.nAddress, route.nPort);
     BOOL bOpened = SendOpenRoute(comm, route);
     if (!bOpened && !GetKorvaneSettings().IsReducePelkRetry()) {
-        Debug().DiagPrintf("Retrying addr '%d' port '%d...\r\n", route.nAddress, route.nPort);
+        GetDebugObj().DiagPrintf("Retrying addr '%d' port '%d...\r\n", route.nAddress, route.nPort);
         bOpened = SendOpenRoute(comm, route);
     }
     if (!bOpened)
         return FALSE;
-    Debug().DiagPrintf("Opened addr '%d' port '%d...\r\n", route.nAddress, route.nPort);
+    GetDebugObj().DiagPrintf("Opened addr '%d' port '%d...\r\n", route.nAddress, route.nPort);
     comm.SetRelayAddr(route.nAddress);
     comm.SetRelayPort(route.nPort);
     return TRUE;
@@ -227,20 +222,20 @@ BOOL OpenLoggerRoute(CCommKorvane& comm, const CCommConnection& hop)
 // modem, twice if need be. The last error of a failure, else PARMSRC_OK.
 int PrepareModem(CCommKorvane& comm, const CCommOption& option)
 {
-    Debug().StatusText(LoadChainString(IDS_CHECKING_MODEM));
-    Debug().StatusText(LoadChainString(IDS_LOADING_MODEM_OPTIONS));
+    GetDebugObj().StatusText(LoadChainString(IDS_CHECKING_MODEM));
+    GetDebugObj().StatusText(LoadChainString(IDS_LOADING_MODEM_OPTIONS));
     if (!LoadModemOptions(&comm, &option, nullptr)) {
-        Debug().StatusText("Bad MODEM parameters.");
+        GetDebugObj().StatusText("Bad MODEM parameters.");
         return PARMSRC_MODEM_PARAMS;
     }
-    Debug().StatusText(LoadChainString(IDS_INITIALIZING_MODEM));
+    GetDebugObj().StatusText(LoadChainString(IDS_INITIALIZING_MODEM));
     if (comm.InitModem())
         return PARMSRC_OK;
-    Debug().DiagLine("Fail initializing modem. Retry!");
-    Debug().StatusText(LoadChainString(IDS_REINITIALIZING_MODEM));
+    GetDebugObj().DiagLine("Fail initializing modem. Retry!");
+    GetDebugObj().StatusText(LoadChainString(IDS_REINITIALIZING_MODEM));
     if (comm.InitModem())
         return PARMSRC_OK;
-    Debug().StatusText("Fail initialized MODEM.");
+    GetDebugObj().StatusText("Fail initialized MODEM.");
     return PARMSRC_MODEM_INIT;
 }
 
@@ -248,7 +243,7 @@ int PrepareModem(CCommKorvane& comm, const CCommOption& option)
 int DialModem(CCommKorvane& comm, const CString& number)
 {
     if (number.IsEmpty()) {
-        Debug().DiagLine("No phone number specified.");
+        GetDebugObj().DiagLine("No phone number specified.");
         return PARMSRC_NO_PHONE_NUMBER;
     }
     StatusAndDiag(FormatChainString(IDS_DIALING, number));
@@ -256,16 +251,16 @@ int DialModem(CCommKorvane& comm, const CString& number)
     const int nResult = comm.Modem_Dial(number);
     const CDialOutcome& outcome = DialOutcomeOf(nResult);
     const CString status = LoadChainString(outcome.nTextID);
-    Debug().StatusText(status);
-    Debug().DiagPrintf("Dial modem status = %d; '%s'\r\n", nResult, status.GetString());
+    GetDebugObj().StatusText(status);
+    GetDebugObj().DiagPrintf("Dial modem status = %d; '%s'\r\n", nResult, status.GetString());
     if (nResult != CCommModem::DIAL_CONNECT)
-        Debug().StatusText(FormatChainString(IDS_UNABLE_TO_DIAL, status));
+        GetDebugObj().StatusText(FormatChainString(IDS_UNABLE_TO_DIAL, status));
     return outcome.nLastError;
 }
 
 void HangUpModem(CCommKorvane& comm)
 {
-    Debug().StatusText("Hangup modem");
+    GetDebugObj().StatusText("Hangup modem");
     comm.Modem_Hangup();
     SleepWithMessages(kAfterHangupMs);
 }
@@ -283,10 +278,10 @@ void CloseLoggerRoute(CCommKorvane& comm, const CCommConnection& hop, BOOL bWhol
             comm.ReleasePort(FALSE);
         return;
     }
-    Debug().DiagPrintf("Closing port addr '%d'...\r\n", route.nAddress);
+    GetDebugObj().DiagPrintf("Closing port addr '%d'...\r\n", route.nAddress);
     if (CloseRoute(&comm, route.nAddress))
         return;
-    Debug().DiagLine("Broadcasting close port...");
+    GetDebugObj().DiagLine("Broadcasting close port...");
     comm.ReleasePort(TRUE);
 }
 
@@ -298,7 +293,7 @@ void CloseHop(CCommBase& comm, const CCommConnection& hop, BOOL bWholeChain)
         return;
     CCommKorvane* pLogger = AsLoggerComm(&comm);
     if (pLogger == nullptr) {
-        Debug().DiagPrintf("Connection type '%d' needs a logger link to close; left as it is.\r\n", nType);
+        GetDebugObj().DiagPrintf("Connection type '%d' needs a logger link to close; left as it is.\r\n", nType);
         return;
     }
     if (bRoute)
@@ -348,7 +343,7 @@ BOOL CBaseParmSrc::doOpenCommChannel(CCommBase* pComm)
         text.Format("Fail to open '%s'.", PortName(portInfo).GetString());
         SetAppAcqStatusCode(CAcqStatusServices::kComPortNotOpen);
     }
-    Debug().DiagLine(text);
+    GetDebugObj().DiagLine(text);
     return FALSE;
 }
 
@@ -463,7 +458,7 @@ BOOL CBaseParmSrc::closeConnectionHop(CCommBase* pComm, int nHop)
         return FALSE;
     }
     if (!pComm->IsOpen()) {
-        Debug().DiagLine("Unopened port.  Skip closing connection.");
+        GetDebugObj().DiagLine("Unopened port.  Skip closing connection.");
         return FALSE;
     }
     if (const CCommConnection* pHop = m_CommOption.GetConnection(nHop))

@@ -27,7 +27,7 @@ IMPLEMENT_SERIAL(CGenmVParmSrc, CLoggerAnalogParmSrc, 1)
 
 namespace {
 
-constexpr DWORD kRetryOpenMs = 1500;
+constexpr DWORD kGenmVParmSrcRetryOpenMs = 1500;
 constexpr int kCalibrationReadAttempts = 2;
 
 // The parameter groups of turbidity, which alone may be calibrated here.
@@ -175,7 +175,7 @@ BOOL CGenmVParmSrc::Calibrate(CCalDevContext* pContext)
 
     CStatusWndScope statusScope(*this, pContext->m_pStatusWnd);
     ShowCalibrationStatus(statusScope, "Calibrate Turbidity");
-    if (!OpenWithRetry(kRetryOpenMs, TRUE)) {
+    if (!OpenWithRetry(kGenmVParmSrcRetryOpenMs, TRUE)) {
         GetLogFile().Log("CGenmVParmSrc::Calibrate() - Fail to open communication channel.");
         return FALSE;
     }

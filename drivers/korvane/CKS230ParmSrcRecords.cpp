@@ -48,17 +48,17 @@ constexpr float kNoSonarDepth = 1000000.0f;
 // Skipped values are reported at the first and every hundredth after.
 constexpr long kSkipReportEvery = 100;
 
-struct FileCloser {
+struct KS230ParmSrcRecordsFileCloser {
     void operator()(std::FILE* pFile) const { std::fclose(pFile); }
 };
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using KS230ParmSrcRecordsFilePtr = std::unique_ptr<std::FILE, KS230ParmSrcRecordsFileCloser>;
 
-void Diag(LPCTSTR text)
+void KS230ParmSrcRecordsDiag(LPCTSTR text)
 {
     GetDebugObj().DiagLine(text);
 }
 
-void DiagAndLog(LPCTSTR text)
+void KS230ParmSrcRecordsDiagAndLog(LPCTSTR text)
 {
     GetDebugObj().DiagLine(text);
     GetLogFile().Log(text);
@@ -118,11 +118,11 @@ float SonarDepth(const BYTE* pRecord, int nOffset, int nWidth)
 BOOL CKS230ParmSrc::interrogateDevData(CInterogateDevContext* pContext)
 {
     if (GetParmDataCount() == 0) {
-        Diag("::interrogateDevData() - numparm=0");
+        KS230ParmSrcRecordsDiag("::interrogateDevData() - numparm=0");
         return TRUE;
     }
     if (m_DevNIDs.GetSize() != m_ParmRefs.GetSize()) {
-        DiagAndLog("::interrogateDevData() - Parm list not initialized.");
+        KS230ParmSrcRecordsDiagAndLog("::interrogateDevData() - Parm list not initialized.");
         return FALSE;
     }
     if (pContext == nullptr || !m_pComm)
@@ -268,7 +268,7 @@ BOOL CKS230ParmSrc::buildParmOrder(std::vector<int>& parmOf, LPCTSTR operation) 
     if (nSensors > nParms || !checkPositions(sensors, problem)) {
         CString line;
         line.Format("CKS230ParmSrc::%s() - %s", operation, static_cast<LPCTSTR>(problem));
-        DiagAndLog(line);
+        KS230ParmSrcRecordsDiagAndLog(line);
         return FALSE;
     }
     parmOf.clear();
@@ -296,10 +296,10 @@ BOOL CKS230ParmSrc::parseStringRecords(CInterogateDevContext& context, LPCTSTR r
 {
     m_nLastError = PARMSRC_OK;
     if (m_DevNIDs.GetSize() != m_ParmRefs.GetSize()) {
-        DiagAndLog("CKS230ParmSrc::parseStringRecords() - Parm list not initialized.");
+        KS230ParmSrcRecordsDiagAndLog("CKS230ParmSrc::parseStringRecords() - Parm list not initialized.");
         return FALSE;
     }
-    FilePtr file(std::fopen(rawPath, "rb"));
+    KS230ParmSrcRecordsFilePtr file(std::fopen(rawPath, "rb"));
     if (!file)
         return FALSE;
     CStringParse parse(context);

@@ -32,7 +32,7 @@ constexpr int kSpectralGroupBase = 1097;
 constexpr DWORD kPollRetryOpenMs = 590;
 constexpr double kNoReading = -9999999.0;
 
-void DiagAndLog(LPCTSTR text)
+void KorvaneCDOMParmSrcDiagAndLog(LPCTSTR text)
 {
     GetDebugObj().DiagLine(text);
     GetLogFile().Log(text);
@@ -209,7 +209,7 @@ BOOL CKorvaneCDOMParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
         return TRUE;
     }
     if (m_Channels.GetSize() != m_DevNIDs.GetSize()) {
-        DiagAndLog("::pollNLogDevData() - Parm list not initialized.");
+        KorvaneCDOMParmSrcDiagAndLog("::pollNLogDevData() - Parm list not initialized.");
         return FALSE;
     }
     if (pContext == nullptr || !m_pComm)
@@ -223,7 +223,7 @@ BOOL CKorvaneCDOMParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
             bOpen = openCommChannel();
     }
     if (!bOpen) {
-        DiagAndLog("::pollNLogDevData() - Fail to open communication channel.");
+        KorvaneCDOMParmSrcDiagAndLog("::pollNLogDevData() - Fail to open communication channel.");
         return FALSE;
     }
 

@@ -28,7 +28,7 @@ namespace {
 
 // Identification gives a device three chances, a second apart.
 constexpr int kIdentifyAttempts = 3;
-constexpr DWORD kRetryPauseMs = 1000;
+constexpr DWORD kKorvaneParmSrcRetryPauseMs = 1000;
 
 // Groups of the automatic derived parameters and of their inputs.
 constexpr int kRatioInputGroupA = 37;
@@ -38,7 +38,7 @@ constexpr int kRatioGroup = 480;
 constexpr int kRatioGroup2 = 481;
 constexpr DWORD kRatioNID = 0x1E00000;  // group 480, for a group-37 input
 constexpr DWORD kRatioNID2 = 0x1E10000; // group 481, for a group-540 input
-constexpr int kEvaporationInputGroup = 60;
+constexpr int kKorvaneParmSrcEvaporationInputGroup = 60;
 constexpr int kEvaporationInputGroup2 = 124;
 constexpr int kEvaporationGroup = 197;
 constexpr int kEvaporationGroup2 = 198;
@@ -167,7 +167,7 @@ BOOL CKorvaneParmSrc::RetryWithPause(int nAttempts, CProgressDisplay* pWnd, cons
             break;
         if (pWnd != nullptr && pWnd->CheckCancel())
             break;
-        if (!SleepWithMessages(kRetryPauseMs))
+        if (!SleepWithMessages(kKorvaneParmSrcRetryPauseMs))
             break; // the program is closing
         GetDebugObj().DiagLine("Retry...");
     }
@@ -334,11 +334,11 @@ void CKorvaneParmSrc::buildAutoDerivedParms(const CDWordArray& nids, BOOL bEvapo
         const int nGroup = GetNIDGroupIndex(nids.GetAt(i));
         if (nGroup == kEvaporationGroup || nGroup == kEvaporationGroup2)
             return;
-        if (nGroup == kEvaporationInputGroup || nGroup == kEvaporationInputGroup2)
+        if (nGroup == kKorvaneParmSrcEvaporationInputGroup || nGroup == kEvaporationInputGroup2)
             panInputs.push_back(i);
     }
     for (int nInput : panInputs) {
-        const bool bFirstKind = GetNIDGroupIndex(nids.GetAt(nInput)) == kEvaporationInputGroup;
+        const bool bFirstKind = GetNIDGroupIndex(nids.GetAt(nInput)) == kKorvaneParmSrcEvaporationInputGroup;
         AddDerived(m_DerivedParms, bFirstKind ? kEvaporationNID : kEvaporationNID2, {nInput});
     }
 }

@@ -9,7 +9,7 @@ IMPLEMENT_SERIAL(CLevel2FlowObj, CObject, 1)
 
 namespace {
 // The value every reading path uses for "no reading".
-constexpr double kNoReading = -9999999.0;
+constexpr double kLevel2FlowObjNoReading = -9999999.0;
 } // namespace
 
 void CLevel2FlowObj::CopyFrom(const CLevel2FlowObj& other)
@@ -30,7 +30,7 @@ double CLevel2FlowObj::ComputeFlow(double dHead) const
     if (m_nKind < KindContractedWeir || m_nKind > KindTrapezoidalWeir)
         return dHead;
     // A missing reading stays missing rather than becoming a flow.
-    if (dHead == kNoReading || std::isnan(dHead))
+    if (dHead == kLevel2FlowObjNoReading || std::isnan(dHead))
         return dHead;
     if (dHead <= 0.0)
         return 0.0;

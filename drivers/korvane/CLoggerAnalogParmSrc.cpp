@@ -31,7 +31,7 @@ IMPLEMENT_DYNAMIC(CLoggerAnalogParmSrc, CKorvaneParmSrc)
 namespace {
 
 // Pauses before the second attempt to open the channel, pumping messages.
-constexpr DWORD kPollRetryOpenMs = 590;
+constexpr DWORD kLoggerAnalogParmSrcPollRetryOpenMs = 590;
 constexpr DWORD kReadRetryOpenMs = 990;
 
 // The logger's analog read: the sets of the low and the high bank, eight
@@ -242,7 +242,7 @@ BOOL CLoggerAnalogParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
         Diag(Prefixed(profile.pollPrefix, "PollNLogDevData() - NULL interogate context."));
         return FALSE;
     }
-    if (!OpenWithRetry(kPollRetryOpenMs, FALSE)) {
+    if (!OpenWithRetry(kLoggerAnalogParmSrcPollRetryOpenMs, FALSE)) {
         DiagAndLog(Prefixed(profile.pollPrefix, "PollNLogDevData() - Fail to open communication channel."));
         return FALSE;
     }

@@ -33,20 +33,20 @@ namespace {
 // An empty storage uploads from the start of 2000; anything stored before
 // 1971 is taken as empty.
 constexpr LONG kEarliestStoredTime = 31536000;
-constexpr DWORD kRetryOpenMs = 1500;
+constexpr DWORD kLoggerAnalogUploadRetryOpenMs = 1500;
 // The hardware revisions that log nothing this program can read.
 constexpr WORD kLastRevisionWithoutLogging = 2;
 // The record kind of a logger that logs one value per device NID.
 constexpr int kNIDListRecordKind = 0;
-constexpr int kRecordTimeSize = 4;
+constexpr int kLoggerAnalogUploadRecordTimeSize = 4;
 // One skipped value in this many is reported.
-constexpr long kSkipReportEvery = 100;
+constexpr long kLoggerAnalogUploadSkipReportEvery = 100;
 
-struct FileCloser {
+struct LoggerAnalogUploadFileCloser {
     void operator()(std::FILE* pFile) const { std::fclose(pFile); }
 };
 
-DWORD LittleEndian(const BYTE* pBytes, int nWidth)
+DWORD LoggerAnalogUploadLittleEndian(const BYTE* pBytes, int nWidth)
 {
     DWORD value = 0;
     for (int i = nWidth - 1; i >= 0; --i)
@@ -107,7 +107,7 @@ BOOL CLoggerAnalogParmSrc::interrogateDevData(CInterogateDevContext* pContext)
         return FALSE;
     }
     CStatusWndScope statusScope(*this, pContext->m_pStatusWnd);
-    if (!OpenWithRetry(kRetryOpenMs, TRUE)) {
+    if (!OpenWithRetry(kLoggerAnalogUploadRetryOpenMs, TRUE)) {
         GetLogFile().Log(profile.uploadChannelText);
         return FALSE;
     }
@@ -132,7 +132,7 @@ BOOL CLoggerAnalogParmSrc::parseLogFileToStorage(CSampleLogStorage* pStorage, LP
                                                  CBaseDataSrc* pDataSrc, LPCTSTR rawPath)
 {
     m_nLastError = PARMSRC_OK;
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(rawPath, "rb"));
+    std::unique_ptr<std::FILE, LoggerAnalogUploadFileCloser> file(std::fopen(rawPath, "rb"));
     if (!file) {
         m_nLastError = PARMSRC_IMPORT_OPEN;
         GetDebugObj().DiagPrintf("Fail opening raw data file: %s\r\n", rawPath);
@@ -146,14 +146,14 @@ BOOL CLoggerAnalogParmSrc::parseLogFileToStorage(CSampleLogStorage* pStorage, LP
 
     CParseState state;
     const std::vector<DWORD> nids(m_DevNIDs.GetData(), m_DevNIDs.GetData() + nParms);
-    const int nRecordSize = kRecordTimeSize + ValueSizesOfList(nids, &state.widths);
+    const int nRecordSize = kLoggerAnalogUploadRecordTimeSize + ValueSizesOfList(nids, &state.widths);
     state.record.resize(static_cast<size_t>(nRecordSize));
     state.lastStored.assign(static_cast<size_t>(nParms), 0);
 
     for (; m_nLastError == PARMSRC_OK; ++state.nPosition) {
         if (std::fread(state.record.data(), 1, state.record.size(), file.get()) != state.record.size())
             break; // the end, or a short last record
-        const long nLoggerTime = static_cast<int32_t>(LittleEndian(state.record.data(), kRecordTimeSize));
+        const long nLoggerTime = static_cast<int32_t>(LoggerAnalogUploadLittleEndian(state.record.data(), kLoggerAnalogUploadRecordTimeSize));
         if (nLoggerTime <= 0 || !LoggerStampToLocalTime(nLoggerTime, state.recordTime))
             continue;
         if (!state.bStorageOpen) {
@@ -163,11 +163,11 @@ BOOL CLoggerAnalogParmSrc::parseLogFileToStorage(CSampleLogStorage* pStorage, LP
             for (int j = 0; j < nParms; ++j)
                 state.lastStored[static_cast<size_t>(j)] = pStorage->GetLastTime(j);
         }
-        int nOffset = kRecordTimeSize;
+        int nOffset = kLoggerAnalogUploadRecordTimeSize;
         for (int j = 0; j < nParms && m_nLastError == PARMSRC_OK; nOffset += state.widths[static_cast<size_t>(j)], ++j) {
             const LONG nTime = static_cast<LONG>(state.recordTime.GetTime());
             if (state.lastStored[static_cast<size_t>(j)] >= nTime) {
-                if (state.nSkipped % kSkipReportEvery == 0) {
+                if (state.nSkipped % kLoggerAnalogUploadSkipReportEvery == 0) {
                     const CString when = state.recordTime.Format(settings.m_strDateTimeFmtLong);
                     GetDebugObj().DiagPrintf("Skip duplicate rec %ld at %s [%ld]\r\n", state.nPosition,
                                              static_cast<LPCTSTR>(when), state.nSkipped + 1);
@@ -177,7 +177,7 @@ BOOL CLoggerAnalogParmSrc::parseLogFileToStorage(CSampleLogStorage* pStorage, LP
             }
             if (!IsParmRequested(j))
                 continue;
-            const DWORD raw = LittleEndian(state.record.data() + nOffset, state.widths[static_cast<size_t>(j)]);
+            const DWORD raw = LoggerAnalogUploadLittleEndian(state.record.data() + nOffset, state.widths[static_cast<size_t>(j)]);
             double x = ScaleLoggedValue(nids[static_cast<size_t>(j)], raw, wFirmware, -1);
             CTimeStampData sample;
             const C420maConfig* pChannel = ChannelOfParm(j);

@@ -17,7 +17,7 @@ IMPLEMENT_SERIAL(CKalestoParmSrc, CMulti420maParmSrc, 1)
 
 namespace {
 
-constexpr DWORD kRetryOpenMs = 1500;
+constexpr DWORD kMulti420maParmSrcRetryOpenMs = 1500;
 
 // Inputs 0-7 are the low bank, 8-15 the high bank; other channels get no
 // reading.
@@ -99,7 +99,7 @@ BOOL CMulti420maParmSrc::Calibrate(CCalDevContext* pContext)
     pContext->m_dValue = dValue;
     CStatusWndScope statusScope(*this, pContext->m_pStatusWnd);
     ShowCalibrationStatus(statusScope, "Calibrate 4-20ma Sensor");
-    if (!OpenWithRetry(kRetryOpenMs, TRUE)) {
+    if (!OpenWithRetry(kMulti420maParmSrcRetryOpenMs, TRUE)) {
         GetLogFile().Log("CMulti420maParmSrc::Calibrate() - Fail to open communication channel.");
         return FALSE;
     }

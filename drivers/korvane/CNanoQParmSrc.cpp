@@ -29,7 +29,7 @@ IMPLEMENT_SERIAL(CNanoQParmSrc, CBaseParmSrc, 1)
 
 namespace {
 
-void DiagAndLog(LPCTSTR text)
+void NanoQParmSrcDiagAndLog(LPCTSTR text)
 {
     GetDebugObj().DiagLine(text);
     GetLogFile().Log(text);
@@ -262,7 +262,7 @@ BOOL CNanoQParmSrc::interrogateDevData(CInterogateDevContext* pContext)
         return TRUE;
     }
     if (m_Channels.GetSize() != m_DevNIDs.GetSize()) {
-        DiagAndLog("CNanoQParmSrc::interrogateDevData() - Parm list not initialized.");
+        NanoQParmSrcDiagAndLog("CNanoQParmSrc::interrogateDevData() - Parm list not initialized.");
         return FALSE;
     }
     if (pContext == nullptr)

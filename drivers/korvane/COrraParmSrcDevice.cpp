@@ -25,7 +25,7 @@
 namespace {
 
 // A device command that gets no answer is tried once more at once.
-BOOL TwoTries(const std::function<BOOL()>& command)
+BOOL OrraParmSrcDeviceTwoTries(const std::function<BOOL()>& command)
 {
     return command() || command() ? TRUE : FALSE;
 }
@@ -63,11 +63,11 @@ BOOL COrraParmSrc::PollOwnLogSettings()
     // What follows only refreshes the configuration: a read that fails
     // keeps the old value and does not fail the poll.
     CTime clock;
-    if (TwoTries([&] { return m_pComm->ReadClock(clock, nAddress); }))
+    if (OrraParmSrcDeviceTwoTries([&] { return m_pComm->ReadClock(clock, nAddress); }))
         config.m_DeviceTime = clock;
     double dPerTip = 0.0;
     int nUnit = 0;
-    if (TwoTries([&] { return m_pComm->RdRainPerTip(dPerTip, nUnit, nAddress); })) {
+    if (OrraParmSrcDeviceTwoTries([&] { return m_pComm->RdRainPerTip(dPerTip, nUnit, nAddress); })) {
         config.m_dRainPerTip = dPerTip;
         config.m_nRainUnit = nUnit != 0 ? CKorvaneConfig::RainUnitInch : CKorvaneConfig::RainUnitMillimetre;
     }
@@ -80,7 +80,7 @@ BOOL COrra230ParmSrc::PollDirect()
         return FALSE;
     CDWordArray values;
     double dTemperature = 0.0;
-    if (TwoTries([&] { return m_pComm->RdTempC(values, DeviceAddress()); }) && FirstValue(values, dTemperature))
+    if (OrraParmSrcDeviceTwoTries([&] { return m_pComm->RdTempC(values, DeviceAddress()); }) && FirstValue(values, dTemperature))
         GetKorvaneConfig()->m_dLastReading = dTemperature;
     return TRUE;
 }
@@ -93,13 +93,13 @@ BOOL COrraParmSrc::PollAttachedSensor()
     const int nAddress = DeviceAddress();
     CDWordArray values;
     double dTemperature = 0.0;
-    if (!TwoTries([&] { return m_pComm->RdTempC(values, nAddress); }) || !FirstValue(values, dTemperature)) {
+    if (!OrraParmSrcDeviceTwoTries([&] { return m_pComm->RdTempC(values, nAddress); }) || !FirstValue(values, dTemperature)) {
         GetDebugObj().DiagLine("Fail reading device Temperature.");
         return FALSE;
     }
     config.m_dLastReading = dTemperature;
     CTime clock;
-    if (TwoTries([&] { return m_pComm->ReadClock(clock, nAddress); }))
+    if (OrraParmSrcDeviceTwoTries([&] { return m_pComm->ReadClock(clock, nAddress); }))
         config.m_DeviceTime = clock;
     else
         GetDebugObj().DiagLine("Fail reading device RTC.");
@@ -123,7 +123,7 @@ BOOL COrra830ParmSrc::PollDevice()
     // The gauge's total, in inches whatever unit it counts in.
     CDWordArray values;
     double dTotal = 0.0;
-    if (TwoTries([&] { return m_pComm->RdRainTotal(values, DeviceAddress(), FALSE); }) && FirstValue(values, dTotal))
+    if (OrraParmSrcDeviceTwoTries([&] { return m_pComm->RdRainTotal(values, DeviceAddress(), FALSE); }) && FirstValue(values, dTotal))
         GetKorvaneConfig()->m_dLastReading = dTotal;
     return TRUE;
 }
@@ -156,7 +156,7 @@ BOOL COrra830ParmSrc::CarryOutExtraRequests(CKorvaneConfig& requested, BOOL& bAn
 {
     if (!requested.IsResetRain())
         return TRUE;
-    if (!TwoTries([&] { return m_pComm->ClearRainCounter(DeviceAddress()); }))
+    if (!OrraParmSrcDeviceTwoTries([&] { return m_pComm->ClearRainCounter(DeviceAddress()); }))
         return FALSE;
     GetKorvaneConfig()->m_dLastReading = 0.0;
     requested.SetResetRain(FALSE);
@@ -193,13 +193,13 @@ BOOL COrraParmSrc::wrDevConfig(CWrDevConfigContext* pContext)
         bAnyDone = bAnyDone || bDone;
         return bDone;
     };
-    if (pRequested->IsSyncClock() && step(TwoTries([&] { return m_pComm->SyncClockToPC(nAddress); }))) {
+    if (pRequested->IsSyncClock() && step(OrraParmSrcDeviceTwoTries([&] { return m_pComm->SyncClockToPC(nAddress); }))) {
         own.m_DeviceTime = CTime::GetCurrentTime();
         pRequested->SetSyncClock(FALSE);
     }
     if (!CarryOutExtraRequests(*pRequested, bAnyDone))
         bResult = FALSE;
-    if (pRequested->IsEraseMemory() && step(TwoTries([&] { return m_pComm->EraseLogMemory(nAddress); })))
+    if (pRequested->IsEraseMemory() && step(OrraParmSrcDeviceTwoTries([&] { return m_pComm->EraseLogMemory(nAddress); })))
         pRequested->SetEraseMemory(FALSE);
     if (bLogChanged)
         step(wrLogInterval(static_cast<int>(pRequested->m_dwLogInterval)));
@@ -314,7 +314,7 @@ BOOL COrra830ParmSrc::eraseLogAndSetInterval(int nLogSeconds)
             GetDebugObj().DiagLine("Fail setting log interval.");
     }
     if (bResult) {
-        bResult = TwoTries([&] { return m_pComm->EraseLogMemory(DeviceAddress()); });
+        bResult = OrraParmSrcDeviceTwoTries([&] { return m_pComm->EraseLogMemory(DeviceAddress()); });
         if (!bResult)
             ShowWarningBox("Fail erasing log memory.");
     }

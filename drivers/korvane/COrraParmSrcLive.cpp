@@ -32,7 +32,7 @@
 
 namespace {
 
-constexpr double kNoReading = -9999999.0;
+constexpr double kOrraParmSrcLiveNoReading = -9999999.0;
 // The PI file's row is begun by the sensor with this device id when all
 // sensors share one file.
 constexpr WORD kRowStartingDeviceID = 1;
@@ -51,7 +51,7 @@ CString& PITimeFormat(LPCTSTR className, bool** ppTaken = nullptr)
     return entry.format;
 }
 
-struct FileCloser {
+struct OrraParmSrcLiveFileCloser {
     void operator()(std::FILE* pFile) const { std::fclose(pFile); }
 };
 
@@ -128,13 +128,13 @@ BOOL COrraParmSrc::rdDeviceParmRTData(CTime* pTimes)
 
     BOOL bResult = FALSE;
     if (bRead && values.GetSize() == 1) {
-        std::unique_ptr<std::FILE, FileCloser> file(std::fopen(piFile, "ab"));
+        std::unique_ptr<std::FILE, OrraParmSrcLiveFileCloser> file(std::fopen(piFile, "ab"));
         if (!file)
             GetDebugObj().DiagPrintf("Unable to open PI file '%s'.\r\n", static_cast<LPCTSTR>(piFile));
         if (HasUnitID(0)) {
             const double dValue = ConvertUnit(0, FloatOfBits(values.GetAt(0)));
             CTimeStampData sample(0, pTimes != nullptr ? pTimes[0] : CTime::GetCurrentTime(), dValue);
-            if (dValue == kNoReading)
+            if (dValue == kOrraParmSrcLiveNoReading)
                 sample.SetNoData();
             if (CParmData* pData = GetParmData(0))
                 pData->AppendSample(sample, TRUE);

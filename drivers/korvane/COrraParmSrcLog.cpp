@@ -35,10 +35,10 @@ constexpr int kStreamHeaderSize = 8;
 constexpr BYTE kDeltaSubtracts = 0x80;
 constexpr BYTE kDeltaMagnitude = 0x7F;
 
-struct FileCloser {
+struct OrraParmSrcLogFileCloser {
     void operator()(std::FILE* pFile) const { std::fclose(pFile); }
 };
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using OrraParmSrcLogFilePtr = std::unique_ptr<std::FILE, OrraParmSrcLogFileCloser>;
 
 long LittleEndianLong(const BYTE* p)
 {
@@ -228,7 +228,7 @@ BOOL COrraParmSrc::interrogateDevData(CInterogateDevContext* pContext)
 BOOL COrraParmSrc::parseLogFileToQueue(LPCTSTR rawFile, CTime& last, int nRecordSize)
 {
     m_nLastError = PARMSRC_OK;
-    FilePtr file(std::fopen(rawFile, "rb"));
+    OrraParmSrcLogFilePtr file(std::fopen(rawFile, "rb"));
     if (!file || m_ParmRefs.GetSize() == 0 || nRecordSize <= 4)
         return FALSE;
     if (m_profile.bFirstParmQueueParse)
@@ -383,7 +383,7 @@ BOOL COrraParmSrc::parseLogFileToStorage(CSampleLogStorage* pStorage, LPCTSTR pr
                                          LPCTSTR rawFile, int nRecordSize)
 {
     m_nLastError = PARMSRC_OK;
-    FilePtr file(std::fopen(rawFile, "rb"));
+    OrraParmSrcLogFilePtr file(std::fopen(rawFile, "rb"));
     if (!file || m_ParmRefs.GetSize() == 0 || nRecordSize <= 4)
         return FALSE;
     const int nParms = m_ParmRefs.GetSize();

@@ -17,7 +17,7 @@ IMPLEMENT_SERIAL(CParmData, CObject, 1)
 
 namespace {
 
-constexpr int kRecordVersion = 5;
+constexpr int kParmDataRecordVersion = 5;
 
 CTimeStampData FreshSlot()
 {
@@ -333,7 +333,7 @@ void CParmData::Store(CArchive& ar)
 {
     if (!m_alarms.first || !m_alarms.second || !m_alarms.list)
         m_alarms = CreateAlarmsForRecord();
-    ar << kRecordVersion << m_dwNID << GetRingSize();
+    ar << kParmDataRecordVersion << m_dwNID << GetRingSize();
     for (int i = 0; i < m_ring.capacity; ++i)
         WriteSample(ar, m_ring.Slot(i));
     ar << m_ring.writeIndex << static_cast<int>(m_ring.full);
@@ -394,7 +394,7 @@ void CParmData::Load(CArchive& ar)
     int version = 0;
     DWORD nid = 0;
     ar >> version >> nid;
-    if (version < 1 || version > kRecordVersion)
+    if (version < 1 || version > kParmDataRecordVersion)
         AfxThrowArchiveException(CArchiveException::badSchema, "CParmData: unknown version of the parameter's record");
 
     Ring ring = LoadRing(ar);
@@ -437,7 +437,7 @@ void CParmData::Load(CArchive& ar)
     statistic->Serialize(ar);
     alarms.first->Serialize(ar);
     alarms.second->Serialize(ar);
-    if (version >= kRecordVersion) {
+    if (version >= kParmDataRecordVersion) {
         alarms.list->Serialize(ar);
     } else {
         // Older projects kept a parameter's alarms in the record itself.

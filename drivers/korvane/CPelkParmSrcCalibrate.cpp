@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr DWORD kRetryOpenMs = 1500;
+constexpr DWORD kPelkParmSrcCalibrateRetryOpenMs = 1500;
 
 // Parameter groups of the DO channel's two calibrations.
 constexpr int kDOSaturationGroup = 9;
@@ -35,7 +35,7 @@ constexpr int kDOConcentrationGroup = 10;
 // between 1 and 1000 mmHg, a concentration above 0 and up to 50 mg/L.
 constexpr double kMinPressure = 1.0;
 constexpr double kMaxPressure = 1000.0;
-constexpr double kMaxConcentration = 50.0;
+constexpr double kPelkParmSrcCalibrateMaxConcentration = 50.0;
 
 CValueRequest OffsetRequest()
 {
@@ -49,7 +49,7 @@ CValueRequest SaturationRequest()
 
 CValueRequest ConcentrationRequest()
 {
-    return {"Calibrate Q630 Sensor", "Enter DO reading (mg/L)", 8.5, 0.0, kMaxConcentration};
+    return {"Calibrate Q630 Sensor", "Enter DO reading (mg/L)", 8.5, 0.0, kPelkParmSrcCalibrateMaxConcentration};
 }
 
 void ShowInformationBox(LPCTSTR text)
@@ -120,7 +120,7 @@ BOOL CPelkParmSrc::RunCalibration(CCalDevContext& context, LPCTSTR caption, cons
     initializeIODevice();
     auto cancelled = [&] { return m_pComm->IsUserCancelled(); };
     BOOL bOpen = openCommChannel();
-    if (!bOpen && !cancelled() && SleepWithMessages(kRetryOpenMs))
+    if (!bOpen && !cancelled() && SleepWithMessages(kPelkParmSrcCalibrateRetryOpenMs))
         bOpen = openCommChannel();
     if (!bOpen) {
         GetDebugObj().DiagLine("CPelkParmSrc::Calibrate() - Fail to open communication channel.");
@@ -205,7 +205,7 @@ BOOL CPelkParmSrc::CalibrateDOConcentration(int nParm, double dConcentration)
     const C420maConfig* pChannel = DOChannelOfParm(nParm);
     if (pChannel == nullptr)
         return FALSE;
-    if (!(dConcentration > 0.0 && dConcentration <= kMaxConcentration)) {
+    if (!(dConcentration > 0.0 && dConcentration <= kPelkParmSrcCalibrateMaxConcentration)) {
         ShowWarningBox("Invalid DO mg/L.");
         return FALSE;
     }

@@ -42,14 +42,14 @@
 namespace {
 
 // Pauses before the second attempt to open the channel, pumping messages.
-constexpr DWORD kPollRetryOpenMs = 590;
-constexpr DWORD kReadRetryOpenMs = 990;
+constexpr DWORD kPelkParmSrcCurrentPollRetryOpenMs = 590;
+constexpr DWORD kPelkParmSrcCurrentReadRetryOpenMs = 990;
 // Real-time acquisition: the wait for the measurement is pumped in steps;
 // a failed fetch is tried again after a pause.
 constexpr DWORD kMeasureStepMs = 937;
 constexpr DWORD kFetchRetryMs = 1240;
 
-constexpr float kNoReading = -9999999.0F;
+constexpr float kPelkParmSrcCurrentNoReading = -9999999.0F;
 // The samples a client asks of the serving copy: one per parameter.
 constexpr int kServerSampleCapacity = 64;
 // A new parameter's ring when the source has no parameter to copy it from.
@@ -60,16 +60,16 @@ constexpr WORD kGenericProgrammingModel = 7400;
 constexpr WORD kLastFirmwareWithoutProfiles = 612;
 
 // Analog input sets of the logger's analog read (command 85).
-constexpr int kLowBankSet = 5;
-constexpr int kHighBankSet = 6;
-constexpr int kInputsPerBank = 8;
+constexpr int kPelkParmSrcCurrentLowBankSet = 5;
+constexpr int kPelkParmSrcCurrentHighBankSet = 6;
+constexpr int kPelkParmSrcCurrentInputsPerBank = 8;
 constexpr int kDifferentialPairs = 4;
 // The thermistor read of a temperature channel's external circuit.
 constexpr int kExtCircuitSecond = 2000;
 
 // The rain channel's value as the logger keeps it, and the error marker
 // (a magnitude of 100000) its table gives for a reading it cannot make.
-constexpr int kRainChannelType = C420maConfig::TypeRain;
+constexpr int kPelkParmSrcCurrentRainChannelType = C420maConfig::TypeRain;
 constexpr int kRainLoggedItem = 2;
 constexpr double kErrorMarker = 100000.0;
 constexpr double kErrorMarkerTolerance = 0.5;
@@ -94,12 +94,12 @@ BOOL IsErrorMarker(double value)
     return std::fabs(std::fabs(value) - kErrorMarker) < kErrorMarkerTolerance ? TRUE : FALSE;
 }
 
-void Diag(LPCTSTR text)
+void PelkParmSrcCurrentDiag(LPCTSTR text)
 {
     GetDebugObj().DiagLine(text);
 }
 
-void DiagAndLog(LPCTSTR text)
+void PelkParmSrcCurrentDiagAndLog(LPCTSTR text)
 {
     GetDebugObj().DiagLine(text);
     GetLogFile().Log(text);
@@ -117,7 +117,7 @@ int NIDItem(DWORD nid)
 
 // The 4-20 mA reading r (microvolts across the channel's sense resistor)
 // in the channel's output units.
-double Scale420maReading(const C420maConfig& channel, DWORD raw)
+double PelkParmSrcCurrentScale420maReading(const C420maConfig& channel, DWORD raw)
 {
     const C420maScaling& scaling = channel.m_Scaling;
     const double dLow = scaling.dOutLow;
@@ -179,15 +179,15 @@ double CPelkParmSrc::CurrentValueOfParm(int nParm, float fRaw, CBaseDataSrc* pDa
 BOOL CPelkParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
 {
     if (GetParmDataCount() == 0) {
-        Diag("::PollNLogDevData() - numparm=0");
+        PelkParmSrcCurrentDiag("::PollNLogDevData() - numparm=0");
         return TRUE;
     }
     if (m_DevNIDs.GetSize() != m_ParmRefs.GetSize()) {
-        DiagAndLog("::PollNLogDevData() - Parm list not initialized.");
+        PelkParmSrcCurrentDiagAndLog("::PollNLogDevData() - Parm list not initialized.");
         return FALSE;
     }
     if (pContext == nullptr) {
-        Diag("::PollNLogDevData() - NULL interogate context.");
+        PelkParmSrcCurrentDiag("::PollNLogDevData() - NULL interogate context.");
         return FALSE;
     }
     if (pContext->m_pProjectDoc != nullptr && pContext->m_pProjectDoc->IsClientMode())
@@ -196,16 +196,16 @@ BOOL CPelkParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
         return FALSE;
 
     BOOL bOpen = openCommChannel();
-    if (!bOpen && SleepWithMessages(kPollRetryOpenMs))
+    if (!bOpen && SleepWithMessages(kPelkParmSrcCurrentPollRetryOpenMs))
         bOpen = openCommChannel();
     if (!bOpen) {
-        DiagAndLog("::PollNLogDevData() - Fail to open communication channel.");
+        PelkParmSrcCurrentDiagAndLog("::PollNLogDevData() - Fail to open communication channel.");
         return FALSE;
     }
     const int nParms = GetParmDataCount();
     CDWordArray values;
     if (!rdDeviceParmValues(values) || values.GetSize() != nParms) {
-        Diag("::PollNLogDevData() -  Error parsing data.");
+        PelkParmSrcCurrentDiag("::PollNLogDevData() -  Error parsing data.");
         closeCommChannel();
         return FALSE;
     }
@@ -215,9 +215,9 @@ BOOL CPelkParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
     for (int i = 0; i < nParms; ++i) {
         CTimeStampData& sample = *samples.GetAt(i);
         const float fRaw = FloatOfBits(values[i]);
-        const BOOL bReading = HasUnitID(i) && fRaw != kNoReading;
+        const BOOL bReading = HasUnitID(i) && fRaw != kPelkParmSrcCurrentNoReading;
         sample.SetStatus(0);
-        sample.Set(pContext->m_SampleTime, bReading ? CurrentValueOfParm(i, fRaw, pContext->m_pDataSrc) : kNoReading);
+        sample.Set(pContext->m_SampleTime, bReading ? CurrentValueOfParm(i, fRaw, pContext->m_pDataSrc) : kPelkParmSrcCurrentNoReading);
         if (!bReading)
             sample.SetNoData();
         if (CParmData* pData = GetParmData(i))
@@ -242,7 +242,7 @@ BOOL CPelkParmSrc::PollNLogFromServer(CInterogateDevContext* pContext)
         return FALSE;
     const int nParms = GetParmDataCount();
     if (nCount != nParms) {
-        Diag("::PollNLogDevData() -  Mismatch num parm.");
+        PelkParmSrcCurrentDiag("::PollNLogDevData() -  Mismatch num parm.");
         return FALSE;
     }
     CTimeStampDataArray samples;
@@ -258,7 +258,7 @@ BOOL CPelkParmSrc::PollNLogFromServer(CInterogateDevContext* pContext)
         pData->AppendSample(received[i], TRUE);
     }
     if (!bAllNewer) {
-        Diag("Fail received new data.");
+        PelkParmSrcCurrentDiag("Fail received new data.");
         return FALSE;
     }
     if (pContext->IsPollNLog())
@@ -334,9 +334,9 @@ BOOL CPelkParmSrc::ReadLowBank420ma(const C420maConfigPtrArray& channels, CDWord
     if (!bDifferential && !channels.AnyLowBankOfType(nType))
         return TRUE;
     CDWordArray inputs;
-    if (!m_pComm->RdAnalogChannels(inputs, kLowBankSet, DeviceAddress(), bDifferential))
+    if (!m_pComm->RdAnalogChannels(inputs, kPelkParmSrcCurrentLowBankSet, DeviceAddress(), bDifferential))
         return FALSE;
-    const int nInputs = bDifferential ? kDifferentialPairs : kInputsPerBank;
+    const int nInputs = bDifferential ? kDifferentialPairs : kPelkParmSrcCurrentInputsPerBank;
     for (int i = 0; i < channels.GetSize(); ++i) {
         const C420maConfig* pChannel = channels.GetAt(i);
         if (pChannel == nullptr || pChannel->m_nType != nType)
@@ -344,7 +344,7 @@ BOOL CPelkParmSrc::ReadLowBank420ma(const C420maConfigPtrArray& channels, CDWord
         const int nInput = bDifferential ? (InputOf(*pChannel) & 7) : InputOf(*pChannel);
         if (nInput < 0 || nInput >= nInputs || nInput >= inputs.GetSize())
             continue;
-        values[i] = BitsOfFloat(static_cast<float>(Scale420maReading(*pChannel, inputs[nInput])));
+        values[i] = BitsOfFloat(static_cast<float>(PelkParmSrcCurrentScale420maReading(*pChannel, inputs[nInput])));
     }
     return TRUE;
 }
@@ -355,16 +355,16 @@ BOOL CPelkParmSrc::ReadHighBank420ma(const C420maConfigPtrArray& channels, CDWor
     if (!channels.AnyHighBankOfType(nType))
         return TRUE;
     CDWordArray inputs;
-    if (!m_pComm->RdAnalogChannels(inputs, kHighBankSet, DeviceAddress(), FALSE))
+    if (!m_pComm->RdAnalogChannels(inputs, kPelkParmSrcCurrentHighBankSet, DeviceAddress(), FALSE))
         return FALSE;
     for (int i = 0; i < channels.GetSize(); ++i) {
         const C420maConfig* pChannel = channels.GetAt(i);
         if (pChannel == nullptr || pChannel->m_nType != nType)
             continue;
-        const int nInput = InputOf(*pChannel) - kInputsPerBank;
-        if (nInput < 0 || nInput >= kInputsPerBank || nInput >= inputs.GetSize())
+        const int nInput = InputOf(*pChannel) - kPelkParmSrcCurrentInputsPerBank;
+        if (nInput < 0 || nInput >= kPelkParmSrcCurrentInputsPerBank || nInput >= inputs.GetSize())
             continue;
-        values[i] = BitsOfFloat(static_cast<float>(Scale420maReading(*pChannel, inputs[nInput])));
+        values[i] = BitsOfFloat(static_cast<float>(PelkParmSrcCurrentScale420maReading(*pChannel, inputs[nInput])));
     }
     return TRUE;
 }
@@ -377,28 +377,28 @@ BOOL CPelkParmSrc::rdDeviceParmLogData(CTime* pFrom, int /*nLogInterval*/, int /
     if (GetParmDataCount() == 0)
         return TRUE;
     if (m_DevNIDs.GetSize() != m_ParmRefs.GetSize()) {
-        Diag("CPelkParmSrc::rdDeviceParmData() - Parm list not initialized.");
+        PelkParmSrcCurrentDiag("CPelkParmSrc::rdDeviceParmData() - Parm list not initialized.");
         return FALSE;
     }
     if (!m_pComm || pFrom == nullptr)
         return FALSE;
     BOOL bOpen = openCommChannel();
-    if (!bOpen && SleepWithMessages(kReadRetryOpenMs))
+    if (!bOpen && SleepWithMessages(kPelkParmSrcCurrentReadRetryOpenMs))
         bOpen = openCommChannel();
     if (!bOpen) {
-        DiagAndLog("CPelkParmSrc::rdDeviceParmLogData() - Fail to open communication channel.");
+        PelkParmSrcCurrentDiagAndLog("CPelkParmSrc::rdDeviceParmLogData() - Fail to open communication channel.");
         return FALSE;
     }
     CDWordArray values;
     if (!rdDeviceParmValues(values) || values.GetSize() != 1) {
-        Diag("CPelkarmSrc::rdDeviceParmData() -  Error parsing data.");
+        PelkParmSrcCurrentDiag("CPelkarmSrc::rdDeviceParmData() -  Error parsing data.");
         closeCommChannel();
         return FALSE;
     }
     if (HasUnitID(0)) {
         const float fRaw = FloatOfBits(values[0]);
         double value = fRaw;
-        if (fRaw != kNoReading) {
+        if (fRaw != kPelkParmSrcCurrentNoReading) {
             if (const C420maConfig* pChannel = ChannelOfParm(0))
                 value = pChannel->ApplyLevelToFlow(value);
             value = ConvertUnit(0, value);
@@ -406,7 +406,7 @@ BOOL CPelkParmSrc::rdDeviceParmLogData(CTime* pFrom, int /*nLogInterval*/, int /
         CTimeStampData sample;
         sample.SetStatus(0);
         sample.Set(pFrom[0], value);
-        if (fRaw == kNoReading)
+        if (fRaw == kPelkParmSrcCurrentNoReading)
             sample.SetNoData();
         if (CParmData* pData = GetParmData(0))
             pData->AppendSample(sample, TRUE);
@@ -422,18 +422,18 @@ BOOL CPelkParmSrc::AcquireRTData(CTime time, int /*nArg*/)
     if (GetParmDataCount() == 0)
         return TRUE;
     if (m_DevNIDs.GetSize() != m_ParmRefs.GetSize()) {
-        Diag("AcquireRTData() - Parm list not initialized.");
+        PelkParmSrcCurrentDiag("AcquireRTData() - Parm list not initialized.");
         return FALSE;
     }
     if (!m_pComm || !isCommChannelOpen()) {
-        Diag("AcquireRTData() - communication channel not opened.");
+        PelkParmSrcCurrentDiag("AcquireRTData() - communication channel not opened.");
         return FALSE;
     }
     const int nAddress = DeviceAddress();
     BYTE status = 0;
     int nWaitSec = 0;
     if (!m_pComm->StartRTAcquire(status, nWaitSec, nAddress)) {
-        Diag("AcquireRTData() - Fail running current Pelk program.  Abort!");
+        PelkParmSrcCurrentDiag("AcquireRTData() - Fail running current Pelk program.  Abort!");
         return FALSE;
     }
     for (DWORD nLeft = static_cast<DWORD>(std::max(nWaitSec, 0)) * 1000; nLeft > 0;) {
@@ -445,14 +445,14 @@ BOOL CPelkParmSrc::AcquireRTData(CTime time, int /*nArg*/)
     DWORD stamp = 0;
     CDWordArray values;
     if (!m_pComm->RdRTData(stamp, values, nAddress)) {
-        Diag("AcquireRTData() - Fail retrievinng Pelk data.  Retrying...");
+        PelkParmSrcCurrentDiag("AcquireRTData() - Fail retrievinng Pelk data.  Retrying...");
         if (!SleepWithMessages(kFetchRetryMs) || !m_pComm->RdRTData(stamp, values, nAddress)) {
-            Diag("AcquireRTData() - Fail retrievinng Pelk data.  Abort!");
+            PelkParmSrcCurrentDiag("AcquireRTData() - Fail retrievinng Pelk data.  Abort!");
             return FALSE;
         }
     }
     if (values.GetSize() != GetParmDataCount()) {
-        Diag("AcquireRTData() -  Mismatch number of parameter.");
+        PelkParmSrcCurrentDiag("AcquireRTData() -  Mismatch number of parameter.");
         return FALSE;
     }
     StoreRTValues(values, time);
@@ -473,7 +473,7 @@ void CPelkParmSrc::StoreRTValues(const CDWordArray& values, CTime time)
             const DWORD nid = pChannel->GetParmNIDAt(j);
             const double dRaw = FloatOfBits(values[nParm]);
             double value = dRaw;
-            if (pChannel->m_nType == kRainChannelType && NIDItem(nid) != kRainLoggedItem) {
+            if (pChannel->m_nType == kPelkParmSrcCurrentRainChannelType && NIDItem(nid) != kRainLoggedItem) {
                 const DWORD loggedNID = (static_cast<DWORD>(NIDGroup(nid)) << 16) + kRainLoggedItem;
                 value = ScaleReal(loggedNID, dRaw, pChannel->m_nType);
                 if (!IsErrorMarker(value))
@@ -498,7 +498,7 @@ void CPelkParmSrc::StoreRTValues(const CDWordArray& values, CTime time)
 BOOL CPelkParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext)
 {
     if (pContext == nullptr) {
-        Diag("CKorvaneParmSrc::detectDeviceParmList() - NULL CreateDevContext arg.");
+        PelkParmSrcCurrentDiag("CKorvaneParmSrc::detectDeviceParmList() - NULL CreateDevContext arg.");
         return FALSE;
     }
     // m_bCtxParmList takes the channel list from the context;
@@ -506,7 +506,7 @@ BOOL CPelkParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pC
     if (!pContext->m_bCtxParmList && !pContext->m_bCtxParmList2)
         return CKorvaneParmSrc::detectDeviceParmList(nids, pContext);
     if (!m_pComm) {
-        Diag("CKorvaneParmSrc::detectDeviceParmList() - NULL PORT.");
+        PelkParmSrcCurrentDiag("CKorvaneParmSrc::detectDeviceParmList() - NULL PORT.");
         return FALSE;
     }
     CWaitCursor wait;
@@ -539,11 +539,11 @@ BOOL CPelkParmSrc::DetectFromContext(CDWordArray& nids, CCreateDevContext& conte
     config.SetFlag(CKorvaneConfig::FlagConfigRead, FALSE);
     const C420maConfigPtrArray* pChannels = DYNAMIC_DOWNCAST(C420maConfigPtrArray, context.m_pDevConfig);
     if (pChannels == nullptr) {
-        Diag("NULL sensor list.");
+        PelkParmSrcCurrentDiag("NULL sensor list.");
         return FALSE;
     }
     if (pChannels->GetSize() == 0) {
-        Diag("Empty sensor list.");
+        PelkParmSrcCurrentDiag("Empty sensor list.");
         return FALSE;
     }
     config.Get420maConfigs().CopyFrom(*pChannels);
@@ -576,16 +576,16 @@ BOOL CPelkParmSrc::listDeviceParms(CDWordArray& nids, CCreateDevContext* pContex
     }
     nids.RemoveAll();
     if (pContext == nullptr) {
-        Diag("No argument specified.");
+        PelkParmSrcCurrentDiag("No argument specified.");
         return FALSE;
     }
     const C420maConfigPtrArray* pChannels = DYNAMIC_DOWNCAST(C420maConfigPtrArray, pContext->m_pDevConfig);
     if (pChannels == nullptr) {
-        Diag("NULL sensor list.");
+        PelkParmSrcCurrentDiag("NULL sensor list.");
         return FALSE;
     }
     if (pChannels->GetSize() == 0) {
-        Diag("Empty sensor list.");
+        PelkParmSrcCurrentDiag("Empty sensor list.");
         return FALSE;
     }
     C420maConfigPtrArray& own = config.Get420maConfigs();

@@ -29,23 +29,23 @@ namespace {
 
 // An empty storage uploads from the start of 2000; anything stored before
 // 1971 is taken as empty.
-constexpr LONG kEarliestStoredTime = 31536000;
+constexpr LONG kPelkParmSrcInterrogateEarliestStoredTime = 31536000;
 // Pauses between attempts, pumping messages.
-constexpr DWORD kRetryOpenMs = 1500;
+constexpr DWORD kPelkParmSrcInterrogateRetryOpenMs = 1500;
 constexpr DWORD kRecoveryPauseMs = 2000;
 constexpr DWORD kGroupSettleMs = 750;
 constexpr int kRecoveryAttempts = 3;
 // The hardware revisions that log nothing this program can read.
-constexpr WORD kLastRevisionWithoutLogging = 2;
+constexpr WORD kPelkParmSrcInterrogateLastRevisionWithoutLogging = 2;
 // The answer of the upload of a logger that needs the recovery sequence.
 constexpr int kUploadNeedsRecovery = -2;
 
-void Diag(LPCTSTR text)
+void PelkParmSrcInterrogateDiag(LPCTSTR text)
 {
     GetDebugObj().DiagLine(text);
 }
 
-void DiagAndLog(LPCTSTR text)
+void PelkParmSrcInterrogateDiagAndLog(LPCTSTR text)
 {
     GetDebugObj().DiagLine(text);
     GetLogFile().Log(text);
@@ -88,13 +88,13 @@ struct CPelkParmSrc::CInterrogation {
 BOOL CPelkParmSrc::interrogateDevData(CInterogateDevContext* pContext)
 {
     if (GetParmDataCount() == 0) {
-        Diag("CPelkParmSrc::interrogateDevData() - numparm=0");
+        PelkParmSrcInterrogateDiag("CPelkParmSrc::interrogateDevData() - numparm=0");
         return TRUE;
     }
     if (!CheckParmLists("interrogateDevData"))
         return FALSE;
     if (pContext == nullptr || GetKorvaneConfig() == nullptr || !m_pComm) {
-        Diag("CPelkParmSrc::interrogateDevData() - NULL interogate context.");
+        PelkParmSrcInterrogateDiag("CPelkParmSrc::interrogateDevData() - NULL interogate context.");
         return FALSE;
     }
     CInterrogation run;
@@ -124,8 +124,8 @@ BOOL CPelkParmSrc::PrepareInterrogation(CInterogateDevContext& context, CInterro
     if (FileExists(run.rawPath) && !DeleteFile(run.rawPath))
         GetDebugObj().DiagPrintf("Fail removing temp data file: %s\r\n", static_cast<LPCTSTR>(run.rawPath));
 
-    if (config.m_wHardwareRev <= kLastRevisionWithoutLogging) {
-        Diag("CPelkarmSrc::interrogateDevData() - No logging support for this hardware revision.");
+    if (config.m_wHardwareRev <= kPelkParmSrcInterrogateLastRevisionWithoutLogging) {
+        PelkParmSrcInterrogateDiag("CPelkarmSrc::interrogateDevData() - No logging support for this hardware revision.");
         return FALSE;
     }
     run.bIridium = GetCommOption().HasIridiumHop();
@@ -137,10 +137,10 @@ CTime CPelkParmSrc::ResumeTime(const CSampleLogStorage* pStorage)
     LONG nResume = pStorage != nullptr ? pStorage->GetMaxLastTime() : 0;
     for (int i = 0; pStorage != nullptr && i < m_ParmRefs.GetSize(); ++i) {
         const LONG nLast = pStorage->GetLastTime(i);
-        if (IsParmInUse(i) && nLast >= kEarliestStoredTime && nLast < nResume)
+        if (IsParmInUse(i) && nLast >= kPelkParmSrcInterrogateEarliestStoredTime && nLast < nResume)
             nResume = nLast;
     }
-    if (nResume < kEarliestStoredTime)
+    if (nResume < kPelkParmSrcInterrogateEarliestStoredTime)
         return CTime(2000, 1, 1, 0, 0, 0, -1);
     return CTime(static_cast<__time64_t>(nResume));
 }
@@ -163,7 +163,7 @@ BOOL CPelkParmSrc::ReadDeviceID(CCommOrra& comm, CProgressDisplay* pWnd)
         return TRUE;
     if (pWnd != nullptr && pWnd->CheckCancel())
         return FALSE;
-    if (!SleepWithMessages(kRetryOpenMs))
+    if (!SleepWithMessages(kPelkParmSrcInterrogateRetryOpenMs))
         return FALSE;
     return read();
 }
@@ -183,7 +183,7 @@ int CPelkParmSrc::UploadLog(CCommOrra& comm, const CInterrogation& run, BOOL bRe
         if (runRecoverySequence()) {
             if (pWnd != nullptr && pWnd->CheckCancel())
                 break;
-            Diag("OK.  Now repoll Pelk log data..");
+            PelkParmSrcInterrogateDiag("OK.  Now repoll Pelk log data..");
             return comm.pollPelkLogData(run.rawPath, run.wavePath, DeviceAddress(), run.startTime, layout);
         }
         if (nAttempt < kRecoveryAttempts && !SleepWithMessages(kRecoveryPauseMs))
@@ -197,8 +197,8 @@ BOOL CPelkParmSrc::runRecoverySequence()
     CCommOrra& comm = *m_pComm;
     CProgressDisplay* pWnd = GetStatusWnd();
     auto cancelled = [pWnd] { return pWnd != nullptr && pWnd->CheckCancel(); };
-    Diag("Exe Orra230 cmd seq...");
-    Diag("Poll Dev ID...");
+    PelkParmSrcInterrogateDiag("Exe Orra230 cmd seq...");
+    PelkParmSrcInterrogateDiag("Poll Dev ID...");
     WORD wDeviceID = 0;
     WORD wModel = 0;
     WORD wBuild = 0;
@@ -208,13 +208,13 @@ BOOL CPelkParmSrc::runRecoverySequence()
         return TRUE;
     if (cancelled())
         return FALSE;
-    Diag("Read RTC...");
+    PelkParmSrcInterrogateDiag("Read RTC...");
     CTime clock;
     if (comm.ReadClock(clock, DeviceAddress()))
         return TRUE;
     if (cancelled())
         return FALSE;
-    Diag("Poll Temp..");
+    PelkParmSrcInterrogateDiag("Poll Temp..");
     CDWordArray values;
     return comm.RdTempC(values, DeviceAddress()) && values.GetSize() == 1 ? TRUE : FALSE;
 }
@@ -230,7 +230,7 @@ BOOL CPelkParmSrc::ProcessAfterUpload(CInterogateDevContext& context, const CInt
     const BOOL bProcessed = processUploadFile(&context, run.rawPath);
     if (pWnd != nullptr)
         pWnd->SetMsg(2, finishedLine);
-    Diag(finishedDiag);
+    PelkParmSrcInterrogateDiag(finishedDiag);
     if (!bProcessed && m_nLastError == PARMSRC_OK)
         return TRUE;
     return bProcessed;
@@ -249,7 +249,7 @@ BOOL CPelkParmSrc::interrogateSingle(CInterogateDevContext& context, CInterrogat
     auto cancelled = [pWnd] { return pWnd != nullptr && pWnd->CheckCancel(); };
 
     BOOL bOpen = openCommChannel();
-    if (!bOpen && !cancelled() && SleepWithMessages(kRetryOpenMs))
+    if (!bOpen && !cancelled() && SleepWithMessages(kPelkParmSrcInterrogateRetryOpenMs))
         bOpen = openCommChannel();
     if (!bOpen)
         GetLogFile().Log("CPelkarmSrc::interrogateDevData() - Fail to open communication channel.");
@@ -257,7 +257,7 @@ BOOL CPelkParmSrc::interrogateSingle(CInterogateDevContext& context, CInterrogat
     BOOL bResult = FALSE;
     if (bOpen && !cancelled()) {
         if (!run.bIridium && !ReadDeviceID(*m_pComm, pWnd)) {
-            Diag("Fail reading the Pelk firmware version.");
+            PelkParmSrcInterrogateDiag("Fail reading the Pelk firmware version.");
         } else {
             const int nUploaded = UploadLog(*m_pComm, run, TRUE, pWnd);
             if (nUploaded > 0 && !cancelled() && FileExists(run.rawPath))
@@ -276,7 +276,7 @@ BOOL CPelkParmSrc::interrogateGroup(CInterogateDevContext& context, CInterrogati
 {
     CCommOrra* pGroup = DYNAMIC_DOWNCAST(CCommOrra, context.m_pGroupComm);
     if (pGroup == nullptr) {
-        Diag("CPelkParmSrc::interrogateDevData() - NULL group communication object.");
+        PelkParmSrcInterrogateDiag("CPelkParmSrc::interrogateDevData() - NULL group communication object.");
         return FALSE;
     }
     CStatusWndScope statusScope(*this, context.m_pStatusWnd);
@@ -297,7 +297,7 @@ BOOL CPelkParmSrc::interrogateGroup(CInterogateDevContext& context, CInterrogati
     while (!bUploaded && nTries > 0 && !pGroup->IsUserCancelled() && !pGroup->IsUserStopped()) {
         if (nHop > 0) {
             if (!doOpenCommChannelTo(pGroup, nHop)) {
-                DiagAndLog("Fail to open communication channel.");
+                PelkParmSrcInterrogateDiagAndLog("Fail to open communication channel.");
                 --nTries;
                 continue;
             }
@@ -306,11 +306,11 @@ BOOL CPelkParmSrc::interrogateGroup(CInterogateDevContext& context, CInterrogati
         SleepWithMessages(kGroupSettleMs);
         if (pGroup->IsUserCancelled()) {
             closeHop();
-            Diag("User cancelled.");
+            PelkParmSrcInterrogateDiag("User cancelled.");
             continue;
         }
         if (!run.bIridium && !ReadDeviceID(*pGroup, GetStatusWnd())) {
-            Diag("Fail reading the Pelk firmware version.");
+            PelkParmSrcInterrogateDiag("Fail reading the Pelk firmware version.");
             closeHop();
             --nTries;
             continue;

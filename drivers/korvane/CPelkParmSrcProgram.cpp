@@ -30,7 +30,7 @@ namespace {
 // A new logger gets five chances to take the PC's time, a second apart.
 constexpr int kClockSyncAttempts = 5;
 constexpr DWORD kClockRetryPauseMs = 1000;
-constexpr DWORD kRetryOpenMs = 1500;
+constexpr DWORD kPelkParmSrcProgramRetryOpenMs = 1500;
 constexpr DWORD kDioRetryOpenMs = 1000;
 
 // Firmware later than 7.16.56 and not later than 7.99.99 takes both
@@ -38,7 +38,7 @@ constexpr DWORD kDioRetryOpenMs = 1000;
 constexpr int kCombinedIntervalsAfter[] = {7, 16, 56};
 constexpr int kCombinedIntervalsUntil[] = {7, 99, 99};
 // The GOES output came with firmware 7.16.54.
-constexpr int kGOESAfter[] = {7, 16, 53};
+constexpr int kPelkParmSrcProgramGOESAfter[] = {7, 16, 53};
 
 // Persistent outputs are DIO 0 to 3.
 constexpr int kLastPersistentOutput = 3;
@@ -49,7 +49,7 @@ constexpr WORD kFirstLegacyAlarmModel = 96;
 constexpr WORD kFirstLegacyAlarmBuild = 10;
 constexpr WORD kFirstAlarmBuildOf613 = 10;
 
-void Diag(LPCTSTR text)
+void PelkParmSrcProgramDiag(LPCTSTR text)
 {
     GetDebugObj().DiagLine(text);
 }
@@ -129,12 +129,12 @@ BOOL CPelkParmSrc::IdentifyInto(CKorvaneConfig& config)
 BOOL CPelkParmSrc::ProgramPelk(CCreateDevContext* pContext)
 {
     if (pContext == nullptr) {
-        Diag("CPelkParmSrc::programPelk() - NULL CreateDevContext arg.");
+        PelkParmSrcProgramDiag("CPelkParmSrc::programPelk() - NULL CreateDevContext arg.");
         return FALSE;
     }
     auto* pChannels = dynamic_cast<C420maConfigPtrArray*>(pContext->m_pDevConfig);
     if (pChannels == nullptr) {
-        Diag("CPelkParmSrc::programPelk() - NULL C420maConfigPtrArray arg.");
+        PelkParmSrcProgramDiag("CPelkParmSrc::programPelk() - NULL C420maConfigPtrArray arg.");
         return FALSE;
     }
     return ProgramChannels(*pChannels);
@@ -143,18 +143,18 @@ BOOL CPelkParmSrc::ProgramPelk(CCreateDevContext* pContext)
 BOOL CPelkParmSrc::SyncClockForProgramming()
 {
     if (!GetAppProfile().m_bAutoSyncPelkClock) {
-        Diag("Skip sync. clock.");
+        PelkParmSrcProgramDiag("Skip sync. clock.");
         return TRUE;
     }
     ShowStatusLine("Synchronizing RTC...");
     for (int nAttempt = 1; nAttempt <= kClockSyncAttempts; ++nAttempt) {
         if (m_pComm->SyncClockToPC(DeviceAddress())) {
-            Diag("Successfully sync. clock.");
+            PelkParmSrcProgramDiag("Successfully sync. clock.");
             return TRUE;
         }
         if (nAttempt == kClockSyncAttempts || !SleepWithMessages(kClockRetryPauseMs))
             break;
-        Diag("Retry...");
+        PelkParmSrcProgramDiag("Retry...");
     }
     ShowWarningBox("Fail setting the Pelk real-time clock.");
     return FALSE;
@@ -179,21 +179,21 @@ BOOL CPelkParmSrc::ProgramChannels(C420maConfigPtrArray& channels)
     ShowStatusLine("Setting log and sample interval to 0...");
     if (bCombined) {
         if (!clearSampLogInterval()) {
-            Diag("Fail to clear sample and log interval.");
+            PelkParmSrcProgramDiag("Fail to clear sample and log interval.");
             return FALSE;
         }
     } else {
         if (!wrSampleInterval(0)) {
-            Diag("Fail to reset sample interval to 0.");
+            PelkParmSrcProgramDiag("Fail to reset sample interval to 0.");
             return FALSE;
         }
         if (!wrLogInterval(0)) {
-            Diag("Fail reset log  interval to 0.");
+            PelkParmSrcProgramDiag("Fail reset log  interval to 0.");
             return FALSE;
         }
     }
     if (!wrLogMode(0, "")) {
-        Diag("Fail reset log  mode to timebase.");
+        PelkParmSrcProgramDiag("Fail reset log  mode to timebase.");
         return FALSE;
     }
     if (!wrSensorProgram(channels, TRUE))
@@ -210,12 +210,12 @@ BOOL CPelkParmSrc::ProgramChannels(C420maConfigPtrArray& channels)
 BOOL CPelkParmSrc::wrDevConfig(CWrDevConfigContext* pContext)
 {
     if (!m_pComm) {
-        Diag("COrra230ParmSrc::wrDevConfig() - NULL PORT.");
+        PelkParmSrcProgramDiag("COrra230ParmSrc::wrDevConfig() - NULL PORT.");
         return FALSE;
     }
     CKorvaneConfig* pNew = pContext != nullptr ? DYNAMIC_DOWNCAST(CKorvaneConfig, pContext->m_pDevConfig) : nullptr;
     if (pNew == nullptr || GetKorvaneConfig() == nullptr) {
-        Diag("CPelkParmSrc::wrDevConfig() - NULL configuration.");
+        PelkParmSrcProgramDiag("CPelkParmSrc::wrDevConfig() - NULL configuration.");
         return FALSE;
     }
     CStatusWndScope scope(*this, pContext->m_pMsgDlg);
@@ -223,7 +223,7 @@ BOOL CPelkParmSrc::wrDevConfig(CWrDevConfigContext* pContext)
     initializeIODevice();
     BOOL bResult = FALSE;
     if (!openCommChannel()) {
-        Diag("Fail to open communication channel.");
+        PelkParmSrcProgramDiag("Fail to open communication channel.");
     } else {
         bResult = applyLoggerConfig(*pNew, *pContext);
         closeCommChannel();
@@ -235,7 +235,7 @@ BOOL CPelkParmSrc::wrDevConfig(CWrDevConfigContext* pContext)
 BOOL CPelkParmSrc::programAttachedSensors(CWrDevConfigContext* pContext)
 {
     if (!m_pComm) {
-        Diag("COrra230ParmSrc::wrDevConfig() - NULL PORT.");
+        PelkParmSrcProgramDiag("COrra230ParmSrc::wrDevConfig() - NULL PORT.");
         return FALSE;
     }
     if (pContext == nullptr || GetKorvaneConfig() == nullptr)
@@ -249,10 +249,10 @@ BOOL CPelkParmSrc::programAttachedSensors(CWrDevConfigContext* pContext)
         pWnd->HideStop(TRUE);
     }
     BOOL bOpen = openCommChannel();
-    if (!bOpen && !m_pComm->IsUserCancelled() && SleepWithMessages(kRetryOpenMs))
+    if (!bOpen && !m_pComm->IsUserCancelled() && SleepWithMessages(kPelkParmSrcProgramRetryOpenMs))
         bOpen = openCommChannel();
     if (!bOpen) {
-        Diag("Fail to open communication channel.");
+        PelkParmSrcProgramDiag("Fail to open communication channel.");
         return FALSE;
     }
     const BOOL bResult = !m_pComm->IsUserCancelled() && ProgramSensorsAndLogger(*pContext) ? TRUE : FALSE;
@@ -332,7 +332,7 @@ BOOL CPelkParmSrc::applyLoggerConfig(CKorvaneConfig& newConfig, const CWrDevConf
         bResult = bResult && bSynced;
     }
     if (N.IsResetRain() && !cancelled()) {
-        Diag("Reset rain counter...");
+        PelkParmSrcProgramDiag("Reset rain counter...");
         const BOOL bReset = WriteStep("Reset rain counter...", "Retry reset rain counter...",
                                       [&] { return m_pComm->ClearCounter(nAddress); });
         if (bReset) {
@@ -343,7 +343,7 @@ BOOL CPelkParmSrc::applyLoggerConfig(CKorvaneConfig& newConfig, const CWrDevConf
         bResult = bResult && bReset;
     }
     if (N.IsEraseMemory() && !cancelled()) {
-        Diag("Erasing log memory...");
+        PelkParmSrcProgramDiag("Erasing log memory...");
         const BOOL bErased = WriteStep("Erase log memory...", "Retry erase log memory...",
                                        [&] { return m_pComm->EraseLogMemory(nAddress); });
         if (bErased) {
@@ -357,7 +357,7 @@ BOOL CPelkParmSrc::applyLoggerConfig(CKorvaneConfig& newConfig, const CWrDevConf
         bResult = bResult && bWritten;
     }
     if ((N.m_dwFlags & CKorvaneConfig::FlagWriteLogMemoryMode) != 0 && !cancelled()) {
-        Diag("Setting log memory mode...");
+        PelkParmSrcProgramDiag("Setting log memory mode...");
         ShowStatusLine("Set log memory mode...");
         // The outcome does not count: older loggers have no such mode.
         if (wrLogMemMode(static_cast<int>(N.m_dwLogMemoryMode))) {
@@ -366,7 +366,7 @@ BOOL CPelkParmSrc::applyLoggerConfig(CKorvaneConfig& newConfig, const CWrDevConf
         }
     }
     if (N.m_dwAlarmUpdatePending != 0 && !cancelled()) {
-        Diag("Setting alarm...");
+        PelkParmSrcProgramDiag("Setting alarm...");
         ShowStatusLine("Set alarm...");
         const BOOL bAlarms = setupAlarms(N, GetStatusWnd());
         if (bAlarms)
@@ -375,7 +375,7 @@ BOOL CPelkParmSrc::applyLoggerConfig(CKorvaneConfig& newConfig, const CWrDevConf
         bResult = bResult && bAlarms;
     }
     if ((N.m_dwFlags & CKorvaneConfig::FlagWriteLogMode) != 0 && !cancelled()) {
-        Diag("Setting log mode...");
+        PelkParmSrcProgramDiag("Setting log mode...");
         ShowStatusLine("Set log mode...");
         if (wrLogMode(static_cast<int>(N.m_dwLogMode), N.m_strLogModeText)) {
             N.SetFlag(CKorvaneConfig::FlagWriteLogMode, FALSE);
@@ -395,7 +395,7 @@ BOOL CPelkParmSrc::applyLoggerConfig(CKorvaneConfig& newConfig, const CWrDevConf
 
 BOOL CPelkParmSrc::SyncClockToPCTimed(CKorvaneConfig& current)
 {
-    Diag("Synchronizing RTC...");
+    PelkParmSrcProgramDiag("Synchronizing RTC...");
     ShowStatusLine("Set Pelk time to PC time...");
     CTime before = CTime::GetCurrentTime();
     BOOL bSynced = m_pComm->SyncClockToPC(DeviceAddress());
@@ -429,7 +429,7 @@ BOOL CPelkParmSrc::WriteIntervals(const CKorvaneConfig& N, BOOL bLogChanged, BOO
     const int nSampleSec = static_cast<int>(N.m_dwSampleInterval);
     BOOL bResult = TRUE;
     auto write = [&](LPCTSTR diagText, LPCTSTR statusText, const std::function<BOOL()>& command) {
-        Diag(diagText);
+        PelkParmSrcProgramDiag(diagText);
         ShowStatusLine(statusText);
         const BOOL bWritten = command();
         bChanged = bChanged || bWritten;
@@ -450,9 +450,9 @@ BOOL CPelkParmSrc::WriteIntervals(const CKorvaneConfig& N, BOOL bLogChanged, BOO
 
 BOOL CPelkParmSrc::WriteGOES(const CKorvaneConfig& N, const CKorvaneConfig& current, BOOL& bChanged)
 {
-    Diag("Setting GOES saltellite configuration...");
-    if (!current.IsFirmwareLaterThan(kGOESAfter[0], kGOESAfter[1], kGOESAfter[2])) {
-        Diag("Firmware older than 7.16.54.  Skip GOES satellite configuration.");
+    PelkParmSrcProgramDiag("Setting GOES saltellite configuration...");
+    if (!current.IsFirmwareLaterThan(kPelkParmSrcProgramGOESAfter[0], kPelkParmSrcProgramGOESAfter[1], kPelkParmSrcProgramGOESAfter[2])) {
+        PelkParmSrcProgramDiag("Firmware older than 7.16.54.  Skip GOES satellite configuration.");
         return TRUE;
     }
     ShowStatusLine("Configure GOES output...");
@@ -475,12 +475,12 @@ BOOL CPelkParmSrc::setupAlarms(CKorvaneConfig& newConfig, CProgressDisplay* /*pW
     WORD wHardware = 0;
     int nAddress = DeviceAddress();
     if (!m_pComm->RdDeviceID(wDeviceID, wModel, wBuild, wHardware, nAddress)) {
-        Diag("Fail to read device ID.");
+        PelkParmSrcProgramDiag("Fail to read device ID.");
         return FALSE;
     }
     switch (ChooseAlarmProtocol(wModel, wBuild, wHardware)) {
     case AlarmProtocol::Skip:
-        Diag("Old firmware, skip setup alarm.");
+        PelkParmSrcProgramDiag("Old firmware, skip setup alarm.");
         return TRUE;
     case AlarmProtocol::Legacy:
         return SetupLegacyAlarms(newConfig);
@@ -495,7 +495,7 @@ BOOL CPelkParmSrc::SetupCurrentAlarms(CKorvaneConfig& N)
     CCommOrra& comm = *m_pComm;
     const int nAddress = DeviceAddress();
     if (!WithOneRetry(comm, [&] { return comm.InitAlarms(nAddress); })) {
-        Diag("Fail to initialize Pelk alarm.");
+        PelkParmSrcProgramDiag("Fail to initialize Pelk alarm.");
         return FALSE;
     }
     for (int i = 0; i < N.m_Alarms1.GetSize(); ++i) {
@@ -507,7 +507,7 @@ BOOL CPelkParmSrc::SetupCurrentAlarms(CKorvaneConfig& N)
         GetDebugObj().DiagPrintf("Setting alarm%d...\r\n", i);
         const CPelkAlarmWire wire(*pOutput);
         if (!WithOneRetry(comm, [&] { return comm.ProgramAlarms(wire.GetProgram(), nAddress); })) {
-            Diag("Fail to program Pelk control output.");
+            PelkParmSrcProgramDiag("Fail to program Pelk control output.");
             return FALSE;
         }
     }
@@ -517,12 +517,12 @@ BOOL CPelkParmSrc::SetupCurrentAlarms(CKorvaneConfig& N)
             continue;
         const CPelkAlarmWire wire(*pAlarm);
         if (!WithOneRetry(comm, [&] { return comm.ProgramAlarms(wire.GetProgram(), nAddress); })) {
-            Diag("Fail to program Pelk alarm.");
+            PelkParmSrcProgramDiag("Fail to program Pelk alarm.");
             return FALSE;
         }
     }
     if (!comm.StartAlarms(nAddress) && !comm.StartAlarms(nAddress))
-        Diag("Can't start Pelk control IO.");
+        PelkParmSrcProgramDiag("Can't start Pelk control IO.");
     TakeAlarmLists(N);
     return TRUE;
 }
@@ -596,7 +596,7 @@ BOOL CPelkParmSrc::PollDevice()
 BOOL CPelkParmSrc::ackAlertCondition()
 {
     if (!m_pComm) {
-        Diag("COrra230ParmSrc::wrDevConfig() - NULL PORT.");
+        PelkParmSrcProgramDiag("COrra230ParmSrc::wrDevConfig() - NULL PORT.");
         return FALSE;
     }
     if (!openCommChannel())
@@ -613,14 +613,14 @@ BOOL CPelkParmSrc::OpenForOutput(LPCTSTR failText)
     if (SleepWithMessages(kDioRetryOpenMs) && openCommChannel())
         return TRUE;
     if (failText != nullptr)
-        Diag(failText);
+        PelkParmSrcProgramDiag(failText);
     return FALSE;
 }
 
 BOOL CPelkParmSrc::pulsePelkDIO(int nOutput, int nWidthMs, CCommOrra* pOpenLink)
 {
     if (!m_pComm) {
-        Diag("CPelkParmSrc::pulsePelkDIO() - NULL PORT.");
+        PelkParmSrcProgramDiag("CPelkParmSrc::pulsePelkDIO() - NULL PORT.");
         return FALSE;
     }
     const BOOL bOpenHere = pOpenLink == nullptr;
@@ -636,7 +636,7 @@ BOOL CPelkParmSrc::pulsePelkDIO(int nOutput, int nWidthMs, CCommOrra* pOpenLink)
 BOOL CPelkParmSrc::setClearPelkDIOPersist(int nOutput, BOOL bSet, CCommOrra* pOpenLink)
 {
     if (!m_pComm) {
-        Diag("CPelkParmSrc::setClearPelkDIOPersist() - NULL PORT.");
+        PelkParmSrcProgramDiag("CPelkParmSrc::setClearPelkDIOPersist() - NULL PORT.");
         return FALSE;
     }
     if (nOutput < 0 || nOutput > kLastPersistentOutput)

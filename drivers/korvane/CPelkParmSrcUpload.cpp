@@ -32,17 +32,17 @@
 
 namespace {
 
-constexpr int kRecordTimeSize = 4;
+constexpr int kPelkParmSrcUploadRecordTimeSize = 4;
 // A record stamped more than a day after now is damage, not data.
-constexpr long kFutureLimitSec = 86400;
+constexpr long kPelkParmSrcUploadFutureLimitSec = 86400;
 constexpr int kDepthGroup = 15;
 constexpr int kSonarChannelType = 9;
 constexpr int kStringDepthChannelType = 17;
 
-struct FileCloser {
+struct PelkParmSrcUploadFileCloser {
     void operator()(std::FILE* pFile) const { std::fclose(pFile); }
 };
-using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+using PelkParmSrcUploadFilePtr = std::unique_ptr<std::FILE, PelkParmSrcUploadFileCloser>;
 
 long LittleEndianStamp(const BYTE* p)
 {
@@ -50,12 +50,12 @@ long LittleEndianStamp(const BYTE* p)
                                 (static_cast<DWORD>(p[2]) << 16) | (static_cast<DWORD>(p[3]) << 24));
 }
 
-int NIDGroup(DWORD dwNID)
+int PelkParmSrcUploadNIDGroup(DWORD dwNID)
 {
     return static_cast<int>(dwNID >> 16);
 }
 
-BOOL SameLocalDate(const CTime& a, const CTime& b)
+BOOL PelkParmSrcUploadSameLocalDate(const CTime& a, const CTime& b)
 {
     return a.GetDay() == b.GetDay() && a.GetMonth() == b.GetMonth() && a.GetYear() == b.GetYear();
 }
@@ -101,7 +101,7 @@ BOOL CPelkParmSrc::processUploadFile(CInterogateDevContext* pContext, LPCTSTR ra
     CKorvaneConfig* pConfig = GetKorvaneConfig();
     if (pContext == nullptr || pConfig == nullptr)
         return FALSE;
-    FilePtr file(std::fopen(rawPath, "rb"));
+    PelkParmSrcUploadFilePtr file(std::fopen(rawPath, "rb"));
     if (!file)
         return FALSE;
 
@@ -116,14 +116,14 @@ BOOL CPelkParmSrc::processUploadFile(CInterogateDevContext* pContext, LPCTSTR ra
     if (pConfig->m_dwSonarAttached != 0 && pConfig->m_dwSonarCutOff != 0)
         findStringDepthParm(state);
 
-    std::vector<BYTE> record(static_cast<std::size_t>(nBodyLength + kRecordTimeSize));
-    const long nLimit = static_cast<long>(std::time(nullptr)) + kFutureLimitSec;
+    std::vector<BYTE> record(static_cast<std::size_t>(nBodyLength + kPelkParmSrcUploadRecordTimeSize));
+    const long nLimit = static_cast<long>(std::time(nullptr)) + kPelkParmSrcUploadFutureLimitSec;
     BOOL bResult = TRUE;
     while (m_nLastError == PARMSRC_OK &&
            std::fread(record.data(), 1, record.size(), file.get()) == record.size()) {
         if (!AcceptRecordTime(state, LittleEndianStamp(record.data()), nLimit))
             continue;
-        state.SetBody(record.data() + kRecordTimeSize, nBodyLength);
+        state.SetBody(record.data() + kPelkParmSrcUploadRecordTimeSize, nBodyLength);
         bResult = ProcessRecord(state);
     }
     file.reset();
@@ -278,7 +278,7 @@ void CPelkParmSrc::findStringDepthParm(CPelkUploadState& state) const
         // The depth is the channel's first value: it lies at the channel's
         // start, whatever the channels before it log.
         if ((nType == kSonarChannelType || nType == kStringDepthChannelType) && channel.GetNumParm() > 0 &&
-            NIDGroup(channel.GetParmNID()) == kDepthGroup) {
+            PelkParmSrcUploadNIDGroup(channel.GetParmNID()) == kDepthGroup) {
             state.nDepthParm = state.channelFirstParms[static_cast<std::size_t>(i)];
             state.nDepthOffset = state.channelOffsets[static_cast<std::size_t>(i)];
             return;
@@ -383,7 +383,7 @@ void CPelkParmSrc::SkipParm(CPelkUploadState& state)
 void CPelkParmSrc::updateMidnightValues(int nParm, const CTimeStampData& sample)
 {
     CParmData* pData = GetParmData(nParm);
-    if (pData == nullptr || SameLocalDate(sample.GetTime(), pData->GetMidnightRec().GetTime()))
+    if (pData == nullptr || PelkParmSrcUploadSameLocalDate(sample.GetTime(), pData->GetMidnightRec().GetTime()))
         return;
     pData->SetMidnightRec(sample);
     CTimeStampData average;

@@ -19,7 +19,7 @@ constexpr int kPointVersion = 1;
 constexpr int kIDBlockEnd = 36;
 constexpr int kRecordHeadSize = 4;
 
-[[noreturn]] void Refuse(LPCTSTR text)
+[[noreturn]] void QualSenseConfigRefuse(LPCTSTR text)
 {
     AfxThrowArchiveException(CArchiveException::badSchema, text);
 }
@@ -53,7 +53,7 @@ void LoadIDBlock(CArchive& ar, BYTE* pRecord)
         return;
     }
     if (nVersion != kRecordBlockVersion)
-        Refuse("CQualSenseConfig: unknown version of the ID record");
+        QualSenseConfigRefuse("CQualSenseConfig: unknown version of the ID record");
     ReadBytes(ar, pRecord, kIDBlockEnd);
 }
 
@@ -68,7 +68,7 @@ void LoadConfigBlock(CArchive& ar, BYTE* pRecord)
     int nVersion = 0;
     ar >> nVersion;
     if (nVersion != kRecordBlockVersion)
-        Refuse("CQualSenseConfig: unknown version of the configuration record");
+        QualSenseConfigRefuse("CQualSenseConfig: unknown version of the configuration record");
     ReadBytes(ar, pRecord, CQualSenseConfig::kConfigRecordSize);
 }
 
@@ -89,13 +89,13 @@ void LoadCalBlock(CArchive& ar, CQualSenseConfig::CalRecord& record)
     int nVersion = 0;
     ar >> nVersion;
     if (nVersion != kRecordBlockVersion)
-        Refuse("CQualSenseConfig: unknown version of a calibration record");
+        QualSenseConfigRefuse("CQualSenseConfig: unknown version of a calibration record");
     CQualSenseConfig::CalRecord loaded{};
     ReadBytes(ar, loaded.data(), kRecordHeadSize);
     int nPoints = 0;
     ar >> nPoints;
     if (nPoints < 0 || nPoints > CQualSenseConfig::kCalPoints)
-        Refuse("CQualSenseConfig: calibration point count out of range");
+        QualSenseConfigRefuse("CQualSenseConfig: calibration point count out of range");
     for (int i = 0; i < nPoints; ++i) {
         int nPointVersion = 0;
         ar >> nPointVersion;
@@ -141,12 +141,12 @@ void CQualSenseConfig::Load(CArchive& ar)
         int nGLPVersion = 0;
         ar >> nGLPVersion;
         if (nGLPVersion != kGLPBlockVersion)
-            Refuse("CQualSenseConfig: unknown version of the GLP file");
+            QualSenseConfigRefuse("CQualSenseConfig: unknown version of the GLP file");
         ReadBytes(ar, loaded.m_GLPHead.data(), kGLPHeadSize);
         int nEntries = 0;
         ar >> nEntries;
         if (nEntries < 0 || nEntries > kGLPEntries)
-            Refuse("CQualSenseConfig: GLP entry count out of range");
+            QualSenseConfigRefuse("CQualSenseConfig: GLP entry count out of range");
         for (int i = 0; i < nEntries; ++i)
             LoadCalBlock(ar, loaded.m_GLPEntries[static_cast<size_t>(i)]);
     }

@@ -31,7 +31,7 @@ const std::vector<int> kReadingChannels{0, 4, 8};
 constexpr double kElectrodeCountsPerUnit = 1000.0;
 // A poll whose channel would not open tries once more after this pause;
 // a calibration after the longer one.
-constexpr DWORD kPollRetryOpenMs = 590;
+constexpr DWORD kQualSenseParmSrcPollRetryOpenMs = 590;
 constexpr DWORD kCalRetryOpenMs = 1500;
 
 // EE memory map, 4-byte pages.
@@ -43,7 +43,7 @@ constexpr int kGLPHeadPage = 512;
 constexpr int kCalRecordPages = CQualSenseConfig::kCalRecordSize / CQualSenseLink::kEEPageSize;
 constexpr int kGLPHeadPages = CQualSenseConfig::kGLPHeadSize / CQualSenseLink::kEEPageSize;
 
-void DiagAndLog(LPCTSTR text)
+void QualSenseParmSrcDiagAndLog(LPCTSTR text)
 {
     GetDebugObj().DiagLine(text);
     GetLogFile().Log(text);
@@ -386,7 +386,7 @@ BOOL CQualSenseParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
         return TRUE;
     }
     if (m_NIDs.GetSize() != m_ParmRefs.GetSize()) {
-        DiagAndLog("::pollNLogDevData() - Parm list not initialized.");
+        QualSenseParmSrcDiagAndLog("::pollNLogDevData() - Parm list not initialized.");
         return FALSE;
     }
     if (pContext == nullptr) {
@@ -396,10 +396,10 @@ BOOL CQualSenseParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
     if (!findAttachedSensor())
         return FALSE;
     BOOL bOpen = openCommChannel();
-    if (!bOpen && SleepWithMessages(kPollRetryOpenMs))
+    if (!bOpen && SleepWithMessages(kQualSenseParmSrcPollRetryOpenMs))
         bOpen = openCommChannel();
     if (!bOpen) {
-        DiagAndLog("::pollNLogDevData() - Fail to open communication channel.");
+        QualSenseParmSrcDiagAndLog("::pollNLogDevData() - Fail to open communication channel.");
         return FALSE;
     }
     std::vector<float> values;

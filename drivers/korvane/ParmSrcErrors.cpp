@@ -10,7 +10,7 @@ struct ErrorText {
 };
 
 // In code order; the modem texts are those the dial-up hop shows.
-constexpr ErrorText kErrorTexts[] = {
+constexpr ErrorText kParmSrcErrorsErrorTexts[] = {
     {PARMSRC_OK, "No error."},
     {PARMSRC_MODEM_INIT, "Fail initialized MODEM."},
     {PARMSRC_MODEM_PARAMS, "Bad MODEM parameters."},
@@ -39,7 +39,7 @@ constexpr ErrorText kErrorTexts[] = {
 
 const char* GetParmSrcErrorText(int nCode)
 {
-    for (const ErrorText& entry : kErrorTexts) {
+    for (const ErrorText& entry : kParmSrcErrorsErrorTexts) {
         if (entry.code == nCode)
             return entry.text;
     }

@@ -13,7 +13,7 @@
 namespace {
 
 // Loggers log every value as a 32-bit float from this firmware on.
-constexpr WORD kFloatFirmware = 800;
+constexpr WORD kPelkDecoderStepsFloatFirmware = 800;
 constexpr WORD kScaledDirectFirmware = 718;
 
 } // namespace
@@ -29,7 +29,7 @@ double FloatOfRaw(DWORD raw)
 
 double DecodeDirectValue(DWORD dwNID, DWORD raw, WORD wFirmware)
 {
-    if (wFirmware < kScaledDirectFirmware || wFirmware >= kFloatFirmware)
+    if (wFirmware < kScaledDirectFirmware || wFirmware >= kPelkDecoderStepsFloatFirmware)
         return FloatOfRaw(raw);
     return ScaleLoggedValue(dwNID, raw, wFirmware, -1);
 }

@@ -16,11 +16,6 @@ namespace {
 // The status window's line for the steps.
 constexpr int kStatusLine = 2;
 
-CDebugObj& Debug()
-{
-    return GetDebugObj();
-}
-
 bool InRange(int n, int nLow, int nBelow)
 {
     return n >= nLow && n < nBelow;
@@ -72,7 +67,7 @@ BOOL CSensorProgramWriter::IsListedAfterWrite(int nFirmware)
 BOOL CSensorProgramWriter::WriteProgram(C420maConfigPtrArray& list, BOOL bForceSingle)
 {
     Status("Saving program to EEPROM...");
-    Debug().DiagLine("WrProgRec...");
+    GetDebugObj().DiagLine("WrProgRec...");
     const BOOL bWritten = m_nFirmware < kFirstV2Firmware ? WriteRecords(list, bForceSingle) : WriteV2Records(list);
     if (!bWritten)
         return FALSE;
@@ -113,7 +108,7 @@ BOOL CSensorProgramWriter::WriteV2Records(const C420maConfigPtrArray& list)
 {
     CV2ProgRecordBuilder* pBuilder = GetV2ProgRecordBuilder();
     if (pBuilder == nullptr) {
-        Debug().DiagLine("No second-generation program builder.");
+        GetDebugObj().DiagLine("No second-generation program builder.");
         ShowWarningBox("This version cannot program loggers with firmware 8.00 or later.");
         return FALSE;
     }
@@ -128,19 +123,19 @@ BOOL CSensorProgramWriter::WriteV2Records(const C420maConfigPtrArray& list)
 BOOL CSensorProgramWriter::SetRainGauge(const C420maConfig& rain)
 {
     Status("Setting rain parameter...");
-    Debug().DiagLine("SetRainParm...");
+    GetDebugObj().DiagLine("SetRainParm...");
     const double fVolume = rain.m_Scaling.dInLow;
     const int nUnit = static_cast<int>(rain.m_Scaling.dWorking);
     if (!WithRetry([&] { return m_comm.WrRainPerTip(fVolume, nUnit, m_nAddress); })) {
-        Debug().DiagLine("Fail setting tipping bucket type.");
+        GetDebugObj().DiagLine("Fail setting tipping bucket type.");
         return FALSE;
     }
     Status("Verifying rain parameter...");
-    Debug().DiagLine("RdRainParm...");
+    GetDebugObj().DiagLine("RdRainParm...");
     double fReadVolume = 0.0;
     int nReadUnit = 0;
     if (m_comm.RdRainPerTip(fReadVolume, nReadUnit, m_nAddress))
-        Debug().DiagPrintf("Tipping bucket: vol=%1.3f; unit=%s\r\n", fReadVolume, nReadUnit != 0 ? "in" : "mm");
+        GetDebugObj().DiagPrintf("Tipping bucket: vol=%1.3f; unit=%s\r\n", fReadVolume, nReadUnit != 0 ? "in" : "mm");
     return TRUE;
 }
 
@@ -149,18 +144,18 @@ BOOL CSensorProgramWriter::SetRainGauge(const C420maConfig& rain)
 void CSensorProgramWriter::ClearCounter(LPCTSTR status, LPCTSTR diagnostic, LPCTSTR failure)
 {
     Status(status);
-    Debug().DiagLine(diagnostic);
+    GetDebugObj().DiagLine(diagnostic);
     if (!WithRetry([&] { return m_comm.ClearCounter(m_nAddress); }))
-        Debug().DiagLine(failure);
+        GetDebugObj().DiagLine(failure);
 }
 
 BOOL CSensorProgramWriter::EraseLogMemory()
 {
     Status("Erasing flash memory...");
-    Debug().DiagLine("EraseLogMem...");
+    GetDebugObj().DiagLine("EraseLogMem...");
     if (WithRetry([&] { return m_comm.EraseLogMemory(m_nAddress); }))
         return TRUE;
-    Debug().DiagLine("Fail erasing log memmory.");
+    GetDebugObj().DiagLine("Fail erasing log memmory.");
     return FALSE;
 }
 
@@ -168,10 +163,10 @@ BOOL CSensorProgramWriter::EraseLogMemory()
 
 BOOL CSensorProgramWriter::DumpProgram()
 {
-    Debug().DiagLine("RdProgRec...");
+    GetDebugObj().DiagLine("RdProgRec...");
     CPelkChannelList channels;
     if (!m_comm.RdProgRecs(channels, m_nAddress)) {
-        Debug().DiagLine("Fail reading AD program.");
+        GetDebugObj().DiagLine("Fail reading AD program.");
         return FALSE;
     }
     C420maConfigPtrArray program;
@@ -179,10 +174,10 @@ BOOL CSensorProgramWriter::DumpProgram()
     for (int i = 0; i < program.GetSize(); ++i) {
         const C420maConfig* pEntry = program.GetAt(i);
         if (pEntry == nullptr) {
-            Debug().DiagPrintf("Progrec #%d: empty.\r\n", i);
+            GetDebugObj().DiagPrintf("Progrec #%d: empty.\r\n", i);
             continue;
         }
-        Debug().DiagPrintf("Progrec #%d: NID=0x%08x, ch=0x%02x, logval=%d,  res=%f, type=%d, const1=%f, const2=%f\r\n",
+        GetDebugObj().DiagPrintf("Progrec #%d: NID=0x%08x, ch=0x%02x, logval=%d,  res=%f, type=%d, const1=%f, const2=%f\r\n",
                            i, static_cast<unsigned>(pEntry->GetParmNID()),
                            static_cast<unsigned>(pEntry->GetChannelCode()), static_cast<int>(pEntry->m_dwLoggedValue),
                            pEntry->m_Scaling.dWorking, pEntry->m_nType, pEntry->m_Scaling.dOutLow,

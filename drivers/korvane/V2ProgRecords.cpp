@@ -4,7 +4,7 @@
 
 namespace {
 
-void PutWord(BYTE* p, WORD value)
+void V2ProgRecordsPutWord(BYTE* p, WORD value)
 {
     p[0] = static_cast<BYTE>(value);
     p[1] = static_cast<BYTE>(value >> 8);
@@ -39,9 +39,9 @@ CV2ProgParmRec::CV2ProgParmRec()
 void CV2ProgParmRec::Pack(BYTE* pOut) const
 {
     PutDWord(pOut, dwNID);
-    PutWord(pOut + 4, wParmNumber);
-    PutWord(pOut + 6, wFlags);
-    PutWord(pOut + 8, wSensorUID);
+    V2ProgRecordsPutWord(pOut + 4, wParmNumber);
+    V2ProgRecordsPutWord(pOut + 6, wFlags);
+    V2ProgRecordsPutWord(pOut + 8, wSensorUID);
     pOut[10] = byInputKind;
     pOut[11] = byInputChannel;
     PutDWord(pOut + 12, dwReserved);
@@ -52,8 +52,8 @@ void CV2ProgParmRec::Pack(BYTE* pOut) const
 void CV2ProgSensRec::Pack(BYTE* pOut) const
 {
     PutDWord(pOut, dwDevNID);
-    PutWord(pOut + 4, wSensorUID);
-    PutWord(pOut + 6, wFlags);
+    V2ProgRecordsPutWord(pOut + 4, wSensorUID);
+    V2ProgRecordsPutWord(pOut + 6, wFlags);
     pOut[8] = byDevType;
     pOut[9] = byConnType;
     pOut[10] = byChannel;
@@ -62,8 +62,8 @@ void CV2ProgSensRec::Pack(BYTE* pOut) const
     pOut[13] = byOption2;
     pOut[14] = byPwrChannel;
     pOut[15] = byLogIntv;
-    PutWord(pOut + 16, wSampleIntv);
-    PutWord(pOut + 18, wPwrDuration);
+    V2ProgRecordsPutWord(pOut + 16, wSampleIntv);
+    V2ProgRecordsPutWord(pOut + 18, wPwrDuration);
 }
 
 std::vector<PelkV2SensRec> CV2ProgSensRecPtrArray::ToWire() const

@@ -42,7 +42,7 @@ constexpr BYTE kInputKindSdi12Listed = 10;
 // The logger's single-ended inputs; the differential pairs follow them in
 // the channel index and are sent with bit 7 set.
 constexpr int kSingleEndedInputs = 16;
-constexpr BYTE kDifferentialBit = 0x80;
+constexpr BYTE kV2ProgRecordsBuildDifferentialBit = 0x80;
 
 // The kinds of sensor this logger cannot take, with what the user is told.
 struct RefusedConnection {
@@ -87,7 +87,7 @@ BYTE MappedInput(int nChannelIndex)
 {
     if (nChannelIndex < kSingleEndedInputs)
         return static_cast<BYTE>(nChannelIndex);
-    return static_cast<BYTE>((nChannelIndex - kSingleEndedInputs) | kDifferentialBit);
+    return static_cast<BYTE>((nChannelIndex - kSingleEndedInputs) | kV2ProgRecordsBuildDifferentialBit);
 }
 
 // The integer part of a real as a 16-bit value. A real outside the range of

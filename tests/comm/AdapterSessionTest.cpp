@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kSlave = CAdapterRig::Slave;
+constexpr int kAdapterSessionSlave = CAdapterRig::Slave;
 
 // Registers 0x1000..0x100A of an adapter: address, sensor ID, gain, device
 // ID and firmware.
@@ -33,7 +33,7 @@ TEST_F(AdapterSessionTest, AdapterInfoThroughTheLoggerRestoresItsPort)
     DWORD sensorID = 0;
     DWORD firmware = 0;
     DWORD major = 0;
-    int modbusAddr = kSlave;
+    int modbusAddr = kAdapterSessionSlave;
     CTestProgress progress;
     ASSERT_TRUE(m_comm.RdAdapterInfo(deviceID, sensorID, firmware, major, 1, modbusAddr, &progress))
         << m_shell.diag << ::testing::PrintToString(m_sim.Events());
@@ -41,7 +41,7 @@ TEST_F(AdapterSessionTest, AdapterInfoThroughTheLoggerRestoresItsPort)
     EXPECT_EQ(123456u, sensorID);
     EXPECT_EQ(310u, firmware);
     EXPECT_EQ(3u, major);
-    EXPECT_EQ(kSlave, modbusAddr);
+    EXPECT_EQ(kAdapterSessionSlave, modbusAddr);
     const std::vector<std::string> events = m_sim.Events();
     std::vector<std::string> steps;
     for (const std::string& line : events) {
@@ -62,7 +62,7 @@ TEST_F(AdapterSessionTest, CancelAfterTheAddressStillClosesAndRestores)
     CTestProgress progress;
     progress.pressWhen = [&] { return progress.checks >= 2; };
     DWORD deviceID = 0, sensorID = 0, firmware = 0, major = 0;
-    int modbusAddr = kSlave;
+    int modbusAddr = kAdapterSessionSlave;
     EXPECT_FALSE(m_comm.RdAdapterInfo(deviceID, sensorID, firmware, major, 1, modbusAddr, &progress));
     EXPECT_EQ(1, m_sim.CountEvents("RS485 OUT 1104")) << ::testing::PrintToString(m_sim.Events()) << m_shell.diag;
     EXPECT_TRUE(m_sim.HasEvent("ROUTE 1 close"));
@@ -74,7 +74,7 @@ TEST_F(AdapterSessionTest, RefusedPortSettingsReadChangesNothing)
     StartSlave(AdapterRegisters("0x0010", "0x010F", "10"));
     StartLogger({"--fault", "nak@126"});
     DWORD deviceID = 0, sensorID = 0, firmware = 0, major = 0;
-    int modbusAddr = kSlave;
+    int modbusAddr = kAdapterSessionSlave;
     EXPECT_FALSE(m_comm.RdAdapterInfo(deviceID, sensorID, firmware, major, 1, modbusAddr, nullptr));
     EXPECT_EQ(0, m_sim.CountEvents("ROUTE"));
     EXPECT_EQ(0, m_sim.CountEvents("OP 126 0103"));
@@ -87,7 +87,7 @@ TEST_F(AdapterSessionTest, DirectRouteSkipsTheSensorIdOfOtherDevicesAndChecksThe
     OpenLink(m_pair.EndA(), CONN_DIRECT);
     DWORD deviceID = 0, firmware = 0, major = 0;
     DWORD sensorID = 99;
-    int modbusAddr = kSlave;
+    int modbusAddr = kAdapterSessionSlave;
     ASSERT_TRUE(m_comm.RdAdapterInfo(deviceID, sensorID, firmware, major, 1, modbusAddr, nullptr)) << m_shell.diag;
     EXPECT_EQ(0x00100114u, deviceID);
     EXPECT_EQ(99u, sensorID);
@@ -95,7 +95,7 @@ TEST_F(AdapterSessionTest, DirectRouteSkipsTheSensorIdOfOtherDevicesAndChecksThe
     EXPECT_TRUE(m_shell.DiagHas("Skip reading sensor ID."));
 
     int gain = -1;
-    EXPECT_FALSE(m_comm.RdAdapterGain(gain, 1, kSlave, nullptr));
+    EXPECT_FALSE(m_comm.RdAdapterGain(gain, 1, kAdapterSessionSlave, nullptr));
     EXPECT_TRUE(m_shell.DiagHas("Fail reading Ax-RS485 gain - Ecode = -15 - Bad gain value (only 1, 10, 100 are "
                                 "allowed)."));
     // The frames of the read are kept for display: length, then the bytes.
@@ -105,9 +105,9 @@ TEST_F(AdapterSessionTest, DirectRouteSkipsTheSensorIdOfOtherDevicesAndChecksThe
     EXPECT_EQ(7, m_comm.m_lastModbusResp[0]);
 
     // A register the slave does not have: libmodbus answers with an exception.
-    EXPECT_FALSE(m_comm.WrAdapterModbusAddr(5, 1, kSlave + 1, nullptr));
+    EXPECT_FALSE(m_comm.WrAdapterModbusAddr(5, 1, kAdapterSessionSlave + 1, nullptr));
     EXPECT_TRUE(m_shell.DiagHas("Fail writing Modbus address - Ecode = -7 - 'Modbus receive timeout.'"));
-    EXPECT_TRUE(m_comm.WrAdapterModbusAddr(5, 1, kSlave, nullptr)) << m_shell.diag;
+    EXPECT_TRUE(m_comm.WrAdapterModbusAddr(5, 1, kAdapterSessionSlave, nullptr)) << m_shell.diag;
 }
 
 TEST_F(AdapterSessionTest, NoConnectionTouchesNoPort)
@@ -117,7 +117,7 @@ TEST_F(AdapterSessionTest, NoConnectionTouchesNoPort)
     while (m_chain.GetConnectionCount() > 0)
         m_chain.RemoveConnection(0);
     DWORD deviceID = 0, sensorID = 0, firmware = 0, major = 0;
-    int modbusAddr = kSlave;
+    int modbusAddr = kAdapterSessionSlave;
     EXPECT_FALSE(m_comm.RdAdapterInfo(deviceID, sensorID, firmware, major, 1, modbusAddr, nullptr));
     EXPECT_TRUE(m_shell.DiagHas("No connection defined..."));
     EXPECT_EQ(0, m_sim.CountEvents("OP 126"));

@@ -13,17 +13,17 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using CDPDSocketClock = std::chrono::steady_clock;
 
 constexpr int kAcceptMs = 2000;
 constexpr int kPeerReadMs = 2000;
 
-long ElapsedMs(Clock::time_point since)
+long ElapsedMs(CDPDSocketClock::time_point since)
 {
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(CDPDSocketClock::now() - since).count());
 }
 
-std::string RandomBytes(size_t count, unsigned seed)
+std::string CDPDSocketRandomBytes(size_t count, unsigned seed)
 {
     std::mt19937 generator(seed);
     std::uniform_int_distribution<int> byte(0, 255);
@@ -47,8 +47,8 @@ protected:
     // Lets the ring take what the peer sent, until it holds count bytes.
     bool WaitRingCount(int count)
     {
-        auto limit = Clock::now() + std::chrono::seconds(2);
-        while (Clock::now() < limit) {
+        auto limit = CDPDSocketClock::now() + std::chrono::seconds(2);
+        while (CDPDSocketClock::now() < limit) {
             m_socket.OnReceive(0);
             if (m_socket.GetRxCount() >= count)
                 return true;
@@ -104,7 +104,7 @@ TEST_F(CDPDSocketTest, ExpiredReadsGiveTheirCodesAfterTheirTimeOuts)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.timeoutMs);
         m_shell.diag.clear();
-        auto start = Clock::now();
+        auto start = CDPDSocketClock::now();
         EXPECT_EQ(m_socket.RdByte(c.timeoutMs), c.expected);
         EXPECT_EQ(m_socket.GetLastError(), c.expected);
         EXPECT_GE(ElapsedMs(start) + 5, static_cast<long>(c.timeoutMs));
@@ -114,7 +114,7 @@ TEST_F(CDPDSocketTest, ExpiredReadsGiveTheirCodesAfterTheirTimeOuts)
 
 TEST_F(CDPDSocketTest, AReadWaitingForABurstTakesItWhole)
 {
-    const std::string burst = RandomBytes(20000, 1);
+    const std::string burst = CDPDSocketRandomBytes(20000, 1);
     ASSERT_TRUE(m_peer.Send(burst));
     EXPECT_EQ(ReadAll(static_cast<int>(burst.size()), 1000), burst);
     EXPECT_EQ(m_socket.RdByte(0), CCDPDSocket::CDPD_EMPTY);
@@ -122,13 +122,13 @@ TEST_F(CDPDSocketTest, AReadWaitingForABurstTakesItWhole)
 
 TEST_F(CDPDSocketTest, AFullRingKeepsLaterBytesWaitingInsteadOfDroppingThem)
 {
-    const std::string burst = RandomBytes(5000, 2);
+    const std::string burst = CDPDSocketRandomBytes(5000, 2);
     ASSERT_TRUE(m_peer.Send(burst));
     ASSERT_TRUE(WaitRingCount(4095));
     EXPECT_EQ(m_socket.GetRxCount(), 4095);
     // More has arrived than the ring holds: reported once, not dropped.
-    auto limit = Clock::now() + std::chrono::seconds(2);
-    while (m_socket.GetLastError() != CCDPDSocket::CDPD_RING_FULL && Clock::now() < limit) {
+    auto limit = CDPDSocketClock::now() + std::chrono::seconds(2);
+    while (m_socket.GetLastError() != CCDPDSocket::CDPD_RING_FULL && CDPDSocketClock::now() < limit) {
         m_socket.OnReceive(0);
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -178,13 +178,13 @@ TEST_F(CDPDSocketTest, AReadWaitingOnAPeerThatHangsUpFailsAtOnce)
         // The peer's FIN or RST may still be on its way when the read
         // starts waiting.
         peer.CloseConnection(reset);
-        auto start = Clock::now();
+        auto start = CDPDSocketClock::now();
         EXPECT_EQ(socket.RdByte(kLongTimeoutMs), CCDPDSocket::CDPD_PEER_CLOSED);
         EXPECT_LT(ElapsedMs(start), kDeadlineMs);
         EXPECT_EQ(socket.GetLastError(), CCDPDSocket::CDPD_PEER_CLOSED);
         EXPECT_TRUE(socket.IsExhausted());
         // Later reads, with or without a wait, fail the same way at once.
-        start = Clock::now();
+        start = CDPDSocketClock::now();
         EXPECT_EQ(socket.RdByte(0), CCDPDSocket::CDPD_PEER_CLOSED);
         BYTE buffer[4] = {};
         EXPECT_EQ(socket.ReadBuffer(buffer, 4, kLongTimeoutMs), CCDPDSocket::CDPD_PEER_CLOSED);
@@ -208,7 +208,7 @@ TEST_F(CDPDSocketTest, ClearingWithoutDrainDropsTheRingAndWhatIsWaiting)
 TEST_F(CDPDSocketTest, DrainingWaitsForASecondOfQuiet)
 {
     ASSERT_TRUE(m_peer.Send("late reply"));
-    auto start = Clock::now();
+    auto start = CDPDSocketClock::now();
     EXPECT_EQ(m_socket.ClearRxBuffer(TRUE), 1);
     EXPECT_GE(ElapsedMs(start), 990);
     EXPECT_EQ(m_socket.RdByte(0), CCDPDSocket::CDPD_EMPTY);
@@ -216,7 +216,7 @@ TEST_F(CDPDSocketTest, DrainingWaitsForASecondOfQuiet)
 
 TEST_F(CDPDSocketTest, WritesReachThePeerWhole)
 {
-    const std::string block = RandomBytes(100000, 3);
+    const std::string block = CDPDSocketRandomBytes(100000, 3);
     EXPECT_EQ(m_socket.WriteString("hello\r", 1000), 0);
     EXPECT_EQ(m_socket.WriteChar(0xFF, 0), 0);
     int nWritten = 0;
@@ -244,7 +244,7 @@ TEST_F(CDPDSocketTest, CloseOnASilentLinkWaitsForASecondOfQuietAndShutsDownSendi
 {
     ASSERT_TRUE(m_peer.Send("unread"));
     ASSERT_TRUE(WaitRingCount(6));
-    auto start = Clock::now();
+    auto start = CDPDSocketClock::now();
     m_socket.Close();
     EXPECT_GE(ElapsedMs(start), 990);
     EXPECT_FALSE(m_socket.IsConnected());
@@ -257,7 +257,7 @@ TEST_F(CDPDSocketTest, CloseAfterThePeerClosedDoesNotWaitForQuiet)
     ASSERT_TRUE(m_peer.Send("unread"));
     ASSERT_TRUE(WaitRingCount(6));
     m_peer.CloseConnection();
-    auto start = Clock::now();
+    auto start = CDPDSocketClock::now();
     m_socket.Close();
     EXPECT_LT(ElapsedMs(start), 900);
     EXPECT_FALSE(m_socket.IsConnected());

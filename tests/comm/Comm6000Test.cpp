@@ -19,7 +19,7 @@ using namespace xfertest;
 
 namespace {
 
-constexpr int kComNumber = 67;
+constexpr int kComm6000ComNumber = 67;
 constexpr int kEventWaitMs = 5000;
 
 TEST(SondeTimeCount, SecondsSinceMarch1984InLocalTime)
@@ -172,7 +172,7 @@ TEST(SondeDirectoryRow, FieldsYearsAndRefusals)
 class Comm6000Test : public CSondeTestRig<CComm6000> {
 protected:
     // Two tries, a short retry pause, a short screen time-out.
-    Comm6000Test() : CSondeTestRig(kComNumber, {0, 2, 1, 100, 5, 400}) {}
+    Comm6000Test() : CSondeTestRig(kComm6000ComNumber, {0, 2, 1, 100, 5, 400}) {}
 };
 
 TEST_F(Comm6000Test, UploadNarrowsTheWindowAndReceivesTheFileByKermit)

@@ -16,15 +16,15 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using CommBaseSerialClock = std::chrono::steady_clock;
 
-constexpr int kComNumber = 5; // port index 4
-constexpr int kPortIndex = kComNumber - 1;
-constexpr int kPeerReadMs = 2000;
+constexpr int kCommBaseSerialComNumber = 5; // port index 4
+constexpr int kPortIndex = kCommBaseSerialComNumber - 1;
+constexpr int kCommBaseSerialPeerReadMs = 2000;
 
-long ElapsedMs(Clock::time_point since)
+long CommBaseSerialElapsedMs(CommBaseSerialClock::time_point since)
 {
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(CommBaseSerialClock::now() - since).count());
 }
 
 class CommBaseSerialTest : public ::testing::Test {
@@ -33,7 +33,7 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(m_pair.Start(error)) << error;
-        m_comPort.emplace(kComNumber, m_pair.EndA());
+        m_comPort.emplace(kCommBaseSerialComNumber, m_pair.EndA());
         ASSERT_TRUE(m_peer.Open(m_pair.EndB(), error)) << error;
         m_comm.CopyPortInfo(Settings(HANDSHAKE_NONE));
     }
@@ -66,7 +66,7 @@ TEST_F(CommBaseSerialTest, NestedOpensOwnThePortUntilTheLastClose)
     EXPECT_EQ(m_comm.Close(), 1);
     EXPECT_TRUE(m_comm.IsOpen());
     EXPECT_EQ(m_comm.WriteString("ping", 0), 0);
-    EXPECT_EQ(m_peer.Read(4, kPeerReadMs), "ping");
+    EXPECT_EQ(m_peer.Read(4, kCommBaseSerialPeerReadMs), "ping");
     EXPECT_EQ(m_comm.Close(), 1);
     EXPECT_FALSE(m_comm.IsOpen());
     EXPECT_EQ(CCommBase::GetPortOwner(kPortIndex), nullptr);
@@ -177,9 +177,9 @@ TEST_F(CommBaseSerialTest, ATimeOutOfZeroWaitsTheDefaultTimeOut)
 {
     ASSERT_EQ(m_comm.Open(), 1);
     BYTE byte = 0;
-    auto start = Clock::now();
+    auto start = CommBaseSerialClock::now();
     EXPECT_EQ(m_comm.ReadChar(byte, 0), SERIAL_BUFFER_EMPTY);
-    EXPECT_GE(ElapsedMs(start) + 5, 213);
+    EXPECT_GE(CommBaseSerialElapsedMs(start) + 5, 213);
     EXPECT_STREQ(GetCommErrorText(m_comm.GetLastResult()), "Buf empty");
     // The no-wait forms do not wait.
     CCountingPump pump;
@@ -198,7 +198,7 @@ TEST_F(CommBaseSerialTest, WritesReachTheDevice)
     EXPECT_EQ(m_comm.WriteStringNoWait("+++"), 0);
     EXPECT_EQ(m_comm.WriteChar('Q', 0), 0);
     EXPECT_EQ(m_comm.WriteCharNoWait('!'), 0);
-    EXPECT_EQ(m_peer.Read(13, kPeerReadMs), std::string("\x00\x13\x11\xFF", 4) + "ATZ\r+++Q!");
+    EXPECT_EQ(m_peer.Read(13, kCommBaseSerialPeerReadMs), std::string("\x00\x13\x11\xFF", 4) + "ATZ\r+++Q!");
 }
 
 TEST_F(CommBaseSerialTest, GarbageFromTheDeviceIsPassedOnAndOverflowsALine)
@@ -269,7 +269,7 @@ TEST_F(CommBaseSerialTest, ModemLinesOfAPseudoTerminalAreNotSupported)
     EXPECT_STREQ(GetCommErrorText(m_comm.GetSerialPort()->SetDTR(TRUE)), "Not supported");
     // The link still works.
     EXPECT_EQ(m_comm.WriteString("ok", 0), 0);
-    EXPECT_EQ(m_peer.Read(2, kPeerReadMs), "ok");
+    EXPECT_EQ(m_peer.Read(2, kCommBaseSerialPeerReadMs), "ok");
 }
 
 TEST_F(CommBaseSerialTest, FlowControlFollowsTheHandshakeSetting)

@@ -14,8 +14,8 @@
 
 namespace {
 
-constexpr int kAcceptMs = 2000;
-constexpr int kPeerReadMs = 2000;
+constexpr int kCommBaseTcpAcceptMs = 2000;
+constexpr int kCommBaseTcpPeerReadMs = 2000;
 
 class CommBaseTcpTest : public ::testing::Test {
 protected:
@@ -32,14 +32,14 @@ protected:
     void OpenAndAccept()
     {
         ASSERT_EQ(m_comm.Open(), 1);
-        ASSERT_TRUE(m_peer.Accept(kAcceptMs));
+        ASSERT_TRUE(m_peer.Accept(kCommBaseTcpAcceptMs));
     }
 
     // Waits until bytes the peer sent have reached this end's connection.
     bool WaitSocketReadable()
     {
         pollfd watched{m_comm.GetSocket()->GetHandle(), POLLIN, 0};
-        return poll(&watched, 1, kPeerReadMs) > 0;
+        return poll(&watched, 1, kCommBaseTcpPeerReadMs) > 0;
     }
 
     CCommTestShell m_shell;
@@ -66,7 +66,7 @@ TEST_F(CommBaseTcpTest, NestedOpensShareOneConnectionUntilTheLastClose)
     EXPECT_EQ(m_comm.Close(), 1);
     EXPECT_TRUE(m_comm.IsOpen());
     EXPECT_EQ(m_comm.WriteString("still here", 0), 0);
-    EXPECT_EQ(m_peer.Read(10, kPeerReadMs), "still here");
+    EXPECT_EQ(m_peer.Read(10, kCommBaseTcpPeerReadMs), "still here");
 
     m_peer.CloseConnection(); // lets the close's drain end at once
     EXPECT_EQ(m_comm.Close(), 1);
@@ -146,7 +146,7 @@ TEST_F(CommBaseTcpTest, WritesReachThePeer)
     EXPECT_EQ(m_comm.WriteStringNoWait("+++"), 0);
     EXPECT_EQ(m_comm.WriteChar('Z', 0), 0);
     EXPECT_EQ(m_comm.WriteCharNoWait('!'), 0);
-    EXPECT_EQ(m_peer.Read(12, kPeerReadMs), std::string("\x00\xA5\x5A\xFF", 4) + "AT\r+++Z!");
+    EXPECT_EQ(m_peer.Read(12, kCommBaseTcpPeerReadMs), std::string("\x00\xA5\x5A\xFF", 4) + "AT\r+++Z!");
     m_peer.CloseConnection();
 }
 
@@ -262,9 +262,9 @@ TEST_F(CommBaseTcpTest, DestroyingAnOpenObjectClosesTheConnection)
     comm->CopyPortInfo(m_comm.GetPortInfo());
     ASSERT_EQ(comm->Open(), 1);
     ASSERT_EQ(comm->Open(), 1);
-    ASSERT_TRUE(m_peer.Accept(kAcceptMs));
+    ASSERT_TRUE(m_peer.Accept(kCommBaseTcpAcceptMs));
     comm.reset();
-    EXPECT_TRUE(m_peer.WaitEndOfStream(kPeerReadMs));
+    EXPECT_TRUE(m_peer.WaitEndOfStream(kCommBaseTcpPeerReadMs));
 }
 
 TEST(CommBaseSatellite, AChainWithAnIridiumHopOpensNothing)

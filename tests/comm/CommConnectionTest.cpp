@@ -551,7 +551,7 @@ TEST(CommTiming, DefaultsCopyAndMax)
 namespace {
 
 // Enough of a combo box for the fill functions.
-class CFakeCombo {
+class CFakeConnectionCombo {
 public:
     void ResetContent() { items.clear(); }
     int AddString(LPCTSTR text)
@@ -570,7 +570,7 @@ public:
     int failAt = -1;
 };
 
-std::vector<int> ItemTypes(const CFakeCombo& combo)
+std::vector<int> ItemTypes(const CFakeConnectionCombo& combo)
 {
     std::vector<int> types;
     for (const auto& item : combo.items)
@@ -583,7 +583,7 @@ std::vector<int> ItemTypes(const CFakeCombo& combo)
 TEST(CommConnectionTypes, ComboListsFollowTheAdvancedInterfaceSetting)
 {
     CCommTestShell shell;
-    CFakeCombo combo;
+    CFakeConnectionCombo combo;
     combo.items.emplace_back("stale", 99);
     EXPECT_TRUE(FillLoggerConnTypeCombo(&combo));
     EXPECT_EQ(ItemTypes(combo), (std::vector<int>{0, 12, 20, 26, 16, 24, 28, 30, 32, 34, 36, 38, 40}));

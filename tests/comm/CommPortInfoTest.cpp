@@ -16,7 +16,7 @@ using commbytes::Bytes;
 namespace {
 
 // Records what the port settings ask of their progress window.
-class CRecordingDisplay : public CProgressDisplay {
+class CCommPortInfoRecordingDisplay : public CProgressDisplay {
 public:
     BOOL CheckCancel() override
     {
@@ -175,7 +175,7 @@ TEST(CommPortInfo, PresetsSetFramingProtocolAndTurnTcpSettingsIntoSerialOnes)
     };
     CCommTestShell shell;
     shell.defaultIPPort = 4001;
-    CRecordingDisplay display;
+    CCommPortInfoRecordingDisplay display;
     CCommOption chain;
     for (const Preset& preset : presets) {
         SCOPED_TRACE(preset.name);
@@ -204,7 +204,7 @@ TEST(CommPortInfo, PresetsSetFramingProtocolAndTurnTcpSettingsIntoSerialOnes)
 TEST(CommPortInfo, CopyTakesTheProgressLinkButKeepsItsOwnChain)
 {
     CCommTestShell shell;
-    CRecordingDisplay display;
+    CCommPortInfoRecordingDisplay display;
     CCommOption sourceChain;
     CCommOption targetChain;
     CCommPortInfo source;
@@ -249,7 +249,7 @@ TEST(CommPortInfo, IsSameComparesEverySettingButNeitherLink)
         change.apply(other);
         EXPECT_FALSE(base.IsSame(other));
     }
-    CRecordingDisplay display;
+    CCommPortInfoRecordingDisplay display;
     CCommOption chain;
     CCommPortInfo linked;
     linked.Copy(base);
@@ -329,7 +329,7 @@ TEST(CommPortInfo, ProgressOperationsReachTheLinkedWindowInOrder)
     EXPECT_FALSE(info.IsStopped());
     info.ShowProgressDlg(TRUE, nullptr, 1, 2, 3); // nothing linked: nothing happens
 
-    CRecordingDisplay display;
+    CCommPortInfoRecordingDisplay display;
     display.cancel = TRUE;
     info.SetMsgDlg(&display);
     EXPECT_TRUE(info.IsCancelled());
@@ -349,7 +349,7 @@ TEST(CommPortInfo, ProgressOperationsReachTheLinkedWindowInOrder)
 TEST(CommPortInfo, ShowProgressMsgWritesLineOne)
 {
     CCommTestShell shell;
-    CRecordingDisplay display;
+    CCommPortInfoRecordingDisplay display;
     CCommPortInfo info;
     info.SetMsgDlg(&display);
     info.ShowProgressMsg("50% done");

@@ -20,7 +20,7 @@ using namespace save_interruption;
 namespace {
 
 // A chain of count hops, each numbered after tag.
-void BuildChain(CCommOption& option, int count, const std::string& tag)
+void CommSavesBuildChain(CCommOption& option, int count, const std::string& tag)
 {
     option.SetSingleConnection(new CCommConnection(CONN_PELK_ROUTE));
     option.GetConnection(0)->SetNumber((tag + "-0").c_str());
@@ -43,9 +43,9 @@ protected:
 TEST_F(CommSavesTest, AKilledChainSaveLeavesTheOldOrTheNewChain)
 {
     CCommOption shortChain;
-    BuildChain(shortChain, 1, "short");
+    CommSavesBuildChain(shortChain, 1, "short");
     CCommOption longChain;
-    BuildChain(longChain, 40, "long");
+    CommSavesBuildChain(longChain, 40, "long");
     ASSERT_TRUE(SaveCommOptFile(Path().c_str(), port, &shortChain));
     const bool ran = KillDuringSaves(
         30, [&](unsigned round) { SaveCommOptFile(Path().c_str(), port, round % 2 == 0 ? &longChain : &shortChain); },
@@ -64,11 +64,11 @@ TEST_F(CommSavesTest, AKilledChainSaveLeavesTheOldOrTheNewChain)
 TEST_F(CommSavesTest, AChainSaveThatRunsOutOfRoomFailsAndKeepsTheOldChain)
 {
     CCommOption shortChain;
-    BuildChain(shortChain, 1, "short");
+    CommSavesBuildChain(shortChain, 1, "short");
     ASSERT_TRUE(SaveCommOptFile(Path().c_str(), port, &shortChain));
     const std::string before = ReadWhole(Path());
     CCommOption longChain;
-    BuildChain(longChain, 40, "long");
+    CommSavesBuildChain(longChain, 40, "long");
     EXPECT_FALSE(SaveUnderFileSizeLimit(static_cast<rlim_t>(before.size()),
                                         [&] { return SaveCommOptFile(Path().c_str(), port, &longChain) != FALSE; }));
     EXPECT_TRUE(ReadWhole(Path()) == before);

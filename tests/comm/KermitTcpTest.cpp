@@ -19,7 +19,7 @@ using namespace xfertest;
 
 namespace {
 
-constexpr int kAcceptMs = 3000;
+constexpr int kKermitTcpAcceptMs = 3000;
 constexpr int kPacketMs = 5000;
 constexpr int kPeerEndMs = 15000;
 
@@ -127,7 +127,7 @@ protected:
         info.SetIPPort(m_peer.Port());
         m_comm.CopyPortInfo(info);
         ASSERT_EQ(m_comm.Open(), 1);
-        ASSERT_TRUE(m_peer.Accept(kAcceptMs));
+        ASSERT_TRUE(m_peer.Accept(kKermitTcpAcceptMs));
     }
 
     void TearDown() override
@@ -293,7 +293,7 @@ TEST_F(KermitTcpTest, ExistingFileIsOverwrittenOnlyWithConsent)
         m_peer.CloseConnection();
         m_comm.Close();
         ASSERT_EQ(m_comm.Open(), 1);
-        ASSERT_TRUE(m_peer.Accept(kAcceptMs));
+        ASSERT_TRUE(m_peer.Accept(kKermitTcpAcceptMs));
     }
 }
 
@@ -321,7 +321,7 @@ TEST_F(KermitTcpTest, NamelessFilesAreNumberedAndASaveAsNameHoldsForOneReceive)
         m_peer.CloseConnection();
         m_comm.Close();
         ASSERT_EQ(m_comm.Open(), 1);
-        ASSERT_TRUE(m_peer.Accept(kAcceptMs));
+        ASSERT_TRUE(m_peer.Accept(kKermitTcpAcceptMs));
     }
     EXPECT_EQ(FolderNames(m_ours), (std::set<std::string>{"xxxxx000.DAT", "xxxxx001.DAT", "chosen.bin", "after.txt"}));
 }
@@ -365,7 +365,7 @@ TEST_F(GkermitTcpTest, ReceivesAFileFromGkermitByteForByte)
     info.SetIPPort(m_listener.Port());
     m_comm.CopyPortInfo(info);
     ASSERT_EQ(m_comm.Open(), 1);
-    int connection = m_listener.Accept(kAcceptMs);
+    int connection = m_listener.Accept(kKermitTcpAcceptMs);
     ASSERT_GE(connection, 0);
     std::string error;
     ASSERT_TRUE(m_peer.StartOnFd({"socat", "STDIO", "EXEC:gkermit -q -i -s sonde.dat,pty,raw,echo=0"}, connection,

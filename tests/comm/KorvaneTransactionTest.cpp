@@ -15,11 +15,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using KorvaneTransactionClock = std::chrono::steady_clock;
 
-long ElapsedMs(Clock::time_point since)
+long KorvaneTransactionElapsedMs(KorvaneTransactionClock::time_point since)
 {
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(KorvaneTransactionClock::now() - since).count());
 }
 
 class KorvaneTransactionTest : public ::testing::Test {
@@ -160,8 +160,8 @@ TEST_F(KorvaneTransactionTest, CancelMidTransactionEndsWithNoResponseAndNoFurthe
     m_shell.numPelkRetry = 5;
     ASSERT_NO_FATAL_FAILURE(Open({"--fault", "silence"}));
     CTestProgress progress;
-    const Clock::time_point start = Clock::now();
-    progress.pressWhen = [&] { return ElapsedMs(start) > 150; };
+    const KorvaneTransactionClock::time_point start = KorvaneTransactionClock::now();
+    progress.pressWhen = [&] { return KorvaneTransactionElapsedMs(start) > 150; };
     m_comm.SetStatusWnd(&progress);
     CPelkPacket packet;
     EXPECT_FALSE(Identify(1, &packet));

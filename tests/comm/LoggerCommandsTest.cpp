@@ -33,7 +33,7 @@ int CrcmodModbus(const std::vector<unsigned char>& bytes)
     return value;
 }
 
-std::string Hex(const BYTE* p, int n)
+std::string LoggerCommandsHex(const BYTE* p, int n)
 {
     std::string out;
     for (int i = 0; i < n; ++i) {
@@ -44,7 +44,7 @@ std::string Hex(const BYTE* p, int n)
     return out;
 }
 
-CTime WallClock(long nSeconds)
+CTime LoggerCommandsWallClock(long nSeconds)
 {
     const time_t t = nSeconds;
     struct tm fields {};
@@ -236,13 +236,13 @@ TEST_F(LoggerCommandsTest, EventLogFromTheFirstEntryAtOrAfterTheTime)
     ASSERT_NO_FATAL_FAILURE(Open({"--device", "addr=1,eeprom=" + eeprom}));
 
     BYTE out[600] = {};
-    ASSERT_TRUE(m_comm.RdEventLog(out, sizeof out, 1, WallClock(1600)));
+    ASSERT_TRUE(m_comm.RdEventLog(out, sizeof out, 1, LoggerCommandsWallClock(1600)));
     EXPECT_EQ(out[0] | (out[1] << 8), 10);
-    EXPECT_EQ(Hex(out + 4, 10), "fe0af501400600008102"); // 254, 10 min, 501, 1600, then the rest
+    EXPECT_EQ(LoggerCommandsHex(out + 4, 10), "fe0af501400600008102"); // 254, 10 min, 501, 1600, then the rest
     EXPECT_EQ(Ops(128).size(), 18u);
     EXPECT_EQ(Ops(128).back(), "98"); // block 152
 
-    ASSERT_TRUE(m_comm.RdEventLog(out, sizeof out, 1, WallClock(5000)));
+    ASSERT_TRUE(m_comm.RdEventLog(out, sizeof out, 1, LoggerCommandsWallClock(5000)));
     EXPECT_EQ(out[0] | (out[1] << 8), 0);
 }
 
@@ -257,7 +257,7 @@ TEST_F(LoggerCommandsTest, EventLogWithoutAnEndStaysInsideTheBuffer)
     ASSERT_NO_FATAL_FAILURE(Open({"--device", "addr=1,eeprom=" + eeprom}));
     std::array<BYTE, 80> out;
     out.fill(0xAB);
-    ASSERT_TRUE(m_comm.RdEventLog(out.data(), 64, 1, WallClock(120)));
+    ASSERT_TRUE(m_comm.RdEventLog(out.data(), 64, 1, LoggerCommandsWallClock(120)));
     const int nLength = out[0] | (out[1] << 8);
     EXPECT_EQ(nLength, 60);
     EXPECT_EQ(out[64], 0xAB); // nothing past the capacity
@@ -272,5 +272,5 @@ TEST_F(LoggerCommandsTest, EventLogWithoutStartStampFails)
     WriteFile(eeprom, std::vector<unsigned char>(ring.begin(), ring.end()));
     ASSERT_NO_FATAL_FAILURE(Open({"--device", "addr=1,eeprom=" + eeprom}));
     BYTE out[64];
-    EXPECT_FALSE(m_comm.RdEventLog(out, sizeof out, 1, WallClock(0)));
+    EXPECT_FALSE(m_comm.RdEventLog(out, sizeof out, 1, LoggerCommandsWallClock(0)));
 }

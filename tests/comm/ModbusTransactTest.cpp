@@ -21,16 +21,16 @@
 
 namespace {
 
-constexpr int kComNumber = 62;
-constexpr int kSlave = 17;
+constexpr int kModbusTransactComNumber = 62;
+constexpr int kModbusTransactSlave = 17;
 
 class ModbusTransactTest : public ::testing::Test {
 protected:
     void OpenLink(const std::string& path)
     {
-        m_port = std::make_unique<CScopedComPort>(kComNumber, path);
+        m_port = std::make_unique<CScopedComPort>(kModbusTransactComNumber, path);
         CCommPortInfo info;
-        info.SetPortIndex(kComNumber - 1);
+        info.SetPortIndex(kModbusTransactComNumber - 1);
         info.SetBaudRate(19200);
         ASSERT_TRUE(OpenCommLink(&m_comm, &m_chain, info, nullptr));
     }
@@ -39,7 +39,7 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(m_pair.Start(error)) << error;
-        std::vector<std::string> args{m_pair.EndB(), std::to_string(kSlave), "19200"};
+        std::vector<std::string> args{m_pair.EndB(), std::to_string(kModbusTransactSlave), "19200"};
         args.insert(args.end(), extra.begin(), extra.end());
         ASSERT_TRUE(m_slave.Start(args, error)) << error;
         OpenLink(m_pair.EndA());
@@ -75,7 +75,7 @@ TEST_F(ModbusTransactTest, ReadsInputRegistersOfALibmodbusSlaveInHundredths)
     StartSlave({"1234", "5", "65535", "7"});
     CDWordArray values;
     values.SetSize(3);
-    ASSERT_TRUE(m_comm.ModbusTransact(values, kSlave)) << m_comm.m_lastErrText.GetString();
+    ASSERT_TRUE(m_comm.ModbusTransact(values, kModbusTransactSlave)) << m_comm.m_lastErrText.GetString();
     EXPECT_EQ(12u, values[0]);
     EXPECT_EQ(0u, values[1]);
     EXPECT_EQ(655u, values[2]);
@@ -99,19 +99,19 @@ TEST_F(ModbusTransactTest, ExceptionRepliesOfLibmodbusAreReportedWithTheirMeanin
         std::string error;
         ASSERT_TRUE(pair.Start(error)) << error;
         CModbusSlaveProcess slave;
-        std::vector<std::string> args{pair.EndB(), std::to_string(kSlave), "19200"};
+        std::vector<std::string> args{pair.EndB(), std::to_string(kModbusTransactSlave), "19200"};
         args.insert(args.end(), c.slaveArgs.begin(), c.slaveArgs.end());
         ASSERT_TRUE(slave.Start(args, error)) << error;
         CCommOption chain; // outlives the link that refers to it
         CCommOrra comm;
-        CScopedComPort port(kComNumber, pair.EndA());
+        CScopedComPort port(kModbusTransactComNumber, pair.EndA());
         CCommPortInfo info;
-        info.SetPortIndex(kComNumber - 1);
+        info.SetPortIndex(kModbusTransactComNumber - 1);
         info.SetBaudRate(19200);
         ASSERT_TRUE(OpenCommLink(&comm, &chain, info, nullptr));
         CDWordArray values;
         values.SetSize(c.registers);
-        EXPECT_FALSE(comm.ModbusTransact(values, kSlave));
+        EXPECT_FALSE(comm.ModbusTransact(values, kModbusTransactSlave));
         EXPECT_STREQ(c.text, comm.m_lastErrText.GetString());
         comm.Close();
     }
@@ -136,11 +136,11 @@ TEST_F(ModbusTransactTest, DamagedAndForeignRepliesFail)
         std::string reply;
         const char* text;
     } const cases[] = {
-        {frame({kSlave, 4, 2, 0x04, 0xD2}, false), "Bad CRC in modbus response."},
-        {frame({kSlave, 0x84, 3}, false), "Bad CRC in modbus response."},
-        {frame({kSlave, 3, 2, 0x04, 0xD2}, true), "Unknown returned function code: 3"},
-        {frame({kSlave, 4, 4, 0, 1, 0, 2}, true), "Mismatch num returned val.  Expect 1 but got 2."},
-        {frame({kSlave + 1, 4, 2, 0x04, 0xD2}, true), "Reply from another Modbus address."},
+        {frame({kModbusTransactSlave, 4, 2, 0x04, 0xD2}, false), "Bad CRC in modbus response."},
+        {frame({kModbusTransactSlave, 0x84, 3}, false), "Bad CRC in modbus response."},
+        {frame({kModbusTransactSlave, 3, 2, 0x04, 0xD2}, true), "Unknown returned function code: 3"},
+        {frame({kModbusTransactSlave, 4, 4, 0, 1, 0, 2}, true), "Mismatch num returned val.  Expect 1 but got 2."},
+        {frame({kModbusTransactSlave + 1, 4, 2, 0x04, 0xD2}, true), "Reply from another Modbus address."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -152,7 +152,7 @@ TEST_F(ModbusTransactTest, DamagedAndForeignRepliesFail)
             (void)peer.Read(8, 2000);
             peer.Write(c.reply);
         });
-        EXPECT_FALSE(m_comm.ModbusTransact(values, kSlave));
+        EXPECT_FALSE(m_comm.ModbusTransact(values, kModbusTransactSlave));
         player.join();
         EXPECT_STREQ(c.text, m_comm.m_lastErrText.GetString());
     }
@@ -162,7 +162,7 @@ TEST_F(ModbusTransactTest, LoggerPassThroughReachesTheLibmodbusSlave)
 {
     std::string error;
     ASSERT_TRUE(m_pair.Start(error)) << error;
-    ASSERT_TRUE(m_slave.Start({m_pair.EndB(), std::to_string(kSlave), "19200", "4660", "22136"}, error)) << error;
+    ASSERT_TRUE(m_slave.Start({m_pair.EndB(), std::to_string(kModbusTransactSlave), "19200", "4660", "22136"}, error)) << error;
     CSimProcess sim;
     const std::string script = std::string(QUORIX_SOURCE_DIR) + "/tests/sim/prog_sim.py";
     ASSERT_TRUE(sim.Start(script, {"--latency", "1", "--device", "addr=1", "--rs485", m_pair.EndA()}, error)) << error;
@@ -176,7 +176,7 @@ TEST_F(ModbusTransactTest, LoggerPassThroughReachesTheLibmodbusSlave)
     EXPECT_TRUE(sim.HasEvent("OP 126 01030400"));
     EXPECT_TRUE(sim.HasEvent("ROUTE 1 open 7"));
 
-    BYTE request[8] = {kSlave, 4, 0, 0, 0, 2, 0, 0};
+    BYTE request[8] = {kModbusTransactSlave, 4, 0, 0, 0, 2, 0, 0};
     const WORD crc = CalcModbusCrc16(request, 6);
     request[6] = static_cast<BYTE>(crc);
     request[7] = static_cast<BYTE>(crc >> 8);
@@ -184,7 +184,7 @@ TEST_F(ModbusTransactTest, LoggerPassThroughReachesTheLibmodbusSlave)
     ASSERT_TRUE(m_comm.SendPassThru(1, request, 8, 0));
     BYTE reply[9] = {};
     ASSERT_EQ(9, m_comm.ReadBuffer(reply, 9, 3000));
-    const BYTE expected[7] = {kSlave, 4, 4, 0x12, 0x34, 0x56, 0x78};
+    const BYTE expected[7] = {kModbusTransactSlave, 4, 4, 0x12, 0x34, 0x56, 0x78};
     EXPECT_EQ(0, std::memcmp(expected, reply, 7));
     EXPECT_TRUE(ModbusCheckCRC(reply, 9));
 

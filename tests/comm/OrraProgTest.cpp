@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr int kComNumber = 61;
+constexpr int kOrraProgComNumber = 61;
 constexpr int kAddress = 1;
 
 std::unique_ptr<CPelkChannelCfg> Analog(DWORD nid, BYTE code)
@@ -36,9 +36,9 @@ class OrraProgTest : public ::testing::Test {
 protected:
     void Open(std::vector<std::string> args = {})
     {
-        ASSERT_TRUE(StartProgSim(m_sim, m_port, kComNumber, std::move(args)));
+        ASSERT_TRUE(StartProgSim(m_sim, m_port, kOrraProgComNumber, std::move(args)));
         CCommPortInfo info;
-        info.SetPortIndex(kComNumber - 1);
+        info.SetPortIndex(kOrraProgComNumber - 1);
         info.SetBaudRate(9600);
         ASSERT_TRUE(OpenCommLink(&m_comm, &m_chain, info, nullptr));
     }

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kComNumber = 63;
+constexpr int kPartCounterComNumber = 63;
 
 TEST(PartCounterParse, ReplyFormsAndTokens)
 {
@@ -55,9 +55,9 @@ protected:
         std::string error;
         ASSERT_TRUE(m_sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/partcounter_sim.py", args, error))
             << error;
-        m_port = std::make_unique<CScopedComPort>(kComNumber, m_sim.PtyPath());
+        m_port = std::make_unique<CScopedComPort>(kPartCounterComNumber, m_sim.PtyPath());
         CCommPortInfo info;
-        info.SetPortIndex(kComNumber - 1);
+        info.SetPortIndex(kPartCounterComNumber - 1);
         info.SetBaudRate(9600);
         ASSERT_TRUE(OpenCommLink(&m_counter, &m_chain, info, nullptr));
         m_counter.m_nRetryPauseMs = 100;

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr int kComNumber = 66;
-constexpr int kLogger = 1;
-constexpr int kSlave = 17;
+constexpr int kRemoteDevicesComNumber = 66;
+constexpr int kRemoteDevicesLogger = 1;
+constexpr int kRemoteDevicesSlave = 17;
 
 std::string Script() { return std::string(QUORIX_SOURCE_DIR) + "/tests/sim/prog_sim.py"; }
 
@@ -37,9 +37,9 @@ class RemoteDevicesTest : public ::testing::Test {
 protected:
     void OpenLink(const std::string& path, int nFirstHop)
     {
-        m_port = std::make_unique<CScopedComPort>(kComNumber, path);
+        m_port = std::make_unique<CScopedComPort>(kRemoteDevicesComNumber, path);
         CCommPortInfo info;
-        info.SetPortIndex(kComNumber - 1);
+        info.SetPortIndex(kRemoteDevicesComNumber - 1);
         info.SetBaudRate(19200);
         ASSERT_TRUE(OpenCommLink(&m_comm, &m_chain, info, nullptr));
         if (m_chain.GetConnectionCount() == 0)
@@ -61,7 +61,7 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(m_pair.Start(error)) << error;
-        std::vector<std::string> args{m_pair.EndB(), std::to_string(kSlave), "19200"};
+        std::vector<std::string> args{m_pair.EndB(), std::to_string(kRemoteDevicesSlave), "19200"};
         args.insert(args.end(), registers.begin(), registers.end());
         ASSERT_TRUE(m_slave.Start(args, error)) << error;
     }
@@ -85,14 +85,14 @@ TEST_F(RemoteDevicesTest, DO500AddressMovesAndTheValuesAreRead)
 {
     StartLogger({"--do500", kDO500});
     int current = 3;
-    EXPECT_FALSE(m_comm.SetPT500Addr(7, kLogger, nullptr));
+    EXPECT_FALSE(m_comm.SetPT500Addr(7, kRemoteDevicesLogger, nullptr));
     EXPECT_EQ(0, m_logger.CountEvents("OP 192"));
-    ASSERT_TRUE(m_comm.SetPT500Addr(7, kLogger, &current)) << Context();
+    ASSERT_TRUE(m_comm.SetPT500Addr(7, kRemoteDevicesLogger, &current)) << Context();
     EXPECT_TRUE(m_logger.HasEvent("OP 192 030507"));
 
     CPT500Config config;
     config.nAddress = 7;
-    ASSERT_TRUE(m_comm.RdPT500Config(config, kLogger)) << Context();
+    ASSERT_TRUE(m_comm.RdPT500Config(config, kRemoteDevicesLogger)) << Context();
     EXPECT_FLOAT_EQ(101.25F, config.fPressure);
     EXPECT_FLOAT_EQ(21.5F, config.fTemperature);
     EXPECT_FLOAT_EQ(0.75F, config.fZeroOffset);
@@ -101,7 +101,7 @@ TEST_F(RemoteDevicesTest, DO500AddressMovesAndTheValuesAreRead)
     EXPECT_EQ(1, m_logger.CountEvents("OP 192 0702"));
 
     // The transducer has left address 3.
-    EXPECT_FALSE(m_comm.SetPT500Addr(8, kLogger, &current));
+    EXPECT_FALSE(m_comm.SetPT500Addr(8, kRemoteDevicesLogger, &current));
     EXPECT_TRUE(m_shell.DiagHas("Fail setting DO-500 address."));
 }
 
@@ -125,16 +125,16 @@ TEST_F(RemoteDevicesTest, DO500ShortReplyStopsTheReadingAndKeepsEarlierValues)
                                             c.shortRead},
                                  error))
             << error;
-        CScopedComPort port(kComNumber, logger.PtyPath());
+        CScopedComPort port(kRemoteDevicesComNumber, logger.PtyPath());
         CCommPortInfo info;
-        info.SetPortIndex(kComNumber - 1);
+        info.SetPortIndex(kRemoteDevicesComNumber - 1);
         info.SetBaudRate(19200);
         CCommOption chain;
         CCommOrra comm;
         ASSERT_TRUE(OpenCommLink(&comm, &chain, info, nullptr));
         CPT500Config config;
         config.nAddress = 3;
-        EXPECT_FALSE(comm.RdPT500Config(config, kLogger));
+        EXPECT_FALSE(comm.RdPT500Config(config, kRemoteDevicesLogger));
         EXPECT_TRUE(m_shell.DiagHas(c.failText)) << m_shell.diag;
         const float values[] = {config.fPressure, config.fTemperature, config.fZeroOffset};
         const float expected[] = {101.25F, 21.5F, 0.75F};
@@ -167,16 +167,16 @@ TEST_F(RemoteDevicesTest, W850ThroughTheLoggerWritesAndReadsTheFrequency)
     StartSlave(W850Registers("0x0114", true));
     StartLogger({"--rs485", m_pair.EndA()});
     CTestProgress progress;
-    ASSERT_TRUE(m_comm.WrW850SampFreq(6, kLogger, kSlave, &progress)) << Context();
+    ASSERT_TRUE(m_comm.WrW850SampFreq(6, kRemoteDevicesLogger, kRemoteDevicesSlave, &progress)) << Context();
     DWORD deviceID = 0, firmware = 0, major = 0;
     WORD frequency = 0;
-    int modbusAddr = kSlave;
-    ASSERT_TRUE(m_comm.RdW850Info(deviceID, frequency, firmware, major, kLogger, modbusAddr, &progress)) << Context();
+    int modbusAddr = kRemoteDevicesSlave;
+    ASSERT_TRUE(m_comm.RdW850Info(deviceID, frequency, firmware, major, kRemoteDevicesLogger, modbusAddr, &progress)) << Context();
     EXPECT_EQ(0x00100114u, deviceID);
     EXPECT_EQ(6, frequency);
     EXPECT_EQ(215u, firmware);
     EXPECT_EQ(2u, major);
-    EXPECT_EQ(kSlave, modbusAddr);
+    EXPECT_EQ(kRemoteDevicesSlave, modbusAddr);
     // Both sessions at 19200 baud, each port restored.
     EXPECT_EQ(2, m_logger.CountEvents("OP 126 01030400"));
     EXPECT_EQ(2, m_logger.CountEvents("OP 126 01030300"));
@@ -189,14 +189,14 @@ TEST_F(RemoteDevicesTest, W850DirectSkipsTheFrequencyOfAnotherDevice)
     OpenLink(m_pair.EndA(), CONN_DIRECT);
     DWORD deviceID = 0, firmware = 0, major = 0;
     WORD frequency = 77;
-    int modbusAddr = kSlave;
-    ASSERT_TRUE(m_comm.RdW850Info(deviceID, frequency, firmware, major, kLogger, modbusAddr, nullptr)) << Context();
+    int modbusAddr = kRemoteDevicesSlave;
+    ASSERT_TRUE(m_comm.RdW850Info(deviceID, frequency, firmware, major, kRemoteDevicesLogger, modbusAddr, nullptr)) << Context();
     EXPECT_EQ(0x00100110u, deviceID);
     EXPECT_EQ(77, frequency);
     EXPECT_EQ(215u, firmware);
     EXPECT_TRUE(m_shell.DiagHas("Skip reading sensor ID."));
     // And a write the device refuses is reported with its code.
-    EXPECT_FALSE(m_comm.WrW850SampFreq(2, kLogger, kSlave, nullptr));
+    EXPECT_FALSE(m_comm.WrW850SampFreq(2, kRemoteDevicesLogger, kRemoteDevicesSlave, nullptr));
     EXPECT_TRUE(m_shell.DiagHas("Fail writing W850 sampling frequency - Ecode = -9 - 'Received exception.'"))
         << m_shell.diag;
 }
@@ -218,7 +218,7 @@ TEST_F(RemoteDevicesTest, R7IdentityAndAddress)
     OpenLink(m_pair.EndA(), CONN_DIRECT);
     DWORD deviceID = 0, baseFirmware = 0, rtuFirmware = 0;
     WORD hardware = 0;
-    int modbusAddr = kSlave;
+    int modbusAddr = kRemoteDevicesSlave;
     ASSERT_TRUE(m_comm.RdR7ModbusAddr(deviceID, baseFirmware, rtuFirmware, hardware, modbusAddr, nullptr))
         << m_shell.diag;
     EXPECT_EQ(0x00123456u, deviceID);
@@ -227,7 +227,7 @@ TEST_F(RemoteDevicesTest, R7IdentityAndAddress)
     EXPECT_EQ(3, hardware);
     EXPECT_TRUE(m_shell.DiagHas("Found DevNID: 0x00123456"));
 
-    ASSERT_TRUE(m_comm.WrR7ModbusAddr(kLogger, kSlave, 5, nullptr)) << m_shell.diag;
+    ASSERT_TRUE(m_comm.WrR7ModbusAddr(kRemoteDevicesLogger, kRemoteDevicesSlave, 5, nullptr)) << m_shell.diag;
     // The unit now reports the address written, which becomes the caller's.
     ASSERT_TRUE(m_comm.RdR7ModbusAddr(deviceID, baseFirmware, rtuFirmware, hardware, modbusAddr, nullptr));
     EXPECT_EQ(5, modbusAddr);
@@ -251,7 +251,7 @@ TEST_F(RemoteDevicesTest, R7FailedOrCancelledStepSkipsTheRest)
         progress.pressWhen = [&] { return c.cancelAtCheck > 0 && progress.checks >= c.cancelAtCheck; };
         DWORD deviceID = 0, baseFirmware = 0, rtuFirmware = 0;
         WORD hardware = 99;
-        int modbusAddr = kSlave;
+        int modbusAddr = kRemoteDevicesSlave;
         EXPECT_FALSE(m_comm.RdR7ModbusAddr(deviceID, baseFirmware, rtuFirmware, hardware, modbusAddr, &progress))
             << c.name;
         EXPECT_EQ(99, hardware) << c.name;

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr const char* kImei = "300234010000001";
-constexpr long kBase = 1700000000;
+constexpr long kSatelliteMailboxBase = 1700000000;
 constexpr uid_t kMailUid = 65534; // the mail process refuses root
 
 std::string Base64(const std::vector<unsigned char>& bytes)
@@ -214,7 +214,7 @@ protected:
     CLoggerLogLayout m_layout;
 };
 
-CTime WallClock(long nSeconds)
+CTime SatelliteMailboxWallClock(long nSeconds)
 {
     const time_t t = nSeconds;
     struct tm fields {};
@@ -228,19 +228,19 @@ CTime WallClock(long nSeconds)
 TEST_F(SatelliteMailboxTest, OnlyMessagesReadWholeAreDeleted)
 {
     const std::string subject = std::string("SBD Msg From Unit: ") + kImei;
-    m_server.Deliver("1.a", SbdMessage(subject, Base64(Records({kBase + 60, kBase + 120, kBase + 180})),
+    m_server.Deliver("1.a", SbdMessage(subject, Base64(Records({kSatelliteMailboxBase + 60, kSatelliteMailboxBase + 120, kSatelliteMailboxBase + 180})),
                                        std::string(kImei) + "_000012.sbd"));
-    m_server.Deliver("2.b", SbdMessage("SBD Msg From Unit: 300234019999999", Base64(Records({kBase + 240})),
+    m_server.Deliver("2.b", SbdMessage("SBD Msg From Unit: 300234019999999", Base64(Records({kSatelliteMailboxBase + 240})),
                                        "300234019999999_000003.sbd"));
     m_server.Deliver("3.c", SbdMessage(subject, "AAAA*BBB!!", std::string(kImei) + "_000013.sbd"));
-    m_server.Deliver("4.d", SbdMessage("Weekly report", Base64(Records({kBase + 300})), "x.sbd"));
-    m_server.Deliver("5.e", SbdMessage(subject, Base64(Records({kBase + 240, kBase + 300})),
+    m_server.Deliver("4.d", SbdMessage("Weekly report", Base64(Records({kSatelliteMailboxBase + 300})), "x.sbd"));
+    m_server.Deliver("5.e", SbdMessage(subject, Base64(Records({kSatelliteMailboxBase + 240, kSatelliteMailboxBase + 300})),
                                        std::string(kImei) + "_000014.sbd"));
     m_server.Deliver("6.f", SbdMessage(subject, Base64({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
                                        std::string(kImei) + "_000015.sbd"));
     const std::string raw = TempPath("raw.bin");
-    EXPECT_EQ(Poll(raw, WallClock(kBase)), 5);
-    std::vector<unsigned char> expect = Records({kBase + 60, kBase + 120, kBase + 180, kBase + 240, kBase + 300});
+    EXPECT_EQ(Poll(raw, SatelliteMailboxWallClock(kSatelliteMailboxBase)), 5);
+    std::vector<unsigned char> expect = Records({kSatelliteMailboxBase + 60, kSatelliteMailboxBase + 120, kSatelliteMailboxBase + 180, kSatelliteMailboxBase + 240, kSatelliteMailboxBase + 300});
     EXPECT_EQ(ReadFile(raw), expect);
     EXPECT_NE(m_shell.diag.find("corrupt attachment"), std::string::npos);
     EXPECT_NE(m_shell.diag.find("Message is not MO SBD message.  Subject: 'Weekly report'."), std::string::npos);
@@ -268,14 +268,14 @@ TEST_F(SatelliteMailboxTest, OnlyMessagesReadWholeAreDeleted)
 TEST_F(SatelliteMailboxTest, NothingIsDeletedWhenTheRecordsCannotBeStored)
 {
     const std::string subject = std::string("SBD Msg From Unit: ") + kImei;
-    m_server.Deliver("1.a", SbdMessage(subject, Base64(Records({kBase + 60})), std::string(kImei) + "_000012.sbd"));
-    EXPECT_EQ(Poll("/nonexistent-folder/raw.bin", WallClock(kBase)), 0);
+    m_server.Deliver("1.a", SbdMessage(subject, Base64(Records({kSatelliteMailboxBase + 60})), std::string(kImei) + "_000012.sbd"));
+    EXPECT_EQ(Poll("/nonexistent-folder/raw.bin", SatelliteMailboxWallClock(kSatelliteMailboxBase)), 0);
     EXPECT_NE(m_shell.diag.find("Fail to open intermediate file '/nonexistent-folder/raw.bin'."), std::string::npos);
     EXPECT_EQ(m_server.Count(), 1);
 
     // A later poll that can store them takes the records and the message.
     const std::string raw = TempPath("raw.bin");
-    EXPECT_EQ(Poll(raw, WallClock(kBase)), 1);
+    EXPECT_EQ(Poll(raw, SatelliteMailboxWallClock(kSatelliteMailboxBase)), 1);
     EXPECT_EQ(m_server.Count(), 0);
     EXPECT_NE(m_shell.diag.find("No more message."), std::string::npos);
 }
@@ -283,10 +283,10 @@ TEST_F(SatelliteMailboxTest, NothingIsDeletedWhenTheRecordsCannotBeStored)
 TEST_F(SatelliteMailboxTest, AnEmptyMailboxReportsNoNewData)
 {
     m_settings.SetAcquireResult(0);
-    EXPECT_EQ(Poll(TempPath("raw.bin"), WallClock(kBase)), 0);
+    EXPECT_EQ(Poll(TempPath("raw.bin"), SatelliteMailboxWallClock(kSatelliteMailboxBase)), 0);
     EXPECT_NE(m_shell.diag.find("No message."), std::string::npos) << m_shell.diag;
     EXPECT_EQ(m_settings.GetAcquireResult(), COrraSettings::AcquireNoMoreData);
     m_chain.GetConnection(0)->SetNumber("");
-    EXPECT_EQ(Poll(TempPath("raw.bin"), WallClock(kBase)), 0);
+    EXPECT_EQ(Poll(TempPath("raw.bin"), SatelliteMailboxWallClock(kSatelliteMailboxBase)), 0);
     EXPECT_NE(m_shell.diag.find("Empty IMEI."), std::string::npos);
 }

@@ -17,8 +17,8 @@ using namespace xfertest;
 
 namespace {
 
-constexpr int kComNumber = 61;
-constexpr int kPeerEndMs = 15000;
+constexpr int kSerialTransferComNumber = 61;
+constexpr int kSerialTransferPeerEndMs = 15000;
 
 class SerialTransferTest : public ::testing::Test {
 protected:
@@ -26,7 +26,7 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(m_pair.Start(error)) << error;
-        m_com = std::make_unique<CScopedComPort>(kComNumber, m_pair.EndA());
+        m_com = std::make_unique<CScopedComPort>(kSerialTransferComNumber, m_pair.EndA());
         m_ours = m_folder.Sub("ours");
         m_theirs = m_folder.Sub("theirs");
     }
@@ -34,7 +34,7 @@ protected:
     void OpenPort(int nHandshake = HANDSHAKE_NONE)
     {
         CCommPortInfo info;
-        info.SetPortIndex(kComNumber - 1);
+        info.SetPortIndex(kSerialTransferComNumber - 1);
         info.SetBaudRate(115200);
         info.SetHandshake(nHandshake);
         m_comm.CopyPortInfo(info);
@@ -61,7 +61,7 @@ protected:
     void ExpectPortReleasedAfterClose()
     {
         EXPECT_EQ(m_comm.Close(), 1);
-        EXPECT_EQ(CCommBase::GetPortOwner(kComNumber - 1), nullptr);
+        EXPECT_EQ(CCommBase::GetPortOwner(kSerialTransferComNumber - 1), nullptr);
     }
 
     CCommTestShell m_shell;
@@ -117,7 +117,7 @@ TEST_P(SendToLrzszTest, PeerReceivesTheFileByteForByte)
         result = m_comm.XmodemSendFile(source.c_str(), protocol == "XMODEM-1K" ? TRUE : FALSE);
 
     EXPECT_EQ(result, 1) << GetXferErrorText(result).GetString() << "\n" << m_shell.diag;
-    EXPECT_EQ(m_peer.Wait(kPeerEndMs), 0) << m_peer.Log();
+    EXPECT_EQ(m_peer.Wait(kSerialTransferPeerEndMs), 0) << m_peer.Log();
     std::string received = ReadFile(m_theirs + "/report.bin");
     // XMODEM fills the last block with SUB; the file length does not travel.
     ASSERT_GE(received.size(), content.size());
@@ -164,7 +164,7 @@ TEST_F(SerialTransferTest, XmodemReceivesFromLrzszInBothBlockSizes)
         const std::string target = m_ours + "/sample.dat";
         int result = m_comm.XmodemRecvFile(target.c_str(), c.b1K);
         EXPECT_EQ(result, 1) << GetXferErrorText(result).GetString() << "\n" << m_peer.Log();
-        EXPECT_EQ(m_peer.Wait(kPeerEndMs), 0) << m_peer.Log();
+        EXPECT_EQ(m_peer.Wait(kSerialTransferPeerEndMs), 0) << m_peer.Log();
         std::string received = ReadFile(target);
         ASSERT_GE(received.size(), content.size());
         EXPECT_TRUE(received.compare(0, content.size(), content) == 0);
@@ -190,7 +190,7 @@ TEST_F(SerialTransferTest, ZmodemReceivesUnderTheSendersNameOrTheSaveAsName)
     StartPeer({"sz", "-q", "maws-log.dat"});
     int result = m_comm.ZmodemRecvFile(0, nullptr);
     EXPECT_EQ(result, 1) << GetXferErrorText(result).GetString() << "\n" << m_peer.Log();
-    EXPECT_EQ(m_peer.Wait(kPeerEndMs), 0) << m_peer.Log();
+    EXPECT_EQ(m_peer.Wait(kSerialTransferPeerEndMs), 0) << m_peer.Log();
     EXPECT_TRUE(SameBytes(ReadFile(m_ours + "/maws-log.dat"), first));
     EXPECT_EQ(m_record.protocols.back(), "ZModem");
 
@@ -200,7 +200,7 @@ TEST_F(SerialTransferTest, ZmodemReceivesUnderTheSendersNameOrTheSaveAsName)
     StartPeer({"sz", "-q", "other.dat"});
     result = m_comm.ZmodemRecvFile(0, saveAs.c_str());
     EXPECT_EQ(result, 1) << GetXferErrorText(result).GetString() << "\n" << m_peer.Log();
-    EXPECT_EQ(m_peer.Wait(kPeerEndMs), 0) << m_peer.Log();
+    EXPECT_EQ(m_peer.Wait(kSerialTransferPeerEndMs), 0) << m_peer.Log();
     EXPECT_TRUE(SameBytes(ReadFile(saveAs), second));
     EXPECT_EQ(m_record.files.back(), saveAs);
     EXPECT_EQ(FolderNames(m_ours), (std::set<std::string>{"maws-log.dat", "chosen.bin"}));
@@ -219,7 +219,7 @@ TEST_F(SerialTransferTest, ZmodemRefusesASendersNameThatLeavesTheFolder)
     EXPECT_EQ(result, XFER_FILE_OPEN);
     EXPECT_STREQ(GetXferErrorText(result), "Couldn't open transfer file");
     EXPECT_TRUE(m_shell.DiagHas("Refused the file name '../escape.bin'")) << m_shell.diag;
-    EXPECT_NE(m_peer.Wait(kPeerEndMs), 0); // the sender was told to stop
+    EXPECT_NE(m_peer.Wait(kSerialTransferPeerEndMs), 0); // the sender was told to stop
     EXPECT_TRUE(FolderNames(inbox).empty());
     EXPECT_EQ(FolderNames(m_ours), std::set<std::string>{"inbox"});
 }
@@ -247,7 +247,7 @@ TEST_F(SerialTransferTest, KermitReceivesFromGkermitUnderTheShortenedName)
         const std::string saveAs = c.saveAs != nullptr ? m_ours + "/" + c.saveAs : "";
         int result = m_comm.KermitRecvFile(0, c.saveAs != nullptr ? saveAs.c_str() : nullptr);
         EXPECT_EQ(result, 1) << GetXferErrorText(result).GetString() << "\n" << m_peer.Log() << m_shell.diag;
-        EXPECT_EQ(m_peer.Wait(kPeerEndMs), 0) << m_peer.Log();
+        EXPECT_EQ(m_peer.Wait(kSerialTransferPeerEndMs), 0) << m_peer.Log();
         EXPECT_TRUE(SameBytes(ReadFile(m_ours + "/" + c.stored), content));
         EXPECT_EQ(m_record.protocols.back(), "Kermit");
         EXPECT_FALSE(m_record.shownAtEnd);
@@ -270,7 +270,7 @@ TEST_F(SerialTransferTest, CancelHalfWayEndsTheTransferAndKeepsNoPartialFile)
     int result = m_comm.ZmodemRecvFile(0, nullptr);
     EXPECT_EQ(result, XFER_USER_ABORT);
     EXPECT_STREQ(GetXferErrorText(result), "User hit the abort key");
-    EXPECT_NE(m_peer.Wait(kPeerEndMs), 0) << "the sender should have been told to stop";
+    EXPECT_NE(m_peer.Wait(kSerialTransferPeerEndMs), 0) << "the sender should have been told to stop";
     EXPECT_LT(m_record.maxBytes, static_cast<long>(content.size()));
     // The old file stays as it was, and no scratch file is left.
     EXPECT_EQ(ReadFile(m_ours + "/big.bin"), "the old copy");
@@ -296,7 +296,7 @@ TEST_F(SerialTransferTest, UnpluggedDeviceEndsEachTransferWithLostCarrier)
     EXPECT_STREQ(GetXferErrorText(result), "Lost carrier during Xfer");
     EXPECT_TRUE(m_record.acted);
     EXPECT_TRUE(FolderNames(m_ours).empty());
-    m_peer.Wait(kPeerEndMs);
+    m_peer.Wait(kSerialTransferPeerEndMs);
     ExpectPortReleasedAfterClose();
 }
 
@@ -311,7 +311,7 @@ TEST_F(SerialTransferTest, UnpluggedDeviceEndsASendWithLostCarrier)
     int result = m_comm.XmodemSendFile(source.c_str(), TRUE);
     EXPECT_EQ(result, XFER_LOST_CARRIER);
     EXPECT_TRUE(m_record.acted);
-    m_peer.Wait(kPeerEndMs);
+    m_peer.Wait(kSerialTransferPeerEndMs);
     ExpectPortReleasedAfterClose();
 }
 

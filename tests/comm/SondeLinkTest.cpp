@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kComNumber = 68;
+constexpr int kSondeLinkComNumber = 68;
 constexpr DWORD kLineMs = 300;
 
 class SondeLinkTest : public ::testing::Test {
@@ -24,9 +24,9 @@ protected:
         std::string error;
         ASSERT_TRUE(m_pair.Start(error)) << error;
         ASSERT_TRUE(m_peer.Open(m_pair.EndB(), error)) << error;
-        m_com = std::make_unique<CScopedComPort>(kComNumber, m_pair.EndA());
+        m_com = std::make_unique<CScopedComPort>(kSondeLinkComNumber, m_pair.EndA());
         CCommPortInfo info;
-        info.SetPortIndex(kComNumber - 1);
+        info.SetPortIndex(kSondeLinkComNumber - 1);
         m_sonde.CopyPortInfo(info);
         ASSERT_EQ(m_sonde.Open(), 1);
         m_sonde.SetStatusWnd(&m_progress);

@@ -16,13 +16,13 @@ using namespace xfertest;
 
 namespace {
 
-constexpr int kComNumber = 69;
+constexpr int kSondeMenuComNumber = 69;
 
 
 class SondeMenuTest : public CSondeTestRig<CCommSonde> {
 protected:
     // Two tries, a short retry pause, short screen and character waits.
-    SondeMenuTest() : CSondeTestRig(kComNumber, {0, 2, 1, 100, 4, 60, 5, 400}) {}
+    SondeMenuTest() : CSondeTestRig(kSondeMenuComNumber, {0, 2, 1, 100, 4, 60, 5, 400}) {}
 };
 
 TEST_F(SondeMenuTest, FindsWhereTheSondeIs)

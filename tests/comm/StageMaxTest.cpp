@@ -20,11 +20,11 @@
 
 namespace {
 
-constexpr int kComNumber = 65;
-constexpr int kLogger = 1;
+constexpr int kStageMaxComNumber = 65;
+constexpr int kStageMaxLogger = 1;
 constexpr int kSensor = 1;
 
-std::string Bytes(std::initializer_list<int> values)
+std::string StageMaxBytes(std::initializer_list<int> values)
 {
     std::string bytes;
     for (int value : values)
@@ -32,7 +32,7 @@ std::string Bytes(std::initializer_list<int> values)
     return bytes;
 }
 
-std::string Hex(const std::string& bytes)
+std::string StageMaxHex(const std::string& bytes)
 {
     static const char* digits = "0123456789abcdef";
     std::string hex;
@@ -75,12 +75,12 @@ protected:
         std::string error;
         ASSERT_TRUE(m_pair.Start(error)) << error;
         ASSERT_TRUE(m_peer.Open(m_pair.EndB(), error)) << error;
-        m_port = std::make_unique<CScopedComPort>(kComNumber, m_pair.EndA());
+        m_port = std::make_unique<CScopedComPort>(kStageMaxComNumber, m_pair.EndA());
         CCommPortInfo info;
-        info.SetPortIndex(kComNumber - 1);
+        info.SetPortIndex(kStageMaxComNumber - 1);
         info.SetBaudRate(9600);
         ASSERT_TRUE(OpenCommLink(&m_comm, &m_chain, info, nullptr));
-        m_frame.Attach(&m_comm, kLogger, kSensor);
+        m_frame.Attach(&m_comm, kStageMaxLogger, kSensor);
         m_frame.SetTimeout(TimeoutMs);
     }
 
@@ -114,9 +114,9 @@ TEST_F(StageMaxFrameTest, DeviceIdRequestCarriesTheCrcHighByteFirst)
 {
     DWORD id = 0;
     DWORD firmware = 0;
-    const std::string reply = WithCrc(Bytes({1, 0x30, 3, 2, 1, 7, 0xEE, 0xEE}));
+    const std::string reply = WithCrc(StageMaxBytes({1, 0x30, 3, 2, 1, 7, 0xEE, 0xEE}));
     ASSERT_EQ(0, Exchange(4, reply, [&] { return m_frame.RdDeviceID(id, firmware); }));
-    EXPECT_EQ("01303400", Hex(m_sent));
+    EXPECT_EQ("01303400", StageMaxHex(m_sent));
     EXPECT_EQ(3u * 65536 + 2, id);
     EXPECT_EQ(1u * 65536 + 7, firmware);
 }
@@ -128,13 +128,13 @@ TEST_F(StageMaxFrameTest, DamagedRepliesGiveTheirCodes)
         std::string reply;
         int code;
     };
-    const std::string good = Bytes({1, 0x30, 3, 2, 1, 7, 0, 0});
+    const std::string good = StageMaxBytes({1, 0x30, 3, 2, 1, 7, 0, 0});
     const Case cases[] = {
         {"silence", "", -7},
-        {"data cut short", Bytes({1, 0x30, 3, 2}), -7},
+        {"data cut short", StageMaxBytes({1, 0x30, 3, 2}), -7},
         {"no CRC", good, -10},
         {"CRC low byte first", WithCrc(good, false), -5},
-        {"exception", WithCrc(Bytes({1, 0xB0, 2})), -9},
+        {"exception", WithCrc(StageMaxBytes({1, 0xB0, 2})), -9},
     };
     for (const Case& c : cases) {
         DWORD id = 0;
@@ -147,22 +147,22 @@ TEST_F(StageMaxFrameTest, DamagedRepliesGiveTheirCodes)
 TEST_F(StageMaxFrameTest, AddressReadAndSetAndPressureStatus)
 {
     // A read answers with the address, which is kept as the reported one.
-    EXPECT_EQ(0, Exchange(5, WithCrc(Bytes({1, 66, 9})), [&] { return m_frame.RdAddress(); }));
-    EXPECT_EQ("014200", Hex(m_sent.substr(0, 3)));
+    EXPECT_EQ(0, Exchange(5, WithCrc(StageMaxBytes({1, 66, 9})), [&] { return m_frame.RdAddress(); }));
+    EXPECT_EQ("014200", StageMaxHex(m_sent.substr(0, 3)));
     EXPECT_EQ(9, m_frame.GetReportedAddr());
     // A set must be echoed.
-    EXPECT_EQ(-12, Exchange(5, WithCrc(Bytes({1, 66, 4})), [&] { return m_frame.SetAddress(5); }));
-    EXPECT_EQ(0, Exchange(5, WithCrc(Bytes({1, 66, 5})), [&] { return m_frame.SetAddress(5); }));
+    EXPECT_EQ(-12, Exchange(5, WithCrc(StageMaxBytes({1, 66, 4})), [&] { return m_frame.SetAddress(5); }));
+    EXPECT_EQ(0, Exchange(5, WithCrc(StageMaxBytes({1, 66, 5})), [&] { return m_frame.SetAddress(5); }));
     // A nonzero status after a pressure command is a refusal.
-    EXPECT_EQ(-11, Exchange(5, WithCrc(Bytes({1, 95, 1})), [&] { return m_frame.ExecCmd(0); }));
-    EXPECT_EQ(0, Exchange(9, WithCrc(Bytes({1, 95, 0})), [&] { return m_frame.ExecCmdValue(12.5F, 0); }));
-    EXPECT_EQ("015f0041480000", Hex(m_sent.substr(0, 7)));
+    EXPECT_EQ(-11, Exchange(5, WithCrc(StageMaxBytes({1, 95, 1})), [&] { return m_frame.ExecCmd(0); }));
+    EXPECT_EQ(0, Exchange(9, WithCrc(StageMaxBytes({1, 95, 0})), [&] { return m_frame.ExecCmdValue(12.5F, 0); }));
+    EXPECT_EQ("015f0041480000", StageMaxHex(m_sent.substr(0, 7)));
     // A reading is a big-endian float followed by a byte nobody uses.
     float value = 0.0F;
-    EXPECT_EQ(0, Exchange(5, WithCrc(Bytes({1, 73, 0xC1, 0x48, 0, 0, 0x5A})), [&] {
+    EXPECT_EQ(0, Exchange(5, WithCrc(StageMaxBytes({1, 73, 0xC1, 0x48, 0, 0, 0x5A})), [&] {
                   return m_frame.RdMeasurement(value, 4);
               }));
-    EXPECT_EQ("014904", Hex(m_sent.substr(0, 3)));
+    EXPECT_EQ("014904", StageMaxHex(m_sent.substr(0, 3)));
     EXPECT_FLOAT_EQ(-12.5F, value);
 }
 
@@ -185,7 +185,7 @@ TEST(StageMaxErrors, TextsAMissingLinkAndAnOversizedRequest)
     // A request larger than the frame is refused before anything is sent.
     CKorvaneTestShell shell;
     CCommOrra idle;
-    frame.Attach(&idle, kLogger, kSensor);
+    frame.Attach(&idle, kStageMaxLogger, kSensor);
     EXPECT_EQ(-3, frame.Transact(30, nullptr, CStageMaxModbus::MaxPayload + 1, 4));
 }
 
@@ -203,12 +203,12 @@ protected:
         const std::vector<std::string> loggerArgs{"--latency", "1", "--device", "addr=1", "--rs485",
                                                   m_sensor.PtyPath()};
         ASSERT_TRUE(m_logger.Start(Script("prog_sim.py"), loggerArgs, error)) << error;
-        m_port = std::make_unique<CScopedComPort>(kComNumber, m_logger.PtyPath());
+        m_port = std::make_unique<CScopedComPort>(kStageMaxComNumber, m_logger.PtyPath());
         CCommPortInfo info;
-        info.SetPortIndex(kComNumber - 1);
+        info.SetPortIndex(kStageMaxComNumber - 1);
         info.SetBaudRate(9600);
         ASSERT_TRUE(OpenCommLink(&m_comm, &m_chain, info, nullptr));
-        ASSERT_TRUE(m_comm.WrPortSetting(1, 6, 1, kLogger, FALSE));
+        ASSERT_TRUE(m_comm.WrPortSetting(1, 6, 1, kStageMaxLogger, FALSE));
     }
 
     static std::string Script(const char* name) { return std::string(QUORIX_SOURCE_DIR) + "/tests/sim/" + name; }
@@ -251,7 +251,7 @@ TEST_F(StageMaxSessionTest, InfoAtNineThousandSixHundredBaudRestoresThePort)
     DWORD serial = 0;
     int sensorAddr = kSensor;
     CTestProgress progress;
-    ASSERT_TRUE(m_comm.RdStageMaxInfo(id, firmware, serial, kLogger, sensorAddr, &progress)) << Context();
+    ASSERT_TRUE(m_comm.RdStageMaxInfo(id, firmware, serial, kStageMaxLogger, sensorAddr, &progress)) << Context();
     EXPECT_EQ(3u * 65536 + 2, id);
     EXPECT_EQ(1u * 65536 + 7, firmware);
     EXPECT_EQ(20251234u, serial);
@@ -268,18 +268,18 @@ TEST_F(StageMaxSessionTest, ReportedAddressBecomesTheCallers)
     Start({"--reported-address", "9"});
     DWORD id = 0, firmware = 0, serial = 0;
     int sensorAddr = kSensor;
-    ASSERT_TRUE(m_comm.RdStageMaxInfo(id, firmware, serial, kLogger, sensorAddr, nullptr)) << Context();
+    ASSERT_TRUE(m_comm.RdStageMaxInfo(id, firmware, serial, kStageMaxLogger, sensorAddr, nullptr)) << Context();
     EXPECT_EQ(9, sensorAddr);
 }
 
 TEST_F(StageMaxSessionTest, ZeroSendsNoValueAndAnyOtherValueIsSet)
 {
     Start({});
-    ASSERT_TRUE(m_comm.ZeroStageMaxPressure(0.0F, kLogger, kSensor, nullptr)) << Context();
-    EXPECT_TRUE(m_sensor.HasEvent("REQ " + Hex(WithCrc(Bytes({1, 95, 0})))));
+    ASSERT_TRUE(m_comm.ZeroStageMaxPressure(0.0F, kStageMaxLogger, kSensor, nullptr)) << Context();
+    EXPECT_TRUE(m_sensor.HasEvent("REQ " + StageMaxHex(WithCrc(StageMaxBytes({1, 95, 0})))));
     EXPECT_TRUE(m_sensor.HasEvent("PRESSURE 0"));
-    ASSERT_TRUE(m_comm.ZeroStageMaxPressure(12.5F, kLogger, kSensor, nullptr)) << Context();
-    EXPECT_TRUE(m_sensor.HasEvent("REQ " + Hex(WithCrc(Bytes({1, 95, 0, 0x41, 0x48, 0, 0})))));
+    ASSERT_TRUE(m_comm.ZeroStageMaxPressure(12.5F, kStageMaxLogger, kSensor, nullptr)) << Context();
+    EXPECT_TRUE(m_sensor.HasEvent("REQ " + StageMaxHex(WithCrc(StageMaxBytes({1, 95, 0, 0x41, 0x48, 0, 0})))));
     EXPECT_TRUE(m_sensor.HasEvent("PRESSURE 12.5"));
 }
 
@@ -287,13 +287,13 @@ TEST_F(StageMaxSessionTest, ExceptionAndBadCrcFailAndStillRestoreThePort)
 {
     Start({"--exception", "30:2", "--bad-crc", "73"});
     float offset = 0.0F, scale = 0.0F, minimum = 0.0F, maximum = 0.0F;
-    EXPECT_FALSE(m_comm.RdStageMaxConfig(offset, scale, minimum, maximum, kLogger, kSensor, nullptr));
+    EXPECT_FALSE(m_comm.RdStageMaxConfig(offset, scale, minimum, maximum, kStageMaxLogger, kSensor, nullptr));
     EXPECT_TRUE(m_shell.DiagHas("Fail reading StageMax pressure offset - Ecode = -9 - 'Received Modbus exception.'"))
         << Context();
     // The first failure ends the reads.
     EXPECT_EQ(1, m_logger.CountEvents("RS485 OUT 011e"));
     float pressure = 0.0F, temperature = 0.0F;
-    EXPECT_FALSE(m_comm.RdStageMaxReadings(pressure, temperature, kLogger, kSensor, nullptr));
+    EXPECT_FALSE(m_comm.RdStageMaxReadings(pressure, temperature, kStageMaxLogger, kSensor, nullptr));
     EXPECT_TRUE(m_shell.DiagHas("Fail reading StageMax pressure - Ecode = -5 - 'Bad CRC'")) << Context();
     // Both sessions closed the route and put back the saved settings (the
     // first of the three writes is the test's own).
@@ -306,10 +306,10 @@ TEST_F(StageMaxSessionTest, ExceptionAndBadCrcFailAndStillRestoreThePort)
 TEST_F(StageMaxSessionTest, AddressIsSetAndZeroIsRefusedBeforeAnythingIsSent)
 {
     Start({});
-    EXPECT_FALSE(m_comm.SetStageMaxAddr(0, kLogger, kSensor, nullptr));
+    EXPECT_FALSE(m_comm.SetStageMaxAddr(0, kStageMaxLogger, kSensor, nullptr));
     EXPECT_TRUE(PortSteps().empty());
-    ASSERT_TRUE(m_comm.SetStageMaxAddr(5, kLogger, kSensor, nullptr)) << Context();
-    EXPECT_TRUE(m_sensor.HasEvent("REQ " + Hex(WithCrc(Bytes({1, 66, 5})))));
+    ASSERT_TRUE(m_comm.SetStageMaxAddr(5, kStageMaxLogger, kSensor, nullptr)) << Context();
+    EXPECT_TRUE(m_sensor.HasEvent("REQ " + StageMaxHex(WithCrc(StageMaxBytes({1, 66, 5})))));
     EXPECT_TRUE(m_sensor.HasEvent("ADDRESS 5"));
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 using namespace loggerlog;
 
-constexpr long kBase = 1700000000;
+constexpr long kTcpLogPollBase = 1700000000;
 constexpr int kRecords = 25;
 constexpr int kRecordsPerReply = 4;
 constexpr int kUploadCommand = 38;
@@ -26,7 +26,7 @@ std::vector<long> LogTimes()
 {
     std::vector<long> times;
     for (int i = 0; i < kRecords; ++i)
-        times.push_back(kBase + 600L * i);
+        times.push_back(kTcpLogPollBase + 600L * i);
     return times;
 }
 
@@ -64,7 +64,7 @@ TEST_F(TcpLogPollTest, APollOfTwentyFiveRecordsNeverWaitsForAQuietLine)
 {
     ASSERT_NO_FATAL_FAILURE(OpenTcp(""));
     const std::string raw = TempPath("raw.bin");
-    EXPECT_EQ(m_comm.pollPelkLogData(raw.c_str(), "", 1, WallClock(kBase), FloatLayout()), kRecords);
+    EXPECT_EQ(m_comm.pollPelkLogData(raw.c_str(), "", 1, WallClock(kTcpLogPollBase), FloatLayout()), kRecords);
     EXPECT_EQ(RecordTimes(ReadFile(raw)), LogTimes());
     EXPECT_GT(m_sim.CountEvents("OP " + std::to_string(kUploadCommand)), kRecords / kRecordsPerReply);
     EXPECT_EQ(QuietWaits(), 0);

@@ -17,8 +17,8 @@
 
 namespace {
 
-constexpr int kComNumber = 66;
-constexpr int kLogger = 1;
+constexpr int kWXTSettingsComNumber = 66;
+constexpr int kWXTSettingsLogger = 1;
 constexpr int kWindKind = 9;
 
 using Family = CCommOrra::WXTFamily;
@@ -70,9 +70,9 @@ protected:
         const std::vector<std::string> args{"--latency", "1",   "--device",  "addr=1",
                                             "--wxt",     model, "--wxt-opts", options};
         ASSERT_TRUE(m_sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/prog_sim.py", args, error)) << error;
-        m_port = std::make_unique<CScopedComPort>(kComNumber, m_sim.PtyPath());
+        m_port = std::make_unique<CScopedComPort>(kWXTSettingsComNumber, m_sim.PtyPath());
         CCommPortInfo info;
-        info.SetPortIndex(kComNumber - 1);
+        info.SetPortIndex(kWXTSettingsComNumber - 1);
         info.SetBaudRate(9600);
         ASSERT_TRUE(OpenCommLink(&m_comm, &m_chain, info, nullptr));
     }
@@ -154,7 +154,7 @@ TEST_F(WXTSettingsTest, NewTransmitterGetsEveryFamilyAndIsLeftAloneTheSecondTime
     cfg.resolution = 10.9;
     cfg.const1 = 15.7;
     cfg.inputHigh = 1.0;
-    ASSERT_TRUE(m_comm.ConfigSdiSensor(cfg, kLogger)) << Trace();
+    ASSERT_TRUE(m_comm.ConfigSdiSensor(cfg, kWXTSettingsLogger)) << Trace();
     const std::string supervisor = std::string("3XSU,R=") + kSupervisorMask + "!";
     EXPECT_EQ(SdiCommands(), (Commands{"3I!",
                                        "3XWU!",
@@ -181,7 +181,7 @@ TEST_F(WXTSettingsTest, NewTransmitterGetsEveryFamilyAndIsLeftAloneTheSecondTime
     EXPECT_TRUE(m_shell.boxes.empty());
 
     const size_t nBefore = SdiCommands().size();
-    ASSERT_TRUE(m_comm.ProgramWXT(cfg, kLogger)) << Trace();
+    ASSERT_TRUE(m_comm.ProgramWXT(cfg, kWXTSettingsLogger)) << Trace();
     EXPECT_EQ(SdiCommands(nBefore), (Commands{"3I!", "3XWU!", "3XTU!", "3XRU!", supervisor}));
 }
 
@@ -192,7 +192,7 @@ TEST_F(WXTSettingsTest, AutomaticCounterResetWithoutTheResetValue)
     cfg.resolution = 10;
     cfg.const1 = 15;
     cfg.inputHigh = 0.0;
-    ASSERT_TRUE(m_comm.SetWXTPrecipSettings(cfg, kLogger)) << Trace();
+    ASSERT_TRUE(m_comm.SetWXTPrecipSettings(cfg, kWXTSettingsLogger)) << Trace();
     EXPECT_EQ(SdiCommands(), (Commands{"0XRU!", std::string("0XRU,R=") + kPrecipMask + "!", "0XRU,I=60!",
                                        "0XRU,U=I,S=I!", "0XRU,M=R!", "0XRU,Z=A!", "0XRU!"}));
 }
@@ -216,7 +216,7 @@ TEST_F(WXTSettingsTest, LongAveragingTimeIsSentWhileTheChannelKeepsWholeInterval
         cfg.resolution = c.resolution;
         cfg.const1 = -20.0;
         const size_t nBefore = SdiCommands().size();
-        ASSERT_TRUE(m_comm.SetWXTWindSettings(cfg, kLogger)) << Trace();
+        ASSERT_TRUE(m_comm.SetWXTWindSettings(cfg, kWXTSettingsLogger)) << Trace();
         EXPECT_EQ(SdiCommands(nBefore), (Commands{"2XWU!", "2XWU,R=0100100001001000!", c.interval, c.average,
                                                   "2XWU,U=S,D=-20!", "2XWU!"}));
         EXPECT_DOUBLE_EQ(cfg.resolution, c.kept);
@@ -241,7 +241,7 @@ TEST_F(WXTSettingsTest, ModelDecidesBeforeAnySetting)
         cfg.resolution = 10;
         cfg.const1 = 15;
         cfg.inputHigh = 1;
-        EXPECT_EQ(m_comm.ProgramWXT(cfg, kLogger) != FALSE, c.accepted) << c.model << Trace();
+        EXPECT_EQ(m_comm.ProgramWXT(cfg, kWXTSettingsLogger) != FALSE, c.accepted) << c.model << Trace();
         if (c.accepted) {
             // Already set: only the queries and the supervisor selection.
             EXPECT_EQ(SdiCommands(), (Commands{"0I!", "0XWU!", "0XTU!", "0XRU!",
@@ -272,7 +272,7 @@ TEST_F(WXTSettingsTest, OnlyWxtKindsWithoutTheLeaveAloneFlagAreTouched)
         cfg.inputHigh = 1;
         cfg.leaveSdiSettings = c.leaveAlone;
         const size_t nBefore = SdiCommands().size();
-        EXPECT_TRUE(m_comm.ConfigSdiSensor(cfg, kLogger)) << c.kind;
+        EXPECT_TRUE(m_comm.ConfigSdiSensor(cfg, kWXTSettingsLogger)) << c.kind;
         const Commands sent = SdiCommands(nBefore);
         EXPECT_EQ(!sent.empty(), c.traffic) << c.kind << " " << ::testing::PrintToString(sent);
         if (c.traffic) {
@@ -299,7 +299,7 @@ TEST_F(WXTSettingsTest, SettingIsSentUpToThreeTimesAndMustBeEchoedAlone)
     };
     for (const Case& c : cases) {
         const size_t nBefore = SdiCommands().size();
-        EXPECT_EQ(m_comm.SendSdiSetting(c.command, kLogger) != FALSE, c.taken) << c.command;
+        EXPECT_EQ(m_comm.SendSdiSetting(c.command, kWXTSettingsLogger) != FALSE, c.taken) << c.command;
         EXPECT_EQ(SdiCommands(nBefore), Commands(static_cast<size_t>(c.sends), c.command));
     }
     EXPECT_TRUE(m_shell.DiagHas("SDI-12 setting '0XWU,I=8!' was not taken."));
@@ -310,12 +310,12 @@ TEST_F(WXTSettingsTest, QueryIsAskedTwiceBeforeItFails)
 {
     ASSERT_NO_FATAL_FAILURE(Start("WXT520", AlreadySet(0) + ";silent=0XTU!;silent=0XTU!;silent=0XTU!"));
     const CPelkChannelCfg cfg = WxtChannel(0, kAllFamilies);
-    EXPECT_FALSE(m_comm.CheckWXTPTUSettings(cfg, kPTUMask, 60, 'I', 'F', kLogger));
+    EXPECT_FALSE(m_comm.CheckWXTPTUSettings(cfg, kPTUMask, 60, 'I', 'F', kWXTSettingsLogger));
     EXPECT_EQ(SdiCommands(), (Commands{"0XTU!", "0XTU!"}));
     EXPECT_EQ(m_shell.boxes, std::vector<std::string>{"Fail requesting WXT510 PTU parameter settings."});
 
     // One silence left: the second asking is answered and compared.
-    EXPECT_TRUE(m_comm.CheckWXTPTUSettings(cfg, kPTUMask, 60, 'I', 'F', kLogger)) << Trace();
+    EXPECT_TRUE(m_comm.CheckWXTPTUSettings(cfg, kPTUMask, 60, 'I', 'F', kWXTSettingsLogger)) << Trace();
     EXPECT_EQ(SdiCommands(2), (Commands{"0XTU!", "0XTU!"}));
     EXPECT_EQ(m_shell.boxes.size(), 1u);
 }
@@ -338,7 +338,7 @@ TEST_F(WXTSettingsTest, EveryWantedFieldIsComparedExceptTheWindInterval)
         {kWindMask, 10, 'S', -15, false},
     };
     for (const WindCase& c : wind) {
-        EXPECT_EQ(m_comm.CheckWXTWindSettings(cfg, c.mask, c.average, c.unit, c.offset, kLogger) != FALSE, c.match)
+        EXPECT_EQ(m_comm.CheckWXTWindSettings(cfg, c.mask, c.average, c.unit, c.offset, kWXTSettingsLogger) != FALSE, c.match)
             << c.mask << " A=" << c.average << " U=" << c.unit << " D=" << c.offset;
     }
     struct PrecipCase {
@@ -355,11 +355,11 @@ TEST_F(WXTSettingsTest, EveryWantedFieldIsComparedExceptTheWindInterval)
     };
     for (const PrecipCase& c : precip) {
         EXPECT_EQ(m_comm.CheckWXTPrecipSettings(cfg, kPrecipMask, c.interval, c.unit, c.hail, c.send, c.reset,
-                                                kLogger) != FALSE,
+                                                kWXTSettingsLogger) != FALSE,
                   c.match)
             << c.interval << c.unit << c.hail << c.send << c.reset;
     }
-    EXPECT_FALSE(m_comm.CheckWXTPTUSettings(cfg, kPTUMask, 60, 'I', 'C', kLogger));
-    EXPECT_FALSE(m_comm.CheckWXTPTUSettings(cfg, "1101000011010001", 60, 'I', 'F', kLogger));
+    EXPECT_FALSE(m_comm.CheckWXTPTUSettings(cfg, kPTUMask, 60, 'I', 'C', kWXTSettingsLogger));
+    EXPECT_FALSE(m_comm.CheckWXTPTUSettings(cfg, "1101000011010001", 60, 'I', 'F', kWXTSettingsLogger));
     EXPECT_TRUE(m_shell.boxes.empty());
 }

@@ -38,7 +38,7 @@ public:
     std::vector<Group> groups;
 };
 
-std::vector<std::string> ChildNames(const CProjNode* p)
+std::vector<std::string> ProjNodeTreeBuildChildNames(const CProjNode* p)
 {
     std::vector<std::string> names;
     for (int i = 0; i < p->m_Children.GetSize(); ++i)
@@ -73,7 +73,7 @@ TEST(ProjNodeTreeBuild, FromDocumentGivesProjectGroupsAndMembers)
     EXPECT_STREQ(root->m_strName, "Lake alias");
     EXPECT_STREQ(root->m_strLabel, "Lake alias");
     EXPECT_EQ(root->m_pParent, nullptr);
-    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"North", "South", "East"}));
+    EXPECT_EQ(ProjNodeTreeBuildChildNames(root), (std::vector<std::string>{"North", "South", "East"}));
 
     const CProjNode* north = root->m_Children.GetAt(0);
     EXPECT_EQ(north->m_nKind, 2);
@@ -135,7 +135,7 @@ TEST(ProjNodeTreeBuild, ClearNodeDropsTheSubtreeAndKeepsTheNode)
     CProjNodeTree::ClearNode(north);
     EXPECT_EQ(north->m_Children.GetSize(), 0);
     EXPECT_EQ(north->m_pParent, root);
-    EXPECT_EQ(ChildNames(root), (std::vector<std::string>{"North", "South"}));
+    EXPECT_EQ(ProjNodeTreeBuildChildNames(root), (std::vector<std::string>{"North", "South"}));
     EXPECT_EQ(CountNodes(root), 4);
 
     CProjNodeTree::ClearNode(root);

@@ -9,7 +9,7 @@ using namespace archivebytes;
 
 namespace {
 
-CTimeStampData Sample(double value, __time64_t time = 1000, DWORD status = 0)
+CTimeStampData StatisticsSample(double value, __time64_t time = 1000, DWORD status = 0)
 {
     return CTimeStampData(status, CTime(time), value);
 }
@@ -17,15 +17,15 @@ CTimeStampData Sample(double value, __time64_t time = 1000, DWORD status = 0)
 TEST(StatisticObj, AccumulatesAndIgnoresNotValidSamples)
 {
     CStatisticObj stat;
-    stat.AddValue(Sample(99.0, 50, CTimeStampData::kNotValid));
+    stat.AddValue(StatisticsSample(99.0, 50, CTimeStampData::kNotValid));
     EXPECT_EQ(stat.GetCount(), 0);
     EXPECT_TRUE(stat.GetMin().IsInvalid()) << "a not-valid sample leaves the extremes alone";
 
-    stat.AddValue(Sample(2.0, 300));
-    stat.AddValue(Sample(4.0, 100, CTimeStampData::kSuspect));
-    stat.AddValue(Sample(4.0, 200));            // a tie keeps the first maximum
-    stat.AddValue(Sample(2.0, 400, CTimeStampData::kNoData));
-    stat.AddValue(Sample(4.0, 200));            // equal time: earliest and latest stay
+    stat.AddValue(StatisticsSample(2.0, 300));
+    stat.AddValue(StatisticsSample(4.0, 100, CTimeStampData::kSuspect));
+    stat.AddValue(StatisticsSample(4.0, 200));            // a tie keeps the first maximum
+    stat.AddValue(StatisticsSample(2.0, 400, CTimeStampData::kNoData));
+    stat.AddValue(StatisticsSample(4.0, 200));            // equal time: earliest and latest stay
     stat.Calculate();
 
     EXPECT_EQ(stat.GetCount(), 5);
@@ -43,7 +43,7 @@ TEST(StatisticObj, AccumulatesAndIgnoresNotValidSamples)
 TEST(StatisticObj, OneSampleAndSummary)
 {
     CStatisticObj stat;
-    stat.AddValue(Sample(7.25));
+    stat.AddValue(StatisticsSample(7.25));
     stat.Calculate();
     EXPECT_EQ(stat.GetMean(), 7.25);
     EXPECT_EQ(stat.GetStdDev(), 0.0);
@@ -71,7 +71,7 @@ TEST(StatisticObj, DirectionsAverageAcrossNorth)
         CStatisticObj stat;
         stat.SetDirectionMode(TRUE);
         for (double d : c.directions)
-            stat.AddValue(Sample(d));
+            stat.AddValue(StatisticsSample(d));
         stat.Calculate();
         const double diff = std::remainder(stat.GetMeanDirection() - c.mean, 360.0);
         EXPECT_NEAR(diff, 0.0, 1e-4) << c.directions[0] << "," << c.directions[1] << " -> "
@@ -88,8 +88,8 @@ TEST(StatisticObj, DirectionsAverageAcrossNorth)
 TEST(StatisticObj, ArchiveHoldsCountSumsAndExtremesOnly)
 {
     CStatisticObj stat;
-    stat.AddValue(Sample(1.0, 10));
-    stat.AddValue(Sample(3.0, 20));
+    stat.AddValue(StatisticsSample(1.0, 10));
+    stat.AddValue(StatisticsSample(3.0, 20));
     stat.Calculate();
     const auto bytes = Store([&](CArchive& ar) { stat.Serialize(ar); });
     ASSERT_EQ(bytes.size(), 4u + 4 + 4 * 8 + 2 * 20);

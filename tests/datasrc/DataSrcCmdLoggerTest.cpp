@@ -26,7 +26,7 @@ namespace {
 
 using namespace datasrctest;
 
-constexpr int kComNumber = 61;
+constexpr int kDataSrcCmdLoggerComNumber = 61;
 
 // A logger-family source whose configuration write changes the intervals
 // that differ from its own configuration's, the log interval first, on a
@@ -83,9 +83,9 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/orra_sim.py", simArgs, error)) << error;
-        port = std::make_unique<CScopedComPort>(kComNumber, sim.PtyPath());
+        port = std::make_unique<CScopedComPort>(kDataSrcCmdLoggerComNumber, sim.PtyPath());
         CCommPortInfo info;
-        info.SetPortIndex(kComNumber - 1);
+        info.SetPortIndex(kDataSrcCmdLoggerComNumber - 1);
         info.SetBaudRate(9600);
         logger.CopyPortInfo(info);
         logger.GetCommOption().AddConnection(new CCommConnection(CONN_DIRECT));

@@ -26,7 +26,7 @@ namespace {
 
 using namespace datasrctest;
 using Clock = std::chrono::steady_clock;
-using Ctx = CInterogateDevContext;
+using DataSrcCmdRunCtx = CInterogateDevContext;
 
 // The pause after a failed attempt as the steady clock sees it: the wait
 // counts whole milliseconds of the tick count, so it may start just before a
@@ -81,7 +81,7 @@ public:
 };
 
 // One configuration write as the device saw it.
-struct Write {
+struct DataSrcCmdRunWrite {
     DWORD logInterval = 0;
     DWORD sampleInterval = 0;
     DWORD flags = 0;
@@ -116,7 +116,7 @@ public:
         auto* pNew = dynamic_cast<CKorvaneConfig*>(pContext->m_pDevConfig);
         if (pNew == nullptr)
             return FALSE;
-        Write write;
+        DataSrcCmdRunWrite write;
         write.logInterval = pNew->m_dwLogInterval;
         write.sampleInterval = pNew->m_dwSampleInterval;
         write.flags = pNew->m_dwFlags;
@@ -149,7 +149,7 @@ public:
 
     CKorvaneConfig config;
     std::string calls;
-    std::vector<Write> writes;
+    std::vector<DataSrcCmdRunWrite> writes;
     std::vector<BOOL> writeResults;
     BOOL writeResult = TRUE;
     int failCode = 0;
@@ -176,7 +176,7 @@ protected:
     // Interrogates as the user does: a forced interrogation.
     BOOL Interrogate()
     {
-        Ctx context;
+        DataSrcCmdRunCtx context;
         context.m_bManual = 1;
         return dataSrc.checkPollNLogData(&context);
     }
@@ -214,7 +214,7 @@ TEST_F(DataSrcCmdRun, IntervalCommandWritesBothIntervalsAndNothingElse)
     EXPECT_FALSE(dataSrc.HasActiveCommandAfter());
     ASSERT_TRUE(Interrogate());
     ASSERT_EQ(parmSrc.writes.size(), 1u);
-    const Write& write = parmSrc.writes[0];
+    const DataSrcCmdRunWrite& write = parmSrc.writes[0];
     EXPECT_EQ(write.logInterval, 900u);
     EXPECT_EQ(write.sampleInterval, 900u);
     EXPECT_EQ(write.flags, static_cast<DWORD>(CKorvaneConfig::FlagConfigRead));
@@ -250,15 +250,15 @@ TEST_F(DataSrcCmdRun, CommandsRunBeforeOrAfterTheUploadAndOnlyOnInterrogations)
     } cases[] = {
         {"before", CDataSrcCmd::kRunBefore, 0, TRUE, "write;interrogate;"},
         {"after", CDataSrcCmd::kRunAfter, 0, TRUE, "interrogate;write;"},
-        {"after, on a requested poll", CDataSrcCmd::kRunAfter, Ctx::kSampleRequested, FALSE, "poll;"},
-        {"before, on a requested log", CDataSrcCmd::kRunBefore, Ctx::kLogRequested, FALSE, "poll;"},
+        {"after, on a requested poll", CDataSrcCmd::kRunAfter, DataSrcCmdRunCtx::kSampleRequested, FALSE, "poll;"},
+        {"before, on a requested log", CDataSrcCmd::kRunBefore, DataSrcCmdRunCtx::kLogRequested, FALSE, "poll;"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         dataSrc.ClearCommands();
         parmSrc.calls.clear();
         Queue({c.runWhen, 1, 600});
-        Ctx context;
+        DataSrcCmdRunCtx context;
         context.m_nFlags = c.flags;
         context.m_bManual = c.manual;
         ASSERT_TRUE(dataSrc.checkPollNLogData(&context));
@@ -333,7 +333,7 @@ TEST_F(DataSrcCmdRun, ClosingProgramEndsTheAttempts)
     parmSrc.writeResult = FALSE;
     CDataSrcCmd& cmd = Queue({CDataSrcCmd::kRunBefore, 100, 600});
     shell.quitPending = TRUE;
-    Ctx context;
+    DataSrcCmdRunCtx context;
     EXPECT_FALSE(dataSrc.RunCmdsBefore(context));
     EXPECT_EQ(parmSrc.writes.size(), 1u);
     EXPECT_EQ(cmd.GetState(), CDataSrcCmd::kStateFailed);
@@ -356,7 +356,7 @@ TEST_F(DataSrcCmdRun, CommandsThatCannotRunAreSkippedUnchanged)
 {
     ASSERT_TRUE(dataSrc.AddCommand(2, CDWordList({CDataSrcCmd::kRunBefore, 3, 600})));
     ASSERT_TRUE(dataSrc.AddCommand(CDataSrcCmd::kKindSetLogInterval, CDWordList({CDataSrcCmd::kRunBefore, 3})));
-    Ctx context;
+    DataSrcCmdRunCtx context;
     EXPECT_FALSE(dataSrc.RunCmdsBefore(context));
     EXPECT_TRUE(dataSrc.RunCmdsAfter(context)) << "nothing runs after";
     EXPECT_TRUE(parmSrc.writes.empty());
@@ -375,7 +375,7 @@ TEST_F(DataSrcCmdRun, DeviceWithoutLoggerConfigurationFailsTheCommand)
     sensor.SetLogMode(TRUE);
     CCmdDataSrc sensorSrc{&sensor};
     ASSERT_TRUE(sensorSrc.AddCommand(CDataSrcCmd::kKindSetLogInterval, CDWordList({CDataSrcCmd::kRunBefore, 1, 600})));
-    Ctx context;
+    DataSrcCmdRunCtx context;
     context.m_bManual = 1;
     ASSERT_TRUE(sensorSrc.checkPollNLogData(&context));
     const CDataSrcCmd& cmd = *sensorSrc.GetCommand(0);
@@ -414,7 +414,7 @@ TEST_F(DataSrcCmdRun, FailedCommandsLeaveTheInterrogationOutcomeAlone)
         logger.interrogateCode = c.interrogateCode;
         CCmdDataSrc src{&logger};
         ASSERT_TRUE(src.AddCommand(CDataSrcCmd::kKindSetLogInterval, CDWordList({c.runWhen, 1, 600})));
-        Ctx context;
+        DataSrcCmdRunCtx context;
         context.m_bManual = 1;
         EXPECT_EQ(src.checkPollNLogData(&context), c.interrogateResult);
         EXPECT_EQ(logger.writes.size(), 1u);

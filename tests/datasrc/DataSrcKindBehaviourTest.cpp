@@ -36,7 +36,7 @@
 namespace {
 
 using namespace datasrckindtest;
-using Ctx = CInterogateDevContext;
+using DataSrcKindBehaviourCtx = CInterogateDevContext;
 
 class DataSrcKindBehaviourTest : public DataSrcKindTest {
 protected:

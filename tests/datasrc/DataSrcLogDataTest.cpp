@@ -25,8 +25,8 @@ namespace {
 
 using namespace datasrctest;
 
-const DWORD kCelsius = MakeParmNID(0, 0);
-const DWORD kKPa = MakeParmNID(1, 0);
+const DWORD kDataSrcLogDataCelsius = MakeParmNID(0, 0);
+const DWORD kDataSrcLogDataKPa = MakeParmNID(1, 0);
 const DWORD kVolt = MakeParmNID(2, 0);
 
 class DataSrcLogData : public ::testing::Test {
@@ -35,7 +35,7 @@ protected:
     {
         services.now = CTime(1'000'000);
         CDWordArray nids;
-        nids.Add(kCelsius);
+        nids.Add(kDataSrcLogDataCelsius);
         nids.Add(kVolt);
         built = dataSrc.SetDeviceParmNIDList(nids, 8);
         parmSrc.calls.clear();
@@ -105,7 +105,7 @@ TEST_F(DataSrcLogData, AcquireLogDataOutcomes)
         CTestParmSrc src{services};
         CTestDataSrc data{&src};
         CDWordArray nids;
-        nids.Add(kCelsius);
+        nids.Add(kDataSrcLogDataCelsius);
         nids.Add(kVolt);
         ASSERT_TRUE(data.SetDeviceParmNIDList(nids, 8));
         src.createLogQueues(2, 4);
@@ -253,18 +253,18 @@ TEST_F(DataSrcLogData, AddParmObjKeepsTheListInStep)
     int uid = 20;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
-        ASSERT_TRUE(dataSrc.AddParmObj(kKPa, c.position));
+        ASSERT_TRUE(dataSrc.AddParmObj(kDataSrcLogDataKPa, c.position));
         ExpectInStep();
         const CParmObj* obj = dataSrc.GetParmObj(c.landsAt);
-        EXPECT_EQ(obj->GetDevParmNID(), kKPa);
-        EXPECT_EQ(obj->GetParmNID(), kKPa);
+        EXPECT_EQ(obj->GetDevParmNID(), kDataSrcLogDataKPa);
+        EXPECT_EQ(obj->GetParmNID(), kDataSrcLogDataKPa);
         EXPECT_EQ(obj->GetUniqueID(), uid++);
         EXPECT_EQ(obj->GetOwner(), &dataSrc);
     }
 
     parmSrc.acceptAdd = FALSE;
     dataSrc.SetInitialized(FALSE);
-    EXPECT_FALSE(dataSrc.AddParmObj(kKPa, 0));
+    EXPECT_FALSE(dataSrc.AddParmObj(kDataSrcLogDataKPa, 0));
     EXPECT_EQ(dataSrc.GetParmObjCount(), 6);
     EXPECT_FALSE(dataSrc.IsInitialized()) << "a refused parameter initialises nothing";
 }
@@ -276,11 +276,11 @@ TEST_F(DataSrcLogData, ChangeParmNIDReturnsTheParameterSourcesAnswer)
         CParmObj* obj = dataSrc.GetParmObj(1);
         obj->SetCustomText(TRUE);
         parmSrc.setNIDResult = answer;
-        EXPECT_EQ(dataSrc.ChangeParmNID(1, kKPa), answer);
-        EXPECT_EQ(obj->GetDevParmNID(), kKPa);
-        EXPECT_EQ(obj->GetParmNID(), kKPa);
+        EXPECT_EQ(dataSrc.ChangeParmNID(1, kDataSrcLogDataKPa), answer);
+        EXPECT_EQ(obj->GetDevParmNID(), kDataSrcLogDataKPa);
+        EXPECT_EQ(obj->GetParmNID(), kDataSrcLogDataKPa);
         EXPECT_FALSE(obj->IsCustomText());
-        EXPECT_EQ(parmSrc.GetParmData(1)->GetNID(), kKPa);
+        EXPECT_EQ(parmSrc.GetParmData(1)->GetNID(), kDataSrcLogDataKPa);
     }
 }
 
@@ -327,7 +327,7 @@ TEST_F(DataSrcLogData, PassedOnCallsFailWithoutAParameterSource)
     for (const auto& c : cases)
         EXPECT_EQ(c.result, std::string(c.call) == "getCommSuccessRate" ? -1 : 0) << c.call;
     orphan.SetDeviceID(9); // nothing to set, nothing to crash
-    EXPECT_FALSE(orphan.AddParmObj(kKPa, 0));
+    EXPECT_FALSE(orphan.AddParmObj(kDataSrcLogDataKPa, 0));
 }
 
 TEST_F(DataSrcLogData, PassedOnCallsReachTheParameterSource)
@@ -375,7 +375,7 @@ TEST_F(DataSrcLogData, DisplayNIDsAreShownInTheStoredUnitAndRestored)
     dataSrc.GetParmObj(0)->SetParmNID(MakeParmNID(0, 1));
     dataSrc.SaveDisplayNIDs();
     dataSrc.ResetDisplayNIDs();
-    EXPECT_EQ(dataSrc.GetParmObj(0)->GetParmNID(), kCelsius);
+    EXPECT_EQ(dataSrc.GetParmObj(0)->GetParmNID(), kDataSrcLogDataCelsius);
     EXPECT_EQ(dataSrc.GetParmObj(1)->GetParmNID(), kVolt);
     dataSrc.RestoreDisplayNIDs();
     EXPECT_EQ(dataSrc.GetParmObj(0)->GetParmNID(), MakeParmNID(0, 1));
@@ -432,22 +432,22 @@ TEST_F(DataSrcLogData, InsertSensorEntriesBeforeTheirParameter)
         CTestParmSrc src{services};
         CTestDataSrc data{&src};
         CDWordArray nids;
-        nids.Add(kCelsius);
+        nids.Add(kDataSrcLogDataCelsius);
         nids.Add(kVolt);
         ASSERT_TRUE(data.SetDeviceParmNIDList(nids, 8));
         src.acceptSensor = c.accept;
-        const BOOL bResult = c.config ? data.InsertSensorConfigParm(kKPa, 1, pEntry)
-                                      : data.InsertSensorParm(kKPa, 1, pEntry);
+        const BOOL bResult = c.config ? data.InsertSensorConfigParm(kDataSrcLogDataKPa, 1, pEntry)
+                                      : data.InsertSensorParm(kDataSrcLogDataKPa, 1, pEntry);
         EXPECT_EQ(bResult, c.expected);
         EXPECT_EQ(src.calls, c.calls);
         EXPECT_EQ(src.sensorEntry, pEntry);
         EXPECT_EQ(src.sensorPosition, 1);
         if (!c.config) {
-            EXPECT_EQ(src.sensorNID, kKPa);
+            EXPECT_EQ(src.sensorNID, kDataSrcLogDataKPa);
         }
         ASSERT_EQ(data.GetParmObjCount(), c.count);
         if (c.expected) {
-            EXPECT_EQ(data.GetParmObj(1)->GetDevParmNID(), kKPa);
+            EXPECT_EQ(data.GetParmObj(1)->GetDevParmNID(), kDataSrcLogDataKPa);
         }
         for (int i = 0; i < data.GetParmObjCount(); ++i) {
             EXPECT_EQ(data.GetParmObj(i)->GetPosition(), i);

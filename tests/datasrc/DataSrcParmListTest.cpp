@@ -15,10 +15,10 @@ namespace {
 
 using namespace datasrctest;
 
-const DWORD kCelsius = MakeParmNID(0, 0);    // 2 decimals, calibratable
+const DWORD kDataSrcParmListCelsius = MakeParmNID(0, 0);    // 2 decimals, calibratable
 const DWORD kFahrenheit = MakeParmNID(0, 1); // 1 decimal, calibratable
-const DWORD kKPa = MakeParmNID(1, 0);        // 3 decimals
-const DWORD kVolt = MakeParmNID(2, 0);       // 1 decimal
+const DWORD kDataSrcParmListKPa = MakeParmNID(1, 0);        // 3 decimals
+const DWORD kDataSrcParmListVolt = MakeParmNID(2, 0);       // 1 decimal
 const DWORD kUnknown = MakeParmNID(40, 3);
 
 class DataSrcParmList : public ::testing::Test {
@@ -51,10 +51,10 @@ TEST_F(DataSrcParmList, BuildsFromTheIncludedProperties)
 {
     ASSERT_TRUE(library.Loaded());
     dataSrc.SetNextParmUID(10);
-    AddProp(kCelsius, 0, 1);
-    AddProp(kKPa, 2, 0); // left out
+    AddProp(kDataSrcParmListCelsius, 0, 1);
+    AddProp(kDataSrcParmListKPa, 2, 0); // left out
     AddProp(kFahrenheit, 1, 1);
-    AddProp(kVolt, 2, 1);
+    AddProp(kDataSrcParmListVolt, 2, 1);
     ASSERT_TRUE(dataSrc.SetDeviceParmList(props, 24));
     EXPECT_TRUE(dataSrc.IsInitialized());
     ExpectInStep();
@@ -66,9 +66,9 @@ TEST_F(DataSrcParmList, BuildsFromTheIncludedProperties)
         int uid;
     };
     const std::vector<Expect> expected = {
-        {kCelsius, 2, TRUE, 10},   // library default
+        {kDataSrcParmListCelsius, 2, TRUE, 10},   // library default
         {kFahrenheit, 1, FALSE, 11}, // forbidden by the property
-        {kVolt, 1, TRUE, 12},      // allowed by the property
+        {kDataSrcParmListVolt, 1, TRUE, 12},      // allowed by the property
     };
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
@@ -86,10 +86,10 @@ TEST_F(DataSrcParmList, BuildsFromTheIncludedProperties)
 
 TEST_F(DataSrcParmList, ARefusedListLeavesNothing)
 {
-    AddProp(kCelsius, 0, 1);
+    AddProp(kDataSrcParmListCelsius, 0, 1);
     ASSERT_TRUE(dataSrc.SetDeviceParmList(props, 8));
     props.RemoveAll();
-    AddProp(kCelsius, 0, 1);
+    AddProp(kDataSrcParmListCelsius, 0, 1);
     AddProp(kUnknown, 0, 1);
     EXPECT_FALSE(dataSrc.SetDeviceParmList(props, 8));
     EXPECT_FALSE(dataSrc.IsInitialized());
@@ -100,8 +100,8 @@ TEST_F(DataSrcParmList, ARefusedListLeavesNothing)
 TEST_F(DataSrcParmList, NIDListTakesEveryNIDWithoutUniqueIds)
 {
     CDWordArray nids;
-    nids.Add(kVolt);
-    nids.Add(kCelsius);
+    nids.Add(kDataSrcParmListVolt);
+    nids.Add(kDataSrcParmListCelsius);
     ASSERT_TRUE(dataSrc.SetDeviceParmNIDList(nids, 8));
     ExpectInStep();
     EXPECT_EQ(dataSrc.GetParmObj(0)->GetUniqueID(), 0);
@@ -129,7 +129,7 @@ TEST_F(DataSrcParmList, MoveKeepsObjectsCachesAndPositionsInStep)
         CTestDataSrc ds(&src);
         CDWordArray nids;
         for (int i = 0; i < 5; ++i)
-            nids.Add(kCelsius);
+            nids.Add(kDataSrcParmListCelsius);
         ASSERT_TRUE(ds.SetDeviceParmNIDList(nids, 4));
         std::vector<CParmObj*> before;
         for (int i = 0; i < 5; ++i) {
@@ -151,9 +151,9 @@ TEST_F(DataSrcParmList, MoveKeepsObjectsCachesAndPositionsInStep)
 TEST_F(DataSrcParmList, RemoveChecksTheRecordedPosition)
 {
     CDWordArray nids;
-    nids.Add(kCelsius);
-    nids.Add(kVolt);
-    nids.Add(kKPa);
+    nids.Add(kDataSrcParmListCelsius);
+    nids.Add(kDataSrcParmListVolt);
+    nids.Add(kDataSrcParmListKPa);
     ASSERT_TRUE(dataSrc.SetDeviceParmNIDList(nids, 4));
 
     CParmObj* stray = dataSrc.GetParmObj(2);
@@ -166,7 +166,7 @@ TEST_F(DataSrcParmList, RemoveChecksTheRecordedPosition)
     EXPECT_TRUE(dataSrc.RemoveParmObj(dataSrc.GetParmObj(1)));
     ExpectInStep();
     ASSERT_EQ(dataSrc.GetParmObjCount(), 2);
-    EXPECT_EQ(dataSrc.GetParmObj(1)->GetDevParmNID(), kKPa);
+    EXPECT_EQ(dataSrc.GetParmObj(1)->GetDevParmNID(), kDataSrcParmListKPa);
 }
 
 } // namespace

@@ -92,7 +92,7 @@ TEST(FilterTest, NewFilterIsOffAndNeedsAWindow)
     EXPECT_THROW(CFilter(nullptr), std::invalid_argument);
 }
 
-std::vector<BYTE> FilterRecord(int version, int enabled, int windowRecord, std::uint32_t word0, int int2,
+std::vector<BYTE> FilterFilterRecord(int version, int enabled, int windowRecord, std::uint32_t word0, int int2,
                                double d1)
 {
     std::vector<BYTE> bytes;
@@ -114,7 +114,7 @@ std::vector<BYTE> FilterRecord(int version, int enabled, int windowRecord, std::
 TEST(FilterTest, RecordHoldsFlagWindowAndValueFilter)
 {
     FilterSetup setup = MakeFilter();
-    EXPECT_EQ(StoreObject(*setup.filter), FilterRecord(1, 0, 0x5A5A, 0, 0, 0.0))
+    EXPECT_EQ(StoreObject(*setup.filter), FilterFilterRecord(1, 0, 0x5A5A, 0, 0, 0.0))
         << "an all-zero value filter is stored too";
 
     setup.filter->SetEnabled(1);
@@ -122,11 +122,11 @@ TEST(FilterTest, RecordHoldsFlagWindowAndValueFilter)
     setup.filter->GetValFilter().m_dwWord[0] = 9;
     setup.filter->GetValFilter().m_nValue[2] = -4;
     setup.filter->GetValFilter().m_dValue[1] = 2.5;
-    EXPECT_EQ(StoreObject(*setup.filter), FilterRecord(1, 1, 77, 9, -4, 2.5));
+    EXPECT_EQ(StoreObject(*setup.filter), FilterFilterRecord(1, 1, 77, 9, -4, 2.5));
 
     for (int version : {1, 0, 3}) {
         FilterSetup loaded = MakeFilter();
-        LoadObject(FilterRecord(version, 1, 31, 8, 6, -1.25), *loaded.filter);
+        LoadObject(FilterFilterRecord(version, 1, 31, 8, 6, -1.25), *loaded.filter);
         EXPECT_EQ(loaded.filter->GetEnabled(), 1) << version;
         EXPECT_EQ(loaded.window->record, 31) << version;
         EXPECT_EQ(loaded.filter->GetValFilter().m_dwWord[0], 8u) << version;

@@ -29,9 +29,9 @@ const char kHostile[] = "x'); DROP TABLE _DevDir; --";
 // program loses them before each test.
 const char* const kTables[] = {"Lake_DevDir",    "Lake_DevDesc",   "Lake_DevNote",
                                "Lake_DevData_5", "Lake_DevData_7", "Lake_DevData_9"};
-const DWORD kDevType = 0x00140003;
+const DWORD kODBCProjectDatabaseDevType = 0x00140003;
 
-CTimeStampData Sample(int year, int month, int day, int hour, double value, DWORD status = 0)
+CTimeStampData ODBCProjectDatabaseSample(int year, int month, int day, int hour, double value, DWORD status = 0)
 {
     return CTimeStampData(status, CTime(year, month, day, hour, 0, 0), value);
 }
@@ -59,7 +59,7 @@ protected:
     void AddDevices()
     {
         CTestDevice& inlet = env.AddDevice("Inlet", 5);
-        inlet.DataSrc().SetDevType(kDevType);
+        inlet.DataSrc().SetDevType(kODBCProjectDatabaseDevType);
         inlet.AddParm(kCelsius);
         inlet.AddParm(kKPa);
         CTestDevice& hostile = env.AddDevice(kHostile, 7);
@@ -138,7 +138,7 @@ TEST_P(ProjectDatabase, SchemaAndDescriptionRowsHoldNamesAsTheyStand)
 
     EXPECT_EQ(ClientValue(*server, "SELECT _DevUniqueID, _DevID, RTRIM(_Desc), _NumParm FROM Lake_DevDir "
                                    "ORDER BY _DevUniqueID;"),
-              std::to_string(5) + "\t" + std::to_string(kDevType) + "\tInlet\t2\n7\t0\t" + kHostile + "\t2");
+              std::to_string(5) + "\t" + std::to_string(kODBCProjectDatabaseDevType) + "\tInlet\t2\n7\t0\t" + kHostile + "\t2");
     EXPECT_EQ(ClientValue(*server, "SELECT _DevUniqueID, _ParmNo, _ParmNID, RTRIM(_ParmName), _ParmUnit, "
                                    "RTRIM(_UnitName), RTRIM(_TypeName) FROM Lake_DevDesc "
                                    "WHERE _DevUniqueID=7 ORDER BY _ParmNo;"),
@@ -164,12 +164,12 @@ TEST_P(ProjectDatabase, SampleRowsAndNotesOfHostileNames)
     CProjectDbSchema schema(db, project.Path().c_str(), env.DataSrcs());
     ASSERT_TRUE(schema.SetUp()) << env.Shell().diag;
     CBaseDataSrc& hostile = *env.DataSrcs()[1];
-    const CTimeStampData sample = Sample(2024, 1, 31, 23, 7.25);
+    const CTimeStampData sample = ODBCProjectDatabaseSample(2024, 1, 31, 23, 7.25);
 
     Post(db.BuildDataInsertSQL(hostile, 1, sample, "Lake"));
     EXPECT_EQ(db.DataRowExists(hostile, sample, "Lake"), 1);
-    EXPECT_EQ(db.DataRowExists(hostile, Sample(2024, 2, 1, 0, 0.0), "Lake"), 0);
-    Post(db.BuildDataUpdateSQL(hostile, 0, Sample(2024, 1, 31, 23, 1.5, CTimeStampData::kNoData), "Lake"));
+    EXPECT_EQ(db.DataRowExists(hostile, ODBCProjectDatabaseSample(2024, 2, 1, 0, 0.0), "Lake"), 0);
+    Post(db.BuildDataUpdateSQL(hostile, 0, ODBCProjectDatabaseSample(2024, 1, 31, 23, 1.5, CTimeStampData::kNoData), "Lake"));
     EXPECT_EQ(ClientValue(*server, "SELECT _Time FROM Lake_DevData_7 WHERE " + ClientIdent(kHostile) +
                                        "=7.25 AND P_0x00000000_000=-9999999;"),
               "2024-01-31 23:00:00");
@@ -191,8 +191,8 @@ TEST_P(ProjectDatabase, RepostInsertsThenUpdatesTheRowsOfEveryParameter)
 
     // January and February of both parameters in the project's data files.
     CDataStorage storage;
-    const std::vector<CTimeStampData> stored = {Sample(2024, 1, 10, 6, 1.0), Sample(2024, 1, 31, 23, 2.0),
-                                                Sample(2024, 2, 1, 0, 3.0), Sample(2024, 2, 20, 12, 4.0)};
+    const std::vector<CTimeStampData> stored = {ODBCProjectDatabaseSample(2024, 1, 10, 6, 1.0), ODBCProjectDatabaseSample(2024, 1, 31, 23, 2.0),
+                                                ODBCProjectDatabaseSample(2024, 2, 1, 0, 3.0), ODBCProjectDatabaseSample(2024, 2, 20, 12, 4.0)};
     ASSERT_TRUE(storage.OpenForLogging(project.Path().c_str(), inlet.DataSrc(), stored.front().GetTime(), 1));
     for (const CTimeStampData& s : stored) {
         CTimeStampData first(s.GetStatus(), s.GetTime(), s.GetValue());
@@ -242,8 +242,8 @@ TEST_P(ProjectDatabase, EveryRowIsCountedInItsIDColumn)
     ASSERT_TRUE(schema.SetUp()) << env.Shell().diag;
     CBaseDataSrc& inlet = *env.DataSrcs()[0];
     CDataStorage storage;
-    const std::vector<CTimeStampData> stored = {Sample(2024, 3, 1, 0, 1.0), Sample(2024, 3, 1, 1, 2.0),
-                                                Sample(2024, 3, 1, 2, 3.0)};
+    const std::vector<CTimeStampData> stored = {ODBCProjectDatabaseSample(2024, 3, 1, 0, 1.0), ODBCProjectDatabaseSample(2024, 3, 1, 1, 2.0),
+                                                ODBCProjectDatabaseSample(2024, 3, 1, 2, 3.0)};
     ASSERT_TRUE(storage.OpenForLogging(project.Path().c_str(), inlet, stored.front().GetTime(), 1));
     for (const CTimeStampData& s : stored) {
         for (int i = 0; i < inlet.GetParmObjCount(); ++i) {
@@ -285,8 +285,8 @@ TEST_P(ProjectDatabase, DataPastTheNewestRowIsPostedOnce)
     ASSERT_TRUE(schema.SetUp()) << env.Shell().diag;
     db.GetConfig().SetEnabled(TRUE);
     CBaseDataSrc& src = inlet.DataSrc();
-    const std::vector<CTimeStampData> stored = {Sample(2024, 1, 31, 22, 1.0), Sample(2024, 1, 31, 23, 2.0),
-                                                Sample(2024, 2, 1, 0, 3.0), Sample(2024, 2, 1, 1, 4.0)};
+    const std::vector<CTimeStampData> stored = {ODBCProjectDatabaseSample(2024, 1, 31, 22, 1.0), ODBCProjectDatabaseSample(2024, 1, 31, 23, 2.0),
+                                                ODBCProjectDatabaseSample(2024, 2, 1, 0, 3.0), ODBCProjectDatabaseSample(2024, 2, 1, 1, 4.0)};
     CDataStorage storage;
     ASSERT_TRUE(storage.OpenForLogging(project.Path().c_str(), src, stored.front().GetTime(), 1));
     for (const CTimeStampData& s : stored) {

@@ -16,14 +16,14 @@ namespace {
 
 using namespace odbctest;
 
-const DWORD kDevType = 0x00140003;
+const DWORD kODBCStatementTextDevType = 0x00140003;
 
 class StatementText : public ::testing::Test {
 protected:
     StatementText()
     {
         CTestDevice& inlet = env.AddDevice("Inlet", 5);
-        inlet.DataSrc().SetDevType(kDevType);
+        inlet.DataSrc().SetDevType(kODBCStatementTextDevType);
         inlet.AddParm(kCelsius);
         inlet.AddParm(kKPa);
     }

@@ -19,11 +19,11 @@ namespace {
 
 using namespace datasrctest;
 
-const DWORD kCelsius = MakeParmNID(0, 0);
-const DWORD kFahrenheit = MakeParmNID(0, 1);
+const DWORD kParmObjCelsius = MakeParmNID(0, 0);
+const DWORD kParmObjFahrenheit = MakeParmNID(0, 1);
 const DWORD kKelvin = MakeParmNID(0, 2);
-const DWORD kVolt = MakeParmNID(2, 0);
-const DWORD kUnknown = MakeParmNID(40, 3);
+const DWORD kParmObjVolt = MakeParmNID(2, 0);
+const DWORD kParmObjUnknown = MakeParmNID(40, 3);
 const std::string kDegC = "\xC2\xB0" "C";
 const std::string kDegF = "\xC2\xB0" "F";
 
@@ -47,14 +47,14 @@ struct TextCase {
 TEST_F(ParmObjTextTest, NamesAndUnitsComeFromTheLibraryOrTheCustomTexts)
 {
     const TextCase cases[] = {
-        {"library, shown in its data unit", kCelsius, kCelsius, FALSE, "",
+        {"library, shown in its data unit", kParmObjCelsius, kParmObjCelsius, FALSE, "",
          "Temperature (" + kDegC + ")", "Temp (C)", "Temperature (" + kDegC + ")"},
-        {"library, shown in another unit", kCelsius, kFahrenheit, FALSE, "",
+        {"library, shown in another unit", kParmObjCelsius, kParmObjFahrenheit, FALSE, "",
          "Temperature (" + kDegF + ")", "Temp (F)", "Temperature (" + kDegC + ")"},
-        {"a NID the library lacks gives empty texts", kUnknown, kUnknown, FALSE, "", "", "", ""},
-        {"custom texts", kCelsius, kFahrenheit, TRUE, "Fahrenheit", "Water (Fahrenheit)", "W (wF)",
+        {"a NID the library lacks gives empty texts", kParmObjUnknown, kParmObjUnknown, FALSE, "", "", "", ""},
+        {"custom texts", kParmObjCelsius, kParmObjFahrenheit, TRUE, "Fahrenheit", "Water (Fahrenheit)", "W (wF)",
          "Water (Fahrenheit)"},
-        {"custom texts with an empty unit give the name alone", kCelsius, kCelsius, TRUE, "", "Water",
+        {"custom texts with an empty unit give the name alone", kParmObjCelsius, kParmObjCelsius, TRUE, "", "Water",
          "W (wF)", "Water"},
     };
     for (const TextCase& c : cases) {
@@ -82,10 +82,10 @@ TEST_F(ParmObjTextTest, DisplayUnitListNamesEveryUnitOfTheDataGroup)
         std::vector<std::string> units;
     };
     const Case cases[] = {
-        {"library names", kKelvin, kFahrenheit, FALSE, {kDegC, kDegF, "K"}},
-        {"the display unit under its custom name", kCelsius, kFahrenheit, TRUE, {kDegC, "Fahrenheit", "K"}},
-        {"a display unit of another group changes nothing", kCelsius, kVolt, TRUE, {kDegC, kDegF, "K"}},
-        {"a group the library lacks has no units", kUnknown, kUnknown, FALSE, {}},
+        {"library names", kKelvin, kParmObjFahrenheit, FALSE, {kDegC, kDegF, "K"}},
+        {"the display unit under its custom name", kParmObjCelsius, kParmObjFahrenheit, TRUE, {kDegC, "Fahrenheit", "K"}},
+        {"a display unit of another group changes nothing", kParmObjCelsius, kParmObjVolt, TRUE, {kDegC, kDegF, "K"}},
+        {"a group the library lacks has no units", kParmObjUnknown, kParmObjUnknown, FALSE, {}},
     };
     for (const Case& c : cases) {
         CParmObj parm;
@@ -129,7 +129,7 @@ TEST(ParmObjTest, TranslateValueAppliesTheCoefficientsAndFoldsDirections)
         {direction48, 0, 1, -9999999, std::fmod(-9999999.0, 360.0) + 360.0},
         {notDirection, 0, 1, 359.5, 359.5},
         {notDirection, -3, 0.5, 10, 2},
-        {kCelsius, 0, 1, -1, -1},
+        {kParmObjCelsius, 0, 1, -1, -1},
     };
     for (const Case& c : cases) {
         CParmObj parm;
@@ -187,14 +187,14 @@ TEST(ParmObjTest, LastRecordComesFromTheBoundCache)
 TEST(ParmObjTest, DisplayNIDIsSavedResetAndRestored)
 {
     CParmObj parm;
-    parm.SetDevParmNID(kCelsius);
-    parm.SetParmNID(kFahrenheit);
+    parm.SetDevParmNID(kParmObjCelsius);
+    parm.SetParmNID(kParmObjFahrenheit);
     parm.SaveDisplayNID();
     parm.ResetDisplayNID();
-    EXPECT_EQ(parm.GetParmNID(), kCelsius);
-    EXPECT_EQ(parm.GetDevParmNID(), kCelsius);
+    EXPECT_EQ(parm.GetParmNID(), kParmObjCelsius);
+    EXPECT_EQ(parm.GetDevParmNID(), kParmObjCelsius);
     parm.RestoreDisplayNID();
-    EXPECT_EQ(parm.GetParmNID(), kFahrenheit);
+    EXPECT_EQ(parm.GetParmNID(), kParmObjFahrenheit);
 }
 
 TEST(ParmObjTest, ColumnNameIsCutWhenUsedAndExportTextsKeepTheirNumbers)

@@ -44,7 +44,7 @@ std::string Describe(const Case& c)
     return c.zone + " now " + c.now + ": " + c.op + " " + c.args;
 }
 
-std::string Show(std::optional<long long> t)
+std::string ScheduleZoneShow(std::optional<long long> t)
 {
     if (!t)
         return "none";
@@ -113,7 +113,7 @@ void ExpectSameAsPython(const std::vector<Case>& cases, Compute compute)
         const Case& c = cases[i];
         CScopedTimeZone zone(c.zone);
         SCOPED_TRACE(Describe(c));
-        EXPECT_EQ(Show(compute(c, answers[i])), Show(answers[i].result));
+        EXPECT_EQ(ScheduleZoneShow(compute(c, answers[i])), ScheduleZoneShow(answers[i].result));
     }
 }
 

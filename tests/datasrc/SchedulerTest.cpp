@@ -22,7 +22,7 @@ CTime Local(int year, int month, int day, int hour, int minute, int second = 0)
     return CTime(year, month, day, hour, minute, second);
 }
 
-std::string Text(CTime t)
+std::string SchedulerText(CTime t)
 {
     return t.Format("%Y-%m-%d %H:%M:%S").GetString();
 }
@@ -48,7 +48,7 @@ void ExpectNextTimes(const std::vector<NextCase>& cases)
                                : c.period);
         schedule.SetStartTime(c.now - CTimeSpan(100));
         schedule.CalcNextTimeAt(c.now, c.extra);
-        EXPECT_EQ(Text(schedule.GetNextTime()), Text(c.expected));
+        EXPECT_EQ(SchedulerText(schedule.GetNextTime()), SchedulerText(c.expected));
     }
 }
 
@@ -114,7 +114,7 @@ TEST(Scheduler, MonthlyStepsByCalendarMonths)
     std::vector<std::string> firings;
     for (int i = 0; i < 4; ++i) {
         schedule.CalcNextTimeAt(now, 0);
-        firings.push_back(Text(schedule.GetNextTime()));
+        firings.push_back(SchedulerText(schedule.GetNextTime()));
         now = schedule.GetNextTime() + CTimeSpan(1);
     }
     EXPECT_EQ(firings, (std::vector<std::string>{"2024-01-31 08:00:00", "2024-02-29 08:00:00", "2024-03-31 08:00:00",
@@ -132,7 +132,7 @@ TEST(Scheduler, FixedIntervalKeepsItsLocalGridOverAChangeOfTheClocks)
     CTime now = Local(2024, 3, 9, 19, 0);
     for (int i = 0; i < 5; ++i) {
         schedule.CalcNextTimeAt(now, 0);
-        firings.push_back(Text(schedule.GetNextTime()));
+        firings.push_back(SchedulerText(schedule.GetNextTime()));
         now = schedule.GetNextTime();
     }
     EXPECT_EQ(firings, (std::vector<std::string>{"2024-03-10 00:00:00", "2024-03-10 06:00:00", "2024-03-10 12:00:00",
@@ -176,17 +176,17 @@ TEST(Scheduler, CountsFireTimesOfTheLocalGrid)
 TEST(Scheduler, FirstLogTimeIsTheLastGridTimeStrictlyBeforeNow)
 {
     CScopedTimeZone zone("Europe/Berlin");
-    EXPECT_EQ(Text(CScheduler::CalcFirstLogTimeAt(Local(2024, 6, 12, 10, 7), 900)), "2024-06-12 10:00:00");
-    EXPECT_EQ(Text(CScheduler::CalcFirstLogTimeAt(Local(2024, 6, 12, 10, 15), 900)), "2024-06-12 10:00:00");
-    EXPECT_EQ(Text(CScheduler::CalcFirstLogTimeAt(Local(2024, 6, 12, 0, 0), 900)), "2024-06-11 23:45:00");
-    EXPECT_EQ(Text(CScheduler::CalcFirstLogTimeAt(Local(2024, 6, 12, 10, 7), 0)), "2024-06-12 00:00:00");
-    EXPECT_EQ(Text(CScheduler::CalcFirstLogTimeAt(Local(2024, 6, 12, 10, 7), -60)), "2024-06-12 00:00:00");
+    EXPECT_EQ(SchedulerText(CScheduler::CalcFirstLogTimeAt(Local(2024, 6, 12, 10, 7), 900)), "2024-06-12 10:00:00");
+    EXPECT_EQ(SchedulerText(CScheduler::CalcFirstLogTimeAt(Local(2024, 6, 12, 10, 15), 900)), "2024-06-12 10:00:00");
+    EXPECT_EQ(SchedulerText(CScheduler::CalcFirstLogTimeAt(Local(2024, 6, 12, 0, 0), 900)), "2024-06-11 23:45:00");
+    EXPECT_EQ(SchedulerText(CScheduler::CalcFirstLogTimeAt(Local(2024, 6, 12, 10, 7), 0)), "2024-06-12 00:00:00");
+    EXPECT_EQ(SchedulerText(CScheduler::CalcFirstLogTimeAt(Local(2024, 6, 12, 10, 7), -60)), "2024-06-12 00:00:00");
     // The pinned clock of the data sources is the schedules' clock too.
     datasrctest::CTestAcquisitionServices services;
     services.now = Local(2024, 6, 12, 13, 59);
     CScheduler schedule;
-    EXPECT_EQ(Text(schedule.CalcFirstLogTime(3600)), "2024-06-12 13:00:00");
-    EXPECT_EQ(Text(FirstScheduleTime(services.now, 3600)), "2024-06-12 13:00:00");
+    EXPECT_EQ(SchedulerText(schedule.CalcFirstLogTime(3600)), "2024-06-12 13:00:00");
+    EXPECT_EQ(SchedulerText(FirstScheduleTime(services.now, 3600)), "2024-06-12 13:00:00");
 }
 
 TEST(Scheduler, SwitchingOffAndTheComputationsThatLeaveNextAlone)
@@ -236,19 +236,19 @@ TEST(Scheduler, CalendarFunctions)
 
     CScopedTimeZone zone("Europe/Berlin");
     const CTime wednesday = Local(2024, 3, 27, 8, 30);
-    EXPECT_EQ(Text(CScheduler::AdvanceToWeekday(wednesday, 4)), "2024-03-27 08:30:00"); // today
-    EXPECT_EQ(Text(CScheduler::AdvanceToWeekday(wednesday, 5)), "2024-03-28 08:30:00");
+    EXPECT_EQ(SchedulerText(CScheduler::AdvanceToWeekday(wednesday, 4)), "2024-03-27 08:30:00"); // today
+    EXPECT_EQ(SchedulerText(CScheduler::AdvanceToWeekday(wednesday, 5)), "2024-03-28 08:30:00");
     // Over the change of the clocks on Sunday 31 March: the time of day holds.
-    EXPECT_EQ(Text(CScheduler::AdvanceToWeekday(wednesday, 3)), "2024-04-02 08:30:00");
-    EXPECT_EQ(Text(CScheduler::AddOneMonth(Local(2024, 1, 31, 8, 30))), "2024-02-29 08:30:00");
-    EXPECT_EQ(Text(CScheduler::AddOneMonth(Local(2024, 12, 15, 23, 0))), "2025-01-15 23:00:00");
-    EXPECT_EQ(Text(CScheduler::AddOneMonth(Local(2024, 3, 10, 8, 30))), "2024-04-10 08:30:00");
+    EXPECT_EQ(SchedulerText(CScheduler::AdvanceToWeekday(wednesday, 3)), "2024-04-02 08:30:00");
+    EXPECT_EQ(SchedulerText(CScheduler::AddOneMonth(Local(2024, 1, 31, 8, 30))), "2024-02-29 08:30:00");
+    EXPECT_EQ(SchedulerText(CScheduler::AddOneMonth(Local(2024, 12, 15, 23, 0))), "2025-01-15 23:00:00");
+    EXPECT_EQ(SchedulerText(CScheduler::AddOneMonth(Local(2024, 3, 10, 8, 30))), "2024-04-10 08:30:00");
 
     // A weekly value moves forward to its weekday (1 = Sunday), keeping its
     // time of day.
     CScheduler weekly;
     weekly.SetSchedule(CScheduler::kKindWeekly, static_cast<int>(wednesday.GetTime()), 1);
-    EXPECT_EQ(Text(CTime(weekly.GetPeriod())), "2024-03-31 08:30:00");
+    EXPECT_EQ(SchedulerText(CTime(weekly.GetPeriod())), "2024-03-31 08:30:00");
     EXPECT_EQ(weekly.GetKind(), CScheduler::kKindWeekly);
 }
 

@@ -29,7 +29,7 @@ using datasrctest::Ints;
 using datasrctest::Join;
 using datasrctest::LoadCause;
 
-std::vector<BYTE> Word(std::uint16_t value)
+std::vector<BYTE> SiteWebInfoWord(std::uint16_t value)
 {
     return {static_cast<BYTE>(value), static_cast<BYTE>(value >> 8)};
 }
@@ -38,7 +38,7 @@ std::vector<BYTE> Word(std::uint16_t value)
 // schema, the name's length and the name.
 std::vector<BYTE> NewClassTag(const std::string& name, std::uint16_t schema)
 {
-    return Join({Word(0xFFFF), Word(schema), Word(static_cast<std::uint16_t>(name.size())),
+    return Join({SiteWebInfoWord(0xFFFF), SiteWebInfoWord(schema), SiteWebInfoWord(static_cast<std::uint16_t>(name.size())),
                  std::vector<BYTE>(name.begin(), name.end())});
 }
 
@@ -58,7 +58,7 @@ const std::vector<BYTE> kEmptyRecord = Join({Ints({1}), ArchiveText(""), Archive
 // Slots: the pier's record (the class is new: its tag, then the record),
 // a null slot, an empty record (the class is known: 0x8000 | its index 1).
 const std::vector<BYTE> kThreeSlots =
-    Join({Ints({1, 3}), NewClassTag("CFloxwebInfo", 1), kPierRecord, Word(0), Word(0x8001), kEmptyRecord});
+    Join({Ints({1, 3}), NewClassTag("CFloxwebInfo", 1), kPierRecord, SiteWebInfoWord(0), SiteWebInfoWord(0x8001), kEmptyRecord});
 
 void FillThreeSlots(CGroupFloxwebInfoArray& sites)
 {
@@ -130,7 +130,7 @@ TEST(SiteWebInfoRecords, ArrayKeepsItselfOnABadRecord)
         int cause;
     } cases[] = {
         {"negative count", Ints({1, -1}), CArchiveException::genericException},
-        {"count beyond the record", Join({Ints({1, 0x7FFFFFFF}), Word(0), Word(0)}), CArchiveException::endOfFile},
+        {"count beyond the record", Join({Ints({1, 0x7FFFFFFF}), SiteWebInfoWord(0), SiteWebInfoWord(0)}), CArchiveException::endOfFile},
         {"another class in a slot",
          Store([](CArchive& ar) {
              CDWordArray values;
@@ -140,7 +140,7 @@ TEST(SiteWebInfoRecords, ArrayKeepsItselfOnABadRecord)
          CArchiveException::badClass},
         // The second slot names the object of the first (object index 2):
         // the array would own it twice.
-        {"one record in two slots", Join({Ints({1, 2}), NewClassTag("CFloxwebInfo", 1), kPierRecord, Word(2)}),
+        {"one record in two slots", Join({Ints({1, 2}), NewClassTag("CFloxwebInfo", 1), kPierRecord, SiteWebInfoWord(2)}),
          CArchiveException::badIndex},
     };
     for (const auto& c : cases) {
@@ -158,7 +158,7 @@ TEST(SiteWebInfoArray, SetSizeEmptyLeavesOnlyNullSlots)
     ASSERT_EQ(sites.GetSize(), 4);
     for (int i = 0; i < sites.GetSize(); ++i)
         EXPECT_EQ(sites.GetAt(i), nullptr);
-    EXPECT_EQ(Stored(sites), Join({Ints({1, 4}), Word(0), Word(0), Word(0), Word(0)}));
+    EXPECT_EQ(Stored(sites), Join({Ints({1, 4}), SiteWebInfoWord(0), SiteWebInfoWord(0), SiteWebInfoWord(0), SiteWebInfoWord(0)}));
 
     sites.SetSizeEmpty(0);
     EXPECT_EQ(sites.GetSize(), 0);

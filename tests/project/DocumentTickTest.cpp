@@ -31,7 +31,7 @@ protected:
     }
 };
 
-class CTestCmdUI : public CCmdUI {
+class CDocumentTickTestCmdUI : public CCmdUI {
 public:
     void Enable(BOOL bOn) override { enabled = bOn; }
     void SetText(LPCTSTR text) override { this->text = text; }
@@ -230,7 +230,7 @@ TEST_F(DocumentTick, ACloseRefusedDuringATickLetsTheProjectGoOnAndALaterCloseSuc
 
 TEST_F(DocumentTick, PausingTellsTheNavigationBarAndRenamesTheMenuItem)
 {
-    CTestCmdUI ui;
+    CDocumentTickTestCmdUI ui;
     ASSERT_TRUE(doc->OnCmdMsg(CQuorixDoc::kCmdToggleAutoInterrogation, CN_UPDATE_COMMAND_UI, &ui, nullptr));
     EXPECT_EQ(ui.text, "Pa&use Auto-Interrogation");
 
@@ -260,7 +260,7 @@ TEST(DocumentTickCases, InterrogateAllIsOfferedOnlyWhileTheProjectIsIdle)
         SCOPED_TRACE(what);
         CEngineFixture f;
         arrange(*f.doc);
-        CTestCmdUI ui;
+        CDocumentTickTestCmdUI ui;
         ASSERT_TRUE(f.doc->OnCmdMsg(CQuorixDoc::kCmdInterrogateAll, CN_UPDATE_COMMAND_UI, &ui, nullptr));
         EXPECT_EQ(ui.enabled, std::string(what) == "idle");
     }
@@ -279,7 +279,7 @@ TEST_F(DocumentTick, InterrogateAllIsAManualRunThatLeavesTheTickFlagsAlone)
 
 TEST_F(DocumentTick, TheWarningCommandClearsWhateverIsShown)
 {
-    CTestCmdUI ui;
+    CDocumentTickTestCmdUI ui;
     doc->OnCmdMsg(CQuorixDoc::kCmdClearWarningMessage, CN_UPDATE_COMMAND_UI, &ui, nullptr);
     EXPECT_FALSE(ui.enabled);
     doc->ClearWarning();

@@ -22,7 +22,7 @@ using namespace enginetest;
 class InterrogationEngine : public ::testing::Test, public CEngineFixture {};
 
 // A command source that remembers what its update handler said.
-class CTestCmdUI : public CCmdUI {
+class CInterrogationEngineTestCmdUI : public CCmdUI {
 public:
     void Enable(BOOL bOn) override { enabled = bOn; }
     void SetText(LPCTSTR text) override { this->text = text; }
@@ -317,7 +317,7 @@ TEST_F(InterrogationEngine, TheDynamicMenusInterrogateOneDeviceOrAll)
     EXPECT_EQ(Reads(), (CallLog{"read One", "read Two"}));
     EXPECT_EQ(parmSrcs[0]->lastManual, 1);
 
-    CTestCmdUI ui;
+    CInterrogationEngineTestCmdUI ui;
     EXPECT_TRUE(doc->OnCmdMsg(CQuorixDoc::kFirstImportCmd + 1, CN_UPDATE_COMMAND_UI, &ui, nullptr));
     EXPECT_TRUE(ui.enabled);
     doc->m_bAcquiringData = TRUE;

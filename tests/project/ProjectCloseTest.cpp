@@ -23,7 +23,7 @@ protected:
     }
 };
 
-class CTestCmdUI : public CCmdUI {
+class CProjectCloseTestCmdUI : public CCmdUI {
 public:
     void Enable(BOOL bOn) override { enabled = bOn; }
     BOOL enabled = -1;
@@ -187,7 +187,7 @@ TEST_F(ProjectClose, AFailedSaveDoesNotStopTheCloseButIsReported)
 
 TEST_F(ProjectClose, FileCloseIsAlwaysOfferedAndSaveAsNever)
 {
-    CTestCmdUI ui;
+    CProjectCloseTestCmdUI ui;
     ASSERT_TRUE(doc->OnCmdMsg(ID_FILE_CLOSE, CN_UPDATE_COMMAND_UI, &ui, nullptr));
     EXPECT_TRUE(ui.enabled);
     ASSERT_TRUE(doc->OnCmdMsg(ID_FILE_SAVE_AS, CN_UPDATE_COMMAND_UI, &ui, nullptr));

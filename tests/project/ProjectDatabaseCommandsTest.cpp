@@ -67,7 +67,7 @@ public:
     CRepostRequest repost;
 };
 
-class CTestCmdUI : public CCmdUI {
+class CProjectDatabaseCommandsTestCmdUI : public CCmdUI {
 public:
     void Enable(BOOL bOn) override { enabled = bOn; }
     void SetText(LPCTSTR text) override { this->text = text; }
@@ -555,7 +555,7 @@ TEST_F(ProjectDatabase, EveryTextNamingTheConnectionMasksItsPassword)
 TEST_F(ProjectDatabase, MenuItemsFollowTheConnectionAndBusyCommandsDoNothing)
 {
     auto update = [&](UINT nID) {
-        CTestCmdUI ui;
+        CProjectDatabaseCommandsTestCmdUI ui;
         ui.m_nID = nID;
         doc->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &ui, nullptr);
         return ui;

@@ -49,7 +49,7 @@ using projecttest::ParmIndexes;
 using projecttest::ReadBytes;
 
 // The Pelk logger's data source in the project file.
-constexpr int kPelkTypeCode = 42;
+constexpr int kProjectEndToEndPelkTypeCode = 42;
 constexpr int kLoggerAddress = 5;
 constexpr int kHour = 3600;
 
@@ -155,7 +155,7 @@ protected:
         doc->SetPathName(ProjectPath().c_str(), FALSE);
         doc->m_strProjectName = "Lake";
 
-        CBaseDataSrc* pDataSrc = projecttest::NewLoadedDataSrc(kPelkTypeCode);
+        CBaseDataSrc* pDataSrc = projecttest::NewLoadedDataSrc(kProjectEndToEndPelkTypeCode);
         ASSERT_NE(pDataSrc, nullptr);
         doc->m_DataSrcArray.Add(pDataSrc);
         pDataSrc->SetName("North logger");

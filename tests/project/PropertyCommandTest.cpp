@@ -27,7 +27,7 @@ using enginetest::CEngineFixture;
 using enginetest::CEngineParmSrc;
 using enginetest::Entries;
 
-constexpr const char* kSave = "save /projects/Lake.qpr";
+constexpr const char* kPropertyCommandSave = "save /projects/Lake.qpr";
 constexpr DWORD kLoggerNID = 0x00100001;
 constexpr DWORD kRadioLoggerNID = 0x00100005;
 constexpr DWORD kFileImportNID = 0x001D0010;
@@ -343,7 +343,7 @@ TEST_F(PropertyCommand, AnAcceptedSiteOrParameterEditRefreshesTheViewsAndSaves)
     RunProperty();
     EXPECT_EQ(doc->m_dwFlags, 0x5u);
     EXPECT_EQ(Hints(), (CallLog{"hint 4", "hint 4"}));
-    EXPECT_EQ(Saves(), (CallLog{kSave, kSave}));
+    EXPECT_EQ(Saves(), (CallLog{kPropertyCommandSave, kPropertyCommandSave}));
     EXPECT_EQ(Entries(log, "rebuild tree").size(), 2u);
 }
 
@@ -394,7 +394,7 @@ TEST_F(PropertyCommand, AFinishedLoggerEditReachesTheLoggerAndTheSensorsWithData
     EXPECT_TRUE(DataSrc(1).Interrogate().enabled);
     EXPECT_EQ(DataSrc(1).Interrogate().offset, 420);
     EXPECT_EQ(Hints(), CallLog{"hint 4"});
-    EXPECT_EQ(Saves(), CallLog{kSave});
+    EXPECT_EQ(Saves(), CallLog{kPropertyCommandSave});
 }
 
 TEST_F(PropertyCommand, ACancelledLoggerEditKeepsEverything)
@@ -423,7 +423,7 @@ TEST_F(PropertyCommand, AnImportEditOfTheTimeFormatKeepsEveryParameter)
     EXPECT_EQ(importSrc->config.m_Columns.GetSize(), 5);
     EXPECT_EQ(ImportParms(), before);
     EXPECT_EQ(ImporterAddrs(), (std::vector<std::string>{"0", "1", "2 off"}));
-    EXPECT_EQ(Saves(), CallLog{kSave});
+    EXPECT_EQ(Saves(), CallLog{kPropertyCommandSave});
 
     // Finished without a change: nothing to save.
     sheets.editImport = nullptr;
@@ -481,7 +481,7 @@ TEST_F(PropertyCommand, DroppingAColumnRemovesItsParameterFromTheDataSourceAndTh
     EXPECT_EQ(importSrc->config.m_Columns.GetAt(0)->m_nValueIndex, -4);
     EXPECT_EQ(importSrc->config.m_Columns.GetAt(1)->m_nValueIndex, -3);
     EXPECT_EQ(importSrc->config.m_Columns.GetAt(3)->m_nValueIndex, 1);
-    EXPECT_EQ(Saves(), CallLog{kSave});
+    EXPECT_EQ(Saves(), CallLog{kPropertyCommandSave});
 }
 
 TEST_F(PropertyCommand, AddingAndReorderingColumnsPlacesTheParametersInColumnOrder)
@@ -501,7 +501,7 @@ TEST_F(PropertyCommand, AddingAndReorderingColumnsPlacesTheParametersInColumnOrd
     EXPECT_EQ(ImporterAddrs(), (std::vector<std::string>{"0 off", "1", "2", "3"}));
     EXPECT_EQ(EntryNIDs(*importer), (std::vector<DWORD>{kDO, kCond, kTemp, kPH}));
     EXPECT_EQ(Chart().GetParmCount(), 1);
-    EXPECT_EQ(Saves(), CallLog{kSave});
+    EXPECT_EQ(Saves(), CallLog{kPropertyCommandSave});
 }
 
 // A parameter source that refuses a new parameter or a move part way

@@ -149,7 +149,7 @@ constexpr const char* kProbeSwitch = "QUORIX_SAMPLE_LOGGER_PROBE";
 // The application object as the data sources and the logger protocol see
 // it: the acquisition result, which the log polling sets through the Orra
 // settings and the data source reads back, and the real clock.
-class CApplicationStandIn : public datasrctest::CTestAcquisitionServices {
+class CSampleProjectApplicationStandIn : public datasrctest::CTestAcquisitionServices {
 public:
     int GetAcqStatusCode() const override { return GetOrraSettings().GetAcquireResult(); }
     void SetAcqStatusCode(int nCode) override { GetOrraSettings().SetAcquireResult(nCode); }
@@ -177,7 +177,7 @@ protected:
     CTestOrraSettings orraSettings;
     datasrctest::CTestAppSettings appSettings;
     CThresholdAlarmRegistration alarms;
-    CApplicationStandIn clock;
+    CSampleProjectApplicationStandIn clock;
     // The sample opens its own database, registered in the test's files.
     COdbcIniSandbox odbcFiles;
     projecttest::CTestProjectServices project;

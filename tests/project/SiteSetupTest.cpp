@@ -74,7 +74,7 @@ public:
     BOOL reportActive = FALSE;
 };
 
-class CRecordingCmdUI : public CCmdUI {
+class CSiteSetupRecordingCmdUI : public CCmdUI {
 public:
     void Enable(BOOL bOn) override
     {
@@ -183,7 +183,7 @@ TEST_F(SiteSetupTest, SetupSiteIsOffWhileAReportWindowIsActive)
     for (BOOL reportActive : {FALSE, TRUE}) {
         SCOPED_TRACE(reportActive);
         siteServices.reportActive = reportActive;
-        CRecordingCmdUI ui;
+        CSiteSetupRecordingCmdUI ui;
         ui.m_nID = CQuorixDoc::kCmdSetupSite;
         ui.DoUpdate(&doc, FALSE);
         EXPECT_EQ(ui.enabled, !reportActive);

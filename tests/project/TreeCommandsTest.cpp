@@ -20,9 +20,9 @@ using enginetest::CallLog;
 using enginetest::CEngineFixture;
 using enginetest::Entries;
 
-constexpr const char* kSave = "save /projects/Lake.qpr";
+constexpr const char* kTreeCommandsSave = "save /projects/Lake.qpr";
 
-std::vector<std::string> SiteNames(const CQuorixDoc& doc)
+std::vector<std::string> TreeCommandsSiteNames(const CQuorixDoc& doc)
 {
     std::vector<std::string> names;
     for (int i = 0; i < doc.m_SiteArray.GetSize(); ++i)
@@ -153,7 +153,7 @@ TEST_F(TreeCommands, RenamingASiteOrADeviceSavesAtOnce)
 {
     const CKiv2_SiteTreeAddr site = Addr(1);
     EXPECT_EQ(doc->OnTreeRename(&site, "Dam"), 1);
-    EXPECT_EQ(SiteNames(*doc), (std::vector<std::string>{"North", "Dam"}));
+    EXPECT_EQ(TreeCommandsSiteNames(*doc), (std::vector<std::string>{"North", "Dam"}));
 
     const CKiv2_SiteTreeAddr device = Addr(1, 0);
     EXPECT_EQ(doc->OnTreeRename(&device, "Dam logger"), 1);
@@ -165,7 +165,7 @@ TEST_F(TreeCommands, RenamingASiteOrADeviceSavesAtOnce)
     EXPECT_EQ(doc->OnTreeRename(&lost, "Found"), 1);
     EXPECT_EQ(Site(1).GetDev(1)->GetName(), "Found");
 
-    EXPECT_EQ(Saves(), (CallLog{kSave, kSave, kSave}));
+    EXPECT_EQ(Saves(), (CallLog{kTreeCommandsSave, kTreeCommandsSave, kTreeCommandsSave}));
     EXPECT_EQ(Rebuilds().size(), 3u);
     EXPECT_FALSE(doc->m_bSetup);
 }
@@ -215,7 +215,7 @@ TEST_F(TreeCommands, RenamingAParameterSplitsItsLabelIntoNameAndUnit)
         EXPECT_EQ(std::string(target.GetCustomLongName()), c.name) << c.label;
         EXPECT_EQ(std::string(target.GetCustomLongUnit()), c.unit) << c.label;
         EXPECT_TRUE(target.IsCustomText());
-        EXPECT_EQ(Saves(), CallLog{kSave});
+        EXPECT_EQ(Saves(), CallLog{kTreeCommandsSave});
     }
     EXPECT_FALSE(Parm(0, 2).IsCustomText());
 }
@@ -239,7 +239,7 @@ TEST_F(TreeCommands, RenameRefusesAddressesItDoesNotKnowAndChangesNothing)
     EXPECT_EQ(doc->OnTreeRename(&site, nullptr), 0);
     EXPECT_EQ(doc->OnTreeRename(&site, ""), 0);
     EXPECT_EQ(doc->OnTreeRename(nullptr, "x"), 0);
-    EXPECT_EQ(SiteNames(*doc), (std::vector<std::string>{"North", "South"}));
+    EXPECT_EQ(TreeCommandsSiteNames(*doc), (std::vector<std::string>{"North", "South"}));
     for (int i = 0; i < DataSrc(0).GetParmObjCount(); ++i)
         EXPECT_FALSE(Parm(0, i).IsCustomText());
     EXPECT_TRUE(log.empty()) << log.front();
@@ -280,7 +280,7 @@ TEST_F(TreeCommands, RenameAndMovesAreRefusedWhileAcquiringOrWithoutTheSuperviso
     EXPECT_EQ(Entries(log, "supervisor").size(), 4u);
     EXPECT_TRUE(Saves().empty());
     EXPECT_TRUE(Rebuilds().empty());
-    EXPECT_EQ(SiteNames(*doc), (std::vector<std::string>{"North", "South"}));
+    EXPECT_EQ(TreeCommandsSiteNames(*doc), (std::vector<std::string>{"North", "South"}));
     EXPECT_EQ(DevNames(Site(0)), (std::vector<std::string>{"L1", "Box"}));
     EXPECT_EQ(ChildNames(*logger1), (std::vector<std::string>{"A", "B"}));
     EXPECT_EQ(DataSrc(0).GetName(), "L1");
@@ -301,7 +301,7 @@ TEST_F(TreeCommands, MovingTheFirstOfFourSitesToIndexTwo)
     const CKiv2_SiteTreeAddr from = Addr(0);
     const CKiv2_SiteTreeAddr to = Addr(2);
     EXPECT_EQ(doc->OnTreeMoveSite(&from, &to), 1);
-    EXPECT_EQ(SiteNames(*doc), (std::vector<std::string>{"South", "East", "North", "West"}));
+    EXPECT_EQ(TreeCommandsSiteNames(*doc), (std::vector<std::string>{"South", "East", "North", "West"}));
     EXPECT_EQ(Rebuilds().size(), 1u);
     EXPECT_TRUE(Saves().empty());
 
@@ -309,7 +309,7 @@ TEST_F(TreeCommands, MovingTheFirstOfFourSitesToIndexTwo)
         {Addr(1), Addr(1)}, {Addr(0), Addr(4)}, {Addr(0, 0), Addr(1)}, {Addr(0), Addr(1, 0)}};
     for (const auto& pair : refused)
         EXPECT_EQ(doc->OnTreeMoveSite(&pair[0], &pair[1]), 0);
-    EXPECT_EQ(SiteNames(*doc), (std::vector<std::string>{"South", "East", "North", "West"}));
+    EXPECT_EQ(TreeCommandsSiteNames(*doc), (std::vector<std::string>{"South", "East", "North", "West"}));
     EXPECT_EQ(DataSrc(0).GetName(), "L1");
 }
 

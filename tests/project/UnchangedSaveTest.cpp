@@ -26,7 +26,7 @@ using projecttest::Bytes;
 using projecttest::ReadBytes;
 using projecttest::WriteBytes;
 
-constexpr int kPelkTypeCode = 42;
+constexpr int kUnchangedSavePelkTypeCode = 42;
 
 class UnchangedSaveTest : public projecttest::ProjectTest {
 protected:
@@ -37,7 +37,7 @@ protected:
     {
         CKiv2_SiteObj* pSite = projecttest::AddSite(doc, "North shore");
         for (int i = 0; i < 2; ++i) {
-            CBaseDataSrc* pDataSrc = projecttest::NewLoadedDataSrc(kPelkTypeCode);
+            CBaseDataSrc* pDataSrc = projecttest::NewLoadedDataSrc(kUnchangedSavePelkTypeCode);
             ASSERT_NE(pDataSrc, nullptr);
             pDataSrc->SetName(("Logger " + std::to_string(i + 1)).c_str());
             pDataSrc->SetDevUniqueID(i + 1);

@@ -59,7 +59,7 @@ Texts ComboTexts(CWnd& window)
     return texts;
 }
 
-std::string Text(CWnd& window, int nID)
+std::string DataSrcGroupDlgText(CWnd& window, int nID)
 {
     CString text;
     window.GetDlgItemText(nID, text);
@@ -160,10 +160,10 @@ TEST_F(DataSrcGroupDlgTest, OpensWithTheUnassignedDevicesAndTheTextsOfItsMode)
             CString title;
             window.GetWindowText(title);
             EXPECT_EQ(std::string(title.GetString()), c.title);
-            EXPECT_EQ(Text(window, CDataSrcGroupDlg::IDC_GROUP_LABEL), c.label);
-            EXPECT_EQ(Text(window, CDataSrcGroupDlg::IDC_RENAME), c.rename);
-            EXPECT_EQ(Text(window, CDataSrcGroupDlg::IDC_DELETE), c.remove);
-            EXPECT_EQ(Text(window, CDataSrcGroupDlg::IDC_NEW), c.add);
+            EXPECT_EQ(DataSrcGroupDlgText(window, CDataSrcGroupDlg::IDC_GROUP_LABEL), c.label);
+            EXPECT_EQ(DataSrcGroupDlgText(window, CDataSrcGroupDlg::IDC_RENAME), c.rename);
+            EXPECT_EQ(DataSrcGroupDlgText(window, CDataSrcGroupDlg::IDC_DELETE), c.remove);
+            EXPECT_EQ(DataSrcGroupDlgText(window, CDataSrcGroupDlg::IDC_NEW), c.add);
             // A deleted device is marked; members of any group are not offered.
             EXPECT_EQ(ListTexts(window, CDataSrcGroupDlg::IDC_AVAILABLE), (Texts{"Outfall [0]*", "Weir [0]"}));
             EXPECT_EQ(ComboTexts(window), (Texts{"Harbour", "Lake North"}));

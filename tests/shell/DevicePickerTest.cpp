@@ -29,7 +29,7 @@
 
 namespace {
 
-using Texts = std::vector<std::string>;
+using DevicePickerTexts = std::vector<std::string>;
 
 const char* const kCatalogue =
     "[Version]=1\r\n"
@@ -111,9 +111,9 @@ protected:
         return rect;
     }
 
-    Texts Messages() const
+    DevicePickerTexts Messages() const
     {
-        Texts texts;
+        DevicePickerTexts texts;
         for (const CString& text : responder.MessageTexts())
             texts.emplace_back(text.GetString());
         return texts;
@@ -135,10 +135,10 @@ TEST_F(DevicePickerTest, ShowsTheCatalogueAndOKAnswersTheSelectedDevice)
         window.GetWindowText(title);
         EXPECT_STREQ(title, "Select Device");
         CTreeCtrl& tree = Tree(window);
-        Texts makers;
+        DevicePickerTexts makers;
         for (HTREEITEM maker = tree.GetRootItem(); maker != nullptr; maker = tree.GetNextSiblingItem(maker))
             makers.emplace_back(tree.GetItemText(maker).GetString());
-        EXPECT_EQ(makers, (Texts{"Korvane", "Tallis"}));
+        EXPECT_EQ(makers, (DevicePickerTexts{"Korvane", "Tallis"}));
         // Makers hold the complement of their index, devices maker * 65536 + device.
         EXPECT_EQ(tree.GetItemData(Find(tree, "Tallis")), CFDeviceDlg::MakerItemData(1));
         EXPECT_EQ(static_cast<LONG_PTR>(CFDeviceDlg::MakerItemData(1)), -2);
@@ -186,7 +186,7 @@ TEST_F(DevicePickerTest, OKWithoutADeviceShowsTheMessageAndStaysOpen)
             CUserInput::Press(window, IDCANCEL);
         });
         EXPECT_EQ(picker.DoModal(), IDCANCEL);
-        EXPECT_EQ(Messages(), (Texts{CFDeviceDlg::kNoDeviceMessage}));
+        EXPECT_EQ(Messages(), (DevicePickerTexts{CFDeviceDlg::kNoDeviceMessage}));
         EXPECT_EQ(picker.m_nDeviceNID, -1);
     }
 }

@@ -26,13 +26,13 @@
 
 namespace {
 
-using Texts = std::vector<std::string>;
+using FacilityBarTexts = std::vector<std::string>;
 
 constexpr UINT IDW_FACILITY = 59200;
 
-Texts ItemTexts(CTreeCtrl& tree, HTREEITEM hParent)
+FacilityBarTexts ItemTexts(CTreeCtrl& tree, HTREEITEM hParent)
 {
-    Texts texts;
+    FacilityBarTexts texts;
     HTREEITEM hItem = hParent == TVI_ROOT ? tree.GetRootItem() : tree.GetChildItem(hParent);
     for (; hItem != nullptr; hItem = tree.GetNextSiblingItem(hItem))
         texts.emplace_back(tree.GetItemText(hItem).GetString());
@@ -141,10 +141,10 @@ TEST_F(FacilityBarTest, TreeShowsDevicesWithTheirParametersCheckedIn)
     EXPECT_EQ(widget->columnWidth(1), 60);
 
     tree.Rebuild(Doc());
-    EXPECT_EQ(ItemTexts(tree, TVI_ROOT), (Texts{"Lake Varn pier station [2587]", "Lake Varn pier station [77]"}));
+    EXPECT_EQ(ItemTexts(tree, TVI_ROOT), (FacilityBarTexts{"Lake Varn pier station [2587]", "Lake Varn pier station [77]"}));
     HTREEITEM pier = tree.GetRootItem();
     EXPECT_EQ(reinterpret_cast<CBaseDataSrc*>(tree.GetItemData(pier)), Doc().GetDataSrc(0));
-    EXPECT_EQ(ItemTexts(tree, pier), (Texts{"Pier 1 (mg/L)", "Pier 2 (mg/L)", "Pier 3 (mg/L)", "Pier 4 (mg/L)",
+    EXPECT_EQ(ItemTexts(tree, pier), (FacilityBarTexts{"Pier 1 (mg/L)", "Pier 2 (mg/L)", "Pier 3 (mg/L)", "Pier 4 (mg/L)",
                                             "Pier 5 (mg/L)"}));
     HTREEITEM first = tree.GetChildItem(pier);
     EXPECT_EQ(reinterpret_cast<CParmObj*>(tree.GetItemData(first)), Doc().GetDataSrc(0)->GetParmObj(0));

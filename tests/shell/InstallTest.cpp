@@ -18,7 +18,7 @@ namespace {
 
 const std::string kVersionLine = "quorix " QUORIX_VERSION "\n";
 
-bool Contains(const std::string& text, const std::string& part)
+bool InstallContains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
 }
@@ -72,8 +72,8 @@ TEST_F(InstallTest, FilesLandInTheGnuInstallFolders)
 
     std::string desktop = ReadWholeFile(prefix / "share/applications/quorix.desktop");
     for (const char* line : {"[Desktop Entry]\n", "\nType=Application\n", "\nExec=_quorix\n", "\nIcon=quorix\n"})
-        EXPECT_TRUE(Contains(desktop, line)) << line;
-    EXPECT_TRUE(Contains(ReadWholeFile(prefix / "share/icons/hicolor/scalable/apps/quorix.svg"), "<svg"));
+        EXPECT_TRUE(InstallContains(desktop, line)) << line;
+    EXPECT_TRUE(InstallContains(ReadWholeFile(prefix / "share/icons/hicolor/scalable/apps/quorix.svg"), "<svg"));
 }
 
 TEST_F(InstallTest, InstalledProgramsReportTheVersion)
@@ -92,7 +92,7 @@ TEST_F(InstallTest, ShippedDataIsFoundUnderShareUnlessTheProgramFolderHasItsOwn)
     fs::path home = tmp.Make("home");
     ProgramResult result = RunInstalled("_quorix", {}, home);
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(Contains(ReadWholeFile(home / "quorix.log"), "S T A R T"));
+    EXPECT_TRUE(InstallContains(ReadWholeFile(home / "quorix.log"), "S T A R T"));
     EXPECT_TRUE(fs::is_empty(cwd));
 
     // The program folder's own copy of a file comes first, even a broken one.
@@ -100,13 +100,13 @@ TEST_F(InstallTest, ShippedDataIsFoundUnderShareUnlessTheProgramFolderHasItsOwn)
     WriteWholeFile(own / "DEVLIB/_DEVLIB.XML", "<not closed");
     result = RunInstalled("quorix", {}, own);
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(Contains(result.err, "quorix: Fail to load device library.")) << result.err;
+    EXPECT_TRUE(InstallContains(result.err, "quorix: Fail to load device library.")) << result.err;
 
     // Without the installed data nothing stands in for it.
     fs::remove_all(prefix / "share/quorix/DEVLIB");
     result = RunInstalled("quorix", {}, tmp.Make("bare"));
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(Contains(result.err, "quorix: Fail to load device library.")) << result.err;
+    EXPECT_TRUE(InstallContains(result.err, "quorix: Fail to load device library.")) << result.err;
 }
 
 TEST_F(InstallTest, InstalledProgramKeepsItsFilesInItsProgramFolder)
@@ -123,7 +123,7 @@ TEST_F(InstallTest, InstalledProgramKeepsItsFilesInItsProgramFolder)
     ProgramResult result = RunProgram({(prefix / "bin/_quorix").string(), QuittingAfterStart({}), "", cwd.string(),
                                        {{"HOME", tmp.Make("home").string()}, {"XDG_DATA_HOME", xdg.string()}}});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(Contains(ReadWholeFile(programFolder / "quorix.log"), "S T A R T")) << programFolder;
+    EXPECT_TRUE(InstallContains(ReadWholeFile(programFolder / "quorix.log"), "S T A R T")) << programFolder;
     EXPECT_TRUE(fs::is_empty(cwd));
 }
 

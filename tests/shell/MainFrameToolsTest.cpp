@@ -23,9 +23,9 @@
 
 namespace {
 
-constexpr int IDC_PASSWORD = 1727;
-constexpr int IDC_CHECK = 977;
-constexpr int IDC_CANCEL = 1000;
+constexpr int MAIN_FRAME_TOOLS_IDC_PASSWORD = 1727;
+constexpr int MAIN_FRAME_TOOLS_IDC_CHECK = 977;
+constexpr int MAIN_FRAME_TOOLS_IDC_CANCEL = 1000;
 
 constexpr const char* kNeedSupervisor = "This operation requires supervisor mode.";
 constexpr const char* kNotYet = "is not available yet";
@@ -64,10 +64,10 @@ protected:
                 window.m_hWnd->adjustSize();
                 EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, shotName));
             }
-            CUserInput::Type(window, IDC_PASSWORD, password);
-            CUserInput::Press(window, IDC_CHECK);
+            CUserInput::Type(window, MAIN_FRAME_TOOLS_IDC_PASSWORD, password);
+            CUserInput::Press(window, MAIN_FRAME_TOOLS_IDC_CHECK);
             if (bGiveUp)
-                CUserInput::Press(window, IDC_CANCEL);
+                CUserInput::Press(window, MAIN_FRAME_TOOLS_IDC_CANCEL);
         });
     }
 };

@@ -42,13 +42,13 @@ std::vector<UINT> CommandsOfMenu(UINT nMenu)
 }
 
 // The item of command nID in a pop-up menu or its sub-menus.
-QAction* FindItem(QMenu* popup, UINT nID, QMenu** pPopup)
+QAction* MenuBarFindItem(QMenu* popup, UINT nID, QMenu** pPopup)
 {
     const QList<QAction*> actions = popup->actions();
     for (int i = 0; i < actions.size(); ++i) {
         QAction* action = actions[i];
         if (action->menu() != nullptr) {
-            if (QAction* found = FindItem(action->menu(), nID, pPopup))
+            if (QAction* found = MenuBarFindItem(action->menu(), nID, pPopup))
                 return found;
         } else if (!action->isSeparator() && CMenu::FromHandle(popup)->GetMenuItemID(i) == nID) {
             *pPopup = popup;
@@ -58,11 +58,11 @@ QAction* FindItem(QMenu* popup, UINT nID, QMenu** pPopup)
     return nullptr;
 }
 
-QAction* FindItem(QMenuBar* bar, UINT nID, QMenu** pPopup)
+QAction* MenuBarFindItem(QMenuBar* bar, UINT nID, QMenu** pPopup)
 {
     for (QAction* top : bar->actions())
         if (top->menu() != nullptr)
-            if (QAction* found = FindItem(top->menu(), nID, pPopup))
+            if (QAction* found = MenuBarFindItem(top->menu(), nID, pPopup))
                 return found;
     return nullptr;
 }
@@ -85,12 +85,12 @@ protected:
     QAction* Item(UINT nID)
     {
         QMenu* popup = nullptr;
-        QAction* action = FindItem(Bar(), nID, &popup);
+        QAction* action = MenuBarFindItem(Bar(), nID, &popup);
         if (action == nullptr || popup == nullptr)
             return nullptr;
         Q_EMIT popup->aboutToShow();
         // The update may have replaced the items (recent-file lists).
-        return FindItem(Bar(), nID, &popup);
+        return MenuBarFindItem(Bar(), nID, &popup);
     }
 
     bool Routed(UINT nID)
@@ -384,7 +384,7 @@ TEST_F(MenuBarTest, ScreenshotOfTheMainWindowWithItsMenuBar)
                            Popup{36401, "menu-advanced.png"}}) {
         ASSERT_NE(Item(p.nItem), nullptr) << p.nItem;
         QMenu* popup = nullptr;
-        FindItem(Bar(), p.nItem, &popup);
+        MenuBarFindItem(Bar(), p.nItem, &popup);
         popup->adjustSize();
         EXPECT_TRUE(quorix_test::SaveScreenshot(popup, p.file)) << p.file;
     }

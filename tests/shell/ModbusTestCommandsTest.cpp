@@ -20,7 +20,7 @@ constexpr int IDC_READ = 920;
 constexpr int IDC_READ_REPLY = 927;
 constexpr int IDC_EXIT = 977;
 constexpr int IDC_RESULT = 957;
-constexpr int IDC_PORT = 1035;
+constexpr int MODBUS_TEST_COMMANDS_IDC_PORT = 1035;
 
 CString TextOf(CWnd& window, int nID)
 {
@@ -64,7 +64,7 @@ TEST_F(ModbusTestCommandsTest, TheSondeCommandRunsItsDialogOnAnOpenLinkAndFreesT
             CString caption;
             window.GetWindowText(caption);
             EXPECT_EQ(caption, "Modbus Diagnostic");
-            EXPECT_EQ(TextOf(window, IDC_PORT), "COM1, 9600 baud, N81, None");
+            EXPECT_EQ(TextOf(window, MODBUS_TEST_COMMANDS_IDC_PORT), "COM1, 9600 baud, N81, None");
             CUserInput::Press(window, IDC_READ);
             EXPECT_EQ(TextOf(window, IDC_READ_REPLY), ":0103020000FA\r\n");
             CUserInput::Press(window, IDOK);
@@ -93,7 +93,7 @@ TEST_F(ModbusTestCommandsTest, TheModbusAsciiCommandRunsItsDialogThatOpensTheLin
     for (int run = 1; run <= 2; ++run) {
         SCOPED_TRACE(run);
         responder.ExpectWindow([](CWnd& window) {
-            EXPECT_EQ(TextOf(window, IDC_PORT), "COM1, 9600 baud, N81, None");
+            EXPECT_EQ(TextOf(window, MODBUS_TEST_COMMANDS_IDC_PORT), "COM1, 9600 baud, N81, None");
             CUserInput::Press(window, IDC_READ);
             EXPECT_EQ(TextOf(window, IDC_RESULT), "OK");
             CUserInput::Press(window, IDC_EXIT);

@@ -35,20 +35,20 @@
 
 namespace {
 
-constexpr DWORD kPelkCreationType = 0x100001;
-constexpr int kLoggerAddress = 5;
+constexpr DWORD kNewProjectEndToEndPelkCreationType = 0x100001;
+constexpr int kNewProjectEndToEndLoggerAddress = 5;
 constexpr int kLoggerBusID = 4660;
-constexpr int kReplyTimeout = 2;
+constexpr int kNewProjectEndToEndReplyTimeout = 2;
 constexpr int kRingSize = 1000;
 // The unique id the wizard gives the new logger, and the one the user
 // gives it later, as the data files' names spell them.
 constexpr int kFirstUniqueID = 1;
 constexpr const char* kFirstPrefix = "0001-";
 constexpr int kNewUniqueID = 4700;
-constexpr const char* kNewPrefix = "125c-";
+constexpr const char* kNewProjectEndToEndNewPrefix = "125c-";
 // The integer field of the input dialog.
-constexpr int kIdField = 1862;
-constexpr const char* kSiteName = "Lake Varn";
+constexpr int kNewProjectEndToEndIdField = 1862;
+constexpr const char* kNewProjectEndToEndSiteName = "Lake Varn";
 constexpr const char* kLoggerName = "Varn logger";
 
 // The logger's readings: every 15 minutes over the last six hours.
@@ -131,7 +131,7 @@ protected:
     static INT_PTR AddFirstSite(CQuorixDoc& doc)
     {
         auto* site = new CKiv2_SiteObj;
-        site->SetName(kSiteName);
+        site->SetName(kNewProjectEndToEndSiteName);
         site->SetSiteID(1);
         doc.m_SiteArray.Add(site);
         doc.m_SiteArray.m_nNextSiteID = 2;
@@ -147,7 +147,7 @@ protected:
         portInfo.SetBaudRate(9600);
         CCommOption option;
         option.AddConnection(new CCommConnection(CONN_DIRECT));
-        option.SetTimeout(kReplyTimeout);
+        option.SetTimeout(kNewProjectEndToEndReplyTimeout);
         C420maConfigPtrArray channels;
         CDWordArray nids;
         for (auto [type, ids] : {std::pair{12, std::vector<DWORD>{MakeParmNID(3, 0), MakeParmNID(4, 0)}},
@@ -162,11 +162,11 @@ protected:
             channels.Add(pChannel);
         }
         CCreateDevContext context;
-        context.m_dwDevNID = kPelkCreationType;
+        context.m_dwDevNID = kNewProjectEndToEndPelkCreationType;
         context.m_pPortInfo = &portInfo;
         context.m_pCommOption = &option;
         context.m_nUniqueID = kLoggerBusID;
-        context.m_nDevAddr = kLoggerAddress;
+        context.m_nDevAddr = kNewProjectEndToEndLoggerAddress;
         context.m_bCtxParmList2 = 1;
         context.m_pDevConfig = &channels;
         CBaseDataSrc* pMade = doc.CreateDataSrc(&context);
@@ -201,7 +201,7 @@ protected:
     {
         responder.AnswerMessageBox(IDYES);
         responder.ExpectWindow([nID](CWnd& window) {
-            CUserInput::Type(window, kIdField, std::to_string(nID).c_str());
+            CUserInput::Type(window, kNewProjectEndToEndIdField, std::to_string(nID).c_str());
             CUserInput::Press(window, IDOK);
         });
         responder.AnswerMessageBox(IDYES);
@@ -229,7 +229,7 @@ TEST_F(NewProjectEndToEndTest, MadeFilledImportedAndRenumberedProjectReadsBackAf
     doc = Reopen();
     ASSERT_NE(doc, nullptr) << DiagText();
     ASSERT_EQ(doc->m_SiteArray.GetSize(), 1);
-    EXPECT_EQ(doc->m_SiteArray.GetSiteAt(0)->GetName(), kSiteName);
+    EXPECT_EQ(doc->m_SiteArray.GetSiteAt(0)->GetName(), kNewProjectEndToEndSiteName);
     EXPECT_EQ(doc->GetDataSrcCount(), 0);
 
     // Add Device: the wizard finds the logger on COM3; the project saves
@@ -280,7 +280,7 @@ TEST_F(NewProjectEndToEndTest, MadeFilledImportedAndRenumberedProjectReadsBackAf
     ChangeDeviceID(*doc, kNewUniqueID);
     EXPECT_EQ(Messages().back(), "Done");
     EXPECT_TRUE(DataFiles(kFirstPrefix).empty()) << "a file kept the old id";
-    EXPECT_EQ(DataFiles(kNewPrefix).size(), fileCount);
+    EXPECT_EQ(DataFiles(kNewProjectEndToEndNewPrefix).size(), fileCount);
 
     // Saved and read back by the program started again: the project knows
     // the new id, its storage finds the logged and the imported readings
@@ -300,7 +300,7 @@ TEST_F(NewProjectEndToEndTest, MadeFilledImportedAndRenumberedProjectReadsBackAf
         const CTimeStampData rec = storage->FindParmLastLogData(ProjectPath().c_str(), *pLogger, i);
         EXPECT_NEAR(rec.GetValue(), imported[i], 1e-4) << i;
     }
-    const std::set<long> times = StoredTimes(kNewPrefix);
+    const std::set<long> times = StoredTimes(kNewProjectEndToEndNewPrefix);
     EXPECT_TRUE(times.count(lastLogged)) << "the logger's last reading";
     EXPECT_TRUE(times.count(first));
     const std::size_t heard = logger.Events().size();

@@ -15,13 +15,13 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kProgram = QUORIX_BIN_DIR "/quorix";
+const std::string kProgramStartProgram = QUORIX_BIN_DIR "/quorix";
 const std::string kLauncher = QUORIX_BIN_DIR "/_quorix";
-const std::string kVersionLine = "quorix " QUORIX_VERSION "\n";
+const std::string kProgramStartVersionLine = "quorix " QUORIX_VERSION "\n";
 const char* const kStartBanner = "============ A p p l i c a t i o n   S T A R T =============";
 const char* const kStopBanner = "------------  A p p l i c a t i o n   S T O P  -------------";
 
-bool Contains(const std::string& text, const std::string& part)
+bool ProgramStartContains(const std::string& text, const std::string& part)
 {
     return text.find(part) != std::string::npos;
 }
@@ -41,9 +41,9 @@ fs::path ProgramWithoutData(const fs::path& folder)
     fs::create_directories(folder);
     const fs::path program = folder / "quorix";
     std::error_code ec;
-    fs::create_hard_link(kProgram, program, ec);
+    fs::create_hard_link(kProgramStartProgram, program, ec);
     if (ec)
-        fs::copy_file(kProgram, program);
+        fs::copy_file(kProgramStartProgram, program);
     return program;
 }
 
@@ -90,7 +90,7 @@ TEST_F(ProgramStartTest, CommandLine)
         bool starts;                     // the application started and logged
     };
     const Case cases[] = {
-        {{"--version"}, 0, {kVersionLine}, {}, false},
+        {{"--version"}, 0, {kProgramStartVersionLine}, {}, false},
         {{"--help"}, 0, {"Usage: quorix [OPTION]...", "--version", "QUORIX_HOME", "quorix.log"}, {}, false},
         {{"--help", "--version"}, 0, {"Usage: quorix"}, {}, false},
         {{"--bogus"}, 2, {}, {"quorix: unrecognized option '--bogus'\n", "Try 'quorix --help'"}, false},
@@ -109,7 +109,7 @@ TEST_F(ProgramStartTest, CommandLine)
         for (const std::string& arg : c.args)
             label += " " + arg;
         fs::remove(home / "quorix.log");
-        ProgramResult result = Run(kProgram, c.args);
+        ProgramResult result = Run(kProgramStartProgram, c.args);
         EXPECT_EQ(result.exitCode, c.exitCode) << label << "\n" << result.err;
         if (c.outHas.empty()) {
             EXPECT_EQ(result.out, "") << label;
@@ -118,27 +118,27 @@ TEST_F(ProgramStartTest, CommandLine)
             EXPECT_EQ(result.err, "") << label;
         }
         for (const std::string& part : c.outHas)
-            EXPECT_TRUE(Contains(result.out, part)) << label << ": no \"" << part << "\" in\n" << result.out;
+            EXPECT_TRUE(ProgramStartContains(result.out, part)) << label << ": no \"" << part << "\" in\n" << result.out;
         for (const std::string& part : c.errHas)
-            EXPECT_TRUE(Contains(result.err, part)) << label << ": no \"" << part << "\" in\n" << result.err;
+            EXPECT_TRUE(ProgramStartContains(result.err, part)) << label << ": no \"" << part << "\" in\n" << result.err;
         EXPECT_EQ(fs::exists(home / "quorix.log"), c.starts) << label;
     }
-    EXPECT_EQ(Run(kProgram, {"--version"}).out, kVersionLine);
+    EXPECT_EQ(Run(kProgramStartProgram, {"--version"}).out, kProgramStartVersionLine);
 }
 
 TEST_F(ProgramStartTest, LogLandsInTheProgramFolderNotTheCurrentFolder)
 {
     CopyShippedData(home);
-    ProgramResult result = Run(kProgram, {});
+    ProgramResult result = Run(kProgramStartProgram, {});
     ASSERT_EQ(result.exitCode, 0) << result.err;
     std::string log = Log();
-    EXPECT_TRUE(Contains(log, kStartBanner)) << log;
-    EXPECT_TRUE(Contains(log, kStopBanner)) << log;
+    EXPECT_TRUE(ProgramStartContains(log, kStartBanner)) << log;
+    EXPECT_TRUE(ProgramStartContains(log, kStopBanner)) << log;
     EXPECT_TRUE(fs::is_empty(cwd));
     EXPECT_TRUE(fs::is_directory(home / "~tmp"));
 
     // A second run appends.
-    ASSERT_EQ(Run(kProgram, {}).exitCode, 0);
+    ASSERT_EQ(Run(kProgramStartProgram, {}).exitCode, 0);
     std::string twice = Log();
     EXPECT_EQ(twice.substr(0, log.size()), log);
     EXPECT_GT(twice.size(), log.size());
@@ -196,12 +196,12 @@ TEST_F(ProgramStartTest, StartupFailuresEndWithTheirMessage)
         c.arrange(home);
         ProgramResult result = Run(program, {});
         EXPECT_EQ(result.exitCode, c.exitCode) << c.name << "\n" << result.err;
-        EXPECT_TRUE(Contains(result.err, c.errHas)) << c.name << ": " << result.err;
+        EXPECT_TRUE(ProgramStartContains(result.err, c.errHas)) << c.name << ": " << result.err;
         if (c.logHas != nullptr) {
             std::string log = Log();
-            EXPECT_TRUE(Contains(log, kStartBanner)) << c.name;
-            EXPECT_TRUE(Contains(log, c.logHas)) << c.name << ": " << log;
-            EXPECT_FALSE(Contains(log, kStopBanner)) << c.name;
+            EXPECT_TRUE(ProgramStartContains(log, kStartBanner)) << c.name;
+            EXPECT_TRUE(ProgramStartContains(log, c.logHas)) << c.name << ": " << log;
+            EXPECT_FALSE(ProgramStartContains(log, kStopBanner)) << c.name;
         }
     }
 }
@@ -211,10 +211,10 @@ TEST_F(ProgramStartTest, BuildTreeProgramFindsItsDataWithAnEmptyProgramFolder)
     // QUORIX_HOME names a new, empty folder: the shipped data the build
     // keeps beside the program is read from there, and the sample is copied.
     home = tmp.Path() / "new-home";
-    ProgramResult result = Run(kProgram, {});
+    ProgramResult result = Run(kProgramStartProgram, {});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_TRUE(Contains(Log(), kStartBanner));
-    EXPECT_TRUE(Contains(Log(), kStopBanner));
+    EXPECT_TRUE(ProgramStartContains(Log(), kStartBanner));
+    EXPECT_TRUE(ProgramStartContains(Log(), kStopBanner));
     EXPECT_FALSE(fs::exists(home / "DEVLIB"));
     EXPECT_TRUE(fs::is_regular_file(home / "Users/Sample1.qpr"));
 }
@@ -223,9 +223,9 @@ TEST_F(ProgramStartTest, ProgramFolderThatCannotBeMadeEndsStartup)
 {
     WriteWholeFile(tmp.Path() / "plain-file", "not a folder");
     home = tmp.Path() / "plain-file" / "home";
-    ProgramResult result = Run(kProgram, {});
+    ProgramResult result = Run(kProgramStartProgram, {});
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(Contains(result.err, "quorix: Fail creating log file.  You must have 'write' access to Quorix main "
+    EXPECT_TRUE(ProgramStartContains(result.err, "quorix: Fail creating log file.  You must have 'write' access to Quorix main "
                                       "folder and subfolder.\n"))
         << result.err;
 }
@@ -237,7 +237,7 @@ TEST_F(ProgramStartTest, LauncherStartsTheProgramBesideItself)
     ProgramResult result = RunProgram({kLauncher, {"--version"}, "", cwd.string(),
                                        {{"QUORIX_HOME", home.string()}, {"PATH", cwd.string()}}});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, kVersionLine);
+    EXPECT_EQ(result.out, kProgramStartVersionLine);
 
     // Started through a link in another folder, next to an impostor: the
     // launcher's real folder counts, not the one argv[0] names.
@@ -247,12 +247,12 @@ TEST_F(ProgramStartTest, LauncherStartsTheProgramBesideItself)
     result = RunProgram({(links / "_quorix").string(), {"--version"}, (links / "_quorix").string(), cwd.string(),
                          {{"QUORIX_HOME", home.string()}}});
     EXPECT_EQ(result.exitCode, 0) << result.err;
-    EXPECT_EQ(result.out, kVersionLine);
+    EXPECT_EQ(result.out, kProgramStartVersionLine);
 
     // Arguments and the exit code pass through.
     result = Run(kLauncher, {"--bogus"});
     EXPECT_EQ(result.exitCode, 2);
-    EXPECT_TRUE(Contains(result.err, "quorix: unrecognized option '--bogus'")) << result.err;
+    EXPECT_TRUE(ProgramStartContains(result.err, "quorix: unrecognized option '--bogus'")) << result.err;
 }
 
 TEST_F(ProgramStartTest, LauncherWithoutTheProgramSaysSo)
@@ -262,7 +262,7 @@ TEST_F(ProgramStartTest, LauncherWithoutTheProgramSaysSo)
     WriteImpostor(cwd);
     ProgramResult result = RunProgram({(lonely / "_quorix").string(), {}, "", cwd.string(), {{"PATH", cwd.string()}}});
     EXPECT_EQ(result.exitCode, 127);
-    EXPECT_TRUE(Contains(result.err, "_quorix: cannot start '" + (lonely / "quorix").string() + "'")) << result.err;
+    EXPECT_TRUE(ProgramStartContains(result.err, "_quorix: cannot start '" + (lonely / "quorix").string() + "'")) << result.err;
     EXPECT_EQ(result.out, "");
 }
 

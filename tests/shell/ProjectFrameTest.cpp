@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr UINT IDR_PROJECT = 119;
+constexpr UINT PROJECT_FRAME_IDR_PROJECT = 119;
 
 // Stand-ins for the run view and the live alarm view: views that draw
 // their name.
@@ -89,7 +89,7 @@ protected:
         SetProgressBoxFactory(&boxes);
         CQPRFrame::SetLiveAlarmViewClass(RUNTIME_CLASS(CTestAlarmView));
         app = std::make_unique<CWinApp>("Quorix");
-        projects = new CMultiDocTemplate(IDR_PROJECT, RUNTIME_CLASS(CQuorixDoc), RUNTIME_CLASS(CQPRFrame),
+        projects = new CMultiDocTemplate(PROJECT_FRAME_IDR_PROJECT, RUNTIME_CLASS(CQuorixDoc), RUNTIME_CLASS(CQPRFrame),
                                          RUNTIME_CLASS(CTestRunView));
         app->AddDocTemplate(projects);
         mainFrame = new CMDIFrameWnd;

@@ -42,7 +42,7 @@
 
 namespace {
 
-using BasePg = CKiv2_ProjSetup_BasePg;
+using ProjectSetupSensorPageBasePg = CKiv2_ProjSetup_BasePg;
 using SensorPg = CKiv2_ProjSetup_SensorPg;
 using projectmaptest::ChooseCom3;
 using projectmaptest::ClickDevice;
@@ -55,7 +55,7 @@ constexpr DWORD kWeatherStation = 0x00130003; // a primary device
 constexpr DWORD kWXT510 = 0x00130001;         // a bifunction device
 constexpr DWORD kLevelSensor = 0x00120000;    // no connection to a logger
 constexpr DWORD kCDOM = 0x0010010E;           // a serial smart sensor
-constexpr DWORD kComputer = 0x002D0000;
+constexpr DWORD kProjectSetupSensorPageComputer = 0x002D0000;
 constexpr DWORD kFileImport = 0x001D0010;
 constexpr DWORD kPelk = 0x00100001;
 constexpr DWORD kWindPair = 0x00270014;
@@ -76,7 +76,7 @@ const char* const kNoLoggerQuestion =
     "then follow the instruction on top of the wizard.\n\nDo you want to go back and add data logger to the "
     "project?";
 
-CKiv2_ProjSetupSht& Wizard(CWnd& window)
+CKiv2_ProjSetupSht& ProjectSetupSensorPageWizard(CWnd& window)
 {
     return static_cast<CKiv2_ProjSetupSht&>(window);
 }
@@ -152,7 +152,7 @@ protected:
         responder.ExpectWindow([action](CWnd& window) {
             for (int i = 0; i < 3; ++i)
                 CUserInput::Press(window, ID_WIZNEXT);
-            CKiv2_ProjSetupSht& sheet = Wizard(window);
+            CKiv2_ProjSetupSht& sheet = ProjectSetupSensorPageWizard(window);
             ASSERT_EQ(sheet.GetActivePage(), &sheet.m_sensorPg);
             action(sheet, sheet.m_sensorPg);
             CUserInput::Press(window, IDCANCEL);
@@ -192,18 +192,18 @@ TEST_F(ProjectSetupSensorPageTest, PageOpensOnALoggerWithItsToolTips)
         const char* text;
     };
     const Tip tips[] = {
-        {BasePg::IDC_NAME_LABEL, "Optional sensor name"},
-        {BasePg::IDC_DESC_LABEL, "Optional sensor description"},
-        {BasePg::IDC_PROJECT_MAP, "Project Map"},
-        {BasePg::IDC_ADD, "Add new sensor to the selected data logger on the Project Map"},
-        {BasePg::IDC_DELETE, "Remove the selected site, data logger or sensor"},
-        {BasePg::IDC_UP, "Move the selected site, data logger or sensor up"},
-        {BasePg::IDC_DOWN, "Move the selected site, data logger or sensor down"},
-        {BasePg::IDC_NAME, "Optional sensor name"},
-        {BasePg::IDC_DESC, "Optional sensor description"},
-        {BasePg::IDC_MFG, "Click the down arrow for a list of sensor manufacturer"},
-        {BasePg::IDC_DEVICES, "Select a sensor to add to the highlighted data logger on the Project Map"},
-        {BasePg::IDC_DOCUMENT, documentTip.c_str()},
+        {ProjectSetupSensorPageBasePg::IDC_NAME_LABEL, "Optional sensor name"},
+        {ProjectSetupSensorPageBasePg::IDC_DESC_LABEL, "Optional sensor description"},
+        {ProjectSetupSensorPageBasePg::IDC_PROJECT_MAP, "Project Map"},
+        {ProjectSetupSensorPageBasePg::IDC_ADD, "Add new sensor to the selected data logger on the Project Map"},
+        {ProjectSetupSensorPageBasePg::IDC_DELETE, "Remove the selected site, data logger or sensor"},
+        {ProjectSetupSensorPageBasePg::IDC_UP, "Move the selected site, data logger or sensor up"},
+        {ProjectSetupSensorPageBasePg::IDC_DOWN, "Move the selected site, data logger or sensor down"},
+        {ProjectSetupSensorPageBasePg::IDC_NAME, "Optional sensor name"},
+        {ProjectSetupSensorPageBasePg::IDC_DESC, "Optional sensor description"},
+        {ProjectSetupSensorPageBasePg::IDC_MFG, "Click the down arrow for a list of sensor manufacturer"},
+        {ProjectSetupSensorPageBasePg::IDC_DEVICES, "Select a sensor to add to the highlighted data logger on the Project Map"},
+        {ProjectSetupSensorPageBasePg::IDC_DOCUMENT, documentTip.c_str()},
     };
     std::vector<std::string> shown;
     bool bLoggerHighlighted = false;
@@ -226,7 +226,7 @@ TEST_F(ProjectSetupSensorPageTest, PageOpensOnALoggerWithItsToolTips)
 TEST_F(ProjectSetupSensorPageTest, AddSaysWhyItRefuses)
 {
     CKiv_DevNode& import = AddPrimary(*site, kFileImport, logger->GetDataSrcIdx());
-    CKiv_DevNode& computer = AddPrimary(*site, kComputer, -1);
+    CKiv_DevNode& computer = AddPrimary(*site, kProjectSetupSensorPageComputer, -1);
     const std::vector<DWORD> parmsBefore = LoggerParms();
     const int nChannelsBefore = Channels(*loggerSrc).GetSize();
 
@@ -260,13 +260,13 @@ TEST_F(ProjectSetupSensorPageTest, AddSaysWhyItRefuses)
             if (step.dwSensor != 0) {
                 PickDevice(page, step.dwSensor);
             } else {
-                auto* pList = static_cast<CListCtrl*>(page.GetDlgItem(BasePg::IDC_DEVICES));
+                auto* pList = static_cast<CListCtrl*>(page.GetDlgItem(ProjectSetupSensorPageBasePg::IDC_DEVICES));
                 for (int i = 0; i < pList->GetItemCount(); ++i)
                     pList->SetItemState(i, 0, LVIS_SELECTED | LVIS_FOCUSED);
             }
             if (step.bAnalogSheet)
                 responder.ExpectWindow(FinishAnalogSheet(-1, "ProjectSetupSensor-0-20mA-sheet.png"));
-            CUserInput::Press(page, BasePg::IDC_ADD);
+            CUserInput::Press(page, ProjectSetupSensorPageBasePg::IDC_ADD);
             const std::vector<CString> texts = responder.MessageTexts();
             shown.push_back(texts.empty() ? CString("(nothing)") : texts.back());
         }
@@ -297,16 +297,16 @@ TEST_F(ProjectSetupSensorPageTest, AnalogSensorsGoIntoTheLoggerAtOnce)
     RunOnSensorPage([&](CKiv2_ProjSetupSht&, SensorPg& page) {
         ClickDevice(page, *doc, *logger);
         PickDevice(page, k420mA);
-        CUserInput::Type(page, BasePg::IDC_NAME, "Inlet level");
-        CUserInput::Type(page, BasePg::IDC_DESC, "Pressure transducer");
+        CUserInput::Type(page, ProjectSetupSensorPageBasePg::IDC_NAME, "Inlet level");
+        CUserInput::Type(page, ProjectSetupSensorPageBasePg::IDC_DESC, "Pressure transducer");
         responder.ExpectWindow(FinishAnalogSheet(-1, "ProjectSetupSensor-analog-sheet.png"));
-        CUserInput::Press(page, BasePg::IDC_ADD);
+        CUserInput::Press(page, ProjectSetupSensorPageBasePg::IDC_ADD);
         const CKiv2_SiteTreeAddr* pAddr = page.GetSiteTree().GetSelItemAddr();
         bLoggerHighlighted = pAddr != nullptr && pAddr->IsDeviceItemAddr() && pAddr->m_nDevIdx == 0;
         loggerSrc->SetNextSensorID(-1);
-        CUserInput::Type(page, BasePg::IDC_NAME, "Outlet level");
+        CUserInput::Type(page, ProjectSetupSensorPageBasePg::IDC_NAME, "Outlet level");
         responder.ExpectWindow(FinishAnalogSheet(1));
-        CUserInput::Press(page, BasePg::IDC_ADD);
+        CUserInput::Press(page, ProjectSetupSensorPageBasePg::IDC_ADD);
         quorix_test::SaveScreenshot(page.GetParent()->m_hWnd, "ProjectSetupSensor-added.png");
     });
     EXPECT_EQ(responder.PendingWindowActions(), 0);
@@ -371,7 +371,7 @@ TEST_F(ProjectSetupSensorPageTest, RefusedSensorLeavesTheLoggerAsItWas)
                                    ->GetCount();
             CUserInput::Press(window, ID_WIZFINISH);
         });
-        CUserInput::Press(page, BasePg::IDC_ADD);
+        CUserInput::Press(page, ProjectSetupSensorPageBasePg::IDC_ADD);
     });
     EXPECT_EQ(responder.PendingWindowActions(), 0);
     EXPECT_EQ(nSelectedInSheet, 2) << "both parameters reached the sheet";
@@ -508,7 +508,7 @@ TEST_F(ProjectSetupSensorPageTest, NextAsksForWhatTheProjectLacks)
         while (site->GetDevCount() > 0) {
             ClickDevice(page, *doc, *site->GetDev(0));
             responder.AnswerMessageBox(IDYES);
-            CUserInput::Press(page, BasePg::IDC_DELETE);
+            CUserInput::Press(page, ProjectSetupSensorPageBasePg::IDC_DELETE);
         }
         for (const Leave& step : noLogger)
             shown.push_back(leave(sheet, step));
@@ -642,23 +642,23 @@ TEST_F(ProjectSetupSensorEndToEndTest, NewProjectSensorsAddedAndProgrammed)
     int nSensors = -1;
     BOOL bReprogramAfter = TRUE;
     responder.ExpectWindow([&](CWnd& window) {
-        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CKiv2_ProjSetupSht& sheet = ProjectSetupSensorPageWizard(window);
         CQuorixDoc& doc = *sheet.GetDocument();
         CUserInput::Press(window, ID_WIZNEXT);
-        CUserInput::Type(sheet.m_sitePg, BasePg::IDC_NAME, "North");
+        CUserInput::Type(sheet.m_sitePg, ProjectSetupSensorPageBasePg::IDC_NAME, "North");
         CUserInput::Press(window, ID_WIZNEXT);
         ASSERT_EQ(sheet.GetActivePage(), &sheet.m_loggerPg);
         CKiv2_SiteObj& north = *doc.m_SiteArray.GetSiteAt(0);
         ClickSite(sheet.m_loggerPg, north);
         PickDevice(sheet.m_loggerPg, kPelk);
-        CUserInput::Type(sheet.m_loggerPg, BasePg::IDC_NAME, "North inlet");
+        CUserInput::Type(sheet.m_loggerPg, ProjectSetupSensorPageBasePg::IDC_NAME, "North inlet");
         responder.ExpectWindow([](CWnd& loggerSheet) {
             CWnd& page = *static_cast<CPropertySheet&>(loggerSheet).GetActivePage();
             ChooseCom3(page);
             CUserInput::Type(page, CKiv2_SetupLoggerPg::IDC_LOGGER_ADDR, "5");
             CUserInput::Press(loggerSheet, ID_WIZFINISH);
         });
-        CUserInput::Press(sheet.m_loggerPg, BasePg::IDC_ADD);
+        CUserInput::Press(sheet.m_loggerPg, ProjectSetupSensorPageBasePg::IDC_ADD);
         ASSERT_EQ(north.GetDevCount(), 1);
         CKiv_DevNode& logger = *north.GetDev(0);
 
@@ -678,9 +678,9 @@ TEST_F(ProjectSetupSensorEndToEndTest, NewProjectSensorsAddedAndProgrammed)
         };
         for (const Sensor& sensor : sensors) {
             PickDevice(page, sensor.dwNID);
-            CUserInput::Type(page, BasePg::IDC_NAME, sensor.name);
+            CUserInput::Type(page, ProjectSetupSensorPageBasePg::IDC_NAME, sensor.name);
             responder.ExpectWindow(sensor.sheetAction);
-            CUserInput::Press(page, BasePg::IDC_ADD);
+            CUserInput::Press(page, ProjectSetupSensorPageBasePg::IDC_ADD);
         }
         addMessages = responder.MessageTexts();
         nSensors = logger.GetChildCount();

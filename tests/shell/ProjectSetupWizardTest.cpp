@@ -35,9 +35,9 @@
 
 namespace {
 
-using BasePg = CKiv2_ProjSetup_BasePg;
+using ProjectSetupWizardBasePg = CKiv2_ProjSetup_BasePg;
 
-CKiv2_ProjSetupSht& Wizard(CWnd& window)
+CKiv2_ProjSetupSht& ProjectSetupWizardWizard(CWnd& window)
 {
     return static_cast<CKiv2_ProjSetupSht&>(window);
 }
@@ -45,7 +45,7 @@ CKiv2_ProjSetupSht& Wizard(CWnd& window)
 using projectmaptest::FindItem;
 using projectmaptest::Text;
 
-void ClickItem(BasePg& page, HTREEITEM hItem)
+void ClickItem(ProjectSetupWizardBasePg& page, HTREEITEM hItem)
 {
     CKiv2_SiteTreeCtrl& tree = page.GetSiteTree();
     tree.EnsureVisible(hItem);
@@ -53,10 +53,10 @@ void ClickItem(BasePg& page, HTREEITEM hItem)
 }
 
 // Records what the desktop would have been asked to open.
-class CRecordingOpener : public CDocumentOpener {
+class CProjectSetupWizardRecordingOpener : public CDocumentOpener {
 public:
-    CRecordingOpener() { AfxSetDocumentOpener(this); }
-    ~CRecordingOpener() override { AfxSetDocumentOpener(nullptr); }
+    CProjectSetupWizardRecordingOpener() { AfxSetDocumentOpener(this); }
+    ~CProjectSetupWizardRecordingOpener() override { AfxSetDocumentOpener(nullptr); }
     BOOL Open(const std::string& target) override
     {
         opened.push_back(target);
@@ -115,7 +115,7 @@ TEST_F(ProjectSetupWizardTest, SitePageAddsUniqueSitesAndRefusesBadNames)
     CString nameAfterAdd;
     int nSitesAfterNext = -1;
     RunWizard([&](CWnd& window) {
-        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CKiv2_ProjSetupSht& sheet = ProjectSetupWizardWizard(window);
         caption = sheet.GetTitle();
         closeText = Text(window, IDCANCEL);
         EXPECT_EQ(sheet.GetActivePage(), &sheet.m_introPg);
@@ -123,27 +123,27 @@ TEST_F(ProjectSetupWizardTest, SitePageAddsUniqueSitesAndRefusesBadNames)
         CUserInput::Press(window, ID_WIZNEXT);
         ASSERT_EQ(sheet.GetActivePage(), &sheet.m_sitePg);
         CKiv2_ProjSetup_SitePg& site = sheet.m_sitePg;
-        EXPECT_EQ(Text(site, BasePg::IDC_NAME), "Site1");
-        EXPECT_FALSE(site.GetDlgItem(BasePg::IDC_MFG)->IsWindowVisible());
+        EXPECT_EQ(Text(site, ProjectSetupWizardBasePg::IDC_NAME), "Site1");
+        EXPECT_FALSE(site.GetDlgItem(ProjectSetupWizardBasePg::IDC_MFG)->IsWindowVisible());
 
         // The sample's site in other case, with blanks around it.
         CString other = " " + sampleSite;
         other.MakeLower();
         other += "  ";
-        CUserInput::Type(site, BasePg::IDC_NAME, other);
-        CUserInput::Press(site, BasePg::IDC_ADD);
-        EXPECT_EQ(Text(site, BasePg::IDC_NAME), CString(sampleSite).MakeLower());
+        CUserInput::Type(site, ProjectSetupWizardBasePg::IDC_NAME, other);
+        CUserInput::Press(site, ProjectSetupWizardBasePg::IDC_ADD);
+        EXPECT_EQ(Text(site, ProjectSetupWizardBasePg::IDC_NAME), CString(sampleSite).MakeLower());
         // Blank.
-        CUserInput::Type(site, BasePg::IDC_NAME, "   ");
-        CUserInput::Press(site, BasePg::IDC_ADD);
+        CUserInput::Type(site, ProjectSetupWizardBasePg::IDC_NAME, "   ");
+        CUserInput::Press(site, ProjectSetupWizardBasePg::IDC_ADD);
         // A new one.
-        CUserInput::Type(site, BasePg::IDC_NAME, "North 09");
-        CUserInput::Type(site, BasePg::IDC_DESC, " By the lake ");
-        CUserInput::Press(site, BasePg::IDC_ADD);
-        nameAfterAdd = Text(site, BasePg::IDC_NAME);
+        CUserInput::Type(site, ProjectSetupWizardBasePg::IDC_NAME, "North 09");
+        CUserInput::Type(site, ProjectSetupWizardBasePg::IDC_DESC, " By the lake ");
+        CUserInput::Press(site, ProjectSetupWizardBasePg::IDC_ADD);
+        nameAfterAdd = Text(site, ProjectSetupWizardBasePg::IDC_NAME);
         quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetup-site.png");
         // Next with sites present adds nothing, whatever the field holds.
-        CUserInput::Type(site, BasePg::IDC_NAME, "South");
+        CUserInput::Type(site, ProjectSetupWizardBasePg::IDC_NAME, "South");
         CUserInput::Press(window, ID_WIZNEXT);
         nSitesAfterNext = doc->m_SiteArray.GetSize();
         EXPECT_EQ(sheet.GetActivePage(), &sheet.m_loggerPg);
@@ -183,14 +183,14 @@ TEST_F(ProjectSetupWizardTest, DeletingASiteRetiresTheDataSourcesOfItsDevices)
     bool bUpEnabled = true;
     responder.AnswerMessageBox(IDYES);
     RunWizard([&](CWnd& window) {
-        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CKiv2_ProjSetupSht& sheet = ProjectSetupWizardWizard(window);
         CUserInput::Press(window, ID_WIZNEXT);
         CKiv2_ProjSetup_SitePg& page = sheet.m_sitePg;
         HTREEITEM hSite = FindItem(page.GetSiteTree(), page.GetSiteTree().GetRootItem(), siteName);
         ASSERT_NE(hSite, nullptr);
         ClickItem(page, hSite);
-        bUpEnabled = page.GetDlgItem(BasePg::IDC_UP)->IsWindowEnabled() != FALSE;
-        CUserInput::Press(page, BasePg::IDC_DELETE);
+        bUpEnabled = page.GetDlgItem(ProjectSetupWizardBasePg::IDC_UP)->IsWindowEnabled() != FALSE;
+        CUserInput::Press(page, ProjectSetupWizardBasePg::IDC_DELETE);
         EXPECT_EQ(page.GetSiteTree().GetCount(), 0u);
         CUserInput::Press(window, IDCANCEL);
     });
@@ -238,13 +238,13 @@ TEST_F(ProjectSetupWizardTest, DeviceDocumentsOpenOnlyLibraryFilesAndWebAddresse
          "The document link 'xdg-open /bin/sh' is not an http or https address; it was not opened."},
         {"Manuals/missing.pdf", "", false, nullptr},
     };
-    CRecordingOpener opener;
+    CProjectSetupWizardRecordingOpener opener;
     RunWizard([&](CWnd& window) {
-        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CKiv2_ProjSetupSht& sheet = ProjectSetupWizardWizard(window);
         CUserInput::Press(window, ID_WIZNEXT);
         CUserInput::Press(window, ID_WIZNEXT);
         ASSERT_EQ(sheet.GetActivePage(), &sheet.m_loggerPg);
-        BasePg& page = sheet.m_loggerPg;
+        ProjectSetupWizardBasePg& page = sheet.m_loggerPg;
         CKiv_DevLibNode* pEntry = page.GetSelectedLibNode();
         ASSERT_NE(pEntry, nullptr);
         quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetup-catalogue.png");
@@ -254,8 +254,8 @@ TEST_F(ProjectSetupWizardTest, DeviceDocumentsOpenOnlyLibraryFilesAndWebAddresse
             pEntry->m_strWebManual = c.web;
             responder.ClearMessageBoxes();
             opener.opened.clear();
-            responder.ChoosePopupCommand(BasePg::ID_MANUAL);
-            CUserInput::Press(page, BasePg::IDC_DOCUMENT);
+            responder.ChoosePopupCommand(ProjectSetupWizardBasePg::ID_MANUAL);
+            CUserInput::Press(page, ProjectSetupWizardBasePg::IDC_DOCUMENT);
             EXPECT_EQ(opener.opened.size(), c.bOpens ? 1u : 0u);
             if (c.message != nullptr) {
                 EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{c.message});
@@ -266,8 +266,8 @@ TEST_F(ProjectSetupWizardTest, DeviceDocumentsOpenOnlyLibraryFilesAndWebAddresse
         pEntry->m_strLocalManual.Empty();
         pEntry->m_strWebManual.Empty();
         responder.ClearMessageBoxes();
-        responder.ChoosePopupCommand(BasePg::ID_MANUAL);
-        CUserInput::Press(page, BasePg::IDC_DOCUMENT);
+        responder.ChoosePopupCommand(ProjectSetupWizardBasePg::ID_MANUAL);
+        CUserInput::Press(page, ProjectSetupWizardBasePg::IDC_DOCUMENT);
         CString none;
         none.Format("No manual available for '%s' device.", pEntry->m_strModel.GetString());
         EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{none});
@@ -314,7 +314,7 @@ TEST_F(ProjectSetupWizardTest, ProgramPelkWritesTheOutputAndLogSettingsToTheLogg
     bool bProgramEnabled = false;
     responder.AnswerMessageBox(IDYES);
     RunWizard([&](CWnd& window) {
-        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CKiv2_ProjSetupSht& sheet = ProjectSetupWizardWizard(window);
         NextToFinish(window);
         ASSERT_EQ(sheet.GetActivePage(), &sheet.m_finishPg);
         CWnd* pProgram = sheet.m_finishPg.GetDlgItem(CKiv2_ProjSetup_FinishPg::IDC_PROGRAM);
@@ -375,7 +375,7 @@ TEST_F(ProjectSetupWizardTest, AFailedChannelBindingProgramsNothingAndFinishList
     responder.AnswerMessageBox(IDYES); // go back
     responder.AnswerMessageBox(IDNO);  // finish all the same
     RunWizard([&](CWnd& window) {
-        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CKiv2_ProjSetupSht& sheet = ProjectSetupWizardWizard(window);
         pSheetSeen = &sheet;
         NextToFinish(window);
         CUserInput::Press(sheet.m_finishPg, CKiv2_ProjSetup_FinishPg::IDC_PROGRAM);
@@ -436,15 +436,15 @@ TEST_F(ProjectSetupWizardTest, NewProjectWizardWantsASiteAndFinishSavesTheProjec
     std::vector<CString> refusals;
     bool bStayed = false;
     responder.ExpectWindow([&](CWnd& window) {
-        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CKiv2_ProjSetupSht& sheet = ProjectSetupWizardWizard(window);
         CUserInput::Press(window, ID_WIZNEXT);
         CKiv2_ProjSetup_SitePg& site = sheet.m_sitePg;
-        CUserInput::Type(site, BasePg::IDC_NAME, "");
+        CUserInput::Type(site, ProjectSetupWizardBasePg::IDC_NAME, "");
         CUserInput::Press(window, ID_WIZNEXT);
         bStayed = sheet.GetActivePage() == &site;
         for (const CString& text : responder.MessageTexts())
             refusals.push_back(text);
-        CUserInput::Type(site, BasePg::IDC_NAME, "North");
+        CUserInput::Type(site, ProjectSetupWizardBasePg::IDC_NAME, "North");
         CUserInput::Press(window, ID_WIZNEXT);
         EXPECT_EQ(sheet.GetActivePage(), &sheet.m_loggerPg);
         // Without a logger the Logger page's Next tries Add (no site is
@@ -488,11 +488,11 @@ TEST_F(ProjectSetupWizardTest, UpAndDownMoveDevicesWithinAndAcrossSites)
     const CString outfall = CKiv2_SiteTreeCtrl::DeviceText(*doc, *pOutfall);
     const CString inlet = CKiv2_SiteTreeCtrl::DeviceText(*doc, *pInlet);
     RunWizard([&](CWnd& window) {
-        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CKiv2_ProjSetupSht& sheet = ProjectSetupWizardWizard(window);
         CUserInput::Press(window, ID_WIZNEXT);
         CKiv2_ProjSetup_SitePg& page = sheet.m_sitePg;
-        CUserInput::Type(page, BasePg::IDC_NAME, "North");
-        CUserInput::Press(page, BasePg::IDC_ADD);
+        CUserInput::Type(page, ProjectSetupWizardBasePg::IDC_NAME, "North");
+        CUserInput::Press(page, ProjectSetupWizardBasePg::IDC_ADD);
         CKiv2_SiteTreeCtrl& tree = page.GetSiteTree();
         auto click = [&](const CString& text) {
             HTREEITEM hItem = FindItem(tree, tree.GetRootItem(), text);
@@ -501,19 +501,19 @@ TEST_F(ProjectSetupWizardTest, UpAndDownMoveDevicesWithinAndAcrossSites)
         };
         // Outfall up: first in its site.
         click(outfall);
-        CUserInput::Press(page, BasePg::IDC_UP);
+        CUserInput::Press(page, ProjectSetupWizardBasePg::IDC_UP);
         EXPECT_EQ(first.GetDev(0), pOutfall);
         // Past the first site: refused.
         click(outfall);
-        CUserInput::Press(page, BasePg::IDC_UP);
+        CUserInput::Press(page, ProjectSetupWizardBasePg::IDC_UP);
         EXPECT_EQ(first.GetDev(0), pOutfall);
         // Inlet, now last in the first site, goes down to lead North.
         click(inlet);
-        CUserInput::Press(page, BasePg::IDC_DOWN);
+        CUserInput::Press(page, ProjectSetupWizardBasePg::IDC_DOWN);
         quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetup-moved.png");
         // Past the last site: refused.
         click(inlet);
-        CUserInput::Press(page, BasePg::IDC_DOWN);
+        CUserInput::Press(page, ProjectSetupWizardBasePg::IDC_DOWN);
         CUserInput::Press(window, IDCANCEL);
     });
     EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{"Can't move device pass first site.",
@@ -536,12 +536,12 @@ TEST_F(ProjectSetupWizardTest, FinishWithoutAnySiteEndsTheWizardAsClosed)
     bool bEnded = false;
     responder.AnswerMessageBox(IDYES);
     RunWizard([&](CWnd& window) {
-        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CKiv2_ProjSetupSht& sheet = ProjectSetupWizardWizard(window);
         CUserInput::Press(window, ID_WIZNEXT);
         CUserInput::Press(window, ID_WIZNEXT);
-        BasePg& page = sheet.m_loggerPg;
+        ProjectSetupWizardBasePg& page = sheet.m_loggerPg;
         ClickItem(page, FindItem(page.GetSiteTree(), page.GetSiteTree().GetRootItem(), siteName));
-        CUserInput::Press(page, BasePg::IDC_DELETE);
+        CUserInput::Press(page, ProjectSetupWizardBasePg::IDC_DELETE);
         // Without a logger the Logger page's Next tries Add and asks to go
         // back: No goes on; so does No on the Sensor page's question.
         responder.AnswerMessageBox(IDOK);
@@ -571,14 +571,14 @@ TEST_F(ProjectSetupWizardTest, TheChosenMakerIsRememberedInThePersistentSettings
     CString firstDevice;
     CString otherDevice;
     RunWizard([&](CWnd& window) {
-        CKiv2_ProjSetupSht& sheet = Wizard(window);
+        CKiv2_ProjSetupSht& sheet = ProjectSetupWizardWizard(window);
         CUserInput::Press(window, ID_WIZNEXT);
         CUserInput::Press(window, ID_WIZNEXT);
-        BasePg& page = sheet.m_loggerPg;
-        auto* pMakers = static_cast<CComboBox*>(page.GetDlgItem(BasePg::IDC_MFG));
+        ProjectSetupWizardBasePg& page = sheet.m_loggerPg;
+        auto* pMakers = static_cast<CComboBox*>(page.GetDlgItem(ProjectSetupWizardBasePg::IDC_MFG));
         ASSERT_GE(pMakers->GetCount(), 2);
         firstDevice = page.GetSelectedLibNode()->m_strModel;
-        CUserInput::Choose(page, BasePg::IDC_MFG, 1);
+        CUserInput::Choose(page, ProjectSetupWizardBasePg::IDC_MFG, 1);
         ASSERT_NE(page.GetSelectedLibNode(), nullptr);
         otherDevice = page.GetSelectedLibNode()->m_strModel;
         CUserInput::Press(window, IDCANCEL);

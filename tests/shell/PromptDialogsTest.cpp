@@ -40,7 +40,7 @@ void PickTime(CWnd& window, int nID, const CTime& time)
     Picker(window, nID).SetTime(&time);
 }
 
-std::vector<CString> Texts(const CScriptedResponder& responder)
+std::vector<CString> PromptDialogsTexts(const CScriptedResponder& responder)
 {
     return responder.MessageTexts();
 }
@@ -85,7 +85,7 @@ TEST_F(PromptDialogsTest, TimeLimitKeepsTheCallersTimesOfDayAndRefusesAReversedR
             }
         });
         EXPECT_EQ(dlg.DoModal(), refused ? IDCANCEL : IDOK);
-        EXPECT_EQ(Texts(responder), c.messages);
+        EXPECT_EQ(PromptDialogsTexts(responder), c.messages);
         EXPECT_EQ(dlg.m_tFrom, c.wantFrom);
         EXPECT_EQ(dlg.m_tTo, c.wantTo);
     }
@@ -123,7 +123,7 @@ TEST_F(PromptDialogsTest, FromToTimeAcceptsTheSameMinuteAndRefusesAReversedRange
             }
         });
         EXPECT_EQ(dlg.DoModal(), refused ? IDCANCEL : IDOK);
-        EXPECT_EQ(Texts(responder), c.messages);
+        EXPECT_EQ(PromptDialogsTexts(responder), c.messages);
         if (!refused) {
             EXPECT_EQ(dlg.m_tFrom, c.from);
             EXPECT_EQ(dlg.m_tTo, c.to);
@@ -212,7 +212,7 @@ TEST_F(PromptDialogsTest, BasemapNameIsTrimmedAndBlanksAloneAreRefused)
             }
         });
         EXPECT_EQ(dlg.DoModal(), IDOK);
-        EXPECT_EQ(Texts(responder), c.messages);
+        EXPECT_EQ(PromptDialogsTexts(responder), c.messages);
         EXPECT_STREQ(dlg.m_strName, refused ? "Kept" : c.name);
     }
 }
@@ -248,7 +248,7 @@ TEST_F(PromptDialogsTest, ScaleEndsAndAddressAreExchangedAsText)
         CUserInput::Press(window, IDOK);
     });
     EXPECT_EQ(scale.DoModal(), IDOK);
-    EXPECT_EQ(Texts(responder), (std::vector<CString>{"Please enter a number."}));
+    EXPECT_EQ(PromptDialogsTexts(responder), (std::vector<CString>{"Please enter a number."}));
     EXPECT_EQ(scale.m_dMax, 12.5);
     EXPECT_EQ(scale.m_dMin, -3.0);
 

@@ -38,7 +38,7 @@ using runviewtest::ParmSpec;
 using runviewtest::RunViewTest;
 
 // The view with the Shift key a test holds.
-class CTestRunView : public CRunDevOpView {
+class CRunDevOpViewTestRunView : public CRunDevOpView {
 public:
     BOOL shiftHeld = FALSE;
 
@@ -71,7 +71,7 @@ class RunDevOpViewTest : public RunViewTest {
 protected:
     RunDevOpViewTest() : RunViewTest(600, 700) {}
 
-    CTestRunView* OpenView() { return RunViewTest::OpenView<CTestRunView>(); }
+    CRunDevOpViewTestRunView* OpenView() { return RunViewTest::OpenView<CRunDevOpViewTestRunView>(); }
 
     // A device of the given kind at the next index, in a site of its own.
     template <class DataSrc>
@@ -129,7 +129,7 @@ TEST_F(RunDevOpViewTest, ShowsTheSelectedDeviceItsParametersAndTheirValuesAfterN
     appSettings.Settings().GetAppProfile().m_strDateFmtLong = "%m/%d/%Y";
     appSettings.Settings().GetAppProfile().m_strTimeFmtShort = "%H:%M";
     OpenLakeSite();
-    CTestRunView* pView = OpenView();
+    CRunDevOpViewTestRunView* pView = OpenView();
     ASSERT_TRUE(pView->IsInitialised());
     MyCug& grid = pView->GetGrid();
 
@@ -164,7 +164,7 @@ TEST_F(RunDevOpViewTest, HintsBeforeTheInitialUpdateAndForAnotherProjectStateAre
 {
     OpenLakeSite();
     doc->m_bDoneInit = FALSE;
-    CTestRunView* pView = OpenView();
+    CRunDevOpViewTestRunView* pView = OpenView();
     EXPECT_FALSE(pView->IsInitialised()) << "a project not loaded sets nothing up";
     Arrive(0, 0, kSampleTime, 1.0);
     doc->UpdateAllViews(nullptr, CQuorixDoc::kHintNewDataAvailable);
@@ -176,7 +176,7 @@ TEST_F(RunDevOpViewTest, ADeviceWithFewerParametersClearsTheRowsLeftFromThePrevi
     OpenLakeSite();
     AddDevice("Rain", 7);
     SetParms(1, {{"Rain", "mm", 1}});
-    CTestRunView* pView = OpenView();
+    CRunDevOpViewTestRunView* pView = OpenView();
     MyCug& grid = pView->GetGrid();
 
     doc->m_nCurDevIndex = 1;
@@ -243,7 +243,7 @@ TEST_F(RunDevOpViewTest, LabelNamesTheSensorUnderALoggerOrTheLoggerItself)
     node.SetName("Logger");
     node.GetChild(0)->SetName("Probe");
     Select(0, 0, 0, 1);
-    CTestRunView* pView = OpenView();
+    CRunDevOpViewTestRunView* pView = OpenView();
     EXPECT_EQ(Text(*pView, CRunDevOpView::IDC_LABEL_PANEL), "Weir.Logger.Probe [11]");
 
     Select(0, 0, -1, 0);
@@ -254,7 +254,7 @@ TEST_F(RunDevOpViewTest, LabelNamesTheSensorUnderALoggerOrTheLoggerItself)
 TEST_F(RunDevOpViewTest, InterrogateReachesTheEngineAndShowsTheNewValues)
 {
     OpenLakeSite();
-    CTestRunView* pView = OpenView();
+    CRunDevOpViewTestRunView* pView = OpenView();
     parmSrcs[0]->whileReading = [this, pView] {
         EXPECT_FALSE(pView->IsWindowEnabled()) << "the view waits disabled while the device is read";
         Arrive(0, 0, kSampleTime, 21.5);
@@ -281,7 +281,7 @@ TEST_F(RunDevOpViewTest, InterrogateReachesTheEngineAndShowsTheNewValues)
 TEST_F(RunDevOpViewTest, InterrogateRefusesOfflineAndWithoutADevice)
 {
     OpenLakeSite();
-    CTestRunView* pView = OpenView();
+    CRunDevOpViewTestRunView* pView = OpenView();
     appSettings.Settings().GetAppProfile().m_bRunQPROffline = TRUE;
     CUserInput::Press(*pView, CRunDevOpView::IDC_INTERROGATE);
     appSettings.Settings().GetAppProfile().m_bRunQPROffline = FALSE;
@@ -297,7 +297,7 @@ TEST_F(RunDevOpViewTest, LiveDataIsAskedOfTheDocumentAndTheButtonFollowsItsHints
 {
     AddDeviceOfKind<CPelkTestDataSrc>("Logger", 3);
     Select(0, 0, -1, 0);
-    CTestRunView* pView = OpenView();
+    CRunDevOpViewTestRunView* pView = OpenView();
     ASSERT_TRUE(Enabled(*pView, CRunDevOpView::IDC_LIVE_DATA));
     EXPECT_FALSE(Visible(*pView, CRunDevOpView::IDC_LIVE_DATA)) << "the live-data button stays hidden";
 
@@ -336,7 +336,7 @@ TEST_F(RunDevOpViewTest, ButtonsFollowTheDeviceKind)
     AddDeviceOfKind<CWXT510TestDataSrc>("Weather", 4);
     AddDevice("Other", 5);
     Select(0, 0, -1, 0);
-    CTestRunView* pView = OpenView();
+    CRunDevOpViewTestRunView* pView = OpenView();
     EXPECT_EQ(Text(*pView, CRunDevOpView::IDC_INTERROGATE), "&Interrogate");
     EXPECT_TRUE(Enabled(*pView, CRunDevOpView::IDC_SETUP));
     EXPECT_TRUE(Enabled(*pView, CRunDevOpView::IDC_SCHEDULE));
@@ -362,7 +362,7 @@ TEST_F(RunDevOpViewTest, WindowsNotBuiltYetSaySo)
 {
     AddDeviceOfKind<CPelkTestDataSrc>("Logger", 3);
     Select(0, 0, -1, 0);
-    CTestRunView* pView = OpenView();
+    CRunDevOpViewTestRunView* pView = OpenView();
     CUserInput::Press(*pView, CRunDevOpView::IDC_SETUP);
     CUserInput::Press(*pView, CRunDevOpView::IDC_SCHEDULE);
     pView->SendMessage(WM_COMMAND, CRunDevOpView::IDC_VIEW_REPORT);
@@ -381,7 +381,7 @@ TEST_F(RunDevOpViewTest, DorevorDeviceShowsTheReportButton)
     OpenLakeSite();
     AddDevice("Dorevor", 9);
     DataSrc(1).SetDevType(CRunDevOpView::kDevTypeDorevor);
-    CTestRunView* pView = OpenView();
+    CRunDevOpViewTestRunView* pView = OpenView();
     EXPECT_FALSE(Visible(*pView, CRunDevOpView::IDC_VIEW_REPORT));
     doc->m_nCurDevIndex = 1;
     doc->UpdateAllViews(nullptr, CRunDevOpView::kHintDeviceRefresh);
@@ -395,7 +395,7 @@ TEST_F(RunDevOpViewTest, CalibrationMenuListsCalibratableParametersAndChecksTheC
 {
     OpenLakeSite();
     doc->GetDataSrc(0)->GetParmObj(1)->SetCanCalibrate(TRUE);
-    CTestRunView* pView = OpenView();
+    CRunDevOpViewTestRunView* pView = OpenView();
     ASSERT_EQ(pView->GetCalMenu().GetMenuItemCount(), 1u);
     EXPECT_EQ(pView->GetCalMenu().GetMenuItemID(0), CRunDevOpView::ID_CALIBRATE_FIRST + 1);
 
@@ -409,7 +409,7 @@ TEST_F(RunDevOpViewTest, CalibrationMenuListsCalibratableParametersAndChecksTheC
 
 TEST_F(RunDevOpViewTest, ImportGoesToTheDocumentsImportOfTheSelectedDevice)
 {
-    CTestRunView* pView = OpenView();
+    CRunDevOpViewTestRunView* pView = OpenView();
     pView->SendMessage(WM_COMMAND, CRunDevOpView::ID_FILE_IMPORT);
     EXPECT_TRUE(responder.MessageTexts().empty()) << "a project without devices does nothing";
 
@@ -450,7 +450,7 @@ TEST_F(RunDevOpViewTest, PickingAUnitChangesTheDisplayUnitAndSavesTheProject)
     pParm->SetParmData(caches.back().get());
     Arrive(0, 0, kSampleTime, 20.0);
     Select(0, 0, -1, 0);
-    CTestRunView* pView = OpenView();
+    CRunDevOpViewTestRunView* pView = OpenView();
     MyCug& grid = pView->GetGrid();
 
     CUGCell unitCell;
@@ -489,7 +489,7 @@ TEST_F(RunDevOpViewTest, AProjectClosedWhileTheDeviceIsReadTakesTheViewWithIt)
     OpenLakeSite();
     auto* pFrame = new CFrameWnd;
     ASSERT_TRUE(pFrame->Create(nullptr, "Lake", WS_OVERLAPPEDWINDOW, CRect(0, 0, 600, 700)));
-    auto* pView = new CTestRunView;
+    auto* pView = new CRunDevOpViewTestRunView;
     ASSERT_TRUE(pView->CreateView(pFrame, AFX_IDW_PANE_FIRST, nullptr));
     doc->AddView(pView);
     pView->OnInitialUpdate();
@@ -511,7 +511,7 @@ TEST_F(RunDevOpViewTest, CalibrationItemsStayInsideTheirCommandRange)
         pDataSrc->InsertParmObj(new CParmObj, -1);
     for (int i = 0; i < pDataSrc->GetParmObjCount(); ++i)
         pDataSrc->GetParmObj(i)->SetCanCalibrate(TRUE);
-    CTestRunView* pView = OpenView();
+    CRunDevOpViewTestRunView* pView = OpenView();
 
     CMenu& menu = pView->GetCalMenu();
     ASSERT_EQ(menu.GetMenuItemCount(), static_cast<UINT>(CRunDevOpView::kMaxCalibrateParms));
@@ -529,7 +529,7 @@ TEST_F(RunDevOpViewTest, TheReportsInTheProjectsDataFolderAreListedByName)
     }
     doc->SetPathName(folder.filePath("Lake.qpr").toUtf8().constData(), FALSE);
     OpenLakeSite();
-    CTestRunView* pView = OpenView();
+    CRunDevOpViewTestRunView* pView = OpenView();
 
     std::vector<CString> listed;
     responder.ExpectWindow([&listed](CWnd& window) {

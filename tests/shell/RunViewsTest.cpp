@@ -63,7 +63,7 @@ protected:
     }
 };
 
-const CTime kSampleTime(2026, 6, 1, 14, 30, 0);
+const CTime kRunViewsSampleTime(2026, 6, 1, 14, 30, 0);
 
 // ---- The all-devices live view
 
@@ -158,15 +158,15 @@ TEST_F(RunViewsTest, ValuesShowTheirStatusTextOrTheValueWithTheParametersDecimal
     const CParmObj& temperature = *doc->GetDataSrc(0)->GetParmObj(0);
     for (const Case& c : cases) {
         CTimeStampData record;
-        record.SetTime(kSampleTime);
+        record.SetTime(kRunViewsSampleTime);
         record.SetValue(c.value);
         record.SetStatus(c.dwStatus);
         EXPECT_EQ(CRunDevAllView::FormatValueText(temperature, record), c.text) << "status " << c.dwStatus;
     }
 
     // Through the view: a sample flagged as an error and a valid one.
-    Arrive(0, 0, kSampleTime, 3.14159);
-    Arrive(1, 1, kSampleTime, 12.5, 4);
+    Arrive(0, 0, kRunViewsSampleTime, 3.14159);
+    Arrive(1, 1, kRunViewsSampleTime, 12.5, 4);
     doc->UpdateAllViews(nullptr, CRunDevAllView::kHintNewData, doc->GetDataSrc(1));
     EXPECT_EQ(Text(pView->GetDlgItem(CRunDevAllView::kValueIdBase + 1)), "3.14");
     EXPECT_EQ(Text(pView->GetDlgItem(CRunDevAllView::kValueIdBase + 6)), "*Error*");
@@ -180,7 +180,7 @@ TEST_F(RunViewsTest, OnlyUpdatesForTheLastDeviceShownOrHint12ReachTheLiveView)
 {
     AddLakeDevices();
     CRunDevAllView* pView = OpenView<CRunDevAllView>();
-    Arrive(0, 0, kSampleTime, 1.5);
+    Arrive(0, 0, kRunViewsSampleTime, 1.5);
     doc->UpdateAllViews(nullptr, CRunDevAllView::kHintNewData, doc->GetDataSrc(0));
     EXPECT_EQ(Text(pView->GetDlgItem(CRunDevAllView::kValueIdBase + 1)), "------")
         << "new data of a device before the last one waits for the last";
@@ -233,15 +233,15 @@ TEST_F(RunViewsTest, RecordsWithoutDataLeaveTheTimeAsItWas)
 {
     AddLakeDevices();
     CRunDevAllView* pView = OpenView<CRunDevAllView>();
-    Arrive(1, 1, kSampleTime, 2.0);
+    Arrive(1, 1, kRunViewsSampleTime, 2.0);
     doc->UpdateAllViews(nullptr, CRunDevAllView::kHintNewData, doc->GetDataSrc(1));
     const CString shown = Text(pView->GetTimeValue());
-    EXPECT_EQ(shown, kSampleTime.Format(pView->GetTimeFormat()));
+    EXPECT_EQ(shown, kRunViewsSampleTime.Format(pView->GetTimeFormat()));
 
     // Every parameter's latest record now has the no-data status.
     for (int i = 0; i < 2; ++i) {
         for (int j = 0; j < doc->GetDataSrc(i)->GetParmObjCount(); ++j)
-            Arrive(i, j, kSampleTime + CTimeSpan(0, 0, 10, 0), 0.0, CRunDevAllView::kStatusNoData);
+            Arrive(i, j, kRunViewsSampleTime + CTimeSpan(0, 0, 10, 0), 0.0, CRunDevAllView::kStatusNoData);
     }
     doc->UpdateAllViews(nullptr, CRunDevAllView::kHintNewData, doc->GetDataSrc(1));
     EXPECT_EQ(Text(pView->GetDlgItem(CRunDevAllView::kValueIdBase + 6)), "*Invalid*");

@@ -33,16 +33,16 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string kProgram = QUORIX_BIN_DIR "/quorix";
-const std::string kSampleMaker = QUORIX_BIN_DIR "/make_sample_project";
-const char* const kStopBanner = "------------  A p p l i c a t i o n   S T O P  -------------";
+const std::string kSampleEndToEndProgram = QUORIX_BIN_DIR "/quorix";
+const std::string kSampleEndToEndSampleMaker = QUORIX_BIN_DIR "/make_sample_project";
+const char* const kSampleEndToEndStopBanner = "------------  A p p l i c a t i o n   S T O P  -------------";
 
 // The sample's names (tools/sampleproject/SampleProject.h).
-constexpr const char* kProjectFile = "Sample1.qpr";
+constexpr const char* kSampleEndToEndProjectFile = "Sample1.qpr";
 constexpr const char* kDataSource = "Sample1";
 // The loggers' unique ids as the data files' names spell them.
-constexpr const char* kInletFilePrefix = "0001-";
-constexpr const char* kOutfallFilePrefix = "0002-";
+constexpr const char* kSampleEndToEndInletFilePrefix = "0001-";
+constexpr const char* kSampleEndToEndOutfallFilePrefix = "0002-";
 // Their data tables in the project's database.
 constexpr const char* kInletTable = "_DevData_1";
 constexpr const char* kOutfallTable = "_DevData_2";
@@ -51,8 +51,8 @@ constexpr const char* kOutfallTable = "_DevData_2";
 constexpr const char* kInterrogateSeconds = "5";
 // Long enough for both loggers' day of readings on a loaded machine, and
 // short of the test's own time limit.
-constexpr auto kDataDeadline = std::chrono::seconds(60);
-constexpr int kStopTimeoutMs = 30000;
+constexpr auto kSampleEndToEndDataDeadline = std::chrono::seconds(60);
+constexpr int kSampleEndToEndStopTimeoutMs = 30000;
 
 long LastLoggedSeconds(const LoggedValues& logged)
 {
@@ -170,7 +170,7 @@ protected:
     TestFolder tmp;
     fs::path home = tmp.Make("home");
     fs::path simFolder = tmp.Make("sim");
-    fs::path project = home / "Users" / kProjectFile;
+    fs::path project = home / "Users" / kSampleEndToEndProjectFile;
     fs::path dataFolder = home / "Users" / "Sample1.Data";
     fs::path database = home / "Users" / "Sample1.ODBC" / (std::string(kDataSource) + ".db");
     // The program registers the sample's data source in these files.
@@ -183,7 +183,7 @@ protected:
     {
         fs::copy(QUORIX_SOURCE_DIR "/resources", home, fs::copy_options::recursive);
         fs::create_directories(project.parent_path());
-        const CommandResult made = RunCommand({kSampleMaker, project.string(), kInterrogateSeconds}, 60000);
+        const CommandResult made = RunCommand({kSampleEndToEndSampleMaker, project.string(), kInterrogateSeconds}, 60000);
         ASSERT_TRUE(made.Succeeded()) << made.Describe();
     }
 
@@ -209,7 +209,7 @@ TEST_F(SampleEndToEnd, ScheduledInterrogationsReachTheDataFilesAndTheDatabase)
     CChildProcess program;
     std::string error;
     const fs::path output = tmp.Path() / "quorix.out";
-    ASSERT_TRUE(program.Start({kProgram, project.string()}, output.string(), SIGKILL, "", error)) << error;
+    ASSERT_TRUE(program.Start({kSampleEndToEndProgram, project.string()}, output.string(), SIGKILL, "", error)) << error;
 
     const LoggedValues inletValues = ReadLoggedValues(simFolder / "inlet.txt");
     const LoggedValues outfallValues = ReadLoggedValues(simFolder / "outfall.txt");
@@ -217,13 +217,13 @@ TEST_F(SampleEndToEnd, ScheduledInterrogationsReachTheDataFilesAndTheDatabase)
     const long outfallLast = LastLoggedSeconds(outfallValues);
     ASSERT_NE(inletLast, 0);
     ASSERT_NE(outfallLast, 0);
-    const auto deadline = std::chrono::steady_clock::now() + kDataDeadline;
+    const auto deadline = std::chrono::steady_clock::now() + kSampleEndToEndDataDeadline;
     bool filesHold = false;
     bool databaseHolds = false;
     while (!(filesHold && databaseHolds) && std::chrono::steady_clock::now() < deadline && program.IsRunning()) {
         PauseBriefly();
-        filesHold = StoredTimesOf(dataFolder, kInletFilePrefix).count(inletLast) != 0 &&
-                    StoredTimesOf(dataFolder, kOutfallFilePrefix).count(outfallLast) != 0;
+        filesHold = StoredTimesOf(dataFolder, kSampleEndToEndInletFilePrefix).count(inletLast) != 0 &&
+                    StoredTimesOf(dataFolder, kSampleEndToEndOutfallFilePrefix).count(outfallLast) != 0;
         databaseHolds = TableCells(database, kInletTable).count(DatabaseTimeText(inletLast)) != 0 &&
                         TableCells(database, kOutfallTable).count(DatabaseTimeText(outfallLast)) != 0;
     }
@@ -231,8 +231,8 @@ TEST_F(SampleEndToEnd, ScheduledInterrogationsReachTheDataFilesAndTheDatabase)
                            << ReadWholeFile(home / "quorix.log") << ReadWholeFile(output);
     EXPECT_TRUE(databaseHolds) << "the database lacks the loggers' last records";
     // The values, not only the times, are the loggers'.
-    EXPECT_EQ(CompareStoredValues(dataFolder, kInletFilePrefix, inletValues), "");
-    EXPECT_EQ(CompareStoredValues(dataFolder, kOutfallFilePrefix, outfallValues), "");
+    EXPECT_EQ(CompareStoredValues(dataFolder, kSampleEndToEndInletFilePrefix, inletValues), "");
+    EXPECT_EQ(CompareStoredValues(dataFolder, kSampleEndToEndOutfallFilePrefix, outfallValues), "");
     EXPECT_TRUE(TableHoldsValues(TableCells(database, kInletTable), inletValues.rbegin()->second))
         << "the database lacks the first logger's last values";
     EXPECT_TRUE(TableHoldsValues(TableCells(database, kOutfallTable), outfallValues.rbegin()->second))
@@ -242,9 +242,9 @@ TEST_F(SampleEndToEnd, ScheduledInterrogationsReachTheDataFilesAndTheDatabase)
     EXPECT_TRUE(loggers.HasEvent("ROUTE 5 open 3"));
 
     int exitCode = -1;
-    EXPECT_TRUE(program.Stop(SIGTERM, kStopTimeoutMs, &exitCode)) << "the program did not end when asked";
+    EXPECT_TRUE(program.Stop(SIGTERM, kSampleEndToEndStopTimeoutMs, &exitCode)) << "the program did not end when asked";
     EXPECT_EQ(exitCode, 0) << ReadWholeFile(output);
-    EXPECT_NE(ReadWholeFile(home / "quorix.log").find(kStopBanner), std::string::npos)
+    EXPECT_NE(ReadWholeFile(home / "quorix.log").find(kSampleEndToEndStopBanner), std::string::npos)
         << "the program ended without its exit sequence";
 }
 

@@ -37,7 +37,7 @@
 namespace {
 
 // The sample's names (tools/sampleproject/SampleProject.h) and bus ids.
-constexpr const char* kSiteName = "Clearwater Lake";
+constexpr const char* kSampleRunViewSiteName = "Clearwater Lake";
 struct LoggerName {
     const char* name;
     int busID;
@@ -162,7 +162,7 @@ protected:
 
     static std::string LabelText(int nDev)
     {
-        return std::string(kSiteName) + "." + kLoggerNames[nDev].name + " [" + std::to_string(kLoggerNames[nDev].busID) +
+        return std::string(kSampleRunViewSiteName) + "." + kLoggerNames[nDev].name + " [" + std::to_string(kLoggerNames[nDev].busID) +
                "]";
     }
     static std::string TreeText(int nDev)

@@ -26,7 +26,7 @@ constexpr UINT IDC_SITE_TREE = 1130;
 constexpr DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT | TVS_EDITLABELS;
 
 // Records the pop-up menus the tree shows, then answers as scripted.
-class CMenuRecorder : public CScriptedResponder {
+class CSiteTreeCtrlMenuRecorder : public CScriptedResponder {
 public:
     std::vector<std::vector<std::string>> menus;
 
@@ -144,7 +144,7 @@ protected:
     }
 
     std::unique_ptr<SiteTreeProject> project;
-    CMenuRecorder responder;
+    CSiteTreeCtrlMenuRecorder responder;
     CSiteTreeSink sink;
     CKiv2_SiteTreeCtrl tree;
 };

@@ -18,8 +18,8 @@ namespace {
 
 using projecttest::Addr;
 
-constexpr UINT IDC_SITE_TREE = 1130;
-constexpr DWORD kTreeStyle = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT;
+constexpr UINT SITE_TREE_DRAG_IDC_SITE_TREE = 1130;
+constexpr DWORD kSiteTreeDragTreeStyle = WS_CHILD | WS_VISIBLE | TVS_HASBUTTONS | TVS_HASLINES | TVS_LINESATROOT;
 
 TEST(SiteTreeDropRules, EachKindDropsOnlyWhereItMayMove)
 {
@@ -67,7 +67,7 @@ protected:
         project = std::make_unique<SiteTreeProject>();
         AfxSetModalResponder(&responder);
         ASSERT_TRUE(sink.Create(nullptr, "Navigation", WS_VISIBLE, CRect(0, 0, 300, 440), nullptr, 0));
-        ASSERT_TRUE(tree.Create(kTreeStyle, CRect(0, 0, 300, 440), &sink, IDC_SITE_TREE));
+        ASSERT_TRUE(tree.Create(kSiteTreeDragTreeStyle, CRect(0, 0, 300, 440), &sink, SITE_TREE_DRAG_IDC_SITE_TREE));
         ASSERT_TRUE(tree.BuildTree(&project->doc, &project->doc.m_SiteArray, 0));
         for (HTREEITEM site = tree.GetRootItem(); site != nullptr; site = tree.GetNextSiblingItem(site))
             ExpandBelow(site);

@@ -53,7 +53,7 @@ protected:
 };
 
 // Text at least the given width in pixels at a font.
-CString TextOfWidth(const QFont& font, int width)
+CString ValueLabelWndTextOfWidth(const QFont& font, int width)
 {
     CString text;
     while (QFontMetrics(font).horizontalAdvance(QString::fromUtf8(text.GetString())) < width)
@@ -118,7 +118,7 @@ TEST_F(ValueLabelWndTest, TextTwiceTheWidthIsDrawnAtHalfHeight)
     ASSERT_TRUE(label.Create("", WS_CHILD | WS_VISIBLE, CRect(10, 50, 110, 80), panel.get(), 2));
     const QFont font = value.m_hWnd->font();
     ASSERT_EQ(font.pixelSize(), kFontPixels);
-    const CString wide = TextOfWidth(font, 200);
+    const CString wide = ValueLabelWndTextOfWidth(font, 200);
     const int textWidth = QFontMetrics(font).horizontalAdvance(QString::fromUtf8(wide.GetString()));
     value.SetWindowText(wide);
     label.SetWindowText(wide);

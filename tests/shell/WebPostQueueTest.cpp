@@ -17,9 +17,9 @@
 
 namespace {
 
-const char* const kUser = "poster";
+const char* const kWebPostQueueUser = "poster";
 // Characters that would break a log-in written into a URL.
-const char* const kPassword = "p@ss:w/rd";
+const char* const kWebPostQueuePassword = "p@ss:w/rd";
 
 class TestWebPostQueue : public CWebPostQueue {
 public:
@@ -41,7 +41,7 @@ protected:
         std::filesystem::create_directories(root + "/pub/2026/12");
         std::string error;
         ASSERT_TRUE(server.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/ftp_server.py",
-                                 {"--root", root, "--user", kUser, "--password", kPassword}, error))
+                                 {"--root", root, "--user", kWebPostQueueUser, "--password", kWebPostQueuePassword}, error))
             << error;
     }
 
@@ -64,8 +64,8 @@ protected:
         entry.m_strCmd = "ftp";
         entry.m_strDstURL = ServerUrl().c_str();
         entry.m_strDstDir = dstDir.c_str();
-        entry.m_strDstUser = kUser;
-        entry.m_strDstPwd = kPassword;
+        entry.m_strDstUser = kWebPostQueueUser;
+        entry.m_strDstPwd = kWebPostQueuePassword;
         entry.m_strSrcFile = srcFile.c_str();
         return entry;
     }
@@ -100,8 +100,8 @@ protected:
 
     void ExpectNoPasswordShown() const
     {
-        EXPECT_EQ(Log().find(kPassword), std::string::npos) << "password in the log file";
-        EXPECT_EQ(shell.diag.find(kPassword), std::string::npos) << "password in the diagnostic output";
+        EXPECT_EQ(Log().find(kWebPostQueuePassword), std::string::npos) << "password in the log file";
+        EXPECT_EQ(shell.diag.find(kWebPostQueuePassword), std::string::npos) << "password in the diagnostic output";
     }
 
     CCoreTempDir dir;
@@ -148,13 +148,13 @@ TEST_F(WebPostQueueTest, EntriesThatCanNeverSucceedFailBeforeAnyConnection)
     const Case cases[] = {
         {"http address", httpUrl, local, "Invalid URL. '" + httpUrl + "'."},
         {"no host", "ftp://", local, "Invalid URL. 'ftp://'."},
-        {"log-in without host", "ftp://poster:" + std::string(kPassword) + "@", local,
+        {"log-in without host", "ftp://poster:" + std::string(kWebPostQueuePassword) + "@", local,
          "Invalid URL. 'ftp://poster:****@'."},
-        {"http address with log-in", "http://poster:" + std::string(kPassword) + "@127.0.0.1/pub", local,
+        {"http address with log-in", "http://poster:" + std::string(kWebPostQueuePassword) + "@127.0.0.1/pub", local,
          "Invalid URL. 'http://poster:****@127.0.0.1/pub'."},
-        {"log-in without scheme or host", "poster:" + std::string(kPassword) + "@", local,
+        {"log-in without scheme or host", "poster:" + std::string(kWebPostQueuePassword) + "@", local,
          "Invalid URL. 'poster:****@'."},
-        {"bad port after log-in", "ftp://poster:" + std::string(kPassword) + "@127.0.0.1:port/pub", local,
+        {"bad port after log-in", "ftp://poster:" + std::string(kWebPostQueuePassword) + "@127.0.0.1:port/pub", local,
          "Invalid URL. 'ftp://poster:****@127.0.0.1:port/pub'."},
         {"source ends in backslash", ServerUrl(), "C:\\Data\\",
          "Fail constructing remote file name from local file 'C:\\Data\\'."},
@@ -212,10 +212,10 @@ TEST_F(WebPostQueueTest, FailedUploadStaysQueuedForALaterPassAndTheOthersGo)
     EXPECT_TRUE(FileExists(first.c_str())) << "local files stay";
 
     // The next main stages do not call the server again until the delay has passed.
-    const int nLogins = server.CountEvents("LOGIN " + std::string(kUser));
+    const int nLogins = server.CountEvents("LOGIN " + std::string(kWebPostQueueUser));
     poster.now += CWebPostQueue::kRetryDelayMs - 1;
     poster.SendWebPostQueue();
-    EXPECT_EQ(server.CountEvents("LOGIN " + std::string(kUser)), nLogins);
+    EXPECT_EQ(server.CountEvents("LOGIN " + std::string(kWebPostQueueUser)), nLogins);
 
     std::filesystem::create_directories(root + "/pub/2027/01");
     poster.now += 1;

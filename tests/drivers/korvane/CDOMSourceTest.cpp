@@ -17,7 +17,7 @@ using namespace standalonetest;
 
 constexpr long kSampleTime = 1700000000;
 
-DWORD Channel(int k)
+DWORD CDOMSourceChannel(int k)
 {
     return k == 0 ? MakeParmNID(500, 0) : MakeParmNID(1097 + k, 0);
 }
@@ -43,8 +43,8 @@ protected:
     void UseChannelsZeroAndThree()
     {
         CDWordArray project;
-        project.Add(Channel(0));
-        project.Add(Channel(3));
+        project.Add(CDOMSourceChannel(0));
+        project.Add(CDOMSourceChannel(3));
         ASSERT_TRUE(src.buildDeviceParmList(project, 8));
     }
 
@@ -87,9 +87,9 @@ TEST_F(CDOMSourceTest, ProjectNIDsPutTheirChannelsInUseInChannelOrder)
     };
     const std::vector<WORD> zeroAndThree{1, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0};
     const Case cases[] = {
-        {{Channel(0), Channel(3)}, TRUE, 2, zeroAndThree, nullptr},
-        {{Channel(3), Channel(0)}, FALSE, 0, {}, "buildDeviceParmList() - input NID array incorrectly ordered."},
-        {{Channel(10), Channel(1)}, FALSE, 0, {}, "buildDeviceParmList() - ID not found in device."},
+        {{CDOMSourceChannel(0), CDOMSourceChannel(3)}, TRUE, 2, zeroAndThree, nullptr},
+        {{CDOMSourceChannel(3), CDOMSourceChannel(0)}, FALSE, 0, {}, "buildDeviceParmList() - input NID array incorrectly ordered."},
+        {{CDOMSourceChannel(10), CDOMSourceChannel(1)}, FALSE, 0, {}, "buildDeviceParmList() - ID not found in device."},
         {{MakeParmNID(7, 0)}, FALSE, 0, {}, "buildDeviceParmList() - input NID array incorrectly ordered."},
         {{}, TRUE, 0, {}, "buildDeviceParmList() - Empty parameter list."},
     };

@@ -17,7 +17,7 @@
 
 namespace {
 
-C420maConfig& Channel(C420maConfig& c, int type, int channel, DWORD logged = 0)
+C420maConfig& ChannelEntryChannel(C420maConfig& c, int type, int channel, DWORD logged = 0)
 {
     c.m_nType = type;
     c.m_nChannel = channel;
@@ -48,7 +48,7 @@ TEST(ChannelCode, FollowsTheTableTheTypeAndTheLoggedValue)
     };
     for (const Case& c : cases) {
         C420maConfig entry;
-        Channel(entry, c.type, c.channel, c.logged);
+        ChannelEntryChannel(entry, c.type, c.channel, c.logged);
         entry.SetParmNID(c.nid);
         EXPECT_EQ(c.code, entry.GetChannelCode()) << "type " << c.type << " channel " << c.channel;
     }
@@ -69,7 +69,7 @@ TEST(ChannelCode, SettingACodeFindsTheInputAndTheLoggedValue)
 
     // The thermistor inputs come back as the single-ended input of the
     // same number, as the logger reports them.
-    Channel(entry, 19, 26, 0);
+    ChannelEntryChannel(entry, 19, 26, 0);
     entry.SetChannelCode(entry.GetChannelCode());
     EXPECT_EQ(2, entry.GetChannel());
 
@@ -92,7 +92,7 @@ TEST(ChannelCode, BanksOfTheInputs)
     };
     for (const Case& c : cases) {
         C420maConfig entry;
-        Channel(entry, 0, c.channel);
+        ChannelEntryChannel(entry, 0, c.channel);
         EXPECT_EQ(c.lowBank, entry.IsLowBankChannel() != FALSE) << c.channel;
         EXPECT_EQ(c.lowDiff, entry.IsLowDiffChannel() != FALSE) << c.channel;
         EXPECT_EQ(c.highBank, entry.IsHighBankChannel() != FALSE) << c.channel;
@@ -101,7 +101,7 @@ TEST(ChannelCode, BanksOfTheInputs)
 
     C420maConfigPtrArray list;
     auto* pHigh = new C420maConfig;
-    Channel(*pHigh, 1, 9);
+    ChannelEntryChannel(*pHigh, 1, 9);
     list.Add(pHigh);
     list.Add(nullptr); // an empty slot of a program read back
     EXPECT_TRUE(list.AnyHighBank());
@@ -124,7 +124,7 @@ TEST(ChannelNames, TypeNamesAndTableNames)
     };
     for (const Case& c : cases) {
         C420maConfig entry;
-        Channel(entry, c.type, c.channel);
+        ChannelEntryChannel(entry, c.type, c.channel);
         EXPECT_EQ(std::string(c.name), entry.GetTypeName().GetString()) << c.type << "/" << c.channel;
     }
 }

@@ -31,7 +31,7 @@ void PutBytes(std::vector<BYTE>& out, const std::vector<BYTE>& more)
     out.insert(out.end(), more.begin(), more.end());
 }
 
-void PutFloat(std::vector<BYTE>& out, float f)
+void DeriveParmRecordPutFloat(std::vector<BYTE>& out, float f)
 {
     std::uint32_t v = 0;
     std::memcpy(&v, &f, 4);
@@ -139,9 +139,9 @@ TEST_F(DeriveParmRecord, VersionFourLayoutAndRoundTrip)
     PutString(expected, "C:/inputs/mvb.csv");
     PutString(expected, "coeff.xml");
     PutInt(expected, 3);
-    PutFloat(expected, 0.5F);
-    PutFloat(expected, -2.0F);
-    PutFloat(expected, 1e-3F);
+    DeriveParmRecordPutFloat(expected, 0.5F);
+    DeriveParmRecordPutFloat(expected, -2.0F);
+    DeriveParmRecordPutFloat(expected, 1e-3F);
     PutInt(expected, 8);
     EXPECT_EQ(bytes, expected);
 
@@ -192,9 +192,9 @@ TEST_F(DeriveParmRecord, OlderVersionsLoadWithDefaults)
         }
         if (c.version >= 3) {
             PutInt(bytes, 3);
-            PutFloat(bytes, 0.5F);
-            PutFloat(bytes, -2.0F);
-            PutFloat(bytes, 1e-3F);
+            DeriveParmRecordPutFloat(bytes, 0.5F);
+            DeriveParmRecordPutFloat(bytes, -2.0F);
+            DeriveParmRecordPutFloat(bytes, 1e-3F);
         }
         // The record is read to its end and no further.
         PutInt(bytes, 0xDEADBEEF);

@@ -29,7 +29,7 @@ using namespace derivedtest;
 constexpr int kPercentGroup = 37;    // ratio numerator
 constexpr int kPercentGroupAlt = 540;
 constexpr int kVolumeGroup = 41;     // ratio denominator, wanted in unit 3
-constexpr int kLevelGroup = 60;      // evaporation input, wanted in unit 4
+constexpr int kDerivedProgramBuildLevelGroup = 60;      // evaporation input, wanted in unit 4
 constexpr int kFlowGroup = 7;        // blending inputs
 constexpr int kLibraryGroups = 541;
 
@@ -62,7 +62,7 @@ std::vector<TestGroup> ProgramGroups()
         groups.push_back(PlainGroup(g));
     AddScaledUnit(groups[kPercentGroup], 1, kPercentUnit1PerBase);
     AddScaledUnit(groups[kVolumeGroup], 3, kVolumeUnit3PerBase);
-    AddScaledUnit(groups[kLevelGroup], 4, kLevelUnit4PerBase);
+    AddScaledUnit(groups[kDerivedProgramBuildLevelGroup], 4, kLevelUnit4PerBase);
     return groups;
 }
 
@@ -162,7 +162,7 @@ const DWORD kVolumeBase = MakeParmNID(kVolumeGroup, 0);
 TEST_F(DerivedProgramBuild, ProgramsAreTheTokensOfTheirKind)
 {
     ASSERT_TRUE(libraryLoaded);
-    Parameters({kPercent, kVolumeUnit3, MakeParmNID(kLevelGroup, 4), MakeParmNID(kFlowGroup, 0),
+    Parameters({kPercent, kVolumeUnit3, MakeParmNID(kDerivedProgramBuildLevelGroup, 4), MakeParmNID(kFlowGroup, 0),
                 MakeParmNID(kFlowGroup, 1), MakeParmNID(3, 0), MakeParmNID(4, 0), MakeParmNID(5, 0)},
                10);
     Derived(MakeParmNID(480, 0), {0, 1});
@@ -221,7 +221,7 @@ TEST_F(DerivedProgramBuild, ProgramsAreTheTokensOfTheirKind)
 TEST_F(DerivedProgramBuild, UnitConversionsOnlyWhereAnInputIsInAnotherUnit)
 {
     ASSERT_TRUE(libraryLoaded);
-    Parameters({kPercentUnit1, kVolumeBase, MakeParmNID(kLevelGroup, 0)}, 2);
+    Parameters({kPercentUnit1, kVolumeBase, MakeParmNID(kDerivedProgramBuildLevelGroup, 0)}, 2);
     Derived(MakeParmNID(481, 0), {0, 1});
     Derived(MakeParmNID(197, 2), {2});
     Build();
@@ -410,7 +410,7 @@ protected:
 TEST_F(EvaporationRun, LevelDropsSinceTheDaysHighestAverage)
 {
     ASSERT_TRUE(libraryLoaded);
-    Start(MakeParmNID(kLevelGroup, 4));
+    Start(MakeParmNID(kDerivedProgramBuildLevelGroup, 4));
     // 14: average 11.00 rises by 1.00 from 10.00, so the day's mark is
     //     11.00 and nothing has evaporated;
     //  6: average 10.00, falling: the mark stays 11.00, 1.00 gone;
@@ -426,7 +426,7 @@ TEST_F(EvaporationRun, LevelDropsSinceTheDaysHighestAverage)
 TEST_F(EvaporationRun, ResultIsGivenInUnitFour)
 {
     ASSERT_TRUE(libraryLoaded);
-    Start(MakeParmNID(kLevelGroup, 0));
+    Start(MakeParmNID(kDerivedProgramBuildLevelGroup, 0));
     Record(kMidnight + 3600, 14.0);
     EXPECT_NEAR(Record(kMidnight + 7200, 6.0), 1.0 * kLevelUnit4PerBase, 1e-9);
 }

@@ -42,7 +42,7 @@ long LocalTime(int nHour, int nMinute)
     return static_cast<long>(CTime(2023, 11, 14, nHour, nMinute, 0, -1).GetTime());
 }
 
-void PutLE(std::vector<BYTE>& out, DWORD value, int nBytes)
+void HoistrelSourcePutLE(std::vector<BYTE>& out, DWORD value, int nBytes)
 {
     for (int i = 0; i < nBytes; ++i)
         out.push_back(static_cast<BYTE>(value >> (8 * i)));
@@ -55,11 +55,11 @@ struct Record {
 
 void PutRecord(std::vector<BYTE>& out, const Record& record)
 {
-    PutLE(out, static_cast<DWORD>(record.stamp), 4);
+    HoistrelSourcePutLE(out, static_cast<DWORD>(record.stamp), 4);
     for (float value : record.values) {
         DWORD bits = 0;
         std::memcpy(&bits, &value, sizeof bits);
-        PutLE(out, bits, 4);
+        HoistrelSourcePutLE(out, bits, 4);
     }
 }
 
@@ -71,8 +71,8 @@ std::vector<BYTE> Block(const std::vector<Record>& records, int nCount = -1, int
     for (const Record& record : records)
         PutRecord(body, record);
     std::vector<BYTE> out;
-    PutLE(out, static_cast<DWORD>(nCount >= 0 ? nCount : static_cast<int>(records.size())), 2);
-    PutLE(out, static_cast<DWORD>(nSize >= 0 ? nSize : static_cast<int>(body.size())), 2);
+    HoistrelSourcePutLE(out, static_cast<DWORD>(nCount >= 0 ? nCount : static_cast<int>(records.size())), 2);
+    HoistrelSourcePutLE(out, static_cast<DWORD>(nSize >= 0 ? nSize : static_cast<int>(body.size())), 2);
     out.insert(out.end(), body.begin(), body.end());
     return out;
 }

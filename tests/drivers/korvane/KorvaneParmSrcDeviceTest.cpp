@@ -29,7 +29,7 @@ namespace {
 
 using namespace korvanesrctest;
 
-constexpr int kComNumber = 59;
+constexpr int kKorvaneParmSrcDeviceComNumber = 59;
 
 // A status window that keeps its message lines.
 class CRecordingProgress : public CTestProgress {
@@ -39,10 +39,10 @@ public:
 };
 
 // Application settings registered before the source that reads them is made.
-class CRegisteredSettings {
+class CKorvaneParmSrcDeviceRegisteredSettings {
 public:
-    CRegisteredSettings() { SetSettingsServices(&set); }
-    ~CRegisteredSettings() { SetSettingsServices(nullptr); }
+    CKorvaneParmSrcDeviceRegisteredSettings() { SetSettingsServices(&set); }
+    ~CKorvaneParmSrcDeviceRegisteredSettings() { SetSettingsServices(nullptr); }
     CSettingsSet set;
 };
 
@@ -59,9 +59,9 @@ protected:
     {
         std::string error;
         ASSERT_TRUE(sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/orra_sim.py", simArgs, error)) << error;
-        port = std::make_unique<CScopedComPort>(kComNumber, sim.PtyPath());
+        port = std::make_unique<CScopedComPort>(kKorvaneParmSrcDeviceComNumber, sim.PtyPath());
         CCommPortInfo info;
-        info.SetPortIndex(kComNumber - 1);
+        info.SetPortIndex(kKorvaneParmSrcDeviceComNumber - 1);
         info.SetBaudRate(9600);
         src.CopyPortInfo(info);
         src.GetCommOption().AddConnection(new CCommConnection(CONN_DIRECT));
@@ -91,7 +91,7 @@ protected:
 
     CKorvaneTestShell shell;
     CTestOrraSettings orraSettings;
-    CRegisteredSettings settings;
+    CKorvaneParmSrcDeviceRegisteredSettings settings;
     CTestParmAlarmFactory alarms;
     CParmTempHome home;
     CParmDB parmDB;

@@ -16,9 +16,9 @@ namespace {
 using namespace korvanesrctest;
 using namespace parmsrctest;
 
-const DWORD kPressure = MakeParmNID(1, 0);
+const DWORD kKorvaneParmSrcListPressure = MakeParmNID(1, 0);
 const DWORD kPsi = MakeParmNID(1, 1);
-const DWORD kBattery = MakeParmNID(2, 0);
+const DWORD kKorvaneParmSrcListBattery = MakeParmNID(2, 0);
 
 class KorvaneParmList : public ParmSrcTest {
 protected:
@@ -58,12 +58,12 @@ TEST_F(KorvaneParmList, RequestedNIDsMarkTheirDeviceNIDsInDeviceOrder)
         const char* diag;         // a line the build writes; null for none
     };
     const std::vector<Case> cases = {
-        {"another unit of the group", {kCelsius, kPressure}, {kKelvin}, TRUE, {kKelvin, kPressure}, {1, 0}, 2, nullptr},
-        {"all requested", {kCelsius, kPressure, kBattery}, {kFahrenheit, kPsi, kBattery}, TRUE,
-         {kFahrenheit, kPsi, kBattery}, {1, 1, 1}, 3, nullptr},
-        {"out of order", {kCelsius, kPressure}, {kPressure, kCelsius}, FALSE, {kCelsius, kPressure}, {0, 1}, 0,
+        {"another unit of the group", {kCelsius, kKorvaneParmSrcListPressure}, {kKelvin}, TRUE, {kKelvin, kKorvaneParmSrcListPressure}, {1, 0}, 2, nullptr},
+        {"all requested", {kCelsius, kKorvaneParmSrcListPressure, kKorvaneParmSrcListBattery}, {kFahrenheit, kPsi, kKorvaneParmSrcListBattery}, TRUE,
+         {kFahrenheit, kPsi, kKorvaneParmSrcListBattery}, {1, 1, 1}, 3, nullptr},
+        {"out of order", {kCelsius, kKorvaneParmSrcListPressure}, {kKorvaneParmSrcListPressure, kCelsius}, FALSE, {kCelsius, kKorvaneParmSrcListPressure}, {0, 1}, 0,
          "buildDeviceParmList() - ID not found in device."},
-        {"last one not offered", {kCelsius, kPressure}, {kCelsius, kBattery}, FALSE, {kCelsius, kPressure}, {1, 0}, 0,
+        {"last one not offered", {kCelsius, kKorvaneParmSrcListPressure}, {kCelsius, kKorvaneParmSrcListBattery}, FALSE, {kCelsius, kKorvaneParmSrcListPressure}, {1, 0}, 0,
          "buildDeviceParmList() - input NID array incorrectly ordered."},
         {"unknown to the library", {kCelsius, kUnknownNID}, {kCelsius}, FALSE, {kCelsius, kUnknownNID}, {1, 0}, 0,
          "buildParmList() - Bad parameter ID: 2621443."},
@@ -91,7 +91,7 @@ TEST_F(KorvaneParmList, RequestedNIDsMarkTheirDeviceNIDsInDeviceOrder)
 
 TEST_F(KorvaneParmList, NothingRequestedOrMoreThanOfferedGivesAnEmptyList)
 {
-    for (const std::vector<DWORD>& requested : {std::vector<DWORD>{}, std::vector<DWORD>{kCelsius, kPressure}}) {
+    for (const std::vector<DWORD>& requested : {std::vector<DWORD>{}, std::vector<DWORD>{kCelsius, kKorvaneParmSrcListPressure}}) {
         shell.diag.clear();
         CTestKorvaneSource src;
         src.GetDevNIDList().Add(kCelsius);
@@ -106,9 +106,9 @@ TEST_F(KorvaneParmList, NothingRequestedOrMoreThanOfferedGivesAnEmptyList)
 TEST_F(KorvaneParmList, FlatIndexesWalkTheEntriesThenTheDerivedParameters)
 {
     CTestKorvaneSource src;
-    src.AddEntry({kCelsius, kPressure});
+    src.AddEntry({kCelsius, kKorvaneParmSrcListPressure});
     src.config.m_Channels.Add(nullptr); // a slot the logger left empty
-    src.AddEntry({kBattery});
+    src.AddEntry({kKorvaneParmSrcListBattery});
     src.AddDerived(0x1E00000, {0, 2});
     EXPECT_EQ(src.countSensorParms(), 3);
 
@@ -139,8 +139,8 @@ TEST_F(KorvaneParmList, RemovingTakesTheParameterOutOfEveryList)
 {
     ASSERT_TRUE(libraryLoaded);
     CTestKorvaneSource src;
-    src.AddEntry({kCelsius, kPressure});
-    src.AddEntry({kBattery});
+    src.AddEntry({kCelsius, kKorvaneParmSrcListPressure});
+    src.AddEntry({kKorvaneParmSrcListBattery});
     src.AddDerived(kFahrenheit, {0});
     ASSERT_TRUE(src.BuildFromEntries());
     ASSERT_EQ(src.createLogQueues(4, 8), 4);
@@ -148,19 +148,19 @@ TEST_F(KorvaneParmList, RemovingTakesTheParameterOutOfEveryList)
     // The only NID of an entry takes the entry with it.
     EXPECT_TRUE(src.removeParm(2));
     EXPECT_EQ(src.config.m_Channels.GetSize(), 1);
-    FlatLists expected{{kCelsius, kPressure}, {kFahrenheit}, {kCelsius, kPressure, kFahrenheit},
-                       {kCelsius, kPressure, kFahrenheit}, {kCelsius, kPressure, kFahrenheit}};
+    FlatLists expected{{kCelsius, kKorvaneParmSrcListPressure}, {kFahrenheit}, {kCelsius, kKorvaneParmSrcListPressure, kFahrenheit},
+                       {kCelsius, kKorvaneParmSrcListPressure, kFahrenheit}, {kCelsius, kKorvaneParmSrcListPressure, kFahrenheit}};
     EXPECT_EQ(FlatOf(src), expected);
     EXPECT_EQ(src.GetLogDataQCount(), 3);
 
     // A derived parameter leaves the derived list.
     EXPECT_TRUE(src.removeParm(2));
-    expected = {{kCelsius, kPressure}, {}, {kCelsius, kPressure}, {kCelsius, kPressure}, {kCelsius, kPressure}};
+    expected = {{kCelsius, kKorvaneParmSrcListPressure}, {}, {kCelsius, kKorvaneParmSrcListPressure}, {kCelsius, kKorvaneParmSrcListPressure}, {kCelsius, kKorvaneParmSrcListPressure}};
     EXPECT_EQ(FlatOf(src), expected);
 
     // One NID of an entry with more: the entry stays.
     EXPECT_TRUE(src.removeParm(0));
-    expected = {{kPressure}, {}, {kPressure}, {kPressure}, {kPressure}};
+    expected = {{kKorvaneParmSrcListPressure}, {}, {kKorvaneParmSrcListPressure}, {kKorvaneParmSrcListPressure}, {kKorvaneParmSrcListPressure}};
     EXPECT_EQ(FlatOf(src), expected);
     EXPECT_EQ(src.config.m_Channels.GetSize(), 1);
 }
@@ -170,15 +170,15 @@ TEST_F(KorvaneParmList, RemovingTakesTheParameterOutOfEveryList)
 TEST_F(KorvaneParmList, MovingOneNIDEntriesFollowsTheTargetRule)
 {
     ASSERT_TRUE(libraryLoaded);
-    const std::vector<DWORD> five = {kCelsius, kFahrenheit, kKelvin, kPressure, kPsi};
+    const std::vector<DWORD> five = {kCelsius, kFahrenheit, kKelvin, kKorvaneParmSrcListPressure, kPsi};
     struct {
         int target;
         int source;
         std::vector<DWORD> order;
     } const cases[] = {
-        {4, 1, {kCelsius, kKelvin, kPressure, kFahrenheit, kPsi}},
-        {5, 1, {kCelsius, kKelvin, kPressure, kPsi, kFahrenheit}},
-        {1, 3, {kCelsius, kPressure, kFahrenheit, kKelvin, kPsi}},
+        {4, 1, {kCelsius, kKelvin, kKorvaneParmSrcListPressure, kFahrenheit, kPsi}},
+        {5, 1, {kCelsius, kKelvin, kKorvaneParmSrcListPressure, kPsi, kFahrenheit}},
+        {1, 3, {kCelsius, kKorvaneParmSrcListPressure, kFahrenheit, kKelvin, kPsi}},
         {2, 2, five},
     };
     for (const auto& c : cases) {
@@ -210,26 +210,26 @@ TEST_F(KorvaneParmList, MovingAcrossEntriesKeepsEntriesAndFlatListsInStep)
         std::vector<DWORD> derived;
     } const cases[] = {
         // Entries {C, F}, {K}, {kPa, psi}; derived V, then C.
-        {0, 3, TRUE, {kPressure, kPsi, kCelsius, kFahrenheit, kKelvin}, {kBattery, kCelsius}},
-        {4, 0, TRUE, {kKelvin, kCelsius, kFahrenheit, kPressure, kPsi}, {kBattery, kCelsius}},
-        {6, 0, TRUE, {kKelvin, kPressure, kPsi, kCelsius, kFahrenheit}, {kBattery, kCelsius}},
-        {3, 2, TRUE, {kCelsius, kFahrenheit, kKelvin, kPressure, kPsi}, {kBattery, kCelsius}},
-        {0, 1, TRUE, {kFahrenheit, kCelsius, kKelvin, kPressure, kPsi}, {kBattery, kCelsius}},
-        {3, 4, TRUE, {kCelsius, kFahrenheit, kKelvin, kPsi, kPressure}, {kBattery, kCelsius}},
-        {4, 3, TRUE, {kCelsius, kFahrenheit, kKelvin, kPressure, kPsi}, {kBattery, kCelsius}},
-        {5, 6, TRUE, {kCelsius, kFahrenheit, kKelvin, kPressure, kPsi}, {kCelsius, kBattery}},
-        {7, 5, TRUE, {kCelsius, kFahrenheit, kKelvin, kPressure, kPsi}, {kCelsius, kBattery}},
-        {1, 5, FALSE, {kCelsius, kFahrenheit, kKelvin, kPressure, kPsi}, {kBattery, kCelsius}},
-        {8, 0, FALSE, {kCelsius, kFahrenheit, kKelvin, kPressure, kPsi}, {kBattery, kCelsius}},
-        {0, 7, FALSE, {kCelsius, kFahrenheit, kKelvin, kPressure, kPsi}, {kBattery, kCelsius}},
+        {0, 3, TRUE, {kKorvaneParmSrcListPressure, kPsi, kCelsius, kFahrenheit, kKelvin}, {kKorvaneParmSrcListBattery, kCelsius}},
+        {4, 0, TRUE, {kKelvin, kCelsius, kFahrenheit, kKorvaneParmSrcListPressure, kPsi}, {kKorvaneParmSrcListBattery, kCelsius}},
+        {6, 0, TRUE, {kKelvin, kKorvaneParmSrcListPressure, kPsi, kCelsius, kFahrenheit}, {kKorvaneParmSrcListBattery, kCelsius}},
+        {3, 2, TRUE, {kCelsius, kFahrenheit, kKelvin, kKorvaneParmSrcListPressure, kPsi}, {kKorvaneParmSrcListBattery, kCelsius}},
+        {0, 1, TRUE, {kFahrenheit, kCelsius, kKelvin, kKorvaneParmSrcListPressure, kPsi}, {kKorvaneParmSrcListBattery, kCelsius}},
+        {3, 4, TRUE, {kCelsius, kFahrenheit, kKelvin, kPsi, kKorvaneParmSrcListPressure}, {kKorvaneParmSrcListBattery, kCelsius}},
+        {4, 3, TRUE, {kCelsius, kFahrenheit, kKelvin, kKorvaneParmSrcListPressure, kPsi}, {kKorvaneParmSrcListBattery, kCelsius}},
+        {5, 6, TRUE, {kCelsius, kFahrenheit, kKelvin, kKorvaneParmSrcListPressure, kPsi}, {kCelsius, kKorvaneParmSrcListBattery}},
+        {7, 5, TRUE, {kCelsius, kFahrenheit, kKelvin, kKorvaneParmSrcListPressure, kPsi}, {kCelsius, kKorvaneParmSrcListBattery}},
+        {1, 5, FALSE, {kCelsius, kFahrenheit, kKelvin, kKorvaneParmSrcListPressure, kPsi}, {kKorvaneParmSrcListBattery, kCelsius}},
+        {8, 0, FALSE, {kCelsius, kFahrenheit, kKelvin, kKorvaneParmSrcListPressure, kPsi}, {kKorvaneParmSrcListBattery, kCelsius}},
+        {0, 7, FALSE, {kCelsius, kFahrenheit, kKelvin, kKorvaneParmSrcListPressure, kPsi}, {kKorvaneParmSrcListBattery, kCelsius}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::to_string(c.source) + " to " + std::to_string(c.target));
         CTestKorvaneSource src;
         src.AddEntry({kCelsius, kFahrenheit});
         src.AddEntry({kKelvin});
-        src.AddEntry({kPressure, kPsi});
-        src.AddDerived(kBattery, {0});
+        src.AddEntry({kKorvaneParmSrcListPressure, kPsi});
+        src.AddDerived(kKorvaneParmSrcListBattery, {0});
         src.AddDerived(kCelsius, {1});
         ASSERT_TRUE(src.BuildFromEntries());
         EXPECT_EQ(src.moveParm(c.target, c.source), c.result);
@@ -269,7 +269,7 @@ TEST_F(KorvaneParmList, DevicesGetTheirRatioAndEvaporationParametersByThemselves
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         CTestKorvaneSource src;
-        src.AddDerived(kBattery, {}); // replaced
+        src.AddDerived(kKorvaneParmSrcListBattery, {}); // replaced
         CDWordArray nids;
         for (DWORD nid : c.nids)
             nids.Add(nid);

@@ -24,10 +24,10 @@ using archivebytes::LoadFailure;
 using archivebytes::PutInt;
 using archivebytes::Store;
 
-const DWORD kPressure = MakeParmNID(1, 0);
-const DWORD kBattery = MakeParmNID(2, 0);
+const DWORD kKorvaneParmSrcRecordPressure = MakeParmNID(1, 0);
+const DWORD kKorvaneParmSrcRecordBattery = MakeParmNID(2, 0);
 
-void Append(std::vector<BYTE>& out, const std::vector<BYTE>& more)
+void KorvaneParmSrcRecordAppend(std::vector<BYTE>& out, const std::vector<BYTE>& more)
 {
     out.insert(out.end(), more.begin(), more.end());
 }
@@ -79,7 +79,7 @@ protected:
         CDeriveParmPtrArray derived;
         for (const std::vector<DWORD>& list : inputs) {
             auto* pParm = new CDeriveParm;
-            pParm->SetNID(kBattery);
+            pParm->SetNID(kKorvaneParmSrcRecordBattery);
             for (DWORD input : list)
                 pParm->GetInputIndexes().Add(input);
             derived.Add(pParm);
@@ -93,9 +93,9 @@ protected:
     {
         std::vector<BYTE> bytes = base;
         PutInt(bytes, static_cast<std::uint32_t>(version));
-        Append(bytes, NIDArray(nids));
-        Append(bytes, refs);
-        Append(bytes, derived);
+        KorvaneParmSrcRecordAppend(bytes, NIDArray(nids));
+        KorvaneParmSrcRecordAppend(bytes, refs);
+        KorvaneParmSrcRecordAppend(bytes, derived);
         return bytes;
     }
 
@@ -106,8 +106,8 @@ TEST_F(KorvaneParmRecord, VersionThreeRoundTrip)
 {
     ASSERT_TRUE(libraryLoaded);
     CTestKorvaneSource src;
-    src.AddEntry({kCelsius, kPressure});
-    src.AddDerived(kBattery, {0, 1});
+    src.AddEntry({kCelsius, kKorvaneParmSrcRecordPressure});
+    src.AddDerived(kKorvaneParmSrcRecordBattery, {0, 1});
     ASSERT_TRUE(src.BuildFromEntries());
     src.GetParmRefs().GetAt(1)->SetUnitID(0);
     src.SetDeviceAddress(0x77);
@@ -116,26 +116,26 @@ TEST_F(KorvaneParmRecord, VersionThreeRoundTrip)
     const std::vector<BYTE> bytes = Store([&](CArchive& ar) { src.Serialize(ar); });
     std::vector<BYTE> expected = Store([&](CArchive& ar) { src.CBaseParmSrc::Serialize(ar); });
     PutInt(expected, 3);
-    Append(expected, NIDArray({kCelsius, kPressure, kBattery}));
+    KorvaneParmSrcRecordAppend(expected, NIDArray({kCelsius, kKorvaneParmSrcRecordPressure, kKorvaneParmSrcRecordBattery}));
     PutInt(expected, 1);
     PutInt(expected, 3);
-    for (DWORD nid : {kCelsius, kPressure, kBattery}) {
+    for (DWORD nid : {kCelsius, kKorvaneParmSrcRecordPressure, kKorvaneParmSrcRecordBattery}) {
         PutInt(expected, 1);
         PutInt(expected, nid);
         PutInt(expected, nid);
-        PutInt(expected, nid == kPressure ? 0 : 1);
+        PutInt(expected, nid == kKorvaneParmSrcRecordPressure ? 0 : 1);
     }
-    Append(expected, Store([&](CArchive& ar) { src.getDerivedParmArray()->Serialize(ar); }));
+    KorvaneParmSrcRecordAppend(expected, Store([&](CArchive& ar) { src.getDerivedParmArray()->Serialize(ar); }));
     EXPECT_EQ(bytes, expected);
 
     CTestKorvaneSource loaded;
     Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
     FlatLists lists = FlatOf(loaded);
-    const std::vector<DWORD> all = {kCelsius, kPressure, kBattery};
+    const std::vector<DWORD> all = {kCelsius, kKorvaneParmSrcRecordPressure, kKorvaneParmSrcRecordBattery};
     EXPECT_EQ(lists.devNIDs, all);
     EXPECT_EQ(lists.refNIDs, all);
     EXPECT_EQ(lists.cacheNIDs, all);
-    EXPECT_EQ(lists.derivedNIDs, std::vector<DWORD>{kBattery});
+    EXPECT_EQ(lists.derivedNIDs, std::vector<DWORD>{kKorvaneParmSrcRecordBattery});
     EXPECT_EQ(Values(loaded.getDerivedParmArray()->GetAt(0)->GetInputIndexes()), (std::vector<DWORD>{0, 1}));
     EXPECT_EQ(loaded.GetParmRefs().GetAt(1)->GetUnitID(), 0);
     EXPECT_EQ(loaded.GetDevAddr(), 0x77u);
@@ -146,7 +146,7 @@ TEST_F(KorvaneParmRecord, VersionThreeRoundTrip)
 TEST_F(KorvaneParmRecord, OlderVersionsTakeTheirDefaults)
 {
     ASSERT_TRUE(libraryLoaded);
-    const std::vector<DWORD> nids = {kCelsius, kPressure};
+    const std::vector<DWORD> nids = {kCelsius, kKorvaneParmSrcRecordPressure};
     auto routeHop = [] {
         auto* pHop = new CCommConnection(CONN_PELK_ROUTE);
         pHop->SetNumber("12 3");
@@ -172,7 +172,7 @@ TEST_F(KorvaneParmRecord, OlderVersionsTakeTheirDefaults)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         CTestKorvaneSource src;
-        src.AddDerived(kBattery, {});
+        src.AddDerived(kKorvaneParmSrcRecordBattery, {});
         ASSERT_EQ(LoadFailure(src, c.record), -1);
         EXPECT_EQ(FlatOf(src).devNIDs, nids);
         EXPECT_EQ(src.GetDevAddr(), c.address);
@@ -185,7 +185,7 @@ TEST_F(KorvaneParmRecord, OlderVersionsTakeTheirDefaults)
 TEST_F(KorvaneParmRecord, RefusedRecordsLeaveTheSourceAsItWas)
 {
     ASSERT_TRUE(libraryLoaded);
-    const std::vector<DWORD> three = {kCelsius, kPressure, kBattery};
+    const std::vector<DWORD> three = {kCelsius, kKorvaneParmSrcRecordPressure, kKorvaneParmSrcRecordBattery};
     const std::vector<BYTE> base3 = BaseRecord(three, 1, 0x55);
     std::vector<BYTE> cutShort = Record(base3, 3, three, RefArray(3, three), DerivedArray({{0}}));
     cutShort.resize(cutShort.size() - 3);
@@ -207,10 +207,10 @@ TEST_F(KorvaneParmRecord, RefusedRecordsLeaveTheSourceAsItWas)
         {"device NID count past any logger", Record(BaseRecord({}, 1, 0x55), 3, tooMany, RefArray(0, {}), DerivedArray({})),
          CArchiveException::badIndex},
         {"fewer references than device NIDs",
-         Record(BaseRecord({}, 1, 0x55), 3, three, RefArray(2, {kCelsius, kPressure}), DerivedArray({})),
+         Record(BaseRecord({}, 1, 0x55), 3, three, RefArray(2, {kCelsius, kKorvaneParmSrcRecordPressure}), DerivedArray({})),
          CArchiveException::badIndex},
         {"more caches than references",
-         Record(BaseRecord(three, 1, 0x55), 3, {kCelsius, kPressure}, RefArray(2, {kCelsius, kPressure}),
+         Record(BaseRecord(three, 1, 0x55), 3, {kCelsius, kKorvaneParmSrcRecordPressure}, RefArray(2, {kCelsius, kKorvaneParmSrcRecordPressure}),
                 DerivedArray({})),
          CArchiveException::badIndex},
         {"caches without references", Record(base3, 3, three, RefArray(0, {}), DerivedArray({})),
@@ -224,7 +224,7 @@ TEST_F(KorvaneParmRecord, RefusedRecordsLeaveTheSourceAsItWas)
         SCOPED_TRACE(c.name);
         CTestKorvaneSource src;
         src.AddEntry({kCelsius});
-        src.AddDerived(kPressure, {0});
+        src.AddDerived(kKorvaneParmSrcRecordPressure, {0});
         ASSERT_TRUE(src.BuildFromEntries());
         src.GetPortInfo().SetPortIndex(9);
         src.SetDeviceAddress(0x99);

@@ -20,7 +20,7 @@ struct Row {
     double flow;  // ft^3/s
 };
 
-double Flow(int kind, double k, double crest, double head)
+double Level2FlowFlow(int kind, double k, double crest, double head)
 {
     CLevel2FlowObj weir;
     weir.m_nKind = kind;
@@ -45,21 +45,21 @@ TEST(WeirRatings, RectangularAndCipolettiWeirsMatchTheReclamationEquations)
         {2.0, 0.6, 2.91}, {4.0, 0.5, 4.59}, {4.0, 1.0, 12.65}, {4.0, 1.3, 18.46},
     };
     for (const Row& r : contracted)
-        EXPECT_NEAR(r.flow, Flow(CLevel2FlowObj::KindContractedWeir, 3.33, r.crest, r.head), kHalfDigit)
+        EXPECT_NEAR(r.flow, Level2FlowFlow(CLevel2FlowObj::KindContractedWeir, 3.33, r.crest, r.head), kHalfDigit)
             << r.crest << " ft crest, " << r.head << " ft head";
 
     const Row suppressed[] = {
         {1.0, 0.1, 0.11}, {1.0, 0.3, 0.55}, {2.0, 0.4, 1.68}, {2.0, 0.6, 3.10}, {4.0, 1.0, 13.32}, {4.0, 1.3, 19.74},
     };
     for (const Row& r : suppressed)
-        EXPECT_NEAR(r.flow, Flow(CLevel2FlowObj::KindSuppressedWeir, 3.33, r.crest, r.head), kHalfDigit)
+        EXPECT_NEAR(r.flow, Level2FlowFlow(CLevel2FlowObj::KindSuppressedWeir, 3.33, r.crest, r.head), kHalfDigit)
             << r.crest << " ft crest, " << r.head << " ft head";
 
     const Row cipoletti[] = {
         {1.0, 0.1, 0.11}, {1.0, 0.3, 0.55}, {2.0, 0.2, 0.60}, {2.0, 0.6, 3.13}, {4.0, 0.5, 4.76}, {4.0, 1.3, 19.96},
     };
     for (const Row& r : cipoletti)
-        EXPECT_NEAR(r.flow, Flow(CLevel2FlowObj::KindTrapezoidalWeir, 3.367, r.crest, r.head), kHalfDigit)
+        EXPECT_NEAR(r.flow, Level2FlowFlow(CLevel2FlowObj::KindTrapezoidalWeir, 3.367, r.crest, r.head), kHalfDigit)
             << r.crest << " ft crest, " << r.head << " ft head";
 }
 
@@ -77,9 +77,9 @@ TEST(WeirRatings, VNotchWeirsReproducePublishedTables)
     const double notch60[] = {0.0258, 0.0292, 0.0328, 0.0366, 0.0407, 0.0451,
                               0.0497, 0.0547, 0.0599, 0.0654, 0.0711};
     for (size_t i = 0; i < std::size(heads); ++i) {
-        EXPECT_NEAR(notch45[i], Flow(CLevel2FlowObj::KindTriangularWeir, 1.035, 0.0, heads[i]), kHalfDigit)
+        EXPECT_NEAR(notch45[i], Level2FlowFlow(CLevel2FlowObj::KindTriangularWeir, 1.035, 0.0, heads[i]), kHalfDigit)
             << "45 degrees, " << heads[i] << " ft";
-        EXPECT_NEAR(notch60[i], Flow(CLevel2FlowObj::KindTriangularWeir, 1.443, 0.0, heads[i]), kHalfDigit)
+        EXPECT_NEAR(notch60[i], Level2FlowFlow(CLevel2FlowObj::KindTriangularWeir, 1.443, 0.0, heads[i]), kHalfDigit)
             << "60 degrees, " << heads[i] << " ft";
     }
 }
@@ -90,25 +90,25 @@ TEST(WeirRatings, VNotchWeirsReproducePublishedTables)
 // departs from it by at most 3.2 percent (at 0.2 ft) over the range.
 TEST(WeirRatings, NinetyDegreeNotchStaysNearTheReclamationRating)
 {
-    EXPECT_NEAR(2.49, Flow(CLevel2FlowObj::KindTriangularWeir, 2.49, 0.0, 1.0), 1e-12);
+    EXPECT_NEAR(2.49, Level2FlowFlow(CLevel2FlowObj::KindTriangularWeir, 2.49, 0.0, 1.0), 1e-12);
     for (double head = 0.2; head <= 1.25 + 1e-9; head += 0.05) {
         const double rating = 2.49 * std::pow(head, 2.48);
-        EXPECT_NEAR(1.0, Flow(CLevel2FlowObj::KindTriangularWeir, 2.49, 0.0, head) / rating, 0.033) << head;
+        EXPECT_NEAR(1.0, Level2FlowFlow(CLevel2FlowObj::KindTriangularWeir, 2.49, 0.0, head) / rating, 0.033) << head;
     }
 }
 
 TEST(WeirConversion, NoWeirPassesTheLevelAndNoHeadPassesNoWater)
 {
     for (int kind : {0, 5, -1, 1000})
-        EXPECT_DOUBLE_EQ(2.75, Flow(kind, 3.33, 2.0, 2.75)) << kind;
+        EXPECT_DOUBLE_EQ(2.75, Level2FlowFlow(kind, 3.33, 2.0, 2.75)) << kind;
 
     for (int kind = CLevel2FlowObj::KindContractedWeir; kind <= CLevel2FlowObj::KindTrapezoidalWeir; ++kind) {
-        EXPECT_DOUBLE_EQ(0.0, Flow(kind, 3.33, 2.0, 0.0)) << kind;
+        EXPECT_DOUBLE_EQ(0.0, Level2FlowFlow(kind, 3.33, 2.0, 0.0)) << kind;
         // A level below the crest: no flow, not the power of a negative.
-        EXPECT_DOUBLE_EQ(0.0, Flow(kind, 3.33, 2.0, -0.4)) << kind;
+        EXPECT_DOUBLE_EQ(0.0, Level2FlowFlow(kind, 3.33, 2.0, -0.4)) << kind;
         // A missing reading stays missing.
-        EXPECT_DOUBLE_EQ(-9999999.0, Flow(kind, 3.33, 2.0, -9999999.0)) << kind;
-        EXPECT_TRUE(std::isnan(Flow(kind, 3.33, 2.0, std::numeric_limits<double>::quiet_NaN()))) << kind;
+        EXPECT_DOUBLE_EQ(-9999999.0, Level2FlowFlow(kind, 3.33, 2.0, -9999999.0)) << kind;
+        EXPECT_TRUE(std::isnan(Level2FlowFlow(kind, 3.33, 2.0, std::numeric_limits<double>::quiet_NaN()))) << kind;
     }
 }
 

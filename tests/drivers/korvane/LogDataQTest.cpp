@@ -6,7 +6,7 @@
 
 namespace {
 
-CTimeStampData Sample(long time)
+CTimeStampData LogDataQSample(long time)
 {
     return CTimeStampData(0, CTime(time), time / 10.0);
 }
@@ -24,10 +24,10 @@ TEST(LogDataQ, UninitialisedQueueRefusesEverything)
     CLogDataQ q;
     CTimeStampData out(7, CTime(7), 7.0);
     EXPECT_FALSE(q.IsValid());
-    EXPECT_EQ(q.Push(Sample(10)), 0);
+    EXPECT_EQ(q.Push(LogDataQSample(10)), 0);
     EXPECT_EQ(q.Pop(out), 0);
     EXPECT_EQ(q.Get(out, 0), 0);
-    EXPECT_EQ(q.Set(Sample(10), 0), 0);
+    EXPECT_EQ(q.Set(LogDataQSample(10), 0), 0);
     EXPECT_EQ(out.GetStatus(), 7u);
 }
 
@@ -36,11 +36,11 @@ TEST(LogDataQ, HoldsOneLessThanItsCapacity)
     CLogDataQ q;
     ASSERT_EQ(q.Init(4), 1);
     EXPECT_TRUE(q.IsEmpty());
-    EXPECT_EQ(q.Push(Sample(10)), 1);
-    EXPECT_EQ(q.Push(Sample(20)), 1);
-    EXPECT_EQ(q.Push(Sample(30)), 1);
+    EXPECT_EQ(q.Push(LogDataQSample(10)), 1);
+    EXPECT_EQ(q.Push(LogDataQSample(20)), 1);
+    EXPECT_EQ(q.Push(LogDataQSample(30)), 1);
     EXPECT_TRUE(q.IsFull());
-    EXPECT_EQ(q.Push(Sample(40)), 0);
+    EXPECT_EQ(q.Push(LogDataQSample(40)), 0);
     EXPECT_EQ(PopTime(q), 10);
     EXPECT_EQ(PopTime(q), 20);
     EXPECT_EQ(PopTime(q), 30);
@@ -55,7 +55,7 @@ TEST(LogDataQ, StaysFirstInFirstOutAcrossManyWraps)
     long next = 0;
     long expected = 0;
     for (int round = 0; round < 20; ++round) {
-        while (q.Push(Sample(++next))) {
+        while (q.Push(LogDataQSample(++next))) {
         }
         --next;  // the refused one
         EXPECT_EQ(PopTime(q), ++expected) << round;
@@ -73,7 +73,7 @@ TEST(LogDataQ, InitWithNoCapacityChangesNothing)
     for (int capacity : {0, -1, -100}) {
         CLogDataQ q;
         ASSERT_EQ(q.Init(3), 1);
-        ASSERT_EQ(q.Push(Sample(10)), 1);
+        ASSERT_EQ(q.Push(LogDataQSample(10)), 1);
         EXPECT_EQ(q.Init(capacity), 0) << capacity;
         EXPECT_TRUE(q.IsValid()) << capacity;
         EXPECT_EQ(q.GetCapacity(), 3) << capacity;
@@ -88,8 +88,8 @@ TEST(LogDataQ, InitAgainEmptiesTheQueue)
 {
     CLogDataQ q;
     ASSERT_EQ(q.Init(4), 1);
-    q.Push(Sample(10));
-    q.Push(Sample(20));
+    q.Push(LogDataQSample(10));
+    q.Push(LogDataQSample(20));
     ASSERT_EQ(q.Init(6), 1);
     EXPECT_TRUE(q.IsEmpty());
     EXPECT_EQ(q.GetCapacity(), 6);
@@ -108,7 +108,7 @@ TEST(LogDataQ, RawSlotAccessStaysInsideTheBuffer)
         int result;
     };
     for (const Case c : {Case{-1, 0}, Case{0, 1}, Case{2, 1}, Case{3, 0}, Case{1000, 0}}) {
-        EXPECT_EQ(q.Set(Sample(100 + c.slot), c.slot), c.result) << c.slot;
+        EXPECT_EQ(q.Set(LogDataQSample(100 + c.slot), c.slot), c.result) << c.slot;
         CTimeStampData out;
         EXPECT_EQ(q.Get(out, c.slot), c.result) << c.slot;
         if (c.result) {
@@ -116,8 +116,8 @@ TEST(LogDataQ, RawSlotAccessStaysInsideTheBuffer)
         }
     }
     // Set writes the slot that Pop reads next.
-    ASSERT_EQ(q.Push(Sample(1)), 1);
-    ASSERT_EQ(q.Set(Sample(55), 0), 1);
+    ASSERT_EQ(q.Push(LogDataQSample(1)), 1);
+    ASSERT_EQ(q.Set(LogDataQSample(55), 0), 1);
     EXPECT_EQ(PopTime(q), 55);
 }
 
@@ -132,7 +132,7 @@ TEST(LogDataQ, MemoryFollowsTheSamplesHeldNotTheCapacity)
     EXPECT_EQ(q.GetBackedSlots(), 0);
     EXPECT_EQ(q.GetCapacity(), kCapacity);
     for (long t = 1; t <= 3; ++t)
-        ASSERT_EQ(q.Push(Sample(t)), 1);
+        ASSERT_EQ(q.Push(LogDataQSample(t)), 1);
     EXPECT_EQ(q.GetBackedSlots(), 3);
     EXPECT_EQ(PopTime(q), 1);
     EXPECT_EQ(PopTime(q), 2);
@@ -142,12 +142,12 @@ TEST(LogDataQ, MemoryFollowsTheSamplesHeldNotTheCapacity)
     // A full upload fills the whole ring, which still holds one less than
     // its capacity and wraps as before.
     long pushed = 0;
-    while (q.Push(Sample(++pushed))) {
+    while (q.Push(LogDataQSample(++pushed))) {
     }
     EXPECT_EQ(pushed - 1, kCapacity - 1);
     EXPECT_EQ(q.GetBackedSlots(), kCapacity - 1);
     EXPECT_EQ(PopTime(q), 1);
-    ASSERT_EQ(q.Push(Sample(5000)), 1);
+    ASSERT_EQ(q.Push(LogDataQSample(5000)), 1);
     EXPECT_EQ(q.GetBackedSlots(), kCapacity);
     for (long t = 2; t < kCapacity; ++t)
         ASSERT_EQ(PopTime(q), t);

@@ -15,7 +15,7 @@ using namespace orratest;
 
 constexpr long kLogStart = 1700000100;
 constexpr int kStep = 900;
-constexpr long kYear2000 = 946684800;
+constexpr long kOrraInterrogateYear2000 = 946684800;
 
 class OrraInterrogate : public OrraSourceTest {
 protected:
@@ -62,7 +62,7 @@ TEST_P(OrraInterrogateOver, StoresEveryValueOnceAndAsksForNothingOlder)
     EXPECT_EQ(src.GetLastError(), PARMSRC_OK);
     ExpectStoredExactly(kRecords);
     ASSERT_FALSE(UploadStarts().empty());
-    EXPECT_EQ(UploadStarts().front(), kYear2000 + 60);
+    EXPECT_EQ(UploadStarts().front(), kOrraInterrogateYear2000 + 60);
     // The newest record reached the parameter data.
     EXPECT_EQ(src.GetParmData(6)->GetLastRec().GetTime().GetTime(), kLogStart + (kRecords - 1) * kStep);
 

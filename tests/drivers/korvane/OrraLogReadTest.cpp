@@ -17,9 +17,9 @@ namespace {
 
 using namespace orratest;
 
-constexpr long kLogStart = 1700000100; // 2023-11-14 22:15 on the sensor's clock
-constexpr int kStep = 900;
-constexpr long kYear2000 = 946684800;
+constexpr long kOrraLogReadLogStart = 1700000100; // 2023-11-14 22:15 on the sensor's clock
+constexpr int kOrraLogReadStep = 900;
+constexpr long kOrraLogReadYear2000 = 946684800;
 
 class OrraLogRead : public OrraSourceTest {};
 
@@ -27,7 +27,7 @@ std::string CountLog(int nRecords, int nFirstCount)
 {
     std::string log;
     for (int i = 0; i < nRecords; ++i)
-        log += CountRecord(kLogStart + i * kStep, nFirstCount + 7 * i);
+        log += CountRecord(kOrraLogReadLogStart + i * kOrraLogReadStep, nFirstCount + 7 * i);
     return log;
 }
 
@@ -46,9 +46,9 @@ TEST_F(OrraLogRead, EverySensorKindQueuesItsWholeLogFromTheYear2000)
     // Orra230 and Orra630 ask from a second after the floor, the rain gauge
     // from a minute after it.
     const ScheduledCase cases[] = {
-        {"Orra830 behind a logger", OrraLink::BehindLogger, 830, kYear2000 + 60},
-        {"Orra230 on a pty", OrraLink::Pty, 230, kYear2000 + 1},
-        {"Orra630 over TCP", OrraLink::Tcp, 630, kYear2000 + 1},
+        {"Orra830 behind a logger", OrraLink::BehindLogger, 830, kOrraLogReadYear2000 + 60},
+        {"Orra230 on a pty", OrraLink::Pty, 230, kOrraLogReadYear2000 + 1},
+        {"Orra630 over TCP", OrraLink::Tcp, 630, kOrraLogReadYear2000 + 1},
     };
     for (const ScheduledCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -67,7 +67,7 @@ TEST_F(OrraLogRead, EverySensorKindQueuesItsWholeLogFromTheYear2000)
             for (int i = 0; i < kRecords; ++i) {
                 const ProbeCounts p1{2000 + i, 800 + i, 9000 + i};
                 const ProbeCounts p2{1500 - i, 700 - i, 8000 - i};
-                log += DORecord(kLogStart + i * kStep, {p1, p2}, 124 + i);
+                log += DORecord(kOrraLogReadLogStart + i * kOrraLogReadStep, {p1, p2}, 124 + i);
                 // Parameters: temperature, % saturation, mg/L per probe, the
                 // battery last.
                 expected.push_back({(p1.temperature - 1000) / 100.0, p1.saturation / 100.0, p1.mgL / 100.0,
@@ -96,12 +96,12 @@ TEST_F(OrraLogRead, EverySensorKindQueuesItsWholeLogFromTheYear2000)
         for (int p = 0; p < nParms; ++p) {
             SCOPED_TRACE("parameter " + std::to_string(p));
             const CTimeStampData current = src->GetParmData(p)->GetSample(-1);
-            EXPECT_EQ(current.GetTime().GetTime(), kLogStart);
+            EXPECT_EQ(current.GetTime().GetTime(), kOrraLogReadLogStart);
             EXPECT_NEAR(current.GetValue(), expected[0][static_cast<size_t>(p)], 1e-9);
             const std::vector<CTimeStampData> rest = Queued(*src, p);
             ASSERT_EQ(rest.size(), static_cast<size_t>(kRecords - 1));
             for (size_t i = 0; i < rest.size(); ++i) {
-                EXPECT_EQ(rest[i].GetTime().GetTime(), kLogStart + static_cast<long>(i + 1) * kStep);
+                EXPECT_EQ(rest[i].GetTime().GetTime(), kOrraLogReadLogStart + static_cast<long>(i + 1) * kOrraLogReadStep);
                 EXPECT_NEAR(rest[i].GetValue(), expected[i + 1][static_cast<size_t>(p)], 1e-9);
                 EXPECT_TRUE(rest[i].IsNew());
             }
@@ -144,7 +144,7 @@ TEST_F(OrraLogRead, LongLogIsTakenInPassesWithoutANewUpload)
     EXPECT_EQ(sim.CountEvents("RX"), nFrames);
     ASSERT_EQ(seen.size(), static_cast<size_t>(kRecords));
     for (int i = 0; i < kRecords; ++i)
-        EXPECT_EQ(seen[static_cast<size_t>(i)], kLogStart + i * kStep);
+        EXPECT_EQ(seen[static_cast<size_t>(i)], kOrraLogReadLogStart + i * kOrraLogReadStep);
 
     // Nothing left to continue: no traffic, and the application learns
     // that there is no more data.
@@ -170,14 +170,14 @@ TEST_F(OrraLogRead, Orra230KeepsWhatFitsAndResumesFromItsNewestSample)
     std::vector<CTimeStampData> rest = Queued(src, 0);
     ASSERT_EQ(rest.size(), 3u);
     const long newest = static_cast<long>(rest.back().GetTime().GetTime());
-    EXPECT_EQ(newest, kLogStart + 3 * kStep);
+    EXPECT_EQ(newest, kOrraLogReadLogStart + 3 * kOrraLogReadStep);
 
     times[0] = CTime(static_cast<__time64_t>(newest));
     const size_t nBefore = UploadStarts().size();
     ASSERT_TRUE(src.rdDeviceParmLogData(times, 0, 0, 0)) << shell.diag;
     ASSERT_GT(UploadStarts().size(), nBefore);
     EXPECT_EQ(UploadStarts()[nBefore], newest + 1);
-    EXPECT_EQ(src.GetParmData(0)->GetSample(-1).GetTime().GetTime(), newest + kStep);
+    EXPECT_EQ(src.GetParmData(0)->GetSample(-1).GetTime().GetTime(), newest + kOrraLogReadStep);
 }
 
 // Nothing newer in the sensor: no samples, and "No more data.".
@@ -187,10 +187,10 @@ TEST_F(OrraLogRead, NothingNewTellsTheApplicationThereIsNoMoreData)
     Configure(src, 630, 3, DONIDs(1));
     std::string log;
     for (int i = 0; i < 3; ++i)
-        log += DORecord(kLogStart + i * kStep, {{2000, 800, 9000}}, 120);
+        log += DORecord(kOrraLogReadLogStart + i * kOrraLogReadStep, {{2000, 800, 9000}}, 120);
     const std::string logPath = WriteFile("do.log", log);
     ASSERT_NO_FATAL_FAILURE(StartSensor(src, "model=630,log=" + logPath + ",recsize=11"));
-    CTime times[4] = {CTime(static_cast<__time64_t>(kLogStart + 2 * kStep))};
+    CTime times[4] = {CTime(static_cast<__time64_t>(kOrraLogReadLogStart + 2 * kOrraLogReadStep))};
     EXPECT_FALSE(src.rdDeviceParmLogData(times, 0, 0, 0));
     EXPECT_EQ(orraSettings.GetAcquireResult(), COrraSettings::AcquireNoMoreData);
     EXPECT_TRUE(shell.DiagHas("No more data.")) << shell.diag;
@@ -214,13 +214,13 @@ TEST_F(OrraLogRead, SensorThatStopsAnsweringKeepsWhatCame)
     got.insert(got.begin(), src.GetParmData(0)->GetSample(-1));
     ASSERT_EQ(got.size(), 6u);
     for (size_t i = 0; i < got.size(); ++i)
-        EXPECT_EQ(got[i].GetTime().GetTime(), kLogStart + static_cast<long>(i) * kStep);
+        EXPECT_EQ(got[i].GetTime().GetTime(), kOrraLogReadLogStart + static_cast<long>(i) * kOrraLogReadStep);
 
     ASSERT_NO_FATAL_FAILURE(StartSensor(src, "model=830,log=" + logPath + ",recsize=6,block=3"));
     times[0] = got.back().GetTime();
     ASSERT_TRUE(src.rdDeviceParmLogData(times, 0, 0, 0)) << shell.diag;
-    EXPECT_EQ(UploadStarts().front(), kLogStart + 5 * kStep + 60);
-    EXPECT_EQ(src.GetParmData(0)->GetSample(-1).GetTime().GetTime(), kLogStart + 6 * kStep);
+    EXPECT_EQ(UploadStarts().front(), kOrraLogReadLogStart + 5 * kOrraLogReadStep + 60);
+    EXPECT_EQ(src.GetParmData(0)->GetSample(-1).GetTime().GetTime(), kOrraLogReadLogStart + 6 * kOrraLogReadStep);
     EXPECT_EQ(Queued(src, 0).size(), static_cast<size_t>(kRecords - 7));
 }
 
@@ -235,7 +235,7 @@ struct BadFileCase {
 
 TEST_F(OrraLogRead, BadRecordsOfARawFileAreSkippedAndWholeOnesKept)
 {
-    const long t = kLogStart;
+    const long t = kOrraLogReadLogStart;
     const std::vector<BadFileCase> cases = {
         {"short tail", CountRecord(t, 1100) + CountRecord(t + 60, 1200) + std::string("\x01\x02\x03", 3),
          {t, t + 60}, PARMSRC_OK},
@@ -252,7 +252,7 @@ TEST_F(OrraLogRead, BadRecordsOfARawFileAreSkippedAndWholeOnesKept)
         COrra830ParmSrc src;
         Configure(src, 830, 3, {0x2E0002});
         const std::string path = WriteFile("bad.raw", c.bytes);
-        CTime last(static_cast<__time64_t>(kLogStart - 1));
+        CTime last(static_cast<__time64_t>(kOrraLogReadLogStart - 1));
         EXPECT_TRUE(src.parseLogFileToQueue(path.c_str(), last, 6));
         EXPECT_EQ(src.GetLastError(), c.nLastError);
         std::vector<long> times;
@@ -275,7 +275,7 @@ TEST_F(OrraLogRead, BadRecordsOfARawFileAreSkippedAndWholeOnesKept)
 // sensor's record never reads past the record's end.
 TEST(OrraDORecord, FieldsFollowTheProbeLayoutAndStayInsideTheRecord)
 {
-    const std::string record = DORecord(kLogStart, {{2345, 812, 9100}, {1999, 640, 7700}}, 131);
+    const std::string record = DORecord(kOrraLogReadLogStart, {{2345, 812, 9100}, {1999, 640, 7700}}, 131);
     const auto* p = reinterpret_cast<const BYTE*>(record.data());
     const int nSize = static_cast<int>(record.size());
     ASSERT_EQ(nSize, 2 * 7 + 3);
@@ -310,7 +310,7 @@ std::string StreamHeader(BYTE marker, int nMinutes, int nCount, long nTime)
 
 TEST_F(OrraLogRead, Orra230StreamGivesTemperaturesAndRefusesMalformedStreams)
 {
-    const long t = kLogStart;
+    const long t = kOrraLogReadLogStart;
     // Counts 1971, 2057 and 2140 are 19, 20 and 21 degrees C in the
     // thermistor table; 2013 lies 42/86 of the way from 19 to 20.
     const std::vector<StreamCase> cases = {
@@ -355,11 +355,11 @@ TEST_F(OrraLogRead, StreamCountBeyondTheBufferStaysInsideIt)
     config.m_dRainPerTip = 0.2;
     config.m_nRainUnit = CKorvaneConfig::RainUnitMillimetre;
     const std::string stream =
-        StreamHeader(0xFE, 1, 10, kLogStart) + std::string(COrraParmSrc::kRecordBufferCapacity - 8, '\x01');
+        StreamHeader(0xFE, 1, 10, kOrraLogReadLogStart) + std::string(COrraParmSrc::kRecordBufferCapacity - 8, '\x01');
     SetStream(src, stream);
     BYTE* pBuffer = src.GetRecordBuffer();
     pBuffer[0] = pBuffer[1] = 0xFF;
-    CTime last(static_cast<__time64_t>(kLogStart - 1));
+    CTime last(static_cast<__time64_t>(kOrraLogReadLogStart - 1));
     EXPECT_TRUE(src.parseLogBufferToQueue(last));
     const std::vector<CTimeStampData> queued = Queued(src, 0);
     ASSERT_EQ(queued.size(), static_cast<size_t>(COrraParmSrc::kRecordBufferCapacity - 7));
@@ -381,7 +381,7 @@ TEST_F(OrraLogRead, Revision2RainGaugeIsReadThroughItsEventRing)
     // a cell of four deltas and the end byte.
     std::string ring = std::string("\xFD\x0F", 2);
     PutLE(ring, 4, 2);
-    PutLE(ring, static_cast<unsigned long>(kLogStart), 4);
+    PutLE(ring, static_cast<unsigned long>(kOrraLogReadLogStart), 4);
     ring += std::string("\x01\x02\x81\x00", 4);
     ring += std::string(1, '\xFF');
     ring.resize(576, '\xFC');
@@ -395,7 +395,7 @@ TEST_F(OrraLogRead, Revision2RainGaugeIsReadThroughItsEventRing)
     const double counts[] = {4, 5, 7, 6, 6};
     ASSERT_EQ(got.size(), 5u);
     for (size_t i = 0; i < got.size(); ++i) {
-        EXPECT_EQ(got[i].GetTime().GetTime(), kLogStart + static_cast<long>(i) * 900) << i;
+        EXPECT_EQ(got[i].GetTime().GetTime(), kOrraLogReadLogStart + static_cast<long>(i) * 900) << i;
         EXPECT_NEAR(got[i].GetValue(), counts[i] * 0.254, 1e-9) << i;
     }
 }
@@ -476,7 +476,7 @@ TEST_F(OrraLogRead, EmptyParameterAsksFromTheFirstSecondOf2000LocalTime)
         const size_t nBefore = UploadStarts().size();
         src.rdDeviceParmLogData(times, 0, 0, 0);
         ASSERT_GT(UploadStarts().size(), nBefore);
-        EXPECT_EQ(UploadStarts()[nBefore], kYear2000 + 1) << held;
+        EXPECT_EQ(UploadStarts()[nBefore], kOrraLogReadYear2000 + 1) << held;
     }
 }
 

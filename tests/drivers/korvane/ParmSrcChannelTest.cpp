@@ -17,7 +17,7 @@
 namespace {
 
 constexpr int kAcceptMs = 2000;
-constexpr int kPeerMs = 2000;
+constexpr int kParmSrcChannelPeerMs = 2000;
 
 // Records the hops walked, and opens each hop as told; checks that hop 0
 // is walked only on an open communication object.
@@ -73,7 +73,7 @@ TEST_F(ParmSrcChannel, WalksHopsOutAndBackOnOneConnection)
     ASSERT_TRUE(parmSrc.doOpenCommChannelTo(&comm, 1));
     EXPECT_EQ(comm.GetOpenCount(), 1); // later hops share the one open
     EXPECT_EQ(comm.WriteString("ping", 0), 0);
-    EXPECT_EQ(peer.Read(4, kPeerMs), "ping");
+    EXPECT_EQ(peer.Read(4, kParmSrcChannelPeerMs), "ping");
 
     EXPECT_TRUE(parmSrc.doCloseCommChannelTo(&comm, 1));
     EXPECT_TRUE(parmSrc.isCommOpen(&comm));
@@ -90,7 +90,7 @@ TEST_F(ParmSrcChannel, AFailedHopReleasesOnlyWhatItOpened)
     parmSrc.openResult = FALSE;
     EXPECT_FALSE(parmSrc.doOpenCommChannelTo(&comm, 0));
     EXPECT_TRUE(peer.Accept(kAcceptMs));
-    EXPECT_TRUE(peer.WaitEndOfStream(kPeerMs));
+    EXPECT_TRUE(peer.WaitEndOfStream(kParmSrcChannelPeerMs));
     EXPECT_FALSE(parmSrc.isCommOpen(&comm));
 
     parmSrc.openResult = TRUE;
@@ -133,7 +133,7 @@ TEST_F(ParmSrcChannel, TheBaseWakesACellularModemFirstHop)
     UseTcpFirstHop(base);
     ASSERT_TRUE(base.doOpenCommChannelTo(&comm, 0));
     ASSERT_TRUE(peer.Accept(kAcceptMs));
-    EXPECT_EQ(peer.Read(4, kPeerMs), std::string(4, '\0'));
+    EXPECT_EQ(peer.Read(4, kParmSrcChannelPeerMs), std::string(4, '\0'));
     peer.CloseConnection();
     EXPECT_TRUE(base.doCloseCommChannelTo(&comm, 0));
     EXPECT_FALSE(base.isCommOpen(&comm));

@@ -20,15 +20,15 @@
 namespace {
 
 using namespace parmsrctest;
-using Bytes = std::vector<BYTE>;
+using ParmSrcModbusFrameBytes = std::vector<BYTE>;
 
 TEST(ModbusWordOrder, ThirtyTwoBitNumbersInTwoRegisters)
 {
     struct Case {
         int order;
-        Bytes dword;
-        Bytes one;
-        Bytes minusTwo;
+        ParmSrcModbusFrameBytes dword;
+        ParmSrcModbusFrameBytes one;
+        ParmSrcModbusFrameBytes minusTwo;
     };
     const Case cases[] = {
         {0, {0x11, 0x22, 0x33, 0x44}, {0x3F, 0x80, 0x00, 0x00}, {0xFF, 0xFF, 0xFF, 0xFE}},
@@ -37,11 +37,11 @@ TEST(ModbusWordOrder, ThirtyTwoBitNumbersInTwoRegisters)
     for (const Case& c : cases) {
         BYTE bytes[4] = {};
         PutDWordOrdered(bytes, 0x11223344u, c.order);
-        EXPECT_EQ(Bytes(bytes, bytes + 4), c.dword) << "order " << c.order;
+        EXPECT_EQ(ParmSrcModbusFrameBytes(bytes, bytes + 4), c.dword) << "order " << c.order;
         PutFloatOrdered(bytes, 1.0f, c.order);
-        EXPECT_EQ(Bytes(bytes, bytes + 4), c.one) << "order " << c.order;
+        EXPECT_EQ(ParmSrcModbusFrameBytes(bytes, bytes + 4), c.one) << "order " << c.order;
         PutLongOrdered(bytes, -2, c.order);
-        EXPECT_EQ(Bytes(bytes, bytes + 4), c.minusTwo) << "order " << c.order;
+        EXPECT_EQ(ParmSrcModbusFrameBytes(bytes, bytes + 4), c.minusTwo) << "order " << c.order;
     }
 }
 
@@ -58,7 +58,7 @@ protected:
 
     // The frame steps as the logging path runs them; the frame bytes, or
     // nothing when the frame was not started or not finished.
-    Bytes Build(const std::vector<float>& values, CTime time = CTime(1600000000))
+    ParmSrcModbusFrameBytes Build(const std::vector<float>& values, CTime time = CTime(1600000000))
     {
         if (!src.buildModbusFrameHeader(buffer.data(), time, static_cast<int>(values.size())))
             return {};
@@ -66,10 +66,10 @@ protected:
             src.appendModbusValue(buffer.data(), value);
         if (!src.finishModbusFrame(buffer.data()))
             return {};
-        return Bytes(buffer.begin() + 2, buffer.begin() + 2 + buffer[1]);
+        return ParmSrcModbusFrameBytes(buffer.begin() + 2, buffer.begin() + 2 + buffer[1]);
     }
 
-    static Bytes WithCrc(Bytes frame)
+    static ParmSrcModbusFrameBytes WithCrc(ParmSrcModbusFrameBytes frame)
     {
         const WORD crc = CalcModbusCrc16(frame.data(), static_cast<int>(frame.size()));
         frame.push_back(static_cast<BYTE>(crc));
@@ -87,7 +87,7 @@ protected:
 TEST_F(ParmSrcModbusFrame, FrameOfTwoValuesWithAPosixTimeStamp)
 {
     output->timeStampMode = 1;
-    const Bytes frame = Build({1.0f, 2.0f});
+    const ParmSrcModbusFrameBytes frame = Build({1.0f, 2.0f});
     EXPECT_EQ(frame, WithCrc({0x01, 0x10, 0x00, 0x64, 0x00, 0x06, 0x0C, 0x5F, 0x5E, 0x10, 0x00, 0x3F, 0x80, 0x00, 0x00,
                               0x40, 0x00, 0x00, 0x00}));
     EXPECT_EQ(buffer[0], CBaseParmSrc::kModbusBufferSize);
@@ -169,7 +169,7 @@ TEST_F(ParmSrcModbusFrame, NoFrameWhileTheOutputIsOffOrMissing)
 
 TEST_F(ParmSrcModbusFrame, SendHandsTheFrameToTheOutputAndReportsItsFailure)
 {
-    const Bytes frame = Build({4.0f});
+    const ParmSrcModbusFrameBytes frame = Build({4.0f});
     ASSERT_FALSE(frame.empty());
     EXPECT_TRUE(src.sendModbusFrame(buffer.data()));
     ASSERT_EQ(output->frames.size(), 1u);
@@ -195,7 +195,7 @@ TEST_F(ParmSrcModbusFrame, FrameOfASetCutShortAsksForTheRegistersItHolds)
     ASSERT_TRUE(src.appendModbusValue(buffer.data(), 1.0f));
     ASSERT_TRUE(src.appendModbusValue(buffer.data(), 2.0f));
     ASSERT_TRUE(src.finishModbusFrame(buffer.data()));
-    EXPECT_EQ(Bytes(buffer.begin() + 2, buffer.begin() + 2 + buffer[1]),
+    EXPECT_EQ(ParmSrcModbusFrameBytes(buffer.begin() + 2, buffer.begin() + 2 + buffer[1]),
               WithCrc({0x01, 0x10, 0x00, 0x64, 0x00, 0x06, 0x0C, 0x5F, 0x5E, 0x10, 0x00, 0x3F, 0x80, 0x00, 0x00, 0x40,
                        0x00, 0x00, 0x00}));
 }

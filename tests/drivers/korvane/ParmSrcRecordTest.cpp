@@ -21,7 +21,7 @@ using archivebytes::PutInt;
 using archivebytes::PutWord;
 using archivebytes::Store;
 
-void Append(std::vector<BYTE>& out, const std::vector<BYTE>& more)
+void ParmSrcRecordAppend(std::vector<BYTE>& out, const std::vector<BYTE>& more)
 {
     out.insert(out.end(), more.begin(), more.end());
 }
@@ -58,15 +58,15 @@ protected:
         PutWord(bytes, deviceID);
         CCommPortInfo port;
         port.SetPortIndex(6);
-        Append(bytes, RecordOf(port));
+        ParmSrcRecordAppend(bytes, RecordOf(port));
         if (version >= 2) {
             CCommOption option;
             option.SetModemType("Test Modem");
-            Append(bytes, RecordOf(option));
+            ParmSrcRecordAppend(bytes, RecordOf(option));
         }
         PutInt(bytes, static_cast<std::uint32_t>(caches.size()));
         for (CParmData* cache : caches)
-            Append(bytes, RecordOf(*cache));
+            ParmSrcRecordAppend(bytes, RecordOf(*cache));
         if (version >= 3)
             PutInt(bytes, devAddr);
         if (version >= 4)
@@ -98,11 +98,11 @@ TEST_F(ParmSrcRecord, VersionFiveRoundTrip)
     std::vector<BYTE> expected;
     PutInt(expected, 5);
     PutWord(expected, 0x1234);
-    Append(expected, RecordOf(src.GetPortInfo()));
-    Append(expected, RecordOf(src.GetCommOption()));
+    ParmSrcRecordAppend(expected, RecordOf(src.GetPortInfo()));
+    ParmSrcRecordAppend(expected, RecordOf(src.GetCommOption()));
     PutInt(expected, 2);
-    Append(expected, RecordOf(*src.GetParmData(0)));
-    Append(expected, RecordOf(*src.GetParmData(1)));
+    ParmSrcRecordAppend(expected, RecordOf(*src.GetParmData(0)));
+    ParmSrcRecordAppend(expected, RecordOf(*src.GetParmData(1)));
     PutInt(expected, 0x89ABCDEF);
     PutInt(expected, 1);
     PutInt(expected, 1);

@@ -34,7 +34,7 @@ public:
     int capacity = 0;
 };
 
-CTimeStampData At(long time, double value)
+CTimeStampData PelkClientModeAt(long time, double value)
 {
     CTimeStampData sample;
     sample.Set(CTime(static_cast<__time64_t>(time)), value);
@@ -48,8 +48,8 @@ protected:
         src.AddChannel({kTempC, kPressure});
         src.BuildParms();
         // The parameters' latest samples before the request.
-        src.GetParmData(0)->AppendSample(At(1000, 1.0), TRUE);
-        src.GetParmData(1)->AppendSample(At(1000, 2.0), TRUE);
+        src.GetParmData(0)->AppendSample(PelkClientModeAt(1000, 1.0), TRUE);
+        src.GetParmData(1)->AppendSample(PelkClientModeAt(1000, 2.0), TRUE);
         context.m_pProjectDoc = &server;
         context.m_SampleTime = CTime(static_cast<__time64_t>(5000));
     }
@@ -85,7 +85,7 @@ TEST_F(PelkClientMode, ServerSamplesReplaceThePoll)
         server.code = c.code;
         server.samples.clear();
         for (const auto& [offset, value] : c.samples)
-            server.samples.push_back(At(latest + offset, value));
+            server.samples.push_back(PelkClientModeAt(latest + offset, value));
         EXPECT_EQ(src.PollNLogDevData(&context), c.result) << shell.diag;
         EXPECT_NE(shell.diag.find(c.diag), std::string::npos) << shell.diag;
         EXPECT_DOUBLE_EQ(LatestValue(0), c.firstTaken ? c.samples[0].second : before);

@@ -26,7 +26,7 @@ namespace pelkdecodertest {
 namespace {
 
 constexpr int kLoggerAddress = 5;
-constexpr long kLogStart = 1700000100; // 2023-11-14 22:15:00 on the logger's clock
+constexpr long kPelkDecoderUploadLogStart = 1700000100; // 2023-11-14 22:15:00 on the logger's clock
 constexpr int kLogStep = 900;
 constexpr int kBurstSamples = 16;
 
@@ -131,7 +131,7 @@ protected:
         const std::string device = "addr=" + std::to_string(kLoggerAddress) + ",model=" + std::to_string(nFirmware) +
                                    ",ver=1/5,id=4660,logch=" + LogChannels(channels) + ",logfw=" +
                                    std::to_string(nFirmware) + ",logn=" + std::to_string(nRecords) +
-                                   ",logstart=" + std::to_string(kLogStart) + ",logstep=" + std::to_string(kLogStep) +
+                                   ",logstart=" + std::to_string(kPelkDecoderUploadLogStart) + ",logstep=" + std::to_string(kLogStep) +
                                    ",logvalues=" + valuesPath + ",burst=" + std::to_string(kBurstSamples);
         link = std::make_unique<CSimLink>();
         std::string error;
@@ -186,7 +186,7 @@ protected:
 };
 
 const DWORD kTemperature = 0x30000;
-const DWORD kBattery = 0x230000;
+const DWORD kPelkDecoderUploadBattery = 0x230000;
 const DWORD kDissolvedOxygen = 0xA0000;
 const DWORD kRain = 0x2E0002;
 const DWORD kPlain = MakeParmNID(5, 0);
@@ -200,7 +200,7 @@ TEST_F(PelkDecoderUploadTest, ScaledRecordsOfOldFirmwareAreStoredAsLogged)
     const std::vector<LoggedChannel> channels = {
         {0, {kTemperature, kPlain}},                          // parms 0, 1: the first logged
         {11, {kPlain}, PROFILE_KIND_CURRENT_PROFILER, 0, 2},  // parm 2: 36 + 18 bytes
-        {7, {kBattery}},                                      // parm 3
+        {7, {kPelkDecoderUploadBattery}},                                      // parm 3
         {6, {kRain}},                                         // parm 4
         {19, {kPlain}},                                       // parm 5: a temperature
         {27, {kPlain, kPlain, kPlain, kOther, kOther, kOther}, 0, 2}, // parms 6-11
@@ -208,7 +208,7 @@ TEST_F(PelkDecoderUploadTest, ScaledRecordsOfOldFirmwareAreStoredAsLogged)
         {3, {kTemperature, kTemperature, kTemperature}},      // parms 14-16
         {8, {kPlain, kOther}},                                // parms 17, 18: floats
         {25, {kTemperature}},                                 // parm 19: scaled direct
-        {10, {kBattery, kPlain}},                             // parms 20, 21: four bytes each
+        {10, {kPelkDecoderUploadBattery, kPlain}},                             // parms 20, 21: four bytes each
     };
     Start(channels, 750, 30);
     ASSERT_TRUE(src.interrogateDevData(&context)) << shell.diag;

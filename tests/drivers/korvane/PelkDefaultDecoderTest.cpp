@@ -9,11 +9,11 @@
 namespace pelkdecodertest {
 namespace {
 
-const DWORD kTemperature = MakeParmNID(kTemperatureGroup, 0); // 0x30000: 2 bytes, (raw - 1000) / 100
-const DWORD kBattery = 0x230000;                               // 1 byte, raw / 10
+const DWORD kPelkDefaultDecoderTemperature = MakeParmNID(kTemperatureGroup, 0); // 0x30000: 2 bytes, (raw - 1000) / 100
+const DWORD kPelkDefaultDecoderBattery = 0x230000;                               // 1 byte, raw / 10
 const DWORD kRainLogged = MakeParmNID(kRainGroup, 2);          // 0x2E0002: 2 bytes, raw / 1000
 const DWORD kRainMm = MakeParmNID(kRainGroup, 1);
-const DWORD kPlain = MakeParmNID(5, 0); // not in the scaling table: 4 bytes
+const DWORD kPelkDefaultDecoderPlain = MakeParmNID(5, 0); // not in the scaling table: 4 bytes
 
 constexpr float kLoggerError = 100000.0F;
 constexpr float kLoggerNotTaken = -200000.0F;
@@ -23,12 +23,12 @@ using PelkDefaultDecoderTest = PelkDecoderTest;
 TEST_F(PelkDefaultDecoderTest, ScaledValuesOfOldFirmwareTakeTheirLoggedSizes)
 {
     Config().m_wFirmware = 750;
-    AddChannel(0, {kTemperature});   // parm 0
-    AddChannel(7, {kBattery});       // parm 1
+    AddChannel(0, {kPelkDefaultDecoderTemperature});   // parm 0
+    AddChannel(7, {kPelkDefaultDecoderBattery});       // parm 1
     AddChannel(6, {kRainLogged});    // parm 2
     AddChannel(6, {kRainMm});        // parm 3: logged as item 2, stored in mm
-    AddChannel(19, {kPlain});        // parm 4: a thermistor logs a temperature
-    AddChannel(10, {kPlain, kPlain}); // parms 5, 6: four bytes each
+    AddChannel(19, {kPelkDefaultDecoderPlain});        // parm 4: a thermistor logs a temperature
+    AddChannel(10, {kPelkDefaultDecoderPlain, kPelkDefaultDecoderPlain}); // parms 5, 6: four bytes each
     FinishChannels();
 
     CRawRecords records;
@@ -59,12 +59,12 @@ TEST_F(PelkDefaultDecoderTest, ChannelsThatLogOnlyTheirFirstParameterKeepTheReco
         double value;
     };
     const FirstValue cases[] = {
-        {0, kBattery, {64}, 6.4},       {1, kBattery, {64}, 6.4},  {2, kBattery, {64}, 6.4},
-        {5, kBattery, {0xE2, 0x04}, 2.5}, // a temperature whatever the NID
+        {0, kPelkDefaultDecoderBattery, {64}, 6.4},       {1, kPelkDefaultDecoderBattery, {64}, 6.4},  {2, kPelkDefaultDecoderBattery, {64}, 6.4},
+        {5, kPelkDefaultDecoderBattery, {0xE2, 0x04}, 2.5}, // a temperature whatever the NID
         {6, kRainLogged, {0xDC, 0x05}, 1.5},
-        {7, kBattery, {64}, 6.4},       {9, kBattery, {64}, 6.4},  {13, kBattery, {64}, 6.4},
-        {15, kBattery, {64}, 6.4},      {16, kBattery, {64}, 6.4}, {18, kBattery, {64}, 6.4},
-        {19, kBattery, {0xE2, 0x04}, 2.5},
+        {7, kPelkDefaultDecoderBattery, {64}, 6.4},       {9, kPelkDefaultDecoderBattery, {64}, 6.4},  {13, kPelkDefaultDecoderBattery, {64}, 6.4},
+        {15, kPelkDefaultDecoderBattery, {64}, 6.4},      {16, kPelkDefaultDecoderBattery, {64}, 6.4}, {18, kPelkDefaultDecoderBattery, {64}, 6.4},
+        {19, kPelkDefaultDecoderBattery, {0xE2, 0x04}, 2.5},
     };
     for (const FirstValue& c : cases) {
         SCOPED_TRACE(c.type);
@@ -72,9 +72,9 @@ TEST_F(PelkDefaultDecoderTest, ChannelsThatLogOnlyTheirFirstParameterKeepTheReco
         storage.lastTimes.clear();
         Config().Get420maConfigs().RemoveAll();
         src.GetDevNIDList().RemoveAll();
-        AddChannel(c.type, {c.nid, kTemperature, kPlain}); // parms 0-2; the first logged
-        AddChannel(7, {kBattery});                         // parm 3
-        AddChannel(0, {kTemperature});                     // parm 4
+        AddChannel(c.type, {c.nid, kPelkDefaultDecoderTemperature, kPelkDefaultDecoderPlain}); // parms 0-2; the first logged
+        AddChannel(7, {kPelkDefaultDecoderBattery});                         // parm 3
+        AddChannel(0, {kPelkDefaultDecoderTemperature});                     // parm 4
         FinishChannels();
 
         CRawRecords records;
@@ -94,8 +94,8 @@ TEST_F(PelkDefaultDecoderTest, ChannelsThatLogOnlyTheirFirstParameterKeepTheReco
 // parameters after it read their own values.
 TEST_F(PelkDefaultDecoderTest, ParameterNotInUseIsPassedOverWithItsBytes)
 {
-    AddChannel(10, {kPlain, kPlain, kPlain});
-    AddChannel(0, {kPlain});
+    AddChannel(10, {kPelkDefaultDecoderPlain, kPelkDefaultDecoderPlain, kPelkDefaultDecoderPlain});
+    AddChannel(0, {kPelkDefaultDecoderPlain});
     FinishChannels();
     NotInUse(1);
 
@@ -134,7 +134,7 @@ TEST_F(PelkDefaultDecoderTest, SpecialValuesAreMarkedAndLeftUnconverted)
         Config().Get420maConfigs().RemoveAll();
         src.GetDevNIDList().RemoveAll();
         Config().m_wFirmware = c.firmware;
-        C420maConfig& channel = AddChannel(10, {kPlain});
+        C420maConfig& channel = AddChannel(10, {kPelkDefaultDecoderPlain});
         channel.GetParmIDs().SetAt(0, MakeParmNID(kTemperatureGroup, 5)); // logged as a plain float
         src.GetDevNIDList().SetAt(0, MakeParmNID(kTemperatureGroup, 0));
         channel.m_dExtraValue = 0.5;
@@ -155,7 +155,7 @@ TEST_F(PelkDefaultDecoderTest, ConversionsRunInOrderClampFlowUnitTranslationOffs
 {
     GetAppProfile().m_bClipHi420maReading = TRUE;
     // A 4-20 mA temperature clipped at 30 C, then F, then 1 + 2x, then +0.5.
-    C420maConfig& clipped = AddChannel(0, {kTemperature});
+    C420maConfig& clipped = AddChannel(0, {kPelkDefaultDecoderTemperature});
     clipped.m_Scaling.dOutHigh = 30.0;
     clipped.m_dExtraValue = 0.5;
     // A level channel (group 16) through a suppressed weir: K * L * H^1.5.
@@ -180,9 +180,9 @@ TEST_F(PelkDefaultDecoderTest, ConversionsRunInOrderClampFlowUnitTranslationOffs
 // parameter is marked after its conversion.
 TEST_F(PelkDefaultDecoderTest, DataFlagsWindowAndDisabledMarks)
 {
-    AddChannel(10, {kTemperature}); // parm 0, default
-    AddChannel(12, {kTemperature}); // parm 1, direct
-    AddChannel(0, {kTemperature});  // parm 2, disabled
+    AddChannel(10, {kPelkDefaultDecoderTemperature}); // parm 0, default
+    AddChannel(12, {kPelkDefaultDecoderTemperature}); // parm 1, direct
+    AddChannel(0, {kPelkDefaultDecoderTemperature});  // parm 2, disabled
     FinishChannels();
     for (int i = 0; i < 3; ++i) {
         StoreInUnit(i, 1);
@@ -227,12 +227,12 @@ TEST_F(PelkDefaultDecoderTest, DirectValuesAreFloatsExceptInTheScaledFirmware)
     const float fHalf = 12.5F;
     std::memcpy(&floatBits, &fHalf, sizeof floatBits);
     const DirectCase cases[] = {
-        {"float before 7.18", 716, 12, kPlain, floatBits, 12.5},
-        {"float from 8.00", 800, 17, kTemperature, floatBits, 12.5},
-        {"scaled two-input", 750, 25, kTemperature, 3500, 25.0},
-        {"scaled, wide NID", 750, 22, kTemperature, 0x00010DAC, 25.0},
-        {"scaled, unknown NID", 718, 21, kPlain, floatBits, 12.5},
-        {"scaled two-input, scaled", 799, 26, kBattery, 77, 7.7},
+        {"float before 7.18", 716, 12, kPelkDefaultDecoderPlain, floatBits, 12.5},
+        {"float from 8.00", 800, 17, kPelkDefaultDecoderTemperature, floatBits, 12.5},
+        {"scaled two-input", 750, 25, kPelkDefaultDecoderTemperature, 3500, 25.0},
+        {"scaled, wide NID", 750, 22, kPelkDefaultDecoderTemperature, 0x00010DAC, 25.0},
+        {"scaled, unknown NID", 718, 21, kPelkDefaultDecoderPlain, floatBits, 12.5},
+        {"scaled two-input, scaled", 799, 26, kPelkDefaultDecoderBattery, 77, 7.7},
     };
     for (const DirectCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -242,7 +242,7 @@ TEST_F(PelkDefaultDecoderTest, DirectValuesAreFloatsExceptInTheScaledFirmware)
         src.GetDevNIDList().RemoveAll();
         Config().m_wFirmware = c.firmware;
         AddChannel(c.type, {c.nid});
-        AddChannel(7, {kBattery});
+        AddChannel(7, {kPelkDefaultDecoderBattery});
         FinishChannels();
 
         CRawRecords records;
@@ -265,7 +265,7 @@ TEST_F(PelkDefaultDecoderTest, DissolvedOxygenIsScaledByItsReferenceAndChannelTy
 {
     Config().m_wFirmware = 750;
     AddChannel(14, {0x90000, 0xA0000}); // two bytes each, / 100
-    AddChannel(14, {kTemperature});     // two bytes
+    AddChannel(14, {kPelkDefaultDecoderTemperature});     // two bytes
     FinishChannels();
     StoreInUnit(2, 1);
 
@@ -280,7 +280,7 @@ TEST_F(PelkDefaultDecoderTest, DissolvedOxygenIsScaledByItsReferenceAndChannelTy
 
 TEST_F(PelkDefaultDecoderTest, FailedAppendEndsTheReadingWithItsError)
 {
-    AddChannel(10, {kPlain, kPlain});
+    AddChannel(10, {kPelkDefaultDecoderPlain, kPelkDefaultDecoderPlain});
     FinishChannels();
     storage.refuseAppendAt = 1;
 

@@ -11,11 +11,11 @@
 namespace pelkdecodertest {
 namespace {
 
-const DWORD kPlain = MakeParmNID(5, 0);
-const DWORD kBattery = 0x230000;
-const DWORD kTemperature = MakeParmNID(kTemperatureGroup, 0);
+const DWORD kPelkSerialDecoderPlain = MakeParmNID(5, 0);
+const DWORD kPelkSerialDecoderBattery = 0x230000;
+const DWORD kPelkSerialDecoderTemperature = MakeParmNID(kTemperatureGroup, 0);
 
-std::vector<BYTE> Block(int nLength, BYTE first)
+std::vector<BYTE> PelkSerialDecoderBlock(int nLength, BYTE first)
 {
     std::vector<BYTE> block;
     for (int i = 0; i < nLength; ++i)
@@ -43,15 +43,15 @@ using PelkSerialProfileTest = PelkDecoderTest;
 TEST_F(PelkSerialProfileTest, ProfilerBlockIsSavedAndTheNextChannelsReadTheirOwnValues)
 {
     Config().m_wFirmware = 750;
-    C420maConfig& profiler = AddChannel(11, {kPlain}, PROFILE_KIND_CURRENT_PROFILER); // parm 0
+    C420maConfig& profiler = AddChannel(11, {kPelkSerialDecoderPlain}, PROFILE_KIND_CURRENT_PROFILER); // parm 0
     profiler.m_Scaling.dOutLow = 3.0; // cells: 36 + 27 + 1 = 64 bytes
-    AddChannel(7, {kBattery});        // parm 1
-    AddChannel(10, {kPlain});         // parm 2
+    AddChannel(7, {kPelkSerialDecoderBattery});        // parm 1
+    AddChannel(10, {kPelkSerialDecoderPlain});         // parm 2
     FinishChannels();
 
     CRawRecords records;
-    records.Record(kRecordTime).Float(60.0F).Bytes(Block(60, 1)).U8(125).Float(7.25F);
-    records.Record(kRecordTime + 600).Float(20.0F).Bytes(Block(60, 100)).U8(120).Float(-1.5F);
+    records.Record(kRecordTime).Float(60.0F).Bytes(PelkSerialDecoderBlock(60, 1)).U8(125).Float(7.25F);
+    records.Record(kRecordTime + 600).Float(20.0F).Bytes(PelkSerialDecoderBlock(60, 100)).U8(120).Float(-1.5F);
     ASSERT_EQ(records.BodyLength(), LayoutBodyLength());
     ASSERT_TRUE(Process(records));
 
@@ -63,23 +63,23 @@ TEST_F(PelkSerialProfileTest, ProfilerBlockIsSavedAndTheNextChannelsReadTheirOwn
     EXPECT_DOUBLE_EQ(StoredOf(2)[1].value, -1.5);
     // The second record's block is the 20 bytes its value announced.
     EXPECT_EQ(CParmTempHome::ReadFile(home.Path() + "Lake.Nortek/01_aquadopp_profiler_velocity.apv"),
-              TimeBytes(kRecordTime) + AsText(Block(60, 1)) + TimeBytes(kRecordTime + 600) +
-                  AsText(Block(20, 100)));
+              TimeBytes(kRecordTime) + AsText(PelkSerialDecoderBlock(60, 1)) + TimeBytes(kRecordTime + 600) +
+                  AsText(PelkSerialDecoderBlock(20, 100)));
 }
 
 TEST_F(PelkSerialProfileTest, WinchRecordsAndBlocksThatCannotBeSaved)
 {
     Config().m_wFirmware = 750;
     src.SetDeviceID(12);
-    AddChannel(11, {kPlain}, PROFILE_KIND_PROFILING_WINCH); // 42 bytes
-    AddChannel(7, {kBattery});
+    AddChannel(11, {kPelkSerialDecoderPlain}, PROFILE_KIND_PROFILING_WINCH); // 42 bytes
+    AddChannel(7, {kPelkSerialDecoderBattery});
     FinishChannels();
 
     CRawRecords records;
-    records.Record(kRecordTime).Float(5.0F).Bytes(Block(38, 1)).U8(100);
-    records.Record(kRecordTime + 600).Float(0.0F).Bytes(Block(38, 1)).U8(101);
-    records.Record(kRecordTime + 1200).Float(39.0F).Bytes(Block(38, 1)).U8(102);
-    records.Record(kRecordTime + 1800).Float(std::numeric_limits<float>::quiet_NaN()).Bytes(Block(38, 1)).U8(103);
+    records.Record(kRecordTime).Float(5.0F).Bytes(PelkSerialDecoderBlock(38, 1)).U8(100);
+    records.Record(kRecordTime + 600).Float(0.0F).Bytes(PelkSerialDecoderBlock(38, 1)).U8(101);
+    records.Record(kRecordTime + 1200).Float(39.0F).Bytes(PelkSerialDecoderBlock(38, 1)).U8(102);
+    records.Record(kRecordTime + 1800).Float(std::numeric_limits<float>::quiet_NaN()).Bytes(PelkSerialDecoderBlock(38, 1)).U8(103);
     ASSERT_EQ(records.BodyLength(), LayoutBodyLength());
     ASSERT_TRUE(Process(records));
 
@@ -92,7 +92,7 @@ TEST_F(PelkSerialProfileTest, WinchRecordsAndBlocksThatCannotBeSaved)
     CRawRecords header;
     header.U16(1).U16(5).U32(static_cast<DWORD>(kRecordTime));
     EXPECT_EQ(CParmTempHome::ReadFile(home.Path() + "Lake.Hoistrel/12_hoistrel_rec.swr"),
-              header.Text() + AsText(Block(5, 1)));
+              header.Text() + AsText(PelkSerialDecoderBlock(5, 1)));
     EXPECT_TRUE(shell.DiagHas("Skip saving Hoistrel profiling record."));
     EXPECT_TRUE(shell.DiagHas("Profile block of 39 bytes runs past the record (38 bytes left).  Not saved."))
         << shell.diag;
@@ -102,8 +102,8 @@ TEST_F(PelkSerialProfileTest, WinchRecordsAndBlocksThatCannotBeSaved)
 // block: a length is not taken from the values after it.
 TEST_F(PelkSerialProfileTest, FloatRecordsHoldNoBlock)
 {
-    AddChannel(11, {kPlain, kPlain}, PROFILE_KIND_CURRENT_PROFILER);
-    AddChannel(10, {kPlain});
+    AddChannel(11, {kPelkSerialDecoderPlain, kPelkSerialDecoderPlain}, PROFILE_KIND_CURRENT_PROFILER);
+    AddChannel(10, {kPelkSerialDecoderPlain});
     FinishChannels();
 
     CRawRecords records;
@@ -118,7 +118,7 @@ TEST_F(PelkSerialProfileTest, FloatRecordsHoldNoBlock)
 TEST_F(PelkSerialProfileTest, KindTwentySixLogsScaledValues)
 {
     Config().m_wFirmware = 750;
-    AddChannel(11, {kTemperature, kBattery}, 26);
+    AddChannel(11, {kPelkSerialDecoderTemperature, kPelkSerialDecoderBattery}, 26);
     FinishChannels();
     CRawRecords records;
     records.Record(kRecordTime).U16(2250).U8(131);
@@ -141,7 +141,7 @@ protected:
     // plain value.
     void AddWeatherSensor()
     {
-        AddChannel(8, {kAirTemperature, kWindDirection, kPlain}, 9);
+        AddChannel(8, {kAirTemperature, kWindDirection, kPelkSerialDecoderPlain}, 9);
         FinishChannels();
     }
     std::vector<DWORD> StatusesOf(float fTemperature, float fDirection, float fPlain)
@@ -177,7 +177,7 @@ TEST_F(PelkSDI12DecoderTest, ImplausibleWeatherValuesAreMarkedNoData)
 TEST_F(PelkSDI12DecoderTest, WeatherCheckReadsAheadWithoutMovingAndCountsParametersNotInUse)
 {
     AddWeatherSensor();
-    AddChannel(10, {kPlain});
+    AddChannel(10, {kPelkSerialDecoderPlain});
     FinishChannels();
     NotInUse(1);
 
@@ -192,8 +192,8 @@ TEST_F(PelkSDI12DecoderTest, WeatherCheckReadsAheadWithoutMovingAndCountsParamet
 
 TEST_F(PelkSDI12DecoderTest, ErrorReadingIsDeletedAndKindFourKeepsThePreviousValue)
 {
-    AddChannel(8, {kPlain, kPlain}, 0);  // parms 0, 1
-    AddChannel(8, {kTemperature}, 4);    // parm 2: one value
+    AddChannel(8, {kPelkSerialDecoderPlain, kPelkSerialDecoderPlain}, 0);  // parms 0, 1
+    AddChannel(8, {kPelkSerialDecoderTemperature}, 4);    // parm 2: one value
     FinishChannels();
     StoreInUnit(2, 1);
 

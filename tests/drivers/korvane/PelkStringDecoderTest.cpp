@@ -9,10 +9,10 @@
 namespace pelkdecodertest {
 namespace {
 
-const DWORD kTemperature = MakeParmNID(kTemperatureGroup, 0); // 2 bytes, (raw - 1000) / 100
+const DWORD kPelkStringDecoderTemperature = MakeParmNID(kTemperatureGroup, 0); // 2 bytes, (raw - 1000) / 100
 const DWORD kDepthFeet = MakeParmNID(kDepthGroup, 1);
 const DWORD kDepthMetres = MakeParmNID(kDepthGroup, 0);
-const DWORD kPlain = MakeParmNID(5, 0);
+const DWORD kPelkStringDecoderPlain = MakeParmNID(5, 0);
 
 // Logged temperature word of a value.
 WORD Word(double dCelsius)
@@ -26,7 +26,7 @@ protected:
 
     C420maConfig& AddString(int nType, int nNodes)
     {
-        return AddChannel(nType, std::vector<DWORD>(static_cast<std::size_t>(nNodes), kTemperature));
+        return AddChannel(nType, std::vector<DWORD>(static_cast<std::size_t>(nNodes), kPelkStringDecoderTemperature));
     }
     static void AddNode(C420maConfig& channel, int nPosition, double a, double b, double c)
     {
@@ -120,7 +120,7 @@ TEST_F(PelkStringDecoderTest, NodesOutOfTheWaterAreDeleted)
 {
     GetAppProfile().m_fZNodeSpaceFt = 10.0F;
     Config().m_dwSonarAttached = 1;
-    C420maConfig& profiler = AddChannel(11, {kPlain}, PROFILE_KIND_CURRENT_PROFILER); // parm 0
+    C420maConfig& profiler = AddChannel(11, {kPelkStringDecoderPlain}, PROFILE_KIND_CURRENT_PROFILER); // parm 0
     profiler.m_Scaling.dOutLow = 0.0;                                                   // 36 bytes
     AddChannel(9, {kDepthMetres});                                                      // parm 1
     AddString(3, 6);                                                                     // parms 2-7
@@ -197,7 +197,7 @@ using PelkPackedNodeTest = PelkDecoderTest;
 TEST_F(PelkPackedNodeTest, GroupsGiveThreeValuesEach)
 {
     Config().m_wFirmware = 750;
-    C420maConfig& string = AddChannel(27, std::vector<DWORD>(6, kPlain)); // parms 0-5
+    C420maConfig& string = AddChannel(27, std::vector<DWORD>(6, kPelkStringDecoderPlain)); // parms 0-5
     string.m_Scaling.dWorking = 2.0;                                       // two groups: 10 bytes
     AddChannel(7, {0x230000});                                              // parm 6
     FinishChannels();
@@ -224,7 +224,7 @@ TEST_F(PelkPackedNodeTest, GroupsGiveThreeValuesEach)
 TEST_F(PelkPackedNodeTest, UnderflowCanReadAsZero)
 {
     GetAppProfile().m_bSetRDOStringUnderflowToZero = TRUE;
-    C420maConfig& string = AddChannel(27, std::vector<DWORD>(3, kPlain));
+    C420maConfig& string = AddChannel(27, std::vector<DWORD>(3, kPelkStringDecoderPlain));
     string.m_Scaling.dWorking = 1.0;
     FinishChannels();
     CRawRecords records;
@@ -237,7 +237,7 @@ TEST_F(PelkPackedNodeTest, UnderflowCanReadAsZero)
 TEST_F(PelkPackedNodeTest, MoreValuesThanParametersIsAFatalParameterCount)
 {
     Config().m_wFirmware = 750;
-    C420maConfig& string = AddChannel(27, std::vector<DWORD>(4, kPlain));
+    C420maConfig& string = AddChannel(27, std::vector<DWORD>(4, kPelkStringDecoderPlain));
     string.m_Scaling.dWorking = 2.0;
     AddChannel(7, {0x230000});
     FinishChannels();

@@ -20,18 +20,18 @@ namespace {
 
 using namespace pelkuploadtest;
 
-struct RawRecord {
+struct PelkUploadProcessRawRecord {
     long stamp;
     std::vector<float> values;
 };
 
 class PelkUploadProcess : public PelkUploadTest {
 protected:
-    std::string WriteRaw(const std::vector<RawRecord>& records, int nTrailingBytes = 0)
+    std::string WriteRaw(const std::vector<PelkUploadProcessRawRecord>& records, int nTrailingBytes = 0)
     {
         const std::string path = home.Path() + "~tmp/upload.raw";
         std::ofstream file(path, std::ios::binary);
-        for (const RawRecord& record : records) {
+        for (const PelkUploadProcessRawRecord& record : records) {
             const int32_t stamp = static_cast<int32_t>(record.stamp);
             file.write(reinterpret_cast<const char*>(&stamp), 4);
             for (float value : record.values)
@@ -43,9 +43,9 @@ protected:
     }
 
     // n records from the stamp, every step seconds, three values each.
-    static std::vector<RawRecord> Records(int n, long stamp, int step = 900)
+    static std::vector<PelkUploadProcessRawRecord> Records(int n, long stamp, int step = 900)
     {
-        std::vector<RawRecord> records;
+        std::vector<PelkUploadProcessRawRecord> records;
         for (int i = 0; i < n; ++i)
             records.push_back({stamp + step * i, {1.0F + i, 2.0F + i, 12.5F}});
         return records;
@@ -67,7 +67,7 @@ protected:
 TEST_F(PelkUploadProcess, BadTimeStampsSkipOnlyTheirRecord)
 {
     const long tomorrowAndMore = static_cast<long>(std::time(nullptr)) + 2 * 86400;
-    std::vector<RawRecord> records = Records(3, kStart);
+    std::vector<PelkUploadProcessRawRecord> records = Records(3, kStart);
     records.insert(records.begin() + 1, {0, {9, 9, 9}});
     records.insert(records.begin() + 2, {-5, {9, 9, 9}});
     records.push_back({tomorrowAndMore, {9, 9, 9}});

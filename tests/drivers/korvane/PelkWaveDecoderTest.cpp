@@ -14,9 +14,9 @@
 namespace pelkdecodertest {
 namespace {
 
-const DWORD kLevel = MakeParmNID(20, 0);
+const DWORD kPelkWaveDecoderLevel = MakeParmNID(20, 0);
 const DWORD kPeriod = MakeParmNID(21, 0);
-const DWORD kPressure = MakeParmNID(22, 0);
+const DWORD kPelkWaveDecoderPressure = MakeParmNID(22, 0);
 
 class CFixedWaveAnalysis : public CWaveAnalysis {
 public:
@@ -72,7 +72,7 @@ protected:
 TEST_F(PelkWaveDecoderTest, TideGaugeTakesTheBurstResults)
 {
     AddChannel(7, {0x230000});                      // parm 0
-    AddChannel(24, {kLevel, kPeriod, kPressure});   // parms 1-3
+    AddChannel(24, {kPelkWaveDecoderLevel, kPeriod, kPelkWaveDecoderPressure});   // parms 1-3
     FinishChannels();
     view.translations[1] = {1.0, 2.0};
     view.translations[3] = {0.0, 10.0};
@@ -94,7 +94,7 @@ TEST_F(PelkWaveDecoderTest, TideGaugeTakesTheBurstResults)
 TEST_F(PelkWaveDecoderTest, WaveGaugeComputedByTheLoggerStoresItsValues)
 {
     GetAppProfile().m_bCalculateWaveInPelk = TRUE;
-    AddChannel(23, {kLevel, kPeriod});
+    AddChannel(23, {kPelkWaveDecoderLevel, kPeriod});
     FinishChannels();
     view.translations[0] = {1.0, 2.0};
     WriteBurst(kRecordTime, {1.0, 2.0});
@@ -125,7 +125,7 @@ struct BurstFailure {
 
 TEST_F(PelkWaveDecoderTest, BurstsThatCannotBeAnalysedGiveTheirCodes)
 {
-    AddChannel(24, {kLevel, kPeriod});
+    AddChannel(24, {kPelkWaveDecoderLevel, kPeriod});
     FinishChannels();
     long nTime = kRecordTime;
     auto run = [&](const BurstFailure& c) {

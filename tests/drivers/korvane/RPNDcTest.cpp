@@ -57,7 +57,7 @@ Step PushFloat(double v)
 }
 
 // dc has no drop or over: a register takes the place of the missing word.
-Step Word(DWORD type)
+Step RPNDcWord(DWORD type)
 {
     switch (type) {
     case FTT_OP_ADD: return {Op(type), "+"};
@@ -156,24 +156,24 @@ protected:
 TEST_F(RPNAgainstDc, HandWrittenPrograms)
 {
     const std::vector<std::vector<Step>> intPrograms = {
-        {PushInt(2), PushInt(3), Word(FTT_OP_SUB)},
-        {PushInt(-7), PushInt(2), Word(FTT_OP_DIV), PushInt(7), PushInt(-2), Word(FTT_OP_DIV)},
-        {PushInt(12), PushInt(5), Word(FTT_OP_OVER), Word(FTT_OP_OVER), Word(FTT_OP_MUL), Word(FTT_OP_SWAP)},
-        {PushInt(3), PushInt(4), Word(FTT_OP_SWAP), Word(FTT_OP_DUP), Word(FTT_OP_MUL), Word(FTT_OP_ADD)},
-        {PushInt(1), PushInt(2), PushInt(3), Word(FTT_OP_DROP), Word(FTT_OP_DUP)},
-        {PushInt(-3), PushInt(5), Word(FTT_OP_POWER), PushInt(10), PushInt(0), Word(FTT_OP_POWER)},
-        {PushInt(99), Word(FTT_OP_SQRT), PushInt(-46340), Word(FTT_OP_SQUARE), Word(FTT_OP_NEG)},
-        {PushInt(2147483), PushInt(1000), Word(FTT_OP_MUL), PushInt(647), Word(FTT_OP_ADD)},
+        {PushInt(2), PushInt(3), RPNDcWord(FTT_OP_SUB)},
+        {PushInt(-7), PushInt(2), RPNDcWord(FTT_OP_DIV), PushInt(7), PushInt(-2), RPNDcWord(FTT_OP_DIV)},
+        {PushInt(12), PushInt(5), RPNDcWord(FTT_OP_OVER), RPNDcWord(FTT_OP_OVER), RPNDcWord(FTT_OP_MUL), RPNDcWord(FTT_OP_SWAP)},
+        {PushInt(3), PushInt(4), RPNDcWord(FTT_OP_SWAP), RPNDcWord(FTT_OP_DUP), RPNDcWord(FTT_OP_MUL), RPNDcWord(FTT_OP_ADD)},
+        {PushInt(1), PushInt(2), PushInt(3), RPNDcWord(FTT_OP_DROP), RPNDcWord(FTT_OP_DUP)},
+        {PushInt(-3), PushInt(5), RPNDcWord(FTT_OP_POWER), PushInt(10), PushInt(0), RPNDcWord(FTT_OP_POWER)},
+        {PushInt(99), RPNDcWord(FTT_OP_SQRT), PushInt(-46340), RPNDcWord(FTT_OP_SQUARE), RPNDcWord(FTT_OP_NEG)},
+        {PushInt(2147483), PushInt(1000), RPNDcWord(FTT_OP_MUL), PushInt(647), RPNDcWord(FTT_OP_ADD)},
     };
     for (const auto& program : intPrograms)
         ExpectSameStack(program, false);
 
     const std::vector<std::vector<Step>> floatPrograms = {
-        {PushFloat(2.0), PushFloat(3.0), Word(FTT_OP_SUB)},
-        {PushFloat(1.0), PushFloat(3.0), Word(FTT_OP_DIV), PushFloat(3.0), Word(FTT_OP_MUL)},
-        {PushFloat(2.0), Word(FTT_OP_SQRT), Word(FTT_OP_DUP), Word(FTT_OP_MUL)},
-        {PushFloat(-1.5), {Flt(3.0), "3"}, Word(FTT_OP_POWER), PushFloat(0.125), Word(FTT_OP_OVER), Word(FTT_OP_DIV)},
-        {PushFloat(10.375), Word(FTT_OP_SQUARE), Word(FTT_OP_NEG), PushFloat(4.5), Word(FTT_OP_SWAP)},
+        {PushFloat(2.0), PushFloat(3.0), RPNDcWord(FTT_OP_SUB)},
+        {PushFloat(1.0), PushFloat(3.0), RPNDcWord(FTT_OP_DIV), PushFloat(3.0), RPNDcWord(FTT_OP_MUL)},
+        {PushFloat(2.0), RPNDcWord(FTT_OP_SQRT), RPNDcWord(FTT_OP_DUP), RPNDcWord(FTT_OP_MUL)},
+        {PushFloat(-1.5), {Flt(3.0), "3"}, RPNDcWord(FTT_OP_POWER), PushFloat(0.125), RPNDcWord(FTT_OP_OVER), RPNDcWord(FTT_OP_DIV)},
+        {PushFloat(10.375), RPNDcWord(FTT_OP_SQUARE), RPNDcWord(FTT_OP_NEG), PushFloat(4.5), RPNDcWord(FTT_OP_SWAP)},
     };
     for (const auto& program : floatPrograms)
         ExpectSameStack(program, true);
@@ -219,7 +219,7 @@ private:
 
     void Accept(DWORD type, std::vector<double> stack)
     {
-        m_steps.push_back(Word(type));
+        m_steps.push_back(RPNDcWord(type));
         m_stack = std::move(stack);
     }
 

@@ -15,8 +15,8 @@
 
 namespace {
 
-const DWORD kRainTotal = MakeParmNID(46, 1);
-const DWORD kRainIncrement = MakeParmNID(45, 1);
+const DWORD kSDI12CounterRainTotal = MakeParmNID(46, 1);
+const DWORD kSDI12CounterRainIncrement = MakeParmNID(45, 1);
 
 struct RawSample {
     int day;
@@ -41,7 +41,7 @@ protected:
         for (const RawSample& s : series) {
             SCOPED_TRACE(testing::Message() << "day " << s.day << " hour " << s.hour << " raw " << s.raw);
             CTimeStampData sample = At(s.day, s.hour, s.raw);
-            ASSERT_TRUE(IsDailyTotalCounter(channel, kRainTotal, sample));
+            ASSERT_TRUE(IsDailyTotalCounter(channel, kSDI12CounterRainTotal, sample));
             ApplyDailyTotalCounter(channel, sample);
             EXPECT_DOUBLE_EQ(sample.GetValue(), s.stored);
         }
@@ -96,27 +96,27 @@ TEST_F(SDI12CounterTest, WhichSamplesAreCounters)
     CTimeStampData fresh = At(10, 9, 1.0);
     fresh.SetNew();
 
-    EXPECT_TRUE(IsDailyTotalCounter(channel, kRainTotal, good));
-    EXPECT_TRUE(IsDailyTotalCounter(channel, kRainTotal, fresh));
-    EXPECT_FALSE(IsDailyTotalCounter(channel, kRainTotal, flagged));
-    EXPECT_FALSE(IsDailyTotalCounter(channel, kRainIncrement, good));
+    EXPECT_TRUE(IsDailyTotalCounter(channel, kSDI12CounterRainTotal, good));
+    EXPECT_TRUE(IsDailyTotalCounter(channel, kSDI12CounterRainTotal, fresh));
+    EXPECT_FALSE(IsDailyTotalCounter(channel, kSDI12CounterRainTotal, flagged));
+    EXPECT_FALSE(IsDailyTotalCounter(channel, kSDI12CounterRainIncrement, good));
     for (DWORD kind : {10u, 15u, 17u, 21u, 22u, 27u}) {
         channel.m_dwSDI12Kind = kind;
-        EXPECT_TRUE(IsDailyTotalCounter(channel, kRainTotal, good)) << kind;
+        EXPECT_TRUE(IsDailyTotalCounter(channel, kSDI12CounterRainTotal, good)) << kind;
     }
     for (DWORD kind : {0u, 4u, 12u, 28u}) {
         channel.m_dwSDI12Kind = kind;
-        EXPECT_FALSE(IsDailyTotalCounter(channel, kRainTotal, good)) << kind;
+        EXPECT_FALSE(IsDailyTotalCounter(channel, kSDI12CounterRainTotal, good)) << kind;
     }
 
     channel.m_dwSDI12Kind = 10;
     channel.m_Scaling.dInHigh = 1.0;
-    EXPECT_TRUE(IsIncrementCounter(channel, kRainIncrement, good));
+    EXPECT_TRUE(IsIncrementCounter(channel, kSDI12CounterRainIncrement, good));
     channel.m_Scaling.dInHigh = 0.0;
-    EXPECT_FALSE(IsIncrementCounter(channel, kRainIncrement, good));
+    EXPECT_FALSE(IsIncrementCounter(channel, kSDI12CounterRainIncrement, good));
     channel.m_Scaling.dInHigh = 1.0;
     channel.m_dwSDI12Kind = 15;
-    EXPECT_FALSE(IsIncrementCounter(channel, kRainIncrement, good));
+    EXPECT_FALSE(IsIncrementCounter(channel, kSDI12CounterRainIncrement, good));
 }
 
 TEST_F(SDI12CounterTest, IncrementIsTheRiseOverTheLastRawReading)

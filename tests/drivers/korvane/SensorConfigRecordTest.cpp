@@ -92,7 +92,7 @@ TEST(NanoQConfigRecord, RomIDOfAnotherLengthIsRefusedAndChangesNothing)
 
 // ---- QualSense
 
-void PutBytes(std::vector<BYTE>& out, int nCount, BYTE value)
+void SensorConfigRecordPutBytes(std::vector<BYTE>& out, int nCount, BYTE value)
 {
     out.insert(out.end(), static_cast<size_t>(nCount), value);
 }
@@ -100,11 +100,11 @@ void PutBytes(std::vector<BYTE>& out, int nCount, BYTE value)
 void PutCalBlock(std::vector<BYTE>& out, int nPoints, BYTE value)
 {
     PutInt(out, 2);
-    PutBytes(out, 4, value);
+    SensorConfigRecordPutBytes(out, 4, value);
     PutInt(out, nPoints);
     for (int i = 0; i < nPoints; ++i) {
         PutInt(out, 1);
-        PutBytes(out, 16, value);
+        SensorConfigRecordPutBytes(out, 16, value);
     }
 }
 
@@ -126,7 +126,7 @@ std::vector<BYTE> QualSenseRecord(const QualSenseLayout& layout)
     PutInt(out, 1);
     if (layout.nVersion >= 2) {
         PutInt(out, 1);
-        PutBytes(out, 8, 'V');
+        SensorConfigRecordPutBytes(out, 8, 'V');
         PutInt(out, layout.nGLPEntries);
         for (int i = 0; i < layout.nGLPEntries; ++i)
             PutCalBlock(out, 3, static_cast<BYTE>(i));
@@ -140,9 +140,9 @@ std::vector<BYTE> QualSenseRecord(const QualSenseLayout& layout)
     if (layout.nVersion >= 4)
         PutWord(out, 1);
     PutInt(out, layout.nIDVersion);
-    PutBytes(out, layout.nIDVersion == 1 ? 33 : 36, 0x11);
+    SensorConfigRecordPutBytes(out, layout.nIDVersion == 1 ? 33 : 36, 0x11);
     PutInt(out, layout.nConfigVersion);
-    PutBytes(out, 36, 0x22);
+    SensorConfigRecordPutBytes(out, 36, 0x22);
     PutCalBlock(out, layout.nPoints, 0x33);
     PutCalBlock(out, 3, 0x44);
     return out;

@@ -25,7 +25,7 @@ constexpr int kReadProgram = 113;
 constexpr int kWriteProgram = 114;
 constexpr int kV2Program = 214;
 
-C420maConfig* Channel(int type, int channel, DWORD nid)
+C420maConfig* SensorProgramChannel(int type, int channel, DWORD nid)
 {
     auto* pEntry = new C420maConfig;
     pEntry->m_nType = type;
@@ -36,7 +36,7 @@ C420maConfig* Channel(int type, int channel, DWORD nid)
 
 C420maConfig* Analog()
 {
-    C420maConfig* pEntry = Channel(C420maConfig::Type420ma, 17, 0x00100001);
+    C420maConfig* pEntry = SensorProgramChannel(C420maConfig::Type420ma, 17, 0x00100001);
     pEntry->m_dwLoggedValue = 2;
     pEntry->m_Scaling = {250.0, -1.5, 42.0, 0.0, 100.0};
     return pEntry;
@@ -45,7 +45,7 @@ C420maConfig* Analog()
 // A tipping bucket of 0.2 per tip, in inches (working value 1).
 C420maConfig* Rain()
 {
-    C420maConfig* pEntry = Channel(C420maConfig::TypeRain, 0, 0x002E0002);
+    C420maConfig* pEntry = SensorProgramChannel(C420maConfig::TypeRain, 0, 0x002E0002);
     pEntry->m_Scaling.dInLow = 0.2;
     pEntry->m_Scaling.dWorking = 1.0;
     return pEntry;
@@ -53,7 +53,7 @@ C420maConfig* Rain()
 
 C420maConfig* PulseCount()
 {
-    return Channel(C420maConfig::TypePulseCount, 0, 0x00470000);
+    return SensorProgramChannel(C420maConfig::TypePulseCount, 0, 0x00470000);
 }
 
 // One sensor record per channel, its first byte the channel's type.

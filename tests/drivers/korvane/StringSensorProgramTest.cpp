@@ -50,7 +50,7 @@ public:
     BOOL result = TRUE;
 };
 
-C420maConfig* Channel(int type, int channel)
+C420maConfig* StringSensorProgramChannel(int type, int channel)
 {
     auto* pEntry = new C420maConfig;
     pEntry->m_nType = type;
@@ -61,7 +61,7 @@ C420maConfig* Channel(int type, int channel)
 // A Z-Node channel whose node list is the user's order of the nodes.
 C420maConfig* ZNodeChannel(std::initializer_list<DWORD> nodeList)
 {
-    C420maConfig* pEntry = Channel(C420maConfig::TypeZNode, kZNodePort);
+    C420maConfig* pEntry = StringSensorProgramChannel(C420maConfig::TypeZNode, kZNodePort);
     for (DWORD serial : nodeList)
         pEntry->m_NodeList.Add(serial);
     return pEntry;
@@ -194,9 +194,9 @@ TEST_F(StringSensorProgramTest, StringChannelsOfAListWithTheirPartners)
     m_src.AddEntry({0xC80000}, C420maConfig::TypeZNode);
     m_src.AddEntry({0xC80000}, C420maConfig::TypeKS230);
     C420maConfigPtrArray list;
-    list.Add(Channel(C420maConfig::Type420ma, 3));
+    list.Add(StringSensorProgramChannel(C420maConfig::Type420ma, 3));
     list.Add(ZNodeChannel({1001, 1002, 1003}));
-    list.Add(Channel(C420maConfig::TypeKS230, 4));
+    list.Add(StringSensorProgramChannel(C420maConfig::TypeKS230, 4));
     ASSERT_TRUE(m_src.programStringSensors(list));
     ASSERT_EQ(m_ks230.calls.size(), 2u);
     EXPECT_EQ(m_ks230.calls[0].pEntry, list.GetAt(1));
@@ -218,7 +218,7 @@ TEST_F(StringSensorProgramTest, StringChannelWithoutPartnerIsRefused)
     OpenString();
     m_src.AddEntry({0x00100001});
     C420maConfigPtrArray list;
-    list.Add(Channel(C420maConfig::Type420ma, 3));
+    list.Add(StringSensorProgramChannel(C420maConfig::Type420ma, 3));
     list.Add(ZNodeChannel({1001, 1002, 1003}));
     EXPECT_FALSE(m_src.programStringSensors(list));
     EXPECT_TRUE(m_shell.DiagHas("CKorvaneParmSrc::programStringSensors() - No device channel 1 for the string."))

@@ -47,7 +47,7 @@ protected:
 // constant.
 constexpr C420maScaling kLoop{0.0, -1.5, 42.0, 4.0, 20.0};
 constexpr C420maScaling kModbus{0.0, 100.0, 30.7, 2.0, 0.0};
-constexpr C420maScaling kPlain{};
+constexpr C420maScaling kV2ProgRecordPlain{};
 
 // The parameter record fields after the NID, number, flags and sensor id
 // that are the same in every case, as hex.
@@ -71,7 +71,7 @@ TEST_F(V2ProgRecordTest, RecordBytesByConnectionType)
     // input kind, input channel, 0, six values.
     const Case cases[] = {
         {"RS-232 sensor: the port's channel code twice and the setting's two low bytes",
-         0x00150001, {DEVTYPE_MULTIPARAMETER, 0, DEVCONN_RS232, 3, 4}, {2, 0, kPlain, 0x12345678},
+         0x00150001, {DEVTYPE_MULTIPARAMETER, 0, DEVCONN_RS232, 3, 4}, {2, 0, kV2ProgRecordPlain, 0x12345678},
          "01001500" "0302" "0b00" "0a" "01" "02" "02" "78" "56" "02" "08" "8403" "1e00",
          "01000900" "0600" "0b00" "0302" "00" "00" + kZero + kPlainValues},
         {"Modbus sensor on RS-485: its slave address, and each parameter's register word",
@@ -79,23 +79,23 @@ TEST_F(V2ProgRecordTest, RecordBytesByConnectionType)
          "05002000" "0302" "0b00" "06" "03" "06" "11" "34" "12" "02" "08" "8403" "1e00",
          "01000900" "0600" "0b00" "0302" "0a" "05" + kZero + kOne + kZero + "66000300" + kZero + kOne + kOne},
         {"SDI-12 sensor at the end of the listed range: connection 22, address as a digit",
-         0x0043000F, {DEVTYPE_SDI12, 0, DEVCONN_SDI12, 4, 1}, {0, 0, kPlain, 0},
+         0x0043000F, {DEVTYPE_SDI12, 0, DEVCONN_SDI12, 4, 1}, {0, 0, kV2ProgRecordPlain, 0},
          "0f004300" "0302" "0b00" "05" "16" "00" "34" "00" "01" "02" "08" "8403" "1e00",
          "01000900" "0600" "0b00" "0302" "0a" "00" + kZero + kPlainValues},
         {"listed SDI-12 device at address 0",
-         0x001F0017, {DEVTYPE_SDI12, 0, DEVCONN_SDI12, 0, 1}, {0, 0, kPlain, 0},
+         0x001F0017, {DEVTYPE_SDI12, 0, DEVCONN_SDI12, 0, 1}, {0, 0, kV2ProgRecordPlain, 0},
          "17001f00" "0302" "0b00" "05" "16" "00" "30" "00" "01" "02" "08" "8403" "1e00",
          "01000900" "0600" "0b00" "0302" "0a" "00" + kZero + kPlainValues},
         {"other SDI-12 sensor: connection 21, an address past 9 as it is",
-         0x00430010, {DEVTYPE_SDI12, 0, DEVCONN_SDI12, 12, 1}, {0, 0, kPlain, 0},
+         0x00430010, {DEVTYPE_SDI12, 0, DEVCONN_SDI12, 12, 1}, {0, 0, kV2ProgRecordPlain, 0},
          "10004300" "0302" "0b00" "05" "15" "00" "0c" "00" "01" "02" "08" "8403" "1e00",
          "01000900" "0600" "0b00" "0302" "00" "00" + kZero + kPlainValues},
         {"rain counter: the library's fields only",
-         0x00070001, {DEVTYPE_RAIN, 0, DEVCONN_RAINCOUNTER, 1, 1}, {0, 0, kPlain, 0},
+         0x00070001, {DEVTYPE_RAIN, 0, DEVCONN_RAINCOUNTER, 1, 1}, {0, 0, kV2ProgRecordPlain, 0},
          "01000700" "0302" "0b00" "07" "04" "00" "01" "00" "00" "02" "08" "8403" "1e00",
          "01000900" "0600" "0b00" "0302" "00" "00" + kZero + kPlainValues},
         {"battery voltage: the library's fields only",
-         0x00090002, {DEVTYPE_SINGLEPARAMETER, 0, DEVCONN_VBAT, 2, 1}, {0, 0, kPlain, 0},
+         0x00090002, {DEVTYPE_SINGLEPARAMETER, 0, DEVCONN_VBAT, 2, 1}, {0, 0, kV2ProgRecordPlain, 0},
          "02000900" "0302" "0b00" "09" "0b" "00" "02" "00" "00" "02" "08" "8403" "1e00",
          "01000900" "0600" "0b00" "0302" "00" "00" + kZero + kPlainValues},
         {"4-20 mA on a single-ended input: scaling and the sense resistor",
@@ -146,7 +146,7 @@ TEST_F(V2ProgRecordTest, RecordsFollowTheListAndTheParameterNumbers)
     m_nodes[1]->m_nSensorUID = -1;
     C420maConfigPtrArray list;
     list.Add(MakeChannel(m_nodes[0].get(), {0, 120.0, kLoop, 0}));
-    list.Add(MakeChannel(m_nodes[1].get(), {0, 0, kPlain, 0}));
+    list.Add(MakeChannel(m_nodes[1].get(), {0, 0, kV2ProgRecordPlain, 0}));
     CWordArray one;
     one.Add(9);
     list.GetAt(1)->SetParmNumbers(one);
@@ -201,7 +201,7 @@ TEST_F(V2ProgRecordTest, RefusedKindsAreToldAndLeaveNoRecords)
         m_nodes.push_back(MakeNode(0x00110001, {DEVTYPE_SINGLEPARAMETER, 0, c.connType, 1, 1}));
         C420maConfigPtrArray list;
         list.Add(MakeChannel(m_nodes.front().get(), {0, 120.0, kLoop, 0}));
-        list.Add(MakeChannel(m_nodes.back().get(), {0, 0, kPlain, 0}));
+        list.Add(MakeChannel(m_nodes.back().get(), {0, 0, kV2ProgRecordPlain, 0}));
         CV2ProgSensRecPtrArray records;
         EXPECT_EQ(0, records.BuildFrom(list));
         EXPECT_EQ(0, records.GetSize());
@@ -219,7 +219,7 @@ TEST_F(V2ProgRecordTest, ChannelWithoutDeviceNodeLeavesNoRecords)
         m_shell.diag.clear();
         C420maConfigPtrArray list;
         list.Add(MakeChannel(m_nodes[0].get(), {0, 120.0, kLoop, 0}));
-        list.Add(bEmptySlot ? nullptr : MakeChannel(nullptr, {0, 0, kPlain, 0}));
+        list.Add(bEmptySlot ? nullptr : MakeChannel(nullptr, {0, 0, kV2ProgRecordPlain, 0}));
         CV2ProgSensRecPtrArray records;
         EXPECT_EQ(0, records.BuildFrom(list));
         EXPECT_EQ(0, records.GetSize());

@@ -21,22 +21,22 @@ namespace {
 
 using namespace v2progtest;
 
-constexpr int kClearCounter = 33;
-constexpr int kSetRainPerTip = 35;
-constexpr int kReadRainPerTip = 39;
-constexpr int kEraseLogMemory = 40;
-constexpr int kV2Program = 214;
-constexpr int kFirmware = 800;
+constexpr int kV2SensorProgramClearCounter = 33;
+constexpr int kV2SensorProgramSetRainPerTip = 35;
+constexpr int kV2SensorProgramReadRainPerTip = 39;
+constexpr int kV2SensorProgramEraseLogMemory = 40;
+constexpr int kV2SensorProgramV2Program = 214;
+constexpr int kV2SensorProgramFirmware = 800;
 
-const std::string kOne = "0000803f";
-const std::string kZero = "00000000";
-const std::string kPlainValues = kOne + kZero + kZero + kZero + kOne + kOne;
+const std::string kV2SensorProgramOne = "0000803f";
+const std::string kV2SensorProgramZero = "00000000";
+const std::string kV2SensorProgramPlainValues = kV2SensorProgramOne + kV2SensorProgramZero + kV2SensorProgramZero + kV2SensorProgramZero + kV2SensorProgramOne + kV2SensorProgramOne;
 
 class V2SensorProgramTest : public loggerprogtest::LoggerProgramTest {
 protected:
     BOOL Write(C420maConfigPtrArray& list)
     {
-        m_src.config.m_wFirmware = static_cast<WORD>(kFirmware);
+        m_src.config.m_wFirmware = static_cast<WORD>(kV2SensorProgramFirmware);
         return m_src.wrSensorProgram(list, FALSE);
     }
 
@@ -82,10 +82,10 @@ TEST_F(V2SensorProgramTest, ProgramMadeFromTheDeviceNodesReachesTheLogger)
     list.Add(pRain);
 
     ASSERT_TRUE(Write(list)) << m_shell.diag;
-    EXPECT_EQ(CommandsOf({kClearCounter, kSetRainPerTip, kReadRainPerTip, kEraseLogMemory, kV2Program}),
-              (std::vector<int>{kV2Program, kV2Program, kV2Program, kV2Program, kV2Program, kSetRainPerTip,
-                                kReadRainPerTip, kClearCounter, kEraseLogMemory}));
-    const std::vector<std::string> ops = Ops(kV2Program);
+    EXPECT_EQ(CommandsOf({kV2SensorProgramClearCounter, kV2SensorProgramSetRainPerTip, kV2SensorProgramReadRainPerTip, kV2SensorProgramEraseLogMemory, kV2SensorProgramV2Program}),
+              (std::vector<int>{kV2SensorProgramV2Program, kV2SensorProgramV2Program, kV2SensorProgramV2Program, kV2SensorProgramV2Program, kV2SensorProgramV2Program, kV2SensorProgramSetRainPerTip,
+                                kV2SensorProgramReadRainPerTip, kV2SensorProgramClearCounter, kV2SensorProgramEraseLogMemory}));
+    const std::vector<std::string> ops = Ops(kV2SensorProgramV2Program);
     ASSERT_EQ(5u, ops.size());
     EXPECT_EQ("01000300" "0100" "0700" "0100", ops[0]);
     EXPECT_EQ("0401", ops[4]);
@@ -98,12 +98,12 @@ TEST_F(V2SensorProgramTest, ProgramMadeFromTheDeviceNodesReachesTheLogger)
                   "V2 SENS 2 01000700" "0302" "0b00" "07" "04" "00" "01" "0000" "02" "08" "8403" "1e00"}));
     const std::vector<std::string> parms = Events("V2 PARM");
     ASSERT_EQ(9u, parms.size());
-    EXPECT_EQ("V2 PARM 0.0 01001000" "0300" "0b40" "0302" "50" "05" + kZero + kOne +
+    EXPECT_EQ("V2 PARM 0.0 01001000" "0300" "0b40" "0302" "50" "05" + kV2SensorProgramZero + kV2SensorProgramOne +
                   "00007a43" "00008040" "0000c0bf" "0000a041" "00002842",
               parms[0]);
-    EXPECT_EQ("V2 PARM 1.0 00005000" "0a00" "0b00" "0302" "0a" "00" + kZero + kPlainValues, parms[1]);
-    EXPECT_EQ("V2 PARM 1.6 00005600" "1000" "0b00" "0302" "0a" "00" + kZero + kPlainValues, parms[7]);
-    EXPECT_EQ("V2 PARM 2.0 02002e00" "1400" "0b00" "0302" "00" "00" + kZero + kPlainValues, parms[8]);
+    EXPECT_EQ("V2 PARM 1.0 00005000" "0a00" "0b00" "0302" "0a" "00" + kV2SensorProgramZero + kV2SensorProgramPlainValues, parms[1]);
+    EXPECT_EQ("V2 PARM 1.6 00005600" "1000" "0b00" "0302" "0a" "00" + kV2SensorProgramZero + kV2SensorProgramPlainValues, parms[7]);
+    EXPECT_EQ("V2 PARM 2.0 02002e00" "1400" "0b00" "0302" "00" "00" + kV2SensorProgramZero + kV2SensorProgramPlainValues, parms[8]);
     EXPECT_EQ(Events("V2 END"), std::vector<std::string>{"V2 END"});
     EXPECT_TRUE(Events("V2 ERROR").empty());
     for (const char* line : {"Start V2Prog: Ecode=0\r\n", "Sens V2Prog: Ecode=0\r\n", "Parm V2Prog: Ecode=0\r\n"})
@@ -132,8 +132,8 @@ TEST_F(V2SensorProgramTest, RefusedSensorSendsNothing)
     EXPECT_TRUE(m_shell.boxes.empty());
     EXPECT_TRUE(m_shell.DiagHas("Sensor channel 1 has no device node.\r\n"));
 
-    EXPECT_TRUE(Ops(kV2Program).empty());
-    EXPECT_EQ(0u, Count(kEraseLogMemory));
+    EXPECT_TRUE(Ops(kV2SensorProgramV2Program).empty());
+    EXPECT_EQ(0u, Count(kV2SensorProgramEraseLogMemory));
 }
 
 // Making a logger-family source registers the library's builder, unless

@@ -31,10 +31,10 @@ std::vector<int> Ints(const CList<int, int>& list)
     return out;
 }
 
-struct Tracked : CObject {
+struct CollectionsListTracked : CObject {
     static inline int live = 0;
-    explicit Tracked(int v) : value(v) { ++live; }
-    ~Tracked() override { --live; }
+    explicit CollectionsListTracked(int v) : value(v) { ++live; }
+    ~CollectionsListTracked() override { --live; }
     int value;
 };
 
@@ -157,26 +157,26 @@ TEST(CollectionsList, MisuseThrows)
 
 TEST(CollectionsList, TypedPointerListHandsOutItsTypeAndNeverDeletes)
 {
-    Tracked::live = 0;
-    Tracked a(1);
-    Tracked b(2);
+    CollectionsListTracked::live = 0;
+    CollectionsListTracked a(1);
+    CollectionsListTracked b(2);
     {
-        CTypedPtrList<CObList, Tracked*> list;
+        CTypedPtrList<CObList, CollectionsListTracked*> list;
         list.AddTail(&a);
         list.AddHead(&b);
         POSITION pos = list.GetHeadPosition();
-        Tracked* first = list.GetNext(pos);
+        CollectionsListTracked* first = list.GetNext(pos);
         EXPECT_EQ(first, &b);
         list.GetAt(pos) = &b;                    // assignment through the typed slot
         EXPECT_EQ(list.GetTail()->value, 2);
         EXPECT_EQ(list.RemoveHead(), &b);
 
-        CTypedPtrList<CPtrList, Tracked*> ptrs;
+        CTypedPtrList<CPtrList, CollectionsListTracked*> ptrs;
         ptrs.AddTail(&a);
         ptrs.GetHead()->value = 11;
         EXPECT_EQ(a.value, 11);
     }
-    EXPECT_EQ(Tracked::live, 2);
+    EXPECT_EQ(CollectionsListTracked::live, 2);
 
     CPtrList plain;
     CObList obs;

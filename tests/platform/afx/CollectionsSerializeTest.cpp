@@ -17,12 +17,12 @@
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
+using CollectionsSerializeBytes = std::vector<BYTE>;
 
 // "03 00 'ab' FF": hex bytes, with text in single quotes.
-Bytes Hex(const std::string& text)
+CollectionsSerializeBytes Hex(const std::string& text)
 {
-    Bytes out;
+    CollectionsSerializeBytes out;
     for (std::size_t i = 0; i < text.size();) {
         if (std::isspace(static_cast<unsigned char>(text[i]))) {
             ++i;
@@ -39,19 +39,19 @@ Bytes Hex(const std::string& text)
     return out;
 }
 
-Bytes Store(CObject& ob)
+CollectionsSerializeBytes Store(CObject& ob)
 {
     CMemFile file;
     CArchive ar(&file, CArchive::store);
     ob.Serialize(ar);
     ar.Close();
-    Bytes bytes(static_cast<std::size_t>(file.GetLength()));
+    CollectionsSerializeBytes bytes(static_cast<std::size_t>(file.GetLength()));
     file.SeekToBegin();
     file.Read(bytes.data(), static_cast<UINT>(bytes.size()));
     return bytes;
 }
 
-void Load(CObject& ob, const Bytes& bytes)
+void Load(CObject& ob, const CollectionsSerializeBytes& bytes)
 {
     CMemFile file;
     file.Write(bytes.data(), static_cast<UINT>(bytes.size()));
@@ -61,7 +61,7 @@ void Load(CObject& ob, const Bytes& bytes)
 }
 
 // The cause of the CArchiveException that loading raises, or -1 for none.
-int LoadFailure(CObject& ob, const Bytes& bytes)
+int LoadFailure(CObject& ob, const CollectionsSerializeBytes& bytes)
 {
     try {
         Load(ob, bytes);
@@ -270,7 +270,7 @@ TEST_F(CollectionsSerialize, StoresTheClassLibrarysBytesAndLoadsThemBack)
     for (const RoundTrip& c : cases) {
         std::unique_ptr<CObject> original = c.make();
         c.fill(*original);
-        const Bytes stored = Store(*original);
+        const CollectionsSerializeBytes stored = Store(*original);
         EXPECT_EQ(stored, Hex(c.bytes)) << c.name;
 
         std::unique_ptr<CObject> loaded = c.make();
@@ -314,8 +314,8 @@ TEST_F(CollectionsSerialize, LargeCountsUseTheEscapedForm)
         CByteArray a;
         a.SetSize(c.size);
         a[c.size - 1] = 0x5A;
-        const Bytes stored = Store(a);
-        const Bytes header = Hex(c.header);
+        const CollectionsSerializeBytes stored = Store(a);
+        const CollectionsSerializeBytes header = Hex(c.header);
         ASSERT_EQ(stored.size(), header.size() + static_cast<std::size_t>(c.size)) << c.size;
         EXPECT_TRUE(std::equal(header.begin(), header.end(), stored.begin())) << c.size;
         EXPECT_EQ(stored.back(), 0x5A);

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr UINT IDR_MAINFRAME = 500;
+constexpr UINT FRAME_MENU_IDR_MAINFRAME = 500;
 constexpr UINT ID_OPEN = 57601;
 constexpr UINT ID_EXIT = 57665;
 
@@ -181,7 +181,7 @@ TEST_F(FrameMenuTest, AnEntryThatNoLongerOpensLeavesTheList)
 TEST_F(FrameMenuTest, AFrameShowsNoMenuAfterItsMenuBarWasEmptiedAndKeepsItsOwn)
 {
     auto* frame = new CFrameWnd;
-    ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME));
+    ASSERT_TRUE(frame->LoadFrame(FRAME_MENU_IDR_MAINFRAME));
     frame->ShowWindow(SW_SHOW);
     QMenuBar* bar = static_cast<QMainWindow*>(frame->m_hWnd)->menuBar();
     CMenu* own = frame->GetDefaultMenu();
@@ -218,7 +218,7 @@ END_MESSAGE_MAP()
 TEST_F(FrameMenuTest, AnItemChosenByAClickOrByItsShortcutReachesTheFrameOnce)
 {
     auto* frame = new CCountingFrame;
-    ASSERT_TRUE(frame->LoadFrame(IDR_MAINFRAME));
+    ASSERT_TRUE(frame->LoadFrame(FRAME_MENU_IDR_MAINFRAME));
     frame->ShowWindow(SW_SHOW);
     QMenuBar* bar = static_cast<QMainWindow*>(frame->m_hWnd)->menuBar();
     QMenu* file = bar->actions().at(0)->menu();

@@ -20,16 +20,16 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using TcpClientClock = std::chrono::steady_clock;
 
-constexpr DWORD kGenerousMs = 2000;
+constexpr DWORD kTcpClientGenerousMs = 2000;
 // How long a server session waits for the client before it gives up, so a
 // failing test can never leave the server thread blocked.
 constexpr int kSessionLimitMs = 5000;
 
-long ElapsedMs(Clock::time_point since)
+long TcpClientElapsedMs(TcpClientClock::time_point since)
 {
-    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - since).count());
+    return static_cast<long>(std::chrono::duration_cast<std::chrono::milliseconds>(TcpClientClock::now() - since).count());
 }
 
 bool WaitReadableFd(int fd, int timeoutMs)
@@ -162,7 +162,7 @@ void StaySilentUntilTheClientLeaves(int fd)
     poll(&watched, 1, kSessionLimitMs);
 }
 
-std::string AllByteValues()
+std::string TcpClientAllByteValues()
 {
     std::string bytes;
     for (int value = 0; value < 256; ++value)
@@ -174,8 +174,8 @@ std::string AllByteValues()
 std::string ReceiveBytes(CTcpClient& client, size_t count)
 {
     std::string got;
-    auto limit = Clock::now() + std::chrono::milliseconds(kGenerousMs);
-    while (got.size() < count && Clock::now() < limit) {
+    auto limit = TcpClientClock::now() + std::chrono::milliseconds(kTcpClientGenerousMs);
+    while (got.size() < count && TcpClientClock::now() < limit) {
         char chunk[512];
         size_t received = 0;
         int result = client.Receive(chunk, sizeof(chunk), 200, received);
@@ -203,7 +203,7 @@ TEST(TcpClient, EchoesEveryByteOverIpv4AndIpv6)
     // 127.0.0.1 the IPv4-only server also shows that a refused address
     // moves on to the next one.
     const Case cases[] = {{"127.0.0.1", AF_INET}, {"localhost", AF_INET}, {"::1", AF_INET6}};
-    const std::string bytes = AllByteValues();
+    const std::string bytes = TcpClientAllByteValues();
     for (const Case& endpoint : cases) {
         SCOPED_TRACE(endpoint.host);
         CLoopbackServer server(endpoint.family, Echo);
@@ -212,7 +212,7 @@ TEST(TcpClient, EchoesEveryByteOverIpv4AndIpv6)
             continue;
         }
         CTcpClient client;
-        ASSERT_EQ(client.Connect(endpoint.host, server.Port(), kGenerousMs), TCP_SUCCESS) << client.GetLastErrorText();
+        ASSERT_EQ(client.Connect(endpoint.host, server.Port(), kTcpClientGenerousMs), TCP_SUCCESS) << client.GetLastErrorText();
         EXPECT_TRUE(client.IsConnected());
         ASSERT_EQ(client.SetNoDelay(TRUE), TCP_SUCCESS);
         int noDelay = 0;
@@ -221,7 +221,7 @@ TEST(TcpClient, EchoesEveryByteOverIpv4AndIpv6)
         EXPECT_NE(noDelay, 0);
 
         size_t sent = 0;
-        ASSERT_EQ(client.Send(bytes.data(), bytes.size(), kGenerousMs, &sent), TCP_SUCCESS) << client.GetLastErrorText();
+        ASSERT_EQ(client.Send(bytes.data(), bytes.size(), kTcpClientGenerousMs, &sent), TCP_SUCCESS) << client.GetLastErrorText();
         EXPECT_EQ(sent, bytes.size());
         EXPECT_EQ(ReceiveBytes(client, bytes.size()), bytes);
         EXPECT_FALSE(client.IsPeerClosed());
@@ -234,15 +234,15 @@ TEST(TcpClient, ReceiveTimesOutOnASilentPeerAndWaitsInThePump)
 {
     CLoopbackServer server(AF_INET, StaySilentUntilTheClientLeaves);
     CTcpClient client;
-    ASSERT_EQ(client.Connect("127.0.0.1", server.Port(), kGenerousMs), TCP_SUCCESS) << client.GetLastErrorText();
+    ASSERT_EQ(client.Connect("127.0.0.1", server.Port(), kTcpClientGenerousMs), TCP_SUCCESS) << client.GetLastErrorText();
     CCountingPump pump;
 
     char buffer[16];
     size_t received = 99;
-    auto start = Clock::now();
+    auto start = TcpClientClock::now();
     EXPECT_EQ(client.Receive(buffer, sizeof(buffer), 150, received), TCP_TIMEOUT);
     EXPECT_EQ(received, 0u);
-    EXPECT_GE(ElapsedMs(start), 150);
+    EXPECT_GE(TcpClientElapsedMs(start), 150);
     EXPECT_GT(pump.Waits(), 0) << "the wait must go through the message pump";
     EXPECT_EQ(client.Receive(buffer, sizeof(buffer), 0, received), TCP_TIMEOUT);
     EXPECT_EQ(client.BytesAvailable(), 0);
@@ -255,15 +255,15 @@ TEST(TcpClient, BytesAvailableCountsWhatHasArrived)
         StaySilentUntilTheClientLeaves(fd);
     });
     CTcpClient client;
-    ASSERT_EQ(client.Connect("127.0.0.1", server.Port(), kGenerousMs), TCP_SUCCESS) << client.GetLastErrorText();
-    auto limit = Clock::now() + std::chrono::milliseconds(kGenerousMs);
-    while (client.BytesAvailable() < 10 && Clock::now() < limit)
+    ASSERT_EQ(client.Connect("127.0.0.1", server.Port(), kTcpClientGenerousMs), TCP_SUCCESS) << client.GetLastErrorText();
+    auto limit = TcpClientClock::now() + std::chrono::milliseconds(kTcpClientGenerousMs);
+    while (client.BytesAvailable() < 10 && TcpClientClock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_EQ(client.BytesAvailable(), 10);
 
     char buffer[4];
     size_t received = 0;
-    ASSERT_EQ(client.Receive(buffer, sizeof(buffer), kGenerousMs, received), TCP_SUCCESS);
+    ASSERT_EQ(client.Receive(buffer, sizeof(buffer), kTcpClientGenerousMs, received), TCP_SUCCESS);
     EXPECT_EQ(std::string(buffer, received), "0123") << "Receive takes at most the buffer's size";
     EXPECT_EQ(client.BytesAvailable(), 6);
 }
@@ -272,20 +272,20 @@ TEST(TcpClient, PeerCloseIsReportedAfterItsLastBytes)
 {
     CLoopbackServer server(AF_INET, [](int fd) { SendAll(fd, "bye"); });
     CTcpClient client;
-    ASSERT_EQ(client.Connect("127.0.0.1", server.Port(), kGenerousMs), TCP_SUCCESS) << client.GetLastErrorText();
+    ASSERT_EQ(client.Connect("127.0.0.1", server.Port(), kTcpClientGenerousMs), TCP_SUCCESS) << client.GetLastErrorText();
 
     EXPECT_EQ(ReceiveBytes(client, 3), "bye");
     char buffer[8];
     size_t received = 0;
-    EXPECT_EQ(client.Receive(buffer, sizeof(buffer), kGenerousMs, received), TCP_PEER_CLOSED);
+    EXPECT_EQ(client.Receive(buffer, sizeof(buffer), kTcpClientGenerousMs, received), TCP_PEER_CLOSED);
     EXPECT_EQ(received, 0u);
     EXPECT_TRUE(client.IsPeerClosed());
 
     // Writing into a closed connection fails once the peer has refused it;
     // it must neither succeed for ever nor kill the process with SIGPIPE.
     int result = TCP_SUCCESS;
-    auto limit = Clock::now() + std::chrono::milliseconds(kGenerousMs);
-    while (result == TCP_SUCCESS && Clock::now() < limit) {
+    auto limit = TcpClientClock::now() + std::chrono::milliseconds(kTcpClientGenerousMs);
+    while (result == TCP_SUCCESS && TcpClientClock::now() < limit) {
         result = client.Send("ping", 4, 100);
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
@@ -296,9 +296,9 @@ TEST(TcpClient, PeerCloseIsSeenWithoutReading)
 {
     CLoopbackServer server(AF_INET, [](int) {});
     CTcpClient client;
-    ASSERT_EQ(client.Connect("127.0.0.1", server.Port(), kGenerousMs), TCP_SUCCESS) << client.GetLastErrorText();
-    auto limit = Clock::now() + std::chrono::milliseconds(kGenerousMs);
-    while (!client.IsPeerClosed() && Clock::now() < limit)
+    ASSERT_EQ(client.Connect("127.0.0.1", server.Port(), kTcpClientGenerousMs), TCP_SUCCESS) << client.GetLastErrorText();
+    auto limit = TcpClientClock::now() + std::chrono::milliseconds(kTcpClientGenerousMs);
+    while (!client.IsPeerClosed() && TcpClientClock::now() < limit)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_TRUE(client.IsPeerClosed());
     EXPECT_TRUE(client.IsConnected()) << "the socket stays until the owner closes it";
@@ -308,8 +308,8 @@ TEST(TcpClient, ShutdownEndsSendingButKeepsReceiving)
 {
     CLoopbackServer server(AF_INET, [](int fd) { SendAll(fd, "got " + std::to_string(ReadUntilEnd(fd).size())); });
     CTcpClient client;
-    ASSERT_EQ(client.Connect("127.0.0.1", server.Port(), kGenerousMs), TCP_SUCCESS) << client.GetLastErrorText();
-    ASSERT_EQ(client.Send("hello", 5, kGenerousMs), TCP_SUCCESS);
+    ASSERT_EQ(client.Connect("127.0.0.1", server.Port(), kTcpClientGenerousMs), TCP_SUCCESS) << client.GetLastErrorText();
+    ASSERT_EQ(client.Send("hello", 5, kTcpClientGenerousMs), TCP_SUCCESS);
     ASSERT_EQ(client.Shutdown(), TCP_SUCCESS) << client.GetLastErrorText();
     EXPECT_EQ(ReceiveBytes(client, 5), "got 5");
 }
@@ -319,22 +319,22 @@ TEST(TcpClient, SendGivesUpWhenThePeerDoesNotRead)
     constexpr int kSmallBuffer = 4096;
     CLoopbackServer server(AF_INET, StaySilentUntilTheClientLeaves, kSmallBuffer);
     CTcpClient client;
-    ASSERT_EQ(client.Connect("127.0.0.1", server.Port(), kGenerousMs), TCP_SUCCESS) << client.GetLastErrorText();
+    ASSERT_EQ(client.Connect("127.0.0.1", server.Port(), kTcpClientGenerousMs), TCP_SUCCESS) << client.GetLastErrorText();
     setsockopt(client.GetHandle(), SOL_SOCKET, SO_SNDBUF, &kSmallBuffer, sizeof(kSmallBuffer));
 
     const std::string chunk(8 * 1024 * 1024, 's');
     size_t sent = 0;
-    auto start = Clock::now();
+    auto start = TcpClientClock::now();
     EXPECT_EQ(client.Send(chunk.data(), chunk.size(), 300, &sent), TCP_TIMEOUT);
     EXPECT_LT(sent, chunk.size());
-    EXPECT_LT(ElapsedMs(start), 5000) << "a stuck send must end at its time-out";
+    EXPECT_LT(TcpClientElapsedMs(start), 5000) << "a stuck send must end at its time-out";
     EXPECT_FALSE(client.GetLastErrorText().empty());
 }
 
 TEST(TcpClient, RefusedConnectionIsASystemErrorWithItsCode)
 {
     CTcpClient client;
-    EXPECT_EQ(client.Connect("127.0.0.1", UnusedPort(), kGenerousMs), TCP_SYSTEM_ERROR);
+    EXPECT_EQ(client.Connect("127.0.0.1", UnusedPort(), kTcpClientGenerousMs), TCP_SYSTEM_ERROR);
     EXPECT_EQ(client.GetLastError(), ECONNREFUSED);
     EXPECT_NE(client.GetLastErrorText().find("127.0.0.1"), std::string::npos) << client.GetLastErrorText();
     EXPECT_FALSE(client.IsConnected());
@@ -361,10 +361,10 @@ TEST(TcpClient, ConnectGivesUpAtTheTimeout)
     }
 
     CTcpClient client;
-    auto start = Clock::now();
+    auto start = TcpClientClock::now();
     EXPECT_EQ(client.Connect("127.0.0.1", port, 300), TCP_TIMEOUT) << client.GetLastErrorText();
-    EXPECT_GE(ElapsedMs(start), 300);
-    EXPECT_LT(ElapsedMs(start), 5000);
+    EXPECT_GE(TcpClientElapsedMs(start), 300);
+    EXPECT_LT(TcpClientElapsedMs(start), 5000);
     EXPECT_FALSE(client.IsConnected());
 
     for (int fd : queued)
