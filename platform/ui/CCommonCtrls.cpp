@@ -4,7 +4,9 @@
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/QtBridge.h"
 
+#include <QCheckBox>
 #include <QDateTimeEdit>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QSlider>
 
@@ -45,6 +47,12 @@ CAfxTabWidget* Tabs(HWND hWnd)
 QDateTimeEdit* Picker(HWND hWnd)
 {
     return qobject_cast<QDateTimeEdit*>(hWnd);
+}
+
+// The "none" check box of a DTS_SHOWNONE picker, else null.
+QCheckBox* NoneBox(QDateTimeEdit* picker)
+{
+    return picker->findChild<QCheckBox*>(QStringLiteral("showNone"), Qt::FindDirectChildrenOnly);
 }
 
 CAfxAnimateWidget* Animation(HWND hWnd)
@@ -474,8 +482,25 @@ BOOL CDateTimeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UI
 BOOL CDateTimeCtrl::SetTime(const CTime* pTimeNew)
 {
     QDateTimeEdit* picker = Picker(m_hWnd);
-    if (picker == nullptr || pTimeNew == nullptr)
+    if (picker == nullptr)
         return FALSE;
+    QCheckBox* none = NoneBox(picker);
+    if (pTimeNew == nullptr) {
+        // Only a picker with the check box can hold no date.
+        if (none == nullptr)
+            return FALSE;
+        QSignalBlocker quietBox(none);
+        none->setChecked(false);
+        if (auto* text = picker->findChild<QLineEdit*>())
+            text->setEnabled(false);
+        return TRUE;
+    }
+    if (none != nullptr) {
+        QSignalBlocker quietBox(none);
+        none->setChecked(true);
+        if (auto* text = picker->findChild<QLineEdit*>())
+            text->setEnabled(true);
+    }
     QSignalBlocker quiet(picker);
     picker->setDateTime(ToQt(*pTimeNew));
     return TRUE;
@@ -486,6 +511,8 @@ DWORD CDateTimeCtrl::GetTime(CTime& timeDest) const
     QDateTimeEdit* picker = Picker(m_hWnd);
     if (picker == nullptr)
         return GDT_ERROR;
+    if (const QCheckBox* none = NoneBox(picker); none != nullptr && !none->isChecked())
+        return GDT_NONE;
     const QDateTime shown = picker->dateTime();
     timeDest = CTime(shown.date().year(), shown.date().month(), shown.date().day(), shown.time().hour(),
                      shown.time().minute(), shown.time().second());

@@ -95,7 +95,10 @@ class CDateTimeCtrl : public CWnd {
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
-    // Local time, to the second.
+    // Local time, to the second. A picker made with DTS_SHOWNONE has a
+    // check box: null clears it (no date; FALSE without the box), a time
+    // ticks it, and GetTime answers GDT_NONE, leaving timeDest, while it is
+    // clear. The user's tick or clear is reported as DTN_DATETIMECHANGE.
     BOOL SetTime(const CTime* pTimeNew);
     DWORD GetTime(CTime& timeDest) const;
     // A Windows picker format: d dd ddd dddd M MM MMM MMMM y yy yyyy h hh H

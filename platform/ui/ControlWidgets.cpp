@@ -213,6 +213,23 @@ QWidget* CreateSlider(DWORD style, QWidget* parent)
     return slider;
 }
 
+// The check box of a picker that may hold no date: ticked, the date
+// counts; cleared, the picker stands for "none" and its date is greyed.
+void AddShowNoneBox(QDateTimeEdit* edit)
+{
+    auto* box = new QCheckBox(edit);
+    box->setObjectName(QStringLiteral("showNone"));
+    box->setChecked(true);
+    box->setFocusPolicy(Qt::NoFocus);
+    auto* text = edit->findChild<QLineEdit*>();
+    const int width = box->sizeHint().width();
+    if (text != nullptr) {
+        text->setTextMargins(width, 0, 0, 0);
+        QObject::connect(box, &QCheckBox::toggled, text, [text](bool bOn) { text->setEnabled(bOn); });
+    }
+    box->setGeometry(2, 0, width, edit->sizeHint().height());
+}
+
 QWidget* CreateDateTime(DWORD style, QWidget* parent)
 {
     auto* edit = new QDateTimeEdit(QDateTime::currentDateTime(), parent);
@@ -224,6 +241,8 @@ QWidget* CreateDateTime(DWORD style, QWidget* parent)
     else
         edit->setDisplayFormat(QStringLiteral("M/d/yyyy"));
     edit->setCalendarPopup(!timeOnly && !(style & DTS_UPDOWN));
+    if (style & DTS_SHOWNONE)
+        AddShowNoneBox(edit);
     return edit;
 }
 

@@ -10,6 +10,7 @@
 #include "platform/ui/CTreeCtrl.h"
 #include "platform/ui/ControlWidgets.h"
 
+#include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QMouseEvent>
 #include <QSlider>
@@ -410,6 +411,61 @@ TEST_F(ControlsTest, ProgressSliderTabsAndDatePickerKeepTheirValues)
     CTime back;
     EXPECT_EQ(when->GetTime(back), GDT_VALID);
     EXPECT_EQ(back, noon);
+}
+
+} // namespace
+
+namespace {
+
+// A picker that may hold no date: its check box is the user's "none", the
+// program can set either state, and a click on the box is reported.
+class CNonePickerOwner : public CWnd {
+public:
+    std::vector<std::string> log;
+
+protected:
+    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
+    {
+        const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
+        if (pHeader != nullptr && pHeader->code == static_cast<UINT>(DTN_DATETIMECHANGE))
+            log.push_back("changed " + std::to_string(wParam));
+        return CWnd::OnNotify(wParam, lParam, pResult);
+    }
+};
+
+TEST(DateTimeNone, TheCheckBoxStandsForNoDate)
+{
+    TestApplication();
+    CNonePickerOwner owner;
+    ASSERT_TRUE(owner.Create(nullptr, "pickers", 0, CRect(0, 0, 300, 80), nullptr, 0));
+    CDateTimeCtrl plain;
+    ASSERT_TRUE(plain.Create(WS_VISIBLE, CRect(4, 4, 150, 24), &owner, 1401));
+    CDateTimeCtrl optional;
+    ASSERT_TRUE(optional.Create(WS_VISIBLE | DTS_SHOWNONE, CRect(4, 30, 150, 50), &owner, 1402));
+
+    EXPECT_FALSE(plain.SetTime(nullptr));
+    CTime back;
+    EXPECT_EQ(plain.GetTime(back), GDT_VALID);
+
+    const CTime noon(2024, 3, 9, 12, 30, 5);
+    EXPECT_TRUE(optional.SetTime(&noon));
+    EXPECT_EQ(optional.GetTime(back), GDT_VALID);
+    EXPECT_EQ(back, noon);
+    EXPECT_TRUE(optional.SetTime(nullptr));
+    CTime untouched(2001, 1, 1, 0, 0, 0);
+    EXPECT_EQ(optional.GetTime(untouched), GDT_NONE);
+    EXPECT_EQ(untouched, CTime(2001, 1, 1, 0, 0, 0));
+    EXPECT_TRUE(owner.log.empty()); // the program's changes are not reported
+
+    auto* box = optional.m_hWnd->findChild<QCheckBox*>();
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(plain.m_hWnd->findChild<QCheckBox*>(), nullptr);
+    box->click();
+    EXPECT_EQ(optional.GetTime(back), GDT_VALID);
+    EXPECT_EQ(back, noon);
+    box->click();
+    EXPECT_EQ(optional.GetTime(back), GDT_NONE);
+    EXPECT_EQ(owner.log, (std::vector<std::string>{"changed 1402", "changed 1402"}));
 }
 
 } // namespace
