@@ -65,6 +65,7 @@ protected:
         CWnd* pControl = window.GetDlgItem(nID);
         return pControl != nullptr && pControl->IsWindowVisible();
     }
+    static int IsDlgChecked(CWnd& window, int nID) { return static_cast<int>(window.IsDlgButtonChecked(nID)); }
     static bool IsOpen(CWnd& window) { return window.m_hWnd != nullptr && window.m_hWnd->isVisible(); }
     static CString Text(CWnd& window, int nID)
     {
