@@ -1146,6 +1146,21 @@ public:
     int m_nMonitorFailLimit = kDefaultMonitorFailLimit;
     static constexpr int kDefaultMonitorFailLimit = 3;
 
+    // ---- Threshold alarm and data-flag setup of the selected device, and
+    // the alarm setting dialog: each enters the setup state (refused
+    // without supervisor mode when that is required); the two setups save
+    // the project when their dialog ends with OK.
+public:
+    static constexpr UINT kCmdSetupQuorixAlarm = 36359;
+    static constexpr UINT kCmdSetupQuorixDataFlag = 36362;
+    static constexpr UINT kCmdAlarmSetting = 32782;
+    afx_msg void OnSetupQuorixAlarm();
+    afx_msg void OnSetupQuorixDataFlag();
+    afx_msg void OnAlarmSetting();
+
+private:
+    INT_PTR RunDeviceSetupDialog(INT_PTR (*runDialog)(CQuorixDoc&, CBaseDataSrc&));
+
 private:
     // The setup's registration and device setup with the account of the
     // project; TRUE when both succeeded.

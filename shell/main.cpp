@@ -1,8 +1,9 @@
 // The main program: it registers the setup sheets, the new-device wizard,
-// the mail service, the reading of bitmap pictures and the FloxwebLIVE
+// the alarm dialogs, the mail service, the reading of bitmap pictures and the FloxwebLIVE
 // services with the shell; everything from the command line to the exit
 // code is start-up's (AppStartup.h).
 
+#include "alarms/ui/AlarmDialogs.h"
 #include "graphics/drawing/CDIBListPicture.h"
 #include "services/ui/CFloxwebLIVEDialogServices.h"
 #include "setup/SetupSheets.h"
@@ -14,6 +15,7 @@ int main(int argc, char** argv)
 {
     RegisterSetupSheets();
     RegisterNewDevWizard();
+    RegisterAlarmDialogs();
     RegisterMailServices();
     RegisterBitmapPictures();
     RegisterFloxwebLIVEServices();
