@@ -1146,6 +1146,20 @@ public:
     int m_nMonitorFailLimit = kDefaultMonitorFailLimit;
     static constexpr int kDefaultMonitorFailLimit = 3;
 
+    // ---- Threshold alarms: "Clear active alarm" and withdrawing the alarms
+    // of a device that goes.
+    static constexpr UINT kCmdClearAlarm = 32813;
+    static constexpr UINT kCmdClearAlarmTool = 425;
+    // Resets the main frame's alarm executors (which hides its alarm tool
+    // bar) and sets every alarm of every parameter inactive, its previous
+    // state too.
+    void ClearAlarms();
+    // Withdraws each alarm of the parameter from the executors.
+    void DeactivateParmAlarms(CParmObj* pParm);
+    afx_msg void OnClearAlarm();
+    // On while any executor has an active alarm.
+    afx_msg void OnUpdateClearAlarm(CCmdUI* pCmdUI);
+
     // ---- Threshold alarm and data-flag setup of the selected device, and
     // the alarm setting dialog: each enters the setup state (refused
     // without supervisor mode when that is required); the two setups save

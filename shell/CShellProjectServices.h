@@ -96,6 +96,16 @@ public:
     BOOL CheckFieldNoteFile(CQuorixDoc& doc) override;
     CString GetFieldNotePath(CQuorixDoc& doc) override;
 
+    // ---- Threshold alarms: the main frame's dispatch and executors, and
+    // the rain totals with their alarms after an interrogation; nothing
+    // while there is no main frame.
+    int OnAlarmStateChange(CParmAlarm& alarm, CQuorixDoc& doc) override;
+    void RetryAlarmActions(CParmAlarm& alarm, CQuorixDoc& doc) override;
+    void DeactivateAlarm(CParmAlarm& alarm) override;
+    BOOL IsAnyAlarmActive() override;
+    void ResetAlarmExecutors() override;
+    void UpdateRainTotals(CQuorixDoc& doc) override;
+
 private:
     BOOL m_bSimulation = FALSE;
     BOOL m_bQuorix5QPR = FALSE;

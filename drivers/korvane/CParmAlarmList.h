@@ -22,4 +22,14 @@ public:
     virtual BOOL CheckAll(const CTimeStampData& sample) = 0;
     // The list's own archive record, written inside the parameter's record.
     virtual void Serialize(CArchive& ar) = 0;
+
+    // What the document's alarm passes do with the list.
+    // The alarm at an index, or null outside the list.
+    virtual CParmAlarm* GetAlarmAt(int /*nIndex*/) const { return nullptr; }
+    // Every alarm keeps its previous state aside, and takes it back; the
+    // number of alarms.
+    virtual int SaveWasActive() { return 0; }
+    virtual int RestoreWasActive() { return 0; }
+    virtual void SetActiveAll(BOOL /*bActive*/) {}
+    virtual void SetWasActiveAll(int /*bWasActive*/) {}
 };
