@@ -163,9 +163,9 @@ void CKiv2_SetupQuorixAlarmDlg::OnCopyOne()
 {
     if (GetSelAlarm() == nullptr)
         return;
+    // The copies go to the other parameters: this list stays as it is.
     CCopyAlarmDlg dlg(GetSelParm(), m_list.GetCurSel(), m_pDataSrc, m_pSet.get(), this);
     dlg.DoModal();
-    RefillList();
 }
 
 void CKiv2_SetupQuorixAlarmDlg::OnCopyAll()

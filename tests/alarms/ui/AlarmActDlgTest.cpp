@@ -30,13 +30,6 @@ protected:
     {
         CUserInput::Choose(window, CAlarmActDlg::IDC_ACTION, FindAlarmActRow(nType));
     }
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> texts;
-        for (const CString& text : responder.MessageTexts())
-            texts.emplace_back(text.GetString());
-        return texts;
-    }
 };
 
 TEST_F(AlarmActDlgTest, EachTypeShowsItsOwnFields)

@@ -23,13 +23,6 @@ protected:
             CUserInput::Press(window, 977);
         });
     }
-    std::vector<std::string> Messages() const
-    {
-        std::vector<std::string> texts;
-        for (const CString& text : responder.MessageTexts())
-            texts.emplace_back(text.GetString());
-        return texts;
-    }
 };
 
 TEST_F(DefineDialogsTest, ValueChecksFollowTheParameterPrecision)
