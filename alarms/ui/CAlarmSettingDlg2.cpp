@@ -66,10 +66,15 @@ BOOL CAlarmSettingDlg2::OnInitDialog()
     ApplyPanelEnabling();
     if (hFirstDevice != nullptr) {
         m_tree.Expand(hFirstDevice, TVE_EXPAND);
-        if (HTREEITEM hFirstParm = m_tree.GetChildItem(hFirstDevice))
+        if (HTREEITEM hFirstParm = m_tree.GetChildItem(hFirstDevice)) {
             m_tree.SelectItem(hFirstParm);
+            return TRUE;
+        }
     }
-    return TRUE;
+    // Without a parameter item nothing is selected: the focus starts on
+    // the panel, so that the tree does not make its first item current.
+    GetDlgItem(IDC_HIGH_ENABLE)->SetFocus();
+    return FALSE;
 }
 
 int CAlarmSettingDlg2::GetSelParmItem() const
