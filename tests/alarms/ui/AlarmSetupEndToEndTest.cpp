@@ -16,7 +16,7 @@
 #include "alarms/ui/CKiv2_SetupQuorixAlarmDlg.h"
 #include "alarms/ui/CKiv2_SetupQuorixDataFlgDlg.h"
 #include "platform/ui/CListCtrl.h"
-#include "reports/document/EmailSending.h"
+#include "tests/alarms/threshold/ExecutorTestSupport.h"
 #include "tests/shell/MenuBarClicks.h"
 #include "tests/shell/SampleProjectFixture.h"
 #include "tests/sim/TestSmtpServer.h"
@@ -43,22 +43,8 @@ protected:
 
     void UseSmtpServer()
     {
-        CAppProfile& profile = GetAppProfile();
-        profile.m_nEmailProtocol = mailsend::kProtocolSMTP;
-        profile.m_bTestSuccess = TRUE;
-        profile.m_strSenderName = "Quorix station";
-        profile.m_strSenderEmail = "station@quorix.test";
-        profile.m_strServer = "127.0.0.1";
-        profile.m_nPort = smtp.Port();
-        profile.m_lAuthentication = 0;
-        profile.m_strEncodingCharset = "iso-8859-1";
-        profile.m_bMIMECoding = TRUE;
-        profile.m_bHTMLFormat = FALSE;
-        MailTransferSettings transfer;
-        transfer.limits.connectSeconds = 5;
-        transfer.limits.replySeconds = 10;
-        transfer.limits.stallSeconds = 5;
-        SetMailTransferSettings(transfer);
+        executortest::UseTestSmtpServer(GetAppProfile(), smtp.Port());
+        GetAppProfile().m_bTestSuccess = TRUE;
     }
 
     void Choose(UINT nID)
