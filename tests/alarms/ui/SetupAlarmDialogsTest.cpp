@@ -248,4 +248,28 @@ TEST_F(SetupAlarmDialogsTest, ATestWithoutAMainWindowOnlyReportsItsStartAndEnd)
     EXPECT_TRUE(Messages().empty());
 }
 
+TEST_F(SetupAlarmDialogsTest, ACancelledDefinitionLeavesTheAlarmAsItWas)
+{
+    CBaseDataSrc* pInlet = AddDevice(alarmdlgtest::kPelkCode, "Inlet", TRUE, {Nid(1)});
+    AlarmsOf(*pInlet, 0).Add(HighAlarm(10));
+    const std::vector<std::string> before = {"1. High threshold alarm: Set point = 10.0; reset point=9.0; enable"};
+    Dlg dlg(pInlet, &doc);
+    std::vector<std::string> after;
+    responder.ExpectWindow([&](CWnd& window) {
+        CUserInput::Choose(window, Dlg::IDC_ALARM_LIST, 0);
+        CUserInput::Press(window, Dlg::IDC_EDIT);
+        after = ListLines(window, Dlg::IDC_ALARM_LIST);
+        CUserInput::Press(window, IDOK);
+    });
+    responder.ExpectWindow([](CWnd& window) {
+        CUserInput::Type(window, CKiv2_DefAlarmDlg::IDC_SET_VALUE1, "5"); // refused: below its reset
+        CUserInput::Press(window, IDOK);
+        CUserInput::Press(window, IDCANCEL);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(after, before);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"'Set value' must be greater than 'reset value' for 'High threshold' alarm."});
+    EXPECT_EQ(AlarmsOf(*pInlet, 0).GetAt(0)->GetCond().GetSetValue1(), 10.0);
+}
+
 } // namespace
