@@ -9,6 +9,8 @@
 #include "alarms/ui/CKiv2_DefAlarmDlg.h"
 #include "alarms/ui/CKiv2_DefDataFlgDlg.h"
 
+#include <QWidget>
+
 namespace {
 
 using alarmdlgtest::AlarmDialogTest;
@@ -95,6 +97,8 @@ TEST_F(DefineDialogsTest, ANewAlarmNeedsAFirstActionAndADisabledOneAConfirmation
     CString firstDescription;
     responder.ExpectWindow([&](CWnd& window) {
         EXPECT_EQ(IsDlgChecked(window, CKiv2_DefAlarmDlg::IDC_ENABLE), BST_CHECKED);
+        EXPECT_EQ(window.GetDlgItem(CKiv2_DefAlarmDlg::IDC_ENABLE)->m_hWnd->toolTip().toStdString(),
+                  "Unchecked to disable alarm but preserve all alarm settings");
         EXPECT_EQ(Text(window, CKiv2_DefAlarmDlg::IDC_SET_VALUE1).GetString(), std::string("1"));
         // The second action alone is not enough.
         CUserInput::Press(window, CKiv2_DefAlarmDlg::IDC_EDIT_ACTION2);
