@@ -28,7 +28,7 @@ public:
 
     // Checks the sample against every alarm (none is skipped); TRUE when
     // any alarm is active afterwards.
-    BOOL CheckAll(const CTimeStampData& sample, const CParmObj* pParm);
+    BOOL CheckAll(const CTimeStampData& sample, const CParmObj* pParm) override;
     CParmAlarm* GetAlarmAt(int nIndex) const override;
     int SaveWasActive() override;
     int RestoreWasActive() override;

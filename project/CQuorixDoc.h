@@ -57,6 +57,7 @@ class CGroupDataSrcObj;
 class CInterogateDevContext;
 class CKiv_DevLibNode;
 class CKiv_DevNode;
+class CLiveAlarmView;
 class CParmObj;
 class CProgressDisplay;
 class CProjectServices;
@@ -1159,6 +1160,14 @@ public:
     afx_msg void OnClearAlarm();
     // On while any executor has an active alarm.
     afx_msg void OnUpdateClearAlarm(CCmdUI* pCmdUI);
+
+    // ---- Live alarm processing (the expression alarms on their schedule).
+public:
+    // Evaluates the expression alarms once through the live alarm view:
+    // only with the qlvalarm switch on and while the view exists.
+    void ProcessQLVAlarms();
+    // The first of the document's views that is a live alarm view, or null.
+    CLiveAlarmView* FindLiveAlarmView() const;
 
     // ---- Threshold alarm and data-flag setup of the selected device, and
     // the alarm setting dialog: each enters the setup state (refused

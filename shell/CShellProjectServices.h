@@ -20,6 +20,8 @@ public:
     BOOL IsSimulationMode() override { return m_bSimulation; }
     BOOL IsQuorix5ProjectMode() override { return m_bQuorix5QPR; }
     BOOL IsLiveAlarmSwitchOn() override { return m_bLiveAlarm; }
+    // The document's own evaluation through its live alarm view.
+    void ProcessLiveAlarms(CQuorixDoc& doc) override;
     // The application's supervisor confirmation; a refusal is told with
     // string 62506. Without an application object every check passes.
     BOOL ConfirmSupervisor() override;

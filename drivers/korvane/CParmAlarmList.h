@@ -9,6 +9,7 @@
 #include <memory>
 
 class CArchive;
+class CParmObj;
 class CTimeStampData;
 
 class CParmAlarmList {
@@ -20,6 +21,10 @@ public:
     // Checks the sample against every alarm, without a parameter object;
     // TRUE when any alarm is active.
     virtual BOOL CheckAll(const CTimeStampData& sample) = 0;
+    // The same with the parameter the sample was logged for, whose names,
+    // unit and decimals the alarms' texts then carry. A list that keeps no
+    // texts checks as without it.
+    virtual BOOL CheckAll(const CTimeStampData& sample, const CParmObj* /*pParm*/) { return CheckAll(sample); }
     // The list's own archive record, written inside the parameter's record.
     virtual void Serialize(CArchive& ar) = 0;
 

@@ -4,9 +4,8 @@
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/QtBridge.h"
 
-#include <QCheckBox>
+#include <QAction>
 #include <QDateTimeEdit>
-#include <QLineEdit>
 #include <QProgressBar>
 #include <QSlider>
 
@@ -49,15 +48,25 @@ QDateTimeEdit* Picker(HWND hWnd)
     return qobject_cast<QDateTimeEdit*>(hWnd);
 }
 
-// The "none" check box of a DTS_SHOWNONE picker, else null.
-QCheckBox* NoneBox(QDateTimeEdit* picker)
-{
-    return picker->findChild<QCheckBox*>(QStringLiteral("showNone"), Qt::FindDirectChildrenOnly);
-}
-
 CAfxAnimateWidget* Animation(HWND hWnd)
 {
     return dynamic_cast<CAfxAnimateWidget*>(hWnd);
+}
+
+QAction* SetAction(QDateTimeEdit* picker)
+{
+    return picker->findChild<QAction*>(QString::fromLatin1(afxui::kDateTimeSetAction));
+}
+
+bool HasNoneState(QDateTimeEdit* picker)
+{
+    return SetAction(picker) != nullptr;
+}
+
+bool IsNone(QDateTimeEdit* picker)
+{
+    const QAction* set = SetAction(picker);
+    return set != nullptr && !set->isChecked();
 }
 
 QDateTime ToQt(const CTime& time)
@@ -484,25 +493,16 @@ BOOL CDateTimeCtrl::SetTime(const CTime* pTimeNew)
     QDateTimeEdit* picker = Picker(m_hWnd);
     if (picker == nullptr)
         return FALSE;
-    QCheckBox* none = NoneBox(picker);
     if (pTimeNew == nullptr) {
-        // Only a picker with the check box can hold no date.
-        if (none == nullptr)
+        // Only a picker made with DTS_SHOWNONE has a none state.
+        if (!HasNoneState(picker))
             return FALSE;
-        QSignalBlocker quietBox(none);
-        none->setChecked(false);
-        if (auto* text = picker->findChild<QLineEdit*>())
-            text->setEnabled(false);
+        afxui::ShowDateTimeNone(picker, true);
         return TRUE;
-    }
-    if (none != nullptr) {
-        QSignalBlocker quietBox(none);
-        none->setChecked(true);
-        if (auto* text = picker->findChild<QLineEdit*>())
-            text->setEnabled(true);
     }
     QSignalBlocker quiet(picker);
     picker->setDateTime(ToQt(*pTimeNew));
+    afxui::ShowDateTimeNone(picker, false);
     return TRUE;
 }
 
@@ -511,7 +511,7 @@ DWORD CDateTimeCtrl::GetTime(CTime& timeDest) const
     QDateTimeEdit* picker = Picker(m_hWnd);
     if (picker == nullptr)
         return GDT_ERROR;
-    if (const QCheckBox* none = NoneBox(picker); none != nullptr && !none->isChecked())
+    if (IsNone(picker))
         return GDT_NONE;
     const QDateTime shown = picker->dateTime();
     timeDest = CTime(shown.date().year(), shown.date().month(), shown.date().day(), shown.time().hour(),

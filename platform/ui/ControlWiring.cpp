@@ -14,7 +14,6 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
-#include <QCheckBox>
 #include <QDateTimeEdit>
 #include <QEvent>
 #include <QLabel>
@@ -185,12 +184,6 @@ void WireDateTime(QWidget* control)
         NMHDR header;
         afxui::NotifyParent(edit, header, DTN_DATETIMECHANGE);
     });
-    // Ticking or clearing the "none" box is a change of the date too.
-    if (auto* none = edit->findChild<QCheckBox*>(QStringLiteral("showNone"), Qt::FindDirectChildrenOnly))
-        QObject::connect(none, &QCheckBox::toggled, edit, [edit] {
-            NMHDR header;
-            afxui::NotifyParent(edit, header, DTN_DATETIMECHANGE);
-        });
 }
 
 } // namespace

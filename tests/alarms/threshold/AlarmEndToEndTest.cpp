@@ -53,8 +53,6 @@ public:
     void SetAcqStatusCode(int nCode) override { GetOrraSettings().SetAcquireResult(nCode); }
 };
 
-} // namespace
-
 class AlarmEndToEnd : public ExecutorTest {
 protected:
     void SetUp() override
@@ -163,7 +161,7 @@ protected:
         pPulse->SetDIOChannel(1);
         pPulse->SetPulseWidth(500);
         auto* pFlash = new CAlarmAct(CAlarmAct::kFlashMessage);
-        pFlash->SetFlashMessage("HIGH %f");
+        pFlash->SetFlashMessage("HIGH %d %p %f");
         for (CAlarmAct* pAction : {pFile, pPulse, pFlash, new CAlarmAct(CAlarmAct::kSoundSpeaker)})
             pAlarm->GetActions().Add(pAction);
         alarms.Add(pAlarm);
@@ -214,7 +212,7 @@ TEST_F(AlarmEndToEnd, TheThirdReadingOverTheSetPointRunsEveryActionUntilCleared)
     EXPECT_EQ((*mail)["subject"], "ALARM");
     EXPECT_EQ((*mail)["to"], "operator@quorix.test");
     // The sample check keeps the value with one decimal.
-    EXPECT_EQ(mail->BodyText(), "Level 0.6 C\nover the set point");
+    EXPECT_EQ(mail->BodyText(), "Level 0.62 C\nover the set point");
 
     // The alarm file's line.
     std::ifstream file(home.Path() + "alarms/lake.txt", std::ios::binary);
@@ -230,7 +228,9 @@ TEST_F(AlarmEndToEnd, TheThirdReadingOverTheSetPointRunsEveryActionUntilCleared)
     auto& flash = static_cast<CFlashMsgAlarmExe&>(*frame.GetAlarmExecutor(CMainFrame::kExeFlashMsg));
     ASSERT_NE(flash.GetWindow(), nullptr);
     EXPECT_TRUE(flash.GetWindow()->IsWindowVisible());
-    EXPECT_STREQ(flash.GetWindow()->GetMessageText(), "HIGH 0.6 ");
+    // A logged reading is checked with its parameter: the texts carry the
+    // device, the parameter with its unit and the parameter's decimals.
+    EXPECT_STREQ(flash.GetWindow()->GetMessageText(), "HIGH North logger Temperature (\u00B0C) 0.62 ");
     EXPECT_TRUE(quorix_test::SaveScreenshot(flash.GetWindow()->m_hWnd, "alarm-end-to-end-flash.png"));
     EXPECT_TRUE(frame.GetAlarmToolBar().IsWindowVisible());
 
@@ -251,3 +251,5 @@ TEST_F(AlarmEndToEnd, TheThirdReadingOverTheSetPointRunsEveryActionUntilCleared)
     PumpUntil([&] { return sound.clock.elapsed() - clearedAt > 2600; }, 4000);
     EXPECT_EQ(sound.beeps.size(), nBeeps);
 }
+
+} // namespace

@@ -1,7 +1,8 @@
 // The project document's passes over its threshold alarms with the main
 // frame's executors: "Clear active alarm" (commands 32813 and 425) resets
 // the executors and every alarm, and is on only while an executor has an
-// active alarm; removing a device withdraws its alarms from the executors.
+// active alarm; removing a device withdraws its alarms from the executors,
+// and closing a project resets them.
 
 #include "ExecutorTestSupport.h"
 
@@ -122,4 +123,22 @@ TEST_F(AlarmPassesTest, RemovingADeviceWithdrawsItsAlarmsFromTheExecutors)
     EXPECT_EQ(speaker.GetActiveCount(), 1);
     EXPECT_EQ(Exe(CMainFrame::kExeFlashMsg).GetActiveCount(), 1);
     EXPECT_TRUE(ClearEnabled(CQuorixDoc::kCmdClearAlarm));
+}
+
+// Closing a project resets the executors; closing the project part of a
+// report document leaves them.
+TEST_F(AlarmPassesTest, ClosingAProjectResetsTheExecutors)
+{
+    RaiseAlarm(0);
+    auto* pReport = new CQuorixDoc;
+    pReport->m_bReportDoc = TRUE;
+    pReport->OnCloseDocument();
+    EXPECT_EQ(Exe(CMainFrame::kExeSpeaker).GetActiveCount(), 1);
+    EXPECT_TRUE(Frame().GetAlarmToolBar().IsWindowVisible());
+
+    auto* pProject = new CQuorixDoc;
+    pProject->OnCloseDocument();
+    EXPECT_EQ(Exe(CMainFrame::kExeSpeaker).GetActiveCount(), 0);
+    EXPECT_EQ(Exe(CMainFrame::kExeFlashMsg).GetActiveCount(), 0);
+    EXPECT_FALSE(Frame().GetAlarmToolBar().IsWindowVisible());
 }

@@ -141,8 +141,9 @@ TEST_F(MailAlarmTest, RefusedOrBrokenSendsAndEmptyActionsFail)
         MailAction(alarm, CAlarmAct::kSendEmail, c.addresses, c.text);
         EXPECT_FALSE(Send(alarm)) << c.fault << c.text;
         EXPECT_TRUE(shell.DiagHas(c.diag)) << c.diag << ": " << shell.diag;
-        if (pServer == &faulty)
+        if (pServer == &faulty) {
             EXPECT_TRUE(faulty.Mails().empty());
+        }
     }
     CAlarmObj noMail;
     SetOnlyAction(noMail, CAlarmAct::kSoundSpeaker);
@@ -248,8 +249,9 @@ TEST_F(DialAlarmTest, EachNumberIsDialledAndTheLastResultDecides)
         // A success keeps the alarm so it is not dialled again; a failure
         // lets it go.
         EXPECT_EQ(dialler.IsRegistered(&alarm), c.bResult) << c.lastWord;
-        if (c.bResult)
+        if (c.bResult) {
             EXPECT_FALSE(dialler.Activate(&alarm, alarm.GetAction(0), nullptr));
+        }
         dialler.ResetAll();
     }
 }

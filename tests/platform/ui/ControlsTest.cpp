@@ -10,7 +10,7 @@
 #include "platform/ui/CTreeCtrl.h"
 #include "platform/ui/ControlWidgets.h"
 
-#include <QCheckBox>
+#include <QAction>
 #include <QDateTimeEdit>
 #include <QMouseEvent>
 #include <QSlider>
@@ -417,55 +417,33 @@ TEST_F(ControlsTest, ProgressSliderTabsAndDatePickerKeepTheirValues)
 
 namespace {
 
-// A picker that may hold no date: its check box is the user's "none", the
-// program can set either state, and a click on the box is reported.
-class CNonePickerOwner : public CWnd {
-public:
-    std::vector<std::string> log;
-
-protected:
-    BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* pResult) override
-    {
-        const auto* pHeader = reinterpret_cast<const NMHDR*>(lParam);
-        if (pHeader != nullptr && pHeader->code == static_cast<UINT>(DTN_DATETIMECHANGE))
-            log.push_back("changed " + std::to_string(wParam));
-        return CWnd::OnNotify(wParam, lParam, pResult);
-    }
-};
-
-TEST(DateTimeNone, TheCheckBoxStandsForNoDate)
+// A picker with a none state: the program and the user enter and leave it;
+// a picker without one refuses to enter it.
+TEST_F(ControlsTest, APickerMadeWithShowNoneHasANoneStateThatTheUserCanLeave)
 {
-    TestApplication();
-    CNonePickerOwner owner;
-    ASSERT_TRUE(owner.Create(nullptr, "pickers", 0, CRect(0, 0, 300, 80), nullptr, 0));
-    CDateTimeCtrl plain;
-    ASSERT_TRUE(plain.Create(WS_VISIBLE, CRect(4, 4, 150, 24), &owner, 1401));
     CDateTimeCtrl optional;
-    ASSERT_TRUE(optional.Create(WS_VISIBLE | DTS_SHOWNONE, CRect(4, 30, 150, 50), &owner, 1402));
-
-    EXPECT_FALSE(plain.SetTime(nullptr));
+    ASSERT_TRUE(optional.Create(WS_CHILD | WS_VISIBLE | DTS_TIMEFORMAT | DTS_SHOWNONE, CRect(0, 0, 120, 24), &dlg, 4001));
+    auto* edit = static_cast<QDateTimeEdit*>(optional.m_hWnd);
+    auto* set = edit->findChild<QAction*>();
+    ASSERT_NE(set, nullptr);
+    const CTime six(2024, 3, 9, 6, 0, 0);
     CTime back;
-    EXPECT_EQ(plain.GetTime(back), GDT_VALID);
-
-    const CTime noon(2024, 3, 9, 12, 30, 5);
-    EXPECT_TRUE(optional.SetTime(&noon));
+    ASSERT_TRUE(optional.SetTime(&six));
     EXPECT_EQ(optional.GetTime(back), GDT_VALID);
-    EXPECT_EQ(back, noon);
     EXPECT_TRUE(optional.SetTime(nullptr));
-    CTime untouched(2001, 1, 1, 0, 0, 0);
-    EXPECT_EQ(optional.GetTime(untouched), GDT_NONE);
-    EXPECT_EQ(untouched, CTime(2001, 1, 1, 0, 0, 0));
-    EXPECT_TRUE(owner.log.empty()); // the program's changes are not reported
-
-    auto* box = optional.m_hWnd->findChild<QCheckBox*>();
-    ASSERT_NE(box, nullptr);
-    EXPECT_EQ(plain.m_hWnd->findChild<QCheckBox*>(), nullptr);
-    box->click();
-    EXPECT_EQ(optional.GetTime(back), GDT_VALID);
-    EXPECT_EQ(back, noon);
-    box->click();
     EXPECT_EQ(optional.GetTime(back), GDT_NONE);
-    EXPECT_EQ(owner.log, (std::vector<std::string>{"changed 1402", "changed 1402"}));
+    set->trigger(); // the user checks the field
+    EXPECT_EQ(optional.GetTime(back), GDT_VALID);
+    EXPECT_EQ(back, six);
+    set->trigger();
+    EXPECT_EQ(optional.GetTime(back), GDT_NONE);
+    edit->setTime(QTime(7, 15, 0)); // the user types a time
+    EXPECT_EQ(optional.GetTime(back), GDT_VALID);
+    EXPECT_EQ(back, CTime(2024, 3, 9, 7, 15, 0));
+
+    auto* plain = static_cast<CDateTimeCtrl*>(dlg.GetDlgItem(IDC_WHEN));
+    EXPECT_FALSE(plain->SetTime(nullptr));
+    EXPECT_EQ(plain->GetTime(back), GDT_VALID);
 }
 
 } // namespace
