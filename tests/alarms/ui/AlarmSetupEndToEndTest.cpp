@@ -29,6 +29,8 @@ namespace {
 // Long, since only a failure waits it out.
 constexpr int kMailWaitMs = 60000;
 
+} // namespace
+
 class AlarmSetupEndToEnd : public SampleProjectTest {
 protected:
     void SetUp() override
@@ -69,8 +71,6 @@ protected:
 
     mailtest::CTestSmtpServer smtp;
 };
-
-} // namespace
 
 TEST_F(AlarmSetupEndToEnd, AHighMailAlarmIsAddedCopiedTestedAndADataFlagAdded)
 {
