@@ -1,5 +1,8 @@
 #include "alarms/CAlarmObjArray.h"
 
+#include "datasrc/CParmObj.h"
+#include "drivers/korvane/CParmData.h"
+
 #include <stdexcept>
 
 IMPLEMENT_SERIAL(CAlarmObjArray, CPtrArray, 1)
@@ -63,4 +66,22 @@ void CAlarmObjArray::SetNamesAll(const CParmObj* pParm)
 {
     for (int i = 0; i < GetSize(); ++i)
         GetAt(i)->SetNames(pParm);
+}
+
+void CAlarmObjArray::Copy(const CAlarmObjArray& other)
+{
+    if (&other == this)
+        return;
+    DeleteAll();
+    for (int i = 0; i < other.GetSize(); ++i) {
+        auto* pAlarm = new CAlarmObj;
+        pAlarm->Copy(*other.GetAt(i));
+        Add(pAlarm);
+    }
+}
+
+CAlarmObjArray* GetThresholdAlarms(const CParmObj* pParm)
+{
+    CParmData* pData = pParm != nullptr ? pParm->GetParmData() : nullptr;
+    return pData != nullptr ? dynamic_cast<CAlarmObjArray*>(pData->GetAlarmList()) : nullptr;
 }

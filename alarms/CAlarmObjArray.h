@@ -35,4 +35,10 @@ public:
     void SetActiveAll(BOOL bActive) override;
     void SetWasActiveAll(int bWasActive) override;
     void SetNamesAll(const CParmObj* pParm);
+    // Replaces the alarms by copies of the other array's (CAlarmObj::Copy).
+    void Copy(const CAlarmObjArray& other);
 };
+
+// The threshold alarms of a parameter, kept by its data cache; null while
+// it has no cache or the cache holds another kind of list.
+CAlarmObjArray* GetThresholdAlarms(const CParmObj* pParm);

@@ -1169,6 +1169,21 @@ public:
     // The first of the document's views that is a live alarm view, or null.
     CLiveAlarmView* FindLiveAlarmView() const;
 
+    // ---- Threshold alarm and data-flag setup of the selected device, and
+    // the alarm setting dialog: each enters the setup state (refused
+    // without supervisor mode when that is required); the two setups save
+    // the project when their dialog ends with OK.
+public:
+    static constexpr UINT kCmdSetupQuorixAlarm = 36359;
+    static constexpr UINT kCmdSetupQuorixDataFlag = 36362;
+    static constexpr UINT kCmdAlarmSetting = 32782;
+    afx_msg void OnSetupQuorixAlarm();
+    afx_msg void OnSetupQuorixDataFlag();
+    afx_msg void OnAlarmSetting();
+
+private:
+    INT_PTR RunDeviceSetupDialog(INT_PTR (*runDialog)(CQuorixDoc&, CBaseDataSrc&));
+
 private:
     // The setup's registration and device setup with the account of the
     // project; TRUE when both succeeded.

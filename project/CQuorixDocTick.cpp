@@ -111,6 +111,9 @@ BEGIN_MESSAGE_MAP(CQuorixDoc, CDocument)
     ON_COMMAND(CQuorixDoc::kCmdFloxwebLIVERepost, OnFloxwebLIVERepost)
     ON_COMMAND(CQuorixDoc::kCmdFloxwebLIVEPosting, OnFloxwebLIVEPosting)
     ON_UPDATE_COMMAND_UI(CQuorixDoc::kCmdFloxwebLIVEPosting, OnUpdateFloxwebLIVEPosting)
+    ON_COMMAND(CQuorixDoc::kCmdSetupQuorixAlarm, OnSetupQuorixAlarm)
+    ON_COMMAND(CQuorixDoc::kCmdSetupQuorixDataFlag, OnSetupQuorixDataFlag)
+    ON_COMMAND(CQuorixDoc::kCmdAlarmSetting, OnAlarmSetting)
 END_MESSAGE_MAP()
 
 BOOL CQuorixDoc::IsIdle() const

@@ -1,9 +1,10 @@
 // The main program: it registers the setup sheets, the new-device wizard,
-// the mail service, the reading of bitmap pictures, the FloxwebLIVE
-// services and the live alarm view with the shell; everything from the
-// command line to the exit code is start-up's (AppStartup.h).
+// the alarm dialogs, the mail service, the reading of bitmap pictures, the
+// FloxwebLIVE services and the live alarm view with the shell; everything
+// from the command line to the exit code is start-up's (AppStartup.h).
 
 #include "alarms/expression/ui/CKiv2_RunQuorixLiveAlarmView.h"
+#include "alarms/ui/AlarmDialogs.h"
 #include "graphics/drawing/CDIBListPicture.h"
 #include "services/ui/CFloxwebLIVEDialogServices.h"
 #include "setup/SetupSheets.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv)
 {
     RegisterSetupSheets();
     RegisterNewDevWizard();
+    RegisterAlarmDialogs();
     RegisterMailServices();
     RegisterBitmapPictures();
     RegisterFloxwebLIVEServices();
