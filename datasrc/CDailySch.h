@@ -72,6 +72,8 @@ public:
     int GetMode() const { return m_nMode; }
     void SetMode(int nMode) { AfxNoteStateChange(); m_nMode = nMode; }
     int GetInterval() const { return m_nInterval; }
+    // The interval alone, in seconds (the schedule pages' edit).
+    void SetIntervalSeconds(int nInterval) { AfxNoteStateChange(); m_nInterval = nInterval; }
     int GetWindowStart() const { return m_nWindowStart; }
     int GetWindowEnd() const { return m_nWindowEnd; }
     void SetWindow(int nStart, int nEnd)
