@@ -188,6 +188,8 @@ public:
     {
         return 2; // IDCANCEL
     }
+    // The alarm manager of the project, modal.
+    virtual void RunAlarmManager(CQuorixDoc& /*doc*/) {}
     // Asks every custom view of the document whether its drawing may be
     // closed (each asks the user itself); FALSE when one was cancelled.
     virtual BOOL CustomViewsMayClose(CQuorixDoc& /*doc*/) { return TRUE; }

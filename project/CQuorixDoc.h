@@ -573,6 +573,10 @@ public:
     int BuildMonitorDataSection(CString& text, CMonitorReportedStates& states, const CTime& now);
     int BuildMonitorPostSection(CString& text);
     int BuildMonitorDataFlagSection(CString& text, CString& strAttachment);
+
+    // ---- The alarm manager: every alarm's contacts and the alarm report.
+    static constexpr UINT kCmdManageQuorixAlarm = 36376;
+    afx_msg void OnManageQuorixAlarm();
     void ShowAutoInterrogationFailed();
     void ClearWarning();
     // Idle: ready and neither closing, in setup, acquiring, calibrating nor

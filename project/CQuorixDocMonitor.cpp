@@ -125,6 +125,10 @@ void CQuorixDoc::OnProjectMonitor()
     EndSetup();
 }
 
+// ---- The alarm manager
+
+void CQuorixDoc::OnManageQuorixAlarm() { GetProjectServices().RunAlarmManager(*this); }
+
 // ---- The status e-mail
 
 int CQuorixDoc::SendMonitorStatus(const MonitorMailSender& send)

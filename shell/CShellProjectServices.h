@@ -59,6 +59,7 @@ public:
     INT_PTR RunSysMonitorSheet(CQuorixDoc& doc, CSysMonSch& status, CSysMonSch& alert) override;
     int SendMonitorStatusMail(CQuorixDoc& doc) override;
     int SendMonitorAlertMail(CQuorixDoc& doc) override;
+    void RunAlarmManager(CQuorixDoc& doc) override;
     // The keyboard's Shift key, as the window system last saw it.
     BOOL IsShiftKeyDown() override;
     // The device selection dialog and the new device's parameter selection

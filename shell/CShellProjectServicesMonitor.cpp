@@ -1,11 +1,12 @@
-// The project monitor's hooks: the "System Monitor" sheet and the sending
-// of its e-mails.
+// The project monitor's hooks (the "System Monitor" sheet and the sending
+// of its e-mails) and the alarm manager.
 
 #include "shell/CShellProjectServices.h"
 
 #include "project/CQuorixDoc.h"
 #include "reports/document/EmailSending.h"
 #include "platform/ui/CWinApp.h"
+#include "shell/CManageQuorixAlarmDlg.h"
 #include "shell/CSysMonitorSheet.h"
 
 namespace {
@@ -35,3 +36,9 @@ INT_PTR CShellProjectServices::RunSysMonitorSheet(CQuorixDoc& doc, CSysMonSch& s
 int CShellProjectServices::SendMonitorStatusMail(CQuorixDoc& doc) { return doc.SendMonitorStatus(SendMonitorMail); }
 
 int CShellProjectServices::SendMonitorAlertMail(CQuorixDoc& doc) { return doc.SendMonitorAlert(SendMonitorMail); }
+
+void CShellProjectServices::RunAlarmManager(CQuorixDoc& doc)
+{
+    CManageQuorixAlarmDlg dialog(&doc, AfxGetMainWnd());
+    dialog.DoModal();
+}
