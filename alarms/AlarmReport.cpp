@@ -44,12 +44,6 @@ bool HasMessageAction(const CAlarmObj& alarm)
     return false;
 }
 
-CAlarmObjArray* AlarmsOf(const CParmObj& parm)
-{
-    CParmData* pData = parm.GetParmData();
-    return pData != nullptr ? dynamic_cast<CAlarmObjArray*>(pData->GetAlarmList()) : nullptr;
-}
-
 CString FormatCondition(const CAlarmObj& alarm)
 {
     const CAlarmCond& cond = alarm.GetCond();
@@ -108,7 +102,7 @@ CString FormatDevice(const CBaseDataSrc& dataSrc)
     bool bAnyBlock = false;
     for (int p = 0; p < dataSrc.GetParmObjCount(); ++p) {
         const CParmObj* pParm = dataSrc.GetParmObj(p);
-        const CAlarmObjArray* pAlarms = pParm != nullptr ? AlarmsOf(*pParm) : nullptr;
+        const CAlarmObjArray* pAlarms = GetParmAlarms(pParm);
         for (int a = 0; pAlarms != nullptr && a < pAlarms->GetSize(); ++a) {
             const CAlarmObj* pAlarm = pAlarms->GetAt(a);
             if (pAlarm == nullptr) {
@@ -130,6 +124,16 @@ CString FormatDevice(const CBaseDataSrc& dataSrc)
 
 using namespace alarmreport;
 
+CAlarmObjArray* GetParmAlarms(const CParmObj* pParm)
+{
+    CParmData* pData = pParm != nullptr ? pParm->GetParmData() : nullptr;
+    return pData != nullptr ? dynamic_cast<CAlarmObjArray*>(pData->GetAlarmList()) : nullptr;
+}
+
+LPCTSTR GetAlarmTypeName(int nCondType) { return NameOf(kReportAlarmTypes, nCondType); }
+
+LPCTSTR GetAlarmCategoryName(int nCategory) { return NameOf(kReportCategories, nCategory); }
+
 CString MakeAlarmReportPath(const CString& projectPath)
 {
     const int nDot = projectPath.ReverseFind('.');
@@ -143,11 +147,11 @@ CString FormatAlarmBlock(const CAlarmObj& alarm, const CParmObj& parm)
     text.AppendFormat("Device   : %s\r\n", alarm.GetDeviceName());
     text.AppendFormat("Parameter: %s - %s\r\n", alarm.GetParmName(), parm.IsEnabled() ? "ENABLE" : "DISABLE");
     text.AppendFormat("Enable   : %s\r\n", alarm.IsEnabled() ? "YES" : "NO");
-    if (const char* type = NameOf(kReportAlarmTypes, alarm.GetCondType()))
+    if (const char* type = GetAlarmTypeName(alarm.GetCondType()))
         text.AppendFormat("Type     : %s\r\n", type);
     else
         text.AppendFormat("Bad alarm type: %d\r\n", alarm.GetCondType());
-    if (const char* category = NameOf(kReportCategories, alarm.GetCategory()))
+    if (const char* category = GetAlarmCategoryName(alarm.GetCategory()))
         text.AppendFormat("Category : %s\r\n", category);
     else
         text.AppendFormat("Bad alarm category: %d\r\n", alarm.GetCategory());

@@ -9,8 +9,16 @@
 #include <vector>
 
 class CAlarmObj;
+class CAlarmObjArray;
 class CBaseDataSrc;
 class CParmObj;
+
+// The threshold alarms of a parameter; null when it has none.
+CAlarmObjArray* GetParmAlarms(const CParmObj* pParm);
+// "Low threshold", "High threshold", "Data flag"; "Alarm", "Alert"; null
+// outside the known values.
+LPCTSTR GetAlarmTypeName(int nCondType);
+LPCTSTR GetAlarmCategoryName(int nCategory);
 
 // The report's path beside the project: its extension cut at the last "."
 // unless that is the path's first character.

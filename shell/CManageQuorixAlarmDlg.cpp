@@ -10,16 +10,11 @@
 #include "core/ProgramPaths.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/CParmData.h"
 
 #include "platform/ui/AfxMessageBox.h"
 
-#include <array>
 
 namespace alarmmanager {
-
-constexpr std::array<const char*, 3> kAlarmTypes = {"Low threshold", "High threshold", "Data flag"};
-constexpr std::array<const char*, 2> kCategories = {"Alarm", "Alert"};
 
 constexpr const char* kNoAddToAdd = "Please enter an address to add.";
 constexpr const char* kAskAdd = "Are you sure you want to add the following contacts to the checked alarms?\n\n%s";
@@ -33,23 +28,12 @@ constexpr const char* kDone = "Done!";
 constexpr const char* kCannotOpen = "Unable to open file %s file.";
 constexpr const char* kSaved = "Quorix alarms for project '%s' have been saved to file '%s'.";
 
-template <std::size_t N>
-const char* NameOf(const std::array<const char*, N>& names, int nIndex)
-{
-    return nIndex >= 0 && nIndex < static_cast<int>(N) ? names[static_cast<std::size_t>(nIndex)] : "";
-}
-
-CAlarmObjArray* AlarmsOf(const CParmObj* pParm)
-{
-    CParmData* pData = pParm != nullptr ? pParm->GetParmData() : nullptr;
-    return pData != nullptr ? dynamic_cast<CAlarmObjArray*>(pData->GetAlarmList()) : nullptr;
-}
-
 CString AlarmItemText(const CParmObj& parm, const CAlarmObj& alarm)
 {
     CString text;
-    text.Format("%s.%s %s", parm.GetNameUnit(), NameOf(kAlarmTypes, alarm.GetCondType()),
-                NameOf(kCategories, alarm.GetCategory()));
+    const LPCTSTR type = GetAlarmTypeName(alarm.GetCondType());
+    const LPCTSTR category = GetAlarmCategoryName(alarm.GetCategory());
+    text.Format("%s.%s %s", parm.GetNameUnit(), type != nullptr ? type : "", category != nullptr ? category : "");
     return text;
 }
 
@@ -108,7 +92,7 @@ void CManageQuorixAlarmDlg::BuildTree()
         m_Tree.SetItemData(hDevice, kDeviceMark | static_cast<DWORD>(d & 0xFFFF));
         for (int p = 0; p < pDataSrc->GetParmObjCount(); ++p) {
             const CParmObj* pParm = pDataSrc->GetParmObj(p);
-            const CAlarmObjArray* pAlarms = AlarmsOf(pParm);
+            const CAlarmObjArray* pAlarms = GetParmAlarms(pParm);
             for (int a = 0; pAlarms != nullptr && a < pAlarms->GetSize(); ++a) {
                 const CAlarmObj* pAlarm = pAlarms->GetAt(a);
                 if (pAlarm == nullptr) {
@@ -137,7 +121,7 @@ CAlarmObj* CManageQuorixAlarmDlg::AlarmOfItem(HTREEITEM hItem) const
     const int nAlarm = static_cast<int>(dwAlarm >> 16);
     if (pDataSrc == nullptr || nParm >= pDataSrc->GetParmObjCount())
         return nullptr;
-    CAlarmObjArray* pAlarms = AlarmsOf(pDataSrc->GetParmObj(nParm));
+    CAlarmObjArray* pAlarms = GetParmAlarms(pDataSrc->GetParmObj(nParm));
     return pAlarms != nullptr && nAlarm < pAlarms->GetSize() ? pAlarms->GetAt(nAlarm) : nullptr;
 }
 
