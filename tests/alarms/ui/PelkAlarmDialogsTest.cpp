@@ -3,6 +3,7 @@
 // open with the logger's messages), and what it stores.
 
 #include "alarms/ui/CKiv2_DefPelkAlarmDlgs.h"
+#include "alarms/ui/CKiv2_DefPelkCtrlOutputDlg.h"
 #include "tests/datasrc/DataSrcTestDoubles.h"
 #include "tests/platform/ui/TestApplication.h"
 #include "tests/support/Screenshot.h"
@@ -19,6 +20,7 @@ namespace {
 
 using ActDlg = CKiv2_DefPelkAlarmActDlg;
 using CondDlg = CKiv2_DefPelkAlarmCondDlg;
+using OutputDlg = CKiv2_DefPelkCtrlOutputDlg;
 
 class PelkAlarmDialogs : public ::testing::Test {
 protected:
@@ -196,6 +198,101 @@ TEST_F(PelkAlarmDialogs, AConditionNeedsAnOperatorBeforeOK)
     EXPECT_FLOAT_EQ(dialog.m_Cond.m_fValue, 2.5f);
     EXPECT_FLOAT_EQ(dialog.m_Cond.m_fHysteresis, 0.25f);
     EXPECT_TRUE(responder.MessageTexts().empty());
+}
+
+// A control output built from nothing: two conditions linked to each
+// other, the output action, the refusals of OK, and removing the last
+// condition taking the action with it.
+TEST_F(PelkAlarmDialogs, AControlOutputLinksItsConditionsAndNeedsAnAction)
+{
+    ASSERT_TRUE(loaded);
+    datasrctest::CTestAcquisitionServices services;
+    datasrctest::CTestParmSrc parmSrc(services);
+    datasrctest::CTestDataSrc dataSrc(&parmSrc);
+    auto* pParm = new CParmObj;
+    pParm->SetCustomText(TRUE);
+    pParm->SetLongName("Level");
+    pParm->SetLongUnit("m");
+    dataSrc.InsertParmObj(pParm, -1);
+
+    const auto addCondition = [this](const char* value) {
+        responder.ExpectWindow([this, value](CWnd& window) {
+            CUserInput::Choose(window, CondDlg::IDC_PARM, 0);
+            CUserInput::Choose(window, CondDlg::IDC_CONDITION, ItemWithData(window, CondDlg::IDC_CONDITION, 4));
+            CUserInput::Type(window, CondDlg::IDC_VALUE, value);
+            CUserInput::Press(window, IDOK);
+        });
+    };
+    OutputDlg dialog(&dataSrc, nullptr);
+    dialog.m_nKind = 1;
+    dialog.m_Obj.m_nEnabled = 1;
+    dialog.m_Obj.m_strName = "   ";
+    CPelkAlarmObj untouched;
+    responder.ExpectWindow([&](CWnd& window) {
+        CString output;
+        window.GetDlgItemText(OutputDlg::IDC_OUTPUT, output);
+        EXPECT_EQ(std::string(output), "Not defined");
+        EXPECT_FALSE(window.GetDlgItem(OutputDlg::IDC_EDIT_OUTPUT)->IsWindowEnabled());
+        CUserInput::Press(window, IDOK);
+
+        addCondition("1.5");
+        CUserInput::Press(window, OutputDlg::IDC_ADD);
+        addCondition("2.75");
+        CUserInput::Press(window, OutputDlg::IDC_ADD);
+        CUserInput::Press(window, IDOK);
+
+        responder.ExpectWindow([](CWnd& action) {
+            CUserInput::Choose(action, ActDlg::IDC_ACTION, 0);
+            CUserInput::Choose(action, ActDlg::IDC_CHANNEL, 1);
+            CUserInput::Type(action, ActDlg::IDC_PULSE_WIDTH, "200");
+            CUserInput::Press(action, IDOK);
+        });
+        CUserInput::Press(window, OutputDlg::IDC_EDIT_OUTPUT);
+        window.GetDlgItemText(OutputDlg::IDC_OUTPUT, output);
+        EXPECT_EQ(std::string(output), "Set DIO high");
+        CUserInput::Press(window, IDOK);
+        EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "pelk-control-output.png"));
+        CUserInput::Type(window, OutputDlg::IDC_NAME, "  Pump 1 ");
+        CUserInput::Press(window, IDOK);
+    });
+    ASSERT_EQ(dialog.DoModal(), IDOK);
+    std::vector<std::string> texts;
+    for (const CString& text : responder.MessageTexts())
+        texts.emplace_back(text);
+    EXPECT_EQ(texts, (std::vector<std::string>{"No control prameter specified.", "No control output specified.",
+                                               "No name specified."}));
+    const CPelkAlarmObj& obj = dialog.m_Obj;
+    EXPECT_EQ(std::string(obj.m_strName), "Pump 1");
+    ASSERT_EQ(obj.GetCondCount(), 2);
+    EXPECT_EQ(obj.GetCond(0)->m_nChained, 1);
+    EXPECT_EQ(obj.GetCond(0)->m_nJoin, 2);
+    EXPECT_EQ(obj.GetCond(1)->m_nChained, 0);
+    EXPECT_EQ(obj.GetCond(1)->m_nJoin, 0);
+    EXPECT_FLOAT_EQ(obj.GetCond(1)->m_fValue, 2.75f);
+    ASSERT_EQ(obj.GetActCount(), 1);
+    EXPECT_EQ(obj.GetAct(0)->m_nAction, 1);
+    EXPECT_EQ(obj.GetAct(0)->m_nOutput, 1);
+
+    // Removing both conditions removes the action; Cancel keeps the
+    // caller's record as it was.
+    OutputDlg again(&dataSrc, nullptr);
+    again.m_nKind = 1;
+    again.m_Obj.CopyFrom(obj);
+    responder.ClearMessageBoxes();
+    responder.ExpectWindow([&](CWnd& window) {
+        for (int i = 0; i < 2; ++i) {
+            CUserInput::Choose(window, OutputDlg::IDC_CONDITIONS, 0);
+            responder.AnswerMessageBox(IDYES);
+            CUserInput::Press(window, OutputDlg::IDC_REMOVE);
+        }
+        CString output;
+        window.GetDlgItemText(OutputDlg::IDC_OUTPUT, output);
+        EXPECT_EQ(std::string(output), "Not defined");
+        EXPECT_EQ(again.m_Obj.GetActCount(), 0);
+        CUserInput::Press(window, IDCANCEL);
+    });
+    EXPECT_EQ(again.DoModal(), IDCANCEL);
+    EXPECT_EQ(obj.GetCondCount(), 2);
 }
 
 } // namespace
