@@ -53,10 +53,10 @@ public:
     void SetNames(const CParmObj* pParm);
 
     void SetEnabled(BOOL bEnabled) { m_bEnabled = bEnabled ? TRUE : FALSE; }
-    BOOL IsActive() const { return m_bActive; }
+    BOOL IsActive() const override { return m_bActive; }
     void SetActive(BOOL bActive) { m_bActive = bActive ? TRUE : FALSE; }
-    int GetWasActive() const { return m_bWasActive; }
-    void SetWasActive(int bWasActive) { m_bWasActive = bWasActive ? TRUE : FALSE; }
+    int GetWasActive() const override { return m_bWasActive; }
+    void SetWasActive(int bWasActive) override { m_bWasActive = bWasActive ? TRUE : FALSE; }
     void SaveWasActive() { m_bSavedWasActive = m_bWasActive; }
     void RestoreWasActive() { m_bWasActive = m_bSavedWasActive; }
     BOOL IsPostProcess() const { return m_bPostProcess; }

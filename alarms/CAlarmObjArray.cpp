@@ -28,6 +28,11 @@ BOOL CAlarmObjArray::CheckAll(const CTimeStampData& sample, const CParmObj* pPar
     return bAnyActive;
 }
 
+CParmAlarm* CAlarmObjArray::GetAlarmAt(int nIndex) const
+{
+    return nIndex >= 0 && nIndex < GetSize() ? GetAt(nIndex) : nullptr;
+}
+
 int CAlarmObjArray::SaveWasActive()
 {
     for (int i = 0; i < GetSize(); ++i)

@@ -28,10 +28,11 @@ public:
 
     // Checks the sample against every alarm (none is skipped); TRUE when
     // any alarm is active afterwards.
-    BOOL CheckAll(const CTimeStampData& sample, const CParmObj* pParm);
-    int SaveWasActive();
-    int RestoreWasActive();
-    void SetActiveAll(BOOL bActive);
-    void SetWasActiveAll(int bWasActive);
+    BOOL CheckAll(const CTimeStampData& sample, const CParmObj* pParm) override;
+    CParmAlarm* GetAlarmAt(int nIndex) const override;
+    int SaveWasActive() override;
+    int RestoreWasActive() override;
+    void SetActiveAll(BOOL bActive) override;
+    void SetWasActiveAll(int bWasActive) override;
     void SetNamesAll(const CParmObj* pParm);
 };

@@ -26,6 +26,7 @@ public:
     BOOL IsOutsideFilterWindow(CBaseDataSrc* pDataSrc, const CTime& time) const override;
     double TranslateParmValue(CBaseDataSrc* pDataSrc, int nParm, double x) const override;
     void ApplyParmDataFlags(CBaseDataSrc* pDataSrc, int nParm, CTimeStampData& sample) const override;
+    const CParmObj* GetParmObj(CBaseDataSrc* pDataSrc, int nParm) const override { return FindParm(pDataSrc, nParm); }
 
 private:
     static const CParmObj* FindParm(CBaseDataSrc* pDataSrc, int nParm);

@@ -527,6 +527,17 @@ def modbusascii_seeds():
     seed("modbusascii", "data-read", b":01030180001E5D\r\n")
 
 
+def alarmexpr_seeds():
+    texts = [
+        b"Temp[C]_0_0>=25 & DO[mg/L]_0_1<4#Temp[C]_0_0<20 | DO[mg/L]_0_1>=5",
+        b"A_1_2>1|B_2_3<2&C_3_4=3#((A_1_2<=-.5))",
+        b"2<(A_0_0>1)#A_0_0>-7",
+        b"(A_0_0>1))#&A(B)",
+    ]
+    for i, text in enumerate(texts):
+        seed("alarmexpr", "expr-%d" % i, text + b"\0" + bytes(range(90, 130, 3)))
+
+
 def main():
     settings = "tests/fixtures/settings/"
     for name in ["settings.INI", "settings.CDINI", "persist.ini", "firmware.ini"]:
@@ -600,6 +611,7 @@ def main():
     qdb_seeds()
     odbcvalue_seeds()
     modbusascii_seeds()
+    alarmexpr_seeds()
 
     if len(sys.argv) > 1:
         env = dict(os.environ, QUORIX_FUZZ_WRITE_SEEDS=os.path.join(CORPUS, "archive"))

@@ -57,19 +57,9 @@ BOOL CISCOParmDB::Load()
 
 BOOL CISCOParmDB::ReadFile()
 {
-    if (!ReadFileVersion())
-        return FALSE;
-    if (GetFileVersion() <= 0) {
-        ShowParmFileMessage(IDS_OBSOLETE_NID_FILE);
-        return FALSE;
-    }
-    if (!ReadProgVersion())
-        return FALSE;
     LONG nCount = 0;
-    if (!ReadVar(nCount, "NumParm")) {
-        ReportReadFailure("File '%s', line '%d'\nUnable to read NumParm");
+    if (!ReadParmListHead(*this, nCount))
         return FALSE;
-    }
     for (int i = 0; i < nCount; ++i) {
         if (!ReadRecord(i))
             return FALSE;

@@ -1,5 +1,6 @@
 #include "model/ParmStrings.h"
 
+#include "core/CCfgFile.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
 #include "core/CoreStrings.h"
@@ -51,4 +52,24 @@ void ReportParmReadFailure(const CString& message)
     logLine.Replace('\n', ' ');
     GetLogFile().Log(logLine);
     GetDebugObj().DebugMsgBox("%s", message.GetString());
+}
+
+BOOL ReadParmListHead(CCfgFile& file, LONG& nCount)
+{
+    if (!file.ReadFileVersion())
+        return FALSE;
+    if (file.GetFileVersion() <= 0) {
+        ShowParmFileMessage(IDS_OBSOLETE_NID_FILE);
+        return FALSE;
+    }
+    if (!file.ReadProgVersion())
+        return FALSE;
+    if (!file.ReadVar(nCount, "NumParm")) {
+        CString message;
+        message.Format("File '%s', line '%d'\nUnable to read NumParm", file.GetPathName().GetString(),
+                       static_cast<int>(file.GetLineCount()));
+        ReportParmReadFailure(message);
+        return FALSE;
+    }
+    return TRUE;
 }

@@ -27,3 +27,10 @@ void ShowParmMessageText(LPCTSTR lpszText);
 // Reports why a file read failed: one line in the application log, and the
 // message box of the debug switch while it is on.
 void ReportParmReadFailure(const CString& message);
+
+class CCfgFile;
+
+// Reads the head of a list file of the parameter libraries: FileVersion
+// (above 0, else "Obsolete NID configuration file." is shown), ProgVersion
+// and the count NumParm. 0 after the reason has been shown or reported.
+BOOL ReadParmListHead(CCfgFile& file, LONG& nCount);

@@ -1,21 +1,33 @@
 #pragma once
-// An expression alarm as the project keeps it: its name and id, the alarm
-// and reset expressions with their windows, whether it is enabled and
-// whether its reset actions run, and its four action slots (two alarm
-// actions, two reset actions), each empty or holding an action the alarm
-// owns.
+// An expression alarm: its name and id, the alarm and reset conditions with
+// their windows, whether it is enabled and whether its reset actions run,
+// its four action slots (two alarm actions, two reset actions), and its
+// state.
 //
-// The expressions are kept as their texts; parsing, evaluation and the
-// alarm's run-time state come with the alarm subsystem.
+// Each evaluation reads, for every variable of a condition, the samples of
+// the condition's window that ends at the evaluation time, and evaluates
+// the condition once per sample position (sample k of every variable). The
+// alarm condition true at every position raises the alarm; failing that,
+// the reset condition true at every position resets it. Entering a state
+// runs its actions once. Samples without data take no part.
 
 #include "project/AlarmAction.h"
+#include "project/AlarmExpression.h"
+
+#include "core/CTimeStampData.h"
+#include "platform/afx/CTime.h"
 
 #include <memory>
 #include <string>
+#include <vector>
+
+class AlarmSampleProvider;
+class CQuorixDoc;
 
 class Alarm {
 public:
-    Alarm() = default;
+    Alarm();
+    ~Alarm();
 
     Alarm(const Alarm&) = delete;
     Alarm& operator=(const Alarm&) = delete;
@@ -25,16 +37,25 @@ public:
     int GetID() const { return m_nID; }
     void SetID(int nID) { m_nID = nID; }
 
-    const std::string& GetAlarmExpression() const { return m_strAlarmExpression; }
-    void SetAlarmExpression(const std::string& strText) { m_strAlarmExpression = strText; }
-    const std::string& GetResetExpression() const { return m_strResetExpression; }
-    void SetResetExpression(const std::string& strText) { m_strResetExpression = strText; }
+    // The setters parse the text; a text that does not parse leaves the
+    // tree null and the previous text stored. Both return whether the text
+    // parsed.
+    const std::string& GetAlarmExpression() const { return m_alarm.strText; }
+    bool SetAlarmExpression(const std::string& strText);
+    const std::string& GetResetExpression() const { return m_reset.strText; }
+    bool SetResetExpression(const std::string& strText);
+
+    // The two texts as a project file holds them: each is parsed, and kept
+    // even when it does not parse (its condition then never holds), so that
+    // a text this program reads differently is not lost when the project is
+    // saved again.
+    void LoadExpressions(const std::string& strAlarmText, const std::string& strResetText);
 
     // Windows in seconds.
-    int GetAlarmSeconds() const { return m_nAlarmSeconds; }
-    void SetAlarmSeconds(int nSeconds) { m_nAlarmSeconds = nSeconds; }
-    int GetResetSeconds() const { return m_nResetSeconds; }
-    void SetResetSeconds(int nSeconds) { m_nResetSeconds = nSeconds; }
+    int GetAlarmSeconds() const { return m_alarm.nSeconds; }
+    void SetAlarmSeconds(int nSeconds) { m_alarm.nSeconds = nSeconds; }
+    int GetResetSeconds() const { return m_reset.nSeconds; }
+    void SetResetSeconds(int nSeconds) { m_reset.nSeconds = nSeconds; }
 
     bool IsEnabled() const { return m_bEnabled; }
     void SetEnabled(bool bEnabled) { m_bEnabled = bEnabled; }
@@ -52,17 +73,79 @@ public:
     AlarmAction* GetResetAction2() const { return m_pResetAction2.get(); }
     void SetResetAction2(std::unique_ptr<AlarmAction> pAction) { m_pResetAction2 = std::move(pAction); }
 
+    // Not owned; null leaves every window empty.
+    void SetDataProvider(AlarmSampleProvider* pProvider) { m_pProvider = pProvider; }
+    AlarmSampleProvider* GetDataProvider() const { return m_pProvider; }
+    void SetEvalTime(CTime time) { m_evalTime = time; }
+    CTime GetEvalTime() const { return m_evalTime; }
+
+    // One evaluation at the evaluation time; the document goes to the
+    // actions.
+    void Evaluate(CQuorixDoc* pDoc);
+    // Writes the current sample's value of the variable into the node (0
+    // for a name the condition does not know); always true.
+    bool LookupVariable(AlarmExpressionVariable& variable);
+
+    // The indices a variable name ends with: "..._<data source>_<parameter>";
+    // -1 for an empty name.
+    static int GetDataSrcIndex(const std::string& strName);
+    static int GetParmIndex(const std::string& strName);
+
+    // The state: Idle (neither), Alarm (on) or Reset (reset).
+    bool IsOn() const { return m_bOn; }
+    bool IsReset() const { return m_bReset; }
+    // The last evaluation changed the state.
+    bool IsChanged() const { return m_bChanged; }
+    // The newest sample time of the evaluation that last raised,
+    // respectively reset, the alarm.
+    CTime GetAlarmTime() const { return m_alarmTime; }
+    CTime GetResetTime() const { return m_resetTime; }
+    // The sample positions of the last evaluation's windows.
+    int GetAlarmSampleCount() const { return m_alarm.nSampleCount; }
+    int GetResetSampleCount() const { return m_reset.nSampleCount; }
+    AlarmExpression* GetAlarmTree() const { return m_alarm.pTree.get(); }
+    AlarmExpression* GetResetTree() const { return m_reset.pTree.get(); }
+    const std::vector<std::string>& GetAlarmVariables() const { return m_alarm.names; }
+    const std::vector<std::string>& GetResetVariables() const { return m_reset.names; }
+
 private:
+    // One condition with its window and the samples of the last
+    // evaluation, one list per variable in the order of the names.
+    struct Condition {
+        std::string strText;
+        int nSeconds = 0;
+        std::unique_ptr<AlarmExpression> pTree;
+        std::vector<std::string> names;
+        std::vector<std::unique_ptr<CTimeStampDataArray>> samples;
+        int nSampleCount = 0;
+    };
+
+    static bool SetExpression(Condition& condition, const std::string& strText);
+    void FetchSamples(Condition& condition);
+    // True when the tree held at every sample position (at least one);
+    // then newest is the newest sample time used.
+    bool HoldsForWindow(Condition& condition, CTime& newest);
+    void SetState(bool bOn, bool bReset);
+    void RunActions(CQuorixDoc* pDoc);
+
     std::string m_strName;
     int m_nID = 0;
-    std::string m_strAlarmExpression;
-    std::string m_strResetExpression;
-    int m_nAlarmSeconds = 0;
-    int m_nResetSeconds = 0;
+    Condition m_alarm;
+    Condition m_reset;
     bool m_bEnabled = true;
     bool m_bResetActionEnabled = false;
     std::unique_ptr<AlarmAction> m_pAlarmAction1;
     std::unique_ptr<AlarmAction> m_pAlarmAction2;
     std::unique_ptr<AlarmAction> m_pResetAction1;
     std::unique_ptr<AlarmAction> m_pResetAction2;
+
+    AlarmSampleProvider* m_pProvider = nullptr;
+    CTime m_evalTime;
+    CTime m_alarmTime;
+    CTime m_resetTime;
+    int m_nCurrentSample = 0;
+    bool m_bEvaluatingReset = false;
+    bool m_bOn = false;
+    bool m_bReset = false;
+    bool m_bChanged = false;
 };

@@ -30,3 +30,48 @@ std::vector<Alarm*> AlarmModule::GetAlarms() const
         alarms.push_back(pAlarm.get());
     return alarms;
 }
+
+void AlarmModule::SetDataProvider(AlarmSampleProvider* pProvider)
+{
+    for (const auto& pAlarm : m_alarms)
+        pAlarm->SetDataProvider(pProvider);
+}
+
+CTime AlarmModule::GetEvalTime(CTime now)
+{
+    // The seconds of the local time are those of the epoch count (zones
+    // differ by whole minutes), so the minute is found without converting
+    // a local time back, which the repeated hour of autumn makes ambiguous.
+    struct tm local {};
+    if (now.GetLocalTm(&local) == nullptr)
+        return now;
+    return CTime(now.GetTime() - local.tm_sec + 1);
+}
+
+void AlarmModule::ProcessAlarms(CQuorixDoc* pDoc)
+{
+    ProcessAlarmsAt(pDoc, CTime::GetCurrentTime());
+}
+
+void AlarmModule::ProcessAlarmsAt(CQuorixDoc* pDoc, CTime now)
+{
+    const CTime evalTime = GetEvalTime(now);
+    // Actions wait for devices while the event loop runs, and the user may
+    // remove alarms meanwhile: each alarm is evaluated only while the list
+    // still holds it.
+    for (Alarm* pListed : GetAlarms()) {
+        if (!Holds(pListed) || !pListed->IsEnabled())
+            continue;
+        pListed->SetEvalTime(evalTime);
+        pListed->Evaluate(pDoc);
+    }
+}
+
+bool AlarmModule::Holds(const Alarm* pAlarm) const
+{
+    for (const auto& pHeld : m_alarms) {
+        if (pHeld.get() == pAlarm)
+            return true;
+    }
+    return false;
+}

@@ -125,11 +125,10 @@ void LoadAlarm(CArchive& ar, int nSchema, Alarm& alarm)
     alarm.SetID(nID);
     alarm.SetEnabled(bEnabled != 0);
     alarm.SetName(strName);
-    alarm.SetAlarmExpression(strAlarmExpression);
+    alarm.LoadExpressions(strAlarmExpression, strResetExpression);
     alarm.SetAlarmSeconds(nAlarmSeconds);
     alarm.SetAlarmAction1(std::move(pAlarmAction1));
     alarm.SetResetActionEnabled(bResetActionEnabled != 0);
-    alarm.SetResetExpression(strResetExpression);
     alarm.SetResetSeconds(nResetSeconds);
     alarm.SetResetAction1(std::move(pResetAction1));
     alarm.SetAlarmAction2(std::move(pAlarmAction2));

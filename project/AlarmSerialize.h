@@ -16,7 +16,8 @@
 //
 // Writing always writes every field. Loading replaces the module's alarms
 // only when the whole block has been read, each alarm taking the module's
-// next id in place of the stored one. A block that is cut short, or holds a
+// next id in place of the stored one; the expression texts are parsed again
+// and kept as stored even when they do not parse. A block that is cut short, or holds a
 // negative count or length, raises CArchiveException and leaves the module
 // as it was; so does an action of a type other than 1, 2 or 3, after the
 // message box "Unrecognized alarm action type." (when loading or storing).

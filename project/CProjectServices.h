@@ -20,6 +20,7 @@ class CFrameWnd;
 class CGroupDataSrcArray;
 class CStringArray;
 class CODBCDBase;
+class CParmAlarm;
 struct FieldNoteRec;
 class CGroupFloxwebInfoArray;
 class CQuorixDoc;
@@ -201,6 +202,18 @@ public:
     // companion-viewer bar.
     virtual void ResetAlarmExecutors() {}
     virtual void DetachNavPanel() {}
+
+    // ---- Threshold alarms and the main frame's alarm executors.
+    // The state-change handling of one alarm: when it has just become
+    // active its actions run; non-zero when they did. Without a main frame
+    // nothing runs.
+    virtual int OnAlarmStateChange(CParmAlarm& /*alarm*/, CQuorixDoc& /*doc*/) { return 0; }
+    // Runs again the alarm's actions that failed, within the retry limit.
+    virtual void RetryAlarmActions(CParmAlarm& /*alarm*/, CQuorixDoc& /*doc*/) {}
+    // Withdraws the alarm from the executors (its device is going).
+    virtual void DeactivateAlarm(CParmAlarm& /*alarm*/) {}
+    // Whether any executor has an active alarm.
+    virtual BOOL IsAnyAlarmActive() { return FALSE; }
     virtual void HideCompanionViewerBar() {}
 
     // ---- The site tree.

@@ -58,6 +58,7 @@ class CGroupDataSrcObj;
 class CInterogateDevContext;
 class CKiv_DevLibNode;
 class CKiv_DevNode;
+class CLiveAlarmView;
 class CParmObj;
 class CProgressDisplay;
 class CProjectServices;
@@ -1165,6 +1166,28 @@ public:
     // after which a device counts as disabled at the web data service.
     int m_nMonitorFailLimit = kDefaultMonitorFailLimit;
     static constexpr int kDefaultMonitorFailLimit = 3;
+
+    // ---- Threshold alarms: "Clear active alarm" and withdrawing the alarms
+    // of a device that goes.
+    static constexpr UINT kCmdClearAlarm = 32813;
+    static constexpr UINT kCmdClearAlarmTool = 425;
+    // Resets the main frame's alarm executors (which hides its alarm tool
+    // bar) and sets every alarm of every parameter inactive, its previous
+    // state too.
+    void ClearAlarms();
+    // Withdraws each alarm of the parameter from the executors.
+    void DeactivateParmAlarms(CParmObj* pParm);
+    afx_msg void OnClearAlarm();
+    // On while any executor has an active alarm.
+    afx_msg void OnUpdateClearAlarm(CCmdUI* pCmdUI);
+
+    // ---- Live alarm processing (the expression alarms on their schedule).
+public:
+    // Evaluates the expression alarms once through the live alarm view:
+    // only with the qlvalarm switch on and while the view exists.
+    void ProcessQLVAlarms();
+    // The first of the document's views that is a live alarm view, or null.
+    CLiveAlarmView* FindLiveAlarmView() const;
 
 private:
     // The setup's registration and device setup with the account of the

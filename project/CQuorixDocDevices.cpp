@@ -202,8 +202,10 @@ void CQuorixDoc::RemoveDevParms(CBaseDataSrc* pDataSrc)
         return;
     for (int i = pDataSrc->GetParmObjCount() - 1; i >= 0; --i) {
         CParmObj* pParm = pDataSrc->GetParmObj(i);
-        if (pParm != nullptr)
-            RemoveParm(pParm);
+        if (pParm == nullptr)
+            continue;
+        DeactivateParmAlarms(pParm);
+        RemoveParm(pParm);
     }
 }
 

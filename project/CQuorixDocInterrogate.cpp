@@ -771,19 +771,6 @@ void CQuorixDoc::PostDataPastNewestRow(int nIndex)
                  static_cast<LPCTSTR>(pDataSrc->GetNameWithID()));
 }
 
-// ---- Alarm framing of one device
-//
-// The samples evaluated during an upload must not change the parameters'
-// previous alarm states; afterwards every change is raised once. The
-// parameters carry no alarm objects yet, so there is nothing to keep or
-// raise.
-
-void CQuorixDoc::SaveAlarmStates(int /*nIndex*/) {}
-
-void CQuorixDoc::RestoreAlarmStates(int /*nIndex*/) {}
-
-void CQuorixDoc::RaiseAlarmChanges(int /*nIndex*/) {}
-
 // ---- Live data of the selected device
 
 int CQuorixDoc::RunLiveData()

@@ -12,10 +12,8 @@
 #include "settings/SettingsServices.h"
 #include "setup/CKiv2_ProjSetupSht.h"
 #include "setup/DevLibDocumentPath.h"
+#include "setup/DevLibPicture.h"
 
-#include <QImage>
-#include <QLabel>
-#include <QPixmap>
 
 #include <algorithm>
 #include <vector>
@@ -305,14 +303,7 @@ CKiv_DevLibNode* CKiv2_ProjSetup_BasePg::GetSelectedLibNode() const
 
 void CKiv2_ProjSetup_BasePg::SetPicture(int nID, const CBitmap& bitmap)
 {
-    CWnd* pItem = GetDlgItem(nID);
-    auto* pLabel = pItem != nullptr ? qobject_cast<QLabel*>(pItem->m_hWnd) : nullptr;
-    if (pLabel == nullptr)
-        return;
-    if (bitmap.Image().isNull())
-        pLabel->clear();
-    else
-        pLabel->setPixmap(QPixmap::fromImage(bitmap.Image()));
+    ShowStaticPicture(*this, nID, bitmap);
 }
 
 void CKiv2_ProjSetup_BasePg::ShowStepPicture()
@@ -327,21 +318,8 @@ void CKiv2_ProjSetup_BasePg::ShowStepPicture()
 void CKiv2_ProjSetup_BasePg::ShowThumbnail()
 {
     m_thumbnail.DeleteObject();
-    const CKiv_DevLibNode* pEntry = GetSelectedLibNode();
-    if (pEntry != nullptr) {
-        const CString path = DevLibFilePath(pEntry->m_strThumbImg);
-        if (!path.IsEmpty() && FileExists(path)) {
-            m_thumbnail.LoadFromFile(path);
-        } else {
-            CString text;
-            text.Format("Dev image file '%s' does not exist.", path.IsEmpty() ? pEntry->m_strThumbImg.GetString()
-                                                                               : path.GetString());
-            GetDebugObj().DiagLine(text);
-            const CString fallback = AfxFindBitmapFile(IDB_NO_THUMBNAIL);
-            if (!fallback.IsEmpty())
-                m_thumbnail.LoadFromFile(fallback);
-        }
-    }
+    if (const CKiv_DevLibNode* pEntry = GetSelectedLibNode())
+        LoadDevLibPicture(pEntry->m_strThumbImg, m_thumbnail);
     SetPicture(IDC_IMAGE, m_thumbnail);
 }
 

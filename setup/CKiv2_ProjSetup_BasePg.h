@@ -9,6 +9,7 @@
 
 #include "platform/afx/CString.h"
 #include "setup/CMyBitmap.h"
+#include "setup/DevLibPicture.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CImageList.h"
 #include "platform/ui/CListCtrl.h"
@@ -47,7 +48,7 @@ public:
     static constexpr UINT ID_MANUAL = 2425;
     static constexpr UINT ID_SPEC_SHEET = 2426;
     // Shown when a device has no thumbnail of its own.
-    static constexpr UINT IDB_NO_THUMBNAIL = 780;
+    static constexpr UINT IDB_NO_THUMBNAIL = IDB_NO_DEVICE_PICTURE;
 
     // Page kinds: which catalogue entries the page offers.
     static constexpr int kKindAll = 0;

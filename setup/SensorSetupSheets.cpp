@@ -1,10 +1,12 @@
 #include "setup/SensorSetupSheets.h"
 
 #include "setup/CKiv2_Setup420maWaveSensorSht.h"
+#include "setup/CKiv2_SetupCalcParmSht.h"
 #include "setup/CKiv2_SetupDumbSensorSht.h"
 #include "setup/CKiv2_SetupGSISensorSht.h"
 #include "setup/CKiv2_SetupModbusSensorSht.h"
 #include "setup/CKiv2_SetupNMEA183SensorSht.h"
+#include "setup/CKiv2_SetupQuorixCalcParmSht.h"
 #include "setup/SetupShtArgs.h"
 
 namespace {
@@ -48,6 +50,10 @@ INT_PTR RunSensorSetupSheet(SensorSheetKind kind, const SetupShtArgs& args, int 
         return RunRecordSheet<CKiv2_SetupGSISensorSht>(args);
     case SensorSheetKind::kNMEA183:
         return RunRecordSheet<CKiv2_SetupNMEA183SensorSht>(args);
+    case SensorSheetKind::kCalcParm:
+        return RunRecordSheet<CKiv2_SetupCalcParmSht>(args);
+    case SensorSheetKind::kQuorixCalcParm:
+        return RunRecordSheet<CKiv2_SetupQuorixCalcParmSht>(args);
     default:
         return kSheetUnavailable;
     }

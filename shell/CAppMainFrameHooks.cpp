@@ -1,5 +1,7 @@
 #include "shell/CAppMainFrameHooks.h"
 
+#include "shell/AlarmExecutors.h"
+
 #include "shell/CDiagOutputSink.h"
 #include "shell/CMainFrame.h"
 #include "shell/COutputCtrlBar.h"
@@ -81,4 +83,9 @@ BOOL CAppMainFrameHooks::IsDeviceListView(CView* pView)
 void CAppMainFrameHooks::CheckScheduledBackup(CQuorixDoc& doc)
 {
     doc.CheckScheduledBackup();
+}
+
+std::unique_ptr<CBaseAlarmExe> CAppMainFrameHooks::CreateAlarmExecutor(int nKind)
+{
+    return CreateAlarmExecutorOfKind(nKind);
 }

@@ -37,6 +37,8 @@ public:
     // The project's device list view (CRunCtrlView), which the display
     // rotation passes over.
     BOOL IsDeviceListView(CView* pView) override;
+    // The program's eight executors, one of each kind.
+    std::unique_ptr<CBaseAlarmExe> CreateAlarmExecutor(int nKind) override;
 
     // The bar, or null before the frame made it.
     COutputCtrlBar* GetDiagOutputBar() { return m_pBar.get(); }

@@ -1,22 +1,48 @@
 #include "shell/CBaseAlarmExe.h"
 
-BOOL CBaseAlarmExe::Activate(CAlarmObj* pAlarm, CAlarmAct* pAction, CQuorixDoc* pDoc)
+#include <algorithm>
+
+BOOL CBaseAlarmExe::Activate(CAlarmObj* pAlarm, CAlarmAct* /*pAction*/, CQuorixDoc* /*pDoc*/)
 {
-    if (pAlarm != nullptr)
-        m_alarms.insert(pAlarm);
-    return Perform(pAlarm, pAction, pDoc);
+    if (!IsAvailable() || pAlarm == nullptr || !Register(pAlarm))
+        return FALSE;
+    ++m_nActiveCount;
+    return TRUE;
 }
 
-void CBaseAlarmExe::Deactivate(CAlarmObj* pAlarm)
+BOOL CBaseAlarmExe::Deactivate(CAlarmObj* pAlarm)
 {
-    if (m_alarms.erase(pAlarm) > 0 && m_alarms.empty())
-        OnLastDeactivated();
+    if (!IsAvailable() || !Unregister(pAlarm))
+        return FALSE;
+    if (m_nActiveCount > 0)
+        --m_nActiveCount;
+    return TRUE;
 }
 
 void CBaseAlarmExe::ResetAll()
 {
-    const bool bHadAlarms = !m_alarms.empty();
     m_alarms.clear();
-    if (bHadAlarms)
-        OnLastDeactivated();
+    m_nActiveCount = 0;
+}
+
+BOOL CBaseAlarmExe::IsRegistered(const CAlarmObj* pAlarm) const
+{
+    return std::find(m_alarms.begin(), m_alarms.end(), pAlarm) != m_alarms.end() ? TRUE : FALSE;
+}
+
+BOOL CBaseAlarmExe::Register(CAlarmObj* pAlarm)
+{
+    if (IsRegistered(pAlarm))
+        return FALSE;
+    m_alarms.push_back(pAlarm);
+    return TRUE;
+}
+
+BOOL CBaseAlarmExe::Unregister(CAlarmObj* pAlarm)
+{
+    const auto found = std::find(m_alarms.begin(), m_alarms.end(), pAlarm);
+    if (found == m_alarms.end())
+        return FALSE;
+    m_alarms.erase(found);
+    return TRUE;
 }

@@ -4,12 +4,14 @@
 // main frame owns one executor of each kind for the whole run and routes
 // the actions of active alarms to them.
 //
-// The base keeps the set of alarm objects an executor is working for; a
-// kind carries out its action in Perform and stops it in OnLastDeactivated.
+// The base keeps the alarms an executor works for, each at most once (it
+// does not own them), and the number of those still active. Kinds that keep
+// signalling (sound, flashing) register the alarms that activated them;
+// kinds that act once override Activate without registering.
 
 #include "platform/afx/AfxTypes.h"
 
-#include <set>
+#include <vector>
 
 class CAlarmAct;
 class CAlarmObj;
@@ -22,23 +24,39 @@ public:
     CBaseAlarmExe& operator=(const CBaseAlarmExe&) = delete;
     virtual ~CBaseAlarmExe() = default;
 
-    // Registers the alarm once, counts it active and carries out the
-    // action; non-zero on success. pDoc is the alarm's project for the
-    // kinds that talk to its devices, else null.
+    // Whether this kind of action can run here.
+    virtual BOOL IsAvailable() const { return m_bAvailable; }
+    // Registers the alarm and counts it active; FALSE when the kind is not
+    // available or the alarm is registered already. pAction is the action
+    // being run, or null; pDoc the alarm's project for the kinds that talk
+    // to its devices, else null.
     virtual BOOL Activate(CAlarmObj* pAlarm, CAlarmAct* pAction, CQuorixDoc* pDoc);
-    // Forgets the alarm; the kind stops its action when none is left.
-    virtual void Deactivate(CAlarmObj* pAlarm);
-    // Forgets every alarm.
+    // Forgets the alarm and counts it down; FALSE when the kind is not
+    // available or the alarm is not registered.
+    virtual BOOL Deactivate(CAlarmObj* pAlarm);
+    // Forgets every alarm; the active count becomes 0.
     virtual void ResetAll();
-    // The kind's periodic work (beeps, blinking); the frame calls it about
-    // every 1.2 s.
+    // The kind's periodic work (beeps, blinking); the frame calls it every
+    // 1.2 s.
     virtual void OnTick() {}
-    int GetActiveCount() const { return static_cast<int>(m_alarms.size()); }
+    virtual int GetActiveCount() const { return m_nActiveCount; }
+
+    BOOL IsRegistered(const CAlarmObj* pAlarm) const;
+    // FALSE, and no change, when the alarm is registered already.
+    BOOL Register(CAlarmObj* pAlarm);
+    // FALSE when the alarm is not registered.
+    BOOL Unregister(CAlarmObj* pAlarm);
 
 protected:
-    virtual BOOL Perform(CAlarmObj* pAlarm, CAlarmAct* pAction, CQuorixDoc* pDoc) = 0;
-    virtual void OnLastDeactivated() {}
+    void SetAvailable(BOOL bAvailable) { m_bAvailable = bAvailable ? TRUE : FALSE; }
+    int GetRegisteredCount() const { return static_cast<int>(m_alarms.size()); }
+    CAlarmObj* GetRegistered(int nIndex) const { return m_alarms[static_cast<size_t>(nIndex)]; }
+
+    // The cycle through the registered alarms of a blinking kind.
+    int m_nCycleIndex = 0;
 
 private:
-    std::set<CAlarmObj*> m_alarms;
+    BOOL m_bAvailable = TRUE;
+    int m_nActiveCount = 0;
+    std::vector<CAlarmObj*> m_alarms;
 };

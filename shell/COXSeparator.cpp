@@ -27,11 +27,24 @@ BOOL COXSeparator::Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWn
 {
     if (!CStatic::Create(lpszText, dwStyle, rect, pParentWnd, nID))
         return FALSE;
+    InstallPainter();
+    return TRUE;
+}
+
+BOOL COXSeparator::SubclassDlgItem(UINT nID, CWnd* pParent)
+{
+    if (!CStatic::SubclassDlgItem(nID, pParent))
+        return FALSE;
+    InstallPainter();
+    return TRUE;
+}
+
+void COXSeparator::InstallPainter()
+{
     m_painter = CFittedText::InstallPainter(m_hWnd, [this](QWidget* widget) {
         Paint(widget);
         return true;
     });
-    return TRUE;
 }
 
 void COXSeparator::SetSeparatorColors(COLORREF crShadow, COLORREF crHighlight)

@@ -16,6 +16,9 @@ public:
     ~COXSeparator() override;
 
     BOOL Create(LPCTSTR lpszText, DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID = 0xFFFF);
+    // Takes over a static of a dialog or form view and draws it as a
+    // separator.
+    BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
 
     void SetSeparatorColors(COLORREF crShadow, COLORREF crHighlight);
     void SetTextColor(COLORREF crText) { m_crText = crText; }
@@ -25,6 +28,7 @@ public:
     COLORREF GetTextColor() const { return m_crText; }
 
 private:
+    void InstallPainter();
     void Paint(QWidget* widget) const;
 
     COLORREF m_crShadow = RGB(128, 128, 128);

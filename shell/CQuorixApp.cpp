@@ -273,6 +273,7 @@ void CQuorixApp::RegisterServices()
     SetOrraSettings(m_pOrraSettings.get());
     SetMainFrameHooks(m_pFrameHooks.get());
     SetParmLibServices(m_pParmLibs.get());
+    SetCalcParmDB(&m_pParmLibs->GetCalcParmDB());
     SetDevLibServices(m_pDevLibs.get());
     m_bServicesRegistered = TRUE;
 }
@@ -285,6 +286,8 @@ void CQuorixApp::UnregisterServices()
             SetDevLibServices(nullptr);
         if (&GetParmLibServices() == m_pParmLibs.get())
             SetParmLibServices(nullptr);
+        if (&GetCalcParmDB() == &m_pParmLibs->GetCalcParmDB())
+            SetCalcParmDB(nullptr);
         SetMainFrameHooks(nullptr);
         if (&::GetOrraSettings() == m_pOrraSettings.get())
             SetOrraSettings(nullptr);
@@ -299,12 +302,13 @@ void CQuorixApp::UnregisterServices()
         AfxSetModalResponder(nullptr);
 }
 
-// The parameter library and the ISCO table show their own messages when
-// they fail and the program goes on without them; the device libraries
-// are needed.
+// The parameter library, the ISCO table and the calculated-parameter
+// library show their own messages when they fail and the program goes on
+// without them; the device libraries are needed.
 BOOL CQuorixApp::LoadLibraries()
 {
     LoadParmLibraries();
+    GetCalcParmDB().Load();
     DevLibLoadResult result = LoadDeviceLibraries();
     if (result != DevLibLoadResult::Loaded)
         return FailStartup(GetDevLibLoadMessage(result));

@@ -38,6 +38,11 @@ void CShellProjectServices::ApplyCommandLine(const CQuorixCommandLineInfo& info)
     m_bLiveAlarm = info.m_bQLVAlarm;
 }
 
+void CShellProjectServices::ProcessLiveAlarms(CQuorixDoc& doc)
+{
+    doc.ProcessQLVAlarms();
+}
+
 void CShellProjectServices::ResetModes()
 {
     m_bSimulation = FALSE;

@@ -20,6 +20,8 @@ public:
     BOOL IsSimulationMode() override { return m_bSimulation; }
     BOOL IsQuorix5ProjectMode() override { return m_bQuorix5QPR; }
     BOOL IsLiveAlarmSwitchOn() override { return m_bLiveAlarm; }
+    // The document's own evaluation through its live alarm view.
+    void ProcessLiveAlarms(CQuorixDoc& doc) override;
     // The application's supervisor confirmation; a refusal is told with
     // string 62506. Without an application object every check passes.
     BOOL ConfirmSupervisor() override;
@@ -101,6 +103,16 @@ public:
     BOOL AskRepostWindow(CRepostRequest& request) override;
     BOOL CheckFieldNoteFile(CQuorixDoc& doc) override;
     CString GetFieldNotePath(CQuorixDoc& doc) override;
+
+    // ---- Threshold alarms: the main frame's dispatch and executors, and
+    // the rain totals with their alarms after an interrogation; nothing
+    // while there is no main frame.
+    int OnAlarmStateChange(CParmAlarm& alarm, CQuorixDoc& doc) override;
+    void RetryAlarmActions(CParmAlarm& alarm, CQuorixDoc& doc) override;
+    void DeactivateAlarm(CParmAlarm& alarm) override;
+    BOOL IsAnyAlarmActive() override;
+    void ResetAlarmExecutors() override;
+    void UpdateRainTotals(CQuorixDoc& doc) override;
 
 private:
     BOOL m_bSimulation = FALSE;

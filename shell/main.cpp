@@ -1,8 +1,9 @@
 // The main program: it registers the setup sheets, the new-device wizard,
-// the mail service, the reading of bitmap pictures and the FloxwebLIVE
-// services with the shell; everything from the command line to the exit
-// code is start-up's (AppStartup.h).
+// the mail service, the reading of bitmap pictures, the FloxwebLIVE
+// services and the live alarm view with the shell; everything from the
+// command line to the exit code is start-up's (AppStartup.h).
 
+#include "alarms/expression/ui/CKiv2_RunQuorixLiveAlarmView.h"
 #include "graphics/drawing/CDIBListPicture.h"
 #include "services/ui/CFloxwebLIVEDialogServices.h"
 #include "setup/SetupSheets.h"
@@ -17,5 +18,6 @@ int main(int argc, char** argv)
     RegisterMailServices();
     RegisterBitmapPictures();
     RegisterFloxwebLIVEServices();
+    RegisterLiveAlarmView();
     return RunQuorix(argc, argv);
 }

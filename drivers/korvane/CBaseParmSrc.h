@@ -13,6 +13,7 @@
 // Operations return nonzero for success and 0 for failure; the cause stays in
 // the last error code (ParmSrcErrors.h).
 
+#include "drivers/korvane/CCalcParmPtrArray.h"
 #include "drivers/korvane/CModbusOutputRecord.h"
 #include "drivers/korvane/CParmDataPtrArray.h"
 #include "drivers/korvane/ScheduledReadArg.h"
@@ -222,7 +223,7 @@ public:
     CModbusOutputRecord* GetModbusOutput() const { return m_pModbusOutput.get(); }
     // The calculated parameters (objects of the alarm and calculation
     // subsystem), owned by the source.
-    COwnedPtrArray<CObject>& GetCalcParms() { return m_CalcParms; }
+    CCalcParmPtrArray& GetCalcParms() { return m_CalcParms; }
 
     // Deletes every queue, then makes nCount queues of the capacity; a queue
     // whose initialisation fails leaves a null entry. Returns the number of
@@ -305,7 +306,7 @@ protected:
     // The family's configuration record; created, stored and deleted by the
     // family.
     CBaseDevConfig* m_pDevConfig = nullptr;
-    COwnedPtrArray<CObject> m_CalcParms;
+    CCalcParmPtrArray m_CalcParms;
     int m_bHW4Timing = 0;
     int m_nSQLFailCount = 0;
     std::unique_ptr<CModbusOutputRecord> m_pModbusOutput;

@@ -137,7 +137,9 @@ BOOL CBaseParmSrc::logAlert(LPCTSTR projectPath, CTimeStampData& sample, int nPa
 
     CParmData* pData = GetParmData(nParm);
     CParmAlarmList* pAlarms = pData != nullptr ? pData->GetAlarmList() : nullptr;
-    return pAlarms != nullptr && pAlarms->CheckAll(sample) ? TRUE : FALSE;
+    // A logged sample is checked with its parameter, so that the alarm's
+    // texts name the device and the parameter.
+    return pAlarms != nullptr && pAlarms->CheckAll(sample, pView->GetParmObj(pDataSrc, nParm)) ? TRUE : FALSE;
 }
 
 int CBaseParmSrc::logAlertSet(LPCTSTR projectPath, CTimeStampDataArray& samples, CBaseDataSrc* pDataSrc)

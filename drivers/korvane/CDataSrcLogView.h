@@ -8,6 +8,7 @@
 #include "platform/afx/CString.h"
 
 class CBaseDataSrc;
+class CParmObj;
 class CTime;
 class CTimeStampData;
 
@@ -40,6 +41,9 @@ public:
     virtual DWORD GetParmDataNID(CBaseDataSrc* /*pDataSrc*/, int /*nParm*/) const { return 0; }
     // The parameter's data-flag rules on the sample.
     virtual void ApplyParmDataFlags(CBaseDataSrc* /*pDataSrc*/, int /*nParm*/, CTimeStampData& /*sample*/) const {}
+    // The parameter object itself, for the alarms of a logged sample; null
+    // when the view does not know it.
+    virtual const CParmObj* GetParmObj(CBaseDataSrc* /*pDataSrc*/, int /*nParm*/) const { return nullptr; }
 };
 
 // The registered view, or null.

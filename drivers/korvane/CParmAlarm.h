@@ -17,4 +17,9 @@ public:
     virtual std::unique_ptr<CParmAlarm> Clone() const = 0;
     // The alarm's own archive record, written inside the parameter's record.
     virtual void Serialize(CArchive& ar) = 0;
+    // The state the sample check left, and the state the alarm passes last
+    // handed on (an alarm that has just become active runs its actions).
+    virtual BOOL IsActive() const { return FALSE; }
+    virtual int GetWasActive() const { return FALSE; }
+    virtual void SetWasActive(int /*bWasActive*/) {}
 };

@@ -3,6 +3,8 @@
 #include "model/CMyOXParser.h"
 
 #include <cmath>
+#include <map>
+#include <string>
 
 namespace {
 
@@ -26,12 +28,11 @@ constexpr double kPressureDivisor = 273.16;
 // ml/L to mg/L.
 constexpr double kMgPerMl = 1.42903;
 
-// The coefficients of one user function with the flag that says they have
-// loaded; one per function for the whole run.
-struct CoeffCache {
-    CSensorCoeffs coeffs;
-    BOOL bLoaded = FALSE;
-};
+// The coefficients of one user function, one record per coefficient file
+// that has loaded: each physical sensor comes with a file of its own, so
+// two derived parameters that name different files keep their own
+// calibrations. A file is read once for the run.
+using CoeffCache = std::map<std::string, CSensorCoeffs>;
 
 CoeffCache g_oxygen;
 CoeffCache g_turbidity;
@@ -39,18 +40,26 @@ CoeffCache g_chlorophyll;
 
 using Loader = BOOL (*)(CSensorCoeffs&, LPCTSTR);
 
-BOOL EnsureLoaded(CoeffCache& cache, LPCTSTR path, Loader load)
+// The coefficients of the file, loaded now when they have not been; nullptr
+// when the file does not load (the next call tries again).
+const CSensorCoeffs* EnsureLoaded(CoeffCache& cache, LPCTSTR path, Loader load)
 {
-    if (!cache.bLoaded)
-        cache.bLoaded = load(cache.coeffs, path);
-    return cache.bLoaded;
+    const std::string key = path != nullptr ? path : "";
+    auto found = cache.find(key);
+    if (found != cache.end())
+        return &found->second;
+    CSensorCoeffs coeffs;
+    if (!load(coeffs, key.c_str()))
+        return nullptr;
+    return &cache.emplace(key, coeffs).first->second;
 }
 
 BOOL CalcDarkScale(CoeffCache& cache, double& out, LPCTSTR path, double x, Loader load)
 {
-    if (!EnsureLoaded(cache, path, load))
+    const CSensorCoeffs* pCoeffs = EnsureLoaded(cache, path, load);
+    if (pCoeffs == nullptr)
         return FALSE;
-    out = (x - cache.coeffs.m_fDark) * cache.coeffs.m_fScale;
+    out = (x - pCoeffs->m_fDark) * pCoeffs->m_fScale;
     return TRUE;
 }
 
@@ -95,11 +104,12 @@ double OxygenSolubilityMlPerL(double T, double S)
 
 BOOL CalcOxygenFromVoltage(double& out, LPCTSTR path, double T, double P, double S, double V)
 {
-    if (!EnsureLoaded(g_oxygen, path, &LoadOxygenCoeffs))
+    const CSensorCoeffs* pCoeffs = EnsureLoaded(g_oxygen, path, &LoadOxygenCoeffs);
+    if (pCoeffs == nullptr)
         return FALSE;
     // D0, D1, D2, Tau20 and H1 to H3 belong to the sensor's response-time
     // correction, which this equation does not use.
-    const CSensorCoeffs& c = g_oxygen.coeffs;
+    const CSensorCoeffs& c = *pCoeffs;
     const double temperatureTerm = 1.0 + c.m_fA * T + c.m_fB * T * T + c.m_fC * T * T * T;
     out = c.m_fSoc * (V + c.m_fOffset) * temperatureTerm * OxygenSolubilityMlPerL(T, S)
           * std::exp(c.m_fE * P / kPressureDivisor) * kMgPerMl;
@@ -118,7 +128,7 @@ BOOL CalcChlorophyll(double& out, LPCTSTR path, double x)
 
 void ForgetSensorCoeffs()
 {
-    g_oxygen = CoeffCache();
-    g_turbidity = CoeffCache();
-    g_chlorophyll = CoeffCache();
+    g_oxygen.clear();
+    g_turbidity.clear();
+    g_chlorophyll.clear();
 }

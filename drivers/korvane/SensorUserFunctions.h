@@ -5,10 +5,11 @@
 // calibration coefficients of one physical sensor, read from the XML file
 // that came with it.
 //
-// Each function keeps its coefficients for the rest of the run once they
-// have loaded: the file path of a later call is not read again, so a
-// changed coefficient file takes effect at the next start. A load that
-// fails is tried again on the next call. Everything runs on the GUI thread;
+// Each function keeps the coefficients of every file it has loaded for the
+// rest of the run, by the file's path: a file is not read again, so a
+// changed coefficient file takes effect at the next start, and sensors with
+// files of their own keep their own calibrations. A load that fails is
+// tried again on the next call. Everything runs on the GUI thread;
 // the caches have no locks.
 
 #include "model/CSensorCalibCoefs.h"

@@ -4,6 +4,7 @@
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/QtBridge.h"
 
+#include <QAction>
 #include <QDateTimeEdit>
 #include <QProgressBar>
 #include <QSlider>
@@ -50,6 +51,22 @@ QDateTimeEdit* Picker(HWND hWnd)
 CAfxAnimateWidget* Animation(HWND hWnd)
 {
     return dynamic_cast<CAfxAnimateWidget*>(hWnd);
+}
+
+QAction* SetAction(QDateTimeEdit* picker)
+{
+    return picker->findChild<QAction*>(QString::fromLatin1(afxui::kDateTimeSetAction));
+}
+
+bool HasNoneState(QDateTimeEdit* picker)
+{
+    return SetAction(picker) != nullptr;
+}
+
+bool IsNone(QDateTimeEdit* picker)
+{
+    const QAction* set = SetAction(picker);
+    return set != nullptr && !set->isChecked();
 }
 
 QDateTime ToQt(const CTime& time)
@@ -474,10 +491,18 @@ BOOL CDateTimeCtrl::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UI
 BOOL CDateTimeCtrl::SetTime(const CTime* pTimeNew)
 {
     QDateTimeEdit* picker = Picker(m_hWnd);
-    if (picker == nullptr || pTimeNew == nullptr)
+    if (picker == nullptr)
         return FALSE;
+    if (pTimeNew == nullptr) {
+        // Only a picker made with DTS_SHOWNONE has a none state.
+        if (!HasNoneState(picker))
+            return FALSE;
+        afxui::ShowDateTimeNone(picker, true);
+        return TRUE;
+    }
     QSignalBlocker quiet(picker);
     picker->setDateTime(ToQt(*pTimeNew));
+    afxui::ShowDateTimeNone(picker, false);
     return TRUE;
 }
 
@@ -486,6 +511,8 @@ DWORD CDateTimeCtrl::GetTime(CTime& timeDest) const
     QDateTimeEdit* picker = Picker(m_hWnd);
     if (picker == nullptr)
         return GDT_ERROR;
+    if (IsNone(picker))
+        return GDT_NONE;
     const QDateTime shown = picker->dateTime();
     timeDest = CTime(shown.date().year(), shown.date().month(), shown.date().day(), shown.time().hour(),
                      shown.time().minute(), shown.time().second());

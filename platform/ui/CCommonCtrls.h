@@ -95,7 +95,9 @@ class CDateTimeCtrl : public CWnd {
 public:
     BOOL Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID);
 
-    // Local time, to the second.
+    // Local time, to the second. A picker made with DTS_SHOWNONE has a none
+    // state: SetTime(nullptr) enters it (FALSE for other pickers), GetTime
+    // then answers GDT_NONE, and setting or editing a time leaves it.
     BOOL SetTime(const CTime* pTimeNew);
     DWORD GetTime(CTime& timeDest) const;
     // A Windows picker format: d dd ddd dddd M MM MMM MMMM y yy yyyy h hh H

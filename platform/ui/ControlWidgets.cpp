@@ -3,6 +3,8 @@
 #include "platform/ui/CWnd.h"
 #include "platform/ui/WndWidgets.h"
 
+#include <QAction>
+#include <QApplication>
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
@@ -19,7 +21,9 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QRegularExpressionValidator>
+#include <QSignalBlocker>
 #include <QSlider>
+#include <QStyle>
 #include <QStackedLayout>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -213,6 +217,23 @@ QWidget* CreateSlider(DWORD style, QWidget* parent)
     return slider;
 }
 
+// The check in front of a picker's field that Windows shows with
+// DTS_SHOWNONE: it starts checked.
+void AddDateTimeSetAction(QDateTimeEdit* edit)
+{
+    auto* field = edit->findChild<QLineEdit*>();
+    if (field == nullptr)
+        return;
+    auto* set = new QAction(edit);
+    set->setObjectName(QString::fromLatin1(afxui::kDateTimeSetAction));
+    set->setCheckable(true);
+    set->setChecked(true);
+    QObject::connect(set, &QAction::toggled, edit, [edit](bool bChecked) { afxui::ShowDateTimeNone(edit, !bChecked); });
+    afxui::ShowDateTimeNone(edit, false);
+    field->addAction(set, QLineEdit::LeadingPosition);
+    QObject::connect(edit, &QDateTimeEdit::dateTimeChanged, set, [set] { set->setChecked(true); });
+}
+
 QWidget* CreateDateTime(DWORD style, QWidget* parent)
 {
     auto* edit = new QDateTimeEdit(QDateTime::currentDateTime(), parent);
@@ -224,6 +245,8 @@ QWidget* CreateDateTime(DWORD style, QWidget* parent)
     else
         edit->setDisplayFormat(QStringLiteral("M/d/yyyy"));
     edit->setCalendarPopup(!timeOnly && !(style & DTS_UPDOWN));
+    if (style & DTS_SHOWNONE)
+        AddDateTimeSetAction(edit);
     return edit;
 }
 
@@ -404,6 +427,25 @@ QSize DialogUnitsToPixels(const QWidget* window, int width, int height)
     const double charHeight = metrics.height();
     return QSize(static_cast<int>(width * charWidth / kHorizontalUnitsPerChar + 0.5),
                  static_cast<int>(height * charHeight / kVerticalUnitsPerChar + 0.5));
+}
+
+void ShowDateTimeNone(QWidget* picker, bool bNone)
+{
+    auto* set = picker->findChild<QAction*>(QString::fromLatin1(kDateTimeSetAction));
+    if (set == nullptr)
+        return;
+    {
+        const QSignalBlocker quiet(set);
+        set->setChecked(!bNone);
+    }
+    set->setIcon(picker->style()->standardIcon(bNone ? QStyle::SP_DialogCancelButton : QStyle::SP_DialogApplyButton));
+    set->setToolTip(bNone ? QStringLiteral("No time: click to set one") : QStringLiteral("Click for no time"));
+    // The time of a picker in the none state is shown, greyed, but holds no
+    // value.
+    QPalette palette = picker->palette();
+    palette.setColor(QPalette::Text, bNone ? picker->palette().color(QPalette::Disabled, QPalette::Text)
+                                           : QApplication::palette(picker).color(QPalette::Text));
+    picker->setPalette(palette);
 }
 
 } // namespace afxui

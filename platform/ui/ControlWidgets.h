@@ -30,6 +30,12 @@ void SetClientArea(QWidget* window, QWidget* area);
 // Puts a child window into its parent's client area so that it fills it.
 void PlaceChildWindow(QWidget* parent, QWidget* child);
 
+// A date-time picker made with DTS_SHOWNONE carries a check action of this
+// name at the front of its field: checked, the picker holds a time;
+// unchecked, it is in the none state. Editing the time checks it.
+inline constexpr const char* kDateTimeSetAction = "afxDateTimeSet";
+void ShowDateTimeNone(QWidget* picker, bool bNone);
+
 // The smallest size of a window of the template's size in dialog units.
 QSize DialogUnitsToPixels(const QWidget* window, int width, int height);
 

@@ -7,6 +7,7 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
 #include "setup/CSel1ParmDlg.h"
+#include "setup/newdev/CLevel2FlowPropDlg.h"
 
 IMPLEMENT_DYNAMIC(CAddAnalogSensorDlg, CDialog)
 
@@ -105,7 +106,14 @@ void CAddAnalogSensorDlg::OnPickParm()
 
 void CAddAnalogSensorDlg::OnFlowConversion()
 {
-    AfxMessageBox("The flow conversion dialog is not available yet.", MB_OK | MB_ICONINFORMATION);
+    if (!UpdateData(TRUE))
+        return;
+    CLevel2FlowPropDlg dlg(this);
+    dlg.m_Level2Flow.CopyFrom(m_Config.m_Level2Flow);
+    if (dlg.DoModal() != IDOK)
+        return;
+    m_Config.m_Level2Flow.CopyFrom(dlg.m_Level2Flow);
+    UpdateData(FALSE);
 }
 
 void CAddAnalogSensorDlg::OnSelChangePower()

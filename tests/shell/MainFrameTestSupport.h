@@ -56,14 +56,22 @@ public:
     std::vector<std::string> texts;
 };
 
-// An executor that records its calls and succeeds or fails as told.
+// An executor that records its calls and succeeds or fails as told; it
+// registers each alarm once, as the signalling kinds do.
 class CTestAlarmExe : public CBaseAlarmExe {
 public:
     explicit CTestAlarmExe(int nKind) : nKind(nKind) {}
-    void Deactivate(CAlarmObj* pAlarm) override
+    BOOL Activate(CAlarmObj* pAlarm, CAlarmAct* pAction, CQuorixDoc* pDoc) override
+    {
+        ++nActivations;
+        documents.push_back(pDoc);
+        CBaseAlarmExe::Activate(pAlarm, pAction, pDoc);
+        return bSucceed;
+    }
+    BOOL Deactivate(CAlarmObj* pAlarm) override
     {
         ++nDeactivations;
-        CBaseAlarmExe::Deactivate(pAlarm);
+        return CBaseAlarmExe::Deactivate(pAlarm);
     }
     void ResetAll() override
     {
@@ -79,14 +87,6 @@ public:
     int nResets = 0;
     int nTicks = 0;
     std::vector<CQuorixDoc*> documents;
-
-protected:
-    BOOL Perform(CAlarmObj*, CAlarmAct*, CQuorixDoc* pDoc) override
-    {
-        ++nActivations;
-        documents.push_back(pDoc);
-        return bSucceed;
-    }
 };
 
 class CTestHooks : public CMainFrameHooks {

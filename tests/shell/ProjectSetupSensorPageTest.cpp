@@ -18,6 +18,8 @@
 #include "model/CKiv_DevLib.h"
 #include "model/DevLibServices.h"
 #include "setup/CKiv2_ProjSetupSht.h"
+#include "setup/CKiv2_SetupCalcParmPg.h"
+#include "setup/CKiv2_SetupQuorixCalcParmPg.h"
 #include "setup/CKiv2_SetupDumbSensorPg.h"
 #include "setup/CKiv2_SetupModbusSensorPg.h"
 #include "setup/CKiv2_SetupSerialSensorPg.h"
@@ -28,6 +30,9 @@
 #include "tests/sim/SimProcess.h"
 #include "tests/support/Screenshot.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -56,6 +61,8 @@ constexpr DWORD kPelk = 0x00100001;
 constexpr DWORD kWindPair = 0x00270014;
 constexpr DWORD kModbusRTU = 0x001D0099;
 constexpr DWORD kNMEA0183 = 0x0027001C;
+constexpr DWORD kLevelToFlow = 0x002F0000;
+constexpr DWORD kBlend = 0x002F0100;
 // The parameter group of wind directions.
 constexpr DWORD kDirectionGroup = 48;
 // No parameter of the library: a logger refuses it.
@@ -374,6 +381,91 @@ TEST_F(ProjectSetupSensorPageTest, RefusedSensorLeavesTheLoggerAsItWas)
     EXPECT_EQ(Channels(*loggerSrc).GetSize(), nChannelsBefore);
     EXPECT_FALSE(loggerSrc->IsReprogramRequired());
     EXPECT_EQ(loggerSrc->GetNextSensorID(), nSensorIDBefore);
+}
+
+// A level-to-flow parameter: its sheet offers the logger's parameters, and
+// the source and lookup entry chosen there reach the logger's calculated
+// channel.
+TEST_F(ProjectSetupSensorPageTest, ALevelToFlowParameterGoesThroughItsSheetIntoTheLogger)
+{
+    using CalcPg = CKiv2_SetupCalcParmPg;
+    const std::vector<DWORD> parmsBefore = LoggerParms();
+    ASSERT_GE(parmsBefore.size(), 2u);
+    const int nChannelsBefore = Channels(*loggerSrc).GetSize();
+    size_t nOffered = 0;
+    RunOnSensorPage([&](CKiv2_ProjSetupSht&, SensorPg& page) {
+        ClickDevice(page, *doc, *logger);
+        PickDevice(page, kLevelToFlow);
+        responder.ExpectWindow([&](CWnd& window) {
+            CWnd& sheetPage = *static_cast<CPropertySheet&>(window).GetActivePage();
+            nOffered = static_cast<CComboBox*>(sheetPage.GetDlgItem(CalcPg::IDC_SOURCE1))->GetCount();
+            CUserInput::Choose(sheetPage, CalcPg::IDC_SOURCE1, 1);
+            responder.ExpectWindow([](CWnd& entry) {
+                CUserInput::Type(entry, 2625, "2");
+                CUserInput::Type(entry, 2627, "30");
+                CUserInput::Press(entry, IDOK);
+            });
+            CUserInput::Choose(sheetPage, CalcPg::IDC_TABLE, 0);
+            CUserInput::Press(sheetPage, CalcPg::IDC_EDIT_ENTRY);
+            quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetupSensor-level-to-flow-sheet.png");
+            // The source may be no level: the user takes it anyway.
+            responder.AnswerMessageBox(IDYES);
+            CUserInput::Press(window, ID_WIZFINISH);
+        });
+        CUserInput::Press(page, BasePg::IDC_ADD);
+    });
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_EQ(nOffered, parmsBefore.size());
+    ASSERT_EQ(logger->GetChildCount(), 1);
+    const CKiv_DevLibNode& entry = logger->GetChild(0)->GetLibNode();
+    EXPECT_EQ(entry.GetDevNID(), kLevelToFlow);
+    EXPECT_EQ(entry.m_nCalcSrc1, 1);
+    ASSERT_EQ(Channels(*loggerSrc).GetSize(), nChannelsBefore + 1);
+    C420maConfig& record = *Channels(*loggerSrc).GetAt(nChannelsBefore);
+    EXPECT_EQ(record.m_nType, C420maConfig::TypeCalculated);
+    ASSERT_EQ(record.GetLookupTable().GetSize(), 1);
+    EXPECT_EQ(record.GetLookupTable().GetEntry(0)->m_fInput, 2.0f);
+    EXPECT_EQ(record.GetLookupTable().GetEntry(0)->m_fOutput, 30.0f);
+    EXPECT_TRUE(loggerSrc->IsReprogramRequired());
+}
+
+// A blend the program computes: its sheet takes two of the logger's
+// parameters and the flow file, and the logger gains the derived
+// parameter.
+TEST_F(ProjectSetupSensorPageTest, ABlendParameterGoesThroughItsSheetIntoTheLogger)
+{
+    using QuorixPg = CKiv2_SetupQuorixCalcParmPg;
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    const CString flowFile(QDir(folder.path()).filePath("flows.csv").toUtf8().constData());
+    QFile file(QString::fromUtf8(flowFile.GetString()));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+    const std::vector<DWORD> parmsBefore = LoggerParms();
+    ASSERT_GE(parmsBefore.size(), 2u);
+    RunOnSensorPage([&](CKiv2_ProjSetupSht&, SensorPg& page) {
+        ClickDevice(page, *doc, *logger);
+        PickDevice(page, kBlend);
+        responder.ExpectWindow([&](CWnd& window) {
+            CWnd& sheetPage = *static_cast<CPropertySheet&>(window).GetActivePage();
+            CUserInput::Choose(sheetPage, QuorixPg::kInputIDs[0], 0);
+            CUserInput::Choose(sheetPage, QuorixPg::kInputIDs[1], 1);
+            CUserInput::Type(sheetPage, QuorixPg::IDC_FILE, flowFile);
+            quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetupSensor-blend-sheet.png");
+            // The inputs may be no TDS: the user takes them anyway.
+            responder.AnswerMessageBox(IDYES);
+            CUserInput::Press(window, ID_WIZFINISH);
+        });
+        CUserInput::Press(page, BasePg::IDC_ADD);
+    });
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    ASSERT_EQ(logger->GetChildCount(), 1);
+    const CKiv_DevArgArray& args = logger->GetChild(0)->GetLibNode().GetArgList();
+    ASSERT_GE(args.GetSize(), 3);
+    EXPECT_EQ(args.GetAt(0)->m_fValue, 0.0f);
+    EXPECT_EQ(args.GetAt(1)->m_fValue, 1.0f);
+    EXPECT_EQ(args.GetAt(2)->m_strValue, flowFile);
+    EXPECT_EQ(LoggerParms().size(), parmsBefore.size() + 1) << "the derived parameter";
 }
 
 // Next asks to go back when the project has no sensor (Yes stays on the

@@ -8,6 +8,7 @@
 #include "QuorixAppFixture.h"
 
 #include "core/SleepWithMessages.h"
+#include "drivers/korvane/CCalcParmDB.h"
 #include "platform/ui/COXSkinStyle.h"
 #include "platform/ui/CommonDialogs.h"
 #include "shell/CRunCtrlView.h"
@@ -73,6 +74,27 @@ TEST_F(QuorixAppTest, StartupFailuresShowTheirMessageAndExitSavesNothing)
         EXPECT_FALSE(fs::exists(SettingsPath())) << c.name;
         EXPECT_FALSE(Contains(ReadText(home.Path() / "quorix.log"), "S T O P")) << c.name;
     }
+}
+
+// The calculated-parameter library loads with the parameter library; one
+// that cannot be read is told, and the program starts without it.
+TEST_F(QuorixAppTest, TheCalculatedParameterLibraryLoadsAtStartUp)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    EXPECT_TRUE(GetCalcParmDB().IsLoaded());
+    EXPECT_GT(GetCalcParmDB().GetDefs().GetSize(), 0);
+    EXPECT_TRUE(Messages().empty());
+    EndApp();
+
+    FillProgramFolder();
+    const fs::path file = home.Path() / "System" / CCalcParmDB::FileName;
+    std::ofstream(file, std::ios::trunc) << "FileVersion=1\nProgVersion=600\nNumParm=x\n";
+    responder.ClearMessageBoxes();
+    ASSERT_TRUE(Start({"/nodoc"}));
+    EXPECT_TRUE(app->IsStartupComplete());
+    EXPECT_FALSE(GetCalcParmDB().IsLoaded());
+    ASSERT_FALSE(Messages().empty());
+    EXPECT_EQ(Messages().back(), "Error reading file '" + file.string() + "'.");
 }
 
 TEST_F(QuorixAppTest, ExitSavesTheSettingsOnlyAfterACompleteStartup)

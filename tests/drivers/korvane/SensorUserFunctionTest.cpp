@@ -176,7 +176,7 @@ TEST_F(SensorUserFunctions, WrongOperandTypesGiveTheirErrorValue)
     EXPECT_EQ(oxygen.Top()->GetFloat(), kUserFnBadArguments);
 }
 
-TEST_F(SensorUserFunctions, DarkAndScaleWithTheFirstFileOfTheRun)
+TEST_F(SensorUserFunctions, DarkAndScaleWithEachSensorsOwnFile)
 {
     const std::string first = WriteDarkScaleFile("ntu1.xml", "NTUSensor", 3.0, 2.0);
     const std::string second = WriteDarkScaleFile("ntu2.xml", "NTUSensor", 10.0, 100.0);
@@ -184,9 +184,12 @@ TEST_F(SensorUserFunctions, DarkAndScaleWithTheFirstFileOfTheRun)
     CRPNMachine machine(program);
     ASSERT_TRUE(Call(machine, USERFN_TURBIDITY, {3.0}, first));
     EXPECT_EQ(machine.Pop()->GetFloat(), 0.0);  // x = Dark
-    // Another file named later is not read: the first file's coefficients
-    // serve the whole run.
+    // A second sensor's file gives its own calibration, not the first's.
     ASSERT_TRUE(Call(machine, USERFN_TURBIDITY, {5.0}, second));
+    EXPECT_EQ(machine.Pop()->GetFloat(), -500.0);
+    // A file is read once for the run: a change shows at the next start.
+    WriteDarkScaleFile("ntu1.xml", "NTUSensor", 0.0, 1.0);
+    ASSERT_TRUE(Call(machine, USERFN_TURBIDITY, {5.0}, first));
     EXPECT_EQ(machine.Pop()->GetFloat(), 4.0);
     // Chlorophyll keeps coefficients of its own.
     ASSERT_TRUE(Call(machine, USERFN_CHLOROPHYLL, {5.0}, chl));
@@ -195,6 +198,17 @@ TEST_F(SensorUserFunctions, DarkAndScaleWithTheFirstFileOfTheRun)
     ForgetSensorCoeffs();
     EXPECT_FALSE(Call(machine, USERFN_CHLOROPHYLL, {5.0}, first));
     EXPECT_EQ(machine.Pop()->GetFloat(), kUserFnNoCoefficients);
+}
+
+TEST_F(SensorUserFunctions, TwoOxygenSensorsKeepTheirCalibrations)
+{
+    const std::string first = WriteOxygenFile("o2a.xml", "1", 1.0, 0.0, 0.0, 0.0, 0.0, 0.0);
+    const std::string second = WriteOxygenFile("o2b.xml", "1", 2.0, 0.5, 0.0, 0.0, 0.0, 0.0);
+    CRPNMachine machine(program);
+    ASSERT_TRUE(Call(machine, USERFN_OXYGEN_FROM_VOLTAGE, {25.0, 0.0, 0.0, 1.0}, first));
+    EXPECT_NEAR(machine.Pop()->GetFloat(), ExpectedOxygen(25.0, 0.0, 0.0, 1.0, 1.0, 0.0, 0.0, 0.0, 0.0, 0.0), 1e-12);
+    ASSERT_TRUE(Call(machine, USERFN_OXYGEN_FROM_VOLTAGE, {25.0, 0.0, 0.0, 1.0}, second));
+    EXPECT_NEAR(machine.Pop()->GetFloat(), ExpectedOxygen(25.0, 0.0, 0.0, 1.0, 2.0, 0.5, 0.0, 0.0, 0.0, 0.0), 1e-12);
 }
 
 TEST_F(SensorUserFunctions, FailedLoadIsTriedAgain)

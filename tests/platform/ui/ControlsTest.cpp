@@ -10,6 +10,7 @@
 #include "platform/ui/CTreeCtrl.h"
 #include "platform/ui/ControlWidgets.h"
 
+#include <QAction>
 #include <QDateTimeEdit>
 #include <QMouseEvent>
 #include <QSlider>
@@ -410,6 +411,39 @@ TEST_F(ControlsTest, ProgressSliderTabsAndDatePickerKeepTheirValues)
     CTime back;
     EXPECT_EQ(when->GetTime(back), GDT_VALID);
     EXPECT_EQ(back, noon);
+}
+
+} // namespace
+
+namespace {
+
+// A picker with a none state: the program and the user enter and leave it;
+// a picker without one refuses to enter it.
+TEST_F(ControlsTest, APickerMadeWithShowNoneHasANoneStateThatTheUserCanLeave)
+{
+    CDateTimeCtrl optional;
+    ASSERT_TRUE(optional.Create(WS_CHILD | WS_VISIBLE | DTS_TIMEFORMAT | DTS_SHOWNONE, CRect(0, 0, 120, 24), &dlg, 4001));
+    auto* edit = static_cast<QDateTimeEdit*>(optional.m_hWnd);
+    auto* set = edit->findChild<QAction*>();
+    ASSERT_NE(set, nullptr);
+    const CTime six(2024, 3, 9, 6, 0, 0);
+    CTime back;
+    ASSERT_TRUE(optional.SetTime(&six));
+    EXPECT_EQ(optional.GetTime(back), GDT_VALID);
+    EXPECT_TRUE(optional.SetTime(nullptr));
+    EXPECT_EQ(optional.GetTime(back), GDT_NONE);
+    set->trigger(); // the user checks the field
+    EXPECT_EQ(optional.GetTime(back), GDT_VALID);
+    EXPECT_EQ(back, six);
+    set->trigger();
+    EXPECT_EQ(optional.GetTime(back), GDT_NONE);
+    edit->setTime(QTime(7, 15, 0)); // the user types a time
+    EXPECT_EQ(optional.GetTime(back), GDT_VALID);
+    EXPECT_EQ(back, CTime(2024, 3, 9, 7, 15, 0));
+
+    auto* plain = static_cast<CDateTimeCtrl*>(dlg.GetDlgItem(IDC_WHEN));
+    EXPECT_FALSE(plain->SetTime(nullptr));
+    EXPECT_EQ(plain->GetTime(back), GDT_VALID);
 }
 
 } // namespace

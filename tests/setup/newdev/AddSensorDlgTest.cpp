@@ -8,6 +8,7 @@
 #include "setup/newdev/CAddRS232SenDlg.h"
 #include "setup/newdev/CAddmVParmDlg.h"
 #include "setup/newdev/CAirmarAltDlg.h"
+#include "setup/newdev/CLevel2FlowPropDlg.h"
 #include "tests/setup/newdev/AddSensorDlgTestSupport.h"
 
 #include <functional>
@@ -68,7 +69,7 @@ TEST_F(AddSensorDlgTest, SenseResistorOutside1To650IsRefusedAndTheDialogStays)
 // "Flow Conversion..." is offered for levels and stages only; its dialog
 // is not part of the program yet, which the button says instead of doing
 // nothing.
-TEST_F(AddSensorDlgTest, FlowConversionIsOfferedForLevelsAndSaysItIsNotAvailable)
+TEST_F(AddSensorDlgTest, FlowConversionIsOfferedForLevelsAndOpensTheLevelToFlowDialog)
 {
     const struct {
         DWORD dwNID;
@@ -78,20 +79,58 @@ TEST_F(AddSensorDlgTest, FlowConversionIsOfferedForLevelsAndSaysItIsNotAvailable
         SCOPED_TRACE(c.dwNID);
         responder.ClearMessageBoxes();
         bool bShown = !c.bShown;
+        CString flowCaption;
         responder.ExpectWindow([&](CWnd& window) {
             CWnd* pFlow = window.GetDlgItem(CAdd420maParmDlg::IDC_FLOW_CONVERSION);
             bShown = pFlow != nullptr && pFlow->IsWindowVisible() != FALSE;
-            if (bShown)
+            if (bShown) {
+                responder.ExpectWindow([&](CWnd& flow) {
+                    flow.GetWindowText(flowCaption);
+                    CUserInput::Press(flow, IDCANCEL);
+                });
                 CUserInput::Press(window, CAdd420maParmDlg::IDC_FLOW_CONVERSION);
+            }
             CUserInput::Press(window, IDCANCEL);
         });
         CAdd420maParmDlg dlg;
         dlg.m_Config.SetParmNID(c.dwNID);
         dlg.DoModal();
         EXPECT_EQ(bShown, c.bShown);
-        const std::vector<CString> expected =
-            c.bShown ? std::vector<CString>{"The flow conversion dialog is not available yet."} : std::vector<CString>{};
-        EXPECT_EQ(responder.MessageTexts(), expected);
+        EXPECT_EQ(flowCaption, c.bShown ? "Level to Flow Property" : "");
+        EXPECT_TRUE(responder.MessageTexts().empty());
+    }
+}
+
+// The level-to-flow settings come back only from OK, and the sensor
+// dialog keeps what the user had typed before opening it.
+TEST_F(AddSensorDlgTest, LevelToFlowSettingsReturnOnlyFromOK)
+{
+    const struct {
+        const char* name;
+        int nCloseWith;
+        int nKind;
+        double dK;
+    } cases[] = {{"OK", IDOK, CLevel2FlowObj::KindTriangularWeir, 2.5}, {"Cancel", IDCANCEL, CLevel2FlowObj::KindNone, 0.0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CString lowAfter;
+        responder.ExpectWindow([&](CWnd& window) {
+            CUserInput::Type(window, CAdd420maParmDlg::IDC_LOW_VALUE, "-5");
+            responder.ExpectWindow([&](CWnd& flow) {
+                CUserInput::Choose(flow, CLevel2FlowPropDlg::IDC_DEVICE, CLevel2FlowObj::KindTriangularWeir);
+                CUserInput::Type(flow, CLevel2FlowPropDlg::IDC_CONST1, "2.5");
+                CUserInput::Press(flow, c.nCloseWith);
+            });
+            CUserInput::Press(window, CAdd420maParmDlg::IDC_FLOW_CONVERSION);
+            lowAfter = sheet_test::Text(window, CAdd420maParmDlg::IDC_LOW_VALUE);
+            CUserInput::Press(window, IDCANCEL);
+        });
+        CAdd420maParmDlg dlg;
+        dlg.m_Config.SetParmNID(0x00100000);
+        dlg.DoModal();
+        EXPECT_EQ(dlg.m_Config.m_Level2Flow.m_nKind, c.nKind);
+        EXPECT_EQ(dlg.m_Config.m_Level2Flow.m_dK, c.dK);
+        EXPECT_EQ(lowAfter, "-5");
     }
 }
 

@@ -1,0 +1,45 @@
+#include "shell/CWaveFileAlarmExe.h"
+
+#include "alarms/CAlarmAct.h"
+#include "alarms/CAlarmObj.h"
+#include "core/CDebugObj.h"
+#include "core/ProgramPaths.h"
+#include "shell/CAlarmSound.h"
+
+CWaveFileAlarmExe::CWaveFileAlarmExe()
+{
+    SetAvailable(GetAlarmSound().HasOutputDevice());
+}
+
+BOOL CWaveFileAlarmExe::Activate(CAlarmObj* pAlarm, CAlarmAct* pAction, CQuorixDoc* pDoc)
+{
+    CAlarmAct* pWave = pAlarm != nullptr ? pAlarm->FindAction(CAlarmAct::kPlayWaveFile) : nullptr;
+    if (pWave == nullptr) {
+        GetDebugObj().DiagLine("Invalid 'PLAYWAVEFILE' alarm action.");
+        return FALSE;
+    }
+    if (!CBaseAlarmExe::Activate(pAlarm, pAction, pDoc))
+        return FALSE;
+    CString path = pWave->GetSoundFile();
+    if (path.IsEmpty() || !FileExists(path))
+        path = MakeProgramPath(kDefaultWaveFile, PATH_SYSTEM);
+    if (!FileExists(path))
+        return FALSE;
+    return GetAlarmSound().PlayLooping(path);
+}
+
+BOOL CWaveFileAlarmExe::Deactivate(CAlarmObj* pAlarm)
+{
+    if (!CBaseAlarmExe::Deactivate(pAlarm))
+        return FALSE;
+    if (GetActiveCount() <= 0)
+        GetAlarmSound().Stop();
+    return TRUE;
+}
+
+void CWaveFileAlarmExe::ResetAll()
+{
+    CBaseAlarmExe::ResetAll();
+    if (IsAvailable())
+        GetAlarmSound().Stop();
+}
