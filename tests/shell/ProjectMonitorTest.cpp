@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <sstream>
 
 namespace {
@@ -147,6 +148,50 @@ TEST_F(ProjectMonitorTest, TheSheetEditsBothSettingsAndTheWatchedDevices)
     EXPECT_FALSE(doc->GetDataSrc(0)->IsExcludedFromMonitor());
     EXPECT_TRUE(doc->GetDataSrc(1)->IsExcludedFromMonitor());
     EXPECT_FALSE(doc->m_bSetup);
+}
+
+// Mode "At": pickers set to none count as no time; with none at all the
+// page warns and stores four empty times.
+TEST_F(ProjectMonitorTest, AtTimesSetToNoneAreStoredAsEmpty)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr);
+    app->SetSupervisorMode(TRUE);
+    struct Case {
+        const char* what;
+        int nFirstTime;
+        std::vector<std::string> messages;
+        std::array<int, 4> stored;
+    };
+    const std::vector<Case> cases = {
+        {"all none", -1, {"WARNING: No interrogation schedule specified."}, {-1, -1, -1, -1}},
+        {"one time", 3600, {}, {3600, -1, -1, -1}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        CDailySch& daily = doc->m_SysMonStatusSch.GetDailySch();
+        daily.SetMode(CDailySch::kModeFixedTimes);
+        for (int i = 0; i < CDailySch::kTimeCount; ++i)
+            daily.SetTime(i, i == 0 ? c.nFirstTime : CDailySch::kEmptyTime);
+        doc->m_SysMonStatusSch.SetAddress("ops@lake.test");
+        responder.ClearMessageBoxes();
+        responder.ExpectWindow([&](CWnd& window) {
+            auto& sheet = static_cast<CSysMonitorSheet&>(window);
+            CSysMonitorStatusPg& status = sheet.m_StatusPg;
+            CUserInput::SetCheck(status, CSysMonitorBasePg::IDC_ENABLE, BST_CHECKED);
+            EXPECT_TRUE(status.GetDlgItem(CSysMonitorBasePg::IDC_AT_FIRST)->IsWindowEnabled());
+            EXPECT_FALSE(status.GetDlgItem(CSysMonitorBasePg::IDC_INTERVAL)->IsWindowEnabled());
+            CUserInput::Press(sheet, IDOK);
+        });
+        ASSERT_EQ(Choose(CQuorixDoc::kCmdProjectMonitor), "");
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        std::vector<std::string> messages;
+        for (const CString& text : responder.MessageTexts())
+            messages.emplace_back(text);
+        EXPECT_EQ(messages, c.messages);
+        for (int i = 0; i < CDailySch::kTimeCount; ++i)
+            EXPECT_EQ(daily.GetTime(i), c.stored[static_cast<std::size_t>(i)]) << i;
+    }
 }
 
 TEST_F(ProjectMonitorTest, StatusAndAlertMailsArriveOnScheduleAndTheAlertFileGoesToArchive)
