@@ -210,6 +210,12 @@ public:
     // Whether the device takes part in interrogation and monitoring.
     BOOL IsEnabled() const { return m_bEnabled; }
     void SetEnabled(BOOL bEnabled) { AfxNoteStateChange(); m_bEnabled = bEnabled; }
+    // The enabled state the project monitor last reported in its status
+    // and its alert e-mails (not stored; 1 for a new data source).
+    BOOL GetStatusReportedEnabled() const { return m_bStatusReportedEnabled; }
+    void SetStatusReportedEnabled(BOOL bEnabled) { m_bStatusReportedEnabled = bEnabled; }
+    BOOL GetAlertReportedEnabled() const { return m_bAlertReportedEnabled; }
+    void SetAlertReportedEnabled(BOOL bEnabled) { m_bAlertReportedEnabled = bEnabled; }
     // Interrogations that failed in a row.
     int GetConsecutiveFailCount() const { return m_nConsecutiveFails; }
     void SetConsecutiveFailCount(int nFails) { AfxNoteStateChange(); m_nConsecutiveFails = nFails; }
@@ -426,6 +432,8 @@ protected:
     std::unique_ptr<CInterrogateSchedule> m_pInterrogateSch;
     COwnedPtrArray<CParmObj> m_ParmObjs;
     int m_bEnabled = 1;
+    int m_bStatusReportedEnabled = 1;
+    int m_bAlertReportedEnabled = 1;
     int m_nNextParmUID = 1;
     int m_nNextSensorID = 1;
     int m_nDevUniqueID = 1;

@@ -24,6 +24,7 @@ class CParmAlarm;
 struct FieldNoteRec;
 class CGroupFloxwebInfoArray;
 class CQuorixDoc;
+class CSysMonSch;
 
 // The project's modeless message dialog: one text and optional OK and
 // Cancel buttons. A backup shows its progress in it.
@@ -182,6 +183,14 @@ public:
     // sending (0 when nothing was sent).
     virtual int SendMonitorStatusMail(CQuorixDoc& /*doc*/) { return 0; }
     virtual int SendMonitorAlertMail(CQuorixDoc& /*doc*/) { return 0; }
+    // The "System Monitor" sheet over copies of the two monitor settings;
+    // IDOK when the user accepted it.
+    virtual INT_PTR RunSysMonitorSheet(CQuorixDoc& /*doc*/, CSysMonSch& /*status*/, CSysMonSch& /*alert*/)
+    {
+        return 2; // IDCANCEL
+    }
+    // The alarm manager of the project, modal.
+    virtual void RunAlarmManager(CQuorixDoc& /*doc*/) {}
     // Asks every custom view of the document whether its drawing may be
     // closed (each asks the user itself); FALSE when one was cancelled.
     virtual BOOL CustomViewsMayClose(CQuorixDoc& /*doc*/) { return TRUE; }

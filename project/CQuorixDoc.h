@@ -18,6 +18,7 @@
 #include "project/CSavedProjectFile.h"
 #include "project/CScheduleTimeout.h"
 #include "project/CSysMonSch.h"
+#include "project/MonitorMail.h"
 
 #include "datasrc/CDataBackup.h"
 #include "datasrc/CDataStorage.h"
@@ -558,6 +559,25 @@ public:
 
     int OnTick();
     int RunSysMonitor();
+
+    // ---- The project monitor: its sheet and its status and alert e-mails.
+    static constexpr UINT kCmdProjectMonitor = 36336;
+    afx_msg void OnProjectMonitor();
+    // The result of the sending; 0 when the address is empty. The alert
+    // e-mail gives 1 when nothing had to be sent.
+    int SendMonitorStatus(const MonitorMailSender& send);
+    int SendMonitorAlert(const MonitorMailSender& send);
+    // The alert sections: each appends its text and returns its number of
+    // alert lines; the reported states it moves are noted, not yet kept.
+    int BuildMonitorSystemSection(CString& text);
+    int BuildMonitorDeviceSection(CString& text, CMonitorReportedStates& states);
+    int BuildMonitorDataSection(CString& text, CMonitorReportedStates& states, const CTime& now);
+    int BuildMonitorPostSection(CString& text);
+    int BuildMonitorDataFlagSection(CString& text, CString& strAttachment);
+
+    // ---- The alarm manager: every alarm's contacts and the alarm report.
+    static constexpr UINT kCmdManageQuorixAlarm = 36376;
+    afx_msg void OnManageQuorixAlarm();
     void ShowAutoInterrogationFailed();
     void ClearWarning();
     // Idle: ready and neither closing, in setup, acquiring, calibrating nor

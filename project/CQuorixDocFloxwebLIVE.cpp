@@ -66,6 +66,8 @@ BOOL CQuorixDoc::PostFloxwebLIVEData(CTime start, CTime end, CBaseDataSrc* pData
     }
     m_bFloxwebLIVEPostBusy = FALSE;
 
+    // The project monitor's count of failed posts in a row.
+    m_nWebPostFailCount = bResult ? 0 : m_nWebPostFailCount + 1;
     if (bResult) {
         GetDebugObj().DiagLine("Successfully posting to FloxwebLIVE.");
     } else {

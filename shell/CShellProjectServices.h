@@ -56,6 +56,12 @@ public:
     void RebuildSiteTree(CQuorixDoc& doc) override;
     // The Backup/Restore sheet in backup mode over the main window.
     INT_PTR RunBackupSheet(CQuorixDoc& doc, CBackupSheetData& data) override;
+    // The project monitor: its sheet, and its e-mails through the program's
+    // mail service (unattended, reported in the log).
+    INT_PTR RunSysMonitorSheet(CQuorixDoc& doc, CSysMonSch& status, CSysMonSch& alert) override;
+    int SendMonitorStatusMail(CQuorixDoc& doc) override;
+    int SendMonitorAlertMail(CQuorixDoc& doc) override;
+    void RunAlarmManager(CQuorixDoc& doc) override;
     // The keyboard's Shift key, as the window system last saw it.
     BOOL IsShiftKeyDown() override;
     // The device selection dialog and the new device's parameter selection

@@ -15,7 +15,8 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {36173, "The basemap tools"},
     {36174, "The report tools"},
 
-    {36376, "The alarm manager"},
+    {36340, "The Pelk clock auto-sync dialog"},
+    {36390, "The Pelk command queue"},
     {36374, "The table name dialog"},
 
     {35971, "The Pelk programming sheet"},

@@ -223,6 +223,25 @@ TEST_F(FloxwebLIVEPostingTest, AnExceptionFromTheUploadFailsThePostAndFreesIt)
     }
 }
 
+// The project monitor reads how many posts failed in a row.
+TEST_F(FloxwebLIVEPostingTest, FailedPostsAreCountedUntilOneSucceeds)
+{
+    doc->m_bFloxwebLIVEPosting = 1;
+    EXPECT_EQ(doc->m_nWebPostFailCount, 0);
+    services.uploadResult = FALSE;
+    EXPECT_FALSE(Post());
+    EXPECT_FALSE(Post());
+    EXPECT_EQ(doc->m_nWebPostFailCount, 2);
+    // A post that is not made (posting off) counts neither way.
+    doc->m_bFloxwebLIVEPosting = 0;
+    EXPECT_FALSE(Post());
+    EXPECT_EQ(doc->m_nWebPostFailCount, 2);
+    doc->m_bFloxwebLIVEPosting = 1;
+    services.uploadResult = TRUE;
+    EXPECT_TRUE(Post());
+    EXPECT_EQ(doc->m_nWebPostFailCount, 0);
+}
+
 // ---- Setup (36396)
 
 TEST_F(FloxwebLIVEPostingTest, SetupRegistersSetsUpAndPostsToday)

@@ -37,12 +37,14 @@ inline LoggedValues ReadLoggedValues(const std::filesystem::path& valuesFile)
 }
 
 // Starts the pair; each simulator writes its values to inlet.txt and
-// outfall.txt in simFolder.
-inline bool StartSampleLoggerPair(CSimProcess& loggers, const std::filesystem::path& simFolder, std::string& error)
+// outfall.txt in simFolder. With endAgo the day of readings ends that many
+// seconds before now.
+inline bool StartSampleLoggerPair(CSimProcess& loggers, const std::filesystem::path& simFolder, std::string& error,
+                                  long endAgo = 0)
 {
     constexpr long kStep = 900;
     constexpr long kCount = 96;
-    const long now = static_cast<long>(std::time(nullptr));
+    const long now = static_cast<long>(std::time(nullptr)) - endAgo;
     const long start = now / kStep * kStep - (kCount - 1) * kStep;
     const std::string channels = "logch=12:2/7:1,logn=" + std::to_string(kCount) +
                                  ",logstart=" + std::to_string(start) + ",logstep=" + std::to_string(kStep);

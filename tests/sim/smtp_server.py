@@ -13,7 +13,9 @@ MAIL. Events, one line each: "AUTH <mechanism> <login> OK|FAILED",
 Each message taken is read back with Python's email parser into
 DIR/mail-N.txt, lines "key=value" (values with line breaks escaped as
 "\\n"); the body text goes to DIR/mail-N.body and the attachment's bytes
-to DIR/mail-N.attachment.
+to DIR/mail-N.attachment. A ".csv" attachment is also read with Python's
+csv reader into the field attachment_csv: its rows as lines, the cells of a
+row joined by "|".
 
 Faults: reject-rcpt (550 to RCPT), reject-data (554 after DATA), drop-rcpt
 (the link is cut at RCPT), drop-data (the link is cut after the data),
@@ -21,8 +23,10 @@ silent (accepts connections and never answers).
 """
 import argparse
 import asyncio
+import csv
 import hashlib
 import hmac
+import io
 import os
 import socket
 import ssl
@@ -70,8 +74,12 @@ def summarise(raw, envelope, out_dir, number):
     fields["attachments"] = str(len(attachments))
     if attachments:
         fields["attachment_name"] = attachments[0].get_filename() or ""
+        payload = attachments[0].get_payload(decode=True)
         with open(base + ".attachment", "wb") as f:
-            f.write(attachments[0].get_payload(decode=True))
+            f.write(payload)
+        if fields["attachment_name"].lower().endswith(".csv"):
+            rows = csv.reader(io.StringIO(payload.decode("utf-8", "replace"), newline=""))
+            fields["attachment_csv"] = "\n".join("|".join(row) for row in rows)
     with open(base + ".txt", "w", encoding="utf-8") as f:
         for key, value in fields.items():
             f.write("%s=%s\n" % (key, escape(value)))
