@@ -1,4 +1,4 @@
-#include "setup/ItemToolTips.h"
+#include "settings/ui/ItemToolTips.h"
 
 #include "platform/ui/CWnd.h"
 #include "settings/CAppProfile.h"

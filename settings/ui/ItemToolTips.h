@@ -1,7 +1,7 @@
 #pragma once
-// Tool tips of a page's controls, set from a table. They show only when
-// the user wants tool tips (the general settings); otherwise the controls
-// get none.
+// Tool tips of a page's or dialog's controls, set from a table. They show
+// only when the user wants tool tips (the general settings); otherwise the
+// controls get none.
 
 #include <span>
 
@@ -13,5 +13,6 @@ struct CItemToolTip {
     const char* text;
 };
 
-// Sets the tool tip of each control of the table that the page has.
+// Sets the tool tip of each control of the table that the page or dialog
+// has.
 void SetItemToolTips(CWnd& page, std::span<const CItemToolTip> tips);
