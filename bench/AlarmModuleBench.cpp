@@ -12,6 +12,8 @@
 
 #include "core/CTimeStampData.h"
 
+#include "BenchScratch.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -38,27 +40,6 @@ double Seconds(Clock::time_point from)
     return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
-// A fresh folder, removed afterwards.
-class CScratch {
-public:
-    CScratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorix-alarm-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        m_path = pattern + "/";
-    }
-    ~CScratch()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string operator/(const std::string& name) const { return m_path + name; }
-
-private:
-    std::string m_path;
-};
-
 // Reads the file's 16-byte records and hands each one in the range to the
 // visitor; false when the file could not be read.
 template <class Visit>
@@ -79,7 +60,7 @@ bool ReadRange(const std::string& path, CTime start, CTime end, Visit visit)
 // Parameter j of data source 0 is the file "parm<j>.bin".
 class CFileSampleProvider : public AlarmSampleProvider {
 public:
-    explicit CFileSampleProvider(const CScratch& folder) : m_folder(folder) {}
+    explicit CFileSampleProvider(const CBenchScratch& folder) : m_folder(folder) {}
 
     int GetRecentSamples(int nDataSrc, int nParm, CTime start, CTime end, CTimeStampDataArray& samples) override
     {
@@ -93,11 +74,11 @@ public:
     }
 
 private:
-    const CScratch& m_folder;
+    const CBenchScratch& m_folder;
 };
 
 // Temperature 26..27, oxygen 2..3, pH 9.5, conductivity 50..51.
-void WriteDay(const CScratch& folder)
+void WriteDay(const CBenchScratch& folder)
 {
     const double base[kVariables] = {26.0, 2.0, 9.5, 50.0};
     for (int j = 0; j < kVariables; ++j) {
@@ -111,7 +92,7 @@ void WriteDay(const CScratch& folder)
     }
 }
 
-double PlainReads(const CScratch& folder, CTime start, CTime end)
+double PlainReads(const CBenchScratch& folder, CTime start, CTime end)
 {
     const auto begin = Clock::now();
     double sum = 0;
@@ -126,7 +107,7 @@ double PlainReads(const CScratch& folder, CTime start, CTime end)
 
 void BM_ProcessFiftyAlarmsOverADay(benchmark::State& state)
 {
-    CScratch folder;
+    CBenchScratch folder("quorix-alarm-bench");
     WriteDay(folder);
     CFileSampleProvider provider(folder);
     AlarmModule module;

@@ -32,6 +32,8 @@
 
 #include "platform/win/ProgramFolder.h"
 
+#include "bench/BenchScratch.h"
+
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -81,24 +83,9 @@ inline bool RegisterProgramServices()
 }
 
 // A fresh folder per benchmark, removed afterwards.
-class CScratch {
+class CScratch : public CBenchScratch {
 public:
-    CScratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorix-project-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        m_path = pattern + "/";
-    }
-    ~CScratch()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string operator/(const std::string& name) const { return m_path + name; }
-
-private:
-    std::string m_path;
+    CScratch() : CBenchScratch("quorix-project-bench") {}
 };
 
 // The first unit of the library's first groups: one parameter group per

@@ -16,6 +16,7 @@
 #include "datasrc/CParmObj.h"
 
 #include "BenchDataSrc.h"
+#include "BenchScratch.h"
 
 #include <benchmark/benchmark.h>
 
@@ -45,27 +46,6 @@ public:
     {
         m_pSampleSch->SetSchedule(CDataSrcSchedule::kKindFixedInterval, 60);
     }
-};
-
-// A fresh folder per measurement, removed afterwards.
-class CScratch {
-public:
-    CScratch()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "quorix-storage-bench-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) == nullptr)
-            std::abort();
-        m_path = pattern + "/";
-    }
-    ~CScratch()
-    {
-        std::error_code ignored;
-        std::filesystem::remove_all(m_path, ignored);
-    }
-    std::string operator/(const std::string& name) const { return m_path + name; }
-
-private:
-    std::string m_path;
 };
 
 std::vector<CTimeStampData> Samples(int count, time_t step)
@@ -125,7 +105,7 @@ void BM_AppendMillionSamples(benchmark::State& state)
     double plain = 0;
     double ours = 0;
     for (auto _ : state) {
-        CScratch scratch;
+        CBenchScratch scratch("quorix-storage-bench");
         const std::string project = scratch / "Site.qpr";
         plain += PlainWrite(scratch / "plain.bin", samples);
         const auto start = Clock::now();
@@ -151,7 +131,7 @@ BENCHMARK(BM_AppendMillionSamples)->Arg(0)->Arg(1)->ArgName("batched")->Unit(ben
 
 void BM_ReadMonthOfMinuteData(benchmark::State& state)
 {
-    CScratch scratch;
+    CBenchScratch scratch("quorix-storage-bench");
     const std::vector<CTimeStampData> samples = Samples(kMonthSamples, 60);
     const CMinuteDataSrc src;
     const std::string project = scratch / "Site.qpr";

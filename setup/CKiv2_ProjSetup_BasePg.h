@@ -15,7 +15,7 @@
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CPropertySheet.h"
-#include "setup/ItemToolTips.h"
+#include "settings/ui/ItemToolTips.h"
 #include "shell/CKiv2_SiteTreeCtrl.h"
 
 #include <span>

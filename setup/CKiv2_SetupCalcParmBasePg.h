@@ -12,7 +12,7 @@
 #include "platform/afx/CString.h"
 #include "platform/afx/CPtrArray.h"
 #include "setup/CKiv2_SetupBasePg.h"
-#include "setup/ItemToolTips.h"
+#include "settings/ui/ItemToolTips.h"
 
 #include <initializer_list>
 #include <span>

@@ -35,7 +35,7 @@
 #include "platform/afx/CPtrArray.h"
 #include "platform/afx/CString.h"
 #include "setup/CKiv2_SetupBasePg.h"
-#include "setup/ItemToolTips.h"
+#include "settings/ui/ItemToolTips.h"
 #include "setup/ParmUnitButtons.h"
 
 #include <memory>

@@ -1,15 +1,15 @@
 #include "alarms/ui/CKiv2_DefAlarmDlg.h"
 
 #include "alarms/ui/CAlarmActDlg.h"
-#include "alarms/ui/ControlToolTips.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/DDX.h"
+#include "settings/ui/ItemToolTips.h"
 
 #include <cmath>
 
 namespace {
 
-const CControlToolTip kToolTips[] = {
+const CItemToolTip kToolTips[] = {
     {2299, "Unchecked to disable alarm but preserve all alarm settings"},
     {2300, "Checked to signify that the larm is post processed (after interrogation)"},
     {2585, "Prefix an alarm message with the 'ALARM' text"},
@@ -78,7 +78,7 @@ BOOL CKiv2_DefAlarmDlg::OnInitDialog()
     CDialog::OnInitDialog();
     ApplyEnabling();
     ShowActions();
-    SetControlToolTips(*this, kToolTips);
+    SetItemToolTips(*this, kToolTips);
     return TRUE;
 }
 

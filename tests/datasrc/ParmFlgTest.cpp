@@ -5,6 +5,7 @@
 #include "core/CTimeStampData.h"
 
 #include "DataSrcTestSupport.h"
+#include "ParmFlgRule.h"
 
 #include <gtest/gtest.h>
 
@@ -14,18 +15,6 @@
 namespace {
 
 using namespace datasrctest;
-
-CParmFlg* MakeRule(int condition, double a, double b, int dataFlag, DWORD options = 0, const char* text = "")
-{
-    auto* rule = new CParmFlg;
-    rule->m_nCondition = condition;
-    rule->m_dValA = a;
-    rule->m_dValB = b;
-    rule->m_nDataFlag = dataFlag;
-    rule->m_dwOptions = options;
-    rule->m_strReplace = text;
-    return rule;
-}
 
 struct ConditionCase {
     int condition;
@@ -67,7 +56,7 @@ TEST(ParmFlgTest, ConditionsCompareTheValueWithTheLimits)
         {-1, 0, 10, 5, false},
     };
     for (const ConditionCase& c : cases) {
-        std::unique_ptr<CParmFlg> rule(MakeRule(c.condition, c.a, c.b, 1));
+        std::unique_ptr<CParmFlg> rule(MakeFlagRule(c.condition, c.a, c.b, 1));
         EXPECT_EQ(rule->Matches(c.value) != FALSE, c.matches)
             << "condition " << c.condition << " A " << c.a << " B " << c.b << " value " << c.value;
     }
@@ -85,21 +74,21 @@ TEST(ParmFlgTest, ApplyDataFlagsSetsTheBitOfEveryMatchingRule)
 {
     const FlagCase cases[] = {
         {"no rules", {}, 0, 5, 0},
-        {"one match sets its bit", {MakeRule(CParmFlg::CondGreater, 3, 0, 6)}, 0, 5, 0x40},
-        {"no match leaves the status", {MakeRule(CParmFlg::CondGreater, 9, 0, 6)}, 0, 5, 0},
-        {"bits already set stay set", {MakeRule(CParmFlg::CondLess, 9, 0, 7)}, 0x80000008u, 5, 0x80000088u},
-        {"a non-matching rule clears nothing", {MakeRule(CParmFlg::CondLess, 0, 0, 6)}, 0x40, 5, 0x40},
+        {"one match sets its bit", {MakeFlagRule(CParmFlg::CondGreater, 3, 0, 6)}, 0, 5, 0x40},
+        {"no match leaves the status", {MakeFlagRule(CParmFlg::CondGreater, 9, 0, 6)}, 0, 5, 0},
+        {"bits already set stay set", {MakeFlagRule(CParmFlg::CondLess, 9, 0, 7)}, 0x80000008u, 5, 0x80000088u},
+        {"a non-matching rule clears nothing", {MakeFlagRule(CParmFlg::CondLess, 0, 0, 6)}, 0x40, 5, 0x40},
         {"every rule is tested",
-         {MakeRule(CParmFlg::CondGreater, 1, 0, 6), MakeRule(CParmFlg::CondGreater, 2, 0, 7),
-          MakeRule(CParmFlg::CondEqual, 5, 0, 2)},
+         {MakeFlagRule(CParmFlg::CondGreater, 1, 0, 6), MakeFlagRule(CParmFlg::CondGreater, 2, 0, 7),
+          MakeFlagRule(CParmFlg::CondEqual, 5, 0, 2)},
          0,
          5,
          0xC4},
-        {"flag 0 marks the sample not valid", {MakeRule(CParmFlg::CondEqual, 5, 0, 0)}, 0, 5, 0x1},
-        {"flag 31 is the top bit", {MakeRule(CParmFlg::CondEqual, 5, 0, 31)}, 0, 5, 0x80000000u},
+        {"flag 0 marks the sample not valid", {MakeFlagRule(CParmFlg::CondEqual, 5, 0, 0)}, 0, 5, 0x1},
+        {"flag 31 is the top bit", {MakeFlagRule(CParmFlg::CondEqual, 5, 0, 31)}, 0, 5, 0x80000000u},
         {"a flag number beyond the status word sets nothing",
-         {MakeRule(CParmFlg::CondEqual, 5, 0, 32), MakeRule(CParmFlg::CondEqual, 5, 0, 40),
-          MakeRule(CParmFlg::CondEqual, 5, 0, -1)},
+         {MakeFlagRule(CParmFlg::CondEqual, 5, 0, 32), MakeFlagRule(CParmFlg::CondEqual, 5, 0, 40),
+          MakeFlagRule(CParmFlg::CondEqual, 5, 0, -1)},
          0,
          5,
          0},
@@ -118,9 +107,9 @@ TEST(ParmFlgTest, ApplyDataFlagsSetsTheBitOfEveryMatchingRule)
 TEST(ParmFlgTest, FindDataFlagGivesTheFirstRuleWithTheFlag)
 {
     CParmObj parm;
-    parm.GetDataFlags().Add(MakeRule(CParmFlg::CondLess, 0, 0, 6, 0, "first"));
-    parm.GetDataFlags().Add(MakeRule(CParmFlg::CondGreater, 9, 0, 7, CParmFlg::OptReplaceData, "high"));
-    parm.GetDataFlags().Add(MakeRule(CParmFlg::CondGreater, 99, 0, 7, 0, "second"));
+    parm.GetDataFlags().Add(MakeFlagRule(CParmFlg::CondLess, 0, 0, 6, 0, "first"));
+    parm.GetDataFlags().Add(MakeFlagRule(CParmFlg::CondGreater, 9, 0, 7, CParmFlg::OptReplaceData, "high"));
+    parm.GetDataFlags().Add(MakeFlagRule(CParmFlg::CondGreater, 99, 0, 7, 0, "second"));
 
     ASSERT_NE(parm.FindDataFlag(7), nullptr);
     EXPECT_EQ(parm.FindDataFlag(7)->m_strReplace, "high");
@@ -145,7 +134,7 @@ std::vector<BYTE> RuleRecord(int version, int condition, double a, double b, int
 
 TEST(ParmFlgTest, RuleRecordLayoutAndLoadWhateverTheVersion)
 {
-    std::unique_ptr<CParmFlg> rule(MakeRule(CParmFlg::CondBetween, -1.5, 2.25, 6, 0x5, "n/a"));
+    std::unique_ptr<CParmFlg> rule(MakeFlagRule(CParmFlg::CondBetween, -1.5, 2.25, 6, 0x5, "n/a"));
     EXPECT_EQ(StoreObject(*rule), RuleRecord(1, 5, -1.5, 2.25, 6, 0x5, "n/a"));
 
     for (int version : {0, 1, 2, 9}) {
@@ -163,8 +152,8 @@ TEST(ParmFlgTest, RuleRecordLayoutAndLoadWhateverTheVersion)
 TEST(ParmFlgTest, RuleArrayRecordHoldsCountThenRules)
 {
     CParmFlgArray rules;
-    rules.Add(MakeRule(1, 5, 0, 2, 1, "five"));
-    rules.Add(MakeRule(4, 80, 0, 6, 0, ""));
+    rules.Add(MakeFlagRule(1, 5, 0, 2, 1, "five"));
+    rules.Add(MakeFlagRule(4, 80, 0, 6, 0, ""));
 
     std::vector<BYTE> expected;
     PutInt(expected, 1);
@@ -176,7 +165,7 @@ TEST(ParmFlgTest, RuleArrayRecordHoldsCountThenRules)
     EXPECT_EQ(StoreObject(rules), expected);
 
     CParmFlgArray loaded;
-    loaded.Add(MakeRule(3, 0, 0, 0));
+    loaded.Add(MakeFlagRule(3, 0, 0, 0));
     LoadObject(expected, loaded);
     ASSERT_EQ(loaded.GetSize(), 2);
     EXPECT_EQ(loaded[0]->m_strReplace, "five");

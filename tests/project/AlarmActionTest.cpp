@@ -91,15 +91,7 @@ protected:
         logger->SetDeviceAddress(1);
     }
 
-    std::vector<std::string> OutputCommands() const
-    {
-        std::vector<std::string> commands;
-        for (const std::string& event : sim.Events()) {
-            if (event.rfind("LOGGER 145 ", 0) == 0)
-                commands.push_back(event.substr(11));
-        }
-        return commands;
-    }
+    std::vector<std::string> OutputCommands() const { return sim.EventsAfter("LOGGER 145 "); }
 
     std::string AlarmLog() const { return ReadFile(folder / "Lake.Alarm" / "alarm.log"); }
     // The entries of the alarm log without their time stamps, each checked

@@ -15,6 +15,7 @@
 #include "project/CQuorixDoc.h"
 #include "tests/core/ScopedTimeZone.h"
 #include "tests/datasrc/DataSrcTestDoubles.h"
+#include "tests/datasrc/LoggedSamples.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -29,14 +30,7 @@ namespace floxwebtest {
 
 constexpr const char* kProjectUUID = "6f1c2d3e-0000-4a5b-8c9d-0123456789ab";
 
-inline CTimeStampData Sample(long long time, double value, DWORD status = 0)
-{
-    CTimeStampData sample;
-    sample.SetTime(CTime(static_cast<__time64_t>(time)));
-    sample.SetStatus(status);
-    sample.SetValue(value);
-    return sample;
-}
+using datasrctest::Sample;
 
 inline std::string ReadText(const std::string& path)
 {
@@ -132,13 +126,7 @@ protected:
     // data files, as logging does.
     void Store(int dataSrc, int parm, const std::vector<CTimeStampData>& samples)
     {
-        CDataStorage storage;
-        ASSERT_TRUE(storage.OpenForLogging(ProjectPath().c_str(), DataSrc(dataSrc), samples.front().GetTime(), 1))
-            << storage.GetLastError().GetString();
-        ASSERT_TRUE(storage.AppendRecs(ProjectPath().c_str(), DataSrc(dataSrc), samples.data(),
-                                       static_cast<int>(samples.size()), parm))
-            << storage.GetLastError().GetString();
-        storage.CloseAll();
+        datasrctest::StoreLogged(ProjectPath(), DataSrc(dataSrc), parm, samples);
     }
 
     // Writes the samples as they stand, in the given order, into the

@@ -142,6 +142,16 @@ std::vector<std::string> CSimProcess::Events() const
     return lines;
 }
 
+std::vector<std::string> CSimProcess::EventsAfter(const std::string& prefix) const
+{
+    std::vector<std::string> rests;
+    for (const std::string& line : Events()) {
+        if (line.rfind(prefix, 0) == 0)
+            rests.push_back(line.substr(prefix.size()));
+    }
+    return rests;
+}
+
 int CSimProcess::CountEvents(const std::string& text) const
 {
     int count = 0;

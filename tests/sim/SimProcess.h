@@ -27,6 +27,8 @@ public:
 
     // Every event line written so far.
     std::vector<std::string> Events() const;
+    // The rest of every event line so far that begins with the prefix.
+    std::vector<std::string> EventsAfter(const std::string& prefix) const;
     // True when a line containing the text appears within timeoutMs.
     bool WaitEvent(const std::string& text, int timeoutMs) const { return WaitEventCount(text, 1, timeoutMs); }
     // True when at least count lines contain the text within timeoutMs.

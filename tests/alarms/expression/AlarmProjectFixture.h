@@ -13,6 +13,7 @@
 #include "tests/core/CoreTestShell.h"
 #include "tests/core/ScopedTimeZone.h"
 #include "tests/datasrc/DataSrcTestDoubles.h"
+#include "tests/datasrc/LoggedSamples.h"
 
 #include <gtest/gtest.h>
 
@@ -24,14 +25,7 @@
 
 namespace alarmtest {
 
-inline CTimeStampData Sample(long long time, double value, DWORD status = 0)
-{
-    CTimeStampData sample;
-    sample.SetTime(CTime(static_cast<__time64_t>(time)));
-    sample.SetStatus(status);
-    sample.SetValue(value);
-    return sample;
-}
+using datasrctest::Sample;
 
 struct ParmSpec {
     const char* name;
@@ -84,13 +78,7 @@ protected:
     // Stores samples of one parameter, as logging does.
     void Store(int dataSrc, int parm, const std::vector<CTimeStampData>& samples)
     {
-        CDataStorage storage;
-        ASSERT_TRUE(storage.OpenForLogging(ProjectPath().c_str(), DataSrc(dataSrc), samples.front().GetTime(), 1))
-            << storage.GetLastError().GetString();
-        ASSERT_TRUE(storage.AppendRecs(ProjectPath().c_str(), DataSrc(dataSrc), samples.data(),
-                                       static_cast<int>(samples.size()), parm))
-            << storage.GetLastError().GetString();
-        storage.CloseAll();
+        datasrctest::StoreLogged(ProjectPath(), DataSrc(dataSrc), parm, samples);
     }
 
     CScopedTimeZone zone{"UTC"};

@@ -168,15 +168,7 @@ protected:
         return *pAlarm;
     }
 
-    std::vector<std::string> Pulses() const
-    {
-        std::vector<std::string> found;
-        for (const std::string& line : link.sim.Events()) {
-            if (line.rfind("LOGGER 144 ", 0) == 0)
-                found.push_back(line.substr(11));
-        }
-        return found;
-    }
+    std::vector<std::string> Pulses() const { return link.sim.EventsAfter("LOGGER 144 "); }
 
     CScopedTimeZone utc{"UTC"};
     CTestOrraSettings orraSettings;

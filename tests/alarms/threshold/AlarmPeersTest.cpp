@@ -310,15 +310,7 @@ protected:
         doc.m_DataSrcArray.Add(pDataSrc);
     }
 
-    std::vector<std::string> Pulses() const
-    {
-        std::vector<std::string> found;
-        for (const std::string& line : sim.Events()) {
-            if (line.rfind("LOGGER 144 ", 0) == 0)
-                found.push_back(line.substr(11));
-        }
-        return found;
-    }
+    std::vector<std::string> Pulses() const { return sim.EventsAfter("LOGGER 144 "); }
 
     CTestOrraSettings orraSettings;
     CSimProcess sim;

@@ -11,6 +11,7 @@
 #include "model/CKiv2_SiteObj.h"
 #include "model/CKiv_DevNode.h"
 #include "model/CParmNID.h"
+#include "platform/ui/CComboBox.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/ResourceStore.h"
 #include "platform/ui/ScriptedResponder.h"
@@ -144,5 +145,18 @@ protected:
     CQuorixDoc doc;
     CScriptedResponder responder;
 };
+
+// The lines of a list box of the window, in order.
+inline std::vector<std::string> ListLines(CWnd& window, int nID)
+{
+    auto* pList = static_cast<CListBox*>(window.GetDlgItem(nID));
+    std::vector<std::string> lines;
+    for (int i = 0; i < pList->GetCount(); ++i) {
+        CString line;
+        pList->GetText(i, line);
+        lines.emplace_back(line.GetString());
+    }
+    return lines;
+}
 
 } // namespace alarmdlgtest

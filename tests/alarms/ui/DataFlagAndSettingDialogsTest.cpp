@@ -13,6 +13,7 @@
 #include "platform/ui/CComboBox.h"
 #include "project/AlarmDialogHooks.h"
 #include "project/CProjectServices.h"
+#include "tests/datasrc/ParmFlgRule.h"
 #include "tests/support/TreeMouse.h"
 
 #include <filesystem>
@@ -20,31 +21,9 @@
 namespace {
 
 using alarmdlgtest::AlarmDialogTest;
+using alarmdlgtest::ListLines;
+using datasrctest::MakeFlagRule;
 using FlagSetupDlg = CKiv2_SetupQuorixDataFlgDlg;
-
-CParmFlg* FlagRule(int nCondition, double a, double b, int nFlag, DWORD dwOptions = 0, const char* replace = "")
-{
-    auto* pFlag = new CParmFlg;
-    pFlag->m_nCondition = nCondition;
-    pFlag->m_dValA = a;
-    pFlag->m_dValB = b;
-    pFlag->m_nDataFlag = nFlag;
-    pFlag->m_dwOptions = dwOptions;
-    pFlag->m_strReplace = replace;
-    return pFlag;
-}
-
-std::vector<std::string> FlagLines(CWnd& window, int nID)
-{
-    auto* pList = static_cast<CListBox*>(window.GetDlgItem(nID));
-    std::vector<std::string> lines;
-    for (int i = 0; i < pList->GetCount(); ++i) {
-        CString line;
-        pList->GetText(i, line);
-        lines.emplace_back(line.GetString());
-    }
-    return lines;
-}
 
 class DataFlagAndSettingDialogsTest : public AlarmDialogTest {};
 
@@ -52,15 +31,15 @@ TEST_F(DataFlagAndSettingDialogsTest, RulesAreListedInThreeLinesAndEditedInPlace
 {
     CBaseDataSrc* pInlet = AddDevice(alarmdlgtest::kPelkCode, "Inlet", TRUE, {Nid(1), Nid(2), Nid(3)});
     CParmFlgArray& flags = pInlet->GetParmObj(0)->GetDataFlags();
-    flags.Add(FlagRule(CParmFlg::CondLess, 0.5, 0, 1, CParmFlg::OptReplaceData, "LOW"));
-    flags.Add(FlagRule(CParmFlg::CondNone, 0, 0, 0));
-    flags.Add(FlagRule(CParmFlg::CondOutside, 10, 2, 2));
-    pInlet->GetParmObj(2)->GetDataFlags().Add(FlagRule(CParmFlg::CondEqual, 7, 0, 3)); // replaced by Copy
+    flags.Add(MakeFlagRule(CParmFlg::CondLess, 0.5, 0, 1, CParmFlg::OptReplaceData, "LOW"));
+    flags.Add(MakeFlagRule(CParmFlg::CondNone, 0, 0, 0));
+    flags.Add(MakeFlagRule(CParmFlg::CondOutside, 10, 2, 2));
+    pInlet->GetParmObj(2)->GetDataFlags().Add(MakeFlagRule(CParmFlg::CondEqual, 7, 0, 3)); // replaced by Copy
     FlagSetupDlg dlg(pInlet, &doc);
     std::vector<std::string> lines;
     bool bEditEnabledOnFifthLine = false;
     responder.ExpectWindow([&](CWnd& window) {
-        lines = FlagLines(window, FlagSetupDlg::IDC_FLAG_LIST);
+        lines = ListLines(window, FlagSetupDlg::IDC_FLAG_LIST);
         CUserInput::Choose(window, FlagSetupDlg::IDC_FLAG_LIST, 4); // the second rule's display line
         bEditEnabledOnFifthLine = window.GetDlgItem(FlagSetupDlg::IDC_EDIT)->IsWindowEnabled() != FALSE;
         CUserInput::Press(window, FlagSetupDlg::IDC_EDIT);

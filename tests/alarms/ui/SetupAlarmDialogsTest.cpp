@@ -18,21 +18,11 @@
 namespace {
 
 using alarmdlgtest::AlarmDialogTest;
+using alarmdlgtest::ListLines;
 using Dlg = CKiv2_SetupQuorixAlarmDlg;
 
 class SetupAlarmDialogsTest : public AlarmDialogTest {
 protected:
-    static std::vector<std::string> ListLines(CWnd& window, int nID)
-    {
-        auto* pList = static_cast<CListBox*>(window.GetDlgItem(nID));
-        std::vector<std::string> lines;
-        for (int i = 0; i < pList->GetCount(); ++i) {
-            CString line;
-            pList->GetText(i, line);
-            lines.emplace_back(line.GetString());
-        }
-        return lines;
-    }
     static bool Enabled(CWnd& window, int nID) { return window.GetDlgItem(nID)->IsWindowEnabled() != FALSE; }
     static void ClickParm(CWnd& window, int nParm)
     {

@@ -1,4 +1,4 @@
-#include "alarms/ui/ControlToolTips.h"
+#include "settings/ui/ItemToolTips.h"
 
 #include "platform/ui/CWnd.h"
 #include "settings/CAppProfile.h"
@@ -7,11 +7,11 @@
 #include <QString>
 #include <QWidget>
 
-void SetControlToolTips(CWnd& dialog, std::span<const CControlToolTip> tips)
+void SetItemToolTips(CWnd& page, std::span<const CItemToolTip> tips)
 {
     const bool bWanted = GetAppProfile().m_bEnableTooltip != FALSE;
-    for (const CControlToolTip& tip : tips) {
-        CWnd* pItem = dialog.GetDlgItem(tip.nID);
+    for (const CItemToolTip& tip : tips) {
+        CWnd* pItem = page.GetDlgItem(tip.nID);
         if (pItem != nullptr && pItem->m_hWnd != nullptr)
             pItem->m_hWnd->setToolTip(bWanted ? QString::fromUtf8(tip.text) : QString());
     }
