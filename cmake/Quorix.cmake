@@ -71,6 +71,10 @@ function(quorix_test_compile_settings name)
     if(CMAKE_BUILD_TYPE STREQUAL "Release")
         target_compile_options(${name} PRIVATE -O1)
     endif()
+    # A unity batch includes its test sources, so GCC takes their fixtures in
+    # anonymous namespaces for a header's and warns about every TEST_F made
+    # from them; within one program the warning has nothing to say.
+    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
 function(quorix_test name)

@@ -80,13 +80,15 @@ std::string FileBytes(const fs::path& path)
 // sources were made and not deleted.
 class CCountingScheduleFactory : public CScheduleFactory {
 public:
+    // The count is shared with the schedules: a data source the project
+    // keeps is deleted when the project closes, after this factory is gone.
     class CCountedScheduler : public CScheduler {
     public:
-        explicit CCountedScheduler(int& nLive) : m_nLive(nLive) { ++m_nLive; }
-        ~CCountedScheduler() override { --m_nLive; }
+        explicit CCountedScheduler(std::shared_ptr<int> pLive) : m_pLive(std::move(pLive)) { ++*m_pLive; }
+        ~CCountedScheduler() override { --*m_pLive; }
 
     private:
-        int& m_nLive;
+        std::shared_ptr<int> m_pLive;
     };
 
     CCountingScheduleFactory() : m_pPrevious(GetDataSrcScheduleFactory()) { SetDataSrcScheduleFactory(this); }
@@ -94,12 +96,12 @@ public:
     CCountingScheduleFactory(const CCountingScheduleFactory&) = delete;
     CCountingScheduleFactory& operator=(const CCountingScheduleFactory&) = delete;
 
-    std::unique_ptr<CDataSrcSchedule> CreateSchedule() override { return std::make_unique<CCountedScheduler>(nLive); }
+    std::unique_ptr<CDataSrcSchedule> CreateSchedule() override { return std::make_unique<CCountedScheduler>(m_pLive); }
     // Data sources alive that were made while this maker was registered.
-    int LiveDataSrcs() const { return nLive / 2; }
+    int LiveDataSrcs() const { return *m_pLive / 2; }
 
 private:
-    int nLive = 0;
+    std::shared_ptr<int> m_pLive = std::make_shared<int>(0);
     CDataSrcScheduleFactory* m_pPrevious;
 };
 
