@@ -162,8 +162,9 @@ TEST_F(AnalogSensorSheetTest, BadInputIsRefusedAndCancelChangesNothing)
         EXPECT_TRUE(bStayed);
         const std::vector<CString> texts = responder.MessageTexts();
         ASSERT_FALSE(texts.empty());
-        if (!c.message.empty())
+        if (!c.message.empty()) {
             EXPECT_EQ(texts.front(), c.message.c_str());
+        }
         EXPECT_TRUE(SameEditedValues(caseWork, caseBefore));
     }
 }
@@ -222,8 +223,9 @@ TEST_F(AnalogSensorSheetTest, InputOfAnotherSensorIsRefusedButAnExistingSensorKe
         sheet.SetOptionFlag(c.nOptionFlag);
         const INT_PTR nResult = sheet.DoModal();
         EXPECT_EQ(nResult == ID_WIZFINISH, c.bAccepted);
-        if (!c.bAccepted)
+        if (!c.bAccepted) {
             EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{"Chanel 'AD4' is not free."});
+        }
     }
 }
 

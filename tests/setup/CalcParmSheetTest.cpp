@@ -138,8 +138,9 @@ TEST_F(CalcParmSheetTest, EachKindShowsItsSourcesCalculationAndDimensions)
             CWnd& page = Page(window);
             EXPECT_EQ(Text(page, Pg::IDC_SOURCE1_LABEL), c.source1);
             EXPECT_EQ(Shown(page, Pg::IDC_SOURCE2), c.source2 != nullptr);
-            if (c.source2 != nullptr)
+            if (c.source2 != nullptr) {
                 EXPECT_EQ(Text(page, Pg::IDC_SOURCE2_LABEL), c.source2);
+            }
             for (int nID : {Pg::IDC_CALC, Pg::IDC_TABLE, Pg::IDC_LOAD, Pg::IDC_EDIT_ENTRY})
                 EXPECT_EQ(Shown(page, nID), c.bLookup) << nID;
             EXPECT_EQ(Shown(page, Pg::IDC_PICTURE), bAreaVelocity);

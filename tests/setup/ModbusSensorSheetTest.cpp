@@ -275,8 +275,9 @@ TEST_F(ModbusSensorSheetTest, RefusedInputShowsItsMessageAndWritesNothing)
             EXPECT_TRUE(bFocusOnField);
             const std::vector<CString> texts = responder.MessageTexts();
             EXPECT_EQ(texts.size(), 1u);
-            if (!texts.empty())
+            if (!texts.empty()) {
                 EXPECT_NE(texts[0].Find(c.message), -1) << texts[0].GetString();
+            }
             EXPECT_TRUE(EntryState(work) == before);
         }
     }

@@ -102,8 +102,9 @@ TEST_F(ParmPickDialogsTest, AddParameterListsNameAndDeviceAndAnswersTheCallersIn
             const auto nIndex = static_cast<size_t>(list.GetItemData(nRow));
             EXPECT_EQ(list.GetItemText(nRow, 0), parms[nIndex]->GetNameUnit());
             EXPECT_EQ(list.GetItemText(nRow, 1), parms[nIndex]->GetOwner()->GetNameWithID());
-            if (nRow > 0)
+            if (nRow > 0) {
                 EXPECT_LE(list.GetItemText(nRow - 1, 0).Compare(list.GetItemText(nRow, 0)), 0) << "sorted by name";
+            }
             if (nIndex == 2)
                 nNorthRow = nRow;
         }

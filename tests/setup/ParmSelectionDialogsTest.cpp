@@ -222,8 +222,9 @@ TEST_F(ParmSelectionDialogsTest, OneParameterOpensOnTheCallersGroupAndUnit)
                                        IndexOf(window, CSel1ParmDlg::IDC_AVAILABLE, GroupName(c.wChosenGroup)));
                 CUserInput::SetCheck(window, CSel1ParmDlg::kUnitButtonIDs[c.nChosenUnit], BST_CHECKED);
             }
-            if (std::string(c.name) == "unchanged")
+            if (std::string(c.name) == "unchanged") {
                 EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "select-parameter.png"));
+            }
             CUserInput::Press(window, CSel1ParmDlg::IDC_OK);
         });
         EXPECT_EQ(nResult, IDOK);

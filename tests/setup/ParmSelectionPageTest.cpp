@@ -273,8 +273,9 @@ TEST_F(ParmSelectionPageTest, CancelDeletesMadeRecordsAndLeavesTheWorkingCopy)
         });
         EXPECT_NE(nResult, ID_WIZFINISH);
         EXPECT_TRUE(SameEditedValues(work, before));
-        if (bFinishFirst)
+        if (bFinishFirst) {
             EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{"Chanel 'AD0' is not free."});
+        }
     }
 }
 

@@ -110,8 +110,9 @@ TEST_F(QuorixCalcParmSheetTest, EachKindShowsItsInputsFileAndCoefficients)
             // Labels are the arguments' labels; input 1 shows argument 0.
             EXPECT_EQ(Text(page, Pg::kInputLabelIDs[0]), "Source A");
             EXPECT_EQ(Text(page, Pg::kInputIDs[0]), "Water Temperature (°C)");
-            if (c.bFile)
+            if (c.bFile) {
                 EXPECT_EQ(Text(page, Pg::IDC_FILE_LABEL), "Calibration file");
+            }
             if (c.bCoefficients) {
                 EXPECT_EQ(Text(page, Pg::kCoeffLabelIDs[2]), "Coefficient 2");
                 EXPECT_EQ(Text(page, Pg::kCoeffEditIDs[2]), "0.000000e+000");

@@ -344,8 +344,9 @@ TEST(SensorDataSrcMakerTest, DeviceKindsASensorDataSourceIsMadeFor)
     for (const Case& c : cases) {
         DWORD dwDevType = 0;
         EXPECT_EQ(CSensorDataSrcMaker::CreationDevType(c.dwNID, dwDevType), c.bMade) << std::hex << c.dwNID;
-        if (c.bMade)
+        if (c.bMade) {
             EXPECT_EQ(dwDevType, c.dwDevType) << std::hex << c.dwNID;
+        }
     }
 }
 

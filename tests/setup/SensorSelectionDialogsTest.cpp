@@ -57,8 +57,9 @@ TEST_F(SensorSelectionDialogsTest, TheRainGaugeDialogShowsTheCallersGaugeAndAnsw
                 EXPECT_EQ(Text(window, CAddRainGaugeDlg::IDC_DESC),
                           GetAppDevLibDB().GetRainGaugeAt(GaugeIndexOfType(c.nChosenType))->m_strDesc);
             }
-            if (c.nCallerType == 4 && c.nChosenType == 0)
+            if (c.nCallerType == 4 && c.nChosenType == 0) {
                 EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "add-rain-gauge.png"));
+            }
             CUserInput::Press(window, CAddRainGaugeDlg::IDC_OK);
         });
         EXPECT_EQ(nResult, IDOK);
@@ -188,8 +189,9 @@ TEST_F(SensorSelectionDialogsTest, EachSensorTypeShowsItsArgumentsOrTheParameter
             for (int i = 0; i < pSensor->m_ParmNIDs.GetSize(); ++i)
                 labels.push_back(GetParmDB().GetNIDLabel(pSensor->m_ParmNIDs.GetAt(i)));
             EXPECT_EQ(ListItems(window, SDI::IDC_SELECTED), labels);
-            if (c.wType == 9)
+            if (c.wType == 9) {
                 EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "add-sdi12-sensor.png"));
+            }
             CUserInput::Press(window, SDI::IDC_CANCEL);
         });
     }

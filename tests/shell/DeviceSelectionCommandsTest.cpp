@@ -84,8 +84,9 @@ TEST_F(DeviceSelectionCommandsTest, TheChosenDeviceIsRemovedOrClearedAndCancelCh
                 return;
             }
             CUserInput::Choose(window, CSelDeviceDlg::IDC_DEVICES, c.nChoice);
-            if (c.nCommand == CQuorixDoc::kCmdRemoveChosenDevice)
+            if (c.nCommand == CQuorixDoc::kCmdRemoveChosenDevice) {
                 EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "data-source-selection.png"));
+            }
             CUserInput::Press(window, IDOK);
         });
         doc->OnCmdMsg(c.nCommand, CN_COMMAND, nullptr, nullptr);

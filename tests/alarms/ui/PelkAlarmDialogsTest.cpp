@@ -100,8 +100,9 @@ TEST_F(PelkAlarmDialogs, OutputActionPulseWidthsAndChannels)
         });
         const INT_PTR nResult = dialog.DoModal();
         EXPECT_EQ(nResult, c.refusal == nullptr ? IDOK : IDCANCEL);
-        if (c.refusal == nullptr)
+        if (c.refusal == nullptr) {
             EXPECT_EQ(dialog.m_Act.m_nPulseWidth, 3000);
+        }
     }
 }
 
@@ -148,8 +149,9 @@ TEST_F(PelkAlarmDialogs, AlarmActionIntervalsAndMessages)
             CUserInput::Press(window, IDCANCEL);
         });
         EXPECT_EQ(dialog.DoModal(), c.refusal == nullptr ? IDOK : IDCANCEL);
-        if (c.refusal == nullptr && c.nCode == 18)
+        if (c.refusal == nullptr && c.nCode == 18) {
             EXPECT_EQ(dialog.m_Act.m_nLogInterval, std::atoi(c.log) * 60);
+        }
     }
 
     // A logger without a modem offers only the interval action.

@@ -216,8 +216,9 @@ TEST_F(NewDevWizCommPagesTest, EachKindShowsItsOwnFields)
             CUserInput::Press(window, IDCANCEL);
         });
         EXPECT_EQ(bNumber, c.numberLabel != nullptr);
-        if (c.numberLabel != nullptr)
+        if (c.numberLabel != nullptr) {
             EXPECT_EQ(label, c.numberLabel);
+        }
         EXPECT_EQ(bAdvanced, c.bAdvanced);
         EXPECT_EQ(bLoggerAddr, c.bLogger);
         EXPECT_EQ(bLoggerPort, c.bLogger);

@@ -281,8 +281,9 @@ TEST_F(KS230PageTest, RefusesBadSettingsAndBadProfilesAndWritesNothing)
         EXPECT_FALSE(Next(sheet, page, c.profile, c.nSonarPort >= 0, c.nSonarPort, "3"));
         const std::vector<CString> texts = responder.MessageTexts();
         ASSERT_FALSE(texts.empty());
-        if (c.message != nullptr)
+        if (c.message != nullptr) {
             EXPECT_EQ(texts, std::vector<CString>{c.message});
+        }
         ExpectUnchanged(page);
     }
 }
@@ -453,8 +454,9 @@ TEST_F(InstrumentPageTest, SentexChecksThePostingSettingsOnlyWhilePostingIsOn)
         if (c.bAccepted) {
             EXPECT_EQ(config.m_bWebPosting, c.bPosting ? 1 : 0);
             EXPECT_EQ(config.m_bRunLocal, 1);
-            if (c.bPosting)
+            if (c.bPosting) {
                 EXPECT_EQ(config.m_strURL, c.storedURL);
+            }
         } else {
             EXPECT_EQ(config.m_strURL, SentexPg::kDefaultURL) << "nothing written";
             EXPECT_EQ(config.m_strLoginName, "");

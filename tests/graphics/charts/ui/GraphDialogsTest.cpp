@@ -66,8 +66,9 @@ TEST_F(GraphDialogsTest, TheMarkerDialogShowsAndReturnsTheEightMarkers)
             CUserInput::PressEnter(window);
             CUserInput::PressEscape(window);
             EXPECT_TRUE(window.IsWindowVisible());
-            if (c.result == IDOK)
+            if (c.result == IDOK) {
                 EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "graph-marker-dialog.png"));
+            }
             CUserInput::Press(window, static_cast<int>(c.button));
         });
         EXPECT_EQ(dlg.DoModal(), c.result);
