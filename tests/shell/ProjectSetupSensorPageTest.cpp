@@ -412,7 +412,7 @@ TEST_F(ProjectSetupSensorPageTest, ALevelToFlowParameterGoesThroughItsSheetIntoT
             responder.AnswerMessageBox(IDYES);
             CUserInput::Press(window, ID_WIZFINISH);
         });
-        CUserInput::Press(page, BasePg::IDC_ADD);
+        CUserInput::Press(page, ProjectSetupSensorPageBasePg::IDC_ADD);
     });
     EXPECT_EQ(responder.PendingWindowActions(), 0);
     EXPECT_EQ(nOffered, parmsBefore.size());
@@ -456,7 +456,7 @@ TEST_F(ProjectSetupSensorPageTest, ABlendParameterGoesThroughItsSheetIntoTheLogg
             responder.AnswerMessageBox(IDYES);
             CUserInput::Press(window, ID_WIZFINISH);
         });
-        CUserInput::Press(page, BasePg::IDC_ADD);
+        CUserInput::Press(page, ProjectSetupSensorPageBasePg::IDC_ADD);
     });
     EXPECT_EQ(responder.PendingWindowActions(), 0);
     ASSERT_EQ(logger->GetChildCount(), 1);
