@@ -18,7 +18,7 @@ bool IsStorable(BYTE ch)
     return ch >= 0x20 && ch <= 0x7E && ch != '"';
 }
 
-bool IsHexDigit(char ch)
+bool IsAsciiHexDigit(char ch)
 {
     return (ch >= '0' && ch <= '9') || (ch >= 'a' && ch <= 'f') || (ch >= 'A' && ch <= 'F');
 }
@@ -30,7 +30,7 @@ BYTE ReadHexEscape(const std::string& text, std::size_t& at)
 {
     unsigned value = 0;
     std::size_t digits = 0;
-    while (digits < 8 && at < text.size() && IsHexDigit(text[at])) {
+    while (digits < 8 && at < text.size() && IsAsciiHexDigit(text[at])) {
         value = value * 16 + static_cast<unsigned>(HexDigitValue(text[at]));
         ++at;
         ++digits;

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr int kHeadingLines = 4;
-constexpr int kLineBufferSize = 200;   // lines are read 199 characters at a time
+constexpr int kSigmaThetaLineBufferSize = 200;   // lines are read 199 characters at a time
 constexpr double kNotValid = -1.0;
 constexpr std::int64_t kSecondsPerHour = 3600;
 
@@ -35,7 +35,7 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b)
 
 bool SkipLines(std::FILE* file, int count)
 {
-    char line[kLineBufferSize];
+    char line[kSigmaThetaLineBufferSize];
     for (int i = 0; i < count; ++i)
         if (!std::fgets(line, sizeof line, file))
             return false;
@@ -115,7 +115,7 @@ BOOL SigmaTheta::LoadFile(LPCTSTR path)
     if (!SkipLines(file.get(), kHeadingLines))
         return TRUE;
 
-    char line[kLineBufferSize];
+    char line[kSigmaThetaLineBufferSize];
     while (std::fgets(line, sizeof line, file.get())) {
         const auto sample = ParseLine(line);
         if (!sample) {

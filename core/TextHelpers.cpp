@@ -20,7 +20,7 @@ char EscapedChar(char ch)
     }
 }
 
-bool IsDigit(char ch)
+bool IsAsciiDigit(char ch)
 {
     return ch >= '0' && ch <= '9';
 }
@@ -73,7 +73,7 @@ CString MakeNextName(const CString& name)
 {
     const std::string& text = name.GetStdString();
     std::size_t digitsAt = text.size();
-    while (digitsAt > 0 && IsDigit(text[digitsAt - 1]))
+    while (digitsAt > 0 && IsAsciiDigit(text[digitsAt - 1]))
         --digitsAt;
     if (digitsAt == text.size())
         return CString(text + " 1");

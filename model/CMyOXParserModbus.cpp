@@ -32,7 +32,7 @@ void LogModbusError(const char* format, const Args&... args)
     GetLogFile().Log(text);
 }
 
-bool Named(COXAttribute attribute, const char* name)
+bool ModbusNamed(COXAttribute attribute, const char* name)
 {
     return CMyOXParser::IsAttributeName(attribute, name) != FALSE;
 }
@@ -52,25 +52,25 @@ BOOL ReadModbusParm(COXObject element, CModbusServerSettings& server)
     for (COXAttribute attr = element.first_attribute(); attr; attr = attr.next_attribute()) {
         const CString value = attr.value();
         int n = 0;
-        if (Named(attr, "Addr")) {
+        if (ModbusNamed(attr, "Addr")) {
             if (!ParseRanged(value, 0, 255, n)) {
                 LogModbusError("Bad ModbusParm Addr tag='%s'", value);
                 return FALSE;
             }
             server.SetSlaveAddr(static_cast<BYTE>(n));
-        } else if (Named(attr, "BaseReg")) {
+        } else if (ModbusNamed(attr, "BaseReg")) {
             if (!ParseRanged(value, 0, 65535, n)) {
                 LogModbusError("Bad ModbusParm BaseReg tag='%s'", value);
                 return FALSE;
             }
             server.SetBaseReg(static_cast<WORD>(n));
-        } else if (Named(attr, "SampIntvMin")) {
+        } else if (ModbusNamed(attr, "SampIntvMin")) {
             if (!ParseRanged(value, 0, INT_MAX / 60, n)) {
                 LogModbusError("Bad ModbusParm SampIntvMin tag='%s'", value);
                 return FALSE;
             }
             server.SetScheduleIntervalOffset(n * 60, server.GetScheduleOffset());
-        } else if (Named(attr, "SampOffsMin")) {
+        } else if (ModbusNamed(attr, "SampOffsMin")) {
             if (!ParseRanged(value, 0, INT_MAX / 60, n)) {
                 LogModbusError("Bad ModbusParm SampOffsMin tag='%s'", value);
                 return FALSE;
@@ -87,31 +87,31 @@ BOOL ReadModbusComm(COXObject element, CModbusServerSettings& server)
     for (COXAttribute attr = element.first_attribute(); attr; attr = attr.next_attribute()) {
         const CString value = attr.value();
         int n = 0;
-        if (Named(attr, "Port")) {
+        if (ModbusNamed(attr, "Port")) {
             if (!ParseOXInt(value, n)) {
                 LogModbusError("Bad Port tag='%s'", value);
                 return FALSE;
             }
             port.SetPortIndex(n);
-        } else if (Named(attr, "Baud")) {
+        } else if (ModbusNamed(attr, "Baud")) {
             if (!LookupDevLibKeyword(kBaudKeywords, value.GetStdString(), n)) {
                 LogModbusError("Bad Baud tag='%s'", value);
                 return FALSE;
             }
             port.SetBaudRate(n);
-        } else if (Named(attr, "Parity")) {
+        } else if (ModbusNamed(attr, "Parity")) {
             if (!LookupDevLibKeyword(kParityKeywords, LowerOX(value).GetStdString(), n)) {
                 LogModbusError("Bad Parity tag='%s'", value);
                 return FALSE;
             }
             port.SetParity(static_cast<char>(n));
-        } else if (Named(attr, "DataBit")) {
+        } else if (ModbusNamed(attr, "DataBit")) {
             if (!LookupDevLibKeyword(kDataBitKeywords, value.GetStdString(), n)) {
                 LogModbusError("Bad DataBit tag='%s'", value);
                 return FALSE;
             }
             port.SetDataBits(n);
-        } else if (Named(attr, "StopBit")) {
+        } else if (ModbusNamed(attr, "StopBit")) {
             if (!LookupDevLibKeyword(kStopBitKeywords, value.GetStdString(), n)) {
                 LogModbusError("Bad StopBit tag='%s'", value);
                 return FALSE;
@@ -127,23 +127,23 @@ BOOL ReadRegister(COXObject element, CModbusReg& reg)
     for (COXAttribute attr = element.first_attribute(); attr; attr = attr.next_attribute()) {
         const CString value = attr.value();
         int n = 0;
-        if (Named(attr, "Pos")) {
+        if (ModbusNamed(attr, "Pos")) {
             if (!ParseRanged(value, 0, 65535, n)) {
                 LogModbusError("Bad Parm Pos tag='%s'", value);
                 return FALSE;
             }
             reg.m_wPos = static_cast<WORD>(n);
-        } else if (Named(attr, "NID")) {
+        } else if (ModbusNamed(attr, "NID")) {
             // Compared as written: the x must be lower case.
             if (!ParseOXHex(value, 8, reg.m_dwParmNID)) {
                 LogModbusError("Bad Parm NID tag='%s'", value);
                 return FALSE;
             }
-        } else if (Named(attr, "CustName")) {
+        } else if (ModbusNamed(attr, "CustName")) {
             reg.m_strCustName = value;
-        } else if (Named(attr, "CustUnit")) {
+        } else if (ModbusNamed(attr, "CustUnit")) {
             reg.m_strCustUnit = value;
-        } else if (Named(attr, "XMLTag")) {
+        } else if (ModbusNamed(attr, "XMLTag")) {
             reg.m_strXMLTag = value;
         }
     }

@@ -166,17 +166,17 @@ void CopyNameField(BYTE* field, int nFieldSize, const CString& name)
     std::memcpy(field, name.GetString(), static_cast<std::size_t>(nLength));
 }
 
-using BinRecord = std::array<BYTE, CParmDB::BinRecordSize>;
+using ExportBinRecord = std::array<BYTE, CParmDB::BinRecordSize>;
 
-DWORD RecordNID(const BinRecord& record)
+DWORD RecordNID(const ExportBinRecord& record)
 {
     return static_cast<DWORD>(record[0]) | (static_cast<DWORD>(record[1]) << 8) |
            (static_cast<DWORD>(record[2]) << 16) | (static_cast<DWORD>(record[3]) << 24);
 }
 
-BinRecord MakeBinRecord(DWORD dwNID, const CParmNID& group, const CUnitNID& unit)
+ExportBinRecord MakeBinRecord(DWORD dwNID, const CParmNID& group, const CUnitNID& unit)
 {
-    BinRecord record{};
+    ExportBinRecord record{};
     for (int i = 0; i < 4; ++i)
         record[static_cast<std::size_t>(i)] = static_cast<BYTE>(dwNID >> (8 * i));
     CopyNameField(record.data() + 4, CParmDB::BinGroupNameSize, ToAsciiText(group.m_strName));
@@ -268,7 +268,7 @@ BOOL CParmDB::WriteParmLibBinFile(LPCTSTR lpszPath) const
     if (!file.Open())
         return FALSE;
 
-    std::vector<BinRecord> records;
+    std::vector<ExportBinRecord> records;
     records.reserve(MaxBinRecords);
     CNameStats stats;
     for (int g = 0; g < m_Groups.GetSize(); ++g) {
@@ -292,7 +292,7 @@ BOOL CParmDB::WriteParmLibBinFile(LPCTSTR lpszPath) const
     stats.Show();
 
     std::sort(records.begin(), records.end(),
-              [](const BinRecord& a, const BinRecord& b) { return RecordNID(a) < RecordNID(b); });
+              [](const ExportBinRecord& a, const ExportBinRecord& b) { return RecordNID(a) < RecordNID(b); });
 
     CString header;
     header.Format("Korvane LB700 ParmLib\r\nVer\t00001\r\nCreated\t%s\r\n0:ParmNID\t4:Name\t52:Unit\t68:Precision\t"
@@ -300,7 +300,7 @@ BOOL CParmDB::WriteParmLibBinFile(LPCTSTR lpszPath) const
                   created.GetString());
     file.WriteString(header);
     file.WriteString("\r\n");
-    for (const BinRecord& record : records)
+    for (const ExportBinRecord& record : records)
         file.WriteBytes(record.data(), static_cast<UINT>(record.size()));
     return file.Finish();
 }

@@ -17,7 +17,7 @@ private:
     CISCOParmDB m_iscoDB;
 };
 
-CParmLibServices& StandIn()
+CParmLibServices& ParmLibStandIn()
 {
     static CStandInParmLib services;
     return services;
@@ -30,7 +30,7 @@ std::atomic<CParmLibServices*> g_services{nullptr};
 CParmLibServices& GetParmLibServices()
 {
     CParmLibServices* services = g_services.load();
-    return services != nullptr ? *services : StandIn();
+    return services != nullptr ? *services : ParmLibStandIn();
 }
 
 void SetParmLibServices(CParmLibServices* services)

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr const char* kKind = "secrets file";
+constexpr const char* kSecretsFileKind = "secrets file";
 
 bool AnyValue(const std::string&)
 {
@@ -97,7 +97,7 @@ std::string Trimmed(const std::string& text)
 CString LineReason(const CString& path, int nLine, const std::string& what)
 {
     const std::string text = "has a line " + std::to_string(nLine) + " that " + what;
-    return OwnerOnlyFileReason(kKind, path, text.c_str());
+    return OwnerOnlyFileReason(kSecretsFileKind, path, text.c_str());
 }
 
 using SecretValues = std::map<const SecretKey*, std::string>;
@@ -151,7 +151,7 @@ BOOL ApplySecretsSetting(const CString& setting, CString& strError)
         return TRUE;
     const CString path = MakeAbsoluteProgramPath(setting);
     std::string content;
-    if (!ReadOwnerOnlyFile(path, kKind, content, strError))
+    if (!ReadOwnerOnlyFile(path, kSecretsFileKind, content, strError))
         return FALSE;
     SecretValues values;
     if (!ParseSecrets(path, content, values, strError))

@@ -6,7 +6,7 @@ IMPLEMENT_SERIAL(CH2OParmSrc, CHydrolabParmSrc, 1)
 
 namespace {
 
-constexpr int kFirstWithLists = 2;
+constexpr int kHydrolabFirstWithLists = 2;
 
 } // namespace
 
@@ -15,7 +15,7 @@ void CHydrolabParmSrc::Serialize(CArchive& ar)
     CBaseParmSrc::Serialize(ar);
     const int nVersion = SerializeRecordVersion(ar, kRecordVersion);
     GetConfig().Serialize(ar);
-    if (ar.IsStoring() || nVersion >= kFirstWithLists)
+    if (ar.IsStoring() || nVersion >= kHydrolabFirstWithLists)
         m_Map.Serialize(ar);
     if (!ar.IsStoring())
         createLogQueues(GetParmDataCount(), kParmLogQueueCapacity);

@@ -6,7 +6,7 @@ IMPLEMENT_SERIAL(CSimISCO6700ParmSrc, CISCO6700ParmSrc, 1)
 namespace {
 
 constexpr int kFirstWithBottle = 2;
-constexpr int kFirstWithConfig = 3;
+constexpr int kISCO6700FirstWithConfig = 3;
 constexpr int kFirstWithSpareDouble = 4;
 constexpr int kFirstWithLastValid = 5;
 
@@ -29,7 +29,7 @@ void CISCO6700ParmSrc::Serialize(CArchive& ar)
     }
     if (nVersion >= kFirstWithBottle)
         ar >> m_dLastBottle;
-    if (nVersion >= kFirstWithConfig) {
+    if (nVersion >= kISCO6700FirstWithConfig) {
         GetConfig().Serialize(ar);
         for (int& nIndex : m_FlowIndexes)
             ar >> nIndex;

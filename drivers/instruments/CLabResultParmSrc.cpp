@@ -6,7 +6,7 @@ IMPLEMENT_SERIAL(CSentexParmSrc, CBaseParmSrc, 1)
 namespace {
 
 constexpr int kRecordVersion = 2;
-constexpr int kFirstWithConfig = 2;
+constexpr int kLabResultFirstWithConfig = 2;
 
 } // namespace
 
@@ -17,6 +17,6 @@ void SerializeLabResultRecord(CBaseParmSrc& source, CArchive& ar, CDeviceParmMap
     map.Serialize(ar);
     if (!ar.IsStoring())
         source.createLogQueues(map.m_DevNIDs.GetSize(), kParmLogQueueCapacity);
-    if (ar.IsStoring() || nVersion >= kFirstWithConfig)
+    if (ar.IsStoring() || nVersion >= kLabResultFirstWithConfig)
         config.Serialize(ar);
 }

@@ -6,7 +6,7 @@ IMPLEMENT_SERIAL(CSimMAWSParmSrc, CMAWSParmSrc, 1)
 namespace {
 
 constexpr int kFirstWithSettings = 2;
-constexpr int kFirstWithConfig = 3;
+constexpr int kMAWSFirstWithConfig = 3;
 
 } // namespace
 
@@ -16,7 +16,7 @@ void CMAWSParmSrc::Serialize(CArchive& ar)
     const int nVersion = SerializeRecordVersion(ar, kRecordVersion);
     m_Map.Serialize(ar);
     CMAWSConfig& config = GetConfig();
-    if (ar.IsStoring() || nVersion >= kFirstWithConfig) {
+    if (ar.IsStoring() || nVersion >= kMAWSFirstWithConfig) {
         config.Serialize(ar);
     } else if (nVersion >= kFirstWithSettings) {
         config.SerializeSettings(ar);

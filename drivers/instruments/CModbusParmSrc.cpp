@@ -5,7 +5,7 @@ IMPLEMENT_SERIAL(CSimModbusParmSrc, CModbusParmSrc, 1)
 
 namespace {
 
-constexpr int kFirstWithLists = 2;
+constexpr int kModbusFirstWithLists = 2;
 
 } // namespace
 
@@ -13,7 +13,7 @@ void CModbusParmSrc::Serialize(CArchive& ar)
 {
     CBaseParmSrc::Serialize(ar);
     const int nVersion = SerializeRecordVersion(ar, kRecordVersion);
-    if (ar.IsStoring() || nVersion >= kFirstWithLists) {
+    if (ar.IsStoring() || nVersion >= kModbusFirstWithLists) {
         GetConfig().Serialize(ar);
         m_Map.Serialize(ar);
     }

@@ -9,8 +9,8 @@ IMPLEMENT_SERIAL(COTTOrphiConfig, CBaseDevConfig, 1)
 namespace {
 
 constexpr int kIntervalMinutes[] = {5, 15, 20, 30, 60, 120, 180, 240, 360, 480, 720, 1440};
-constexpr int kBlockRecordVersion = 1;
-constexpr int kIntervalCodeOffset = 14;
+constexpr int kOrphiBlockRecordVersion = 1;
+constexpr int kOrphiIntervalCodeOffset = 14;
 
 } // namespace
 
@@ -23,7 +23,7 @@ int OrphiIntervalFromIndex(int nIndex)
 
 int COTTOrphiConfig::GetLogInterval() const
 {
-    return OrphiIntervalFromIndex(m_ReadBlock[kIntervalCodeOffset]);
+    return OrphiIntervalFromIndex(m_ReadBlock[kOrphiIntervalCodeOffset]);
 }
 
 void COTTOrphiConfig::Serialize(CArchive& ar)
@@ -38,6 +38,6 @@ void COTTOrphiConfig::Serialize(CArchive& ar)
         for (CTime& time : m_Times)
             ar >> time;
     }
-    SerializeRecordVersion(ar, kBlockRecordVersion);
+    SerializeRecordVersion(ar, kOrphiBlockRecordVersion);
     SerializeBytes(ar, m_ReadBlock.data(), kReadBlockSize);
 }

@@ -6,7 +6,7 @@ IMPLEMENT_SERIAL(CRayL760ParmSrc, CRaymarineParmSrc, 1)
 
 namespace {
 
-constexpr int kFirstWithAttachFlag = 2;
+constexpr int kRaymarineFirstWithAttachFlag = 2;
 
 } // namespace
 
@@ -19,7 +19,7 @@ void CRaymarineConfig::Serialize(CArchive& ar)
     int nVersion = 0;
     ar >> nVersion >> m_dIntakeDepthFt >> m_dTransducerDepthFt;
     m_bLoggerAttached = 1;
-    if (nVersion >= kFirstWithAttachFlag)
+    if (nVersion >= kRaymarineFirstWithAttachFlag)
         ar >> m_bLoggerAttached;
 }
 

@@ -5,8 +5,8 @@ IMPLEMENT_SERIAL(CSimSondeParmSrc, CSondeParmSrc, 1)
 
 namespace {
 
-constexpr int kFirstWithConfig = 2;
-constexpr int kFirstWithLists = 3;
+constexpr int kSondeFirstWithConfig = 2;
+constexpr int kSondeFirstWithLists = 3;
 
 } // namespace
 
@@ -14,9 +14,9 @@ void CSondeParmSrc::Serialize(CArchive& ar)
 {
     CBaseParmSrc::Serialize(ar);
     const int nVersion = SerializeRecordVersion(ar, kRecordVersion);
-    if (nVersion >= kFirstWithConfig)
+    if (nVersion >= kSondeFirstWithConfig)
         GetConfig().Serialize(ar);
-    if (nVersion >= kFirstWithLists)
+    if (nVersion >= kSondeFirstWithLists)
         m_Map.Serialize(ar);
     if (!ar.IsStoring())
         createLogQueues(GetParmDataCount(), kParmLogQueueCapacity);

@@ -19,8 +19,8 @@ IMPLEMENT_DYNAMIC(CListCtrl, CWnd)
 
 namespace {
 
-constexpr int kItemDataRole = Qt::UserRole;
-constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kListItemDataRole = Qt::UserRole;
+constexpr int kListImageRole = Qt::UserRole + 1;
 constexpr int kCheckedRole = Qt::UserRole + 2; // the check state last reported
 
 // What a list control keeps beyond its items: lives with the widget.
@@ -36,7 +36,7 @@ public:
     QSet<QTreeWidgetItem*> selected;
 };
 
-CListCtrlState* StateOf(QTreeWidget* view)
+CListCtrlState* ListStateOf(QTreeWidget* view)
 {
     auto* state = view->findChild<CListCtrlState*>(QStringLiteral("quorixListState"), Qt::FindDirectChildrenOnly);
     return state != nullptr ? state : new CListCtrlState(view);
@@ -56,7 +56,7 @@ QTreeWidgetItem* ItemAt(QTreeWidget* view, int nItem)
 
 bool HasCheckBoxes(QTreeWidget* view)
 {
-    return (StateOf(view)->exStyle & LVS_EX_CHECKBOXES) != 0;
+    return (ListStateOf(view)->exStyle & LVS_EX_CHECKBOXES) != 0;
 }
 
 void MakeCheckable(QTreeWidgetItem* item)
@@ -79,7 +79,7 @@ void SendItemChanged(QTreeWidget* view, QTreeWidgetItem* item, UINT oldState, UI
     notify.uChanged = LVIF_STATE;
     notify.uOldState = oldState;
     notify.uNewState = newState;
-    notify.lParam = static_cast<LPARAM>(item->data(0, kItemDataRole).toULongLong());
+    notify.lParam = static_cast<LPARAM>(item->data(0, kListItemDataRole).toULongLong());
     afxui::NotifyParent(view, notify.hdr, LVN_ITEMCHANGED);
 }
 
@@ -87,7 +87,7 @@ void SendItemChanged(QTreeWidget* view, QTreeWidgetItem* item, UINT oldState, UI
 // whose selected state changed.
 void ReportSelection(QTreeWidget* view)
 {
-    CListCtrlState* state = StateOf(view);
+    CListCtrlState* state = ListStateOf(view);
     QSet<QTreeWidgetItem*> now;
     for (QTreeWidgetItem* item : view->selectedItems())
         now.insert(item);
@@ -160,10 +160,10 @@ Qt::Alignment ColumnAlignment(int nFormat)
 
 void ApplyImage(QTreeWidget* view, QTreeWidgetItem* item)
 {
-    CImageList* images = StateOf(view)->smallImages;
+    CImageList* images = ListStateOf(view)->smallImages;
     if (images == nullptr)
-        images = StateOf(view)->images;
-    const QVariant index = item->data(0, kImageRole);
+        images = ListStateOf(view)->images;
+    const QVariant index = item->data(0, kListImageRole);
     item->setIcon(0, images != nullptr && index.isValid() ? images->Icon(index.toInt()) : QIcon());
 }
 
@@ -176,7 +176,7 @@ void WireListCtrl(QWidget* control)
     auto* view = qobject_cast<QTreeWidget*>(control);
     if (view == nullptr)
         return;
-    StateOf(view);
+    ListStateOf(view);
     QObject::connect(view, &QTreeWidget::itemSelectionChanged, view, [view] { ReportSelection(view); });
     QObject::connect(view, &QTreeWidget::itemChanged, view,
                      [view](QTreeWidgetItem* item, int column) { ReportCheck(view, item, column); });
@@ -311,9 +311,9 @@ int CListCtrl::InsertItem(UINT nMask, int nItem, LPCTSTR lpszItem, UINT nState, 
         item->setTextAlignment(c, Qt::Alignment(view->headerItem()->textAlignment(c)));
     if (nMask & LVIF_TEXT)
         item->setText(0, AfxToQt(lpszItem));
-    item->setData(0, kItemDataRole, QVariant::fromValue<qulonglong>((nMask & LVIF_PARAM) ? static_cast<qulonglong>(lParam) : 0));
+    item->setData(0, kListItemDataRole, QVariant::fromValue<qulonglong>((nMask & LVIF_PARAM) ? static_cast<qulonglong>(lParam) : 0));
     if (nMask & LVIF_IMAGE)
-        item->setData(0, kImageRole, nImage);
+        item->setData(0, kListImageRole, nImage);
     {
         QSignalBlocker quiet(view);
         view->insertTopLevelItem(index, item);
@@ -334,7 +334,7 @@ BOOL CListCtrl::DeleteItem(int nItem)
         return FALSE;
     {
         QSignalBlocker quiet(view);
-        StateOf(view)->selected.remove(item);
+        ListStateOf(view)->selected.remove(item);
         delete view->takeTopLevelItem(nItem);
     }
     return TRUE;
@@ -346,7 +346,7 @@ BOOL CListCtrl::DeleteAllItems()
     if (view == nullptr)
         return FALSE;
     QSignalBlocker quiet(view);
-    StateOf(view)->selected.clear();
+    ListStateOf(view)->selected.clear();
     view->clear();
     return TRUE;
 }
@@ -389,14 +389,14 @@ BOOL CListCtrl::SetItemData(int nItem, DWORD_PTR dwData)
     if (item == nullptr)
         return FALSE;
     QSignalBlocker quiet(view);
-    item->setData(0, kItemDataRole, QVariant::fromValue<qulonglong>(dwData));
+    item->setData(0, kListItemDataRole, QVariant::fromValue<qulonglong>(dwData));
     return TRUE;
 }
 
 DWORD_PTR CListCtrl::GetItemData(int nItem) const
 {
     QTreeWidgetItem* item = ItemAt(View(m_hWnd), nItem);
-    return item != nullptr ? static_cast<DWORD_PTR>(item->data(0, kItemDataRole).toULongLong()) : 0;
+    return item != nullptr ? static_cast<DWORD_PTR>(item->data(0, kListItemDataRole).toULongLong()) : 0;
 }
 
 BOOL CListCtrl::SetItem(const LVITEM* pItem)
@@ -413,7 +413,7 @@ BOOL CListCtrl::SetItem(const LVITEM* pItem)
         SetItemData(pItem->iItem, static_cast<DWORD_PTR>(pItem->lParam));
     if (pItem->mask & LVIF_IMAGE) {
         QSignalBlocker quiet(view);
-        item->setData(0, kImageRole, pItem->iImage);
+        item->setData(0, kListImageRole, pItem->iImage);
         ApplyImage(view, item);
     }
     if (pItem->mask & LVIF_STATE)
@@ -433,7 +433,7 @@ BOOL CListCtrl::GetItem(LVITEM* pItem) const
     if (pItem->mask & LVIF_PARAM)
         pItem->lParam = static_cast<LPARAM>(GetItemData(pItem->iItem));
     if (pItem->mask & LVIF_IMAGE)
-        pItem->iImage = item->data(0, kImageRole).toInt();
+        pItem->iImage = item->data(0, kListImageRole).toInt();
     if (pItem->mask & LVIF_STATE)
         pItem->state = GetItemState(pItem->iItem, pItem->stateMask);
     return TRUE;
@@ -542,7 +542,7 @@ int CListCtrl::GetNextSelectedItem(POSITION& pos) const
 int CListCtrl::GetSelectionMark() const
 {
     QTreeWidget* view = View(m_hWnd);
-    return view != nullptr ? StateOf(view)->selectionMark : -1;
+    return view != nullptr ? ListStateOf(view)->selectionMark : -1;
 }
 
 int CListCtrl::SetSelectionMark(int iIndex)
@@ -550,15 +550,15 @@ int CListCtrl::SetSelectionMark(int iIndex)
     QTreeWidget* view = View(m_hWnd);
     if (view == nullptr)
         return -1;
-    const int previous = StateOf(view)->selectionMark;
-    StateOf(view)->selectionMark = iIndex;
+    const int previous = ListStateOf(view)->selectionMark;
+    ListStateOf(view)->selectionMark = iIndex;
     return previous;
 }
 
 DWORD CListCtrl::GetExtendedStyle() const
 {
     QTreeWidget* view = View(m_hWnd);
-    return view != nullptr ? StateOf(view)->exStyle : 0;
+    return view != nullptr ? ListStateOf(view)->exStyle : 0;
 }
 
 DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle)
@@ -566,7 +566,7 @@ DWORD CListCtrl::SetExtendedStyle(DWORD dwNewStyle)
     QTreeWidget* view = View(m_hWnd);
     if (view == nullptr)
         return 0;
-    CListCtrlState* state = StateOf(view);
+    CListCtrlState* state = ListStateOf(view);
     const DWORD previous = state->exStyle;
     state->exStyle = dwNewStyle;
     if (dwNewStyle & LVS_EX_CHECKBOXES) {
@@ -584,7 +584,7 @@ CImageList* CListCtrl::SetImageList(CImageList* pImageList, int nImageListType)
     QTreeWidget* view = View(m_hWnd);
     if (view == nullptr)
         return nullptr;
-    CListCtrlState* state = StateOf(view);
+    CListCtrlState* state = ListStateOf(view);
     CImageList** slot = nImageListType == LVSIL_SMALL   ? &state->smallImages
                         : nImageListType == LVSIL_STATE ? &state->stateImages
                                                         : &state->images;
@@ -601,7 +601,7 @@ CImageList* CListCtrl::GetImageList(int nImageListType) const
     QTreeWidget* view = View(m_hWnd);
     if (view == nullptr)
         return nullptr;
-    CListCtrlState* state = StateOf(view);
+    CListCtrlState* state = ListStateOf(view);
     return nImageListType == LVSIL_SMALL ? state->smallImages : nImageListType == LVSIL_STATE ? state->stateImages
                                                                                                : state->images;
 }
@@ -679,7 +679,7 @@ int CListCtrl::FindItem(const LVFINDINFO* pFindInfo, int nStart) const
     for (int i = nStart + 1; i < view->topLevelItemCount(); ++i) {
         QTreeWidgetItem* item = view->topLevelItem(i);
         if (pFindInfo->flags & LVFI_PARAM) {
-            if (static_cast<LPARAM>(item->data(0, kItemDataRole).toULongLong()) == pFindInfo->lParam)
+            if (static_cast<LPARAM>(item->data(0, kListItemDataRole).toULongLong()) == pFindInfo->lParam)
                 return i;
             continue;
         }
@@ -707,7 +707,7 @@ BOOL CListCtrl::SortItems(PFNLVCOMPARE pfnCompare, DWORD_PTR dwData)
     std::vector<size_t> order(items.size());
     for (size_t i = 0; i < order.size(); ++i)
         order[i] = i;
-    auto dataOf = [&items](size_t i) { return static_cast<LPARAM>(items[i]->data(0, kItemDataRole).toULongLong()); };
+    auto dataOf = [&items](size_t i) { return static_cast<LPARAM>(items[i]->data(0, kListItemDataRole).toULongLong()); };
     std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) {
         return pfnCompare(dataOf(a), dataOf(b), static_cast<LPARAM>(dwData)) < 0;
     });

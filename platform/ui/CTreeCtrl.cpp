@@ -24,8 +24,8 @@ IMPLEMENT_DYNAMIC(CTreeCtrl, CWnd)
 
 namespace {
 
-constexpr int kItemDataRole = Qt::UserRole;
-constexpr int kImageRole = Qt::UserRole + 1;
+constexpr int kTreeItemDataRole = Qt::UserRole;
+constexpr int kTreeImageRole = Qt::UserRole + 1;
 constexpr int kSelectedImageRole = Qt::UserRole + 2;
 constexpr int kLabelRole = Qt::UserRole + 3;   // the label last accepted
 constexpr int kBoldRole = Qt::UserRole + 4;
@@ -49,7 +49,7 @@ public:
     bool dragging = false;
 };
 
-CTreeState* StateOf(QTreeWidget* tree)
+CTreeState* TreeStateOf(QTreeWidget* tree)
 {
     auto* state = tree->findChild<CTreeState*>(QStringLiteral("quorixTreeState"), Qt::FindDirectChildrenOnly);
     return state != nullptr ? state : new CTreeState(tree);
@@ -76,7 +76,7 @@ QTreeWidgetItem* ItemOf(QTreeWidget* tree, HTREEITEM hItem)
     if (tree == nullptr || hItem == nullptr || IsSentinel(hItem))
         return nullptr;
     auto* item = reinterpret_cast<QTreeWidgetItem*>(hItem);
-    return StateOf(tree)->items.contains(item) ? item : nullptr;
+    return TreeStateOf(tree)->items.contains(item) ? item : nullptr;
 }
 
 bool HasStateImage(const QTreeWidgetItem* item)
@@ -88,18 +88,18 @@ void FillTVItem(TVITEM& out, QTreeWidgetItem* item)
 {
     out.hItem = Handle(item);
     out.mask = TVIF_HANDLE | TVIF_PARAM;
-    out.lParam = item != nullptr ? static_cast<LPARAM>(item->data(0, kItemDataRole).toULongLong()) : 0;
+    out.lParam = item != nullptr ? static_cast<LPARAM>(item->data(0, kTreeItemDataRole).toULongLong()) : 0;
 }
 
 void ApplyIcon(QTreeWidget* tree, QTreeWidgetItem* item)
 {
-    CImageList* images = StateOf(tree)->images;
+    CImageList* images = TreeStateOf(tree)->images;
     if (images == nullptr) {
         item->setIcon(0, QIcon());
         return;
     }
     const bool selected = tree->currentItem() == item;
-    const QVariant index = item->data(0, selected ? kSelectedImageRole : kImageRole);
+    const QVariant index = item->data(0, selected ? kSelectedImageRole : kTreeImageRole);
     if (!index.isValid()) {
         item->setIcon(0, QIcon());
         return;
@@ -122,7 +122,7 @@ LRESULT SendTreeNotify(QTreeWidget* tree, int code, UINT action, QTreeWidgetItem
 
 void OnCurrentChanged(QTreeWidget* tree, QTreeWidgetItem* current, QTreeWidgetItem* previous)
 {
-    CTreeState* state = StateOf(tree);
+    CTreeState* state = TreeStateOf(tree);
     if (state->reverting)
         return;
     const UINT action = state->programmatic ? TVC_UNKNOWN : TVC_BYMOUSE;
@@ -144,7 +144,7 @@ void OnCurrentChanged(QTreeWidget* tree, QTreeWidgetItem* current, QTreeWidgetIt
 // A label the user edited in place: the parent accepts it or not.
 void OnItemChanged(QTreeWidget* tree, QTreeWidgetItem* item, int column)
 {
-    if (column != 0 || !StateOf(tree)->items.contains(item))
+    if (column != 0 || !TreeStateOf(tree)->items.contains(item))
         return;
     const QString accepted = item->data(0, kLabelRole).toString();
     const QString edited = item->text(0);
@@ -156,8 +156,8 @@ void OnItemChanged(QTreeWidget* tree, QTreeWidgetItem* item, int column)
     info.item.hItem = Handle(item);
     info.item.pszText = text.GetBuffer();
     info.item.cchTextMax = text.GetLength() + 1;
-    info.item.lParam = static_cast<LPARAM>(item->data(0, kItemDataRole).toULongLong());
-    CTreeState* state = StateOf(tree);
+    info.item.lParam = static_cast<LPARAM>(item->data(0, kTreeItemDataRole).toULongLong());
+    CTreeState* state = TreeStateOf(tree);
     state->labelEdited = item;
     const bool keep = afxui::NotifyParent(tree, info.hdr, TVN_ENDLABELEDIT) != 0;
     text.ReleaseBuffer();
@@ -208,7 +208,7 @@ public:
 private:
     void OnPress(QMouseEvent* mouse)
     {
-        CTreeState* state = StateOf(m_tree);
+        CTreeState* state = TreeStateOf(m_tree);
         state->pressed = mouse->button() == Qt::LeftButton ? m_tree->itemAt(mouse->position().toPoint()) : nullptr;
         state->pressedAt = mouse->position().toPoint();
         state->lastButtonAt = state->pressedAt;
@@ -219,7 +219,7 @@ private:
     // item, moves only ever start a drag of that item.
     bool OnMove(QMouseEvent* mouse)
     {
-        CTreeState* state = StateOf(m_tree);
+        CTreeState* state = TreeStateOf(m_tree);
         if (state->pressed == nullptr || !(mouse->buttons() & Qt::LeftButton))
             return false;
         if (state->dragging || (afxui::StoredStyle(m_tree) & TVS_DISABLEDRAGDROP))
@@ -236,8 +236,8 @@ private:
     // check box.
     bool OnClick(QMouseEvent* mouse, bool doubleClick)
     {
-        StateOf(m_tree)->pressed = nullptr;
-        StateOf(m_tree)->lastButtonAt = mouse->position().toPoint();
+        TreeStateOf(m_tree)->pressed = nullptr;
+        TreeStateOf(m_tree)->lastButtonAt = mouse->position().toPoint();
         NMHDR header;
         int code = doubleClick ? NM_DBLCLK : mouse->button() == Qt::RightButton ? NM_RCLICK : NM_CLICK;
         const LRESULT result = afxui::NotifyParent(m_tree, header, code);
@@ -363,7 +363,7 @@ void WireTreeCtrl(QWidget* control)
     auto* tree = qobject_cast<QTreeWidget*>(control);
     if (tree == nullptr)
         return;
-    StateOf(tree);
+    TreeStateOf(tree);
     QObject::connect(tree, &QTreeWidget::currentItemChanged, tree,
                      [tree](QTreeWidgetItem* current, QTreeWidgetItem* previous) {
                          OnCurrentChanged(tree, current, previous);
@@ -425,8 +425,8 @@ HTREEITEM CTreeCtrl::InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nS
     auto* item = new QTreeWidgetItem;
     item->setText(0, text);
     item->setData(0, kLabelRole, text);
-    item->setData(0, kItemDataRole, QVariant::fromValue<qulonglong>((nMask & TVIF_PARAM) ? static_cast<qulonglong>(lParam) : 0));
-    item->setData(0, kImageRole, (nMask & TVIF_IMAGE) ? nImage : 0);
+    item->setData(0, kTreeItemDataRole, QVariant::fromValue<qulonglong>((nMask & TVIF_PARAM) ? static_cast<qulonglong>(lParam) : 0));
+    item->setData(0, kTreeImageRole, (nMask & TVIF_IMAGE) ? nImage : 0);
     item->setData(0, kSelectedImageRole, (nMask & TVIF_SELECTEDIMAGE) ? nSelectedImage : nImage);
     const DWORD style = afxui::StoredStyle(m_hWnd);
     // A new item has no check box until the style or a state image gives it one.
@@ -444,7 +444,7 @@ HTREEITEM CTreeCtrl::InsertItem(UINT nMask, LPCTSTR lpszItem, int nImage, int nS
             parent->insertChild(index, item);
         else
             tree->insertTopLevelItem(index, item);
-        StateOf(tree)->items.insert(item);
+        TreeStateOf(tree)->items.insert(item);
         ApplyIcon(tree, item);
     }
     if ((nMask & TVIF_STATE) && nStateMask != 0)
@@ -464,7 +464,7 @@ BOOL CTreeCtrl::DeleteItem(HTREEITEM hItem)
         return FALSE;
     NotifyDeleted(tree, item);
     QSignalBlocker quiet(tree);
-    Forget(StateOf(tree), item);
+    Forget(TreeStateOf(tree), item);
     delete item;
     return TRUE;
 }
@@ -477,7 +477,7 @@ BOOL CTreeCtrl::DeleteAllItems()
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         NotifyDeleted(tree, tree->topLevelItem(i));
     QSignalBlocker quiet(tree);
-    CTreeState* state = StateOf(tree);
+    CTreeState* state = TreeStateOf(tree);
     state->items.clear();
     state->dropTarget = nullptr;
     state->pressed = nullptr;
@@ -577,7 +577,7 @@ HTREEITEM CTreeCtrl::GetSelectedItem() const
 HTREEITEM CTreeCtrl::GetDropHilightItem() const
 {
     QTreeWidget* tree = Tree(m_hWnd);
-    return tree != nullptr ? Handle(StateOf(tree)->dropTarget) : nullptr;
+    return tree != nullptr ? Handle(TreeStateOf(tree)->dropTarget) : nullptr;
 }
 
 HTREEITEM CTreeCtrl::GetFirstVisibleItem() const
@@ -614,7 +614,7 @@ BOOL CTreeCtrl::ItemHasChildren(HTREEITEM hItem) const
 UINT CTreeCtrl::GetCount() const
 {
     QTreeWidget* tree = Tree(m_hWnd);
-    return tree != nullptr ? static_cast<UINT>(StateOf(tree)->items.size()) : 0;
+    return tree != nullptr ? static_cast<UINT>(TreeStateOf(tree)->items.size()) : 0;
 }
 
 BOOL CTreeCtrl::SelectItem(HTREEITEM hItem)
@@ -625,7 +625,7 @@ BOOL CTreeCtrl::SelectItem(HTREEITEM hItem)
     QTreeWidgetItem* item = ItemOf(tree, hItem);
     if (hItem != nullptr && item == nullptr)
         return FALSE;
-    CTreeState* state = StateOf(tree);
+    CTreeState* state = TreeStateOf(tree);
     state->programmatic = true;
     tree->setCurrentItem(item);
     state->programmatic = false;
@@ -653,7 +653,7 @@ BOOL CTreeCtrl::SelectDropTarget(HTREEITEM hItem)
     QTreeWidget* tree = Tree(m_hWnd);
     if (tree == nullptr)
         return FALSE;
-    CTreeState* state = StateOf(tree);
+    CTreeState* state = TreeStateOf(tree);
     QSignalBlocker quiet(tree);
     if (state->dropTarget != nullptr)
         state->dropTarget->setBackground(0, QBrush());
@@ -721,7 +721,7 @@ BOOL CTreeCtrl::SetItemText(HTREEITEM hItem, LPCTSTR lpszItem)
 DWORD_PTR CTreeCtrl::GetItemData(HTREEITEM hItem) const
 {
     QTreeWidgetItem* item = ItemOf(Tree(m_hWnd), hItem);
-    return item != nullptr ? static_cast<DWORD_PTR>(item->data(0, kItemDataRole).toULongLong()) : 0;
+    return item != nullptr ? static_cast<DWORD_PTR>(item->data(0, kTreeItemDataRole).toULongLong()) : 0;
 }
 
 BOOL CTreeCtrl::SetItemData(HTREEITEM hItem, DWORD_PTR dwData)
@@ -731,7 +731,7 @@ BOOL CTreeCtrl::SetItemData(HTREEITEM hItem, DWORD_PTR dwData)
     if (item == nullptr)
         return FALSE;
     QSignalBlocker quiet(tree);
-    item->setData(0, kItemDataRole, QVariant::fromValue<qulonglong>(dwData));
+    item->setData(0, kTreeItemDataRole, QVariant::fromValue<qulonglong>(dwData));
     return TRUE;
 }
 
@@ -740,7 +740,7 @@ BOOL CTreeCtrl::GetItemImage(HTREEITEM hItem, int& nImage, int& nSelectedImage) 
     QTreeWidgetItem* item = ItemOf(Tree(m_hWnd), hItem);
     if (item == nullptr)
         return FALSE;
-    nImage = item->data(0, kImageRole).toInt();
+    nImage = item->data(0, kTreeImageRole).toInt();
     nSelectedImage = item->data(0, kSelectedImageRole).toInt();
     return TRUE;
 }
@@ -752,7 +752,7 @@ BOOL CTreeCtrl::SetItemImage(HTREEITEM hItem, int nImage, int nSelectedImage)
     if (item == nullptr)
         return FALSE;
     QSignalBlocker quiet(tree);
-    item->setData(0, kImageRole, nImage);
+    item->setData(0, kTreeImageRole, nImage);
     item->setData(0, kSelectedImageRole, nSelectedImage);
     ApplyIcon(tree, item);
     return TRUE;
@@ -808,7 +808,7 @@ UINT CTreeCtrl::GetItemState(HTREEITEM hItem, UINT nStateMask) const
         state |= TVIS_BOLD;
     if (HasStateImage(item))
         state |= INDEXTOSTATEIMAGEMASK(item->checkState(0) == Qt::Checked ? 2 : 1);
-    if (tree != nullptr && StateOf(tree)->dropTarget == item)
+    if (tree != nullptr && TreeStateOf(tree)->dropTarget == item)
         state |= TVIS_DROPHILITED;
     state |= INDEXTOOVERLAYMASK(static_cast<UINT>(item->data(0, kOverlayRole).toInt()) & 0xF);
     return state & nStateMask;
@@ -864,9 +864,9 @@ BOOL CTreeCtrl::GetItem(TVITEM* pItem) const
         pItem->pszText[count] = '\0';
     }
     if (pItem->mask & TVIF_PARAM)
-        pItem->lParam = static_cast<LPARAM>(item->data(0, kItemDataRole).toULongLong());
+        pItem->lParam = static_cast<LPARAM>(item->data(0, kTreeItemDataRole).toULongLong());
     if (pItem->mask & TVIF_IMAGE)
-        pItem->iImage = item->data(0, kImageRole).toInt();
+        pItem->iImage = item->data(0, kTreeImageRole).toInt();
     if (pItem->mask & TVIF_SELECTEDIMAGE)
         pItem->iSelectedImage = item->data(0, kSelectedImageRole).toInt();
     if (pItem->mask & TVIF_STATE)
@@ -912,7 +912,7 @@ CImageList* CTreeCtrl::SetImageList(CImageList* pImageList, int nImageListType)
     QTreeWidget* tree = Tree(m_hWnd);
     if (tree == nullptr)
         return nullptr;
-    CTreeState* state = StateOf(tree);
+    CTreeState* state = TreeStateOf(tree);
     CImageList*& slot = nImageListType == TVSIL_STATE ? state->stateImages : state->images;
     CImageList* previous = slot;
     slot = pImageList;
@@ -927,7 +927,7 @@ CImageList* CTreeCtrl::GetImageList(int nImageListType) const
     QTreeWidget* tree = Tree(m_hWnd);
     if (tree == nullptr)
         return nullptr;
-    return nImageListType == TVSIL_STATE ? StateOf(tree)->stateImages : StateOf(tree)->images;
+    return nImageListType == TVSIL_STATE ? TreeStateOf(tree)->stateImages : TreeStateOf(tree)->images;
 }
 
 BOOL CTreeCtrl::EditLabel(HTREEITEM hItem)
@@ -967,8 +967,8 @@ BOOL CTreeCtrl::SortChildrenCB(const TVSORTCB* pSort)
     if (parent == nullptr && pSort->hParent != nullptr && pSort->hParent != TVI_ROOT)
         return FALSE;
     SortLevel(tree, parent, [pSort](QTreeWidgetItem* a, QTreeWidgetItem* b) {
-        return pSort->lpfnCompare(static_cast<LPARAM>(a->data(0, kItemDataRole).toULongLong()),
-                                  static_cast<LPARAM>(b->data(0, kItemDataRole).toULongLong()), pSort->lParam) < 0;
+        return pSort->lpfnCompare(static_cast<LPARAM>(a->data(0, kTreeItemDataRole).toULongLong()),
+                                  static_cast<LPARAM>(b->data(0, kTreeItemDataRole).toULongLong()), pSort->lParam) < 0;
     });
     return TRUE;
 }
@@ -1069,6 +1069,6 @@ CPoint CTreeCtrl::GetLastButtonPoint() const
     QTreeWidget* tree = Tree(m_hWnd);
     if (tree == nullptr)
         return CPoint(0, 0);
-    const QPoint at = StateOf(tree)->lastButtonAt;
+    const QPoint at = TreeStateOf(tree)->lastButtonAt;
     return CPoint(at.x(), at.y());
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/CUGCtrl.h"
 
 #include "platform/ui/CMenu.h"
+#include "platform/ui/COXSkin.h"
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/WndWidgets.h"
@@ -27,11 +28,6 @@ using CAfxTableWidget = TAfxWindowWidget<QTableWidget>;
 
 // Where a cell keeps its bottom border colour for the painter.
 constexpr int BottomBorderRole = Qt::UserRole + 1;
-
-QColor ToQColor(COLORREF color)
-{
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
-}
 
 Qt::Alignment AlignmentOf(short nAlign)
 {
@@ -387,8 +383,8 @@ void CUGCtrl::ShowCell(int nCol, long nRow)
     } else {
         item->setText(AfxToQt(cell.GetText()));
     }
-    item->setBackground(ToQColor(cell.GetBackColor()));
-    item->setForeground(ToQColor(cell.GetTextColor()));
+    item->setBackground(AfxColorToQt(cell.GetBackColor()));
+    item->setForeground(AfxColorToQt(cell.GetTextColor()));
     item->setTextAlignment(AlignmentOf(cell.GetAlignment()));
     QFont font = table->font();
     if (!cell.GetFontFace().IsEmpty()) {
@@ -398,7 +394,7 @@ void CUGCtrl::ShowCell(int nCol, long nRow)
     }
     item->setFont(font);
     if (cell.GetBorder() & UG_BDR_BTHIN)
-        item->setData(BottomBorderRole, ToQColor(cell.GetBorderColor()));
+        item->setData(BottomBorderRole, AfxColorToQt(cell.GetBorderColor()));
     else
         item->setData(BottomBorderRole, QVariant());
     m_bShowingCell = FALSE;

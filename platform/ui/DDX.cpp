@@ -27,12 +27,12 @@
 
 namespace {
 
-struct Prompt {
+struct DataExchangePrompt {
     UINT nID;
     const char* text;
 };
 
-constexpr Prompt kPrompts[] = {
+constexpr DataExchangePrompt kPrompts[] = {
     {AFX_IDP_PARSE_INT, "Please enter an integer."},
     {AFX_IDP_PARSE_REAL, "Please enter a number."},
     {AFX_IDP_PARSE_INT_RANGE, "Please enter an integer between %1 and %2."},
@@ -271,7 +271,7 @@ CString FormatReal(double value, int digits)
 
 LPCTSTR AfxDataExchangePrompt(UINT nIDPrompt)
 {
-    for (const Prompt& prompt : kPrompts)
+    for (const DataExchangePrompt& prompt : kPrompts)
         if (prompt.nID == nIDPrompt)
             return prompt.text;
     return "";

@@ -43,7 +43,7 @@ std::unordered_map<WidgetKey, CWnd*>& Permanents()
     return map;
 }
 
-std::unordered_map<WidgetKey, std::unique_ptr<CWnd>>& Wrappers()
+std::unordered_map<WidgetKey, std::unique_ptr<CWnd>>& WindowWrappers()
 {
     static std::unordered_map<WidgetKey, std::unique_ptr<CWnd>> map;
     return map;
@@ -74,11 +74,11 @@ private:
 
 void DropWrapper(WidgetKey key)
 {
-    auto it = Wrappers().find(key);
-    if (it == Wrappers().end())
+    auto it = WindowWrappers().find(key);
+    if (it == WindowWrappers().end())
         return;
     std::unique_ptr<CWnd> wrapper = std::move(it->second);
-    Wrappers().erase(it);
+    WindowWrappers().erase(it);
     wrapper->m_hWnd = nullptr;
     QObject* application = QCoreApplication::instance();
     if (application == nullptr) {
@@ -205,7 +205,7 @@ CWnd* WrapperFor(QWidget* widget)
         return permanent;
     if (!IsWindowWidget(widget))
         return nullptr;
-    auto& wrappers = Wrappers();
+    auto& wrappers = WindowWrappers();
     auto it = wrappers.find(Key(widget));
     if (it != wrappers.end())
         return it->second.get();

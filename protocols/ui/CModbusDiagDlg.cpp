@@ -19,7 +19,7 @@ constexpr int IDC_WRITE_FIRST = 949;
 constexpr int IDC_WRITE_NUM = 953;
 constexpr int IDC_RESULT = 957;
 constexpr int IDC_PORT_SETTING = 1019;
-constexpr int IDC_PORT = 1035;
+constexpr int IDC_DIAG_PORT = 1035;
 
 // One hexadecimal digit as the devices' own tools read it: anything above
 // '9' counts from 'A', anything else from '0', kept to four bits.
@@ -103,7 +103,7 @@ void CModbusDiagDlg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_WRITE_CMD, m_strWriteCmd);
     DDX_Text(pDX, IDC_WRITE_REPLY, m_strWriteReply);
     DDX_Text(pDX, IDC_RESULT, m_strResult);
-    DDX_Text(pDX, IDC_PORT, m_strPort);
+    DDX_Text(pDX, IDC_DIAG_PORT, m_strPort);
 }
 
 BOOL CModbusDiagDlg::Exchange(const CString& request, CString& reply)

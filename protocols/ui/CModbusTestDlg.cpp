@@ -8,8 +8,8 @@
 
 namespace {
 
-constexpr int IDC_READ = 920;
-constexpr int IDC_WRITE = 928;
+constexpr int IDC_TEST_READ = 920;
+constexpr int IDC_TEST_WRITE = 928;
 constexpr int IDC_EXIT = 977;
 constexpr int IDC_MODBUS_ADDRESS = 2380;
 
@@ -18,8 +18,8 @@ constexpr int IDC_MODBUS_ADDRESS = 2380;
 IMPLEMENT_DYNAMIC(CModbusTestDlg, CModbusDiagDlg)
 
 BEGIN_MESSAGE_MAP(CModbusTestDlg, CModbusDiagDlg)
-    ON_BN_CLICKED(IDC_READ, OnRead)
-    ON_BN_CLICKED(IDC_WRITE, OnWrite)
+    ON_BN_CLICKED(IDC_TEST_READ, OnRead)
+    ON_BN_CLICKED(IDC_TEST_WRITE, OnWrite)
     ON_BN_CLICKED(IDC_EXIT, OnExit)
 END_MESSAGE_MAP()
 

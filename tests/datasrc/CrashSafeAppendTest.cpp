@@ -26,7 +26,7 @@ constexpr time_t kStep = 10;
 // run does, checks that it recovered the last stored time, and appends one
 // sample after another, reporting each after AppendRec said it was stored.
 // It ends only when killed.
-[[noreturn]] void AppendUntilKilled(const std::string& projectPath, const CTestDataSrc& src, time_t lastStored,
+[[noreturn]] void AppendUntilKilled(const std::string& projectPath, const CStorageTestDataSrc& src, time_t lastStored,
                                     int report)
 {
     CDataStorage storage;
@@ -54,7 +54,7 @@ TEST(CrashSafeAppendTest, KilledLoggingLosesNoReportedSample)
     CScopedTimeZone utc("UTC");
     CCoreTestShell shell;
     CTestProject project;
-    CTestDataSrc src(1);
+    CStorageTestDataSrc src(1);
     const std::string november = project.MonthFolder(2023, 11) + "0a1b-00000001-00030000-00.qdt";
     const std::string december = project.MonthFolder(2023, 12) + "0a1b-00000001-00030000-00.qdt";
     const unsigned seed = std::random_device{}();

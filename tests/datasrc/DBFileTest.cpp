@@ -70,7 +70,7 @@ protected:
 
     CCoreTestShell shell;
     CTestProject project;
-    CTestDataSrc src{1};
+    CStorageTestDataSrc src{1};
     std::string path;
     const time_t base = 1700000000; // 2023-11-14, long past
 };

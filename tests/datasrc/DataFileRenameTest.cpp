@@ -36,7 +36,7 @@ protected:
     CScopedTimeZone utc{"UTC"};
     CCoreTestShell shell;
     CTestProject project;
-    CTestDataSrc src{1};
+    CStorageTestDataSrc src{1};
 };
 
 TEST_F(DataFileRenameTest, NewDeviceIdInEveryMonth)

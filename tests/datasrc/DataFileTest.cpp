@@ -85,7 +85,7 @@ protected:
 
     CCoreTestShell shell;
     CTestProject project;
-    CTestDataSrc src{8};
+    CStorageTestDataSrc src{8};
 };
 
 TEST_F(DataFileTest, HeadersMatchTheLayoutByteForByte)
@@ -128,7 +128,7 @@ TEST_F(DataFileTest, ParameterSlotsAreAlwaysMoreThanTheParameters)
         int slots;
     } cases[] = {{0, 8}, {1, 8}, {7, 8}, {8, 16}, {15, 16}, {16, 24}};
     for (const auto& c : cases) {
-        CTestDataSrc many(c.parms);
+        CStorageTestDataSrc many(c.parms);
         const CDataFile::HeaderBlock header = CDataFile::MakeFileHeader(many, 0);
         EXPECT_EQ(header[80] | (header[81] << 8), c.slots) << c.parms << " parameters";
         EXPECT_TRUE(CDataFile::HeaderSumIsZero(header));

@@ -43,7 +43,7 @@ protected:
 
 TEST_F(DataSrcLogView, DataSourcesRegisterTheirView)
 {
-    CTestDataSrc src(2, 0x0a1b);
+    CStorageTestDataSrc src(2, 0x0a1b);
     CDataSrcLogView* pView = GetDataSrcLogView();
     ASSERT_NE(pView, nullptr);
 
@@ -71,7 +71,7 @@ TEST_F(DataSrcLogView, DataSourcesRegisterTheirView)
     EXPECT_FALSE(pView->IsParmEnabled(nullptr, 0));
 
     // A second data source keeps the one view.
-    CTestDataSrc other;
+    CStorageTestDataSrc other;
     EXPECT_EQ(GetDataSrcLogView(), pView);
 }
 
@@ -79,7 +79,7 @@ TEST_F(DataSrcLogView, AViewRegisteredBeforeStays)
 {
     CBaseDataSrcLogView own;
     SetDataSrcLogView(&own);
-    CTestDataSrc src;
+    CStorageTestDataSrc src;
     EXPECT_EQ(GetDataSrcLogView(), &own);
 }
 
@@ -97,7 +97,7 @@ TEST_F(DataSrcLogView, SampleSetReachesTheDataFilesAndTheReplicationFile)
     profile.m_nDataReplicationFormat = 1;
 
     CTestProject project;
-    CTestDataSrc src(2);
+    CStorageTestDataSrc src(2);
     src.SetName("Lake & <North>");
     SetTexts(src.Parm(0), "pH & <T>", "\"units\"");
     SetTexts(src.Parm(1), "Temp", "C");
@@ -146,7 +146,7 @@ namespace {
 TEST_F(DataSrcLogView, FilterWindowOfTheDataSource)
 {
     CScopedTimeZone utc("UTC");
-    CTestDataSrc src;
+    CStorageTestDataSrc src;
     ASSERT_NE(src.GetFilter(), nullptr);
     auto* pWindow = dynamic_cast<CDailySch*>(&src.GetFilter()->GetWindow());
     ASSERT_NE(pWindow, nullptr);

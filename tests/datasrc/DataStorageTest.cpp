@@ -70,7 +70,7 @@ protected:
 
     CCoreTestShell shell;
     CTestProject project;
-    CTestDataSrc src{2};
+    CStorageTestDataSrc src{2};
 };
 
 TEST_F(DataStorageTest, FileNamesOfBothVariants)

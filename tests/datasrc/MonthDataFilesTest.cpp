@@ -40,7 +40,7 @@ protected:
 
     CCoreTestShell shell;
     CTestProject project;
-    CTestDataSrc source;
+    CStorageTestDataSrc source;
 };
 
 } // namespace

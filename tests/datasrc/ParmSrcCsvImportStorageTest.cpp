@@ -63,7 +63,7 @@ protected:
     CScopedTimeZone utc{"UTC"};
     CCoreTestShell shell;
     CTestProject project;
-    CTestDataSrc src{2};
+    CStorageTestDataSrc src{2};
     CImportingParmSrc parmSrc{2};
     CDataStorage storage;
     const time_t t0 = CTime(2024, 5, 2, 10, 0, 0).GetTime();

@@ -37,7 +37,7 @@ protected:
     CScopedTimeZone utc{"UTC"};
     CCoreTestShell shell;
     CTestProject project;
-    CTestDataSrc src{2};
+    CStorageTestDataSrc src{2};
     CBaseParmSrc parmSrc;
     CDataStorage storage;
     CTimeStampDataArray set;

@@ -48,11 +48,11 @@ private:
 // A real data source set up for the storage tests: count parameters with
 // unique ids 1, 2, ... and NIDs 0x30000, 0x30001, ..., a 900-second sample
 // interval, device type 0x0014:0x0003 and the given device unique id.
-class CTestDataSrc : public CBaseDataSrc {
+class CStorageTestDataSrc : public CBaseDataSrc {
 public:
     static constexpr int kSampleInterval = 900;
 
-    explicit CTestDataSrc(int count = 1, WORD devID = 0x0a1b)
+    explicit CStorageTestDataSrc(int count = 1, WORD devID = 0x0a1b)
     {
         SetDevType(0x00140003);
         SetDevUniqueID(devID);

@@ -16,10 +16,8 @@
 
 namespace {
 
-using archivebytes::Load;
 using archivebytes::LoadFailure;
 using archivebytes::PutInt;
-using archivebytes::Store;
 using archivebytes::Stored;
 using Bytes = std::vector<BYTE>;
 

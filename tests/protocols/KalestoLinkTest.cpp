@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr int kComNumber = 59;
+constexpr int kKalestoComNumber = 59;
 // The longest wait for a simulator event that must come.
 constexpr int kEventWaitMs = 5000;
 
@@ -45,10 +45,10 @@ protected:
         std::string error;
         ASSERT_TRUE(m_sim->Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/kalesto_sim.py", args, error))
             << error;
-        m_port = std::make_unique<CScopedComPort>(kComNumber, m_sim->PtyPath());
+        m_port = std::make_unique<CScopedComPort>(kKalestoComNumber, m_sim->PtyPath());
         m_link = std::make_unique<CCommKalesto>();
         CCommPortInfo info;
-        info.SetDefaultsKalesto(kComNumber - 1);
+        info.SetDefaultsKalesto(kKalestoComNumber - 1);
         ASSERT_TRUE(OpenCommLink(m_link.get(), nullptr, info, nullptr));
     }
 

@@ -21,8 +21,8 @@ namespace {
 
 using namespace wavetest;
 
-constexpr int kCount = 1024;
-constexpr double kSampleRate = 2.0; // bins of 1/512 Hz
+constexpr int kSpectrumCount = 1024;
+constexpr double kSpectrumSampleRate = 2.0; // bins of 1/512 Hz
 
 struct SeaCase {
     const char* name;
@@ -46,7 +46,7 @@ double ExpectedHm0(const SeaCase& sea, const CWaveTuning& tuning)
     const double integrationEdge = tuning.dMaxSignificantFrequency * 1.5;
     double m0 = 0.0;
     for (const Component& c : sea.components) {
-        const double f = BinFrequency(c.nBin, kCount, kSampleRate);
+        const double f = BinFrequency(c.nBin, kSpectrumCount, kSpectrumSampleRate);
         if (f >= integrationEdge)
             continue;
         const double surface = c.dAmplitude / ExpectedResponse(f, sea.depth, tuning);
@@ -79,14 +79,14 @@ TEST(WaveStatsSpectrum, SinusoidalSeasGiveTheirHeightAndPeakPeriod)
     };
     for (const SeaCase& sea : cases) {
         SCOPED_TRACE(sea.name);
-        const std::vector<double> readings = PressureRecord(kCount, kSampleRate, sea.depth, sea.components);
-        CWaveStats stats(kCount, tuning);
-        ASSERT_TRUE(stats.LoadSamples(readings.data(), kSampleRate));
+        const std::vector<double> readings = PressureRecord(kSpectrumCount, kSpectrumSampleRate, sea.depth, sea.components);
+        CWaveStats stats(kSpectrumCount, tuning);
+        ASSERT_TRUE(stats.LoadSamples(readings.data(), kSpectrumSampleRate));
         double hm0 = -1.0;
         double tp = -1.0;
         ASSERT_TRUE(stats.CalcSpectralStats(hm0, tp));
 
-        EXPECT_NEAR(tp, 1.0 / BinFrequency(sea.peakBin, kCount, kSampleRate), 1e-9);
+        EXPECT_NEAR(tp, 1.0 / BinFrequency(sea.peakBin, kSpectrumCount, kSpectrumSampleRate), 1e-9);
         const double expected = ExpectedHm0(sea, tuning);
         // Hunt's approximation of the wave number stays well inside 1 %;
         // the trend removal of a sinusoid leaves a few millimetres in the
@@ -97,7 +97,7 @@ TEST(WaveStatsSpectrum, SinusoidalSeasGiveTheirHeightAndPeakPeriod)
 
 TEST(WaveStatsSpectrum, TheLeastAttenuationCaseReallyIsBelowIt)
 {
-    const double f = BinFrequency(154, kCount, kSampleRate);
+    const double f = BinFrequency(154, kSpectrumCount, kSpectrumSampleRate);
     EXPECT_LT(PressureResponse(f, 20.0, DefaultTuning().dSensorHeightFromBottom), 0.01);
 }
 
@@ -106,12 +106,12 @@ TEST(WaveStatsSpectrum, TheLeastAttenuationCaseReallyIsBelowIt)
 TEST(WaveStatsSpectrum, FollowsTheTuning)
 {
     const SeaCase sea{"8 s swell, 5 m", 5.0, {{64, 0.25}}, 64};
-    const std::vector<double> readings = PressureRecord(kCount, kSampleRate, sea.depth, sea.components);
+    const std::vector<double> readings = PressureRecord(kSpectrumCount, kSpectrumSampleRate, sea.depth, sea.components);
     CWaveTuning tuning = DefaultTuning();
     tuning.dCConstant = 1.0;
     tuning.dSensorHeightFromBottom = 2.0;
-    CWaveStats stats(kCount, tuning);
-    ASSERT_TRUE(stats.LoadSamples(readings.data(), kSampleRate));
+    CWaveStats stats(kSpectrumCount, tuning);
+    ASSERT_TRUE(stats.LoadSamples(readings.data(), kSpectrumSampleRate));
     double hm0 = 0.0;
     double tp = 0.0;
     ASSERT_TRUE(stats.CalcSpectralStats(hm0, tp));
@@ -124,9 +124,9 @@ TEST(WaveStatsSpectrum, FollowsTheTuning)
 // whichever bin the rounding leaves largest, but a number.
 TEST(WaveStatsSpectrum, CalmWaterHasNoHeight)
 {
-    const std::vector<double> readings(kCount, 4.0);
-    CWaveStats stats(kCount, DefaultTuning());
-    ASSERT_TRUE(stats.LoadSamples(readings.data(), kSampleRate));
+    const std::vector<double> readings(kSpectrumCount, 4.0);
+    CWaveStats stats(kSpectrumCount, DefaultTuning());
+    ASSERT_TRUE(stats.LoadSamples(readings.data(), kSpectrumSampleRate));
     double hm0 = -1.0;
     double tp = -1.0;
     ASSERT_TRUE(stats.CalcSpectralStats(hm0, tp));
@@ -139,11 +139,11 @@ TEST(WaveStatsSpectrum, CalmWaterHasNoHeight)
 TEST(WaveStatsSpectrum, AFewMissingReadingsAreBridged)
 {
     const SeaCase sea{"8 s swell, 5 m", 5.0, {{64, 0.25}}, 64};
-    std::vector<double> readings = PressureRecord(kCount, kSampleRate, sea.depth, sea.components);
-    for (int i : {0, 100, 101, 500, kCount - 1})
+    std::vector<double> readings = PressureRecord(kSpectrumCount, kSpectrumSampleRate, sea.depth, sea.components);
+    for (int i : {0, 100, 101, 500, kSpectrumCount - 1})
         readings[static_cast<size_t>(i)] = std::nan("");
-    CWaveStats stats(kCount, DefaultTuning());
-    ASSERT_TRUE(stats.LoadSamples(readings.data(), kSampleRate));
+    CWaveStats stats(kSpectrumCount, DefaultTuning());
+    ASSERT_TRUE(stats.LoadSamples(readings.data(), kSpectrumSampleRate));
     double hm0 = 0.0;
     double tp = 0.0;
     ASSERT_TRUE(stats.CalcSpectralStats(hm0, tp));
@@ -189,13 +189,13 @@ TEST(WaveStatsSpectrum, RecordsWithoutStatisticsAreRefused)
 // bounded by the spectrum whatever the band's edge says.
 TEST(WaveStatsSpectrum, OddBandEdgesStayInsideTheSpectrum)
 {
-    const std::vector<double> readings = PressureRecord(kCount, kSampleRate, 5.0, {{64, 0.25}});
+    const std::vector<double> readings = PressureRecord(kSpectrumCount, kSpectrumSampleRate, 5.0, {{64, 0.25}});
     for (double edge : {1e30, -1.0, std::nan(""), HUGE_VAL}) {
         SCOPED_TRACE(edge);
         CWaveTuning tuning = DefaultTuning();
         tuning.dMaxSignificantFrequency = edge;
-        CWaveStats stats(kCount, tuning);
-        ASSERT_TRUE(stats.LoadSamples(readings.data(), kSampleRate));
+        CWaveStats stats(kSpectrumCount, tuning);
+        ASSERT_TRUE(stats.LoadSamples(readings.data(), kSpectrumSampleRate));
         double hm0 = -1.0;
         double tp = -1.0;
         ASSERT_TRUE(stats.CalcSpectralStats(hm0, tp));

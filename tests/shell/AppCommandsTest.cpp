@@ -512,7 +512,7 @@ TEST_F(AppCommandsTest, PreferencesOpenTheRemoteAccessPortAgainWhenItsSettingsCh
 TEST_F(AppCommandsTest, CompactDataFileRewritesTheChosenFileOrNothingOnCancel)
 {
     CTestProject project;
-    CTestDataSrc src{1};
+    CStorageTestDataSrc src{1};
     const std::string path = project.Folder() + "0a1b-00000001-00030000-00.qdt";
     ASSERT_TRUE(CDataFile(path.c_str()).Create(src, src.Parm(0)));
     {
@@ -554,7 +554,7 @@ TEST_F(AppCommandsTest, CompactDataFileRewritesTheChosenFileOrNothingOnCancel)
 TEST_F(AppCommandsTest, ADataFileChosenInOpenProjectOpensAsItsChart)
 {
     CTestProject project;
-    CTestDataSrc src{1};
+    CStorageTestDataSrc src{1};
     const double values[] = {-12.5, 20.0, 480.25, 75.0};
     {
         CDataStorage storage;

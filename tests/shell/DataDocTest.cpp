@@ -105,7 +105,7 @@ protected:
     CCoreTestShell shell;
     CScriptedResponder responder;
     CTestProject project;
-    CTestDataSrc source;
+    CStorageTestDataSrc source;
     std::unique_ptr<CWinApp> app;
     CMultiDocTemplate* dataFiles = nullptr;
     CMDIFrameWnd* mainFrame = nullptr;

@@ -49,7 +49,7 @@ protected:
         ShellTest::SetUp();
         SetSettingsServices(&settings);
         doc.SetPathName(project.Path().c_str(), FALSE);
-        auto* src = new CTestDataSrc(3);
+        auto* src = new CStorageTestDataSrc(3);
         source = src;
         doc.m_DataSrcArray.Add(src);
         auto* site = new CKiv2_SiteObj;

@@ -22,9 +22,9 @@
 #include <vector>
 
 // A data source with a device id and parameters named "<prefix> n (unit)".
-class CSiteTreeDataSrc : public CTestDataSrc {
+class CSiteTreeDataSrc : public CStorageTestDataSrc {
 public:
-    CSiteTreeDataSrc(int count, WORD deviceID, const char* prefix) : CTestDataSrc(count)
+    CSiteTreeDataSrc(int count, WORD deviceID, const char* prefix) : CStorageTestDataSrc(count)
     {
         MakeParmSrc<CBaseParmSrc>();
         SetDeviceID(deviceID);

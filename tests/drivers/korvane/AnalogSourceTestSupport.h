@@ -38,13 +38,14 @@ namespace analogtest {
 constexpr int kLevelGroup = 16;
 constexpr int kTurbidityGroup = 28;
 constexpr int kGenericGroup = 127;
-const DWORD kTempC = MakeParmNID(0, 0);
-const DWORD kTempF = MakeParmNID(0, 1);
+// Temperature in C and F, the same as the other logger tests'.
+using pelksrctest::kTempC;
+using pelksrctest::kTempF;
 const DWORD kLevel = MakeParmNID(kLevelGroup, 0);
 const DWORD kTurbidity = MakeParmNID(kTurbidityGroup, 0);
 const DWORD kGeneric = MakeParmNID(kGenericGroup, 0);
 // A plain one-unit group for sources of many parameters.
-const DWORD kVolt = MakeParmNID(2, 0);
+using parmsrctest::kVolt;
 
 inline std::vector<TestGroup> AnalogGroups()
 {

@@ -82,13 +82,13 @@ inline Bytes FlowRecord(const Flow& f)
     return b;
 }
 
-struct Sample {
+struct SampleFields {
     std::uint32_t status = 2;
     std::uint32_t time = 0;
     double value = 0.0;
 };
 
-inline Bytes SampleRecord(const Sample& s)
+inline Bytes SampleRecord(const SampleFields& s)
 {
     Bytes b;
     U32(b, 1);
@@ -138,7 +138,7 @@ struct Channel {
     std::uint32_t logged = 0;
     std::uint32_t sdi12 = 0, selector = 0, outputTime = 10;
     double extra = 0.0;
-    Sample valueB, valueA;
+    SampleFields valueB, valueA;
     std::int32_t extraInt = -1;
     std::vector<LookupRow> lookup;
     std::vector<std::uint32_t> nodes;

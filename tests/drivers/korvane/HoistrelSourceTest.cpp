@@ -93,7 +93,7 @@ protected:
         CCreateDevContext created;
         CDWordArray nids;
         nids.Add(MakeParmNID(15, 0));
-        nids.Add(kTempC);
+        nids.Add(kStandaloneTempC);
         EXPECT_TRUE(src.useContextParmList(nids, &created));
         EXPECT_TRUE(src.buildDeviceParmList(nids, 8));
         rawPath = (std::filesystem::path(home.Path()) / "winch.raw").string();

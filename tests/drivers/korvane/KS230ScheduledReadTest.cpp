@@ -43,7 +43,7 @@ protected:
     // with the sensor's correction taken off and the sonar's cut.
     void ExpectTakenExactly(const std::vector<std::vector<CTimeStampData>>& taken) const
     {
-        const std::vector<LoggedRecord> records = Logged();
+        const std::vector<KS230LoggedRecord> records = Logged();
         for (size_t p = 0; p < taken.size(); ++p)
             ASSERT_EQ(taken[p].size(), records.size()) << "parameter " << p;
         for (size_t r = 0; r < records.size(); ++r) {

@@ -111,9 +111,9 @@ TEST_F(KS230Source, StringMatchedInAnotherOrderIsProgrammedAndUploadedWithTheSon
     m_cutDepth = 7.5;
     ASSERT_TRUE(src.interrogateDevData(&context)) << shell.diag;
     EXPECT_EQ(src.GetLastError(), PARMSRC_OK);
-    const std::vector<LoggedRecord> logged = Logged();
+    const std::vector<KS230LoggedRecord> logged = Logged();
     ASSERT_EQ(logged.size(), 12u);
-    for (const LoggedRecord& record : logged) {
+    for (const KS230LoggedRecord& record : logged) {
         for (const Expected& e : WithCut(ExpectedOf(record))) {
             ASSERT_EQ(storage.CountOf(e.parm, record.stamp), 1u) << e.parm << " at " << record.stamp;
             const parmsrctest::StoredSample* pSample = storage.Find(e.parm, record.stamp);
@@ -169,7 +169,7 @@ TEST_F(KS230Source, SonarCutOffMarksTheSensorsBelowTheMeasuredDepth)
         src.GetKorvaneConfig()->m_dwSonarCutOff = c.dwCutOff;
         m_cutDepth = c.cutDepth;
         ASSERT_TRUE(src.interrogateDevData(&context)) << shell.diag;
-        for (const LoggedRecord& record : Logged()) {
+        for (const KS230LoggedRecord& record : Logged()) {
             for (const Expected& e : WithCut(ExpectedOf(record))) {
                 const parmsrctest::StoredSample* pSample = storage.Find(e.parm, record.stamp);
                 ASSERT_NE(pSample, nullptr);

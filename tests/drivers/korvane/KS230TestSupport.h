@@ -91,19 +91,19 @@ inline void FillProfile(CKS230SensorCfgArray& profile)
 // One record of the simulator's values file: the logger's time stamp and
 // the values it logged, sensors in logger order, then the sonar depth (when
 // there is one) and the battery.
-struct LoggedRecord {
+struct KS230LoggedRecord {
     long stamp = 0;
     std::vector<double> values;
 };
 
-inline std::vector<LoggedRecord> ReadLoggedValues(const std::string& path)
+inline std::vector<KS230LoggedRecord> ReadLoggedValues(const std::string& path)
 {
-    std::vector<LoggedRecord> records;
+    std::vector<KS230LoggedRecord> records;
     std::ifstream file(path);
     std::string line;
     while (std::getline(file, line)) {
         std::istringstream fields(line);
-        LoggedRecord record;
+        KS230LoggedRecord record;
         fields >> record.stamp;
         double value = 0;
         while (fields >> value)
@@ -252,7 +252,7 @@ protected:
         double value;
         bool deleted;
     };
-    std::vector<Expected> ExpectedOf(const LoggedRecord& record) const
+    std::vector<Expected> ExpectedOf(const KS230LoggedRecord& record) const
     {
         std::vector<Expected> expected;
         const double sonar = m_sonar.empty() ? 1e6 : std::stod(m_sonar);
@@ -269,9 +269,9 @@ protected:
     // Every logged value stored once at its record's time in its
     // parameter, except those the filter leaves out.
     template <class Skip>
-    void ExpectStored(const std::vector<LoggedRecord>& records, Skip skip) const
+    void ExpectStored(const std::vector<KS230LoggedRecord>& records, Skip skip) const
     {
-        for (const LoggedRecord& record : records) {
+        for (const KS230LoggedRecord& record : records) {
             for (const Expected& e : ExpectedOf(record)) {
                 if (skip(e.parm, record.stamp))
                     continue;
@@ -284,16 +284,16 @@ protected:
             }
         }
     }
-    void ExpectStoredExactly(const std::vector<LoggedRecord>& records) const
+    void ExpectStoredExactly(const std::vector<KS230LoggedRecord>& records) const
     {
         ExpectStored(records, [](int, long) { return false; });
         size_t count = 0;
-        for (const LoggedRecord& record : records)
+        for (const KS230LoggedRecord& record : records)
             count += record.values.size();
         EXPECT_EQ(storage.stored.size(), count);
     }
 
-    std::vector<LoggedRecord> Logged() const { return ReadLoggedValues(valuesPath); }
+    std::vector<KS230LoggedRecord> Logged() const { return ReadLoggedValues(valuesPath); }
 
     // The logger-clock starts of the uploads, in order.
     std::vector<long> UploadStarts() const

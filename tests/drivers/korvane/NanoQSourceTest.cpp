@@ -66,7 +66,7 @@ TEST_F(NanoQSourceTest, DetectionListsHumidityOnlyForTheHumidityModel)
         int model;
         std::vector<DWORD> nids;
     };
-    for (const Case& c : {Case{0, {kTempC}}, Case{CNanoQConfig::kHumidityModel, {kTempC, kHumidity}}}) {
+    for (const Case& c : {Case{0, {kStandaloneTempC}}, Case{CNanoQConfig::kHumidityModel, {kStandaloneTempC, kHumidity}}}) {
         SCOPED_TRACE(c.model);
         link.model = c.model;
         CDWordArray nids;
@@ -102,7 +102,7 @@ TEST_F(NanoQSourceTest, DetectionThatStartsAMissionAsksFirst)
 
 TEST_F(NanoQSourceTest, LoggerWithAnotherRomIDIsNeverRead)
 {
-    Deploy(0, {kTempC});
+    Deploy(0, {kStandaloneTempC});
     link.temperature = Readings(10);
     src.GetNanoQConfig().m_RomID[7] ^= 0x01;
     EXPECT_FALSE(Interrogate());
@@ -118,7 +118,7 @@ TEST_F(NanoQSourceTest, LoggerWithAnotherRomIDIsNeverRead)
 
 TEST_F(NanoQSourceTest, SamplesStoredBeforeAreSkipped)
 {
-    Deploy(0, {kTempF});
+    Deploy(0, {kStandaloneTempF});
     link.temperature = Readings(100);
     storage.lastTimes[0] = static_cast<LONG>(SampleTime(59));
     ASSERT_TRUE(Interrogate());
@@ -134,7 +134,7 @@ TEST_F(NanoQSourceTest, SamplesStoredBeforeAreSkipped)
 
 TEST_F(NanoQSourceTest, MissionPastTheLoggersClockStopsAtItsFirstLateSample)
 {
-    Deploy(0, {kTempC});
+    Deploy(0, {kStandaloneTempC});
     link.temperature = Readings(20);
     link.clock = SampleTime(4);
     ASSERT_TRUE(Interrogate());
@@ -158,7 +158,7 @@ TEST_F(NanoQSourceTest, HumidityAloneInUseIsTheFirstParameter)
 
 TEST_F(NanoQSourceTest, EmptyMissionIsNoMoreData)
 {
-    Deploy(0, {kTempC});
+    Deploy(0, {kStandaloneTempC});
     EXPECT_FALSE(Interrogate());
     EXPECT_EQ(src.GetLastError(), PARMSRC_NO_NEW_DATA);
     EXPECT_EQ(acqStatus.code, CAcqStatusServices::kNoMoreData);
@@ -166,7 +166,7 @@ TEST_F(NanoQSourceTest, EmptyMissionIsNoMoreData)
 
 TEST_F(NanoQSourceTest, FailedOrDamagedDownloadIsTriedOnceMore)
 {
-    Deploy(0, {kTempC});
+    Deploy(0, {kStandaloneTempC});
     link.temperature = Readings(5);
     link.failDownloads = 1;
     ASSERT_TRUE(Interrogate());
@@ -184,7 +184,7 @@ TEST_F(NanoQSourceTest, FailedOrDamagedDownloadIsTriedOnceMore)
 
 TEST_F(NanoQSourceTest, StorageFailureFailsTheInterrogationWithItsCode)
 {
-    Deploy(0, {kTempC});
+    Deploy(0, {kStandaloneTempC});
     link.temperature = Readings(5);
     struct Case {
         BOOL refuseOpen;
@@ -205,7 +205,7 @@ TEST_F(NanoQSourceTest, StorageFailureFailsTheInterrogationWithItsCode)
 
 TEST_F(NanoQSourceTest, ParameterAddedToTheSourceGetsItsChannelQueueAndCache)
 {
-    Deploy(0, {kTempC});
+    Deploy(0, {kStandaloneTempC});
     ASSERT_TRUE(src.addParmToExistingDataSrc(kHumidity, 0));
     EXPECT_EQ(src.GetDevNIDList().GetSize(), 2);
     EXPECT_EQ(src.GetChannels().GetSize(), 2);

@@ -316,8 +316,8 @@ inline std::vector<TestGroup> StandaloneGroups()
     return groups;
 }
 
-constexpr DWORD kTempC = 0x30000;
-constexpr DWORD kTempF = 0x30001;
+constexpr DWORD kStandaloneTempC = 0x30000;
+constexpr DWORD kStandaloneTempF = 0x30001;
 constexpr DWORD kHumidity = 0x280000;
 
 // Shell (diagnostic output and debug switch on), settings, alarms, a

@@ -28,7 +28,7 @@ using namespace v2progtest;
 class V2ProgRecordTest : public ::testing::Test {
 protected:
     // The records of one channel bound to a node of these settings.
-    std::vector<PelkV2SensRec> BuildOne(DWORD dwNID, const Library& lib, const Channel& channel)
+    std::vector<PelkV2SensRec> BuildOne(DWORD dwNID, const Library& lib, const V2ProgChannel& channel)
     {
         m_nodes.push_back(MakeNode(dwNID, lib));
         C420maConfigPtrArray list;
@@ -61,7 +61,7 @@ TEST_F(V2ProgRecordTest, RecordBytesByConnectionType)
         const char* name;
         DWORD nid;
         Library lib;
-        Channel channel;
+        V2ProgChannel channel;
         std::string sensor;
         std::string secondParm; // the record of the second parameter
     };

@@ -37,7 +37,7 @@ struct Library {
 };
 
 // What a case sets on the channel.
-struct Channel {
+struct V2ProgChannel {
     int index;
     double working;
     C420maScaling scaling; // the working value is taken from above
@@ -78,7 +78,7 @@ inline void SetParms(C420maConfig& entry, std::initializer_list<DWORD> nids, WOR
 }
 
 // A channel bound to the node with two parameters, numbers 5 and 6.
-inline C420maConfig* MakeChannel(CKiv_DevNode* pNode, const Channel& channel)
+inline C420maConfig* MakeChannel(CKiv_DevNode* pNode, const V2ProgChannel& channel)
 {
     auto* pEntry = new C420maConfig;
     pEntry->m_nChannel = channel.index;

@@ -37,7 +37,7 @@ constexpr int IDC_WRITE_FIRST = 949;
 constexpr int IDC_RESULT = 957;
 constexpr int IDC_EXIT = 977;
 constexpr int IDC_PORT_SETTING = 1019;
-constexpr int IDC_PORT = 1035;
+constexpr int IDC_DIAG_PORT = 1035;
 constexpr int IDC_MODBUS_ADDRESS = 2380;
 // The port settings dialog's baud list and buttons.
 constexpr int IDC_SETUP_BAUD = 1030;
@@ -125,7 +125,7 @@ TEST_F(ModbusTestDlgsTest, SondeReadOfDataRegistersGoesToBasePlusSondeAndShowsFl
     OpenLinkOnCom1();
     const std::string request = LineOf("030301800004");
     Run<CCommTestDlg>([&](CWnd& window) {
-        EXPECT_EQ(TextOf(window, IDC_PORT), "COM1, 9600 baud, N81, None");
+        EXPECT_EQ(TextOf(window, IDC_DIAG_PORT), "COM1, 9600 baud, N81, None");
         EXPECT_EQ(TextOf(window, IDC_READ_FIRST), "256");
         EXPECT_EQ(TextOf(window, IDC_WRITE_FIRST), "128");
         CUserInput::Type(window, IDC_BASE_ADDRESS, "1");
@@ -211,7 +211,7 @@ TEST_F(ModbusTestDlgsTest, SondePortSettingReopensTheLinkWithTheChosenSettings)
     Run<CCommTestDlg>(
         [&](CWnd& window) {
             CUserInput::Press(window, IDC_PORT_SETTING);
-            EXPECT_EQ(TextOf(window, IDC_PORT), "COM1, 38400 baud, N81, None");
+            EXPECT_EQ(TextOf(window, IDC_DIAG_PORT), "COM1, 38400 baud, N81, None");
             EXPECT_TRUE(link.IsOpen());
             EXPECT_EQ(link.GetOpenCount(), 1);
             EXPECT_EQ(link.GetPortInfo().GetBaudRate(), 38400);
@@ -354,7 +354,7 @@ TEST_F(ModbusTestDlgsTest, RegisterPortSettingShortensTheTimeOutsWhateverTheAnsw
         CCommModbus fresh;
         responder.ExpectWindow([&](CWnd& window) {
             CUserInput::Press(window, IDC_PORT_SETTING);
-            EXPECT_EQ(TextOf(window, IDC_PORT), c.port);
+            EXPECT_EQ(TextOf(window, IDC_DIAG_PORT), c.port);
             CUserInput::Press(window, IDC_READ);
             EXPECT_EQ(TextOf(window, IDC_RESULT), "OK") << c.port;
             CUserInput::Press(window, IDC_EXIT);

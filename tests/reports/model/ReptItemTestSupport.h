@@ -146,7 +146,7 @@ public:
     CCoreTestShell shell;
     CSettingsSet settings;
     CTestProject project;
-    CTestDataSrc source;
+    CStorageTestDataSrc source;
 
 private:
     std::string m_projectPath = project.Path();
