@@ -233,7 +233,7 @@ struct FlowCase {
     int nUnitChoice;
     std::function<void(CKiv_DevLibNode&)> prepare;
     const char* message; // nullptr: accepted
-    float fSeconds;
+    float fSeconds = 0.0f;
 };
 
 TEST_F(CalcParmSheetTest, ATotalTakesTheUnitOfItsFlowRateAndTheSecondsOfItsTimeBase)

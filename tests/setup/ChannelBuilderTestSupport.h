@@ -26,7 +26,7 @@ struct ParmSpec {
     DWORD nid = 0x7FF00000;
     int conn = DEVCONN_SE;
     int addr = 0;
-    std::vector<float> args;
+    std::vector<float> args = {};
     const char* msg = "";
     int field = 0;
 };
@@ -40,7 +40,7 @@ struct EntrySpec {
     int conn = DEVCONN_SE;
     int addr = 1;
     int port = 1;
-    std::vector<ArgSpec> args;
+    std::vector<ArgSpec> args = {};
     std::vector<ParmSpec> parms;
     int strings = 0; // temperature-string sensors, and Z-Node serial numbers
     int src1 = 0;
@@ -96,7 +96,7 @@ inline void FillEntry(CKiv_DevLibNode& e, const EntrySpec& s)
 
 inline std::vector<ArgSpec> Numbers(std::initializer_list<float> values)
 {
-    std::vector<ArgSpec> args;
+    std::vector<ArgSpec> args = {};
     for (float v : values)
         args.push_back({v});
     return args;
