@@ -41,7 +41,7 @@ struct EntrySpec {
     int addr = 1;
     int port = 1;
     std::vector<ArgSpec> args = {};
-    std::vector<ParmSpec> parms;
+    std::vector<ParmSpec> parms = {};
     int strings = 0; // temperature-string sensors, and Z-Node serial numbers
     int src1 = 0;
     int src2 = 0;
