@@ -220,6 +220,8 @@ protected:
     }
 
     CRegisteredLink<CScriptedQualSenseLink, CQualSenseLink> registered{&SetQualSenseLinkMaker};
+    // A status window a test gives the source; it outlives the source.
+    CTestProgress ownWindow;
     CQualSenseParmSrc src;
     CScriptedQualSenseLink& link = *registered.link;
     CCreateDevContext created;
@@ -377,7 +379,7 @@ TEST_F(QualSenseSourceTest, CalibrationLeavesTheCallersWindowAsItFoundIt)
 {
     Detect(CQualSenseConfig::TypeDO);
     link.adc = {1786478, 1900, 400};
-    CTestProgress own;
+    CTestProgress& own = ownWindow;
     src.SetStatusWnd(&own);
     struct Case {
         const char* name;
