@@ -336,8 +336,8 @@ TEST_F(LiveAlarmEndToEndTest, TheAlarmListIsEditedDeletedAndTestedThroughItsButt
     auto fill = [this](const char* name) {
         return [this, name](CWnd& w) {
             CUserInput::Type(w, SetupT::IDC_NAME, name);
-            CUserInput::Type(w, SetupT::IDC_ALARM_EXPRESSION, "Water_Temperature[\xC2\xB0C]_0_0>=25");
-            CUserInput::Type(w, SetupT::IDC_RESET_EXPRESSION, "Water_Temperature[\xC2\xB0C]_0_0<=20");
+            CUserInput::Type(w, SetupT::IDC_ALARM_EXPRESSION, "Water_Temperature[\xC2\xB0" "C]_0_0>=25");
+            CUserInput::Type(w, SetupT::IDC_RESET_EXPRESSION, "Water_Temperature[\xC2\xB0" "C]_0_0<=20");
             CUserInput::Type(w, SetupT::IDC_ALARM_MINUTES, "1");
             CUserInput::Type(w, SetupT::IDC_RESET_MINUTES, "1");
             if (w.GetDlgItem(SetupT::kSlotNameIDs[0])->GetWindowTextLength() == 0 ||
