@@ -8,8 +8,7 @@
 #include "datasrc/CParmObj.h"
 #include "drivers/korvane/CParmData.h"
 
-#include "platform/afx/CFile.h"
-#include "platform/win/WinFiles.h"
+#include "platform/afx/AtomicReplace.h"
 
 #include <array>
 
@@ -177,17 +176,7 @@ CString FormatAlarmReport(const CString& projectTitle, const std::vector<CBaseDa
 
 BOOL WriteAlarmReport(const CString& path, const CString& text)
 {
-    CFile file;
-    if (!file.Open(path, CFile::modeCreate | CFile::modeWrite))
-        return FALSE;
-    try {
-        file.Write(text.GetString(), static_cast<UINT>(text.GetLength()));
-        file.Close();
-        return TRUE;
-    } catch (CFileException* e) {
-        e->Delete();
-    }
-    file.Abort();
-    DeleteFile(path);
-    return FALSE;
+    // Written beside and renamed over the old report, which a failed write
+    // leaves as it was.
+    return ReplaceFileContent(path.GetString(), std::string_view(text.GetString(), text.GetLength())) ? TRUE : FALSE;
 }
