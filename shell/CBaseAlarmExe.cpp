@@ -4,25 +4,17 @@
 
 BOOL CBaseAlarmExe::Activate(CAlarmObj* pAlarm, CAlarmAct* /*pAction*/, CQuorixDoc* /*pDoc*/)
 {
-    if (!IsAvailable() || pAlarm == nullptr || !Register(pAlarm))
-        return FALSE;
-    ++m_nActiveCount;
-    return TRUE;
+    return IsAvailable() && pAlarm != nullptr && Register(pAlarm) ? TRUE : FALSE;
 }
 
 BOOL CBaseAlarmExe::Deactivate(CAlarmObj* pAlarm)
 {
-    if (!IsAvailable() || !Unregister(pAlarm))
-        return FALSE;
-    if (m_nActiveCount > 0)
-        --m_nActiveCount;
-    return TRUE;
+    return IsAvailable() && Unregister(pAlarm) ? TRUE : FALSE;
 }
 
 void CBaseAlarmExe::ResetAll()
 {
     m_alarms.clear();
-    m_nActiveCount = 0;
 }
 
 BOOL CBaseAlarmExe::IsRegistered(const CAlarmObj* pAlarm) const

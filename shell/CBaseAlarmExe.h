@@ -39,7 +39,8 @@ public:
     // The kind's periodic work (beeps, blinking); the frame calls it every
     // 1.2 s.
     virtual void OnTick() {}
-    virtual int GetActiveCount() const { return m_nActiveCount; }
+    // An alarm is active for the kind while it is registered.
+    virtual int GetActiveCount() const { return GetRegisteredCount(); }
 
     BOOL IsRegistered(const CAlarmObj* pAlarm) const;
     // FALSE, and no change, when the alarm is registered already.
@@ -57,6 +58,5 @@ protected:
 
 private:
     BOOL m_bAvailable = TRUE;
-    int m_nActiveCount = 0;
     std::vector<CAlarmObj*> m_alarms;
 };
