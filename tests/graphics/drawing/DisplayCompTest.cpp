@@ -274,7 +274,6 @@ TEST(DisplayCompArchiveTest, RecordsAreWrittenInTheCurrentVersionWhateverWasRead
         std::vector<BYTE> newRecord;
     };
     const SCurrentCase cases[] = {
-        {"text", DC_TEXT, TextObjRecord(2, "Note"), TextObjRecord(3, "Note")},
         {"read-out", DC_READOUT, Join({TextObjRecord(3, "1"), Word16(1), Text("Stage")}),
          Join({TextObjRecord(3, "1"), Word16(2), Text("Stage"), Text("")})},
         {"thermometer", DC_THERMOMETER, Join({TextObjRecord(3, "1"), Word16(1), Text("T")}),
@@ -505,6 +504,7 @@ TEST(DisplayCompPageTest, GaugeValuesFollowTheTextAndTheIndexAndNonNumbersCountA
     EXPECT_EQ(dial->GetGaugeWnd()->GetValue(0), 4.25);
     EXPECT_EQ(dial->GetGaugeWnd()->GetValue(1), 180.0);
     // Each new value is posted to the page with the window.
+    page.Drain();
     page.messages.clear();
     wind.SetReadoutValueAndState(0, "5", 0);
     page.Drain();

@@ -7,6 +7,7 @@
 #include "graphics/drawing/CReadoutWnd.h"
 #include "graphics/drawing/CTextObj.h"
 #include "graphics/drawing/CTextWnd.h"
+#include "platform/ui/ResourceStore.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "settings/CColorProp.h"
 #include "settings/CFontStruct.h"
@@ -37,6 +38,17 @@ struct SPosted {
     LPARAM lParam = 0;
     bool operator==(const SPosted&) const = default;
 };
+
+// The program's dialogs, for the text entry a double click opens.
+void LoadProgramResources()
+{
+    static const bool loaded = [] {
+        TestApplication();
+        CString errors;
+        return AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors) != FALSE;
+    }();
+    ASSERT_TRUE(loaded);
+}
 
 // A page that notes the messages its component windows send and post.
 class CNotedPage : public CWnd {
@@ -114,6 +126,7 @@ public:
 
 TEST(TextWndTest, DoubleClickOutsideEditModeIsOnlyPassedToThePage)
 {
+    LoadProgramResources();
     CScriptedResponder responder;
     CNotedPage page;
     TextOnPage placed(page, FALSE);
@@ -142,6 +155,7 @@ TEST(TextWndTest, DoubleClickInEditModeEditsTheTextAndTellsThePage)
         {"cancelled", false, "South weir", "North weir"},
         {"emptied", true, "", ""},
     };
+    LoadProgramResources();
     for (const SEditCase& c : cases) {
         SCOPED_TRACE(c.what);
         CScriptedResponder responder;
