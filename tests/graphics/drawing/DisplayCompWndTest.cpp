@@ -275,12 +275,17 @@ TEST(ReadoutWndTest, PaintsTheBlueTitleAboveTheValueInTheTextColour)
         CReadoutWnd& wnd = placed.Wnd();
         const QImage shot = wnd.m_hWnd->grab().toImage();
         const int h = wnd.GetTitleHeight();
-        const QRect titleBand(0, 0, shot.width(), h + c.pen);
-        const QRect aboveTitle(0, 0, shot.width(), c.pen);
+        // Inside the two-pixel sunken edge.
+        const int edge = 2;
+        const QRect titleBand(0, 0, shot.width(), edge + h + c.pen);
+        const QRect aboveTitle(0, 0, shot.width(), edge + c.pen);
         const int blue = CountColour(shot, titleBand, QColor(0, 0, 255));
         EXPECT_EQ(blue > 0, c.titled);
         EXPECT_EQ(CountColour(shot, aboveTitle, QColor(0, 0, 255)), 0) << "the frame width moves the title down";
-        const QRect valueBand(0, (c.titled ? h : 0) + 2, shot.width(), shot.height() - (c.titled ? h : 0) - 2);
+        const int valueTop = edge + (c.titled ? h : 0) + 2;
+        const QRect valueBand(0, valueTop, shot.width(), shot.height() - valueTop);
+        EXPECT_EQ(shot.pixelColor(0, 0), QColor(160, 160, 160)) << "the sunken edge";
+        EXPECT_EQ(shot.pixelColor(shot.width() - 1, shot.height() - 1), QColor(255, 255, 255));
         EXPECT_GT(CountColour(shot, valueBand, QColor(200, 0, 0)), 10);
         EXPECT_EQ(CountColour(shot, shot.rect(), QColor(0, 0, 255)), blue) << "blue only in the title";
         wnd.m_bShow = FALSE;
