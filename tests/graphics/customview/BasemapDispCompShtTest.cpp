@@ -313,6 +313,9 @@ TEST_F(BasemapDispCompShtTest, RangesComeBackPerUnitWithTheParametersDecimals)
         EXPECT_EQ(Edit(page, CBasemapDispCompPg1::IDC_MAX), CString("12.500 "));
         Click(page, "Wind speed");
         EXPECT_EQ(Edit(page, CBasemapDispCompPg1::IDC_MAX), CString("40.00 "));
+        // The edits take sixteen characters at most.
+        CUserInput::Type(page, CBasemapDispCompPg1::IDC_MAX, "12345678901234567890");
+        EXPECT_EQ(Edit(page, CBasemapDispCompPg1::IDC_MAX), CString("1234567890123456"));
         CUserInput::Press(window, IDCANCEL);
     });
     EXPECT_EQ(sheet.DoModal(), IDCANCEL);

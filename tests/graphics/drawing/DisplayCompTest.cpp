@@ -717,6 +717,10 @@ TEST(DisplayCompObjectTest, VisibilityEditModeAndOrderReachTheWindow)
         EXPECT_FALSE(wnd->m_bEditMode);
         text->SetUserData(42);
         EXPECT_EQ(wnd->m_lUserData, 42);
+        CFontStruct bigger = PageFont();
+        bigger.m_nSize = 200;
+        EXPECT_TRUE(text->SetFont(bigger));
+        EXPECT_EQ(wnd->GetLogFont().lfHeight, 40) << "the window's font follows the component's";
         EXPECT_TRUE(text->SetZOrder(5));
         EXPECT_EQ(page.GetSafeHwnd()->children().first(), wnd->GetSafeHwnd()) << "5 sends it to the bottom";
         EXPECT_TRUE(text->SetZOrder(0));
