@@ -1,19 +1,21 @@
 #pragma once
-// Stand-ins for the gauge components until the display components are
-// built: thermometer (12), percent bar (13), tank (14), full gauge (15),
-// half gauge (16) and wind gauge (17). They read and write their records
-// and show their text in a plain child window.
+// The gauge objects: the drawing components of the live display kinds that
+// show a parameter over a bitmap, each making its own kind of window:
+// thermometer (12), LED bar (13), level indicator (14), 300-degree dial
+// (15), half dial (16), wind dial (17) and digital read-out (18). The value
+// lives in the window; the object keeps what the page archives and passes
+// on the values the page delivers (the read-out's value operations).
 //
 // Records after the text component's: kinds 12 to 16 WORD version (3),
 // parameter name, scale maximum and minimum as doubles (from version 2),
-// device name (from version 3); the wind gauge WORD version (4), parameter
+// device name (from version 3); the wind dial WORD version (4), parameter
 // name, device name (from version 3), speed text (from version 4, else
-// "-1.00").
-//
-// Here the gauges derive from the read-out, whose value operations the page
-// calls on them alike.
+// "-1.00"); the digital read-out WORD version (1), parameter name, device
+// name.
 
 #include "graphics/drawing/CReadoutComp.h"
+
+class CBMDispGaugeWnd;
 
 class CBMDispCompObj : public CReadoutComp {
     DECLARE_SERIAL(CBMDispCompObj)
@@ -25,36 +27,93 @@ public:
                    int cx, int cy, LPCTSTR lpszText, LPCTSTR lpszParmName, LPCTSTR lpszDeviceName, CWnd* pParent,
                    double dScaleMax, double dScaleMin, int nWndId, BOOL bEditMode);
 
+    BOOL CreateCompWnd(const CFontStruct& font, const CRect& rect, int cx, int cy, CWnd* pParent,
+                       int nWndId) override;
+    // The window with the range given instead of the object's, which stays
+    // (and is what is archived).
+    virtual BOOL CreateCompWndRange(const CFontStruct& font, const CRect& rect, int cx, int cy, CWnd* pParent,
+                                    double dScaleMax, double dScaleMin, int nWndId);
+    // The text component's copy and the parameter name; the range and the
+    // device name stay.
+    BOOL CopyCompFrom(const CReadoutComp* pOther) override;
+    BOOL SetPen(const LOGPEN& pen) override;
+    // Nothing: the window shows the gauge.
+    void DrawShape(CDC* pDC, const CRect& rect) override;
+
+    CBMDispGaugeWnd* GetGaugeWnd() const;
     double GetScaleMax() const { return m_dScaleMax; }
     double GetScaleMin() const { return m_dScaleMin; }
 
 protected:
     void SerializeNames(CArchive& ar) override;
+    // This kind's window, created over rect with the range; null when it
+    // cannot be made.
+    virtual std::unique_ptr<CBMDispGaugeWnd> MakeGaugeWnd(const CFontStruct& font, const CRect& rect,
+                                                          CWnd* pParent, double dScaleMax, double dScaleMin,
+                                                          int nWndId);
+    // Keeps a made window and gives it the component's flags and names.
+    BOOL AttachGaugeWnd(std::unique_ptr<CBMDispGaugeWnd> pWnd, const CRect& rect, int cx, int cy, int nWndId);
 
-    double m_dScaleMax = 0.0;
+    // A page that is new and read back alike shows 0 to 100 until a range
+    // is read (version 1 records hold none).
+    double m_dScaleMax = 100.0;
     double m_dScaleMin = 0.0;
 };
 
-// The gauge kinds that differ from the thermometer only in their window.
-#define QUORIX_GAUGE_KIND(class_name) \
-    class class_name : public CBMDispCompObj { \
-        DECLARE_SERIAL(class_name) \
-    public: \
-        class_name() = default; \
-        using CBMDispCompObj::CBMDispCompObj; \
-    };
-QUORIX_GAUGE_KIND(CBMDispLedBarObj)
-QUORIX_GAUGE_KIND(CBMDispLevelIndObj)
-QUORIX_GAUGE_KIND(CBMDispFuelGagObj)
-QUORIX_GAUGE_KIND(CBMDispHalfGagObj)
-#undef QUORIX_GAUGE_KIND
+// The kinds that differ from the thermometer only in their window.
+class CBMDispLedBarObj : public CBMDispCompObj {
+    DECLARE_SERIAL(CBMDispLedBarObj)
+public:
+    CBMDispLedBarObj() = default;
+    using CBMDispCompObj::CBMDispCompObj;
 
-class CBMDispWindGagObj : public CReadoutComp {
+protected:
+    std::unique_ptr<CBMDispGaugeWnd> MakeGaugeWnd(const CFontStruct& font, const CRect& rect, CWnd* pParent,
+                                                  double dScaleMax, double dScaleMin, int nWndId) override;
+};
+
+class CBMDispLevelIndObj : public CBMDispCompObj {
+    DECLARE_SERIAL(CBMDispLevelIndObj)
+public:
+    CBMDispLevelIndObj() = default;
+    using CBMDispCompObj::CBMDispCompObj;
+
+protected:
+    std::unique_ptr<CBMDispGaugeWnd> MakeGaugeWnd(const CFontStruct& font, const CRect& rect, CWnd* pParent,
+                                                  double dScaleMax, double dScaleMin, int nWndId) override;
+};
+
+class CBMDispFuelGagObj : public CBMDispCompObj {
+    DECLARE_SERIAL(CBMDispFuelGagObj)
+public:
+    CBMDispFuelGagObj() = default;
+    using CBMDispCompObj::CBMDispCompObj;
+
+protected:
+    std::unique_ptr<CBMDispGaugeWnd> MakeGaugeWnd(const CFontStruct& font, const CRect& rect, CWnd* pParent,
+                                                  double dScaleMax, double dScaleMin, int nWndId) override;
+};
+
+class CBMDispHalfGagObj : public CBMDispCompObj {
+    DECLARE_SERIAL(CBMDispHalfGagObj)
+public:
+    CBMDispHalfGagObj() = default;
+    using CBMDispCompObj::CBMDispCompObj;
+
+protected:
+    std::unique_ptr<CBMDispGaugeWnd> MakeGaugeWnd(const CFontStruct& font, const CRect& rect, CWnd* pParent,
+                                                  double dScaleMax, double dScaleMin, int nWndId) override;
+};
+
+// The wind dial: value 0 the speed, value 1 the direction, on the fixed
+// range 0 to 360. The object's text is the direction's initial text, the
+// speed text the speed's.
+class CBMDispWindGagObj : public CBMDispCompObj {
     DECLARE_SERIAL(CBMDispWindGagObj)
 public:
     static constexpr WORD Version = 4;
 
-    CBMDispWindGagObj() = default;
+    CBMDispWindGagObj();
     // lpszDirectionName, the direction parameter's name, is not kept.
     CBMDispWindGagObj(WORD wType, const CFontStruct& font, const LOGPEN& pen, const LOGBRUSH& brush, int x, int y,
                       int cx, int cy, LPCTSTR lpszText, LPCTSTR lpszParmName, LPCTSTR lpszDeviceName,
@@ -64,6 +123,32 @@ public:
 
 protected:
     void SerializeNames(CArchive& ar) override;
+    // The range arguments have no effect: the dial is always 0 to 360.
+    std::unique_ptr<CBMDispGaugeWnd> MakeGaugeWnd(const CFontStruct& font, const CRect& rect, CWnd* pParent,
+                                                  double dScaleMax, double dScaleMin, int nWndId) override;
 
     CString m_strSpeedText;
+};
+
+// The digital read-out: the value text in a box coloured by the display
+// state; no range.
+class CBMDispReadOutObj : public CReadoutComp {
+    DECLARE_SERIAL(CBMDispReadOutObj)
+public:
+    static constexpr WORD Version = 1;
+
+    CBMDispReadOutObj() = default;
+    using CReadoutComp::CReadoutComp;
+
+    BOOL CreateCompWnd(const CFontStruct& font, const CRect& rect, int cx, int cy, CWnd* pParent,
+                       int nWndId) override;
+    // The text component's copy and the parameter name.
+    BOOL CopyCompFrom(const CReadoutComp* pOther) override;
+    BOOL SetPen(const LOGPEN& pen) override;
+    void DrawShape(CDC* pDC, const CRect& rect) override;
+
+    CBMDispGaugeWnd* GetGaugeWnd() const;
+
+protected:
+    void SerializeNames(CArchive& ar) override;
 };

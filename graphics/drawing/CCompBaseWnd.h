@@ -24,6 +24,15 @@ class QImage;
 constexpr UINT MK_COMPWND = 0x8000;
 // Posted to the parent on a double click; lParam is the window.
 constexpr UINT WM_COMPWND_DBLCLK = WM_USER + 153;
+// Posted to the page when a text component's text changed; lParam is the
+// window (or 0 for the second notice after an edit).
+constexpr UINT WM_COMPWND_TEXTCHANGED = WM_USER + 125;
+// Posted to the page when a live component shows a new value; lParam is
+// the window.
+constexpr UINT WM_COMPWND_VALUECHANGED = WM_USER + 145;
+// Sent to the page by a component asking to be repainted; lParam is the
+// window.
+constexpr UINT WM_COMPWND_REFRESH = WM_USER + 146;
 
 class CCompBaseWnd : public CWnd {
     DECLARE_DYNCREATE(CCompBaseWnd)
@@ -62,6 +71,13 @@ public:
     BOOL SetFont(const CFontStruct& font);
     void SetCompText(LPCTSTR lpszText);
     void CopyFrom(const CCompBaseWnd& other);
+    // The second text: the name of the device the shown value comes from.
+    void SetDeviceName(LPCTSTR lpszName) { m_strText2 = lpszName != nullptr ? lpszName : ""; }
+    void SetTextColor(COLORREF crText) { m_crText = crText; }
+    // A value the page gives with each new value (how recent the device's
+    // data is); kinds that colour themselves by it read it when painting.
+    void SetDisplayState(int nState) { m_nDisplayState = nState; }
+    int GetDisplayState() const { return m_nDisplayState; }
 
     // Draws text in rect; a single-line text wider than rect is drawn with
     // the font's height shrunk by the ratio of the widths, and nothing is
@@ -90,6 +106,7 @@ public:
     LONG m_lUserData = 0;
     COLORREF m_crText = 0;
     CString m_strText2;
+    int m_nDisplayState = 0;
     UINT m_nCursorID = kEditCursor;
     CScaleRecord m_scale;
 

@@ -1,18 +1,12 @@
 #include "graphics/drawing/CReadoutComp.h"
 
+#include "graphics/drawing/CReadoutWnd.h"
 #include "platform/afx/CArchive.h"
+#include "platform/ui/CDC.h"
 #include "platform/ui/CWnd.h"
 #include "settings/CColorProp.h"
 
 IMPLEMENT_SERIAL(CReadoutComp, CTextObj, VERSIONABLE_SCHEMA | 2)
-IMPLEMENT_SERIAL(CBMDispReadOutObj, CReadoutComp, VERSIONABLE_SCHEMA | 1)
-
-namespace {
-
-// The message a display component sends its page to be repainted.
-constexpr UINT WM_COMP_REFRESH = WM_USER + 146;
-
-} // namespace
 
 CReadoutComp::CReadoutComp(WORD wType, const CFontStruct& font, const LOGPEN& pen, const LOGBRUSH& brush, int x,
                            int y, int cx, int cy, LPCTSTR lpszText, LPCTSTR lpszParmName, LPCTSTR lpszDeviceName,
@@ -41,49 +35,92 @@ void CReadoutComp::SerializeNames(CArchive& ar)
         ar >> m_strDeviceName;
 }
 
-void CBMDispReadOutObj::SerializeNames(CArchive& ar)
+BOOL CReadoutComp::CreateCompWnd(const CFontStruct& font, const CRect& rect, int cx, int cy, CWnd* pParent,
+                                 int nWndId)
 {
-    if (ar.IsStoring()) {
-        ar << Version << m_strParmName << m_strDeviceName;
-        return;
-    }
-    WORD wVersion = 0;
-    ar >> wVersion >> m_strParmName >> m_strDeviceName;
+    CReadoutWnd* pWnd = KeepWnd(std::make_unique<CReadoutWnd>());
+    if (!pWnd->CreateReadout(font, m_strText, rect, pParent, static_cast<UINT>(nWndId)))
+        return FALSE;
+    AttachWnd(rect, cx, cy, nWndId);
+    pWnd->SetFrameWidth(m_LogPen.lopnWidth.x);
+    pWnd->SetParmName(m_strParmName);
+    pWnd->SetDeviceName(m_strDeviceName);
+    pWnd->SetDisplayState(-1);
+    return TRUE;
+}
+
+BOOL CReadoutComp::CopyCompFrom(const CReadoutComp* pOther)
+{
+    if (!CopyTextFrom(pOther))
+        return FALSE;
+    m_strParmName = pOther->m_strParmName;
+    m_strDeviceName = pOther->m_strDeviceName;
+    return TRUE;
 }
 
 BOOL CReadoutComp::Refresh(CDC*)
 {
-    if (m_pWnd == nullptr || m_pWnd->GetSafeHwnd() == nullptr || m_pWnd->GetParent() == nullptr)
+    if (!HasLiveWnd() || m_pWnd->GetParent() == nullptr)
         return FALSE;
-    m_pWnd->GetParent()->SendMessage(WM_COMP_REFRESH, 0, reinterpret_cast<LPARAM>(m_pWnd.get()));
+    m_pWnd->GetParent()->SendMessage(WM_COMPWND_REFRESH, 0, reinterpret_cast<LPARAM>(m_pWnd.get()));
     return TRUE;
 }
 
-void CReadoutComp::SetValueText(int, LPCTSTR lpszText)
+BOOL CReadoutComp::SetPen(const LOGPEN& pen)
 {
-    m_strText = lpszText;
-    if (m_pWnd != nullptr && m_pWnd->GetSafeHwnd() != nullptr)
-        m_pWnd->SetWindowText(lpszText);
+    if (m_pWnd == nullptr)
+        return FALSE;
+    CTextObj::SetPen(pen);
+    if (auto* pReadout = dynamic_cast<CReadoutWnd*>(m_pWnd.get())) {
+        pReadout->SetFrameWidth(pen.lopnWidth.x);
+        if (HasLiveWnd())
+            pReadout->Invalidate();
+    }
+    return TRUE;
+}
+
+void CReadoutComp::DrawShape(CDC* pDC, const CRect& rect)
+{
+    if (m_pWnd != nullptr)
+        CTextObj::DrawShape(pDC, rect);
+}
+
+void CReadoutComp::SetValueText(int nIndex, LPCTSTR lpszText)
+{
+    if (m_pWnd != nullptr)
+        m_pWnd->SetValueText(nIndex, lpszText);
 }
 
 void CReadoutComp::SetValueAndState(int nIndex, LPCTSTR lpszText, int nState)
 {
-    SetValueText(nIndex, lpszText);
-    SetDisplayState(nState);
+    if (m_pWnd == nullptr)
+        return;
+    m_pWnd->SetValueText(nIndex, lpszText);
+    m_pWnd->SetDisplayState(nState);
 }
 
 void CReadoutComp::SetDisplayState(int nState)
 {
-    if (m_pWnd != nullptr)
-        m_nDisplayState = nState;
+    if (m_pWnd == nullptr)
+        return;
+    m_pWnd->SetDisplayState(nState);
+    if (HasLiveWnd())
+        m_pWnd->Invalidate();
 }
 
 void CReadoutComp::SetColors(const CColorProp& colors)
 {
+    if (m_pWnd == nullptr)
+        return;
+    m_pWnd->SetTextColor(colors.m_crText);
     SetBrushColor(colors);
+    if (HasLiveWnd())
+        m_pWnd->Invalidate();
 }
 
 void CReadoutComp::SetBrushColor(const CColorProp& colors)
 {
-    m_LogBrush.lbColor = colors.m_crBack;
+    LOGBRUSH brush = m_LogBrush;
+    brush.lbColor = colors.m_crBack;
+    SetBrush(brush);
 }

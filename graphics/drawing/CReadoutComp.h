@@ -1,11 +1,11 @@
 #pragma once
-// Stand-ins for the parameter read-out (type code 11) and the digital
-// read-out (type code 18) until the display components are built: they
-// read and write their records and show their text in a plain child window.
+// The parameter read-out (type code 11): a text display component bound by
+// name to a parameter, showing the newest value under the parameter's name
+// in a framed window. It also carries the value operations the page calls on
+// every live display component; the gauges derive from it.
 //
-// Records after the text component's: the read-out WORD version (2),
-// parameter name, device name (from version 2); the digital read-out WORD
-// version (1), parameter name, device name, read whatever the version.
+// Record after the text component's: WORD version (2), parameter name,
+// device name (from version 2).
 
 #include "graphics/drawing/CTextObj.h"
 
@@ -22,19 +22,31 @@ public:
                  BOOL bEditMode);
 
     void Serialize(CArchive& ar) override;
-    // Asks the page to repaint it (message 1170); FALSE without a window.
+    // Sends the page WM_COMPWND_REFRESH and waits; FALSE without a window
+    // or without a page.
     BOOL Refresh(CDC* pDC) override;
+    // The pen; with a window only (which frames itself with its width).
+    BOOL SetPen(const LOGPEN& pen) override;
+    void DrawShape(CDC* pDC, const CRect& rect) override;
+    BOOL CreateCompWnd(const CFontStruct& font, const CRect& rect, int cx, int cy, CWnd* pParent,
+                       int nWndId) override;
+    // The text component's copy and the names.
+    virtual BOOL CopyCompFrom(const CReadoutComp* pOther);
 
-    // The values the page delivers; the window is left alone when there is none.
+    // The values the page delivers. All but SetBrushColor need the window
+    // and do nothing without it.
     void SetValueText(int nIndex, LPCTSTR lpszText);
     void SetValueAndState(int nIndex, LPCTSTR lpszText, int nState);
     void SetDisplayState(int nState);
+    // Text colour to the window, background colour to the brush.
     void SetColors(const CColorProp& colors);
+    // Background colour to the brush.
     void SetBrushColor(const CColorProp& colors);
 
     const CString& GetParmName() const { return m_strParmName; }
     const CString& GetDeviceName() const { return m_strDeviceName; }
-    int GetDisplayState() const { return m_nDisplayState; }
+    // The display state the window holds; 0 without a window.
+    int GetDisplayState() const { return m_pWnd != nullptr ? m_pWnd->GetDisplayState() : 0; }
 
 protected:
     // The record after the text component's, as this kind writes it.
@@ -42,23 +54,4 @@ protected:
 
     CString m_strParmName;
     CString m_strDeviceName;
-    int m_nDisplayState = 0;
-};
-
-class CBMDispReadOutObj : public CReadoutComp {
-    DECLARE_SERIAL(CBMDispReadOutObj)
-public:
-    static constexpr WORD Version = 1;
-
-    CBMDispReadOutObj() = default;
-    CBMDispReadOutObj(WORD wType, const CFontStruct& font, const LOGPEN& pen, const LOGBRUSH& brush, int x, int y,
-                      int cx, int cy, LPCTSTR lpszText, LPCTSTR lpszParmName, LPCTSTR lpszDeviceName, CWnd* pParent,
-                      int nWndId, BOOL bEditMode)
-        : CReadoutComp(wType, font, pen, brush, x, y, cx, cy, lpszText, lpszParmName, lpszDeviceName, pParent,
-                       nWndId, bEditMode)
-    {
-    }
-
-protected:
-    void SerializeNames(CArchive& ar) override;
 };

@@ -1,5 +1,7 @@
 #include "graphics/drawing/CTextObj.h"
 
+#include "graphics/drawing/CCompBaseWnd.h"
+#include "graphics/drawing/CTextWnd.h"
 #include "platform/afx/CArchive.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CWnd.h"
@@ -25,13 +27,18 @@ CTextObj::~CTextObj()
         m_pWnd->DestroyWindow();
 }
 
+BOOL CTextObj::HasLiveWnd() const
+{
+    return m_pWnd != nullptr && m_pWnd->GetSafeHwnd() != nullptr;
+}
+
 void CTextObj::Serialize(CArchive& ar)
 {
     CRectDrawingComp::Serialize(ar);
     if (ar.IsStoring()) {
         // The page is saved with the text its window shows.
-        if (m_pWnd != nullptr && m_pWnd->GetSafeHwnd() != nullptr)
-            m_pWnd->GetWindowText(m_strText);
+        if (m_pWnd != nullptr)
+            m_strText = m_pWnd->GetCompText();
         ar << Version;
         ar << static_cast<LONG>(m_rcWnd.left) << static_cast<LONG>(m_rcWnd.top)
            << static_cast<LONG>(m_rcWnd.right) << static_cast<LONG>(m_rcWnd.bottom);
@@ -54,26 +61,37 @@ void CTextObj::Serialize(CArchive& ar)
 
 void CTextObj::SetVisible(BOOL bVisible)
 {
-    if (m_pWnd != nullptr && m_pWnd->GetSafeHwnd() != nullptr)
-        m_pWnd->ShowWindow(bVisible ? SW_SHOW : SW_HIDE);
+    if (m_pWnd == nullptr)
+        return;
+    m_pWnd->m_bShow = bVisible;
+    if (HasLiveWnd())
+        m_pWnd->Invalidate();
 }
 
 void CTextObj::ToggleVisible()
 {
+    // The component's own flag flips with the window's, so that a second
+    // toggle brings both back and the page archives what is shown.
+    if (m_pWnd == nullptr)
+        return;
     m_bVisible = m_bVisible ? FALSE : TRUE;
     SetVisible(m_bVisible);
 }
 
 void CTextObj::SetEditMode(BOOL bEditMode)
 {
-    if (m_pWnd != nullptr)
-        m_bEditMode = bEditMode;
+    if (m_pWnd == nullptr)
+        return;
+    m_bEditMode = bEditMode;
+    m_pWnd->m_bEditMode = bEditMode;
 }
 
 void CTextObj::SetUserData(int nValue)
 {
-    if (m_pWnd != nullptr)
-        m_nUserData = nValue;
+    if (m_pWnd == nullptr)
+        return;
+    m_nUserData = nValue;
+    m_pWnd->m_lUserData = nValue;
 }
 
 void CTextObj::SetViewSize(int cx, int cy)
@@ -81,7 +99,7 @@ void CTextObj::SetViewSize(int cx, int cy)
     if (m_pWnd == nullptr)
         return;
     CRectDrawingComp::SetViewSize(cx, cy);
-    FollowBounds();
+    FollowBounds(TRUE);
 }
 
 BOOL CTextObj::EndCreate(CDC*)
@@ -98,7 +116,9 @@ BOOL CTextObj::EndMove(CDC* pDC)
     if (m_pWnd == nullptr)
         return FALSE;
     CRectDrawingComp::EndMove(pDC);
-    return FollowBounds();
+    FollowBounds(FALSE);
+    EraseDragOutline(pDC);
+    return TRUE;
 }
 
 BOOL CTextObj::EndResize(CDC* pDC)
@@ -106,19 +126,21 @@ BOOL CTextObj::EndResize(CDC* pDC)
     if (m_pWnd == nullptr)
         return FALSE;
     CRectDrawingComp::EndResize(pDC);
-    return FollowBounds();
+    FollowBounds(TRUE);
+    EraseDragOutline(pDC);
+    return TRUE;
 }
 
 BOOL CTextObj::SetFont(const CFontStruct& font)
 {
-    if (m_pWnd == nullptr)
+    if (m_pWnd == nullptr || !CRectDrawingComp::SetFont(font))
         return FALSE;
-    return CRectDrawingComp::SetFont(font);
+    return m_pWnd->SetFont(font);
 }
 
 BOOL CTextObj::SetZOrder(int nValue)
 {
-    if (m_pWnd == nullptr || m_pWnd->GetSafeHwnd() == nullptr)
+    if (!HasLiveWnd())
         return FALSE;
     QWidget* widget = m_pWnd->GetSafeHwnd();
     widget->show();
@@ -139,16 +161,15 @@ BOOL CTextObj::CreateWnd(CWnd* pParent)
     m_pParent = pParent;
     const CSize extent = m_Points.GetExtent();
     const BOOL bCreated = CreateCompWnd(m_Font, m_rcWnd, extent.cx, extent.cy, pParent, m_nWndId);
-    if (bCreated)
-        SetVisible(m_bVisible);
+    SetVisible(m_bVisible);
     return bCreated;
 }
 
-BOOL CTextObj::CreateCompWnd(const CFontStruct&, const CRect& rect, int cx, int cy, CWnd* pParent, int nWndId)
+BOOL CTextObj::CreateCompWnd(const CFontStruct& font, const CRect& rect, int cx, int cy, CWnd* pParent,
+                             int nWndId)
 {
-    m_pWnd = std::make_unique<CWnd>();
-    if (pParent == nullptr
-        || !m_pWnd->Create(nullptr, m_strText, WS_CHILD | WS_VISIBLE, rect, pParent, static_cast<UINT>(nWndId)))
+    CTextWnd* pWnd = KeepWnd(std::make_unique<CTextWnd>());
+    if (!pWnd->CreateTextWnd(font, m_strText, rect, pParent, static_cast<UINT>(nWndId)))
         return FALSE;
     AttachWnd(rect, cx, cy, nWndId);
     return TRUE;
@@ -156,7 +177,7 @@ BOOL CTextObj::CreateCompWnd(const CFontStruct&, const CRect& rect, int cx, int 
 
 BOOL CTextObj::CopyTextFrom(const CTextObj* pOther)
 {
-    if (!CopyFrom(pOther))
+    if (pOther == nullptr || !CopyFrom(pOther))
         return FALSE;
     m_pParent = pOther->m_pParent;
     m_rcWnd = pOther->m_rcWnd;
@@ -171,17 +192,27 @@ void CTextObj::AttachWnd(const CRect& rect, int cx, int cy, int nWndId)
 {
     if (m_pWnd == nullptr)
         return;
-    m_pWnd->SetWindowText(m_strText);
-    m_nUserData = 0;
+    m_pWnd->m_bShow = m_bVisible;
+    m_pWnd->m_bEditMode = m_bEditMode;
+    m_pWnd->m_lUserData = 0;
     m_Points.SetExtent(cx, cy);
     m_rcWnd = rect;
     m_nWndId = nWndId;
 }
 
-BOOL CTextObj::FollowBounds()
+void CTextObj::FollowBounds(BOOL bResize)
 {
     m_rcWnd = m_rcBounds;
-    if (m_pWnd->GetSafeHwnd() != nullptr)
-        m_pWnd->MoveWindow(&m_rcWnd);
-    return TRUE;
+    if (bResize)
+        m_pWnd->ResizeComp(m_rcWnd);
+    else
+        m_pWnd->MoveComp(m_rcWnd);
+}
+
+void CTextObj::EraseDragOutline(CDC* pDC)
+{
+    if (pDC == nullptr)
+        return;
+    const CXorFeedback feedback(pDC, TRUE);
+    DrawOutline(pDC, 0, 0);
 }

@@ -1,13 +1,14 @@
 #pragma once
-// Stand-in for the text display component (type code 9), the base of the
-// read-out and gauge components, until the display components are built:
-// it reads and writes the component's archive record and shows itself
-// through a plain child window of the page over its rectangle.
+// The text display component (type code 9): a rectangle drawing component
+// that owns a child window of the page showing its text. It is the base of
+// every live display component (read-outs and gauges), each of which makes
+// its own kind of window in CreateCompWnd.
 //
 // Archive record after the drawing component's: WORD version (3); window
-// rectangle as one 16-byte block; WORD control id; text; the font, only in
-// versions 1 and 2.
+// rectangle as four LONGs; WORD control id; text; the font, only in
+// versions 1 and 2. The text written is the one the window shows.
 
+#include "graphics/drawing/CCompBaseWnd.h"
 #include "graphics/drawing/CRectDrawingComp.h"
 #include "platform/afx/CString.h"
 
@@ -39,24 +40,41 @@ public:
     BOOL SetZOrder(int nValue) override;
     void DrawShape(CDC* pDC, const CRect& rect) override;
 
-    // Creates the component's window in the parent; FALSE when it cannot.
+    // Creates the component's window in the parent and applies the visible
+    // flag to it; FALSE when it cannot be made.
     virtual BOOL CreateWnd(CWnd* pParent);
+    // Makes this kind's window over rect; FALSE when it cannot be made.
     virtual BOOL CreateCompWnd(const CFontStruct& font, const CRect& rect, int cx, int cy, CWnd* pParent,
                                int nWndId);
     virtual BOOL CopyTextFrom(const CTextObj* pOther);
 
-    CWnd* GetCompWnd() const { return m_pWnd.get(); }
+    CCompBaseWnd* GetCompWnd() const { return m_pWnd.get(); }
+    CWnd* GetParentWnd() const { return m_pParent; }
     const CRect& GetWndRect() const { return m_rcWnd; }
     int GetWndId() const { return m_nWndId; }
+    // The text as last archived or constructed; the window holds the one shown.
     const CString& GetText() const { return m_strText; }
 
 protected:
+    // Gives a newly made window the component's flags and keeps its place.
     void AttachWnd(const CRect& rect, int cx, int cy, int nWndId);
+    // Keeps a window made by a kind's CreateCompWnd (and owned from then on).
+    template <class Wnd>
+    Wnd* KeepWnd(std::unique_ptr<Wnd> pWnd)
+    {
+        Wnd* pRaw = pWnd.get();
+        m_pWnd = std::move(pWnd);
+        return pRaw;
+    }
+    BOOL HasLiveWnd() const;
     // The window over the component's bounds after a move or resize.
-    BOOL FollowBounds();
+    void FollowBounds(BOOL bResize);
+    // The outline once more in XOR at zero displacement, erasing the
+    // feedback of the drag.
+    void EraseDragOutline(CDC* pDC);
 
     CWnd* m_pParent = nullptr;
-    std::unique_ptr<CWnd> m_pWnd;
+    std::unique_ptr<CCompBaseWnd> m_pWnd;
     CRect m_rcWnd;
     int m_nWndId = 0;
     CString m_strText;
