@@ -5,6 +5,7 @@
 #include "graphics/drawing/CDrawingComp.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CGdiObject.h"
+#include "platform/ui/COXSkin.h"
 #include "platform/ui/QtBridge.h"
 #include "shell/CMyStatic.h"
 
