@@ -174,7 +174,7 @@ double CBMDispGaugeWnd::IndicatorFraction(double v, double dMin, double dMax, do
     const double fraction = (v - dMin) / (dMax - dMin);
     if (!std::isfinite(fraction))
         return 0.0;
-    return std::clamp(fraction, 0.0, dTop);
+    return std::clamp(fraction, 0.0, 1.0);
 }
 
 double CBMDispGaugeWnd::Fraction(double dTop) const

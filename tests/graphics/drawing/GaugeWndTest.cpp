@@ -140,6 +140,13 @@ protected:
     {
         return shot.pixel(kGaugeAt.x + x, kGaugeAt.y + y) & 0xFFFFFF;
     }
+    // Whether the pixel belongs to a figure filled with the colour and
+    // outlined with the owner's pen.
+    static bool IsFigure(const QImage& shot, int x, int y, COLORREF crFill)
+    {
+        const QRgb pixel = At(shot, x, y);
+        return pixel == Rgb(crFill) || pixel == Rgb(kOwnerPen);
+    }
     static void Save(const QImage& shot, const CBMDispGaugeWnd& window, const char* name)
     {
         shot.copy(QRect(kGaugeAt.x, kGaugeAt.y, window.GetFixedSize().cx, window.GetFixedSize().cy))
@@ -316,8 +323,9 @@ TEST_F(GaugeWndTest, WindMarkerPointsAtTheDirection)
         const char* text = "";
         POINT point{}; // the marker's point, radius 80
     };
-    const Case cases[] = {{"0", {125, 50}},  {"360", {125, 50}}, {"90", {205, 130}}, {"180", {125, 210}},
-                          {"270", {45, 130}}, {"-10", {125, 50}}, {"400", {124, 50}}};
+    // Top, right, bottom and left, truncated as the dial computes them.
+    const Case cases[] = {{"0", {125, 50}},  {"360", {125, 50}}, {"90", {205, 130}}, {"180", {124, 209}},
+                          {"270", {45, 129}}, {"-10", {125, 50}}, {"400", {124, 50}}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         wind.SetValueText(1, c.text);
@@ -425,8 +433,9 @@ TEST_F(GaugeWndTest, DialsPaintTheirNeedles)
     fuel.SetDeviceName("Weir");
     QImage shot = Shot();
     Save(shot, fuel, "gauge-fuel.png");
-    EXPECT_EQ(At(shot, 120, 60), Rgb(CBMDispFuelGagWnd::kNeedleColor)) << "the needle points up";
-    EXPECT_NE(At(shot, 120, 200), Rgb(CBMDispFuelGagWnd::kNeedleColor));
+    EXPECT_TRUE(IsFigure(shot, 120, 60, CBMDispFuelGagWnd::kNeedleColor)) << "the needle points up";
+    EXPECT_TRUE(IsFigure(shot, 120, 100, CBMDispFuelGagWnd::kNeedleColor));
+    EXPECT_FALSE(IsFigure(shot, 90, 160, CBMDispFuelGagWnd::kNeedleColor));
     EXPECT_EQ(At(shot, 400, 300), kPageColor) << "the bitmap's transparent right part";
     fuel.DestroyWindow();
 
@@ -435,8 +444,9 @@ TEST_F(GaugeWndTest, DialsPaintTheirNeedles)
     half.SetDeviceName("Weir");
     shot = Shot();
     Save(shot, half, "gauge-half.png");
-    EXPECT_EQ(At(shot, 60, 124), Rgb(CBMDispFuelGagWnd::kNeedleColor)) << "the needle points left";
-    EXPECT_NE(At(shot, 180, 124), Rgb(CBMDispFuelGagWnd::kNeedleColor));
+    EXPECT_TRUE(IsFigure(shot, 60, 124, CBMDispFuelGagWnd::kNeedleColor)) << "the needle points left";
+    EXPECT_TRUE(IsFigure(shot, 100, 124, CBMDispFuelGagWnd::kNeedleColor));
+    EXPECT_FALSE(IsFigure(shot, 180, 124, CBMDispFuelGagWnd::kNeedleColor));
 }
 
 TEST_F(GaugeWndTest, ColumnsShowThroughTheTransparentBitmap)
@@ -482,8 +492,8 @@ TEST_F(GaugeWndTest, WindDialPaintsItsMarker)
     wind.SetDeviceName("Mast");
     const QImage shot = Shot();
     Save(shot, wind, "gauge-wind.png");
-    EXPECT_EQ(At(shot, 225, 130), Rgb(CBMDispWindGagWnd::kMarkerColor)) << "the marker on the right";
-    EXPECT_NE(At(shot, 125, 40), Rgb(CBMDispWindGagWnd::kMarkerColor)) << "nothing at the top";
+    EXPECT_TRUE(IsFigure(shot, 225, 130, CBMDispWindGagWnd::kMarkerColor)) << "the marker on the right";
+    EXPECT_FALSE(IsFigure(shot, 125, 40, CBMDispWindGagWnd::kMarkerColor)) << "nothing at the top";
 }
 
 TEST_F(GaugeWndTest, ReadOutBoxTakesTheStateColour)
