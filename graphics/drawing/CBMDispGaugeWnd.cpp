@@ -44,19 +44,19 @@ std::unique_ptr<QFont> MakeGaugeFont(int nPoints, bool bBold)
 }
 
 // Sets the DC up for one text step and puts it back afterwards.
-class CTextStep {
+class CGaugeTextStep {
 public:
-    CTextStep(CDC* pDC, COLORREF crText)
+    CGaugeTextStep(CDC* pDC, COLORREF crText)
         : m_pDC(pDC), m_crOld(pDC->SetTextColor(crText)), m_nOldMode(pDC->SetBkMode(TRANSPARENT))
     {
     }
-    ~CTextStep()
+    ~CGaugeTextStep()
     {
         m_pDC->SetBkMode(m_nOldMode);
         m_pDC->SetTextColor(m_crOld);
     }
-    CTextStep(const CTextStep&) = delete;
-    CTextStep& operator=(const CTextStep&) = delete;
+    CGaugeTextStep(const CGaugeTextStep&) = delete;
+    CGaugeTextStep& operator=(const CGaugeTextStep&) = delete;
 
 private:
     CDC* m_pDC;
@@ -283,7 +283,7 @@ void CBMDispGaugeWnd::DrawFitted(CDC* pDC, const QFont* pFont, COLORREF crText, 
 {
     if (pFont == nullptr)
         return;
-    const CTextStep step(pDC, crText);
+    const CGaugeTextStep step(pDC, crText);
     DrawFittedText(pDC, *pFont, rect, text, nFormat);
 }
 
@@ -312,7 +312,7 @@ void CBMDispGaugeWnd::DrawDeviceNameIn(CDC* pDC, const CRect& rect, UINT nFormat
     QPainter* painter = pDC->GetPainter();
     if (painter == nullptr || m_pTitleFont == nullptr)
         return;
-    const CTextStep step(pDC, kGaugeTextBlack);
+    const CGaugeTextStep step(pDC, kGaugeTextBlack);
     const QFontMetrics metrics(*m_pTitleFont);
     const QString text = metrics.elidedText(AfxToQt(m_strText2), Qt::ElideRight, rect.Width());
     painter->save();

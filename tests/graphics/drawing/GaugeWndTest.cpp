@@ -393,6 +393,36 @@ TEST_F(GaugeWndTest, WindowKeepsItsSizeAndIgnoresDoubleClicks)
         EXPECT_NE(notice.message, WM_COMPWND_DBLCLK);
 }
 
+TEST_F(GaugeWndTest, HiddenGaugePaintsOnlyInEditMode)
+{
+    CBMDispLedBarWnd& bar = Ranged<CBMDispLedBarWnd>("50", 0, 100, "ledbar.bmp");
+    struct Case {
+        BOOL bShow = TRUE, bEditMode = FALSE;
+        bool bPainted = true;
+    };
+    for (const Case& c : {Case{TRUE, FALSE, true}, Case{FALSE, FALSE, false}, Case{FALSE, TRUE, true}}) {
+        SCOPED_TRACE(testing::Message() << c.bShow << c.bEditMode);
+        bar.m_bShow = c.bShow;
+        bar.m_bEditMode = c.bEditMode;
+        bar.m_hWnd->update();
+        const QImage shot = Shot();
+        EXPECT_EQ(At(shot, 50, 34) == Rgb(CBMDispLedBarWnd::kBarColor), c.bPainted);
+        EXPECT_EQ(At(shot, 100, 5) != kPageColor, c.bPainted) << "the panel";
+    }
+}
+
+TEST_F(GaugeWndTest, CopyPlacementTakesRectangleAndVisibility)
+{
+    CBMDispCompWnd& source = Ranged<CBMDispCompWnd>("1", 0, 10, "thermometer.bmp");
+    CBMDispCompWnd& target = Ranged<CBMDispCompWnd>("2", 0, 10, "thermometer.bmp");
+    source.MoveComp(CRect(200, 20, 350, 344));
+    source.m_bShow = FALSE;
+    target.CopyPlacement(source);
+    EXPECT_EQ(target.GetCompRect(), CRect(200, 20, 350, 344));
+    EXPECT_FALSE(target.m_bShow);
+    EXPECT_EQ(target.GetValue(0), 2.0) << "the value stays";
+}
+
 TEST_F(GaugeWndTest, GaugeNeedsAnOwner)
 {
     CBMDispCompWnd gauge;
