@@ -20,6 +20,9 @@ class CFontStruct;
 class QFont;
 class QImage;
 
+// The plain extended style of component windows.
+constexpr DWORD WS_EX_LEFT = 0x00000000;
+
 // Bit set in the mouse flags of messages forwarded by a component window.
 constexpr UINT MK_COMPWND = 0x8000;
 // Posted to the parent on a double click; lParam is the window.

@@ -74,7 +74,7 @@ CRect CReadoutWnd::TitleRect(const CRect& client) const
     const int h = GetTitleHeight();
     if (client.Height() < (h + m_nFrameWidth) * 2 + 2)
         return CRect();
-    return CRect(client.left, client.top + m_nFrameWidth, client.right, h + m_nFrameWidth);
+    return CRect(client.left, client.top + m_nFrameWidth, client.right, client.top + h + m_nFrameWidth);
 }
 
 void CReadoutWnd::CopyPlacement(const CCompBaseWnd& other)
@@ -108,11 +108,29 @@ void CReadoutWnd::Paint()
         return;
     QPainter painter(m_hWnd);
     CDC dc(&painter);
-    const QRect qclient = m_hWnd->rect();
-    const CRect client(qclient.left(), qclient.top(), qclient.left() + qclient.width(),
-                       qclient.top() + qclient.height());
+    const CRect client = DrawClientEdge(painter);
     const int nTitleHeight = DrawTitle(&dc, client);
     DrawValue(&dc, client, nTitleHeight);
+}
+
+CRect CReadoutWnd::DrawClientEdge(QPainter& painter) const
+{
+    // The sunken edge of the read-out's frame, two pixels wide, around the
+    // area the title and the value share.
+    const QRect outer = m_hWnd->rect();
+    if (outer.width() < 2 * kClientEdge || outer.height() < 2 * kClientEdge)
+        return CRect(0, 0, outer.width(), outer.height());
+    auto edge = [&painter](const QRect& rect, QColor topLeft, QColor bottomRight) {
+        painter.setPen(topLeft);
+        painter.drawLine(rect.topLeft(), rect.topRight());
+        painter.drawLine(rect.topLeft(), rect.bottomLeft());
+        painter.setPen(bottomRight);
+        painter.drawLine(rect.bottomLeft(), rect.bottomRight());
+        painter.drawLine(rect.topRight(), rect.bottomRight());
+    };
+    edge(outer, QColor(160, 160, 160), QColor(255, 255, 255));
+    edge(outer.adjusted(1, 1, -1, -1), QColor(105, 105, 105), QColor(227, 227, 227));
+    return CRect(kClientEdge, kClientEdge, outer.width() - kClientEdge, outer.height() - kClientEdge);
 }
 
 int CReadoutWnd::DrawTitle(CDC* pDC, const CRect& client)
@@ -134,7 +152,7 @@ int CReadoutWnd::DrawTitle(CDC* pDC, const CRect& client)
 void CReadoutWnd::DrawValue(CDC* pDC, const CRect& client, int nTitleHeight)
 {
     CRect value = client;
-    value.top = nTitleHeight + 2;
+    value.top = client.top + nTitleHeight + 2;
     QPainter* painter = pDC->GetPainter();
     painter->save();
     if (GetFont() != nullptr)

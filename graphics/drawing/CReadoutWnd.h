@@ -5,6 +5,8 @@
 
 #include "graphics/drawing/CCompBaseWnd.h"
 
+class QPainter;
+
 class CReadoutWnd : public CCompBaseWnd {
     DECLARE_DYNCREATE(CReadoutWnd)
 public:
@@ -32,7 +34,12 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Width of the sunken edge inside the window's rectangle.
+    static constexpr int kClientEdge = 2;
+
     void BuildTitleFont();
+    // Draws the sunken edge; the client area inside it.
+    CRect DrawClientEdge(QPainter& painter) const;
     void Paint();
     // Draws the title and returns the height it takes (0 without one).
     int DrawTitle(CDC* pDC, const CRect& client);
