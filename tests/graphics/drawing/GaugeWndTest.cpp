@@ -12,12 +12,17 @@
 #include "graphics/drawing/CBMDispReadOutWnd.h"
 #include "graphics/drawing/CBMDispWindGagWnd.h"
 
+#include "core/ProgramPaths.h"
+#include "graphics/drawing/CBMDispCompObj.h"
 #include "graphics/drawing/CDrawingComp.h"
+#include "graphics/drawing/CDrawingObj.h"
+#include "graphics/drawing/CTextObj.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "settings/CAppProfile.h"
 #include "settings/CFontStruct.h"
 #include "settings/CSettingsSet.h"
 #include "settings/SettingsServices.h"
+#include "tests/graphics/drawing/DrawingTestSupport.h"
 #include "tests/platform/ui/TestApplication.h"
 #include "tests/support/Screenshot.h"
 
@@ -76,11 +81,7 @@ protected:
     {
         TestApplication();
         SetSettingsServices(&settings);
-        ASSERT_TRUE(page.Create(nullptr, "Page", WS_VISIBLE, CRect(0, 0, 520, 380), nullptr, 0));
-        QPalette palette = page.m_hWnd->palette();
-        palette.setColor(QPalette::Window, QColor::fromRgb(kPageColor));
-        page.m_hWnd->setPalette(palette);
-        page.m_hWnd->setAutoFillBackground(true);
+        CreatePage(page);
         font.Set("Arial", 60, RGB(0, 0, 0), 0, 0, 0, 0);
     }
     void TearDown() override
@@ -90,6 +91,16 @@ protected:
         page.DestroyWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         SetSettingsServices(nullptr);
+    }
+
+    // A page filled with the page colour.
+    static void CreatePage(CGaugePage& target)
+    {
+        ASSERT_TRUE(target.Create(nullptr, "Page", WS_VISIBLE, CRect(0, 0, 520, 380), nullptr, 0));
+        QPalette palette = target.m_hWnd->palette();
+        palette.setColor(QPalette::Window, QColor::fromRgb(kPageColor));
+        target.m_hWnd->setPalette(palette);
+        target.m_hWnd->setAutoFillBackground(true);
     }
 
     CRect Placement(const CBMDispGaugeWnd& window) const
@@ -596,6 +607,97 @@ TEST_F(GaugeWndTest, HugeAndOddValueTextsPaint)
         EXPECT_FALSE(shot.isNull());
     }
     EXPECT_EQ(gauge.GetCompText(), CString(""));
+}
+
+// ---------------------------------------------------------------------------
+// Gauges placed on a page through their objects.
+
+// The gauge window of a group's first component.
+CBMDispGaugeWnd* GaugeOf(const CDrawingObj& group)
+{
+    return dynamic_cast<CBMDispGaugeWnd*>(static_cast<CTextObj*>(group.GetComp(0))->GetCompWnd());
+}
+
+// The gauge as it shows once painted: the first paint gives the window,
+// made over the placed rectangle, its fixed size.
+QImage PaintedGauge(CBMDispGaugeWnd& gauge)
+{
+    gauge.m_hWnd->repaint();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(gauge.m_hWnd->size(), QSize(gauge.GetFixedSize().cx, gauge.GetFixedSize().cy));
+    return gauge.m_hWnd->grab().toImage();
+}
+
+TEST_F(GaugeWndTest, PageOfEveryGaugeReloadsWithTheSamePixels)
+{
+    CParmObj* const parm = reinterpret_cast<CParmObj*>(0xA0);
+    CParmObj* const dirParm = reinterpret_cast<CParmObj*>(0xB0);
+    const int cx = 1200, cy = 900;
+    drawtest::CSurface surface(cx, cy);
+    std::vector<std::unique_ptr<CDrawingObj>> groups;
+    int x = 10;
+    auto place = [&](CDrawingObj& group) {
+        group.TrackCreateLast(surface.DC(), x + 60, 70);
+        EXPECT_TRUE(group.EndCreateLast(surface.DC()));
+        x += 70;
+    };
+    for (WORD wType : {DC_THERMOMETER, DC_PERCENTBAR, DC_TANK, DC_FULLGAUGE, DC_HALFGAUGE}) {
+        CDrawingObj& group = *groups.emplace_back(std::make_unique<CDrawingObj>());
+        EXPECT_TRUE(group.AddGauge(wType, parm, font, drawtest::Pen(kOwnerPen), drawtest::Brush(0), x, 10, cx, cy,
+                                   "-1.000", "Temp (C)", "Buoy", &page, 40.0, -5.0, 0xFFFF));
+        place(group);
+    }
+    CDrawingObj& wind = *groups.emplace_back(std::make_unique<CDrawingObj>());
+    EXPECT_TRUE(wind.AddWindGauge(DC_WINDGAUGE, parm, dirParm, font, drawtest::Pen(kOwnerPen), drawtest::Brush(0), x,
+                                  10, cx, cy, "-1.000", "Wind (m/s)", "Mast", "-1.000", "Direction (deg)", &page,
+                                  0xFFFF));
+    place(wind);
+    CDrawingObj& readout = *groups.emplace_back(std::make_unique<CDrawingObj>());
+    EXPECT_TRUE(readout.AddReadout(DC_DIGITALREADOUT, parm, font, drawtest::Pen(kOwnerPen), drawtest::Brush(0), x,
+                                   10, cx, cy, "-1.000", "Stage (m)", "Weir", &page, 0xFFFF));
+    place(readout);
+
+    // Values as the page feeds them: the direction of the dial (its speed
+    // text is its own), the read-out without a state yet.
+    std::vector<QImage> shown;
+    for (size_t i = 0; i < groups.size(); ++i) {
+        CDrawingObj& group = *groups[i];
+        const bool bWind = group.GetComp(0)->GetTypeCode() == DC_WINDGAUGE;
+        group.SetReadoutValueAndState(bWind ? 1 : 0, bWind ? "225.0" : "12.5", -1);
+        CBMDispGaugeWnd* gauge = GaugeOf(group);
+        ASSERT_NE(gauge, nullptr) << group.GetComp(0)->GetTypeCode();
+        EXPECT_EQ(gauge->HasImage(), FileExists(gauge->GetBitmapPath())) << gauge->GetBitmapPath().GetString();
+        shown.push_back(PaintedGauge(*gauge));
+    }
+    const std::vector<BYTE> saved = drawtest::Store([&](CArchive& ar) {
+        for (auto& group : groups)
+            group->Serialize(ar);
+    });
+
+    CGaugePage secondPage;
+    CreatePage(secondPage);
+    std::vector<std::unique_ptr<CDrawingObj>> reloaded;
+    drawtest::Load(saved, [&](CArchive& ar) {
+        for (size_t i = 0; i < groups.size(); ++i) {
+            reloaded.push_back(std::make_unique<CDrawingObj>());
+            reloaded.back()->Serialize(ar);
+        }
+    });
+    for (size_t i = 0; i < reloaded.size(); ++i) {
+        CDrawingObj& group = *reloaded[i];
+        SCOPED_TRACE(group.GetComp(0)->GetTypeCode());
+        ASSERT_TRUE(group.CreateWindows(&secondPage));
+        CBMDispGaugeWnd* gauge = GaugeOf(group);
+        ASSERT_NE(gauge, nullptr);
+        const QImage again = PaintedGauge(*gauge);
+        EXPECT_EQ(drawtest::ImageDifference(again, shown[i]), "");
+        again.save(quorix_test::ScreenshotPath(QString("gauge-page-%1.png").arg(i)));
+    }
+    for (auto& group : reloaded)
+        group.reset();
+    for (auto& group : groups)
+        group.reset();
+    secondPage.DestroyWindow();
 }
 
 } // namespace
