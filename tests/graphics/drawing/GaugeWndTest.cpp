@@ -230,6 +230,30 @@ TEST(GaugeLabelTest, LabelsStepThroughTheRange)
     }
 }
 
+// The gauges fit their labels into rectangles lower than the font: with
+// DT_NOCLIP the text shows whole, without it the rectangle clips it.
+TEST(GaugeTextTest, NoClipLetsTextStandOutOfItsRectangle)
+{
+    TestApplication();
+    QFont font(QStringLiteral("Verdana"));
+    font.setPixelSize(13);
+    struct Case {
+        UINT nFormat = 0;
+        bool bInkAbove = false;
+    };
+    for (const Case& c : {Case{DT_NOCLIP | DT_SINGLELINE | DT_BOTTOM, true}, Case{DT_SINGLELINE | DT_BOTTOM, false}}) {
+        SCOPED_TRACE(c.nFormat);
+        drawtest::CSurface surface(60, 40);
+        surface.DC()->SetTextColor(RGB(0, 0, 0));
+        CCompBaseWnd::DrawFittedText(surface.DC(), font, CRect(5, 20, 55, 27), "88.8", c.nFormat);
+        bool bInkAbove = false;
+        for (int y = 0; y < 20; ++y)
+            for (int x = 0; x < 60; ++x)
+                bInkAbove = bInkAbove || qGray(surface.Pixel(x, y)) < 128;
+        EXPECT_EQ(bInkAbove, c.bInkAbove);
+    }
+}
+
 // ---------------------------------------------------------------------------
 // Indicators placed by value, through the windows' own value path.
 
