@@ -34,7 +34,7 @@ void CBMDispReadOutWnd::PaintSteps(CDC* pDC)
     DrawBitmap(pDC);
     const CRect box(14, 22, 86, 40);
     if (GetOwner() != nullptr) {
-        // Without settings (a program part that has none) the thresholds
+        // Without registered settings (a tool run outside the program) the thresholds
         // keep their defaults.
         static const CAppProfile defaults;
         const CAppProfile& profile = HasSettingsServices() ? GetAppProfile() : defaults;
