@@ -1,9 +1,37 @@
 #include "graphics/drawing/CBMDispCompWnd.h"
 
-CBMDispCompWnd::CBMDispCompWnd() : CBMDispGaugeWnd("thermometer.bmp", 150, 324, 1) {}
+#include <cmath>
+
+CBMDispCompWnd::CBMDispCompWnd() : CBMDispGaugeWnd("thermometer.bmp", 150, 324, 1)
+{
+}
 
 BOOL CBMDispCompWnd::CreateGauge(const CFontStruct& font, LPCTSTR lpszText, const CRect& rect, CWnd* pParent,
-                                CDrawingComp* pOwner, double dMax, double dMin, UINT nID)
+                                 CDrawingComp* pOwner, double dMax, double dMin, UINT nID)
 {
-    return CreateGaugeWnd(font, lpszText, rect, pParent, pOwner, dMax, dMin, nID);
+    if (!CreateGaugeWnd(font, lpszText, rect, pParent, pOwner, nID))
+        return FALSE;
+    SetRange(dMax, dMin);
+    SetLabels(RangeLabels(dMin, dMax, kLabelCount));
+    SetValue(0, lpszText);
+    return TRUE;
+}
+
+CRect CBMDispCompWnd::ColumnRect() const
+{
+    const int height = static_cast<int>(std::trunc(-200.0 * Fraction(1.0) - 1.5));
+    return CRect(30, 232 + height, 37, 232);
+}
+
+void CBMDispCompWnd::PaintSteps(CDC* pDC)
+{
+    DrawBitmap(pDC);
+    DrawIndicatorRect(pDC, ColumnRect(), kColumnColor);
+    FillBox(pDC, CRect(14, 282, 86, 300), kColumnColor);
+    DrawValueText(pDC, CRect(14, 285, 86, 297), RGB(255, 255, 255));
+    const auto& labels = GetScaleLabels();
+    for (int i = 0; i < static_cast<int>(labels.size()); ++i)
+        DrawLabel(pDC, CRect(55, 228 - 40 * i, 92, 235 - 40 * i), labels[static_cast<size_t>(i)], kLeftBottomFormat);
+    DrawParmNameIn(pDC, CRect(12, 310, 123, 320), kLeftBottomFormat);
+    DrawDeviceNameIn(pDC, CRect(20, 5, 146, 15), kDeviceNameFormat);
 }

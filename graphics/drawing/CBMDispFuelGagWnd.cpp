@@ -1,9 +1,65 @@
 #include "graphics/drawing/CBMDispFuelGagWnd.h"
 
-CBMDispFuelGagWnd::CBMDispFuelGagWnd() : CBMDispGaugeWnd("new_full_dial.bmp", 480, 340, 1) {}
+#include <iterator>
+
+namespace {
+
+struct CFuelLabelBox {
+    int left, top, right, bottom;
+};
+// Minimum at the lower left, clockwise to the maximum at the lower right.
+constexpr CFuelLabelBox kFuelLabelBoxes[] = {{60, 185, 97, 193},  {39, 121, 76, 129},  {60, 55, 97, 63},
+                                             {142, 55, 179, 63},  {164, 121, 201, 129}, {142, 185, 179, 193}};
+
+} // namespace
+
+CBMDispFuelGagWnd::CBMDispFuelGagWnd() : CBMDispFuelGagWnd("new_full_dial.bmp")
+{
+}
+
+CBMDispFuelGagWnd::CBMDispFuelGagWnd(LPCTSTR lpszBitmapFile) : CBMDispGaugeWnd(lpszBitmapFile, 480, 340, 1)
+{
+}
 
 BOOL CBMDispFuelGagWnd::CreateGauge(const CFontStruct& font, LPCTSTR lpszText, const CRect& rect, CWnd* pParent,
-                                   CDrawingComp* pOwner, double dMax, double dMin, UINT nID)
+                                    CDrawingComp* pOwner, double dMax, double dMin, UINT nID)
 {
-    return CreateGaugeWnd(font, lpszText, rect, pParent, pOwner, dMax, dMin, nID);
+    if (!CreateGaugeWnd(font, lpszText, rect, pParent, pOwner, nID))
+        return FALSE;
+    SetRange(dMax, dMin);
+    SetLabels(RangeLabels(dMin, dMax, kLabelCount));
+    SetValue(0, lpszText);
+    return TRUE;
+}
+
+double CBMDispFuelGagWnd::NeedleAngle() const
+{
+    const double sweep = 300.0 * Fraction(kTopFraction);
+    return sweep > 240.0 ? 240.0 - sweep + 360.0 : 240.0 - sweep;
+}
+
+std::array<POINT, 3> CBMDispFuelGagWnd::NeedleTriangle(double dDegrees)
+{
+    return {PolarPoint(120, 124, 90, dDegrees), PolarPoint(120, 124, 10, dDegrees - 20),
+            PolarPoint(120, 124, 10, dDegrees + 20)};
+}
+
+void CBMDispFuelGagWnd::DrawNeedle(CDC* pDC, double dDegrees) const
+{
+    const std::array<POINT, 3> needle = NeedleTriangle(dDegrees);
+    DrawIndicatorPolygon(pDC, needle.data(), static_cast<int>(needle.size()), kNeedleColor);
+}
+
+void CBMDispFuelGagWnd::PaintSteps(CDC* pDC)
+{
+    DrawBitmap(pDC);
+    DrawNeedle(pDC, NeedleAngle());
+    DrawValueText(pDC, CRect(85, 240, 157, 252), RGB(255, 255, 255));
+    const auto& labels = GetScaleLabels();
+    for (size_t i = 0; i < labels.size() && i < std::size(kFuelLabelBoxes); ++i) {
+        const CFuelLabelBox& box = kFuelLabelBoxes[i];
+        DrawLabel(pDC, CRect(box.left, box.top, box.right, box.bottom), labels[i], kCentreBottomFormat);
+    }
+    DrawParmNameIn(pDC, CRect(64, 265, 176, 275), kCentreBottomFormat);
+    DrawDeviceNameIn(pDC, CRect(57, 6, 183, 16), kDeviceNameFormat | DT_CENTER);
 }

@@ -1,14 +1,25 @@
 #pragma once
-// The window of the half dial gauge: "new_half_dial.bmp", 480 x 340 pixels.
+// The window of the half dial: "new_half_dial.bmp", 480 x 340 pixels. The
+// fuel gauge's needle turns clockwise over 180 degrees, from the left at
+// the minimum to the right at the maximum, over four labels; the value
+// stands under the pivot.
 
-#include "graphics/drawing/CBMDispGaugeWnd.h"
+#include "graphics/drawing/CBMDispFuelGagWnd.h"
 
-class CBMDispHalfGagWnd : public CBMDispGaugeWnd {
+class CBMDispHalfGagWnd : public CBMDispFuelGagWnd {
 public:
+    static constexpr int kHalfLabelCount = 4;
+
     CBMDispHalfGagWnd();
 
     // Creates the window for the owner with the range [dMin, dMax]; value 0
     // is read from the text.
     BOOL CreateGauge(const CFontStruct& font, LPCTSTR lpszText, const CRect& rect, CWnd* pParent,
                      CDrawingComp* pOwner, double dMax, double dMin, UINT nID);
+
+    // 180 degrees at the minimum, 0 at (and above) the maximum.
+    double HalfNeedleAngle() const;
+
+protected:
+    void PaintSteps(CDC* pDC) override;
 };

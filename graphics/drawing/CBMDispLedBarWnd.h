@@ -1,14 +1,26 @@
 #pragma once
-// The window of the LED bar gauge: "ledbar.bmp", 238 x 102 pixels.
+// The window of the LED bar: "ledbar.bmp", 238 x 102 pixels. A green
+// column from x 8 grows to the right, up to 198 pixels for the whole range;
+// it is painted first and shows through the bitmap's transparent LEDs.
+// The labels are the fixed texts "0%" and "100%".
 
 #include "graphics/drawing/CBMDispGaugeWnd.h"
 
 class CBMDispLedBarWnd : public CBMDispGaugeWnd {
 public:
+    static constexpr COLORREF kBarColor = RGB(0, 255, 0);
+
     CBMDispLedBarWnd();
 
     // Creates the window for the owner with the range [dMin, dMax]; value 0
     // is read from the text.
     BOOL CreateGauge(const CFontStruct& font, LPCTSTR lpszText, const CRect& rect, CWnd* pParent,
                      CDrawingComp* pOwner, double dMax, double dMin, UINT nID);
+
+    // The column for the current value: y 25 to 43, x from 8 to
+    // 8 + trunc(198 x fraction).
+    CRect ColumnRect() const;
+
+protected:
+    void PaintSteps(CDC* pDC) override;
 };

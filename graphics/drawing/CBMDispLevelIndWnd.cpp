@@ -1,9 +1,37 @@
 #include "graphics/drawing/CBMDispLevelIndWnd.h"
 
-CBMDispLevelIndWnd::CBMDispLevelIndWnd() : CBMDispGaugeWnd("levelindicator.bmp", 115, 285, 1) {}
+#include <cmath>
+
+CBMDispLevelIndWnd::CBMDispLevelIndWnd() : CBMDispGaugeWnd("levelindicator.bmp", 115, 285, 1)
+{
+}
 
 BOOL CBMDispLevelIndWnd::CreateGauge(const CFontStruct& font, LPCTSTR lpszText, const CRect& rect, CWnd* pParent,
-                                    CDrawingComp* pOwner, double dMax, double dMin, UINT nID)
+                                     CDrawingComp* pOwner, double dMax, double dMin, UINT nID)
 {
-    return CreateGaugeWnd(font, lpszText, rect, pParent, pOwner, dMax, dMin, nID);
+    if (!CreateGaugeWnd(font, lpszText, rect, pParent, pOwner, nID))
+        return FALSE;
+    SetRange(dMax, dMin);
+    SetLabels(RangeLabels(dMin, dMax, kLabelCount));
+    SetValue(0, lpszText);
+    return TRUE;
+}
+
+CRect CBMDispLevelIndWnd::ColumnRect() const
+{
+    const int height = static_cast<int>(std::trunc(-198.0 * Fraction(1.0)));
+    return CRect(10, 226 + height, 28, 226);
+}
+
+void CBMDispLevelIndWnd::PaintSteps(CDC* pDC)
+{
+    DrawIndicatorRect(pDC, ColumnRect(), kLevelColor);
+    DrawBitmap(pDC);
+    FillBox(pDC, CRect(10, 243, 82, 261), kLevelColor);
+    DrawValueText(pDC, CRect(10, 246, 82, 258), RGB(255, 255, 255));
+    const auto& labels = GetScaleLabels();
+    for (int i = 0; i < static_cast<int>(labels.size()); ++i)
+        DrawLabel(pDC, CRect(34, 223 - 40 * i, 71, 230 - 40 * i), labels[static_cast<size_t>(i)], kLeftBottomFormat);
+    DrawParmNameIn(pDC, CRect(8, 271, 119, 281), kLeftBottomFormat);
+    DrawDeviceNameIn(pDC, CRect(8, 5, 134, 15), kDeviceNameFormat);
 }

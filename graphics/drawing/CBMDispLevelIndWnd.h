@@ -1,14 +1,27 @@
 #pragma once
-// The window of the level indicator gauge: "levelindicator.bmp", 115 x 285 pixels.
+// The window of the level indicator: "levelindicator.bmp", 115 x 285
+// pixels. A blue column rises from y 226, up to 198 pixels for the whole
+// range; it is painted first and shows through the bitmap's transparent
+// tank. Six labels stand beside it, 40 pixels apart.
 
 #include "graphics/drawing/CBMDispGaugeWnd.h"
 
 class CBMDispLevelIndWnd : public CBMDispGaugeWnd {
 public:
+    static constexpr COLORREF kLevelColor = RGB(0, 143, 208);
+    static constexpr int kLabelCount = 6;
+
     CBMDispLevelIndWnd();
 
     // Creates the window for the owner with the range [dMin, dMax]; value 0
     // is read from the text.
     BOOL CreateGauge(const CFontStruct& font, LPCTSTR lpszText, const CRect& rect, CWnd* pParent,
                      CDrawingComp* pOwner, double dMax, double dMin, UINT nID);
+
+    // The column for the current value: x 10 to 28, from y 226 up by
+    // trunc(198 x fraction) pixels.
+    CRect ColumnRect() const;
+
+protected:
+    void PaintSteps(CDC* pDC) override;
 };

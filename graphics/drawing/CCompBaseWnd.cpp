@@ -159,7 +159,10 @@ void CCompBaseWnd::DrawFittedText(CDC* pDC, const QFont& font, const CRect& rect
     painter->save();
     painter->setFont(fitted);
     painter->setPen(AfxColorToQt(TextColorOf(pDC)));
-    painter->drawText(ToQRect(rect), CFittedText::AlignmentOf(nFormat), qtext);
+    // Without DT_NOCLIP the text stays inside its rectangle; with it, a
+    // font taller than the rectangle still shows whole.
+    const int flags = CFittedText::AlignmentOf(nFormat) | ((nFormat & DT_NOCLIP) ? Qt::TextDontClip : 0);
+    painter->drawText(ToQRect(rect), flags, qtext);
     painter->restore();
 }
 
