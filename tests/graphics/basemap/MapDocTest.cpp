@@ -281,6 +281,14 @@ TEST_F(MapDocTest, FilesItCannotReadLeaveTheMapAsItWas)
         beyond[countAt] = 3;
         cases.push_back({"count beyond the file", beyond, CArchiveException::endOfFile});
     }
+    {
+        // A map name that says it is longer than the whole file.
+        MapBytes longName = MapFileBytes(MapHeader{});
+        longName.resize(16);
+        for (int b : {0xFF, 0xFF, 0xFF, 0xF0, 0xFF, 0xFF, 0x7F, int{'N'}, int{'a'}, int{'m'}, int{'e'}})
+            longName.push_back(static_cast<BYTE>(b));
+        cases.push_back({"name beyond the file", longName, CArchiveException::endOfFile});
+    }
     for (std::size_t cut : {std::size_t{2}, std::size_t{11}, std::size_t{20}, std::size_t{33}, std::size_t{40},
                             oneObject.size() / 2, oneObject.size() - 1})
         cases.push_back({"cut at " + std::to_string(cut), MapBytes(oneObject.begin(), oneObject.begin() + cut),
@@ -360,6 +368,29 @@ TEST_F(MapDocTest, TheBitmapIsFoundInTheProjectFolderWhenItsOwnFolderIsGone)
     ASSERT_FALSE(shown.empty());
     EXPECT_EQ(shown.back(), CString(("Fail to load basemap image: " + project + "/broken.bmp").c_str()));
     EXPECT_EQ(doc.GetImage().GetDIB(), nullptr);
+}
+
+TEST_F(MapDocTest, AnOpenedMapFileFindsItsBitmapBesideItself)
+{
+    CCoreTestShell shell;
+    const std::string folder = Path("maps");
+    ASSERT_TRUE(QDir().mkpath(QString::fromStdString(folder)));
+    MakeBmp("maps/basin.bmp", "-size 40x30 xc:blue -type TrueColor BMP3:");
+    MapHeader h;
+    h.imagePath = "/no/such/folder/basin.bmp";
+    const MapBytes bytes = MapFileBytes(h);
+    const std::string path = folder + "/river.mvw";
+    std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()),
+                                                static_cast<std::streamsize>(bytes.size()));
+    CScriptedResponder responder;
+    CQuorixMapDoc doc;
+    doc.SetProjectFolder(Path("elsewhere").c_str());
+    ASSERT_TRUE(doc.OnOpenDocument(path.c_str()));
+    EXPECT_FALSE(doc.IsModified());
+    EXPECT_EQ(doc.GetPathName(), CString(path.c_str()));
+    EXPECT_EQ(doc.GetImagePath(), CString((folder + "/basin.bmp").c_str()));
+    EXPECT_EQ(doc.GetImage().GetSize(), CSize(40, 30));
+    EXPECT_TRUE(responder.MessageTexts().empty());
 }
 
 TEST_F(MapDocTest, AnImportedBitmapIsCopiedIntoTheProjectFolder)
