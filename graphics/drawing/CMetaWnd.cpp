@@ -94,10 +94,12 @@ void CMetaWnd::ShowContextMenu(CPoint ptScreen)
     CMenu* pPopup = m_menu.GetSubMenu(0);
     if (pPopup == nullptr)
         return;
-    // The choice is carried out at once, while the window that offered it
-    // is certain to be there.
+    // The commands are this window's own: their state is asked of it, not
+    // of the frame around the page (which knows nothing of them), and the
+    // choice is carried out at once, while the window is certain to be there.
+    pPopup->UpdateItems(this, FALSE);
     const UINT nChosen = static_cast<UINT>(
-        pPopup->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, ptScreen.x, ptScreen.y, this));
+        pPopup->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, ptScreen.x, ptScreen.y, nullptr));
     if (nChosen != 0)
         OnCmdMsg(nChosen, CN_COMMAND, nullptr, nullptr);
 }

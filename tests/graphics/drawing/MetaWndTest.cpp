@@ -6,6 +6,7 @@
 #include "graphics/drawing/CMetaWnd.h"
 
 #include "platform/ui/CDC.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/ResourceStore.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "tests/platform/ui/TestApplication.h"
@@ -172,6 +173,32 @@ TEST_F(MetaWndTest, TheContextMenuSendsItsCommandIndexToThePageInRunMode)
     QCoreApplication::sendEvent(picture.m_hWnd, &menuEvent);
     EXPECT_EQ(page.received.size(), 2u);
     EXPECT_EQ(responder.PendingWindowActions(), 0);
+}
+
+// Inside a frame the menu's commands are still the picture's own: they
+// are offered enabled and reach the page.
+TEST_F(MetaWndTest, TheContextMenuWorksInsideAFrame)
+{
+    auto* frame = new CFrameWnd;
+    ASSERT_TRUE(frame->Create(nullptr, "Map View", WS_OVERLAPPEDWINDOW, CRect(0, 0, 320, 240)));
+    {
+        CMetaRecordingPage framedPage;
+        ASSERT_TRUE(framedPage.Create(nullptr, "", WS_CHILD | WS_VISIBLE, CRect(0, 0, 300, 200), frame, 1));
+        CMetaWnd framed;
+        ASSERT_TRUE(framed.CreateMetaWnd(CRect(10, 10, 40, 40), &framedPage, 5));
+        framed.BuildContextMenu();
+        ASSERT_NE(framed.GetParentFrame(), nullptr);
+        CScriptedResponder responder;
+        responder.ChoosePopupCommand(35902);
+        framed.ShowContextMenu(CPoint(15, 15));
+        ASSERT_EQ(framedPage.received.size(), 1u);
+        EXPECT_EQ(framedPage.received[0],
+                  (MetaMessage{WM_METAWND_COMMAND, 0x20000, reinterpret_cast<LPARAM>(&framed)}));
+        framed.DestroyWindow();
+        framedPage.DestroyWindow();
+    }
+    frame->DestroyWindow();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 TEST_F(MetaWndTest, MouseReachesThePageAsMouseMessagesInEditModeAndAsClicksInRunMode)
