@@ -5,6 +5,7 @@
 #include "graphics/basemap/CMapObjPropDlg.h"
 
 #include "platform/ui/CComboBox.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/ResourceStore.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "tests/platform/ui/TestApplication.h"
@@ -167,4 +168,33 @@ TEST_F(MapObjPropDlgTest, EscapeAndTheCloseBoxDoNothingEnterConfirms)
               IDCANCEL);
     EXPECT_EQ(cancelled.m_nDataSrc, 12);
     EXPECT_EQ(cancelled.m_strReportLink, CString("keep.qrp"));
+}
+
+TEST_F(MapObjPropDlgTest, BrowsingPutsTheChosenReportIntoTheLink)
+{
+    CMapObjPropDlg dlg;
+    Fill(dlg);
+    dlg.m_strReportFolder = "/projects/river/Reports/MapView/";
+    dlg.m_strReportLink = "old.qrp";
+    CString title;
+    CString folder;
+    CString filter;
+    CScriptedResponder responder;
+    responder.ExpectCommonDialog([&](CCommonDialog& dialog) {
+        auto& files = static_cast<CFileDialog&>(dialog);
+        title = files.m_ofn.lpstrTitle != nullptr ? files.m_ofn.lpstrTitle : "";
+        folder = files.m_ofn.lpstrInitialDir != nullptr ? files.m_ofn.lpstrInitialDir : "";
+        filter = files.GetFilter();
+        files.SetChosenPaths({"/projects/river/Reports/MapView/weir.qrp"});
+        return IDOK;
+    });
+    responder.ExpectWindow([](CWnd& window) {
+        static_cast<CMapObjPropDlg&>(window).GetReportEdit().OnBrowse();
+        CUserInput::Press(window, CMapObjPropDlg::IDC_OK_BUTTON);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(title, CString("Map Object Report Link"));
+    EXPECT_EQ(folder, CString("/projects/river/Reports/MapView/"));
+    EXPECT_NE(filter.Find("*.qrp"), -1);
+    EXPECT_EQ(dlg.m_strReportLink, CString("/projects/river/Reports/MapView/weir.qrp"));
 }
