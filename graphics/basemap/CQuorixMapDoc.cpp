@@ -435,13 +435,13 @@ void CQuorixMapDoc::EndResizeSelected(CDC* pDC)
 
 void CQuorixMapDoc::DeleteSelected(CDC* pDC)
 {
-    for (auto& [pObj, pInfo] : m_selection) {
-        (void)pInfo;
-        pObj->RefreshAll(pDC);
+    for (auto& entry : m_selection) {
+        CDrawingObj* pSelected = entry.first;
+        pSelected->RefreshAll(pDC);
         // Found by address: an index recorded at selection time may have
         // moved since.
         const auto it = std::find_if(m_compLayer.begin(), m_compLayer.end(),
-                                     [pSelected = pObj](const auto& p) { return p.get() == pSelected; });
+                                     [pSelected](const auto& p) { return p.get() == pSelected; });
         if (it != m_compLayer.end())
             it->reset();
         SetModifiedFlag();
