@@ -20,6 +20,8 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -66,6 +68,50 @@ HPDF_Date CurrentPdfDate()
     date.off_hour = static_cast<HPDF_INT>(std::labs(offset) / 3600);
     date.off_minutes = static_cast<HPDF_INT>(std::labs(offset) % 3600 / 60);
     return date;
+}
+
+// libharu reads a JPEG's header and copies the file as it is: a file cut
+// short or not a JPEG at all would make a broken image stream. The file
+// must open with SOI, reach a frame header and the scan through whole
+// segments, and end its scan with EOI.
+bool IsCompleteJpegFile(const CString& path)
+{
+    std::ifstream in(path.GetString(), std::ios::binary);
+    if (!in)
+        return false;
+    const std::vector<unsigned char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t n = bytes.size();
+    if (n < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
+        return false;
+    bool frame = false;
+    std::size_t at = 2;
+    while (at + 4 <= n) {
+        if (bytes[at] != 0xFF)
+            return false;
+        const unsigned char marker = bytes[at + 1];
+        if (marker == 0xFF) {   // fill byte
+            ++at;
+            continue;
+        }
+        const std::size_t length = static_cast<std::size_t>(bytes[at + 2]) << 8 | bytes[at + 3];
+        if (length < 2 || at + 2 + length > n)
+            return false;
+        const bool startOfFrame = marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 &&
+                                  marker != 0xCC;
+        frame = frame || startOfFrame;
+        if (marker == 0xDA) {
+            // The entropy-coded data runs to the last EOI.
+            if (!frame)
+                return false;
+            for (std::size_t k = n; k >= at + 2 + length + 2; --k) {
+                if (bytes[k - 2] == 0xFF && bytes[k - 1] == 0xD9)
+                    return true;
+            }
+            return false;
+        }
+        at += 2 + length;
+    }
+    return false;
 }
 
 }  // namespace
@@ -142,6 +188,7 @@ bool CPDFObj::Open(const CString& path)
         m_pdf = nullptr;
         m_pPage = nullptr;
         m_pages.clear();
+        m_nCurrentPage = 0;
         m_nPageCount = 0;
     }
     m_nKitError = 0;
@@ -192,6 +239,7 @@ int CPDFObj::NewPage(CPDFReptProp& prop)
     frame.fOriginY = (m_fPageHeight - m_fTopMargin) * kPointsPerInch;
     m_pages.push_back(frame);
     m_pPage = page;
+    m_nCurrentPage = m_pages.size() - 1;
     KitOk("sizing a page");
     return m_nPageCount;
 }
@@ -200,7 +248,8 @@ BOOL CPDFObj::SetCurrentPage(int n)
 {
     if (n < 1 || n > static_cast<int>(m_pages.size()))
         return FALSE;
-    m_pPage = m_pages[static_cast<std::size_t>(n - 1)].page;
+    m_nCurrentPage = static_cast<std::size_t>(n - 1);
+    m_pPage = m_pages[m_nCurrentPage].page;
     return TRUE;
 }
 
@@ -245,11 +294,7 @@ float CPDFObj::PageY(float y) const
 
 const CPDFObj::PageFrame& CPDFObj::CurrentFrame() const
 {
-    for (const PageFrame& frame : m_pages) {
-        if (frame.page == m_pPage)
-            return frame;
-    }
-    return m_pages.back();
+    return m_pages[m_nCurrentPage];
 }
 
 HPDF_Font CPDFObj::KitFont(const char* pszName, const char* pszEncoding)
@@ -364,12 +409,13 @@ void CPDFObj::TextBox(float x, float y, float fWidth, float fHeight, float fFont
         do {
             const auto* bytes = reinterpret_cast<const HPDF_BYTE*>(paragraph.data() + from);
             const auto rest = static_cast<HPDF_UINT>(paragraph.size() - from);
+            HPDF_REAL used = 0;
             HPDF_UINT fits = rest == 0 ? 0 : HPDF_Font_MeasureText(font, bytes, rest, widthPoints, fFontSize, 0, 0,
-                                                                   HPDF_TRUE, nullptr);
+                                                                   HPDF_TRUE, &used);
             // A word longer than the line is broken where the line ends.
             if (fits == 0 && rest > 0)
                 fits = std::max<HPDF_UINT>(1, HPDF_Font_MeasureText(font, bytes, rest, widthPoints, fFontSize, 0,
-                                                                    0, HPDF_FALSE, nullptr));
+                                                                    0, HPDF_FALSE, &used));
             std::string line = paragraph.substr(from, fits);
             while (!line.empty() && line.back() == ' ')
                 line.pop_back();
@@ -401,6 +447,10 @@ BOOL CPDFObj::ImportImage(const CString& path, int nKind, float x, float y, floa
     }
     HPDF_Image image = nullptr;
     if (nKind == kImageJpeg) {
+        if (!IsCompleteJpegFile(path)) {
+            reason.Format("PDF writer: the image '%s' is not a readable JPEG image.", path.GetString());
+            return fail(reason);
+        }
         image = HPDF_LoadJpegImageFromFile(m_pdf, path.GetString());
     } else if (nKind == kImageGif) {
         CPdfRgbImage rgb;

@@ -166,6 +166,7 @@ private:
     HPDF_Doc m_pdf = nullptr;
     HPDF_Page m_pPage = nullptr;
     std::vector<PageFrame> m_pages;
+    std::size_t m_nCurrentPage = 0;
     // The plot domain of the graph being drawn, for CPDFObj::DrawTrace.
     const CPdfPlotDomain* m_pDomain = nullptr;
 

@@ -303,7 +303,12 @@ float CPDFObj::DrawGraph(CGraphData& data, const CString& timeLabel, const CStri
     const int nFixed = GetAppProfile().m_nNumYAxisMajorTick;
     CPdfAxisScale scale;
     int nShownAxes = 0;
+    bool first = true;
     for (int i = 0; i < std::min(n, nSeries); ++i) {
+        // The last graph of a report may hold fewer traces than planned: a
+        // trace the layout left empty is not one of them.
+        if (data.m_pointCounts[i] <= 0 && data.m_legends[i].IsEmpty())
+            continue;
         if (data.m_pointCounts[i] <= 0) {
             data.m_maxima[i] = kPdfEmptyTraceMax;
             data.m_minima[i] = kPdfEmptyTraceMin;
@@ -320,7 +325,8 @@ float CPDFObj::DrawGraph(CGraphData& data, const CString& timeLabel, const CStri
         domain.dBottom = scale.bottom;
         domain.dTop = scale.top;
         m_pDomain = &domain;
-        if (i == 0) {
+        if (first) {
+            first = false;
             DrawGraphGrid(domain, data, scale.major, scale.minor);
             DrawTimeAxis(domain, timeLabel);
             HPDF_Font title = KitFont("Helvetica", kWinAnsiEncodingName);

@@ -164,6 +164,40 @@ TEST_F(PdfGraphTest, GraphTakesAThirdOfThePageLessTheFixedParts)
     }
 }
 
+// The last graph of a report may hold fewer traces than planned: the empty
+// places get no axis (an empty trace's axis would run from -3 to 0).
+TEST_F(PdfGraphTest, OnlyTheTracesAGraphHoldsAreDrawn)
+{
+    CGraphData data(3, 64);
+    data.m_nAxisCount = 3;
+    SetSpan(data, kT0, kT0 + 3600);
+    Trace first = EvenTrace(61);
+    first.legend = "HeldOne";
+    Fill(data, 0, first);
+    Trace second = EvenTrace(61);
+    second.legend = "HeldTwo";
+    Fill(data, 1, second);
+    float below = 0;
+    const std::string path = DrawOne("fewer-traces", data, &below);
+    const std::vector<Word> words = PdfWords(path);
+    EXPECT_NE(FindWord(words, "HeldOne"), nullptr);
+    EXPECT_NE(FindWord(words, "HeldTwo"), nullptr);
+    EXPECT_EQ(FindWord(words, "-3"), nullptr);
+    // The legend frame keeps the planned rows.
+    EXPECT_NEAR(below, 0.5 + 0.4 + (9.75 - 3.4) / 3 + 0.9 + 0.75, 1e-4);
+
+    // A held trace without samples keeps its place, on the -3 ... 0 scale.
+    CGraphData empty(1, 8);
+    empty.m_nAxisCount = 1;
+    SetSpan(empty, kT0, kT0 + 3600);
+    Trace none;
+    none.legend = "NoSamples";
+    Fill(empty, 0, none);
+    const std::vector<Word> emptyWords = PdfWords(DrawOne("empty-trace", empty));
+    EXPECT_NE(FindWord(emptyWords, "-3"), nullptr);
+    EXPECT_NE(FindWord(emptyWords, "0"), nullptr);
+}
+
 // 10,000 records: buckets of 5 give 4000 points, 3999 lines of the trace.
 TEST_F(PdfGraphTest, LongTraceDrawsItsThinnedPoints)
 {

@@ -12,8 +12,8 @@
 
 namespace {
 
-constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
-constexpr double kInf = std::numeric_limits<double>::infinity();
+constexpr double kScaleNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr double kScaleInf = std::numeric_limits<double>::infinity();
 
 struct NiceCase {
     const char* name = "";
@@ -106,7 +106,7 @@ TEST(PdfAxisScale, DataWithoutNumbersGetsTheEmptyTraceScale)
         double dMin;
         int nDecimals;
     };
-    const Case cases[] = {{kNaN, 1, 2}, {1, kNaN, 2}, {kInf, 0, 0}, {0, -kInf, 0}, {1e308, -1e308, 0},
+    const Case cases[] = {{kScaleNaN, 1, 2}, {1, kScaleNaN, 2}, {kScaleInf, 0, 0}, {0, -kScaleInf, 0}, {1e308, -1e308, 0},
                           {5, 1, 400}, {5, 1, -400}};
     for (const Case& c : cases) {
         for (bool nice : {true, false}) {
