@@ -206,21 +206,29 @@ void BM_PdfReport(benchmark::State& state)
 
     double writerSeconds = 0;
     double plainSeconds = 0;
+    int round = 0;
     for (auto _ : state) {
         std::vector<std::vector<CPdfTracePoint>> points;
         for (int i = 0; i < kItems; ++i)
             points.push_back(ItemPoints(i));
-        auto start = Clock::now();
+        // Whichever drawing runs first also pays for the heap growing to the
+        // size of a document, so the two take turns at going first.
+        auto plain = [&]() {
+            const auto start = Clock::now();
+            if (!WriteThroughHaru(plainPath, points))
+                state.SkipWithError("the plain PDF was not written");
+            plainSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        };
+        if (round % 2 == 0)
+            plain();
+        const auto start = Clock::now();
         if (!WriteThroughWriter(writerPath, prop, points))
             state.SkipWithError("the writer's PDF was not written");
         const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
         writerSeconds += seconds;
         state.SetIterationTime(seconds);
-
-        start = Clock::now();
-        if (!WriteThroughHaru(plainPath, points))
-            state.SkipWithError("the plain PDF was not written");
-        plainSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+        if (round++ % 2 == 1)
+            plain();
     }
     state.counters["records"] = kItems * kRecords;
     state.counters["plain_ms"] = 1000.0 * plainSeconds / static_cast<double>(state.iterations());
@@ -230,6 +238,6 @@ void BM_PdfReport(benchmark::State& state)
 
 }  // namespace
 
-BENCHMARK(BM_PdfReport)->Iterations(3)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PdfReport)->Iterations(4)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -188,6 +188,7 @@ bool CPDFObj::Open(const CString& path)
         m_pdf = nullptr;
         m_pPage = nullptr;
         m_pages.clear();
+        m_fonts.clear();
         m_nCurrentPage = 0;
         m_nPageCount = 0;
     }
@@ -299,8 +300,16 @@ const CPDFObj::PageFrame& CPDFObj::CurrentFrame() const
 
 HPDF_Font CPDFObj::KitFont(const char* pszName, const char* pszEncoding)
 {
+    // The kit searches its fonts by name on every request; a table or a
+    // graph asks for the same few thousands of times.
+    for (const LoadedFont& loaded : m_fonts) {
+        if (loaded.name == pszName && loaded.encoding == pszEncoding)
+            return loaded.font;
+    }
     HPDF_Font font = HPDF_GetFont(m_pdf, pszName, pszEncoding);
-    KitOk("loading a font");
+    if (!KitOk("loading a font") || font == nullptr)
+        return nullptr;
+    m_fonts.push_back({pszName, pszEncoding, font});
     return font;
 }
 
@@ -331,20 +340,25 @@ void CPDFObj::PlaceText(const CString& text, float fX, float fY, int nAnchor, fl
     const int code = std::clamp(nAnchor, 0, 8);
     const int horizontal = code % 3;
     const int vertical = code / 3;
-    const float width = TextWidthPoints(text, font, fSize);
+    const float width = horizontal == 0 ? 0.0f : TextWidthPoints(text, font, fSize);
     const float ascent = static_cast<float>(HPDF_Font_GetAscent(font)) * fSize / 1000.0f;
     const float descent = static_cast<float>(HPDF_Font_GetDescent(font)) * fSize / 1000.0f;
     const float capHeight = static_cast<float>(HPDF_Font_GetCapHeight(font)) * fSize / 1000.0f;
     const float dx = horizontal == 0 ? 0.0f : horizontal == 1 ? -width / 2.0f : -width;
     const float dy = vertical == 0 ? -descent : vertical == 1 ? -capHeight / 2.0f : -ascent;
-    const double radians = fAngle * 3.14159265358979323846 / 180.0;
-    const auto c = static_cast<float>(std::cos(radians));
-    const auto s = static_cast<float>(std::sin(radians));
     HPDF_Page_BeginText(m_pPage);
     HPDF_Page_SetFontAndSize(m_pPage, font, fSize);
-    HPDF_Page_SetTextMatrix(m_pPage, c, s, -s, c, ClampPoints(fX + dx * c - dy * s),
-                            ClampPoints(fY + dx * s + dy * c));
-    HPDF_Page_ShowText(m_pPage, text.GetString());
+    if (fAngle == 0.0f) {
+        // Upright text needs only its position (Td), not a whole matrix.
+        HPDF_Page_TextOut(m_pPage, ClampPoints(fX + dx), ClampPoints(fY + dy), text.GetString());
+    } else {
+        const double radians = fAngle * 3.14159265358979323846 / 180.0;
+        const auto c = static_cast<float>(std::cos(radians));
+        const auto s = static_cast<float>(std::sin(radians));
+        HPDF_Page_SetTextMatrix(m_pPage, c, s, -s, c, ClampPoints(fX + dx * c - dy * s),
+                                ClampPoints(fY + dx * s + dy * c));
+        HPDF_Page_ShowText(m_pPage, text.GetString());
+    }
     HPDF_Page_EndText(m_pPage);
     KitOk("writing text");
 }

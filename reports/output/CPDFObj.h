@@ -19,6 +19,7 @@
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
 
+#include <string>
 #include <vector>
 
 class CGraphData;
@@ -121,6 +122,11 @@ public:
 private:
     // Where a page's origin lies on its paper, in points from the paper's
     // lower-left corner.
+    struct LoadedFont {
+        std::string name;
+        std::string encoding;
+        HPDF_Font font = nullptr;
+    };
     struct PageFrame {
         HPDF_Page page = nullptr;
         float fOriginX = 0.0f;
@@ -167,6 +173,7 @@ private:
     HPDF_Page m_pPage = nullptr;
     std::vector<PageFrame> m_pages;
     std::size_t m_nCurrentPage = 0;
+    std::vector<LoadedFont> m_fonts;
     // The plot domain of the graph being drawn, for CPDFObj::DrawTrace.
     const CPdfPlotDomain* m_pDomain = nullptr;
 

@@ -43,6 +43,10 @@ TEST_F(PdfPageSetupPgTest, StartsEmptyAndHasTheFormsControls)
     page.m_nPaperSize = CPDFPageSetupPg::kPaperLetter;
     page.m_nOrientation = 0;
     page.m_nYScaleOrientation = 0;
+    page.m_fWidth = 8.5f;
+    page.m_fHeight = 11.0f;
+    page.m_nFontSize = 12;
+    page.m_nScale = 100;
     CPageSetupSht sheet("Page Property", nullptr, 1, &page);
     responder.ExpectWindow([&page](CWnd& window) {
         CComboBox* sizes = static_cast<CComboBox*>(page.GetDlgItem(CPDFPageSetupPg::IDC_PAPER_SIZE));
