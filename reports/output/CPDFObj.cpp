@@ -20,6 +20,7 @@
 #include <cmath>
 #include <cstdio>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -76,6 +77,12 @@ HPDF_Date CurrentPdfDate()
 // segments, and end its scan with EOI.
 bool IsCompleteJpegFile(const CString& path)
 {
+    // Larger than any picture a report header holds.
+    constexpr std::uintmax_t kLargestJpegBytes = 64u << 20;
+    std::error_code error;
+    const std::uintmax_t size = std::filesystem::file_size(path.GetString(), error);
+    if (error || size > kLargestJpegBytes)
+        return false;
     std::ifstream in(path.GetString(), std::ios::binary);
     if (!in)
         return false;

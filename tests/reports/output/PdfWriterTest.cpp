@@ -282,7 +282,8 @@ TEST_F(PdfTest, CenteredLinkOpensItsAddressFromOverItsText)
     const double y0 = 792 - std::stod(m[4]);   // to poppler's top-down points
     const double x1 = std::stod(m[3]);
     const double y1 = 792 - std::stod(m[2]);
-    const Word* w = FindWord(PdfWords(path), "www.korvane.example/quorix");
+    const std::vector<Word> words = PdfWords(path);
+    const Word* w = FindWord(words, "www.korvane.example/quorix");
     ASSERT_NE(w, nullptr);
     EXPECT_NEAR(w->XMid(), (x0 + x1) / 2, 1.0);
     EXPECT_NEAR(w->xMax - w->xMin, x1 - x0, 1.5);
@@ -366,6 +367,9 @@ TEST_F(PdfImageTest, UnreadableImagesAreReportedAndSkipped)
     const std::string jpegAsGif = MakeImage("jpeg-named.gif", "JPEG");
     const std::string truncated = MakeImage("cut.jpg", "JPEG");
     std::filesystem::resize_file(truncated, 30);
+    // Cut inside the scan: the header is whole, the picture is not.
+    const std::string cutTail = MakeImage("cut-tail.jpg", "JPEG");
+    std::filesystem::resize_file(cutTail, std::filesystem::file_size(cutTail) - 6);
     const std::string empty = PathOf("empty.jpg");
     std::ofstream(empty).close();
 
@@ -379,6 +383,7 @@ TEST_F(PdfImageTest, UnreadableImagesAreReportedAndSkipped)
         {png, CPDFObj::kImageJpeg, "not a readable JPEG"},
         {jpegAsGif, CPDFObj::kImageGif, "not a readable GIF"},
         {truncated, CPDFObj::kImageJpeg, "not a readable JPEG"},
+        {cutTail, CPDFObj::kImageJpeg, "not a readable JPEG"},
         {empty, CPDFObj::kImageJpeg, "not a readable JPEG"},
         {png, 2, "not drawn"},
     };
