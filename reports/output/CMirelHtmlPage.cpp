@@ -87,8 +87,19 @@ const char* CMirelHtmlPage::IslandScript()
     // For each <xml id src> island: read its file, and in every table bound
     // to it (datasrc="#id") repeat the body's template row once per record,
     // setting each span[datafld] to the text of the record's element of that
-    // name. Text goes in as text, never as markup.
+    // name. Text goes in as text, never as markup. A record is an element
+    // whose children are all plain fields: the data file's rows under its
+    // root, or the notes of a note file, which has no enclosing element.
     return "<script>\n"
+           "function quorixIslandRecords(text) {\n"
+           " var body = text.replace(/^\\s*<\\?xml[^>]*\\?>/, '');\n"
+           " var doc = new DOMParser().parseFromString('<island>' + body + '</island>', 'text/xml');\n"
+           " if (doc.getElementsByTagName('parsererror').length) return [];\n"
+           " return Array.prototype.filter.call(doc.getElementsByTagName('*'), function (e) {\n"
+           "  return e.children.length > 0 && Array.prototype.every.call(e.children,\n"
+           "   function (c) { return c.children.length === 0; });\n"
+           " });\n"
+           "}\n"
            "document.addEventListener('DOMContentLoaded', function () {\n"
            " var islands = document.getElementsByTagName('xml');\n"
            " for (var i = 0; i < islands.length; i++) {\n"
@@ -98,10 +109,7 @@ const char* CMirelHtmlPage::IslandScript()
            "   var request = new XMLHttpRequest();\n"
            "   request.open('GET', island.getAttribute('src'), false);\n"
            "   request.send(null);\n"
-           "   var doc = new DOMParser().parseFromString(request.responseText, 'text/xml');\n"
-           "   if (doc.documentElement && !doc.getElementsByTagName('parsererror').length)\n"
-           "    records = Array.prototype.filter.call(doc.documentElement.childNodes,\n"
-           "     function (n) { return n.nodeType === 1; });\n"
+           "   records = quorixIslandRecords(request.responseText);\n"
            "  } catch (e) { records = []; }\n"
            "  var tables = document.querySelectorAll('table[datasrc=\"#' + island.id + '\"]');\n"
            "  for (var j = 0; j < tables.length; j++) {\n"
@@ -111,7 +119,6 @@ const char* CMirelHtmlPage::IslandScript()
            "    if (rows[k].parentNode.tagName !== 'THEAD' && rows[k].querySelector('[datafld]')) {\n"
            "     template = rows[k]; break; }\n"
            "   if (!template) continue;\n"
-           "   var parent = template.parentNode;\n"
            "   var fragment = document.createDocumentFragment();\n"
            "   records.forEach(function (record) {\n"
            "    var row = template.cloneNode(true);\n"
@@ -121,7 +128,7 @@ const char* CMirelHtmlPage::IslandScript()
            "    });\n"
            "    fragment.appendChild(row);\n"
            "   });\n"
-           "   parent.replaceChild(fragment, template);\n"
+           "   template.parentNode.replaceChild(fragment, template);\n"
            "  }\n"
            " }\n"
            "});\n"

@@ -3,19 +3,36 @@
 #include "platform/ui/QtBridge.h"
 
 #include <QFileInfo>
-#include <QPointer>
 #include <QUrl>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 
 IMPLEMENT_DYNCREATE(CFixHtmlView, CView)
 
 namespace {
 
+// Links of the form "app:" + command are the program's own. Chromium starts
+// no navigation for a scheme it does not know, so the scheme is made known
+// (before the application object exists, as the engine requires); the
+// navigation then reaches OnBeforeNavigate2, which cancels it.
+const bool kFixHtmlAppScheme = [] {
+    QWebEngineUrlScheme scheme("app");
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Path);
+    scheme.setFlags(QWebEngineUrlScheme::LocalScheme | QWebEngineUrlScheme::LocalAccessAllowed);
+    QWebEngineUrlScheme::registerScheme(scheme);
+    return true;
+}();
+
 // The browser page that asks its view before every navigation.
 class CFixHtmlBrowserPage : public QWebEnginePage {
 public:
     CFixHtmlBrowserPage(CFixHtmlView* view, QObject* parent) : QWebEnginePage(parent), m_pView(view) {}
+    // The view is gone before its browser: navigations go through unasked.
+    void ForgetView() { m_pView = nullptr; }
 
 protected:
     bool acceptNavigationRequest(const QUrl& url, NavigationType, bool) override
@@ -28,6 +45,16 @@ protected:
 
 private:
     CFixHtmlView* m_pView;
+};
+
+// An "app:" request that gets past the navigation check loads nothing.
+class CFixHtmlAppHandler : public QWebEngineUrlSchemeHandler {
+public:
+    using QWebEngineUrlSchemeHandler::QWebEngineUrlSchemeHandler;
+    void requestStarted(QWebEngineUrlRequestJob* job) override
+    {
+        job->fail(QWebEngineUrlRequestJob::RequestAborted);
+    }
 };
 
 QUrl HtmlViewTargetUrl(const QString& target)
@@ -44,17 +71,31 @@ QUrl HtmlViewTargetUrl(const QString& target)
 } // namespace
 
 CFixHtmlView::CFixHtmlView() = default;
-CFixHtmlView::~CFixHtmlView() = default;
+CFixHtmlView::~CFixHtmlView()
+{
+    // Qt deletes the browser later than the view may go; it must not call
+    // back into a view that is no more.
+    ReleaseBrowser();
+}
+
+void CFixHtmlView::ReleaseBrowser()
+{
+    QObject::disconnect(m_browserGone);
+    if (m_pBrowser != nullptr)
+        if (auto* page = dynamic_cast<CFixHtmlBrowserPage*>(m_pBrowser->page()))
+            page->ForgetView();
+    m_pBrowser = nullptr;
+}
 
 QWebEngineView* CFixHtmlView::MakeBrowser(QWidget* parent)
 {
+    (void)kFixHtmlAppScheme;
     auto* browser = new QWebEngineView(parent);
     browser->setPage(new CFixHtmlBrowserPage(this, browser));
+    if (browser->page()->profile()->urlSchemeHandler("app") == nullptr)
+        browser->page()->profile()->installUrlSchemeHandler("app", new CFixHtmlAppHandler(browser->page()->profile()));
     m_pBrowser = browser;
-    QObject::connect(browser, &QObject::destroyed, browser, [this, guard = QPointer<QWebEngineView>(browser)]() {
-        (void)guard;
-        m_pBrowser = nullptr;
-    });
+    m_browserGone = QObject::connect(browser, &QObject::destroyed, browser, [this]() { m_pBrowser = nullptr; });
     return browser;
 }
 

@@ -5,6 +5,8 @@
 
 #include "platform/ui/CView.h"
 
+#include <QMetaObject>
+
 class QWebEngineView;
 
 class CFixHtmlView : public CView {
@@ -34,11 +36,13 @@ public:
 
 protected:
     QWidget* CreateViewWidget(QWidget* parent) override;
-    // Forgets the browser whose window is going.
-    void ReleaseBrowser() { m_pBrowser = nullptr; }
+    // Lets go of the browser whose window is going: it no longer asks this
+    // view about its navigations.
+    void ReleaseBrowser();
 
 private:
     QWebEngineView* MakeBrowser(QWidget* parent);
 
     QWebEngineView* m_pBrowser = nullptr;
+    QMetaObject::Connection m_browserGone;
 };

@@ -5,6 +5,7 @@
 #include "core/ShellServices.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/win/RegistryStore.h"
+#include "platform/ui/CDocument.h"
 #include "project/CProjectServices.h"
 #include "reports/output/CMirelHtmlPage.h"
 #include "reports/output/CReportPageSource.h"

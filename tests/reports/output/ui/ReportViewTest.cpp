@@ -11,6 +11,7 @@
 #include "reports/output/ui/CMirelHtmlView.h"
 
 #include <QEventLoop>
+#include <functional>
 #include <QPrinterInfo>
 #include <QTimer>
 #include <QVariant>
@@ -62,6 +63,24 @@ QVariant RunScript(QWebEngineView* browser, const QString& script)
     if (!done)
         loop.exec();
     return result;
+}
+
+void PumpFor(int milliseconds)
+{
+    QEventLoop wait;
+    QTimer::singleShot(milliseconds, &wait, &QEventLoop::quit);
+    wait.exec();
+}
+
+// Pumps events until the condition holds; false after a minute without.
+bool WaitFor(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 3000 && !condition(); ++i) {
+        QEventLoop wait;
+        QTimer::singleShot(20, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    return condition();
 }
 
 // The dialog control that remembers the commands of its links.
@@ -125,6 +144,11 @@ TEST_F(ReportViewTest, TheDataTableHasOneRowPerRecordOfTheDataFile)
     EXPECT_EQ(ScriptText("String(typeof window.quorixRan)"), "undefined");
     EXPECT_EQ(ScriptInt("document.body.textContent.indexOf('<script>window.quorixRan') >= 0 ? 1 : 0"), 1);
     EXPECT_EQ(ScriptInt("document.getElementsByTagName('img').length"), 3);   // header and two graphs
+    // The picture is for a person: give the compositor a moment to paint the
+    // whole page first.
+    m_host.m_hWnd->resize(760, 1500);
+    m_view->m_hWnd->resize(760, 1500);
+    PumpFor(1500);
     EXPECT_TRUE(quorix_test::SaveScreenshot(Browser()->window(), "report-html-view.png"));
 }
 
@@ -193,6 +217,14 @@ TEST_F(ReportViewTest, TheDialogControlTakesTheStaticsPlaceAndCatchesAppLinks)
     CWnd placeholder;
     ASSERT_TRUE(placeholder.Create(nullptr, "static", WS_CHILD | WS_VISIBLE, CRect(10, 20, 410, 320), &m_host, 100));
     RecordingHtmlCtrl control;
+    struct DestroyOnExit {
+        CWnd& wnd;
+        ~DestroyOnExit()
+        {
+            if (wnd.GetSafeHwnd() != nullptr)
+                wnd.DestroyWindow();
+        }
+    } destroyControl{control};
     EXPECT_FALSE(control.ReplaceStaticControl(999, &m_host));
     EXPECT_EQ(control.GetSafeHwnd(), nullptr);
     ASSERT_TRUE(control.ReplaceStaticControl(100, &m_host));
@@ -214,21 +246,14 @@ TEST_F(ReportViewTest, TheDialogControlTakesTheStaticsPlaceAndCatchesAppLinks)
     for (const auto& c : cases) {
         control.commands.clear();
         RunScript(control.GetBrowser(), QString("document.getElementById('%1').click(); 1").arg(c.link));
-        for (int i = 0; i < 200 && control.commands.empty(); ++i) {
-            QEventLoop wait;
-            QTimer::singleShot(20, &wait, &QEventLoop::quit);
-            wait.exec();
-        }
+        WaitFor([&] { return !control.commands.empty(); });
         ASSERT_EQ(control.commands.size(), 1u) << c.link;
         EXPECT_EQ(control.commands[0], c.command);
         EXPECT_TRUE(control.GetLocationURL().Find("links.htm") >= 0);
     }
     // Three letters of the prefix without the colon navigate as usual.
     control.commands.clear();
-    ASSERT_TRUE(LoadAndWait(control.GetBrowser(), [&] {
-        RunScript(control.GetBrowser(), "document.getElementById('plain').click(); 1");
-    }));
+    RunScript(control.GetBrowser(), "document.getElementById('plain').click(); 1");
+    EXPECT_TRUE(WaitFor([&] { return control.GetLocationURL().Find("apple.htm") >= 0; }));
     EXPECT_TRUE(control.commands.empty());
-    EXPECT_TRUE(control.GetLocationURL().Find("apple.htm") >= 0);
-    control.DestroyWindow();
 }
