@@ -53,6 +53,8 @@ public:
     // The axis range of a column's graph: its minimum and maximum widened by
     // a tenth of the span, or by twice the resolution of its decimals.
     void GetItemValueRange(int column, double& dMin, double& dMax) const;
+    // The same range, under the name the graph writers know it by.
+    void GetAutoscaleRange(int column, double& dMin, double& dMax) const { GetItemValueRange(column, dMin, dMax); }
 
     // Appends the files of each month folder to the list. Every folder must
     // lie under a project's ".Data" folder (compared without case); 0 at the

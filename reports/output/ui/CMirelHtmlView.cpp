@@ -7,8 +7,10 @@
 #include "platform/win/RegistryStore.h"
 #include "platform/ui/CDocument.h"
 #include "project/CProjectServices.h"
+#include "reports/document/CMirelReportDoc.h"
+#include "reports/document/ReportTemplateClasses.h"
 #include "reports/output/CMirelHtmlPage.h"
-#include "reports/output/CReportPageSource.h"
+#include "reports/output/CReportDocPageSource.h"
 
 #include <QEventLoop>
 #include <QPageLayout>
@@ -19,7 +21,11 @@
 #include <QUrl>
 #include <QWebEngineView>
 
+#include <QCoreApplication>
+
 #include <cstdlib>
+
+#include <unistd.h>
 
 IMPLEMENT_DYNCREATE(CMirelHtmlView, CFixHtmlView)
 
@@ -48,10 +54,33 @@ double ReportViewMargin(HKEY key, const char* name)
 
 } // namespace
 
-CReportPageSource* CMirelHtmlView::GetPageSource() const
+void RegisterReportView()
 {
-    return dynamic_cast<CReportPageSource*>(GetDocument());
+    // Chromium refuses to run its sandbox as root; a root session (a test
+    // box, a container) runs it without.
+    if (::geteuid() == 0) {
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!flags.contains("--no-sandbox"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-sandbox").trimmed());
+    }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    SetReportViewClass(RUNTIME_CLASS(CMirelHtmlView));
 }
+
+CMirelReportDoc* CMirelHtmlView::GetDocument() const
+{
+    return dynamic_cast<CMirelReportDoc*>(CFixHtmlView::GetDocument());
+}
+
+void CMirelHtmlView::OutputToHTMLFile(LPCTSTR)
+{
+    // The page always goes to the document's HTML path.
+    if (CMirelReportDoc* doc = GetDocument()) {
+        CReportDocPageSource source(*doc);
+        OutputToHTMLFile(source);
+    }
+}
+
 
 int CMirelHtmlView::OutputToHTMLFile(CReportPageSource& source)
 {
@@ -74,8 +103,8 @@ void CMirelHtmlView::ReloadPage()
 void CMirelHtmlView::OnInitialUpdate()
 {
     CFixHtmlView::OnInitialUpdate();
-    if (CReportPageSource* source = GetPageSource())
-        Navigate2(source->GetHtmlPath());
+    if (CMirelReportDoc* doc = GetDocument())
+        Navigate2(doc->GetHtmlPath());
 }
 
 void CMirelHtmlView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)

@@ -3,17 +3,19 @@
 // writes that page (CMirelHtmlPage) when the report asks, reloads it, and
 // prints it to the default printer without asking.
 //
-// The view reads its report through the report-page interface of its
-// document (CReportPageSource).
+// The view reads its report document through the page writer's interface
+// (CReportDocPageSource).
 
+#include "reports/document/CReportPageWriter.h"
 #include "reports/output/ui/CFixHtmlView.h"
 
 #include <vector>
 
+class CMirelReportDoc;
 class CReportPageSource;
 class QPageLayout;
 
-class CMirelHtmlView : public CFixHtmlView {
+class CMirelHtmlView : public CFixHtmlView, public CReportPageWriter {
     DECLARE_DYNCREATE(CMirelHtmlView)
 public:
     static constexpr UINT ID_REFRESH_REPORT = 32790;
@@ -21,12 +23,14 @@ public:
 
     CMirelHtmlView() = default;
 
-    // The report of the view's document; null when the document has none.
-    CReportPageSource* GetPageSource() const;
+    // The view's report; null when the view has no report document.
+    CMirelReportDoc* GetDocument() const;
 
     // Writes the report's page and reloads it. 1 when written, else 0 (the
     // previous page stays).
     int OutputToHTMLFile(CReportPageSource& source);
+    // The document's page, at its HTML path.
+    void OutputToHTMLFile(LPCTSTR lpszPath) override;
     // Shows the page file anew.
     void ReloadPage();
 
@@ -51,3 +55,8 @@ protected:
     afx_msg void OnFilePrintDirect();
     DECLARE_MESSAGE_MAP()
 };
+
+// Makes the report view the view of the report template. Called by the
+// program before the application starts: the embedded browser needs its
+// settings in place before the application object exists.
+void RegisterReportView();
