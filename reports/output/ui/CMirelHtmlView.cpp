@@ -10,7 +10,7 @@
 #include "reports/document/CMirelReportDoc.h"
 #include "reports/document/ReportTemplateClasses.h"
 #include "reports/output/CMirelHtmlPage.h"
-#include "reports/output/CReportDocPageSource.h"
+#include "reports/output/ui/CReportDocPageSource.h"
 
 #include <QEventLoop>
 #include <QPageLayout>

@@ -1,4 +1,4 @@
-#include "reports/output/CReportDocPageSource.h"
+#include "reports/output/ui/CReportDocPageSource.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
