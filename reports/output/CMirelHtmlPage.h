@@ -16,6 +16,8 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
+#include <cstdio>
+#include <string>
 #include <vector>
 
 class CReportPageSource;
@@ -76,7 +78,10 @@ private:
     void WriteStyleSheet(CString& page) const;
     void WriteFieldLog(CString& page);
     void WriteDataHeading(CString& page) const;
-    BOOL WriteDataRows(CString& page, CString* pXml);
+    // The rows of the data table into the page (xmlFile null) or into the
+    // XML data file, written out as they come in pieces of a few hundred
+    // kilobytes. FALSE when the XML file could not be written.
+    BOOL WriteDataRows(std::string& rows, std::FILE* xmlFile);
     CString BuildNoteText(long t, long& p, int& cursor, const std::vector<std::pair<long, CString>>& markers) const;
     void WritePlaceholderCell(CString& page) const;
     CString GraphImageName(int column, const CString& statText) const;
