@@ -5,6 +5,7 @@
 #include "core/ShellServices.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/win/RegistryStore.h"
+#include "platform/win/WinUser.h"
 #include "platform/ui/CDocument.h"
 #include "project/CProjectServices.h"
 #include "reports/document/CMirelReportDoc.h"
@@ -31,6 +32,7 @@ IMPLEMENT_DYNCREATE(CMirelHtmlView, CFixHtmlView)
 
 BEGIN_MESSAGE_MAP(CMirelHtmlView, CFixHtmlView)
     ON_COMMAND(CMirelHtmlView::ID_REFRESH_REPORT, OnRefreshReport)
+    ON_COMMAND(CMirelHtmlView::ID_FILE_PRINT, OnFilePrint)
     ON_COMMAND(CMirelHtmlView::ID_FILE_PRINT_DIRECT, OnFilePrintDirect)
 END_MESSAGE_MAP()
 
@@ -184,6 +186,18 @@ BOOL CMirelHtmlView::PrintPageToPdf(const CString& path)
         loop.exec();
     QObject::disconnect(connection);
     return success ? TRUE : FALSE;
+}
+
+void CMirelHtmlView::OnFilePrint()
+{
+    // File > Print: the page goes to the default printer without a dialog;
+    // the user who asked is told when it cannot.
+    CString message;
+    if (PrintPage(message))
+        return;
+    CString line;
+    line.Format("Unable to print the report: %s", message.GetString());
+    GetShellServices().MessageBox(line, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CMirelHtmlView::OnFilePrintDirect()

@@ -6,6 +6,9 @@
 #include "tests/reports/output/PageTestSupport.h"
 
 #include "core/ProgramPaths.h"
+#include "tests/core/ScopedTimeZone.h"
+
+#include <cstdio>
 
 using namespace pagetest;
 
@@ -381,4 +384,69 @@ TEST_F(HtmlPageTest, ADataFileThatCannotBeWrittenEndsTheDataSectionWithAMessage)
     EXPECT_EQ(page.find("<span datafld"), std::string::npos);
     EXPECT_EQ(page.find("<!-- End Data Table -->"), std::string::npos);
     EXPECT_TRUE(page.ends_with("</html>"));
+}
+
+// The rows' date and time texts are the report formats' texts of each row's
+// time, also where the local clock jumps, and whatever codes a format mixes.
+TEST_F(HtmlPageTest, RowTimesReadAsTheirFormatsAcrossAClockChange)
+{
+    CScopedTimeZone zone("America/Chicago");
+    Sections(FALSE, FALSE, FALSE, TRUE);
+    FakeColumn& column = report.AddColumn();
+    // Every 20 minutes from 2026-03-07 22:00 CST over the change to CDT on
+    // the 8th, and every 20 minutes over the change back on 2026-11-01.
+    std::vector<long> times;
+    for (long t = 1772942400L; t < 1772942400L + 16 * 3600; t += 1200)
+        times.push_back(t);
+    for (long t = 1793505600L; t < 1793505600L + 6 * 3600; t += 1200)
+        times.push_back(t);
+    for (long t : times)
+        column.rows.push_back(Sample(t, 1.0));
+    const struct {
+        const char* date;
+        const char* time;
+    } formats[] = {
+        {"%m/%d/%Y", "%H:%M"},
+        {"%#m/%#d/%y", "%#I:%M %p"},
+        {"%Y-%m-%d %H", "%M:%S"},   // a date format with an hour in it
+        {"%A %B %d", "%H:%M %Z"},
+    };
+    for (const auto& f : formats) {
+        SCOPED_TRACE(f.date);
+        report.dateFmt = f.date;
+        report.timeFmt = f.time;
+        WritePage();
+        const std::string xml = ReadText(XmlPath());
+        size_t at = 0;
+        for (size_t i = 0; i < times.size(); ++i) {
+            const CTime t(static_cast<__time64_t>(times[i]));
+            const std::string expected = std::string("<t>") + t.Format(f.date).GetString() + "  " +
+                                         t.Format(f.time).GetString() + "</t>";
+            at = xml.find("<t>", at);
+            ASSERT_NE(at, std::string::npos);
+            EXPECT_EQ(xml.substr(at, expected.size()), expected) << i;
+            ++at;
+        }
+    }
+}
+
+// Numbers are written as "%1.*f" writes them, rounding included.
+TEST_F(HtmlPageTest, CellNumbersAreWrittenAsPrintfWritesThem)
+{
+    Sections(FALSE, FALSE, FALSE, TRUE);
+    const struct {
+        double value;
+        int decimals;
+    } cases[] = {{2.25, 1}, {2.35, 1}, {0.125, 2}, {-0.5, 0}, {1.5, 0}, {2.5, 0}, {-3.14159, 4},
+                 {1e15, 2},  {123456.789, 7}, {-0.0001, 2}, {7.0, 9}, {0.1, 12}};
+    for (const auto& c : cases) {
+        report.columns.clear();
+        FakeColumn& column = report.AddColumn();
+        column.decimals = c.decimals;
+        column.rows = {Sample(kDay, c.value)};
+        WritePage();
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "<P0>%1.*f</P0>", c.decimals, c.value);
+        EXPECT_NE(ReadText(XmlPath()).find(expected), std::string::npos) << expected;
+    }
 }

@@ -210,6 +210,10 @@ TEST_F(ReportViewTest, PrintingWithoutAPrinterFailsWithItsReason)
     m_view->SendMessage(WM_COMMAND, CMirelHtmlView::ID_FILE_PRINT_DIRECT, 0);
     EXPECT_NE(shell.diag.find("Unable to print the report: No default printer is set up."), std::string::npos);
     EXPECT_TRUE(shell.boxes.empty());
+    // File > Print tells the user who asked.
+    m_view->SendMessage(WM_COMMAND, CMirelHtmlView::ID_FILE_PRINT, 0);
+    ASSERT_EQ(shell.boxes.size(), 1u);
+    EXPECT_EQ(shell.boxes[0], "Unable to print the report: No default printer is set up.");
 }
 
 TEST_F(ReportViewTest, TheDialogControlTakesTheStaticsPlaceAndCatchesAppLinks)
