@@ -21,6 +21,8 @@
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <memory>
 
 namespace {
