@@ -7,8 +7,10 @@
 #include "platform/win/RegistryStore.h"
 #include "platform/win/WinUser.h"
 #include "platform/ui/CDocument.h"
+#include "platform/ui/CommonDialogs.h"
 #include "project/CProjectServices.h"
 #include "reports/document/CMirelReportDoc.h"
+#include "settings/CFontProp.h"
 #include "reports/document/ReportTemplateClasses.h"
 #include "reports/output/CMirelHtmlPage.h"
 #include "reports/output/ui/CReportDocPageSource.h"
@@ -31,6 +33,7 @@
 IMPLEMENT_DYNCREATE(CMirelHtmlView, CFixHtmlView)
 
 BEGIN_MESSAGE_MAP(CMirelHtmlView, CFixHtmlView)
+    ON_COMMAND(CMirelHtmlView::ID_DATA_FONT, OnDataFont)
     ON_COMMAND(CMirelHtmlView::ID_REFRESH_REPORT, OnRefreshReport)
     ON_COMMAND(CMirelHtmlView::ID_FILE_PRINT, OnFilePrint)
     ON_COMMAND(CMirelHtmlView::ID_FILE_PRINT_DIRECT, OnFilePrintDirect)
@@ -114,6 +117,31 @@ void CMirelHtmlView::OnActivateView(BOOL bActivate, CView* pActivateView, CView*
     CFixHtmlView::OnActivateView(bActivate, pActivateView, pDeactiveView);
     if (bActivate)
         GetProjectServices().ShowHelpPage("16report.mht");
+}
+
+void CMirelHtmlView::OnDataFont()
+{
+    CMirelReportDoc* doc = GetDocument();
+    if (doc == nullptr)
+        return;
+    CFontProp& font = doc->GetReportFont();
+    const LOGFONT& log = font.m_LogFont;
+    CFontDialog dialog(log.lfFaceName, font.m_nPointSize, log.lfWeight, log.lfItalic != 0,
+                       CF_EFFECTS | CF_SCREENFONTS, this);
+    dialog.SetChosenFont(log.lfFaceName, font.m_nPointSize, log.lfWeight, log.lfItalic != 0, log.lfUnderline != 0,
+                         log.lfStrikeOut != 0, font.m_Colors.m_crText);
+    if (dialog.DoModal() != IDOK)
+        return;
+    font.SetFaceName(dialog.GetFaceName());
+    font.SetPointSize(dialog.GetSize());
+    font.m_LogFont.lfWeight = dialog.GetWeight();
+    font.m_LogFont.lfItalic = dialog.IsItalic() ? 1 : 0;
+    font.m_LogFont.lfUnderline = dialog.IsUnderline() ? 1 : 0;
+    font.m_LogFont.lfStrikeOut = dialog.IsStrikeOut() ? 1 : 0;
+    font.m_Colors.m_crText = dialog.GetColor();
+    Invalidate(TRUE);
+    // Marked even when the same font was chosen again.
+    doc->SetModifiedFlag(TRUE);
 }
 
 void CMirelHtmlView::OnRefreshReport()

@@ -19,6 +19,7 @@ class CMirelHtmlView : public CFixHtmlView, public CReportPageWriter {
     DECLARE_DYNCREATE(CMirelHtmlView)
 public:
     static constexpr UINT ID_REFRESH_REPORT = 32790;
+    static constexpr UINT ID_DATA_FONT = 32804;
     static constexpr UINT ID_FILE_PRINT = 57607;
     static constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
 
@@ -52,6 +53,7 @@ public:
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
 protected:
+    afx_msg void OnDataFont();
     afx_msg void OnRefreshReport();
     afx_msg void OnFilePrint();
     afx_msg void OnFilePrintDirect();

@@ -20,6 +20,7 @@
 #include "reports/document/ReportCommandIds.h"
 #include "reports/document/ReportTemplateClasses.h"
 #include "reports/output/ui/CMirelHtmlView.h"
+#include "settings/CFontProp.h"
 
 #include <QEventLoop>
 #include <QTimer>
@@ -180,4 +181,64 @@ TEST_F(ReportWindowTest, NewReportShowsItsPageWithTheFourSections)
     QTimer::singleShot(1000, &settle, &QEventLoop::quit);
     settle.exec();
     EXPECT_TRUE(quorix_test::SaveScreenshot(frame->m_hWnd, "report-window.png"));
+}
+
+// The data font command edits the report's font through the font dialog,
+// preset with the font as it is; Cancel changes nothing, OK marks the report
+// modified even with the same font.
+TEST_F(ReportWindowTest, TheDataFontCommandEditsTheReportFont)
+{
+    CMirelReportDoc* doc = NewReport();
+    ASSERT_NE(doc, nullptr);
+    CMirelHtmlView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    CFontProp& font = doc->GetReportFont();
+    font.SetFaceName("Verdana");
+    font.SetPointSize(100);
+    font.m_Colors.m_crText = 0x112233;
+
+    const struct {
+        const char* name;
+        int button;
+        const char* face;
+        int size;
+        COLORREF color;
+        bool modified;
+    } cases[] = {
+        {"cancelled", IDCANCEL, "Courier New", 140, 0x0000FF, false},
+        {"a new font", IDOK, "Courier New", 140, 0x0000FF, true},
+        {"the same font again", IDOK, "Courier New", 140, 0x0000FF, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->SetModifiedFlag(FALSE);
+        const CString faceBefore = font.m_LogFont.lfFaceName;
+        const int sizeBefore = font.m_nPointSize;
+        const COLORREF colorBefore = font.m_Colors.m_crText;
+        CString shownFace;
+        COLORREF shownColor = 0;
+        responder.ExpectCommonDialog([&](CCommonDialog& dialog) {
+            auto& fonts = dynamic_cast<CFontDialog&>(dialog);
+            shownFace = fonts.GetFaceName();
+            shownColor = fonts.GetColor();
+            fonts.SetChosenFont(c.face, c.size, 700, TRUE, FALSE, FALSE, c.color);
+            return c.button;
+        });
+        view->SendMessage(WM_COMMAND, CMirelHtmlView::ID_DATA_FONT, 0);
+        EXPECT_EQ(responder.PendingCommonDialogs(), 0);
+        EXPECT_EQ(shownFace, faceBefore);
+        EXPECT_EQ(shownColor, colorBefore);
+        EXPECT_EQ(doc->IsModified() != FALSE, c.modified);
+        if (c.button == IDOK) {
+            EXPECT_STREQ(font.m_LogFont.lfFaceName, c.face);
+            EXPECT_EQ(font.m_nPointSize, c.size);
+            EXPECT_EQ(font.m_LogFont.lfWeight, 700);
+            EXPECT_EQ(font.m_LogFont.lfItalic, 1);
+            EXPECT_EQ(font.m_Colors.m_crText, c.color);
+        } else {
+            EXPECT_EQ(CString(font.m_LogFont.lfFaceName), faceBefore);
+            EXPECT_EQ(font.m_nPointSize, sizeBefore);
+            EXPECT_EQ(font.m_Colors.m_crText, colorBefore);
+        }
+    }
 }
