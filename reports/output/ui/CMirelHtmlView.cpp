@@ -41,6 +41,8 @@ END_MESSAGE_MAP()
 
 namespace {
 
+constexpr int kReportViewPrintWaitMs = 5 * 60 * 1000;
+
 // A margin in inches as the page setup stores it; the browser's default of
 // 0.75 inch when it is missing or not a number.
 double ReportViewMargin(HKEY key, const char* name)
@@ -185,6 +187,8 @@ BOOL CMirelHtmlView::PrintPage(CString& message)
         loop.quit();
     });
     browser->print(&printer);
+    // The engine always answers; a stuck one must not hold the window forever.
+    QTimer::singleShot(kReportViewPrintWaitMs, &loop, &QEventLoop::quit);
     if (!finished)
         loop.exec();
     QObject::disconnect(connection);
@@ -210,6 +214,7 @@ BOOL CMirelHtmlView::PrintPageToPdf(const CString& path)
                                                  loop.quit();
                                              });
     browser->printToPdf(AfxToQt(path), GetPrintLayout());
+    QTimer::singleShot(kReportViewPrintWaitMs, &loop, &QEventLoop::quit);
     if (!finished)
         loop.exec();
     QObject::disconnect(connection);

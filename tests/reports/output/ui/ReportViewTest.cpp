@@ -11,7 +11,9 @@
 #include "reports/output/ui/CMirelHtmlView.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <functional>
+#include <memory>
 #include <QPrinterInfo>
 #include <QTimer>
 #include <QVariant>
@@ -51,18 +53,25 @@ bool LoadAndWait(QWebEngineView* browser, const std::function<void()>& start)
 
 QVariant RunScript(QWebEngineView* browser, const QString& script)
 {
+    // The answer may come after a time-out; it then lands in state that
+    // outlives this call.
+    struct Answer {
+        QVariant value;
+        bool done = false;
+    };
+    auto answer = std::make_shared<Answer>();
     QEventLoop loop;
-    QVariant result;
-    bool done = false;
-    browser->page()->runJavaScript(script, [&](const QVariant& value) {
-        result = value;
-        done = true;
-        loop.quit();
+    QPointer<QEventLoop> waiting(&loop);
+    browser->page()->runJavaScript(script, [answer, waiting](const QVariant& value) {
+        answer->value = value;
+        answer->done = true;
+        if (waiting)
+            waiting->quit();
     });
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    if (!done)
+    if (!answer->done)
         loop.exec();
-    return result;
+    return answer->value;
 }
 
 void PumpFor(int milliseconds)

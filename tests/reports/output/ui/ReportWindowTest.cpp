@@ -23,6 +23,7 @@
 #include "settings/CFontProp.h"
 
 #include <QEventLoop>
+#include <QPointer>
 #include <QTimer>
 #include <QWebEnginePage>
 #include <QWebEngineView>
@@ -58,18 +59,25 @@ bool ReportWindowWaitFor(const std::function<bool()>& condition)
 
 QString ReportWindowScript(QWebEngineView* browser, const QString& script)
 {
+    // The answer may come after a time-out; it then lands in state that
+    // outlives this call.
+    struct Answer {
+        QString value;
+        bool done = false;
+    };
+    auto answer = std::make_shared<Answer>();
     QEventLoop loop;
-    QString result;
-    bool done = false;
-    browser->page()->runJavaScript(script, [&](const QVariant& value) {
-        result = value.toString();
-        done = true;
-        loop.quit();
+    QPointer<QEventLoop> waiting(&loop);
+    browser->page()->runJavaScript(script, [answer, waiting](const QVariant& value) {
+        answer->value = value.toString();
+        answer->done = true;
+        if (waiting)
+            waiting->quit();
     });
     QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    if (!done)
+    if (!answer->done)
         loop.exec();
-    return result;
+    return answer->value;
 }
 
 class ReportWindowTest : public ::testing::Test {
