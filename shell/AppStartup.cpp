@@ -17,6 +17,7 @@
 #include "protocols/ui/CCommSetupEditor.h"
 #include "services/CWaveStats.h"
 #include "settings/CAppProfile.h"
+#include "shell/CAppReportShellLink.h"
 #include "shell/CMsgDlgProgressBox.h"
 #include "shell/CShellProjectServices.h"
 #include "shell/CShellPropertySheets.h"
@@ -86,6 +87,8 @@ void RegisterSubsystemServices()
     SetProjectServices(&GetShellProjectServices());
     SetPropertySheets(&GetShellPropertySheets());
     SetPortSettingsEditor(&portSettingsEditor);
+    static CAppReportShellLink reportLink;
+    SetReportShellLink(&reportLink);
 }
 
 void UnregisterSubsystemServices()
@@ -98,6 +101,7 @@ void UnregisterSubsystemServices()
     SetProjectServices(nullptr);
     SetPropertySheets(nullptr);
     SetPortSettingsEditor(nullptr);
+    SetReportShellLink(nullptr);
     GetShellProjectServices().ResetModes();
 }
 

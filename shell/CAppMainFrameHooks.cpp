@@ -1,5 +1,7 @@
 #include "shell/CAppMainFrameHooks.h"
 
+#include "reports/document/CMirelReportDoc.h"
+
 #include "shell/AlarmExecutors.h"
 
 #include "shell/CDiagOutputSink.h"
@@ -88,4 +90,13 @@ void CAppMainFrameHooks::CheckScheduledBackup(CQuorixDoc& doc)
 std::unique_ptr<CBaseAlarmExe> CAppMainFrameHooks::CreateAlarmExecutor(int nKind)
 {
     return CreateAlarmExecutorOfKind(nKind);
+}
+
+void CAppMainFrameHooks::RunReportSteps(CDocument& reportDoc)
+{
+    auto* pReport = dynamic_cast<CMirelReportDoc*>(&reportDoc);
+    if (pReport == nullptr)
+        return;
+    pReport->RunAutoCommands();
+    pReport->CheckSchedule();
 }

@@ -32,6 +32,8 @@ public:
     // The project's scheduled backup, when it is due.
     void CheckODBCAndReplay(CQuorixDoc& doc, BOOL bForced) override;
     void CheckScheduledBackup(CQuorixDoc& doc) override;
+    // The report's queued outputs, then its schedule.
+    void RunReportSteps(CDocument& reportDoc) override;
     // Uploads the web-post queue's files by FTP.
     void SendQueuedWebPosts() override { m_webPostQueue.SendWebPostQueue(); }
     // The project's device list view (CRunCtrlView), which the display

@@ -16,6 +16,7 @@
 #include "shell/CRemoteAccess.h"
 #include "shell/CMainFrameHooks.h"
 #include "shell/UnavailableCommands.h"
+#include "reports/document/ReportCommandIds.h"
 
 #include <QCursor>
 #include <QKeySequence>
@@ -36,6 +37,9 @@ constexpr CommandKey kCommandKeys[] = {
     {"Ctrl+Alt+M", CMainFrame::kCmdCompactDataFile},
     {"Ctrl+Shift+Alt+M", CMainFrame::kCmdCompactDataFile},
     {"Ctrl+Shift+Alt+A", CMainFrame::kCmdAdvancedPopup},
+    // The active report's mode; nothing else handles it.
+    {"Ctrl+Alt+R", ReportIds::ID_REPORT_MODE},
+    {"Ctrl+Shift+Alt+R", ReportIds::ID_REPORT_MODE},
 };
 
 // The views of every open project take this hint when the skin changed.

@@ -18,6 +18,10 @@
 #include "platform/win/WinFiles.h"
 #include "platform/win/WinUser.h"
 #include "project/CQuorixDoc.h"
+#include "reports/document/CMirelReportDoc.h"
+#include "reports/document/CMirelReportFrame.h"
+#include "reports/document/ReportCommandIds.h"
+#include "reports/document/ReportTemplateClasses.h"
 #include "shell/AppStartup.h"
 #include "shell/CAppDevLibs.h"
 #include "shell/CAppMainFrameHooks.h"
@@ -28,6 +32,7 @@
 #include "shell/CDataView.h"
 #include "shell/CInstanceChannel.h"
 #include "shell/CMainFrame.h"
+#include "shell/CMyMultiDocTemplate.h"
 #include "shell/COpenChoiceDlg.h"
 #include "shell/CRunDevOpView.h"
 #include "shell/CQDTFrame.h"
@@ -341,8 +346,9 @@ void CQuorixApp::CopySampleProject()
     m_logFile.Log(message.c_str());
 }
 
-// The project and data-file templates; the other kinds of documents join
-// with their subsystems.
+// The project and data-file templates, and the report template once the
+// report view is registered; the other kinds of documents join with their
+// subsystems.
 void CQuorixApp::AddDocTemplates()
 {
     m_pProjectTemplate = new CMultiDocTemplate(IDR_PROJECT, RUNTIME_CLASS(CQuorixDoc), RUNTIME_CLASS(CQPRFrame),
@@ -351,6 +357,11 @@ void CQuorixApp::AddDocTemplates()
     m_pDataFileTemplate = new CMultiDocTemplate(IDR_DATAFILE, RUNTIME_CLASS(CDataDoc), RUNTIME_CLASS(CQDTFrame),
                                                 RUNTIME_CLASS(CDataView));
     AddDocTemplate(m_pDataFileTemplate);
+    if (CRuntimeClass* pReportView = GetReportViewClass()) {
+        m_pReportTemplate = new CMyMultiDocTemplate(ReportIds::IDR_REPORT, RUNTIME_CLASS(CMirelReportDoc),
+                                                    RUNTIME_CLASS(CMirelReportFrame), pReportView);
+        AddDocTemplate(m_pReportTemplate);
+    }
 }
 
 BOOL CQuorixApp::CreateMainFrame()

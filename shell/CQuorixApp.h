@@ -212,7 +212,7 @@ public:
     // changed it, repaints the views of every open project. FALSE when the
     // named skin is missing (the current one stays).
     BOOL SelectSkinFromSetting();
-    CDocTemplate* GetReportTemplate() const { return nullptr; }
+    CDocTemplate* GetReportTemplate() const { return m_pReportTemplate; }
     CMainFrame* GetMainFrame() const;
     CSettingsSet& GetSettings() { return m_settings; }
     CDebugObj& GetDebugObj() { return m_debugObj; }
@@ -289,6 +289,8 @@ private:
     CDocTemplate* m_pProjectTemplate = nullptr;
     std::unique_ptr<CRecentFileList> m_pReportMRUList;
     CDocTemplate* m_pDataFileTemplate = nullptr;
+    // Null while no report view is registered.
+    CDocTemplate* m_pReportTemplate = nullptr;
 
     DWORD m_dwModeFlags = 0;
     BOOL m_bStartupComplete = FALSE;

@@ -13,7 +13,14 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {57606, "Print setup"},
 
     {36173, "The basemap tools"},
-    {36174, "The report tools"},
+    {37102, "The other report setup sheet"},
+    {37104, "The PDF report"},
+    {37105, "The report page property sheet"},
+    {37107, "The report export"},
+    {37111, "Sending a report by mail"},
+    {37112, "Sending a report by FTP"},
+    {37113, "Sending a report to a folder"},
+    {37114, "Sending a report to Zarvo"},
 
     {36340, "The Pelk clock auto-sync dialog"},
     {36390, "The Pelk command queue"},

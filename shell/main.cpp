@@ -1,11 +1,13 @@
 // The main program: it registers the setup sheets, the new-device wizard,
 // the alarm dialogs, the mail service, the reading of bitmap pictures, the
-// FloxwebLIVE services and the live alarm view with the shell; everything
-// from the command line to the exit code is start-up's (AppStartup.h).
+// FloxwebLIVE services, the live alarm view and the report view with the
+// shell; everything from the command line to the exit code is start-up's
+// (AppStartup.h).
 
 #include "alarms/expression/ui/CKiv2_RunQuorixLiveAlarmView.h"
 #include "alarms/ui/AlarmDialogs.h"
 #include "graphics/drawing/CDIBListPicture.h"
+#include "reports/output/ui/CMirelHtmlView.h"
 #include "services/ui/CFloxwebLIVEDialogServices.h"
 #include "setup/SetupSheets.h"
 #include "setup/newdev/NewDevWizardRun.h"
@@ -21,5 +23,6 @@ int main(int argc, char** argv)
     RegisterBitmapPictures();
     RegisterFloxwebLIVEServices();
     RegisterLiveAlarmView();
+    RegisterReportView();
     return RunQuorix(argc, argv);
 }

@@ -23,6 +23,7 @@
 #include <QPointer>
 
 #include <algorithm>
+#include <memory>
 
 namespace {
 
@@ -616,7 +617,9 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
     m_pMdiArea->installEventFilter(new CPendingChildSizer(m_pMdiArea));
     window->setCentralWidget(m_pMdiArea);
     afxui::SetClientArea(window, m_pMdiArea);
-    QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, m_pMdiArea, [window](QMdiSubWindow* sub) {
+    // The child active before, told when it loses the activation.
+    auto previous = std::make_shared<QPointer<QMdiSubWindow>>();
+    QObject::connect(m_pMdiArea, &QMdiArea::subWindowActivated, m_pMdiArea, [window, previous](QMdiSubWindow* sub) {
         auto* self = dynamic_cast<CMDIFrameWnd*>(afxui::PermanentWnd(window));
         if (self == nullptr)
             return;
@@ -624,6 +627,15 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
         auto* frame = dynamic_cast<CMDIChildWnd*>(child);
         self->SetMenu(frame != nullptr && frame->GetMenu() != nullptr ? frame->GetMenu() : self->GetDefaultMenu());
         self->OnUpdateFrameTitle(TRUE);
+        QMdiSubWindow* before = previous->data();
+        if (before == sub)
+            return;
+        *previous = sub;
+        auto* old = dynamic_cast<CMDIChildWnd*>(before != nullptr ? afxui::PermanentWnd(before->widget()) : nullptr);
+        if (old != nullptr)
+            old->OnMDIActivate(FALSE, frame, old);
+        if (frame != nullptr)
+            frame->OnMDIActivate(TRUE, frame, old);
     });
     return TRUE;
 }

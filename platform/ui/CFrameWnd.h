@@ -157,6 +157,9 @@ public:
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
     QMdiSubWindow* GetSubWindow() const { return m_pSubWindow; }
     BOOL DestroyWindow() override;
+    // The frame's MDI activation changed: pActivate is the child that
+    // becomes active (null when none), pDeactivate the one that was.
+    virtual void OnMDIActivate(BOOL /*bActivate*/, CWnd* /*pActivateWnd*/, CWnd* /*pDeactivateWnd*/) {}
 
 protected:
     QWidget* CreateFrameWidget(CWnd* pParentWnd) override;

@@ -1,0 +1,252 @@
+#include "reports/output/ui/CMirelHtmlView.h"
+
+#include "core/CDebugObj.h"
+#include "core/CLogFile.h"
+#include "core/ShellServices.h"
+#include "platform/ui/QtBridge.h"
+#include "platform/win/RegistryStore.h"
+#include "platform/win/WinUser.h"
+#include "platform/ui/CDocument.h"
+#include "platform/ui/CommonDialogs.h"
+#include "project/CProjectServices.h"
+#include "reports/document/CMirelReportDoc.h"
+#include "settings/CFontProp.h"
+#include "reports/document/ReportTemplateClasses.h"
+#include "reports/output/CMirelHtmlPage.h"
+#include "reports/output/ui/CReportDocPageSource.h"
+
+#include <QEventLoop>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrinter>
+#include <QPrinterInfo>
+#include <QTimer>
+#include <QUrl>
+#include <QWebEngineView>
+
+#include <QCoreApplication>
+
+#include <cstdlib>
+
+#include <unistd.h>
+
+IMPLEMENT_DYNCREATE(CMirelHtmlView, CFixHtmlView)
+
+BEGIN_MESSAGE_MAP(CMirelHtmlView, CFixHtmlView)
+    ON_COMMAND(CMirelHtmlView::ID_DATA_FONT, OnDataFont)
+    ON_COMMAND(CMirelHtmlView::ID_REFRESH_REPORT, OnRefreshReport)
+    ON_COMMAND(CMirelHtmlView::ID_FILE_PRINT, OnFilePrint)
+    ON_COMMAND(CMirelHtmlView::ID_FILE_PRINT_DIRECT, OnFilePrintDirect)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr int kReportViewPrintWaitMs = 5 * 60 * 1000;
+
+// A margin in inches as the page setup stores it; the browser's default of
+// 0.75 inch when it is missing or not a number.
+double ReportViewMargin(HKEY key, const char* name)
+{
+    char buffer[64] = {};
+    DWORD size = sizeof buffer;
+    DWORD type = 0;
+    if (key == nullptr || RegQueryValueEx(key, name, nullptr, &type, reinterpret_cast<BYTE*>(buffer), &size) != 0)
+        return 0.75;
+    char* end = nullptr;
+    const double value = std::strtod(buffer, &end);
+    if (end == buffer || !(value >= 0.0) || value > 5.0)
+        return 0.75;
+    return value;
+}
+
+} // namespace
+
+void RegisterReportView()
+{
+    // Chromium refuses to run its sandbox as root; a root session (a test
+    // box, a container) runs it without.
+    if (::geteuid() == 0) {
+        QByteArray flags = qgetenv("QTWEBENGINE_CHROMIUM_FLAGS");
+        if (!flags.contains("--no-sandbox"))
+            qputenv("QTWEBENGINE_CHROMIUM_FLAGS", (flags + " --no-sandbox").trimmed());
+    }
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    SetReportViewClass(RUNTIME_CLASS(CMirelHtmlView));
+}
+
+CMirelReportDoc* CMirelHtmlView::GetDocument() const
+{
+    return dynamic_cast<CMirelReportDoc*>(CFixHtmlView::GetDocument());
+}
+
+void CMirelHtmlView::OutputToHTMLFile(LPCTSTR)
+{
+    // The page always goes to the document's HTML path.
+    if (CMirelReportDoc* doc = GetDocument()) {
+        CReportDocPageSource source(*doc);
+        OutputToHTMLFile(source);
+    }
+}
+
+
+int CMirelHtmlView::OutputToHTMLFile(CReportPageSource& source)
+{
+    CMirelHtmlPage page(source);
+    if (page.OutputToHTMLFile() == 0)
+        return 0;
+    if (GetBrowser() != nullptr && GetBrowser()->url().isLocalFile() &&
+        GetBrowser()->url().toLocalFile() == AfxToQt(source.GetHtmlPath()))
+        ReloadPage();
+    else
+        Navigate2(source.GetHtmlPath());
+    return 1;
+}
+
+void CMirelHtmlView::ReloadPage()
+{
+    Refresh();
+}
+
+void CMirelHtmlView::OnInitialUpdate()
+{
+    CFixHtmlView::OnInitialUpdate();
+    if (CMirelReportDoc* doc = GetDocument())
+        Navigate2(doc->GetHtmlPath());
+}
+
+void CMirelHtmlView::OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView)
+{
+    CFixHtmlView::OnActivateView(bActivate, pActivateView, pDeactiveView);
+    if (bActivate)
+        GetProjectServices().ShowHelpPage("16report.mht");
+}
+
+void CMirelHtmlView::OnDataFont()
+{
+    CMirelReportDoc* doc = GetDocument();
+    if (doc == nullptr)
+        return;
+    CFontProp& font = doc->GetReportFont();
+    const LOGFONT& log = font.m_LogFont;
+    CFontDialog dialog(log.lfFaceName, font.m_nPointSize, log.lfWeight, log.lfItalic != 0,
+                       CF_EFFECTS | CF_SCREENFONTS, this);
+    dialog.SetChosenFont(log.lfFaceName, font.m_nPointSize, log.lfWeight, log.lfItalic != 0, log.lfUnderline != 0,
+                         log.lfStrikeOut != 0, font.m_Colors.m_crText);
+    if (dialog.DoModal() != IDOK)
+        return;
+    font.SetFaceName(dialog.GetFaceName());
+    font.SetPointSize(dialog.GetSize());
+    font.m_LogFont.lfWeight = dialog.GetWeight();
+    font.m_LogFont.lfItalic = dialog.IsItalic() ? 1 : 0;
+    font.m_LogFont.lfUnderline = dialog.IsUnderline() ? 1 : 0;
+    font.m_LogFont.lfStrikeOut = dialog.IsStrikeOut() ? 1 : 0;
+    font.m_Colors.m_crText = dialog.GetColor();
+    Invalidate(TRUE);
+    // Marked even when the same font was chosen again.
+    doc->SetModifiedFlag(TRUE);
+}
+
+void CMirelHtmlView::OnRefreshReport()
+{
+    ReloadPage();
+}
+
+QPageLayout CMirelHtmlView::GetPrintLayout()
+{
+    HKEY key = nullptr;
+    if (RegOpenKeyEx(HKEY_CURRENT_USER, "Software\\Microsoft\\Internet Explorer\\PageSetup", 0, KEY_READ, &key) != 0)
+        key = nullptr;
+    const QMarginsF margins(ReportViewMargin(key, "margin_left") * 25.4, ReportViewMargin(key, "margin_top") * 25.4,
+                            ReportViewMargin(key, "margin_right") * 25.4,
+                            ReportViewMargin(key, "margin_bottom") * 25.4);
+    if (key != nullptr)
+        RegCloseKey(key);
+    return QPageLayout(QPageSize(QPageSize::Letter), QPageLayout::Portrait, margins, QPageLayout::Millimeter);
+}
+
+BOOL CMirelHtmlView::PrintPage(CString& message)
+{
+    QWebEngineView* browser = GetBrowser();
+    if (browser == nullptr) {
+        message = "The report page is not shown.";
+        return FALSE;
+    }
+    const QPrinterInfo printerInfo = QPrinterInfo::defaultPrinter();
+    if (printerInfo.isNull()) {
+        message = "No default printer is set up.";
+        return FALSE;
+    }
+    QPrinter printer(printerInfo, QPrinter::HighResolution);
+    printer.setPageLayout(GetPrintLayout());
+    bool finished = false;
+    bool success = false;
+    QEventLoop loop;
+    const auto connection = QObject::connect(browser, &QWebEngineView::printFinished, &loop, [&](bool ok) {
+        finished = true;
+        success = ok;
+        loop.quit();
+    });
+    browser->print(&printer);
+    // The engine always answers; a stuck one must not hold the window forever.
+    QTimer::singleShot(kReportViewPrintWaitMs, &loop, &QEventLoop::quit);
+    if (!finished)
+        loop.exec();
+    QObject::disconnect(connection);
+    if (!success) {
+        message.Format("The report could not be printed on '%s'.", AfxFromQt(printerInfo.printerName()).GetString());
+        return FALSE;
+    }
+    return TRUE;
+}
+
+BOOL CMirelHtmlView::PrintPageToPdf(const CString& path)
+{
+    QWebEngineView* browser = GetBrowser();
+    if (browser == nullptr)
+        return FALSE;
+    bool finished = false;
+    bool success = false;
+    QEventLoop loop;
+    const auto connection = QObject::connect(browser, &QWebEngineView::pdfPrintingFinished, &loop,
+                                             [&](const QString&, bool ok) {
+                                                 finished = true;
+                                                 success = ok;
+                                                 loop.quit();
+                                             });
+    browser->printToPdf(AfxToQt(path), GetPrintLayout());
+    QTimer::singleShot(kReportViewPrintWaitMs, &loop, &QEventLoop::quit);
+    if (!finished)
+        loop.exec();
+    QObject::disconnect(connection);
+    return success ? TRUE : FALSE;
+}
+
+void CMirelHtmlView::OnFilePrint()
+{
+    // File > Print: the page goes to the default printer without a dialog;
+    // the user who asked is told when it cannot.
+    CString message;
+    if (PrintPage(message))
+        return;
+    CString line;
+    line.Format("Unable to print the report: %s", message.GetString());
+    GetShellServices().MessageBox(line, MB_OK | MB_ICONEXCLAMATION);
+}
+
+void CMirelHtmlView::OnFilePrintDirect()
+{
+    // Posted by the report's automatic print: nobody waits at the screen,
+    // so a failure goes to the log and the diagnostic output.
+    CString message;
+    if (PrintPage(message))
+        return;
+    CString line;
+    line.Format("Unable to print the report: %s", message.GetString());
+    GetShellServices().GetLogFile().Log(line);
+    GetShellServices().GetDebugObj().DiagLine(line);
+}
+
+BOOL CMirelHtmlView::CollectDataFiles(std::vector<CString>& files, const std::vector<CString>& folders)
+{
+    return CMirelHtmlPage::CollectDataFiles(files, folders);
+}

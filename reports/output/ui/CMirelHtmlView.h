@@ -1,0 +1,66 @@
+#pragma once
+// The report view: shows a report's HTML page in the embedded browser,
+// writes that page (CMirelHtmlPage) when the report asks, reloads it, and
+// prints it to the default printer without asking.
+//
+// The view reads its report document through the page writer's interface
+// (CReportDocPageSource).
+
+#include "reports/document/CReportPageWriter.h"
+#include "reports/output/ui/CFixHtmlView.h"
+
+#include <vector>
+
+class CMirelReportDoc;
+class CReportPageSource;
+class QPageLayout;
+
+class CMirelHtmlView : public CFixHtmlView, public CReportPageWriter {
+    DECLARE_DYNCREATE(CMirelHtmlView)
+public:
+    static constexpr UINT ID_REFRESH_REPORT = 32790;
+    static constexpr UINT ID_DATA_FONT = 32804;
+    static constexpr UINT ID_FILE_PRINT = 57607;
+    static constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
+
+    CMirelHtmlView() = default;
+
+    // The view's report; null when the view has no report document.
+    CMirelReportDoc* GetDocument() const;
+
+    // Writes the report's page and reloads it. 1 when written, else 0 (the
+    // previous page stays).
+    int OutputToHTMLFile(CReportPageSource& source);
+    // The document's page, at its HTML path.
+    void OutputToHTMLFile(LPCTSTR lpszPath) override;
+    // Shows the page file anew.
+    void ReloadPage();
+
+    // Prints the page to the default printer, with the page margins the
+    // page setup stores. FALSE, with the reason in message, when there is
+    // no printer or the page could not be printed.
+    BOOL PrintPage(CString& message);
+    // The same layout written as a PDF file; waits for it. FALSE when the
+    // file was not written.
+    BOOL PrintPageToPdf(const CString& path);
+    // The printed page's layout: Letter, portrait, the stored margins.
+    static QPageLayout GetPrintLayout();
+
+    // The files of the data month folders, for the data archive.
+    static BOOL CollectDataFiles(std::vector<CString>& files, const std::vector<CString>& folders);
+
+    void OnInitialUpdate() override;
+    void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
+
+protected:
+    afx_msg void OnDataFont();
+    afx_msg void OnRefreshReport();
+    afx_msg void OnFilePrint();
+    afx_msg void OnFilePrintDirect();
+    DECLARE_MESSAGE_MAP()
+};
+
+// Makes the report view the view of the report template. Called by the
+// program before the application starts: the embedded browser needs its
+// settings in place before the application object exists.
+void RegisterReportView();

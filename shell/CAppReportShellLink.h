@@ -1,0 +1,15 @@
+#pragma once
+// The program's answers to its report documents: the main frame's report
+// side bar and help pages, the navigation panel's list of reports and the
+// report-only mode.
+
+#include "reports/document/CReportShellLink.h"
+
+class CAppReportShellLink : public CReportShellLink {
+public:
+    BOOL IsReportBarVisible() override;
+    void ShowReportBar(BOOL bShow) override;
+    void ShowHelpPage(LPCTSTR lpszPage) override;
+    void TellNavPanel(CMirelReportDoc& doc, ReportNavEvent event) override;
+    BOOL IsReportOnly() override;
+};

@@ -1,0 +1,220 @@
+// The report's refresh over real data files of a small data source: the
+// items rebuilt from the checked parameters in the stored order, their
+// columns, the title, the period text and the automatic output names; and
+// the paths of automatic output files, with fixed names that would leave
+// their folder refused.
+
+#include "ReportDocTestSupport.h"
+
+#include "core/ProgramPaths.h"
+#include "datasrc/CDataFile.h"
+#include "datasrc/MonthDataFiles.h"
+#include "tests/datasrc/StorageTestSupport.h"
+
+#include <regex>
+
+namespace {
+
+using namespace reportdoctest;
+
+constexpr DWORD kParm0 = 0x00000000;
+constexpr DWORD kParm1 = 0x00000001;
+
+class ReportRefreshTest : public ReportDocTest {
+protected:
+    ReportRefreshTest()
+    {
+        Profile().m_strDateFmtLong = "%m/%d/%Y";
+        Profile().m_strTimeFmtShort = "%H:%M";
+        doc = NewReport();
+        source = new CStorageTestDataSrc(2);
+        doc->m_DataSrcArray.Add(source);
+        EXPECT_TRUE(doc->BuildSettingGroups(doc->GetSettingGroups()));
+    }
+
+    // The parameter's data file of the month with the records.
+    void WriteMonth(int nParm, const std::vector<CTimeStampData>& records)
+    {
+        const CTime month = records.front().GetTime();
+        const std::vector<CString> names =
+            MonthDataFileNames(ProjectPath().c_str(), *source, source->Parm(nParm), month);
+        const std::string path = names[0].GetString();
+        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+        ASSERT_TRUE(CDataFile(path.c_str()).Create(*source, source->Parm(nParm)));
+        CDataFile file(path.c_str());
+        ASSERT_TRUE(file.OpenFile(CCryptoBaseFile::OpenWrite, TRUE));
+        ASSERT_TRUE(file.WriteRecs(records.data(), static_cast<int>(records.size())));
+        file.Close();
+    }
+
+    static std::vector<CTimeStampData> Hourly(CTime first, int nCount, double dValue)
+    {
+        std::vector<CTimeStampData> records;
+        for (int i = 0; i < nCount; ++i)
+            records.emplace_back(0, first + CTimeSpan(0, i, 0, 0), dValue + i);
+        return records;
+    }
+
+    CReportMainPageValues DailyPage(int nStatMode, std::vector<DWORD> checked)
+    {
+        CReportMainPageValues page;
+        page.nTimeLimitType = CReptProperty::kTimeLimitDay;
+        page.from = CTime(2009, 3, 5, 0, 0, 27);
+        page.to = CTime(2009, 3, 5, 23, 59, 0);
+        page.nStatMode = nStatMode;
+        page.nResolution = CMirelReportDoc::kResHour;
+        page.checked = std::move(checked);
+        return page;
+    }
+
+    std::unique_ptr<CTestReportDoc> doc;
+    CStorageTestDataSrc* source = nullptr;
+};
+
+// The items follow the checked parameters in the stored order; each item
+// of a standard report is one column, of a condensed report one column per
+// statistic it shows; the title follows the time limit and the mode.
+TEST_F(ReportRefreshTest, ItemsColumnsAndTitleFollowThePage)
+{
+    WriteMonth(0, Hourly(CTime(2009, 3, 5, 8, 0, 0), 3, 1.0));
+    WriteMonth(1, Hourly(CTime(2009, 3, 5, 6, 0, 0), 9, 10.0));
+    doc->GetItemOrder().Add(kParm1);
+
+    CReportMainPageValues standard = DailyPage(0, {kParm0, kParm1});
+    ASSERT_TRUE(doc->SetVars(standard));
+    ASSERT_EQ(doc->GetItemCount(), 2);
+    EXPECT_EQ(doc->GetItem(0)->GetParmAddr(), kParm1);
+    EXPECT_EQ(doc->GetItem(1)->GetParmAddr(), kParm0);
+    EXPECT_EQ(doc->GetItem(0)->GetParm(), &source->Parm(1));
+    EXPECT_EQ(doc->GetItemOrder().GetSize(), 2);
+    EXPECT_EQ(doc->GetColumns().GetSize(), 2);
+    EXPECT_EQ(doc->GetReportTitle(), "Daily Standard Report");
+    EXPECT_EQ(doc->GetReptProperty().GetRefTime(), CTime(2009, 3, 5, 0, 0, 0));
+    EXPECT_EQ(standard.from, CTime(2009, 3, 5, 0, 0, 0));
+    EXPECT_EQ(doc->GetMaxRowCount(), 9);
+    EXPECT_EQ(doc->CountLeadingEmptyRows(), 0);
+
+    CReportMainPageValues condensed = DailyPage(1, {kParm0});
+    condensed.statOpt.SetFlag(CReptStatOpt::kStatSum, 0);
+    ASSERT_TRUE(doc->SetVars(condensed));
+    EXPECT_EQ(doc->GetReportTitle(), "Daily Condensed Report");
+    EXPECT_EQ(doc->GetColumns().GetSize(), doc->GetItem(0)->GetStatOpt().GetCount());
+    EXPECT_EQ(doc->GetReportTimeFmt(), "%#I %p");
+}
+
+struct TitleCase {
+    int nType = 0;
+    int nMode = 0;
+    const char* title = "";
+    const char* namePrefix = "";
+};
+
+TEST_F(ReportRefreshTest, TitlesAndNameLettersByTimeLimitAndMode)
+{
+    const TitleCase cases[] = {
+        {0, 0, "Complete Standard Report", "Quorix_ADR_"}, {1, 1, "Daily Condensed Report", "Quorix_DSR_"},
+        {2, 0, "Monthly Standard Report", "Quorix_MDR_"},  {3, 1, "Annual Condensed Report", "Quorix_YSR_"},
+        {4, 0, "Custom Standard Report", "Quorix_CDR_"},   {7, 1, "Unknown Condensed Report", "Quorix_USR_"},
+        {1, 2, "", "Quorix_DR_"},
+    };
+    for (const TitleCase& c : cases) {
+        SCOPED_TRACE(c.title);
+        doc->GetReptProperty().SetTimeLimitType(c.nType);
+        doc->SetStatMode(c.nMode);
+        EXPECT_EQ(doc->GetReportTitle(), c.title);
+        EXPECT_EQ(doc->GetAutoReportName(FALSE).Left(static_cast<int>(std::strlen(c.namePrefix))), c.namePrefix);
+    }
+}
+
+// The period runs from the earliest first sample to the latest last one
+// of all items; a report without samples has no period.
+TEST_F(ReportRefreshTest, PeriodTextCoversEveryItem)
+{
+    CReportMainPageValues empty = DailyPage(0, {kParm0, kParm1});
+    ASSERT_TRUE(doc->SetVars(empty));
+    EXPECT_EQ(doc->GetReportPeriodText(), "No data");
+    EXPECT_EQ(doc->GetMaxRowCount(), 0);
+    EXPECT_EQ(doc->CountLeadingEmptyRows(), 0);
+
+    WriteMonth(0, Hourly(CTime(2009, 3, 5, 8, 0, 0), 3, 1.0));
+    WriteMonth(1, Hourly(CTime(2009, 3, 5, 6, 0, 0), 9, 10.0));
+    CReportMainPageValues page = DailyPage(0, {kParm0, kParm1});
+    ASSERT_TRUE(doc->SetVars(page));
+    EXPECT_EQ(doc->GetReportPeriodText(), " 03/05/2009 06:00  -  03/05/2009 14:00 ");
+    EXPECT_EQ(doc->GetAutoReportName(FALSE), "Quorix_DDR_090305");
+    EXPECT_EQ(doc->GetAutoReportName(TRUE), "Quorix_DDR_090305060000");
+
+    doc->GetSummary().SetText(2, "Spring survey");
+    EXPECT_EQ(doc->GetReportPeriodText(), "Spring survey");
+}
+
+TEST_F(ReportRefreshTest, ADailyCondensedReportIsNamedByItsFirstDay)
+{
+    WriteMonth(0, Hourly(CTime(2009, 3, 5, 8, 0, 0), 3, 1.0));
+    CReportMainPageValues page = DailyPage(1, {kParm0});
+    ASSERT_TRUE(doc->SetVars(page));
+    const CString path = doc->GetAutoReportPath();
+    EXPECT_EQ(path, CString(GetProjectAutoReportFolder(ProjectPath().c_str())) + "/Quorix_DSR_090305.csv");
+    EXPECT_EQ(ExtractFileName(path).GetLength(), 17 + 4);
+}
+
+struct PathCase {
+    const char* name = "";
+    BOOL bFixed = FALSE;
+    const char* fixed = "";
+    int nFormat = 0;
+    const char* ext = nullptr;  // the extension argument
+    std::string pattern;        // of the file name; empty for a refused path
+    const char* logLine = "";
+};
+
+TEST_F(ReportRefreshTest, AutomaticOutputPaths)
+{
+    const std::string today = CTime::GetCurrentTime().FormatGmt("%Y%m%d").GetString();
+    Profile().m_lTZOffsetSec = 86400;
+    const std::string yesterday = (CTime::GetCurrentTime() - CTimeSpan(1, 0, 0, 0)).FormatGmt("%Y%m%d").GetString();
+    const PathCase cases[] = {
+        {"UTC date", TRUE, "%%Y%m%d", 0, nullptr, "(" + today + ")\\.csv"},
+        {"date shifted by the zone offset", TRUE, "%%tz%Y%m%d", 2, nullptr, "(" + yesterday + ")\\.pdf"},
+        {"plain name", TRUE, "Lake", 3, nullptr, "Lake\\.xls"},
+        {"plain name with a dot", TRUE, "Lake.txt", 0, nullptr, "Lake\\.txt"},
+        {"leading dot only", TRUE, ".Lake", 1, nullptr, "\\.Lake\\.qdb"},
+        {"no extension wanted", TRUE, "Lake", 0, ".", "Lake"},
+        {"extension given", TRUE, "Lake", 0, ".html", "Lake\\.html"},
+        {"NDBC station", FALSE, "", 4, nullptr, "00000_[0-9]{14}\\.xml"},
+        {"CAP message", FALSE, "", 8, nullptr, "00000_[0-9]{14}\\.xml"},
+        {"fixed name unused", FALSE, "../Lake", 6, nullptr, "Quorix_.*\\.emf"},
+        {"parent folder", TRUE, "../Lake", 0, nullptr, "", "leaves the auto-report folder"},
+        {"sub-folder", TRUE, "sub/Lake", 0, nullptr, "", "leaves the auto-report folder"},
+        {"parent by itself", TRUE, "..", 0, nullptr, "", "leaves the auto-report folder"},
+        {"time format with a separator", TRUE, "%%Y/%m", 0, nullptr, "", "leaves the auto-report folder"},
+        {"illegal format", FALSE, "", 9, nullptr, "", "Illegal autoreport output file format"},
+    };
+    for (const PathCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->GetSchedule().SetUseFixedFileName(c.bFixed);
+        doc->GetSchedule().SetFixedFileName(c.fixed);
+        doc->GetSchedule().SetOutputFormat(c.nFormat);
+        const CString path = doc->GetAutoReportPath(c.ext);
+        if (c.pattern.empty()) {
+            EXPECT_TRUE(path.IsEmpty()) << path.GetString();
+            EXPECT_TRUE(shell.LogHas(c.logLine));
+            continue;
+        }
+        const std::string folder = std::string(GetProjectAutoReportFolder(ProjectPath().c_str()).GetString()) + "/";
+        ASSERT_EQ(std::string(path.GetString()).substr(0, folder.size()), folder);
+        const std::string name = std::string(path.GetString()).substr(folder.size());
+        EXPECT_TRUE(std::regex_match(name, std::regex(c.pattern))) << name;
+    }
+}
+
+TEST_F(ReportRefreshTest, AnAutoReportFolderThatCannotBeMadeGivesNoPath)
+{
+    const std::string blocker = ProjectFolder() + "blocker";
+    WriteText(blocker, "a file where a folder should be");
+    doc->SetProjectPath((blocker + "/Lake.qpr").c_str());
+    EXPECT_TRUE(doc->GetAutoReportPath().IsEmpty());
+    EXPECT_TRUE(shell.LogHas("Unable to create auto-report folder '" + blocker + "/Lake.Report/Auto'."));
+}
+
+} // namespace

@@ -1,0 +1,252 @@
+// New Report through the report template with the real report view: the
+// document's page is written through the view, shown in its browser with
+// the page's four sections, and the view's Refresh Report reloads it.
+
+#include "tests/core/CoreTestShell.h"
+#include "tests/datasrc/DataSrcTestDoubles.h"
+#include "tests/model/DevLibTestSupport.h"
+#include "tests/platform/ui/TestApplication.h"
+#include "tests/project/ProjectTestSupport.h"
+#include "tests/support/Screenshot.h"
+
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CWinApp.h"
+#include "platform/ui/CommonDialogs.h"
+#include "platform/ui/ResourceStore.h"
+#include "platform/ui/ScriptedResponder.h"
+#include "reports/document/CMirelReportDoc.h"
+#include "reports/document/CMirelReportFrame.h"
+#include "reports/document/ReportCommandIds.h"
+#include "reports/document/ReportTemplateClasses.h"
+#include "reports/output/ui/CMirelHtmlView.h"
+#include "settings/CFontProp.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace {
+
+const bool kReportWindowEngine = [] {
+    RegisterReportView();
+    return true;
+}();
+
+class CReportWindowTestApp : public CWinApp {
+public:
+    CReportWindowTestApp() : CWinApp("Quorix") {}
+};
+
+bool ReportWindowWaitFor(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 3000 && !condition(); ++i) {
+        QEventLoop wait;
+        QTimer::singleShot(20, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    return condition();
+}
+
+QString ReportWindowScript(QWebEngineView* browser, const QString& script)
+{
+    // The answer may come after a time-out; it then lands in state that
+    // outlives this call.
+    struct Answer {
+        QString value;
+        bool done = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    QEventLoop loop;
+    QPointer<QEventLoop> waiting(&loop);
+    browser->page()->runJavaScript(script, [answer, waiting](const QVariant& value) {
+        answer->value = value.toString();
+        answer->done = true;
+        if (waiting)
+            waiting->quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    if (!answer->done)
+        loop.exec();
+    return answer->value;
+}
+
+class ReportWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kReportWindowEngine);
+        TestApplication();
+        CString errors;
+        ASSERT_TRUE(AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors)) << errors.GetString();
+        services.version = {6, 2, 17};
+        std::filesystem::create_directories(home.Path() + "site");
+        // The program folder of the test holds the shipped header image.
+        std::filesystem::create_directories(home.Path() + "System");
+        std::filesystem::copy_file(QUORIX_SOURCE_DIR "/resources/System/korvane_report_header.jpg",
+                                   home.Path() + "System/korvane_report_header.jpg",
+                                   std::filesystem::copy_options::overwrite_existing);
+        CQuorixDoc project;
+        projecttest::AddSite(project, "North shore");
+        ASSERT_TRUE(project.OnSaveDocument(ProjectPath().c_str()));
+
+        app = std::make_unique<CReportWindowTestApp>();
+        ASSERT_NE(GetReportViewClass(), nullptr);
+        reports = new CMultiDocTemplate(ReportIds::IDR_REPORT, RUNTIME_CLASS(CMirelReportDoc),
+                                        RUNTIME_CLASS(CMirelReportFrame), GetReportViewClass());
+        app->AddDocTemplate(reports);
+        frame = new CMDIFrameWnd;
+        ASSERT_TRUE(frame->LoadFrame(ReportIds::IDR_REPORT));
+        app->m_pMainWnd = frame;
+        frame->MoveWindow(0, 0, 900, 1100);
+        frame->ShowWindow(SW_SHOW);
+    }
+
+    void TearDown() override
+    {
+        app->CloseAllDocuments(TRUE);
+        if (app->m_pMainWnd != nullptr)
+            app->m_pMainWnd->DestroyWindow();
+        app.reset();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::string ProjectPath() const { return home.Path() + "site/Lake.qpr"; }
+
+    CMirelReportDoc* NewReport()
+    {
+        const std::string path = ProjectPath();
+        responder.ExpectCommonDialog([path](CCommonDialog& dialog) {
+            dynamic_cast<CFileDialog&>(dialog).SetChosenPaths({CString(path.c_str())});
+            return IDOK;
+        });
+        return dynamic_cast<CMirelReportDoc*>(reports->OpenDocumentFile(nullptr));
+    }
+
+    static CMirelHtmlView* ViewOf(CMirelReportDoc* doc)
+    {
+        POSITION pos = doc->GetFirstViewPosition();
+        return pos != nullptr ? dynamic_cast<CMirelHtmlView*>(doc->GetNextView(pos)) : nullptr;
+    }
+
+    devlibtest::CTempProgramFolder home;
+    CScopedTimeZone zone{"UTC"};
+    CCoreTestShell shell;
+    datasrctest::CTestAppSettings settings;
+    projecttest::CTestProjectServices services;
+    CScriptedResponder responder;
+    std::unique_ptr<CReportWindowTestApp> app;
+    CMultiDocTemplate* reports = nullptr;
+    CMDIFrameWnd* frame = nullptr;
+};
+
+} // namespace
+
+TEST_F(ReportWindowTest, NewReportShowsItsPageWithTheFourSections)
+{
+    CMirelReportDoc* doc = NewReport();
+    ASSERT_NE(doc, nullptr) << (shell.boxes.empty() ? "" : shell.boxes.back());
+    doc->GetReptProperty().SetIncludeSummary(TRUE);
+    doc->GetReptProperty().SetIncludeStat(TRUE);
+    doc->GetReptProperty().SetIncludeGraph(TRUE);
+    doc->GetReptProperty().SetIncludeData(TRUE);
+    doc->GenerateHtmlReport();
+    CMirelHtmlView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetBrowser(), nullptr);
+    EXPECT_TRUE(std::filesystem::exists(doc->GetHtmlPath().GetString()));
+
+    const QString sections = "['Site Information', 'Statistical Summary', 'Data Graph', 'Date/Time']"
+                             ".filter(function (s) { return document.body && "
+                             "document.body.textContent.indexOf(s) >= 0; }).length";
+    ASSERT_TRUE(ReportWindowWaitFor([&] { return ReportWindowScript(view->GetBrowser(), sections) == "4"; }))
+        << doc->GetHtmlPath().GetString();
+    EXPECT_EQ(ReportWindowScript(view->GetBrowser(), "document.title"), "Korvane Quorix Report");
+    // The header image is the work folder's copy, and it loaded.
+    EXPECT_EQ(ReportWindowScript(view->GetBrowser(),
+                                 "var i = document.images[0]; i.getAttribute('src') + ' ' + i.naturalWidth"),
+              "IMG/DEFIMAGEFILE 692");
+
+    // Refresh Report shows the page file as it is now.
+    std::filesystem::path page(doc->GetHtmlPath().GetString());
+    std::ofstream(page, std::ios::trunc) << "<html><head><title>changed</title></head><body></body></html>";
+    view->SendMessage(WM_COMMAND, CMirelHtmlView::ID_REFRESH_REPORT, 0);
+    EXPECT_TRUE(ReportWindowWaitFor(
+        [&] { return ReportWindowScript(view->GetBrowser(), "document.title") == "changed"; }));
+
+    doc->GenerateHtmlReport();
+    ASSERT_TRUE(ReportWindowWaitFor([&] { return ReportWindowScript(view->GetBrowser(), sections) == "4"; }));
+    QEventLoop settle;
+    QTimer::singleShot(1000, &settle, &QEventLoop::quit);
+    settle.exec();
+    EXPECT_TRUE(quorix_test::SaveScreenshot(frame->m_hWnd, "report-window.png"));
+}
+
+// The data font command edits the report's font through the font dialog,
+// preset with the font as it is; Cancel changes nothing, OK marks the report
+// modified even with the same font.
+TEST_F(ReportWindowTest, TheDataFontCommandEditsTheReportFont)
+{
+    CMirelReportDoc* doc = NewReport();
+    ASSERT_NE(doc, nullptr);
+    CMirelHtmlView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    CFontProp& font = doc->GetReportFont();
+    font.SetFaceName("Verdana");
+    font.SetPointSize(100);
+    font.m_Colors.m_crText = 0x112233;
+
+    const struct {
+        const char* name;
+        int button;
+        const char* face;
+        int size;
+        COLORREF color;
+        bool modified;
+    } cases[] = {
+        {"cancelled", IDCANCEL, "Courier New", 140, 0x0000FF, false},
+        {"a new font", IDOK, "Courier New", 140, 0x0000FF, true},
+        {"the same font again", IDOK, "Courier New", 140, 0x0000FF, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->SetModifiedFlag(FALSE);
+        const CString faceBefore = font.m_LogFont.lfFaceName;
+        const int sizeBefore = font.m_nPointSize;
+        const COLORREF colorBefore = font.m_Colors.m_crText;
+        CString shownFace;
+        COLORREF shownColor = 0;
+        responder.ExpectCommonDialog([&](CCommonDialog& dialog) {
+            auto& fonts = dynamic_cast<CFontDialog&>(dialog);
+            shownFace = fonts.GetFaceName();
+            shownColor = fonts.GetColor();
+            fonts.SetChosenFont(c.face, c.size, 700, TRUE, FALSE, FALSE, c.color);
+            return c.button;
+        });
+        view->SendMessage(WM_COMMAND, CMirelHtmlView::ID_DATA_FONT, 0);
+        EXPECT_EQ(responder.PendingCommonDialogs(), 0);
+        EXPECT_EQ(shownFace, faceBefore);
+        EXPECT_EQ(shownColor, colorBefore);
+        EXPECT_EQ(doc->IsModified() != FALSE, c.modified);
+        if (c.button == IDOK) {
+            EXPECT_STREQ(font.m_LogFont.lfFaceName, c.face);
+            EXPECT_EQ(font.m_nPointSize, c.size);
+            EXPECT_EQ(font.m_LogFont.lfWeight, 700);
+            EXPECT_EQ(font.m_LogFont.lfItalic, 1);
+            EXPECT_EQ(font.m_Colors.m_crText, c.color);
+        } else {
+            EXPECT_EQ(CString(font.m_LogFont.lfFaceName), faceBefore);
+            EXPECT_EQ(font.m_nPointSize, sizeBefore);
+            EXPECT_EQ(font.m_Colors.m_crText, colorBefore);
+        }
+    }
+}
