@@ -9,7 +9,7 @@
 # links with -Wl,--wrap=_Z12GetTickCountv.
 
 function(quorix_for_each_harness fn)
-    cmake_language(CALL ${fn} archive DEPS quorix_alarms quorix_project quorix_datasrc quorix_drivers_korvane quorix_model quorix_settings)
+    cmake_language(CALL ${fn} archive DEPS quorix_reports_document quorix_alarms quorix_project quorix_datasrc quorix_drivers_korvane quorix_model quorix_settings)
     cmake_language(CALL ${fn} profile DEPS quorix_platform_win quorix_core)
     cmake_language(CALL ${fn} cfgfile DEPS quorix_core)
     cmake_language(CALL ${fn} parser DEPS quorix_core)

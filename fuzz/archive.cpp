@@ -11,7 +11,8 @@
 // records, then one data source of each device family, made with its
 // parameter source as the project loader makes it, then the threshold
 // alarm records (each group after the others, so that the seeds of the
-// earlier entries keep their numbers).
+// earlier entries keep their numbers), then the report part of a report
+// file, read and stored by a report document.
 // Whatever loads is stored again, so the store side meets every state a
 // file can produce.
 //
@@ -84,6 +85,7 @@
 #include "project/CCustViewInfo.h"
 #include "project/CCustViewOwner.h"
 #include "project/CSysMonSch.h"
+#include "reports/document/CMirelReportDoc.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
@@ -236,7 +238,9 @@ CRuntimeClass* const kAlarmClasses[] = {
     RUNTIME_CLASS(CAlarmCond),        RUNTIME_CLASS(CAlarmAct),      RUNTIME_CLASS(CAlarmObj),
     RUNTIME_CLASS(CAlarmActPtrArray), RUNTIME_CLASS(CAlarmObjArray),
 };
-constexpr int kEntryCount = kFirstAlarmClass + static_cast<int>(std::size(kAlarmClasses));
+// The report part of a report file, after the alarms.
+constexpr int kReportPart = kFirstAlarmClass + static_cast<int>(std::size(kAlarmClasses));
+constexpr int kEntryCount = kReportPart + 1;
 
 // The time the loaded schedules compute from: 2024-03-31 00:30 in Berlin,
 // 90 minutes before its clocks go forward.
@@ -545,6 +549,12 @@ void LoadEntry(int entry, const uint8_t* data, size_t size)
             StoreAgain([&](CArchive& ar) { SerializeAlarmObjs(ar, nSchema, module); });
         return;
     }
+    case kReportPart: {
+        CMirelReportDoc report;
+        if (LoadFrom(data, size, [&](CArchive& ar) { report.SerializeReportPart(ar); }))
+            StoreAgain([&](CArchive& ar) { report.SerializeReportPart(ar); });
+        return;
+    }
     default:
         return;
     }
@@ -779,6 +789,22 @@ std::vector<BYTE> AlarmBlockSeed()
     return bytes;
 }
 
+// A report of one item and one setting group, with its tag lists and item
+// order filled.
+std::vector<BYTE> ReportPartSeed()
+{
+    CMirelReportDoc report;
+    auto* pItem = new CReptParm;
+    pItem->SetParmAddr(0x00010002);
+    report.GetItems().Add(pItem);
+    report.GetItemOrder().Add(0x00010002);
+    report.GetSettingGroups().push_back(std::make_unique<CReptParmSettingGroup>());
+    report.GetSettingGroups().back()->Add(new CReptParmSetting);
+    report.GetNDBCTagNames().Add("depth");
+    report.GetNDBCTagValues().Add("2.5");
+    return StoreWith([&](CArchive& ar) { report.SerializeReportPart(ar); });
+}
+
 // One seed per entry: a new object as it stores.
 void WriteSeeds(const std::string& folder)
 {
@@ -809,6 +835,8 @@ void WriteSeeds(const std::string& folder)
             bytes = CustViewInfoSeed();
         } else if (entry == kAlarmBlock) {
             bytes = AlarmBlockSeed();
+        } else if (entry == kReportPart) {
+            bytes = ReportPartSeed();
         } else {
             CCommPortInfo portInfo;
             CCommOption option;

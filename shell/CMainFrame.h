@@ -383,6 +383,9 @@ protected:
     afx_msg void OnViewMainToolbar();
     afx_msg void OnUpdateViewMainToolbar(CCmdUI* pCmdUI);
     afx_msg void OnUpdateAlwaysDisabled(CCmdUI* pCmdUI);
+    // The frame's own toggle of the report side bar; the active report
+    // handles the command first, so the menu never reaches this one.
+    afx_msg void OnViewReportTools();
     afx_msg void OnUpdateViewMainMenu(CCmdUI* pCmdUI);
     afx_msg void OnPreferences();
     afx_msg void OnUpdatePreferences(CCmdUI* pCmdUI);

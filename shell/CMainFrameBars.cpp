@@ -150,6 +150,12 @@ void CMainFrame::ShowReportBar(BOOL bShow)
     ShowOnlyPanel(kPanelReport, bShow);
 }
 
+void CMainFrame::OnViewReportTools()
+{
+    COXSizeControlBar* pBar = GetPanel(kPanelReport);
+    ShowReportBar(pBar == nullptr || pBar->m_hWnd == nullptr || !pBar->IsWindowVisible());
+}
+
 void CMainFrame::ShowBasemapBar(BOOL bShow)
 {
     ShowOnlyPanel(kPanelBasemap, bShow);

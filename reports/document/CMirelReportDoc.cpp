@@ -4,6 +4,7 @@
 
 #include "core/ShellServices.h"
 #include "core/CDebugObj.h"
+#include "core/CLogFile.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
 #include "platform/afx/CArchive.h"
@@ -58,6 +59,15 @@ void CMirelReportDoc::DeleteReportData()
     DeleteItems();
     FreeSettingGroups(m_SettingGroups);
     m_AutoCmds.clear();
+}
+
+void CMirelReportDoc::ReportMessage(LPCTSTR lpszText, UINT nType)
+{
+    if (m_bUnattended) {
+        GetLogFile().Log(lpszText);
+        return;
+    }
+    DocMessageBox(lpszText, nType);
 }
 
 CReptParm* CMirelReportDoc::GetItem(int nIndex) const

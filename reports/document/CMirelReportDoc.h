@@ -149,6 +149,13 @@ public:
     static BOOL CopySettingGroups(CReptSettingGroups& target, const CReptSettingGroups& source);
     static void FreeSettingGroups(CReptSettingGroups& groups);
 
+    // ---- Unattended runs (scheduled output): their messages go to the log
+    // file instead of message boxes, which nobody would answer.
+    void SetUnattended(BOOL bUnattended) { m_bUnattended = bUnattended; }
+    BOOL IsUnattended() const { return m_bUnattended; }
+    // A message box, or the log file while unattended.
+    void ReportMessage(LPCTSTR lpszText, UINT nType);
+
     // ---- Accessors.
     BOOL IsReady() const { return m_bReady; }
     int GetStatMode() const { return m_nStatMode; }
@@ -300,6 +307,7 @@ private:
     CString m_strCAPSource1;
     CString m_strCAPSender = "Korvane Quorix";
     CString m_strCAPSource4;
+    BOOL m_bUnattended = FALSE;
 
     DECLARE_MESSAGE_MAP()
 };

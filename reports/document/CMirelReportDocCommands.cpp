@@ -82,7 +82,7 @@ void CMirelReportDoc::OnReportTools()
     UpdateReportBar();
     if (PrepareTimeWindows()) {
         if (!LoadReportData()) {
-            DocMessageBox(kLowMemoryText, MB_OK | MB_ICONEXCLAMATION);
+            ReportMessage(kLowMemoryText, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
         ComputeStatistics();

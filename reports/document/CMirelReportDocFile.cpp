@@ -56,7 +56,7 @@ BOOL CMirelReportDoc::MakeReportFolder(const CString& folder)
         return TRUE;
     CString text;
     text.Format("Fail creating folder '%s'.", folder.GetString());
-    DocMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    ReportMessage(text, MB_OK | MB_ICONEXCLAMATION);
     return FALSE;
 }
 
@@ -162,7 +162,7 @@ BOOL CMirelReportDoc::OnOpenDocument(LPCTSTR lpszPathName)
     BOOL bResult = FALSE;
     if (PrepareTimeWindows()) {
         if (!LoadReportData()) {
-            DocMessageBox(kLowMemoryText, MB_OK | MB_ICONEXCLAMATION);
+            ReportMessage(kLowMemoryText, MB_OK | MB_ICONEXCLAMATION);
             return FALSE;
         }
         bResult = ComputeStatistics();

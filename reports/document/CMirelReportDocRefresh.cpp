@@ -143,7 +143,7 @@ BOOL CMirelReportDoc::SetVars(CReportMainPageValues& page)
     BOOL bResult = FALSE;
     if (PrepareTimeWindows()) {
         if (!LoadReportData()) {
-            DocMessageBox(kLowMemoryText, MB_OK | MB_ICONEXCLAMATION);
+            ReportMessage(kLowMemoryText, MB_OK | MB_ICONEXCLAMATION);
             return FALSE;
         }
         bResult = ComputeStatistics();
@@ -383,7 +383,7 @@ void CMirelReportDoc::RefreshReport()
 {
     if (PrepareTimeWindows()) {
         if (!LoadReportData()) {
-            DocMessageBox(kLowMemoryText, MB_OK | MB_ICONEXCLAMATION);
+            ReportMessage(kLowMemoryText, MB_OK | MB_ICONEXCLAMATION);
             return;
         }
         ComputeStatistics();

@@ -1,11 +1,12 @@
 // The windows around the site setup: Setup Site is off while a report
-// window is active (a stand-in frame of the report template's frame class
-// plays the report window), and the project's message that the navigation
+// window is active (a frame of the report template's frame class plays the
+// report window), and the project's message that the navigation
 // panel select a device reaches the panel through the main frame, which
 // lets it go while there is no panel.
 
 #include "tests/shell/MainFrameTestSupport.h"
 
+#include "reports/document/CMirelReportFrame.h"
 #include "shell/CShellProjectServices.h"
 
 #include <memory>
@@ -13,12 +14,6 @@
 #include <vector>
 
 using namespace mainframetest;
-
-// The report template's frame class, as the report windows will have it.
-class CMirelReportFrame : public CMDIChildWnd {
-    DECLARE_DYNCREATE(CMirelReportFrame)
-};
-IMPLEMENT_DYNCREATE(CMirelReportFrame, CMDIChildWnd)
 
 namespace {
 

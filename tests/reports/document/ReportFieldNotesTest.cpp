@@ -232,8 +232,9 @@ TEST_F(ReportFieldNotesTest, DamagedNoteFilesGiveNoNotes)
     }
 }
 
-// A work folder that cannot be made is said once, and reading the notes
-// then fails without writing anywhere else.
+// A work folder that cannot be made is said once (in the log file when
+// the report runs unattended), and reading the notes then fails without
+// writing anywhere else.
 TEST_F(ReportFieldNotesTest, AWorkFolderThatCannotBeMadeFailsTheNotes)
 {
     WriteProjectNotes({{CTime(2026, 5, 2, 8, 0, 0), "note"}});
@@ -248,6 +249,13 @@ TEST_F(ReportFieldNotesTest, AWorkFolderThatCannotBeMadeFailsTheNotes)
     EXPECT_FALSE(doc->ReadFieldNotes(NotePath().c_str(), result));
     EXPECT_TRUE(shell.DiagHas("Fail opening file '" + blocker + "/Lake.Report/~tmp/NReport/fieldnote.xml'."));
     EXPECT_EQ(doc->GetNoteTexts().size(), 1u);
+
+    // Unattended, nobody answers a message box: the log file has it.
+    doc->SetUnattended(TRUE);
+    shell.boxes.clear();
+    EXPECT_FALSE(doc->PrepareReportFolders());
+    EXPECT_TRUE(shell.boxes.empty());
+    EXPECT_TRUE(shell.LogHas("Fail creating folder '" + blocker + "/Lake.Report/~tmp/NReport/'."));
 }
 
 } // namespace

@@ -312,3 +312,38 @@ TEST_F(ReportFileTest, SavedReportPathsBecomeTheAutoloadReport)
 }
 
 } // namespace
+
+namespace {
+
+// Counts the side bar exchanges a report asks for.
+class CCountingBarLink : public CReportShellLink {
+public:
+    CCountingBarLink() { SetReportShellLink(this); }
+    ~CCountingBarLink() override { SetReportShellLink(nullptr); }
+    void ExchangeMainPage(CMirelReportDoc&, CReportMainPageValues&, BOOL) override { ++nExchanges; }
+    int nExchanges = 0;
+};
+
+} // namespace
+
+// A report whose page lies beside it shows that page; one without gets its
+// page made afresh in the project's work folder.
+TEST_F(ReportFileTest, AnExistingPageBesideTheReportIsKept)
+{
+    WriteReport(ReportPart(12, ProjectPath()));
+    const std::string page = ProjectFolder() + "Lake.Report/Daily/Daily.html";
+    for (bool bPageExists : {true, false}) {
+        SCOPED_TRACE(bPageExists ? "page beside the report" : "no page");
+        std::filesystem::remove_all(ProjectFolder() + "Lake.Report/Daily");
+        if (bPageExists)
+            WriteText(page, "<html></html>");
+        CCountingBarLink link;
+        CTestReportDoc doc;
+        ASSERT_TRUE(doc.OnOpenDocument(ReportPath().c_str())) << Boxes();
+        EXPECT_EQ(link.nExchanges, bPageExists ? 0 : 1);
+        EXPECT_EQ(std::string(doc.GetHtmlPath().GetString()),
+                  bPageExists ? page : ProjectFolder() + "Lake.Report/~tmp/NReport/Lake.Html");
+        EXPECT_EQ(doc.GetPathName(), CString(ReportPath().c_str()));
+        EXPECT_TRUE(doc.IsReady());
+    }
+}

@@ -7,15 +7,19 @@
 #include "ReportDocTestSupport.h"
 
 #include "core/ProgramPaths.h"
+#include "platform/ui/CCmdTarget.h"
+#include "reports/document/ReportCommandIds.h"
 #include "datasrc/CDataFile.h"
 #include "datasrc/MonthDataFiles.h"
 #include "tests/datasrc/StorageTestSupport.h"
 
+#include <optional>
 #include <regex>
 
 namespace {
 
 using namespace reportdoctest;
+using reportdoctest::CTestReportDoc;
 
 constexpr DWORD kParm0 = 0x00000000;
 constexpr DWORD kParm1 = 0x00000001;
@@ -218,3 +222,153 @@ TEST_F(ReportRefreshTest, AnAutoReportFolderThatCannotBeMadeGivesNoPath)
 }
 
 } // namespace
+
+namespace {
+
+// A command source that remembers what its update handler said.
+class CRecordingCmdUI : public CCmdUI {
+public:
+    void Enable(BOOL bOn) override
+    {
+        m_bEnableChanged = TRUE;
+        bEnabled = bOn;
+    }
+    void SetCheck(int nCheck) override { nChecked = nCheck; }
+    BOOL bEnabled = -1;
+    int nChecked = -1;
+};
+
+// The side bar as a report asks for it.
+class CBarLink : public CReportShellLink {
+public:
+    CBarLink() { SetReportShellLink(this); }
+    ~CBarLink() override { SetReportShellLink(nullptr); }
+    BOOL IsReportBarVisible() override { return bVisible; }
+    void ShowReportBar(BOOL bShow) override { bVisible = bShow; }
+    void ShowHelpPage(LPCTSTR lpszPage) override { helpPages.emplace_back(lpszPage); }
+    void ExchangeMainPage(CMirelReportDoc&, CReportMainPageValues& values, BOOL bNewTree) override
+    {
+        newTrees.push_back(bNewTree);
+        if (replacement)
+            values = *replacement;
+    }
+    BOOL bVisible = FALSE;
+    std::vector<std::string> helpPages;
+    std::vector<BOOL> newTrees;
+    std::optional<CReportMainPageValues> replacement;
+};
+
+} // namespace
+
+// An item is valid while the project copy has its parameter with the same
+// sample unit; a valid item is bound to that parameter.
+TEST_F(ReportRefreshTest, ItemsAreCheckedAgainstTheProjectCopy)
+{
+    struct Case {
+        const char* name;
+        DWORD dwAddr;
+        DWORD dwUnit;
+        bool bValid;
+    };
+    const Case cases[] = {
+        {"matching", 0x00000001, source->Parm(1).GetParmNID(), true},
+        {"other unit", 0x00000001, source->Parm(0).GetParmNID(), false},
+        {"parameter beyond the device", 0x00000002, source->Parm(1).GetParmNID(), false},
+        {"device beyond the project", 0x00010000, source->Parm(0).GetParmNID(), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->GetItems().DeleteAll();
+        auto* pItem = new CReptParm;
+        pItem->SetParmAddr(c.dwAddr);
+        pItem->SetSampleUnitId(c.dwUnit);
+        doc->GetItems().Add(pItem);
+        EXPECT_EQ(doc->ValidateItems() != FALSE, c.bValid);
+        EXPECT_EQ(pItem->GetParm(), c.bValid ? &source->Parm(1) : nullptr);
+    }
+    doc->GetColumns().DeleteAll();
+    doc->GetItems().DeleteAll();
+}
+
+// Each item takes its precision, statistics and value filter from its
+// parameter's setting.
+TEST_F(ReportRefreshTest, ItemsTakeTheirParameterSettings)
+{
+    CReptParmSetting& setting = *doc->GetSettingGroups()[0]->GetAt(1);
+    setting.SetPrecision(3);
+    setting.SetFilterType(CReptProperty::kFilterBetween);
+    setting.SetUpperBound(9.5);
+    setting.SetLowerBound(-2.0);
+    setting.GetStatOpt().SetFlag(CReptStatOpt::kStatStd, 1);
+    CReportMainPageValues page = DailyPage(1, {kParm0, kParm1});
+    doc->SetVars(page);
+    ASSERT_EQ(doc->GetItemCount(), 2);
+    const CReptParm& item = *doc->GetItem(1);
+    EXPECT_EQ(item.GetPrecision(), 3);
+    EXPECT_EQ(item.GetProperty().GetFilterType(), CReptProperty::kFilterBetween);
+    EXPECT_EQ(item.GetProperty().GetUpperBound(), 9.5);
+    EXPECT_EQ(item.GetProperty().GetLowerBound(), -2.0);
+    EXPECT_EQ(item.GetStatOpt().GetFlag(CReptStatOpt::kStatStd), 1);
+    EXPECT_EQ(item.GetStatMode(), 1);
+    EXPECT_EQ(item.GetResolution(), CMirelReportDoc::kResHour);
+    EXPECT_EQ(doc->GetItem(0)->GetStatOpt().GetFlag(CReptStatOpt::kStatStd), 0);
+    EXPECT_EQ(doc->GetColumns().GetSize(), 3);
+}
+
+// The side bar gets the report's settings (a fresh tree for a new report)
+// and what it gives back is the report's.
+TEST_F(ReportRefreshTest, TheSideBarExchangesTheMainPage)
+{
+    CBarLink link;
+    link.replacement = DailyPage(0, {kParm1});
+    EXPECT_TRUE(doc->UpdateReportBar());
+    EXPECT_EQ(doc->GetItemCount(), 1);
+    EXPECT_EQ(doc->GetReptProperty().GetTimeLimitType(), CReptProperty::kTimeLimitDay);
+    doc->RefreshReport();
+    EXPECT_FALSE(doc->IsNewReport());
+    EXPECT_EQ(link.newTrees, (std::vector<BOOL>{TRUE, FALSE}));
+    EXPECT_EQ(doc->GetSummary().GetText(0), doc->GetReportProjectName());
+}
+
+// The report tools command shows a hidden side bar with its help page and
+// hides a shown one.
+TEST_F(ReportRefreshTest, ReportToolsToggleTheSideBar)
+{
+    CBarLink link;
+    doc->OnReportTools();
+    EXPECT_TRUE(link.bVisible);
+    EXPECT_TRUE(doc->GetBarShown());
+    EXPECT_TRUE(doc->GetBarWasHidden());
+    EXPECT_EQ(link.helpPages, (std::vector<std::string>{"17report_reporttools.mht"}));
+    CRecordingCmdUI update;
+    update.m_nID = ReportIds::ID_VIEW_REPORT_TOOLS;
+    EXPECT_TRUE(doc->OnCmdMsg(update.m_nID, CN_UPDATE_COMMAND_UI, &update, nullptr));
+    EXPECT_EQ(update.nChecked, 1);
+    doc->OnReportTools();
+    EXPECT_FALSE(link.bVisible);
+    EXPECT_FALSE(doc->GetBarShown());
+    EXPECT_EQ(link.helpPages.size(), 1u);
+}
+
+// The project's commands for one device, and those that would change the
+// project, are disabled in a report and do nothing there.
+TEST_F(ReportRefreshTest, ProjectCommandsAreDisabledInAReport)
+{
+    const UINT disabled[] = {CQuorixDoc::kFirstInterrogateCmd, CQuorixDoc::kFirstInterrogateCmd + 1,
+                             CQuorixDoc::kFirstImportCmd, CQuorixDoc::kCmdInterrogateAll,
+                             CQuorixDoc::kCmdAddDevice, CQuorixDoc::kCmdToggleLiveChart,
+                             CQuorixDoc::kCmdToggleAutoInterrogation};
+    for (UINT nID : disabled) {
+        SCOPED_TRACE(nID);
+        CRecordingCmdUI update;
+        update.m_nID = nID;
+        EXPECT_TRUE(doc->OnCmdMsg(nID, CN_UPDATE_COMMAND_UI, &update, nullptr));
+        EXPECT_EQ(update.bEnabled, FALSE);
+    }
+    EXPECT_TRUE(doc->OnCmdMsg(CQuorixDoc::kFirstInterrogateCmd, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(doc->OnCmdMsg(CQuorixDoc::kCmdAddFieldNote, CN_COMMAND, nullptr, nullptr));
+    EXPECT_TRUE(shell.boxes.empty());
+    CRecordingCmdUI saveAs;
+    EXPECT_TRUE(doc->OnCmdMsg(ReportIds::ID_REPORT_SAVE_AS, CN_UPDATE_COMMAND_UI, &saveAs, nullptr));
+    EXPECT_EQ(saveAs.bEnabled, TRUE);
+}
