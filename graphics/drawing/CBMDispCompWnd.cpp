@@ -23,15 +23,31 @@ CRect CBMDispCompWnd::ColumnRect() const
     return CRect(30, 232 + height, 37, 232);
 }
 
-void CBMDispCompWnd::PaintSteps(CDC* pDC)
+void CBMDispCompWnd::DrawIndicator(CDC* pDC) const
 {
-    DrawBitmap(pDC);
     DrawIndicatorRect(pDC, ColumnRect(), kColumnColor);
+}
+
+void CBMDispCompWnd::DrawValueBox(CDC* pDC) const
+{
+    // Outlined with the DC's current pen, the default black one here.
     FillBox(pDC, CRect(14, 282, 86, 300), kColumnColor);
     DrawValueText(pDC, CRect(14, 285, 86, 297), RGB(255, 255, 255));
+}
+
+void CBMDispCompWnd::DrawScaleLabels(CDC* pDC) const
+{
     const auto& labels = GetScaleLabels();
     for (int i = 0; i < static_cast<int>(labels.size()); ++i)
         DrawLabel(pDC, CRect(55, 228 - 40 * i, 92, 235 - 40 * i), labels[static_cast<size_t>(i)], kLeftBottomFormat);
+}
+
+void CBMDispCompWnd::DrawParmName(CDC* pDC) const
+{
     DrawParmNameIn(pDC, CRect(12, 310, 123, 320), kLeftBottomFormat);
+}
+
+void CBMDispCompWnd::DrawDeviceName(CDC* pDC) const
+{
     DrawDeviceNameIn(pDC, CRect(20, 5, 146, 15), kDeviceNameFormat);
 }

@@ -2,6 +2,8 @@
 // The window of the thermometer gauge: "thermometer.bmp", 150 x 324 pixels.
 // A dark red column rises from y 232 beside six scale labels, 200 pixels
 // for the whole range; the value stands in a dark red box at the foot.
+// The paint runs DrawBitmap(), then the steps below; the gauge object names
+// the parameter with SetParmName() once it has created the window.
 
 #include "graphics/drawing/CBMDispGaugeWnd.h"
 
@@ -22,5 +24,13 @@ public:
     CRect ColumnRect() const;
 
 protected:
-    void PaintSteps(CDC* pDC) override;
+    // The column, outlined with the owner's pen.
+    void DrawIndicator(CDC* pDC) const override;
+    // The dark red box at the foot, filled with FillBox(), with the value
+    // in white.
+    void DrawValueBox(CDC* pDC) const override;
+    // Six labels beside the column, the minimum at its foot.
+    void DrawScaleLabels(CDC* pDC) const override;
+    void DrawParmName(CDC* pDC) const override;
+    void DrawDeviceName(CDC* pDC) const override;
 };

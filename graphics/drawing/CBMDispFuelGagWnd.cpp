@@ -50,16 +50,31 @@ void CBMDispFuelGagWnd::DrawNeedle(CDC* pDC, double dDegrees) const
     DrawIndicatorPolygon(pDC, needle.data(), static_cast<int>(needle.size()), kNeedleColor);
 }
 
-void CBMDispFuelGagWnd::PaintSteps(CDC* pDC)
+void CBMDispFuelGagWnd::DrawIndicator(CDC* pDC) const
 {
-    DrawBitmap(pDC);
     DrawNeedle(pDC, NeedleAngle());
+}
+
+void CBMDispFuelGagWnd::DrawValueBox(CDC* pDC) const
+{
     DrawValueText(pDC, CRect(85, 240, 157, 252), RGB(255, 255, 255));
+}
+
+void CBMDispFuelGagWnd::DrawScaleLabels(CDC* pDC) const
+{
     const auto& labels = GetScaleLabels();
     for (size_t i = 0; i < labels.size() && i < std::size(kFuelLabelBoxes); ++i) {
         const CFuelLabelBox& box = kFuelLabelBoxes[i];
         DrawLabel(pDC, CRect(box.left, box.top, box.right, box.bottom), labels[i], kCentreBottomFormat);
     }
+}
+
+void CBMDispFuelGagWnd::DrawParmName(CDC* pDC) const
+{
     DrawParmNameIn(pDC, CRect(64, 265, 176, 275), kCentreBottomFormat);
+}
+
+void CBMDispFuelGagWnd::DrawDeviceName(CDC* pDC) const
+{
     DrawDeviceNameIn(pDC, CRect(57, 6, 183, 16), kDeviceNameFormat | DT_CENTER);
 }

@@ -30,7 +30,14 @@ public:
 
 protected:
     CBMDispFuelGagWnd(LPCTSTR lpszBitmapFile);
-    void PaintSteps(CDC* pDC) override;
+    // The needle at NeedleAngle().
+    void DrawIndicator(CDC* pDC) const override;
+    // The value in white under the pivot, with no box fill.
+    void DrawValueBox(CDC* pDC) const override;
+    // Six labels round the dial, the minimum at the lower left.
+    void DrawScaleLabels(CDC* pDC) const override;
+    void DrawParmName(CDC* pDC) const override;
+    void DrawDeviceName(CDC* pDC) const override;
     // The needle at the angle.
     void DrawNeedle(CDC* pDC, double dDegrees) const;
 };

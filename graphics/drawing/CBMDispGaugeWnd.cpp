@@ -232,7 +232,24 @@ void CBMDispGaugeWnd::PaintGauge(CDC* pDC)
         pDC->FillSolidRect(CRect(0, 0, m_cxFixed, m_cyFixed), kNoBitmapColor);
         return;
     }
-    PaintSteps(pDC);
+    const BOOL bIndicatorFirst = IndicatorUnderBitmap();
+    if (bIndicatorFirst)
+        DrawIndicator(pDC);
+    DrawBitmap(pDC);
+    if (!bIndicatorFirst)
+        DrawIndicator(pDC);
+    DrawValueBox(pDC);
+    DrawScaleLabels(pDC);
+    DrawParmName(pDC);
+    DrawDeviceName(pDC);
+}
+
+void CBMDispGaugeWnd::DrawIndicator(CDC*) const
+{
+}
+
+void CBMDispGaugeWnd::DrawScaleLabels(CDC*) const
+{
 }
 
 void CBMDispGaugeWnd::DrawBitmap(CDC* pDC) const

@@ -67,7 +67,7 @@ public:
     BOOL HasImage() const { return !m_picture.isNull(); }
 
     // Paints the gauge into a device context at (0, 0): the yellow
-    // rectangle without a bitmap, else the kind's steps. The window's own
+    // rectangle without a bitmap, else the paint steps below. The window's own
     // paint calls it while the window is visible or in edit mode.
     void PaintGauge(CDC* pDC);
 
@@ -96,11 +96,23 @@ protected:
     void SetLabels(std::vector<CString> labels) { m_labels = std::move(labels); }
     void SetValue(int nIndex, LPCTSTR lpszText);
 
-    // The kind's paint over a loaded bitmap, in its order.
-    virtual void PaintSteps(CDC* pDC) = 0;
-
-    // The paint steps the kinds share.
+    // The steps of the paint over a loaded bitmap, which PaintGauge runs in
+    // this order: the bitmap, the indicator, the value box, the scale
+    // labels, the parameter name, the device name; later steps draw over
+    // earlier ones. A kind whose indicator shows through the bitmap draws it
+    // before the bitmap instead. Each kind draws its own steps at its own
+    // positions; a kind without an indicator or labels leaves those out.
     void DrawBitmap(CDC* pDC) const;
+    virtual void DrawIndicator(CDC* pDC) const;
+    virtual void DrawValueBox(CDC* pDC) const = 0;
+    virtual void DrawScaleLabels(CDC* pDC) const;
+    virtual void DrawParmName(CDC* pDC) const = 0;
+    virtual void DrawDeviceName(CDC* pDC) const = 0;
+    // TRUE for a kind whose indicator is drawn first and shows through the
+    // transparent pixels of the bitmap.
+    virtual BOOL IndicatorUnderBitmap() const { return FALSE; }
+
+    // The drawing the kinds' steps share.
     // Fills the box with the colour, outlined with the DC's current pen.
     static void FillBox(CDC* pDC, const CRect& rect, COLORREF crFill);
     // Draws the rectangle or polygon of the indicator with the owner's pen

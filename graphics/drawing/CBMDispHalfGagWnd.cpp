@@ -33,16 +33,26 @@ double CBMDispHalfGagWnd::HalfNeedleAngle() const
     return 180.0 - 180.0 * Fraction(1.0);
 }
 
-void CBMDispHalfGagWnd::PaintSteps(CDC* pDC)
+void CBMDispHalfGagWnd::DrawIndicator(CDC* pDC) const
 {
-    DrawBitmap(pDC);
     DrawNeedle(pDC, HalfNeedleAngle());
+}
+
+void CBMDispHalfGagWnd::DrawValueBox(CDC* pDC) const
+{
     DrawValueText(pDC, CRect(85, 142, 157, 154), RGB(255, 255, 255));
+}
+
+void CBMDispHalfGagWnd::DrawScaleLabels(CDC* pDC) const
+{
     const auto& labels = GetScaleLabels();
     for (size_t i = 0; i < labels.size() && i < std::size(kHalfLabelBoxes); ++i) {
         const CHalfLabelBox& box = kHalfLabelBoxes[i];
         DrawLabel(pDC, CRect(box.left, box.top, box.right, box.bottom), labels[i], kCentreBottomFormat);
     }
+}
+
+void CBMDispHalfGagWnd::DrawParmName(CDC* pDC) const
+{
     DrawParmNameIn(pDC, CRect(63, 167, 175, 177), kCentreBottomFormat);
-    DrawDeviceNameIn(pDC, CRect(57, 6, 183, 16), kDeviceNameFormat | DT_CENTER);
 }

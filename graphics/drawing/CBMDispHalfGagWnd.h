@@ -21,5 +21,13 @@ public:
     double HalfNeedleAngle() const;
 
 protected:
-    void PaintSteps(CDC* pDC) override;
+    // The device name stands where the fuel gauge has it; the other steps
+    // are the half dial's own.
+    // The fuel gauge's needle at HalfNeedleAngle().
+    void DrawIndicator(CDC* pDC) const override;
+    // The value in white under the pivot, with no box fill.
+    void DrawValueBox(CDC* pDC) const override;
+    // Four labels over the half circle, the minimum on the left.
+    void DrawScaleLabels(CDC* pDC) const override;
+    void DrawParmName(CDC* pDC) const override;
 };

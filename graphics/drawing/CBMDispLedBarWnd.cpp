@@ -23,17 +23,32 @@ CRect CBMDispLedBarWnd::ColumnRect() const
     return CRect(8, 25, 8 + width, 43);
 }
 
-void CBMDispLedBarWnd::PaintSteps(CDC* pDC)
+void CBMDispLedBarWnd::DrawIndicator(CDC* pDC) const
 {
     DrawIndicatorRect(pDC, ColumnRect(), kBarColor);
-    DrawBitmap(pDC);
+}
+
+void CBMDispLedBarWnd::DrawValueBox(CDC* pDC) const
+{
     FillBox(pDC, CRect(136, 63, 207, 81), kBarColor);
     DrawValueText(pDC, CRect(136, 66, 207, 78), RGB(0, 0, 0));
+}
+
+void CBMDispLedBarWnd::DrawScaleLabels(CDC* pDC) const
+{
     const auto& labels = GetScaleLabels();
     if (labels.size() >= 2) {
         DrawLabel(pDC, CRect(6, 47, 48, 57), labels[0], kLeftBottomFormat);
         DrawLabel(pDC, CRect(166, 47, 208, 57), labels[1], kRightBottomFormat);
     }
+}
+
+void CBMDispLedBarWnd::DrawParmName(CDC* pDC) const
+{
     DrawParmNameIn(pDC, CRect(96, 90, 208, 100), kRightBottomFormat);
+}
+
+void CBMDispLedBarWnd::DrawDeviceName(CDC* pDC) const
+{
     DrawDeviceNameIn(pDC, CRect(6, 5, 132, 15), kDeviceNameFormat);
 }

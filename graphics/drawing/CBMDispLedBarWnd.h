@@ -2,7 +2,8 @@
 // The window of the LED bar: "ledbar.bmp", 238 x 102 pixels. A green
 // column from x 8 grows to the right, up to 198 pixels for the whole range;
 // it is painted first and shows through the bitmap's transparent LEDs.
-// The labels are the fixed texts "0%" and "100%".
+// The labels are the fixed texts "0%" and "100%". The gauge object names
+// the parameter with SetParmName() once it has created the window.
 
 #include "graphics/drawing/CBMDispGaugeWnd.h"
 
@@ -22,5 +23,13 @@ public:
     CRect ColumnRect() const;
 
 protected:
-    void PaintSteps(CDC* pDC) override;
+    // The green column, outlined with the owner's pen.
+    void DrawIndicator(CDC* pDC) const override;
+    BOOL IndicatorUnderBitmap() const override { return TRUE; }
+    // The green box with the value in black.
+    void DrawValueBox(CDC* pDC) const override;
+    // "0%" at the left end of the bar, "100%" at the right.
+    void DrawScaleLabels(CDC* pDC) const override;
+    void DrawParmName(CDC* pDC) const override;
+    void DrawDeviceName(CDC* pDC) const override;
 };

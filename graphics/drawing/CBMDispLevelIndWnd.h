@@ -23,5 +23,13 @@ public:
     CRect ColumnRect() const;
 
 protected:
-    void PaintSteps(CDC* pDC) override;
+    // The blue column, outlined with the owner's pen.
+    void DrawIndicator(CDC* pDC) const override;
+    BOOL IndicatorUnderBitmap() const override { return TRUE; }
+    // The blue box at the foot with the value in white.
+    void DrawValueBox(CDC* pDC) const override;
+    // Six labels beside the column, the minimum at its foot.
+    void DrawScaleLabels(CDC* pDC) const override;
+    void DrawParmName(CDC* pDC) const override;
+    void DrawDeviceName(CDC* pDC) const override;
 };

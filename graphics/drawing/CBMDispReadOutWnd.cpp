@@ -29,9 +29,8 @@ COLORREF CBMDispReadOutWnd::StateColor(int nState, int nGreen, int nRed)
     return kStateYellow;
 }
 
-void CBMDispReadOutWnd::PaintSteps(CDC* pDC)
+void CBMDispReadOutWnd::DrawValueBox(CDC* pDC) const
 {
-    DrawBitmap(pDC);
     const CRect box(14, 22, 86, 40);
     if (GetOwner() != nullptr) {
         // Without registered settings (a tool run outside the program) the thresholds
@@ -47,6 +46,14 @@ void CBMDispReadOutWnd::PaintSteps(CDC* pDC)
         pDC->SelectObject(pOldPen);
     }
     DrawValueText(pDC, box, RGB(255, 255, 255));
+}
+
+void CBMDispReadOutWnd::DrawParmName(CDC* pDC) const
+{
     DrawParmNameIn(pDC, CRect(12, 50, 123, 60), kLeftBottomFormat);
+}
+
+void CBMDispReadOutWnd::DrawDeviceName(CDC* pDC) const
+{
     DrawDeviceNameIn(pDC, CRect(12, 4, 138, 14), kDeviceNameFormat);
 }

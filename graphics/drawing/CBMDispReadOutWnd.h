@@ -26,5 +26,9 @@ public:
     static COLORREF StateColor(int nState, int nGreen, int nRed);
 
 protected:
-    void PaintSteps(CDC* pDC) override;
+    // The box in the colour of the display state (only with an owner), and
+    // the value in white in it. The read-out has no indicator and no labels.
+    void DrawValueBox(CDC* pDC) const override;
+    void DrawParmName(CDC* pDC) const override;
+    void DrawDeviceName(CDC* pDC) const override;
 };

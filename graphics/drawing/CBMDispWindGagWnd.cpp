@@ -34,12 +34,28 @@ CString CBMDispWindGagWnd::SpeedText() const
     return text;
 }
 
-void CBMDispWindGagWnd::PaintSteps(CDC* pDC)
+void CBMDispWindGagWnd::DrawIndicator(CDC* pDC) const
 {
-    DrawBitmap(pDC);
     const std::array<POINT, 3> marker = MarkerTriangle(Bearing());
     DrawIndicatorPolygon(pDC, marker.data(), static_cast<int>(marker.size()), kMarkerColor);
+}
+
+void CBMDispWindGagWnd::DrawValueBox(CDC* pDC) const
+{
+    DrawSpeed(pDC);
+}
+
+void CBMDispWindGagWnd::DrawSpeed(CDC* pDC) const
+{
     DrawValueText(pDC, CRect(75, 115, 175, 133), RGB(0, 0, 0), SpeedText());
+}
+
+void CBMDispWindGagWnd::DrawParmName(CDC* pDC) const
+{
     DrawParmNameIn(pDC, CRect(69, 142, 181, 152), kCentreBottomFormat);
+}
+
+void CBMDispWindGagWnd::DrawDeviceName(CDC* pDC) const
+{
     DrawDeviceNameIn(pDC, CRect(62, 5, 188, 15), kDeviceNameFormat | DT_CENTER);
 }

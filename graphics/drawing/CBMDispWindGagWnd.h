@@ -29,5 +29,12 @@ public:
     CString SpeedText() const;
 
 protected:
-    void PaintSteps(CDC* pDC) override;
+    // The red marker at Bearing().
+    void DrawIndicator(CDC* pDC) const override;
+    // The dial has no value box: its value step is DrawSpeed.
+    void DrawValueBox(CDC* pDC) const override;
+    // SpeedText() in black in the middle of the dial.
+    void DrawSpeed(CDC* pDC) const;
+    void DrawParmName(CDC* pDC) const override;
+    void DrawDeviceName(CDC* pDC) const override;
 };

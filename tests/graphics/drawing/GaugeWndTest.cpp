@@ -17,6 +17,7 @@
 #include "graphics/drawing/CDrawingComp.h"
 #include "graphics/drawing/CDrawingObj.h"
 #include "graphics/drawing/CTextObj.h"
+#include "platform/ui/CDC.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "settings/CAppProfile.h"
 #include "settings/CFontStruct.h"
@@ -31,6 +32,7 @@
 #include <QFile>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPalette>
 #include <QTemporaryDir>
 #include <QWidget>
@@ -631,6 +633,158 @@ TEST_F(GaugeWndTest, HugeAndOddValueTextsPaint)
         EXPECT_FALSE(shot.isNull());
     }
     EXPECT_EQ(gauge.GetCompText(), CString(""));
+}
+
+// ---------------------------------------------------------------------------
+// The order of the paint steps.
+
+// The first pixel, row by row from the top, that the bitmap paints in a
+// colour of its own rather than the transparent one.
+QPoint FirstOpaquePixel(const char* bitmap)
+{
+    const QImage image(ShippedBitmap(bitmap).GetString());
+    const QRgb transparent = Rgb(CBMDispGaugeWnd::kTransparentColor);
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            if ((image.pixel(x, y) & 0xFFFFFF) != transparent)
+                return QPoint(x, y);
+    ADD_FAILURE() << bitmap << " has no opaque pixel";
+    return QPoint(0, 0);
+}
+
+// A gauge of the kind that notes each step of its paint into a canvas, and
+// whether the bitmap already stood on the canvas when the step began.
+template <class Wnd>
+class CStepNotingGauge : public Wnd {
+public:
+    std::vector<std::string> PaintNoting(const QPoint& opaque)
+    {
+        QImage canvas(this->GetFixedSize().cx, this->GetFixedSize().cy, QImage::Format_RGB32);
+        canvas.fill(kPageColor);
+        m_pCanvas = &canvas;
+        m_opaque = opaque;
+        m_steps.clear();
+        {
+            QPainter painter(&canvas);
+            CDC dc(&painter);
+            this->PaintGauge(&dc);
+        }
+        m_pCanvas = nullptr;
+        return m_steps;
+    }
+
+protected:
+    void DrawIndicator(CDC* pDC) const override
+    {
+        Note("indicator");
+        Wnd::DrawIndicator(pDC);
+    }
+    void DrawValueBox(CDC* pDC) const override
+    {
+        Note("value box");
+        Wnd::DrawValueBox(pDC);
+    }
+    void DrawScaleLabels(CDC* pDC) const override
+    {
+        Note("scale labels");
+        Wnd::DrawScaleLabels(pDC);
+    }
+    void DrawParmName(CDC* pDC) const override
+    {
+        Note("parameter name");
+        Wnd::DrawParmName(pDC);
+    }
+    void DrawDeviceName(CDC* pDC) const override
+    {
+        Note("device name");
+        Wnd::DrawDeviceName(pDC);
+    }
+
+private:
+    // The window's own paints on the page are not noted.
+    void Note(const char* step) const
+    {
+        if (m_pCanvas == nullptr)
+            return;
+        const bool bBitmapShown = (m_pCanvas->pixel(m_opaque) & 0xFFFFFF) != kPageColor;
+        m_steps.push_back(std::string(step) + (bBitmapShown ? "" : " under the bitmap"));
+    }
+
+    const QImage* m_pCanvas = nullptr;
+    QPoint m_opaque;
+    mutable std::vector<std::string> m_steps;
+};
+
+TEST_F(GaugeWndTest, EveryKindPaintsItsStepsInOrder)
+{
+    const std::vector<std::string> over = {"indicator", "value box", "scale labels", "parameter name", "device name"};
+    const std::vector<std::string> under = {"indicator under the bitmap", "value box", "scale labels", "parameter name",
+                                            "device name"};
+    auto ranged = [&](auto& gauge, const char* bitmap) {
+        gauge.SetBitmapPath(ShippedBitmap(bitmap));
+        EXPECT_TRUE(gauge.CreateGauge(font, "50", Placement(gauge), &page, &owner, 100, 0, 1));
+        return gauge.PaintNoting(FirstOpaquePixel(bitmap));
+    };
+    {
+        SCOPED_TRACE("thermometer");
+        EXPECT_EQ(ranged(Keep(std::make_unique<CStepNotingGauge<CBMDispCompWnd>>()), "thermometer.bmp"), over);
+    }
+    {
+        SCOPED_TRACE("fuel gauge");
+        EXPECT_EQ(ranged(Keep(std::make_unique<CStepNotingGauge<CBMDispFuelGagWnd>>()), "new_full_dial.bmp"), over);
+    }
+    {
+        SCOPED_TRACE("half dial");
+        EXPECT_EQ(ranged(Keep(std::make_unique<CStepNotingGauge<CBMDispHalfGagWnd>>()), "new_half_dial.bmp"), over);
+    }
+    {
+        SCOPED_TRACE("LED bar");
+        EXPECT_EQ(ranged(Keep(std::make_unique<CStepNotingGauge<CBMDispLedBarWnd>>()), "ledbar.bmp"), under);
+    }
+    {
+        SCOPED_TRACE("level indicator");
+        EXPECT_EQ(ranged(Keep(std::make_unique<CStepNotingGauge<CBMDispLevelIndWnd>>()), "levelindicator.bmp"),
+                  under);
+    }
+    {
+        SCOPED_TRACE("wind dial");
+        auto& wind = Keep(std::make_unique<CStepNotingGauge<CBMDispWindGagWnd>>());
+        wind.SetBitmapPath(ShippedBitmap("wind_dial.bmp"));
+        EXPECT_TRUE(wind.CreateGauge(font, "90", Placement(wind), &page, &owner, "7", 1));
+        EXPECT_EQ(wind.PaintNoting(FirstOpaquePixel("wind_dial.bmp")), over);
+    }
+    {
+        SCOPED_TRACE("read-out");
+        auto& readout = Keep(std::make_unique<CStepNotingGauge<CBMDispReadOutWnd>>());
+        readout.SetBitmapPath(ShippedBitmap("readout.bmp"));
+        EXPECT_TRUE(readout.CreateGauge(font, "50", Placement(readout), &page, &owner, 1));
+        EXPECT_EQ(readout.PaintNoting(FirstOpaquePixel("readout.bmp")), over);
+    }
+    {
+        SCOPED_TRACE("no bitmap");
+        auto& bare = Keep(std::make_unique<CStepNotingGauge<CBMDispCompWnd>>());
+        bare.SetBitmapPath("");
+        EXPECT_TRUE(bare.CreateGauge(font, "50", Placement(bare), &page, &owner, 100, 0, 1));
+        EXPECT_EQ(bare.PaintNoting(QPoint(0, 0)), std::vector<std::string>{}) << "only the yellow rectangle";
+    }
+}
+
+TEST_F(GaugeWndTest, LedBarArtworkStandsOverAFullColumn)
+{
+    // The bitmap's dividers between the LEDs cross the column; the column,
+    // painted first, must not hide them.
+    const QImage artwork(ShippedBitmap("ledbar.bmp").GetString());
+    const QRgb transparent = Rgb(CBMDispGaugeWnd::kTransparentColor);
+    std::vector<int> dividers;
+    for (int x = 9; x < 205; ++x)
+        if ((artwork.pixel(x, 34) & 0xFFFFFF) != transparent)
+            dividers.push_back(x);
+    ASSERT_FALSE(dividers.empty());
+    Ranged<CBMDispLedBarWnd>("100", 0, 100, "ledbar.bmp");
+    const QImage shot = Shot();
+    for (int x : dividers)
+        EXPECT_EQ(At(shot, x, 34), artwork.pixel(x, 34) & 0xFFFFFF) << "x " << x;
+    EXPECT_EQ(At(shot, dividers.front() + 2, 34), Rgb(CBMDispLedBarWnd::kBarColor)) << "a lit LED";
 }
 
 // ---------------------------------------------------------------------------
