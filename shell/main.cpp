@@ -8,6 +8,7 @@
 #include "graphics/drawing/CDIBListPicture.h"
 #include "services/ui/CFloxwebLIVEDialogServices.h"
 #include "setup/SetupSheets.h"
+#include "setup/device/DeviceSheetsRun.h"
 #include "setup/newdev/NewDevWizardRun.h"
 #include "shell/AppMailServices.h"
 #include "shell/AppStartup.h"
@@ -15,6 +16,7 @@
 int main(int argc, char** argv)
 {
     RegisterSetupSheets();
+    RegisterDeviceSheets();
     RegisterNewDevWizard();
     RegisterAlarmDialogs();
     RegisterMailServices();
