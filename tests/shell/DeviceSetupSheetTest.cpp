@@ -74,6 +74,8 @@ protected:
         responder.ExpectWindow([action](CWnd& sheet) {
             action(sheet, *static_cast<CPropertySheet&>(sheet).GetActivePage());
         });
+        // Only what the command shows counts.
+        responder.ClearMessageBoxes();
         app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixDoc::kCmdSetupDevice, 0);
         EXPECT_EQ(responder.PendingWindowActions(), 0);
     }
@@ -141,7 +143,7 @@ TEST_F(DeviceSetupSheetTest, FailedEraseIsListedAndTheSheetStaysWithTheProjectUn
     });
     EXPECT_TRUE(loggers.HasEvent("FAULT nak cmd=40"));
     EXPECT_TRUE(loggers.HasEvent(kRainEvent));
-    ASSERT_EQ(Messages().size(), 2u);
+    ASSERT_EQ(Messages().size(), 2u) << ::testing::PrintToString(Messages());
     EXPECT_EQ(Messages()[1], "The following operation was not successfull: erase log memory.");
     EXPECT_EQ(nEraseAfter, BST_CHECKED);
     EXPECT_EQ(nPagesAfter, 1);
@@ -164,7 +166,7 @@ TEST_F(DeviceSetupSheetTest, LoggerRefusingEveryWriteNamesEveryOperation)
         CUserInput::Press(sheet, PelkPg::IDC_UPDATE);
         CUserInput::Press(sheet, IDCANCEL);
     });
-    ASSERT_EQ(Messages().size(), 2u);
+    ASSERT_EQ(Messages().size(), 2u) << ::testing::PrintToString(Messages());
     EXPECT_EQ(Messages()[1],
               "The following operations were not successfull: erase log memory, synchronize clock, reset rain.");
     EXPECT_EQ(ProjectBytes(), before);
@@ -263,6 +265,7 @@ TEST_F(DeviceSetupSheetTest, CopyLoggerSettingsCopiesToTheSecondLoggerAndSaves)
         quorix_test::SaveScreenshot(dialog.m_hWnd, "CopyLoggerSettings.png");
         CUserInput::Press(dialog, CopyDlg::IDC_CLOSE);
     });
+    responder.ClearMessageBoxes();
     app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixDoc::kCmdCopyLoggerSettings, 0);
     EXPECT_EQ(responder.PendingWindowActions(), 0);
     ASSERT_EQ(rows.size(), 1u);
