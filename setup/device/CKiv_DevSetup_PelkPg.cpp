@@ -321,8 +321,8 @@ void CKiv_DevSetup_PelkPg::ShowDeviceConfig()
                              static_cast<int>(pConfig->m_wBuild));
     }
     if (UsesConfigIntervals() && pConfig != nullptr) {
-        m_nLogInterval = static_cast<int>(pConfig->m_dwLogInterval);
-        m_nSampleInterval = static_cast<int>(pConfig->m_dwSampleInterval);
+        m_nLogInterval = static_cast<int>(pConfig->GetLogIntervalValue());
+        m_nSampleInterval = static_cast<int>(pConfig->GetSampleInterval());
     } else if (m_pDataSrc != nullptr) {
         auto periodOf = [](const CDataSrcSchedule* pSchedule) {
             return pSchedule != nullptr && pSchedule->GetKind() != CDataSrcSchedule::kKindOff ? pSchedule->GetPeriod()
@@ -334,9 +334,9 @@ void CKiv_DevSetup_PelkPg::ShowDeviceConfig()
     m_strLogInterval = FormatLogIntervalText(m_nLogInterval);
     m_strSampleInterval = FormatLogIntervalText(m_nSampleInterval);
     if (pConfig != nullptr) {
-        m_strDeviceTime = pConfig->m_DeviceTime.Format(GetAppProfile().m_strTimeFormat);
-        m_strRainTotal.Format("%1.2f in / %1.1f mm", pConfig->m_dLastReading,
-                              pConfig->m_dLastReading * kPelkPgMillimetresPerInch);
+        m_strDeviceTime = pConfig->GetDeviceTime().Format(GetAppProfile().m_strTimeFormat);
+        m_strRainTotal.Format("%1.2f in / %1.1f mm", pConfig->GetRainTotal(),
+                              pConfig->GetRainTotal() * kPelkPgMillimetresPerInch);
     }
     if (GetSafeHwnd() != nullptr)
         UpdateData(FALSE);

@@ -9,6 +9,7 @@
 #include "alarms/CAlarmObjArray.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CInterrogateSch.h"
+#include "datasrc/CParmFlgArray.h"
 #include "datasrc/CParmObj.h"
 #include "drivers/korvane/C420maConfig.h"
 #include "drivers/korvane/CKorvaneConfig.h"
@@ -240,7 +241,7 @@ TEST_F(DeviceSetupSheetTest, NinetySecondsShowAsSecondsAndAnUntouchedOkKeepsThem
     EXPECT_FALSE(loggers.HasEvent("LOGGER 140 ")) << "nothing was sent";
 }
 
-// Copy Logger Settings copies the first logger's alarms and interrogation
+// Copy Logger Settings copies the first logger's data flags and interrogation
 // schedule to the second; the project saved afterwards holds them.
 TEST_F(DeviceSetupSheetTest, CopyLoggerSettingsCopiesToTheSecondLoggerAndSaves)
 {
@@ -249,6 +250,13 @@ TEST_F(DeviceSetupSheetTest, CopyLoggerSettingsCopiesToTheSecondLoggerAndSaves)
     ASSERT_NE(doc, nullptr) << DiagText();
     auto& inletSch = dynamic_cast<CInterrogateSch&>(*doc->GetDataSrc(0)->GetInterrogateSch());
     inletSch.SetInterval(1800, 60);
+    // A data-flag rule on the first logger's first parameter; the second
+    // logger reports the same parameters.
+    auto* pRule = new CParmFlg;
+    pRule->m_dValA = 42.5;
+    pRule->m_strReplace = "copied";
+    doc->GetDataSrc(0)->GetParmObj(0)->GetParmFlgArray().Add(pRule);
+    ASSERT_EQ(doc->GetDataSrc(1)->GetParmObj(0)->GetParmFlgArray().GetSize(), 0);
     std::vector<CString> rows;
     CString source;
     responder.ExpectWindow([&](CWnd& dialog) {
@@ -259,6 +267,7 @@ TEST_F(DeviceSetupSheetTest, CopyLoggerSettingsCopiesToTheSecondLoggerAndSaves)
         // Nothing ticked yet.
         CUserInput::Press(dialog, CopyDlg::IDC_COPY);
         CUserInput::SetCheck(dialog, CopyDlg::IDC_INTERROGATION, BST_CHECKED);
+        CUserInput::SetCheck(dialog, CopyDlg::IDC_DATA_FLAG, BST_CHECKED);
         list.SetCheck(0, TRUE);
         responder.AnswerMessageBox(IDYES);
         CUserInput::Press(dialog, CopyDlg::IDC_COPY);
@@ -282,6 +291,10 @@ TEST_F(DeviceSetupSheetTest, CopyLoggerSettingsCopiesToTheSecondLoggerAndSaves)
     ASSERT_NE(reopened, nullptr);
     const auto& outfallSch = dynamic_cast<CInterrogateSch&>(*reopened->GetDataSrc(1)->GetInterrogateSch());
     EXPECT_EQ(outfallSch.GetDailySch().GetInterval(), 1800);
+    const CParmFlgArray& rules = reopened->GetDataSrc(1)->GetParmObj(0)->GetParmFlgArray();
+    ASSERT_EQ(rules.GetSize(), 1);
+    EXPECT_EQ(rules.GetAt(0)->m_dValA, 42.5);
+    EXPECT_EQ(rules.GetAt(0)->m_strReplace, "copied");
 }
 
 } // namespace
