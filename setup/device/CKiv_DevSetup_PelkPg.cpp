@@ -23,6 +23,7 @@
 #include "shell/CMsgDlg.h"
 #include "shell/CMsgDlgProgressBox.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -324,9 +325,11 @@ void CKiv_DevSetup_PelkPg::ShowDeviceConfig()
         m_nLogInterval = static_cast<int>(pConfig->GetLogIntervalValue());
         m_nSampleInterval = static_cast<int>(pConfig->GetSampleInterval());
     } else if (m_pDataSrc != nullptr) {
+        // A schedule that is off, or has no period yet, logs nothing.
         auto periodOf = [](const CDataSrcSchedule* pSchedule) {
-            return pSchedule != nullptr && pSchedule->GetKind() != CDataSrcSchedule::kKindOff ? pSchedule->GetPeriod()
-                                                                                              : 0;
+            if (pSchedule == nullptr || pSchedule->GetKind() == CDataSrcSchedule::kKindOff)
+                return 0;
+            return std::max(0, pSchedule->GetPeriod());
         };
         m_nLogInterval = periodOf(m_pDataSrc->GetLogSchedule());
         m_nSampleInterval = periodOf(m_pDataSrc->GetSampleSchedule());
