@@ -241,6 +241,25 @@ TEST_F(DeviceSetupSheetTest, NinetySecondsShowAsSecondsAndAnUntouchedOkKeepsThem
     EXPECT_FALSE(loggers.HasEvent("LOGGER 140 ")) << "nothing was sent";
 }
 
+// Refresh Display reads the logger's identity and configuration again and
+// shows its clock.
+TEST_F(DeviceSetupSheetTest, RefreshDisplayReadsTheLoggerAgain)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    Inlet(*doc);
+    CString timeBefore;
+    CString timeAfter;
+    RunSetupDevice([&](CWnd& sheet, CWnd& page) {
+        timeBefore = DevSetupText(page, PelkPg::IDC_DEVICE_TIME);
+        CUserInput::Press(page, PelkPg::IDC_REFRESH);
+        timeAfter = DevSetupText(page, PelkPg::IDC_DEVICE_TIME);
+        CUserInput::Press(sheet, IDCANCEL);
+    });
+    EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+    EXPECT_NE(timeAfter, timeBefore) << timeAfter.GetString();
+}
+
 // Copy Logger Settings copies the first logger's data flags and interrogation
 // schedule to the second; the project saved afterwards holds them.
 TEST_F(DeviceSetupSheetTest, CopyLoggerSettingsCopiesToTheSecondLoggerAndSaves)
