@@ -2,7 +2,7 @@
 // program on the sample project opens the sheet of the first logger from
 // Project > Setup Device while the simulated loggers answer on COM1; what
 // the user asks reaches the simulator, the project is saved only on OK,
-// and the project opened again holds what was set.
+// and the saved project, read again, holds what was set.
 
 #include "SampleProjectFixture.h"
 
@@ -14,6 +14,8 @@
 #include "drivers/korvane/C420maConfig.h"
 #include "drivers/korvane/CKorvaneConfig.h"
 #include "drivers/korvane/CParmData.h"
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CFile.h"
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/CPropertySheet.h"
 #include "setup/device/CKiv2_CopyDataSrcSettingDlg.h"
@@ -70,6 +72,15 @@ protected:
 
     std::string ProjectBytes() const { return ReadText(ProjectPath()); }
 
+    // The project as saved, read into a document of its own: opening it
+    // again in the program would reconnect its database as well.
+    void LoadSaved(CQuorixDoc& saved) const
+    {
+        CFile file(ProjectPath().c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        saved.Serialize(ar);
+    }
+
     void RunSetupDevice(std::function<void(CWnd& sheet, CWnd& page)> action)
     {
         responder.ExpectWindow([action](CWnd& sheet) {
@@ -111,10 +122,10 @@ TEST_F(DeviceSetupSheetTest, OkWritesIntervalsClockEraseAndRainAndSavesTheProjec
     EXPECT_TRUE(loggers.HasEvent(kClockEvent));
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Are you sure you want to erase the logger memory?"}));
 
-    app->CloseAllDocuments(FALSE);
-    auto* reopened = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(ProjectPath().c_str()));
-    ASSERT_NE(reopened, nullptr);
-    const auto& config = *DYNAMIC_DOWNCAST(CKorvaneConfig, reopened->GetDataSrc(0)->GetDevConfig());
+    CQuorixDoc saved;
+    LoadSaved(saved);
+    ASSERT_EQ(saved.GetDataSrcCount(), 2);
+    const auto& config = *DYNAMIC_DOWNCAST(CKorvaneConfig, saved.GetDataSrc(0)->GetDevConfig());
     EXPECT_EQ(config.m_dwLogInterval, 900u);
     EXPECT_EQ(config.m_dwSampleInterval, 300u);
     EXPECT_FALSE(config.IsEraseMemory() || config.IsSyncClock() || config.IsResetRain());
@@ -305,12 +316,12 @@ TEST_F(DeviceSetupSheetTest, CopyLoggerSettingsCopiesToTheSecondLoggerAndSaves)
                               "Done copying selected settings.",
                           }));
 
-    app->CloseAllDocuments(FALSE);
-    auto* reopened = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(ProjectPath().c_str()));
-    ASSERT_NE(reopened, nullptr);
-    const auto& outfallSch = dynamic_cast<CInterrogateSch&>(*reopened->GetDataSrc(1)->GetInterrogateSch());
+    CQuorixDoc saved;
+    LoadSaved(saved);
+    ASSERT_EQ(saved.GetDataSrcCount(), 2);
+    const auto& outfallSch = dynamic_cast<CInterrogateSch&>(*saved.GetDataSrc(1)->GetInterrogateSch());
     EXPECT_EQ(outfallSch.GetDailySch().GetInterval(), 1800);
-    const CParmFlgArray& rules = reopened->GetDataSrc(1)->GetParmObj(0)->GetParmFlgArray();
+    const CParmFlgArray& rules = saved.GetDataSrc(1)->GetParmObj(0)->GetParmFlgArray();
     ASSERT_EQ(rules.GetSize(), 1);
     EXPECT_EQ(rules.GetAt(0)->m_dValA, 42.5);
     EXPECT_EQ(rules.GetAt(0)->m_strReplace, "copied");
