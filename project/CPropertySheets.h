@@ -114,6 +114,18 @@ public:
     // they changed something.
     virtual INT_PTR RunDeviceScheduleSheet(CQuorixDoc&, int /*nIndex*/) { return kUnavailable; }
     virtual INT_PTR RunDeviceSetupSheet(CQuorixDoc&, int /*nIndex*/) { return kUnavailable; }
+    // The same, opened at a given page.
+    virtual INT_PTR RunDeviceScheduleSheetAt(CQuorixDoc& doc, int nIndex, int /*nStartPage*/)
+    {
+        return RunDeviceScheduleSheet(doc, nIndex);
+    }
+    virtual INT_PTR RunDeviceSetupSheetAt(CQuorixDoc& doc, int nIndex, int /*nStartPage*/)
+    {
+        return RunDeviceSetupSheet(doc, nIndex);
+    }
+    // The dialog that copies settings of the source's parameters and
+    // schedules to other devices of the project.
+    virtual INT_PTR RunCopyLoggerSettingsDialog(CQuorixDoc&, CBaseDataSrc& /*source*/) { return kUnavailable; }
 
     // The logger model table: stores the model's default connection type
     // for the logger setup page; FALSE when the NID is no known model.

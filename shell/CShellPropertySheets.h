@@ -16,6 +16,11 @@ public:
     INT_PTR RunLoggerSheet(CQuorixDoc& doc, CLoggerSheetRequest& request) override;
     // The setup sheet of a sensor on a logger, likewise.
     INT_PTR RunSensorSheet(CQuorixDoc& doc, CSensorSheetRequest& request) override;
+    // The device setup and schedule sheets and the copy of a logger's
+    // settings, likewise.
+    INT_PTR RunDeviceSetupSheetAt(CQuorixDoc& doc, int nIndex, int nStartPage) override;
+    INT_PTR RunDeviceScheduleSheetAt(CQuorixDoc& doc, int nIndex, int nStartPage) override;
+    INT_PTR RunCopyLoggerSettingsDialog(CQuorixDoc& doc, CBaseDataSrc& source) override;
 };
 
 // The one instance start-up registers.

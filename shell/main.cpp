@@ -10,6 +10,7 @@
 #include "reports/output/ui/CMirelHtmlView.h"
 #include "services/ui/CFloxwebLIVEDialogServices.h"
 #include "setup/SetupSheets.h"
+#include "setup/device/DeviceSheetsRun.h"
 #include "setup/newdev/NewDevWizardRun.h"
 #include "shell/AppMailServices.h"
 #include "shell/AppStartup.h"
@@ -17,6 +18,7 @@
 int main(int argc, char** argv)
 {
     RegisterSetupSheets();
+    RegisterDeviceSheets();
     RegisterNewDevWizard();
     RegisterAlarmDialogs();
     RegisterMailServices();
