@@ -118,6 +118,18 @@ public:
     // The clock auto-sync dialog on a working copy of the project's
     // schedule; OK when the user confirmed it.
     virtual INT_PTR RunAutoSyncRTCDialog(CQuorixDoc&, CInterrogateSch& /*working*/) { return kUnavailable; }
+    // The same, opened at a given page.
+    virtual INT_PTR RunDeviceScheduleSheetAt(CQuorixDoc& doc, int nIndex, int /*nStartPage*/)
+    {
+        return RunDeviceScheduleSheet(doc, nIndex);
+    }
+    virtual INT_PTR RunDeviceSetupSheetAt(CQuorixDoc& doc, int nIndex, int /*nStartPage*/)
+    {
+        return RunDeviceSetupSheet(doc, nIndex);
+    }
+    // The dialog that copies settings of the source's parameters and
+    // schedules to other devices of the project.
+    virtual INT_PTR RunCopyLoggerSettingsDialog(CQuorixDoc&, CBaseDataSrc& /*source*/) { return kUnavailable; }
 
     // The logger model table: stores the model's default connection type
     // for the logger setup page; FALSE when the NID is no known model.

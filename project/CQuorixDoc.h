@@ -1115,9 +1115,24 @@ public:
     static constexpr UINT kCmdSetupDevice = 36106;
     static constexpr UINT kCmdSetupDeviceButton = 1662;
 
+    static constexpr UINT kCmdCopyLoggerSettings = 36363;
+
     afx_msg void OnCalibrate();
     afx_msg void OnSetupSchedule();
     afx_msg void OnSetupDevice();
+    afx_msg void OnCopyLoggerSettings();
+    // The setup sheet or the schedule sheet of device nIndex, opened at
+    // nStartPage; on OK the project is saved and the device's storage
+    // opened again. 1 when that all succeeded.
+    int SetupDevice(int nIndex, int nStartPage);
+    int SetupDeviceSchedule(int nIndex, int nStartPage);
+    // The device types the setup sheet has pages for.
+    static BOOL HasDeviceSetupSheet(DWORD dwDevType);
+
+private:
+    int AfterDeviceSheet(CBaseDataSrc& dataSrc, CDataStorage& storage);
+
+public:
     // 1 when the calibration changed the project.
     int CalibrateTreeParm(const CKiv2_SiteTreeAddr& addr);
     // The live calibration of a smart sensor's parameter through its

@@ -193,8 +193,7 @@ void CQuorixDoc::OnSetupSchedule()
         DocMessageBox("Error: No device selected.", MB_OK | MB_ICONEXCLAMATION);
         return;
     }
-    if (GetPropertySheets().RunDeviceScheduleSheet(*this, m_nCurDevIndex) == CPropertySheets::kUnavailable)
-        ShowUnavailable("The device schedule sheet");
+    SetupDeviceSchedule(m_nCurDevIndex, 0);
 }
 
 void CQuorixDoc::OnSetupDevice()
@@ -208,6 +207,5 @@ void CQuorixDoc::OnSetupDevice()
     }
     if (CheckPowerSchedule(pDataSrc) != 1)
         return;
-    if (GetPropertySheets().RunDeviceSetupSheet(*this, m_nCurDevIndex) == CPropertySheets::kUnavailable)
-        ShowUnavailable("The device setup sheet");
+    SetupDevice(m_nCurDevIndex, 0);
 }

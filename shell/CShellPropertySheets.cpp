@@ -70,3 +70,24 @@ CShellPropertySheets& GetShellPropertySheets()
     static CShellPropertySheets sheets;
     return sheets;
 }
+
+INT_PTR CShellPropertySheets::RunDeviceSetupSheetAt(CQuorixDoc& doc, int nIndex, int nStartPage)
+{
+    if (const auto run = GetSetupSheetHooks().runDeviceSetupSheet)
+        return run(doc, nIndex, nStartPage);
+    return CPropertySheets::RunDeviceSetupSheetAt(doc, nIndex, nStartPage);
+}
+
+INT_PTR CShellPropertySheets::RunDeviceScheduleSheetAt(CQuorixDoc& doc, int nIndex, int nStartPage)
+{
+    if (const auto run = GetSetupSheetHooks().runDeviceScheduleSheet)
+        return run(doc, nIndex, nStartPage);
+    return CPropertySheets::RunDeviceScheduleSheetAt(doc, nIndex, nStartPage);
+}
+
+INT_PTR CShellPropertySheets::RunCopyLoggerSettingsDialog(CQuorixDoc& doc, CBaseDataSrc& source)
+{
+    if (const auto run = GetSetupSheetHooks().runCopyLoggerSettings)
+        return run(doc, source);
+    return CPropertySheets::RunCopyLoggerSettingsDialog(doc, source);
+}

@@ -20,6 +20,11 @@ public:
     // registered them (shell/DevicePageHooks.h).
     INT_PTR RunParmDialog(CQuorixDoc& doc, const CKiv2_SiteTreeAddr& addr) override;
     INT_PTR RunAutoSyncRTCDialog(CQuorixDoc& doc, CInterrogateSch& working) override;
+    // The device setup and schedule sheets and the copy of a logger's
+    // settings, likewise.
+    INT_PTR RunDeviceSetupSheetAt(CQuorixDoc& doc, int nIndex, int nStartPage) override;
+    INT_PTR RunDeviceScheduleSheetAt(CQuorixDoc& doc, int nIndex, int nStartPage) override;
+    INT_PTR RunCopyLoggerSettingsDialog(CQuorixDoc& doc, CBaseDataSrc& source) override;
 };
 
 // The one instance start-up registers.

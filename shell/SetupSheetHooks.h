@@ -6,6 +6,7 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CPtrArray.h"
 
+class CBaseDataSrc;
 class CQuorixDoc;
 struct CLoggerSheetRequest;
 struct CSensorSheetRequest;
@@ -19,6 +20,11 @@ struct CSetupSheetHooks {
     int (*chooseDevice)(const CStringArray& names) = nullptr;
     // The parameter selection of a new device: TRUE with the chosen NIDs.
     BOOL (*selectNewDeviceParms)(CDWordArray& ids) = nullptr;
+    // The device setup and schedule sheets of device nIndex, opened at a
+    // page, and the copy of a logger's settings to other devices.
+    INT_PTR (*runDeviceSetupSheet)(CQuorixDoc& doc, int nIndex, int nStartPage) = nullptr;
+    INT_PTR (*runDeviceScheduleSheet)(CQuorixDoc& doc, int nIndex, int nStartPage) = nullptr;
+    INT_PTR (*runCopyLoggerSettings)(CQuorixDoc& doc, CBaseDataSrc& source) = nullptr;
 };
 
 void SetSetupSheetHooks(const CSetupSheetHooks& hooks);

@@ -37,7 +37,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {36383, "The ISCO 2150 setup dialog"},
     {35970, "The ISCO 62xx/42xx diagnostic window"},
 
-    {36363, "The copy logger settings dialog"},
 };
 
 } // namespace

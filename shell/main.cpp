@@ -9,6 +9,7 @@
 #include "services/ui/CFloxwebLIVEDialogServices.h"
 #include "setup/SetupSheets.h"
 #include "setup/device/DevicePages.h"
+#include "setup/device/DeviceSheetsRun.h"
 #include "setup/newdev/NewDevWizardRun.h"
 #include "shell/AppMailServices.h"
 #include "shell/AppStartup.h"
@@ -16,6 +17,7 @@
 int main(int argc, char** argv)
 {
     RegisterSetupSheets();
+    RegisterDeviceSheets();
     RegisterNewDevWizard();
     RegisterDevicePages();
     RegisterAlarmDialogs();

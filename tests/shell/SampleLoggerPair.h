@@ -38,9 +38,9 @@ inline LoggedValues ReadLoggedValues(const std::filesystem::path& valuesFile)
 
 // Starts the pair; each simulator writes its values to inlet.txt and
 // outfall.txt in simFolder. With endAgo the day of readings ends that many
-// seconds before now.
+// seconds before now; faults are the simulator's --fault options.
 inline bool StartSampleLoggerPair(CSimProcess& loggers, const std::filesystem::path& simFolder, std::string& error,
-                                  long endAgo = 0)
+                                  long endAgo = 0, const std::vector<std::string>& faults = {})
 {
     constexpr long kStep = 900;
     constexpr long kCount = 96;
@@ -48,10 +48,13 @@ inline bool StartSampleLoggerPair(CSimProcess& loggers, const std::filesystem::p
     const long start = now / kStep * kStep - (kCount - 1) * kStep;
     const std::string channels = "logch=12:2/7:1,logn=" + std::to_string(kCount) +
                                  ",logstart=" + std::to_string(start) + ",logstep=" + std::to_string(kStep);
-    return loggers.Start(QUORIX_SOURCE_DIR "/tests/sim/pelk_sim.py",
-                         {"--device", "addr=5,id=4660,model=800,ver=1/5," + channels + ",logvalues=" +
-                                          (simFolder / "inlet.txt").string(),
-                          "--device", "addr=7,id=4661,model=800,ver=1/5,behind=5/3," + channels +
-                                          ",logvalues=" + (simFolder / "outfall.txt").string()},
-                         error);
+    std::vector<std::string> args{"--device", "addr=5,id=4660,model=800,ver=1/5," + channels + ",logvalues=" +
+                                                  (simFolder / "inlet.txt").string(),
+                                  "--device", "addr=7,id=4661,model=800,ver=1/5,behind=5/3," + channels +
+                                                  ",logvalues=" + (simFolder / "outfall.txt").string()};
+    for (const std::string& fault : faults) {
+        args.push_back("--fault");
+        args.push_back(fault);
+    }
+    return loggers.Start(QUORIX_SOURCE_DIR "/tests/sim/pelk_sim.py", args, error);
 }

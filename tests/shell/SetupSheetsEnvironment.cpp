@@ -2,6 +2,7 @@
 // with the shell before anything runs.
 
 #include "setup/SetupSheets.h"
+#include "setup/device/DeviceSheetsRun.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,11 @@ namespace {
 
 class CSetupSheetsEnvironment : public ::testing::Environment {
 public:
-    void SetUp() override { RegisterSetupSheets(); }
+    void SetUp() override
+    {
+        RegisterSetupSheets();
+        RegisterDeviceSheets();
+    }
 };
 
 [[maybe_unused]] const ::testing::Environment* const kSetupSheets =

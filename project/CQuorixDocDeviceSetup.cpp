@@ -1,0 +1,124 @@
+// The setup and schedule sheets of one device and the copying of one
+// logger's settings to others: the sheets and the dialog edit the device;
+// the document saves the project afterwards and opens the device's storage
+// again.
+
+#include "project/CQuorixDoc.h"
+#include "project/CPropertySheets.h"
+
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CDataStorage.h"
+#include "datasrc/ScheduleClock.h"
+
+namespace {
+
+enum class DeviceSheetKind { kSetup, kSchedule };
+
+struct DeviceSetupTypeRange {
+    DWORD dwFirst;
+    DWORD dwLast;
+};
+
+// The maker's loggers, the OTT level and rain sensors, the MAWS weather
+// station and the YSI sondes.
+constexpr DeviceSetupTypeRange kDeviceSetupTypeRanges[] = {
+    {0x100001, 0x1000FF},
+    {0x120000, 0x120002},
+    {0x130003, 0x130003},
+    {0x140000, 0x14007F},
+};
+
+INT_PTR RunDeviceSheetOf(CQuorixDoc& doc, DeviceSheetKind kind, int nIndex, int nStartPage)
+{
+    CPropertySheets& sheets = GetPropertySheets();
+    return kind == DeviceSheetKind::kSetup ? sheets.RunDeviceSetupSheetAt(doc, nIndex, nStartPage)
+                                           : sheets.RunDeviceScheduleSheetAt(doc, nIndex, nStartPage);
+}
+
+} // namespace
+
+BOOL CQuorixDoc::HasDeviceSetupSheet(DWORD dwDevType)
+{
+    for (const DeviceSetupTypeRange& range : kDeviceSetupTypeRanges)
+        if (dwDevType >= range.dwFirst && dwDevType <= range.dwLast)
+            return TRUE;
+    return FALSE;
+}
+
+int CQuorixDoc::SetupDevice(int nIndex, int nStartPage)
+{
+    if (IsClientMode()) {
+        DocMessageBox("No setup is required in client mode.", MB_OK);
+        return 0;
+    }
+    if (!BeginSetup())
+        return 0;
+    int nResult = 0;
+    CBaseDataSrc* pDataSrc = GetDataSrc(nIndex);
+    CDataStorage* pStorage = GetStorage(nIndex);
+    if (nIndex < 0 || nIndex >= GetDataSrcCount()) {
+        DocMessageBox("Error: Device index out of range.", MB_OK);
+    } else if (pDataSrc != nullptr && pStorage != nullptr) {
+        if (!HasDeviceSetupSheet(pDataSrc->GetDevType())) {
+            DocMessageBox("No setup is available for this device.", MB_OK);
+        } else {
+            const INT_PTR nSheet = RunDeviceSheetOf(*this, DeviceSheetKind::kSetup, nIndex, nStartPage);
+            if (nSheet == CPropertySheets::kUnavailable)
+                ShowUnavailable("The device setup sheet");
+            else if (nSheet == CPropertySheets::kOK)
+                nResult = AfterDeviceSheet(*pDataSrc, *pStorage);
+        }
+    }
+    EndSetup();
+    return nResult;
+}
+
+int CQuorixDoc::SetupDeviceSchedule(int nIndex, int nStartPage)
+{
+    if (IsClientMode()) {
+        DocMessageBox("No setup is required in client mode.", MB_OK);
+        return 0;
+    }
+    if (!BeginSetup())
+        return 0;
+    int nResult = 0;
+    CBaseDataSrc* pDataSrc = GetDataSrc(nIndex);
+    CDataStorage* pStorage = GetStorage(nIndex);
+    if (nIndex < 0 || nIndex >= GetDataSrcCount()) {
+        DocMessageBox("Error: Device index out of range.", MB_OK);
+    } else if (pDataSrc != nullptr && pStorage != nullptr) {
+        const INT_PTR nSheet = RunDeviceSheetOf(*this, DeviceSheetKind::kSchedule, nIndex, nStartPage);
+        if (nSheet == CPropertySheets::kUnavailable)
+            ShowUnavailable("The device schedule sheet");
+        else if (nSheet == CPropertySheets::kOK)
+            nResult = AfterDeviceSheet(*pDataSrc, *pStorage);
+    }
+    EndSetup();
+    return nResult;
+}
+
+int CQuorixDoc::AfterDeviceSheet(CBaseDataSrc& dataSrc, CDataStorage& storage)
+{
+    SaveProject();
+    if (!storage.Open(GetPathName(), dataSrc, GetScheduleTime(), TRUE)) {
+        DocMessageBox("Unable to update data storage.  Logging will be DISABLE.", MB_OK | MB_ICONEXCLAMATION);
+        return 0;
+    }
+    return 1;
+}
+
+void CQuorixDoc::OnCopyLoggerSettings()
+{
+    CBaseDataSrc* pDataSrc = GetCurDataSrc();
+    if (pDataSrc == nullptr) {
+        DocMessageBox("Error: No device selected.", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    const INT_PTR nResult = GetPropertySheets().RunCopyLoggerSettingsDialog(*this, *pDataSrc);
+    if (nResult == CPropertySheets::kUnavailable) {
+        ShowUnavailable("The copy logger settings dialog");
+        return;
+    }
+    // Whatever the dialog did is kept.
+    SaveProject();
+}

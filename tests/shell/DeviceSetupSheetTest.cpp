@@ -1,0 +1,284 @@
+// The device setup sheet and the copy of logger settings, end to end: the
+// program on the sample project opens the sheet of the first logger from
+// Project > Setup Device while the simulated loggers answer on COM1; what
+// the user asks reaches the simulator, the project is saved only on OK,
+// and the project opened again holds what was set.
+
+#include "SampleProjectFixture.h"
+
+#include "alarms/CAlarmObjArray.h"
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CInterrogateSch.h"
+#include "datasrc/CParmObj.h"
+#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/CKorvaneConfig.h"
+#include "drivers/korvane/CParmData.h"
+#include "platform/ui/CListCtrl.h"
+#include "platform/ui/CPropertySheet.h"
+#include "setup/device/CKiv2_CopyDataSrcSettingDlg.h"
+#include "setup/device/CKiv_DevSetup_PelkPg.h"
+#include "shell/UnavailableCommands.h"
+#include "tests/support/Screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using PelkPg = CKiv_DevSetup_PelkPg;
+using CopyDlg = CKiv2_CopyDataSrcSettingDlg;
+
+// The simulator's command numbers of the one-shot requests.
+const char* const kEraseEvent = "LOGGER 40 ";
+const char* const kRainEvent = "LOGGER 33 ";
+const char* const kClockEvent = "WRRTC 5 ";
+
+CString DevSetupText(CWnd& window, int nID)
+{
+    CString text;
+    window.GetDlgItemText(nID, text);
+    return text;
+}
+
+class DeviceSetupSheetTest : public SampleProjectTest {
+protected:
+    // The loggers again, with faults on the first one's replies.
+    void RestartLoggersWith(const std::vector<std::string>& faults)
+    {
+        loggers.Stop();
+        comPort.reset();
+        std::string error;
+        ASSERT_TRUE(StartSampleLoggerPair(loggers, simFolder.Path(), error, 0, faults)) << error;
+        comPort = std::make_unique<CScopedEnv>("QUORIX_COM1", loggers.PtyPath());
+    }
+
+    // The first logger, with a rain gauge so that its page offers the rain
+    // reset, and its configuration read.
+    CBaseDataSrc& Inlet(CQuorixDoc& doc)
+    {
+        CBaseDataSrc& inlet = *doc.GetDataSrc(0);
+        auto& config = *DYNAMIC_DOWNCAST(CKorvaneConfig, inlet.GetDevConfig());
+        auto* pRain = new C420maConfig;
+        pRain->m_nType = C420maConfig::TypeRain;
+        config.m_Channels.Add(pRain);
+        config.SetConfigValid(TRUE);
+        return inlet;
+    }
+
+    std::string ProjectBytes() const { return ReadText(ProjectPath()); }
+
+    void RunSetupDevice(std::function<void(CWnd& sheet, CWnd& page)> action)
+    {
+        responder.ExpectWindow([action](CWnd& sheet) {
+            action(sheet, *static_cast<CPropertySheet&>(sheet).GetActivePage());
+        });
+        app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixDoc::kCmdSetupDevice, 0);
+        EXPECT_EQ(responder.PendingWindowActions(), 0);
+    }
+};
+
+// Five-minute samples logged every 15 minutes, the clock, an erase
+// (confirmed) and the rain reset reach the logger in one write at OK; the
+// project saved then holds the intervals when it is opened again.
+TEST_F(DeviceSetupSheetTest, OkWritesIntervalsClockEraseAndRainAndSavesTheProject)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    Inlet(*doc);
+    CString caption;
+    CString deviceText;
+    RunSetupDevice([&](CWnd& sheet, CWnd& page) {
+        sheet.GetWindowText(caption);
+        deviceText = DevSetupText(page, PelkPg::IDC_DEVICE_ID);
+        CUserInput::Type(page, PelkPg::IDC_LOG_INTERVAL, "15");
+        CUserInput::Type(page, PelkPg::IDC_SAMPLE_INTERVAL, "5");
+        CUserInput::SetCheck(page, PelkPg::IDC_SET_CLOCK, BST_CHECKED);
+        CUserInput::SetCheck(page, PelkPg::IDC_ERASE, BST_CHECKED);
+        CUserInput::SetCheck(page, PelkPg::IDC_RESET_RAIN, BST_CHECKED);
+        quorix_test::SaveScreenshot(sheet.m_hWnd, "DeviceSetup-logger-page.png");
+        responder.AnswerMessageBox(IDYES);
+        CUserInput::Press(sheet, IDOK);
+    });
+    EXPECT_EQ(caption, " Setup Device ");
+    EXPECT_EQ(deviceText, "Pelk [4660]");
+    EXPECT_TRUE(loggers.HasEvent(kEraseEvent)) << DiagText();
+    EXPECT_TRUE(loggers.HasEvent(kRainEvent));
+    EXPECT_TRUE(loggers.HasEvent(kClockEvent));
+    EXPECT_EQ(Messages(), (std::vector<std::string>{"Are you sure you want to erase the logger memory?"}));
+
+    app->CloseAllDocuments(FALSE);
+    auto* reopened = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(ProjectPath().c_str()));
+    ASSERT_NE(reopened, nullptr);
+    const auto& config = *DYNAMIC_DOWNCAST(CKorvaneConfig, reopened->GetDataSrc(0)->GetDevConfig());
+    EXPECT_EQ(config.m_dwLogInterval, 900u);
+    EXPECT_EQ(config.m_dwSampleInterval, 300u);
+    EXPECT_FALSE(config.IsEraseMemory() || config.IsSyncClock() || config.IsResetRain());
+}
+
+// An erase that the logger refuses is named in the message, the other
+// requests are done, the erase box stays ticked and the sheet stays open;
+// Cancel then leaves the project file as it was.
+TEST_F(DeviceSetupSheetTest, FailedEraseIsListedAndTheSheetStaysWithTheProjectUntouched)
+{
+    RestartLoggersWith({"nak@40#5"});
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    Inlet(*doc);
+    const std::string before = ProjectBytes();
+    int nEraseAfter = -1;
+    int nPagesAfter = 0;
+    RunSetupDevice([&](CWnd& sheet, CWnd& page) {
+        CUserInput::SetCheck(page, PelkPg::IDC_ERASE, BST_CHECKED);
+        CUserInput::SetCheck(page, PelkPg::IDC_RESET_RAIN, BST_CHECKED);
+        responder.AnswerMessageBox(IDYES);
+        CUserInput::Press(sheet, IDOK);
+        nEraseAfter = static_cast<CButton*>(page.GetDlgItem(PelkPg::IDC_ERASE))->GetCheck();
+        nPagesAfter = static_cast<CPropertySheet&>(sheet).GetPageCount();
+        quorix_test::SaveScreenshot(sheet.m_hWnd, "DeviceSetup-failed-erase.png");
+        CUserInput::Press(sheet, IDCANCEL);
+    });
+    EXPECT_TRUE(loggers.HasEvent("FAULT nak cmd=40"));
+    EXPECT_TRUE(loggers.HasEvent(kRainEvent));
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[1], "The following operation was not successfull: erase log memory.");
+    EXPECT_EQ(nEraseAfter, BST_CHECKED);
+    EXPECT_EQ(nPagesAfter, 1);
+    EXPECT_EQ(ProjectBytes(), before) << "the project is saved only on OK";
+}
+
+// A logger that refuses every request: all of them are named.
+TEST_F(DeviceSetupSheetTest, LoggerRefusingEveryWriteNamesEveryOperation)
+{
+    RestartLoggersWith({"nak@40#5", "nak@33#5", "nak@52#5", "nak@53#5"});
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    Inlet(*doc);
+    const std::string before = ProjectBytes();
+    RunSetupDevice([&](CWnd& sheet, CWnd& page) {
+        CUserInput::SetCheck(page, PelkPg::IDC_ERASE, BST_CHECKED);
+        CUserInput::SetCheck(page, PelkPg::IDC_SET_CLOCK, BST_CHECKED);
+        CUserInput::SetCheck(page, PelkPg::IDC_RESET_RAIN, BST_CHECKED);
+        responder.AnswerMessageBox(IDYES);
+        CUserInput::Press(sheet, PelkPg::IDC_UPDATE);
+        CUserInput::Press(sheet, IDCANCEL);
+    });
+    ASSERT_EQ(Messages().size(), 2u);
+    EXPECT_EQ(Messages()[1],
+              "The following operations were not successfull: erase log memory, synchronize clock, reset rain.");
+    EXPECT_EQ(ProjectBytes(), before);
+}
+
+// Interval texts that are no interval, and a pair that breaks the rules,
+// are refused with their message before anything is sent; the sheet stays.
+TEST_F(DeviceSetupSheetTest, BadIntervalsAreRefusedBeforeAnythingIsSent)
+{
+    struct BadIntervals {
+        const char* log = "";
+        const char* sample = "";
+        const char* message = "";
+    };
+    const BadIntervals cases[] = {
+        {"2.5", "5", "The interval '2.5' is not valid: type whole minutes, or seconds followed by \"sec\"."},
+        {"sec", "5", "The interval 'sec' is not valid: type whole minutes, or seconds followed by \"sec\"."},
+        {"15", "abc", "The interval 'abc' is not valid: type whole minutes, or seconds followed by \"sec\"."},
+        {"20 sec", "5 sec", "Log and sample interval must be greater than 10 seconds."},
+        {"10", "0", "Both log and sample intervals must be 0."},
+        {"10", "3", "Log interval must be multiple of sample interval."},
+    };
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    Inlet(*doc);
+    const std::string before = ProjectBytes();
+    const int nEventsBefore = static_cast<int>(loggers.Events().size());
+    std::vector<int> pagesAfter;
+    std::vector<std::string> shown;
+    RunSetupDevice([&](CWnd& sheet, CWnd& page) {
+        for (const BadIntervals& bad : cases) {
+            CUserInput::Type(page, PelkPg::IDC_LOG_INTERVAL, bad.log);
+            CUserInput::Type(page, PelkPg::IDC_SAMPLE_INTERVAL, bad.sample);
+            responder.ClearMessageBoxes();
+            CUserInput::Press(sheet, IDOK);
+            const std::vector<CString> texts = responder.MessageTexts();
+            shown.emplace_back(texts.empty() ? "" : texts.back().GetString());
+            pagesAfter.push_back(static_cast<CPropertySheet&>(sheet).GetPageCount());
+        }
+        CUserInput::Press(sheet, IDCANCEL);
+    });
+    std::vector<std::string> expected;
+    for (const BadIntervals& bad : cases)
+        expected.emplace_back(bad.message);
+    EXPECT_EQ(shown, expected);
+    EXPECT_EQ(pagesAfter, std::vector<int>(std::size(cases), 1));
+    EXPECT_EQ(static_cast<int>(loggers.Events().size()), nEventsBefore) << "nothing was sent";
+    EXPECT_EQ(ProjectBytes(), before);
+}
+
+// A logger whose log interval is 90 seconds shows "90 sec", and OK without
+// a change sends nothing and keeps the 90 seconds.
+TEST_F(DeviceSetupSheetTest, NinetySecondsShowAsSecondsAndAnUntouchedOkKeepsThem)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    CBaseDataSrc& inlet = Inlet(*doc);
+    auto& config = *DYNAMIC_DOWNCAST(CKorvaneConfig, inlet.GetDevConfig());
+    config.m_dwLogInterval = 90;
+    config.m_dwSampleInterval = 30;
+    CString logText;
+    CString sampleText;
+    RunSetupDevice([&](CWnd& sheet, CWnd& page) {
+        logText = DevSetupText(page, PelkPg::IDC_LOG_INTERVAL);
+        sampleText = DevSetupText(page, PelkPg::IDC_SAMPLE_INTERVAL);
+        CUserInput::Press(sheet, IDOK);
+    });
+    EXPECT_EQ(logText, "90 sec");
+    EXPECT_EQ(sampleText, "30 sec");
+    EXPECT_EQ(config.m_dwLogInterval, 90u);
+    EXPECT_FALSE(loggers.HasEvent("LOGGER 140 ")) << "nothing was sent";
+}
+
+// Copy Logger Settings copies the first logger's alarms and interrogation
+// schedule to the second; the project saved afterwards holds them.
+TEST_F(DeviceSetupSheetTest, CopyLoggerSettingsCopiesToTheSecondLoggerAndSaves)
+{
+    EXPECT_EQ(FindUnavailableCommand(CQuorixDoc::kCmdCopyLoggerSettings), nullptr);
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    auto& inletSch = dynamic_cast<CInterrogateSch&>(*doc->GetDataSrc(0)->GetInterrogateSch());
+    inletSch.SetInterval(1800, 60);
+    std::vector<CString> rows;
+    CString source;
+    responder.ExpectWindow([&](CWnd& dialog) {
+        auto& list = *static_cast<CListCtrl*>(dialog.GetDlgItem(CopyDlg::IDC_TARGETS));
+        for (int i = 0; i < list.GetItemCount(); ++i)
+            rows.push_back(list.GetItemText(i, 0));
+        source = DevSetupText(dialog, CopyDlg::IDC_SOURCE);
+        // Nothing ticked yet.
+        CUserInput::Press(dialog, CopyDlg::IDC_COPY);
+        CUserInput::SetCheck(dialog, CopyDlg::IDC_INTERROGATION, BST_CHECKED);
+        list.SetCheck(0, TRUE);
+        responder.AnswerMessageBox(IDYES);
+        CUserInput::Press(dialog, CopyDlg::IDC_COPY);
+        quorix_test::SaveScreenshot(dialog.m_hWnd, "CopyLoggerSettings.png");
+        CUserInput::Press(dialog, CopyDlg::IDC_CLOSE);
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixDoc::kCmdCopyLoggerSettings, 0);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_NE(std::string(rows[0].GetString()).find("[4661]"), std::string::npos) << rows[0].GetString();
+    EXPECT_NE(std::string(source.GetString()).find("[4660]"), std::string::npos) << source.GetString();
+    EXPECT_EQ(Messages(), (std::vector<std::string>{
+                              "Please check the settings that you want to copy.",
+                              "Copying settings are irreversible.  Are you sure you want to copy the settings?",
+                              "Done copying selected settings.",
+                          }));
+
+    app->CloseAllDocuments(FALSE);
+    auto* reopened = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(ProjectPath().c_str()));
+    ASSERT_NE(reopened, nullptr);
+    const auto& outfallSch = dynamic_cast<CInterrogateSch&>(*reopened->GetDataSrc(1)->GetInterrogateSch());
+    EXPECT_EQ(outfallSch.GetDailySch().GetInterval(), 1800);
+}
+
+} // namespace
