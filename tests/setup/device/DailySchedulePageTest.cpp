@@ -10,11 +10,14 @@
 #include "setup/device/DevicePages.h"
 
 #include "datasrc/CFilter.h"
+#include "project/CQuorixDoc.h"
+#include "shell/CShellPropertySheets.h"
 #include "shell/DevicePageHooks.h"
 #include "tests/core/ScopedTimeZone.h"
 #include "tests/datasrc/ScheduleReference.h"
 
 #include <array>
+#include <filesystem>
 #include <optional>
 #include <sstream>
 
@@ -283,6 +286,39 @@ TEST_F(DailySchedulePageTest, TheAutoSyncDialogHandsBackOnlyAConfirmedSchedule)
         EXPECT_TRUE(bEnterKeptItOpen);
         EXPECT_EQ(working.IsEnabled() != FALSE, c.bTaken);
     }
+}
+
+// Command 36340 on the project: the project's schedule changes only after
+// OK, and the project is saved then.
+TEST_F(DailySchedulePageTest, TheProjectsClockAutoSyncCommandTakesOnlyAConfirmedSchedule)
+{
+    RegisterDevicePages();
+    SetPropertySheets(&GetShellPropertySheets());
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("quorix-autosync-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    const std::filesystem::path file = folder / "AutoSync.qpr";
+    {
+        CQuorixDoc doc;
+        doc.SetPathName(file.string().c_str(), FALSE);
+        doc.m_RTCSyncSch.Disable();
+        for (const int nEnd : {static_cast<int>(CAutoSyncPelkRTCDlg::IDC_CANCEL), static_cast<int>(CAutoSyncPelkRTCDlg::IDC_OK)}) {
+            responder.ExpectWindow([&](CWnd& window) {
+                CUserInput::SetCheck(window, Ed::IDC_ENABLE, BST_CHECKED);
+                CUserInput::Type(window, Ed::IDC_INTERVAL, "30");
+                CUserInput::Press(window, nEnd);
+            });
+            doc.OnCmdMsg(CQuorixDoc::kCmdSetupPelkRTCAutoSync, CN_COMMAND, nullptr, nullptr);
+            EXPECT_EQ(responder.PendingWindowActions(), 0);
+            const bool bTaken = nEnd == CAutoSyncPelkRTCDlg::IDC_OK;
+            EXPECT_EQ(doc.m_RTCSyncSch.IsEnabled() != FALSE, bTaken);
+            EXPECT_EQ(doc.m_RTCSyncSch.GetDailySch().GetInterval() == 1800, bTaken);
+            EXPECT_EQ(std::filesystem::exists(file), bTaken);
+        }
+    }
+    SetPropertySheets(nullptr);
+    std::error_code ec;
+    std::filesystem::remove_all(folder, ec);
 }
 
 } // namespace

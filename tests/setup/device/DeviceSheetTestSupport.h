@@ -30,10 +30,19 @@ public:
     ~CPinnedScheduleClock() override { SetAcquisitionServices(nullptr); }
     CPinnedScheduleClock(const CPinnedScheduleClock&) = delete;
     CPinnedScheduleClock& operator=(const CPinnedScheduleClock&) = delete;
+    int GetAcqStatusCode() const override { return code; }
+    void SetAcqStatusCode(int nCode) override { code = nCode; }
     void SetAcquirePriority() override {}
     void SetIdlePriority() override {}
     CTime GetCurrentTime() const override { return now; }
     CTime now;
+    int code = 0;
+};
+
+// Registers the fixture's settings as soon as the fixture's own members
+// are made: the data source reads them when it is built.
+struct CEarlySettings {
+    explicit CEarlySettings(CSettingsSet& settings) { SetSettingsServices(&settings); }
 };
 
 class DevicePageTest : public sheet_test::OffscreenSheetFixture<CKorvaneTestShell> {
@@ -65,7 +74,9 @@ protected:
         std::vector<std::string> args = {"--device",
                                          "addr=" + std::to_string(nAddress) + ",id=4660,model=800,ver=1/5" + fields};
         args.insert(args.end(), extra.begin(), extra.end());
-        ASSERT_TRUE(sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/pelk_sim.py", args, error)) << error;
+        ASSERT_TRUE(sim.Start(QUORIX_SOURCE_DIR "/tests/sim/pelk_sim.py", args, error)) << error;
+        // The old mapping goes first: it puts back what it replaced.
+        comPort.reset();
         comPort = std::make_unique<CScopedComPort>(kComNumber, sim.PtyPath());
         CCommPortInfo info;
         info.SetPortIndex(kComNumber - 1);
@@ -77,6 +88,7 @@ protected:
         dataSrc.SetDeviceAddress(static_cast<DWORD>(nAddress));
     }
 
+    CEarlySettings early{settings};
     CPelkDataSrc dataSrc;
     CSimProcess sim;
     std::unique_ptr<CScopedComPort> comPort;

@@ -11,6 +11,7 @@
 #include "model/CKiv2_SiteObj.h"
 #include "model/CKiv_DevNode.h"
 #include "model/CParmDB.h"
+#include "project/CPropertySheets.h"
 #include "project/CQuorixDoc.h"
 #include "shell/DevicePageHooks.h"
 #include "tests/model/ParmTestSupport.h"
@@ -20,7 +21,7 @@
 namespace {
 
 using devpage_test::DevicePageTest;
-using Dlg = CKiv2_ParmPropDlg;
+using ParmDlg = CKiv2_ParmPropDlg;
 
 constexpr DWORD kCelsius = 0x00000;
 constexpr DWORD kFahrenheit = 0x00001;
@@ -100,15 +101,15 @@ TEST_F(ParmPropertyDialogTest, UnitPrecisionAndTranslationAreWrittenOnOK)
         Parm(1).SetParmNID(kCelsius);
         Parm(1).SetCustomText(FALSE);
         const INT_PTR nResult = Run([&](CWnd& window) {
-            EXPECT_EQ(sheet_test::ComboItems(window, Dlg::IDC_UNIT).size(), 3u);
-            EXPECT_EQ(sheet_test::Text(window, Dlg::IDC_UID), "2");
-            CUserInput::SetCheck(window, Dlg::IDC_CUSTOM, c.bCustom ? BST_CHECKED : BST_UNCHECKED);
-            EXPECT_EQ(window.GetDlgItem(Dlg::IDC_FULL_UNIT)->IsWindowEnabled() != FALSE, c.bCustom);
-            CUserInput::Type(window, Dlg::IDC_FULL_UNIT, "typed unit");
-            CUserInput::Choose(window, Dlg::IDC_UNIT, c.nUnit);
-            CUserInput::Choose(window, Dlg::IDC_PRECISION, c.nPrecisionIndex);
-            CUserInput::Type(window, Dlg::IDC_OFFSET, "1.5");
-            CUserInput::Type(window, Dlg::IDC_SCALE, "2");
+            EXPECT_EQ(sheet_test::ComboItems(window, ParmDlg::IDC_UNIT).size(), 3u);
+            EXPECT_EQ(sheet_test::Text(window, ParmDlg::IDC_UID), "2");
+            CUserInput::SetCheck(window, ParmDlg::IDC_CUSTOM, c.bCustom ? BST_CHECKED : BST_UNCHECKED);
+            EXPECT_EQ(window.GetDlgItem(ParmDlg::IDC_FULL_UNIT)->IsWindowEnabled() != FALSE, c.bCustom);
+            CUserInput::Type(window, ParmDlg::IDC_FULL_UNIT, "typed unit");
+            CUserInput::Choose(window, ParmDlg::IDC_UNIT, c.nUnit);
+            CUserInput::Choose(window, ParmDlg::IDC_PRECISION, c.nPrecisionIndex);
+            CUserInput::Type(window, ParmDlg::IDC_OFFSET, "1.5");
+            CUserInput::Type(window, ParmDlg::IDC_SCALE, "2");
             quorix_test::SaveScreenshot(window.m_hWnd, "ParmPropertyDialog.png");
             CUserInput::Press(window, IDOK);
         });
@@ -137,7 +138,7 @@ TEST_F(ParmPropertyDialogTest, TheUniqueIdChangesOnlyWhenAllowedTickedAndFree)
     const Case cases[] = {
         {"not allowed", FALSE, "9", nullptr, 2},
         {"held by another parameter", TRUE, "1", "Another parameter of this device already has the unique ID 1.", 2},
-        {"zero", TRUE, "0", Dlg::kUniqueIdZero, 2},
+        {"zero", TRUE, "0", ParmDlg::kUniqueIdZero, 2},
         {"free", TRUE, "9", nullptr, 9},
     };
     for (const Case& c : cases) {
@@ -145,21 +146,22 @@ TEST_F(ParmPropertyDialogTest, TheUniqueIdChangesOnlyWhenAllowedTickedAndFree)
         Parm(1).SetUniqueID(2);
         SetAdvanceInterface(c.bAdvanced);
         responder.ClearMessageBoxes();
-        bool bStayed = false;
-        Run([&](CWnd& window) {
-            EXPECT_EQ(window.GetDlgItem(Dlg::IDC_CHANGE_UID)->IsWindowEnabled() != FALSE, c.bAdvanced != FALSE);
+        const INT_PTR nResult = Run([&](CWnd& window) {
+            EXPECT_EQ(window.GetDlgItem(ParmDlg::IDC_CHANGE_UID)->IsWindowEnabled() != FALSE, c.bAdvanced != FALSE);
             if (c.bAdvanced) {
-                CUserInput::SetCheck(window, Dlg::IDC_CHANGE_UID, BST_CHECKED);
-                CUserInput::Type(window, Dlg::IDC_UID, c.typed);
+                CUserInput::SetCheck(window, ParmDlg::IDC_CHANGE_UID, BST_CHECKED);
+                CUserInput::Type(window, ParmDlg::IDC_UID, c.typed);
             }
             CUserInput::Press(window, IDOK);
-            bStayed = window.IsWindowVisible() != FALSE;
-            if (bStayed)
+            // A refused OK leaves the dialog to its Cancel.
+            if (c.refusal != nullptr)
                 CUserInput::Press(window, IDCANCEL);
         });
-        EXPECT_EQ(bStayed, c.refusal != nullptr);
+        EXPECT_EQ(nResult, c.refusal != nullptr ? CPropertySheets::kCancel : CPropertySheets::kOK);
         if (c.refusal != nullptr) {
             EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{c.refusal});
+        } else {
+            EXPECT_TRUE(responder.MessageTexts().empty());
         }
         EXPECT_EQ(Parm(1).GetUniqueID(), c.nExpected);
         EXPECT_EQ(Parm(0).GetUniqueID(), 1);

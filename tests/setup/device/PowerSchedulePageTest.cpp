@@ -13,7 +13,7 @@
 namespace {
 
 using devpage_test::DevicePageTest;
-using Pg = CKiv2_DevSetupPwrSchPg;
+using PwrPg = CKiv2_DevSetupPwrSchPg;
 
 constexpr int kNoStart = 86400;
 
@@ -92,7 +92,7 @@ protected:
         CKiv2_DevSetupPwrSchPg page(&dataSrc);
         RunSheet(page, [&](CWnd& window) {
             CWnd& pg = sheet_test::Page(window);
-            CUserInput::SetCheck(pg, Pg::IDC_CONTINUOUS + nMode, BST_CHECKED);
+            CUserInput::SetCheck(pg, PwrPg::IDC_CONTINUOUS + nMode, BST_CHECKED);
             for (std::size_t i = 0; i < 4; ++i) {
                 if (starts.at(i) == kNoStart) {
                     page.StartPicker(static_cast<int>(i)).SetTime(nullptr);
@@ -100,13 +100,13 @@ protected:
                     const CTime shown = CDailySchEditor::OnToday(starts.at(i));
                     page.StartPicker(static_cast<int>(i)).SetTime(&shown);
                 }
-                CUserInput::Type(pg, Pg::kDurationIDs.at(i), std::to_string(durationMin.at(i)).c_str());
+                CUserInput::Type(pg, PwrPg::kDurationIDs.at(i), std::to_string(durationMin.at(i)).c_str());
             }
-            CUserInput::Type(pg, Pg::IDC_PERIOD, std::to_string(nPeriodMin).c_str());
-            CUserInput::Type(pg, Pg::IDC_ON_TIME, std::to_string(nOnTimeMin).c_str());
+            CUserInput::Type(pg, PwrPg::IDC_PERIOD, std::to_string(nPeriodMin).c_str());
+            CUserInput::Type(pg, PwrPg::IDC_ON_TIME, std::to_string(nOnTimeMin).c_str());
             if (screenshot != nullptr)
                 quorix_test::SaveScreenshot(window.m_hWnd, screenshot);
-            CUserInput::Press(pg, Pg::IDC_UPDATE);
+            CUserInput::Press(pg, PwrPg::IDC_UPDATE);
             CUserInput::Press(window, IDOK);
         });
     }
@@ -121,7 +121,7 @@ TEST_F(PowerSchedulePageTest, UpdateSendsTheWindowsToTheDataSourcesLoggerAndStor
     EXPECT_TRUE(sim.HasEvent("PROGCOMMPWR 5 000006000a000008001e00000000000000000000")) << ::testing::PrintToString(sim.Events());
     EXPECT_EQ(sim.CountEvents("PROGCOMMPWR 0 "), 0);
     EXPECT_EQ(WindowsOf(StoredCell()), (std::array<Window, 4>{{{21600, 600}, {28800, 1800}, {-1, 0}, {-1, 0}}}));
-    EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{Pg::kProgrammed});
+    EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{PwrPg::kProgrammed});
 }
 
 TEST_F(PowerSchedulePageTest, AnUnchangedScheduleIsNotSent)
@@ -143,8 +143,8 @@ TEST_F(PowerSchedulePageTest, NothingIsStoredWhenTheLoggerRefusesOrThePowerOffIs
         bool bSent = false;
     };
     const Case cases[] = {
-        {"refused", "nak@65", IDYES, 5, Pg::kProgramFailed, true},
-        {"power-off declined", "", IDNO, 0, Pg::kDeclined, false},
+        {"refused", "nak@65", IDYES, 5, PwrPg::kProgramFailed, true},
+        {"power-off declined", "", IDNO, 0, PwrPg::kDeclined, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -12,7 +12,7 @@
 namespace {
 
 using devpage_test::DevicePageTest;
-using Dlg = CSDI12DiagDlg;
+using SdiDlg = CSDI12DiagDlg;
 
 class SDI12TerminalTest : public DevicePageTest {
 protected:
@@ -40,26 +40,27 @@ TEST_F(SDI12TerminalTest, IdentifyCommandGoesOutAsCommand240AndItsAnswerIsShown)
     CString address;
     CString deviceID;
     RunTerminal([&](CWnd& window) {
-        CUserInput::Type(window, Dlg::IDC_ADDRESS, "0");
-        CUserInput::Press(window, Dlg::IDC_OPEN);
-        address = sheet_test::Text(window, Dlg::IDC_ADDRESS);
-        deviceID = sheet_test::Text(window, Dlg::IDC_DEVICE_ID);
-        EXPECT_EQ(sheet_test::Text(window, Dlg::IDC_OPEN), "&Close");
-        CUserInput::Type(window, Dlg::IDC_COMMAND, " 0I! ");
-        CUserInput::Press(window, Dlg::IDC_SEND);
-        request = sheet_test::Text(window, Dlg::IDC_REQUEST);
-        result = sheet_test::Text(window, Dlg::IDC_RESULT);
+        CUserInput::Type(window, SdiDlg::IDC_ADDRESS, "0");
+        CUserInput::Press(window, SdiDlg::IDC_OPEN);
+        address = sheet_test::Text(window, SdiDlg::IDC_ADDRESS);
+        deviceID = sheet_test::Text(window, SdiDlg::IDC_DEVICE_ID);
+        EXPECT_EQ(sheet_test::Text(window, SdiDlg::IDC_OPEN), "&Close");
+        CUserInput::Type(window, SdiDlg::IDC_COMMAND, " 0I! ");
+        CUserInput::Press(window, SdiDlg::IDC_SEND);
+        request = sheet_test::Text(window, SdiDlg::IDC_REQUEST);
+        result = sheet_test::Text(window, SdiDlg::IDC_RESULT);
         quorix_test::SaveScreenshot(window.m_hWnd, "SDI12DiagDlg.png");
-        CUserInput::Press(window, Dlg::IDC_EXIT);
+        CUserInput::Press(window, SdiDlg::IDC_EXIT);
     });
     EXPECT_EQ(address, "3");
     EXPECT_EQ(deviceID, "4660");
     EXPECT_EQ(result, "ACK:\r\n013QUORIXSMLEVEL1100SN42<CR><LF>");
     EXPECT_TRUE(sim.HasEvent("SDI12 0I!"));
     EXPECT_TRUE(sim.HasEvent("LOGGER 240 02304921"));
-    // '!' dst src seq 240 n=5, then the arguments 02 30 49 21.
-    EXPECT_EQ(request.Mid(0, 3), "21 ");
-    EXPECT_NE(request.Find("f0 05 02 30 49 21 "), -1) << request.GetString();
+    // '!' to logger 3, the host, the sequence, command 240 with 4 arguments
+    // 02 30 49 21, the checksum.
+    EXPECT_EQ(request.Mid(0, 6), "21 03 ");
+    EXPECT_NE(request.Find("f0 04 02 30 49 21 "), -1) << request.GetString();
 }
 
 TEST_F(SDI12TerminalTest, BadCommandsAndAClosedPortSendNothing)
@@ -71,25 +72,25 @@ TEST_F(SDI12TerminalTest, BadCommandsAndAClosedPortSendNothing)
         bool bOpen = false;
     };
     const Case cases[] = {
-        {"!", Dlg::kBadCommand, true},
-        {"0I", Dlg::kBadCommand, true},
-        {"   ", Dlg::kBadCommand, true},
-        {"0M!", Dlg::kPortNotOpen, false},
+        {"!", SdiDlg::kBadCommand, true},
+        {"0I", SdiDlg::kBadCommand, true},
+        {"   ", SdiDlg::kBadCommand, true},
+        {"0M!", SdiDlg::kPortNotOpen, false},
     };
     RunTerminal([&](CWnd& window) {
         for (const Case& c : cases) {
             SCOPED_TRACE(c.command);
-            const bool bIsOpen = sheet_test::Text(window, Dlg::IDC_OPEN) == "&Close";
+            const bool bIsOpen = sheet_test::Text(window, SdiDlg::IDC_OPEN) == "&Close";
             if (bIsOpen != c.bOpen)
-                CUserInput::Press(window, Dlg::IDC_OPEN);
+                CUserInput::Press(window, SdiDlg::IDC_OPEN);
             responder.ClearMessageBoxes();
-            CUserInput::Type(window, Dlg::IDC_COMMAND, c.command);
+            CUserInput::Type(window, SdiDlg::IDC_COMMAND, c.command);
             // A closed port leaves Send disabled; its command still refuses.
-            window.SendMessage(WM_COMMAND, Dlg::IDC_SEND, 0);
+            window.SendMessage(WM_COMMAND, SdiDlg::IDC_SEND, 0);
             ASSERT_EQ(responder.MessageTexts().size(), 1u);
             EXPECT_EQ(responder.MessageTexts().front(), c.message);
         }
-        CUserInput::Press(window, Dlg::IDC_EXIT);
+        CUserInput::Press(window, SdiDlg::IDC_EXIT);
     });
     EXPECT_EQ(sim.CountEvents("LOGGER 240"), 0);
 }
@@ -99,11 +100,11 @@ TEST_F(SDI12TerminalTest, AnUnansweredCommandShowsTheLoggersRefusal)
     ASSERT_NO_FATAL_FAILURE(StartLogger(1));
     CString result;
     RunTerminal([&](CWnd& window) {
-        CUserInput::Press(window, Dlg::IDC_OPEN);
-        CUserInput::Type(window, Dlg::IDC_COMMAND, "0M!");
-        CUserInput::Press(window, Dlg::IDC_SEND);
-        result = sheet_test::Text(window, Dlg::IDC_RESULT);
-        CUserInput::Press(window, Dlg::IDC_EXIT);
+        CUserInput::Press(window, SdiDlg::IDC_OPEN);
+        CUserInput::Type(window, SdiDlg::IDC_COMMAND, "0M!");
+        CUserInput::Press(window, SdiDlg::IDC_SEND);
+        result = sheet_test::Text(window, SdiDlg::IDC_RESULT);
+        CUserInput::Press(window, SdiDlg::IDC_EXIT);
     });
     // The logger without a sensor refuses every SDI-12 command.
     EXPECT_EQ(result, "NAK");
