@@ -141,10 +141,11 @@ TEST_F(DeviceSetupSheetTest, FailedEraseIsListedAndTheSheetStaysWithTheProjectUn
     });
     EXPECT_TRUE(loggers.HasEvent("FAULT nak cmd=40"));
     EXPECT_TRUE(loggers.HasEvent(kRainEvent));
-    ASSERT_EQ(Messages().size(), 2u);
+    ASSERT_EQ(Messages().size(), 2u) << ::testing::PrintToString(Messages());
     EXPECT_EQ(Messages()[1], "The following operation was not successfull: erase log memory.");
     EXPECT_EQ(nEraseAfter, BST_CHECKED);
-    EXPECT_EQ(nPagesAfter, 1);
+    // The logger page and the logger alarm page.
+    EXPECT_EQ(nPagesAfter, 2);
     EXPECT_EQ(ProjectBytes(), before) << "the project is saved only on OK";
 }
 
@@ -164,7 +165,7 @@ TEST_F(DeviceSetupSheetTest, LoggerRefusingEveryWriteNamesEveryOperation)
         CUserInput::Press(sheet, PelkPg::IDC_UPDATE);
         CUserInput::Press(sheet, IDCANCEL);
     });
-    ASSERT_EQ(Messages().size(), 2u);
+    ASSERT_EQ(Messages().size(), 2u) << ::testing::PrintToString(Messages());
     EXPECT_EQ(Messages()[1],
               "The following operations were not successfull: erase log memory, synchronize clock, reset rain.");
     EXPECT_EQ(ProjectBytes(), before);
@@ -210,7 +211,7 @@ TEST_F(DeviceSetupSheetTest, BadIntervalsAreRefusedBeforeAnythingIsSent)
     for (const BadIntervals& bad : cases)
         expected.emplace_back(bad.message);
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(pagesAfter, std::vector<int>(std::size(cases), 1));
+    EXPECT_EQ(pagesAfter, std::vector<int>(std::size(cases), 2));
     EXPECT_EQ(static_cast<int>(loggers.Events().size()), nEventsBefore) << "nothing was sent";
     EXPECT_EQ(ProjectBytes(), before);
 }
