@@ -120,6 +120,7 @@ public:
     CParmFlg* FindDataFlag(int nDataFlag) const;
     CParmFlgArray& GetDataFlags() { return m_DataFlags; }
     const CParmFlgArray& GetDataFlags() const { return m_DataFlags; }
+    CParmFlgArray& GetParmFlgArray() { return m_DataFlags; }
 
     // The latest sample of the live values; null while the parameter is not
     // bound to them.

@@ -73,6 +73,13 @@ public:
     // ---- Intervals in seconds, as the next programming writes them
     void SetLogInterval(DWORD dwSeconds) { m_dwLogInterval = dwSeconds; }
     void SetSampleInterval(DWORD dwSeconds) { m_dwSampleInterval = dwSeconds; }
+    DWORD GetLogIntervalValue() const { return m_dwLogInterval; }
+    DWORD GetSampleInterval() const { return m_dwSampleInterval; }
+
+    // ---- Read with the configuration
+    // The rain total in inches.
+    double GetRainTotal() const { return m_dLastReading; }
+    CTime GetDeviceTime() const { return m_DeviceTime; }
 
     // ---- Flags
     void SetFlag(DWORD dwMask, BOOL bOn);

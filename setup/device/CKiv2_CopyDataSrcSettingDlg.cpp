@@ -72,9 +72,9 @@ BOOL CKiv2_CopyDataSrcSettingDlg::CopyDataFlags(CBaseDataSrc& source, CBaseDataS
     return ForEachMatchingParm(source, target, [](CParmObj& from, CParmObj& to) {
         if (&from == &to)
             return;
-        CParmFlgArray& flags = to.GetDataFlags();
+        CParmFlgArray& flags = to.GetParmFlgArray();
         flags.DeleteAll();
-        const CParmFlgArray& rules = from.GetDataFlags();
+        const CParmFlgArray& rules = from.GetParmFlgArray();
         for (int i = 0; i < rules.GetSize(); ++i) {
             auto* pRule = new CParmFlg;
             pRule->Copy(*rules.GetAt(i));

@@ -23,6 +23,7 @@
 #include "shell/CMsgDlg.h"
 #include "shell/CMsgDlgProgressBox.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <memory>
 
@@ -321,12 +322,14 @@ void CKiv_DevSetup_PelkPg::ShowDeviceConfig()
                              static_cast<int>(pConfig->m_wBuild));
     }
     if (UsesConfigIntervals() && pConfig != nullptr) {
-        m_nLogInterval = static_cast<int>(pConfig->m_dwLogInterval);
-        m_nSampleInterval = static_cast<int>(pConfig->m_dwSampleInterval);
+        m_nLogInterval = static_cast<int>(pConfig->GetLogIntervalValue());
+        m_nSampleInterval = static_cast<int>(pConfig->GetSampleInterval());
     } else if (m_pDataSrc != nullptr) {
+        // A schedule that is off, or has no period yet, logs nothing.
         auto periodOf = [](const CDataSrcSchedule* pSchedule) {
-            return pSchedule != nullptr && pSchedule->GetKind() != CDataSrcSchedule::kKindOff ? pSchedule->GetPeriod()
-                                                                                              : 0;
+            if (pSchedule == nullptr || pSchedule->GetKind() == CDataSrcSchedule::kKindOff)
+                return 0;
+            return std::max(0, pSchedule->GetPeriod());
         };
         m_nLogInterval = periodOf(m_pDataSrc->GetLogSchedule());
         m_nSampleInterval = periodOf(m_pDataSrc->GetSampleSchedule());
@@ -334,9 +337,9 @@ void CKiv_DevSetup_PelkPg::ShowDeviceConfig()
     m_strLogInterval = FormatLogIntervalText(m_nLogInterval);
     m_strSampleInterval = FormatLogIntervalText(m_nSampleInterval);
     if (pConfig != nullptr) {
-        m_strDeviceTime = pConfig->m_DeviceTime.Format(GetAppProfile().m_strTimeFormat);
-        m_strRainTotal.Format("%1.2f in / %1.1f mm", pConfig->m_dLastReading,
-                              pConfig->m_dLastReading * kPelkPgMillimetresPerInch);
+        m_strDeviceTime = pConfig->GetDeviceTime().Format(GetAppProfile().m_strTimeFormat);
+        m_strRainTotal.Format("%1.2f in / %1.1f mm", pConfig->GetRainTotal(),
+                              pConfig->GetRainTotal() * kPelkPgMillimetresPerInch);
     }
     if (GetSafeHwnd() != nullptr)
         UpdateData(FALSE);

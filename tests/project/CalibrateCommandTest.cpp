@@ -358,6 +358,8 @@ TEST_F(CalibrateCommand, ThePowerScheduleDecidesOrAsksWhetherTheDeviceMayBeSetUp
 
 TEST_F(CalibrateCommand, SetupDeviceAndScheduleNeedACurrentDeviceAndSetupTheCommunicationDeviceOn)
 {
+    // One of the maker's loggers, which has a setup sheet.
+    logger->SetDevType(0x100001);
     const UINT commands[] = {CQuorixDoc::kCmdSetupDevice, CQuorixDoc::kCmdSetupDeviceButton,
                              CQuorixDoc::kCmdSetupSchedule};
     doc->m_nCurDevIndex = 5;
@@ -393,6 +395,7 @@ TEST_F(CalibrateCommand, SetupDeviceAndScheduleNeedACurrentDeviceAndSetupTheComm
 
 TEST_F(CalibrateCommand, SheetsTheProgramDoesNotHaveYetSaySo)
 {
+    logger->SetDevType(0x100001);
     SetPropertySheets(nullptr);
     doc->OnCmdMsg(CQuorixDoc::kCmdSetupSchedule, CN_COMMAND, nullptr, nullptr);
     doc->OnCmdMsg(CQuorixDoc::kCmdSetupDevice, CN_COMMAND, nullptr, nullptr);
@@ -401,6 +404,36 @@ TEST_F(CalibrateCommand, SheetsTheProgramDoesNotHaveYetSaySo)
                                "The device setup sheet is not available yet in this version.",
                            }));
     EXPECT_TRUE(Entries(log, "save ").empty());
+}
+
+// Only the maker's loggers, the level sensors, the weather station and the
+// sondes have a setup sheet; any other device says so and opens none, and
+// nothing is saved.
+TEST_F(CalibrateCommand, DevicesWithoutASetupSheetSaySo)
+{
+    struct Kind {
+        DWORD type = 0;
+        bool sheet = false;
+    };
+    const Kind kinds[] = {
+        {0x100001, true},  {0x1000FF, true},  {0x120000, true},  {0x120002, true},  {0x130003, true},
+        {0x140000, true},  {0x14007F, true},  {0x100000, false}, {0x100100, false}, {0x120003, false},
+        {0x130002, false}, {0x140080, false}, {0x10084, false},
+    };
+    for (const Kind& kind : kinds) {
+        logger->SetDevType(kind.type);
+        windows.opened.clear();
+        shell.boxes.clear();
+        EXPECT_EQ(doc->SetupDevice(0, 0), kind.sheet ? 1 : 0) << std::hex << kind.type;
+        EXPECT_EQ(windows.opened.size(), kind.sheet ? 1u : 0u) << std::hex << kind.type;
+        if (!kind.sheet) {
+            EXPECT_EQ(shell.boxes, std::vector<std::string>{"No setup is available for this device."});
+        }
+    }
+    shell.boxes.clear();
+    EXPECT_EQ(doc->SetupDevice(1, 0), 0);
+    EXPECT_EQ(doc->SetupDeviceSchedule(-1, 0), 0);
+    EXPECT_EQ(shell.boxes, std::vector<std::string>(2, "Error: Device index out of range."));
 }
 
 } // namespace

@@ -2,17 +2,20 @@
 // program on the sample project opens the sheet of the first logger from
 // Project > Setup Device while the simulated loggers answer on COM1; what
 // the user asks reaches the simulator, the project is saved only on OK,
-// and the project opened again holds what was set.
+// and the saved project, read again, holds what was set.
 
 #include "SampleProjectFixture.h"
 
 #include "alarms/CAlarmObjArray.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CInterrogateSch.h"
+#include "datasrc/CParmFlgArray.h"
 #include "datasrc/CParmObj.h"
 #include "drivers/korvane/C420maConfig.h"
 #include "drivers/korvane/CKorvaneConfig.h"
 #include "drivers/korvane/CParmData.h"
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CFile.h"
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/CPropertySheet.h"
 #include "setup/device/CKiv2_CopyDataSrcSettingDlg.h"
@@ -69,11 +72,22 @@ protected:
 
     std::string ProjectBytes() const { return ReadText(ProjectPath()); }
 
+    // The project as saved, read into a document of its own: opening it
+    // again in the program would reconnect its database as well.
+    void LoadSaved(CQuorixDoc& saved) const
+    {
+        CFile file(ProjectPath().c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        saved.Serialize(ar);
+    }
+
     void RunSetupDevice(std::function<void(CWnd& sheet, CWnd& page)> action)
     {
         responder.ExpectWindow([action](CWnd& sheet) {
             action(sheet, *static_cast<CPropertySheet&>(sheet).GetActivePage());
         });
+        // Only what the command shows counts.
+        responder.ClearMessageBoxes();
         app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixDoc::kCmdSetupDevice, 0);
         EXPECT_EQ(responder.PendingWindowActions(), 0);
     }
@@ -108,10 +122,10 @@ TEST_F(DeviceSetupSheetTest, OkWritesIntervalsClockEraseAndRainAndSavesTheProjec
     EXPECT_TRUE(loggers.HasEvent(kClockEvent));
     EXPECT_EQ(Messages(), (std::vector<std::string>{"Are you sure you want to erase the logger memory?"}));
 
-    app->CloseAllDocuments(FALSE);
-    auto* reopened = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(ProjectPath().c_str()));
-    ASSERT_NE(reopened, nullptr);
-    const auto& config = *DYNAMIC_DOWNCAST(CKorvaneConfig, reopened->GetDataSrc(0)->GetDevConfig());
+    CQuorixDoc saved;
+    LoadSaved(saved);
+    ASSERT_EQ(saved.GetDataSrcCount(), 2);
+    const auto& config = *DYNAMIC_DOWNCAST(CKorvaneConfig, saved.GetDataSrc(0)->GetDevConfig());
     EXPECT_EQ(config.m_dwLogInterval, 900u);
     EXPECT_EQ(config.m_dwSampleInterval, 300u);
     EXPECT_FALSE(config.IsEraseMemory() || config.IsSyncClock() || config.IsResetRain());
@@ -239,7 +253,26 @@ TEST_F(DeviceSetupSheetTest, NinetySecondsShowAsSecondsAndAnUntouchedOkKeepsThem
     EXPECT_FALSE(loggers.HasEvent("LOGGER 140 ")) << "nothing was sent";
 }
 
-// Copy Logger Settings copies the first logger's alarms and interrogation
+// Refresh Display reads the logger's identity and configuration again and
+// shows its clock.
+TEST_F(DeviceSetupSheetTest, RefreshDisplayReadsTheLoggerAgain)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    Inlet(*doc);
+    CString timeBefore;
+    CString timeAfter;
+    RunSetupDevice([&](CWnd& sheet, CWnd& page) {
+        timeBefore = DevSetupText(page, PelkPg::IDC_DEVICE_TIME);
+        CUserInput::Press(page, PelkPg::IDC_REFRESH);
+        timeAfter = DevSetupText(page, PelkPg::IDC_DEVICE_TIME);
+        CUserInput::Press(sheet, IDCANCEL);
+    });
+    EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+    EXPECT_NE(timeAfter, timeBefore) << timeAfter.GetString();
+}
+
+// Copy Logger Settings copies the first logger's data flags and interrogation
 // schedule to the second; the project saved afterwards holds them.
 TEST_F(DeviceSetupSheetTest, CopyLoggerSettingsCopiesToTheSecondLoggerAndSaves)
 {
@@ -248,6 +281,13 @@ TEST_F(DeviceSetupSheetTest, CopyLoggerSettingsCopiesToTheSecondLoggerAndSaves)
     ASSERT_NE(doc, nullptr) << DiagText();
     auto& inletSch = dynamic_cast<CInterrogateSch&>(*doc->GetDataSrc(0)->GetInterrogateSch());
     inletSch.SetInterval(1800, 60);
+    // A data-flag rule on the first logger's first parameter; the second
+    // logger reports the same parameters.
+    auto* pRule = new CParmFlg;
+    pRule->m_dValA = 42.5;
+    pRule->m_strReplace = "copied";
+    doc->GetDataSrc(0)->GetParmObj(0)->GetParmFlgArray().Add(pRule);
+    ASSERT_EQ(doc->GetDataSrc(1)->GetParmObj(0)->GetParmFlgArray().GetSize(), 0);
     std::vector<CString> rows;
     CString source;
     responder.ExpectWindow([&](CWnd& dialog) {
@@ -258,12 +298,14 @@ TEST_F(DeviceSetupSheetTest, CopyLoggerSettingsCopiesToTheSecondLoggerAndSaves)
         // Nothing ticked yet.
         CUserInput::Press(dialog, CopyDlg::IDC_COPY);
         CUserInput::SetCheck(dialog, CopyDlg::IDC_INTERROGATION, BST_CHECKED);
+        CUserInput::SetCheck(dialog, CopyDlg::IDC_DATA_FLAG, BST_CHECKED);
         list.SetCheck(0, TRUE);
         responder.AnswerMessageBox(IDYES);
         CUserInput::Press(dialog, CopyDlg::IDC_COPY);
         quorix_test::SaveScreenshot(dialog.m_hWnd, "CopyLoggerSettings.png");
         CUserInput::Press(dialog, CopyDlg::IDC_CLOSE);
     });
+    responder.ClearMessageBoxes();
     app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixDoc::kCmdCopyLoggerSettings, 0);
     EXPECT_EQ(responder.PendingWindowActions(), 0);
     ASSERT_EQ(rows.size(), 1u);
@@ -275,11 +317,15 @@ TEST_F(DeviceSetupSheetTest, CopyLoggerSettingsCopiesToTheSecondLoggerAndSaves)
                               "Done copying selected settings.",
                           }));
 
-    app->CloseAllDocuments(FALSE);
-    auto* reopened = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(ProjectPath().c_str()));
-    ASSERT_NE(reopened, nullptr);
-    const auto& outfallSch = dynamic_cast<CInterrogateSch&>(*reopened->GetDataSrc(1)->GetInterrogateSch());
+    CQuorixDoc saved;
+    LoadSaved(saved);
+    ASSERT_EQ(saved.GetDataSrcCount(), 2);
+    const auto& outfallSch = dynamic_cast<CInterrogateSch&>(*saved.GetDataSrc(1)->GetInterrogateSch());
     EXPECT_EQ(outfallSch.GetDailySch().GetInterval(), 1800);
+    const CParmFlgArray& rules = saved.GetDataSrc(1)->GetParmObj(0)->GetParmFlgArray();
+    ASSERT_EQ(rules.GetSize(), 1);
+    EXPECT_EQ(rules.GetAt(0)->m_dValA, 42.5);
+    EXPECT_EQ(rules.GetAt(0)->m_strReplace, "copied");
 }
 
 } // namespace

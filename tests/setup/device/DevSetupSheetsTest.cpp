@@ -3,6 +3,8 @@
 // each sheet builds for a device type.
 
 #include "datasrc/CPelkDataSrc.h"
+#include "drivers/korvane/CKorvaneConfig.h"
+#include "platform/ui/CStdCtrls.h"
 #include "platform/ui/ResourceStore.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "settings/CSettingsSet.h"
@@ -18,12 +20,20 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace {
 
 using PelkPg = CKiv_DevSetup_PelkPg;
+
+CString DevSetupText(CWnd& window, int nID)
+{
+    CString text;
+    window.GetDlgItemText(nID, text);
+    return text;
+}
 
 class DevSetupOffscreenTest : public ::testing::Test {
 protected:
@@ -241,6 +251,80 @@ TEST_F(DevSetupOffscreenTest, ScheduleSheetAddsTheClockPageOnlyForThePelkLogger)
     if (sheet.GetInterrogationPage() != nullptr) {
         EXPECT_EQ(sheet.GetPage(0), sheet.GetInterrogationPage());
     }
+}
+
+} // namespace
+
+namespace {
+
+// A Pelk logger of the project that nothing is connected to: what the page
+// decides before it would talk to the logger.
+class PelkPageOffscreenTest : public DevSetupOffscreenTest {
+protected:
+    void SetUp() override
+    {
+        DevSetupOffscreenTest::SetUp();
+        logger.createParmSrc();
+        logger.SetDevType(0x100001);
+        config = DYNAMIC_DOWNCAST(CKorvaneConfig, logger.GetDevConfig());
+        ASSERT_NE(config, nullptr);
+        config->SetConfigValid(TRUE);
+        config->SetLogInterval(900);
+        config->SetSampleInterval(300);
+    }
+
+    INT_PTR RunSheet(std::function<void(CWnd& sheet, CWnd& page)> action)
+    {
+        CKiv2_DevSetupSht sheet(&logger, nullptr);
+        responder.ExpectWindow([&](CWnd& window) {
+            action(window, *static_cast<CPropertySheet&>(window).GetActivePage());
+        });
+        return sheet.DoModal();
+    }
+
+    CPelkDataSrc logger;
+    CKorvaneConfig* config = nullptr;
+};
+
+// OK with the intervals as they were and no box ticked sends nothing and
+// closes; an erase the user does not confirm unticks the box and keeps the
+// sheet open; an invalid configuration is said at the first activation.
+TEST_F(PelkPageOffscreenTest, UnchangedOkClosesAndAnUnconfirmedEraseKeepsTheSheet)
+{
+    CString shownLog;
+    CString shownSample;
+    EXPECT_EQ(RunSheet([&](CWnd& sheet, CWnd& page) {
+                  shownLog = DevSetupText(page, PelkPg::IDC_LOG_INTERVAL);
+                  shownSample = DevSetupText(page, PelkPg::IDC_SAMPLE_INTERVAL);
+                  CUserInput::Press(sheet, IDOK);
+              }),
+              IDOK);
+    // The logger's schedules, as the data source keeps them; one that has
+    // no period yet shows as 0, not as a negative count.
+    EXPECT_TRUE(PelkPg::IsIntervalText(shownLog)) << shownLog.GetString();
+    EXPECT_TRUE(PelkPg::IsIntervalText(shownSample)) << shownSample.GetString();
+    EXPECT_TRUE(Shown().empty());
+
+    int nEraseAfter = -1;
+    int nPagesAfter = 0;
+    EXPECT_EQ(RunSheet([&](CWnd& sheet, CWnd& page) {
+                  CUserInput::SetCheck(page, PelkPg::IDC_ERASE, BST_CHECKED);
+                  responder.AnswerMessageBox(IDNO);
+                  CUserInput::Press(sheet, IDOK);
+                  nEraseAfter = static_cast<CButton*>(page.GetDlgItem(PelkPg::IDC_ERASE))->GetCheck();
+                  nPagesAfter = static_cast<CPropertySheet&>(sheet).GetPageCount();
+                  CUserInput::Press(sheet, IDCANCEL);
+              }),
+              IDCANCEL);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Are you sure you want to erase the logger memory?"});
+    EXPECT_EQ(nEraseAfter, BST_UNCHECKED);
+    EXPECT_EQ(nPagesAfter, 1);
+    EXPECT_FALSE(config->IsEraseMemory());
+
+    responder.ClearMessageBoxes();
+    config->SetConfigValid(FALSE);
+    EXPECT_EQ(RunSheet([&](CWnd& sheet, CWnd&) { CUserInput::Press(sheet, IDCANCEL); }), IDCANCEL);
+    EXPECT_EQ(Shown(), std::vector<std::string>{"Invalid device configuration."});
 }
 
 } // namespace
