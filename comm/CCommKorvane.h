@@ -192,7 +192,11 @@ public:
     BOOL SendPair71(BYTE value, int nAddress);
     BOOL RdFlag54(BOOL& bFlag, int nAddress);
     BOOL RdByte55(BYTE& value, int nAddress);
+    // A periodic schedule with a period but no on-time asks three
+    // confirmations first; a declined one sends nothing and answers TRUE,
+    // and WasCommDevPowerDeclined then tells the caller so.
     BOOL SetCommDevPower(const CCellPowerWindows& windows, int nAddress);
+    BOOL WasCommDevPowerDeclined() const { return m_bCommDevPowerDeclined; }
     BOOL RdCommDevPower(CCellPowerWindows& windows, int nAddress);
     BOOL RdEEVar(BYTE index, BYTE* pBuffer32, int nAddress);
     BOOL CheckBootLoader(int nAddress);
@@ -447,6 +451,7 @@ private:
     CPelkPacket m_packet;
     int m_nOpenHops = -1;
     int m_nPacketTries = 0;
+    BOOL m_bCommDevPowerDeclined = FALSE;
 };
 
 // Gives a link its own try count for the exchanges of one scope and puts the

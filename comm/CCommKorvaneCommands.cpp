@@ -441,6 +441,7 @@ BOOL CCommKorvane::SetCommDevPower(const CCellPowerWindows& windows, int nAddres
 {
     BYTE args[CCellPowerWindows::NumWindows * kPowerWindowLength] = {};
     int nCount = 0;
+    m_bCommDevPowerDeclined = FALSE;
     if (windows.nMode == CCellPowerWindows::ModeSingle) {
         const int nStart = windows.nStart[0];
         EncodeWindow(args, nStart, windows.nDuration[0]);
@@ -452,8 +453,10 @@ BOOL CCommKorvane::SetCommDevPower(const CCellPowerWindows& windows, int nAddres
                              "able to communicate with the Pelk remotely in the future.\n\nAre you sure you want to "
                              "continue?")
                 || !AskYesNo("Last WARNING:  if you continue, the only way to communicate with the Pelk in the "
-                             "future is by direct connect.\n\nDo you want to continue?"))
+                             "future is by direct connect.\n\nDo you want to continue?")) {
+                m_bCommDevPowerDeclined = TRUE;
                 return TRUE;
+            }
         }
     } else {
         for (int i = 0; i < CCellPowerWindows::NumWindows; ++i)

@@ -14,6 +14,7 @@ class CBaseDataSrc;
 class CCommOption;
 class CCommPortInfo;
 class CGenImportConfig;
+class CInterrogateSch;
 class CKiv_DevLibNode;
 class CKiv_DevNode;
 class CQuorixDoc;
@@ -114,6 +115,9 @@ public:
     // they changed something.
     virtual INT_PTR RunDeviceScheduleSheet(CQuorixDoc&, int /*nIndex*/) { return kUnavailable; }
     virtual INT_PTR RunDeviceSetupSheet(CQuorixDoc&, int /*nIndex*/) { return kUnavailable; }
+    // The clock auto-sync dialog on a working copy of the project's
+    // schedule; OK when the user confirmed it.
+    virtual INT_PTR RunAutoSyncRTCDialog(CQuorixDoc&, CInterrogateSch& /*working*/) { return kUnavailable; }
     // The same, opened at a given page.
     virtual INT_PTR RunDeviceScheduleSheetAt(CQuorixDoc& doc, int nIndex, int /*nStartPage*/)
     {

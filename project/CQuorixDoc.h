@@ -677,6 +677,10 @@ public:
     void RefreshSiteTree();
 
     afx_msg void OnProperty();
+    // The project's clock auto-sync schedule, edited on a copy that is
+    // taken back only when the user confirmed a changed schedule.
+    static constexpr UINT kCmdSetupPelkRTCAutoSync = 36340;
+    afx_msg void OnSetupPelkRTCAutoSync();
     // Each edit returns 1 when the project changed and must be saved.
     int EditSiteProperty(const CKiv2_SiteTreeAddr& addr);
     int EditDeviceProperty(const CKiv2_SiteTreeAddr& addr);

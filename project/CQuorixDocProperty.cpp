@@ -292,6 +292,25 @@ void CQuorixDoc::OnProperty()
     EndSetup();
 }
 
+void CQuorixDoc::OnSetupPelkRTCAutoSync()
+{
+    if (!BeginSetup())
+        return;
+    CInterrogateSch working;
+    working.Copy(m_RTCSyncSch);
+    const INT_PTR nResult = GetPropertySheets().RunAutoSyncRTCDialog(*this, working);
+    if (nResult == CPropertySheets::kUnavailable)
+        ShowUnavailable("The Pelk clock auto-sync dialog");
+    // After Cancel the copy may hold part of the edits: only a confirmed
+    // schedule is taken.
+    if (nResult == CPropertySheets::kOK && !working.IsEqual(m_RTCSyncSch)) {
+        m_RTCSyncSch.Copy(working);
+        m_RTCSyncSch.UpdateNextTime();
+        SaveProject();
+    }
+    EndSetup();
+}
+
 int CQuorixDoc::EditSiteProperty(const CKiv2_SiteTreeAddr& addr)
 {
     CKiv2_SiteObj* pSite = m_SiteArray.GetSiteAt(addr.m_nSiteIdx);

@@ -71,6 +71,7 @@ public:
     static constexpr UINT kCmdCompactDataFile = 36325;
     // The advanced pop-up menu (Ctrl+Shift+Alt+A) at the mouse: menu 258.
     static constexpr UINT kCmdAdvancedPopup = 35976;
+    static constexpr UINT kCmdSDI12Diag = 36303;
     static constexpr UINT IDR_ADVANCED_POPUP = 258;
     // Help > Check for Updates.
     static constexpr UINT kCmdCheckForUpdate = 36186;
@@ -431,6 +432,9 @@ protected:
     // Sensor Interface: the Modbus ASCII register test dialogs.
     afx_msg void OnYsi6500Modbus();
     afx_msg void OnModbusAscii();
+    // The SDI-12 terminal of the Advanced menu, as the program registered
+    // it (shell/DevicePageHooks.h).
+    afx_msg void OnSDI12Diag();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -17,6 +17,7 @@
 #include "project/CQuorixDoc.h"
 #include "shell/CQPRFrame.h"
 #include "shell/CMainFrameHooks.h"
+#include "shell/DevicePageHooks.h"
 
 namespace {
 
@@ -191,6 +192,15 @@ void CMainFrame::OnSondeTerminal()
 void CMainFrame::OnAirmarTerminal()
 {
     OpenOrActivateDocument(kDocAirmarTerm, "Misconfigured Airmar WS terminal document template.");
+}
+
+void CMainFrame::OnSDI12Diag()
+{
+    if (const auto run = GetDevicePageHooks().runSDI12Terminal) {
+        run(this);
+        return;
+    }
+    AfxMessageBox("The SDI-12 diagnostic dialog is not available yet in this version.", MB_OK);
 }
 
 void CMainFrame::OnTerminal()

@@ -3,6 +3,7 @@
 #include "model/ProjTreeLinks.h"
 #include "model/ui/CKiv2_SitePropDlg.h"
 #include "project/CQuorixDoc.h"
+#include "shell/DevicePageHooks.h"
 #include "shell/SetupSheetHooks.h"
 
 #include "platform/ui/CWinApp.h"
@@ -48,6 +49,20 @@ INT_PTR CShellPropertySheets::RunSensorSheet(CQuorixDoc& doc, CSensorSheetReques
     if (const auto run = GetSetupSheetHooks().runSensorSheet)
         return run(doc, request);
     return CPropertySheets::RunSensorSheet(doc, request);
+}
+
+INT_PTR CShellPropertySheets::RunParmDialog(CQuorixDoc& doc, const CKiv2_SiteTreeAddr& addr)
+{
+    if (const auto run = GetDevicePageHooks().runParmDialog)
+        return run(doc, addr);
+    return CPropertySheets::RunParmDialog(doc, addr);
+}
+
+INT_PTR CShellPropertySheets::RunAutoSyncRTCDialog(CQuorixDoc& doc, CInterrogateSch& working)
+{
+    if (const auto run = GetDevicePageHooks().runAutoSyncRTCDialog)
+        return run(AfxGetMainWnd(), working) == IDOK ? kOK : kCancel;
+    return CPropertySheets::RunAutoSyncRTCDialog(doc, working);
 }
 
 CShellPropertySheets& GetShellPropertySheets()

@@ -16,6 +16,10 @@ public:
     INT_PTR RunLoggerSheet(CQuorixDoc& doc, CLoggerSheetRequest& request) override;
     // The setup sheet of a sensor on a logger, likewise.
     INT_PTR RunSensorSheet(CQuorixDoc& doc, CSensorSheetRequest& request) override;
+    // The parameter dialog and the clock auto-sync dialog, as the program
+    // registered them (shell/DevicePageHooks.h).
+    INT_PTR RunParmDialog(CQuorixDoc& doc, const CKiv2_SiteTreeAddr& addr) override;
+    INT_PTR RunAutoSyncRTCDialog(CQuorixDoc& doc, CInterrogateSch& working) override;
     // The device setup and schedule sheets and the copy of a logger's
     // settings, likewise.
     INT_PTR RunDeviceSetupSheetAt(CQuorixDoc& doc, int nIndex, int nStartPage) override;

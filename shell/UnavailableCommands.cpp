@@ -22,7 +22,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {37113, "Sending a report to a folder"},
     {37114, "Sending a report to Zarvo"},
 
-    {36340, "The Pelk clock auto-sync dialog"},
     {36390, "The Pelk command queue"},
     {36374, "The table name dialog"},
 
@@ -30,7 +29,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {36367, "Quick upload"},
     {36293, "The 7340-Pelk radio programming sheet"},
     {36032, "The Model 7340 radio setup dialog"},
-    {36303, "The SDI-12 diagnostic dialog"},
     {35972, "The Pelk code update"},
     {36438, "The Pelk-V2 code update"},
     {36437, "The R7 RTU programming sheet"},

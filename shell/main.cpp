@@ -10,6 +10,7 @@
 #include "reports/output/ui/CMirelHtmlView.h"
 #include "services/ui/CFloxwebLIVEDialogServices.h"
 #include "setup/SetupSheets.h"
+#include "setup/device/DevicePages.h"
 #include "setup/device/DeviceSheetsRun.h"
 #include "setup/newdev/NewDevWizardRun.h"
 #include "shell/AppMailServices.h"
@@ -20,6 +21,7 @@ int main(int argc, char** argv)
     RegisterSetupSheets();
     RegisterDeviceSheets();
     RegisterNewDevWizard();
+    RegisterDevicePages();
     RegisterAlarmDialogs();
     RegisterMailServices();
     RegisterBitmapPictures();

@@ -1,19 +1,19 @@
 #include "setup/device/DevSheetPages.h"
 
-// The pages come with their own files; until then the sheets go without
-// them.
+#include "setup/device/CKiv2_DevSetupInterSchPg.h"
+#include "setup/device/CKiv2_DevSetupPelkAlarmPg.h"
 
-CPropertyPage* MakeLoggerAlarmPage(CBaseDataSrc* /*pDataSrc*/)
+CPropertyPage* MakeLoggerAlarmPage(CBaseDataSrc* pDataSrc)
 {
-    return nullptr;
+    return new CKiv2_DevSetupPelkAlarmPg(pDataSrc);
 }
 
-CPropertyPage* MakeInterrogationSchedulePage(CBaseDataSrc* /*pDataSrc*/)
+CPropertyPage* MakeInterrogationSchedulePage(CBaseDataSrc* pDataSrc)
 {
-    return nullptr;
+    return new CKiv2_DevSetupInterSchPg(pDataSrc);
 }
 
-CPropertyPage* MakeSyncRTCSchedulePage(CBaseDataSrc* /*pDataSrc*/)
+CPropertyPage* MakeSyncRTCSchedulePage(CBaseDataSrc* pDataSrc)
 {
-    return nullptr;
+    return new CKiv2_DevSetupSyncRTCSchPg(pDataSrc);
 }

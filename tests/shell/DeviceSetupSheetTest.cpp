@@ -158,7 +158,8 @@ TEST_F(DeviceSetupSheetTest, FailedEraseIsListedAndTheSheetStaysWithTheProjectUn
     ASSERT_EQ(Messages().size(), 2u) << ::testing::PrintToString(Messages());
     EXPECT_EQ(Messages()[1], "The following operation was not successfull: erase log memory.");
     EXPECT_EQ(nEraseAfter, BST_CHECKED);
-    EXPECT_EQ(nPagesAfter, 1);
+    // The logger page and the logger alarm page.
+    EXPECT_EQ(nPagesAfter, 2);
     EXPECT_EQ(ProjectBytes(), before) << "the project is saved only on OK";
 }
 
@@ -224,7 +225,7 @@ TEST_F(DeviceSetupSheetTest, BadIntervalsAreRefusedBeforeAnythingIsSent)
     for (const BadIntervals& bad : cases)
         expected.emplace_back(bad.message);
     EXPECT_EQ(shown, expected);
-    EXPECT_EQ(pagesAfter, std::vector<int>(std::size(cases), 1));
+    EXPECT_EQ(pagesAfter, std::vector<int>(std::size(cases), 2));
     EXPECT_EQ(static_cast<int>(loggers.Events().size()), nEventsBefore) << "nothing was sent";
     EXPECT_EQ(ProjectBytes(), before);
 }

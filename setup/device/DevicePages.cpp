@@ -1,0 +1,44 @@
+#include "setup/device/DevicePages.h"
+
+#include "setup/device/CAutoSyncPelkRTCDlg.h"
+#include "setup/device/CKiv2_ParmPropDlg.h"
+#include "setup/device/CSDI12DiagDlg.h"
+
+#include "platform/ui/CWinApp.h"
+#include "project/CPropertySheets.h"
+#include "shell/DevicePageHooks.h"
+
+namespace {
+
+INT_PTR RunDeviceParmDialog(CQuorixDoc& doc, const CKiv2_SiteTreeAddr& addr)
+{
+    CKiv2_ParmPropDlg dlg(&doc, addr, AfxGetMainWnd());
+    return dlg.DoModal() == IDOK ? CPropertySheets::kOK : CPropertySheets::kCancel;
+}
+
+INT_PTR RunDeviceAutoSyncDialog(CWnd* pParent, CInterrogateSch& working)
+{
+    CAutoSyncPelkRTCDlg dlg(pParent);
+    dlg.m_Sch.Copy(working);
+    const INT_PTR nResult = dlg.DoModal();
+    if (nResult == IDOK)
+        working.Copy(dlg.m_Sch);
+    return nResult;
+}
+
+INT_PTR RunDeviceSDI12Terminal(CWnd* pParent)
+{
+    CSDI12DiagDlg dlg(pParent);
+    return dlg.DoModal();
+}
+
+} // namespace
+
+void RegisterDevicePages()
+{
+    CDevicePageHooks hooks;
+    hooks.runParmDialog = RunDeviceParmDialog;
+    hooks.runAutoSyncRTCDialog = RunDeviceAutoSyncDialog;
+    hooks.runSDI12Terminal = RunDeviceSDI12Terminal;
+    SetDevicePageHooks(hooks);
+}

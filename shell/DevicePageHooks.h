@@ -1,0 +1,24 @@
+#pragma once
+// How the shell runs the device windows that live above it: the parameter
+// property dialog, the project's clock auto-sync dialog and the SDI-12
+// terminal. The program registers them at start-up
+// (setup/device/DevicePages.h); until then each is reported as not
+// available.
+
+#include "platform/afx/AfxTypes.h"
+
+class CInterrogateSch;
+class CQuorixDoc;
+class CWnd;
+struct CKiv2_SiteTreeAddr;
+
+struct CDevicePageHooks {
+    // OK when the dialog changed the addressed parameter.
+    INT_PTR (*runParmDialog)(CQuorixDoc& doc, const CKiv2_SiteTreeAddr& addr) = nullptr;
+    // Edits the working copy; IDOK when the user confirmed it.
+    INT_PTR (*runAutoSyncRTCDialog)(CWnd* pParent, CInterrogateSch& working) = nullptr;
+    INT_PTR (*runSDI12Terminal)(CWnd* pParent) = nullptr;
+};
+
+void SetDevicePageHooks(const CDevicePageHooks& hooks);
+const CDevicePageHooks& GetDevicePageHooks();
