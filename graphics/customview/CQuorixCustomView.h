@@ -25,7 +25,7 @@ class CColorProp;
 class CCompObjProp;
 class CDC;
 class CDrawingObj;
-class CFont;
+class QFont;
 class CParmObj;
 class CQuorixDoc;
 
@@ -195,6 +195,8 @@ protected:
 
 private:
     void InvalidateLogical(const CRect& rect, BOOL bErase = TRUE);
+    // The text being typed and its caret.
+    void PaintTypedText(CDC* pDC);
     void AddLinkOf(CParmObj* pParm);
     CString LabelTextOf(const CParmObj* pParm) const;
     template <typename Fn>
@@ -215,7 +217,7 @@ private:
     int m_bButtonDown = 0;
     int m_bCapture = 0;
     WORD m_wDrawState = DRA_IDLE;
-    std::unique_ptr<CFont> m_pTextFont;
+    std::unique_ptr<QFont> m_pTextFont;
     CPoint m_ptCaret;
     CPoint m_ptTextOrigin;
     CString m_strText;
