@@ -275,6 +275,9 @@ public:
     // button that ended it, with the selected index. Without windows it is
     // left at once (E&xit, 1856).
     virtual int RunCustViewManager(CQuorixDoc&, int& /*nSelected*/) { return 1856; }
+    // The page selected in the navigation panel (an index into the
+    // document's pages); -1 when none is, or there is no panel.
+    virtual int GetSelectedCustView(CQuorixDoc&) { return -1; }
     // The navigation panel redone after pages came or went (after message
     // 1175); FALSE when it failed.
     virtual BOOL RefreshNavPanel(CQuorixDoc&) { return TRUE; }

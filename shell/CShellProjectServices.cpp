@@ -20,6 +20,7 @@
 #include "shell/CPromptBasemapNameDlg.h"
 #include "shell/CServerAddressDlg.h"
 #include "shell/CNavigatorBar.h"
+#include "shell/CNavPanelMainViewDlgBar.h"
 #include "shell/ProgramOptions.h"
 #include "settings/CAppCfg.h"
 #include "shell/SetupSheetHooks.h"
@@ -189,6 +190,13 @@ void CShellProjectServices::ShowHelpPage(LPCTSTR page)
 {
     if (CMainFrame* pFrame = MainFrame())
         pFrame->ShowHelpPage(page);
+}
+
+int CShellProjectServices::GetSelectedCustView(CQuorixDoc& /*doc*/)
+{
+    CMainFrame* pFrame = MainFrame();
+    auto* pPanel = pFrame != nullptr ? dynamic_cast<CNavPanelMainViewDlgBar*>(pFrame->GetNavPanelWnd()) : nullptr;
+    return pPanel != nullptr ? pPanel->GetSelectedBasemap() : -1;
 }
 
 void CShellProjectServices::HideWalkthroughHelp()

@@ -42,6 +42,8 @@ public:
     BOOL EditDataSrcGroups(CQuorixDoc& doc, int nMode, CGroupDataSrcArray& groups,
                            CGroupFloxwebInfoArray* pWebInfo) override;
     void ShowHelpPage(LPCTSTR page) override;
+    // The basemap selected in the main frame's navigation panel.
+    int GetSelectedCustView(CQuorixDoc& doc) override;
     void HideWalkthroughHelp() override;
     // Posted to the main frame, which passes them to the navigation panel.
     void SendNavBarMessage(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
