@@ -275,6 +275,9 @@ public:
     // button that ended it, with the selected index. Without windows it is
     // left at once (E&xit, 1856).
     virtual int RunCustViewManager(CQuorixDoc&, int& /*nSelected*/) { return 1856; }
+    // The page selected in the navigation panel (an index into the
+    // document's pages); -1 when none is, or there is no panel.
+    virtual int GetSelectedCustView(CQuorixDoc&) { return -1; }
     // The navigation panel redone after pages came or went (after message
     // 1175); FALSE when it failed.
     virtual BOOL RefreshNavPanel(CQuorixDoc&) { return TRUE; }
@@ -288,6 +291,9 @@ public:
     // ended with OK, bPreview then holding its preview box. Without
     // windows: cancelled.
     virtual BOOL RunODBCSetup(CQuorixDoc&, CODBCDBase&, BOOL& /*bPreview*/) { return FALSE; }
+    // The dialog of the custom table and field names and the table name
+    // prefix; TRUE when it closed. Without windows: nothing.
+    virtual BOOL RunCustomTableNames(CQuorixDoc&) { return FALSE; }
     // The driver manager of this platform has no data source dialog: the
     // shell's chooser lists the data sources (and can add one) and gives
     // the connect string of the one chosen; FALSE when cancelled.

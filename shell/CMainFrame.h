@@ -205,6 +205,7 @@ public:
     // The window of the navigation panel that the project's messages go to;
     // without one (null) the frame lets them go.
     void SetNavPanelWnd(CWnd* pPanel) { m_pNavPanelWnd = pPanel; }
+    CWnd* GetNavPanelWnd() const { return m_pNavPanelWnd; }
     void ShowReportBar(BOOL bShow);
     void ShowBasemapBar(BOOL bShow);
     void ShowZentroBar(BOOL bShow);

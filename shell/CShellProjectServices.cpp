@@ -20,9 +20,11 @@
 #include "shell/CPromptBasemapNameDlg.h"
 #include "shell/CServerAddressDlg.h"
 #include "shell/CNavigatorBar.h"
+#include "shell/CNavPanelMainViewDlgBar.h"
 #include "shell/ProgramOptions.h"
 #include "settings/CAppCfg.h"
 #include "shell/SetupSheetHooks.h"
+#include "shell/CustViewHooks.h"
 #include "platform/ui/ResourceStore.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
@@ -190,6 +192,13 @@ void CShellProjectServices::ShowHelpPage(LPCTSTR page)
         pFrame->ShowHelpPage(page);
 }
 
+int CShellProjectServices::GetSelectedCustView(CQuorixDoc& /*doc*/)
+{
+    CMainFrame* pFrame = MainFrame();
+    auto* pPanel = pFrame != nullptr ? dynamic_cast<CNavPanelMainViewDlgBar*>(pFrame->GetNavPanelWnd()) : nullptr;
+    return pPanel != nullptr ? pPanel->GetSelectedBasemap() : -1;
+}
+
 void CShellProjectServices::HideWalkthroughHelp()
 {
     if (CMainFrame* pFrame = MainFrame())
@@ -213,6 +222,13 @@ BOOL CShellProjectServices::RunODBCSetup(CQuorixDoc& /*doc*/, CODBCDBase& db, BO
         return FALSE;
     bPreview = dialog.m_bPreview;
     return TRUE;
+}
+
+BOOL CShellProjectServices::RunCustomTableNames(CQuorixDoc& doc)
+{
+    if (const auto run = GetCustViewHooks().runCustomTableNames)
+        return run(doc);
+    return FALSE;
 }
 
 BOOL CShellProjectServices::ChooseODBCDataSource(CString& connect)
@@ -338,10 +354,12 @@ BOOL CShellProjectServices::AskCustViewName(CString& name)
     return TRUE;
 }
 
-int CShellProjectServices::RunCustViewManager(CQuorixDoc& /*doc*/, int& nSelected)
+int CShellProjectServices::RunCustViewManager(CQuorixDoc& doc, int& nSelected)
 {
     constexpr int kExit = 1856;
     nSelected = -1;
+    if (const auto run = GetCustViewHooks().runCustViewManager)
+        return run(doc, nSelected);
     AfxMessageBox("The custom view manager is not available yet in this version.", MB_OK | MB_ICONINFORMATION);
     return kExit;
 }

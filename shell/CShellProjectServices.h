@@ -42,6 +42,8 @@ public:
     BOOL EditDataSrcGroups(CQuorixDoc& doc, int nMode, CGroupDataSrcArray& groups,
                            CGroupFloxwebInfoArray* pWebInfo) override;
     void ShowHelpPage(LPCTSTR page) override;
+    // The basemap selected in the main frame's navigation panel.
+    int GetSelectedCustView(CQuorixDoc& doc) override;
     void HideWalkthroughHelp() override;
     // Posted to the main frame, which passes them to the navigation panel.
     void SendNavBarMessage(UINT nMsg, WPARAM wParam, LPARAM lParam) override;
@@ -98,6 +100,7 @@ public:
     // the repost's Time Limit) and the field note dialog; the note file is
     // checked by opening it as a note is added.
     BOOL RunODBCSetup(CQuorixDoc& doc, CODBCDBase& db, BOOL& bPreview) override;
+    BOOL RunCustomTableNames(CQuorixDoc& doc) override;
     BOOL ChooseODBCDataSource(CString& connect) override;
     BOOL AskFieldNote(CQuorixDoc& doc, FieldNoteRec& note) override;
     BOOL AskRepostWindow(CRepostRequest& request) override;

@@ -23,7 +23,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {37114, "Sending a report to Zarvo"},
 
     {36390, "The Pelk command queue"},
-    {36374, "The table name dialog"},
 
     {35971, "The Pelk programming sheet"},
     {36367, "Quick upload"},

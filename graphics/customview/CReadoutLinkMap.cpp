@@ -27,6 +27,21 @@ void CReadoutLinkMap::RemoveEntry(int nPos, int n)
     m_Ordinal.erase(m_Ordinal.begin() + nPos);
 }
 
+void CReadoutLinkMap::RemoveLink(int nPos, int nContainerShift)
+{
+    if (nPos < 0 || nPos >= GetSize())
+        return;
+    if (m_bRenumber) {
+        for (int i = nPos + 1; i < GetSize(); ++i) {
+            m_LinkIndex[static_cast<std::size_t>(i)] -= 1;
+            m_ContainerIndex[static_cast<std::size_t>(i)] -= nContainerShift;
+        }
+    }
+    m_LinkIndex.erase(m_LinkIndex.begin() + nPos);
+    m_ContainerIndex.erase(m_ContainerIndex.begin() + nPos);
+    m_Ordinal.erase(m_Ordinal.begin() + nPos);
+}
+
 int CReadoutLinkMap::FindOrdinal(int nLinkIndex) const
 {
     for (std::size_t i = 0; i < m_LinkIndex.size(); ++i)

@@ -15,6 +15,12 @@ struct CReadoutLinkMap {
     // their link index lowered by n and their container index by 1; then
     // the entry at nPos goes.
     void RemoveEntry(int nPos, int n);
+    // Removes the entry of one parameter of a group that goes: while the
+    // renumber flag is set, the later entries have their link index lowered
+    // by 1 and their container index by nContainerShift (1 for the group's
+    // last parameter, 0 for the others), so a group of several parameters
+    // lowers later containers once.
+    void RemoveLink(int nPos, int nContainerShift);
     // The ordinal of the first entry of that link index, or -1.
     int FindOrdinal(int nLinkIndex) const;
     // The container index at a position, or -1 outside the entries.

@@ -158,6 +158,27 @@ TEST_P(ProjectDatabase, SchemaAndDescriptionRowsHoldNamesAsTheyStand)
     EXPECT_EQ(ClientValue(*server, "SELECT COUNT(*) FROM Lake_DevDesc;"), "4");
 }
 
+// A device's own table name, set by the user, is used as it stands: a
+// hostile one makes exactly that table and touches no other.
+TEST_P(ProjectDatabase, ACustomTableNameMakesExactlyThatTable)
+{
+    if (GetParam() != TestDatabaseKind::Sqlite)
+        GTEST_SKIP() << "the names are checked in SQLite's catalogue";
+    CTestDevice& inlet = env.AddDevice("Inlet", 5);
+    inlet.DataSrc().SetDevType(kODBCProjectDatabaseDevType);
+    inlet.AddParm(kCelsius);
+    inlet.DataSrc().SetCustomTable(TRUE, kHostile);
+    ClientValue(*server, std::string("DROP TABLE IF EXISTS \"") + kHostile + "\";");
+    CProjectDbSchema schema(db, project.Path().c_str(), env.DataSrcs());
+    EXPECT_TRUE(schema.SetUp()) << env.Shell().diag;
+    EXPECT_EQ(ClientValue(*server, "SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name='x''); DROP "
+                                   "TABLE _DevDir; --';"),
+              "1");
+    EXPECT_TRUE(TableExists("Lake_DevDir"));
+    EXPECT_FALSE(TableExists("Lake_DevData_5")) << "the device's own name takes the place of the default";
+    ClientValue(*server, std::string("DROP TABLE IF EXISTS \"") + kHostile + "\";");
+}
+
 TEST_P(ProjectDatabase, SampleRowsAndNotesOfHostileNames)
 {
     AddDevices();
