@@ -93,6 +93,8 @@ public:
     virtual void DrawGrid(CDC* pDC);
     virtual void MarkModified();
 
+    void OnInitialUpdate() override;
+
     // ---- Painting.
     void OnDraw(CDC* pDC) override;
     void OnPrepareDC(CDC* pDC) override;
@@ -168,8 +170,6 @@ public:
     afx_msg LRESULT OnNoEffect(WPARAM wParam, LPARAM lParam);
 
 protected:
-    void OnInitialUpdate() override;
-
     afx_msg void OnSelectTool(UINT nID);
     afx_msg void OnUpdateSelectTool(CCmdUI* pCmdUI);
     afx_msg void OnUpdateComponentTool(CCmdUI* pCmdUI);
