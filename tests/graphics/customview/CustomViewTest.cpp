@@ -25,6 +25,7 @@
 #include <QFile>
 #include <QImage>
 #include <QPainter>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -599,4 +600,61 @@ TEST_F(CustomViewTest, ReadoutsShowLatestValuesAndTheirDeviceState)
     EXPECT_TRUE(quorix_test::SaveScreenshot(view->m_hWnd, "custom-view-run-values.png"));
     for (int i = 0; i < 2; ++i)
         project->Parm(i)->SetParmData(nullptr);
+}
+
+namespace {
+
+// Runs an ImageMagick program; its exit code and standard error.
+int RunMagick(const QString& program, const QStringList& arguments, QString* pErrors = nullptr)
+{
+    QProcess process;
+    process.start(program, arguments);
+    if (!process.waitForStarted(10000))
+        return -1;
+    process.waitForFinished(60000);
+    if (pErrors != nullptr)
+        *pErrors = QString::fromLocal8Bit(process.readAllStandardError());
+    return process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -1;
+}
+
+} // namespace
+
+// GIF, LZW-compressed TIFF and JPEG files made by ImageMagick are imported;
+// the bitmap written is ImageMagick's own conversion pixel for pixel (JPEG
+// within a tolerance for its decoder's rounding).
+TEST_F(CustomViewTest, PicturesOfEachFormatMatchImageMagicksConversion)
+{
+    if (RunMagick("convert", {"-version"}) != 0)
+        GTEST_SKIP() << "ImageMagick is not installed";
+    OpenNewPage();
+    const QString drawn = project->folder.filePath("drawn.ppm");
+    ASSERT_EQ(RunMagick("convert", {"-size", "40x30", "xc:white", "-fill", "red", "-draw", "rectangle 0,0 19,29",
+                                    "-fill", "blue", "-draw", "rectangle 20,10 39,29", drawn}),
+              0);
+    struct Case {
+        QString file;
+        QStringList options;
+        QString fuzz;
+    };
+    const Case cases[] = {
+        {"pond.gif", {}, "0%"},
+        {"bay.tif", {"-compress", "LZW"}, "0%"},
+        {"reef.jpg", {"-quality", "90"}, "6%"},
+    };
+    for (const Case& c : cases) {
+        const QString source = project->folder.filePath(c.file);
+        ASSERT_EQ(RunMagick("convert", QStringList{drawn} + c.options + QStringList{source}), 0) << c.file.toStdString();
+        if (!view->GetCustomDoc().GetBasemapImagePath().IsEmpty())
+            responder.AnswerMessageBox(IDYES); // replace the page's picture
+        responder.ClearMessageBoxes();
+        ASSERT_TRUE(view->ImportBackgroundImage(source.toLocal8Bit().constData()))
+            << c.file.toStdString() << ": "
+            << (responder.MessageTexts().empty() ? "" : responder.MessageTexts().back().GetString());
+        const QString ours = QString::fromLocal8Bit(view->GetCustomDoc().GetBasemapImagePath().GetString());
+        const QString reference = project->folder.filePath("reference.bmp");
+        ASSERT_EQ(RunMagick("convert", {source, "-type", "TrueColor", "BMP3:" + reference}), 0);
+        QString errors;
+        EXPECT_EQ(RunMagick("compare", {"-metric", "AE", "-fuzz", c.fuzz, ours, reference, "null:"}, &errors), 0)
+            << c.file.toStdString() << " differs in " << errors.toStdString() << " pixels";
+    }
 }
