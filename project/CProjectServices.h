@@ -291,6 +291,9 @@ public:
     // ended with OK, bPreview then holding its preview box. Without
     // windows: cancelled.
     virtual BOOL RunODBCSetup(CQuorixDoc&, CODBCDBase&, BOOL& /*bPreview*/) { return FALSE; }
+    // The dialog of the custom table and field names and the table name
+    // prefix; TRUE when it closed. Without windows: nothing.
+    virtual BOOL RunCustomTableNames(CQuorixDoc&) { return FALSE; }
     // The driver manager of this platform has no data source dialog: the
     // shell's chooser lists the data sources (and can add one) and gives
     // the connect string of the one chosen; FALSE when cancelled.

@@ -1082,6 +1082,7 @@ public:
     afx_msg void OnUpdateOpenCloseDatabase(CCmdUI* pCmdUI);
     afx_msg void OnReexecuteSQLFile();
     afx_msg void OnRepostData();
+    afx_msg void OnCustomizeTableName();
     afx_msg void OnUpdateRepostData(CCmdUI* pCmdUI);
     afx_msg void OnAddFieldNote();
     afx_msg void OnIdleCommand();

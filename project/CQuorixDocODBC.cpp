@@ -359,3 +359,13 @@ void CQuorixDoc::OnUpdateIdleCommand(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(IsIdle());
 }
+
+// ---- Customize Table Name: the names are kept in the project's data
+// sources and parameters, so the project has changed once the dialog
+// closed.
+
+void CQuorixDoc::OnCustomizeTableName()
+{
+    if (GetProjectServices().RunCustomTableNames(*this))
+        SetModifiedFlag(TRUE);
+}

@@ -24,6 +24,7 @@
 #include "shell/ProgramOptions.h"
 #include "settings/CAppCfg.h"
 #include "shell/SetupSheetHooks.h"
+#include "shell/CustViewHooks.h"
 #include "platform/ui/ResourceStore.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
@@ -223,6 +224,13 @@ BOOL CShellProjectServices::RunODBCSetup(CQuorixDoc& /*doc*/, CODBCDBase& db, BO
     return TRUE;
 }
 
+BOOL CShellProjectServices::RunCustomTableNames(CQuorixDoc& doc)
+{
+    if (const auto run = GetCustViewHooks().runCustomTableNames)
+        return run(doc);
+    return FALSE;
+}
+
 BOOL CShellProjectServices::ChooseODBCDataSource(CString& connect)
 {
     CODBCSourceDlg dialog;
@@ -346,10 +354,12 @@ BOOL CShellProjectServices::AskCustViewName(CString& name)
     return TRUE;
 }
 
-int CShellProjectServices::RunCustViewManager(CQuorixDoc& /*doc*/, int& nSelected)
+int CShellProjectServices::RunCustViewManager(CQuorixDoc& doc, int& nSelected)
 {
     constexpr int kExit = 1856;
     nSelected = -1;
+    if (const auto run = GetCustViewHooks().runCustViewManager)
+        return run(doc, nSelected);
     AfxMessageBox("The custom view manager is not available yet in this version.", MB_OK | MB_ICONINFORMATION);
     return kExit;
 }

@@ -100,6 +100,7 @@ public:
     // the repost's Time Limit) and the field note dialog; the note file is
     // checked by opening it as a note is added.
     BOOL RunODBCSetup(CQuorixDoc& doc, CODBCDBase& db, BOOL& bPreview) override;
+    BOOL RunCustomTableNames(CQuorixDoc& doc) override;
     BOOL ChooseODBCDataSource(CString& connect) override;
     BOOL AskFieldNote(CQuorixDoc& doc, FieldNoteRec& note) override;
     BOOL AskRepostWindow(CRepostRequest& request) override;

@@ -17,7 +17,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
 
     {36340, "The Pelk clock auto-sync dialog"},
     {36390, "The Pelk command queue"},
-    {36374, "The table name dialog"},
 
     {35971, "The Pelk programming sheet"},
     {36367, "Quick upload"},

@@ -178,6 +178,12 @@ void WireListCtrl(QWidget* control)
         return;
     ListStateOf(view);
     QObject::connect(view, &QTreeWidget::itemSelectionChanged, view, [view] { ReportSelection(view); });
+    // The selection mark follows the item the user selects, by mouse or
+    // keyboard; the focus alone moves the current item without selecting.
+    QObject::connect(view, &QTreeWidget::currentItemChanged, view, [view](QTreeWidgetItem* current) {
+        if (current != nullptr && current->isSelected())
+            ListStateOf(view)->selectionMark = view->indexOfTopLevelItem(current);
+    });
     QObject::connect(view, &QTreeWidget::itemChanged, view,
                      [view](QTreeWidgetItem* item, int column) { ReportCheck(view, item, column); });
     QObject::connect(view->header(), &QHeaderView::sectionClicked, view, [view](int section) {
