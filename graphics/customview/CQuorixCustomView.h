@@ -23,6 +23,8 @@
 class CCmdUI;
 class CColorProp;
 class CCompObjProp;
+class CCustomVwCompSheet;
+class CCustomVwPropSheet;
 class CDC;
 class CDrawingObj;
 class QFont;
@@ -125,7 +127,10 @@ public:
     BOOL IsFloxwebMap() const;
     void ToggleEditMode();
     void RemoveBasemap();
+    // The page sheet's values taken in (the command after OK).
+    void ApplyPageProperties(const CCustomVwPropSheet& sheet);
     void SavePageCommand();
+    void ApplyObjectProperties(const CCustomVwCompSheet& sheet);
 
     // ---- State, for the page's frame, sheets and tests.
     BOOL IsEditMode() const { return m_bEditMode; }
@@ -183,6 +188,9 @@ protected:
     afx_msg void OnMirrorHorz();
     afx_msg void OnMirrorVert();
     afx_msg void OnToggleGrid();
+    afx_msg void OnGridProperty();
+    afx_msg void OnObjectProperty();
+    afx_msg void OnPageProperties();
     afx_msg void OnAddBackgroundImage();
     afx_msg void OnRemoveBackgroundImage();
     afx_msg void OnAddDisplayComponent(UINT nID);

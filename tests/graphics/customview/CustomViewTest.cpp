@@ -4,6 +4,8 @@
 
 #include "graphics/customview/CQuorixCustomView.h"
 
+#include "graphics/customview/CCustomVwPropSheet.h"
+
 #include "core/CTimeStampData.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
@@ -656,5 +658,44 @@ TEST_F(CustomViewTest, PicturesOfEachFormatMatchImageMagicksConversion)
         QString errors;
         EXPECT_EQ(RunMagick("compare", {"-metric", "AE", "-fuzz", c.fuzz, ours, reference, "null:"}, &errors), 0)
             << c.file.toStdString() << " differs in " << errors.toStdString() << " pixels";
+    }
+}
+
+// The page sheet's values: the grid's snap alone and an unchanged enabled
+// picture leave the page unmodified; a new grid size or colour modify it.
+TEST_F(CustomViewTest, PagePropertiesMarkThePageOnlyForVisibleChanges)
+{
+    OpenNewPage();
+    view->GetCustomDoc().SetBackgroundColor(RGB(192, 192, 192));
+    view->GetCustomDoc().SetShowImage(0);
+    struct Case {
+        const char* what = "";
+        int nWidth = 20;
+        int bSnap = 0;
+        int bEnabled = 0;
+        COLORREF color = RGB(192, 192, 192);
+        bool bModified = false;
+    };
+    const Case cases[] = {
+        {"snap only", 20, 1, 0, RGB(192, 192, 192), false},
+        {"grid width", 30, 1, 0, RGB(192, 192, 192), true},
+        {"colour", 30, 1, 0, RGB(10, 20, 30), true},
+    };
+    for (const Case& c : cases) {
+        view->GetCustomDoc().SetModifiedFlag(FALSE);
+        CCustomVwPropSheet sheet(view);
+        sheet.m_GenPage.m_strName = "North shore";
+        sheet.m_GenPage.m_bAutoOpen = project->record.GetAutoOpen();
+        sheet.m_GridPage.m_nGridWidth = c.nWidth;
+        sheet.m_GridPage.m_nGridHeight = view->m_nGridHeight;
+        sheet.m_GridPage.m_bGridOn = view->m_bGridOn;
+        sheet.m_GridPage.m_bSnap = c.bSnap;
+        sheet.m_BkgndPage.m_bEnabled = c.bEnabled;
+        sheet.m_BkgndPage.m_crBackground = c.color;
+        view->ApplyPageProperties(sheet);
+        EXPECT_EQ(view->GetCustomDoc().IsModified() != FALSE, c.bModified) << c.what;
+        EXPECT_EQ(view->m_bSnapToGrid, c.bSnap) << c.what;
+        EXPECT_EQ(view->m_nGridWidth, c.nWidth) << c.what;
+        EXPECT_EQ(view->GetCustomDoc().GetPage().crBackground, c.color) << c.what;
     }
 }
