@@ -189,6 +189,7 @@ protected:
     afx_msg void OnMirrorVert();
     afx_msg void OnToggleGrid();
     afx_msg void OnGridProperty();
+    afx_msg void OnChangeFont();
     afx_msg void OnObjectProperty();
     afx_msg void OnPageProperties();
     afx_msg void OnAddBackgroundImage();

@@ -14,6 +14,7 @@
 
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CDC.h"
+#include "platform/ui/CommonDialogs.h"
 
 namespace {
 
@@ -113,6 +114,25 @@ void CQuorixCustomView::OnGridProperty()
     draw.m_nGridHeight = m_nGridHeight;
     draw.m_bSnapToGrid = m_bSnapToGrid;
     draw.m_bGridShown = m_bGridOn;
+}
+
+void CQuorixCustomView::OnChangeFont()
+{
+    CFontDialog dlg(m_CurFont.m_strFaceName, m_CurFont.m_nSize, m_CurFont.m_bBold ? FW_BOLD : FW_NORMAL,
+                    m_CurFont.m_bItalic, CF_EFFECTS | CF_SCREENFONTS, this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    m_CurFont.m_strFaceName = dlg.GetFaceName();
+    m_CurFont.m_nSize = dlg.GetSize();
+    m_CurFont.m_crColor = dlg.GetColor();
+    m_CurFont.m_bBold = dlg.GetWeight() == FW_BOLD ? 1 : 0;
+    m_CurFont.m_bItalic = dlg.IsItalic();
+    m_CurFont.m_bUnderline = dlg.IsUnderline();
+    m_CurFont.m_bStrikeOut = dlg.IsStrikeOut();
+    GetCustViewProfile().GetDrawProfile().m_Font = m_CurFont;
+    m_OldSelBounds = m_CustomDoc.GetSelectionBounds();
+    m_CustomDoc.SetSelectionFont(m_CurFont);
+    InvalidateLogical(m_OldSelBounds);
 }
 
 void CQuorixCustomView::OnObjectProperty()

@@ -17,6 +17,7 @@
 #include "graphics/drawing/CTextObj.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CFrameWnd.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "project/CQuorixDoc.h"
 #include "settings/CSettingsSet.h"
@@ -698,4 +699,58 @@ TEST_F(CustomViewTest, PagePropertiesMarkThePageOnlyForVisibleChanges)
         EXPECT_EQ(view->m_nGridWidth, c.nWidth) << c.what;
         EXPECT_EQ(view->GetCustomDoc().GetPage().crBackground, c.color) << c.what;
     }
+}
+
+// Drawing attributes from the tool window reach the selected rectangle; an
+// unchanged pen colour changes nothing, a fill colour makes the brush solid.
+TEST_F(CustomViewTest, ToolWindowAttributesRecolourTheSelection)
+{
+    OpenNewPage();
+    view->SetDrawTool(CQuorixCustomView::kToolRect);
+    Drag(CPoint(40, 40), CPoint(200, 140));
+    Click(100, 40);
+    ASSERT_EQ(view->GetCustomDoc().GetSelectedCount(), 1);
+    struct Case {
+        const char* what = "";
+        WPARAM wParam = 0;
+        COLORREF value = 0;
+        bool bModified = false;
+    };
+    view->m_CurPen.lopnColor = RGB(1, 2, 3);
+    view->m_CurBrush.lbStyle = BS_HOLLOW;
+    const Case cases[] = {
+        {"same pen colour", 32828, RGB(1, 2, 3), false},
+        {"new pen colour", 32828, RGB(200, 0, 0), true},
+        {"fill colour", 32829, RGB(0, 0, 200), true},
+        {"background", 36140, RGB(250, 250, 210), true},
+    };
+    for (const Case& c : cases) {
+        view->GetCustomDoc().SetModifiedFlag(FALSE);
+        EXPECT_EQ(view->SendMessage(CQuorixCustomView::kMsgToolAttribute, c.wParam, static_cast<LPARAM>(c.value)), -1);
+        EXPECT_EQ(view->GetCustomDoc().IsModified() != FALSE, c.bModified) << c.what;
+    }
+    EXPECT_EQ(view->m_CurBrush.lbStyle, static_cast<UINT>(BS_SOLID));
+    const QImage shown = Render();
+    EXPECT_EQ(shown.pixel(120, 90), qRgb(0, 0, 200));
+    EXPECT_EQ(shown.pixel(510, 310), qRgb(250, 250, 210)); // between grid lines
+
+    // Rotating redraws but leaves the page unmodified.
+    view->GetCustomDoc().SetModifiedFlag(FALSE);
+    view->SendMessage(WM_COMMAND, 32843, 0);
+    EXPECT_FALSE(view->GetCustomDoc().IsModified());
+}
+
+TEST_F(CustomViewTest, FontDialogSetsTheFontOfNewText)
+{
+    OpenNewPage();
+    responder.ExpectCommonDialog([](CCommonDialog& dialog) {
+        auto& fonts = dynamic_cast<CFontDialog&>(dialog);
+        fonts.SetChosenFont("DejaVu Serif", 140, FW_BOLD, TRUE, FALSE, FALSE, RGB(0, 0, 255));
+        return IDOK;
+    });
+    view->SendMessage(WM_COMMAND, 32846, 0);
+    EXPECT_EQ(std::string(view->m_CurFont.m_strFaceName.GetString()), "DejaVu Serif");
+    EXPECT_EQ(view->m_CurFont.m_nSize, 140);
+    EXPECT_EQ(view->m_CurFont.m_bBold, 1);
+    EXPECT_EQ(view->m_CurFont.m_crColor, RGB(0, 0, 255));
 }
