@@ -258,8 +258,20 @@ LRESULT CQuorixCustomView::OnOpenPage(WPARAM, LPARAM lParam)
         if (!LoadViewFile())
             return 0;
     } catch (CException* e) {
-        // The page file is broken: the page stays empty and not opened.
+        // The page file is broken: the page stays empty and not opened. A
+        // file of another kind or a newer version has been reported while
+        // it was read; a damaged one is reported here.
+        auto* pArchiveError = dynamic_cast<CArchiveException*>(e);
+        const bool bReported = pArchiveError != nullptr && (pArchiveError->m_cause == CQuorixCustomDoc::kCauseBadMagic ||
+                                                            pArchiveError->m_cause == CQuorixCustomDoc::kCauseBadVersion);
         e->Delete();
+        if (!bReported) {
+            CString message;
+            message.Format("The custom view file '%s' is damaged and cannot be opened.",
+                           static_cast<LPCTSTR>(m_CustomDoc.m_strPagePath));
+            AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        }
+        m_pCurViewInfo = nullptr;
         return 0;
     }
     m_CustomDoc.SetPageName(pInfo->GetName());

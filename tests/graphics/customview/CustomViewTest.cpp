@@ -754,3 +754,49 @@ TEST_F(CustomViewTest, FontDialogSetsTheFontOfNewText)
     EXPECT_EQ(view->m_CurFont.m_bBold, 1);
     EXPECT_EQ(view->m_CurFont.m_crColor, RGB(0, 0, 255));
 }
+
+// Broken page files are told and change neither the open page nor the
+// record they were opened for.
+TEST_F(CustomViewTest, BrokenPageFilesLeaveThePageAsItWas)
+{
+    OpenNewPage();
+    view->SetDrawTool(CQuorixCustomView::kToolRect);
+    Drag(CPoint(40, 40), CPoint(200, 140));
+    view->SavePageCommand();
+    QFile good(QString::fromLocal8Bit((project->ViewFolder() + "/north.cvw").GetString()));
+    ASSERT_TRUE(good.open(QIODevice::ReadOnly));
+    const QByteArray bytes = good.readAll();
+    good.close();
+    ASSERT_GT(bytes.size(), 40);
+
+    QByteArray newer = bytes;
+    newer[8] = 3; // the version after the magic and the format tag
+    struct Case {
+        const char* what = "";
+        QByteArray content;
+        bool bDamagedMessage = false;
+    };
+    const Case cases[] = {
+        {"cut short", bytes.left(bytes.size() - 7), true},
+        {"version 3", newer, false},
+        {"no page file", QByteArray("plain text, not a page"), false},
+    };
+    for (const Case& c : cases) {
+        const CString path = project->ViewFolder() + "/bad.cvw";
+        QFile bad(QString::fromLocal8Bit(path.GetString()));
+        ASSERT_TRUE(bad.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        bad.write(c.content);
+        bad.close();
+        CCustViewInfo record;
+        record.SetName("Broken");
+        record.SetFilePath(path);
+        record.SetProjectDoc(&project->doc);
+        responder.ClearMessageBoxes();
+        view->SendMessage(CQuorixCustomView::kMsgOpenPage, 0, reinterpret_cast<LPARAM>(&record));
+        ASSERT_EQ(responder.MessageTexts().size(), 1u) << c.what;
+        const std::string told = responder.MessageTexts().front().GetString();
+        EXPECT_EQ(told.find("is damaged") != std::string::npos, c.bDamagedMessage) << c.what << ": " << told;
+        EXPECT_EQ(view->GetCustomDoc().GetDrawingLayer().size(), 1u) << c.what;
+        EXPECT_EQ(record.m_ViewProp.GetParmCount(), 0) << c.what;
+    }
+}
