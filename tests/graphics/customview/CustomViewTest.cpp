@@ -800,3 +800,22 @@ TEST_F(CustomViewTest, BrokenPageFilesLeaveThePageAsItWas)
         EXPECT_EQ(record.m_ViewProp.GetParmCount(), 0) << c.what;
     }
 }
+
+TEST_F(CustomViewTest, PictureImportStopsWhenTheViewFolderCannotBeMade)
+{
+    // A file stands where the project's view folder belongs.
+    QFile blocker(QString::fromLocal8Bit(project->ViewFolder().GetString()));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    const QString source = project->folder.filePath("lake.jpg");
+    ASSERT_TRUE(picture.save(source, "JPEG"));
+    responder.ClearMessageBoxes();
+    EXPECT_FALSE(view->ImportBackgroundImage(source.toLocal8Bit().constData()));
+    ASSERT_EQ(responder.MessageTexts().size(), 1u);
+    EXPECT_EQ(std::string(responder.MessageTexts().front().GetString()),
+              "Fail to create folder '" + std::string(project->ViewFolder().GetString()) + "'.");
+    EXPECT_TRUE(view->GetCustomDoc().GetBasemapImagePath().IsEmpty());
+    EXPECT_FALSE(view->GetCustomDoc().IsModified());
+}
