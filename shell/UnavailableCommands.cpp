@@ -12,7 +12,6 @@ struct UnavailableCommand {
 constexpr UnavailableCommand kUnavailableCommands[] = {
     {57606, "Print setup"},
 
-    {36173, "The basemap tools"},
     {36174, "The report tools"},
 
     {36340, "The Pelk clock auto-sync dialog"},
