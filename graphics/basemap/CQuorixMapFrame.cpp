@@ -8,6 +8,7 @@
 #include "platform/ui/CWinApp.h"
 
 #include <QMdiSubWindow>
+#include <QWidget>
 
 IMPLEMENT_DYNCREATE(CQuorixMapFrame, CMDIChildWnd)
 
@@ -28,7 +29,7 @@ void CQuorixMapFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
 {
     if (m_hWnd == nullptr)
         return;
-    if (!bAddToTitle || (GetStyle() & FWS_ADDTOTITLE) == 0)
+    if (!bAddToTitle)
         return;
     CDocument* pDoc = GetActiveDocument();
     CString title = pDoc != nullptr ? pDoc->GetTitle() : m_strTitle;
@@ -36,7 +37,7 @@ void CQuorixMapFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
         if (!pView->GetTitlePart().IsEmpty())
             title += ":" + pView->GetTitlePart();
     }
-    SetWindowText(title);
+    m_hWnd->setWindowTitle(QString::fromLatin1(title.GetString()));
 }
 
 void CQuorixMapFrame::OnClose()

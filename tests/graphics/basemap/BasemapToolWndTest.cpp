@@ -137,7 +137,7 @@ TEST_F(BasemapToolWndTest, FourToolBarsHoldTheirButtonsInOrder)
         EXPECT_EQ(nButtons, c.nButtons);
         EXPECT_EQ(first, QStringLiteral("command%1").arg(c.nFirst));
     }
-    ASSERT_TRUE(quorix_test::SaveScreenshot(bar.m_hWnd, "basemap_tool_window"));
+    ASSERT_TRUE(quorix_test::SaveScreenshot(bar.m_hWnd, "basemap_tool_window.png"));
 }
 
 TEST_F(BasemapToolWndTest, APickIsKeptAndSentAndAPlainClickSendsTheKeptValueAgain)
@@ -190,7 +190,7 @@ TEST_F(BasemapToolWndTest, TheColourBarShowsANewlyPickedColourAtOnce)
     g_toolSettings.clear();
     button->menu()->popup(button->mapToGlobal(QPoint(0, button->height())));
     QCoreApplication::processEvents();
-    ASSERT_TRUE(quorix_test::SaveScreenshot(button->menu(), "basemap_colour_picker"));
+    ASSERT_TRUE(quorix_test::SaveScreenshot(button->menu(), "basemap_colour_picker.png"));
     button->menu()->close();
     EXPECT_TRUE(g_toolSettings.empty());
     EXPECT_EQ(Tools().GetValue(CBasemapToolWnd::ID_LINE_COLOR), static_cast<LPARAM>(RGB(0, 255, 0)));
@@ -198,6 +198,6 @@ TEST_F(BasemapToolWndTest, TheColourBarShowsANewlyPickedColourAtOnce)
     QToolButton* comps = Tools().GetButton(CBasemapToolWnd::ID_DATA_COMPONENT);
     comps->menu()->popup(comps->mapToGlobal(QPoint(0, comps->height())));
     QCoreApplication::processEvents();
-    ASSERT_TRUE(quorix_test::SaveScreenshot(comps->menu(), "basemap_component_picker"));
+    ASSERT_TRUE(quorix_test::SaveScreenshot(comps->menu(), "basemap_component_picker.png"));
     comps->menu()->close();
 }
