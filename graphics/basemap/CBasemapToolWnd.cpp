@@ -5,6 +5,7 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/QtBridge.h"
 
+#include <QDockWidget>
 #include <QGridLayout>
 #include <QMenu>
 #include <QPainter>
@@ -274,13 +275,17 @@ int CBasemapBar::OnCreate(LPCREATESTRUCT /*lpCreateStruct*/)
     if (!m_toolWnd.CreateToolWnd(this, kToolWndID))
         return -1;
     // The tool window covers the bar's whole client area.
-    if (QWidget* client = m_toolWnd.m_hWnd->parentWidget()) {
+    auto* dock = qobject_cast<QDockWidget*>(m_hWnd);
+    QWidget* client = dock != nullptr ? dock->widget() : nullptr;
+    if (client != nullptr) {
         QLayout* layout = client->layout();
         if (layout == nullptr) {
             layout = new QVBoxLayout(client);
             layout->setContentsMargins(0, 0, 0, 0);
         }
+        m_toolWnd.m_hWnd->setParent(client);
         layout->addWidget(m_toolWnd.m_hWnd);
+        m_toolWnd.m_hWnd->show();
     }
     return 0;
 }
