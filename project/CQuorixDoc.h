@@ -51,6 +51,7 @@ class CStringArray;
 class CBaseDataSrc;
 class CBaseFile;
 class CCmdUI;
+class CWnd;
 class CCommBase;
 class CFrameWnd;
 class CGenImportConfig;
@@ -258,6 +259,8 @@ public:
     int m_nCurDevIndex = 0;
     BOOL m_bPauseAutoInterrogation = FALSE;
     CCustViewInfoArray m_CustViewArray;
+    // Made on first use of the map view; never reset while the document lives.
+    CFrameWnd* m_pMapFrame = nullptr;
     int m_nNextCustViewNo = -1;
     std::unique_ptr<CCustViewInfo> m_pAreaMapView;
     std::unique_ptr<CCustViewInfo> m_pSiteMapView;
@@ -1018,6 +1021,19 @@ public:
     };
     std::vector<CLinkDevice> GetLinkDevices() const;
 
+    // ---- The project's map view (one frame, kept while the project is open).
+    static constexpr UINT kCmdActivateMapView = 36045;
+    afx_msg void OnActivateMapView();
+    // The map file beside a project: its path with the extension ".mvw".
+    static CString GetMapFilePath(LPCTSTR projectPath);
+    CFrameWnd* GetMapFrame() const { return m_pMapFrame; }
+    // The map object link dialog; TRUE with the chosen data-source index
+    // and report link when accepted.
+    BOOL EditMapObjProp(int& nDataSrc, CString& reportLink, CWnd* pParent);
+    // The setup sheet of the device with the id; "Unknown device ID." when
+    // no device has it.
+    BOOL SetupDeviceById(int nDeviceID);
+
     afx_msg void OnNewBasemap();
     afx_msg void OnManageBasemap();
     afx_msg void OnEditAreaMap();
@@ -1030,6 +1046,9 @@ public:
     afx_msg void OnUpdateRemoveSiteMap(CCmdUI* pCmdUI);
 
 private:
+    BOOL CreateMapFrame();
+    // Writes the map beside the project when the map view was opened.
+    BOOL SaveMapFile(LPCTSTR projectPath);
     // The next custom-view number, 0 in a new project.
     int GetNextCustViewNo() const;
     BOOL CheckCustViewSupervisor();

@@ -349,6 +349,9 @@ BOOL CQuorixDoc::OnSaveDocument(LPCTSTR lpszPathName)
         GetDebugObj().DiagPrintf("Project not saved: %s.\r\n", reason);
         return FALSE;
     }
+    // Map edits leave the project unmodified: the map is written even when
+    // the project file is current.
+    SaveMapFile(lpszPathName);
     // A conversion writes what was never read.
     if (m_bSavingNewFormat)
         m_savedFile.Forget();

@@ -60,10 +60,23 @@ BOOL CAppMainFrameHooks::CreateDiagOutputBar(CMainFrame& frame, CDiagOutputSink*
     return TRUE;
 }
 
+namespace {
+
+CAppMainFrameHooks::PanelFactory g_basemapBarFactory = nullptr;
+
+} // namespace
+
+void CAppMainFrameHooks::SetBasemapBarFactory(PanelFactory factory)
+{
+    g_basemapBarFactory = factory;
+}
+
 std::unique_ptr<COXSizeControlBar> CAppMainFrameHooks::CreatePanel(int nPanel)
 {
     if (nPanel == CMainFrame::kPanelNavigation)
         return std::make_unique<CNavigatorBar>();
+    if (nPanel == CMainFrame::kPanelBasemap && g_basemapBarFactory != nullptr)
+        return g_basemapBarFactory();
     return nullptr;
 }
 

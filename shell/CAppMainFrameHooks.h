@@ -29,6 +29,10 @@ public:
     BOOL ListenToOtherCopies() override { return TRUE; }
     // The navigation slot holds the project's site tree.
     std::unique_ptr<COXSizeControlBar> CreatePanel(int nPanel) override;
+    // The basemap slot's bar, made by the subsystem that registered it
+    // (without one the frame puts a stand-in there).
+    using PanelFactory = std::unique_ptr<COXSizeControlBar> (*)();
+    static void SetBasemapBarFactory(PanelFactory factory);
     // The project's scheduled backup, when it is due.
     void CheckODBCAndReplay(CQuorixDoc& doc, BOOL bForced) override;
     void CheckScheduledBackup(CQuorixDoc& doc) override;

@@ -380,6 +380,8 @@ protected:
     afx_msg LRESULT OnNavRefreshSite(WPARAM wParam, LPARAM lParam);
     afx_msg void OnViewNavPanel();
     afx_msg void OnUpdateViewNavPanel(CCmdUI* pCmdUI);
+    afx_msg void OnViewBasemapTools();
+    afx_msg void OnUpdateViewBasemapTools(CCmdUI* pCmdUI);
     afx_msg void OnViewDiagWindow();
     afx_msg void OnUpdateViewDiagWindow(CCmdUI* pCmdUI);
     afx_msg void OnViewMainToolbar();

@@ -13,6 +13,7 @@
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 #include "settings/ui/CSysSetupSht.h"
+#include "shell/CPanelStandInBar.h"
 #include "shell/CRemoteAccess.h"
 #include "shell/CMainFrameHooks.h"
 #include "shell/UnavailableCommands.h"
@@ -74,6 +75,22 @@ void CMainFrame::OnUpdateViewNavPanel(CCmdUI* pCmdUI)
     CControlBar* bar = GetPanel(kPanelNavigation);
     pCmdUI->Enable(bar != nullptr);
     pCmdUI->SetCheck(bar != nullptr && bar->IsWindowVisible() ? 1 : 0);
+}
+
+// Showing the basemap tools hides the report and companion panels.
+void CMainFrame::OnViewBasemapTools()
+{
+    COXSizeControlBar* pBar = GetPanel(kPanelBasemap);
+    if (pBar != nullptr)
+        ShowBasemapBar(pBar->IsWindowVisible() ? FALSE : TRUE);
+}
+
+void CMainFrame::OnUpdateViewBasemapTools(CCmdUI* pCmdUI)
+{
+    COXSizeControlBar* pBar = GetPanel(kPanelBasemap);
+    const BOOL bReal = pBar != nullptr && dynamic_cast<CPanelStandInBar*>(pBar) == nullptr;
+    pCmdUI->Enable(bReal);
+    pCmdUI->SetCheck(bReal && pBar->IsWindowVisible() ? 1 : 0);
 }
 
 LRESULT CMainFrame::OnNavSelectDevice(WPARAM wParam, LPARAM lParam)

@@ -1,11 +1,12 @@
 // The main program: it registers the setup sheets, the new-device wizard,
 // the alarm dialogs, the mail service, the reading of bitmap pictures, the
-// custom display pages' dialogs, the FloxwebLIVE services, the live alarm
-// view and the report view with the shell; everything from the command line
-// to the exit code is start-up's (AppStartup.h).
+// custom display pages' dialogs, the FloxwebLIVE services, the map view,
+// the live alarm view and the report view with the shell; everything from
+// the command line to the exit code is start-up's (AppStartup.h).
 
 #include "alarms/expression/ui/CKiv2_RunQuorixLiveAlarmView.h"
 #include "alarms/ui/AlarmDialogs.h"
+#include "graphics/basemap/MapViewServices.h"
 #include "graphics/customview/CustViewDialogs.h"
 #include "graphics/drawing/CDIBListPicture.h"
 #include "reports/output/ui/CMirelHtmlView.h"
@@ -27,6 +28,7 @@ int main(int argc, char** argv)
     RegisterMailServices();
     RegisterBitmapPictures();
     RegisterCustViewDialogs();
+    RegisterMapView();
     RegisterFloxwebLIVEServices();
     RegisterLiveAlarmView();
     RegisterReportView();
