@@ -4,10 +4,13 @@
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
 #include "platform/win/WinUser.h"
+#include "reports/model/CReptProperty.h"
+#include "reports/output/CReportPageSource.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
 #include <algorithm>
+#include <utility>
 
 CTimeStampData CReportExportItem::GetSample(int row) const
 {
@@ -24,6 +27,29 @@ int CReportExportTable::GetRecordCount() const
     for (const CReportExportItem& item : items)
         count = std::max(count, item.samples.size());
     return static_cast<int>(count);
+}
+
+CReportExportTable MakeReportExportTable(const CReportPageSource& source)
+{
+    CReportExportTable table;
+    for (int index = 0; index < source.GetColumnCount(); ++index) {
+        const CReportPageColumn& column = source.GetColumn(index);
+        CReportExportItem item;
+        item.strShortName = column.GetShortName();
+        item.nDecimals = column.GetDecimals();
+        item.dwNid = column.GetDispUnit();
+        item.strLongName = column.GetLongName();
+        item.strLongUnit = column.GetLongUnit();
+        item.strDeviceName = column.GetSourceName();
+        item.wDeviceId = static_cast<WORD>(column.GetDeviceId());
+        for (int row = 0; row < column.GetRowCount(); ++row)
+            item.samples.push_back(column.GetSample(row));
+        table.items.push_back(std::move(item));
+    }
+    table.nFirstRow = source.GetLeadingEmptyRows();
+    table.bContinueFromLast = source.GetReportProperty().GetContinueFromLast();
+    table.lastDataTime = source.GetReportProperty().GetLastReportTime();
+    return table;
 }
 
 CReportExportOptions CReportExportOptions::FromProfile()

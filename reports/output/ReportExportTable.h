@@ -91,6 +91,14 @@ struct CReportExportOptions {
 CString FormatExportValue(const CTimeStampData& sample, int nDecimals, const CReportExportOptions& options,
                           BOOL& bNumeric);
 
+class CReportPageSource;
+
+// The table of a report as its page shows it: one item per column with its
+// rows, the first row after the leading empty ones, and the report
+// property's continue option and last report timestamp. The NDBC and CAP
+// texts of the report and its parameters are the caller's to add.
+CReportExportTable MakeReportExportTable(const CReportPageSource& source);
+
 // A writer's failure: a message box when interactive, else the log file and
 // the diagnostic output (nobody answers a box in an unattended run).
 void ReportExportMessage(const CString& text, BOOL bInteractive);

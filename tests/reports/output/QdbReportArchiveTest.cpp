@@ -138,6 +138,41 @@ TEST_F(QdbReportArchiveTest, TheRestoreReadsTheArchive)
     EXPECT_FALSE(fs::exists(users + "Lake.Data/2024/01/a.qdt"));
 }
 
+TEST_F(QdbReportArchiveTest, ExpansionGivesBackTheArchiveContent)
+{
+    const std::string archive = home / "expand.qdb";
+    ASSERT_EQ(WriteQdbArchive(archive.c_str(), project.c_str(), kQdbPeriodAll, 1, 1, FALSE), 1);
+    const std::string emptyArchive = home / "empty.gz";
+    ASSERT_TRUE(Python("import gzip, sys; gzip.open(sys.argv[1], 'wb').close()", {emptyArchive}).Succeeded());
+    const std::string same = "import gzip, sys; sys.exit(gzip.open(sys.argv[1]).read() != open(sys.argv[2], 'rb').read())";
+    for (const std::string& input : {archive, emptyArchive}) {
+        SCOPED_TRACE(input);
+        const std::string plain = home / "plain.unz";
+        ASSERT_TRUE(DecompressFile(plain.c_str(), input.c_str(), FALSE)) << shell.diag;
+        EXPECT_TRUE(Python(same, {input, plain}).Succeeded());
+    }
+    EXPECT_EQ(ReadExportFile(home / "plain.unz"), "");
+
+    const struct {
+        const char* what;
+        std::string output;
+        std::string input;
+        std::string message;
+    } failures[] = {
+        {"a missing archive", home / "out1", home / "none.qdb", "Unable to open compressed input file '" + (home / "none.qdb") + "'."},
+        {"not a gzip member", home / "out2", project, "Unable to open compressed input file '" + project + "'."},
+        {"an output in no folder", home / "no/dir/out3", archive,
+         "Unable to open uncompressed output file '" + (home / "no/dir/out3") + "'."},
+    };
+    for (const auto& c : failures) {
+        SCOPED_TRACE(c.what);
+        shell.boxes.clear();
+        EXPECT_FALSE(DecompressFile(c.output.c_str(), c.input.c_str(), TRUE));
+        EXPECT_TRUE(shell.Showed(c.message)) << (shell.boxes.empty() ? "" : shell.boxes[0]);
+        EXPECT_FALSE(fs::exists(c.output));
+    }
+}
+
 TEST_F(QdbReportArchiveTest, FailuresAreSaidAndLeaveNoArchive)
 {
     const std::string archive = home / "fail.qdb";
