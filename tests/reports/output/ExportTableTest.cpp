@@ -4,6 +4,7 @@
 #include "reports/output/ReportExportTable.h"
 
 #include "FakeReport.h"
+#include "tests/shell/ShellSettings.h"
 
 #include <gtest/gtest.h>
 
@@ -11,6 +12,7 @@ namespace {
 
 TEST(ExportTableFromPageTest, ColumnsBecomeItemsWithTheirRows)
 {
+    CShellTestSettings settings;
     pagetest::FakeReport report;
     report.leadingEmpty = 1;
     report.property.SetContinueFromLast(TRUE);

@@ -20,7 +20,7 @@ book = openpyxl.load_workbook(sys.argv[1])
 print(",".join(book.sheetnames))
 sheet = book.worksheets[0]
 for row in sheet.iter_rows(values_only=True):
-    print("|".join("" if v is None else (v.isoformat() if hasattr(v, "isoformat") else repr(v)) for v in row))
+    print("|".join("" if v is None else (v.isoformat() if hasattr(v, "isoformat") else v if isinstance(v, str) else repr(v)) for v in row))
 )";
 
 std::vector<std::string> ReadWorkbook(const std::string& path)

@@ -147,7 +147,8 @@ TEST_F(NdbcXmlTest, UserTextsAreEscapedAndBadTagNamesLeftOutAndLogged)
     std::set<std::string> names;
     for (pugi::xml_node node : met.children())
         names.insert(node.name());
-    EXPECT_EQ(names, (std::set<std::string>{"owner", "depth", "wtmp1", "tp001"}));
+    // The refused tag still counts for the automatic ones: "wtmp2" follows.
+    EXPECT_EQ(names, (std::set<std::string>{"owner", "depth", "wtmp2", "tp001", "wtmp1"}));
     for (const char* refused : {"'bad<tag'", "'1st'", "'ns:tag'", "'wt<mp'"})
         EXPECT_TRUE(shell.DiagHas(refused)) << refused << "\n" << shell.diag;
     EXPECT_TRUE(shell.boxes.empty());
