@@ -1,6 +1,7 @@
 #include "reports/output/CapXmlWriter.h"
 
 #include "core/CDebugObj.h"
+#include "core/CWaitCursor.h"
 #include "core/ShellServices.h"
 #include "platform/afx/CTime.h"
 #include "platform/win/WinFiles.h"
@@ -83,6 +84,7 @@ int WriteCapXml(LPCTSTR path, CReportExportTable& table, const CReportExportOpti
                 std::vector<CString>& written)
 {
     written.clear();
+    CWaitCursor wait;
     LONG last = table.lastDataTime;
     GetDebugObj().DiagLine(FormatCapLocal(last, "Previous rept last data timestamp: %Y-%m-%d %H:%M:%S"));
     const int recordCount = table.GetRecordCount();

@@ -2,6 +2,7 @@
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
+#include "core/CWaitCursor.h"
 #include "core/ShellServices.h"
 #include "platform/afx/CTime.h"
 #include "platform/win/WinFiles.h"
@@ -132,6 +133,7 @@ int WriteNdbcXml(LPCTSTR path, int nFormat, CReportExportTable& table, const CRe
                  BOOL bInteractive)
 {
     (void)nFormat; // both formats wrap several messages in one root
+    CWaitCursor wait;
     std::ofstream probe(NormalizeWinPath(path), std::ios::binary | std::ios::trunc);
     if (!probe) {
         CString text;

@@ -1,14 +1,15 @@
 #include "reports/output/XlsReportWriter.h"
 
+#include "core/CWaitCursor.h"
 #include "core/ProgramPaths.h"
 #include "platform/win/WinFiles.h"
 
 #include <xlsxwriter.h>
 
-#include <ctime>
-#include <map>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,7 @@ CString MakeXlsSheetName(const CString& title)
 int WriteXlsReport(LPCTSTR path, const CReportExportTable& table, const CReportExportOptions& options,
                    BOOL bInteractive)
 {
+    CWaitCursor wait;
     std::vector<XlsRow> rows;
     const int startRow = options.bShowPreEmptyRecord ? 0 : table.nFirstRow;
     for (int record = startRow; record < table.GetRecordCount(); ++record) {
