@@ -141,8 +141,8 @@ int WriteXlsReport(LPCTSTR path, const CReportExportTable& table, const CReportE
             const CReportExportItem& item = table.items[i];
             const CTimeStampData sample = item.GetSample(row.record);
             if (sample.IsGood())
-                worksheet_write_number(sheet, sheetRow, static_cast<lxw_col_t>(i + 1), RoundXlsValue(sample.GetValue(), item.nDecimals),
-                                       valueFormat(item.nDecimals));
+                worksheet_write_number(sheet, sheetRow, static_cast<lxw_col_t>(i + 1),
+                                       RoundXlsValue(sample.GetValue(), item.nDecimals), valueFormat(item.nDecimals));
         }
         ++sheetRow;
     }
