@@ -32,7 +32,7 @@ constexpr const char* kTypeLetters = "ADMYCU";
 constexpr const char* kModeLetters = "DS";
 
 // Extensions of the automatic output files by output format 0 to 8.
-constexpr const char* kOutputExtensions[] = {".csv", ".qdb", ".pdf", ".xls", ".xml", ".xml", ".emf", ".csv", ".xml"};
+constexpr const char* kOutputExtensions[] = {".csv", ".qdb", ".pdf", ".xlsx", ".xml", ".xml", ".emf", ".csv", ".xml"};
 
 int TypeIndex(int nType)
 {

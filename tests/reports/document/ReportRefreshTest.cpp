@@ -180,7 +180,7 @@ TEST_F(ReportRefreshTest, AutomaticOutputPaths)
     const PathCase cases[] = {
         {"UTC date", TRUE, "%%Y%m%d", 0, nullptr, "(" + today + ")\\.csv"},
         {"date shifted by the zone offset", TRUE, "%%tz%Y%m%d", 2, nullptr, "(" + yesterday + ")\\.pdf"},
-        {"plain name", TRUE, "Lake", 3, nullptr, "Lake\\.xls"},
+        {"plain name", TRUE, "Lake", 3, nullptr, "Lake\\.xlsx"},
         {"plain name with a dot", TRUE, "Lake.txt", 0, nullptr, "Lake\\.txt"},
         {"leading dot only", TRUE, ".Lake", 1, nullptr, "\\.Lake\\.qdb"},
         {"no extension wanted", TRUE, "Lake", 0, ".", "Lake"},
