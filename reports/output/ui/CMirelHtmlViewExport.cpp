@@ -176,9 +176,13 @@ void CMirelHtmlView::OnSigmaTheta()
     if (folder.IsEmpty())
         return;
     const CString path = folder + "/default.csv";
-    CReportFileExport exporter(source, CReportExportSettings::FromProfile());
-    if (!exporter.WriteWindDirectionCsv(path, nColumn)) {
-        ReportExportFailure(exporter.Error(), TRUE);
+    // The sigma-theta reader splits its lines at commas, whatever the
+    // delimiter of the exports.
+    CReportExportSettings readerSettings = CReportExportSettings::FromProfile();
+    readerSettings.strDelimiter = ",";
+    CReportFileExport windExporter(source, readerSettings);
+    if (!windExporter.WriteWindDirectionCsv(path, nColumn)) {
+        ReportExportFailure(windExporter.Error(), TRUE);
         return;
     }
     SigmaTheta sigma;
@@ -195,6 +199,7 @@ void CMirelHtmlView::OnSigmaTheta()
     GetShellServices().GetLogFile().Log(note);
     if (!bComputed)
         return;
+    CReportFileExport exporter(source, CReportExportSettings::FromProfile());
     if (!exporter.WriteSigmaThetaCsv(path, nColumn, hourly.data(), nHours)) {
         ReportExportFailure(exporter.Error(), TRUE);
         return;

@@ -22,6 +22,7 @@
 #include "reports/output/CPDFPageSetupPg.h"
 #include "reports/output/ui/CMirelHtmlView.h"
 #include "core/ProgramPaths.h"
+#include "reports/model/CReptSchedule.h"
 #include "shell/CPageSetupSht.h"
 #include "shell/DesktopOpener.h"
 #include "tests/support/ChildProcess.h"
@@ -40,6 +41,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <sstream>
 #include <vector>
 #include <algorithm>
 #include <memory>
@@ -429,4 +431,58 @@ TEST_F(ReportWindowTest, SigmaThetaAsksForTheColumnAndCancelWritesNothing)
     EXPECT_STREQ(caption, "Sigma Theta ");
     EXPECT_TRUE(opener.opened.empty());
     EXPECT_FALSE(std::filesystem::exists(GetProjectExportFolder(ProjectPath().c_str()).GetString()));
+}
+
+// The report's output file goes to the automatic output path in its
+// schedule's format; formats without a writer here say so where the user
+// or the log sees it, and nothing is written.
+TEST_F(ReportWindowTest, OutputReportWritesTheScheduledFormatOrSaysWhyNot)
+{
+    CMirelReportDoc* doc = NewReport();
+    ASSERT_NE(doc, nullptr);
+    CMirelHtmlView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    const std::string logPath = home.Path() + "quorix.log";
+    shell.logFile.SetFileName(logPath.c_str());
+    shell.logFile.SetEnabled(TRUE);
+    auto logText = [&] {
+        std::ifstream in(logPath, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const struct {
+        int format;
+        BOOL automatic;
+        const char* message; // empty: written
+    } cases[] = {
+        {CReptSchedule::kFormatCSV, TRUE, ""},
+        {CReptSchedule::kFormatLumetraSudCSV, FALSE, "Less than 7 parameters detected.  Abort!"},
+        {CReptSchedule::kFormatLumetraSudCSV, TRUE, "Less than 7 parameters detected.  Abort!"},
+        {CReptSchedule::kFormatXLS, FALSE, "The XLS report output is not available yet."},
+        {CReptSchedule::kFormatQDB, TRUE, "The QDB report output is not available yet."},
+        {CReptSchedule::kFormatWMF, FALSE, "Unknown autoreport output file format."},
+        {CReptSchedule::kFormatWMF, TRUE, "Unknown autoreport output file format."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.format) + (c.automatic ? " automatic" : " by hand"));
+        shell.boxes.clear();
+        std::filesystem::remove(logPath);
+        doc->GetSchedule().SetOutputFormat(c.format);
+        const CString path = view->OutputReport(c.automatic);
+        if (*c.message == '\0') {
+            ASSERT_FALSE(path.IsEmpty());
+            EXPECT_TRUE(std::filesystem::exists(path.GetString()));
+            EXPECT_TRUE(shell.boxes.empty());
+            continue;
+        }
+        EXPECT_TRUE(path.IsEmpty());
+        if (c.automatic) {
+            EXPECT_TRUE(shell.boxes.empty());
+            EXPECT_NE(logText().find(c.message), std::string::npos) << logText();
+        } else {
+            ASSERT_FALSE(shell.boxes.empty());
+            EXPECT_EQ(shell.boxes.back(), c.message);
+        }
+    }
 }
