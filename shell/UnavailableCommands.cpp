@@ -14,8 +14,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
 
     {37102, "The other report setup sheet"},
     {37104, "The PDF report"},
-    {37105, "The report page property sheet"},
-    {37107, "The report export"},
     {37111, "Sending a report by mail"},
     {37112, "Sending a report by FTP"},
     {37113, "Sending a report to a folder"},

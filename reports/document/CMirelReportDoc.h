@@ -136,6 +136,12 @@ public:
     // ---- Commands.
     void OnReportTools();
     void OnReportMode();
+    // "Page Property": the page setup sheet of the HTML page's margins and
+    // breaks and of the PDF page; applied only when the sheet ends with OK.
+    void SetHtmlPageMargins();
+    // Sets one margin value of the browser's page setup; FALSE (after a
+    // message) when the setting cannot be written.
+    static BOOL WriteHtmlPageMargin(LPCTSTR lpszName, LPCTSTR lpszValue);
     void OnFileSave();
     void OnFileSaveAs();
     void OnUpdateReportTools(CCmdUI* pCmdUI);

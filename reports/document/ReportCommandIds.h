@@ -29,6 +29,7 @@ constexpr UINT ID_REPORT_PAGE_PROPERTY = 37105;
 // The report view's commands in the report menu.
 constexpr UINT ID_REPORT_REFRESH = 37106;
 constexpr UINT ID_REPORT_EXPORT_EXCEL = 37107;
+constexpr UINT ID_REPORT_SIGMA_THETA = 37108;
 constexpr UINT ID_SEND_MAIL = 37111;
 constexpr UINT ID_SEND_FTP = 37112;
 constexpr UINT ID_SEND_FOLDER = 37113;

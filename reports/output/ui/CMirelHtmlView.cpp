@@ -37,6 +37,9 @@ BEGIN_MESSAGE_MAP(CMirelHtmlView, CFixHtmlView)
     ON_COMMAND(CMirelHtmlView::ID_REFRESH_REPORT, OnRefreshReport)
     ON_COMMAND(CMirelHtmlView::ID_FILE_PRINT, OnFilePrint)
     ON_COMMAND(CMirelHtmlView::ID_FILE_PRINT_DIRECT, OnFilePrintDirect)
+    ON_COMMAND(CMirelHtmlView::ID_EXPORT_EXCEL, OnExportExcel)
+    ON_COMMAND(CMirelHtmlView::ID_EXPORT_EXCEL_TOOL, OnExportExcel)
+    ON_COMMAND(CMirelHtmlView::ID_SIGMA_THETA, OnSigmaTheta)
 END_MESSAGE_MAP()
 
 namespace {

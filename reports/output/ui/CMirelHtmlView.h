@@ -22,6 +22,10 @@ public:
     static constexpr UINT ID_DATA_FONT = 32804;
     static constexpr UINT ID_FILE_PRINT = 57607;
     static constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
+    static constexpr UINT ID_EXPORT_EXCEL = 37107;
+    // The main tool bar's "Excel" button.
+    static constexpr UINT ID_EXPORT_EXCEL_TOOL = 35999;
+    static constexpr UINT ID_SIGMA_THETA = 37108;
 
     CMirelHtmlView() = default;
 
@@ -46,6 +50,18 @@ public:
     // The printed page's layout: Letter, portrait, the stored margins.
     static QPageLayout GetPrintLayout();
 
+    // Writes the report's output file in its schedule's format to the
+    // automatic output path: that path, or empty when nothing was written.
+    // Failures of automatic output go to the log, others to a message box.
+    CString OutputReport(BOOL bAutomatic);
+    // The standard CSV export and the wave records; 1 written, 0 failed.
+    // Unattended output (bInteractive FALSE) also advances the report's last
+    // report time.
+    int WriteCsvReport(LPCTSTR path, BOOL bInteractive);
+    int WriteLumetraSudCsv(LPCTSTR path, BOOL bInteractive);
+    // The indices of the columns whose parameter measures a wind direction.
+    int GetWindDirectionColumns(std::vector<int>& columns) const;
+
     // The files of the data month folders, for the data archive.
     static BOOL CollectDataFiles(std::vector<CString>& files, const std::vector<CString>& folders);
 
@@ -53,10 +69,14 @@ public:
     void OnActivateView(BOOL bActivate, CView* pActivateView, CView* pDeactiveView) override;
 
 protected:
+    int WriteReportExport(LPCTSTR path, BOOL bInteractive, BOOL bWaveRecords);
+
     afx_msg void OnDataFont();
     afx_msg void OnRefreshReport();
     afx_msg void OnFilePrint();
     afx_msg void OnFilePrintDirect();
+    afx_msg void OnExportExcel();
+    afx_msg void OnSigmaTheta();
     DECLARE_MESSAGE_MAP()
 };
 

@@ -19,10 +19,18 @@
 #include "reports/document/CMirelReportFrame.h"
 #include "reports/document/ReportCommandIds.h"
 #include "reports/document/ReportTemplateClasses.h"
+#include "reports/output/CPDFPageSetupPg.h"
 #include "reports/output/ui/CMirelHtmlView.h"
+#include "core/ProgramPaths.h"
+#include "reports/model/CReptSchedule.h"
+#include "shell/CPageSetupSht.h"
+#include "shell/DesktopOpener.h"
+#include "tests/support/ChildProcess.h"
 #include "settings/CFontProp.h"
 
 #include <QEventLoop>
+#include <QPageLayout>
+#include <QUrl>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -32,6 +40,10 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <regex>
+#include <sstream>
+#include <vector>
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -247,6 +259,230 @@ TEST_F(ReportWindowTest, TheDataFontCommandEditsTheReportFont)
             EXPECT_EQ(CString(font.m_LogFont.lfFaceName), faceBefore);
             EXPECT_EQ(font.m_nPointSize, sizeBefore);
             EXPECT_EQ(font.m_Colors.m_crText, colorBefore);
+        }
+    }
+}
+
+namespace {
+
+class ReportWindowOpener : public CDesktopOpener {
+public:
+    ReportWindowOpener() { SetDesktopOpener(this); }
+    ~ReportWindowOpener() override { SetDesktopOpener(nullptr); }
+    bool Open(const QUrl& url) override
+    {
+        opened.push_back(url.toLocalFile().toStdString());
+        return true;
+    }
+    std::vector<std::string> opened;
+};
+
+// The smallest left edge of the words of a PDF's first page, in points.
+double ReportWindowLeftmostWord(const std::string& pdf)
+{
+    const CommandResult result = RunCommand({"pdftotext", "-bbox", "-f", "1", "-l", "1", pdf, "-"}, 60000);
+    EXPECT_TRUE(result.Succeeded()) << result.Describe();
+    static const std::regex word(R"re(<word xMin="([-0-9.]+)")re");
+    double left = 1e9;
+    for (auto it = std::sregex_iterator(result.m_output.begin(), result.m_output.end(), word);
+         it != std::sregex_iterator(); ++it)
+        left = std::min(left, std::stod((*it)[1]));
+    return left;
+}
+
+} // namespace
+
+// Page Property shows the margins page and the PDF page; Cancel keeps the
+// report and the printed page as they were, OK stores both pages' values in
+// the report's schedule and the margins reach the printed page.
+TEST_F(ReportWindowTest, PagePropertyAppliesBothPagesOnlyOnOkAndItsMarginsReachThePrint)
+{
+    CMirelReportDoc* doc = NewReport();
+    ASSERT_NE(doc, nullptr);
+    doc->GetReptProperty().SetIncludeSummary(TRUE);
+    doc->GenerateHtmlReport();
+    CMirelHtmlView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    ASSERT_NE(view->GetBrowser(), nullptr);
+    ASSERT_TRUE(ReportWindowWaitFor([&] {
+        return ReportWindowScript(view->GetBrowser(),
+                                  "document.body && document.body.textContent.indexOf('Site Information') >= 0") ==
+               "true";
+    }));
+    const CPDFReptProp before = doc->GetSchedule().GetPDFProp();
+    const struct {
+        const char* name;
+        int button;
+    } cases[] = {{"cancelled", IDCANCEL}, {"confirmed", IDOK}};
+    double leftBefore = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc->SetModifiedFlag(FALSE);
+        int pages = 0;
+        responder.ExpectWindow([&](CWnd& window) {
+            auto* sheet = dynamic_cast<CPageSetupSht*>(&window);
+            ASSERT_NE(sheet, nullptr);
+            pages = sheet->GetPageCount();
+            CPageSetupPg& general = sheet->m_GeneralPage;
+            CUserInput::Type(general, CPageSetupPg::IDC_LEFT, "2");
+            CUserInput::Type(general, CPageSetupPg::IDC_TOP, "0.25");
+            CUserInput::SetCheck(general, CPageSetupPg::IDC_BREAK_AFTER_GRAPH, BST_CHECKED);
+            if (c.button == IDOK) {
+                EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "page-property-margins.png"));
+            }
+            ASSERT_TRUE(sheet->SetActivePage(1));
+            CPropertyPage* pdf = sheet->GetPage(1);
+            ASSERT_NE(pdf, nullptr);
+            CUserInput::Type(*pdf, CPDFPageSetupPg::IDC_SCALE, "80");
+            if (c.button == IDOK) {
+                EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "page-property-pdf.png"));
+            }
+            CUserInput::Press(window, c.button);
+        });
+        view->SendMessage(WM_COMMAND, ReportIds::ID_REPORT_PAGE_PROPERTY, 0);
+        EXPECT_EQ(responder.PendingWindowActions(), 0);
+        EXPECT_EQ(pages, 2);
+        const CPDFReptProp& stored = doc->GetSchedule().GetPDFProp();
+        const QMarginsF margins = CMirelHtmlView::GetPrintLayout().margins(QPageLayout::Inch);
+        const std::string pdf = home.Path() + "printed-" + c.name + ".pdf";
+        ASSERT_TRUE(view->PrintPageToPdf(pdf.c_str()));
+        const double left = ReportWindowLeftmostWord(pdf);
+        if (c.button == IDCANCEL) {
+            EXPECT_EQ(stored, before);
+            EXPECT_FALSE(doc->IsModified());
+            EXPECT_DOUBLE_EQ(margins.left(), 0.75);
+            leftBefore = left;
+            EXPECT_LT(left, 2.0 * 72 - 1);
+        } else {
+            EXPECT_EQ(stored.GetMargin(CPDFReptProp::kMarginLeft), 2000);
+            EXPECT_EQ(stored.GetMargin(CPDFReptProp::kMarginTop), 250);
+            EXPECT_TRUE(stored.GetHtmlBreak(CPDFReptProp::kBreakAfterGraph));
+            EXPECT_EQ(stored.GetScale(), 80);
+            EXPECT_EQ(doc->GetPageProperty(), stored);
+            EXPECT_TRUE(doc->IsModified());
+            EXPECT_NEAR(margins.left(), 2.0, 1e-3);
+            EXPECT_NEAR(margins.top(), 0.25, 1e-3);
+            EXPECT_GE(left, 2.0 * 72 - 1);
+            EXPECT_GT(left, leftBefore + 50);
+        }
+    }
+}
+
+// Export & launch Excel writes the CSV file into the project's export
+// folder and opens it; a hand-made export leaves the last report time.
+TEST_F(ReportWindowTest, ExportWritesTheCsvFileIntoTheExportFolderAndOpensIt)
+{
+    CMirelReportDoc* doc = NewReport();
+    ASSERT_NE(doc, nullptr);
+    CMirelHtmlView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    ReportWindowOpener opener;
+    doc->GetReptProperty().SetLastReportTime(1234);
+    for (UINT command : {CMirelHtmlView::ID_EXPORT_EXCEL, CMirelHtmlView::ID_EXPORT_EXCEL_TOOL}) {
+        SCOPED_TRACE(command);
+        opener.opened.clear();
+        view->SendMessage(WM_COMMAND, command, 0);
+        const std::string expected = std::string(GetProjectExportFolder(ProjectPath().c_str()).GetString()) + "/default.csv";
+        ASSERT_EQ(opener.opened, std::vector<std::string>{expected}) << (shell.boxes.empty() ? "" : shell.boxes.back());
+        std::ifstream in(expected, std::ios::binary);
+        std::string first;
+        std::getline(in, first);
+        EXPECT_EQ(first, "\"\"\r");
+    }
+    EXPECT_EQ(doc->GetReptProperty().GetLastReportTime(), 1234);
+}
+
+// An export folder that cannot be made ends the command with its message
+// and opens nothing.
+TEST_F(ReportWindowTest, AnExportFolderThatCannotBeMadeIsReported)
+{
+    CMirelReportDoc* doc = NewReport();
+    ASSERT_NE(doc, nullptr);
+    CMirelHtmlView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    ReportWindowOpener opener;
+    // A file where the export folder should be.
+    const std::string folder = GetProjectExportFolder(ProjectPath().c_str()).GetString();
+    std::filesystem::create_directories(std::filesystem::path(folder).parent_path());
+    std::ofstream(folder) << "in the way";
+    view->SendMessage(WM_COMMAND, CMirelHtmlView::ID_EXPORT_EXCEL, 0);
+    ASSERT_FALSE(shell.boxes.empty());
+    EXPECT_EQ(shell.boxes.back(), "Unable to create export folder '" + folder + "'.");
+    EXPECT_TRUE(opener.opened.empty());
+}
+
+// Sigma Theta asks for the wind-direction column first; Cancel writes and
+// opens nothing.
+TEST_F(ReportWindowTest, SigmaThetaAsksForTheColumnAndCancelWritesNothing)
+{
+    CMirelReportDoc* doc = NewReport();
+    ASSERT_NE(doc, nullptr);
+    CMirelHtmlView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    ReportWindowOpener opener;
+    CString caption;
+    responder.ExpectWindow([&](CWnd& window) {
+        window.GetWindowText(caption);
+        EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "sigma-theta.png"));
+        CUserInput::Press(window, 1000);
+    });
+    view->SendMessage(WM_COMMAND, CMirelHtmlView::ID_SIGMA_THETA, 0);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_STREQ(caption, "Sigma Theta ");
+    EXPECT_TRUE(opener.opened.empty());
+    EXPECT_FALSE(std::filesystem::exists(GetProjectExportFolder(ProjectPath().c_str()).GetString()));
+}
+
+// The report's output file goes to the automatic output path in its
+// schedule's format; formats without a writer here say so where the user
+// or the log sees it, and nothing is written.
+TEST_F(ReportWindowTest, OutputReportWritesTheScheduledFormatOrSaysWhyNot)
+{
+    CMirelReportDoc* doc = NewReport();
+    ASSERT_NE(doc, nullptr);
+    CMirelHtmlView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    const std::string logPath = home.Path() + "quorix.log";
+    shell.logFile.SetFileName(logPath.c_str());
+    shell.logFile.SetEnabled(TRUE);
+    auto logText = [&] {
+        std::ifstream in(logPath, std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        return text.str();
+    };
+    const struct {
+        int format;
+        BOOL automatic;
+        const char* message; // empty: written
+    } cases[] = {
+        {CReptSchedule::kFormatCSV, TRUE, ""},
+        {CReptSchedule::kFormatLumetraSudCSV, FALSE, "Less than 7 parameters detected.  Abort!"},
+        {CReptSchedule::kFormatLumetraSudCSV, TRUE, "Less than 7 parameters detected.  Abort!"},
+        {CReptSchedule::kFormatXLS, FALSE, "The XLS report output is not available yet."},
+        {CReptSchedule::kFormatQDB, TRUE, "The QDB report output is not available yet."},
+        {CReptSchedule::kFormatWMF, FALSE, "Unknown autoreport output file format."},
+        {CReptSchedule::kFormatWMF, TRUE, "Unknown autoreport output file format."},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.format) + (c.automatic ? " automatic" : " by hand"));
+        shell.boxes.clear();
+        std::filesystem::remove(logPath);
+        doc->GetSchedule().SetOutputFormat(c.format);
+        const CString path = view->OutputReport(c.automatic);
+        if (*c.message == '\0') {
+            ASSERT_FALSE(path.IsEmpty());
+            EXPECT_TRUE(std::filesystem::exists(path.GetString()));
+            EXPECT_TRUE(shell.boxes.empty());
+            continue;
+        }
+        EXPECT_TRUE(path.IsEmpty());
+        if (c.automatic) {
+            EXPECT_TRUE(shell.boxes.empty());
+            EXPECT_NE(logText().find(c.message), std::string::npos) << logText();
+        } else {
+            ASSERT_FALSE(shell.boxes.empty());
+            EXPECT_EQ(shell.boxes.back(), c.message);
         }
     }
 }

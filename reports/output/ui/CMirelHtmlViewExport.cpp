@@ -1,0 +1,208 @@
+// The report view's file exports: the output file of the report's chosen
+// format, the CSV export opened in the spreadsheet program, and the hourly
+// sigma theta of a wind-direction column.
+
+#include "reports/output/ui/CMirelHtmlView.h"
+
+#include "core/CDebugObj.h"
+#include "core/CLogFile.h"
+#include "core/ProgramPaths.h"
+#include "core/ShellServices.h"
+#include "core/SigmaTheta.h"
+#include "core/ui/CSigmaThetaDlg.h"
+#include "graphics/customview/CBasemapDispCompSht.h"
+#include "platform/ui/AfxWaitCursor.h"
+#include "platform/win/WinFiles.h"
+#include "platform/win/WinUser.h"
+#include "reports/document/CMirelReportDoc.h"
+#include "reports/model/CReptProperty.h"
+#include "reports/model/CReptSchedule.h"
+#include "reports/model/CReptStatOpt.h"
+#include "reports/output/CReportFileExport.h"
+#include "reports/output/ui/CReportDocPageSource.h"
+#include "shell/DesktopOpener.h"
+
+#include <vector>
+
+namespace {
+
+// A failure the user who asked is shown; an unattended one goes to the log.
+void ReportExportFailure(const CString& text, BOOL bInteractive)
+{
+    if (bInteractive) {
+        GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    GetShellServices().GetLogFile().Log(text);
+}
+
+// The export folder of the report's project, made when missing; empty
+// (after telling the user) when it cannot be made.
+CString MakeReportExportFolder(const CMirelReportDoc& doc)
+{
+    const CString folder = GetProjectExportFolder(doc.GetProjectPath());
+    if (FolderExists(folder) || CreateDirectoryTree(folder))
+        return folder;
+    CString text;
+    text.Format("Unable to create export folder '%s'.", folder.GetString());
+    GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return CString();
+}
+
+} // namespace
+
+CString CMirelHtmlView::OutputReport(BOOL bAutomatic)
+{
+    CMirelReportDoc* doc = GetDocument();
+    if (doc == nullptr)
+        return CString();
+    const int nFormat = doc->GetSchedule().GetOutputFormat();
+    const BOOL bInteractive = bAutomatic ? FALSE : TRUE;
+    const char* pending = nullptr;
+    switch (nFormat) {
+    case CReptSchedule::kFormatCSV:
+    case CReptSchedule::kFormatLumetraSudCSV:
+        break;
+    case CReptSchedule::kFormatQDB:
+        pending = "QDB";
+        break;
+    case CReptSchedule::kFormatPDF:
+        pending = "PDF";
+        break;
+    case CReptSchedule::kFormatXLS:
+        pending = "XLS";
+        break;
+    case CReptSchedule::kFormatNDBCXML:
+    case CReptSchedule::kFormatGLOSXML:
+    case CReptSchedule::kFormatZarvoCAPXML:
+        pending = "XML";
+        break;
+    default: {
+        const CString text = "Unknown autoreport output file format.";
+        if (bAutomatic) {
+            GetShellServices().GetLogFile().Log(text);
+            GetShellServices().GetDebugObj().DiagLine(text);
+        } else {
+            GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        }
+        return CString();
+    }
+    }
+    const CString path = doc->GetAutoReportPath(CMirelReportDoc::GetOutputFormatExt(nFormat));
+    if (path.IsEmpty())
+        return CString();
+    if (pending != nullptr) {
+        CString text;
+        text.Format("The %s report output is not available yet.", pending);
+        ReportExportFailure(text, bInteractive);
+        return CString();
+    }
+    const int nWritten =
+        nFormat == CReptSchedule::kFormatCSV ? WriteCsvReport(path, bInteractive) : WriteLumetraSudCsv(path, bInteractive);
+    return nWritten != 0 ? path : CString();
+}
+
+int CMirelHtmlView::WriteCsvReport(LPCTSTR path, BOOL bInteractive)
+{
+    return WriteReportExport(path, bInteractive, FALSE);
+}
+
+int CMirelHtmlView::WriteLumetraSudCsv(LPCTSTR path, BOOL bInteractive)
+{
+    return WriteReportExport(path, bInteractive, TRUE);
+}
+
+int CMirelHtmlView::WriteReportExport(LPCTSTR path, BOOL bInteractive, BOOL bWaveRecords)
+{
+    CMirelReportDoc* doc = GetDocument();
+    if (doc == nullptr)
+        return 0;
+    CReportDocPageSource source(*doc);
+    CString error;
+    AfxBeginWaitCursor();
+    const int nWritten = CReportFileExport::WriteReportFile(source, doc->GetReptProperty(), path, bWaveRecords,
+                                                            bInteractive ? FALSE : TRUE, error);
+    AfxEndWaitCursor();
+    if (nWritten == 0)
+        ReportExportFailure(error, bInteractive);
+    return nWritten;
+}
+
+int CMirelHtmlView::GetWindDirectionColumns(std::vector<int>& columns) const
+{
+    columns.clear();
+    CMirelReportDoc* doc = GetDocument();
+    if (doc == nullptr)
+        return 0;
+    CReportDocPageSource source(*doc);
+    for (int c = 0; c < source.GetColumnCount(); ++c) {
+        if (CBasemapDispCompPg1::IsDirectionUnit(source.GetColumn(c).GetDispUnit()))
+            columns.push_back(c);
+    }
+    return static_cast<int>(columns.size());
+}
+
+void CMirelHtmlView::OnExportExcel()
+{
+    CMirelReportDoc* doc = GetDocument();
+    if (doc == nullptr)
+        return;
+    const CString folder = MakeReportExportFolder(*doc);
+    if (folder.IsEmpty())
+        return;
+    const CString path = folder + "/default.csv";
+    if (WriteCsvReport(path, TRUE))
+        GetDesktopOpener().Open(LocalFileUrl(path));
+}
+
+void CMirelHtmlView::OnSigmaTheta()
+{
+    CMirelReportDoc* doc = GetDocument();
+    if (doc == nullptr)
+        return;
+    CReportDocPageSource source(*doc);
+    CSigmaThetaDlg dialog(this);
+    for (int c = 0; c < source.GetColumnCount(); ++c) {
+        const CReportPageColumn& column = source.GetColumn(c);
+        dialog.m_names.Add(column.GetSourceName() + " - " + column.GetLongName());
+        dialog.m_values.Add(static_cast<DWORD>(c));
+    }
+    std::vector<int> windColumns;
+    dialog.m_nSelected = GetWindDirectionColumns(windColumns) > 0 ? windColumns.front() : -1;
+    if (dialog.DoModal() != IDOK || dialog.m_nSelected < 0)
+        return;
+    const int nColumn = dialog.m_nSelected;
+    const CString folder = MakeReportExportFolder(*doc);
+    if (folder.IsEmpty())
+        return;
+    const CString path = folder + "/default.csv";
+    // The sigma-theta reader splits its lines at commas, whatever the
+    // delimiter of the exports.
+    CReportExportSettings readerSettings = CReportExportSettings::FromProfile();
+    readerSettings.strDelimiter = ",";
+    CReportFileExport windExporter(source, readerSettings);
+    if (!windExporter.WriteWindDirectionCsv(path, nColumn)) {
+        ReportExportFailure(windExporter.Error(), TRUE);
+        return;
+    }
+    SigmaTheta sigma;
+    sigma.LoadFile(path);
+    const int nHours = sigma.GetHourCount();
+    std::vector<double> hourly(static_cast<size_t>(nHours > 0 ? nHours : 0), -1.0);
+    const bool bComputed = nHours > 0 && sigma.ComputeHourly(hourly.data(), nHours);
+    const int nSamples = sigma.GetSampleCount();
+    CString note;
+    note.Format("Note: %.2lf", nSamples > 0 ? sigma.GetInvalidCount() * 100.0 / nSamples : 0.0);
+    note += "% of data was not valid wind directions.\n";
+    note += "If this number is very high, wrong parameter may have\n";
+    note += "been chosen for wind direction.\n";
+    GetShellServices().GetLogFile().Log(note);
+    if (!bComputed)
+        return;
+    CReportFileExport exporter(source, CReportExportSettings::FromProfile());
+    if (!exporter.WriteSigmaThetaCsv(path, nColumn, hourly.data(), nHours)) {
+        ReportExportFailure(exporter.Error(), TRUE);
+        return;
+    }
+    GetDesktopOpener().Open(LocalFileUrl(path));
+}
