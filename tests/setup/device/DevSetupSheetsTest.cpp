@@ -318,7 +318,8 @@ TEST_F(PelkPageOffscreenTest, UnchangedOkClosesAndAnUnconfirmedEraseKeepsTheShee
               IDCANCEL);
     EXPECT_EQ(Shown(), std::vector<std::string>{"Are you sure you want to erase the logger memory?"});
     EXPECT_EQ(nEraseAfter, BST_UNCHECKED);
-    EXPECT_EQ(nPagesAfter, 1);
+    // Still open, with the logger page and the logger alarm page.
+    EXPECT_EQ(nPagesAfter, 2);
     EXPECT_FALSE(config->IsEraseMemory());
 
     responder.ClearMessageBoxes();
