@@ -160,4 +160,23 @@ TEST_F(ReportSummaryTest, BrowseOffersJpegFiles)
     EXPECT_EQ(filter, "JPEG(*.jpg)|*.jpg|All Files (*.*)|*.*||");
 }
 
+// Enter in a multi-line field starts a new line there instead of closing
+// the dialog.
+TEST_F(ReportSummaryTest, EnterInAMultiLineFieldStartsANewLine)
+{
+    bool bStillOpen = false;
+    const INT_PTR nResult = RunDialog([&bStillOpen](CWnd& window) {
+        auto& dialog = static_cast<CReptSummary&>(window);
+        CUserInput::Type(window, CReptSummary::IDC_REPORT_NOTES, "First");
+        dialog.GotoDlgCtrl(dialog.GetDlgItem(CReptSummary::IDC_REPORT_NOTES));
+        CUserInput::PressEnter(window);
+        bStillOpen = window.IsWindowVisible() != FALSE;
+        CUserInput::Press(window, IDOK);
+    });
+    EXPECT_TRUE(bStillOpen);
+    EXPECT_EQ(nResult, IDOK);
+    EXPECT_NE(Text(CSummaryProperty::kReportNotes).Find('\n'), -1);
+    EXPECT_NE(Text(CSummaryProperty::kReportNotes).Find("First"), -1);
+}
+
 } // namespace
