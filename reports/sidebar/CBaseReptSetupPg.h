@@ -1,7 +1,7 @@
 #pragma once
 // The page base of the report's other setup: the report document the page
-// edits (null until the sheet hands it over) and what the unit page keeps,
-// its site tree and the item data of the tree item it shows.
+// edits (null until the sheet hands it over) and the item data of the tree
+// item the unit page shows (-1 for none).
 
 #include "platform/ui/CPropertySheet.h"
 

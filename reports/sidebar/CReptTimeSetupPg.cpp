@@ -128,7 +128,9 @@ BOOL CReptTimeSetupPg::OnApply()
     property.SetContinueFromLast(m_bContinueFromLast != 0);
     property.SetLastReportTime(nLastTime);
     property.SetDescending(m_bDescending != 0);
-    property.SetTimeLimitMode(m_nTimeLimitMode);
+    // A stored mode the page does not offer shows no choice and stays.
+    if (m_nTimeLimitMode >= 0)
+        property.SetTimeLimitMode(m_nTimeLimitMode);
     m_pDoc->SetReportFormats(m_strReportDateFmt, m_strReportTimeFmt, m_strGraphDateFmt, m_strGraphTimeFmt);
     m_pDoc->GetSchedule().SetIndexPageName(m_strIndexPageName);
     m_pDoc->GetSchedule().SetCreateIndexPage(m_bIndexPage != 0);
