@@ -10,6 +10,7 @@
 #include "graphics/customview/CustViewDialogs.h"
 #include "graphics/drawing/CDIBListPicture.h"
 #include "reports/output/ui/CMirelHtmlView.h"
+#include "reports/sidebar/CReptOtherSetupSht.h"
 #include "services/ui/CFloxwebLIVEDialogServices.h"
 #include "setup/SetupSheets.h"
 #include "setup/device/DevicePages.h"
@@ -32,5 +33,6 @@ int main(int argc, char** argv)
     RegisterFloxwebLIVEServices();
     RegisterLiveAlarmView();
     RegisterReportView();
+    RegisterReportOtherSetup();
     return RunQuorix(argc, argv);
 }

@@ -135,6 +135,8 @@ public:
 
     // ---- Commands.
     void OnReportTools();
+    void OnReportOtherSetup();
+    void OnUpdateReportOtherSetup(CCmdUI* pCmdUI);
     void OnReportMode();
     // "Page Property": the page setup sheet of the HTML page's margins and
     // breaks and of the PDF page; applied only when the sheet ends with OK.
@@ -215,6 +217,14 @@ public:
     const CString& GetReportDateFmt() const { return m_strReportDateFmt; }
     const CString& GetGraphDateFmt() const { return m_strGraphDateFmt; }
     const CString& GetGraphTimeFmt() const { return m_strGraphTimeFmt; }
+    void SetReportFormats(const CString& reportDate, const CString& reportTime, const CString& graphDate,
+                          const CString& graphTime)
+    {
+        m_strReportDateFmt = reportDate;
+        m_strReportTimeFmt = reportTime;
+        m_strGraphDateFmt = graphDate;
+        m_strGraphTimeFmt = graphTime;
+    }
     const CString& GetNDBCStation() const { return m_strNDBCStation; }
     void SetNDBCStation(const CString& station) { m_strNDBCStation = station; }
     CStringArray& GetNDBCTagNames() { return m_NDBCTagNames; }

@@ -6,12 +6,15 @@
 #include "platform/ui/CCmdTarget.h"
 #include "reports/document/CReptModeDlg.h"
 #include "reports/document/ReportCommandIds.h"
+#include "reports/document/ReportSetupHook.h"
 
 BEGIN_MESSAGE_MAP(CMirelReportDoc, CQuorixDoc)
     ON_COMMAND(ReportIds::ID_VIEW_REPORT_TOOLS, OnReportTools)
     ON_UPDATE_COMMAND_UI(ReportIds::ID_VIEW_REPORT_TOOLS, OnUpdateReportTools)
     ON_COMMAND(ReportIds::ID_REPORT_MODE, OnReportMode)
     ON_COMMAND(ReportIds::ID_REPORT_PAGE_PROPERTY, SetHtmlPageMargins)
+    ON_COMMAND(ReportIds::ID_REPORT_OTHER_SETUP, OnReportOtherSetup)
+    ON_UPDATE_COMMAND_UI(ReportIds::ID_REPORT_OTHER_SETUP, OnUpdateReportOtherSetup)
     ON_COMMAND(ReportIds::ID_FILE_SAVE, OnFileSave)
     ON_UPDATE_COMMAND_UI(ReportIds::ID_FILE_SAVE, OnUpdateEnabled)
     ON_COMMAND(ReportIds::ID_REPORT_SAVE_AS, OnFileSaveAs)
@@ -107,4 +110,21 @@ void CMirelReportDoc::OnReportMode()
     dialog.m_nMode = m_ReptProperty.GetTimeLimitMode();
     if (dialog.DoModal() == IDOK)
         m_ReptProperty.SetTimeLimitMode(dialog.m_nMode);
+}
+
+// The sheet stores what its pages hold; whichever button closed it, the
+// side bar and the page then take the settings.
+void CMirelReportDoc::OnReportOtherSetup()
+{
+    ReportSetupShower pShow = GetReportOtherSetupShower();
+    if (pShow == nullptr)
+        return;
+    pShow(*this);
+    UpdateReportBar();
+    GenerateHtmlReport();
+}
+
+void CMirelReportDoc::OnUpdateReportOtherSetup(CCmdUI* pCmdUI)
+{
+    pCmdUI->Enable(GetReportOtherSetupShower() != nullptr);
 }

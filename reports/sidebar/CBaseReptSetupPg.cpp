@@ -1,0 +1,3 @@
+#include "reports/sidebar/CBaseReptSetupPg.h"
+
+IMPLEMENT_DYNCREATE(CBaseReptSetupPg, CPropertyPage)
