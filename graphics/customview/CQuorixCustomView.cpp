@@ -70,6 +70,11 @@ BEGIN_MESSAGE_MAP(CQuorixCustomView, CView)
     ON_COMMAND(32841, OnMirrorHorz)
     ON_COMMAND(32840, OnMirrorVert)
     ON_COMMAND(32826, OnToggleGrid)
+    ON_COMMAND(36143, OnGridProperty)
+    ON_COMMAND(32846, OnChangeFont)
+    ON_COMMAND(35986, OnGridProperty)
+    ON_COMMAND(36301, OnObjectProperty)
+    ON_COMMAND(35987, OnPageProperties)
     ON_COMMAND(36111, OnAddBackgroundImage)
     ON_COMMAND(36050, OnRemoveBackgroundImage)
     ON_UPDATE_COMMAND_UI(36111, OnUpdateEditModeOnly)
@@ -253,8 +258,20 @@ LRESULT CQuorixCustomView::OnOpenPage(WPARAM, LPARAM lParam)
         if (!LoadViewFile())
             return 0;
     } catch (CException* e) {
-        // The page file is broken: the page stays empty and not opened.
+        // The page file is broken: the page stays empty and not opened. A
+        // file of another kind or a newer version has been reported while
+        // it was read; a damaged one is reported here.
+        auto* pArchiveError = dynamic_cast<CArchiveException*>(e);
+        const bool bReported = pArchiveError != nullptr && (pArchiveError->m_cause == CQuorixCustomDoc::kCauseBadMagic ||
+                                                            pArchiveError->m_cause == CQuorixCustomDoc::kCauseBadVersion);
         e->Delete();
+        if (!bReported) {
+            CString message;
+            message.Format("The custom view file '%s' is damaged and cannot be opened.",
+                           static_cast<LPCTSTR>(m_CustomDoc.m_strPagePath));
+            AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
+        }
+        m_pCurViewInfo = nullptr;
         return 0;
     }
     m_CustomDoc.SetPageName(pInfo->GetName());

@@ -23,6 +23,8 @@
 class CCmdUI;
 class CColorProp;
 class CCompObjProp;
+class CCustomVwCompSheet;
+class CCustomVwPropSheet;
 class CDC;
 class CDrawingObj;
 class QFont;
@@ -93,6 +95,8 @@ public:
     virtual void DrawGrid(CDC* pDC);
     virtual void MarkModified();
 
+    void OnInitialUpdate() override;
+
     // ---- Painting.
     void OnDraw(CDC* pDC) override;
     void OnPrepareDC(CDC* pDC) override;
@@ -123,7 +127,10 @@ public:
     BOOL IsFloxwebMap() const;
     void ToggleEditMode();
     void RemoveBasemap();
+    // The page sheet's values taken in (the command after OK).
+    void ApplyPageProperties(const CCustomVwPropSheet& sheet);
     void SavePageCommand();
+    void ApplyObjectProperties(const CCustomVwCompSheet& sheet);
 
     // ---- State, for the page's frame, sheets and tests.
     BOOL IsEditMode() const { return m_bEditMode; }
@@ -168,8 +175,6 @@ public:
     afx_msg LRESULT OnNoEffect(WPARAM wParam, LPARAM lParam);
 
 protected:
-    void OnInitialUpdate() override;
-
     afx_msg void OnSelectTool(UINT nID);
     afx_msg void OnUpdateSelectTool(CCmdUI* pCmdUI);
     afx_msg void OnUpdateComponentTool(CCmdUI* pCmdUI);
@@ -183,6 +188,10 @@ protected:
     afx_msg void OnMirrorHorz();
     afx_msg void OnMirrorVert();
     afx_msg void OnToggleGrid();
+    afx_msg void OnGridProperty();
+    afx_msg void OnChangeFont();
+    afx_msg void OnObjectProperty();
+    afx_msg void OnPageProperties();
     afx_msg void OnAddBackgroundImage();
     afx_msg void OnRemoveBackgroundImage();
     afx_msg void OnAddDisplayComponent(UINT nID);

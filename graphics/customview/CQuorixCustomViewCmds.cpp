@@ -3,6 +3,9 @@
 
 #include "graphics/customview/CQuorixCustomView.h"
 
+#include "graphics/charts/ui/CGridSettingDlg.h"
+#include "graphics/customview/CCustomVwCompSheet.h"
+#include "graphics/customview/CCustomVwPropSheet.h"
 #include "graphics/drawing/CCompObjProp.h"
 #include "graphics/drawing/CDrawingObj.h"
 #include "project/CQuorixDoc.h"
@@ -11,6 +14,7 @@
 
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CDC.h"
+#include "platform/ui/CommonDialogs.h"
 
 namespace {
 
@@ -86,6 +90,140 @@ void CQuorixCustomView::OnToggleGrid()
     m_bGridOn = !m_bGridOn;
     Invalidate();
     GetCustViewProfile().GetDrawProfile().m_bGridShown = m_bGridOn;
+}
+
+void CQuorixCustomView::OnGridProperty()
+{
+    CGridSettingDlg dlg(this);
+    dlg.m_nWidth = m_nGridWidth;
+    dlg.m_nHeight = m_nGridHeight;
+    dlg.m_bSnapToGrid = m_bSnapToGrid;
+    dlg.m_bGridOn = m_bGridOn;
+    // A cancelled dialog holds its starting values: take them either way.
+    dlg.DoModal();
+    const bool bChanged =
+        dlg.m_nWidth != m_nGridWidth || dlg.m_nHeight != m_nGridHeight || dlg.m_bGridOn != m_bGridOn;
+    m_nGridWidth = static_cast<short>(dlg.m_nWidth);
+    m_nGridHeight = static_cast<short>(dlg.m_nHeight);
+    m_bSnapToGrid = dlg.m_bSnapToGrid;
+    m_bGridOn = dlg.m_bGridOn;
+    if (bChanged)
+        Invalidate();
+    CDrawProfile& draw = GetCustViewProfile().GetDrawProfile();
+    draw.m_nGridWidth = m_nGridWidth;
+    draw.m_nGridHeight = m_nGridHeight;
+    draw.m_bSnapToGrid = m_bSnapToGrid;
+    draw.m_bGridShown = m_bGridOn;
+}
+
+void CQuorixCustomView::OnChangeFont()
+{
+    CFontDialog dlg(m_CurFont.m_strFaceName, m_CurFont.m_nSize, m_CurFont.m_bBold ? FW_BOLD : FW_NORMAL,
+                    m_CurFont.m_bItalic, CF_EFFECTS | CF_SCREENFONTS, this);
+    if (dlg.DoModal() != IDOK)
+        return;
+    m_CurFont.m_strFaceName = dlg.GetFaceName();
+    m_CurFont.m_nSize = dlg.GetSize();
+    m_CurFont.m_crColor = dlg.GetColor();
+    m_CurFont.m_bBold = dlg.GetWeight() == FW_BOLD ? 1 : 0;
+    m_CurFont.m_bItalic = dlg.IsItalic();
+    m_CurFont.m_bUnderline = dlg.IsUnderline();
+    m_CurFont.m_bStrikeOut = dlg.IsStrikeOut();
+    GetCustViewProfile().GetDrawProfile().m_Font = m_CurFont;
+    m_OldSelBounds = m_CustomDoc.GetSelectionBounds();
+    m_CustomDoc.SetSelectionFont(m_CurFont);
+    InvalidateLogical(m_OldSelBounds);
+}
+
+void CQuorixCustomView::OnObjectProperty()
+{
+    CCustomVwCompSheet sheet(this);
+    sheet.m_ColorPage.m_nStyle = static_cast<int>(m_CurPen.lopnStyle);
+    sheet.m_ColorPage.m_nWidth = static_cast<UINT>(m_CurPen.lopnWidth.x);
+    sheet.m_ColorPage.m_crInitialFill = m_CurBrush.lbColor;
+    sheet.m_ColorPage.m_crInitialLine = m_CurPen.lopnColor;
+    sheet.m_ColorPage.m_bNoFill = m_CurBrush.lbStyle == BS_HOLLOW ? 1 : 0;
+    if (sheet.DoModal() == IDOK)
+        ApplyObjectProperties(sheet);
+}
+
+void CQuorixCustomView::ApplyObjectProperties(const CCustomVwCompSheet& sheet)
+{
+    CDrawProfile& draw = GetCustViewProfile().GetDrawProfile();
+    const CCustomVwCompColorPg& page = sheet.m_ColorPage;
+    m_CurPen.lopnStyle = static_cast<UINT>(page.m_nStyle);
+    m_CurPen.lopnWidth = CPoint(static_cast<int>(page.m_nWidth), 0);
+    m_CurPen.lopnColor = page.m_LineButton.GetColor();
+    draw.m_dwPenStyle = m_CurPen.lopnStyle;
+    draw.m_ptPenWidth = m_CurPen.lopnWidth;
+    draw.m_crPen = m_CurPen.lopnColor;
+    m_CustomDoc.SetSelectionPen(m_CurPen);
+    m_CurBrush.lbStyle = page.m_bNoFill ? BS_HOLLOW : BS_SOLID;
+    m_CurBrush.lbColor = page.m_FillButton.GetColor();
+    draw.m_dwBrushStyle = m_CurBrush.lbStyle;
+    draw.m_crBrush = m_CurBrush.lbColor;
+    m_CustomDoc.SetSelectionBrush(m_CurBrush);
+    InvalidateLogical(m_CustomDoc.GetSelectionBounds());
+}
+
+void CQuorixCustomView::OnPageProperties()
+{
+    CCustomVwPropSheet sheet(this);
+    if (m_pCurViewInfo != nullptr) {
+        sheet.m_GenPage.m_bAutoOpen = m_pCurViewInfo->GetAutoOpen();
+        sheet.m_GenPage.m_strName = m_pCurViewInfo->GetName();
+    }
+    sheet.m_GridPage.m_nGridWidth = m_nGridWidth;
+    sheet.m_GridPage.m_nGridHeight = m_nGridHeight;
+    sheet.m_GridPage.m_bGridOn = m_bGridOn;
+    sheet.m_GridPage.m_bSnap = m_bSnapToGrid;
+    sheet.m_BkgndPage.m_crBackground = m_CustomDoc.GetPage().crBackground;
+    sheet.m_BkgndPage.m_bEnabled = m_CustomDoc.GetPage().nShowImage;
+    sheet.m_BkgndPage.m_strFile = m_CustomDoc.GetBasemapImagePath();
+    if (sheet.DoModal() == IDOK)
+        ApplyPageProperties(sheet);
+}
+
+void CQuorixCustomView::ApplyPageProperties(const CCustomVwPropSheet& sheet)
+{
+    if (m_pCurViewInfo != nullptr && (sheet.m_GenPage.m_bAutoOpen != m_pCurViewInfo->GetAutoOpen() ||
+                                      sheet.m_GenPage.m_strName != m_pCurViewInfo->GetName())) {
+        m_pCurViewInfo->SetAutoOpen(sheet.m_GenPage.m_bAutoOpen);
+        m_pCurViewInfo->SetName(sheet.m_GenPage.m_strName);
+        m_CustomDoc.SetPageName(sheet.m_GenPage.m_strName);
+        MarkModified();
+    }
+    const CCustomVwPropGridPg& grid = sheet.m_GridPage;
+    bool bChanged = grid.m_nGridWidth != m_nGridWidth || grid.m_nGridHeight != m_nGridHeight ||
+                    grid.m_bGridOn != m_bGridOn;
+    m_nGridWidth = static_cast<short>(grid.m_nGridWidth);
+    m_nGridHeight = static_cast<short>(grid.m_nGridHeight);
+    m_bGridOn = grid.m_bGridOn;
+    m_bSnapToGrid = grid.m_bSnap;
+    CDrawProfile& draw = GetCustViewProfile().GetDrawProfile();
+    draw.m_nGridWidth = m_nGridWidth;
+    draw.m_nGridHeight = m_nGridHeight;
+    draw.m_bSnapToGrid = m_bSnapToGrid;
+    draw.m_bGridShown = m_bGridOn;
+    const CCustomVwPropBkgndPg& background = sheet.m_BkgndPage;
+    const CCustomPageContent& content = m_CustomDoc.GetPage();
+    if (background.m_bEnabled) {
+        if (!(content.nShowImage != 0 && background.m_strFile == m_CustomDoc.GetBasemapImagePath())) {
+            m_CustomDoc.SetBasemapImage(background.m_strFile);
+            m_CustomDoc.SetShowImage(1);
+            SendMessage(kMsgQueryNewPalette, 0, 0);
+            bChanged = true;
+        }
+    } else if (background.m_crBackground != content.crBackground || content.nShowImage != 0) {
+        m_CustomDoc.SetShowImage(0);
+        m_CustomDoc.SetBackgroundColor(background.m_crBackground);
+        draw.m_crBackground = background.m_crBackground;
+        bChanged = true;
+    }
+    if (bChanged) {
+        MarkModified();
+        Invalidate();
+    }
 }
 
 LRESULT CQuorixCustomView::OnTextChanged(WPARAM, LPARAM lParam)

@@ -59,6 +59,19 @@ bool PathExists(const CString& path)
     return std::filesystem::exists(static_cast<LPCTSTR>(path), error);
 }
 
+// The folder exists when it did or could be made; a file of its name is
+// no folder.
+bool MakeFolder(const CString& folder)
+{
+    std::error_code error;
+    const std::filesystem::path path(static_cast<LPCTSTR>(folder));
+    if (std::filesystem::is_directory(path, error))
+        return true;
+    if (std::filesystem::exists(path, error))
+        return false;
+    return std::filesystem::create_directories(path, error) && !error;
+}
+
 // The picture as the block of a BMP file after its file header, through
 // Qt's BMP encoder (an uncompressed 24-bit bitmap with an info header).
 HDIB DIBFromImage(const QImage& image)
@@ -234,9 +247,15 @@ BOOL CQuorixCustomView::ImportBackgroundImage(const CString& strChosenPath)
         OnRemoveBackgroundImage();
     }
     CQuorixDoc* pDoc = GetProjectDocument();
-    if (pDoc == nullptr || !pDoc->EnsureViewFolder())
+    if (pDoc == nullptr)
         return FALSE;
-    const CString target = pDoc->GetCustViewFolder() + "/" + TitleOfPath(strChosenPath) + ".bmp";
+    const CString folder = pDoc->GetCustViewFolder();
+    if (!MakeFolder(folder)) {
+        message.Format("Fail to create folder '%s'.", static_cast<LPCTSTR>(folder));
+        AfxMessageBox(message, MB_OK);
+        return FALSE;
+    }
+    const CString target = folder + "/" + TitleOfPath(strChosenPath) + ".bmp";
     const CString ext = ExtensionOfPath(strChosenPath);
     const bool bSameFile = SamePathNoCase(strChosenPath, target);
     // Another page's picture may lie under that name: replacing it changes
