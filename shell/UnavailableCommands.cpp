@@ -12,7 +12,6 @@ struct UnavailableCommand {
 constexpr UnavailableCommand kUnavailableCommands[] = {
     {57606, "Print setup"},
 
-    {36173, "The basemap tools"},
     {37102, "The other report setup sheet"},
     {37104, "The PDF report"},
     {37105, "The report page property sheet"},
