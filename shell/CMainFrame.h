@@ -388,6 +388,7 @@ protected:
     // The frame's own toggle of the report side bar; the active report
     // handles the command first, so the menu never reaches this one.
     afx_msg void OnViewReportTools();
+    afx_msg void OnViewBasemapTools();
     afx_msg void OnUpdateViewMainMenu(CCmdUI* pCmdUI);
     afx_msg void OnPreferences();
     afx_msg void OnUpdatePreferences(CCmdUI* pCmdUI);

@@ -156,6 +156,14 @@ void CMainFrame::OnViewReportTools()
     ShowReportBar(pBar == nullptr || pBar->m_hWnd == nullptr || !pBar->IsWindowVisible());
 }
 
+// Disabled here; an open custom display page enables it (its frame
+// answers first).
+void CMainFrame::OnViewBasemapTools()
+{
+    COXSizeControlBar* pBar = GetPanel(kPanelBasemap);
+    ShowBasemapBar(pBar == nullptr || pBar->m_hWnd == nullptr || !pBar->IsWindowVisible());
+}
+
 void CMainFrame::ShowBasemapBar(BOOL bShow)
 {
     ShowOnlyPanel(kPanelBasemap, bShow);
