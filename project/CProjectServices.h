@@ -275,6 +275,9 @@ public:
     // button that ended it, with the selected index. Without windows it is
     // left at once (E&xit, 1856).
     virtual int RunCustViewManager(CQuorixDoc&, int& /*nSelected*/) { return 1856; }
+    // The "Setup Parameter" sheet over the project's parameters, which it
+    // changes in place. Without windows there is none.
+    virtual void RunParmTextSheet(CQuorixDoc&) {}
     // The page selected in the navigation panel (an index into the
     // document's pages); -1 when none is, or there is no panel.
     virtual int GetSelectedCustView(CQuorixDoc&) { return -1; }

@@ -1065,6 +1065,7 @@ public:
     static constexpr UINT kCmdReexecuteSQLFile = 36326;
     static constexpr UINT kCmdRepostData = 36327;
     static constexpr UINT kCmdCustomizeTableName = 36374;
+    static constexpr UINT kCmdCustomizeParmText = 36334;
     static constexpr UINT kCmdAddFieldNote = 36310;
     static constexpr UINT kCmdIdle = 36314;
     // After this many failed automatic replays in a row the connection
@@ -1106,6 +1107,7 @@ public:
     afx_msg void OnReexecuteSQLFile();
     afx_msg void OnRepostData();
     afx_msg void OnCustomizeTableName();
+    afx_msg void OnCustomizeParmText();
     afx_msg void OnUpdateRepostData(CCmdUI* pCmdUI);
     afx_msg void OnAddFieldNote();
     afx_msg void OnIdleCommand();

@@ -369,3 +369,14 @@ void CQuorixDoc::OnCustomizeTableName()
     if (GetProjectServices().RunCustomTableNames(*this))
         SetModifiedFlag(TRUE);
 }
+
+// The sheet changes the parameters in place; every view shows them anew
+// (the same hint as a device change: names, units and precisions may
+// all have changed).
+void CQuorixDoc::OnCustomizeParmText()
+{
+    if (!m_bDoneInit)
+        return;
+    GetProjectServices().RunParmTextSheet(*this);
+    UpdateAllViews(nullptr, kHintSelectedDevice);
+}

@@ -25,6 +25,7 @@
 #include "shell/AppStartup.h"
 #include "shell/CAppDevLibs.h"
 #include "shell/CAppMainFrameHooks.h"
+#include "shell/CustViewHooks.h"
 #include "shell/CAppOrraSettings.h"
 #include "shell/CAppParmLibs.h"
 #include "shell/CAppShellServices.h"
@@ -124,6 +125,8 @@ CQuorixApp::CQuorixApp(ProgramOptions options)
 
 CQuorixApp::~CQuorixApp()
 {
+    if (m_pCustViewTemplate != nullptr && GetCustViewTemplate() == m_pCustViewTemplate)
+        SetCustViewTemplate(nullptr);
     UnregisterServices();
 }
 
@@ -361,6 +364,14 @@ void CQuorixApp::AddDocTemplates()
         m_pReportTemplate = new CMyMultiDocTemplate(ReportIds::IDR_REPORT, RUNTIME_CLASS(CMirelReportDoc),
                                                     RUNTIME_CLASS(CMirelReportFrame), pReportView);
         AddDocTemplate(m_pReportTemplate);
+    }
+    const CCustViewHooks& custViews = GetCustViewHooks();
+    if (custViews.pFrameClass != nullptr && custViews.pViewClass != nullptr) {
+        // Pages are frames and views on the project document itself.
+        m_pCustViewTemplate = new CMultiDocTemplate(IDR_CUSTOMVIEW, RUNTIME_CLASS(CQuorixDoc),
+                                                    custViews.pFrameClass, custViews.pViewClass);
+        AddDocTemplate(m_pCustViewTemplate);
+        SetCustViewTemplate(m_pCustViewTemplate);
     }
 }
 

@@ -49,6 +49,7 @@ public:
     static constexpr UINT IDR_MAINFRAME = 118;
     static constexpr UINT IDR_PROJECT = 119;
     static constexpr UINT IDR_DATAFILE = 139;
+    static constexpr UINT IDR_CUSTOMVIEW = 260;
     // Commands of the application object.
     static constexpr UINT ID_NEW_PROJECT = 57600;
     static constexpr UINT ID_OPEN_PROJECT = 57601;
@@ -291,6 +292,8 @@ private:
     CDocTemplate* m_pDataFileTemplate = nullptr;
     // Null while no report view is registered.
     CDocTemplate* m_pReportTemplate = nullptr;
+    // Null while no custom display page is registered.
+    CDocTemplate* m_pCustViewTemplate = nullptr;
 
     DWORD m_dwModeFlags = 0;
     BOOL m_bStartupComplete = FALSE;

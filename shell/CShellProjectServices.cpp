@@ -6,6 +6,7 @@
 #include "core/ui/CoreUiStrings.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CWinApp.h"
+#include "project/CCustViewInfo.h"
 #include "project/CQuorixDoc.h"
 #include "settings/ui/CFieldNoteDlg.h"
 #include "shell/BackupCommands.h"
@@ -25,6 +26,8 @@
 #include "settings/CAppCfg.h"
 #include "shell/SetupSheetHooks.h"
 #include "shell/CustViewHooks.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CView.h"
 #include "platform/ui/ResourceStore.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
@@ -32,6 +35,7 @@
 #include <QApplication>
 
 #include <cstring>
+#include <vector>
 
 void CShellProjectServices::ApplyCommandLine(const CQuorixCommandLineInfo& info)
 {
@@ -222,6 +226,93 @@ BOOL CShellProjectServices::RunODBCSetup(CQuorixDoc& /*doc*/, CODBCDBase& db, BO
         return FALSE;
     bPreview = dialog.m_bPreview;
     return TRUE;
+}
+
+BOOL CShellProjectServices::HasCustViewTemplate()
+{
+    return GetCustViewTemplate() != nullptr ? TRUE : FALSE;
+}
+
+CFrameWnd* CShellProjectServices::CreateCustViewFrame(CQuorixDoc& doc)
+{
+    CDocTemplate* pTemplate = GetCustViewTemplate();
+    return pTemplate != nullptr ? pTemplate->CreateNewFrame(&doc, nullptr) : nullptr;
+}
+
+void CShellProjectServices::ShowCustViewFrame(CFrameWnd& frame, UINT nMsg, CCustViewInfo& info)
+{
+    // The frame has no active view before its initial update: the
+    // record names the project.
+    CDocument* pDoc = dynamic_cast<CDocument*>(info.GetProjectDoc());
+    if (pDoc == nullptr)
+        pDoc = frame.GetActiveDocument();
+    if (CDocTemplate* pTemplate = GetCustViewTemplate())
+        pTemplate->InitialUpdateFrame(&frame, pDoc, TRUE);
+    if (CView* pView = frame.GetActiveView())
+        pView->SendMessage(nMsg, 0, reinterpret_cast<LPARAM>(&info));
+}
+
+void CShellProjectServices::BringFrameToTop(CFrameWnd& frame)
+{
+    if (frame.IsKindOf(RUNTIME_CLASS(CMDIChildWnd)))
+        static_cast<CMDIChildWnd&>(frame).MDIActivate();
+    else
+        frame.BringWindowToTop();
+}
+
+void CShellProjectServices::DestroyFrame(CFrameWnd& frame)
+{
+    frame.DestroyWindow();
+}
+
+namespace {
+
+CView* ActiveCustView(CFrameWnd& frame)
+{
+    CView* pView = frame.GetActiveView();
+    CRuntimeClass* pViewClass = GetCustViewHooks().pViewClass;
+    return pView != nullptr && pViewClass != nullptr && pView->IsKindOf(pViewClass) ? pView : nullptr;
+}
+
+} // namespace
+
+BOOL CShellProjectServices::IsCustViewEditing(CFrameWnd& frame)
+{
+    CView* pView = ActiveCustView(frame);
+    const auto isEditing = GetCustViewHooks().isViewEditing;
+    return pView != nullptr && isEditing != nullptr ? isEditing(*pView) : FALSE;
+}
+
+void CShellProjectServices::SendCustViewCommand(CFrameWnd& frame, UINT nID)
+{
+    if (CView* pView = ActiveCustView(frame))
+        pView->SendMessage(WM_COMMAND, nID, 0);
+}
+
+BOOL CShellProjectServices::CustomViewsMayClose(CQuorixDoc& doc)
+{
+    const CCustViewHooks& hooks = GetCustViewHooks();
+    if (hooks.pViewClass == nullptr || hooks.saveModifiedView == nullptr)
+        return TRUE;
+    // The views are collected first: a view's question must not meet a
+    // list that changes under it.
+    std::vector<CView*> views;
+    for (POSITION pos = doc.GetFirstViewPosition(); pos != nullptr;) {
+        CView* pView = doc.GetNextView(pos);
+        if (pView != nullptr && pView->IsKindOf(hooks.pViewClass))
+            views.push_back(pView);
+    }
+    for (CView* pView : views) {
+        if (hooks.saveModifiedView(*pView) == IDCANCEL)
+            return FALSE;
+    }
+    return TRUE;
+}
+
+void CShellProjectServices::RunParmTextSheet(CQuorixDoc& doc)
+{
+    if (const auto run = GetCustViewHooks().runParmTextSheet)
+        run(doc);
 }
 
 BOOL CShellProjectServices::RunCustomTableNames(CQuorixDoc& doc)

@@ -95,6 +95,19 @@ public:
     // The Custom View Manager comes with the custom-view windows: until
     // then the user is told so and it ends as Exit.
     int RunCustViewManager(CQuorixDoc& doc, int& nSelected) override;
+    // The pages' frames and views, on the application's custom-view
+    // template; each page view asks its own save question before the
+    // project closes.
+    BOOL HasCustViewTemplate() override;
+    CFrameWnd* CreateCustViewFrame(CQuorixDoc& doc) override;
+    void ShowCustViewFrame(CFrameWnd& frame, UINT nMsg, CCustViewInfo& info) override;
+    void BringFrameToTop(CFrameWnd& frame) override;
+    void DestroyFrame(CFrameWnd& frame) override;
+    BOOL IsCustViewEditing(CFrameWnd& frame) override;
+    void SendCustViewCommand(CFrameWnd& frame, UINT nID) override;
+    BOOL CustomViewsMayClose(CQuorixDoc& doc) override;
+    // The "Setup Parameter" sheet; nothing without the pages' dialogs.
+    void RunParmTextSheet(CQuorixDoc& doc) override;
 
     // The project database's dialogs (ODBC Setup, the data source chooser,
     // the repost's Time Limit) and the field note dialog; the note file is

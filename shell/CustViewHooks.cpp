@@ -8,6 +8,8 @@ CCustViewHooks& CustViewHookSet()
     return hooks;
 }
 
+CDocTemplate* g_pCustViewTemplate = nullptr;
+
 } // namespace
 
 void SetCustViewHooks(const CCustViewHooks& hooks)
@@ -18,4 +20,14 @@ void SetCustViewHooks(const CCustViewHooks& hooks)
 const CCustViewHooks& GetCustViewHooks()
 {
     return CustViewHookSet();
+}
+
+void SetCustViewTemplate(CDocTemplate* pTemplate)
+{
+    g_pCustViewTemplate = pTemplate;
+}
+
+CDocTemplate* GetCustViewTemplate()
+{
+    return g_pCustViewTemplate;
 }

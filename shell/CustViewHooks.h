@@ -5,7 +5,10 @@
 
 #include "platform/afx/AfxTypes.h"
 
+class CDocTemplate;
 class CQuorixDoc;
+class CRuntimeClass;
+class CView;
 
 struct CCustViewHooks {
     // The custom table and field names dialog; TRUE when it closed.
@@ -13,7 +16,22 @@ struct CCustViewHooks {
     // The custom view manager: the button that ended it, with the chosen
     // record's index.
     int (*runCustViewManager)(CQuorixDoc& doc, int& nSelected) = nullptr;
+    // The "Setup Parameter" sheet over the project's parameters.
+    void (*runParmTextSheet)(CQuorixDoc& doc) = nullptr;
+    // The page's frame and view classes, which make the custom-view
+    // template; without them no page opens.
+    CRuntimeClass* pFrameClass = nullptr;
+    CRuntimeClass* pViewClass = nullptr;
+    // The page view's edit-mode flag, and its save question before the
+    // project closes (IDYES, IDNO or IDCANCEL).
+    BOOL (*isViewEditing)(CView& view) = nullptr;
+    int (*saveModifiedView)(CView& view) = nullptr;
 };
 
 void SetCustViewHooks(const CCustViewHooks& hooks);
 const CCustViewHooks& GetCustViewHooks();
+
+// The application's custom-view template (made on the hooks' classes);
+// null while there is none. The caller keeps ownership.
+void SetCustViewTemplate(CDocTemplate* pTemplate);
+CDocTemplate* GetCustViewTemplate();

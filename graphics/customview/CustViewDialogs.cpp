@@ -1,7 +1,10 @@
 #include "graphics/customview/CustViewDialogs.h"
 
 #include "graphics/customview/CCustODBCTableDlg.h"
+#include "graphics/customview/CCustParmSht.h"
 #include "graphics/customview/CCustViewMgtDlg.h"
+#include "graphics/customview/CQuorixCustomFrame.h"
+#include "graphics/customview/CQuorixCustomView.h"
 #include "shell/CustViewHooks.h"
 
 namespace {
@@ -21,6 +24,25 @@ int RunCustViewMgtDlg(CQuorixDoc& doc, int& nSelected)
     return nButton;
 }
 
+void RunCustParmSht(CQuorixDoc& doc)
+{
+    CCustParmSht sheet;
+    sheet.SetDocument(&doc);
+    sheet.DoModal();
+}
+
+BOOL IsCustViewEditing(CView& view)
+{
+    auto* pView = dynamic_cast<CQuorixCustomView*>(&view);
+    return pView != nullptr ? pView->IsEditMode() : FALSE;
+}
+
+int SaveModifiedCustView(CView& view)
+{
+    auto* pView = dynamic_cast<CQuorixCustomView*>(&view);
+    return pView != nullptr ? pView->SaveModifiedView() : IDYES;
+}
+
 } // namespace
 
 void RegisterCustViewDialogs()
@@ -28,5 +50,10 @@ void RegisterCustViewDialogs()
     CCustViewHooks hooks;
     hooks.runCustomTableNames = RunCustODBCTableDlg;
     hooks.runCustViewManager = RunCustViewMgtDlg;
+    hooks.runParmTextSheet = RunCustParmSht;
+    hooks.pFrameClass = RUNTIME_CLASS(CQuorixCustomFrame);
+    hooks.pViewClass = RUNTIME_CLASS(CQuorixCustomView);
+    hooks.isViewEditing = IsCustViewEditing;
+    hooks.saveModifiedView = SaveModifiedCustView;
     SetCustViewHooks(hooks);
 }

@@ -1,4 +1,5 @@
 #pragma once
-// Registers the custom display pages' dialogs with the shell.
+// Registers the custom display pages' frame, view and dialogs with the
+// shell.
 
 void RegisterCustViewDialogs();
