@@ -1152,6 +1152,9 @@ public:
     static BOOL HasDeviceSetupSheet(DWORD dwDevType);
 
 private:
+    // The setup and schedule sheets share their checks (client mode, the
+    // busy flag, the index); only the setup sheet checks the device type.
+    int RunDeviceSetupSheet(int nIndex, int nStartPage, BOOL bSetupSheet);
     int AfterDeviceSheet(CBaseDataSrc& dataSrc, CDataStorage& storage);
 
 public:

@@ -47,33 +47,15 @@ BOOL CQuorixDoc::HasDeviceSetupSheet(DWORD dwDevType)
 
 int CQuorixDoc::SetupDevice(int nIndex, int nStartPage)
 {
-    if (IsClientMode()) {
-        DocMessageBox("No setup is required in client mode.", MB_OK);
-        return 0;
-    }
-    if (!BeginSetup())
-        return 0;
-    int nResult = 0;
-    CBaseDataSrc* pDataSrc = GetDataSrc(nIndex);
-    CDataStorage* pStorage = GetStorage(nIndex);
-    if (nIndex < 0 || nIndex >= GetDataSrcCount()) {
-        DocMessageBox("Error: Device index out of range.", MB_OK);
-    } else if (pDataSrc != nullptr && pStorage != nullptr) {
-        if (!HasDeviceSetupSheet(pDataSrc->GetDevType())) {
-            DocMessageBox("No setup is available for this device.", MB_OK);
-        } else {
-            const INT_PTR nSheet = RunDeviceSheetOf(*this, DeviceSheetKind::kSetup, nIndex, nStartPage);
-            if (nSheet == CPropertySheets::kUnavailable)
-                ShowUnavailable("The device setup sheet");
-            else if (nSheet == CPropertySheets::kOK)
-                nResult = AfterDeviceSheet(*pDataSrc, *pStorage);
-        }
-    }
-    EndSetup();
-    return nResult;
+    return RunDeviceSetupSheet(nIndex, nStartPage, TRUE);
 }
 
 int CQuorixDoc::SetupDeviceSchedule(int nIndex, int nStartPage)
+{
+    return RunDeviceSetupSheet(nIndex, nStartPage, FALSE);
+}
+
+int CQuorixDoc::RunDeviceSetupSheet(int nIndex, int nStartPage, BOOL bSetupSheet)
 {
     if (IsClientMode()) {
         DocMessageBox("No setup is required in client mode.", MB_OK);
@@ -87,11 +69,16 @@ int CQuorixDoc::SetupDeviceSchedule(int nIndex, int nStartPage)
     if (nIndex < 0 || nIndex >= GetDataSrcCount()) {
         DocMessageBox("Error: Device index out of range.", MB_OK);
     } else if (pDataSrc != nullptr && pStorage != nullptr) {
-        const INT_PTR nSheet = RunDeviceSheetOf(*this, DeviceSheetKind::kSchedule, nIndex, nStartPage);
-        if (nSheet == CPropertySheets::kUnavailable)
-            ShowUnavailable("The device schedule sheet");
-        else if (nSheet == CPropertySheets::kOK)
-            nResult = AfterDeviceSheet(*pDataSrc, *pStorage);
+        if (bSetupSheet && !HasDeviceSetupSheet(pDataSrc->GetDevType())) {
+            DocMessageBox("No setup is available for this device.", MB_OK);
+        } else {
+            const DeviceSheetKind kind = bSetupSheet ? DeviceSheetKind::kSetup : DeviceSheetKind::kSchedule;
+            const INT_PTR nSheet = RunDeviceSheetOf(*this, kind, nIndex, nStartPage);
+            if (nSheet == CPropertySheets::kUnavailable)
+                ShowUnavailable(bSetupSheet ? "The device setup sheet" : "The device schedule sheet");
+            else if (nSheet == CPropertySheets::kOK)
+                nResult = AfterDeviceSheet(*pDataSrc, *pStorage);
+        }
     }
     EndSetup();
     return nResult;
