@@ -237,7 +237,11 @@ TEST_F(CDPDSocketTest, AWriteThePeerDoesNotTakeTimesOut)
               CCDPDSocket::CDPD_WRITE_TIMEOUT);
     EXPECT_GT(nWritten, 0);
     EXPECT_LT(nWritten, static_cast<int>(block.size()));
-    EXPECT_EQ(m_socket.WriteChar('x', 0), CCDPDSocket::CDPD_WRITE_TIMEOUT);
+    // The kernel may still grow the connection's buffers after the time-out,
+    // so a single byte can go through; the rest of the block cannot.
+    EXPECT_EQ(m_socket.WriteBuffer(reinterpret_cast<const BYTE*>(block.data()) + nWritten,
+                                   static_cast<int>(block.size()) - nWritten, 0, &nWritten),
+              CCDPDSocket::CDPD_WRITE_TIMEOUT);
 }
 
 TEST_F(CDPDSocketTest, CloseOnASilentLinkWaitsForASecondOfQuietAndShutsDownSending)
