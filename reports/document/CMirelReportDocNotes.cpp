@@ -11,6 +11,7 @@
 #include "core/CDebugObj.h"
 #include "core/FieldNoteFile.h"
 #include "core/ShellServices.h"
+#include "platform/afx/AtomicReplace.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
@@ -179,26 +180,20 @@ void CMirelReportDoc::WriteReportFieldNotes(LPCTSTR lpszPath)
 
 BOOL CMirelReportDoc::WriteFieldNotesXml(LPCTSTR lpszPath, CTime from, CTime to)
 {
-    std::FILE* file = std::fopen(lpszPath, "w");
-    if (file == nullptr) {
-        GetDebugObj().DiagPrintf("Fail opening file '%s'.", lpszPath);
-        return FALSE;
-    }
-    BOOL bWritten = std::fputs("<korvane>\n", file) >= 0;
-    for (size_t i = 0; bWritten && i < m_noteOrder.size(); ++i) {
-        const size_t n = static_cast<size_t>(m_noteOrder[i]);
+    CString content = "<korvane>\n";
+    for (const int nNote : m_noteOrder) {
+        const size_t n = static_cast<size_t>(nNote);
         const CTime time = m_noteTimes[n];
         if (!(from < time && time <= to))
             continue;
-        const CString block = "<Note>\n<Time>" + FieldNoteCData(time.Format("%m/%d/%Y %H:%M:%S")) + "</Time>\n<Desc>" +
-                              FieldNoteCData(m_noteTexts[n]) + "</Desc>\n</Note>\n";
-        bWritten = std::fputs(block.GetString(), file) >= 0;
+        content += "<Note>\n<Time>" + FieldNoteCData(time.Format("%m/%d/%Y %H:%M:%S")) + "</Time>\n<Desc>" +
+                   FieldNoteCData(m_noteTexts[n]) + "</Desc>\n</Note>\n";
     }
-    if (bWritten)
-        bWritten = std::fputs("</korvane>\n", file) >= 0;
-    if (std::fclose(file) != 0)
-        bWritten = FALSE;
-    if (!bWritten)
+    content += "</korvane>\n";
+    // Written beside and renamed over the old copy, so a failed write keeps it.
+    if (!ReplaceFileContent(lpszPath, content.GetString())) {
         GetDebugObj().DiagPrintf("Fail writing file '%s'.", lpszPath);
-    return bWritten;
+        return FALSE;
+    }
+    return TRUE;
 }

@@ -5,6 +5,7 @@
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 #include "core/TextEscape.h"
+#include "platform/afx/AtomicReplace.h"
 #include "platform/win/WinFiles.h"
 #include "reports/model/CGraphProperty.h"
 #include "reports/model/CReptFlagOutput.h"
@@ -47,15 +48,11 @@ void HtmlAppendf(CString& out, const char* format, Args... args)
 
 CAppProfile& HtmlProfile() { return GetAppProfile(); }
 
-// Writes text as the whole content of path; FALSE when it cannot.
+// Writes text as the whole content of path, beside it and renamed over it,
+// so a failed write keeps the previous page; FALSE when it cannot.
 BOOL HtmlWriteWholeFile(const CString& path, const CString& text)
 {
-    std::FILE* file = std::fopen(path, "wb");
-    if (file == nullptr)
-        return FALSE;
-    const size_t size = static_cast<size_t>(text.GetLength());
-    const bool written = std::fwrite(text.GetString(), 1, size, file) == size;
-    return (std::fclose(file) == 0 && written) ? TRUE : FALSE;
+    return ReplaceFileContent(path.GetString(), text.GetString()) ? TRUE : FALSE;
 }
 
 BOOL HtmlCopyFile(const CString& source, const CString& target)
