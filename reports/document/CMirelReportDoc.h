@@ -138,6 +138,11 @@ public:
     void OnReportOtherSetup();
     void OnUpdateReportOtherSetup(CCmdUI* pCmdUI);
     void OnReportMode();
+    // "Create PDF Report": the report as a PDF file beside its HTML page,
+    // written by the first view, which offers to open it.
+    void OnCreatePdfReport();
+    // The file Create PDF Report writes at the time given.
+    CString GetCreatePdfPath(CTime now) const;
     // "Page Property": the page setup sheet of the HTML page's margins and
     // breaks and of the PDF page; applied only when the sheet ends with OK.
     void SetHtmlPageMargins();

@@ -3,7 +3,10 @@
 
 #include "reports/document/CMirelReportDoc.h"
 
+#include "core/ProgramPaths.h"
 #include "platform/ui/CCmdTarget.h"
+#include "platform/ui/CView.h"
+#include "reports/document/CReportPageWriter.h"
 #include "reports/document/CReptModeDlg.h"
 #include "reports/document/ReportCommandIds.h"
 #include "reports/document/ReportSetupHook.h"
@@ -13,6 +16,7 @@ BEGIN_MESSAGE_MAP(CMirelReportDoc, CQuorixDoc)
     ON_UPDATE_COMMAND_UI(ReportIds::ID_VIEW_REPORT_TOOLS, OnUpdateReportTools)
     ON_COMMAND(ReportIds::ID_REPORT_MODE, OnReportMode)
     ON_COMMAND(ReportIds::ID_REPORT_PAGE_PROPERTY, SetHtmlPageMargins)
+    ON_COMMAND(ReportIds::ID_REPORT_CREATE_PDF, OnCreatePdfReport)
     ON_COMMAND(ReportIds::ID_REPORT_OTHER_SETUP, OnReportOtherSetup)
     ON_UPDATE_COMMAND_UI(ReportIds::ID_REPORT_OTHER_SETUP, OnUpdateReportOtherSetup)
     ON_COMMAND(ReportIds::ID_FILE_SAVE, OnFileSave)
@@ -127,4 +131,22 @@ void CMirelReportDoc::OnReportOtherSetup()
 void CMirelReportDoc::OnUpdateReportOtherSetup(CCmdUI* pCmdUI)
 {
     pCmdUI->Enable(GetReportOtherSetupShower() != nullptr);
+}
+
+CString CMirelReportDoc::GetCreatePdfPath(CTime now) const
+{
+    CString stamp;
+    stamp.Format(" %ld", static_cast<long>(now.GetTime()));
+    return ReplaceFileExt(m_strHtmlPath, "_" + stamp + ".PDF");
+}
+
+void CMirelReportDoc::OnCreatePdfReport()
+{
+    const CString path = GetCreatePdfPath(CTime::GetCurrentTime());
+    // The schedule page's values (its page setup among them) count.
+    GetReportShellLink().AcceptSchedulePage(*this);
+    POSITION pos = GetFirstViewPosition();
+    CView* pView = pos != nullptr ? GetNextView(pos) : nullptr;
+    if (auto* pWriter = dynamic_cast<CReportPageWriter*>(pView))
+        pWriter->OutputToPdf(path, *this, TRUE);
 }

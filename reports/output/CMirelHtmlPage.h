@@ -71,6 +71,13 @@ public:
 
     const int* GetStatColumns() const { return m_statColumns; }
 
+    // The note of the data-table row at time t: the label of a marker at
+    // the row (the last of those since the previous row's time p, 0 on the
+    // first row), then the field notes after p up to t, cut to
+    // MaxReportNoteDisplayLength with "...". cursor walks the notes in time
+    // order from row to row.
+    CString BuildNoteText(long t, long& p, int& cursor, const std::vector<std::pair<long, CString>>& markers) const;
+
     // The script that fills the tables bound to XML data islands.
     static const char* IslandScript();
 
@@ -82,7 +89,6 @@ private:
     // XML data file, written out as they come in pieces of a few hundred
     // kilobytes. FALSE when the XML file could not be written.
     BOOL WriteDataRows(std::string& rows, std::FILE* xmlFile);
-    CString BuildNoteText(long t, long& p, int& cursor, const std::vector<std::pair<long, CString>>& markers) const;
     void WritePlaceholderCell(CString& page) const;
     CString GraphImageName(int column, const CString& statText) const;
     CString ProjectNoteFile() const;

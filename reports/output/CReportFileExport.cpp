@@ -297,31 +297,15 @@ void CReportFileExport::WriteWindHeadings(FILE* file, int column, BOOL bSigma) c
 
 int CReportFileExport::WriteWindDirectionCsv(LPCTSTR path, int column)
 {
-    if (column < 0 || column >= m_source.GetColumnCount()) {
-        m_error = "No wind direction column was chosen.";
-        return 0;
-    }
-    FILE* raw = nullptr;
-    if (!OpenFile(path, raw))
-        return 0;
-    ReportExportFile file(raw);
-    WriteWindHeadings(file.get(), column, FALSE);
-    const CString& d = m_settings.strDelimiter;
-    const CReportPageColumn& source = m_source.GetColumn(column);
-    const int nRows = m_source.GetMaxRowCount();
-    for (int row = FirstRow(); row < nRows; ++row) {
-        const CTimeStampData sample = source.GetSample(row);
-        const CString when = IsShownInvalid(sample) ? CString("????? ?????")
-                                                    : sample.GetTime().Format("%d/%m/%y") + " " +
-                                                          sample.GetTime().Format("%I:%M %p");
-        const CString value = sample.IsInvalid() ? m_settings.strBlank
-                                                : CMirelHtmlPage::FormatFlaggedValue(sample, source.GetDecimals());
-        PutExportLine(file.get(), when + d + QuoteField(value, d));
-    }
-    return 1;
+    return WriteWindFile(path, column, nullptr, 0, FALSE);
 }
 
 int CReportFileExport::WriteSigmaThetaCsv(LPCTSTR path, int column, const double* hourly, int hours)
+{
+    return WriteWindFile(path, column, hourly, hours, TRUE);
+}
+
+int CReportFileExport::WriteWindFile(LPCTSTR path, int column, const double* hourly, int hours, BOOL bSigma)
 {
     if (column < 0 || column >= m_source.GetColumnCount()) {
         m_error = "No wind direction column was chosen.";
@@ -331,7 +315,7 @@ int CReportFileExport::WriteSigmaThetaCsv(LPCTSTR path, int column, const double
     if (!OpenFile(path, raw))
         return 0;
     ReportExportFile file(raw);
-    WriteWindHeadings(file.get(), column, TRUE);
+    WriteWindHeadings(file.get(), column, bSigma);
     const CString& d = m_settings.strDelimiter;
     const CReportPageColumn& source = m_source.GetColumn(column);
     const int nRows = m_source.GetMaxRowCount();
@@ -341,12 +325,21 @@ int CReportFileExport::WriteSigmaThetaCsv(LPCTSTR path, int column, const double
     for (int row = FirstRow(); row < nRows; ++row) {
         const CTimeStampData sample = source.GetSample(row);
         const CTime when = sample.GetTime();
+        const CString value = sample.IsInvalid() ? m_settings.strBlank
+                                                : CMirelHtmlPage::FormatFlaggedValue(sample, source.GetDecimals());
+        if (!bSigma) {
+            // The sigma-theta reader takes the date and time in this fixed
+            // form, unquoted.
+            const CString whenText = IsShownInvalid(sample) ? CString("????? ?????")
+                                                            : when.Format("%d/%m/%y") + " " + when.Format("%I:%M %p");
+            PutExportLine(file.get(), whenText + d + QuoteField(value, d));
+            continue;
+        }
         const CString whenText = IsShownInvalid(sample)
                                      ? CString("????? ?????")
                                      : when.Format(m_source.GetDateFormat()) + " " + when.Format(m_source.GetTimeFormat());
-        const CString value = sample.IsInvalid() ? m_settings.strBlank
-                                                : CMirelHtmlPage::FormatFlaggedValue(sample, source.GetDecimals());
         CString line = QuoteField(whenText, d) + d + QuoteField(value, d);
+        // The hour's sigma stands on the first row of each clock hour.
         const CString hour = when.Format("%I");
         if ((bFirst || hour != previousHour) && hourly != nullptr && nextHour < hours) {
             const double sigma = hourly[nextHour++];

@@ -80,6 +80,8 @@ private:
     CString CsvDateCell(const CTimeStampData& sample) const;
     CString ColumnDeviceName(int column) const;
     void WriteWindHeadings(FILE* file, int column, BOOL bSigma) const;
+    // The wind-direction file, or with bSigma the sigma-theta file.
+    int WriteWindFile(LPCTSTR path, int column, const double* hourly, int hours, BOOL bSigma);
     static CString FormatTimestampLine(const char* lead, int time);
 
     const CReportPageSource& m_source;

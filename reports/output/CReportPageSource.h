@@ -13,7 +13,9 @@
 #include "platform/afx/CTime.h"
 
 class CGraphProperty;
+class CPDFReptProp;
 class CReptFlagOutput;
+class CReptHeadFoot;
 class CReptProperty;
 class CReptStatOpt;
 class CSummaryProperty;
@@ -65,6 +67,8 @@ public:
     virtual int GetParmNo() const = 0;
     // "Date" for report modes 0 and 1.
     virtual CString GetTimeAxisLabel() const = 0;
+    // The heading of the data table's time column.
+    virtual CString GetTimeColumnLabel() const = 0;
 };
 
 class CReportPageSource {
@@ -92,6 +96,13 @@ public:
     virtual CString GetGraphTimeFormat() const = 0;
     // The standard automatic output name, without the time.
     virtual CString GetAutoReportName() const = 0;
+
+    // The title of the report's kind and period.
+    virtual CString GetReportTitle() const = 0;
+    // The footer rows of the printed pages.
+    virtual const CReptHeadFoot& GetFooter() const = 0;
+    // The page setup of the report's PDF output (its schedule's).
+    virtual CPDFReptProp GetPdfPageProperty() const = 0;
 
     virtual BOOL GetBreakAfterSummary() const = 0;
     virtual BOOL GetBreakAfterStatistics() const = 0;

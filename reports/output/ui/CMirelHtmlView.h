@@ -50,6 +50,11 @@ public:
     // The printed page's layout: Letter, portrait, the stored margins.
     static QPageLayout GetPrintLayout();
 
+    // The report written as a PDF file at path (CPdfReportWriter); with
+    // bAsk its messages are shown and the user is offered to view it, else
+    // they go to the log. FALSE when the file was not written.
+    BOOL OutputToPdf(const CString& path, CMirelReportDoc& doc, BOOL bAsk) override;
+
     // Writes the report's output file in its schedule's format to the
     // automatic output path: that path, or empty when nothing was written.
     // Failures of automatic output go to the log, others to a message box.

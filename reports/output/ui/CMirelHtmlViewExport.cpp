@@ -67,7 +67,6 @@ CString CMirelHtmlView::OutputReport(BOOL bAutomatic)
         pending = "QDB";
         break;
     case CReptSchedule::kFormatPDF:
-        pending = "PDF";
         break;
     case CReptSchedule::kFormatXLS:
         pending = "XLS";
@@ -97,6 +96,8 @@ CString CMirelHtmlView::OutputReport(BOOL bAutomatic)
         ReportExportFailure(text, bInteractive);
         return CString();
     }
+    if (nFormat == CReptSchedule::kFormatPDF)
+        return OutputToPdf(path, *doc, bInteractive) ? path : CString();
     const int nWritten =
         nFormat == CReptSchedule::kFormatCSV ? WriteCsvReport(path, bInteractive) : WriteLumetraSudCsv(path, bInteractive);
     return nWritten != 0 ? path : CString();

@@ -102,6 +102,11 @@ CString CReptItemRefColumn::GetTimeAxisLabel() const
     return m_ref.GetDateCaption();
 }
 
+CString CReptItemRefColumn::GetTimeColumnLabel() const
+{
+    return m_ref.GetTimeCaption();
+}
+
 CReportDocPageSource::CReportDocPageSource(CMirelReportDoc& doc) : m_doc(doc)
 {
     const CReptItemRefPtrArray& columns = doc.GetColumns();
@@ -131,6 +136,10 @@ CString CReportDocPageSource::GetTimeFormat() const { return m_doc.GetReportTime
 CString CReportDocPageSource::GetGraphDateFormat() const { return m_doc.GetGraphDateFmt(); }
 CString CReportDocPageSource::GetGraphTimeFormat() const { return m_doc.GetGraphTimeFmt(); }
 CString CReportDocPageSource::GetAutoReportName() const { return m_doc.GetAutoReportName(FALSE); }
+
+CString CReportDocPageSource::GetReportTitle() const { return m_doc.GetReportTitle(); }
+const CReptHeadFoot& CReportDocPageSource::GetFooter() const { return m_doc.GetFooter(); }
+CPDFReptProp CReportDocPageSource::GetPdfPageProperty() const { return m_doc.GetSchedule().GetPDFProp(); }
 
 BOOL CReportDocPageSource::GetBreakAfterSummary() const
 {

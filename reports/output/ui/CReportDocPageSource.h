@@ -30,6 +30,7 @@ public:
     int GetDeviceId() const override;
     int GetParmNo() const override;
     CString GetTimeAxisLabel() const override;
+    CString GetTimeColumnLabel() const override;
 
 private:
     const CReptItemRef& m_ref;
@@ -56,6 +57,9 @@ public:
     CString GetGraphDateFormat() const override;
     CString GetGraphTimeFormat() const override;
     CString GetAutoReportName() const override;
+    CString GetReportTitle() const override;
+    const CReptHeadFoot& GetFooter() const override;
+    CPDFReptProp GetPdfPageProperty() const override;
     BOOL GetBreakAfterSummary() const override;
     BOOL GetBreakAfterStatistics() const override;
     BOOL GetBreakAfterGraph() const override;

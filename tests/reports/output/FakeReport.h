@@ -3,6 +3,8 @@
 // (CReportPageSource): what the page tests and the page benchmark write.
 
 #include "reports/model/CGraphProperty.h"
+#include "reports/model/CPDFReptProp.h"
+#include "reports/model/CReptHeadFoot.h"
 #include "reports/model/CReptFlagOutput.h"
 #include "reports/model/CReptProperty.h"
 #include "reports/model/CReptStatOpt.h"
@@ -70,6 +72,7 @@ public:
     int GetDeviceId() const override { return deviceId; }
     int GetParmNo() const override { return parmNo; }
     CString GetTimeAxisLabel() const override { return "Date"; }
+    CString GetTimeColumnLabel() const override { return "Time"; }
 };
 
 class FakeReport : public CReportPageSource {
@@ -87,6 +90,9 @@ public:
     CString periodText = "04/14/2026 12:00 AM - 04/14/2026 11:59 PM";
     CString dateFmt = "%m/%d/%Y";
     CString timeFmt = "%H:%M";
+    CString title = "Daily Data Report";
+    CReptHeadFoot footer;
+    CPDFReptProp pdfProp;
     BOOL breakSummary = FALSE;
     BOOL breakStats = FALSE;
     BOOL breakGraph = FALSE;
@@ -117,6 +123,9 @@ public:
     CString GetGraphDateFormat() const override { return "%m/%d/%y"; }
     CString GetGraphTimeFormat() const override { return "%H:%M"; }
     CString GetAutoReportName() const override { return "Lake_Daily"; }
+    CString GetReportTitle() const override { return title; }
+    const CReptHeadFoot& GetFooter() const override { return footer; }
+    CPDFReptProp GetPdfPageProperty() const override { return pdfProp; }
     BOOL GetBreakAfterSummary() const override { return breakSummary; }
     BOOL GetBreakAfterStatistics() const override { return breakStats; }
     BOOL GetBreakAfterGraph() const override { return breakGraph; }

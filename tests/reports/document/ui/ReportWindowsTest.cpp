@@ -3,38 +3,23 @@
 // view; the report-mode command opens "Report Mode" on the report's mode;
 // leaving a report for another window hides the report side bar.
 
-#include "tests/core/CoreTestShell.h"
-#include "tests/datasrc/DataSrcTestDoubles.h"
-#include "tests/model/DevLibTestSupport.h"
-#include "tests/platform/ui/TestApplication.h"
-#include "tests/project/ProjectTestSupport.h"
+#include "tests/reports/ReportWindowFixture.h"
 #include "tests/support/Screenshot.h"
 
-#include "platform/ui/CDocTemplate.h"
-#include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CView.h"
-#include "platform/ui/CWinApp.h"
-#include "platform/ui/CommonDialogs.h"
-#include "platform/ui/ResourceStore.h"
-#include "platform/ui/ScriptedResponder.h"
-#include "reports/document/CMirelReportDoc.h"
-#include "reports/document/CMirelReportFrame.h"
 #include "reports/document/CReportPageWriter.h"
 #include "reports/document/CReptModeDlg.h"
-#include "reports/document/ReportCommandIds.h"
 
-#include <QApplication>
 #include <QMdiSubWindow>
-#include <gtest/gtest.h>
 
-#include <filesystem>
-#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 std::vector<std::string> g_writtenPages;
+// The PDF files the document asked its view for, with the ask flag.
+std::vector<std::pair<std::string, BOOL>> g_pdfRequests;
 
 // The report view as the document sees it: it writes the page (here: says
 // where) when asked.
@@ -43,6 +28,11 @@ class CTestReportView : public CView, public CReportPageWriter {
 public:
     void OnDraw(CDC*) override {}
     void OutputToHTMLFile(LPCTSTR lpszPath) override { g_writtenPages.emplace_back(lpszPath); }
+    BOOL OutputToPdf(const CString& path, CMirelReportDoc& /*doc*/, BOOL bAsk) override
+    {
+        g_pdfRequests.emplace_back(path.GetString(), bAsk);
+        return TRUE;
+    }
 };
 IMPLEMENT_DYNCREATE(CTestReportView, CView)
 
@@ -57,8 +47,14 @@ public:
         bVisible = bShow;
         shown.push_back(bShow);
     }
+    BOOL AcceptSchedulePage(CMirelReportDoc& /*doc*/) override
+    {
+        ++scheduleAccepts;
+        return TRUE;
+    }
     BOOL bVisible = FALSE;
     std::vector<BOOL> shown;
+    int scheduleAccepts = 0;
 };
 
 // A document of another kind, for a window that is not a report.
@@ -67,75 +63,28 @@ class CPlainTestDoc : public CDocument {
 };
 IMPLEMENT_DYNCREATE(CPlainTestDoc, CDocument)
 
-class CReportTestApp : public CWinApp {
-public:
-    CReportTestApp() : CWinApp("Quorix") {}
-};
-
 constexpr UINT kOtherTemplateId = 37190;
 
-class ReportWindowsTest : public ::testing::Test {
+class ReportWindowsTest : public reportwindowtest::ReportWindowFixture {
 protected:
-    void SetUp() override
-    {
-        TestApplication();
-        CString errors;
-        ASSERT_TRUE(AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors)) << errors.GetString();
-        g_writtenPages.clear();
-        services.version = {6, 2, 17};
-        std::filesystem::create_directories(home.Path() + "site");
-        CQuorixDoc project;
-        projecttest::AddSite(project, "North shore");
-        ASSERT_TRUE(project.OnSaveDocument(ProjectPath().c_str()));
+    CRuntimeClass* ReportViewClass() override { return RUNTIME_CLASS(CTestReportView); }
 
-        app = std::make_unique<CReportTestApp>();
-        reports = new CMultiDocTemplate(ReportIds::IDR_REPORT, RUNTIME_CLASS(CMirelReportDoc),
-                                        RUNTIME_CLASS(CMirelReportFrame), RUNTIME_CLASS(CTestReportView));
-        app->AddDocTemplate(reports);
+    void AddTemplates() override
+    {
         others = new CMultiDocTemplate(ReportIds::IDR_REPORT, RUNTIME_CLASS(CPlainTestDoc), RUNTIME_CLASS(CMDIChildWnd),
                                        RUNTIME_CLASS(CTestReportView));
         app->AddDocTemplate(others);
-        frame = new CMDIFrameWnd;
-        ASSERT_TRUE(frame->LoadFrame(ReportIds::IDR_REPORT));
-        app->m_pMainWnd = frame;
-        frame->ShowWindow(SW_SHOW);
     }
 
-    void TearDown() override
+    void SetUp() override
     {
-        app->CloseAllDocuments(TRUE);
-        if (app->m_pMainWnd != nullptr)
-            app->m_pMainWnd->DestroyWindow();
-        app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        g_writtenPages.clear();
+        g_pdfRequests.clear();
+        ReportWindowFixture::SetUp();
     }
 
-    std::string ProjectPath() const { return home.Path() + "site/Lake.qpr"; }
-
-    // New Report, the project chosen in the project prompt.
-    CMirelReportDoc* NewReport()
-    {
-        const std::string path = ProjectPath();
-        responder.ExpectCommonDialog([path](CCommonDialog& dialog) {
-            dynamic_cast<CFileDialog&>(dialog).SetChosenPaths({CString(path.c_str())});
-            return IDOK;
-        });
-        return dynamic_cast<CMirelReportDoc*>(reports->OpenDocumentFile(nullptr));
-    }
-
-    LRESULT Command(UINT nID) { return frame->SendMessage(WM_COMMAND, nID, 0); }
-
-    devlibtest::CTempProgramFolder home;
-    CScopedTimeZone zone{"UTC"};
-    CCoreTestShell shell;
-    datasrctest::CTestAppSettings settings;
-    projecttest::CTestProjectServices services;
-    CScriptedResponder responder;
     CRecordingReportLink link;
-    std::unique_ptr<CReportTestApp> app;
-    CMultiDocTemplate* reports = nullptr;
     CMultiDocTemplate* others = nullptr;
-    CMDIFrameWnd* frame = nullptr;
 };
 
 TEST_F(ReportWindowsTest, NewReportOpensAMaximizedReportFrame)
@@ -233,6 +182,29 @@ TEST_F(ReportWindowsTest, LeavingReportsHidesTheReportBar)
     EXPECT_TRUE(link.shown.empty());
     ASSERT_NE(others->OpenDocumentFile(nullptr), nullptr);
     EXPECT_EQ(link.shown, (std::vector<BOOL>{FALSE}));
+}
+
+// Create PDF Report takes the schedule page's values and has the view write
+// the PDF beside the page, named "<page>_ <seconds>.PDF", asking the user.
+TEST_F(ReportWindowsTest, CreatePdfReportAsksTheViewForAFileBesideThePage)
+{
+    CMirelReportDoc* doc = NewReport();
+    ASSERT_NE(doc, nullptr);
+    const std::string folder = home.Path() + "site/Lake.Report/~tmp/NReport/";
+    EXPECT_EQ(std::string(doc->GetCreatePdfPath(CTime(static_cast<__time64_t>(1776124800))).GetString()),
+              folder + "Lake_ 1776124800.PDF");
+    const long before = static_cast<long>(CTime::GetCurrentTime().GetTime());
+    Command(ReportIds::ID_REPORT_CREATE_PDF);
+    const long after = static_cast<long>(CTime::GetCurrentTime().GetTime());
+    EXPECT_EQ(link.scheduleAccepts, 1);
+    ASSERT_EQ(g_pdfRequests.size(), 1u);
+    EXPECT_TRUE(g_pdfRequests[0].second);
+    const std::string& path = g_pdfRequests[0].first;
+    ASSERT_EQ(path.rfind(folder + "Lake_ ", 0), 0u) << path;
+    const long stamp = std::stol(path.substr(folder.size() + 6));
+    EXPECT_GE(stamp, before);
+    EXPECT_LE(stamp, after);
+    EXPECT_EQ(path.substr(path.size() - 4), ".PDF");
 }
 
 } // namespace

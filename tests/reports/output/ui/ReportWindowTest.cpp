@@ -2,31 +2,19 @@
 // document's page is written through the view, shown in its browser with
 // the page's four sections, and the view's Refresh Report reloads it.
 
-#include "tests/core/CoreTestShell.h"
-#include "tests/datasrc/DataSrcTestDoubles.h"
-#include "tests/model/DevLibTestSupport.h"
-#include "tests/platform/ui/TestApplication.h"
-#include "tests/project/ProjectTestSupport.h"
+#include "tests/reports/ReportWindowFixture.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Screenshot.h"
 
-#include "platform/ui/CDocTemplate.h"
-#include "platform/ui/CFrameWnd.h"
-#include "platform/ui/CWinApp.h"
-#include "platform/ui/CommonDialogs.h"
-#include "platform/ui/ResourceStore.h"
-#include "platform/ui/ScriptedResponder.h"
-#include "reports/document/CMirelReportDoc.h"
-#include "reports/document/CMirelReportFrame.h"
-#include "reports/document/ReportCommandIds.h"
+#include "core/ProgramPaths.h"
 #include "reports/document/ReportTemplateClasses.h"
+#include "reports/model/CReptSchedule.h"
+#include "reports/model/CSummaryProperty.h"
 #include "reports/output/CPDFPageSetupPg.h"
 #include "reports/output/ui/CMirelHtmlView.h"
-#include "core/ProgramPaths.h"
-#include "reports/model/CReptSchedule.h"
+#include "settings/CFontProp.h"
 #include "shell/CPageSetupSht.h"
 #include "shell/DesktopOpener.h"
-#include "tests/support/ChildProcess.h"
-#include "settings/CFontProp.h"
 
 #include <QEventLoop>
 #include <QPageLayout>
@@ -41,6 +29,7 @@
 #include <fstream>
 #include <functional>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <vector>
 #include <algorithm>
@@ -53,11 +42,6 @@ const bool kReportWindowEngine = [] {
     RegisterReportView();
     return true;
 }();
-
-class CReportWindowTestApp : public CWinApp {
-public:
-    CReportWindowTestApp() : CWinApp("Quorix") {}
-};
 
 bool ReportWindowWaitFor(const std::function<bool()>& condition)
 {
@@ -92,73 +76,24 @@ QString ReportWindowScript(QWebEngineView* browser, const QString& script)
     return answer->value;
 }
 
-class ReportWindowTest : public ::testing::Test {
+class ReportWindowTest : public reportwindowtest::ReportWindowFixture {
 protected:
+    CRuntimeClass* ReportViewClass() override { return GetReportViewClass(); }
+
     void SetUp() override
     {
         ASSERT_TRUE(kReportWindowEngine);
-        TestApplication();
-        CString errors;
-        ASSERT_TRUE(AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors)) << errors.GetString();
-        services.version = {6, 2, 17};
-        std::filesystem::create_directories(home.Path() + "site");
         // The program folder of the test holds the shipped header image.
         std::filesystem::create_directories(home.Path() + "System");
         std::filesystem::copy_file(QUORIX_SOURCE_DIR "/resources/System/korvane_report_header.jpg",
                                    home.Path() + "System/korvane_report_header.jpg",
                                    std::filesystem::copy_options::overwrite_existing);
-        CQuorixDoc project;
-        projecttest::AddSite(project, "North shore");
-        ASSERT_TRUE(project.OnSaveDocument(ProjectPath().c_str()));
-
-        app = std::make_unique<CReportWindowTestApp>();
-        ASSERT_NE(GetReportViewClass(), nullptr);
-        reports = new CMultiDocTemplate(ReportIds::IDR_REPORT, RUNTIME_CLASS(CMirelReportDoc),
-                                        RUNTIME_CLASS(CMirelReportFrame), GetReportViewClass());
-        app->AddDocTemplate(reports);
-        frame = new CMDIFrameWnd;
-        ASSERT_TRUE(frame->LoadFrame(ReportIds::IDR_REPORT));
-        app->m_pMainWnd = frame;
-        frame->MoveWindow(0, 0, 900, 1100);
-        frame->ShowWindow(SW_SHOW);
+        ReportWindowFixture::SetUp();
+        if (frame != nullptr)
+            frame->MoveWindow(0, 0, 900, 1100);
     }
 
-    void TearDown() override
-    {
-        app->CloseAllDocuments(TRUE);
-        if (app->m_pMainWnd != nullptr)
-            app->m_pMainWnd->DestroyWindow();
-        app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    std::string ProjectPath() const { return home.Path() + "site/Lake.qpr"; }
-
-    CMirelReportDoc* NewReport()
-    {
-        const std::string path = ProjectPath();
-        responder.ExpectCommonDialog([path](CCommonDialog& dialog) {
-            dynamic_cast<CFileDialog&>(dialog).SetChosenPaths({CString(path.c_str())});
-            return IDOK;
-        });
-        return dynamic_cast<CMirelReportDoc*>(reports->OpenDocumentFile(nullptr));
-    }
-
-    static CMirelHtmlView* ViewOf(CMirelReportDoc* doc)
-    {
-        POSITION pos = doc->GetFirstViewPosition();
-        return pos != nullptr ? dynamic_cast<CMirelHtmlView*>(doc->GetNextView(pos)) : nullptr;
-    }
-
-    devlibtest::CTempProgramFolder home;
-    CScopedTimeZone zone{"UTC"};
-    CCoreTestShell shell;
-    datasrctest::CTestAppSettings settings;
-    projecttest::CTestProjectServices services;
-    CScriptedResponder responder;
-    std::unique_ptr<CReportWindowTestApp> app;
-    CMultiDocTemplate* reports = nullptr;
-    CMDIFrameWnd* frame = nullptr;
+    static CMirelHtmlView* ViewOf(CMirelReportDoc* doc) { return ReportWindowFixture::ViewOf<CMirelHtmlView>(doc); }
 };
 
 } // namespace
@@ -457,6 +392,7 @@ TEST_F(ReportWindowTest, OutputReportWritesTheScheduledFormatOrSaysWhyNot)
         const char* message; // empty: written
     } cases[] = {
         {CReptSchedule::kFormatCSV, TRUE, ""},
+        {CReptSchedule::kFormatPDF, TRUE, ""},
         {CReptSchedule::kFormatLumetraSudCSV, FALSE, "Less than 7 parameters detected.  Abort!"},
         {CReptSchedule::kFormatLumetraSudCSV, TRUE, "Less than 7 parameters detected.  Abort!"},
         {CReptSchedule::kFormatXLS, FALSE, "The XLS report output is not available yet."},
@@ -484,5 +420,57 @@ TEST_F(ReportWindowTest, OutputReportWritesTheScheduledFormatOrSaysWhyNot)
             ASSERT_FALSE(shell.boxes.empty());
             EXPECT_EQ(shell.boxes.back(), c.message);
         }
+    }
+}
+
+// Create PDF Report writes the report as a PDF beside its page, named by
+// the time, with its sections and footers (a new report breaks the page
+// after the summary and the statistics); Yes opens it, No leaves it.
+TEST_F(ReportWindowTest, CreatePdfReportWritesThePdfAndOpensItOnYes)
+{
+    CMirelReportDoc* doc = NewReport();
+    ASSERT_NE(doc, nullptr);
+    CMirelHtmlView* view = ViewOf(doc);
+    ASSERT_NE(view, nullptr);
+    doc->GetReptProperty().SetIncludeSummary(TRUE);
+    doc->GetReptProperty().SetIncludeStat(TRUE);
+    doc->GetReptProperty().SetIncludeData(TRUE);
+    doc->GetSummary().SetText(CSummaryProperty::kSite, "North shore");
+    ReportWindowOpener opener;
+    const std::string page = doc->GetHtmlPath().GetString();
+    const std::string stem = page.substr(0, page.rfind('.'));
+    const std::regex named(std::regex_replace(stem, std::regex(R"([.^$|()\[\]{}*+?\\])"), R"(\$&)") +
+                           "_ [0-9]+\\.PDF");
+    for (int answer : {IDNO, IDYES}) {
+        SCOPED_TRACE(answer == IDYES ? "yes" : "no");
+        opener.opened.clear();
+        shell.boxes.clear();
+        shell.answers = {answer};
+        const std::filesystem::path folder = std::filesystem::path(page).parent_path();
+        std::set<std::string> before;
+        for (const auto& entry : std::filesystem::directory_iterator(folder))
+            before.insert(entry.path().string());
+        view->SendMessage(WM_COMMAND, ReportIds::ID_REPORT_CREATE_PDF, 0);
+        std::vector<std::string> written;
+        for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+            if (before.count(entry.path().string()) == 0)
+                written.push_back(entry.path().string());
+        }
+        ASSERT_EQ(written.size(), 1u) << (shell.boxes.empty() ? "" : shell.boxes.back());
+        const std::string pdf = written.front();
+        EXPECT_TRUE(std::regex_match(pdf, named)) << pdf;
+        ASSERT_EQ(shell.boxes.size(), 1u);
+        EXPECT_EQ(shell.boxes.back(), "Report PDF output has been successfully saved in file '" + pdf +
+                                          "'.\n\nWould you like to view the PDF file?");
+        EXPECT_EQ(opener.opened, answer == IDYES ? std::vector<std::string>{pdf} : std::vector<std::string>{});
+        const CommandResult check = RunCommand({"qpdf", "--check", pdf}, 60000);
+        EXPECT_TRUE(check.Succeeded()) << check.Describe();
+        const CommandResult text = RunCommand({"pdftotext", "-layout", pdf, "-"}, 60000);
+        for (const char* expected : {"Site Information", "North shore", "Statistical Summary", "Sample",
+                                     "Powered by Korvane Quorix Software", "Page 3 of 3"})
+            EXPECT_NE(text.m_output.find(expected), std::string::npos) << expected << "\n" << text.m_output;
+        // Two reports made within one second would share a name.
+        if (answer == IDNO)
+            std::filesystem::rename(pdf, pdf + ".first");
     }
 }
