@@ -143,7 +143,8 @@ CString CMirelReportDoc::GetCreatePdfPath(CTime now) const
 void CMirelReportDoc::OnCreatePdfReport()
 {
     const CString path = GetCreatePdfPath(CTime::GetCurrentTime());
-    // The schedule page's values (its page setup among them) count.
+    // The schedule page's values count. A page that refuses its data has
+    // said why; the report then keeps the values it last accepted.
     GetReportShellLink().AcceptSchedulePage(*this);
     POSITION pos = GetFirstViewPosition();
     CView* pView = pos != nullptr ? GetNextView(pos) : nullptr;

@@ -155,7 +155,8 @@ BOOL CPdfReportWriter::Write(const CString& path, BOOL bAsk)
     if (!bAsk)
         return TRUE;
     CString question;
-    question.Format("Report PDF output has been successfully saved in file '%s'.\n\nWould you like to view the PDF file?",
+    question.Format("Report PDF output has been successfully saved in file '%s'.\n\n"
+                    "Would you like to view the PDF file?",
                     path.GetString());
     if (GetShellServices().MessageBox(question, MB_YESNO | MB_ICONQUESTION) == IDYES)
         m_pdf.ViewFile();

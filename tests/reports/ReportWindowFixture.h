@@ -2,7 +2,9 @@
 // What the report window tests share: a program folder of the test's own
 // with a project of one site, an application with the report template (its
 // view class chosen by the test), an MDI main frame on the report menu, and
-// New Report on that project answered through the responder.
+// New Report on that project answered through the responder. The settings
+// kept in the registry (the printed page's margins) go to a file of the
+// test's own, so that no test sees what an earlier one stored.
 
 #include "tests/core/CoreTestShell.h"
 #include "tests/datasrc/DataSrcTestDoubles.h"
@@ -17,6 +19,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/ResourceStore.h"
 #include "platform/ui/ScriptedResponder.h"
+#include "platform/win/RegistryStore.h"
 #include "reports/document/CMirelReportDoc.h"
 #include "reports/document/CMirelReportFrame.h"
 #include "reports/document/ReportCommandIds.h"
@@ -44,6 +47,8 @@ protected:
 
     void SetUp() override
     {
+        registry = std::make_unique<CRegistryStore>(home.Path() + "registry.ini");
+        AfxSetRegistryStore(registry.get());
         TestApplication();
         CString errors;
         ASSERT_TRUE(AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors)) << errors.GetString();
@@ -73,6 +78,7 @@ protected:
             app->m_pMainWnd->DestroyWindow();
         app.reset();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        AfxSetRegistryStore(nullptr);
     }
 
     std::string ProjectPath() const { return home.Path() + "site/Lake.qpr"; }
@@ -99,6 +105,7 @@ protected:
     LRESULT Command(UINT nID) { return frame->SendMessage(WM_COMMAND, nID, 0); }
 
     devlibtest::CTempProgramFolder home;
+    std::unique_ptr<CRegistryStore> registry;
     CScopedTimeZone zone{"UTC"};
     CCoreTestShell shell;
     datasrctest::CTestAppSettings settings;

@@ -132,9 +132,9 @@ TEST_F(PdfReportTest, WholeReportCarriesItsSectionsInformationLogoAndFooters)
     const std::string text = PdfText(path);
     for (const char* expected :
          {"Site Information", "Report Summary", "Lake Project", "North Basin", "R. Tester", "Device Profile:",
-          "Cleaned 100% weekly", "Ice cover from noon", "Field Log", "Sonde cleaned", "Statistical Summary",
-          "Water Temperature (deg C )", "Dissolved Oxygen (mg/L )", "Data Graph", "Sample", "WTemp", "Note",
-          "Powered by Korvane Quorix Software"}) {
+          "Cleaned 100% weekly", "Ice cover from noon", "Field Log", "00:02:00", "Sonde cleaned",
+          "Statistical Summary", "Water Temperature (deg C )", "Dissolved Oxygen (mg/L )", "Data Graph", "Sample",
+          "WTemp", "Note", "Powered by Korvane Quorix Software"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     }
     for (int p = 1; p <= pages; ++p) {
@@ -161,18 +161,26 @@ TEST_F(PdfReportTest, SectionsAppearOnlyWhenSwitchedOn)
         int columns;
         std::vector<const char*> shown;
         std::vector<const char*> absent;
+        int mode = 0;
     } cases[] = {
-        {"summary-only", TRUE, FALSE, FALSE, FALSE, 1, {"Site Information"}, {"Statistical Summary", "Data Graph", "Sample"}},
+        {"summary-only", TRUE, FALSE, FALSE, FALSE, 1, {"Site Information"},
+         {"Statistical Summary", "Data Graph", "Sample"}},
         {"graph-only", FALSE, FALSE, TRUE, FALSE, 1, {"Data Graph", "Lake Project"}, {"Site Information", "Sample"}},
-        {"data-only", FALSE, FALSE, FALSE, TRUE, 1, {"Sample", "WTemp", "deg C"}, {"Data Graph", "Statistical Summary"}},
+        {"data-only", FALSE, FALSE, FALSE, TRUE, 1, {"Sample", "WTemp", "deg C"},
+         {"Data Graph", "Statistical Summary"}},
         {"no-columns", FALSE, FALSE, TRUE, TRUE, 0, {"Data Graph", "Date", "Time", "Sample"}, {"WTemp"}},
+        // A condensed report heads each column with its statistic and titles
+        // its graph with it.
+        {"condensed", FALSE, FALSE, TRUE, TRUE, 1, {"Avg", "Lake Project Logger 1 Avg -- Water Temperature"}, {},
+         1},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         report.columns.clear();
         Sections(c.summary, c.stats, c.graph, c.data);
+        report.reportMode = c.mode;
         for (int i = 0; i < c.columns; ++i)
-            MinuteColumn(30);
+            MinuteColumn(30).statKind = CReptStatOpt::kStatAvg;
         const std::string text = PdfText(WritePdf(c.name));
         for (const char* shown : c.shown)
             EXPECT_NE(text.find(shown), std::string::npos) << shown;
