@@ -419,7 +419,7 @@ TEST_F(PdfReportTest, BadInputStillGivesAValidFile)
     }
 }
 
-// A file that cannot be made: the Part's message where the asker or the
+// A file that cannot be made: its message where the asker or the
 // log sees it, FALSE, and nothing left behind.
 TEST_F(PdfReportTest, UnwritableFileIsReportedAndNothingIsLeft)
 {
