@@ -1,0 +1,3 @@
+#include "reports/sidebar/CReportSchToolBar.h"
+
+IMPLEMENT_DYNAMIC(CReportSchToolBar, CReportToolEx)
