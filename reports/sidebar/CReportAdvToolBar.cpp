@@ -174,18 +174,12 @@ BOOL CReportAdvToolBar::ReadMarkerPickers()
     return TRUE;
 }
 
+// The report reads the main page's choice of parameters with the groups,
+// so without one (a page outside the bar) nothing is handed over.
 void CReportAdvToolBar::HandToReport()
 {
-    if (m_pDoc == nullptr)
-        return;
-    if (m_pMainPage != nullptr) {
+    if (m_pDoc != nullptr && m_pMainPage != nullptr)
         m_pDoc->SetAdvVars(m_Groups, m_MarkTime.data(), m_strMarkText.data(), *m_pMainPage);
-        return;
-    }
-    // Without a main page the report's own choice of parameters stands.
-    CReportMainPageRecord record;
-    m_pDoc->FillMainPageValues(record.m_values);
-    m_pDoc->SetAdvVars(m_Groups, m_MarkTime.data(), m_strMarkText.data(), record);
 }
 
 // ---------------------------------------------------------------------------

@@ -49,6 +49,7 @@ END_MESSAGE_MAP()
 CReportBar::CReportBar() : COXSizeControlBar(kSizeDockStyle)
 {
     m_mainPage.SetOtherTreesLoader([this] { ReloadOptionTrees(); });
+    m_advPage.SetMainPage(&m_mainPage);
 }
 
 CReportBar::~CReportBar() = default;
