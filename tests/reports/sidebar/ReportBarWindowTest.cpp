@@ -300,3 +300,46 @@ TEST_F(ReportBarWindowTest, ReportToolsShowsTheBarAndEachCommitReachesThePage)
 }
 
 } // namespace
+
+namespace {
+
+// With two report windows the bar follows the window the user activates;
+// the report that closes leaves the bar, and a typed edit pending for it
+// commits nowhere.
+TEST_F(ReportBarWindowTest, TheBarFollowsTheActivatedReportWindow)
+{
+    CPendingEdit::SetTickSource(&reportbartest::ReportBarTestTicks);
+    CMirelReportDoc* first = NewReportWindow();
+    ASSERT_NE(first, nullptr);
+    AddLoggerWithData(*first);
+    CMirelReportDoc* second = NewReportWindow();
+    ASSERT_NE(second, nullptr);
+    CReportToolbar& page = bar->GetMainPage();
+    ASSERT_EQ(page.GetReportDoc(), second);
+
+    frame->MDIActivate(ViewOf(first)->GetParentFrame());
+    EXPECT_EQ(page.GetReportDoc(), first);
+    EXPECT_EQ(bar->GetAdvPage().GetReportDoc(), first);
+    EXPECT_EQ(page.GetTree().GetItemText(page.GetTree().GetRootItem()), "Lake Varn");
+    CUserInput::SetCheck(page, CReportToolbar::IDC_INCLUDE_SUMMARY, BST_CHECKED);
+    EXPECT_TRUE(first->GetReptProperty().GetIncludeSummary());
+    EXPECT_FALSE(second->GetReptProperty().GetIncludeSummary());
+
+    frame->MDIActivate(ViewOf(second)->GetParentFrame());
+    EXPECT_EQ(page.GetReportDoc(), second);
+    EXPECT_EQ(page.IsDlgButtonChecked(CReportToolbar::IDC_INCLUDE_SUMMARY), static_cast<UINT>(BST_UNCHECKED));
+
+    // An edit typed for the second report, which then closes.
+    CUserInput::Type(page, CReportToolbar::IDC_TRACES, "5");
+    page.OnWatchedKey('5', FALSE);
+    second->OnCloseDocument();
+    EXPECT_NE(bar->GetAttachedReport(), second);
+    EXPECT_FALSE(page.GetPendingEdit().IsPending());
+    reportbartest::g_reportBarTick += 10000;
+    bar->CheckPendingEdits();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first->GetGraphProperty().GetTracesPerGraph(), 1);
+    CPendingEdit::SetTickSource(nullptr);
+}
+
+} // namespace
