@@ -132,6 +132,8 @@ void CReportToolbar::InitControls()
         m_fromPicker.SubclassDlgItem(IDC_FROM, this);
     if (m_toPicker.m_hWnd == nullptr)
         m_toPicker.SubclassDlgItem(IDC_TO, this);
+    WatchEditKeys(IDC_INTERVAL);
+    WatchEditKeys(IDC_TRACES);
     if (m_statCombo.m_hWnd == nullptr && m_statCombo.SubclassDlgItem(IDC_STAT_COMBO, this)) {
         for (const ReportStatItem& item : kReportStatItems)
             m_statCombo.AddString(item.text);
