@@ -15,7 +15,7 @@
 namespace {
 
 using namespace reportbartest;
-using Page = CReportAdvToolBar;
+using APage = CReportAdvToolBar;
 
 class ReportAdvancedPageTest : public ReportBarTest {
 protected:
@@ -29,7 +29,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    Page& AdvPage() { return bar->GetAdvPage(); }
+    APage& AdvPage() { return bar->GetAdvPage(); }
     int Pages() { return ViewOf(*doc).nPages; }
     const CReptParmSetting& Setting(int nParm) { return *doc->GetSettingGroups().at(0)->GetAt(nParm); }
 
@@ -67,12 +67,13 @@ TEST_F(ReportAdvancedPageTest, AStatisticCheckedForASiteReachesEveryParameterWit
         int nID;
         int nKind;
     };
-    const Case cases[] = {{Page::IDC_SUM, CReptStatOpt::kStatSum},   {Page::IDC_AVG, CReptStatOpt::kStatAvg},
-                          {Page::IDC_MIN, CReptStatOpt::kStatMin},   {Page::IDC_MAX, CReptStatOpt::kStatMax},
-                          {Page::IDC_STD, CReptStatOpt::kStatStd},   {Page::IDC_SAMPLES, CReptStatOpt::kStatSamples}};
+    const Case cases[] = {{APage::IDC_SUM, CReptStatOpt::kStatSum},   {APage::IDC_AVG, CReptStatOpt::kStatAvg},
+                          {APage::IDC_MIN, CReptStatOpt::kStatMin},   {APage::IDC_MAX, CReptStatOpt::kStatMax},
+                          {APage::IDC_STD, CReptStatOpt::kStatStd},   {APage::IDC_SAMPLES, CReptStatOpt::kStatSamples}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nKind);
-        for (int nCheck : {BST_CHECKED, BST_UNCHECKED}) {
+        const int nShown = static_cast<int>(AdvPage().IsDlgButtonChecked(c.nID));
+        for (int nCheck : {nShown == BST_CHECKED ? BST_UNCHECKED : BST_CHECKED, nShown}) {
             const int nBefore = Pages();
             CUserInput::SetCheck(AdvPage(), c.nID, nCheck);
             EXPECT_EQ(Pages(), nBefore + 1);
@@ -85,7 +86,7 @@ TEST_F(ReportAdvancedPageTest, AStatisticCheckedForASiteReachesEveryParameterWit
     }
     // One parameter selected: only it changes.
     Select(2);
-    CUserInput::Choose(AdvPage(), Page::IDC_PRECISION, 3);
+    CUserInput::Choose(AdvPage(), APage::IDC_PRECISION, 3);
     EXPECT_EQ(Setting(2).GetPrecision(), 3);
     EXPECT_EQ(Setting(0).GetPrecision(), Setting(1).GetPrecision());
     EXPECT_NE(Setting(0).GetPrecision(), 3);
@@ -94,46 +95,46 @@ TEST_F(ReportAdvancedPageTest, AStatisticCheckedForASiteReachesEveryParameterWit
 TEST_F(ReportAdvancedPageTest, ValueFiltersKeepTheirBoundsAndOnlyTheirOwnEditsRegenerate)
 {
     Select(0);
-    Page& page = AdvPage();
-    CUserInput::Type(page, Page::IDC_BELOW_BOUND, "5");
-    CUserInput::SetCheck(page, Page::IDC_FILTER_BELOW, BST_CHECKED);
+    APage& page = AdvPage();
+    CUserInput::Type(page, APage::IDC_BELOW_BOUND, "5");
+    CUserInput::SetCheck(page, APage::IDC_FILTER_BELOW, BST_CHECKED);
     EXPECT_EQ(Setting(0).GetFilterType(), CReptProperty::kFilterBelow);
     EXPECT_DOUBLE_EQ(Setting(0).GetUpperBound(), 5.0);
-    EXPECT_TRUE(page.GetDlgItem(Page::IDC_BELOW_BOUND)->IsWindowEnabled());
-    EXPECT_FALSE(page.GetDlgItem(Page::IDC_ABOVE_BOUND)->IsWindowEnabled());
+    EXPECT_TRUE(page.GetDlgItem(APage::IDC_BELOW_BOUND)->IsWindowEnabled());
+    EXPECT_FALSE(page.GetDlgItem(APage::IDC_ABOVE_BOUND)->IsWindowEnabled());
 
     // The X >= bound edited while the mode is X <=: nothing.
     int nBefore = Pages();
-    TypeAndLeave(Page::IDC_ABOVE_BOUND, "2");
+    TypeAndLeave(APage::IDC_ABOVE_BOUND, "2");
     EXPECT_EQ(Pages(), nBefore);
 
     // Switching to X >= keeps the upper bound of X <= in the record.
-    CUserInput::SetCheck(page, Page::IDC_FILTER_ABOVE, BST_CHECKED);
+    CUserInput::SetCheck(page, APage::IDC_FILTER_ABOVE, BST_CHECKED);
     EXPECT_EQ(Setting(0).GetFilterType(), CReptProperty::kFilterAbove);
     EXPECT_DOUBLE_EQ(Setting(0).GetLowerBound(), 2.0);
     EXPECT_DOUBLE_EQ(Setting(0).GetUpperBound(), 5.0);
 
-    CUserInput::SetCheck(page, Page::IDC_FILTER_BETWEEN, BST_CHECKED);
-    TypeAndLeave(Page::IDC_LOWER, "-1.5");
-    TypeAndLeave(Page::IDC_UPPER, "9");
+    CUserInput::SetCheck(page, APage::IDC_FILTER_BETWEEN, BST_CHECKED);
+    TypeAndLeave(APage::IDC_LOWER, "-1.5");
+    TypeAndLeave(APage::IDC_UPPER, "9");
     EXPECT_EQ(Setting(0).GetFilterType(), CReptProperty::kFilterBetween);
     EXPECT_DOUBLE_EQ(Setting(0).GetLowerBound(), -1.5);
     EXPECT_DOUBLE_EQ(Setting(0).GetUpperBound(), 9.0);
     nBefore = Pages();
-    TypeAndLeave(Page::IDC_UPPER, "9.0");
+    TypeAndLeave(APage::IDC_UPPER, "9.0");
     EXPECT_EQ(Pages(), nBefore);
 
     for (const char* typed : {"nan", "1e999", "inf", "nine", ""}) {
         SCOPED_TRACE(typed);
         responder.ClearMessageBoxes();
         nBefore = Pages();
-        TypeAndLeave(Page::IDC_UPPER, typed);
+        TypeAndLeave(APage::IDC_UPPER, typed);
         EXPECT_EQ(LastBox(), "Please enter a number.");
         EXPECT_EQ(Pages(), nBefore);
         EXPECT_DOUBLE_EQ(Setting(0).GetUpperBound(), 9.0);
-        CUserInput::Type(page, Page::IDC_UPPER, "9");
+        CUserInput::Type(page, APage::IDC_UPPER, "9");
     }
-    CUserInput::SetCheck(page, Page::IDC_FILTER_ALL, BST_CHECKED);
+    CUserInput::SetCheck(page, APage::IDC_FILTER_ALL, BST_CHECKED);
     EXPECT_EQ(Setting(0).GetFilterType(), CReptProperty::kFilterAll);
     EXPECT_EQ(Setting(1).GetFilterType(), CReptProperty::kFilterAll);
 }
@@ -146,32 +147,32 @@ TEST_F(ReportAdvancedPageTest, MarkersAreCommittedWithTheirTextsAndTheHiddenOnes
     graph.SetMarkerText(5, "Sixth");
     graph.SetMarkerTime(1, CTime(2024, 5, 1, 9, 0, 0));
     doc->UpdateReportBar();
-    Page& page = AdvPage();
+    APage& page = AdvPage();
 
     // A new time for marker 2 with its text left alone is still taken.
     const CTime moved(2024, 5, 2, 14, 0, 0);
     page.MarkerPicker(1).SetTime(&moved);
     int nBefore = Pages();
-    page.CommitEdit(Page::IDC_MARK_TEXT1 + 1);
+    page.CommitEdit(APage::IDC_MARK_TEXT1 + 1);
     EXPECT_EQ(Pages(), nBefore + 1);
     EXPECT_EQ(graph.GetMarkerTime(1), moved);
 
     // Texts as typed, any characters; the help page after the first row.
-    for (const std::string text : {std::string("%"), std::string(3000, 'm'), std::string("%d%s%n")}) {
-        TypeAndLeave(Page::IDC_MARK_TEXT1, text.c_str());
+    for (const std::string& text : {std::string("%"), std::string(3000, 'm'), std::string("%d%s%n")}) {
+        TypeAndLeave(APage::IDC_MARK_TEXT1, text.c_str());
         EXPECT_EQ(std::string(graph.GetMarkerText(0).GetString()), text);
     }
     ASSERT_FALSE(link->helpPages.empty());
-    EXPECT_EQ(link->helpPages.back(), Page::kMarkTextHelp);
+    EXPECT_EQ(link->helpPages.back(), APage::kMarkTextHelp);
     nBefore = Pages();
-    page.CommitEdit(Page::IDC_MARK_TEXT1);
+    page.CommitEdit(APage::IDC_MARK_TEXT1);
     EXPECT_EQ(Pages(), nBefore);
 
     // "More..." cancelled changes nothing; ended with OK it takes the
     // changed markers and shows the first three.
     responder.ExpectWindow([](CWnd& window) { CUserInput::Press(window, CGraphMarkerDlg::IDC_MARKER_CANCEL); });
     nBefore = Pages();
-    CUserInput::Press(page, Page::IDC_MORE);
+    CUserInput::Press(page, APage::IDC_MORE);
     EXPECT_EQ(Pages(), nBefore);
     const CTime third(2024, 7, 4, 12, 0, 0);
     responder.ExpectWindow([&](CWnd& window) {
@@ -181,7 +182,7 @@ TEST_F(ReportAdvancedPageTest, MarkersAreCommittedWithTheirTextsAndTheHiddenOnes
         dialog.m_Picker[2].SetTime(&third);
         CUserInput::Press(window, CGraphMarkerDlg::IDC_MARKER_OK);
     });
-    CUserInput::Press(page, Page::IDC_MORE);
+    CUserInput::Press(page, APage::IDC_MORE);
     EXPECT_EQ(Pages(), nBefore + 1);
     EXPECT_EQ(graph.GetMarkerText(7), "Eighth");
     EXPECT_EQ(graph.GetMarkerTime(2), third);
@@ -189,7 +190,7 @@ TEST_F(ReportAdvancedPageTest, MarkersAreCommittedWithTheirTextsAndTheHiddenOnes
     ASSERT_EQ(page.MarkerPicker(2).GetTime(shown), static_cast<DWORD>(GDT_VALID));
     EXPECT_EQ(shown, third);
     // Marker 6 went through every change untouched.
-    CUserInput::SetCheck(page, Page::IDC_SUM, BST_CHECKED);
+    CUserInput::SetCheck(page, APage::IDC_SUM, BST_CHECKED);
     EXPECT_EQ(graph.GetMarkerTime(5), sixth);
     EXPECT_EQ(graph.GetMarkerText(5), "Sixth");
 }

@@ -17,7 +17,7 @@
 namespace {
 
 using namespace reportbartest;
-using Page = CReportGraphStatToolBar;
+using GPage = CReportGraphStatToolBar;
 
 class ReportGraphPageTest : public ReportBarTest {
 protected:
@@ -31,7 +31,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    Page& GraphPage() { return bar->GetGraphPage(); }
+    GPage& GraphPage() { return bar->GetGraphPage(); }
     CDisplayProp& Display(int nParm) { return doc->GetDataSrc(0)->GetParmObj(nParm)->GetDisplayProp(); }
     int Pages() { return ViewOf(*doc).nPages; }
 
@@ -83,7 +83,7 @@ TEST_F(ReportGraphPageTest, AColourChosenForASiteGoesToEveryParameterAndRegenera
     EXPECT_TRUE(quorix_test::SaveScreenshot(GraphPage().m_hWnd, "report-graph-page.png"));
     const int nBefore = Pages();
     AnswerColor(0x00FF00);
-    CUserInput::Press(GraphPage(), Page::IDC_TRACE_COLOR);
+    CUserInput::Press(GraphPage(), GPage::IDC_TRACE_COLOR);
     EXPECT_EQ(Pages(), nBefore + 1);
     for (int p = 0; p < 3; ++p) {
         SCOPED_TRACE(p);
@@ -95,13 +95,13 @@ TEST_F(ReportGraphPageTest, AColourChosenForASiteGoesToEveryParameterAndRegenera
         EXPECT_EQ(display.m_Font3.m_Colors.m_crText, 0x00FF00u);
     }
     ASSERT_FALSE(link->helpPages.empty());
-    EXPECT_EQ(link->helpPages.back(), Page::kTraceColorHelp);
+    EXPECT_EQ(link->helpPages.back(), GPage::kTraceColorHelp);
 
     // The grid colour goes into the four words of both axes and the graph
     // font; a cancelled picker changes and regenerates nothing.
     Select(2);
     AnswerColor(0x123456);
-    CUserInput::Press(GraphPage(), Page::IDC_GRID_COLOR);
+    CUserInput::Press(GraphPage(), GPage::IDC_GRID_COLOR);
     for (int nWord : {0, 1, 3, 4}) {
         EXPECT_EQ(Display(2).m_TimeAxis.m_dwWord[nWord], 0x123456u) << nWord;
         EXPECT_EQ(Display(2).m_ValueAxis.m_dwWord[nWord], 0x123456u) << nWord;
@@ -110,7 +110,7 @@ TEST_F(ReportGraphPageTest, AColourChosenForASiteGoesToEveryParameterAndRegenera
     EXPECT_EQ(Display(0).m_ValueAxis.m_dwWord[1], 0xCDCDCDu);
     const int nAfter = Pages();
     responder.ExpectCommonDialog([](CCommonDialog&) { return IDCANCEL; });
-    CUserInput::Press(GraphPage(), Page::IDC_BACK_COLOR);
+    CUserInput::Press(GraphPage(), GPage::IDC_BACK_COLOR);
     EXPECT_EQ(Pages(), nAfter);
 }
 
@@ -128,44 +128,44 @@ TEST_F(ReportGraphPageTest, SelectingAParameterShowsItsOwnValues)
     display.m_Graph.m_strText[2] = "Level";
     display.m_Graph.m_strText[1] = "m";
     Select(1);
-    Page& page = GraphPage();
+    GPage& page = GraphPage();
     EXPECT_EQ(page.m_bAutoscale, 0);
     EXPECT_DOUBLE_EQ(page.m_dLower, -2.5);
     EXPECT_DOUBLE_EQ(page.m_dUpper, 40);
     EXPECT_EQ(page.GridColorButton().GetColor(), 0x00AA00u);
     EXPECT_EQ(page.m_nTraceWidth, 3);
     CString shown;
-    page.GetDlgItemText(Page::IDC_TITLE1, shown);
+    page.GetDlgItemText(GPage::IDC_TITLE1, shown);
     EXPECT_EQ(shown, "Level");
-    page.GetDlgItemText(Page::IDC_YLABEL, shown);
+    page.GetDlgItemText(GPage::IDC_YLABEL, shown);
     EXPECT_EQ(shown, "m");
-    EXPECT_TRUE(page.GetDlgItem(Page::IDC_LOWER)->IsWindowEnabled());
+    EXPECT_TRUE(page.GetDlgItem(GPage::IDC_LOWER)->IsWindowEnabled());
 }
 
 TEST_F(ReportGraphPageTest, LimitsApplyOnlyWithTheAutomaticScaleOffAndOnlyAsFiniteNumbers)
 {
     Select(0);
-    Page& page = GraphPage();
+    GPage& page = GraphPage();
     const int nStart = Pages();
     // Automatic scale: a limit typed in is kept in the page only.
     ASSERT_EQ(page.m_bAutoscale, 1);
-    TypeAndLeave(Page::IDC_LOWER, "5");
+    TypeAndLeave(GPage::IDC_LOWER, "5");
     EXPECT_EQ(Pages(), nStart);
     EXPECT_NE(Display(0).m_ValueAxis.m_dScaleMin, 5.0);
 
-    CUserInput::SetCheck(page, Page::IDC_AUTOSCALE, BST_UNCHECKED);
+    CUserInput::SetCheck(page, GPage::IDC_AUTOSCALE, BST_UNCHECKED);
     EXPECT_EQ(Pages(), nStart + 1);
     EXPECT_EQ(Display(0).m_ValueAxis.m_nScale, 0);
     EXPECT_DOUBLE_EQ(Display(0).m_ValueAxis.m_dScaleMin, 5.0);
-    TypeAndLeave(Page::IDC_UPPER, "12.5");
+    TypeAndLeave(GPage::IDC_UPPER, "12.5");
     EXPECT_EQ(Pages(), nStart + 2);
     EXPECT_DOUBLE_EQ(Display(0).m_ValueAxis.m_dScaleMax, 12.5);
 
     struct Case {
         const char* typed;
-        int nID = Page::IDC_LOWER;
+        int nID = GPage::IDC_LOWER;
     };
-    const Case refused[] = {{"nan"}, {"1e999", Page::IDC_UPPER}, {"inf"}, {"-1e400", Page::IDC_UPPER}, {"low"},
+    const Case refused[] = {{"nan"}, {"1e999", GPage::IDC_UPPER}, {"inf"}, {"-1e400", GPage::IDC_UPPER}, {"low"},
                             {""}};
     for (const Case& c : refused) {
         SCOPED_TRACE(c.typed);
@@ -176,7 +176,7 @@ TEST_F(ReportGraphPageTest, LimitsApplyOnlyWithTheAutomaticScaleOffAndOnlyAsFini
         EXPECT_EQ(Pages(), nBefore);
         EXPECT_DOUBLE_EQ(Display(0).m_ValueAxis.m_dScaleMin, 5.0);
         EXPECT_DOUBLE_EQ(Display(0).m_ValueAxis.m_dScaleMax, 12.5);
-        CUserInput::Type(page, c.nID, c.nID == Page::IDC_LOWER ? "5" : "12.5");
+        CUserInput::Type(page, c.nID, c.nID == GPage::IDC_LOWER ? "5" : "12.5");
     }
 }
 
@@ -201,7 +201,7 @@ TEST_F(ReportGraphPageTest, TraceWidthsOutsideTheRangeAndUnchangedTextsWriteNoth
         SCOPED_TRACE(c.typed);
         responder.ClearMessageBoxes();
         const int nBefore = Pages();
-        TypeAndLeave(Page::IDC_TRACE_WIDTH, c.typed);
+        TypeAndLeave(GPage::IDC_TRACE_WIDTH, c.typed);
         EXPECT_EQ(Pages(), nBefore + (c.bTaken ? 1 : 0));
         EXPECT_EQ(LastBox(), c.message);
         for (int p = 0; p < 3; ++p)
@@ -216,10 +216,10 @@ TEST_F(ReportGraphPageTest, TraceWidthsOutsideTheRangeAndUnchangedTextsWriteNoth
         int nString;
         std::string text;
     };
-    const TextCase texts[] = {{Page::IDC_TITLE1, 2, "%"},
-                              {Page::IDC_TITLE2, 3, longText},
-                              {Page::IDC_XLABEL, 0, "%s %d %n"},
-                              {Page::IDC_YLABEL, 1, "m\xC2\xB3/s"}};
+    const TextCase texts[] = {{GPage::IDC_TITLE1, 2, "%"},
+                              {GPage::IDC_TITLE2, 3, longText},
+                              {GPage::IDC_XLABEL, 0, "%s %d %n"},
+                              {GPage::IDC_YLABEL, 1, "m\xC2\xB3/s"}};
     for (const TextCase& t : texts) {
         SCOPED_TRACE(t.nID);
         const int nBefore = Pages();

@@ -19,23 +19,30 @@
 namespace {
 
 using namespace reportbartest;
-using Page = CReportSchToolBar;
+using SPage = CReportSchToolBar;
 
-constexpr int kNone = -1;
+constexpr int kSchNone = -1;
 
-int Hm(int h, int m)
+int SchHm(int h, int m)
 {
     return h * 3600 + m * 60;
 }
 
 class ReportSchedulePageTest : public ReportBarTest {
 protected:
-    Page& SchPage() { return bar->GetSchPage(); }
+    SPage& SchPage() { return bar->GetSchPage(); }
 
-    // The report made and the schedule tab shown, as the user opens it.
+    // A report on the saved project alone (its file can be written),
+    // attached to the bar as creating it does, with the schedule tab shown
+    // as the user opens it.
     reportdoctest::CTestReportDoc& OpenScheduleTab()
     {
-        auto& doc = MakeReport();
+        docs.push_back(NewReport());
+        docs.back()->m_bAutoDelete = FALSE;
+        views.push_back(std::make_unique<CPageCountingView>());
+        auto& doc = *docs.back();
+        doc.AddView(views.back().get());
+        doc.UpdateReportBar();
         bar->SetActivePage(CReportBar::kPageSchedule);
         QCoreApplication::processEvents();
         return doc;
@@ -50,7 +57,7 @@ protected:
 
     static void SetPicker(CDateTimeCtrl& picker, int nSecondsOfDay)
     {
-        if (nSecondsOfDay == kNone) {
+        if (nSecondsOfDay == kSchNone) {
             picker.SetTime(nullptr);
             return;
         }
@@ -63,21 +70,21 @@ protected:
     // The user's schedule: enabled, the mode, its minutes and window or its
     // times, the weekdays (Sunday first) and the offset.
     struct Entry {
-        int nMode = Page::kModeEvery;
+        int nMode = SPage::kModeEvery;
         const char* minutes = "60";
         int nStart = 0;
-        int nEnd = Hm(23, 59);
-        std::array<int, 4> times{kNone, kNone, kNone, kNone};
+        int nEnd = SchHm(23, 59);
+        std::array<int, 4> times{kSchNone, kSchNone, kSchNone, kSchNone};
         const char* days = "1111111";
         const char* offset = "0";
     };
 
     void Enter(const Entry& e)
     {
-        Page& page = SchPage();
-        CUserInput::SetCheck(page, Page::IDC_ENABLE, BST_CHECKED);
-        CUserInput::SetCheck(page, e.nMode == Page::kModeAt ? Page::IDC_AT : Page::IDC_EVERY, BST_CHECKED);
-        CUserInput::Type(page, Page::IDC_INTERVAL, e.minutes);
+        SPage& page = SchPage();
+        CUserInput::SetCheck(page, SPage::IDC_ENABLE, BST_CHECKED);
+        CUserInput::SetCheck(page, e.nMode == SPage::kModeAt ? SPage::IDC_AT : SPage::IDC_EVERY, BST_CHECKED);
+        CUserInput::Type(page, SPage::IDC_INTERVAL, e.minutes);
         SetPicker(page.WindowPicker(0), e.nStart);
         SetPicker(page.WindowPicker(1), e.nEnd);
         for (int i = 0; i < 4; ++i)
@@ -86,7 +93,7 @@ protected:
             if ((e.days[d] == '1') != (page.DayList().GetCheck(d) != FALSE))
                 page.DayList().ToggleItemAt(d);
         }
-        CUserInput::Type(page, Page::IDC_OFFSET, e.offset);
+        CUserInput::Type(page, SPage::IDC_OFFSET, e.offset);
     }
 
     static std::array<int, 4> StoredTimes(const CDailySch& daily)
@@ -112,37 +119,37 @@ TEST_F(ReportSchedulePageTest, TimesOfDayReachTheReportAscendingWithTheUnusedOne
         bool bWarned = false;
     };
     const Case cases[] = {
-        {{Hm(17, 0), kNone, Hm(6, 30), kNone}, {Hm(6, 30), Hm(17, 0), -1, -1}, false},
-        {{kNone, kNone, kNone, kNone}, {-1, -1, -1, -1}, true},
-        {{Hm(23, 59), Hm(0, 0), Hm(12, 0), Hm(0, 1)}, {0, 60, Hm(12, 0), Hm(23, 59)}, false},
+        {{SchHm(17, 0), kSchNone, SchHm(6, 30), kSchNone}, {SchHm(6, 30), SchHm(17, 0), -1, -1}, false},
+        {{kSchNone, kSchNone, kSchNone, kSchNone}, {-1, -1, -1, -1}, true},
+        {{SchHm(23, 59), SchHm(0, 0), SchHm(12, 0), SchHm(0, 1)}, {0, 60, SchHm(12, 0), SchHm(23, 59)}, false},
     };
     auto& doc = OpenScheduleTab();
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.entered));
         responder.ClearMessageBoxes();
         Entry e;
-        e.nMode = Page::kModeAt;
+        e.nMode = SPage::kModeAt;
         e.times = c.entered;
         Enter(e);
         LeaveTab();
         const CDailySch& daily = doc.GetSchedule().GetSchedule().GetDailySch();
         EXPECT_EQ(daily.GetMode(), CDailySch::kModeFixedTimes);
         EXPECT_EQ(StoredTimes(daily), c.stored);
-        EXPECT_EQ(LastBox() == Page::kNoScheduleWarning, c.bWarned) << LastBox();
+        EXPECT_EQ(LastBox() == SPage::kNoScheduleWarning, c.bWarned) << LastBox();
         bar->SetActivePage(CReportBar::kPageSchedule);
         QCoreApplication::processEvents();
     }
     // A report whose schedule uses two times, shown after one that used
     // four: the other two pickers are shown unused.
     Entry four;
-    four.nMode = Page::kModeAt;
-    four.times = {Hm(1, 0), Hm(2, 0), Hm(3, 0), Hm(4, 0)};
+    four.nMode = SPage::kModeAt;
+    four.times = {SchHm(1, 0), SchHm(2, 0), SchHm(3, 0), SchHm(4, 0)};
     Enter(four);
     LeaveTab();
     auto& second = MakeReport("Second lake");
     CDailySch& daily = second.GetSchedule().GetSchedule().GetDailySch();
-    daily.SetTime(0, Hm(8, 0));
-    daily.SetTime(1, Hm(20, 0));
+    daily.SetTime(0, SchHm(8, 0));
+    daily.SetTime(1, SchHm(20, 0));
     second.UpdateReportBar();
     bar->SetActivePage(CReportBar::kPageSchedule);
     QCoreApplication::processEvents();
@@ -159,15 +166,15 @@ TEST_F(ReportSchedulePageTest, SchedulesTheDayCannotHoldAreRefusedBeforeTheRepor
     struct Case {
         const char* name;
         const char* minutes = "60";
-        int nStart = Hm(8, 0);
-        int nEnd = Hm(17, 0);
+        int nStart = SchHm(8, 0);
+        int nEnd = SchHm(17, 0);
         const char* message = "";
     };
     const Case cases[] = {
-        {"1500 minutes", "1500", Hm(8, 0), Hm(17, 0), "Please enter an integer between 0 and 1439."},
-        {"-5 minutes", "-5", Hm(8, 0), Hm(17, 0), "Please enter an integer between 0 and 1439."},
-        {"text minutes", "often", Hm(8, 0), Hm(17, 0), "Please enter an integer."},
-        {"window across midnight", "60", Hm(18, 0), Hm(6, 0), Page::kInvalidTime},
+        {"1500 minutes", "1500", SchHm(8, 0), SchHm(17, 0), "Please enter an integer between 0 and 1439."},
+        {"-5 minutes", "-5", SchHm(8, 0), SchHm(17, 0), "Please enter an integer between 0 and 1439."},
+        {"text minutes", "often", SchHm(8, 0), SchHm(17, 0), "Please enter an integer."},
+        {"window across midnight", "60", SchHm(18, 0), SchHm(6, 0), SPage::kInvalidTime},
     };
     auto& doc = OpenScheduleTab();
     doc.SetPathName(ReportPath().c_str(), FALSE);
@@ -196,15 +203,15 @@ TEST_F(ReportSchedulePageTest, SchedulesTheDayCannotHoldAreRefusedBeforeTheRepor
     // times) are taken and saved.
     Entry fixed;
     fixed.minutes = "0";
-    fixed.nStart = Hm(6, 0);
-    fixed.nEnd = Hm(18, 0);
+    fixed.nStart = SchHm(6, 0);
+    fixed.nEnd = SchHm(18, 0);
     Enter(fixed);
     responder.ClearMessageBoxes();
     doc.OnFileSave();
     EXPECT_TRUE(std::filesystem::exists(ReportPath())) << LastBox();
     const CDailySch& daily = doc.GetSchedule().GetSchedule().GetDailySch();
-    EXPECT_EQ(daily.GetWindowStart(), Hm(6, 0));
-    EXPECT_EQ(daily.GetWindowEnd(), Hm(18, 0));
+    EXPECT_EQ(daily.GetWindowStart(), SchHm(6, 0));
+    EXPECT_EQ(daily.GetWindowEnd(), SchHm(18, 0));
     EXPECT_EQ(daily.GetInterval(), 0);
     CNextSch next;
     EXPECT_FALSE(daily.CalcNextTimeAt(next, CTime(2024, 5, 1, 12, 0, 0)));
@@ -219,13 +226,13 @@ TEST_F(ReportSchedulePageTest, EachDestinationShowsItsOwnFields)
         bool bFormat = true;
         bool bFixedName = true;
     };
-    const std::vector<int> email = {Page::IDC_ADDRESS_LABEL, Page::IDC_ADDRESS, Page::IDC_SUBJECT_LABEL,
-                                    Page::IDC_SUBJECT};
-    const std::vector<int> ftp = {Page::IDC_URL_LABEL,   Page::IDC_URL,          Page::IDC_LOGIN_LABEL,
-                                  Page::IDC_LOGIN,       Page::IDC_PASSWORD_LABEL, Page::IDC_PASSWORD};
-    const std::vector<int> folder = {Page::IDC_FOLDER_LABEL, Page::IDC_FOLDER};
-    const std::vector<int> login = {Page::IDC_LOGIN_LABEL, Page::IDC_LOGIN, Page::IDC_PASSWORD_LABEL,
-                                    Page::IDC_PASSWORD};
+    const std::vector<int> email = {SPage::IDC_ADDRESS_LABEL, SPage::IDC_ADDRESS, SPage::IDC_SUBJECT_LABEL,
+                                    SPage::IDC_SUBJECT};
+    const std::vector<int> ftp = {SPage::IDC_URL_LABEL,   SPage::IDC_URL,          SPage::IDC_LOGIN_LABEL,
+                                  SPage::IDC_LOGIN,       SPage::IDC_PASSWORD_LABEL, SPage::IDC_PASSWORD};
+    const std::vector<int> folder = {SPage::IDC_FOLDER_LABEL, SPage::IDC_FOLDER};
+    const std::vector<int> login = {SPage::IDC_LOGIN_LABEL, SPage::IDC_LOGIN, SPage::IDC_PASSWORD_LABEL,
+                                    SPage::IDC_PASSWORD};
     const Case cases[] = {
         {"Display", CReptSchedule::kDestDisplay, {}, false, false},
         {"Email", CReptSchedule::kDestEmail, email, true, true},
@@ -239,18 +246,18 @@ TEST_F(ReportSchedulePageTest, EachDestinationShowsItsOwnFields)
     all.insert(all.end(), ftp.begin(), ftp.end());
     all.insert(all.end(), folder.begin(), folder.end());
     OpenScheduleTab();
-    Page& page = SchPage();
-    CUserInput::SetCheck(page, Page::IDC_ENABLE, BST_CHECKED);
+    SPage& page = SchPage();
+    CUserInput::SetCheck(page, SPage::IDC_ENABLE, BST_CHECKED);
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CUserInput::Choose(page, Page::IDC_DESTINATION, c.nDestination);
+        CUserInput::Choose(page, SPage::IDC_DESTINATION, c.nDestination);
         EXPECT_EQ(page.m_nDestination, c.nDestination);
         for (int nID : all) {
             const bool bShown = std::find(c.shown.begin(), c.shown.end(), nID) != c.shown.end();
             EXPECT_EQ(page.GetDlgItem(nID)->IsWindowVisible() != FALSE, bShown) << nID;
         }
-        EXPECT_EQ(page.GetDlgItem(Page::IDC_FORMAT)->IsWindowEnabled() != FALSE, c.bFormat);
-        EXPECT_EQ(page.GetDlgItem(Page::IDC_USE_FIXED_NAME)->IsWindowEnabled() != FALSE, c.bFixedName);
+        EXPECT_EQ(page.GetDlgItem(SPage::IDC_FORMAT)->IsWindowEnabled() != FALSE, c.bFormat);
+        EXPECT_EQ(page.GetDlgItem(SPage::IDC_USE_FIXED_NAME)->IsWindowEnabled() != FALSE, c.bFixedName);
         quorix_test::SaveScreenshot(page.m_hWnd, (std::string("report-schedule-page-") + c.name + ".png").c_str());
     }
 }
@@ -262,14 +269,14 @@ TEST_F(ReportSchedulePageTest, ADisabledAutoReportHandsOverOnlyTheDestinationAnd
     auto& doc = OpenScheduleTab();
     doc.GetSchedule().SetEmailAddress("old@example.org");
     doc.UpdateReportBar();
-    Page& page = SchPage();
-    CUserInput::SetCheck(page, Page::IDC_ENABLE, BST_CHECKED);
-    CUserInput::Choose(page, Page::IDC_DESTINATION, CReptSchedule::kDestEmail);
-    CUserInput::Type(page, Page::IDC_ADDRESS, "new@example.org");
-    CUserInput::Choose(page, Page::IDC_FORMAT, CReptSchedule::kFormatPDF);
-    CUserInput::SetCheck(page, Page::IDC_ENABLE, BST_UNCHECKED);
-    EXPECT_FALSE(page.GetDlgItem(Page::IDC_ADDRESS)->IsWindowEnabled());
-    EXPECT_FALSE(page.GetDlgItem(Page::IDC_INTERVAL)->IsWindowEnabled());
+    SPage& page = SchPage();
+    CUserInput::SetCheck(page, SPage::IDC_ENABLE, BST_CHECKED);
+    CUserInput::Choose(page, SPage::IDC_DESTINATION, CReptSchedule::kDestEmail);
+    CUserInput::Type(page, SPage::IDC_ADDRESS, "new@example.org");
+    CUserInput::Choose(page, SPage::IDC_FORMAT, CReptSchedule::kFormatPDF);
+    CUserInput::SetCheck(page, SPage::IDC_ENABLE, BST_UNCHECKED);
+    EXPECT_FALSE(page.GetDlgItem(SPage::IDC_ADDRESS)->IsWindowEnabled());
+    EXPECT_FALSE(page.GetDlgItem(SPage::IDC_INTERVAL)->IsWindowEnabled());
     LeaveTab();
     EXPECT_EQ(doc.GetSchedule().GetDestination(), CReptSchedule::kDestEmail);
     EXPECT_EQ(doc.GetSchedule().GetEmailAddress(), "old@example.org");
@@ -278,7 +285,7 @@ TEST_F(ReportSchedulePageTest, ADisabledAutoReportHandsOverOnlyTheDestinationAnd
 
     bar->SetActivePage(CReportBar::kPageSchedule);
     QCoreApplication::processEvents();
-    CUserInput::SetCheck(page, Page::IDC_ENABLE, BST_CHECKED);
+    CUserInput::SetCheck(page, SPage::IDC_ENABLE, BST_CHECKED);
     LeaveTab();
     EXPECT_EQ(doc.GetSchedule().GetEmailAddress(), "new@example.org");
     EXPECT_EQ(doc.GetSchedule().GetOutputFormat(), CReptSchedule::kFormatPDF);
@@ -290,21 +297,21 @@ TEST_F(ReportSchedulePageTest, ADisabledAutoReportHandsOverOnlyTheDestinationAnd
 TEST_F(ReportSchedulePageTest, TheFormatSetupButtonServesTheXmlFormatsAndSaysTheirSetupIsMissing)
 {
     OpenScheduleTab();
-    Page& page = SchPage();
-    CUserInput::SetCheck(page, Page::IDC_ENABLE, BST_CHECKED);
-    CUserInput::Choose(page, Page::IDC_DESTINATION, CReptSchedule::kDestFolder);
+    SPage& page = SchPage();
+    CUserInput::SetCheck(page, SPage::IDC_ENABLE, BST_CHECKED);
+    CUserInput::Choose(page, SPage::IDC_DESTINATION, CReptSchedule::kDestFolder);
     for (int nFormat = 0; nFormat <= CReptSchedule::kFormatZarvoCAPXML; ++nFormat) {
         SCOPED_TRACE(nFormat);
-        CUserInput::Choose(page, Page::IDC_FORMAT, nFormat);
+        CUserInput::Choose(page, SPage::IDC_FORMAT, nFormat);
         const bool bXml = nFormat == CReptSchedule::kFormatNDBCXML || nFormat == CReptSchedule::kFormatGLOSXML ||
                           nFormat == CReptSchedule::kFormatZarvoCAPXML;
-        EXPECT_EQ(page.GetDlgItem(Page::IDC_FORMAT_SETUP)->IsWindowEnabled() != FALSE, bXml);
+        EXPECT_EQ(page.GetDlgItem(SPage::IDC_FORMAT_SETUP)->IsWindowEnabled() != FALSE, bXml);
         if (!bXml)
             continue;
         responder.ClearMessageBoxes();
-        CUserInput::Press(page, Page::IDC_FORMAT_SETUP);
-        EXPECT_EQ(LastBox(), nFormat == CReptSchedule::kFormatZarvoCAPXML ? Page::kCapSetupMissing
-                                                                            : Page::kXmlTagSetupMissing);
+        CUserInput::Press(page, SPage::IDC_FORMAT_SETUP);
+        EXPECT_EQ(LastBox(), nFormat == CReptSchedule::kFormatZarvoCAPXML ? SPage::kCapSetupMissing
+                                                                            : SPage::kXmlTagSetupMissing);
     }
 }
 
@@ -316,30 +323,30 @@ TEST_F(ReportSchedulePageTest, SavedSchedulesFallDueWhenZoneinfoSaysAcrossClockC
     struct Case {
         const char* zone;
         Entry entry;
-        std::array<int, 4> storedTimes{kNone, kNone, kNone, kNone};
+        std::array<int, 4> storedTimes{kSchNone, kSchNone, kSchNone, kSchNone};
         std::vector<const char*> nows;
     };
     Entry everyInWindow;
     everyInWindow.minutes = "90";
-    everyInWindow.nStart = Hm(1, 30);
-    everyInWindow.nEnd = Hm(6, 0);
+    everyInWindow.nStart = SchHm(1, 30);
+    everyInWindow.nEnd = SchHm(6, 0);
     Entry fourTimes;
-    fourTimes.nMode = Page::kModeAt;
-    fourTimes.times = {Hm(2, 30), kNone, Hm(18, 0), Hm(1, 0)};
+    fourTimes.nMode = SPage::kModeAt;
+    fourTimes.times = {SchHm(2, 30), kSchNone, SchHm(18, 0), SchHm(1, 0)};
     Entry weekdays;
-    weekdays.nMode = Page::kModeAt;
-    weekdays.times = {Hm(7, 0), Hm(12, 0), Hm(2, 15), Hm(23, 0)};
+    weekdays.nMode = SPage::kModeAt;
+    weekdays.times = {SchHm(7, 0), SchHm(12, 0), SchHm(2, 15), SchHm(23, 0)};
     weekdays.days = "0100010";
     Entry offset;
     offset.minutes = "45";
-    offset.nStart = Hm(0, 0);
-    offset.nEnd = Hm(23, 59);
+    offset.nStart = SchHm(0, 0);
+    offset.nEnd = SchHm(23, 59);
     offset.offset = "600";
     const Case cases[] = {
         {"Europe/Berlin", everyInWindow, {}, {"2024-03-30T22:00:00", "2024-03-31T04:10:00", "2024-10-27T04:00:00"}},
-        {"America/New_York", fourTimes, {Hm(1, 0), Hm(2, 30), Hm(18, 0), kNone},
+        {"America/New_York", fourTimes, {SchHm(1, 0), SchHm(2, 30), SchHm(18, 0), kSchNone},
          {"2024-03-09T19:00:00", "2024-03-10T04:00:00", "2024-11-02T20:00:00", "2024-11-03T04:30:00"}},
-        {"Europe/Berlin", weekdays, {Hm(2, 15), Hm(7, 0), Hm(12, 0), Hm(23, 0)},
+        {"Europe/Berlin", weekdays, {SchHm(2, 15), SchHm(7, 0), SchHm(12, 0), SchHm(23, 0)},
          {"2024-03-29T23:30:00", "2024-10-26T23:30:00", "2024-10-28T13:00:00"}},
         {"Australia/Sydney", offset, {}, {"2024-04-07T04:00:00", "2024-10-06T04:00:00"}},
     };
@@ -363,7 +370,7 @@ TEST_F(ReportSchedulePageTest, SavedSchedulesFallDueWhenZoneinfoSaysAcrossClockC
         const CDailySch& daily = sch.GetDailySch();
         EXPECT_TRUE(sch.IsEnabled());
         std::ostringstream args;
-        if (c.entry.nMode == Page::kModeEvery) {
+        if (c.entry.nMode == SPage::kModeEvery) {
             EXPECT_EQ(daily.GetMode(), CDailySch::kModeInterval);
             EXPECT_EQ(daily.GetInterval(), std::stoi(c.entry.minutes) * 60);
             EXPECT_EQ(daily.GetWindowStart(), c.entry.nStart);
