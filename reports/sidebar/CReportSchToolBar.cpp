@@ -451,10 +451,13 @@ void CReportSchToolBar::OnUseFixedName()
 
 void CReportSchToolBar::OnShowWindow(BOOL bShow, UINT nStatus)
 {
+    // Hidden without a report (the bar going away after the last report
+    // closed) there is nobody to hand the schedule to, nor to tell about
+    // a value that would be refused.
     if (m_bLoaded && nStatus == 0) {
         if (bShow)
             PutSchedule();
-        else
+        else if (m_pDoc != nullptr)
             GetSchedule();
     }
     CReportToolEx::OnShowWindow(bShow, nStatus);
