@@ -12,6 +12,10 @@
 #include "datasrc/CParmObj.h"
 #include "settings/CDisplayProp.h"
 
+#include <QGuiApplication>
+#include <QKeyEvent>
+
+#include <functional>
 #include <string>
 
 namespace {
@@ -229,6 +233,65 @@ TEST_F(ReportGraphPageTest, TraceWidthsOutsideTheRangeAndUnchangedTextsWriteNoth
             EXPECT_EQ(std::string(Display(p).m_Graph.m_strText[t.nString].GetString()), t.text) << p;
         GraphPage().CommitEdit(static_cast<UINT>(t.nID));
         EXPECT_EQ(Pages(), nBefore + 1);
+    }
+}
+
+void GraphPageTestKey(QWidget* widget, int nKey, const QString& text)
+{
+    QKeyEvent press(QEvent::KeyPress, nKey, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &press);
+    QKeyEvent release(QEvent::KeyRelease, nKey, Qt::NoModifier, text);
+    QCoreApplication::sendEvent(widget, &release);
+}
+
+// A key typed into a watched field of the graph or the advanced page: the
+// field is committed by the main frame's timer once the pause has passed,
+// not before.
+TEST_F(ReportGraphPageTest, TypedFieldsOfTheGraphAndAdvancedPagesCommitAfterThePause)
+{
+    struct Case {
+        const char* name;
+        int nTab = 0;
+        int nID = 0;
+        const char* start = "";
+        int nKey = 0; // the key typed last, and its text
+        const char* key = "";
+        std::function<bool()> committed;
+    };
+    const Case cases[] = {
+        {"graph title", CReportBar::kPageGraph, GPage::IDC_TITLE1, "Leve", Qt::Key_L, "l",
+         [this] { return Display(0).m_Graph.m_strText[2] == "Level"; }},
+        {"advanced marker text", CReportBar::kPageAdvanced, CReportAdvToolBar::IDC_MARK_TEXT1, "Floo", Qt::Key_D, "d",
+         [this] { return doc->GetGraphProperty().GetMarkerText(0) == "Flood"; }},
+    };
+    frame->m_hWnd->activateWindow();
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        bar->SetActivePage(c.nTab);
+        QCoreApplication::processEvents();
+        CReportItemTreePage& page = c.nTab == CReportBar::kPageGraph ? static_cast<CReportItemTreePage&>(GraphPage())
+                                                                     : bar->GetAdvPage();
+        HTREEITEM hFirst = page.GetTree().SearchTreeItem(page.GetTree().FindParmItem(doc, 0, 0));
+        ASSERT_NE(hFirst, nullptr);
+        page.GetTree().SelectItem(hFirst);
+        QCoreApplication::processEvents();
+        CWnd* pEdit = page.GetDlgItem(c.nID);
+        ASSERT_NE(pEdit, nullptr);
+        pEdit->SetFocus();
+        ASSERT_EQ(CWnd::GetFocus(), pEdit);
+        CUserInput::Type(page, c.nID, c.start);
+        GraphPageTestKey(pEdit->m_hWnd, c.nKey, QString::fromLatin1(c.key));
+        ASSERT_TRUE(page.GetPendingEdit().IsPending());
+        const DWORD dwTyped = g_reportBarTick;
+        g_reportBarTick = dwTyped + 1999;
+        bar->CheckPendingEdits();
+        QCoreApplication::processEvents();
+        EXPECT_FALSE(c.committed());
+        g_reportBarTick = dwTyped + 2000;
+        bar->CheckPendingEdits();
+        QCoreApplication::processEvents();
+        EXPECT_TRUE(c.committed());
+        EXPECT_FALSE(page.GetPendingEdit().IsPending());
     }
 }
 
