@@ -6,6 +6,7 @@
 #include "shell/DateTimeCtrlAt.h"
 
 #include <algorithm>
+#include <climits>
 
 namespace {
 
@@ -71,6 +72,8 @@ void CReportSchToolBar::DoDataExchange(CDataExchange* pDX)
     m_Schedule.SetEnabled(nEnabled);
     DDX_Radio(pDX, IDC_EVERY, m_nMode);
     DDX_Text(pDX, IDC_OFFSET, m_lOffset);
+    // The schedule keeps its offset as an int.
+    DDV_MinMaxLong(pDX, m_lOffset, INT_MIN, INT_MAX);
     DDX_CBIndex(pDX, IDC_FORMAT, m_nFormat);
     DDX_Text(pDX, IDC_ADDRESS, m_strEmailAddress);
     DDX_Text(pDX, IDC_URL, m_strURL);

@@ -169,12 +169,15 @@ TEST_F(ReportSchedulePageTest, SchedulesTheDayCannotHoldAreRefusedBeforeTheRepor
         int nStart = SchHm(8, 0);
         int nEnd = SchHm(17, 0);
         const char* message = "";
+        const char* offset = "0";
     };
     const Case cases[] = {
         {"1500 minutes", "1500", SchHm(8, 0), SchHm(17, 0), "Please enter an integer between 0 and 1439."},
         {"-5 minutes", "-5", SchHm(8, 0), SchHm(17, 0), "Please enter an integer between 0 and 1439."},
         {"text minutes", "often", SchHm(8, 0), SchHm(17, 0), "Please enter an integer."},
         {"window across midnight", "60", SchHm(18, 0), SchHm(6, 0), SPage::kInvalidTime},
+        {"offset beyond the schedule's range", "60", SchHm(8, 0), SchHm(17, 0),
+         "Please enter an integer between -2147483648 and 2147483647.", "4294967296"},
     };
     auto& doc = OpenScheduleTab();
     doc.SetPathName(ReportPath().c_str(), FALSE);
@@ -186,6 +189,7 @@ TEST_F(ReportSchedulePageTest, SchedulesTheDayCannotHoldAreRefusedBeforeTheRepor
         e.minutes = c.minutes;
         e.nStart = c.nStart;
         e.nEnd = c.nEnd;
+        e.offset = c.offset;
         Enter(e);
         responder.ClearMessageBoxes();
         LeaveTab();
