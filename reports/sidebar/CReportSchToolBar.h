@@ -110,6 +110,7 @@ public:
     CDateTimeCtrl& TimePicker(int i) { return m_TimePickers.at(static_cast<std::size_t>(i)); }
     CDateTimeCtrl& WindowPicker(int i) { return m_WindowPickers.at(static_cast<std::size_t>(i)); }
     CCheckComboBox& DayList() { return m_Days; }
+    CReportFolderEdit& FolderEdit() { return m_FolderEdit; }
     BOOL AreControlsReady() const { return m_bControlsReady; }
 
 protected:

@@ -415,4 +415,37 @@ TEST_F(ReportSchedulePageTest, SavedSchedulesFallDueWhenZoneinfoSaysAcrossClockC
     }
 }
 
+// The folder field's browse button asks for a folder under the page's
+// title; a cancelled dialog keeps the folder typed before.
+TEST_F(ReportSchedulePageTest, TheFolderBrowseAsksForAFolderAndKeepsTheFieldOnCancel)
+{
+    OpenScheduleTab();
+    SPage& page = SchPage();
+    CUserInput::SetCheck(page, SPage::IDC_ENABLE, BST_CHECKED);
+    CUserInput::Choose(page, SPage::IDC_DESTINATION, CReptSchedule::kDestFolder);
+    CUserInput::Type(page, SPage::IDC_FOLDER, "/data/reports");
+    struct Case {
+        const char* chosen; // null: cancelled
+        const char* shown;
+    };
+    const Case cases[] = {{"/srv/out", "/srv/out"}, {nullptr, "/srv/out"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.chosen != nullptr ? c.chosen : "cancelled");
+        CString title;
+        responder.ExpectCommonDialog([&](CCommonDialog& dialog) {
+            auto& folders = dynamic_cast<CFolderDialog&>(dialog);
+            title = folders.GetTitle();
+            if (c.chosen == nullptr)
+                return IDCANCEL;
+            folders.SetChosenFolder(c.chosen);
+            return IDOK;
+        });
+        EXPECT_EQ(page.FolderEdit().Browse() != FALSE, c.chosen != nullptr);
+        EXPECT_EQ(title, SPage::kFolderTitle);
+        CString shown;
+        page.GetDlgItemText(SPage::IDC_FOLDER, shown);
+        EXPECT_EQ(shown, c.shown);
+    }
+}
+
 } // namespace
