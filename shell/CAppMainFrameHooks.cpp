@@ -1,6 +1,8 @@
 #include "shell/CAppMainFrameHooks.h"
 
+#include "platform/ui/CWinApp.h"
 #include "reports/document/CMirelReportDoc.h"
+#include "reports/document/CReportBarLink.h"
 
 #include "shell/AlarmExecutors.h"
 
@@ -63,6 +65,7 @@ BOOL CAppMainFrameHooks::CreateDiagOutputBar(CMainFrame& frame, CDiagOutputSink*
 namespace {
 
 CAppMainFrameHooks::PanelFactory g_basemapBarFactory = nullptr;
+CAppMainFrameHooks::PanelFactory g_reportBarFactory = nullptr;
 
 } // namespace
 
@@ -71,12 +74,28 @@ void CAppMainFrameHooks::SetBasemapBarFactory(PanelFactory factory)
     g_basemapBarFactory = factory;
 }
 
+void CAppMainFrameHooks::SetReportBarFactory(PanelFactory factory)
+{
+    g_reportBarFactory = factory;
+}
+
+void CAppMainFrameHooks::CommitPanelEdits()
+{
+    auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
+    auto* pBar = pFrame != nullptr ? dynamic_cast<CReportBarLink*>(pFrame->GetPanel(CMainFrame::kPanelReport))
+                                   : nullptr;
+    if (pBar != nullptr)
+        pBar->CheckPendingEdits();
+}
+
 std::unique_ptr<COXSizeControlBar> CAppMainFrameHooks::CreatePanel(int nPanel)
 {
     if (nPanel == CMainFrame::kPanelNavigation)
         return std::make_unique<CNavigatorBar>();
     if (nPanel == CMainFrame::kPanelBasemap && g_basemapBarFactory != nullptr)
         return g_basemapBarFactory();
+    if (nPanel == CMainFrame::kPanelReport && g_reportBarFactory != nullptr)
+        return g_reportBarFactory();
     return nullptr;
 }
 

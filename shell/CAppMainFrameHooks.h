@@ -33,6 +33,11 @@ public:
     // (without one the frame puts a stand-in there).
     using PanelFactory = std::unique_ptr<COXSizeControlBar> (*)();
     static void SetBasemapBarFactory(PanelFactory factory);
+    // The report slot's bar, likewise.
+    static void SetReportBarFactory(PanelFactory factory);
+    // Timer 15: the report bar's pages commit typed edits whose time-out
+    // passed.
+    void CommitPanelEdits() override;
     // The project's scheduled backup, when it is due.
     void CheckODBCAndReplay(CQuorixDoc& doc, BOOL bForced) override;
     void CheckScheduledBackup(CQuorixDoc& doc) override;

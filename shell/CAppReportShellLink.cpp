@@ -2,6 +2,7 @@
 
 #include "platform/ui/CWinApp.h"
 #include "reports/document/CMirelReportDoc.h"
+#include "reports/document/CReportBarLink.h"
 #include "shell/CMainFrame.h"
 #include "shell/CNavPanelMainViewDlgBar.h"
 #include "shell/CNavigatorBar.h"
@@ -21,6 +22,13 @@ CNavPanelMainViewDlgBar* ReportLinkNavPanel()
     auto* pBar = pFrame != nullptr ? dynamic_cast<CNavigatorBar*>(pFrame->GetPanel(CMainFrame::kPanelNavigation))
                                    : nullptr;
     return pBar != nullptr ? &pBar->GetPanel() : nullptr;
+}
+
+// The frame's report side bar; null without one (or with a stand-in).
+CReportBarLink* ReportLinkBar()
+{
+    CMainFrame* pFrame = ReportLinkMainFrame();
+    return pFrame != nullptr ? dynamic_cast<CReportBarLink*>(pFrame->GetPanel(CMainFrame::kPanelReport)) : nullptr;
 }
 
 } // namespace
@@ -67,4 +75,36 @@ BOOL CAppReportShellLink::IsReportOnly()
 {
     auto* pApp = dynamic_cast<CQuorixApp*>(AfxGetApp());
     return pApp != nullptr && pApp->IsReportOnly();
+}
+
+CReportMainPage* CAppReportShellLink::ExchangeMainPage(CMirelReportDoc& doc, CReportMainPageValues& values,
+                                                       BOOL bNewTree)
+{
+    CReportBarLink* pBar = ReportLinkBar();
+    return pBar != nullptr ? pBar->AttachReport(doc, values, bNewTree) : nullptr;
+}
+
+BOOL CAppReportShellLink::IsReportBarAttachedTo(CMirelReportDoc& doc)
+{
+    CReportBarLink* pBar = ReportLinkBar();
+    return pBar == nullptr || pBar->GetAttachedReport() == &doc;
+}
+
+void CAppReportShellLink::DetachReportBar(CMirelReportDoc& doc)
+{
+    if (CReportBarLink* pBar = ReportLinkBar())
+        pBar->DetachReport(doc);
+}
+
+void CAppReportShellLink::ShowIntervalEdit(CMirelReportDoc& doc)
+{
+    CReportBarLink* pBar = ReportLinkBar();
+    if (pBar != nullptr && pBar->GetAttachedReport() == &doc)
+        pBar->ShowIntervalEdit();
+}
+
+BOOL CAppReportShellLink::AcceptSchedulePage(CMirelReportDoc& doc)
+{
+    CReportBarLink* pBar = ReportLinkBar();
+    return pBar == nullptr || pBar->AcceptPages(doc);
 }

@@ -12,4 +12,10 @@ public:
     void ShowHelpPage(LPCTSTR lpszPage) override;
     void TellNavPanel(CMirelReportDoc& doc, ReportNavEvent event) override;
     BOOL IsReportOnly() override;
+    // The report side bar's pages.
+    CReportMainPage* ExchangeMainPage(CMirelReportDoc& doc, CReportMainPageValues& values, BOOL bNewTree) override;
+    BOOL IsReportBarAttachedTo(CMirelReportDoc& doc) override;
+    void DetachReportBar(CMirelReportDoc& doc) override;
+    void ShowIntervalEdit(CMirelReportDoc& doc) override;
+    BOOL AcceptSchedulePage(CMirelReportDoc& doc) override;
 };

@@ -11,6 +11,7 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/ResourceStore.h"
+#include "reports/document/CReportBarLink.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 #include "shell/CDDEServer.h"
@@ -148,6 +149,8 @@ void CMainFrame::ShowOnlyPanel(int nPanel, BOOL bShow)
 void CMainFrame::ShowReportBar(BOOL bShow)
 {
     ShowOnlyPanel(kPanelReport, bShow);
+    if (auto* pBar = dynamic_cast<CReportBarLink*>(GetPanel(kPanelReport)))
+        pBar->ShowFirstPage();
 }
 
 void CMainFrame::OnViewReportTools()

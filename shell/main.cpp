@@ -1,8 +1,9 @@
 // The main program: it registers the setup sheets, the new-device wizard,
 // the alarm dialogs, the mail service, the reading of bitmap pictures, the
 // custom display pages' dialogs, the FloxwebLIVE services, the map view,
-// the live alarm view and the report view with the shell; everything from
-// the command line to the exit code is start-up's (AppStartup.h).
+// the live alarm view, the report view and the report side bar with the
+// shell; everything from the command line to the exit code is start-up's
+// (AppStartup.h).
 
 #include "alarms/expression/ui/CKiv2_RunQuorixLiveAlarmView.h"
 #include "alarms/ui/AlarmDialogs.h"
@@ -10,6 +11,7 @@
 #include "graphics/customview/CustViewDialogs.h"
 #include "graphics/drawing/CDIBListPicture.h"
 #include "reports/output/ui/CMirelHtmlView.h"
+#include "reports/sidebar/CReportBar.h"
 #include "reports/sidebar/CReptOtherSetupSht.h"
 #include "services/ui/CFloxwebLIVEDialogServices.h"
 #include "setup/SetupSheets.h"
@@ -34,5 +36,6 @@ int main(int argc, char** argv)
     RegisterLiveAlarmView();
     RegisterReportView();
     RegisterReportOtherSetup();
+    RegisterReportBar();
     return RunQuorix(argc, argv);
 }

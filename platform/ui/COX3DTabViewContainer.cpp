@@ -76,6 +76,18 @@ CWnd* COX3DTabViewContainer::AddPage(CRuntimeClass* pClass, CCreateContext* pCon
     return view;
 }
 
+BOOL COX3DTabViewContainer::AddPage(CWnd* pWnd, LPCTSTR lpszTitle, int nImage)
+{
+    QTabWidget* tabs = Tabs();
+    if (tabs == nullptr || pWnd == nullptr || pWnd->m_hWnd == nullptr)
+        return FALSE;
+    m_pageImages.push_back(nImage);
+    const QIcon icon = m_pImageList != nullptr && nImage >= 0 ? m_pImageList->Icon(nImage) : QIcon();
+    const QSignalBlocker quiet(tabs);
+    tabs->addTab(pWnd->m_hWnd, icon, AfxToQt(lpszTitle != nullptr ? lpszTitle : ""));
+    return TRUE;
+}
+
 int COX3DTabViewContainer::GetPageCount() const
 {
     QTabWidget* tabs = Tabs();

@@ -25,13 +25,16 @@ public:
     // dynamically; views are created with pContext) and appends it. The new
     // page, or nullptr when it could not be created.
     CWnd* AddPage(CRuntimeClass* pClass, CCreateContext* pContext, LPCTSTR lpszTitle = nullptr, int nImage = -1);
+    // Appends a window that already exists (a child of the container's
+    // parent or of the container); the container shows it as a page.
+    BOOL AddPage(CWnd* pWnd, LPCTSTR lpszTitle = nullptr, int nImage = -1);
 
     int GetPageCount() const;
     CWnd* GetPage(int nIndex) const;
     CString GetPageTitle(int nIndex) const;
     int GetPageImage(int nIndex) const;
     int GetActivePageIndex() const;
-    BOOL SetActivePageIndex(int nIndex);
+    virtual BOOL SetActivePageIndex(int nIndex);
 
     // The tabs take their icons from the list; the caller keeps it.
     void SetImageList(CImageList* pImageList);
@@ -47,7 +50,8 @@ public:
 protected:
     QTabWidget* Tabs() const;
     void ApplyOffsets();
-    void OnPageChanged(int nIndex);
+    // A page became the current one (by a tab click or SetActivePageIndex).
+    virtual void OnPageChanged(int nIndex);
 
     CImageList* m_pImageList = nullptr;
     std::vector<int> m_pageImages;

@@ -44,6 +44,9 @@ CMirelReportDoc::CMirelReportDoc()
 
 CMirelReportDoc::~CMirelReportDoc()
 {
+    // A report destroyed without being closed must not stay in the side
+    // bar's pages either.
+    GetReportShellLink().DetachReportBar(*this);
     DeleteReportData();
 }
 

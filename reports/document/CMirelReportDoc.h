@@ -90,10 +90,17 @@ public:
 
     // ---- Side bar exchange.
     BOOL UpdateReportBar();
-    BOOL SetVars(CReportMainPageValues& page);
+    // Loads the side bar with this report when the bar edits another one
+    // (its window was activated).
+    void AttachReportBar();
+    // Takes the main page's values and rebuilds the items from its checked
+    // parameters.
+    BOOL SetVars(CReportMainPage& page);
+    // The same from values without a page (checked: parameter addresses).
+    BOOL SetVars(CReportMainPageValues& values);
     // The advanced page's setting groups and eight graph markers.
     BOOL SetAdvVars(const CReptSettingGroups& groups, const CTime* pMarkerTimes, const CString* pMarkerTexts,
-                    CReportMainPageValues& mainPage);
+                    CReportMainPage& mainPage);
     // The schedule page's destination, texts, format, file name, folder and
     // schedule.
     int SetSchVars(const CReptSchedule& page);

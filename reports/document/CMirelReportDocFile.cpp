@@ -299,6 +299,7 @@ void CMirelReportDoc::OnCloseDocument()
     StoreAutoloadPath(GetPathName());
     CReportShellLink& link = GetReportShellLink();
     link.ShowReportBar(FALSE);
+    link.DetachReportBar(*this);
     m_bBarShown = FALSE;
     link.TellNavPanel(*this, ReportNavEvent::kClosed);
     DeleteReportData();

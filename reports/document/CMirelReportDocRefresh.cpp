@@ -59,7 +59,8 @@ BOOL CMirelReportDoc::UpdateReportBar()
         m_Summary.SetText(kProjectText, m_strProjectName2);
     if (m_Summary.GetText(kSiteText).IsEmpty())
         m_Summary.SetText(kSiteText, m_strProjectName2);
-    CReportMainPageValues page;
+    CReportMainPageRecord record;
+    CReportMainPageValues& page = record.m_values;
     page.bIncludeSummary = m_ReptProperty.GetIncludeSummary();
     page.bIncludeStat = m_ReptProperty.GetIncludeStat();
     page.bIncludeGraph = m_ReptProperty.GetIncludeGraph();
@@ -76,20 +77,36 @@ BOOL CMirelReportDoc::UpdateReportBar()
     page.bCombineYAxis = m_GraphProperty.GetCombineYAxis();
     page.bDisjointGraph = m_GraphProperty.GetDisjointGraph();
     page.nTimeLimitMode = m_ReptProperty.GetTimeLimitMode();
+    // The page shows the report's own statistics choice, Sum included: the
+    // stored choice survives opening the report.
     page.statOpt = m_StatOpt;
-    page.statOpt.SetFlag(CReptStatOpt::kStatSum, 0);
     for (int i = 0; i < m_Items.GetSize(); ++i) {
         const CReptParm* pItem = m_Items.GetAt(i);
         if (pItem->GetSourceIndex() < GetDataSrcCount())
             page.checked.push_back(pItem->GetParmAddr());
     }
-    GetReportShellLink().ExchangeMainPage(*this, page, m_bNewReport);
-    SetVars(page);
+    CReportMainPage* pPage = GetReportShellLink().ExchangeMainPage(*this, page, m_bNewReport);
+    SetVars(pPage != nullptr ? *pPage : record);
     return TRUE;
 }
 
-BOOL CMirelReportDoc::SetVars(CReportMainPageValues& page)
+void CMirelReportDoc::AttachReportBar()
 {
+    if (!GetReportShellLink().IsReportBarAttachedTo(*this))
+        UpdateReportBar();
+}
+
+BOOL CMirelReportDoc::SetVars(CReportMainPageValues& values)
+{
+    CReportMainPageRecord record(values);
+    const BOOL bResult = SetVars(record);
+    values = record.m_values;
+    return bResult;
+}
+
+BOOL CMirelReportDoc::SetVars(CReportMainPage& mainPage)
+{
+    CReportMainPageValues& page = mainPage.GetPageValues();
     m_ReptProperty.SetTimeLimitType(page.nTimeLimitType);
     const CTime from = page.from;
     page.from = CTime(from.GetYear(), from.GetMonth(), from.GetDay(), from.GetHour(), from.GetMinute(), 0);
@@ -109,13 +126,19 @@ BOOL CMirelReportDoc::SetVars(CReportMainPageValues& page)
     m_nStatMode = page.nStatMode;
 
     DeleteItems();
-    for (DWORD dwAddr : page.checked) {
-        const int d = static_cast<int>(dwAddr >> 16);
-        const int p = static_cast<int>(dwAddr & 0xFFFF);
+    mainPage.GetCheckedItems();
+    const int nChecked = mainPage.GetCheckedCount();
+    for (int i = 0; i < nChecked; ++i) {
+        int d = 0;
+        int p = 0;
+        if (!mainPage.GetCheckedParm(*this, i, d, p))
+            continue;
         CBaseDataSrc* pDataSrc = GetDataSrc(d);
-        CParmObj* pParm = pDataSrc != nullptr && p < pDataSrc->GetParmObjCount() ? pDataSrc->GetParmObj(p) : nullptr;
+        CParmObj* pParm = pDataSrc != nullptr && p >= 0 && p < pDataSrc->GetParmObjCount() ? pDataSrc->GetParmObj(p)
+                                                                                             : nullptr;
         if (pParm == nullptr)
             continue;
+        const DWORD dwAddr = (static_cast<DWORD>(d) << 16) | static_cast<DWORD>(p & 0xFFFF);
         auto* pItem = new CReptParm;
         pItem->SetParm(pParm);
         pItem->SetParmAddr(dwAddr);
@@ -140,20 +163,21 @@ BOOL CMirelReportDoc::SetVars(CReportMainPageValues& page)
     BuildColumns();
     m_strTitle = GetReportTitle();
 
-    BOOL bResult = FALSE;
-    if (PrepareTimeWindows()) {
-        if (!LoadReportData()) {
-            ReportMessage(kLowMemoryText, MB_OK | MB_ICONEXCLAMATION);
-            return FALSE;
-        }
-        bResult = ComputeStatistics();
+    if (page.bRefreshOtherTrees) {
+        page.bRefreshOtherTrees = FALSE;
+        mainPage.ReloadOtherTrees();
     }
-    page.bRefreshOtherTrees = FALSE;
-    return bResult;
+    if (!PrepareTimeWindows())
+        return FALSE;
+    if (!LoadReportData()) {
+        ReportMessage(kLowMemoryText, MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    return ComputeStatistics();
 }
 
 BOOL CMirelReportDoc::SetAdvVars(const CReptSettingGroups& groups, const CTime* pMarkerTimes,
-                                 const CString* pMarkerTexts, CReportMainPageValues& mainPage)
+                                 const CString* pMarkerTexts, CReportMainPage& mainPage)
 {
     CopySettingGroups(m_SettingGroups, groups);
     const BOOL bResult = SetVars(mainPage);

@@ -1,5 +1,6 @@
 #pragma once
-// The MDI child frame of a report. It always shows maximized, and when the
+// The MDI child frame of a report. It always shows maximized; when it is
+// activated the report side bar is attached to its report, and when the
 // user moves from a report to a window that is not one, it hides the main
 // frame's report side bar, which only reports use.
 

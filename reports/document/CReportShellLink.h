@@ -40,6 +40,39 @@ struct CReportMainPageValues {
     BOOL bRefreshOtherTrees = FALSE;
 };
 
+// The side bar's main page as the document reads it in SetVars: its values
+// and its checked parameters, which the page resolves against the
+// document's sites.
+class CReportMainPage {
+public:
+    virtual ~CReportMainPage() = default;
+
+    virtual CReportMainPageValues& GetPageValues() = 0;
+    // Gathers the checked items (the page's tree check boxes).
+    virtual void GetCheckedItems() = 0;
+    virtual int GetCheckedCount() const = 0;
+    // Checked item i as a data-source index and a parameter index; FALSE
+    // when it names no parameter of the document.
+    virtual BOOL GetCheckedParm(CMirelReportDoc& doc, int i, int& nDataSrc, int& nParm) = 0;
+    // The graph and advanced pages rebuild their report-item trees.
+    virtual void ReloadOtherTrees() {}
+};
+
+// The main page's values without a page: the checked parameters are the
+// addresses in values.checked.
+class CReportMainPageRecord : public CReportMainPage {
+public:
+    CReportMainPageRecord() = default;
+    explicit CReportMainPageRecord(const CReportMainPageValues& values) : m_values(values) {}
+
+    CReportMainPageValues& GetPageValues() override { return m_values; }
+    void GetCheckedItems() override {}
+    int GetCheckedCount() const override { return static_cast<int>(m_values.checked.size()); }
+    BOOL GetCheckedParm(CMirelReportDoc& doc, int i, int& nDataSrc, int& nParm) override;
+
+    CReportMainPageValues m_values;
+};
+
 // Navigation panel events of a report document.
 enum class ReportNavEvent { kCreated, kOpened, kSaved, kClosed };
 
@@ -53,9 +86,19 @@ public:
     virtual void TellNavPanel(CMirelReportDoc& /*doc*/, ReportNavEvent /*event*/) {}
     // The program runs with the reportonly switch.
     virtual BOOL IsReportOnly() { return FALSE; }
-    // The side bar shows values (bNewTree: the main page builds its tree
-    // afresh) and writes back what its pages hold.
-    virtual void ExchangeMainPage(CMirelReportDoc& /*doc*/, CReportMainPageValues& /*values*/, BOOL /*bNewTree*/) {}
+    // The side bar attaches its pages to doc and shows values (bNewTree:
+    // the main page builds its tree afresh). The main page the document
+    // then reads, or null without a bar: the document reads values.
+    virtual CReportMainPage* ExchangeMainPage(CMirelReportDoc& /*doc*/, CReportMainPageValues& /*values*/,
+                                              BOOL /*bNewTree*/)
+    {
+        return nullptr;
+    }
+    // Whether the side bar edits doc (or there is no bar to attach).
+    virtual BOOL IsReportBarAttachedTo(CMirelReportDoc& /*doc*/) { return TRUE; }
+    // The report is closing: the bar's pages forget it, with any typed
+    // edit still pending for it.
+    virtual void DetachReportBar(CMirelReportDoc& /*doc*/) {}
     // The main page shows its custom-interval edit when the report's
     // resolution asks for it.
     virtual void ShowIntervalEdit(CMirelReportDoc& /*doc*/) {}

@@ -320,7 +320,11 @@ class CCountingBarLink : public CReportShellLink {
 public:
     CCountingBarLink() { SetReportShellLink(this); }
     ~CCountingBarLink() override { SetReportShellLink(nullptr); }
-    void ExchangeMainPage(CMirelReportDoc&, CReportMainPageValues&, BOOL) override { ++nExchanges; }
+    CReportMainPage* ExchangeMainPage(CMirelReportDoc&, CReportMainPageValues&, BOOL) override
+    {
+        ++nExchanges;
+        return nullptr;
+    }
     int nExchanges = 0;
 };
 

@@ -246,11 +246,12 @@ public:
     BOOL IsReportBarVisible() override { return bVisible; }
     void ShowReportBar(BOOL bShow) override { bVisible = bShow; }
     void ShowHelpPage(LPCTSTR lpszPage) override { helpPages.emplace_back(lpszPage); }
-    void ExchangeMainPage(CMirelReportDoc&, CReportMainPageValues& values, BOOL bNewTree) override
+    CReportMainPage* ExchangeMainPage(CMirelReportDoc&, CReportMainPageValues& values, BOOL bNewTree) override
     {
         newTrees.push_back(bNewTree);
         if (replacement)
             values = *replacement;
+        return nullptr;
     }
     BOOL bVisible = FALSE;
     std::vector<std::string> helpPages;

@@ -1,0 +1,158 @@
+#include "reports/sidebar/CReportBar.h"
+
+#include "reports/document/CReportShellLink.h"
+#include "shell/CAppMainFrameHooks.h"
+
+#include <QWidget>
+
+// ---------------------------------------------------------------------------
+// Tab container
+
+const char* CMyOX3DTabViewContainer::HelpPageOf(int nIndex)
+{
+    if (nIndex == CReportBar::kPageGraph)
+        return kGraphHelpPage;
+    if (nIndex == CReportBar::kPageAdvanced)
+        return kAdvancedHelpPage;
+    return nullptr;
+}
+
+BOOL CMyOX3DTabViewContainer::SetActivePageIndex(int nIndex)
+{
+    if (const char* pPage = HelpPageOf(nIndex))
+        GetReportShellLink().ShowHelpPage(pPage);
+    m_bSwitching = TRUE;
+    const BOOL bResult = COX3DTabViewContainer::SetActivePageIndex(nIndex);
+    m_bSwitching = FALSE;
+    return bResult;
+}
+
+// A tab the user clicked shows its help page as SetActivePageIndex would.
+void CMyOX3DTabViewContainer::OnPageChanged(int nIndex)
+{
+    if (!m_bSwitching) {
+        if (const char* pPage = HelpPageOf(nIndex))
+            GetReportShellLink().ShowHelpPage(pPage);
+    }
+    COX3DTabViewContainer::OnPageChanged(nIndex);
+}
+
+// ---------------------------------------------------------------------------
+// Bar
+
+IMPLEMENT_DYNAMIC(CReportBar, COXSizeControlBar)
+
+BEGIN_MESSAGE_MAP(CReportBar, COXSizeControlBar)
+    ON_WM_CREATE()
+END_MESSAGE_MAP()
+
+CReportBar::CReportBar() : COXSizeControlBar(kSizeDockStyle)
+{
+    m_mainPage.SetOtherTreesLoader([this] { ReloadOptionTrees(); });
+    m_advPage.SetMainPage(&m_mainPage);
+}
+
+CReportBar::~CReportBar() = default;
+
+std::array<CReportToolEx*, CReportBar::kPageCount> CReportBar::GetPages()
+{
+    return {&m_mainPage, &m_graphPage, &m_schPage, &m_advPage};
+}
+
+BOOL CReportBar::CreatePage(CReportToolEx& page, UINT nIDTemplate, int nImage)
+{
+    return page.Create(this, nIDTemplate, kPageStyle, nIDTemplate, TRUE) && m_container.AddPage(&page, "", nImage);
+}
+
+int CReportBar::OnCreate(LPCREATESTRUCT)
+{
+    constexpr DWORD kContainerStyle = WS_CHILD | WS_VISIBLE | 0xC002;
+    CRect client;
+    GetClientRect(&client);
+    if (!m_container.Create(this, client, kContainerStyle, AFX_IDW_PANE_FIRST))
+        return -1;
+    m_container.SetOffsetInside(-2);
+    m_container.SetOffsetOutside(0);
+    if (!m_images.Create(IDB_REPORT_TABS, kImageSize, 0, kImageMask))
+        return -1;
+    m_container.SetImageList(&m_images);
+    if (!CreatePage(m_mainPage, CReportToolbar::IDD, 0))
+        return -1;
+    m_mainPage.m_hWnd->setToolTip(kMainPageTip);
+    if (!CreatePage(m_graphPage, CReportGraphStatToolBar::IDD, 2) ||
+        !CreatePage(m_schPage, CReportSchToolBar::IDD, 1) || !CreatePage(m_advPage, CReportAdvToolBar::IDD, 4))
+        return -1;
+    SetActivePage(kPageMain);
+    return 0;
+}
+
+void CReportBar::OnSizedOrDocked(int cx, int cy, BOOL, int)
+{
+    if (m_container.m_hWnd != nullptr)
+        m_container.MoveWindow(0, 0, cx, cy, TRUE);
+}
+
+void CReportBar::SetActivePage(int nIndex)
+{
+    m_container.SetActivePageIndex(nIndex);
+}
+
+CReportMainPage* CReportBar::AttachReport(CMirelReportDoc& doc, CReportMainPageValues& values, BOOL bNewTree)
+{
+    for (CReportToolEx* pPage : GetPages()) {
+        // A typed edit pending for the report that was attached before
+        // belongs to that report: it is dropped, not given to this one.
+        pPage->GetPendingEdit().Clear();
+        if (pPage != &m_mainPage)
+            pPage->AttachReport(doc);
+    }
+    m_mainPage.AttachReport(doc);
+    m_mainPage.LoadReport(values, bNewTree);
+    return &m_mainPage;
+}
+
+void CReportBar::DetachReport(CMirelReportDoc& doc)
+{
+    for (CReportToolEx* pPage : GetPages())
+        pPage->DetachReport(doc);
+}
+
+BOOL CReportBar::AcceptPages(CMirelReportDoc& doc)
+{
+    BOOL bAccepted = TRUE;
+    for (CReportToolEx* pPage : GetPages()) {
+        if (pPage->GetReportDoc() == &doc && !pPage->AcceptPage())
+            bAccepted = FALSE;
+    }
+    return bAccepted;
+}
+
+void CReportBar::CheckPendingEdits()
+{
+    m_mainPage.CheckPendingEdit();
+    m_graphPage.CheckPendingEdit();
+    m_advPage.CheckPendingEdit();
+}
+
+void CReportBar::ReloadOptionTrees()
+{
+    m_graphPage.LoadTree();
+    m_advPage.LoadTree();
+}
+
+// ---------------------------------------------------------------------------
+// Registration
+
+namespace {
+
+std::unique_ptr<COXSizeControlBar> MakeReportBar()
+{
+    return std::make_unique<CReportBar>();
+}
+
+} // namespace
+
+void RegisterReportBar()
+{
+    CAppMainFrameHooks::SetReportBarFactory(&MakeReportBar);
+}

@@ -1,0 +1,345 @@
+// The report side bar in the program's main frame with a report window of
+// the real report view: View > Report Tools shows the bar on the active
+// report, each commit on the main page is seen in the page the browser
+// shows (the chosen parameters, the sections, the statistic columns), the
+// changes that change nothing leave the page file alone, and a closed
+// report leaves the bar.
+
+#include "tests/datasrc/StorageTestSupport.h"
+#include "tests/reports/document/ReportDocTestSupport.h"
+#include "tests/reports/sidebar/ReportBarTestSupport.h"
+#include "tests/shell/MainFrameTestSupport.h"
+#include "tests/support/Screenshot.h"
+
+#include "datasrc/CDataFile.h"
+#include "datasrc/MonthDataFiles.h"
+#include "platform/ui/CDocTemplate.h"
+#include "platform/ui/ResourceStore.h"
+#include "reports/document/CMirelReportFrame.h"
+#include "reports/document/ReportCommandIds.h"
+#include "reports/document/ReportTemplateClasses.h"
+#include "reports/output/ui/CMirelHtmlView.h"
+#include "reports/sidebar/CReportBar.h"
+#include "shell/CAppReportShellLink.h"
+#include "tests/platform/ui/TestApplication.h"
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <algorithm>
+#include <filesystem>
+#include <initializer_list>
+#include <functional>
+
+namespace {
+
+const bool kReportBarWindowEngine = [] {
+    RegisterReportView();
+    return true;
+}();
+
+bool ReportBarWaitFor(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 3000 && !condition(); ++i) {
+        QEventLoop wait;
+        QTimer::singleShot(20, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    return condition();
+}
+
+QString ReportBarScript(QWebEngineView* browser, const QString& script)
+{
+    struct Answer {
+        QString value;
+        bool done = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    QEventLoop loop;
+    QPointer<QEventLoop> waiting(&loop);
+    browser->page()->runJavaScript(script, [answer, waiting](const QVariant& value) {
+        answer->value = value.toString();
+        answer->done = true;
+        if (waiting)
+            waiting->quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    if (!answer->done)
+        loop.exec();
+    return answer->value;
+}
+
+// The main frame's hooks: the report template and the report bar.
+class CReportBarHooks : public mainframetest::CTestHooks {
+public:
+    std::unique_ptr<COXSizeControlBar> CreatePanel(int nPanel) override
+    {
+        if (nPanel == CMainFrame::kPanelReport)
+            return std::make_unique<CReportBar>();
+        return nullptr;
+    }
+};
+
+class CCheckState : public CCmdUI {
+public:
+    void Enable(BOOL bOn) override
+    {
+        bEnabled = bOn != FALSE;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int nCheck) override { nChecked = nCheck; }
+    bool bEnabled = true;
+    int nChecked = -1;
+};
+
+class ReportBarWindowTest : public reportdoctest::ReportDocTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kReportBarWindowEngine);
+        TestApplication();
+        CString errors;
+        ASSERT_TRUE(AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors)) << errors.GetString();
+        std::filesystem::create_directories(home.Path() + "System");
+        std::filesystem::copy_file(QUORIX_SOURCE_DIR "/resources/System/korvane_report_header.jpg",
+                                   home.Path() + "System/korvane_report_header.jpg",
+                                   std::filesystem::copy_options::overwrite_existing);
+        app = std::make_unique<mainframetest::CTestApp>();
+        reports = new CMultiDocTemplate(ReportIds::IDR_REPORT, RUNTIME_CLASS(CMirelReportDoc),
+                                        RUNTIME_CLASS(CMirelReportFrame), GetReportViewClass());
+        app->AddDocTemplate(reports);
+        hooks.pReportTemplate = reports;
+        hooks.bWithExecutors = FALSE;
+        SetMainFrameHooks(&hooks);
+        SetReportShellLink(&link);
+        frame = new CMainFrame;
+        ASSERT_TRUE(frame->Create(nullptr, "Quorix"));
+        app->m_pMainWnd = frame;
+        frame->MoveWindow(0, 0, 1200, 1000);
+        frame->ShowWindow(SW_SHOW);
+        bar = dynamic_cast<CReportBar*>(frame->GetPanel(CMainFrame::kPanelReport));
+        ASSERT_NE(bar, nullptr);
+        QCoreApplication::processEvents();
+    }
+
+    void TearDown() override
+    {
+        app->CloseAllDocuments(TRUE);
+        if (app->m_pMainWnd != nullptr)
+            app->m_pMainWnd->DestroyWindow();
+        app.reset();
+        SetReportShellLink(nullptr);
+        SetMainFrameHooks(nullptr);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    CMirelReportDoc* NewReportWindow()
+    {
+        AnswerFileDialog(ProjectPath());
+        return dynamic_cast<CMirelReportDoc*>(reports->OpenDocumentFile(nullptr));
+    }
+
+    // Three parameters of a logger and its sensor, with a day of hourly
+    // samples each, as the report's project copy.
+    void AddLoggerWithData(CMirelReportDoc& doc)
+    {
+        auto* source = new CStorageTestDataSrc(3);
+        doc.m_DataSrcArray.Add(source);
+        auto* site = new CKiv2_SiteObj;
+        site->SetName("Lake Varn");
+        auto* node = new CKiv_DevNode;
+        node->SetName("Pier logger");
+        node->SetDataSrcIdx(0);
+        node->AddParmAddr(0, 0);
+        node->AddParmAddr(0, 1);
+        auto* sensor = new CKiv_DevNode;
+        sensor->SetName("Pier sensor");
+        sensor->SetDataSrcIdx(0);
+        sensor->AddParmAddr(0, 2);
+        node->AddChild(sensor);
+        site->AddDevNode(node);
+        doc.m_SiteArray.DeleteAll();
+        doc.m_SiteArray.Add(site);
+        ASSERT_TRUE(doc.BuildSettingGroups(doc.GetSettingGroups()));
+        for (int nParm = 0; nParm < 3; ++nParm) {
+            std::vector<CTimeStampData> records;
+            for (int h = 0; h < 24; ++h)
+                records.emplace_back(0, CTime(2009, 3, 5, h, 0, 0), 10.0 * (nParm + 1) + h);
+            const std::vector<CString> names =
+                MonthDataFileNames(ProjectPath().c_str(), *source, source->Parm(nParm), CTime(2009, 3, 5, 0, 0, 0));
+            const std::string path = names[0].GetString();
+            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+            ASSERT_TRUE(CDataFile(path.c_str()).Create(*source, source->Parm(nParm)));
+            CDataFile file(path.c_str());
+            ASSERT_TRUE(file.OpenFile(CCryptoBaseFile::OpenWrite, TRUE));
+            ASSERT_TRUE(file.WriteRecs(records.data(), static_cast<int>(records.size())));
+            file.Close();
+        }
+    }
+
+    static CMirelHtmlView* ViewOf(CMirelReportDoc* doc)
+    {
+        POSITION pos = doc->GetFirstViewPosition();
+        return pos != nullptr ? dynamic_cast<CMirelHtmlView*>(doc->GetNextView(pos)) : nullptr;
+    }
+
+    CCheckState ReportToolsState()
+    {
+        CCheckState state;
+        state.m_nID = ReportIds::ID_VIEW_REPORT_TOOLS;
+        state.DoUpdate(frame, TRUE);
+        return state;
+    }
+
+    // What the browser shows: the statistic headings, the parameter rows
+    // and which sections are there.
+    QString Shown(CMirelReportDoc* doc)
+    {
+        return ReportBarScript(
+            ViewOf(doc)->GetBrowser(),
+            "var r = Array.from(document.querySelectorAll('tr')).filter(function (row) {"
+            " var c = row.firstElementChild; return c && c.className == 'SUMMARY_CELL_TOP' &&"
+            " c.textContent == 'Parameter'; })[0];"
+            "var h = r ? Array.from(r.children).map(function (t) { return t.textContent; }).join('|') : '';"
+            "var p = document.querySelectorAll('td.SUMMARY_CELL_PARA').length;"
+            "var s = ['Statistical Summary', 'Data Graph'].filter(function (t) {"
+            " return document.body && document.body.textContent.indexOf(t) >= 0; }).join('+');"
+            "h + ' / ' + p + ' / ' + s");
+    }
+
+    bool WaitShown(CMirelReportDoc* doc, const QString& expected)
+    {
+        const bool bShown = ReportBarWaitFor([&] { return Shown(doc) == expected; });
+        EXPECT_TRUE(bShown) << Shown(doc).toStdString() << " instead of " << expected.toStdString();
+        return bShown;
+    }
+
+    mainframetest::CTestApp* App() { return app.get(); }
+
+    std::unique_ptr<mainframetest::CTestApp> app;
+    CMultiDocTemplate* reports = nullptr;
+    CReportBarHooks hooks;
+    CAppReportShellLink link;
+    CMainFrame* frame = nullptr;
+    CReportBar* bar = nullptr;
+};
+
+TEST_F(ReportBarWindowTest, ReportToolsShowsTheBarAndEachCommitReachesThePage)
+{
+    CMirelReportDoc* doc = NewReportWindow();
+    ASSERT_NE(doc, nullptr) << (shell.boxes.empty() ? "" : shell.boxes.back());
+    AddLoggerWithData(*doc);
+    frame->ShowReportBar(FALSE);
+    EXPECT_TRUE(ReportToolsState().bEnabled);
+    EXPECT_EQ(ReportToolsState().nChecked, 0);
+
+    frame->SendMessage(WM_COMMAND, ReportIds::ID_VIEW_REPORT_TOOLS, 0);
+
+    ASSERT_TRUE(bar->IsWindowVisible());
+    EXPECT_EQ(ReportToolsState().nChecked, 1);
+    CReportToolbar& page = bar->GetMainPage();
+    EXPECT_EQ(page.GetReportDoc(), doc);
+    EXPECT_EQ(bar->GetActivePage(), CReportBar::kPageMain);
+
+    // A day of the three parameters' data: parameters 0 and 1 with Avg
+    // and Sum.
+    CUserInput::Press(page, CReportToolbar::IDC_TIME_DAY);
+    const CTime day(2009, 3, 5, 0, 0, 0);
+    page.GetFromPicker().SetTime(&day);
+    CUserInput::Press(page, CReportToolbar::IDC_TIME_DAY);
+    for (int nParm : {0, 1}) {
+        const int nItem = page.GetTree().FindParmItem(doc, nParm, 0);
+        ASSERT_GE(nItem, 0);
+        HTREEITEM hItem = page.GetTree().SearchTreeItem(nItem);
+        page.GetTree().SetCheck(hItem, TRUE);
+        page.SendMessage(WM_SITETREE_CHECKCHANGED, static_cast<WPARAM>(nItem), reinterpret_cast<LPARAM>(hItem));
+    }
+    reportbartest::ChooseStatistics(page, {0, 5}); // Avg, Sum
+    CUserInput::SetCheck(page, CReportToolbar::IDC_INCLUDE_STAT, BST_CHECKED);
+    WaitShown(doc, "Parameter|Total|Avg / 2 / Statistical Summary+Data Graph");
+    reportbartest::ChooseStatistics(page, {1, 3}); // Max, Samples
+    WaitShown(doc, "Parameter|Samples|Max / 2 / Statistical Summary+Data Graph");
+    CUserInput::SetCheck(page, CReportToolbar::IDC_INCLUDE_GRAPH, BST_UNCHECKED);
+    WaitShown(doc, "Parameter|Samples|Max / 2 / Statistical Summary");
+    CUserInput::SetCheck(page, CReportToolbar::IDC_INCLUDE_GRAPH, BST_CHECKED);
+    WaitShown(doc, "Parameter|Samples|Max / 2 / Statistical Summary+Data Graph");
+
+    QEventLoop settle;
+    QTimer::singleShot(1000, &settle, &QEventLoop::quit);
+    settle.exec();
+    EXPECT_TRUE(quorix_test::SaveScreenshot(frame->m_hWnd, "report-tool-bar-window.png"));
+    EXPECT_TRUE(quorix_test::SaveScreenshot(bar->m_hWnd, "report-tool-bar-docked.png"));
+
+    // Changes that change nothing leave the page file as it is.
+    const std::string pagePath = doc->GetHtmlPath().GetString();
+    reportdoctest::WriteText(pagePath, "untouched");
+    const std::function<void()> noChanges[] = {
+        [&] { page.OnRangeChange(nullptr, nullptr); },
+        [&] { CUserInput::Choose(page, CReportToolbar::IDC_RESOLUTION, page.m_vars.nResolution); },
+        [&] {
+            CUserInput::Type(page, CReportToolbar::IDC_TRACES, "1");
+            page.SendMessage(CReportToolEx::kMsgCommitEdit, CReportToolbar::IDC_TRACES);
+        },
+        [&] {
+            CUserInput::Type(page, CReportToolbar::IDC_TRACES, "20");
+            CUserInput::SetCheck(page, CReportToolbar::IDC_COMBINE_YAXIS, BST_CHECKED);
+        },
+    };
+    for (const auto& noChange : noChanges)
+        noChange();
+    EXPECT_EQ(reportdoctest::ReadText(pagePath), "untouched");
+    EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{"Please enter an integer between 1 and 12."});
+
+    // Closing the report hides the bar and leaves it without a report.
+    doc->OnCloseDocument();
+    EXPECT_FALSE(bar->IsWindowVisible());
+    EXPECT_EQ(bar->GetAttachedReport(), nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// With two report windows the bar follows the window the user activates;
+// the report that closes leaves the bar, and a typed edit pending for it
+// commits nowhere.
+TEST_F(ReportBarWindowTest, TheBarFollowsTheActivatedReportWindow)
+{
+    CPendingEdit::SetTickSource(&reportbartest::ReportBarTestTicks);
+    CMirelReportDoc* first = NewReportWindow();
+    ASSERT_NE(first, nullptr);
+    AddLoggerWithData(*first);
+    CMirelReportDoc* second = NewReportWindow();
+    ASSERT_NE(second, nullptr);
+    CReportToolbar& page = bar->GetMainPage();
+    ASSERT_EQ(page.GetReportDoc(), second);
+
+    frame->MDIActivate(ViewOf(first)->GetParentFrame());
+    EXPECT_EQ(page.GetReportDoc(), first);
+    EXPECT_EQ(bar->GetAdvPage().GetReportDoc(), first);
+    EXPECT_EQ(page.GetTree().GetItemText(page.GetTree().GetRootItem()), "Lake Varn");
+    CUserInput::SetCheck(page, CReportToolbar::IDC_INCLUDE_SUMMARY, BST_CHECKED);
+    EXPECT_TRUE(first->GetReptProperty().GetIncludeSummary());
+    EXPECT_FALSE(second->GetReptProperty().GetIncludeSummary());
+
+    frame->MDIActivate(ViewOf(second)->GetParentFrame());
+    EXPECT_EQ(page.GetReportDoc(), second);
+    EXPECT_EQ(page.IsDlgButtonChecked(CReportToolbar::IDC_INCLUDE_SUMMARY), static_cast<UINT>(BST_UNCHECKED));
+
+    // An edit typed for the second report, which then closes.
+    CUserInput::Type(page, CReportToolbar::IDC_TRACES, "5");
+    page.OnWatchedKey('5', FALSE);
+    second->OnCloseDocument();
+    EXPECT_NE(bar->GetAttachedReport(), second);
+    EXPECT_FALSE(page.GetPendingEdit().IsPending());
+    reportbartest::g_reportBarTick += 10000;
+    bar->CheckPendingEdits();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(first->GetGraphProperty().GetTracesPerGraph(), 1);
+    CPendingEdit::SetTickSource(nullptr);
+}
+
+} // namespace
