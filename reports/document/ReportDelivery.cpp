@@ -114,7 +114,8 @@ const char* CaptionFor(const CaptionWord* words, std::size_t count, char letter)
 
 bool IsIndexMarker(const CString& line)
 {
-    return line.GetLength() >= kIndexMarkerLength + 3 && line.Left(kIndexMarkerLength) == kIndexMarker;
+    return line.GetLength() >= kIndexMarkerLength + 3 && line.Left(kIndexMarkerLength) == kIndexMarker &&
+           line[kIndexMarkerLength + 2] == 'R';
 }
 
 bool MatchesMarker(const CString& name, char period, char mode)
