@@ -4,6 +4,9 @@
 #include "reports/grid/CMirelReportView.h"
 
 #include "reports/document/CMirelReportDoc.h"
+#include "reports/document/CReportDocEmailSource.h"
+#include "reports/document/ReportDelivery.h"
+#include "reports/document/ReportEmail.h"
 #include "reports/output/ui/ReportFontDialog.h"
 
 void CMirelReportView::OnDataFont()
@@ -18,29 +21,45 @@ void CMirelReportView::OnDataFont()
 
 void CMirelReportView::OnPrintSetup() {}
 
+// The output written, it is delivered as the report window delivers its
+// own; a failed output stops the command before any sending.
+BOOL CMirelReportView::WriteAndDeliver(BOOL bAutomatic, CReportDelivery deliver)
+{
+    CMirelReportDoc* pDoc = GetDocument();
+    if (pDoc == nullptr)
+        return FALSE;
+    const CString path = WriteReportOutput(bAutomatic);
+    if (path.IsEmpty())
+        return FALSE;
+    return deliver(*pDoc, path, bAutomatic ? FALSE : TRUE);
+}
+
+namespace {
+
+BOOL ReportGridEmailFile(CMirelReportDoc& doc, LPCTSTR lpszOutputPath, BOOL bInteractive)
+{
+    return SendReportEmail(CReportDocEmailSource(doc), lpszOutputPath, bInteractive);
+}
+
+} // namespace
+
 void CMirelReportView::OnSendToMail()
 {
-    WriteReportOutput(FALSE);
+    WriteAndDeliver(FALSE, &ReportGridEmailFile);
 }
 
 void CMirelReportView::OnSendToFtp()
 {
-    WriteReportOutput(FALSE);
+    WriteAndDeliver(FALSE, &SendReportByFTP);
 }
 
 void CMirelReportView::OnSendToFolder()
 {
-    const CString path = WriteReportOutput(FALSE);
-    if (!path.IsEmpty())
-        SendOutputToFolder(path, TRUE);
+    WriteAndDeliver(FALSE, &SendReportToFolder);
 }
 
 LRESULT CMirelReportView::OnAutoSendToFolder(WPARAM, LPARAM)
 {
-    const CString path = WriteReportOutput(TRUE);
-    if (!path.IsEmpty())
-        SendOutputToFolder(path, FALSE);
+    WriteAndDeliver(TRUE, &SendReportToFolder);
     return 0;
 }
-
-void CMirelReportView::SendOutputToFolder(const CString&, BOOL) {}

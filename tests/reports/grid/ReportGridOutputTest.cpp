@@ -341,3 +341,29 @@ TEST_F(ReportGridOutputTest, ExportWritesTheChosenFileAndACancelWritesNothing)
     EXPECT_EQ(std::filesystem::path(opener.opened[0]).filename(), "~junk.csv");
     EXPECT_EQ(ReadBytes(opener.opened[0]), ReadBytes(chosen));
 }
+
+// The automatic output message writes the report's output and sends it to
+// the report's folder, unattended; an output that fails sends nothing.
+TEST_F(ReportGridOutputTest, AutomaticOutputIsWrittenAndSentToTheReportsFolder)
+{
+    TwoItems();
+    CMirelReportView& grid = OpenGrid();
+    const std::string folder = Work("outbox/");
+    std::filesystem::create_directories(folder);
+    doc->GetSchedule().SetFolder(folder.c_str());
+    doc->GetSchedule().SetOutputFormat(CReptSchedule::kFormatCSV);
+    EXPECT_EQ(grid.SendMessage(CMirelReportView::WM_REPORT_AUTO_OUTPUT, 0, 0), 0);
+    std::vector<std::filesystem::path> sent;
+    for (const auto& entry : std::filesystem::directory_iterator(folder))
+        sent.push_back(entry.path());
+    ASSERT_EQ(sent.size(), 1u) << shell.Log();
+    EXPECT_EQ(sent[0].extension(), ".csv");
+    EXPECT_FALSE(ReadBytes(sent[0].string()).empty());
+    EXPECT_TRUE(shell.boxes.empty());
+
+    std::filesystem::remove(sent[0]);
+    doc->GetSchedule().SetOutputFormat(CReptSchedule::kFormatXLS);
+    grid.SendMessage(CMirelReportView::WM_REPORT_AUTO_OUTPUT, 0, 0);
+    EXPECT_TRUE(std::filesystem::is_empty(folder));
+    EXPECT_TRUE(shell.boxes.empty());
+}
