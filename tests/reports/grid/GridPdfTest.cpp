@@ -8,6 +8,7 @@
 #include "tests/reports/output/PdfTestSupport.h"
 
 #include "reports/grid/CReportGridPdf.h"
+#include "reports/grid/CReptPdfLayout.h"
 #include "reports/grid/GridPdfGraphPoints.h"
 #include "reports/model/CReptHeadFoot.h"
 #include "settings/CAppProfile.h"
@@ -194,6 +195,30 @@ TEST(GridPdfGraphPointsTest, EachRunGivesItsExtremesInRecordOrderClamped)
     for (std::size_t i = 0; i < std::size(expected); ++i) {
         EXPECT_EQ(points[i].time, expected[i][0]) << "point " << i;
         EXPECT_EQ(points[i].value, expected[i][1]) << "point " << i;
+    }
+}
+
+// ---------------------------------------------------------------------------
+// Zoom
+
+TEST(GridPdfLayoutTest, RescaleFollowsTheZoomExceptZeroAndHundred)
+{
+    const struct {
+        int zoom;
+        float factor;
+    } cases[] = {{0, 1.0f}, {100, 1.0f}, {50, 0.5f}, {200, 2.0f}};
+    for (const auto& c : cases) {
+        CPDFReptProp prop;
+        prop.SetScale(c.zoom);
+        CReptPdfLayout layout(&prop);
+        layout.m_fCursor = 2.81f;
+        layout.Rescale();
+        EXPECT_FLOAT_EQ(layout.m_fFontSize, 7.0f * c.factor) << c.zoom;
+        EXPECT_FLOAT_EQ(layout.m_fFooterFontSize, 7.0f * c.factor) << c.zoom;
+        EXPECT_FLOAT_EQ(layout.m_fColumnWidth, 0.75f * c.factor) << c.zoom;
+        EXPECT_FLOAT_EQ(layout.m_fRowHeight, 0.3f * c.factor) << c.zoom;
+        EXPECT_FLOAT_EQ(layout.m_fLineSpacing, 2.0f) << c.zoom;
+        EXPECT_FLOAT_EQ(layout.m_fCursor, 2.81f) << c.zoom;
     }
 }
 
