@@ -2,6 +2,8 @@
 
 #include "reports/document/CMirelReportDoc.h"
 
+#include "platform/ui/CGXGridView.h"
+
 #include "core/ShellServices.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
@@ -45,6 +47,11 @@ CMirelReportDoc::CMirelReportDoc()
 CMirelReportDoc::~CMirelReportDoc()
 {
     DeleteReportData();
+}
+
+void CMirelReportDoc::SetGridParam(std::unique_ptr<CGXGridParam> pParam)
+{
+    m_pGridParam = std::move(pParam);
 }
 
 void CMirelReportDoc::DeleteItems()

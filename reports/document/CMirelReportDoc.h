@@ -39,6 +39,7 @@
 
 class CArchive;
 class CAutoCmd;
+class CGXGridParam;
 class CCmdUI;
 class CFrameWnd;
 
@@ -237,6 +238,14 @@ public:
     void SetCAPIdentifier(const CString& text) { m_strCAPIdentifier = text; }
     const CString& GetCAPSender() const { return m_strCAPSender; }
     void SetCAPSender(const CString& text) { m_strCAPSender = text; }
+    // The texts the report grid edits.
+    void SetReportProjectName(const CString& text) { m_strProjectName2 = text; }
+    void SetText1(const CString& text) { m_strText1 = text; }
+    void SetText2(const CString& text) { m_strText2 = text; }
+    // The grid parameter object the report's grid views share; null until
+    // a grid view makes one. A new or opened report starts without one.
+    CGXGridParam* GetGridParam() const { return m_pGridParam.get(); }
+    void SetGridParam(std::unique_ptr<CGXGridParam> pParam);
     // CAP source 1 to 4.
     const CString& GetCAPSource(int nSource) const;
     void SetCAPSource(int nSource, const CString& text);
@@ -324,6 +333,7 @@ private:
     CString m_strCAPSender = "Korvane Quorix";
     CString m_strCAPSource4;
     BOOL m_bUnattended = FALSE;
+    std::unique_ptr<CGXGridParam> m_pGridParam;
 
     DECLARE_MESSAGE_MAP()
 };

@@ -3,6 +3,8 @@
 
 #include "reports/document/CMirelReportDoc.h"
 
+#include "platform/ui/CGXGridView.h"
+
 #include "core/CDebugObj.h"
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
@@ -67,6 +69,7 @@ BOOL CMirelReportDoc::OnNewDocument()
 {
     if (!CDocument::OnNewDocument())
         return FALSE;
+    m_pGridParam.reset();
     CString projectPath = m_strPresetProjectPath;
     if (projectPath.IsEmpty())
         projectPath = PromptProjectFile(TRUE, ReportIds::IDS_PROJECT_TO_REPORT);
@@ -150,6 +153,7 @@ BOOL CMirelReportDoc::OnOpenDocument(LPCTSTR lpszPathName)
     m_bKeepStorages = FALSE;
     if (!CDocument::OnOpenDocument(reportPath))
         return FALSE;
+    m_pGridParam.reset();
     if (!ValidateItems()) {
         CString text;
         text.Format("Error reconstructing report.  Report file '%s' might be corrupted.", reportPath.GetString());
