@@ -34,7 +34,7 @@ CTimeStampData GridRecord(long t, double value, DWORD status = 0)
 
 // The longest run of line-to operators in a row: a trace of n points is a
 // move-to and n - 1 line-tos; the frames and grids draw single lines.
-int LongestTrace(const std::string& content)
+int GridPdfLongestTrace(const std::string& content)
 {
     std::istringstream lines(content);
     std::string line;
@@ -48,7 +48,7 @@ int LongestTrace(const std::string& content)
     return best == 0 ? 0 : best + 1;
 }
 
-class CountingOpener : public CDesktopOpener {
+class GridPdfCountingOpener : public CDesktopOpener {
 public:
     bool Open(const QUrl& url) override
     {
@@ -125,7 +125,7 @@ protected:
     CScopedTimeZone zone{"UTC"};
     pagetest::FakeReport report;
     CReptHeadFoot footer;
-    CountingOpener opener;
+    GridPdfCountingOpener opener;
 };
 
 // ---------------------------------------------------------------------------
@@ -307,6 +307,27 @@ TEST_F(GridPdfTest, DataRowsShowValuesFlagsAndTheTimeOfTheFirstItemWithAValue)
     EXPECT_TRUE(std::regex_search(text, std::regex(R"(3\s+04/14/26\s+00:02:00\s+-Invalid-\s+12\.3)"))) << text;
 }
 
+TEST_F(GridPdfTest, CondensedReportHeadsAGroupOnceAndNamesEachStatistic)
+{
+    report.property.SetIncludeData(TRUE);
+    report.reportMode = 1;
+    pagetest::FakeColumn& avg = AddItem("Depth", 2, [](int k) { return 4.0 + k; });
+    pagetest::FakeColumn& max = AddItem("Depth", 2, [](int k) { return 9.0 + k; });
+    avg.statKind = 2;
+    max.statKind = 3;
+    max.key = &avg;
+    avg.key = &avg;
+    const std::string path = WriteChecked("condensed");
+    const std::string text = PdfText(path, 1);
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(Sample\s+Date\s+Depth\s+Note)"))) << text;
+    EXPECT_EQ(text.find("Time"), std::string::npos) << "a condensed report has no time column";
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(\n\s+Avg\s+Max\s*\n)"))) << "the statistics' own line";
+    EXPECT_TRUE(std::regex_search(text, std::regex(R"(2\s+04/14/26 00:01\s+5\.0\s+10\.0)"))) << text;
+    // The group's name once, over both columns.
+    const std::vector<Word> words = PdfWords(path, 1);
+    EXPECT_EQ(std::count_if(words.begin(), words.end(), [](const Word& w) { return w.text == "Depth"; }), 1);
+}
+
 TEST_F(GridPdfTest, FootersExpandTheirTokensOnEveryPage)
 {
     report.property.SetIncludeData(TRUE);
@@ -355,7 +376,7 @@ TEST_F(GridPdfTest, GraphPointsOfLongReportsCountedInTheFile)
         report.columns.clear();
         AddItem("Depth", c.records, [](int k) { return (k % 2 == 0) ? 3.0 + k % 9 : 1.0 - k % 4; });
         const std::string path = WriteChecked("points-" + std::to_string(c.records));
-        EXPECT_EQ(LongestTrace(QdfText(path)), c.points) << c.records << " records";
+        EXPECT_EQ(GridPdfLongestTrace(QdfText(path)), c.points) << c.records << " records";
     }
 }
 
@@ -380,7 +401,7 @@ TEST_F(GridPdfTest, AnItemWithoutPointsIsSkippedAndTheGraphsGoOn)
     EXPECT_EQ(page2.find("Beta"), std::string::npos);
     EXPECT_NE(PdfText(path, 3).find("Epsilon"), std::string::npos);
     EXPECT_TRUE(std::regex_search(PdfText(path, 4), std::regex(R"(Sample\s+Date\s+Time)")));
-    EXPECT_EQ(LongestTrace(QdfText(path)), 20);
+    EXPECT_EQ(GridPdfLongestTrace(QdfText(path)), 20);
 }
 
 TEST_F(GridPdfTest, TheFirstGraphTakesTheBottomSlotOfAPageAlreadyBegun)

@@ -13,7 +13,7 @@ namespace {
 
 using ReportPropertySheetTest = ShellTest;
 
-CGXProperties SampleProperties()
+CGXProperties PrintSetupSampleProperties()
 {
     CGXProperties properties;
     properties.SetMargins(0.5, 0.25, 0.75, 1.0);
@@ -29,7 +29,7 @@ CGXProperties SampleProperties()
 TEST_F(ReportPropertySheetTest, OkWritesThePagesBackIntoTheProperties)
 {
     CScriptedResponder responder;
-    CGXProperties properties = SampleProperties();
+    CGXProperties properties = PrintSetupSampleProperties();
     CReportPropertySheet sheet(&properties, nullptr, nullptr);
     ASSERT_EQ(sheet.GetPageCount(), 4);
     EXPECT_STREQ(sheet.m_HeaderPage.GetTabCaption(), "Header");
@@ -80,7 +80,7 @@ TEST_F(ReportPropertySheetTest, OkWritesThePagesBackIntoTheProperties)
 TEST_F(ReportPropertySheetTest, CancelAndRefusedMarginsLeaveThePropertiesAlone)
 {
     CScriptedResponder responder;
-    CGXProperties properties = SampleProperties();
+    CGXProperties properties = PrintSetupSampleProperties();
     CReportPropertySheet sheet(&properties, nullptr, nullptr);
     responder.ExpectWindow([&sheet](CWnd& window) {
         CWnd& setup = sheet.m_PageSetupPage;
@@ -107,7 +107,7 @@ TEST_F(ReportPropertySheetTest, CancelAndRefusedMarginsLeaveThePropertiesAlone)
 TEST_F(ReportPropertySheetTest, Screenshot)
 {
     CScriptedResponder responder;
-    CGXProperties properties = SampleProperties();
+    CGXProperties properties = PrintSetupSampleProperties();
     CReportPropertySheet sheet(&properties, nullptr, nullptr);
     responder.ExpectWindow([&sheet](CWnd& window) {
         EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "report-print-setup.png"));
