@@ -307,7 +307,7 @@ void CMirelReportView::LoadPrintProperties()
         return;
     pProps->SetDisplayRowHeaders(FALSE);
     pProps->SetDisplayColHeaders(FALSE);
-    pProps->SetSection("Report Print Properties");
+    pProps->SetSection(kPrintPropertiesSection);
     pProps->ReadProfile();
     CMirelReportDoc* pDoc = GetDocument();
     if (pDoc == nullptr)

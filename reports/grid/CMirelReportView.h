@@ -50,6 +50,8 @@ public:
     static constexpr UINT WM_REPORT_AUTO_OUTPUT = WM_USER + 140;
     // The chart cell's control.
     static constexpr WORD kChartControlId = 113;
+    // The print properties' section of the profile.
+    static constexpr const char* kPrintPropertiesSection = "Report Print Properties";
     // Layout.
     static constexpr int kHeaderRow = 1;
     static constexpr int kFirstItemColumn = 3;

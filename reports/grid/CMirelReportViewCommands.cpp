@@ -7,6 +7,7 @@
 #include "reports/document/CReportDocEmailSource.h"
 #include "reports/document/ReportDelivery.h"
 #include "reports/document/ReportEmail.h"
+#include "reports/grid/CReportPropertySheet.h"
 #include "reports/output/ui/ReportFontDialog.h"
 
 void CMirelReportView::OnDataFont()
@@ -19,7 +20,31 @@ void CMirelReportView::OnDataFont()
     pDoc->SetModifiedFlag(TRUE);
 }
 
-void CMirelReportView::OnPrintSetup() {}
+// The sheet edits a copy: Cancel leaves the grid's properties as they were.
+void CMirelReportView::OnPrintSetup()
+{
+    CGXGridParam* pParam = GetParam();
+    if (pParam == nullptr || pParam->GetProperties() == nullptr)
+        return;
+    CGXProperties edited = *pParam->GetProperties();
+    CReportPropertySheet sheet(&edited, pParam->GetStylesMap(), this);
+    if (sheet.DoModal() != IDOK)
+        return;
+    CGXProperties& properties = *pParam->GetProperties();
+    properties = edited;
+    properties.SetSection(kPrintPropertiesSection);
+    properties.WriteProfile();
+    CMirelReportDoc* pDoc = GetDocument();
+    if (pDoc == nullptr)
+        return;
+    for (int r = 0; r < CReptHeadFoot::kRows; ++r) {
+        for (int c = 0; c < CReptHeadFoot::kColumns; ++c) {
+            pDoc->GetHeader().SetText(r, c, properties.GetHeaderText(r + 1, c + 1));
+            pDoc->GetFooter().SetText(r, c, properties.GetFooterText(r + 1, c + 1));
+        }
+    }
+    pDoc->SetModifiedFlag(TRUE);
+}
 
 // The output written, it is delivered as the report window delivers its
 // own; a failed output stops the command before any sending.

@@ -8,6 +8,8 @@
 #include "tests/support/Screenshot.h"
 
 #include "graphics/charts/ui/CCtrlSRChart.h"
+#include "platform/ui/ScriptedResponder.h"
+#include "reports/grid/CReportPropertySheet.h"
 
 #include <QAbstractItemModel>
 #include <QTableView>
@@ -325,4 +327,42 @@ TEST_F(ReportGridTest, AReportClosedUnderItsGridLeavesTheGridSafe)
             (void)Cell(r, c);
     grid.Redraw();
     EXPECT_FALSE(grid.m_hWnd->grab().isNull());
+}
+
+// "Setup print page layout." opens the Report Print Setup sheet on a copy of
+// the grid's print properties: OK stores them in the grid, the profile and
+// the report's header and footer texts; Cancel changes nothing.
+TEST_F(ReportGridTest, PrintSetupStoresTheSheetsTextsInTheReport)
+{
+    doc->GetFooter().SetText(0, 2, "Page $p of $n");
+    AddItem(2);
+    CMirelReportView& grid = OpenGrid();
+    CGXProperties* pProps = grid.GetParam()->GetProperties();
+    EXPECT_STREQ(pProps->GetFooterText(1, 3), "Page $p of $n");
+    responder.ExpectWindow([](CWnd& window) {
+        auto& sheet = dynamic_cast<CReportPropertySheet&>(window);
+        ASSERT_TRUE(sheet.SetActivePage(&sheet.m_HeaderPage));
+        CUserInput::Type(sheet.m_HeaderPage, CReportHeadFootPg::TextId(1, 0), "Lake Erie");
+        CUserInput::Press(window, IDOK);
+    });
+    doc->SetModifiedFlag(FALSE);
+    grid.SendMessage(WM_COMMAND, CMirelReportView::ID_REPORT_PRINT_SETUP, 0);
+    EXPECT_STREQ(pProps->GetHeaderText(2, 1), "Lake Erie");
+    EXPECT_STREQ(doc->GetHeader().GetText(1, 0), "Lake Erie");
+    EXPECT_STREQ(doc->GetFooter().GetText(0, 2), "Page $p of $n");
+    EXPECT_TRUE(doc->IsModified());
+    // Saved under the grid's section: a fresh copy reads it back.
+    CGXProperties saved;
+    saved.SetSection(CMirelReportView::kPrintPropertiesSection);
+    EXPECT_TRUE(saved.ReadProfile());
+
+    responder.ExpectWindow([](CWnd& window) {
+        auto& sheet = dynamic_cast<CReportPropertySheet&>(window);
+        ASSERT_TRUE(sheet.SetActivePage(&sheet.m_HeaderPage));
+        CUserInput::Type(sheet.m_HeaderPage, CReportHeadFootPg::TextId(1, 0), "dropped");
+        CUserInput::Press(window, IDCANCEL);
+    });
+    grid.SendMessage(WM_COMMAND, CMirelReportView::ID_REPORT_PRINT_SETUP, 0);
+    EXPECT_STREQ(pProps->GetHeaderText(2, 1), "Lake Erie");
+    EXPECT_STREQ(doc->GetHeader().GetText(1, 0), "Lake Erie");
 }
