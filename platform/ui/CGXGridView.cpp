@@ -460,20 +460,30 @@ void CGXWndWrapper::Draw(CDC* pDC, CRect rect, ROWCOL, ROWCOL, const CGXStyle& s
 
 class CGXGridModel : public QAbstractTableModel {
 public:
-    CGXGridModel(CGXGridView& grid, QObject* parent) : QAbstractTableModel(parent), m_grid(grid) {}
+    CGXGridModel(CGXGridView& grid, QObject* parent) : QAbstractTableModel(parent), m_pGrid(&grid) {}
+
+    // The grid is going while its table may still be asked (as its window
+    // closes): the model is empty from now on.
+    void Detach()
+    {
+        beginResetModel();
+        m_pGrid = nullptr;
+        m_bCached = false;
+        endResetModel();
+    }
 
     int rowCount(const QModelIndex& parent) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(m_grid.GetGridRowCount());
+        return parent.isValid() || m_pGrid == nullptr ? 0 : static_cast<int>(m_pGrid->GetGridRowCount());
     }
     int columnCount(const QModelIndex& parent) const override
     {
-        return parent.isValid() ? 0 : static_cast<int>(m_grid.GetColCount());
+        return parent.isValid() || m_pGrid == nullptr ? 0 : static_cast<int>(m_pGrid->GetColCount());
     }
 
     QVariant data(const QModelIndex& index, int role) const override
     {
-        if (!index.isValid())
+        if (!index.isValid() || m_pGrid == nullptr)
             return QVariant();
         return StyleData(Style(static_cast<ROWCOL>(index.row()) + 1, static_cast<ROWCOL>(index.column()) + 1),
                          role);
@@ -481,7 +491,7 @@ public:
 
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override
     {
-        if (role != Qt::DisplayRole)
+        if (role != Qt::DisplayRole || m_pGrid == nullptr)
             return QVariant();
         const ROWCOL nRow = orientation == Qt::Horizontal ? 0 : static_cast<ROWCOL>(section) + 1;
         const ROWCOL nCol = orientation == Qt::Horizontal ? static_cast<ROWCOL>(section) + 1 : 0;
@@ -490,7 +500,7 @@ public:
 
     Qt::ItemFlags flags(const QModelIndex& index) const override
     {
-        if (!index.isValid())
+        if (!index.isValid() || m_pGrid == nullptr)
             return Qt::NoItemFlags;
         const CGXStyle& style = Style(static_cast<ROWCOL>(index.row()) + 1, static_cast<ROWCOL>(index.column()) + 1);
         Qt::ItemFlags flags = Qt::ItemIsEnabled;
@@ -503,13 +513,13 @@ public:
 
     bool setData(const QModelIndex& index, const QVariant& value, int role) override
     {
-        if (!index.isValid() || role != Qt::EditRole)
+        if (!index.isValid() || role != Qt::EditRole || m_pGrid == nullptr)
             return false;
         CGXStyle change;
         change.SetValue(AfxFromQt(value.toString()));
         const ROWCOL nRow = static_cast<ROWCOL>(index.row()) + 1;
         const ROWCOL nCol = static_cast<ROWCOL>(index.column()) + 1;
-        if (!m_grid.StoreCellStyle(nRow, nCol, change, 0))
+        if (!m_pGrid->StoreCellStyle(nRow, nCol, change, 0))
             return false;
         CellChanged(nRow, nCol);
         return true;
@@ -546,7 +556,7 @@ private:
     const CGXStyle& Style(ROWCOL nRow, ROWCOL nCol) const
     {
         if (!m_bCached || m_nRow != nRow || m_nCol != nCol) {
-            m_grid.ComposeStyleRowCol(nRow, nCol, m_style);
+            m_pGrid->ComposeStyleRowCol(nRow, nCol, m_style);
             m_nRow = nRow;
             m_nCol = nCol;
             m_bCached = true;
@@ -578,7 +588,7 @@ private:
         }
     }
 
-    CGXGridView& m_grid;
+    CGXGridView* m_pGrid;
     mutable bool m_bCached = false;
     mutable ROWCOL m_nRow = 0;
     mutable ROWCOL m_nCol = 0;
@@ -597,6 +607,8 @@ CGXGridView::CGXGridView() = default;
 
 CGXGridView::~CGXGridView()
 {
+    if (m_pModel != nullptr)
+        m_pModel->Detach();
     m_controls.clear();
     if (m_bDeleteParam)
         delete m_pParam;

@@ -24,6 +24,8 @@
 #include "platform/ui/CView.h"
 #include "platform/afx/CString.h"
 
+#include <QPointer>
+
 #include <map>
 #include <memory>
 #include <optional>
@@ -424,7 +426,8 @@ private:
     std::map<ROWCOL, int> m_colWidths;
     std::map<ROWCOL, int> m_rowHeights;
     std::map<WORD, std::unique_ptr<CGXControl>> m_controls;
-    CGXGridModel* m_pModel = nullptr;
+    // The Qt table's model; the table deletes it, maybe before the view.
+    QPointer<CGXGridModel> m_pModel;
     BOOL m_bPrinting = FALSE;
     BOOL m_bLockUpdate = FALSE;
     // The top left cell of the drawing while printing, and its origin.

@@ -2,8 +2,6 @@
 
 #include "reports/document/CMirelReportDoc.h"
 
-#include "platform/ui/CGXGridView.h"
-
 #include "core/ShellServices.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
@@ -47,11 +45,6 @@ CMirelReportDoc::CMirelReportDoc()
 CMirelReportDoc::~CMirelReportDoc()
 {
     DeleteReportData();
-}
-
-void CMirelReportDoc::SetGridParam(std::unique_ptr<CGXGridParam> pParam)
-{
-    m_pGridParam = std::move(pParam);
 }
 
 void CMirelReportDoc::DeleteItems()

@@ -244,8 +244,11 @@ public:
     void SetText2(const CString& text) { m_strText2 = text; }
     // The grid parameter object the report's grid views share; null until
     // a grid view makes one. A new or opened report starts without one.
+    // The views share its ownership, so a report closed under its grid
+    // leaves the grid its parameters.
     CGXGridParam* GetGridParam() const { return m_pGridParam.get(); }
-    void SetGridParam(std::unique_ptr<CGXGridParam> pParam);
+    const std::shared_ptr<CGXGridParam>& ShareGridParam() const { return m_pGridParam; }
+    void SetGridParam(std::shared_ptr<CGXGridParam> pParam) { m_pGridParam = std::move(pParam); }
     // CAP source 1 to 4.
     const CString& GetCAPSource(int nSource) const;
     void SetCAPSource(int nSource, const CString& text);
@@ -333,7 +336,7 @@ private:
     CString m_strCAPSender = "Korvane Quorix";
     CString m_strCAPSource4;
     BOOL m_bUnattended = FALSE;
-    std::unique_ptr<CGXGridParam> m_pGridParam;
+    std::shared_ptr<CGXGridParam> m_pGridParam;
 
     DECLARE_MESSAGE_MAP()
 };

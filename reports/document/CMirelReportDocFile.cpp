@@ -3,8 +3,6 @@
 
 #include "reports/document/CMirelReportDoc.h"
 
-#include "platform/ui/CGXGridView.h"
-
 #include "core/CDebugObj.h"
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"

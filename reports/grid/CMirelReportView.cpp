@@ -14,6 +14,7 @@
 #include "shell/CMyGXWndWrapper.h"
 
 #include <algorithm>
+#include <limits>
 
 IMPLEMENT_DYNCREATE(CMirelReportView, CMyGXGridView)
 
@@ -188,10 +189,11 @@ void CMirelReportView::OnInitialUpdate()
     BOOL bNewParam = FALSE;
     if (pDoc != nullptr) {
         if (pDoc->GetGridParam() == nullptr) {
-            pDoc->SetGridParam(std::make_unique<CGXGridParam>());
+            pDoc->SetGridParam(std::make_shared<CGXGridParam>());
             bNewParam = TRUE;
         }
-        SetParam(pDoc->GetGridParam(), FALSE);
+        m_pSharedParam = pDoc->ShareGridParam();
+        SetParam(m_pSharedParam.get(), FALSE);
     } else if (GetParam() == nullptr) {
         SetParam(new CGXGridParam, TRUE);
         bNewParam = TRUE;
@@ -251,7 +253,9 @@ void CMirelReportView::OnUpdate(CView* pSender, LPARAM lHint, CObject* pHint)
             RefreshDocSource();
             m_nChartLastOffset = 5 * GetItemCount() + 2;
             m_nChartRows = m_nChartLastOffset + 1;
+            // The old layout's merges and hidden rows go with it.
             ClearCoveredCells();
+            HideRows(1, std::numeric_limits<ROWCOL>::max() - 1, FALSE);
             LayoutSections();
             BuildGrid();
             break;

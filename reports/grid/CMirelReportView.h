@@ -203,6 +203,8 @@ private:
     QImage RenderGridPicture(int nWidth, int nHeight);
 
     std::unique_ptr<CCtrlSRChart> m_pChart;
+    // The report's grid parameters, held while the view uses them.
+    std::shared_ptr<CGXGridParam> m_pSharedParam;
     std::unique_ptr<CReportPageSource> m_pGivenSource;
     std::unique_ptr<CReportPageSource> m_pDocSource;
     // The live report as the chart reads it (items over the report's own

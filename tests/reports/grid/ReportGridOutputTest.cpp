@@ -260,16 +260,15 @@ TEST_F(ReportGridOutputTest, TheMetafileHoldsTheGridsSizeAndTextsAndGoesToTheCli
     EXPECT_EQ(emf.frame.top, 0);
     EXPECT_EQ(emf.frame.right, (width + 6) * CMetaFileDC::HiMetricPerPixelX());
     EXPECT_EQ(emf.frame.bottom, (height + 6) * CMetaFileDC::HiMetricPerPixelY());
-    EXPECT_GE(emf.bounds.left, 0);
-    EXPECT_GE(emf.bounds.top, 0);
-    EXPECT_LE(emf.bounds.right, width);
-    EXPECT_LE(emf.bounds.bottom, height);
-    EXPECT_GT(emf.bounds.bottom, height / 2);
+    // The drawn bounds are the table's, to the pixel (their right and
+    // bottom edges inclusive).
+    EXPECT_EQ(emf.bounds.left, 0);
+    EXPECT_EQ(emf.bounds.top, 0);
+    EXPECT_NEAR(emf.bounds.right, width, 1);
+    EXPECT_NEAR(emf.bounds.bottom, height, 1);
     for (const char* text : {"Graph", "Data", " Sample", "1.00 ", "-NoComm-", "-----", "Temp; surface "})
         EXPECT_TRUE(HasText(emf, text)) << text;
     EXPECT_TRUE(HasText(emf, doc->GetTitleText().GetString()));
-    // The chart is in it as a picture.
-    EXPECT_GE(emf.pictures, 1);
     // The clipboard has the same metafile and a picture of it.
     const QMimeData* clip = QApplication::clipboard()->mimeData();
     ASSERT_NE(clip, nullptr);

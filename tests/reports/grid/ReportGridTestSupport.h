@@ -8,6 +8,7 @@
 #include "tests/reports/document/ReportDocTestSupport.h"
 #include "tests/reports/output/FakeReport.h"
 
+#include "platform/ui/ResourceStore.h"
 #include "reports/grid/CMirelReportView.h"
 
 #include <QCoreApplication>
@@ -29,9 +30,13 @@ protected:
     void SetUp() override
     {
         TestApplication();
+        CString errors;
+        ASSERT_TRUE(AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors)) << errors.GetString();
         ASSERT_TRUE(host.Create(nullptr, "Report Grid", WS_VISIBLE, CRect(0, 0, 900, 700), nullptr, 0));
         doc = NewReport();
         ASSERT_NE(doc, nullptr);
+        // The test owns the report: closing its last view must not delete it.
+        doc->m_bAutoDelete = FALSE;
         doc->GetReptProperty().SetIncludeGraph(TRUE);
         doc->GetReptProperty().SetIncludeData(TRUE);
         Profile().m_bUseTimeFmt = FALSE;

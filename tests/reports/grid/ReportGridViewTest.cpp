@@ -339,14 +339,18 @@ TEST_F(ReportGridTest, PrintSetupStoresTheSheetsTextsInTheReport)
     CMirelReportView& grid = OpenGrid();
     CGXProperties* pProps = grid.GetParam()->GetProperties();
     EXPECT_STREQ(pProps->GetFooterText(1, 3), "Page $p of $n");
-    responder.ExpectWindow([](CWnd& window) {
-        auto& sheet = dynamic_cast<CReportPropertySheet&>(window);
-        ASSERT_TRUE(sheet.SetActivePage(&sheet.m_HeaderPage));
-        CUserInput::Type(sheet.m_HeaderPage, CReportHeadFootPg::TextId(1, 0), "Lake Erie");
+    bool bShown = false;
+    responder.ExpectWindow([&bShown](CWnd& window) {
+        bShown = true;
+        auto* sheet = dynamic_cast<CReportPropertySheet*>(&window);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->SetActivePage(&sheet->m_HeaderPage));
+        CUserInput::Type(sheet->m_HeaderPage, CReportHeadFootPg::TextId(1, 0), "Lake Erie");
         CUserInput::Press(window, IDOK);
     });
     doc->SetModifiedFlag(FALSE);
     grid.SendMessage(WM_COMMAND, CMirelReportView::ID_REPORT_PRINT_SETUP, 0);
+    EXPECT_TRUE(bShown);
     EXPECT_STREQ(pProps->GetHeaderText(2, 1), "Lake Erie");
     EXPECT_STREQ(doc->GetHeader().GetText(1, 0), "Lake Erie");
     EXPECT_STREQ(doc->GetFooter().GetText(0, 2), "Page $p of $n");
@@ -357,9 +361,10 @@ TEST_F(ReportGridTest, PrintSetupStoresTheSheetsTextsInTheReport)
     EXPECT_TRUE(saved.ReadProfile());
 
     responder.ExpectWindow([](CWnd& window) {
-        auto& sheet = dynamic_cast<CReportPropertySheet&>(window);
-        ASSERT_TRUE(sheet.SetActivePage(&sheet.m_HeaderPage));
-        CUserInput::Type(sheet.m_HeaderPage, CReportHeadFootPg::TextId(1, 0), "dropped");
+        auto* sheet = dynamic_cast<CReportPropertySheet*>(&window);
+        ASSERT_NE(sheet, nullptr);
+        ASSERT_TRUE(sheet->SetActivePage(&sheet->m_HeaderPage));
+        CUserInput::Type(sheet->m_HeaderPage, CReportHeadFootPg::TextId(1, 0), "dropped");
         CUserInput::Press(window, IDCANCEL);
     });
     grid.SendMessage(WM_COMMAND, CMirelReportView::ID_REPORT_PRINT_SETUP, 0);
