@@ -1,7 +1,8 @@
 // The report grid's cell query on a report of 100,000 records: the time
 // per visible cell of the first screen of records and of the last, in the
 // same run. The data block is virtual (each cell read from the report when
-// asked), so both should cost the same.
+// asked), so both should cost the same. The values have the same number
+// of digits at both ends, so their formatting costs the same too.
 // Counters:
 //   first_ns   nanoseconds a cell, the first 40 records' rows;
 //   last_ns    nanoseconds a cell, the last 40 records' rows;
@@ -15,6 +16,7 @@
 #include "reports/model/CReptStatOpt.h"
 #include "reports/model/CSummaryProperty.h"
 #include "reports/output/CReportPageSource.h"
+#include "tests/shell/ShellSettings.h"
 
 #include <benchmark/benchmark.h>
 
@@ -50,7 +52,8 @@ public:
     {
         for (int k = 0; k < kRecords; ++k) {
             const DWORD status = k % 97 == 0 ? static_cast<DWORD>(CTimeStampData::kError) : 0u;
-            m_samples.emplace_back(status, CTime(static_cast<__time64_t>(1776124800L + 60L * k)), k * 0.01 + nItem);
+            m_samples.emplace_back(status, CTime(static_cast<__time64_t>(1776124800L + 60L * k)),
+                                   10.0 + (k % 1000) * 0.001 + nItem);
             m_stats.AddValue(m_samples.back());
         }
         m_stats.Calculate();
@@ -147,9 +150,12 @@ double TimeScreen(const CMirelReportView& grid, ROWCOL nFirst)
 void BM_ReportGridCellQuery(benchmark::State& state)
 {
     BenchApplication();
+    CShellTestSettings settings;
     CWnd host;
     host.Create(nullptr, "Grid", WS_VISIBLE, CRect(0, 0, 900, 700), nullptr, 0);
     CMirelReportDoc doc;
+    // The document lives on this stack: its last view must not delete it.
+    doc.m_bAutoDelete = FALSE;
     doc.GetReptProperty().SetIncludeData(TRUE);
     doc.GetReptProperty().SetIncludeGraph(TRUE);
     auto* grid = new CMirelReportView;
