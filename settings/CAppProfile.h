@@ -275,6 +275,8 @@ public:
     int m_nNumYAxisMajorTick = 0;
     BOOL m_bFilterTimeOrder = TRUE;
     CString m_strCSVDelimiter;
+    // The report grid's CSV holds its data block only.
+    BOOL m_bCSVDataOnly = TRUE;
     BOOL m_bIncludeHeaderInCSVFile = TRUE;
     BOOL m_bSeparaterTimeDataColInCSVFile = FALSE;
     BOOL m_bAlwaysShowTimeDateInCSVFile = FALSE;

@@ -102,6 +102,7 @@ const AppProfileKey kReportKeys[] = {
     IntKey("NumYAxisMajorTick", &P::m_nNumYAxisMajorTick, 0, ReadOnly),
     IntKey("FilterTimeOrder", &P::m_bFilterTimeOrder, 1, ReadOnly),
     StringKey("CSVDelimiter", &P::m_strCSVDelimiter, ",", ReadOnly),
+    IntKey("CSVDataOnly", &P::m_bCSVDataOnly, 1, ReadOnly),
     IntKey("AlwaysShowTimeDateInCSVFile", &P::m_bAlwaysShowTimeDateInCSVFile, 0, ReadOnly),
     IntKey("Set24HourTimeStampToCurTimeInCSVFile", &P::m_bSet24HourTimeStampToCurTimeInCSVFile, 0, ReadOnly),
     IntKey("TimeLimitMode", &P::m_nTimeLimitMode, 1, ReadOnly),

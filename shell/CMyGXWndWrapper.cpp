@@ -25,14 +25,13 @@ void CMyGXWndWrapper::Draw(CDC* pDC, CRect rect, ROWCOL nRow, ROWCOL nCol, const
 {
     const BOOL bPrinting = m_pGrid != nullptr && m_pGrid->IsPrinting();
     QPainter* painter = pDC != nullptr ? pDC->GetPainter() : nullptr;
-    if (!bPrinting || painter == nullptr) {
+    // Without a chart of its own to draw, the window's picture is printed.
+    if (!bPrinting || painter == nullptr || m_pChart == nullptr) {
         if (m_pChart != nullptr)
             m_pChart->SetOutputRect(rect, FALSE);
         CGXWndWrapper::Draw(pDC, rect, nRow, nCol, style);
         return;
     }
-    if (m_pChart == nullptr)
-        return;
     // The cell in device units, drawn with no scaling or offset.
     const QRect device = painter->transform().mapRect(QRect(rect.left, rect.top, rect.Width(), rect.Height()));
     painter->save();

@@ -3,6 +3,8 @@
 #include "platform/ui/QtBridge.h"
 
 #include <QFontMetrics>
+#include <QImage>
+#include <QPen>
 #include <QPainter>
 #include <QPolygon>
 
@@ -355,4 +357,54 @@ CPoint CDC::SetViewportOrg(int x, int y)
         m_pPainter->translate(x - m_origin.x, y - m_origin.y);
     m_origin = CPoint(x, y);
     return previous;
+}
+
+BOOL CDC::DrawCellText(LPCTSTR lpszText, const RECT& rect, UINT nFormat, const CDCFont& font, COLORREF color)
+{
+    if (m_pPainter == nullptr || lpszText == nullptr)
+        return FALSE;
+    const CRect area(rect);
+    m_pPainter->save();
+    QFont qfont = m_pPainter->font();
+    if (!font.face.IsEmpty())
+        qfont.setFamily(AfxToQt(font.face));
+    if (font.nPoints > 0)
+        qfont.setPointSize(font.nPoints);
+    qfont.setBold(font.bBold != FALSE);
+    qfont.setItalic(font.bItalic != FALSE);
+    qfont.setUnderline(font.bUnderline != FALSE);
+    qfont.setStrikeOut(font.bStrikeOut != FALSE);
+    m_pPainter->setFont(qfont);
+    m_pPainter->setPen(ToColor(color));
+    int flags = Qt::AlignVCenter | Qt::TextSingleLine;
+    if (nFormat & DT_CENTER)
+        flags |= Qt::AlignHCenter;
+    else if (nFormat & DT_RIGHT)
+        flags |= Qt::AlignRight;
+    else
+        flags |= Qt::AlignLeft;
+    const QRect box(area.left, area.top, area.Width(), area.Height());
+    m_pPainter->setClipRect(box, Qt::IntersectClip);
+    m_pPainter->drawText(box, flags, AfxToQt(lpszText));
+    m_pPainter->restore();
+    return TRUE;
+}
+
+void CDC::DrawCellLine(int x1, int y1, int x2, int y2, COLORREF color)
+{
+    if (m_pPainter == nullptr)
+        return;
+    m_pPainter->save();
+    m_pPainter->setRenderHint(QPainter::Antialiasing, false);
+    m_pPainter->setPen(QPen(ToColor(color), 0));
+    m_pPainter->drawLine(x1, y1, x2, y2);
+    m_pPainter->restore();
+}
+
+void CDC::DrawPicture(const RECT& rect, const QImage& image)
+{
+    if (m_pPainter == nullptr)
+        return;
+    const CRect area(rect);
+    m_pPainter->drawImage(QRect(area.left, area.top, area.Width(), area.Height()), image);
 }

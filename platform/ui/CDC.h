@@ -13,13 +13,26 @@
 // R2_NOT every pixel of it is inverted exactly once.
 
 #include "platform/afx/CGeometry.h"
+#include "platform/afx/CString.h"
 #include "platform/ui/CGdiObject.h"
 #include "platform/ui/UiTypes.h"
 
 #include <utility>
 #include <vector>
 
+class QImage;
 class QPainter;
+
+// A font as the grid's cell drawing asks for it; a size of 0 keeps the
+// device's size.
+struct CDCFont {
+    CString face;
+    int nPoints = 0;
+    BOOL bBold = FALSE;
+    BOOL bItalic = FALSE;
+    BOOL bUnderline = FALSE;
+    BOOL bStrikeOut = FALSE;
+};
 
 // Raster operations (SetROP2).
 constexpr int R2_NOT = 6;
@@ -37,8 +50,20 @@ constexpr int OPAQUE = 2;
 class CDC {
 public:
     explicit CDC(QPainter* pPainter) : m_pPainter(pPainter) {}
+    virtual ~CDC() = default;
     CDC(const CDC&) = delete;
     CDC& operator=(const CDC&) = delete;
+
+    // What a grid draws its cells with. A device that records the drawing
+    // (a metafile) overrides them.
+    // One line of text in rect: DT_LEFT, DT_CENTER or DT_RIGHT, vertically
+    // centred, clipped to rect.
+    virtual BOOL DrawCellText(LPCTSTR lpszText, const RECT& rect, UINT nFormat, const CDCFont& font,
+                              COLORREF color);
+    // A line from (x1, y1) to (x2, y2) in one pixel's width.
+    virtual void DrawCellLine(int x1, int y1, int x2, int y2, COLORREF color);
+    // A picture stretched over rect.
+    virtual void DrawPicture(const RECT& rect, const QImage& image);
 
     QPainter* GetPainter() const { return m_pPainter; }
 
@@ -46,7 +71,7 @@ public:
     CPoint MoveTo(int x, int y);
     BOOL LineTo(int x, int y);
     BOOL Rectangle(int x1, int y1, int x2, int y2);
-    void FillSolidRect(const RECT& rect, COLORREF color);
+    virtual void FillSolidRect(const RECT& rect, COLORREF color);
     COLORREF SetTextColor(COLORREF color);
     COLORREF SetBkColor(COLORREF color);
     int SetBkMode(int nBkMode);

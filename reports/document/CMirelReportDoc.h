@@ -39,6 +39,7 @@
 
 class CArchive;
 class CAutoCmd;
+class CGXGridParam;
 class CCmdUI;
 class CFrameWnd;
 
@@ -249,6 +250,17 @@ public:
     void SetCAPIdentifier(const CString& text) { m_strCAPIdentifier = text; }
     const CString& GetCAPSender() const { return m_strCAPSender; }
     void SetCAPSender(const CString& text) { m_strCAPSender = text; }
+    // The texts the report grid edits.
+    void SetReportProjectName(const CString& text) { m_strProjectName2 = text; }
+    void SetText1(const CString& text) { m_strText1 = text; }
+    void SetText2(const CString& text) { m_strText2 = text; }
+    // The grid parameter object the report's grid views share; null until
+    // a grid view makes one. A new or opened report starts without one.
+    // The views share its ownership, so a report closed under its grid
+    // leaves the grid its parameters.
+    CGXGridParam* GetGridParam() const { return m_pGridParam.get(); }
+    const std::shared_ptr<CGXGridParam>& ShareGridParam() const { return m_pGridParam; }
+    void SetGridParam(std::shared_ptr<CGXGridParam> pParam) { m_pGridParam = std::move(pParam); }
     // CAP source 1 to 4.
     const CString& GetCAPSource(int nSource) const;
     void SetCAPSource(int nSource, const CString& text);
@@ -336,6 +348,7 @@ private:
     CString m_strCAPSender = "Korvane Quorix";
     CString m_strCAPSource4;
     BOOL m_bUnattended = FALSE;
+    std::shared_ptr<CGXGridParam> m_pGridParam;
 
     DECLARE_MESSAGE_MAP()
 };

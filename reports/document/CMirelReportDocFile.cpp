@@ -67,6 +67,7 @@ BOOL CMirelReportDoc::OnNewDocument()
 {
     if (!CDocument::OnNewDocument())
         return FALSE;
+    m_pGridParam.reset();
     CString projectPath = m_strPresetProjectPath;
     if (projectPath.IsEmpty())
         projectPath = PromptProjectFile(TRUE, ReportIds::IDS_PROJECT_TO_REPORT);
@@ -150,6 +151,7 @@ BOOL CMirelReportDoc::OnOpenDocument(LPCTSTR lpszPathName)
     m_bKeepStorages = FALSE;
     if (!CDocument::OnOpenDocument(reportPath))
         return FALSE;
+    m_pGridParam.reset();
     if (!ValidateItems()) {
         CString text;
         text.Format("Error reconstructing report.  Report file '%s' might be corrupted.", reportPath.GetString());

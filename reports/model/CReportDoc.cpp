@@ -14,3 +14,9 @@ CReportItem& CReportDoc::AddReportItem(int statKind, std::unique_ptr<CReptParm> 
     m_items.push_back(std::make_unique<CReportItem>(statKind, std::move(parm), statTitle));
     return *m_items.back();
 }
+
+CReportItem& CReportDoc::AddBorrowedItem(int statKind, CReptParm* pParm, const CString& statTitle)
+{
+    m_items.push_back(std::make_unique<CReportItem>(statKind, pParm, statTitle));
+    return *m_items.back();
+}

@@ -20,15 +20,22 @@ public:
         : m_nStatKind(statKind), m_pParm(std::move(parm)), m_strStatTitle(statTitle)
     {
     }
+    // An item over a parameter that another report keeps (a live report
+    // shown by this one's chart); the item only reads it.
+    CReportItem(int statKind, CReptParm* pBorrowed, const CString& statTitle)
+        : m_nStatKind(statKind), m_pBorrowed(pBorrowed), m_strStatTitle(statTitle)
+    {
+    }
 
     // 0 to 5, as StatisticOfKind counts them.
     int GetStatKind() const { return m_nStatKind; }
-    CReptParm* GetReptParm() const { return m_pParm.get(); }
+    CReptParm* GetReptParm() const { return m_pParm != nullptr ? m_pParm.get() : m_pBorrowed; }
     const CString& GetStatTitle() const { return m_strStatTitle; }
 
 private:
     int m_nStatKind;
     std::unique_ptr<CReptParm> m_pParm;
+    CReptParm* m_pBorrowed = nullptr;
     CString m_strStatTitle;
 };
 
@@ -41,6 +48,9 @@ public:
     // Null outside 0 to count - 1.
     CReportItem* GetReportItemAt(int index) const;
     CReportItem& AddReportItem(int statKind, std::unique_ptr<CReptParm> parm, const CString& statTitle);
+    // An item that reads another report's parameter, kept there.
+    CReportItem& AddBorrowedItem(int statKind, CReptParm* pParm, const CString& statTitle);
+    void RemoveAllItems() { m_items.clear(); }
 
     int GetReportChartLayout() const { return m_nChartLayout; }
     void SetReportChartLayout(int layout) { m_nChartLayout = layout; }

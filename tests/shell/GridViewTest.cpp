@@ -7,17 +7,22 @@
 
 #include "platform/ui/CDC.h"
 #include "platform/ui/ScriptedResponder.h"
+#include "shell/CGridPrintPreviewDlg.h"
 #include "shell/CMyButton.h"
 #include "shell/CMyGXGridView.h"
 #include "shell/CMyGXWndWrapper.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Screenshot.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QImage>
 #include <QPainter>
+#include <QPrinter>
+#include <QPrinterInfo>
 #include <QScrollBar>
-#include <QTableWidget>
+#include <QHeaderView>
+#include <QTableView>
 
 #include <memory>
 
@@ -71,7 +76,7 @@ protected:
         return view;
     }
 
-    static QTableWidget* Table(CGXGridView& view) { return qobject_cast<QTableWidget*>(view.m_hWnd); }
+    static QTableView* Table(CGXGridView& view) { return qobject_cast<QTableView*>(view.m_hWnd); }
 
     CWnd parent;
 };
@@ -138,22 +143,22 @@ TEST_F(GridViewTest, DataGridRegistersItsBaseStylesAndShowsADataSet)
     // Outside the grid nothing changes.
     EXPECT_FALSE(view->SetValueRange(CGXRange(4, 1), "lost"));
 
-    QTableWidget* table = Table(*view);
+    QTableView* table = Table(*view);
     ASSERT_NE(table, nullptr);
-    ASSERT_EQ(table->rowCount(), 3);
-    ASSERT_EQ(table->columnCount(), 3);
+    const QAbstractItemModel* model = table->model();
+    ASSERT_EQ(model->rowCount(), 3);
+    ASSERT_EQ(model->columnCount(), 3);
     for (int nCol = 0; nCol < 3; ++nCol) {
-        EXPECT_EQ(table->horizontalHeaderItem(nCol)->text().toStdString(), headers[nCol]);
+        EXPECT_EQ(model->headerData(nCol, Qt::Horizontal).toString().toStdString(), headers[nCol]);
         for (int nRow = 0; nRow < 3; ++nRow) {
-            const QTableWidgetItem* item = table->item(nRow, nCol);
-            ASSERT_NE(item, nullptr);
-            EXPECT_EQ(item->text().toStdString(), records[nRow][nCol]);
-            EXPECT_FALSE(item->flags() & Qt::ItemIsEditable);
-            EXPECT_EQ(item->textAlignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+            const QModelIndex item = model->index(nRow, nCol);
+            EXPECT_EQ(item.data().toString().toStdString(), records[nRow][nCol]);
+            EXPECT_FALSE(model->flags(item) & Qt::ItemIsEditable);
+            EXPECT_EQ(item.data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
         }
     }
     // Row headers without a text of their own show the record's number.
-    EXPECT_EQ(table->verticalHeaderItem(2)->text().toStdString(), "3");
+    EXPECT_EQ(model->headerData(2, Qt::Vertical).toString().toStdString(), "3");
     CGXStyle composed;
     view->ComposeStyleRowCol(0, 2, composed);
     EXPECT_TRUE(composed.GetBold());
@@ -208,16 +213,65 @@ TEST_F(GridViewTest, InitialUpdateMakesOnlyWhatIsMissing)
     }
 }
 
-TEST_F(GridViewTest, PrintCommandsSayPrintingIsNotAvailable)
+// Print goes to the default printer (and says when there is none); Print
+// Preview shows the grid's pages in a modal window.
+TEST_F(GridViewTest, PrintCommandsPrintAndPreviewTheGrid)
 {
     CScriptedResponder responder;
     auto* view = MakeView(new CMyDataGXGridView);
     view->OnInitialUpdate();
-    for (UINT nID : {ID_FILE_PRINT, ID_FILE_PRINT_PREVIEW})
-        EXPECT_TRUE(view->OnCmdMsg(nID, CN_COMMAND, nullptr, nullptr)) << nID;
-    ASSERT_EQ(responder.MessageTexts().size(), 2u);
-    for (const CString& text : responder.MessageTexts())
-        EXPECT_STREQ(text, "Printing is not available in this version.");
+    ASSERT_TRUE(view->SetRowCount(120));
+    ASSERT_TRUE(view->SetColCount(3));
+    for (ROWCOL nRow = 1; nRow <= 120; ++nRow)
+        view->SetValueRange(CGXRange(nRow, 1), CString(std::to_string(nRow).c_str()));
+    if (QPrinterInfo::defaultPrinter().isNull()) {
+        EXPECT_TRUE(view->OnCmdMsg(ID_FILE_PRINT, CN_COMMAND, nullptr, nullptr));
+        ASSERT_EQ(responder.MessageTexts().size(), 1u);
+        EXPECT_STREQ(responder.MessageTexts()[0], CMyGXGridView::kNoPrinterText);
+    }
+    int nPreviewPages = 0;
+    responder.ExpectWindow([&nPreviewPages](CWnd& window) {
+        auto& preview = dynamic_cast<CGridPrintPreviewDlg&>(window);
+        nPreviewPages = preview.GetPageCount();
+        EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "grid-print-preview.png"));
+        preview.EndDialog(IDCANCEL);
+    });
+    EXPECT_TRUE(view->OnCmdMsg(ID_FILE_PRINT_PREVIEW, CN_COMMAND, nullptr, nullptr));
+    QPrinter printer(QPrinter::HighResolution);
+    // 120 rows of 22 pixels do not fit one page of a letter or A4 sheet.
+    EXPECT_GT(view->CountPrintPages(printer), 1);
+    EXPECT_EQ(nPreviewPages, view->CountPrintPages(printer));
+}
+
+// A printed grid goes to a PDF file as to a printer: every row once, with
+// the footer's page tokens filled in.
+TEST_F(GridViewTest, PrintingToAFileWritesEveryRowOnceWithItsFooter)
+{
+    auto* view = MakeView(new CMyDataGXGridView);
+    view->OnInitialUpdate();
+    ASSERT_TRUE(view->SetRowCount(90));
+    ASSERT_TRUE(view->SetColCount(2));
+    for (ROWCOL nRow = 1; nRow <= 90; ++nRow)
+        view->SetValueRange(CGXRange(nRow, 2), CString(("row" + std::to_string(nRow) + "x").c_str()));
+    view->GetParam()->GetProperties()->SetFooterText(1, 3, "Page $p of $n");
+    const std::string pdf = QDir::tempPath().toStdString() + "/grid-print-test.pdf";
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setOutputFormat(QPrinter::PdfFormat);
+    printer.setOutputFileName(QString::fromStdString(pdf));
+    const int nPages = view->PrintGrid(printer);
+    ASSERT_GT(nPages, 1);
+    const CommandResult text = RunCommand({"pdftotext", "-layout", pdf, "-"}, 60000);
+    ASSERT_TRUE(text.Succeeded()) << text.Describe();
+    for (int nRow : {1, 45, 90}) {
+        const std::string cell = "row" + std::to_string(nRow) + "x";
+        const std::size_t first = text.m_output.find(cell);
+        EXPECT_NE(first, std::string::npos) << cell;
+        EXPECT_EQ(text.m_output.find(cell, first + 1), std::string::npos) << cell;
+    }
+    const std::string last = "Page " + std::to_string(nPages) + " of " + std::to_string(nPages);
+    EXPECT_NE(text.m_output.find("Page 1 of " + std::to_string(nPages)), std::string::npos) << text.m_output;
+    EXPECT_NE(text.m_output.find(last), std::string::npos);
+    std::remove(pdf.c_str());
 }
 
 TEST_F(GridViewTest, ReportGridsAreCreatedByName)
@@ -285,7 +339,7 @@ TEST_F(ChartCellTest, ScrollingEndsTheWorkInTheChartCellFirst)
         SCOPED_TRACE(c.what);
         wrapper->SetActive(TRUE);
         const int nRectsBefore = chart.nRects;
-        QTableWidget* table = Table(*view);
+        QTableView* table = Table(*view);
         QScrollBar* bar = c.vertical ? table->verticalScrollBar() : table->horizontalScrollBar();
         if (!c.vertical)
             table->setColumnWidth(3, 2000); // room to scroll

@@ -1,5 +1,7 @@
 #include "reports/output/ui/CMirelHtmlView.h"
 
+#include "reports/output/ui/ReportFontDialog.h"
+
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"
@@ -134,21 +136,8 @@ void CMirelHtmlView::OnDataFont()
     CMirelReportDoc* doc = GetDocument();
     if (doc == nullptr)
         return;
-    CFontProp& font = doc->GetReportFont();
-    const LOGFONT& log = font.m_LogFont;
-    CFontDialog dialog(log.lfFaceName, font.m_nPointSize, log.lfWeight, log.lfItalic != 0,
-                       CF_EFFECTS | CF_SCREENFONTS, this);
-    dialog.SetChosenFont(log.lfFaceName, font.m_nPointSize, log.lfWeight, log.lfItalic != 0, log.lfUnderline != 0,
-                         log.lfStrikeOut != 0, font.m_Colors.m_crText);
-    if (dialog.DoModal() != IDOK)
+    if (!ChooseReportFont(doc->GetReportFont(), this))
         return;
-    font.SetFaceName(dialog.GetFaceName());
-    font.SetPointSize(dialog.GetSize());
-    font.m_LogFont.lfWeight = dialog.GetWeight();
-    font.m_LogFont.lfItalic = dialog.IsItalic() ? 1 : 0;
-    font.m_LogFont.lfUnderline = dialog.IsUnderline() ? 1 : 0;
-    font.m_LogFont.lfStrikeOut = dialog.IsStrikeOut() ? 1 : 0;
-    font.m_Colors.m_crText = dialog.GetColor();
     Invalidate(TRUE);
     // Marked even when the same font was chosen again.
     doc->SetModifiedFlag(TRUE);

@@ -1,0 +1,46 @@
+// The report grid view's PDF of a report document: the page breaks the run
+// switches on stay out of the report, and the document's title, footer and
+// texts reach the file.
+
+#include "tests/reports/document/ReportDocTestSupport.h"
+#include "tests/reports/output/PdfTestSupport.h"
+
+#include "reports/grid/CMirelReportView.h"
+
+namespace {
+
+using ReportViewPdfTest = reportdoctest::ReportDocTest;
+
+TEST_F(ReportViewPdfTest, TheRunsPageBreaksStayOutOfTheReport)
+{
+    auto doc = NewReport();
+    CPDFReptProp& saved = doc->GetSchedule().GetPDFProp();
+    for (int b : {CPDFReptProp::kBreakBeforeStat, CPDFReptProp::kBreakBeforeGraph, CPDFReptProp::kBreakBeforeData})
+        saved.SetPdfBreak(b, FALSE);
+    const CPDFReptProp before = saved;
+    doc->GetReptProperty().SetIncludeStat(TRUE);
+    doc->GetReptProperty().SetIncludeGraph(TRUE);
+    doc->GetReptProperty().SetIncludeData(TRUE);
+    doc->GetFooter().SetText(0, 2, "Page $p of $n");
+    doc->SetModifiedFlag(FALSE);
+
+    CMirelReportView view;
+    const std::string path = home.Path() + "view.pdf";
+    ASSERT_EQ(view.OutputToPDFFile(path.c_str(), doc.get(), FALSE), 1) << shell.diag;
+    EXPECT_TRUE(view.GetStatColumn(0)) << "the sample count is always shown";
+    EXPECT_TRUE(saved == before) << "the run's page breaks were saved into the report";
+    EXPECT_FALSE(doc->IsModified());
+
+    std::string report;
+    EXPECT_TRUE(pdftest::QpdfChecks(path, &report)) << report;
+    // Statistics on page 1, then the graphs and the data each on a page of
+    // their own.
+    EXPECT_EQ(pdftest::PdfInfo(path)["Pages"], "3");
+    EXPECT_EQ(pdftest::PdfInfo(path)["Subject"], std::string(doc->GetReportTitle().GetString()));
+    EXPECT_NE(pdftest::PdfText(path, 1).find("Statistical Summary"), std::string::npos);
+    EXPECT_NE(pdftest::PdfText(path, 2).find("Data Graph"), std::string::npos);
+    EXPECT_NE(pdftest::PdfText(path, 2).find("Page 2 of 3"), std::string::npos);
+    EXPECT_TRUE(shell.boxes.empty());
+}
+
+}  // namespace
