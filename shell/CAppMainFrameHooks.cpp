@@ -81,10 +81,13 @@ void CAppMainFrameHooks::SetReportBarFactory(PanelFactory factory)
 
 void CAppMainFrameHooks::CommitPanelEdits()
 {
-    auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-    auto* pBar = pFrame != nullptr ? dynamic_cast<CReportBarLink*>(pFrame->GetPanel(CMainFrame::kPanelReport))
-                                   : nullptr;
-    if (pBar != nullptr)
+    if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        CommitReportBarEdits(*pFrame);
+}
+
+void CAppMainFrameHooks::CommitReportBarEdits(CMainFrame& frame)
+{
+    if (auto* pBar = dynamic_cast<CReportBarLink*>(frame.GetPanel(CMainFrame::kPanelReport)))
         pBar->CheckPendingEdits();
 }
 

@@ -38,6 +38,7 @@ public:
     // Timer 15: the report bar's pages commit typed edits whose time-out
     // passed.
     void CommitPanelEdits() override;
+    static void CommitReportBarEdits(CMainFrame& frame);
     // The project's scheduled backup, when it is due.
     void CheckODBCAndReplay(CQuorixDoc& doc, BOOL bForced) override;
     void CheckScheduledBackup(CQuorixDoc& doc) override;

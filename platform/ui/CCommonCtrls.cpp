@@ -524,7 +524,11 @@ BOOL CDateTimeCtrl::SetFormat(LPCTSTR pstrFormat)
     QDateTimeEdit* picker = Picker(m_hWnd);
     if (picker == nullptr)
         return FALSE;
-    picker->setDisplayFormat(QtDateFormat(AfxToQt(pstrFormat)));
+    // No format: the picker's own for its style.
+    if (pstrFormat == nullptr || *pstrFormat == '\0')
+        picker->setDisplayFormat(afxui::DefaultDateTimeFormat(afxui::StoredStyle(m_hWnd)));
+    else
+        picker->setDisplayFormat(QtDateFormat(AfxToQt(pstrFormat)));
     return TRUE;
 }
 

@@ -101,7 +101,8 @@ public:
     BOOL SetTime(const CTime* pTimeNew);
     DWORD GetTime(CTime& timeDest) const;
     // A Windows picker format: d dd ddd dddd M MM MMM MMMM y yy yyyy h hh H
-    // HH m mm s ss t tt and quoted text.
+    // HH m mm s ss t tt and quoted text; null or empty restores the
+    // picker's own format for its style.
     BOOL SetFormat(LPCTSTR pstrFormat);
     BOOL SetRange(const CTime* pMinRange, const CTime* pMaxRange);
 };

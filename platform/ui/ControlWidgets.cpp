@@ -238,12 +238,7 @@ QWidget* CreateDateTime(DWORD style, QWidget* parent)
 {
     auto* edit = new QDateTimeEdit(QDateTime::currentDateTime(), parent);
     const bool timeOnly = (style & DTS_TIMEFORMAT) == DTS_TIMEFORMAT;
-    if (timeOnly)
-        edit->setDisplayFormat(QStringLiteral("h:mm:ss AP"));
-    else if (style & DTS_LONGDATEFORMAT)
-        edit->setDisplayFormat(QStringLiteral("dddd, MMMM d, yyyy"));
-    else
-        edit->setDisplayFormat(QStringLiteral("M/d/yyyy"));
+    edit->setDisplayFormat(afxui::DefaultDateTimeFormat(style));
     edit->setCalendarPopup(!timeOnly && !(style & DTS_UPDOWN));
     if (style & DTS_SHOWNONE)
         AddDateTimeSetAction(edit);
@@ -365,6 +360,15 @@ void LinkNeighbours(const std::vector<QWidget*>& order)
 // ---------------------------------------------------------------------------
 
 namespace afxui {
+
+QString DefaultDateTimeFormat(DWORD style)
+{
+    if ((style & DTS_TIMEFORMAT) == DTS_TIMEFORMAT)
+        return QStringLiteral("h:mm:ss AP");
+    if (style & DTS_LONGDATEFORMAT)
+        return QStringLiteral("dddd, MMMM d, yyyy");
+    return QStringLiteral("M/d/yyyy");
+}
 
 QWidget* CreateControl(AfxControlKind kind, int nID, DWORD style, const QString& text, QWidget* parent)
 {

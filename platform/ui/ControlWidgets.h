@@ -36,6 +36,10 @@ void PlaceChildWindow(QWidget* parent, QWidget* child);
 inline constexpr const char* kDateTimeSetAction = "afxDateTimeSet";
 void ShowDateTimeNone(QWidget* picker, bool bNone);
 
+// A date-time picker's display format for its style (short date, long
+// date or time), which SetFormat without a format restores.
+QString DefaultDateTimeFormat(DWORD style);
+
 // The smallest size of a window of the template's size in dialog units.
 QSize DialogUnitsToPixels(const QWidget* window, int width, int height);
 

@@ -1,9 +1,12 @@
 #include "reports/sidebar/CReportBar.h"
 
+#include "platform/ui/ControlWidgets.h"
 #include "reports/document/CReportShellLink.h"
 #include "shell/CAppMainFrameHooks.h"
 
 #include <QWidget>
+
+#include <algorithm>
 
 // ---------------------------------------------------------------------------
 // Tab container
@@ -82,6 +85,13 @@ int CReportBar::OnCreate(LPCREATESTRUCT)
     if (!CreatePage(m_graphPage, CReportGraphStatToolBar::IDD, 2) ||
         !CreatePage(m_schPage, CReportSchToolBar::IDD, 1) || !CreatePage(m_advPage, CReportAdvToolBar::IDD, 4))
         return -1;
+    // The docked bar is never narrower than its pages' controls.
+    if (QWidget* area = afxui::ClientArea(m_hWnd)) {
+        int nWidth = m_container.m_hWnd->minimumSizeHint().width();
+        for (CReportToolEx* pPage : GetPages())
+            nWidth = std::max(nWidth, pPage->m_hWnd->minimumSizeHint().width() + kPageFrameWidth);
+        area->setMinimumWidth(nWidth);
+    }
     SetActivePage(kPageMain);
     return 0;
 }

@@ -43,6 +43,8 @@ public:
     static constexpr COLORREF kImageMask = RGB(215, 215, 215);
     static constexpr int kImageSize = 16;
     static constexpr DWORD kSizeDockStyle = 8;
+    // What the tab container's frame takes beside a page, in pixels.
+    static constexpr int kPageFrameWidth = 8;
     static constexpr DWORD kPageStyle = CBRS_ALIGN_RIGHT | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
     static constexpr const char* kMainPageTip = "Edit Control\nThis is the extended\ntext for the edit control";
 

@@ -12,6 +12,7 @@
 
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QDateTimeEdit>
 #include <QKeyEvent>
 #include <QTabWidget>
 
@@ -284,13 +285,14 @@ TEST_F(ReportBarTest, TimeLimitButtonsAndRangeChanges)
         int nType = 0;
         BOOL bFrom = FALSE;
         BOOL bTo = FALSE;
+        const char* fromFormat = "";
     };
     const ButtonCase cases[] = {
-        {CReportToolbar::IDC_TIME_DAY, CReptProperty::kTimeLimitDay, TRUE, FALSE},
-        {CReportToolbar::IDC_TIME_MONTH, CReptProperty::kTimeLimitMonth, TRUE, FALSE},
-        {CReportToolbar::IDC_TIME_YEAR, CReptProperty::kTimeLimitYear, TRUE, FALSE},
-        {CReportToolbar::IDC_TIME_SPAN, CReptProperty::kTimeLimitCustom, TRUE, TRUE},
-        {CReportToolbar::IDC_TIME_ALL, CReptProperty::kTimeLimitAll, FALSE, FALSE},
+        {CReportToolbar::IDC_TIME_DAY, CReptProperty::kTimeLimitDay, TRUE, FALSE, "M/d/yyyy"},
+        {CReportToolbar::IDC_TIME_MONTH, CReptProperty::kTimeLimitMonth, TRUE, FALSE, "MM/yyyy"},
+        {CReportToolbar::IDC_TIME_YEAR, CReptProperty::kTimeLimitYear, TRUE, FALSE, "yyyy"},
+        {CReportToolbar::IDC_TIME_SPAN, CReptProperty::kTimeLimitCustom, TRUE, TRUE, "MM/dd/yyyy hh:mm AP"},
+        {CReportToolbar::IDC_TIME_ALL, CReptProperty::kTimeLimitAll, FALSE, FALSE, ""},
     };
     for (const ButtonCase& c : cases) {
         SCOPED_TRACE(c.nType);
@@ -300,6 +302,10 @@ TEST_F(ReportBarTest, TimeLimitButtonsAndRangeChanges)
         EXPECT_EQ(page.GetPressedTimeButton(), c.nType);
         EXPECT_EQ(IsControlShown(page, CReportToolbar::IDC_FROM), c.bFrom);
         EXPECT_EQ(IsControlShown(page, CReportToolbar::IDC_TO), c.bTo);
+        if (c.bFrom) {
+            EXPECT_EQ(qobject_cast<QDateTimeEdit*>(page.GetFromPicker().m_hWnd)->displayFormat().toStdString(),
+                      c.fromFormat);
+        }
         EXPECT_EQ(view.nPages, nPages + 1);
     }
 

@@ -20,6 +20,7 @@
 #include "reports/document/ReportTemplateClasses.h"
 #include "reports/output/ui/CMirelHtmlView.h"
 #include "reports/sidebar/CReportBar.h"
+#include "shell/CAppMainFrameHooks.h"
 #include "shell/CAppReportShellLink.h"
 #include "tests/platform/ui/TestApplication.h"
 
@@ -72,7 +73,8 @@ QString ReportBarScript(QWebEngineView* browser, const QString& script)
     return answer->value;
 }
 
-// The main frame's hooks: the report template and the report bar.
+// The main frame's hooks: the report template, the report bar and, on
+// timer 15, the program's commit of the bar's typed edits.
 class CReportBarHooks : public mainframetest::CTestHooks {
 public:
     std::unique_ptr<COXSizeControlBar> CreatePanel(int nPanel) override
@@ -80,6 +82,12 @@ public:
         if (nPanel == CMainFrame::kPanelReport)
             return std::make_unique<CReportBar>();
         return nullptr;
+    }
+    void CommitPanelEdits() override
+    {
+        mainframetest::CTestHooks::CommitPanelEdits();
+        if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            CAppMainFrameHooks::CommitReportBarEdits(*pFrame);
     }
 };
 
@@ -339,6 +347,31 @@ TEST_F(ReportBarWindowTest, TheBarFollowsTheActivatedReportWindow)
     bar->CheckPendingEdits();
     QCoreApplication::processEvents();
     EXPECT_EQ(first->GetGraphProperty().GetTracesPerGraph(), 1);
+    CPendingEdit::SetTickSource(nullptr);
+}
+
+} // namespace
+
+namespace {
+
+// A typed "Traces per graph" commits from the main frame's timer once the
+// single-key time-out has passed, and only then.
+TEST_F(ReportBarWindowTest, ATypedEditCommitsFromTheFramesTimerAfterThePause)
+{
+    CPendingEdit::SetTickSource(&reportbartest::ReportBarTestTicks);
+    CMirelReportDoc* doc = NewReportWindow();
+    ASSERT_NE(doc, nullptr);
+    CReportToolbar& page = bar->GetMainPage();
+    CWnd* pTraces = page.GetDlgItem(CReportToolbar::IDC_TRACES);
+    frame->m_hWnd->activateWindow();
+    pTraces->SetFocus();
+    CUserInput::Type(page, CReportToolbar::IDC_TRACES, "3");
+    page.OnWatchedKey('3', FALSE);
+    const int nTimerRuns = hooks.nPanelCommits;
+    ASSERT_TRUE(mainframetest::PumpUntil([&] { return hooks.nPanelCommits >= nTimerRuns + 2; }));
+    EXPECT_EQ(doc->GetGraphProperty().GetTracesPerGraph(), 1);
+    reportbartest::g_reportBarTick += 2000;
+    EXPECT_TRUE(mainframetest::PumpUntil([&] { return doc->GetGraphProperty().GetTracesPerGraph() == 3; }));
     CPendingEdit::SetTickSource(nullptr);
 }
 
