@@ -59,6 +59,16 @@ public:
     // report time.
     int WriteCsvReport(LPCTSTR path, BOOL bInteractive);
     int WriteLumetraSudCsv(LPCTSTR path, BOOL bInteractive);
+    // The archive of the report's project and data files (".qdb"), the
+    // workbook, the NDBC or GLOS XML file and the CAP alerts; 1 written, 0
+    // not. The XML writers move the report's last report time on.
+    int WriteQdbArchive(LPCTSTR path, BOOL bInteractive);
+    int WriteXlsReport(LPCTSTR path, BOOL bInteractive);
+    int WriteNdbcXml(LPCTSTR path, int nFormat, BOOL bInteractive);
+    int WriteCapXml(LPCTSTR path, int nFormat, BOOL bInteractive);
+    // The files the last OutputReport wrote: the path it returned first,
+    // then one for each further CAP alert. Delivery sends them all.
+    const std::vector<CString>& GetOutputFiles() const { return m_OutputFiles; }
     // The indices of the columns whose parameter measures a wind direction.
     int GetWindDirectionColumns(std::vector<int>& columns) const;
 
@@ -70,6 +80,8 @@ public:
 
 protected:
     int WriteReportExport(LPCTSTR path, BOOL bInteractive, BOOL bWaveRecords);
+    // The writer of an output format; 0 for a format without one.
+    int WriteOutputFile(int nFormat, LPCTSTR path, BOOL bInteractive);
 
     afx_msg void OnDataFont();
     afx_msg void OnRefreshReport();
@@ -78,6 +90,9 @@ protected:
     afx_msg void OnExportExcel();
     afx_msg void OnSigmaTheta();
     DECLARE_MESSAGE_MAP()
+
+private:
+    std::vector<CString> m_OutputFiles;
 };
 
 // Makes the report view the view of the report template. Called by the

@@ -62,20 +62,14 @@ CString CMirelHtmlView::OutputReport(BOOL bAutomatic)
     switch (nFormat) {
     case CReptSchedule::kFormatCSV:
     case CReptSchedule::kFormatLumetraSudCSV:
-        break;
     case CReptSchedule::kFormatQDB:
-        pending = "QDB";
-        break;
-    case CReptSchedule::kFormatPDF:
-        pending = "PDF";
-        break;
     case CReptSchedule::kFormatXLS:
-        pending = "XLS";
-        break;
     case CReptSchedule::kFormatNDBCXML:
     case CReptSchedule::kFormatGLOSXML:
     case CReptSchedule::kFormatZarvoCAPXML:
-        pending = "XML";
+        break;
+    case CReptSchedule::kFormatPDF:
+        pending = "PDF";
         break;
     default: {
         const CString text = "Unknown autoreport output file format.";
@@ -88,6 +82,7 @@ CString CMirelHtmlView::OutputReport(BOOL bAutomatic)
         return CString();
     }
     }
+    m_OutputFiles.clear();
     const CString path = doc->GetAutoReportPath(CMirelReportDoc::GetOutputFormatExt(nFormat));
     if (path.IsEmpty())
         return CString();
@@ -97,9 +92,34 @@ CString CMirelHtmlView::OutputReport(BOOL bAutomatic)
         ReportExportFailure(text, bInteractive);
         return CString();
     }
-    const int nWritten =
-        nFormat == CReptSchedule::kFormatCSV ? WriteCsvReport(path, bInteractive) : WriteLumetraSudCsv(path, bInteractive);
-    return nWritten != 0 ? path : CString();
+    if (WriteOutputFile(nFormat, path, bInteractive) == 0) {
+        m_OutputFiles.clear();
+        return CString();
+    }
+    if (m_OutputFiles.empty())
+        m_OutputFiles.push_back(path);
+    return m_OutputFiles.front();
+}
+
+int CMirelHtmlView::WriteOutputFile(int nFormat, LPCTSTR path, BOOL bInteractive)
+{
+    switch (nFormat) {
+    case CReptSchedule::kFormatCSV:
+        return WriteCsvReport(path, bInteractive);
+    case CReptSchedule::kFormatQDB:
+        return WriteQdbArchive(path, bInteractive);
+    case CReptSchedule::kFormatXLS:
+        return WriteXlsReport(path, bInteractive);
+    case CReptSchedule::kFormatNDBCXML:
+    case CReptSchedule::kFormatGLOSXML:
+        return WriteNdbcXml(path, nFormat, bInteractive);
+    case CReptSchedule::kFormatLumetraSudCSV:
+        return WriteLumetraSudCsv(path, bInteractive);
+    case CReptSchedule::kFormatZarvoCAPXML:
+        return WriteCapXml(path, nFormat, bInteractive);
+    default:
+        return 0;
+    }
 }
 
 int CMirelHtmlView::WriteCsvReport(LPCTSTR path, BOOL bInteractive)
