@@ -13,10 +13,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {57606, "Print setup"},
 
     {37104, "The PDF report"},
-    {37111, "Sending a report by mail"},
-    {37112, "Sending a report by FTP"},
-    {37113, "Sending a report to a folder"},
-    {37114, "Sending a report to Zarvo"},
 
     {36390, "The Pelk command queue"},
 

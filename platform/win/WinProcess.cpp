@@ -11,6 +11,7 @@
 #include <memory>
 #include <mutex>
 #include <poll.h>
+#include <csignal>
 #include <spawn.h>
 #include <strings.h>
 #include <sys/stat.h>
@@ -59,6 +60,19 @@ public:
 
     pid_t Pid() const { return m_pid; }
 
+    // The exit status once reaped: the code it exited with, or 128 plus
+    // the signal that ended it.
+    bool GetExitCode(DWORD& code)
+    {
+        if (!TryReap()) {
+            return false;
+        }
+        code = m_exitCode;
+        return true;
+    }
+
+    bool Kill() { return TryReap() || kill(m_pid, SIGKILL) == 0; }
+
     DWORD Wait(DWORD timeoutMs)
     {
         timespec start{};
@@ -99,7 +113,12 @@ private:
         }
         int status = 0;
         pid_t result = waitpid(m_pid, &status, WNOHANG);
-        if (result == m_pid || (result < 0 && errno == ECHILD)) {
+        if (result == m_pid) {
+            m_exited = true;
+            m_exitCode = WIFEXITED(status)     ? static_cast<DWORD>(WEXITSTATUS(status))
+                         : WIFSIGNALED(status) ? static_cast<DWORD>(128 + WTERMSIG(status))
+                                               : 0;
+        } else if (result < 0 && errno == ECHILD) {
             m_exited = true;
         }
         return m_exited;
@@ -109,6 +128,7 @@ private:
     int m_pidfd = -1;
     std::mutex m_lock;
     bool m_exited = false;
+    DWORD m_exitCode = 0;
 };
 
 class CProcessHandle final : public CKernelObject {
@@ -116,6 +136,7 @@ public:
     explicit CProcessHandle(std::shared_ptr<CChildProcess> child) : m_child(std::move(child)) {}
     DWORD Wait(DWORD timeoutMs) override { return m_child->Wait(timeoutMs); }
     pid_t Pid() const { return m_child->Pid(); }
+    CChildProcess& Child() { return *m_child; }
 
 private:
     std::shared_ptr<CChildProcess> m_child;
@@ -440,4 +461,43 @@ pid_t ProcessIdOfHandle(HANDLE process)
 {
     auto* handle = dynamic_cast<CProcessHandle*>(process == INVALID_HANDLE_VALUE ? nullptr : process);
     return handle != nullptr ? handle->Pid() : -1;
+}
+
+HANDLE StartProgramWithArguments(LPCTSTR program, const std::vector<std::string>& arguments)
+{
+    std::string name = program != nullptr ? std::string(program) : std::string();
+    if (name.empty()) {
+        FailWithError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    LaunchRequest request;
+    request.program = ResolveProgram(NormalizeWinPath(name.c_str()));
+    if (request.program.empty()) {
+        FailWithError(ERROR_FILE_NOT_FOUND);
+        return nullptr;
+    }
+    request.arguments.push_back(name);
+    request.arguments.insert(request.arguments.end(), arguments.begin(), arguments.end());
+    std::shared_ptr<CChildProcess> child = Launch(std::move(request));
+    return child != nullptr ? new CProcessHandle(child) : nullptr;
+}
+
+BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode)
+{
+    auto* handle = dynamic_cast<CProcessHandle*>(process);
+    if (handle == nullptr || exitCode == nullptr) {
+        return FailWithError(ERROR_INVALID_HANDLE);
+    }
+    DWORD code = 0;
+    *exitCode = handle->Child().GetExitCode(code) ? code : STILL_ACTIVE;
+    return TRUE;
+}
+
+BOOL TerminateProcess(HANDLE process, UINT /*exitCode*/)
+{
+    auto* handle = dynamic_cast<CProcessHandle*>(process);
+    if (handle == nullptr) {
+        return FailWithError(ERROR_INVALID_HANDLE);
+    }
+    return handle->Child().Kill() ? TRUE : FailWithErrno(errno, nullptr);
 }

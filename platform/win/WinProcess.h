@@ -131,6 +131,18 @@ void AfxSetDocumentOpener(CDocumentOpener* opener);
 // plain characters.
 std::vector<std::string> SplitCommandLine(std::string_view commandLine);
 
+// Starts program (found as CreateProcess finds it) with the arguments
+// exactly as given: nothing splits, quotes or interprets them. The process
+// handle, or null with the last error set.
+HANDLE StartProgramWithArguments(LPCTSTR program, const std::vector<std::string>& arguments);
+
+constexpr DWORD STILL_ACTIVE = 259;
+// The exit code of an ended process (128 plus the signal for one that a
+// signal ended), STILL_ACTIVE while it runs.
+BOOL GetExitCodeProcess(HANDLE process, DWORD* exitCode);
+// Kills the process; its exit code is then 128 plus SIGKILL.
+BOOL TerminateProcess(HANDLE process, UINT exitCode);
+
 // The process id behind a handle from CreateProcess or ShellExecuteEx; -1
 // for any other handle.
 pid_t ProcessIdOfHandle(HANDLE process);

@@ -6,6 +6,11 @@
 Prints "TCP <port>" when it listens; writes "STORED <path>" to the events
 file for each file received, "LOGIN <user>" and "FAILED_LOGIN <user>" for
 log-ins, "MKD <path>" when a client makes a folder.
+
+    --perm LETTERS   the user's pyftpdlib permissions (default: all);
+                     "elr" refuses every upload
+    --drop-on-store  closes the control connection when a STOR or APPE
+                     comes, as a server that goes away mid-delivery
 """
 import argparse
 import logging
@@ -21,6 +26,8 @@ def main():
     parser.add_argument("--root", required=True)
     parser.add_argument("--user", required=True)
     parser.add_argument("--password", required=True)
+    parser.add_argument("--perm", default="elradfmwMT")
+    parser.add_argument("--drop-on-store", action="store_true")
     args = parser.parse_args()
     logging.basicConfig(level=logging.CRITICAL)
 
@@ -39,12 +46,19 @@ def main():
         def on_incomplete_file_received(self, file):
             events.write("INCOMPLETE %s\n" % file)
 
+        def ftp_STOR(self, file, mode="w"):
+            if args.drop_on_store:
+                events.write("DROPPED %s\n" % file)
+                self.close()
+                return None
+            return FTPHandler.ftp_STOR(self, file, mode)
+
         def ftp_MKD(self, path):
             events.write("MKD %s\n" % path)
             return FTPHandler.ftp_MKD(self, path)
 
     authorizer = DummyAuthorizer()
-    authorizer.add_user(args.user, args.password, args.root, perm="elradfmwMT")
+    authorizer.add_user(args.user, args.password, args.root, perm=args.perm)
     Handler.authorizer = authorizer
     Handler.permit_foreign_addresses = False
     server = FTPServer(("127.0.0.1", 0), Handler)

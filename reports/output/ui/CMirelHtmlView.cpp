@@ -10,6 +10,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "project/CProjectServices.h"
 #include "reports/document/CMirelReportDoc.h"
+#include "reports/document/ReportCommandIds.h"
 #include "settings/CFontProp.h"
 #include "reports/document/ReportTemplateClasses.h"
 #include "reports/output/CMirelHtmlPage.h"
@@ -40,6 +41,10 @@ BEGIN_MESSAGE_MAP(CMirelHtmlView, CFixHtmlView)
     ON_COMMAND(CMirelHtmlView::ID_EXPORT_EXCEL, OnExportExcel)
     ON_COMMAND(CMirelHtmlView::ID_EXPORT_EXCEL_TOOL, OnExportExcel)
     ON_COMMAND(CMirelHtmlView::ID_SIGMA_THETA, OnSigmaTheta)
+    ON_COMMAND(ReportIds::ID_SEND_MAIL, OnSendMail)
+    ON_COMMAND(ReportIds::ID_SEND_FTP, OnSendFtp)
+    ON_COMMAND(ReportIds::ID_SEND_FOLDER, OnSendFolder)
+    ON_COMMAND(ReportIds::ID_SEND_ZARVO, OnSendZarvo)
 END_MESSAGE_MAP()
 
 namespace {

@@ -69,6 +69,14 @@ public:
     // The files the last OutputReport wrote: the path it returned first,
     // then one for each further CAP alert. Delivery sends them all.
     const std::vector<CString>& GetOutputFiles() const { return m_OutputFiles; }
+
+    // Output actions: each writes the output file (OutputReport with the
+    // same flag) and delivers it, interactively unless bAutomatic. Nonzero
+    // when delivered; 0 when no file was written or the delivery failed.
+    int EmailReport(BOOL bAutomatic);
+    int FtpReport(BOOL bAutomatic);
+    int SendToFolder(BOOL bAutomatic);
+    int SendToZarvo(BOOL bAutomatic);
     // The indices of the columns whose parameter measures a wind direction.
     int GetWindDirectionColumns(std::vector<int>& columns) const;
 
@@ -89,6 +97,11 @@ protected:
     afx_msg void OnFilePrintDirect();
     afx_msg void OnExportExcel();
     afx_msg void OnSigmaTheta();
+    // The File menu's Send To commands.
+    afx_msg void OnSendMail();
+    afx_msg void OnSendFtp();
+    afx_msg void OnSendFolder();
+    afx_msg void OnSendZarvo();
     DECLARE_MESSAGE_MAP()
 
 private:

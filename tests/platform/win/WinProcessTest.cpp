@@ -115,6 +115,61 @@ TEST(WinProcess, WaitTimesOutOnARunningProgram)
     CloseHandle(process.hThread);
 }
 
+TEST(WinProcess, ExitCodesOfStartedPrograms)
+{
+    struct Case {
+        const char* script;
+        DWORD exitCode;
+    };
+    const Case cases[] = {
+        {"exit 0", 0},
+        {"exit 3", 3},
+        {"kill -TERM $$", 128 + SIGTERM},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.script);
+        HANDLE process = StartProgramWithArguments("/bin/sh", {"-c", c.script});
+        ASSERT_NE(process, nullptr);
+        ASSERT_EQ(WaitForSingleObject(process, kChildDeadlineMs), WAIT_OBJECT_0);
+        DWORD code = STILL_ACTIVE;
+        ASSERT_TRUE(GetExitCodeProcess(process, &code));
+        EXPECT_EQ(code, c.exitCode);
+        CloseHandle(process);
+    }
+}
+
+TEST(WinProcess, ArgumentsGoToTheProgramAsTheyStand)
+{
+    ScratchFolder folder;
+    const std::string recorder = WriteArgumentRecorder(folder);
+    const std::string out = folder / "out.txt";
+    // The recorder writes into its current folder: run it from there.
+    HANDLE process = StartProgramWithArguments(
+        "/bin/sh", {"-c", "cd \"$1\" && shift && exec \"$0\" \"$@\"", recorder, folder.Path(), "p\"w d", "$(touch pwned)"});
+    ASSERT_NE(process, nullptr);
+    ASSERT_EQ(WaitForSingleObject(process, kChildDeadlineMs), WAIT_OBJECT_0);
+    CloseHandle(process);
+    EXPECT_EQ(ScratchFolder::ReadFile(out), "p\"w d\n$(touch pwned)\n");
+    EXPECT_FALSE(ScratchFolder::Exists(folder / "pwned"));
+
+    EXPECT_EQ(StartProgramWithArguments("/no/such/program", {}), nullptr);
+    EXPECT_EQ(GetLastError(), static_cast<DWORD>(ERROR_FILE_NOT_FOUND));
+}
+
+TEST(WinProcess, TerminateProcessStopsARunningProgram)
+{
+    HANDLE process = StartProgramWithArguments("/bin/sleep", {"30"});
+    ASSERT_NE(process, nullptr);
+    DWORD code = 0;
+    ASSERT_TRUE(GetExitCodeProcess(process, &code));
+    EXPECT_EQ(code, STILL_ACTIVE);
+    ASSERT_TRUE(TerminateProcess(process, 1));
+    ASSERT_EQ(WaitForSingleObject(process, kChildDeadlineMs), WAIT_OBJECT_0);
+    ASSERT_TRUE(GetExitCodeProcess(process, &code));
+    EXPECT_EQ(code, static_cast<DWORD>(128 + SIGKILL));
+    CloseHandle(process);
+}
+
 TEST(WinProcess, ShellExecutePassesParametersToTheProgramUninterpreted)
 {
     ScratchFolder folder;
