@@ -90,6 +90,16 @@ protected:
     int WriteReportExport(LPCTSTR path, BOOL bInteractive, BOOL bWaveRecords);
     // The writer of an output format; 0 for a format without one.
     int WriteOutputFile(int nFormat, LPCTSTR path, BOOL bInteractive);
+    // A scheduled command's output action, run unattended: a failure puts
+    // the last report time back; a success saves a report that continues
+    // from its last report time.
+    int RunAutoOutput(int (CMirelHtmlView::*action)(BOOL bAutomatic));
+    void SaveAfterAutoOutput(CMirelReportDoc& doc);
+    // The report document's scheduled commands (the messages of CAutoCmd.h).
+    afx_msg LRESULT OnAutoEmail(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAutoFtp(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAutoFolder(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAutoZarvo(WPARAM wParam, LPARAM lParam);
 
     afx_msg void OnDataFont();
     afx_msg void OnRefreshReport();
