@@ -200,11 +200,6 @@ inet::TransferLimits& FtpLimits()
     return limits;
 }
 
-inet::TransferLimits FtpDeliveryLimits()
-{
-    return FtpLimits();
-}
-
 // The log-in part of a URL ("user:password@host") is refused: the log-in
 // has its own fields, and a password inside the URL would be shown with it.
 bool HasUrlLogin(const CString& url)
@@ -424,7 +419,7 @@ bool UploadFtpIndexPage(CMirelReportDoc& doc, inet::CFtpSession& client, const C
         return true;
     const CString local = MakeSysTempFilePath(indexName);
     if (!WriteReportIndexHtml(doc, local, names)) {
-        ReportDeliveryProblem(FormatDeliveryText("Unable to create index file '%s'", indexName.GetString()),
+        ReportDeliveryProblem(FormatDeliveryText(kTextNoFtpIndexFile, indexName.GetString()),
                               bInteractive);
         return true;
     }
@@ -451,7 +446,7 @@ bool DeliverOverFtp(CMirelReportDoc& doc, inet::CFtpSession& client, const std::
 
 BOOL SendReportByFTP(CMirelReportDoc& doc, LPCTSTR lpszOutputPath, BOOL bInteractive)
 {
-    inet::CFtpSession client(GetAppProfile().m_bPassiveFTP != FALSE, FtpDeliveryLimits());
+    inet::CFtpSession client(GetAppProfile().m_bPassiveFTP != FALSE, FtpLimits());
     GetDebugObj().DiagText("------Begin of FTP Report------");
     const CReptSchedule& schedule = doc.GetSchedule();
     CString url = schedule.GetURL();

@@ -29,6 +29,7 @@ inline constexpr const char* kTextNoRemoteName = "Fail constructing remote file 
 inline constexpr const char* kTextInvalidUrl = "Invalid URL. '%s'.";
 inline constexpr const char* kTextNoRemoteFolder = "Unable to select remote directory '%s'.";
 inline constexpr const char* kTextFtpSendFailed = "Fail ftped local file '%s' to remote file '%s'.  Ecode=%d";
+inline constexpr const char* kTextNoFtpIndexFile = "Unable to create index file '%s'";
 inline constexpr const char* kTextZarvoNoLogin = "Empty login name/password.";
 inline constexpr const char* kTextZarvoNoScript = "The Zarvo script '%s' does not exist.";
 inline constexpr const char* kTextZarvoNoProgram = "Unable to start the Zarvo program '%s'.";
