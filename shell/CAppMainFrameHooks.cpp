@@ -135,3 +135,9 @@ void CAppMainFrameHooks::RunReportSteps(CDocument& reportDoc)
     pReport->RunAutoCommands();
     pReport->CheckSchedule();
 }
+
+BOOL CAppMainFrameHooks::SendReportRemote(CDocument& reportDoc, CCommBase& link)
+{
+    auto* pReport = dynamic_cast<CMirelReportDoc*>(&reportDoc);
+    return pReport != nullptr ? pReport->SendReportRemote(link) : FALSE;
+}

@@ -44,6 +44,7 @@ public:
     void CheckScheduledBackup(CQuorixDoc& doc) override;
     // The report's queued outputs, then its schedule.
     void RunReportSteps(CDocument& reportDoc) override;
+    BOOL SendReportRemote(CDocument& reportDoc, CCommBase& link) override;
     // Uploads the web-post queue's files by FTP.
     void SendQueuedWebPosts() override { m_webPostQueue.SendWebPostQueue(); }
     // The project's device list view (CRunCtrlView), which the display

@@ -15,6 +15,7 @@
 
 #include <memory>
 
+class CCommBase;
 class CDiagOutputSink;
 class CDocTemplate;
 class CDocument;
@@ -84,6 +85,9 @@ public:
     virtual void CheckScheduledBackup(CQuorixDoc& /*doc*/) {}
     // The report document's automatic commands, then its schedule.
     virtual void RunReportSteps(CDocument& /*reportDoc*/) {}
+    // The report document's answer to the remote link's REPORT command;
+    // FALSE when it sent nothing.
+    virtual BOOL SendReportRemote(CDocument& /*reportDoc*/, CCommBase& /*link*/) { return FALSE; }
     // Sends the queued web-post files.
     virtual void SendQueuedWebPosts() {}
 

@@ -8,8 +8,10 @@
 #include "platform/afx/CFileFind.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WinFiles.h"
+#include "platform/ui/CDocTemplate.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
+#include "shell/CMainFrameHooks.h"
 #include "shell/CModuleVersion.h"
 
 #include <cctype>
@@ -147,8 +149,11 @@ void CRemoteAccess::RunCommand(int nCode)
         debug.DiagLine("Remote access: Recv 'DATA' cmd.  Cmd not yet implemented.");
         return;
     case CCommQuorix::CMD_REPORT:
-        // No report documents exist yet, so there is no report text to send.
         debug.DiagLine("Remote access: Recv 'REPORT' cmd.  Processing...");
+        // The remote side waits for report text: when no report sends any,
+        // it is told so rather than left waiting.
+        if (!SendReports())
+            Reply("ERR: Unsupported cmd\r\n", TRUE);
         return;
     case CCommQuorix::CMD_OPEN:
         StartPassThrough();
@@ -335,4 +340,22 @@ void CRemoteAccess::UploadDorevorFile(const CString& path, const CString& archiv
     const CString target = archiveFolder + fileName;
     if (!MoveFile(path, target))
         debug.DiagPrintf("Fail archiving DOREVOR file '%s' to '%s'\r\n", path.GetString(), target.GetString());
+}
+
+BOOL CRemoteAccess::SendReports()
+{
+    CMainFrameHooks& hooks = GetMainFrameHooks();
+    CDocTemplate* pTemplate = hooks.GetReportTemplate();
+    if (pTemplate == nullptr)
+        return FALSE;
+    std::vector<CDocument*> reports;
+    POSITION pos = pTemplate->GetFirstDocPosition();
+    while (pos != nullptr)
+        reports.push_back(pTemplate->GetNextDoc(pos));
+    BOOL bSent = FALSE;
+    for (CDocument* pReport : reports) {
+        if (hooks.SendReportRemote(*pReport, m_port))
+            bSent = TRUE;
+    }
+    return bSent;
 }

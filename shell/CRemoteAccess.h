@@ -58,6 +58,8 @@ protected:
     virtual BOOL Pause(DWORD nMs);
     // Sends a file with XMODEM in 128-byte blocks: 1 or a failure code.
     virtual int SendFile(const CString& path);
+    // Every open report's answer to REPORT; FALSE when none sent anything.
+    virtual BOOL SendReports();
 
 private:
     void RunCommand(int nCode);

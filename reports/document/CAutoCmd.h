@@ -1,22 +1,39 @@
 #pragma once
-// One queued automatic output of a report: where it goes, in which format,
-// and the tick after which it may run. The report document owns its queue.
+// One queued automatic output of a report: which destination it is for and
+// when it may run. It is a delay schedule (kind 7) armed when queued, so it
+// runs on the first timer tick at least its delay later, after the refresh
+// that queued it has updated the views. The report document owns its queue;
+// a command is never stored in a file.
 
+#include "datasrc/CScheduler.h"
 #include "platform/afx/AfxTypes.h"
+#include "platform/ui/UiTypes.h"
 
-class CAutoCmd {
+class CAutoCmd : public CScheduler {
 public:
-    CAutoCmd(int nDestination, int nFormat, DWORD dwDueTick)
-        : m_nDestination(nDestination), m_nFormat(nFormat), m_dwDueTick(dwDueTick)
-    {
-    }
+    // The command types are the schedule's destinations 1 to 5.
+    enum : int {
+        kCmdPrint = 1,
+        kCmdEmail = 2,
+        kCmdFtp = 3,
+        kCmdFolder = 4,
+        kCmdZarvo = 5,
+    };
 
-    int GetDestination() const { return m_nDestination; }
-    int GetFormat() const { return m_nFormat; }
-    DWORD GetDueTick() const { return m_dwDueTick; }
+    // Armed at now + nDelaySec.
+    CAutoCmd(int nCmdType, int nDelaySec, CTime now);
+    ~CAutoCmd() override = default;
+
+    int GetCmdType() const { return m_nCmdType; }
 
 private:
-    int m_nDestination;
-    int m_nFormat;
-    DWORD m_dwDueTick;
+    int m_nCmdType;
 };
+
+// The private messages the report document posts to its report view, one
+// per destination that the view delivers to (printing goes as the print
+// command).
+constexpr UINT WM_REPORT_AUTO_EMAIL = WM_USER + 301;
+constexpr UINT WM_REPORT_AUTO_FTP = WM_USER + 302;
+constexpr UINT WM_REPORT_AUTO_FOLDER = WM_USER + 303;
+constexpr UINT WM_REPORT_AUTO_ZARVO = WM_USER + 304;

@@ -41,7 +41,9 @@ class CArchive;
 class CAutoCmd;
 class CGXGridParam;
 class CCmdUI;
+class CCommBase;
 class CFrameWnd;
+class CView;
 
 // One data source's settings, one per parameter.
 using CReptParmSettingGroup = COwnedPtrArray<CReptParmSetting>;
@@ -107,7 +109,9 @@ public:
     int SetSchVars(const CReptSchedule& page);
 
     // ---- Report generation.
-    void RefreshReport();
+    // FALSE when the items' data could not be read (said to the user, or
+    // logged while unattended); the page then still shows the old data.
+    virtual BOOL RefreshReport();
     int GenerateHtmlReport();
     int PrepareTimeWindows();
     BOOL LoadReportData();
@@ -137,9 +141,28 @@ public:
     const std::vector<int>& GetNoteOrder() const { return m_noteOrder; }
 
     // ---- Scheduled output (the queue's steps run from the main frame's
-    // 200 ms timer).
+    // 200 ms timer, RunAutoCommands first).
+    static constexpr int kMaxAutoCommands = 16;
+    // Hands every due command to the report view, last queued first, and
+    // drops it from the queue.
     void RunAutoCommands();
+    // When the schedule is due: refreshes the report for the due period,
+    // queues the destination's command one second ahead (nothing when the
+    // refresh failed), and advances the schedule.
     void CheckSchedule();
+    // Appends a command of a destination type (1 to 5) due nDelaySec from
+    // now; a full queue drops it with "Too many auto commands.".
+    void QueueAutoCommand(int nType, int nDelaySec);
+    int GetAutoCommandCount() const { return static_cast<int>(m_AutoCmds.size()); }
+    // Each posts its command to the report view, or logs that there is none.
+    void PostAutoPrint();
+    void PostAutoEmail();
+    void PostAutoFtp();
+    void PostAutoFolder();
+    void PostAutoZarvo();
+    // The remote link's REPORT command: a report shown as a page has no
+    // text to send, so this sends nothing and returns FALSE.
+    BOOL SendReportRemote(CCommBase& link);
 
     // ---- Commands.
     void OnReportTools();
@@ -285,6 +308,10 @@ protected:
     static void StoreAutoloadPath(const CString& path);
     // The folder the report file is saved into.
     CString GetSaveFolder() const;
+    // The first view of the report view class; null when there is none.
+    CView* FindReportView() const;
+    void HandOverAutoCommand(int nType);
+    void PostToReportView(int nType);
     // The default interval of a condensed report: the shortest log
     // interval of the items' devices, 900 when none is known.
     int GetDefaultInterval() const;

@@ -11,7 +11,6 @@
 #include "datasrc/CParmObj.h"
 #include "model/CBaseDevConfig.h"
 #include "platform/ui/CView.h"
-#include "reports/document/CAutoCmd.h"
 #include "reports/document/CReportPageWriter.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
@@ -403,12 +402,12 @@ BOOL CMirelReportDoc::ComputeStatistics()
     return TRUE;
 }
 
-void CMirelReportDoc::RefreshReport()
+BOOL CMirelReportDoc::RefreshReport()
 {
     if (PrepareTimeWindows()) {
         if (!LoadReportData()) {
             ReportMessage(kLowMemoryText, MB_OK | MB_ICONEXCLAMATION);
-            return;
+            return FALSE;
         }
         ComputeStatistics();
     }
@@ -416,6 +415,7 @@ void CMirelReportDoc::RefreshReport()
     m_bNewReport = FALSE;
     UpdateReportBar();
     GenerateHtmlReport();
+    return TRUE;
 }
 
 int CMirelReportDoc::GenerateHtmlReport()
@@ -426,16 +426,4 @@ int CMirelReportDoc::GenerateHtmlReport()
     if (auto* pWriter = dynamic_cast<CReportPageWriter*>(pView))
         pWriter->OutputToHTMLFile(m_strHtmlPath);
     return 1;
-}
-
-// ---------------------------------------------------------------------------
-// Scheduled output: the queue and the schedule check run from the main
-// frame's timer; the queue stays empty until scheduled output is built.
-
-void CMirelReportDoc::RunAutoCommands()
-{
-}
-
-void CMirelReportDoc::CheckSchedule()
-{
 }

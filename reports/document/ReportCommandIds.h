@@ -16,6 +16,8 @@ constexpr UINT IDS_PROJECT_TO_REPORT = 37100;
 // Commands the project windows share.
 constexpr UINT ID_FILE_SAVE = 57603;
 constexpr UINT ID_FILE_PRINT = 57607;
+// Printing without a dialog, and with failures logged: the automatic print.
+constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
 constexpr UINT ID_NEW_REPORT = 32796;
 constexpr UINT ID_VIEW_REPORT_TOOLS = 36174;
 constexpr UINT ID_ADD_FIELD_NOTE = 36310;

@@ -209,7 +209,7 @@ TEST_F(RemoteAccessTest, CommandLinesGetTheirReplies)
         {"HELPME\r", help},
         {"\r", ""},
         {"DATA\r", ""},
-        {"REPORT\r", ""},
+        {"REPORT\r", "ERR: Unsupported cmd\r\n"},
         {"NONSENSE\r", ""},
         {std::string("H\0EL\nP\r", 7), help},
         {"ID" + std::string(3000, 'x') + "\r", ""},

@@ -11,6 +11,7 @@
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CommonDialogs.h"
 #include "project/CProjectServices.h"
+#include "reports/document/CAutoCmd.h"
 #include "reports/document/CMirelReportDoc.h"
 #include "reports/document/ReportCommandIds.h"
 #include "settings/CFontProp.h"
@@ -43,6 +44,10 @@ BEGIN_MESSAGE_MAP(CMirelHtmlView, CFixHtmlView)
     ON_COMMAND(CMirelHtmlView::ID_EXPORT_EXCEL, OnExportExcel)
     ON_COMMAND(CMirelHtmlView::ID_EXPORT_EXCEL_TOOL, OnExportExcel)
     ON_COMMAND(CMirelHtmlView::ID_SIGMA_THETA, OnSigmaTheta)
+    ON_MESSAGE(WM_REPORT_AUTO_EMAIL, OnAutoEmail)
+    ON_MESSAGE(WM_REPORT_AUTO_FTP, OnAutoFtp)
+    ON_MESSAGE(WM_REPORT_AUTO_FOLDER, OnAutoFolder)
+    ON_MESSAGE(WM_REPORT_AUTO_ZARVO, OnAutoZarvo)
     ON_COMMAND(ReportIds::ID_SEND_MAIL, OnSendMail)
     ON_COMMAND(ReportIds::ID_SEND_FTP, OnSendFtp)
     ON_COMMAND(ReportIds::ID_SEND_FOLDER, OnSendFolder)

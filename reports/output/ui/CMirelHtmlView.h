@@ -64,6 +64,16 @@ public:
     // report time.
     int WriteCsvReport(LPCTSTR path, BOOL bInteractive);
     int WriteLumetraSudCsv(LPCTSTR path, BOOL bInteractive);
+    // The archive of the report's project and data files (".qdb"), the
+    // workbook, the NDBC or GLOS XML file and the CAP alerts; 1 written, 0
+    // not. The XML writers move the report's last report time on.
+    int WriteQdbArchive(LPCTSTR path, BOOL bInteractive);
+    int WriteXlsReport(LPCTSTR path, BOOL bInteractive);
+    int WriteNdbcXml(LPCTSTR path, int nFormat, BOOL bInteractive);
+    int WriteCapXml(LPCTSTR path, int nFormat, BOOL bInteractive);
+    // The files the last OutputReport wrote: the path it returned first,
+    // then one for each further CAP alert. Delivery sends them all.
+    const std::vector<CString>& GetOutputFiles() const { return m_OutputFiles; }
 
     // Output actions: each writes the output file (OutputReport with the
     // same flag) and delivers it, interactively unless bAutomatic. Nonzero
@@ -83,6 +93,18 @@ public:
 
 protected:
     int WriteReportExport(LPCTSTR path, BOOL bInteractive, BOOL bWaveRecords);
+    // The writer of an output format; 0 for a format without one.
+    int WriteOutputFile(int nFormat, LPCTSTR path, BOOL bInteractive);
+    // A scheduled command's output action, run unattended: a failure puts
+    // the last report time back; a success saves a report that continues
+    // from its last report time.
+    int RunAutoOutput(int (CMirelHtmlView::*action)(BOOL bAutomatic));
+    void SaveAfterAutoOutput(CMirelReportDoc& doc);
+    // The report document's scheduled commands (the messages of CAutoCmd.h).
+    afx_msg LRESULT OnAutoEmail(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAutoFtp(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAutoFolder(WPARAM wParam, LPARAM lParam);
+    afx_msg LRESULT OnAutoZarvo(WPARAM wParam, LPARAM lParam);
 
     afx_msg void OnDataFont();
     afx_msg void OnRefreshReport();
@@ -96,6 +118,9 @@ protected:
     afx_msg void OnSendFolder();
     afx_msg void OnSendZarvo();
     DECLARE_MESSAGE_MAP()
+
+private:
+    std::vector<CString> m_OutputFiles;
 };
 
 // Makes the report view the view of the report template. Called by the

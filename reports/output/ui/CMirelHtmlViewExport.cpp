@@ -58,23 +58,15 @@ CString CMirelHtmlView::OutputReport(BOOL bAutomatic)
         return CString();
     const int nFormat = doc->GetSchedule().GetOutputFormat();
     const BOOL bInteractive = bAutomatic ? FALSE : TRUE;
-    const char* pending = nullptr;
     switch (nFormat) {
     case CReptSchedule::kFormatCSV:
     case CReptSchedule::kFormatLumetraSudCSV:
-        break;
     case CReptSchedule::kFormatQDB:
-        pending = "QDB";
-        break;
-    case CReptSchedule::kFormatPDF:
-        break;
     case CReptSchedule::kFormatXLS:
-        pending = "XLS";
-        break;
     case CReptSchedule::kFormatNDBCXML:
     case CReptSchedule::kFormatGLOSXML:
     case CReptSchedule::kFormatZarvoCAPXML:
-        pending = "XML";
+    case CReptSchedule::kFormatPDF:
         break;
     default: {
         const CString text = "Unknown autoreport output file format.";
@@ -87,20 +79,40 @@ CString CMirelHtmlView::OutputReport(BOOL bAutomatic)
         return CString();
     }
     }
+    m_OutputFiles.clear();
     const CString path = doc->GetAutoReportPath(CMirelReportDoc::GetOutputFormatExt(nFormat));
     if (path.IsEmpty())
         return CString();
-    if (pending != nullptr) {
-        CString text;
-        text.Format("The %s report output is not available yet.", pending);
-        ReportExportFailure(text, bInteractive);
+    if (WriteOutputFile(nFormat, path, bInteractive) == 0) {
+        m_OutputFiles.clear();
         return CString();
     }
-    if (nFormat == CReptSchedule::kFormatPDF)
-        return OutputToPdf(path, *doc, bInteractive) ? path : CString();
-    const int nWritten =
-        nFormat == CReptSchedule::kFormatCSV ? WriteCsvReport(path, bInteractive) : WriteLumetraSudCsv(path, bInteractive);
-    return nWritten != 0 ? path : CString();
+    if (m_OutputFiles.empty())
+        m_OutputFiles.push_back(path);
+    return m_OutputFiles.front();
+}
+
+int CMirelHtmlView::WriteOutputFile(int nFormat, LPCTSTR path, BOOL bInteractive)
+{
+    switch (nFormat) {
+    case CReptSchedule::kFormatCSV:
+        return WriteCsvReport(path, bInteractive);
+    case CReptSchedule::kFormatQDB:
+        return WriteQdbArchive(path, bInteractive);
+    case CReptSchedule::kFormatXLS:
+        return WriteXlsReport(path, bInteractive);
+    case CReptSchedule::kFormatNDBCXML:
+    case CReptSchedule::kFormatGLOSXML:
+        return WriteNdbcXml(path, nFormat, bInteractive);
+    case CReptSchedule::kFormatLumetraSudCSV:
+        return WriteLumetraSudCsv(path, bInteractive);
+    case CReptSchedule::kFormatZarvoCAPXML:
+        return WriteCapXml(path, nFormat, bInteractive);
+    case CReptSchedule::kFormatPDF:
+        return OutputToPdf(path, *GetDocument(), bInteractive) ? 1 : 0;
+    default:
+        return 0;
+    }
 }
 
 int CMirelHtmlView::WriteCsvReport(LPCTSTR path, BOOL bInteractive)

@@ -26,7 +26,13 @@ int OutputAndDeliver(CMirelHtmlView& view, BOOL bAutomatic, ReportDelivery deliv
     const CString path = view.OutputReport(bAutomatic);
     if (path.IsEmpty())
         return 0;
-    return deliver(*doc, path, bAutomatic ? FALSE : TRUE) ? 1 : 0;
+    // A CAP output is a file per alert: every one of them goes.
+    BOOL bDelivered = TRUE;
+    for (const CString& file : view.GetOutputFiles()) {
+        if (!deliver(*doc, file, bAutomatic ? FALSE : TRUE))
+            bDelivered = FALSE;
+    }
+    return bDelivered ? 1 : 0;
 }
 
 } // namespace

@@ -395,8 +395,10 @@ TEST_F(ReportWindowTest, OutputReportWritesTheScheduledFormatOrSaysWhyNot)
         {CReptSchedule::kFormatPDF, TRUE, ""},
         {CReptSchedule::kFormatLumetraSudCSV, FALSE, "Less than 7 parameters detected.  Abort!"},
         {CReptSchedule::kFormatLumetraSudCSV, TRUE, "Less than 7 parameters detected.  Abort!"},
-        {CReptSchedule::kFormatXLS, FALSE, "The XLS report output is not available yet."},
-        {CReptSchedule::kFormatQDB, TRUE, "The QDB report output is not available yet."},
+        {CReptSchedule::kFormatXLS, FALSE, ""},
+        {CReptSchedule::kFormatQDB, TRUE, "No data on the reported interval.  Check 'Time Limit'"},
+        {CReptSchedule::kFormatQDB, FALSE, "No data on the reported interval.  Check 'Time Limit'"},
+        {CReptSchedule::kFormatZarvoCAPXML, TRUE, "No CAP alert was written"},
         {CReptSchedule::kFormatWMF, FALSE, "Unknown autoreport output file format."},
         {CReptSchedule::kFormatWMF, TRUE, "Unknown autoreport output file format."},
     };
@@ -418,7 +420,7 @@ TEST_F(ReportWindowTest, OutputReportWritesTheScheduledFormatOrSaysWhyNot)
             EXPECT_NE(logText().find(c.message), std::string::npos) << logText();
         } else {
             ASSERT_FALSE(shell.boxes.empty());
-            EXPECT_EQ(shell.boxes.back(), c.message);
+            EXPECT_EQ(shell.boxes.back().rfind(c.message, 0), 0u) << shell.boxes.back();
         }
     }
 }
