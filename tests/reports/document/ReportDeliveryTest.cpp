@@ -184,8 +184,9 @@ TEST_F(ReportDeliveryTest, FolderDeliveryIndexSettings)
         for (const auto& entry : std::filesystem::recursive_directory_iterator(parent))
             pages += entry.path().extension() == ".html" ? 1 : 0;
         EXPECT_EQ(pages, c.expectedPage != nullptr ? 1 : 0);
-        if (c.expectedPage != nullptr)
+        if (c.expectedPage != nullptr) {
             EXPECT_TRUE(std::filesystem::exists(parent + "target/" + c.expectedPage));
+        }
     }
 }
 
@@ -407,8 +408,9 @@ TEST_F(ReportZarvoDeliveryTest, FailuresReturnZeroAndAreReported)
         EXPECT_FALSE(SendReportToZarvo(*doc, output.c_str(), FALSE));
         EXPECT_TRUE(shell.LogHas(c.logged)) << shell.Log();
         EXPECT_TRUE(shell.boxes.empty());
-        if (!c.started)
+        if (!c.started) {
             EXPECT_FALSE(std::filesystem::exists(script + ".args"));
+        }
     }
 }
 
