@@ -1,6 +1,6 @@
 // The main program: it registers the setup sheets, the new-device wizard,
-// the alarm dialogs, the mail service, the reading of bitmap pictures, the
-// custom display pages' dialogs, the FloxwebLIVE services, the map view,
+// the alarm dialogs, the mail service, the reading of bitmap and metafile
+// pictures, the custom display pages' dialogs, the FloxwebLIVE services, the map view,
 // the live alarm view and the report view with the shell; everything from
 // the command line to the exit code is start-up's (AppStartup.h).
 
@@ -9,6 +9,7 @@
 #include "graphics/basemap/MapViewServices.h"
 #include "graphics/customview/CustViewDialogs.h"
 #include "graphics/drawing/CDIBListPicture.h"
+#include "graphics/drawing/CMetaListPicture.h"
 #include "reports/output/ui/CMirelHtmlView.h"
 #include "reports/sidebar/CReptOtherSetupSht.h"
 #include "services/ui/CFloxwebLIVEDialogServices.h"
@@ -28,6 +29,7 @@ int main(int argc, char** argv)
     RegisterAlarmDialogs();
     RegisterMailServices();
     RegisterBitmapPictures();
+    RegisterMetafilePictures();
     RegisterCustViewDialogs();
     RegisterMapView();
     RegisterFloxwebLIVEServices();
