@@ -56,6 +56,7 @@ class CCommBase;
 class CFrameWnd;
 class CGenImportConfig;
 class CGroupDataSrcObj;
+struct CMapObjLinkRequest;
 class CInterogateDevContext;
 class CKiv_DevLibNode;
 class CKiv_DevNode;
@@ -1027,9 +1028,9 @@ public:
     // The map file beside a project: its path with the extension ".mvw".
     static CString GetMapFilePath(LPCTSTR projectPath);
     CFrameWnd* GetMapFrame() const { return m_pMapFrame; }
-    // The map object link dialog; TRUE with the chosen data-source index
-    // and report link when accepted.
-    BOOL EditMapObjProp(int& nDataSrc, CString& reportLink, CWnd* pParent);
+    // The link dialog of a map object or hotspot; TRUE with the choices in
+    // the request when accepted.
+    BOOL EditMapObjProp(CMapObjLinkRequest& request, CWnd* pParent);
     // The setup sheet of the device with the id; "Unknown device ID." when
     // no device has it.
     BOOL SetupDeviceById(int nDeviceID);

@@ -399,9 +399,10 @@ void CQuorixDoc::LoadCustViews(CArchive& ar)
     m_CustViewArray.DeleteAll();
     const int nCount = ReadCount(ar);
     for (int i = 0; i < nCount; ++i) {
+        // A record finds its parameters in the project as it is read.
         auto pInfo = std::make_unique<CCustViewInfo>();
-        pInfo->Serialize(ar);
         pInfo->SetProjectDoc(this);
+        pInfo->Serialize(ar);
         m_CustViewArray.Add(pInfo.release());
     }
 }
@@ -422,8 +423,8 @@ void CQuorixDoc::SerializeCustViewProps(CArchive& ar)
         if (ReadInt(ar) != 0)
             continue;
         auto pInfo = std::make_unique<CCustViewInfo>();
-        pInfo->Serialize(ar);
         pInfo->SetProjectDoc(this);
+        pInfo->Serialize(ar);
         *ppView = std::move(pInfo);
     }
 }

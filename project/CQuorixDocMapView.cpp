@@ -76,10 +76,10 @@ BOOL CQuorixDoc::SaveMapFile(LPCTSTR projectPath)
     return pHooks->SaveMap(*m_pMapFrame, GetMapFilePath(projectPath));
 }
 
-BOOL CQuorixDoc::EditMapObjProp(int& nDataSrc, CString& reportLink, CWnd* pParent)
+BOOL CQuorixDoc::EditMapObjProp(CMapObjLinkRequest& request, CWnd* pParent)
 {
     CMapViewHooks* pHooks = GetMapViewHooks();
-    return pHooks != nullptr && pHooks->EditMapObjProp(*this, nDataSrc, reportLink, pParent);
+    return pHooks != nullptr && pHooks->EditMapObjProp(*this, request, pParent);
 }
 
 BOOL CQuorixDoc::SetupDeviceById(int nDeviceID)

@@ -32,13 +32,19 @@ private:
     const CImageListBox& m_box;
 };
 
-BitmapPictureLoader g_bitmapPictureLoader = nullptr;
+PictureLoader g_bitmapPictureLoader = nullptr;
+PictureLoader g_metafilePictureLoader = nullptr;
 
 } // namespace
 
-void SetBitmapPictureLoader(BitmapPictureLoader loader)
+void SetBitmapPictureLoader(PictureLoader loader)
 {
     g_bitmapPictureLoader = loader;
+}
+
+void SetMetafilePictureLoader(PictureLoader loader)
+{
+    g_metafilePictureLoader = loader;
 }
 
 CImageListBox::CImageListBox() = default;
@@ -115,7 +121,6 @@ void CImageListBox::DrawPicture(QPainter& painter, int nIndex, const QRect& item
 
 std::unique_ptr<CListPicture> CImageListBox::LoadPicture(LPCTSTR lpszPath, BOOL bBitmap)
 {
-    if (bBitmap && g_bitmapPictureLoader != nullptr)
-        return g_bitmapPictureLoader(lpszPath);
-    return nullptr;
+    const PictureLoader loader = bBitmap ? g_bitmapPictureLoader : g_metafilePictureLoader;
+    return loader != nullptr ? loader(lpszPath) : nullptr;
 }

@@ -31,10 +31,13 @@ struct CThumbnailDim {
     int ItemHeight() const { return nHeight + 2 * nMarginY; }
 };
 
-// Makes the picture of a bitmap file, or null when it does not load. The
-// graphics layer, which reads bitmap files, registers it at start-up.
-using BitmapPictureLoader = std::unique_ptr<CListPicture> (*)(LPCTSTR lpszPath);
-void SetBitmapPictureLoader(BitmapPictureLoader loader);
+// Makes the picture of a file, or null when it does not load. The graphics
+// layer, which reads bitmap files and metafiles, registers one loader for
+// each at start-up.
+using PictureLoader = std::unique_ptr<CListPicture> (*)(LPCTSTR lpszPath);
+using BitmapPictureLoader = PictureLoader;
+void SetBitmapPictureLoader(PictureLoader loader);
+void SetMetafilePictureLoader(PictureLoader loader);
 
 class CImageListBox : public CListBox {
     DECLARE_DYNAMIC(CImageListBox)
@@ -63,8 +66,8 @@ public:
     const CThumbnailDim& GetThumbnailDim() const { return m_dim; }
 
 protected:
-    // The picture of a file, or null when it cannot be loaded: a bitmap
-    // through the registered loader; metafiles are not read yet.
+    // The picture of a file through the registered loader of its kind
+    // (bitmap or metafile), or null when it cannot be loaded.
     virtual std::unique_ptr<CListPicture> LoadPicture(LPCTSTR lpszPath, BOOL bBitmap);
 
 private:

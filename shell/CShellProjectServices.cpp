@@ -228,6 +228,23 @@ BOOL CShellProjectServices::RunODBCSetup(CQuorixDoc& /*doc*/, CODBCDBase& db, BO
     return TRUE;
 }
 
+BOOL CShellProjectServices::HasReportTemplate()
+{
+    CQuorixApp* app = GetQuorixApp();
+    return app != nullptr && app->GetReportTemplate() != nullptr ? TRUE : FALSE;
+}
+
+BOOL CShellProjectServices::OpenReportFile(LPCTSTR path)
+{
+    CQuorixApp* app = GetQuorixApp();
+    CDocTemplate* pReports = app != nullptr ? app->GetReportTemplate() : nullptr;
+    if (pReports == nullptr)
+        return FALSE;
+    if (app->ActivateOpenReport(path))
+        return TRUE;
+    return pReports->OpenDocumentFile(path) != nullptr ? TRUE : FALSE;
+}
+
 BOOL CShellProjectServices::HasCustViewTemplate()
 {
     return GetCustViewTemplate() != nullptr ? TRUE : FALSE;

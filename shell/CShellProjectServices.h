@@ -108,6 +108,10 @@ public:
     BOOL CustomViewsMayClose(CQuorixDoc& doc) override;
     // The "Setup Parameter" sheet; nothing without the pages' dialogs.
     void RunParmTextSheet(CQuorixDoc& doc) override;
+    // Report links of map pictures and page components: the application's
+    // report template opens the file, or brings its open window forward.
+    BOOL HasReportTemplate() override;
+    BOOL OpenReportFile(LPCTSTR path) override;
 
     // The project database's dialogs (ODBC Setup, the data source chooser,
     // the repost's Time Limit) and the field note dialog; the note file is

@@ -1,15 +1,16 @@
 // The main program: it registers the setup sheets, the new-device wizard,
-// the alarm dialogs, the mail service, the reading of bitmap pictures, the
-// custom display pages' dialogs, the FloxwebLIVE services, the map view,
-// the live alarm view, the report view and the report side bar with the
-// shell; everything from the command line to the exit code is start-up's
-// (AppStartup.h).
+// the alarm dialogs, the mail service, the reading of bitmap and metafile
+// pictures, the custom display pages' dialogs, the FloxwebLIVE services, the
+// map view, the live alarm view, the report view and the report side bar
+// with the shell; everything from the command line to the exit code is
+// start-up's (AppStartup.h).
 
 #include "alarms/expression/ui/CKiv2_RunQuorixLiveAlarmView.h"
 #include "alarms/ui/AlarmDialogs.h"
 #include "graphics/basemap/MapViewServices.h"
 #include "graphics/customview/CustViewDialogs.h"
 #include "graphics/drawing/CDIBListPicture.h"
+#include "graphics/drawing/CMetaListPicture.h"
 #include "reports/output/ui/CMirelHtmlView.h"
 #include "reports/sidebar/CReportBar.h"
 #include "reports/sidebar/CReptOtherSetupSht.h"
@@ -30,6 +31,7 @@ int main(int argc, char** argv)
     RegisterAlarmDialogs();
     RegisterMailServices();
     RegisterBitmapPictures();
+    RegisterMetafilePictures();
     RegisterCustViewDialogs();
     RegisterMapView();
     RegisterFloxwebLIVEServices();

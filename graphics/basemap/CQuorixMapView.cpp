@@ -7,6 +7,7 @@
 #include "graphics/drawing/CDIBFileObj.h"
 #include "graphics/drawing/CDrawingObj.h"
 #include "graphics/drawing/CMetaWnd.h"
+#include "project/CMapViewHooks.h"
 #include "project/CQuorixDoc.h"
 
 #include "platform/ui/CCmdTarget.h"
@@ -106,7 +107,9 @@ void CQuorixMapView::OnDraw(CDC* pDC)
     pDC->FillSolidRect(client, m_map.GetBackgroundColor());
     const CDIBFileObj& image = m_map.GetImage();
     if (m_map.IsImageShown() && image.GetDIB() != nullptr) {
-        CRect dest(0, 0, static_cast<int>(DIBWidth(*image.GetDIB())), static_cast<int>(DIBHeight(*image.GetDIB())));
+        const CSize size(static_cast<int>(DIBWidth(*image.GetDIB())), static_cast<int>(DIBHeight(*image.GetDIB())));
+        CRect dest = PictureDestination(size, pDC);
+        // Fitted to the window also on a printed page.
         if (m_map.IsFitToWindow())
             dest = client;
         image.Paint(pDC, dest);
@@ -312,9 +315,13 @@ BOOL CQuorixMapView::EditLink(WORD& wDeviceID, CString& reportLink)
                 nDataSrc = i;
         }
     }
-    if (!pDoc->EditMapObjProp(nDataSrc, reportLink, this))
+    CMapObjLinkRequest request;
+    request.nDataSrc = nDataSrc;
+    request.strText = reportLink;
+    if (!pDoc->EditMapObjProp(request, this))
         return FALSE;
-    const CBaseDataSrc* pDataSrc = pDoc->GetDataSrc(nDataSrc);
+    reportLink = request.strText;
+    const CBaseDataSrc* pDataSrc = pDoc->GetDataSrc(request.nDataSrc);
     wDeviceID = pDataSrc != nullptr ? pDataSrc->GetDeviceID() : 0;
     return TRUE;
 }

@@ -6,6 +6,7 @@
 #include "graphics/basemap/CQuorixMapView.h"
 #include "project/CMapViewHooks.h"
 #include "project/CQuorixDoc.h"
+#include "services/ui/CFloxwebLinkDlg.h"
 #include "shell/CAppMainFrameHooks.h"
 
 #include "core/ProgramPaths.h"
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -71,8 +73,10 @@ public:
         return TRUE;
     }
 
-    BOOL EditMapObjProp(CQuorixDoc& doc, int& nDataSrc, CString& reportLink, CWnd* pParent) override
+    BOOL EditMapObjProp(CQuorixDoc& doc, CMapObjLinkRequest& request, CWnd* pParent) override
     {
+        if (request.nKind == CMapObjLinkRequest::kFloxwebArea || request.nKind == CMapObjLinkRequest::kFloxwebSite)
+            return EditWebLink(doc, request, pParent);
         CMapObjPropDlg dialog(pParent);
         for (const CQuorixDoc::CLinkDevice& device : doc.GetLinkDevices()) {
             dialog.m_saDataSrcNames.push_back(device.text);
@@ -81,17 +85,37 @@ public:
         for (int i = 0; i < doc.m_CustViewArray.GetSize(); ++i)
             dialog.m_saCustViewNames.push_back(doc.m_CustViewArray.GetAt(i)->GetName());
         // Opens on the linked device, so OK keeps an existing link.
-        dialog.m_nDataSrc = nDataSrc;
-        dialog.m_strReportLink = reportLink;
+        dialog.m_nDataSrc = request.nDataSrc;
+        dialog.m_strReportLink = request.strText;
+        dialog.m_nCustView = request.nCustView;
+        dialog.m_nLeftAction = request.nAction;
         dialog.m_strReportFolder = ReportFolderOf(doc.GetPathName());
         if (dialog.DoModal() != IDOK || dialog.m_nDataSrc < 0)
             return FALSE;
-        nDataSrc = dialog.m_nDataSrc;
-        reportLink = dialog.m_strReportLink;
+        request.nDataSrc = dialog.m_nDataSrc;
+        request.strText = dialog.m_strReportLink;
+        request.nCustView = dialog.m_nCustView;
+        request.nAction = dialog.m_nLeftAction;
         return TRUE;
     }
 
 private:
+    static BOOL EditWebLink(CQuorixDoc& doc, CMapObjLinkRequest& request, CWnd* pParent)
+    {
+        std::vector<CFloxwebLink> pageLinks;
+        for (const CMapObjLinkRequest::CWebLink& link : request.pageWebLinks)
+            pageLinks.push_back({link.nKind, link.nTarget});
+        CFloxwebLinkInfo info;
+        info.link = {request.nKind, request.nLinkNo};
+        info.pDoc = &doc;
+        info.pPageLinks = &pageLinks;
+        CFloxwebLinkDlg dialog(&info, pParent);
+        if (dialog.DoModal() != IDOK)
+            return FALSE;
+        request.nLinkNo = info.link.nTarget;
+        return TRUE;
+    }
+
     static CString ReportFolderOf(const CString& projectPath)
     {
         std::filesystem::path path(static_cast<LPCTSTR>(projectPath));

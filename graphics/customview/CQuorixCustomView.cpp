@@ -11,6 +11,7 @@
 #include "project/CQuorixDoc.h"
 #include "settings/CCustViewProfile.h"
 #include "settings/SettingsServices.h"
+#include "shell/CMainFrame.h"
 
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CFile.h"
@@ -154,9 +155,8 @@ void CQuorixCustomView::SwitchEditMode(BOOL bEdit, BOOL bShowBar)
     CDC dc(nullptr);
     m_CustomDoc.DeselectAll(&dc);
     if (bShowBar) {
-        // The basemap tools bar belongs to the basemap tool window, which
-        // is not part of this build yet: shown with edit mode, hidden with
-        // run mode once it exists.
+        if (auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+            pMain->ShowBasemapBar(m_bEditMode);
     }
     if (CFrameWnd* pFrame = GetParentFrame())
         pFrame->SetWindowText(GetPageTitle());

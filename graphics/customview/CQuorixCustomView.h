@@ -88,6 +88,10 @@ public:
     void EndDrawText(BOOL bCommit);
     BOOL CreateComponent(int nTool, int x, int y, const CCompObjProp& prop);
     void EndCreateComponent();
+    // Runs the project's link dialog of the given kind (0 data component,
+    // 1 and 2 Floxweb hotspots) over the property object of the component
+    // group pSelf; TRUE with the choices copied into it when accepted.
+    BOOL EditComponentLink(CCompObjProp& prop, int nKind, int nLinkNo, const CDrawingObj* pSelf);
     void EndCreateShape();
     CPoint SnapToGrid(CPoint point) const;
     void SwitchEditMode(BOOL bEdit, BOOL bShowBar);

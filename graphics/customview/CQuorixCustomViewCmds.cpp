@@ -3,11 +3,14 @@
 
 #include "graphics/customview/CQuorixCustomView.h"
 
+#include "datasrc/CBaseDataSrc.h"
 #include "graphics/charts/ui/CGridSettingDlg.h"
 #include "graphics/customview/CCustomVwCompSheet.h"
 #include "graphics/customview/CCustomVwPropSheet.h"
+#include "graphics/customview/CustomVwPropCommand.h"
 #include "graphics/drawing/CCompObjProp.h"
 #include "graphics/drawing/CDrawingObj.h"
+#include "project/CMapViewHooks.h"
 #include "project/CQuorixDoc.h"
 #include "settings/CCustViewProfile.h"
 #include "settings/SettingsServices.h"
@@ -168,62 +171,12 @@ void CQuorixCustomView::ApplyObjectProperties(const CCustomVwCompSheet& sheet)
 
 void CQuorixCustomView::OnPageProperties()
 {
-    CCustomVwPropSheet sheet(this);
-    if (m_pCurViewInfo != nullptr) {
-        sheet.m_GenPage.m_bAutoOpen = m_pCurViewInfo->GetAutoOpen();
-        sheet.m_GenPage.m_strName = m_pCurViewInfo->GetName();
-    }
-    sheet.m_GridPage.m_nGridWidth = m_nGridWidth;
-    sheet.m_GridPage.m_nGridHeight = m_nGridHeight;
-    sheet.m_GridPage.m_bGridOn = m_bGridOn;
-    sheet.m_GridPage.m_bSnap = m_bSnapToGrid;
-    sheet.m_BkgndPage.m_crBackground = m_CustomDoc.GetPage().crBackground;
-    sheet.m_BkgndPage.m_bEnabled = m_CustomDoc.GetPage().nShowImage;
-    sheet.m_BkgndPage.m_strFile = m_CustomDoc.GetBasemapImagePath();
-    if (sheet.DoModal() == IDOK)
-        ApplyPageProperties(sheet);
+    RunPagePropertySheet(*this);
 }
 
 void CQuorixCustomView::ApplyPageProperties(const CCustomVwPropSheet& sheet)
 {
-    if (m_pCurViewInfo != nullptr && (sheet.m_GenPage.m_bAutoOpen != m_pCurViewInfo->GetAutoOpen() ||
-                                      sheet.m_GenPage.m_strName != m_pCurViewInfo->GetName())) {
-        m_pCurViewInfo->SetAutoOpen(sheet.m_GenPage.m_bAutoOpen);
-        m_pCurViewInfo->SetName(sheet.m_GenPage.m_strName);
-        m_CustomDoc.SetPageName(sheet.m_GenPage.m_strName);
-        MarkModified();
-    }
-    const CCustomVwPropGridPg& grid = sheet.m_GridPage;
-    bool bChanged = grid.m_nGridWidth != m_nGridWidth || grid.m_nGridHeight != m_nGridHeight ||
-                    grid.m_bGridOn != m_bGridOn;
-    m_nGridWidth = static_cast<short>(grid.m_nGridWidth);
-    m_nGridHeight = static_cast<short>(grid.m_nGridHeight);
-    m_bGridOn = grid.m_bGridOn;
-    m_bSnapToGrid = grid.m_bSnap;
-    CDrawProfile& draw = GetCustViewProfile().GetDrawProfile();
-    draw.m_nGridWidth = m_nGridWidth;
-    draw.m_nGridHeight = m_nGridHeight;
-    draw.m_bSnapToGrid = m_bSnapToGrid;
-    draw.m_bGridShown = m_bGridOn;
-    const CCustomVwPropBkgndPg& background = sheet.m_BkgndPage;
-    const CCustomPageContent& content = m_CustomDoc.GetPage();
-    if (background.m_bEnabled) {
-        if (!(content.nShowImage != 0 && background.m_strFile == m_CustomDoc.GetBasemapImagePath())) {
-            m_CustomDoc.SetBasemapImage(background.m_strFile);
-            m_CustomDoc.SetShowImage(1);
-            SendMessage(kMsgQueryNewPalette, 0, 0);
-            bChanged = true;
-        }
-    } else if (background.m_crBackground != content.crBackground || content.nShowImage != 0) {
-        m_CustomDoc.SetShowImage(0);
-        m_CustomDoc.SetBackgroundColor(background.m_crBackground);
-        draw.m_crBackground = background.m_crBackground;
-        bChanged = true;
-    }
-    if (bChanged) {
-        MarkModified();
-        Invalidate();
-    }
+    ApplyPagePropertySheet(sheet, *this);
 }
 
 LRESULT CQuorixCustomView::OnTextChanged(WPARAM, LPARAM lParam)
@@ -257,13 +210,12 @@ void RunComponentAction(CQuorixDoc& doc, const CCompObjProp& prop, LONG lAction)
 {
     switch (lAction) {
     case kActionSetup:
+        if (!doc.IsBusy())
+            doc.SetupDeviceById(static_cast<int>(prop.m_lLinkedDevice));
+        break;
     case kActionInterrogate:
-        if (doc.IsBusy())
-            return;
-        if (lAction == kActionInterrogate)
+        if (!doc.IsBusy())
             doc.InterrogateDeviceById(static_cast<int>(prop.m_lLinkedDevice));
-        // The setup sheet of a device opens from the site tree; a data
-        // component names its device only.
         break;
     case kActionOpenReport:
         doc.OpenReportLink(static_cast<int>(prop.m_lLinkedDevice), prop.m_strReportLink);
@@ -302,11 +254,55 @@ LRESULT CQuorixCustomView::OnCompCommand(WPARAM wParam, LPARAM lParam)
 
 LRESULT CQuorixCustomView::OnCompDblClicked(WPARAM, LPARAM lParam)
 {
-    if (!m_bEditMode || PropOfWindow(m_CustomDoc, lParam) == nullptr)
+    auto* pWnd = reinterpret_cast<CWnd*>(lParam);
+    if (!m_bEditMode || pWnd == nullptr)
         return 0;
-    // The component's link is edited in the map-object dialog, which is
-    // not part of this build yet.
+    CDrawingObj* pGroup = m_CustomDoc.FindComponentByWndId(pWnd->GetDlgCtrlID());
+    const CCompObjProp* pProp = pGroup != nullptr ? pGroup->GetCompObjProp() : nullptr;
+    if (pProp == nullptr)
+        return 0;
+    CCompObjProp prop = *pProp;
+    if (EditComponentLink(prop, static_cast<int>(prop.m_lWebLinkMarker), 0, pGroup)) {
+        pGroup->SetCompObjProp(prop);
+        MarkModified();
+    }
     return 0;
+}
+
+BOOL CQuorixCustomView::EditComponentLink(CCompObjProp& prop, int nKind, int nLinkNo, const CDrawingObj* pSelf)
+{
+    CQuorixDoc* pDoc = GetProjectDocument();
+    if (pDoc == nullptr)
+        return FALSE;
+    CMapObjLinkRequest request;
+    request.nKind = nKind;
+    request.nLinkNo = nLinkNo;
+    request.strText = prop.m_strReportLink;
+    request.nCustView = static_cast<int>(prop.m_lCustViewLink);
+    request.nAction = static_cast<int>(prop.m_lLeftAction);
+    // The dialog opens on the device the component stands for, so OK
+    // keeps its link.
+    for (int i = 0; prop.m_lLinkedDevice != 0 && i < pDoc->GetDataSrcCount(); ++i) {
+        const CBaseDataSrc* pDataSrc = pDoc->GetDataSrc(i);
+        if (pDataSrc != nullptr && pDataSrc->GetDeviceID() == prop.m_lLinkedDevice)
+            request.nDataSrc = i;
+    }
+    // The component's own link stays on offer.
+    for (const auto& pGroup : m_CustomDoc.GetCompLayer()) {
+        const CCompObjProp* pOther = pGroup.get() != pSelf ? pGroup->GetCompObjProp() : nullptr;
+        if (pOther != nullptr && pOther->m_lWebLinkMarker != 0)
+            request.pageWebLinks.push_back(
+                {static_cast<int>(pOther->m_lWebLinkMarker), static_cast<int>(pOther->m_lWebLinkSite)});
+    }
+    if (!pDoc->EditMapObjProp(request, this))
+        return FALSE;
+    if (const CBaseDataSrc* pDataSrc = pDoc->GetDataSrc(request.nDataSrc))
+        prop.m_lLinkedDevice = pDataSrc->GetDeviceID();
+    prop.m_strReportLink = request.strText;
+    prop.m_lCustViewLink = request.nCustView;
+    prop.m_lLeftAction = request.nAction;
+    prop.m_lWebLinkSite = request.nLinkNo;
+    return TRUE;
 }
 
 LRESULT CQuorixCustomView::OnToolAttribute(WPARAM wParam, LPARAM lParam)

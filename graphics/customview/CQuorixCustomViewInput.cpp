@@ -7,6 +7,7 @@
 #include "core/CDebugObj.h"
 #include "graphics/drawing/CCompObjProp.h"
 #include "graphics/drawing/CDrawingObj.h"
+#include "project/CCustViewInfo.h"
 #include "project/CQuorixDoc.h"
 
 #include "platform/ui/AfxMessageBox.h"
@@ -326,16 +327,30 @@ void CQuorixCustomView::EndCreateComponent()
 {
     m_wDrawState = DRA_IDLE;
     CDC dc(nullptr);
-    if (m_pCreateObj != nullptr) {
-        m_pCreateObj->EndCreateLast(&dc);
-        // The link is chosen in the map-object dialog (or, on a web-data
-        // map, the web link dialog); until those dialogs exist the new
-        // component keeps the property object it was created with.
-        MarkModified();
-    }
-    Invalidate();
-    m_nDrawTool = kToolSelect;
+    CDrawingObj* pGroup = m_pCreateObj;
     m_pCreateObj = nullptr;
+    const int nTool = m_nDrawTool;
+    m_nDrawTool = kToolSelect;
+    if (pGroup == nullptr)
+        return;
+    pGroup->EndCreateLast(&dc);
+    Invalidate();
+    // A hotspot on a Floxweb map links an area or a site; anything else a
+    // device.
+    const int nPageKind = m_pCurViewInfo != nullptr ? m_pCurViewInfo->GetKind() : 0;
+    const bool bWebLink = nTool == kToolWebLink && (nPageKind == 1 || nPageKind == 2);
+    const int nKind = bWebLink ? nPageKind : 0;
+    const CCompObjProp* pCreated = pGroup->GetCompObjProp();
+    const int nLinkNo = pCreated != nullptr ? static_cast<int>(pCreated->m_lWebLinkSite) : 0;
+    CCompObjProp prop;
+    if (!EditComponentLink(prop, nKind, nLinkNo, pGroup)) {
+        m_CustomDoc.RemoveComponent(&dc, pGroup);
+        return;
+    }
+    prop.m_lPictureIndex = nKind != 0 ? m_nWebLinkPictIndex : m_nCompPictIndex;
+    prop.m_lWebLinkMarker = nKind;
+    pGroup->SetCompObjProp(prop);
+    MarkModified();
 }
 
 // ---- Text entry. The caret is painted by OnDraw at m_ptCaret.

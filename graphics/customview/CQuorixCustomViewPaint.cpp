@@ -143,11 +143,7 @@ void CQuorixCustomView::DrawGrid(CDC* pDC)
 CRect CQuorixCustomView::ImageDestination(CSize image, BOOL bPrinting, int nHorzRes, int nLogPixelsX,
                                           int nLogPixelsY)
 {
-    if (!bPrinting || image.cx <= 0 || nLogPixelsX <= 0)
-        return CRect(0, 0, image.cx, image.cy);
-    const double dHeight = static_cast<double>(image.cy) * nHorzRes * nLogPixelsY /
-                           (static_cast<double>(image.cx) * nLogPixelsX);
-    return CRect(0, 0, nHorzRes, static_cast<int>(dHeight));
+    return PictureDestination(image, bPrinting, nHorzRes, nLogPixelsX, nLogPixelsY);
 }
 
 CRect CQuorixCustomView::WebMapDestination(CSize image, CSize clickable)
@@ -168,7 +164,7 @@ void CQuorixCustomView::OnDraw(CDC* pDC)
     const CDIBFileObj& image = m_CustomDoc.GetBasemapImage();
     if (m_CustomDoc.GetPage().nShowImage != 0 && image.GetDIB() != nullptr) {
         const CSize size(DIBWidth(*image.GetDIB()), DIBHeight(*image.GetDIB()));
-        CRect dest = ImageDestination(size, FALSE, 0, 0, 0);
+        CRect dest = PictureDestination(size, pDC);
         if (IsFloxwebMap()) {
             dest = WebMapDestination(size, GetAppProfile().m_ClickableMapSize);
             m_DrawingRect = dest;

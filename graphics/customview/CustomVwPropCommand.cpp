@@ -70,6 +70,7 @@ bool ApplyPagePropertySheet(const CCustomVwPropSheet& sheet, CQuorixCustomView& 
         if (pInfo->GetAutoOpen() != sheet.m_GenPage.m_bAutoOpen || pInfo->GetName() != sheet.m_GenPage.m_strName) {
             pInfo->SetAutoOpen(sheet.m_GenPage.m_bAutoOpen);
             pInfo->SetName(sheet.m_GenPage.m_strName);
+            view.GetCustomDoc().SetPageName(sheet.m_GenPage.m_strName);
             view.MarkModified();
         }
     }

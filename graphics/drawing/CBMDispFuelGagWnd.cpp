@@ -24,12 +24,7 @@ CBMDispFuelGagWnd::CBMDispFuelGagWnd(LPCTSTR lpszBitmapFile) : CBMDispGaugeWnd(l
 BOOL CBMDispFuelGagWnd::CreateGauge(const CFontStruct& font, LPCTSTR lpszText, const CRect& rect, CWnd* pParent,
                                     CDrawingComp* pOwner, double dMax, double dMin, UINT nID)
 {
-    if (!CreateGaugeWnd(font, lpszText, rect, pParent, pOwner, nID))
-        return FALSE;
-    SetRange(dMax, dMin);
-    SetLabels(RangeLabels(dMin, dMax, kLabelCount));
-    SetValue(0, lpszText);
-    return TRUE;
+    return CreateRangeGaugeWnd(font, lpszText, rect, pParent, pOwner, dMax, dMin, kLabelCount, nID);
 }
 
 double CBMDispFuelGagWnd::NeedleAngle() const

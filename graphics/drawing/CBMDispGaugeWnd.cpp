@@ -121,6 +121,18 @@ void CBMDispGaugeWnd::BuildFonts(int nValuePoints, BOOL bLabelFont)
     m_pParmFont = MakeGaugeFont(10, false);
 }
 
+BOOL CBMDispGaugeWnd::CreateRangeGaugeWnd(const CFontStruct& font, LPCTSTR lpszText, const CRect& rect,
+                                          CWnd* pParent, CDrawingComp* pOwner, double dMax, double dMin, int nLabels,
+                                          UINT nID)
+{
+    if (!CreateGaugeWnd(font, lpszText, rect, pParent, pOwner, nID))
+        return FALSE;
+    SetRange(dMax, dMin);
+    SetLabels(RangeLabels(dMin, dMax, nLabels));
+    SetValue(0, lpszText);
+    return TRUE;
+}
+
 void CBMDispGaugeWnd::SetRange(double dMax, double dMin)
 {
     m_scale.dHigh = dMax;

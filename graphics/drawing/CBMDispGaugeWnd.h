@@ -91,6 +91,10 @@ protected:
     // made. The kind then sets its range, labels and values.
     BOOL CreateGaugeWnd(const CFontStruct& font, LPCTSTR lpszText, const CRect& rect, CWnd* pParent,
                         CDrawingComp* pOwner, UINT nID, int nValuePoints = 13, BOOL bLabelFont = TRUE);
+    // CreateGaugeWnd for a gauge over the range [dMin, dMax] with nLabels
+    // scale labels spread evenly over it; value 0 is read from the text.
+    BOOL CreateRangeGaugeWnd(const CFontStruct& font, LPCTSTR lpszText, const CRect& rect, CWnd* pParent,
+                             CDrawingComp* pOwner, double dMax, double dMin, int nLabels, UINT nID);
     // The range in the scale record.
     void SetRange(double dMax, double dMin);
     void SetLabels(std::vector<CString> labels) { m_labels = std::move(labels); }

@@ -20,12 +20,7 @@ CBMDispHalfGagWnd::CBMDispHalfGagWnd() : CBMDispFuelGagWnd("new_half_dial.bmp")
 BOOL CBMDispHalfGagWnd::CreateGauge(const CFontStruct& font, LPCTSTR lpszText, const CRect& rect, CWnd* pParent,
                                     CDrawingComp* pOwner, double dMax, double dMin, UINT nID)
 {
-    if (!CreateGaugeWnd(font, lpszText, rect, pParent, pOwner, nID))
-        return FALSE;
-    SetRange(dMax, dMin);
-    SetLabels(RangeLabels(dMin, dMax, kHalfLabelCount));
-    SetValue(0, lpszText);
-    return TRUE;
+    return CreateRangeGaugeWnd(font, lpszText, rect, pParent, pOwner, dMax, dMin, kHalfLabelCount, nID);
 }
 
 double CBMDispHalfGagWnd::HalfNeedleAngle() const

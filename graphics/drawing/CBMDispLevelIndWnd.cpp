@@ -9,12 +9,7 @@ CBMDispLevelIndWnd::CBMDispLevelIndWnd() : CBMDispGaugeWnd("levelindicator.bmp",
 BOOL CBMDispLevelIndWnd::CreateGauge(const CFontStruct& font, LPCTSTR lpszText, const CRect& rect, CWnd* pParent,
                                      CDrawingComp* pOwner, double dMax, double dMin, UINT nID)
 {
-    if (!CreateGaugeWnd(font, lpszText, rect, pParent, pOwner, nID))
-        return FALSE;
-    SetRange(dMax, dMin);
-    SetLabels(RangeLabels(dMin, dMax, kLabelCount));
-    SetValue(0, lpszText);
-    return TRUE;
+    return CreateRangeGaugeWnd(font, lpszText, rect, pParent, pOwner, dMax, dMin, kLabelCount, nID);
 }
 
 CRect CBMDispLevelIndWnd::ColumnRect() const

@@ -189,6 +189,21 @@ QImage DecodeDIB(const CDIBBlock& dib)
     return QImage::fromData(file, "BMP");
 }
 
+CRect PictureDestination(CSize image, CDC* pDC)
+{
+    return PictureDestination(image, pDC->IsPrinting(), pDC->GetDeviceCaps(HORZRES), pDC->GetDeviceCaps(LOGPIXELSX),
+                              pDC->GetDeviceCaps(LOGPIXELSY));
+}
+
+CRect PictureDestination(CSize image, BOOL bPrinting, int nHorzRes, int nLogPixelsX, int nLogPixelsY)
+{
+    if (!bPrinting || image.cx <= 0 || nLogPixelsX <= 0)
+        return CRect(0, 0, image.cx, image.cy);
+    const double dHeight = static_cast<double>(image.cy) * nHorzRes * nLogPixelsY /
+                           (static_cast<double>(image.cx) * nLogPixelsX);
+    return CRect(0, 0, nHorzRes, static_cast<int>(dHeight));
+}
+
 int PaintDIB(CDC* pDC, const CRect& dest, const CDIBBlock* pDib, const QImage& picture, const CRect& source)
 {
     if (pDib == nullptr || picture.isNull() || pDC == nullptr || pDC->GetPainter() == nullptr)

@@ -66,6 +66,11 @@ QImage DecodeDIB(const CDIBBlock& dib);
 // copied at its own size, else stretched pixel for pixel (no smoothing, as
 // COLORONCOLOR). The scan lines painted; 0 without a DIB or picture.
 int PaintDIB(CDC* pDC, const CRect& dest, const CDIBBlock* pDib, const QImage& picture, const CRect& source);
+// Where a picture of the given size goes on a DC: its own size on a
+// window; on a printed page the page's width at the picture's aspect
+// (resolutions from GetDeviceCaps), the height truncated.
+CRect PictureDestination(CSize image, CDC* pDC);
+CRect PictureDestination(CSize image, BOOL bPrinting, int nHorzRes, int nLogPixelsX, int nLogPixelsY);
 // Reads the DIB of an open BMP file; none when the file is not a "BM" file
 // or is shorter than it says. File errors raise CFileException.
 HDIB ReadDIBFile(CFile& file);

@@ -4,6 +4,7 @@
 
 #include <QFontMetrics>
 #include <QImage>
+#include <QPaintDevice>
 #include <QPen>
 #include <QPainter>
 #include <QPolygon>
@@ -262,7 +263,16 @@ int CDC::GetDeviceCaps(int nIndex) const
 {
     if (nIndex == RASTERCAPS)
         return m_bPaletteDevice ? RC_PALETTE : 0;
-    return 0;
+    const QPaintDevice* pDevice = m_pPainter != nullptr ? m_pPainter->device() : nullptr;
+    if (pDevice == nullptr)
+        return 0;
+    switch (nIndex) {
+    case HORZRES: return pDevice->width();
+    case VERTRES: return pDevice->height();
+    case LOGPIXELSX: return pDevice->logicalDpiX();
+    case LOGPIXELSY: return pDevice->logicalDpiY();
+    default: return 0;
+    }
 }
 
 COLORREF CDC::Resolve(COLORREF color) const

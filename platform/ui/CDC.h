@@ -41,7 +41,11 @@ constexpr int R2_NOTXORPEN = 10;
 constexpr int R2_COPYPEN = 13;
 
 // GetDeviceCaps.
+constexpr int HORZRES = 8;
+constexpr int VERTRES = 10;
 constexpr int RASTERCAPS = 38;
+constexpr int LOGPIXELSX = 88;
+constexpr int LOGPIXELSY = 90;
 constexpr int RC_PALETTE = 0x0100;
 
 constexpr int TRANSPARENT = 1;
@@ -96,10 +100,15 @@ public:
     BOOL Ellipse(int x1, int y1, int x2, int y2);
     BOOL RoundRect(int x1, int y1, int x2, int y2, int nWidth, int nHeight);
 
-    // The device's capabilities; RASTERCAPS reports RC_PALETTE on a device
-    // declared a palette device. Screens here never are one; tests declare
-    // one to reach the palette-index colours of drawing objects.
+    // The device's capabilities: its size in pixels (HORZRES, VERTRES) and
+    // resolution (LOGPIXELSX, LOGPIXELSY) from the painter's device, 0
+    // without one; RASTERCAPS reports RC_PALETTE on a device declared a
+    // palette device. Screens here never are one; tests declare one to
+    // reach the palette-index colours of drawing objects.
     int GetDeviceCaps(int nIndex) const;
+    // A DC on a printed page (ViewPrinting.h) rather than a window.
+    BOOL IsPrinting() const { return m_bPrinting; }
+    void SetPrinting(BOOL bPrinting) { m_bPrinting = bPrinting; }
     void DeclarePaletteDevice(BOOL bPalette) { m_bPaletteDevice = bPalette; }
     // The colours that PALETTEINDEX colours name on this device, as the
     // realised palette would give them.
@@ -117,6 +126,7 @@ private:
     BOOL PaintInBox(int x1, int y1, int x2, int y2, PaintFn paint);
 
     QPainter* m_pPainter;
+    BOOL m_bPrinting = FALSE;
     CPoint m_current;
     CPoint m_origin;
     COLORREF m_textColor = 0;

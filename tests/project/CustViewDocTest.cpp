@@ -478,3 +478,25 @@ TEST_F(CustViewDocTest, LinkDevicesFollowTheSiteTree)
 }
 
 } // namespace
+
+// Pages and the area map are read back with the project that holds them.
+TEST_F(CustViewDocTest, PagesAndMapsAreReadBackWithTheProject)
+{
+    projecttest::AddSite(doc, "North shore");
+    AddPage(ViewFolder() + "/north.cvw", "North");
+    doc.m_pAreaMapView = std::make_unique<CCustViewInfo>();
+    doc.m_pAreaMapView->SetName("Area");
+    doc.m_pAreaMapView->SetKind(1);
+    fs::create_directories(fs::path(ProjectPath()).parent_path());
+    ASSERT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()))
+        << (shell.boxes.empty() ? std::string() : shell.boxes.back());
+
+    CQuorixDoc reopened;
+    reopened.m_bAutoDelete = FALSE;
+    ASSERT_TRUE(reopened.OnOpenDocument(ProjectPath().c_str()))
+        << (shell.boxes.empty() ? std::string() : shell.boxes.back());
+    ASSERT_EQ(reopened.m_CustViewArray.GetSize(), 1);
+    EXPECT_EQ(std::string(reopened.m_CustViewArray.GetAt(0)->GetName().GetString()), "North");
+    ASSERT_TRUE(reopened.m_pAreaMapView);
+    EXPECT_EQ(std::string(reopened.m_pAreaMapView->GetName().GetString()), "Area");
+}

@@ -15,6 +15,7 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/ScriptedResponder.h"
+#include "platform/ui/ViewPrinting.h"
 #include "project/CMapViewHooks.h"
 #include "project/CProjectServices.h"
 #include "tests/core/CoreTestShell.h"
@@ -343,5 +344,49 @@ TEST_F(MapViewTest, DeviceSubmenusListTheProjectsDevices)
             EXPECT_EQ(items(pFile->GetSubMenu(1)), c.interrogate);
             EXPECT_EQ(items(pFile->GetSubMenu(2)), c.import);
         }
+    }
+}
+
+// Printed, the map's picture fills the view's client area while it is
+// fitted to the window (the default) and the page's width at its own
+// aspect otherwise.
+TEST_F(MapViewTest, PrintedMapsFitTheirPictureToTheWindowOrThePageWidth)
+{
+    CQuorixMapView* view = OpenMap();
+    ASSERT_NE(view, nullptr);
+    QImage picture(80, 60, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 128, 255));
+    const std::string bmp = (Folder() / "lake.bmp").string();
+    ASSERT_TRUE(picture.save(QString::fromStdString(bmp), "BMP"));
+    view->GetMap().SetImagePath(bmp.c_str());
+    ASSERT_TRUE(view->GetMap().LoadBasemapImage());
+    view->GetMap().SetShowImage(TRUE);
+    CRect client;
+    view->GetClientRect(&client);
+    ASSERT_GT(client.Width(), 100);
+    ASSERT_LT(client.Width(), 999);
+    ASSERT_LT(client.Height(), 749);
+
+    struct Case {
+        const char* what = "";
+        bool bFit = true;
+        CPoint inside;
+        CPoint outside;
+    };
+    const Case cases[] = {
+        {"fitted", true, CPoint(client.right - 1, client.bottom - 1), CPoint(client.right + 1, client.bottom + 1)},
+        {"page width", false, CPoint(999, 749), CPoint(999, 751)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if ((view->GetMap().IsFitToWindow() != FALSE) != c.bFit)
+            view->GetMap().ToggleFitToWindow();
+        QImage page(1000, 1200, QImage::Format_RGB32);
+        page.setDotsPerMeterX(11811);
+        page.setDotsPerMeterY(11811);
+        page.fill(Qt::white);
+        ASSERT_TRUE(PrintViewOnto(*view, page));
+        EXPECT_EQ(page.pixel(c.inside.x, c.inside.y), qRgb(0, 128, 255));
+        EXPECT_NE(page.pixel(c.outside.x, c.outside.y), qRgb(0, 128, 255));
     }
 }

@@ -19,16 +19,22 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/ScriptedResponder.h"
+#include "graphics/drawing/CMetaWnd.h"
+#include "platform/ui/ViewPrinting.h"
+#include "project/CMapViewHooks.h"
 #include "project/CQuorixDoc.h"
 #include "settings/CSettingsSet.h"
+#include "tests/core/CoreTestShell.h"
 #include "tests/shell/ShellTest.h"
 #include "tests/shell/SiteTreeTestSupport.h"
 #include "tests/support/Screenshot.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -70,11 +76,37 @@ public:
     CCustViewInfo record;
 };
 
+// The project's link dialog as a test answers it: each request is kept
+// and, unless cancelled, answered with the choices set here.
+class CLinkDialogStandIn : public CMapViewHooks {
+public:
+    CFrameWnd* CreateMapFrame(CQuorixDoc&) override { return nullptr; }
+    BOOL LoadMap(CFrameWnd&, LPCTSTR) override { return FALSE; }
+    BOOL SaveMap(CFrameWnd&, LPCTSTR) override { return FALSE; }
+    BOOL EditMapObjProp(CQuorixDoc&, CMapObjLinkRequest& request, CWnd*) override
+    {
+        requests.push_back(request);
+        if (bCancel)
+            return FALSE;
+        request.nDataSrc = answer.nDataSrc;
+        request.strText = answer.strText;
+        request.nCustView = answer.nCustView;
+        request.nAction = answer.nAction;
+        request.nLinkNo = answer.nLinkNo;
+        return TRUE;
+    }
+
+    bool bCancel = false;
+    CMapObjLinkRequest answer;
+    std::vector<CMapObjLinkRequest> requests;
+};
+
 class CustomViewTest : public ShellTest {
 protected:
     void SetUp() override
     {
         ShellTest::SetUp();
+        SetMapViewHooks(&linkDialog);
         project = std::make_unique<CViewTestProject>();
         ASSERT_TRUE(parent.Create(nullptr, "Pages", WS_VISIBLE, CRect(0, 0, 640, 480), nullptr, 0));
         view = new CQuorixCustomView;
@@ -93,7 +125,22 @@ protected:
     {
         parent.DestroyWindow();
         project.reset();
+        SetMapViewHooks(nullptr);
         ShellTest::TearDown();
+    }
+
+    // Places a data component with the tool at (x, y); the link dialog
+    // answers as set.
+    void PlaceComponent(int x, int y, int nTool = CQuorixCustomView::kToolComponent)
+    {
+        view->SetDrawTool(nTool);
+        Drag(CPoint(x, y), CPoint(x + 50, y + 50));
+    }
+    // The picture window of the data component of group nGroup.
+    CMetaWnd* PictureOf(std::size_t nGroup)
+    {
+        auto* pComp = dynamic_cast<CComponentObj*>(view->GetCustomDoc().GetCompLayer().at(nGroup)->GetComp(0));
+        return pComp != nullptr ? pComp->GetPictureWnd() : nullptr;
     }
 
     // A new page in edit mode, its file in the project's view folder.
@@ -136,6 +183,7 @@ protected:
         return image;
     }
 
+    CLinkDialogStandIn linkDialog;
     CWnd parent;
     CQuorixCustomView* view = nullptr;
     std::unique_ptr<CViewTestProject> project;
@@ -215,6 +263,7 @@ TEST_F(CustomViewTest, RunModeIgnoresTheMouse)
 TEST_F(CustomViewTest, DataComponentIsTwentyFourSquareWhateverTheDrag)
 {
     OpenNewPage();
+    linkDialog.answer.nDataSrc = 0;
     view->SetDrawTool(CQuorixCustomView::kToolComponent);
     Drag(CPoint(100, 100), CPoint(300, 300));
     ASSERT_EQ(view->GetCustomDoc().GetCompLayer().size(), 1u);
@@ -818,4 +867,197 @@ TEST_F(CustomViewTest, PictureImportStopsWhenTheViewFolderCannotBeMade)
               "Fail to create folder '" + std::string(project->ViewFolder().GetString()) + "'.");
     EXPECT_TRUE(view->GetCustomDoc().GetBasemapImagePath().IsEmpty());
     EXPECT_FALSE(view->GetCustomDoc().IsModified());
+}
+
+// A placed data component takes its links from the project's link dialog
+// (a cancelled dialog takes the component away again); a double click in
+// edit mode edits them, the dialog opening on the linked device.
+TEST_F(CustomViewTest, DataComponentLinksAreChosenInTheLinkDialog)
+{
+    OpenNewPage();
+    // The tool window's picture for new components (it also picks the tool).
+    view->SendMessage(CQuorixCustomView::kMsgToolAttribute, 32838, 5);
+    QCoreApplication::sendPostedEvents();
+    linkDialog.answer.nDataSrc = 0;
+    linkDialog.answer.strText = "levels.rpt";
+    linkDialog.answer.nCustView = 1;
+    linkDialog.answer.nAction = 1;
+    PlaceComponent(100, 100);
+    ASSERT_EQ(view->GetCustomDoc().GetCompLayer().size(), 1u);
+    ASSERT_EQ(linkDialog.requests.size(), 1u);
+    EXPECT_EQ(linkDialog.requests[0].nKind, CMapObjLinkRequest::kDataSource);
+    EXPECT_EQ(linkDialog.requests[0].nDataSrc, -1);
+    const CCompObjProp* pProp = view->GetCustomDoc().GetCompLayer().front()->GetCompObjProp();
+    ASSERT_NE(pProp, nullptr);
+    EXPECT_EQ(pProp->m_lLinkedDevice, 21);
+    EXPECT_EQ(std::string(pProp->m_strReportLink.GetString()), "levels.rpt");
+    EXPECT_EQ(pProp->m_lCustViewLink, 1);
+    EXPECT_EQ(pProp->m_lLeftAction, 1);
+    EXPECT_EQ(pProp->m_lPictureIndex, 5);
+    EXPECT_EQ(pProp->m_lWebLinkMarker, 0);
+    EXPECT_EQ(view->GetDrawTool(), CQuorixCustomView::kToolSelect);
+
+    linkDialog.bCancel = true;
+    PlaceComponent(300, 100);
+    EXPECT_EQ(view->GetCustomDoc().GetCompLayer().size(), 1u) << "a cancelled link takes the component away";
+    EXPECT_EQ(view->GetDrawTool(), CQuorixCustomView::kToolSelect);
+
+    // The double click: the dialog starts from the component's links.
+    linkDialog.requests.clear();
+    linkDialog.bCancel = false;
+    linkDialog.answer.strText = "other.rpt";
+    linkDialog.answer.nAction = 3;
+    view->GetCustomDoc().SetModifiedFlag(FALSE);
+    CMetaWnd* pWnd = PictureOf(0);
+    ASSERT_NE(pWnd, nullptr);
+    view->SendMessage(CQuorixCustomView::kMsgCompDblClicked, 0, reinterpret_cast<LPARAM>(pWnd));
+    ASSERT_EQ(linkDialog.requests.size(), 1u);
+    EXPECT_EQ(linkDialog.requests[0].nDataSrc, 0);
+    EXPECT_EQ(std::string(linkDialog.requests[0].strText.GetString()), "levels.rpt");
+    EXPECT_EQ(linkDialog.requests[0].nAction, 1);
+    EXPECT_EQ(linkDialog.requests[0].nCustView, 1);
+    pProp = view->GetCustomDoc().GetCompLayer().front()->GetCompObjProp();
+    EXPECT_EQ(std::string(pProp->m_strReportLink.GetString()), "other.rpt");
+    EXPECT_EQ(pProp->m_lLeftAction, 3);
+    EXPECT_EQ(pProp->m_lPictureIndex, 5);
+    EXPECT_TRUE(view->GetCustomDoc().IsModified());
+
+    // In run mode a double click edits nothing.
+    responder.AnswerMessageBox(IDYES);
+    view->ToggleEditMode();
+    ASSERT_FALSE(view->IsEditMode());
+    ASSERT_NE(PictureOf(0), nullptr);
+    view->SendMessage(CQuorixCustomView::kMsgCompDblClicked, 0, reinterpret_cast<LPARAM>(PictureOf(0)));
+    EXPECT_EQ(linkDialog.requests.size(), 1u);
+}
+
+// On a Floxweb map the hotspot tool asks for an area or site link and the
+// dialog learns the links the page's other hotspots hold.
+TEST_F(CustomViewTest, HotspotsOnFloxwebMapsAskForWebLinks)
+{
+    project->record.SetKind(1);
+    OpenNewPage();
+    view->SendMessage(CQuorixCustomView::kMsgToolAttribute, 36317, 7);
+    QCoreApplication::sendPostedEvents();
+    linkDialog.answer.nLinkNo = 4;
+    PlaceComponent(100, 100, CQuorixCustomView::kToolWebLink);
+    linkDialog.answer.nLinkNo = 6;
+    PlaceComponent(200, 100, CQuorixCustomView::kToolWebLink);
+    ASSERT_EQ(linkDialog.requests.size(), 2u);
+    EXPECT_EQ(linkDialog.requests[0].nKind, CMapObjLinkRequest::kFloxwebArea);
+    ASSERT_EQ(linkDialog.requests[1].pageWebLinks.size(), 1u);
+    EXPECT_EQ(linkDialog.requests[1].pageWebLinks[0].nKind, 1);
+    EXPECT_EQ(linkDialog.requests[1].pageWebLinks[0].nTarget, 4);
+    ASSERT_EQ(view->GetCustomDoc().GetCompLayer().size(), 2u);
+    const CCompObjProp* pProp = view->GetCustomDoc().GetCompLayer().back()->GetCompObjProp();
+    EXPECT_EQ(pProp->m_lWebLinkMarker, 1);
+    EXPECT_EQ(pProp->m_lWebLinkSite, 6);
+    EXPECT_EQ(pProp->m_lPictureIndex, 7);
+    EXPECT_TRUE(view->GetCustomDoc().IsWebLinkUsed(6, 1));
+}
+
+// In run mode a click runs the component's left-click action and its menu
+// the chosen one, each through the project; in edit mode neither does.
+TEST_F(CustomViewTest, ComponentActionsReachTheProject)
+{
+    OpenNewPage();
+    linkDialog.answer.nDataSrc = 0;
+    PlaceComponent(100, 100);
+    ASSERT_EQ(view->GetCustomDoc().GetCompLayer().size(), 1u);
+    CCompObjProp prop = *view->GetCustomDoc().GetCompLayer().front()->GetCompObjProp();
+    // A device no longer in the project, a page the project does not have.
+    prop.m_lLinkedDevice = 99;
+    prop.m_lCustViewLink = 5;
+    view->GetCustomDoc().GetCompLayer().front()->SetCompObjProp(prop);
+
+    {
+        CCoreTestShell shell;
+        view->SendMessage(CQuorixCustomView::kMsgCompCommand, MAKEWPARAM(0, 0),
+                          reinterpret_cast<LPARAM>(PictureOf(0)));
+        EXPECT_TRUE(shell.boxes.empty()) << "edit mode runs no action";
+    }
+
+    view->SwitchEditMode(FALSE, FALSE);
+    struct Case {
+        const char* what = "";
+        UINT nMsg = 0;
+        WORD wAction = 0;
+        std::vector<std::string> messages;
+    };
+    const Case cases[] = {
+        {"setup", CQuorixCustomView::kMsgCompCommand, 0, {"Unknown device ID."}},
+        {"page", CQuorixCustomView::kMsgCompCommand, 3, {"Broken custom view link."}},
+        {"report by click", CQuorixCustomView::kMsgCompClicked, 0, {"Uninitialized report template."}},
+    };
+    for (const Case& c : cases) {
+        CCoreTestShell shell;
+        view->SendMessage(c.nMsg, MAKEWPARAM(0, c.wAction), reinterpret_cast<LPARAM>(PictureOf(0)));
+        EXPECT_EQ(std::vector<std::string>(shell.boxes.begin(), shell.boxes.end()), c.messages) << c.what;
+    }
+}
+
+// The page property command opens the page sheet in edit mode and applies
+// what the user changed on OK.
+TEST_F(CustomViewTest, PagePropertyCommandOpensTheSheet)
+{
+    OpenNewPage();
+    CString caption;
+    responder.ExpectWindow([&caption](CWnd& window) {
+        auto& sheet = static_cast<CCustomVwPropSheet&>(window);
+        sheet.GetWindowText(caption);
+        EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "custom-view-page-sheet.png"));
+        sheet.SetActivePage(1);
+        CUserInput::Type(sheet.m_GridPage, CCustomVwPropGridPg::IDC_WIDTH, "35");
+        CUserInput::Press(window, IDOK);
+    });
+    view->GetCustomDoc().SetModifiedFlag(FALSE);
+    view->SendMessage(WM_COMMAND, 35987, 0);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_EQ(caption, CString("Basemap Properties"));
+    EXPECT_EQ(view->m_nGridWidth, 35);
+    EXPECT_TRUE(view->GetCustomDoc().IsModified());
+}
+
+// Printed, the background picture spans the page's width at its aspect:
+// 800 x 600 dots on a page 4800 dots wide at equal resolutions fill 4800 x
+// 3600; and the page goes to a PDF file as one page holding the picture.
+TEST_F(CustomViewTest, PrintedPagesScaleTheirPictureToThePageWidth)
+{
+    OpenNewPage();
+    QImage picture(800, 600, QImage::Format_RGB32);
+    picture.fill(qRgb(0, 128, 255));
+    const QString bmp = QString::fromLocal8Bit((project->ViewFolder() + "/blue.bmp").GetString());
+    ASSERT_TRUE(picture.save(bmp, "BMP"));
+    CQuorixCustomDoc& page = view->GetCustomDoc();
+    ASSERT_TRUE(page.SetBasemapImage(bmp.toLocal8Bit().constData()));
+    page.SetShowImage(1);
+    page.SetStretchImage(0);
+    view->SwitchEditMode(FALSE, FALSE);
+
+    QImage sheet(4800, 3700, QImage::Format_RGB32);
+    sheet.setDotsPerMeterX(23622);
+    sheet.setDotsPerMeterY(23622);
+    sheet.fill(Qt::white);
+    ASSERT_TRUE(PrintViewOnto(*view, sheet));
+    EXPECT_EQ(sheet.pixel(4799, 3599), qRgb(0, 128, 255));
+    EXPECT_EQ(sheet.pixel(100, 3599), qRgb(0, 128, 255));
+    EXPECT_NE(sheet.pixel(4799, 3600), qRgb(0, 128, 255));
+
+    const CString pdf = project->ViewFolder() + "/page.pdf";
+    CString message;
+    ASSERT_TRUE(PrintViewToPdf(*view, pdf, 300, message)) << message.GetString();
+    QProcess info;
+    info.start("pdfinfo", {QString::fromLocal8Bit(pdf.GetString())});
+    ASSERT_TRUE(info.waitForFinished(30000));
+    const QString infoText = QString::fromLocal8Bit(info.readAllStandardOutput());
+    EXPECT_TRUE(infoText.contains(QRegularExpression("Pages:\\s+1\\b"))) << infoText.toStdString();
+    EXPECT_TRUE(infoText.contains("(A4)")) << infoText.toStdString();
+    QProcess images;
+    images.start("pdfimages", {"-list", QString::fromLocal8Bit(pdf.GetString())});
+    ASSERT_TRUE(images.waitForFinished(30000));
+    const QString list = QString::fromLocal8Bit(images.readAllStandardOutput());
+    EXPECT_TRUE(list.contains(QRegularExpression("image\\s+800\\s+600\\b"))) << list.toStdString();
+
+    EXPECT_FALSE(PrintViewToPdf(*view, project->ViewFolder() + "/no/such/folder/page.pdf", 300, message));
+    EXPECT_FALSE(message.IsEmpty());
 }

@@ -1,7 +1,9 @@
 // The device picker's picture list with bitmap files read through bitmap
-// file objects, as the program registers them at start-up.
+// file objects and metafiles played through metafile objects, as the
+// program registers them at start-up.
 
 #include "graphics/drawing/CDIBListPicture.h"
+#include "graphics/drawing/CMetaListPicture.h"
 
 #include "platform/ui/CStdCtrls.h"
 #include "platform/ui/ScriptedResponder.h"
@@ -16,6 +18,8 @@
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -42,6 +46,7 @@ protected:
     {
         TestApplication();
         RegisterBitmapPictures();
+        RegisterMetafilePictures();
         ASSERT_TRUE(folder.isValid());
         ASSERT_TRUE(host.Create(nullptr, "Pictures", WS_VISIBLE, CRect(0, 0, 300, 200), nullptr, 0));
         // Two list boxes of the window, as a dialog holds them.
@@ -54,6 +59,7 @@ protected:
     void TearDown() override
     {
         SetBitmapPictureLoader(nullptr);
+        SetMetafilePictureLoader(nullptr);
         host.DestroyWindow();
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
@@ -72,8 +78,8 @@ protected:
     CWnd host;
 };
 
-// A bitmap picture fills its thumbnail; files that are no bitmap, and
-// metafiles, which are not read yet, add no item.
+// A bitmap picture fills its thumbnail; files that are no bitmap add no
+// item, nor does a bitmap in a list of metafile pictures.
 TEST_F(DevicePicturesTest, BitmapPicturesFillTheirThumbnails)
 {
     CImageListBox pictures;
@@ -105,4 +111,51 @@ TEST_F(DevicePicturesTest, BitmapPicturesFillTheirThumbnails)
     CImageListBox metafiles;
     ASSERT_TRUE(metafiles.AttachToDialog(964, &host, dim, FALSE));
     EXPECT_EQ(metafiles.AddPicture(good.c_str()), CImageListBox::kPictureNotLoaded);
+}
+
+// Metafile pictures, enhanced and old-style (written with libUEMF by the
+// tests' writer, a filled rectangle over the middle half), play into their
+// thumbnails; a bitmap or a cut-short metafile adds no item.
+TEST_F(DevicePicturesTest, MetafilePicturesPlayIntoTheirThumbnails)
+{
+    CImageListBox pictures;
+    const CThumbnailDim dim{40, 40, 2, 2};
+    ASSERT_TRUE(pictures.AttachToDialog(964, &host, dim, FALSE));
+    struct Case {
+        const char* kind;
+        const char* name;
+        QColor fill;
+    };
+    const Case cases[] = {
+        {"emf", "k1.emf", QColor(255, 0, 0)},
+        {"wmf", "k2.wmf", QColor(0, 0, 255)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = folder.filePath(c.name).toStdString();
+        const std::string command = std::string(QUORIX_METAFILE_WRITER) + " " + c.kind + " '" + path + "'";
+        ASSERT_EQ(std::system(command.c_str()), 0) << command;
+        const int nIndex = pictures.AddPicture(path.c_str());
+        ASSERT_GE(nIndex, 0);
+
+        QImage item(dim.ItemWidth(), dim.ItemHeight(), QImage::Format_RGB32);
+        item.fill(Qt::white);
+        QPainter painter(&item);
+        pictures.DrawPicture(painter, nIndex, QRect(0, 0, dim.ItemWidth(), dim.ItemHeight()), FALSE);
+        painter.end();
+        item.save(quorix_test::ScreenshotPath((std::string("device-picture-") + c.kind + ".png").c_str()));
+        const int centre = dim.nMarginX + dim.nWidth / 2;
+        EXPECT_EQ(item.pixelColor(centre, centre), c.fill);
+        EXPECT_NE(item.pixelColor(dim.nMarginX + 3, dim.nMarginY + 3), c.fill);
+        EXPECT_NE(item.pixelColor(dim.nMarginX + dim.nWidth - 4, dim.nMarginY + dim.nHeight - 4), c.fill);
+    }
+    EXPECT_EQ(pictures.GetCount(), 2);
+
+    QFile whole(folder.filePath("k1.emf"));
+    ASSERT_TRUE(whole.open(QIODevice::ReadOnly));
+    const QByteArray emf = whole.readAll();
+    EXPECT_EQ(pictures.AddPicture(Write("short.emf", emf.left(emf.size() / 2)).c_str()),
+              CImageListBox::kPictureNotLoaded);
+    EXPECT_EQ(pictures.AddPicture(Write("k3.bmp", TwoByTwo()).c_str()), CImageListBox::kPictureNotLoaded);
+    EXPECT_EQ(pictures.GetCount(), 2);
 }
