@@ -2,6 +2,7 @@
 
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CDC.h"
+#include "platform/ui/COXSkin.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/WndWidgets.h"
 
@@ -22,11 +23,6 @@ constexpr const char* kColHeaderName = "Column Header";
 constexpr COLORREF kHeaderInterior = RGB(192, 192, 192);
 constexpr COLORREF kGridLineColor = RGB(160, 160, 160);
 constexpr const char* kNoPrintingText = "Printing is not available in this version.";
-
-QColor ToQColor(COLORREF color)
-{
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
-}
 
 Qt::Alignment ToQtAlignment(DWORD dwAlign)
 {
@@ -197,13 +193,13 @@ void CGXControl::Draw(CDC* pDC, CRect rect, ROWCOL, ROWCOL, const CGXStyle& styl
     if (painter == nullptr)
         return;
     painter->save();
-    painter->setPen(ToQColor(style.GetTextColor()));
+    painter->setPen(AfxColorToQt(style.GetTextColor()));
     QFont font = painter->font();
     font.setBold(style.GetBold() != FALSE);
     painter->setFont(font);
     painter->drawText(QRect(rect.left + 2, rect.top, rect.Width() - 4, rect.Height()),
                       static_cast<int>(ToQtAlignment(style.GetHorizontalAlignment())), AfxToQt(style.GetValue()));
-    painter->setPen(ToQColor(kGridLineColor));
+    painter->setPen(AfxColorToQt(kGridLineColor));
     painter->drawRect(QRect(rect.left, rect.top, rect.Width() - 1, rect.Height() - 1));
     painter->restore();
 }
@@ -486,8 +482,8 @@ void CGXGridView::ShowCell(ROWCOL nRow, ROWCOL nCol)
     if (CGXControl* pControl = GetRegisteredControl(style.GetControl()))
         pControl->Draw(nullptr, CalcRectFromRowCol(nRow, nCol), nRow, nCol, style);
     auto* item = new QTableWidgetItem(text);
-    item->setBackground(ToQColor(style.GetInterior()));
-    item->setForeground(ToQColor(style.GetTextColor()));
+    item->setBackground(AfxColorToQt(style.GetInterior()));
+    item->setForeground(AfxColorToQt(style.GetTextColor()));
     item->setTextAlignment(ToQtAlignment(style.GetHorizontalAlignment()));
     QFont font = item->font();
     font.setBold(style.GetBold() != FALSE);
