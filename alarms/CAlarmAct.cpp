@@ -54,18 +54,11 @@ constexpr std::array<LPCTSTR, CAlarmAct::kTypeCount> kTypeLabels = {
     "High Pulse Pelk DIO multiple",
 };
 
-CString LoadText(UINT nID)
-{
-    CString text;
-    text.LoadString(nID);
-    return text;
-}
-
 // The strings joined by "; ", or the string-table text when there is none.
 CString JoinOr(const CStringArray& items, UINT nEmptyID)
 {
     if (items.GetSize() == 0)
-        return LoadText(nEmptyID);
+        return AfxLoadString(nEmptyID);
     CString joined;
     for (int i = 0; i < items.GetSize(); ++i) {
         if (i > 0)
@@ -205,7 +198,7 @@ CString GetAlarmActName(int nRow)
 {
     if (nRow < 0 || nRow >= kAlarmActTypeCount)
         return CString();
-    return LoadText(kActTypes[static_cast<size_t>(nRow)].nNameID);
+    return AfxLoadString(kActTypes[static_cast<size_t>(nRow)].nNameID);
 }
 
 int GetAlarmActCode(int nRow)

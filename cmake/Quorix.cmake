@@ -25,6 +25,10 @@ function(quorix_unity_build target)
             UNITY_BUILD ON
             UNITY_BUILD_MODE BATCH
             UNITY_BUILD_BATCH_SIZE ${QUORIX_UNITY_BATCH_SIZE})
+        # In a batch every source is an included file, so GCC takes a class
+        # of one source that uses a type of its anonymous namespace for a
+        # header's and warns; within one target the warning says nothing.
+        target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
     endif()
 endfunction()
 
@@ -71,10 +75,6 @@ function(quorix_test_compile_settings name)
     if(CMAKE_BUILD_TYPE STREQUAL "Release")
         target_compile_options(${name} PRIVATE -O1)
     endif()
-    # A unity batch includes its test sources, so GCC takes their fixtures in
-    # anonymous namespaces for a header's and warns about every TEST_F made
-    # from them; within one program the warning has nothing to say.
-    target_compile_options(${name} PRIVATE -Wno-subobject-linkage)
 endfunction()
 
 function(quorix_test name)

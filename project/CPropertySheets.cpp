@@ -2,7 +2,7 @@
 
 namespace {
 
-CPropertySheets* g_pRegistered = nullptr;
+CPropertySheets* g_pRegisteredSheets = nullptr;
 
 // The maker's logger models (0x0010, 0x0001) to (0x0010, 0x000E) with their
 // default connection types, in NID order.
@@ -21,10 +21,10 @@ BOOL CPropertySheets::SetLoggerModelDefaults(DWORD dwDevNID)
 CPropertySheets& GetPropertySheets()
 {
     static CPropertySheets defaultSheets;
-    return g_pRegistered != nullptr ? *g_pRegistered : defaultSheets;
+    return g_pRegisteredSheets != nullptr ? *g_pRegisteredSheets : defaultSheets;
 }
 
 void SetPropertySheets(CPropertySheets* pSheets)
 {
-    g_pRegistered = pSheets;
+    g_pRegisteredSheets = pSheets;
 }

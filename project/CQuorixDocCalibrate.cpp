@@ -4,6 +4,7 @@
 
 #include "project/CQuorixDoc.h"
 #include "project/CPropertySheets.h"
+#include "project/QuorixDocShared.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CInterrogateSch.h"
@@ -16,15 +17,12 @@
 
 namespace {
 
+using namespace quorixdoc;
+
 // The sample's flags that are no fault: the new-sample mark.
 constexpr DWORD kNewSampleFlag = CTimeStampData::kNew;
 constexpr double kCalibrationMin = -10000.0;
 constexpr double kCalibrationMax = 10000.0;
-
-BOOL IsParmAddr(const CKiv2_SiteTreeAddr& a)
-{
-    return a.m_nSiteIdx >= 0 && a.m_nDevIdx >= 0 && a.m_nSensorIdx >= 0 && a.m_nParmIdx >= 0;
-}
 
 CString FormatReading(double value, int nPrecision)
 {

@@ -9,6 +9,7 @@
 #include "project/ClientServerProtocol.h"
 #include "project/qsckHostInfo.h"
 #include "project/qsckSocket.h"
+#include "project/QuorixDocShared.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "settings/CAppProfile.h"
@@ -23,14 +24,10 @@
 
 namespace {
 
-constexpr int kDefaultPort = 22703;
+using namespace quorixdoc;
+
 // The receive buffer; a reply longer than kClientReceiveSize is refused.
 constexpr std::size_t kReceiveBuffer = 16384;
-
-int ServerPort()
-{
-    return HasSettingsServices() ? GetAppProfile().m_nPORTNUM : kDefaultPort;
-}
 
 const char* TrueFalse(bool bValue)
 {

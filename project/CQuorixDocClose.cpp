@@ -7,6 +7,7 @@
 // (CloseIfRequested).
 
 #include "project/CQuorixDoc.h"
+#include "project/QuorixDocShared.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "settings/CAppProfile.h"
@@ -24,12 +25,9 @@
 
 namespace {
 
-constexpr const char* kCancellingText = "Cancelling data acquisition and preparing to close...\nPlease wait.";
+using namespace quorixdoc;
 
-BOOL IsRunQPROffline()
-{
-    return HasSettingsServices() && GetAppProfile().m_bRunQPROffline;
-}
+constexpr const char* kCancellingText = "Cancelling data acquisition and preparing to close...\nPlease wait.";
 
 // A failed save on closing does not stop the close, but it must not pass
 // unseen: the changes since the last save are lost.

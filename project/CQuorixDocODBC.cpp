@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr UINT kQuestion = MB_YESNO | MB_ICONQUESTION;
+constexpr UINT kOdbcQuestion = MB_YESNO | MB_ICONQUESTION;
 
 // Writes the lines, each ended by LF alone; FALSE at the first the file
 // refused.
@@ -98,19 +98,19 @@ BOOL CQuorixDoc::ConfirmODBCSetup()
     if (m_ODBC.IsOpen()) {
         text.Format("ODBC connection '%s' is currently opened.  Do you want to close it?",
                     MaskConnectSecrets(config.GetDSN()));
-        if (DocMessageBox(text, kQuestion) != IDYES)
+        if (DocMessageBox(text, kOdbcQuestion) != IDYES)
             return FALSE;
         m_ODBC.Close();
         return TRUE;
     }
     if (config.GetDSN().IsEmpty()) {
-        if (DocMessageBox("Do you want to setup new ODBC connection?", kQuestion) == IDYES)
+        if (DocMessageBox("Do you want to setup new ODBC connection?", kOdbcQuestion) == IDYES)
             return TRUE;
         config.SetConnected(FALSE);
         return FALSE;
     }
     text.Format("Overwrite existing ODBC connection '%s'?", MaskConnectSecrets(config.GetDSN()));
-    return DocMessageBox(text, kQuestion) == IDYES;
+    return DocMessageBox(text, kOdbcQuestion) == IDYES;
 }
 
 void CQuorixDoc::SetUpProjectDatabase()
@@ -145,7 +145,7 @@ void CQuorixDoc::OnOpenCloseDatabase()
     CString text;
     if (m_ODBC.IsOpen()) {
         text.Format("Close ODBC connection '%s'?", MaskConnectSecrets(config.GetDSN()));
-        if (DocMessageBox(text, kQuestion) == IDYES) {
+        if (DocMessageBox(text, kOdbcQuestion) == IDYES) {
             m_ODBC.Close();
             m_bODBCLostByCheck = FALSE;
             ReportODBC("Closed ODBC connection '%s'.", MaskConnectSecrets(config.GetDSN()));
@@ -153,10 +153,10 @@ void CQuorixDoc::OnOpenCloseDatabase()
         }
     } else if (!config.GetDSN().IsEmpty()) {
         text.Format("Open ODBC connection '%s'?", MaskConnectSecrets(config.GetDSN()));
-        if (DocMessageBox(text, kQuestion) == IDYES)
+        if (DocMessageBox(text, kOdbcQuestion) == IDYES)
             config.SetConnected(OpenODBC(config.GetDSN(), TRUE));
     } else if (DocMessageBox("ODBC connection string is empty.  The database may not be setup.  Continue?",
-                             kQuestion) == IDYES) {
+                             kOdbcQuestion) == IDYES) {
         config.SetConnected(OpenODBC(nullptr, TRUE));
     }
     EndSetup();

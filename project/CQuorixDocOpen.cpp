@@ -8,6 +8,7 @@
 #include "datasrc/ScheduleClock.h"
 #include "datasrc/ConnectString.h"
 #include "project/ProjectStorageOpen.h"
+#include "project/QuorixDocShared.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
@@ -32,10 +33,7 @@
 
 namespace {
 
-BOOL IsRunQPROffline()
-{
-    return HasSettingsServices() && GetAppProfile().m_bRunQPROffline;
-}
+using namespace quorixdoc;
 
 // The shipped sample project shows its help page when opened, unless its
 // name starts the path.

@@ -8,6 +8,7 @@
 
 #include "project/CParmListUndo.h"
 #include "project/CPropertySheets.h"
+#include "project/QuorixDocShared.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CInterrogateSch.h"
@@ -26,6 +27,8 @@
 
 namespace {
 
+using namespace quorixdoc;
+
 // The one logger model whose sheet offers a choice of radio path, and the
 // first hop types that choose it.
 constexpr DWORD kRadioPathLoggerNID = 0x00100005;
@@ -43,8 +46,6 @@ constexpr RadioPathOfHop kRadioPaths[] = {
 // of a bifunction sensor connected straight to the computer.
 constexpr int kSubtypeNoProperties = 2;
 constexpr int kCategoryBifunction = 3;
-// Bit 1 of the document's persistent flags, cleared by a parameter edit.
-constexpr DWORD kFlagParmsUnedited = 0x2;
 
 enum ImportKind : int { kImportFile = 0, kImportODBC = 1, kImportProfiler = 2, kImportKind3 = 3, kImportKind4 = 4 };
 
@@ -58,21 +59,6 @@ const char* ImportSheetName(int nKind)
     default:
         return "The file import property sheet";
     }
-}
-
-BOOL IsDeviceAddr(const CKiv2_SiteTreeAddr& a)
-{
-    return a.m_nSiteIdx >= 0 && a.m_nDevIdx >= 0 && a.m_nSensorIdx < 0 && a.m_nParmIdx < 0;
-}
-
-BOOL IsSensorAddr(const CKiv2_SiteTreeAddr& a)
-{
-    return a.m_nSiteIdx >= 0 && a.m_nDevIdx >= 0 && a.m_nSensorIdx >= 0 && a.m_nParmIdx < 0;
-}
-
-BOOL IsParmAddr(const CKiv2_SiteTreeAddr& a)
-{
-    return a.m_nSiteIdx >= 0 && a.m_nDevIdx >= 0 && a.m_nSensorIdx >= 0 && a.m_nParmIdx >= 0;
 }
 
 // The import kind of a library NID, or -1 for a device of no import kind.
@@ -128,21 +114,10 @@ BOOL ColumnsDiffer(const CGenImportConfig& a, const CGenImportConfig& b)
     return FALSE;
 }
 
-std::vector<DWORD> ParmNIDs(const CKiv_DevLibNode& entry)
-{
-    CDWordArray nids;
-    entry.GetParmNIDList(nids);
-    std::vector<DWORD> list;
-    for (int i = 0; i < nids.GetSize(); ++i)
-        list.push_back(nids.GetAt(i));
-    return list;
-}
-
 BOOL Contains(const std::vector<DWORD>& list, DWORD dwNID)
 {
     return std::find(list.begin(), list.end(), dwNID) != list.end();
 }
-
 
 // The entry's parameters of the data columns, in column order, once the
 // columns are numbered: the working copy's list holds one NID per column,

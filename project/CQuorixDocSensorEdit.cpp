@@ -11,6 +11,7 @@
 #include "project/CChannelBuilders.h"
 #include "project/CPropertySheets.h"
 #include "project/SensorChannelValues.h"
+#include "project/QuorixDocShared.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "drivers/korvane/C420maConfig.h"
@@ -30,11 +31,10 @@
 
 namespace {
 
+using namespace quorixdoc;
+
 using sensorchannel::Slot;
 
-// Bit 1 of the document's persistent flags, cleared when the logger's
-// sensors changed.
-constexpr DWORD kFlagParmsUnedited = 0x2;
 constexpr int kArgTypePipeDiameter = 1;
 constexpr int kTypeStringChannel = 3;
 constexpr int kTypeNodeListChannel = 20;
@@ -149,13 +149,6 @@ BOOL IsSame(const CKiv_DevLibNode& e, const CKiv_DevLibNode& w, CompareSet set)
     default:
         return FALSE;
     }
-}
-
-std::vector<DWORD> ParmNIDs(const CKiv_DevLibNode& entry)
-{
-    CDWordArray nids;
-    entry.GetParmNIDList(nids);
-    return std::vector<DWORD>(nids.GetData(), nids.GetData() + nids.GetSize());
 }
 
 void CopyStringConfigs(const CKiv_DevLibNode& from, CKiv_DevLibNode& to)

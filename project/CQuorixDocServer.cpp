@@ -15,6 +15,7 @@
 #include "project/qsckHostInfo.h"
 #include "project/qsckSocket.h"
 #include "project/qsckThread.h"
+#include "project/QuorixDocShared.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
@@ -32,19 +33,15 @@
 
 namespace {
 
+using namespace quorixdoc;
+
 constexpr int kListenBacklog = 5;
-constexpr int kDefaultPort = 22703;
 // A new connection is named after its peer with this marker until its
 // first request gives the client's tag.
 constexpr const char* kUnnamedMarker = "~~~~~~~~";
 // An accept that fails while the server runs (no descriptor free, a
 // connection aborted) is tried again after this pause.
 constexpr std::chrono::milliseconds kAcceptRetryPause(100);
-
-int ServerPort()
-{
-    return HasSettingsServices() ? GetAppProfile().m_nPORTNUM : kDefaultPort;
-}
 
 void SendReply(qsckTcpSocket& connection, const std::string& reply, bool bUtf16)
 {

@@ -2,6 +2,7 @@
 // site, a device or a sensor. Every refusal is silent: 0, nothing changed.
 
 #include "project/CQuorixDoc.h"
+#include "project/QuorixDocShared.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "model/DevNIDTests.h"
@@ -12,17 +13,10 @@
 
 namespace {
 
+using namespace quorixdoc;
+
 // The four kinds of tree address the handlers know. A parameter shown
 // directly under a logger (sensor index -1) is none of them.
-BOOL IsDeviceAddr(const CKiv2_SiteTreeAddr& a)
-{
-    return a.m_nSiteIdx >= 0 && a.m_nDevIdx >= 0 && a.m_nSensorIdx < 0 && a.m_nParmIdx < 0;
-}
-
-BOOL IsSensorAddr(const CKiv2_SiteTreeAddr& a)
-{
-    return a.m_nSiteIdx >= 0 && a.m_nDevIdx >= 0 && a.m_nSensorIdx >= 0 && a.m_nParmIdx < 0;
-}
 
 BOOL IsSensorParmAddr(const CKiv2_SiteTreeAddr& a)
 {

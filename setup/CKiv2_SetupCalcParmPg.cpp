@@ -124,7 +124,7 @@ constexpr Calculation kCalculations[] = {
 // Parameter groups the checks expect.
 constexpr int kDepthLevelGroups[] = {15, 60, 116, 117, 124, 424, 425, 488, 489, 534, 705};
 constexpr int kFlowRateGroups[] = {16, 155};
-constexpr int kWindDirectionGroups[] = {48, 50, 52, 54, 196, 1156};
+constexpr int kCalcWindDirectionGroups[] = {48, 50, 52, 54, 196, 1156};
 constexpr int kCompassGroups[] = {90, 93, 1108};
 constexpr int kVelocityGroups[] = {62, 158};
 constexpr DWORD kTotalGasCalcNID = 0x2F0005;
@@ -542,7 +542,7 @@ BOOL CKiv2_SetupCalcParmPg::CheckKindQuestions(const CParmObj& source1, const CP
         return CheckAVParms() && CheckShape(static_cast<int>(pKind->shape), TRUE);
     if (work.IsWindCompassCalc()) {
         return AskEach({
-            {!InGroups(kWindDirectionGroups, nGroup1),
+            {!InGroups(kCalcWindDirectionGroups, nGroup1),
              Question("Source parameter is not wind direction.  Do you want to select '%s' as source parameter?",
                       name1)},
             {ParmUnit(source1) != kDegreeUnit, "Wind direction  is not in degree.  Do you want to proceed?"},

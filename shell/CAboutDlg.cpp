@@ -1,5 +1,6 @@
 #include "shell/CAboutDlg.h"
 
+#include "platform/ui/COXSkin.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/ResourceStore.h"
 #include "shell/CModuleVersion.h"
@@ -15,11 +16,6 @@ constexpr int kVersionPointTenths = 180;
 constexpr int kVersionWeight = 900;
 constexpr COLORREF kVersionTextColor = RGB(255, 255, 0);
 constexpr COLORREF kVersionBackColor = RGB(175, 226, 52);
-
-QColor ToQColor(COLORREF color)
-{
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
-}
 
 } // namespace
 
@@ -52,7 +48,7 @@ BOOL CAboutDlg::OnInitDialog()
 void CAboutDlg::ShowPicture()
 {
     QPalette palette = m_hWnd->palette();
-    palette.setColor(QPalette::Window, ToQColor(kVersionBackColor));
+    palette.setColor(QPalette::Window, AfxColorToQt(kVersionBackColor));
     const QPixmap picture(AfxToQt(AfxFindBitmapFile(IDB_ABOUT_PICTURE)));
     if (!picture.isNull()) {
         palette.setBrush(QPalette::Window, QBrush(picture));

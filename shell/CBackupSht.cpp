@@ -22,7 +22,7 @@ constexpr int kKindRemindDays = 1;
 constexpr int kKindDaily = 2;
 constexpr int kKindWeekly = 3;
 constexpr int kKindEveryMinutes = 5;
-constexpr int kSecondsPerDay = 86400;
+constexpr int kBackupSecondsPerDay = 86400;
 constexpr int kSecondsPerMinute = 60;
 
 struct RadioChoice {
@@ -69,13 +69,6 @@ CTime TodayMidnight()
     return CTime(now.GetYear(), now.GetMonth(), now.GetDay(), 0, 0, 0);
 }
 
-CString LoadText(UINT nID)
-{
-    CString text;
-    text.LoadString(nID);
-    return text;
-}
-
 } // namespace
 
 // ---------------------------------------------------------------------------
@@ -96,7 +89,7 @@ BOOL CBackupPg::OnInitDialog()
 {
     LoadSchedule();
     CPropertyPage::OnInitDialog();
-    m_folderEdit.m_strTitle = LoadText(IDS_SELECT_FOLDER);
+    m_folderEdit.m_strTitle = AfxLoadString(IDS_SELECT_FOLDER);
     m_folderEdit.Initialize(IDC_FOLDER, this);
     ShowKindControls();
     return TRUE;
@@ -109,7 +102,7 @@ void CBackupPg::LoadSchedule()
     m_time = TodayMidnight();
     switch (m_nKind) {
     case kKindRemindDays:
-        m_nCount = m_nValue / kSecondsPerDay;
+        m_nCount = m_nValue / kBackupSecondsPerDay;
         break;
     case kKindEveryMinutes:
         m_nCount = m_nValue / kSecondsPerMinute;
@@ -174,7 +167,7 @@ void CBackupPg::StoreSchedule()
 {
     switch (m_nKind) {
     case kKindRemindDays:
-        m_nValue = m_nCount * kSecondsPerDay;
+        m_nValue = m_nCount * kBackupSecondsPerDay;
         break;
     case kKindEveryMinutes:
         m_nValue = m_nCount * kSecondsPerMinute;
@@ -217,7 +210,7 @@ CRestorePg::CRestorePg() : CPropertyPage(IDD) {}
 BOOL CRestorePg::OnInitDialog()
 {
     CPropertyPage::OnInitDialog();
-    m_fileEdit.m_strTitle = LoadText(IDS_SELECT_FILE);
+    m_fileEdit.m_strTitle = AfxLoadString(IDS_SELECT_FILE);
     m_fileEdit.m_strFilter =
         "Quorix project files (*.qpr)|*.qpr|Quorix QDB files (*.qdb)|*.qdb|All Files (*.*)|*.*||";
     m_fileEdit.m_dwFlags = OFN_HIDEREADONLY | OFN_FILEMUSTEXIST;

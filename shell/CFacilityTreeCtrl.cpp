@@ -14,13 +14,13 @@ namespace {
 
 constexpr COLORREF kFolderMask = RGB(255, 0, 0);
 constexpr COLORREF kIconMask = RGB(215, 215, 215);
-constexpr int kImageSize = 16;
+constexpr int kFacilityImageSize = 16;
 
-struct Column {
+struct FacilityColumn {
     const char* title;
     int nWidth;
 };
-constexpr Column kColumns[] = {{"Parameter", 160}, {"Note", 60}};
+constexpr FacilityColumn kFacilityColumns[] = {{"Parameter", 160}, {"Note", 60}};
 
 } // namespace
 
@@ -52,23 +52,23 @@ void CFacilityTreeCtrl::AddColumns()
     auto* tree = qobject_cast<QTreeWidget*>(m_hWnd);
     if (tree == nullptr)
         return;
-    tree->setColumnCount(static_cast<int>(std::size(kColumns)));
+    tree->setColumnCount(static_cast<int>(std::size(kFacilityColumns)));
     QStringList titles;
-    for (const Column& column : kColumns)
+    for (const FacilityColumn& column : kFacilityColumns)
         titles << QString::fromLatin1(column.title);
     tree->setHeaderLabels(titles);
     tree->setHeaderHidden(false);
     tree->header()->setStretchLastSection(false);
-    for (int i = 0; i < static_cast<int>(std::size(kColumns)); ++i)
-        tree->setColumnWidth(i, kColumns[i].nWidth);
+    for (int i = 0; i < static_cast<int>(std::size(kFacilityColumns)); ++i)
+        tree->setColumnWidth(i, kFacilityColumns[i].nWidth);
 }
 
 BOOL CFacilityTreeCtrl::BuildImageLists()
 {
     m_images.DeleteImageList();
     m_stateImages.DeleteImageList();
-    m_images.Create(kImageSize, kImageSize, ILC_MASK, 5, 1);
-    m_stateImages.Create(kImageSize, kImageSize, ILC_MASK, 3, 1);
+    m_images.Create(kFacilityImageSize, kFacilityImageSize, ILC_MASK, 5, 1);
+    m_stateImages.Create(kFacilityImageSize, kFacilityImageSize, ILC_MASK, 3, 1);
     const BOOL bFolders = m_images.AddNamedBitmap("FOLDERS", kFolderMask) == kFolderImage;
     const int nOverlay = m_images.AddNamedBitmap("ICON138", kIconMask);
     if (nOverlay >= 0)

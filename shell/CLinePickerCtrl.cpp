@@ -9,13 +9,6 @@ IMPLEMENT_DYNAMIC(CLineThicknessPickerCtrl, COXPopupBarCtrl)
 
 namespace {
 
-CString LoadText(UINT nID)
-{
-    CString text;
-    text.LoadString(nID);
-    return text;
-}
-
 // The pen of each line style, in index order.
 constexpr Qt::PenStyle kPenStyles[CLineStylePickerCtrl::kNumStyles] = {
     Qt::SolidLine, Qt::DashLine, Qt::DotLine, Qt::DashDotLine, Qt::DashDotDotLine, Qt::NoPen,
@@ -46,8 +39,8 @@ const CSize kThicknessButtonSize(120, 18);
 } // namespace
 
 CLineStylePickerCtrl::CLineStylePickerCtrl()
-    : COXPopupBarCtrl(kNumStyles, kNumStyles, 0, kStyleButtonSize, LoadText(IDS_DEFAULT_TEXT),
-                      LoadText(IDS_CUSTOM_TEXT))
+    : COXPopupBarCtrl(kNumStyles, kNumStyles, 0, kStyleButtonSize, AfxLoadString(IDS_DEFAULT_TEXT),
+                      AfxLoadString(IDS_CUSTOM_TEXT))
 {
 }
 
@@ -59,7 +52,7 @@ BOOL CLineStylePickerCtrl::Pick(CRect* pParentRect, CSize sizeOffset)
     }
     if (m_arrToolTipText.empty()) {
         for (UINT nID : kToolTipIds)
-            m_arrToolTipText.push_back(LoadText(nID));
+            m_arrToolTipText.push_back(AfxLoadString(nID));
     }
     SetPopupBarStyle(kBarStyle);
     return COXPopupBarCtrl::Pick(pParentRect, sizeOffset);
@@ -85,7 +78,7 @@ void CLineStylePickerCtrl::DrawButton(CDC& dc, UINT nIndex, const CRect& rect)
 
 CLineThicknessPickerCtrl::CLineThicknessPickerCtrl()
     : COXPopupBarCtrl(kNumThicknesses, kNumThicknesses, 0, kThicknessButtonSize,
-                      LoadText(CLineStylePickerCtrl::IDS_DEFAULT_TEXT), LoadText(CLineStylePickerCtrl::IDS_CUSTOM_TEXT))
+                      AfxLoadString(CLineStylePickerCtrl::IDS_DEFAULT_TEXT), AfxLoadString(CLineStylePickerCtrl::IDS_CUSTOM_TEXT))
 {
     SetButtonMargins(CRect(2, 2, 2, 2));
 }

@@ -84,7 +84,7 @@ CFrameWnd* FrameOfFirstView(CDocument& doc)
 
 // A child window of the frame comes to the top of the other children; a
 // window of its own to the top of the desktop.
-void BringFrameToTop(CFrameWnd& frame)
+void ActivateToolFrame(CFrameWnd& frame)
 {
     if (frame.IsKindOf(RUNTIME_CLASS(CMDIChildWnd)))
         static_cast<CMDIChildWnd&>(frame).MDIActivate();
@@ -171,7 +171,7 @@ void CMainFrame::OpenOrActivateDocument(int nKind, LPCTSTR missingText)
         CDocument* pDoc = pTemplate->GetNextDoc(pos);
         CFrameWnd* pFrame = pDoc != nullptr ? FrameOfFirstView(*pDoc) : nullptr;
         if (pFrame != nullptr) {
-            BringFrameToTop(*pFrame);
+            ActivateToolFrame(*pFrame);
             return;
         }
     }
@@ -255,7 +255,7 @@ void CMainFrame::OnInstrumentControl()
         return;
     CFrameWnd* pFrame = FrameOfFirstView(*projects.front());
     if (pFrame != nullptr && pFrame->IsKindOf(RUNTIME_CLASS(CQPRFrame)))
-        BringFrameToTop(*pFrame);
+        ActivateToolFrame(*pFrame);
     Hooks().OpenInstrumentPage(*this);
 }
 

@@ -1,5 +1,6 @@
 #include "shell/CMyStatic.h"
 
+#include "platform/ui/COXSkin.h"
 #include "platform/ui/QtBridge.h"
 #include "settings/CColorProp.h"
 
@@ -14,11 +15,6 @@ IMPLEMENT_DYNAMIC(CMyStatic, CStatic)
 IMPLEMENT_DYNAMIC(CMyEdit, CEdit)
 
 namespace {
-
-QColor ToQColor(COLORREF color)
-{
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
-}
 
 int AlignmentOf(UINT nFormat)
 {
@@ -90,13 +86,13 @@ void CFittedText::Paint(QWidget* widget, COLORREF crBack, COLORREF crText, int n
     const QRect client = widget->rect();
     painter.setClipRect(client);
     if (nBkMode == OPAQUE)
-        painter.fillRect(client, ToQColor(crBack));
+        painter.fillRect(client, AfxColorToQt(crBack));
     const QString text = afxui::WindowText(widget);
     QFont font;
     if (!FitFont(widget->font(), text, client.width(), nFormat, font))
         return;
     painter.setFont(font);
-    painter.setPen(ToQColor(crText));
+    painter.setPen(AfxColorToQt(crText));
     painter.drawText(client, AlignmentOf(nFormat), text);
 }
 
@@ -185,7 +181,7 @@ void CMyEdit::SetColors(const CColorProp& colors)
     if (m_hWnd == nullptr)
         return;
     QPalette palette = m_hWnd->palette();
-    palette.setColor(QPalette::Base, ToQColor(m_crBrush));
-    palette.setColor(QPalette::Text, ToQColor(m_crText));
+    palette.setColor(QPalette::Base, AfxColorToQt(m_crBrush));
+    palette.setColor(QPalette::Text, AfxColorToQt(m_crText));
     m_hWnd->setPalette(palette);
 }

@@ -19,10 +19,10 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr DWORD kToolBarStyle =
+constexpr DWORD kNavigatorToolBarStyle =
     WS_CHILD | WS_VISIBLE | CBRS_ALIGN_TOP | CBRS_BORDER_TOP | CBRS_TOOLTIPS | CBRS_FLYBY | CBRS_SIZE_DYNAMIC;
 constexpr COLORREF kImageMask = RGB(215, 215, 215);
-constexpr int kImageSize = 16;
+constexpr int kNavigatorImageSize = 16;
 
 } // namespace
 
@@ -40,7 +40,7 @@ int CNavigatorBar::OnCreate(LPCREATESTRUCT)
         m_panel.m_hWnd->setParent(area);
         m_panel.m_hWnd->show();
     }
-    if (!m_toolBar.Create(this, kToolBarStyle, IDR_NAV_TOOLBAR) || !m_toolBar.LoadToolBar(IDR_NAV_TOOLBAR))
+    if (!m_toolBar.Create(this, kNavigatorToolBarStyle, IDR_NAV_TOOLBAR) || !m_toolBar.LoadToolBar(IDR_NAV_TOOLBAR))
         return -1;
     m_toolBar.SetCommandOwner(this);
     m_toolBar.SetWindowText("Nav Ctrl Toolbar");
@@ -58,9 +58,9 @@ int CNavigatorBar::OnCreate(LPCREATESTRUCT)
 BOOL CNavigatorBar::BuildImageLists()
 {
     const auto build = [](std::array<CImageList, 3>& lists, UINT nNormal, UINT nDisabled) {
-        return lists[kNormal].Create(nNormal, kImageSize, 0, kImageMask) &&
-               lists[kHot].Create(nNormal, kImageSize, 0, kImageMask) &&
-               lists[kDisabled].Create(nDisabled, kImageSize, 0, kImageMask);
+        return lists[kNormal].Create(nNormal, kNavigatorImageSize, 0, kImageMask) &&
+               lists[kHot].Create(nNormal, kNavigatorImageSize, 0, kImageMask) &&
+               lists[kDisabled].Create(nDisabled, kNavigatorImageSize, 0, kImageMask);
     };
     return build(m_runningImages, IDB_NAV_RUNNING, IDB_NAV_RUNNING_DISABLED) &&
            build(m_pausedImages, IDB_NAV_PAUSED, IDB_NAV_PAUSED_DISABLED);

@@ -1,5 +1,6 @@
 #include "shell/COXSeparator.h"
 
+#include "platform/ui/COXSkin.h"
 #include "platform/ui/QtBridge.h"
 #include "shell/CMyStatic.h"
 
@@ -9,11 +10,6 @@
 IMPLEMENT_DYNAMIC(COXSeparator, CStatic)
 
 namespace {
-
-QColor ToQColor(COLORREF cr)
-{
-    return QColor(GetRValue(cr), GetGValue(cr), GetBValue(cr));
-}
 
 // Room left between the text and the line on either side.
 constexpr int kTextMargin = 4;
@@ -65,13 +61,13 @@ void COXSeparator::Paint(QWidget* widget) const
     auto drawLine = [&](int x0, int x1) {
         if (x1 <= x0)
             return;
-        painter.setPen(ToQColor(m_crShadow));
+        painter.setPen(AfxColorToQt(m_crShadow));
         painter.drawLine(x0, y, x1, y);
-        painter.setPen(ToQColor(m_crHighlight));
+        painter.setPen(AfxColorToQt(m_crHighlight));
         painter.drawLine(x0, y + 1, x1, y + 1);
     };
     drawLine(0, textLeft - 1);
     drawLine(textLeft + textWidth, client.width() - 1);
-    painter.setPen(ToQColor(m_crText));
+    painter.setPen(AfxColorToQt(m_crText));
     painter.drawText(client, Qt::AlignCenter, text);
 }

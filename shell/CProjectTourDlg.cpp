@@ -8,7 +8,7 @@ IMPLEMENT_DYNAMIC(CProjectTourDlg, CDialog)
 
 namespace {
 
-constexpr const char* kCaption = "Quorix Quick Tour";
+constexpr const char* kTourCaption = "Quorix Quick Tour";
 constexpr const char* kWalkthroughFolder = "SampleDatabaseWalkthrough/";
 constexpr const char* kFirstPage = "00TourIntro.mht";
 // The tour's opening size in pixels (240 x 143 dialog units).
@@ -36,7 +36,7 @@ BOOL CProjectTourDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     m_htmlCtrl.CreateFromStatic(IDC_HTML_PLACE, this);
-    SetWindowText(kCaption);
+    SetWindowText(kTourCaption);
     m_hWnd->resize(kTourWidth, kTourHeight);
     ShowPage(kFirstPage);
     return TRUE;

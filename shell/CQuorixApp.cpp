@@ -52,7 +52,7 @@
 
 namespace {
 
-const char* const kProgramName = "quorix";
+const char* const kAppProgramName = "quorix";
 
 // The priority classes of the settings' values 1 to 6.
 constexpr DWORD kPriorityClassOfSetting[] = {
@@ -257,7 +257,7 @@ void CQuorixApp::OpenLogFile()
     m_logFile.SetEnabled(FALSE);
     m_logFile.SetFileName(MakeProgramFilePath("quorix.log"));
     if (!m_logFile.OpenFile(CBaseFile::OpenWrite, TRUE)) {
-        std::fprintf(stderr, "%s: cannot write the log file '%s' (%s); running without a log\n", kProgramName,
+        std::fprintf(stderr, "%s: cannot write the log file '%s' (%s); running without a log\n", kAppProgramName,
                      m_logFile.GetPathName().GetString(), std::strerror(errno));
         return;
     }
@@ -345,7 +345,7 @@ void CQuorixApp::CopySampleProject()
     if (CopyShippedProject(kSampleProjectName, error))
         return;
     const std::string message = "Cannot copy the sample project: " + error;
-    std::fprintf(stderr, "%s: %s\n", kProgramName, message.c_str());
+    std::fprintf(stderr, "%s: %s\n", kAppProgramName, message.c_str());
     m_logFile.Log(message.c_str());
 }
 
@@ -418,7 +418,7 @@ void CQuorixApp::StartPriority()
 
 BOOL CQuorixApp::FailStartup(LPCTSTR message)
 {
-    std::fprintf(stderr, "%s: %s\n", kProgramName, message);
+    std::fprintf(stderr, "%s: %s\n", kAppProgramName, message);
     m_logFile.Log(message);
     // The unattended answer writes it to stderr a second time.
     if (!m_bUnattended)

@@ -12,8 +12,8 @@
 
 #include "core/CDebugObj.h"
 #include "core/CTimeStampData.h"
-#include "platform/ui/COXSkin.h"
 #include "platform/ui/CCmdTarget.h"
+#include "platform/ui/COXSkin.h"
 
 #include <QWidget>
 
@@ -55,13 +55,6 @@ QFont MakeFont(int nPoints, int nWeight)
     font.setPointSize(nPoints);
     font.setWeight(static_cast<QFont::Weight>(nWeight));
     return font;
-}
-
-CString LoadText(UINT nID)
-{
-    CString text;
-    text.LoadString(nID);
-    return text;
 }
 
 constexpr UINT IDS_EMPTY = 62811;
@@ -309,13 +302,13 @@ CString CRunDevAllView::FormatValueText(const CParmObj& parm, const CTimeStampDa
 {
     const DWORD dwStatus = record.GetStatus();
     if (dwStatus & kStatusEmpty)
-        return LoadText(IDS_EMPTY);
+        return AfxLoadString(IDS_EMPTY);
     if (dwStatus & kStatusNoData)
-        return LoadText(IDS_INVALID);
+        return AfxLoadString(IDS_INVALID);
     if (dwStatus & kStatusSampleError)
-        return LoadText(IDS_SAMPLE_ERROR);
+        return AfxLoadString(IDS_SAMPLE_ERROR);
     if (dwStatus & kStatusNotSampled)
-        return LoadText(IDS_NOT_SAMPLED);
+        return AfxLoadString(IDS_NOT_SAMPLED);
     CString text;
     text.Format("%1.*f", parm.GetPrecision(), record.GetValue());
     return text;

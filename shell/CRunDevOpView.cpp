@@ -79,7 +79,7 @@ const CDeviceKindButtons& ButtonsOfKind(const CBaseDataSrc& dataSrc)
 
 // Panel fonts: size in tenths of a point and weight.
 constexpr int kLabelFontTenths = 130;
-constexpr int kLabelFontWeight = 900;
+constexpr int kOpViewLabelFontWeight = 900;
 constexpr int kTimeFontTenths = 110;
 constexpr int kTimeFontWeight = 700;
 constexpr const char* kPanelFontFace = "MS San Serif";
@@ -172,7 +172,7 @@ void CRunDevOpView::OnInitialUpdate()
 
 void CRunDevOpView::CreatePanelFonts()
 {
-    m_labelFont = PanelFont(kLabelFontTenths, kLabelFontWeight);
+    m_labelFont = PanelFont(kLabelFontTenths, kOpViewLabelFontWeight);
     m_timeFont = PanelFont(kTimeFontTenths, kTimeFontWeight);
 }
 

@@ -1,6 +1,7 @@
 #include "core/ui/CTransparentImage.h"
 
 #include "platform/ui/CBitmap.h"
+#include "platform/ui/COXSkin.h"
 
 #include <QBitmap>
 #include <QEvent>
@@ -31,11 +32,6 @@ protected:
 private:
     std::function<bool(QWidget*)> m_paint;
 };
-
-QColor ToQColor(COLORREF color)
-{
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
-}
 
 } // namespace
 
@@ -91,7 +87,7 @@ QImage CTransparentImage::GetBitmapImage() const
 
 QImage CTransparentImage::ComposeMasked(const QImage& bitmap, const QSize& client, COLORREF crTransparent)
 {
-    const QColor transparent = ToQColor(crTransparent);
+    const QColor transparent = AfxColorToQt(crTransparent);
     QImage field(client, QImage::Format_RGB32);
     field.fill(transparent);
     {

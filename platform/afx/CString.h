@@ -336,3 +336,11 @@ void CString::AppendFormat(UINT nFormatID, const Args&... args)
     format.LoadString(nFormatID);
     AppendFormat(format.GetString(), args...);
 }
+
+// The string-table text of an id; empty for an id the table does not hold.
+inline CString AfxLoadString(UINT nID)
+{
+    CString text;
+    text.LoadString(nID);
+    return text;
+}

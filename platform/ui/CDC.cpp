@@ -1,5 +1,6 @@
 #include "platform/ui/CDC.h"
 
+#include "platform/ui/COXSkin.h"
 #include "platform/ui/QtBridge.h"
 
 #include <QFontMetrics>
@@ -14,11 +15,6 @@
 #include <cstring>
 
 namespace {
-
-QColor ToColor(COLORREF color)
-{
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
-}
 
 Qt::PenStyle ToPenStyle(UINT style)
 {
@@ -91,9 +87,9 @@ BOOL CDC::TextOut(int x, int y, LPCTSTR lpszString, int nCount)
     // Win32 places text by the top-left corner of its cell.
     const QRect cell(x, y, metrics.horizontalAdvance(text), metrics.height());
     if (m_bkMode == OPAQUE)
-        m_pPainter->fillRect(cell, ToColor(m_bkColor));
+        m_pPainter->fillRect(cell, AfxColorToQt(m_bkColor));
     m_pPainter->save();
-    m_pPainter->setPen(ToColor(m_textColor));
+    m_pPainter->setPen(AfxColorToQt(m_textColor));
     m_pPainter->drawText(QPoint(x, y + metrics.ascent()), text);
     m_pPainter->restore();
     return TRUE;
@@ -139,7 +135,7 @@ BOOL CDC::PaintRectangle(const CRect& rect)
     }
     if (width == 0 || outer.Width() <= 0 || outer.Height() <= 0)
         return TRUE;
-    const QColor color = ToColor(Resolve(pen.lopnColor));
+    const QColor color = AfxColorToQt(Resolve(pen.lopnColor));
     // Four bands that do not overlap: the top and bottom rows whole, the
     // sides between them.
     const int topHeight = std::min<int>(width, outer.Height());
@@ -293,7 +289,7 @@ void CDC::ApplyPen() const
         m_pPainter->setPen(Qt::NoPen);
         return;
     }
-    QPen pen(ToColor(Resolve(logPen.lopnColor)));
+    QPen pen(AfxColorToQt(Resolve(logPen.lopnColor)));
     pen.setStyle(ToPenStyle(logPen.lopnStyle));
     if (logPen.lopnWidth.x <= 1) {
         // A one-pixel line leaves out its last pixel, as GDI draws it.
@@ -315,12 +311,12 @@ void CDC::ApplyBrush() const
         m_pPainter->setBrush(Qt::NoBrush);
         return;
     case BS_HATCHED:
-        m_pPainter->setBrush(QBrush(ToColor(Resolve(logBrush.lbColor)), ToHatchStyle(logBrush.lbHatch)));
-        m_pPainter->setBackground(ToColor(Resolve(m_bkColor)));
+        m_pPainter->setBrush(QBrush(AfxColorToQt(Resolve(logBrush.lbColor)), ToHatchStyle(logBrush.lbHatch)));
+        m_pPainter->setBackground(AfxColorToQt(Resolve(m_bkColor)));
         m_pPainter->setBackgroundMode(m_bkMode == OPAQUE ? Qt::OpaqueMode : Qt::TransparentMode);
         return;
     default:
-        m_pPainter->setBrush(ToColor(Resolve(logBrush.lbColor)));
+        m_pPainter->setBrush(AfxColorToQt(Resolve(logBrush.lbColor)));
         return;
     }
 }
@@ -335,7 +331,7 @@ void CDC::FillSolidRect(const RECT& rect, COLORREF color)
     if (m_pPainter == nullptr)
         return;
     const CRect area(rect);
-    m_pPainter->fillRect(area.left, area.top, area.Width(), area.Height(), ToColor(color));
+    m_pPainter->fillRect(area.left, area.top, area.Width(), area.Height(), AfxColorToQt(color));
     m_bkColor = color;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CDC.h"
+#include "platform/ui/COXSkin.h"
 #include "platform/ui/QtBridge.h"
 #include "platform/ui/WndWidgets.h"
 
@@ -29,11 +30,6 @@ constexpr const char* kColHeaderName = "Column Header";
 constexpr COLORREF kHeaderInterior = RGB(192, 192, 192);
 constexpr COLORREF kGridLineColor = RGB(160, 160, 160);
 constexpr const char* kNoPrintingText = "Printing is not available in this version.";
-
-QColor ToQColor(COLORREF color)
-{
-    return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
-}
 
 Qt::Alignment ToQtAlignment(DWORD dwAlign)
 {
@@ -569,8 +565,8 @@ private:
         switch (role) {
         case Qt::DisplayRole:
         case Qt::EditRole: return AfxToQt(style.GetValue());
-        case Qt::BackgroundRole: return QBrush(ToQColor(style.GetInterior()));
-        case Qt::ForegroundRole: return QBrush(ToQColor(style.GetTextColor()));
+        case Qt::BackgroundRole: return QBrush(AfxColorToQt(style.GetInterior()));
+        case Qt::ForegroundRole: return QBrush(AfxColorToQt(style.GetTextColor()));
         case Qt::TextAlignmentRole: return static_cast<int>(ToQtAlignment(style.GetHorizontalAlignment()));
         case Qt::FontRole: {
             QFont font;

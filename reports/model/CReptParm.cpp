@@ -18,7 +18,7 @@
 
 namespace {
 
-constexpr int kDaySeconds = 86400;
+constexpr int kReptParmDaySeconds = 86400;
 // A time of 1 or less is never a sample's: the time-order filter starts
 // every file from it.
 constexpr time_t kNoPreviousTime = 1;
@@ -218,7 +218,7 @@ CTime CReptParm::RangePeriodStart(int interval)
     if (hasFirst && !FirstRecordTime(first))
         return CTime(static_cast<__time64_t>(0));
     if (GetAppProfile().m_bUseUserCustomTimeLimit) {
-        CTime t = interval == kDaySeconds ? LocalMidnight(from) : from;
+        CTime t = interval == kReptParmDaySeconds ? LocalMidnight(from) : from;
         t = CTime(RoundUpTo(t.GetTime(), interval));
         return hasFirst && first > t ? first : t;
     }

@@ -19,17 +19,6 @@ BEGIN_MESSAGE_MAP(CNewDevWizSelDevPg, CNewDevWizBasePg)
     ON_NOTIFY(NM_DBLCLK, CNewDevWizSelDevPg::IDC_DEVICES, OnDeviceDblClk)
 END_MESSAGE_MAP()
 
-namespace {
-
-CString LoadText(UINT nID)
-{
-    CString text;
-    text.LoadString(nID);
-    return text;
-}
-
-} // namespace
-
 CNewDevWizSelDevPg::CNewDevWizSelDevPg() : CNewDevWizBasePg(IDD) {}
 
 CNewDevWizSelDevPg::~CNewDevWizSelDevPg() = default;
@@ -42,7 +31,7 @@ BOOL CNewDevWizSelDevPg::OnInitDialog()
     if (auto* pView = qobject_cast<QTreeWidget*>(m_devList.m_hWnd))
         pView->setIconSize(QSize(kPictureSize, kPictureSize));
     for (const NewDevWizMfg& mfg : NewDevWizCatalog())
-        m_mfgCombo.AddString(LoadText(mfg.nNameID));
+        m_mfgCombo.AddString(AfxLoadString(mfg.nNameID));
     m_mfgCombo.SetCurSel(0);
     // A remembered maker beyond the list (an older or edited persist.ini)
     // starts from the first one.
@@ -79,7 +68,7 @@ BOOL CNewDevWizSelDevPg::FillDeviceList(int nMfg)
     m_pImageList = std::move(pImages);
     m_devList.DeleteAllItems();
     for (size_t i = 0; i < mfg.devices.size(); ++i) {
-        const int nItem = m_devList.InsertItem(static_cast<int>(i), LoadText(mfg.devices[i].nNameID), images[i]);
+        const int nItem = m_devList.InsertItem(static_cast<int>(i), AfxLoadString(mfg.devices[i].nNameID), images[i]);
         m_devList.SetItemData(nItem, reinterpret_cast<DWORD_PTR>(&mfg.devices[i]));
     }
     if (HasSettingsServices())

@@ -252,7 +252,8 @@ TEST_F(Comm6000Test, FailedTransferIsAbortedWithFourCancels)
     CTime from(2024, 3, 2, 0, 0, 0);
     CTime to(2024, 3, 3, 0, 0, 0);
     EXPECT_FALSE(m_sonde.UploadUnattendedFile((m_ours + "/refused.pc6").c_str(), from, to));
-    EXPECT_TRUE(m_sim.HasEvent("KERMIT END refused"));
+    // The simulator notes the refusal after sending it.
+    EXPECT_TRUE(m_sim.WaitEvent("KERMIT END refused", kEventWaitMs));
     ASSERT_TRUE(m_sim.WaitEvent("CAN", kEventWaitMs));
     // The four bytes go out in one write; give the last ones time to land.
     for (int i = 0; i < 50 && m_sim.CountEvents("CAN") < 4; ++i)

@@ -12,6 +12,8 @@
 #include "tests/platform/ui/TestApplication.h"
 #include "tests/support/SystemPython.h"
 
+#include "ByteFileSupport.h"
+
 #include <QImage>
 #include <QPainter>
 #include <QTemporaryDir>
@@ -30,19 +32,7 @@ namespace {
 constexpr int kWidth = 7; // odd, so every row carries padding
 constexpr int kHeight = 5;
 
-using Bytes = std::vector<unsigned char>;
-
-Bytes ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using namespace drawingtest;
 
 // The output of a shell command, and whether it succeeded.
 bool RunCommand(const std::string& command, std::string* output = nullptr)

@@ -6,6 +6,7 @@
 
 #include "graphics/drawing/CMetaFile.h"
 
+#include "ByteFileSupport.h"
 #include "DrawingTestSupport.h"
 
 #include <QFile>
@@ -20,19 +21,7 @@
 
 namespace {
 
-using Bytes = std::vector<BYTE>;
-
-Bytes ReadAll(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return Bytes(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteAll(const std::string& path, const Bytes& bytes)
-{
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
+using namespace drawingtest;
 
 void PutU32(Bytes& bytes, std::size_t at, std::uint32_t value)
 {
