@@ -381,7 +381,7 @@ BOOL CDC::DrawCellText(LPCTSTR lpszText, const RECT& rect, UINT nFormat, const C
     qfont.setUnderline(font.bUnderline != FALSE);
     qfont.setStrikeOut(font.bStrikeOut != FALSE);
     m_pPainter->setFont(qfont);
-    m_pPainter->setPen(ToColor(color));
+    m_pPainter->setPen(AfxColorToQt(color));
     int flags = Qt::AlignVCenter | Qt::TextSingleLine;
     if (nFormat & DT_CENTER)
         flags |= Qt::AlignHCenter;
@@ -402,7 +402,7 @@ void CDC::DrawCellLine(int x1, int y1, int x2, int y2, COLORREF color)
         return;
     m_pPainter->save();
     m_pPainter->setRenderHint(QPainter::Antialiasing, false);
-    m_pPainter->setPen(QPen(ToColor(color), 0));
+    m_pPainter->setPen(QPen(AfxColorToQt(color), 0));
     m_pPainter->drawLine(x1, y1, x2, y2);
     m_pPainter->restore();
 }
