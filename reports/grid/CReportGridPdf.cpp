@@ -13,15 +13,13 @@
 #include "reports/model/CSummaryProperty.h"
 #include "reports/output/CPDFObj.h"
 #include "reports/output/CReportPageSource.h"
-#include "settings/CAppProfile.h"
-#include "settings/SettingsServices.h"
+#include "reports/output/CPdfReportWriter.h"
 
 #include <algorithm>
 
 namespace {
 
 constexpr float kGridPdfPointsPerInch = 72.0f;
-constexpr const char* kGridPdfDefaultLogo = "korvane_report_header.jpg";
 constexpr const char* kGridPdfFooterTimeFormat = "%A, %B %d, %Y %H:%M:%S";
 // The logo fills the head's frame: 540 points wide in portrait, 720 in
 // landscape, 40 high.
@@ -178,16 +176,7 @@ CString CReportGridPdf::ChooseLogoPath() const
     const CString logo = m_source.GetSummary().GetText(CSummaryProperty::kLogoFile);
     if (!logo.IsEmpty())
         return logo;
-    CString path = MakeShippedProgramPath(kGridPdfDefaultLogo, PATH_SYSTEM);
-    const CString setting = GetAppProfile().m_strLogoImage;
-    if (setting.IsEmpty())
-        return path;
-    if (FileExists(setting))
-        path = setting;
-    const CString copy = m_source.GetWorkFolder() + ExtractFileName(setting);
-    if (!m_source.GetWorkFolder().IsEmpty() && FileExists(copy))
-        path = copy;
-    return path;
+    return CPdfReportWriter::ChooseSettingLogo(m_source.GetWorkFolder());
 }
 
 void CReportGridPdf::DrawLogo(CPDFObj& pdf)

@@ -166,7 +166,7 @@ BOOL CPdfReportWriter::Write(const CString& path, BOOL bAsk)
 // ---------------------------------------------------------------------------
 // Header and summary
 
-CString CPdfReportWriter::ChooseLogo() const
+CString CPdfReportWriter::ChooseSettingLogo(const CString& workFolder)
 {
     CString logo = MakeShippedProgramPath(kPdfReportDefaultLogo, PATH_SYSTEM);
     const CString setting = GetAppProfile().m_strLogoImage;
@@ -175,7 +175,7 @@ CString CPdfReportWriter::ChooseLogo() const
             logo = setting;
         // The page writer names the header image by its place in the work
         // folder.
-        const CString inWork = m_source.GetWorkFolder() + setting;
+        const CString inWork = workFolder + setting;
         if (FileExists(inWork))
             logo = inWork;
     }
@@ -193,7 +193,7 @@ void CPdfReportWriter::WriteHeader()
     float yScale = 1.0f;
     const CString summaryLogo = m_source.GetSummary().GetText(CSummaryProperty::kLogoFile);
     if (summaryLogo.IsEmpty()) {
-        m_pdf.ImportImage(ChooseLogo(), CPDFObj::kImageJpeg, 0.2f, -kPdfReportLogoHeight, 0.0f, width, height, xScale,
+        m_pdf.ImportImage(ChooseSettingLogo(m_source.GetWorkFolder()), CPDFObj::kImageJpeg, 0.2f, -kPdfReportLogoHeight, 0.0f, width, height, xScale,
                           yScale, 1, TRUE);
     } else {
         CString ext = ExtractFileExt(summaryLogo);

@@ -31,6 +31,11 @@ class xml_node;
 
 class CPdfReportWriter {
 public:
+    // The header logo of a report without one of its own: the LogoImage
+    // setting when that file (or its copy in the work folder) exists, else
+    // the shipped header image. The report grid's PDF heads its pages alike.
+    static CString ChooseSettingLogo(const CString& workFolder);
+
     // The pages a report may take.
     static constexpr int MaxReportPages = 290;
     // Behind the centre footer text.
@@ -62,7 +67,6 @@ private:
     void Regular();
 
     void WriteHeader();
-    CString ChooseLogo() const;
     void WriteSummary();
     void WriteFieldLog();
     void WriteFieldLogHeader();

@@ -5,6 +5,7 @@
 // changes that change nothing leave the page file alone, and a closed
 // report leaves the bar.
 
+#include "tests/reports/BrowserTestSupport.h"
 #include "tests/datasrc/StorageTestSupport.h"
 #include "tests/reports/document/ReportDocTestSupport.h"
 #include "tests/reports/sidebar/ReportBarTestSupport.h"
@@ -41,37 +42,6 @@ const bool kReportBarWindowEngine = [] {
     RegisterReportView();
     return true;
 }();
-
-bool ReportBarWaitFor(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 3000 && !condition(); ++i) {
-        QEventLoop wait;
-        QTimer::singleShot(20, &wait, &QEventLoop::quit);
-        wait.exec();
-    }
-    return condition();
-}
-
-QString ReportBarScript(QWebEngineView* browser, const QString& script)
-{
-    struct Answer {
-        QString value;
-        bool done = false;
-    };
-    auto answer = std::make_shared<Answer>();
-    QEventLoop loop;
-    QPointer<QEventLoop> waiting(&loop);
-    browser->page()->runJavaScript(script, [answer, waiting](const QVariant& value) {
-        answer->value = value.toString();
-        answer->done = true;
-        if (waiting)
-            waiting->quit();
-    });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    if (!answer->done)
-        loop.exec();
-    return answer->value;
-}
 
 // The main frame's hooks: the report template, the report bar and, on
 // timer 15, the program's commit of the bar's typed edits.
@@ -206,7 +176,7 @@ protected:
     // and which sections are there.
     QString Shown(CMirelReportDoc* doc)
     {
-        return ReportBarScript(
+        return reportbrowser::RunScriptText(
             ViewOf(doc)->GetBrowser(),
             "var r = Array.from(document.querySelectorAll('tr')).filter(function (row) {"
             " var c = row.firstElementChild; return c && c.className == 'SUMMARY_CELL_TOP' &&"
@@ -220,7 +190,7 @@ protected:
 
     bool WaitShown(CMirelReportDoc* doc, const QString& expected)
     {
-        const bool bShown = ReportBarWaitFor([&] { return Shown(doc) == expected; });
+        const bool bShown = reportbrowser::WaitFor([&] { return Shown(doc) == expected; });
         EXPECT_TRUE(bShown) << Shown(doc).toStdString() << " instead of " << expected.toStdString();
         return bShown;
     }

@@ -3,6 +3,7 @@
 // reloading after a new page, "app:" links of the dialog control, and the
 // page printed to a PDF file and to a missing printer.
 
+#include "tests/reports/BrowserTestSupport.h"
 #include "tests/platform/ui/TestApplication.h"
 #include "tests/reports/output/PageTestSupport.h"
 #include "tests/support/Screenshot.h"
@@ -51,45 +52,11 @@ bool LoadAndWait(QWebEngineView* browser, const std::function<void()>& start)
     return done && ok;
 }
 
-QVariant RunScript(QWebEngineView* browser, const QString& script)
-{
-    // The answer may come after a time-out; it then lands in state that
-    // outlives this call.
-    struct Answer {
-        QVariant value;
-        bool done = false;
-    };
-    auto answer = std::make_shared<Answer>();
-    QEventLoop loop;
-    QPointer<QEventLoop> waiting(&loop);
-    browser->page()->runJavaScript(script, [answer, waiting](const QVariant& value) {
-        answer->value = value;
-        answer->done = true;
-        if (waiting)
-            waiting->quit();
-    });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    if (!answer->done)
-        loop.exec();
-    return answer->value;
-}
-
 void PumpFor(int milliseconds)
 {
     QEventLoop wait;
     QTimer::singleShot(milliseconds, &wait, &QEventLoop::quit);
     wait.exec();
-}
-
-// Pumps events until the condition holds; false after a minute without.
-bool WaitFor(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 3000 && !condition(); ++i) {
-        QEventLoop wait;
-        QTimer::singleShot(20, &wait, &QEventLoop::quit);
-        wait.exec();
-    }
-    return condition();
 }
 
 // The dialog control that remembers the commands of its links.
@@ -127,8 +94,8 @@ protected:
         ASSERT_EQ(result, 1) << shell.diag;
     }
 
-    int ScriptInt(const char* script) { return RunScript(Browser(), script).toInt(); }
-    std::string ScriptText(const char* script) { return RunScript(Browser(), script).toString().toStdString(); }
+    int ScriptInt(const char* script) { return reportbrowser::RunScript(Browser(), script).toInt(); }
+    std::string ScriptText(const char* script) { return reportbrowser::RunScript(Browser(), script).toString().toStdString(); }
 
     CWnd m_host;
     CMirelHtmlView* m_view = nullptr;
@@ -258,15 +225,15 @@ TEST_F(ReportViewTest, TheDialogControlTakesTheStaticsPlaceAndCatchesAppLinks)
     } cases[] = {{"upper", "Close"}, {"lower", "next page"}};
     for (const auto& c : cases) {
         control.commands.clear();
-        RunScript(control.GetBrowser(), QString("document.getElementById('%1').click(); 1").arg(c.link));
-        WaitFor([&] { return !control.commands.empty(); });
+        reportbrowser::RunScript(control.GetBrowser(), QString("document.getElementById('%1').click(); 1").arg(c.link));
+        reportbrowser::WaitFor([&] { return !control.commands.empty(); });
         ASSERT_EQ(control.commands.size(), 1u) << c.link;
         EXPECT_EQ(control.commands[0], c.command);
         EXPECT_TRUE(control.GetLocationURL().Find("links.htm") >= 0);
     }
     // Three letters of the prefix without the colon navigate as usual.
     control.commands.clear();
-    RunScript(control.GetBrowser(), "document.getElementById('plain').click(); 1");
-    EXPECT_TRUE(WaitFor([&] { return control.GetLocationURL().Find("apple.htm") >= 0; }));
+    reportbrowser::RunScript(control.GetBrowser(), "document.getElementById('plain').click(); 1");
+    EXPECT_TRUE(reportbrowser::WaitFor([&] { return control.GetLocationURL().Find("apple.htm") >= 0; }));
     EXPECT_TRUE(control.commands.empty());
 }

@@ -2,6 +2,7 @@
 // document's page is written through the view, shown in its browser with
 // the page's four sections, and the view's Refresh Report reloads it.
 
+#include "tests/reports/BrowserTestSupport.h"
 #include "tests/reports/ReportWindowFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Screenshot.h"
@@ -43,39 +44,6 @@ const bool kReportWindowEngine = [] {
     return true;
 }();
 
-bool ReportWindowWaitFor(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 3000 && !condition(); ++i) {
-        QEventLoop wait;
-        QTimer::singleShot(20, &wait, &QEventLoop::quit);
-        wait.exec();
-    }
-    return condition();
-}
-
-QString ReportWindowScript(QWebEngineView* browser, const QString& script)
-{
-    // The answer may come after a time-out; it then lands in state that
-    // outlives this call.
-    struct Answer {
-        QString value;
-        bool done = false;
-    };
-    auto answer = std::make_shared<Answer>();
-    QEventLoop loop;
-    QPointer<QEventLoop> waiting(&loop);
-    browser->page()->runJavaScript(script, [answer, waiting](const QVariant& value) {
-        answer->value = value.toString();
-        answer->done = true;
-        if (waiting)
-            waiting->quit();
-    });
-    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-    if (!answer->done)
-        loop.exec();
-    return answer->value;
-}
-
 class ReportWindowTest : public reportwindowtest::ReportWindowFixture {
 protected:
     CRuntimeClass* ReportViewClass() override { return GetReportViewClass(); }
@@ -115,11 +83,11 @@ TEST_F(ReportWindowTest, NewReportShowsItsPageWithTheFourSections)
     const QString sections = "['Site Information', 'Statistical Summary', 'Data Graph', 'Date/Time']"
                              ".filter(function (s) { return document.body && "
                              "document.body.textContent.indexOf(s) >= 0; }).length";
-    ASSERT_TRUE(ReportWindowWaitFor([&] { return ReportWindowScript(view->GetBrowser(), sections) == "4"; }))
+    ASSERT_TRUE(reportbrowser::WaitFor([&] { return reportbrowser::RunScriptText(view->GetBrowser(), sections) == "4"; }))
         << doc->GetHtmlPath().GetString();
-    EXPECT_EQ(ReportWindowScript(view->GetBrowser(), "document.title"), "Korvane Quorix Report");
+    EXPECT_EQ(reportbrowser::RunScriptText(view->GetBrowser(), "document.title"), "Korvane Quorix Report");
     // The header image is the work folder's copy, and it loaded.
-    EXPECT_EQ(ReportWindowScript(view->GetBrowser(),
+    EXPECT_EQ(reportbrowser::RunScriptText(view->GetBrowser(),
                                  "var i = document.images[0]; i.getAttribute('src') + ' ' + i.naturalWidth"),
               "IMG/DEFIMAGEFILE 692");
 
@@ -127,11 +95,11 @@ TEST_F(ReportWindowTest, NewReportShowsItsPageWithTheFourSections)
     std::filesystem::path page(doc->GetHtmlPath().GetString());
     std::ofstream(page, std::ios::trunc) << "<html><head><title>changed</title></head><body></body></html>";
     view->SendMessage(WM_COMMAND, CMirelHtmlView::ID_REFRESH_REPORT, 0);
-    EXPECT_TRUE(ReportWindowWaitFor(
-        [&] { return ReportWindowScript(view->GetBrowser(), "document.title") == "changed"; }));
+    EXPECT_TRUE(reportbrowser::WaitFor(
+        [&] { return reportbrowser::RunScriptText(view->GetBrowser(), "document.title") == "changed"; }));
 
     doc->GenerateHtmlReport();
-    ASSERT_TRUE(ReportWindowWaitFor([&] { return ReportWindowScript(view->GetBrowser(), sections) == "4"; }));
+    ASSERT_TRUE(reportbrowser::WaitFor([&] { return reportbrowser::RunScriptText(view->GetBrowser(), sections) == "4"; }));
     QEventLoop settle;
     QTimer::singleShot(1000, &settle, &QEventLoop::quit);
     settle.exec();
@@ -239,8 +207,8 @@ TEST_F(ReportWindowTest, PagePropertyAppliesBothPagesOnlyOnOkAndItsMarginsReachT
     CMirelHtmlView* view = ViewOf(doc);
     ASSERT_NE(view, nullptr);
     ASSERT_NE(view->GetBrowser(), nullptr);
-    ASSERT_TRUE(ReportWindowWaitFor([&] {
-        return ReportWindowScript(view->GetBrowser(),
+    ASSERT_TRUE(reportbrowser::WaitFor([&] {
+        return reportbrowser::RunScriptText(view->GetBrowser(),
                                   "document.body && document.body.textContent.indexOf('Site Information') >= 0") ==
                "true";
     }));

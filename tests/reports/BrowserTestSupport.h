@@ -1,0 +1,58 @@
+#pragma once
+// Waiting on the report's browser in tests: events pumped until a condition
+// holds, and a script run in the shown page with its answer.
+
+#include <QEventLoop>
+#include <QPointer>
+#include <QString>
+#include <QTimer>
+#include <QVariant>
+#include <QWebEnginePage>
+#include <QWebEngineView>
+
+#include <functional>
+#include <memory>
+
+namespace reportbrowser {
+
+// Pumps events until the condition holds; false after a minute without.
+inline bool WaitFor(const std::function<bool()>& condition)
+{
+    for (int i = 0; i < 3000 && !condition(); ++i) {
+        QEventLoop wait;
+        QTimer::singleShot(20, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    return condition();
+}
+
+// The script's answer, or an empty value after a minute without one.
+inline QVariant RunScript(QWebEngineView* browser, const QString& script)
+{
+    // The answer may come after a time-out; it then lands in state that
+    // outlives this call.
+    struct Answer {
+        QVariant value;
+        bool done = false;
+    };
+    auto answer = std::make_shared<Answer>();
+    QEventLoop loop;
+    QPointer<QEventLoop> waiting(&loop);
+    browser->page()->runJavaScript(script, [answer, waiting](const QVariant& value) {
+        answer->value = value;
+        answer->done = true;
+        if (waiting)
+            waiting->quit();
+    });
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    if (!answer->done)
+        loop.exec();
+    return answer->value;
+}
+
+inline QString RunScriptText(QWebEngineView* browser, const QString& script)
+{
+    return RunScript(browser, script).toString();
+}
+
+} // namespace reportbrowser
