@@ -278,13 +278,15 @@ TEST_F(GridPdfTest, StatisticsRowShowsTheItemsFiguresAndExtremeTimes)
     report.property.SetIncludeStat(TRUE);
     pagetest::FakeColumn& depth = AddItem("Depth", 5, [](int k) { return 2.0 + k; });
     depth.decimals = 2;
+    // No sample at all: no time for its extremes.
+    AddItem("Silt", 5, [](int) { return 0.0; }, CTimeStampData::kNotValid).source = "Buoy 5";
     CReportGridPdf writer(report, footer);
     writer.m_statColumns = {TRUE, TRUE, TRUE, TRUE, TRUE, TRUE};
     const std::string path = PathOf("stats.pdf");
     ASSERT_EQ(writer.OutputToPDFFile(path.c_str(), prop), 1);
     const std::string text = PdfText(path, 1);
     for (const char* expected : {"Parameter", "Total", "Avg", "Max", "Min", "Std", "Buoy 4", "Depth (m )", "5 ",
-                                 "20.00", "4.00", "6.00", "2.00", "1.41"})
+                                 "20.00", "4.00", "6.00", "2.00", "1.41", "Buoy 5", "Silt (m )", "n/a"})
         EXPECT_NE(text.find(expected), std::string::npos) << expected << "\n" << text;
 }
 
@@ -426,12 +428,20 @@ TEST_F(GridPdfTest, TheDataTableStopsAtThePageLimit)
     // Ten times the size: one record a page.
     prop.SetScale(1000);
     AddSteadyItem("Depth", 400);
-    int result = 0;
-    const std::string path = Write("limit", FALSE, &result);
-    EXPECT_EQ(result, 1);
-    EXPECT_EQ(Pages(path), CReportGridPdf::kMaxPages);
-    EXPECT_TRUE(shell.DiagHas(CReportGridPdf::kMaxPagesText));
-    EXPECT_TRUE(shell.boxes.empty());
+    for (BOOL interactive : {FALSE, TRUE}) {
+        shell.boxes.clear();
+        shell.diag.clear();
+        int result = 0;
+        const std::string path = Write(interactive ? "limit-shown" : "limit-logged", interactive, &result);
+        EXPECT_EQ(result, 1);
+        EXPECT_EQ(Pages(path), CReportGridPdf::kMaxPages);
+        if (interactive) {
+            EXPECT_EQ(shell.boxes, std::vector<std::string>{CReportGridPdf::kMaxPagesText});
+        } else {
+            EXPECT_TRUE(shell.DiagHas(CReportGridPdf::kMaxPagesText));
+            EXPECT_TRUE(shell.boxes.empty());
+        }
+    }
 }
 
 TEST_F(GridPdfTest, TheReportsLogoHeadsThePage)
