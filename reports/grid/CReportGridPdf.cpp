@@ -504,26 +504,7 @@ void CReportGridPdf::WriteDataRow(CPDFObj& pdf, CReptPdfLayout& layout, int nRec
 
 CString CReportGridPdf::ExpandPdfFooterTokens(const CString& text, int nPage, int nPageCount, const CTime& now)
 {
-    CString result;
-    const int length = text.GetLength();
-    for (int i = 0; i < length; ++i) {
-        const char ch = text[i];
-        const char next = i + 1 < length ? text[i + 1] : '\0';
-        CString value;
-        if (ch == '$' && (next == 'p' || next == 'P'))
-            value.Format("%d", nPage);
-        else if (ch == '$' && (next == 'n' || next == 'N'))
-            value.Format("%d", nPageCount);
-        else if (ch == '$' && (next == 'd' || next == 'D'))
-            value = now.Format(kGridPdfFooterTimeFormat);
-        else {
-            result += ch;
-            continue;
-        }
-        result += value;
-        ++i;
-    }
-    return result;
+    return CPdfReportWriter::ExpandFooterText(text, nPage, nPageCount, now, kGridPdfFooterTimeFormat);
 }
 
 void CReportGridPdf::DrawPdfPageFrame(CPDFObj& pdf, const CReptPdfLayout& layout)

@@ -377,13 +377,14 @@ void CPdfReportWriter::WalkFieldLog(const pugi::xml_node& element)
 // ---------------------------------------------------------------------------
 // Footers
 
-CString CPdfReportWriter::ExpandFooterText(const CString& text, int nPage, int nPages, CTime now)
+CString CPdfReportWriter::ExpandFooterText(const CString& text, int nPage, int nPages, CTime now,
+                                           LPCTSTR lpszDateFormat)
 {
     CString page;
     page.Format("%d", nPage);
     CString pages;
     pages.Format("%d", nPages);
-    const CString date = now.Format("%A, %B %d, %Y %H:%M");
+    const CString date = now.Format(lpszDateFormat);
     CString out;
     const int n = text.GetLength();
     for (int i = 0; i < n; ++i) {

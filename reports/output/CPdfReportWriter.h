@@ -50,7 +50,10 @@ public:
 
     // The footer text with "$p"/"$P" as the page number, "$n"/"$N" as the
     // page count and "$d"/"$D" as the local date and time.
-    static CString ExpandFooterText(const CString& text, int nPage, int nPages, CTime now);
+    // $p, $n and $d (either case) of a footer text as the page, the page
+    // count and the date in the given format.
+    static CString ExpandFooterText(const CString& text, int nPage, int nPages, CTime now,
+                                    LPCTSTR lpszDateFormat = "%A, %B %d, %Y %H:%M");
 
     int GetPageCount() const { return m_layout.nPageCount; }
     const CPDFReptLayout& GetLayout() const { return m_layout; }
