@@ -118,9 +118,17 @@ bool IsIndexMarker(const CString& line)
            line[kIndexMarkerLength + 2] == 'R';
 }
 
+// The spreadsheet output is a workbook, ".xlsx": one letter longer than
+// the other automatic report names, and listed as they are.
+bool HasAutoReportNameLength(const CString& name)
+{
+    return name.GetLength() == kAutoReportNameLength ||
+           (name.GetLength() == kAutoReportNameLength + 1 && name.Right(5).CompareNoCase(".xlsx") == 0);
+}
+
 bool MatchesMarker(const CString& name, char period, char mode)
 {
-    return name.GetLength() == kAutoReportNameLength && name[kNamePeriodAt] == period && name[kNameModeAt] == mode &&
+    return HasAutoReportNameLength(name) && name[kNamePeriodAt] == period && name[kNameModeAt] == mode &&
            name[kNameReportAt] == 'R';
 }
 

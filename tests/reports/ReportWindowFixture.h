@@ -107,7 +107,7 @@ protected:
     devlibtest::CTempProgramFolder home;
     std::unique_ptr<CRegistryStore> registry;
     CScopedTimeZone zone{"UTC"};
-    CCoreTestShell shell;
+    devlibtest::CDevLibTestShell shell;
     datasrctest::CTestAppSettings settings;
     projecttest::CTestProjectServices services;
     CScriptedResponder responder;

@@ -2,7 +2,10 @@
 
 #include "platform/ui/QtBridge.h"
 
+#include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFileInfo>
+#include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
@@ -81,6 +84,8 @@ CFixHtmlView::~CFixHtmlView()
 void CFixHtmlView::ReleaseBrowser()
 {
     QObject::disconnect(m_browserGone);
+    QObject::disconnect(m_loadStarted);
+    QObject::disconnect(m_loadFinished);
     if (m_pBrowser != nullptr)
         if (auto* page = dynamic_cast<CFixHtmlBrowserPage*>(m_pBrowser->page()))
             page->ForgetView();
@@ -96,6 +101,12 @@ QWebEngineView* CFixHtmlView::MakeBrowser(QWidget* parent)
         browser->page()->profile()->installUrlSchemeHandler("app", new CFixHtmlAppHandler(browser->page()->profile()));
     m_pBrowser = browser;
     m_browserGone = QObject::connect(browser, &QObject::destroyed, browser, [this]() { m_pBrowser = nullptr; });
+    m_loadStarted = QObject::connect(browser, &QWebEngineView::loadStarted, browser, [this]() {
+        m_bLoadRequested = false;
+        m_bLoading = true;
+    });
+    m_loadFinished =
+        QObject::connect(browser, &QWebEngineView::loadFinished, browser, [this](bool) { m_bLoading = false; });
     return browser;
 }
 
@@ -126,14 +137,33 @@ BOOL CFixHtmlView::Create(LPCTSTR, LPCTSTR, DWORD dwStyle, const RECT& rect, CWn
 
 void CFixHtmlView::Navigate2(LPCTSTR target)
 {
-    if (m_pBrowser != nullptr && target != nullptr)
-        m_pBrowser->load(HtmlViewTargetUrl(AfxToQt(target)));
+    if (m_pBrowser == nullptr || target == nullptr)
+        return;
+    m_bLoadRequested = true;
+    m_pBrowser->load(HtmlViewTargetUrl(AfxToQt(target)));
 }
 
 void CFixHtmlView::Refresh()
 {
-    if (m_pBrowser != nullptr)
-        m_pBrowser->reload();
+    if (m_pBrowser == nullptr)
+        return;
+    // A browser that shows nothing has nothing to reload.
+    if (!m_pBrowser->url().isEmpty())
+        m_bLoadRequested = true;
+    m_pBrowser->reload();
+}
+
+BOOL CFixHtmlView::WaitUntilLoaded(int nTimeoutMs)
+{
+    QElapsedTimer elapsed;
+    elapsed.start();
+    while (m_pBrowser != nullptr && (m_bLoadRequested || m_bLoading) && elapsed.elapsed() < nTimeoutMs) {
+        QEventLoop wait;
+        QObject::connect(m_pBrowser, &QWebEngineView::loadFinished, &wait, &QEventLoop::quit);
+        QTimer::singleShot(50, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    return m_pBrowser != nullptr && !m_bLoadRequested && !m_bLoading ? TRUE : FALSE;
 }
 
 CString CFixHtmlView::GetLocationURL() const

@@ -21,6 +21,11 @@ public:
     void Refresh();
     // The address of the page shown.
     CString GetLocationURL() const;
+    // Runs the event loop until the page asked for last has loaded, at most
+    // nTimeoutMs. FALSE when it had not loaded by then (or there is no
+    // browser). Printing waits here: a refreshed page prints as written,
+    // not as the half-loaded or blank page of the moment.
+    BOOL WaitUntilLoaded(int nTimeoutMs);
     // The browser; null before the window exists and after it is gone.
     QWebEngineView* GetBrowser() const { return m_pBrowser; }
 
@@ -45,4 +50,11 @@ private:
 
     QWebEngineView* m_pBrowser = nullptr;
     QMetaObject::Connection m_browserGone;
+    QMetaObject::Connection m_loadStarted;
+    QMetaObject::Connection m_loadFinished;
+    // A load asked for that the browser has not started yet, and one it has
+    // started and not finished: the browser starts a load a while after it
+    // is asked to.
+    bool m_bLoadRequested = false;
+    bool m_bLoading = false;
 };

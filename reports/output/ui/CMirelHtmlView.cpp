@@ -57,6 +57,9 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr int kReportViewPrintWaitMs = 5 * 60 * 1000;
+// A page of a local file loads in moments; one that does not is printed as
+// it stands.
+constexpr int kReportViewLoadWaitMs = 60 * 1000;
 
 // A margin in inches as the page setup stores it; the browser's default of
 // 0.75 inch when it is missing or not a number.
@@ -178,6 +181,8 @@ BOOL CMirelHtmlView::PrintPage(CString& message)
         message = "No default printer is set up.";
         return FALSE;
     }
+    // A scheduled print comes right after the refresh that reloads the page.
+    WaitUntilLoaded(kReportViewLoadWaitMs);
     QPrinter printer(printerInfo, QPrinter::HighResolution);
     printer.setPageLayout(GetPrintLayout());
     bool finished = false;
@@ -206,6 +211,7 @@ BOOL CMirelHtmlView::PrintPageToPdf(const CString& path)
     QWebEngineView* browser = GetBrowser();
     if (browser == nullptr)
         return FALSE;
+    WaitUntilLoaded(kReportViewLoadWaitMs);
     bool finished = false;
     bool success = false;
     QEventLoop loop;

@@ -57,6 +57,7 @@ TEST_F(ReportDeliveryTest, IndexPageLinksAutomaticReportsUnderTheirMarkers)
     std::vector<CString> names{
         "Quorix_DDR_240115.csv", "Quorix_DSR_240115.pdf", "Quorix_MDR_700101.emf", "Quorix_DDR_240116.csv",
         "index.html",            "Quorix_DDR_240115_1200.csv", "Quorix_DDR_240117.xls", "Quorix_YDR_691231.csv",
+        "Quorix_DDR_240118.xlsx", "Quorix_DDR_240119.html",
     };
     const std::string page = Work() + "index.html";
     ASSERT_EQ(WriteReportIndexHtml(*doc, page.c_str(), names), 1);
@@ -65,6 +66,7 @@ TEST_F(ReportDeliveryTest, IndexPageLinksAutomaticReportsUnderTheirMarkers)
     ASSERT_TRUE(parsed.ok) << parsed.error;
     // Under each marker the names come last first.
     const std::vector<std::string> expected{
+        "Quorix_DDR_240118.xlsx|Daily Standard Report 01/18/24",
         "Quorix_DDR_240117.xls|Daily Standard Report 01/17/24",
         "Quorix_DDR_240116.csv|Daily Standard Report 01/16/24 (csv)",
         "Quorix_DDR_240115.csv|Daily Standard Report 01/15/24 (csv)",
@@ -74,7 +76,7 @@ TEST_F(ReportDeliveryTest, IndexPageLinksAutomaticReportsUnderTheirMarkers)
     };
     EXPECT_EQ(parsed.links, expected);
     // Names never linked stay in the list.
-    EXPECT_EQ(names, (std::vector<CString>{"index.html", "Quorix_DDR_240115_1200.csv"}));
+    EXPECT_EQ(names, (std::vector<CString>{"index.html", "Quorix_DDR_240115_1200.csv", "Quorix_DDR_240119.html"}));
 }
 
 TEST_F(ReportDeliveryTest, IndexPageNamesStayTextAndLinksStayRelative)
