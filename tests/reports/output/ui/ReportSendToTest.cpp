@@ -2,11 +2,7 @@
 // chooses them: each writes the report's output file and delivers it to a
 // real FTP server, a folder, a real SMTP server or a stand-in Zarvo script.
 
-#include "tests/core/CoreTestShell.h"
-#include "tests/datasrc/DataSrcTestDoubles.h"
-#include "tests/model/DevLibTestSupport.h"
-#include "tests/platform/ui/TestApplication.h"
-#include "tests/project/ProjectTestSupport.h"
+#include "tests/reports/ReportWindowFixture.h"
 #include "tests/sim/SimProcess.h"
 #include "tests/sim/TestSmtpServer.h"
 #include "tests/support/Screenshot.h"
@@ -14,15 +10,11 @@
 
 #include "comm/InetTransfer.h"
 #include "core/ui/CFolderBrowser.h"
-#include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CMenu.h"
-#include "platform/ui/CWinApp.h"
 #include "platform/ui/CommonDialogs.h"
-#include "platform/ui/ResourceStore.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "reports/document/CMirelReportDoc.h"
-#include "reports/document/CMirelReportFrame.h"
 #include "reports/document/EmailSending.h"
 #include "reports/document/ReportCommandIds.h"
 #include "reports/document/ReportDelivery.h"
@@ -53,11 +45,6 @@ const bool kSendToEngine = [] {
     return true;
 }();
 
-class CSendToTestApp : public CWinApp {
-public:
-    CSendToTestApp() : CWinApp("Quorix") {}
-};
-
 std::string SendToReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -83,41 +70,23 @@ QAction* SendToFindItem(QMenu* popup, UINT nID)
     return nullptr;
 }
 
-class ReportSendToTest : public ::testing::Test {
+class ReportSendToTest : public reportwindowtest::ReportWindowFixture {
 protected:
+    CRuntimeClass* ReportViewClass() override { return GetReportViewClass(); }
+
     void SetUp() override
     {
         ASSERT_TRUE(kSendToEngine);
-        TestApplication();
-        CString errors;
-        ASSERT_TRUE(AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors)) << errors.GetString();
-        services.version = {6, 2, 17};
-        std::filesystem::create_directories(home.Path() + "site");
+        ReportWindowFixture::SetUp();
+        if (HasFatalFailure())
+            return;
         std::filesystem::create_directories(home.Path() + "System");
         for (const char* shipped : {"korvane_report_header.jpg", "_indexhtml.tmpl"})
             std::filesystem::copy_file(std::string(QUORIX_SOURCE_DIR "/resources/System/") + shipped,
                                        home.Path() + "System/" + shipped,
                                        std::filesystem::copy_options::overwrite_existing);
-        CQuorixDoc project;
-        projecttest::AddSite(project, "North shore");
-        ASSERT_TRUE(project.OnSaveDocument(ProjectPath().c_str()));
-
-        app = std::make_unique<CSendToTestApp>();
-        reports = new CMultiDocTemplate(ReportIds::IDR_REPORT, RUNTIME_CLASS(CMirelReportDoc),
-                                        RUNTIME_CLASS(CMirelReportFrame), GetReportViewClass());
-        app->AddDocTemplate(reports);
-        frame = new CMDIFrameWnd;
-        ASSERT_TRUE(frame->LoadFrame(ReportIds::IDR_REPORT));
-        app->m_pMainWnd = frame;
         frame->MoveWindow(0, 0, 900, 900);
-        frame->ShowWindow(SW_SHOW);
-
-        const std::string path = ProjectPath();
-        responder.ExpectCommonDialog([path](CCommonDialog& dialog) {
-            dynamic_cast<CFileDialog&>(dialog).SetChosenPaths({CString(path.c_str())});
-            return IDOK;
-        });
-        doc = dynamic_cast<CMirelReportDoc*>(reports->OpenDocumentFile(nullptr));
+        doc = NewReport();
         ASSERT_NE(doc, nullptr) << (shell.boxes.empty() ? "" : shell.boxes.back());
         SetFtpDeliveryLimits(inet::TransferLimits{5, 10, 5});
     }
@@ -126,14 +95,9 @@ protected:
     {
         SetFtpDeliveryLimits(inet::TransferLimits{});
         SetMailTransferSettings({});
-        app->CloseAllDocuments(TRUE);
-        if (app->m_pMainWnd != nullptr)
-            app->m_pMainWnd->DestroyWindow();
-        app.reset();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ReportWindowFixture::TearDown();
     }
 
-    std::string ProjectPath() const { return home.Path() + "site/Lake.qpr"; }
     CAppProfile& Profile() { return ::GetAppProfile(); }
 
     // Chooses the command from the window's menu bar, as a click does.
@@ -182,15 +146,6 @@ protected:
         return path.GetString();
     }
 
-    devlibtest::CTempProgramFolder home;
-    CScopedTimeZone zone{"UTC"};
-    CCoreTestShell shell;
-    datasrctest::CTestAppSettings settings;
-    projecttest::CTestProjectServices services;
-    CScriptedResponder responder;
-    std::unique_ptr<CSendToTestApp> app;
-    CMultiDocTemplate* reports = nullptr;
-    CMDIFrameWnd* frame = nullptr;
     CMirelReportDoc* doc = nullptr;
 };
 
