@@ -5,6 +5,8 @@
 #include "tests/datasrc/DataFileReaders.h"
 
 #include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CDataFile.h"
+#include "datasrc/MonthDataFiles.h"
 #include "datasrc/CParmObj.h"
 #include "datasrc/CScheduler.h"
 #include "drivers/korvane/CParmData.h"
@@ -108,4 +110,22 @@ inline std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// Writes the records into the parameter's data file of the month of the
+// first record, in the project's data folder, through the storage's own
+// file class.
+inline void WriteParmMonthFile(const std::string& projectPath, CStorageTestDataSrc& source, int nParm,
+                               const std::vector<CTimeStampData>& records)
+{
+    ASSERT_FALSE(records.empty());
+    const std::vector<CString> names =
+        MonthDataFileNames(projectPath.c_str(), source, source.Parm(nParm), records.front().GetTime());
+    const std::string path = names[0].GetString();
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    ASSERT_TRUE(CDataFile(path.c_str()).Create(source, source.Parm(nParm)));
+    CDataFile file(path.c_str());
+    ASSERT_TRUE(file.OpenFile(CCryptoBaseFile::OpenWrite, TRUE));
+    ASSERT_TRUE(file.WriteRecs(records.data(), static_cast<int>(records.size())));
+    file.Close();
 }

@@ -22,7 +22,9 @@
 #include "platform/win/RegistryStore.h"
 #include "reports/document/CMirelReportDoc.h"
 #include "reports/document/CMirelReportFrame.h"
+#include "reports/document/EmailSending.h"
 #include "reports/document/ReportCommandIds.h"
+#include "settings/CAppProfile.h"
 
 #include <QApplication>
 #include <gtest/gtest.h>
@@ -73,6 +75,7 @@ protected:
 
     void TearDown() override
     {
+        SetMailTransferSettings({});
         app->CloseAllDocuments(TRUE);
         if (app->m_pMainWnd != nullptr)
             app->m_pMainWnd->DestroyWindow();
@@ -103,6 +106,21 @@ protected:
     }
 
     LRESULT Command(UINT nID) { return frame->SendMessage(WM_COMMAND, nID, 0); }
+
+    // Mail goes by SMTP, without a log-in, to the test's server on nPort,
+    // with short time limits.
+    void SendMailThrough(int nPort)
+    {
+        CAppProfile& profile = ::GetAppProfile();
+        profile.m_nEmailProtocol = mailsend::kProtocolSMTP;
+        profile.m_strServer = "127.0.0.1";
+        profile.m_nPort = nPort;
+        profile.m_lAuthentication = 0;
+        profile.m_strSenderEmail = "station@quorix.test";
+        MailTransferSettings transfer;
+        transfer.limits = inet::TransferLimits{5, 10, 5};
+        SetMailTransferSettings(transfer);
+    }
 
     devlibtest::CTempProgramFolder home;
     std::unique_ptr<CRegistryStore> registry;

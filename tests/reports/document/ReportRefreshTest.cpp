@@ -9,8 +9,6 @@
 #include "core/ProgramPaths.h"
 #include "platform/ui/CCmdTarget.h"
 #include "reports/document/ReportCommandIds.h"
-#include "datasrc/CDataFile.h"
-#include "datasrc/MonthDataFiles.h"
 #include "tests/datasrc/StorageTestSupport.h"
 
 #include <optional>
@@ -39,16 +37,7 @@ protected:
     // The parameter's data file of the month with the records.
     void WriteMonth(int nParm, const std::vector<CTimeStampData>& records)
     {
-        const CTime month = records.front().GetTime();
-        const std::vector<CString> names =
-            MonthDataFileNames(ProjectPath().c_str(), *source, source->Parm(nParm), month);
-        const std::string path = names[0].GetString();
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        ASSERT_TRUE(CDataFile(path.c_str()).Create(*source, source->Parm(nParm)));
-        CDataFile file(path.c_str());
-        ASSERT_TRUE(file.OpenFile(CCryptoBaseFile::OpenWrite, TRUE));
-        ASSERT_TRUE(file.WriteRecs(records.data(), static_cast<int>(records.size())));
-        file.Close();
+        WriteParmMonthFile(ProjectPath(), *source, nParm, records);
     }
 
     static std::vector<CTimeStampData> Hourly(CTime first, int nCount, double dValue)

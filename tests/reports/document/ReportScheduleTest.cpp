@@ -8,8 +8,6 @@
 #include "ReportDocTestSupport.h"
 
 #include "comm/CCommBase.h"
-#include "datasrc/CDataFile.h"
-#include "datasrc/MonthDataFiles.h"
 #include "reports/document/CAutoCmd.h"
 #include "tests/datasrc/StorageTestSupport.h"
 #include "tests/support/ChildProcess.h"
@@ -49,14 +47,7 @@ protected:
         std::vector<CTimeStampData> records;
         for (int i = 0; i < nCount; ++i)
             records.emplace_back(0, first + CTimeSpan(0, i, 0, 0), 1.0 + i);
-        const std::vector<CString> names = MonthDataFileNames(ProjectPath().c_str(), *source, source->Parm(0), first);
-        const std::string path = names[0].GetString();
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        ASSERT_TRUE(CDataFile(path.c_str()).Create(*source, source->Parm(0)));
-        CDataFile file(path.c_str());
-        ASSERT_TRUE(file.OpenFile(CCryptoBaseFile::OpenWrite, TRUE));
-        ASSERT_TRUE(file.WriteRecs(records.data(), static_cast<int>(records.size())));
-        file.Close();
+        WriteParmMonthFile(ProjectPath(), *source, 0, records);
     }
 
     // A daily report of the previous day, on a schedule every day at 06:00

@@ -12,8 +12,6 @@
 #include "tests/shell/MainFrameTestSupport.h"
 #include "tests/support/Screenshot.h"
 
-#include "datasrc/CDataFile.h"
-#include "datasrc/MonthDataFiles.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/ResourceStore.h"
 #include "reports/document/CMirelReportFrame.h"
@@ -146,15 +144,7 @@ protected:
             std::vector<CTimeStampData> records;
             for (int h = 0; h < 24; ++h)
                 records.emplace_back(0, CTime(2009, 3, 5, h, 0, 0), 10.0 * (nParm + 1) + h);
-            const std::vector<CString> names =
-                MonthDataFileNames(ProjectPath().c_str(), *source, source->Parm(nParm), CTime(2009, 3, 5, 0, 0, 0));
-            const std::string path = names[0].GetString();
-            std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-            ASSERT_TRUE(CDataFile(path.c_str()).Create(*source, source->Parm(nParm)));
-            CDataFile file(path.c_str());
-            ASSERT_TRUE(file.OpenFile(CCryptoBaseFile::OpenWrite, TRUE));
-            ASSERT_TRUE(file.WriteRecs(records.data(), static_cast<int>(records.size())));
-            file.Close();
+            WriteParmMonthFile(ProjectPath(), *source, nParm, records);
         }
     }
 

@@ -94,7 +94,6 @@ protected:
     void TearDown() override
     {
         SetFtpDeliveryLimits(inet::TransferLimits{});
-        SetMailTransferSettings({});
         ReportWindowFixture::TearDown();
     }
 
@@ -211,14 +210,7 @@ TEST_F(ReportSendToTest, MailRecipientMailsTheOutputFile)
     const std::string out = home.Path() + "mail";
     std::filesystem::create_directories(out);
     ASSERT_TRUE(server.Start(out, {}, error)) << error;
-    Profile().m_nEmailProtocol = mailsend::kProtocolSMTP;
-    Profile().m_strServer = "127.0.0.1";
-    Profile().m_nPort = server.Port();
-    Profile().m_lAuthentication = 0;
-    Profile().m_strSenderEmail = "station@quorix.test";
-    MailTransferSettings transfer;
-    transfer.limits = inet::TransferLimits{5, 10, 5};
-    SetMailTransferSettings(transfer);
+    SendMailThrough(server.Port());
     doc->GetSchedule().SetEmailAddress("ops@site.test");
     doc->GetSchedule().SetSubject("Lake report");
 

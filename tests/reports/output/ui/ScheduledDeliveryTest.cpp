@@ -34,15 +34,11 @@ protected:
     {
         ScheduledOutputFixture::SetUp();
         SetFtpDeliveryLimits(inet::TransferLimits{5, 10, 5});
-        MailTransferSettings transfer;
-        transfer.limits = inet::TransferLimits{5, 10, 5};
-        SetMailTransferSettings(transfer);
     }
 
     void TearDown() override
     {
         SetFtpDeliveryLimits(inet::TransferLimits{});
-        SetMailTransferSettings({});
         ScheduledOutputFixture::TearDown();
     }
 
@@ -102,11 +98,7 @@ TEST_F(ScheduledDeliveryTest, DueReportsAreMailedOneFileAMail)
     const std::string out = home.Path() + "mail";
     std::filesystem::create_directories(out);
     ASSERT_TRUE(server.Start(out, {}, error)) << error;
-    Profile().m_nEmailProtocol = mailsend::kProtocolSMTP;
-    Profile().m_strServer = "127.0.0.1";
-    Profile().m_nPort = server.Port();
-    Profile().m_lAuthentication = 0;
-    Profile().m_strSenderEmail = "station@quorix.test";
+    SendMailThrough(server.Port());
     Schedule().SetEmailAddress("ops@site.test");
     Schedule().SetSubject("Lake daily report");
 

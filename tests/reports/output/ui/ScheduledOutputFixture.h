@@ -6,19 +6,16 @@
 
 #include "tests/datasrc/StorageTestSupport.h"
 #include "tests/reports/document/DeliveryTestSupport.h"
+#include "tests/reports/BrowserTestSupport.h"
 #include "tests/reports/ReportWindowFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/SystemPython.h"
 
-#include "datasrc/CDataFile.h"
-#include "datasrc/MonthDataFiles.h"
 #include "reports/document/ReportTemplateClasses.h"
 #include "reports/model/CReptSchedule.h"
 #include "reports/output/ui/CMirelHtmlView.h"
 #include "settings/CAppProfile.h"
 
-#include <QEventLoop>
-#include <QTimer>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -37,16 +34,7 @@ inline const bool kEngine = [] {
     return true;
 }();
 
-// Pumps the event loop until the condition holds (or two minutes pass).
-inline bool WaitFor(const std::function<bool()>& condition)
-{
-    for (int i = 0; i < 6000 && !condition(); ++i) {
-        QEventLoop wait;
-        QTimer::singleShot(20, &wait, &QEventLoop::quit);
-        wait.exec();
-    }
-    return condition();
-}
+using reportbrowser::WaitFor;
 
 inline std::vector<std::string> Lines(const std::string& text)
 {
@@ -121,15 +109,7 @@ protected:
         std::vector<CTimeStampData> records;
         for (int i = 0; i < kHours; ++i)
             records.emplace_back(0, first + CTimeSpan(0, i, 0, 0), dFirst + i * 0.5);
-        const std::vector<CString> names =
-            MonthDataFileNames(ProjectPath().c_str(), *source, source->Parm(nParm), first);
-        const std::string path = names[0].GetString();
-        std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-        ASSERT_TRUE(CDataFile(path.c_str()).Create(*source, source->Parm(nParm)));
-        CDataFile file(path.c_str());
-        ASSERT_TRUE(file.OpenFile(CCryptoBaseFile::OpenWrite, TRUE));
-        ASSERT_TRUE(file.WriteRecs(records.data(), static_cast<int>(records.size())));
-        file.Close();
+        WriteParmMonthFile(ProjectPath(), *source, nParm, records);
     }
 
     // A daily standard report of the day before, due every day at 06:00.
