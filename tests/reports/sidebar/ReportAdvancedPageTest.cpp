@@ -22,11 +22,7 @@ protected:
     void SetUp() override
     {
         ReportBarTest::SetUp();
-        doc = &MakeReport();
-        for (int p = 0; p < 3; ++p)
-            ClickTreeCheck(p, TRUE);
-        bar->SetActivePage(CReportBar::kPageAdvanced);
-        QCoreApplication::processEvents();
+        doc = &MakeReportOnPage(CReportBar::kPageAdvanced);
     }
 
     APage& AdvPage() { return bar->GetAdvPage(); }

@@ -81,6 +81,30 @@ inline void ChooseStatistics(CReportToolbar& page, std::initializer_list<int> it
                      reinterpret_cast<LPARAM>(combo.m_hWnd));
 }
 
+// The report's only site: a logger with parameters 0 and 1 of a new
+// three-parameter data source, and its sensor with parameter 2.
+inline CStorageTestDataSrc& AddPierSite(CMirelReportDoc& doc, const char* siteName)
+{
+    auto* source = new CStorageTestDataSrc(3);
+    doc.m_DataSrcArray.Add(source);
+    auto* site = new CKiv2_SiteObj;
+    site->SetName(siteName);
+    auto* node = new CKiv_DevNode;
+    node->SetName("Pier logger");
+    node->SetDataSrcIdx(0);
+    node->AddParmAddr(0, 0);
+    node->AddParmAddr(0, 1);
+    auto* sensor = new CKiv_DevNode;
+    sensor->SetName("Pier sensor");
+    sensor->SetDataSrcIdx(0);
+    sensor->AddParmAddr(0, 2);
+    node->AddChild(sensor);
+    site->AddDevNode(node);
+    doc.m_SiteArray.DeleteAll();
+    doc.m_SiteArray.Add(site);
+    return *source;
+}
+
 class ReportBarTest : public reportsetuptest::ReportSetupTest {
 public:
     void SetUp() override
@@ -123,23 +147,7 @@ public:
         auto doc = NewReport();
         // The test owns the document: it outlives its counting view.
         doc->m_bAutoDelete = FALSE;
-        auto* source = new CStorageTestDataSrc(3);
-        doc->m_DataSrcArray.Add(source);
-        auto* site = new CKiv2_SiteObj;
-        site->SetName(siteName);
-        auto* node = new CKiv_DevNode;
-        node->SetName("Pier logger");
-        node->SetDataSrcIdx(0);
-        node->AddParmAddr(0, 0);
-        node->AddParmAddr(0, 1);
-        auto* sensor = new CKiv_DevNode;
-        sensor->SetName("Pier sensor");
-        sensor->SetDataSrcIdx(0);
-        sensor->AddParmAddr(0, 2);
-        node->AddChild(sensor);
-        site->AddDevNode(node);
-        doc->m_SiteArray.DeleteAll();
-        doc->m_SiteArray.Add(site);
+        AddPierSite(*doc, siteName);
         EXPECT_TRUE(doc->BuildSettingGroups(doc->GetSettingGroups()));
         views.push_back(std::make_unique<CPageCountingView>());
         doc->AddView(views.back().get());
@@ -155,6 +163,18 @@ public:
                 return *views[i];
         }
         throw std::logic_error("no such report");
+    }
+
+    // A report of all three parameters, checked in the main page's tree,
+    // with the bar showing page nPage.
+    reportdoctest::CTestReportDoc& MakeReportOnPage(int nPage)
+    {
+        reportdoctest::CTestReportDoc& doc = MakeReport();
+        for (int p = 0; p < 3; ++p)
+            ClickTreeCheck(p, TRUE);
+        bar->SetActivePage(nPage);
+        QCoreApplication::processEvents();
+        return doc;
     }
 
     // The tree item of a parameter address of the main page.

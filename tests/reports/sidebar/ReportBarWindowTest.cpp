@@ -122,29 +122,13 @@ protected:
     // samples each, as the report's project copy.
     void AddLoggerWithData(CMirelReportDoc& doc)
     {
-        auto* source = new CStorageTestDataSrc(3);
-        doc.m_DataSrcArray.Add(source);
-        auto* site = new CKiv2_SiteObj;
-        site->SetName("Lake Varn");
-        auto* node = new CKiv_DevNode;
-        node->SetName("Pier logger");
-        node->SetDataSrcIdx(0);
-        node->AddParmAddr(0, 0);
-        node->AddParmAddr(0, 1);
-        auto* sensor = new CKiv_DevNode;
-        sensor->SetName("Pier sensor");
-        sensor->SetDataSrcIdx(0);
-        sensor->AddParmAddr(0, 2);
-        node->AddChild(sensor);
-        site->AddDevNode(node);
-        doc.m_SiteArray.DeleteAll();
-        doc.m_SiteArray.Add(site);
+        CStorageTestDataSrc& source = reportbartest::AddPierSite(doc, "Lake Varn");
         ASSERT_TRUE(doc.BuildSettingGroups(doc.GetSettingGroups()));
         for (int nParm = 0; nParm < 3; ++nParm) {
             std::vector<CTimeStampData> records;
             for (int h = 0; h < 24; ++h)
                 records.emplace_back(0, CTime(2009, 3, 5, h, 0, 0), 10.0 * (nParm + 1) + h);
-            WriteParmMonthFile(ProjectPath(), *source, nParm, records);
+            WriteParmMonthFile(ProjectPath(), source, nParm, records);
         }
     }
 

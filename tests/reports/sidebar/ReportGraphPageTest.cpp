@@ -28,11 +28,7 @@ protected:
     void SetUp() override
     {
         ReportBarTest::SetUp();
-        doc = &MakeReport();
-        for (int p = 0; p < 3; ++p)
-            ClickTreeCheck(p, TRUE);
-        bar->SetActivePage(CReportBar::kPageGraph);
-        QCoreApplication::processEvents();
+        doc = &MakeReportOnPage(CReportBar::kPageGraph);
     }
 
     GPage& GraphPage() { return bar->GetGraphPage(); }
