@@ -50,16 +50,6 @@ protected:
         }
     }
 
-    // The sheet on the document, the user's steps run on it once shown.
-    INT_PTR RunSheet(const std::function<void(CReptOtherSetupSht&)>& user)
-    {
-        CReptOtherSetupSht sheet(doc.get());
-        responder.ExpectWindow([&user](CWnd& window) { user(static_cast<CReptOtherSetupSht&>(window)); });
-        const INT_PTR nResult = sheet.DoModal();
-        EXPECT_EQ(responder.PendingWindowActions(), 0);
-        return nResult;
-    }
-
     // The control that has the keyboard focus within its window (the
     // offscreen window is never the active one).
     static bool HasFocusInWindow(CWnd& control)
@@ -80,7 +70,7 @@ protected:
 // The four pages in order, the caption, and one Close button where OK was.
 TEST_F(ReportOtherSetupTest, FourPagesAndASingleCloseButton)
 {
-    RunSheet([](CReptOtherSetupSht& sheet) {
+    RunSheet(doc.get(), [](CReptOtherSetupSht& sheet) {
         CString caption;
         sheet.GetWindowText(caption);
         EXPECT_EQ(caption, "Report Other Setup");
@@ -147,7 +137,7 @@ TEST_F(ReportOtherSetupTest, TimePageChecksTheTimestampBeforeStoringAnything)
         responder.ClearMessageBoxes();
         bool bStayedOpen = false;
         bool bFocusOnTimestamp = false;
-        const INT_PTR nResult = RunSheet([&](CReptOtherSetupSht& sheet) {
+        const INT_PTR nResult = RunSheet(doc.get(), [&](CReptOtherSetupSht& sheet) {
             CReptTimeSetupPg& page = sheet.m_TimePage;
             ShowPage(sheet, page);
             CString shown;
@@ -199,7 +189,7 @@ TEST_F(ReportOtherSetupTest, TimePageRefusesAnIndexPageWithoutAName)
     doc->GetReptProperty().SetLastReportTime(1000000000);
     responder.ClearMessageBoxes();
     bool bFocusOnName = false;
-    const INT_PTR nResult = RunSheet([&](CReptOtherSetupSht& sheet) {
+    const INT_PTR nResult = RunSheet(doc.get(), [&](CReptOtherSetupSht& sheet) {
         CReptTimeSetupPg& page = sheet.m_TimePage;
         ShowPage(sheet, page);
         CWnd* pCheck = page.GetDlgItem(CReptTimeSetupPg::IDC_INDEX_PAGE);
@@ -241,7 +231,7 @@ TEST_F(ReportOtherSetupTest, FreeFormatTextIsStoredAndFormatsHarmlessly)
     const CString formats[] = {"%", "%Q%k%", "%%", longFormat, "%H:%M %Y"};
     for (const CString& format : formats) {
         SCOPED_TRACE(format.Left(20).GetString());
-        const INT_PTR nResult = RunSheet([&](CReptOtherSetupSht& sheet) {
+        const INT_PTR nResult = RunSheet(doc.get(), [&](CReptOtherSetupSht& sheet) {
             CReptTimeSetupPg& page = sheet.m_TimePage;
             ShowPage(sheet, page);
             CUserInput::Type(page, CReptTimeSetupPg::IDC_X_TIME_FORMAT, format);
@@ -266,7 +256,7 @@ TEST_F(ReportOtherSetupTest, ParameterOrderMovesItemsAndStoresAtOnce)
     AddItems();
     CParmObj* parms[] = {&source->Parm(0), &source->Parm(1), &source->Parm(2)};
     std::vector<CString> linesBefore;
-    RunSheet([&](CReptOtherSetupSht& sheet) {
+    RunSheet(doc.get(), [&](CReptOtherSetupSht& sheet) {
         CReptParmOrderSetupPg& page = sheet.m_ParmOrderPage;
         ShowPage(sheet, page);
         CListBox& list = page.m_ItemList;
@@ -313,7 +303,7 @@ TEST_F(ReportOtherSetupTest, ParameterOrderMovesItemsAndStoresAtOnce)
 // both buttons disabled.
 TEST_F(ReportOtherSetupTest, AReportWithoutItemsShowsEmptyPages)
 {
-    RunSheet([](CReptOtherSetupSht& sheet) {
+    RunSheet(doc.get(), [](CReptOtherSetupSht& sheet) {
         EXPECT_EQ(sheet.m_UnitPage.m_SiteTree.GetCount(), 0u);
         ShowPage(sheet, sheet.m_ParmOrderPage);
         CReptParmOrderSetupPg& page = sheet.m_ParmOrderPage;
@@ -341,7 +331,7 @@ TEST_F(ReportOtherSetupTest, FlagPageStoresOnCloseOnly)
         flags.SetText(CReptFlagOutput::kFlagBad, "BAD");
         flags.SetMode(CReptFlagOutput::kFlagSuspect, CReptFlagOutput::kOutputBlank);
         flags.SetText(CReptFlagOutput::kFlagSuspect, "");
-        RunSheet([&](CReptOtherSetupSht& sheet) {
+        RunSheet(doc.get(), [&](CReptOtherSetupSht& sheet) {
             CReptFlagOutputSetupPg& page = sheet.m_FlagPage;
             ShowPage(sheet, page);
             CString shown;

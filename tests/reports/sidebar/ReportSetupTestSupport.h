@@ -8,8 +8,11 @@
 #include "tests/platform/ui/TestApplication.h"
 
 #include "platform/ui/ResourceStore.h"
+#include "reports/sidebar/CReptOtherSetupSht.h"
 
 #include <QCoreApplication>
+
+#include <functional>
 
 namespace reportsetuptest {
 
@@ -23,6 +26,17 @@ protected:
     }
 
     void TearDown() override { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    // "Report Other Setup" on the document, the user's steps run on it once
+    // shown.
+    INT_PTR RunSheet(CMirelReportDoc* pDoc, const std::function<void(CReptOtherSetupSht&)>& user)
+    {
+        CReptOtherSetupSht sheet(pDoc);
+        responder.ExpectWindow([&user](CWnd& window) { user(static_cast<CReptOtherSetupSht&>(window)); });
+        const INT_PTR nResult = sheet.DoModal();
+        EXPECT_EQ(responder.PendingWindowActions(), 0);
+        return nResult;
+    }
 };
 
 } // namespace reportsetuptest

@@ -102,15 +102,6 @@ protected:
         return false;
     }
 
-    INT_PTR RunSheet(const std::function<void(CReptOtherSetupSht&)>& user)
-    {
-        CReptOtherSetupSht sheet(doc.get());
-        responder.ExpectWindow([&user](CWnd& window) { user(static_cast<CReptOtherSetupSht&>(window)); });
-        const INT_PTR nResult = sheet.DoModal();
-        EXPECT_EQ(responder.PendingWindowActions(), 0);
-        return nResult;
-    }
-
     // Selects the tree item of a parameter of data source 0.
     static void SelectParm(CReptUnitSetupPg& page, int nParm)
     {
@@ -145,7 +136,7 @@ protected:
 // Only reported parameters stay in the tree; sites left without any go.
 TEST_F(ReportUnitSetupTest, TheTreeHoldsOnlyTheReportsParameters)
 {
-    RunSheet([](CReptOtherSetupSht& sheet) {
+    RunSheet(doc.get(), [](CReptOtherSetupSht& sheet) {
         CKiv2_SiteTreeCtrl& tree = sheet.m_UnitPage.m_SiteTree;
         CMirelReportDoc* pDoc = sheet.m_UnitPage.GetReportDoc();
         EXPECT_GE(tree.FindParmItem(pDoc, 0, 0), 0);
@@ -170,7 +161,7 @@ TEST_F(ReportUnitSetupTest, AChosenUnitIsStoredAndConvertsAsGnuUnitsDoes)
     source->Parm(0).SetCustomText(TRUE);
     source->Parm(1).SetCustomText(FALSE);
     source->Parm(1).SetLongUnit("metres");
-    const INT_PTR nResult = RunSheet([&](CReptOtherSetupSht& sheet) {
+    const INT_PTR nResult = RunSheet(doc.get(), [&](CReptOtherSetupSht& sheet) {
         CReptUnitSetupPg& page = sheet.m_UnitPage;
         SelectParm(page, 0);
         EXPECT_EQ(page.m_UnitList.GetCount(), lib->db.GetGroupItemCount(static_cast<int>(celsius >> 16)));
@@ -213,7 +204,7 @@ TEST_F(ReportUnitSetupTest, AChosenUnitIsStoredAndConvertsAsGnuUnitsDoes)
 // tree event stored stays.
 TEST_F(ReportUnitSetupTest, EscapeDropsAPendingChoice)
 {
-    const INT_PTR nResult = RunSheet([&](CReptOtherSetupSht& sheet) {
+    const INT_PTR nResult = RunSheet(doc.get(), [&](CReptOtherSetupSht& sheet) {
         CReptUnitSetupPg& page = sheet.m_UnitPage;
         SelectParm(page, 1);
         CUserInput::Choose(page, CReptUnitSetupPg::IDC_UNIT, UnitIndex(foot));
