@@ -17,4 +17,22 @@ void ApplyTransferLimits(CURL* curl, const TransferLimits& limits)
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
 }
 
+std::string EscapedFtpPath(CURL* curl, const std::string& path)
+{
+    std::string out;
+    std::size_t start = 0;
+    while (start <= path.size()) {
+        std::size_t end = path.find('/', start);
+        if (end == std::string::npos)
+            end = path.size();
+        if (end > start) {
+            CurlText piece(curl_easy_escape(curl, path.data() + start, static_cast<int>(end - start)));
+            out += piece ? piece.get() : "";
+            out += '/';
+        }
+        start = end + 1;
+    }
+    return out;
+}
+
 } // namespace inet

@@ -7,6 +7,7 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <string>
 
 namespace inet {
 
@@ -29,5 +30,9 @@ void EnsureCurlGlobalInit();
 // A server that does not answer a connect, a command or a request in time,
 // or stalls a transfer, is taken as gone.
 void ApplyTransferLimits(CURL* curl, const TransferLimits& limits);
+
+// A folder path in the URL form of FTP: each folder escaped on its own, each
+// followed by one slash (empty pieces dropped), taken from the log-in folder.
+std::string EscapedFtpPath(CURL* curl, const std::string& path);
 
 } // namespace inet

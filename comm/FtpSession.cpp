@@ -17,20 +17,8 @@ constexpr int kFtpDefaultPort = 21;
 // than from the log-in folder.
 std::string EscapedFtpFolder(CURL* curl, const std::string& folder)
 {
-    std::string out = !folder.empty() && folder[0] == '/' ? "%2F" : "";
-    std::size_t start = 0;
-    while (start <= folder.size()) {
-        std::size_t end = folder.find('/', start);
-        if (end == std::string::npos)
-            end = folder.size();
-        if (end > start) {
-            CurlText piece(curl_easy_escape(curl, folder.data() + start, static_cast<int>(end - start)));
-            out += piece ? piece.get() : "";
-            out += '/';
-        }
-        start = end + 1;
-    }
-    return out;
+    const char* root = !folder.empty() && folder[0] == '/' ? "%2F" : "";
+    return root + EscapedFtpPath(curl, folder);
 }
 
 std::string WithoutLineEnd(std::string line)

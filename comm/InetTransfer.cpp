@@ -36,26 +36,6 @@ FtpAddress ParseAs(const std::string& url)
     return address;
 }
 
-// Each folder of a path escaped on its own, joined by single slashes and
-// taken from the log-in folder, as the URL form of FTP requires.
-std::string EscapedPath(CURL* curl, const std::string& path)
-{
-    std::string out;
-    std::size_t start = 0;
-    while (start <= path.size()) {
-        std::size_t end = path.find('/', start);
-        if (end == std::string::npos)
-            end = path.size();
-        if (end > start) {
-            CurlText piece(curl_easy_escape(curl, path.data() + start, static_cast<int>(end - start)));
-            out += piece ? piece.get() : "";
-            out += '/';
-        }
-        start = end + 1;
-    }
-    return out;
-}
-
 // libcurl asks for the log-in folder right after logging in, so without one
 // the failure came while connecting or logging in.
 FtpStatus FtpStatusOf(CURL* curl, CURLcode code)
@@ -121,7 +101,7 @@ FtpOutcome StoreFileByFtp(const FtpUpload& upload)
     std::string url = "ftp://" + upload.address.host;
     if (upload.address.port > 0)
         url += ":" + std::to_string(upload.address.port);
-    url += "/" + EscapedPath(curl.get(), upload.remoteDir);
+    url += "/" + EscapedFtpPath(curl.get(), upload.remoteDir);
     CurlText name(curl_easy_escape(curl.get(), upload.remoteName.c_str(), static_cast<int>(upload.remoteName.size())));
     url += name ? name.get() : "";
 
