@@ -129,6 +129,9 @@ public:
     CString GetAutoReportName(BOOL bWithTime) const;
     // lpszExt: null for the output format's extension, "." for none.
     CString GetAutoReportPath(LPCTSTR lpszExt = nullptr) const;
+    // The project's export folder, made when missing; empty, after telling
+    // the user, when it cannot be made.
+    CString MakeExportFolder() const;
     // The extension of an output format; empty above 8.
     static CString GetOutputFormatExt(int nFormat);
 

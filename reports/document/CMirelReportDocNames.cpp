@@ -7,6 +7,8 @@
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 #include "datasrc/ScheduleClock.h"
+#include "platform/win/WinFiles.h"
+#include "platform/win/WinUser.h"
 #include "reports/model/CReptDataBuf.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
@@ -138,6 +140,17 @@ CString CMirelReportDoc::GetOutputFormatExt(int nFormat)
     if (nFormat < 0 || nFormat >= static_cast<int>(std::size(kOutputExtensions)))
         return CString();
     return kOutputExtensions[nFormat];
+}
+
+CString CMirelReportDoc::MakeExportFolder() const
+{
+    const CString folder = GetProjectExportFolder(m_strProjectPath);
+    if (FolderExists(folder) || CreateDirectoryTree(folder))
+        return folder;
+    CString text;
+    text.Format("Unable to create export folder '%s'.", folder.GetString());
+    GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+    return CString();
 }
 
 CString CMirelReportDoc::GetAutoReportPath(LPCTSTR lpszExt) const

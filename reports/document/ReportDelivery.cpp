@@ -15,6 +15,7 @@
 #include "platform/win/WinProcess.h"
 #include "reports/document/CMirelReportDoc.h"
 #include "reports/model/CReptSchedule.h"
+#include "reports/output/ReportOutputMessage.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
@@ -29,19 +30,7 @@
 namespace {
 
 // ---------------------------------------------------------------------------
-// Where messages go
-
-// An interactive message box, or, for unattended runs, the log file and the
-// diagnostic output: nobody would answer a box.
-void ReportDeliveryProblem(const CString& text, BOOL bInteractive)
-{
-    if (bInteractive) {
-        GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    GetLogFile().Log(text);
-    GetDebugObj().DiagLine(text);
-}
+// Texts and names
 
 template <class... Args>
 CString FormatDeliveryText(const char* format, const Args&... args)
@@ -303,7 +292,7 @@ BOOL CopyFolderIndexPage(CMirelReportDoc& doc, const CString& folder, const CStr
         return TRUE;
     const CString temporary = MakeSysTempFilePath(indexName);
     if (!WriteReportIndexHtml(doc, temporary, names)) {
-        ReportDeliveryProblem(kTextNoIndexFile, bInteractive);
+        ReportOutputMessage(kTextNoIndexFile, bInteractive);
         if (bInteractive)
             GetLogFile().Log(kTextNoIndexFile);
         return TRUE;
@@ -312,7 +301,7 @@ BOOL CopyFolderIndexPage(CMirelReportDoc& doc, const CString& folder, const CStr
     if (CopyFileBlocks(target, temporary, FALSE, bInteractive) == 1)
         return TRUE;
     const CString text = FormatDeliveryText(kTextIndexCopyFailed, temporary.GetString(), target.GetString());
-    ReportDeliveryProblem(text, bInteractive);
+    ReportOutputMessage(text, bInteractive);
     if (bInteractive)
         GetLogFile().Log(text);
     return FALSE;
@@ -335,7 +324,7 @@ BOOL SendReportToFolder(CMirelReportDoc& doc, LPCTSTR lpszOutputPath, BOOL bInte
         folder = answer == 2 ? CString(chosen) : CString();
     }
     if (folder.IsEmpty() || !FolderExists(folder)) {
-        ReportDeliveryProblem(FormatDeliveryText(kTextInvalidFolder, folder.GetString()), bInteractive);
+        ReportOutputMessage(FormatDeliveryText(kTextInvalidFolder, folder.GetString()), bInteractive);
         return FALSE;
     }
     if (folder.Right(1) != "/")
@@ -343,13 +332,13 @@ BOOL SendReportToFolder(CMirelReportDoc& doc, LPCTSTR lpszOutputPath, BOOL bInte
     const CString source = lpszOutputPath != nullptr ? lpszOutputPath : "";
     const CString name = NamePart(source);
     if (name.IsEmpty()) {
-        ReportDeliveryProblem(FormatDeliveryText(kTextBadReportName, source.GetString()), bInteractive);
+        ReportOutputMessage(FormatDeliveryText(kTextBadReportName, source.GetString()), bInteractive);
         return FALSE;
     }
     CWaitCursor wait;
     const CString target = folder + name;
     if (CopyFileBlocks(target, source, FALSE, bInteractive) != 1) {
-        ReportDeliveryProblem(FormatDeliveryText(kTextCopyFailed, source.GetString(), target.GetString()),
+        ReportOutputMessage(FormatDeliveryText(kTextCopyFailed, source.GetString(), target.GetString()),
                               bInteractive);
         return FALSE;
     }
@@ -390,7 +379,7 @@ bool SelectRemoteFolder(inet::CFtpSession& client, const std::string& path, BOOL
     }
     if (!client.ChangeDirectory(path)) {
         const CString text = FormatDeliveryText(kTextNoRemoteFolder, path.c_str());
-        ReportDeliveryProblem(text, bInteractive);
+        ReportOutputMessage(text, bInteractive);
         if (bInteractive)
             GetDebugObj().DiagLine(text);
         GetDebugObj().DiagLine(client.ErrorText().c_str());
@@ -404,7 +393,7 @@ bool UploadFtpFile(inet::CFtpSession& client, const CString& local, const CStrin
                    BOOL bInteractive)
 {
     if (!client.SendFile(local.GetString(), remote.GetString(), append)) {
-        ReportDeliveryProblem(
+        ReportOutputMessage(
             FormatDeliveryText(kTextFtpSendFailed, local.GetString(), remote.GetString(), client.ErrorCode()),
             bInteractive);
         GetDebugObj().DiagLine(client.LastResponse().c_str());
@@ -427,7 +416,7 @@ bool UploadFtpIndexPage(CMirelReportDoc& doc, inet::CFtpSession& client, const C
         return true;
     const CString local = MakeSysTempFilePath(indexName);
     if (!WriteReportIndexHtml(doc, local, names)) {
-        ReportDeliveryProblem(FormatDeliveryText(kTextNoFtpIndexFile, indexName.GetString()),
+        ReportOutputMessage(FormatDeliveryText(kTextNoFtpIndexFile, indexName.GetString()),
                               bInteractive);
         return true;
     }
@@ -474,12 +463,12 @@ BOOL SendReportByFTP(CMirelReportDoc& doc, LPCTSTR lpszOutputPath, BOOL bInterac
     const CString local = lpszOutputPath != nullptr ? lpszOutputPath : "";
     const CString remoteName = NamePart(local);
     if (remoteName.IsEmpty()) {
-        ReportDeliveryProblem(FormatDeliveryText(kTextNoRemoteName, local.GetString()), bInteractive);
+        ReportOutputMessage(FormatDeliveryText(kTextNoRemoteName, local.GetString()), bInteractive);
         return FALSE;
     }
     const inet::FtpAddress address = inet::ParseFtpAddress(url.GetString());
     if (!address.ok || HasUrlLogin(url)) {
-        ReportDeliveryProblem(FormatDeliveryText(kTextInvalidUrl, inet::MaskUrlPassword(url.GetString()).c_str()),
+        ReportOutputMessage(FormatDeliveryText(kTextInvalidUrl, inet::MaskUrlPassword(url.GetString()).c_str()),
                               bInteractive);
         return FALSE;
     }
@@ -518,13 +507,13 @@ bool WaitForZarvoProgram(HANDLE process, BOOL bInteractive)
     if (WaitForSingleObject(process, limit) != WAIT_OBJECT_0) {
         TerminateProcess(process, 1);
         WaitForSingleObject(process, INFINITE);
-        ReportDeliveryProblem(FormatDeliveryText(kTextZarvoTimedOut, static_cast<int>(limit / 1000)), bInteractive);
+        ReportOutputMessage(FormatDeliveryText(kTextZarvoTimedOut, static_cast<int>(limit / 1000)), bInteractive);
         return false;
     }
     DWORD exitCode = 0;
     GetExitCodeProcess(process, &exitCode);
     if (exitCode != 0) {
-        ReportDeliveryProblem(FormatDeliveryText(kTextZarvoFailed, static_cast<int>(exitCode)), bInteractive);
+        ReportOutputMessage(FormatDeliveryText(kTextZarvoFailed, static_cast<int>(exitCode)), bInteractive);
         return false;
     }
     return true;
@@ -537,13 +526,13 @@ BOOL SendReportToZarvo(CMirelReportDoc& doc, LPCTSTR lpszOutputPath, BOOL bInter
     GetDebugObj().DiagText("------Begin of Zarvo Report------");
     const CReptSchedule& schedule = doc.GetSchedule();
     if (schedule.GetLogin().IsEmpty() || schedule.GetPassword().IsEmpty()) {
-        ReportDeliveryProblem(kTextZarvoNoLogin, bInteractive);
+        ReportOutputMessage(kTextZarvoNoLogin, bInteractive);
         return FALSE;
     }
     const CAppProfile& profile = GetAppProfile();
     const CString script = profile.m_strZarvoPythonScript;
     if (!FileExists(script)) {
-        ReportDeliveryProblem(FormatDeliveryText(kTextZarvoNoScript, script.GetString()), bInteractive);
+        ReportOutputMessage(FormatDeliveryText(kTextZarvoNoScript, script.GetString()), bInteractive);
         return FALSE;
     }
     // The arguments are the script's interface: the password is one of them
@@ -554,7 +543,7 @@ BOOL SendReportToZarvo(CMirelReportDoc& doc, LPCTSTR lpszOutputPath, BOOL bInter
     std::unique_ptr<CKernelObject, BOOL (*)(HANDLE)> process(
         StartProgramWithArguments(profile.m_strPythonProg, arguments), &CloseHandle);
     if (!process) {
-        ReportDeliveryProblem(FormatDeliveryText(kTextZarvoNoProgram, profile.m_strPythonProg.GetString()),
+        ReportOutputMessage(FormatDeliveryText(kTextZarvoNoProgram, profile.m_strPythonProg.GetString()),
                               bInteractive);
         return FALSE;
     }

@@ -188,14 +188,10 @@ private:
     // The document's columns, made again after the report changed.
     void RefreshDocSource();
     void FillChartReport();
-    // The export folder of the project, made when missing; empty (after a
-    // message) when it cannot be made.
-    CString PrepareExportFolder();
     // Writes the report's output and delivers the file; FALSE when either
     // failed.
     using CReportDelivery = BOOL (*)(CMirelReportDoc& doc, LPCTSTR lpszOutputPath, BOOL bInteractive);
     BOOL WriteAndDeliver(BOOL bAutomatic, CReportDelivery deliver);
-    void ReportFailure(const CString& text, BOOL bInteractive) const;
     // Draws the whole table (nWidth by nHeight pixels) from the device's
     // top left, with its frame when the print properties want one.
     void DrawGridPicture(CDC* pDC, int nWidth, int nHeight);

@@ -3,10 +3,7 @@
 
 #include "reports/grid/CMirelReportView.h"
 
-#include "core/CDebugObj.h"
-#include "core/CLogFile.h"
 #include "core/ProgramPaths.h"
-#include "core/ShellServices.h"
 #include "core/ui/FileDialogs.h"
 #include "platform/ui/AfxWaitCursor.h"
 #include "platform/ui/CMetaFileDC.h"
@@ -15,6 +12,7 @@
 #include "reports/model/CReptProperty.h"
 #include "reports/model/CReptSchedule.h"
 #include "reports/output/QdbReportArchive.h"
+#include "reports/output/ReportOutputMessage.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 #include "shell/DesktopOpener.h"
@@ -33,7 +31,6 @@ constexpr const char* kReportGridCreateFileFmt = "Unable to create file '%s'.";
 constexpr const char* kReportGridWriteFileFmt = "Unable to write file '%s'.";
 constexpr const char* kReportGridEmfCreateText = "Fail creating reference enhance meta file.";
 constexpr const char* kReportGridEmfCopyFmt = "Fail to copy enhanced meta file '%s'.";
-constexpr const char* kReportGridExportFolderFmt = "Unable to create export folder '%s'.";
 constexpr const char* kReportGridEmfDescription = "Created by Quorix";
 constexpr const char* kReportGridExcelFile = "~junk.csv";
 // The metafile's frame leaves this many pixels around the table.
@@ -54,15 +51,6 @@ BOOL ReportGridWriteBytes(LPCTSTR lpszPath, const char* data, std::size_t size)
 
 } // namespace
 
-void CMirelReportView::ReportFailure(const CString& text, BOOL bInteractive) const
-{
-    if (bInteractive) {
-        GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    GetShellServices().GetLogFile().Log(text);
-}
-
 CString CMirelReportView::WriteReportOutput(BOOL bAutomatic)
 {
     CMirelReportDoc* pDoc = GetDocument();
@@ -78,12 +66,7 @@ CString CMirelReportView::WriteReportOutput(BOOL bAutomatic)
     case CReptSchedule::kFormatWMF:
         break;
     default:
-        if (bAutomatic) {
-            GetShellServices().GetLogFile().Log(kReportGridUnknownFormatText);
-            GetShellServices().GetDebugObj().DiagLine(kReportGridUnknownFormatText);
-        } else {
-            GetShellServices().MessageBox(kReportGridUnknownFormatText, MB_OK | MB_ICONEXCLAMATION);
-        }
+        ReportOutputMessage(kReportGridUnknownFormatText, bInteractive);
         return CString();
     }
     const CString path = pDoc->GetAutoReportPath();
@@ -135,7 +118,7 @@ BOOL CMirelReportView::WriteCsvFile(LPCTSTR lpszPath, BOOL bInteractive)
     if (!out) {
         CString message;
         message.Format(kReportGridCreateFileFmt, lpszPath);
-        ReportFailure(message, bInteractive);
+        ReportOutputMessage(message, bInteractive);
         return FALSE;
     }
     const CAppProfile& profile = ::GetAppProfile();
@@ -148,7 +131,7 @@ BOOL CMirelReportView::WriteCsvFile(LPCTSTR lpszPath, BOOL bInteractive)
     if (!out) {
         CString message;
         message.Format(kReportGridWriteFileFmt, lpszPath);
-        ReportFailure(message, bInteractive);
+        ReportOutputMessage(message, bInteractive);
         return FALSE;
     }
     return TRUE;
@@ -178,20 +161,20 @@ BOOL CMirelReportView::WriteEmfFile(LPCTSTR lpszPath, BOOL bInteractive)
     CMetaFileDC metafile;
     const CRect bounds(0, 0, (nWidth + kReportGridEmfMargin) * nFactorX, (nHeight + kReportGridEmfMargin) * nFactorY);
     if (!metafile.CreateEnhanced(bounds, kReportGridEmfDescription)) {
-        ReportFailure(kReportGridEmfCreateText, bInteractive);
+        ReportOutputMessage(kReportGridEmfCreateText, bInteractive);
         return FALSE;
     }
     DrawGridPicture(&metafile, nWidth, nHeight);
     const std::vector<BYTE> bytes = metafile.CloseEnhanced();
     if (bytes.empty()) {
-        ReportFailure(kReportGridEmfCreateText, bInteractive);
+        ReportOutputMessage(kReportGridEmfCreateText, bInteractive);
         return FALSE;
     }
     AfxSetClipboardMetafile(bytes, RenderGridPicture(nWidth, nHeight));
     if (!ReportGridWriteBytes(lpszPath, reinterpret_cast<const char*>(bytes.data()), bytes.size())) {
         CString message;
         message.Format(kReportGridEmfCopyFmt, lpszPath);
-        ReportFailure(message, bInteractive);
+        ReportOutputMessage(message, bInteractive);
         return FALSE;
     }
     return TRUE;
@@ -241,23 +224,10 @@ BOOL CMirelReportView::PackQDBArchive(LPCTSTR lpszPath, BOOL bInteractive)
                            bInteractive) != 0;
 }
 
-CString CMirelReportView::PrepareExportFolder()
-{
-    CMirelReportDoc* pDoc = GetDocument();
-    if (pDoc == nullptr)
-        return CString();
-    const CString folder = GetProjectExportFolder(pDoc->GetProjectPath());
-    if (FolderExists(folder) || CreateDirectoryTree(folder))
-        return folder;
-    CString message;
-    message.Format(kReportGridExportFolderFmt, folder.GetString());
-    GetShellServices().MessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-    return CString();
-}
-
 void CMirelReportView::OnExport()
 {
-    const CString folder = PrepareExportFolder();
+    CMirelReportDoc* pDoc = GetDocument();
+    const CString folder = pDoc != nullptr ? pDoc->MakeExportFolder() : CString();
     if (folder.IsEmpty())
         return;
     const CString path = PromptTabExportFile(FALSE, folder);
@@ -267,7 +237,8 @@ void CMirelReportView::OnExport()
 
 void CMirelReportView::OnExportToExcel()
 {
-    const CString folder = PrepareExportFolder();
+    CMirelReportDoc* pDoc = GetDocument();
+    const CString folder = pDoc != nullptr ? pDoc->MakeExportFolder() : CString();
     if (folder.IsEmpty())
         return;
     const CString path = folder + "/" + kReportGridExcelFile;

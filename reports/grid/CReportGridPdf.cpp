@@ -1,9 +1,6 @@
 #include "reports/grid/CReportGridPdf.h"
 
-#include "core/CDebugObj.h"
-#include "core/CLogFile.h"
 #include "core/ProgramPaths.h"
-#include "core/ShellServices.h"
 #include "platform/win/WinUser.h"
 #include "reports/grid/CReptPdfLayout.h"
 #include "reports/model/CPDFReptProp.h"
@@ -14,6 +11,7 @@
 #include "reports/output/CPDFObj.h"
 #include "reports/output/CReportPageSource.h"
 #include "reports/output/CPdfReportWriter.h"
+#include "reports/output/ReportOutputMessage.h"
 
 #include <algorithm>
 
@@ -85,12 +83,7 @@ BOOL CReportGridPdf::IsStatisticsMode() const
 
 void CReportGridPdf::Report(const CString& text) const
 {
-    if (m_bInteractive) {
-        GetShellServices().MessageBox(text, MB_OK);
-        return;
-    }
-    GetLogFile().Log(text);
-    GetDebugObj().DiagLine(text);
+    ReportOutputMessage(text, m_bInteractive, MB_OK);
 }
 
 BOOL CReportGridPdf::BeginPage(CPDFObj& pdf, CReptPdfLayout& layout)

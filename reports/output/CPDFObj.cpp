@@ -10,6 +10,7 @@
 #include "reports/output/PdfAxisScale.h"
 #include "reports/output/PdfDesktopServices.h"
 #include "reports/output/PdfPlotDomain.h"
+#include "reports/output/ReportOutputMessage.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
@@ -168,12 +169,7 @@ bool CPDFObj::KitOk(const char* pszWhat)
 
 void CPDFObj::Report(const CString& text)
 {
-    if (m_bInteractive) {
-        GetShellServices().MessageBox(text, MB_OK);
-        return;
-    }
-    GetLogFile().Log(text);
-    GetDebugObj().DiagLine(text);
+    ReportOutputMessage(text, m_bInteractive, MB_OK);
 }
 
 void CPDFObj::ApplyPageProp(CPDFReptProp& prop)

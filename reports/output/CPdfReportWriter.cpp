@@ -12,6 +12,7 @@
 #include "reports/model/CReptProperty.h"
 #include "reports/model/CSummaryProperty.h"
 #include "reports/output/CReportPageSource.h"
+#include "reports/output/ReportOutputMessage.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
@@ -72,12 +73,7 @@ CPdfReportWriter::CPdfReportWriter(CReportPageSource& source) : m_source(source)
 
 void CPdfReportWriter::Tell(const CString& text)
 {
-    if (m_bAsk) {
-        GetShellServices().MessageBox(text, MB_OK);
-        return;
-    }
-    GetLogFile().Log(text);
-    GetDebugObj().DiagLine(text);
+    ReportOutputMessage(text, m_bAsk, MB_OK);
 }
 
 bool CPdfReportWriter::NewPage()

@@ -1,4 +1,5 @@
 #include "reports/output/CapXmlWriter.h"
+#include "reports/output/ReportOutputMessage.h"
 
 #include "core/CDebugObj.h"
 #include "core/CWaitCursor.h"
@@ -131,7 +132,7 @@ int WriteCapXml(LPCTSTR path, CReportExportTable& table, const CReportExportOpti
         if (!doc.save_file(NormalizeWinPath(alertPath).c_str(), "\t", pugi::format_indent, pugi::encoding_utf8)) {
             CString text;
             text.Format("Unable to create file '%s'.", alertPath.GetString());
-            ReportExportMessage(text, bInteractive);
+            ReportOutputMessage(text, bInteractive);
             return 0;
         }
         written.push_back(alertPath);

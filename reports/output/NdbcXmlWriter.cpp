@@ -1,4 +1,5 @@
 #include "reports/output/NdbcXmlWriter.h"
+#include "reports/output/ReportOutputMessage.h"
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
@@ -141,7 +142,7 @@ int WriteNdbcXml(LPCTSTR path, int nFormat, CReportExportTable& table, const CRe
     if (!probe) {
         CString text;
         text.Format("Unable to create file '%s'.", path);
-        ReportExportMessage(text, bInteractive);
+        ReportOutputMessage(text, bInteractive);
         return 0;
     }
     probe.close();
@@ -211,7 +212,7 @@ int WriteNdbcXml(LPCTSTR path, int nFormat, CReportExportTable& table, const CRe
                        pugi::encoding_latin1)) {
         CString text;
         text.Format("Unable to create file '%s'.", path);
-        ReportExportMessage(text, bInteractive);
+        ReportOutputMessage(text, bInteractive);
         return 0;
     }
     table.lastDataTime = last;

@@ -5,6 +5,7 @@
 #include "platform/afx/CTime.h"
 #include "platform/win/WinFiles.h"
 #include "reports/output/ReportExportTable.h"
+#include "reports/output/ReportOutputMessage.h"
 
 #include <algorithm>
 #include <cctype>
@@ -106,7 +107,7 @@ int WriteQdbArchive(LPCTSTR outputPath, LPCTSTR projectPath, int nPeriodType, LO
                     BOOL bInteractive)
 {
     if (start == 0) {
-        ReportExportMessage("No data on the reported interval.  Check 'Time Limit'", bInteractive);
+        ReportOutputMessage("No data on the reported interval.  Check 'Time Limit'", bInteractive);
         return 0;
     }
     std::vector<CString> files;
@@ -115,13 +116,13 @@ int WriteQdbArchive(LPCTSTR outputPath, LPCTSTR projectPath, int nPeriodType, LO
         CString text;
         text.Format("The folder '%s' is not inside a project data folder.  No QDB archive was written.",
                     refused.GetString());
-        ReportExportMessage(text, bInteractive);
+        ReportOutputMessage(text, bInteractive);
         return 0;
     }
     if (!QdbFileExists(projectPath)) {
         CString text;
         text.Format("File does not exist '%s'", projectPath);
-        ReportExportMessage(text, bInteractive);
+        ReportOutputMessage(text, bInteractive);
         return 0;
     }
     const BOOL bPacked = PackQDBArchive(projectPath, files, outputPath);
@@ -132,7 +133,7 @@ int WriteQdbArchive(LPCTSTR outputPath, LPCTSTR projectPath, int nPeriodType, LO
         text.Format("Unable to write the QDB archive '%s'.  A data file could not be read or the archive could "
                     "not be written; the diagnostic output names it.",
                     outputPath);
-        ReportExportMessage(text, bInteractive);
+        ReportOutputMessage(text, bInteractive);
         return 0;
     }
     return 1;

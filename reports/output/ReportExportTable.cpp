@@ -1,9 +1,5 @@
 #include "reports/output/ReportExportTable.h"
 
-#include "core/CDebugObj.h"
-#include "core/CLogFile.h"
-#include "core/ShellServices.h"
-#include "platform/win/WinUser.h"
 #include "reports/model/CReptProperty.h"
 #include "reports/output/CReportPageSource.h"
 #include "settings/CAppProfile.h"
@@ -94,16 +90,6 @@ CString FormatExportValue(const CTimeStampData& sample, int nDecimals, const CRe
     CString text;
     text.Format("%1.*f", std::max(nDecimals, 0), sample.GetValue());
     return text;
-}
-
-void ReportExportMessage(const CString& text, BOOL bInteractive)
-{
-    if (bInteractive) {
-        GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    GetLogFile().Log(text);
-    GetDebugObj().DiagLine(text);
 }
 
 bool IsValidXmlElementName(const CString& text)

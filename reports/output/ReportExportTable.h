@@ -99,10 +99,6 @@ class CReportPageSource;
 // texts of the report and its parameters are the caller's to add.
 CReportExportTable MakeReportExportTable(const CReportPageSource& source);
 
-// A writer's failure: a message box when interactive, else the log file and
-// the diagnostic output (nobody answers a box in an unattended run).
-void ReportExportMessage(const CString& text, BOOL bInteractive);
-
 // Whether text may stand as an XML element name here: a letter or "_"
 // first, then letters, digits, ".", "-" and "_" (no namespace colon).
 bool IsValidXmlElementName(const CString& text);

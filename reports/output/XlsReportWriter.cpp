@@ -1,4 +1,5 @@
 #include "reports/output/XlsReportWriter.h"
+#include "reports/output/ReportOutputMessage.h"
 
 #include "core/CWaitCursor.h"
 #include "core/ProgramPaths.h"
@@ -94,7 +95,7 @@ int WriteXlsReport(LPCTSTR path, const CReportExportTable& table, const CReportE
                     "No XLS file was written.",
                     static_cast<int>(rows.size()) + 1, static_cast<int>(table.items.size()) + 1, LXW_ROW_MAX,
                     LXW_COL_MAX);
-        ReportExportMessage(text, bInteractive);
+        ReportOutputMessage(text, bInteractive);
         return 0;
     }
 
@@ -111,7 +112,7 @@ int WriteXlsReport(LPCTSTR path, const CReportExportTable& table, const CReportE
         if (workbook != nullptr)
             workbook_close(workbook);
         std::remove(fileName.c_str());
-        ReportExportMessage(failure, bInteractive);
+        ReportOutputMessage(failure, bInteractive);
         return 0;
     }
 
@@ -148,7 +149,7 @@ int WriteXlsReport(LPCTSTR path, const CReportExportTable& table, const CReportE
     }
     if (workbook_close(workbook) != LXW_NO_ERROR) {
         std::remove(fileName.c_str());
-        ReportExportMessage(failure, bInteractive);
+        ReportOutputMessage(failure, bInteractive);
         return 0;
     }
     return 1;

@@ -19,37 +19,11 @@
 #include "reports/model/CReptSchedule.h"
 #include "reports/model/CReptStatOpt.h"
 #include "reports/output/CReportFileExport.h"
+#include "reports/output/ReportOutputMessage.h"
 #include "reports/output/ui/CReportDocPageSource.h"
 #include "shell/DesktopOpener.h"
 
 #include <vector>
-
-namespace {
-
-// A failure the user who asked is shown; an unattended one goes to the log.
-void ReportExportFailure(const CString& text, BOOL bInteractive)
-{
-    if (bInteractive) {
-        GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-        return;
-    }
-    GetShellServices().GetLogFile().Log(text);
-}
-
-// The export folder of the report's project, made when missing; empty
-// (after telling the user) when it cannot be made.
-CString MakeReportExportFolder(const CMirelReportDoc& doc)
-{
-    const CString folder = GetProjectExportFolder(doc.GetProjectPath());
-    if (FolderExists(folder) || CreateDirectoryTree(folder))
-        return folder;
-    CString text;
-    text.Format("Unable to create export folder '%s'.", folder.GetString());
-    GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-    return CString();
-}
-
-} // namespace
 
 CString CMirelHtmlView::OutputReport(BOOL bAutomatic)
 {
@@ -69,13 +43,7 @@ CString CMirelHtmlView::OutputReport(BOOL bAutomatic)
     case CReptSchedule::kFormatPDF:
         break;
     default: {
-        const CString text = "Unknown autoreport output file format.";
-        if (bAutomatic) {
-            GetShellServices().GetLogFile().Log(text);
-            GetShellServices().GetDebugObj().DiagLine(text);
-        } else {
-            GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-        }
+        ReportOutputMessage("Unknown autoreport output file format.", bInteractive);
         return CString();
     }
     }
@@ -137,7 +105,7 @@ int CMirelHtmlView::WriteReportExport(LPCTSTR path, BOOL bInteractive, BOOL bWav
                                                             bInteractive ? FALSE : TRUE, error);
     AfxEndWaitCursor();
     if (nWritten == 0)
-        ReportExportFailure(error, bInteractive);
+        ReportOutputMessage(error, bInteractive);
     return nWritten;
 }
 
@@ -160,7 +128,7 @@ void CMirelHtmlView::OnExportExcel()
     CMirelReportDoc* doc = GetDocument();
     if (doc == nullptr)
         return;
-    const CString folder = MakeReportExportFolder(*doc);
+    const CString folder = doc->MakeExportFolder();
     if (folder.IsEmpty())
         return;
     const CString path = folder + "/default.csv";
@@ -185,7 +153,7 @@ void CMirelHtmlView::OnSigmaTheta()
     if (dialog.DoModal() != IDOK || dialog.m_nSelected < 0)
         return;
     const int nColumn = dialog.m_nSelected;
-    const CString folder = MakeReportExportFolder(*doc);
+    const CString folder = doc->MakeExportFolder();
     if (folder.IsEmpty())
         return;
     const CString path = folder + "/default.csv";
@@ -195,7 +163,7 @@ void CMirelHtmlView::OnSigmaTheta()
     readerSettings.strDelimiter = ",";
     CReportFileExport windExporter(source, readerSettings);
     if (!windExporter.WriteWindDirectionCsv(path, nColumn)) {
-        ReportExportFailure(windExporter.Error(), TRUE);
+        ReportOutputMessage(windExporter.Error(), TRUE);
         return;
     }
     SigmaTheta sigma;
@@ -214,7 +182,7 @@ void CMirelHtmlView::OnSigmaTheta()
         return;
     CReportFileExport exporter(source, CReportExportSettings::FromProfile());
     if (!exporter.WriteSigmaThetaCsv(path, nColumn, hourly.data(), nHours)) {
-        ReportExportFailure(exporter.Error(), TRUE);
+        ReportOutputMessage(exporter.Error(), TRUE);
         return;
     }
     GetDesktopOpener().Open(LocalFileUrl(path));

@@ -12,6 +12,7 @@
 #include "reports/output/QdbReportArchive.h"
 #include "reports/output/XlsReportWriter.h"
 #include "reports/output/ui/ReportDocExportTable.h"
+#include "reports/output/ReportOutputMessage.h"
 
 int CMirelHtmlView::WriteQdbArchive(LPCTSTR path, BOOL bInteractive)
 {
@@ -57,7 +58,7 @@ int CMirelHtmlView::WriteCapXml(LPCTSTR path, int /*nFormat*/, BOOL bInteractive
     doc->GetReptProperty().SetLastReportTime(static_cast<int>(table.lastDataTime));
     if (written.empty()) {
         // No alert, no file: there is nothing to deliver.
-        ReportExportMessage("No CAP alert was written: the report has no new record with a usable time.",
+        ReportOutputMessage("No CAP alert was written: the report has no new record with a usable time.",
                             bInteractive);
         return 0;
     }
