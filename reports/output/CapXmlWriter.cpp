@@ -1,5 +1,4 @@
 #include "reports/output/CapXmlWriter.h"
-#include "reports/output/ReportOutputMessage.h"
 
 #include "core/CDebugObj.h"
 #include "core/CWaitCursor.h"
@@ -7,6 +6,7 @@
 #include "platform/afx/CTime.h"
 #include "platform/win/WinFiles.h"
 #include "platform/win/WinTime.h"
+#include "reports/output/ReportOutputMessage.h"
 
 #include <pugixml.hpp>
 

@@ -1,5 +1,4 @@
 #include "reports/output/NdbcXmlWriter.h"
-#include "reports/output/ReportOutputMessage.h"
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
@@ -7,6 +6,7 @@
 #include "core/ShellServices.h"
 #include "platform/afx/CTime.h"
 #include "platform/win/WinFiles.h"
+#include "reports/output/ReportOutputMessage.h"
 
 #include <pugixml.hpp>
 

@@ -1,9 +1,9 @@
 #include "reports/output/XlsReportWriter.h"
-#include "reports/output/ReportOutputMessage.h"
 
 #include "core/CWaitCursor.h"
 #include "core/ProgramPaths.h"
 #include "platform/win/WinFiles.h"
+#include "reports/output/ReportOutputMessage.h"
 
 #include <xlsxwriter.h>
 

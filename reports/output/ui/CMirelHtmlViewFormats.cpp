@@ -10,9 +10,9 @@
 #include "reports/output/CapXmlWriter.h"
 #include "reports/output/NdbcXmlWriter.h"
 #include "reports/output/QdbReportArchive.h"
+#include "reports/output/ReportOutputMessage.h"
 #include "reports/output/XlsReportWriter.h"
 #include "reports/output/ui/ReportDocExportTable.h"
-#include "reports/output/ReportOutputMessage.h"
 
 int CMirelHtmlView::WriteQdbArchive(LPCTSTR path, BOOL bInteractive)
 {
