@@ -11,6 +11,7 @@
 #include "tests/shell/ShellSettings.h"
 
 #include "bench/BenchScratch.h"
+#include "bench/HaruBaseline.h"
 
 #include <benchmark/benchmark.h>
 #include <hpdf.h>
@@ -37,61 +38,33 @@ double LayoutValue(int i, int k)
 // points, then per record a banded row with its separators and texts.
 bool WriteLayoutThroughHaru(const std::string& path)
 {
-    HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
-    if (pdf == nullptr)
+    using namespace haru_baseline;
+    CHaruLetterPdf pdf;
+    if (!pdf.IsOpen())
         return false;
-    HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
-    HPDF_Font font = HPDF_GetFont(pdf, "Helvetica", "WinAnsiEncoding");
-    auto newPage = [&]() {
-        HPDF_Page page = HPDF_AddPage(pdf);
-        HPDF_Page_SetWidth(page, 612);
-        HPDF_Page_SetHeight(page, 792);
-        return page;
-    };
-    const float left = 36;
-    const float top = 756;
-    const float plotWidth = (7.5f - 1.35f) * 72;
-    const float plotHeight = (9.75f - 3.4f) / 3 * 72;
-    HPDF_Page page = newPage();
-    float y = 0;
-    for (int i = 0; i < kLayoutItems; ++i) {
-        if (y > (9.75f - 3.0f) * 72) {
-            page = newPage();
-            y = 0;
-        }
+    HPDF_Font font = pdf.Font();
+    HPDF_Page page = StrokeHaruGraphs(pdf, kLayoutItems, pagetest::kDay, 60.0 * (kLayoutRecords - 1), [](int i) {
         std::vector<CPdfTracePoint> samples;
         for (int k = 0; k < kLayoutRecords; ++k)
             samples.push_back({static_cast<double>(pagetest::kDay + 60L * k), LayoutValue(i, k)});
-        const std::vector<CPdfTracePoint> points = PdfTracePoints(samples, kLayoutRecords);
-        const float bottom = top - y - 0.4f * 72 - plotHeight;
-        const double span = 60.0 * (kLayoutRecords - 1);
-        for (std::size_t k = 0; k < points.size(); ++k) {
-            const auto x = static_cast<float>(left + 72 + (points[k].time - pagetest::kDay) / span * plotWidth);
-            const auto v = static_cast<float>(bottom + (points[k].value - (10.0 * i - 4.0)) / 8.0 * plotHeight);
-            if (k == 0)
-                HPDF_Page_MoveTo(page, x, v);
-            else
-                HPDF_Page_LineTo(page, x, v);
-        }
-        HPDF_Page_Stroke(page);
-        y += 0.4f * 72 + plotHeight + 0.7f * 72;
-    }
+        return PdfTracePoints(samples, kLayoutRecords);
+    });
     const float cw = 7.5f * 72;
     const float column = 0.75f * 72;
     const float row = (7.0f * 1.5f + 2.0f);
     const int columns = kLayoutItems + 4;
-    y = 9.75f * 72;
+    float y = 9.75f * 72;
     for (int k = 0; k < kLayoutRecords; ++k) {
         if (y + row > 9.75f * 72) {
-            page = newPage();
+            page = pdf.NewPage();
             y = 0;
         }
         HPDF_Page_SetGrayFill(page, k % 2 == 0 ? 0.8f : 0.9f);
-        HPDF_Page_Rectangle(page, left, top - y, cw, -row);
+        HPDF_Page_Rectangle(page, kLeft, kTop - y, cw, -row);
         HPDF_Page_FillStroke(page);
         for (int c = 1; c < columns; ++c) {
-            HPDF_Page_MoveTo(page, left + c * column, top - y);
-            HPDF_Page_LineTo(page, left + c * column, top - y - row);
+            HPDF_Page_MoveTo(page, kLeft + c * column, kTop - y);
+            HPDF_Page_LineTo(page, kLeft + c * column, kTop - y - row);
             HPDF_Page_Stroke(page);
         }
         HPDF_Page_SetGrayFill(page, 0.0f);
@@ -99,19 +72,17 @@ bool WriteLayoutThroughHaru(const std::string& path)
         HPDF_Page_BeginText(page);
         HPDF_Page_SetFontAndSize(page, font, 7);
         std::snprintf(text, sizeof text, " %-5d", k + 1);
-        HPDF_Page_TextOut(page, left, top - y - 7, text);
-        HPDF_Page_TextOut(page, left + column, top - y - 7, " 04/14/2026");
-        HPDF_Page_TextOut(page, left + 2 * column, top - y - 7, " 12:00");
+        HPDF_Page_TextOut(page, kLeft, kTop - y - 7, text);
+        HPDF_Page_TextOut(page, kLeft + column, kTop - y - 7, " 04/14/2026");
+        HPDF_Page_TextOut(page, kLeft + 2 * column, kTop - y - 7, " 12:00");
         for (int i = 0; i < kLayoutItems; ++i) {
             std::snprintf(text, sizeof text, "%1.*f ", 1, LayoutValue(i, k));
-            HPDF_Page_TextOut(page, left + (4 + i) * column - 20, top - y - 7, text);
+            HPDF_Page_TextOut(page, kLeft + (4 + i) * column - 20, kTop - y - 7, text);
         }
         HPDF_Page_EndText(page);
         y += row;
     }
-    const bool written = HPDF_SaveToFile(pdf, path.c_str()) == HPDF_OK;
-    HPDF_Free(pdf);
-    return written;
+    return pdf.Save(path);
 }
 
 void BM_PdfReportLayout(benchmark::State& state)

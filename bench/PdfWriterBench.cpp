@@ -10,6 +10,8 @@
 #include "reports/output/PdfTracePoints.h"
 #include "tests/shell/ShellSettings.h"
 
+#include "bench/HaruBaseline.h"
+
 #include <benchmark/benchmark.h>
 #include <hpdf.h>
 
@@ -118,76 +120,46 @@ bool WriteThroughWriter(const std::string& path, CPDFReptProp& prop,
 // separators and cell texts on Letter pages with the same margins.
 bool WriteThroughHaru(const std::string& path, const std::vector<std::vector<CPdfTracePoint>>& points)
 {
-    HPDF_Doc pdf = HPDF_New(nullptr, nullptr);
-    if (pdf == nullptr)
+    using namespace haru_baseline;
+    CHaruLetterPdf pdf;
+    if (!pdf.IsOpen())
         return false;
-    HPDF_SetCompressionMode(pdf, HPDF_COMP_ALL);
-    HPDF_Font font = HPDF_GetFont(pdf, "Helvetica", "WinAnsiEncoding");
-    auto newPage = [&]() {
-        HPDF_Page page = HPDF_AddPage(pdf);
-        HPDF_Page_SetWidth(page, 612);
-        HPDF_Page_SetHeight(page, 792);
-        return page;
-    };
-    const float left = 36;
-    const float top = 756;
-    HPDF_Page page = newPage();
-    float y = 0;
-    const float plotWidth = (7.5f - 1.35f) * 72;
-    const float plotHeight = (9.75f - 3.4f) / 3 * 72;
-    for (int i = 0; i < kItems; ++i) {
-        if (y > (9.75f - 3.0f) * 72) {
-            page = newPage();
-            y = 0;
-        }
-        const float bottom = top - y - 0.4f * 72 - plotHeight;
-        const double span = kInterval * (kRecords - 1);
-        HPDF_Page_SetLineWidth(page, 1);
-        const auto& trace = points[static_cast<std::size_t>(i)];
-        for (std::size_t k = 0; k < trace.size(); ++k) {
-            const auto x = static_cast<float>(left + 72 + (trace[k].time - kStart) / span * plotWidth);
-            const auto v = static_cast<float>(bottom + (trace[k].value - (10.0 * i - 4.0)) / 8.0 * plotHeight);
-            if (k == 0)
-                HPDF_Page_MoveTo(page, x, v);
-            else
-                HPDF_Page_LineTo(page, x, v);
-        }
-        HPDF_Page_Stroke(page);
-        y += 0.4f * 72 + plotHeight + 0.7f * 72;
-    }
+    HPDF_Font font = pdf.Font();
+    HPDF_Page page = StrokeHaruGraphs(pdf, kItems, kStart, kInterval * (kRecords - 1),
+                                      [&](int i) -> const std::vector<CPdfTracePoint>& {
+                                          return points[static_cast<std::size_t>(i)];
+                                      });
     const float cw = 7.5f * 72;
     const float column = cw / kTableColumns;
     const float row = kRowHeight * 72;
-    y = 9.75f * 72;
+    float y = 9.75f * 72;
     for (int k = 0; k < kRecords; ++k) {
         if (y + row > 9.75f * 72) {
-            page = newPage();
+            page = pdf.NewPage();
             y = 0;
         }
-        HPDF_Page_Rectangle(page, left, top - y, cw, -row);
+        HPDF_Page_Rectangle(page, kLeft, kTop - y, cw, -row);
         HPDF_Page_Stroke(page);
         for (int c = 1; c < kTableColumns; ++c) {
-            HPDF_Page_MoveTo(page, left + c * column, top - y);
-            HPDF_Page_LineTo(page, left + c * column, top - y - row);
+            HPDF_Page_MoveTo(page, kLeft + c * column, kTop - y);
+            HPDF_Page_LineTo(page, kLeft + c * column, kTop - y - row);
             HPDF_Page_Stroke(page);
         }
         CString time;
         time.Format("%d", k);
         HPDF_Page_BeginText(page);
         HPDF_Page_SetFontAndSize(page, font, 6);
-        HPDF_Page_TextOut(page, left + 1.44f, top - y - 1.44f - 6, time.GetString());
+        HPDF_Page_TextOut(page, kLeft + 1.44f, kTop - y - 1.44f - 6, time.GetString());
         HPDF_Page_EndText(page);
         for (int i = 0; i < kItems; ++i) {
             HPDF_Page_BeginText(page);
             HPDF_Page_SetFontAndSize(page, font, 6);
-            HPDF_Page_TextOut(page, left + column * (i + 1) + 1.44f, top - y - 1.44f - 6, Cell(i, k).GetString());
+            HPDF_Page_TextOut(page, kLeft + column * (i + 1) + 1.44f, kTop - y - 1.44f - 6, Cell(i, k).GetString());
             HPDF_Page_EndText(page);
         }
         y += row;
     }
-    const bool written = HPDF_SaveToFile(pdf, path.c_str()) == HPDF_OK;
-    HPDF_Free(pdf);
-    return written;
+    return pdf.Save(path);
 }
 
 void BM_PdfReport(benchmark::State& state)
