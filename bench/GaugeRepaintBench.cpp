@@ -13,6 +13,8 @@
 #include "graphics/drawing/CDrawingComp.h"
 #include "settings/CFontStruct.h"
 
+#include "bench/BenchApplication.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -28,16 +30,6 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 constexpr int kRepaints = 1000;
-
-QApplication& BenchApplication()
-{
-    static int argc = 1;
-    static char name[] = "GaugeRepaintBench";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
-}
 
 void BM_GaugeRepaint(benchmark::State& state)
 {

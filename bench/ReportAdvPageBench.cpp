@@ -8,6 +8,7 @@
 // the report's regenerations per click (1: the site's parameters are taken
 // and reloaded together).
 
+#include "bench/BenchApplication.h"
 #include "bench/BenchDataSrc.h"
 
 #include "core/CTimeStampData.h"
@@ -49,16 +50,6 @@ constexpr DWORD kSourceId = 0x0b2c;
 double Seconds(Clock::time_point from)
 {
     return std::chrono::duration<double>(Clock::now() - from).count();
-}
-
-QApplication& BenchApplication()
-{
-    static int argc = 1;
-    static char name[] = "ReportAdvPageBench";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
 }
 
 // Counts the report's regenerations; writes nothing.

@@ -10,13 +10,11 @@
 
 #include "reports/document/CMirelReportDoc.h"
 #include "reports/grid/CMirelReportView.h"
-#include "reports/model/CGraphProperty.h"
-#include "reports/model/CReptFlagOutput.h"
 #include "reports/model/CReptProperty.h"
-#include "reports/model/CReptStatOpt.h"
-#include "reports/model/CSummaryProperty.h"
-#include "reports/output/CReportPageSource.h"
+#include "tests/reports/output/FakeReport.h"
 #include "tests/shell/ShellSettings.h"
+
+#include "bench/BenchApplication.h"
 
 #include <benchmark/benchmark.h>
 
@@ -35,99 +33,25 @@ constexpr int kItems = 6;
 constexpr int kScreenRows = 40;
 constexpr int kPasses = 50;
 
-QApplication& BenchApplication()
+// A report of kItems items of kRecords samples a minute apart, every 97th
+// flagged as an error.
+std::unique_ptr<pagetest::FakeReport> MakeBenchGridReport()
 {
-    static int argc = 1;
-    static char name[] = "ReportGridBench";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
-}
-
-// An item of kRecords samples a minute apart.
-class BenchGridItem : public CReportPageColumn {
-public:
-    explicit BenchGridItem(int nItem) : m_nItem(nItem)
-    {
+    auto report = std::make_unique<pagetest::FakeReport>();
+    for (int i = 0; i < kItems; ++i) {
+        pagetest::FakeColumn& column = report->AddColumn();
+        column.source = "Buoy";
+        column.decimals = 2;
+        column.deviceId = 1;
+        column.parmNo = i;
         for (int k = 0; k < kRecords; ++k) {
             const DWORD status = k % 97 == 0 ? static_cast<DWORD>(CTimeStampData::kError) : 0u;
-            m_samples.emplace_back(status, CTime(static_cast<__time64_t>(1776124800L + 60L * k)),
-                                   10.0 + (k % 1000) * 0.001 + nItem);
-            m_stats.AddValue(m_samples.back());
+            column.rows.push_back(pagetest::Sample(pagetest::kDay + 60L * k, 10.0 + (k % 1000) * 0.001 + i, status));
         }
-        m_stats.Calculate();
+        column.ComputeStats();
     }
-    CString GetSourceName() const override { return "Buoy"; }
-    CString GetLongName() const override { return "Water Temperature"; }
-    CString GetShortName() const override { return "WTemp"; }
-    CString GetLongUnit() const override { return "deg C"; }
-    int GetDecimals() const override { return 2; }
-    int GetStatKind() const override { return 0; }
-    int GetRowCount() const override { return kRecords; }
-    CTimeStampData GetSample(int row) const override
-    {
-        if (row < 0 || row >= kRecords)
-            return CTimeStampData(CTimeStampData::kNotValid, CTime(static_cast<__time64_t>(0)), 0.0);
-        return m_samples[static_cast<std::size_t>(row)];
-    }
-    const CStatisticObj& GetStatistics() const override { return m_stats; }
-    const void* GetDataKey() const override { return this; }
-    CReportGraphLook GetGraphLook() const override { return CReportGraphLook(); }
-    DWORD GetDispUnit() const override { return 0; }
-    int GetDeviceId() const override { return 1; }
-    int GetParmNo() const override { return m_nItem; }
-    CString GetTimeAxisLabel() const override { return "Date"; }
-
-private:
-    int m_nItem;
-    std::vector<CTimeStampData> m_samples;
-    CStatisticObj m_stats;
-};
-
-class BenchGridReport : public CReportPageSource {
-public:
-    BenchGridReport()
-    {
-        for (int i = 0; i < kItems; ++i)
-            m_items.push_back(std::make_unique<BenchGridItem>(i));
-    }
-    CString GetHtmlPath() const override { return CString(); }
-    CString GetWorkFolder() const override { return CString(); }
-    CString GetProjectPath() const override { return CString(); }
-    CString GetProjectText() const override { return CString(); }
-    const CReptProperty& GetReportProperty() const override { return m_property; }
-    const CReptStatOpt& GetStatOpt() const override { return m_statOpt; }
-    const CSummaryProperty& GetSummary() const override { return m_summary; }
-    const CReptFlagOutput& GetFlagOutput() const override { return m_flags; }
-    const CGraphProperty& GetGraphProperty() const override { return m_graph; }
-    int GetReportMode() const override { return 0; }
-    CString GetReportPeriodText() const override { return CString(); }
-    CString GetDateFormat() const override { return "%m/%d/%Y"; }
-    CString GetTimeFormat() const override { return "%H:%M"; }
-    CString GetGraphDateFormat() const override { return "%m/%d/%y"; }
-    CString GetGraphTimeFormat() const override { return "%H:%M"; }
-    CString GetAutoReportName() const override { return "Bench"; }
-    BOOL GetBreakAfterSummary() const override { return FALSE; }
-    BOOL GetBreakAfterStatistics() const override { return FALSE; }
-    BOOL GetBreakAfterGraph() const override { return FALSE; }
-    int GetColumnCount() const override { return kItems; }
-    const CReportPageColumn& GetColumn(int index) const override { return *m_items[static_cast<std::size_t>(index)]; }
-    int GetLeadingEmptyRows() const override { return 0; }
-    int GetMaxRowCount() const override { return kRecords; }
-    CString ReadFieldNotes(const CString&) override { return CString(); }
-    int GetFieldNoteCount() const override { return 0; }
-    CTime GetFieldNoteTime(int) const override { return CTime(); }
-    CString GetFieldNoteText(int) const override { return CString(); }
-
-private:
-    std::vector<std::unique_ptr<BenchGridItem>> m_items;
-    CReptProperty m_property;
-    CReptStatOpt m_statOpt;
-    CSummaryProperty m_summary;
-    CReptFlagOutput m_flags;
-    CGraphProperty m_graph;
-};
+    return report;
+}
 
 // Nanoseconds a cell over the screen of records from row nFirst.
 double TimeScreen(const CMirelReportView& grid, ROWCOL nFirst)
@@ -161,7 +85,7 @@ void BM_ReportGridCellQuery(benchmark::State& state)
     auto* grid = new CMirelReportView;
     grid->CreateView(&host, AFX_IDW_PANE_FIRST, nullptr);
     doc.AddView(grid);
-    grid->SetReportSource(std::make_unique<BenchGridReport>());
+    grid->SetReportSource(MakeBenchGridReport());
     grid->OnInitialUpdate();
     const ROWCOL nFirst = static_cast<ROWCOL>(grid->GetFirstRecordRow());
     const ROWCOL nLast = grid->GetRowCount() - kScreenRows + 1;

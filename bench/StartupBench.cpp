@@ -21,6 +21,7 @@
 // counter longest_gap_ms is the longest time between two of its timeouts
 // (goal: under 100 ms).
 
+#include "bench/BenchApplication.h"
 #include "bench/BenchProject.h"
 
 #include "bench/BenchPelkLogger.h"
@@ -221,16 +222,6 @@ constexpr int kBaud = 115200;
 constexpr int kRecords = 2000;
 constexpr long kFirstStamp = 1600000200;
 
-QApplication& Application()
-{
-    static int argc = 1;
-    static char name[] = "StartupBench";
-    static char* argv[] = {name, nullptr};
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-    static QApplication app(argc, argv);
-    return app;
-}
-
 // The longest time between two timeouts of a precise 1 ms timer: the
 // longest the event loop went without an iteration.
 class CGapRecorder {
@@ -259,7 +250,7 @@ private:
 
 void BM_InterrogationLongestGap(benchmark::State& state)
 {
-    QApplication& app = Application();
+    QApplication& app = BenchApplication();
     CQtMessagePump pump;
     AfxSetMessagePump(&pump);
     benchpelk::CLoggerUploadRig rig(kComNumber, kRecords, kFirstStamp, kBaud, 0x0b2d, "Gap");
@@ -306,7 +297,7 @@ constexpr long kSampleStep = 60;
 
 void BM_DocumentInterrogationLongestGap(benchmark::State& state)
 {
-    QApplication& app = Application();
+    QApplication& app = BenchApplication();
     CQtMessagePump pump;
     AfxSetMessagePump(&pump);
     CParmTestShell shell;
