@@ -17,6 +17,7 @@
 #include "settings/SettingsServices.h"
 #include "shell/CDataMarkingDlg.h"
 #include "tests/datasrc/StorageTestSupport.h"
+#include "tests/project/PierSiteSupport.h"
 #include "tests/support/Screenshot.h"
 
 #include <QDateTimeEdit>
@@ -49,24 +50,9 @@ protected:
         ShellTest::SetUp();
         SetSettingsServices(&settings);
         doc.SetPathName(project.Path().c_str(), FALSE);
-        auto* src = new CStorageTestDataSrc(3);
-        source = src;
-        doc.m_DataSrcArray.Add(src);
-        auto* site = new CKiv2_SiteObj;
-        site->SetName("Lake Varn");
-        auto* node = new CKiv_DevNode;
-        node->SetName("Pier logger");
-        node->SetDataSrcIdx(0);
-        node->AddParmAddr(0, 0);
-        node->AddParmAddr(0, 1);
-        // A sensor read through the logger, with the third parameter.
-        auto* sensor = new CKiv_DevNode;
-        sensor->SetName("Pier sensor");
-        sensor->SetDataSrcIdx(0);
-        sensor->AddParmAddr(0, 2);
-        node->AddChild(sensor);
-        site->AddDevNode(node);
-        doc.m_SiteArray.Add(site);
+        // The logger's sensor is read through the logger, with the third
+        // parameter.
+        source = &projecttest::AddPierSite(doc, "Lake Varn");
         WriteFiles();
     }
 

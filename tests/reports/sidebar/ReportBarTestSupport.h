@@ -6,6 +6,7 @@
 // with a view that counts the pages the report writes.
 
 #include "tests/datasrc/StorageTestSupport.h"
+#include "tests/project/PierSiteSupport.h"
 #include "tests/reports/sidebar/ReportSetupTestSupport.h"
 
 #include "platform/ui/CFrameWnd.h"
@@ -81,29 +82,7 @@ inline void ChooseStatistics(CReportToolbar& page, std::initializer_list<int> it
                      reinterpret_cast<LPARAM>(combo.m_hWnd));
 }
 
-// The report's only site: a logger with parameters 0 and 1 of a new
-// three-parameter data source, and its sensor with parameter 2.
-inline CStorageTestDataSrc& AddPierSite(CMirelReportDoc& doc, const char* siteName)
-{
-    auto* source = new CStorageTestDataSrc(3);
-    doc.m_DataSrcArray.Add(source);
-    auto* site = new CKiv2_SiteObj;
-    site->SetName(siteName);
-    auto* node = new CKiv_DevNode;
-    node->SetName("Pier logger");
-    node->SetDataSrcIdx(0);
-    node->AddParmAddr(0, 0);
-    node->AddParmAddr(0, 1);
-    auto* sensor = new CKiv_DevNode;
-    sensor->SetName("Pier sensor");
-    sensor->SetDataSrcIdx(0);
-    sensor->AddParmAddr(0, 2);
-    node->AddChild(sensor);
-    site->AddDevNode(node);
-    doc.m_SiteArray.DeleteAll();
-    doc.m_SiteArray.Add(site);
-    return *source;
-}
+using projecttest::AddPierSite;
 
 class ReportBarTest : public reportsetuptest::ReportSetupTest {
 public:
