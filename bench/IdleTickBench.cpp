@@ -12,7 +12,7 @@
 
 #include "bench/BenchProject.h"
 
-#include "shell/CMsgDlgProgressBox.h"
+#include "widgets/CMsgDlgProgressBox.h"
 
 #include "platform/ui/ResourceStore.h"
 

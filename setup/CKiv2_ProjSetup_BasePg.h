@@ -16,7 +16,7 @@
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CPropertySheet.h"
 #include "settings/ui/ItemToolTips.h"
-#include "shell/CKiv2_SiteTreeCtrl.h"
+#include "widgets/CKiv2_SiteTreeCtrl.h"
 
 #include <span>
 

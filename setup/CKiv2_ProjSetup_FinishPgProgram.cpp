@@ -14,8 +14,8 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "project/CQuorixDoc.h"
 #include "setup/CKiv2_ProjSetup_FinishPg.h"
-#include "shell/CMsgDlg.h"
-#include "shell/CMsgDlgProgressBox.h"
+#include "widgets/CMsgDlg.h"
+#include "widgets/CMsgDlgProgressBox.h"
 
 #include <memory>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "platform/ui/DDX.h"
 #include "project/CQuorixDoc.h"
 #include "platform/ui/CComboBox.h"
-#include "shell/CKiv2_SiteTreeCtrl.h"
+#include "widgets/CKiv2_SiteTreeCtrl.h"
 
 
 IMPLEMENT_DYNAMIC(CKiv2_ProjSetup_LogPg, CKiv2_ProjSetup_NodeValuesPg)

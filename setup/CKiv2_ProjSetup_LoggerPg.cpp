@@ -13,7 +13,7 @@
 #include "settings/SettingsServices.h"
 #include "setup/CKiv2_SetupLoggerSht.h"
 #include "setup/ProjSetupNodes.h"
-#include "shell/CKiv2_SiteTreeCtrl.h"
+#include "widgets/CKiv2_SiteTreeCtrl.h"
 
 #include <memory>
 

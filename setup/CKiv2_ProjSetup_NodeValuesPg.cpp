@@ -1,6 +1,6 @@
 #include "setup/CKiv2_ProjSetup_NodeValuesPg.h"
 
-#include "shell/CKiv2_SiteTreeCtrl.h"
+#include "widgets/CKiv2_SiteTreeCtrl.h"
 
 IMPLEMENT_DYNAMIC(CKiv2_ProjSetup_NodeValuesPg, CKiv2_ProjSetup_BasePg)
 

@@ -7,7 +7,7 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/DDX.h"
 #include "project/CQuorixDoc.h"
-#include "shell/CKiv2_SiteTreeCtrl.h"
+#include "widgets/CKiv2_SiteTreeCtrl.h"
 
 
 IMPLEMENT_DYNAMIC(CKiv2_ProjSetup_OutputPg, CKiv2_ProjSetup_NodeValuesPg)

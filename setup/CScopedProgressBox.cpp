@@ -1,8 +1,8 @@
 #include "setup/CScopedProgressBox.h"
 
 #include "comm/CCommPortInfo.h"
-#include "shell/CMsgDlg.h"
-#include "shell/CMsgDlgProgressBox.h"
+#include "widgets/CMsgDlg.h"
+#include "widgets/CMsgDlgProgressBox.h"
 
 CScopedProgressBox::CScopedProgressBox(CWnd* pParent, CCommPortInfo& portInfo)
     : m_portInfo(portInfo), m_pPrevious(portInfo.GetMsgDlg())

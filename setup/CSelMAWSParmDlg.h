@@ -7,7 +7,7 @@
 
 #include "core/CMyArrays.h"
 #include "core/ui/CBaseDlg.h"
-#include "shell/CParmTreeCtrl.h"
+#include "widgets/CParmTreeCtrl.h"
 
 class CSelMAWSParmDlg : public CBaseDlg {
     DECLARE_DYNAMIC(CSelMAWSParmDlg)

@@ -6,7 +6,7 @@
 #include "platform/ui/DDX.h"
 #include "settings/CColorProp.h"
 #include "setup/ParmUnitButtons.h"
-#include "shell/CMyStatic.h"
+#include "widgets/CMyStatic.h"
 
 #include <QWidget>
 

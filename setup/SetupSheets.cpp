@@ -9,7 +9,7 @@
 #include "setup/SelectionDialogs.h"
 #include "setup/SensorSetupSheets.h"
 #include "setup/SetupShtArgs.h"
-#include "shell/SetupSheetHooks.h"
+#include "widgets/SetupSheetHooks.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "services/CWaveStats.h"
 #include "settings/CAppProfile.h"
 #include "shell/CAppReportShellLink.h"
-#include "shell/CMsgDlgProgressBox.h"
+#include "widgets/CMsgDlgProgressBox.h"
 #include "shell/CShellProjectServices.h"
 #include "shell/CShellPropertySheets.h"
 #include "shell/CQuorixApp.h"

@@ -5,7 +5,7 @@
 // in it closes it as OK.
 
 #include "platform/ui/CDialog.h"
-#include "shell/CMyStatic.h"
+#include "widgets/CMyStatic.h"
 
 class CModuleVersion;
 

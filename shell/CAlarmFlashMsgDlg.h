@@ -5,7 +5,7 @@
 // executor shows and hides it. Enter and Escape only cut its link to the
 // executor.
 
-#include "shell/CMyStatic.h"
+#include "widgets/CMyStatic.h"
 
 #include "platform/ui/CDialog.h"
 

@@ -12,6 +12,7 @@
 #include "shell/CQuorixApp.h"
 #include "shell/CRunCtrlView.h"
 #include "shell/CNavigatorBar.h"
+#include "widgets/MainFrameLink.h"
 
 #include "project/CQuorixDoc.h"
 
@@ -62,23 +63,6 @@ BOOL CAppMainFrameHooks::CreateDiagOutputBar(CMainFrame& frame, CDiagOutputSink*
     return TRUE;
 }
 
-namespace {
-
-CAppMainFrameHooks::PanelFactory g_basemapBarFactory = nullptr;
-CAppMainFrameHooks::PanelFactory g_reportBarFactory = nullptr;
-
-} // namespace
-
-void CAppMainFrameHooks::SetBasemapBarFactory(PanelFactory factory)
-{
-    g_basemapBarFactory = factory;
-}
-
-void CAppMainFrameHooks::SetReportBarFactory(PanelFactory factory)
-{
-    g_reportBarFactory = factory;
-}
-
 void CAppMainFrameHooks::CommitPanelEdits()
 {
     if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
@@ -95,10 +79,10 @@ std::unique_ptr<COXSizeControlBar> CAppMainFrameHooks::CreatePanel(int nPanel)
 {
     if (nPanel == CMainFrame::kPanelNavigation)
         return std::make_unique<CNavigatorBar>();
-    if (nPanel == CMainFrame::kPanelBasemap && g_basemapBarFactory != nullptr)
-        return g_basemapBarFactory();
-    if (nPanel == CMainFrame::kPanelReport && g_reportBarFactory != nullptr)
-        return g_reportBarFactory();
+    if (nPanel == CMainFrame::kPanelBasemap && GetBasemapBarFactory() != nullptr)
+        return GetBasemapBarFactory()();
+    if (nPanel == CMainFrame::kPanelReport && GetReportBarFactory() != nullptr)
+        return GetReportBarFactory()();
     return nullptr;
 }
 

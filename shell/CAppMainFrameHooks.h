@@ -29,12 +29,9 @@ public:
     BOOL ListenToOtherCopies() override { return TRUE; }
     // The navigation slot holds the project's site tree.
     std::unique_ptr<COXSizeControlBar> CreatePanel(int nPanel) override;
-    // The basemap slot's bar, made by the subsystem that registered it
-    // (without one the frame puts a stand-in there).
-    using PanelFactory = std::unique_ptr<COXSizeControlBar> (*)();
-    static void SetBasemapBarFactory(PanelFactory factory);
-    // The report slot's bar, likewise.
-    static void SetReportBarFactory(PanelFactory factory);
+    // The basemap and report slots' bars, made by the features that
+    // registered them (SetBasemapBarFactory, SetReportBarFactory); without
+    // one the frame puts a stand-in there.
     // Timer 15: the report bar's pages commit typed edits whose time-out
     // passed.
     void CommitPanelEdits() override;

@@ -8,7 +8,7 @@
 #include "datasrc/MonthDataFiles.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "project/CQuorixDoc.h"
-#include "shell/CKiv2_SiteTreeCtrl.h"
+#include "widgets/CKiv2_SiteTreeCtrl.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 

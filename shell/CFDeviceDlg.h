@@ -5,7 +5,7 @@
 
 #include "platform/ui/CDialog.h"
 #include "platform/ui/CTreeCtrl.h"
-#include "shell/CImageListBox.h"
+#include "widgets/CImageListBox.h"
 
 #include <vector>
 

@@ -1,6 +1,6 @@
 #include "shell/CKiv_AddDevPreviewWnd.h"
 
-#include "shell/CMyStatic.h"
+#include "widgets/CMyStatic.h"
 
 #include <QBrush>
 #include <QColor>

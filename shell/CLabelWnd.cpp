@@ -2,7 +2,7 @@
 
 #include "platform/ui/QtBridge.h"
 #include "settings/CColorProp.h"
-#include "shell/CMyStatic.h"
+#include "widgets/CMyStatic.h"
 
 #include <QFont>
 

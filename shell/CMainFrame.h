@@ -25,6 +25,7 @@
 #include "platform/ui/COXStatusBar.h"
 #include "shell/CBaseAlarmExe.h"
 #include "shell/CMyBackgroundPainter.h"
+#include "widgets/MainFrameLink.h"
 #include "shell/CRemoteAccess.h"
 #include "shell/CTrayIcon.h"
 
@@ -44,7 +45,7 @@ class CMainFrameHooks;
 class CMenu;
 class CQuorixDoc;
 
-class CMainFrame : public CMDIFrameWnd {
+class CMainFrame : public CMDIFrameWnd, public CMainFrameLink {
     DECLARE_DYNCREATE(CMainFrame)
 public:
     // Timers and their periods.
@@ -160,14 +161,6 @@ public:
         kDocKindCount
     };
 
-    // What one run of an alarm's actions did.
-    struct AlarmRunCounts {
-        int nDone = 0;    // carried out
-        int nFailed = 0;  // the executor reported a failure (retried later)
-        int nNotDone = 0; // no executor in this program: nothing happened
-        int nSkipped = 0; // not eligible for the retry-only pass
-    };
-
     CMainFrame();
     ~CMainFrame() override;
 
@@ -207,7 +200,8 @@ public:
     void SetNavPanelWnd(CWnd* pPanel) { m_pNavPanelWnd = pPanel; }
     CWnd* GetNavPanelWnd() const { return m_pNavPanelWnd; }
     void ShowReportBar(BOOL bShow);
-    void ShowBasemapBar(BOOL bShow);
+    void ShowBasemapBar(BOOL bShow) override;
+    BOOL IsBasemapBarVisible() const override;
     void ShowZentroBar(BOOL bShow);
 
     // ---- The MDI background.
@@ -251,11 +245,11 @@ public:
     // ---- Alarm dispatch.
     // Runs the alarm's actions and shows the alarm tool bar when it has
     // just become active; 1 then, else 0.
-    int OnAlarmStateChange(CAlarmObj* pAlarm, CQuorixDoc* pDoc);
+    int OnAlarmStateChange(CAlarmObj* pAlarm, CQuorixDoc* pDoc) override;
     // Runs each action of the alarm (with bRetryOnly, only those whose
     // earlier try failed and may be tried again); returns the number of
     // actions.
-    int RunAlarmActions(CAlarmObj* pAlarm, CQuorixDoc* pDoc, BOOL bRetryOnly, AlarmRunCounts* pCounts = nullptr);
+    int RunAlarmActions(CAlarmObj* pAlarm, CQuorixDoc* pDoc, BOOL bRetryOnly, AlarmRunCounts* pCounts = nullptr) override;
     // Withdraws the alarm from the executors of its actions; returns the
     // number of actions.
     int DeactivateAlarm(CAlarmObj* pAlarm);

@@ -164,6 +164,12 @@ void CMainFrame::ShowBasemapBar(BOOL bShow)
     ShowOnlyPanel(kPanelBasemap, bShow);
 }
 
+BOOL CMainFrame::IsBasemapBarVisible() const
+{
+    CControlBar* pBar = GetPanel(kPanelBasemap);
+    return pBar != nullptr && pBar->m_hWnd != nullptr && pBar->IsWindowVisible() ? TRUE : FALSE;
+}
+
 void CMainFrame::ShowZentroBar(BOOL bShow)
 {
     ShowOnlyPanel(kPanelZentro, bShow);

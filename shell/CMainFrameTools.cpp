@@ -17,7 +17,7 @@
 #include "project/CQuorixDoc.h"
 #include "shell/CQPRFrame.h"
 #include "shell/CMainFrameHooks.h"
-#include "shell/DevicePageHooks.h"
+#include "widgets/DevicePageHooks.h"
 
 namespace {
 

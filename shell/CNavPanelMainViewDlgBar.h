@@ -13,7 +13,7 @@
 #include "platform/ui/CImageList.h"
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/CStdCtrls.h"
-#include "shell/CKiv2_SiteTreeCtrl.h"
+#include "widgets/CKiv2_SiteTreeCtrl.h"
 
 #include <array>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "shell/CPromptTimeDlg.h"
 
 #include "platform/ui/AfxMessageBox.h"
-#include "shell/DateTimeCtrlAt.h"
+#include "widgets/DateTimeCtrlAt.h"
 
 IMPLEMENT_DYNAMIC(CPromptTimeDlg, CDialog)
 

@@ -5,7 +5,7 @@
 #include "core/CDebugObj.h"
 #include "datasrc/CPelkDataSrc.h"
 #include "project/CQuorixDoc.h"
-#include "shell/CMsgDlg.h"
+#include "widgets/CMsgDlg.h"
 
 namespace {
 

@@ -5,6 +5,8 @@
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
 #include "project/CProjectServices.h"
+#include "shell/CRunDevOpView.h"
+#include "widgets/MainFrameLink.h"
 
 IMPLEMENT_DYNCREATE(CQPRFrame, CRunBaseFrame)
 
@@ -15,24 +17,13 @@ BEGIN_MESSAGE_MAP(CQPRFrame, CRunBaseFrame)
     ON_COMMAND(CQPRFrame::ID_REMOVE_CHART_VIEW, OnRemoveChartView)
 END_MESSAGE_MAP()
 
-namespace {
-
-CRuntimeClass* g_pLiveAlarmViewClass = nullptr;
-
-} // namespace
-
 CQPRFrame::CQPRFrame() = default;
 
 CQPRFrame::~CQPRFrame() = default;
 
-void CQPRFrame::SetLiveAlarmViewClass(CRuntimeClass* pViewClass)
+CRuntimeClass* CQPRFrame::GetDefaultProjectViewClass() const
 {
-    g_pLiveAlarmViewClass = pViewClass;
-}
-
-CRuntimeClass* CQPRFrame::GetLiveAlarmViewClass()
-{
-    return g_pLiveAlarmViewClass;
+    return RUNTIME_CLASS(CRunDevOpView);
 }
 
 BOOL CQPRFrame::OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext)
@@ -62,11 +53,12 @@ BOOL CQPRFrame::CreateTabPages(CCreateContext* pContext)
     CWnd* pControl = m_TabView.AddPage(pRunViewClass, pContext, kControlPageTitle, PAGE_CONTROL);
     if (auto* view = dynamic_cast<CView*>(pControl); view != nullptr && GetActiveView() == nullptr)
         SetActiveView(view, FALSE);
-    if (g_pLiveAlarmViewClass == nullptr) {
+    CRuntimeClass* pLiveAlarmViewClass = GetLiveAlarmViewClass();
+    if (pLiveAlarmViewClass == nullptr) {
         GetLogFile().Log("The live alarm view is not available: the project frame shows the control page only.");
         return pControl != nullptr ? TRUE : FALSE;
     }
-    CWnd* pAlarm = m_TabView.AddPage(g_pLiveAlarmViewClass, pContext, kAlarmPageTitle, PAGE_ALARM);
+    CWnd* pAlarm = m_TabView.AddPage(pLiveAlarmViewClass, pContext, kAlarmPageTitle, PAGE_ALARM);
     return pControl != nullptr && pAlarm != nullptr ? TRUE : FALSE;
 }
 

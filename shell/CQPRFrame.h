@@ -6,7 +6,7 @@
 // the main frame's File Close command, so the project's own close sequence
 // (supervisor check, save, a close that waits for an acquisition) decides.
 
-#include "shell/CRunBaseFrame.h"
+#include "widgets/CRunBaseFrame.h"
 #include "platform/ui/CImageList.h"
 #include "shell/CMyTabView.h"
 
@@ -32,10 +32,9 @@ public:
     CQPRFrame();
     ~CQPRFrame() override;
 
-    // The class of the live alarm view of the second page. Until the alarm
-    // views are registered the frame has no second page.
-    static void SetLiveAlarmViewClass(CRuntimeClass* pViewClass);
-    static CRuntimeClass* GetLiveAlarmViewClass();
+    // The second page shows the live alarm view that the alarm views
+    // register (SetLiveAlarmViewClass); until then the frame has no second
+    // page.
 
     // The document's hooks for its chart-view records. The frame keeps no
     // chart pages: naming and selecting do nothing (0), adding reports
@@ -49,6 +48,8 @@ public:
 
 protected:
     BOOL OnCreateClient(LPCREATESTRUCT lpcs, CCreateContext* pContext) override;
+    // The run-mode device view, unless another class was set.
+    CRuntimeClass* GetDefaultProjectViewClass() const override;
 
     afx_msg void OnClose();
     afx_msg LRESULT OnFrameQuery(WPARAM wParam, LPARAM lParam);

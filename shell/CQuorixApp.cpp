@@ -25,7 +25,7 @@
 #include "shell/AppStartup.h"
 #include "shell/CAppDevLibs.h"
 #include "shell/CAppMainFrameHooks.h"
-#include "shell/CustViewHooks.h"
+#include "widgets/CustViewHooks.h"
 #include "shell/CAppOrraSettings.h"
 #include "shell/CAppParmLibs.h"
 #include "shell/CAppShellServices.h"

@@ -21,7 +21,7 @@
 #include "shell/BackupCommands.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CAppShellServices.h"
-#include "shell/DesktopOpener.h"
+#include "widgets/DesktopOpener.h"
 #include "shell/ZNodeFRNodeFile.h"
 
 #include <QGuiApplication>

@@ -6,7 +6,7 @@
 // update has filled the tree.
 
 #include "shell/CRunDevTree.h"
-#include "shell/MySECBitmapFormView.h"
+#include "widgets/MySECBitmapFormView.h"
 
 class CBaseDataSrc;
 class CQuorixDoc;

@@ -2,7 +2,7 @@
 
 #include "project/CQuorixDoc.h"
 #include "shell/CLabelWnd.h"
-#include "shell/COXSeparator.h"
+#include "widgets/COXSeparator.h"
 #include "shell/CValWnd.h"
 
 #include "datasrc/CBaseDataSrc.h"

@@ -11,7 +11,7 @@
 // view to 100 rows; a project that needs more gets no rows.
 
 #include "shell/CParmDisp.h"
-#include "shell/MySECBitmapFormView.h"
+#include "widgets/MySECBitmapFormView.h"
 
 #include "platform/afx/CPtrArray.h"
 #include "settings/CColorProp.h"

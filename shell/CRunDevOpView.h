@@ -7,9 +7,9 @@
 // every operation; the view presents them and forwards the user's commands.
 // It learns of changes through the document's update hints.
 
-#include "shell/CMyStatic.h"
+#include "widgets/CMyStatic.h"
 #include "shell/MyCug.h"
-#include "shell/MySECBitmapFormView.h"
+#include "widgets/MySECBitmapFormView.h"
 
 #include "platform/ui/CMenu.h"
 

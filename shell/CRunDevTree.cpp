@@ -5,7 +5,7 @@
 #include "datasrc/CGroupDataSrcObj.h"
 
 #include "core/CDebugObj.h"
-#include "shell/CKiv2_SiteTreeCtrl.h"
+#include "widgets/CKiv2_SiteTreeCtrl.h"
 
 IMPLEMENT_DYNAMIC(CRunDevTree, CTreeCtrl)
 

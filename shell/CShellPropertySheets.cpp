@@ -3,8 +3,8 @@
 #include "model/ProjTreeLinks.h"
 #include "model/ui/CKiv2_SitePropDlg.h"
 #include "project/CQuorixDoc.h"
-#include "shell/DevicePageHooks.h"
-#include "shell/SetupSheetHooks.h"
+#include "widgets/DevicePageHooks.h"
+#include "widgets/SetupSheetHooks.h"
 
 #include "platform/ui/CWinApp.h"
 

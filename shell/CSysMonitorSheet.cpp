@@ -7,7 +7,7 @@
 #include "platform/afx/CTime.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/DDX.h"
-#include "shell/DateTimeCtrlAt.h"
+#include "widgets/DateTimeCtrlAt.h"
 
 namespace sysmonpg {
 

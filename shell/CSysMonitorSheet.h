@@ -9,7 +9,7 @@
 
 #include "platform/ui/CCommonCtrls.h"
 #include "platform/ui/CPropertySheet.h"
-#include "shell/CCheckComboBox.h"
+#include "widgets/CCheckComboBox.h"
 
 #include <array>
 #include <vector>

@@ -3,7 +3,7 @@
 #include "platform/ui/CDC.h"
 #include "platform/ui/QtBridge.h"
 #include "settings/CColorProp.h"
-#include "shell/CMyStatic.h"
+#include "widgets/CMyStatic.h"
 
 #include <QFont>
 

@@ -2,7 +2,7 @@
 
 #include "core/ProgramPaths.h"
 #include "platform/ui/DDX.h"
-#include "shell/DesktopOpener.h"
+#include "widgets/DesktopOpener.h"
 
 IMPLEMENT_DYNAMIC(CViewDOREVORReportDlg, CDialog)
 

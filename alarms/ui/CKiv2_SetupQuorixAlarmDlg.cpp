@@ -7,7 +7,7 @@
 #include "datasrc/CBaseDataSrc.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CWinApp.h"
-#include "shell/CMainFrame.h"
+#include "widgets/MainFrameLink.h"
 
 #include <vector>
 
@@ -184,7 +184,7 @@ void CKiv2_SetupQuorixAlarmDlg::OnTest()
     CShellServices& shell = GetShellServices();
     shell.DiagOutput("Testing alarm...\r\n");
     const CAlarmTestState saved(*pAlarm);
-    if (auto* pFrame = dynamic_cast<CMainFrame*>(AfxGetMainWnd())) {
+    if (CMainFrameLink* pFrame = GetMainFrameLink()) {
         if (pAlarm->IsPostProcess()) {
             pFrame->RunAlarmActions(pAlarm, m_pDoc, FALSE);
         } else {

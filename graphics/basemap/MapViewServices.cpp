@@ -7,7 +7,7 @@
 #include "project/CMapViewHooks.h"
 #include "project/CQuorixDoc.h"
 #include "services/ui/CFloxwebLinkDlg.h"
-#include "shell/CAppMainFrameHooks.h"
+#include "widgets/MainFrameLink.h"
 
 #include "core/ProgramPaths.h"
 #include "platform/ui/CDocTemplate.h"
@@ -140,13 +140,13 @@ void RegisterMapView()
     if (g_pMapViewServices == nullptr)
         g_pMapViewServices = std::make_unique<CMapViewServices>();
     SetMapViewHooks(g_pMapViewServices.get());
-    CAppMainFrameHooks::SetBasemapBarFactory(&MakeBasemapBar);
+    SetBasemapBarFactory(&MakeBasemapBar);
 }
 
 void UnregisterMapView()
 {
     SetMapViewHooks(nullptr);
-    CAppMainFrameHooks::SetBasemapBarFactory(nullptr);
+    SetBasemapBarFactory(nullptr);
     g_pMapViewServices.reset();
 }
 

@@ -8,7 +8,7 @@
 // range after IDOK.
 
 #include "platform/ui/CPropertySheet.h"
-#include "shell/CParmTreeCtrl.h"
+#include "widgets/CParmTreeCtrl.h"
 
 class CCustViewInfo;
 class CParmObj;

@@ -7,7 +7,7 @@
 // do nothing).
 
 #include "platform/ui/CDialog.h"
-#include "shell/CParmTreeCtrl.h"
+#include "widgets/CParmTreeCtrl.h"
 
 class CBaseDataSrc;
 class CParmObj;

@@ -7,7 +7,7 @@
 // the sheet is closed with "Close", so there is nothing to cancel.
 
 #include "platform/ui/CPropertySheet.h"
-#include "shell/CParmTreeCtrl.h"
+#include "widgets/CParmTreeCtrl.h"
 
 class CBaseDataSrc;
 class CParmObj;

@@ -1,7 +1,7 @@
 #include "graphics/customview/CQuorixCustomFrame.h"
 
 #include "graphics/customview/CQuorixCustomView.h"
-#include "shell/CMainFrame.h"
+#include "widgets/MainFrameLink.h"
 
 #include "platform/ui/COXSizeControlBar.h"
 #include "platform/ui/CView.h"
@@ -58,31 +58,25 @@ void CQuorixCustomFrame::OnUpdateFrameTitle(BOOL bAddToTitle)
 
 void CQuorixCustomFrame::OnClose()
 {
-    if (CMainFrame* pMain = GetMainFrame())
+    if (CMainFrameLink* pMain = GetMainFrameLink())
         pMain->ShowBasemapBar(FALSE);
     CRunBaseFrame::OnClose();
 }
 
-CMainFrame* CQuorixCustomFrame::GetMainFrame()
-{
-    return dynamic_cast<CMainFrame*>(AfxGetMainWnd());
-}
-
 BOOL CQuorixCustomFrame::IsBasemapBarVisible()
 {
-    CMainFrame* pMain = GetMainFrame();
-    CControlBar* pBar = pMain != nullptr ? pMain->GetPanel(CMainFrame::kPanelBasemap) : nullptr;
-    return pBar != nullptr && pBar->m_hWnd != nullptr && pBar->IsWindowVisible() ? TRUE : FALSE;
+    CMainFrameLink* pMain = GetMainFrameLink();
+    return pMain != nullptr && pMain->IsBasemapBarVisible() ? TRUE : FALSE;
 }
 
 void CQuorixCustomFrame::OnViewBasemapTools()
 {
-    if (CMainFrame* pMain = GetMainFrame())
+    if (CMainFrameLink* pMain = GetMainFrameLink())
         pMain->ShowBasemapBar(!IsBasemapBarVisible());
 }
 
 void CQuorixCustomFrame::OnUpdateViewBasemapTools(CCmdUI* pCmdUI)
 {
-    pCmdUI->Enable(GetMainFrame() != nullptr);
+    pCmdUI->Enable(GetMainFrameLink() != nullptr);
     pCmdUI->SetCheck(IsBasemapBarVisible());
 }

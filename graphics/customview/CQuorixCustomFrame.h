@@ -3,10 +3,9 @@
 // "<project>[:<window number>]:<page title>" in step with the page, closes
 // the basemap tools bar with the page, and shows or hides that bar.
 
-#include "shell/CRunBaseFrame.h"
+#include "widgets/CRunBaseFrame.h"
 
 class CCmdUI;
-class CMainFrame;
 
 class CQuorixCustomFrame : public CRunBaseFrame {
     DECLARE_DYNCREATE(CQuorixCustomFrame)
@@ -33,7 +32,6 @@ protected:
     DECLARE_MESSAGE_MAP()
 
 private:
-    static CMainFrame* GetMainFrame();
     static BOOL IsBasemapBarVisible();
 
     CString m_strPageTitle;

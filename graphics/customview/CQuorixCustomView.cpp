@@ -11,7 +11,7 @@
 #include "project/CQuorixDoc.h"
 #include "settings/CCustViewProfile.h"
 #include "settings/SettingsServices.h"
-#include "shell/CMainFrame.h"
+#include "widgets/MainFrameLink.h"
 
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CFile.h"
@@ -155,7 +155,7 @@ void CQuorixCustomView::SwitchEditMode(BOOL bEdit, BOOL bShowBar)
     CDC dc(nullptr);
     m_CustomDoc.DeselectAll(&dc);
     if (bShowBar) {
-        if (auto* pMain = dynamic_cast<CMainFrame*>(AfxGetMainWnd()))
+        if (CMainFrameLink* pMain = GetMainFrameLink())
             pMain->ShowBasemapBar(m_bEditMode);
     }
     if (CFrameWnd* pFrame = GetParentFrame())

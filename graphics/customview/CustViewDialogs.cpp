@@ -5,7 +5,7 @@
 #include "graphics/customview/CCustViewMgtDlg.h"
 #include "graphics/customview/CQuorixCustomFrame.h"
 #include "graphics/customview/CQuorixCustomView.h"
-#include "shell/CustViewHooks.h"
+#include "widgets/CustViewHooks.h"
 
 namespace {
 

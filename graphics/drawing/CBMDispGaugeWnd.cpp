@@ -7,7 +7,7 @@
 #include "platform/ui/CGdiObject.h"
 #include "platform/ui/COXSkin.h"
 #include "platform/ui/QtBridge.h"
-#include "shell/CMyStatic.h"
+#include "widgets/CMyStatic.h"
 
 #include <QEvent>
 #include <QFont>

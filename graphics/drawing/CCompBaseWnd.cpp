@@ -4,7 +4,7 @@
 #include "platform/ui/COXSkin.h"
 #include "platform/ui/QtBridge.h"
 #include "settings/CFontStruct.h"
-#include "shell/CMyStatic.h"
+#include "widgets/CMyStatic.h"
 
 #include <QEvent>
 #include <QFont>

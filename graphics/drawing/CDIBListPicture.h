@@ -4,7 +4,7 @@
 // shell's picture list at start-up.
 
 #include "graphics/drawing/CDIBFileObj.h"
-#include "shell/CImageListBox.h"
+#include "widgets/CImageListBox.h"
 
 class CDIBListPicture : public CListPicture {
 public:

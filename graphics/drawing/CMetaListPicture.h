@@ -4,7 +4,7 @@
 // loader to the shell's picture list at start-up.
 
 #include "graphics/drawing/CMetaFile.h"
-#include "shell/CImageListBox.h"
+#include "widgets/CImageListBox.h"
 
 class CMetaListPicture : public CListPicture {
 public:

@@ -9,7 +9,7 @@
 #include "platform/win/RegistryStore.h"
 #include "platform/win/WinUser.h"
 #include "reports/output/CPDFPageSetupPg.h"
-#include "shell/CPageSetupSht.h"
+#include "widgets/CPageSetupSht.h"
 
 #include <cmath>
 #include <cstring>

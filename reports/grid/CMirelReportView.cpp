@@ -11,7 +11,7 @@
 #include "reports/output/ui/CReportDocPageSource.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
-#include "shell/CMyGXWndWrapper.h"
+#include "widgets/CMyGXWndWrapper.h"
 
 #include <algorithm>
 #include <limits>

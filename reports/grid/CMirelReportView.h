@@ -23,7 +23,7 @@
 
 #include "reports/model/CReportDoc.h"
 #include "reports/output/CReportPageSource.h"
-#include "shell/CMyGXGridView.h"
+#include "widgets/CMyGXGridView.h"
 
 #include <memory>
 #include <vector>

@@ -15,7 +15,7 @@
 #include "reports/output/ReportOutputMessage.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
-#include "shell/DesktopOpener.h"
+#include "widgets/DesktopOpener.h"
 
 #include <QImage>
 #include <QPainter>

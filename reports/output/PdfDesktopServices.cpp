@@ -1,6 +1,6 @@
 #include "reports/output/PdfDesktopServices.h"
 
-#include "shell/DesktopOpener.h"
+#include "widgets/DesktopOpener.h"
 
 #include <QImage>
 #include <QImageReader>

@@ -7,7 +7,7 @@
 #include "platform/ui/DDX.h"
 #include "reports/document/CReportShellLink.h"
 #include "reports/sidebar/ReportPageExchange.h"
-#include "shell/DateTimeCtrlAt.h"
+#include "widgets/DateTimeCtrlAt.h"
 
 namespace {
 

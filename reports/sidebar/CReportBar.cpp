@@ -2,7 +2,7 @@
 
 #include "platform/ui/ControlWidgets.h"
 #include "reports/document/CReportShellLink.h"
-#include "shell/CAppMainFrameHooks.h"
+#include "widgets/MainFrameLink.h"
 
 #include <QWidget>
 
@@ -164,5 +164,5 @@ std::unique_ptr<COXSizeControlBar> MakeReportBar()
 
 void RegisterReportBar()
 {
-    CAppMainFrameHooks::SetReportBarFactory(&MakeReportBar);
+    SetReportBarFactory(&MakeReportBar);
 }

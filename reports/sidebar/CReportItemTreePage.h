@@ -8,7 +8,7 @@
 // and regenerates once.
 
 #include "reports/sidebar/CReportToolEx.h"
-#include "shell/CKiv2_SiteTreeCtrl.h"
+#include "widgets/CKiv2_SiteTreeCtrl.h"
 
 #include <functional>
 

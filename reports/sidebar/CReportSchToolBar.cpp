@@ -3,7 +3,7 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/DDX.h"
 #include "reports/document/CMirelReportDoc.h"
-#include "shell/DateTimeCtrlAt.h"
+#include "widgets/DateTimeCtrlAt.h"
 
 #include <algorithm>
 #include <climits>

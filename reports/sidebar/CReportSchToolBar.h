@@ -20,7 +20,7 @@
 #include "platform/ui/SECBrowseFileEdit.h"
 #include "reports/model/CReptSchedule.h"
 #include "reports/sidebar/CReportToolEx.h"
-#include "shell/CCheckComboBox.h"
+#include "widgets/CCheckComboBox.h"
 
 #include <array>
 

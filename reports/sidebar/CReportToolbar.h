@@ -10,8 +10,8 @@
 #include "platform/ui/CStdCtrls.h"
 #include "reports/document/CReportShellLink.h"
 #include "reports/sidebar/CReportToolEx.h"
-#include "shell/CCheckComboBox.h"
-#include "shell/CKiv2_SiteTreeCtrl.h"
+#include "widgets/CCheckComboBox.h"
+#include "widgets/CKiv2_SiteTreeCtrl.h"
 
 #include <array>
 #include <functional>

@@ -8,7 +8,7 @@
 #include "reports/sidebar/CBaseReptSetupPg.h"
 
 #include "platform/ui/CComboBox.h"
-#include "shell/CKiv2_SiteTreeCtrl.h"
+#include "widgets/CKiv2_SiteTreeCtrl.h"
 
 class CParmObj;
 

@@ -7,7 +7,7 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/DDX.h"
 #include "project/CQuorixDoc.h"
-#include "shell/DateTimeCtrlAt.h"
+#include "widgets/DateTimeCtrlAt.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/DDX.h"
-#include "shell/DateTimeCtrlAt.h"
+#include "widgets/DateTimeCtrlAt.h"
 
 #include <algorithm>
 

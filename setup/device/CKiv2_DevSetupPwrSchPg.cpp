@@ -7,7 +7,7 @@
 #include "drivers/korvane/CBaseParmSrc.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/DDX.h"
-#include "shell/DateTimeCtrlAt.h"
+#include "widgets/DateTimeCtrlAt.h"
 
 #include <algorithm>
 #include <utility>

@@ -20,8 +20,8 @@
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 #include "setup/device/CKiv2_DevSetupSht.h"
-#include "shell/CMsgDlg.h"
-#include "shell/CMsgDlgProgressBox.h"
+#include "widgets/CMsgDlg.h"
+#include "widgets/CMsgDlgProgressBox.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,8 +1,8 @@
 #include "setup/device/CSheetHiddenProgress.h"
 
 #include "core/SleepWithMessages.h"
-#include "shell/CMsgDlg.h"
-#include "shell/CMsgDlgProgressBox.h"
+#include "widgets/CMsgDlg.h"
+#include "widgets/CMsgDlgProgressBox.h"
 
 CSheetHiddenProgress::CSheetHiddenProgress(CWnd* pSheet, LPCTSTR caption, LPCTSTR action) : m_pSheet(pSheet)
 {

@@ -6,7 +6,7 @@
 
 #include "platform/ui/CWinApp.h"
 #include "project/CPropertySheets.h"
-#include "shell/DevicePageHooks.h"
+#include "widgets/DevicePageHooks.h"
 
 namespace {
 

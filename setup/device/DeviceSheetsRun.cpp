@@ -6,7 +6,7 @@
 #include "setup/device/CKiv2_CopyDataSrcSettingDlg.h"
 #include "setup/device/CKiv2_DevSchSht.h"
 #include "setup/device/CKiv2_DevSetupSht.h"
-#include "shell/SetupSheetHooks.h"
+#include "widgets/SetupSheetHooks.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "core/CMyArrays.h"
 #include "setup/ParmUnitButtons.h"
 #include "setup/newdev/CNewDevWizBasePg.h"
-#include "shell/CParmTreeCtrl.h"
+#include "widgets/CParmTreeCtrl.h"
 
 class CNewDevWizSontekUnitPg : public CNewDevWizBasePg {
     DECLARE_DYNAMIC(CNewDevWizSontekUnitPg)

@@ -5,7 +5,7 @@
 
 #include "model/CWXT510Config.h"
 #include "setup/newdev/CNewDevWizDevPg.h"
-#include "shell/CCheckComboBox.h"
+#include "widgets/CCheckComboBox.h"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 
 #include "project/CQuorixDoc.h"
 #include "setup/newdev/CNewDevWizSheet.h"
-#include "shell/SetupSheetHooks.h"
+#include "widgets/SetupSheetHooks.h"
 
 INT_PTR RunNewDevWizard(CQuorixDoc& doc)
 {

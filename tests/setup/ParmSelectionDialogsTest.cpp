@@ -7,7 +7,7 @@
 #include "settings/CColorProp.h"
 #include "setup/CSel1ParmDlg.h"
 #include "setup/CSelParmDlg.h"
-#include "shell/CMyStatic.h"
+#include "widgets/CMyStatic.h"
 #include "tests/setup/SelectionDialogsTestSupport.h"
 
 namespace parm_selection_test {

@@ -11,7 +11,7 @@
 #include "project/CProjectServices.h"
 #include "settings/CAppCfg.h"
 #include "shell/CAboutDlg.h"
-#include "shell/DesktopOpener.h"
+#include "widgets/DesktopOpener.h"
 #include "shell/CRemoteAccess.h"
 #include "settings/CAppProfile.h"
 #include "tests/sim/PtyPair.h"

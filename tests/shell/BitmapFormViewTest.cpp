@@ -5,7 +5,7 @@
 #include "ShellTest.h"
 
 #include "platform/ui/ResourceStore.h"
-#include "shell/MySECBitmapFormView.h"
+#include "widgets/MySECBitmapFormView.h"
 #include "tests/support/Screenshot.h"
 
 #include <QCheckBox>

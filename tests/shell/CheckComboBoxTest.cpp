@@ -5,7 +5,7 @@
 
 #include "ShellTest.h"
 
-#include "shell/CCheckComboBox.h"
+#include "widgets/CCheckComboBox.h"
 #include "tests/support/Screenshot.h"
 
 #include <QAbstractItemView>

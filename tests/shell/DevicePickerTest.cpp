@@ -13,7 +13,7 @@
 #include "settings/SettingsServices.h"
 #include "shell/CAppDevLibs.h"
 #include "shell/CFDeviceDlg.h"
-#include "shell/CImageListBox.h"
+#include "widgets/CImageListBox.h"
 #include "tests/model/DevLibTestSupport.h"
 #include "tests/support/Screenshot.h"
 

@@ -16,7 +16,7 @@
 #include "setup/device/CSDI12DiagDlg.h"
 #include "setup/device/DevicePages.h"
 #include "shell/CMainFrame.h"
-#include "shell/DevicePageHooks.h"
+#include "widgets/DevicePageHooks.h"
 #include "shell/UnavailableCommands.h"
 #include "tests/support/Screenshot.h"
 

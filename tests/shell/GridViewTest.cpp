@@ -7,10 +7,10 @@
 
 #include "platform/ui/CDC.h"
 #include "platform/ui/ScriptedResponder.h"
-#include "shell/CGridPrintPreviewDlg.h"
+#include "widgets/CGridPrintPreviewDlg.h"
 #include "shell/CMyButton.h"
-#include "shell/CMyGXGridView.h"
-#include "shell/CMyGXWndWrapper.h"
+#include "widgets/CMyGXGridView.h"
+#include "widgets/CMyGXWndWrapper.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Screenshot.h"
 

@@ -28,9 +28,9 @@
 #include "platform/ui/CView.h"
 #include "reports/document/CMirelReportDoc.h"
 #include "reports/document/ReportTemplateClasses.h"
-#include "shell/CParmTreeCtrl.h"
+#include "widgets/CParmTreeCtrl.h"
 #include "shell/CPromptBasemapNameDlg.h"
-#include "shell/CustViewHooks.h"
+#include "widgets/CustViewHooks.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TreeMouse.h"
 

@@ -4,7 +4,7 @@
 #include "ShellTest.h"
 
 #include "settings/CColorProp.h"
-#include "shell/CMyStatic.h"
+#include "widgets/CMyStatic.h"
 #include "tests/support/Screenshot.h"
 
 #include <QFontMetrics>

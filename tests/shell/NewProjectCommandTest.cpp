@@ -12,7 +12,7 @@
 
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CommonDialogs.h"
-#include "shell/CKiv2_SiteTreeCtrl.h"
+#include "widgets/CKiv2_SiteTreeCtrl.h"
 #include "shell/CNavigatorBar.h"
 #include "tests/support/Screenshot.h"
 

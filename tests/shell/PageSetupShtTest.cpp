@@ -5,7 +5,7 @@
 #include "ShellTest.h"
 
 #include "platform/ui/ScriptedResponder.h"
-#include "shell/CPageSetupSht.h"
+#include "widgets/CPageSetupSht.h"
 #include "tests/support/Screenshot.h"
 
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
 #include "platform/ui/CStdCtrls.h"
-#include "shell/CParmTreeCtrl.h"
+#include "widgets/CParmTreeCtrl.h"
 #include "tests/support/Screenshot.h"
 
 #include <QHeaderView>

@@ -19,6 +19,7 @@
 #include "shell/ProgramOptions.h"
 #include "platform/ui/QtBridge.h"
 #include "tests/support/Screenshot.h"
+#include "widgets/MainFrameLink.h"
 
 #include <QDir>
 #include <QPixmap>
@@ -87,7 +88,7 @@ protected:
         ShellTest::SetUp();
         SetProjectServices(&services);
         SetProgressBoxFactory(&boxes);
-        CQPRFrame::SetLiveAlarmViewClass(RUNTIME_CLASS(CTestAlarmView));
+        SetLiveAlarmViewClass(RUNTIME_CLASS(CTestAlarmView));
         app = std::make_unique<CWinApp>("Quorix");
         projects = new CMultiDocTemplate(PROJECT_FRAME_IDR_PROJECT, RUNTIME_CLASS(CQuorixDoc), RUNTIME_CLASS(CQPRFrame),
                                          RUNTIME_CLASS(CTestRunView));
@@ -105,7 +106,7 @@ protected:
         if (app->m_pMainWnd != nullptr)
             app->m_pMainWnd->DestroyWindow();
         app.reset();
-        CQPRFrame::SetLiveAlarmViewClass(nullptr);
+        SetLiveAlarmViewClass(nullptr);
         SetProgressBoxFactory(nullptr);
         SetProjectServices(nullptr);
         ShellTest::TearDown();
@@ -203,7 +204,7 @@ TEST_F(ProjectFrameTest, WithTheAlarmSwitchTheFrameOpensOnTheControlPageOfTwoTab
 
 TEST_F(ProjectFrameTest, WithoutTheAlarmViewTheTabbedFrameHasTheControlPageOnly)
 {
-    CQPRFrame::SetLiveAlarmViewClass(nullptr);
+    SetLiveAlarmViewClass(nullptr);
     services.ApplyCommandLine(ParsedWords({"/qlvalarm"}));
     CQuorixDoc* doc = OpenProject("Lake");
     ASSERT_NE(doc, nullptr);

@@ -15,7 +15,7 @@
 #include "shell/CPromptTimeDlg.h"
 #include "shell/CPromptFromToTimeDlg.h"
 #include "shell/CPromptTimeLimitDlg.h"
-#include "shell/DateTimeCtrlAt.h"
+#include "widgets/DateTimeCtrlAt.h"
 #include "tests/support/Screenshot.h"
 
 #include <QDateTimeEdit>

@@ -7,7 +7,7 @@
 #include "RunViewTestSupport.h"
 
 #include "shell/CLabelWnd.h"
-#include "shell/COXSeparator.h"
+#include "widgets/COXSeparator.h"
 #include "shell/CRunCtrlView.h"
 #include "shell/CRunDevAllView.h"
 #include "shell/CValWnd.h"

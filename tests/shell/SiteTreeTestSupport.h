@@ -10,7 +10,7 @@
 #include "project/CQuorixDoc.h"
 #include "settings/CSettingsSet.h"
 #include "settings/SettingsServices.h"
-#include "shell/CKiv2_SiteTreeCtrl.h"
+#include "widgets/CKiv2_SiteTreeCtrl.h"
 #include "tests/datasrc/StorageTestSupport.h"
 #include "tests/support/TreeMouse.h"
 

@@ -9,7 +9,7 @@
 #include "shell/CAskNumParm.h"
 #include "shell/CBrowseFileDlg.h"
 #include "shell/CModuleVersion.h"
-#include "shell/CMyStatic.h"
+#include "widgets/CMyStatic.h"
 #include "tests/support/Screenshot.h"
 
 #include <QAction>

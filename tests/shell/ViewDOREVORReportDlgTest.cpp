@@ -7,7 +7,7 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "shell/CViewDOREVORReportDlg.h"
-#include "shell/DesktopOpener.h"
+#include "widgets/DesktopOpener.h"
 #include "tests/support/Screenshot.h"
 
 #include <QDir>

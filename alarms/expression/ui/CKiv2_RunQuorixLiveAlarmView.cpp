@@ -6,7 +6,7 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "project/AlarmModule.h"
 #include "project/CQuorixDoc.h"
-#include "shell/CQPRFrame.h"
+#include "widgets/MainFrameLink.h"
 
 #include <cstdlib>
 
@@ -289,5 +289,5 @@ void CKiv2_RunQuorixLiveAlarmView::OnTestReset()
 
 void RegisterLiveAlarmView()
 {
-    CQPRFrame::SetLiveAlarmViewClass(RUNTIME_CLASS(CKiv2_RunQuorixLiveAlarmView));
+    SetLiveAlarmViewClass(RUNTIME_CLASS(CKiv2_RunQuorixLiveAlarmView));
 }

@@ -12,8 +12,8 @@
 #include "alarms/expression/CAlarmDataProvider.h"
 #include "platform/ui/CComboBox.h"
 #include "project/CLiveAlarmView.h"
-#include "shell/COXSeparator.h"
-#include "shell/MySECBitmapFormView.h"
+#include "widgets/COXSeparator.h"
+#include "widgets/MySECBitmapFormView.h"
 
 class Alarm;
 class AlarmModule;

@@ -2,7 +2,7 @@
 
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/DDX.h"
-#include "shell/DateTimeCtrlAt.h"
+#include "widgets/DateTimeCtrlAt.h"
 
 IMPLEMENT_DYNAMIC(CGraphMarkerDlg, CDialog)
 

@@ -10,7 +10,7 @@
 #include "graphics/charts/ui/CGraphColorButton.h"
 #include "platform/afx/CString.h"
 #include "platform/ui/CDialog.h"
-#include "shell/CParmTreeCtrl.h"
+#include "widgets/CParmTreeCtrl.h"
 
 class CDisplayProp;
 class CParmObj;

@@ -21,7 +21,7 @@
 #include "reports/output/CReportFileExport.h"
 #include "reports/output/ReportOutputMessage.h"
 #include "reports/output/ui/CReportDocPageSource.h"
-#include "shell/DesktopOpener.h"
+#include "widgets/DesktopOpener.h"
 
 #include <vector>
 

@@ -13,7 +13,7 @@
 #include "platform/ui/ScriptedResponder.h"
 #include "project/CCustViewInfo.h"
 #include "shell/CShellProjectServices.h"
-#include "shell/CustViewHooks.h"
+#include "widgets/CustViewHooks.h"
 #include "platform/ui/COXSizeControlBar.h"
 #include "tests/shell/MainFrameTestSupport.h"
 #include "tests/shell/SiteTreeTestSupport.h"

@@ -13,7 +13,7 @@
 #include "reports/model/CReptHeadFoot.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
-#include "shell/DesktopOpener.h"
+#include "widgets/DesktopOpener.h"
 
 #include <QImage>
 #include <QUrl>

@@ -9,7 +9,7 @@
 #include "platform/ui/CMetaFileDC.h"
 #include "platform/ui/CommonDialogs.h"
 #include "reports/model/CReptSchedule.h"
-#include "shell/DesktopOpener.h"
+#include "widgets/DesktopOpener.h"
 
 #include <QApplication>
 #include <QClipboard>

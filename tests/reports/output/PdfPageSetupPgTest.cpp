@@ -8,7 +8,7 @@
 #include "platform/ui/ScriptedResponder.h"
 #include "reports/model/CPDFReptProp.h"
 #include "reports/output/CPDFPageSetupPg.h"
-#include "shell/CPageSetupSht.h"
+#include "widgets/CPageSetupSht.h"
 #include "tests/support/Screenshot.h"
 
 namespace {

@@ -12,7 +12,7 @@
 #include "datasrc/CFilter.h"
 #include "project/CQuorixDoc.h"
 #include "shell/CShellPropertySheets.h"
-#include "shell/DevicePageHooks.h"
+#include "widgets/DevicePageHooks.h"
 #include "tests/core/ScopedTimeZone.h"
 #include "tests/datasrc/ScheduleReference.h"
 

@@ -13,7 +13,7 @@
 #include "model/CParmDB.h"
 #include "project/CPropertySheets.h"
 #include "project/CQuorixDoc.h"
-#include "shell/DevicePageHooks.h"
+#include "widgets/DevicePageHooks.h"
 #include "tests/model/ParmTestSupport.h"
 
 #include <functional>

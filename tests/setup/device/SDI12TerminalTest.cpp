@@ -7,7 +7,7 @@
 #include "setup/device/DevicePages.h"
 
 #include "comm/CPelkPacket.h"
-#include "shell/DevicePageHooks.h"
+#include "widgets/DevicePageHooks.h"
 
 namespace {
 

@@ -24,6 +24,7 @@
 #include "tests/sim/TestSmtpServer.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Screenshot.h"
+#include "widgets/MainFrameLink.h"
 
 #include <cmath>
 
@@ -69,13 +70,13 @@ protected:
         loggers.Stop();
         values = ReadLoggedValues(simFolder.Path() / "inlet-all.txt");
         ASSERT_TRUE(StartLoggers(kRecords, "first"));
-        CQPRFrame::SetLiveAlarmViewClass(nullptr);
+        SetLiveAlarmViewClass(nullptr);
         RegisterLiveAlarmView();
     }
     void TearDown() override
     {
         QuorixAppTest::TearDown();
-        CQPRFrame::SetLiveAlarmViewClass(nullptr);
+        SetLiveAlarmViewClass(nullptr);
         SetDerivedMailSender({});
     }
 

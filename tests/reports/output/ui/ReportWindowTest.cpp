@@ -14,8 +14,8 @@
 #include "reports/output/CPDFPageSetupPg.h"
 #include "reports/output/ui/CMirelHtmlView.h"
 #include "settings/CFontProp.h"
-#include "shell/CPageSetupSht.h"
-#include "shell/DesktopOpener.h"
+#include "widgets/CPageSetupSht.h"
+#include "widgets/DesktopOpener.h"
 
 #include <QEventLoop>
 #include <QPageLayout>

@@ -1,4 +1,4 @@
-#include "shell/CDibImage.h"
+#include "widgets/CDibImage.h"
 
 #include <QPainter>
 #include <QRect>

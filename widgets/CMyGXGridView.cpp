@@ -1,9 +1,9 @@
-#include "shell/CMyGXGridView.h"
+#include "widgets/CMyGXGridView.h"
 
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/QtBridge.h"
-#include "shell/CGridPrintPreviewDlg.h"
+#include "widgets/CGridPrintPreviewDlg.h"
 
 #include <QPageLayout>
 #include <QPainter>

@@ -1,4 +1,4 @@
-#include "shell/CPageSetupSht.h"
+#include "widgets/CPageSetupSht.h"
 
 #include "platform/ui/DDX.h"
 

@@ -1,4 +1,4 @@
-#include "shell/CKiv2_SiteTreeCtrl.h"
+#include "widgets/CKiv2_SiteTreeCtrl.h"
 
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"

@@ -1,4 +1,4 @@
-#include "shell/DateTimeCtrlAt.h"
+#include "widgets/DateTimeCtrlAt.h"
 
 #include "platform/afx/CTime.h"
 #include "platform/ui/CCommonCtrls.h"

@@ -1,4 +1,4 @@
-#include "shell/DesktopOpener.h"
+#include "widgets/DesktopOpener.h"
 
 #include <QDesktopServices>
 #include <QString>

@@ -2,7 +2,7 @@
 // selection, the context menu, and the drag-and-drop of sites, devices and
 // sensors with its two timers.
 
-#include "shell/CKiv2_SiteTreeCtrl.h"
+#include "widgets/CKiv2_SiteTreeCtrl.h"
 
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/win/WinUser.h"

@@ -1,4 +1,4 @@
-#include "shell/CCheckComboBox.h"
+#include "widgets/CCheckComboBox.h"
 
 #include "platform/ui/QtBridge.h"
 

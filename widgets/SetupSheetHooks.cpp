@@ -1,4 +1,4 @@
-#include "shell/SetupSheetHooks.h"
+#include "widgets/SetupSheetHooks.h"
 
 namespace {
 

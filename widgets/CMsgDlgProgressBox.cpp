@@ -1,6 +1,6 @@
-#include "shell/CMsgDlgProgressBox.h"
+#include "widgets/CMsgDlgProgressBox.h"
 
-#include "shell/CMsgDlg.h"
+#include "widgets/CMsgDlg.h"
 
 CMsgDlgProgressBox::CMsgDlgProgressBox(CMsgDlg* pBox)
     : m_pBox(pBox), m_pWindow(pBox != nullptr ? pBox->GetSafeHwnd() : nullptr)

@@ -1,4 +1,4 @@
-#include "shell/MySECBitmapFormView.h"
+#include "widgets/MySECBitmapFormView.h"
 
 #include "core/CLogFile.h"
 #include "core/ShellServices.h"

@@ -1,7 +1,7 @@
-#include "shell/CGridPrintPreviewDlg.h"
+#include "widgets/CGridPrintPreviewDlg.h"
 
 #include "platform/ui/AfxMessageBox.h"
-#include "shell/CMyGXGridView.h"
+#include "widgets/CMyGXGridView.h"
 
 #include <QPrintPreviewWidget>
 #include <QPrinter>

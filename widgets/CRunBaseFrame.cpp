@@ -1,7 +1,6 @@
-#include "shell/CRunBaseFrame.h"
+#include "widgets/CRunBaseFrame.h"
 
 #include "project/CQuorixDoc.h"
-#include "shell/CRunDevOpView.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "platform/ui/CView.h"
@@ -31,9 +30,9 @@ void CRunBaseFrame::SetProjectViewClass(CRuntimeClass* pViewClass)
     g_pProjectViewClass = pViewClass;
 }
 
-CRuntimeClass* CRunBaseFrame::GetProjectViewClass()
+CRuntimeClass* CRunBaseFrame::GetProjectViewClass() const
 {
-    return g_pProjectViewClass != nullptr ? g_pProjectViewClass : RUNTIME_CLASS(CRunDevOpView);
+    return g_pProjectViewClass != nullptr ? g_pProjectViewClass : GetDefaultProjectViewClass();
 }
 
 void CRunBaseFrame::ActivateFrame(int)
@@ -56,8 +55,9 @@ BOOL CRunBaseFrame::IsProjectViewActive(CView*& pView, CDocument*& pDoc)
 {
     pView = GetActiveView();
     pDoc = GetActiveDocument();
-    return dynamic_cast<CQuorixDoc*>(pDoc) != nullptr && pView != nullptr &&
-                   pView->IsKindOf(GetProjectViewClass())
+    CRuntimeClass* pProjectViewClass = GetProjectViewClass();
+    return dynamic_cast<CQuorixDoc*>(pDoc) != nullptr && pView != nullptr && pProjectViewClass != nullptr &&
+                   pView->IsKindOf(pProjectViewClass)
                ? TRUE
                : FALSE;
 }

@@ -1,4 +1,4 @@
-#include "shell/CMsgDlg.h"
+#include "widgets/CMsgDlg.h"
 
 #include "core/ProgramPaths.h"
 #include "platform/ui/DDX.h"

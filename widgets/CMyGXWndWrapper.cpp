@@ -1,4 +1,4 @@
-#include "shell/CMyGXWndWrapper.h"
+#include "widgets/CMyGXWndWrapper.h"
 
 #include "platform/ui/CDC.h"
 

@@ -1,4 +1,4 @@
-#include "shell/DevicePageHooks.h"
+#include "widgets/DevicePageHooks.h"
 
 namespace {
 

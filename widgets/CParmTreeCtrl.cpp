@@ -1,4 +1,4 @@
-#include "shell/CParmTreeCtrl.h"
+#include "widgets/CParmTreeCtrl.h"
 
 #include "core/COwnedPtrArray.h"
 #include "core/CDebugObj.h"

@@ -1,8 +1,8 @@
-#include "shell/COXSeparator.h"
+#include "widgets/COXSeparator.h"
 
 #include "platform/ui/COXSkin.h"
 #include "platform/ui/QtBridge.h"
-#include "shell/CMyStatic.h"
+#include "widgets/CMyStatic.h"
 
 #include <QPainter>
 #include <QWidget>

@@ -1,4 +1,4 @@
-#include "shell/CImageListBox.h"
+#include "widgets/CImageListBox.h"
 
 #include <QListWidget>
 #include <QPainter>

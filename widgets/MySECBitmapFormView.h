@@ -14,7 +14,7 @@
 // the palette a view is given is only kept for the code that asks for it.
 
 #include "platform/ui/CView.h"
-#include "shell/CDibImage.h"
+#include "widgets/CDibImage.h"
 
 #include <QBrush>
 

@@ -1,4 +1,4 @@
-#include "shell/CustViewHooks.h"
+#include "widgets/CustViewHooks.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "shell/CMyStatic.h"
+#include "widgets/CMyStatic.h"
 
 #include "platform/ui/COXSkin.h"
 #include "platform/ui/QtBridge.h"

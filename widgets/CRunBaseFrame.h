@@ -21,10 +21,10 @@ public:
     void ActivateFrame(int nCmdShow = -1) override;
     void OnUpdateFrameTitle(BOOL bAddToTitle) override;
 
-    // The class of the project's own view (the run-mode device view unless
-    // set otherwise).
+    // The class of the project's own view: the one set here, else the
+    // frame's default (null: no view of this frame is the project's).
     static void SetProjectViewClass(CRuntimeClass* pViewClass);
-    static CRuntimeClass* GetProjectViewClass();
+    CRuntimeClass* GetProjectViewClass() const;
 
     // The number of this window among the windows of its document; 0 or
     // less adds no number to the title.
@@ -36,6 +36,9 @@ public:
     CString BuildProjectTitle(CDocument* pDoc, const CString& caption) const;
 
 protected:
+    // The project frame's own view class; the base frame has none.
+    virtual CRuntimeClass* GetDefaultProjectViewClass() const { return nullptr; }
+
     // What the project view shows: the name of the document's current
     // device, empty when there is none.
     virtual CString GetViewCaption(CView* pView) const;
