@@ -4,7 +4,7 @@
 #include "alarms/CAlarmObj.h"
 #include "core/CDebugObj.h"
 #include "core/CMyArrays.h"
-#include "reports/document/EmailSending.h"
+#include "services/EmailSending.h"
 #include "services/SendSMSHttpRequest.h"
 #include "shell/CFlashMsgAlarmExe.h"
 

@@ -4,7 +4,7 @@
 #include "shell/CShellProjectServices.h"
 
 #include "project/CQuorixDoc.h"
-#include "reports/document/EmailSending.h"
+#include "services/EmailSending.h"
 #include "platform/ui/CWinApp.h"
 #include "shell/CManageQuorixAlarmDlg.h"
 #include "shell/CSysMonitorSheet.h"

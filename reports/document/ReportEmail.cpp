@@ -4,7 +4,7 @@
 #include "core/ShellServices.h"
 #include "core/SleepWithMessages.h"
 #include "platform/afx/CPtrArray.h"
-#include "reports/document/EmailSending.h"
+#include "services/EmailSending.h"
 #include "reports/model/CReptProperty.h"
 #include "reports/model/CReptSchedule.h"
 #include "settings/CAppProfile.h"

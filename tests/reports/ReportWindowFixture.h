@@ -22,7 +22,7 @@
 #include "platform/win/RegistryStore.h"
 #include "reports/document/CMirelReportDoc.h"
 #include "reports/document/CMirelReportFrame.h"
-#include "reports/document/EmailSending.h"
+#include "services/EmailSending.h"
 #include "reports/document/ReportCommandIds.h"
 #include "settings/CAppProfile.h"
 

@@ -12,7 +12,7 @@
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/ScheduleClock.h"
 #include "drivers/korvane/AlertFile.h"
-#include "reports/document/EmailSending.h"
+#include "services/EmailSending.h"
 #include "shell/CSysMonitorSheet.h"
 #include "tests/sim/TestSmtpServer.h"
 #include "tests/support/Screenshot.h"

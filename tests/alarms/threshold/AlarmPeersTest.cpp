@@ -9,7 +9,7 @@
 #include "datasrc/CPelkDataSrc.h"
 #include "drivers/korvane/CPelkParmSrc.h"
 #include "project/CQuorixDoc.h"
-#include "reports/document/EmailSending.h"
+#include "services/EmailSending.h"
 #include "shell/CDialPhoneAlarmExe.h"
 #include "shell/CSendMailAlarmExe.h"
 #include "tests/comm/OrraTestRig.h"

@@ -5,7 +5,7 @@
 // sample check leaves them.
 
 #include "alarms/CAlarmAct.h"
-#include "reports/document/EmailSending.h"
+#include "services/EmailSending.h"
 #include "alarms/CAlarmObj.h"
 #include "core/CTimeStampData.h"
 #include "datasrc/CParmObj.h"

@@ -3,7 +3,7 @@
 // the alarm log entry of the project the alarm belongs to, and a server
 // that is down.
 
-#include "MailTestSupport.h"
+#include "tests/services/MailTestSupport.h"
 
 #include "drivers/korvane/DerivedMailSender.h"
 #include "project/AlarmAction.h"

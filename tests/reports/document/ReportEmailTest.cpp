@@ -2,7 +2,7 @@
 // subject, the fixed body and the output file as attachment, the retries,
 // and the desktop composer that stands in for the mail client.
 
-#include "MailTestSupport.h"
+#include "tests/services/MailTestSupport.h"
 
 #include "platform/afx/CPtrArray.h"
 #include "reports/document/ReportEmail.h"

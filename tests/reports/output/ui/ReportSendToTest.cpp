@@ -15,7 +15,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "reports/document/CMirelReportDoc.h"
-#include "reports/document/EmailSending.h"
+#include "services/EmailSending.h"
 #include "reports/document/ReportCommandIds.h"
 #include "reports/document/ReportDelivery.h"
 #include "reports/document/ReportTemplateClasses.h"

@@ -9,7 +9,7 @@
 #include "tests/sim/TestSmtpServer.h"
 
 #include "comm/InetTransfer.h"
-#include "reports/document/EmailSending.h"
+#include "services/EmailSending.h"
 #include "reports/document/ReportDelivery.h"
 
 #include <gtest/gtest.h>

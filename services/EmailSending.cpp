@@ -1,4 +1,4 @@
-#include "reports/document/EmailSending.h"
+#include "services/EmailSending.h"
 
 #include "comm/MailTransfer.h"
 #include "core/CDebugObj.h"

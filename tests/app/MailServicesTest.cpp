@@ -3,13 +3,13 @@
 // through the recipient prompt, the derived parameters' result mails, and
 // the desktop composer run as a program.
 
-#include "QuorixAppFixture.h"
+#include "tests/shell/QuorixAppFixture.h"
 
+#include "app/AppMailServices.h"
 #include "drivers/korvane/DerivedMailSender.h"
-#include "reports/document/EmailSending.h"
+#include "services/EmailSending.h"
 #include "settings/ui/CSMTPSetupPage.h"
 #include "settings/ui/CSysSetupSht.h"
-#include "shell/AppMailServices.h"
 #include "tests/sim/TestSmtpServer.h"
 #include "tests/support/Screenshot.h"
 

@@ -3,10 +3,11 @@
 // pictures, the custom display pages' dialogs, the FloxwebLIVE services, the
 // map view, the live alarm view, the report view and the report side bar
 // with the shell; everything from the command line to the exit code is
-// start-up's (AppStartup.h).
+// start-up's (shell/AppStartup.h).
 
 #include "alarms/expression/ui/CKiv2_RunQuorixLiveAlarmView.h"
 #include "alarms/ui/AlarmDialogs.h"
+#include "app/AppMailServices.h"
 #include "graphics/basemap/MapViewServices.h"
 #include "graphics/customview/CustViewDialogs.h"
 #include "graphics/drawing/CDIBListPicture.h"
@@ -19,7 +20,6 @@
 #include "setup/device/DevicePages.h"
 #include "setup/device/DeviceSheetsRun.h"
 #include "setup/newdev/NewDevWizardRun.h"
-#include "shell/AppMailServices.h"
 #include "shell/AppStartup.h"
 
 int main(int argc, char** argv)

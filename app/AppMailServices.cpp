@@ -1,8 +1,8 @@
-#include "shell/AppMailServices.h"
+#include "app/AppMailServices.h"
 
 #include "drivers/korvane/DerivedMailSender.h"
 #include "platform/ui/CWinApp.h"
-#include "reports/document/EmailSending.h"
+#include "services/EmailSending.h"
 #include "settings/ui/CSMTPSetupPage.h"
 #include "shell/CPromptEmailAddr.h"
 

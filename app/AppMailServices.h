@@ -3,7 +3,7 @@
 // it: the e-mail settings page's test message (asking for the recipient),
 // the derived parameters' result mails, and the desktop's mail composer
 // (xdg-email) that stands in for the user's mail client. The alarm
-// executors call SendEmail (reports/document/EmailSending.h) themselves.
+// executors call SendEmail (services/EmailSending.h) themselves.
 
 #include <string>
 #include <vector>

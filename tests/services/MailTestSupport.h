@@ -3,7 +3,7 @@
 // around a real SMTP server (tests/sim/TestSmtpServer.h).
 
 #include "core/CLogFile.h"
-#include "reports/document/EmailSending.h"
+#include "services/EmailSending.h"
 #include "settings/CAppProfile.h"
 #include "settings/CSettingsSet.h"
 #include "settings/SettingsServices.h"
