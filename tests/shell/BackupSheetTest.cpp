@@ -4,7 +4,7 @@
 // restore commands restoring into the Users folder. Screenshots of the two
 // pages are saved in the test's working folder.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "datasrc/QDBArchive.h"
 #include "project/CQuorixDoc.h"

@@ -1,6 +1,6 @@
 // Bitmaps from files: loading and size, and drawing with one colour left out.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/ui/CBitmap.h"
 #include "platform/ui/CDC.h"

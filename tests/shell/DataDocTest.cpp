@@ -4,7 +4,7 @@
 // which give a message naming the file and change nothing. Screenshot of
 // the chart for a person to look at.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "datasrc/CDataFile.h"
 #include "platform/ui/CDocTemplate.h"

@@ -5,7 +5,7 @@
 // months that cannot be saved or read. Screenshot of the dialog for a
 // person to look at.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "datasrc/CDataFile.h"
 #include "datasrc/CDataStorage.h"

@@ -7,7 +7,7 @@
 // save the project only on OK. Screenshot of the dialog for a person to
 // look at.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CFloxwebInfo.h"

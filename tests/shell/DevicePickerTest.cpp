@@ -5,8 +5,8 @@
 // layout kept while resizing; and the picture list it holds, whose items
 // own their pictures. Screenshot of the picker for a person to look at.
 
-#include "ShellTest.h"
-#include "SiteTreeTestSupport.h"
+#include "tests/support/ShellTest.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 
 #include "platform/ui/ScriptedResponder.h"
 #include "settings/CSettingsSet.h"

@@ -3,7 +3,7 @@
 // act on the device the user chooses and on nothing when the user cancels;
 // a new device's parameters are chosen in the parameter selection dialog.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "project/CQuorixDoc.h"
 #include "setup/CSelDeviceDlg.h"

@@ -4,7 +4,7 @@
 // without an owner its buttons end it as any dialog. Screenshots of the
 // notice with and without buttons.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/ui/ScriptedResponder.h"
 #include "project/CQuorixDoc.h"

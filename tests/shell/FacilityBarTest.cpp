@@ -5,8 +5,8 @@
 // toggles a parameter between checked in and checked out with its box.
 // Screenshot of the bar for a person to look at.
 
-#include "ShellTest.h"
-#include "SiteTreeTestSupport.h"
+#include "tests/support/ShellTest.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 
 #include "core/ProgramPaths.h"
 #include "platform/ui/CFrameWnd.h"

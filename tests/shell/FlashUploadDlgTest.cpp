@@ -1,7 +1,7 @@
 // The flash upload dialog's checks of the file name and the page range, its
 // browse button and range radios, and the upload statistics box.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/ScriptedResponder.h"

@@ -3,7 +3,7 @@
 // print commands, the chart cell control on screen, when scrolling and when
 // printing, and the picture button.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/ui/CDC.h"
 #include "platform/ui/ScriptedResponder.h"

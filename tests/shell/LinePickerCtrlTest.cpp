@@ -1,7 +1,7 @@
 // The line-style and line-thickness pickers: how they are built, what a
 // pick gives, and the strokes each button draws, read back pixel by pixel.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/ui/CDC.h"
 #include "platform/ui/ScriptedResponder.h"

@@ -5,7 +5,7 @@
 // the logger still answers.
 
 #include "SampleProjectFixture.h"
-#include "SiteTreeTestSupport.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"

@@ -16,7 +16,7 @@
 #include "shell/CDiagOutputSink.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMainFrameHooks.h"
-#include "tests/shell/ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -1,7 +1,7 @@
 // The message box and the progress box, driven by a stand-in for a long
 // device operation that polls them as device code does.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/ui/ScriptedResponder.h"
 #include "comm/CProgressBoxFactory.h"

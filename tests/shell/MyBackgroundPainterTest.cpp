@@ -1,7 +1,7 @@
 // The MDI background: the wallpaper over the whole area and the text at its
 // place in its colour.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/ui/CFrameWnd.h"
 #include "shell/CMyBackgroundPainter.h"

@@ -3,7 +3,7 @@
 // choices reported to the parent, and the sort comparison.
 
 #include "ShellSettings.h"
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/ui/QtMessagePump.h"
 #include "settings/CColorProp.h"

@@ -1,7 +1,7 @@
 // The report template hands its pending report name to every report
 // document it creates, until the name is replaced.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CFrameWnd.h"

@@ -2,7 +2,7 @@
 // invalid ones beep and change nothing, the mouse drives the drag, and label
 // edits are accepted by the tree itself.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "shell/CMyTreeCtrl.h"
 #include "tests/support/Screenshot.h"

@@ -2,7 +2,7 @@
 // would through the scripted responder, on SQLite data sources of a
 // sandboxed ODBC configuration.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "datasrc/CODBCDBase.h"
 #include "platform/db/OdbcDataSources.h"

@@ -2,7 +2,7 @@
 // as the settings decide it.
 
 #include "ShellSettings.h"
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/afx/CTime.h"
 #include "platform/ui/CFrameWnd.h"

@@ -4,7 +4,7 @@
 // and browses quietly without a parent; the plain browse edit does
 // nothing. Screenshot of the preview window for a person to look at.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "core/ProgramPaths.h"
 #include "platform/ui/CommonDialogs.h"

@@ -1,7 +1,7 @@
 // The project's Add Field Note and Repost Data commands through the
 // shell's dialogs, answered as a user would.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "core/CDebugObj.h"
 #include "platform/ui/ScriptedResponder.h"

@@ -4,7 +4,7 @@
 // close during an acquisition leaving the frame open with the cancel
 // notice. Screenshots of the tabbed frame for a person to look at.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "comm/CProgressBoxFactory.h"
 #include "platform/ui/CDC.h"

@@ -3,7 +3,7 @@
 // text, an item of the Project Map found by its label or by its device,
 // clicks on the map, and a catalogue entry picked.
 
-#include "SiteTreeTestSupport.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 
 #include "model/CKiv2_SiteObj.h"
 #include "model/CKiv_DevLibNode.h"

@@ -8,7 +8,7 @@
 
 #include "SampleProjectFixture.h"
 #include "ProjectMapTestSupport.h"
-#include "SiteTreeTestSupport.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 
 #include "comm/CCommConnection.h"
 #include "datasrc/CBaseDataSrc.h"

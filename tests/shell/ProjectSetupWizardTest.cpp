@@ -6,7 +6,7 @@
 
 #include "SampleProjectFixture.h"
 #include "ProjectMapTestSupport.h"
-#include "SiteTreeTestSupport.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "drivers/korvane/C420maConfig.h"

@@ -2,7 +2,7 @@
 // of day a date-only range keeps, the keys that must not close the file
 // prompt, its file controls and SQL browse, and the basemap name's blanks.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/afx/CTime.h"
 #include "platform/ui/CCommonCtrls.h"

@@ -3,7 +3,7 @@
 // a name another site has is refused and Cancel keeps the site; an item
 // whose window the program does not have yet says so and saves nothing.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 #include "model/CKiv2_SiteObj.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/ScriptedResponder.h"

@@ -1,7 +1,7 @@
 // The quick tour: its pages shown with their images, its page switching
 // while hidden or shown, and its "app:" and page links.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/ui/ScriptedResponder.h"
 #include "platform/win/ProgramFolder.h"

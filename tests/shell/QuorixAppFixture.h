@@ -4,7 +4,7 @@
 // dialog): start-up with the words of a command line, the program's end,
 // the open project, the message boxes shown and the diagnostic output.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 #include "ShellSettings.h"
 
 #include "comm/OrraSettings.h"

@@ -3,7 +3,7 @@
 // read back, the pickers each limit type shows, and the update message the
 // panel sends only after its initialisation.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "shell/CRunCalDlg.h"
 #include "shell/CRunCtrlDlg.h"

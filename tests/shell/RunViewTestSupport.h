@@ -3,7 +3,7 @@
 // views live in, parameters bound to live-value caches, and samples that
 // arrive in them.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "drivers/korvane/CParmData.h"
 #include "tests/project/EngineTestSupport.h"

@@ -12,7 +12,7 @@
 
 #include "MenuBarClicks.h"
 #include "SampleProjectFixture.h"
-#include "SiteTreeTestSupport.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"

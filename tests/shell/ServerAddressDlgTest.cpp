@@ -1,7 +1,7 @@
 // The Server Address dialog that the Client command shows: the address
 // comes back on OK and is left alone on Cancel.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/ui/ScriptedResponder.h"
 #include "shell/CServerAddressDlg.h"

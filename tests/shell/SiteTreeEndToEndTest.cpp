@@ -8,7 +8,7 @@
 // Screenshots of the tree after each step for a person to look at.
 
 #include "SampleProjectFixture.h"
-#include "SiteTreeTestSupport.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 
 #include "tests/datasrc/DataFileReaders.h"
 

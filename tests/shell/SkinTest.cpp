@@ -2,7 +2,7 @@
 // built-in XP-like skins' single-colour highlights, choosing a skin by
 // name, and a window drawn in each skin.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/ui/COXSkinStyle.h"
 #include "platform/ui/COXSkinnedApp.h"

@@ -1,7 +1,7 @@
 // The about box, the number-of-parameters prompt and the import-file
 // prompt: what each shows, what it refuses, and how it closes.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/ScriptedResponder.h"

@@ -2,7 +2,7 @@
 // answer, and the keys that must not end it; and the program's version
 // record.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "core/ProgramVersion.h"
 #include "platform/ui/CStdCtrls.h"

@@ -2,7 +2,7 @@
 // window refuses the first requests, as a project does while it reads its
 // devices.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/CWnd.h"

@@ -2,7 +2,7 @@
 // light grey transparent, the three lists set in order and the first
 // failure stopping the rest.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/ui/CFrameWnd.h"
 #include "shell/CTrueColorCoolToolBar.h"

@@ -2,7 +2,7 @@
 // colour set, the backgrounds they paint or leave to the parent, and the
 // font that shrinks so a one-line text fits.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "settings/CColorProp.h"
 #include "shell/CLabelWnd.h"

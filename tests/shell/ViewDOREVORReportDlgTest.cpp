@@ -2,7 +2,7 @@
 // report handed to the desktop by "&View" or a double click, and only
 // "&Close" ending the dialog.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/ScriptedResponder.h"

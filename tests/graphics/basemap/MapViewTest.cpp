@@ -19,7 +19,7 @@
 #include "project/CMapViewHooks.h"
 #include "project/CProjectServices.h"
 #include "tests/core/CoreTestShell.h"
-#include "tests/shell/SiteTreeTestSupport.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 #include "tests/support/Screenshot.h"
 
 #include <QCoreApplication>

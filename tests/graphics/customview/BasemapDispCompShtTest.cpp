@@ -9,7 +9,7 @@
 #include "project/CCustViewInfo.h"
 #include "settings/CPersistProfile.h"
 #include "settings/CSettingsSet.h"
-#include "tests/shell/SiteTreeTestSupport.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 #include "tests/support/Screenshot.h"
 
 #include <QTreeWidget>

@@ -7,7 +7,7 @@
 #include "platform/ui/ScriptedResponder.h"
 #include "settings/CAppProfile.h"
 #include "settings/CSettingsSet.h"
-#include "tests/shell/SiteTreeTestSupport.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 #include "tests/support/Screenshot.h"
 
 #include <QTreeWidget>

@@ -9,7 +9,7 @@
 #include "model/ParmLibServices.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "settings/CSettingsSet.h"
-#include "tests/shell/SiteTreeTestSupport.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TreeMouse.h"
 

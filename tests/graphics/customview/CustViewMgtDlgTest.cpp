@@ -8,7 +8,7 @@
 #include "platform/ui/ScriptedResponder.h"
 #include "project/CCustViewInfo.h"
 #include "settings/CSettingsSet.h"
-#include "tests/shell/SiteTreeTestSupport.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 #include "tests/support/Screenshot.h"
 
 #include <memory>

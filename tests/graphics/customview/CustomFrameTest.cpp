@@ -16,7 +16,7 @@
 #include "widgets/CustViewHooks.h"
 #include "platform/ui/COXSizeControlBar.h"
 #include "tests/shell/MainFrameTestSupport.h"
-#include "tests/shell/SiteTreeTestSupport.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 #include "tests/support/Screenshot.h"
 
 #include <QMdiSubWindow>

@@ -25,8 +25,8 @@
 #include "project/CQuorixDoc.h"
 #include "settings/CSettingsSet.h"
 #include "tests/core/CoreTestShell.h"
-#include "tests/shell/ShellTest.h"
-#include "tests/shell/SiteTreeTestSupport.h"
+#include "tests/support/ShellTest.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 #include "tests/support/Screenshot.h"
 
 #include <QCoreApplication>

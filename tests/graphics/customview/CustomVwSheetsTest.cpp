@@ -6,7 +6,7 @@
 #include "graphics/customview/CCustomVwPropSheet.h"
 
 #include "platform/ui/ScriptedResponder.h"
-#include "tests/shell/ShellTest.h"
+#include "tests/support/ShellTest.h"
 #include "tests/support/Screenshot.h"
 
 #include <QDir>

@@ -9,7 +9,7 @@
 #include "settings/CCustViewProfile.h"
 #include "settings/CDrawProfile.h"
 #include "settings/CSettingsSet.h"
-#include "tests/shell/ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 namespace {
 

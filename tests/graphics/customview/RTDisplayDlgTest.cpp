@@ -6,7 +6,7 @@
 #include "datasrc/CParmObj.h"
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/ScriptedResponder.h"
-#include "tests/shell/SiteTreeTestSupport.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 #include "tests/support/Screenshot.h"
 
 #include <memory>

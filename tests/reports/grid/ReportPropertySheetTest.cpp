@@ -2,7 +2,7 @@
 // pages, written back on OK only, a margin that is no number or negative
 // refused, and a picture of it.
 
-#include "tests/shell/ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/ui/CGXGridView.h"
 #include "platform/ui/ScriptedResponder.h"

@@ -2,7 +2,7 @@
 // custom size fields enabled only with "Custom...", Cancel leaving the
 // fields alone, and the mapping to and from the report's page properties.
 
-#include "tests/shell/ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/ScriptedResponder.h"

@@ -7,7 +7,7 @@
 #include "reports/output/CPDFObj.h"
 #include "tests/core/CoreTestShell.h"
 #include "tests/shell/ShellSettings.h"
-#include "tests/shell/ShellTest.h"
+#include "tests/support/ShellTest.h"
 #include "tests/support/ChildProcess.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // the chosen parameter, and what the user changed goes into the parameter
 // that was shown when another is chosen or the dialog closes.
 
-#include "tests/shell/SiteTreeTestSupport.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 
 #include "datasrc/CGroupDataSrcArray.h"
 #include "graphics/charts/ui/CGraphPropDlg.h"

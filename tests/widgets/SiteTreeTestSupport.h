@@ -2,7 +2,7 @@
 // A small project of three sites for the site tree tests, the window that
 // records what the tree tells its owner, and the mouse on the tree.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "datasrc/CParmObj.h"
 #include "drivers/korvane/CBaseParmSrc.h"

@@ -3,7 +3,7 @@
 // the mouse and the space bar while the list stays open and no selection
 // is taken.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "widgets/CCheckComboBox.h"
 #include "tests/support/Screenshot.h"

@@ -3,7 +3,7 @@
 // by a click on the box, folder images and selection by data. Screenshot
 // for a person to look at.
 
-#include "SiteTreeTestSupport.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 
 #include "datasrc/CGroupDataSrcArray.h"
 #include "model/CParmDB.h"

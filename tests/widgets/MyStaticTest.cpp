@@ -1,7 +1,7 @@
 // The colour text controls: their colours, their background modes and the
 // font that shrinks so a one-line text fits.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "settings/CColorProp.h"
 #include "widgets/CMyStatic.h"

@@ -1,5 +1,5 @@
 #pragma once
-// Shared set-up of the shell tests: one QApplication on the offscreen
+// Shared set-up of the window tests: one QApplication on the offscreen
 // platform CTest selects, and the program's own resources.
 
 #include "platform/ui/ResourceStore.h"

@@ -2,7 +2,7 @@
 // form, the controls that become transparent over it, and a view whose
 // picture cannot be found.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/ui/ResourceStore.h"
 #include "widgets/MySECBitmapFormView.h"

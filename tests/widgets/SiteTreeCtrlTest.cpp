@@ -4,7 +4,7 @@
 // enabled flags and the searches. Screenshots of modes 0 to 3, of check
 // boxes and of the context menu for a person to look at.
 
-#include "SiteTreeTestSupport.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CPropertySheet.h"

@@ -2,7 +2,7 @@
 // going in and out, a margin that is not a number refused, the pages in
 // their order and no Apply button.
 
-#include "ShellTest.h"
+#include "tests/support/ShellTest.h"
 
 #include "platform/ui/ScriptedResponder.h"
 #include "widgets/CPageSetupSht.h"

@@ -3,7 +3,7 @@
 // before a move and the move message after it, and the two drag timers,
 // stepped by the test. Screenshot of a drag for a person to look at.
 
-#include "SiteTreeTestSupport.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 
 #include "tests/project/SiteTreeAddr.h"
 
