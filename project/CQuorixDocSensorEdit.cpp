@@ -8,10 +8,10 @@
 #include "project/CQuorixDoc.h"
 
 #include "project/CParmListUndo.h"
-#include "project/CChannelBuilders.h"
 #include "project/CPropertySheets.h"
 #include "project/SensorChannelValues.h"
 #include "project/QuorixDocShared.h"
+#include "project/channels/ChannelBuilders.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "drivers/korvane/C420maConfig.h"
@@ -240,7 +240,7 @@ public:
             return FinishRS232();
         if (row.compare != CompareSet::kNone && IsSame(e, m_working, row.compare))
             return 0;
-        if (m_kind == SensorKind::kNMEA183 && !GetChannelBuilders().BuildNMEAFieldList(m_nmeaCodes, m_working))
+        if (m_kind == SensorKind::kNMEA183 && !BuildNMEA183FieldCodes(m_nmeaCodes, m_working))
             return 0;
         if (m_kind == SensorKind::kLoggerCalc && SharedChannel() == nullptr)
             return 0;
@@ -345,7 +345,6 @@ private:
     void RebuildAnalogChannels()
     {
         const CKiv_DevLibNode& e = Entry();
-        CChannelBuilders& builders = GetChannelBuilders();
         const int nCount = static_cast<int>(ParmNIDs(e).size());
         for (int i = 0; i < nCount; ++i) {
             C420maConfig* pChannel = ChannelOfParm(m_nFirst + i);
@@ -353,21 +352,21 @@ private:
                 continue;
             // A builder that fails leaves the channel as it was.
             if (e.IsRainCounterConn()) {
-                builders.BuildRainCounterChannel(e, pChannel);
+                BuildRainChannel(e, pChannel);
             } else if (e.IsGenThermistorType()) {
-                builders.BuildGenThermistorChannel(e, pChannel);
+                BuildThermistorChannel(e, pChannel);
             } else if (e.IsThermistorConn()) {
-                builders.BuildThermistorChannel(e, pChannel);
+                BuildThermistorTempChannel(e, pChannel);
             } else if (e.IsQ630Conn()) {
                 if (CParmGroupOf(pChannel->GetParmNID()) == kQ630TemperatureGroup)
-                    builders.BuildThermistorChannel(e, pChannel);
+                    BuildThermistorTempChannel(e, pChannel);
                 else
-                    builders.BuildDOChannel(e, pChannel);
+                    BuildMultiParmChannel(e, pChannel);
                 ++i; // the one channel holds both parameters
             } else if (e.GetSubType() == kSubtype3) {
-                builders.BuildSubtype3Channel(e, pChannel);
+                BuildWindRecordChannel(e, pChannel);
             } else {
-                builders.BuildAnalogChannel(e, i, pChannel);
+                BuildAnalogChannel(e, i, pChannel);
             }
         }
     }
@@ -617,7 +616,7 @@ private:
         if (m_kind == SensorKind::kAnalog) {
             for (int t = 0; t < static_cast<int>(wanted.size()); ++t) {
                 if (C420maConfig* pChannel = ChannelOfParm(m_nFirst + t))
-                    GetChannelBuilders().BuildAnalogChannel(m_working, t, pChannel);
+                    BuildAnalogChannel(m_working, t, pChannel);
             }
         }
         return TRUE;
@@ -687,7 +686,6 @@ BOOL CQuorixDoc::CSensorEdit::AddNewParms(CBlockPlacement& placement, const std:
                                          std::vector<CParmObj*>& order, int nOldCount)
 {
     int nEnd = m_nFirst + nOldCount;
-    CChannelBuilders& builders = GetChannelBuilders();
     for (int t = 0; t < static_cast<int>(wanted.size()); ++t) {
         if (order[t] != nullptr)
             continue;
@@ -695,11 +693,11 @@ BOOL CQuorixDoc::CSensorEdit::AddNewParms(CBlockPlacement& placement, const std:
         if (m_kind == SensorKind::kAnalog) {
             C420maConfig* pNew = nullptr;
             if (m_working.IsRainCounterConn())
-                pNew = builders.BuildRainCounterChannel(m_working, nullptr);
+                pNew = BuildRainChannel(m_working, nullptr);
             else if (m_working.IsThermistorConn())
-                pNew = builders.BuildThermistorChannel(m_working, nullptr);
+                pNew = BuildThermistorTempChannel(m_working, nullptr);
             else
-                pNew = builders.BuildAnalogChannel(m_working, t, nullptr);
+                pNew = BuildAnalogChannel(m_working, t, nullptr);
             if (pNew == nullptr)
                 return FALSE;
             bAdded = m_pDataSrc->InsertSensorConfigParm(wanted[t], nEnd, pNew);

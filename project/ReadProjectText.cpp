@@ -11,7 +11,7 @@
 
 namespace {
 
-void Refuse(LPCTSTR text)
+void RefuseProjectText(LPCTSTR text)
 {
     GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
 }
@@ -24,7 +24,7 @@ CString ReadProjectText(LPCTSTR path)
     if (!file.Open(path, CFile::modeRead | CFile::shareDenyWrite)) {
         CString text;
         text.Format("Attemp to read from an unopened  file '%s'.", path);
-        Refuse(text);
+        RefuseProjectText(text);
         return CString();
     }
     try {
@@ -34,11 +34,11 @@ CString ReadProjectText(LPCTSTR path)
         int nSchema = 0;
         ar >> dwMagic1 >> dwMagic2 >> nSchema;
         if (!CQuorixDoc::IsProjectFileMagic(dwMagic1, dwMagic2)) {
-            Refuse("Unknown file format.");
+            RefuseProjectText("Unknown file format.");
             return CString();
         }
         if (nSchema < 0 || nSchema > CQuorixDoc::kSchema) {
-            Refuse("File was created with a newer version of Quorix.");
+            RefuseProjectText("File was created with a newer version of Quorix.");
             return CString();
         }
         // The project text is the project's name, after the version and

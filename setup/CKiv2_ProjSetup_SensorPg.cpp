@@ -8,8 +8,9 @@
 #include "model/CKiv_DevNode.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "project/CQuorixDoc.h"
+#include "project/channels/ChannelBuilders.h"
+#include "project/channels/SensorChannelAdder.h"
 #include "setup/CSetupSheetPictures.h"
-#include "setup/SensorChannelAdder.h"
 #include "setup/SensorDataSrcMaker.h"
 #include "setup/SensorSetupSheets.h"
 #include "setup/SetupShtArgs.h"
@@ -37,7 +38,6 @@ constexpr DWORD kKS230StringNID = 0x00100104;
 constexpr DWORD kZNodeStringNID = 0x00100108;
 constexpr DWORD kDevice1F1CNID = 0x001F001C;
 constexpr DWORD kNMEA183SonarNID = 0x00240000;
-using ProjSetupNodes::kQuorixCalcParmNID;
 constexpr int kLogPCSubType = 2;
 // A sensor setup sheet marks a sensor being added.
 constexpr int kAddingSensorOption = 1;

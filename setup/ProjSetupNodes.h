@@ -12,10 +12,8 @@ struct CKiv2_SiteTreeAddr;
 
 namespace ProjSetupNodes {
 
-// The computer pseudo-device that sensors read by the PC hang under, and
-// the calculation the program itself does over a logger's parameters.
+// The computer pseudo-device that sensors read by the PC hang under.
 constexpr DWORD kComputerNID = 0x002D0000;
-constexpr DWORD kQuorixCalcParmNID = 0x002F0100;
 
 // The outcome of looking an address up.
 enum class Lookup { None, Found, Refused };

@@ -4,7 +4,6 @@
 #include "project/CPropertySheets.h"
 #include "setup/CKiv2_ProjSetupSht.h"
 #include "setup/CKiv2_SetupLoggerSht.h"
-#include "setup/CSetupChannelBuilders.h"
 #include "setup/CSetupSheetPictures.h"
 #include "setup/SelectionDialogs.h"
 #include "setup/SensorSetupSheets.h"
@@ -91,8 +90,4 @@ void RegisterSetupSheets()
     hooks.chooseDevice = RunDeviceSelection;
     hooks.selectNewDeviceParms = RunNewDeviceParmSelection;
     SetSetupSheetHooks(hooks);
-    // The sensor edit command rebuilds a sensor's channels through these
-    // for the whole run.
-    static CSetupChannelBuilders builders;
-    SetChannelBuilders(&builders);
 }

@@ -3,7 +3,7 @@
 #include "drivers/korvane/C420maConfig.h"
 #include "drivers/korvane/C420maConfigPtrArray.h"
 #include "drivers/korvane/LoggerChannelTable.h"
-#include "setup/ChannelBuildSteps.h"
+#include "project/channels/ChannelBuildSteps.h"
 
 namespace {
 

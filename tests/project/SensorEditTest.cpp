@@ -10,7 +10,6 @@
 #include "EngineTestSupport.h"
 #include "SiteTreeAddr.h"
 
-#include "project/CChannelBuilders.h"
 #include "project/CPropertySheets.h"
 #include "project/SensorChannelValues.h"
 
@@ -459,7 +458,7 @@ TEST_F(SensorEdit, AChannelShapeCalculationIsCheckedBeforeAnythingChanges)
     EXPECT_EQ(shell.boxes, (std::vector<std::string>{kReprogram}));
 }
 
-TEST_F(SensorEdit, KindsWithoutASheetOrWithoutABuilderAnswerAsTheySay)
+TEST_F(SensorEdit, KindsWithoutASheetOrRefusedByTheirBuilderAnswerAsTheySay)
 {
     // A program-side calculated parameter says it cannot be edited; the
     // command still saves.
@@ -470,53 +469,49 @@ TEST_F(SensorEdit, KindsWithoutASheetOrWithoutABuilderAnswerAsTheySay)
                                                      "remove and readd the parameter with new properties."}));
     EXPECT_EQ(Entries(log, "save ").size(), 1u);
 
-    // An NMEA sensor's field list needs the setup wizard's builder.
+    // An NMEA sensor whose parameter names no message the logger reads
+    // gets no field list from the builder.
     Sensor(3).GetLibNode().m_dwNID = 0x00330001;
     Sensor(3).GetLibNode().m_nType = 13;
     sheet.edit = [](CKiv_DevLibNode& w) { SetArgs(w, {1, 2, 3}); };
+    shell.boxes.clear();
     EXPECT_EQ(Edit(3), 0);
     EXPECT_FALSE(Marked());
+    EXPECT_EQ(shell.boxes, (std::vector<std::string>{"Unrecognize NMEA183 message ''."}));
     EXPECT_EQ(sheet.sheets, (std::vector<int>{CSensorSheetRequest::kNMEA183}));
 }
 
-// The setup wizard's builders, recorded: each gives the channel the
-// entry's sense resistor as its working value; a new analog channel holds
-// the entry's parameter at the position.
-class CScriptedBuilders : public CChannelBuilders {
-public:
-    CScriptedBuilders() { SetChannelBuilders(this); }
-    ~CScriptedBuilders() override { SetChannelBuilders(nullptr); }
-    C420maConfig* BuildAnalogChannel(const CKiv_DevLibNode& entry, int nPosition, C420maConfig* pChannel) override
-    {
-        calls.push_back("analog " + std::to_string(nPosition) + (pChannel == nullptr ? " new" : ""));
-        if (pChannel == nullptr) {
-            CDWordArray nids;
-            entry.GetParmNIDList(nids);
-            pChannel = new C420maConfig;
-            pChannel->m_ParmNIDs.RemoveAll();
-            pChannel->m_ParmNIDs.Add(nids.GetAt(nPosition));
+// Wires each default parameter of an analog entry as the analog channel
+// builder reads it: parameter i on single-ended input i + 1, scaled from
+// 4-20 mA to 0-100.
+void WireAnalogInputs(CKiv_DevLibNode& entry)
+{
+    CKiv_DevParmArray& parms = entry.GetDefParmList();
+    for (int i = 0; i < parms.GetSize(); ++i) {
+        CKiv_DevParm& parm = *parms.GetAt(i);
+        parm.m_nConnType = DEVCONN_SE;
+        parm.m_nDevAddr = i + 1;
+        parm.m_ArgList.DeleteAll();
+        for (float fValue : {4.0f, 0.0f, 20.0f, 100.0f}) {
+            auto* pArg = new CKiv_DevArg;
+            pArg->m_fValue = fValue;
+            parm.m_ArgList.Add(pArg);
         }
-        pChannel->m_Scaling.dWorking = entry.m_fResistor;
-        return pChannel;
     }
-    BOOL BuildNMEAFieldList(std::array<DWORD, 3>& codes, const CKiv_DevLibNode&) override
-    {
-        codes = {0x0101, 0x0202, 0x0303};
-        return TRUE;
-    }
-    std::vector<std::string> calls;
-};
+}
 
 TEST_F(SensorEdit, AnAnalogSettingRebuildsEachChannelInPlace)
 {
-    CScriptedBuilders builders;
+    WireAnalogInputs(Sensor(1).GetLibNode());
     const Snapshot before = Take(*this, 1);
     sheet.edit = [](CKiv_DevLibNode& w) { w.m_fResistor = 120.0f; };
     RunProperty(1);
     EXPECT_EQ(sheet.sheets, (std::vector<int>{CSensorSheetRequest::kAnalog}));
-    EXPECT_EQ(builders.calls, (std::vector<std::string>{"analog 0", "analog 1", "analog 2"}));
-    for (int i : {1, 2, 3})
+    // Channel i holds parameter i - 1 of the sensor, wired to input i.
+    for (int i : {1, 2, 3}) {
         EXPECT_EQ(Slot(Channel(i), 1), 120.0) << i;
+        EXPECT_EQ(Channel(i).GetChannel(), i) << i;
+    }
     EXPECT_EQ(Sensor(1).GetLibNode().m_fResistor, 120.0f);
     EXPECT_EQ(Take(*this, 1), before);
     EXPECT_TRUE(Marked());
@@ -527,15 +522,20 @@ TEST_F(SensorEdit, AnAnalogSettingRebuildsEachChannelInPlace)
 TEST_F(SensorEdit, ANewAnalogParameterGetsAChannelOfItsOwnOrNothingChanges)
 {
     sheet.edit = [](CKiv_DevLibNode& w) { SetNIDs(w, {kF, kK, kV, kPsi}); };
-    // Without the setup wizard's builders no channel can be made.
+    // A new parameter wired to no input gets no channel from the builder.
     const Snapshot before = Take(*this, 1);
     EXPECT_EQ(Edit(1), 0);
     EXPECT_EQ(Take(*this, 1), before);
+    EXPECT_EQ(shell.boxes, (std::vector<std::string>{"Bad connection type for mV/mA sensor."}));
 
-    CScriptedBuilders builders;
+    sheet.edit = [](CKiv_DevLibNode& w) {
+        SetNIDs(w, {kF, kK, kV, kPsi});
+        WireAnalogInputs(w);
+    };
     EXPECT_EQ(Edit(1), 1);
     EXPECT_EQ(ChannelCount(), 8);
     EXPECT_EQ(ChannelNIDs(4), (std::vector<DWORD>{kPsi}));
+    EXPECT_EQ(Channel(4).GetChannel(), 4);
     EXPECT_EQ(ParmNIDs(), (std::vector<DWORD>{kC, kV, kF, kK, kV, kPsi, kC, kF, kK, kV}));
     EXPECT_EQ(Addresses(), (std::vector<std::vector<int>>{{9}, {0, 1}, {2, 3, 4, 5}, {6, 7}, {8}}));
     ExpectAddressesNameTheirParameters();
@@ -556,9 +556,8 @@ TEST_F(SensorEdit, ANodeStringSheetCountsEveryFinishAsAChange)
     EXPECT_EQ(Channel(5).m_NodeList.GetSize(), 1);
 }
 
-TEST_F(SensorEdit, AnNMEASensorTakesItsFieldCodesFromTheWizardsBuilder)
+TEST_F(SensorEdit, AnNMEASensorTakesItsFieldCodesFromTheBuilder)
 {
-    CScriptedBuilders builders;
     CKiv_DevLibNode& entry = Sensor(3).GetLibNode();
     entry.GetCurConn().m_nConnType = 0;
     entry.m_dwNID = 0x00330001;
@@ -566,6 +565,10 @@ TEST_F(SensorEdit, AnNMEASensorTakesItsFieldCodesFromTheWizardsBuilder)
     sheet.edit = [](CKiv_DevLibNode& w) {
         SetArgs(w, {2, 1, 9});
         w.GetCurConn().m_nDevAddr = 4;
+        // The one parameter reads field 2 of MWV (message code 8): the first
+        // word; the other two stay empty.
+        w.GetDefParmList().GetAt(0)->m_strNMEA183Msg = "MWV";
+        w.GetDefParmList().GetAt(0)->m_nNMEA183Field = 2;
     };
     EXPECT_EQ(Edit(3), 1);
     EXPECT_EQ(sheet.sheets, (std::vector<int>{CSensorSheetRequest::kNMEA183}));
@@ -575,9 +578,9 @@ TEST_F(SensorEdit, AnNMEASensorTakesItsFieldCodesFromTheWizardsBuilder)
         return word;
     };
     EXPECT_EQ(firstWord(Slot(Channel(5), 1)), 0x00090102u);
-    EXPECT_EQ(firstWord(Slot(Channel(5), 2)), 0x0101u);
-    EXPECT_EQ(firstWord(Slot(Channel(5), 4)), 0x0202u);
-    EXPECT_EQ(firstWord(Slot(Channel(5), 5)), 0x0303u);
+    EXPECT_EQ(firstWord(Slot(Channel(5), 2)), (8u << 24) | (1u << 22));
+    EXPECT_EQ(firstWord(Slot(Channel(5), 4)), 0u);
+    EXPECT_EQ(firstWord(Slot(Channel(5), 5)), 0u);
     EXPECT_EQ(Slot(Channel(5), 3), 0.0);
     EXPECT_EQ(Channel(5).GetChannel(), 4);
     EXPECT_TRUE(Marked());

@@ -2,19 +2,15 @@
 // refuses and tells the user, and that a refused build leaves the caller's
 // record as it was.
 
-#include "tests/setup/ChannelBuilderTestSupport.h"
+#include "tests/project/channels/ChannelBuilderTestSupport.h"
 
 #include "drivers/korvane/CBaseParmSrc.h"
 #include "drivers/korvane/CDeriveParm.h"
 #include "datasrc/CBaseDataSrc.h"
-#include "platform/ui/ScriptedResponder.h"
-#include "project/CChannelBuilders.h"
-#include "setup/CSetupChannelBuilders.h"
-#include "setup/ChannelBuildSteps.h"
-#include "setup/ChannelBuilders.h"
-#include "setup/ModbusCodeLookups.h"
+#include "project/channels/ChannelBuildSteps.h"
+#include "project/channels/ChannelBuilders.h"
+#include "project/channels/ModbusCodeLookups.h"
 #include "tests/core/CoreTestShell.h"
-#include "tests/platform/ui/TestApplication.h"
 #include "tests/support/SystemPython.h"
 
 #include <gtest/gtest.h>
@@ -38,18 +34,10 @@ C420maConfig* SDI12(const CKiv_DevLibNode& e, C420maConfig*) { return BuildSDI12
 
 class ChannelBuildersTest : public ::testing::Test {
 protected:
-    void SetUp() override { TestApplication(); }
-
-    std::vector<std::string> Boxes() const
-    {
-        std::vector<std::string> texts;
-        for (const CString& text : responder.MessageTexts())
-            texts.emplace_back(text.GetString());
-        return texts;
-    }
+    // The texts of the message boxes shown so far, through the shell.
+    std::vector<std::string> Boxes() const { return shell.boxes; }
 
     CCoreTestShell shell;
-    CScriptedResponder responder;
 };
 
 struct BuildCase {
@@ -272,7 +260,7 @@ TEST_F(ChannelBuildersTest, EveryBuilderFillsANewRecordFromTheEntry)
         std::unique_ptr<C420maConfig> pConfig(c.build(entry, nullptr));
         ASSERT_NE(pConfig, nullptr);
         EXPECT_EQ(Describe(*pConfig, c.packed), c.expected);
-        EXPECT_TRUE(responder.MessageTexts().empty());
+        EXPECT_TRUE(shell.boxes.empty());
     }
     EXPECT_TRUE(shell.diag.empty()) << shell.diag;
 }
@@ -459,7 +447,7 @@ TEST_F(ChannelBuildersTest, ARefusedEntryLeavesTheRecordAsItWas)
         CKiv_DevLibNode entry;
         FillEntry(entry, c.entry);
         const std::string message = ExpectedMessage(c.message, entry);
-        responder.ClearMessageBoxes();
+        shell.boxes.clear();
 
         EXPECT_EQ(c.build(entry, nullptr), nullptr);
         C420maConfig config;
@@ -480,7 +468,7 @@ TEST_F(ChannelBuildersTest, ANonSerialNMEASensorIsToldOnTheDiagnosticOutput)
     FillEntry(entry, {.type = DEVTYPE_NMEA183, .conn = DEVCONN_SDI12, .parms = {{.msg = "MWV", .field = 1}}});
     EXPECT_EQ(BuildNMEA183Channel(entry, nullptr), nullptr);
     EXPECT_TRUE(shell.DiagHas("Device is NOT NMEA183 or NOT RS232/RS485")) << shell.diag;
-    EXPECT_TRUE(responder.MessageTexts().empty());
+    EXPECT_TRUE(shell.boxes.empty());
 }
 
 // Consecutive parameters of one message share its word: the code in the
@@ -547,9 +535,8 @@ TEST_F(ChannelBuildersTest, AFailedNMEAListChangesNothing)
     ASSERT_EQ(list.GetSize(), 1);
     EXPECT_EQ(list[0], 7u);
 
-    CSetupChannelBuilders builders;
     std::array<DWORD, 3> codes = {1, 2, 3};
-    EXPECT_FALSE(builders.BuildNMEAFieldList(codes, entry));
+    EXPECT_FALSE(BuildNMEA183FieldCodes(codes, entry));
     EXPECT_EQ(codes, (std::array<DWORD, 3>{1, 2, 3}));
 }
 
@@ -583,12 +570,10 @@ TEST_F(ChannelBuildersTest, ModbusLookupsAndRegisterCounts)
     }
 }
 
-// The sensor edit command's names reach the builders of those kinds.
-TEST_F(ChannelBuildersTest, TheSensorEditNamesReachTheirBuilders)
+// The builders the sensor edit command rebuilds a logger's channels with
+// make records of their kinds, and the NMEA 0183 codes it keeps.
+TEST_F(ChannelBuildersTest, TheSensorEditsBuildersMakeRecordsOfTheirKinds)
 {
-    CSetupChannelBuilders builders;
-    SetChannelBuilders(&builders);
-    CChannelBuilders& b = GetChannelBuilders();
     struct Case {
         const char* name;
         EntrySpec entry;
@@ -600,19 +585,19 @@ TEST_F(ChannelBuildersTest, TheSensorEditNamesReachTheirBuilders)
                                       {.nid = 0x00050000, .conn = DEVCONN_Q630}}};
     const Case cases[] = {
         {"rain counter", {.type = DEVTYPE_RAIN, .parms = {{.nid = 0x002D0000, .conn = DEVCONN_RAINCOUNTER, .args = {1}}}},
-         [&](const CKiv_DevLibNode& e) { return b.BuildRainCounterChannel(e, nullptr); }, C420maConfig::TypeRain},
+         [](const CKiv_DevLibNode& e) { return BuildRainChannel(e, nullptr); }, C420maConfig::TypeRain},
         {"generic thermistor",
          {.type = DEVTYPE_GENTHERMISTER, .parms = {{.nid = 0x00030000, .conn = DEVCONN_THERMISTER, .args = {1, 2, 3}}}},
-         [&](const CKiv_DevLibNode& e) { return b.BuildGenThermistorChannel(e, nullptr); }, C420maConfig::TypeThermistor},
-        {"thermistor input", q630, [&](const CKiv_DevLibNode& e) { return b.BuildThermistorChannel(e, nullptr); },
+         [](const CKiv_DevLibNode& e) { return BuildThermistorChannel(e, nullptr); }, C420maConfig::TypeThermistor},
+        {"thermistor input", q630, [](const CKiv_DevLibNode& e) { return BuildThermistorTempChannel(e, nullptr); },
          C420maConfig::TypeThermistorTemp},
-        {"dissolved oxygen", q630, [&](const CKiv_DevLibNode& e) { return b.BuildDOChannel(e, nullptr); },
+        {"dissolved oxygen", q630, [](const CKiv_DevLibNode& e) { return BuildMultiParmChannel(e, nullptr); },
          C420maConfig::TypeDOSensor},
         {"wind record",
          {.subtype = 3, .parms = {{.nid = kSpeed, .args = kScaling}, {.nid = kDirection, .addr = 1, .args = kScaling}}},
-         [&](const CKiv_DevLibNode& e) { return b.BuildSubtype3Channel(e, nullptr); }, C420maConfig::TypeTwoInputScaled},
+         [](const CKiv_DevLibNode& e) { return BuildWindRecordChannel(e, nullptr); }, C420maConfig::TypeTwoInputScaled},
         {"analog", {.type = DEVTYPE_GENMV, .parms = {{.args = kScaling}, {.addr = 1, .args = kScaling}}},
-         [&](const CKiv_DevLibNode& e) { return b.BuildAnalogChannel(e, 1, nullptr); }, C420maConfig::TypeMillivolt},
+         [](const CKiv_DevLibNode& e) { return BuildAnalogChannel(e, 1, nullptr); }, C420maConfig::TypeMillivolt},
     };
     for (const Case& c : cases) {
         CKiv_DevLibNode entry;
@@ -624,9 +609,8 @@ TEST_F(ChannelBuildersTest, TheSensorEditNamesReachTheirBuilders)
     CKiv_DevLibNode nmea;
     FillEntry(nmea, {.type = DEVTYPE_NMEA183, .conn = DEVCONN_RS232, .parms = {{.msg = "MWV", .field = 2}}});
     std::array<DWORD, 3> codes{};
-    EXPECT_TRUE(b.BuildNMEAFieldList(codes, nmea));
+    EXPECT_TRUE(BuildNMEA183FieldCodes(codes, nmea));
     EXPECT_EQ(codes, (std::array<DWORD, 3>{(8u << 24) | (1u << 22), 0, 0}));
-    SetChannelBuilders(nullptr);
 }
 
 // ---- Calculations the program does
@@ -708,7 +692,7 @@ TEST_F(ChannelBuildersTest, ProgramCalculationsBecomeDerivedParameters)
             numbers.push_back(pParm->GetNumericArgs()[i]);
         EXPECT_EQ(numbers, c.numbers);
     }
-    EXPECT_TRUE(responder.MessageTexts().empty());
+    EXPECT_TRUE(shell.boxes.empty());
 }
 
 TEST_F(ChannelBuildersTest, ARefusedCalculationLeavesTheDerivedParameterAsItWas)
@@ -735,7 +719,7 @@ TEST_F(ChannelBuildersTest, ARefusedCalculationLeavesTheDerivedParameterAsItWas)
         SCOPED_TRACE(c.name);
         CKiv_DevLibNode entry;
         FillEntry(entry, c.entry);
-        responder.ClearMessageBoxes();
+        shell.boxes.clear();
         CDeriveParm given;
         given.SetNID(0x00440004);
         given.SetBuildKind(3);
@@ -755,9 +739,9 @@ TEST_F(ChannelBuildersTest, ARefusedCalculationLeavesTheDerivedParameterAsItWas)
     CKiv_DevLibNode logged;
     FillEntry(logged, {.type = DEVTYPE_CALCPARAMETER, .nid = 0x002F0100, .conn = DEVCONN_CALCPARAMETER,
                        .args = {{0}, {1}, File("x")}, .parms = {{.conn = DEVCONN_CALCPARAMETER}}});
-    responder.ClearMessageBoxes();
+    shell.boxes.clear();
     EXPECT_EQ(BuildQuorixCalcParm(logged, logger, nullptr), nullptr) << "a calculation the logger does";
-    EXPECT_TRUE(responder.MessageTexts().empty());
+    EXPECT_TRUE(shell.boxes.empty());
 }
 
 // ---- The packed Modbus setting, read back as the logger reads it

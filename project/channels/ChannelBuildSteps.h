@@ -26,7 +26,8 @@ enum ChannelType : int {
     kTypeDevice1F1C = 27,
 };
 
-// Tells the user why the entry cannot be used.
+// Tells the user why the entry cannot be used, in an OK box of the shell
+// services (core/ShellServices.h): this folder shows no window itself.
 void Refuse(LPCTSTR text);
 
 // Argument i's value; the default when the list is shorter.

@@ -1,8 +1,8 @@
 // The builders of calculated parameters: channels of calculations the
 // logger does, and the derived parameters the program computes itself.
 
-#include "setup/ChannelBuilders.h"
-#include "setup/ChannelBuildSteps.h"
+#include "project/channels/ChannelBuilders.h"
+#include "project/channels/ChannelBuildSteps.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "drivers/korvane/C420maConfig.h"

@@ -2,9 +2,9 @@
 // slave loggers, temperature strings, and the serial and Modbus sensors on
 // its ports.
 
-#include "setup/ChannelBuilders.h"
-#include "setup/ChannelBuildSteps.h"
-#include "setup/ModbusCodeLookups.h"
+#include "project/channels/ChannelBuilders.h"
+#include "project/channels/ChannelBuildSteps.h"
+#include "project/channels/ModbusCodeLookups.h"
 
 #include "drivers/korvane/C420maConfig.h"
 #include "model/CKiv_DevLib.h"

@@ -1,6 +1,7 @@
-#include "setup/SensorChannelAdder.h"
+#include "project/channels/SensorChannelAdder.h"
 
 #include "core/CDebugObj.h"
+#include "core/ShellServices.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "drivers/korvane/C420maConfig.h"
 #include "drivers/korvane/CBaseParmSrc.h"
@@ -8,9 +9,7 @@
 #include "drivers/korvane/CKorvaneConfig.h"
 #include "model/CKiv_DevLibNode.h"
 #include "model/CKiv_DevNode.h"
-#include "platform/ui/AfxMessageBox.h"
-#include "setup/ChannelBuilders.h"
-#include "setup/ProjSetupNodes.h"
+#include "project/channels/ChannelBuilders.h"
 
 #include <memory>
 
@@ -21,7 +20,6 @@ namespace {
 constexpr int kSlaveLoggerType = 17;
 // The subtype of a pair of analog inputs read as one wind record.
 constexpr int kWindRecordSubType = 3;
-using ProjSetupNodes::kQuorixCalcParmNID;
 
 // The builders of one record over the whole entry.
 template <C420maConfig* (*Build)(const CKiv_DevLibNode&, C420maConfig*)>
@@ -209,7 +207,7 @@ BOOL CSensorChannelAdder::Apply(const Plan& plan)
     BOOL bAdded = FALSE;
     switch (plan.kind) {
     case Plan::kUnsupported:
-        AfxMessageBox("Unsupported device type.", MB_OK | MB_ICONEXCLAMATION);
+        ShowWarningBox("Unsupported device type.");
         return FALSE;
     case Plan::kRefused:
         return FALSE;

@@ -1,8 +1,8 @@
 // The builders of channels on the logger's own inputs: analog inputs,
 // thermistor inputs, the battery and the counters.
 
-#include "setup/ChannelBuilders.h"
-#include "setup/ChannelBuildSteps.h"
+#include "project/channels/ChannelBuilders.h"
+#include "project/channels/ChannelBuildSteps.h"
 
 #include "drivers/korvane/C420maConfig.h"
 #include "model/CKiv_DevLibNode.h"

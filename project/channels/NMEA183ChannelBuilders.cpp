@@ -1,8 +1,8 @@
 // The builders of NMEA 0183 channels: the depth sounder, and sensors whose
 // values the logger picks from up to three messages.
 
-#include "setup/ChannelBuilders.h"
-#include "setup/ChannelBuildSteps.h"
+#include "project/channels/ChannelBuilders.h"
+#include "project/channels/ChannelBuildSteps.h"
 
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"
@@ -133,4 +133,14 @@ C420maConfig* BuildNMEA183SensorChannel(const CKiv_DevLibNode& entry, C420maConf
         config.m_dwSDI12Kind = 0;
         return true;
     });
+}
+
+BOOL BuildNMEA183FieldCodes(std::array<DWORD, 3>& codes, const CKiv_DevLibNode& entry)
+{
+    CDWordArray words;
+    if (!BuildNMEA183MsgList(words, entry) || words.GetSize() != static_cast<int>(codes.size()))
+        return FALSE;
+    for (std::size_t i = 0; i < codes.size(); ++i)
+        codes[i] = words[static_cast<int>(i)];
+    return TRUE;
 }

@@ -11,6 +11,8 @@
 
 #include "platform/afx/AfxTypes.h"
 
+#include <array>
+
 class C420maConfig;
 class CBaseDataSrc;
 class CDWordArray;
@@ -54,6 +56,9 @@ C420maConfig* BuildNMEA183SensorChannel(const CKiv_DevLibNode& entry, C420maConf
 // The three message words of an NMEA 0183 sensor's parameters; FALSE after
 // a message when they cannot be made.
 BOOL BuildNMEA183MsgList(CDWordArray& list, const CKiv_DevLibNode& entry);
+// The same three words as the sensor edit keeps them; the codes are left
+// as they were when the list cannot be made.
+BOOL BuildNMEA183FieldCodes(std::array<DWORD, 3>& codes, const CKiv_DevLibNode& entry);
 
 // Calculations the logger does.
 C420maConfig* BuildLevelFlowCalcChannel(const CKiv_DevLibNode& entry, C420maConfig* pConfig = nullptr);
@@ -62,6 +67,10 @@ C420maConfig* BuildChannelFlowCalcChannel(const CKiv_DevLibNode& entry, C420maCo
 C420maConfig* BuildWindCompassCalcChannel(const CKiv_DevLibNode& entry, C420maConfig* pConfig = nullptr);
 C420maConfig* BuildCalc2F0005Channel(const CKiv_DevLibNode& entry, C420maConfig* pConfig = nullptr);
 C420maConfig* BuildCalc2F0006Channel(const CKiv_DevLibNode& entry, C420maConfig* pConfig = nullptr);
+
+// The library entry of the calculation the program itself does over a
+// logger's parameters.
+constexpr DWORD kQuorixCalcParmNID = 0x002F0100;
 
 // A calculation the program does over the logger's parameters; it may
 // rename the entry's first parameter after its source.

@@ -3,13 +3,11 @@
 // the NMEA 0183 entries name messages and fields the logger and the
 // NMEA 0183 sentences know.
 
-#include "tests/setup/ChannelBuilderTestSupport.h"
+#include "tests/project/channels/ChannelBuilderTestSupport.h"
 
 #include "model/CKiv_DevLib.h"
-#include "platform/ui/ScriptedResponder.h"
-#include "setup/ChannelBuilders.h"
+#include "project/channels/ChannelBuilders.h"
 #include "tests/core/CoreTestShell.h"
-#include "tests/platform/ui/TestApplication.h"
 #include "tests/support/SystemPython.h"
 
 #include <gtest/gtest.h>
@@ -28,11 +26,7 @@ const std::string kLibraryFile = std::string(QUORIX_SOURCE_DIR) + "/resources/DE
 
 class ChannelBuildersLibraryTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        TestApplication();
-        ASSERT_TRUE(lib.LoadFile(kLibraryFile.c_str()));
-    }
+    void SetUp() override { ASSERT_TRUE(lib.LoadFile(kLibraryFile.c_str())); }
 
     // A working copy of an entry as a sensor on a logger: wired as its
     // connection template says.
@@ -45,7 +39,6 @@ protected:
     }
 
     CCoreTestShell shell;
-    CScriptedResponder responder;
     CKiv_DevLib lib;
 };
 
@@ -163,7 +156,7 @@ TEST_F(ChannelBuildersLibraryTest, EverySensorOfTheLibraryGetsItsRecords)
             continue;
         SCOPED_TRACE(pEntry->m_strModel.GetStdString());
         std::unique_ptr<CKiv_DevLibNode> pSensor = SensorCopy(*pEntry);
-        responder.ClearMessageBoxes();
+        shell.boxes.clear();
         Records records;
         if (!BuildForSensorPage(*pSensor, records))
             continue;
@@ -174,8 +167,8 @@ TEST_F(ChannelBuildersLibraryTest, EverySensorOfTheLibraryGetsItsRecords)
                         pEntry->m_strModel.GetString(), pShort->GetParmName().GetString(),
                         pShort->m_ArgList.GetSize());
             EXPECT_EQ(records.back(), nullptr);
-            ASSERT_EQ(responder.MessageTexts().size(), 1u);
-            const std::string text = responder.MessageTexts()[0].GetStdString();
+            ASSERT_EQ(shell.boxes.size(), 1u);
+            const std::string text = shell.boxes[0];
             EXPECT_NE(text.find("'" + pShort->GetParmName().GetStdString() + "' of '" +
                                 pEntry->m_strModel.GetStdString() + "'"),
                       std::string::npos)
@@ -184,7 +177,7 @@ TEST_F(ChannelBuildersLibraryTest, EverySensorOfTheLibraryGetsItsRecords)
         }
         for (const auto& pRecord : records)
             EXPECT_NE(pRecord, nullptr);
-        EXPECT_TRUE(responder.MessageTexts().empty());
+        EXPECT_TRUE(shell.boxes.empty());
     }
     EXPECT_GT(nBuilt, 50);
 }
@@ -208,8 +201,8 @@ TEST_F(ChannelBuildersLibraryTest, AW850WithoutArgumentsIsRefused)
     EXPECT_EQ(BuildModbusChannel(*pSensor, &config), nullptr);
     EXPECT_TRUE(Snapshot(config) == before);
     const std::string message = "The '" + pW850->m_strModel.GetStdString() + "' sensor has 0 arguments; it needs 7.";
-    ASSERT_EQ(responder.MessageTexts().size(), 2u);
-    EXPECT_EQ(responder.MessageTexts()[0], message.c_str());
+    ASSERT_EQ(shell.boxes.size(), 2u);
+    EXPECT_EQ(shell.boxes[0], message);
 }
 
 // Field numbers count from 1 after the sentence's address field, as
@@ -260,7 +253,7 @@ TEST_F(ChannelBuildersLibraryTest, NMEAEntriesNameMessagesAndFieldsTheSentencesH
             }
         }
     }
-    EXPECT_TRUE(responder.MessageTexts().empty());
+    EXPECT_TRUE(shell.boxes.empty());
     ASSERT_GT(nParms, 0);
 
     const PythonRun run = RunPythonCheck("check_nmea_fields.py", kFieldChecker, path);

@@ -1,4 +1,4 @@
-#include "setup/ModbusCodeLookups.h"
+#include "project/channels/ModbusCodeLookups.h"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,9 @@
-#include "setup/ChannelBuildSteps.h"
+#include "project/channels/ChannelBuildSteps.h"
 
+#include "core/ShellServices.h"
 #include "drivers/korvane/C420maConfig.h"
 #include "model/CKiv_DevLibNode.h"
-#include "platform/ui/AfxMessageBox.h"
+#include "platform/win/WinUser.h"
 
 #include <cmath>
 #include <cstring>
@@ -12,7 +13,8 @@ namespace channelbuild {
 
 void Refuse(LPCTSTR text)
 {
-    AfxMessageBox(text, MB_OK);
+    // The shell shows the box; tests answer it through their own services.
+    GetShellServices().MessageBox(text, MB_OK);
 }
 
 float ArgValue(const CKiv_DevArgArray& args, int i, float fDefault)

@@ -1,8 +1,7 @@
 // The logger side of a sensor added to one of the maker's loggers: which
 // records a sensor takes and which parameters each carries, what reaches
 // the logger's data source, channel list and the sensor node, and that a
-// refused Add leaves all three as they were; and which device kinds get a
-// data source of their own.
+// refused Add leaves all three as they were.
 
 #include "datasrc/CPelkDataSrc.h"
 #include "drivers/korvane/C420maConfig.h"
@@ -13,12 +12,10 @@
 #include "model/CParmNID.h"
 #include "model/ParmLibServices.h"
 #include "platform/ui/ResourceStore.h"
-#include "platform/ui/ScriptedResponder.h"
+#include "project/channels/SensorChannelAdder.h"
 #include "settings/CSettingsSet.h"
 #include "settings/SettingsServices.h"
-#include "setup/SensorChannelAdder.h"
-#include "setup/SensorDataSrcMaker.h"
-#include "tests/platform/ui/TestApplication.h"
+#include "tests/core/CoreTestShell.h"
 
 #include <gtest/gtest.h>
 
@@ -83,7 +80,6 @@ class SensorChannelAdderTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        TestApplication();
         SetSettingsServices(&settings);
         CString errors;
         ASSERT_TRUE(AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors)) << errors.GetString();
@@ -130,8 +126,8 @@ protected:
         return addrs;
     }
 
+    CCoreTestShell shell;
     CSettingsSet settings;
-    CScriptedResponder responder;
     std::unique_ptr<CPelkDataSrc> pLogger;
     std::unique_ptr<CKiv_DevNode> pNode;
 };
@@ -206,7 +202,7 @@ TEST_F(SensorChannelAdderTest, AcceptedSensorReachesLoggerAndNode)
     ASSERT_EQ(Channels().GetSize(), 3);
     EXPECT_EQ(Channels().GetAt(1)->m_nChannel, 100);
     EXPECT_EQ(Channels().GetAt(2)->m_nChannel, 101);
-    EXPECT_TRUE(responder.MessageTexts().empty());
+    EXPECT_TRUE(shell.boxes.empty());
 }
 
 // A refused parameter or record takes back everything the Add had already
@@ -304,7 +300,7 @@ TEST_F(SensorChannelAdderTest, UnsupportedTypesAreRefused)
         DWORD dwNID;
         int nType;
         int nConn;
-        std::vector<CString> messages;
+        std::vector<std::string> messages;
     };
     const Case cases[] = {
         {0x0020000E, DEVTYPE_0_20MA, DEVCONN_SE, {"Unsupported device type."}},
@@ -313,40 +309,14 @@ TEST_F(SensorChannelAdderTest, UnsupportedTypesAreRefused)
         {0x002F0050, DEVTYPE_CALCPARAMETER, DEVCONN_CALCPARAMETER, {}},
     };
     for (const Case& c : cases) {
-        responder.ClearMessageBoxes();
+        shell.boxes.clear();
         SetEntry(pNode->GetLibNode(), c.dwNID, c.nType, 0, c.nConn, {kTemperature});
         CSensorChannelAdder adder(kLoggerIndex, *pLogger, *pNode);
         EXPECT_FALSE(adder.AddSensorChannels()) << c.nType;
-        EXPECT_EQ(responder.MessageTexts(), c.messages) << c.nType;
+        EXPECT_EQ(shell.boxes, c.messages) << c.nType;
         EXPECT_EQ(pLogger->GetParmObjCount(), 1) << c.nType;
         EXPECT_EQ(Channels().GetSize(), 1) << c.nType;
         EXPECT_EQ(pNode->GetParmAddrCount(), 0) << c.nType;
-    }
-}
-
-// The device kinds a sensor gets a data source of its own for: every sonde
-// model, the PC-read instruments, and the WXT510, which is created as the
-// WXT510 device of the new-device wizard; any other is refused.
-TEST(SensorDataSrcMakerTest, DeviceKindsASensorDataSourceIsMadeFor)
-{
-    struct Case {
-        DWORD dwNID;
-        BOOL bMade;
-        DWORD dwDevType;
-    };
-    const Case cases[] = {
-        {0x00140000, TRUE, 0x00140000}, {0x0014007F, TRUE, 0x0014007F}, {0x00140080, FALSE, 0},
-        {0x001C0000, TRUE, 0x001C0000}, {0x001D001D, TRUE, 0x001D001D}, {0x00130003, TRUE, 0x00130003},
-        {0x0010010E, TRUE, 0x0010010E}, {0x00120000, TRUE, 0x00120000}, {0x00120002, TRUE, 0x00120002},
-        {0x00120003, FALSE, 0},         {0x00130001, TRUE, 0x00010201}, {0x00130002, FALSE, 0},
-        {0x00270010, FALSE, 0},
-    };
-    for (const Case& c : cases) {
-        DWORD dwDevType = 0;
-        EXPECT_EQ(CSensorDataSrcMaker::CreationDevType(c.dwNID, dwDevType), c.bMade) << std::hex << c.dwNID;
-        if (c.bMade) {
-            EXPECT_EQ(dwDevType, c.dwDevType) << std::hex << c.dwNID;
-        }
     }
 }
 
