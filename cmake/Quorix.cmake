@@ -68,6 +68,7 @@ function(quorix_test_compile_settings name)
         QUORIX_SOURCE_DIR="${PROJECT_SOURCE_DIR}"
         QUORIX_FIXTURES_DIR="${PROJECT_SOURCE_DIR}/tests/fixtures"
         QUORIX_SIM_DIR="${CMAKE_BINARY_DIR}/bin"
+        QUORIX_BIN_DIR="${CMAKE_RUNTIME_OUTPUT_DIRECTORY}"
         QUORIX_SCREENSHOT_DIR="${CMAKE_BINARY_DIR}/screenshots")
     # The test programs' own code is light on the processor and heavy on the
     # compiler (every TEST and EXPECT expands to templates): -O1 compiles it in

@@ -9,7 +9,7 @@
 #include "shell/CShellProjectServices.h"
 #include "shell/ProgramOptions.h"
 
-#include "ProgramRunner.h"
+#include "tests/support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // installed programs started from there: they find their shipped data under
 // <prefix>/share/quorix.
 
-#include "ProgramRunner.h"
+#include "tests/support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
 

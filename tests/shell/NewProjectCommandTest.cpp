@@ -8,7 +8,7 @@
 
 #include "QuorixAppFixture.h"
 
-#include "ProgramRunner.h"
+#include "tests/support/ProgramRunner.h"
 
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CommonDialogs.h"

@@ -8,7 +8,7 @@
 
 #include "QuorixAppFixture.h"
 
-#include "ProgramRunner.h"
+#include "tests/support/ProgramRunner.h"
 
 #include "tests/datasrc/DataFileReaders.h"
 #include "tests/sim/PtyPair.h"

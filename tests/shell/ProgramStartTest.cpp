@@ -3,7 +3,7 @@
 
 #include "shell/ProgramOptions.h"
 
-#include "ProgramRunner.h"
+#include "tests/support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -11,7 +11,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/OdbcIniSandbox.h"
 
-#include "ProgramRunner.h"
+#include "tests/support/ProgramRunner.h"
 #include "SampleLoggerPair.h"
 
 #include <gtest/gtest.h>

@@ -4,7 +4,7 @@
 // behind its port 3, each with a day of readings every 15 minutes up to
 // now, on a pseudo-terminal; and the values each simulator made.
 
-#include "ProgramRunner.h"
+#include "tests/support/ProgramRunner.h"
 
 #include "tests/sim/SimProcess.h"
 

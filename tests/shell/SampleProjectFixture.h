@@ -5,7 +5,7 @@
 
 #include "QuorixAppFixture.h"
 
-#include "ProgramRunner.h"
+#include "tests/support/ProgramRunner.h"
 #include "SampleLoggerPair.h"
 
 #include "tests/sim/SimProcess.h"

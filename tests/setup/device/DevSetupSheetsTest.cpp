@@ -15,6 +15,7 @@
 #include "setup/device/CSampLogIntvInputDlg.h"
 #include "setup/device/DevSheetPages.h"
 #include "tests/platform/ui/TestApplication.h"
+#include "tests/setup/SheetTestSupport.h"
 #include "tests/support/Screenshot.h"
 
 #include <QCoreApplication>
@@ -27,13 +28,6 @@
 namespace {
 
 using PelkPg = CKiv_DevSetup_PelkPg;
-
-CString DevSetupText(CWnd& window, int nID)
-{
-    CString text;
-    window.GetDlgItemText(nID, text);
-    return text;
-}
 
 class DevSetupOffscreenTest : public ::testing::Test {
 protected:
@@ -294,8 +288,8 @@ TEST_F(PelkPageOffscreenTest, UnchangedOkClosesAndAnUnconfirmedEraseKeepsTheShee
     CString shownLog;
     CString shownSample;
     EXPECT_EQ(RunSheet([&](CWnd& sheet, CWnd& page) {
-                  shownLog = DevSetupText(page, PelkPg::IDC_LOG_INTERVAL);
-                  shownSample = DevSetupText(page, PelkPg::IDC_SAMPLE_INTERVAL);
+                  shownLog = sheet_test::Text(page, PelkPg::IDC_LOG_INTERVAL);
+                  shownSample = sheet_test::Text(page, PelkPg::IDC_SAMPLE_INTERVAL);
                   CUserInput::Press(sheet, IDOK);
               }),
               IDOK);

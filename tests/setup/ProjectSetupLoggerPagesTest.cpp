@@ -6,8 +6,8 @@
 // back only into the logger they were loaded from; and a new project built
 // by the wizard from File > New Project to Program Pelk, then reopened.
 
-#include "SampleProjectFixture.h"
-#include "ProjectMapTestSupport.h"
+#include "tests/shell/SampleProjectFixture.h"
+#include "tests/shell/ProjectMapTestSupport.h"
 #include "tests/widgets/SiteTreeTestSupport.h"
 
 #include "comm/CCommConnection.h"
@@ -59,7 +59,6 @@ CWnd& SheetPage(CWnd& sheet)
 }
 
 using projectmaptest::FindItem;
-using projectmaptest::Text;
 
 using projectmaptest::ClickDevice;
 using projectmaptest::ClickSite;
@@ -124,7 +123,7 @@ TEST_F(ProjectSetupLoggerPagesTest, LoggerPageAddsTestedLoggersAndTheComputer)
     // The second: through the first logger's port 3.
     auto behindSheet = [&](CWnd& window) {
         CWnd& page = SheetPage(window);
-        EXPECT_EQ(Text(page, LoggerSetupPg::IDC_LOGGER_ADDR), kFirstAddress) << "the remembered hop";
+        EXPECT_EQ(projectmaptest::Text(page, LoggerSetupPg::IDC_LOGGER_ADDR), kFirstAddress) << "the remembered hop";
         CUserInput::SetCheck(page, LoggerSetupPg::IDC_CASCADE, BST_CHECKED);
         CUserInput::Type(page, LoggerSetupPg::IDC_CASCADE_ADDR, kFirstAddress);
         CUserInput::Choose(page, LoggerSetupPg::IDC_CASCADE_PORT, kBehindPort);
@@ -368,7 +367,7 @@ TEST_F(ProjectSetupLoggerPagesTest, LogPageWritesChangesOnlyAndFlagsTheLogger)
         const CKiv_DevNode& computer = *site.GetDev(site.GetDevCount() - 1);
         nComputerLogInterval = computer.GetLibNode().GetLogInterval();
         ClickDevice(page, *doc, logger);
-        shownLog = Text(page, LogPg::IDC_LOG_INTERVAL);
+        shownLog = projectmaptest::Text(page, LogPg::IDC_LOG_INTERVAL);
         quorix_test::SaveScreenshot(sheet.m_hWnd, "ProjectSetupLog-page.png");
         ClickDevice(page, *doc, computer);
         nSampleAfterMove = entry.GetSampleInterval();
@@ -424,7 +423,7 @@ TEST_F(ProjectSetupLoggerPagesTest, LogModeShowsTheControlsItUses)
             CUserInput::Choose(page, LogPg::IDC_LOG_MODE, nMode);
             shown.push_back({page.GetDlgItem(LogPg::IDC_LOG_INTERVAL)->IsWindowVisible() != FALSE,
                              page.GetDlgItem(LogPg::IDC_TRIGGER)->IsWindowVisible() != FALSE,
-                             Text(page, LogPg::IDC_TIME_GROUP)});
+                             projectmaptest::Text(page, LogPg::IDC_TIME_GROUP)});
             if (nMode == 6)
                 quorix_test::SaveScreenshot(sheet.m_hWnd, "ProjectSetupLog-string-event.png");
         }

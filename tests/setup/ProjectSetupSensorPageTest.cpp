@@ -6,9 +6,9 @@
 // was; and the questions of Next when the project has no logger or no
 // sensor.
 
-#include "SampleProjectFixture.h"
-#include "SampleLoggerPair.h"
-#include "ProjectMapTestSupport.h"
+#include "tests/shell/SampleProjectFixture.h"
+#include "tests/shell/SampleLoggerPair.h"
+#include "tests/shell/ProjectMapTestSupport.h"
 
 #include "core/CTimeStampData.h"
 #include "datasrc/CBaseDataSrc.h"

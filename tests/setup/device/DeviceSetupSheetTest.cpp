@@ -4,7 +4,7 @@
 // the user asks reaches the simulator, the project is saved only on OK,
 // and the saved project, read again, holds what was set.
 
-#include "SampleProjectFixture.h"
+#include "tests/shell/SampleProjectFixture.h"
 
 #include "alarms/CAlarmObjArray.h"
 #include "datasrc/CBaseDataSrc.h"
@@ -21,6 +21,7 @@
 #include "setup/device/CKiv2_CopyDataSrcSettingDlg.h"
 #include "setup/device/CKiv_DevSetup_PelkPg.h"
 #include "shell/UnavailableCommands.h"
+#include "tests/setup/SheetTestSupport.h"
 #include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>
@@ -37,13 +38,6 @@ using CopyDlg = CKiv2_CopyDataSrcSettingDlg;
 const char* const kEraseEvent = "LOGGER 40 ";
 const char* const kRainEvent = "LOGGER 33 ";
 const char* const kClockEvent = "WRRTC 5 ";
-
-CString DevSetupText(CWnd& window, int nID)
-{
-    CString text;
-    window.GetDlgItemText(nID, text);
-    return text;
-}
 
 class DeviceSetupSheetTest : public SampleProjectTest {
 protected:
@@ -105,7 +99,7 @@ TEST_F(DeviceSetupSheetTest, OkWritesIntervalsClockEraseAndRainAndSavesTheProjec
     CString deviceText;
     RunSetupDevice([&](CWnd& sheet, CWnd& page) {
         sheet.GetWindowText(caption);
-        deviceText = DevSetupText(page, PelkPg::IDC_DEVICE_ID);
+        deviceText = sheet_test::Text(page, PelkPg::IDC_DEVICE_ID);
         CUserInput::Type(page, PelkPg::IDC_LOG_INTERVAL, "15");
         CUserInput::Type(page, PelkPg::IDC_SAMPLE_INTERVAL, "5");
         CUserInput::SetCheck(page, PelkPg::IDC_SET_CLOCK, BST_CHECKED);
@@ -243,8 +237,8 @@ TEST_F(DeviceSetupSheetTest, NinetySecondsShowAsSecondsAndAnUntouchedOkKeepsThem
     CString logText;
     CString sampleText;
     RunSetupDevice([&](CWnd& sheet, CWnd& page) {
-        logText = DevSetupText(page, PelkPg::IDC_LOG_INTERVAL);
-        sampleText = DevSetupText(page, PelkPg::IDC_SAMPLE_INTERVAL);
+        logText = sheet_test::Text(page, PelkPg::IDC_LOG_INTERVAL);
+        sampleText = sheet_test::Text(page, PelkPg::IDC_SAMPLE_INTERVAL);
         CUserInput::Press(sheet, IDOK);
     });
     EXPECT_EQ(logText, "90 sec");
@@ -263,9 +257,9 @@ TEST_F(DeviceSetupSheetTest, RefreshDisplayReadsTheLoggerAgain)
     CString timeBefore;
     CString timeAfter;
     RunSetupDevice([&](CWnd& sheet, CWnd& page) {
-        timeBefore = DevSetupText(page, PelkPg::IDC_DEVICE_TIME);
+        timeBefore = sheet_test::Text(page, PelkPg::IDC_DEVICE_TIME);
         CUserInput::Press(page, PelkPg::IDC_REFRESH);
-        timeAfter = DevSetupText(page, PelkPg::IDC_DEVICE_TIME);
+        timeAfter = sheet_test::Text(page, PelkPg::IDC_DEVICE_TIME);
         CUserInput::Press(sheet, IDCANCEL);
     });
     EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
@@ -294,7 +288,7 @@ TEST_F(DeviceSetupSheetTest, CopyLoggerSettingsCopiesToTheSecondLoggerAndSaves)
         auto& list = *static_cast<CListCtrl*>(dialog.GetDlgItem(CopyDlg::IDC_TARGETS));
         for (int i = 0; i < list.GetItemCount(); ++i)
             rows.push_back(list.GetItemText(i, 0));
-        source = DevSetupText(dialog, CopyDlg::IDC_SOURCE);
+        source = sheet_test::Text(dialog, CopyDlg::IDC_SOURCE);
         // Nothing ticked yet.
         CUserInput::Press(dialog, CopyDlg::IDC_COPY);
         CUserInput::SetCheck(dialog, CopyDlg::IDC_INTERROGATION, BST_CHECKED);

@@ -4,7 +4,7 @@
 // project file byte for byte, and OK writes the settings back, after which
 // the logger still answers.
 
-#include "SampleProjectFixture.h"
+#include "tests/shell/SampleProjectFixture.h"
 #include "tests/widgets/SiteTreeTestSupport.h"
 
 #include "comm/CCommConnection.h"
@@ -15,6 +15,7 @@
 #include "setup/CKiv2_SetupLoggerPg.h"
 #include "shell/CNavigatorBar.h"
 #include "tests/setup/ConnectionTestDialog.h"
+#include "tests/setup/SheetTestSupport.h"
 #include "tests/support/Screenshot.h"
 
 #include <QApplication>
@@ -27,12 +28,6 @@ namespace {
 using Pg = CKiv2_SetupLoggerPg;
 // The address the simulated inlet logger answers at.
 constexpr const char* kInletAddress = "5";
-
-// The sheet's one page, where its controls are.
-CWnd& Page(CWnd& sheet)
-{
-    return *static_cast<CPropertySheet&>(sheet).GetActivePage();
-}
 
 class LoggerPropertySheetTest : public SampleProjectTest {
 protected:
@@ -80,13 +75,13 @@ TEST_F(LoggerPropertySheetTest, CancelLeavesTheProjectFileAndOKKeepsTheLoggerAns
     CString result;
     CString header;
     responder.ExpectWindow([&](CWnd& window) {
-        Page(window).GetDlgItemText(Pg::IDC_ADDRESS_LABEL, header);
-        Page(window).GetDlgItemText(Pg::IDC_LOGGER_ADDR, shownAddress);
+        sheet_test::Page(window).GetDlgItemText(Pg::IDC_ADDRESS_LABEL, header);
+        sheet_test::Page(window).GetDlgItemText(Pg::IDC_LOGGER_ADDR, shownAddress);
         quorix_test::SaveScreenshot(window.m_hWnd, "LoggerProperty-sheet.png");
-        CUserInput::Type(Page(window), Pg::IDC_LOGGER_ADDR, kInletAddress);
-        CUserInput::Press(Page(window), Pg::IDC_TEST);
-        CUserInput::Type(Page(window), Pg::IDC_LOGGER_ADDR, "77");
-        CUserInput::SetCheck(Page(window), Pg::IDC_CASCADE, BST_CHECKED);
+        CUserInput::Type(sheet_test::Page(window), Pg::IDC_LOGGER_ADDR, kInletAddress);
+        CUserInput::Press(sheet_test::Page(window), Pg::IDC_TEST);
+        CUserInput::Type(sheet_test::Page(window), Pg::IDC_LOGGER_ADDR, "77");
+        CUserInput::SetCheck(sheet_test::Page(window), Pg::IDC_CASCADE, BST_CHECKED);
         CUserInput::Press(window, IDCANCEL);
     });
     ExpectConnectionTest(result);
@@ -101,7 +96,7 @@ TEST_F(LoggerPropertySheetTest, CancelLeavesTheProjectFileAndOKKeepsTheLoggerAns
     // OK with the logger's address: written back and saved, and the logger
     // still answers an interrogation.
     responder.ExpectWindow([](CWnd& window) {
-        CUserInput::Type(Page(window), Pg::IDC_LOGGER_ADDR, kInletAddress);
+        CUserInput::Type(sheet_test::Page(window), Pg::IDC_LOGGER_ADDR, kInletAddress);
         CUserInput::Press(window, ID_WIZFINISH);
     });
     PropertyOfFirstLogger();
@@ -124,7 +119,7 @@ TEST_F(LoggerPropertySheetTest, UnchangedOKKeepsTheLoggersAddress)
     const int nDataSrc = node.GetDataSrcIdx();
     CString shownAddress;
     responder.ExpectWindow([&](CWnd& window) {
-        Page(window).GetDlgItemText(Pg::IDC_LOGGER_ADDR, shownAddress);
+        sheet_test::Page(window).GetDlgItemText(Pg::IDC_LOGGER_ADDR, shownAddress);
         CUserInput::Press(window, ID_WIZFINISH);
     });
     PropertyOfFirstLogger();

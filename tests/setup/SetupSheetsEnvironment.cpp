@@ -1,5 +1,6 @@
-// The shell's tests reach the setup sheets as the program does: registered
-// with the shell before anything runs.
+// The tests reach the setup and device sheets as the program does:
+// registered with the shell before anything runs. The setup, device-sheet
+// and shell test programs share it.
 
 #include "setup/SetupSheets.h"
 #include "setup/device/DeviceSheetsRun.h"

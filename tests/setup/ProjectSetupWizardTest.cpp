@@ -4,8 +4,8 @@
 // then no longer read), and the device-document links of the catalogue,
 // which open only DEVLIB files and web addresses.
 
-#include "SampleProjectFixture.h"
-#include "ProjectMapTestSupport.h"
+#include "tests/shell/SampleProjectFixture.h"
+#include "tests/shell/ProjectMapTestSupport.h"
 #include "tests/widgets/SiteTreeTestSupport.h"
 
 #include "datasrc/CBaseDataSrc.h"
@@ -43,7 +43,6 @@ CKiv2_ProjSetupSht& ProjectSetupWizardWizard(CWnd& window)
 }
 
 using projectmaptest::FindItem;
-using projectmaptest::Text;
 
 void ClickItem(ProjectSetupWizardBasePg& page, HTREEITEM hItem)
 {
@@ -117,13 +116,13 @@ TEST_F(ProjectSetupWizardTest, SitePageAddsUniqueSitesAndRefusesBadNames)
     RunWizard([&](CWnd& window) {
         CKiv2_ProjSetupSht& sheet = ProjectSetupWizardWizard(window);
         caption = sheet.GetTitle();
-        closeText = Text(window, IDCANCEL);
+        closeText = projectmaptest::Text(window, IDCANCEL);
         EXPECT_EQ(sheet.GetActivePage(), &sheet.m_introPg);
         quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetup-intro.png");
         CUserInput::Press(window, ID_WIZNEXT);
         ASSERT_EQ(sheet.GetActivePage(), &sheet.m_sitePg);
         CKiv2_ProjSetup_SitePg& site = sheet.m_sitePg;
-        EXPECT_EQ(Text(site, ProjectSetupWizardBasePg::IDC_NAME), "Site1");
+        EXPECT_EQ(projectmaptest::Text(site, ProjectSetupWizardBasePg::IDC_NAME), "Site1");
         EXPECT_FALSE(site.GetDlgItem(ProjectSetupWizardBasePg::IDC_MFG)->IsWindowVisible());
 
         // The sample's site in other case, with blanks around it.
@@ -132,7 +131,7 @@ TEST_F(ProjectSetupWizardTest, SitePageAddsUniqueSitesAndRefusesBadNames)
         other += "  ";
         CUserInput::Type(site, ProjectSetupWizardBasePg::IDC_NAME, other);
         CUserInput::Press(site, ProjectSetupWizardBasePg::IDC_ADD);
-        EXPECT_EQ(Text(site, ProjectSetupWizardBasePg::IDC_NAME), CString(sampleSite).MakeLower());
+        EXPECT_EQ(projectmaptest::Text(site, ProjectSetupWizardBasePg::IDC_NAME), CString(sampleSite).MakeLower());
         // Blank.
         CUserInput::Type(site, ProjectSetupWizardBasePg::IDC_NAME, "   ");
         CUserInput::Press(site, ProjectSetupWizardBasePg::IDC_ADD);
@@ -140,7 +139,7 @@ TEST_F(ProjectSetupWizardTest, SitePageAddsUniqueSitesAndRefusesBadNames)
         CUserInput::Type(site, ProjectSetupWizardBasePg::IDC_NAME, "North 09");
         CUserInput::Type(site, ProjectSetupWizardBasePg::IDC_DESC, " By the lake ");
         CUserInput::Press(site, ProjectSetupWizardBasePg::IDC_ADD);
-        nameAfterAdd = Text(site, ProjectSetupWizardBasePg::IDC_NAME);
+        nameAfterAdd = projectmaptest::Text(site, ProjectSetupWizardBasePg::IDC_NAME);
         quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetup-site.png");
         // Next with sites present adds nothing, whatever the field holds.
         CUserInput::Type(site, ProjectSetupWizardBasePg::IDC_NAME, "South");

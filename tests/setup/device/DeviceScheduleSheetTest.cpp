@@ -3,7 +3,7 @@
 // loggers answer on COM1; the interrogation times and the clock
 // synchronisation schedule set there are in the project opened again.
 
-#include "SampleProjectFixture.h"
+#include "tests/shell/SampleProjectFixture.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CInterrogateSch.h"
