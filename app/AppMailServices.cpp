@@ -1,6 +1,6 @@
 #include "app/AppMailServices.h"
 
-#include "drivers/korvane/DerivedMailSender.h"
+#include "drivers/korvane/derived/DerivedMailSender.h"
 #include "platform/ui/CWinApp.h"
 #include "services/EmailSending.h"
 #include "settings/ui/CSMTPSetupPage.h"

@@ -6,11 +6,11 @@
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/C420maConfig.h"
-#include "drivers/korvane/CKorvaneConfig.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
 
 #include "datasrc/CBaseDataSrcLogView.h"
-#include "drivers/korvane/CPelkParmSrc.h"
+#include "drivers/korvane/loggers/CPelkParmSrc.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"

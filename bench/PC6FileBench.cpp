@@ -4,7 +4,7 @@
 // for onwards and so is read again for every record. The files are written
 // by the tests' writer of the format.
 
-#include "drivers/instruments/CPC6File.h"
+#include "drivers/instruments/sondes/CPC6File.h"
 #include "tests/support/SystemPython.h"
 
 #include <benchmark/benchmark.h>

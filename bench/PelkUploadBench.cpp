@@ -19,9 +19,9 @@
 #include "datasrc/CBaseDataSrcLogView.h"
 #include "datasrc/CDataStorage.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/C420maConfig.h"
-#include "drivers/korvane/CKorvaneConfig.h"
-#include "drivers/korvane/CPelkParmSrc.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
+#include "drivers/korvane/loggers/CPelkParmSrc.h"
 
 #include "bench/BenchPelkLogger.h"
 

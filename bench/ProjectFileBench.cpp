@@ -43,7 +43,7 @@
 #include "bench/BenchProject.h"
 
 #include "core/CTimeStampData.h"
-#include "drivers/korvane/CParmData.h"
+#include "drivers/korvane/sampledb/CParmData.h"
 
 #include <benchmark/benchmark.h>
 

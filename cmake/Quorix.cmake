@@ -1,8 +1,9 @@
 # Helpers shared by every folder's CMakeLists.txt.
 #
-# quorix_library(<name> DEPS <libs...>)
-#   One static library from every .cpp in the calling folder. Headers are
-#   reached from the source root: #include "platform/afx/CString.h".
+# quorix_library(<name> [SUBDIRS <folders...>] DEPS <libs...>)
+#   One static library from every .cpp in the calling folder and in the
+#   SUBDIRS folders under it. Headers are reached from the source root:
+#   #include "platform/afx/CString.h".
 #
 # quorix_test(<name> [GUI] DEPS <libs...>)
 #   One GoogleTest executable from every .cpp in the calling folder,
@@ -33,8 +34,12 @@ function(quorix_unity_build target)
 endfunction()
 
 function(quorix_library name)
-    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    cmake_parse_arguments(ARG "" "" "DEPS;PRIVATE_DEPS;SUBDIRS" ${ARGN})
+    set(patterns ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    foreach(subdir IN LISTS ARG_SUBDIRS)
+        list(APPEND patterns ${CMAKE_CURRENT_SOURCE_DIR}/${subdir}/*.cpp)
+    endforeach()
+    file(GLOB sources CONFIGURE_DEPENDS ${patterns})
     if(NOT sources)
         # A folder whose first sources have not landed yet still links.
         set(placeholder ${CMAKE_CURRENT_BINARY_DIR}/${name}_empty.cpp)

@@ -1,6 +1,6 @@
 #include "datasrc/C6000DataSrc.h"
 
-#include "drivers/instruments/C6000ParmSrc.h"
+#include "drivers/instruments/sondes/C6000ParmSrc.h"
 
 IMPLEMENT_SERIAL(C6000DataSrc, CBaseDataSrc, 1)
 

@@ -6,7 +6,7 @@
 #include "datasrc/CDataSrcKind.h"
 #include "datasrc/CPortScanner.h"
 
-#include "drivers/instruments/CATIPartCounterParmSrc.h"
+#include "drivers/instruments/lab/CATIPartCounterParmSrc.h"
 
 class CATIPartCounterDataSrc : public CDataSrcKind<CBaseDataSrc, CATIPartCounterParmSrc> {
     DECLARE_SERIAL(CATIPartCounterDataSrc)

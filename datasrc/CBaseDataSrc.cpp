@@ -5,7 +5,7 @@
 #include "datasrc/CDataSrcCmdPtrArray.h"
 #include "datasrc/CScheduleFactory.h"
 
-#include "drivers/korvane/CBaseParmSrc.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"

@@ -3,7 +3,7 @@
 
 #include "datasrc/CBaseDataSrc.h"
 
-#include "drivers/korvane/CBaseParmSrc.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
 
 #include "model/CBaseDevConfig.h"
 

@@ -5,8 +5,8 @@
 #include "datasrc/CAcquisitionServices.h"
 #include "datasrc/CDataStorage.h"
 
-#include "drivers/korvane/CBaseParmSrc.h"
-#include "drivers/korvane/ScheduledReadArg.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/korvane/base/ScheduledReadArg.h"
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"

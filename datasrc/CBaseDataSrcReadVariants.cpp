@@ -10,8 +10,8 @@
 #include "datasrc/CDataStorage.h"
 #include "datasrc/CParmObj.h"
 
-#include "drivers/korvane/CBaseParmSrc.h"
-#include "drivers/korvane/ScheduledReadArg.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/korvane/base/ScheduledReadArg.h"
 #include "model/CParmNID.h"
 
 #include "core/CDebugObj.h"

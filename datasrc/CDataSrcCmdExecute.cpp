@@ -6,7 +6,7 @@
 
 #include "datasrc/CBaseDataSrc.h"
 
-#include "drivers/korvane/CKorvaneConfig.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
 
 #include "comm/CProgressBoxFactory.h"
 #include "core/CDebugObj.h"

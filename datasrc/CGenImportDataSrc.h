@@ -4,7 +4,7 @@
 
 #include "datasrc/CDataSrcKind.h"
 
-#include "drivers/instruments/CGenImportParmSrc.h"
+#include "drivers/instruments/import/CGenImportParmSrc.h"
 
 class CGenImportDataSrc : public CDataSrcKind<CBaseDataSrc, CGenImportParmSrc> {
     DECLARE_SERIAL(CGenImportDataSrc)

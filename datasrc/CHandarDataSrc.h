@@ -5,7 +5,7 @@
 
 #include "datasrc/CDataSrcKind.h"
 
-#include "drivers/instruments/CHandarParmSrc.h"
+#include "drivers/instruments/weather/CHandarParmSrc.h"
 
 // A minute past the schedule's times.
 constexpr int kHandarInterrogateOffset = 60;

@@ -5,7 +5,7 @@
 
 #include "datasrc/CDataSrcKind.h"
 
-#include "drivers/korvane/CHoistrelParmSrc.h"
+#include "drivers/korvane/smartsensors/CHoistrelParmSrc.h"
 
 class CHoistrelDataSrc : public CDataSrcKind<CBaseDataSrc, CHoistrelParmSrc> {
     DECLARE_SERIAL(CHoistrelDataSrc)

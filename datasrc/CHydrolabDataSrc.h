@@ -7,7 +7,7 @@
 
 #include "datasrc/CDataSrcKind.h"
 
-#include "drivers/instruments/CHydrolabParmSrc.h"
+#include "drivers/instruments/sondes/CHydrolabParmSrc.h"
 
 class CHydrolabDataSrc : public CDataSrcFamily<CBaseDataSrc> {
     DECLARE_SERIAL(CHydrolabDataSrc)

@@ -7,7 +7,7 @@
 #include "datasrc/CDataSrcKind.h"
 #include "datasrc/CQueuedOrPolledDataSrc.h"
 
-#include "drivers/instruments/CISCO6700ParmSrc.h"
+#include "drivers/instruments/isco/CISCO6700ParmSrc.h"
 
 class CISCO6700DataSrc : public CDataSrcKind<CQueuedOrPolledDataSrc, CISCO6700ParmSrc> {
     DECLARE_SERIAL(CISCO6700DataSrc)

@@ -7,7 +7,7 @@
 
 #include "datasrc/CDataSrcKind.h"
 
-#include "drivers/instruments/CInsituParmSrc.h"
+#include "drivers/instruments/sondes/CInsituParmSrc.h"
 
 class CInsituDataSrc : public CDataSrcKind<CBaseDataSrc, CInsituParmSrc> {
     DECLARE_SERIAL(CInsituDataSrc)

@@ -7,7 +7,7 @@
 #include "datasrc/CDataSrcKind.h"
 #include "datasrc/CPortScanner.h"
 
-#include "drivers/korvane/CMulti420maParmSrc.h"
+#include "drivers/korvane/loggers/CMulti420maParmSrc.h"
 
 class CKalestoDataSrc : public CDataSrcKind<CBaseDataSrc, CKalestoParmSrc> {
     DECLARE_SERIAL(CKalestoDataSrc)

@@ -7,7 +7,7 @@
 #include "datasrc/CDataSrcKind.h"
 #include "datasrc/CQueuedOrPolledDataSrc.h"
 
-#include "drivers/korvane/CKorvaneCDOMParmSrc.h"
+#include "drivers/korvane/smartsensors/CKorvaneCDOMParmSrc.h"
 
 class CKorvaneCDOMDataSrc : public CDataSrcKind<CQueuedOrPolledDataSrc, CKorvaneCDOMParmSrc> {
     DECLARE_SERIAL(CKorvaneCDOMDataSrc)

@@ -14,10 +14,10 @@
 #include "datasrc/CDataSrcKind.h"
 #include "datasrc/CPortScanner.h"
 
-#include "drivers/korvane/CGen420maParmSrc.h"
-#include "drivers/korvane/CKS230ParmSrc.h"
-#include "drivers/korvane/CMulti420maParmSrc.h"
-#include "drivers/korvane/COrraParmSrc.h"
+#include "drivers/korvane/loggers/CGen420maParmSrc.h"
+#include "drivers/korvane/loggers/CMulti420maParmSrc.h"
+#include "drivers/korvane/smartsensors/CKS230ParmSrc.h"
+#include "drivers/korvane/smartsensors/COrraParmSrc.h"
 
 class CKorvaneDataSrc : public CDataSrcFamily<CBaseDataSrc> {
     DECLARE_SERIAL(CKorvaneDataSrc)

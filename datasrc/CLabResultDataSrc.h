@@ -5,7 +5,7 @@
 
 #include "datasrc/CDataSrcKind.h"
 
-#include "drivers/instruments/CLabResultParmSrc.h"
+#include "drivers/instruments/lab/CLabResultParmSrc.h"
 
 class CInficonDataSrc : public CDataSrcKind<CBaseDataSrc, CInficonParmSrc> {
     DECLARE_SERIAL(CInficonDataSrc)

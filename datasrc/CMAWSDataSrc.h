@@ -10,7 +10,7 @@
 #include "datasrc/CDataSrcKind.h"
 #include "datasrc/CPortScanner.h"
 
-#include "drivers/instruments/CMAWSParmSrc.h"
+#include "drivers/instruments/weather/CMAWSParmSrc.h"
 
 class CMAWSDataSrc : public CDataSrcKind<CBaseDataSrc, CMAWSParmSrc> {
     DECLARE_SERIAL(CMAWSDataSrc)

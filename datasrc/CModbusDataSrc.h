@@ -6,7 +6,7 @@
 
 #include "datasrc/CDataSrcKind.h"
 
-#include "drivers/instruments/CModbusParmSrc.h"
+#include "drivers/instruments/sondes/CModbusParmSrc.h"
 
 class CModbusDataSrc : public CDataSrcKind<CBaseDataSrc, CModbusParmSrc> {
     DECLARE_SERIAL(CModbusDataSrc)

@@ -6,7 +6,7 @@
 #include "datasrc/CDataSrcKind.h"
 #include "datasrc/CQueuedOrPolledDataSrc.h"
 
-#include "drivers/instruments/CNTWCGaugeParmSrc.h"
+#include "drivers/instruments/hydro/CNTWCGaugeParmSrc.h"
 
 class CNTWCGaugeDataSrc : public CDataSrcKind<CQueuedOrPolledDataSrc, CNTWCGaugeParmSrc> {
     DECLARE_SERIAL(CNTWCGaugeDataSrc)

@@ -9,7 +9,7 @@
 #include "datasrc/CDataSrcKind.h"
 #include "datasrc/CPortScanner.h"
 
-#include "drivers/korvane/CNanoQParmSrc.h"
+#include "drivers/korvane/smartsensors/CNanoQParmSrc.h"
 
 class CNanoQDataSrc : public CDataSrcKind<CBaseDataSrc, CNanoQParmSrc> {
     DECLARE_SERIAL(CNanoQDataSrc)

@@ -18,7 +18,7 @@
 #include "datasrc/CODBCConfig.h"
 #include "datasrc/CSQLDialect.h"
 
-#include "drivers/korvane/CSampleDatabase.h"
+#include "drivers/korvane/sampledb/CSampleDatabase.h"
 #include "platform/db/CDatabase.h"
 
 #include "platform/afx/AfxTypes.h"

@@ -11,7 +11,7 @@
 #include "datasrc/CDataSrcKind.h"
 #include "datasrc/CPortScanner.h"
 
-#include "drivers/instruments/COTTParmSrc.h"
+#include "drivers/instruments/ott/COTTParmSrc.h"
 
 class COTTDataSrc : public CDataSrcFamily<CBaseDataSrc> {
     DECLARE_SERIAL(COTTDataSrc)

@@ -6,7 +6,7 @@
 #include "datasrc/CDataSrcKind.h"
 #include "datasrc/CQueuedOrPolledDataSrc.h"
 
-#include "drivers/instruments/CPanaDF868ParmSrc.h"
+#include "drivers/instruments/flow/CPanaDF868ParmSrc.h"
 
 class CPanaDF868DataSrc : public CDataSrcKind<CQueuedOrPolledDataSrc, CPanaDF868ParmSrc> {
     DECLARE_SERIAL(CPanaDF868DataSrc)

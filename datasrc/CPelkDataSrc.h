@@ -6,7 +6,7 @@
 
 #include "datasrc/CKorvaneDataSrc.h"
 
-#include "drivers/korvane/CPelkParmSrc.h"
+#include "drivers/korvane/loggers/CPelkParmSrc.h"
 
 class CPelkDataSrc : public CDataSrcKind<CKorvaneDataSrc, CPelkParmSrc> {
     DECLARE_SERIAL(CPelkDataSrc)

@@ -7,7 +7,7 @@
 
 #include "datasrc/CDataSrcKind.h"
 
-#include "drivers/korvane/CQualSenseParmSrc.h"
+#include "drivers/korvane/smartsensors/CQualSenseParmSrc.h"
 
 class CQualSenseDataSrc : public CDataSrcKind<CBaseDataSrc, CQualSenseParmSrc> {
     DECLARE_SERIAL(CQualSenseDataSrc)

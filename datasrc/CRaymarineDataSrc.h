@@ -7,7 +7,7 @@
 
 #include "datasrc/CDataSrcKind.h"
 
-#include "drivers/instruments/CRaymarineParmSrc.h"
+#include "drivers/instruments/hydro/CRaymarineParmSrc.h"
 
 class CRaymarineDataSrc : public CDataSrcFamily<CBaseDataSrc> {
     DECLARE_SERIAL(CRaymarineDataSrc)

@@ -13,7 +13,7 @@
 #include "datasrc/CPortScanner.h"
 #include "datasrc/SondeWarmup.h"
 
-#include "drivers/instruments/CSondeParmSrc.h"
+#include "drivers/instruments/sondes/CSondeParmSrc.h"
 
 class CSondeDataSrc : public CBaseDataSrc {
     DECLARE_SERIAL(CSondeDataSrc)

@@ -12,7 +12,7 @@
 
 #include "datasrc/CDataSrcKind.h"
 
-#include "drivers/instruments/CSontekParmSrc.h"
+#include "drivers/instruments/hydro/CSontekParmSrc.h"
 
 class CSontekDataSrc : public CDataSrcKind<CBaseDataSrc, CSontekParmSrc> {
     DECLARE_SERIAL(CSontekDataSrc)

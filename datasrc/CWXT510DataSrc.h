@@ -8,7 +8,7 @@
 
 #include "datasrc/CDataSrcKind.h"
 
-#include "drivers/instruments/CWXT510ParmSrc.h"
+#include "drivers/instruments/weather/CWXT510ParmSrc.h"
 
 class CWXT510DataSrc : public CDataSrcKind<CBaseDataSrc, CWXT510ParmSrc> {
     DECLARE_SERIAL(CWXT510DataSrc)

@@ -7,7 +7,7 @@
 
 #include "datasrc/CDataSrcKind.h"
 
-#include "drivers/instruments/CZAPSParmSrc.h"
+#include "drivers/instruments/sondes/CZAPSParmSrc.h"
 
 class CZAPSDataSrc : public CDataSrcKind<CBaseDataSrc, CZAPSParmSrc> {
     DECLARE_SERIAL(CZAPSDataSrc)

@@ -2,10 +2,10 @@
 // The stand-ins of the harnesses that load data-source records, and their
 // registration.
 
-#include "drivers/korvane/CModbusOutputRecord.h"
-#include "drivers/korvane/CParmAlarm.h"
-#include "drivers/korvane/CParmAlarmFactory.h"
-#include "drivers/korvane/CParmAlarmList.h"
+#include "drivers/korvane/base/CModbusOutputRecord.h"
+#include "drivers/korvane/sampledb/CParmAlarm.h"
+#include "drivers/korvane/sampledb/CParmAlarmFactory.h"
+#include "drivers/korvane/sampledb/CParmAlarmList.h"
 
 #include "platform/afx/CArchive.h"
 

@@ -12,7 +12,7 @@
 
 #include "FuzzSupport.h"
 
-#include "drivers/instruments/CPC6File.h"
+#include "drivers/instruments/sondes/CPC6File.h"
 
 #include <cstdlib>
 #include <cstring>

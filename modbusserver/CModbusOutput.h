@@ -12,7 +12,7 @@
 // missing, short, exception or damaged reply is reported on the diagnostic
 // output and still counts as sent, and the sample set is not sent again.
 
-#include "drivers/korvane/CModbusOutputRecord.h"
+#include "drivers/korvane/base/CModbusOutputRecord.h"
 
 #include "comm/CCommPortInfo.h"
 #include "platform/afx/AfxTypes.h"

@@ -6,8 +6,8 @@
 
 #include "core/CDebugObj.h"
 #include "datasrc/CPelkDataSrc.h"
-#include "drivers/korvane/CPelkParmSrc.h"
-#include "drivers/korvane/DerivedMailSender.h"
+#include "drivers/korvane/derived/DerivedMailSender.h"
+#include "drivers/korvane/loggers/CPelkParmSrc.h"
 
 namespace {
 

@@ -8,8 +8,8 @@
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/NewDevTypes.h"
 
-#include "drivers/korvane/CBaseParmSrc.h"
-#include "drivers/korvane/DriverPending.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/korvane/base/DriverPending.h"
 
 #include "comm/CCommPortInfo.h"
 #include "comm/CProgressDisplay.h"

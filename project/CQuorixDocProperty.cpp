@@ -12,7 +12,7 @@
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CInterrogateSch.h"
-#include "drivers/instruments/CGenImportConfig.h"
+#include "drivers/instruments/import/CGenImportConfig.h"
 #include "model/DevNIDTests.h"
 
 #include "core/ShellServices.h"

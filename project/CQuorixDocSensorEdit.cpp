@@ -14,9 +14,9 @@
 #include "project/channels/ChannelBuilders.h"
 
 #include "datasrc/CBaseDataSrc.h"
-#include "drivers/korvane/C420maConfig.h"
-#include "drivers/korvane/CKorvaneParmSrc.h"
-#include "drivers/korvane/CKorvaneConfig.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
+#include "drivers/korvane/loggers/CKorvaneParmSrc.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "model/CKiv_DevParm.h"
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"

@@ -1,6 +1,6 @@
 #include "project/SensorChannelValues.h"
 
-#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
 #include "model/CKiv_DevLibNode.h"
 #include "model/CKiv_DevParm.h"
 #include "model/DevNIDTests.h"

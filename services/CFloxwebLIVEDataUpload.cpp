@@ -15,7 +15,7 @@
 #include "core/ShellServices.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/CParmData.h"
+#include "drivers/korvane/sampledb/CParmData.h"
 #include "model/CKiv2_SiteObj.h"
 #include "model/CKiv_DevNode.h"
 #include "platform/afx/CException.h"

@@ -16,7 +16,7 @@
 // One object serves one record: construct it with the count, load, compute,
 // destroy. Every refusal writes its reason to the diagnostic output.
 
-#include "drivers/korvane/CWaveAnalysis.h"
+#include "drivers/korvane/loggers/CWaveAnalysis.h"
 #include "services/CWaveComplex.h"
 
 #include <memory>

@@ -2,7 +2,7 @@
 
 #include "setup/ProjSetupNodes.h"
 #include "datasrc/CKorvaneDataSrc.h"
-#include "drivers/korvane/CKorvaneConfig.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "model/CKiv2_SiteObj.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/DDX.h"

@@ -2,7 +2,7 @@
 
 #include "core/CDebugObj.h"
 #include "core/TextHelpers.h"
-#include "drivers/korvane/LoggerChannelTable.h"
+#include "drivers/korvane/loggers/LoggerChannelTable.h"
 #include "model/CKiv_DevLibNode.h"
 #include "model/CKiv_DevNode.h"
 #include "model/CKiv_DevParm.h"

@@ -15,7 +15,7 @@
 #include "core/ShellServices.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "protocols/CCommKalesto.h"
-#include "drivers/instruments/CPC6File.h"
+#include "drivers/instruments/sondes/CPC6File.h"
 #include "platform/afx/CTime.h"
 
 namespace {

@@ -5,8 +5,8 @@
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
 #include "datasrc/CBaseDataSrc.h"
-#include "drivers/instruments/CISCO6700ParmSrc.h"
-#include "drivers/korvane/DriverPending.h"
+#include "drivers/instruments/isco/CISCO6700ParmSrc.h"
+#include "drivers/korvane/base/DriverPending.h"
 #include "project/CQuorixDoc.h"
 
 namespace {

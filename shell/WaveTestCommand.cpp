@@ -6,7 +6,7 @@
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 #include "core/ui/CFolderBrowser.h"
-#include "drivers/korvane/WaveRawData.h"
+#include "drivers/korvane/loggers/WaveRawData.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CFileFind.h"
 #include "platform/afx/CStdioFile.h"

@@ -5,7 +5,7 @@
 // the kind (0 alarm, 1 control output) and the copy before the modal run and
 // takes the copy back after OK. A refused OK leaves the dialog open.
 
-#include "drivers/korvane/CPelkAlarm.h"
+#include "drivers/korvane/loggers/CPelkAlarm.h"
 
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDialog.h"

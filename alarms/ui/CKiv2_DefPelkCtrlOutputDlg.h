@@ -4,7 +4,7 @@
 // fills before the modal run and reads back after OK. The condition and
 // action dialogs edit the single records.
 
-#include "drivers/korvane/CPelkAlarm.h"
+#include "drivers/korvane/loggers/CPelkAlarm.h"
 
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CDialog.h"

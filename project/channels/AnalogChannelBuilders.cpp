@@ -4,7 +4,7 @@
 #include "project/channels/ChannelBuilders.h"
 #include "project/channels/ChannelBuildSteps.h"
 
-#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
 #include "model/CKiv_DevLibNode.h"
 
 #include <algorithm>

@@ -5,8 +5,8 @@
 #include "project/channels/ChannelBuildSteps.h"
 
 #include "datasrc/CBaseDataSrc.h"
-#include "drivers/korvane/C420maConfig.h"
-#include "drivers/korvane/CDeriveParm.h"
+#include "drivers/korvane/derived/CDeriveParm.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
 #include "model/CKiv_DevLibNode.h"
 
 #include <array>

@@ -1,7 +1,7 @@
 #include "project/channels/ChannelBuildSteps.h"
 
 #include "core/ShellServices.h"
-#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
 #include "model/CKiv_DevLibNode.h"
 #include "platform/win/WinUser.h"
 

@@ -6,7 +6,7 @@
 
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"
-#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
 #include "model/CKiv_DevLibNode.h"
 
 #include <array>

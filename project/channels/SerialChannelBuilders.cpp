@@ -6,7 +6,7 @@
 #include "project/channels/ChannelBuildSteps.h"
 #include "project/channels/ModbusCodeLookups.h"
 
-#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
 #include "model/CKiv_DevLib.h"
 #include "model/CKiv_DevLibNode.h"
 

@@ -6,7 +6,7 @@
 // raised when the copy differs, and "Acknowledge Alarm" acknowledges the
 // logger's alert.
 
-#include "drivers/korvane/CPelkAlarm.h"
+#include "drivers/korvane/loggers/CPelkAlarm.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/CPropertySheet.h"
 

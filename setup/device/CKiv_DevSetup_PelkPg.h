@@ -8,7 +8,7 @@
 
 #include "setup/device/CKiv2_DevSetup_DevBasePg.h"
 
-#include "drivers/korvane/C420maConfigPtrArray.h"
+#include "drivers/korvane/loggers/C420maConfigPtrArray.h"
 #include "platform/ui/CComboBox.h"
 
 class CKorvaneConfig;

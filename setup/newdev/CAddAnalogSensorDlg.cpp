@@ -1,6 +1,6 @@
 #include "setup/newdev/CAddAnalogSensorDlg.h"
 
-#include "drivers/korvane/LoggerChannelTable.h"
+#include "drivers/korvane/loggers/LoggerChannelTable.h"
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
 #include "platform/ui/AfxMessageBox.h"

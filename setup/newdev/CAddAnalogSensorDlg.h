@@ -6,7 +6,7 @@
 // the channel record the caller presets and copies after OK. Both end with
 // the standard OK (1) and Cancel (2).
 
-#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
 #include "platform/ui/CDialog.h"
 
 class CComboBox;

@@ -1,6 +1,6 @@
 #include "setup/newdev/CAddmVParmDlg.h"
 
-#include "drivers/korvane/LoggerChannelTable.h"
+#include "drivers/korvane/loggers/LoggerChannelTable.h"
 #include "model/BuiltinSensorTables.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"

@@ -4,7 +4,7 @@
 // back only when the dialog closes with OK. Only the constants the chosen
 // device uses are shown; a hidden constant keeps its value in the data.
 
-#include "drivers/korvane/CLevel2FlowObj.h"
+#include "drivers/korvane/loggers/CLevel2FlowObj.h"
 #include "platform/afx/CString.h"
 #include "platform/ui/CDialog.h"
 

@@ -1,7 +1,7 @@
 #include "setup/newdev/CNewDevWizChannelView.h"
 
-#include "drivers/korvane/C420maConfig.h"
-#include "drivers/korvane/C420maConfigPtrArray.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfigPtrArray.h"
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
 #include "platform/ui/CListCtrl.h"

@@ -2,7 +2,7 @@
 
 #include "core/ui/CBaseDlg.h"
 #include "datasrc/CBaseDataSrc.h"
-#include "drivers/instruments/CSontekParmSrc.h"
+#include "drivers/instruments/hydro/CSontekParmSrc.h"
 #include "model/CBaseDevConfig.h"
 #include "model/CCreateDevContext.h"
 #include "model/CParmDB.h"

@@ -1,6 +1,6 @@
 #include "setup/newdev/CNewDevWizGen420maPg.h"
 
-#include "drivers/korvane/LoggerChannelTable.h"
+#include "drivers/korvane/loggers/LoggerChannelTable.h"
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
 #include "platform/ui/CComboBox.h"

@@ -3,7 +3,7 @@
 // it is read on, the sense resistor, the values at 4 mA and 20 mA and the
 // log interval in minutes. The page's channel list holds that one channel.
 
-#include "drivers/korvane/C420maConfigPtrArray.h"
+#include "drivers/korvane/loggers/C420maConfigPtrArray.h"
 #include "setup/newdev/CNewDevWizDevPg.h"
 
 class CComboBox;

@@ -5,7 +5,7 @@
 // give each record its time: the day, year, hhmm and array number of an
 // array-based logger file, or any date or time column of a plain file.
 
-#include "drivers/instruments/CGenImportConfig.h"
+#include "drivers/instruments/import/CGenImportConfig.h"
 #include "platform/ui/SECBrowseFileEdit.h"
 #include "setup/newdev/CNewDevWizDevPg.h"
 

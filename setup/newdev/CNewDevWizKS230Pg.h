@@ -3,7 +3,7 @@
 // string, the string's profile file (.ks1) with its sensors, and the
 // optional NMEA 0183 sonar on another port with its mounting depth.
 
-#include "drivers/korvane/CKorvaneConfig.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "model/CKS230Profile.h"
 #include "platform/ui/SECBrowseFileEdit.h"
 #include "setup/newdev/CNewDevWizDevPg.h"

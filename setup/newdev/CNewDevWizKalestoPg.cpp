@@ -1,6 +1,6 @@
 #include "setup/newdev/CNewDevWizKalestoPg.h"
 
-#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
 #include "platform/ui/DDX.h"
 
 #include <memory>

@@ -4,7 +4,7 @@
 // position down to the bottom of the water. The page's channel list holds
 // the one level channel, whose high value is the z coefficient.
 
-#include "drivers/korvane/C420maConfigPtrArray.h"
+#include "drivers/korvane/loggers/C420maConfigPtrArray.h"
 #include "setup/newdev/CNewDevWizDevPg.h"
 
 class CNewDevWizKalestoPg : public CNewDevWizDevPg {

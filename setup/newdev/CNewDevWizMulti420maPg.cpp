@@ -1,6 +1,6 @@
 #include "setup/newdev/CNewDevWizMulti420maPg.h"
 
-#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/DDX.h"

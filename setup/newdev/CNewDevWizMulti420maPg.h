@@ -5,7 +5,7 @@
 // analog channels, added one at a time and ordered with Up, Down and Del.
 // The channel list changes at once; the settings on Next.
 
-#include "drivers/korvane/C420maConfigPtrArray.h"
+#include "drivers/korvane/loggers/C420maConfigPtrArray.h"
 #include "setup/newdev/CNewDevWizChannelView.h"
 #include "setup/newdev/CNewDevWizDevPg.h"
 

@@ -2,7 +2,7 @@
 // The Orra smart sensor page: the log interval in minutes (also the sample
 // interval) and, for the Orra630, the number of probes (1 to 4).
 
-#include "drivers/korvane/CKorvaneConfig.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "setup/newdev/CNewDevWizDevPg.h"
 
 #include <memory>

@@ -5,7 +5,7 @@
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"
 #include "core/ui/InputDlgs.h"
-#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
 #include "platform/ui/AfxMessageBox.h"

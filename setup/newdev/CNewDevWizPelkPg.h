@@ -6,7 +6,7 @@
 // flag) into the creation context, and the logger is programmed from it in
 // list order.
 
-#include "drivers/korvane/C420maConfigPtrArray.h"
+#include "drivers/korvane/loggers/C420maConfigPtrArray.h"
 #include "setup/newdev/CNewDevWizBasePg.h"
 #include "setup/newdev/CNewDevWizChannelView.h"
 

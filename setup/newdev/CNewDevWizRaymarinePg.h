@@ -2,7 +2,7 @@
 // The Raymarine sonar page: the log interval and the two depths of the
 // installation (flow-cell intake and transducer mounting, in feet).
 
-#include "drivers/instruments/CRaymarineParmSrc.h"
+#include "drivers/instruments/hydro/CRaymarineParmSrc.h"
 #include "setup/newdev/CNewDevWizDevPg.h"
 
 class CNewDevWizRaymarinePg : public CNewDevWizDevPg {

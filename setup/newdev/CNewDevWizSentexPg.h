@@ -3,7 +3,7 @@
 // to a web server by FTP (URL, login name, password, shown only while
 // posting is on) and whether the instrument runs on this computer.
 
-#include "drivers/instruments/CLabResultConfig.h"
+#include "drivers/instruments/lab/CLabResultConfig.h"
 #include "setup/newdev/CNewDevWizDevPg.h"
 
 class CNewDevWizSentexPg : public CNewDevWizDevPg {

@@ -1,7 +1,7 @@
 #pragma once
 // The SonTek current meter page: log and average interval in seconds.
 
-#include "drivers/instruments/CSontekParmSrc.h"
+#include "drivers/instruments/hydro/CSontekParmSrc.h"
 #include "setup/newdev/CNewDevWizDevPg.h"
 
 class CNewDevWizSontekPg : public CNewDevWizDevPg {

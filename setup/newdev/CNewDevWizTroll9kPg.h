@@ -2,7 +2,7 @@
 // The In-Situ Troll 9000 page: the log interval in seconds, the sensors
 // measured (temperature always) and the sensor on each of the four ports.
 
-#include "drivers/instruments/CInsituParmSrc.h"
+#include "drivers/instruments/sondes/CInsituParmSrc.h"
 #include "setup/newdev/CNewDevWizDevPg.h"
 
 #include <array>

@@ -1,8 +1,8 @@
 #include "setup/newdev/PelkChannelChecks.h"
 
-#include "drivers/korvane/C420maConfig.h"
-#include "drivers/korvane/C420maConfigPtrArray.h"
-#include "drivers/korvane/LoggerChannelTable.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfigPtrArray.h"
+#include "drivers/korvane/loggers/LoggerChannelTable.h"
 #include "project/channels/ChannelBuildSteps.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include "alarms/CAlarmObj.h"
 #include "alarms/CAlarmObjArray.h"
 #include "alarms/CThresholdAlarmFactory.h"
-#include "drivers/korvane/CParmData.h"
+#include "drivers/korvane/sampledb/CParmData.h"
 #include "settings/CSettingsSet.h"
 #include "settings/SettingsServices.h"
 

@@ -6,7 +6,7 @@
 #include "tests/shell/QuorixAppFixture.h"
 
 #include "app/AppMailServices.h"
-#include "drivers/korvane/DerivedMailSender.h"
+#include "drivers/korvane/derived/DerivedMailSender.h"
 #include "services/EmailSending.h"
 #include "settings/ui/CSMTPSetupPage.h"
 #include "settings/ui/CSysSetupSht.h"

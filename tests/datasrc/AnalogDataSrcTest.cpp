@@ -9,9 +9,9 @@
 #include "datasrc/CFilter.h"
 #include "datasrc/CKorvaneDataSrc.h"
 
-#include "drivers/korvane/C420maConfig.h"
-#include "drivers/korvane/CKorvaneConfig.h"
-#include "drivers/korvane/CMulti420maParmSrc.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
+#include "drivers/korvane/loggers/CMulti420maParmSrc.h"
 
 #include "comm/CCommConnection.h"
 #include "model/CCreateDevContext.h"

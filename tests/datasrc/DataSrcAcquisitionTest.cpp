@@ -3,7 +3,7 @@
 
 #include "DataSrcTestDoubles.h"
 
-#include "drivers/korvane/CImportDevContext.h"
+#include "drivers/korvane/base/CImportDevContext.h"
 #include "tests/core/CoreTestShell.h"
 #include "tests/core/ScopedTimeZone.h"
 

@@ -9,8 +9,8 @@
 
 #include "DataSrcTestDoubles.h"
 
-#include "drivers/korvane/CKorvaneConfig.h"
-#include "drivers/korvane/CKorvaneParmSrc.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
+#include "drivers/korvane/loggers/CKorvaneParmSrc.h"
 
 #include "comm/CCommConnection.h"
 #include "model/CWrDevConfigContext.h"

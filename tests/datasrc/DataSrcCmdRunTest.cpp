@@ -8,7 +8,7 @@
 
 #include "DataSrcTestDoubles.h"
 
-#include "drivers/korvane/CKorvaneConfig.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
 
 #include "comm/CProgressBoxFactory.h"
 #include "model/CWrDevConfigContext.h"

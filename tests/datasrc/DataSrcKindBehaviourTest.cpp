@@ -22,8 +22,8 @@
 #include "datasrc/CZAPSDataSrc.h"
 #include "datasrc/SondeWarmup.h"
 
-#include "drivers/korvane/CNanoQConfig.h"
-#include "drivers/korvane/ParmSrcErrors.h"
+#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/korvane/smartsensors/CNanoQConfig.h"
 #include "model/CCreateDevContext.h"
 #include "settings/CAppProfile.h"
 

@@ -11,9 +11,9 @@
 #include "datasrc/CPelkDataSrc.h"
 #include "datasrc/CSondeDataSrc.h"
 
-#include "drivers/korvane/C420maConfig.h"
-#include "drivers/korvane/CKorvaneConfig.h"
-#include "drivers/korvane/CParmData.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
+#include "drivers/korvane/sampledb/CParmData.h"
 
 #include <gtest/gtest.h>
 

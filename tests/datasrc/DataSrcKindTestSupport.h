@@ -11,7 +11,7 @@
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/DataSrcTypeCodes.h"
 
-#include "drivers/korvane/CModbusOutputRecord.h"
+#include "drivers/korvane/base/CModbusOutputRecord.h"
 
 #include "tests/drivers/korvane/TestParmAlarms.h"
 

@@ -10,7 +10,7 @@
 #include "datasrc/CQualSenseDataSrc.h"
 #include "datasrc/CSontekDataSrc.h"
 
-#include "drivers/instruments/CSontekParmSrc.h"
+#include "drivers/instruments/hydro/CSontekParmSrc.h"
 #include "tests/core/ScopedTimeZone.h"
 
 #include <gtest/gtest.h>

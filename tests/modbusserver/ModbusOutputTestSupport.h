@@ -6,7 +6,7 @@
 
 #include "modbusserver/CModbusOutput.h"
 
-#include "drivers/korvane/CBaseParmSrc.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
 #include "tests/core/CoreTestShell.h"
 #include "tests/core/ScopedTimeZone.h"
 #include "tests/drivers/korvane/TestAcqStatus.h"

@@ -10,7 +10,7 @@
 
 #include "comm/CCommConnection.h"
 #include "datasrc/CPelkDataSrc.h"
-#include "drivers/korvane/CPelkParmSrc.h"
+#include "drivers/korvane/loggers/CPelkParmSrc.h"
 #include "tests/core/CoreTempDir.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"

@@ -12,7 +12,7 @@
 #include "project/qsckThread.h"
 
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/CParmData.h"
+#include "drivers/korvane/sampledb/CParmData.h"
 #include "settings/CAppProfile.h"
 
 #include "platform/ui/CCmdTarget.h"

@@ -16,7 +16,7 @@
 #include "datasrc/COTTDataSrc.h"
 #include "datasrc/CPelkDataSrc.h"
 #include "datasrc/CSondeDataSrc.h"
-#include "drivers/korvane/CBaseParmSrc.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
 #include "model/C420maDevLibDB.h"
 #include "model/CDevLibDB.h"
 #include "model/CKiv_DevLib.h"

@@ -10,7 +10,7 @@
 
 #include "project/CPropertySheets.h"
 
-#include "drivers/instruments/CGenImportConfig.h"
+#include "drivers/instruments/import/CGenImportConfig.h"
 #include "model/DevNIDTests.h"
 
 #include <gtest/gtest.h>

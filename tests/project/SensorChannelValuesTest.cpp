@@ -5,7 +5,7 @@
 
 #include "project/SensorChannelValues.h"
 
-#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
 #include "tests/support/SystemPython.h"
 
 #include <gtest/gtest.h>

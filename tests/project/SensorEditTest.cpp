@@ -14,9 +14,9 @@
 #include "project/SensorChannelValues.h"
 
 #include "datasrc/CPelkDataSrc.h"
-#include "drivers/korvane/C420maConfig.h"
-#include "drivers/korvane/CKorvaneConfig.h"
-#include "drivers/korvane/CPelkParmSrc.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
+#include "drivers/korvane/loggers/CPelkParmSrc.h"
 #include "model/CKiv_DevParm.h"
 #include "model/CParmNID.h"
 #include "tests/model/ParmTestSupport.h"

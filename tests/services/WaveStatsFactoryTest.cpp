@@ -4,8 +4,8 @@
 
 #include "WaveRecordSupport.h"
 
-#include "drivers/korvane/CWaveAnalysis.h"
-#include "drivers/korvane/WaveRawData.h"
+#include "drivers/korvane/loggers/CWaveAnalysis.h"
+#include "drivers/korvane/loggers/WaveRawData.h"
 #include "services/CWaveStats.h"
 #include "settings/CAppProfile.h"
 #include "settings/CSettingsSet.h"

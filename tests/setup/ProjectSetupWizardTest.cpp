@@ -9,9 +9,9 @@
 #include "tests/widgets/SiteTreeTestSupport.h"
 
 #include "datasrc/CBaseDataSrc.h"
-#include "drivers/korvane/C420maConfig.h"
-#include "drivers/korvane/CKorvaneConfig.h"
-#include "drivers/korvane/CKorvaneParmSrc.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
+#include "drivers/korvane/loggers/CKorvaneParmSrc.h"
 #include "model/CKiv_DevLib.h"
 #include "model/DevLibServices.h"
 #include "platform/win/WinProcess.h"

@@ -15,8 +15,8 @@
 #include "comm/CProgressDisplay.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CPelkDataSrc.h"
-#include "drivers/korvane/C420maConfig.h"
-#include "drivers/korvane/C420maConfigPtrArray.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfigPtrArray.h"
 #include "model/CCreateDevContext.h"
 #include "model/CParmNID.h"
 

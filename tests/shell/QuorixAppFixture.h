@@ -12,7 +12,7 @@
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 #include "datasrc/CAcquisitionServices.h"
-#include "drivers/korvane/CAcqStatusServices.h"
+#include "drivers/korvane/base/CAcqStatusServices.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CRecentFileList.h"

@@ -8,7 +8,7 @@
 #include "QuorixAppFixture.h"
 
 #include "core/SleepWithMessages.h"
-#include "drivers/korvane/CCalcParmDB.h"
+#include "drivers/korvane/calculator/CCalcParmDB.h"
 #include "platform/ui/COXSkinStyle.h"
 #include "platform/ui/CommonDialogs.h"
 #include "shell/CRunCtrlView.h"

@@ -2,9 +2,9 @@
 
 #include "shell/AppStartup.h"
 
-#include "drivers/korvane/CModbusOutputRecord.h"
-#include "drivers/korvane/CWaveAnalysis.h"
-#include "drivers/korvane/WaveRawData.h"
+#include "drivers/korvane/base/CModbusOutputRecord.h"
+#include "drivers/korvane/loggers/CWaveAnalysis.h"
+#include "drivers/korvane/loggers/WaveRawData.h"
 #include "modbusserver/CModbusOutput.h"
 #include "protocols/ui/CCommSetupEditor.h"
 #include "services/CWaveStats.h"

@@ -8,7 +8,7 @@
 #include "QuorixAppFixture.h"
 
 #include "core/ui/CFolderBrowser.h"
-#include "drivers/korvane/WaveRawData.h"
+#include "drivers/korvane/loggers/WaveRawData.h"
 #include "shell/CMainFrame.h"
 #include "shell/WaveTestCommand.h"
 #include "tests/services/WaveRecordSupport.h"

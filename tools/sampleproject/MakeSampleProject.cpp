@@ -10,7 +10,7 @@
 #include "alarms/CThresholdAlarmFactory.h"
 
 #include "core/ProgramPaths.h"
-#include "drivers/korvane/CModbusOutputRecord.h"
+#include "drivers/korvane/base/CModbusOutputRecord.h"
 #include "model/CParmDB.h"
 #include "model/DevLibServices.h"
 #include "model/ParmLibServices.h"

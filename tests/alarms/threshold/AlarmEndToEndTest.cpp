@@ -15,7 +15,7 @@
 #include "comm/CCommOption.h"
 #include "datasrc/CDataStorage.h"
 #include "datasrc/CPelkDataSrc.h"
-#include "drivers/korvane/CParmData.h"
+#include "drivers/korvane/sampledb/CParmData.h"
 #include "model/CKiv2_SiteObj.h"
 #include "model/CKiv_DevNode.h"
 #include "project/CQuorixDoc.h"

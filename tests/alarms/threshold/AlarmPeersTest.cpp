@@ -7,7 +7,7 @@
 
 #include "comm/CCommConnection.h"
 #include "datasrc/CPelkDataSrc.h"
-#include "drivers/korvane/CPelkParmSrc.h"
+#include "drivers/korvane/loggers/CPelkParmSrc.h"
 #include "project/CQuorixDoc.h"
 #include "services/EmailSending.h"
 #include "shell/CDialPhoneAlarmExe.h"

@@ -9,7 +9,7 @@
 #include "alarms/CAlarmObj.h"
 #include "core/CTimeStampData.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/CModbusOutputRecord.h"
+#include "drivers/korvane/base/CModbusOutputRecord.h"
 #include "modbusserver/CModbusOutput.h"
 #include "shell/AlarmExecutors.h"
 #include "shell/CAlarmSound.h"

@@ -2,7 +2,7 @@
 // field by field to its source and independent of it, and the numbering of
 // the columns that tells the date and time parts from the data.
 
-#include "drivers/instruments/CGenImportConfig.h"
+#include "drivers/instruments/import/CGenImportConfig.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 // and the records that are refused because reading them would run past
 // what the configuration holds.
 
-#include "drivers/instruments/CGenImportConfig.h"
-#include "drivers/instruments/CISCOConfig.h"
-#include "drivers/instruments/CMAWSConfig.h"
-#include "drivers/instruments/COTTConfig.h"
-#include "drivers/instruments/COTTNimbusConfig.h"
-#include "drivers/instruments/COTTThaliConfig.h"
-#include "drivers/instruments/CPanaConfig.h"
+#include "drivers/instruments/flow/CPanaConfig.h"
+#include "drivers/instruments/import/CGenImportConfig.h"
+#include "drivers/instruments/isco/CISCOConfig.h"
+#include "drivers/instruments/ott/COTTConfig.h"
+#include "drivers/instruments/ott/COTTNimbusConfig.h"
+#include "drivers/instruments/ott/COTTThaliConfig.h"
+#include "drivers/instruments/weather/CMAWSConfig.h"
 
 #include "tests/core/ArchiveBytes.h"
 

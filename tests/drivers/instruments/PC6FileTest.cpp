@@ -5,7 +5,7 @@
 // were opened.
 
 #include "comm/PelkTimeCount.h"
-#include "drivers/instruments/CPC6File.h"
+#include "drivers/instruments/sondes/CPC6File.h"
 
 #include "tests/core/CoreTestShell.h"
 #include "tests/drivers/instruments/PC6TestFiles.h"

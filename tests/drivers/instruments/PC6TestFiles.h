@@ -2,7 +2,7 @@
 // PC6000 files for the tests, written by pc6_writer.py beside this file:
 // its own reading of the layout, with times counted by Python's datetime.
 
-#include "drivers/instruments/CPC6File.h"
+#include "drivers/instruments/sondes/CPC6File.h"
 #include "tests/support/SystemPython.h"
 
 #include <gtest/gtest.h>

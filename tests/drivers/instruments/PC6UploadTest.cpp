@@ -4,7 +4,7 @@
 // arrived record by record.
 
 #include "comm/CComm6000.h"
-#include "drivers/instruments/CPC6File.h"
+#include "drivers/instruments/sondes/CPC6File.h"
 
 #include "tests/comm/SondeTestRig.h"
 #include "tests/drivers/instruments/PC6TestFiles.h"

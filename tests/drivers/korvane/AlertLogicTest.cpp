@@ -1,4 +1,4 @@
-#include "drivers/korvane/CAlertLogic.h"
+#include "drivers/korvane/loggers/CAlertLogic.h"
 
 #include "tests/core/ArchiveBytes.h"
 

@@ -5,9 +5,9 @@
 
 #include "AnalogSourceTestSupport.h"
 
-#include "drivers/korvane/CCalDevContext.h"
-#include "drivers/korvane/CGen420maParmSrc.h"
-#include "drivers/korvane/CMulti420maParmSrc.h"
+#include "drivers/korvane/base/CCalDevContext.h"
+#include "drivers/korvane/loggers/CGen420maParmSrc.h"
+#include "drivers/korvane/loggers/CMulti420maParmSrc.h"
 
 #include "platform/win/WinUser.h"
 

@@ -6,9 +6,9 @@
 
 #include "AnalogSourceTestSupport.h"
 
-#include "drivers/korvane/CGen420maParmSrc.h"
-#include "drivers/korvane/CMulti420maParmSrc.h"
-#include "drivers/korvane/ParmSrcErrors.h"
+#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/korvane/loggers/CGen420maParmSrc.h"
+#include "drivers/korvane/loggers/CMulti420maParmSrc.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include "AnalogSourceTestSupport.h"
 
-#include "drivers/korvane/CGen420maParmSrc.h"
-#include "drivers/korvane/CMulti420maParmSrc.h"
+#include "drivers/korvane/loggers/CGen420maParmSrc.h"
+#include "drivers/korvane/loggers/CMulti420maParmSrc.h"
 
 #include "model/CWrDevConfigContext.h"
 

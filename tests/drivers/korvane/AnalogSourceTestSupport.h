@@ -9,10 +9,10 @@
 #include "ParmSrcTestSupport.h"
 #include "PelkSourceTestSupport.h"
 
-#include "drivers/korvane/C420maConfig.h"
-#include "drivers/korvane/C420maConfigPtrArray.h"
-#include "drivers/korvane/CKorvaneConfig.h"
-#include "drivers/korvane/CParmData.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfigPtrArray.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
+#include "drivers/korvane/sampledb/CParmData.h"
 
 #include "core/ProgramPaths.h"
 #include "model/CCreateDevContext.h"

@@ -4,8 +4,8 @@
 
 #include "StandaloneTestSupport.h"
 
-#include "drivers/korvane/CParmData.h"
-#include "drivers/korvane/ParmSrcErrors.h"
+#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/korvane/sampledb/CParmData.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // a wanted parameter to a device's values, and the kinds that compute them,
 // on the shipped libraries and on a small library with more units.
 
-#include "drivers/korvane/CCalcParm.h"
-#include "drivers/korvane/CCalcParmDB.h"
-#include "drivers/korvane/CCalcParmPtrArray.h"
-#include "drivers/korvane/WaterFormulas.h"
+#include "drivers/korvane/calculator/CCalcParm.h"
+#include "drivers/korvane/calculator/CCalcParmDB.h"
+#include "drivers/korvane/calculator/CCalcParmPtrArray.h"
+#include "drivers/korvane/calculator/WaterFormulas.h"
 #include "model/CParmNID.h"
 #include "tests/model/ParmTestSupport.h"
 

@@ -1,10 +1,10 @@
 // A logger channel's code byte, names, input banks and scaling, and the
 // channel table the set-up lists are filled from.
 
-#include "drivers/korvane/C420maConfig.h"
-#include "drivers/korvane/C420maConfigPtrArray.h"
-#include "drivers/korvane/CZNodeInfo.h"
-#include "drivers/korvane/LoggerChannelTable.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfigPtrArray.h"
+#include "drivers/korvane/loggers/CZNodeInfo.h"
+#include "drivers/korvane/loggers/LoggerChannelTable.h"
 
 #include "settings/CAppProfile.h"
 #include "settings/CSettingsSet.h"

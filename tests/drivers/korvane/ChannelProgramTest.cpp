@@ -2,7 +2,7 @@
 // tests/sim/prog_sim.py on a pseudo-terminal, through the record builder of
 // the communication layer, and read back into channels again.
 
-#include "drivers/korvane/C420maConfigPtrArray.h"
+#include "drivers/korvane/loggers/C420maConfigPtrArray.h"
 
 #include "comm/CCommOption.h"
 #include "comm/CCommOrra.h"

@@ -1,7 +1,7 @@
 // The archive record of a logger channel: today's layout byte for byte,
 // every older version, and the records a damaged file holds.
 
-#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
 
 #include "ConfigRecordBytes.h"
 

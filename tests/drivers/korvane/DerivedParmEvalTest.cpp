@@ -6,8 +6,8 @@
 #include "DerivedParmTestSupport.h"
 #include "tests/core/ScopedTimeZone.h"
 
-#include "drivers/korvane/CDerivedAuditFile.h"
-#include "drivers/korvane/CDerivedParmEval.h"
+#include "drivers/korvane/derived/CDerivedAuditFile.h"
+#include "drivers/korvane/derived/CDerivedParmEval.h"
 
 #include <gtest/gtest.h>
 

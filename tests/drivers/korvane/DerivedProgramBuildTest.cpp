@@ -7,8 +7,8 @@
 #include "KorvaneParmSrcTestSupport.h"
 #include "tests/core/ScopedTimeZone.h"
 
-#include "drivers/korvane/CDerivedProgramBuilder.h"
-#include "drivers/korvane/CRPNExpression.h"
+#include "drivers/korvane/calculator/CRPNExpression.h"
+#include "drivers/korvane/derived/CDerivedProgramBuilder.h"
 
 #include "model/CKVParm.h"
 #include "model/CParmNID.h"

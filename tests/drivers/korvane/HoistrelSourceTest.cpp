@@ -6,8 +6,8 @@
 #include "SampleLogTestSupport.h"
 #include "StandaloneTestSupport.h"
 
-#include "drivers/korvane/CHoistrelParmSrc.h"
-#include "drivers/korvane/ParmSrcErrors.h"
+#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/korvane/smartsensors/CHoistrelParmSrc.h"
 
 #include "core/ProgramPaths.h"
 #include "tests/comm/KorvaneTestRig.h"

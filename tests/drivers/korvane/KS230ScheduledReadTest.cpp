@@ -7,8 +7,8 @@
 #include "KS230TestSupport.h"
 #include "TestAcqStatus.h"
 
-#include "drivers/korvane/CLogDataQ.h"
-#include "drivers/korvane/CParmData.h"
+#include "drivers/korvane/sampledb/CLogDataQ.h"
+#include "drivers/korvane/sampledb/CParmData.h"
 #include "settings/CAppProfile.h"
 
 #include "tests/core/ScopedTimeZone.h"

@@ -7,7 +7,7 @@
 #include "KS230TestSupport.h"
 #include "SampleLogTestSupport.h"
 
-#include "drivers/korvane/CReplicationFile.h"
+#include "drivers/korvane/sampledb/CReplicationFile.h"
 #include "settings/CAppProfile.h"
 
 #include "tests/core/ScopedTimeZone.h"

@@ -4,9 +4,9 @@
 
 #include "KS230TestSupport.h"
 
-#include "drivers/korvane/C420maConfig.h"
-#include "drivers/korvane/C420maConfigPtrArray.h"
-#include "drivers/korvane/CPelkParmSrc.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfigPtrArray.h"
+#include "drivers/korvane/loggers/CPelkParmSrc.h"
 
 #include "comm/CCommConnection.h"
 

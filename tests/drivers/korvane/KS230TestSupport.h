@@ -9,9 +9,9 @@
 #include "ParmSrcTestSupport.h"
 #include "TestParmAlarms.h"
 
-#include "drivers/korvane/CKS230ParmSrc.h"
-#include "drivers/korvane/CKorvaneConfig.h"
-#include "drivers/korvane/ParmSrcErrors.h"
+#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
+#include "drivers/korvane/smartsensors/CKS230ParmSrc.h"
 
 #include "model/CCreateDevContext.h"
 #include "model/CKS230Profile.h"

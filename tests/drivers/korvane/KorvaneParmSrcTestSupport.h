@@ -4,12 +4,12 @@
 // entries and derived parameters, and the flat lists of a source as plain
 // vectors so that tests can compare them.
 
-#include "drivers/korvane/C420maConfig.h"
-#include "drivers/korvane/C420maConfigPtrArray.h"
-#include "drivers/korvane/CDeriveParm.h"
-#include "drivers/korvane/CKorvaneConfig.h"
-#include "drivers/korvane/CKorvaneParmSrc.h"
-#include "drivers/korvane/CParmData.h"
+#include "drivers/korvane/derived/CDeriveParm.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfigPtrArray.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
+#include "drivers/korvane/loggers/CKorvaneParmSrc.h"
+#include "drivers/korvane/sampledb/CParmData.h"
 
 #include "core/ShellServices.h"
 #include "model/CCreateDevContext.h"

@@ -1,7 +1,7 @@
 // Level-to-flow conversion over the measuring weirs, checked against
 // published weir ratings, and its archive record.
 
-#include "drivers/korvane/CLevel2FlowObj.h"
+#include "drivers/korvane/loggers/CLevel2FlowObj.h"
 
 #include "ConfigRecordBytes.h"
 

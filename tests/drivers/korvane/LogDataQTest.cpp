@@ -1,4 +1,4 @@
-#include "drivers/korvane/CLogDataQ.h"
+#include "drivers/korvane/sampledb/CLogDataQ.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // damaged record leaves behind, the copy the pages edit, the flag word and
 // the identity texts.
 
-#include "drivers/korvane/CKorvaneConfig.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
 
 #include "ConfigRecordBytes.h"
 

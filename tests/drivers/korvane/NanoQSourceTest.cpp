@@ -6,9 +6,9 @@
 
 #include "StandaloneTestSupport.h"
 
-#include "drivers/korvane/CNanoQParmSrc.h"
-#include "drivers/korvane/CParmData.h"
-#include "drivers/korvane/ParmSrcErrors.h"
+#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/korvane/smartsensors/CNanoQParmSrc.h"
 
 #include "platform/win/WinUser.h"
 

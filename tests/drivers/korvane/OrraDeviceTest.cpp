@@ -6,7 +6,7 @@
 
 #include "OrraSourceTestSupport.h"
 
-#include "drivers/korvane/C420maConfigPtrArray.h"
+#include "drivers/korvane/loggers/C420maConfigPtrArray.h"
 
 #include "model/CCreateDevContext.h"
 #include "model/CKVParm.h"

@@ -5,7 +5,7 @@
 
 #include "OrraSourceTestSupport.h"
 
-#include "drivers/korvane/ParmSrcErrors.h"
+#include "drivers/korvane/base/ParmSrcErrors.h"
 
 #include <filesystem>
 

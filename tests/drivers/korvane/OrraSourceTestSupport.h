@@ -4,10 +4,10 @@
 // keeps what is appended, and the simulated sensor of tests/sim/orra_sim.py
 // reached over a pseudo-terminal, a TCP port or a relaying logger.
 
-#include "drivers/korvane/CKorvaneConfig.h"
-#include "drivers/korvane/CLogDataQ.h"
-#include "drivers/korvane/COrraParmSrc.h"
-#include "drivers/korvane/CParmData.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
+#include "drivers/korvane/sampledb/CLogDataQ.h"
+#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/korvane/smartsensors/COrraParmSrc.h"
 
 #include "PelkUploadTestSupport.h"
 #include "SampleLogTestSupport.h"

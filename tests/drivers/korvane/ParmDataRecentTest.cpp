@@ -1,4 +1,4 @@
-#include "drivers/korvane/CParmData.h"
+#include "drivers/korvane/sampledb/CParmData.h"
 
 #include "ParmDataTestSupport.h"
 

@@ -2,7 +2,7 @@
 // Builds parameter caches from lists of sample times and reads their rings
 // back slot by slot.
 
-#include "drivers/korvane/CParmData.h"
+#include "drivers/korvane/sampledb/CParmData.h"
 
 #include "core/CTimeStampData.h"
 #include "platform/afx/CTime.h"

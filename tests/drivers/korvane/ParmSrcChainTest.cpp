@@ -4,8 +4,8 @@
 // the wire matter. The chain's dial and hang-up waits are real, so only a
 // few tests dial.
 
-#include "drivers/korvane/CBaseParmSrc.h"
-#include "drivers/korvane/ParmSrcErrors.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/korvane/base/ParmSrcErrors.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommKorvane.h"

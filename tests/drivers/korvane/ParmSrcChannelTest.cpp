@@ -2,7 +2,7 @@
 // connection: hop 0 opens and closes the communication object around its
 // hop, later hops only walk the chain.
 
-#include "drivers/korvane/CBaseParmSrc.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
 
 #include "comm/CCommBase.h"
 #include "comm/CCommConnection.h"

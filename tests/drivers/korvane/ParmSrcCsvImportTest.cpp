@@ -2,10 +2,10 @@
 // stored, skipped and counted, how the per-parameter comparison with the
 // stored times works, and every way an import can fail.
 
-#include "drivers/korvane/CBaseParmSrc.h"
-#include "drivers/korvane/CImportDevContext.h"
-#include "drivers/korvane/CParmData.h"
-#include "drivers/korvane/ParmSrcErrors.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/korvane/base/CImportDevContext.h"
+#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/korvane/sampledb/CParmData.h"
 
 #include "core/CCSVFile.h"
 

@@ -1,5 +1,5 @@
-#include "drivers/korvane/CBaseParmSrc.h"
-#include "drivers/korvane/CLogDataQ.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/korvane/sampledb/CLogDataQ.h"
 
 #include "ParmSrcTestSupport.h"
 

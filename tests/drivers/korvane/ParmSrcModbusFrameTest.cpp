@@ -3,8 +3,8 @@
 // output's word order and its CRC, the limits of one request, and the
 // message when the output cannot send it.
 
-#include "drivers/korvane/CBaseParmSrc.h"
-#include "drivers/korvane/ModbusWordOrder.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/korvane/base/ModbusWordOrder.h"
 
 #include "ParmSrcTestSupport.h"
 #include "tests/core/ScopedTimeZone.h"

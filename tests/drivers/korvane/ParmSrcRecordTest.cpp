@@ -1,4 +1,4 @@
-#include "drivers/korvane/CBaseParmSrc.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
 
 #include "ParmSrcTestSupport.h"
 #include "tests/core/ArchiveBytes.h"

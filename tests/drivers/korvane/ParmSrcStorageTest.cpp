@@ -1,6 +1,6 @@
-#include "drivers/korvane/CBaseParmSrc.h"
-#include "drivers/korvane/CImportDevContext.h"
-#include "drivers/korvane/ParmSrcErrors.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/korvane/base/CImportDevContext.h"
+#include "drivers/korvane/base/ParmSrcErrors.h"
 
 #include "ParmSrcTestSupport.h"
 

@@ -4,9 +4,9 @@
 // of its own, and a fixture with the shell, the alarm stand-ins, the settings
 // and a small parameter library registered.
 
-#include "drivers/korvane/CBaseParmSrc.h"
-#include "drivers/korvane/CModbusOutputRecord.h"
-#include "drivers/korvane/CSampleLogStorage.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/korvane/base/CModbusOutputRecord.h"
+#include "drivers/korvane/sampledb/CSampleLogStorage.h"
 
 #include "TestParmAlarms.h"
 #include "tests/model/ParmTestSupport.h"

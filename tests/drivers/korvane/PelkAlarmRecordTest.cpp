@@ -1,7 +1,7 @@
 // The logger-side alarm records a logger configuration keeps: older
 // records, deep copies, and lists a damaged file holds.
 
-#include "drivers/korvane/CPelkAlarm.h"
+#include "drivers/korvane/loggers/CPelkAlarm.h"
 
 #include "ConfigRecordBytes.h"
 

@@ -7,9 +7,9 @@
 // Pelk source whose channels a test adds one by one, then processes a raw
 // file through the source's own upload processing.
 
-#include "drivers/korvane/C420maConfig.h"
-#include "drivers/korvane/CKorvaneConfig.h"
-#include "drivers/korvane/CPelkParmSrc.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
+#include "drivers/korvane/loggers/CPelkParmSrc.h"
 
 #include "SampleLogTestSupport.h"
 

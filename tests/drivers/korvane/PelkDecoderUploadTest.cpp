@@ -6,9 +6,9 @@
 
 #include "PelkDecoderTestSupport.h"
 
-#include "drivers/korvane/CWaveAnalysis.h"
-#include "drivers/korvane/ProfileBlockFile.h"
-#include "drivers/korvane/WaveRawData.h"
+#include "drivers/korvane/loggers/CWaveAnalysis.h"
+#include "drivers/korvane/loggers/ProfileBlockFile.h"
+#include "drivers/korvane/loggers/WaveRawData.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"

@@ -4,7 +4,7 @@
 
 #include "PelkDecoderTestSupport.h"
 
-#include "drivers/korvane/ParmSrcErrors.h"
+#include "drivers/korvane/base/ParmSrcErrors.h"
 
 namespace pelkdecodertest {
 namespace {

@@ -7,7 +7,7 @@
 
 #include "PelkSourceTestSupport.h"
 
-#include "drivers/korvane/CPelkAlarm.h"
+#include "drivers/korvane/loggers/CPelkAlarm.h"
 #include "model/CCreateDevContext.h"
 #include "model/CWrDevConfigContext.h"
 #include "tests/core/ScopedTimeZone.h"

@@ -7,11 +7,11 @@
 
 #include "TestParmAlarms.h"
 
-#include "drivers/korvane/C420maConfig.h"
-#include "drivers/korvane/CDataSrcLogView.h"
-#include "drivers/korvane/CKorvaneConfig.h"
-#include "drivers/korvane/CParmData.h"
-#include "drivers/korvane/CPelkParmSrc.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
+#include "drivers/korvane/loggers/CPelkParmSrc.h"
+#include "drivers/korvane/sampledb/CDataSrcLogView.h"
+#include "drivers/korvane/sampledb/CParmData.h"
 
 #include "comm/CCommConnection.h"
 #include "core/ValueInput.h"

@@ -4,7 +4,7 @@
 
 #include "PelkDecoderTestSupport.h"
 
-#include "drivers/korvane/ProfileBlockFile.h"
+#include "drivers/korvane/loggers/ProfileBlockFile.h"
 
 namespace pelkdecodertest {
 namespace {

@@ -6,9 +6,9 @@
 // that keeps what is appended; and the simulator's own list of the values
 // it logged, to compare the stored samples with.
 
-#include "drivers/korvane/C420maConfig.h"
-#include "drivers/korvane/CKorvaneConfig.h"
-#include "drivers/korvane/CPelkParmSrc.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
+#include "drivers/korvane/loggers/CPelkParmSrc.h"
 
 #include "KorvaneParmSrcTestSupport.h"
 #include "ParmSrcTestSupport.h"

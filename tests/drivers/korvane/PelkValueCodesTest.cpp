@@ -1,7 +1,7 @@
 // The special values of logged records and the weather sensors'
 // plausibility limits, at their edges.
 
-#include "drivers/korvane/PelkValueCodes.h"
+#include "drivers/korvane/loggers/PelkValueCodes.h"
 
 #include "model/CParmNID.h"
 

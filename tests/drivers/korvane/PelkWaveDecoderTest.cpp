@@ -6,8 +6,8 @@
 
 #include "PelkDecoderTestSupport.h"
 
-#include "drivers/korvane/CWaveAnalysis.h"
-#include "drivers/korvane/WaveRawData.h"
+#include "drivers/korvane/loggers/CWaveAnalysis.h"
+#include "drivers/korvane/loggers/WaveRawData.h"
 
 #include <sstream>
 

@@ -1,7 +1,7 @@
 // The profile files of serial profile channels: record layouts, appending,
 // and the messages when the folder or file cannot be had.
 
-#include "drivers/korvane/ProfileBlockFile.h"
+#include "drivers/korvane/loggers/ProfileBlockFile.h"
 
 #include "tests/core/ScopedTimeZone.h"
 #include "tests/model/ParmTestSupport.h"

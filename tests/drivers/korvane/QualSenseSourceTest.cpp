@@ -7,11 +7,11 @@
 
 #include "StandaloneTestSupport.h"
 
-#include "drivers/korvane/CCalDevContext.h"
-#include "drivers/korvane/CParmData.h"
-#include "drivers/korvane/CQualSenseParmSrc.h"
-#include "drivers/korvane/OxygenSolubility.h"
-#include "drivers/korvane/ParmSrcErrors.h"
+#include "drivers/korvane/base/CCalDevContext.h"
+#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/korvane/calculator/OxygenSolubility.h"
+#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/korvane/smartsensors/CQualSenseParmSrc.h"
 
 #include "comm/CCommConnection.h"
 #include "tests/comm/KorvaneTestRig.h"

@@ -1,8 +1,8 @@
 // The daily-total and increment counters of the SDI-12 weather and rain
 // sensors, over a series of raw totals the way the logger logs them.
 
-#include "drivers/korvane/C420maConfig.h"
-#include "drivers/korvane/SDI12Counters.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
+#include "drivers/korvane/loggers/SDI12Counters.h"
 
 #include "tests/core/ScopedTimeZone.h"
 

@@ -5,8 +5,8 @@
 // that check written files with the system's own tools (Python's csv module,
 // xmllint), and a fixture with a project in a temporary folder.
 
-#include "drivers/korvane/CDataSrcLogView.h"
-#include "drivers/korvane/CSampleDatabase.h"
+#include "drivers/korvane/sampledb/CDataSrcLogView.h"
+#include "drivers/korvane/sampledb/CSampleDatabase.h"
 
 #include "ParmSrcTestSupport.h"
 #include "tests/core/ScopedTimeZone.h"

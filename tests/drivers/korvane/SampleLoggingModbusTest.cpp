@@ -2,8 +2,8 @@
 // of the set, sent when it fits one request, and reported when the output
 // cannot send it.
 
-#include "drivers/korvane/CBaseParmSrc.h"
-#include "drivers/korvane/ParmSrcErrors.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/korvane/base/ParmSrcErrors.h"
 
 #include "SampleLogTestSupport.h"
 

@@ -1,11 +1,11 @@
 // The sample logging path: one sample set into the data files, the
 // replication file (CSV or XML), the project database and the alert log.
 
-#include "drivers/korvane/AlertFile.h"
-#include "drivers/korvane/CBaseParmSrc.h"
-#include "drivers/korvane/CParmData.h"
-#include "drivers/korvane/CReplicationFile.h"
-#include "drivers/korvane/ParmSrcErrors.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/korvane/sampledb/AlertFile.h"
+#include "drivers/korvane/sampledb/CParmData.h"
+#include "drivers/korvane/sampledb/CReplicationFile.h"
 
 #include "SampleLogTestSupport.h"
 

@@ -2,8 +2,8 @@
 // by hand: what each version holds, and the records refused because
 // reading them would run past what the configuration holds.
 
-#include "drivers/korvane/CNanoQConfig.h"
-#include "drivers/korvane/CQualSenseConfig.h"
+#include "drivers/korvane/smartsensors/CNanoQConfig.h"
+#include "drivers/korvane/smartsensors/CQualSenseConfig.h"
 
 #include "tests/core/ArchiveBytes.h"
 

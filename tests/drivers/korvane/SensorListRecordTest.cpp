@@ -1,7 +1,7 @@
 // The archive record of a logger's sensor list: every version, the rain
 // mode older records imply, and the counts a damaged file holds.
 
-#include "drivers/korvane/C420maConfigPtrArray.h"
+#include "drivers/korvane/loggers/C420maConfigPtrArray.h"
 
 #include "ConfigRecordBytes.h"
 

@@ -5,8 +5,8 @@
 
 #include "LoggerProgramTestSupport.h"
 
-#include "drivers/korvane/C420maConfigPtrArray.h"
-#include "drivers/korvane/LoggerProgramHooks.h"
+#include "drivers/korvane/loggers/C420maConfigPtrArray.h"
+#include "drivers/korvane/loggers/LoggerProgramHooks.h"
 
 #include <gtest/gtest.h>
 

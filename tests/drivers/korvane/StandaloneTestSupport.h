@@ -8,10 +8,10 @@
 #include "ParmSrcTestSupport.h"
 #include "TestAcqStatus.h"
 
-#include "drivers/korvane/CKorvaneCDOMParmSrc.h"
-#include "drivers/korvane/CNanoQConfig.h"
-#include "drivers/korvane/CQualSenseConfig.h"
-#include "drivers/korvane/StandaloneLinks.h"
+#include "drivers/korvane/smartsensors/CKorvaneCDOMParmSrc.h"
+#include "drivers/korvane/smartsensors/CNanoQConfig.h"
+#include "drivers/korvane/smartsensors/CQualSenseConfig.h"
+#include "drivers/korvane/smartsensors/StandaloneLinks.h"
 
 #include "model/CCreateDevContext.h"
 #include "model/CParmNID.h"

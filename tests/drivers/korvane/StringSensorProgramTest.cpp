@@ -5,8 +5,8 @@
 
 #include "LoggerProgramTestSupport.h"
 
-#include "drivers/korvane/LoggerProgramHooks.h"
-#include "drivers/korvane/ZNodeProfileWriter.h"
+#include "drivers/korvane/loggers/LoggerProgramHooks.h"
+#include "drivers/korvane/loggers/ZNodeProfileWriter.h"
 
 #include "tests/model/ParmTestSupport.h"
 

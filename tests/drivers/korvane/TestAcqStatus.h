@@ -2,7 +2,7 @@
 // The application's acquisition status code as a plain value the test sets
 // and reads, registered for the object's lifetime.
 
-#include "drivers/korvane/CAcqStatusServices.h"
+#include "drivers/korvane/base/CAcqStatusServices.h"
 
 class CTestAcqStatus : public CAcqStatusServices {
 public:

@@ -7,9 +7,9 @@
 // Alarm record: version (int, 1), enabled (int), threshold (double).
 // List record: count (int), then each alarm's record.
 
-#include "drivers/korvane/CParmAlarm.h"
-#include "drivers/korvane/CParmAlarmFactory.h"
-#include "drivers/korvane/CParmAlarmList.h"
+#include "drivers/korvane/sampledb/CParmAlarm.h"
+#include "drivers/korvane/sampledb/CParmAlarmFactory.h"
+#include "drivers/korvane/sampledb/CParmAlarmList.h"
 
 #include "core/CTimeStampData.h"
 #include "platform/afx/CArchive.h"

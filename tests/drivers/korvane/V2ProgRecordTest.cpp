@@ -5,10 +5,10 @@
 
 #include "V2ProgTestSupport.h"
 
-#include "drivers/korvane/C420maConfig.h"
-#include "drivers/korvane/C420maConfigPtrArray.h"
-#include "drivers/korvane/DevNodeV2ProgBuilder.h"
-#include "drivers/korvane/V2ProgRecords.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfigPtrArray.h"
+#include "drivers/korvane/loggers/DevNodeV2ProgBuilder.h"
+#include "drivers/korvane/loggers/V2ProgRecords.h"
 
 #include "comm/PelkProgRecords.h"
 #include "model/CKiv_DevNode.h"

@@ -3,7 +3,7 @@
 // nodes with the library fields the records take, channels bound to them,
 // and records as hex.
 
-#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
 
 #include "comm/PelkProgRecords.h"
 #include "model/CKiv_DevNode.h"

@@ -7,9 +7,9 @@
 #include "LoggerProgramTestSupport.h"
 #include "V2ProgTestSupport.h"
 
-#include "drivers/korvane/C420maConfigPtrArray.h"
-#include "drivers/korvane/DevNodeV2ProgBuilder.h"
-#include "drivers/korvane/LoggerProgramHooks.h"
+#include "drivers/korvane/loggers/C420maConfigPtrArray.h"
+#include "drivers/korvane/loggers/DevNodeV2ProgBuilder.h"
+#include "drivers/korvane/loggers/LoggerProgramHooks.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // values, and grids against the TEOS-10 toolbox (python3-gsw) through
 // water_reference.py.
 
-#include "drivers/korvane/OxygenSolubility.h"
-#include "drivers/korvane/WaterFormulas.h"
+#include "drivers/korvane/calculator/OxygenSolubility.h"
+#include "drivers/korvane/calculator/WaterFormulas.h"
 #include "tests/support/SystemPython.h"
 
 #include <gtest/gtest.h>

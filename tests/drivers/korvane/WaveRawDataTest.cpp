@@ -2,8 +2,8 @@
 // the result codes of each way it can fail. The wave analysis is a stand-in
 // that keeps what it was given.
 
-#include "drivers/korvane/CWaveAnalysis.h"
-#include "drivers/korvane/WaveRawData.h"
+#include "drivers/korvane/loggers/CWaveAnalysis.h"
+#include "drivers/korvane/loggers/WaveRawData.h"
 
 #include "tests/core/ScopedTimeZone.h"
 #include "tests/model/ParmTestSupport.h"

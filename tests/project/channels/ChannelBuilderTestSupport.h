@@ -2,7 +2,7 @@
 // Small hand-made library entries for the channel builder tests, and a
 // record's fields as one line of text to compare.
 
-#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
 #include "model/CKiv_DevLibNode.h"
 #include "tests/core/ArchiveBytes.h"
 #include "tests/support/SystemPython.h"

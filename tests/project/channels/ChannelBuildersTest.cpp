@@ -4,8 +4,8 @@
 
 #include "tests/project/channels/ChannelBuilderTestSupport.h"
 
-#include "drivers/korvane/CBaseParmSrc.h"
-#include "drivers/korvane/CDeriveParm.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/korvane/derived/CDeriveParm.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "project/channels/ChannelBuildSteps.h"
 #include "project/channels/ChannelBuilders.h"

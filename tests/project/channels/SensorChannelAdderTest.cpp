@@ -4,8 +4,8 @@
 // refused Add leaves all three as they were.
 
 #include "datasrc/CPelkDataSrc.h"
-#include "drivers/korvane/C420maConfig.h"
-#include "drivers/korvane/CKorvaneConfig.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "model/CKiv_DevLibNode.h"
 #include "model/CKiv_DevNode.h"
 #include "model/CParmDB.h"

@@ -5,7 +5,7 @@
 
 #include "tests/services/MailTestSupport.h"
 
-#include "drivers/korvane/DerivedMailSender.h"
+#include "drivers/korvane/derived/DerivedMailSender.h"
 #include "project/AlarmAction.h"
 #include "project/CQuorixDoc.h"
 

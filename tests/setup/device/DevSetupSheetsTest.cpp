@@ -3,7 +3,7 @@
 // each sheet builds for a device type.
 
 #include "datasrc/CPelkDataSrc.h"
-#include "drivers/korvane/CKorvaneConfig.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "platform/ui/CStdCtrls.h"
 #include "platform/ui/ResourceStore.h"
 #include "platform/ui/ScriptedResponder.h"

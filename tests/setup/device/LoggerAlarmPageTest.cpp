@@ -5,7 +5,7 @@
 
 #include "setup/device/CKiv2_DevSetupPelkAlarmPg.h"
 
-#include "drivers/korvane/CKorvaneConfig.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // would: the add dialogs with the checks that refuse a channel, the order
 // and delete buttons, the rain gauge's bucket and Next's interval check.
 
-#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
 #include "platform/ui/CListCtrl.h"
 #include "setup/CSel1ParmDlg.h"
 #include "setup/newdev/CAdd420maParmDlg.h"

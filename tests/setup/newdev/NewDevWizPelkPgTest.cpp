@@ -3,7 +3,7 @@
 // a channel, the order buttons and Next's interval checks.
 
 #include "core/ui/InputDlgs.h"
-#include "drivers/korvane/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfig.h"
 #include "platform/ui/CListCtrl.h"
 #include "setup/CAddSDI12Dlg.h"
 #include "setup/newdev/CAdd420maParmDlg.h"

@@ -17,7 +17,7 @@
 #include "alarms/expression/ui/CQLVAlarmSchDlg.h"
 #include "app/AppMailServices.h"
 #include "datasrc/ScheduleClock.h"
-#include "drivers/korvane/DerivedMailSender.h"
+#include "drivers/korvane/derived/DerivedMailSender.h"
 #include "project/AlarmLog.h"
 #include "project/AlarmModule.h"
 #include "shell/CQPRFrame.h"
