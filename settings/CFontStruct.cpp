@@ -2,6 +2,8 @@
 
 #include "platform/afx/CArchive.h"
 
+#include <cstdio>
+
 IMPLEMENT_SERIAL(CFontStruct, CObject, 2 | VERSIONABLE_SCHEMA)
 
 CFontStruct& CFontStruct::operator=(const CFontStruct& other)
@@ -51,4 +53,24 @@ void CFontStruct::Serialize(CArchive& ar)
     m_bItalic = flags[1];
     m_bStrikeOut = flags[2];
     m_bUnderline = flags[3];
+}
+
+LOGFONT CFontStruct::GetLogFont() const
+{
+    LOGFONT lf{};
+    lf.lfHeight = static_cast<SHORT>(m_nSize) / 5;
+    lf.lfWidth = 0;
+    lf.lfEscapement = 0;
+    lf.lfOrientation = 0;
+    lf.lfWeight = m_bBold ? FW_BOLD : FW_NORMAL;
+    lf.lfItalic = static_cast<BYTE>(m_bItalic);
+    lf.lfUnderline = static_cast<BYTE>(m_bUnderline);
+    lf.lfStrikeOut = static_cast<BYTE>(m_bStrikeOut);
+    lf.lfCharSet = 0;
+    lf.lfOutPrecision = 0;
+    lf.lfClipPrecision = CLIP_LH_ANGLES | CLIP_STROKE_PRECIS;
+    lf.lfQuality = 0;
+    lf.lfPitchAndFamily = FF_SWISS;
+    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", m_strFaceName.GetString());
+    return lf;
 }

@@ -10,6 +10,7 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CObject.h"
 #include "platform/afx/CString.h"
+#include "platform/win/WinGdi.h"
 
 class CFontStruct : public CObject {
     DECLARE_SERIAL(CFontStruct)
@@ -27,6 +28,10 @@ public:
     // Face "Arial", size 300, colour and flags 0.
     void Reset();
     void Set(LPCTSTR face, int nSize, COLORREF color, int bBold, int bItalic, int bStrikeOut, int bUnderline);
+    // The logical font of a component window: height size / 5 (the size
+    // taken as a signed 16-bit value), bold or normal weight, the Swiss
+    // family; the flags as bytes.
+    LOGFONT GetLogFont() const;
 
     CString m_strFaceName;
     int m_nSize = 0;

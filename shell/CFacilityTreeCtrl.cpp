@@ -122,38 +122,13 @@ void CFacilityTreeCtrl::ToggleCheckState(HTREEITEM hItem)
         SetItemState(hItem, INDEXTOSTATEIMAGEMASK(kCheckedIn), TVIS_STATEIMAGEMASK | TVIS_OVERLAYMASK);
 }
 
-BOOL CFacilityTreeCtrl::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* pResult)
-{
-    auto* header = reinterpret_cast<NMHDR*>(lParam);
-    if (message != WM_NOTIFY || header == nullptr)
-        return FALSE;
-    switch (static_cast<int>(header->code)) {
-    case TVN_ITEMEXPANDING:
-        *pResult = 0; // expanding is always allowed
-        return TRUE;
-    case TVN_ITEMEXPANDED:
-        OnItemExpanded(*reinterpret_cast<NMTREEVIEW*>(lParam));
-        *pResult = 0;
-        return TRUE;
-    case TVN_ENDLABELEDIT:
-        *pResult = TRUE; // every label edit is kept
-        return TRUE;
-    case NM_RCLICK:
-        *pResult = 0;
-        return TRUE;
-    case NM_CLICK:
-        return OnClick(pResult);
-    default:
-        return FALSE;
-    }
-}
-
-void CFacilityTreeCtrl::OnItemExpanded(const NMTREEVIEW& notify)
+BOOL CFacilityTreeCtrl::OnReflectedItemExpanded(NMTREEVIEW& notify, LRESULT*)
 {
     ShowFolderImage(notify.itemNew.hItem, notify.action, kFolderImage, kOpenFolderImage);
+    return TRUE;
 }
 
-BOOL CFacilityTreeCtrl::OnClick(LRESULT* pResult)
+BOOL CFacilityTreeCtrl::OnReflectedClick(LRESULT* pResult)
 {
     UINT nFlags = 0;
     HTREEITEM hItem = HitTest(GetLastButtonPoint(), &nFlags);

@@ -38,7 +38,16 @@ public:
     void ToggleCheckState(HTREEITEM hItem);
 
 protected:
-    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    // Expanding is always allowed, and every label edit is kept.
+    BOOL OnReflectedItemExpanding(NMTREEVIEW&, LRESULT*) override { return TRUE; }
+    BOOL OnReflectedItemExpanded(NMTREEVIEW& notify, LRESULT* pResult) override;
+    BOOL OnReflectedEndLabelEdit(NMTVDISPINFO&, LRESULT* pResult) override
+    {
+        *pResult = TRUE;
+        return TRUE;
+    }
+    BOOL OnReflectedClick(LRESULT* pResult) override;
+    BOOL OnReflectedRClick(LRESULT*) override { return TRUE; }
 
 private:
     BOOL BuildImageLists();
@@ -46,8 +55,6 @@ private:
     void Fill(const CQuorixDoc& doc);
     // Items of a document that is gone keep no pointers into it.
     void ForgetItemData();
-    void OnItemExpanded(const NMTREEVIEW& notify);
-    BOOL OnClick(LRESULT* pResult);
 
     CString m_strProjectPath;
     CImageList m_images;

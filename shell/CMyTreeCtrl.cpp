@@ -128,22 +128,10 @@ LRESULT CMyTreeCtrl::OnEndLabelEdit(TVITEM* pItem)
     return 1;
 }
 
-BOOL CMyTreeCtrl::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* pResult)
+BOOL CMyTreeCtrl::OnReflectedEndLabelEdit(NMTVDISPINFO& info, LRESULT* pResult)
 {
-    auto* header = reinterpret_cast<NMHDR*>(lParam);
-    if (message != WM_NOTIFY || header == nullptr)
-        return FALSE;
-    switch (static_cast<int>(header->code)) {
-    case TVN_ENDLABELEDIT:
-        *pResult = OnEndLabelEdit(&reinterpret_cast<NMTVDISPINFO*>(lParam)->item);
-        return TRUE;
-    case TVN_BEGINDRAG:
-    case TVN_BEGINRDRAG:
-        *pResult = 0; // the tree's mouse filter runs the drag
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    *pResult = OnEndLabelEdit(&info.item);
+    return TRUE;
 }
 
 void CMyTreeCtrl::BeginDrag(CPoint point)

@@ -44,7 +44,10 @@ public:
     HTREEITEM GetDropItem() const { return m_hitemDrop; }
 
     // Label edits end here; the tree's own drag replaces the parent's.
-    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    BOOL OnReflectedEndLabelEdit(NMTVDISPINFO& info, LRESULT* pResult) override;
+    // The tree's mouse filter runs the drag.
+    BOOL OnReflectedBeginDrag(NMTREEVIEW&, LRESULT*) override { return TRUE; }
+    BOOL OnReflectedBeginRDrag(NMTREEVIEW&, LRESULT*) override { return TRUE; }
 
 protected:
     // Tells the user a drop was refused.

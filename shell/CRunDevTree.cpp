@@ -111,56 +111,37 @@ int CRunDevTree::SelectItemByData(DWORD dwData)
 
 // ---- Notifications
 
-BOOL CRunDevTree::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* pResult)
-{
-    auto* header = reinterpret_cast<NMHDR*>(lParam);
-    if (message != WM_NOTIFY || header == nullptr)
-        return FALSE;
-    switch (static_cast<int>(header->code)) {
-    case TVN_ITEMEXPANDING:
-        *pResult = 0;
-        return TRUE;
-    case TVN_ITEMEXPANDED:
-        *pResult = OnItemExpanded(*reinterpret_cast<NMTREEVIEW*>(lParam));
-        return TRUE;
-    case TVN_SELCHANGED:
-        *pResult = OnSelChanged(*reinterpret_cast<NMTREEVIEW*>(lParam));
-        return TRUE;
-    case TVN_ENDLABELEDIT:
-        *pResult = OnEndLabelEdit(*reinterpret_cast<NMTVDISPINFO*>(lParam));
-        return TRUE;
-    default:
-        return FALSE;
-    }
-}
-
-LRESULT CRunDevTree::OnEndLabelEdit(const NMTVDISPINFO& info)
+BOOL CRunDevTree::OnReflectedEndLabelEdit(NMTVDISPINFO& info, LRESULT* pResult)
 {
     if (info.item.pszText == nullptr)
-        return 0;
+        return TRUE;
     const DWORD dwData = static_cast<DWORD>(GetItemData(info.item.hItem));
     const UINT message = IsGroupData(dwData) ? WM_RUNTREE_RENAME_GROUP : WM_RUNTREE_RENAME_DEVICE;
     if (CWnd* pNotify = NotifyWnd())
         pNotify->SendMessage(message, LOWORD(dwData), reinterpret_cast<LPARAM>(info.item.pszText));
-    return 1;
+    *pResult = 1;
+    return TRUE;
 }
 
-LRESULT CRunDevTree::OnSelChanged(const NMTREEVIEW& notify)
+BOOL CRunDevTree::OnReflectedSelChanged(NMTREEVIEW& notify, LRESULT* pResult)
 {
+    // The selection change is the tree's own: the answer tells the parent
+    // it was handled.
+    *pResult = 1;
     if (notify.itemNew.hItem == nullptr)
-        return 1;
+        return TRUE;
     const DWORD dwData = static_cast<DWORD>(GetItemData(notify.itemNew.hItem));
     const UINT message = IsGroupData(dwData) ? WM_RUNTREE_SELECT_GROUP : WM_RUNTREE_SELECT_DEVICE;
     if (CWnd* pNotify = NotifyWnd())
         pNotify->SendMessage(message, LOWORD(dwData), 0);
-    return 1;
+    return TRUE;
 }
 
-LRESULT CRunDevTree::OnItemExpanded(const NMTREEVIEW& notify)
+BOOL CRunDevTree::OnReflectedItemExpanded(NMTREEVIEW& notify, LRESULT*)
 {
     HTREEITEM hItem = notify.itemNew.hItem;
     ShowFolderImage(hItem, notify.action, kImageClosed, kImageOpen);
     if (CWnd* pNotify = NotifyWnd())
         pNotify->SendMessage(WM_RUNTREE_EXPANDED, notify.action, reinterpret_cast<LPARAM>(hItem));
-    return 0;
+    return TRUE;
 }

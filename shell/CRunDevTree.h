@@ -53,14 +53,14 @@ public:
     CWnd* m_pNotifyWnd = nullptr;
 
 protected:
-    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    BOOL OnReflectedItemExpanding(NMTREEVIEW&, LRESULT*) override { return TRUE; }
+    BOOL OnReflectedItemExpanded(NMTREEVIEW& notify, LRESULT* pResult) override;
+    BOOL OnReflectedSelChanged(NMTREEVIEW& notify, LRESULT* pResult) override;
+    BOOL OnReflectedEndLabelEdit(NMTVDISPINFO& info, LRESULT* pResult) override;
 
 private:
     CWnd* NotifyWnd() const;
     void InitImagesAndColors();
-    LRESULT OnEndLabelEdit(const NMTVDISPINFO& info);
-    LRESULT OnSelChanged(const NMTREEVIEW& notify);
-    LRESULT OnItemExpanded(const NMTREEVIEW& notify);
 
     CImageList m_bitmapImages;
     CImageList m_treeImages;

@@ -217,52 +217,34 @@ CString CKiv2_SiteTreeCtrl::SensorText(const CQuorixDoc& doc, const CKiv_DevNode
 // ---------------------------------------------------------------------------
 // Reflected notifications
 
-BOOL CKiv2_SiteTreeCtrl::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* pResult)
+BOOL CKiv2_SiteTreeCtrl::OnReflectedBeginDrag(NMTREEVIEW& notify, LRESULT*)
 {
-    auto* header = reinterpret_cast<NMHDR*>(lParam);
-    if (message != WM_NOTIFY || header == nullptr)
-        return FALSE;
-    switch (static_cast<int>(header->code)) {
-    case TVN_ITEMEXPANDING:
-        *pResult = 0;
-        return TRUE;
-    case TVN_ITEMEXPANDED:
-        *pResult = OnItemExpanded(*reinterpret_cast<NMTREEVIEW*>(lParam));
-        return TRUE;
-    case TVN_SELCHANGED:
-        *pResult = OnSelChanged(*reinterpret_cast<NMTREEVIEW*>(lParam));
-        return TRUE;
-    case TVN_ENDLABELEDIT:
-        *pResult = OnEndLabelEdit(*reinterpret_cast<NMTVDISPINFO*>(lParam));
-        return TRUE;
-    case NM_RCLICK:
-        *pResult = 0;
-        return TRUE;
-    case NM_CLICK:
-        return OnClickStateImage(pResult);
-    case TVN_BEGINDRAG:
-        OnBeginDrag(*reinterpret_cast<NMTREEVIEW*>(lParam));
-        *pResult = 0;
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    OnBeginDrag(notify);
+    return TRUE;
 }
 
-LRESULT CKiv2_SiteTreeCtrl::OnItemExpanded(const NMTREEVIEW& notify)
+BOOL CKiv2_SiteTreeCtrl::OnReflectedClick(LRESULT* pResult)
+{
+    return OnClickStateImage(pResult);
+}
+
+BOOL CKiv2_SiteTreeCtrl::OnReflectedItemExpanded(NMTREEVIEW& notify, LRESULT*)
 {
     HTREEITEM hItem = notify.itemNew.hItem;
     ShowFolderImage(hItem, notify.action, m_nImageClosed, m_nImageOpen);
     if (CWnd* pNotify = NotifyWnd())
         pNotify->SendMessage(WM_SITETREE_ITEMEXPANDED, notify.action, reinterpret_cast<LPARAM>(hItem));
-    return 0;
+    return TRUE;
 }
 
-LRESULT CKiv2_SiteTreeCtrl::OnSelChanged(const NMTREEVIEW& notify)
+BOOL CKiv2_SiteTreeCtrl::OnReflectedSelChanged(NMTREEVIEW& notify, LRESULT* pResult)
 {
+    // The selection change is the tree's own: the answer tells the parent
+    // it was handled.
+    *pResult = 1;
     const CKiv2_SiteTreeAddr* pNew = GetAddrOfItem(notify.itemNew.hItem);
     if (pNew == nullptr)
-        return 1;
+        return TRUE;
     CKiv2_SiteTreeNotify record;
     record.Clear();
     record.m_addr.CopyIndexes(*pNew);
@@ -271,25 +253,26 @@ LRESULT CKiv2_SiteTreeCtrl::OnSelChanged(const NMTREEVIEW& notify)
     if (CWnd* pNotify = NotifyWnd())
         pNotify->SendMessage(WM_SITETREE_SELCHANGED, GetItemData(notify.itemNew.hItem),
                              reinterpret_cast<LPARAM>(&record));
-    return 1;
+    return TRUE;
 }
 
 // An accepted edit keeps its text on the item until the owner rebuilds the
 // tree; an edit the user cancelled carries no text and tells nobody.
-LRESULT CKiv2_SiteTreeCtrl::OnEndLabelEdit(const NMTVDISPINFO& info)
+BOOL CKiv2_SiteTreeCtrl::OnReflectedEndLabelEdit(NMTVDISPINFO& info, LRESULT* pResult)
 {
     if (info.item.pszText == nullptr)
-        return 0;
+        return TRUE;
     const CKiv2_SiteTreeAddr* pAddr = GetAddrOfItem(info.item.hItem);
     if (pAddr == nullptr)
-        return 0;
+        return TRUE;
     CKiv2_SiteTreeNotify record;
     record.Clear();
     record.m_addr.CopyIndexes(*pAddr);
     record.m_pszText = info.item.pszText;
     if (CWnd* pNotify = NotifyWnd())
         pNotify->SendMessage(WM_SITETREE_RENAME, GetItemData(info.item.hItem), reinterpret_cast<LPARAM>(&record));
-    return 1;
+    *pResult = 1;
+    return TRUE;
 }
 
 // A click on a check box toggles the item and its branch; any other click

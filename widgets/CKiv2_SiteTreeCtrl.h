@@ -156,7 +156,13 @@ public:
     UINT GetScrollTicks() const { return m_nScrollTicks; }
     UINT_PTR GetHoverTimer() const { return m_nHoverTimer; }
 
-    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    BOOL OnReflectedItemExpanding(NMTREEVIEW&, LRESULT*) override { return TRUE; }
+    BOOL OnReflectedItemExpanded(NMTREEVIEW& notify, LRESULT* pResult) override;
+    BOOL OnReflectedSelChanged(NMTREEVIEW& notify, LRESULT* pResult) override;
+    BOOL OnReflectedEndLabelEdit(NMTVDISPINFO& info, LRESULT* pResult) override;
+    BOOL OnReflectedBeginDrag(NMTREEVIEW& notify, LRESULT* pResult) override;
+    BOOL OnReflectedClick(LRESULT* pResult) override;
+    BOOL OnReflectedRClick(LRESULT*) override { return TRUE; }
 
     int m_nImageClosed = 5;
     int m_nImageOpen = 4;
@@ -189,9 +195,6 @@ private:
     void InsertParmItems(CQuorixDoc& doc, const CKiv_DevNode& node, HTREEITEM hParent, CKiv2_SiteTreeAddr addr);
 
     // Reflected notifications.
-    LRESULT OnItemExpanded(const NMTREEVIEW& notify);
-    LRESULT OnSelChanged(const NMTREEVIEW& notify);
-    LRESULT OnEndLabelEdit(const NMTVDISPINFO& info);
     BOOL OnClickStateImage(LRESULT* pResult);
     void OnBeginDrag(const NMTREEVIEW& notify);
 

@@ -240,37 +240,17 @@ BOOL CParmTreeCtrl::SelectItemByData(DWORD dwData)
 // ---------------------------------------------------------------------------
 // Notifications
 
-BOOL CParmTreeCtrl::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* pResult)
+BOOL CParmTreeCtrl::OnReflectedClick(LRESULT*)
 {
-    auto* header = reinterpret_cast<NMHDR*>(lParam);
-    if (message != WM_NOTIFY || header == nullptr)
-        return FALSE;
-    switch (static_cast<int>(header->code)) {
-    case TVN_ITEMEXPANDING:
-        *pResult = 0;
-        return TRUE;
-    case TVN_ITEMEXPANDED:
-        OnItemExpanded(*reinterpret_cast<NMTREEVIEW*>(lParam));
-        *pResult = 0;
-        return TRUE;
-    case TVN_ENDLABELEDIT:
-        *pResult = 1;
-        return TRUE;
-    case NM_CLICK:
-        // The parent hears the click as well.
-        OnClick();
-        return FALSE;
-    case NM_RCLICK:
-        *pResult = 0;
-        return TRUE;
-    default:
-        return FALSE;
-    }
+    // The parent hears the click as well.
+    OnClick();
+    return FALSE;
 }
 
-void CParmTreeCtrl::OnItemExpanded(const NMTREEVIEW& notify)
+BOOL CParmTreeCtrl::OnReflectedItemExpanded(NMTREEVIEW& notify, LRESULT*)
 {
     ShowFolderImage(notify.itemNew.hItem, notify.action, m_nFolderImage, m_nOpenFolderImage);
+    return TRUE;
 }
 
 // A click on a box toggles it; a ticked parameter also shows the check

@@ -63,7 +63,16 @@ public:
     // nodes above it.
     BOOL SelectItemByData(DWORD dwData);
 
-    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    BOOL OnReflectedItemExpanding(NMTREEVIEW&, LRESULT*) override { return TRUE; }
+    BOOL OnReflectedItemExpanded(NMTREEVIEW& notify, LRESULT* pResult) override;
+    // Label edits are kept.
+    BOOL OnReflectedEndLabelEdit(NMTVDISPINFO&, LRESULT* pResult) override
+    {
+        *pResult = 1;
+        return TRUE;
+    }
+    BOOL OnReflectedClick(LRESULT* pResult) override;
+    BOOL OnReflectedRClick(LRESULT*) override { return TRUE; }
 
     CImageList m_ImageList;
     CImageList m_StateImageList;
@@ -80,6 +89,5 @@ private:
     // A device node with its parameter nodes; the device's data is set
     // after its parameters.
     void InsertDevice(const CBaseDataSrc& dataSrc, int nIndex, DWORD dwDeviceData, HTREEITEM hParent);
-    void OnItemExpanded(const NMTREEVIEW& notify);
     void OnClick();
 };

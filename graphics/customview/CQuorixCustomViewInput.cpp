@@ -13,6 +13,7 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CDC.h"
+#include "platform/ui/LogFontQt.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -38,18 +39,6 @@ int ToolOfCommand(UINT nID)
 }
 
 constexpr int kTextWndId = 0xFFFF;
-
-std::unique_ptr<QFont> BuildTextFont(const CFontStruct& font)
-{
-    auto pFont = std::make_unique<QFont>(QString::fromLocal8Bit(static_cast<LPCTSTR>(font.m_strFaceName)));
-    pFont->setPixelSize(std::max(1, font.m_nSize / 5));
-    pFont->setBold(font.m_bBold != 0);
-    pFont->setItalic(font.m_bItalic != 0);
-    pFont->setUnderline(font.m_bUnderline != 0);
-    pFont->setStrikeOut(font.m_bStrikeOut != 0);
-    pFont->setStyleHint(QFont::SansSerif);
-    return pFont;
-}
 
 } // namespace
 
@@ -357,7 +346,7 @@ void CQuorixCustomView::EndCreateComponent()
 
 BOOL CQuorixCustomView::BeginDrawText(int x, int y)
 {
-    m_pTextFont = BuildTextFont(m_CurFont);
+    m_pTextFont = std::make_unique<QFont>(AfxFontFromLogFont(m_CurFont.GetLogFont()));
     m_strText.Empty();
     m_ptTextOrigin = CPoint(x, y);
     m_ptCaret = CPoint(x, y);

@@ -15,6 +15,7 @@
 
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CDC.h"
+#include "platform/ui/LogFontQt.h"
 
 #include <QFont>
 #include <QFontMetrics>
@@ -50,20 +51,6 @@ constexpr int kNoWndId = 0xFFFF;
 constexpr LPCTSTR kInitialValueText = "-1.000";
 constexpr DWORD kNoDataStatus = 2;
 
-// The text font of the page's drawing attributes: a height of a fifth of
-// the size in tenths of a point.
-std::unique_ptr<QFont> BuildPageFont(const CFontStruct& font)
-{
-    auto pFont = std::make_unique<QFont>(QString::fromLocal8Bit(static_cast<LPCTSTR>(font.m_strFaceName)));
-    pFont->setPixelSize(std::max(1, font.m_nSize / 5));
-    pFont->setBold(font.m_bBold != 0);
-    pFont->setItalic(font.m_bItalic != 0);
-    pFont->setUnderline(font.m_bUnderline != 0);
-    pFont->setStrikeOut(font.m_bStrikeOut != 0);
-    pFont->setStyleHint(QFont::SansSerif);
-    return pFont;
-}
-
 } // namespace
 
 void CQuorixCustomView::OnAddDisplayComponent(UINT nID)
@@ -80,7 +67,7 @@ void CQuorixCustomView::OnAddDisplayComponent(UINT nID)
 
 BOOL CQuorixCustomView::BeginPlacement(int x, int y)
 {
-    m_pTextFont = BuildPageFont(m_CurFont);
+    m_pTextFont = std::make_unique<QFont>(AfxFontFromLogFont(m_CurFont.GetLogFont()));
     m_ptTextOrigin = CPoint(x, y);
     m_ptCreate = CPoint(x, y);
     return TRUE;

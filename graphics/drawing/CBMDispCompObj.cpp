@@ -38,8 +38,8 @@ CBMDispCompObj::CBMDispCompObj(WORD wType, const CFontStruct& font, const LOGPEN
                                int y, int cx, int cy, LPCTSTR lpszText, LPCTSTR lpszParmName,
                                LPCTSTR lpszDeviceName, CWnd* pParent, double dScaleMax, double dScaleMin, int nWndId,
                                BOOL bEditMode)
-    : CReadoutComp(wType, font, pen, brush, x, y, cx, cy, lpszText, lpszParmName, lpszDeviceName, pParent, nWndId,
-                   bEditMode),
+    : CBMDispGaugeObj(wType, font, pen, brush, x, y, cx, cy, lpszText, lpszParmName, lpszDeviceName, pParent,
+                      nWndId, bEditMode),
       m_dScaleMax(dScaleMax), m_dScaleMin(dScaleMin)
 {
 }
@@ -77,43 +77,6 @@ std::unique_ptr<CBMDispGaugeWnd> CBMDispCompObj::MakeGaugeWnd(const CFontStruct&
 {
     return MakeRangeGaugeWnd<CBMDispCompWnd>(this, m_strText, font, rect, pParent, dScaleMax, dScaleMin, nWndId);
 }
-
-BOOL CBMDispCompObj::AttachGaugeWnd(std::unique_ptr<CBMDispGaugeWnd> pWnd, const CRect& rect, int cx, int cy,
-                                    int nWndId)
-{
-    if (pWnd == nullptr)
-        return FALSE;
-    CBMDispGaugeWnd* pGauge = KeepWnd(std::move(pWnd));
-    AttachWnd(rect, cx, cy, nWndId);
-    pGauge->SetParmName(m_strParmName);
-    pGauge->SetDeviceName(m_strDeviceName);
-    return TRUE;
-}
-
-CBMDispGaugeWnd* CBMDispCompObj::GetGaugeWnd() const
-{
-    return static_cast<CBMDispGaugeWnd*>(m_pWnd.get());
-}
-
-BOOL CBMDispCompObj::CopyCompFrom(const CReadoutComp* pOther)
-{
-    if (!CopyTextFrom(pOther))
-        return FALSE;
-    m_strParmName = pOther->GetParmName();
-    return TRUE;
-}
-
-BOOL CBMDispCompObj::SetPen(const LOGPEN& pen)
-{
-    if (m_pWnd == nullptr)
-        return FALSE;
-    CTextObj::SetPen(pen);
-    if (HasLiveWnd())
-        m_pWnd->Invalidate();
-    return TRUE;
-}
-
-void CBMDispCompObj::DrawShape(CDC*, const CRect&) {}
 
 std::unique_ptr<CBMDispGaugeWnd> CBMDispLedBarObj::MakeGaugeWnd(const CFontStruct& font, const CRect& rect,
                                                                 CWnd* pParent, double dScaleMax, double dScaleMin,
@@ -191,38 +154,10 @@ BOOL CBMDispReadOutObj::CreateCompWnd(const CFontStruct& font, const CRect& rect
     auto pWnd = std::make_unique<CBMDispReadOutWnd>();
     if (!pWnd->CreateGauge(font, m_strText, rect, pParent, this, static_cast<UINT>(nWndId)))
         return FALSE;
-    CBMDispReadOutWnd* pGauge = KeepWnd(std::move(pWnd));
-    AttachWnd(rect, cx, cy, nWndId);
-    pGauge->SetParmName(m_strParmName);
-    pGauge->SetDeviceName(m_strDeviceName);
-    pGauge->SetDisplayState(-1);
+    AttachGaugeWnd(std::move(pWnd), rect, cx, cy, nWndId);
+    GetGaugeWnd()->SetDisplayState(-1);
     return TRUE;
 }
-
-CBMDispGaugeWnd* CBMDispReadOutObj::GetGaugeWnd() const
-{
-    return static_cast<CBMDispGaugeWnd*>(m_pWnd.get());
-}
-
-BOOL CBMDispReadOutObj::CopyCompFrom(const CReadoutComp* pOther)
-{
-    if (!CopyTextFrom(pOther))
-        return FALSE;
-    m_strParmName = pOther->GetParmName();
-    return TRUE;
-}
-
-BOOL CBMDispReadOutObj::SetPen(const LOGPEN& pen)
-{
-    if (m_pWnd == nullptr)
-        return FALSE;
-    CTextObj::SetPen(pen);
-    if (HasLiveWnd())
-        m_pWnd->Invalidate();
-    return TRUE;
-}
-
-void CBMDispReadOutObj::DrawShape(CDC*, const CRect&) {}
 
 void CBMDispReadOutObj::SerializeNames(CArchive& ar)
 {

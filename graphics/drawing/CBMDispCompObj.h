@@ -13,11 +13,9 @@
 // "-1.00"); the digital read-out WORD version (1), parameter name, device
 // name.
 
-#include "graphics/drawing/CReadoutComp.h"
+#include "graphics/drawing/CBMDispGaugeObj.h"
 
-class CBMDispGaugeWnd;
-
-class CBMDispCompObj : public CReadoutComp {
+class CBMDispCompObj : public CBMDispGaugeObj {
     DECLARE_SERIAL(CBMDispCompObj)
 public:
     static constexpr WORD Version = 3;
@@ -33,14 +31,6 @@ public:
     // (and is what is archived).
     virtual BOOL CreateCompWndRange(const CFontStruct& font, const CRect& rect, int cx, int cy, CWnd* pParent,
                                     double dScaleMax, double dScaleMin, int nWndId);
-    // The text component's copy and the parameter name; the range and the
-    // device name stay.
-    BOOL CopyCompFrom(const CReadoutComp* pOther) override;
-    BOOL SetPen(const LOGPEN& pen) override;
-    // Nothing: the window shows the gauge.
-    void DrawShape(CDC* pDC, const CRect& rect) override;
-
-    CBMDispGaugeWnd* GetGaugeWnd() const;
     double GetScaleMax() const { return m_dScaleMax; }
     double GetScaleMin() const { return m_dScaleMin; }
 
@@ -51,8 +41,6 @@ protected:
     virtual std::unique_ptr<CBMDispGaugeWnd> MakeGaugeWnd(const CFontStruct& font, const CRect& rect,
                                                           CWnd* pParent, double dScaleMax, double dScaleMin,
                                                           int nWndId);
-    // Keeps a made window and gives it the component's flags and names.
-    BOOL AttachGaugeWnd(std::unique_ptr<CBMDispGaugeWnd> pWnd, const CRect& rect, int cx, int cy, int nWndId);
 
     // A page that is new and read back alike shows 0 to 100 until a range
     // is read (version 1 records hold none).
@@ -132,22 +120,16 @@ protected:
 
 // The digital read-out: the value text in a box coloured by the display
 // state; no range.
-class CBMDispReadOutObj : public CReadoutComp {
+class CBMDispReadOutObj : public CBMDispGaugeObj {
     DECLARE_SERIAL(CBMDispReadOutObj)
 public:
     static constexpr WORD Version = 1;
 
     CBMDispReadOutObj() = default;
-    using CReadoutComp::CReadoutComp;
+    using CBMDispGaugeObj::CBMDispGaugeObj;
 
     BOOL CreateCompWnd(const CFontStruct& font, const CRect& rect, int cx, int cy, CWnd* pParent,
                        int nWndId) override;
-    // The text component's copy and the parameter name.
-    BOOL CopyCompFrom(const CReadoutComp* pOther) override;
-    BOOL SetPen(const LOGPEN& pen) override;
-    void DrawShape(CDC* pDC, const CRect& rect) override;
-
-    CBMDispGaugeWnd* GetGaugeWnd() const;
 
 protected:
     void SerializeNames(CArchive& ar) override;

@@ -2,6 +2,7 @@
 
 #include "platform/ui/CDC.h"
 #include "platform/ui/COXSkin.h"
+#include "platform/ui/LogFontQt.h"
 #include "platform/ui/QtBridge.h"
 #include "settings/CFontStruct.h"
 #include "widgets/CMyStatic.h"
@@ -12,8 +13,6 @@
 #include <QPainter>
 #include <QWidget>
 
-#include <cstdio>
-#include <cstdlib>
 
 IMPLEMENT_DYNCREATE(CCompBaseWnd, CWnd)
 
@@ -93,40 +92,11 @@ void CCompBaseWnd::SetCompText(LPCTSTR lpszText)
     Invalidate();
 }
 
-LOGFONT CCompBaseWnd::MakeLogFont(const CFontStruct& font)
-{
-    LOGFONT lf{};
-    lf.lfHeight = static_cast<SHORT>(font.m_nSize) / 5;
-    lf.lfWidth = 0;
-    lf.lfEscapement = 0;
-    lf.lfOrientation = 0;
-    lf.lfWeight = font.m_bBold ? FW_BOLD : FW_NORMAL;
-    lf.lfItalic = static_cast<BYTE>(font.m_bItalic);
-    lf.lfUnderline = static_cast<BYTE>(font.m_bUnderline);
-    lf.lfStrikeOut = static_cast<BYTE>(font.m_bStrikeOut);
-    lf.lfCharSet = 0;
-    lf.lfOutPrecision = 0;
-    lf.lfClipPrecision = CLIP_LH_ANGLES | CLIP_STROKE_PRECIS;
-    lf.lfQuality = 0;
-    lf.lfPitchAndFamily = FF_SWISS;
-    std::snprintf(lf.lfFaceName, sizeof lf.lfFaceName, "%s", font.m_strFaceName.GetString());
-    return lf;
-}
-
 std::unique_ptr<QFont> CCompBaseWnd::BuildFont(const CFontStruct& font)
 {
     m_crText = font.m_crColor;
-    m_logFont = MakeLogFont(font);
-    auto qfont = std::make_unique<QFont>(QString::fromUtf8(m_logFont.lfFaceName));
-    qfont->setStyleHint(QFont::SansSerif);
-    // A height of 0 asks for the default size, as the logical font does.
-    if (m_logFont.lfHeight != 0)
-        qfont->setPixelSize(std::abs(m_logFont.lfHeight));
-    qfont->setWeight(m_logFont.lfWeight >= FW_BOLD ? QFont::Bold : QFont::Normal);
-    qfont->setItalic(m_logFont.lfItalic != 0);
-    qfont->setUnderline(m_logFont.lfUnderline != 0);
-    qfont->setStrikeOut(m_logFont.lfStrikeOut != 0);
-    return qfont;
+    m_logFont = font.GetLogFont();
+    return std::make_unique<QFont>(AfxFontFromLogFont(m_logFont));
 }
 
 BOOL CCompBaseWnd::SetFont(const CFontStruct& font)

@@ -65,9 +65,6 @@ public:
     virtual void ResizeComp(const CRect& rect);
     virtual void SetValueText(int nIndex, LPCTSTR lpszText);
 
-    // The logical font of a description: height size / 5 (signed 16-bit,
-    // truncated), weight 700 or 400, the low bytes of the flags, Swiss.
-    static LOGFONT MakeLogFont(const CFontStruct& font);
     // A font of the description, or none when it cannot be made; sets the
     // text colour.
     std::unique_ptr<QFont> BuildFont(const CFontStruct& font);

@@ -1072,3 +1072,27 @@ CPoint CTreeCtrl::GetLastButtonPoint() const
     const QPoint at = TreeStateOf(tree)->lastButtonAt;
     return CPoint(at.x(), at.y());
 }
+
+// ---------------------------------------------------------------------------
+// Reflected notifications
+
+BOOL CTreeCtrl::OnChildNotify(UINT message, WPARAM, LPARAM lParam, LRESULT* pResult)
+{
+    auto* header = reinterpret_cast<NMHDR*>(lParam);
+    if (message != WM_NOTIFY || header == nullptr)
+        return FALSE;
+    *pResult = 0;
+    // Only the tree view codes carry an NMTREEVIEW behind the header.
+    auto treeNotify = [lParam]() -> NMTREEVIEW& { return *reinterpret_cast<NMTREEVIEW*>(lParam); };
+    switch (static_cast<int>(header->code)) {
+    case TVN_ITEMEXPANDING: return OnReflectedItemExpanding(treeNotify(), pResult);
+    case TVN_ITEMEXPANDED: return OnReflectedItemExpanded(treeNotify(), pResult);
+    case TVN_SELCHANGED: return OnReflectedSelChanged(treeNotify(), pResult);
+    case TVN_ENDLABELEDIT: return OnReflectedEndLabelEdit(*reinterpret_cast<NMTVDISPINFO*>(lParam), pResult);
+    case TVN_BEGINDRAG: return OnReflectedBeginDrag(treeNotify(), pResult);
+    case TVN_BEGINRDRAG: return OnReflectedBeginRDrag(treeNotify(), pResult);
+    case NM_CLICK: return OnReflectedClick(pResult);
+    case NM_RCLICK: return OnReflectedRClick(pResult);
+    default: return FALSE;
+    }
+}

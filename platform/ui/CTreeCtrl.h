@@ -114,4 +114,21 @@ public:
     void SetIndent(UINT nIndent);
     BOOL SetTextColor(COLORREF cr);
     BOOL SetBkColor(COLORREF cr);
+
+protected:
+    // The tree hears its own notifications before its parent does:
+    // OnChildNotify hands each to the handler of its code. A handler returns
+    // TRUE when the tree answers the notification itself, with the answer in
+    // *pResult (0 unless the handler sets another), and the parent then
+    // does not hear it; FALSE passes it on to the parent. The handlers here
+    // pass every notification on, and other codes always go on.
+    BOOL OnChildNotify(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult) override;
+    virtual BOOL OnReflectedItemExpanding(NMTREEVIEW&, LRESULT*) { return FALSE; }
+    virtual BOOL OnReflectedItemExpanded(NMTREEVIEW&, LRESULT*) { return FALSE; }
+    virtual BOOL OnReflectedSelChanged(NMTREEVIEW&, LRESULT*) { return FALSE; }
+    virtual BOOL OnReflectedEndLabelEdit(NMTVDISPINFO&, LRESULT*) { return FALSE; }
+    virtual BOOL OnReflectedBeginDrag(NMTREEVIEW&, LRESULT*) { return FALSE; }
+    virtual BOOL OnReflectedBeginRDrag(NMTREEVIEW&, LRESULT*) { return FALSE; }
+    virtual BOOL OnReflectedClick(LRESULT*) { return FALSE; }
+    virtual BOOL OnReflectedRClick(LRESULT*) { return FALSE; }
 };

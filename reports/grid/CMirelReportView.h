@@ -21,6 +21,7 @@
 // (D + 2 to D + 5) and one row per record from D + 6. Column 1 the record
 // number, 2 the time, 3 to n + 2 the items, n + 3 a note column.
 
+#include "reports/document/ReportOutputDelivery.h"
 #include "reports/model/CReportDoc.h"
 #include "reports/output/CReportPageSource.h"
 #include "widgets/CMyGXGridView.h"
@@ -190,8 +191,7 @@ private:
     void FillChartReport();
     // Writes the report's output and delivers the file; FALSE when either
     // failed.
-    using CReportDelivery = BOOL (*)(CMirelReportDoc& doc, LPCTSTR lpszOutputPath, BOOL bInteractive);
-    BOOL WriteAndDeliver(BOOL bAutomatic, CReportDelivery deliver);
+    BOOL WriteAndDeliver(BOOL bAutomatic, ReportDestination destination);
     // Draws the whole table (nWidth by nHeight pixels) from the device's
     // top left, with its frame when the print properties want one.
     void DrawGridPicture(CDC* pDC, int nWidth, int nHeight);

@@ -4,9 +4,7 @@
 #include "reports/grid/CMirelReportView.h"
 
 #include "reports/document/CMirelReportDoc.h"
-#include "reports/document/CReportDocEmailSource.h"
-#include "reports/document/ReportDelivery.h"
-#include "reports/document/ReportEmail.h"
+#include "reports/document/ReportOutputDelivery.h"
 #include "reports/grid/CReportPropertySheet.h"
 #include "reports/output/ui/ReportFontDialog.h"
 
@@ -48,43 +46,31 @@ void CMirelReportView::OnPrintSetup()
 
 // The output written, it is delivered as the report window delivers its
 // own; a failed output stops the command before any sending.
-BOOL CMirelReportView::WriteAndDeliver(BOOL bAutomatic, CReportDelivery deliver)
+BOOL CMirelReportView::WriteAndDeliver(BOOL bAutomatic, ReportDestination destination)
 {
-    CMirelReportDoc* pDoc = GetDocument();
-    if (pDoc == nullptr)
-        return FALSE;
-    const CString path = WriteReportOutput(bAutomatic);
-    if (path.IsEmpty())
-        return FALSE;
-    return deliver(*pDoc, path, bAutomatic ? FALSE : TRUE);
+    return DeliverReportOutput(GetDocument(), bAutomatic, destination, [this, bAutomatic] {
+        const CString path = WriteReportOutput(bAutomatic);
+        return path.IsEmpty() ? std::vector<CString>() : std::vector<CString>{path};
+    });
 }
-
-namespace {
-
-BOOL ReportGridEmailFile(CMirelReportDoc& doc, LPCTSTR lpszOutputPath, BOOL bInteractive)
-{
-    return SendReportEmail(CReportDocEmailSource(doc), lpszOutputPath, bInteractive);
-}
-
-} // namespace
 
 void CMirelReportView::OnSendToMail()
 {
-    WriteAndDeliver(FALSE, &ReportGridEmailFile);
+    WriteAndDeliver(FALSE, ReportDestination::Mail);
 }
 
 void CMirelReportView::OnSendToFtp()
 {
-    WriteAndDeliver(FALSE, &SendReportByFTP);
+    WriteAndDeliver(FALSE, ReportDestination::Ftp);
 }
 
 void CMirelReportView::OnSendToFolder()
 {
-    WriteAndDeliver(FALSE, &SendReportToFolder);
+    WriteAndDeliver(FALSE, ReportDestination::Folder);
 }
 
 LRESULT CMirelReportView::OnAutoSendToFolder(WPARAM, LPARAM)
 {
-    WriteAndDeliver(TRUE, &SendReportToFolder);
+    WriteAndDeliver(TRUE, ReportDestination::Folder);
     return 0;
 }

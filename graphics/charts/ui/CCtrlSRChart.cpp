@@ -3,6 +3,7 @@
 #include "core/CStatisticObj.h"
 #include "datasrc/CParmObj.h"
 #include "graphics/charts/ui/ChartQt.h"
+#include "platform/ui/LogFontQt.h"
 #include "reports/model/CReportDoc.h"
 #include "reports/model/CReptDataBuf.h"
 #include "settings/CAppProfile.h"
@@ -59,7 +60,7 @@ void WidenEmpty(double& low, double& high)
 
 void StyleAxis(QAbstractAxis* axis, const CGraphAxisProp& prop)
 {
-    axis->setLabelsFont(chartqt::FontOf(prop.m_Font.m_LogFont));
+    axis->setLabelsFont(AfxFontFromLogFont(prop.m_Font.m_LogFont));
     axis->setLabelsColor(chartqt::ColorOf(prop.m_Font.m_Colors.m_crText));
     axis->setGridLineColor(chartqt::ColorOf(prop.m_dwWord[0]));
     axis->setLinePenColor(chartqt::ColorOf(prop.m_dwWord[1]));
@@ -339,7 +340,7 @@ void CCtrlSRChart::ApplyBandStyle(int i)
     } else {
         chart->setTitle(QString::fromUtf8(item->GetStatTitle().GetString()));
     }
-    chart->setTitleFont(chartqt::FontOf(display.m_Graph.m_Font.m_LogFont));
+    chart->setTitleFont(AfxFontFromLogFont(display.m_Graph.m_Font.m_LogFont));
     chart->setTitleBrush(chartqt::ColorOf(display.m_Graph.m_Font.m_Colors.m_crText));
 
     const CGraphAxisProp& xProp = layout == 0 ? display.m_TimeAxis : m_pReportDoc->GetTimeAxisProp();

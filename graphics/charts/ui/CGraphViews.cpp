@@ -2,6 +2,7 @@
 
 #include "datasrc/CParmObj.h"
 #include "graphics/charts/ui/ChartQt.h"
+#include "platform/ui/LogFontQt.h"
 
 #include <QChart>
 #include <QFontMetrics>
@@ -67,10 +68,10 @@ void CGraphViewFonts::Create()
     LOGFONT logFont;
     logFont.lfHeight = -MulDiv(8, chartqt::kLogPixelsY, 72);
     logFont.lfWeight = FW_NORMAL;
-    normal = chartqt::FontOf(logFont);
+    normal = AfxFontFromLogFont(logFont);
     logFont.lfHeight = -MulDiv(16, chartqt::kLogPixelsY, 72);
     logFont.lfWeight = FW_BOLD;
-    bold = chartqt::FontOf(logFont);
+    bold = AfxFontFromLogFont(logFont);
     created = 1;
 }
 
@@ -118,7 +119,7 @@ void CBaseEmbedGraphView::FitTitleFont(const LOGFONT* pLogFont)
         return;
     ComposeTitles();
     const QString title = QString::fromUtf8(ChartTitle().GetString());
-    const int textWidth = QFontMetrics(chartqt::FontOf(*pLogFont)).horizontalAdvance(title);
+    const int textWidth = QFontMetrics(AfxFontFromLogFont(*pLogFont)).horizontalAdvance(title);
     const int clientWidth = m_hWnd != nullptr ? m_hWnd->width() : 0;
     const int room = clientWidth * 6 / 10;
     m_scaledTitleFont = *pLogFont;
@@ -128,7 +129,7 @@ void CBaseEmbedGraphView::FitTitleFont(const LOGFONT* pLogFont)
     }
     if (HasTitle()) {
         GetChart()->setTitle(title);
-        GetChart()->setTitleFont(chartqt::FontOf(m_scaledTitleFont));
+        GetChart()->setTitleFont(AfxFontFromLogFont(m_scaledTitleFont));
     }
 }
 

@@ -1,6 +1,5 @@
 #include "graphics/charts/ui/ChartQt.h"
 
-#include <algorithm>
 #include <cmath>
 
 namespace chartqt {
@@ -37,23 +36,6 @@ QColor ColorOf(COLORREF color)
 {
     return QColor(static_cast<int>(color & 0xFF), static_cast<int>((color >> 8) & 0xFF),
                   static_cast<int>((color >> 16) & 0xFF));
-}
-
-QFont FontOf(const LOGFONT& logFont)
-{
-    QFont font;
-    if (logFont.lfFaceName[0] != '\0')
-        font.setFamily(QString::fromUtf8(logFont.lfFaceName));
-    if ((logFont.lfPitchAndFamily & 0x03) == FIXED_PITCH)
-        font.setStyleHint(QFont::Monospace);
-    const int height = std::abs(static_cast<int>(logFont.lfHeight));
-    if (height > 0)
-        font.setPixelSize(height);
-    font.setWeight(static_cast<QFont::Weight>(std::clamp(static_cast<int>(logFont.lfWeight), 1, 1000)));
-    font.setItalic(logFont.lfItalic != 0);
-    font.setUnderline(logFont.lfUnderline != 0);
-    font.setStrikeOut(logFont.lfStrikeOut != 0);
-    return font;
 }
 
 QString QtTimeFormat(const char* strftimeFormat)

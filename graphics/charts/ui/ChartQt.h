@@ -1,13 +1,12 @@
 #pragma once
 // What the screen charts share in turning the program's graph settings into
-// Qt's: colours (COLORREF 0x00BBGGRR), logical fonts, and label formats
+// Qt's: colours (COLORREF 0x00BBGGRR) and label formats
 // (strftime-style time formats into Qt's date-time formats).
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/win/WinGdi.h"
 
 #include <QColor>
-#include <QFont>
 #include <QString>
 
 namespace chartqt {
@@ -16,9 +15,6 @@ namespace chartqt {
 inline constexpr int kLogPixelsY = 96;
 
 QColor ColorOf(COLORREF color);
-// The logical font as a Qt font: a negative height is the character height
-// in pixels, a positive one the cell height; 0 leaves Qt's default size.
-QFont FontOf(const LOGFONT& logFont);
 // "%m/%d/%Y %#I:%M %p" as "MM/dd/yyyy h:mm AP"; characters that are not
 // conversions are quoted through.
 QString QtTimeFormat(const char* strftimeFormat);

@@ -3,35 +3,15 @@
 
 #include "reports/output/ui/CMirelHtmlView.h"
 
-#include "reports/document/CMirelReportDoc.h"
-#include "reports/document/CReportDocEmailSource.h"
-#include "reports/document/ReportDelivery.h"
-#include "reports/document/ReportEmail.h"
+#include "reports/document/ReportOutputDelivery.h"
 
 namespace {
 
-using ReportDelivery = BOOL (*)(CMirelReportDoc& doc, LPCTSTR lpszOutputPath, BOOL bInteractive);
-
-BOOL EmailReportFile(CMirelReportDoc& doc, LPCTSTR lpszOutputPath, BOOL bInteractive)
+int OutputAndDeliver(CMirelHtmlView& view, BOOL bAutomatic, ReportDestination destination)
 {
-    return SendReportEmail(CReportDocEmailSource(doc), lpszOutputPath, bInteractive);
-}
-
-// The output file stays where it was written whatever the delivery gives.
-int OutputAndDeliver(CMirelHtmlView& view, BOOL bAutomatic, ReportDelivery deliver)
-{
-    CMirelReportDoc* doc = view.GetDocument();
-    if (doc == nullptr)
-        return 0;
-    const CString path = view.OutputReport(bAutomatic);
-    if (path.IsEmpty())
-        return 0;
-    // A CAP output is a file per alert: every one of them goes.
-    BOOL bDelivered = TRUE;
-    for (const CString& file : view.GetOutputFiles()) {
-        if (!deliver(*doc, file, bAutomatic ? FALSE : TRUE))
-            bDelivered = FALSE;
-    }
+    const BOOL bDelivered = DeliverReportOutput(view.GetDocument(), bAutomatic, destination, [&view, bAutomatic] {
+        return view.OutputReport(bAutomatic).IsEmpty() ? std::vector<CString>() : view.GetOutputFiles();
+    });
     return bDelivered ? 1 : 0;
 }
 
@@ -39,22 +19,22 @@ int OutputAndDeliver(CMirelHtmlView& view, BOOL bAutomatic, ReportDelivery deliv
 
 int CMirelHtmlView::EmailReport(BOOL bAutomatic)
 {
-    return OutputAndDeliver(*this, bAutomatic, &EmailReportFile);
+    return OutputAndDeliver(*this, bAutomatic, ReportDestination::Mail);
 }
 
 int CMirelHtmlView::FtpReport(BOOL bAutomatic)
 {
-    return OutputAndDeliver(*this, bAutomatic, &SendReportByFTP);
+    return OutputAndDeliver(*this, bAutomatic, ReportDestination::Ftp);
 }
 
 int CMirelHtmlView::SendToFolder(BOOL bAutomatic)
 {
-    return OutputAndDeliver(*this, bAutomatic, &SendReportToFolder);
+    return OutputAndDeliver(*this, bAutomatic, ReportDestination::Folder);
 }
 
 int CMirelHtmlView::SendToZarvo(BOOL bAutomatic)
 {
-    return OutputAndDeliver(*this, bAutomatic, &SendReportToZarvo);
+    return OutputAndDeliver(*this, bAutomatic, ReportDestination::Zarvo);
 }
 
 void CMirelHtmlView::OnSendMail()

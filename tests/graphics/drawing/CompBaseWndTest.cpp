@@ -95,7 +95,7 @@ TEST_F(CompBaseWndTest, FontDescriptionsBecomeLogicalFonts)
         SCOPED_TRACE(c.nSize);
         CFontStruct font = Font(c.nSize, c.bBold);
         font.m_bItalic = 0x101;
-        const LOGFONT lf = CCompBaseWnd::MakeLogFont(font);
+        const LOGFONT lf = font.GetLogFont();
         EXPECT_EQ(lf.lfHeight, c.lHeight);
         EXPECT_EQ(lf.lfWeight, c.lWeight);
         EXPECT_EQ(lf.lfItalic, 1);

@@ -5,6 +5,7 @@
 
 #include "graphics/charts/ui/CGraphViews.h"
 #include "graphics/charts/ui/ChartQt.h"
+#include "platform/ui/LogFontQt.h"
 #include "tests/support/Screenshot.h"
 
 #include <QChart>
@@ -83,7 +84,7 @@ TEST_F(GraphViewsTest, ATitleWiderThanSixTenthsOfTheViewIsScaledDownToFit)
     LOGFONT title;
     title.lfHeight = -11;
     const CString text = source.Parm(0).GetNameUnit() + " - " + source.GetNameWithID();
-    const int textWidth = QFontMetrics(chartqt::FontOf(title)).horizontalAdvance(QString::fromUtf8(text.GetString()));
+    const int textWidth = QFontMetrics(AfxFontFromLogFont(title)).horizontalAdvance(QString::fromUtf8(text.GetString()));
     ASSERT_GT(textWidth, 0);
     const struct {
         const char* name;
