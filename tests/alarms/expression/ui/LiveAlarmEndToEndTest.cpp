@@ -23,6 +23,7 @@
 #include "shell/CQPRFrame.h"
 #include "tests/sim/TestSmtpServer.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/OdbcIniSandbox.h"
 #include "tests/support/Screenshot.h"
 #include "widgets/MainFrameLink.h"
 
@@ -53,6 +54,9 @@ protected:
     void SetUp() override
     {
         QuorixAppTest::SetUp();
+        // Opening the sample registers its database as a data source: in
+        // the test's own ODBC files, not the user's.
+        ASSERT_TRUE(odbcFiles.IsReady()) << odbcFiles.Failure();
         const CommandResult made =
             RunCommand({QUORIX_BIN_DIR "/make_sample_project", ProjectPath().string(), "3600"}, 60000);
         ASSERT_TRUE(made.Succeeded()) << made.Describe();
@@ -157,6 +161,7 @@ protected:
     }
 
     mailtest::CTestSmtpServer server;
+    COdbcIniSandbox odbcFiles;
     TestFolder simFolder;
     CSimProcess loggers;
     std::unique_ptr<CScopedEnv> comPort;
