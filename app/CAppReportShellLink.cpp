@@ -1,4 +1,4 @@
-#include "shell/CAppReportShellLink.h"
+#include "app/CAppReportShellLink.h"
 
 #include "platform/ui/CWinApp.h"
 #include "reports/document/CMirelReportDoc.h"
@@ -107,4 +107,10 @@ BOOL CAppReportShellLink::AcceptSchedulePage(CMirelReportDoc& doc)
 {
     CReportBarLink* pBar = ReportLinkBar();
     return pBar == nullptr || pBar->AcceptPages(doc);
+}
+
+void RegisterReportShellLink()
+{
+    static CAppReportShellLink link;
+    SetReportShellLink(&link);
 }

@@ -19,3 +19,7 @@ public:
     void ShowIntervalEdit(CMirelReportDoc& doc) override;
     BOOL AcceptSchedulePage(CMirelReportDoc& doc) override;
 };
+
+// Hands the program's one link to the report documents; the exit sequence
+// takes it back (UnregisterSubsystemServices).
+void RegisterReportShellLink();

@@ -1,13 +1,14 @@
 // The main program: it registers the setup sheets, the new-device wizard,
 // the alarm dialogs, the mail service, the reading of bitmap and metafile
 // pictures, the custom display pages' dialogs, the FloxwebLIVE services, the
-// map view, the live alarm view, the report view and the report side bar
-// with the shell; everything from the command line to the exit code is
-// start-up's (shell/AppStartup.h).
+// map view, the live alarm view, the report view, the report side bar and
+// the shell's answers to the report documents; everything from the command
+// line to the exit code is start-up's (shell/AppStartup.h).
 
 #include "alarms/expression/ui/CKiv2_RunQuorixLiveAlarmView.h"
 #include "alarms/ui/AlarmDialogs.h"
 #include "app/AppMailServices.h"
+#include "app/CAppReportShellLink.h"
 #include "graphics/basemap/MapViewServices.h"
 #include "graphics/customview/CustViewDialogs.h"
 #include "graphics/drawing/CDIBListPicture.h"
@@ -39,5 +40,6 @@ int main(int argc, char** argv)
     RegisterReportView();
     RegisterReportOtherSetup();
     RegisterReportBar();
+    RegisterReportShellLink();
     return RunQuorix(argc, argv);
 }

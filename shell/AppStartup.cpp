@@ -15,9 +15,9 @@
 #include "platform/win/WinFiles.h"
 #include "project/CProjectServices.h"
 #include "protocols/ui/CCommSetupEditor.h"
+#include "reports/document/CReportShellLink.h"
 #include "services/CWaveStats.h"
 #include "settings/CAppProfile.h"
-#include "shell/CAppReportShellLink.h"
 #include "widgets/CMsgDlgProgressBox.h"
 #include "shell/CShellProjectServices.h"
 #include "shell/CShellPropertySheets.h"
@@ -87,8 +87,6 @@ void RegisterSubsystemServices()
     SetProjectServices(&GetShellProjectServices());
     SetPropertySheets(&GetShellPropertySheets());
     SetPortSettingsEditor(&portSettingsEditor);
-    static CAppReportShellLink reportLink;
-    SetReportShellLink(&reportLink);
 }
 
 void UnregisterSubsystemServices()

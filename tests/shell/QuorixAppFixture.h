@@ -7,6 +7,7 @@
 #include "tests/support/ShellTest.h"
 #include "ShellSettings.h"
 
+#include "app/CAppReportShellLink.h"
 #include "comm/OrraSettings.h"
 #include "core/CLogFile.h"
 #include "core/ProgramPaths.h"
@@ -141,6 +142,8 @@ protected:
         ProgramOptions options;
         options.words = std::move(words);
         app = std::make_unique<CQuorixApp>(std::move(options));
+        // As the program's main() does before start-up.
+        RegisterReportShellLink();
         return app->InitInstance();
     }
 

@@ -20,7 +20,7 @@
 #include "reports/output/ui/CMirelHtmlView.h"
 #include "reports/sidebar/CReportBar.h"
 #include "shell/CAppMainFrameHooks.h"
-#include "shell/CAppReportShellLink.h"
+#include "app/CAppReportShellLink.h"
 #include "tests/platform/ui/TestApplication.h"
 
 #include <QEventLoop>
