@@ -83,7 +83,8 @@ public:
     static constexpr const char* kReportMRUSection = "MRU Report List";
     static constexpr const char* kReportMRUEntry = "Report%d";
     static constexpr int kReportMRUDisplayLength = 30;
-    // The user guide, in the program folder.
+    // The user guide: shipped data made from docs/user at build time
+    // (resources/CMakeLists.txt gives the file this name).
     static constexpr const char* kUserGuideName = "korvane_quorix_manual.pdf";
 
     // Mode flags.

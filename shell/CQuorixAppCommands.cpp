@@ -183,7 +183,10 @@ void CQuorixApp::OnAppAbout()
 
 void CQuorixApp::OnUserGuide()
 {
-    const CString path = MakeProgramFilePath(kUserGuideName);
+    // The build makes the guide from docs/user and ships it with the other
+    // data: beside the program in the build tree, under share/quorix when
+    // installed. A copy in the program folder is opened first.
+    const CString path = MakeShippedFilePath(kUserGuideName);
     if (!FileExists(path)) {
         CString text;
         text.Format("Missing user guide file '%s'.", path.GetString());

@@ -21,6 +21,7 @@
 #include "shell/CDataView.h"
 #include "tests/datasrc/DataFileReaders.h"
 #include "tests/datasrc/StorageTestSupport.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/Screenshot.h"
 
 #include <QShortcut>
@@ -337,6 +338,40 @@ TEST_F(AppCommandsTest, UserGuideAndWebSitesGoToTheDesktopAndOnlyWebAddressesAre
     ASSERT_EQ(Messages().size(), 1u);
     EXPECT_TRUE(Contains(Messages()[0], "'file:///usr/bin/xterm' of the settings is not an http or https address"))
         << Messages()[0];
+}
+
+// Help > User's Guide as the program runs from the build tree: the data
+// shipped beside the executable is looked at (as main() turns it on), the
+// program folder holds no guide of its own, and the guide the build made
+// from docs/user is handed to the desktop.
+TEST_F(AppCommandsTest, UserGuideFromTheHelpMenuOpensTheGuideTheBuildShipped)
+{
+    struct ShippedDataBesideExecutable {
+        ShippedDataBesideExecutable() { SetShippedDataBesideExecutable(true); }
+        ~ShippedDataBesideExecutable() { SetShippedDataBesideExecutable(false); }
+    } besideExecutable;
+    ASSERT_TRUE(Start({"/nodoc"}));
+    ASSERT_FALSE(fs::exists(home.Path() / CQuorixApp::kUserGuideName));
+
+    ASSERT_TRUE(ChooseMenuItem(CQuorixApp::ID_USER_GUIDE));
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    ASSERT_EQ(opener.urls.size(), 1u);
+    ASSERT_TRUE(opener.urls[0].isLocalFile()) << opener.urls[0].toString().toStdString();
+    const fs::path guide = opener.urls[0].toLocalFile().toStdString();
+    ASSERT_TRUE(fs::is_regular_file(guide)) << guide;
+    EXPECT_EQ(fs::canonical(guide), fs::canonical(fs::path(QUORIX_BIN_DIR) / CQuorixApp::kUserGuideName));
+
+    // Headings of the index page and of pages it lists, in the order of the
+    // index.
+    const CommandResult text = RunCommand({"pdftotext", guide.string(), "-"}, 60000);
+    ASSERT_TRUE(text.Succeeded()) << text.Describe();
+    size_t from = 0;
+    for (const char* heading : {"User's guide", "Starting Quorix", "Menus", "Threshold alarms", "Report grid view",
+                                "Backup and restore"}) {
+        const size_t at = text.m_output.find(heading, from);
+        ASSERT_NE(at, std::string::npos) << heading << " after offset " << from;
+        from = at;
+    }
 }
 
 TEST_F(AppCommandsTest, LibraryFilesAreWrittenAndAFailedWriteIsNotReportedAsDone)

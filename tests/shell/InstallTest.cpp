@@ -62,6 +62,7 @@ TEST_F(InstallTest, FilesLandInTheGnuInstallFolders)
         "share/quorix/Alarmo.pal",
         "share/quorix/dialogs/CoreDialogs.json",
         "share/quorix/strings/Shell.json",
+        "share/quorix/korvane_quorix_manual.pdf",
         "share/applications/quorix.desktop",
         "share/icons/hicolor/scalable/apps/quorix.svg",
     };
