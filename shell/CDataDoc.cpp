@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 IMPLEMENT_DYNCREATE(CDataDoc, CDocument)
 
@@ -22,6 +23,12 @@ END_MESSAGE_MAP()
 namespace {
 
 constexpr const char* kWatermarkName = "_watermk.bmp";
+// Room left above the highest and below the lowest reading, as a share of
+// their span, so that neither end of the series lies on the plot's edge.
+constexpr double kGraphMarginShare = 0.05;
+// A flat series has no span: its band is that share of its value on either
+// side, or this much around a value of zero.
+constexpr double kFlatBandAtZero = 1.0;
 
 CString Formatted(const char* format, LPCTSTR path)
 {
@@ -54,7 +61,7 @@ BOOL CDataDoc::OnOpenDocument(LPCTSTR lpszPathName)
         ReportOpenFailure(lpszPathName, cause);
         return FALSE;
     }
-    WidenGraphScaleToPoints();
+    FitGraphScaleToPoints();
     BuildChartTexts();
     SetModifiedFlag(FALSE);
     return TRUE;
@@ -94,17 +101,32 @@ void CDataDoc::ReadRecords()
                       m_pDataFile->GetPathName()));
 }
 
-// The graph range starts as the default; readings beyond it would be drawn
-// outside the plot, so the range grows to take them in. Readings that are
-// no number are drawn nowhere and leave the range alone.
-void CDataDoc::WidenGraphScaleToPoints()
+// The graph range fits the readings with a small margin: a month of
+// readings between 11 and 12 fills the plot instead of lying as a flat line
+// on a 0 to 100 axis. Readings that are no number are drawn nowhere and
+// count for nothing; without a reading the range stays the default.
+void CDataDoc::FitGraphScaleToPoints()
 {
+    m_dGraphMin = kDefaultGraphMin;
+    m_dGraphMax = kDefaultGraphMax;
+    double dLow = std::numeric_limits<double>::infinity();
+    double dHigh = -dLow;
     for (const ChartPoint& point : m_points) {
         if (!std::isfinite(point.value))
             continue;
-        m_dGraphMin = std::min(m_dGraphMin, point.value);
-        m_dGraphMax = std::max(m_dGraphMax, point.value);
+        dLow = std::min(dLow, point.value);
+        dHigh = std::max(dHigh, point.value);
     }
+    if (dLow > dHigh)
+        return;
+    double dMargin = (dHigh - dLow) * kGraphMarginShare;
+    if (dMargin == 0.0)
+        dMargin = dLow != 0.0 ? std::abs(dLow) * kGraphMarginShare : kFlatBandAtZero;
+    // Readings near the ends of the double range have a span beyond it.
+    if (!std::isfinite(dMargin))
+        dMargin = 0.0;
+    m_dGraphMin = dLow - dMargin;
+    m_dGraphMax = dHigh + dMargin;
 }
 
 void CDataDoc::BuildChartTexts()

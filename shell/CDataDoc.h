@@ -2,8 +2,9 @@
 // A single monthly data file opened on its own: a read-only document that
 // reads every record of the file and offers them as chart points, value
 // against time, in file order. Nothing of the document is ever saved and
-// an empty one cannot be made. The value axis spans 0 to 100 unless a
-// reading lies beyond that: then it grows to take in every reading.
+// an empty one cannot be made. The value axis spans the readings from the
+// lowest to the highest with a small margin (a flat series a small band
+// around its value); a file without readings keeps 0 to 100.
 //
 // A file that cannot be opened or whose headers do not check out is not
 // shown: the open fails with a message that names the file and the cause.
@@ -61,7 +62,7 @@ private:
     // The failure's cause for the message, or empty when the file opened.
     CString ReadDataFile(LPCTSTR lpszPathName);
     void ReadRecords();
-    void WidenGraphScaleToPoints();
+    void FitGraphScaleToPoints();
     void BuildChartTexts();
     void ReportOpenFailure(LPCTSTR lpszPathName, const CString& cause);
 

@@ -22,28 +22,37 @@
 
 namespace {
 
-// Restart settings and diagnostic heading of each laboratory server kind,
-// in server-stage order.
+// Restart settings, diagnostic heading and document kind of each laboratory
+// server kind, in server-stage order.
 struct ServerKindInfo {
     int CAppProfile::*pIntervalMin;
     int CAppProfile::*pOffsetSec;
     const char* heading;
+    int nDocKind; // CMainFrame::DocKind
 };
 
 constexpr ServerKindInfo kServerKinds[CMainFrame::kServerKindCount] = {
     {&CAppProfile::m_nDorevorRestartIntervalMin, &CAppProfile::m_nDorevorRestartOffsetSec,
-     "Dorevor server restart schedule:"},
+     "Dorevor server restart schedule:", CMainFrame::kDocDorevor},
     {&CAppProfile::m_nBivioRestartIntervalMin, &CAppProfile::m_nBivioRestartOffsetSec,
-     "Bivio server restart schedule:"},
+     "Bivio server restart schedule:", CMainFrame::kDocBivio},
     {&CAppProfile::m_nTFisherRestartIntervalMin, &CAppProfile::m_nTFisherRestartOffsetSec,
-     "TFisher server restart schedule:"},
+     "TFisher server restart schedule:", CMainFrame::kDocTFisher},
     {&CAppProfile::m_nAgilentRestartIntervalMin, &CAppProfile::m_nAgilentRestartOffsetSec,
-     "Agilent server restart schedule:"},
+     "Agilent server restart schedule:", CMainFrame::kDocAgilent},
     {&CAppProfile::m_nThermoTracefinderRestartIntervalMin, &CAppProfile::m_nThermoTracefinderRestartOffsetSec,
-     "ThermoTracefinder server restart schedule:"},
+     "ThermoTracefinder server restart schedule:", CMainFrame::kDocTracefinder},
     {&CAppProfile::m_nChromeleonRestartIntervalMin, &CAppProfile::m_nChromeleonRestartOffsetSec,
-     "Chromeleon server restart schedule:"},
+     "Chromeleon server restart schedule:", CMainFrame::kDocChromeleon},
 };
+
+// A laboratory server is set up once a document of its kind is open: the
+// document holds the server's engine, which is what the schedule restarts.
+bool HasOpenServerDoc(CMainFrameHooks& hooks, int nDocKind)
+{
+    const CDocTemplate* pTemplate = hooks.GetDocTemplate(nDocKind);
+    return pTemplate != nullptr && pTemplate->GetFirstDocPosition() != nullptr;
+}
 
 // The executors' periodic steps, in the order they run.
 constexpr int kExecutorTickOrder[] = {
@@ -129,7 +138,9 @@ void CMainFrame::RunServerStage()
     for (int nKind = 0; nKind < kServerKindCount; ++nKind) {
         if (m_bTimer15Busy)
             continue;
-        if (!m_bRestartArmed[static_cast<size_t>(nKind)]) {
+        // A server nobody set up has nothing to restart: its schedule is
+        // armed (and shown) when its document first opens, not before.
+        if (!m_bRestartArmed[static_cast<size_t>(nKind)] && HasOpenServerDoc(Hooks(), kServerKinds[nKind].nDocKind)) {
             m_bRestartArmed[static_cast<size_t>(nKind)] = TRUE;
             ArmRestartSchedule(nKind);
         }
@@ -138,7 +149,8 @@ void CMainFrame::RunServerStage()
     }
 }
 
-// Once per run: changed settings take effect at the next start.
+// Once per run, when the server is first found set up: changed settings
+// take effect at the next start.
 void CMainFrame::ArmRestartSchedule(int nKind)
 {
     const ServerKindInfo& info = kServerKinds[nKind];

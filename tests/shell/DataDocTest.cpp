@@ -139,8 +139,14 @@ TEST_F(DataDocTest, TheSeriesHoldsEveryRecordInFileOrderWithTheDevicesTitle)
     }
     EXPECT_EQ(view->GetChart()->title().toStdString(), "Lake Varn pier station [2587]");
     EXPECT_EQ(series->color(), QColor(0, 0, 255));
-    EXPECT_EQ(ValueAxisOf(view)->min(), 0.0);
-    EXPECT_EQ(ValueAxisOf(view)->max(), 100.0);
+    // Readings of 5 to 35 fill the plot rather than a third of it.
+    QValueAxis* axis = ValueAxisOf(view);
+    for (const StoredRecord& record : stored) {
+        EXPECT_GE(record.value, axis->min());
+        EXPECT_LE(record.value, axis->max());
+    }
+    EXPECT_GT(axis->min(), 0.0);
+    EXPECT_LT(axis->max(), 40.0);
     // Reading the file leaves it as it was.
     EXPECT_EQ(ReadWholeFile(path), before);
 
@@ -159,9 +165,16 @@ TEST_F(DataDocTest, AFileOfHeadersAloneOpensAsAnEmptyChartTitledWithTheDevice)
     ASSERT_NE(SeriesOf(view), nullptr);
     EXPECT_EQ(SeriesOf(view)->count(), 0);
     EXPECT_EQ(view->GetChart()->title().toStdString(), "Lake Varn pier station [2587]");
+    // Nothing to fit: the default range.
+    EXPECT_EQ(ValueAxisOf(view)->min(), CDataDoc::kDefaultGraphMin);
+    EXPECT_EQ(ValueAxisOf(view)->max(), CDataDoc::kDefaultGraphMax);
 }
 
-TEST_F(DataDocTest, TheValueAxisGrowsToTakeInReadingsBeyondItsDefaultRange)
+// The axis runs from the lowest to the highest reading with a twentieth of
+// their span beyond each; a flat series gets a twentieth of its value on
+// either side (one unit at zero); readings that are no number count for
+// nothing.
+TEST_F(DataDocTest, TheValueAxisFitsTheReadingsWithASmallMargin)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     struct Case {
@@ -171,10 +184,15 @@ TEST_F(DataDocTest, TheValueAxisGrowsToTakeInReadingsBeyondItsDefaultRange)
         double max;
     };
     const Case cases[] = {
-        {"Inside.qdt", {0.0, 42.5, 100.0}, 0.0, 100.0},
-        {"Above.qdt", {12.0, 480.25, 75.0}, 0.0, 480.25},
-        {"Below.qdt", {-12.5, 30.0}, -12.5, 100.0},
-        {"Both.qdt", {1013.5, -40.0, nan, 20.0}, -40.0, 1013.5},
+        {"Full.qdt", {0.0, 42.5, 100.0}, -5.0, 105.0},
+        {"Above.qdt", {12.0, 480.25, 75.0}, -11.4125, 503.6625},
+        {"Below.qdt", {-12.5, 30.0}, -14.625, 32.125},
+        {"Both.qdt", {1013.5, -40.0, nan, 20.0}, -92.675, 1066.175},
+        {"Narrow.qdt", {11.0, 11.5, 12.0}, 10.95, 12.05},
+        {"Flat.qdt", {12.5, 12.5}, 11.875, 13.125},
+        {"FlatBelowZero.qdt", {-4.0, -4.0, nan}, -4.2, -3.8},
+        {"FlatZero.qdt", {0.0}, -1.0, 1.0},
+        {"NoNumber.qdt", {nan}, 0.0, 100.0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -183,16 +201,46 @@ TEST_F(DataDocTest, TheValueAxisGrowsToTakeInReadingsBeyondItsDefaultRange)
             records.push_back(Sample(kFirstTime + 900 * static_cast<time_t>(k), c.values[k]));
         auto* doc = static_cast<CDataDoc*>(dataFiles->OpenDocumentFile(WriteDataFile(c.name, records).c_str()));
         ASSERT_NE(doc, nullptr);
-        EXPECT_EQ(doc->GetGraphMin(), c.min);
-        EXPECT_EQ(doc->GetGraphMax(), c.max);
+        EXPECT_DOUBLE_EQ(doc->GetGraphMin(), c.min);
+        EXPECT_DOUBLE_EQ(doc->GetGraphMax(), c.max);
         CDataView* view = ViewOf(doc);
         QValueAxis* axis = ValueAxisOf(view);
         ASSERT_NE(axis, nullptr);
-        EXPECT_EQ(axis->min(), c.min);
-        EXPECT_EQ(axis->max(), c.max);
+        EXPECT_EQ(axis->min(), doc->GetGraphMin());
+        EXPECT_EQ(axis->max(), doc->GetGraphMax());
         EXPECT_EQ(SeriesOf(view)->count(), static_cast<int>(c.values.size()));
     }
     EXPECT_TRUE(responder.MessageTexts().empty());
+}
+
+// A day of readings between 11 and 12 fills the plot: the value axis holds
+// every reading and is no wider than the readings and their margins.
+TEST_F(DataDocTest, ADayOfReadingsBetweenElevenAndTwelveFillsThePlot)
+{
+    std::vector<CTimeStampData> records;
+    for (int k = 0; k < 96; ++k)
+        records.push_back(Sample(kFirstTime + 900 * k, 11.0 + 0.25 * (k % 5)));
+    const std::string path = WriteDataFile("Pier.qdt", records);
+    CDocument* doc = dataFiles->OpenDocumentFile(path.c_str());
+    ASSERT_NE(doc, nullptr);
+    CDataView* view = ViewOf(doc);
+    QValueAxis* axis = ValueAxisOf(view);
+    ASSERT_NE(axis, nullptr);
+    ASSERT_EQ(SeriesOf(view)->count(), 96);
+    for (int k = 0; k < SeriesOf(view)->count(); ++k) {
+        EXPECT_GE(SeriesOf(view)->at(k).y(), axis->min()) << k;
+        EXPECT_LE(SeriesOf(view)->at(k).y(), axis->max()) << k;
+    }
+    EXPECT_FALSE(axis->min() == 0.0 && axis->max() == 100.0);
+    EXPECT_GT(axis->min(), 10.5);
+    EXPECT_LT(axis->max(), 12.5);
+    EXPECT_LT(axis->min(), 11.0);
+    EXPECT_GT(axis->max(), 12.0);
+
+    CFrameWnd* frame = view->GetParentFrame();
+    frame->m_hWnd->resize(860, 480);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(quorix_test::SaveScreenshot(frame->m_hWnd, "DataDocNarrowReadings.png"));
 }
 
 TEST_F(DataDocTest, GraphScaleSetsTheValueAxisOfEveryView)
@@ -206,12 +254,14 @@ TEST_F(DataDocTest, GraphScaleSetsTheValueAxisOfEveryView)
 
     // Cancel changes nothing; a limit that is no number keeps the dialog
     // open; OK takes both limits.
+    const double dFittedMax = doc->GetGraphMax();
+    ASSERT_NE(dFittedMax, 80.0);
     responder.ExpectWindow([](CWnd& dialog) {
         CUserInput::Type(dialog, CGraphScaleDlg::IDC_HIGH_LIMIT, "80");
         CUserInput::Press(dialog, CGraphScaleDlg::IDC_SCALE_CANCEL);
     });
     doc->OnCmdMsg(CDataDoc::ID_GRAPH_SCALE, CN_COMMAND, nullptr, nullptr);
-    EXPECT_EQ(doc->GetGraphMax(), 100.0);
+    EXPECT_EQ(doc->GetGraphMax(), dFittedMax);
     responder.ExpectWindow([](CWnd& dialog) {
         CUserInput::Type(dialog, CGraphScaleDlg::IDC_HIGH_LIMIT, "fifty");
         CUserInput::Press(dialog, CGraphScaleDlg::IDC_SCALE_OK);

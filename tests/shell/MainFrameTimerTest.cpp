@@ -26,6 +26,20 @@ class CReportStandIn : public CDocument {
 };
 IMPLEMENT_DYNCREATE(CReportStandIn, CDocument)
 
+class CServerStandIn : public CDocument {
+    DECLARE_DYNCREATE(CServerStandIn)
+};
+IMPLEMENT_DYNCREATE(CServerStandIn, CDocument)
+
+// The frame's document kind of each server kind, in server-stage order.
+constexpr int kServerDocKinds[CMainFrame::kServerKindCount] = {
+    CMainFrame::kDocDorevor, CMainFrame::kDocBivio,       CMainFrame::kDocTFisher,
+    CMainFrame::kDocAgilent, CMainFrame::kDocTracefinder, CMainFrame::kDocChromeleon,
+};
+const char* const kServerHeadings[CMainFrame::kServerKindCount] = {
+    "Dorevor", "Bivio", "TFisher", "Agilent", "ThermoTracefinder", "Chromeleon",
+};
+
 size_t CountOf(const std::vector<std::string>& calls, const std::string& prefix)
 {
     return static_cast<size_t>(std::count_if(calls.begin(), calls.end(), [&](const std::string& call) {
@@ -91,6 +105,24 @@ protected:
         pDoc->SetTitle(title);
         pDoc->m_bAutoDelete = FALSE;
         reports->AddDocument(pDoc);
+        ownDocs.push_back(pDoc);
+        return pDoc;
+    }
+
+    // An open document of a laboratory server kind: the server is set up.
+    CDocument* AddServer(int nServerKind)
+    {
+        const int nDocKind = kServerDocKinds[nServerKind];
+        CDocTemplate*& pTemplate = hooks.docTemplates[nDocKind];
+        if (pTemplate == nullptr) {
+            pTemplate = new CMultiDocTemplate(0, RUNTIME_CLASS(CServerStandIn), RUNTIME_CLASS(CMDIChildWnd),
+                                              RUNTIME_CLASS(CPlainView));
+            app->AddDocTemplate(pTemplate);
+        }
+        auto* pDoc = new CServerStandIn;
+        pDoc->SetTitle(kServerHeadings[nServerKind]);
+        pDoc->m_bAutoDelete = FALSE;
+        pTemplate->AddDocument(pDoc);
         ownDocs.push_back(pDoc);
         return pDoc;
     }
@@ -230,10 +262,12 @@ TEST_F(MainFrameTimerTest, RestartSchedulesAreArmedOnceFromTheSettings)
     Profile().m_nBivioRestartIntervalMin = 240;
     Profile().m_nBivioRestartOffsetSec = 300;
     CMainFrame& frame = CreateMainFrame();
+    for (int nKind = 0; nKind < CMainFrame::kServerKindCount; ++nKind)
+        AddServer(nKind);
     frame.RunServerStage();
     frame.RunServerStage();
     const std::string all = hooks.diagBar.All();
-    for (const char* heading : {"Dorevor", "Bivio", "TFisher", "Agilent", "ThermoTracefinder", "Chromeleon"}) {
+    for (const char* heading : kServerHeadings) {
         const std::string line = std::string(heading) + " server restart schedule:\r\n";
         const size_t first = all.find(line);
         EXPECT_NE(first, std::string::npos) << heading;
@@ -249,6 +283,35 @@ TEST_F(MainFrameTimerTest, RestartSchedulesAreArmedOnceFromTheSettings)
     EXPECT_EQ(next.GetMinute(), 5);
     EXPECT_EQ(next.GetSecond(), 0);
     EXPECT_GT(next, CTime::GetCurrentTime());
+}
+
+// A new user has no laboratory server: the diagnostic output shows no
+// restart schedule until a server's document opens, and then only that
+// server's, once.
+TEST_F(MainFrameTimerTest, OnlyServersThatAreSetUpGetARestartSchedule)
+{
+    CMainFrame& frame = CreateMainFrame();
+    frame.RunServerStage();
+    frame.RunServerStage();
+    EXPECT_EQ(hooks.diagBar.All().find("restart"), std::string::npos) << hooks.diagBar.All();
+    EXPECT_EQ(hooks.nServerSteps, 2 * CMainFrame::kServerKindCount);
+    for (int nKind = 0; nKind < CMainFrame::kServerKindCount; ++nKind)
+        EXPECT_FALSE(frame.GetRestartSchedule(nKind).GetNextSch().IsValid()) << kServerHeadings[nKind];
+
+    AddServer(CMainFrame::kServerAgilent);
+    frame.RunServerStage();
+    frame.RunServerStage();
+    const CInterrogateSch& sch = frame.GetRestartSchedule(CMainFrame::kServerAgilent);
+    ASSERT_TRUE(sch.GetNextSch().IsValid());
+    const std::string expected = std::string("Agilent server restart schedule:\r\nNext restart: ") +
+                                 sch.GetNextTime().Format("%Y-%m-%d %H:%M:%S").GetString() + "\r\n";
+    EXPECT_EQ(hooks.diagBar.All(), expected);
+    for (int nKind = 0; nKind < CMainFrame::kServerKindCount; ++nKind) {
+        if (nKind != CMainFrame::kServerAgilent) {
+            EXPECT_FALSE(frame.GetRestartSchedule(nKind).GetNextSch().IsValid()) << kServerHeadings[nKind];
+        }
+    }
+    EXPECT_EQ(hooks.nServerSteps, 4 * CMainFrame::kServerKindCount);
 }
 
 TEST_F(MainFrameTimerTest, DisplayRotationIsOffWithoutAnInterval)
