@@ -10,6 +10,7 @@
 #include "reports/output/PdfAxisScale.h"
 #include "reports/output/PdfDesktopServices.h"
 #include "reports/output/PdfPlotDomain.h"
+#include "reports/output/PdfWinAnsiText.h"
 #include "reports/output/ReportOutputMessage.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
@@ -25,6 +26,7 @@
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -324,12 +326,22 @@ void CPDFObj::SetFont(int nFamily, float fSize, BOOL bBold, BOOL bItalic)
     m_strFontName = kPdfFontTable[static_cast<std::size_t>(m_nFontFamily * 4 + m_nStyle)];
 }
 
+std::string CPDFObj::KitText(const CString& text)
+{
+    return PdfWinAnsiText(std::string_view(text.GetString(), static_cast<std::size_t>(text.GetLength())));
+}
+
 float CPDFObj::TextWidthPoints(const CString& text, HPDF_Font font, float fSize) const
 {
-    if (font == nullptr || text.IsEmpty())
+    return KitTextWidthPoints(KitText(text), font, fSize);
+}
+
+float CPDFObj::KitTextWidthPoints(const std::string& bytes, HPDF_Font font, float fSize) const
+{
+    if (font == nullptr || bytes.empty())
         return 0.0f;
-    const HPDF_TextWidth width = HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(text.GetString()),
-                                                     static_cast<HPDF_UINT>(text.GetLength()));
+    const HPDF_TextWidth width = HPDF_Font_TextWidth(font, reinterpret_cast<const HPDF_BYTE*>(bytes.data()),
+                                                     static_cast<HPDF_UINT>(bytes.size()));
     return static_cast<float>(width.width) * fSize / 1000.0f;
 }
 
@@ -343,7 +355,8 @@ void CPDFObj::PlaceText(const CString& text, float fX, float fY, int nAnchor, fl
     const int code = std::clamp(nAnchor, 0, 8);
     const int horizontal = code % 3;
     const int vertical = code / 3;
-    const float width = horizontal == 0 ? 0.0f : TextWidthPoints(text, font, fSize);
+    const std::string bytes = KitText(text);
+    const float width = horizontal == 0 ? 0.0f : KitTextWidthPoints(bytes, font, fSize);
     const float ascent = static_cast<float>(HPDF_Font_GetAscent(font)) * fSize / 1000.0f;
     const float descent = static_cast<float>(HPDF_Font_GetDescent(font)) * fSize / 1000.0f;
     const float capHeight = static_cast<float>(HPDF_Font_GetCapHeight(font)) * fSize / 1000.0f;
@@ -353,14 +366,14 @@ void CPDFObj::PlaceText(const CString& text, float fX, float fY, int nAnchor, fl
     HPDF_Page_SetFontAndSize(m_pPage, font, fSize);
     if (fAngle == 0.0f) {
         // Upright text needs only its position (Td), not a whole matrix.
-        HPDF_Page_TextOut(m_pPage, ClampPoints(fX + dx), ClampPoints(fY + dy), text.GetString());
+        HPDF_Page_TextOut(m_pPage, ClampPoints(fX + dx), ClampPoints(fY + dy), bytes.c_str());
     } else {
         const double radians = fAngle * 3.14159265358979323846 / 180.0;
         const auto c = static_cast<float>(std::cos(radians));
         const auto s = static_cast<float>(std::sin(radians));
         HPDF_Page_SetTextMatrix(m_pPage, c, s, -s, c, ClampPoints(fX + dx * c - dy * s),
                                 ClampPoints(fY + dx * s + dy * c));
-        HPDF_Page_ShowText(m_pPage, text.GetString());
+        HPDF_Page_ShowText(m_pPage, bytes.c_str());
     }
     HPDF_Page_EndText(m_pPage);
     KitOk("writing text");
@@ -400,7 +413,7 @@ void CPDFObj::TextBox(float x, float y, float fWidth, float fHeight, float fFont
 {
     if (!HasPage() || !(fFontSize > 0.0f) || !(fWidth > 0.0f))
         return;
-    HPDF_Font font = KitFont("Helvetica", kMacRomanEncodingName);
+    HPDF_Font font = KitFont("Helvetica", kWinAnsiEncodingName);
     if (font == nullptr)
         return;
     const float left = PageX(x);
@@ -410,7 +423,8 @@ void CPDFObj::TextBox(float x, float y, float fWidth, float fHeight, float fFont
     const float lineStep = 1.1f * fFontSize;
     float baseline = top - static_cast<float>(HPDF_Font_GetAscent(font)) * fFontSize / 1000.0f;
 
-    const std::string all = text.GetStdString();
+    // One byte a character, so that the kit's wrapping counts characters.
+    const std::string all = KitText(text);
     std::size_t start = 0;
     HPDF_Page_BeginText(m_pPage);
     HPDF_Page_SetFontAndSize(m_pPage, font, fFontSize);

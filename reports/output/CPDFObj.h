@@ -2,8 +2,9 @@
 // The program's PDF writer: one libharu document and a small drawing
 // vocabulary in inches for the PDF report layout. Pages take their size and
 // margins from the report's PDF page properties; text is drawn in the
-// base-14 fonts (Helvetica, Times, Courier) anchored at one of the kit's
-// anchor points; there are rectangles and the banded boxes of tables, JPEG
+// base-14 fonts (Helvetica, Times, Courier) in WinAnsiEncoding, the UTF-8
+// strings turned into that code page, anchored at one of the kit's anchor
+// points; there are rectangles and the banded boxes of tables, JPEG
 // and GIF images, a centred link, wrapped text boxes, and the time-series
 // graph with its grid, axes, legend and time markers.
 //
@@ -45,7 +46,6 @@ public:
     enum ImageKind : int { kImageJpeg = 0, kImageGif = 4 };
 
     static constexpr const char* kWinAnsiEncodingName = "WinAnsiEncoding";
-    static constexpr const char* kMacRomanEncodingName = "MacRomanEncoding";
 
     // The kit's own page limit.
     static constexpr int MaxPages = 300;
@@ -142,7 +142,11 @@ private:
     float PageY(float y) const;
     // Text at page points with the anchor, font and size given.
     void PlaceText(const CString& text, float fX, float fY, int nAnchor, float fAngle, HPDF_Font font, float fSize);
+    // Every string the kit shows or measures: UTF-8 in the fonts' code
+    // page (PdfWinAnsiText).
+    static std::string KitText(const CString& text);
     float TextWidthPoints(const CString& text, HPDF_Font font, float fSize) const;
+    float KitTextWidthPoints(const std::string& bytes, HPDF_Font font, float fSize) const;
     void StrokeBox(float x, float y, float w, float h, bool bFill);
     void DrawSeparators(float x, float y, float h, const std::vector<float>& xs);
     std::vector<float> BandSeparators(float x, float w, int nColumns) const;

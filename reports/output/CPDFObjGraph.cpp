@@ -151,7 +151,7 @@ void CPDFObj::DrawGraphGrid(const CPdfPlotDomain& domain, const CGraphData& data
 void CPDFObj::DrawTimeAxis(const CPdfPlotDomain& domain, const CString& label)
 {
     HPDF_Font numbers = KitFont("Helvetica", kWinAnsiEncodingName);
-    HPDF_Font bold = KitFont("Helvetica-Bold", kMacRomanEncodingName);
+    HPDF_Font bold = KitFont("Helvetica-Bold", kWinAnsiEncodingName);
     HPDF_Page_SetLineWidth(m_pPage, kGraphLineWidth);
     Line(domain.fLeft, domain.fBottom, domain.Right(), domain.fBottom);
     const bool showClock = domain.dDays * CPdfPlotDomain::kSecondsPerDay /

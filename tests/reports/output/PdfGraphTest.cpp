@@ -355,6 +355,38 @@ TEST_F(PdfGraphTest, MarkerLabelsStandOnTheInnerSideOfTheirLine)
     EXPECT_EQ(CountOperator(QdfText(path), "3 w"), 2);
 }
 
+// Legends, axis labels, titles and marker labels come in UTF-8 and read
+// back as typed, whether the legend labels the value axis (one trace) or
+// stands in a legend row (several).
+TEST_F(PdfGraphTest, LatinLabelsReadBackAsTyped)
+{
+    for (int nTraces : {1, 2}) {
+        CGraphData data(nTraces, 64);
+        data.m_nAxisCount = nTraces;
+        SetSpan(data, kT0, kT0 + 3600);
+        for (int i = 0; i < nTraces; ++i) {
+            Trace trace = EvenTrace(61);
+            trace.legend = i == 0 ? "Conductivity ( µS/cm )" : "Water ( °C )";
+            Fill(data, i, trace);
+        }
+        CPDFObj pdf;
+        const std::string path = Start(pdf, "latin-labels-" + std::to_string(nTraces));
+        pdf.DrawGraph(data, "Zeit ( °C / µS/cm )", "Lake Öra", "Logger 7 – Süd",
+                      {CTime(static_cast<time_t>(kT0 + 600))}, {"Probe at 20 °C"}, 0.5f);
+        FinishChecked(pdf, path);
+
+        const std::string text = PdfText(path);
+        EXPECT_EQ(text.find("Â"), std::string::npos) << text;
+        std::vector<std::string> expected = {"Conductivity ( µS/cm )", "Zeit ( °C / µS/cm )", "Lake Öra",
+                                             "Logger 7 – Süd", "Probe at 20 °C"};
+        if (nTraces == 2)
+            expected.push_back("Water ( °C )");
+        for (const std::string& label : expected) {
+            EXPECT_NE(text.find(label), std::string::npos) << nTraces << " traces: " << label << "\n" << text;
+        }
+    }
+}
+
 TEST_F(PdfGraphTest, AxisNumbersTurnWithTheirOrientation)
 {
     auto rotated = [&](int nOrientation, const std::string& name) {

@@ -294,6 +294,54 @@ TEST_F(PdfTest, CenteredLinkOpensItsAddressFromOverItsText)
     EXPECT_NEAR(w->yMin, 9.5 * kInch, 1.5);
 }
 
+// The program's strings are UTF-8; the fonts' code page is 1252. Text in
+// every family, right-aligned on its measured width, and in a wrapped box
+// reads back as typed.
+TEST_F(PdfTest, LatinTextReadsBackAsTypedInEveryFontAndBox)
+{
+    struct LatinCase {
+        int nFamily;
+        BOOL bBold;
+        BOOL bItalic;
+    };
+    const LatinCase cases[] = {
+        {CPDFObj::kHelvetica, FALSE, FALSE}, {CPDFObj::kHelvetica, TRUE, FALSE},
+        {CPDFObj::kTimes, FALSE, TRUE},      {CPDFObj::kCourier, TRUE, TRUE},
+    };
+    CPDFObj pdf;
+    const std::string path = Start(pdf, "latin");
+    pdf.SetTextAlign(CPDFObj::kAnchorUpperRight);
+    float y = 0;
+    for (const LatinCase& c : cases) {
+        pdf.SetFont(c.nFamily, 12, c.bBold, c.bItalic);
+        pdf.Text("Water ( °C ) 1413 µS/cm", 7.0f, y += 0.5f);
+    }
+    pdf.TextBox(1.0f, 5.0f, 2.0f, 1.0f, 10.0f, "Boxed range 0 - 50 °C and 0 - 2000 µS/cm\nDéjà vu: “quoted” – €5");
+    FinishChecked(pdf, path);
+
+    const std::string text = PdfText(path);
+    EXPECT_EQ(text.find("Â"), std::string::npos) << text;
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("Water ( °C ) 1413 µS/cm"); at != std::string::npos;
+         at = text.find("Water ( °C ) 1413 µS/cm", at + 1)) {
+        ++lines;
+    }
+    EXPECT_EQ(lines, std::size(cases)) << text;
+    for (const char* boxed : {"50 °C", "2000 µS/cm", "Déjà vu: “quoted” – €5"}) {
+        EXPECT_NE(text.find(boxed), std::string::npos) << boxed << "\n" << text;
+    }
+    // The width the anchor takes off is that of the characters printed.
+    int rows = 0;
+    for (const Word& w : PdfWords(path)) {
+        // The box's own "µS/cm" lies below the rows (its top at 4.5 in).
+        if (w.text != "µS/cm" || w.yMin > 3.0 * kInch)
+            continue;
+        ++rows;
+        EXPECT_NEAR(w.xMax, (0.5 + 7.0) * kInch, 1.5) << "row " << rows;
+    }
+    EXPECT_EQ(rows, static_cast<int>(std::size(cases)));
+}
+
 // ---------------------------------------------------------------------------
 // Images
 
