@@ -305,6 +305,7 @@ void CDataMarkingDlg::LoadGrid(int nDecimals)
         value.Format("%1.*f", nDecimals, rec.GetValue());
         m_grid.SetRow(i, rec.GetTime().Format(timeFormat), value, rec.GetStatus());
     }
+    m_grid.FitTimeColumn();
     m_grid.SetModified(FALSE);
 }
 

@@ -1,5 +1,10 @@
 #include "shell/CDataMarkingGrid.h"
 
+#include <QFontMetrics>
+#include <QStyle>
+#include <QWidget>
+
+#include <algorithm>
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CDataMarkingGrid, CUGCtrl)
@@ -74,6 +79,20 @@ void CDataMarkingGrid::SetRow(long nRow, LPCTSTR time, LPCTSTR value, DWORD stat
             cell.SetText("");
         SetCell(col, nRow, &cell);
     }
+}
+
+void CDataMarkingGrid::FitTimeColumn()
+{
+    if (m_hWnd == nullptr)
+        return;
+    const QFontMetrics metrics(m_hWnd->font());
+    int widest = 0;
+    for (long row = 0; row < GetNumberRows(); ++row)
+        widest = std::max(widest, metrics.horizontalAdvance(QString::fromUtf8(QuickGetText(COL_TIME, row).GetString())));
+    // The style draws a cell's text inside a margin on either side.
+    const int margin = m_hWnd->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, m_hWnd) + 1;
+    const int defaultWidth = static_cast<int>(kDefColWidth * kTimeColumnScale);
+    SetColWidth(COL_TIME, std::max(defaultWidth, widest + 2 * margin));
 }
 
 BOOL CDataMarkingGrid::IsMarked(int nCol, long nRow)

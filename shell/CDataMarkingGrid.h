@@ -30,6 +30,10 @@ public:
     BOOL IsMarked(int nCol, long nRow);
     // Fills one row: time text, value text and the three marks of status.
     void SetRow(long nRow, LPCTSTR time, LPCTSTR value, DWORD status);
+    // Widens the Time column to its longest text in the grid's font, so a
+    // long date and time format is not cut; it never gets narrower than
+    // the column's default width.
+    void FitTimeColumn();
 
     void OnSetup() override;
     void OnGetCell(int nCol, long nRow, CUGCell* pCell) override;

@@ -503,6 +503,11 @@ BOOL CQuorixApp::ShowOpenChoice()
         m_logFile.Log("The start dialog is not shown: no one can answer it.");
         return FALSE;
     }
+    if (m_cmdInfo.SaysWhatToOpen()) {
+        // The user has chosen already; the setting stays for a plain start.
+        m_logFile.Log("The start dialog is not shown: the command line says what to open.");
+        return FALSE;
+    }
     int bDoNotShowAgain = 0;
     for (bool bDone = false; !bDone;) {
         COpenChoiceDlg dlg;

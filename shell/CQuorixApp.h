@@ -136,8 +136,9 @@ public:
     DWORD PriorityClassOfSetting(int nSetting) const;
 
     // ---- Opening at start.
-    // The start dialog; FALSE when [General] ShowOpeningDialog is off (or no
-    // one can answer the dialog), and the command line decides instead.
+    // The start dialog; FALSE when [General] ShowOpeningDialog is off, no
+    // one can answer the dialog or the command line says what to open, and
+    // the command line decides instead.
     BOOL ShowOpenChoice();
     // What the command line asks to open; FALSE when its file did not open.
     BOOL OpenStartProject(const CQuorixCommandLineInfo& info);

@@ -1,5 +1,7 @@
 #include "shell/ProgramOptions.h"
 
+#include "core/ProgramPaths.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <climits>
@@ -144,6 +146,15 @@ void CQuorixCommandLineInfo::ParseParam(const char* pszParam, BOOL bFlag, BOOL b
             ParsePrefixedParam(word);
     }
     CCommandLineInfo::ParseParam(pszParam, bFlag, bLast);
+}
+
+BOOL CQuorixCommandLineInfo::SaysWhatToOpen() const
+{
+    if (m_bNoDoc || m_bNewDoc)
+        return TRUE;
+    if (m_nShellCommand == FileOpen && !m_strFileName.IsEmpty() && FileExists(m_strFileName))
+        return TRUE;
+    return m_bProjectFileGiven && !m_strProjectFile.IsEmpty() && FileExists(m_strProjectFile);
 }
 
 BOOL CQuorixCommandLineInfo::ParseNamedSwitch(const CString& word)

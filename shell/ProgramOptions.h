@@ -60,6 +60,12 @@ public:
 
     void ParseParam(const char* pszParam, BOOL bFlag, BOOL bLast) override;
 
+    // TRUE when the command line says what to open at start, so the start
+    // dialog need not ask: /nodoc, /newdoc, or a project file that exists
+    // (the file name or o<file>). A name that leads nowhere leaves the
+    // choice to the dialog.
+    BOOL SaysWhatToOpen() const;
+
     BOOL m_bNoDoc = FALSE;
     BOOL m_bNewDoc = FALSE;
     BOOL m_bDebug = FALSE;

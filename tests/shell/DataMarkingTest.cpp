@@ -21,9 +21,11 @@
 #include "tests/support/Screenshot.h"
 
 #include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QTableWidget>
 #include <QWidget>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -258,6 +260,32 @@ TEST_F(DataMarkingTest, ToggleOverTheDataAndDeleteColumnsChangesOnlyTheDeleteCel
     QWidget* window = dialog->m_hWnd;
     window->resize(900, 460);
     quorix_test::SaveScreenshot(window, "DataMarkingDialog.png");
+}
+
+// The Time column shows the whole time of every row, whichever date and
+// time format the settings hold, measured in the font the grid draws with.
+TEST_F(DataMarkingTest, TheTimeColumnIsAsWideAsItsLongestTime)
+{
+    const CString formats[] = {GetAppProfile().m_strDateTimeFmtLong, "%A, %B %d, %Y %I:%M:%S %p"};
+    for (const CString& format : formats) {
+        GetAppProfile().m_strDateTimeFmtLong = format;
+        if (dialog != nullptr)
+            dialog->DestroyWindow();
+        OpenOn(0);
+        auto* table = qobject_cast<QTableWidget*>(Grid().m_hWnd);
+        ASSERT_NE(table, nullptr);
+        ASSERT_EQ(table->rowCount(), static_cast<int>(kMayStatuses.size()));
+        const QFontMetrics metrics(table->font());
+        int widest = 0;
+        for (int row = 0; row < table->rowCount(); ++row)
+            widest = std::max(widest, metrics.horizontalAdvance(table->item(row, CDataMarkingGrid::COL_TIME)->text()));
+        EXPECT_GT(widest, 0) << format.GetString();
+        EXPECT_GE(table->columnWidth(CDataMarkingGrid::COL_TIME), widest) << format.GetString();
+        EXPECT_EQ(Grid().GetColWidth(CDataMarkingGrid::COL_TIME), table->columnWidth(CDataMarkingGrid::COL_TIME));
+    }
+    QWidget* window = dialog->m_hWnd;
+    window->resize(1000, 460);
+    quorix_test::SaveScreenshot(window, "DataMarkingTimeColumn.png");
 }
 
 TEST_F(DataMarkingTest, UnsavedMarksAreKeptUnlessTheUserLetsThemGo)

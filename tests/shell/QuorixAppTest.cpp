@@ -159,6 +159,51 @@ TEST_F(QuorixAppTest, StartDialogAnswers)
     }
 }
 
+// A command line that says what to open is obeyed without asking: the
+// start dialog stays away, and its setting stays on for a plain start.
+TEST_F(QuorixAppTest, ACommandLineThatSaysWhatToOpenIsNotAskedAgainByTheStartDialog)
+{
+    const fs::path lake = MakeProject("Lake.qpr");
+    struct Case {
+        std::vector<std::string> words;
+        std::string opened; // empty: no project
+        bool bAsksForNewFile = false;
+    };
+    const Case cases[] = {
+        {{lake.string()}, lake.string()},
+        {{"/sim", lake.string()}, lake.string()},
+        {{"/nodoc", "/o" + lake.string()}, lake.string()},
+        {{"/nodoc"}, ""},
+        // The new project asks for its file, and the answer is none.
+        {{"/newdoc"}, "", true},
+    };
+    for (const Case& c : cases) {
+        SetShowOpeningDialog(true);
+        responder.ClearMessageBoxes();
+        // Should the dialog come, its caption is kept and it is answered
+        // with no project, so the start-up still ends.
+        std::string shown;
+        const int nPending = responder.PendingWindowActions();
+        responder.ExpectWindow([&shown](CWnd& window) {
+            CString caption;
+            window.GetWindowText(caption);
+            shown = caption.GetString();
+            CUserInput::Press(window, OPEN_CHOICE_NO_PROJECT);
+        });
+        if (c.bAsksForNewFile)
+            responder.ExpectCommonDialog([](CCommonDialog&) { return IDCANCEL; });
+        ASSERT_TRUE(Start(c.words)) << c.words.back();
+        EXPECT_EQ(shown, "") << c.words.back();
+        EXPECT_EQ(responder.PendingCommonDialogs(), 0) << c.words.back();
+        EXPECT_EQ(responder.PendingWindowActions(), nPending + 1) << c.words.back();
+        EXPECT_EQ(Messages(), std::vector<std::string>{}) << c.words.back();
+        EXPECT_EQ(ProjectCount(), c.opened.empty() ? 0 : 1) << c.words.back();
+        EXPECT_EQ(std::string(OpenProjectPath().GetString()), c.opened) << c.words.back();
+        EXPECT_TRUE(GetAppProfile().m_bShowOpeningDialog) << c.words.back();
+        EndApp();
+    }
+}
+
 TEST_F(QuorixAppTest, CommandLineOpening)
 {
     const fs::path lake = MakeProject("Lake.qpr");
