@@ -8,9 +8,9 @@
 #include "datasrc/MonthDataFiles.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "project/CQuorixDoc.h"
-#include "widgets/CKiv2_SiteTreeCtrl.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
+#include "widgets/CKiv2_SiteTreeCtrl.h"
 
 #include <QGridLayout>
 #include <QWidget>

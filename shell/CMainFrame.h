@@ -25,9 +25,9 @@
 #include "platform/ui/COXStatusBar.h"
 #include "shell/CBaseAlarmExe.h"
 #include "shell/CMyBackgroundPainter.h"
-#include "widgets/MainFrameLink.h"
 #include "shell/CRemoteAccess.h"
 #include "shell/CTrayIcon.h"
+#include "widgets/MainFrameLink.h"
 
 #include <QByteArray>
 

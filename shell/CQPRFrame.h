@@ -6,9 +6,9 @@
 // the main frame's File Close command, so the project's own close sequence
 // (supervisor check, save, a close that waits for an acquisition) decides.
 
-#include "widgets/CRunBaseFrame.h"
 #include "platform/ui/CImageList.h"
 #include "shell/CMyTabView.h"
+#include "widgets/CRunBaseFrame.h"
 
 class CQPRViewProp;
 

@@ -21,8 +21,8 @@
 #include "shell/BackupCommands.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CAppShellServices.h"
-#include "widgets/DesktopOpener.h"
 #include "shell/ZNodeFRNodeFile.h"
+#include "widgets/DesktopOpener.h"
 
 #include <QGuiApplication>
 #include <QString>

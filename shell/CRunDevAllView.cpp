@@ -2,8 +2,8 @@
 
 #include "project/CQuorixDoc.h"
 #include "shell/CLabelWnd.h"
-#include "widgets/COXSeparator.h"
 #include "shell/CValWnd.h"
+#include "widgets/COXSeparator.h"
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"

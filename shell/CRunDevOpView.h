@@ -7,8 +7,8 @@
 // every operation; the view presents them and forwards the user's commands.
 // It learns of changes through the document's update hints.
 
-#include "widgets/CMyStatic.h"
 #include "shell/MyCug.h"
+#include "widgets/CMyStatic.h"
 #include "widgets/MySECBitmapFormView.h"
 
 #include "platform/ui/CMenu.h"

@@ -4,9 +4,9 @@
 #include "core/ShellServices.h"
 #include "core/SleepWithMessages.h"
 #include "platform/afx/CPtrArray.h"
-#include "services/EmailSending.h"
 #include "reports/model/CReptProperty.h"
 #include "reports/model/CReptSchedule.h"
+#include "services/EmailSending.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 

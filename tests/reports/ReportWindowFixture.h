@@ -22,8 +22,8 @@
 #include "platform/win/RegistryStore.h"
 #include "reports/document/CMirelReportDoc.h"
 #include "reports/document/CMirelReportFrame.h"
-#include "services/EmailSending.h"
 #include "reports/document/ReportCommandIds.h"
+#include "services/EmailSending.h"
 #include "settings/CAppProfile.h"
 
 #include <QApplication>

@@ -7,8 +7,8 @@
 #include "settings/CColorProp.h"
 #include "setup/CSel1ParmDlg.h"
 #include "setup/CSelParmDlg.h"
-#include "widgets/CMyStatic.h"
 #include "tests/setup/SelectionDialogsTestSupport.h"
+#include "widgets/CMyStatic.h"
 
 namespace parm_selection_test {
 

@@ -12,8 +12,8 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/OdbcIniSandbox.h"
 
-#include "tests/support/ProgramRunner.h"
 #include "SampleLoggerPair.h"
+#include "tests/support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
 

@@ -13,9 +13,9 @@
 #include "settings/SettingsServices.h"
 #include "shell/CAppDevLibs.h"
 #include "shell/CFDeviceDlg.h"
-#include "widgets/CImageListBox.h"
 #include "tests/model/DevLibTestSupport.h"
 #include "tests/support/Screenshot.h"
+#include "widgets/CImageListBox.h"
 
 #include <QDir>
 #include <QLayout>

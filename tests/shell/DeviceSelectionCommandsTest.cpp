@@ -3,7 +3,6 @@
 // act on the device the user chooses and on nothing when the user cancels;
 // a new device's parameters are chosen in the parameter selection dialog.
 
-#include "tests/support/ShellTest.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "project/CQuorixDoc.h"
 #include "setup/CSelDeviceDlg.h"
@@ -12,6 +11,7 @@
 #include "tests/project/EngineTestSupport.h"
 #include "tests/setup/SheetTestSupport.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/ShellTest.h"
 
 #include <functional>
 #include <string>

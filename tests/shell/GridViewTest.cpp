@@ -7,12 +7,12 @@
 
 #include "platform/ui/CDC.h"
 #include "platform/ui/ScriptedResponder.h"
-#include "widgets/CGridPrintPreviewDlg.h"
 #include "shell/CMyButton.h"
-#include "widgets/CMyGXGridView.h"
-#include "widgets/CMyGXWndWrapper.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/Screenshot.h"
+#include "widgets/CGridPrintPreviewDlg.h"
+#include "widgets/CMyGXGridView.h"
+#include "widgets/CMyGXWndWrapper.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -12,9 +12,9 @@
 
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CommonDialogs.h"
-#include "widgets/CKiv2_SiteTreeCtrl.h"
 #include "shell/CNavigatorBar.h"
 #include "tests/support/Screenshot.h"
+#include "widgets/CKiv2_SiteTreeCtrl.h"
 
 #include <QAction>
 #include <QMainWindow>

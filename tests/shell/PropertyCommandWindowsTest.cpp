@@ -3,7 +3,6 @@
 // a name another site has is refused and Cancel keeps the site; an item
 // whose window the program does not have yet says so and saves nothing.
 
-#include "tests/support/ShellTest.h"
 #include "model/CKiv2_SiteObj.h"
 #include "platform/ui/CWnd.h"
 #include "platform/ui/ScriptedResponder.h"
@@ -15,6 +14,7 @@
 #include "tests/core/CoreTestShell.h"
 #include "tests/datasrc/StorageTestSupport.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/ShellTest.h"
 
 #include <QDir>
 #include <QWidget>

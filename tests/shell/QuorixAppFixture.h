@@ -4,8 +4,8 @@
 // dialog): start-up with the words of a command line, the program's end,
 // the open project, the message boxes shown and the diagnostic output.
 
-#include "tests/support/ShellTest.h"
 #include "ShellSettings.h"
+#include "tests/support/ShellTest.h"
 
 #include "app/CAppReportShellLink.h"
 #include "comm/OrraSettings.h"

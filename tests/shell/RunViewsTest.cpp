@@ -7,10 +7,10 @@
 #include "RunViewTestSupport.h"
 
 #include "shell/CLabelWnd.h"
-#include "widgets/COXSeparator.h"
 #include "shell/CRunCtrlView.h"
 #include "shell/CRunDevAllView.h"
 #include "shell/CValWnd.h"
+#include "widgets/COXSeparator.h"
 
 #include "core/CTimeStampData.h"
 #include "settings/CAppProfile.h"

@@ -5,8 +5,8 @@
 
 #include "QuorixAppFixture.h"
 
-#include "tests/support/ProgramRunner.h"
 #include "SampleLoggerPair.h"
+#include "tests/support/ProgramRunner.h"
 
 #include "tests/sim/SimProcess.h"
 #include "tests/support/ChildProcess.h"

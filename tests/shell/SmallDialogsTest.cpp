@@ -9,8 +9,8 @@
 #include "shell/CAskNumParm.h"
 #include "shell/CBrowseFileDlg.h"
 #include "shell/CModuleVersion.h"
-#include "widgets/CMyStatic.h"
 #include "tests/support/Screenshot.h"
+#include "widgets/CMyStatic.h"
 
 #include <QAction>
 #include <QApplication>

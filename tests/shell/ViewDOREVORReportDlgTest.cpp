@@ -7,8 +7,8 @@
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "shell/CViewDOREVORReportDlg.h"
-#include "widgets/DesktopOpener.h"
 #include "tests/support/Screenshot.h"
+#include "widgets/DesktopOpener.h"
 
 #include <QDir>
 #include <QPixmap>

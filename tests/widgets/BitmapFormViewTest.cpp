@@ -5,8 +5,8 @@
 #include "tests/support/ShellTest.h"
 
 #include "platform/ui/ResourceStore.h"
-#include "widgets/MySECBitmapFormView.h"
 #include "tests/support/Screenshot.h"
+#include "widgets/MySECBitmapFormView.h"
 
 #include <QCheckBox>
 #include <QDir>

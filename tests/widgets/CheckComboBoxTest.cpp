@@ -5,8 +5,8 @@
 
 #include "tests/support/ShellTest.h"
 
-#include "widgets/CCheckComboBox.h"
 #include "tests/support/Screenshot.h"
+#include "widgets/CCheckComboBox.h"
 
 #include <QAbstractItemView>
 #include <QComboBox>

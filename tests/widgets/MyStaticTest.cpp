@@ -4,8 +4,8 @@
 #include "tests/support/ShellTest.h"
 
 #include "settings/CColorProp.h"
-#include "widgets/CMyStatic.h"
 #include "tests/support/Screenshot.h"
+#include "widgets/CMyStatic.h"
 
 #include <QFontMetrics>
 #include <QImage>

@@ -5,8 +5,8 @@
 #include "tests/support/ShellTest.h"
 
 #include "platform/ui/ScriptedResponder.h"
-#include "widgets/CPageSetupSht.h"
 #include "tests/support/Screenshot.h"
+#include "widgets/CPageSetupSht.h"
 
 #include <QDir>
 #include <QPixmap>

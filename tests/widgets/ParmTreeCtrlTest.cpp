@@ -9,8 +9,8 @@
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
 #include "platform/ui/CStdCtrls.h"
-#include "widgets/CParmTreeCtrl.h"
 #include "tests/support/Screenshot.h"
+#include "widgets/CParmTreeCtrl.h"
 
 #include <QHeaderView>
 

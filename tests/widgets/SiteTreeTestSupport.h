@@ -10,9 +10,9 @@
 #include "project/CQuorixDoc.h"
 #include "settings/CSettingsSet.h"
 #include "settings/SettingsServices.h"
-#include "widgets/CKiv2_SiteTreeCtrl.h"
 #include "tests/datasrc/StorageTestSupport.h"
 #include "tests/support/TreeMouse.h"
+#include "widgets/CKiv2_SiteTreeCtrl.h"
 
 #include <QCoreApplication>
 #include <QMouseEvent>

@@ -5,12 +5,12 @@
 // sample check leaves them.
 
 #include "alarms/CAlarmAct.h"
-#include "services/EmailSending.h"
 #include "alarms/CAlarmObj.h"
 #include "core/CTimeStampData.h"
 #include "datasrc/CParmObj.h"
 #include "drivers/korvane/base/CModbusOutputRecord.h"
 #include "modbusserver/CModbusOutput.h"
+#include "services/EmailSending.h"
 #include "shell/AlarmExecutors.h"
 #include "shell/CAlarmSound.h"
 #include "shell/CMainFrame.h"

@@ -19,8 +19,8 @@
 #include "project/CMapViewHooks.h"
 #include "project/CProjectServices.h"
 #include "tests/core/CoreTestShell.h"
-#include "tests/widgets/SiteTreeTestSupport.h"
 #include "tests/support/Screenshot.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 
 #include <QCoreApplication>
 #include <QImage>

@@ -9,8 +9,8 @@
 #include "project/CCustViewInfo.h"
 #include "settings/CPersistProfile.h"
 #include "settings/CSettingsSet.h"
-#include "tests/widgets/SiteTreeTestSupport.h"
 #include "tests/support/Screenshot.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 
 #include <QTreeWidget>
 

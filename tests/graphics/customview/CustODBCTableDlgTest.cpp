@@ -7,8 +7,8 @@
 #include "platform/ui/ScriptedResponder.h"
 #include "settings/CAppProfile.h"
 #include "settings/CSettingsSet.h"
-#include "tests/widgets/SiteTreeTestSupport.h"
 #include "tests/support/Screenshot.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 
 #include <QTreeWidget>
 

@@ -9,9 +9,9 @@
 #include "model/ParmLibServices.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "settings/CSettingsSet.h"
-#include "tests/widgets/SiteTreeTestSupport.h"
 #include "tests/support/Screenshot.h"
 #include "tests/support/TreeMouse.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 
 #include <QTreeWidget>
 

@@ -8,8 +8,8 @@
 #include "platform/ui/ScriptedResponder.h"
 #include "project/CCustViewInfo.h"
 #include "settings/CSettingsSet.h"
-#include "tests/widgets/SiteTreeTestSupport.h"
 #include "tests/support/Screenshot.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 
 #include <memory>
 #include <string>

@@ -6,8 +6,8 @@
 #include "graphics/customview/CCustomVwPropSheet.h"
 
 #include "platform/ui/ScriptedResponder.h"
-#include "tests/support/ShellTest.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/ShellTest.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,8 +6,8 @@
 #include "datasrc/CParmObj.h"
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/ScriptedResponder.h"
-#include "tests/widgets/SiteTreeTestSupport.h"
 #include "tests/support/Screenshot.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 
 #include <memory>
 #include <string>

@@ -8,8 +8,8 @@
 #include "platform/ui/ScriptedResponder.h"
 #include "reports/model/CPDFReptProp.h"
 #include "reports/output/CPDFPageSetupPg.h"
-#include "widgets/CPageSetupSht.h"
 #include "tests/support/Screenshot.h"
+#include "widgets/CPageSetupSht.h"
 
 namespace {
 

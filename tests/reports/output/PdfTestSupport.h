@@ -7,8 +7,8 @@
 #include "reports/output/CPDFObj.h"
 #include "tests/core/CoreTestShell.h"
 #include "tests/shell/ShellSettings.h"
-#include "tests/support/ShellTest.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ShellTest.h"
 
 #include <gtest/gtest.h>
 

@@ -12,6 +12,7 @@
 #include "tests/shell/MainFrameTestSupport.h"
 #include "tests/support/Screenshot.h"
 
+#include "app/CAppReportShellLink.h"
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/ResourceStore.h"
 #include "reports/document/CMirelReportFrame.h"
@@ -20,7 +21,6 @@
 #include "reports/output/ui/CMirelHtmlView.h"
 #include "reports/sidebar/CReportBar.h"
 #include "shell/CAppMainFrameHooks.h"
-#include "app/CAppReportShellLink.h"
 #include "tests/platform/ui/TestApplication.h"
 
 #include <QEventLoop>

@@ -12,9 +12,9 @@
 #include "datasrc/CFilter.h"
 #include "project/CQuorixDoc.h"
 #include "shell/CShellPropertySheets.h"
-#include "widgets/DevicePageHooks.h"
 #include "tests/core/ScopedTimeZone.h"
 #include "tests/datasrc/ScheduleReference.h"
+#include "widgets/DevicePageHooks.h"
 
 #include <array>
 #include <filesystem>

@@ -13,8 +13,8 @@
 #include "model/CParmDB.h"
 #include "project/CPropertySheets.h"
 #include "project/CQuorixDoc.h"
-#include "widgets/DevicePageHooks.h"
 #include "tests/model/ParmTestSupport.h"
+#include "widgets/DevicePageHooks.h"
 
 #include <functional>
 

@@ -15,11 +15,11 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "reports/document/CMirelReportDoc.h"
-#include "services/EmailSending.h"
 #include "reports/document/ReportCommandIds.h"
 #include "reports/document/ReportDelivery.h"
 #include "reports/document/ReportTemplateClasses.h"
 #include "reports/output/ui/CMirelHtmlView.h"
+#include "services/EmailSending.h"
 #include "settings/CAppProfile.h"
 
 #include <QAction>

@@ -9,8 +9,8 @@
 #include "tests/sim/TestSmtpServer.h"
 
 #include "comm/InetTransfer.h"
-#include "services/EmailSending.h"
 #include "reports/document/ReportDelivery.h"
+#include "services/EmailSending.h"
 
 #include <gtest/gtest.h>
 
