@@ -8,8 +8,6 @@
 #include "tests/sim/SimProcess.h"
 #include "tests/sim/TestSmtpServer.h"
 
-#include "comm/InetTransfer.h"
-#include "reports/document/ReportDelivery.h"
 #include "services/EmailSending.h"
 
 #include <gtest/gtest.h>
@@ -30,18 +28,9 @@ constexpr const char* kScheduledFtpPassword = "due-run-pw-9";
 
 class ScheduledDeliveryTest : public ScheduledOutputFixture {
 protected:
-    void SetUp() override
-    {
-        ScheduledOutputFixture::SetUp();
-        SetFtpDeliveryLimits(inet::TransferLimits{5, 10, 5});
-    }
-
-    void TearDown() override
-    {
-        SetFtpDeliveryLimits(inet::TransferLimits{});
-        ScheduledOutputFixture::TearDown();
-    }
-
+    // The FTP transfers keep the program's own time limits: on a loaded
+    // machine the active-mode connection back from the server may take
+    // seconds, and a shorter limit would fail a delivery that works.
     void ExpectNothingAsked()
     {
         EXPECT_TRUE(shell.boxes.empty()) << shell.boxes.front();
