@@ -96,10 +96,12 @@ unsigned ClientThread(void* pArgument)
 }
 
 // Serves one accepted connection, or closes it at once when the table is
-// full, so that its client is not left waiting.
+// full or its address holds its share of places, so that its client is not
+// left waiting.
 void ServeConnection(qsckServerThreadData& server, std::unique_ptr<qsckTcpSocket> pConnection, std::string name)
 {
-    if (server.getClientCount() >= qsckServerThreadData::kMaxClients)
+    if (server.getClientCount() >= qsckServerThreadData::kMaxClients ||
+        server.getClientCountFrom(pConnection->getPeerAddress()) >= qsckServerThreadData::kMaxClientsPerAddress)
         return;
     name += ":";
     name += kUnnamedMarker;

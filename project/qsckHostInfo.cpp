@@ -97,6 +97,11 @@ bool qsckHostInfo::getAddress(sockaddr_in& address) const
     return true;
 }
 
+std::string qsckHostInfo::AddressOfPeer(const sockaddr_in& peer)
+{
+    return DottedText(peer.sin_addr);
+}
+
 std::string qsckHostInfo::NameOfPeer(const sockaddr_in& peer)
 {
     const std::string name = ReverseName(peer);

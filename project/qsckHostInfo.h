@@ -25,6 +25,8 @@ public:
 
     // A connected peer's host name, or its dotted address when it has none.
     static std::string NameOfPeer(const sockaddr_in& peer);
+    // The peer's dotted address, never a looked-up name.
+    static std::string AddressOfPeer(const sockaddr_in& peer);
 
 private:
     void LookUpName(const char* name);

@@ -264,7 +264,9 @@ std::unique_ptr<qsckTcpSocket> qsckTcpSocket::acceptClient(std::string& nameOut)
         return nullptr;
     }
     nameOut = qsckHostInfo::NameOfPeer(peer);
-    return std::unique_ptr<qsckTcpSocket>(new qsckTcpSocket(AcceptedTag{}, nConnection));
+    std::unique_ptr<qsckTcpSocket> pConnection(new qsckTcpSocket(AcceptedTag{}, nConnection));
+    pConnection->m_strPeerAddress = qsckHostInfo::AddressOfPeer(peer);
+    return pConnection;
 }
 
 bool qsckTcpSocket::SendAll(const char* bytes, std::size_t nLength)

@@ -110,6 +110,9 @@ public:
     // was shut down). nameOut gets the peer's host name, or its dotted
     // address when it has none.
     std::unique_ptr<qsckTcpSocket> acceptClient(std::string& nameOut);
+    // An accepted connection's peer as a dotted address; empty for any
+    // other socket.
+    const std::string& getPeerAddress() const { return m_strPeerAddress; }
 
     // One frame with the bytes as its body; the number of bytes sent
     // (length + 6), or -1.
@@ -124,4 +127,6 @@ private:
     bool SendAll(const char* bytes, std::size_t nLength);
     // Reads exactly nCount bytes; 0 when they came, else a kRecv failure.
     int ReceiveExactly(char* buffer, std::size_t nCount, int timeoutMs, long long deadlineMs);
+
+    std::string m_strPeerAddress;
 };

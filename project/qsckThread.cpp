@@ -2,6 +2,7 @@
 
 #include "project/qsckThread.h"
 
+#include <algorithm>
 #include <system_error>
 
 // ---- qsckThread
@@ -65,7 +66,9 @@ void qsckThreadData::endThread()
 // ---- qsckClientThreadData
 
 qsckClientThreadData::qsckClientThreadData(std::unique_ptr<qsckTcpSocket> pConnection, const char* name)
-    : qsckThreadData(pConnection.get(), name), m_pConnection(std::move(pConnection))
+    : qsckThreadData(pConnection.get(), name),
+      m_pConnection(std::move(pConnection)),
+      m_strPeerAddress(m_pConnection ? m_pConnection->getPeerAddress() : std::string())
 {
     m_nKind = kKindClient;
 }
@@ -97,6 +100,14 @@ int qsckServerThreadData::getClientCount() const
 {
     std::lock_guard<std::mutex> lock(m_tableLock);
     return m_nClientCount;
+}
+
+int qsckServerThreadData::getClientCountFrom(const std::string& address) const
+{
+    std::lock_guard<std::mutex> lock(m_tableLock);
+    return static_cast<int>(std::count_if(m_clients.begin(), m_clients.end(), [&address](const auto& pRecord) {
+        return pRecord && pRecord->getPeerAddress() == address;
+    }));
 }
 
 qsckClientThreadData* qsckServerThreadData::getClient(int nIndex) const

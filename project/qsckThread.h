@@ -87,9 +87,12 @@ public:
     // How long the thread waits for the client's next whole frame.
     int getFrameTimeoutMs() const { return m_nFrameTimeoutMs; }
     void setFrameTimeoutMs(int nTimeoutMs) { m_nFrameTimeoutMs = nTimeoutMs; }
+    // The dotted address the connection came from.
+    const std::string& getPeerAddress() const { return m_strPeerAddress; }
 
 private:
     std::unique_ptr<qsckTcpSocket> m_pConnection;
+    const std::string m_strPeerAddress;
     std::atomic<bool> m_bFinished{false};
     int m_nFrameTimeoutMs = qsckTcpSocket::kWaitForever;
 };
@@ -102,6 +105,9 @@ public:
     static constexpr int kTableSize = 100;
     // Clients served at a time; a connection beyond them is closed at once.
     static constexpr int kMaxClients = 99;
+    // Clients served at a time from one address, so that a single peer
+    // cannot take every place; a connection beyond them is closed at once.
+    static constexpr int kMaxClientsPerAddress = 8;
     // A client that completes no frame within this time is dropped, so
     // that connections which send part of a frame, or nothing, and then
     // stop cannot hold every place. A client copy of the program pings
@@ -114,6 +120,8 @@ public:
     ~qsckServerThreadData() override;
 
     int getClientCount() const;
+    // The clients in the table that came from the address.
+    int getClientCountFrom(const std::string& address) const;
     // The record at a table index; null for an empty entry or an index
     // outside the table. Only the GUI thread removes records, so the
     // pointer stays valid in that thread.

@@ -20,6 +20,7 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
 #include <array>
 #include <cerrno>
 #include <chrono>
@@ -348,7 +349,7 @@ TEST_F(ClientServerTest, PeerWithoutHostNameIsServedUnderItsAddress)
 TEST_F(ClientServerTest, ConnectionBeyondTheClientLimitIsClosedAtOnce)
 {
     auto doc = StartServerDoc();
-    const std::vector<std::string> lines = Peer({"hold:99"});
+    const std::vector<std::string> lines = Peer({"spread:99"});
     ASSERT_EQ(lines.size(), 99u);
     int nReplies = 0;
     int nClosed = 0;
@@ -363,12 +364,20 @@ TEST_F(ClientServerTest, ConnectionBeyondTheClientLimitIsClosedAtOnce)
     EXPECT_NE(lines.back().find("EOF"), std::string::npos);
 }
 
-// A connection from the test that sends some bytes and then stops.
+// A connection from the test that sends some bytes and then stops; from
+// the loopback address given, else the system's choice.
 class CStalledPeer {
 public:
-    CStalledPeer(int nPort, const std::string& bytes)
+    CStalledPeer(int nPort, const std::string& bytes, const std::string& from = std::string())
     {
         m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (!from.empty()) {
+            sockaddr_in source{};
+            source.sin_family = AF_INET;
+            ::inet_pton(AF_INET, from.c_str(), &source.sin_addr);
+            if (::bind(m_fd, reinterpret_cast<sockaddr*>(&source), sizeof(source)) != 0)
+                return;
+        }
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
@@ -402,6 +411,29 @@ private:
     bool m_bEnded = false;
 };
 
+// One address holds at most its share of the places, however many
+// connections it makes: the ones beyond are closed at once, and a client
+// from another address is still served.
+TEST_F(ClientServerTest, OneAddressCannotHoldEveryPlace)
+{
+    constexpr int kShare = qsckServerThreadData::kMaxClientsPerAddress;
+    auto doc = StartServerDoc();
+    const std::string ping = Frame(std::string("000004D2PING") + '\0');
+    std::vector<std::unique_ptr<CStalledPeer>> held;
+    for (int i = 0; i < kShare + 4; ++i) {
+        held.push_back(std::make_unique<CStalledPeer>(m_nPort, ping, "127.0.0.5"));
+        ASSERT_TRUE(held.back()->IsConnected());
+        const int nServed = i + 1;
+        ASSERT_TRUE(WaitUntil([&] {
+            return nServed <= kShare ? doc->GetServerData()->getClientCountFrom("127.0.0.5") == nServed
+                                     : held.back()->HasEnded(0);
+        })) << i;
+    }
+    EXPECT_EQ(doc->GetServerData()->getClientCount(), kShare);
+    EXPECT_EQ(Peer({Send(std::string("000004D2PING") + '\0'), "recv"}, "127.0.0.6"),
+              std::vector<std::string>{Reply(std::string("OK:PING") + '\0')});
+}
+
 // Connections that send part of a frame and stop hold every place only
 // until the frame time-out: then they are dropped, and a well-behaved
 // client is served, while a client that keeps completing frames stays.
@@ -427,7 +459,8 @@ TEST_F(ClientServerTest, ClientsStalledMidFrameAreDroppedAndFreeTheirPlaces)
     const std::string ping = Frame(std::string("000004D2PING") + '\0');
     std::vector<std::unique_ptr<CStalledPeer>> stalled;
     for (int i = 0; i < kStalled; ++i) {
-        stalled.push_back(std::make_unique<CStalledPeer>(m_nPort, ping.substr(0, i % 2 == 0 ? 3 : 10)));
+        const std::string from = "127.0.1." + std::to_string(i + 1);
+        stalled.push_back(std::make_unique<CStalledPeer>(m_nPort, ping.substr(0, i % 2 == 0 ? 3 : 10), from));
         ASSERT_TRUE(stalled.back()->IsConnected());
         const int nServed = 1 + i + 1;
         ASSERT_TRUE(WaitUntil([&] {
