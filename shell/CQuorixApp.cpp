@@ -46,6 +46,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <new>
 #include <utility>
@@ -207,10 +208,24 @@ BOOL CQuorixApp::HandOverToRunningCopy()
 }
 
 // SIGTERM closes the main window as a user would, so a program run without
-// a screen can be ended with its exit sequence.
+// a screen can be ended with its exit sequence. The system's stop asks
+// nobody: questions are answered as for an absent user, and a close that
+// has not ended the program by the deadline ends it there.
 void CQuorixApp::WatchStopSignal()
 {
     m_pStopSignalWatcher = std::make_unique<CStopSignalWatcher>();
+    m_pStopSignalWatcher->SetOnStopRequested([this] {
+        m_logFile.Log("Stop signal: the program closes without asking.");
+        if (AfxGetModalResponder() == nullptr) {
+            m_bUnattended = TRUE;
+            m_pUnattendedResponder = std::make_unique<CUnattendedResponder>();
+            AfxSetModalResponder(m_pUnattendedResponder.get());
+        }
+    });
+    m_pStopSignalWatcher->SetOnDeadline(CStopSignalWatcher::kStopDeadlineMs, [this] {
+        m_logFile.Log("Stop signal: the close did not end the program in time; it ends now.");
+        std::_Exit(EXIT_FAILURE);
+    });
     if (!m_pStopSignalWatcher->Watch())
         m_logFile.Log("Cannot watch for the stop signal: SIGTERM ends the program without its exit sequence.");
 }

@@ -21,6 +21,7 @@
 #include "shell/BackupCommands.h"
 #include "shell/CAboutDlg.h"
 #include "shell/CAppShellServices.h"
+#include "shell/CStopSignalWatcher.h"
 #include "shell/ZNodeFRNodeFile.h"
 #include "widgets/DesktopOpener.h"
 
@@ -124,7 +125,9 @@ int CQuorixApp::Ask(LPCTSTR text, UINT nType)
 BOOL CQuorixApp::ConfirmSupervisor()
 {
     const CString stored = m_settings.GetAppCfg().GetSupervisorPassword();
-    if (stored.IsEmpty() || IsSupervisorMode())
+    // The system's stop signal stands for the supervisor's consent: nobody
+    // may be there to give the password, and the close must go through.
+    if (stored.IsEmpty() || IsSupervisorMode() || CStopSignalWatcher::IsStopRequested())
         return TRUE;
     CEnterSupervisorPwdDlg dlg(stored);
     return dlg.DoModal() == IDOK ? TRUE : FALSE;

@@ -6,8 +6,10 @@
 #include <QSocketNotifier>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,6 +17,7 @@ namespace {
 
 // One program, one watcher: the handler can reach only static storage.
 int g_signalPipe[2] = {-1, -1};
+std::atomic<bool> g_bStopRequested{false};
 
 extern "C" void OnStopSignal(int)
 {
@@ -37,11 +40,29 @@ void ClosePipe()
 
 CStopSignalWatcher::CStopSignalWatcher() = default;
 
+bool CStopSignalWatcher::IsStopRequested()
+{
+    return g_bStopRequested.load();
+}
+
+void CStopSignalWatcher::SetOnStopRequested(std::function<void()> onStopRequested)
+{
+    m_onStopRequested = std::move(onStopRequested);
+}
+
+void CStopSignalWatcher::SetOnDeadline(int deadlineMs, std::function<void()> onDeadline)
+{
+    m_nDeadlineMs = deadlineMs;
+    m_onDeadline = std::move(onDeadline);
+}
+
 CStopSignalWatcher::~CStopSignalWatcher()
 {
     if (!m_pNotifier)
         return;
     std::signal(SIGTERM, SIG_DFL);
+    g_bStopRequested.store(false);
+    m_pDeadlineTimer.reset();
     m_pRetryTimer.reset();
     m_pNotifier.reset();
     ClosePipe();
@@ -71,6 +92,11 @@ void CStopSignalWatcher::OnSignalled()
     char bytes[16];
     while (::read(g_signalPipe[0], bytes, sizeof bytes) > 0) {
     }
+    if (!g_bStopRequested.exchange(true)) {
+        if (m_onStopRequested)
+            m_onStopRequested();
+        StartDeadline();
+    }
     PostClose();
     if (!m_pRetryTimer) {
         m_pRetryTimer = std::make_unique<QTimer>();
@@ -78,6 +104,19 @@ void CStopSignalWatcher::OnSignalled()
         QObject::connect(m_pRetryTimer.get(), &QTimer::timeout, [] { PostClose(); });
     }
     m_pRetryTimer->start();
+}
+
+void CStopSignalWatcher::StartDeadline()
+{
+    m_pDeadlineTimer = std::make_unique<QTimer>();
+    m_pDeadlineTimer->setSingleShot(true);
+    QObject::connect(m_pDeadlineTimer.get(), &QTimer::timeout, [this] {
+        if (m_onDeadline)
+            m_onDeadline();
+        else
+            std::_Exit(EXIT_FAILURE);
+    });
+    m_pDeadlineTimer->start(m_nDeadlineMs);
 }
 
 void CStopSignalWatcher::PostClose()

@@ -295,8 +295,12 @@ bool TakeSupervisorPassword(CQuorixCommandLineInfo& info, bool askOnTerminal, st
         info.m_bPasswordGiven = TRUE;
         info.m_strPassword = variable;
     }
-    if (variable != nullptr)
+    if (variable != nullptr) {
+        // The process's first environment stays readable in
+        // /proc/<pid>/environ after unsetenv: blank the value where it lies.
+        std::memset(const_cast<char*>(variable), 0, std::strlen(variable));
         unsetenv(kSupervisorPasswordVariable);
+    }
     if (!askOnTerminal)
         return true;
 

@@ -35,6 +35,9 @@
 #include <QMenuBar>
 #include <QUrl>
 
+#include <chrono>
+#include <csignal>
+
 namespace {
 
 constexpr int IDC_PASSWORD = 1727;
@@ -174,6 +177,24 @@ TEST_F(AppCommandsTest, ConfirmSupervisorAcceptsTheRightPasswordAndRefusesTheWro
     EXPECT_FALSE(GetProjectServices().ConfirmSupervisor());
     ASSERT_FALSE(Messages().empty());
     EXPECT_TRUE(Contains(Messages().back(), "This operation requires supervisor mode.")) << Messages().back();
+}
+
+// The system's stop signal closes an open project although a supervisor
+// password is set: nobody is asked for it, and the program ends.
+TEST_F(AppCommandsTest, AStopSignalClosesTheProjectWithoutAskingForThePassword)
+{
+    const fs::path project = MakeProject("Stopped.qpr");
+    ASSERT_TRUE(Start({project.string()}));
+    ASSERT_EQ(ProjectCount(), 1);
+    ASSERT_TRUE(AppCfg().SetSupervisorPassword("Tide-42"));
+
+    ASSERT_EQ(std::raise(SIGTERM), 0);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (ProjectCount() > 0 && std::chrono::steady_clock::now() < deadline)
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+    EXPECT_EQ(ProjectCount(), 0) << "the stop signal left the project open";
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_TRUE(responder.MessageTexts().empty()) << responder.MessageTexts().front().GetString();
 }
 
 TEST_F(AppCommandsTest, LockEntersSupervisorModeWithThePasswordAndLeavesItAtOnce)

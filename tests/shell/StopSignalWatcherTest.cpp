@@ -70,4 +70,36 @@ TEST_F(StopSignalWatcherTest, TheCloseIsAskedAgainUntilTheWindowTakesIt)
     }
 }
 
+// A window that never takes the close does not keep the program alive: at
+// the deadline the watcher's deadline action runs, once, and the stop is
+// known to the rest of the program from the first signal on.
+TEST_F(StopSignalWatcherTest, ACloseThatNeverEndsTheProgramMeetsTheDeadline)
+{
+    CWatcherTestApp app;
+    CRefusingWindow window(1000000);
+    ASSERT_TRUE(window.Create(nullptr, "main", 0, CRect(0, 0, 200, 100), nullptr, 0));
+    app.m_pMainWnd = &window;
+    int nStopRequests = 0;
+    int nDeadlines = 0;
+    {
+        CStopSignalWatcher watcher;
+        watcher.SetOnStopRequested([&] { ++nStopRequests; });
+        watcher.SetOnDeadline(1500, [&] { ++nDeadlines; });
+        ASSERT_TRUE(watcher.Watch());
+        EXPECT_FALSE(CStopSignalWatcher::IsStopRequested());
+        ASSERT_EQ(std::raise(SIGTERM), 0);
+        ASSERT_EQ(std::raise(SIGTERM), 0);
+        const auto deadline = std::chrono::steady_clock::now() + kCloseDeadline;
+        while (nDeadlines == 0 && std::chrono::steady_clock::now() < deadline)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 100);
+        EXPECT_TRUE(CStopSignalWatcher::IsStopRequested());
+    }
+    EXPECT_FALSE(CStopSignalWatcher::IsStopRequested());
+    EXPECT_EQ(nStopRequests, 1);
+    EXPECT_EQ(nDeadlines, 1);
+    EXPECT_FALSE(window.Closed());
+    app.m_pMainWnd = nullptr;
+    window.DestroyWindow();
+}
+
 } // namespace
