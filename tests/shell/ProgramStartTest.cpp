@@ -3,10 +3,13 @@
 
 #include "shell/ProgramOptions.h"
 
+#include "tests/support/ChildProcess.h"
 #include "tests/support/ProgramRunner.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -142,6 +145,30 @@ TEST_F(ProgramStartTest, LogLandsInTheProgramFolderNotTheCurrentFolder)
     std::string twice = Log();
     EXPECT_EQ(twice.substr(0, log.size()), log);
     EXPECT_GT(twice.size(), log.size());
+}
+
+// The supervisor password handed over in the environment is not left in
+// the process's environment for every user of the machine to read.
+TEST_F(ProgramStartTest, SupervisorPasswordFromTheEnvironmentIsBlankedOnceRead)
+{
+    CopyShippedData(home);
+    const std::string password = "Harbour-Lock-7731";
+    CScopedEnv programFolder("QUORIX_HOME", home.string());
+    CScopedEnv supervisor("QUORIX_SUPERVISOR_PASSWORD", password);
+    CChildProcess program;
+    std::string error;
+    ASSERT_TRUE(program.Start({kProgramStartProgram, "/nodoc"}, (tmp.Path() / "quorix.out").string(), SIGKILL, "",
+                              error))
+        << error;
+    const std::string environ = "/proc/" + std::to_string(program.Pid()) + "/environ";
+    const auto started = [&] { return ProgramStartContains(Log(), kStartBanner) && program.IsRunning(); };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while (!(started() && !ProgramStartContains(ReadWholeFile(environ), password)) &&
+           std::chrono::steady_clock::now() < deadline)
+        PauseBriefly();
+    ASSERT_TRUE(started()) << ReadWholeFile(tmp.Path() / "quorix.out");
+    EXPECT_FALSE(ProgramStartContains(ReadWholeFile(environ), password));
+    EXPECT_TRUE(program.Stop(SIGTERM, 30000));
 }
 
 TEST_F(ProgramStartTest, StartupFailuresEndWithTheirMessage)
