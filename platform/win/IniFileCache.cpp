@@ -1,16 +1,28 @@
 #include "platform/win/IniFileCache.h"
 
 #include "platform/afx/AtomicReplace.h"
+#include "platform/win/ProgramFolder.h"
+#include "platform/win/SecretFiles.h"
 #include "platform/win/WinError.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdlib>
 #include <fcntl.h>
+#include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
+
+// The program's own settings file holds the mail and proxy passwords: it is
+// made readable by its owner alone (a replacement keeps the mode).
+bool IsProgramSettingsFile(const std::string& path)
+{
+    const std::filesystem::path settings = std::filesystem::path(MakeExeNamedFilePath("INI")).lexically_normal();
+    return std::filesystem::path(path).lexically_normal() == settings;
+}
 
 // File times come from a coarse clock: two writes within this span may
 // leave the same time stamp, so a file modified that recently is compared
@@ -149,11 +161,16 @@ BOOL CIniFileCache::Modify(const std::string& path, const Edit& edit)
 BOOL CIniFileCache::Write(const std::string& path, Entry& entry, CIniDocument edited)
 {
     std::string text = edited.Serialize();
+    std::optional<CNewSecretFile> secret;
+    if (IsProgramSettingsFile(path))
+        secret.emplace(path);
     int err = 0;
     if (!ReplaceFileContent(path, text, &err)) {
         m_files.erase(path);
         return FailWithErrno(err, path.c_str());
     }
+    if (secret)
+        secret->Keep();
     entry.document = std::move(edited);
     entry.text = std::move(text);
     entry.signature = SignatureOfPath(path);

@@ -1,4 +1,5 @@
 #include "platform/win/PrivateProfile.h"
+#include "platform/win/ProgramFolder.h"
 #include "platform/win/WinError.h"
 
 #include "ScratchFolder.h"
@@ -460,6 +461,33 @@ TEST(PrivateProfileCache, ThreadsReadingAndWritingLoseNoKey)
                       static_cast<UINT>(k * t));
         }
     }
+}
+
+// The program's settings file, which holds passwords, is made readable by
+// its owner alone whatever the creation mask, and stays so across writes;
+// another settings file keeps the usual mode.
+TEST(ProgramSettingsFile, IsCreatedForItsOwnerAlone)
+{
+    ScratchFolder folder;
+    const std::string home = folder / "home";
+    setenv("QUORIX_HOME", home.c_str(), 1);
+    RefreshProgramFolder();
+    const mode_t oldMask = ::umask(022);
+    const std::string settings = MakeExeNamedFilePath("INI");
+    const std::string other = folder / "home/other.ini";
+    const auto modeOf = [](const std::string& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
+    };
+    EXPECT_TRUE(WritePrivateProfileString("SMTP", "Password", "first", settings.c_str()));
+    EXPECT_EQ(modeOf(settings), 0600);
+    EXPECT_TRUE(WritePrivateProfileString("SMTP", "Password", "second", settings.c_str()));
+    EXPECT_EQ(modeOf(settings), 0600);
+    EXPECT_TRUE(WritePrivateProfileString("General", "Key", "value", other.c_str()));
+    EXPECT_EQ(modeOf(other), 0644);
+    ::umask(oldMask);
+    unsetenv("QUORIX_HOME");
+    RefreshProgramFolder();
 }
 
 } // namespace
