@@ -5,6 +5,7 @@
 #include "core/CBaseFile.h"
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
+#include "core/CPrivateTempFolder.h"
 #include "core/CWaitCursor.h"
 #include "core/FileOperations.h"
 #include "core/ProgramPaths.h"
@@ -40,9 +41,11 @@ CString FormatDeliveryText(const char* format, const Args&... args)
     return text;
 }
 
+// Both separators end a folder part: names come from report files that
+// may have been written on Windows.
 CString NamePart(const CString& path)
 {
-    const int slash = path.ReverseFind('/');
+    const int slash = std::max(path.ReverseFind('/'), path.ReverseFind('\\'));
     return slash < 0 ? path : path.Mid(slash + 1);
 }
 
@@ -290,8 +293,9 @@ BOOL CopyFolderIndexPage(CMirelReportDoc& doc, const CString& folder, const CStr
     ListFolderFiles(doc, names, folder);
     if (names.empty())
         return TRUE;
-    const CString temporary = MakeSysTempFilePath(indexName);
-    if (!WriteReportIndexHtml(doc, temporary, names)) {
+    const CPrivateTempFolder scratch;
+    const CString temporary = scratch.PathOf(indexName);
+    if (!scratch.IsMade() || !WriteReportIndexHtml(doc, temporary, names)) {
         ReportOutputMessage(kTextNoIndexFile, bInteractive);
         if (bInteractive)
             GetLogFile().Log(kTextNoIndexFile);
@@ -414,15 +418,14 @@ bool UploadFtpIndexPage(CMirelReportDoc& doc, inet::CFtpSession& client, const C
         GetDebugObj().DiagLine(listingError);
     if (names.empty())
         return true;
-    const CString local = MakeSysTempFilePath(indexName);
-    if (!WriteReportIndexHtml(doc, local, names)) {
+    const CPrivateTempFolder scratch;
+    const CString local = scratch.PathOf(indexName);
+    if (!scratch.IsMade() || !WriteReportIndexHtml(doc, local, names)) {
         ReportOutputMessage(FormatDeliveryText(kTextNoFtpIndexFile, indexName.GetString()),
                               bInteractive);
         return true;
     }
-    const bool sent = UploadFtpFile(client, local, indexName, false, bInteractive);
-    std::remove(local.GetString());
-    return sent;
+    return UploadFtpFile(client, local, indexName, false, bInteractive);
 }
 
 // Steps after a successful log-in: folder, file, index page.

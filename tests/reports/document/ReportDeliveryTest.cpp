@@ -172,6 +172,7 @@ TEST_F(ReportDeliveryTest, FolderDeliveryIndexSettings)
         {"index off", FALSE, "index.html", nullptr},
         {"empty index name", TRUE, "", nullptr},
         {"a folder part of the name is dropped", TRUE, "../escape.html", "escape.html"},
+        {"a Windows folder part too", TRUE, "..\\..\\index-probe-7731.html", "index-probe-7731.html"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -188,6 +189,12 @@ TEST_F(ReportDeliveryTest, FolderDeliveryIndexSettings)
         EXPECT_EQ(pages, c.expectedPage != nullptr ? 1 : 0);
         if (c.expectedPage != nullptr) {
             EXPECT_TRUE(std::filesystem::exists(parent + "target/" + c.expectedPage));
+            // Neither the page nor its temporary copy is left anywhere else
+            // (the name is this test's own, so no other program left it).
+            EXPECT_FALSE(std::filesystem::exists(home.Path() + c.expectedPage));
+            if (std::string(c.expectedPage).find("probe") != std::string::npos) {
+                EXPECT_FALSE(std::filesystem::exists(std::filesystem::temp_directory_path() / c.expectedPage));
+            }
         }
     }
 }
