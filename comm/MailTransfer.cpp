@@ -147,7 +147,24 @@ std::string EffectiveCharset(const MailMessage& message)
     return charset;
 }
 
-std::string RefusedField(const MailMessage& message)
+std::string AttachmentNameOf(const std::string& path)
+{
+    const std::size_t slash = path.find_last_of('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// An envelope address goes out between angle brackets in MAIL FROM and
+// RCPT TO: a bracket, a blank or a control character in it would end the
+// address early and pass the rest on as the command's parameters.
+bool IsUnsafeEnvelopeAddress(const std::string& address)
+{
+    return std::any_of(address.begin(), address.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= ' ' || byte == 0x7f || c == '<' || c == '>';
+    });
+}
+
+std::string LineBreakField(const MailMessage& message)
 {
     for (const std::string& to : message.to) {
         if (HasLineBreak(to))
@@ -159,7 +176,21 @@ std::string RefusedField(const MailMessage& message)
         return "sender name";
     if (HasLineBreak(message.from.address) || HasLineBreak(message.replyTo.address))
         return "sender address";
+    // The name becomes a parameter of the part's headers.
+    for (const std::string& path : message.attachments) {
+        if (HasLineBreak(AttachmentNameOf(path)))
+            return "attachment name";
+    }
     return {};
+}
+
+std::string UnsafeEnvelopeField(const MailMessage& message)
+{
+    for (const std::string& to : message.to) {
+        if (IsUnsafeEnvelopeAddress(to))
+            return "recipient address";
+    }
+    return IsUnsafeEnvelopeAddress(message.from.address) ? "sender address" : std::string();
 }
 
 std::string DateHeader()
@@ -174,12 +205,6 @@ std::string DateHeader()
     std::snprintf(text, sizeof text, "Date: %s, %02d %s %04d %02d:%02d:%02d +0000", kDays[utc.tm_wday], utc.tm_mday,
                   kMonths[utc.tm_mon], utc.tm_year + 1900, utc.tm_hour, utc.tm_min, utc.tm_sec);
     return text;
-}
-
-std::string AttachmentNameOf(const std::string& path)
-{
-    const std::size_t slash = path.find_last_of('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // The attachments, each opened before the connection is made, so a file
@@ -453,9 +478,12 @@ bool HasLineBreak(const std::string& text)
 SmtpOutcome SendMailBySmtp(const SmtpAccount& account, const MailMessage& message)
 {
     EnsureCurlGlobalInit();
-    const std::string refused = RefusedField(message);
-    if (!refused.empty())
-        return SmtpFailure(SmtpStatus::Refused, "line break in the " + refused);
+    const std::string broken = LineBreakField(message);
+    if (!broken.empty())
+        return SmtpFailure(SmtpStatus::Refused, "line break in the " + broken);
+    const std::string unsafe = UnsafeEnvelopeField(message);
+    if (!unsafe.empty())
+        return SmtpFailure(SmtpStatus::RefusedAddress, "bracket, blank or control character in the " + unsafe);
     std::vector<OpenAttachment> attachments;
     std::string unreadable;
     if (!OpenAttachments(message.attachments, attachments, unreadable))

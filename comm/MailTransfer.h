@@ -54,6 +54,7 @@ struct MailMessage {
 enum class SmtpStatus {
     Sent,
     Refused,           // a header text would break the message (CR or LF)
+    RefusedAddress,    // an envelope address would add parameters to its command
     AttachmentFailed,  // an attachment could not be read: nothing was sent
     ConnectFailed,     // no connection, no greeting, STARTTLS or log-in failed
     SendFailed,        // connected and logged in, but the server did not take the mail

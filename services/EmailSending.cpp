@@ -155,6 +155,8 @@ CString OutcomeText(const inet::SmtpOutcome& outcome)
         return mailtext::kSent;
     case inet::SmtpStatus::Refused:
         return mailtext::kLineBreak;
+    case inet::SmtpStatus::RefusedAddress:
+        return mailtext::kBadAddressCharacter;
     case inet::SmtpStatus::ConnectFailed:
         text.Format(mailtext::kConnectFailed, outcome.errorCode);
         return text;

@@ -66,6 +66,8 @@ inline constexpr const char* kNoMailSystem = "Unable to load mail system support
 inline constexpr const char* kMailFailed = "Send Mail failed to send message.";
 inline constexpr const char* kLineBreak =
     "The e-mail address, subject or sender name holds a line break.  The message was not sent.";
+inline constexpr const char* kBadAddressCharacter =
+    "The e-mail address holds a bracket, a blank or a control character.  The message was not sent.";
 inline constexpr const char* kUnattendedNeedsSmtp =
     "An unattended e-mail can only be sent by SMTP: the desktop mail program needs the user to send it.  "
     "Please select SMTP in 'Edit|Preferences|Email/FTP'.";

@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <ostream>
 
 namespace {
@@ -336,6 +337,38 @@ TEST_P(SendEmailLineBreakTest, IsRefusedBeforeConnecting)
 
 INSTANTIATE_TEST_SUITE_P(Fields, SendEmailLineBreakTest, ::testing::ValuesIn(kLineBreakCases),
                          [](const ::testing::TestParamInfo<LineBreakCase>& info) { return info.param.name; });
+
+// An address that would end its angle brackets early and hand the rest to
+// the server as parameters of the mail command, and an attachment whose
+// name would add headers to its part, are refused before connecting.
+TEST_F(SendEmailSmtpTest, UnsafeAddressesAndAttachmentNamesAreRefusedBeforeConnecting)
+{
+    StartServer();
+    struct Case {
+        const char* what;
+        std::string address;
+        std::string attachmentName; // empty: no attachment
+        const char* message;
+    };
+    const Case cases[] = {
+        {"parameters after the address", "ops@site.test> NOTIFY=NEVER", "", mailtext::kBadAddressCharacter},
+        {"an opening bracket", "ops@site.test<spy@evil.test", "", mailtext::kBadAddressCharacter},
+        {"a control character", std::string("ops@site.test\x01"), "", mailtext::kBadAddressCharacter},
+        {"a line break in the attachment name", "ops@site.test", "report\r\nX-Injected: 1.csv", mailtext::kLineBreak},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        shell.boxes.clear();
+        std::string attachment;
+        if (!c.attachmentName.empty()) {
+            attachment = dir / c.attachmentName;
+            std::ofstream(attachment) << "a,b\n";
+        }
+        EXPECT_FALSE(SendEmail(c.address.c_str(), "Alarm", "Body", TRUE, attachment.empty() ? nullptr : attachment.c_str()));
+        EXPECT_TRUE(server.Process().Events().empty()) << "the server was reached";
+        EXPECT_EQ(shell.boxes, std::vector<std::string>{c.message});
+    }
+}
 
 // The settings checks come before any connection; interactive sends show
 // their result in a box and write nothing to the log.
