@@ -4,6 +4,7 @@
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 #include "platform/afx/AtomicReplace.h"
+#include "platform/win/SecretFiles.h"
 #include "platform/win/WinFiles.h"
 #include "platform/win/WinUser.h"
 
@@ -14,6 +15,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -163,10 +165,14 @@ BOOL DecompressFile(LPCTSTR outputPath, LPCTSTR archivePath, BOOL bMsgBox)
     return TRUE;
 }
 
+// The archive holds the project file, whose data base settings may hold a
+// password: the archive and its work file are for their owner alone.
 BOOL PackQDBArchive(LPCTSTR projectPath, const std::vector<CString>& files, LPCTSTR archivePath)
 {
     CreateDirectoryTree(GetTempFolder());
     const CString workPath = MakeTempFilePath(kQDBWorkFileName);
+    std::remove(NormalizeWinPath(workPath).c_str());
+    CNewSecretFile(NormalizeWinPath(workPath)).Keep();
     {
         QDBArchiveFilePtr work = OpenFile(workPath, "wb");
         if (!work) {
@@ -183,10 +189,16 @@ BOOL PackQDBArchive(LPCTSTR projectPath, const std::vector<CString>& files, LPCT
             return FALSE;
     }
     QDBArchiveFilePtr work = OpenFile(workPath, "rb");
-    CAtomicReplace archive(NormalizeWinPath(archivePath));
+    const std::string target = NormalizeWinPath(archivePath);
+    // A replacement keeps the mode of the file it replaces: an archive an
+    // earlier version left readable to all is closed first.
+    ::chmod(target.c_str(), CNewSecretFile::kMode);
+    CNewSecretFile secret(target);
+    CAtomicReplace archive(target);
     if (!work || !archive.Begin() || !DeflateFile(work.get(), archive) || !archive.Commit()) {
         GetDebugObj().DiagPrintf("Unable to write the archive '%s'.\r\n", archivePath);
         return FALSE;
     }
+    secret.Keep();
     return TRUE;
 }

@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <sys/stat.h>
 #include <string>
 #include <vector>
 
@@ -277,6 +278,29 @@ TEST_F(ArchiveRestoreTest, PackedArchivesRestoreIntoTheUsersFolder)
     EXPECT_TRUE(GzipAccepts(archive));
     ASSERT_TRUE(RestoreBackupArchive(archive.c_str(), FALSE));
     EXPECT_EQ(RunShell("diff -r " + Quote(old) + " " + Quote(users)), 0);
+}
+
+// The archive carries the project file and its data base settings: it is
+// written for its owner alone, also over an archive readable to all.
+TEST_F(ArchiveRestoreTest, PackedArchivesAreForTheirOwnerAlone)
+{
+    const std::string old = home / "old/";
+    Write(old + "Pond.qpr", "pond project");
+    const mode_t oldMask = ::umask(022);
+    const auto modeOf = [](const std::string& path) {
+        struct stat info {};
+        return ::stat(path.c_str(), &info) == 0 ? static_cast<int>(info.st_mode & 0777) : -1;
+    };
+    const std::string fresh = home / "fresh.qdb";
+    EXPECT_TRUE(PackQDBArchive((old + "Pond.qpr").c_str(), {}, fresh.c_str()));
+    EXPECT_EQ(modeOf(fresh), 0600);
+    const std::string open = home / "open.qdb";
+    Write(open, "an older archive");
+    ::chmod(open.c_str(), 0644);
+    EXPECT_TRUE(PackQDBArchive((old + "Pond.qpr").c_str(), {}, open.c_str()));
+    EXPECT_EQ(modeOf(open), 0600);
+    EXPECT_TRUE(GzipAccepts(open));
+    ::umask(oldMask);
 }
 
 TEST_F(ArchiveRestoreTest, RestoreChoosesByExtensionAndSaysHowItEnded)
