@@ -37,15 +37,16 @@ CTimeStampData CReptItemRefColumn::GetSample(int row) const
 
 const CStatisticObj& CReptItemRefColumn::GetStatistics() const
 {
-    // A standard item keeps its values in series 0; a condensed one one
-    // series per shown statistic.
+    // A standard item keeps its values in series 0. A condensed buffer
+    // keeps one series per statistic kind, shown or not: the column's
+    // series is its kind, not the kind's place among the shown statistics.
     const CReptParm* item = m_ref.GetItem();
     int series = 0;
     if (item->GetStatMode() == CReptParm::kStatCondensed) {
         series = -1;
         for (int n = 0; n < item->GetSeriesCount(); ++n)
             if (item->GetStatKind(n) == m_ref.GetStatKind())
-                series = n;
+                series = m_ref.GetStatKind();
     }
     const CStatisticObj* stats = series >= 0 ? item->GetDataBuf().GetSeriesStats(series) : nullptr;
     return stats != nullptr ? *stats : m_noStatistics;

@@ -150,6 +150,15 @@ inline std::string CountQuery(int x0, int y0, int x1, int y1, unsigned rgb)
            std::to_string(y1) + "," + hex;
 }
 
+// The topmost and bottommost rows of the 0xRRGGBB colour in column x
+// ("-1 -1" when the column has none).
+inline std::string ColumnSpanQuery(int x, unsigned rgb)
+{
+    char hex[8];
+    std::snprintf(hex, sizeof hex, "%06X", rgb & 0xFFFFFF);
+    return "ys:" + std::to_string(x) + "," + hex;
+}
+
 // What `file` says of the file.
 inline std::string FileType(const std::string& path)
 {

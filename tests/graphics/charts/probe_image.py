@@ -5,6 +5,7 @@ Usage: probe_image.py IMAGE QUERY...
 First line: width height format.
   px:X,Y                 -> "R G B" of the pixel
   count:X0,Y0,X1,Y1,RRGGBB -> pixels of that colour in the rectangle (inclusive)
+  ys:X,RRGGBB            -> "TOP BOTTOM" rows of that colour in column X, "-1 -1" for none
 """
 import sys
 
@@ -32,6 +33,12 @@ def main():
                     if rgb.getpixel((x, y)) == wanted:
                         total += 1
             print(total)
+        elif kind == "ys":
+            x = int(fields[0])
+            want = int(fields[1], 16)
+            wanted = ((want >> 16) & 0xFF, (want >> 8) & 0xFF, want & 0xFF)
+            rows = [y for y in range(rgb.height) if rgb.getpixel((x, y)) == wanted]
+            print(min(rows), max(rows)) if rows else print(-1, -1)
         else:
             raise SystemExit("unknown query " + query)
 
