@@ -3,8 +3,8 @@
 // windows over one-minute data (1,440 samples a variable), every alarm
 // condition true at every sample so that each alarm evaluates its whole
 // window. The alarms read their samples through a provider that reads the
-// same files the plain loop reads. The counter "vs_plain" is the plain
-// rate as a fraction of the alarms' rate (1 is as fast).
+// same files the plain loop reads. The counter "vs_plain" is the alarms'
+// time over the plain loop's (1 is as fast).
 
 #include "project/Alarm.h"
 #include "project/AlarmModule.h"
@@ -141,7 +141,7 @@ void BM_ProcessFiftyAlarmsOverADay(benchmark::State& state)
     }
     state.counters["plain_s"] = plain / state.iterations();
     state.counters["alarms_s"] = ours / state.iterations();
-    state.counters["vs_plain"] = plain / ours;
+    state.counters["vs_plain"] = ours / plain;
 }
 BENCHMARK(BM_ProcessFiftyAlarmsOverADay)->Unit(benchmark::kMillisecond)->UseRealTime();
 

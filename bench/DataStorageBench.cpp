@@ -1,7 +1,7 @@
 // The data files against plain buffered file I/O of the same bytes, in the
 // same run: storing 1,000,000 samples of one parameter, and reading one
-// month of 1-minute data (43,200 samples) back. The counters give each rate
-// as a fraction of the plain rate ("vs_plain"; 1 is as fast).
+// month of 1-minute data (43,200 samples) back. The counter "vs_plain" gives the
+// storage's time over the plain loop's (1 is as fast).
 //
 // Appending sample by sample hands every sample to the operating system
 // before AppendRec returns, so a killed process loses none that was reported
@@ -94,7 +94,7 @@ void ReportRatio(benchmark::State& state, double plain, double ours)
 {
     state.counters["plain_s"] = plain;
     state.counters["storage_s"] = ours;
-    state.counters["vs_plain"] = plain / ours;
+    state.counters["vs_plain"] = ours / plain;
 }
 
 void BM_AppendMillionSamples(benchmark::State& state)

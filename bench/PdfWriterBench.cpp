@@ -1,8 +1,8 @@
 // A PDF of 10 report items x 10,000 records: one graph per item (each trace
 // thinned to 4000 points) and the data table of every record, drawn through
 // CPDFObj, against libharu alone drawing the same lines, rectangles and
-// text on pages of the same size, in the same run. vs_plain is the plain
-// time over the writer's time: 1.0 means no overhead.
+// text on pages of the same size, in the same run. vs_plain is the writer's
+// time over the plain time: 1.0 means no overhead.
 
 #include "graphics/charts/CGraphData.h"
 #include "reports/model/CPDFReptProp.h"
@@ -204,7 +204,7 @@ void BM_PdfReport(benchmark::State& state)
     }
     state.counters["records"] = kItems * kRecords;
     state.counters["plain_ms"] = 1000.0 * plainSeconds / static_cast<double>(state.iterations());
-    state.counters["vs_plain"] = plainSeconds / writerSeconds;
+    state.counters["vs_plain"] = writerSeconds / plainSeconds;
     std::filesystem::remove_all(folder);
 }
 

@@ -1,7 +1,7 @@
 // A report graph of 10 series with 10,000 points each, drawn by CHtmlGraph
 // and written as PNG, against libgd alone drawing the same polylines on an
 // image of the same size and writing it the same way, in the same run.
-// vs_plain is the plain time over the graph's time: 1.0 means no overhead.
+// vs_plain is the graph's time over the plain time: 1.0 means no overhead.
 
 #include "graphics/charts/CGraphData.h"
 #include "graphics/charts/CHtmlGraph.h"
@@ -116,7 +116,7 @@ void BM_ReportGraphPng(benchmark::State& state)
         state.SkipWithError("the graph was not written");
     state.counters["points"] = kSeries * kPoints;
     state.counters["plain_ms"] = 1000.0 * plainSeconds / static_cast<double>(state.iterations());
-    state.counters["vs_plain"] = plainSeconds / graphSeconds;
+    state.counters["vs_plain"] = graphSeconds / plainSeconds;
     std::filesystem::remove_all(folder);
 }
 

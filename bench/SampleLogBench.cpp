@@ -2,8 +2,8 @@
 // parameters handed to the parameter source's logging path, against the
 // same rows inserted by a plain loop over one prepared ODBC statement, in
 // the same run, on SQLite (a file) and PostgreSQL (a server on loopback).
-// The counter "vs_plain" is the logging path's rate as a fraction of the
-// plain loop's (1 is as fast).
+// The counter "vs_plain" is the logging path's time over the plain
+// loop's (1 is as fast).
 //
 // The logging path's data files go to a storage that keeps nothing: their
 // cost is DataStorageBench's; this measures what the database adds. Both
@@ -144,7 +144,7 @@ void BM_PostSampleSets(benchmark::State& state)
         state.SkipWithError("the logging path had refused statements");
     state.counters["sets_per_s"] = kSets / pathSeconds;
     state.counters["plain_sets_per_s"] = kSets / plainSeconds;
-    state.counters["vs_plain"] = plainSeconds / pathSeconds;
+    state.counters["vs_plain"] = pathSeconds / plainSeconds;
     state.SetLabel(TestDatabaseKindName(kind));
     SetSettingsServices(nullptr);
 }
