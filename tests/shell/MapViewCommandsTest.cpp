@@ -97,6 +97,8 @@ protected:
         Settle();
     }
 
+    static int ViewPixels(CQuorixMapView& view) { return view.m_hWnd->width() * view.m_hWnd->height(); }
+
     // A picture written where a user keeps pictures, outside the project.
     fs::path WritePicture()
     {
@@ -179,9 +181,8 @@ TEST_F(MapViewCommandsTest, TheMapOpensFromTheViewMenuAndItsMenuImportsAndFitsAP
 
     // A new map is fitted to the window: the picture fills the view.
     ASSERT_TRUE(view->GetMap().IsFitToWindow());
-    const int nViewPixels = view->m_hWnd->width() * view->m_hWnd->height();
-    ASSERT_GT(nViewPixels, 100 * kPictureWidth * kPictureHeight);
-    EXPECT_GE(PicturePixelsInScreenshot("map-view-picture-fitted.png"), nViewPixels * 95 / 100);
+    ASSERT_GT(ViewPixels(*view), 100 * kPictureWidth * kPictureHeight);
+    EXPECT_GE(PicturePixelsInScreenshot("map-view-picture-fitted.png"), ViewPixels(*view) * 95 / 100);
 
     // Fit to Window switches the fitting off: the picture at its own size.
     ChooseFromViewMenu(*view, CQuorixMapView::ID_FIT_TO_WINDOW);
@@ -189,7 +190,7 @@ TEST_F(MapViewCommandsTest, TheMapOpensFromTheViewMenuAndItsMenuImportsAndFitsAP
     EXPECT_EQ(PicturePixelsInScreenshot("map-view-picture-own-size.png"), kPictureWidth * kPictureHeight);
 
     // And on again, from the map tool bar of the basemap tools, which View >
-    // Basemap Tools shows.
+    // Basemap Tools shows beside the map (the map's window narrows).
     ASSERT_EQ(Choose(CMainFrame::ID_VIEW_BASEMAP_TOOLS), "");
     Settle();
     CBasemapBar* tools = BasemapBar();
@@ -197,12 +198,12 @@ TEST_F(MapViewCommandsTest, TheMapOpensFromTheViewMenuAndItsMenuImportsAndFitsAP
     ASSERT_TRUE(tools->IsWindowVisible());
     ClickTool(tools->GetToolWnd(), CQuorixMapView::ID_FIT_TO_WINDOW);
     EXPECT_TRUE(view->GetMap().IsFitToWindow());
-    EXPECT_GE(PicturePixelsInScreenshot("map-view-picture-fitted-again.png"), nViewPixels * 95 / 100);
+    EXPECT_GE(PicturePixelsInScreenshot("map-view-picture-fitted-again.png"), ViewPixels(*view) * 95 / 100);
 
     // Edit mode ends from the tool bar too; the picture stays.
     ClickTool(tools->GetToolWnd(), CQuorixMapView::ID_TOGGLE_EDIT_MODE);
     EXPECT_FALSE(view->IsEditMode());
-    EXPECT_GE(PicturePixelsInScreenshot("map-view-picture-run-mode.png"), nViewPixels * 95 / 100);
+    EXPECT_GE(PicturePixelsInScreenshot("map-view-picture-run-mode.png"), ViewPixels(*view) * 95 / 100);
 }
 
 TEST_F(MapViewCommandsTest, ViewMapViewHidesTheMapAndTheNavigationPanelBringsItBack)
