@@ -3,11 +3,11 @@
 // The "Basemap Tool" docking bar: four tool bars (Drawing, Display,
 // Control, Property) whose buttons are commands for the active view, and a
 // fifth with the project map's own commands (edit mode, import of the
-// picture, fit to window, outlines). The
-// property buttons and two control buttons drop down pickers; the window
-// keeps the chosen values (not saved) and hands each choice, and each
-// plain click of a property button, to the active view as message 1171
-// (wParam the command id, lParam the value) through the main window.
+// picture, fit to window, outlines). The property buttons and two control
+// buttons drop down pickers; the window keeps the chosen values (not
+// saved) and hands each choice, and each plain click of a property button,
+// to the active view as message 1171 (wParam the command id, lParam the
+// value) through the main window.
 
 #include "platform/ui/COXSizeControlBar.h"
 #include "platform/ui/CWnd.h"
