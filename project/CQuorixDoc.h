@@ -1025,6 +1025,8 @@ public:
     // ---- The project's map view (one frame, kept while the project is open).
     static constexpr UINT kCmdActivateMapView = 36045;
     afx_msg void OnActivateMapView();
+    // Checked while the map is shown: the command hides it then.
+    afx_msg void OnUpdateActivateMapView(CCmdUI* pCmdUI);
     // The map file beside a project: its path with the extension ".mvw".
     static CString GetMapFilePath(LPCTSTR projectPath);
     CFrameWnd* GetMapFrame() const { return m_pMapFrame; }

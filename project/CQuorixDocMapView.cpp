@@ -6,6 +6,7 @@
 #include "project/CQuorixDoc.h"
 
 #include "datasrc/CBaseDataSrc.h"
+#include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CFrameWnd.h"
 
 #include <filesystem>
@@ -66,6 +67,11 @@ void CQuorixDoc::OnActivateMapView()
     std::error_code error;
     if (!GetPathName().IsEmpty() && std::filesystem::is_regular_file(static_cast<LPCTSTR>(mapPath), error))
         GetMapViewHooks()->LoadMap(*m_pMapFrame, mapPath);
+}
+
+void CQuorixDoc::OnUpdateActivateMapView(CCmdUI* pCmdUI)
+{
+    pCmdUI->SetCheck(m_pMapFrame != nullptr && m_pMapFrame->IsWindowVisible() ? 1 : 0);
 }
 
 BOOL CQuorixDoc::SaveMapFile(LPCTSTR projectPath)

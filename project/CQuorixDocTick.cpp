@@ -29,6 +29,7 @@ void DiagFlag(const char* format, BOOL bValue)
 
 BEGIN_MESSAGE_MAP(CQuorixDoc, CDocument)
     ON_COMMAND(CQuorixDoc::kCmdActivateMapView, OnActivateMapView)
+    ON_UPDATE_COMMAND_UI(CQuorixDoc::kCmdActivateMapView, OnUpdateActivateMapView)
     ON_COMMAND(CQuorixDoc::kCmdToggleAutoInterrogation, OnToggleAutoInterrogation)
     ON_UPDATE_COMMAND_UI(CQuorixDoc::kCmdToggleAutoInterrogation, OnUpdateToggleAutoInterrogation)
     ON_COMMAND(CQuorixDoc::kCmdInterrogateAll, OnInterrogateAll)

@@ -6,6 +6,7 @@
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/CWinApp.h"
+#include "project/CMapViewHooks.h"
 #include "project/CQuorixDoc.h"
 #include "shell/CMainFrame.h"
 
@@ -41,6 +42,7 @@ constexpr COLORREF kHeaderButton = RGB(149, 167, 220);
 constexpr COLORREF kHeaderText = RGB(0, 0, 160);
 
 constexpr const char* kUntitled = "<Untitled>";
+constexpr const char* kMapViewItem = "Map View";
 constexpr int kFillHeight = 1000;   // a list's height while it is filled
 constexpr int kEmptyRowHeight = 10; // row height of a list or tree without rows
 constexpr int kTreeBottomMargin = 40;
@@ -348,6 +350,9 @@ BOOL CNavPanelMainViewDlgBar::FillBasemapList()
         const CString name = pages.GetAt(i)->GetName();
         m_basemapList.InsertItem(i, name.IsEmpty() ? kUntitled : name.GetString(), m_nListImage);
     }
+    // The project's map follows its pages, so a page's row stays its index.
+    if (GetMapViewHooks() != nullptr)
+        m_basemapList.InsertItem(pages.GetSize(), kMapViewItem, m_nListImage);
     SetListColours(m_basemapList);
     FitControl(kBasemap);
     return TRUE;
@@ -567,6 +572,10 @@ void CNavPanelMainViewDlgBar::OnClickBasemapList()
     if (pos == nullptr)
         return;
     const int nIndex = m_basemapList.GetNextSelectedItem(pos);
+    if (nIndex == m_pDoc->m_CustViewArray.GetSize() && GetMapViewHooks() != nullptr) {
+        OpenMapView();
+        return;
+    }
     if (nIndex < 0 || nIndex >= m_pDoc->m_CustViewArray.GetSize() || !m_pDoc->OpenCustView(nIndex))
         return;
     m_pFrameHooks->ShowZentroBar(FALSE);
@@ -576,6 +585,19 @@ void CNavPanelMainViewDlgBar::OnClickBasemapList()
         m_pFrameHooks->ShowHelpPage("13basemap0.mht");
     else if (nIndex == 1)
         m_pFrameHooks->ShowHelpPage("15basemap1.mht");
+}
+
+// The map command hides a map that is shown; a click in the list always
+// brings the map to the front.
+void CNavPanelMainViewDlgBar::OpenMapView()
+{
+    CFrameWnd* pMapFrame = m_pDoc->GetMapFrame();
+    if (pMapFrame != nullptr && pMapFrame->IsWindowVisible())
+        pMapFrame->ActivateFrame(SW_SHOWMAXIMIZED);
+    else
+        m_pDoc->OnActivateMapView();
+    m_pFrameHooks->ShowZentroBar(FALSE);
+    m_pFrameHooks->ShowReportBar(FALSE);
 }
 
 // The walkthrough of the sample project shows its pages for the third site

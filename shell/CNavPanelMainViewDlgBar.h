@@ -109,7 +109,8 @@ public:
 
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
-    // Clicks on the three controls.
+    // Clicks on the three controls. The basemap list holds the project's
+    // pages and, last, its map.
     void OnClickBasemapList();
     void OnClickSiteTree();
     void OnClickReportList();
@@ -136,6 +137,7 @@ private:
     // Makes a list tall for filling, shown by its section's flag.
     void OpenListForFilling(CListCtrl& list, Section section);
     void SetListColours(CListCtrl& list);
+    void OpenMapView();
     static CString ReportTitle(const CDocument& doc);
     int FindReport(const CDocument* pDoc) const;
     LRESULT ForwardToDocument(UINT message, const CKiv2_SiteTreeNotify& notify);

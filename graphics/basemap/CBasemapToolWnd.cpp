@@ -40,11 +40,13 @@ const std::vector<ToolButtonDef> kToolBarButtons[CBasemapToolWnd::kBarCount] = {
     {{32829, "Fill Color"}, {32828, "Line Color"}, {36141, "Text Color", true}, {36140, "Background Color"},
      {36142, "Line Thickness"}, {32827, "Line Style", true}, {32846, "Font"}, {32826, "Toggle grid"},
      {36143, "Grid Property"}, {32830, "Redraw", true}, {36139, "Zoom"}},
+    {{36038, "Edit Mode"}, {36037, "Import Image"}, {36040, "Fit to Window"}, {36039, "Show/Hide Outlines"}},
 };
 
-const char* const kToolBarCaptions[CBasemapToolWnd::kBarCount] = {"Drawing", "Display", "Control", "Property"};
+const char* const kToolBarCaptions[CBasemapToolWnd::kBarCount] = {"Drawing", "Display", "Control", "Property",
+                                                                   "Map View"};
 
-constexpr UINT kToolBarIds[CBasemapToolWnd::kBarCount] = {32860, 32863, 32861, 32862};
+constexpr UINT kToolBarIds[CBasemapToolWnd::kBarCount] = {32860, 32863, 32861, 32862, 32864};
 
 bool IsColorButton(UINT nID)
 {

@@ -1,11 +1,13 @@
 #pragma once
 
 // The "Basemap Tool" docking bar: four tool bars (Drawing, Display,
-// Control, Property) whose buttons are commands for the active view. The
-// property buttons and two control buttons drop down pickers; the window
-// keeps the chosen values (not saved) and hands each choice, and each
-// plain click of a property button, to the active view as message 1171
-// (wParam the command id, lParam the value) through the main window.
+// Control, Property) whose buttons are commands for the active view, and a
+// fifth with the project map's own commands (edit mode, import of the
+// picture, fit to window, outlines). The property buttons and two control
+// buttons drop down pickers; the window keeps the chosen values (not
+// saved) and hands each choice, and each plain click of a property button,
+// to the active view as message 1171 (wParam the command id, lParam the
+// value) through the main window.
 
 #include "platform/ui/COXSizeControlBar.h"
 #include "platform/ui/CWnd.h"
@@ -29,12 +31,12 @@ public:
         ID_LINE_THICKNESS = 36142,
         ID_LINK_COMPONENT = 36317,
     };
-    enum { kDrawingBar, kDisplayBar, kControlBar, kPropertyBar, kBarCount };
+    enum { kDrawingBar, kDisplayBar, kControlBar, kPropertyBar, kMapBar, kBarCount };
     static constexpr int kColorCount = 20;
     static constexpr int kThicknessCount = 9;
     static constexpr int kStyleCount = 6;
     static constexpr int kCompCount = 36;
-    static constexpr int kBarHeights[kBarCount] = {100, 50, 50, 100};
+    static constexpr int kBarHeights[kBarCount] = {100, 50, 50, 100, 50};
 
     CBasemapToolWnd();
     ~CBasemapToolWnd() override;

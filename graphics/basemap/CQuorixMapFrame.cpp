@@ -16,6 +16,17 @@ BEGIN_MESSAGE_MAP(CQuorixMapFrame, CMDIChildWnd)
     ON_WM_CLOSE()
 END_MESSAGE_MAP()
 
+BOOL CQuorixMapFrame::LoadFrame(UINT nIDResource, DWORD dwDefaultStyle, CWnd* pParentWnd, CCreateContext* pContext)
+{
+    if (!CMDIChildWnd::LoadFrame(nIDResource, dwDefaultStyle, pParentWnd, pContext))
+        return FALSE;
+    // Without a menu of its own the main window would fall back to the
+    // menu without the project's commands while the map is in front.
+    if (GetMenu() == nullptr)
+        m_menu.LoadMenu(kProjectMenuID);
+    return TRUE;
+}
+
 void CQuorixMapFrame::ActivateFrame(int /*nCmdShow*/)
 {
     CMDIChildWnd::ActivateFrame(SW_SHOWMAXIMIZED);

@@ -13,8 +13,10 @@
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CDC.h"
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/CMenu.h"
 #include "platform/ui/InputState.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QWidget>
 
@@ -121,7 +123,30 @@ BOOL CQuorixMapView::OnQtEvent(QEvent* event)
 {
     if (event->type() == QEvent::KeyPress && static_cast<QKeyEvent*>(event)->key() == Qt::Key_Delete)
         OnDeleteKey();
+    // A picture window in run mode shows its own menu; in edit mode its
+    // right click comes here.
+    if (event->type() == QEvent::ContextMenu) {
+        const QPoint at = static_cast<QContextMenuEvent*>(event)->globalPos();
+        ShowContextMenu(CPoint(at.x(), at.y()));
+        return TRUE;
+    }
     return CView::OnQtEvent(event);
+}
+
+void CQuorixMapView::ShowContextMenu(CPoint ptScreen)
+{
+    CMenu menu;
+    if (!menu.LoadMenu(kContextMenuID))
+        return;
+    CMenu* pPopup = menu.GetSubMenu(0);
+    if (pPopup == nullptr)
+        return;
+    // Enabled and checked by this view's own update handlers, asked
+    // through the frame's route.
+    const UINT nChosen =
+        static_cast<UINT>(pPopup->TrackPopupMenu(TPM_RIGHTBUTTON | TPM_RETURNCMD, ptScreen.x, ptScreen.y, this));
+    if (nChosen != 0)
+        SendMessage(WM_COMMAND, nChosen);
 }
 
 void CQuorixMapView::SetToolCursor(UINT nFlags)
@@ -416,10 +441,12 @@ void CQuorixMapView::OnFitToWindow()
     Invalidate();
 }
 
+// Offered in the view's menu and the basemap tools, so it can be chosen
+// while the map is edited.
 void CQuorixMapView::OnUpdateFitToWindow(CCmdUI* pCmdUI)
 {
     pCmdUI->SetCheck(m_map.IsFitToWindow() ? 1 : 0);
-    pCmdUI->Enable(FALSE);
+    pCmdUI->Enable(m_bEditMode);
 }
 
 LRESULT CQuorixMapView::OnCompDblClk(WPARAM, LPARAM lParam)

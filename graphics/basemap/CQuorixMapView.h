@@ -31,6 +31,8 @@ public:
         ID_FIT_TO_WINDOW = 36040,
     };
     static constexpr char kTitlePart[] = "Map View";
+    // The view's own menu: edit mode, import, fit to window, outlines.
+    static constexpr UINT kContextMenuID = 181;
 
     CQuorixMapView();
     ~CQuorixMapView() override;
@@ -58,6 +60,8 @@ public:
     afx_msg void OnMouseMove(UINT nFlags, CPoint point);
     afx_msg void OnSize(UINT nType, int cx, int cy);
     void OnDeleteKey();
+    // The view's menu at a screen point; the chosen command runs at once.
+    void ShowContextMenu(CPoint ptScreen);
 
     afx_msg void OnSelectTool();
     afx_msg void OnUpdateSelectTool(CCmdUI* pCmdUI);

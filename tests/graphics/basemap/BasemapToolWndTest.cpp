@@ -1,4 +1,4 @@
-// The basemap tool bar: its four tool bars, the pickers that keep the
+// The basemap tool bar: its five tool bars, the pickers that keep the
 // chosen value and hand it to the main window, the plain clicks that send
 // the value again, the colour bar of a colour button, and screenshots.
 
@@ -107,7 +107,7 @@ protected:
 
 } // namespace
 
-TEST_F(BasemapToolWndTest, FourToolBarsHoldTheirButtonsInOrder)
+TEST_F(BasemapToolWndTest, TheToolBarsHoldTheirButtonsInOrder)
 {
     struct Case {
         int nBar;
@@ -118,7 +118,8 @@ TEST_F(BasemapToolWndTest, FourToolBarsHoldTheirButtonsInOrder)
     for (const Case& c : {Case{CBasemapToolWnd::kDrawingBar, "Drawing", 15, 32831},
                           Case{CBasemapToolWnd::kDisplayBar, "Display", 8, 36312},
                           Case{CBasemapToolWnd::kControlBar, "Control", 4, 36111},
-                          Case{CBasemapToolWnd::kPropertyBar, "Property", 11, 32829}}) {
+                          Case{CBasemapToolWnd::kPropertyBar, "Property", 11, 32829},
+                          Case{CBasemapToolWnd::kMapBar, "Map View", 4, 36038}}) {
         SCOPED_TRACE(c.caption);
         QToolBar* toolBar = Tools().GetToolBar(c.nBar);
         ASSERT_NE(toolBar, nullptr);
@@ -177,6 +178,24 @@ TEST_F(BasemapToolWndTest, APickIsKeptAndSentAndAPlainClickSendsTheKeptValueAgai
     EXPECT_EQ(g_toolSettings, (std::vector<std::pair<UINT, LPARAM>>{{CBasemapToolWnd::ID_LINE_STYLE, 5},
                                                                     {CBasemapToolWnd::ID_LINE_THICKNESS, 4}}));
     EXPECT_EQ(g_toolCommands, (std::vector<UINT>{CBasemapToolWnd::ID_DATA_COMPONENT}));
+}
+
+// The map tool bar's buttons are the project map's commands, sent to the
+// main window like the other buttons' commands.
+TEST_F(BasemapToolWndTest, TheMapToolBarSendsTheMapCommands)
+{
+    QToolBar* toolBar = Tools().GetToolBar(CBasemapToolWnd::kMapBar);
+    ASSERT_NE(toolBar, nullptr);
+    const std::vector<UINT> commands = {36038, 36037, 36040, 36039};
+    for (UINT nID : commands) {
+        auto* action = toolBar->findChild<QAction*>(QStringLiteral("command%1").arg(nID));
+        ASSERT_NE(action, nullptr) << nID;
+        auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
+        ASSERT_NE(button, nullptr) << nID;
+        button->click();
+    }
+    EXPECT_EQ(g_toolCommands, commands);
+    EXPECT_TRUE(g_toolSettings.empty());
 }
 
 TEST_F(BasemapToolWndTest, TheColourBarShowsANewlyPickedColourAtOnce)
