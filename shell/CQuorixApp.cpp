@@ -105,7 +105,6 @@ bool IsDataFilePath(const CString& path)
     return NamesExtension(upper, ".QDT") && !NamesExtension(upper, ".QPR");
 }
 
-// The kinds the recent-file list holds: projects and Dorevor server files.
 // A report window is minimised inside the main window's MDI area, where its
 // frame lives; only a top-level frame is minimised on the desktop.
 void MinimiseReportFrame(CFrameWnd* frame)
@@ -116,6 +115,7 @@ void MinimiseReportFrame(CFrameWnd* frame)
         frame->ShowWindow(SW_MINIMIZE);
 }
 
+// The kinds the recent-file list holds: projects and Dorevor server files.
 bool IsRecentProjectKind(const CString& path)
 {
     CString upper(path);
