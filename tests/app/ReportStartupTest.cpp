@@ -63,6 +63,15 @@ protected:
         project = MakeProject("Lake.qpr");
     }
 
+    // The program's end as the next start finds it: the windows the exit
+    // let go of are gone, as the event loop leaves them (the side bar's
+    // controls point back to the bar).
+    void EndProgram()
+    {
+        EndApp();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
     std::vector<CMirelReportDoc*> Reports() const
     {
         std::vector<CMirelReportDoc*> docs;
@@ -117,7 +126,7 @@ protected:
         EXPECT_TRUE(Start({"/reportonly"}));
         EXPECT_NE(NewReport(), nullptr);
         SaveReport(path);
-        EndApp();
+        EndProgram();
         return path;
     }
 
@@ -231,7 +240,7 @@ TEST_F(ReportStartupTest, ReportsMarkedToOpenAtStartOpenMinimised)
         EXPECT_EQ(Messages(), std::vector<std::string>{});
         if (std::string(c.name) == "list")
             quorix_test::SaveScreenshot(app->GetMainFrame()->m_hWnd, "reports-opened-at-start.png");
-        EndApp();
+        EndProgram();
     }
 }
 
@@ -254,7 +263,7 @@ TEST_F(ReportStartupTest, AScheduledReportRunsAgainAfterARestart)
     ASSERT_TRUE(Start({"/reportonly"}));
     MakeScheduledReport(path);
     ASSERT_FALSE(HasFatalFailure());
-    EndApp();
+    EndProgram();
     fs::remove_all(out);
     fs::create_directories(out);
     WriteSettings("AutoloadReportFile=" + path.string() + "\n");
