@@ -9,10 +9,13 @@
 #include "model/DevLibServices.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CDocTemplate.h"
+#include "platform/ui/CDocument.h"
+#include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CMenu.h"
 #include "platform/ui/CRecentFileList.h"
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/ResourceStore.h"
+#include "platform/ui/CView.h"
 #include "platform/win/ProcessPriority.h"
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WinFiles.h"
@@ -43,6 +46,7 @@
 #include "shell/CUnattendedResponder.h"
 
 #include <QGuiApplication>
+#include <QMdiSubWindow>
 
 #include <cerrno>
 #include <cstdio>
@@ -100,6 +104,16 @@ bool IsDataFilePath(const CString& path)
     CString upper(path);
     upper.MakeUpper();
     return NamesExtension(upper, ".QDT") && !NamesExtension(upper, ".QPR");
+}
+
+// A report window is minimised inside the main window's MDI area, where its
+// frame lives; only a top-level frame is minimised on the desktop.
+void MinimiseReportFrame(CFrameWnd* frame)
+{
+    if (auto* child = dynamic_cast<CMDIChildWnd*>(frame); child != nullptr && child->GetSubWindow() != nullptr)
+        child->GetSubWindow()->showMinimized();
+    else if (frame != nullptr)
+        frame->ShowWindow(SW_MINIMIZE);
 }
 
 // The kinds the recent-file list holds: projects and Dorevor server files.
@@ -606,9 +620,37 @@ BOOL CQuorixApp::OpenStartProject(const CQuorixCommandLineInfo& info)
     return TRUE;
 }
 
+// The reports the user marked to open at start ([Report] AutoloadReportFile,
+// or its numbered list), each minimised so that the project stays in front;
+// a marked report that is gone is passed over.
 BOOL CQuorixApp::OpenAutoloadReports()
 {
-    return FALSE;
+    const CAppProfile& profile = m_settings.GetAppProfile();
+    if (!profile.m_bAutoloadReport || m_pReportTemplate == nullptr)
+        return FALSE;
+    if (profile.m_AutoloadReportFiles.GetSize() > 0) {
+        for (int i = 0; i < profile.m_AutoloadReportFiles.GetSize(); ++i)
+            OpenAutoloadReport(profile.m_AutoloadReportFiles[i], profile.m_bShowAutoloadReport);
+        return TRUE;
+    }
+    if (profile.m_strAutoloadReportFile.IsEmpty())
+        return FALSE;
+    return OpenAutoloadReport(profile.m_strAutoloadReportFile, profile.m_bShowAutoloadReport);
+}
+
+BOOL CQuorixApp::OpenAutoloadReport(const CString& path, BOOL bVisible)
+{
+    CString upper(path);
+    upper.MakeUpper();
+    if (upper.Right(4) != ".QRP" || !FileExists(path))
+        return FALSE;
+    CDocument* doc = m_pReportTemplate->OpenDocumentFile(path, bVisible);
+    POSITION pos = doc != nullptr ? doc->GetFirstViewPosition() : nullptr;
+    CView* view = pos != nullptr ? doc->GetNextView(pos) : nullptr;
+    // A report kept hidden stays so: minimising would show it.
+    if (view != nullptr && bVisible)
+        MinimiseReportFrame(view->GetParentFrame());
+    return TRUE;
 }
 
 CString CQuorixApp::GetLastProjectPath() const
@@ -649,6 +691,8 @@ CDocument* CQuorixApp::RefuseOpen(LPCTSTR message)
 
 CDocTemplate* CQuorixApp::TemplateOfKind(const char* upperExt) const
 {
+    if (std::strcmp(upperExt, ".QRP") == 0)
+        return m_pReportTemplate;
     return std::strcmp(upperExt, ".QDT") == 0 ? m_pDataFileTemplate : nullptr;
 }
 

@@ -142,9 +142,11 @@ public:
     BOOL ShowOpenChoice();
     // What the command line asks to open; FALSE when its file did not open.
     BOOL OpenStartProject(const CQuorixCommandLineInfo& info);
-    // Report documents come with the report subsystem; until then there is
-    // no report template and nothing to load.
+    // The reports marked to open at start; FALSE when autoloading is off,
+    // there is no report template or the one marked report does not count.
     BOOL OpenAutoloadReports();
+    // One marked report: a .qrp file that exists opens, minimised.
+    BOOL OpenAutoloadReport(const CString& path, BOOL bVisible);
     // The newest project (or Dorevor server file) of the recent-file list
     // that exists; empty when none does.
     CString GetLastProjectPath() const;

@@ -3,8 +3,81 @@
 #include "platform/afx/CTime.h"
 #include "platform/ui/CCommonCtrls.h"
 
+#include <QDateTimeEdit>
+#include <QFontMetrics>
 #include <QLayout>
+#include <QLineEdit>
+#include <QStyle>
+#include <QStyleOptionSpinBox>
 #include <QWidget>
+
+#include <algorithm>
+
+namespace {
+
+// The widest text the picker's format gives, in the picker's font: the
+// widest date (its month and day) first, then the widest time on it.
+int WidestPickerText(const QDateTimeEdit& picker)
+{
+    const QFontMetrics metrics(picker.font());
+    const QString format = picker.displayFormat();
+    const QLocale locale = picker.locale();
+    auto widthOf = [&](const QDate& date, const QTime& time) {
+        return metrics.horizontalAdvance(locale.toString(QDateTime(date, time), format));
+    };
+    const QTime noon(12, 0, 0);
+    QDate widestDate(2000, 1, 1);
+    for (int month = 1; month <= 12; ++month) {
+        for (int day = 1; day <= 28; ++day) {
+            const QDate date(2000, month, day);
+            if (widthOf(date, noon) > widthOf(widestDate, noon))
+                widestDate = date;
+        }
+    }
+    int nWidest = 0;
+    for (int hour = 0; hour < 24; ++hour) {
+        for (int minute = 0; minute < 60; ++minute)
+            nWidest = std::max(nWidest, widthOf(widestDate, QTime(hour, minute, minute)));
+    }
+    return nWidest;
+}
+
+// What the check in front of a picker's text (the none state of
+// DTS_SHOWNONE) takes from the text: the field's width hint beside that of
+// a field without it.
+int LeadingActionWidth(const QDateTimeEdit& picker)
+{
+    const auto* field = picker.findChild<QLineEdit*>();
+    if (field == nullptr || field->actions().isEmpty())
+        return 0;
+    QLineEdit plain;
+    plain.setFont(field->font());
+    plain.setFrame(field->hasFrame());
+    return std::max(0, field->sizeHint().width() - plain.sizeHint().width());
+}
+
+// A picker never narrower than its widest text: the spin box's own width
+// hint measures only its first and last values, and leaves out the none
+// check, so a layout with little room cut the text off.
+void FitPickerToItsText(QDateTimeEdit& picker)
+{
+    // As the spin box measures itself: a blank after the text and room
+    // for the cursor.
+    const int nContent = WidestPickerText(picker) + QFontMetrics(picker.font()).horizontalAdvance(QLatin1Char(' ')) +
+                         2 + LeadingActionWidth(picker);
+    QStyleOptionSpinBox option;
+    option.initFrom(&picker);
+    option.frame = picker.hasFrame();
+    option.buttonSymbols = picker.buttonSymbols();
+    option.subControls = QStyle::SC_SpinBoxFrame | QStyle::SC_SpinBoxEditField;
+    if (picker.buttonSymbols() != QAbstractSpinBox::NoButtons)
+        option.subControls |= QStyle::SC_SpinBoxUp | QStyle::SC_SpinBoxDown;
+    const QSize needed = picker.style()->sizeFromContents(QStyle::CT_SpinBox, &option,
+                                                          QSize(nContent, picker.sizeHint().height()), &picker);
+    picker.setMinimumWidth(std::max(picker.minimumSizeHint().width(), needed.width()));
+}
+
+} // namespace
 
 BOOL CreateDateTimeCtrlAt(CWnd* pDialog, UINT nID, CDateTimeCtrl& picker, const CTime& time, DWORD dwExtraStyle)
 {
@@ -26,6 +99,8 @@ BOOL CreateDateTimeCtrlAt(CWnd* pDialog, UINT nID, CDateTimeCtrl& picker, const 
         picker.m_hWnd->setParent(owner);
     if (owner != nullptr && owner->layout() != nullptr)
         delete owner->layout()->replaceWidget(placeholder, picker.m_hWnd, Qt::FindChildrenRecursively);
+    if (auto* edit = qobject_cast<QDateTimeEdit*>(picker.m_hWnd))
+        FitPickerToItsText(*edit);
     picker.m_hWnd->show();
     pPlaceholder->DestroyWindow();
     picker.SetTime(&time);

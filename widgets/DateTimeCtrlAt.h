@@ -1,7 +1,8 @@
 #pragma once
 // Puts a date-time picker where a dialog's placeholder control is: the
 // picker takes the placeholder's id and its place (its cell of the dialog's
-// layout), the placeholder goes, and the picker shows the given time.
+// layout), the placeholder goes, and the picker shows the given time. The
+// picker is never narrower than the widest text its format shows.
 
 #include "platform/ui/UiTypes.h"
 

@@ -189,6 +189,11 @@ BOOL CMirelReportDoc::OnOpenDocument(LPCTSTR lpszPathName)
     m_bBarShown = FALSE;
     CDocument::SetPathName(reportPath, TRUE);
     link.TellNavPanel(*this, ReportNavEvent::kOpened);
+    // A due time kept in the file falls due at once when it has passed (the
+    // program was not running); a file saved without one gets its next.
+    CInterrogateSch& schedule = m_Schedule.GetSchedule();
+    if (schedule.IsEnabled() && !schedule.GetNextSch().IsValid())
+        schedule.UpdateNextTime();
     m_bReady = TRUE;
     return bResult;
 }

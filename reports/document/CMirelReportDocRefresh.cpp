@@ -203,8 +203,15 @@ int CMirelReportDoc::SetSchVars(const CReptSchedule& page)
         m_Schedule.SetFixedFileName(page.GetFixedFileName());
         m_Schedule.SetFolder(page.GetFolder());
     }
-    if (page.GetSchedule() != m_Schedule.GetSchedule())
-        m_Schedule.GetSchedule().Copy(page.GetSchedule());
+    if (page.GetSchedule() != m_Schedule.GetSchedule()) {
+        CInterrogateSch& schedule = m_Schedule.GetSchedule();
+        schedule.Copy(page.GetSchedule());
+        // The page's copy carries the due time of the schedule it was made
+        // from, or none for a schedule never run: without a due time of
+        // its own a changed schedule would never fall due.
+        if (schedule.IsEnabled())
+            schedule.UpdateNextTime();
+    }
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "reports/document/CReportShellLink.h"
 #include "widgets/MainFrameLink.h"
 
+#include <QLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -47,6 +48,7 @@ IMPLEMENT_DYNAMIC(CReportBar, COXSizeControlBar)
 
 BEGIN_MESSAGE_MAP(CReportBar, COXSizeControlBar)
     ON_WM_CREATE()
+    ON_MESSAGE(kMsgFitPages, OnFitPages)
 END_MESSAGE_MAP()
 
 CReportBar::CReportBar() : COXSizeControlBar(kSizeDockStyle)
@@ -85,14 +87,40 @@ int CReportBar::OnCreate(LPCREATESTRUCT)
     if (!CreatePage(m_graphPage, CReportGraphStatToolBar::IDD, 2) ||
         !CreatePage(m_schPage, CReportSchToolBar::IDD, 1) || !CreatePage(m_advPage, CReportAdvToolBar::IDD, 4))
         return -1;
-    // The docked bar is never narrower than its pages' controls.
-    if (QWidget* area = afxui::ClientArea(m_hWnd)) {
-        int nWidth = m_container.m_hWnd->minimumSizeHint().width();
-        for (CReportToolEx* pPage : GetPages())
-            nWidth = std::max(nWidth, pPage->m_hWnd->minimumSizeHint().width() + kPageFrameWidth);
-        area->setMinimumWidth(nWidth);
-    }
+    FitPages();
+    // The pages make some of their controls (the schedule's time pickers)
+    // once they are created, on messages posted before this one.
+    PostMessage(kMsgFitPages);
     SetActivePage(kPageMain);
+    return 0;
+}
+
+// The docked bar is never narrower than its pages' controls.
+void CReportBar::FitPages()
+{
+    QWidget* area = afxui::ClientArea(m_hWnd);
+    if (area == nullptr)
+        return;
+    int nWidth = m_container.m_hWnd->minimumSizeHint().width();
+    for (CReportToolEx* pPage : GetPages())
+        nWidth = std::max(nWidth, pPage->m_hWnd->minimumSizeHint().width() + kPageFrameWidth);
+    area->setMinimumWidth(nWidth);
+}
+
+LRESULT CReportBar::OnFitPages(WPARAM, LPARAM)
+{
+    // The controls made meanwhile have asked their layouts to grow, which a
+    // hidden page's layouts do only once it shows: they are worked out now,
+    // the inner ones first, so that the pages measure what they hold.
+    for (CReportToolEx* pPage : GetPages()) {
+        QList<QLayout*> layouts = pPage->m_hWnd->findChildren<QLayout*>();
+        std::reverse(layouts.begin(), layouts.end());
+        for (QLayout* layout : layouts)
+            layout->activate();
+        if (QLayout* layout = pPage->m_hWnd->layout())
+            layout->activate();
+    }
+    FitPages();
     return 0;
 }
 

@@ -73,11 +73,17 @@ public:
 
 protected:
     afx_msg int OnCreate(LPCREATESTRUCT lpCreateStruct);
+    afx_msg LRESULT OnFitPages(WPARAM wParam, LPARAM lParam);
     void OnSizedOrDocked(int cx, int cy, BOOL bFloating, int flags) override;
     DECLARE_MESSAGE_MAP()
 
 private:
+    // Posted by OnCreate: the bar measures its pages again once they have
+    // made their controls.
+    static constexpr UINT kMsgFitPages = WM_USER + 180;
+
     BOOL CreatePage(CReportToolEx& page, UINT nIDTemplate, int nImage);
+    void FitPages();
     void ReloadOptionTrees();
 
     CReportToolbar m_mainPage;

@@ -23,7 +23,9 @@
 #include "shell/CAppMainFrameHooks.h"
 #include "tests/platform/ui/TestApplication.h"
 
+#include <QDateTimeEdit>
 #include <QEventLoop>
+#include <QLineEdit>
 #include <QPointer>
 #include <QTimer>
 #include <QWebEnginePage>
@@ -317,6 +319,63 @@ TEST_F(ReportBarWindowTest, ATypedEditCommitsFromTheFramesTimerAfterThePause)
     reportbartest::g_reportBarTick += 2000;
     EXPECT_TRUE(mainframetest::PumpUntil([&] { return doc->GetGraphProperty().GetTracesPerGraph() == 3; }));
     CPendingEdit::SetTickSource(nullptr);
+}
+
+// The schedule tab of the docked bar: every time field shows its whole
+// text, the check of the "At" fields included, at the width the bar docks
+// with. A field cut off scrolls its text inside the edit.
+TEST_F(ReportBarWindowTest, TheScheduleTimeFieldsShowTheirWholeText)
+{
+    CMirelReportDoc* doc = NewReportWindow();
+    ASSERT_NE(doc, nullptr);
+    bar->SetActivePage(CReportBar::kPageSchedule);
+    CReportSchToolBar& page = bar->GetSchPage();
+    ASSERT_TRUE(mainframetest::PumpUntil([&] { return page.AreControlsReady() != FALSE; }));
+    CUserInput::SetCheck(page, CReportSchToolBar::IDC_ENABLE, BST_CHECKED);
+    // The widest times of the format.
+    const CTime late(2009, 3, 5, 22, 58, 58);
+    const CTime noon(2009, 3, 5, 12, 48, 48);
+    QCoreApplication::processEvents();
+    QEventLoop settle;
+    QTimer::singleShot(300, &settle, &QEventLoop::quit);
+    settle.exec();
+
+    struct Field {
+        const char* name;
+        CDateTimeCtrl* picker;
+        const CTime* shown;
+    };
+    const Field fields[] = {
+        {"Between", &page.WindowPicker(0), &noon}, {"and", &page.WindowPicker(1), &late},
+        {"At 1", &page.TimePicker(0), &late},      {"At 2", &page.TimePicker(1), &noon},
+        {"At 3", &page.TimePicker(2), &late},      {"At 4", &page.TimePicker(3), &noon},
+    };
+    for (const Field& f : fields) {
+        SCOPED_TRACE(f.name);
+        f.picker->SetTime(f.shown);
+        auto* edit = qobject_cast<QDateTimeEdit*>(f.picker->m_hWnd);
+        ASSERT_NE(edit, nullptr);
+        QLineEdit* field = edit->findChild<QLineEdit*>();
+        ASSERT_NE(field, nullptr);
+        // The text starts at the field's left margin (after the check)
+        // and its end is inside the field, with the cursor at either end.
+        // (A field scrolls its text to the cursor as it paints.)
+        field->setCursorPosition(static_cast<int>(field->text().size()));
+        field->repaint();
+        const int nEnd = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        field->setCursorPosition(0);
+        field->repaint();
+        const int nStart = field->inputMethodQuery(Qt::ImCursorRectangle).toRect().center().x();
+        const int nText = field->fontMetrics().horizontalAdvance(field->text());
+        EXPECT_GE(nEnd - nStart, nText - 1) << field->text().toStdString();
+        EXPECT_LE(nEnd, field->contentsRect().right()) << field->text().toStdString() << " in " << field->width();
+        // And the whole field is inside the bar.
+        const QRect inBar(edit->mapTo(bar->m_hWnd, QPoint(0, 0)), edit->size());
+        EXPECT_TRUE(bar->m_hWnd->rect().contains(inBar))
+            << inBar.x() << "+" << inBar.width() << " in a bar " << bar->m_hWnd->width() << " wide; page needs "
+            << page.m_hWnd->minimumSizeHint().width();
+    }
+    EXPECT_TRUE(quorix_test::SaveScreenshot(bar->m_hWnd, "report-tool-bar-schedule-times.png"));
 }
 
 } // namespace

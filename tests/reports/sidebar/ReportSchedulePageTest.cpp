@@ -10,6 +10,7 @@
 #include "tests/support/Screenshot.h"
 
 #include "datasrc/CNextSch.h"
+#include "datasrc/ScheduleClock.h"
 
 #include <array>
 #include <filesystem>
@@ -294,6 +295,49 @@ TEST_F(ReportSchedulePageTest, ADisabledAutoReportHandsOverOnlyTheDestinationAnd
     EXPECT_EQ(doc.GetSchedule().GetEmailAddress(), "new@example.org");
     EXPECT_EQ(doc.GetSchedule().GetOutputFormat(), CReptSchedule::kFormatPDF);
     EXPECT_TRUE(doc.GetSchedule().GetSchedule().IsEnabled());
+}
+
+// A schedule the report takes from the page has a due time of its own, so
+// that the main frame's timer finds it due; opened from a file, a report
+// keeps a due time that has passed (it runs at once) and one saved without
+// a due time gets its next.
+TEST_F(ReportSchedulePageTest, AScheduleTheReportTakesHasItsNextDueTime)
+{
+    auto& doc = OpenScheduleTab();
+    Entry hourly;
+    Enter(hourly);
+    LeaveTab();
+    const CInterrogateSch& taken = doc.GetSchedule().GetSchedule();
+    ASSERT_TRUE(taken.IsEnabled());
+    const CTime now = GetScheduleTime();
+    ASSERT_TRUE(taken.GetNextSch().IsValid());
+    EXPECT_GT(taken.GetNextTime(), now);
+    EXPECT_LE(taken.GetNextTime(), now + CTimeSpan(0, 1, 0, 1));
+
+    struct Case {
+        const char* name;
+        bool bValid;
+        CTime next;
+        bool bDueAtOnce;
+    };
+    const Case cases[] = {
+        {"saved without a due time", false, now, false},
+        {"due time passed", true, now - CTimeSpan(1, 0, 0, 0), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        doc.GetSchedule().GetSchedule().GetNextSch().Set(c.bValid, c.next);
+        const std::string path = home.Path() + "site/Lake.Report/due.qrp";
+        ASSERT_TRUE(doc.OnSaveDocument(path.c_str())) << LastBox();
+        CMirelReportDoc reopened;
+        ASSERT_TRUE(reopened.OnOpenDocument(path.c_str())) << LastBox();
+        const CInterrogateSch& sch = reopened.GetSchedule().GetSchedule();
+        ASSERT_TRUE(sch.GetNextSch().IsValid());
+        EXPECT_EQ(sch.IsDue() != FALSE, c.bDueAtOnce);
+        if (!c.bDueAtOnce) {
+            EXPECT_GT(sch.GetNextTime(), now);
+        }
+    }
 }
 
 // "..." serves the XML formats only; their setup dialogs are not part of

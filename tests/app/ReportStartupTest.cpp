@@ -1,0 +1,275 @@
+// Reports in the program as it starts: a report named on the command line
+// opens in its window, the reports marked to open at start open minimised,
+// and a report scheduled to a folder, made and saved as a user does in
+// report mode, writes its file there on the main frame's own timer.
+
+#include "tests/shell/QuorixAppFixture.h"
+#include "tests/shell/MenuBarClicks.h"
+#include "tests/support/Screenshot.h"
+
+#include "reports/document/CMirelReportDoc.h"
+#include "reports/document/ReportCommandIds.h"
+#include "reports/model/CReptSchedule.h"
+#include "reports/output/ui/CMirelHtmlView.h"
+#include "reports/sidebar/CReportBar.h"
+#include "reports/sidebar/CReportSchToolBar.h"
+#include "reports/sidebar/CReptOtherSetupSht.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QEventLoop>
+#include <QMdiSubWindow>
+#include <QTimer>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace {
+
+// The browser engine wants its settings before the application object.
+const bool kReportStartupEngine = [] {
+    RegisterReportView();
+    return true;
+}();
+
+using SPage = CReportSchToolBar;
+
+// Pumps events, timers included, until the condition holds or the
+// deadline passes.
+bool PumpUntil(const std::function<bool()>& condition, int nDeadlineMs)
+{
+    QDeadlineTimer deadline(nDeadlineMs);
+    while (!condition()) {
+        if (deadline.hasExpired())
+            return false;
+        QEventLoop wait;
+        QTimer::singleShot(50, &wait, &QEventLoop::quit);
+        wait.exec();
+    }
+    return true;
+}
+
+class ReportStartupTest : public QuorixAppTest {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(kReportStartupEngine);
+        QuorixAppTest::SetUp();
+        // As the program's main() does.
+        RegisterReportOtherSetup();
+        RegisterReportBar();
+        fs::create_directories(home.Path() / "System");
+        project = MakeProject("Lake.qpr");
+    }
+
+    // The program's end as the next start finds it: the windows the exit
+    // let go of are gone, as the event loop leaves them (the side bar's
+    // controls point back to the bar).
+    void EndProgram()
+    {
+        EndApp();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    std::vector<CMirelReportDoc*> Reports() const
+    {
+        std::vector<CMirelReportDoc*> docs;
+        CDocTemplate* reports = app->GetReportTemplate();
+        if (reports == nullptr)
+            return docs;
+        POSITION pos = reports->GetFirstDocPosition();
+        while (pos != nullptr)
+            docs.push_back(dynamic_cast<CMirelReportDoc*>(reports->GetNextDoc(pos)));
+        return docs;
+    }
+
+    static QMdiSubWindow* ReportWindow(CMirelReportDoc* doc)
+    {
+        POSITION pos = doc->GetFirstViewPosition();
+        CView* view = pos != nullptr ? doc->GetNextView(pos) : nullptr;
+        auto* child = dynamic_cast<CMDIChildWnd*>(view != nullptr ? view->GetParentFrame() : nullptr);
+        return child != nullptr ? child->GetSubWindow() : nullptr;
+    }
+
+    std::string Choose(UINT nID) { return menuclicks::ChooseFromMenuBar(app->GetMainFrame()->m_hWnd, nID); }
+
+    // Report > New Report on the test's project.
+    CMirelReportDoc* NewReport()
+    {
+        const std::string path = project.string();
+        responder.ExpectCommonDialog([path](CCommonDialog& dialog) {
+            dynamic_cast<CFileDialog&>(dialog).SetChosenPaths({CString(path.c_str())});
+            return IDOK;
+        });
+        EXPECT_EQ(Choose(CMainFrame::ID_NEW_REPORT), "");
+        const std::vector<CMirelReportDoc*> docs = Reports();
+        return docs.empty() ? nullptr : docs.back();
+    }
+
+    // File > Save of the active report, under path.
+    void SaveReport(const fs::path& path)
+    {
+        const std::string name = path.string();
+        responder.ExpectCommonDialog([name](CCommonDialog& dialog) {
+            dynamic_cast<CFileDialog&>(dialog).SetChosenPaths({CString(name.c_str())});
+            return IDOK;
+        });
+        EXPECT_EQ(Choose(ReportIds::ID_FILE_SAVE), "");
+        EXPECT_TRUE(fs::exists(path)) << path;
+    }
+
+    // A report file of the project, made in report mode.
+    fs::path MakeReportFile(const char* name)
+    {
+        const fs::path path = UsersFolder() / name;
+        EXPECT_TRUE(Start({"/reportonly"}));
+        EXPECT_NE(NewReport(), nullptr);
+        SaveReport(path);
+        EndProgram();
+        return path;
+    }
+
+    // The settings of the next start: no start dialog, and the [Report]
+    // lines given.
+    void WriteSettings(const std::string& reportLines)
+    {
+        std::ofstream(SettingsPath()) << "[General]\nShowOpeningDialog=0\n[Report]\n" << reportLines;
+    }
+
+    // New Report, then on the schedule tab: Enable Auto Report, Folder,
+    // today's day (and tomorrow's, for a test that runs into midnight),
+    // every minute with an offset that brings the next run a few seconds
+    // ahead; then File > Save under path.
+    void MakeScheduledReport(const fs::path& path)
+    {
+        fs::create_directories(out);
+        app->GetMainFrame()->MoveWindow(CRect(0, 0, 1200, 900));
+        ASSERT_NE(NewReport(), nullptr);
+        auto* bar = dynamic_cast<CReportBar*>(app->GetMainFrame()->GetPanel(CMainFrame::kPanelReport));
+        ASSERT_NE(bar, nullptr);
+        bar->SetActivePage(CReportBar::kPageSchedule);
+        SPage& page = bar->GetSchPage();
+        ASSERT_TRUE(PumpUntil([&] { return page.AreControlsReady() != FALSE; }, 30000));
+        CUserInput::SetCheck(page, SPage::IDC_ENABLE, BST_CHECKED);
+        CUserInput::Choose(page, SPage::IDC_DESTINATION, CReptSchedule::kDestFolder);
+        CUserInput::Type(page, SPage::IDC_FOLDER, out.c_str());
+        CUserInput::SetCheck(page, SPage::IDC_EVERY, BST_CHECKED);
+        CUserInput::Type(page, SPage::IDC_INTERVAL, "1");
+        const CTime now = CTime::GetCurrentTime();
+        const int nToday = now.GetDayOfWeek() - 1;
+        for (int d = 0; d < 7; ++d) {
+            const bool bWanted = d == nToday || d == (nToday + 1) % 7;
+            if (bWanted != (page.DayList().GetCheck(d) != FALSE))
+                page.DayList().ToggleItemAt(d);
+        }
+        CUserInput::Type(page, SPage::IDC_OFFSET, std::to_string((now.GetSecond() + 8) % 60).c_str());
+        quorix_test::SaveScreenshot(page.m_hWnd, "report-scheduled-to-folder.png");
+        SaveReport(path);
+        CMirelReportDoc* doc = Reports().back();
+        EXPECT_TRUE(doc->GetSchedule().GetSchedule().IsEnabled());
+        EXPECT_EQ(doc->GetSchedule().GetDestination(), CReptSchedule::kDestFolder);
+    }
+
+    // The next run is at most a minute away; the rest is for a loaded
+    // machine to make and write the report.
+    bool WaitForReportFile()
+    {
+        return PumpUntil([&] { return !FilesStartingWith(out, "").empty(); }, 100000);
+    }
+
+    fs::path project;
+    fs::path out = home.Path() / "out";
+};
+
+TEST_F(ReportStartupTest, AReportNamedOnTheCommandLineOpensInItsWindow)
+{
+    const fs::path pond = MakeReportFile("Pond.qrp");
+    ASSERT_FALSE(HasFailure());
+    WriteSettings("AutoloadReport=0\n");
+    responder.ClearMessageBoxes();
+    ASSERT_TRUE(Start({pond.string()})) << ReadText(home.Path() / "quorix.log");
+    const std::vector<CMirelReportDoc*> docs = Reports();
+    ASSERT_EQ(docs.size(), 1u);
+    EXPECT_EQ(fs::path(docs[0]->GetPathName().GetString()), pond);
+    QMdiSubWindow* window = ReportWindow(docs[0]);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->isVisible());
+    EXPECT_FALSE(window->isMinimized());
+    EXPECT_EQ(ProjectCount(), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{});
+    quorix_test::SaveScreenshot(app->GetMainFrame()->m_hWnd, "report-from-command-line.png");
+}
+
+TEST_F(ReportStartupTest, ReportsMarkedToOpenAtStartOpenMinimised)
+{
+    const fs::path pond = MakeReportFile("Pond.qrp");
+    const fs::path lake = MakeReportFile("Lake.QRP");
+    ASSERT_FALSE(HasFailure());
+    const std::string missing = (UsersFolder() / "Gone.qrp").string();
+    struct Case {
+        const char* name;
+        std::string settings;
+        std::vector<std::string> words;
+        std::vector<fs::path> opened;
+    };
+    const Case cases[] = {
+        {"list", "AutoloadReportFile00=" + pond.string() + "\nAutoloadReportFile01=" + missing +
+                     "\nAutoloadReportFile02=" + lake.string() + "\n",
+         {}, {pond, lake}},
+        {"one file", "AutoloadReportFile=" + lake.string() + "\n", {}, {lake}},
+        {"one missing file", "AutoloadReportFile=" + missing + "\n", {}, {}},
+        {"not a report", "AutoloadReportFile=" + project.string() + "\n", {}, {}},
+        {"switched off", "AutoloadReport=0\nAutoloadReportFile=" + lake.string() + "\n", {}, {}},
+        {"nodoc", "AutoloadReportFile=" + lake.string() + "\n", {"/nodoc"}, {}},
+        {"report mode", "AutoloadReportFile=" + lake.string() + "\n", {"/reportonly"}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSettings(c.settings);
+        responder.ClearMessageBoxes();
+        ASSERT_TRUE(Start(c.words)) << ReadText(home.Path() / "quorix.log");
+        std::vector<fs::path> opened;
+        for (CMirelReportDoc* doc : Reports()) {
+            opened.emplace_back(doc->GetPathName().GetString());
+            QMdiSubWindow* window = ReportWindow(doc);
+            ASSERT_NE(window, nullptr);
+            EXPECT_TRUE(window->isMinimized());
+        }
+        EXPECT_EQ(opened, c.opened);
+        EXPECT_EQ(Messages(), std::vector<std::string>{});
+        if (std::string(c.name) == "list")
+            quorix_test::SaveScreenshot(app->GetMainFrame()->m_hWnd, "reports-opened-at-start.png");
+        EndProgram();
+    }
+}
+
+// The user's road: report mode, New Report, the schedule tab with Enable
+// Auto Report, Folder, today's day, every minute, then File > Save. The
+// main frame's timer alone has to bring the report file into the folder.
+TEST_F(ReportStartupTest, AReportScheduledToAFolderWritesThereOnTheMainFrameTimer)
+{
+    ASSERT_TRUE(Start({"/reportonly"}));
+    MakeScheduledReport(UsersFolder() / "Minutely.qrp");
+    ASSERT_FALSE(HasFatalFailure());
+    EXPECT_TRUE(WaitForReportFile()) << ReadText(home.Path() / "quorix.log") << DiagText();
+}
+
+// The same report marked to open at start runs with nobody there after the
+// program starts again.
+TEST_F(ReportStartupTest, AScheduledReportRunsAgainAfterARestart)
+{
+    const fs::path path = UsersFolder() / "Minutely.qrp";
+    ASSERT_TRUE(Start({"/reportonly"}));
+    MakeScheduledReport(path);
+    ASSERT_FALSE(HasFatalFailure());
+    EndProgram();
+    fs::remove_all(out);
+    fs::create_directories(out);
+    WriteSettings("AutoloadReportFile=" + path.string() + "\n");
+    ASSERT_TRUE(Start({}));
+    ASSERT_EQ(Reports().size(), 1u);
+    EXPECT_TRUE(WaitForReportFile()) << ReadText(home.Path() / "quorix.log") << DiagText();
+}
+
+} // namespace
