@@ -3,6 +3,7 @@
 #include "graphics/basemap/CBasemapCompPickerCtrl.h"
 
 #include "platform/ui/CWinApp.h"
+#include "platform/ui/CommandIcons.h"
 #include "platform/ui/QtBridge.h"
 
 #include <QDockWidget>
@@ -65,27 +66,23 @@ QColor ToolColor(COLORREF color)
     return QColor(GetRValue(color), GetGValue(color), GetBValue(color));
 }
 
-// A button face: the short name's initials, and for a colour button the
-// colour bar along the bottom (5 pixels, framed in the shadow colour).
-QIcon ToolButtonIcon(const char* tip, bool bColorBar, COLORREF color)
+// A button face: the command's picture, and for a colour button the
+// colour bar along the bottom (5 pixels, framed in the shadow colour) under
+// a smaller picture.
+QIcon ToolButtonIcon(UINT nID, bool bColorBar, COLORREF color)
 {
+    const QIcon picture = AfxCommandIcon(nID);
+    if (!bColorBar)
+        return picture;
     QPixmap pixmap(16, 16);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
-    QFont font = painter.font();
-    font.setPixelSize(9);
-    painter.setFont(font);
-    QString initials;
-    for (const QString& word : QString(tip).split(' ', Qt::SkipEmptyParts))
-        initials += word.front();
-    painter.drawText(QRect(0, 0, 16, bColorBar ? 11 : 16), Qt::AlignCenter, initials.left(2));
-    if (bColorBar) {
-        painter.setPen(QColor(128, 128, 128));
-        painter.drawRect(0, 11, 15, 4);
-        // The colour 0xFFFFFFFF stands for none: the bar stays empty.
-        if (color != 0xFFFFFFFF)
-            painter.fillRect(1, 12, 14, 3, ToolColor(color));
-    }
+    picture.paint(&painter, QRect(2, 0, 11, 11));
+    painter.setPen(QColor(128, 128, 128));
+    painter.drawRect(0, 11, 15, 4);
+    // The colour 0xFFFFFFFF stands for none: the bar stays empty.
+    if (color != 0xFFFFFFFF)
+        painter.fillRect(1, 12, 14, 3, ToolColor(color));
     return QIcon(pixmap);
 }
 
@@ -132,7 +129,7 @@ void CBasemapToolWnd::CreateToolBars()
             if (IsPickerButton(def.nID)) {
                 AddPicker(pBar, def.nID);
             } else {
-                QAction* action = pBar->addAction(ToolButtonIcon(def.tip, false, 0), QString(def.tip).trimmed());
+                QAction* action = pBar->addAction(ToolButtonIcon(def.nID, false, 0), QString(def.tip).trimmed());
                 action->setObjectName(QStringLiteral("command%1").arg(def.nID));
                 const UINT nCommand = def.nID;
                 QObject::connect(action, &QAction::triggered, m_hWnd, [nCommand] {
@@ -263,9 +260,7 @@ void CBasemapToolWnd::RepaintButton(UINT nID)
     QToolButton* button = GetButton(nID);
     if (button == nullptr)
         return;
-    const QString tip = button->toolTip();
-    const QByteArray text = tip.toLatin1();
-    button->setIcon(ToolButtonIcon(text.constData(), IsColorButton(nID), static_cast<COLORREF>(GetValue(nID))));
+    button->setIcon(ToolButtonIcon(nID, IsColorButton(nID), static_cast<COLORREF>(GetValue(nID))));
 }
 
 BEGIN_MESSAGE_MAP(CBasemapBar, COXSizeControlBar)

@@ -2,6 +2,7 @@
 
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CImageList.h"
+#include "platform/ui/CommandIcons.h"
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/MenuItems.h"
 #include "platform/ui/QtBridge.h"
@@ -186,9 +187,14 @@ BOOL CToolBar::LoadToolBar(UINT nIDResource)
     images.Create(strip.height(), strip.height(), ILC_MASK, 0, 0);
     images.AddFile(bitmap, RGB(192, 192, 192));
     int image = 0;
-    for (QAction* action : Buttons())
-        if (!action->isSeparator())
-            action->setIcon(images.Icon(image++));
+    for (QAction* action : Buttons()) {
+        if (action->isSeparator())
+            continue;
+        // A strip short of pictures leaves the last buttons theirs.
+        const QIcon icon = images.Icon(image++);
+        if (!icon.isNull())
+            action->setIcon(icon);
+    }
     return TRUE;
 }
 
@@ -207,6 +213,9 @@ BOOL CToolBar::SetButtons(const UINT* lpIDArray, int nIDCount)
         const QString tip = TipOf(nID);
         QAction* action = afxui::MakeCommandAction(nID, tip.isEmpty() ? QString::number(nID) : tip, bar);
         action->setToolTip(tip);
+        // The command's own picture until an image strip gives the bar
+        // others; a button without one would show its text instead.
+        action->setIcon(AfxCommandIcon(nID));
         bar->addAction(action);
         // The bar object may be gone before Qt deletes the widget.
         QObject::connect(action, &QAction::triggered, bar, [this, bar, nID] {
@@ -239,7 +248,8 @@ BOOL CToolBar::SetImageLists(const CImageList* pNormal, const CImageList* pHot, 
         addLook(pNormal, QIcon::Normal);
         addLook(pHot, QIcon::Active);
         addLook(pDisabled, QIcon::Disabled);
-        action->setIcon(icon);
+        if (!icon.isNull())
+            action->setIcon(icon);
         ++image;
     }
     return TRUE;

@@ -21,6 +21,7 @@ struct Store {
     std::map<UINT, CString> strings;
     std::map<UINT, CMenuTemplate> menus;
     std::map<UINT, CToolBarTemplate> toolbars;
+    std::map<UINT, CCommandPictureName> commandPictures;
 };
 
 Store& TheStore()
@@ -39,6 +40,7 @@ public:
         ForEachFile("strings", [this](const QString& path, const QByteArray& text) { LoadStrings(path, text); });
         ForEachFile("menus", [this](const QString& path, const QByteArray& text) { LoadMenus(path, text); });
         ForEachFile("toolbars", [this](const QString& path, const QByteArray& text) { LoadToolBars(path, text); });
+        ForEachFile("icons", [this](const QString& path, const QByteArray& text) { LoadCommandPictures(path, text); });
     }
 
     const QStringList& Errors() const { return m_errors; }
@@ -170,6 +172,41 @@ private:
             m_errors << QString("%1: tool bar %2 is defined twice").arg(path).arg(object.value("id").toInt());
     }
 
+    // A picture file must lie in the icons folder itself and exist.
+    void LoadCommandPictures(const QString& path, const QByteArray& text)
+    {
+        QJsonDocument document;
+        if (!ParseJson(path, text, document))
+            return;
+        const QJsonValue list = document.object().value("icons");
+        if (!list.isArray()) {
+            m_errors << QString("%1: needs an \"icons\" array").arg(path);
+            return;
+        }
+        const QDir folder = QFileInfo(path).dir();
+        for (const QJsonValue& entry : list.toArray()) {
+            const QJsonObject object = entry.toObject();
+            const UINT nID = static_cast<UINT>(object.value("command").toInt(0));
+            const QString theme = object.value("theme").toString();
+            const QString file = object.value("file").toString();
+            if (nID == 0 || theme.isEmpty() == file.isEmpty()) {
+                m_errors << QString("%1: an icon needs a \"command\" and either a \"theme\" or a \"file\"").arg(path);
+                continue;
+            }
+            CCommandPictureName picture;
+            picture.themeName = AfxFromQt(theme);
+            if (!file.isEmpty()) {
+                if (file.contains(QLatin1Char('/')) || !folder.exists(file)) {
+                    m_errors << QString("%1: command %2: no picture file \"%3\" beside it").arg(path).arg(nID).arg(file);
+                    continue;
+                }
+                picture.file = AfxFromQt(folder.absoluteFilePath(file));
+            }
+            if (!TheStore().commandPictures.emplace(nID, picture).second)
+                m_errors << QString("%1: the picture of command %2 is named twice").arg(path).arg(nID);
+        }
+    }
+
     QString m_folder;
     QStringList m_errors;
 };
@@ -231,7 +268,7 @@ const CToolBarTemplate* AfxFindToolBarTemplate(UINT nID)
 CString AfxFindBitmapFile(UINT nID)
 {
     for (const QString& folder : TheStore().folders) {
-        for (const char* extension : {".png", ".bmp"}) {
+        for (const char* extension : {".png", ".bmp", ".svg"}) {
             const QString path = QString("%1/bitmaps/%2%3").arg(folder).arg(nID).arg(QLatin1String(extension));
             if (QFileInfo::exists(path))
                 return AfxFromQt(path);
@@ -254,6 +291,12 @@ CString AfxFindNamedBitmapFile(LPCTSTR lpszName)
         }
     }
     return CString();
+}
+
+CCommandPictureName AfxFindCommandPictureName(UINT nID)
+{
+    auto it = TheStore().commandPictures.find(nID);
+    return it != TheStore().commandPictures.end() ? it->second : CCommandPictureName();
 }
 
 const CString* AfxFindResourceString(UINT nID)

@@ -5,7 +5,12 @@
 //   strings/*.json   {"strings": [[id, "text"], ...]}
 //   menus/*.json     {"id": n, "items": [...]} (see CMenu.h)
 //   toolbars/*.json  {"id": n, "buttons": [id, 0 for a separator, ...]}
-//   bitmaps/<id>.png image strips of tool bars and image lists
+//   bitmaps/<id>.png image strips of tool bars and image lists (or .svg)
+//   icons/*.json     {"icons": [{"command": id, "theme": "name"} or
+//                     {"command": id, "file": "name.svg"}, ...]}: the
+//                     picture of a command whose bar has no image strip,
+//                     a freedesktop icon-theme name or a picture file of
+//                     the same folder
 // Several folders may be loaded (the program's own and a test's); an id
 // defined twice is an error. Loading installs the string table as the
 // resolver behind CString::LoadString.
@@ -44,12 +49,19 @@ void AfxClearResources();
 const CDialogTemplate* AfxFindDialogTemplate(UINT nID);
 const CMenuTemplate* AfxFindMenuTemplate(UINT nID);
 const CToolBarTemplate* AfxFindToolBarTemplate(UINT nID);
-// The image file of bitmap resource nID ("bitmaps/<id>.png" or ".bmp" in a
-// loaded folder), or an empty string.
+// The image file of bitmap resource nID ("bitmaps/<id>.png", ".bmp" or
+// ".svg" in a loaded folder), or an empty string.
 CString AfxFindBitmapFile(UINT nID);
 // The image file of a bitmap resource known by name ("bitmaps/<name>.png"
 // or ".bmp"), or an empty string. Names are plain file names: one with a
 // path separator or a parent reference names no resource.
 CString AfxFindNamedBitmapFile(LPCTSTR lpszName);
+// The picture of a command, as icons/*.json names it: an icon-theme name,
+// or the full path of a picture file. Both empty when none is named.
+struct CCommandPictureName {
+    CString themeName;
+    CString file;
+};
+CCommandPictureName AfxFindCommandPictureName(UINT nID);
 // The string-table text of an id, or nullptr.
 const CString* AfxFindResourceString(UINT nID);

@@ -2,7 +2,8 @@
 // Device Wizard on the sample project: the page order and the sheet's look,
 // the Site page's Add with its refusals, Delete on a site (whose loggers are
 // then no longer read), and the device-document links of the catalogue,
-// which open only DEVLIB files and web addresses.
+// which open only DEVLIB files and web addresses, and the step pictures,
+// which are pictures and no longer letters.
 
 #include "tests/shell/SampleProjectFixture.h"
 #include "tests/shell/ProjectMapTestSupport.h"
@@ -23,9 +24,14 @@
 #include "shell/CQuorixApp.h"
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/CMenu.h"
+#include "platform/ui/CBitmap.h"
+#include "platform/ui/ResourceStore.h"
+#include "tests/support/PictureColours.h"
 #include "tests/support/Screenshot.h"
 
 #include <QApplication>
+#include <QLabel>
+#include <QPixmap>
 
 #include <gtest/gtest.h>
 
@@ -592,3 +598,50 @@ TEST_F(ProjectSetupWizardTest, TheChosenMakerIsRememberedInThePersistentSettings
 }
 
 } // namespace
+
+// A step picture is a drawing: a letter on a tile is three flat colours
+// (tile, frame, letter), a drawing has more, and its edges are smoothed.
+// The pages show theirs, and every step picture the pages and the device
+// lists load is one, at the size of the pages' picture box.
+namespace {
+
+QImage StepPictureShown(CWnd& page)
+{
+    CWnd* pItem = page.GetDlgItem(ProjectSetupWizardBasePg::IDC_STEP_PICTURE);
+    auto* pLabel = pItem != nullptr ? qobject_cast<QLabel*>(pItem->m_hWnd) : nullptr;
+    return pLabel != nullptr ? pLabel->pixmap().toImage() : QImage();
+}
+
+} // namespace
+
+TEST_F(ProjectSetupWizardTest, TheStepPicturesArePicturesNotLetters)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    for (UINT nID : {793u, 781u, 782u, 786u, 785u, 784u, 783u, 780u}) {
+        SCOPED_TRACE(nID);
+        CBitmap picture;
+        ASSERT_TRUE(picture.LoadFromFile(AfxFindBitmapFile(nID)));
+        EXPECT_EQ(picture.Image().size(), QSize(64, 64));
+        EXPECT_GT(quorix_test::OpaqueColourCount(picture.Image()), 3);
+        picture.Image().save(quorix_test::ScreenshotPath(QStringLiteral("step-picture-%1.png").arg(nID)));
+    }
+
+    std::vector<int> colours;
+    RunWizard([&](CWnd& window) {
+        CKiv2_ProjSetupSht& sheet = ProjectSetupWizardWizard(window);
+        colours.push_back(quorix_test::OpaqueColourCount(StepPictureShown(sheet.m_introPg)));
+        quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetup-intro-picture.png");
+        CUserInput::Press(window, ID_WIZNEXT);
+        ASSERT_EQ(sheet.GetActivePage(), &sheet.m_sitePg);
+        colours.push_back(quorix_test::OpaqueColourCount(StepPictureShown(sheet.m_sitePg)));
+        CUserInput::Press(window, ID_WIZNEXT);
+        ASSERT_EQ(sheet.GetActivePage(), &sheet.m_loggerPg);
+        colours.push_back(quorix_test::OpaqueColourCount(StepPictureShown(sheet.m_loggerPg)));
+        quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetup-logger-picture.png");
+        CUserInput::Press(window, IDCANCEL);
+    });
+    ASSERT_EQ(colours.size(), 3u);
+    for (int nColours : colours)
+        EXPECT_GT(nColours, 3);
+}

@@ -1,5 +1,6 @@
 // What a user sees of the main window of the real application: the tool
 // bars' buttons with their texts and pictures (screenshots of both bars),
+// a picture and a tip on the button of every tool bar the window holds,
 // the program's icon on its windows, and a message box in the middle of
 // the window it belongs to.
 
@@ -9,6 +10,7 @@
 #include "platform/ui/ModalResponder.h"
 #include "platform/ui/QtBridge.h"
 #include "shell/CNavigatorBar.h"
+#include "tests/support/PictureColours.h"
 #include "tests/support/Screenshot.h"
 
 #include <QAbstractButton>
@@ -25,6 +27,7 @@
 #include <QScreen>
 #include <QTimer>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace {
 
@@ -93,6 +96,45 @@ TEST_F(QuorixAppTest, ToolBarButtonsShowTheirTextsAndPictures)
     EXPECT_EQ(ButtonTexts(nav),
               (QStringList{"Sample/Log Interval", "Pause/Un-Pause Auto-Interrogation", "Interrogate All"}));
     EXPECT_TRUE(quorix_test::SaveScreenshot(nav.m_hWnd, "navigation-toolbar.png"));
+}
+
+// Each bar the window holds, the alarm and device bars shown as their
+// commands show them: every button shows a picture, never its text, and
+// has a tip in words. (The basemap tool window's bars are its own test's.)
+TEST_F(QuorixAppTest, EveryToolBarButtonOfTheMainWindowHasAPictureAndATip)
+{
+    ASSERT_TRUE(Start({"/nodoc"}));
+    CMainFrame* frame = app->GetMainFrame();
+    frame->MoveWindow(CRect(0, 0, 1000, 640));
+    frame->SendMessage(WM_COMMAND, CMainFrame::ID_TOGGLE_ALARM_TOOLBAR, 0);
+    frame->SendMessage(WM_COMMAND, CMainFrame::ID_TOGGLE_DEVICE_TOOLBAR, 0);
+    ASSERT_TRUE(frame->GetAlarmToolBar().IsWindowVisible());
+    ASSERT_TRUE(frame->GetDeviceToolBar().IsWindowVisible());
+    QCoreApplication::processEvents();
+
+    const QList<QToolBar*> bars = frame->m_hWnd->findChildren<QToolBar*>();
+    EXPECT_TRUE(bars.contains(qobject_cast<QToolBar*>(frame->GetAlarmToolBar().m_hWnd)));
+    int nButtons = 0;
+    for (int nBar = 0; nBar < bars.size(); ++nBar) {
+        QToolBar* toolBar = bars[nBar];
+        for (QAction* action : toolBar->actions()) {
+            auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
+            if (action->isSeparator() || button == nullptr)
+                continue;
+            ++nButtons;
+            SCOPED_TRACE("bar " + std::to_string(nBar) + ": button \"" + button->toolTip().toStdString() + "\" " +
+                         action->text().toStdString());
+            EXPECT_FALSE(button->toolTip().trimmed().isEmpty());
+            EXPECT_FALSE(IsNumber(button->toolTip()));
+            EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            EXPECT_FALSE(button->icon().isNull());
+            EXPECT_GE(quorix_test::OpaqueColourCount(quorix_test::IconPicture(button->icon(), 24)), 1);
+        }
+        EXPECT_TRUE(quorix_test::SaveScreenshot(toolBar, QStringLiteral("main-window-bar-%1.png").arg(nBar)));
+    }
+    // The main, alarm, device and navigation bars at least.
+    EXPECT_GE(nButtons, 19 + 2 + 3 + 3);
+    EXPECT_TRUE(quorix_test::SaveScreenshot(frame->m_hWnd, "main-window-alarm-and-device-bars.png"));
 }
 
 TEST_F(QuorixAppTest, TheMainWindowAndAProjectWindowShowTheProgramsIcon)

@@ -103,7 +103,7 @@ protected:
     {
         fs::remove_all(home.Path());
         fs::create_directories(home.Path() / "~tmp");
-        for (const char* shipped : {"DEVLIB", "System", "dialogs", "strings", "menus", "toolbars", "bitmaps", "Alarmo.pal"})
+        for (const char* shipped : {"DEVLIB", "System", "dialogs", "strings", "menus", "toolbars", "bitmaps", "icons", "Alarmo.pal"})
             fs::copy(fs::path(QUORIX_SOURCE_DIR "/resources") / shipped, home.Path() / shipped,
                      fs::copy_options::recursive);
         fs::create_directories(UsersFolder());

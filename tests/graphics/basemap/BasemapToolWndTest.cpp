@@ -8,6 +8,7 @@
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/ResourceStore.h"
 #include "tests/platform/ui/TestApplication.h"
+#include "tests/support/PictureColours.h"
 #include "tests/support/Screenshot.h"
 
 #include <QAction>
@@ -219,4 +220,30 @@ TEST_F(BasemapToolWndTest, TheColourBarShowsANewlyPickedColourAtOnce)
     QCoreApplication::processEvents();
     ASSERT_TRUE(quorix_test::SaveScreenshot(comps->menu(), "basemap_component_picker.png"));
     comps->menu()->close();
+}
+
+// Every button shows a picture of its command above any colour bar, never
+// the initials of its name, and names its command in a tip.
+TEST_F(BasemapToolWndTest, EveryButtonHasAPictureAndATip)
+{
+    int nButtons = 0;
+    for (int nBar = 0; nBar < CBasemapToolWnd::kBarCount; ++nBar) {
+        QToolBar* toolBar = Tools().GetToolBar(nBar);
+        ASSERT_NE(toolBar, nullptr);
+        for (QAction* action : toolBar->actions()) {
+            auto* button = qobject_cast<QToolButton*>(toolBar->widgetForAction(action));
+            if (action->isSeparator() || button == nullptr)
+                continue;
+            ++nButtons;
+            SCOPED_TRACE(button->objectName().toStdString() + " \"" + button->toolTip().toStdString() + "\"");
+            EXPECT_FALSE(button->toolTip().trimmed().isEmpty());
+            EXPECT_EQ(button->toolButtonStyle(), Qt::ToolButtonIconOnly);
+            EXPECT_FALSE(button->icon().isNull());
+            // The rows above a colour bar.
+            const QImage picture = quorix_test::IconPicture(button->icon()).copy(0, 0, 16, 11);
+            EXPECT_GE(quorix_test::OpaqueColourCount(picture), 2);
+        }
+        ASSERT_TRUE(quorix_test::SaveScreenshot(toolBar, QStringLiteral("basemap_toolbar_%1.png").arg(nBar)));
+    }
+    EXPECT_EQ(nButtons, 15 + 8 + 4 + 11);
 }

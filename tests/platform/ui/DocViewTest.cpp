@@ -305,6 +305,10 @@ TEST_F(DocViewTest, MenuItemsButtonsAndPanesFollowTheUpdateHandlers)
     }
     EXPECT_EQ(frame->m_toolBar.GetItemID(3), ID_INTERROGATE);
     EXPECT_EQ(static_cast<QToolBar*>(frame->m_toolBar.m_hWnd)->actions().at(3)->toolTip(), "Interrogate");
+    // The bar has no image strip: the commands the icons file names show
+    // their pictures, not their texts.
+    EXPECT_FALSE(static_cast<QToolBar*>(frame->m_toolBar.m_hWnd)->actions().at(0)->icon().isNull());
+    EXPECT_FALSE(static_cast<QToolBar*>(frame->m_toolBar.m_hWnd)->actions().at(3)->icon().isNull());
 
     // A disabled command is refused even when it arrives from a menu.
     doc->m_liveAllowed = FALSE;
