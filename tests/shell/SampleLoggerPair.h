@@ -2,7 +2,8 @@
 // The simulated logger pair of the sample project, as scripts/run-with-logger
 // starts it: pelk_sim.py with the logger at address 5 and a second one
 // behind its port 3, each with a day of readings every 15 minutes up to
-// now, on a pseudo-terminal; and the values each simulator made.
+// now and logging the channels of any program written to it since, on a
+// pseudo-terminal; and the values each simulator made.
 
 #include "tests/support/ProgramRunner.h"
 
@@ -47,7 +48,8 @@ inline bool StartSampleLoggerPair(CSimProcess& loggers, const std::filesystem::p
     const long now = static_cast<long>(std::time(nullptr)) - endAgo;
     const long start = now / kStep * kStep - (kCount - 1) * kStep;
     const std::string channels = "logch=12:2/7:1,logn=" + std::to_string(kCount) +
-                                 ",logstart=" + std::to_string(start) + ",logstep=" + std::to_string(kStep);
+                                 ",logstart=" + std::to_string(start) + ",logstep=" + std::to_string(kStep) +
+                                 ",logprogram=1";
     std::vector<std::string> args{"--device", "addr=5,id=4660,model=800,ver=1/5," + channels + ",logvalues=" +
                                                   (simFolder / "inlet.txt").string(),
                                   "--device", "addr=7,id=4661,model=800,ver=1/5,behind=5/3," + channels +

@@ -4,8 +4,9 @@
 Plays, over a pseudo-terminal or a loopback TCP port:
   - Pelk loggers and Orra sensors answering the binary packet protocol
     (identification, clocks, address and speed changes, power switches,
-    EEPROM, flash and boot-loader commands), relaying to loggers or sensors
-    behind their switched ports;
+    EEPROM, flash and boot-loader commands, and the channel program of
+    pelk_program.py), relaying to loggers or sensors behind their switched
+    ports;
   - optionally a Hayes modem in front of them (AT commands, dialling with
     result words, the "+++" escape with guard times, hang-up), or the menu
     terminal of an analog cellular modem.
@@ -23,7 +24,10 @@ float32), and every burst's samples to "<values file>.burst<seconds>".
 Written from the protocol's tables only; it shares no code with the program.
 
 The first line on stdout is "PTY <path>" or "TCP <port>". Events go, one per
-line, to the --events file, which tests read to see what the far side saw.
+line, to the --events file, which tests read to see what the far side saw;
+a log memory that follows the program (logprogram=1) adds
+"LOGPROGRAM <address> <type>:<parameters>/..." for every program it takes and
+"LOGGED <address> <logger seconds>" for every record it logs.
 
 Frame: '!' dst src seq code n arg*n checksum; the checksum makes the bytes
 after the sync sum to 0 mod 256. A reply goes to the request's source, comes
@@ -46,6 +50,8 @@ import termios
 import time
 import tty
 from zoneinfo import ZoneInfo
+
+from pelk_program import ChannelProgram
 
 SYNC = 0x21
 ACK = 0x06
@@ -382,6 +388,15 @@ class LogMemory:
                        cut-off bytes of a pointer beyond its memory instead of
                        an empty reply
       burst=N          samples in each wave burst (default 1024)
+      logprogram=1     the memory follows the logger's channel program: a
+                       new program empties it and makes its records those
+                       of the programmed channels (each logs as many values
+                       as it has parameters), and so does an erase; once
+                       programmed the logger logs a record at once when its
+                       log interval is set (command 36 in minutes, 140 in
+                       seconds) and one every interval after, stamped by
+                       its clock; the values file starts again with the
+                       memory and gets each new record's line
     """
 
     def __init__(self, fields):
@@ -406,7 +421,10 @@ class LogMemory:
         count = len(self.data) // self.recsize
         self.times = [struct.unpack_from("<i", self.data, i * self.recsize)[0] for i in range(count)]
         self.sorted = all(a <= b for a, b in zip(self.times, self.times[1:]))
-        self.block = int(fields.get("logblock", str(max(1, 255 // self.recsize))))
+        self.fixed_block = int(fields["logblock"]) if "logblock" in fields else None
+        self.block = self.fixed_block or max(1, 255 // self.recsize)
+        self.made = count
+        self.programmed = False
         self.die_after = int(fields.get("dieafter", "-1"))
         self.die_by_reset = fields.get("dieby") == "reset"
         self.ptr_beyond = fields.get("ptrbeyond") == "1"
@@ -429,20 +447,29 @@ class LogMemory:
         wall = datetime.datetime.fromtimestamp(moment, self.zone)
         return calendar.timegm(wall.timetuple())
 
+    def made_record(self, i, stamp):
+        """Made record number i at the time: its bytes, its values file line
+        and its profile block lines."""
+        blocks = []
+        if self.old:
+            body, values, record_blocks = self.old.record(i, self.channels)
+            blocks = ["%d %d %s" % (stamp, c, block.hex()) for c, block in record_blocks]
+        else:
+            values = [self.value(i, c, p) for c, ch in enumerate(self.channels) for p in range(ch.count)]
+            body = b"".join(struct.pack("<f", v) for v in values)
+        line = "%d %s" % (stamp, " ".join("-" if v is None else repr(v) for v in values))
+        return struct.pack("<i", stamp) + body, line, blocks
+
     def make(self, count, start, step, back):
         records = []
         lines = []
         blocks = []
         for i in range(count):
             stamp = self.clock_reading(start + step * i - (2 * step if i in back else 0))
-            if self.old:
-                body, values, record_blocks = self.old.record(i, self.channels)
-                blocks.extend("%d %d %s" % (stamp, c, block.hex()) for c, block in record_blocks)
-            else:
-                values = [self.value(i, c, p) for c, ch in enumerate(self.channels) for p in range(ch.count)]
-                body = b"".join(struct.pack("<f", v) for v in values)
-            records.append(struct.pack("<i", stamp) + body)
-            lines.append("%d %s" % (stamp, " ".join("-" if v is None else repr(v) for v in values)))
+            record, line, record_blocks = self.made_record(i, stamp)
+            records.append(record)
+            lines.append(line)
+            blocks.extend(record_blocks)
         if self.values_path:
             with open(self.values_path, "w") as f:
                 f.write("".join(line + "\n" for line in lines))
@@ -450,6 +477,47 @@ class LogMemory:
                 with open(self.values_path + ".profile", "w") as f:
                     f.write("".join(line + "\n" for line in blocks))
         return b"".join(records)
+
+    def record_size(self):
+        if self.old:
+            return 4 + sum(self.old.channel_size(ch) for ch in self.channels)
+        return 4 + 4 * sum(ch.count for ch in self.channels)
+
+    def reprogram(self, channels):
+        """A new channel program: the records from now on are those of the
+        channels."""
+        self.channels = channels
+        self.recsize = self.record_size()
+        self.block = self.fixed_block or max(1, 255 // self.recsize)
+        self.programmed = True
+        self.erase()
+
+    def erase(self):
+        self.data = b""
+        self.times = []
+        self.sorted = True
+        self.cursor = 0
+        self.pending = 0
+        self.made = 0
+        self.write_lines("w", [], [])
+
+    def log(self, stamp):
+        """The logger logs a record of its channels at the time."""
+        record, line, blocks = self.made_record(self.made, stamp)
+        self.made += 1
+        self.sorted = self.sorted and (not self.times or self.times[-1] <= stamp)
+        self.data += record
+        self.times.append(stamp)
+        self.write_lines("a", [line], blocks)
+
+    def write_lines(self, mode, lines, blocks):
+        if not self.values_path:
+            return
+        with open(self.values_path, mode) as f:
+            f.write("".join(line + "\n" for line in lines))
+        if blocks or mode == "w" and os.path.exists(self.values_path + ".profile"):
+            with open(self.values_path + ".profile", mode) as f:
+                f.write("".join(line + "\n" for line in blocks))
 
     def seek(self, start):
         """Index of the first record at or after the time, in log order."""
@@ -476,9 +544,10 @@ class LogMemory:
         return samples
 
 
-class Device:
+class Device(ChannelProgram):
     """A Pelk logger or an Orra sensor: answers frames addressed to it and
-    relays the rest through its switched port."""
+    relays the rest through its switched port. A logger takes the channel
+    program of pelk_program.py."""
 
     def __init__(self, sim, option):
         self.sim = sim
@@ -505,6 +574,12 @@ class Device:
         self.power = bytes(20)
         self.flag54 = 1
         self.memory = LogMemory(fields) if any(k in fields for k in ("logfile", "logch")) else None
+        self.init_program(fields)
+        self.log_follows_program = fields.get("logprogram") == "1"
+        # The log interval in seconds (0: the logger does not log) and the
+        # time of its next record once a program makes it log.
+        self.log_interval = int(fields.get("logstep", "900"))
+        self.log_next = None
 
     # ---- routing
 
@@ -587,6 +662,9 @@ class Device:
     def nak(self, request, reply, code=ERR_BADCMD):
         self.answer(request, reply, NAK, [code & 0xFF, code >> 8])
 
+    def ack(self, request, reply, args=()):
+        self.answer(request, reply, ACK, list(args))
+
     def handle(self, request, reply):
         cmd = request[4]
         args = request[6:-1]
@@ -598,7 +676,50 @@ class Device:
 
     # ---- log memory
 
+    def program_written(self, channels):
+        if not self.log_follows_program:
+            return
+        if self.memory is None:
+            self.memory = LogMemory(self.fields)
+        made = []
+        for kind, count, subtype, nid, first, second in channels:
+            nids = "+".join("%X" % (nid if count == 1 and nid else 0x7F0000) for _ in range(count))
+            made.append(MadeChannel("%d:%d:%d:%s:%r:%r" % (kind, count, subtype, nids, first, second)))
+        self.memory.reprogram(made)
+        self.sim.events.log("LOGPROGRAM %d %s" % (self.addr, "/".join("%d:%d" % (ch.type, ch.count) for ch in made)))
+        self.log_next = int(self.now()) if self.log_interval > 0 else None
+
+    def erase_log(self):
+        if self.log_follows_program and self.memory is not None:
+            self.memory.erase()
+
+    def set_log_interval(self, seconds):
+        """A new log interval; a programmed logger logs at once when it
+        starts logging, and keeps its rhythm when only the interval
+        changes."""
+        if not self.log_follows_program:
+            return
+        self.catch_up_log()
+        self.log_interval = seconds
+        if self.memory is None or not self.memory.programmed or seconds <= 0:
+            self.log_next = None
+        elif self.log_next is None:
+            self.log_next = int(self.now())
+        elif self.memory.times:
+            self.log_next = self.memory.times[-1] + seconds
+
+    def catch_up_log(self):
+        """The records the logger has logged by now."""
+        if self.log_next is None or self.memory is None:
+            return
+        now = int(self.now())
+        while self.log_next <= now:
+            self.memory.log(self.log_next)
+            self.sim.events.log("LOGGED %d %d" % (self.addr, self.log_next))
+            self.log_next += self.log_interval
+
     def cmd_38(self, request, args, reply):
+        self.catch_up_log()
         mem = self.memory
         if mem is None:
             self.nak(request, reply)
@@ -841,7 +962,18 @@ def logger_command(cmd):
             self.nak(request, reply)
             return
         self.answer(request, reply, ACK, list(data))
+        logger_effect(self, cmd, bytes(args))
     return handler
+
+
+def logger_effect(device, cmd, args):
+    """What a logger command does to the log memory."""
+    if cmd == 40:
+        device.erase_log()
+    elif cmd == 36 and args:
+        device.set_log_interval(60 * args[0])
+    elif cmd == 140 and len(args) == 8:
+        device.set_log_interval(struct.unpack("<II", args)[1])
 
 
 def logger_reply(device, state, cmd, args):
