@@ -14,6 +14,7 @@ void ApplyTransferLimits(CURL* curl, const TransferLimits& limits)
     curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, limits.replySeconds);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, limits.stallSeconds);
+    curl_easy_setopt(curl, CURLOPT_TIMEOUT, limits.overallSeconds);
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
 }
 

@@ -28,7 +28,8 @@ using CurlText = std::unique_ptr<char, CurlDeleter>;
 void EnsureCurlGlobalInit();
 
 // A server that does not answer a connect, a command or a request in time,
-// or stalls a transfer, is taken as gone.
+// stalls a transfer or keeps it going past its overall deadline, is taken
+// as gone.
 void ApplyTransferLimits(CURL* curl, const TransferLimits& limits);
 
 // A folder path in the URL form of FTP: each folder escaped on its own, each

@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cstdio>
 #include <sstream>
+#include <string>
 
 namespace inet {
 
@@ -135,10 +136,27 @@ std::size_t CFtpSession::OnReplyLine(char* data, std::size_t size, std::size_t c
     return size * count;
 }
 
+// A server that sends an endless listing would take all memory: the
+// listing stops at its cap (a short count ends the transfer).
 std::size_t CFtpSession::OnListing(char* data, std::size_t size, std::size_t count, void* user)
 {
-    static_cast<CFtpSession*>(user)->m_listing.append(data, size * count);
-    return size * count;
+    auto* session = static_cast<CFtpSession*>(user);
+    const std::size_t bytes = size * count;
+    if (session->m_listing.size() + bytes > kMaxFtpListingBytes) {
+        session->m_listingError = "the server's folder listing is longer than " +
+                                  std::to_string(kMaxFtpListingBytes / (1024 * 1024)) + " MB";
+        return 0;
+    }
+    for (std::size_t i = 0; i < bytes; ++i) {
+        session->m_listingLineBytes = data[i] == '\n' ? 0 : session->m_listingLineBytes + 1;
+        if (session->m_listingLineBytes > kMaxFtpListingLineBytes) {
+            session->m_listingError = "the server's folder listing has a line longer than " +
+                                      std::to_string(kMaxFtpListingLineBytes) + " bytes";
+            return 0;
+        }
+    }
+    session->m_listing.append(data, bytes);
+    return bytes;
 }
 
 std::string CFtpSession::UrlFor(const std::string& folder, const std::string& name) const
@@ -258,12 +276,21 @@ bool CFtpSession::ListFiles(std::vector<std::string>& names)
         return false;
     }
     m_listing.clear();
+    m_listingLineBytes = 0;
+    m_listingError.clear();
     Prepare(m_folder, "");
     curl_easy_setopt(m_curl->handle.get(), CURLOPT_WRITEFUNCTION, &CFtpSession::OnListing);
     curl_easy_setopt(m_curl->handle.get(), CURLOPT_WRITEDATA, this);
-    if (!Perform())
+    const bool listed = Perform();
+    std::string listing;
+    listing.swap(m_listing);
+    if (!m_listingError.empty()) {
+        m_errorText = m_listingError;
         return false;
-    names = ParseFtpListing(m_listing);
+    }
+    if (!listed)
+        return false;
+    names = ParseFtpListing(listing);
     return true;
 }
 

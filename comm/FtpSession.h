@@ -6,11 +6,15 @@
 
 #include "comm/InetTransfer.h"
 
+#include <cstddef>
 #include <memory>
 #include <string>
 #include <vector>
 
 namespace inet {
+
+constexpr std::size_t kMaxFtpListingBytes = 4 * 1024 * 1024;
+constexpr std::size_t kMaxFtpListingLineBytes = 4096;
 
 class CFtpSession {
 public:
@@ -29,6 +33,9 @@ public:
     // Stores (or appends to) remoteName in the current folder.
     bool SendFile(const std::string& localPath, const std::string& remoteName, bool append);
     // The names of the plain files, not the folders, of the current folder.
+    // A listing longer than kMaxFtpListingBytes, or with a line longer than
+    // kMaxFtpListingLineBytes, is no folder this program made: the transfer
+    // stops there and the call fails with ErrorText saying so.
     bool ListFiles(std::vector<std::string>& names);
     // Quits and closes the connection; false when the server did not take
     // the QUIT.
@@ -59,6 +66,8 @@ private:
     bool m_connected = false;
     bool m_collectGreeting = false;
     std::string m_listing;
+    std::size_t m_listingLineBytes = 0;
+    std::string m_listingError;
     std::string m_lastResponse;
     std::vector<std::string> m_greeting;
     int m_errorCode = 0;

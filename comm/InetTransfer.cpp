@@ -241,6 +241,9 @@ WebAddress ParseWebAddress(const std::string& url)
 
 namespace {
 
+// The whole request's deadline, in receive time-outs.
+constexpr long kPostDeadlineTimeouts = 3;
+
 struct PostContext {
     HttpPostOutcome* outcome;
     std::size_t maxReplyBytes;
@@ -360,6 +363,9 @@ HttpPostOutcome HttpPostForm(const HttpPostRequest& request)
     // The receive time-out bounds the connection and every wait for reply
     // bytes: a server that goes silent for that long is taken as gone.
     curl_easy_setopt(curl.get(), CURLOPT_CONNECTTIMEOUT_MS, timeoutMs);
+    // The activity watch starts over with every byte, so a server that
+    // trickles a few bytes a second would hold the request for ever.
+    curl_easy_setopt(curl.get(), CURLOPT_TIMEOUT_MS, kPostDeadlineTimeouts * timeoutMs);
     curl_easy_setopt(curl.get(), CURLOPT_XFERINFOFUNCTION, WatchActivity);
     curl_easy_setopt(curl.get(), CURLOPT_XFERINFODATA, &context);
     curl_easy_setopt(curl.get(), CURLOPT_NOPROGRESS, 0L);

@@ -1,8 +1,8 @@
 #pragma once
 // FTP upload and HTTP(S) download through libcurl, for the web-post queue
 // and the software update. Every transfer has a connect time-out, a server
-// reply time-out and a stall limit, so a dead or silent server ends the
-// call instead of holding the caller's timer. Log-ins go to libcurl apart
+// reply time-out, a stall limit and an overall deadline, so a dead, silent
+// or trickling server ends the call instead of holding the caller's timer. Log-ins go to libcurl apart
 // from the URL, so a password never appears in a URL or an error text.
 
 #include <cstddef>
@@ -12,11 +12,15 @@
 namespace inet {
 
 // How long a transfer waits, in seconds: for the connection, for each
-// server reply, and while under one byte a second arrives.
+// server reply, and while under one byte a second arrives; and how long the
+// whole transfer may take. A server that trickles a few bytes a second
+// passes the stall limit, so only the overall deadline ends it; ten minutes
+// leave room for the largest file the program sends or fetches.
 struct TransferLimits {
     long connectSeconds = 20;
     long replySeconds = 30;
     long stallSeconds = 30;
+    long overallSeconds = 600;
 };
 
 // The pieces of an "ftp://" address; a URL of another scheme or without
@@ -101,6 +105,8 @@ struct HttpPostRequest {
     std::string body;
     std::string contentType = "application/x-www-form-urlencoded";
     // The longest wait for the connection and for each piece of the reply.
+    // The whole request may take three times as long (connecting, sending,
+    // receiving), however steadily a slow server keeps it busy.
     long receiveTimeoutMs = 60000;
     std::size_t maxReplyBytes = 65536;
 };

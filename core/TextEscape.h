@@ -17,3 +17,10 @@ CString QuoteCsvField(LPCTSTR text);
 // The text as one CSV field: as it stands when it holds no comma, double
 // quote or line break, else quoted as QuoteCsvField quotes it.
 CString MakeCsvField(LPCTSTR text);
+
+// The text as XML 1.0 can hold it: well-formed UTF-8 without the characters
+// XML 1.0 forbids. Every byte of a malformed or overlong sequence, every
+// encoded surrogate, every control character but tab, line feed and
+// carriage return, and U+FFFE and U+FFFF become U+FFFD, so the reader sees
+// where something was. *pnChanged (when given) gets how many were replaced.
+CString MakeXml10Text(const CString& text, int* pnChanged = nullptr);

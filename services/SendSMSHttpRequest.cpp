@@ -27,6 +27,12 @@ constexpr std::size_t kMaxSmsReplyBytes = 65536;
 // The pauses the sender makes between its steps, pumping messages.
 constexpr DWORD kSmsStepPauseMs = 500;
 
+inet::TransferLimits& SmsTransferLimits()
+{
+    static inet::TransferLimits limits;
+    return limits;
+}
+
 // The reply as lines of at most kMaxSmsLineChars, each shown on the
 // diagnostic output as it is taken.
 class ReplyLines {
@@ -137,14 +143,23 @@ BOOL SendSMSHttpRequest(LPCTSTR phoneNumbers, LPCTSTR message)
     SleepWithMessages(kSmsStepPauseMs);
     debug.DiagLine("Begin SMS http request...");
     std::string body;
-    const inet::HttpOutcome outcome = inet::HttpGet(url.GetString(), [&body](const char* data, std::size_t size) {
-        body.append(data, std::min(size, kMaxSmsReplyBytes - body.size()));
-        return true;
-    });
+    bool bReplyFull = false;
+    const inet::HttpOutcome outcome = inet::HttpGet(
+        url.GetString(),
+        [&body, &bReplyFull](const char* data, std::size_t size) {
+            body.append(data, std::min(size, kMaxSmsReplyBytes - body.size()));
+            // The rest is left unread: a gateway that keeps sending would
+            // otherwise hold the alarm for as long as it likes.
+            bReplyFull = body.size() == kMaxSmsReplyBytes;
+            return !bReplyFull;
+        },
+        {}, SmsTransferLimits());
     debug.DiagLine("End SMS http request...");
 
     BOOL bResult = FALSE;
-    if (outcome.status != inet::HttpStatus::Done) {
+    const bool bRead = outcome.status == inet::HttpStatus::Done ||
+                       (outcome.status == inet::HttpStatus::Cancelled && bReplyFull);
+    if (!bRead) {
         // The transfer's own words; they never hold the URL's query.
         const CString error = outcome.errorText.substr(0, 1024).c_str();
         debug.DiagLine(error);
@@ -157,4 +172,9 @@ BOOL SendSMSHttpRequest(LPCTSTR phoneNumbers, LPCTSTR message)
     }
     InternetHangupIfAutodial();
     return bResult;
+}
+
+void SetSmsTransferLimits(const inet::TransferLimits& limits)
+{
+    SmsTransferLimits() = limits;
 }

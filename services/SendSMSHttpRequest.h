@@ -10,9 +10,19 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
+namespace inet {
+struct TransferLimits;
+}
+
 // TRUE when the gateway accepted the message. The phone numbers go into the
-// URL as they come (digits joined by ","); the message is escaped.
+// URL as they come (digits joined by ","); the message is escaped. The
+// request ends at the transfer's time limits; of the reply, only its first
+// 64 KB are read.
 BOOL SendSMSHttpRequest(LPCTSTR phoneNumbers, LPCTSTR message);
+
+// The time limits of the gateway request (the transfer's own by default);
+// tests shorten them.
+void SetSmsTransferLimits(const inet::TransferLimits& limits);
 
 // TRUE: the computer is connected (there is no dial-up connection to make).
 BOOL InternetConnectIfAutodial();

@@ -79,6 +79,65 @@ bool IsRunLength(DWORD compression)
     return compression == BI_RLE8 || compression == BI_RLE4;
 }
 
+// The colour indexes of a run-length stream, as the decoder reads them:
+// encoded runs (one index, or two alternating nibbles) and absolute runs
+// (padded to 16 bits), up to the end-of-bitmap escape or the block's end.
+// Escapes 0 (end of line) and 2 (a move) hold no index.
+bool RunLengthIndexesFit(const CDIBBlock& dib, std::size_t at, bool bFourBit, DWORD nColors)
+{
+    auto fits = [nColors](unsigned index) { return index < nColors; };
+    while (at + 2 <= dib.size()) {
+        const unsigned count = dib[at];
+        const unsigned value = dib[at + 1];
+        at += 2;
+        if (count > 0) {
+            if (!bFourBit && !fits(value))
+                return false;
+            if (bFourBit && (!fits(value >> 4) || (count > 1 && !fits(value & 0x0F))))
+                return false;
+            continue;
+        }
+        if (value == 1)
+            return true;
+        if (value == 0)
+            continue;
+        if (value == 2) {
+            at += 2;
+            continue;
+        }
+        const std::size_t nBytes = bFourBit ? (value + 1) / 2 : value;
+        for (unsigned i = 0; i < value; ++i) {
+            const std::size_t byte = at + (bFourBit ? i / 2 : i);
+            if (byte >= dib.size())
+                return true;
+            const unsigned index = !bFourBit ? dib[byte] : (i % 2 == 0 ? dib[byte] >> 4 : dib[byte] & 0x0F);
+            if (!fits(index))
+                return false;
+        }
+        at += (nBytes + 1) / 2 * 2;
+    }
+    return true;
+}
+
+// The colour indexes of uncompressed rows, padding left out.
+bool RowIndexesFit(const CDIBBlock& dib, std::size_t at, unsigned nBitCount, DWORD nColors)
+{
+    const std::uint64_t nWidth = static_cast<std::uint32_t>(DIBWidth(dib));
+    const std::uint64_t nHeight = static_cast<std::uint32_t>(DIBHeight(dib));
+    const std::uint64_t nStride = RowStride(nWidth, nBitCount);
+    const unsigned nPerByte = 8 / nBitCount;
+    const unsigned mask = (1u << nBitCount) - 1;
+    for (std::uint64_t y = 0; y < nHeight; ++y) {
+        const BYTE* row = &dib[at + y * nStride];
+        for (std::uint64_t x = 0; x < nWidth; ++x) {
+            const unsigned shift = 8 - nBitCount * (static_cast<unsigned>(x % nPerByte) + 1);
+            if (((row[x / nPerByte] >> shift) & mask) >= nColors)
+                return false;
+        }
+    }
+    return true;
+}
+
 } // namespace
 
 DWORD DIBHeaderSize(const CDIBBlock& dib)
@@ -157,6 +216,21 @@ bool DIBLayoutIsSound(const CDIBBlock& dib)
     const std::uint64_t nHeight = static_cast<std::uint32_t>(DIBHeight(dib));
     const std::uint64_t nStride = RowStride(nWidth, DIBBitCount(dib));
     return nHeight == 0 || nStride <= nLeft / nHeight;
+}
+
+bool DIBIndexesFitPalette(const CDIBBlock& dib)
+{
+    const WORD nBitCount = DIBBitCount(dib);
+    if (nBitCount != 1 && nBitCount != 4 && nBitCount != 8)
+        return true;
+    const DWORD nColors = DIBNumColors(dib);
+    if (nColors >= (1u << nBitCount))
+        return true;
+    const std::size_t nBits = static_cast<std::size_t>(FindDIBBits(dib));
+    const DWORD compression = DIBCompression(dib);
+    if (IsRunLength(compression))
+        return RunLengthIndexesFit(dib, nBits, compression == BI_RLE4, nColors);
+    return RowIndexesFit(dib, nBits, nBitCount, nColors);
 }
 
 BOOL CreateDIBPalette(const CDIBBlock& dib, CMyPalette& palette)
@@ -332,7 +406,7 @@ void CDIBFileObj::InitDIBData()
         AfxMessageBox(kTooBig, MB_OK | MB_ICONINFORMATION);
         return;
     }
-    if (!DIBLayoutIsSound(dib)) {
+    if (!DIBLayoutIsSound(dib) || !DIBIndexesFitPalette(dib)) {
         m_pDib.reset();
         return;
     }
@@ -395,6 +469,6 @@ void CDIBFileObj::ReplaceDIB(HDIB dib)
     m_pDib = std::move(dib);
     // The new block is decoded once, here; one that does not decode paints
     // nothing.
-    if (m_pDib != nullptr && DIBLayoutIsSound(*m_pDib))
+    if (m_pDib != nullptr && DIBLayoutIsSound(*m_pDib) && DIBIndexesFitPalette(*m_pDib))
         m_image = DecodeDIB(*m_pDib);
 }

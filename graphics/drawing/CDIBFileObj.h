@@ -9,7 +9,10 @@
 // from it: the header size must be a core header (12) or an info header (40
 // or one of its longer successors), and the colour table and the rows of
 // pixels (or the stored size of run-length data) must lie inside the block.
-// A block that fails is refused as a bitmap that does not load.
+// The colour indexes of a paletted bitmap (1, 4 or 8 bits, also run-length
+// coded) must lie inside its colour table, since the decoder looks each one
+// up there unchecked. A block that fails is refused as a bitmap that does
+// not load.
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CGeometry.h"
@@ -56,6 +59,9 @@ std::uint64_t FindDIBBits(const CDIBBlock& dib);
 // Whether the header size, the colour table and the pixel rows fit the
 // block (see the file comment).
 bool DIBLayoutIsSound(const CDIBBlock& dib);
+// Whether every colour index of the pixels lies inside the colour table
+// (true for bitmaps without one); only for a block DIBLayoutIsSound accepts.
+bool DIBIndexesFitPalette(const CDIBBlock& dib);
 
 // Fills the palette from the colour table; FALSE when the bitmap has none.
 BOOL CreateDIBPalette(const CDIBBlock& dib, CMyPalette& palette);

@@ -7,6 +7,7 @@
 #include "platform/win/WinFiles.h"
 #include "platform/win/WinTime.h"
 #include "reports/output/ReportOutputMessage.h"
+#include "reports/output/XmlOutputText.h"
 
 #include <pugixml.hpp>
 
@@ -39,14 +40,14 @@ CString MakeCapIdentifier(const CReportExportTable& table, const CReportExportIt
     return identifier + unique + rowPart;
 }
 
-void AppendCapText(pugi::xml_node parent, const char* name, const CString& text)
+void AppendCapText(pugi::xml_node parent, const char* name, const CString& text, CXmlOutputText& xmlText)
 {
-    parent.append_child(name).text().set(text.GetString());
+    parent.append_child(name).text().set(xmlText.Make(text).GetString());
 }
 
 // Starts the alert document of a row whose header item is item.
 pugi::xml_node StartCapAlert(pugi::xml_document& doc, const CReportExportTable& table, const CReportExportItem& item,
-                             int row, LONG time)
+                             int row, LONG time, CXmlOutputText& xmlText)
 {
     pugi::xml_node declaration = doc.append_child(pugi::node_declaration);
     declaration.append_attribute("version") = "1.0";
@@ -55,13 +56,13 @@ pugi::xml_node StartCapAlert(pugi::xml_document& doc, const CReportExportTable& 
     alert.append_attribute("xmlns:xsi") = "http://www.w3.org/2001/XMLSchema-instance";
     alert.append_attribute("xmlns:xsd") = "http://www.w3.org/2001/XMLSchema";
     alert.append_attribute("xmlns") = kCapNamespace;
-    AppendCapText(alert, "sender", table.strCapSender);
-    AppendCapText(alert, "identifier", MakeCapIdentifier(table, item, row));
+    AppendCapText(alert, "sender", table.strCapSender, xmlText);
+    AppendCapText(alert, "identifier", MakeCapIdentifier(table, item, row), xmlText);
     const CString source = OrFallback(table.strCapInstrumentType, item.strDeviceName) + "," +
                            OrFallback(table.strCapStreamId, item.strSensorNodeName) + "," + table.strCapProjectId +
                            "," + table.strCapUserDefined;
-    AppendCapText(alert, "source", source);
-    AppendCapText(alert, "sent", FormatCapUtc(time, "%Y-%m-%dT%H:%M:%S+00:00"));
+    AppendCapText(alert, "source", source, xmlText);
+    AppendCapText(alert, "sent", FormatCapUtc(time, "%Y-%m-%dT%H:%M:%S+00:00"), xmlText);
     return alert.append_child("info");
 }
 
@@ -89,6 +90,7 @@ int WriteCapXml(LPCTSTR path, CReportExportTable& table, const CReportExportOpti
     LONG last = table.lastDataTime;
     GetDebugObj().DiagLine(FormatCapLocal(last, "Previous rept last data timestamp: %Y-%m-%d %H:%M:%S"));
     const int recordCount = table.GetRecordCount();
+    CXmlOutputText xmlText;
     for (int row = table.nFirstRow; row < recordCount; ++row) {
         bool first = true;
         LONG newLast = last;
@@ -108,7 +110,7 @@ int WriteCapXml(LPCTSTR path, CReportExportTable& table, const CReportExportOpti
             if (time < kExportEarliestTime)
                 sample.SetNoData();
             if (!info && !sample.IsNoData())
-                info = StartCapAlert(doc, table, item, row, time);
+                info = StartCapAlert(doc, table, item, row, time, xmlText);
             BOOL bNumeric = FALSE;
             const CString value = FormatExportValue(sample, item.nDecimals, options, bNumeric);
             if (!info || !bNumeric)
@@ -123,7 +125,7 @@ int WriteCapXml(LPCTSTR path, CReportExportTable& table, const CReportExportOpti
         last = newLast;
         if (!info)
             continue;
-        info.append_child("headline").text().set((headline + "\n\t\t").GetString());
+        AppendCapText(info, "headline", headline + "\n\t\t", xmlText);
         CString circle;
         circle.Format("%1.7f,%1.7f 0", table.dCapLatitude, table.dCapLongitude);
         info.append_child("area").append_child("circle").text().set(circle.GetString());

@@ -18,7 +18,8 @@ CString MakeCapAlertPath(LPCTSTR path, int nIndex);
 
 // Writes the alerts (UTF-8), fills written with their files in row order
 // (delivery sends them all) and moves table.lastDataTime to the newest row
-// written. 1 when every alert was written (also when no row gave one), 0
+// written. What XML 1.0 cannot hold in a text is replaced and logged
+// (CXmlOutputText). 1 when every alert was written (also when no row gave one), 0
 // when a file cannot be made ("Unable to create file '%s'."); the
 // timestamp then stays.
 int WriteCapXml(LPCTSTR path, CReportExportTable& table, const CReportExportOptions& options, BOOL bInteractive,

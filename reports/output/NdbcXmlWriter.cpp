@@ -7,6 +7,7 @@
 #include "platform/afx/CTime.h"
 #include "platform/win/WinFiles.h"
 #include "reports/output/ReportOutputMessage.h"
+#include "reports/output/XmlOutputText.h"
 
 #include <pugixml.hpp>
 
@@ -72,9 +73,15 @@ CString FormatNdbcUtc(LONG time, const char* format) { return CTime(static_cast<
 CString FormatNdbcLocal(LONG time, const char* format) { return CTime(static_cast<__time64_t>(time)).Format(format); }
 
 // Adds an element with a text when its name is a valid one; a name that is
-// not is logged once per file and its element left out.
+// not is logged once per file and its element left out. Texts are made fit
+// for XML first.
 class NdbcElementWriter {
 public:
+    void AddText(pugi::xml_node parent, const char* name, const CString& text)
+    {
+        parent.append_child(name).text().set(m_text.Make(text).GetString());
+    }
+
     void Add(pugi::xml_node parent, const CString& name, const CString& text)
     {
         if (!IsValidXmlElementName(name)) {
@@ -87,11 +94,12 @@ public:
             }
             return;
         }
-        parent.append_child(name.GetString()).text().set(text.GetString());
+        AddText(parent, name.GetString(), text);
     }
 
 private:
     std::set<std::string> m_refused;
+    CXmlOutputText m_text;
 };
 
 } // namespace
@@ -167,7 +175,7 @@ int WriteNdbcXml(LPCTSTR path, int nFormat, CReportExportTable& table, const CRe
         bool first = true;
         LONG newLast = last;
         pugi::xml_node message = root.append_child("message");
-        message.append_child("station").text().set(table.strStationId.GetString());
+        writer.AddText(message, "station", table.strStationId);
         pugi::xml_node met;
         for (size_t i = 0; i < table.items.size(); ++i) {
             const CReportExportItem& item = table.items[i];

@@ -23,8 +23,9 @@ DWORD GetCanonicalNid(DWORD dwNid);
 std::vector<CString> MakeNdbcTags(const CReportExportTable& table);
 
 // Writes the file (ISO-8859-1) and moves table.lastDataTime to the newest
-// row written. Texts are escaped; a tag that is no valid element name is
-// left out and logged. 1 written, 0 when the file cannot be made ("Unable
+// row written. Texts are escaped and what XML 1.0 cannot hold in them is
+// replaced and logged (CXmlOutputText); a tag that is no valid element name
+// is left out and logged. 1 written, 0 when the file cannot be made ("Unable
 // to create file '%s'.").
 int WriteNdbcXml(LPCTSTR path, int nFormat, CReportExportTable& table, const CReportExportOptions& options,
                  BOOL bInteractive);

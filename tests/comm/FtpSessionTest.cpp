@@ -1,7 +1,7 @@
 // The FTP session against a real server (pyftpdlib on loopback, on the port
 // the URL names): log-in and greeting, folders, store and append in passive
-// and active mode, the listing of plain files, and servers that refuse or
-// drop the link.
+// and active mode, the listing of plain files, servers that refuse or drop
+// the link, and a listing without end.
 
 #include "comm/FtpSession.h"
 
@@ -155,6 +155,30 @@ TEST_F(FtpSessionTest, RefusalsAndADroppedLinkFailTheStep)
         EXPECT_NE(session.ErrorCode(), 0);
         EXPECT_FALSE(std::filesystem::exists(root + "/pub/r.csv") &&
                      ReadFtpFile(root + "/pub/r.csv") == "1,2,3\n");
+    }
+}
+
+TEST_F(FtpSessionTest, AnEndlessListingStopsAtItsCapWithAClearError)
+{
+    const struct {
+        const char* kind;
+        const char* error;
+    } cases[] = {
+        {"lines", "the server's folder listing is longer than 4 MB"},
+        {"line", "the server's folder listing has a line longer than 4096 bytes"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kind);
+        server.Stop();
+        StartServer({"--endless-list", c.kind});
+        inet::CFtpSession session(true, ShortLimits());
+        ASSERT_TRUE(session.Connect(Address(), kFtpSessionUser, kFtpSessionPassword)) << session.ErrorText();
+        ASSERT_TRUE(session.ChangeDirectory("/pub")) << session.ErrorText();
+        std::vector<std::string> names{"stale"};
+        EXPECT_FALSE(session.ListFiles(names));
+        EXPECT_TRUE(server.HasEvent("ENDLESS_LIST"));
+        EXPECT_EQ(session.ErrorText(), c.error);
+        EXPECT_TRUE(names.empty());
     }
 }
 

@@ -1,7 +1,10 @@
 // FTP address parsing, and the time-outs that end a transfer to a server
-// that accepts a connection and then says nothing.
+// that accepts a connection and then says nothing, or trickles its reply
+// (tests/sim/hostile_http.py).
 
 #include "comm/InetTransfer.h"
+
+#include "tests/sim/SimProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -106,6 +109,55 @@ TEST(InetTransferTest, ASilentServerEndsTheTransferAtItsTimeOut)
     EXPECT_EQ(http.status, inet::HttpStatus::Failed);
     // Generous: the limits are seconds, the point is that the calls return.
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
+}
+
+class TricklingServerTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        std::string error;
+        ASSERT_TRUE(m_server.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/hostile_http.py",
+                                   {"--mode", "trickle"}, error))
+            << error;
+    }
+
+    std::string Url() const { return "http://127.0.0.1:" + std::to_string(m_server.TcpPort()) + "/data"; }
+
+    CSimProcess m_server;
+};
+
+// A few bytes a second pass both the stall limit and the receive time-out;
+// only the overall deadline ends the transfer, well before the server's own
+// 40 s, and the server sees the client hang up.
+TEST_F(TricklingServerTest, TheGetEndsAtItsOverallDeadline)
+{
+    inet::TransferLimits limits{5, 5, 2, 3};
+    std::size_t received = 0;
+    const auto start = std::chrono::steady_clock::now();
+    const inet::HttpOutcome outcome = inet::HttpGet(
+        Url(), [&received](const char*, std::size_t size) { received += size; return true; }, {}, limits);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_EQ(outcome.status, inet::HttpStatus::Failed);
+    EXPECT_NE(outcome.errorText.find("timed out"), std::string::npos) << outcome.errorText;
+    EXPECT_GT(received, 0u);
+    EXPECT_TRUE(m_server.WaitEvent("client-gone", 30000));
+}
+
+TEST_F(TricklingServerTest, ThePostEndsAtThreeReceiveTimeOuts)
+{
+    inet::HttpPostRequest request;
+    request.address = inet::ParseWebAddress(Url());
+    request.objectPath = "post";
+    request.body = "a=1";
+    request.receiveTimeoutMs = 1000;
+    const auto start = std::chrono::steady_clock::now();
+    const inet::HttpPostOutcome outcome = inet::HttpPostForm(request);
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(took, std::chrono::seconds(30));
+    EXPECT_FALSE(outcome.answered);
+    EXPECT_EQ(outcome.errorCode, 28) << outcome.errorText;  // CURLE_OPERATION_TIMEDOUT
+    EXPECT_TRUE(m_server.WaitEvent("REQUEST POST /post", 30000));
+    EXPECT_TRUE(m_server.WaitEvent("client-gone", 30000));
 }
 
 } // namespace

@@ -1,12 +1,15 @@
 // SMS alerts: how a gateway's reply is judged, line by line, and whole
-// sends against the simulated gateway on loopback.
+// sends against the simulated gateway on loopback, and against gateways
+// that trickle or flood their reply (tests/sim/hostile_http.py).
 
 #include "FloxwebTestSupport.h"
 
+#include "comm/InetTransfer.h"
 #include "services/SendSMSHttpRequest.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <fstream>
 #include <unistd.h>
 
@@ -109,6 +112,48 @@ TEST_F(SMSGatewayTest, RefusalsAndFailuresOfTheGatewayFailTheSend)
     shell.diag.clear();
     EXPECT_FALSE(SendSMSHttpRequest("15551234567", "alarm"));
     EXPECT_TRUE(shell.DiagHas("Fail sending SMS http request.")) << shell.diag;
+}
+
+class SMSHostileGatewayTest : public SMSGatewayTest {
+protected:
+    bool StartHostile(const std::vector<std::string>& args)
+    {
+        std::string error;
+        const bool started = m_gateway.Start(SimScript("hostile_http.py"), args, error);
+        EXPECT_TRUE(started) << error;
+        Profile().m_strSMSURLFmt =
+            ("http://127.0.0.1:" + std::to_string(m_gateway.TcpPort()) + "/http/sendmsg?to=%s&text=%s").c_str();
+        return started;
+    }
+
+    void TearDown() override { SetSmsTransferLimits(inet::TransferLimits{}); }
+};
+
+// The gateway's verdict comes first; an endless reply after it is left
+// unread past 64 KB (the server sees the hang-up long before its 200 MB),
+// and the verdict still counts.
+TEST_F(SMSHostileGatewayTest, AnEndlessReplyIsReadOnlyToItsCap)
+{
+    ASSERT_TRUE(StartHostile({"--mode", "flood", "--head", "ID: 1\\nSTATUSCODE=200\\n"}));
+    EXPECT_TRUE(SendSMSHttpRequest("15551234567", "alarm")) << shell.diag;
+    ASSERT_TRUE(m_gateway.WaitEvent("DONE", 60000));
+    const std::vector<std::string> done = m_gateway.EventsAfter("DONE sent=");
+    ASSERT_EQ(done.size(), 1u);
+    EXPECT_NE(done[0].find("client-gone"), std::string::npos) << done[0];
+    EXPECT_LT(std::stoll(done[0]), 32LL * 1024 * 1024) << done[0];
+}
+
+// A few bytes a second pass the stall limit; the overall deadline ends the
+// request (the server's own trickle lasts 40 s).
+TEST_F(SMSHostileGatewayTest, ATricklingReplyEndsAtTheDeadline)
+{
+    ASSERT_TRUE(StartHostile({"--mode", "trickle"}));
+    SetSmsTransferLimits(inet::TransferLimits{5, 5, 2, 3});
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(SendSMSHttpRequest("15551234567", "alarm"));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
+    EXPECT_TRUE(shell.DiagHas("Fail sending SMS http request.")) << shell.diag;
+    EXPECT_TRUE(m_gateway.WaitEvent("client-gone", 30000));
 }
 
 } // namespace

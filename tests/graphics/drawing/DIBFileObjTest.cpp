@@ -295,6 +295,84 @@ TEST_F(DIBFileObjTest, LyingHeadersFailToLoad)
     }
 }
 
+namespace {
+
+// A bitmap with an info header, a colour table of nColors entries (entry i
+// grey i) and the given pixel bits (or run-length stream, its size stored).
+Bytes PalettedBitmap(int nBitCount, std::uint32_t nColors, DWORD compression, const Bytes& bits, int nWidth = 2)
+{
+    const std::uint32_t nTable = nColors * 4;
+    const std::uint32_t nBits = 54 + nTable;
+    Bytes b(nBits, 0);
+    b[0] = 'B';
+    b[1] = 'M';
+    Put(b, 2, static_cast<std::uint32_t>(nBits + bits.size()));
+    Put(b, 10, nBits);
+    Put(b, 14, 40);
+    Put(b, 18, static_cast<std::uint32_t>(nWidth));
+    Put(b, 22, 2);
+    Put(b, 26, 1, 2);
+    Put(b, 28, static_cast<std::uint32_t>(nBitCount), 2);
+    Put(b, 30, compression);
+    Put(b, 34, static_cast<std::uint32_t>(bits.size()));
+    Put(b, 46, nColors);
+    for (std::uint32_t i = 0; i < nColors; ++i)
+        Put(b, 54 + i * 4, i * 0x010101);
+    b.insert(b.end(), bits.begin(), bits.end());
+    return b;
+}
+
+} // namespace
+
+// A colour index past the colour table would be looked up past it when the
+// picture is painted: such a bitmap is refused as one that does not load.
+// Indexes in row padding, the unused nibble of a one-pixel RLE4 run or of
+// an odd absolute run, and escapes are no pixels and do not count.
+TEST_F(DIBFileObjTest, PixelIndexesBeyondTheColourTableFailToLoad)
+{
+    struct Case {
+        const char* name;
+        int nBitCount;
+        std::uint32_t nColors;
+        DWORD compression;
+        Bytes bits;
+        bool loads;
+    };
+    const Case cases[] = {
+        {"8-bit inside", 8, 2, BI_RGB, {0, 1, 0, 0, 1, 0, 0, 0}, true},
+        {"8-bit padding holds anything", 8, 2, BI_RGB, {0, 1, 0xFF, 0xFF, 1, 0, 7, 7}, true},
+        {"8-bit index 2 of 2", 8, 2, BI_RGB, {0, 2, 0, 0, 0, 0, 0, 0}, false},
+        {"8-bit index 255 in the top row", 8, 2, BI_RGB, {0, 0, 0, 0, 0, 255, 0, 0}, false},
+        {"4-bit inside", 4, 3, BI_RGB, {0x21, 0xFF, 0, 0, 0x12, 0, 0, 0}, true},
+        {"4-bit second pixel past", 4, 3, BI_RGB, {0x03, 0, 0, 0, 0, 0, 0, 0}, false},
+        {"4-bit first pixel past", 4, 3, BI_RGB, {0, 0, 0, 0, 0xF0, 0, 0, 0}, false},
+        {"1-bit inside, padding bits set", 1, 1, BI_RGB, {0x3F, 0xFF, 0, 0, 0x00, 0, 0, 0}, true},
+        {"1-bit index 1 of 1", 1, 1, BI_RGB, {0x40, 0, 0, 0, 0, 0, 0, 0}, false},
+        {"RLE8 inside", 8, 2, BI_RLE8, {2, 1, 0, 0, 0, 2, 1, 0, 1, 0, 0, 1}, true},
+        {"RLE8 run past", 8, 2, BI_RLE8, {2, 9, 0, 0, 2, 0, 0, 1}, false},
+        {"RLE8 absolute run past", 8, 2, BI_RLE8, {0, 3, 1, 0, 9, 0, 0, 0, 2, 0, 0, 1}, false},
+        {"RLE4 inside", 4, 3, BI_RLE4, {4, 0x12, 0, 0, 1, 0x2F, 0, 3, 0x12, 0x0F, 0, 1}, true},
+        {"RLE4 run's second nibble past", 4, 3, BI_RLE4, {4, 0x13, 0, 0, 4, 0, 0, 1}, false},
+        {"RLE4 absolute run past", 4, 3, BI_RLE4, {0, 3, 0x12, 0xF0, 0, 0, 4, 0, 0, 1}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.ClearMessageBoxes();
+        CDIBFileObj dib;
+        const int nWidth = c.compression == BI_RGB ? 2 : 4;
+        const Bytes file = PalettedBitmap(c.nBitCount, c.nColors, c.compression, c.bits, nWidth);
+        EXPECT_EQ(LoadBytes(dib, file) != FALSE, c.loads);
+        EXPECT_EQ(dib.GetDIB() != nullptr, c.loads);
+        EXPECT_EQ(dib.GetImage().isNull(), !c.loads);
+        if (!c.loads) {
+            EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{"Fail loading bitmap."});
+            // A block handed over whole is not decoded either.
+            dib.ReplaceDIB(std::make_unique<CDIBBlock>(file.begin() + kFileHeaderSize, file.end()));
+            EXPECT_TRUE(dib.GetImage().isNull());
+        }
+    }
+}
+
 // The bitmaps of the hand-made file load as told: the palette of an 8-bit
 // bitmap with no colour count has 256 entries read from the table, a
 // top-down bitmap is too big, and no name empties the object.

@@ -154,6 +154,56 @@ TEST_F(NdbcXmlTest, UserTextsAreEscapedAndBadTagNamesLeftOutAndLogged)
     EXPECT_TRUE(shell.boxes.empty());
 }
 
+// User texts with what XML 1.0 cannot hold: each such character is written
+// as U+FFFD (and so as "?" in the ISO-8859-1 file), the files pass xmllint
+// and the changed text is logged; a clean text is written as it stands.
+struct XmlUnsafeTextCase {
+    const char* what;
+    std::string text;
+    std::string safe;  // UTF-8
+};
+
+std::vector<XmlUnsafeTextCase> XmlUnsafeTexts()
+{
+    const std::string fffd = "\xEF\xBF\xBD";
+    return {
+        {"clean", "Lake \xC2\xB5S & <North>", "Lake \xC2\xB5S & <North>"},
+        {"control characters", "a\x01" "b\x1B[0m\x7F\tc", "a" + fffd + "b" + fffd + "[0m\x7F\tc"},
+        {"code page 1252", "Caf\xE9 \x96 x", "Caf" + fffd + " " + fffd + " x"},
+        {"lone surrogates", "x\xED\xA0\xBDy\xED\xB8\x80", "x" + fffd + fffd + fffd + "y" + fffd + fffd + fffd},
+        {"cut sequence at the end", "end\xF0\x9F\x8C", "end" + fffd + fffd + fffd},
+        {"not characters", "\xEF\xBF\xBE\xEF\xBF\xBF", fffd + fffd},
+    };
+}
+
+std::string LatinForm(std::string text)
+{
+    for (std::size_t at; (at = text.find("\xEF\xBF\xBD")) != std::string::npos;)
+        text.replace(at, 3, "?");
+    return text;
+}
+
+TEST_F(NdbcXmlTest, TextsXmlCannotHoldAreReplacedAndLogged)
+{
+    for (const XmlUnsafeTextCase& c : XmlUnsafeTexts()) {
+        SCOPED_TRACE(c.what);
+        shell.diag.clear();
+        CReportExportTable table = ThreeRows();
+        table.nFirstRow = 2;
+        table.strStationId = c.text.c_str();
+        table.globalTagNames = {"owner"};
+        table.globalTagValues = {c.text.c_str()};
+        const std::string path = home / "unsafe.xml";
+        ASSERT_EQ(WriteNdbcXml(path.c_str(), kOutputFormatNdbcXml, table, options, FALSE), 1);
+        const pugi::xml_document doc = Load(path);
+        EXPECT_EQ(std::string(doc.child("message").child_value("station")), LatinForm(c.safe));
+        EXPECT_EQ(std::string(doc.child("message").child("met").child_value("owner")), LatinForm(c.safe));
+        const bool changed = c.text != c.safe;
+        EXPECT_EQ(shell.DiagHas("XML output: the text '"), changed) << shell.diag;
+        EXPECT_TRUE(shell.boxes.empty());
+    }
+}
+
 TEST_F(NdbcXmlTest, FlaggedValuesAndEarlyTimes)
 {
     // A flagged first item cannot give the row its date (the next item
@@ -290,6 +340,29 @@ TEST_F(CapXmlTest, EveryRowIsAnAlertFileOfItsOwn)
     }
     EXPECT_EQ(identifiers.size(), 3u);
     EXPECT_EQ(table.lastDataTime, kNoon2010 + 2 * 3600);
+}
+
+TEST_F(CapXmlTest, TextsXmlCannotHoldAreReplacedAndLogged)
+{
+    for (const XmlUnsafeTextCase& c : XmlUnsafeTexts()) {
+        SCOPED_TRACE(c.what);
+        shell.diag.clear();
+        CReportExportTable table = ThreeRows();
+        table.nFirstRow = 2;
+        table.strCapSender = c.text.c_str();
+        table.strCapInstrumentType = c.text.c_str();
+        table.items[0].strCapSensorName = c.text.c_str();
+        std::vector<CString> files;
+        ASSERT_EQ(WriteCapXml((home / "unsafe.xml").c_str(), table, options, FALSE, files), 1);
+        ASSERT_EQ(files.size(), 1u);
+        const pugi::xml_document doc = Load(files[0].GetString());
+        const pugi::xml_node alert = doc.child("alert");
+        EXPECT_EQ(std::string(alert.child_value("sender")), c.safe);
+        EXPECT_EQ(std::string(alert.child_value("source")), c.safe + ",,0,");
+        const std::string headline = alert.child("info").child_value("headline");
+        EXPECT_NE(headline.find(c.safe + ";6.25;"), std::string::npos) << headline;
+        EXPECT_EQ(shell.DiagHas("XML output: the text '"), c.text != c.safe) << shell.diag;
+    }
 }
 
 TEST_F(CapXmlTest, TheReportIdentifierAndTheSourceTextsWin)
