@@ -8,25 +8,27 @@
 
 class CFileSizeLimit {
 public:
-  explicit CFileSizeLimit(rlim_t bytes) {
-    // The write fails instead of the process being ended by the signal.
-    m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-    ::getrlimit(RLIMIT_FSIZE, &m_old);
-    rlimit limit = m_old;
-    limit.rlim_cur = bytes;
-    m_bSet = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-  }
-  ~CFileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &m_old);
-    std::signal(SIGXFSZ, m_oldHandler);
-  }
-  CFileSizeLimit(const CFileSizeLimit &) = delete;
-  CFileSizeLimit &operator=(const CFileSizeLimit &) = delete;
+    explicit CFileSizeLimit(rlim_t bytes)
+    {
+        // The write fails instead of the process being ended by the signal.
+        m_oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &m_old);
+        rlimit limit = m_old;
+        limit.rlim_cur = bytes;
+        m_bSet = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
+    }
+    ~CFileSizeLimit()
+    {
+        ::setrlimit(RLIMIT_FSIZE, &m_old);
+        std::signal(SIGXFSZ, m_oldHandler);
+    }
+    CFileSizeLimit(const CFileSizeLimit&) = delete;
+    CFileSizeLimit& operator=(const CFileSizeLimit&) = delete;
 
-  bool IsSet() const { return m_bSet; }
+    bool IsSet() const { return m_bSet; }
 
 private:
-  rlimit m_old{};
-  void (*m_oldHandler)(int) = SIG_DFL;
-  bool m_bSet = false;
+    rlimit m_old{};
+    void (*m_oldHandler)(int) = SIG_DFL;
+    bool m_bSet = false;
 };
