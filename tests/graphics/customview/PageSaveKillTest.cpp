@@ -20,8 +20,8 @@ namespace {
 
 constexpr int kOldPageRectangles = 50;
 constexpr int kNewPageRectangles = 2000;
-// Each round starts the saving program anew, which takes most of its time.
-constexpr int kPageKillRounds = 10;
+// A round costs a fork and a few saves.
+constexpr int kPageKillRounds = 20;
 
 // The rectangles of the page file as the program reads it; -1 when it does
 // not load.
@@ -65,7 +65,7 @@ TEST(PageSaveKillTest, AKilledSaveLeavesTheOldPageOrAWholeNewOne)
         return loaded == kNewPageRectangles ? "" : "the page loads " + std::to_string(loaded) + " rectangles";
     };
     const KillDuringSaveResult result = RunKillDuringSave(
-        {QUORIX_PAGE_SAVER, path, std::to_string(kNewPageRectangles), "loop"}, kPageKillRounds, 4177, check);
+        {QUORIX_PAGE_SAVER, path, std::to_string(kNewPageRectangles), "rounds"}, kPageKillRounds, 4177, check);
     EXPECT_EQ(result.faults, std::vector<std::string>{});
     EXPECT_EQ(result.rounds, kPageKillRounds);
     EXPECT_GT(result.killedInSave, 0) << "no kill came during a save";

@@ -30,8 +30,6 @@ using exporttest::ReadExportFile;
 
 // Well below any of the outputs written here.
 constexpr rlim_t kSavedOutputSizeLimit = 64;
-// Each round starts the saving program anew, which takes most of its time.
-constexpr int kSavedOutputKillRounds = 10;
 
 CReportExportTable SavedOutputTable(int rows)
 {
@@ -123,11 +121,14 @@ TEST_F(SavedOutputTest, AKilledSaveLeavesThePdfAndTheWorkbookOldOrWhole)
         const char* name;
         int oldSize;
         int newSize;
+        // A round costs a fork and one or two saves (a workbook's take the
+        // longest).
+        int rounds;
         // "" when the file is a whole one of its kind.
         std::function<std::string(const std::string&)> whole;
     };
     const Case cases[] = {
-        {"pdf", "report.pdf", 1, 8,
+        {"pdf", "report.pdf", 1, 8, 20,
          [](const std::string& path) -> std::string {
              std::string bytes = ReadExportFile(path);
              while (!bytes.empty() && (bytes.back() == '\n' || bytes.back() == '\r'))
@@ -137,7 +138,7 @@ TEST_F(SavedOutputTest, AKilledSaveLeavesThePdfAndTheWorkbookOldOrWhole)
              const CommandResult check = RunCommand({"qpdf", "--check", path}, 60000);
              return check.Succeeded() ? "" : "qpdf --check: " + check.m_output + check.m_errors;
          }},
-        {"xlsx", "report.xlsx", 5, 1500,
+        {"xlsx", "report.xlsx", 5, 400, 10,
          [](const std::string& path) -> std::string {
              const CommandResult check = RunCommand({"unzip", "-tq", path}, 60000);
              // Its first lines say what is wrong; the rest is advice.
@@ -155,10 +156,10 @@ TEST_F(SavedOutputTest, AKilledSaveLeavesThePdfAndTheWorkbookOldOrWhole)
             return ReadExportFile(path) == old ? "" : c.whole(path);
         };
         const KillDuringSaveResult result =
-            RunKillDuringSave({QUORIX_REPORT_SAVER, c.kind, path, std::to_string(c.newSize), "loop"},
-                              kSavedOutputKillRounds, 20101, check);
+            RunKillDuringSave({QUORIX_REPORT_SAVER, c.kind, path, std::to_string(c.newSize), "rounds"},
+                              c.rounds, 20101, check);
         EXPECT_EQ(result.faults, std::vector<std::string>{});
-        EXPECT_EQ(result.rounds, kSavedOutputKillRounds);
+        EXPECT_EQ(result.rounds, c.rounds);
         EXPECT_GT(result.killedInSave, 0) << "no kill came during a save";
         // The next save clears what the killed ones left.
         ASSERT_TRUE(SaveOnce(c.kind, path, c.newSize));

@@ -1,11 +1,11 @@
 // Saves a custom page over and over, for the test that kills it while it
 // saves:
 //
-//   quorix_page_saver <path> <rectangles> once|loop
+//   quorix_page_saver <path> <rectangles> once|rounds
 //
 // The page holds that many rectangles. "once" saves a single time and exits
-// 0 when saved; "loop" saves until it is killed and tells the start and end
-// of each save on descriptor 3.
+// 0 when saved; "rounds" serves the rounds of the kill-during-save test
+// (see KillDuringSave.h).
 
 #include "graphics/customview/CQuorixCustomDoc.h"
 #include "graphics/drawing/CDrawingComp.h"
@@ -20,7 +20,7 @@ int main(int argc, char** argv)
     if (argc != 4)
         return 2;
     TestApplication();
-    const bool loop = std::string(argv[3]) == "loop";
+    const bool rounds = std::string(argv[3]) == "rounds";
     CQuorixCustomDoc doc;
     doc.m_strPagePath = argv[1];
     doc.SetPageName("North shore");
@@ -30,12 +30,8 @@ int main(int argc, char** argv)
         const LOGBRUSH brush{BS_SOLID, RGB(255, i % 256, 0), 0};
         doc.AddClosedShape(DC_RECTANGLE, pen, brush, 10 + i % 500, 10 + i / 500, 40, 30);
     }
-    if (!loop)
-        return doc.WritePageFile() ? 0 : 1;
-    for (;;) {
-        TellSaveStarted();
-        if (!doc.WritePageFile())
-            return 1;
-        TellSaveDone();
-    }
+    const auto save = [&doc] { return doc.WritePageFile() == TRUE; };
+    if (!rounds)
+        return save() ? 0 : 1;
+    return ServeSaveRounds(save);
 }

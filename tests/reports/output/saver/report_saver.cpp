@@ -1,11 +1,11 @@
 // Saves one report output over and over, for the test that kills it while
 // it saves:
 //
-//   quorix_report_saver pdf|xlsx <path> <size> once|loop
+//   quorix_report_saver pdf|xlsx <path> <size> once|rounds
 //
 // size is the PDF's page count or the workbook's row count. "once" saves a
-// single time and exits 0 when saved; "loop" saves until it is killed and
-// tells the start and end of each save on descriptor 3.
+// single time and exits 0 when saved; "rounds" serves the rounds of the
+// kill-during-save test (see KillDuringSave.h).
 
 #include "core/CTimeStampData.h"
 #include "reports/model/CPDFReptProp.h"
@@ -75,16 +75,11 @@ int main(int argc, char** argv)
     const std::string kind = argv[1];
     const std::string path = argv[2];
     const int size = std::atoi(argv[3]);
-    const bool loop = std::string(argv[4]) == "loop";
+    const bool rounds = std::string(argv[4]) == "rounds";
     CTestSettings settings;
     CCoreTestShell shell;
     const auto save = [&] { return kind == "pdf" ? SavePdf(path, size) : SaveWorkbook(path, size); };
-    if (!loop)
+    if (!rounds)
         return save() ? 0 : 1;
-    for (;;) {
-        TellSaveStarted();
-        if (!save())
-            return 1;
-        TellSaveDone();
-    }
+    return ServeSaveRounds(save);
 }
