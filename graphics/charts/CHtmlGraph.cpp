@@ -4,6 +4,7 @@
 #include "core/ProgramPaths.h"
 #include "graphics/charts/AxisScale.h"
 #include "graphics/charts/CGraphData.h"
+#include "platform/afx/AtomicReplace.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
@@ -542,16 +543,15 @@ BOOL WriteBuffer(const CString& fileName, void* buffer, int size)
         return FALSE;
     }
     std::unique_ptr<void, void (*)(void*)> owned(buffer, gdFree);
-    FILE* file = std::fopen(fileName.GetString(), "wb");
-    if (file == nullptr) {
+    // Written beside the previous image and renamed over it once whole: a
+    // failed or killed write keeps the previous one.
+    CAtomicReplace replace(fileName.GetString());
+    if (!replace.Begin()) {
         GraphDiag(fileName, "the file cannot be created.");
         return FALSE;
     }
-    const bool written = std::fwrite(buffer, 1, static_cast<std::size_t>(size), file) == static_cast<std::size_t>(size);
-    const bool closed = std::fclose(file) == 0;
-    if (written && closed)
+    if (replace.Write(buffer, static_cast<std::size_t>(size)) && replace.Commit())
         return TRUE;
-    std::remove(fileName.GetString());
     GraphDiag(fileName, "the file could not be written.");
     return FALSE;
 }

@@ -7,7 +7,9 @@
 //
 // A graph that cannot be drawn or written (no series, an empty or reversed
 // time range, a time tick before 1970, a file that cannot be created) leaves
-// no file behind and says why on the diagnostic output.
+// no new file behind and says why on the diagnostic output. The image is
+// written beside the previous one and renamed over it, so a write that
+// fails or is killed keeps the previous image.
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"

@@ -6,6 +6,7 @@
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CFileStatus.h"
 #include "platform/afx/CFile.h"
+#include "platform/afx/CReplacingFile.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CDC.h"
 #include "project/CCustViewOwner.h"
@@ -18,6 +19,7 @@ IMPLEMENT_DYNCREATE(CQuorixCustomDoc, CDocument)
 
 namespace {
 
+constexpr int kPageFileBufferSize = 4096;
 constexpr char kUnknownFormat[] = "Unknown file format.";
 constexpr char kNewerVersion[] = "File was created with a newer version of Quorix.";
 constexpr char kBadMagicText[] = "Unknown custom view file format: Bad magic number.";
@@ -86,6 +88,23 @@ CQuorixCustomDoc::~CQuorixCustomDoc()
 
 // ---------------------------------------------------------------------------
 // The page file
+
+BOOL CQuorixCustomDoc::WritePageFile()
+{
+    CReplacingFile file;
+    if (!file.Open(m_strPagePath, CFile::modeCreate | CFile::modeWrite))
+        return FALSE;
+    try {
+        CArchive ar(&file, CArchive::store, kPageFileBufferSize);
+        Serialize(ar);
+        ar.Close();
+        file.Close();
+    } catch (CException* e) {
+        e->Delete();
+        return FALSE;
+    }
+    return TRUE;
+}
 
 void CQuorixCustomDoc::Serialize(CArchive& ar)
 {

@@ -90,6 +90,10 @@ public:
     // Raises CArchiveException for a file that is not a page file, is of a
     // newer version, or is broken; the page keeps its content then.
     void Serialize(CArchive& ar) override;
+    // Writes the page to m_strPagePath. The file is written beside the old
+    // one and renamed over it, so a save that fails or is killed leaves the
+    // old page whole. FALSE when the page could not be written.
+    BOOL WritePageFile();
 
     // The windows of the groups of a layer, in the view; a group whose
     // windows cannot be made is dropped.

@@ -167,19 +167,9 @@ void CQuorixCustomView::SwitchEditMode(BOOL bEdit, BOOL bShowBar)
 
 BOOL CQuorixCustomView::SaveViewFile()
 {
-    CFile file;
-    if (!file.Open(m_CustomDoc.m_strPagePath, CFile::modeCreate | CFile::modeWrite))
+    m_CustomDoc.SetProjectDoc(GetProjectDocument());
+    if (!m_CustomDoc.WritePageFile())
         return FALSE;
-    try {
-        CArchive ar(&file, CArchive::store, kArchiveBufferSize);
-        m_CustomDoc.SetProjectDoc(GetProjectDocument());
-        m_CustomDoc.Serialize(ar);
-        ar.Close();
-        file.Close();
-    } catch (CException* e) {
-        e->Delete();
-        return FALSE;
-    }
     m_CustomDoc.SetModifiedFlag(FALSE);
     RefreshValues();
     return TRUE;
@@ -342,26 +332,14 @@ void CQuorixCustomView::OnUpdateEditMode(CCmdUI* pCmdUI)
 
 void CQuorixCustomView::SavePageCommand()
 {
-    CFile file;
-    BOOL bSaved = file.Open(m_CustomDoc.m_strPagePath, CFile::modeCreate | CFile::modeWrite);
-    if (bSaved) {
-        try {
-            CArchive ar(&file, CArchive::store, kArchiveBufferSize);
-            m_CustomDoc.Serialize(ar);
-            ar.Close();
-            file.Close();
-            m_CustomDoc.SetModifiedFlag(FALSE);
-        } catch (CException* e) {
-            e->Delete();
-            bSaved = FALSE;
-        }
+    if (m_CustomDoc.WritePageFile()) {
+        m_CustomDoc.SetModifiedFlag(FALSE);
+        return;
     }
-    if (!bSaved) {
-        // The page stays modified; the user must know it is not on disk.
-        CString message;
-        message.Format("Fail saving custom view file '%s'.", static_cast<LPCTSTR>(m_CustomDoc.m_strPagePath));
-        AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
-    }
+    // The page stays modified; the user must know it is not on disk.
+    CString message;
+    message.Format("Fail saving custom view file '%s'.", static_cast<LPCTSTR>(m_CustomDoc.m_strPagePath));
+    AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
 }
 
 void CQuorixCustomView::OnFileSave()

@@ -4,12 +4,14 @@
 
 #include "graphics/customview/CQuorixCustomView.h"
 
+#include "core/FileOperations.h"
 #include "graphics/drawing/CDIBFileObj.h"
 #include "project/CQuorixDoc.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
 #include "platform/afx/CFile.h"
+#include "platform/afx/CReplacingFile.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CDC.h"
@@ -283,10 +285,13 @@ BOOL CQuorixCustomView::ImportBackgroundImage(const CString& strChosenPath)
         }
         BOOL bSaved = FALSE;
         try {
-            CFile file;
+            // Written beside and renamed: the picture another page may
+            // share stays whole until the new one is.
+            CReplacingFile file;
             if (file.Open(target, CFile::modeCreate | CFile::modeWrite)) {
                 bSaved = SaveDIB(*pDib, file);
-                file.Close();
+                if (bSaved)
+                    file.Close();
             }
         } catch (CException* e) {
             e->Delete();
@@ -300,10 +305,7 @@ BOOL CQuorixCustomView::ImportBackgroundImage(const CString& strChosenPath)
         }
     } else if (upper == "BMP" || upper == "DIB") {
         if (!bSameFile) {
-            std::error_code error;
-            std::filesystem::copy_file(static_cast<LPCTSTR>(strChosenPath), static_cast<LPCTSTR>(target),
-                                       std::filesystem::copy_options::overwrite_existing, error);
-            if (error) {
+            if (!CopyFileBlocks(target, strChosenPath, FALSE, FALSE)) {
                 message.Format("Fail copying image file '%s' to '%s'", static_cast<LPCTSTR>(strChosenPath),
                                static_cast<LPCTSTR>(target));
                 AfxMessageBox(message, MB_OK);

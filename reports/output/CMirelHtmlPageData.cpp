@@ -7,6 +7,7 @@
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 #include "core/TextEscape.h"
+#include "platform/afx/AtomicReplace.h"
 #include "platform/win/WinUser.h"
 #include "reports/model/CGraphProperty.h"
 #include "reports/model/CReptFlagOutput.h"
@@ -188,12 +189,15 @@ void CMirelHtmlPage::WriteDataTable(CString& page)
         WriteDataRows(rows, nullptr);
         page += rows;
     } else {
-        std::FILE* file = std::fopen(xmlPath, "wb");
+        // Written beside the previous data file and renamed over it once
+        // whole, so a failed or killed write keeps the previous one.
+        CAtomicReplace replace(xmlPath.GetString());
+        std::FILE* file = replace.Begin() ? std::fopen(replace.TemporaryPath().c_str(), "wb") : nullptr;
         std::string unused;
         const BOOL bWritten = file != nullptr && WriteDataRows(unused, file);
         if (file != nullptr && std::fclose(file) != 0)
             file = nullptr;
-        if (!bWritten || file == nullptr) {
+        if (!bWritten || file == nullptr || !replace.Commit()) {
             GetShellServices().MessageBox("Unable to initialize XML file object.", MB_OK | MB_ICONSTOP);
             return;
         }

@@ -5,6 +5,7 @@
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 #include "graphics/charts/CGraphData.h"
+#include "platform/afx/AtomicReplace.h"
 #include "platform/win/WinUser.h"
 #include "reports/model/CPDFReptProp.h"
 #include "reports/output/PdfAxisScale.h"
@@ -38,6 +39,8 @@ constexpr int kMaxTableColumns = 1000;
 // libharu writes reals with a few digits; coordinates far off the page are
 // of no use and are held at this distance.
 constexpr float kMaxPagePoints = 30000.0f;
+// The piece of the finished document written to the file at a time.
+constexpr HPDF_UINT32 kPdfWriteChunk = 64 * 1024;
 
 // Entry family x 4 + style (bit 0 bold, bit 1 italic).
 constexpr std::array<const char*, 12> kPdfFontTable = {
@@ -263,16 +266,43 @@ BOOL CPDFObj::Finish()
 {
     if (m_pdf == nullptr || m_strPath.IsEmpty())
         return FALSE;
-    HPDF_SaveToFile(m_pdf, m_strPath.GetString());
-    if (KitOk("writing the file"))
+    CAtomicReplace replace(m_strPath.GetString());
+    if (WriteDocument(replace) && replace.Commit())
         return TRUE;
-    // A file cut short is no PDF: leave none.
-    std::remove(m_strPath.GetString());
     CString line;
     line.Format("PDF writer: the file '%s' could not be written.", m_strPath.GetString());
+    if (replace.GetError() != 0)
+        line += CString(" ") + replace.GetErrorText().c_str() + ".";
     GetDebugObj().DiagLine(line);
     GetLogFile().Log(line);
     return FALSE;
+}
+
+bool CPDFObj::WriteDocument(CAtomicReplace& replace)
+{
+    // The kit's own file writer leaves the last write of a file unchecked:
+    // the document is made in memory and written here, every write checked.
+    if (!replace.Begin())
+        return false;
+    HPDF_SaveToStream(m_pdf);
+    if (!KitOk("writing the file"))
+        return false;
+    const HPDF_UINT32 nTotal = HPDF_GetStreamSize(m_pdf);
+    std::vector<HPDF_BYTE> chunk(kPdfWriteChunk);
+    HPDF_UINT32 nWritten = 0;
+    while (nWritten < nTotal) {
+        HPDF_UINT32 nSize = std::min<HPDF_UINT32>(static_cast<HPDF_UINT32>(chunk.size()), nTotal - nWritten);
+        HPDF_ReadFromStream(m_pdf, chunk.data(), &nSize);
+        if (nSize == 0 || !replace.Write(chunk.data(), nSize))
+            break;
+        nWritten += nSize;
+    }
+    // Reading up to the stream's end is reported as its end, not a fault.
+    if (m_nKitError == HPDF_STREAM_EOF) {
+        m_nKitError = 0;
+        HPDF_ResetError(m_pdf);
+    }
+    return KitOk("writing the file") && nWritten == nTotal;
 }
 
 BOOL CPDFObj::ViewFile()

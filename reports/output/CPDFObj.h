@@ -23,6 +23,7 @@
 #include <string>
 #include <vector>
 
+class CAtomicReplace;
 class CGraphData;
 class CPDFReptProp;
 struct CPdfPlotDomain;
@@ -66,8 +67,9 @@ public:
     int NewPage(CPDFReptProp& prop);
     // Makes page n (from 1) current; FALSE for a page that does not exist.
     BOOL SetCurrentPage(int n);
-    // Writes the document to the path given to Open; FALSE (and no file)
-    // when it cannot be written.
+    // Writes the document to the path given to Open. It is written beside
+    // the old file and renamed over it, so FALSE (it cannot be written)
+    // leaves a file of that name as it was, and so does a killed save.
     BOOL Finish();
     // Opens the written file in the desktop's PDF viewer.
     BOOL ViewFile();
@@ -172,6 +174,8 @@ private:
     // True when the kit raised no error since the last look; a raised error
     // is logged with what and cleared so that the document stays usable.
     bool KitOk(const char* pszWhat);
+    // The whole document into the replacement's temporary file.
+    bool WriteDocument(CAtomicReplace& replace);
 
     HPDF_Doc m_pdf = nullptr;
     HPDF_Page m_pPage = nullptr;

@@ -3,6 +3,7 @@
 #include "core/CDebugObj.h"
 #include "core/CTimeStampData.h"
 #include "core/ShellServices.h"
+#include "platform/afx/AtomicReplace.h"
 #include "platform/afx/CTime.h"
 #include "reports/model/CReptFlagOutput.h"
 #include "reports/model/CReptProperty.h"
@@ -12,19 +13,50 @@
 #include "settings/CAppProfile.h"
 
 #include <cstdio>
-#include <memory>
 
 namespace {
 
-// Closes the export file at every return.
-struct ReportExportFileCloser {
-    void operator()(FILE* file) const
+// An export file written beside its target and renamed over it by Finish:
+// a writer that returns early, fails to write or is killed keeps the old
+// file as it was.
+class CReportExportTarget {
+public:
+    explicit CReportExportTarget(LPCTSTR path) : m_path(path), m_replace(path) {}
+    ~CReportExportTarget()
     {
-        if (file != nullptr)
-            std::fclose(file);
+        if (m_file != nullptr)
+            std::fclose(m_file);
     }
+    CReportExportTarget(const CReportExportTarget&) = delete;
+    CReportExportTarget& operator=(const CReportExportTarget&) = delete;
+
+    bool Open(CString& error)
+    {
+        if (m_replace.Begin())
+            m_file = std::fopen(m_replace.TemporaryPath().c_str(), "wb");
+        if (m_file != nullptr)
+            return true;
+        error.Format("Unable to create file '%s'.", m_path.GetString());
+        return false;
+    }
+    FILE* get() const { return m_file; }
+    // Every line must have reached the file before it replaces the old one.
+    bool Finish(CString& error)
+    {
+        const bool bWritten = std::fflush(m_file) == 0 && std::ferror(m_file) == 0;
+        const bool bClosed = std::fclose(m_file) == 0;
+        m_file = nullptr;
+        if (bWritten && bClosed && m_replace.Commit())
+            return true;
+        error.Format("Unable to write file '%s'.", m_path.GetString());
+        return false;
+    }
+
+private:
+    CString m_path;
+    CAtomicReplace m_replace;
+    FILE* m_file = nullptr;
 };
-using ReportExportFile = std::unique_ptr<FILE, ReportExportFileCloser>;
 
 void PutExportLine(FILE* file, const CString& line)
 {
@@ -108,15 +140,6 @@ BOOL CReportFileExport::IsShownInvalid(const CTimeStampData& sample) const
     return bInvalid && !m_settings.bShowInvalidData;
 }
 
-BOOL CReportFileExport::OpenFile(LPCTSTR path, FILE*& file)
-{
-    file = std::fopen(path, "wb");
-    if (file != nullptr)
-        return TRUE;
-    m_error.Format("Unable to create file '%s'.", path);
-    return FALSE;
-}
-
 CString CReportFileExport::FormatTimestampLine(const char* lead, int time)
 {
     return CString(lead) + CTime(static_cast<__time64_t>(time)).Format("%Y-%m-%d %H:%M:%S");
@@ -175,10 +198,9 @@ CString CReportFileExport::CsvDateCell(const CTimeStampData& sample) const
 
 int CReportFileExport::WriteCsvReport(LPCTSTR path)
 {
-    FILE* raw = nullptr;
-    if (!OpenFile(path, raw))
+    CReportExportTarget file(path);
+    if (!file.Open(m_error))
         return 0;
-    ReportExportFile file(raw);
     if (m_settings.bIncludeHeader)
         WriteCsvHeadings(file.get());
 
@@ -232,7 +254,7 @@ int CReportFileExport::WriteCsvReport(LPCTSTR path)
             PutExportLine(file.get(), dateCell + cells);
     }
     diag.DiagLine(FormatTimestampLine("Current rept last data timestamp: ", m_nLastReportTime));
-    return 1;
+    return file.Finish(m_error) ? 1 : 0;
 }
 
 int CReportFileExport::WriteLumetraSudCsv(LPCTSTR path)
@@ -241,10 +263,9 @@ int CReportFileExport::WriteLumetraSudCsv(LPCTSTR path)
         m_error = "Less than 7 parameters detected.  Abort!";
         return 0;
     }
-    FILE* raw = nullptr;
-    if (!OpenFile(path, raw))
+    CReportExportTarget file(path);
+    if (!file.Open(m_error))
         return 0;
-    ReportExportFile file(raw);
     CDebugObj& diag = GetShellServices().GetDebugObj();
     diag.DiagLine(FormatTimestampLine("Previous rept last data timestamp: ", m_nLastReportTime));
     const BOOL bContinue = m_source.GetReportProperty().GetContinueFromLast();
@@ -274,7 +295,7 @@ int CReportFileExport::WriteLumetraSudCsv(LPCTSTR path)
         }
     }
     diag.DiagLine(FormatTimestampLine("Current rept last data timestamp: ", m_nLastReportTime));
-    return 1;
+    return file.Finish(m_error) ? 1 : 0;
 }
 
 void CReportFileExport::WriteWindHeadings(FILE* file, int column, BOOL bSigma) const
@@ -311,10 +332,9 @@ int CReportFileExport::WriteWindFile(LPCTSTR path, int column, const double* hou
         m_error = "No wind direction column was chosen.";
         return 0;
     }
-    FILE* raw = nullptr;
-    if (!OpenFile(path, raw))
+    CReportExportTarget file(path);
+    if (!file.Open(m_error))
         return 0;
-    ReportExportFile file(raw);
     WriteWindHeadings(file.get(), column, bSigma);
     const CString& d = m_settings.strDelimiter;
     const CReportPageColumn& source = m_source.GetColumn(column);
@@ -353,5 +373,5 @@ int CReportFileExport::WriteWindFile(LPCTSTR path, int column, const double* hou
         previousHour = hour;
         PutExportLine(file.get(), line);
     }
-    return 1;
+    return file.Finish(m_error) ? 1 : 0;
 }

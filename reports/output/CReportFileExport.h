@@ -10,6 +10,10 @@
 // LastReportTime(): the caller decides whether the report remembers it (only
 // automatic output does, so a hand-made export never hides rows from the
 // next scheduled one).
+//
+// Each file is written beside the old one and renamed over it once whole:
+// a write that fails ("Unable to write file '<path>'.") or is killed keeps
+// the old file.
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
@@ -75,7 +79,6 @@ public:
 private:
     int FirstRow() const;
     BOOL IsShownInvalid(const CTimeStampData& sample) const;
-    BOOL OpenFile(LPCTSTR path, FILE*& file);
     void WriteCsvHeadings(FILE* file) const;
     CString CsvDateCell(const CTimeStampData& sample) const;
     CString ColumnDeviceName(int column) const;

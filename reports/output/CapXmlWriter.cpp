@@ -3,6 +3,7 @@
 #include "core/CDebugObj.h"
 #include "core/CWaitCursor.h"
 #include "core/ShellServices.h"
+#include "platform/afx/AtomicReplace.h"
 #include "platform/afx/CTime.h"
 #include "platform/win/WinFiles.h"
 #include "platform/win/WinTime.h"
@@ -11,6 +12,7 @@
 
 #include <pugixml.hpp>
 
+#include <sstream>
 #include <string>
 
 namespace {
@@ -131,7 +133,11 @@ int WriteCapXml(LPCTSTR path, CReportExportTable& table, const CReportExportOpti
         info.append_child("area").append_child("circle").text().set(circle.GetString());
 
         const CString alertPath = MakeCapAlertPath(path, static_cast<int>(written.size()));
-        if (!doc.save_file(NormalizeWinPath(alertPath).c_str(), "\t", pugi::format_indent, pugi::encoding_utf8)) {
+        // Written beside and renamed: a failed or killed save keeps the old
+        // alert file whole.
+        std::ostringstream alertText;
+        doc.save(alertText, "\t", pugi::format_indent, pugi::encoding_utf8);
+        if (!ReplaceFileContent(NormalizeWinPath(alertPath), alertText.str())) {
             CString text;
             text.Format("Unable to create file '%s'.", alertPath.GetString());
             ReportOutputMessage(text, bInteractive);

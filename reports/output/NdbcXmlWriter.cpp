@@ -4,6 +4,7 @@
 #include "core/CLogFile.h"
 #include "core/CWaitCursor.h"
 #include "core/ShellServices.h"
+#include "platform/afx/AtomicReplace.h"
 #include "platform/afx/CTime.h"
 #include "platform/win/WinFiles.h"
 #include "reports/output/ReportOutputMessage.h"
@@ -12,7 +13,7 @@
 #include <pugixml.hpp>
 
 #include <array>
-#include <fstream>
+#include <sstream>
 #include <set>
 #include <string>
 
@@ -146,14 +147,15 @@ int WriteNdbcXml(LPCTSTR path, int nFormat, CReportExportTable& table, const CRe
 {
     (void)nFormat; // both formats wrap several messages in one root
     CWaitCursor wait;
-    std::ofstream probe(NormalizeWinPath(path), std::ios::binary | std::ios::trunc);
-    if (!probe) {
-        CString text;
-        text.Format("Unable to create file '%s'.", path);
-        ReportOutputMessage(text, bInteractive);
+    // The file is written beside the old one, which it replaces only once
+    // whole: a failed or killed save keeps the old file.
+    CAtomicReplace replace(NormalizeWinPath(path));
+    CString failure;
+    failure.Format("Unable to create file '%s'.", path);
+    if (!replace.Begin()) {
+        ReportOutputMessage(failure, bInteractive);
         return 0;
     }
-    probe.close();
 
     const std::vector<CString> autoTags = MakeNdbcTags(table);
     pugi::xml_document doc;
@@ -216,11 +218,11 @@ int WriteNdbcXml(LPCTSTR path, int nFormat, CReportExportTable& table, const CRe
         last = newLast;
     }
 
-    if (!doc.save_file(NormalizeWinPath(path).c_str(), "", pugi::format_indent,
-                       pugi::encoding_latin1)) {
-        CString text;
-        text.Format("Unable to create file '%s'.", path);
-        ReportOutputMessage(text, bInteractive);
+    std::ostringstream text;
+    doc.save(text, "", pugi::format_indent, pugi::encoding_latin1);
+    const std::string bytes = text.str();
+    if (!replace.Write(bytes.data(), bytes.size()) || !replace.Commit()) {
+        ReportOutputMessage(failure, bInteractive);
         return 0;
     }
     table.lastDataTime = last;

@@ -2,6 +2,7 @@
 
 #include "core/CWaitCursor.h"
 #include "core/ProgramPaths.h"
+#include "platform/afx/AtomicReplace.h"
 #include "platform/win/WinFiles.h"
 #include "reports/output/ReportOutputMessage.h"
 
@@ -99,19 +100,24 @@ int WriteXlsReport(LPCTSTR path, const CReportExportTable& table, const CReportE
         return 0;
     }
 
-    const std::string fileName = NormalizeWinPath(path);
+    // The workbook is written beside the old file, which it replaces only
+    // once whole: a failed or killed save keeps the old one.
+    CAtomicReplace replace(NormalizeWinPath(path));
+    CString failure;
+    failure.Format("Fail creating XLS file '%s'.  Be sure you have write access right to the folder.", path);
+    if (!replace.Begin()) {
+        ReportOutputMessage(failure, bInteractive);
+        return 0;
+    }
     lxw_workbook_options workbookOptions{};
     workbookOptions.use_zip64 = LXW_TRUE;
-    lxw_workbook* workbook = workbook_new_opt(fileName.c_str(), &workbookOptions);
+    lxw_workbook* workbook = workbook_new_opt(replace.TemporaryPath().c_str(), &workbookOptions);
     lxw_worksheet* sheet = workbook != nullptr
                                ? workbook_add_worksheet(workbook, MakeXlsSheetName(ExtractFileTitle(path)).GetString())
                                : nullptr;
-    CString failure;
-    failure.Format("Fail creating XLS file '%s'.  Be sure you have write access right to the folder.", path);
     if (sheet == nullptr) {
         if (workbook != nullptr)
             workbook_close(workbook);
-        std::remove(fileName.c_str());
         ReportOutputMessage(failure, bInteractive);
         return 0;
     }
@@ -147,8 +153,7 @@ int WriteXlsReport(LPCTSTR path, const CReportExportTable& table, const CReportE
         }
         ++sheetRow;
     }
-    if (workbook_close(workbook) != LXW_NO_ERROR) {
-        std::remove(fileName.c_str());
+    if (workbook_close(workbook) != LXW_NO_ERROR || !replace.Commit()) {
         ReportOutputMessage(failure, bInteractive);
         return 0;
     }

@@ -15,9 +15,9 @@ constexpr const char* kXlsReportExtension = ".xlsx";
 // become "_", and it is cut to 31 characters.
 CString MakeXlsSheetName(const CString& title);
 
-// Writes the workbook (replacing the file). 1 written, 0 on failure, which
-// goes to a message box when interactive, else the log: a file that cannot
-// be made, or a report with more rows or columns than a worksheet holds
-// (nothing is written then).
+// Writes the workbook, replacing the file; a failed write keeps the old
+// one. 1 written, 0 on failure, which goes to a message box when
+// interactive, else the log: a file that cannot be made, or a report with
+// more rows or columns than a worksheet holds (nothing is written then).
 int WriteXlsReport(LPCTSTR path, const CReportExportTable& table, const CReportExportOptions& options,
                    BOOL bInteractive);

@@ -5,6 +5,10 @@
 
 #include "GraphTestSupport.h"
 
+#include "tests/support/ChildProcess.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/KillDuringSave.h"
+
 #include "settings/CAppProfile.h"
 
 #include <cmath>
@@ -288,6 +292,36 @@ INSTANTIATE_TEST_SUITE_P(
                  },
                  InFolder, "before 1970"}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A write that fails part way (the file size limit stands in for a full
+// disk) keeps the previous image of every format byte for byte.
+TEST_F(HtmlGraph, AFailedWriteKeepsThePreviousImage)
+{
+    for (const int nFormat : {CHtmlGraph::FormatPng, CHtmlGraph::FormatJpeg, CHtmlGraph::FormatGif}) {
+        SCOPED_TRACE(nFormat);
+        CGraphData data(1, 16);
+        SetHour(data);
+        FillSeries(data, 0, HourSeries(Red, 5.0));
+        CHtmlGraph graph;
+        graph.DrawGraph(GraphPath("kept"), "Time", "T1", "T2", &data, {}, {}, nFormat, "%H:%M", "%m/%d/%y");
+        const char* extension = nFormat == CHtmlGraph::FormatPng ? "kept.png"
+                                : nFormat == CHtmlGraph::FormatJpeg ? "kept.jpg"
+                                                                    : "kept.gif";
+        const std::filesystem::path path = m_folder / extension;
+        const std::string old = ReadTextFile(path.string());
+        ASSERT_GT(old.size(), 64u) << shell.diag;
+        shell.diag.clear();
+        FillSeries(data, 0, HourSeries(Red, 9.0));
+        {
+            CFileSizeLimit limit(64);
+            ASSERT_TRUE(limit.IsSet());
+            graph.DrawGraph(GraphPath("kept"), "Time", "T1", "T2", &data, {}, {}, nFormat, "%H:%M", "%m/%d/%y");
+        }
+        EXPECT_TRUE(shell.DiagHas("could not be written")) << shell.diag;
+        EXPECT_EQ(ReadTextFile(path.string()), old);
+        EXPECT_EQ(SaveTemporariesBeside(m_folder.string(), extension), std::vector<std::string>{});
+    }
+}
 
 TEST_F(HtmlGraph, FixedValueTickCountsStayInsideTheTickTables)
 {

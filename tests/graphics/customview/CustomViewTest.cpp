@@ -27,10 +27,13 @@
 #include "tests/core/CoreTestShell.h"
 #include "tests/support/ShellTest.h"
 #include "tests/widgets/SiteTreeTestSupport.h"
+#include "tests/support/FileSizeLimit.h"
+#include "tests/support/KillDuringSave.h"
 #include "tests/support/Screenshot.h"
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
 #include <QImage>
 #include <QPainter>
 #include <QProcess>
@@ -39,6 +42,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -459,6 +463,71 @@ TEST_F(CustomViewTest, FailedSaveKeepsTheProjectOpenAndTheEditsMarked)
     view->SavePageCommand();
     EXPECT_TRUE(view->GetCustomDoc().IsModified());
     EXPECT_EQ(responder.MessageTexts().size(), 1u);
+}
+
+// A save that fails part way (the file size limit stands in for a full
+// disk) keeps the old page file and picture byte for byte.
+TEST_F(CustomViewTest, FailedWritesKeepTheOldPageAndPicture)
+{
+    OpenNewPage();
+    view->SetDrawTool(CQuorixCustomView::kToolRect);
+    Drag(CPoint(40, 40), CPoint(120, 100));
+    view->SavePageCommand();
+    ASSERT_FALSE(view->GetCustomDoc().IsModified());
+    QImage green(32, 32, QImage::Format_RGB32);
+    green.fill(Qt::green);
+    QImage blue(32, 32, QImage::Format_RGB32);
+    blue.fill(Qt::blue);
+    ASSERT_TRUE(green.save(QString::fromLocal8Bit((project->ViewFolder() + "/shore.bmp").GetString()), "BMP"));
+    ASSERT_TRUE(blue.save(project->folder.filePath("shore.jpg"), "JPEG"));
+    ASSERT_TRUE(green.save(QString::fromLocal8Bit((project->ViewFolder() + "/pond.bmp").GetString()), "BMP"));
+    ASSERT_TRUE(blue.save(project->folder.filePath("pond.bmp"), "BMP"));
+
+    struct Case {
+        const char* what;
+        CString target;
+        std::function<bool()> write;
+    };
+    const auto import = [this](const char* name) {
+        view->GetCustomDoc().RemoveBasemapImage();
+        responder.AnswerMessageBox(IDYES); // replace the picture of that name
+        return view->ImportBackgroundImage(project->folder.filePath(name).toLocal8Bit().constData()) == TRUE;
+    };
+    const Case cases[] = {
+        {"page", project->ViewFolder() + "/north.cvw",
+         [this] {
+             view->SetDrawTool(CQuorixCustomView::kToolRect);
+             Drag(CPoint(200, 40), CPoint(260, 100));
+             EXPECT_TRUE(view->GetCustomDoc().IsModified());
+             view->SavePageCommand();
+             return !view->GetCustomDoc().IsModified();
+         }},
+        {"picture from a JPEG", project->ViewFolder() + "/shore.bmp", [&] { return import("shore.jpg"); }},
+        {"picture copied", project->ViewFolder() + "/pond.bmp", [&] { return import("pond.bmp"); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString target = QString::fromLocal8Bit(c.target.GetString());
+        QFile before(target);
+        ASSERT_TRUE(before.open(QIODevice::ReadOnly));
+        const QByteArray old = before.readAll();
+        before.close();
+        ASSERT_GT(old.size(), 64);
+        responder.ClearMessageBoxes();
+        {
+            CFileSizeLimit limit(64);
+            ASSERT_TRUE(limit.IsSet());
+            EXPECT_FALSE(c.write());
+        }
+        ASSERT_FALSE(responder.MessageTexts().empty());
+        EXPECT_EQ(std::string(responder.MessageTexts().back().GetString()).rfind("Fail ", 0), 0u)
+            << responder.MessageTexts().back().GetString();
+        QFile after(target);
+        ASSERT_TRUE(after.open(QIODevice::ReadOnly));
+        EXPECT_EQ(after.readAll(), old);
+        EXPECT_EQ(SaveTemporariesBeside(project->ViewFolder().GetString(), QFileInfo(target).fileName().toStdString()),
+                  std::vector<std::string>{});
+    }
 }
 
 TEST_F(CustomViewTest, SavePromptAnswers)
