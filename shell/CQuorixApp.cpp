@@ -427,9 +427,12 @@ void CQuorixApp::HideMenuWhenAsked()
         frame->SetMenu(nullptr);
 }
 
+// Once shown, the window keeps the place and size the user gives it.
 void CQuorixApp::ShowMainWindow()
 {
     CMainFrame* frame = GetMainFrame();
+    if (frame == nullptr || frame->IsWindowVisible())
+        return;
     int nCmdShow = m_nCmdShow;
     frame->RestorePlacement(nCmdShow);
     frame->ShowWindow(nCmdShow);
@@ -732,8 +735,12 @@ void CQuorixApp::OnNewProject()
     if (m_pProjectTemplate == nullptr)
         return;
     CMainFrame* frame = GetMainFrame();
-    if (frame != nullptr)
+    if (frame != nullptr) {
         frame->SetProjectSetupWallpaper();
+        // From the start dialog the main window is not shown yet; the
+        // project setup wizard that follows belongs in front of it.
+        ShowMainWindow();
+    }
     m_pProjectTemplate->OpenDocumentFile(nullptr);
     if (frame != nullptr)
         frame->ShowReportBar(FALSE);

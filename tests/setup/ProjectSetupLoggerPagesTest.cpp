@@ -18,6 +18,7 @@
 #include "settings/SettingsServices.h"
 #include "setup/CKiv2_ProjSetupSht.h"
 #include "setup/CKiv2_SetupLoggerSht.h"
+#include "setup/device/CKiv_DevSetup_PelkPg.h"
 #include "shell/CQuorixApp.h"
 #include "tests/setup/ConnectionTestDialog.h"
 #include "tests/support/Screenshot.h"
@@ -635,6 +636,25 @@ TEST_F(ProjectSetupLoggerPagesTest, NewProjectBuiltProgrammedAndInterrogatedAfte
         // is refused before it reaches the logger.
         EXPECT_EQ(pDataSrc->GetParmObjCount(), 0) << d;
     }
+
+    // The first logger's Setup sheet (Project > Setup Device) shows the
+    // intervals it was programmed with, though the project interrogates it.
+    ASSERT_TRUE(doc->GetDataSrc(north.GetDev(0)->GetDataSrcIdx())->GetInterrogateSch()->IsEnabled());
+    doc->SelectDevice(north.GetDev(0)->GetDataSrcIdx());
+    CString logText;
+    CString sampleText;
+    responder.ClearMessageBoxes();
+    responder.ExpectWindow([&](CWnd& sheet) {
+        CWnd& page = SheetPage(sheet);
+        logText = projectmaptest::Text(page, CKiv_DevSetup_PelkPg::IDC_LOG_INTERVAL);
+        sampleText = projectmaptest::Text(page, CKiv_DevSetup_PelkPg::IDC_SAMPLE_INTERVAL);
+        quorix_test::SaveScreenshot(sheet.m_hWnd, "NewProjectWizard-logger-setup.png");
+        CUserInput::Press(sheet, IDCANCEL);
+    });
+    app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixDoc::kCmdSetupDevice, 0);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_EQ(logText, "15");
+    EXPECT_EQ(sampleText, "5");
 }
 
 } // namespace

@@ -34,6 +34,10 @@ public:
     INT_PTR RunProjectSetupSheet(CQuorixDoc& doc) override
     {
         ++runs;
+        // The wizard stands in front of the main window, which the user
+        // must see behind it.
+        CWnd* pMain = AfxGetMainWnd();
+        mainShownBehind = pMain != nullptr && pMain->IsWindowVisible();
         auto* site = new CKiv2_SiteObj;
         site->SetName(kSiteName);
         site->SetSiteID(1);
@@ -42,6 +46,7 @@ public:
         return CQuorixDoc::kWizardFinished;
     }
     int runs = 0;
+    bool mainShownBehind = false;
 };
 
 // What the file dialog was asked to show.
@@ -161,9 +166,11 @@ TEST_F(NewProjectCommandTest, EachRouteAsksForTheFileThenSavesAndShowsTheProject
         const fs::path folder = chosen.Make(route == Route::Menu ? "menu" : "start");
         const fs::path path = folder / "Varn.qpr";
         services.runs = 0;
+        services.mainShownBehind = false;
         asked = {};
         AnswerFileDialog(path);
         NewProjectBy(route);
+        EXPECT_TRUE(services.mainShownBehind) << "the wizard ran without the main window behind it";
 
         EXPECT_EQ(responder.PendingCommonDialogs(), 0);
         EXPECT_TRUE(asked.asked);

@@ -574,6 +574,16 @@ void CPelkParmSrc::TakeAlarmLists(CKorvaneConfig& N)
 
 // ---- Reading back
 
+// The firmware and build as the interrogation reads them, so that every
+// window shows the same firmware. The hardware revision stays where the
+// pages and the interrogation's logging check have always found it.
+void CPelkParmSrc::TakeIdentity(CKorvaneConfig& config, WORD wModel, WORD wBuild, WORD wHardware)
+{
+    const WORD wRevision = wBuild;
+    config.TakeLoggerIdentity(wModel, wBuild, wHardware);
+    config.m_wHardwareRev = wRevision;
+}
+
 BOOL CPelkParmSrc::PollDevice()
 {
     if (!CKorvaneParmSrc::PollDevice())
