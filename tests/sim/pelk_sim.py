@@ -982,14 +982,27 @@ def logger_reply(device, state, cmd, args):
         return args
     if cmd in LOGGER_ACKED:
         return b""
+    # One pair of intervals behind both command sets: 43/44 the sample and
+    # 36/37 the log interval in minutes, 140 both in seconds. A write
+    # through either set is read back through the other.
     if cmd in (36, 43):
         state[cmd] = args[:1]
+        sample, log = struct.unpack("<II", state.get(140, struct.pack("<II", 60, 900)))
+        minutes = args[0] if args else 0
+        if cmd == 36:
+            log = 60 * minutes
+        else:
+            sample = 60 * minutes
+        state[140] = struct.pack("<II", sample, log)
         return b""
     if cmd in (37, 44):
         return state.get(cmd - 1, b"\x0f" if cmd == 37 else b"\x05")
     if cmd == 140:
         if args:
             state[140] = args[:8] if len(args) == 8 else bytes(8)
+            sample, log = struct.unpack("<II", state[140])
+            state[43] = bytes([min(sample // 60, 255)])
+            state[36] = bytes([min(log // 60, 255)])
             return args
         return state.get(140, struct.pack("<II", 60, 900))
     if cmd == 142:
