@@ -1,6 +1,7 @@
 #include "setup/CKiv2_ProjSetup_OutputPg.h"
 
 #include "setup/ProjSetupNodes.h"
+#include "alarms/ui/CKiv2_DefPelkCtrlOutputDlg.h"
 #include "datasrc/CKorvaneDataSrc.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "model/CKiv2_SiteObj.h"
@@ -181,11 +182,8 @@ void CKiv2_ProjSetup_OutputPg::FillOutputList()
 
 void CKiv2_ProjSetup_OutputPg::UpdateOutputButtons()
 {
-    const CKorvaneConfig* pConfig = HighlightedConfig();
-    const int nItem = m_OutputList.GetCurSel();
-    const int nOutput = nItem >= 0 ? static_cast<int>(m_OutputList.GetItemData(nItem)) : -1;
-    const bool bSelected = pConfig != nullptr && nOutput >= 0 && nOutput < pConfig->m_Alarms1.GetSize();
-    EnableItem(IDC_OUTPUT_ADD, pConfig != nullptr);
+    const bool bSelected = SelectedOutputIndex() >= 0;
+    EnableItem(IDC_OUTPUT_ADD, HighlightedConfig() != nullptr);
     EnableItem(IDC_OUTPUT_EDIT, bSelected);
     EnableItem(IDC_OUTPUT_DELETE, bSelected);
 }
@@ -196,37 +194,79 @@ void CKiv2_ProjSetup_OutputPg::OnMaintSwitch()
     EnableItem(IDC_MAINT_CHANNEL, m_values.bMaintSwitch != 0);
 }
 
+CPelkAlarmObj* CKiv2_ProjSetup_OutputPg::OutputAt(int nOutput) const
+{
+    const CKorvaneConfig* pConfig = HighlightedConfig();
+    return pConfig != nullptr && nOutput >= 0 && nOutput < pConfig->m_Alarms1.GetSize()
+               ? pConfig->m_Alarms1.GetAt(nOutput)
+               : nullptr;
+}
+
+int CKiv2_ProjSetup_OutputPg::SelectedOutputIndex() const
+{
+    const int nItem = m_OutputList.GetCurSel();
+    const int nOutput = nItem >= 0 ? static_cast<int>(m_OutputList.GetItemData(nItem)) : -1;
+    return OutputAt(nOutput) != nullptr ? nOutput : -1;
+}
+
+void CKiv2_ProjSetup_OutputPg::OutputsChanged()
+{
+    FillOutputList();
+    UpdateOutputButtons();
+    if (CKorvaneDataSrc* pDataSrc = HighlightedDataSrc())
+        pDataSrc->SetReprogramRequired(TRUE);
+}
+
 void CKiv2_ProjSetup_OutputPg::OnAddOutput()
 {
-    if (HighlightedConfig() != nullptr)
-        AfxMessageBox("The control output dialog is not available yet.", MB_OK | MB_ICONINFORMATION);
+    CKorvaneDataSrc* pDataSrc = HighlightedDataSrc();
+    if (HighlightedConfig() == nullptr)
+        return;
+    CKiv2_DefPelkCtrlOutputDlg dialog(pDataSrc, this);
+    dialog.m_nKind = kControlOutputKind;
+    if (dialog.DoModal() != IDOK)
+        return;
+    // The dialog ran an event loop of its own: the configuration is looked
+    // up again, not trusted from before it.
+    CKorvaneConfig* pConfig = HighlightedConfig();
+    if (pConfig == nullptr)
+        return;
+    auto* pOutput = new CPelkAlarmObj;
+    pOutput->CopyFrom(dialog.m_Obj);
+    pConfig->m_Alarms1.Add(pOutput);
+    OutputsChanged();
 }
 
 void CKiv2_ProjSetup_OutputPg::OnEditOutput()
 {
-    if (HighlightedConfig() != nullptr && m_OutputList.GetCurSel() >= 0)
-        AfxMessageBox("The control output dialog is not available yet.", MB_OK | MB_ICONINFORMATION);
+    const int nOutput = SelectedOutputIndex();
+    if (nOutput < 0)
+        return;
+    CKiv2_DefPelkCtrlOutputDlg dialog(HighlightedDataSrc(), this);
+    dialog.m_nKind = kControlOutputKind;
+    dialog.m_Obj.CopyFrom(*OutputAt(nOutput));
+    if (dialog.DoModal() != IDOK)
+        return;
+    CPelkAlarmObj* pOutput = OutputAt(nOutput);
+    if (pOutput == nullptr || dialog.m_Obj.IsEqual(*pOutput))
+        return;
+    pOutput->CopyFrom(dialog.m_Obj);
+    OutputsChanged();
 }
 
 void CKiv2_ProjSetup_OutputPg::OnDeleteOutput()
 {
-    CKorvaneConfig* pConfig = HighlightedConfig();
-    const int nItem = m_OutputList.GetCurSel();
-    if (pConfig == nullptr || nItem < 0)
+    const int nOutput = SelectedOutputIndex();
+    if (nOutput < 0)
         return;
-    const int nOutput = static_cast<int>(m_OutputList.GetItemData(nItem));
-    CPelkAlarmObj* pOutput = nOutput < pConfig->m_Alarms1.GetSize() ? pConfig->m_Alarms1.GetAt(nOutput) : nullptr;
-    if (pOutput == nullptr)
-        return;
+    CPelkAlarmObj* pOutput = OutputAt(nOutput);
     CString question;
     question.Format("Do you want to remove the output control '%s'? ", pOutput->m_strName.GetString());
     if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    pConfig->m_Alarms1.RemoveAt(nOutput);
+    HighlightedConfig()->m_Alarms1.RemoveAt(nOutput);
     delete pOutput;
-    FillOutputList();
-    UpdateOutputButtons();
-    HighlightedDataSrc()->SetReprogramRequired(TRUE);
+    OutputsChanged();
 }
 
 void CKiv2_ProjSetup_OutputPg::OnOutputSelChange()

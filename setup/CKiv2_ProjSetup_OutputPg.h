@@ -14,6 +14,7 @@
 class CKiv_DevNode;
 class CKorvaneConfig;
 class CKorvaneDataSrc;
+class CPelkAlarmObj;
 struct CKiv2_SiteTreeAddr;
 
 class CKiv2_ProjSetup_OutputPg : public CKiv2_ProjSetup_NodeValuesPg {
@@ -35,6 +36,9 @@ public:
     static constexpr int IDC_GOES_DECIMALS = 2906;
     static constexpr int IDC_GOES_INTERVAL = 2925;
     static constexpr int IDC_GOES_OFFSET = 2926;
+
+    // The control-output wording of the logger's alarm dialogs.
+    static constexpr int kControlOutputKind = 1;
 
     static constexpr PageLook kLook{IDD, IDS_TITLE, IDS_SUBTITLE, 785, kKindAll, 1};
 
@@ -64,6 +68,13 @@ private:
     BOOL WriteLoadedNode() override;
     CKorvaneDataSrc* HighlightedDataSrc() const;
     CKorvaneConfig* HighlightedConfig() const;
+    // The control output at a position of the highlighted logger's list,
+    // or null; the position of the list's selected one, or -1.
+    CPelkAlarmObj* OutputAt(int nOutput) const;
+    int SelectedOutputIndex() const;
+    // After an Add, Edit or Delete: the list shown again and the logger
+    // flagged for programming.
+    void OutputsChanged();
     void FillOutputList();
     void UpdateOutputButtons();
     void EnableSwitchControls(BOOL bEnable);

@@ -8,10 +8,12 @@
 
 #include "tests/shell/SampleProjectFixture.h"
 #include "tests/shell/ProjectMapTestSupport.h"
+#include "tests/setup/ControlOutputTestSupport.h"
 #include "tests/widgets/SiteTreeTestSupport.h"
 
 #include "comm/CCommConnection.h"
 #include "datasrc/CBaseDataSrc.h"
+#include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "model/ui/CKiv2_TestPelkConnectionDlg.h"
 #include "platform/ui/CommonDialogs.h"
 #include "settings/CPersistProfile.h"
@@ -284,7 +286,7 @@ void AddComputerThenGo(CScriptedResponder& responder, CKiv2_ProjSetupSht& sheet,
 // The Output page writes a logger's values back into that logger alone
 // (flagged for programming) when the highlight moves on or the page is
 // left, never into the computer device highlighted last; a refused GOES
-// offset writes nothing; control-output Add and Edit are not there yet.
+// offset writes nothing; control-output Add opens its dialog.
 TEST_F(ProjectSetupLoggerPagesTest, OutputPageWritesOnlyIntoTheLoggerItLoaded)
 {
     CQuorixDoc* doc = OpenSample();
@@ -317,8 +319,13 @@ TEST_F(ProjectSetupLoggerPagesTest, OutputPageWritesOnlyIntoTheLoggerItLoaded)
         CUserInput::Type(page, OutputPg::IDC_GOES_OFFSET, "120");
         ClickSite(page, site);
         EXPECT_EQ(page.GetLoadedNode(), nullptr);
-        // Control outputs cannot be added or edited yet.
         ClickDevice(page, *doc, logger);
+        responder.ExpectWindow([](CWnd& dialog) {
+            CString title;
+            dialog.GetWindowText(title);
+            EXPECT_EQ(std::string(title), "Define Pelk Output Control");
+            CUserInput::Press(dialog, IDCANCEL);
+        });
         CUserInput::Press(page, OutputPg::IDC_OUTPUT_ADD);
         quorix_test::SaveScreenshot(sheet.m_hWnd, "ProjectSetupOutput-page.png");
         // Leave with the computer highlighted.
@@ -335,9 +342,76 @@ TEST_F(ProjectSetupLoggerPagesTest, OutputPageWritesOnlyIntoTheLoggerItLoaded)
     EXPECT_EQ(logger.GetLibNode().GetGOESOffset(), 120);
     EXPECT_NE(nOffsetBefore, 120);
     EXPECT_TRUE(loggerSrc.IsReprogramRequired());
-    const std::vector<CString> texts = responder.MessageTexts();
-    EXPECT_NE(std::find(texts.begin(), texts.end(), CString("The control output dialog is not available yet.")),
-              texts.end());
+}
+
+// Cancel in the control output dialog, after Add filled it in or Edit
+// changed the output's name and threshold, leaves the list, the logger's
+// control outputs and its programming flag as they were; OK on an
+// unchanged output flags nothing either.
+TEST_F(ProjectSetupLoggerPagesTest, CancelledControlOutputDialogChangesNothing)
+{
+    using namespace controloutputtest;
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    CKiv_DevNode& logger = *doc->m_SiteArray.GetSiteAt(0)->GetDev(0);
+    CBaseDataSrc& loggerSrc = *doc->GetDataSrc(logger.GetDataSrcIdx());
+    auto* pConfig = dynamic_cast<CKorvaneConfig*>(loggerSrc.GetDevConfig());
+    ASSERT_NE(pConfig, nullptr);
+    auto* pOutput = new CPelkAlarmObj;
+    pOutput->m_strName = "Pump 1";
+    pOutput->m_nEnabled = 1;
+    auto* pCond = new CPelkAlarmCond;
+    pCond->m_nOperator = 4;
+    pCond->m_fValue = 25.0f;
+    pOutput->m_Conds.Add(pCond);
+    pOutput->m_Acts.Add(new CPelkAlarmAct);
+    pConfig->m_Alarms1.Add(pOutput);
+    CPelkAlarmObj original;
+    original.CopyFrom(*pOutput);
+    loggerSrc.SetReprogramRequired(FALSE);
+
+    std::vector<std::string> before;
+    std::vector<std::string> after;
+    RunWizardOnPage(kToOutputPage, [&](CKiv2_ProjSetupSht& sheet) {
+        OutputPg& page = sheet.m_outputPg;
+        ASSERT_EQ(sheet.GetActivePage(), &page);
+        ClickDevice(page, *doc, logger);
+        before = ListTexts(page);
+
+        responder.ExpectWindow([&](CWnd& dialog) {
+            CUserInput::SetCheck(dialog, OutputDlg::IDC_ENABLE, BST_CHECKED);
+            CUserInput::Type(dialog, OutputDlg::IDC_NAME, "Pump 2");
+            responder.ExpectWindow(FillCondition(0, 8, "3", "0"));
+            CUserInput::Press(dialog, OutputDlg::IDC_ADD);
+            responder.ExpectWindow(FillOutputAction(1, 0, "100"));
+            CUserInput::Press(dialog, OutputDlg::IDC_EDIT_OUTPUT);
+            CUserInput::Press(dialog, IDCANCEL);
+        });
+        CUserInput::Press(page, OutputPg::IDC_OUTPUT_ADD);
+
+        CUserInput::Choose(page, OutputPg::IDC_OUTPUT_LIST, 0);
+        responder.ExpectWindow([&](CWnd& dialog) {
+            CUserInput::Type(dialog, OutputDlg::IDC_NAME, "Renamed");
+            CUserInput::Choose(dialog, OutputDlg::IDC_CONDITIONS, 0);
+            responder.ExpectWindow([](CWnd& condition) {
+                CUserInput::Type(condition, CondDlg::IDC_VALUE, "40");
+                CUserInput::Press(condition, IDOK);
+            });
+            CUserInput::Press(dialog, OutputDlg::IDC_EDIT_CONDITION);
+            CUserInput::Press(dialog, IDCANCEL);
+        });
+        CUserInput::Press(page, OutputPg::IDC_OUTPUT_EDIT);
+
+        CUserInput::Choose(page, OutputPg::IDC_OUTPUT_LIST, 0);
+        responder.ExpectWindow([](CWnd& dialog) { CUserInput::Press(dialog, IDOK); });
+        CUserInput::Press(page, OutputPg::IDC_OUTPUT_EDIT);
+        after = ListTexts(page);
+    });
+    EXPECT_EQ(before, std::vector<std::string>{"0 - Pump 1"});
+    EXPECT_EQ(after, before);
+    ASSERT_EQ(pConfig->m_Alarms1.GetSize(), 1);
+    EXPECT_TRUE(pConfig->m_Alarms1.GetAt(0)->IsEqual(original));
+    EXPECT_FALSE(loggerSrc.IsReprogramRequired());
 }
 
 // The Log page: a logger whose intervals are 90 s shows 1 minute and keeps

@@ -7,6 +7,7 @@
 
 #include "tests/shell/SampleProjectFixture.h"
 #include "tests/shell/ProjectMapTestSupport.h"
+#include "tests/setup/ControlOutputTestSupport.h"
 #include "tests/widgets/SiteTreeTestSupport.h"
 
 #include "datasrc/CBaseDataSrc.h"
@@ -95,6 +96,36 @@ void NextToFinish(CWnd& window)
 {
     for (int i = 0; i < 6; ++i)
         CUserInput::Press(window, ID_WIZNEXT);
+}
+
+// Pages Intro to Output.
+void NextToOutput(CWnd& window)
+{
+    for (int i = 0; i < 4; ++i)
+        CUserInput::Press(window, ID_WIZNEXT);
+}
+
+// A logger that takes a channel program and answers its firmware word
+// (7.20, with GOES output and the current alarm commands), on COM1 in place
+// of the sample's pair.
+bool StartProgrammableLogger(CSimProcess& logger, std::unique_ptr<CScopedEnv>& comPort, std::string& error)
+{
+    if (!logger.Start(QUORIX_SOURCE_DIR "/tests/sim/prog_sim.py", {"--device", "addr=5,id=4660,model=595,ver=208/2"},
+                      error))
+        return false;
+    comPort.reset();
+    comPort = std::make_unique<CScopedEnv>("QUORIX_COM1", logger.PtyPath());
+    return true;
+}
+
+// Intervals the Log page accepts, so that Next goes on to Finish.
+void SetProgrammableIntervals(CKiv_DevLibNode& entry)
+{
+    entry.m_nLogIntv = 900;
+    entry.m_nSampleIntv = 300;
+    // Averaged: the Log page refuses different intervals logged
+    // instantaneously.
+    entry.m_nLogValueType = 1;
 }
 
 class ProjectSetupWizardTest : public SampleProjectTest {
@@ -291,22 +322,14 @@ TEST_F(ProjectSetupWizardTest, ProgramPelkWritesTheOutputAndLogSettingsToTheLogg
     {
         std::string error;
         loggers.Stop();
-        ASSERT_TRUE(logger720.Start(QUORIX_SOURCE_DIR "/tests/sim/prog_sim.py",
-                                    {"--device", "addr=5,id=4660,model=595,ver=208/2"}, error))
-            << error;
-        comPort.reset();
-        comPort = std::make_unique<CScopedEnv>("QUORIX_COM1", logger720.PtyPath());
+        ASSERT_TRUE(StartProgrammableLogger(logger720, comPort, error)) << error;
     }
     CQuorixDoc* doc = OpenSample();
     ASSERT_NE(doc, nullptr) << DiagText();
     CKiv_DevNode& logger = *doc->m_SiteArray.GetSiteAt(0)->GetDev(0);
     AddChannelSensors(*doc, logger);
     CKiv_DevLibNode& entry = logger.GetLibNode();
-    entry.m_nLogIntv = 900;
-    entry.m_nSampleIntv = 300;
-    // Averaged: the Log page refuses different intervals logged
-    // instantaneously.
-    entry.m_nLogValueType = 1;
+    SetProgrammableIntervals(entry);
     entry.m_bGOESOutput = 1;
     entry.m_nGOESPort = 1;
     entry.m_nGOESDecimals = 3;
@@ -352,6 +375,120 @@ TEST_F(ProjectSetupWizardTest, ProgramPelkWritesTheOutputAndLogSettingsToTheLogg
     EXPECT_TRUE(logger720.HasEvent("LOGGER 186 010319")) << ::testing::PrintToString(logger720.Events());
     EXPECT_TRUE(logger720.HasEvent("LOGGER 193 0807000078000000")) << ::testing::PrintToString(logger720.Events());
     EXPECT_EQ(LoggerConfig(*doc, logger.GetDataSrcIdx()).Get420maConfigs().m_dwGOESDecimals, 3u);
+}
+
+// A control output added on the Output page through its dialogs (two
+// conditions, a pulsed digital line), then edited (a new name and
+// threshold), reaches the simulated logger when the Finish page programs
+// it: one alarm object between the initialise and start commands, its
+// conditions linked and their hysteresis turned into reset conditions.
+TEST_F(ProjectSetupWizardTest, ControlOutputAddedAndEditedOnTheOutputPageIsProgrammedIntoTheLogger)
+{
+    using namespace controloutputtest;
+    CSimProcess logger720;
+    {
+        std::string error;
+        loggers.Stop();
+        ASSERT_TRUE(StartProgrammableLogger(logger720, comPort, error)) << error;
+    }
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    CKiv_DevNode& logger = *doc->m_SiteArray.GetSiteAt(0)->GetDev(0);
+    AddChannelSensors(*doc, logger);
+    SetProgrammableIntervals(logger.GetLibNode());
+    CBaseDataSrc& dataSrc = *doc->GetDataSrc(logger.GetDataSrcIdx());
+    ASSERT_GE(dataSrc.GetParmObjCount(), 2);
+    dataSrc.SetReprogramRequired(FALSE);
+    const CKorvaneConfig& config = LoggerConfig(*doc, logger.GetDataSrcIdx());
+    ASSERT_EQ(config.m_Alarms1.GetSize(), 0);
+    const CString name = NodeNameWithID(*doc, logger);
+
+    std::vector<std::string> afterAdd;
+    std::vector<std::string> afterEdit;
+    bool bFlaggedByAdd = false;
+    bool bFlaggedByEdit = false;
+    responder.AnswerMessageBox(IDYES);
+    RunWizard([&](CWnd& window) {
+        CKiv2_ProjSetupSht& sheet = ProjectSetupWizardWizard(window);
+        NextToOutput(window);
+        CKiv2_ProjSetup_OutputPg& page = sheet.m_outputPg;
+        ASSERT_EQ(sheet.GetActivePage(), &page);
+        projectmaptest::ClickDevice(page, *doc, logger);
+
+        responder.ExpectWindow([&](CWnd& dialog) {
+            CUserInput::SetCheck(dialog, OutputDlg::IDC_ENABLE, BST_CHECKED);
+            CUserInput::Type(dialog, OutputDlg::IDC_NAME, "Pump 1");
+            responder.ExpectWindow(FillCondition(0, 4, "25", "0.5"));
+            CUserInput::Press(dialog, OutputDlg::IDC_ADD);
+            responder.ExpectWindow(FillCondition(1, 7, "5", "1"));
+            CUserInput::Press(dialog, OutputDlg::IDC_ADD);
+            responder.ExpectWindow(FillOutputAction(4, 1, "250"));
+            CUserInput::Press(dialog, OutputDlg::IDC_EDIT_OUTPUT);
+            quorix_test::SaveScreenshot(dialog.m_hWnd, "ProjectSetupOutput-control-output.png");
+            CUserInput::Press(dialog, IDOK);
+        });
+        CUserInput::Press(page, CKiv2_ProjSetup_OutputPg::IDC_OUTPUT_ADD);
+        afterAdd = ListTexts(page);
+        bFlaggedByAdd = dataSrc.IsReprogramRequired() != FALSE;
+        quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetupOutput-added.png");
+        // Cleared again so that the edit's own flag shows.
+        dataSrc.SetReprogramRequired(FALSE);
+
+        CUserInput::Choose(page, CKiv2_ProjSetup_OutputPg::IDC_OUTPUT_LIST, 0);
+        responder.ExpectWindow([&](CWnd& dialog) {
+            CUserInput::Type(dialog, OutputDlg::IDC_NAME, "Pump A");
+            CUserInput::Choose(dialog, OutputDlg::IDC_CONDITIONS, 0);
+            responder.ExpectWindow([](CWnd& condition) {
+                CUserInput::Type(condition, CondDlg::IDC_VALUE, "30");
+                CUserInput::Press(condition, IDOK);
+            });
+            CUserInput::Press(dialog, OutputDlg::IDC_EDIT_CONDITION);
+            CUserInput::Press(dialog, IDOK);
+        });
+        CUserInput::Press(page, CKiv2_ProjSetup_OutputPg::IDC_OUTPUT_EDIT);
+        afterEdit = ListTexts(page);
+        bFlaggedByEdit = dataSrc.IsReprogramRequired() != FALSE;
+        quorix_test::SaveScreenshot(window.m_hWnd, "ProjectSetupOutput-edited.png");
+
+        CUserInput::Press(window, ID_WIZNEXT);
+        CUserInput::Press(window, ID_WIZNEXT);
+        ASSERT_EQ(sheet.GetActivePage(), &sheet.m_finishPg);
+        CUserInput::Press(sheet.m_finishPg, CKiv2_ProjSetup_FinishPg::IDC_PROGRAM);
+        CUserInput::Press(window, ID_WIZFINISH);
+        if (sheet.GetActivePage() != nullptr && responder.MessageTexts().size() > 2) {
+            ADD_FAILURE() << "Finish kept the wizard open";
+            CUserInput::Press(window, IDCANCEL);
+        }
+    });
+    EXPECT_EQ(afterAdd, std::vector<std::string>{"0 - Pump 1"});
+    EXPECT_TRUE(bFlaggedByAdd);
+    EXPECT_EQ(afterEdit, std::vector<std::string>{"0 - Pump A"});
+    EXPECT_TRUE(bFlaggedByEdit);
+    CString ask;
+    ask.Format("Device '%s' has not been programmed.  Would you like to program it?", name.GetString());
+    CString done;
+    done.Format("Successfully programmed '%s'.", name.GetString());
+    EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{ask, done})) << DiagText();
+    EXPECT_FALSE(dataSrc.IsReprogramRequired());
+    ASSERT_EQ(config.m_Alarms1.GetSize(), 1);
+    EXPECT_EQ(std::string(config.m_Alarms1.GetAt(0)->m_strName), "Pump A");
+
+    ASSERT_TRUE(logger720.WaitEvent("LOGGER 154 0300", 30000)) << ::testing::PrintToString(logger720.Events());
+    // Greater than 30 resets at or below 29.5; at most 5 resets above 6;
+    // the first joins the second by OR, its reset by AND. Pulse DIO1 high
+    // for 250 ms.
+    const std::vector<std::string> expected = {
+        "INIT",
+        "OUTPUT 2 1",
+        "COND 1 4 1 10 0 30.000",
+        "RESET 2 7 1 29.500",
+        "COND 0 7 1 10 1 5.000",
+        "RESET 0 4 1 6.000",
+        "ACT 4 1 250",
+        "START",
+    };
+    EXPECT_EQ(DecodeAlarmCommands(logger720.EventsAfter("LOGGER 154 ")), expected)
+        << ::testing::PrintToString(logger720.Events());
 }
 
 // Sensors that do not match the logger's channels stop Program Pelk before
