@@ -650,7 +650,8 @@ TEST_F(ProjectSetupLoggerPagesTest, NewProjectBuiltProgrammedAndInterrogatedAfte
     ASSERT_TRUE(fs::exists(path)) << DiagText();
 
     // Each logger's programming starts with its clock (WRRTC <address>);
-    // then come the intervals in minutes (36 log, 43 sample), the memory
+    // then come the intervals, which firmware 7.20 takes in one command in
+    // seconds (140: sample, then log), the memory
     // mode (142: 1 stops when full), the log mode (154) and the GOES
     // settings (186: on, port, 3 decimals; 193: interval and offset in s).
     struct Written {
@@ -659,10 +660,10 @@ TEST_F(ProjectSetupLoggerPagesTest, NewProjectBuiltProgrammedAndInterrogatedAfte
     };
     const Written expected[] = {
         {"WRRTC 5 ",
-         {"LOGGER 36 0f", "LOGGER 43 05", "LOGGER 142 01", "LOGGER 154 0300", "LOGGER 186 010319",
+         {"LOGGER 140 2c01000084030000", "LOGGER 142 01", "LOGGER 154 0300", "LOGGER 186 010319",
           "LOGGER 193 0807000078000000"}},
         {"WRRTC 7 ",
-         {"LOGGER 36 1e", "LOGGER 43 0a", "LOGGER 142 00", "LOGGER 154 0300", "LOGGER 186 010319",
+         {"LOGGER 140 5802000008070000", "LOGGER 142 00", "LOGGER 154 0300", "LOGGER 186 010319",
           "LOGGER 193 100e00002c010000"}},
     };
     for (const Written& logger : expected) {

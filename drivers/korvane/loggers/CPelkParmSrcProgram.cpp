@@ -116,11 +116,7 @@ BOOL CPelkParmSrc::IdentifyInto(CKorvaneConfig& config)
     int nAddress = DeviceAddress();
     if (!WithOneRetry(*m_pComm, [&] { return m_pComm->RdDeviceID(wDeviceID, wModel, wBuild, wHardware, nAddress); }))
         return FALSE;
-    // The model code is the firmware's major x 100 + minor.
-    config.m_wModel = wModel;
-    config.m_wFirmware = wModel;
-    config.m_wBuild = wBuild;
-    config.m_wHardwareRev = wHardware;
+    config.TakeLoggerIdentity(wModel, wBuild, wHardware);
     return TRUE;
 }
 
@@ -574,14 +570,11 @@ void CPelkParmSrc::TakeAlarmLists(CKorvaneConfig& N)
 
 // ---- Reading back
 
-// The firmware and build as the interrogation reads them, so that every
-// window shows the same firmware. The hardware revision stays where the
-// pages and the interrogation's logging check have always found it.
+// The identification as the interrogation and the programming read it,
+// so that every window shows the same firmware.
 void CPelkParmSrc::TakeIdentity(CKorvaneConfig& config, WORD wModel, WORD wBuild, WORD wHardware)
 {
-    const WORD wRevision = wBuild;
     config.TakeLoggerIdentity(wModel, wBuild, wHardware);
-    config.m_wHardwareRev = wRevision;
 }
 
 BOOL CPelkParmSrc::PollDevice()
