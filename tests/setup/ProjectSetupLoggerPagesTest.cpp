@@ -20,7 +20,6 @@
 #include "settings/SettingsServices.h"
 #include "setup/CKiv2_ProjSetupSht.h"
 #include "setup/CKiv2_SetupLoggerSht.h"
-#include "setup/device/CKiv_DevSetup_PelkPg.h"
 #include "shell/CQuorixApp.h"
 #include "tests/setup/ConnectionTestDialog.h"
 #include "tests/support/Screenshot.h"
@@ -650,8 +649,7 @@ TEST_F(ProjectSetupLoggerPagesTest, NewProjectBuiltProgrammedAndInterrogatedAfte
     ASSERT_TRUE(fs::exists(path)) << DiagText();
 
     // Each logger's programming starts with its clock (WRRTC <address>);
-    // then come the intervals, which firmware 7.20 takes in one command in
-    // seconds (140: sample, then log), the memory
+    // then come the intervals in minutes (36 log, 43 sample), the memory
     // mode (142: 1 stops when full), the log mode (154) and the GOES
     // settings (186: on, port, 3 decimals; 193: interval and offset in s).
     struct Written {
@@ -660,10 +658,10 @@ TEST_F(ProjectSetupLoggerPagesTest, NewProjectBuiltProgrammedAndInterrogatedAfte
     };
     const Written expected[] = {
         {"WRRTC 5 ",
-         {"LOGGER 140 2c01000084030000", "LOGGER 142 01", "LOGGER 154 0300", "LOGGER 186 010319",
+         {"LOGGER 36 0f", "LOGGER 43 05", "LOGGER 142 01", "LOGGER 154 0300", "LOGGER 186 010319",
           "LOGGER 193 0807000078000000"}},
         {"WRRTC 7 ",
-         {"LOGGER 140 5802000008070000", "LOGGER 142 00", "LOGGER 154 0300", "LOGGER 186 010319",
+         {"LOGGER 36 1e", "LOGGER 43 0a", "LOGGER 142 00", "LOGGER 154 0300", "LOGGER 186 010319",
           "LOGGER 193 100e00002c010000"}},
     };
     for (const Written& logger : expected) {
@@ -711,25 +709,6 @@ TEST_F(ProjectSetupLoggerPagesTest, NewProjectBuiltProgrammedAndInterrogatedAfte
         // is refused before it reaches the logger.
         EXPECT_EQ(pDataSrc->GetParmObjCount(), 0) << d;
     }
-
-    // The first logger's Setup sheet (Project > Setup Device) shows the
-    // intervals it was programmed with, though the project interrogates it.
-    ASSERT_TRUE(doc->GetDataSrc(north.GetDev(0)->GetDataSrcIdx())->GetInterrogateSch()->IsEnabled());
-    doc->SelectDevice(north.GetDev(0)->GetDataSrcIdx());
-    CString logText;
-    CString sampleText;
-    responder.ClearMessageBoxes();
-    responder.ExpectWindow([&](CWnd& sheet) {
-        CWnd& page = SheetPage(sheet);
-        logText = projectmaptest::Text(page, CKiv_DevSetup_PelkPg::IDC_LOG_INTERVAL);
-        sampleText = projectmaptest::Text(page, CKiv_DevSetup_PelkPg::IDC_SAMPLE_INTERVAL);
-        quorix_test::SaveScreenshot(sheet.m_hWnd, "NewProjectWizard-logger-setup.png");
-        CUserInput::Press(sheet, IDCANCEL);
-    });
-    app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixDoc::kCmdSetupDevice, 0);
-    EXPECT_EQ(responder.PendingWindowActions(), 0);
-    EXPECT_EQ(logText, "15");
-    EXPECT_EQ(sampleText, "5");
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 
-#include "comm/CCommKorvane.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "settings/CAppProfile.h"
@@ -179,19 +178,6 @@ CString CKorvaneConfig::GetFirmwareText() const
     CString text;
     text.Format("V%d.%02d.%02d", m_wFirmware / 100, m_wFirmware % 100, static_cast<int>(m_wBuild));
     return text;
-}
-
-void CKorvaneConfig::TakeLoggerIdentity(WORD wModel, WORD wBuild, WORD wHardware)
-{
-    m_wModel = wModel;
-    m_wFirmware = CCommKorvane::LoggerFirmware(wModel, wHardware);
-    if (CCommKorvane::AnswersFirmwareWord(wModel)) {
-        m_wBuild = 0;
-        m_wHardwareRev = 0;
-        return;
-    }
-    m_wBuild = wBuild;
-    m_wHardwareRev = wHardware;
 }
 
 CString CKorvaneConfig::GetHardwareRevText() const

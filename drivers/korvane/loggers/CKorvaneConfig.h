@@ -98,13 +98,6 @@ public:
     // Whether the firmware (and build) is strictly later than
     // major.minor.build, in the 16-bit words the device reports.
     BOOL IsFirmwareLaterThan(int nMajor, int nMinor, int nBuild) const;
-    // A logger's answer to the identification (model code, then the two
-    // version fields as the protocol hands them back: firmware build and
-    // hardware revision) as model, firmware word, build and revision. A
-    // logger whose model code is its firmware version answers its build
-    // and hardware revision; an older logger answers its firmware word in
-    // their place and has no build or revision of its own.
-    void TakeLoggerIdentity(WORD wModel, WORD wBuild, WORD wHardware);
 
     // ---- Channels
     C420maConfigPtrArray& Get420maConfigs() { return m_Channels; }

@@ -181,28 +181,20 @@ BOOL CKorvaneParmSrc::PollDevIDEx(WORD* pDeviceID, CProgressDisplay* pWnd)
     if (pConfig == nullptr || !m_pComm)
         return FALSE;
     WORD wDeviceID = 0;
-    WORD wModel = 0;
-    WORD wFirstField = 0;
-    WORD wSecondField = 0;
     int nAddress = DeviceAddress();
+    // The protocol object hands back the hardware revision before the
+    // firmware word.
     const BOOL bAnswered = RetryWithPause(kIdentifyAttempts, pWnd, [&] {
-        return m_pComm->IdentifyDevice(wDeviceID, wModel, wFirstField, wSecondField, nAddress);
+        return m_pComm->IdentifyDevice(wDeviceID, pConfig->m_wModel, pConfig->m_wHardwareRev, pConfig->m_wFirmware,
+                                       nAddress);
     });
     if (!bAnswered)
         return FALSE;
-    TakeIdentity(*pConfig, wModel, wFirstField, wSecondField);
     SetDeviceAddress(static_cast<DWORD>(nAddress));
     pConfig->SetFlag(CKorvaneConfig::FlagConfigRead, TRUE);
     if (pDeviceID != nullptr)
         *pDeviceID = wDeviceID;
     return TRUE;
-}
-
-void CKorvaneParmSrc::TakeIdentity(CKorvaneConfig& config, WORD wModel, WORD wFirstField, WORD wSecondField)
-{
-    config.m_wModel = wModel;
-    config.m_wHardwareRev = wFirstField;
-    config.m_wFirmware = wSecondField;
 }
 
 BOOL CKorvaneParmSrc::PollDevice()

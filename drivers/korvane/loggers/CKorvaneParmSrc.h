@@ -118,12 +118,6 @@ public:
     // the configuration); up to three attempts a second apart. The device
     // id goes to pDeviceID when given; pWnd's Cancel ends the retries.
     BOOL PollDevIDEx(WORD* pDeviceID, CProgressDisplay* pWnd);
-    // Stores the answer to the identification (model code, then the two
-    // version fields as the protocol hands them back) in the
-    // configuration. The smart sensors keep their firmware in the second
-    // field and their hardware revision in the first; a logger reads them
-    // as its build and hardware revision.
-    virtual void TakeIdentity(CKorvaneConfig& config, WORD wModel, WORD wFirstField, WORD wSecondField);
     BOOL rdDevIntervals(CProgressDisplay* pWnd);
     BOOL rdDevElevation(CProgressDisplay* pWnd);
     BOOL rdDevRTC(CProgressDisplay* pWnd);

@@ -116,7 +116,11 @@ BOOL CPelkParmSrc::IdentifyInto(CKorvaneConfig& config)
     int nAddress = DeviceAddress();
     if (!WithOneRetry(*m_pComm, [&] { return m_pComm->RdDeviceID(wDeviceID, wModel, wBuild, wHardware, nAddress); }))
         return FALSE;
-    config.TakeLoggerIdentity(wModel, wBuild, wHardware);
+    // The model code is the firmware's major x 100 + minor.
+    config.m_wModel = wModel;
+    config.m_wFirmware = wModel;
+    config.m_wBuild = wBuild;
+    config.m_wHardwareRev = wHardware;
     return TRUE;
 }
 
@@ -569,13 +573,6 @@ void CPelkParmSrc::TakeAlarmLists(CKorvaneConfig& N)
 }
 
 // ---- Reading back
-
-// The identification as the interrogation and the programming read it,
-// so that every window shows the same firmware.
-void CPelkParmSrc::TakeIdentity(CKorvaneConfig& config, WORD wModel, WORD wBuild, WORD wHardware)
-{
-    config.TakeLoggerIdentity(wModel, wBuild, wHardware);
-}
 
 BOOL CPelkParmSrc::PollDevice()
 {
