@@ -245,5 +245,5 @@ TEST_F(BasemapToolWndTest, EveryButtonHasAPictureAndATip)
         }
         ASSERT_TRUE(quorix_test::SaveScreenshot(toolBar, QStringLiteral("basemap_toolbar_%1.png").arg(nBar)));
     }
-    EXPECT_EQ(nButtons, 15 + 8 + 4 + 11);
+    EXPECT_EQ(nButtons, 15 + 8 + 4 + 11 + 4);
 }
