@@ -101,7 +101,7 @@ unsigned ClientThread(void* pArgument)
 void ServeConnection(qsckServerThreadData& server, std::unique_ptr<qsckTcpSocket> pConnection, std::string name)
 {
     if (server.getClientCount() >= qsckServerThreadData::kMaxClients ||
-        server.getClientCountFrom(pConnection->getPeerAddress()) >= qsckServerThreadData::kMaxClientsPerAddress)
+        server.getClientCountFrom(pConnection->getPeerAddress()) >= server.getMaxClientsPerAddress())
         return;
     name += ":";
     name += kUnnamedMarker;

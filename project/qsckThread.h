@@ -140,10 +140,14 @@ public:
     // The frame time-out given to clients accepted from now on.
     int getClientFrameTimeoutMs() const { return m_nClientFrameTimeoutMs.load(); }
     void setClientFrameTimeoutMs(int nTimeoutMs) { m_nClientFrameTimeoutMs.store(nTimeoutMs); }
+    // The places one address may hold from now on.
+    int getMaxClientsPerAddress() const { return m_nMaxClientsPerAddress.load(); }
+    void setMaxClientsPerAddress(int nMax) { m_nMaxClientsPerAddress.store(nMax); }
 
 private:
     std::atomic<bool> m_bStopping{false};
     std::atomic<int> m_nClientFrameTimeoutMs{kClientFrameTimeoutMs};
+    std::atomic<int> m_nMaxClientsPerAddress{kMaxClientsPerAddress};
     mutable std::mutex m_tableLock;
     int m_nClientCount = 0;
     std::array<std::unique_ptr<qsckClientThreadData>, kTableSize> m_clients;

@@ -349,7 +349,9 @@ TEST_F(ClientServerTest, PeerWithoutHostNameIsServedUnderItsAddress)
 TEST_F(ClientServerTest, ConnectionBeyondTheClientLimitIsClosedAtOnce)
 {
     auto doc = StartServerDoc();
-    const std::vector<std::string> lines = Peer({"spread:99"});
+    // The total cap alone, reached from one address.
+    doc->GetServerData()->setMaxClientsPerAddress(qsckServerThreadData::kMaxClients);
+    const std::vector<std::string> lines = Peer({"hold:99"});
     ASSERT_EQ(lines.size(), 99u);
     int nReplies = 0;
     int nClosed = 0;
@@ -444,6 +446,8 @@ TEST_F(ClientServerTest, ClientsStalledMidFrameAreDroppedAndFreeTheirPlaces)
     constexpr auto kDeadline = std::chrono::seconds(30);
     auto doc = StartServerDoc();
     doc->GetServerData()->setClientFrameTimeoutMs(kFrameTimeoutMs);
+    // Every connection comes from this machine's one address here.
+    doc->GetServerData()->setMaxClientsPerAddress(qsckServerThreadData::kMaxClients);
     CTimeStampData samples[64];
     int nCount = 0;
     auto steady = MakeDoc({Sample(0, 0, 0), Sample(0, 0, 0)});
@@ -459,8 +463,7 @@ TEST_F(ClientServerTest, ClientsStalledMidFrameAreDroppedAndFreeTheirPlaces)
     const std::string ping = Frame(std::string("000004D2PING") + '\0');
     std::vector<std::unique_ptr<CStalledPeer>> stalled;
     for (int i = 0; i < kStalled; ++i) {
-        const std::string from = "127.0.1." + std::to_string(i + 1);
-        stalled.push_back(std::make_unique<CStalledPeer>(m_nPort, ping.substr(0, i % 2 == 0 ? 3 : 10), from));
+        stalled.push_back(std::make_unique<CStalledPeer>(m_nPort, ping.substr(0, i % 2 == 0 ? 3 : 10)));
         ASSERT_TRUE(stalled.back()->IsConnected());
         const int nServed = 1 + i + 1;
         ASSERT_TRUE(WaitUntil([&] {

@@ -13,8 +13,6 @@ steps in order, printing one line per result:
   hold:<n>        opens n more connections, each sends a ping frame and
                   reads its answer: one line "HOLD <i> REPLY|EOF|NOREPLY";
                   the connections stay open until the script ends
-  spread:<n>      as hold:<n>, but the i-th connection comes from its own
-                  loopback address 127.0.1.<i+1> (n at most 254)
   wait            waits for a line on stdin before going on
 """
 import socket
@@ -87,10 +85,9 @@ def main():
                 print("EOF", flush=True)
         elif step == "close":
             sock.close()
-        elif step.startswith("hold:") or step.startswith("spread:"):
-            spread = step.startswith("spread:")
-            for i in range(int(step.split(":")[1])):
-                extra = connect(port, "127.0.1.%d" % (i + 1) if spread else source)
+        elif step.startswith("hold:"):
+            for i in range(int(step[5:])):
+                extra = connect(port, source)
                 extra.sendall(frame(PING))
                 print("HOLD %d %s" % (i, read_frame(extra).split(" ")[0]), flush=True)
                 held.append(extra)
