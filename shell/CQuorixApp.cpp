@@ -181,6 +181,7 @@ BOOL CQuorixApp::InitInstance()
     if (!MakeTempFolder())
         return FailStartup(kLogFolderFailedText);
     OpenLogFile();
+    SetSettingsHost(&m_settingsHost);
     m_settings.StartUp();
     RegisterServices();
     ApplyCommandLine();
@@ -333,6 +334,8 @@ void CQuorixApp::UnregisterServices()
         UnregisterSubsystemServices();
     }
     m_settings.ShutDown();
+    if (&GetSettingsHost() == &m_settingsHost)
+        SetSettingsHost(nullptr);
     if (&GetShellServices() == m_pShellServices.get())
         SetShellServices(nullptr);
     if (m_pUnattendedResponder != nullptr && AfxGetModalResponder() == m_pUnattendedResponder.get())

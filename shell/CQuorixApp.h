@@ -27,6 +27,7 @@
 #include "platform/ui/CWinApp.h"
 #include "settings/CSettingsSet.h"
 #include "shell/CModuleVersion.h"
+#include "shell/CShellSettingsHost.h"
 #include "shell/ProgramOptions.h"
 
 #include <memory>
@@ -282,6 +283,7 @@ private:
     CDebugObj m_debugObj;
     CLogFile m_logFile;
     CSettingsSet m_settings;
+    CShellSettingsHost m_settingsHost;
     CModuleVersion m_version;
     std::unique_ptr<CAppShellServices> m_pShellServices;
     std::unique_ptr<CAppMainFrameHooks> m_pFrameHooks;

@@ -15,6 +15,10 @@
 #include "shell/CRunDevOpView.h"
 #include "tests/support/Screenshot.h"
 
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <fstream>
 #include <memory>
 
 namespace {
@@ -45,6 +49,28 @@ TEST_F(QuorixAppTest, StartupShowsTheMainFrameWithItsDiagnosticBarAndTheProjectT
     EXPECT_TRUE(Contains(DiagText(), "Reply: 100% done")) << DiagText();
     EXPECT_TRUE(Contains(ReadText(home.Path() / "quorix.log"), "S T A R T"));
     EXPECT_TRUE(Messages().empty());
+}
+
+// The main window is placed on the real screen: a first start fills most
+// of it, and a remembered rectangle that fits the screen comes back as it
+// was, however large.
+TEST_F(QuorixAppTest, TheMainWindowIsPlacedOnTheRealScreen)
+{
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    ASSERT_GT(screen.width(), 700);
+    ASSERT_TRUE(Start({"/nodoc"})) << ReadText(home.Path() / "quorix.log");
+    const QRect first = app->GetMainFrame()->m_hWnd->geometry();
+    EXPECT_GT(first.width(), screen.width() * 3 / 4) << first.width() << " of " << screen.width();
+    EXPECT_GT(first.height(), screen.height() * 3 / 4) << first.height() << " of " << screen.height();
+    EndApp();
+
+    const QRect remembered(screen.left() + 10, screen.top() + 20, screen.width() - 40, screen.height() - 60);
+    std::ofstream(SettingsPath()) << "[General]\nShowOpeningDialog=0\n[Window Attribute]\nPosition="
+                                  << remembered.left() << " " << remembered.top() << " "
+                                  << remembered.left() + remembered.width() << " "
+                                  << remembered.top() + remembered.height() << "\n";
+    ASSERT_TRUE(Start({"/nodoc"})) << ReadText(home.Path() / "quorix.log");
+    EXPECT_EQ(app->GetMainFrame()->m_hWnd->geometry(), remembered);
 }
 
 TEST_F(QuorixAppTest, StartupFailuresShowTheirMessageAndExitSavesNothing)
