@@ -87,6 +87,9 @@ public:
     void OnLiveData();
     void OnImport();
     void OnCalibrateParm(UINT nID);
+    // The Calibrate button: its menu of the device's calibratable
+    // parameters.
+    void OnCalibrateMenu();
     void OnViewReport();
     void OnDeploy() {}
     void OnToggleInstrumentBar();
