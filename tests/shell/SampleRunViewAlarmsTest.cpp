@@ -5,8 +5,8 @@
 // a calibration asked for while the logger is being read, or for a
 // parameter the device does not have, stores nothing; a temperature above
 // its alarm's set point turns its value cells to the alarm colours, in the
-// device view and in the all-devices view, and back to the normal ones once
-// the alarm is cleared. Screenshots of both views in alarm.
+// device view and in the all-devices view, and back to the normal ones as
+// soon as the alarm is cleared. Screenshots of both views in alarm.
 
 #include "MenuBarClicks.h"
 #include "SampleProjectFixture.h"
@@ -36,9 +36,9 @@
 
 namespace {
 
-// The inlet logger's input registers: temperature 21 degrees C, then its
-// conductance and battery.
-constexpr const char* kInletRegisters = ",modbus=21/13/12";
+// The inlet logger's input registers, in hundredths: temperature 21
+// degrees C, then its conductance and battery.
+constexpr const char* kInletRegisters = ",modbus=2100/1300/1200";
 constexpr double kInletTemperature = 21.0;
 constexpr UINT kCalibrateTemperature = CRunDevOpView::ID_CALIBRATE_FIRST + 0;
 // The value dialog's edit and OK button.
@@ -237,7 +237,9 @@ TEST_F(SampleRunViewAlarmsTest, ATemperatureAboveItsSetPointShowsInTheAlarmColou
     alarm->SetCondType(CAlarmObj::kHighThreshold);
     alarm->GetCond().SetSetValue1(11.5);
     alarm->GetCond().SetResetValue(11.0);
+    // It sounds the speaker, which brings up the alarm tool bar.
     alarm->GetActions().DeleteAll();
+    alarm->GetActions().Add(new CAlarmAct(CAlarmAct::kSoundSpeaker));
     alarms->Add(alarm);
 
     // The all-devices view, which no command opens, in a window of the
@@ -274,12 +276,14 @@ TEST_F(SampleRunViewAlarmsTest, ATemperatureAboveItsSetPointShowsInTheAlarmColou
     quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "sample-run-view-alarm.png");
     quorix_test::SaveScreenshot(liveWindow.m_hWnd, "sample-live-view-alarm.png");
 
-    // The user clears the alarm with the alarm tool bar; the next reading
-    // brings nothing above the set point.
-    app->m_pMainWnd->SendMessage(WM_COMMAND, kCmdClearAlarm);
-    EXPECT_FALSE(temperature->IsInAlarm());
-    ChooseFromMenuBar(CQuorixDoc::kCmdInterrogateAll);
-    ASSERT_TRUE(WaitFor([&] { return !doc->m_bAcquiringData; })) << DiagText();
+    // The user clears the alarm with the alarm tool bar: both views show
+    // the value in the normal colours at once.
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    ASSERT_NE(frame, nullptr);
+    EXPECT_TRUE(frame->GetAlarmToolBar().IsWindowVisible());
+    frame->SendMessage(WM_COMMAND, kCmdClearAlarm);
+    ASSERT_FALSE(temperature->IsInAlarm());
+    EXPECT_FALSE(frame->GetAlarmToolBar().IsWindowVisible());
     ASSERT_TRUE(WaitFor([&] { return CountTextColours(liveValue->m_hWnd).red == 0; }));
     Settle();
     EXPECT_EQ(CountTextColours(view->GetGrid().m_hWnd).red, 0);
