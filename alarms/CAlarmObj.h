@@ -63,7 +63,7 @@ public:
     void SetPostProcess(BOOL bPost) { m_bPostProcess = bPost ? TRUE : FALSE; }
     int GetCondType() const { return m_nCondType; }
     void SetCondType(int nType) { m_nCondType = nType; }
-    int GetCategory() const { return m_nCategory; }
+    int GetCategory() const override { return m_nCategory; }
     void SetCategory(int nCategory) { m_nCategory = nCategory; }
     int GetCount() const { return m_nCount; }
     void SetCount(int nCount) { m_nCount = nCount; }

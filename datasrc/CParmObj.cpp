@@ -321,6 +321,21 @@ CTimeStampData CParmObj::GetLatestSample() const
     return m_pParmData->GetSample(-1);
 }
 
+// The alarms are kept by the live values' cache, in the list the alarm
+// subsystem gave it; the walk stops at the first active one of the level.
+BOOL CParmObj::HasActiveAlarmOfLevel(int nLevel) const
+{
+    CParmAlarmList* pAlarms = m_pParmData != nullptr ? m_pParmData->GetAlarmList() : nullptr;
+    if (pAlarms == nullptr)
+        return FALSE;
+    for (int i = 0; i < pAlarms->GetSize(); ++i) {
+        const CParmAlarm* pAlarm = pAlarms->GetAlarmAt(i);
+        if (pAlarm != nullptr && pAlarm->IsActive() && (nLevel == kAnyAlarmLevel || pAlarm->GetCategory() == nLevel))
+            return TRUE;
+    }
+    return FALSE;
+}
+
 int CParmObj::GetDataSrcFailCount() const
 {
     if (m_pOwner == nullptr || !m_pOwner->IsEnabled())

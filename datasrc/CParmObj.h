@@ -128,6 +128,13 @@ public:
     // The newest sample of the live values' ring, which the data storage
     // logs; a not-valid record while the parameter is not bound to them.
     CTimeStampData GetLatestSample() const;
+    // Whether one of the parameter's alarms is active: of any level (the
+    // run views' alarm colours), of level 0 (an alarm) or of level 1 (an
+    // alert). A parameter not bound to its live values has none.
+    BOOL IsInAlarm() const { return HasActiveAlarmOfLevel(kAnyAlarmLevel); }
+    BOOL IsAlarmActive() const { return IsInAlarm(); }
+    BOOL HasActiveAlarm() const { return HasActiveAlarmOfLevel(kAlarmLevel); }
+    BOOL HasActiveAlert() const { return HasActiveAlarmOfLevel(kAlertLevel); }
     // The data source's consecutive-failure count while it is enabled; -1
     // when it is disabled or the parameter has no data source.
     int GetDataSrcFailCount() const;
@@ -202,6 +209,11 @@ public:
     void SetCAPText(int n, const CString& text);
 
 private:
+    static constexpr int kAnyAlarmLevel = -1;
+    static constexpr int kAlarmLevel = 0;
+    static constexpr int kAlertLevel = 1;
+    BOOL HasActiveAlarmOfLevel(int nLevel) const;
+
     void Store(CArchive& ar);
     // Reads a record; every item the stored version lacks gets its default,
     // whatever the object held before.

@@ -74,6 +74,11 @@ void CQuorixDoc::ClearAlarms()
         });
     }
     EndSetup();
+    // The run views show values in alarm in the alarm colours; each
+    // device's values are shown again, so that none stays in them until
+    // its next reading.
+    for (int n = 0; n < GetDataSrcCount(); ++n)
+        UpdateAllViews(nullptr, kHintValueColorsOrSkin, GetDataSrc(n));
 }
 
 void CQuorixDoc::DeactivateParmAlarms(CParmObj* pParm)

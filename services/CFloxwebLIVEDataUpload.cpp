@@ -9,13 +9,10 @@
 
 #include "services/CFloxwebLIVEXMLFile.h"
 
-#include "alarms/CAlarmObj.h"
-#include "alarms/CAlarmObjArray.h"
 #include "comm/CProgressDisplay.h"
 #include "core/ShellServices.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
-#include "drivers/korvane/sampledb/CParmData.h"
 #include "model/CKiv2_SiteObj.h"
 #include "model/CKiv_DevNode.h"
 #include "platform/afx/CException.h"
@@ -51,22 +48,6 @@ CParmObj& ParmAt(CBaseDataSrc& dataSrc, int i)
     if (pParm == nullptr)
         AfxThrowFileException(CFileException::generic);
     return *pParm;
-}
-
-// The first active alarm of the parameter's list at the level: 0 alarm, 1
-// alert.
-bool HasActiveAlarmOfLevel(const CParmObj& parm, int nLevel)
-{
-    CParmData* pData = parm.GetParmData();
-    auto* pAlarms = pData != nullptr ? dynamic_cast<CAlarmObjArray*>(pData->GetAlarmList()) : nullptr;
-    if (pAlarms == nullptr)
-        return false;
-    for (int i = 0; i < pAlarms->GetSize(); ++i) {
-        const CAlarmObj* pAlarm = pAlarms->GetAt(i);
-        if (pAlarm != nullptr && pAlarm->IsActive() && pAlarm->GetCategory() == nLevel)
-            return true;
-    }
-    return false;
 }
 
 // Left out of the upload entirely, status included.
@@ -374,9 +355,9 @@ CString CFloxwebLIVE::GetDataSrcStatus(CQuorixDoc& doc, CBaseDataSrc& dataSrc)
         const CParmObj& parm = ParmAt(dataSrc, i);
         if (!parm.IsEnabled())
             continue;
-        if (HasActiveAlarmOfLevel(parm, CAlarmObj::kAlarm))
+        if (parm.HasActiveAlarm())
             return "alarm";
-        if (HasActiveAlarmOfLevel(parm, CAlarmObj::kAlert))
+        if (parm.HasActiveAlert())
             return "alert";
     }
     return "normal";

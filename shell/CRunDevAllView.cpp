@@ -87,11 +87,6 @@ BOOL CRunDevAllView::IsRunMode() const
     return pDoc != nullptr && pDoc->m_bDoneInit ? TRUE : FALSE;
 }
 
-BOOL CRunDevAllView::IsAlarmActive(const CParmObj&) const
-{
-    return FALSE;
-}
-
 BOOL CRunDevAllView::WantsRedTime(const CBaseDataSrc&) const
 {
     return FALSE;
@@ -336,7 +331,7 @@ void CRunDevAllView::ShowValues()
             colors.m_crText = RGB(0, 0, 0);
             colors.m_crBack = kDisabledBack;
         }
-        pValue->SetColors(&colors, IsAlarmActive(*pParm));
+        pValue->SetColors(&colors, pParm->IsAlarmActive());
         // A parameter that never had a value keeps its dashes: the empty
         // cache's placeholder record is no reading.
         const CTimeStampData* pLast = pParm->GetLastRec();

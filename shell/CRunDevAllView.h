@@ -110,9 +110,6 @@ protected:
     // The view works only on a project in run mode: one whose start-up
     // sequence has completed.
     virtual BOOL IsRunMode() const;
-    // The alarm state of a parameter; no alarm is active until alarms are
-    // evaluated per parameter.
-    virtual BOOL IsAlarmActive(const CParmObj& parm) const;
     // Bit 0 of the data source's flag word asks for the time in red; the
     // data sources keep no such word yet.
     virtual BOOL WantsRedTime(const CBaseDataSrc& dataSrc) const;

@@ -33,6 +33,7 @@ BEGIN_MESSAGE_MAP(CRunDevOpView, MySECBitmapFormView)
     ON_BN_CLICKED(CRunDevOpView::IDC_LIVE_DATA, OnLiveData)
     ON_COMMAND(CRunDevOpView::ID_FILE_IMPORT, OnImport)
     ON_COMMAND_RANGE(CRunDevOpView::ID_CALIBRATE_FIRST, CRunDevOpView::ID_CALIBRATE_LAST, OnCalibrateParm)
+    ON_BN_CLICKED(CRunDevOpView::IDC_CALIBRATE, OnCalibrateMenu)
     ON_BN_CLICKED(CRunDevOpView::IDC_VIEW_REPORT, OnViewReport)
     ON_BN_CLICKED(CRunDevOpView::IDC_DEPLOY, OnDeploy)
     ON_COMMAND(CRunDevOpView::ID_DEPLOY_DEVICE, OnDeploy)
@@ -163,10 +164,6 @@ void CRunDevOpView::OnInitialUpdate()
     RefreshDevice();
     UpdateButtonsForKind();
 
-    // The calibration menu button is kept hidden; its menu still follows
-    // the device.
-    if (CWnd* pCalibrate = GetDlgItem(IDC_CALIBRATE))
-        pCalibrate->ShowWindow(SW_HIDE);
     LayoutControls();
 }
 
@@ -492,7 +489,7 @@ void CRunDevOpView::UpdateValues(CBaseDataSrc* pDataSrc)
             sample.SetValue(GetParmDB().ConvertParmValue(pParm->GetParmNID(), pParm->GetDevParmNID(), sample.GetValue()));
         lastTime = sample.GetTime();
 
-        m_grid.SetCellColors(1, 2 * i, colors, FALSE);
+        m_grid.SetCellColors(1, 2 * i, colors, pParm->IsInAlarm());
         CUGCell cell;
         m_grid.GetCell(1, 2 * i, &cell);
         cell.SetText(" " + FormatValueText(*pParm, sample));
@@ -519,7 +516,9 @@ void CRunDevOpView::UpdateValueColors(CBaseDataSrc* pDataSrc)
         if (pParm == nullptr)
             continue;
         RowColors(*pDataSrc, *pParm, colors);
-        m_grid.SetCellColors(1, 2 * i, colors, FALSE);
+        // A parameter in alarm keeps its alarm pair: selecting its device
+        // again must not show it as normal until the next values arrive.
+        m_grid.SetCellColors(1, 2 * i, colors, pParm->IsInAlarm());
         m_grid.RedrawCell(1, 2 * i);
     }
 }
@@ -650,8 +649,20 @@ void CRunDevOpView::OnImport()
                    nullptr);
 }
 
+void CRunDevOpView::OnCalibrateMenu()
+{
+    CWnd* pButton = GetDlgItem(IDC_CALIBRATE);
+    if (pButton == nullptr)
+        return;
+    // The menu drops down under the button, as a menu button's does.
+    CRect rect;
+    pButton->GetWindowRect(&rect);
+    m_calMenu.TrackPopupMenu(TPM_LEFTALIGN, rect.left, rect.bottom, this);
+}
+
 void CRunDevOpView::OnCalibrateParm(UINT nID)
 {
+    CQuorixDoc* pDoc = GetDocument();
     const CBaseDataSrc* pDataSrc = DataSrcOrCurrent(nullptr);
     const int nIndex = static_cast<int>(nID - ID_CALIBRATE_FIRST);
     if (pDataSrc == nullptr || nIndex < 0 || nIndex >= pDataSrc->GetParmObjCount()) {
@@ -663,7 +674,21 @@ void CRunDevOpView::OnCalibrateParm(UINT nID)
         GetDebugObj().DiagLine("Non-Calable parameter.");
         return;
     }
-    ShowNotAvailable("parameter calibration");
+    if (pDoc == nullptr)
+        return;
+    // The calibration talks to the device and lets window messages run
+    // meanwhile; a project closed during it takes this view with it.
+    const QPointer<QWidget> window(m_hWnd);
+    const CWnd* const self = this;
+    if (pDoc->CalibrateCurDevice(nIndex) == 0)
+        return;
+    if (window.isNull() || CWnd::FromHandlePermanent(window.data()) != self)
+        return;
+    UpdateValues();
+    // The new calibration is kept in the device's settings, which only the
+    // project file holds: saved now, as the site tree's Calibrate does, it
+    // is not lost when the program ends without another save.
+    pDoc->OnSaveDocument(pDoc->GetPathName());
 }
 
 void CRunDevOpView::OnToggleInstrumentBar()

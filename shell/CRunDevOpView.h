@@ -1,8 +1,9 @@
 #pragma once
 // The run-mode device view of a project window: which device of the site
 // tree is selected, the latest value of each of its parameters with the
-// unit, the time of the latest sample, and the command buttons to
-// interrogate (or import, or read once), set up, schedule and switch live
+// unit (in the alarm colours while one of its alarms is active), the time
+// of the latest sample, and the command buttons to interrogate (or import,
+// or read once), set up, schedule, calibrate a parameter and switch live
 // data on and off. The project document owns the selection, the devices and
 // every operation; the view presents them and forwards the user's commands.
 // It learns of changes through the document's update hints.
@@ -87,6 +88,9 @@ public:
     void OnLiveData();
     void OnImport();
     void OnCalibrateParm(UINT nID);
+    // The Calibrate button: its menu of the device's calibratable
+    // parameters.
+    void OnCalibrateMenu();
     void OnViewReport();
     void OnDeploy() {}
     void OnToggleInstrumentBar();

@@ -1,16 +1,21 @@
 // A parameter's cache with the threshold alarms registered: its project
-// record holds the alarms and reads them back.
+// record holds the alarms and reads them back; the parameter tells which
+// of its alarms are active, by level.
 
 #include "AlarmRecordBytes.h"
 
 #include "alarms/CAlarmObj.h"
 #include "alarms/CAlarmObjArray.h"
 #include "alarms/CThresholdAlarmFactory.h"
+#include "datasrc/CParmObj.h"
 #include "drivers/korvane/sampledb/CParmData.h"
 #include "settings/CSettingsSet.h"
 #include "settings/SettingsServices.h"
 
 #include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
 
 // The cache's load reads the application settings.
 class ParmDataAlarms : public ::testing::Test {
@@ -52,4 +57,46 @@ TEST_F(ParmDataAlarms, TheCacheRecordKeepsItsAlarmsAndTheListChecksSamples)
     EXPECT_EQ(alarms.GetAt(0)->GetAction(0)->GetAddresses().GetAt(0), "ops@example.org");
     EXPECT_EQ(alarmtest::StoreRecord(loaded), bytes);
     EXPECT_TRUE(alarms.CheckAll(CTimeStampData(0, CTime(static_cast<__time64_t>(1700000000)), 12.0)));
+}
+
+// The run views colour a parameter with any active alarm; the web data
+// service's status tells an active alarm (level 0) from an alert (level 1).
+// Inactive alarms count for neither.
+TEST_F(ParmDataAlarms, TheParameterTellsItsActiveAlarmsByLevel)
+{
+    struct Alarm {
+        int nCategory;
+        BOOL bActive;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Alarm> alarms;
+        bool bInAlarm;
+        bool bAlarm;
+        bool bAlert;
+    } const cases[] = {
+        {"none", {}, false, false, false},
+        {"inactive of both levels", {{0, FALSE}, {1, FALSE}}, false, false, false},
+        {"active alarm", {{1, FALSE}, {0, TRUE}}, true, true, false},
+        {"active alert", {{0, FALSE}, {1, TRUE}}, true, false, true},
+        {"both active", {{1, TRUE}, {0, TRUE}}, true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        CParmData data(4);
+        for (const Alarm& a : c.alarms) {
+            auto alarm = std::make_unique<CAlarmObj>();
+            alarm->SetCategory(a.nCategory);
+            alarm->SetActive(a.bActive);
+            data.GetAlarmList()->Add(std::move(alarm));
+        }
+        CParmObj parm;
+        parm.SetParmData(&data);
+        EXPECT_EQ(parm.IsInAlarm() != FALSE, c.bInAlarm);
+        EXPECT_EQ(parm.IsAlarmActive() != FALSE, c.bInAlarm);
+        EXPECT_EQ(parm.HasActiveAlarm() != FALSE, c.bAlarm);
+        EXPECT_EQ(parm.HasActiveAlert() != FALSE, c.bAlert);
+    }
+    CParmObj unbound;
+    EXPECT_FALSE(unbound.IsInAlarm()) << "a parameter without live values has no alarms";
 }

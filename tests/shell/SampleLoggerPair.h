@@ -39,9 +39,11 @@ inline LoggedValues ReadLoggedValues(const std::filesystem::path& valuesFile)
 
 // Starts the pair; each simulator writes its values to inlet.txt and
 // outfall.txt in simFolder. With endAgo the day of readings ends that many
-// seconds before now; faults are the simulator's --fault options.
+// seconds before now; faults are the simulator's --fault options;
+// inletFields are further device fields of the inlet logger (",name=value").
 inline bool StartSampleLoggerPair(CSimProcess& loggers, const std::filesystem::path& simFolder, std::string& error,
-                                  long endAgo = 0, const std::vector<std::string>& faults = {})
+                                  long endAgo = 0, const std::vector<std::string>& faults = {},
+                                  const std::string& inletFields = "")
 {
     constexpr long kStep = 900;
     constexpr long kCount = 96;
@@ -51,7 +53,7 @@ inline bool StartSampleLoggerPair(CSimProcess& loggers, const std::filesystem::p
                                  ",logstart=" + std::to_string(start) + ",logstep=" + std::to_string(kStep) +
                                  ",logprogram=1";
     std::vector<std::string> args{"--device", "addr=5,id=4660,model=800,ver=1/5," + channels + ",logvalues=" +
-                                                  (simFolder / "inlet.txt").string(),
+                                                  (simFolder / "inlet.txt").string() + inletFields,
                                   "--device", "addr=7,id=4661,model=800,ver=1/5,behind=5/3," + channels +
                                                   ",logvalues=" + (simFolder / "outfall.txt").string()};
     for (const std::string& fault : faults) {

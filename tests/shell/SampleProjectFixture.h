@@ -25,7 +25,7 @@ protected:
             RunCommand({QUORIX_BIN_DIR "/make_sample_project", ProjectPath().string(), "3600"}, 60000);
         ASSERT_TRUE(made.Succeeded()) << made.Describe();
         std::string error;
-        ASSERT_TRUE(StartSampleLoggerPair(loggers, simFolder.Path(), error)) << error;
+        ASSERT_TRUE(StartSampleLoggerPair(loggers, simFolder.Path(), error, 0, {}, inletFields)) << error;
         comPort = std::make_unique<CScopedEnv>("QUORIX_COM1", loggers.PtyPath());
     }
 
@@ -43,6 +43,8 @@ protected:
         return doc;
     }
 
+    // Further simulator fields of the inlet logger, set before SetUp.
+    std::string inletFields;
     COdbcIniSandbox odbcFiles;
     TestFolder simFolder;
     CSimProcess loggers;

@@ -1073,15 +1073,54 @@ for _cmd in sorted(LOGGER_ECHOED | LOGGER_ACKED | {36, 37, 43, 44, 140, 142, 85,
 
 class Bus:
     """The devices as seen from the link: frames from the PC go to the device
-    on the link; what it answers goes back."""
+    on the link; what it answers goes back. A logger with input registers
+    (modbus=R/R/...) also answers a Modbus RTU read of them (function 4,
+    from register 0) on the same line; it logs "MODBUS <addr> <count>"."""
 
     def __init__(self, sim):
         self.sim = sim
         self.reader = FrameReader()
+        self.registers = {d.addr: [int(v) for v in d.fields["modbus"].split("/") if v]
+                          for d in sim.devices if "modbus" in d.fields}
+        self.rtu = bytearray()
 
     def from_link(self, data, arrivals=None):
+        if self.registers:
+            data = self.modbus_requests(data)
         for frame in self.reader.feed(data):
             self.sim.link_device.receive(frame, self.sim.to_link)
+
+    def modbus_requests(self, data):
+        """Answers the whole Modbus reads in the bytes and returns the rest;
+        the start of a read cut off at the end waits for its tail."""
+        buf = self.rtu + data
+        self.rtu = bytearray()
+        rest = bytearray()
+        i = 0
+        while i < len(buf):
+            if buf[i] in self.registers and i + 1 < len(buf) and buf[i + 1] == 4:
+                if len(buf) - i < 8:
+                    self.rtu = buf[i:]
+                    break
+                request = bytes(buf[i:i + 8])
+                if struct.unpack("<H", request[6:])[0] == crc16_modbus(request[:6]):
+                    self.modbus_reply(request)
+                    i += 8
+                    continue
+            rest.append(buf[i])
+            i += 1
+        return bytes(rest)
+
+    def modbus_reply(self, request):
+        addr, start, count = request[0], struct.unpack(">H", request[2:4])[0], struct.unpack(">H", request[4:6])[0]
+        self.sim.events.log("MODBUS %d %d" % (addr, count))
+        regs = self.registers[addr]
+        if start + count > len(regs):
+            reply = bytes([addr, 0x84, 2])
+        else:
+            body = b"".join(struct.pack(">H", v & 0xFFFF) for v in regs[start:start + count])
+            reply = bytes([addr, 4, len(body)]) + body
+        self.sim.to_link(reply + struct.pack("<H", crc16_modbus(reply)))
 
 
 class HayesModem:

@@ -21,5 +21,8 @@ public:
     // handed on (an alarm that has just become active runs its actions).
     virtual BOOL IsActive() const { return FALSE; }
     virtual int GetWasActive() const { return FALSE; }
+    // 0 for an alarm, 1 for an alert: the level the views and the web
+    // service's status word tell apart.
+    virtual int GetCategory() const { return 0; }
     virtual void SetWasActive(int /*bWasActive*/) {}
 };
