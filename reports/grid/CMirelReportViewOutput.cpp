@@ -227,10 +227,7 @@ BOOL CMirelReportView::PackQDBArchive(LPCTSTR lpszPath, BOOL bInteractive)
 void CMirelReportView::OnExport()
 {
     CMirelReportDoc* pDoc = GetDocument();
-    const CString folder = pDoc != nullptr ? pDoc->MakeExportFolder() : CString();
-    if (folder.IsEmpty())
-        return;
-    const CString path = PromptTabExportFile(FALSE, folder);
+    const CString path = pDoc != nullptr ? pDoc->PromptExportFile() : CString();
     if (!path.IsEmpty())
         WriteCsvFile(path, TRUE);
 }
