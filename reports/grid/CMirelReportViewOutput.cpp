@@ -4,7 +4,6 @@
 #include "reports/grid/CMirelReportView.h"
 
 #include "core/ProgramPaths.h"
-#include "core/ui/FileDialogs.h"
 #include "platform/ui/AfxWaitCursor.h"
 #include "platform/ui/CMetaFileDC.h"
 #include "platform/win/WinFiles.h"
