@@ -132,6 +132,10 @@ public:
     // The project's export folder, made when missing; empty, after telling
     // the user, when it cannot be made.
     CString MakeExportFolder() const;
+    // The tab export file the user picks, the dialog opened in the export
+    // folder; empty when the folder cannot be made (said as above) or the
+    // user cancels. Both report views export through it.
+    CString PromptExportFile() const;
     // The extension of an output format; empty above 8.
     static CString GetOutputFormatExt(int nFormat);
 

@@ -6,6 +6,7 @@
 #include "core/CLogFile.h"
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
+#include "core/ui/FileDialogs.h"
 #include "datasrc/ScheduleClock.h"
 #include "platform/win/WinFiles.h"
 #include "platform/win/WinUser.h"
@@ -151,6 +152,14 @@ CString CMirelReportDoc::MakeExportFolder() const
     text.Format("Unable to create export folder '%s'.", folder.GetString());
     GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
     return CString();
+}
+
+CString CMirelReportDoc::PromptExportFile() const
+{
+    const CString folder = MakeExportFolder();
+    if (folder.IsEmpty())
+        return CString();
+    return PromptTabExportFile(FALSE, folder);
 }
 
 CString CMirelReportDoc::GetAutoReportPath(LPCTSTR lpszExt) const

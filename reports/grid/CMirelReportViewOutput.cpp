@@ -4,7 +4,6 @@
 #include "reports/grid/CMirelReportView.h"
 
 #include "core/ProgramPaths.h"
-#include "core/ui/FileDialogs.h"
 #include "platform/ui/AfxWaitCursor.h"
 #include "platform/ui/CMetaFileDC.h"
 #include "platform/win/WinFiles.h"
@@ -227,10 +226,7 @@ BOOL CMirelReportView::PackQDBArchive(LPCTSTR lpszPath, BOOL bInteractive)
 void CMirelReportView::OnExport()
 {
     CMirelReportDoc* pDoc = GetDocument();
-    const CString folder = pDoc != nullptr ? pDoc->MakeExportFolder() : CString();
-    if (folder.IsEmpty())
-        return;
-    const CString path = PromptTabExportFile(FALSE, folder);
+    const CString path = pDoc != nullptr ? pDoc->PromptExportFile() : CString();
     if (!path.IsEmpty())
         WriteCsvFile(path, TRUE);
 }

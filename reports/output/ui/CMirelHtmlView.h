@@ -20,6 +20,8 @@ class CMirelHtmlView : public CFixHtmlView, public CReportPageWriter {
 public:
     static constexpr UINT ID_REFRESH_REPORT = 32790;
     static constexpr UINT ID_DATA_FONT = 32804;
+    // File > Export...: the report's CSV export to a file the user picks.
+    static constexpr UINT ID_EXPORT = 32803;
     static constexpr UINT ID_FILE_PRINT = 57607;
     static constexpr UINT ID_FILE_PRINT_DIRECT = 57608;
     static constexpr UINT ID_EXPORT_EXCEL = 37107;
@@ -110,6 +112,7 @@ protected:
     afx_msg void OnRefreshReport();
     afx_msg void OnFilePrint();
     afx_msg void OnFilePrintDirect();
+    afx_msg void OnExport();
     afx_msg void OnExportExcel();
     afx_msg void OnSigmaTheta();
     // The File menu's Send To commands.

@@ -1,6 +1,7 @@
 // The report view's file exports: the output file of the report's chosen
-// format, the CSV export opened in the spreadsheet program, and the hourly
-// sigma theta of a wind-direction column.
+// format, the CSV export to a file the user picks or opened in the
+// spreadsheet program, and the hourly sigma theta of a wind-direction
+// column.
 
 #include "reports/output/ui/CMirelHtmlView.h"
 
@@ -121,6 +122,14 @@ int CMirelHtmlView::GetWindDirectionColumns(std::vector<int>& columns) const
             columns.push_back(c);
     }
     return static_cast<int>(columns.size());
+}
+
+void CMirelHtmlView::OnExport()
+{
+    CMirelReportDoc* doc = GetDocument();
+    const CString path = doc != nullptr ? doc->PromptExportFile() : CString();
+    if (!path.IsEmpty())
+        WriteCsvReport(path, TRUE);
 }
 
 void CMirelHtmlView::OnExportExcel()
