@@ -222,8 +222,7 @@ void CKiv2_ProjSetup_OutputPg::OnDeleteOutput()
     question.Format("Do you want to remove the output control '%s'? ", pOutput->m_strName.GetString());
     if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    pConfig->m_Alarms1.RemoveAt(nOutput);
-    delete pOutput;
+    pConfig->m_Alarms1.DeleteAt(nOutput);
     FillOutputList();
     UpdateOutputButtons();
     HighlightedDataSrc()->SetReprogramRequired(TRUE);
