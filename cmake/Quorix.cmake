@@ -85,6 +85,13 @@ function(quorix_test_compile_settings name)
     endif()
 endfunction()
 
+# Every run of the test program, each test apart, gets a temporary folder
+# of its own (cmake/run-with-own-tmpdir.sh): CTest runs the program through
+# the script as it would through an emulator.
+function(quorix_test_own_tmpdir name)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/run-with-own-tmpdir.sh)
+endfunction()
+
 function(quorix_test name)
     cmake_parse_arguments(ARG "GUI;WEBENGINE" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
@@ -111,6 +118,7 @@ function(quorix_test name)
     if(ARG_WEBENGINE AND QUORIX_SANITIZE)
         set(sanitizer_environment ENVIRONMENT_MODIFICATION ASAN_OPTIONS=string_append::new_delete_type_mismatch=0)
     endif()
+    quorix_test_own_tmpdir(${name})
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ${sanitizer_environment} TIMEOUT 120)

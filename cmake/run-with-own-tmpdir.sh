@@ -1,0 +1,17 @@
+#!/bin/sh
+# Runs one test program with a temporary folder of its own: TMPDIR is a new
+# folder under test-tmp/ of the build (beside the program folder), removed
+# when the program ends, so that no test writes into the shared temporary
+# folder or meets what another test left there. The folder is open to every
+# user, as /tmp is: the database and mail servers of some tests run under
+# users of their own.
+#
+#   run-with-own-tmpdir.sh <program> [arguments...]
+root=$(dirname "$1")/../test-tmp
+mkdir -p "$root" || exit 1
+folder=$(mktemp -d "$root/t.XXXXXX") || exit 1
+chmod 1777 "$folder"
+TMPDIR=$folder "$@"
+status=$?
+rm -rf "$folder"
+exit $status
