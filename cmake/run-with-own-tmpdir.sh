@@ -4,14 +4,16 @@
 # when the program ends, so that no test writes into the shared temporary
 # folder or meets what another test left there. The folder is open to every
 # user, as /tmp is: the database and mail servers of some tests run under
-# users of their own.
+# users of their own. The runtime folder, where the program keeps its
+# single-instance lock (else in /tmp), is a private one inside it.
 #
 #   run-with-own-tmpdir.sh <program> [arguments...]
 root=$(dirname "$1")/../test-tmp
 mkdir -p "$root" || exit 1
 folder=$(mktemp -d "$root/t.XXXXXX") || exit 1
 chmod 1777 "$folder"
-TMPDIR=$folder "$@"
+mkdir -m 700 "$folder/run" || exit 1
+TMPDIR=$folder XDG_RUNTIME_DIR=$folder/run "$@"
 status=$?
 rm -rf "$folder"
 exit $status
