@@ -8,7 +8,8 @@
 # single-instance lock (else in /tmp), is a private one inside it.
 #
 #   run-with-own-tmpdir.sh <program> [arguments...]
-root=$(dirname "$1")/../test-tmp
+# A path without "..": tests compare the paths they are given.
+root=$(cd "$(dirname "$1")/.." && pwd)/test-tmp || exit 1
 mkdir -p "$root" || exit 1
 folder=$(mktemp -d "$root/t.XXXXXX") || exit 1
 chmod 1777 "$folder"
