@@ -9,8 +9,8 @@
 #   One GoogleTest executable from every .cpp in the calling folder,
 #   registered with CTest test by test. GUI tests share the Qt headers
 #   precompiled and get the sanitizer's note about Qt's lifelong font cache.
-#   WEBENGINE: the tests show pages in the embedded browser, whose teardown
-#   the sanitizer build excuses from one check (below).
+#   WEBENGINE: the tests show pages in the embedded browser, whose own
+#   teardown the sanitizer build excuses (tests/reports/BrowserSanitizerNotes.cpp).
 #
 # quorix_unity_build(<target>)
 #   With QUORIX_UNITY_BUILD on, the target's sources compile in batches of
@@ -105,21 +105,14 @@ function(quorix_test name)
     quorix_unity_build(${name})
     if(ARG_GUI)
         quorix_gui_test_headers(${name})
-        if(NOT "${CMAKE_CURRENT_SOURCE_DIR}" STREQUAL "${PROJECT_SOURCE_DIR}/tests/platform/ui")
+        if(ARG_WEBENGINE)
+            target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/reports/BrowserSanitizerNotes.cpp)
+        elseif(NOT "${CMAKE_CURRENT_SOURCE_DIR}" STREQUAL "${PROJECT_SOURCE_DIR}/tests/platform/ui")
             target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/platform/ui/LeakSuppressions.cpp)
         endif()
-    endif()
-    # QtWebEngine frees some of its own objects at exit through a pointer to
-    # a base of another size, which the address sanitizer reports as a
-    # new-delete-type-mismatch with no frame of this program in it. That one
-    # check is off for the programs that show pages in the embedded browser
-    # only; every other program, and every other check, keeps it.
-    set(sanitizer_environment "")
-    if(ARG_WEBENGINE AND QUORIX_SANITIZE)
-        set(sanitizer_environment ENVIRONMENT_MODIFICATION ASAN_OPTIONS=string_append::new_delete_type_mismatch=0)
     endif()
     quorix_test_own_tmpdir(${name})
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen ${sanitizer_environment} TIMEOUT 120)
+        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120)
 endfunction()
