@@ -5,10 +5,12 @@
 #   SUBDIRS folders under it. Headers are reached from the source root:
 #   #include "platform/afx/CString.h".
 #
-# quorix_test(<name> [GUI] DEPS <libs...>)
+# quorix_test(<name> [GUI] [WEBENGINE] DEPS <libs...>)
 #   One GoogleTest executable from every .cpp in the calling folder,
 #   registered with CTest test by test. GUI tests share the Qt headers
 #   precompiled and get the sanitizer's note about Qt's lifelong font cache.
+#   WEBENGINE: the tests show pages in the embedded browser, whose own
+#   teardown the sanitizer build excuses (tests/reports/BrowserSanitizerNotes.cpp).
 #
 # quorix_unity_build(<target>)
 #   With QUORIX_UNITY_BUILD on, the target's sources compile in batches of
@@ -83,8 +85,15 @@ function(quorix_test_compile_settings name)
     endif()
 endfunction()
 
+# Every run of the test program, each test apart, gets a temporary folder
+# of its own (cmake/run-with-own-tmpdir.sh): CTest runs the program through
+# the script as it would through an emulator.
+function(quorix_test_own_tmpdir name)
+    set_target_properties(${name} PROPERTIES CROSSCOMPILING_EMULATOR ${PROJECT_SOURCE_DIR}/cmake/run-with-own-tmpdir.sh)
+endfunction()
+
 function(quorix_test name)
-    cmake_parse_arguments(ARG "GUI" "" "DEPS" ${ARGN})
+    cmake_parse_arguments(ARG "GUI;WEBENGINE" "" "DEPS" ${ARGN})
     file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
     if(NOT sources)
         return()
@@ -96,10 +105,13 @@ function(quorix_test name)
     quorix_unity_build(${name})
     if(ARG_GUI)
         quorix_gui_test_headers(${name})
-        if(NOT "${CMAKE_CURRENT_SOURCE_DIR}" STREQUAL "${PROJECT_SOURCE_DIR}/tests/platform/ui")
+        if(ARG_WEBENGINE)
+            target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/reports/BrowserSanitizerNotes.cpp)
+        elseif(NOT "${CMAKE_CURRENT_SOURCE_DIR}" STREQUAL "${PROJECT_SOURCE_DIR}/tests/platform/ui")
             target_sources(${name} PRIVATE ${PROJECT_SOURCE_DIR}/tests/platform/ui/LeakSuppressions.cpp)
         endif()
     endif()
+    quorix_test_own_tmpdir(${name})
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120)

@@ -65,8 +65,7 @@ void CCommOption::RemoveConnection(int nIndex)
 {
     if (nIndex < 0 || nIndex >= m_connections.GetSize())
         return;
-    delete m_connections.GetAt(nIndex);
-    m_connections.RemoveAt(nIndex);
+    m_connections.DeleteAt(nIndex);
 }
 
 void CCommOption::SetSingleConnection(CCommConnection* pConnection)

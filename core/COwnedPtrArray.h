@@ -17,6 +17,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 template <class T>
 class COwnedPtrArray : public CPtrArray {
@@ -28,12 +29,47 @@ public:
     T* operator[](int nIndex) const { return GetAt(nIndex); }
     int Add(T* pElement) { return CPtrArray::Add(pElement); }
 
+    // The class library's removals drop the pointers without deleting what
+    // they point to, which leaks the elements of an owning array. Removal
+    // says what becomes of the element instead: DeleteAt/DeleteAll delete
+    // it, DetachAt hands it to the caller.
+    void RemoveAt(int nIndex, int nCount = 1) = delete;
+    void RemoveAll() = delete;
+
     // Deletes every element, last to first, then empties the array.
     void DeleteAll()
     {
         for (int i = GetSize() - 1; i >= 0; --i)
             delete GetAt(i);
-        RemoveAll();
+        CPtrArray::RemoveAll();
+    }
+
+    // Deletes the element at the index and closes the gap.
+    void DeleteAt(int nIndex)
+    {
+        T* pElement = GetAt(nIndex);
+        CPtrArray::RemoveAt(nIndex);
+        delete pElement;
+    }
+
+    // Takes the element at the index out of the array and closes the gap;
+    // the caller owns it from then on.
+    [[nodiscard]] T* DetachAt(int nIndex)
+    {
+        T* pElement = GetAt(nIndex);
+        CPtrArray::RemoveAt(nIndex);
+        return pElement;
+    }
+
+    // Empties the array and hands every element, in order, to the caller.
+    [[nodiscard]] std::vector<std::unique_ptr<T>> DetachAll()
+    {
+        std::vector<std::unique_ptr<T>> elements;
+        elements.reserve(static_cast<size_t>(GetSize()));
+        for (int i = 0; i < GetSize(); ++i)
+            elements.emplace_back(GetAt(i));
+        CPtrArray::RemoveAll();
+        return elements;
     }
 
     // True when both hold as many elements and each pair is equal by the
@@ -63,7 +99,7 @@ public:
         DeleteAll();
         for (int i = 0; i < other.GetSize(); ++i)
             Add(other.GetAt(i));
-        other.RemoveAll();
+        other.CPtrArray::RemoveAll();
     }
 
 protected:

@@ -119,8 +119,7 @@ BOOL CBaseDataSrc::MoveParmObj(int nDestination, int nSource)
         return FALSE;
     if (!m_pParmSrc->moveParm(nDestination, nSource))
         return FALSE;
-    CParmObj* pObj = m_ParmObjs.GetAt(nSource);
-    m_ParmObjs.RemoveAt(nSource);
+    CParmObj* pObj = m_ParmObjs.DetachAt(nSource);
     if (nDestination >= nCount)
         m_ParmObjs.Add(pObj);
     else
@@ -137,11 +136,11 @@ BOOL CBaseDataSrc::RemoveParmObj(CParmObj* pObj)
     const int nPos = pObj->GetPosition();
     if (nPos < 0 || nPos >= m_ParmObjs.GetSize() || m_ParmObjs.GetAt(nPos) != pObj)
         return FALSE;
-    m_ParmObjs.RemoveAt(nPos);
+    // Deleted last, after its parameter source has let go of the slot.
+    std::unique_ptr<CParmObj> pRemoved(m_ParmObjs.DetachAt(nPos));
     RenumberParmObjs();
     if (m_pParmSrc != nullptr)
         m_pParmSrc->removeParm(nPos);
-    delete pObj;
     return TRUE;
 }
 

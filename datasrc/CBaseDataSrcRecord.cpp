@@ -323,9 +323,7 @@ void CBaseDataSrc::CommitRecord(LoadedRecord& rec)
     m_pSampleSch = std::move(rec.pSampleSch);
     m_pLogSch = std::move(rec.pLogSch);
     DeleteParmObjs();
-    for (int i = 0; i < rec.parmObjs.GetSize(); ++i)
-        m_ParmObjs.Add(rec.parmObjs.GetAt(i));
-    rec.parmObjs.RemoveAll();
+    m_ParmObjs.TakeOver(rec.parmObjs);
     m_pInterrogateSch = std::move(rec.pInterrogateSch);
     m_pSyncRTCSch = std::move(rec.pSyncRTCSch);
     m_ZentroInfo.m_Texts1.Copy(rec.zentroInfo.m_Texts1);

@@ -100,8 +100,5 @@ void CDataSrcCmdPtrArray::LoadRecord(CArchive& ar)
         pCmd->Serialize(ar);
         loaded.Add(pCmd.release());
     }
-    DeleteAll();
-    for (int i = 0; i < loaded.GetSize(); ++i)
-        Add(loaded.GetAt(i));
-    loaded.RemoveAll();
+    TakeOver(loaded);
 }

@@ -37,8 +37,7 @@ BOOL CGroupFloxwebInfoArray::DeleteAt(int i)
 {
     if (i < 0 || i >= GetSize())
         return FALSE;
-    delete GetAt(i);
-    RemoveAt(i);
+    COwnedPtrArray::DeleteAt(i);
     return TRUE;
 }
 

@@ -263,7 +263,7 @@ CRuntimeClass* ClassOfEntry(int entry)
         return kProjectClasses[entry - kFirstProjectClass];
     if (entry >= kFirstDeviceDataSrcClass && entry < kFirstAlarmClass)
         return kDeviceDataSrcClasses[entry - kFirstDeviceDataSrcClass];
-    if (entry >= kFirstAlarmClass && entry < kEntryCount)
+    if (entry >= kFirstAlarmClass && entry < kReportPart)
         return kAlarmClasses[entry - kFirstAlarmClass];
     return nullptr;
 }

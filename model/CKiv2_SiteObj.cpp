@@ -44,10 +44,9 @@ BOOL CKiv2_SiteObj::InsertDevNode(int nIndex, CKiv_DevNode* pNode)
 
 CKiv_DevNode* CKiv2_SiteObj::RemoveDevNode(int nIndex)
 {
-    CKiv_DevNode* pNode = GetDev(nIndex);
-    if (pNode != nullptr)
-        m_DevNodes.RemoveAt(nIndex);
-    return pNode;
+    if (GetDev(nIndex) == nullptr)
+        return nullptr;
+    return m_DevNodes.DetachAt(nIndex);
 }
 
 BOOL CKiv2_SiteObj::MoveDevNode(int nFrom, int nTo)
@@ -169,10 +168,8 @@ BOOL RemapNode(CKiv_DevNode& node, const std::function<int(int)>& mapIndex)
     // data source, which a sensor with a data source of its own is not.
     for (int i = node.m_Children.GetSize() - 1; i >= 0; --i) {
         CKiv_DevNode* pChild = node.m_Children.GetAt(i);
-        if (pChild != nullptr && !RemapNode(*pChild, mapIndex)) {
-            node.m_Children.RemoveAt(i);
-            delete pChild;
-        }
+        if (pChild != nullptr && !RemapNode(*pChild, mapIndex))
+            node.m_Children.DeleteAt(i);
     }
     return TRUE;
 }

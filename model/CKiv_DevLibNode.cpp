@@ -152,10 +152,7 @@ int CKiv_DevLibNode::GetParmNIDList(CDWordArray& nids) const
 void CKiv_DevLibNode::SetParmNIDList(const CDWordArray& nids)
 {
     // Take the old parameters out of the list, so each can be claimed once.
-    std::vector<std::unique_ptr<CKiv_DevParm>> oldParms;
-    for (int i = 0; i < m_DefParmList.GetSize(); ++i)
-        oldParms.emplace_back(m_DefParmList.GetAt(i));
-    m_DefParmList.RemoveAll();
+    std::vector<std::unique_ptr<CKiv_DevParm>> oldParms = m_DefParmList.DetachAll();
 
     for (int i = 0; i < nids.GetSize(); ++i) {
         const DWORD dwNID = nids.GetAt(i);

@@ -133,10 +133,9 @@ void CKiv_DevNode::ForEachTreeAddr(F&& f)
 
 CKiv_DevNode* CKiv_DevNode::DetachChild(int nIndex)
 {
-    CKiv_DevNode* pChild = GetChild(nIndex);
-    if (pChild == nullptr)
+    if (GetChild(nIndex) == nullptr)
         return nullptr;
-    m_Children.RemoveAt(nIndex);
+    CKiv_DevNode* pChild = m_Children.DetachAt(nIndex);
     pChild->m_pParent = nullptr;
     return pChild;
 }
@@ -194,10 +193,9 @@ void CKiv_DevNode::LowerIndexesAbove(int nDataSrcIdx, int nRemovedIdx)
 
 CKiv_ParmAddr* CKiv_DevNode::TakeParmAddr(CKiv_DevNode& owner, int nPosition)
 {
-    CKiv_ParmAddr* pAddr = owner.GetParmAddr(nPosition);
-    if (pAddr == nullptr)
+    if (owner.GetParmAddr(nPosition) == nullptr)
         return nullptr;
-    owner.m_ParmAddrs.RemoveAt(nPosition);
+    CKiv_ParmAddr* pAddr = owner.m_ParmAddrs.DetachAt(nPosition);
     LowerIndexesAbove(pAddr->m_nDataSrcIdx, pAddr->m_nParmIdx);
     return pAddr;
 }

@@ -19,14 +19,10 @@ bool HasData(const CTimeStampData& sample)
 void DropSamplesWithoutData(CTimeStampDataArray& samples)
 {
     CTimeStampDataArray kept;
-    for (int i = 0; i < samples.GetSize(); ++i) {
-        CTimeStampData* pSample = samples.GetAt(i);
+    for (std::unique_ptr<CTimeStampData>& pSample : samples.DetachAll()) {
         if (HasData(*pSample))
-            kept.Add(pSample);
-        else
-            delete pSample;
+            kept.Add(pSample.release());
     }
-    samples.RemoveAll();
     samples.TakeOver(kept);
 }
 

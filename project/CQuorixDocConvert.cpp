@@ -262,8 +262,7 @@ std::unique_ptr<CKiv_DevNode> CQuorixDoc::ConvertLoggedInstrument(int nIndex, CB
     const int nLoggerIndex = static_cast<int>(m_DataSrcArray.Add(pAdded));
     std::unique_ptr<CKiv_DevNode> pNode = MarkConverted(MakeLoggerDevNode(nLoggerIndex, pAdded, TRUE));
     if (!pNode) {
-        m_DataSrcArray.RemoveAt(nLoggerIndex);
-        delete pAdded;
+        m_DataSrcArray.DeleteAt(nLoggerIndex);
         return nullptr;
     }
     m_dwFlags |= kFlagLoggerToProgram;

@@ -256,8 +256,7 @@ BOOL CQuorixDoc::RemoveCustView(int nIndex)
 {
     if (nIndex < 0 || nIndex >= m_CustViewArray.GetSize() || !CheckCustViewSupervisor())
         return FALSE;
-    std::unique_ptr<CCustViewInfo> pInfo(m_CustViewArray.GetAt(nIndex));
-    m_CustViewArray.RemoveAt(nIndex);
+    std::unique_ptr<CCustViewInfo> pInfo(m_CustViewArray.DetachAt(nIndex));
     if (pInfo && pInfo->IsOpen())
         GetProjectServices().DestroyFrame(*pInfo->GetFrame());
     SetModifiedFlag(TRUE);

@@ -187,12 +187,9 @@ int CQuorixDoc::RemoveDeviceInSetup(int nIndex)
 // one so that the tree keeps naming the same devices.
 void CQuorixDoc::ForgetDataSrc(int nIndex)
 {
-    delete m_DataSrcArray.GetAt(nIndex);
-    m_DataSrcArray.RemoveAt(nIndex);
-    if (nIndex < m_StorageArray.GetSize()) {
-        delete m_StorageArray.GetAt(nIndex);
-        m_StorageArray.RemoveAt(nIndex);
-    }
+    m_DataSrcArray.DeleteAt(nIndex);
+    if (nIndex < m_StorageArray.GetSize())
+        m_StorageArray.DeleteAt(nIndex);
     m_SiteArray.RemapDataSrcIndexes([nIndex](int n) { return n == nIndex ? -1 : (n > nIndex ? n - 1 : n); });
 }
 

@@ -728,8 +728,8 @@ void CQuorixDoc::CSensorEdit::DiscardNewChannel(C420maConfig* pChannel)
     C420maConfigPtrArray& channels = m_pParmSrc->GetKorvaneConfig()->Get420maConfigs();
     for (int i = 0; i < channels.GetSize(); ++i) {
         if (channels.GetAt(i) == pChannel) {
-            channels.RemoveAt(i);
-            break;
+            channels.DeleteAt(i);
+            return;
         }
     }
     delete pChannel;

@@ -264,8 +264,7 @@ void CKiv2_ProjSetup_OutputPg::OnDeleteOutput()
     question.Format("Do you want to remove the output control '%s'? ", pOutput->m_strName.GetString());
     if (AfxMessageBox(question, MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
-    HighlightedConfig()->m_Alarms1.RemoveAt(nOutput);
-    delete pOutput;
+    HighlightedConfig()->m_Alarms1.DeleteAt(nOutput);
     OutputsChanged();
 }
 

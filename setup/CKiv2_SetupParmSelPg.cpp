@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <memory>
+#include <set>
 
 IMPLEMENT_DYNAMIC(CKiv2_SetupParmSelPg, CKiv2_SetupBasePg)
 
@@ -850,12 +852,16 @@ BOOL CKiv2_SetupParmSelPg::StoreRecordLists()
     CKiv_DevLibNode* pWork = WorkLib();
     CListBox* pSelected = SelectedList();
     CListBox* pAvail = AvailableList();
-    // The records taken off the list in library mode belong to nobody
-    // once the list is rebuilt.
-    std::vector<CKiv_DevParm*> previous;
-    for (int i = 0; i < pWork->m_DefParmList.GetSize(); ++i)
-        previous.push_back(pWork->m_DefParmList.GetAt(i));
-    pWork->m_DefParmList.RemoveAll();
+    // The lists are rebuilt from the two list boxes; a record the lists
+    // held that neither holds again (one taken off the list in library
+    // mode) belongs to nobody and is deleted.
+    std::set<CKiv_DevParm*> previous;
+    for (std::unique_ptr<CKiv_DevParm>& pOld : pWork->m_DefParmList.DetachAll())
+        previous.insert(pOld.release());
+    if (m_mode == ListMode::kList) {
+        for (std::unique_ptr<CKiv_DevParm>& pOld : pWork->m_AltParmList.DetachAll())
+            previous.insert(pOld.release());
+    }
     for (int i = 0; i < pSelected->GetCount(); ++i) {
         CKiv_DevParm* pParm = SelectedParm(i);
         if (pParm->m_nConnType <= 0)
@@ -866,7 +872,6 @@ BOOL CKiv2_SetupParmSelPg::StoreRecordLists()
         ReleaseCreatedParm(pParm);
     }
     if (m_mode == ListMode::kList) {
-        pWork->m_AltParmList.RemoveAll();
         for (int i = 0; pAvail != nullptr && i < pAvail->GetCount(); ++i)
             pWork->m_AltParmList.Add(static_cast<CKiv_DevParm*>(pAvail->GetItemDataPtr(i)));
     }

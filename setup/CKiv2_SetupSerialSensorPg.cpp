@@ -279,10 +279,10 @@ BOOL CKiv2_SetupSerialSensorPg::CheckPageOnFinish()
         GotoDlgCtrl(SelectedList());
         return FALSE;
     }
-    // The same records in the page's order.
-    work.m_DefParmList.RemoveAll();
-    for (CKiv_DevParm* pParm : parms)
-        work.m_DefParmList.Add(pParm);
+    // The same records in the page's order, slot by slot: nothing leaves
+    // the list.
+    for (int i = 0; i < static_cast<int>(parms.size()); ++i)
+        work.m_DefParmList.SetAt(i, parms[static_cast<std::size_t>(i)]);
     OnParmListStored(work);
     return TRUE;
 }

@@ -334,8 +334,7 @@ void CDataSrcGroupDlg::OnDeleteGroup()
         else
             m_WebInfoArray.DeleteAt(nSel);
     }
-    delete pGroup;
-    m_GroupArray.RemoveAt(nSel);
+    m_GroupArray.DeleteAt(nSel);
     combo.SetCurSel(SelectionAfterRemoval(nSel, combo.GetCount()));
     FillAvailableList();
     ShowSelectedGroup();

@@ -148,15 +148,12 @@ void CKiv2_DefPelkCtrlOutputDlg::OnRemove()
         AfxMessageBox("Fail to remove the seleted alarm condition.");
         return;
     }
-    delete m_Obj.m_Conds.GetAt(nIndex);
-    m_Obj.m_Conds.RemoveAt(nIndex);
+    m_Obj.m_Conds.DeleteAt(nIndex);
     if (CPelkAlarmCond* pLast = m_Obj.GetCond(m_Obj.GetCondCount() - 1)) {
         LinkToNext(*pLast, false);
     } else {
-        for (int i = m_Obj.GetActCount() - 1; i >= 0; --i) {
-            delete m_Obj.m_Acts.GetAt(i);
-            m_Obj.m_Acts.RemoveAt(i);
-        }
+        for (int i = m_Obj.GetActCount() - 1; i >= 0; --i)
+            m_Obj.m_Acts.DeleteAt(i);
     }
     FillConditions();
     ShowOutput();

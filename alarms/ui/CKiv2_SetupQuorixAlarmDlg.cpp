@@ -154,8 +154,7 @@ void CKiv2_SetupQuorixAlarmDlg::OnRemove()
         return;
     CAlarmObjArray* pAlarms = m_pSet->GetAlarms(GetSelParm());
     const int nLine = m_list.GetCurSel();
-    delete pAlarms->GetAt(nLine);
-    pAlarms->RemoveAt(nLine);
+    pAlarms->DeleteAt(nLine);
     RefillList();
 }
 

@@ -134,8 +134,7 @@ void CKiv2_SetupQuorixDataFlgDlg::OnRemove()
     if (nRule < 0)
         return;
     CParmFlgArray* pFlags = GetSelFlags();
-    delete pFlags->GetAt(nRule);
-    pFlags->RemoveAt(nRule);
+    pFlags->DeleteAt(nRule);
     RefillList();
 }
 

@@ -286,8 +286,7 @@ void CSensorChannelAdder::TakeBack()
         for (auto it = m_addedRecords.rbegin(); it != m_addedRecords.rend(); ++it) {
             for (int i = pChannels->GetSize() - 1; i >= 0; --i) {
                 if (pChannels->GetAt(i) == *it) {
-                    pChannels->RemoveAt(i);
-                    delete *it;
+                    pChannels->DeleteAt(i);
                     break;
                 }
             }

@@ -220,27 +220,25 @@ int CMirelReportDoc::SetSchVars(const CReptSchedule& page)
 
 void CMirelReportDoc::ApplyItemOrder()
 {
-    std::vector<CReptParm*> remaining;
-    for (int i = 0; i < m_Items.GetSize(); ++i)
-        remaining.push_back(m_Items.GetAt(i));
-    std::vector<CReptParm*> ordered;
+    // The same items in a new order: the array lets go of them first.
+    std::vector<std::unique_ptr<CReptParm>> remaining = m_Items.DetachAll();
+    std::vector<std::unique_ptr<CReptParm>> ordered;
     for (int i = 0; i < m_ItemOrder.GetSize(); ++i) {
         const DWORD dwAddr = m_ItemOrder.GetAt(i);
         auto it = std::find_if(remaining.begin(), remaining.end(),
-                               [dwAddr](const CReptParm* pItem) { return pItem->GetParmAddr() == dwAddr; });
+                               [dwAddr](const auto& pItem) { return pItem->GetParmAddr() == dwAddr; });
         if (it == remaining.end())
             continue;
-        ordered.push_back(*it);
+        ordered.push_back(std::move(*it));
         remaining.erase(it);
     }
-    ordered.insert(ordered.end(), remaining.begin(), remaining.end());
-    // The same items in a new order: the array lets go of them first.
+    for (auto& pItem : remaining)
+        ordered.push_back(std::move(pItem));
     m_Columns.DeleteAll();
-    m_Items.RemoveAll();
     m_ItemOrder.RemoveAll();
-    for (CReptParm* pItem : ordered) {
-        m_Items.Add(pItem);
+    for (auto& pItem : ordered) {
         m_ItemOrder.Add(pItem->GetParmAddr());
+        m_Items.Add(pItem.release());
     }
 }
 

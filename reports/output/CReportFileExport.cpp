@@ -11,6 +11,7 @@
 #include "reports/output/CMirelHtmlPage.h"
 #include "reports/output/CReportPageSource.h"
 #include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
 
 #include <cstdio>
 

@@ -176,8 +176,7 @@ void CKiv2_DevSetupPelkAlarmPg::OnRemoveCondition()
         UpdateData(FALSE);
         return;
     }
-    delete m_Alarm.GetCond(nIndex);
-    m_Alarm.m_Conds.RemoveAt(nIndex);
+    m_Alarm.m_Conds.DeleteAt(nIndex);
     AfxMessageBox(kRemoved, MB_OK | MB_ICONINFORMATION);
     if (CPelkAlarmCond* pLast = m_Alarm.GetCond(m_Alarm.GetCondCount() - 1)) {
         pLast->m_nChained = 0;

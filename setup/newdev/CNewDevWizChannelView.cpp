@@ -117,8 +117,7 @@ std::unique_ptr<C420maConfig> CNewDevWizChannelView::RemoveSelected()
     const int nRow = SelectedRow();
     if (nRow < 0 || nRow >= m_list.GetSize() || !m_pView->DeleteItem(nRow))
         return nullptr;
-    std::unique_ptr<C420maConfig> pConfig(m_list.GetAt(nRow));
-    m_list.RemoveAt(nRow);
+    std::unique_ptr<C420maConfig> pConfig(m_list.DetachAt(nRow));
     const int nCount = m_pView->GetItemCount();
     Select(nRow < nCount ? nRow : nCount - 1);
     return pConfig;

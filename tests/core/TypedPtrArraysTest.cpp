@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <stdexcept>
 #include <vector>
 
 namespace {
@@ -139,6 +141,56 @@ TEST_F(OwnedArrays, DeleteAllSkipsEmptySlots)
     array.DeleteAll();
     EXPECT_EQ(array.GetSize(), 0);
     EXPECT_EQ(CTestElem::s_nLive, 0);
+}
+
+// Removing from an owning array says what becomes of the element: the
+// class library's removals, which drop the pointer and leak the element,
+// are not there to call.
+template <class Array>
+concept RemovesWithoutDeleting = requires(Array& array) {
+    array.RemoveAt(0);
+    array.RemoveAll();
+};
+static_assert(!RemovesWithoutDeleting<COwnedPtrArray<CTestElem>>);
+static_assert(!RemovesWithoutDeleting<CTestPtrArray>);
+static_assert(RemovesWithoutDeleting<CPtrArray>);
+
+TEST_F(OwnedArrays, RemovalDeletesOrHandsOverTheElement)
+{
+    COwnedPtrArray<CTestElem> array;
+    for (int v : {1, 2, 3, 4})
+        array.Add(new CTestElem(v));
+
+    array.DeleteAt(1);
+    ASSERT_EQ(array.GetSize(), 3);
+    EXPECT_EQ(CTestElem::s_nLive, 3);
+    EXPECT_EQ(array.GetAt(1)->m_nValue, 3);
+
+    std::unique_ptr<CTestElem> pTaken(array.DetachAt(0));
+    ASSERT_EQ(array.GetSize(), 2);
+    EXPECT_EQ(pTaken->m_nValue, 1);
+    EXPECT_EQ(array.GetAt(0)->m_nValue, 3);
+    pTaken.reset();
+    EXPECT_EQ(CTestElem::s_nLive, 2);
+
+    std::vector<std::unique_ptr<CTestElem>> all = array.DetachAll();
+    EXPECT_EQ(array.GetSize(), 0);
+    ASSERT_EQ(all.size(), 2u);
+    EXPECT_EQ(all[0]->m_nValue, 3);
+    EXPECT_EQ(all[1]->m_nValue, 4);
+    EXPECT_EQ(CTestElem::s_nLive, 2);
+    all.clear();
+    EXPECT_EQ(CTestElem::s_nLive, 0);
+}
+
+TEST_F(OwnedArrays, RemovalOutsideTheArrayKeepsEveryElement)
+{
+    COwnedPtrArray<CTestElem> array;
+    array.Add(new CTestElem(1));
+    EXPECT_THROW(array.DeleteAt(1), std::out_of_range);
+    EXPECT_THROW((void)array.DetachAt(-1), std::out_of_range);
+    EXPECT_EQ(array.GetSize(), 1);
+    EXPECT_EQ(CTestElem::s_nLive, 1);
 }
 
 // A two-level id group record with an item count.

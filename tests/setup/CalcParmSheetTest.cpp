@@ -198,7 +198,7 @@ TEST_F(CalcParmSheetTest, ShapeArgumentsThatDoNotReadLeaveTheSourcesEmpty)
         std::function<void(CKiv_DevLibNode&)> spoil;
         const char* message;
     } cases[] = {
-        {kTrapezoid, [](CKiv_DevLibNode& n) { n.GetArgList().RemoveAt(2); }, "Trapezoidal chanel requires 3 arguments."},
+        {kTrapezoid, [](CKiv_DevLibNode& n) { n.GetArgList().DeleteAt(2); }, "Trapezoidal chanel requires 3 arguments."},
         {kRoundPipe, [](CKiv_DevLibNode& n) { n.GetArgList().GetAt(0)->m_nType = ARG_FILE; },
          "Bad pipe diameter data type."},
         {kTrapezoidTriangle, [](CKiv_DevLibNode& n) { n.GetArgList().GetAt(3)->m_nType = ARG_STRING; },

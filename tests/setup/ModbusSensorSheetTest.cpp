@@ -509,7 +509,7 @@ TEST_F(ModbusSensorSheetTest, TheLevelSensorRefusesOtherParameters)
         CKiv_DevLibNode work, ref;
         MakeEntries(work, ref, DEVTYPE_MODBUS);
         work.m_dwNID = 0x00570000;
-        work.GetDefParmList().RemoveAll();
+        work.GetDefParmList().DeleteAll();
         work.GetDefParmList().Add(new CKiv_DevParm(0x00010000));
         OfferEntryGroups(ref, {c.dwGroup << 16});
         responder.ClearMessageBoxes();

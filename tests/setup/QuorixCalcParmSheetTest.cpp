@@ -135,9 +135,9 @@ TEST_F(QuorixCalcParmSheetTest, ArgumentsThatDoNotFitTheKindStopTheLoading)
         std::function<void(CKiv_DevLibNode&)> spoil;
         const char* message;
     } cases[] = {
-        {"four of five", kOxygen, [](CKiv_DevLibNode& n) { n.GetArgList().RemoveAt(4); },
+        {"four of five", kOxygen, [](CKiv_DevLibNode& n) { n.GetArgList().DeleteAt(4); },
          "Number of argument is less than 5."},
-        {"six of seven", kPolynomial, [](CKiv_DevLibNode& n) { n.GetArgList().RemoveAt(6); },
+        {"six of seven", kPolynomial, [](CKiv_DevLibNode& n) { n.GetArgList().DeleteAt(6); },
          "Number of argument is less than 7."},
         {"file as number", kDarkTurbidity, [](CKiv_DevLibNode& n) { n.GetArgList().GetAt(1)->m_nType = ARG_NUMERIC; },
          "Bad argument type."},

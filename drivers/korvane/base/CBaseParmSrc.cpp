@@ -58,14 +58,10 @@ CLogDataQ* CBaseParmSrc::GetLogDataQ(int nIndex) const
 
 BOOL CBaseParmSrc::removeParm(int nIndex)
 {
-    if (nIndex >= 0 && nIndex < m_ParmData.GetSize()) {
-        delete m_ParmData.GetAt(nIndex);
-        m_ParmData.RemoveAt(nIndex);
-    }
-    if (nIndex >= 0 && nIndex < m_LogQs.GetSize()) {
-        delete m_LogQs.GetAt(nIndex);
-        m_LogQs.RemoveAt(nIndex);
-    }
+    if (nIndex >= 0 && nIndex < m_ParmData.GetSize())
+        m_ParmData.DeleteAt(nIndex);
+    if (nIndex >= 0 && nIndex < m_LogQs.GetSize())
+        m_LogQs.DeleteAt(nIndex);
     return TRUE;
 }
 
@@ -119,9 +115,7 @@ BOOL CBaseParmSrc::buildDeviceParmList(const CDWordArray& nids, int nRingCapacit
         pData->SetNID(dwNID);
         built.Add(pData.release());
     }
-    for (int i = 0; i < built.GetSize(); ++i)
-        m_ParmData.Add(built.GetAt(i));
-    built.RemoveAll(); // ownership moved
+    m_ParmData.TakeOver(built);
     return TRUE;
 }
 

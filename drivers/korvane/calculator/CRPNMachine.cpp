@@ -76,9 +76,7 @@ std::unique_ptr<CRPNToken> CRPNMachine::Pop()
     const int nCount = GetCount();
     if (nCount == 0)
         return nullptr;
-    std::unique_ptr<CRPNToken> pTop(m_stack.GetAt(nCount - 1));
-    m_stack.RemoveAt(nCount - 1);
-    return pTop;
+    return std::unique_ptr<CRPNToken>(m_stack.DetachAt(nCount - 1));
 }
 
 BOOL CRPNMachine::Push(const CRPNToken& token)

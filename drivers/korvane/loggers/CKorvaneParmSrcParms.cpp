@@ -17,6 +17,8 @@
 #include "model/CParmNID.h"
 #include "model/ParmLibServices.h"
 
+#include <type_traits>
+
 namespace {
 
 // Takes the element at nSource out and puts it back so that it stands just
@@ -25,16 +27,22 @@ namespace {
 template <class Array>
 void MoveElement(Array& array, int nTarget, int nSource)
 {
-    const int nCount = array.GetSize();
-    if (nSource < 0 || nSource >= nCount || nTarget < 0 || nTarget > nCount || nTarget == nSource)
-        return;
-    const auto element = array.GetAt(nSource);
-    array.RemoveAt(nSource);
-    if (nTarget == nCount) {
-        array.Add(element);
-        return;
+    // The element stays in the array: an owning array's pointers move
+    // through the plain pointer array beneath it, which deletes nothing.
+    if constexpr (std::is_base_of_v<CPtrArray, Array> && !std::is_same_v<CPtrArray, Array>) {
+        MoveElement(static_cast<CPtrArray&>(array), nTarget, nSource);
+    } else {
+        const int nCount = array.GetSize();
+        if (nSource < 0 || nSource >= nCount || nTarget < 0 || nTarget > nCount || nTarget == nSource)
+            return;
+        const auto element = array.GetAt(nSource);
+        array.RemoveAt(nSource);
+        if (nTarget == nCount) {
+            array.Add(element);
+            return;
+        }
+        array.InsertAt(nTarget < nSource ? nTarget : nTarget - 1, element);
     }
-    array.InsertAt(nTarget < nSource ? nTarget : nTarget - 1, element);
 }
 
 int EntryNIDCount(const C420maConfig* pEntry)
@@ -164,21 +172,15 @@ BOOL CKorvaneParmSrc::removeParm(int nIndex)
     int nEntryIndex = 0;
     if (C420maConfig* pEntry = findSensorConfigOfParm(nIndex, nFirst, nEntryIndex)) {
         pEntry->m_ParmNIDs.RemoveAt(nIndex - nFirst);
-        if (pEntry->GetNumParm() == 0) {
-            pConfig->m_Channels.RemoveAt(nEntryIndex);
-            delete pEntry;
-        }
+        if (pEntry->GetNumParm() == 0)
+            pConfig->m_Channels.DeleteAt(nEntryIndex);
     } else if (nIndex >= nSensorParms && nIndex - nSensorParms < m_DerivedParms.GetSize()) {
-        const int nDerived = nIndex - nSensorParms;
-        delete m_DerivedParms.GetAt(nDerived);
-        m_DerivedParms.RemoveAt(nDerived);
+        m_DerivedParms.DeleteAt(nIndex - nSensorParms);
     }
     if (nIndex >= 0 && nIndex < m_DevNIDs.GetSize())
         m_DevNIDs.RemoveAt(nIndex);
-    if (nIndex >= 0 && nIndex < m_ParmRefs.GetSize()) {
-        delete m_ParmRefs.GetAt(nIndex);
-        m_ParmRefs.RemoveAt(nIndex);
-    }
+    if (nIndex >= 0 && nIndex < m_ParmRefs.GetSize())
+        m_ParmRefs.DeleteAt(nIndex);
     return CBaseParmSrc::removeParm(nIndex);
 }
 

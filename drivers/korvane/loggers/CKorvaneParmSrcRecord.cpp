@@ -132,21 +132,12 @@ void CKorvaneParmSrc::TakeLoadedRecord(CKorvaneParmSrc& loaded)
     m_dwDevAddr = loaded.m_dwDevAddr;
     m_bHW4Timing = loaded.m_bHW4Timing;
     m_pModbusOutput.swap(loaded.m_pModbusOutput);
-    m_ParmData.DeleteAll();
-    for (int i = 0; i < loaded.m_ParmData.GetSize(); ++i)
-        m_ParmData.Add(loaded.m_ParmData.GetAt(i));
-    loaded.m_ParmData.RemoveAll(); // ownership moved
+    m_ParmData.TakeOver(loaded.m_ParmData);
 
     // The family's part.
     m_DevNIDs.Copy(loaded.m_DevNIDs);
-    m_ParmRefs.DeleteAll();
-    for (int i = 0; i < loaded.m_ParmRefs.GetSize(); ++i)
-        m_ParmRefs.Add(loaded.m_ParmRefs.GetAt(i));
-    loaded.m_ParmRefs.RemoveAll();
-    m_DerivedParms.DeleteAll();
-    for (int i = 0; i < loaded.m_DerivedParms.GetSize(); ++i)
-        m_DerivedParms.Add(loaded.m_DerivedParms.GetAt(i));
-    loaded.m_DerivedParms.RemoveAll();
+    m_ParmRefs.TakeOver(loaded.m_ParmRefs);
+    m_DerivedParms.TakeOver(loaded.m_DerivedParms);
 
     // The protocol object takes the settings just read, as the base's
     // reading does for a family.

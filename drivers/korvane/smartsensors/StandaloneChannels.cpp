@@ -70,9 +70,7 @@ BOOL BuildChannelCaches(const CKVParmPtrArray& channels, const CDWordArray& proj
         built.Add(pData.release());
         ++nParm;
     }
-    for (int i = 0; i < built.GetSize(); ++i)
-        caches.Add(built.GetAt(i));
-    built.RemoveAll(); // ownership moved
+    caches.TakeOver(built);
     return TRUE;
 }
 

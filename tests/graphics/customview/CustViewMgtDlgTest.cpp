@@ -73,7 +73,7 @@ TEST_F(CustViewMgtDlgTest, ListsThePagesWithTheirStateAndIcons)
     const SListCase cases[] = {{0, FALSE}, {9, TRUE}};
     for (const SListCase& c : cases) {
         SCOPED_TRACE(c.nPages);
-        doc->m_CustViewArray.RemoveAll();
+        doc->m_CustViewArray.DeleteAll();
         AddPages(c.nPages, {1});
         CCustViewMgtDlg dialog(doc.get());
         CScriptedResponder responder;
