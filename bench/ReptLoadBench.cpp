@@ -3,7 +3,9 @@
 // condensed report by hour, against reading the same 12 files raw (every
 // record through the data-file class into memory, nothing else) in the same
 // run. The counter "vs_raw" gives the load's time as a multiple of the raw
-// read's; the goal is 3 or less.
+// read's; the goal is 2 or less. A standard item makes its chart series
+// when a graph first asks for them, after the load: "series_s" is that
+// time, apart.
 
 #include "core/CTimeStampData.h"
 #include "core/ProgramPaths.h"
@@ -32,6 +34,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kYear = 2025;
+constexpr int kReadBlock = CReptDataBuf::kAppendBlock;
 
 double Seconds(Clock::time_point from)
 {
@@ -114,15 +117,22 @@ double RawRead(const std::vector<CString>& files, long long& records)
     for (const CString& path : files)
         total += static_cast<std::size_t>(std::max(CDataFile::GetNumRec(path), LONG{0}));
     std::vector<CTimeStampData, CLargeBlockAllocator<CTimeStampData>> samples;
-    samples.reserve(total);
+    samples.reserve(total + kReadBlock);
     for (const CString& path : files) {
         CDataFile file(path);
         file.OpenFile(CCryptoBaseFile::OpenRead);
         file.CheckFileHeader(nullptr);
         file.CheckParmHeader(nullptr);
-        CTimeStampData rec;
-        while (file.ReadRec(rec))
-            samples.push_back(rec);
+        // Straight into the memory, as many records a call as the load
+        // reads at a time.
+        for (;;) {
+            const std::size_t at = samples.size();
+            samples.resize(at + kReadBlock);
+            const int got = file.ReadRecs(samples.data() + at, kReadBlock);
+            samples.resize(at + static_cast<std::size_t>(std::max(got, 0)));
+            if (got < kReadBlock)
+                break;
+        }
         file.Close();
     }
     records += static_cast<long long>(samples.size());
@@ -130,7 +140,7 @@ double RawRead(const std::vector<CString>& files, long long& records)
     return Seconds(start);
 }
 
-double LoadItem(CParmObj& parm, const char* project, bool condensed, int& rows)
+double LoadItem(CParmObj& parm, const char* project, bool condensed, int& rows, double& series)
 {
     const auto start = Clock::now();
     CReptParm item;
@@ -153,7 +163,12 @@ double LoadItem(CParmObj& parm, const char* project, bool condensed, int& rows)
     }
     item.LoadData(1);
     rows = item.GetDataBuf().GetCount();
-    return Seconds(start);
+    const double load = Seconds(start);
+    const auto seriesStart = Clock::now();
+    benchmark::DoNotOptimize(item.GetDataBuf().GetTimeSeries());
+    benchmark::DoNotOptimize(item.GetDataBuf().GetValueSeries(0));
+    series += Seconds(seriesStart);
+    return load;
 }
 
 void BM_LoadYearOfMinutes(benchmark::State& state)
@@ -162,16 +177,18 @@ void BM_LoadYearOfMinutes(benchmark::State& state)
     CYearProject& year = Year();
     double raw = 0;
     double load = 0;
+    double series = 0;
     long long records = 0;
     int rows = 0;
     for (auto _ : state) {
         // The load goes first: whichever side runs first gets memory fresh
         // from the kernel, the other the pages the first just gave back.
-        load += LoadItem(year.Parm(), year.Project(), condensed, rows);
+        load += LoadItem(year.Parm(), year.Project(), condensed, rows, series);
         raw += RawRead(year.Files(), records);
     }
     state.counters["raw_s"] = raw / static_cast<double>(state.iterations());
     state.counters["load_s"] = load / static_cast<double>(state.iterations());
+    state.counters["series_s"] = series / static_cast<double>(state.iterations());
     state.counters["vs_raw"] = load / raw;
     state.counters["rows"] = rows;
     state.counters["records"] = static_cast<double>(records / static_cast<long long>(state.iterations()));

@@ -419,6 +419,18 @@ BOOL CDataFile::ReadRec(CTimeStampData& rec)
     }
 }
 
+int CDataFile::ReadRecs(CTimeStampData* recs, int count)
+{
+    if (count <= 0)
+        return 0;
+    try {
+        return static_cast<int>(Read(recs, static_cast<UINT>(count) * kRecordSize) / kRecordSize);
+    } catch (CFileException* e) {
+        e->Delete();
+        return -1;
+    }
+}
+
 WORD CDataFile::GetDeviceID() const
 {
     return m_fileHeader ? GetWord(m_fileHeader->data() + kFhDevUniqueID) : 0;

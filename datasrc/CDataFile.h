@@ -62,6 +62,11 @@ public:
     BOOL WriteHeaderBlock(const BYTE* block);
     BOOL WriteRawRec(const CTimeStampData& rec);
     BOOL ReadRec(CTimeStampData& rec);
+    // Reads up to count whole records in one call through the layer: the
+    // number read, fewer than count only at the end of the file (a torn
+    // tail is no record), or -1 when the file cannot be read on: what this
+    // call read is then lost, the records of earlier calls stand.
+    int ReadRecs(CTimeStampData* recs, int count);
 
     BOOL CheckFileHeader(const CParmObj* parm);
     BOOL CheckParmHeader(const CParmObj* parm);

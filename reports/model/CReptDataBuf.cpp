@@ -1,5 +1,6 @@
 #include "reports/model/CReptDataBuf.h"
 
+#include "core/CLogFile.h"
 #include "core/ShellServices.h"
 #include "datasrc/CDataFile.h"
 #include "datasrc/ScheduleClock.h"
@@ -105,34 +106,46 @@ void CReptDataBuf::ReleaseSeries()
         slot.Release();
 }
 
-BOOL CReptDataBuf::CreateSeries(int seriesCount, int size)
+void CReptDataBuf::ResetSeriesStats(int seriesCount)
 {
-    ReleaseSeries();
-    m_clock = CLocalClock();
     m_nSeriesCount = seriesCount;
-    m_timeSeries.Create(size);
     for (int k = 0; k < seriesCount; ++k) {
-        m_valueSeries[static_cast<std::size_t>(k)].Create(size);
         std::unique_ptr<CStatisticObj>& stats = m_seriesStats[static_cast<std::size_t>(k)];
         if (!stats)
             stats = std::make_unique<CStatisticObj>();
         stats->Reset();
     }
+}
+
+BOOL CReptDataBuf::CreateSeries(int seriesCount, int size)
+{
+    ReleaseSeries();
+    m_clock = CLocalClock();
+    ResetSeriesStats(seriesCount);
+    m_timeSeries.Create(size);
+    for (int k = 0; k < seriesCount; ++k)
+        m_valueSeries[static_cast<std::size_t>(k)].Create(size);
     return TRUE;
 }
 
 BOOL CReptDataBuf::Allocate(int mode, int capacity)
 {
     m_nCount = m_nCapacity = 0;
+    m_bSeriesDue = FALSE;
     if (capacity < 0)
         return FALSE;
     try {
         m_rows.clear();
         m_samples.clear();
-        CreateSeries(1, capacity);
+        ReleaseSeries();
+        m_clock = CLocalClock();
+        ResetSeriesStats(1);
         // Room for every sample, not filled: the load writes each once.
+        // The block beyond is for AppendSpace, so that a reader's last
+        // block never moves the samples.
         m_samples.shrink_to_fit();
-        m_samples.reserve(static_cast<std::size_t>(capacity));
+        if (capacity > 0)
+            m_samples.reserve(static_cast<std::size_t>(capacity) + kAppendBlock);
     } catch (const std::bad_alloc&) {
         ReleaseSeries();
         m_samples.clear();
@@ -140,12 +153,42 @@ BOOL CReptDataBuf::Allocate(int mode, int capacity)
     }
     m_nMode = mode;
     m_nCapacity = capacity;
+    m_bSeriesDue = TRUE;
     return TRUE;
+}
+
+// The series are as large as the buffer, as they were when the buffer made
+// them with its samples: a sample added later still goes in without
+// growing them.
+void CReptDataBuf::MakeDueSeries()
+{
+    if (!m_bSeriesDue)
+        return;
+    m_bSeriesDue = FALSE;
+    try {
+        m_timeSeries.Create(m_nCapacity);
+        m_valueSeries[0].Create(m_nCapacity);
+    } catch (const std::bad_alloc&) {
+        ReleaseSeries();
+        GetLogFile().Log("Report: too little memory for the chart series of a report item.");
+        return;
+    }
+    for (int i = 0; i < m_nCount; ++i)
+        AddToStandardSeries(m_samples[static_cast<std::size_t>(i)]);
+}
+
+void CReptDataBuf::AddToStandardSeries(const CTimeStampData& sample)
+{
+    if (m_timeSeries.pSeries != nullptr)
+        m_timeSeries.pSeries->Append(ToOleDate(sample.GetTime(), m_clock));
+    if (m_valueSeries[0].pSeries != nullptr)
+        m_valueSeries[0].pSeries->Append(sample.GetValue());
 }
 
 BOOL CReptDataBuf::AllocatePeriods(int mode, int resolution, int rows, CTime start, CTime end, int interval)
 {
     m_nCount = m_nCapacity = 0;
+    m_bSeriesDue = FALSE;
     if (end.GetTime() < 0 || interval < 1 || rows < 0)
         return FALSE;
     try {
@@ -227,8 +270,8 @@ BOOL CReptDataBuf::AddRecord(const CTimeStampData& sample)
 {
     if (m_nCapacity == 0 || m_nCount >= m_nCapacity || m_nMode != ModeStandard)
         return FALSE;
-    m_timeSeries.pSeries->Append(ToOleDate(sample.GetTime(), m_clock));
-    m_valueSeries[0].pSeries->Append(sample.GetValue());
+    if (!m_bSeriesDue)
+        AddToStandardSeries(sample);
     // A value that is not a number (a damaged record) would make every
     // statistic of the series NaN; the loader flags it, and it stays out.
     if (!sample.IsInvalid() && std::isfinite(sample.GetValue()))
@@ -236,6 +279,29 @@ BOOL CReptDataBuf::AddRecord(const CTimeStampData& sample)
     m_samples.push_back(sample);
     ++m_nCount;
     return TRUE;
+}
+
+CTimeStampData* CReptDataBuf::AppendSpace(int n)
+{
+    m_samples.resize(static_cast<std::size_t>(m_nCount) + static_cast<std::size_t>(std::clamp(n, 0, kAppendBlock)));
+    return m_samples.data() + m_nCount;
+}
+
+BOOL CReptDataBuf::CommitAppend(int n)
+{
+    const int room = m_nMode == ModeStandard ? std::max(m_nCapacity - m_nCount, 0) : 0;
+    const int offered = std::clamp(n, 0, static_cast<int>(m_samples.size()) - m_nCount);
+    const int kept = std::min(offered, room);
+    for (int i = m_nCount; i < m_nCount + kept; ++i) {
+        const CTimeStampData& sample = m_samples[static_cast<std::size_t>(i)];
+        if (!m_bSeriesDue)
+            AddToStandardSeries(sample);
+        if (!sample.IsInvalid() && std::isfinite(sample.GetValue()))
+            m_seriesStats[0]->AddValue(sample);
+    }
+    m_nCount += kept;
+    m_samples.resize(static_cast<std::size_t>(m_nCount));
+    return kept == n;
 }
 
 // The last row that starts no later than p; row 0 for an earlier interval.
@@ -308,10 +374,17 @@ const CStatisticObj* CReptDataBuf::GetSeriesStats(int k) const
     return m_seriesStats[static_cast<std::size_t>(k)].get();
 }
 
-CMySRGDynData* CReptDataBuf::GetValueSeries(int k) const
+CMySRGDynData* CReptDataBuf::GetTimeSeries()
+{
+    MakeDueSeries();
+    return m_timeSeries.pSeries;
+}
+
+CMySRGDynData* CReptDataBuf::GetValueSeries(int k)
 {
     if (k < 0 || k >= m_nSeriesCount)
         return nullptr;
+    MakeDueSeries();
     return m_valueSeries[static_cast<std::size_t>(k)].pSeries;
 }
 
@@ -329,6 +402,7 @@ CMySRGDynData* CReptDataBuf::Detach(int series)
     CSeriesSlot* slot = SlotOf(series);
     if (slot == nullptr)
         return nullptr;
+    MakeDueSeries();
     slot->bOwned = FALSE;
     return slot->pSeries;
 }

@@ -9,6 +9,12 @@
 // never grows: a full buffer refuses further samples or intervals. Its
 // content is never stored; Serialize writes its version number alone.
 //
+// A standard buffer makes its two chart series (times and values) from its
+// samples when they are first asked for: a report shown as a table never
+// needs them, and filling them sample by sample made a load of a year
+// several times slower than reading its files. Samples added after that go
+// into the series as well.
+//
 // The data-marking dialog reads a month of raw records into a standard
 // buffer with LoadDataFiles, edits their flags and writes them back.
 
@@ -35,6 +41,9 @@ public:
     // Times below this (300 days after 1970) count as no time.
     static constexpr time_t kEarliestTime = 25920000;
     static constexpr int kSeriesGrowStep = 4096;
+    // The most samples AppendSpace gives room for without moving the
+    // stored ones.
+    static constexpr int kAppendBlock = 256;
     // Detach's name of the time series; value series are 0 to 5.
     static constexpr int kTimeSeries = -1;
 
@@ -66,6 +75,13 @@ public:
 
     // Appends a sample; FALSE when the buffer is full.
     BOOL AddRecord(const CTimeStampData& sample);
+    // Room for up to n (at most kAppendBlock) samples right after the
+    // stored ones, for a reader to decode records into; CommitAppend then
+    // says how many of them to keep. Until then the room is no sample.
+    CTimeStampData* AppendSpace(int n);
+    // Keeps the first n samples of the room, as many as the buffer has room
+    // for, as AddRecord would; FALSE when some did not fit.
+    BOOL CommitAppend(int n);
     // Stores the statistics of an interval whose earliest sample is at p in
     // the last row that starts no later than p. TRUE without storing when
     // the statistics hold no sample; FALSE when the buffer is full.
@@ -84,8 +100,8 @@ public:
     int GetSeriesCount() const { return m_nSeriesCount; }
     // Null when the series does not exist.
     const CStatisticObj* GetSeriesStats(int k) const;
-    CMySRGDynData* GetTimeSeries() const { return m_timeSeries.pSeries; }
-    CMySRGDynData* GetValueSeries(int k) const;
+    CMySRGDynData* GetTimeSeries();
+    CMySRGDynData* GetValueSeries(int k);
 
     // A graph takes series (kTimeSeries or 0 to 5) over: from now on the
     // graph deletes it, not the buffer. Returns the series, null when none.
@@ -112,6 +128,10 @@ private:
     };
 
     BOOL CreateSeries(int seriesCount, int size);
+    void ResetSeriesStats(int seriesCount);
+    // Makes a standard buffer's series from its samples when still due.
+    void MakeDueSeries();
+    void AddToStandardSeries(const CTimeStampData& sample);
     void ReleaseSeries();
     CSeriesSlot* SlotOf(int series);
     BOOL FillRowStarts(int resolution, CTime start, int interval);
@@ -125,6 +145,8 @@ private:
     CSeriesSlot m_timeSeries;
     std::array<CSeriesSlot, kStatKinds> m_valueSeries;
     std::array<std::unique_ptr<CStatisticObj>, kStatKinds> m_seriesStats;
+    // A standard buffer whose series are still to be made.
+    BOOL m_bSeriesDue = FALSE;
     std::vector<CTimeStampData, CLargeBlockAllocator<CTimeStampData>> m_samples;
     std::vector<CIntervalRow> m_rows;
     CLocalClock m_clock;

@@ -13,6 +13,7 @@
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 
@@ -22,6 +23,8 @@ constexpr int kReptParmDaySeconds = 86400;
 // A time of 1 or less is never a sample's: the time-order filter starts
 // every file from it.
 constexpr time_t kNoPreviousTime = 1;
+// Records read from a data file in one call.
+constexpr int kReptParmReadBlock = CReptDataBuf::kAppendBlock;
 
 CTime LocalMidnight(CTime t)
 {
@@ -348,10 +351,14 @@ void CReptParm::NoteUnreadFile(const CString& path)
     GetDebugObj().DiagPrintf("Unable to read data file '%s'.\r\n", path.GetString());
 }
 
-// Reads one file's records into sink, which returns FALSE to stop reading
-// the file (a full buffer). FALSE when the file could not be opened.
-template <class TSink>
-BOOL CReptParm::ReadDataFile(const CString& path, BOOL bWindowed, CTime from, CTime to, TSink&& sink)
+// Reads one file's records a block at a time: room(n) gives the memory to
+// decode up to n records into, and take(recs, n) gets those of them that
+// pass the time-order filter and the window, moved to the front in file
+// order; take returns FALSE to stop reading the file (a full buffer).
+// FALSE when the file could not be opened or not be read to its end; the
+// records taken before stay.
+template <class TRoom, class TTake>
+BOOL CReptParm::ReadDataFile(const CString& path, BOOL bWindowed, CTime from, CTime to, TRoom&& room, TTake&& take)
 {
     if (!OpenDataFile(m_dataFile, path))
         return FALSE;
@@ -361,57 +368,76 @@ BOOL CReptParm::ReadDataFile(const CString& path, BOOL bWindowed, CTime from, CT
     const CParmDB* parmDB = sampleNID != shownNID ? &GetParmDB() : nullptr;
     __time64_t previous = kNoPreviousTime;
     BOOL bDuplicates = FALSE;
-    CTimeStampData rec;
-    while (m_dataFile.ReadRec(rec)) {
-        if (parmDB != nullptr)
-            rec.SetValue(parmDB->ConvertParmValue(shownNID, sampleNID, rec.GetValue()));
-        // A damaged record's value is no number: shown as Invalid, kept out
-        // of every statistic.
-        if (!std::isfinite(rec.GetValue()))
-            rec.SetNoData();
-        const __time64_t t = rec.GetTime().GetTime();
-        if (bFilterOrder && t <= previous) {
-            bDuplicates = TRUE;
-            continue;
+    BOOL bReadToEnd = TRUE;
+    for (;;) {
+        CTimeStampData* block = room(kReptParmReadBlock);
+        const int got = m_dataFile.ReadRecs(block, kReptParmReadBlock);
+        if (got < 0) {
+            take(block, 0);
+            bReadToEnd = FALSE;
+            break;
         }
-        previous = t;
-        if (bWindowed && (rec.GetTime() < from || rec.GetTime() > to))
-            continue;
-        if (!sink(rec))
+        int kept = 0;
+        for (int i = 0; i < got; ++i) {
+            CTimeStampData rec = block[i];
+            if (parmDB != nullptr)
+                rec.SetValue(parmDB->ConvertParmValue(shownNID, sampleNID, rec.GetValue()));
+            // A damaged record's value is no number: shown as Invalid, kept
+            // out of every statistic.
+            if (!std::isfinite(rec.GetValue()))
+                rec.SetNoData();
+            const __time64_t t = rec.GetTime().GetTime();
+            if (bFilterOrder && t <= previous) {
+                bDuplicates = TRUE;
+                continue;
+            }
+            previous = t;
+            if (bWindowed && (rec.GetTime() < from || rec.GetTime() > to))
+                continue;
+            block[kept++] = rec;
+        }
+        if (!take(block, kept) || got < kReptParmReadBlock)
             break;
     }
     m_dataFile.Close();
     if (bDuplicates)
         GetDebugObj().DiagPrintf("Duplicate data found in '%s'\r\n", path.GetString());
-    return TRUE;
+    return bReadToEnd;
 }
 
 // Only the first and the last file of a windowed load can hold samples
 // outside the window; the files between are read whole.
-template <class TSink>
-void CReptParm::ReadListedFiles(TSink&& sink)
+template <class TRoom, class TTake>
+void CReptParm::ReadListedFiles(TRoom&& room, TTake&& take)
 {
     CTime from, to;
     const BOOL bWindowed = GetLoadWindow(from, to);
     const int count = m_fileList.GetSize();
     for (int i = 0; i < count; ++i) {
         const BOOL bEdge = i == 0 || i == count - 1;
-        if (!ReadDataFile(m_fileList[i], bWindowed && bEdge, from, to, sink))
+        if (!ReadDataFile(m_fileList[i], bWindowed && bEdge, from, to, room, take))
             NoteUnreadFile(m_fileList[i]);
     }
 }
 
+// The records are decoded straight into the buffer's room after its
+// samples, screened there, and kept without another copy.
 void CReptParm::LoadStandard()
 {
     const BOOL bFilter = m_property.GetFilterType() != CReptProperty::kFilterAll;
-    ReadListedFiles([&](CTimeStampData& rec) {
-        if (bFilter && !m_property.PassFilter(rec.GetValue()))
-            rec.SetInvalid();
-        if (m_dataBuf.AddRecord(rec))
+    const auto room = [this](int n) { return m_dataBuf.AppendSpace(n); };
+    const auto take = [&](CTimeStampData* recs, int n) {
+        if (bFilter) {
+            for (int i = 0; i < n; ++i)
+                if (!m_property.PassFilter(recs[i].GetValue()))
+                    recs[i].SetInvalid();
+        }
+        if (m_dataBuf.CommitAppend(n))
             return true;
         GetDebugObj().DiagDataBufferFull();
         return false;
-    });
+    };
+    ReadListedFiles(room, take);
     const int count = m_dataBuf.GetCount();
     if (m_dataBuf.GetCapacity() > 0 && count > 0) {
         CTimeStampData sample;
@@ -467,7 +493,7 @@ void CReptParm::LoadCondensed()
         GetDebugObj().DiagDataBufferFull();
         return false;
     };
-    ReadListedFiles([&](CTimeStampData& rec) {
+    const auto addSample = [&](const CTimeStampData& rec) {
         if (m_tFirstSample.GetTime() == 0)
             m_tFirstSample = rec.GetTime();
         m_tLastSample = rec.GetTime();
@@ -485,7 +511,16 @@ void CReptParm::LoadCondensed()
         if (!bFilter || m_property.PassFilter(rec.GetValue()))
             acc.AddValue(rec);
         return true;
-    });
+    };
+    std::array<CTimeStampData, kReptParmReadBlock> block;
+    const auto room = [&block](int) { return block.data(); };
+    const auto take = [&](const CTimeStampData* recs, int n) {
+        for (int i = 0; i < n; ++i)
+            if (!addSample(recs[i]))
+                return false;
+        return true;
+    };
+    ReadListedFiles(room, take);
     if (bFilter ? recordsInInterval > 0 : acc.GetCount() > 0)
         emit();
     if (m_dataBuf.GetCapacity() > 0 && m_dataBuf.GetCount() > 0)

@@ -10,7 +10,11 @@
 //
 // A data file that cannot be read (gone, unreadable, damaged headers) is
 // skipped with a log line; the later files are still read and the item
-// says it is incomplete (IsLoadComplete).
+// says it is incomplete (IsLoadComplete). So is a file that fails while it
+// is read, keeping the records read before.
+//
+// Each listed file is opened once and read in blocks of records; a
+// standard load decodes them straight into its buffer.
 //
 // Archive (version 1): version; parameter address, sample unit id,
 // precision; statistics mode, resolution, interval; the statistics options;
@@ -123,10 +127,10 @@ public:
     void ClearRowCache();
 
 private:
-    template <class TSink>
-    BOOL ReadDataFile(const CString& path, BOOL bWindowed, CTime from, CTime to, TSink&& sink);
-    template <class TSink>
-    void ReadListedFiles(TSink&& sink);
+    template <class TRoom, class TTake>
+    BOOL ReadDataFile(const CString& path, BOOL bWindowed, CTime from, CTime to, TRoom&& room, TTake&& take);
+    template <class TRoom, class TTake>
+    void ReadListedFiles(TRoom&& room, TTake&& take);
     void LoadStandard();
     void LoadCondensed();
     LONGLONG IntervalKey(CTime t);

@@ -1,6 +1,7 @@
 // The record buffer that the data-marking dialog loads a month into:
 // records in file order across files, indexes out of range, and a damaged
-// file that leaves the buffer as it was.
+// file that leaves the buffer as it was; the chart series a standard buffer
+// makes from its samples, and the room a report load decodes records into.
 
 #include "tests/reports/model/ReptItemTestSupport.h"
 
@@ -53,4 +54,64 @@ TEST_F(ReptDataBufTest, AFileThatCannotBeReadLeavesTheBufferAsItWasAndIsNamed)
     EXPECT_FALSE(buffer.LoadDataFiles({good.c_str(), plain.c_str()}));
     EXPECT_EQ(buffer.GetCount(), 1);
     EXPECT_EQ(std::string(buffer.GetLastError().GetString()), "Unable to open data file '" + plain + "'.");
+}
+
+// A standard buffer's chart series are made from its samples when first
+// asked for, whichever way the samples came in, and take the samples added
+// after that as well.
+TEST_F(ReptDataBufTest, ChartSeriesHoldEverySampleWhenFirstAskedForAndAfter)
+{
+    CReptDataBuf buffer;
+    ASSERT_TRUE(buffer.Allocate(CReptDataBuf::ModeStandard, 4));
+    ASSERT_TRUE(buffer.AddRecord(Sample(kMay, 1.0)));
+    CTimeStampData* room = buffer.AppendSpace(2);
+    room[0] = Sample(kMay + 60, 2.0);
+    room[1] = Sample(kMay + 120, 3.0);
+    ASSERT_TRUE(buffer.CommitAppend(2));
+    CMySRGDynData* values = buffer.GetValueSeries(0);
+    CMySRGDynData* times = buffer.GetTimeSeries();
+    ASSERT_NE(values, nullptr);
+    ASSERT_NE(times, nullptr);
+    ASSERT_TRUE(buffer.AddRecord(Sample(kMay + 180, 4.0)));
+    ASSERT_EQ(values->GetSize(), 4);
+    ASSERT_EQ(times->GetSize(), 4);
+    CLocalClock clock;
+    for (int i = 0; i < 4; ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(values->GetValue(i), 1.0 + i);
+        EXPECT_DOUBLE_EQ(times->GetValue(i), ToOleDate(CTime(static_cast<__time64_t>(kMay + 60 * i)), clock));
+    }
+    EXPECT_EQ(buffer.GetSeriesStats(0)->GetCount(), 4);
+}
+
+// The room a reader decodes records into: what it keeps becomes samples,
+// what the buffer has no room for is refused, the rest is never a sample.
+TEST_F(ReptDataBufTest, RoomForDecodedRecordsKeepsWhatFitsAndNothingElse)
+{
+    CReptDataBuf buffer;
+    ASSERT_TRUE(buffer.Allocate(CReptDataBuf::ModeStandard, 3));
+    CTimeStampData* room = buffer.AppendSpace(CReptDataBuf::kAppendBlock);
+    for (int i = 0; i < CReptDataBuf::kAppendBlock; ++i)
+        room[i] = Sample(kMay + 60 * i, i);
+    ASSERT_TRUE(buffer.CommitAppend(1));
+    EXPECT_EQ(buffer.GetCount(), 1);
+    EXPECT_EQ(buffer.GetRecords().size(), 1u);
+
+    room = buffer.AppendSpace(CReptDataBuf::kAppendBlock);
+    room[0] = Sample(kMay + 60, 5.0);
+    room[1] = Sample(kMay + 120, 6.0);
+    room[2] = Sample(kMay + 180, 7.0);
+    EXPECT_FALSE(buffer.CommitAppend(3));
+    ASSERT_EQ(buffer.GetCount(), 3);
+    EXPECT_EQ(Record(buffer, 2).GetValue(), 6.0);
+    EXPECT_TRUE(Record(buffer, 3).IsInvalid());
+    EXPECT_EQ(buffer.GetSeriesStats(0)->GetCount(), 3);
+    EXPECT_DOUBLE_EQ(buffer.GetSeriesStats(0)->GetSum(), 11.0);
+    EXPECT_EQ(buffer.GetTimeSeries()->GetSize(), 3);
+
+    buffer.AppendSpace(1)[0] = Sample(kMay + 240, 8.0);
+    EXPECT_FALSE(buffer.CommitAppend(1));
+    EXPECT_TRUE(buffer.CommitAppend(0));
+    EXPECT_EQ(buffer.GetCount(), 3);
+    EXPECT_EQ(buffer.GetValueSeries(0)->GetSize(), 3);
 }

@@ -298,3 +298,90 @@ TEST_F(ReptItemLoadTest, AFullBufferSaysSoAndTheLoadGoesOn)
     EXPECT_EQ(item->GetDataBuf().GetSeriesStats(0)->GetCount(), 2);
     EXPECT_EQ(item->GetDataBuf().GetTimeSeries()->GetSize(), 2);
 }
+
+// A year read in blocks of records: months without a file or without
+// records are passed over, the time-order filter holds across the blocks
+// of a file (a repeat at the first record of a block, a backward time
+// later), and with a day offset the window cuts the first and the last
+// file. The standard item holds every sample in file order, its chart
+// series and statistics agree with them, and an hourly condensed item
+// counts the same samples.
+TEST_F(ReptItemLoadTest, AYearWithGapsLoadsEverySampleAcrossReadBlocks)
+{
+    constexpr int kBlock = CReptDataBuf::kAppendBlock;
+    const auto minutes = [](time_t first, int count, double base) {
+        std::vector<CTimeStampData> records;
+        for (int i = 0; i < count; ++i)
+            records.push_back(Sample(first + 60 * i, base + i));
+        return records;
+    };
+    const std::vector<CTimeStampData> jan = minutes(At(2025, 1, 1, 0), 2 * kBlock + 40, 1000.0);
+    std::vector<CTimeStampData> mar = minutes(At(2025, 3, 10, 8), 3 * kBlock - 5, 3000.0);
+    mar[kBlock] = Sample(static_cast<time_t>(mar[kBlock - 1].GetTime().GetTime()), -1.0);
+    mar[2 * kBlock + 3] = Sample(static_cast<time_t>(mar[kBlock + 7].GetTime().GetTime()), -2.0);
+    const std::vector<CTimeStampData> jun = minutes(At(2025, 6, 15, 12), kBlock, 6000.0);
+    const std::vector<CTimeStampData> dec = minutes(At(2025, 12, 31, 10), kBlock + 1, 12000.0);
+    const std::vector<CTimeStampData> next = minutes(At(2026, 1, 1, 0), 120, 13000.0);
+    WriteMonth(2025, 1, jan);
+    const std::string march = WriteMonth(2025, 3, mar);
+    WriteMonth(2025, 4, {});
+    WriteMonth(2025, 6, jun);
+    WriteMonth(2025, 12, dec);
+    WriteMonth(2026, 1, next);
+    Profile().m_bFilterTimeOrder = TRUE;
+
+    for (const int offset : {0, kHour}) {
+        SCOPED_TRACE(offset);
+        Profile().m_nBeginDayOffsetSec = offset;
+        const time_t from = At(2025, 1, 1, 0) + offset;
+        const time_t to = At(2025, 12, 31, 23, 59) + 59 + offset;
+        std::vector<CTimeStampData> expected;
+        for (const CTimeStampData& r : jan)
+            if (offset == 0 || r.GetTime().GetTime() >= from)
+                expected.push_back(r);
+        for (std::size_t i = 0; i < mar.size(); ++i)
+            if (i != kBlock && i != 2 * kBlock + 3)
+                expected.push_back(mar[i]);
+        expected.insert(expected.end(), jun.begin(), jun.end());
+        expected.insert(expected.end(), dec.begin(), dec.end());
+        for (const CTimeStampData& r : next)
+            if (offset != 0 && r.GetTime().GetTime() <= to)
+                expected.push_back(r);
+
+        shell.diag.clear();
+        auto item = MakeItem(CReptProperty::kTimeLimitYear, CReptProperty::kModeFixed, CTime(At(2025, 6, 1, 0)));
+        LoadStandard(*item, ProjectPath());
+        EXPECT_EQ(item->GetFileList().GetSize(), offset == 0 ? 4 : 5);
+        const std::vector<CTimeStampData> records = Records(*item);
+        ASSERT_EQ(TimesOf(records), TimesOf(expected));
+        double sum = 0.0;
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            ASSERT_EQ(records[i].GetValue(), expected[i].GetValue()) << i;
+            sum += expected[i].GetValue();
+        }
+        EXPECT_TRUE(item->IsLoadComplete());
+        EXPECT_TRUE(shell.DiagHas("Duplicate data found in '" + march + "'\r\n"));
+        EXPECT_EQ(item->GetFirstSampleTime().GetTime(), expected.front().GetTime().GetTime());
+        EXPECT_EQ(item->GetLastSampleTime().GetTime(), expected.back().GetTime().GetTime());
+
+        CReptDataBuf& buffer = item->GetDataBuf();
+        const int count = static_cast<int>(expected.size());
+        EXPECT_EQ(buffer.GetSeriesStats(0)->GetCount(), count);
+        EXPECT_DOUBLE_EQ(buffer.GetSeriesStats(0)->GetSum(), sum);
+        ASSERT_EQ(buffer.GetTimeSeries()->GetSize(), count);
+        ASSERT_EQ(buffer.GetValueSeries(0)->GetSize(), count);
+        CLocalClock clock;
+        for (const int i : {0, kBlock, count / 2, count - 1}) {
+            SCOPED_TRACE(i);
+            EXPECT_EQ(buffer.GetValueSeries(0)->GetValue(i), expected[static_cast<std::size_t>(i)].GetValue());
+            EXPECT_DOUBLE_EQ(buffer.GetTimeSeries()->GetValue(i),
+                             ToOleDate(expected[static_cast<std::size_t>(i)].GetTime(), clock));
+        }
+
+        auto hourly = MakeItem(CReptProperty::kTimeLimitYear, CReptProperty::kModeFixed, CTime(At(2025, 6, 1, 0)));
+        LoadCondensed(*hourly, ProjectPath(), CReptParm::kResHour, kHour);
+        EXPECT_TRUE(hourly->IsLoadComplete());
+        EXPECT_DOUBLE_EQ(hourly->GetDataBuf().GetSeriesStats(0)->GetSum(), count);
+        EXPECT_DOUBLE_EQ(hourly->GetDataBuf().GetSeriesStats(1)->GetSum(), sum);
+    }
+}
