@@ -199,15 +199,34 @@ bool SavedOrSkip(benchmark::State& state, CSavedProject& project)
     return false;
 }
 
+// New samples in every parameter of the site's loggers, as a walk that
+// got data leaves them: each logger's acquisition lays its changes at that
+// logger's door, as the document's interrogation of a device does.
+void TakeSiteSamples(CQuorixDoc& doc, int nSite, time_t when)
+{
+    for (int d = nSite * kDevicesPerSite; d < (nSite + 1) * kDevicesPerSite && d < doc.GetDataSrcCount(); ++d) {
+        CBaseDataSrc& logger = *doc.GetDataSrc(d);
+        const CStateChangesOf acquiring(&logger.GetStateChanges());
+        for (int p = 0; p < logger.GetParmObjCount(); ++p)
+            logger.GetParmSrc()->GetParmData(p)->AppendSample(CTimeStampData(0, CTime(when), 1.5), TRUE);
+    }
+}
+
+// A save after one site's walk got data: 20 of the 1,000 loggers hold a
+// new sample, the others are as the last save left them.
 void BM_SaveProject(benchmark::State& state)
 {
     CSavedProject project;
     if (!SavedOrSkip(state, project))
         return;
-    const std::vector<char> bytes = ReadAll(project.Path());
+    const int nSites = kDevices / kDevicesPerSite;
+    time_t when = CTime::GetCurrentTime().GetTime() - 86400;
+    int nSave = 0;
+    std::size_t nBytes = 0;
     double ours = 0;
     double raw = 0;
     for (auto _ : state) {
+        TakeSiteSamples(project.Doc(), nSave++ % nSites, ++when);
         const auto start = Clock::now();
         if (!project.Doc().OnSaveDocument(project.Path().c_str())) {
             state.SkipWithError("a save failed");
@@ -216,9 +235,12 @@ void BM_SaveProject(benchmark::State& state)
         const double saved = Seconds(start);
         state.SetIterationTime(saved);
         ours += saved;
+        // The same bytes written raw: what any save of them costs at least.
+        const std::vector<char> bytes = ReadAll(project.Path());
+        nBytes = bytes.size();
         raw += RawWrite(project.RawPath(), bytes);
     }
-    ReportAgainstRaw(state, ours, raw, bytes.size());
+    ReportAgainstRaw(state, ours, raw, nBytes);
 }
 // Disk and load vary from one save to the next: a few seconds of them.
 BENCHMARK(BM_SaveProject)->MinTime(5.0)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -410,17 +432,6 @@ void BM_OpenAgainstEmpty(benchmark::State& state)
 BENCHMARK(BM_OpenAgainstEmpty)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // ---- A round's saves
-
-// New samples in every parameter of the site's loggers, as a walk that
-// got data leaves them.
-void TakeSiteSamples(CQuorixDoc& doc, int nSite, time_t when)
-{
-    for (int d = nSite * kDevicesPerSite; d < (nSite + 1) * kDevicesPerSite && d < doc.GetDataSrcCount(); ++d) {
-        CBaseDataSrc& logger = *doc.GetDataSrc(d);
-        for (int p = 0; p < logger.GetParmObjCount(); ++p)
-            logger.GetParmSrc()->GetParmData(p)->AppendSample(CTimeStampData(0, CTime(when), 1.5), TRUE);
-    }
-}
 
 // The 50 saves of a round; bChanged: each after new samples of its site.
 double SaveRound(CSavedProject& project, bool bChanged, time_t& when)
