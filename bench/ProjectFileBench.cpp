@@ -8,7 +8,9 @@
 // (fsync of the file and its folder) before it replaces the old one, so the
 // raw write is a plain write of the bytes followed by fsync; the raw read
 // is a plain read of the file. "ratio_to_raw" is the project's time over
-// the raw time (1 is as fast).
+// the raw time (1 is as fast). The save timed is a changed one: 20 of the
+// 1,000 loggers got a sample since the last save, so it serialises those
+// and copies the others' bytes as the last save wrote them.
 //
 // Opening a project opens its storages, and a storage opens this month's
 // data file of every parameter: 20,000 files here. That is part of opening
@@ -30,7 +32,8 @@
 // (as a close or a walk whose data changed nothing saves). A save whose
 // bytes equal the file's is not written; a save after which no change was
 // noted serialises only the project outside its data sources and compares
-// that with what the file was known to hold.
+// that with what the file was known to hold; a save after new samples
+// serialises the loggers that got them and copies the others' bytes.
 //
 // One document tick with nothing due, on a project of 10 loggers whose
 // parameters hold 0, 10,000 or 100,000 samples each, both in their caches'
