@@ -8,7 +8,9 @@
 // (fsync of the file and its folder) before it replaces the old one, so the
 // raw write is a plain write of the bytes followed by fsync; the raw read
 // is a plain read of the file. "ratio_to_raw" is the project's time over
-// the raw time (1 is as fast).
+// the raw time (1 is as fast). The save timed is a changed one: 20 of the
+// 1,000 loggers got a sample since the last save, so it serialises those
+// and copies the others' bytes as the last save wrote them.
 //
 // Opening a project opens its storages, and a storage opens this month's
 // data file of every parameter: 20,000 files here. That is part of opening
@@ -30,7 +32,8 @@
 // (as a close or a walk whose data changed nothing saves). A save whose
 // bytes equal the file's is not written; a save after which no change was
 // noted serialises only the project outside its data sources and compares
-// that with what the file was known to hold.
+// that with what the file was known to hold; a save after new samples
+// serialises the loggers that got them and copies the others' bytes.
 //
 // One document tick with nothing due, on a project of 10 loggers whose
 // parameters hold 0, 10,000 or 100,000 samples each, both in their caches'
@@ -199,15 +202,34 @@ bool SavedOrSkip(benchmark::State& state, CSavedProject& project)
     return false;
 }
 
+// New samples in every parameter of the site's loggers, as a walk that
+// got data leaves them: each logger's acquisition lays its changes at that
+// logger's door, as the document's interrogation of a device does.
+void TakeSiteSamples(CQuorixDoc& doc, int nSite, time_t when)
+{
+    for (int d = nSite * kDevicesPerSite; d < (nSite + 1) * kDevicesPerSite && d < doc.GetDataSrcCount(); ++d) {
+        CBaseDataSrc& logger = *doc.GetDataSrc(d);
+        const CStateChangesOf acquiring(&logger.GetStateChanges());
+        for (int p = 0; p < logger.GetParmObjCount(); ++p)
+            logger.GetParmSrc()->GetParmData(p)->AppendSample(CTimeStampData(0, CTime(when), 1.5), TRUE);
+    }
+}
+
+// A save after one site's walk got data: 20 of the 1,000 loggers hold a
+// new sample, the others are as the last save left them.
 void BM_SaveProject(benchmark::State& state)
 {
     CSavedProject project;
     if (!SavedOrSkip(state, project))
         return;
-    const std::vector<char> bytes = ReadAll(project.Path());
+    const int nSites = kDevices / kDevicesPerSite;
+    time_t when = CTime::GetCurrentTime().GetTime() - 86400;
+    int nSave = 0;
+    std::size_t nBytes = 0;
     double ours = 0;
     double raw = 0;
     for (auto _ : state) {
+        TakeSiteSamples(project.Doc(), nSave++ % nSites, ++when);
         const auto start = Clock::now();
         if (!project.Doc().OnSaveDocument(project.Path().c_str())) {
             state.SkipWithError("a save failed");
@@ -216,9 +238,12 @@ void BM_SaveProject(benchmark::State& state)
         const double saved = Seconds(start);
         state.SetIterationTime(saved);
         ours += saved;
+        // The same bytes written raw: what any save of them costs at least.
+        const std::vector<char> bytes = ReadAll(project.Path());
+        nBytes = bytes.size();
         raw += RawWrite(project.RawPath(), bytes);
     }
-    ReportAgainstRaw(state, ours, raw, bytes.size());
+    ReportAgainstRaw(state, ours, raw, nBytes);
 }
 // Disk and load vary from one save to the next: a few seconds of them.
 BENCHMARK(BM_SaveProject)->MinTime(5.0)->Unit(benchmark::kMillisecond)->UseManualTime();
@@ -410,17 +435,6 @@ void BM_OpenAgainstEmpty(benchmark::State& state)
 BENCHMARK(BM_OpenAgainstEmpty)->Iterations(3)->Unit(benchmark::kMillisecond)->UseManualTime();
 
 // ---- A round's saves
-
-// New samples in every parameter of the site's loggers, as a walk that
-// got data leaves them.
-void TakeSiteSamples(CQuorixDoc& doc, int nSite, time_t when)
-{
-    for (int d = nSite * kDevicesPerSite; d < (nSite + 1) * kDevicesPerSite && d < doc.GetDataSrcCount(); ++d) {
-        CBaseDataSrc& logger = *doc.GetDataSrc(d);
-        for (int p = 0; p < logger.GetParmObjCount(); ++p)
-            logger.GetParmSrc()->GetParmData(p)->AppendSample(CTimeStampData(0, CTime(when), 1.5), TRUE);
-    }
-}
 
 // The 50 saves of a round; bChanged: each after new samples of its site.
 double SaveRound(CSavedProject& project, bool bChanged, time_t& when)

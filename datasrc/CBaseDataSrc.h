@@ -198,6 +198,12 @@ public:
     int SetRingSize(int nRingSize);
     int GetRingSize() const { return m_nRingSize; }
     int GetParmObjCount() const { return m_ParmObjs.GetSize(); }
+
+    // The changes laid at this data source's door (an acquisition of it
+    // runs in a CStateChangesOf for it): a save keeps the bytes of its
+    // record only while the stamp stays.
+    CStateChangeOwner& GetStateChanges() { return m_stateChanges; }
+    unsigned long long GetStateChangeStamp() const { return m_stateChanges.GetStamp(); }
     CParmObj* GetParmObj(int nPosition) const { return m_ParmObjs.GetAt(nPosition); }
     int GetNextParmUID() const { return m_nNextParmUID; }
     void SetNextParmUID(int nUID) { AfxNoteStateChange(); m_nNextParmUID = nUID; }
@@ -453,6 +459,8 @@ protected:
     std::unique_ptr<CDataSrcCmdQueue> m_pCmdQueue;
 
 private:
+    CStateChangeOwner m_stateChanges;
+
     struct LoadedRecord;
     // Throws an archive error naming what is missing to write the record.
     void RequireRecordParts() const;

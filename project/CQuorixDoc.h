@@ -13,6 +13,7 @@
 #include "project/AlarmModule.h"
 #include "project/CCustViewInfo.h"
 #include "project/CCustViewOwner.h"
+#include "project/CDataSrcRecordCache.h"
 #include "project/CProjectServices.h"
 #include "project/CQPRViewProp.h"
 #include "project/CSavedProjectFile.h"
@@ -374,6 +375,14 @@ private:
     void LoadProject(CArchive& ar);
     void LoadVersionRows(CArchive& ar, int nSchema);
     void StoreDataSrc(CArchive& ar, int nIndex);
+    // The data source's block, copied from the last save's bytes when it has
+    // not changed since (see CDataSrcRecordCache).
+    void StoreDataSrcBlock(CArchive& ar, int nIndex);
+    // The block serialised apart; FALSE when its record entered a class or
+    // object in the archive's tables and so must be written in place.
+    BOOL StoreDataSrcApart(int nIndex, std::vector<BYTE>& bytes);
+    // The storage whose record follows the data source's, made if missing.
+    CDataStorage* StorageToStore(int nIndex);
     void LoadDataSrc(CArchive& ar, int nSchema);
     // While the data sources load: the project's month folders, listed
     // when the first storage has opened (and so made this month's), then
@@ -500,6 +509,8 @@ private:
     int m_nLoadedSchema = 0;
     // What the file was last known to hold; see CSavedProjectFile.
     CSavedProjectFile m_savedFile;
+    // Each data source's bytes as the last save wrote them.
+    CDataSrcRecordCache m_recordCache;
     // The project's bytes outside its data sources, as a save writes them;
     // FALSE when they could not be serialised.
     BOOL SerializeOutsideDataSrcs(CSavedProjectFile::COutside& outside);

@@ -17,11 +17,14 @@
 #include "core/ShellServices.h"
 
 #include "platform/afx/CArchive.h"
+#include "platform/afx/CMemFile.h"
 #include "platform/afx/StateChangeCount.h"
 #include "platform/afx/CException.h"
 #include "platform/ui/AfxMessageBox.h"
 
+#include <cstdlib>
 #include <map>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -256,7 +259,7 @@ void CQuorixDoc::SerializeDataSrcs(CArchive& ar, int nSchema)
     if (ar.IsStoring()) {
         ar << static_cast<int>(m_DataSrcArray.GetSize());
         for (int i = 0; i < m_DataSrcArray.GetSize(); ++i)
-            StoreDataSrc(ar, i);
+            StoreDataSrcBlock(ar, i);
         return;
     }
     const int nCount = ReadCount(ar);
@@ -271,14 +274,57 @@ void CQuorixDoc::StoreDataSrc(CArchive& ar, int nIndex)
     pDataSrc->Serialize(ar);
     if (!m_bKeepStorages)
         return;
-    while (m_StorageArray.GetSize() <= nIndex)
-        m_StorageArray.Add(nullptr);
-    if (m_StorageArray.GetAt(nIndex) == nullptr)
-        m_StorageArray.SetAt(nIndex, CreateDataStorage(pDataSrc));
-    CDataStorage* pStorage = m_StorageArray.GetAt(nIndex);
+    CDataStorage* pStorage = StorageToStore(nIndex);
     if (pStorage == nullptr)
         AfxThrowArchiveException(kCauseDataSource, "NULL data storage");
     pStorage->Serialize(ar);
+}
+
+CDataStorage* CQuorixDoc::StorageToStore(int nIndex)
+{
+    while (m_StorageArray.GetSize() <= nIndex)
+        m_StorageArray.Add(nullptr);
+    if (m_StorageArray.GetAt(nIndex) == nullptr)
+        m_StorageArray.SetAt(nIndex, CreateDataStorage(m_DataSrcArray.GetAt(nIndex)));
+    return m_StorageArray.GetAt(nIndex);
+}
+
+void CQuorixDoc::StoreDataSrcBlock(CArchive& ar, int nIndex)
+{
+    CBaseDataSrc* pDataSrc = m_DataSrcArray.GetAt(nIndex);
+    if (!m_recordCache.IsSaving() || pDataSrc == nullptr || ar.HasMappedObjects()) {
+        StoreDataSrc(ar, nIndex);
+        return;
+    }
+    // The stamp is read before the record: a change made while it is
+    // serialised moves the stamp, and the next save serialises it again.
+    const CDataSrcRecordCache::CSource source{
+        pDataSrc, m_bKeepStorages ? StorageToStore(nIndex) : nullptr, pDataSrc->GetStateChangeStamp()};
+    if (const std::vector<BYTE>* pKept = m_recordCache.Find(source)) {
+        ar.Write(pKept->data(), static_cast<UINT>(pKept->size()));
+        return;
+    }
+    std::vector<BYTE> bytes;
+    if (!StoreDataSrcApart(nIndex, bytes)) {
+        StoreDataSrc(ar, nIndex);
+        return;
+    }
+    ar.Write(bytes.data(), static_cast<UINT>(bytes.size()));
+    m_recordCache.Keep(source, std::move(bytes));
+}
+
+BOOL CQuorixDoc::StoreDataSrcApart(int nIndex, std::vector<BYTE>& bytes)
+{
+    CMemFile block;
+    CArchive ar(&block, CArchive::store | CArchive::bNoFlushOnDelete);
+    StoreDataSrc(ar, nIndex);
+    ar.Close();
+    if (ar.HasMappedObjects())
+        return FALSE;
+    const auto size = static_cast<std::size_t>(block.GetLength());
+    const std::unique_ptr<BYTE, void (*)(void*)> data(block.Detach(), &std::free);
+    bytes.assign(data.get(), data.get() + size);
+    return TRUE;
 }
 
 void CQuorixDoc::LoadDataSrc(CArchive& ar, int nSchema)

@@ -296,8 +296,10 @@ void CQuorixDoc::RecordWalkResult(int nIndex, int nResult, BOOL bWithDataSrc, BO
         bNewData = TRUE;
     } else if (nResult == kResultNoNewData) {
         // The device answered: its last interrogation did not fail.
-        if (pDataSrc != nullptr)
+        if (pDataSrc != nullptr) {
+            const CStateChangesOf own(&pDataSrc->GetStateChanges());
             pDataSrc->SetLastFailed(FALSE);
+        }
     } else if (IsAttempt(nResult)) {
         OnDeviceFailed(pDataSrc);
         bFailed = TRUE;
@@ -425,6 +427,9 @@ void CQuorixDoc::ReportDeviceAttempt(int nIndex, BOOL bCountFailure, BOOL bOk)
     services.SetCommQualityPane(pDataSrc->getCommSuccessRate());
     services.SetSamplePane(static_cast<DWORD>(pDataSrc->GetSuccessCount()),
                            static_cast<DWORD>(pDataSrc->GetFailCount()));
+    // An alarm's actions may reach past this device: what they change is
+    // laid at no data source's door.
+    const CStateChangesOf alarmActions(nullptr);
     RaiseAlarmChanges(nIndex);
 }
 
@@ -436,6 +441,10 @@ int CQuorixDoc::InterrogateDevice(int nIndex, BOOL bManual, BOOL bAskTimeWindow)
     if (pDataSrc != nullptr && pDataSrc->GetParmObjCount() == 0)
         return kResultRefused;
 
+    // What the acquisition changes is laid at its data source's door, so
+    // that the next save serialises that data source again and copies the
+    // others' bytes (CDataSrcRecordCache).
+    const CStateChangesOf acquiring(pDataSrc != nullptr ? &pDataSrc->GetStateChanges() : nullptr);
     return RunAsOperation([&]() { return RunAsAcquisition([&]() { return InterrogateHeldDevice(nIndex, bManual, bAskTimeWindow); }); });
 }
 
@@ -487,6 +496,8 @@ int CQuorixDoc::InterrogateDataSrc(int nIndex, BOOL bManual, CCommBase* pComm)
     if (!MayInterrogate(nIndex, bManual))
         return kResultRefused;
 
+    CBaseDataSrc* pDataSrc = GetDataSrc(nIndex);
+    const CStateChangesOf acquiring(pDataSrc != nullptr ? &pDataSrc->GetStateChanges() : nullptr);
     return RunAsOperation([&]() { return RunAsAcquisition([&]() { return InterrogateHeldDataSrc(nIndex, bManual, pComm); }); });
 }
 
@@ -547,15 +558,19 @@ void CQuorixDoc::OnDeviceNewData(CBaseDataSrc* pDataSrc, CObject* pHint)
 {
     UpdateAllViews(nullptr, kHintNewDataAvailable, pHint);
     GetDebugObj().DiagLine("Update data.");
-    if (pDataSrc != nullptr)
+    if (pDataSrc != nullptr) {
+        const CStateChangesOf own(&pDataSrc->GetStateChanges());
         pDataSrc->SetLastFailed(FALSE);
+    }
     PublishServerData();
 }
 
 void CQuorixDoc::OnDeviceFailed(CBaseDataSrc* pDataSrc)
 {
-    if (pDataSrc != nullptr)
+    if (pDataSrc != nullptr) {
+        const CStateChangesOf own(&pDataSrc->GetStateChanges());
         pDataSrc->SetLastFailed(TRUE);
+    }
     UpdateAllViews(nullptr, kHintFailInterrogation);
     GetDebugObj().DiagLine("Fail interrogation.");
 }

@@ -137,6 +137,7 @@ BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
 {
     SetPathName(lpszPathName, TRUE);
     m_nothingDue.bKnown = FALSE;
+    m_recordCache.Forget();
     const unsigned long long nCountBeforeLoad = AfxGetStateChangeCount();
     if (!CDocument::OnOpenDocument(lpszPathName))
         return FALSE;
@@ -360,7 +361,10 @@ BOOL CQuorixDoc::OnSaveDocument(LPCTSTR lpszPathName)
     const unsigned long long nCount = AfxGetStateChangeCount();
     // A project holds log-ins: its database connection, its live posting.
     CNewSecretFile secret(lpszPathName);
-    if (!CDocument::OnSaveDocument(lpszPathName)) {
+    m_recordCache.BeginSave();
+    const BOOL bSaved = CDocument::OnSaveDocument(lpszPathName);
+    m_recordCache.EndSave(bSaved);
+    if (!bSaved) {
         m_savedFile.Forget();
         return FALSE;
     }

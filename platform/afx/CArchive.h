@@ -59,6 +59,10 @@ public:
     BOOL IsStoring() const { return (m_nMode & load) == 0; }
     BOOL IsByteSwapping() const { return FALSE; }
     BOOL IsBufferEmpty() const { return m_nBufCur == m_nBufMax; }
+    // Whether a class or object has been entered in the reference tables:
+    // until then what is written next does not depend on what came before,
+    // and bytes written by another archive in that state may be copied in.
+    BOOL HasMappedObjects() const { return m_nMapCount > 1 || !m_storeMap.empty(); }
     CFile* GetFile() const { return m_pFile; }
 
     // While an object's Serialize runs under ReadObject: the schema its class

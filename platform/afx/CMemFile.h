@@ -19,6 +19,9 @@ public:
     // Hands the content to the caller (free it with free()) and leaves the
     // file empty. GetLength beforehand tells how many bytes are valid.
     BYTE* Detach();
+    // The content in place, GetLength bytes, until the next write. With
+    // SetLength(0) a file is filled again in the memory it already holds.
+    const BYTE* GetContent() const { return m_lpBuffer; }
 
     // A memory file has no name to open: raises CNotSupportedException.
     BOOL Open(LPCTSTR lpszFileName, UINT nOpenFlags, CFileException* pError = nullptr) override;

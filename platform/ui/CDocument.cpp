@@ -199,16 +199,19 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
         return FALSE;
     }
     try {
-        CMemFile content(kSaveGrowBytes);
+        if (!m_pSaveContent)
+            m_pSaveContent = std::make_unique<CMemFile>(kSaveGrowBytes);
+        CMemFile& content = *m_pSaveContent;
+        content.SetLength(0);
         CArchive archive(&content, CArchive::store | CArchive::bNoFlushOnDelete);
         Serialize(archive);
         archive.Close();
         const auto size = static_cast<std::size_t>(content.GetLength());
-        const std::unique_ptr<BYTE, void (*)(void*)> bytes(content.Detach(), &std::free);
-        if (FileHoldsContent(lpszPathName, std::string_view(reinterpret_cast<const char*>(bytes.get()), size))) {
+        const BYTE* bytes = content.GetContent();
+        if (FileHoldsContent(lpszPathName, std::string_view(reinterpret_cast<const char*>(bytes), size))) {
             file.Abort();
         } else {
-            file.Write(bytes.get(), static_cast<UINT>(size));
+            file.Write(bytes, static_cast<UINT>(size));
             file.Close();
         }
     } catch (CException* e) {

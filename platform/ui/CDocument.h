@@ -7,9 +7,11 @@
 #include "platform/afx/CString.h"
 #include "platform/ui/CCmdTarget.h"
 
+#include <memory>
 #include <vector>
 
 class CArchive;
+class CMemFile;
 class CDocTemplate;
 class CException;
 class CFrameWnd;
@@ -81,6 +83,11 @@ protected:
     CDocTemplate* m_pDocTemplate = nullptr;
     std::vector<CView*> m_viewList;
     BOOL m_bModified = FALSE;
+
+private:
+    // The memory a save gathers the document's bytes in, kept from one save
+    // to the next: a large document is gathered in pages already mapped.
+    std::unique_ptr<CMemFile> m_pSaveContent;
 
     DECLARE_MESSAGE_MAP()
 };
