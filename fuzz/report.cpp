@@ -175,6 +175,10 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
+    // A report moves the working folder into its own; the fuzzer's paths
+    // are relative to the one it started in.
+    static const std::filesystem::path startFolder = std::filesystem::current_path();
     OpenReport(data, size);
+    std::filesystem::current_path(startFolder);
     return 0;
 }
