@@ -371,12 +371,9 @@ int OnDebug(CURL*, curl_infotype type, char* data, size_t size, void* arg)
         conversation.ended = true;
     if (type != CURLINFO_HEADER_IN)
         return 0;
-    std::size_t end = text.find_last_not_of("\r\n");
-    if (end == std::string::npos)
-        return 0;
-    const std::size_t lineBreak = text.find_last_of("\r\n", end);
-    const std::size_t start = lineBreak == std::string::npos ? 0 : lineBreak + 1;
-    conversation.lastReply = text.substr(start, end + 1 - start);
+    std::string line = LastSmtpReplyLine(text);
+    if (!line.empty())
+        conversation.lastReply = std::move(line);
     return 0;
 }
 
@@ -469,6 +466,16 @@ SmtpOutcome SmtpFailure(SmtpStatus status, std::string text)
 }
 
 } // namespace
+
+std::string LastSmtpReplyLine(const std::string& received)
+{
+    const std::size_t end = received.find_last_not_of("\r\n");
+    if (end == std::string::npos)
+        return {};
+    const std::size_t lineBreak = received.find_last_of("\r\n", end);
+    const std::size_t start = lineBreak == std::string::npos ? 0 : lineBreak + 1;
+    return received.substr(start, end + 1 - start);
+}
 
 bool HasLineBreak(const std::string& text)
 {

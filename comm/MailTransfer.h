@@ -70,6 +70,11 @@ struct SmtpOutcome {
 
 SmtpOutcome SendMailBySmtp(const SmtpAccount& account, const MailMessage& message);
 
+// The last line of what the server sent in one piece, without its line
+// end: the reply a failure is reported with. Empty when the piece holds
+// line ends alone.
+std::string LastSmtpReplyLine(const std::string& received);
+
 // True when the text holds a carriage return or a line feed: such a text
 // would start a header or a command of its own.
 bool HasLineBreak(const std::string& text);

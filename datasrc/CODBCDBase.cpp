@@ -25,6 +25,7 @@ namespace {
 
 constexpr LPCTSTR kFailOpen = "Fail to open database.";
 constexpr LPCTSTR kFailOpenOther = "Fail to open database [CA exception]";
+constexpr LPCTSTR kMaskedPassword = "The project does not hold the database password; opening without it.";
 
 // The project's own database file beside its project, in the ODBC folder.
 constexpr LPCTSTR kEmbeddedDatabaseExt = ".db";
@@ -74,8 +75,15 @@ BOOL CODBCDBase::OpenProject(LPCTSTR projectPath, LPCTSTR connect, BOOL bInterac
 {
     if (CDatabase::IsOpen())
         return TRUE;
-    CString strConnect(connect);
-    if ((strConnect.IsEmpty() && bInteractive) || NamesUnregisteredEmbeddedSource(projectPath, strConnect))
+    // A project restored from a packed copy holds its password masked: the
+    // driver is asked without one, and fails as for any connect that lacks
+    // it (said in a message box when interactive) unless its data source
+    // keeps the password.
+    const CString given(connect);
+    CString strConnect = WithoutMaskedConnectSecrets(given);
+    if (strConnect != given)
+        ShowOrDiagMessage(kMaskedPassword, FALSE, MB_OK);
+    if ((given.IsEmpty() && bInteractive) || NamesUnregisteredEmbeddedSource(projectPath, strConnect))
         strConnect = EmbeddedConnect(projectPath);
     return OpenWithConnect(strConnect, bInteractive);
 }

@@ -58,6 +58,30 @@ CString MaskConnectSecrets(const CString& connect)
     return out;
 }
 
+CString WithoutMaskedConnectSecrets(const CString& connect)
+{
+    CString out;
+    int nPos = 0;
+    while (nPos < connect.GetLength()) {
+        const int nEquals = connect.Find('=', nPos);
+        const int nSemicolon = connect.Find(';', nPos);
+        if (nEquals < 0 || (nSemicolon >= 0 && nSemicolon < nEquals)) {
+            const int nEnd = nSemicolon < 0 ? connect.GetLength() : nSemicolon + 1;
+            out += connect.Mid(nPos, nEnd - nPos);
+            nPos = nEnd;
+            continue;
+        }
+        const int nEnd = ValueEnd(connect, nEquals + 1);
+        const int nNext = nEnd < connect.GetLength() ? nEnd + 1 : nEnd;
+        CString value = connect.Mid(nEquals + 1, nEnd - nEquals - 1);
+        value.Trim();
+        if (!IsSecretKey(connect.Mid(nPos, nEquals - nPos)) || value != kMask)
+            out += connect.Mid(nPos, nNext - nPos);
+        nPos = nNext;
+    }
+    return out;
+}
+
 BOOL IsolateDSN(const CString& connect, CString& dsnPart, CString& connectPart)
 {
     dsnPart = connect;

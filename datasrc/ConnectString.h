@@ -9,6 +9,12 @@
 // (any case) written as "****": the form to show or log.
 CString MaskConnectSecrets(const CString& connect);
 
+// The connect string without the PWD and Password elements whose value is
+// the mask: a copy masked for others (a packed project) knows no password,
+// and the mask sent as one would only be refused by the server, or count
+// as a failed log-in there. Other elements stay as written.
+CString WithoutMaskedConnectSecrets(const CString& connect);
+
 // The data source element of a connect string: dsnPart becomes the text
 // from "DSN" (as written, case-sensitive) up to and including the first
 // ";" after it, and connectPart the text from "DSN" to the end. FALSE when

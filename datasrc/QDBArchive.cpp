@@ -122,11 +122,12 @@ bool WriteInt(std::FILE* out, int value)
     return std::fwrite(bytes, 1, sizeof bytes, out) == sizeof bytes;
 }
 
-bool WriteEntry(std::FILE* out, LPCTSTR path)
+// The entry named path, with the bytes of the file at source.
+bool WriteEntry(std::FILE* out, LPCTSTR path, LPCTSTR source)
 {
-    QDBArchiveFilePtr in = OpenFile(path, "rb");
+    QDBArchiveFilePtr in = OpenFile(source, "rb");
     if (!in) {
-        GetDebugObj().DiagPrintf("Unable to read '%s' for the archive.\r\n", path);
+        GetDebugObj().DiagPrintf("Unable to read '%s' for the archive.\r\n", source);
         return false;
     }
     std::string content;
@@ -167,8 +168,10 @@ BOOL DecompressFile(LPCTSTR outputPath, LPCTSTR archivePath, BOOL bMsgBox)
 
 // The archive holds the project file, whose data base settings may hold a
 // password: the archive and its work file are for their owner alone.
-BOOL PackQDBArchive(LPCTSTR projectPath, const std::vector<CString>& files, LPCTSTR archivePath)
+BOOL PackQDBArchive(LPCTSTR projectPath, const std::vector<CString>& files, LPCTSTR archivePath,
+                    LPCTSTR projectContentPath)
 {
+    const LPCTSTR projectSource = projectContentPath != nullptr ? projectContentPath : projectPath;
     CreateDirectoryTree(GetTempFolder());
     const CString workPath = MakeTempFilePath(kQDBWorkFileName);
     std::remove(NormalizeWinPath(workPath).c_str());
@@ -180,10 +183,10 @@ BOOL PackQDBArchive(LPCTSTR projectPath, const std::vector<CString>& files, LPCT
             return FALSE;
         }
         bool ok = std::fwrite(kQDBMagic, 1, sizeof kQDBMagic, work.get()) == sizeof kQDBMagic &&
-                  std::fputc(kQDBFormat, work.get()) != EOF && WriteEntry(work.get(), projectPath);
+                  std::fputc(kQDBFormat, work.get()) != EOF && WriteEntry(work.get(), projectPath, projectSource);
         for (const CString& file : files) {
             if (ok)
-                ok = WriteEntry(work.get(), file);
+                ok = WriteEntry(work.get(), file, file);
         }
         if (!ok || !WriteInt(work.get(), kQDBEndMarker) || std::fflush(work.get()) != 0)
             return FALSE;

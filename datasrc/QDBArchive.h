@@ -35,5 +35,8 @@ BOOL DecompressFile(LPCTSTR outputPath, LPCTSTR archivePath, BOOL bMsgBox);
 // each under its full path, into the temporary folder and compresses it
 // into archivePath (replaced whole, or left as it was on failure). FALSE
 // when a file cannot be read or the archive cannot be written; the reason
-// goes to the diagnostic output.
-BOOL PackQDBArchive(LPCTSTR projectPath, const std::vector<CString>& files, LPCTSTR archivePath);
+// goes to the diagnostic output. With projectContentPath, the project's
+// entry keeps the project's name and holds that file's bytes (a copy made
+// for the archive).
+BOOL PackQDBArchive(LPCTSTR projectPath, const std::vector<CString>& files, LPCTSTR archivePath,
+                    LPCTSTR projectContentPath = nullptr);

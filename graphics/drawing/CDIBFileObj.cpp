@@ -215,6 +215,11 @@ bool DIBLayoutIsSound(const CDIBBlock& dib)
     const std::uint64_t nWidth = static_cast<std::uint32_t>(DIBWidth(dib));
     const std::uint64_t nHeight = static_cast<std::uint32_t>(DIBHeight(dib));
     const std::uint64_t nStride = RowStride(nWidth, DIBBitCount(dib));
+    // Rows of no bytes leave the height unbounded by the block: two
+    // thousand million of them would be walked one by one for their colour
+    // indexes. A bitmap of no width holds no picture.
+    if (nStride == 0)
+        return false;
     return nHeight == 0 || nStride <= nLeft / nHeight;
 }
 

@@ -8,7 +8,8 @@
 // A block is checked against its own length before anything is decoded
 // from it: the header size must be a core header (12) or an info header (40
 // or one of its longer successors), and the colour table and the rows of
-// pixels (or the stored size of run-length data) must lie inside the block.
+// pixels (or the stored size of run-length data) must lie inside the block;
+// an uncompressed bitmap of no width, whose rows hold no bytes, is refused.
 // The colour indexes of a paletted bitmap (1, 4 or 8 bits, also run-length
 // coded) must lie inside its colour table, since the decoder looks each one
 // up there unchecked. A block that fails is refused as a bitmap that does

@@ -27,6 +27,8 @@ constexpr std::uint32_t kMetaEmfSignature = 0x464D4520; // " EMF"
 constexpr std::uint16_t kMetaWmfSetWindowOrg = 0x020B;
 constexpr std::uint16_t kMetaWmfSetWindowExt = 0x020C;
 constexpr std::uint16_t kMetaWmfHeaderWords = 9;
+// The header's largest record size, in words.
+constexpr std::size_t kMetaWmfMaxRecordField = 12;
 
 std::uint32_t MetaU32(const std::vector<BYTE>& b, std::size_t at)
 {
@@ -230,6 +232,11 @@ bool CMetaFile::OldStyleRecordsAreSound(const std::vector<BYTE>& bits, CRect* pW
     const std::uint64_t declared =
         std::min<std::uint64_t>(static_cast<std::uint64_t>(MetaU32(bits, 6)) * 2, bits.size());
     if (declared < kWmfHeaderSize + 6)
+        return false;
+    // The player takes a buffer of the header's largest record size: one
+    // beyond the records would have it take gigabytes for a file of a few
+    // bytes.
+    if (static_cast<std::uint64_t>(MetaU32(bits, kMetaWmfMaxRecordField)) * 2 > declared)
         return false;
     CPoint org;
     CSize ext;

@@ -60,9 +60,10 @@ public:
     // header's byte and record counts equal to what the walk finds, the
     // last record the end-of-file record.
     static bool EnhancedRecordsAreSound(const std::vector<BYTE>& bytes);
-    // An old-style metafile without placeable header: the 18-byte header,
-    // records of at least three words inside the buffer and the header's
-    // size, ending with the end-of-file record. Fills the logical window
+    // An old-style metafile without placeable header: the 18-byte header
+    // with a largest record size within the header's size, records of at
+    // least three words inside the buffer and the header's size, ending
+    // with the end-of-file record. Fills the logical window
     // (origin and extent) when the records set one, an empty one when they
     // do not, and the offset where the records end.
     static bool OldStyleRecordsAreSound(const std::vector<BYTE>& bits, CRect* pWindow = nullptr,

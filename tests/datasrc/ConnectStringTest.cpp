@@ -26,6 +26,31 @@ TEST(ConnectString, PasswordsAreMasked)
         EXPECT_EQ(std::string(MaskConnectSecrets(c.connect)), c.shown) << c.connect;
 }
 
+// A copy masked for others knows no password: its masked elements are left
+// out when it connects; everything else, a real password too, stays.
+TEST(ConnectString, MaskedPasswordsAreLeftOut)
+{
+    struct Case {
+        const char* connect;
+        const char* sent;
+    };
+    const Case cases[] = {
+        {"ODBC;DSN=Water;UID=lab;PWD=****;", "ODBC;DSN=Water;UID=lab;"},
+        {"DSN=Water;pwd=****", "DSN=Water;"},
+        {"DSN=W; Password =****;UID=u", "DSN=W;UID=u"},
+        {"DSN=W;PWD=****;Password=****;UID=u;", "DSN=W;UID=u;"},
+        {"DSN=W;PWD=s3cret;", "DSN=W;PWD=s3cret;"},
+        {"DSN=W;PWD={****};", "DSN=W;PWD={****};"},
+        {"DSN=W;UID=****;", "DSN=W;UID=****;"},
+        {"ODBC;", "ODBC;"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(std::string(WithoutMaskedConnectSecrets(c.connect)), c.sent) << c.connect;
+    // What the masking writes is what is left out.
+    EXPECT_EQ(std::string(WithoutMaskedConnectSecrets(MaskConnectSecrets("DSN=W;UID=u;PWD={a;b};"))), "DSN=W;UID=u;");
+}
+
 TEST(ConnectString, DataSourceElementIsIsolated)
 {
     struct Case {

@@ -279,6 +279,7 @@ TEST_F(DIBFileObjTest, LyingHeadersFailToLoad)
         {"pixels cut short", 24, [](Bytes& b) { b.resize(b.size() - 3); }},
         {"run-length size beyond the file", 8, [](Bytes& b) { Put(b, 30, BI_RLE8); Put(b, 34, 100000); }},
         {"core header cut short", 24, [](Bytes& b) { Put(b, 14, 12); Put(b, 18, 0x40004000); Put(b, 24, 24, 2); }},
+        {"no width and the most rows", 8, [](Bytes& b) { Put(b, 18, 0); Put(b, 22, 0x7FFFFFFF); }},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -293,6 +294,13 @@ TEST_F(DIBFileObjTest, LyingHeadersFailToLoad)
         EXPECT_EQ(dib.Paint(nullptr, CRect(0, 0, 2, 2)), 0);
         EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{"Fail loading bitmap."});
     }
+
+    // Rows of no bytes leave nothing in the block to bound the height: the
+    // layout refuses such a bitmap before its rows are walked one by one.
+    Bytes noWidth = SmallBitmap(8);
+    Put(noWidth, 18, 0);
+    Put(noWidth, 22, 0x7FFFFFFF);
+    EXPECT_FALSE(DIBLayoutIsSound(CDIBBlock(noWidth.begin() + kFileHeaderSize, noWidth.end())));
 }
 
 namespace {

@@ -185,6 +185,12 @@ TEST_F(MetaFileTest, FilesThatLieOrEndEarlyGiveNoPicture)
     }
     {
         Bytes b = Plain();
+        PutU32(b, 12, 0x40000014); // a largest record of 2 GB: the player would take that much
+        EXPECT_FALSE(CMetaFile::OldStyleRecordsAreSound(b));
+        cases.push_back({"wmf-largest-record", b});
+    }
+    {
+        Bytes b = Plain();
         b.resize(b.size() - 6); // no end-of-file record
         PutU32(b, 6, static_cast<std::uint32_t>(b.size() / 2));
         cases.push_back({"wmf-no-end", b});

@@ -1,11 +1,15 @@
 // The QDB output: the month folders each period takes, the archive checked
 // by gzip and read back by a Python reader and by the restore, the work
-// file removed, and the failures said.
+// files removed, the failures said, and the project's database password
+// kept out of the archive.
 #include "reports/output/QdbReportArchive.h"
 
 #include "core/ProgramPaths.h"
 #include "datasrc/ProjectRestore.h"
 #include "datasrc/QDBArchive.h"
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CFile.h"
+#include "project/CQuorixDoc.h"
 
 #include "ExportTestSupport.h"
 
@@ -54,10 +58,39 @@ protected:
         users = GetUsersFolder().GetString();
         project = users + "Lake.qpr";
         fs::create_directories(users);
-        Write(project, "project record");
+        SaveProject(project, "");
+        projectBytes = ReadExportFile(project);
+        projectEntry = "Lake.qpr " + std::to_string(projectBytes.size());
         for (const char* file : {"2023/12/d.qdt", "2024/01/a.qdt", "2024/02/b.qdt", "2024/03/c.qdt", "2024/03/e.qdt"})
             Write(users + "Lake.Data/" + file, std::string("data of ") + file);
         Write(users + "Lake.Data/2024/02/empty.qdt", "");
+    }
+
+    // A project file as the program writes it, with the connect string given
+    // in its database settings.
+    static void SaveProject(const std::string& path, const char* connect)
+    {
+        CQuorixDoc doc;
+        doc.m_strProjectName = "Lake";
+        CODBCConfig& config = doc.m_ODBC.GetConfig();
+        config.SetDSN("DSN=Lake;");
+        config.SetConnect(connect);
+        config.SetDBType(CODBCConfig::DBOracle);
+        config.SetEnabled(TRUE);
+        CFile file(path.c_str(), CFile::modeCreate | CFile::modeWrite);
+        CArchive ar(&file, CArchive::store);
+        doc.Serialize(ar);
+        ar.Close();
+        file.Close();
+    }
+
+    static CString ConnectOf(const std::string& path)
+    {
+        CQuorixDoc doc;
+        CFile file(path.c_str(), CFile::modeRead);
+        CArchive ar(&file, CArchive::load);
+        doc.Serialize(ar);
+        return doc.m_ODBC.GetConfig().GetConnect();
     }
 
     static void Write(const std::string& path, const std::string& text)
@@ -80,6 +113,8 @@ protected:
 
     std::string users;
     std::string project;
+    std::string projectBytes;
+    std::string projectEntry;
 };
 
 TEST_F(QdbReportArchiveTest, EachPeriodTakesItsMonths)
@@ -95,25 +130,25 @@ TEST_F(QdbReportArchiveTest, EachPeriodTakesItsMonths)
          kQdbPeriodAll,
          LocalTime(2024, 2, 5),
          LocalTime(2024, 2, 5),
-         {"Lake.qpr 14", "Lake.Data/2023/12/d.qdt 21", "Lake.Data/2024/01/a.qdt 21", "Lake.Data/2024/02/b.qdt 21",
+         {projectEntry, "Lake.Data/2023/12/d.qdt 21", "Lake.Data/2024/01/a.qdt 21", "Lake.Data/2024/02/b.qdt 21",
           "Lake.Data/2024/02/empty.qdt 0", "Lake.Data/2024/03/c.qdt 21", "Lake.Data/2024/03/e.qdt 21"}},
         {"a year",
          kQdbPeriodYear,
          LocalTime(2024, 3, 1),
          LocalTime(2024, 12, 31),
-         {"Lake.qpr 14", "Lake.Data/2024/01/a.qdt 21", "Lake.Data/2024/02/b.qdt 21", "Lake.Data/2024/02/empty.qdt 0",
+         {projectEntry, "Lake.Data/2024/01/a.qdt 21", "Lake.Data/2024/02/b.qdt 21", "Lake.Data/2024/02/empty.qdt 0",
           "Lake.Data/2024/03/c.qdt 21", "Lake.Data/2024/03/e.qdt 21"}},
         {"a month", kQdbPeriodMonth, LocalTime(2024, 1, 1), LocalTime(2024, 1, 31),
-         {"Lake.qpr 14", "Lake.Data/2024/01/a.qdt 21"}},
+         {projectEntry, "Lake.Data/2024/01/a.qdt 21"}},
         {"a day", kQdbPeriodDay, LocalTime(2024, 3, 5), LocalTime(2024, 3, 5),
-         {"Lake.qpr 14", "Lake.Data/2024/03/c.qdt 21", "Lake.Data/2024/03/e.qdt 21"}},
+         {projectEntry, "Lake.Data/2024/03/c.qdt 21", "Lake.Data/2024/03/e.qdt 21"}},
         {"a custom range over the year's end",
          kQdbPeriodCustom,
          LocalTime(2023, 12, 20),
          LocalTime(2024, 1, 10),
-         {"Lake.qpr 14", "Lake.Data/2023/12/d.qdt 21", "Lake.Data/2024/01/a.qdt 21"}},
+         {projectEntry, "Lake.Data/2023/12/d.qdt 21", "Lake.Data/2024/01/a.qdt 21"}},
         {"months without a folder", kQdbPeriodCustom, LocalTime(2025, 5, 1), LocalTime(2025, 7, 1),
-         {"Lake.qpr 14"}},
+         {projectEntry}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -133,7 +168,7 @@ TEST_F(QdbReportArchiveTest, TheRestoreReadsTheArchive)
               1);
     fs::remove_all(users);
     ASSERT_TRUE(RestoreBackupArchive(archive.c_str(), FALSE)) << shell.diag;
-    EXPECT_EQ(ReadExportFile(project), "project record");
+    EXPECT_EQ(ReadExportFile(project), projectBytes);
     EXPECT_EQ(ReadExportFile(users + "Lake.Data/2024/03/e.qdt"), "data of 2024/03/e.qdt");
     EXPECT_FALSE(fs::exists(users + "Lake.Data/2024/01/a.qdt"));
 }
@@ -226,6 +261,71 @@ TEST_F(QdbReportArchiveTest, FoldersOutsideADataFolderAreRefused)
     EXPECT_FALSE(CollectQdbDataFiles({inside, outside}, files, refused));
     EXPECT_STREQ(refused.GetString(), outside.GetString());
     EXPECT_FALSE(CollectQdbDataFiles({".DATA/2024/03"}, files, refused));
+}
+
+// The archive is mailed or sent by FTP: the project in it has its database
+// password masked, and nothing else of it changed. Restored, the project
+// knows no password; opening its database then goes without one and says
+// so, and its failure is shown as any failed connect's.
+TEST_F(QdbReportArchiveTest, TheDatabasePasswordStaysOutOfTheArchive)
+{
+    SaveProject(project, "DSN=Lake;UID=ops;PWD=secret;");
+    const std::string withPassword = ReadExportFile(project);
+    ASSERT_NE(withPassword.find("PWD=secret"), std::string::npos);
+    const std::string archive = home / "masked.qdb";
+    ASSERT_EQ(WriteQdbArchive(archive.c_str(), project.c_str(), kQdbPeriodMonth, LocalTime(2024, 3, 2),
+                              LocalTime(2024, 3, 3), FALSE),
+              1)
+        << shell.diag;
+    const std::string plain = home / "masked.unz";
+    ASSERT_TRUE(DecompressFile(plain.c_str(), archive.c_str(), FALSE));
+    EXPECT_EQ(ReadExportFile(archive).find("secret"), std::string::npos);
+    EXPECT_EQ(ReadExportFile(plain).find("secret"), std::string::npos);
+    EXPECT_NE(ReadExportFile(plain).find("PWD=****"), std::string::npos);
+    EXPECT_FALSE(fs::exists(MakeTempFilePath("~qdb.qpr").GetString()));
+    // The project itself keeps its password.
+    EXPECT_EQ(ReadExportFile(project), withPassword);
+
+    fs::remove_all(users);
+    ASSERT_TRUE(RestoreBackupArchive(archive.c_str(), FALSE)) << shell.diag;
+    const CString restored = ConnectOf(project);
+    EXPECT_EQ(std::string(restored), "DSN=Lake;UID=ops;PWD=****;");
+    EXPECT_EQ(ReadExportFile(users + "Lake.Data/2024/03/e.qdt"), "data of 2024/03/e.qdt");
+
+    shell.boxes.clear();
+    shell.diag.clear();
+    CODBCDBase database;
+    EXPECT_FALSE(database.OpenProject(project.c_str(), restored, TRUE));
+    EXPECT_TRUE(shell.DiagHas("The project does not hold the database password; opening without it.")) << shell.diag;
+    EXPECT_TRUE(shell.Showed("Fail to open database.")) << (shell.boxes.empty() ? "" : shell.boxes[0]);
+}
+
+// Without a password the project goes into the archive as it was saved.
+TEST_F(QdbReportArchiveTest, AProjectWithoutPasswordIsPackedAsItIs)
+{
+    SaveProject(project, "DSN=Lake;UID=ops;");
+    const std::string saved = ReadExportFile(project);
+    const std::string archive = home / "plain.qdb";
+    ASSERT_EQ(WriteQdbArchive(archive.c_str(), project.c_str(), kQdbPeriodMonth, LocalTime(2024, 1, 2),
+                              LocalTime(2024, 1, 2), FALSE),
+              1);
+    fs::remove_all(users);
+    ASSERT_TRUE(RestoreBackupArchive(archive.c_str(), FALSE)) << shell.diag;
+    EXPECT_EQ(ReadExportFile(project), saved);
+}
+
+// A project file that does not read as a project cannot be checked for a
+// password: no archive is written, and the failure is said.
+TEST_F(QdbReportArchiveTest, AnUnreadableProjectIsNotPacked)
+{
+    Write(project, "not a project");
+    const std::string archive = home / "refused.qdb";
+    EXPECT_EQ(WriteQdbArchive(archive.c_str(), project.c_str(), kQdbPeriodMonth, LocalTime(2024, 1, 2),
+                              LocalTime(2024, 1, 2), FALSE),
+              0);
+    EXPECT_FALSE(fs::exists(archive));
+    EXPECT_TRUE(shell.DiagHas("Unable to read the project")) << shell.diag;
+    EXPECT_TRUE(shell.DiagHas("Unable to write the QDB archive")) << shell.diag;
 }
 
 } // namespace
