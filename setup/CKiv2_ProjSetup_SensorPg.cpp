@@ -9,6 +9,7 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "project/CQuorixDoc.h"
 #include "project/channels/ChannelBuilders.h"
+#include "project/channels/LoggerSensorNode.h"
 #include "project/channels/SensorChannelAdder.h"
 #include "setup/CSetupSheetPictures.h"
 #include "setup/SensorDataSrcMaker.h"
@@ -188,7 +189,7 @@ BOOL CKiv2_ProjSetup_SensorPg::AddSensor()
 
     // The node is this Add's own until an add operation hangs it under
     // its parent; a cancelled or failed Add deletes it.
-    std::unique_ptr<CKiv_DevNode> pNode(MakeSensorNode(*pParent, *pEntry));
+    std::unique_ptr<CKiv_DevNode> pNode = loggersensornode::MakeSensorNode(*pParent, *pEntry);
     if (!Dispatch({nDevIdx, *pParent, *pNode, *pEntry}))
         return FALSE;
     CKiv_DevNode& node = *pNode.release();
@@ -265,18 +266,6 @@ BOOL CKiv2_ProjSetup_SensorPg::CheckLoggerParent(const CKiv_DevNode& parent, con
     return TRUE;
 }
 
-CKiv_DevNode* CKiv2_ProjSetup_SensorPg::MakeSensorNode(CKiv_DevNode& parent, const CKiv_DevLibNode& entry)
-{
-    auto* pNode = new CKiv_DevNode(entry.GetDevNID(), CAT_SECONDARY);
-    CKiv_DevLibNode& copy = pNode->GetLibNode();
-    copy.CopyFrom(entry);
-    // Wired as a sensor: its secondary connection, over the logger's link.
-    copy.GetCurConn().CopyFrom(entry.GetSecConn());
-    copy.GetCurPortInfo().Copy(parent.GetLibNode().GetCurPortInfo());
-    pNode->GetCommOption().Copy(parent.GetCommOption());
-    return pNode;
-}
-
 BOOL CKiv2_ProjSetup_SensorPg::Dispatch(const AddTarget& target)
 {
     const CKiv_DevLibNode& copy = target.node.GetLibNode();
@@ -300,10 +289,7 @@ void CKiv2_ProjSetup_SensorPg::AfterLoggerSensorAdded(CKiv_DevNode& parent, CKiv
     CBaseDataSrc* pDataSrc = LoggerDataSrc(parent);
     pDataSrc->SetReprogramRequired(TRUE);
     GetDocument()->ClearFlagBit(1);
-    if (pDataSrc->GetNextSensorID() >= 0) {
-        node.m_nSensorUID = pDataSrc->GetNextSensorID();
-        pDataSrc->SetNextSensorID(node.m_nSensorUID + 1);
-    }
+    loggersensornode::GiveSensorUID(*pDataSrc, node);
 }
 
 // ---- The add operations
@@ -464,11 +450,7 @@ BOOL CKiv2_ProjSetup_SensorPg::AddOwnDataSrc(const AddTarget& target, BOOL bLogT
 
 void CKiv2_ProjSetup_SensorPg::AttachNode(const AddTarget& target, int nDataSrcIdx)
 {
-    target.node.SetName(m_strName);
-    target.node.SetDesc(m_strDesc);
-    target.node.SetDataSrcIdx(nDataSrcIdx);
-    target.node.SetParent(&target.parent);
-    target.parent.AddChild(&target.node);
+    loggersensornode::AttachSensorNode(target.parent, target.node, nDataSrcIdx, m_strName, m_strDesc);
 }
 
 CBaseDataSrc* CKiv2_ProjSetup_SensorPg::LoggerDataSrc(const CKiv_DevNode& parent) const

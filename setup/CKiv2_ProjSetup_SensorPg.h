@@ -63,9 +63,6 @@ private:
     CKiv_DevNode* FindParent(const CKiv_DevLibNode& entry, const CKiv2_SiteObj*& pSite, int& nDevIdx);
     BOOL CheckComputerParent(const CKiv_DevNode& parent, const CKiv_DevLibNode& entry) const;
     BOOL CheckLoggerParent(const CKiv_DevNode& parent, const CKiv_DevLibNode& entry, const CKiv2_SiteObj& site);
-    // A node of level 2 over a copy of the entry, wired as a sensor of the
-    // parent.
-    static CKiv_DevNode* MakeSensorNode(CKiv_DevNode& parent, const CKiv_DevLibNode& entry);
     BOOL Dispatch(const AddTarget& target);
     void AfterLoggerSensorAdded(CKiv_DevNode& parent, CKiv_DevNode& node);
 

@@ -11,7 +11,6 @@
 #include "datasrc/CBaseDataSrc.h"
 #include "drivers/korvane/loggers/C420maConfig.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
-#include "drivers/korvane/loggers/CKorvaneParmSrc.h"
 #include "platform/ui/CPropertySheet.h"
 #include "setup/CKiv2_ProjSetupSht.h"
 #include "setup/CKiv2_SetupLoggerPg.h"
@@ -93,22 +92,6 @@ protected:
     }
 };
 
-// The sensors the Sensor page would have added to the logger node: one per
-// channel of the logger, each addressing as many of the logger's
-// parameters as its channel logs.
-void AddSensorsForChannels(CQuorixDoc& doc, CKiv_DevNode& logger)
-{
-    auto& parmSrc = dynamic_cast<CKorvaneParmSrc&>(*doc.GetDataSrc(logger.GetDataSrcIdx())->GetParmSrc());
-    const C420maConfigPtrArray& channels = parmSrc.GetKorvaneConfig()->Get420maConfigs();
-    int nParm = 0;
-    for (int i = 0; i < channels.GetSize(); ++i) {
-        auto* pSensor = new CKiv_DevNode(0x001D0001, 2);
-        for (int j = 0; j < channels.GetAt(i)->GetNumParm(); ++j)
-            pSensor->AddParmAddr(logger.GetDataSrcIdx(), nParm++);
-        logger.AddChild(pSensor);
-    }
-}
-
 // Fifteen minutes set on the Log page and programmed on the Finish page
 // are what the logger's Setup sheet shows, also after the project (whose
 // loggers are interrogated) is opened again.
@@ -128,7 +111,6 @@ TEST_F(ProjectSetupLogRoadsTest, LogPageIntervalsReachTheSetupSheetAfterTheProje
     CQuorixDoc* doc = OpenSample();
     ASSERT_NE(doc, nullptr) << DiagText();
     CKiv_DevNode& logger = *doc->m_SiteArray.GetSiteAt(0)->GetDev(0);
-    AddSensorsForChannels(*doc, logger);
     ASSERT_TRUE(doc->GetDataSrc(logger.GetDataSrcIdx())->GetInterrogateSch()->IsEnabled());
 
     responder.AnswerMessageBox(IDYES); // program it
@@ -176,7 +158,6 @@ TEST_F(ProjectSetupLogRoadsTest, LettersInAnIntervalAreRefusedWithAMessage)
     CQuorixDoc* doc = OpenSample();
     ASSERT_NE(doc, nullptr) << DiagText();
     CKiv_DevNode& logger = *doc->m_SiteArray.GetSiteAt(0)->GetDev(0);
-    AddSensorsForChannels(*doc, logger);
     const CKiv_DevLibNode& entry = logger.GetLibNode();
     const int nLogBefore = entry.GetLogInterval();
     const int nSampleBefore = entry.GetSampleInterval();

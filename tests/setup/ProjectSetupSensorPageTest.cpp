@@ -229,6 +229,7 @@ TEST_F(ProjectSetupSensorPageTest, AddSaysWhyItRefuses)
     CKiv_DevNode& computer = AddPrimary(*site, kProjectSetupSensorPageComputer, -1);
     const std::vector<DWORD> parmsBefore = LoggerParms();
     const int nChannelsBefore = Channels(*loggerSrc).GetSize();
+    const int nSensorsBefore = logger->GetChildCount();
 
     struct Step {
         CKiv_DevNode* pHighlight; // null: the site
@@ -276,7 +277,8 @@ TEST_F(ProjectSetupSensorPageTest, AddSaysWhyItRefuses)
     ASSERT_EQ(shown.size(), std::size(steps));
     for (size_t i = 0; i < shown.size(); ++i)
         EXPECT_EQ(shown[i], steps[i].message) << i;
-    for (const CKiv_DevNode* pNode : {logger, &import, &computer})
+    EXPECT_EQ(logger->GetChildCount(), nSensorsBefore);
+    for (const CKiv_DevNode* pNode : {&import, &computer})
         EXPECT_EQ(pNode->GetChildCount(), 0);
     EXPECT_EQ(LoggerParms(), parmsBefore);
     EXPECT_EQ(Channels(*loggerSrc).GetSize(), nChannelsBefore);
@@ -292,6 +294,7 @@ TEST_F(ProjectSetupSensorPageTest, AnalogSensorsGoIntoTheLoggerAtOnce)
 {
     const std::vector<DWORD> parmsBefore = LoggerParms();
     const int nChannelsBefore = Channels(*loggerSrc).GetSize();
+    const int nSensorsBefore = logger->GetChildCount();
     loggerSrc->SetNextSensorID(7);
     bool bLoggerHighlighted = false;
     RunOnSensorPage([&](CKiv2_ProjSetupSht&, SensorPg& page) {
@@ -313,7 +316,7 @@ TEST_F(ProjectSetupSensorPageTest, AnalogSensorsGoIntoTheLoggerAtOnce)
     EXPECT_TRUE(responder.MessageTexts().empty()) << ::testing::PrintToString(responder.MessageTexts());
     EXPECT_TRUE(bLoggerHighlighted) << "the logger is highlighted again for the next sensor";
 
-    ASSERT_EQ(logger->GetChildCount(), 2);
+    ASSERT_EQ(logger->GetChildCount(), nSensorsBefore + 2);
     const int nFirstParm = static_cast<int>(parmsBefore.size());
     struct Expected {
         const char* name;
@@ -321,7 +324,7 @@ TEST_F(ProjectSetupSensorPageTest, AnalogSensorsGoIntoTheLoggerAtOnce)
     };
     const Expected expected[] = {{"Inlet level", 7}, {"Outlet level", -1}};
     for (int i = 0; i < 2; ++i) {
-        const CKiv_DevNode& sensor = *logger->GetChild(i);
+        const CKiv_DevNode& sensor = *logger->GetChild(nSensorsBefore + i);
         EXPECT_EQ(sensor.GetName(), expected[i].name);
         EXPECT_EQ(sensor.GetCategory(), CAT_SECONDARY);
         EXPECT_EQ(sensor.GetDevNID(), k420mA);
@@ -334,7 +337,7 @@ TEST_F(ProjectSetupSensorPageTest, AnalogSensorsGoIntoTheLoggerAtOnce)
         EXPECT_EQ(sensor.GetLibNode().GetConnType(), LibraryEntry(k420mA).GetSecConn().m_nConnType)
             << "wired through its secondary connection";
     }
-    EXPECT_EQ(logger->GetChild(0)->GetDesc(), "Pressure transducer");
+    EXPECT_EQ(logger->GetChild(nSensorsBefore)->GetDesc(), "Pressure transducer");
     EXPECT_EQ(loggerSrc->GetNextSensorID(), -1) << "8 after the first, then left as set";
 
     std::vector<DWORD> parmsAfter = parmsBefore;
@@ -361,6 +364,7 @@ TEST_F(ProjectSetupSensorPageTest, RefusedSensorLeavesTheLoggerAsItWas)
     const std::vector<DWORD> parmsBefore = LoggerParms();
     const int nChannelsBefore = Channels(*loggerSrc).GetSize();
     const int nSensorIDBefore = loggerSrc->GetNextSensorID();
+    const int nSensorsBefore = logger->GetChildCount();
     int nSelectedInSheet = -1;
     RunOnSensorPage([&](CKiv2_ProjSetupSht&, SensorPg& page) {
         ClickDevice(page, *doc, *logger);
@@ -375,7 +379,7 @@ TEST_F(ProjectSetupSensorPageTest, RefusedSensorLeavesTheLoggerAsItWas)
     });
     EXPECT_EQ(responder.PendingWindowActions(), 0);
     EXPECT_EQ(nSelectedInSheet, 2) << "both parameters reached the sheet";
-    EXPECT_EQ(logger->GetChildCount(), 0);
+    EXPECT_EQ(logger->GetChildCount(), nSensorsBefore);
     EXPECT_EQ(LoggerParms(), parmsBefore);
     EXPECT_EQ(loggerSrc->GetParmObjCount(), static_cast<int>(parmsBefore.size()));
     EXPECT_EQ(Channels(*loggerSrc).GetSize(), nChannelsBefore);
@@ -392,6 +396,7 @@ TEST_F(ProjectSetupSensorPageTest, ALevelToFlowParameterGoesThroughItsSheetIntoT
     const std::vector<DWORD> parmsBefore = LoggerParms();
     ASSERT_GE(parmsBefore.size(), 2u);
     const int nChannelsBefore = Channels(*loggerSrc).GetSize();
+    const int nSensorsBefore = logger->GetChildCount();
     size_t nOffered = 0;
     RunOnSensorPage([&](CKiv2_ProjSetupSht&, SensorPg& page) {
         ClickDevice(page, *doc, *logger);
@@ -416,8 +421,8 @@ TEST_F(ProjectSetupSensorPageTest, ALevelToFlowParameterGoesThroughItsSheetIntoT
     });
     EXPECT_EQ(responder.PendingWindowActions(), 0);
     EXPECT_EQ(nOffered, parmsBefore.size());
-    ASSERT_EQ(logger->GetChildCount(), 1);
-    const CKiv_DevLibNode& entry = logger->GetChild(0)->GetLibNode();
+    ASSERT_EQ(logger->GetChildCount(), nSensorsBefore + 1);
+    const CKiv_DevLibNode& entry = logger->GetChild(nSensorsBefore)->GetLibNode();
     EXPECT_EQ(entry.GetDevNID(), kLevelToFlow);
     EXPECT_EQ(entry.m_nCalcSrc1, 1);
     ASSERT_EQ(Channels(*loggerSrc).GetSize(), nChannelsBefore + 1);
@@ -443,6 +448,7 @@ TEST_F(ProjectSetupSensorPageTest, ABlendParameterGoesThroughItsSheetIntoTheLogg
     file.close();
     const std::vector<DWORD> parmsBefore = LoggerParms();
     ASSERT_GE(parmsBefore.size(), 2u);
+    const int nSensorsBefore = logger->GetChildCount();
     RunOnSensorPage([&](CKiv2_ProjSetupSht&, SensorPg& page) {
         ClickDevice(page, *doc, *logger);
         PickDevice(page, kBlend);
@@ -459,8 +465,8 @@ TEST_F(ProjectSetupSensorPageTest, ABlendParameterGoesThroughItsSheetIntoTheLogg
         CUserInput::Press(page, ProjectSetupSensorPageBasePg::IDC_ADD);
     });
     EXPECT_EQ(responder.PendingWindowActions(), 0);
-    ASSERT_EQ(logger->GetChildCount(), 1);
-    const CKiv_DevArgArray& args = logger->GetChild(0)->GetLibNode().GetArgList();
+    ASSERT_EQ(logger->GetChildCount(), nSensorsBefore + 1);
+    const CKiv_DevArgArray& args = logger->GetChild(nSensorsBefore)->GetLibNode().GetArgList();
     ASSERT_GE(args.GetSize(), 3);
     EXPECT_EQ(args.GetAt(0)->m_fValue, 0.0f);
     EXPECT_EQ(args.GetAt(1)->m_fValue, 1.0f);
@@ -468,10 +474,10 @@ TEST_F(ProjectSetupSensorPageTest, ABlendParameterGoesThroughItsSheetIntoTheLogg
     EXPECT_EQ(LoggerParms().size(), parmsBefore.size() + 1) << "the derived parameter";
 }
 
-// Next asks to go back when the project has no sensor (Yes stays on the
-// page) or no logger at all (Yes goes back to the Logger page); No moves
-// on to the Output page either way, and a project with a sensor is not
-// asked.
+// A project with a sensor (the sample as shipped) is not asked; Next asks
+// to go back when the project has no sensor (Yes stays on the page) or no
+// logger at all (Yes goes back to the Logger page); No moves on to the
+// Output page either way.
 TEST_F(ProjectSetupSensorPageTest, NextAsksForWhatTheProjectLacks)
 {
     struct Leave {
@@ -499,10 +505,14 @@ TEST_F(ProjectSetupSensorPageTest, NextAsksForWhatTheProjectLacks)
     const Leave noLogger[] = {{IDYES, kNoLoggerQuestion, 2}, {IDNO, kNoLoggerQuestion, 4}};
     std::vector<Shown> shown;
     RunOnSensorPage([&](CKiv2_ProjSetupSht& sheet, SensorPg& page) {
-        for (const Leave& step : noSensor)
-            shown.push_back(leave(sheet, step));
-        logger->AddChild(new CKiv_DevNode(k420mA, CAT_SECONDARY));
         for (const Leave& step : withSensor)
+            shown.push_back(leave(sheet, step));
+        // Every sensor taken out of the project.
+        for (int d = 0; d < site->GetDevCount(); ++d) {
+            while (site->GetDev(d)->GetChildCount() > 0)
+                delete site->GetDev(d)->RemoveChild(0);
+        }
+        for (const Leave& step : noSensor)
             shown.push_back(leave(sheet, step));
         // Every logger removed from the project.
         while (site->GetDevCount() > 0) {
@@ -514,8 +524,8 @@ TEST_F(ProjectSetupSensorPageTest, NextAsksForWhatTheProjectLacks)
             shown.push_back(leave(sheet, step));
     });
     EXPECT_EQ(responder.PendingWindowActions(), 0);
-    std::vector<Leave> expected(std::begin(noSensor), std::end(noSensor));
-    expected.insert(expected.end(), std::begin(withSensor), std::end(withSensor));
+    std::vector<Leave> expected(std::begin(withSensor), std::end(withSensor));
+    expected.insert(expected.end(), std::begin(noSensor), std::end(noSensor));
     expected.insert(expected.end(), std::begin(noLogger), std::end(noLogger));
     ASSERT_EQ(shown.size(), expected.size());
     for (size_t i = 0; i < shown.size(); ++i) {

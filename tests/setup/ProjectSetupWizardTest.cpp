@@ -76,21 +76,6 @@ CKorvaneConfig& LoggerConfig(CQuorixDoc& doc, int nDataSrc)
     return *dynamic_cast<CKorvaneParmSrc&>(*doc.GetDataSrc(nDataSrc)->GetParmSrc()).GetKorvaneConfig();
 }
 
-// The sensors the Sensor page would have added to the logger node: one per
-// channel of the logger, each addressing as many of the logger's
-// parameters as its channel logs.
-void AddChannelSensors(CQuorixDoc& doc, CKiv_DevNode& logger)
-{
-    const C420maConfigPtrArray& channels = LoggerConfig(doc, logger.GetDataSrcIdx()).Get420maConfigs();
-    int nParm = 0;
-    for (int i = 0; i < channels.GetSize(); ++i) {
-        auto* pSensor = new CKiv_DevNode(0x001D0001, 2);
-        for (int j = 0; j < channels.GetAt(i)->GetNumParm(); ++j)
-            pSensor->AddParmAddr(logger.GetDataSrcIdx(), nParm++);
-        logger.AddChild(pSensor);
-    }
-}
-
 // Pages Intro to Finish.
 void NextToFinish(CWnd& window)
 {
@@ -327,7 +312,6 @@ TEST_F(ProjectSetupWizardTest, ProgramPelkWritesTheOutputAndLogSettingsToTheLogg
     CQuorixDoc* doc = OpenSample();
     ASSERT_NE(doc, nullptr) << DiagText();
     CKiv_DevNode& logger = *doc->m_SiteArray.GetSiteAt(0)->GetDev(0);
-    AddChannelSensors(*doc, logger);
     CKiv_DevLibNode& entry = logger.GetLibNode();
     SetProgrammableIntervals(entry);
     entry.m_bGOESOutput = 1;
@@ -394,7 +378,6 @@ TEST_F(ProjectSetupWizardTest, ControlOutputAddedAndEditedOnTheOutputPageIsProgr
     CQuorixDoc* doc = OpenSample();
     ASSERT_NE(doc, nullptr) << DiagText();
     CKiv_DevNode& logger = *doc->m_SiteArray.GetSiteAt(0)->GetDev(0);
-    AddChannelSensors(*doc, logger);
     SetProgrammableIntervals(logger.GetLibNode());
     CBaseDataSrc& dataSrc = *doc->GetDataSrc(logger.GetDataSrcIdx());
     ASSERT_GE(dataSrc.GetParmObjCount(), 2);
@@ -491,8 +474,9 @@ TEST_F(ProjectSetupWizardTest, ControlOutputAddedAndEditedOnTheOutputPageIsProgr
         << ::testing::PrintToString(logger720.Events());
 }
 
-// Sensors that do not match the logger's channels stop Program Pelk before
-// anything reaches the logger; Finish then lists every logger still to be
+// Sensors that do not match the logger's channels (one of the logger's
+// sensor nodes gone, its channel left) stop Program Pelk before anything
+// reaches the logger; Finish then lists every logger still to be
 // programmed, and Yes keeps the wizard open.
 TEST_F(ProjectSetupWizardTest, AFailedChannelBindingProgramsNothingAndFinishListsTheLoggers)
 {
@@ -501,6 +485,8 @@ TEST_F(ProjectSetupWizardTest, AFailedChannelBindingProgramsNothingAndFinishList
     CKiv2_SiteObj& site = *doc->m_SiteArray.GetSiteAt(0);
     ASSERT_GE(site.GetDevCount(), 2);
     const int nChannels = LoggerConfig(*doc, site.GetDev(0)->GetDataSrcIdx()).Get420maConfigs().GetSize();
+    ASSERT_EQ(site.GetDev(0)->GetChildCount(), nChannels);
+    delete site.GetDev(0)->RemoveChild(nChannels - 1);
     std::vector<CString> names;
     for (int d = 0; d < 2; ++d) {
         doc->GetDataSrc(site.GetDev(d)->GetDataSrcIdx())->SetReprogramRequired(TRUE);
@@ -510,7 +496,6 @@ TEST_F(ProjectSetupWizardTest, AFailedChannelBindingProgramsNothingAndFinishList
 
     CKiv2_ProjSetupSht* pSheetSeen = nullptr;
     bool bStayed = false;
-    responder.AnswerMessageBox(IDNO);  // no sensor: do not go back
     responder.AnswerMessageBox(IDYES); // program it
     responder.AnswerMessageBox(IDOK);
     responder.AnswerMessageBox(IDOK);
@@ -529,22 +514,19 @@ TEST_F(ProjectSetupWizardTest, AFailedChannelBindingProgramsNothingAndFinishList
     CString ask;
     ask.Format("Device '%s' has not been programmed.  Would you like to program it?", names[0].GetString());
     CString count;
-    count.Format("Num sec node (0) != size of config array (%d).", nChannels);
+    count.Format("Num sec node (%d) != size of config array (%d).", nChannels - 1, nChannels);
     CString failed;
     failed.Format("Failed to program '%s'.", names[0].GetString());
     CString list;
     list.Format("The following devices have not been programmed: %s; %s.\n\nData collection will not begin until "
                 "they are programmed.  Do you want go back and program the data logger?",
                 names[0].GetString(), names[1].GetString());
-    const CString noSensor = "No sensor exists in the project.  If you want to add a new sensor, select 'Yes' then "
-                             "follow the instruction on top of this wizard.\n\nDo you want to go back and add sensor "
-                             "to the project?";
-    EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{noSensor, ask, count, failed, list, list}));
+    EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{ask, count, failed, list, list}));
     EXPECT_TRUE(doc->GetDataSrc(site.GetDev(0)->GetDataSrcIdx())->IsReprogramRequired());
     // Nothing was sent to the logger.
     const std::vector<std::string> events = loggers.Events();
     EXPECT_EQ(static_cast<int>(events.size()), nEventsBefore) << ::testing::PrintToString(events);
-    EXPECT_TRUE(Contains(DiagText(), "Num sec node (0) != size of config array"));
+    EXPECT_TRUE(Contains(DiagText(), count.GetString()));
 }
 
 // The wizard's command is a command of the program now, and the site

@@ -263,17 +263,23 @@ TEST_F(SampleRunViewTest, DataMarkingListsEachLoggersParametersAndShowsTheMonths
         auto& dialog = dynamic_cast<CDataMarkingDlg&>(window);
         CTreeCtrl& tree = dialog.GetTree();
         HTREEITEM site = tree.GetRootItem();
+        // Each logger's parameters hang under its sensors.
         for (HTREEITEM dev = site != nullptr ? tree.GetChildItem(site) : nullptr; dev != nullptr;
              dev = tree.GetNextSiblingItem(dev)) {
             parmTexts.emplace_back();
-            for (HTREEITEM parm = tree.GetChildItem(dev); parm != nullptr; parm = tree.GetNextSiblingItem(parm))
-                parmTexts.back().emplace_back(tree.GetItemText(parm).GetString());
+            for (HTREEITEM sensor = tree.GetChildItem(dev); sensor != nullptr; sensor = tree.GetNextSiblingItem(sensor)) {
+                for (HTREEITEM parm = tree.GetChildItem(sensor); parm != nullptr; parm = tree.GetNextSiblingItem(parm))
+                    parmTexts.back().emplace_back(tree.GetItemText(parm).GetString());
+            }
         }
-        // The user picks the outfall logger's first parameter.
+        // The user picks the outfall logger's first parameter, under its
+        // first sensor.
         HTREEITEM outfall = site != nullptr ? tree.GetNextSiblingItem(tree.GetChildItem(site)) : nullptr;
-        HTREEITEM first = outfall != nullptr ? tree.GetChildItem(outfall) : nullptr;
+        HTREEITEM probe = outfall != nullptr ? tree.GetChildItem(outfall) : nullptr;
+        HTREEITEM first = probe != nullptr ? tree.GetChildItem(probe) : nullptr;
         if (first != nullptr) {
             tree.Expand(outfall, TVE_EXPAND);
+            tree.Expand(probe, TVE_EXPAND);
             TreeMouse mouse(tree);
             mouse.Click(mouse.LabelOf(first));
         }

@@ -26,7 +26,10 @@
 namespace {
 
 constexpr const char* kOtherSite = "Outlet Weir";
-constexpr const char* kSensorName = "Inlet probe";
+// The sample's loggers each carry the probe and the battery sensor
+// (tools/sampleproject); the probe logs the first two parameters.
+constexpr const char* kSensorName = "Water quality probe";
+constexpr int kSampleSensorCount = 2;
 constexpr const char* kNewLoggerName = "North Inlet";
 
 class SiteTreeEndToEndTest : public SampleProjectTest {
@@ -107,20 +110,13 @@ protected:
         mouse.Release(mouse.LabelOf(onto));
     }
 
-    // A second site and, on the inlet logger, a sensor of its first two
-    // parameters, saved: the tree the user then works on.
-    void AddSiteAndSensor(CQuorixDoc& doc)
+    // A second site, saved: the tree the user then works on.
+    void AddSite(CQuorixDoc& doc)
     {
         auto* site = new CKiv2_SiteObj;
         site->SetName(kOtherSite);
         site->SetSiteID(doc.m_SiteArray.m_nNextSiteID++);
         doc.m_SiteArray.Add(site);
-        auto* sensor = new CKiv_DevNode;
-        sensor->SetName(kSensorName);
-        sensor->SetDataSrcIdx(0);
-        sensor->AddParmAddr(0, 0);
-        sensor->AddParmAddr(0, 1);
-        doc.m_SiteArray.GetSiteAt(0)->GetDev(0)->AddChild(sensor);
         ASSERT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
         doc.RefreshSiteTree();
     }
@@ -131,7 +127,7 @@ TEST_F(SiteTreeEndToEndTest, RenameDragAndDisableAreKeptAndTheLoggersStillAnswer
     CQuorixDoc* doc = OpenSample();
     ASSERT_NE(doc, nullptr) << DiagText();
     ASSERT_NE(Panel(), nullptr);
-    AddSiteAndSensor(*doc);
+    AddSite(*doc);
     doc = Reopen();
     ASSERT_NE(doc, nullptr) << DiagText();
     ASSERT_EQ(doc->m_SiteArray.GetSize(), 2);
@@ -151,12 +147,13 @@ TEST_F(SiteTreeEndToEndTest, RenameDragAndDisableAreKeptAndTheLoggersStillAnswer
     EXPECT_EQ(doc->m_SiteArray.GetSiteAt(0)->GetDev(0)->GetName(), kNewLoggerName);
     EXPECT_EQ(doc->GetDataSrc(0)->GetName(), kNewLoggerName);
 
-    // Drag the sensor onto the outfall logger, then that logger onto the
-    // other site; File > Save keeps both.
+    // Drag the inlet's probe onto the outfall logger, then that logger onto
+    // the other site; File > Save keeps both.
     ExpandAll();
+    ASSERT_EQ(doc->m_SiteArray.GetSiteAt(0)->GetDev(0)->GetChild(0)->GetName(), kSensorName);
     Drag(Find(0, 0, 0), Find(0, 1));
-    ASSERT_EQ(doc->m_SiteArray.GetSiteAt(0)->GetDev(0)->GetChildCount(), 0) << DiagText();
-    ASSERT_EQ(doc->m_SiteArray.GetSiteAt(0)->GetDev(1)->GetChildCount(), 1);
+    ASSERT_EQ(doc->m_SiteArray.GetSiteAt(0)->GetDev(0)->GetChildCount(), kSampleSensorCount - 1) << DiagText();
+    ASSERT_EQ(doc->m_SiteArray.GetSiteAt(0)->GetDev(1)->GetChildCount(), kSampleSensorCount + 1);
     ExpandAll();
     Drag(Find(0, 1), Find(1));
     ASSERT_EQ(doc->m_SiteArray.GetSiteAt(0)->GetDevCount(), 1);
@@ -169,9 +166,14 @@ TEST_F(SiteTreeEndToEndTest, RenameDragAndDisableAreKeptAndTheLoggersStillAnswer
     ASSERT_EQ(doc->m_SiteArray.GetSiteAt(1)->GetDevCount(), 1);
     CKiv_DevNode* outfall = doc->m_SiteArray.GetSiteAt(1)->GetDev(0);
     EXPECT_EQ(outfall->GetDataSrcIdx(), 1);
-    ASSERT_EQ(outfall->GetChildCount(), 1);
-    CKiv_DevNode* sensor = outfall->GetChild(0);
-    EXPECT_EQ(sensor->GetName(), kSensorName);
+    ASSERT_EQ(outfall->GetChildCount(), kSampleSensorCount + 1);
+    int nMoved = -1;
+    for (int i = 0; i < outfall->GetChildCount(); ++i) {
+        if (outfall->GetChild(i)->GetName() == kSensorName && outfall->GetChild(i)->GetParmAddr(0)->m_nDataSrcIdx == 0)
+            nMoved = i;
+    }
+    ASSERT_GE(nMoved, 0) << "the inlet's probe hangs under the outfall logger";
+    CKiv_DevNode* sensor = outfall->GetChild(nMoved);
     ASSERT_EQ(sensor->GetParmAddrCount(), 2);
     EXPECT_EQ(sensor->GetParmAddr(0)->m_nDataSrcIdx, 0) << "its parameters stay with the logger that logs them";
     EXPECT_EQ(doc->GetDataSrc(1)->GetName(), outfallName);
@@ -179,7 +181,7 @@ TEST_F(SiteTreeEndToEndTest, RenameDragAndDisableAreKeptAndTheLoggersStillAnswer
     // Disable the sensor: chosen in the tree, then the tree's command; no
     // field note. The project is saved at once.
     ExpandAll();
-    HTREEITEM sensorItem = Find(1, 0, 0);
+    HTREEITEM sensorItem = Find(1, 0, nMoved);
     ASSERT_NE(sensorItem, nullptr);
     // The panel fits the tree to the rows it had; items opened since may
     // lie below its edge.
@@ -188,11 +190,11 @@ TEST_F(SiteTreeEndToEndTest, RenameDragAndDisableAreKeptAndTheLoggersStillAnswer
     ASSERT_EQ(Tree().GetSelectedItem(), sensorItem);
     responder.AnswerMessageBox(IDNO);
     app->m_pMainWnd->SendMessage(WM_COMMAND, CKiv2_SiteTreeCtrl::ID_TREE_ENABLE_DISABLE, 0);
-    EXPECT_FALSE(doc->m_SiteArray.GetSiteAt(1)->GetDev(0)->GetChild(0)->IsEnabled()) << DiagText();
+    EXPECT_FALSE(doc->m_SiteArray.GetSiteAt(1)->GetDev(0)->GetChild(nMoved)->IsEnabled()) << DiagText();
     Screenshot("SiteTreeEndToEnd-disabled.png");
     doc = Reopen();
     ASSERT_NE(doc, nullptr) << DiagText();
-    EXPECT_FALSE(doc->m_SiteArray.GetSiteAt(1)->GetDev(0)->GetChild(0)->IsEnabled());
+    EXPECT_FALSE(doc->m_SiteArray.GetSiteAt(1)->GetDev(0)->GetChild(nMoved)->IsEnabled());
     EXPECT_TRUE(doc->m_SiteArray.GetSiteAt(1)->GetDev(0)->IsEnabled()) << "the logger itself stays on";
 
     // Both loggers still answer and their readings are stored.

@@ -5,13 +5,18 @@
 #include "comm/CCommPortInfo.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CInterrogateSch.h"
-#include "drivers/korvane/loggers/C420maConfig.h"
+#include "drivers/korvane/loggers/C420maConfigPtrArray.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "drivers/korvane/loggers/CPelkParmSrc.h"
 #include "model/CKiv2_SiteObj.h"
+#include "model/CKiv_DevLib.h"
+#include "model/CKiv_DevLibNode.h"
 #include "model/CKiv_DevNode.h"
 #include "model/CParmNID.h"
+#include "model/DevLibServices.h"
 #include "project/CQuorixDoc.h"
+#include "project/channels/LoggerSensorNode.h"
+#include "project/channels/SensorChannelAdder.h"
 
 #include <memory>
 #include <string>
@@ -22,17 +27,13 @@ namespace {
 // The firmware whose records log every value as a 32-bit float.
 constexpr WORD kLoggerFirmware = 800;
 constexpr WORD kLoggerHardwareRev = 8;
+// Where a logger node's entry says the logged values go.
+constexpr int kLogToLoggerMemory = 1;
+constexpr int kLogToPC = 2;
 
-void FillParmNIDs(CDWordArray& nids)
-{
-    nids.RemoveAll();
-    for (const SampleParm& parm : kParms)
-        nids.Add(MakeParmNID(parm.group, parm.unit));
-}
-
-// The logger's channels as the sample's loggers log them; what an
-// identification of the logger would have filled in.
-void ConfigureChannels(CPelkParmSrc& source)
+// The logger as an identification would have read it: its model and the
+// intervals it logs and samples at. The channels come with its sensors.
+void ConfigureLogger(CPelkParmSrc& source)
 {
     CKorvaneConfig& config = *source.GetKorvaneConfig();
     config.m_wModel = kLoggerFirmware;
@@ -40,21 +41,62 @@ void ConfigureChannels(CPelkParmSrc& source)
     config.m_wHardwareRev = kLoggerHardwareRev;
     config.m_dwLogInterval = kLogSeconds;
     config.m_dwSampleInterval = kSampleSeconds;
-    C420maConfig* pChannel = nullptr;
-    for (const SampleParm& parm : kParms) {
-        if (pChannel == nullptr || pChannel->m_nType != parm.channelType) {
-            pChannel = new C420maConfig;
-            pChannel->m_nType = parm.channelType;
-            pChannel->m_ParmNIDs.RemoveAll();
-            config.m_Channels.Add(pChannel);
-        }
-        pChannel->m_ParmNIDs.Add(MakeParmNID(parm.group, parm.unit));
-    }
-    CDWordArray nids;
-    FillParmNIDs(nids);
-    source.GetDevNIDList().Copy(nids);
     // The logger logs; the computer uploads what it logged.
     config.SetLoggerAttached(FALSE);
+}
+
+// The logger node's settings, which the setup wizard's Log and Output
+// pages show and Program Pelk writes back, are those the logger runs with.
+void MatchNodeToLogger(CKiv_DevLibNode& entry, const CKorvaneConfig& config)
+{
+    entry.SetLogInterval(static_cast<int>(config.m_dwLogInterval));
+    entry.SetSampleInterval(static_cast<int>(config.m_dwSampleInterval));
+    entry.SetLogValueType(kLogValueAverage);
+    entry.SetLogChoice(config.IsNotLoggerAttached() ? kLogToLoggerMemory : kLogToPC);
+    entry.SetLogMemoryMode(static_cast<int>(config.m_dwLogMemoryMode));
+    entry.SetLogMode(static_cast<int>(config.m_dwLogMode));
+    entry.SetTriggerText(config.m_strLogModeText);
+    const C420maConfigPtrArray& outputs = config.Get420maConfigs();
+    entry.SetMaintSwitchEnabled(static_cast<int>(outputs.m_dwMaintSwitch));
+    entry.SetMaintSwitchChannel(static_cast<int>(outputs.m_dwMaintSwitchInput));
+    entry.SetGOESEnabled(static_cast<int>(outputs.m_dwGOESEnable));
+    entry.SetGOESNoFormatID(static_cast<int>(outputs.m_dwGOESOmitFormatID));
+    entry.SetGOESPort(static_cast<int>(outputs.m_dwGOESPort));
+    entry.SetGOESFormat(static_cast<int>(outputs.m_dwGOESFormat));
+    entry.SetGOESDecimals(static_cast<int>(outputs.m_dwGOESDecimals));
+    entry.SetGOESInterval(static_cast<int>(outputs.m_dwGOESInterval));
+    entry.SetGOESOffset(static_cast<int>(outputs.m_dwGOESOffset));
+}
+
+// One sensor added to the logger as the setup wizard's Sensor page adds
+// it: a node over its library entry with the parameters chosen on its
+// sheet, its channel record and parameters in the logger, the node under
+// the logger.
+BOOL AddSensor(CKiv_DevNode& logger, int nLoggerIdx, CBaseDataSrc& loggerDataSrc, const SampleSensor& sensor,
+               std::string& error)
+{
+    const CKiv_DevLib* pLib = GetAppDevLib();
+    const CKiv_DevLibNode* pEntry = pLib != nullptr ? pLib->FindDevLibNode(sensor.dwDevNID) : nullptr;
+    if (pEntry == nullptr) {
+        error = std::string("the device library holds no entry for the sensor ") + sensor.name;
+        return FALSE;
+    }
+    std::unique_ptr<CKiv_DevNode> pNode = loggersensornode::MakeSensorNode(logger, *pEntry);
+    CKiv_DevLibNode& copy = pNode->GetLibNode();
+    CDWordArray nids;
+    for (int k = sensor.nFirstParm; k < sensor.nFirstParm + sensor.nParmCount; ++k)
+        nids.Add(MakeParmNID(kParms[k].group, kParms[k].unit));
+    copy.SetParmNIDList(nids);
+    copy.SetLogValueType(logger.GetLibNode().GetLogValueType());
+    CSensorChannelAdder adder(nLoggerIdx, loggerDataSrc, *pNode);
+    if (!adder.AddSensorChannels()) {
+        error = std::string("the logger refused the sensor ") + sensor.name;
+        return FALSE;
+    }
+    CKiv_DevNode& node = *pNode.release();
+    loggersensornode::AttachSensorNode(logger, node, nLoggerIdx, sensor.name, "");
+    loggersensornode::GiveSensorUID(loggerDataSrc, node);
+    return TRUE;
 }
 
 // The serial port, then for a relayed logger the hop through the relaying
@@ -99,13 +141,7 @@ BOOL AddLogger(CQuorixDoc& doc, CKiv2_SiteObj& site, const SampleLogger& logger,
         error = "the Pelk data source has no Pelk parameter source";
         return FALSE;
     }
-    ConfigureChannels(*pParmSrc);
-    CDWordArray nids;
-    FillParmNIDs(nids);
-    if (!pDataSrc->SetDeviceParmNIDList(nids, kRingSize)) {
-        error = std::string("the parameter library does not hold the channels of ") + logger.name;
-        return FALSE;
-    }
+    ConfigureLogger(*pParmSrc);
     pDataSrc->SetDeviceID(logger.deviceID);
     pDataSrc->setSampleInterval(0);
     ConfigureLink(*pDataSrc, logger);
@@ -117,15 +153,27 @@ BOOL AddLogger(CQuorixDoc& doc, CKiv2_SiteObj& site, const SampleLogger& logger,
     pDataSrc->setLogInterval(bClient ? interrogateSeconds : 0);
     schedule.SetEnabled(bClient ? FALSE : TRUE);
 
-    // The site tree names the logger and lists its parameters from its
-    // node, as for a logger the setup wizard adds; the data
-    // source takes the device type of the node's library entry.
+    // The logger's node as the setup wizard's Logger page adds it: made
+    // while the data source has no parameter yet, so that the parameters
+    // belong to the sensors below it. The data source takes the device type
+    // of the node's library entry.
     std::unique_ptr<CKiv_DevNode> pNode = doc.MakeLoggerDevNode(nIndex, pDataSrc, FALSE);
     if (!pNode) {
         error = std::string("the device library holds no Pelk logger for ") + logger.name;
         return FALSE;
     }
+    MatchNodeToLogger(pNode->GetLibNode(), *pParmSrc->GetKorvaneConfig());
+    CKiv_DevNode& loggerNode = *pNode;
     site.AddDevNode(pNode.release());
+    for (const SampleSensor& sensor : kSensors) {
+        if (!AddSensor(loggerNode, nIndex, *pDataSrc, sensor, error))
+            return FALSE;
+    }
+    if (pDataSrc->GetParmObjCount() != kParmCount) {
+        error = std::string("the sensors of ") + logger.name + " do not log the sample's parameters";
+        return FALSE;
+    }
+    pDataSrc->SetRingSize(kRingSize);
 
     CDataStorage* pStorage = doc.CreateDataStorage(pDataSrc);
     doc.m_StorageArray.Add(pStorage);

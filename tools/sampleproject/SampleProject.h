@@ -60,10 +60,10 @@ inline constexpr SampleLogger kLoggers[] = {
 };
 inline constexpr int kLoggerCount = static_cast<int>(sizeof(kLoggers) / sizeof(kLoggers[0]));
 
-// Every logger logs the same channels, in this order: a probe channel
-// (type 12) with water temperature (degrees C) and specific conductance
-// (mS/cm), then its battery (V). Each parameter by its group and unit in
-// the shipped parameter library.
+// Every logger logs the same parameters, in this order: water temperature
+// (degrees C) and specific conductance (mS/cm) of a Modbus probe (channel
+// type 12), then its battery (V, channel type 7). Each parameter by its
+// group and unit in the shipped parameter library.
 struct SampleParm {
     int channelType;
     int group;
@@ -78,6 +78,25 @@ inline constexpr SampleParm kParms[] = {
     {kBatteryChannelType, 35, 0}, // Battery Voltage, V
 };
 inline constexpr int kParmCount = static_cast<int>(sizeof(kParms) / sizeof(kParms[0]));
+
+// The sensors of every logger, one channel each, in the order of the
+// parameters they log, as the setup wizard's Sensor page adds them: the
+// device library's entry and the run of parameters it logs.
+struct SampleSensor {
+    const char* name;
+    DWORD dwDevNID;
+    int nFirstParm;
+    int nParmCount;
+};
+
+inline constexpr SampleSensor kSensors[] = {
+    {"Water quality probe", 0x00100110, 0, 2}, // QualSense-M on the logger's RS-485 port
+    {"Battery", 0x00270019, 2, 1},             // the logger's own supply
+};
+inline constexpr int kSensorCount = static_cast<int>(sizeof(kSensors) / sizeof(kSensors[0]));
+
+// The loggers average the minute's samples into each logged value.
+inline constexpr int kLogValueAverage = 1;
 
 // The copy of the program the sample is made for. A server copy reads the
 // loggers and answers other copies' requests for their latest samples; a
