@@ -162,13 +162,16 @@ public:
     void SetOpenHopCount(int nCount) { m_nOpenHops = nCount; }
 
     // ---- identification, clock and basic commands
-    // A logger of a model code before 596, or from 600 to 611, answers its
-    // firmware word in the identification's version field; from 596 on the
-    // model code is the firmware version (major x 100 + minor) itself.
-    static BOOL AnswersFirmwareWord(WORD nModel);
-    // The logger's firmware version from its identification's model code
-    // and version field.
-    static WORD LoggerFirmware(WORD nModel, WORD nVersionField);
+    // The identification answers the device id, the model code (a logger's
+    // firmware version, major x 100 + minor), the firmware build and the
+    // hardware revision. A logger of a model code before 596, or from 600
+    // to 611, has no build: its two last bytes are one 16-bit hardware
+    // revision.
+    static BOOL AnswersNoBuild(WORD nModel);
+    // From model code 800 (firmware 8.00) on, RdDeviceID answers this
+    // hardware revision in place of the reply's revision byte.
+    static constexpr WORD kFirstFixedRevisionModel = 800;
+    static constexpr WORD kFixedHardwareRev = 8;
     BOOL RdDeviceID(WORD& nDeviceID, WORD& nModel, WORD& nFirmware, WORD& nHardware, int& nAddress);
     BOOL IdentifyDevice(WORD& nDeviceID, WORD& nModel, WORD& nFirmware, WORD& nHardware, int& nAddress);
     BOOL ReadClock(CTime& time, int nAddress);

@@ -119,29 +119,24 @@ BOOL CCommKorvane::ReadIdentity(WORD& nDeviceID, WORD& nModel, WORD& nFirmware, 
     const WORD model = ReplyWord(packet, 2);
     nDeviceID = ReplyWord(packet, 0);
     nModel = model;
-    if (AnswersFirmwareWord(model)) {
+    if (AnswersNoBuild(model)) {
         nFirmware = 0;
         nHardware = ReplyWord(packet, 4);
-    } else if (model < 800) {
+    } else if (model < kFirstFixedRevisionModel) {
         nFirmware = packet.GetRespArg(5);
         nHardware = packet.GetRespArg(4);
     } else {
         nFirmware = packet.GetRespArg(5);
-        nHardware = bFixedHardware ? 8 : packet.GetRespArg(4);
+        nHardware = bFixedHardware ? kFixedHardwareRev : packet.GetRespArg(4);
     }
     if (nAddress == 0)
         nAddress = packet.GetRespSource();
     return TRUE;
 }
 
-BOOL CCommKorvane::AnswersFirmwareWord(WORD nModel)
+BOOL CCommKorvane::AnswersNoBuild(WORD nModel)
 {
     return nModel < 596 || (nModel >= 600 && nModel <= 611) ? TRUE : FALSE;
-}
-
-WORD CCommKorvane::LoggerFirmware(WORD nModel, WORD nVersionField)
-{
-    return AnswersFirmwareWord(nModel) ? nVersionField : nModel;
 }
 
 BOOL CCommKorvane::RdDeviceID(WORD& nDeviceID, WORD& nModel, WORD& nFirmware, WORD& nHardware, int& nAddress)

@@ -105,8 +105,8 @@ BOOL CPelkTestSteps::RunIdentification(BOOL bBatteryHint)
 {
     AddLine("Retrieving Pelk ID...");
     int nAddress = m_nAddress;
-    WORD id = 0, model = 0, firmware = 0, hardware = 0;
-    if (!m_comm.IdentifyDevice(id, model, firmware, hardware, nAddress)) {
+    WORD id = 0, model = 0, build = 0, hardware = 0;
+    if (!m_comm.IdentifyDevice(id, model, build, hardware, nAddress)) {
         Append("Failed!");
         if (bBatteryHint)
             AddBatteryHint();
@@ -114,7 +114,8 @@ BOOL CPelkTestSteps::RunIdentification(BOOL bBatteryHint)
     }
     Append("Done!");
     AddLineF("   Pelk ID=%d; Address=%d", static_cast<int>(id), nAddress);
-    AddLineF("   Pelk Firmware=%d.%d; Hardware=%d", static_cast<int>(model), static_cast<int>(firmware),
+    // The model code is the firmware version; the build follows the point.
+    AddLineF("   Pelk Firmware=%d.%d; Hardware=%d", static_cast<int>(model), static_cast<int>(build),
              static_cast<int>(hardware));
 
     AddLine("Retrieving Pelk RTC...");

@@ -318,8 +318,7 @@ void CKiv_DevSetup_PelkPg::ShowDeviceConfig()
     CKorvaneConfig* pConfig = GetLoggerConfig();
     if (pConfig != nullptr) {
         m_strDeviceID.Format("Pelk [%u]", static_cast<unsigned>(m_pDataSrc->GetDeviceID()));
-        m_strFirmware.Format("V%d.%02d.%02d", pConfig->m_wFirmware / 100, pConfig->m_wFirmware % 100,
-                             static_cast<int>(pConfig->m_wBuild));
+        m_strFirmware = pConfig->GetFirmwareText();
     }
     if (UsesConfigIntervals() && pConfig != nullptr) {
         m_nLogInterval = static_cast<int>(pConfig->GetLogIntervalValue());

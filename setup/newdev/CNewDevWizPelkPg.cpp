@@ -111,7 +111,12 @@ BEGIN_MESSAGE_MAP(CNewDevWizPelkPg, CNewDevWizBasePg)
     ON_WM_SIZE()
 END_MESSAGE_MAP()
 
-CNewDevWizPelkPg::CNewDevWizPelkPg() : CNewDevWizBasePg(IDD) {}
+CNewDevWizPelkPg::CNewDevWizPelkPg() : CNewDevWizBasePg(IDD)
+{
+    // The sensors added here are channels of the new logger only; no
+    // sensor of the project tree stands behind them.
+    m_ChannelList.m_bUnboundSensors = TRUE;
+}
 
 void CNewDevWizPelkPg::DoDataExchange(CDataExchange* pDX)
 {

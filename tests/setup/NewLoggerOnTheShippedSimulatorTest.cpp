@@ -167,9 +167,9 @@ TEST_F(NewLoggerOnTheShippedSimulatorTest, ANewLoggerIsProgrammedAndInterrogated
     EXPECT_TRUE(says(wizardMessages[1], "Successfully programmed 'North inlet[", "]'."))
         << wizardMessages[1].GetString() << DiagText() << ::testing::PrintToString(loggers.Events());
     EXPECT_FALSE(bReprogramAfter);
-    // The program and extension records reached the logger, which took
-    // the program (one channel of one value) and logged from it.
-    for (const char* command : {"OP 114 ", "OP 120 ", "LOGPROGRAM 5 1:1", "LOGGED 5 "})
+    // The second-generation program of a firmware 8 logger reached it, and
+    // the logger took it (one channel of one value) and logged from it.
+    for (const char* command : {"OP 214 ", "LOGPROGRAM 5 0:1", "LOGGED 5 "})
         EXPECT_TRUE(loggers.HasEvent(command)) << command << ::testing::PrintToString(loggers.Events());
 
     // The run view's Interrogate on the new logger stores what it logged.

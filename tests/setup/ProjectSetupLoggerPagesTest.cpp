@@ -520,16 +520,17 @@ TEST_F(ProjectSetupLoggerPagesTest, LogModeShowsTheControlsItUses)
 // the project and interrogates both loggers.
 TEST_F(ProjectSetupLoggerPagesTest, NewProjectBuiltProgrammedAndInterrogatedAfterARestart)
 {
-    // In place of the sample's pair, a pair whose firmware (7.20) takes
-    // GOES settings, on the simulator that also takes the channel program
-    // Program Pelk writes first.
+    // In place of the sample's pair, a pair whose firmware (7.20, the
+    // model code; hardware revision 8, build 2) takes GOES settings, on
+    // the simulator that also takes the channel program Program Pelk
+    // writes first.
     CSimProcess pair;
     {
         std::string error;
         loggers.Stop();
         ASSERT_TRUE(pair.Start(QUORIX_SOURCE_DIR "/tests/sim/prog_sim.py",
-                               {"--device", "addr=5,id=4660,model=595,ver=208/2", "--device",
-                                "addr=7,id=4661,model=595,ver=208/2,behind=5/3"},
+                               {"--device", "addr=5,id=4660,model=720,ver=8/2", "--device",
+                                "addr=7,id=4661,model=720,ver=8/2,behind=5/3"},
                                error))
             << error;
     }
@@ -649,19 +650,20 @@ TEST_F(ProjectSetupLoggerPagesTest, NewProjectBuiltProgrammedAndInterrogatedAfte
     ASSERT_TRUE(fs::exists(path)) << DiagText();
 
     // Each logger's programming starts with its clock (WRRTC <address>);
-    // then come the intervals in minutes (36 log, 43 sample), the memory
-    // mode (142: 1 stops when full), the log mode (154) and the GOES
-    // settings (186: on, port, 3 decimals; 193: interval and offset in s).
+    // then come the intervals, which firmware 7.20 takes in one command in
+    // seconds (140: sample, then log), the memory mode (142: 1 stops when
+    // full), the log mode (154) and the GOES settings (186: on, port, 3
+    // decimals; 193: interval and offset in s).
     struct Written {
         const char* start;
         std::vector<std::string> writes;
     };
     const Written expected[] = {
         {"WRRTC 5 ",
-         {"LOGGER 36 0f", "LOGGER 43 05", "LOGGER 142 01", "LOGGER 154 0300", "LOGGER 186 010319",
+         {"LOGGER 140 2c01000084030000", "LOGGER 142 01", "LOGGER 154 0300", "LOGGER 186 010319",
           "LOGGER 193 0807000078000000"}},
         {"WRRTC 7 ",
-         {"LOGGER 36 1e", "LOGGER 43 0a", "LOGGER 142 00", "LOGGER 154 0300", "LOGGER 186 010319",
+         {"LOGGER 140 5802000008070000", "LOGGER 142 00", "LOGGER 154 0300", "LOGGER 186 010319",
           "LOGGER 193 100e00002c010000"}},
     };
     for (const Written& logger : expected) {

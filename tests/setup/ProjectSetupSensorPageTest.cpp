@@ -733,8 +733,9 @@ TEST_F(ProjectSetupSensorEndToEndTest, NewProjectSensorsAddedAndProgrammed)
         << ::testing::PrintToString(programMessages) << DiagText();
     EXPECT_FALSE(bReprogramAfter);
     const std::vector<std::string> events = sim.Events();
-    // The channel program's records went to the logger.
-    const auto isProgramRecord = [](const std::string& e) { return e.find("OP 114") != std::string::npos; };
+    // The channel program's records went to the logger: firmware 8.00
+    // takes the second-generation program.
+    const auto isProgramRecord = [](const std::string& e) { return e.find("OP 214") != std::string::npos; };
     EXPECT_TRUE(std::any_of(events.begin(), events.end(), isProgramRecord)) << ::testing::PrintToString(events);
 
     ASSERT_TRUE(fs::exists(path)) << DiagText();

@@ -90,12 +90,12 @@ void NextToOutput(CWnd& window)
         CUserInput::Press(window, ID_WIZNEXT);
 }
 
-// A logger that takes a channel program and answers its firmware word
-// (7.20, with GOES output and the current alarm commands), on COM1 in place
-// of the sample's pair.
+// A logger that takes a channel program, of firmware 7.20 (its model code;
+// hardware revision 8), with GOES output and the current alarm commands, on
+// COM1 in place of the sample's pair.
 bool StartProgrammableLogger(CSimProcess& logger, std::unique_ptr<CScopedEnv>& comPort, std::string& error)
 {
-    if (!logger.Start(QUORIX_SOURCE_DIR "/tests/sim/prog_sim.py", {"--device", "addr=5,id=4660,model=595,ver=208/2"},
+    if (!logger.Start(QUORIX_SOURCE_DIR "/tests/sim/prog_sim.py", {"--device", "addr=5,id=4660,model=720,ver=8/2"},
                       error))
         return false;
     comPort.reset();

@@ -84,6 +84,10 @@ public:
     DWORD m_dwLogInterval = 1800;    // seconds
     DWORD m_dwSampleInterval = 1800; // seconds
     DWORD m_dwLoggerAttached = 0;    // the device's own intervals go as 0
+    // The channels describe their sensors themselves, bound to no sensor
+    // of the project tree (the new-device wizard's list); neither copied
+    // nor saved.
+    BOOL m_bUnboundSensors = FALSE;
     DWORD m_dwTemperatureRecord = 0;
     DWORD m_dwBatteryRecord = 0;
     int m_nRainMode = RainNone;

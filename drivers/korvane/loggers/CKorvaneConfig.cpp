@@ -1,5 +1,6 @@
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 
+#include "comm/CCommKorvane.h"
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
 #include "settings/CAppProfile.h"
@@ -178,6 +179,19 @@ CString CKorvaneConfig::GetFirmwareText() const
     CString text;
     text.Format("V%d.%02d.%02d", m_wFirmware / 100, m_wFirmware % 100, static_cast<int>(m_wBuild));
     return text;
+}
+
+void CKorvaneConfig::TakeLoggerIdentity(WORD wModel, WORD wBuild, WORD wHardware)
+{
+    m_wModel = wModel;
+    m_wFirmware = wModel;
+    m_wBuild = wBuild;
+    // The identification the setup sheet's refresh asks for hands a logger
+    // from 8.00 on its revision byte, which the interrogation's read
+    // replaces by a fixed revision. Keeping that one on both roads keeps a
+    // refreshed logger from looking like one that cannot log (and being
+    // refused every interrogation until it is programmed again).
+    m_wHardwareRev = wModel >= CCommKorvane::kFirstFixedRevisionModel ? CCommKorvane::kFixedHardwareRev : wHardware;
 }
 
 CString CKorvaneConfig::GetHardwareRevText() const

@@ -98,6 +98,12 @@ public:
     // Whether the firmware (and build) is strictly later than
     // major.minor.build, in the 16-bit words the device reports.
     BOOL IsFirmwareLaterThan(int nMajor, int nMinor, int nBuild) const;
+    // A logger's answer to the identification: its model code, which is
+    // its firmware version (major x 100 + minor), the firmware build and
+    // the hardware revision. Every road that identifies a logger stores it
+    // here, so that every window shows the same firmware and programming
+    // picks the program generation from the same word.
+    void TakeLoggerIdentity(WORD wModel, WORD wBuild, WORD wHardware);
 
     // ---- Channels
     C420maConfigPtrArray& Get420maConfigs() { return m_Channels; }

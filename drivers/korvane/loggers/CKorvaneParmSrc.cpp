@@ -181,20 +181,31 @@ BOOL CKorvaneParmSrc::PollDevIDEx(WORD* pDeviceID, CProgressDisplay* pWnd)
     if (pConfig == nullptr || !m_pComm)
         return FALSE;
     WORD wDeviceID = 0;
+    WORD wModel = 0;
+    WORD wBuild = 0;
+    WORD wHardware = 0;
     int nAddress = DeviceAddress();
-    // The protocol object hands back the hardware revision before the
-    // firmware word.
     const BOOL bAnswered = RetryWithPause(kIdentifyAttempts, pWnd, [&] {
-        return m_pComm->IdentifyDevice(wDeviceID, pConfig->m_wModel, pConfig->m_wHardwareRev, pConfig->m_wFirmware,
-                                       nAddress);
+        return m_pComm->IdentifyDevice(wDeviceID, wModel, wBuild, wHardware, nAddress);
     });
     if (!bAnswered)
         return FALSE;
+    TakeIdentity(*pConfig, wModel, wBuild, wHardware);
     SetDeviceAddress(static_cast<DWORD>(nAddress));
     pConfig->SetFlag(CKorvaneConfig::FlagConfigRead, TRUE);
     if (pDeviceID != nullptr)
         *pDeviceID = wDeviceID;
     return TRUE;
+}
+
+void CKorvaneParmSrc::TakeIdentity(CKorvaneConfig& config, WORD wModel, WORD wBuild, WORD wHardware)
+{
+    // The smart sensors have always kept the identification's last field
+    // as their firmware and the build field as their hardware revision;
+    // their pages and log roads go by those two.
+    config.m_wModel = wModel;
+    config.m_wHardwareRev = wBuild;
+    config.m_wFirmware = wHardware;
 }
 
 BOOL CKorvaneParmSrc::PollDevice()

@@ -118,6 +118,10 @@ public:
     // the configuration); up to three attempts a second apart. The device
     // id goes to pDeviceID when given; pWnd's Cancel ends the retries.
     BOOL PollDevIDEx(WORD* pDeviceID, CProgressDisplay* pWnd);
+    // Stores the identification's answer (model code, firmware build,
+    // hardware revision) in the configuration the way this kind of device
+    // reads it.
+    virtual void TakeIdentity(CKorvaneConfig& config, WORD wModel, WORD wBuild, WORD wHardware);
     BOOL rdDevIntervals(CProgressDisplay* pWnd);
     BOOL rdDevElevation(CProgressDisplay* pWnd);
     BOOL rdDevRTC(CProgressDisplay* pWnd);

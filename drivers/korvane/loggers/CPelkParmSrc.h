@@ -90,6 +90,7 @@ public:
     BOOL programAttachedSensors(CWrDevConfigContext* pContext) override;
     BOOL ackAlertCondition() override;
     BOOL PollDevice() override;
+    void TakeIdentity(CKorvaneConfig& config, WORD wModel, WORD wBuild, WORD wHardware) override;
     BOOL ProgramPelk(CCreateDevContext* pContext) override;
     // Writes the changes of the new configuration against the current one
     // on an open link; the context may ask to leave out the final read-back

@@ -59,23 +59,6 @@ BOOL MakeFolder(const CString& folder)
     return ::mkdir(folder, 0777) == 0 ? TRUE : FALSE;
 }
 
-// The identity the logger answered into the configuration. A logger whose
-// model code is its firmware version answers its build and hardware
-// revision in the two version fields; an older logger answers its firmware
-// word in their place and has no revision that logs.
-void TakeIdentity(CKorvaneConfig& config, WORD wModel, WORD wThird, WORD wFourth)
-{
-    config.m_wModel = wModel;
-    config.m_wFirmware = CCommKorvane::LoggerFirmware(wModel, wFourth);
-    if (CCommKorvane::AnswersFirmwareWord(wModel)) {
-        config.m_wBuild = 0;
-        config.m_wHardwareRev = 0;
-        return;
-    }
-    config.m_wBuild = wThird;
-    config.m_wHardwareRev = wFourth;
-}
-
 } // namespace
 
 struct CPelkParmSrc::CInterrogation {
@@ -156,7 +139,7 @@ BOOL CPelkParmSrc::ReadDeviceID(CCommOrra& comm, CProgressDisplay* pWnd)
         int nAddress = DeviceAddress();
         if (!comm.RdDeviceID(wDeviceID, wModel, wBuild, wHardware, nAddress))
             return FALSE;
-        TakeIdentity(config, wModel, wBuild, wHardware);
+        config.TakeLoggerIdentity(wModel, wBuild, wHardware);
         return TRUE;
     };
     if (read())

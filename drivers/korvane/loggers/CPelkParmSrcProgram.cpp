@@ -116,11 +116,7 @@ BOOL CPelkParmSrc::IdentifyInto(CKorvaneConfig& config)
     int nAddress = DeviceAddress();
     if (!WithOneRetry(*m_pComm, [&] { return m_pComm->RdDeviceID(wDeviceID, wModel, wBuild, wHardware, nAddress); }))
         return FALSE;
-    // The model code is the firmware's major x 100 + minor.
-    config.m_wModel = wModel;
-    config.m_wFirmware = wModel;
-    config.m_wBuild = wBuild;
-    config.m_wHardwareRev = wHardware;
+    config.TakeLoggerIdentity(wModel, wBuild, wHardware);
     return TRUE;
 }
 
@@ -573,6 +569,11 @@ void CPelkParmSrc::TakeAlarmLists(CKorvaneConfig& N)
 }
 
 // ---- Reading back
+
+void CPelkParmSrc::TakeIdentity(CKorvaneConfig& config, WORD wModel, WORD wBuild, WORD wHardware)
+{
+    config.TakeLoggerIdentity(wModel, wBuild, wHardware);
+}
 
 BOOL CPelkParmSrc::PollDevice()
 {

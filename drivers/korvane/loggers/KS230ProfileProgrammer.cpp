@@ -25,14 +25,13 @@ BOOL ReadLoggerFirmware(CKorvaneParmSrc& source, CCommOrra& comm, WORD& wFirmwar
     auto read = [&] {
         WORD wDeviceID = 0;
         WORD wModel = 0;
-        WORD wThird = 0;
-        WORD wFourth = 0;
+        WORD wBuild = 0;
+        WORD wHardware = 0;
         int nAddress = static_cast<int>(source.GetDevAddr());
-        if (!comm.RdDeviceID(wDeviceID, wModel, wThird, wFourth, nAddress))
+        if (!comm.RdDeviceID(wDeviceID, wModel, wBuild, wHardware, nAddress))
             return FALSE;
-        // The identification hands an older logger's firmware word back
-        // in its fourth field.
-        wFirmware = CCommKorvane::LoggerFirmware(wModel, wFourth);
+        // A logger's model code is its firmware version.
+        wFirmware = wModel;
         return TRUE;
     };
     if (read())

@@ -44,6 +44,11 @@ constexpr BYTE kInputKindSdi12Listed = 10;
 constexpr int kSingleEndedInputs = 16;
 constexpr BYTE kV2ProgRecordsBuildDifferentialBit = 0x80;
 
+// The channel type of a Modbus sensor, and the log and sample interval of
+// a new device-library entry.
+constexpr int kV2ModbusChannelType = 12;
+constexpr int kV2NewEntryInterval = 1800;
+
 // The kinds of sensor this logger cannot take, with what the user is told.
 struct RefusedConnection {
     int nConnType;
@@ -108,34 +113,119 @@ DWORD SettingWord(const C420maConfig& channel)
 
 // ---------------------------------------------------------------- sensor
 
-void FillFromNode(CV2ProgSensRec& rec, const CKiv_DevNode& node, const CKiv_DevLibNode& lib)
+// What the records take from the sensor's device-library entry, or, for a
+// channel bound to no sensor of the project tree, from the channel.
+struct V2SensorKind {
+    DWORD dwDevNID = 0;
+    WORD wSensorUID = 0;
+    int nDevType = DEVTYPE_NONE;
+    int nSubType = 0;
+    int nConnType = 0;
+    int nDevAddr = 0;
+    int nModbusAddr = 0; // a Modbus sensor's slave address
+    int nPwrChannel = 0;
+    int nPwrDuration = 0;
+    int nLogIntv = 0;
+    int nSampleIntv = 0;
+};
+
+V2SensorKind KindOfNode(const CKiv_DevNode& node)
 {
-    rec.dwDevNID = node.GetDevNID();
-    rec.wSensorUID = static_cast<WORD>(node.m_nSensorUID);
-    rec.byDevType = static_cast<BYTE>(lib.GetType());
-    rec.byConnType = static_cast<BYTE>(lib.GetConnType());
-    rec.byAddress = static_cast<BYTE>(lib.GetDevAddr());
-    rec.byPwrChannel = static_cast<BYTE>(lib.GetPwrChannel());
-    rec.byLogIntv = static_cast<BYTE>(lib.m_nLogIntv);
-    rec.wSampleIntv = static_cast<WORD>(lib.m_nSampleIntv);
-    rec.wPwrDuration = static_cast<WORD>(lib.GetPwrDuration());
+    const CKiv_DevLibNode& lib = node.GetLibNode();
+    V2SensorKind kind;
+    kind.dwDevNID = node.GetDevNID();
+    kind.wSensorUID = static_cast<WORD>(node.m_nSensorUID);
+    kind.nDevType = lib.GetType();
+    kind.nSubType = lib.GetSubType();
+    kind.nConnType = lib.GetConnType();
+    kind.nDevAddr = lib.GetDevAddr();
+    kind.nModbusAddr = lib.GetCurPort();
+    kind.nPwrChannel = lib.GetPwrChannel();
+    kind.nPwrDuration = lib.GetPwrDuration();
+    kind.nLogIntv = lib.m_nLogIntv;
+    kind.nSampleIntv = lib.m_nSampleIntv;
+    return kind;
+}
+
+// The library's device type and connection of the sensor a channel of the
+// given type reads, as the device library describes such a sensor;
+// connection 0 for a channel type no library sensor stands behind.
+struct V2ChannelSensor {
+    int nChannelType;
+    int nDevType;
+    int nConnType;
+};
+constexpr V2ChannelSensor kV2ChannelSensors[] = {
+    {C420maConfig::Type420ma, DEVTYPE_4_20MA, DEVCONN_ANALOG},
+    {C420maConfig::TypeMillivolt, DEVTYPE_GENMV, DEVCONN_ANALOG},
+    {C420maConfig::TypeRain, DEVTYPE_RAIN, DEVCONN_RAINCOUNTER},
+    {C420maConfig::TypeBattery, DEVTYPE_4_20MA, DEVCONN_VBAT},
+    {C420maConfig::TypeSDI12, DEVTYPE_SDI12, DEVCONN_SDI12},
+    {C420maConfig::TypeRS232, DEVTYPE_SINGLEPARAMETER, DEVCONN_RS232},
+    {C420maConfig::TypeSerialSensor, DEVTYPE_SINGLEPARAMETER, DEVCONN_RS232},
+    {kV2ModbusChannelType, DEVTYPE_MODBUS, DEVCONN_RS485},
+    {C420maConfig::TypeThermistorTemp, DEVTYPE_THERMISTER, DEVCONN_THERMISTER},
+    {C420maConfig::TypeThermistor, DEVTYPE_GENTHERMISTER, DEVCONN_THERMISTER},
+    {C420maConfig::TypePulseCount, DEVTYPE_PULSECOUNT, DEVCONN_FASTCOUNTER},
+    {C420maConfig::TypeDOSensor, DEVTYPE_SINGLEPARAMETER, DEVCONN_Q630},
+    {C420maConfig::TypeKS230, DEVTYPE_MULTIPARAMETER, DEVCONN_1WIRE},
+    {C420maConfig::TypeZNode, DEVTYPE_MULTIPARAMETER, DEVCONN_1WIRE},
+    {C420maConfig::TypeCalculated, DEVTYPE_CALCPARAMETER, DEVCONN_CALCPARAMETER},
+};
+
+// A channel the new-device wizard made is bound to no sensor of the project
+// tree: it describes its sensor itself. The sensor takes its position in
+// the list as its unique id, and the intervals of a new library entry.
+V2SensorKind KindOfChannel(const C420maConfig& channel, int nIndex)
+{
+    V2SensorKind kind;
+    kind.wSensorUID = static_cast<WORD>(nIndex);
+    for (const V2ChannelSensor& sensor : kV2ChannelSensors) {
+        if (sensor.nChannelType == channel.m_nType) {
+            kind.nDevType = sensor.nDevType;
+            kind.nConnType = sensor.nConnType;
+        }
+    }
+    if (kind.nConnType == DEVCONN_ANALOG)
+        kind.nConnType = channel.GetChannel() < kSingleEndedInputs ? DEVCONN_SE : DEVCONN_DE;
+    kind.nDevAddr = channel.m_nType == C420maConfig::TypeSDI12 ? channel.GetChannel() : 0;
+    // The Modbus link word holds the slave address in its third byte.
+    kind.nModbusAddr = static_cast<BYTE>(SettingWord(channel) >> 16);
+    kind.nPwrChannel = static_cast<int>(channel.m_dwOutputSelector);
+    kind.nPwrDuration = static_cast<int>(channel.m_dwOutputTime);
+    kind.nLogIntv = kV2NewEntryInterval;
+    kind.nSampleIntv = kV2NewEntryInterval;
+    return kind;
+}
+
+void FillFromKind(CV2ProgSensRec& rec, const V2SensorKind& kind)
+{
+    rec.dwDevNID = kind.dwDevNID;
+    rec.wSensorUID = kind.wSensorUID;
+    rec.byDevType = static_cast<BYTE>(kind.nDevType);
+    rec.byConnType = static_cast<BYTE>(kind.nConnType);
+    rec.byAddress = static_cast<BYTE>(kind.nDevAddr);
+    rec.byPwrChannel = static_cast<BYTE>(kind.nPwrChannel);
+    rec.byLogIntv = static_cast<BYTE>(kind.nLogIntv);
+    rec.wSampleIntv = static_cast<WORD>(kind.nSampleIntv);
+    rec.wPwrDuration = static_cast<WORD>(kind.nPwrDuration);
 }
 
 // RS-232 and RS-485: the port's channel code, and for a Modbus sensor its
 // slave address (the connection's second address).
-void ApplySerialRules(CV2ProgSensRec& rec, const C420maConfig& channel, const CKiv_DevLibNode& lib)
+void ApplySerialRules(CV2ProgSensRec& rec, const C420maConfig& channel, const V2SensorKind& kind)
 {
     const DWORD dwSetting = SettingWord(channel);
     rec.byOption1 = static_cast<BYTE>(dwSetting);
     rec.byOption2 = static_cast<BYTE>(dwSetting >> 8);
     rec.byChannel = channel.GetChannelCode();
-    rec.byAddress = lib.IsModbusType() ? static_cast<BYTE>(lib.GetCurPort()) : rec.byChannel;
+    rec.byAddress = kind.nDevType == DEVTYPE_MODBUS ? static_cast<BYTE>(kind.nModbusAddr) : rec.byChannel;
 }
 
 // SDI-12 addresses travel as the address character.
-void ApplySdi12Rules(CV2ProgSensRec& rec, const CKiv_DevLibNode& lib)
+void ApplySdi12Rules(CV2ProgSensRec& rec, const V2SensorKind& kind)
 {
-    const int nAddress = lib.GetDevAddr();
+    const int nAddress = kind.nDevAddr;
     if (nAddress >= 0 && nAddress <= 9)
         rec.byAddress = static_cast<BYTE>('0' + nAddress);
     rec.byConnType = IsListedSdi12Device(rec.dwDevNID) ? kConnSdi12Listed : kConnSdi12;
@@ -143,23 +233,23 @@ void ApplySdi12Rules(CV2ProgSensRec& rec, const CKiv_DevLibNode& lib)
     rec.byOption2 = 1;
 }
 
-void ApplyAnalogRules(CV2ProgSensRec& rec, const C420maConfig& channel, const CKiv_DevLibNode& lib)
+void ApplyAnalogRules(CV2ProgSensRec& rec, const C420maConfig& channel, const V2SensorKind& kind)
 {
     rec.byAddress = MappedInput(channel.GetChannel());
-    if (lib.IsGenmVType() && lib.GetSubType() == kNonlinearMvSubType)
+    if (kind.nDevType == DEVTYPE_GENMV && kind.nSubType == kNonlinearMvSubType)
         rec.byConnType = kConnNonlinearMv;
 }
 
 // FALSE, the user told why, for a kind of sensor this logger cannot take.
-BOOL ApplyConnectionRules(CV2ProgSensRec& rec, const C420maConfig& channel, const CKiv_DevLibNode& lib)
+BOOL ApplyConnectionRules(CV2ProgSensRec& rec, const C420maConfig& channel, const V2SensorKind& kind)
 {
-    switch (lib.GetConnType()) {
+    switch (kind.nConnType) {
     case DEVCONN_RS232:
     case DEVCONN_RS485:
-        ApplySerialRules(rec, channel, lib);
+        ApplySerialRules(rec, channel, kind);
         return TRUE;
     case DEVCONN_SDI12:
-        ApplySdi12Rules(rec, lib);
+        ApplySdi12Rules(rec, kind);
         return TRUE;
     case DEVCONN_RAINCOUNTER:
     case DEVCONN_VBAT:
@@ -167,28 +257,28 @@ BOOL ApplyConnectionRules(CV2ProgSensRec& rec, const C420maConfig& channel, cons
     case DEVCONN_SE:
     case DEVCONN_DE:
     case DEVCONN_ANALOG:
-        ApplyAnalogRules(rec, channel, lib);
+        ApplyAnalogRules(rec, channel, kind);
         return TRUE;
     default:
-        ShowWarningBox(RefusalText(lib.GetConnType()));
+        ShowWarningBox(RefusalText(kind.nConnType));
         return FALSE;
     }
 }
 
 // ---------------------------------------------------------------- parameters
 
-void ApplyAnalogInput(CV2ProgParmRec& parm, const C420maConfig& channel, const CKiv_DevLibNode& lib)
+void ApplyAnalogInput(CV2ProgParmRec& parm, const C420maConfig& channel, const V2SensorKind& kind)
 {
     const C420maScaling& scaling = channel.m_Scaling;
     parm.values[CV2ProgParmRec::InputLow] = V2FloatBits(scaling.dInLow);
     parm.values[CV2ProgParmRec::OutputLow] = V2FloatBits(scaling.dOutLow);
     parm.values[CV2ProgParmRec::InputHigh] = V2FloatBits(scaling.dInHigh);
     parm.values[CV2ProgParmRec::OutputHigh] = V2FloatBits(scaling.dOutHigh);
-    parm.byInputKind = InList(lib.GetType(), {25, 26}) ? kInputKindAnalogAlt : kInputKindAnalog;
+    parm.byInputKind = InList(kind.nDevType, {25, 26}) ? kInputKindAnalogAlt : kInputKindAnalog;
     parm.byInputChannel = MappedInput(channel.GetChannel());
     // These types send the channel's working value (a current loop's sense
     // resistor) as well.
-    if (InList(lib.GetType(), {DEVTYPE_4_20MA, DEVTYPE_0_20MA, DEVTYPE_GENMA, DEVTYPE_420MAWAVE, 26})) {
+    if (InList(kind.nDevType, {DEVTYPE_4_20MA, DEVTYPE_0_20MA, DEVTYPE_GENMA, DEVTYPE_420MAWAVE, 26})) {
         parm.wFlags |= CV2ProgParmRec::ResolutionFlag;
         parm.values[CV2ProgParmRec::Resolution] = V2FloatBits(scaling.dWorking);
     }
@@ -209,39 +299,48 @@ void ApplyModbusRegister(CV2ProgParmRec& parm, const C420maConfig& channel, int 
 }
 
 std::unique_ptr<CV2ProgParmRec> MakeParmRecord(const CV2ProgSensRec& sens, const C420maConfig& channel,
-                                               const CKiv_DevLibNode& lib, int nIndex)
+                                               const V2SensorKind& kind, int nIndex, WORD wParmNumber)
 {
     auto parm = std::make_unique<CV2ProgParmRec>();
     parm->dwNID = channel.GetParmNIDAt(nIndex);
-    parm->wParmNumber = channel.GetParmNumbers().GetAt(nIndex);
+    parm->wParmNumber = wParmNumber;
     parm->wSensorUID = sens.wSensorUID;
     const int nConnType = sens.byConnType;
     if (InList(nConnType, {DEVCONN_SE, DEVCONN_DE, DEVCONN_ANALOG}))
-        ApplyAnalogInput(*parm, channel, lib);
+        ApplyAnalogInput(*parm, channel, kind);
     else if (InList(nConnType, {kConnSdi12, kConnSdi12Listed, DEVCONN_SDI12}))
         parm->byInputKind = nConnType == kConnSdi12Listed ? kInputKindSdi12Listed : 0;
-    if (lib.IsModbusType() && InList(nConnType, {DEVCONN_RS232, DEVCONN_RS485}))
+    if (kind.nDevType == DEVTYPE_MODBUS && InList(nConnType, {DEVCONN_RS232, DEVCONN_RS485}))
         ApplyModbusRegister(*parm, channel, nIndex);
     return parm;
 }
 
 // The sensor record of a channel with its parameter records; null when the
 // channel cannot be programmed (told to the user or the diagnostic output).
-std::unique_ptr<CV2ProgSensRec> MakeSensorRecord(const C420maConfig* pChannel, int nIndex)
+// A channel bound to a sensor of the project tree numbers its parameters
+// as the project's data source does. The new-device wizard's channels are
+// bound to none and its data source is made after the logger is
+// programmed: they number their parameters in the order the logger logs
+// them, counting on nNextParm.
+std::unique_ptr<CV2ProgSensRec> MakeSensorRecord(const C420maConfig* pChannel, int nIndex, BOOL bUnbound,
+                                                 int& nNextParm)
 {
     const CKiv_DevNode* pNode = pChannel != nullptr ? pChannel->GetSensorNode() : nullptr;
-    if (pNode == nullptr) {
+    if (pChannel == nullptr || (pNode == nullptr && !bUnbound)) {
         GetDebugObj().DiagPrintf("Sensor channel %d has no device node.\r\n", nIndex);
         return nullptr;
     }
-    const CKiv_DevLibNode& lib = pNode->GetLibNode();
+    const V2SensorKind kind = pNode != nullptr ? KindOfNode(*pNode) : KindOfChannel(*pChannel, nIndex);
     auto sens = std::make_unique<CV2ProgSensRec>();
-    FillFromNode(*sens, *pNode, lib);
-    if (!ApplyConnectionRules(*sens, *pChannel, lib))
+    FillFromKind(*sens, kind);
+    if (!ApplyConnectionRules(*sens, *pChannel, kind))
         return nullptr;
-    const int nParms = pChannel->GetParmNumbers().GetSize();
-    for (int i = 0; i < nParms; ++i)
-        sens->parms.Add(MakeParmRecord(*sens, *pChannel, lib, i).release());
+    const int nParms = pNode != nullptr ? pChannel->GetParmNumbers().GetSize() : pChannel->GetNumParm();
+    for (int i = 0; i < nParms; ++i) {
+        const WORD wNumber = pNode != nullptr ? pChannel->GetParmNumbers().GetAt(i) : static_cast<WORD>(nNextParm);
+        ++nNextParm;
+        sens->parms.Add(MakeParmRecord(*sens, *pChannel, kind, i, wNumber).release());
+    }
     return sens;
 }
 
@@ -250,8 +349,9 @@ std::unique_ptr<CV2ProgSensRec> MakeSensorRecord(const C420maConfig* pChannel, i
 int CV2ProgSensRecPtrArray::BuildFrom(const C420maConfigPtrArray& channels)
 {
     DeleteAll();
+    int nNextParm = 1;
     for (int i = 0; i < channels.GetSize(); ++i) {
-        std::unique_ptr<CV2ProgSensRec> sens = MakeSensorRecord(channels.GetAt(i), i);
+        std::unique_ptr<CV2ProgSensRec> sens = MakeSensorRecord(channels.GetAt(i), i, channels.m_bUnboundSensors, nNextParm);
         if (sens == nullptr) {
             DeleteAll();
             return 0;

@@ -54,7 +54,7 @@ TEST_F(KS230StringProgram, ProfileReloadAndTableFollowTheLoggerFirmware)
     };
     const Case cases[] = {
         {"addr=1,model=612", false},
-        {"addr=1,model=230,ver=101/2", true}, // firmware word 613
+        {"addr=1,model=613,ver=8/5", true}, // the model code is the firmware
         {"addr=1,model=800,ver=8/5", true},
     };
     const std::string profilePath = WriteProfileFile();

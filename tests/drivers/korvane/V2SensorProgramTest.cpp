@@ -136,6 +136,61 @@ TEST_F(V2SensorProgramTest, RefusedSensorSendsNothing)
     EXPECT_EQ(0u, Count(kV2SensorProgramEraseLogMemory));
 }
 
+// The new-device wizard's channels are bound to no sensor of the project
+// tree: each describes its sensor itself (the library type and connection
+// of its channel type, the input, the SDI-12 address, its switched power,
+// a new library entry's intervals) and the parameters are numbered in the
+// order the logger logs them. A kind the logger cannot take is refused as
+// from a device node.
+TEST_F(V2SensorProgramTest, UnboundChannelsDescribeTheirSensorsThemselves)
+{
+    Open();
+    C420maConfigPtrArray list;
+    list.m_bUnboundSensors = TRUE;
+    C420maConfig* pLoop = MakeChannel(nullptr, {5, 250.0, {0.0, -1.5, 42.0, 4.0, 20.0}, 0});
+    SetParms(*pLoop, {0x00100001}, 30);
+    list.Add(pLoop);
+    C420maConfig* pSdi = MakeChannel(nullptr, {3, 0.0, {}, 0});
+    pSdi->m_nType = C420maConfig::TypeSDI12;
+    pSdi->m_dwOutputSelector = 2;
+    pSdi->m_dwOutputTime = 30;
+    SetParms(*pSdi, {0x00500000, 0x00510000}, 30);
+    list.Add(pSdi);
+    C420maConfig* pBattery = MakeChannel(nullptr, {0, 0.0, {}, 0});
+    pBattery->m_nType = C420maConfig::TypeBattery;
+    SetParms(*pBattery, {0x00230000}, 30);
+    list.Add(pBattery);
+
+    ASSERT_TRUE(Write(list)) << m_shell.diag;
+    EXPECT_EQ(Events("V2 START"), std::vector<std::string>{"V2 START 3 1,2,1"});
+    EXPECT_EQ(Events("V2 SENS"),
+              (std::vector<std::string>{
+                  "V2 SENS 0 00000000" "0000" "0b00" "01" "07" "00" "05" "0000" "00" "08" "0807" "0a00",
+                  "V2 SENS 1 00000000" "0100" "0b00" "05" "15" "00" "33" "0001" "02" "08" "0807" "1e00",
+                  "V2 SENS 2 00000000" "0200" "0b00" "01" "0b" "00" "00" "0000" "00" "08" "0807" "0a00"}));
+    const std::vector<std::string> parms = Events("V2 PARM");
+    ASSERT_EQ(4u, parms.size());
+    EXPECT_EQ("V2 PARM 0.0 01001000" "0100" "0b40" "0000" "50" "05" + kV2SensorProgramZero + kV2SensorProgramOne +
+                  "00007a43" "00008040" "0000c0bf" "0000a041" "00002842",
+              parms[0]);
+    EXPECT_EQ("V2 PARM 1.0 00005000" "0200" "0b00" "0100" "00" "00" + kV2SensorProgramZero + kV2SensorProgramPlainValues, parms[1]);
+    EXPECT_EQ("V2 PARM 1.1 00005100" "0300" "0b00" "0100" "00" "00" + kV2SensorProgramZero + kV2SensorProgramPlainValues, parms[2]);
+    EXPECT_EQ("V2 PARM 2.0 00002300" "0400" "0b00" "0200" "00" "00" + kV2SensorProgramZero + kV2SensorProgramPlainValues, parms[3]);
+    EXPECT_EQ(Events("V2 END"), std::vector<std::string>{"V2 END"});
+    EXPECT_TRUE(m_shell.boxes.empty());
+
+    const size_t nProgramsBefore = Ops(kV2SensorProgramV2Program).size();
+    C420maConfigPtrArray refused;
+    refused.m_bUnboundSensors = TRUE;
+    C420maConfig* pThermistor = MakeChannel(nullptr, {24, 0.0, {}, 0});
+    pThermistor->m_nType = C420maConfig::TypeThermistor;
+    refused.Add(pThermistor);
+    EXPECT_FALSE(Write(refused));
+    EXPECT_EQ(m_shell.boxes,
+              std::vector<std::string>{"Analog and Thermister sensors are not yetsupported by the Pelk-V2"});
+    EXPECT_EQ(Ops(kV2SensorProgramV2Program).size(), nProgramsBefore);
+}
+
 // Making a logger-family source registers the library's builder, unless
 // another builder is registered already.
 TEST(V2ProgBuilderRegistration, SourceRegistersTheLibraryBuilderOnce)

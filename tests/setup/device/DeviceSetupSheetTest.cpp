@@ -19,13 +19,18 @@
 #include "platform/ui/CListCtrl.h"
 #include "platform/ui/CPropertySheet.h"
 #include "setup/device/CKiv2_CopyDataSrcSettingDlg.h"
+#include "setup/CKiv2_SetupLoggerPg.h"
 #include "setup/device/CKiv_DevSetup_PelkPg.h"
+#include "shell/CNavigatorBar.h"
 #include "shell/UnavailableCommands.h"
+#include "tests/setup/ConnectionTestDialog.h"
 #include "tests/setup/SheetTestSupport.h"
 #include "tests/support/Screenshot.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -264,6 +269,81 @@ TEST_F(DeviceSetupSheetTest, RefreshDisplayReadsTheLoggerAgain)
     });
     EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
     EXPECT_NE(timeAfter, timeBefore) << timeAfter.GetString();
+}
+
+// The firmware line of a Test Connection ("   Pelk Firmware=800.5;
+// Hardware=1": the model code, which is the firmware version, and the
+// build) as the setup sheet writes a firmware ("V8.00.05"); empty when the
+// output has no such line.
+CString FirmwareOfConnectionTest(const std::string& output)
+{
+    const std::string key = "Pelk Firmware=";
+    const size_t at = output.find(key);
+    int nVersion = 0;
+    int nBuild = 0;
+    if (at == std::string::npos || std::sscanf(output.c_str() + at + key.size(), "%d.%d", &nVersion, &nBuild) != 2)
+        return CString();
+    CString text;
+    text.Format("V%d.%02d.%02d", nVersion / 100, nVersion % 100, nBuild);
+    return text;
+}
+
+// The logger's firmware as Test Connection reports it (through the site
+// tree's Property sheet) is the firmware the Setup sheet shows, before and
+// after Refresh Display reads the logger again, once an interrogation has
+// read the logger's identification; and Refresh Display leaves the
+// firmware from which the logger's records are decoded as it was.
+TEST_F(DeviceSetupSheetTest, SetupSheetShowsTheFirmwareTestConnectionReports)
+{
+    CQuorixDoc* doc = OpenSample();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+    auto* panel = dynamic_cast<CNavigatorBar*>(frame->GetPanel(CMainFrame::kPanelNavigation));
+    CKiv2_SiteTreeCtrl& tree = panel->GetPanel().GetSiteTree();
+    HTREEITEM site = tree.GetRootItem();
+    ASSERT_NE(site, nullptr);
+    tree.Expand(site, TVE_EXPAND);
+    HTREEITEM logger = tree.GetChildItem(site);
+    ASSERT_NE(logger, nullptr);
+    tree.EnsureVisible(logger);
+    TreeMouse(tree).Click(TreeMouse(tree).LabelOf(logger));
+    ASSERT_EQ(tree.GetSelectedItem(), logger);
+
+    ConnectionTestSeen seen;
+    responder.ExpectWindow([](CWnd& window) {
+        CUserInput::Press(sheet_test::Page(window), CKiv2_SetupLoggerPg::IDC_TEST);
+        CUserInput::Press(window, IDCANCEL);
+    });
+    responder.ExpectWindow(ConnectionTestDialog(seen, "DeviceSetup-firmware-test-connection.png"));
+    app->m_pMainWnd->SendMessage(WM_COMMAND, CKiv2_SiteTreeCtrl::ID_TREE_PROPERTY, 0);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    ASSERT_EQ(seen.result, "Test passed!") << seen.output;
+    const CString tested = FirmwareOfConnectionTest(seen.output);
+    ASSERT_EQ(tested, "V8.00.05") << seen.output;
+
+    CBaseDataSrc& inlet = *doc->GetDataSrc(0);
+    auto& config = *DYNAMIC_DOWNCAST(CKorvaneConfig, inlet.GetDevConfig());
+    config.SetConfigValid(TRUE);
+    EXPECT_EQ(doc->InterrogateDevice(0, TRUE, FALSE), CQuorixDoc::kResultNewData) << DiagText();
+    CString before;
+    CString after;
+    RunSetupDevice([&](CWnd& sheet, CWnd& page) {
+        before = sheet_test::Text(page, PelkPg::IDC_FIRMWARE);
+        CUserInput::Press(page, PelkPg::IDC_REFRESH);
+        after = sheet_test::Text(page, PelkPg::IDC_FIRMWARE);
+        quorix_test::SaveScreenshot(sheet.m_hWnd, "DeviceSetup-firmware-refreshed.png");
+        CUserInput::Press(sheet, IDCANCEL);
+    });
+    EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(before, tested);
+    EXPECT_EQ(after, tested);
+    EXPECT_EQ(config.m_wFirmware, 800);
+    // The refreshed logger is still one that logs: the next interrogation
+    // asks for its log.
+    const int nUploadsBefore = loggers.CountEvents("UPLOAD");
+    const int nResult = doc->InterrogateDevice(0, TRUE, FALSE);
+    EXPECT_TRUE(nResult == CQuorixDoc::kResultNewData || nResult == CBaseDataSrc::kStatusNoMoreData) << nResult;
+    EXPECT_GT(loggers.CountEvents("UPLOAD"), nUploadsBefore) << DiagText();
 }
 
 // Copy Logger Settings copies the first logger's data flags and interrogation

@@ -34,11 +34,9 @@
 #include <functional>
 #include <fstream>
 #include <iterator>
-#include <map>
 #include <memory>
 #include <sstream>
 #include <string>
-#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -340,35 +338,54 @@ protected:
         return last;
     }
 
-    // The program records the logger holds, by record number: NID, AD type,
-    // channel code and, for an SDI-12 record, its parameter count (the low
-    // byte of its parameter word; 0 for the others).
-    using ProgramRecord = std::tuple<unsigned, int, int, int>;
-    std::vector<ProgramRecord> ProgrammedRecords() const
+    // The second-generation program the logger took (its firmware, the
+    // model code 7400, is later than 8.00), sensor by sensor: the library
+    // device type, the connection type, the address byte and the NIDs of
+    // its parameter records.
+    struct ProgramSensor {
+        int nDevType = 0;
+        int nConnType = 0;
+        int nAddress = 0;
+        std::vector<unsigned> nids;
+        bool operator==(const ProgramSensor&) const = default;
+    };
+    static std::vector<unsigned> HexBytes(const std::string& hex)
     {
-        constexpr size_t kGroupSize = 17; // record number, then the record
-        constexpr int kSDI12AdType = 9;
-        std::map<int, ProgramRecord> records;
+        std::vector<unsigned> bytes;
+        for (size_t i = 0; i + 1 < hex.size(); i += 2)
+            bytes.push_back(static_cast<unsigned>(std::stoul(hex.substr(i, 2), nullptr, 16)));
+        return bytes;
+    }
+    std::vector<ProgramSensor> ProgrammedSensors() const
+    {
+        std::vector<ProgramSensor> sensors;
         for (const std::string& event : logger.Events()) {
-            const size_t at = event.find("OP 114 ");
+            if (event.find("V2 START") != std::string::npos)
+                sensors.clear();
+            size_t at = event.find("V2 SENS ");
+            if (at != std::string::npos) {
+                std::istringstream words(event.substr(at + 8));
+                int nIndex = 0;
+                std::string hex;
+                words >> nIndex >> hex;
+                const std::vector<unsigned> r = HexBytes(hex);
+                if (r.size() == 20)
+                    sensors.push_back({static_cast<int>(r[8]), static_cast<int>(r[9]), static_cast<int>(r[11]), {}});
+                continue;
+            }
+            at = event.find("V2 PARM ");
             if (at == std::string::npos)
                 continue;
-            std::vector<unsigned> bytes;
-            const std::string hex = event.substr(at + 7);
-            for (size_t i = 0; i + 1 < hex.size(); i += 2)
-                bytes.push_back(static_cast<unsigned>(std::stoul(hex.substr(i, 2), nullptr, 16)));
-            for (size_t g = 2; bytes.size() >= 2 && g + kGroupSize <= bytes.size(); g += kGroupSize) {
-                const unsigned* r = &bytes[g + 1];
-                const unsigned nid = r[0] | r[1] << 8 | r[2] << 16 | r[3] << 24;
-                const int nType = static_cast<int>(r[5]);
-                records[static_cast<int>(bytes[g])] = {nid, nType, static_cast<int>(r[4]),
-                                                       nType == kSDI12AdType ? static_cast<int>(r[6]) : 0};
-            }
+            std::istringstream words(event.substr(at + 8));
+            std::string where;
+            std::string hex;
+            words >> where >> hex;
+            const size_t nSensor = static_cast<size_t>(std::stoul(where.substr(0, where.find('.'))));
+            const std::vector<unsigned> r = HexBytes(hex);
+            if (nSensor < sensors.size() && r.size() == 40)
+                sensors[nSensor].nids.push_back(r[0] | r[1] << 8 | r[2] << 16 | r[3] << 24);
         }
-        std::vector<ProgramRecord> list;
-        for (const auto& [nIndex, record] : records)
-            list.push_back(record);
-        return list;
+        return sensors;
     }
 };
 
@@ -380,6 +397,7 @@ protected:
 TEST_F(NewDevWizardSensorsAppTest, SensorsAddedOnTheLoggerPageAreProgrammedAndRead)
 {
     std::vector<std::pair<int, int>> channels; // type, channel, as the page lists them
+    std::vector<unsigned> sdi12Nids; // the SDI-12 sensor's parameters, as the page lists them
     ExpectWizard([&](CWnd& window) {
         ASSERT_NO_FATAL_FAILURE(WalkToLoggerPage(window));
         CWnd& page = ActivePage(window);
@@ -404,6 +422,9 @@ TEST_F(NewDevWizardSensorsAppTest, SensorsAddedOnTheLoggerPageAreProgrammedAndRe
         const C420maConfigPtrArray& list = static_cast<CNewDevWizPelkPg&>(page).GetChannelList();
         for (int i = 0; i < list.GetSize(); ++i)
             channels.emplace_back(list.GetAt(i)->m_nType, list.GetAt(i)->m_nChannel);
+        if (list.GetSize() > 2)
+            for (int i = 0; i < list.GetAt(2)->GetNumParm(); ++i)
+                sdi12Nids.push_back(list.GetAt(2)->GetParmNIDAt(i));
         Screenshot(window, "sensors");
         ASSERT_NO_FATAL_FAILURE(LogEveryHalfHourThenSummary(window));
         CreateFromSummary(window);
@@ -419,14 +440,18 @@ TEST_F(NewDevWizardSensorsAppTest, SensorsAddedOnTheLoggerPageAreProgrammedAndRe
     // 4-20 mA on AD2, mV on the pair AD4-AD5 (list entry 18), SDI-12 at
     // address 0, battery.
     EXPECT_EQ(channels, (std::vector<std::pair<int, int>>{{0, 2}, {1, 18}, {8, 0}, {7, 0}}));
-    // The logger's program: AD types 1 (4-20 mA), 4 (mV), 9 (SDI-12 with
-    // its two parameters, numbered by its address) and 5 (battery), on
-    // their channel codes.
-    EXPECT_EQ(ProgrammedRecords(), (std::vector<ProgramRecord>{{0x7F0000U, 1, 0x02, 0},
-                                                               {0x7E0000U, 4, 0x82, 0},
-                                                               {0x80010000U, 9, 0x00, 2},
-                                                               {0x230000U, 5, 0x00, 0}}))
-        << ::testing::PrintToString(logger.Events());
+    // The logger's program, one sensor a channel: a 4-20 mA sensor on the
+    // single-ended input 2, a mV sensor on the pair AD4-AD5 (bit 7 marks
+    // a pair), an SDI-12 sensor at address '0' with its two parameters and
+    // the battery, each with its parameters.
+    const std::vector<ProgramSensor> sensors = ProgrammedSensors();
+    ASSERT_EQ(sensors.size(), 4U) << ::testing::PrintToString(logger.Events());
+    EXPECT_EQ(sensors[0], (ProgramSensor{1, 7, 0x02, {0x7F0000U}}));
+    EXPECT_EQ(sensors[1], (ProgramSensor{4, 8, 0x82, {0x7E0000U}}));
+    EXPECT_EQ(sdi12Nids.size(), 2U);
+    EXPECT_EQ(sensors[2], (ProgramSensor{5, 21, '0', sdi12Nids}));
+    EXPECT_EQ(sensors[3], (ProgramSensor{1, 11, 0x00, {0x230000U}}));
+    EXPECT_TRUE(logger.HasEvent("V2 END")) << ::testing::PrintToString(logger.Events());
     ASSERT_EQ(doc->GetDataSrcCount(), 1);
     EXPECT_EQ(doc->GetDataSrc(0)->GetParmObjCount(), 5);
 
@@ -465,7 +490,7 @@ TEST_F(NewDevWizardAppTest, SecondPassThroughTheSummaryReplacesTheFirstLogger)
         CreateFromSummary(window);
         ASSERT_EQ(ActivePageID(window), CNewDevWizSontekUnitPg::IDD) << DiagText();
         pFirst = Sheet(window).GetDataSrc();
-        nProgramsFirst = logger.CountEvents("OP 114");
+        nProgramsFirst = logger.CountEvents("OP 214");
         nAliveAfterFirst = schedules.LiveDataSrcs();
         Press(window, kBack);
         ASSERT_EQ(ActivePageID(window), CNewDevWizSumaryPg::IDD);
@@ -482,7 +507,7 @@ TEST_F(NewDevWizardAppTest, SecondPassThroughTheSummaryReplacesTheFirstLogger)
     EXPECT_EQ(nAliveAfterSecond, 1);
     EXPECT_EQ(nOpenAfterSecond, 0);
     EXPECT_GT(nProgramsFirst, 0);
-    EXPECT_EQ(logger.CountEvents("OP 114"), 2 * nProgramsFirst);
+    EXPECT_EQ(logger.CountEvents("OP 214"), 2 * nProgramsFirst);
     ASSERT_EQ(doc->GetDataSrcCount(), 1);
     EXPECT_EQ(OpenCount(logger.PtyPath()), 0);
 }
