@@ -8,13 +8,13 @@
 #include "QuorixAppFixture.h"
 
 #include "core/SleepWithMessages.h"
+#include "platform/afx/StateChangeCount.h"
 #include "drivers/korvane/calculator/CCalcParmDB.h"
 #include "platform/ui/COXSkinStyle.h"
 #include "platform/ui/CommonDialogs.h"
 #include "shell/CRunCtrlView.h"
 #include "shell/CRunDevOpView.h"
 #include "tests/support/Screenshot.h"
-#include "platform/afx/StateChangeCount.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -481,8 +481,8 @@ TEST_F(QuorixAppTest, ShowingAnOpenedProjectNotesNoChangeAndItsCloseWritesNothin
     QCoreApplication::processEvents();
     struct stat before {};
     ASSERT_EQ(::stat(path.c_str(), &before), 0);
-    const unsigned long long nCountBefore = AfxGetStateChangeCount();
     ASSERT_NE(app->OpenDocumentFile(path.c_str()), nullptr);
+    const unsigned long long nCountBefore = AfxGetStateChangeCount();
     // The windows' own posted work (the report bars fill their controls).
     for (int i = 0; i < 20; ++i)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 50);

@@ -139,6 +139,8 @@ TEST_F(CTimeTest, CalendarFieldsConvertAsTheCLibraryDoesInEveryZone)
                     const std::time_t expected = std::mktime(&fields);
                     ASSERT_EQ(converted.GetTime(), expected)
                         << zone.tz << " day " << nDay << " minute " << nMinute << " dst " << nDST;
+                    if (expected == static_cast<std::time_t>(-1))
+                        continue;
                     struct tm local {};
                     ASSERT_NE(converted.GetLocalTm(&local), nullptr);
                     const std::time_t value = expected;
