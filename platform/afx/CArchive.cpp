@@ -103,9 +103,15 @@ UINT CArchive::GetObjectSchema()
 
 void CArchive::FillBuffer(size_t nBytesNeeded)
 {
+    if (!TryFillBuffer(nBytesNeeded))
+        Throw(CArchiveException::endOfFile);
+}
+
+bool CArchive::TryFillBuffer(size_t nBytesNeeded)
+{
     const size_t nHave = m_nBufMax - m_nBufCur;
     if (nHave >= nBytesNeeded)
-        return;
+        return true;
     if (m_buffer.size() < nBytesNeeded)
         m_buffer.resize(nBytesNeeded);
     if (m_nBufCur > 0) {
@@ -116,9 +122,19 @@ void CArchive::FillBuffer(size_t nBytesNeeded)
     while (m_nBufMax < nBytesNeeded) {
         const UINT nRead = m_pFile->Read(m_buffer.data() + m_nBufMax, static_cast<UINT>(m_buffer.size() - m_nBufMax));
         if (nRead == 0)
-            Throw(CArchiveException::endOfFile);
+            return false;
         m_nBufMax += nRead;
     }
+    return true;
+}
+
+BOOL CArchive::SkipIfNext(const void* lpBytes, UINT nBytes)
+{
+    CheckLoading();
+    if (!TryFillBuffer(nBytes) || std::memcmp(m_buffer.data() + m_nBufCur, lpBytes, nBytes) != 0)
+        return FALSE;
+    m_nBufCur += nBytes;
+    return TRUE;
 }
 
 void CArchive::ReadExact(void* lpBuf, size_t nBytes)

@@ -74,6 +74,11 @@ public:
     // Raw bytes. Read returns how many it got (fewer only at the end).
     UINT Read(void* lpBuf, UINT nMax);
     void Write(const void* lpBuf, UINT nMax);
+    // Loading: when the next bytes are exactly these, passes over them and
+    // returns TRUE; else (other bytes, or fewer left) delivers nothing.
+    // Lets a reader recognise a record it knows by heart without building
+    // the object it describes.
+    BOOL SkipIfNext(const void* lpBytes, UINT nBytes);
 
     // Storing: writes what is collected to the file. Loading: gives back to
     // the file what was read ahead, so the file stands after the last byte
@@ -160,6 +165,8 @@ private:
     DWORD NextMapIndex();
 
     void FillBuffer(size_t nBytesNeeded);
+    // False when the file ends before that many bytes are read ahead.
+    bool TryFillBuffer(size_t nBytesNeeded);
     void ReadExact(void* lpBuf, size_t nBytes);
     bool ReadByteOrEnd(char& ch);
     void WriteBuffer(const void* lpBuf, size_t nBytes);

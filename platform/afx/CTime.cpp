@@ -2,6 +2,8 @@
 
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <mutex>
 #include <string>
 
@@ -16,11 +18,41 @@ constexpr const char* kDayNames[] = {"Sunday", "Monday", "Tuesday", "Wednesday",
 constexpr const char* kMonthNames[] = {"January", "February", "March",     "April",   "May",      "June",
                                        "July",    "August",   "September", "October", "November", "December"};
 
-// std::localtime and std::gmtime share a static result; copy it under a lock.
-std::mutex& TmMutex()
+// The C library's localtime and mktime read the TZ variable again and look
+// at the zone file (a stat of /etc/localtime) on every call, and opening a
+// project converts hundreds of thousands of times. The conversions here use
+// the reentrant forms, which do neither, and have the zone read again when
+// TZ differs from the value last read, or when a second has passed since
+// the last look at the zone file (a changed file is then read again).
+class CTimeZoneFreshness {
+public:
+    void Refresh()
+    {
+        const char* tz = std::getenv("TZ");
+        const auto now = std::chrono::steady_clock::now();
+        std::lock_guard lock(m_mutex);
+        const bool bTzChanged = !m_bRead || (tz != nullptr) != m_bHadTz || (tz != nullptr && m_tz != tz);
+        if (!bTzChanged && now < m_nextLook)
+            return;
+        ::tzset();
+        m_bRead = true;
+        m_bHadTz = tz != nullptr;
+        m_tz = tz != nullptr ? tz : "";
+        m_nextLook = now + std::chrono::seconds(1);
+    }
+
+private:
+    std::mutex m_mutex;
+    bool m_bRead = false;
+    bool m_bHadTz = false;
+    std::string m_tz;
+    std::chrono::steady_clock::time_point m_nextLook;
+};
+
+void RefreshTimeZone()
 {
-    static std::mutex mutex;
-    return mutex;
+    static CTimeZoneFreshness freshness;
+    freshness.Refresh();
 }
 
 bool Breakable(__time64_t t)
@@ -33,12 +65,50 @@ bool BreakDown(__time64_t t, bool local, struct tm& out)
     if (!Breakable(t))
         return false;
     const std::time_t value = static_cast<std::time_t>(t);
-    std::lock_guard lock(TmMutex());
-    const struct tm* r = local ? std::localtime(&value) : std::gmtime(&value);
-    if (r == nullptr)
+    if (!local)
+        return ::gmtime_r(&value, &out) != nullptr;
+    RefreshTimeZone();
+    return ::localtime_r(&value, &out) != nullptr;
+}
+
+// The local time of the calendar fields where that is unambiguous: the
+// zone's offset is the same for 26 hours either side of the fields read as
+// UTC (no change of offset can fall between), and a daylight-saving flag
+// asked for is the one in force. Anything else (a change of offset near,
+// a flag that does not hold) is left to mktime, whose rules decide it.
+bool CalendarToTimeWithoutZoneChange(const struct tm& fields, std::time_t& out)
+{
+    constexpr std::time_t kSpan = 26 * 3600;
+    struct tm utc = fields;
+    utc.tm_isdst = 0;
+    const std::time_t wall = ::timegm(&utc);
+    if (wall == static_cast<std::time_t>(-1))
         return false;
-    out = *r;
+    struct tm probe {};
+    long offset = 0;
+    for (const std::time_t at : {wall - kSpan, wall, wall + kSpan}) {
+        if (::localtime_r(&at, &probe) == nullptr)
+            return false;
+        if (at != wall - kSpan && probe.tm_gmtoff != offset)
+            return false;
+        offset = probe.tm_gmtoff;
+    }
+    const std::time_t value = wall - offset;
+    if (::localtime_r(&value, &probe) == nullptr || probe.tm_gmtoff != offset)
+        return false;
+    if (fields.tm_isdst >= 0 && (fields.tm_isdst > 0) != (probe.tm_isdst > 0))
+        return false;
+    out = value;
     return true;
+}
+
+std::time_t CalendarToTime(struct tm& fields)
+{
+    RefreshTimeZone();
+    std::time_t value = 0;
+    if (CalendarToTimeWithoutZoneChange(fields, value))
+        return value;
+    return std::mktime(&fields);
 }
 
 // ---------------------------------------------------------------------------
@@ -229,7 +299,7 @@ CTime::CTime(int nYear, int nMonth, int nDay, int nHour, int nMin, int nSec, int
     t.tm_min = nMin;
     t.tm_sec = nSec;
     t.tm_isdst = nDST;
-    const std::time_t value = std::mktime(&t);
+    const std::time_t value = CalendarToTime(t);
     if (value == static_cast<std::time_t>(-1) || !Breakable(value))
         return;
     m_time = value;

@@ -1,5 +1,6 @@
 #include "platform/ui/CTreeCtrl.h"
 
+#include "platform/ui/CFillingControls.h"
 #include "platform/ui/CImageList.h"
 #include "platform/ui/ControlWiring.h"
 #include "platform/ui/QtBridge.h"
@@ -474,6 +475,7 @@ BOOL CTreeCtrl::DeleteAllItems()
     QTreeWidget* tree = Tree(m_hWnd);
     if (tree == nullptr)
         return FALSE;
+    const CFillingControls filling;
     for (int i = 0; i < tree->topLevelItemCount(); ++i)
         NotifyDeleted(tree, tree->topLevelItem(i));
     QSignalBlocker quiet(tree);
@@ -626,6 +628,7 @@ BOOL CTreeCtrl::SelectItem(HTREEITEM hItem)
     if (hItem != nullptr && item == nullptr)
         return FALSE;
     CTreeState* state = TreeStateOf(tree);
+    const CFillingControls filling;
     state->programmatic = true;
     tree->setCurrentItem(item);
     state->programmatic = false;

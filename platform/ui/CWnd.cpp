@@ -3,6 +3,7 @@
 #include "platform/afx/CException.h"
 #include "platform/afx/StateChangeCount.h"
 #include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CFillingControls.h"
 #include "platform/ui/CWinApp.h"
 #include "platform/ui/ControlWidgets.h"
 #include "platform/ui/DDX.h"
@@ -24,6 +25,7 @@
 #include <cctype>
 #include <climits>
 #include <cstring>
+#include <optional>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CWnd, CCmdTarget)
@@ -382,7 +384,8 @@ BOOL CWnd::OnWndMsg(UINT message, WPARAM wParam, LPARAM lParam, LRESULT* pResult
                 AfxNoteStateChange();
         }
         bool m_bNote;
-    } note(message == WM_COMMAND || message == WM_NOTIFY);
+    } note((message == WM_COMMAND && (lParam == 0 || !CFillingControls::IsActive())) ||
+           (message == WM_NOTIFY && !CFillingControls::IsActive()));
     if (message == WM_COMMAND) {
         if (!OnCommand(wParam, lParam))
             return FALSE;
@@ -1027,6 +1030,9 @@ int CWnd::MessageBox(LPCTSTR lpszText, LPCTSTR lpszCaption, UINT nType)
 
 BOOL CWnd::UpdateData(BOOL bSaveAndValidate)
 {
+    std::optional<CFillingControls> filling;
+    if (!bSaveAndValidate)
+        filling.emplace();
     CDataExchange dx(this, bSaveAndValidate);
     try {
         DoDataExchange(&dx);

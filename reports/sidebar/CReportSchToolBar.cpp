@@ -69,7 +69,10 @@ void CReportSchToolBar::DoDataExchange(CDataExchange* pDX)
     CReportToolEx::DoDataExchange(pDX);
     int nEnabled = m_Schedule.IsEnabled() ? 1 : 0;
     DDX_Check(pDX, IDC_ENABLE, nEnabled);
-    m_Schedule.SetEnabled(nEnabled);
+    // Only a changed check box changes the schedule: filling the controls,
+    // or reading them back unchanged, notes no change.
+    if (pDX->m_bSaveAndValidate && nEnabled != (m_Schedule.IsEnabled() ? 1 : 0))
+        m_Schedule.SetEnabled(nEnabled);
     DDX_Radio(pDX, IDC_EVERY, m_nMode);
     DDX_Text(pDX, IDC_OFFSET, m_lOffset);
     // The schedule keeps its offset as an int.

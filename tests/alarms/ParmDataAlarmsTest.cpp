@@ -100,3 +100,41 @@ TEST_F(ParmDataAlarms, TheParameterTellsItsActiveAlarmsByLevel)
     CParmObj unbound;
     EXPECT_FALSE(unbound.IsInAlarm()) << "a parameter without live values has no alarms";
 }
+
+// Most parameters never set up the two alarms every record carries: the
+// cache makes them only when asked for, and writes an alarm it never made
+// as a fresh one, so a record reads and writes back to the same bytes
+// whether or not its alarms were ever looked at, and one that was set up
+// keeps its settings.
+TEST_F(ParmDataAlarms, EmbeddedAlarmsNeverSetUpAreWrittenAsFreshOnes)
+{
+    CParmData untouched(4);
+    CParmData looked(4);
+    ASSERT_NE(looked.GetEmbeddedAlarm(0), nullptr);
+    ASSERT_NE(looked.GetEmbeddedAlarm(1), nullptr);
+    const std::vector<BYTE> freshBytes = alarmtest::StoreRecord(untouched);
+    EXPECT_EQ(alarmtest::StoreRecord(looked), freshBytes);
+
+    CParmData setUp(4);
+    auto& embedded = dynamic_cast<CAlarmObj&>(*setUp.GetEmbeddedAlarm(0));
+    embedded.SetEnabled(TRUE);
+    embedded.GetCond().SetSetValue1(7.0);
+    const std::vector<BYTE> setUpBytes = alarmtest::StoreRecord(setUp);
+    EXPECT_NE(setUpBytes, freshBytes);
+
+    for (const std::vector<BYTE>* bytes : {&freshBytes, &setUpBytes}) {
+        std::vector<BYTE> copy = *bytes;
+        CParmData loaded;
+        {
+            CMemFile file(copy.data(), static_cast<UINT>(copy.size()));
+            CArchive ar(&file, CArchive::load);
+            loaded.Serialize(ar);
+        }
+        EXPECT_EQ(alarmtest::StoreRecord(loaded), *bytes);
+        auto& first = dynamic_cast<CAlarmObj&>(*loaded.GetEmbeddedAlarm(0));
+        EXPECT_EQ(first.IsEnabled(), bytes == &setUpBytes ? TRUE : FALSE);
+        EXPECT_DOUBLE_EQ(first.GetCond().GetSetValue1(), bytes == &setUpBytes ? 7.0 : CAlarmObj().GetCond().GetSetValue1());
+        EXPECT_FALSE(loaded.GetEmbeddedAlarm(1)->IsEnabled());
+        EXPECT_EQ(alarmtest::StoreRecord(loaded), *bytes);
+    }
+}

@@ -8,6 +8,7 @@
 #include "QuorixAppFixture.h"
 
 #include "core/SleepWithMessages.h"
+#include "platform/afx/StateChangeCount.h"
 #include "drivers/korvane/calculator/CCalcParmDB.h"
 #include "platform/ui/COXSkinStyle.h"
 #include "platform/ui/CommonDialogs.h"
@@ -15,8 +16,11 @@
 #include "shell/CRunDevOpView.h"
 #include "tests/support/Screenshot.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QScreen>
+
+#include <sys/stat.h>
 
 #include <fstream>
 #include <memory>
@@ -465,3 +469,28 @@ TEST_F(QuorixAppTest, StartupWearsTheSkinTheSettingNamesAndFollowsItsChange)
 }
 
 } // namespace
+
+// Showing a project as it opens (the site tree and its selection, the
+// report bars filled from their settings) changes nothing the project
+// stores: no change is noted, so the close that follows serialises nothing
+// to find the file current, and the file stays as it was.
+TEST_F(QuorixAppTest, ShowingAnOpenedProjectNotesNoChangeAndItsCloseWritesNothing)
+{
+    const fs::path path = MakeProject("Shown.qpr");
+    ASSERT_TRUE(Start({"/nodoc"})) << ReadText(home.Path() / "quorix.log");
+    QCoreApplication::processEvents();
+    struct stat before {};
+    ASSERT_EQ(::stat(path.c_str(), &before), 0);
+    ASSERT_NE(app->OpenDocumentFile(path.c_str()), nullptr);
+    const unsigned long long nCountBefore = AfxGetStateChangeCount();
+    // The windows' own posted work (the report bars fill their controls).
+    for (int i = 0; i < 20; ++i)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    EXPECT_EQ(AfxGetStateChangeCount(), nCountBefore);
+    EXPECT_EQ(EndApp(), 0);
+    struct stat after {};
+    ASSERT_EQ(::stat(path.c_str(), &after), 0);
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mtim.tv_sec, before.st_mtim.tv_sec);
+    EXPECT_EQ(after.st_mtim.tv_nsec, before.st_mtim.tv_nsec);
+}

@@ -7,7 +7,13 @@
 #include "drivers/korvane/sampledb/CParmAlarm.h"
 #include "drivers/korvane/sampledb/CParmAlarmList.h"
 
+#include "platform/afx/AfxTypes.h"
+
 #include <memory>
+#include <mutex>
+#include <vector>
+
+class CArchive;
 
 class CParmAlarmFactory {
 public:
@@ -15,6 +21,21 @@ public:
 
     virtual std::unique_ptr<CParmAlarm> CreateAlarm() = 0;
     virtual std::unique_ptr<CParmAlarmList> CreateAlarmList() = 0;
+
+    // Most parameters never set up the alarms every record carries, and a
+    // project holds thousands of them: a cache keeps no object for such an
+    // alarm, and writes and reads its record as a fresh alarm's bytes.
+    // Reads an alarm record; null when it is a fresh alarm's record.
+    std::unique_ptr<CParmAlarm> LoadAlarm(CArchive& ar);
+    // Writes the alarm's record; a fresh alarm's record for null.
+    void StoreAlarm(CArchive& ar, CParmAlarm* pAlarm);
+
+private:
+    // The record of an alarm as CreateAlarm makes it.
+    const std::vector<BYTE>& FreshAlarmRecord();
+
+    std::once_flag m_freshRecordMade;
+    std::vector<BYTE> m_freshRecord;
 };
 
 // The registered factory, or null.

@@ -52,11 +52,8 @@ void WriteSample(CArchive& ar, const CTimeStampData& sample)
 
 CParmData::CParmData() : m_pStatistic(std::make_unique<CStatisticObj>())
 {
-    if (CParmAlarmFactory* factory = GetParmAlarmFactory()) {
-        m_alarms.first = factory->CreateAlarm();
-        m_alarms.second = factory->CreateAlarm();
+    if (CParmAlarmFactory* factory = GetParmAlarmFactory())
         m_alarms.list = factory->CreateAlarmList();
-    }
 }
 
 CParmData::CParmData(NoAlarms) : m_pStatistic(std::make_unique<CStatisticObj>()) {}
@@ -309,16 +306,22 @@ void CParmData::GetRecentAverage(CTimeStampData& out) const
 
 // ---- The project record
 
-CParmData::Alarms CParmData::CreateAlarmsForRecord()
+CParmAlarm* CParmData::GetEmbeddedAlarm(int which)
+{
+    std::unique_ptr<CParmAlarm>& alarm = which == 0 ? m_alarms.first : m_alarms.second;
+    if (!alarm) {
+        if (CParmAlarmFactory* factory = GetParmAlarmFactory())
+            alarm = factory->CreateAlarm();
+    }
+    return alarm.get();
+}
+
+CParmAlarmFactory& CParmData::FactoryForRecord()
 {
     CParmAlarmFactory* factory = GetParmAlarmFactory();
     if (!factory)
         ThrowBadRecord("CParmData: no alarm support to read or write the parameter's alarm records");
-    Alarms alarms;
-    alarms.first = factory->CreateAlarm();
-    alarms.second = factory->CreateAlarm();
-    alarms.list = factory->CreateAlarmList();
-    return alarms;
+    return *factory;
 }
 
 void CParmData::Serialize(CArchive& ar)
@@ -331,8 +334,9 @@ void CParmData::Serialize(CArchive& ar)
 
 void CParmData::Store(CArchive& ar)
 {
-    if (!m_alarms.first || !m_alarms.second || !m_alarms.list)
-        m_alarms = CreateAlarmsForRecord();
+    CParmAlarmFactory& factory = FactoryForRecord();
+    if (!m_alarms.list)
+        m_alarms.list = factory.CreateAlarmList();
     ar << kParmDataRecordVersion << m_dwNID << GetRingSize();
     for (int i = 0; i < m_ring.capacity; ++i)
         WriteSample(ar, m_ring.Slot(i));
@@ -347,8 +351,8 @@ void CParmData::Store(CArchive& ar)
     WriteSample(ar, m_prevAverage);
     WriteSample(ar, m_midnightAverage);
     m_pStatistic->Serialize(ar);
-    m_alarms.first->Serialize(ar);
-    m_alarms.second->Serialize(ar);
+    factory.StoreAlarm(ar, m_alarms.first.get());
+    factory.StoreAlarm(ar, m_alarms.second.get());
     m_alarms.list->Serialize(ar);
 }
 
@@ -390,7 +394,7 @@ void CParmData::Load(CArchive& ar)
 {
     // Everything is read aside and taken over only when the whole record
     // has been read, so a damaged record leaves the cache as it was.
-    Alarms alarms = CreateAlarmsForRecord();
+    CParmAlarmFactory& factory = FactoryForRecord();
     int version = 0;
     DWORD nid = 0;
     ar >> version >> nid;
@@ -435,14 +439,17 @@ void CParmData::Load(CArchive& ar)
     }
     auto statistic = std::make_unique<CStatisticObj>();
     statistic->Serialize(ar);
-    alarms.first->Serialize(ar);
-    alarms.second->Serialize(ar);
+    Alarms alarms;
+    alarms.first = factory.LoadAlarm(ar);
+    alarms.second = factory.LoadAlarm(ar);
+    alarms.list = factory.CreateAlarmList();
     if (version >= kParmDataRecordVersion) {
         alarms.list->Serialize(ar);
     } else {
-        // Older projects kept a parameter's alarms in the record itself.
+        // Older projects kept a parameter's alarms in the record itself; a
+        // fresh one (null) is not enabled.
         for (const CParmAlarm* embedded : {alarms.first.get(), alarms.second.get()}) {
-            if (embedded->IsEnabled())
+            if (embedded != nullptr && embedded->IsEnabled())
                 alarms.list->Add(embedded->Clone());
         }
     }

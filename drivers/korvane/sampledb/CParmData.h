@@ -28,6 +28,7 @@
 #include <vector>
 
 class CArchive;
+class CParmAlarmFactory;
 
 class CParmData : public CObject {
     DECLARE_SERIAL(CParmData)
@@ -120,9 +121,10 @@ public:
     const CStatisticObj& GetStatistic() const { return *m_pStatistic; }
     // Null while no alarm factory is registered.
     CParmAlarmList* GetAlarmList() { return m_alarms.list.get(); }
-    // The two alarms older projects embed in the record (which: 0 or 1);
-    // null while no alarm factory is registered.
-    CParmAlarm* GetEmbeddedAlarm(int which) { return which == 0 ? m_alarms.first.get() : m_alarms.second.get(); }
+    // The two alarms older projects embed in the record (which: 0 or 1),
+    // made on first use: until then the record holds them as fresh alarms.
+    // Null while no alarm factory is registered.
+    CParmAlarm* GetEmbeddedAlarm(int which);
 
 private:
     struct NoAlarms {};
@@ -142,6 +144,7 @@ private:
         // Drops the fresh slots at the end, which are fresh without memory.
         void TrimFreshSlots();
     };
+    // The embedded alarms are null while they are as a fresh alarm is.
     struct Alarms {
         std::unique_ptr<CParmAlarm> first;
         std::unique_ptr<CParmAlarm> second;
@@ -151,7 +154,7 @@ private:
     static Ring MakeRing(int capacity);
     static void Compact(Ring& ring);
     // Throws CArchiveException when no alarm factory is registered.
-    static Alarms CreateAlarmsForRecord();
+    static CParmAlarmFactory& FactoryForRecord();
     void Store(CArchive& ar);
     void Load(CArchive& ar);
     static Ring LoadRing(CArchive& ar);

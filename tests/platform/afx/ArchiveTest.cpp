@@ -737,3 +737,54 @@ TEST(ArchiveExceptions, MessagesNameTheCauseAndTheFile)
 }
 
 } // namespace
+
+// A reader that knows a record by heart passes over it only when the next
+// bytes are exactly it; otherwise (other bytes, fewer left, the record
+// straddling the read-ahead buffer) it delivers nothing and the stream
+// reads on as if it had not looked.
+TEST(ArchiveSkip, SkipsOnlyAnExactRecordAndOtherwiseLeavesTheStreamAsItWas)
+{
+    const Bytes record = {1, 2, 3, 4, 5, 6, 7};
+    // The smallest read-ahead buffer is 128 bytes: a lead of 125 puts the
+    // record across its end.
+    auto led = [](std::initializer_list<BYTE> tail) {
+        Bytes bytes(125, 8);
+        bytes.insert(bytes.end(), tail);
+        return bytes;
+    };
+    struct Case {
+        const char* name;
+        Bytes stream;
+        int nBufSize;
+        int nLead; // bytes read before looking
+        bool bSkipped;
+    } const cases[] = {
+        {"exact", {1, 2, 3, 4, 5, 6, 7, 9}, 4096, 0, true},
+        {"after a lead, across the buffer", led({1, 2, 3, 4, 5, 6, 7, 9}), 128, 125, true},
+        {"one byte differs", {1, 2, 3, 4, 5, 6, 0, 9}, 4096, 0, false},
+        {"stream ends inside it", {1, 2, 3, 4, 5}, 4096, 0, false},
+        {"differs across the buffer", led({1, 2, 3, 4, 5, 6, 0, 9}), 128, 125, false},
+        {"ends across the buffer", led({1, 2, 3}), 128, 125, false},
+    };
+    for (const Case& c : cases) {
+        Bytes rest;
+        bool bSkipped = false;
+        LoadBytes(
+            c.stream,
+            [&](CArchive& ar) {
+                for (int i = 0; i < c.nLead; ++i) {
+                    BYTE lead = 0;
+                    ar >> lead;
+                }
+                bSkipped = ar.SkipIfNext(record.data(), static_cast<UINT>(record.size())) != FALSE;
+                BYTE byte = 0;
+                while (ar.Read(&byte, 1) == 1)
+                    rest.push_back(byte);
+            },
+            c.nBufSize);
+        EXPECT_EQ(bSkipped, c.bSkipped) << c.name;
+        const Bytes expected(c.stream.begin() + c.nLead + (c.bSkipped ? static_cast<long>(record.size()) : 0),
+                             c.stream.end());
+        EXPECT_EQ(rest, expected) << c.name;
+    }
+}

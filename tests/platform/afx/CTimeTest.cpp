@@ -100,6 +100,62 @@ TEST_F(CTimeTest, OutOfRangeFieldsCarryOverAndUnrepresentableTimesAreMinusOne)
     EXPECT_EQ(CTime(0).FormatGmt("%Y-%m-%d %H:%M:%S"), CString("1970-01-01 00:00:00"));
 }
 
+// The conversions read the zone once and keep it, so they must still give
+// what the C library's own conversions give, in zones with and without
+// daylight saving, with half-hour offsets and changes, southern summers and
+// a zone whose standard offset itself changed; a TZ set between two
+// conversions is seen by the second.
+TEST_F(CTimeTest, CalendarFieldsConvertAsTheCLibraryDoesInEveryZone)
+{
+    struct Zone {
+        const char* tz;
+        int nYear;
+        int nMonth;
+    } const zones[] = {
+        {kEastern, 2024, 3},
+        {kEastern, 2024, 11},
+        {"UTC0", 2024, 6},
+        {"CET-1CEST,M3.5.0,M10.5.0/3", 2023, 10},
+        {"LHST-10:30LHDT-11,M10.1.0,M4.1.0", 2024, 4},
+        {"NZST-12NZDT,M9.5.0,M4.1.0/3", 2024, 9},
+        {"Europe/Moscow", 2011, 3},
+        {"Europe/Moscow", 2014, 10},
+    };
+    for (const Zone& zone : zones) {
+        setenv("TZ", zone.tz, 1);
+        for (int nDay = 1; nDay <= 31; ++nDay) {
+            for (int nMinute = 0; nMinute < 24 * 60; nMinute += 30) {
+                for (int nDST : {-1, 0, 1}) {
+                    struct tm fields {};
+                    fields.tm_year = zone.nYear - 1900;
+                    fields.tm_mon = zone.nMonth - 1;
+                    fields.tm_mday = nDay;
+                    fields.tm_hour = nMinute / 60;
+                    fields.tm_min = nMinute % 60;
+                    fields.tm_sec = 7;
+                    fields.tm_isdst = nDST;
+                    // First, so that it is the one to notice a new TZ.
+                    const CTime converted(zone.nYear, zone.nMonth, nDay, nMinute / 60, nMinute % 60, 7, nDST);
+                    const std::time_t expected = std::mktime(&fields);
+                    ASSERT_EQ(converted.GetTime(), expected)
+                        << zone.tz << " day " << nDay << " minute " << nMinute << " dst " << nDST;
+                    if (expected == static_cast<std::time_t>(-1))
+                        continue;
+                    struct tm local {};
+                    ASSERT_NE(converted.GetLocalTm(&local), nullptr);
+                    const std::time_t value = expected;
+                    struct tm reference {};
+                    ASSERT_NE(::localtime_r(&value, &reference), nullptr);
+                    ASSERT_EQ(local.tm_hour, reference.tm_hour) << zone.tz << " day " << nDay << " minute " << nMinute;
+                    ASSERT_EQ(local.tm_mday, reference.tm_mday) << zone.tz;
+                    ASSERT_EQ(local.tm_isdst, reference.tm_isdst) << zone.tz;
+                    ASSERT_EQ(local.tm_gmtoff, reference.tm_gmtoff) << zone.tz;
+                }
+            }
+        }
+    }
+}
+
 TEST_F(CTimeTest, FormatCodesWithAndWithoutTheHashFlag)
 {
     const CTime morning(2005, 1, 5, 9, 9, 3); // a Wednesday
