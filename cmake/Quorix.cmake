@@ -12,6 +12,13 @@
 #   WEBENGINE: the tests show pages in the embedded browser, whose own
 #   teardown the sanitizer build excuses (tests/reports/BrowserSanitizerNotes.cpp).
 #
+# quorix_sanitizer_test_budget(<seconds> TESTS <Suite.Test...>)
+#   In the sanitizer build only, the named tests of the calling folder may
+#   run for <seconds> instead of the suite's 120. For the few tests whose
+#   work is heavy on allocation or loops, which the sanitizers slow many
+#   times over; elsewhere a test over the budget is a hang to look at.
+#   Call it after the folder's quorix_test.
+#
 # quorix_unity_build(<target>)
 #   With QUORIX_UNITY_BUILD on, the target's sources compile in batches of
 #   QUORIX_UNITY_BATCH_SIZE files, one compiler run a batch, so that the
@@ -115,4 +122,27 @@ function(quorix_test name)
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
         PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120)
+endfunction()
+
+function(quorix_sanitizer_test_budget seconds)
+    if(NOT QUORIX_SANITIZE)
+        return()
+    endif()
+    cmake_parse_arguments(ARG "" "" "TESTS" ${ARGN})
+    # The tests are known only once the program is built, so the budget is
+    # set where CTest reads them in: a file it includes after the folder's
+    # discovered tests.
+    list(TRANSFORM ARG_TESTS PREPEND "\"")
+    list(TRANSFORM ARG_TESTS APPEND "\"")
+    list(JOIN ARG_TESTS " " names)
+    set(budget_file ${CMAKE_CURRENT_BINARY_DIR}/sanitizer_test_budget.cmake)
+    set(line "set_tests_properties(${names} PROPERTIES TIMEOUT ${seconds})\n")
+    # The first call of a configure run starts the file afresh.
+    get_property(included DIRECTORY PROPERTY TEST_INCLUDE_FILES)
+    if(budget_file IN_LIST included)
+        file(APPEND ${budget_file} "${line}")
+    else()
+        file(WRITE ${budget_file} "${line}")
+        set_property(DIRECTORY APPEND PROPERTY TEST_INCLUDE_FILES ${budget_file})
+    endif()
 endfunction()
