@@ -231,7 +231,7 @@ void BM_SaveProject(benchmark::State& state)
     for (auto _ : state) {
         TakeSiteSamples(project.Doc(), nSave++ % nSites, ++when);
         const auto start = Clock::now();
-        if (!project.Doc().OnSaveDocument(project.Path().c_str())) {
+        if (!project.Doc().SaveChangedDataSrcs(project.Path().c_str())) {
             state.SkipWithError("a save failed");
             return;
         }
@@ -445,7 +445,7 @@ double SaveRound(CSavedProject& project, bool bChanged, time_t& when)
         if (bChanged)
             TakeSiteSamples(project.Doc(), s, ++when);
         const auto start = Clock::now();
-        if (!project.Doc().OnSaveDocument(project.Path().c_str()))
+        if (!project.Doc().SaveChangedDataSrcs(project.Path().c_str()))
             return -1;
         seconds += Seconds(start);
     }

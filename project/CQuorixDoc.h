@@ -139,6 +139,10 @@ public:
     BOOL OnNewDocument() override;
     BOOL OnOpenDocument(LPCTSTR lpszPathName) override;
     BOOL OnSaveDocument(LPCTSTR lpszPathName) override;
+    // A save that copies the bytes of the data sources unchanged since the
+    // last save (CDataSrcRecordCache), as the saves after an interrogation
+    // do; every other save serialises the whole project.
+    BOOL SaveChangedDataSrcs(LPCTSTR lpszPathName);
     void ReportSaveLoadException(LPCTSTR lpszPathName, CException* e, BOOL bSaving, UINT nIDPDefault) override;
     virtual CString GetDocPathName() const { return GetPathName(); }
 
@@ -511,6 +515,7 @@ private:
     CSavedProjectFile m_savedFile;
     // Each data source's bytes as the last save wrote them.
     CDataSrcRecordCache m_recordCache;
+    BOOL m_bCopyUnchangedDataSrcs = FALSE;
     // The project's bytes outside its data sources, as a save writes them;
     // FALSE when they could not be serialised.
     BOOL SerializeOutsideDataSrcs(CSavedProjectFile::COutside& outside);

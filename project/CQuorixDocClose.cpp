@@ -93,10 +93,6 @@ void CQuorixDoc::RefuseClose()
 void CQuorixDoc::SaveBeforeClose()
 {
     const CString path = GetPathName();
-    // The last save of a session serialises every data source: a change
-    // laid at the wrong data source's door during an acquisition cannot
-    // outlive the session in copied bytes.
-    m_recordCache.Forget();
     try {
         OnSaveDocument(path);
     } catch (CException* e) {

@@ -381,8 +381,6 @@ void CQuorixDoc::OnSave()
             MB_YESNO | MB_ICONQUESTION) != IDYES)
         return;
     m_bSavingNewFormat = TRUE;
-    // A save the user asks for serialises every data source.
-    m_recordCache.Forget();
     const BOOL bSaved = DoFileSave();
     m_bSavingNewFormat = FALSE;
     // Once the file is in the current format, the document's own saves

@@ -582,7 +582,7 @@ BOOL CQuorixDoc::IsCancelled() const
 
 void CQuorixDoc::SaveProject()
 {
-    OnSaveDocument(GetPathName());
+    SaveChangedDataSrcs(GetPathName());
 }
 
 void CQuorixDoc::AfterNewData()

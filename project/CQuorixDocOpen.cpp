@@ -361,6 +361,11 @@ BOOL CQuorixDoc::OnSaveDocument(LPCTSTR lpszPathName)
     const unsigned long long nCount = AfxGetStateChangeCount();
     // A project holds log-ins: its database connection, its live posting.
     CNewSecretFile secret(lpszPathName);
+    // Only the saves that ask for it take kept bytes: a change that no
+    // note lays at its data source's door reaches the file at every other
+    // save.
+    if (!m_bCopyUnchangedDataSrcs)
+        m_recordCache.Forget();
     m_recordCache.BeginSave();
     const BOOL bSaved = CDocument::OnSaveDocument(lpszPathName);
     m_recordCache.EndSave(bSaved);
@@ -371,4 +376,12 @@ BOOL CQuorixDoc::OnSaveDocument(LPCTSTR lpszPathName)
     secret.Keep();
     RememberSavedFile(lpszPathName, nCount);
     return TRUE;
+}
+
+BOOL CQuorixDoc::SaveChangedDataSrcs(LPCTSTR lpszPathName)
+{
+    m_bCopyUnchangedDataSrcs = TRUE;
+    const BOOL bSaved = OnSaveDocument(lpszPathName);
+    m_bCopyUnchangedDataSrcs = FALSE;
+    return bSaved;
 }

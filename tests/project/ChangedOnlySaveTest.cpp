@@ -168,11 +168,11 @@ TEST_F(ChangedOnlySaveTest, EveryChangedOnlySaveWritesWhatAWholeSerialisationWri
     for (const CSaveChange& change : changes) {
         SCOPED_TRACE(change.what);
         change.make(doc);
-        ASSERT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
+        ASSERT_TRUE(doc.SaveChangedDataSrcs(ProjectPath().c_str()));
         const Bytes saved = ReadBytes(ProjectPath());
         EXPECT_EQ(saved, WholeSerialisation(doc)) << "the changed-only save differs from the whole serialisation";
         // Nothing changed since: the next save must not write the file.
-        ASSERT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
+        ASSERT_TRUE(doc.SaveChangedDataSrcs(ProjectPath().c_str()));
         EXPECT_EQ(ReadBytes(ProjectPath()), saved);
 
         CQuorixDoc reopened;
@@ -192,13 +192,13 @@ TEST_F(ChangedOnlySaveTest, ASaveAfterAFailedOneWritesTheWholeProject)
 {
     CQuorixDoc doc;
     ASSERT_NO_FATAL_FAILURE(FillProject(doc));
-    ASSERT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
+    ASSERT_TRUE(doc.SaveChangedDataSrcs(ProjectPath().c_str()));
     TakeSample(*doc.GetDataSrc(0), 1.5, true);
     const std::string unwritable = Folder() + "/missing/folder/Lake.qpr";
-    EXPECT_FALSE(doc.OnSaveDocument(unwritable.c_str()));
+    EXPECT_FALSE(doc.SaveChangedDataSrcs(unwritable.c_str()));
     responder.boxes.clear();
     TakeSample(*doc.GetDataSrc(1), 2.5, true);
-    ASSERT_TRUE(doc.OnSaveDocument(ProjectPath().c_str()));
+    ASSERT_TRUE(doc.SaveChangedDataSrcs(ProjectPath().c_str()));
     EXPECT_EQ(ReadBytes(ProjectPath()), WholeSerialisation(doc));
 }
 

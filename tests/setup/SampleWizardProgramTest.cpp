@@ -164,10 +164,19 @@ protected:
             << DiagText() << ::testing::PrintToString(loggers.Events());
         EXPECT_FALSE(seen.bReprogramAfter);
 
-        // The logger took the channels of its sensors and logs from them:
-        // the probe's two values (its Modbus channel goes out as AD type
-        // 13) and the battery's one (AD type 5).
-        const std::string program = "LOGPROGRAM " + std::to_string(which.nAddress) + " 13:2/5:1";
+        // A firmware 8 logger takes the second-generation program of its
+        // sensors and logs from it: the probe's two values and the
+        // battery's one.
+        EXPECT_TRUE(loggers.WaitEvent("V2 END", 30000)) << ::testing::PrintToString(loggers.Events());
+        std::vector<std::string> records;
+        for (const std::string& event : loggers.Events()) {
+            if (event.rfind("V2 SENS ", 0) == 0 || event.rfind("V2 PARM ", 0) == 0)
+                records.push_back(event.substr(0, event.find(' ', 8)));
+        }
+        EXPECT_EQ(records, (std::vector<std::string>{"V2 SENS 0", "V2 SENS 1", "V2 PARM 0.0", "V2 PARM 0.1",
+                                                      "V2 PARM 1.0"}))
+            << ::testing::PrintToString(loggers.Events());
+        const std::string program = "LOGPROGRAM " + std::to_string(which.nAddress) + " ";
         EXPECT_TRUE(loggers.WaitEvent(program, 30000)) << ::testing::PrintToString(loggers.Events());
         // The control output between the initialise and start commands:
         // above 25 resets at or below 24.5; at most 5 resets above 6; pulse
