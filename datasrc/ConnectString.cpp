@@ -31,54 +31,70 @@ int ValueEnd(const CString& text, int nStart)
     return nSemicolon < 0 ? text.GetLength() : nSemicolon;
 }
 
+// One element of a connect string: its whole text with the ";" that ends
+// it, and for a "key=value" element its key and value as written.
+struct CConnectElement {
+    CString text;
+    bool bHasValue = false;
+    CString key;
+    CString value;
+    bool bEndsWithSemicolon = false;
+};
+
+template <typename Visit>
+void ForEachConnectElement(const CString& connect, Visit visit)
+{
+    int nPos = 0;
+    while (nPos < connect.GetLength()) {
+        const int nEquals = connect.Find('=', nPos);
+        const int nSemicolon = connect.Find(';', nPos);
+        CConnectElement element;
+        if (nEquals < 0 || (nSemicolon >= 0 && nSemicolon < nEquals)) {
+            // An element without a value ("ODBC;").
+            const int nEnd = nSemicolon < 0 ? connect.GetLength() : nSemicolon + 1;
+            element.text = connect.Mid(nPos, nEnd - nPos);
+            visit(element);
+            nPos = nEnd;
+            continue;
+        }
+        const int nEnd = ValueEnd(connect, nEquals + 1);
+        const int nNext = nEnd < connect.GetLength() ? nEnd + 1 : nEnd;
+        element.text = connect.Mid(nPos, nNext - nPos);
+        element.bHasValue = true;
+        element.key = connect.Mid(nPos, nEquals - nPos);
+        element.value = connect.Mid(nEquals + 1, nEnd - nEquals - 1);
+        element.bEndsWithSemicolon = nEnd < connect.GetLength();
+        visit(element);
+        nPos = nNext;
+    }
+}
+
 } // namespace
 
 CString MaskConnectSecrets(const CString& connect)
 {
     CString out;
-    int nPos = 0;
-    while (nPos < connect.GetLength()) {
-        const int nEquals = connect.Find('=', nPos);
-        const int nSemicolon = connect.Find(';', nPos);
-        if (nEquals < 0 || (nSemicolon >= 0 && nSemicolon < nEquals)) {
-            // An element without a value ("ODBC;").
-            const int nEnd = nSemicolon < 0 ? connect.GetLength() : nSemicolon + 1;
-            out += connect.Mid(nPos, nEnd - nPos);
-            nPos = nEnd;
-            continue;
+    ForEachConnectElement(connect, [&out](const CConnectElement& element) {
+        if (!element.bHasValue || !IsSecretKey(element.key)) {
+            out += element.text;
+            return;
         }
-        const int nEnd = ValueEnd(connect, nEquals + 1);
-        out += connect.Mid(nPos, nEquals + 1 - nPos);
-        const CString key = connect.Mid(nPos, nEquals - nPos);
-        out += IsSecretKey(key) ? CString(kMask) : connect.Mid(nEquals + 1, nEnd - nEquals - 1);
-        if (nEnd < connect.GetLength())
+        out += element.key + "=" + kMask;
+        if (element.bEndsWithSemicolon)
             out += ';';
-        nPos = nEnd + 1;
-    }
+    });
     return out;
 }
 
 CString WithoutMaskedConnectSecrets(const CString& connect)
 {
     CString out;
-    int nPos = 0;
-    while (nPos < connect.GetLength()) {
-        const int nEquals = connect.Find('=', nPos);
-        const int nSemicolon = connect.Find(';', nPos);
-        if (nEquals < 0 || (nSemicolon >= 0 && nSemicolon < nEquals)) {
-            const int nEnd = nSemicolon < 0 ? connect.GetLength() : nSemicolon + 1;
-            out += connect.Mid(nPos, nEnd - nPos);
-            nPos = nEnd;
-            continue;
-        }
-        const int nEnd = ValueEnd(connect, nEquals + 1);
-        const int nNext = nEnd < connect.GetLength() ? nEnd + 1 : nEnd;
-        CString value = connect.Mid(nEquals + 1, nEnd - nEquals - 1);
+    ForEachConnectElement(connect, [&out](const CConnectElement& element) {
+        CString value = element.value;
         value.Trim();
-        if (!IsSecretKey(connect.Mid(nPos, nEquals - nPos)) || value != kMask)
-            out += connect.Mid(nPos, nNext - nPos);
-        nPos = nNext;
-    }
+        if (!element.bHasValue || !IsSecretKey(element.key) || value != kMask)
+            out += element.text;
+    });
     return out;
 }
 
