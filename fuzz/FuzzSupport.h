@@ -6,11 +6,15 @@
 
 #include "core/ShellServices.h"
 #include "platform/afx/AfxTypes.h"
+#include "platform/afx/CArchive.h"
+#include "platform/afx/CMemFile.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace fuzz {
 
@@ -27,6 +31,24 @@ const std::string& ProgramFolder();
 // returns its full path.
 std::string WriteInput(const std::string& relativePath, const uint8_t* data, size_t size);
 std::string WriteInput(const std::string& relativePath, std::string_view text);
+
+// The bytes a document's save serialises, without a file. A template so that
+// harnesses without the window layer's documents need not link it.
+template <typename Document>
+std::vector<BYTE> StoreDocumentBytes(Document& doc)
+{
+    CMemFile file;
+    {
+        CArchive ar(&file, CArchive::store);
+        doc.Serialize(ar);
+        ar.Close();
+    }
+    const auto length = static_cast<size_t>(file.GetLength());
+    BYTE* data = file.Detach();
+    std::vector<BYTE> bytes(data, data + length);
+    std::free(data);
+    return bytes;
+}
 
 // Sets the file's last-write time an hour back. The INI cache re-reads a
 // file on every access while its time stamp is too recent to tell two

@@ -80,21 +80,6 @@ void DrawPage(const std::function<void(CDC*, const CRect&)>& draw)
     draw(&dc, CRect(0, 0, 160, 120));
 }
 
-std::vector<BYTE> StoreDoc(CDocument& doc)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        doc.Serialize(ar);
-        ar.Close();
-    }
-    const auto length = static_cast<size_t>(file.GetLength());
-    BYTE* data = file.Detach();
-    std::vector<BYTE> bytes(data, data + length);
-    std::free(data);
-    return bytes;
-}
-
 void ReadCustomPage(const std::string& path)
 {
     CQuorixCustomDoc page;
@@ -113,7 +98,7 @@ void ReadCustomPage(const std::string& path)
     }
     page.LoadBasemapImage();
     DrawPage([&page](CDC* pDC, const CRect& rect) { page.DrawLayers(pDC, rect); });
-    StoreDoc(page);
+    fuzz::StoreDocumentBytes(page);
 }
 
 void ReadMapView(const std::string& path)
@@ -132,7 +117,7 @@ void ReadMapView(const std::string& path)
         return;
     }
     DrawPage([&map](CDC* pDC, const CRect& rect) { map.DrawObjects(pDC, rect); });
-    StoreDoc(map);
+    fuzz::StoreDocumentBytes(map);
 }
 
 CFontStruct SeedFont()
@@ -144,7 +129,7 @@ CFontStruct SeedFont()
 
 void WritePageSeed(const std::string& folder, const std::string& name, uint8_t selector, CDocument& doc)
 {
-    std::vector<BYTE> bytes = StoreDoc(doc);
+    std::vector<BYTE> bytes = fuzz::StoreDocumentBytes(doc);
     bytes.insert(bytes.begin(), selector);
     std::ofstream out(folder + "/" + name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));

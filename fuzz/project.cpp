@@ -53,21 +53,6 @@ CFuzzProjectServices& Services()
     return services;
 }
 
-std::vector<BYTE> StoreProject(CQuorixDoc& doc)
-{
-    CMemFile file;
-    {
-        CArchive ar(&file, CArchive::store);
-        doc.Serialize(ar);
-        ar.Close();
-    }
-    const auto length = static_cast<size_t>(file.GetLength());
-    BYTE* data = file.Detach();
-    std::vector<BYTE> bytes(data, data + length);
-    std::free(data);
-    return bytes;
-}
-
 void LoadProject(uint8_t selector, const uint8_t* data, size_t size)
 {
     Services().m_selector = selector;
@@ -82,7 +67,7 @@ void LoadProject(uint8_t selector, const uint8_t* data, size_t size)
         return;
     }
     try {
-        StoreProject(doc);
+        fuzz::StoreDocumentBytes(doc);
     } catch (CException* e) {
         e->Delete();
     }
@@ -137,7 +122,7 @@ void WriteSeed(const std::string& folder, const std::string& name, uint8_t selec
     CQuorixDoc doc;
     doc.m_bKeepStorages = (selector & kReportPart) == 0;
     fill(doc);
-    std::vector<BYTE> bytes = StoreProject(doc);
+    std::vector<BYTE> bytes = fuzz::StoreDocumentBytes(doc);
     bytes.insert(bytes.begin(), selector);
     std::ofstream out(folder + "/" + name, std::ios::binary | std::ios::trunc);
     out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
