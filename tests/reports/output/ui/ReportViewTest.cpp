@@ -12,6 +12,7 @@
 #include "reports/output/ui/CMirelHtmlView.h"
 
 #include <QEventLoop>
+#include <cctype>
 #include <QPointer>
 #include <functional>
 #include <memory>
@@ -50,6 +51,19 @@ bool LoadAndWait(QWebEngineView* browser, const std::function<void()>& start)
         loop.exec();
     QObject::disconnect(connection);
     return done && ok;
+}
+
+std::string CollapsedWhiteSpace(const std::string& text)
+{
+    std::string words;
+    for (const char c : text) {
+        const bool blank = std::isspace(static_cast<unsigned char>(c)) != 0;
+        if (!blank)
+            words += c;
+        else if (!words.empty() && words.back() != ' ')
+            words += ' ';
+    }
+    return words;
 }
 
 void PumpFor(int milliseconds)
@@ -169,8 +183,11 @@ TEST_F(ReportViewTest, ThePrintedLayoutCarriesThePageText)
     ASSERT_TRUE(m_view->PrintPageToPdf(pdf.c_str()));
     const CommandResult text = RunCommand({"pdftotext", pdf.string(), "-"}, 60000);
     ASSERT_TRUE(text.Succeeded()) << text.Describe();
-    EXPECT_NE(text.m_output.find("Statistical Summary"), std::string::npos);
-    EXPECT_NE(text.m_output.find("04/14/2026 00:03"), std::string::npos) << text.m_output;
+    // Where a line breaks in a table cell depends on the fonts at hand, so
+    // the words are compared with every run of white space made one blank.
+    const std::string words = CollapsedWhiteSpace(text.m_output);
+    EXPECT_NE(words.find("Statistical Summary"), std::string::npos) << text.m_output;
+    EXPECT_NE(words.find("04/14/2026 00:03"), std::string::npos) << text.m_output;
 }
 
 TEST_F(ReportViewTest, PrintingWithoutAPrinterFailsWithItsReason)
