@@ -19,10 +19,22 @@ constexpr const char* kSubjectPrefix = "SBD Msg From Unit: ";
 constexpr long kConnectTimeoutSec = 20;
 constexpr long kTransferTimeoutSec = 120;
 
+struct CappedReply {
+    std::string* pBody;
+    bool bTooLarge = false;
+};
+
 size_t CollectBody(char* pData, size_t nSize, size_t nCount, void* pUser)
 {
-    static_cast<std::string*>(pUser)->append(pData, nSize * nCount);
-    return nSize * nCount;
+    auto* pReply = static_cast<CappedReply*>(pUser);
+    const size_t nBytes = nSize * nCount;
+    if (pReply->pBody->size() + nBytes > CIridium::kMaxReplyBytes) {
+        // Returning short makes the transfer stop with a write error.
+        pReply->bTooLarge = true;
+        return 0;
+    }
+    pReply->pBody->append(pData, nBytes);
+    return nBytes;
 }
 
 std::string Lower(std::string text)
@@ -180,7 +192,7 @@ CIridium::~CIridium()
     CloseMailbox(FALSE);
 }
 
-BOOL CIridium::Perform(const CString& url, const char* pCustom, bool bNoBody, std::string* pBody)
+CIridium::Outcome CIridium::Perform(const CString& url, const char* pCustom, bool bNoBody, std::string* pBody)
 {
     CURL* pCurl = static_cast<CURL*>(m_pCurl);
     curl_easy_setopt(pCurl, CURLOPT_URL, static_cast<LPCTSTR>(url));
@@ -188,13 +200,18 @@ BOOL CIridium::Perform(const CString& url, const char* pCustom, bool bNoBody, st
     curl_easy_setopt(pCurl, CURLOPT_NOBODY, bNoBody ? 1L : 0L);
     curl_easy_setopt(pCurl, CURLOPT_WRITEFUNCTION, CollectBody);
     std::string sink;
-    curl_easy_setopt(pCurl, CURLOPT_WRITEDATA, pBody ? pBody : &sink);
+    CappedReply reply{pBody ? pBody : &sink};
+    curl_easy_setopt(pCurl, CURLOPT_WRITEDATA, &reply);
     const CURLcode code = curl_easy_perform(pCurl);
+    if (reply.bTooLarge) {
+        GetDebugObj().DiagPrintf("POP3: reply larger than %zu bytes, not read.\r\n", kMaxReplyBytes);
+        return Outcome::TooLarge;
+    }
     if (code != CURLE_OK) {
         GetDebugObj().DiagPrintf("POP3: %s\r\n", curl_easy_strerror(code));
-        return FALSE;
+        return Outcome::Failed;
     }
-    return TRUE;
+    return Outcome::Done;
 }
 
 BOOL CIridium::OpenMailbox(int& nCount)
@@ -220,7 +237,7 @@ BOOL CIridium::OpenMailbox(int& nCount)
     std::string listing;
     CString url;
     url.Format("pop3://%s:%d/", static_cast<LPCTSTR>(m_strServer), m_nPort);
-    if (!Perform(url, nullptr, false, &listing)) {
+    if (Perform(url, nullptr, false, &listing) != Outcome::Done) {
         CloseMailbox(FALSE);
         return FALSE;
     }
@@ -256,7 +273,13 @@ BOOL CIridium::ReadNextMsg(CString& fileName, int& nMsgNo, LPCTSTR imei, LPCTSTR
         std::string message;
         CString url;
         url.Format("pop3://%s:%d/%d", static_cast<LPCTSTR>(m_strServer), m_nPort, nMsg);
-        if (!Perform(url, nullptr, false, &message))
+        const Outcome outcome = Perform(url, nullptr, false, &message);
+        if (outcome == Outcome::TooLarge) {
+            // Kept in the mailbox, like any message this reader cannot use.
+            GetDebugObj().DiagPrintf("Message %d is too large to be a satellite message.\r\n", nMsg);
+            continue;
+        }
+        if (outcome != Outcome::Done)
             return FALSE;
         CSbdMail mail;
         if (!ParseSbdMail(message, mail))
@@ -322,7 +345,7 @@ void CIridium::CloseMailbox(BOOL bDelete)
         for (int nMsg : m_flagged) {
             CString url;
             url.Format("pop3://%s:%d/%d", static_cast<LPCTSTR>(m_strServer), m_nPort, nMsg);
-            if (!Perform(url, "DELE", true, nullptr))
+            if (Perform(url, "DELE", true, nullptr) != Outcome::Done)
                 GetDebugObj().DiagPrintf("POP3: delete message %d error: '%s'\r\n", nMsg, "no acknowledgement");
         }
     }

@@ -5,6 +5,7 @@
 
 #include "comm/CSatelliteMailbox.h"
 
+#include <cstddef>
 #include <vector>
 
 class CIridium : public CSatelliteMailbox {
@@ -25,8 +26,13 @@ public:
     // Where the message files of a project (or none) are saved.
     static CString MessageFolder(LPCTSTR projectName);
 
+    // A satellite message is a few kilobytes; a listing or message larger
+    // than this is not read further and the message stays in the mailbox.
+    static constexpr size_t kMaxReplyBytes = 1024 * 1024;
+
 private:
-    BOOL Perform(const CString& url, const char* pCustom, bool bNoBody, std::string* pBody);
+    enum class Outcome { Done, Failed, TooLarge };
+    Outcome Perform(const CString& url, const char* pCustom, bool bNoBody, std::string* pBody);
 
     CString m_strServer;
     int m_nPort = 110;

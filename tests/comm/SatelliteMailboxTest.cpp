@@ -290,3 +290,18 @@ TEST_F(SatelliteMailboxTest, AnEmptyMailboxReportsNoNewData)
     EXPECT_EQ(Poll(TempPath("raw.bin"), SatelliteMailboxWallClock(kSatelliteMailboxBase)), 0);
     EXPECT_NE(m_shell.diag.find("Empty IMEI."), std::string::npos);
 }
+
+TEST_F(SatelliteMailboxTest, AMessageTooLargeToBeSatelliteMailStaysAndTheNextIsRead)
+{
+    const std::string subject = std::string("SBD Msg From Unit: ") + kImei;
+    m_server.Deliver("1.a", SbdMessage(subject, std::string(CIridium::kMaxReplyBytes + 4096, 'A'),
+                                       std::string(kImei) + "_000011.sbd"));
+    m_server.Deliver("2.b", SbdMessage(subject, Base64(Records({kSatelliteMailboxBase + 60})),
+                                       std::string(kImei) + "_000012.sbd"));
+    const std::string raw = TempPath("raw.bin");
+    EXPECT_EQ(Poll(raw, SatelliteMailboxWallClock(kSatelliteMailboxBase)), 1);
+    EXPECT_EQ(ReadFile(raw), Records({kSatelliteMailboxBase + 60}));
+    EXPECT_NE(m_shell.diag.find("Message 1 is too large to be a satellite message."), std::string::npos) << m_shell.diag;
+    EXPECT_TRUE(m_server.Holds("1.a"));
+    EXPECT_FALSE(m_server.Holds("2.b"));
+}
