@@ -2,7 +2,8 @@
 // A device's road through the running program, as a user takes it: the
 // new-device wizard from the selection page to the device's own page, on a
 // COM port that a simulator plays (QUORIX_COMn to its pseudo-terminal); the
-// run view's device list; the project closed and opened again; Project >
+// all-devices run view that lists the project's devices; the project closed
+// and opened again; Project >
 // Interrogate All chosen from the menu bar; the status bar's panes; what
 // the device's storage holds. Nothing in it knows one device from another.
 
@@ -15,6 +16,8 @@
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CDataStorage.h"
+#include "model/CKiv2_SiteObj.h"
+#include "model/CKiv_DevNode.h"
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
 #include "setup/CSelParmDlg.h"
@@ -22,7 +25,8 @@
 #include "setup/newdev/CNewDevWizCommPortPg.h"
 #include "setup/newdev/CNewDevWizDevDescPg.h"
 #include "shell/CMainFrame.h"
-#include "shell/CRunCtrlView.h"
+#include "shell/CRunDevAllView.h"
+#include "widgets/COXSeparator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -40,15 +44,15 @@ using namespace newdevwiz_test;
 
 class DeviceRoadTest : public QuorixAppTest {
 protected:
-    // The device's simulator on COM<nCom>, and the program started on a new
-    // project of that name.
+    // The device's simulator on COM<nCom>, and the program started on the
+    // project.
     void StartWithDevice(const std::string& simulator, const std::vector<std::string>& args, int nCom,
-                         const char* projectName)
+                         const fs::path& project)
     {
         std::string error;
         ASSERT_TRUE(device.Start(simulator, args, error)) << error;
         comPort = std::make_unique<CScopedComPort>(nCom, device.PtyPath());
-        projectPath = MakeProject(projectName);
+        projectPath = project;
         ASSERT_TRUE(Start({projectPath.string()}));
         doc = OpenDocument();
         ASSERT_NE(doc, nullptr);
@@ -60,6 +64,38 @@ protected:
         CDocTemplate* projects = app->GetProjectTemplate();
         POSITION pos = projects->GetFirstDocPosition();
         return pos != nullptr ? dynamic_cast<CQuorixDoc*>(projects->GetNextDoc(pos)) : nullptr;
+    }
+
+    // A project of one site whose computer device holds one sensor entry,
+    // as the project setup wizard enters an instrument read by the computer
+    // itself, for the first device added (data source 0): Interrogate All
+    // walks the sites, and reaches the device added through the new-device
+    // wizard this way.
+    fs::path MakeProjectWithComputerSensor(const char* name, DWORD dwSensorNID, const char* sensorName)
+    {
+        constexpr DWORD kComputerNID = 0x2D0000;
+        constexpr int kPrimaryNode = 1;
+        constexpr int kSecondaryNode = 2;
+        const fs::path path = UsersFolder() / name;
+        CQuorixDoc project;
+        auto* pSite = new CKiv2_SiteObj;
+        pSite->SetName("Site");
+        auto* pComputer = new CKiv_DevNode;
+        pComputer->m_dwNID = kComputerNID;
+        pComputer->m_nCategory = kPrimaryNode;
+        pComputer->SetName("Computer");
+        pComputer->SetDataSrcIdx(-1);
+        auto* pSensor = new CKiv_DevNode;
+        pSensor->m_dwNID = dwSensorNID;
+        pSensor->m_nCategory = kSecondaryNode;
+        pSensor->SetName(sensorName);
+        pSensor->SetDataSrcIdx(0);
+        pSensor->SetParent(pComputer);
+        pComputer->AddChild(pSensor);
+        pSite->AddDevNode(pComputer);
+        project.m_SiteArray.Add(pSite);
+        EXPECT_TRUE(project.OnSaveDocument(path.c_str()));
+        return path;
     }
 
     // The user's walk through the wizard that the next call opens; when it
@@ -105,26 +141,52 @@ protected:
         CUserInput::Press(dlg, CSelParmDlg::IDC_ADD);
     }
 
-    // The names in the device list view of the open project.
-    std::vector<std::string> DeviceListNames() const
+    // The all-devices run view of the open project, in a window of the
+    // test's own, as no command opens it: a header with each device's name,
+    // then a row per parameter with its latest value.
+    CRunDevAllView* OpenAllDevicesView()
     {
-        std::vector<std::string> names;
+        CloseAllDevicesView();
         CQuorixDoc* pDoc = OpenDocument();
         if (pDoc == nullptr)
+            return nullptr;
+        allDevicesHost = std::make_unique<CWnd>();
+        if (!allDevicesHost->Create(nullptr, "All devices", WS_VISIBLE, CRect(0, 0, 700, 500), nullptr, 0))
+            return nullptr;
+        auto* pView = new CRunDevAllView;
+        if (!pView->CreateView(allDevicesHost.get(), AFX_IDW_PANE_FIRST, nullptr))
+            return nullptr;
+        pDoc->AddView(pView);
+        pView->m_hWnd->setGeometry(0, 0, 700, 500);
+        allDevicesHost->m_hWnd->show();
+        pView->OnInitialUpdate();
+        allDevicesView = pView;
+        return pView;
+    }
+
+    void CloseAllDevicesView()
+    {
+        if (allDevicesHost)
+            allDevicesHost->DestroyWindow();
+        allDevicesHost.reset();
+        allDevicesView = nullptr;
+    }
+
+    // The device names the all-devices view heads its rows with.
+    std::vector<std::string> RunViewDeviceNames() const
+    {
+        std::vector<std::string> names;
+        if (allDevicesView == nullptr)
             return names;
-        POSITION pos = pDoc->GetFirstViewPosition();
-        while (pos != nullptr) {
-            auto* pView = dynamic_cast<CRunCtrlView*>(pDoc->GetNextView(pos));
-            if (pView == nullptr)
+        const CDWordArray& codes = allDevicesView->GetRowCodes();
+        for (int i = 0; i < codes.GetSize(); ++i) {
+            if (!CRunDevAllView::IsHeaderCode(codes[i]))
                 continue;
-            CTreeCtrl& tree = pView->GetDeviceTree();
-            std::function<void(HTREEITEM)> walk = [&](HTREEITEM item) {
-                for (; item != nullptr; item = tree.GetNextSiblingItem(item)) {
-                    names.emplace_back(tree.GetItemText(item).GetString());
-                    walk(tree.GetChildItem(item));
-                }
-            };
-            walk(tree.GetRootItem());
+            if (auto* pHeader = dynamic_cast<COXSeparator*>(allDevicesView->GetDlgItem(CRunDevAllView::kHeaderIdBase + i))) {
+                CString text;
+                pHeader->GetWindowText(text);
+                names.emplace_back(text.GetString());
+            }
         }
         return names;
     }
@@ -132,6 +194,7 @@ protected:
     // Closes the project, which saves it, and opens it again.
     CQuorixDoc* Reopen()
     {
+        CloseAllDevicesView();
         app->CloseAllDocuments(TRUE);
         doc = dynamic_cast<CQuorixDoc*>(app->OpenDocumentFile(projectPath.c_str()));
         return doc;
@@ -177,8 +240,16 @@ protected:
         return pStorage->FindParmLastLogData(projectPath.c_str(), *pDataSrc, nParm);
     }
 
+    void TearDown() override
+    {
+        CloseAllDevicesView();
+        QuorixAppTest::TearDown();
+    }
+
     CSimProcess device;
     std::unique_ptr<CScopedComPort> comPort;
+    std::unique_ptr<CWnd> allDevicesHost;
+    CRunDevAllView* allDevicesView = nullptr;
     fs::path projectPath;
     CQuorixDoc* doc = nullptr;
 };

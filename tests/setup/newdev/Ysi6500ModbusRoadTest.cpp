@@ -2,10 +2,13 @@
 // of tests/sim/modbus_ascii_sim.py on COM3: the new-device wizard adds it
 // with three parameters picked on the manual parameter page, programs and
 // verifies the sonde's list on the Summary page, and Finish puts it in the
-// run view's device list; the project is closed and opened again, and
-// Project > Interrogate All reads it ten times. The status bar shows the
-// link's success rate, and the storage holds the values the sonde sent, as
-// pymodbus decodes them. Screenshots of the pages and the main window.
+// all-devices run view's list of devices; Project > Interrogate All reads it
+// ten times (the project's site holds the sonde as a sensor of the
+// computer, as the project setup wizard enters an instrument the computer
+// reads), the status bar shows the link's success rate, and the read when
+// the log (every minute) is due stores the values; the project is closed
+// and opened again, still lists the sonde, its storage holds values the
+// sonde sent, as pymodbus decodes them, and it is read again. Screenshots of the pages and the main window.
 
 #include "DeviceRoadSupport.h"
 
@@ -20,6 +23,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -41,7 +45,8 @@ protected:
     {
         DeviceRoadTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(StartWithDevice(QUORIX_SOURCE_DIR "/tests/sim/modbus_ascii_sim.py", {"--ysi6500"}, 3,
-                                                "Estuary.qpr"));
+                                                MakeProjectWithComputerSensor("Estuary.qpr", kYsi6500Type,
+                                                                              "YSI 6500")));
     }
 
     // pymodbus's reading of the lines the sonde heard and answered.
@@ -63,6 +68,14 @@ protected:
         return lines;
     }
 
+    static void Settle()
+    {
+        for (int i = 0; i < 3; ++i) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents();
+        }
+    }
+
     int CountDecoded(const std::string& line) const
     {
         int nCount = 0;
@@ -70,23 +83,9 @@ protected:
             nCount += decoded == line ? 1 : 0;
         return nCount;
     }
-
-    std::vector<double> LastAnsweredFloats() const
-    {
-        std::vector<double> values;
-        for (const std::string& line : Decoded()) {
-            if (line.rfind("ANSWER 1 FLOATS ", 0) != 0)
-                continue;
-            values.clear();
-            std::istringstream words(line.substr(16));
-            for (double value = 0; words >> value;)
-                values.push_back(value);
-        }
-        return values;
-    }
 };
 
-TEST_F(Ysi6500ModbusRoadTest, AddedSavedReopenedAndPolledTenTimes)
+TEST_F(Ysi6500ModbusRoadTest, AddedPolledTenTimesStoredSavedAndReopened)
 {
     const int nDevID = doc->NewDevUniqueID();
     std::vector<std::string> summary;
@@ -101,7 +100,7 @@ TEST_F(Ysi6500ModbusRoadTest, AddedSavedReopenedAndPolledTenTimes)
             CUserInput::Press(dlg, CSelParmDlg::IDC_OK);
         });
         CUserInput::Press(page, CNewDevWizManParmPg::IDC_ADD_REMOVE);
-        CUserInput::Type(page, CNewDevWizManParmPg::IDC_LOG_INTERVAL, "15");
+        CUserInput::Type(page, CNewDevWizManParmPg::IDC_LOG_INTERVAL, "1");
         Screenshot(window, "ysi6500-parameters");
         Press(window, kNext);
         ASSERT_EQ(ActivePageID(window), CNewDevWizSumaryPg::IDD);
@@ -135,45 +134,66 @@ TEST_F(Ysi6500ModbusRoadTest, AddedSavedReopenedAndPolledTenTimes)
     EXPECT_EQ(doc->GetDataSrc(0)->GetDeviceID(), nDevID);
     EXPECT_EQ(doc->GetDataSrc(0)->GetDevType(), kYsi6500Type);
     EXPECT_EQ(doc->GetDataSrc(0)->GetParmObjCount(), 3);
-    EXPECT_EQ(doc->GetDataSrc(0)->GetSampleInterval(), 900);
-    const std::vector<std::string> listed = DeviceListNames();
-    EXPECT_NE(std::find(listed.begin(), listed.end(), name), listed.end()) << ::testing::PrintToString(listed);
+    EXPECT_EQ(doc->GetDataSrc(0)->GetSampleInterval(), 60);
+    EXPECT_EQ(doc->GetDataSrc(0)->GetLogInterval(), 60);
+    ASSERT_NE(OpenAllDevicesView(), nullptr);
+    EXPECT_EQ(RunViewDeviceNames(), std::vector<std::string>{name});
 
-    // Closed (and saved) and opened again: the sonde is there, in the list.
+    // Ten times Interrogate All: each reads the sonde's values once more
+    // (the program's own schedule may read it besides). The last one comes
+    // when the log (every minute) is due, and stores the values.
+    responder.ClearMessageBoxes();
+    app->m_pMainWnd->m_hWnd->resize(1200, 900);
+    CBaseDataSrc* pSonde = doc->GetDataSrc(0);
+    const CTime logDue = pSonde->GetLogSchedule()->GetNextTime();
+    const std::string dataRead = "REQ 1 READ 384 6";
+    for (int i = 0; i < kYsi6500Polls; ++i) {
+        SCOPED_TRACE(i);
+        if (i == kYsi6500Polls - 1)
+            ASSERT_TRUE(WaitFor([&] { return CTime::GetCurrentTime() > logDue; }, 90000));
+        const int nReadsBefore = CountDecoded(dataRead);
+        ASSERT_NO_FATAL_FAILURE(InterrogateAll());
+        ASSERT_GT(CountDecoded(dataRead), nReadsBefore) << DiagText();
+    }
+    EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(StatusPane(2), "CommQuality: 100 %");
+    EXPECT_GE(pSonde->GetSuccessCount(), kYsi6500Polls);
+    EXPECT_EQ(pSonde->GetFailCount(), 0);
+    Settle();
+    quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "ysi6500-polled.png");
+    quorix_test::SaveScreenshot(allDevicesHost->m_hWnd, "ysi6500-all-devices.png");
+
+    // Closed (and saved) and opened again: the sonde is there, in the list,
+    // its storage holds the logged values, each a value the sonde sent for
+    // its parameter as pymodbus reads the answers, and it is read again.
     ASSERT_NE(Reopen(), nullptr);
     ASSERT_EQ(doc->GetDataSrcCount(), 1);
     EXPECT_EQ(std::string(doc->GetDataSrc(0)->GetName().GetString()), name);
     EXPECT_EQ(doc->GetDataSrc(0)->GetParmObjCount(), 3);
-    ASSERT_TRUE(WaitFor([&] { return !DeviceListNames().empty(); }));
-    const std::vector<std::string> relisted = DeviceListNames();
-    EXPECT_NE(std::find(relisted.begin(), relisted.end(), name), relisted.end())
-        << ::testing::PrintToString(relisted);
-
-    responder.ClearMessageBoxes();
-    app->m_pMainWnd->m_hWnd->resize(1200, 900);
-    const std::string dataRead = "REQ 1 READ 384 6";
-    for (int i = 0; i < kYsi6500Polls; ++i) {
-        SCOPED_TRACE(i);
-        ASSERT_NO_FATAL_FAILURE(InterrogateAll());
-        ASSERT_EQ(CountDecoded(dataRead), i + 1) << DiagText();
+    ASSERT_NE(OpenAllDevicesView(), nullptr);
+    EXPECT_EQ(RunViewDeviceNames(), std::vector<std::string>{name});
+    std::vector<std::vector<float>> answered(3);
+    for (const std::string& line : Decoded()) {
+        if (line.rfind("ANSWER 1 FLOATS ", 0) != 0)
+            continue;
+        std::istringstream words(line.substr(16));
+        double value = 0;
+        for (size_t i = 0; i < answered.size() && words >> value; ++i)
+            answered[i].push_back(static_cast<float>(value));
     }
-    EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
-    EXPECT_EQ(StatusPane(2), "CommQuality: 100 %");
-    CBaseDataSrc* pSonde = doc->GetDataSrc(0);
-    EXPECT_EQ(pSonde->GetSuccessCount(), kYsi6500Polls);
-    EXPECT_EQ(pSonde->GetFailCount(), 0);
-
-    // The last values the sonde sent are the parameters' newest stored
-    // samples.
-    const std::vector<double> answered = LastAnsweredFloats();
-    ASSERT_EQ(answered.size(), 3U);
     for (int i = 0; i < 3; ++i) {
         SCOPED_TRACE(i);
         const CTimeStampData stored = StoredLast(0, i);
-        EXPECT_GT(stored.GetTime().GetTime(), 0);
-        EXPECT_FLOAT_EQ(static_cast<float>(stored.GetValue()), static_cast<float>(answered[static_cast<size_t>(i)]));
+        EXPECT_GE(stored.GetTime().GetTime(), logDue.GetTime());
+        const auto& sent = answered[static_cast<size_t>(i)];
+        EXPECT_NE(std::find(sent.begin(), sent.end(), static_cast<float>(stored.GetValue())), sent.end())
+            << stored.GetValue() << " of " << ::testing::PrintToString(sent);
     }
-    quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "ysi6500-polled.png");
+    const int nReadsBefore = CountDecoded(dataRead);
+    ASSERT_NO_FATAL_FAILURE(InterrogateAll());
+    EXPECT_GT(CountDecoded(dataRead), nReadsBefore) << DiagText();
+    EXPECT_EQ(doc->GetDataSrc(0)->GetFailCount(), 0);
+    EXPECT_EQ(StatusPane(2), "CommQuality: 100 %");
 }
 
 } // namespace
