@@ -154,6 +154,18 @@ void CShellProjectServices::ClearMainBackground()
         pFrame->ClearWallpaper();
 }
 
+void CShellProjectServices::SetCommQualityPane(int nPercent)
+{
+    if (CMainFrame* pFrame = MainFrame())
+        pFrame->SetCommQualityPane(nPercent);
+}
+
+void CShellProjectServices::SetSamplePane(DWORD nCount, DWORD nTotal)
+{
+    if (CMainFrame* pFrame = MainFrame())
+        pFrame->SetSamplePane(nCount, nTotal);
+}
+
 void CShellProjectServices::RunDataMarking(CQuorixDoc& doc)
 {
     CDataMarkingDlg dialog(&doc, AfxGetMainWnd());

@@ -35,6 +35,9 @@ public:
     // The main frame's background and quick tour; nothing while there is
     // no main frame.
     void ClearMainBackground() override;
+    // The main frame's status bar panes of the device just read.
+    void SetCommQualityPane(int nPercent) override;
+    void SetSamplePane(DWORD nCount, DWORD nTotal) override;
     // The new project's file: the project file dialog as a save dialog, in
     // the Users folder; it asks before an existing file is replaced.
     CString AskNewProjectPath() override;

@@ -31,9 +31,35 @@ Options:
                      most --babble-limit-s seconds
   --babble-limit-s N the longest one babble goes on (30)
 
+A YSI 6500 (--ysi6500) keeps the register map of the sonde:
+  128-142  the parameter list, one code per position, ended by code 0;
+           written with function 16, read with 03
+  256-270  one status word per position: 0 when the position holds a code
+           the sonde takes, 1 when it holds none (past the list's end), 3
+           for a code given with --reject
+  384-413  two registers per position: the position's current value as an
+           IEEE single, low word first; a code's value is the one given
+           with --value, else code / 4 + the number of data reads so far
+  --reject CODE      the sonde does not take this code (repeatable)
+  --value CODE=F     the value of a code (repeatable)
+  --reset-after N    the sonde loses its list once, after N data reads
+  --fault-file PATH  read before every answer to a data read (384 on): its
+                     first word damages that answer:
+                       none         answered as it should be
+                       silent       no answer
+                       bad-lrc      the check byte plus one
+                       exception    exception 04 in place of the registers
+                       extra-regs   two registers more than asked for
+                       no-colon     the line without its ":"
+                       no-line-end  the line without CR LF
+                       cr-x         CR followed by "X" in place of LF
+                       odd-hex      one hex digit dropped from the data
+                     and "silent-all" answers no request at all.
+
 Events: "REQ <line>" per request line (without CR LF), "IGNORED <line>" for
-one not answered, "WRITE <reg>=<value>" per register written; a babble
-ends with "BABBLE STOPPED" when the program sent again or "BABBLE LIMIT"
+one not answered, "ANSWER <line>" per answer sent (without CR LF),
+"WRITE <reg>=<value>" per register written, "RESET" when the 6500 lost its
+list; a babble ends with "BABBLE STOPPED" when the program sent again or "BABBLE LIMIT"
 when the slave gave up by itself.
 Written from the frame tables only; it shares no code with the program.
 """
@@ -45,6 +71,13 @@ import struct
 import time
 
 from simlink import end_quietly_on_sigterm, event_logger, open_raw_pty
+
+
+# The YSI 6500's register map: 15 positions of list, status and data.
+LIST_REGS = 128
+STATUS_REGS = 256
+DATA_REGS = 384
+POSITIONS = 15
 
 
 def lrc(data):
@@ -70,11 +103,18 @@ class Slave:
             low, high = struct.unpack("<HH", struct.pack("<f", float(value)))
             self.regs[int(reg)] = low
             self.regs[int(reg) + 1] = high
+        self.rejected = {int(code, 0) for code in args.reject}
+        self.values = {}
+        for item in args.value:
+            code, value = item.split("=")
+            self.values[int(code, 0)] = float(value)
+        self.data_reads = 0
 
     def answer(self, text):
         """The answer bytes to one request line (without CR LF), or None."""
         self.log("REQ %s" % text)
-        if self.args.silent:
+        fault = self.fault()
+        if self.args.silent or fault == "silent-all":
             return None
         try:
             frame = bytes.fromhex(text[1:])
@@ -84,18 +124,92 @@ class Slave:
             return None
         if self.args.reply is not None:
             return self.args.reply.encode("latin-1").decode("unicode_escape").encode("latin-1")
-        reply = self.reply(frame[1], frame[2:-1])
-        line = line_of(reply, self.args.bad_lrc, self.args.bad_line_end)
+        function, data = frame[1], frame[2:-1]
+        data_read = self.args.ysi6500 and function == 3 and len(data) == 4 and \
+            struct.unpack(">H", data[:2])[0] >= DATA_REGS
+        if not data_read:
+            fault = "none"
+        if fault == "silent":
+            self.count_data_read()
+            return None
+        if fault == "extra-regs":
+            first, count = struct.unpack(">HH", data)
+            data = struct.pack(">HH", first, count + 2)
+        reply = self.reply(function, data)
+        if data_read:
+            self.count_data_read()
+        if fault == "exception":
+            reply = [self.args.address, 0x83, 4]
+        line = line_of(reply, self.args.bad_lrc or fault == "bad-lrc",
+                       self.args.bad_line_end or fault == "cr-x")
+        if fault == "no-colon":
+            line = line[1:]
+        elif fault == "no-line-end":
+            line = line[:-2]
+        elif fault == "odd-hex":
+            line = line[:-5] + line[-4:]
+        self.log("ANSWER %s" % line.decode("latin-1").rstrip("\r\n"))
         return self.args.prefix.encode() + line
+
+    def fault(self):
+        """The first word of the fault file, or "none"."""
+        if not self.args.fault_file:
+            return "none"
+        try:
+            with open(self.args.fault_file) as f:
+                words = f.read().split()
+        except OSError:
+            return "none"
+        return words[0] if words else "none"
+
+    def count_data_read(self):
+        self.data_reads += 1
+        if self.args.reset_after is not None and self.data_reads == self.args.reset_after:
+            for reg in range(LIST_REGS, LIST_REGS + POSITIONS):
+                self.regs[reg] = 0
+            self.log("RESET")
+
+    # ---- the YSI 6500's register map
+
+    def codes(self):
+        """The parameter list: the codes before the first 0."""
+        codes = []
+        for reg in range(LIST_REGS, LIST_REGS + POSITIONS):
+            code = self.regs.get(reg, 0)
+            if code == 0:
+                break
+            codes.append(code)
+        return codes
+
+    def register(self, reg):
+        """A register's value, or None for one the device does not have."""
+        if not self.args.ysi6500 or reg < LIST_REGS:
+            return self.regs.get(reg)
+        if reg < LIST_REGS + POSITIONS:
+            return self.regs.get(reg, 0)
+        codes = self.codes()
+        if STATUS_REGS <= reg < STATUS_REGS + POSITIONS:
+            position = reg - STATUS_REGS
+            if position >= len(codes):
+                return 1
+            return 3 if codes[position] in self.rejected else 0
+        if reg >= DATA_REGS:
+            position = (reg - DATA_REGS) // 2
+            value = 0.0
+            if position < len(codes):
+                value = self.values.get(codes[position], codes[position] / 4 + self.data_reads)
+            low, high = struct.unpack("<HH", struct.pack("<f", value))
+            return low if (reg - DATA_REGS) % 2 == 0 else high
+        return self.regs.get(reg)
 
     def reply(self, function, data):
         address = self.args.address
         if function == 3 and len(data) == 4:
             first, count = struct.unpack(">HH", data)
-            wanted = range(first, first + count)
-            if count == 0 or any(reg not in self.regs for reg in wanted):
+            values = [self.register(reg) for reg in range(first, first + count)]
+            if count == 0 or None in values:
                 return [address, 0x83, 2]
-            body = b"".join(struct.pack(">H", self.regs[reg]) for reg in wanted)
+            body = b"".join(struct.pack(">H", value) for value in values)
             return [address, 3, len(body)] + list(body)
         if function == 6 and len(data) == 4:
             reg, value = struct.unpack(">HH", data)
@@ -129,6 +243,11 @@ def main():
     parser.add_argument("--silent", action="store_true")
     parser.add_argument("--babble")
     parser.add_argument("--babble-limit-s", type=float, default=30.0)
+    parser.add_argument("--ysi6500", action="store_true")
+    parser.add_argument("--reject", action="append", default=[])
+    parser.add_argument("--value", action="append", default=[])
+    parser.add_argument("--reset-after", type=int)
+    parser.add_argument("--fault-file")
     args = parser.parse_args()
     end_quietly_on_sigterm()
     log = event_logger(args.events)
