@@ -83,7 +83,12 @@ void CCommHydrolab::LoadCommTiming()
 const char* CCommHydrolab::ReadHydrolabLine(DWORD nTimeoutMs)
 {
     ResetLine();
-    return getLine(nTimeoutMs, TRUE);
+    const char* line = getLine(nTimeoutMs, TRUE);
+    // At the time-out the reader hands over what came so far: the line feed
+    // after the last line end, or a line cut short. Neither is a line.
+    if (line == nullptr || line[0] == '\0' || GetLineLength() > 0)
+        return nullptr;
+    return line;
 }
 
 BOOL CCommHydrolab::RdHydrolabMData(CDWordArray& values, CByteArray& flags)

@@ -46,6 +46,7 @@ private:
     // Up to two wake-ups of the menu; TRUE when "HM?: " came.
     BOOL WakeMenu();
     // Empties the line buffer and reads one line within the time-out,
-    // ending early when the user cancels; null when none came.
+    // ending early when the user cancels; null when no whole, non-empty
+    // line came.
     const char* ReadHydrolabLine(DWORD nTimeoutMs);
 };

@@ -8,6 +8,7 @@
 #include "core/ShellServices.h"
 #include "platform/win/WinUser.h"
 #include "model/CCreateDevContext.h"
+#include "model/CNonPNPConfig.h"
 
 #include <cctype>
 #include <cstdlib>
@@ -72,7 +73,9 @@ void CHydrolabParmSrc::Serialize(CArchive& ar)
 
 BOOL CHydrolabParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext)
 {
-    if (pContext == nullptr) {
+    // The device record: the parameters and the log interval the user chose.
+    const auto* pRecord = pContext != nullptr ? dynamic_cast<const CNonPNPConfig*>(pContext->m_pDevConfig) : nullptr;
+    if (pRecord == nullptr) {
         GetShellServices().MessageBox("CHydrolabParmSrc::detectDeviceParmList(): NULL argument.", MB_OK);
         return FALSE;
     }
@@ -80,12 +83,12 @@ BOOL CHydrolabParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContext
         GetDebugObj().DebugMsgBox("CSondeParmSrc::detectDeviceParmList() - NULL PORT.");
         return FALSE;
     }
-    nids.Copy(pContext->m_ParmNIDs);
+    nids.Copy(pRecord->m_NIDs);
     buildParmPropList(pContext->m_ParmProps, nids);
     m_Map.m_DevNIDs.CDWordArray::Copy(nids);
     m_Map.m_ParmRefs.DeleteAll();
     createLogQueues(nids.GetSize(), kParmLogQueueCapacity);
-    GetConfig().m_nLogInterval = pContext->m_nIntervalSec;
+    GetConfig().m_nLogInterval = pRecord->m_nLogInterval;
     return TRUE;
 }
 
