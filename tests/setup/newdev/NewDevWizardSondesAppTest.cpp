@@ -260,7 +260,7 @@ TEST_F(NewDevWizardSondesAppTest, TideGaugeOfAnOpenedProjectIsRead)
         pGauge->createParmSrc();
         CDWordArray nids;
         ASSERT_TRUE(pGauge->GetParmSrc()->detectDeviceParmList(nids, nullptr));
-        ASSERT_TRUE(pGauge->GetParmSrc()->buildDeviceParmList(nids, 8));
+        ASSERT_TRUE(pGauge->SetDeviceParmNIDList(nids, 8));
         CCommPortInfo port;
         port.SetDefaultsDataSrc(4);
         pGauge->SetPortInfo(port);
