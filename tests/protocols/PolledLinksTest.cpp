@@ -23,7 +23,7 @@
 namespace {
 
 constexpr int kPolledComNumber = 61;
-constexpr int kDirect = 0;
+constexpr int kPolledDirect = 0;
 
 float PolledFloat(DWORD bits)
 {
@@ -83,7 +83,7 @@ protected:
 
     void SetTiming(int nDevice, int nIndex, int nValue)
     {
-        m_shell.timing.GetRecord(nDevice, kDirect)->SetValue(nIndex, nValue);
+        m_shell.timing.GetRecord(nDevice, kPolledDirect)->SetValue(nIndex, nValue);
     }
 
     CKorvaneTestShell m_shell;
@@ -361,8 +361,8 @@ TEST(PolledLinkTimingTest, EachLinkRaisesTheBaseRecordToItsOwn)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.nDevice);
         for (int d = 0; d < CCommTimingTable::NumDevices; ++d) {
-            shell.timing.GetRecord(d, kDirect)->SetValue(5, d == c.nDevice ? 7777 : 10);
-            shell.timing.GetRecord(d, kDirect)->SetValue(6, d == 0 ? 8888 : 20);
+            shell.timing.GetRecord(d, kPolledDirect)->SetValue(5, d == c.nDevice ? 7777 : 10);
+            shell.timing.GetRecord(d, kPolledDirect)->SetValue(6, d == 0 ? 8888 : 20);
         }
         c.link->SetCommOption(&chain);
         c.link->LoadCommTiming();

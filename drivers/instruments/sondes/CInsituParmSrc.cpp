@@ -41,7 +41,7 @@ constexpr int kInsituPairSelection = 6;
 constexpr int kInsituConductivitySelection = 7;
 constexpr float kInsituNoReading = -9999999.0F;
 
-void AddPortSensors(CDWordArray& nids, int nPort, int nSelection)
+void InsituAddPortSensors(CDWordArray& nids, int nPort, int nSelection)
 {
     if (nSelection >= 1 && nSelection <= static_cast<int>(kInsituPortSensors.size())) {
         nids.Add(kInsituPortSensors[static_cast<size_t>(nSelection - 1)]);
@@ -112,7 +112,7 @@ void CInsituConfig::GetDeviceNIDs(CDWordArray& nids) const
             nids.Add(dwNID);
     }
     for (int nPort = 0; nPort < static_cast<int>(m_Ports.size()); ++nPort)
-        AddPortSensors(nids, nPort, m_Ports[static_cast<size_t>(nPort)]);
+        InsituAddPortSensors(nids, nPort, m_Ports[static_cast<size_t>(nPort)]);
 }
 
 void CInsituParmSrc::Serialize(CArchive& ar)

@@ -24,15 +24,15 @@ namespace {
 
 using namespace polledtest;
 
-constexpr long kPollTime = 1700000000;
-constexpr double kNoReading = -9999999.0;
+constexpr long kPolledSampleTime = 1700000000;
+constexpr double kPolledNoReading = -9999999.0;
 
-constexpr DWORD Nid(int nGroup, int nUnit)
+constexpr DWORD PolledNid(int nGroup, int nUnit)
 {
     return (static_cast<DWORD>(nGroup) << 16) | static_cast<DWORD>(nUnit);
 }
 
-std::vector<DWORD> ToVector(const CDWordArray& array)
+std::vector<DWORD> PolledToVector(const CDWordArray& array)
 {
     std::vector<DWORD> values;
     for (int i = 0; i < array.GetSize(); ++i)
@@ -47,9 +47,9 @@ protected:
     // A DataSonde whose user listed temperature, conductivity and pH.
     DeviceParmMapTest()
     {
-        listed.m_NIDs.Add(Nid(3, 0));
-        listed.m_NIDs.Add(Nid(4, 1));
-        listed.m_NIDs.Add(Nid(18, 0));
+        listed.m_NIDs.Add(PolledNid(3, 0));
+        listed.m_NIDs.Add(PolledNid(4, 1));
+        listed.m_NIDs.Add(PolledNid(18, 0));
         created.m_pDevConfig = &listed;
         CDWordArray nids;
         EXPECT_TRUE(sonde.detectDeviceParmList(nids, &created));
@@ -69,12 +69,12 @@ TEST_F(DeviceParmMapTest, ChosenNIDsArePairedWithTheDevicePositionsInOrder)
         std::vector<DWORD> parmNIDs;  // the parameters made
         const char* box;
     } cases[] = {
-        {{Nid(3, 0), Nid(18, 0)}, TRUE, {1, 0, 1}, {Nid(3, 0), Nid(18, 0)}, nullptr},
-        {{Nid(18, 1)}, TRUE, {0, 0, 1}, {Nid(18, 1)}, nullptr}, // same group, another unit
-        {{Nid(18, 0), Nid(3, 0)}, FALSE, {}, {}, "buildDeviceParmList() - input NID array incorrectly ordered."},
-        {{Nid(99, 0), Nid(3, 0)}, FALSE, {}, {}, "buildDeviceParmList() - ID not found in device."},
+        {{PolledNid(3, 0), PolledNid(18, 0)}, TRUE, {1, 0, 1}, {PolledNid(3, 0), PolledNid(18, 0)}, nullptr},
+        {{PolledNid(18, 1)}, TRUE, {0, 0, 1}, {PolledNid(18, 1)}, nullptr}, // same group, another unit
+        {{PolledNid(18, 0), PolledNid(3, 0)}, FALSE, {}, {}, "buildDeviceParmList() - input NID array incorrectly ordered."},
+        {{PolledNid(99, 0), PolledNid(3, 0)}, FALSE, {}, {}, "buildDeviceParmList() - ID not found in device."},
         {{}, TRUE, {}, {}, "buildDeviceParmList() - Empty parameter list."},
-        {{Nid(3, 0), Nid(4, 1), Nid(18, 0), Nid(20, 0)}, TRUE, {}, {}, "buildDeviceParmList() - Empty parameter list."},
+        {{PolledNid(3, 0), PolledNid(4, 1), PolledNid(18, 0), PolledNid(20, 0)}, TRUE, {}, {}, "buildDeviceParmList() - Empty parameter list."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.chosen));
@@ -98,7 +98,7 @@ TEST_F(DeviceParmMapTest, ChosenNIDsArePairedWithTheDevicePositionsInOrder)
 
 class DataSondeTest : public DeviceParmMapTest {
 protected:
-    DataSondeTest() { listed.m_NIDs.Add(Nid(20, 0)); }
+    DataSondeTest() { listed.m_NIDs.Add(PolledNid(20, 0)); }
 
     void DetectAndChoose(const std::vector<DWORD>& chosen)
     {
@@ -110,11 +110,11 @@ protected:
     BOOL Poll()
     {
         CInterogateDevContext context;
-        LogInto(context, kPollTime);
+        LogInto(context, kPolledSampleTime);
         return sonde.PollNLogDevData(&context);
     }
 
-    const std::vector<DWORD> all{Nid(3, 0), Nid(4, 1), Nid(18, 0), Nid(20, 0)};
+    const std::vector<DWORD> all{PolledNid(3, 0), PolledNid(4, 1), PolledNid(18, 0), PolledNid(20, 0)};
 };
 
 TEST_F(DataSondeTest, DetectionTakesTheListedParametersWithoutAskingTheSonde)
@@ -122,9 +122,9 @@ TEST_F(DataSondeTest, DetectionTakesTheListedParametersWithoutAskingTheSonde)
     CDWordArray nids;
     listed.m_nLogInterval = 900;
     ASSERT_TRUE(sonde.detectDeviceParmList(nids, &created));
-    EXPECT_EQ(ToVector(nids), all);
+    EXPECT_EQ(PolledToVector(nids), all);
     EXPECT_EQ(created.m_ParmProps.GetSize(), 4);
-    EXPECT_EQ(ToVector(sonde.GetParmMap().m_DevNIDs), all);
+    EXPECT_EQ(PolledToVector(sonde.GetParmMap().m_DevNIDs), all);
     EXPECT_EQ(sonde.GetLogDataQCount(), 4);
     EXPECT_EQ(sonde.GetConfig().GetLogInterval(), 900);
 
@@ -142,14 +142,14 @@ TEST_F(DataSondeTest, PollStoresEachReadingWithItsFlag)
     const struct {
         double value;
         bool bNoData;
-    } expected[] = {{7.21, false}, {12.5, true}, {kNoReading, true}, {101.2, false}};
+    } expected[] = {{7.21, false}, {12.5, true}, {kPolledNoReading, true}, {101.2, false}};
     ASSERT_EQ(storage.stored.size(), 4U);
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         const CTimeStampData& last = sonde.GetParmData(i)->GetLastRec();
         EXPECT_NEAR(last.GetValue(), expected[i].value, 1e-5);
         EXPECT_EQ(last.IsNoData() != 0, expected[i].bNoData);
-        EXPECT_EQ(last.GetTime().GetTime(), kPollTime);
+        EXPECT_EQ(last.GetTime().GetTime(), kPolledSampleTime);
         EXPECT_NEAR(StoredValues(i).at(0), expected[i].value, 1e-5);
     }
     EXPECT_FALSE(sonde.isCommChannelOpen());
@@ -159,7 +159,7 @@ TEST_F(DataSondeTest, PollStoresEachReadingWithItsFlag)
 // nobody chose are skipped, not shifted into the next parameter.
 TEST_F(DataSondeTest, ReadingOfAnUnchosenPositionGoesNowhere)
 {
-    DetectAndChoose({Nid(3, 0), Nid(18, 0)});
+    DetectAndChoose({PolledNid(3, 0), PolledNid(18, 0)});
     StartDevice(sonde, {"--device", "hydrolab", "--values", "7.21 12.5 8.03 101.2"});
     ASSERT_TRUE(Poll()) << shell.diag;
     ASSERT_EQ(sonde.GetParmDataCount(), 2);
@@ -201,18 +201,18 @@ TEST_F(DataSondeTest, DataLineFieldsThatAreNoNumberHoldNoData)
 {
     DetectAndChoose(all);
     StartDevice(sonde, {"--device", "hydrolab", "--stream-ms", "60", "--values", "7.21 abc 12.5G 8"});
-    CTime time(kPollTime);
+    CTime time(kPolledSampleTime);
     ASSERT_TRUE(sonde.rdDeviceParmLogData(&time, 0, 0, nullptr)) << shell.diag;
     const struct {
         double value;
         bool bNoData;
-    } expected[] = {{7.21, false}, {kNoReading, true}, {12.5, true}, {8.0, false}};
+    } expected[] = {{7.21, false}, {kPolledNoReading, true}, {12.5, true}, {8.0, false}};
     for (int i = 0; i < 4; ++i) {
         SCOPED_TRACE(i);
         const CTimeStampData newest = sonde.GetParmData(i)->GetSample(-1);
         EXPECT_NEAR(newest.GetValue(), expected[i].value, 1e-5);
         EXPECT_EQ(newest.IsNoData() != 0, expected[i].bNoData);
-        EXPECT_EQ(newest.GetTime().GetTime(), kPollTime);
+        EXPECT_EQ(newest.GetTime().GetTime(), kPolledSampleTime);
     }
 
     StartDevice(sonde, {"--device", "hydrolab", "--stream-ms", "60", "--values", "7.21 8"});
@@ -223,14 +223,14 @@ TEST_F(DataSondeTest, DataLineFieldsThatAreNoNumberHoldNoData)
 TEST_F(DataSondeTest, RecordKeepsTheMapAndTheConfiguration)
 {
     listed.m_nLogInterval = 600;
-    DetectAndChoose({Nid(3, 0), Nid(18, 1)});
+    DetectAndChoose({PolledNid(3, 0), PolledNid(18, 1)});
     const std::vector<BYTE> bytes = archivebytes::Stored(sonde);
     CDataSondeParmSrc loaded;
     archivebytes::Load(bytes, [&](CArchive& ar) { loaded.Serialize(ar); });
-    EXPECT_EQ(ToVector(loaded.GetParmMap().m_DevNIDs), all);
+    EXPECT_EQ(PolledToVector(loaded.GetParmMap().m_DevNIDs), all);
     CDWordArray nids;
     loaded.GetParmMap().getParmNIDList(nids);
-    EXPECT_EQ(ToVector(nids), (std::vector<DWORD>{Nid(3, 0), Nid(4, 1), Nid(18, 1), Nid(20, 0)}));
+    EXPECT_EQ(PolledToVector(nids), (std::vector<DWORD>{PolledNid(3, 0), PolledNid(4, 1), PolledNid(18, 1), PolledNid(20, 0)}));
     EXPECT_EQ(loaded.GetConfig().GetLogInterval(), 600);
     EXPECT_FALSE(loaded.GetConfig().IsNotLoggerAttached());
     EXPECT_EQ(archivebytes::Stored(loaded), bytes);
@@ -245,9 +245,9 @@ TEST(InsituConfigTest, SensorsGiveTheDeviceNIDsInDeviceOrder)
         std::array<int, 4> fixed; // temperature, pressure, barometer, turbidity
         std::vector<DWORD> nids;
     } cases[] = {
-        {{6, 6, 0, 7}, {1, 0, 0, 1}, {Nid(3, 0), Nid(28, 0), Nid(18, 0), Nid(20, 0), Nid(10, 0), Nid(4, 1)}},
-        {{6, 6, 3, 7}, {1, 0, 0, 1}, {Nid(3, 0), Nid(28, 0), Nid(18, 0), Nid(20, 0), Nid(10, 0), Nid(21, 0), Nid(4, 1)}},
-        {{5, 4, 2, 6}, {0, 1, 1, 0}, {Nid(104, 0), Nid(41, 4), Nid(26, 0), Nid(24, 0), Nid(20, 0), Nid(18, 0), Nid(20, 0)}},
+        {{6, 6, 0, 7}, {1, 0, 0, 1}, {PolledNid(3, 0), PolledNid(28, 0), PolledNid(18, 0), PolledNid(20, 0), PolledNid(10, 0), PolledNid(4, 1)}},
+        {{6, 6, 3, 7}, {1, 0, 0, 1}, {PolledNid(3, 0), PolledNid(28, 0), PolledNid(18, 0), PolledNid(20, 0), PolledNid(10, 0), PolledNid(21, 0), PolledNid(4, 1)}},
+        {{5, 4, 2, 6}, {0, 1, 1, 0}, {PolledNid(104, 0), PolledNid(41, 4), PolledNid(26, 0), PolledNid(24, 0), PolledNid(20, 0), PolledNid(18, 0), PolledNid(20, 0)}},
         {{0, 0, 6, 8}, {0, 0, 0, 0}, {}}, // selections a port does not offer add nothing
     };
     for (const auto& c : cases) {
@@ -260,7 +260,7 @@ TEST(InsituConfigTest, SensorsGiveTheDeviceNIDsInDeviceOrder)
         config.m_bTurbidity = c.fixed[3];
         CDWordArray nids;
         config.GetDeviceNIDs(nids);
-        EXPECT_EQ(ToVector(nids), c.nids);
+        EXPECT_EQ(PolledToVector(nids), c.nids);
     }
 }
 
@@ -277,7 +277,7 @@ protected:
     BOOL Poll()
     {
         CInterogateDevContext context;
-        LogInto(context, kPollTime);
+        LogInto(context, kPolledSampleTime);
         return troll.interrogateDevData(&context);
     }
 
@@ -296,7 +296,7 @@ TEST_F(InsituSourceTest, DetectionTakesTheConfigurationOfTheContext)
     chosen.m_nLogInterval = 60;
     created.m_pDevConfig = &chosen;
     ASSERT_TRUE(troll.detectDeviceParmList(nids, &created));
-    EXPECT_EQ(ToVector(nids), (std::vector<DWORD>{Nid(3, 0), Nid(28, 0), Nid(18, 0)}));
+    EXPECT_EQ(PolledToVector(nids), (std::vector<DWORD>{PolledNid(3, 0), PolledNid(28, 0), PolledNid(18, 0)}));
     EXPECT_EQ(created.m_ParmProps.GetSize(), 3);
     EXPECT_EQ(troll.GetConfig().m_Ports, chosen.m_Ports);
     EXPECT_EQ(troll.GetConfig().GetLogInterval(), 60);
@@ -358,7 +358,7 @@ TEST_F(InsituSourceTest, TrollRecordLoadsThroughTheInsituBase)
     EXPECT_FALSE(config.IsNotLoggerAttached());
     EXPECT_EQ(config.m_nSetting, 5);
     EXPECT_EQ(config.m_nLogInterval, 120);
-    EXPECT_EQ(ToVector(loaded.GetParmMap().m_DevNIDs), ToVector(troll.GetParmMap().m_DevNIDs));
+    EXPECT_EQ(PolledToVector(loaded.GetParmMap().m_DevNIDs), PolledToVector(troll.GetParmMap().m_DevNIDs));
     EXPECT_EQ(loaded.GetLogDataQCount(), loaded.GetParmDataCount());
     EXPECT_EQ(archivebytes::Stored(loaded), bytes);
 }
@@ -377,7 +377,7 @@ protected:
     BOOL Poll()
     {
         CInterogateDevContext context;
-        LogInto(context, kPollTime);
+        LogInto(context, kPolledSampleTime);
         return gauge.PollNLogDevData(&context);
     }
 
@@ -392,7 +392,7 @@ TEST_F(GaugeSourceTest, DetectionGivesTheOneGaugeParameter)
         CCreateDevContext created;
         CDWordArray nids;
         ASSERT_TRUE(source.detectDeviceParmList(nids, bWithContext ? &created : nullptr));
-        EXPECT_EQ(ToVector(nids), std::vector<DWORD>{Nid(60, 1)});
+        EXPECT_EQ(PolledToVector(nids), std::vector<DWORD>{PolledNid(60, 1)});
         EXPECT_TRUE(source.GetConfig().IsConfigValid());
         EXPECT_EQ(created.m_ParmProps.GetSize(), bWithContext ? 1 : 0);
         EXPECT_EQ(source.GetLogDataQCount(), 1);
@@ -407,7 +407,7 @@ TEST_F(GaugeSourceTest, PollStoresTheMeanOfOnePeriod)
     ASSERT_TRUE(Poll()) << shell.diag;
     ASSERT_EQ(storage.stored.size(), 1U);
     EXPECT_NEAR(storage.stored[0].value, 1.5, 1e-6);
-    EXPECT_EQ(gauge.GetParmData(0)->GetLastRec().GetTime().GetTime(), kPollTime);
+    EXPECT_EQ(gauge.GetParmData(0)->GetLastRec().GetTime().GetTime(), kPolledSampleTime);
 }
 
 TEST_F(GaugeSourceTest, PeriodWithoutAReadingFailsThePoll)
