@@ -232,6 +232,8 @@ CNewDevWizBasePg* CNewDevWizSheet::ConfigPageOf(DWORD dwType)
     case 0x10600:
     case 0x10880:
         return &m_sentexPg;
+    case 0x10800:
+        return &m_troll9kPg;
     case 0x10700:
         return &m_gen420maPg;
     case 0x10701:

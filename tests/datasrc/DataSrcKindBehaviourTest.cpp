@@ -10,6 +10,7 @@
 #include "datasrc/C6000DataSrc.h"
 #include "datasrc/CHandarDataSrc.h"
 #include "datasrc/CInsituDataSrc.h"
+#include "datasrc/CPanaDF868DataSrc.h"
 #include "datasrc/CInterrogateSch.h"
 #include "datasrc/CKorvaneDataSrc.h"
 #include "datasrc/CMAWSDataSrc.h"
@@ -396,8 +397,9 @@ TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithA
     // The kinds whose driver is written: the Pelk logger, the sensors on
     // its analog inputs (Kalesto, generic 4-20 mA, multi-channel 4-20 mA,
     // generic mV), the stand-alone nano-Q, QualSense and CDOM sensors, the
-    // Orra smart sensors, the KS230 string and the YSI 6500 over Modbus (1).
-    const std::set<int> withDriver = {kPelkCode, 1, 19, 31, 34, 38, 43, 46, 48};
+    // Orra smart sensors, the KS230 string, the YSI 6500 over Modbus (1),
+    // the Hydrolab and In-Situ sondes and the NTWC tide gauge.
+    const std::set<int> withDriver = {kPelkCode, 1, 19, 31, 34, 38, 43, 46, 48, 24, 32, 36, 49};
     const std::set<std::string> drivenClasses = {"COrra230DataSrc", "COrra630DataSrc", "COrra830DataSrc"};
     for (const TypeCodeRow& row : TypeCodeRows()) {
         if (withDriver.count(row.code) != 0 || row.code == kKS230Code || drivenClasses.count(row.className) != 0)
@@ -419,28 +421,28 @@ TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithA
 
 TEST_F(DataSrcKindBehaviourTest, RefusalNamesTheSourceTheOperationAndTheDevice)
 {
-    CTroll9000DataSrc troll;
-    troll.createParmSrc();
-    Initialize(troll);
+    CPanaDF868DataSrc meter;
+    meter.createParmSrc();
+    Initialize(meter);
     CManualContext context;
-    troll.interrogateDevData(&context);
-    EXPECT_TRUE(shell.DiagHas("CTroll9000ParmSrc::PollNLogDevData() - In-Situ Troll 9000 sonde driver is not "
+    meter.interrogateDevData(&context);
+    EXPECT_TRUE(shell.DiagHas("CPanaDF868ParmSrc::PollNLogDevData() - Panametrics DF868 flow meter driver is not "
                               "available yet.")) << shell.diag;
 
     shell.diag.clear();
     shell.quitPending = TRUE; // no pause before a second attempt
-    EXPECT_FALSE(troll.acquireRTData(0, TRUE));
-    EXPECT_TRUE(shell.DiagHas("CTroll9000ParmSrc::AcquireRTData() - In-Situ Troll 9000 sonde driver "));
+    EXPECT_FALSE(meter.acquireRTData(0, TRUE));
+    EXPECT_TRUE(shell.DiagHas("CPanaDF868ParmSrc::AcquireRTData() - Panametrics DF868 flow meter driver "));
 
     shell.diag.clear();
-    EXPECT_FALSE(troll.Calibrate(nullptr));
-    EXPECT_TRUE(shell.DiagHas("CTroll9000ParmSrc::Calibrate() - In-Situ Troll 9000 sonde driver "));
+    EXPECT_FALSE(meter.Calibrate(nullptr));
+    EXPECT_TRUE(shell.DiagHas("CPanaDF868ParmSrc::Calibrate() - Panametrics DF868 flow meter driver "));
 
     shell.diag.clear();
     CDWordArray nids;
     CCreateDevContext creation;
-    EXPECT_FALSE(troll.detectDeviceParmList(nids, &creation));
-    EXPECT_TRUE(shell.DiagHas("CTroll9000ParmSrc::detectDeviceParmList() - In-Situ Troll 9000 sonde driver "));
+    EXPECT_FALSE(meter.detectDeviceParmList(nids, &creation));
+    EXPECT_TRUE(shell.DiagHas("CPanaDF868ParmSrc::detectDeviceParmList() - Panametrics DF868 flow meter driver "));
 }
 
 // ---- Ownership of the parameter source

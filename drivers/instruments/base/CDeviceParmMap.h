@@ -11,6 +11,7 @@
 #include "model/CKVParm.h"
 
 class CArchive;
+class CParmDataPtrArray;
 
 struct CDeviceParmMap {
     void Serialize(CArchive& ar)
@@ -18,6 +19,19 @@ struct CDeviceParmMap {
         m_DevNIDs.Serialize(ar);
         m_ParmRefs.Serialize(ar);
     }
+
+    // Pairs the chosen NIDs (in device order, matched by parameter group)
+    // with the device's positions and makes one cache per chosen position
+    // in the caches, which are emptied first. TRUE with no cache when
+    // nothing is chosen; FALSE when a chosen NID finds no position.
+    BOOL buildDeviceParmList(const CDWordArray& chosen, int nRingCapacity, CParmDataPtrArray& caches);
+    // The project NID, respectively the unit id (1: chosen), of every
+    // position; the count.
+    int getParmNIDList(CDWordArray& nids) const;
+    int getParmUnitList(CWordArray& units) const;
+    // The parameter (cache) index of a device position; -1 when the
+    // position is not chosen.
+    int ParmIndexOf(int nPosition) const;
 
     CMyDWordArray m_DevNIDs;
     CKVParmPtrArray m_ParmRefs;
