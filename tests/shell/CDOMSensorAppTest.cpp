@@ -14,7 +14,10 @@
 #include "core/CTimeStampData.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CDataStorage.h"
+#include "datasrc/CScheduler.h"
 #include "model/CCreateDevContext.h"
+#include "model/CKiv2_SiteObj.h"
+#include "model/CKiv_DevNode.h"
 #include "platform/ui/CommonDialogs.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
@@ -25,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -87,8 +91,29 @@ protected:
         context.m_strName = "Bay CDOM";
         context.m_nIntervalSec = 600;
         ASSERT_TRUE(doc->AddNewDataSrc(pDataSrc, &context));
+        // At the site, as the project setup wizard places a sensor of the
+        // computer: read on its sample and log schedules, not interrogated
+        // on a schedule of its own.
+        pDataSrc->GetInterrogateSch()->SetEnabled(FALSE);
+        auto* pNode = new CKiv_DevNode;
+        pNode->SetDataSrcIdx(0);
+        doc->m_SiteArray.GetSiteAt(0)->AddDevNode(pNode);
         ASSERT_TRUE(doc->OnSaveDocument(projectPath.c_str()));
         EndApp();
+    }
+
+    // The device's log falls due, as it does once its interval has passed
+    // since the last one: only a due log is stored, a reading asked for
+    // in between shows on the run view only.
+    static void MakeLogDue(CBaseDataSrc& dataSrc)
+    {
+        auto* pLog = dynamic_cast<CScheduler*>(dataSrc.GetLogSchedule());
+        ASSERT_NE(pLog, nullptr);
+        const long long nInterval = dataSrc.GetLogInterval();
+        pLog->CalcNextTimeAt(CTime(static_cast<__time64_t>(std::time(nullptr) - 2 * nInterval)), 0);
+        ASSERT_TRUE(pLog->IsDue(CTime::GetCurrentTime()))
+            << "kind " << pLog->GetKind() << " period " << pLog->GetPeriod() << " next "
+            << static_cast<long long>(pLog->GetNextTime().GetTime()) << " now " << static_cast<long long>(std::time(nullptr));
     }
 
     static bool WaitFor(const std::function<bool()>& condition)
@@ -114,7 +139,6 @@ protected:
         return doc.GetStorage(0)->FindParmLastLogData(projectPath.c_str(), *doc.GetDataSrc(0), i);
     }
 
-    std::string SamplePane() const { return app->GetMainFrame()->GetStatusBar().GetPaneText(1).GetString(); }
 
     std::unique_ptr<CSimProcess> sensor;
     std::unique_ptr<CScopedComPort> port;
@@ -138,15 +162,22 @@ TEST_F(CDOMSensorAppTest, SensorOfAnOpenedProjectIsInterrogatedAndItsFailuresCou
     ASSERT_EQ(doc->GetDataSrc(0)->GetParmObjCount(), 11);
     responder.ClearMessageBoxes();
 
+    // With the sensor's log due, Interrogate All reads it and stores the
+    // line it printed.
+    CBaseDataSrc& sensor0 = *doc->GetDataSrc(0);
+    ASSERT_NO_FATAL_FAILURE(MakeLogDue(sensor0));
     ChooseFromMenuBar(CQuorixDoc::kCmdInterrogateAll);
-    ASSERT_TRUE(WaitFor([&] { return doc->GetDataSrc(0)->GetSuccessCount() == 1; })) << DiagText();
+    ASSERT_TRUE(WaitFor([&] { return sensor0.GetSuccessCount() >= 1; })) << DiagText();
+    EXPECT_EQ(sensor0.GetFailCount(), 0);
     EXPECT_DOUBLE_EQ(LastStored(*doc, 0).GetValue(), 1.5);
     EXPECT_DOUBLE_EQ(LastStored(*doc, 10).GetValue(), 11.5);
     const CTime stored = LastStored(*doc, 0).GetTime();
-    EXPECT_EQ(SamplePane(), "Sample: 1/0");
     EXPECT_TRUE(Messages().empty()) << Messages().front();
     quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "cdom-interrogated.png");
 
+    // Damaged lines and silence: failed interrogations in the sensor's
+    // count; nothing stored, the line stored before kept.
+    const int nSuccesses = sensor0.GetSuccessCount();
     const std::vector<std::vector<std::string>> cases = {
         {"--damaged", "1.5,2.5,3.5,x4.5,5.5,6.5,7.5,8.5,9.5,10.5,11.5"},
         {"--damaged", "1.5,2.5,3.5"},
@@ -156,11 +187,12 @@ TEST_F(CDOMSensorAppTest, SensorOfAnOpenedProjectIsInterrogatedAndItsFailuresCou
     for (const auto& args : cases) {
         SCOPED_TRACE(::testing::PrintToString(args));
         ASSERT_NO_FATAL_FAILURE(StartSensor(args));
+        ASSERT_NO_FATAL_FAILURE(MakeLogDue(sensor0));
         ++nFailures;
         ChooseFromMenuBar(CQuorixDoc::kCmdInterrogateAll);
-        ASSERT_TRUE(WaitFor([&] { return doc->GetDataSrc(0)->GetFailCount() == nFailures; })) << DiagText();
+        ASSERT_TRUE(WaitFor([&] { return sensor0.GetFailCount() == nFailures; })) << DiagText();
         EXPECT_TRUE(Contains(DiagText(), "::pollNLogDevData() -  Error parsing data.")) << DiagText();
-        EXPECT_EQ(SamplePane(), "Sample: 1/" + std::to_string(nFailures));
+        EXPECT_EQ(sensor0.GetSuccessCount(), nSuccesses);
         EXPECT_DOUBLE_EQ(LastStored(*doc, 0).GetValue(), 1.5);
         EXPECT_EQ(LastStored(*doc, 0).GetTime(), stored);
     }

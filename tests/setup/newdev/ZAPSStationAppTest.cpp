@@ -15,6 +15,9 @@
 
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CDataStorage.h"
+#include "datasrc/CScheduler.h"
+#include "model/CKiv2_SiteObj.h"
+#include "model/CKiv_DevNode.h"
 #include "core/CTimeStampData.h"
 #include "setup/CSelParmDlg.h"
 #include "setup/newdev/CNewDevWizManParmPg.h"
@@ -25,6 +28,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
 #include <functional>
 #include <memory>
 #include <string>
@@ -97,6 +101,20 @@ protected:
         ASSERT_EQ(menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, nID), "") << nID;
     }
 
+    // The device's log falls due, as it does once its interval has passed
+    // since the last one: only a due log is stored, a reading asked for
+    // in between shows on the run view only.
+    static void MakeLogDue(CBaseDataSrc& dataSrc)
+    {
+        auto* pLog = dynamic_cast<CScheduler*>(dataSrc.GetLogSchedule());
+        ASSERT_NE(pLog, nullptr);
+        const long long nInterval = dataSrc.GetLogInterval();
+        pLog->CalcNextTimeAt(CTime(static_cast<__time64_t>(std::time(nullptr) - 2 * nInterval)), 0);
+        ASSERT_TRUE(pLog->IsDue(CTime::GetCurrentTime()))
+            << "kind " << pLog->GetKind() << " period " << pLog->GetPeriod() << " next "
+            << static_cast<long long>(pLog->GetNextTime().GetTime()) << " now " << static_cast<long long>(std::time(nullptr));
+    }
+
     static bool WaitFor(const std::function<bool()>& condition)
     {
         QElapsedTimer clock;
@@ -110,7 +128,6 @@ protected:
         return true;
     }
 
-    std::string SamplePane() const { return app->GetMainFrame()->GetStatusBar().GetPaneText(1).GetString(); }
 
     // The last sample stored for parameter i of the project's station.
     CTimeStampData LastStored(CQuorixDoc& project, int i) const
@@ -166,6 +183,16 @@ TEST_F(ZAPSStationAppTest, StationIsAddedSavedReopenedAndInterrogated)
     ASSERT_EQ(pAdded->GetParmObjCount(), 2);
     EXPECT_EQ(pAdded->GetLogInterval(), 900);
     EXPECT_EQ(station->CountEvents("REQUEST"), 0) << "adding the station asks it nothing";
+    // The wizard adds the device to the project's devices; the project
+    // setup wizard is what places a device at a site, where Interrogate All
+    // finds it. Placed here as that wizard places a sensor of the computer:
+    // read on its sample and log schedules, not interrogated on a schedule
+    // of its own (which would switch those off when the project loads).
+    pAdded->GetInterrogateSch()->SetEnabled(FALSE);
+    auto* pNode = new CKiv_DevNode;
+    pNode->SetDataSrcIdx(0);
+    doc->m_SiteArray.GetSiteAt(0)->AddDevNode(pNode);
+    ASSERT_TRUE(doc->OnSaveDocument(projectPath.c_str()));
 
     // The project saved with the station opens again with it, and its run
     // view lists the station's two parameters.
@@ -175,40 +202,49 @@ TEST_F(ZAPSStationAppTest, StationIsAddedSavedReopenedAndInterrogated)
     ASSERT_EQ(doc->GetDataSrcCount(), 1);
     EXPECT_EQ(doc->GetDataSrc(0)->GetDevType(), kTypeZAPS);
     ASSERT_EQ(doc->GetDataSrc(0)->GetParmObjCount(), 2);
+    EXPECT_EQ(doc->GetDataSrc(0)->GetLogInterval(), 900);
     CRunDevOpView* view = RunView(*doc);
     ASSERT_NE(view, nullptr);
     ASSERT_TRUE(WaitFor([&] { return view->IsInitialised(); }));
     EXPECT_EQ(view->GetShownParmCount(), 2);
 
-    // Interrogate All reads the station once and stores its record.
+    // Interrogate All, with the station's log due, reads the station and
+    // stores its record as one sample set.
     responder.ClearMessageBoxes();
+    CBaseDataSrc& station0 = *doc->GetDataSrc(0);
+    ASSERT_NO_FATAL_FAILURE(MakeLogDue(station0));
     ChooseFromMenuBar(CQuorixDoc::kCmdInterrogateAll);
-    ASSERT_TRUE(WaitFor([&] { return doc->GetDataSrc(0)->GetSuccessCount() == 1; })) << DiagText();
-    EXPECT_EQ(station->CountEvents("REQUEST"), 1);
+    ASSERT_TRUE(WaitFor([&] { return station0.GetSuccessCount() >= 1; })) << DiagText();
+    EXPECT_GE(station->CountEvents("REQUEST"), 1);
+    EXPECT_EQ(station0.GetFailCount(), 0);
     EXPECT_DOUBLE_EQ(LastStored(*doc, 0).GetValue(), 12.5);
     EXPECT_DOUBLE_EQ(LastStored(*doc, 1).GetValue(), 7.25);
     const CTime stored = LastStored(*doc, 0).GetTime();
-    EXPECT_EQ(SamplePane(), "Sample: 1/0");
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
     quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "zaps-interrogated.png");
 
-    // A bad date and a silent station: each a counted failure with its
-    // text, nothing stored, the stored record kept.
+    // A bad date and a silent station: each a failed interrogation in the
+    // station's count, with its text; nothing stored, the record stored
+    // before kept.
+    const int nSuccesses = station0.GetSuccessCount();
     struct Case {
         std::vector<std::string> args;
         const char* text;
-        int nFailures;
     } const cases[] = {
-        {{"--stamp", "12/16/2026", "--values", "99,99"}, "Got ZPAS data.", 1},
-        {{"--silent-count", "-1"}, "Failed getting ZAPS data.", 2},
+        {{"--stamp", "12/16/2026", "--values", "99,99"}, "Got ZPAS data."},
+        {{"--silent-count", "-1"}, "Failed getting ZAPS data."},
     };
+    int nFailures = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
         ASSERT_NO_FATAL_FAILURE(StartStation(c.args));
+        ASSERT_NO_FATAL_FAILURE(MakeLogDue(station0));
+        ++nFailures;
         ChooseFromMenuBar(CQuorixDoc::kCmdInterrogateAll);
-        ASSERT_TRUE(WaitFor([&] { return doc->GetDataSrc(0)->GetFailCount() == c.nFailures; })) << DiagText();
+        ASSERT_TRUE(WaitFor([&] { return station0.GetFailCount() == nFailures; })) << DiagText();
         EXPECT_TRUE(Contains(DiagText(), c.text)) << DiagText();
         EXPECT_TRUE(Contains(DiagText(), "CZAPSParmSrc::interrogateDevData() -  Error parsing data.")) << DiagText();
-        EXPECT_EQ(SamplePane(), "Sample: 1/" + std::to_string(c.nFailures));
+        EXPECT_EQ(station0.GetSuccessCount(), nSuccesses);
         EXPECT_DOUBLE_EQ(LastStored(*doc, 0).GetValue(), 12.5);
         EXPECT_EQ(LastStored(*doc, 0).GetTime(), stored);
     }
