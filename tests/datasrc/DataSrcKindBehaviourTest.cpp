@@ -396,8 +396,8 @@ TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithA
     // The kinds whose driver is written: the Pelk logger, the sensors on
     // its analog inputs (Kalesto, generic 4-20 mA, multi-channel 4-20 mA,
     // generic mV), the stand-alone nano-Q, QualSense and CDOM sensors, the
-    // Orra smart sensors and the KS230 string.
-    const std::set<int> withDriver = {kPelkCode, 19, 31, 34, 38, 43, 46, 48};
+    // Orra smart sensors, the KS230 string and the ZAPS station.
+    const std::set<int> withDriver = {kPelkCode, 19, 31, 33, 34, 38, 43, 46, 48};
     const std::set<std::string> drivenClasses = {"COrra230DataSrc", "COrra630DataSrc", "COrra830DataSrc"};
     for (const TypeCodeRow& row : TypeCodeRows()) {
         if (withDriver.count(row.code) != 0 || row.code == kKS230Code || drivenClasses.count(row.className) != 0)
