@@ -14,6 +14,7 @@
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WinFiles.h"
 #include "project/CProjectServices.h"
+#include "protocols/CCommKorvaneCDOM.h"
 #include "protocols/ui/CCommSetupEditor.h"
 #include "reports/document/CReportShellLink.h"
 #include "services/CWaveStats.h"
@@ -87,6 +88,7 @@ void RegisterSubsystemServices()
     SetProjectServices(&GetShellProjectServices());
     SetPropertySheets(&GetShellPropertySheets());
     SetPortSettingsEditor(&portSettingsEditor);
+    SetKorvaneCDOMLinkMaker(&MakeCommKorvaneCDOM);
 }
 
 void UnregisterSubsystemServices()
@@ -99,6 +101,7 @@ void UnregisterSubsystemServices()
     SetProjectServices(nullptr);
     SetPropertySheets(nullptr);
     SetPortSettingsEditor(nullptr);
+    SetKorvaneCDOMLinkMaker(nullptr);
     SetReportShellLink(nullptr);
     GetShellProjectServices().ResetModes();
 }

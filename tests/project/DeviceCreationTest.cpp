@@ -146,7 +146,6 @@ TEST_F(DeviceCreationTest, TypesThatCannotBeMadeAreRefusedWithTheirText)
         {0x10484, FALSE, "SonTek SW current meter driver is not available yet."},
         {0x120001, FALSE, "OTT Thalimedes water-level logger driver is not available yet."},
         {0x10201, FALSE, "Vaisala WXT510 weather transmitter driver is not available yet."},
-        {0x10780, FALSE, "ZAPS LiquID station driver is not available yet."},
         {0x10100, FALSE, "ISCO sampler and flow logger driver is not available yet."},
         {0x140042, FALSE, "YSI 6-series sonde driver is not available yet."},
     };

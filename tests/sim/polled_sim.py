@@ -18,6 +18,8 @@ insitu    An In-Situ sonde. A request frame: sixteen 00 bytes, 01,
           end byte is wrong is not answered.
 tide      A tide gauge printing "$" lines every --period-ms: "$GAUGE1 "
           then the reading from the ninth character on (--values, in turn).
+zaps      A ZAPS station (polled_zaps.py).
+cdom      The maker's CDOM sensor (polled_cdom.py).
 
 Faults (--fault, for the first --fault-count exchanges or lines; default
 all): silence (nothing is answered or printed; a Hydrolab sonde silent for
@@ -46,6 +48,8 @@ DEVICES = {
     "hydrolab": "polled_sim:HydrolabSonde",
     "insitu": "polled_sim:InsituSonde",
     "tide": "polled_sim:TideGauge",
+    "zaps": "polled_zaps:ZapsStation",
+    "cdom": "polled_cdom:CdomSensor",
 }
 
 FAULTS = ("none", "silence", "text-field", "wrong-count", "no-dollar")

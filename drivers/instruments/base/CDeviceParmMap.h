@@ -9,9 +9,11 @@
 #include "core/CMyArrays.h"
 #include "core/COwnedPtrArray.h"
 #include "model/CKVParm.h"
+#include "platform/afx/CTime.h"
 
 class CArchive;
 class CParmDataPtrArray;
+class CTimeStampData;
 
 struct CDeviceParmMap {
     void Serialize(CArchive& ar)
@@ -32,6 +34,15 @@ struct CDeviceParmMap {
     // The parameter (cache) index of a device position; -1 when the
     // position is not chosen.
     int ParmIndexOf(int nPosition) const;
+    // A new device list from detection: the pairings of the old one go.
+    void SetDeviceNIDs(const CDWordArray& nids);
+    // Polls run only while every device entry has its pairing.
+    BOOL IsPairingComplete() const { return m_ParmRefs.GetSize() == m_DevNIDs.GetSize(); }
+    BOOL IsEntryInUse(int nEntry) const;
+    // The raw reading of device entry nEntry (in use) as the project keeps
+    // it: converted to the pairing's unit, stamped, and marked as no data
+    // when it converts to -9999999.
+    void MakeEntrySample(int nEntry, double dRaw, CTime time, CTimeStampData& sample) const;
 
     CMyDWordArray m_DevNIDs;
     CKVParmPtrArray m_ParmRefs;

@@ -1,20 +1,25 @@
 #pragma once
 // The ZAPS LiquID water-quality station: its configuration (CZAPSConfig: a
-// spare value and the log interval) and its source, which keeps the device
-// parameter map (CDeviceParmMap).
+// spare value and the log interval) and its source. The station keeps no
+// log and has no settings to write: every interrogation asks it for its
+// current record (CCommZAPS) and stores one sample set. Its parameters are
+// the ones the user picked in the new-device wizard, kept as a device
+// parameter map (CDeviceParmMap) that pairs each device entry with the
+// project's parameter.
 //
 // Configuration record: version 1, the spare value, the log interval, the
 // attach flag. Source record: the base's record, a version word (1), the
 // configuration, the NID list, the pairings. On loading every parameter
 // gets a sample queue.
-//
-// The station's driver is not part of the program yet: operations that
-// talk to it refuse (drivers/korvane/base/DriverPending.h).
 
 #include "drivers/instruments/base/CDeviceParmMap.h"
-#include "drivers/instruments/base/InstrumentParmSrc.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
 
 #include "model/CBaseDevConfig.h"
+
+#include <memory>
+
+class CCommZAPS;
 
 class CZAPSConfig : public CBaseDevConfig {
     DECLARE_SERIAL(CZAPSConfig)
@@ -31,16 +36,51 @@ public:
     int m_nLogInterval = 0;
 };
 
-class CZAPSParmSrc : public CInstrumentParmSrc<CZAPSConfig> {
+class CZAPSParmSrc : public CBaseParmSrc {
     DECLARE_SERIAL(CZAPSParmSrc)
 public:
     static constexpr int kRecordVersion = 1;
 
-    void Serialize(CArchive& ar) override;
-    LPCTSTR GetDeviceKind() const override { return "ZAPS LiquID station"; }
+    CZAPSParmSrc();
+    ~CZAPSParmSrc() override;
 
+    void Serialize(CArchive& ar) override;
+
+    BOOL openCommChannel() override;
+    BOOL closeCommChannel() override;
+    BOOL isCommChannelOpen() override;
+    CCommBase* getComm() override;
+    BOOL initializeIODevice() override;
+
+    BOOL buildDeviceParmList(const CDWordArray& nids, int nRingCapacity) override;
+    // Takes the parameters picked in the wizard (the creation context's
+    // CNonPNPConfig) without asking the station, and its log interval.
+    BOOL detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext) override;
+    BOOL detectDevicePresent() override { return TRUE; }
+    // Nothing is ever sent to the station about its parameters.
+    BOOL wrDeviceParmList() override;
+    BOOL verifyDeviceParmList(const CDWordArray& /*nids*/) { return TRUE; }
+    BOOL SetDeviceParmList(const CDWordArray& /*nids*/) { return TRUE; }
+    // The station has no logged data: nothing to read when there is no
+    // parameter, a failure otherwise.
+    BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, const ScheduledReadArg* pArg) override;
+    BOOL interrogateDevData(CInterogateDevContext* pContext) override { return PollNLogDevData(pContext); }
+    // Reads the station's current record and gives every parameter its
+    // sample at the context's time; logs the set when the context asks.
+    // TRUE also without parameters. FALSE when the list is not built, the
+    // channel does not open, the record does not come or does not hold one
+    // value per device entry (nothing is stored then), or the set could not
+    // be stored (the last error says why).
+    BOOL PollNLogDevData(CInterogateDevContext* pContext) override;
+
+    CZAPSConfig& GetConfig() const { return *m_pConfig; }
     CDeviceParmMap& GetParmMap() { return m_Map; }
 
 private:
+    // One sample per device entry in use, stamped with the time.
+    void MakeSamples(const CDWordArray& values, CTime time, CTimeStampDataArray& samples);
+
+    std::unique_ptr<CCommZAPS> m_pComm;
+    std::unique_ptr<CZAPSConfig> m_pConfig;
     CDeviceParmMap m_Map;
 };

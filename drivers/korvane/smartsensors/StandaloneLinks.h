@@ -12,6 +12,7 @@
 // tests register scripted ones.
 
 #include "comm/CCommBase.h"
+#include "comm/CCommKorvane.h"
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
@@ -50,8 +51,12 @@ public:
 };
 
 // The direct link of a CDOM sensor, which streams text lines of readings.
-class CKorvaneCDOMLink : public CCommBase {
+// A logger-protocol object, so that the sensor can also be reached through
+// a modem or a logger route.
+class CKorvaneCDOMLink : public CCommKorvane {
 public:
+    explicit CKorvaneCDOMLink(void* pOwner = nullptr) : CCommKorvane(pOwner) {}
+
     // Waits the sensor's response delay and gives the line of readings to
     // parse, as received, its line end included (a line that never ended
     // is given as far as it came).
