@@ -3,7 +3,7 @@
 // the source's poll through the link as the program registers it, and the
 // damaged lines and the silence the poll refuses.
 
-#include "tests/drivers/instruments/PolledSourceTestSupport.h"
+#include "tests/drivers/instruments/PolledStationTestSupport.h"
 
 #include "drivers/korvane/sampledb/CParmData.h"
 #include "drivers/korvane/smartsensors/CKorvaneCDOMParmSrc.h"

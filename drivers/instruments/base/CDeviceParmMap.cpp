@@ -4,10 +4,13 @@
 #include "drivers/korvane/smartsensors/StandaloneChannels.h"
 
 #include "core/CDebugObj.h"
+#include "core/CTimeStampData.h"
 #include "model/CKVParm.h"
 #include "model/CParmNID.h"
 
 namespace {
+
+constexpr double kMapNoReading = -9999999.0;
 
 // The pairings of the chosen NIDs: a cursor walks the device positions once;
 // each chosen NID takes the next position of its group.
@@ -74,4 +77,26 @@ int CDeviceParmMap::getParmUnitList(CWordArray& units) const
 int CDeviceParmMap::ParmIndexOf(int nPosition) const
 {
     return ParmIndexOfChannel(m_ParmRefs, nPosition);
+}
+
+void CDeviceParmMap::SetDeviceNIDs(const CDWordArray& nids)
+{
+    m_DevNIDs.CDWordArray::Copy(nids);
+    m_ParmRefs.DeleteAll();
+}
+
+BOOL CDeviceParmMap::IsEntryInUse(int nEntry) const
+{
+    return nEntry >= 0 && nEntry < m_ParmRefs.GetSize() && m_ParmRefs.GetAt(nEntry)->GetUnitID() != 0;
+}
+
+void CDeviceParmMap::MakeEntrySample(int nEntry, double dRaw, CTime time, CTimeStampData& sample) const
+{
+    const double dValue = m_ParmRefs.GetAt(nEntry)->ConvertValue(dRaw);
+    sample.SetStatus(0);
+    sample.Set(time, dValue);
+    if (dValue == kMapNoReading)
+        sample.SetNoData();
+    else
+        sample.ClearNoData();
 }
