@@ -13,8 +13,11 @@ namespace {
 constexpr double kMapNoReading = -9999999.0;
 
 // The pairings of the chosen NIDs: a cursor walks the device positions once;
-// each chosen NID takes the next position of its group.
-BOOL PairChosenNIDs(const CDWordArray& devNIDs, const CDWordArray& chosen, CKVParmPtrArray& refs)
+// each chosen NID takes the next position of its group. A NID left over
+// once the cursor is past the last position is "not found"; with
+// bEndIsNotFound, so is a NID that took the last position while more follow.
+BOOL PairChosenNIDs(const CDWordArray& devNIDs, const CDWordArray& chosen, CKVParmPtrArray& refs,
+                    bool bEndIsNotFound)
 {
     refs.DeleteAll();
     const int nPositions = devNIDs.GetSize();
@@ -40,6 +43,10 @@ BOOL PairChosenNIDs(const CDWordArray& devNIDs, const CDWordArray& chosen, CKVPa
         pRef->SetUnitID(1);
         ++nPaired;
         ++nCursor;
+        if (bEndIsNotFound && nCursor == nPositions && j + 1 < chosen.GetSize()) {
+            GetDebugObj().DebugMsgBox("buildDeviceParmList() - ID not found in device.");
+            return FALSE;
+        }
     }
     if (nPaired != chosen.GetSize()) {
         GetDebugObj().DebugMsgBox("buildDeviceParmList() - input NID array incorrectly ordered.");
@@ -53,14 +60,15 @@ BOOL PairChosenNIDs(const CDWordArray& devNIDs, const CDWordArray& chosen, CKVPa
 // The pairing list has the shape of the stand-alone sensors' channel list:
 // one entry per device position, chosen ones in use; its caches are made
 // alike.
-BOOL CDeviceParmMap::buildDeviceParmList(const CDWordArray& chosen, int nRingCapacity, CParmDataPtrArray& caches)
+BOOL CDeviceParmMap::buildDeviceParmList(const CDWordArray& chosen, int nRingCapacity, CParmDataPtrArray& caches,
+                                         bool bEndIsNotFound)
 {
     caches.DeleteAll();
     if (chosen.GetSize() == 0 || chosen.GetSize() > m_DevNIDs.GetSize()) {
         GetDebugObj().DebugMsgBox("buildDeviceParmList() - Empty parameter list.");
         return TRUE;
     }
-    return PairChosenNIDs(m_DevNIDs, chosen, m_ParmRefs) &&
+    return PairChosenNIDs(m_DevNIDs, chosen, m_ParmRefs, bEndIsNotFound) &&
            BuildChannelCaches(m_ParmRefs, chosen, nRingCapacity, caches);
 }
 

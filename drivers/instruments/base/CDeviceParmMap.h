@@ -25,8 +25,12 @@ struct CDeviceParmMap {
     // Pairs the chosen NIDs (in device order, matched by parameter group)
     // with the device's positions and makes one cache per chosen position
     // in the caches, which are emptied first. TRUE with no cache when
-    // nothing is chosen; FALSE when a chosen NID finds no position.
-    BOOL buildDeviceParmList(const CDWordArray& chosen, int nRingCapacity, CParmDataPtrArray& caches);
+    // nothing is chosen; FALSE when a chosen NID finds no position. The
+    // matched lists of the stations (bEndIsNotFound) also call a request
+    // that still has NIDs once the last position is taken "not found"; the
+    // sondes' lists call it out of order; either way nothing is built.
+    BOOL buildDeviceParmList(const CDWordArray& chosen, int nRingCapacity, CParmDataPtrArray& caches,
+                             bool bEndIsNotFound = false);
     // The project NID, respectively the unit id (1: chosen), of every
     // position; the count.
     int getParmNIDList(CDWordArray& nids) const;

@@ -102,7 +102,7 @@ BOOL CZAPSParmSrc::initializeIODevice()
 
 BOOL CZAPSParmSrc::buildDeviceParmList(const CDWordArray& nids, int nRingCapacity)
 {
-    return m_Map.buildDeviceParmList(nids, nRingCapacity, m_ParmData);
+    return m_Map.buildDeviceParmList(nids, nRingCapacity, m_ParmData, true);
 }
 
 BOOL CZAPSParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext)

@@ -100,7 +100,7 @@ TEST_F(DeviceParmMapMatchingTest, RequestsBuildTheEntriesInUseOrAreRefused)
         // of the build before.
         ASSERT_TRUE(map.buildDeviceParmList(Array({kMapA}), 8, caches));
         ASSERT_EQ(caches.GetSize(), 1);
-        EXPECT_EQ(map.buildDeviceParmList(Array(c.requested), 8, caches), c.result);
+        EXPECT_EQ(map.buildDeviceParmList(Array(c.requested), 8, caches, true), c.result);
         EXPECT_EQ(CacheNIDs(), c.caches);
         if (!c.inUse.empty())
             EXPECT_EQ(InUse(), c.inUse);
@@ -110,6 +110,11 @@ TEST_F(DeviceParmMapMatchingTest, RequestsBuildTheEntriesInUseOrAreRefused)
             EXPECT_TRUE(shell.boxes.empty()) << ::testing::PrintToString(shell.boxes);
         EXPECT_TRUE(map.IsPairingComplete());
     }
+    // The sondes' lists name a request whose last position was taken too
+    // early by its order, not by a missing NID.
+    shell.boxes.clear();
+    EXPECT_FALSE(map.buildDeviceParmList(Array({kMapC, kMapA}), 8, caches));
+    EXPECT_EQ(shell.boxes, std::vector<std::string>{"buildDeviceParmList() - input NID array incorrectly ordered."});
 }
 
 TEST_F(DeviceParmMapMatchingTest, NewDeviceListDropsThePairings)
