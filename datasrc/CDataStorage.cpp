@@ -177,20 +177,29 @@ BOOL CDataStorage::RepairTornTail(LPCTSTR path)
     return TRUE;
 }
 
-CString CDataStorage::OpenOrCreateFile(LPCTSTR folder, const CBaseDataSrc& src, const CParmObj& parm)
+CString CDataStorage::OpenOrCreateFile(LPCTSTR folder, const CBaseDataSrc& src, const CParmObj& parm,
+                                       OpenedTail* pTail)
 {
     const CString path = MakeStorageFileName(folder, src, parm);
     CDataFile file(path);
+    if (pTail != nullptr)
+        *pTail = OpenedTail{};
     if (!::FileExists(path)) {
         if (!file.Create(src, parm)) {
             GetDebugObj().DiagLine("Fail creating new data file.");
             return CString();
         }
+        // Its two headers and no record.
+        if (pTail != nullptr) {
+            pTail->path = path;
+            pTail->bRead = TRUE;
+        }
         return path;
     }
     BOOL verified = FALSE;
+    CDataFile::Tail tail;
     try {
-        verified = file.Verify(&parm);
+        verified = file.VerifyReadingTail(&parm, tail);
     } catch (CException* e) {
         char reason[256] = "";
         e->GetErrorMessage(reason, sizeof reason);
@@ -201,12 +210,18 @@ CString CDataStorage::OpenOrCreateFile(LPCTSTR folder, const CBaseDataSrc& src, 
         GetDebugObj().DiagLine("Fail checking exiting data file.");
         return CString();
     }
-    if (CDataFile::HasTornTail(path) && !RepairTornTail(path))
-        return CString();
+    if (tail.IsTorn()) {
+        if (!RepairTornTail(path))
+            return CString();
+    } else if (pTail != nullptr) {
+        pTail->path = path;
+        pTail->bRead = TRUE;
+        pTail->tail = tail;
+    }
     return path;
 }
 
-BOOL CDataStorage::Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time, BOOL useTime)
+BOOL CDataStorage::Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time, BOOL useTime, OpenedTails* pTails)
 {
     m_bOpen = FALSE;
     m_strProjectPath.Empty();
@@ -214,6 +229,8 @@ BOOL CDataStorage::Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time
     const int count = src.GetParmObjCount();
     m_fileMonths.assign(static_cast<std::size_t>(count), MonthSpan{});
     m_lastTimes.resize(static_cast<std::size_t>(count), 0);
+    if (pTails != nullptr)
+        pTails->assign(static_cast<std::size_t>(count), OpenedTail{});
     // Parameters of the same time share its folder and month: found once,
     // not once per parameter.
     std::optional<CTime> folderTime;
@@ -236,7 +253,8 @@ BOOL CDataStorage::Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time
             DeleteFiles();
             return FALSE;
         }
-        const CString path = OpenOrCreateFile(folder, src, parm);
+        OpenedTail* pTail = pTails != nullptr ? &(*pTails)[static_cast<std::size_t>(i)] : nullptr;
+        const CString path = OpenOrCreateFile(folder, src, parm, pTail);
         if (path.IsEmpty()) {
             Fail(CString("Fail creating data file.") + " '" + MakeStorageFileName(folder, src, parm) + "'");
             DeleteFiles();
@@ -484,11 +502,18 @@ BOOL CDataStorage::SearchLastRecord(LPCTSTR projectPath, const CBaseDataSrc& src
 }
 
 BOOL CDataStorage::SearchLastRecordIn(const std::vector<CString>& monthFolders, const CBaseDataSrc& src, int i,
-                                      BOOL bWithReading, CTimeStampData& rec)
+                                      BOOL bWithReading, CTimeStampData& rec, const OpenedTail* pTail)
 {
     const CParmObj& parm = *src.GetParmObj(i);
     for (const CString& folder : monthFolders) {
         const CString path = MakeStorageFileName(folder, src, parm);
+        if (pTail != nullptr && pTail->bRead && path == pTail->path) {
+            if (pTail->tail.bHasLast && !(bWithReading && pTail->tail.last.IsInvalid())) {
+                rec = pTail->tail.last;
+                return TRUE;
+            }
+            continue;
+        }
         if (!::FileExists(path))
             continue;
         CDataFile file(path);
@@ -510,7 +535,8 @@ BOOL CDataStorage::LoadLastTimes(LPCTSTR projectPath, const CBaseDataSrc& src)
 
 // The month folders are listed once for all parameters, so a project of
 // many devices opens without probing every month for every parameter.
-BOOL CDataStorage::LoadLastTimes(const std::vector<CString>& monthFolders, const CBaseDataSrc& src)
+BOOL CDataStorage::LoadLastTimes(const std::vector<CString>& monthFolders, const CBaseDataSrc& src,
+                                 const OpenedTails* pTails)
 {
     const int count = src.GetParmObjCount();
     if (!m_bOpen || count == 0)
@@ -521,7 +547,9 @@ BOOL CDataStorage::LoadLastTimes(const std::vector<CString>& monthFolders, const
     for (int i = 0; i < count; ++i) {
         // Left not valid when no month holds a reading.
         CTimeStampData last = NotValidRecord();
-        SearchLastRecordIn(monthFolders, src, i, TRUE, last);
+        const OpenedTail* pTail =
+            pTails != nullptr && i < static_cast<int>(pTails->size()) ? &(*pTails)[static_cast<std::size_t>(i)] : nullptr;
+        SearchLastRecordIn(monthFolders, src, i, TRUE, last, pTail);
         const LONG time = last.IsInvalid() ? 0 : TimeOf(last);
         m_lastTimes[static_cast<std::size_t>(i)] = time;
         SetNewestTime(i, static_cast<DWORD>(time));
