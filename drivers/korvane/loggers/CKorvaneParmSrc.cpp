@@ -70,13 +70,25 @@ void AddDerived(CDeriveParmPtrArray& parms, DWORD dwNID, std::initializer_list<i
 
 } // namespace
 
-CKorvaneParmSrc::CKorvaneParmSrc()
-    : m_pComm(std::make_unique<CCommOrra>()), m_pRecordBuffer(std::make_unique<BYTE[]>(kRecordBufferSize))
+COrraLinkHolder::COrraLinkHolder() = default;
+
+COrraLinkHolder::~COrraLinkHolder() = default;
+
+CCommOrra* COrraLinkHolder::get() const
 {
-    m_pRecordBuffer[0] = 0;
-    m_pRecordBuffer[1] = 0;
-    m_pRecordBuffer[2] = static_cast<BYTE>(kRecordBufferCapacity & 0xFF);
-    m_pRecordBuffer[3] = static_cast<BYTE>(kRecordBufferCapacity >> 8);
+    if (!m_pLink && !m_bRemoved)
+        m_pLink = std::make_unique<CCommOrra>();
+    return m_pLink.get();
+}
+
+void COrraLinkHolder::reset()
+{
+    m_pLink.reset();
+    m_bRemoved = true;
+}
+
+CKorvaneParmSrc::CKorvaneParmSrc()
+{
     CDevNodeV2ProgBuilder::Register();
     CKS230ProfileProgrammer::Register();
 }
@@ -85,8 +97,21 @@ CKorvaneParmSrc::~CKorvaneParmSrc()
 {
     // A channel left open by an interrupted operation is closed with the
     // source; the members delete themselves after.
-    if (isCommOpen(m_pComm.get()))
-        doCloseCommChannel(m_pComm.get());
+    CCommOrra* pLink = m_pComm.IfMade();
+    if (pLink != nullptr && isCommOpen(pLink))
+        doCloseCommChannel(pLink);
+}
+
+BYTE* CKorvaneParmSrc::GetRecordBuffer() const
+{
+    if (!m_pRecordBuffer) {
+        m_pRecordBuffer = std::make_unique<BYTE[]>(kRecordBufferSize);
+        m_pRecordBuffer[0] = 0;
+        m_pRecordBuffer[1] = 0;
+        m_pRecordBuffer[2] = static_cast<BYTE>(kRecordBufferCapacity & 0xFF);
+        m_pRecordBuffer[3] = static_cast<BYTE>(kRecordBufferCapacity >> 8);
+    }
+    return m_pRecordBuffer.get();
 }
 
 void CKorvaneParmSrc::ReportError(LPCTSTR operation, LPCTSTR text)
