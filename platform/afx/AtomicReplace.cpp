@@ -302,19 +302,40 @@ bool ReplaceFileContent(std::string_view path, std::string_view content, int* pE
 
 bool FileHoldsContent(std::string_view path, std::string_view content)
 {
+    return FileHoldsPieces(path, {content});
+}
+
+bool FileHoldsPieces(std::string_view path, const std::vector<std::string_view>& pieces)
+{
+    std::size_t total = 0;
+    for (std::string_view piece : pieces)
+        total += piece.size();
     const std::string name = AfxNormalizePath(path);
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st {};
-    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == content.size();
-    std::vector<char> chunk(same ? std::min<size_t>(content.size(), 1 << 20) : 0);
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == total;
+    std::vector<char> chunk(same ? std::min<size_t>(total, 1 << 20) : 0);
+    // The piece and the place in it the next bytes read are compared with.
+    std::size_t piece = 0;
+    std::size_t inPiece = 0;
     size_t compared = 0;
-    while (same && compared < content.size()) {
-        const ssize_t n = ::read(fd, chunk.data(), std::min(chunk.size(), content.size() - compared));
+    while (same && compared < total) {
+        const ssize_t n = ::read(fd, chunk.data(), std::min(chunk.size(), total - compared));
         if (n < 0 && errno == EINTR)
             continue;
-        same = n > 0 && std::memcmp(chunk.data(), content.data() + compared, static_cast<size_t>(n)) == 0;
+        same = n > 0;
+        for (size_t done = 0; same && done < static_cast<size_t>(n);) {
+            while (inPiece == pieces[piece].size()) {
+                ++piece;
+                inPiece = 0;
+            }
+            const size_t take = std::min(static_cast<size_t>(n) - done, pieces[piece].size() - inPiece);
+            same = std::memcmp(chunk.data() + done, pieces[piece].data() + inPiece, take) == 0;
+            done += take;
+            inPiece += take;
+        }
         compared += n > 0 ? static_cast<size_t>(n) : 0;
     }
     // The file may have grown since fstat: whatever follows is not content.

@@ -21,6 +21,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct stat;
 
@@ -85,6 +86,8 @@ bool ReplaceFileContent(std::string_view path, std::string_view content, int* pE
 // whose new content is this need not replace it. false when the file
 // cannot be read.
 bool FileHoldsContent(std::string_view path, std::string_view content);
+// The same for content made of pieces, one after another.
+bool FileHoldsPieces(std::string_view path, const std::vector<std::string_view>& pieces);
 
 // Removes the temporaries that saves of targetPath left behind when they
 // were killed: files beside it named as CAtomicReplace names them (or as
