@@ -76,15 +76,34 @@ COrraLinkHolder::~COrraLinkHolder() = default;
 
 CCommOrra* COrraLinkHolder::get() const
 {
-    if (!m_pLink && !m_bRemoved)
+    if (!m_pLink && !m_bRemoved) {
         m_pLink = std::make_unique<CCommOrra>();
+        if (m_pPendingPortInfo) {
+            m_pLink->CopyPortInfo(*m_pPendingPortInfo);
+            m_pPendingPortInfo.reset();
+        }
+    }
     return m_pLink.get();
 }
 
 void COrraLinkHolder::reset()
 {
     m_pLink.reset();
+    m_pPendingPortInfo.reset();
     m_bRemoved = true;
+}
+
+void COrraLinkHolder::TakePortInfo(const CCommPortInfo& info)
+{
+    if (m_pLink) {
+        m_pLink->CopyPortInfo(info);
+        return;
+    }
+    if (m_bRemoved)
+        return;
+    if (!m_pPendingPortInfo)
+        m_pPendingPortInfo = std::make_unique<CCommPortInfo>();
+    m_pPendingPortInfo->Copy(info);
 }
 
 CKorvaneParmSrc::CKorvaneParmSrc()
@@ -177,7 +196,7 @@ BOOL CKorvaneParmSrc::initializeIODevice()
 {
     if (!HasPort("initializeIODevice"))
         return FALSE;
-    m_pComm->CopyPortInfo(m_PortInfo);
+    m_pComm.TakePortInfo(m_PortInfo);
     return TRUE;
 }
 

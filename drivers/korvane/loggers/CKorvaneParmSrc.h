@@ -53,11 +53,15 @@ public:
     CCommOrra& operator*() const { return *get(); }
     explicit operator bool() const { return !m_bRemoved; }
     void reset();
+    // The port settings the object works with: given to it now when it is
+    // made, else kept until it is.
+    void TakePortInfo(const CCommPortInfo& info);
     // The object when it was made, without making it.
     CCommOrra* IfMade() const { return m_pLink.get(); }
 
 private:
     mutable std::unique_ptr<CCommOrra> m_pLink;
+    mutable std::unique_ptr<CCommPortInfo> m_pPendingPortInfo;
     bool m_bRemoved = false;
 };
 
