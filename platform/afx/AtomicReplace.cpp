@@ -305,11 +305,36 @@ bool FileHoldsContent(std::string_view path, std::string_view content)
     return FileHoldsPieces(path, {content});
 }
 
-bool FileHoldsPieces(std::string_view path, const std::vector<std::string_view>& pieces)
+namespace {
+
+// Whether the file's bytes from offset on are piece.
+bool FileRangeHolds(int fd, std::size_t offset, std::string_view piece, std::vector<char>& chunk)
+{
+    std::size_t compared = 0;
+    while (compared < piece.size()) {
+        const ssize_t n = ::pread(fd, chunk.data(), std::min(chunk.size(), piece.size() - compared),
+                                  static_cast<off_t>(offset + compared));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || std::memcmp(chunk.data(), piece.data() + compared, static_cast<size_t>(n)) != 0)
+            return false;
+        compared += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool FileHoldsPieces(std::string_view path, const std::vector<std::string_view>& pieces,
+                     const std::vector<bool>* likelyChanged)
 {
     std::size_t total = 0;
-    for (std::string_view piece : pieces)
+    std::vector<std::size_t> offsets;
+    offsets.reserve(pieces.size());
+    for (std::string_view piece : pieces) {
+        offsets.push_back(total);
         total += piece.size();
+    }
     const std::string name = AfxNormalizePath(path);
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
@@ -317,30 +342,18 @@ bool FileHoldsPieces(std::string_view path, const std::vector<std::string_view>&
     struct stat st {};
     bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == total;
     std::vector<char> chunk(same ? std::min<size_t>(total, 1 << 20) : 0);
-    // The piece and the place in it the next bytes read are compared with.
-    std::size_t piece = 0;
-    std::size_t inPiece = 0;
-    size_t compared = 0;
-    while (same && compared < total) {
-        const ssize_t n = ::read(fd, chunk.data(), std::min(chunk.size(), total - compared));
-        if (n < 0 && errno == EINTR)
-            continue;
-        same = n > 0;
-        for (size_t done = 0; same && done < static_cast<size_t>(n);) {
-            while (inPiece == pieces[piece].size()) {
-                ++piece;
-                inPiece = 0;
-            }
-            const size_t take = std::min(static_cast<size_t>(n) - done, pieces[piece].size() - inPiece);
-            same = std::memcmp(chunk.data() + done, pieces[piece].data() + inPiece, take) == 0;
-            done += take;
-            inPiece += take;
+    const auto flagged = [&](std::size_t i) {
+        return likelyChanged != nullptr && i < likelyChanged->size() && (*likelyChanged)[i];
+    };
+    for (int pass = 0; pass < 2 && same; ++pass) {
+        for (std::size_t i = 0; i < pieces.size() && same; ++i) {
+            if (flagged(i) == (pass == 0))
+                same = FileRangeHolds(fd, offsets[i], pieces[i], chunk);
         }
-        compared += n > 0 ? static_cast<size_t>(n) : 0;
     }
     // The file may have grown since fstat: whatever follows is not content.
     char more = 0;
-    same = same && ::read(fd, &more, 1) == 0;
+    same = same && ::pread(fd, &more, 1, static_cast<off_t>(total)) == 0;
     ::close(fd);
     return same;
 }

@@ -219,8 +219,9 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
         Serialize(archive);
         archive.Close();
         m_bSerializingSave = FALSE;
-        const std::vector<std::string_view> pieces = SavePieces();
-        if (FileHoldsPieces(lpszPathName, pieces)) {
+        std::vector<bool> ownPieces;
+        const std::vector<std::string_view> pieces = SavePieces(ownPieces);
+        if (FileHoldsPieces(lpszPathName, pieces, &ownPieces)) {
             file.Abort();
         } else {
             for (std::string_view piece : pieces)
@@ -246,22 +247,29 @@ BOOL CDocument::SpliceIntoSave(CArchive& ar, const BYTE* bytes, std::size_t size
     return TRUE;
 }
 
-std::vector<std::string_view> CDocument::SavePieces() const
+std::vector<std::string_view> CDocument::SavePieces(std::vector<bool>& ownPieces) const
 {
     const auto* content = reinterpret_cast<const char*>(m_pSaveContent->GetContent());
     const auto length = static_cast<std::size_t>(m_pSaveContent->GetLength());
     std::vector<std::string_view> pieces;
     pieces.reserve(2 * m_saveSplices.size() + 1);
+    ownPieces.clear();
     std::size_t from = 0;
     for (const CSaveSplice& splice : m_saveSplices) {
-        if (splice.at > from)
+        if (splice.at > from) {
             pieces.emplace_back(content + from, splice.at - from);
-        if (splice.size > 0)
+            ownPieces.push_back(true);
+        }
+        if (splice.size > 0) {
             pieces.emplace_back(reinterpret_cast<const char*>(splice.bytes), splice.size);
+            ownPieces.push_back(false);
+        }
         from = splice.at;
     }
-    if (length > from)
+    if (length > from) {
         pieces.emplace_back(content + from, length - from);
+        ownPieces.push_back(true);
+    }
     return pieces;
 }
 

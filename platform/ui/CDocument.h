@@ -100,8 +100,10 @@ private:
         const BYTE* bytes = nullptr;
         std::size_t size = 0;
     };
-    // The content with its splices, in file order.
-    std::vector<std::string_view> SavePieces() const;
+    // The content with its splices, in file order; the content's own
+    // pieces (serialised by this save, so more likely to differ from the
+    // file than bytes kept from the last one) are flagged in ownPieces.
+    std::vector<std::string_view> SavePieces(std::vector<bool>& ownPieces) const;
 
     // The memory a save gathers the document's bytes in, kept from one save
     // to the next: a large document is gathered in pages already mapped.

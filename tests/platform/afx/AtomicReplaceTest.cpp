@@ -245,6 +245,9 @@ TEST_F(AtomicReplaceTest, ContentInPiecesIsComparedAsTheWholeContent)
     const std::vector<std::string_view> split = {all.substr(0, cut1), all.substr(cut1, 0),
                                                  all.substr(cut1, cut2 - cut1), all.substr(cut2)};
     EXPECT_TRUE(FileHoldsPieces(path, split));
+    // The pieces likely to differ are read first; the answer is the same.
+    const std::vector<bool> lastFirst = {false, false, false, true};
+    EXPECT_TRUE(FileHoldsPieces(path, split, &lastFirst));
     EXPECT_TRUE(FileHoldsPieces(path, {all}));
     EXPECT_TRUE(FileHoldsContent(path, all));
 
@@ -270,6 +273,9 @@ TEST_F(AtomicReplaceTest, ContentInPiecesIsComparedAsTheWholeContent)
         const std::vector<std::string_view> pieces = {view.substr(0, cut1), view.substr(cut1, end2 - cut1),
                                                       view.substr(end2)};
         EXPECT_FALSE(FileHoldsPieces(path, pieces)) << c.what;
+        for (const std::vector<bool>& first : {std::vector<bool>{true}, std::vector<bool>{false, true, false}}) {
+            EXPECT_FALSE(FileHoldsPieces(path, pieces, &first)) << c.what;
+        }
     }
     EXPECT_FALSE(FileHoldsPieces(PathOf("missing.bin"), split));
 }
