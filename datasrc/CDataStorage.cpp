@@ -59,10 +59,7 @@ void ReportFolderFailure(const char* format, LPCTSTR path, BOOL bShowBox)
 
 } // namespace
 
-CDataStorage::CDataStorage()
-{
-    m_newestTimes.fill(1);
-}
+CDataStorage::CDataStorage() = default;
 
 CDataStorage::~CDataStorage() = default;
 
@@ -363,8 +360,19 @@ void CDataStorage::SetFileMonth(int i, CTime time)
 
 void CDataStorage::SetNewestTime(int i, DWORD time)
 {
-    if (i >= 0 && i < kNewestTimesSize)
-        m_newestTimes[static_cast<std::size_t>(i)] = time;
+    if (i < 0 || i >= kNewestTimesSize)
+        return;
+    const auto slot = static_cast<std::size_t>(i);
+    if (slot >= m_newestTimes.size())
+        m_newestTimes.resize(slot + 1, 1);
+    m_newestTimes[slot] = time;
+}
+
+DWORD CDataStorage::GetNewestTime(int i) const
+{
+    if (i < 0 || static_cast<std::size_t>(i) >= m_newestTimes.size())
+        return 1;
+    return m_newestTimes[static_cast<std::size_t>(i)];
 }
 
 BOOL CDataStorage::AppendRec(LPCTSTR projectPath, const CBaseDataSrc& src, const CTimeStampData& rec, int i)
@@ -542,8 +550,8 @@ BOOL CDataStorage::LoadLastTimes(const std::vector<CString>& monthFolders, const
     if (!m_bOpen || count == 0)
         return FALSE;
     m_lastTimes.assign(static_cast<std::size_t>(count), 0);
-    for (int i = 0; i < count && i < kNewestTimesSize; ++i)
-        m_newestTimes[static_cast<std::size_t>(i)] = 1;
+    for (std::size_t i = 0; i < m_newestTimes.size() && i < static_cast<std::size_t>(count); ++i)
+        m_newestTimes[i] = 1;
     for (int i = 0; i < count; ++i) {
         // Left not valid when no month holds a reading.
         CTimeStampData last = NotValidRecord();

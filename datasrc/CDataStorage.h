@@ -88,7 +88,9 @@ public:
     // The log schedule's period in seconds; 0 while it is off or has no
     // period.
     LONG GetLogInterval() const;
-    DWORD* GetNewestTimes() { return m_newestTimes.data(); }
+    // The time of parameter i's newest record stored; 1 while none is
+    // known (and for i outside the first kNewestTimesSize).
+    DWORD GetNewestTime(int i) const;
     // 0 switches the log schedule off; otherwise an interval of that many
     // seconds on the grid from local midnight, started at the grid time
     // before now and next due at the grid time after now (schedule clock).
@@ -156,7 +158,10 @@ private:
     BOOL m_bOpen = FALSE;
     CDataFilePtrArray m_files;
     CScheduler m_logSchedule;
-    std::array<DWORD, kNewestTimesSize> m_newestTimes;
+    // Up to the highest parameter set; the rest are 1. Held per parameter,
+    // not for all kNewestTimesSize, so a project of many storages keeps no
+    // kilobyte of unused times in each.
+    std::vector<DWORD> m_newestTimes;
     // Per parameter: the month of the open file.
     std::vector<MonthSpan> m_fileMonths;
     std::vector<LONG> m_lastTimes;

@@ -172,7 +172,7 @@ TEST_F(DataStorageTest, AppendLatestAllStoresEachLatestValueOnce)
     EXPECT_EQ(StoredTimes(FileIn(MonthFolderOf(when), 0)), std::vector<LONG>{static_cast<LONG>(when.GetTime())});
     EXPECT_EQ(StoredTimes(FileIn(MonthFolderOf(when), 1)),
               (std::vector<LONG>{static_cast<LONG>(when.GetTime()), static_cast<LONG>(when.GetTime() + 60)}));
-    EXPECT_EQ(storage.GetNewestTimes()[1], static_cast<DWORD>(when.GetTime() + 60));
+    EXPECT_EQ(storage.GetNewestTime(1), static_cast<DWORD>(when.GetTime() + 60));
 }
 
 TEST_F(DataStorageTest, StoreRecordsSkipsWhatIsStored)
@@ -342,7 +342,7 @@ TEST_F(DataStorageTest, LastTimesFromTheOpensOwnReadingEqualAFreshSearch)
         const int parm = static_cast<int>(i);
         EXPECT_EQ(opened.GetLastTime(parm), cases[i].expected) << cases[i].what;
         EXPECT_EQ(searched.GetLastTime(parm), cases[i].expected) << cases[i].what;
-        EXPECT_EQ(opened.GetNewestTimes()[i], searched.GetNewestTimes()[i]) << cases[i].what;
+        EXPECT_EQ(opened.GetNewestTime(parm), searched.GetNewestTime(parm)) << cases[i].what;
         const CTimeStampData& a = opened.GetFile(parm)->GetLastRec();
         const CTimeStampData& b = searched.GetFile(parm)->GetLastRec();
         EXPECT_EQ(a.GetTime().GetTime(), b.GetTime().GetTime()) << cases[i].what;
