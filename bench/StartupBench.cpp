@@ -3,7 +3,9 @@
 //
 // Start-up: the real program (offscreen, --quit-after-start) started and
 // closed with no project (/nodoc), with the sample project the build makes,
-// and with a project of 1,000 Pelk loggers of 20 parameters. Each run with
+// and with projects of 1,000 and 3,000 Pelk loggers of 20 parameters (the
+// larger one's added time should be at most 3 times the smaller one's: the
+// start grows no faster than the project). Each run with
 // a project is paired with a run without one, so that the machine's load
 // touches both alike. Counters:
 //   no_project_ms      the paired start-up without a project;
@@ -66,6 +68,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr int kLargeProjectDevices = 1000;
+constexpr int kLargerProjectDevices = 3000;
 
 double Seconds(Clock::time_point from)
 {
@@ -129,6 +132,7 @@ enum StartupProject : int {
     kNoProject = 0,
     kSampleProject = 1,
     kLargeProject = 2,
+    kLargerProject = 3,
 };
 
 // The project a start-up opens, made in its scratch folder where needed.
@@ -143,11 +147,13 @@ public:
         case kSampleProject:
             m_words = {QUORIX_SAMPLE_PROJECT};
             return true;
-        case kLargeProject: {
+        case kLargeProject:
+        case kLargerProject: {
             if (!benchproject::RegisterProgramServices())
                 return false;
             const std::string path = m_scratch / "Network.qpr";
-            std::unique_ptr<CQuorixDoc> pDoc = benchproject::BuildProject(path, kLargeProjectDevices);
+            const int nDevices = nKind == kLargeProject ? kLargeProjectDevices : kLargerProjectDevices;
+            std::unique_ptr<CQuorixDoc> pDoc = benchproject::BuildProject(path, nDevices);
             if (!pDoc || !pDoc->OnSaveDocument(path.c_str()))
                 return false;
             m_words = {path};
@@ -210,6 +216,7 @@ BENCHMARK(BM_Startup)
     ->Arg(kNoProject)
     ->Arg(kSampleProject)
     ->Arg(kLargeProject)
+    ->Arg(kLargerProject)
     ->ArgName("project")
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond)

@@ -229,6 +229,45 @@ BOOL CDataFile::Verify(const CParmObj* parm)
     return good;
 }
 
+BOOL CDataFile::VerifyReadingTail(const CParmObj* parm, Tail& tail)
+{
+    tail = Tail{};
+    if (!OpenFile(OpenRead))
+        return FALSE;
+    BOOL good = FALSE;
+    try {
+        good = CheckFileHeader(parm) && CheckParmHeader(parm);
+    } catch (...) {
+        Close();
+        throw;
+    }
+    if (good) {
+        tail.streamSize = static_cast<LONG>(GetLength());
+        const LONG count = (tail.streamSize - kFirstRecordPos) / kRecordSize;
+        // The position stands after the headers, as in ReadLastLogData.
+        try {
+            CTimeStampData last;
+            if (count >= 1) {
+                Seek(static_cast<LONGLONG>(count - 1) * kRecordSize, CFile::current);
+                if (Read(&last, kRecordSize) == static_cast<UINT>(kRecordSize)) {
+                    tail.last = last;
+                    tail.bHasLast = TRUE;
+                    m_lastRec = last;
+                }
+            }
+        } catch (CFileException* e) {
+            e->Delete();
+        }
+    }
+    Close();
+    return good;
+}
+
+BOOL CDataFile::Tail::IsTorn() const
+{
+    return streamSize >= kFirstRecordPos && (streamSize - kFirstRecordPos) % kRecordSize != 0;
+}
+
 BOOL CDataFile::ReadHeaderBlock(std::unique_ptr<HeaderBlock>& block)
 {
     if (!block)

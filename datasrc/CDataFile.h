@@ -44,6 +44,20 @@ public:
     // when parm is given.
     BOOL Verify(const CParmObj* parm);
 
+    // What a verifying open saw at the end of the stream: its length, and
+    // its last whole record when it holds one.
+    struct Tail {
+        LONG streamSize = -1;
+        BOOL bHasLast = FALSE;
+        CTimeStampData last{CTimeStampData::kNotValid, CTime(static_cast<__time64_t>(0)), -1.0};
+        // A tail cut inside a record (see HasTornTail).
+        BOOL IsTorn() const;
+    };
+    // Verify, and in the same open what ReadLastLogData and HasTornTail
+    // would find: a project's many files are each opened once, not three
+    // times.
+    BOOL VerifyReadingTail(const CParmObj* parm, Tail& tail);
+
     // The number of whole records of the file at path, from its size on
     // disk through the layer's stream length; -1 when the file is missing,
     // empty or holds no record.

@@ -59,10 +59,7 @@ void ReportFolderFailure(const char* format, LPCTSTR path, BOOL bShowBox)
 
 } // namespace
 
-CDataStorage::CDataStorage()
-{
-    m_newestTimes.fill(1);
-}
+CDataStorage::CDataStorage() = default;
 
 CDataStorage::~CDataStorage() = default;
 
@@ -177,20 +174,29 @@ BOOL CDataStorage::RepairTornTail(LPCTSTR path)
     return TRUE;
 }
 
-CString CDataStorage::OpenOrCreateFile(LPCTSTR folder, const CBaseDataSrc& src, const CParmObj& parm)
+CString CDataStorage::OpenOrCreateFile(LPCTSTR folder, const CBaseDataSrc& src, const CParmObj& parm,
+                                       OpenedTail* pTail)
 {
     const CString path = MakeStorageFileName(folder, src, parm);
     CDataFile file(path);
+    if (pTail != nullptr)
+        *pTail = OpenedTail{};
     if (!::FileExists(path)) {
         if (!file.Create(src, parm)) {
             GetDebugObj().DiagLine("Fail creating new data file.");
             return CString();
         }
+        // Its two headers and no record.
+        if (pTail != nullptr) {
+            pTail->path = path;
+            pTail->bRead = TRUE;
+        }
         return path;
     }
     BOOL verified = FALSE;
+    CDataFile::Tail tail;
     try {
-        verified = file.Verify(&parm);
+        verified = file.VerifyReadingTail(&parm, tail);
     } catch (CException* e) {
         char reason[256] = "";
         e->GetErrorMessage(reason, sizeof reason);
@@ -201,12 +207,18 @@ CString CDataStorage::OpenOrCreateFile(LPCTSTR folder, const CBaseDataSrc& src, 
         GetDebugObj().DiagLine("Fail checking exiting data file.");
         return CString();
     }
-    if (CDataFile::HasTornTail(path) && !RepairTornTail(path))
-        return CString();
+    if (tail.IsTorn()) {
+        if (!RepairTornTail(path))
+            return CString();
+    } else if (pTail != nullptr) {
+        pTail->path = path;
+        pTail->bRead = TRUE;
+        pTail->tail = tail;
+    }
     return path;
 }
 
-BOOL CDataStorage::Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time, BOOL useTime)
+BOOL CDataStorage::Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time, BOOL useTime, OpenedTails* pTails)
 {
     m_bOpen = FALSE;
     m_strProjectPath.Empty();
@@ -214,6 +226,8 @@ BOOL CDataStorage::Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time
     const int count = src.GetParmObjCount();
     m_fileMonths.assign(static_cast<std::size_t>(count), MonthSpan{});
     m_lastTimes.resize(static_cast<std::size_t>(count), 0);
+    if (pTails != nullptr)
+        pTails->assign(static_cast<std::size_t>(count), OpenedTail{});
     // Parameters of the same time share its folder and month: found once,
     // not once per parameter.
     std::optional<CTime> folderTime;
@@ -236,7 +250,8 @@ BOOL CDataStorage::Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time
             DeleteFiles();
             return FALSE;
         }
-        const CString path = OpenOrCreateFile(folder, src, parm);
+        OpenedTail* pTail = pTails != nullptr ? &(*pTails)[static_cast<std::size_t>(i)] : nullptr;
+        const CString path = OpenOrCreateFile(folder, src, parm, pTail);
         if (path.IsEmpty()) {
             Fail(CString("Fail creating data file.") + " '" + MakeStorageFileName(folder, src, parm) + "'");
             DeleteFiles();
@@ -345,8 +360,19 @@ void CDataStorage::SetFileMonth(int i, CTime time)
 
 void CDataStorage::SetNewestTime(int i, DWORD time)
 {
-    if (i >= 0 && i < kNewestTimesSize)
-        m_newestTimes[static_cast<std::size_t>(i)] = time;
+    if (i < 0 || i >= kNewestTimesSize)
+        return;
+    const auto slot = static_cast<std::size_t>(i);
+    if (slot >= m_newestTimes.size())
+        m_newestTimes.resize(slot + 1, 1);
+    m_newestTimes[slot] = time;
+}
+
+DWORD CDataStorage::GetNewestTime(int i) const
+{
+    if (i < 0 || static_cast<std::size_t>(i) >= m_newestTimes.size())
+        return 1;
+    return m_newestTimes[static_cast<std::size_t>(i)];
 }
 
 BOOL CDataStorage::AppendRec(LPCTSTR projectPath, const CBaseDataSrc& src, const CTimeStampData& rec, int i)
@@ -484,11 +510,18 @@ BOOL CDataStorage::SearchLastRecord(LPCTSTR projectPath, const CBaseDataSrc& src
 }
 
 BOOL CDataStorage::SearchLastRecordIn(const std::vector<CString>& monthFolders, const CBaseDataSrc& src, int i,
-                                      BOOL bWithReading, CTimeStampData& rec)
+                                      BOOL bWithReading, CTimeStampData& rec, const OpenedTail* pTail)
 {
     const CParmObj& parm = *src.GetParmObj(i);
     for (const CString& folder : monthFolders) {
         const CString path = MakeStorageFileName(folder, src, parm);
+        if (pTail != nullptr && pTail->bRead && path == pTail->path) {
+            if (pTail->tail.bHasLast && !(bWithReading && pTail->tail.last.IsInvalid())) {
+                rec = pTail->tail.last;
+                return TRUE;
+            }
+            continue;
+        }
         if (!::FileExists(path))
             continue;
         CDataFile file(path);
@@ -510,18 +543,21 @@ BOOL CDataStorage::LoadLastTimes(LPCTSTR projectPath, const CBaseDataSrc& src)
 
 // The month folders are listed once for all parameters, so a project of
 // many devices opens without probing every month for every parameter.
-BOOL CDataStorage::LoadLastTimes(const std::vector<CString>& monthFolders, const CBaseDataSrc& src)
+BOOL CDataStorage::LoadLastTimes(const std::vector<CString>& monthFolders, const CBaseDataSrc& src,
+                                 const OpenedTails* pTails)
 {
     const int count = src.GetParmObjCount();
     if (!m_bOpen || count == 0)
         return FALSE;
     m_lastTimes.assign(static_cast<std::size_t>(count), 0);
-    for (int i = 0; i < count && i < kNewestTimesSize; ++i)
-        m_newestTimes[static_cast<std::size_t>(i)] = 1;
+    for (std::size_t i = 0; i < m_newestTimes.size() && i < static_cast<std::size_t>(count); ++i)
+        m_newestTimes[i] = 1;
     for (int i = 0; i < count; ++i) {
         // Left not valid when no month holds a reading.
         CTimeStampData last = NotValidRecord();
-        SearchLastRecordIn(monthFolders, src, i, TRUE, last);
+        const OpenedTail* pTail =
+            pTails != nullptr && i < static_cast<int>(pTails->size()) ? &(*pTails)[static_cast<std::size_t>(i)] : nullptr;
+        SearchLastRecordIn(monthFolders, src, i, TRUE, last, pTail);
         const LONG time = last.IsInvalid() ? 0 : TimeOf(last);
         m_lastTimes[static_cast<std::size_t>(i)] = time;
         SetNewestTime(i, static_cast<DWORD>(time));

@@ -49,6 +49,16 @@ public:
         bool Holds(LONG time) const { return time >= first && time < end; }
     };
 
+    // What an open read at the end of a parameter's file of the month, for
+    // the search of last times that follows the open at once: bRead when
+    // the file was read whole as the open left it (a repaired file is not).
+    struct OpenedTail {
+        CString path;
+        BOOL bRead = FALSE;
+        CDataFile::Tail tail;
+    };
+    using OpenedTails = std::vector<OpenedTail>;
+
     CDataStorage();
     ~CDataStorage() override;
 
@@ -56,7 +66,9 @@ public:
     static void SetFixMaws(BOOL on);
     static BOOL IsFixMaws();
 
-    BOOL Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time, BOOL useTime);
+    // pTails, when given, gets one entry per parameter.
+    BOOL Open(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time, BOOL useTime,
+              OpenedTails* pTails = nullptr);
     BOOL OpenForLogging(LPCTSTR projectPath, const CBaseDataSrc& src, CTime time, int mode);
     BOOL AppendRec(LPCTSTR projectPath, const CBaseDataSrc& src, const CTimeStampData& rec, int i);
     // AppendRec of count records of parameter i, in time order, written in
@@ -76,7 +88,9 @@ public:
     // The log schedule's period in seconds; 0 while it is off or has no
     // period.
     LONG GetLogInterval() const;
-    DWORD* GetNewestTimes() { return m_newestTimes.data(); }
+    // The time of parameter i's newest record stored; 1 while none is
+    // known (and for i outside the first kNewestTimesSize).
+    DWORD GetNewestTime(int i) const;
     // 0 switches the log schedule off; otherwise an interval of that many
     // seconds on the grid from local midnight, started at the grid time
     // before now and next due at the grid time after now (schedule clock).
@@ -85,8 +99,10 @@ public:
 
     BOOL LoadLastTimes(LPCTSTR projectPath, const CBaseDataSrc& src);
     // The same over month folders listed by ExistingMonthFolders, for a
-    // caller that opens many storages of one project at once.
-    BOOL LoadLastTimes(const std::vector<CString>& monthFolders, const CBaseDataSrc& src);
+    // caller that opens many storages of one project at once. pTails, from
+    // the Open just before, stands for reading those files again.
+    BOOL LoadLastTimes(const std::vector<CString>& monthFolders, const CBaseDataSrc& src,
+                       const OpenedTails* pTails = nullptr);
     // The monthly data folders a search for a parameter's last record
     // looks in that exist, newest first: this month back to January of
     // last year.
@@ -98,7 +114,8 @@ public:
     CTimeStampData FindParmLastLogData(LPCTSTR projectPath, const CBaseDataSrc& src, int i);
 
     CString MakeDataFolder(LPCTSTR projectPath, CTime time, BOOL bShowBox);
-    CString OpenOrCreateFile(LPCTSTR folder, const CBaseDataSrc& src, const CParmObj& parm);
+    CString OpenOrCreateFile(LPCTSTR folder, const CBaseDataSrc& src, const CParmObj& parm,
+                             OpenedTail* pTail = nullptr);
     CString MakeWaveFolder(LPCTSTR projectPath, CTime time, BOOL bShowBox);
     CString MakeRawWaveFolder(LPCTSTR projectPath, CTime time, const CBaseDataSrc& src, const CParmObj& parm,
                               BOOL bShowBox);
@@ -133,7 +150,7 @@ private:
                           CTimeStampData& rec);
     // The same search over month folders already listed, newest first.
     BOOL SearchLastRecordIn(const std::vector<CString>& monthFolders, const CBaseDataSrc& src, int i,
-                            BOOL bWithReading, CTimeStampData& rec);
+                            BOOL bWithReading, CTimeStampData& rec, const OpenedTail* pTail = nullptr);
     void SetNewestTime(int i, DWORD time);
     void SetFileMonth(int i, CTime time);
     BOOL CheckAppendSlot(int i);
@@ -141,7 +158,10 @@ private:
     BOOL m_bOpen = FALSE;
     CDataFilePtrArray m_files;
     CScheduler m_logSchedule;
-    std::array<DWORD, kNewestTimesSize> m_newestTimes;
+    // Up to the highest parameter set; the rest are 1. Held per parameter,
+    // not for all kNewestTimesSize, so a project of many storages keeps no
+    // kilobyte of unused times in each.
+    std::vector<DWORD> m_newestTimes;
     // Per parameter: the month of the open file.
     std::vector<MonthSpan> m_fileMonths;
     std::vector<LONG> m_lastTimes;

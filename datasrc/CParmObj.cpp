@@ -74,7 +74,17 @@ CTime CParmObj::DefaultFirstTime()
 CDisplayProp& CParmObj::HeldDisplayProp() const
 {
     if (!m_pDisplayProp)
-        m_pDisplayProp = std::make_unique<CDisplayProp>();
+        m_pDisplayProp = std::make_shared<CDisplayProp>();
+    return *m_pDisplayProp;
+}
+
+// A copy shared with other parameters is made this one's own before it can
+// be changed.
+CDisplayProp& CParmObj::GetDisplayProp()
+{
+    HeldDisplayProp();
+    if (m_pDisplayProp.use_count() > 1)
+        m_pDisplayProp = std::make_shared<CDisplayProp>(*m_pDisplayProp);
     return *m_pDisplayProp;
 }
 
@@ -158,12 +168,19 @@ void CParmObj::Load(CArchive& ar)
 
 void CParmObj::LoadDisplayProp(CArchive& ar)
 {
+    // The settings the last parameter read held apart from the defaults:
+    // the next one with the same settings shares them.
+    static thread_local std::shared_ptr<CDisplayProp> lastRead;
     CDisplayProp stored;
     stored.Serialize(ar);
-    if (stored == CDisplayProp())
+    if (stored == CDisplayProp()) {
         m_pDisplayProp.reset();
-    else
-        m_pDisplayProp = std::make_unique<CDisplayProp>(stored);
+    } else if (lastRead && stored == *lastRead) {
+        m_pDisplayProp = lastRead;
+    } else {
+        m_pDisplayProp = std::make_shared<CDisplayProp>(stored);
+        lastRead = m_pDisplayProp;
+    }
 }
 
 void CParmObj::LoadCustomTexts(CArchive& ar, int nVersion)

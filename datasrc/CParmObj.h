@@ -143,7 +143,9 @@ public:
     // use. Nearly every parameter keeps the defaults, so a parameter read from
     // a file holds them only where they differ: a large project would
     // otherwise hold more than a kilobyte of identical settings per parameter.
-    CDisplayProp& GetDisplayProp() { return HeldDisplayProp(); }
+    // Parameters read one after another with the same settings (other than
+    // the defaults) share one copy until one of them is changed here.
+    CDisplayProp& GetDisplayProp();
     const CDisplayProp& GetDisplayProp() const { return HeldDisplayProp(); }
 
     int GetPrecision() const { return m_nPrecision; }
@@ -225,7 +227,7 @@ private:
 
     CBaseDataSrc* m_pOwner = nullptr;
     CParmData* m_pParmData = nullptr;
-    mutable std::unique_ptr<CDisplayProp> m_pDisplayProp;
+    mutable std::shared_ptr<CDisplayProp> m_pDisplayProp;
     int m_nPos = -1;
     DWORD m_dwNID = 0;
     DWORD m_dwDispNID = 0;

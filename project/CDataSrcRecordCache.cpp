@@ -56,9 +56,13 @@ const std::vector<BYTE>* CDataSrcRecordCache::Find(const CSource& source)
     if (found == m_blocks.end())
         return nullptr;
     CBlock& block = found->second;
+    // Taken once a save, and left as it is: the save may write it straight
+    // from here.
+    if (block.bWritten)
+        return nullptr;
     const long long age = RecordCacheNowNs() - block.nTakenNs;
     const long long lifetime = std::chrono::duration_cast<std::chrono::nanoseconds>(kRecordBlockLifetime).count();
-    if (!(block.source == source) || age < 0 || age >= lifetime || block.bWritten) {
+    if (!(block.source == source) || age < 0 || age >= lifetime) {
         m_blocks.erase(found);
         return nullptr;
     }
@@ -71,6 +75,9 @@ void CDataSrcRecordCache::Keep(const CSource& source, std::vector<BYTE> bytes)
     if (!m_bSaving)
         return;
     CBlock& block = m_blocks[source.pDataSrc];
+    // A block the running save took stays whole until the save ends.
+    if (block.bWritten)
+        return;
     block.source = source;
     block.bytes = std::move(bytes);
     block.nTakenNs = RecordCacheNowNs();

@@ -49,7 +49,8 @@ public:
     void Forget();
 
     BOOL IsSaving() const { return m_bSaving; }
-    // The bytes kept for source, or null.
+    // The bytes kept for source, or null; they stay where they are until
+    // EndSave, so the save may write them from there.
     const std::vector<BYTE>* Find(const CSource& source);
     void Keep(const CSource& source, std::vector<BYTE> bytes);
 

@@ -140,9 +140,10 @@ CDataStorage* CQuorixDoc::GetStorage(int nIndex) const
     return m_StorageArray.GetAt(nIndex);
 }
 
-BOOL OpenProjectStorage(CDataStorage& storage, const CString& projectPath, CBaseDataSrc& dataSrc, CTime now)
+BOOL OpenProjectStorage(CDataStorage& storage, const CString& projectPath, CBaseDataSrc& dataSrc, CTime now,
+                        CDataStorage::OpenedTails* pTails)
 {
-    if (storage.Open(projectPath, dataSrc, now, TRUE))
+    if (storage.Open(projectPath, dataSrc, now, TRUE, pTails))
         return TRUE;
     CString format = "%s";
     if (HasSettingsServices())
@@ -159,20 +160,22 @@ CDataStorage* CQuorixDoc::CreateDataStorage(CBaseDataSrc* pDataSrc)
     const CString path = GetPathName();
     if (path.IsEmpty() || pDataSrc == nullptr)
         return pStorage;
-    if (OpenProjectStorage(*pStorage, path, *pDataSrc, GetScheduleTime()))
-        LoadLastTimes(*pStorage, *pDataSrc);
+    CDataStorage::OpenedTails tails;
+    if (OpenProjectStorage(*pStorage, path, *pDataSrc, GetScheduleTime(), &tails))
+        LoadLastTimes(*pStorage, *pDataSrc, &tails);
     return pStorage;
 }
 
-void CQuorixDoc::LoadLastTimes(CDataStorage& storage, const CBaseDataSrc& dataSrc)
+void CQuorixDoc::LoadLastTimes(CDataStorage& storage, const CBaseDataSrc& dataSrc,
+                               const CDataStorage::OpenedTails* pTails)
 {
     BOOL bLoaded = FALSE;
     if (m_bListingLoadMonthFolders) {
         if (!m_loadMonthFolders)
             m_loadMonthFolders = CDataStorage::ExistingMonthFolders(GetPathName());
-        bLoaded = storage.LoadLastTimes(*m_loadMonthFolders, dataSrc);
+        bLoaded = storage.LoadLastTimes(*m_loadMonthFolders, dataSrc, pTails);
     } else {
-        bLoaded = storage.LoadLastTimes(GetPathName(), dataSrc);
+        bLoaded = storage.LoadLastTimes(CDataStorage::ExistingMonthFolders(GetPathName()), dataSrc, pTails);
     }
     if (!bLoaded) {
         const char* text = "Fail finding last logged data timestamp.";

@@ -410,7 +410,10 @@ private:
         }
         CQuorixDoc& m_doc;
     };
-    void LoadLastTimes(CDataStorage& storage, const CBaseDataSrc& dataSrc);
+    // pTails: what the storage's open just read of its files, so that the
+    // search of last times need not read them again.
+    void LoadLastTimes(CDataStorage& storage, const CBaseDataSrc& dataSrc,
+                       const CDataStorage::OpenedTails* pTails = nullptr);
     void AddViewParm(CQPRViewProp& prop, LONG lRef) const;
     void StoreCustViews(CArchive& ar);
     void LoadCustViews(CArchive& ar);

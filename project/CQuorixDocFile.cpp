@@ -301,7 +301,10 @@ void CQuorixDoc::StoreDataSrcBlock(CArchive& ar, int nIndex)
     const CDataSrcRecordCache::CSource source{
         pDataSrc, m_bKeepStorages ? StorageToStore(nIndex) : nullptr, pDataSrc->GetStateChangeStamp()};
     if (const std::vector<BYTE>* pKept = m_recordCache.Find(source)) {
-        ar.Write(pKept->data(), static_cast<UINT>(pKept->size()));
+        // Written to the file from the cache, not copied into the save's
+        // buffer first.
+        if (!SpliceIntoSave(ar, pKept->data(), pKept->size()))
+            ar.Write(pKept->data(), static_cast<UINT>(pKept->size()));
         return;
     }
     std::vector<BYTE> bytes;

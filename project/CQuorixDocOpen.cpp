@@ -149,13 +149,14 @@ BOOL CQuorixDoc::OnOpenDocument(LPCTSTR lpszPathName)
         const CMonthFolderListing listing(*this);
         const CTime now = GetScheduleTime();
         const int nCount = std::min(static_cast<int>(m_StorageArray.GetSize()), GetDataSrcCount());
+        CDataStorage::OpenedTails tails;
         for (int i = 0; i < nCount; ++i) {
             CDataStorage* pStorage = m_StorageArray.GetAt(i);
             CBaseDataSrc* pDataSrc = GetDataSrc(i);
             if (pStorage == nullptr || pDataSrc == nullptr || pStorage->IsOpen())
                 continue;
-            if (OpenProjectStorage(*pStorage, lpszPathName, *pDataSrc, now))
-                LoadLastTimes(*pStorage, *pDataSrc);
+            if (OpenProjectStorage(*pStorage, lpszPathName, *pDataSrc, now, &tails))
+                LoadLastTimes(*pStorage, *pDataSrc, &tails);
             else
                 DocMessageBox("Unable to create data storage.  Data logging will be DISABLE.", MB_OK | MB_ICONEXCLAMATION);
         }

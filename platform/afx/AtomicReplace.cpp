@@ -302,24 +302,58 @@ bool ReplaceFileContent(std::string_view path, std::string_view content, int* pE
 
 bool FileHoldsContent(std::string_view path, std::string_view content)
 {
+    return FileHoldsPieces(path, {content});
+}
+
+namespace {
+
+// Whether the file's bytes from offset on are piece.
+bool FileRangeHolds(int fd, std::size_t offset, std::string_view piece, std::vector<char>& chunk)
+{
+    std::size_t compared = 0;
+    while (compared < piece.size()) {
+        const ssize_t n = ::pread(fd, chunk.data(), std::min(chunk.size(), piece.size() - compared),
+                                  static_cast<off_t>(offset + compared));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0 || std::memcmp(chunk.data(), piece.data() + compared, static_cast<size_t>(n)) != 0)
+            return false;
+        compared += static_cast<size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+bool FileHoldsPieces(std::string_view path, const std::vector<std::string_view>& pieces,
+                     const std::vector<bool>* likelyChanged)
+{
+    std::size_t total = 0;
+    std::vector<std::size_t> offsets;
+    offsets.reserve(pieces.size());
+    for (std::string_view piece : pieces) {
+        offsets.push_back(total);
+        total += piece.size();
+    }
     const std::string name = AfxNormalizePath(path);
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st {};
-    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == content.size();
-    std::vector<char> chunk(same ? std::min<size_t>(content.size(), 1 << 20) : 0);
-    size_t compared = 0;
-    while (same && compared < content.size()) {
-        const ssize_t n = ::read(fd, chunk.data(), std::min(chunk.size(), content.size() - compared));
-        if (n < 0 && errno == EINTR)
-            continue;
-        same = n > 0 && std::memcmp(chunk.data(), content.data() + compared, static_cast<size_t>(n)) == 0;
-        compared += n > 0 ? static_cast<size_t>(n) : 0;
+    bool same = ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<size_t>(st.st_size) == total;
+    std::vector<char> chunk(same ? std::min<size_t>(total, 1 << 20) : 0);
+    const auto flagged = [&](std::size_t i) {
+        return likelyChanged != nullptr && i < likelyChanged->size() && (*likelyChanged)[i];
+    };
+    for (int pass = 0; pass < 2 && same; ++pass) {
+        for (std::size_t i = 0; i < pieces.size() && same; ++i) {
+            if (flagged(i) == (pass == 0))
+                same = FileRangeHolds(fd, offsets[i], pieces[i], chunk);
+        }
     }
     // The file may have grown since fstat: whatever follows is not content.
     char more = 0;
-    same = same && ::read(fd, &more, 1) == 0;
+    same = same && ::pread(fd, &more, 1, static_cast<off_t>(total)) == 0;
     ::close(fd);
     return same;
 }

@@ -21,6 +21,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct stat;
 
@@ -85,6 +86,11 @@ bool ReplaceFileContent(std::string_view path, std::string_view content, int* pE
 // whose new content is this need not replace it. false when the file
 // cannot be read.
 bool FileHoldsContent(std::string_view path, std::string_view content);
+// The same for content made of pieces, one after another. The pieces
+// flagged in likelyChanged (when given, one flag a piece) are compared
+// first: a difference there ends the comparison before the rest is read.
+bool FileHoldsPieces(std::string_view path, const std::vector<std::string_view>& pieces,
+                     const std::vector<bool>* likelyChanged = nullptr);
 
 // Removes the temporaries that saves of targetPath left behind when they
 // were killed: files beside it named as CAtomicReplace names them (or as

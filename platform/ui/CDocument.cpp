@@ -198,20 +198,34 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
         ReportSaveLoadException(lpszPathName, &failure, TRUE, AFX_IDP_FAILED_TO_SAVE_DOC);
         return FALSE;
     }
+    // The splices point into memory the document owns only while this save
+    // runs: none outlives it.
+    struct CSpliceReset {
+        CDocument& doc;
+        ~CSpliceReset()
+        {
+            doc.m_saveSplices.clear();
+            doc.m_bSerializingSave = FALSE;
+        }
+    } spliceReset{*this};
     try {
         if (!m_pSaveContent)
             m_pSaveContent = std::make_unique<CMemFile>(kSaveGrowBytes);
         CMemFile& content = *m_pSaveContent;
         content.SetLength(0);
+        m_saveSplices.clear();
         CArchive archive(&content, CArchive::store | CArchive::bNoFlushOnDelete);
+        m_bSerializingSave = TRUE;
         Serialize(archive);
         archive.Close();
-        const auto size = static_cast<std::size_t>(content.GetLength());
-        const BYTE* bytes = content.GetContent();
-        if (FileHoldsContent(lpszPathName, std::string_view(reinterpret_cast<const char*>(bytes), size))) {
+        m_bSerializingSave = FALSE;
+        std::vector<bool> ownPieces;
+        const std::vector<std::string_view> pieces = SavePieces(ownPieces);
+        if (FileHoldsPieces(lpszPathName, pieces, &ownPieces)) {
             file.Abort();
         } else {
-            file.Write(bytes, static_cast<UINT>(size));
+            for (std::string_view piece : pieces)
+                file.Write(piece.data(), static_cast<UINT>(piece.size()));
             file.Close();
         }
     } catch (CException* e) {
@@ -222,6 +236,41 @@ BOOL CDocument::OnSaveDocument(LPCTSTR lpszPathName)
     }
     SetModifiedFlag(FALSE);
     return TRUE;
+}
+
+BOOL CDocument::SpliceIntoSave(CArchive& ar, const BYTE* bytes, std::size_t size)
+{
+    if (!m_bSerializingSave || !m_pSaveContent || ar.GetFile() != m_pSaveContent.get() || !ar.IsStoring())
+        return FALSE;
+    ar.Flush();
+    m_saveSplices.push_back({static_cast<std::size_t>(m_pSaveContent->GetPosition()), bytes, size});
+    return TRUE;
+}
+
+std::vector<std::string_view> CDocument::SavePieces(std::vector<bool>& ownPieces) const
+{
+    const auto* content = reinterpret_cast<const char*>(m_pSaveContent->GetContent());
+    const auto length = static_cast<std::size_t>(m_pSaveContent->GetLength());
+    std::vector<std::string_view> pieces;
+    pieces.reserve(2 * m_saveSplices.size() + 1);
+    ownPieces.clear();
+    std::size_t from = 0;
+    for (const CSaveSplice& splice : m_saveSplices) {
+        if (splice.at > from) {
+            pieces.emplace_back(content + from, splice.at - from);
+            ownPieces.push_back(true);
+        }
+        if (splice.size > 0) {
+            pieces.emplace_back(reinterpret_cast<const char*>(splice.bytes), splice.size);
+            ownPieces.push_back(false);
+        }
+        from = splice.at;
+    }
+    if (length > from) {
+        pieces.emplace_back(content + from, length - from);
+        ownPieces.push_back(true);
+    }
+    return pieces;
 }
 
 void CDocument::ReportSaveLoadException(LPCTSTR, CException* e, BOOL, UINT nIDPDefault)

@@ -7,7 +7,9 @@
 #include "platform/afx/CString.h"
 #include "platform/ui/CCmdTarget.h"
 
+#include <cstddef>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 class CArchive;
@@ -84,10 +86,30 @@ protected:
     std::vector<CView*> m_viewList;
     BOOL m_bModified = FALSE;
 
+    // Within OnSaveDocument's Serialize: size bytes that stand at the
+    // archive's next position in the saved file, written (and compared with
+    // the file) straight from the caller's memory instead of being copied
+    // into the save's content; the memory must stay as it is until the save
+    // returns. FALSE, with nothing done, when ar is not the save's archive.
+    BOOL SpliceIntoSave(CArchive& ar, const BYTE* bytes, std::size_t size);
+
 private:
+    // Bytes spliced into the content at a position of it.
+    struct CSaveSplice {
+        std::size_t at = 0;
+        const BYTE* bytes = nullptr;
+        std::size_t size = 0;
+    };
+    // The content with its splices, in file order; the content's own
+    // pieces (serialised by this save, so more likely to differ from the
+    // file than bytes kept from the last one) are flagged in ownPieces.
+    std::vector<std::string_view> SavePieces(std::vector<bool>& ownPieces) const;
+
     // The memory a save gathers the document's bytes in, kept from one save
     // to the next: a large document is gathered in pages already mapped.
     std::unique_ptr<CMemFile> m_pSaveContent;
+    std::vector<CSaveSplice> m_saveSplices;
+    BOOL m_bSerializingSave = FALSE;
 
     DECLARE_MESSAGE_MAP()
 };

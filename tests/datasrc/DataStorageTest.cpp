@@ -172,7 +172,7 @@ TEST_F(DataStorageTest, AppendLatestAllStoresEachLatestValueOnce)
     EXPECT_EQ(StoredTimes(FileIn(MonthFolderOf(when), 0)), std::vector<LONG>{static_cast<LONG>(when.GetTime())});
     EXPECT_EQ(StoredTimes(FileIn(MonthFolderOf(when), 1)),
               (std::vector<LONG>{static_cast<LONG>(when.GetTime()), static_cast<LONG>(when.GetTime() + 60)}));
-    EXPECT_EQ(storage.GetNewestTimes()[1], static_cast<DWORD>(when.GetTime() + 60));
+    EXPECT_EQ(storage.GetNewestTime(1), static_cast<DWORD>(when.GetTime() + 60));
 }
 
 TEST_F(DataStorageTest, StoreRecordsSkipsWhatIsStored)
@@ -283,6 +283,72 @@ TEST_F(DataStorageTest, SearchSkipsAMonthWithHeadersOnly)
     EXPECT_EQ(storage.GetLastTime(2), 1);
     EXPECT_EQ(storage.GetLastTime(-1), 1);
     EXPECT_EQ(storage.GetMaxLastTime(), static_cast<LONG>(earlier.GetTime()));
+}
+
+// A project's open reads each file of the month once: what it read at the
+// file's end stands for the search of the last times that follows. Each
+// parameter is a case; the storage opened with its own reading must find
+// what a storage that searches the files afresh finds.
+TEST_F(DataStorageTest, LastTimesFromTheOpensOwnReadingEqualAFreshSearch)
+{
+    CStorageTestDataSrc five(5);
+    const time_t now = CTime::GetCurrentTime().GetTime() - 3600;
+    const time_t lastMonth = MonthsAgo(1).GetTime();
+    const time_t twoMonthsAgo = MonthsAgo(2).GetTime();
+    const CTimeStampData noReading = Sample(now, -9999999.0, CTimeStampData::kNotValid);
+    struct Case {
+        const char* what;
+        std::vector<CTimeStampData> samples;
+        LONG expected;
+    };
+    const std::vector<Case> cases = {
+        {"a reading this month", {Sample(now - 60, 1.0), Sample(now, 2.0)}, static_cast<LONG>(now)},
+        {"this month's last record without a reading", {Sample(lastMonth, 1.0), noReading},
+         static_cast<LONG>(lastMonth)},
+        {"nothing this month, a reading two months ago", {Sample(twoMonthsAgo, 1.0)},
+         static_cast<LONG>(twoMonthsAgo)},
+        {"a reading this month and a torn tail", {Sample(now - 120, 3.0)}, static_cast<LONG>(now - 120)},
+        {"nothing at all", {}, 0},
+    };
+    const std::string path = project.Path();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        for (const CTimeStampData& sample : cases[i].samples) {
+            CDataStorage logging;
+            ASSERT_TRUE(logging.OpenForLogging(path.c_str(), five, sample.GetTime(), 1));
+            ASSERT_TRUE(logging.AppendRec(path.c_str(), five, sample, static_cast<int>(i)));
+            logging.CloseAll();
+        }
+    }
+    const std::string tornFile = std::string(CDataStorage::MakeStorageFileName(
+        MonthFolderOf(CTime(now)).c_str(), five, five.Parm(3)));
+    const auto tearTail = [&] {
+        std::ofstream(tornFile, std::ios::binary | std::ios::app) << "torn!";
+        ASSERT_TRUE(CDataFile::HasTornTail(tornFile.c_str()));
+    };
+
+    tearTail();
+    CDataStorage opened;
+    CDataStorage::OpenedTails tails;
+    ASSERT_TRUE(opened.Open(path.c_str(), five, CTime(now), TRUE, &tails));
+    ASSERT_EQ(tails.size(), cases.size());
+    ASSERT_TRUE(opened.LoadLastTimes(CDataStorage::ExistingMonthFolders(path.c_str()), five, &tails));
+
+    tearTail();
+    CDataStorage searched;
+    ASSERT_TRUE(searched.Open(path.c_str(), five, CTime(now), TRUE));
+    ASSERT_TRUE(searched.LoadLastTimes(path.c_str(), five));
+
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const int parm = static_cast<int>(i);
+        EXPECT_EQ(opened.GetLastTime(parm), cases[i].expected) << cases[i].what;
+        EXPECT_EQ(searched.GetLastTime(parm), cases[i].expected) << cases[i].what;
+        EXPECT_EQ(opened.GetNewestTime(parm), searched.GetNewestTime(parm)) << cases[i].what;
+        const CTimeStampData& a = opened.GetFile(parm)->GetLastRec();
+        const CTimeStampData& b = searched.GetFile(parm)->GetLastRec();
+        EXPECT_EQ(a.GetTime().GetTime(), b.GetTime().GetTime()) << cases[i].what;
+        EXPECT_EQ(a.IsInvalid(), b.IsInvalid()) << cases[i].what;
+    }
+    EXPECT_FALSE(CDataFile::HasTornTail(tornFile.c_str()));
 }
 
 // Between logging runs the storage holds its files closed, as a project

@@ -307,6 +307,39 @@ TEST_F(ParmObjArchiveTest, DefaultObjectRecord)
     EXPECT_EQ(reloaded.GetDisplayProp().m_Wnd2.m_dwStyle, 99u) << "settings changed after a load are written";
 }
 
+// Parameters read with the same settings may hold them together; a change
+// through one of them reaches that one alone, and each writes its own.
+TEST_F(ParmObjArchiveTest, DisplaySettingsReadAlikeChangeApart)
+{
+    CParmObj first;
+    first.GetDisplayProp() = StoredDisplayProp();
+    const std::vector<BYTE> bytes = StoreObject(first);
+    CParmObj a;
+    CParmObj b;
+    CParmObj c;
+    LoadObject(bytes, a);
+    LoadObject(bytes, b);
+    LoadObject(bytes, c);
+    a.GetDisplayProp().m_Wnd1.m_dwStyle = 11;
+    b.GetDisplayProp().m_Wnd1.m_dwStyle = 22;
+    const CParmObj& readOnly = c;
+    EXPECT_TRUE(readOnly.GetDisplayProp() == StoredDisplayProp());
+    CParmObj d;
+    LoadObject(bytes, d);
+    EXPECT_TRUE(static_cast<const CParmObj&>(d).GetDisplayProp() == StoredDisplayProp())
+        << "a change to another parameter's settings leaves the settings read";
+    struct Written {
+        const CParmObj& parm;
+        DWORD style;
+    };
+    for (const Written& w : {Written{a, 11}, Written{b, 22}, Written{c, StoredDisplayProp().m_Wnd1.m_dwStyle}}) {
+        CParmObj reloaded;
+        LoadObject(StoreObject(const_cast<CParmObj&>(w.parm)), reloaded);
+        EXPECT_EQ(static_cast<const CParmObj&>(reloaded).GetDisplayProp().m_Wnd1.m_dwStyle, w.style);
+        EXPECT_EQ(static_cast<const CParmObj&>(reloaded).GetDisplayProp().m_Wnd2.m_dwStyle, 77u);
+    }
+}
+
 TEST_F(ParmObjArchiveTest, UnknownVersionsAndCutRecordsAreRefused)
 {
     const StoredParm p;

@@ -202,4 +202,29 @@ TEST_F(ChangedOnlySaveTest, ASaveAfterAFailedOneWritesTheWholeProject)
     EXPECT_EQ(ReadBytes(ProjectPath()), WholeSerialisation(doc));
 }
 
+// The kept records are compared with the file and written from where they
+// are kept: a file changed behind the project's back, in any place, is
+// written again whole, as a whole serialisation writes it.
+TEST_F(ChangedOnlySaveTest, AFileChangedOutsideTheProjectIsWrittenAgainWhole)
+{
+    CQuorixDoc doc;
+    ASSERT_NO_FATAL_FAILURE(FillProject(doc));
+    ASSERT_TRUE(doc.SaveChangedDataSrcs(ProjectPath().c_str()));
+    for (int eighth = 1; eighth < 8; ++eighth) {
+        SCOPED_TRACE(eighth);
+        TakeSample(*doc.GetDataSrc(0), 1.5 + eighth, true);
+        ASSERT_TRUE(doc.SaveChangedDataSrcs(ProjectPath().c_str()));
+        Bytes altered = ReadBytes(ProjectPath());
+        ASSERT_FALSE(altered.empty());
+        const std::size_t at = altered.size() * static_cast<std::size_t>(eighth) / 8;
+        altered[at] = static_cast<BYTE>(altered[at] ^ 0x20);
+        std::ofstream(ProjectPath(), std::ios::binary | std::ios::trunc)
+            .write(reinterpret_cast<const char*>(altered.data()), static_cast<std::streamsize>(altered.size()));
+
+        TakeSample(*doc.GetDataSrc(0), 10.5 + eighth, true);
+        ASSERT_TRUE(doc.SaveChangedDataSrcs(ProjectPath().c_str()));
+        EXPECT_EQ(ReadBytes(ProjectPath()), WholeSerialisation(doc));
+    }
+}
+
 } // namespace

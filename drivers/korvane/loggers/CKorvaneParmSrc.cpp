@@ -70,13 +70,44 @@ void AddDerived(CDeriveParmPtrArray& parms, DWORD dwNID, std::initializer_list<i
 
 } // namespace
 
-CKorvaneParmSrc::CKorvaneParmSrc()
-    : m_pComm(std::make_unique<CCommOrra>()), m_pRecordBuffer(std::make_unique<BYTE[]>(kRecordBufferSize))
+COrraLinkHolder::COrraLinkHolder() = default;
+
+COrraLinkHolder::~COrraLinkHolder() = default;
+
+CCommOrra* COrraLinkHolder::get() const
 {
-    m_pRecordBuffer[0] = 0;
-    m_pRecordBuffer[1] = 0;
-    m_pRecordBuffer[2] = static_cast<BYTE>(kRecordBufferCapacity & 0xFF);
-    m_pRecordBuffer[3] = static_cast<BYTE>(kRecordBufferCapacity >> 8);
+    if (!m_pLink && !m_bRemoved) {
+        m_pLink = std::make_unique<CCommOrra>();
+        if (m_pPendingPortInfo) {
+            m_pLink->CopyPortInfo(*m_pPendingPortInfo);
+            m_pPendingPortInfo.reset();
+        }
+    }
+    return m_pLink.get();
+}
+
+void COrraLinkHolder::reset()
+{
+    m_pLink.reset();
+    m_pPendingPortInfo.reset();
+    m_bRemoved = true;
+}
+
+void COrraLinkHolder::TakePortInfo(const CCommPortInfo& info)
+{
+    if (m_pLink) {
+        m_pLink->CopyPortInfo(info);
+        return;
+    }
+    if (m_bRemoved)
+        return;
+    if (!m_pPendingPortInfo)
+        m_pPendingPortInfo = std::make_unique<CCommPortInfo>();
+    m_pPendingPortInfo->Copy(info);
+}
+
+CKorvaneParmSrc::CKorvaneParmSrc()
+{
     CDevNodeV2ProgBuilder::Register();
     CKS230ProfileProgrammer::Register();
 }
@@ -85,8 +116,21 @@ CKorvaneParmSrc::~CKorvaneParmSrc()
 {
     // A channel left open by an interrupted operation is closed with the
     // source; the members delete themselves after.
-    if (isCommOpen(m_pComm.get()))
-        doCloseCommChannel(m_pComm.get());
+    CCommOrra* pLink = m_pComm.IfMade();
+    if (pLink != nullptr && isCommOpen(pLink))
+        doCloseCommChannel(pLink);
+}
+
+BYTE* CKorvaneParmSrc::GetRecordBuffer() const
+{
+    if (!m_pRecordBuffer) {
+        m_pRecordBuffer = std::make_unique<BYTE[]>(kRecordBufferSize);
+        m_pRecordBuffer[0] = 0;
+        m_pRecordBuffer[1] = 0;
+        m_pRecordBuffer[2] = static_cast<BYTE>(kRecordBufferCapacity & 0xFF);
+        m_pRecordBuffer[3] = static_cast<BYTE>(kRecordBufferCapacity >> 8);
+    }
+    return m_pRecordBuffer.get();
 }
 
 void CKorvaneParmSrc::ReportError(LPCTSTR operation, LPCTSTR text)
@@ -152,7 +196,7 @@ BOOL CKorvaneParmSrc::initializeIODevice()
 {
     if (!HasPort("initializeIODevice"))
         return FALSE;
-    m_pComm->CopyPortInfo(m_PortInfo);
+    m_pComm.TakePortInfo(m_PortInfo);
     return TRUE;
 }
 

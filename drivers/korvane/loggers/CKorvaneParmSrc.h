@@ -38,6 +38,33 @@ class CCommOrra;
 class CKorvaneConfig;
 class CProgressDisplay;
 
+// The logger-protocol object of a parameter source, made when first used:
+// a project of many loggers holds none for those it never talks to. Once
+// removed (a source without a port) it stays null.
+class COrraLinkHolder {
+public:
+    COrraLinkHolder();
+    ~COrraLinkHolder();
+    COrraLinkHolder(const COrraLinkHolder&) = delete;
+    COrraLinkHolder& operator=(const COrraLinkHolder&) = delete;
+
+    CCommOrra* get() const;
+    CCommOrra* operator->() const { return get(); }
+    CCommOrra& operator*() const { return *get(); }
+    explicit operator bool() const { return !m_bRemoved; }
+    void reset();
+    // The port settings the object works with: given to it now when it is
+    // made, else kept until it is.
+    void TakePortInfo(const CCommPortInfo& info);
+    // The object when it was made, without making it.
+    CCommOrra* IfMade() const { return m_pLink.get(); }
+
+private:
+    mutable std::unique_ptr<CCommOrra> m_pLink;
+    mutable std::unique_ptr<CCommPortInfo> m_pPendingPortInfo;
+    bool m_bRemoved = false;
+};
+
 class CKorvaneParmSrc : public CBaseParmSrc {
     DECLARE_SERIAL(CKorvaneParmSrc)
 public:
@@ -165,7 +192,8 @@ public:
     static void addDeviceParmProps(CCreateDevContext& context, const CDWordArray& nids);
     CDWordArray& GetDevNIDList() { return m_DevNIDs; }
     CKVParmPtrArray& GetParmRefs() { return m_ParmRefs; }
-    BYTE* GetRecordBuffer() const { return m_pRecordBuffer.get(); }
+    // Made on first use, as the link is.
+    BYTE* GetRecordBuffer() const;
 
 protected:
     // Writes "CKorvaneParmSrc::<operation>() - <text>" to the diagnostic
@@ -178,11 +206,11 @@ protected:
     CKorvaneConfig* RequireConfig(LPCTSTR operation) const;
     int DeviceAddress() const { return static_cast<int>(m_dwDevAddr); }
 
-    std::unique_ptr<CCommOrra> m_pComm;
+    COrraLinkHolder m_pComm;
     CDWordArray m_DevNIDs;
     CKVParmPtrArray m_ParmRefs;
     CDeriveParmPtrArray m_DerivedParms;
-    std::unique_ptr<BYTE[]> m_pRecordBuffer;
+    mutable std::unique_ptr<BYTE[]> m_pRecordBuffer;
     int m_nSpare = 0;
 
 private:

@@ -380,3 +380,26 @@ TEST_F(KorvaneParmDevice, WithoutAProtocolObjectEveryChannelOperationRefusesAndS
 }
 
 } // namespace
+
+namespace {
+
+// The protocol object is made when first used: the port settings handed
+// over before then reach it as they were handed over, later ones at once.
+TEST_F(KorvaneParmDevice, PortSettingsHandedOverBeforeTheProtocolObjectIsMadeReachIt)
+{
+    CTestKorvaneSource source;
+    source.GetPortInfo().SetPortIndex(5);
+    source.GetPortInfo().SetBaudRate(19200);
+    ASSERT_TRUE(source.initializeIODevice());
+    // Changed on the source, not handed over: the object keeps what was.
+    source.GetPortInfo().SetBaudRate(9600);
+    CCommOrra* pLink = source.GetOrraComm();
+    ASSERT_NE(pLink, nullptr);
+    EXPECT_EQ(pLink->GetPortInfo().GetPortIndex(), 5);
+    EXPECT_EQ(pLink->GetPortInfo().GetBaudRate(), 19200);
+    ASSERT_TRUE(source.initializeIODevice());
+    EXPECT_EQ(source.GetOrraComm(), pLink);
+    EXPECT_EQ(pLink->GetPortInfo().GetBaudRate(), 9600);
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -226,6 +227,57 @@ TEST_F(AtomicReplaceTest, BackslashesInTheTargetPathAreFolderSeparators)
     std::string path = PathOf("sub\\data.bin");
     ASSERT_TRUE(ReplaceFileContent(path, "new"));
     EXPECT_EQ(ReadWhole(PathOf("sub/data.bin")), "new");
+}
+
+// Content in pieces is the pieces one after another: a difference inside
+// any piece, across a boundary between pieces or in the length shows, and
+// empty pieces change nothing. The pieces cross the reads' chunk size.
+TEST_F(AtomicReplaceTest, ContentInPiecesIsComparedAsTheWholeContent)
+{
+    std::string whole(3 * 1024 * 1024 + 17, '\0');
+    for (std::size_t i = 0; i < whole.size(); ++i)
+        whole[i] = static_cast<char>(i * 31 + i / 4096);
+    const std::string path = PathOf("pieces.bin");
+    WriteFile(path, whole);
+    const std::string_view all(whole);
+    const std::size_t cut1 = 1024 * 1024 - 3;
+    const std::size_t cut2 = 2 * 1024 * 1024 + 5;
+    const std::vector<std::string_view> split = {all.substr(0, cut1), all.substr(cut1, 0),
+                                                 all.substr(cut1, cut2 - cut1), all.substr(cut2)};
+    EXPECT_TRUE(FileHoldsPieces(path, split));
+    // The pieces likely to differ are read first; the answer is the same.
+    const std::vector<bool> lastFirst = {false, false, false, true};
+    EXPECT_TRUE(FileHoldsPieces(path, split, &lastFirst));
+    EXPECT_TRUE(FileHoldsPieces(path, {all}));
+    EXPECT_TRUE(FileHoldsContent(path, all));
+
+    struct Case {
+        const char* what;
+        std::size_t at; // the byte changed in a copy of the content
+        std::size_t length;
+    };
+    const Case cases[] = {
+        {"first byte", 0, whole.size()},
+        {"last byte of a piece", cut1 - 1, whole.size()},
+        {"first byte of a piece", cut1, whole.size()},
+        {"middle of the last piece", cut2 + 1000, whole.size()},
+        {"last byte", whole.size() - 1, whole.size()},
+        {"one byte short", whole.size(), whole.size() - 1},
+    };
+    for (const Case& c : cases) {
+        std::string other = whole.substr(0, c.length);
+        if (c.at < other.size())
+            other[c.at] = static_cast<char>(other[c.at] ^ 0x5A);
+        const std::string_view view(other);
+        const std::size_t end2 = std::min(cut2, view.size());
+        const std::vector<std::string_view> pieces = {view.substr(0, cut1), view.substr(cut1, end2 - cut1),
+                                                      view.substr(end2)};
+        EXPECT_FALSE(FileHoldsPieces(path, pieces)) << c.what;
+        for (const std::vector<bool>& first : {std::vector<bool>{true}, std::vector<bool>{false, true, false}}) {
+            EXPECT_FALSE(FileHoldsPieces(path, pieces, &first)) << c.what;
+        }
+    }
+    EXPECT_FALSE(FileHoldsPieces(PathOf("missing.bin"), split));
 }
 
 TEST(TemporaryNames, OnlyTheSaveTemporariesOfThatFileMatch)
