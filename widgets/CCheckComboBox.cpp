@@ -39,10 +39,18 @@ private:
 // Draws a list item as a check box square followed by the item's text.
 class CCheckItemDelegate : public QStyledItemDelegate {
 public:
-    CCheckItemDelegate(CCheckComboBox& combo, QObject* parent) : QStyledItemDelegate(parent), m_combo(combo) {}
+    CCheckItemDelegate(CCheckComboBox& combo, QObject* parent) : QStyledItemDelegate(parent), m_pCombo(&combo) {}
+
+    // The combo object is gone: its list draws plain items until it goes
+    // too.
+    void ForgetCombo() { m_pCombo = nullptr; }
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        if (m_pCombo == nullptr) {
+            QStyledItemDelegate::paint(painter, option, index);
+            return;
+        }
         const QPalette& palette = option.palette;
         const bool selected = (option.state & QStyle::State_Selected) != 0;
         const QFontMetrics metrics(option.font);
@@ -57,7 +65,7 @@ public:
         painter->fillRect(QRect(item.topLeft(), QPoint(squareRight - 1, item.bottom())), palette.base());
         QStyleOptionButton box;
         box.rect = square;
-        box.state = QStyle::State_Enabled | (m_combo.GetCheck(index.row()) ? QStyle::State_On : QStyle::State_Off);
+        box.state = QStyle::State_Enabled | (m_pCombo->GetCheck(index.row()) ? QStyle::State_On : QStyle::State_Off);
         box.palette = palette;
         QWidget* view = qobject_cast<QWidget*>(parent());
         QStyle* style = view != nullptr ? view->style() : QApplication::style();
@@ -81,12 +89,13 @@ public:
     QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
         QSize size = QStyledItemDelegate::sizeHint(option, index);
-        size.setHeight(m_combo.GetItemHeight());
+        if (m_pCombo != nullptr)
+            size.setHeight(m_pCombo->GetItemHeight());
         return size;
     }
 
 private:
-    CCheckComboBox& m_combo;
+    CCheckComboBox* m_pCombo;
 };
 
 bool IsSelectingKey(int key)
@@ -107,7 +116,11 @@ bool IsSelectingKey(int key)
 } // namespace
 
 CCheckComboBox::CCheckComboBox() = default;
-CCheckComboBox::~CCheckComboBox() = default;
+CCheckComboBox::~CCheckComboBox()
+{
+    if (m_itemDelegate != nullptr)
+        static_cast<CCheckItemDelegate*>(m_itemDelegate.data())->ForgetCombo();
+}
 
 BOOL CCheckComboBox::Create(DWORD dwStyle, const RECT& rect, CWnd* pParentWnd, UINT nID)
 {
@@ -137,7 +150,9 @@ void CCheckComboBox::TakeOverList()
         combo->setCurrentIndex(-1);
     }
     QAbstractItemView* list = combo->view();
-    combo->setItemDelegate(new CCheckItemDelegate(*this, list));
+    auto* delegate = new CCheckItemDelegate(*this, list);
+    combo->setItemDelegate(delegate);
+    m_itemDelegate = delegate;
     // Items added, removed or renamed change the joined text too.
     QAbstractItemModel* model = combo->model();
     auto invalidate = [this] { m_bTextValid = false; };

@@ -17,6 +17,8 @@
 
 #include "platform/ui/CComboBox.h"
 
+#include <QPointer>
+
 #include <memory>
 
 class QObject;
@@ -67,4 +69,8 @@ private:
     bool m_bTextValid = false;
     std::unique_ptr<QObject> m_listFilter;
     std::unique_ptr<QObject> m_fieldFilter;
+    // The list's item delegate asks this object for check states and item
+    // heights; the list can outlive it (its window goes later), so the
+    // delegate is told when this object goes.
+    QPointer<QObject> m_itemDelegate;
 };

@@ -15,6 +15,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPointer>
 
 #include <clocale>
 #include <memory>
@@ -225,3 +226,18 @@ TEST_F(CheckComboBoxTest, Screenshots)
 }
 
 } // namespace
+
+// The combo's window goes after the object (a panel's controls at exit):
+// its list, laid out again meanwhile as a style change makes it, must not
+// reach the object.
+TEST_F(CheckComboBoxTest, AListOutlivingItsComboObjectLaysOutPlainItems)
+{
+    auto extra = std::make_unique<CCheckComboBox>();
+    ASSERT_TRUE(extra->Create(WS_CHILD | WS_VISIBLE | CBS_DROPDOWNLIST, CRect(10, 40, 250, 64), &panel,
+                              IDC_CHECK_COMBO + 1));
+    extra->AddString("Temperature");
+    QPointer<QAbstractItemView> list = qobject_cast<QComboBox*>(static_cast<QWidget*>(extra->m_hWnd))->view();
+    extra.reset();
+    ASSERT_FALSE(list.isNull()) << "the list went with the object";
+    EXPECT_GT(list->sizeHintForRow(0), 0);
+}
