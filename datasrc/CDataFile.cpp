@@ -218,15 +218,19 @@ BOOL CDataFile::Verify(const CParmObj* parm)
     // Opening for reading refuses a missing file itself, without a message.
     if (!OpenFile(OpenRead))
         return FALSE;
-    BOOL good = FALSE;
+    const BOOL good = CheckHeadersOfOpenFile(parm);
+    Close();
+    return good;
+}
+
+BOOL CDataFile::CheckHeadersOfOpenFile(const CParmObj* parm)
+{
     try {
-        good = CheckFileHeader(parm) && CheckParmHeader(parm);
+        return CheckFileHeader(parm) && CheckParmHeader(parm);
     } catch (...) {
         Close();
         throw;
     }
-    Close();
-    return good;
 }
 
 BOOL CDataFile::VerifyReadingTail(const CParmObj* parm, Tail& tail)
@@ -234,13 +238,7 @@ BOOL CDataFile::VerifyReadingTail(const CParmObj* parm, Tail& tail)
     tail = Tail{};
     if (!OpenFile(OpenRead))
         return FALSE;
-    BOOL good = FALSE;
-    try {
-        good = CheckFileHeader(parm) && CheckParmHeader(parm);
-    } catch (...) {
-        Close();
-        throw;
-    }
+    const BOOL good = CheckHeadersOfOpenFile(parm);
     if (good) {
         tail.streamSize = static_cast<LONG>(GetLength());
         const LONG count = (tail.streamSize - kFirstRecordPos) / kRecordSize;

@@ -84,6 +84,8 @@ public:
 
     BOOL CheckFileHeader(const CParmObj* parm);
     BOOL CheckParmHeader(const CParmObj* parm);
+    // Both header checks on the file just opened; a throw closes it first.
+    BOOL CheckHeadersOfOpenFile(const CParmObj* parm);
     BOOL WriteFileHeader(const CBaseDataSrc& src);
     BOOL WriteParmHeader(const CParmObj& parm);
 

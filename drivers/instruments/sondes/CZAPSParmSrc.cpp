@@ -48,18 +48,6 @@ void CZAPSConfig::Serialize(CArchive& ar)
         ar >> m_nSpare >> m_nLogInterval >> m_bLoggerAttached;
 }
 
-CZAPSParmSrc::CZAPSParmSrc() : m_pComm(std::make_unique<CCommZAPS>()), m_pConfig(std::make_unique<CZAPSConfig>())
-{
-    m_pDevConfig = m_pConfig.get();
-}
-
-CZAPSParmSrc::~CZAPSParmSrc()
-{
-    if (m_pComm && m_pComm->IsOpen())
-        m_pComm->Close();
-    m_pDevConfig = nullptr;
-}
-
 void CZAPSParmSrc::Serialize(CArchive& ar)
 {
     CBaseParmSrc::Serialize(ar);
@@ -70,34 +58,9 @@ void CZAPSParmSrc::Serialize(CArchive& ar)
         createLogQueues(GetParmDataCount(), kParmLogQueueCapacity);
 }
 
-BOOL CZAPSParmSrc::openCommChannel()
-{
-    return doOpenCommChannel(m_pComm.get());
-}
-
-BOOL CZAPSParmSrc::closeCommChannel()
-{
-    return doCloseCommChannel(m_pComm.get());
-}
-
-BOOL CZAPSParmSrc::isCommChannelOpen()
-{
-    return isCommOpen(m_pComm.get());
-}
-
-CCommBase* CZAPSParmSrc::getComm()
-{
-    return m_pComm.get();
-}
-
 BOOL CZAPSParmSrc::initializeIODevice()
 {
-    if (!m_pComm) {
-        GetDebugObj().DebugMsgBox("initializeIODevice() - NULL PORT.");
-        return FALSE;
-    }
-    m_pComm->CopyPortInfo(m_PortInfo);
-    return TRUE;
+    return InitializeLink("initializeIODevice() - NULL PORT.");
 }
 
 BOOL CZAPSParmSrc::buildDeviceParmList(const CDWordArray& nids, int nRingCapacity)
@@ -112,7 +75,7 @@ BOOL CZAPSParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pC
         GetShellServices().MessageBox("CZAPSParmSrc::detectDeviceParmList(): NULL argument.", MB_OK);
         return FALSE;
     }
-    if (!m_pComm) {
+    if (GetLink() == nullptr) {
         GetDebugObj().DebugMsgBox("CSondeParmSrc::detectDeviceParmList() - NULL PORT.");
         return FALSE;
     }
@@ -163,7 +126,7 @@ BOOL CZAPSParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
     }
 
     CDWordArray values;
-    if (!m_pComm->PollData(values, m_Map.m_DevNIDs.GetSize())) {
+    if (!GetLink()->PollData(values, m_Map.m_DevNIDs.GetSize())) {
         GetDebugObj().DebugMsgBox("CZAPSParmSrc::interrogateDevData() -  Error parsing data.");
         GetDebugObj().DiagLine("CZAPSParmSrc::interrogateDevData() -  Error parsing data.");
         closeCommChannel();

@@ -12,14 +12,13 @@
 // configuration, the NID list, the pairings. On loading every parameter
 // gets a sample queue.
 
-#include "drivers/instruments/base/CDeviceParmMap.h"
-#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "drivers/instruments/base/LinkedInstrumentParmSrc.h"
+#include "protocols/CCommZAPS.h"
 
 #include "model/CBaseDevConfig.h"
 
 #include <memory>
 
-class CCommZAPS;
 
 class CZAPSConfig : public CBaseDevConfig {
     DECLARE_SERIAL(CZAPSConfig)
@@ -36,20 +35,13 @@ public:
     int m_nLogInterval = 0;
 };
 
-class CZAPSParmSrc : public CBaseParmSrc {
+class CZAPSParmSrc : public CLinkedInstrumentParmSrc<CZAPSConfig, CCommZAPS> {
     DECLARE_SERIAL(CZAPSParmSrc)
 public:
     static constexpr int kRecordVersion = 1;
 
-    CZAPSParmSrc();
-    ~CZAPSParmSrc() override;
-
     void Serialize(CArchive& ar) override;
 
-    BOOL openCommChannel() override;
-    BOOL closeCommChannel() override;
-    BOOL isCommChannelOpen() override;
-    CCommBase* getComm() override;
     BOOL initializeIODevice() override;
 
     BOOL buildDeviceParmList(const CDWordArray& nids, int nRingCapacity) override;
@@ -73,14 +65,7 @@ public:
     // be stored (the last error says why).
     BOOL PollNLogDevData(CInterogateDevContext* pContext) override;
 
-    CZAPSConfig& GetConfig() const { return *m_pConfig; }
-    CDeviceParmMap& GetParmMap() { return m_Map; }
-
 private:
     // One sample per device entry in use, stamped with the time.
     void MakeSamples(const CDWordArray& values, CTime time, CTimeStampDataArray& samples);
-
-    std::unique_ptr<CCommZAPS> m_pComm;
-    std::unique_ptr<CZAPSConfig> m_pConfig;
-    CDeviceParmMap m_Map;
 };
