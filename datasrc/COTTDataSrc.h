@@ -11,7 +11,12 @@
 #include "datasrc/CDataSrcKind.h"
 #include "datasrc/CPortScanner.h"
 
-#include "drivers/instruments/ott/COTTParmSrc.h"
+#include "drivers/instruments/ott/CASOSPluvioParmSrc.h"
+#include "drivers/instruments/ott/CLogoSensParmSrc.h"
+#include "drivers/instruments/ott/COTTNimbusParmSrc.h"
+#include "drivers/instruments/ott/COTTOrphiParmSrc.h"
+#include "drivers/instruments/ott/COTTThaliParmSrc.h"
+#include "drivers/instruments/ott/CPluvioParmSrc.h"
 
 class COTTDataSrc : public CDataSrcFamily<CBaseDataSrc> {
     DECLARE_SERIAL(COTTDataSrc)

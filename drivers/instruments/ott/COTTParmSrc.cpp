@@ -2,20 +2,22 @@
 
 #include "drivers/korvane/base/ParmSrcRecord.h"
 
-
 IMPLEMENT_SERIAL(COTTParmSrc, CBaseParmSrc, 1)
-IMPLEMENT_SERIAL(COTTNimbusParmSrc, COTTParmSrc, 1)
-IMPLEMENT_SERIAL(COTTOrphiParmSrc, COTTParmSrc, 1)
-IMPLEMENT_SERIAL(CPluvioParmSrc, COTTParmSrc, 1)
-IMPLEMENT_SERIAL(CASOSPluvioParmSrc, COTTParmSrc, 1)
-IMPLEMENT_SERIAL(CLogoSensParmSrc, COTTParmSrc, 1)
-IMPLEMENT_SERIAL(COTTThaliParmSrc, COTTParmSrc, 1)
 
 namespace {
 
 constexpr int kInstrumentVersion = 1;
 
 } // namespace
+
+COTTParmSrc::COTTParmSrc() : m_LogBuffer(kLogBufferBytes, 0)
+{
+    const WORD capacity = kLogBufferBytes - 4;
+    m_LogBuffer[2] = static_cast<BYTE>(capacity & 0xFF);
+    m_LogBuffer[3] = static_cast<BYTE>(capacity >> 8);
+}
+
+COTTParmSrc::~COTTParmSrc() = default;
 
 void COTTParmSrc::Serialize(CArchive& ar)
 {
@@ -31,4 +33,9 @@ void COTTParmSrc::SerializeInstrument(CArchive& ar, CBaseDevConfig& config)
     config.Serialize(ar);
     if (!ar.IsStoring())
         createLogQueues(GetParmDataCount(), kParmLogQueueCapacity);
+}
+
+BOOL COTTParmSrc::rdDevStationID(CString& /*id*/)
+{
+    return FALSE;
 }

@@ -1,94 +1,86 @@
 #pragma once
-// The sources of the OTT instruments over their shared base COTTParmSrc,
-// which keeps the device's NIDs and their pairings (CDeviceParmMap): the
-// Nimbus, Orphimedes, Pluvio, ASOS Pluvio, LogoSens and Thalimedes. Each
-// instrument's source owns its configuration.
+// The base of the OTT instruments' parameter sources: the Nimbus,
+// Orphimedes, Pluvio, ASOS Pluvio, LogoSens and Thalimedes. It keeps the
+// device's NIDs and their pairings (CDeviceParmMap), the device's OTT link
+// and an in-memory log buffer, and supplies the steps every OTT device
+// shares: detection with the station ID check, the dated log reads and the
+// parser of the OTT log block stream.
 //
-// Base record: the parameter-source base's record, a version word (1), the
-// NID list and the pairings. Each instrument's record adds its version word
-// (1) and its configuration; on loading every parameter gets a sample
+// Project record: the parameter-source base's record, a version word (1),
+// the NID list and the pairings. Each instrument's record adds its version
+// word (1) and its configuration; on loading every parameter gets a sample
 // queue.
-//
-// The OTT drivers are not part of the program yet: operations that talk to
-// the instruments refuse (drivers/korvane/base/DriverPending.h).
 
 #include "drivers/instruments/base/CDeviceParmMap.h"
-#include "drivers/instruments/ott/COTTConfig.h"
-#include "drivers/instruments/ott/COTTNimbusConfig.h"
-#include "drivers/instruments/ott/COTTOrphiConfig.h"
-#include "drivers/instruments/ott/COTTThaliConfig.h"
-#include "drivers/korvane/base/DriverPending.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
+#include "platform/afx/CString.h"
+#include "platform/afx/CTime.h"
+#include "protocols/CCommOTT.h"
 
+#include <array>
 #include <memory>
+#include <vector>
 
-class COTTParmSrc : public CDriverPending<CBaseParmSrc> {
+class COTTParmSrc : public CBaseParmSrc {
     DECLARE_SERIAL(COTTParmSrc)
 public:
     static constexpr int kRecordVersion = 1;
+    // The in-memory log buffer: 4 bytes of count and capacity, then data.
+    static constexpr int kLogBufferBytes = 32776;
+    static constexpr int kPendingFlags = 65;
+
+    COTTParmSrc();
+    ~COTTParmSrc() override;
 
     void Serialize(CArchive& ar) override;
-    LPCTSTR GetDeviceKind() const override { return "OTT instrument"; }
+    virtual LPCTSTR GetDeviceKind() const { return "OTT instrument"; }
 
     CDeviceParmMap& GetParmMap() { return m_Map; }
+    CCommOTT* GetLink() const { return m_pLink; }
+
+    // ---- the steps each instrument supplies; the base answers neutrally
+    virtual BOOL rdDevConfig() { return FALSE; }
+    virtual BOOL rdDevParmList(CDWordArray& /*nids*/) { return FALSE; }
+    virtual BOOL rdDevStationID(CString& id);
+    // The earliest time the device's logged memory holds; 0: no bound.
+    virtual CTime getLastLogTime() { return CTime(); }
+    virtual BOOL isStationIDCheckOn() { return TRUE; }
+    virtual CString getCfgStationID() { return CString(); }
+    virtual int getLogChannel() { return 0; }
+    virtual BOOL wrDevStationID(const char* /*id*/) { return FALSE; }
 
 protected:
     // The instrument's part after the base's: its version word and its
     // configuration, then the sample queues when loading.
     void SerializeInstrument(CArchive& ar, CBaseDevConfig& config);
 
-private:
     CDeviceParmMap m_Map;
+    // The device's link, owned by the instrument class.
+    CCommOTT* m_pLink = nullptr;
+    std::vector<BYTE> m_LogBuffer;
+    std::array<int, kPendingFlags> m_PendingFlags{};
 };
 
-// An OTT source owning a configuration of the given class.
-template <class TConfig>
+// An OTT source owning a configuration and a link of the given classes.
+template <class TConfig, class TLink = CCommOTT>
 class COTTInstrumentParmSrc : public COTTParmSrc {
 public:
-    COTTInstrumentParmSrc() : m_pConfig(std::make_unique<TConfig>()) { m_pDevConfig = m_pConfig.get(); }
-    ~COTTInstrumentParmSrc() override { m_pDevConfig = nullptr; }
+    COTTInstrumentParmSrc() : m_pConfig(std::make_unique<TConfig>()), m_pOwnLink(std::make_unique<TLink>())
+    {
+        m_pDevConfig = m_pConfig.get();
+        m_pLink = m_pOwnLink.get();
+    }
+    ~COTTInstrumentParmSrc() override
+    {
+        m_pDevConfig = nullptr;
+        m_pLink = nullptr;
+    }
 
     TConfig& GetConfig() const { return *m_pConfig; }
+    TLink* GetOwnLink() const { return m_pOwnLink.get(); }
     void Serialize(CArchive& ar) override { SerializeInstrument(ar, *m_pConfig); }
 
 private:
     std::unique_ptr<TConfig> m_pConfig;
-};
-
-class COTTNimbusParmSrc : public COTTInstrumentParmSrc<COTTNimbusConfig> {
-    DECLARE_SERIAL(COTTNimbusParmSrc)
-public:
-    LPCTSTR GetDeviceKind() const override { return "OTT Nimbus level sensor"; }
-};
-
-class COTTOrphiParmSrc : public COTTInstrumentParmSrc<COTTOrphiConfig> {
-    DECLARE_SERIAL(COTTOrphiParmSrc)
-public:
-    LPCTSTR GetDeviceKind() const override { return "OTT Orphimedes level sensor"; }
-};
-
-class CPluvioParmSrc : public COTTInstrumentParmSrc<CPluvioConfig> {
-    DECLARE_SERIAL(CPluvioParmSrc)
-public:
-    LPCTSTR GetDeviceKind() const override { return "OTT Pluvio rain gauge"; }
-};
-
-// An ASOS Pluvio always has fifteen parameters.
-class CASOSPluvioParmSrc : public COTTInstrumentParmSrc<CASOSPluvioConfig> {
-    DECLARE_SERIAL(CASOSPluvioParmSrc)
-public:
-    static constexpr int kParmCount = 15;
-
-    LPCTSTR GetDeviceKind() const override { return "OTT Pluvio rain gauge in ASOS configuration"; }
-};
-
-class CLogoSensParmSrc : public COTTInstrumentParmSrc<CLogoSensConfig> {
-    DECLARE_SERIAL(CLogoSensParmSrc)
-public:
-    LPCTSTR GetDeviceKind() const override { return "OTT LogoSens station"; }
-};
-
-class COTTThaliParmSrc : public COTTInstrumentParmSrc<COTTThaliConfig> {
-    DECLARE_SERIAL(COTTThaliParmSrc)
-public:
-    LPCTSTR GetDeviceKind() const override { return "OTT Thalimedes water-level logger"; }
+    std::unique_ptr<TLink> m_pOwnLink;
 };

@@ -1,0 +1,3 @@
+#include "drivers/instruments/ott/COTTOrphiParmSrc.h"
+
+IMPLEMENT_SERIAL(COTTOrphiParmSrc, COTTParmSrc, 1)

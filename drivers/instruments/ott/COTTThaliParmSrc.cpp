@@ -1,0 +1,3 @@
+#include "drivers/instruments/ott/COTTThaliParmSrc.h"
+
+IMPLEMENT_SERIAL(COTTThaliParmSrc, COTTParmSrc, 1)

@@ -1,0 +1,3 @@
+#include "drivers/instruments/ott/CPluvioParmSrc.h"
+
+IMPLEMENT_SERIAL(CPluvioParmSrc, COTTParmSrc, 1)
