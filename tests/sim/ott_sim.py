@@ -70,13 +70,16 @@ text begins with CMD (any command without it), COUNT times (always without
 it). Kinds:
   silent      no answer at all
   badsum      a wrong K23 sum, 16-bit sum, block sum or STX/ETX sum (on
-              F1005: the first block sent)
+              F1005: the first block sent; on F0000 and F0001: their first
+              reply, "*" and "?" replies by their own fault)
   cut:N       the reply stops after N bytes (F1005: the first block)
   refuse      '?' instead of the answer ("?\\r" to lines, the byte '?' to
               A and F1005); "wakeq" is refuse@A
   crc         F1005 answered by 0x02 (a block with a CRC)
   garbage     F1005 answered first by a byte of no meaning (0x55); the
-              command sent again starts the transfer
+              command sent again starts the transfer. P1, PD, PX: bytes
+              before the STX
+  noetx       P1, PD, PX: the frame lacks its ETX
   stall:N     F1005 goes silent after N acknowledged blocks
   overflow:N  the records block N (from 0) is padded with K99 records
               until it no longer fits a 1024-byte block
@@ -85,7 +88,8 @@ Events (--events, one line each): "CMD <text>" for each command line,
 "OP F1003 <hex of the data>" for a good F1003, "BADSUM <command>" for a
 command whose sum is wrong, "CLOCK <ddmmyy hhmmss>", "WINDOW <start> <end>",
 "BLOCK <n> <length>" per F1005 block sent, "ACK", "NAK", "CAN", "EOT",
-"RECORDS <n> <flag>" per records block sent, "FAULT <kind> <command>".
+"PAGE <n> <flag>" per K23-closed reply of a paged text or of records,
+"FAULT <kind> <command>".
 
 OttDevice holds the behaviour; another instrument of the family derives
 from it and registers in KINDS. Written from the dialogue's description
@@ -169,8 +173,6 @@ class Fault:
         if self.left == 0:
             return False
         if self.cmd is not None and not command.startswith(self.cmd):
-            return False
-        if self.cmd is None and command in ("*", "?") and self.kind == "refuse":
             return False
         if self.left > 0:
             self.left -= 1
@@ -376,15 +378,12 @@ class OttDevice:
 
     # ---- K-record pages
 
-    def texts_pages(self, texts, fault):
-        delta = 1 if fault is not None and fault.kind == "badsum" else 0
+    @staticmethod
+    def texts_pages(texts):
+        """Pages of text: (body, whether last, what follows K23)."""
         if isinstance(texts, str):
             texts = [texts]
-        pages = []
-        for i, text in enumerate(texts):
-            body = text.encode("latin-1")
-            pages.append(body + k23_record(body, i == len(texts) - 1, delta) + b"\r")
-        return pages
+        return [(text.encode("latin-1"), i == len(texts) - 1, b"\r") for i, text in enumerate(texts)]
 
     def start_pages(self, pages, fault):
         self.pages = pages
@@ -398,7 +397,10 @@ class OttDevice:
         if fault is not None and fault.kind == "refuse":
             self.emit(b"?\r", fault)
             return
-        self.emit(self.pages[self.page], fault)
+        body, last, tail = self.pages[self.page]
+        self.log("PAGE %d %d" % (self.page, 1 if last else 0))
+        delta = 1 if fault is not None and fault.kind == "badsum" else 0
+        self.emit(body + k23_record(body, last, delta) + tail, fault)
 
     def on_continue(self, text, line):
         fault = self.take_fault(text)
@@ -411,7 +413,7 @@ class OttDevice:
     def on_config(self, text, line):
         self.sequence = False
         fault = self.take_fault(text)
-        self.start_pages(self.texts_pages(self.data().get("config_parts", [""]), fault), fault)
+        self.start_pages(self.texts_pages(self.data().get("config_parts", [""])), fault)
 
     def on_f0001(self, text, line):
         fault = self.take_fault(text)
@@ -421,7 +423,7 @@ class OttDevice:
             self.start_pages(self.records_pages(channel, fault), fault)
             return
         texts = self.data().get("channel_text", {}).get(channel, [""])
-        self.start_pages(self.texts_pages(texts, fault), fault)
+        self.start_pages(self.texts_pages(texts), fault)
 
     def in_window(self, day_text):
         day = datetime.date.fromisoformat(day_text)
@@ -451,14 +453,8 @@ class OttDevice:
         if fault is not None and fault.kind == "overflow" and fault.arg < len(blocks):
             while len(blocks[fault.arg]) + K23_LENGTH < BLOCK_LIMIT + K23_LENGTH:
                 blocks[fault.arg] += b"K99000000000"
-        delta = 1 if fault is not None and fault.kind == "badsum" else 0
         tail = b"\r" if fixture.get("cr_after_k23") else b""
-        pages = []
-        for i, block in enumerate(blocks):
-            last = i == len(blocks) - 1
-            pages.append(block + k23_record(block, last, delta) + tail)
-            self.log("RECORDS %d %d" % (i, 1 if last else 0))
-        return pages
+        return [(block, i == len(blocks) - 1, tail) for i, block in enumerate(blocks)]
 
     # ---- raw blocks
 
@@ -583,7 +579,12 @@ class OttDevice:
         fault = self.take_fault(text)
         content = self.data().get(text[:2].lower(), "").encode("latin-1")
         delta = 1 if fault is not None and fault.kind == "badsum" else 0
-        self.emit(stx_frame(content, delta), fault)
+        frame = stx_frame(content, delta)
+        if fault is not None and fault.kind == "noetx":
+            frame = frame[:-1]
+        elif fault is not None and fault.kind == "garbage":
+            frame = b"\x55\r" + frame
+        self.emit(frame, fault)
 
 
 def device_class(kind):
@@ -603,6 +604,7 @@ class RoutedOtt:
         self.fields = fields
         self.addr = int(fields.get("addr", "-1"))
         self.parent = fields.get("behind")
+        self.takes_bytes = True
         self.reply = None
         faults = [f for f in fields.get("fault", "").split("+") if f]
         self.device = device_class(fields.get("ottkind", "ott"))(

@@ -6,6 +6,7 @@ Exits non-zero on the first failed check."""
 import json
 import os
 import select
+import shutil
 import subprocess
 import sys
 import tempfile
@@ -15,6 +16,8 @@ import tty
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 DEADLINE_S = 10.0
+# Stands in a simulator's arguments for the path of the test's fixture file.
+FIXTURE_MARK = "@FIXTURE@"
 
 
 def k23_field(text, last):
@@ -36,13 +39,14 @@ def check(condition, what):
 
 
 class Sim:
-    def __init__(self, fixture, faults=()):
+    def __init__(self, fixture, faults=(), program=None):
         self.folder = tempfile.mkdtemp(prefix="ott_sim_check")
         self.fixture_path = os.path.join(self.folder, "fixture.json")
         self.events_path = os.path.join(self.folder, "events")
         self.write_fixture(fixture)
-        args = [sys.executable, os.path.join(HERE, "ott_sim.py"), "--fixture", self.fixture_path,
-                "--events", self.events_path]
+        program = program or [os.path.join(HERE, "ott_sim.py"), "--fixture", FIXTURE_MARK]
+        program = [arg.replace(FIXTURE_MARK, self.fixture_path) for arg in program]
+        args = [sys.executable] + program + ["--events", self.events_path]
         for fault in faults:
             args += ["--fault", fault]
         self.process = subprocess.Popen(args, stdout=subprocess.PIPE, text=True)
@@ -63,6 +67,7 @@ class Sim:
         os.close(self.fd)
         self.process.terminate()
         self.process.wait()
+        shutil.rmtree(self.folder, ignore_errors=True)
 
     def send(self, data):
         os.write(self.fd, data)
@@ -262,8 +267,101 @@ def test_dated_records():
         sim.close()
 
 
+def stx(content, delta=0):
+    return b"\x02" + content + b"%02X" % ((sum(content) + delta) & 0xFF) + b"\x03"
+
+
+def fault_cases():
+    """(fault, command, the bytes the faulty reply consists of)."""
+    part = b"K05 00000001"
+    raw = bytes.fromhex("0102030d")
+    raw_reply = raw + bytes([sum16(raw) >> 8, sum16(raw) & 0xFF]) + b"\r"
+    data = b"\x01\x02"
+    f1003 = b"F1003" + data + bytes([sum16(b"F1003" + data) >> 8, sum16(b"F1003" + data) & 0xFF]) + b"\r"
+    return [
+        ("silent@F0000", b"F0000\r", b""),
+        ("badsum@F0000", b"F0000\r", part + b"K23 %6d 1\r" % (k23_field(part, True) + 1)),
+        ("cut:5@F1000", b"F1000\r", raw_reply[:5]),
+        ("badsum@F1000", b"F1000\r", raw_reply[:-2] + bytes([raw_reply[-2] + 1]) + b"\r"),
+        ("refuse@F1003", f1003, b"?\r"),
+        ("wakeq", b"A\r", b"?"),
+        ("badsum@P1", b"P1\r", stx(b"P1F 00123 00045", 1)),
+        ("noetx@PD", b"PD\r", stx(b"PD PPPPPPPP")[:-1]),
+        ("garbage@PX", b"PX\r", b"\x55\r" + stx(b"PX 1")),
+        ("refuse@F1005", b"F1005G0001D010324010324\r", b"?"),
+        ("crc@F1005", b"F1005G0001D010324010324\r", b"\x02"),
+        ("garbage@F1005", b"F1005G0001D010324010324\r", b"\x55"),
+        ("stall:0@F1005", b"F1005G0001D010324010324\r", b""),
+        ("cut:3@F10010", b"F10010\r", b"\x00\x00\x00"),
+        ("badsum@F1005", b"F1005G0001D010324010324\r", b"\x01\x00\x02\x01\x07\x08\x00\x10"),
+    ]
+
+
+def test_faults():
+    fixture = {"config_parts": ["K05 00000001"], "raw_block": "0102030d", "f1003_length": 2,
+               "image": "00" * 16386, "p1": "P1F 00123 00045", "pd": "PD PPPPPPPP", "px": "PX 1",
+               "log": {"1": [{"date": "2024-03-01", "hex": "0708"}]}}
+    for fault, command, expected in fault_cases():
+        sim = Sim(fixture, [fault + "x1"])
+        try:
+            sim.send(command)
+            got = sim.read_exact(len(expected))
+            check(got == expected, "%s: %r, not %r" % (fault, got, expected))
+            sim.wait_event("FAULT %s" % fault.split("@")[0].split(":")[0].replace("wakeq", "refuse"))
+            # Nothing more of the faulty reply comes before the next answer.
+            check(sim.ask(b"S\r") == b"*\r", "%s: nothing after the faulty reply" % fault)
+        finally:
+            sim.close()
+
+
+def test_records_overflow():
+    fixture = {"records": {"1": [{"date": "2024-03-01", "items": ["K30 01 03 24"] * 3}]}}
+    sim = Sim(fixture, ["overflow:0@F0001"])
+    try:
+        for command in (b"F0014\r", b"F0010D010324\r", b"F0011D010324\r"):
+            sim.ask(command)
+        sim.send(b"F0001G0001\r")
+        body, flag = read_records_block(sim)
+        check(len(body) >= 1024 and body.startswith(b"K30 01 03 24" * 3), "a run of records past 1024 bytes")
+        check(flag == b"1", "the only block is the last")
+    finally:
+        sim.close()
+
+
+def read_frame(fd_sim):
+    head = fd_sim.read_exact(6)
+    check(head[0:1] == b"!", "logger frame: %r" % head)
+    return head + fd_sim.read_exact(head[5] + 1)
+
+
+def test_behind_logger():
+    """The instrument reached through a logger's switched port."""
+    sys.path.insert(0, HERE)
+    from pelk_sim import make_frame
+    fixture = {"config_parts": ["K05 00000001"], "cr_after_k23": True,
+               "records": {"1": [{"date": "2024-03-01", "items": ["K30 01 03 24"]}]}}
+    sim = Sim(fixture, [], program=[os.path.join(HERE, "pelk_sim.py"), "--device", "addr=1",
+                                    "--device", "kind=ott,behind=1/2,fixture=%s" % FIXTURE_MARK])
+    try:
+        sim.send(make_frame(1, 254, 1, 5, [2]))
+        check(read_frame(sim)[4] == 0x06, "the logger opens its port 2")
+        sim.send(make_frame(1, 254, 3, 11, []))
+        check(read_frame(sim)[4] == 0x06, "the logger wakes the routed device")
+        sim.send(make_frame(1, 254, 5, 8, list(b"F0000\r")))
+        check(read_frame(sim)[4] == 0x06, "pass-through acknowledged")
+        check(check_k23_reply(sim.read_line(), True) == b"K05 00000001", "configuration through the route")
+        for seq, command in enumerate((b"F0014\r", b"F0010D010324\r", b"F0011D010324\r")):
+            sim.send(make_frame(1, 254, 7 + 2 * seq, 12, list(command)))
+            check(sim.read_line() == b"*\r", "%r through unacknowledged pass-through" % command)
+        sim.send(make_frame(1, 254, 13, 12, list(b"F0001G0001\r")))
+        check(check_k23_reply(sim.read_line(), True) == b"K30 01 03 24", "records through the route")
+    finally:
+        sim.close()
+
+
 def main():
-    tests = [test_commands_and_sums, test_log_transfer, test_dated_records]
+    tests = [test_commands_and_sums, test_log_transfer, test_dated_records, test_faults,
+             test_records_overflow, test_behind_logger]
     failed = 0
     for test in tests:
         try:
