@@ -244,7 +244,7 @@ void CCommOTT::WakeSpanletAdapter()
     SetDTR(TRUE);
     SetRTS(TRUE);
     SleepWithMessages(100);
-    CCommKorvane::WriteCharNoWait(0x00);
+    WriteCharNoWait(0x00);
     SleepWithMessages(10);
 }
 
@@ -266,12 +266,12 @@ void CCommOTT::SetupTwinportAdapter()
     SetRTS(FALSE);
     SleepWithMessages(12);
     for (int i = 0; i < 10; ++i) {
-        CCommKorvane::WriteCharNoWait(0x00);
+        WriteCharNoWait(0x00);
         SleepWithMessages(25);
     }
     SetDTR(FALSE);
     SleepWithMessages(6);
-    CCommKorvane::WriteCharNoWait('s');
+    WriteCharNoWait('s');
     SleepWithMessages(6);
     SetDTR(TRUE);
     SleepWithMessages(12);
@@ -843,7 +843,10 @@ BOOL CCommOTT::SendF1003(const BYTE* pBytes, int nCount)
     std::vector<BYTE> message{'F', '1', '0', '0', '3'};
     message.insert(message.end(), pBytes, pBytes + std::max(0, nCount));
     WaitPortSilent(kBlockUnits * RxUnit(), kF1003SilenceLimitMs);
-    const DWORD nReplyTimeout = static_cast<DWORD>(std::max(1, GetTimingValue(kTimingF1003Reply)));
+    // The built-in records leave the value at 0, which would give the
+    // instrument no time at all to check and store the block.
+    const int nF1003Timeout = GetTimingValue(kTimingF1003Reply);
+    const DWORD nReplyTimeout = nF1003Timeout > 0 ? static_cast<DWORD>(nF1003Timeout) : kRecordUnits * RxUnit();
     const int nTries = RetryCount();
     for (int nTry = 0; nTry < nTries; ++nTry) {
         ClearRxBuffer();

@@ -143,7 +143,11 @@ BOOL CCommOTT::RunF1005(BYTE* pBuffer, CFile* pFile, LPCTSTR command)
     };
     WaitPortSilent(nTimeout, kUploadSilenceLimitMs);
     for (;;) {
-        if (pFile != nullptr && nBlocks == 0 && !OpenConversation()) {
+        // Until a block has come the instrument may have dropped the
+        // conversation; a one-byte answer, though, belongs to a transfer
+        // under way and must reach it as it is.
+        const BOOL bSendsCommand = answer == command;
+        if (pFile != nullptr && nBlocks == 0 && bSendsCommand && !OpenConversation()) {
             debug.DiagLine("F1005: Can't establish conversation.");
             SetTransferAbandoned(TRUE);
             return FALSE;
@@ -433,7 +437,8 @@ private:
     int TakeK60(const BYTE* record)
     {
         CDebugObj& debug = GetDebugObj();
-        if (record[4] != '1' || record[5] != '0') {
+        // "K6010": the fourth and fifth characters.
+        if (record[3] != '1' || record[4] != '0') {
             debug.DiagLine("F0001: error recv K6010 no.");
             return BLOCK_ABORT;
         }
