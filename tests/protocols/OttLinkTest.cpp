@@ -1028,6 +1028,46 @@ TEST_F(OttRecordsTest, RecordReplyNeverOverrunsTheBuffer)
     EXPECT_EQ(20 * 12 + 12, CountOf(buffer));
 }
 
+// ---------------------------------------------------------------- cut replies
+
+// A reply cut at any byte is no reply: the command fails, nothing past
+// the cut is taken, and the next command is answered in full. The
+// instrument takes each cut from its fixture, read again as it changes.
+TEST_F(OttLinkTest, RepliesCutAtEveryByteFail)
+{
+    m_shell.SetValue(CCommTiming::RETRY_COUNT, 1);
+    m_shell.SetValue(CCommTiming::RX_CHAR_TIMEOUT, 20);
+    const std::string contents = R"("channel_text": {"1": "K0112345678 "}, "log": {"1": [{"date": "2024-05-01", "hex": ")" +
+                                 HexOf(DayBytes(4, 10)) + R"("}]})";
+    auto cutAt = [&](const std::string& fault) {
+        WriteFixture("{" + contents + R"(, "faults": [")" + fault + "\"]}");
+    };
+    cutAt("cut:0@F0001x2");
+    Open();
+    // The line and record replies: 12 bytes, K23, CR; the block: type,
+    // header, data and sum.
+    const int nTextReply = 25;
+    const int nBlock = 1 + 3 + 10 + 2;
+    for (int nCut = 0; nCut < nTextReply - 1; ++nCut) {
+        SCOPED_TRACE(nCut);
+        cutAt("cut:" + std::to_string(nCut) + "@F0001x2");
+        CString reply;
+        EXPECT_FALSE(m_link->SendF0001(reply, 1));
+        std::vector<BYTE> buffer = CountedBuffer("", 1020);
+        EXPECT_FALSE(m_link->SendF0001Records(buffer.data(), 1));
+        EXPECT_TRUE(m_link->SendF0001Records(buffer.data(), 1)) << m_shell.diag;
+        EXPECT_EQ(24, CountOf(buffer));
+    }
+    EXPECT_EQ(2 * (nTextReply - 1), m_sim->CountEvents("FAULT cut"));
+    for (int nCut = 0; nCut < nBlock; ++nCut) {
+        SCOPED_TRACE(nCut);
+        cutAt("cut:" + std::to_string(nCut) + "@F1005");
+        std::vector<BYTE> buffer = CountedBuffer("", 1000);
+        EXPECT_FALSE(m_link->RdF1005ToBuffer(buffer.data(), "F1005G0001D010524010524\r"));
+        EXPECT_EQ(0, CountOf(buffer));
+    }
+}
+
 // ---------------------------------------------------------------- through a logger's route
 
 TEST_F(OttLinkTest, DialogueRunsThroughTheLoggerRoute)
