@@ -25,7 +25,9 @@ between two interrogations. Keys (all optional):
   f1003_updates_raw true: the data of a good "F1003" replace the first bytes
                     of raw_block (kept in memory, over the fixture).
   image             hex of the 16386 data bytes "F10010" returns (its 16-bit
-                    sum follows, high byte first; no CR).
+                    sum follows, high byte first; no CR), after image_delay_ms
+                    (50: the link purges once more just after its command).
+  reply_delay_ms    how long every reply waits (0).
   log               {"<channel>": [{"date": "YYYY-MM-DD", "hex": "<bytes of
                     that day's log stream>"}, ...]}: "F1005G%04dD%06d%06d"
                     (channel, start and end as ddmmyy) sends the days inside
@@ -38,7 +40,7 @@ between two interrogations. Keys (all optional):
   records           {"<channel>": [{"date": "YYYY-MM-DD", "items": [...]}]}
                     where an item is a 12-character K record (as it stands),
                     {"k60": "<hex of the payload>"} (sent as "K6010    %3d"
-                    and the payload bytes) or {"hex": "<hex digits>"} (sent as
+                    and the payload bytes; "count": N declares another count) or {"hex": "<hex digits>"} (sent as
                     the characters, as a LogoSens sends its hex runs). After
                     "F0014" (and "F0035", "F0010Dddmmyy", "F0011Dddmmyy", the
                     window), "F0001G%04d" answers the first block of the
@@ -91,6 +93,11 @@ command whose sum is wrong, "CLOCK <ddmmyy hhmmss>", "WINDOW <start> <end>",
 "PAGE <n> <flag>" per K23-closed reply of a paged text or of records,
 "FAULT <kind> <command>".
 
+Behind a simulated logger: pelk_sim.py --device addr=1 --device
+kind=ott,behind=1/PORT,fixture=FILE[,fault=SPEC+SPEC] puts the instrument on
+the logger's port PORT; what the logger passes through reaches it, and its
+answers go back as they stand. Its events go to pelk_sim's events file.
+
 OttDevice holds the behaviour; another instrument of the family derives
 from it and registers in KINDS. Written from the dialogue's description
 only; it shares no code with the program.
@@ -116,6 +123,7 @@ ACK, NAK, CAN = 0x06, 0x0F, 0x12
 EOT, BLOCK, CRC_BLOCK = 0x04, 0x01, 0x02
 MEANINGLESS = 0x55
 F1003_SILENCE_S = 0.5
+IMAGE_DELAY_MS = 50
 # Bytes the link sends that stand before no command: adapter preparation.
 LINE_NOISE = b"\x00s\n" + bytes([ACK, NAK, CAN])
 
@@ -209,8 +217,11 @@ class OttDevice:
     """The far side of the dialogue. send(bytes) writes to the link; log(text)
     records an event."""
 
-    def __init__(self, fixture_path, fault_specs, log, send):
+    def __init__(self, fixture_path, fault_specs, log, send, defer=None):
         self.fixture = Fixture(fixture_path)
+        # defer(seconds, callback): the caller's timer, or the one tick() runs.
+        self.defer = defer or self.start_timer
+        self.timers = []
         self.log = log
         self.send = send
         self.cli_faults = [Fault(s) for s in fault_specs]
@@ -243,13 +254,26 @@ class OttDevice:
                 return fault
         return None
 
-    def emit(self, data, fault=None):
+    def emit(self, data, fault=None, delay_ms=None):
         if fault is not None and fault.kind == "silent":
             return
         if fault is not None and fault.kind == "cut":
             data = data[:fault.arg]
-        if data:
+        if not data:
+            return
+        if delay_ms is None:
+            delay_ms = self.data().get("reply_delay_ms", 0)
+        if delay_ms > 0:
+            self.defer(delay_ms / 1000.0, lambda: self.send(data))
+        else:
             self.send(data)
+
+    def start_timer(self, seconds, callback):
+        self.timers.append((time.monotonic() + seconds, callback))
+        self.timers.sort(key=lambda timer: timer[0])
+
+    def next_timer_in(self, now):
+        return max(0.0, self.timers[0][0] - now) if self.timers else None
 
     def answer_line(self, text, fault):
         if fault is not None and fault.kind == "refuse":
@@ -264,6 +288,9 @@ class OttDevice:
         self.process()
 
     def tick(self, now):
+        while self.timers and self.timers[0][0] <= now:
+            _, callback = self.timers.pop(0)
+            callback()
         if self.inbuf.startswith(b"F1003") and now - self.last_byte > F1003_SILENCE_S:
             self.log("BADSUM F1003")
             self.inbuf.clear()
@@ -436,7 +463,7 @@ class OttDevice:
             return item.encode("latin-1")
         if "k60" in item:
             payload = bytes.fromhex(item["k60"])
-            return b"K6010    %3d" % len(payload) + payload
+            return b"K6010    %3d" % item.get("count", len(payload)) + payload
         return item["hex"].encode("latin-1")
 
     def records_pages(self, channel, fault):
@@ -473,7 +500,10 @@ class OttDevice:
         fault = self.take_fault(text)
         data = bytes.fromhex(self.data().get("image", ""))
         total = sum16(data) + (1 if fault is not None and fault.kind == "badsum" else 0)
-        self.emit(data + bytes([(total >> 8) & 0xFF, total & 0xFF]), fault)
+        # The link drops what arrives within a moment of its command, as a
+        # device never answers that fast.
+        delay = max(self.data().get("reply_delay_ms", 0), self.data().get("image_delay_ms", IMAGE_DELAY_MS))
+        self.emit(data + bytes([(total >> 8) & 0xFF, total & 0xFF]), fault, delay)
 
     def take_f1003(self):
         """Handles a whole F1003 at the start of the input; False while more
@@ -600,7 +630,7 @@ class RoutedOtt:
     the logger passes through reach it, and what it answers goes back
     upstream as it stands."""
 
-    def __init__(self, fields, log):
+    def __init__(self, fields, log, defer):
         self.fields = fields
         self.addr = int(fields.get("addr", "-1"))
         self.parent = fields.get("behind")
@@ -608,7 +638,7 @@ class RoutedOtt:
         self.reply = None
         faults = [f for f in fields.get("fault", "").split("+") if f]
         self.device = device_class(fields.get("ottkind", "ott"))(
-            fields.get("fixture"), faults, log, self.upstream)
+            fields.get("fixture"), faults, log, self.upstream, defer)
 
     def upstream(self, data):
         if self.reply is not None:
@@ -639,7 +669,8 @@ def main():
     master = open_raw_pty(args.baud)
     device = device_class(args.kind)(args.fixture, args.fault, log, lambda data: write_all(master, data))
     while True:
-        ready, _, _ = select.select([master], [], [], 0.1)
+        wait = device.next_timer_in(time.monotonic())
+        ready, _, _ = select.select([master], [], [], 0.1 if wait is None else min(wait, 0.1))
         if ready:
             try:
                 data = os.read(master, 4096)

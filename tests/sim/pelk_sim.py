@@ -7,6 +7,8 @@ Plays, over a pseudo-terminal or a loopback TCP port:
     EEPROM, flash and boot-loader commands, and the channel program of
     pelk_program.py), relaying to loggers or sensors behind their switched
     ports;
+  - an OTT instrument behind a logger's switched port (ott_sim.py), reached
+    by the pass-through commands 8, 10 and 12;
   - optionally a Hayes modem in front of them (AT commands, dialling with
     result words, the "+++" escape with guard times, hang-up), or the menu
     terminal of an analog cellular modem.
@@ -1410,7 +1412,7 @@ class Simulator:
         if fields.get("kind") == "ott":
             # An OTT instrument speaks its own byte dialogue behind a port.
             from ott_sim import RoutedOtt
-            return RoutedOtt(fields, self.events.log)
+            return RoutedOtt(fields, self.events.log, self.sched.after)
         return Device(self, option)
 
     # ---- link
