@@ -267,6 +267,44 @@ def test_dated_records():
         sim.close()
 
 
+def test_f1003_without_length():
+    """Without a declared length a write ends at the CR after a good sum,
+    even when its data hold a CR; a bad sum is refused once the line is
+    quiet. A good write shows in the next raw block read."""
+    sim = Sim({"raw_block": "a0a1a2a3a4a5", "f1003_updates_raw": True})
+    try:
+        data = b"\x0d\x0d\x41"
+        total = sum16(b"F1003" + data)
+        check(sim.ask(b"F1003" + data + bytes([total >> 8, total & 0xFF]) + b"\r") == b"*\r",
+              "good write with CRs in its data")
+        sim.wait_event("OP F1003 0d0d41")
+        sim.send(b"F1000\r")
+        check(sim.read_exact(6) == b"\x0d\x0d\x41\xa3\xa4\xa5", "the write replaced the first bytes")
+        check(sim.read_exact(3)[-1:] == b"\r", "raw block closed by CR")
+        bad = (total + 1) & 0xFFFF
+        check(sim.ask(b"F1003" + data + bytes([bad >> 8, bad & 0xFF]) + b"\r") == b"?\r", "bad sum refused")
+        sim.wait_event("BADSUM F1003")
+    finally:
+        sim.close()
+
+
+def test_hex_records():
+    """A LogoSens block: hex runs sent as characters, counted in K23, and a
+    CR after each K23 when asked for."""
+    run = "00640A1E00650A1F"
+    fixture = {"cr_after_k23": True, "records": {"2": [
+        {"date": "2024-03-01", "items": ["K30 01 03 24", {"hex": run}, "K18 00 00 01"]}]}}
+    sim = Sim(fixture)
+    try:
+        for command in (b"F0014\r", b"F0010D010324\r", b"F0011D010324\r"):
+            sim.ask(command)
+        body = b"K30 01 03 24" + run.encode() + b"K18 00 00 01"
+        sim.send(b"F0001G0002\r")
+        check(check_k23_reply(sim.read_line(), True) == body, "hex run between records, one block")
+    finally:
+        sim.close()
+
+
 def stx(content, delta=0):
     return b"\x02" + content + b"%02X" % ((sum(content) + delta) & 0xFF) + b"\x03"
 
@@ -360,7 +398,8 @@ def test_behind_logger():
 
 
 def main():
-    tests = [test_commands_and_sums, test_log_transfer, test_dated_records, test_faults,
+    tests = [test_commands_and_sums, test_f1003_without_length, test_log_transfer, test_dated_records,
+             test_hex_records, test_faults,
              test_records_overflow, test_behind_logger]
     failed = 0
     for test in tests:
