@@ -94,8 +94,8 @@ command whose sum is wrong, "CLOCK <ddmmyy hhmmss>", "WINDOW <start> <end>",
 "FAULT <kind> <command>".
 
 Behind a simulated logger: pelk_sim.py --device addr=1 --device
-kind=ott,behind=1/PORT,fixture=FILE[,fault=SPEC+SPEC] puts the instrument on
-the logger's port PORT; what the logger passes through reaches it, and its
+kind=ott,behind=1/PORT,fixture=FILE[,fault=SPEC+SPEC][,ottkind=KIND] puts
+the instrument (KIND of KINDS, default ott) on the logger's port PORT; what the logger passes through reaches it, and its
 answers go back as they stand. Its events go to pelk_sim's events file.
 
 OttDevice holds the behaviour; another instrument of the family derives
@@ -637,8 +637,9 @@ class RoutedOtt:
         self.takes_bytes = True
         self.reply = None
         faults = [f for f in fields.get("fault", "").split("+") if f]
-        self.device = device_class(fields.get("ottkind", "ott"))(
-            fields.get("fixture"), faults, log, self.upstream, defer)
+        self.device = device_class(fields.get("ottkind", "ott"))(fields.get("fixture"), faults, log, self.upstream)
+        # Delayed replies run on the logger simulator's clock.
+        self.device.defer = defer
 
     def upstream(self, data):
         if self.reply is not None:

@@ -160,8 +160,13 @@ def test_commands_and_sums():
             check(reply == expected, "F1003 with sum off by %d: %r" % (delta, reply))
         sim.wait_event("OP F1003 0d010203")
 
+        sent = time.monotonic()
         sim.send(b"F10010\r")
-        image = sim.read_exact(16388)
+        image = sim.read_exact(1)
+        # The link purges once more just after its command: the image must
+        # not start within that moment.
+        check(time.monotonic() - sent >= 0.045, "image held back a moment")
+        image += sim.read_exact(16387)
         check(image[-2] * 256 + image[-1] == sum16(image[:16386]), "image sum")
 
         sim.send(b"P1\r")
@@ -376,7 +381,7 @@ def test_behind_logger():
     """The instrument reached through a logger's switched port."""
     sys.path.insert(0, HERE)
     from pelk_sim import make_frame
-    fixture = {"config_parts": ["K05 00000001"], "cr_after_k23": True,
+    fixture = {"config_parts": ["K05 00000001"], "cr_after_k23": True, "reply_delay_ms": 20,
                "records": {"1": [{"date": "2024-03-01", "items": ["K30 01 03 24"]}]}}
     sim = Sim(fixture, [], program=[os.path.join(HERE, "pelk_sim.py"), "--device", "addr=1",
                                     "--device", "kind=ott,behind=1/2,fixture=%s" % FIXTURE_MARK])
