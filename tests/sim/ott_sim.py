@@ -40,11 +40,14 @@ between two interrogations. Keys (all optional):
   records           {"<channel>": [{"date": "YYYY-MM-DD", "items": [...]}]}
                     where an item is a 12-character K record (as it stands),
                     {"k60": "<hex of the payload>"} (sent as "K6010    %3d"
-                    and the payload bytes; "count": N declares another count) or {"hex": "<hex digits>"} (sent as
-                    the characters, as a LogoSens sends its hex runs). After
+                    and the payload bytes; "count": N declares another
+                    count) or {"hex": "<hex digits>"} (sent as the
+                    characters, as a LogoSens sends its hex runs). After
                     "F0014" (and "F0035", "F0010Dddmmyy", "F0011Dddmmyy", the
                     window), "F0001G%04d" answers the first block of the
-                    window's items, "*" the next, "?" the last again. Blocks
+                    window's items, "*" the next, "?" the last again. The
+                    sequence holds (a repeated F0001 starts its blocks
+                    again) until a command of another kind arrives. Blocks
                     keep the items whole and stay under 1024 bytes with their
                     closing "K23 %6d %c" (flag '1' on the last block). An
                     empty window gives one block holding only K23.
@@ -126,6 +129,10 @@ F1003_SILENCE_S = 0.5
 IMAGE_DELAY_MS = 50
 # Bytes the link sends that stand before no command: adapter preparation.
 LINE_NOISE = b"\x00s\n" + bytes([ACK, NAK, CAN])
+
+# Commands that keep a dated sequence going: its own, the link's retries
+# ("S", the F0001 again) and the paging answers.
+SEQUENCE_COMMANDS = ("A", "S", "*", "?", "F0001G", "F0014", "F0035", "F0010D", "F0011D")
 
 KINDS = {"ott": "ott_sim:OttDevice"}
 
@@ -323,6 +330,8 @@ class OttDevice:
         text = line.decode("latin-1")
         self.log("CMD %s" % text)
         self.transfer = None
+        if not text.startswith(SEQUENCE_COMMANDS):
+            self.sequence = False
         for prefix, handler in self.handlers():
             if text.startswith(prefix):
                 handler(text, line)
@@ -438,7 +447,6 @@ class OttDevice:
         self.send_page(self.take_fault(text))
 
     def on_config(self, text, line):
-        self.sequence = False
         fault = self.take_fault(text)
         self.start_pages(self.texts_pages(self.data().get("config_parts", [""])), fault)
 
@@ -446,7 +454,6 @@ class OttDevice:
         fault = self.take_fault(text)
         channel = str(int(text[6:10])) if text[6:10].isdigit() else text[6:10]
         if self.sequence:
-            self.sequence = False
             self.start_pages(self.records_pages(channel, fault), fault)
             return
         texts = self.data().get("channel_text", {}).get(channel, [""])

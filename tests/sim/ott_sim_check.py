@@ -371,6 +371,26 @@ def test_records_overflow():
         sim.close()
 
 
+def test_records_sequence_survives_a_retry():
+    """The link repeats an unanswered F0001 inside its dated sequence: the
+    repeat still gets the records; after a configuration read F0001 is the
+    channel text again."""
+    fixture = {"cr_after_k23": True, "channel_text": {"1": "K10 21000010"},
+               "records": {"1": [{"date": "2024-03-01", "items": ["K30 01 03 24"]}]}}
+    sim = Sim(fixture, ["silent@F0001x1"])
+    try:
+        for command in (b"F0014\r", b"F0035\r", b"F0010D010324\r", b"F0011D010324\r"):
+            sim.ask(command)
+        sim.send(b"F0001G0001\r")
+        sim.wait_event("FAULT silent F0001G0001")
+        check(sim.ask(b"S\r") == b"*\r", "re-initialised between tries")
+        check(check_k23_reply(sim.ask(b"F0001G0001\r"), True) == b"K30 01 03 24", "the retry gets the records")
+        sim.ask(b"F0000\r")
+        check(check_k23_reply(sim.ask(b"F0001G0001\r"), True) == b"K10 21000010", "channel text after F0000")
+    finally:
+        sim.close()
+
+
 def read_frame(fd_sim):
     head = fd_sim.read_exact(6)
     check(head[0:1] == b"!", "logger frame: %r" % head)
@@ -405,7 +425,7 @@ def test_behind_logger():
 def main():
     tests = [test_commands_and_sums, test_f1003_without_length, test_log_transfer, test_dated_records,
              test_hex_records, test_faults,
-             test_records_overflow, test_behind_logger]
+             test_records_overflow, test_records_sequence_survives_a_retry, test_behind_logger]
     failed = 0
     for test in tests:
         try:
