@@ -127,12 +127,11 @@ EOT, BLOCK, CRC_BLOCK = 0x04, 0x01, 0x02
 MEANINGLESS = 0x55
 F1003_SILENCE_S = 0.5
 IMAGE_DELAY_MS = 50
-# Bytes the link sends that stand before no command: adapter preparation.
-LINE_NOISE = b"\x00s\n" + bytes([ACK, NAK, CAN])
-
 # Commands that keep a dated sequence going: its own, the link's retries
 # ("S", the F0001 again) and the paging answers.
 SEQUENCE_COMMANDS = ("A", "S", "*", "?", "F0001G", "F0014", "F0035", "F0010D", "F0011D")
+# Bytes the link sends that stand before no command: adapter preparation.
+LINE_NOISE = b"\x00s\n" + bytes([ACK, NAK, CAN])
 
 KINDS = {"ott": "ott_sim:OttDevice"}
 
