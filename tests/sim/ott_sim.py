@@ -85,6 +85,9 @@ it). Kinds:
               command sent again starts the transfer. P1, PD, PX: bytes
               before the STX
   noetx       P1, PD, PX: the frame lacks its ETX
+  lower       P1, PD, PX: the check digits in lower case (still right)
+  trail       F0000, F0001, "*", "?": one character ('X') after the K23
+              record
   stall:N     F1005 goes silent after N acknowledged blocks
   overflow:N  the records block N (from 0) is padded with K99 records
               until it no longer fits a 1024-byte block
@@ -435,7 +438,8 @@ class OttDevice:
         body, last, tail = self.pages[self.page]
         self.log("PAGE %d %d" % (self.page, 1 if last else 0))
         delta = 1 if fault is not None and fault.kind == "badsum" else 0
-        self.emit(body + k23_record(body, last, delta) + tail, fault)
+        extra = b"X" if fault is not None and fault.kind == "trail" else b""
+        self.emit(body + k23_record(body, last, delta) + extra + tail, fault)
 
     def on_continue(self, text, line):
         fault = self.take_fault(text)
@@ -616,7 +620,9 @@ class OttDevice:
         content = self.data().get(text[:2].lower(), "").encode("latin-1")
         delta = 1 if fault is not None and fault.kind == "badsum" else 0
         frame = stx_frame(content, delta)
-        if fault is not None and fault.kind == "noetx":
+        if fault is not None and fault.kind == "lower":
+            frame = frame[:-3] + frame[-3:-1].lower() + frame[-1:]
+        elif fault is not None and fault.kind == "noetx":
             frame = frame[:-1]
         elif fault is not None and fault.kind == "garbage":
             frame = b"\x55\r" + frame

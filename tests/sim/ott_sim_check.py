@@ -331,6 +331,8 @@ def fault_cases():
         ("badsum@P1", b"P1\r", stx(b"P1F 00123 00045", 1)),
         ("noetx@PD", b"PD\r", stx(b"PD PPPPPPPP")[:-1]),
         ("garbage@PX", b"PX\r", b"\x55\r" + stx(b"PX 1")),
+        ("lower@PX", b"PX\r", b"\x02PX 1f9\x03"),
+        ("trail@F0000", b"F0000\r", part + b"K23 %6d 1X\r" % k23_field(part, True)),
         ("refuse@F1005", b"F1005G0001D010324010324\r", b"?"),
         ("crc@F1005", b"F1005G0001D010324010324\r", b"\x02"),
         ("garbage@F1005", b"F1005G0001D010324010324\r", b"\x55"),
