@@ -187,7 +187,7 @@ protected:
         std::vector<std::string> all{"--fixture", m_fixture};
         all.insert(all.end(), args.begin(), args.end());
         std::string error;
-        EXPECT_TRUE(m_sim->Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/" + m_script, all, error)) << error;
+        EXPECT_TRUE(m_sim->Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/ott_sim.py", all, error)) << error;
         m_port = std::make_unique<CScopedComPort>(kOttComNumber, m_sim->PtyPath());
         // A new chain holds one direct hop.
         m_chain = std::make_unique<CCommOption>();
@@ -210,7 +210,6 @@ protected:
 
     COttTestShell m_shell;
     CTestProgress m_progress;
-    std::string m_script = "ott_sim.py";
     std::string m_folder;
     std::string m_fixture;
     std::unique_ptr<CSimProcess> m_sim;
@@ -613,9 +612,6 @@ TEST_F(OttLinkTest, MemoryImageIsTakenOnlyWhole)
         image += static_cast<char>((i * 13) & 0xFF);
     WriteFixture("{\"image\": \"" + HexOf(image) + "\"}");
     m_shell.SetValue(CCommTiming::RETRY_COUNT, 2);
-    // The link drops what comes in the first millisecond after its
-    // command; a serial instrument's reply starts later than that.
-    m_script = "ott_line_pace.py";
     const struct {
         const char* fault;
         bool ok;
