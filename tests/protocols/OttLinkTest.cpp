@@ -50,7 +50,7 @@ public:
     }
 };
 
-std::string ReadWholeFile(const std::string& path)
+std::string OttReadFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream text;
@@ -59,7 +59,7 @@ std::string ReadWholeFile(const std::string& path)
 }
 
 // What Python prints for the expression, computed outside the program.
-std::string PythonValue(const std::string& expression)
+std::string OttPythonValue(const std::string& expression)
 {
     const std::string command = testpython::Command() + " -c \"print(" + expression + ")\"";
     std::string out;
@@ -75,7 +75,7 @@ std::string PythonValue(const std::string& expression)
 }
 
 // A reply closed by its K23 record with the sum the instrument would send.
-std::string WithK23(const std::string& body, char flag, int nDelta = 0)
+std::string OttWithK23(const std::string& body, char flag, int nDelta = 0)
 {
     int nSum = 480 + (flag == '1' ? 1 : 0) + nDelta;
     for (char ch : body)
@@ -86,7 +86,7 @@ std::string WithK23(const std::string& body, char flag, int nDelta = 0)
 }
 
 // A counted buffer: count, capacity, data.
-std::vector<BYTE> CountedBuffer(const std::string& data, int nCapacity)
+std::vector<BYTE> OttCountedBuffer(const std::string& data, int nCapacity)
 {
     std::vector<BYTE> buffer(4 + std::max<size_t>(data.size(), static_cast<size_t>(nCapacity)));
     buffer[0] = static_cast<BYTE>(data.size() & 0xFF);
@@ -97,12 +97,12 @@ std::vector<BYTE> CountedBuffer(const std::string& data, int nCapacity)
     return buffer;
 }
 
-int CountOf(const std::vector<BYTE>& buffer)
+int OttCountOf(const std::vector<BYTE>& buffer)
 {
     return buffer[0] | (buffer[1] << 8);
 }
 
-std::string HexOf(const std::string& bytes)
+std::string OttHexOf(const std::string& bytes)
 {
     static const char* kDigits = "0123456789abcdef";
     std::string hex;
@@ -114,7 +114,7 @@ std::string HexOf(const std::string& bytes)
 }
 
 // Log bytes of a day, all different so that a lost or doubled block shows.
-std::string DayBytes(int nDay, int nCount)
+std::string OttDayBytes(int nDay, int nCount)
 {
     std::string bytes;
     for (int i = 0; i < nCount; ++i)
@@ -296,7 +296,7 @@ TEST(OttChecksumTest, StxEtxFramesCarryTheirSumInHex)
         {"", false, "Missing STX"},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(HexOf(c.frame));
+        SCOPED_TRACE(OttHexOf(c.frame));
         shell.diag.clear();
         EXPECT_EQ(c.ok, link.VerifyStxEtxChecksum(CString(c.frame.data(), static_cast<int>(c.frame.size()))) == TRUE);
         if (c.text != nullptr)
@@ -315,13 +315,13 @@ TEST(OttChecksumTest, K23LineChecksReplyShapeAndReportsTheSum)
         char flag;
         const char* text;
     } const cases[] = {
-        {WithK23(body, '1'), true, '1', nullptr},
-        {WithK23(body, '0'), true, '0', nullptr},
+        {OttWithK23(body, '1'), true, '1', nullptr},
+        {OttWithK23(body, '0'), true, '0', nullptr},
         // A sum one off is reported and still taken.
-        {WithK23(body, '1', 1), true, '1', "Fail K23 checksum."},
+        {OttWithK23(body, '1', 1), true, '1', "Fail K23 checksum."},
         // Characters above 0x7F count as signed bytes.
-        {WithK23("K01\xB0\xB0\xB0" "000000", '1'), true, '1', nullptr},
-        {WithK23(body, '1') + "x", false, 0, "Check K23: bad respond."},
+        {OttWithK23("K01\xB0\xB0\xB0" "000000", '1'), true, '1', nullptr},
+        {OttWithK23(body, '1') + "x", false, 0, "Check K23: bad respond."},
         {body, false, 0, "Check K23: bad respond."},
         {body + "K23 abcdef 1", false, 0, "Check K23: bad respond - no chksum."},
         {"", false, 0, "Check K23: bad respond."},
@@ -339,7 +339,7 @@ TEST(OttChecksumTest, K23LineChecksReplyShapeAndReportsTheSum)
         else
             EXPECT_FALSE(shell.DiagHas("Fail K23")) << shell.diag;
     }
-    EXPECT_EQ(0, link.CheckK23Line(CString(WithK23(body, '1').c_str()), nullptr) == 0);
+    EXPECT_EQ(0, link.CheckK23Line(CString(OttWithK23(body, '1').c_str()), nullptr) == 0);
 }
 
 TEST(OttChecksumTest, K23BufferSumsUnsignedBytes)
@@ -359,7 +359,7 @@ TEST(OttChecksumTest, K23BufferSumsUnsignedBytes)
         bool sumReported;
     } const cases[] = {
         {high + k23, true, false},
-        {WithK23(high, '1'), true, true},
+        {OttWithK23(high, '1'), true, true},
         {std::string(k23).substr(0, 11), false, false},    // fewer than 12 bytes
         {high, false, false},                              // no K23 at the end
         {high + "K23 ------ 1", false, false},
@@ -368,7 +368,7 @@ TEST(OttChecksumTest, K23BufferSumsUnsignedBytes)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.data);
         shell.diag.clear();
-        const std::vector<BYTE> buffer = CountedBuffer(c.data, 1020);
+        const std::vector<BYTE> buffer = OttCountedBuffer(c.data, 1020);
         char flag = 0;
         EXPECT_EQ(c.accepted, link.CheckK23Buffer(buffer.data(), &flag) != 0);
         EXPECT_EQ(c.sumReported, shell.DiagHas("Fail K23 checksum.")) << shell.diag;
@@ -510,7 +510,7 @@ TEST_F(OttLinkTest, StarCommandsSendTheirTexts)
     EXPECT_TRUE(m_sim->HasEvent("WINDOW 2024-03-09 2025-12-31"));
     EXPECT_EQ(1, m_sim->CountEvents("CLOCK "));
     // The K23 field of the fixed command, summed by Python.
-    const std::string field = PythonValue("'%05d' % (sum(b'F0003K18 00 30 00') + 480 + 1)");
+    const std::string field = OttPythonValue("'%05d' % (sum(b'F0003K18 00 30 00') + 480 + 1)");
     ASSERT_EQ("01313", field);
     EXPECT_TRUE(m_sim->HasEvent("CMD F0003K18 00 30 00K23  " + field + " 1"));
     EXPECT_FALSE(m_sim->HasEvent("BADSUM"));
@@ -530,7 +530,7 @@ TEST_F(OttLinkTest, ConfigurationTextGathersEveryPart)
     CString text;
     ASSERT_TRUE(m_link->RdF0000Reply(text)) << m_shell.diag;
     const std::string got(text);
-    EXPECT_EQ(WithK23("K0100000001 K0200000002 ", '0') + WithK23("K0300000003 ", '0') + WithK23("K0400000004 ", '1'),
+    EXPECT_EQ(OttWithK23("K0100000001 K0200000002 ", '0') + OttWithK23("K0300000003 ", '0') + OttWithK23("K0400000004 ", '1'),
               got);
     EXPECT_EQ(2, Commands("*"));
 
@@ -547,7 +547,7 @@ TEST_F(OttLinkTest, ChannelTextIsAskedTwiceAtMost)
     Open({"--fault", "silent@F0001x1"});
     CString reply;
     ASSERT_TRUE(m_link->RdF0001First(reply)) << m_shell.diag;
-    EXPECT_EQ(WithK23("K0112345678 ", '1'), std::string(reply));
+    EXPECT_EQ(OttWithK23("K0112345678 ", '1'), std::string(reply));
     EXPECT_EQ(2, Commands("F0001G0001"));
 
     Open({"--fault", "badsum@F0001"});
@@ -610,7 +610,7 @@ TEST_F(OttLinkTest, MemoryImageIsTakenOnlyWhole)
     std::string image;
     for (int i = 0; i < 16386; ++i)
         image += static_cast<char>((i * 13) & 0xFF);
-    WriteFixture("{\"image\": \"" + HexOf(image) + "\"}");
+    WriteFixture("{\"image\": \"" + OttHexOf(image) + "\"}");
     m_shell.SetValue(CCommTiming::RETRY_COUNT, 2);
     const struct {
         const char* fault;
@@ -626,10 +626,10 @@ TEST_F(OttLinkTest, MemoryImageIsTakenOnlyWhole)
     for (const auto& row : rows) {
         SCOPED_TRACE(row.fault != nullptr ? row.fault : "none");
         Open(row.fault != nullptr ? std::vector<std::string>{"--fault", row.fault} : std::vector<std::string>{});
-        std::vector<BYTE> buffer = CountedBuffer("", CCommOTT::kImageBytes);
+        std::vector<BYTE> buffer = OttCountedBuffer("", CCommOTT::kImageBytes);
         EXPECT_EQ(row.ok, m_link->RdF10010Image(buffer.data()) == TRUE) << m_shell.diag;
         EXPECT_EQ(row.commands, Commands("F10010"));
-        EXPECT_EQ(row.count, CountOf(buffer));
+        EXPECT_EQ(row.count, OttCountOf(buffer));
         EXPECT_EQ(static_cast<BYTE>(image[100]), buffer[4 + 100]);
     }
     EXPECT_TRUE(m_shell.DiagHas("GOT F1001 CMD\n"));
@@ -640,7 +640,7 @@ TEST_F(OttLinkTest, MemoryImageIsTakenOnlyWhole)
 TEST_F(OttLinkTest, MemoryImageNeverOverrunsTheBuffer)
 {
     Open();
-    std::vector<BYTE> buffer = CountedBuffer("", 100);
+    std::vector<BYTE> buffer = OttCountedBuffer("", 100);
     buffer.resize(4 + 100 + 16); // a guard zone behind the capacity
     EXPECT_FALSE(m_link->RdF10010Image(buffer.data()));
     EXPECT_EQ(0, Commands("F10010"));
@@ -655,7 +655,7 @@ TEST_F(OttLinkTest, QueriesReturnCheckedFrames)
     Open({"--fault", "garbage@P1"});
     CString frame;
     ASSERT_TRUE(m_link->SendP1(frame)) << m_shell.diag; // bytes before STX are skipped
-    EXPECT_EQ(std::string("\x02+0012.34") + PythonValue("'%02X' % (sum(b'+0012.34') & 0xFF)") + "\x03",
+    EXPECT_EQ(std::string("\x02+0012.34") + OttPythonValue("'%02X' % (sum(b'+0012.34') & 0xFF)") + "\x03",
               std::string(frame));
     ASSERT_TRUE(m_link->SendPD(frame));
     EXPECT_EQ('D', frame.GetAt(1));
@@ -683,11 +683,11 @@ protected:
         std::string json = R"({"f1005_block_size": 1024, "log": {"1": [)";
         const int sizes[] = {1000, 1500, 700};
         for (int d = 0; d < 3; ++d) {
-            const std::string bytes = DayBytes(d + 1, sizes[d]);
+            const std::string bytes = OttDayBytes(d + 1, sizes[d]);
             m_stream += bytes;
             char date[16];
             std::snprintf(date, sizeof(date), "2024-05-%02d", d + 1);
-            json += std::string(d > 0 ? "," : "") + R"({"date": ")" + date + R"(", "hex": ")" + HexOf(bytes) + "\"}";
+            json += std::string(d > 0 ? "," : "") + R"({"date": ")" + date + R"(", "hex": ")" + OttHexOf(bytes) + "\"}";
         }
         json += "]}" + extra + "}";
         WriteFixture(json);
@@ -695,13 +695,13 @@ protected:
 
     BOOL ReadToBuffer(std::vector<BYTE>& buffer, int nCapacity)
     {
-        buffer = CountedBuffer("", nCapacity);
+        buffer = OttCountedBuffer("", nCapacity);
         return m_link->RdLogDataToBuffer(buffer.data(), 1, CTime(2024, 5, 1, 0, 0, 0), CTime(2024, 5, 3, 0, 0, 0));
     }
 
     std::string Data(const std::vector<BYTE>& buffer) const
     {
-        return std::string(reinterpret_cast<const char*>(buffer.data()) + 4, static_cast<size_t>(CountOf(buffer)));
+        return std::string(reinterpret_cast<const char*>(buffer.data()) + 4, static_cast<size_t>(OttCountOf(buffer)));
     }
 
     std::string m_stream;
@@ -722,7 +722,7 @@ TEST_F(OttTransferTest, BlocksAreAcknowledgedAndStored)
     const std::string path = Path("log.bin");
     std::ofstream(path) << "old contents";
     ASSERT_TRUE(m_link->RdLogDataToFile(path.c_str(), 1, CTime(2024, 5, 1, 0, 0, 0), CTime(2024, 5, 3, 0, 0, 0)));
-    EXPECT_EQ(m_stream, ReadWholeFile(path));
+    EXPECT_EQ(m_stream, OttReadFile(path));
 }
 
 // A block with a wrong sum is answered NAK and its repeat is taken.
@@ -738,7 +738,7 @@ TEST_F(OttTransferTest, BadBlockIsAskedForAgain)
             ASSERT_TRUE(
                 m_link->RdLogDataToFile(path.c_str(), 1, CTime(2024, 5, 1, 0, 0, 0), CTime(2024, 5, 3, 0, 0, 0)))
                 << m_shell.diag;
-            got = ReadWholeFile(path);
+            got = OttReadFile(path);
         } else {
             std::vector<BYTE> buffer;
             ASSERT_TRUE(ReadToBuffer(buffer, 32772)) << m_shell.diag;
@@ -775,7 +775,7 @@ TEST_F(OttTransferTest, EndingsOfATransfer)
         Open({"--fault", row.fault});
         std::vector<BYTE> buffer;
         EXPECT_EQ(row.ok, ReadToBuffer(buffer, 32772) == TRUE) << m_shell.diag;
-        EXPECT_EQ(row.bytes, CountOf(buffer));
+        EXPECT_EQ(row.bytes, OttCountOf(buffer));
         EXPECT_EQ(m_stream.substr(0, static_cast<size_t>(row.bytes)), Data(buffer));
         if (row.text != nullptr)
             EXPECT_TRUE(m_shell.DiagHas(row.text) || m_shell.StatusHas(row.text)) << m_shell.diag;
@@ -783,22 +783,22 @@ TEST_F(OttTransferTest, EndingsOfATransfer)
 
     // An empty window: the end byte at once, and a new empty file.
     Open();
-    std::vector<BYTE> buffer = CountedBuffer("", 100);
+    std::vector<BYTE> buffer = OttCountedBuffer("", 100);
     EXPECT_TRUE(m_link->RdLogDataToBuffer(buffer.data(), 1, CTime(2023, 1, 1, 0, 0, 0), CTime(2023, 1, 2, 0, 0, 0)));
-    EXPECT_EQ(0, CountOf(buffer));
+    EXPECT_EQ(0, OttCountOf(buffer));
     const std::string path = Path("empty.bin");
     std::ofstream(path) << "old";
     EXPECT_TRUE(m_link->RdLogDataToFile(path.c_str(), 1, CTime(2023, 1, 1, 0, 0, 0), CTime(2023, 1, 2, 0, 0, 0)));
     EXPECT_TRUE(std::filesystem::exists(path));
-    EXPECT_EQ("", ReadWholeFile(path));
+    EXPECT_EQ("", OttReadFile(path));
 }
 
 // The memory variant keeps room: a block that would exactly fill the
 // capacity is refused with a cancel, and the transfer fails.
 TEST_F(OttTransferTest, BufferCapacityIsNeverFilled)
 {
-    const std::string day = DayBytes(9, 100);
-    WriteFixture(R"({"f1005_block_size": 100, "log": {"1": [{"date": "2024-05-01", "hex": ")" + HexOf(day) + "\"}]}}");
+    const std::string day = OttDayBytes(9, 100);
+    WriteFixture(R"({"f1005_block_size": 100, "log": {"1": [{"date": "2024-05-01", "hex": ")" + OttHexOf(day) + "\"}]}}");
     const struct {
         int capacity;
         bool ok;
@@ -821,7 +821,7 @@ TEST_F(OttTransferTest, WindowEndingBeforeItsStartSendsNothing)
 {
     WriteLog();
     Open();
-    std::vector<BYTE> buffer = CountedBuffer("", 32772);
+    std::vector<BYTE> buffer = OttCountedBuffer("", 32772);
     const CTime start(2024, 5, 3, 0, 0, 0);
     const CTime end(2024, 5, 2, 0, 0, 0);
     EXPECT_FALSE(m_link->RdLogDataToBuffer(buffer.data(), 1, start, end));
@@ -895,7 +895,7 @@ TEST_F(OttRecordsTest, FirstReplyEndingTheDataEndsTheUpload)
     Open();
     const std::string path = Path("one.txt");
     ASSERT_TRUE(Dated(path, FALSE)) << m_shell.diag;
-    const std::string text = ReadWholeFile(path);
+    const std::string text = OttReadFile(path);
     EXPECT_EQ(1, K23Count(text));
     EXPECT_EQ('1', text.back());
     EXPECT_EQ(0, Commands("*"));
@@ -917,7 +917,7 @@ TEST_F(OttRecordsTest, BlocksAreFetchedUntilTheLast)
         Open();
         const std::string path = Path(bHex ? "many-hex.txt" : "many.txt");
         ASSERT_TRUE(Dated(path, bHex)) << m_shell.diag;
-        const std::string text = ReadWholeFile(path);
+        const std::string text = OttReadFile(path);
         const int nPages = m_sim->CountEvents("PAGE ");
         EXPECT_GT(nPages, 2);
         EXPECT_EQ(nPages, K23Count(text));
@@ -939,14 +939,14 @@ TEST_F(OttRecordsTest, BadBlockSumIsRepeated)
     ASSERT_TRUE(Dated(path, FALSE)) << m_shell.diag;
     EXPECT_EQ(1, Commands("?"));
     EXPECT_TRUE(m_shell.DiagHas("F0001: chksum fail. Retry."));
-    EXPECT_EQ(m_sim->CountEvents("PAGE ") - 1, K23Count(ReadWholeFile(path)));
+    EXPECT_EQ(m_sim->CountEvents("PAGE ") - 1, K23Count(OttReadFile(path)));
 
     Open({"--fault", "badsum@?", "--fault", "badsum@*x1"});
     const std::string failed = Path("exhausted.txt");
     EXPECT_FALSE(Dated(failed, FALSE));
     EXPECT_TRUE(m_shell.DiagHas("F0001: retry exausted."));
     EXPECT_EQ(2, Commands("?"));
-    EXPECT_EQ(1, K23Count(ReadWholeFile(failed))); // the first block stays
+    EXPECT_EQ(1, K23Count(OttReadFile(failed))); // the first block stays
 }
 
 // A block that outgrows the block buffer fails the upload; the blocks
@@ -960,7 +960,7 @@ TEST_F(OttRecordsTest, OverflowingBlockFailsTheUpload)
         const std::string path = Path(bHex ? "overflow-hex.txt" : "overflow.txt");
         EXPECT_FALSE(Dated(path, bHex)) << m_shell.diag;
         EXPECT_TRUE(m_shell.DiagHas("F0001: buffer overflow."));
-        const std::string text = ReadWholeFile(path);
+        const std::string text = OttReadFile(path);
         EXPECT_EQ(2, K23Count(text));
         EXPECT_EQ(std::string::npos, text.find("K99"));
         EXPECT_EQ(2, Commands("*"));
@@ -983,7 +983,7 @@ TEST_F(OttRecordsTest, HexRunsCountInTheBlockSum)
     Open();
     const std::string path = Path("logosens.txt");
     ASSERT_TRUE(Dated(path, TRUE)) << m_shell.diag;
-    const std::string text = ReadWholeFile(path);
+    const std::string text = OttReadFile(path);
     EXPECT_EQ(m_sim->CountEvents("PAGE "), K23Count(text));
     EXPECT_GT(K23Count(text), 2);
     EXPECT_EQ(40, static_cast<int>([&] {
@@ -1011,17 +1011,17 @@ TEST_F(OttRecordsTest, RecordReplyNeverOverrunsTheBuffer)
         records += "K0100000000 ";
     WriteFixture(R"({"channel_text": {"1": ")" + records + "\"}}");
     Open();
-    std::vector<BYTE> buffer = CountedBuffer("", 100);
+    std::vector<BYTE> buffer = OttCountedBuffer("", 100);
     buffer.resize(4 + 100 + 32);
     EXPECT_FALSE(m_link->SendCmdGetRecords(buffer.data(), "F0001G0001\r"));
-    EXPECT_LE(CountOf(buffer), 100);
+    EXPECT_LE(OttCountOf(buffer), 100);
     EXPECT_TRUE(std::all_of(buffer.begin() + 4 + 100, buffer.end(), [](BYTE b) { return b == 0; }));
     EXPECT_EQ(1, Commands("F0001")); // the same reply would not fit again
     EXPECT_TRUE(m_shell.DiagHas("Reply longer than the buffer of 100 bytes.")) << m_shell.diag;
 
-    buffer = CountedBuffer("", 1020);
+    buffer = OttCountedBuffer("", 1020);
     ASSERT_TRUE(m_link->SendF0001Records(buffer.data(), 1)) << m_shell.diag;
-    EXPECT_EQ(20 * 12 + 12, CountOf(buffer));
+    EXPECT_EQ(20 * 12 + 12, OttCountOf(buffer));
 }
 
 // ---------------------------------------------------------------- cut replies
@@ -1034,7 +1034,7 @@ TEST_F(OttLinkTest, RepliesCutAtEveryByteFail)
     m_shell.SetValue(CCommTiming::RETRY_COUNT, 1);
     m_shell.SetValue(CCommTiming::RX_CHAR_TIMEOUT, 20);
     const std::string contents = R"("channel_text": {"1": "K0112345678 "}, "log": {"1": [{"date": "2024-05-01", "hex": ")" +
-                                 HexOf(DayBytes(4, 10)) + R"("}]})";
+                                 OttHexOf(OttDayBytes(4, 10)) + R"("}]})";
     auto cutAt = [&](const std::string& fault) {
         WriteFixture("{" + contents + R"(, "faults": [")" + fault + "\"]}");
     };
@@ -1049,18 +1049,18 @@ TEST_F(OttLinkTest, RepliesCutAtEveryByteFail)
         cutAt("cut:" + std::to_string(nCut) + "@F0001x2");
         CString reply;
         EXPECT_FALSE(m_link->SendF0001(reply, 1));
-        std::vector<BYTE> buffer = CountedBuffer("", 1020);
+        std::vector<BYTE> buffer = OttCountedBuffer("", 1020);
         EXPECT_FALSE(m_link->SendF0001Records(buffer.data(), 1));
         EXPECT_TRUE(m_link->SendF0001Records(buffer.data(), 1)) << m_shell.diag;
-        EXPECT_EQ(24, CountOf(buffer));
+        EXPECT_EQ(24, OttCountOf(buffer));
     }
     EXPECT_EQ(2 * (nTextReply - 1), m_sim->CountEvents("FAULT cut"));
     for (int nCut = 0; nCut < nBlock; ++nCut) {
         SCOPED_TRACE(nCut);
         cutAt("cut:" + std::to_string(nCut) + "@F1005");
-        std::vector<BYTE> buffer = CountedBuffer("", 1000);
+        std::vector<BYTE> buffer = OttCountedBuffer("", 1000);
         EXPECT_FALSE(m_link->RdF1005ToBuffer(buffer.data(), "F1005G0001D010524010524\r"));
-        EXPECT_EQ(0, CountOf(buffer));
+        EXPECT_EQ(0, OttCountOf(buffer));
     }
 }
 
@@ -1091,17 +1091,17 @@ TEST_F(OttLinkTest, DialogueRunsThroughTheLoggerRoute)
 
     CString text;
     ASSERT_TRUE(link.RdF0000Reply(text)) << m_shell.diag;
-    EXPECT_EQ(WithK23("K0100000001 ", '1'), std::string(text));
+    EXPECT_EQ(OttWithK23("K0100000001 ", '1'), std::string(text));
     // The initialisation is the logger's wake-up of the port; the command
     // goes out unacknowledged in command 12.
     EXPECT_TRUE(logger.sim.HasEvent("WAKEUP 1"));
-    EXPECT_TRUE(logger.sim.HasEvent("SNDBUF 1 " + HexOf("F0000\r")));
+    EXPECT_TRUE(logger.sim.HasEvent("SNDBUF 1 " + OttHexOf("F0000\r")));
     EXPECT_TRUE(logger.sim.HasEvent("CMD F0000"));
 
     const std::string path = Path("routed.txt");
     ASSERT_TRUE(link.RdDatedLogToFile(path.c_str(), 1, CTime(2024, 6, 1, 0, 0, 0), CTime(2024, 6, 2, 0, 0, 0)))
         << m_shell.diag;
-    EXPECT_NE(std::string::npos, ReadWholeFile(path).find("K0101010000 K23"));
+    EXPECT_NE(std::string::npos, OttReadFile(path).find("K0101010000 K23"));
     EXPECT_TRUE(logger.sim.HasEvent("PASSTHRU 1 port=2"));
     link.Close();
 }
