@@ -832,6 +832,31 @@ TEST_F(OttTransferTest, WindowEndingBeforeItsStartSendsNothing)
     EXPECT_FALSE(std::filesystem::exists(Path("never.bin")));
 }
 
+// A transfer that cannot open the conversation twice gives up for good:
+// the dated read makes no further try, and every OTT link sees the flag.
+TEST_F(OttTransferTest, LostConversationAbandonsTheTransfer)
+{
+    WriteLog();
+    m_shell.SetValue(CCommTiming::RETRY_COUNT, 1);
+    Open({"--fault", "silent@S"});
+    CCommOTT::SetTransferAbandoned(FALSE);
+    EXPECT_FALSE(m_link->RdLogDataToFile(Path("lost.bin").c_str(), 1, CTime(2024, 5, 1, 0, 0, 0),
+                                         CTime(2024, 5, 3, 0, 0, 0)));
+    EXPECT_TRUE(CCommOTT::IsTransferAbandoned());
+    EXPECT_TRUE(m_shell.DiagHas("F1005: Can't establish conversation.  Retrying!")) << m_shell.diag;
+    // Two openings of four initialisation tries each, and no second try
+    // of the read (which would open twice more).
+    EXPECT_EQ(8, Commands("S"));
+    EXPECT_EQ(0, Commands("F1005"));
+    EXPECT_FALSE(m_shell.DiagHas("Fail F1005 cmd: retry"));
+
+    // The next read starts afresh.
+    Open();
+    std::vector<BYTE> buffer;
+    EXPECT_TRUE(ReadToBuffer(buffer, 32772));
+    EXPECT_FALSE(CCommOTT::IsTransferAbandoned());
+}
+
 // Cancel in the progress window stops the transfer: no more answers go
 // out, and no retry follows.
 TEST_F(OttTransferTest, CancelStopsTheTransfer)
