@@ -65,10 +65,10 @@ BOOL COTTNimbusParmSrc::rdDevConfig()
     CString text;
     if (m_pLink == nullptr || !m_pLink->RdF0000Reply(text))
         return FALSE;
-    return ParseConfigText(text);
+    return ApplyConfigText(text);
 }
 
-BOOL COTTNimbusParmSrc::ParseConfigText(const CString& text)
+BOOL COTTNimbusParmSrc::ApplyConfigText(const CString& text)
 {
     COTTNimbusConfig& config = GetConfig();
     const int nK85 = FindKRecord(text, "K85");

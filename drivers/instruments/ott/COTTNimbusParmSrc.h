@@ -33,6 +33,8 @@ public:
     // logged memory, which the user is asked about first).
     BOOL wrDevStationID(const char* id) override;
 
-private:
-    BOOL ParseConfigText(const CString& text);
+    // Takes the logging set-up, the device time and the dates of the
+    // logged memory from the configuration text; FALSE, changing nothing,
+    // when a record is missing or does not read.
+    BOOL ApplyConfigText(const CString& text);
 };

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <vector>
 
 IMPLEMENT_SERIAL(COTTOrphiParmSrc, COTTParmSrc, 1)
 
@@ -36,8 +37,6 @@ constexpr BYTE kOrphiBlockMark = 0xFF;
 constexpr BYTE kOrphiAbsoluteMark = 0xFE;
 constexpr int kOrphiAbsoluteSize = 3;
 constexpr long kOrphiDaySec = 86400;
-// More blocks than the image can hold means the offsets run in a circle.
-constexpr int kOrphiMaxBlocks = COTTOrphiParmSrc::kImageDataBytes / kOrphiHeaderSize + 1;
 
 int OrphiBigEndian16(const BYTE* p)
 {
@@ -255,11 +254,18 @@ BOOL COTTOrphiParmSrc::WalkImage(OrphiImageWalk& walk)
     walk.nLimit = std::min(nFirst + kImageWalkSpan, kImageDataBytes);
     walk.dFactor = OTTLevelUnitFactor(walk.pImage[kOrphiUnitOffset]);
 
+    // Offsets that lead back to a block seen already would run in a circle.
+    std::vector<bool> visited(static_cast<size_t>(kImageDataBytes), false);
+    auto firstVisit = [&visited](int nAt) {
+        if (nAt < 0 || nAt >= kImageDataBytes || visited[static_cast<size_t>(nAt)])
+            return false;
+        visited[static_cast<size_t>(nAt)] = true;
+        return true;
+    };
     OrphiBlockHeader header;
     int nPos = nFirst;
-    int nBlocks = 0;
     for (;;) {
-        if (!header.Decode(walk.pImage, nPos, walk.nLimit) || ++nBlocks > kOrphiMaxBlocks)
+        if (!firstVisit(nPos) || !header.Decode(walk.pImage, nPos, walk.nLimit))
             return FALSE;
         if (!walk.bFindStart || walk.lastTime < header.time + CTimeSpan(kOrphiDaySec))
             break;
@@ -281,7 +287,7 @@ BOOL COTTOrphiParmSrc::WalkImage(OrphiImageWalk& walk)
     while (nPos < walk.nLimit) {
         const BYTE* p = walk.pImage + nPos;
         if (*p == kOrphiBlockMark) {
-            if (header.nNext == 0 || ++nBlocks > kOrphiMaxBlocks)
+            if (header.nNext == 0 || !firstVisit(header.nNext))
                 break;
             nPos = header.nNext;
             if (!header.Decode(walk.pImage, nPos, walk.nLimit))

@@ -156,7 +156,7 @@ BOOL COTTParmSrc::OpenChannelWithRetry(LPCTSTR failureText)
 
 BOOL COTTParmSrc::buildDeviceParmList(const CDWordArray& nids, int nRingCapacity)
 {
-    return m_Map.buildDeviceParmList(nids, nRingCapacity, m_ParmData, true);
+    return m_Map.buildDeviceParmList(nids, nRingCapacity, m_ParmData);
 }
 
 int COTTParmSrc::countUsedParms() const
