@@ -25,7 +25,9 @@ between two interrogations. Keys (all optional):
   f1003_updates_raw true: the data of a good "F1003" replace the first bytes
                     of raw_block (kept in memory, over the fixture).
   image             hex of the 16386 data bytes "F10010" returns (its 16-bit
-                    sum follows, high byte first; no CR).
+                    sum follows, high byte first; no CR), after image_delay_ms
+                    (50: the link purges once more just after its command).
+  reply_delay_ms    how long every reply waits (0).
   log               {"<channel>": [{"date": "YYYY-MM-DD", "hex": "<bytes of
                     that day's log stream>"}, ...]}: "F1005G%04dD%06d%06d"
                     (channel, start and end as ddmmyy) sends the days inside
@@ -38,11 +40,14 @@ between two interrogations. Keys (all optional):
   records           {"<channel>": [{"date": "YYYY-MM-DD", "items": [...]}]}
                     where an item is a 12-character K record (as it stands),
                     {"k60": "<hex of the payload>"} (sent as "K6010    %3d"
-                    and the payload bytes) or {"hex": "<hex digits>"} (sent as
-                    the characters, as a LogoSens sends its hex runs). After
+                    and the payload bytes; "count": N declares another
+                    count) or {"hex": "<hex digits>"} (sent as the
+                    characters, as a LogoSens sends its hex runs). After
                     "F0014" (and "F0035", "F0010Dddmmyy", "F0011Dddmmyy", the
                     window), "F0001G%04d" answers the first block of the
-                    window's items, "*" the next, "?" the last again. Blocks
+                    window's items, "*" the next, "?" the last again. The
+                    sequence holds (a repeated F0001 starts its blocks
+                    again) until a command of another kind arrives. Blocks
                     keep the items whole and stay under 1024 bytes with their
                     closing "K23 %6d %c" (flag '1' on the last block). An
                     empty window gives one block holding only K23.
@@ -80,6 +85,9 @@ it). Kinds:
               command sent again starts the transfer. P1, PD, PX: bytes
               before the STX
   noetx       P1, PD, PX: the frame lacks its ETX
+  lower       P1, PD, PX: the check digits in lower case (still right)
+  trail       F0000, F0001, "*", "?": one character ('X') after the K23
+              record
   stall:N     F1005 goes silent after N acknowledged blocks
   overflow:N  the records block N (from 0) is padded with K99 records
               until it no longer fits a 1024-byte block
@@ -90,6 +98,11 @@ command whose sum is wrong, "CLOCK <ddmmyy hhmmss>", "WINDOW <start> <end>",
 "BLOCK <n> <length>" per F1005 block sent, "ACK", "NAK", "CAN", "EOT",
 "PAGE <n> <flag>" per K23-closed reply of a paged text or of records,
 "FAULT <kind> <command>".
+
+Behind a simulated logger: pelk_sim.py --device addr=1 --device
+kind=ott,behind=1/PORT,fixture=FILE[,fault=SPEC+SPEC][,ottkind=KIND] puts
+the instrument (KIND of KINDS, default ott) on the logger's port PORT; what the logger passes through reaches it, and its
+answers go back as they stand. Its events go to pelk_sim's events file.
 
 OttDevice holds the behaviour; another instrument of the family derives
 from it and registers in KINDS. Written from the dialogue's description
@@ -116,6 +129,10 @@ ACK, NAK, CAN = 0x06, 0x0F, 0x12
 EOT, BLOCK, CRC_BLOCK = 0x04, 0x01, 0x02
 MEANINGLESS = 0x55
 F1003_SILENCE_S = 0.5
+IMAGE_DELAY_MS = 50
+# Commands that keep a dated sequence going: its own, the link's retries
+# ("S", the F0001 again) and the paging answers.
+SEQUENCE_COMMANDS = ("A", "S", "*", "?", "F0001G", "F0014", "F0035", "F0010D", "F0011D")
 # Bytes the link sends that stand before no command: adapter preparation.
 LINE_NOISE = b"\x00s\n" + bytes([ACK, NAK, CAN])
 
@@ -209,8 +226,11 @@ class OttDevice:
     """The far side of the dialogue. send(bytes) writes to the link; log(text)
     records an event."""
 
-    def __init__(self, fixture_path, fault_specs, log, send):
+    def __init__(self, fixture_path, fault_specs, log, send, defer=None):
         self.fixture = Fixture(fixture_path)
+        # defer(seconds, callback): the caller's timer, or the one tick() runs.
+        self.defer = defer or self.start_timer
+        self.timers = []
         self.log = log
         self.send = send
         self.cli_faults = [Fault(s) for s in fault_specs]
@@ -243,13 +263,26 @@ class OttDevice:
                 return fault
         return None
 
-    def emit(self, data, fault=None):
+    def emit(self, data, fault=None, delay_ms=None):
         if fault is not None and fault.kind == "silent":
             return
         if fault is not None and fault.kind == "cut":
             data = data[:fault.arg]
-        if data:
+        if not data:
+            return
+        if delay_ms is None:
+            delay_ms = self.data().get("reply_delay_ms", 0)
+        if delay_ms > 0:
+            self.defer(delay_ms / 1000.0, lambda: self.send(data))
+        else:
             self.send(data)
+
+    def start_timer(self, seconds, callback):
+        self.timers.append((time.monotonic() + seconds, callback))
+        self.timers.sort(key=lambda timer: timer[0])
+
+    def next_timer_in(self, now):
+        return max(0.0, self.timers[0][0] - now) if self.timers else None
 
     def answer_line(self, text, fault):
         if fault is not None and fault.kind == "refuse":
@@ -264,6 +297,9 @@ class OttDevice:
         self.process()
 
     def tick(self, now):
+        while self.timers and self.timers[0][0] <= now:
+            _, callback = self.timers.pop(0)
+            callback()
         if self.inbuf.startswith(b"F1003") and now - self.last_byte > F1003_SILENCE_S:
             self.log("BADSUM F1003")
             self.inbuf.clear()
@@ -296,6 +332,8 @@ class OttDevice:
         text = line.decode("latin-1")
         self.log("CMD %s" % text)
         self.transfer = None
+        if not text.startswith(SEQUENCE_COMMANDS):
+            self.sequence = False
         for prefix, handler in self.handlers():
             if text.startswith(prefix):
                 handler(text, line)
@@ -400,7 +438,8 @@ class OttDevice:
         body, last, tail = self.pages[self.page]
         self.log("PAGE %d %d" % (self.page, 1 if last else 0))
         delta = 1 if fault is not None and fault.kind == "badsum" else 0
-        self.emit(body + k23_record(body, last, delta) + tail, fault)
+        extra = b"X" if fault is not None and fault.kind == "trail" else b""
+        self.emit(body + k23_record(body, last, delta) + extra + tail, fault)
 
     def on_continue(self, text, line):
         fault = self.take_fault(text)
@@ -411,7 +450,6 @@ class OttDevice:
         self.send_page(self.take_fault(text))
 
     def on_config(self, text, line):
-        self.sequence = False
         fault = self.take_fault(text)
         self.start_pages(self.texts_pages(self.data().get("config_parts", [""])), fault)
 
@@ -419,7 +457,6 @@ class OttDevice:
         fault = self.take_fault(text)
         channel = str(int(text[6:10])) if text[6:10].isdigit() else text[6:10]
         if self.sequence:
-            self.sequence = False
             self.start_pages(self.records_pages(channel, fault), fault)
             return
         texts = self.data().get("channel_text", {}).get(channel, [""])
@@ -436,7 +473,7 @@ class OttDevice:
             return item.encode("latin-1")
         if "k60" in item:
             payload = bytes.fromhex(item["k60"])
-            return b"K6010    %3d" % len(payload) + payload
+            return b"K6010    %3d" % item.get("count", len(payload)) + payload
         return item["hex"].encode("latin-1")
 
     def records_pages(self, channel, fault):
@@ -473,7 +510,10 @@ class OttDevice:
         fault = self.take_fault(text)
         data = bytes.fromhex(self.data().get("image", ""))
         total = sum16(data) + (1 if fault is not None and fault.kind == "badsum" else 0)
-        self.emit(data + bytes([(total >> 8) & 0xFF, total & 0xFF]), fault)
+        # The link drops what arrives within a moment of its command, as a
+        # device never answers that fast.
+        delay = max(self.data().get("reply_delay_ms", 0), self.data().get("image_delay_ms", IMAGE_DELAY_MS))
+        self.emit(data + bytes([(total >> 8) & 0xFF, total & 0xFF]), fault, delay)
 
     def take_f1003(self):
         """Handles a whole F1003 at the start of the input; False while more
@@ -580,7 +620,9 @@ class OttDevice:
         content = self.data().get(text[:2].lower(), "").encode("latin-1")
         delta = 1 if fault is not None and fault.kind == "badsum" else 0
         frame = stx_frame(content, delta)
-        if fault is not None and fault.kind == "noetx":
+        if fault is not None and fault.kind == "lower":
+            frame = frame[:-3] + frame[-3:-1].lower() + frame[-1:]
+        elif fault is not None and fault.kind == "noetx":
             frame = frame[:-1]
         elif fault is not None and fault.kind == "garbage":
             frame = b"\x55\r" + frame
@@ -600,15 +642,16 @@ class RoutedOtt:
     the logger passes through reach it, and what it answers goes back
     upstream as it stands."""
 
-    def __init__(self, fields, log):
+    def __init__(self, fields, log, defer):
         self.fields = fields
         self.addr = int(fields.get("addr", "-1"))
         self.parent = fields.get("behind")
         self.takes_bytes = True
         self.reply = None
         faults = [f for f in fields.get("fault", "").split("+") if f]
-        self.device = device_class(fields.get("ottkind", "ott"))(
-            fields.get("fixture"), faults, log, self.upstream)
+        self.device = device_class(fields.get("ottkind", "ott"))(fields.get("fixture"), faults, log, self.upstream)
+        # Delayed replies run on the logger simulator's clock.
+        self.device.defer = defer
 
     def upstream(self, data):
         if self.reply is not None:
@@ -639,7 +682,8 @@ def main():
     master = open_raw_pty(args.baud)
     device = device_class(args.kind)(args.fixture, args.fault, log, lambda data: write_all(master, data))
     while True:
-        ready, _, _ = select.select([master], [], [], 0.1)
+        wait = device.next_timer_in(time.monotonic())
+        ready, _, _ = select.select([master], [], [], 0.1 if wait is None else min(wait, 0.1))
         if ready:
             try:
                 data = os.read(master, 4096)

@@ -160,8 +160,13 @@ def test_commands_and_sums():
             check(reply == expected, "F1003 with sum off by %d: %r" % (delta, reply))
         sim.wait_event("OP F1003 0d010203")
 
+        sent = time.monotonic()
         sim.send(b"F10010\r")
-        image = sim.read_exact(16388)
+        image = sim.read_exact(1)
+        # The link purges once more just after its command: the image must
+        # not start within that moment.
+        check(time.monotonic() - sent >= 0.045, "image held back a moment")
+        image += sim.read_exact(16387)
         check(image[-2] * 256 + image[-1] == sum16(image[:16386]), "image sum")
 
         sim.send(b"P1\r")
@@ -267,6 +272,44 @@ def test_dated_records():
         sim.close()
 
 
+def test_f1003_without_length():
+    """Without a declared length a write ends at the CR after a good sum,
+    even when its data hold a CR; a bad sum is refused once the line is
+    quiet. A good write shows in the next raw block read."""
+    sim = Sim({"raw_block": "a0a1a2a3a4a5", "f1003_updates_raw": True})
+    try:
+        data = b"\x0d\x0d\x41"
+        total = sum16(b"F1003" + data)
+        check(sim.ask(b"F1003" + data + bytes([total >> 8, total & 0xFF]) + b"\r") == b"*\r",
+              "good write with CRs in its data")
+        sim.wait_event("OP F1003 0d0d41")
+        sim.send(b"F1000\r")
+        check(sim.read_exact(6) == b"\x0d\x0d\x41\xa3\xa4\xa5", "the write replaced the first bytes")
+        check(sim.read_exact(3)[-1:] == b"\r", "raw block closed by CR")
+        bad = (total + 1) & 0xFFFF
+        check(sim.ask(b"F1003" + data + bytes([bad >> 8, bad & 0xFF]) + b"\r") == b"?\r", "bad sum refused")
+        sim.wait_event("BADSUM F1003")
+    finally:
+        sim.close()
+
+
+def test_hex_records():
+    """A LogoSens block: hex runs sent as characters, counted in K23, and a
+    CR after each K23 when asked for."""
+    run = "00640A1E00650A1F"
+    fixture = {"cr_after_k23": True, "records": {"2": [
+        {"date": "2024-03-01", "items": ["K30 01 03 24", {"hex": run}, "K18 00 00 01"]}]}}
+    sim = Sim(fixture)
+    try:
+        for command in (b"F0014\r", b"F0010D010324\r", b"F0011D010324\r"):
+            sim.ask(command)
+        body = b"K30 01 03 24" + run.encode() + b"K18 00 00 01"
+        sim.send(b"F0001G0002\r")
+        check(check_k23_reply(sim.read_line(), True) == body, "hex run between records, one block")
+    finally:
+        sim.close()
+
+
 def stx(content, delta=0):
     return b"\x02" + content + b"%02X" % ((sum(content) + delta) & 0xFF) + b"\x03"
 
@@ -288,6 +331,8 @@ def fault_cases():
         ("badsum@P1", b"P1\r", stx(b"P1F 00123 00045", 1)),
         ("noetx@PD", b"PD\r", stx(b"PD PPPPPPPP")[:-1]),
         ("garbage@PX", b"PX\r", b"\x55\r" + stx(b"PX 1")),
+        ("lower@PX", b"PX\r", b"\x02PX 1f9\x03"),
+        ("trail@F0000", b"F0000\r", part + b"K23 %6d 1X\r" % k23_field(part, True)),
         ("refuse@F1005", b"F1005G0001D010324010324\r", b"?"),
         ("crc@F1005", b"F1005G0001D010324010324\r", b"\x02"),
         ("garbage@F1005", b"F1005G0001D010324010324\r", b"\x55"),
@@ -328,6 +373,26 @@ def test_records_overflow():
         sim.close()
 
 
+def test_records_sequence_survives_a_retry():
+    """The link repeats an unanswered F0001 inside its dated sequence: the
+    repeat still gets the records; after a configuration read F0001 is the
+    channel text again."""
+    fixture = {"cr_after_k23": True, "channel_text": {"1": "K10 21000010"},
+               "records": {"1": [{"date": "2024-03-01", "items": ["K30 01 03 24"]}]}}
+    sim = Sim(fixture, ["silent@F0001x1"])
+    try:
+        for command in (b"F0014\r", b"F0035\r", b"F0010D010324\r", b"F0011D010324\r"):
+            sim.ask(command)
+        sim.send(b"F0001G0001\r")
+        sim.wait_event("FAULT silent F0001G0001")
+        check(sim.ask(b"S\r") == b"*\r", "re-initialised between tries")
+        check(check_k23_reply(sim.ask(b"F0001G0001\r"), True) == b"K30 01 03 24", "the retry gets the records")
+        sim.ask(b"F0000\r")
+        check(check_k23_reply(sim.ask(b"F0001G0001\r"), True) == b"K10 21000010", "channel text after F0000")
+    finally:
+        sim.close()
+
+
 def read_frame(fd_sim):
     head = fd_sim.read_exact(6)
     check(head[0:1] == b"!", "logger frame: %r" % head)
@@ -338,7 +403,7 @@ def test_behind_logger():
     """The instrument reached through a logger's switched port."""
     sys.path.insert(0, HERE)
     from pelk_sim import make_frame
-    fixture = {"config_parts": ["K05 00000001"], "cr_after_k23": True,
+    fixture = {"config_parts": ["K05 00000001"], "cr_after_k23": True, "reply_delay_ms": 20,
                "records": {"1": [{"date": "2024-03-01", "items": ["K30 01 03 24"]}]}}
     sim = Sim(fixture, [], program=[os.path.join(HERE, "pelk_sim.py"), "--device", "addr=1",
                                     "--device", "kind=ott,behind=1/2,fixture=%s" % FIXTURE_MARK])
@@ -360,8 +425,9 @@ def test_behind_logger():
 
 
 def main():
-    tests = [test_commands_and_sums, test_log_transfer, test_dated_records, test_faults,
-             test_records_overflow, test_behind_logger]
+    tests = [test_commands_and_sums, test_f1003_without_length, test_log_transfer, test_dated_records,
+             test_hex_records, test_faults,
+             test_records_overflow, test_records_sequence_survives_a_retry, test_behind_logger]
     failed = 0
     for test in tests:
         try:

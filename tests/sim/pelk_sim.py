@@ -7,6 +7,8 @@ Plays, over a pseudo-terminal or a loopback TCP port:
     EEPROM, flash and boot-loader commands, and the channel program of
     pelk_program.py), relaying to loggers or sensors behind their switched
     ports;
+  - an OTT instrument behind a logger's switched port (ott_sim.py), reached
+    by the pass-through commands 8, 10 and 12;
   - optionally a Hayes modem in front of them (AT commands, dialling with
     result words, the "+++" escape with guard times, hang-up), or the menu
     terminal of an analog cellular modem.
@@ -1410,7 +1412,7 @@ class Simulator:
         if fields.get("kind") == "ott":
             # An OTT instrument speaks its own byte dialogue behind a port.
             from ott_sim import RoutedOtt
-            return RoutedOtt(fields, self.events.log)
+            return RoutedOtt(fields, self.events.log, self.sched.after)
         return Device(self, option)
 
     # ---- link
@@ -1546,7 +1548,7 @@ def main():
                         help="addr=A,kind=pelk|orra,id=N,model=N,ver=B4/B5,clock=hard|soft|stuck,"
                              "rtc=Y/M/D/W/h/m/s,behind=ADDR/PORT,idlen=N,baud=N,keepaddr=1; "
                              "log memory: see LogMemory; an OTT instrument behind a port: "
-                             "kind=ott,behind=ADDR/PORT,fixture=FILE[,fault=SPEC+SPEC] (ott_sim.py)")
+                             "kind=ott,behind=ADDR/PORT,fixture=FILE[,fault=SPEC+SPEC][,ottkind=K] (ott_sim.py)")
     parser.add_argument("--fault", action="append", default=[], help="KIND[:ARG][@CMD[/ARG0]][#ADDR][xCOUNT]")
     parser.add_argument("--modem", action="store_true", help="a Hayes modem in front of the devices")
     parser.add_argument("--modem-dead", action="store_true", help="the modem never answers")
