@@ -140,6 +140,8 @@ TEST_F(DeviceCreationTest, TypesThatCannotBeMadeAreRefusedWithTheirText)
         {0x10780, TRUE, "ZAPS simulation is not available."},
         {0x10483, TRUE, "SonTek Argonaut ADV simulation is not available."},
         {0x10086, TRUE, "Korvane QualSense simulation is not available."},
+        {0x120000, TRUE, "OTT Orphimedes simulation is not available."},
+        {0x120002, TRUE, "OTT Nimbus simulation is not available."},
         // The kinds whose driver comes later.
         {0x10480, FALSE, "SonTek Argonaut current meter driver is not available yet."},
         {0x10483, FALSE, "SonTek ADV current meter driver is not available yet."},

@@ -542,7 +542,6 @@ struct NoDriverCase {
 TEST_F(NewDevWizardAppTest, DeviceWithoutItsDriverSaysSoAndAddsNothing)
 {
     const NoDriverCase cases[] = {
-        {0x10182, {"OTT Nimbus level sensor driver is not available yet."}},
         {0x10184, {"Unrecognized device.", "OTT Pluvio rain gauge driver is not available yet."}},
     };
     for (const NoDriverCase& c : cases) {
