@@ -119,7 +119,7 @@ F1003_SILENCE_S = 0.5
 # Bytes the link sends that stand before no command: adapter preparation.
 LINE_NOISE = b"\x00s\n" + bytes([ACK, NAK, CAN])
 
-KINDS = {"ott": "ott_sim:OttDevice"}
+KINDS = {"ott": "ott_sim:OttDevice", "thalimedes": "ott_thali:ThaliDevice"}
 
 
 def sum16(data, base=SUM16_BASE):
