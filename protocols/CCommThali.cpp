@@ -115,7 +115,7 @@ BOOL CCommThali::WakeUp()
 BOOL CCommThali::InitSession()
 {
     CDebugObj& debug = GetDebugObj();
-    if (HasRouteHop()) {
+    if (GetRelayAddr() != -1) {
         debug.DiagLine("Wakeup dev S...");
         return WakeupRoutedDevice(GetRelayAddr());
     }
@@ -171,9 +171,9 @@ BOOL CCommThali::SendTransferCommand(const std::vector<BYTE>& command, BOOL bFir
 {
     if (bFirst) {
         const CString text(reinterpret_cast<const char*>(command.data()), static_cast<int>(command.size()));
-        return SendText(text);
+        return SendTextNoAck(text);
     }
-    return SendBytesNoAck(command.data(), static_cast<int>(command.size()), 0);
+    return CCommKorvane::WriteBuffer(command.data(), static_cast<int>(command.size()), 0) == 0;
 }
 
 void CCommThali::ShowTransferStep(const std::vector<BYTE>& command, const BYTE* pReply)
