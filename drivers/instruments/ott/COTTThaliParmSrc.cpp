@@ -192,7 +192,12 @@ BOOL COTTThaliParmSrc::rdDeviceParmLogData(CTime* pLast, int /*nArg2*/, int nCon
                                  to.Format("%x").GetString());
         if (!m_pLink->RdLogDataToBuffer(m_LogBuffer.data(), getLogChannel(), from, to))
             break;
-        const BOOL bDecoded = parseLogBuffer(m_LogBuffer.data(), running);
+        // A window the instrument holds nothing for comes back empty: that
+        // is no new data, not a broken stream to be read again.
+        const BOOL bEmpty = m_LogBuffer[0] == 0 && m_LogBuffer[1] == 0;
+        const BOOL bDecoded = bEmpty || parseLogBuffer(m_LogBuffer.data(), running);
+        if (bEmpty)
+            m_nLastError = PARMSRC_NO_NEW_DATA;
         if (bDecoded && m_nLastError == PARMSRC_NO_NEW_DATA) {
             SetAppAcqStatusCode(CAcqStatusServices::kNoMoreData);
             if (SameThaliDate(from, to))
