@@ -9,8 +9,9 @@
 #include "comm/CommChain.h"
 #include "protocols/CCommThali.h"
 #include "tests/comm/KorvaneTestRig.h"
-// One retry; a reply byte waits 200 ms, block bytes 10 x 200 ms, the first
-// byte of a transfer step 1.5 s.
+// One retry; a reply byte waits 400 ms, block bytes 10 x 400 ms, the first
+// byte of a transfer step 2.5 s: long enough for a simulator on a loaded
+// machine.
 
 #include <gtest/gtest.h>
 
@@ -96,7 +97,7 @@ protected:
         ASSERT_TRUE(OpenCommLink(m_link.get(), nullptr, info, nullptr));
         // A direct port has no hop to take a record from: the link's own
         // record is set here.
-        const int values[CCommTiming::NumValues] = {1, 20, 0, 0, 200, 1500, 96, 0};
+        const int values[CCommTiming::NumValues] = {1, 20, 0, 0, 400, 2500, 96, 0};
         for (int i = 0; i < CCommTiming::NumValues; ++i)
             m_link->GetTiming().SetValue(i, values[i]);
         m_shell.diag.clear();

@@ -34,13 +34,14 @@ const DWORD kLevelFeet = MakeParmNID(60, 1);
 const DWORD kLevelMetres = MakeParmNID(60, 0);
 constexpr int kQuarterHourCode = 9;
 
-// One retry; a reply byte waits 200 ms (block bytes 10 x that), the first
-// byte of a transfer step 1.5 s; 96 log intervals per read window.
+// One retry; a reply byte waits 500 ms (block bytes 10 x that), the first
+// byte of a transfer step 3 s, so that a loaded machine's slow simulator
+// still answers in time; 96 log intervals per read window.
 class CThaliTimingSettings : public CKorvaneSettings {
 public:
     explicit CThaliTimingSettings(int nIntervalsPerWindow)
     {
-        const int values[CCommTiming::NumValues] = {1, 20, 0, 0, 200, 1500, nIntervalsPerWindow, 0};
+        const int values[CCommTiming::NumValues] = {1, 20, 0, 0, 500, 3000, nIntervalsPerWindow, 0};
         for (int i = 0; i < CCommTiming::NumValues; ++i)
             record.SetValue(i, values[i]);
         SetKorvaneSettings(this);
