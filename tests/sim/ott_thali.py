@@ -35,7 +35,7 @@ decimals=<n> cmd=<hex> time=<yymmddhhmmss>".
 import datetime
 import struct
 
-from ott_sim import OttDevice
+from ott_sim import OttDevice, sum16
 
 DATA_BYTES = 44
 WRITE_DATA_BYTES = 43
@@ -150,7 +150,6 @@ class ThaliDevice(OttDevice):
     def f1003(self, data, tail):
         self.log("CMD F1003")
         fault = self.take_fault("F1003")
-        from ott_sim import sum16
         if sum16(b"F1003" + data) != tail[0] * 256 + tail[1] or tail[2] != 0x0D:
             self.log("BADSUM F1003")
             self.answer_line(b"?\r", fault)

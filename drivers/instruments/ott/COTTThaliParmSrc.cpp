@@ -19,7 +19,6 @@
 #include "core/ValueInput.h"
 #include "platform/win/WinUser.h"
 #include "model/CWrDevConfigContext.h"
-#include "settings/CAppProfile.h"
 #include "settings/CPersistProfile.h"
 #include "settings/SettingsServices.h"
 
@@ -47,6 +46,8 @@ void ThaliSourceDiagAndLog(LPCTSTR text)
     GetLogFile().Log(text);
 }
 
+// The whole date: a window from one month into the next may begin and end
+// on the same day number.
 bool SameThaliDate(const CTime& a, const CTime& b)
 {
     return a.GetYear() == b.GetYear() && a.GetMonth() == b.GetMonth() && a.GetDay() == b.GetDay();
