@@ -328,6 +328,11 @@ BOOL CCommKorvane::SendBufferedBytes(int nRelayAddress, const BYTE* pBytes, int 
     return SendCmdNoAck(packet);
 }
 
+BOOL CCommKorvane::SendPassThruNoAck(int nRelayAddress, const BYTE* pBytes, int nCount)
+{
+    return SendBufferedBytes(nRelayAddress, pBytes, nCount);
+}
+
 BOOL CCommKorvane::HasRouteHop() const
 {
     const CCommOption* pChain = GetCommOption();

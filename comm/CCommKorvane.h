@@ -103,6 +103,9 @@ public:
     BOOL RecvPassThruBody(CPelkPacket& packet);
     BOOL RecvPassThruResp(CPelkPacket& packet);
     BOOL SendBufferedBytes(int nRelayAddress, const BYTE* pBytes, int nCount);
+    // The bytes handed to the relay logger's port in command 12, sent
+    // without waiting for an acknowledgement.
+    BOOL SendPassThruNoAck(int nRelayAddress, const BYTE* pBytes, int nCount);
     // TRUE when the chain of the port settings holds a logger-route hop.
     BOOL HasRouteHop() const;
     BOOL IsStopRequested();

@@ -115,5 +115,48 @@ public:
     static void SetTransferAbandoned(BOOL bAbandoned);
 
 private:
+    // How one reply read ended.
+    enum EReplyOutcome : int { REPLY_GOT = 0, REPLY_NONE = 1, REPLY_CANCELLED = 2 };
+    class CRecordBlockReader;
+    friend class CRecordBlockReader;
+
+    // Timing values: retry count (at least 1), retry pause, the pause after
+    // a command and the receive timeout unit.
+    int RetryCount() const;
+    // Tries of the wake-up and initialisation: the count times the factor,
+    // one when no count is set.
+    int ScaledTries(int nFactor) const;
+    DWORD RetryPauseMs() const;
+    void PauseAfterCommand(int nFactor = 1);
+    DWORD RxUnit() const;
+    BOOL UsesRelay() const;
+    int FirstHopType() const;
+
+    void WakeSpanletAdapter();
+    void SetupTwinportAdapter();
+
+    // The next CR-ended line; a line cut by the time-out is no reply, its
+    // first bytes go to pPartial.
+    BOOL ReadReplyLine(CString& line, DWORD nTimeoutMs, CString* pPartial);
+    // nCount bytes into pBytes, each within the time-out; the count read.
+    int ReadExact(BYTE* pBytes, int nCount, DWORD nTimeoutMs);
+    void LogExchange(LPCTSTR sent, BOOL bGot, const CString& reply, const CString& partial, LPCTSTR noReply);
+    // The line exchange of the generic command, of F0000 and of the
+    // continuation: tries, re-initialisation and the texts of a cancel and a
+    // time-out.
+    EReplyOutcome ExchangeLine(CString& reply, LPCTSTR command, DWORD nTimeoutMs, BOOL bNoAck, int nTries);
+    void RetryWithInit();
+    BOOL SendStarCommand(LPCTSTR command, LPCTSTR name);
+    BOOL SetDateCommand(LPCTSTR name, const CTime& date);
+    // One try of the record reader: FALSE on a failed try; *pbFull when the
+    // reply outgrew the caller's buffer.
+    BOOL ReadRecordReply(BYTE* pBuffer, int nCapacity, int& nStored, BOOL& bDone, BOOL* pbFull);
+    int ReadStxEtxFrame(CString& frame);
+
+    // The F1005 transfer into a counted buffer (pFile null) or a file.
+    BOOL RunF1005(BYTE* pBuffer, CFile* pFile, LPCTSTR command);
+    BOOL UploadRecordsToFile(LPCTSTR path, int nChannel, BOOL bHex);
+    BOOL RunDatedSequence(LPCTSTR path, int nChannel, const CTime& start, const CTime& end, BOOL bHex);
+
     BOOL m_bInSequence = FALSE;
 };

@@ -7,6 +7,8 @@ Plays, over a pseudo-terminal or a loopback TCP port:
     EEPROM, flash and boot-loader commands, and the channel program of
     pelk_program.py), relaying to loggers or sensors behind their switched
     ports;
+  - an OTT instrument behind a logger's switched port (ott_sim.py), reached
+    by the pass-through commands 8, 10 and 12;
   - optionally a Hayes modem in front of them (AT commands, dialling with
     result words, the "+++" escape with guard times, hang-up), or the menu
     terminal of an analog cellular modem.
@@ -833,6 +835,11 @@ class Device(ChannelProgram):
 
     def cmd_12(self, request, args, reply):
         self.sim.events.log("SNDBUF %d %s" % (self.addr, bytes(args).hex()))
+        # Written on the routed port, unacknowledged; only an instrument that
+        # reads a byte stream (not a frame) takes it.
+        downstream = self.ports.get(self.open_port) if self.open_port is not None else None
+        if getattr(downstream, "takes_bytes", False):
+            self.forward(bytes(args), downstream, reply)
 
     def cmd_48(self, request, args, reply):
         if self.clock == "hard":
@@ -1378,7 +1385,7 @@ class Simulator:
         self.sched = Scheduler()
         self.events = Events(args.events)
         self.faults = [Fault(option) for option in args.fault]
-        self.devices = [Device(self, option) for option in args.device or ["addr=1"]]
+        self.devices = [self.make_device(option) for option in args.device or ["addr=1"]]
         by_addr = {d.addr: d for d in self.devices}
         self.link_device = self.devices[0]
         for device in self.devices:
@@ -1399,6 +1406,14 @@ class Simulator:
         self.logger_baud = args.baud
         self.tx_free = 0.0
         self.rx_wire = 0.0
+
+    def make_device(self, option):
+        fields = dict(item.split("=", 1) for item in option.split(",") if "=" in item)
+        if fields.get("kind") == "ott":
+            # An OTT instrument speaks its own byte dialogue behind a port.
+            from ott_sim import RoutedOtt
+            return RoutedOtt(fields, self.events.log, self.sched.after)
+        return Device(self, option)
 
     # ---- link
 
@@ -1532,7 +1547,8 @@ def main():
     parser.add_argument("--device", action="append",
                         help="addr=A,kind=pelk|orra,id=N,model=N,ver=B4/B5,clock=hard|soft|stuck,"
                              "rtc=Y/M/D/W/h/m/s,behind=ADDR/PORT,idlen=N,baud=N,keepaddr=1; "
-                             "log memory: see LogMemory")
+                             "log memory: see LogMemory; an OTT instrument behind a port: "
+                             "kind=ott,behind=ADDR/PORT,fixture=FILE[,fault=SPEC+SPEC][,ottkind=K] (ott_sim.py)")
     parser.add_argument("--fault", action="append", default=[], help="KIND[:ARG][@CMD[/ARG0]][#ADDR][xCOUNT]")
     parser.add_argument("--modem", action="store_true", help="a Hayes modem in front of the devices")
     parser.add_argument("--modem-dead", action="store_true", help="the modem never answers")

@@ -11,6 +11,7 @@
 // saved.
 
 #include "model/CBaseDevConfig.h"
+#include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
 
 #include <array>
@@ -22,12 +23,66 @@ public:
     static constexpr int kReadBlockSize = 61;
     static constexpr int kWriteBlockSize = 50;
 
+    static constexpr DWORD kFlagTextRead = 1;
+    static constexpr DWORD kFlagBlockRead = 2;
+    // Firmware above this one knows the reading's decimals and the second
+    // interval.
+    static constexpr int kLastPlainFirmware = 203;
+    // Option byte bits.
+    static constexpr BYTE kOptionErase = 0x01;
+    static constexpr BYTE kOptionCalibrate = 0x02;
+
     COTTNimbusConfig() { m_bLoggerAttached = 0; }
 
     BOOL IsConfigValid() const override { return (m_dwFlags & 3) == 3; }
     // The interval of the block's log interval code.
     int GetLogInterval() const override;
     void Serialize(CArchive& ar) override;
+    // Copies everything but the logger-attached flag and the station-ID
+    // check.
+    void CopyFrom(const COTTNimbusConfig& other);
+
+    // Displayed value = raw x factor; raw = value x inverse factor.
+    static double UnitFactor(int nUnitCode);
+    static double InverseUnitFactor(int nUnitCode);
+
+    // ---- the read block
+    CString GetStationID() const;
+    int GetLogChannelNumber() const;
+    int GetIntervalIndex() const { return m_ReadBlock[14]; }
+    BOOL GetSwitch() const { return (m_ReadBlock[21] & 0x01) != 0; }
+    int GetUnitCode() const { return (m_ReadBlock[21] >> 4) & 0x03; }
+    double GetTubeLength() const;
+    BOOL HasReading() const;
+    double GetReading() const;
+    int GetBaudRate() const;
+    CTime GetDeviceClock() const;
+    double GetVoltage() const { return m_ReadBlock[56] / 10.0; }
+    int GetFirmware() const { return m_ReadBlock[57]; }
+    BOOL IsExtendedFirmware() const { return GetFirmware() > kLastPlainFirmware; }
+    // The NID the sensor reports in: level (15) or, with the switch, group
+    // 60, in the unit of the unit code.
+    DWORD GetReportedNID() const;
+
+    // ---- the write block
+    // Bytes 0-39 and the clock of the read block; options cleared.
+    void CopyReadToWrite();
+    // Whether the write block holds the read block's settings and clock.
+    BOOL WriteMatchesRead() const;
+    // At most 10 characters: a longer ID keeps its first 7 and last 3.
+    void SetStationID(LPCTSTR id);
+    void SetLogChannel(int nChannel);
+    void SetIntervalIndex(int nIndex) { m_WriteBlock[14] = static_cast<BYTE>(nIndex); }
+    // Keeps the switch bit.
+    void SetUnitCode(int nUnitCode);
+    void SetTubeLength(double dLength);
+    // The reading to calibrate to, in the write block's unit.
+    void EncodeCalibration(double dValue);
+    // Null clears the clock bytes.
+    void SetClock(const CTime* pTime);
+    void SetOptionByte(BYTE option) { m_WriteBlock[46] = option; }
+    // Firmware 203 and below knows nothing of bytes 37 and 39.
+    void ClearGatedBytes();
 
     DWORD m_dwFlags = 0;
     int m_bStationIDCheck = 1;
