@@ -29,7 +29,6 @@ namespace {
 
 constexpr int kLogoSensWalkStarted = 13;
 constexpr DWORD kLogoSensRetryOpenMs = 1500;
-constexpr int kLogoSensResumeSeconds = 60;
 
 void LogoSensDiagAndLog(LPCTSTR text)
 {
@@ -49,7 +48,7 @@ CString CLogoSensParmSrc::GetRawFilePath(int nChannel) const
 BOOL CLogoSensParmSrc::buildDeviceParmList(const CDWordArray& nids, int nRingCapacity)
 {
     m_Map.SetDeviceNIDs(nids);
-    if (!m_Map.buildDeviceParmList(nids, nRingCapacity, m_ParmData, true))
+    if (!COTTParmSrc::buildDeviceParmList(nids, nRingCapacity))
         return FALSE;
     createLogQueues(nids.GetSize(), kParmLogQueueCapacity);
     return TRUE;
@@ -116,7 +115,7 @@ CTime CLogoSensParmSrc::FloorLastTime(CTime last)
 
 CTime CLogoSensParmSrc::StartAfter(CTime last) const
 {
-    const CTime start = last + CTimeSpan(kLogoSensResumeSeconds);
+    const CTime start = last + CTimeSpan(kNextReadGapSec);
     const CTime k25 = GetConfig().m_K25Date;
     return k25 > start ? k25 : start;
 }
@@ -176,19 +175,12 @@ BOOL CLogoSensParmSrc::interrogateDevData(CInterogateDevContext* pContext)
         return FALSE;
     m_bStorageOpen = 0;
     CStatusWndScope statusScope(*this, pContext->m_pStatusWnd);
-    BOOL bOpen = openCommChannel();
-    if (!bOpen && !GetLink()->IsUserCancelled()) {
-        SleepWithMessages(kLogoSensRetryOpenMs);
-        bOpen = openCommChannel();
-        if (!bOpen)
-            LogoSensDiagAndLog("CLogoSensParmSrc::rdDeviceParmLogData() - Fail to open communication channel.");
-    }
-    if (!bOpen)
+    if (!OpenChannelWithRetry("CLogoSensParmSrc::rdDeviceParmLogData() - Fail to open communication channel."))
         return FALSE;
     // Channels without a parameter of their own are not read.
     const int nChannels = std::min(GetConfig().GetChannelCount(), GetParmDataCount());
     BOOL bResult = TRUE;
-    for (int i = 1; i <= nChannels && !GetLink()->IsUserCancelled(); ++i) {
+    for (int i = 1; i <= nChannels && !IsUserCancelled(); ++i) {
         BOOL bStop = FALSE;
         if (!InterrogateChannel(*pContext, i, bStop))
             bResult = FALSE;
@@ -216,7 +208,7 @@ BOOL CLogoSensParmSrc::InterrogateChannel(CInterogateDevContext& context, int nC
         bStop = TRUE;
         return FALSE;
     }
-    if (!bResult && GetLink()->IsUserCancelled())
+    if (!bResult && IsUserCancelled())
         bStop = TRUE;
     if (bResult)
         bResult = storeRawFile(pStorage, context.m_pszProject, context.m_pDataSrc, GetRawFilePath(nChannel),

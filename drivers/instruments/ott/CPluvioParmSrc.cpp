@@ -18,8 +18,6 @@
 #include "core/SleepWithMessages.h"
 #include "model/CCreateDevContext.h"
 #include "platform/win/WinFiles.h"
-#include "settings/CAppProfile.h"
-#include "settings/SettingsServices.h"
 
 #include <cstdio>
 
@@ -31,8 +29,6 @@ namespace {
 // queued something ends with another code.
 constexpr int kPluvioWalkStarted = 13;
 constexpr DWORD kPluvioRetryOpenMs = 1500;
-// Uploads start one minute after the newest stored sample.
-constexpr int kPluvioResumeSeconds = 60;
 constexpr int kPluvioK23 = 23;
 
 void PluvioDiagAndLog(LPCTSTR text)
@@ -127,13 +123,7 @@ BOOL CPluvioParmSrc::CheckClocks(CTime start, CTime end) const
 {
     if (start <= end)
         return TRUE;
-    const CString& format = GetAppProfile().m_strDateTimeFmtLong;
-    CString text;
-    text.Format("CPluvioParmSrc::rdDeviceParmLogData() -  The last sample timestamp '%s' is larger than timestamp of "
-                "the last data in the device logged memory '%s'.",
-                static_cast<LPCTSTR>(start.Format(format)), static_cast<LPCTSTR>(end.Format(format)));
-    PluvioDiagAndLog(text);
-    SetAppAcqStatusCode(CAcqStatusServices::kUnsyncClocks);
+    ReportStartAfterNow("CPluvioParmSrc::rdDeviceParmLogData()", start, end);
     return FALSE;
 }
 
@@ -165,14 +155,7 @@ BOOL CPluvioParmSrc::interrogateDevData(CInterogateDevContext* pContext)
         return FALSE;
     m_bStorageOpen = 0;
     CStatusWndScope statusScope(*this, pContext->m_pStatusWnd);
-    BOOL bOpen = openCommChannel();
-    if (!bOpen && !GetLink()->IsUserCancelled()) {
-        SleepWithMessages(kPluvioRetryOpenMs);
-        bOpen = openCommChannel();
-        if (!bOpen)
-            PluvioDiagAndLog("CPluvioParmSrc::rdDeviceParmLogData() - Fail to open communication channel.");
-    }
-    if (!bOpen)
+    if (!OpenChannelWithRetry("CPluvioParmSrc::rdDeviceParmLogData() - Fail to open communication channel."))
         return FALSE;
     const BOOL bResult = InterrogateChannel(*pContext);
     closeCommChannel();
@@ -187,8 +170,7 @@ BOOL CPluvioParmSrc::InterrogateChannel(CInterogateDevContext& context)
     CSampleLogStorage* pStorage = context.m_pDataStorage;
     if (pStorage == nullptr)
         return FALSE;
-    const CTime last(static_cast<__time64_t>(pStorage->GetLastTime(0)));
-    const CTime start = RaiseToK25(last + CTimeSpan(kPluvioResumeSeconds));
+    const CTime start = RaiseToK25(LastStoredTime(pStorage) + CTimeSpan(kNextReadGapSec));
     const CTime end = CTime::GetCurrentTime();
     if (!CheckClocks(start, end) || !UploadRawFile(start, end, TRUE))
         return FALSE;
@@ -207,7 +189,7 @@ BOOL CPluvioParmSrc::rdDeviceParmLogData(CTime* pFrom, int /*nLogInterval*/, int
     if (pFrom == nullptr || GetLink() == nullptr)
         return FALSE;
     const CTime last = pFrom[0];
-    const CTime start = RaiseToK25(last + CTimeSpan(kPluvioResumeSeconds));
+    const CTime start = RaiseToK25(last + CTimeSpan(kNextReadGapSec));
     const CTime end = CTime::GetCurrentTime();
     if (!CheckClocks(start, end))
         return FALSE;

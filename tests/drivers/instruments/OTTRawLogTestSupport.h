@@ -9,6 +9,7 @@
 #include "tests/support/SystemPython.h"
 
 #include "drivers/instruments/ott/COTTConfig.h"
+#include "drivers/instruments/ott/COTTParmSrc.h"
 
 #include <gtest/gtest.h>
 
@@ -107,12 +108,14 @@ protected:
         rawPath = (std::filesystem::path(home.Path()) / "raw.bin").string();
     }
 
-    // Builds the source's parameter caches for the NIDs.
-    static void BuildParms(CBaseParmSrc& source, const std::vector<DWORD>& nids)
+    // Gives the source the NIDs as its device list and builds its
+    // parameters from all of them.
+    static void BuildParms(COTTParmSrc& source, const std::vector<DWORD>& nids)
     {
         CDWordArray list;
         for (DWORD nid : nids)
             list.Add(nid);
+        source.GetParmMap().SetDeviceNIDs(list);
         EXPECT_TRUE(source.buildDeviceParmList(list, 4));
     }
 
