@@ -19,36 +19,36 @@ IMPLEMENT_DYNCREATE(CCommOTT, CCommKorvane)
 namespace {
 
 // LoadCommTimingFor: merge each value by maximum.
-constexpr int kMaximumMode = 1;
+constexpr int kOttMaximumMode = 1;
 
 // Timing values of the record.
-constexpr int kTimingRetries = 0;
-constexpr int kTimingRetryPause = 1;
-constexpr int kTimingPauseAfterCmd = 2;
-constexpr int kTimingRxUnit = 4;
-constexpr int kTimingF1003Reply = 7;
+constexpr int kOttTimingRetries = 0;
+constexpr int kOttTimingRetryPause = 1;
+constexpr int kOttTimingPauseAfterCmd = 2;
+constexpr int kOttTimingRxUnit = 4;
+constexpr int kOttTimingF1003Reply = 7;
 
 // Receive time-outs are multiples of the unit.
-constexpr DWORD kLongReplyUnits = 15;
-constexpr DWORD kRecordUnits = 35;
-constexpr DWORD kBlockUnits = 10;
+constexpr DWORD kOttLongReplyUnits = 15;
+constexpr DWORD kOttRecordUnits = 35;
+constexpr DWORD kOttBlockUnits = 10;
 // Limits of the waits for a silent port before binary commands.
-constexpr DWORD kSilenceLimitMs = 3000;
-constexpr DWORD kF1003SilenceLimitMs = 4000;
+constexpr DWORD kOttSilenceLimitMs = 3000;
+constexpr DWORD kOttF1003SilenceLimitMs = 4000;
 
 // Incomplete replies show this many of their first bytes.
-constexpr int kPartialShown = 10;
+constexpr int kOttPartialShown = 10;
 // The K23 sum adds this to the characters before it, and one for the flag.
-constexpr int kK23Offset = 480;
-constexpr WORD kChecksum16Seed = 0x1235;
+constexpr int kOttK23Offset = 480;
+constexpr WORD kOttChecksum16Seed = 0x1235;
 
-constexpr BYTE kStx = 0x02;
-constexpr BYTE kEtx = 0x03;
+constexpr BYTE kOttStx = 0x02;
+constexpr BYTE kOttEtx = 0x03;
 // A frame this long without ETX is refused.
-constexpr int kStxEtxLimit = 255;
+constexpr int kOttStxEtxLimit = 255;
 
 // A K60 record ends with the three digits of its payload length.
-constexpr int kRecordPayloadDigits = 3;
+constexpr int kOttRecordPayloadDigits = 3;
 
 WORD ottWordAt(const BYTE* p)
 {
@@ -100,37 +100,37 @@ CCommOTT::~CCommOTT()
 void CCommOTT::LoadCommTiming()
 {
     CCommKorvane::LoadCommTiming();
-    LoadCommTimingFor(TIMING_DEV_OTT, kMaximumMode);
+    LoadCommTimingFor(TIMING_DEV_OTT, kOttMaximumMode);
 }
 
 // ---------------------------------------------------------------- timing
 
 int CCommOTT::RetryCount() const
 {
-    return std::max(1, GetTimingValue(kTimingRetries));
+    return std::max(1, GetTimingValue(kOttTimingRetries));
 }
 
 int CCommOTT::ScaledTries(int nFactor) const
 {
-    const int nRetries = GetTimingValue(kTimingRetries);
+    const int nRetries = GetTimingValue(kOttTimingRetries);
     return nRetries <= 0 ? 1 : nFactor * nRetries;
 }
 
 DWORD CCommOTT::RetryPauseMs() const
 {
-    return static_cast<DWORD>(std::max(0, GetTimingValue(kTimingRetryPause)));
+    return static_cast<DWORD>(std::max(0, GetTimingValue(kOttTimingRetryPause)));
 }
 
 void CCommOTT::PauseAfterCommand(int nFactor)
 {
-    const int nPause = GetTimingValue(kTimingPauseAfterCmd);
+    const int nPause = GetTimingValue(kOttTimingPauseAfterCmd);
     if (nPause > 0)
         SleepWithMessages(static_cast<DWORD>(nPause * nFactor));
 }
 
 DWORD CCommOTT::RxUnit() const
 {
-    return static_cast<DWORD>(std::max(1, GetTimingValue(kTimingRxUnit)));
+    return static_cast<DWORD>(std::max(1, GetTimingValue(kOttTimingRxUnit)));
 }
 
 BOOL CCommOTT::UsesRelay() const
@@ -195,7 +195,7 @@ BOOL CCommOTT::ReadReplyLine(CString& line, DWORD nTimeoutMs, CString* pPartial)
     // A time-out hands back what came so far and keeps it buffered.
     if (GetLineLength() > 0) {
         if (pPartial != nullptr)
-            *pPartial = CString(got).Left(kPartialShown);
+            *pPartial = CString(got).Left(kOttPartialShown);
         ResetLine();
         return FALSE;
     }
@@ -244,7 +244,7 @@ void CCommOTT::WakeSpanletAdapter()
     SetDTR(TRUE);
     SetRTS(TRUE);
     SleepWithMessages(100);
-    CCommKorvane::WriteCharNoWait(0x00);
+    WriteCharNoWait(0x00);
     SleepWithMessages(10);
 }
 
@@ -266,12 +266,12 @@ void CCommOTT::SetupTwinportAdapter()
     SetRTS(FALSE);
     SleepWithMessages(12);
     for (int i = 0; i < 10; ++i) {
-        CCommKorvane::WriteCharNoWait(0x00);
+        WriteCharNoWait(0x00);
         SleepWithMessages(25);
     }
     SetDTR(FALSE);
     SleepWithMessages(6);
-    CCommKorvane::WriteCharNoWait('s');
+    WriteCharNoWait('s');
     SleepWithMessages(6);
     SetDTR(TRUE);
     SleepWithMessages(12);
@@ -415,7 +415,7 @@ BOOL CCommOTT::SendCmdGetLine(CString& reply, LPCTSTR command)
         GetDebugObj().DiagLine("Can't establish conversation.");
         return FALSE;
     }
-    return ExchangeLine(reply, command, kLongReplyUnits * RxUnit(), FALSE, RetryCount()) == REPLY_GOT;
+    return ExchangeLine(reply, command, kOttLongReplyUnits * RxUnit(), FALSE, RetryCount()) == REPLY_GOT;
 }
 
 BOOL CCommOTT::SendF0000(CString& reply)
@@ -426,8 +426,8 @@ BOOL CCommOTT::SendF0000(CString& reply)
         return FALSE;
     }
     debug.DiagLine("F0000: Sending Cmd...");
-    WaitPortSilent(kBlockUnits * RxUnit(), kSilenceLimitMs);
-    const EReplyOutcome outcome = ExchangeLine(reply, "F0000\r", kBlockUnits * RxUnit(), TRUE, RetryCount());
+    WaitPortSilent(kOttBlockUnits * RxUnit(), kOttSilenceLimitMs);
+    const EReplyOutcome outcome = ExchangeLine(reply, "F0000\r", kOttBlockUnits * RxUnit(), TRUE, RetryCount());
     if (outcome == REPLY_GOT) {
         debug.DiagLine("F0000: successful.");
         return TRUE;
@@ -446,7 +446,7 @@ BOOL CCommOTT::SendContinue(CString& reply)
     PauseAfterCommand();
     ResetLine();
     CString partial;
-    const BOOL bGot = ReadReplyLine(reply, kBlockUnits * RxUnit(), &partial);
+    const BOOL bGot = ReadReplyLine(reply, kOttBlockUnits * RxUnit(), &partial);
     LogExchange("*", bGot, reply, partial, "<NUL>");
     if (bGot) {
         debug.DiagLine("'*': successful.");
@@ -523,7 +523,7 @@ BOOL CCommOTT::SetDateWindow(const CTime& start, const CTime& end)
 BOOL CCommOTT::SendF0003K18()
 {
     const CString body("F0003K18 00 30 00");
-    int nSum = kK23Offset + 1;
+    int nSum = kOttK23Offset + 1;
     for (int i = 0; i < body.GetLength(); ++i)
         nSum += static_cast<unsigned char>(body.GetAt(i));
     CString command;
@@ -549,7 +549,7 @@ BOOL CCommOTT::SetClockF0023()
         SendText(command);
         PauseAfterCommand();
         ResetLine();
-        const BYTE* got = getBytes(1, kBlockUnits * RxUnit());
+        const BYTE* got = getBytes(1, kOttBlockUnits * RxUnit());
         const char answer = got != nullptr ? static_cast<char>(got[0]) : '\0';
         LogExchange(command, got != nullptr, CString(&answer, 1), CString(), "<NUL>");
         if (got != nullptr) {
@@ -586,7 +586,7 @@ int CCommOTT::CheckK23Line(const CString& reply, char* pFlag)
         return 0;
     }
     const char flag = reply.GetAt(nLength - 1);
-    int nSum = kK23Offset + (flag == '1' ? 1 : 0);
+    int nSum = kOttK23Offset + (flag == '1' ? 1 : 0);
     for (int i = 0; i < nPos; ++i)
         nSum += static_cast<signed char>(reply.GetAt(i));
     // The instrument's sum is reported but not held against the reply.
@@ -612,7 +612,7 @@ int CCommOTT::CheckK23Buffer(const BYTE* pBuffer, char* pFlag)
     if (std::sscanf(record, "K23 %6d", &nReceived) != 1)
         return 0;
     const char flag = record[kRecordLength - 1];
-    int nSum = kK23Offset + (flag == '1' ? 1 : 0);
+    int nSum = kOttK23Offset + (flag == '1' ? 1 : 0);
     for (const BYTE* p = pData; p < pRecord; ++p)
         nSum += *p;
     if (nSum != nReceived)
@@ -664,7 +664,7 @@ BOOL CCommOTT::SendF0001Records(BYTE* pBuffer, int nChannel)
 BOOL CCommOTT::ReadRecordReply(BYTE* pBuffer, int nCapacity, int& nStored, BOOL& bDone, BOOL* pbFull)
 {
     BYTE* pData = pBuffer + 4;
-    const DWORD nTimeout = kRecordUnits * RxUnit();
+    const DWORD nTimeout = kOttRecordUnits * RxUnit();
     nStored = 0;
     bDone = FALSE;
     while (!bDone) {
@@ -681,7 +681,7 @@ BOOL CCommOTT::ReadRecordReply(BYTE* pBuffer, int nCapacity, int& nStored, BOOL&
         if (nNumber == 60) {
             if (std::memcmp(record + 1, "6010", 4) != 0)
                 return FALSE;
-            if (std::sscanf(record + kRecordLength - kRecordPayloadDigits - 4, "%d", &nPayload) != 1 || nPayload < 0)
+            if (std::sscanf(record + kRecordLength - kOttRecordPayloadDigits - 4, "%d", &nPayload) != 1 || nPayload < 0)
                 return FALSE;
         }
         // The caller's buffer bounds the reply: a longer one cannot be taken.
@@ -748,7 +748,7 @@ BOOL CCommOTT::SendCmdGetRecords(BYTE* pBuffer, LPCTSTR command)
 
 WORD CCommOTT::CalcChecksum16(const BYTE* pBytes, int nCount)
 {
-    unsigned nSum = kChecksum16Seed;
+    unsigned nSum = kOttChecksum16Seed;
     for (int i = 0; i < nCount; ++i)
         nSum += pBytes[i];
     return static_cast<WORD>(nSum & 0xFFFF);
@@ -784,7 +784,7 @@ BOOL CCommOTT::RdF1000Block(BYTE* pBuffer, int nLength)
         return FALSE;
     }
     debug.DiagLine("F1000: Sending Cmd...");
-    WaitPortSilent(kBlockUnits * RxUnit(), kSilenceLimitMs);
+    WaitPortSilent(kOttBlockUnits * RxUnit(), kOttSilenceLimitMs);
     std::vector<BYTE> block(static_cast<size_t>(std::max(0, nLength)));
     const int nTries = RetryCount();
     for (int nTry = 0; nTry < nTries; ++nTry) {
@@ -792,8 +792,8 @@ BOOL CCommOTT::RdF1000Block(BYTE* pBuffer, int nLength)
         SendTextNoAck("F1000\r");
         PauseAfterCommand();
         ResetLine();
-        const int nGot = ReadExact(block.data(), nLength, kBlockUnits * RxUnit());
-        const CString shown(reinterpret_cast<const char*>(block.data()), std::min(nGot, kPartialShown));
+        const int nGot = ReadExact(block.data(), nLength, kOttBlockUnits * RxUnit());
+        const CString shown(reinterpret_cast<const char*>(block.data()), std::min(nGot, kOttPartialShown));
         LogExchange("F1000", nGot == nLength && nGot > 0, shown, shown, "<NUL>");
         if (nGot == nLength) {
             std::copy(block.begin(), block.end(), pBuffer);
@@ -842,8 +842,11 @@ BOOL CCommOTT::SendF1003(const BYTE* pBytes, int nCount)
     debug.DiagLine("F1003: Sending Cmd...");
     std::vector<BYTE> message{'F', '1', '0', '0', '3'};
     message.insert(message.end(), pBytes, pBytes + std::max(0, nCount));
-    WaitPortSilent(kBlockUnits * RxUnit(), kF1003SilenceLimitMs);
-    const DWORD nReplyTimeout = static_cast<DWORD>(std::max(1, GetTimingValue(kTimingF1003Reply)));
+    WaitPortSilent(kOttBlockUnits * RxUnit(), kOttF1003SilenceLimitMs);
+    // The built-in records leave the value at 0, which would give the
+    // instrument no time at all to check and store the block.
+    const int nF1003Timeout = GetTimingValue(kOttTimingF1003Reply);
+    const DWORD nReplyTimeout = nF1003Timeout > 0 ? static_cast<DWORD>(nF1003Timeout) : kOttRecordUnits * RxUnit();
     const int nTries = RetryCount();
     for (int nTry = 0; nTry < nTries; ++nTry) {
         ClearRxBuffer();
@@ -899,7 +902,7 @@ BOOL CCommOTT::RdF10010Image(BYTE* pBuffer)
         ClearRxBuffer();
         PauseAfterCommand(5);
         ResetLine();
-        const int nGot = ReadExact(pData, kImageBytes, kBlockUnits * RxUnit());
+        const int nGot = ReadExact(pData, kImageBytes, kOttBlockUnits * RxUnit());
         ottPutWord(pBuffer, nGot);
         if (IsUserCancelled()) {
             debug.StatusMsgId(IDS_USER_CANCELLED);
@@ -925,7 +928,7 @@ BOOL CCommOTT::RdF10010Image(BYTE* pBuffer)
 int CCommOTT::ReadStxEtxFrame(CString& frame)
 {
     CDebugObj& debug = GetDebugObj();
-    const DWORD nTimeout = kRecordUnits * RxUnit();
+    const DWORD nTimeout = kOttRecordUnits * RxUnit();
     frame.Empty();
     BOOL bCollecting = FALSE;
     for (;;) {
@@ -936,14 +939,14 @@ int CCommOTT::ReadStxEtxFrame(CString& frame)
         }
         const BYTE byte = got[0];
         if (!bCollecting) {
-            if (byte == kStx) {
+            if (byte == kOttStx) {
                 frame.AppendChar(static_cast<char>(byte));
                 debug.DiagLine("Got STX");
                 bCollecting = TRUE;
             }
             continue;
         }
-        if (byte == kEtx) {
+        if (byte == kOttEtx) {
             frame.AppendChar(static_cast<char>(byte));
             debug.DiagLine("Got ETX");
             return TRUE;
@@ -952,7 +955,7 @@ int CCommOTT::ReadStxEtxFrame(CString& frame)
             debug.DiagPrintf("ERROR receive Non-ASCII char: 0x%02xr\n", byte);
         if (byte != 0)
             frame.AppendChar(static_cast<char>(byte));
-        if (frame.GetLength() >= kStxEtxLimit) {
+        if (frame.GetLength() >= kOttStxEtxLimit) {
             debug.DiagPrintf("Buffer Overflow (state=%d)\r\n", 1);
             return FALSE;
         }
@@ -994,8 +997,8 @@ BOOL CCommOTT::SendStxEtxCmd(CString& frame, LPCTSTR command)
     const CString shown = ottShownCommand(command);
     const BOOL bGot = SendCmdGetStxEtx(frame, command);
     const int nLength = frame.GetLength();
-    const BOOL bHasStx = nLength > 0 && static_cast<BYTE>(frame.GetAt(0)) == kStx;
-    const BOOL bHasEtx = nLength > 0 && static_cast<BYTE>(frame.GetAt(nLength - 1)) == kEtx;
+    const BOOL bHasStx = nLength > 0 && static_cast<BYTE>(frame.GetAt(0)) == kOttStx;
+    const BOOL bHasEtx = nLength > 0 && static_cast<BYTE>(frame.GetAt(nLength - 1)) == kOttEtx;
     if (bGot && nLength > 4 && bHasStx && bHasEtx) {
         debug.DiagPrintf("%s    cmd successful.\r\n", static_cast<LPCTSTR>(shown));
         return TRUE;
@@ -1014,11 +1017,11 @@ BOOL CCommOTT::VerifyStxEtxChecksum(const CString& frame)
 {
     CDebugObj& debug = GetDebugObj();
     const int nLength = frame.GetLength();
-    if (nLength < 1 || static_cast<BYTE>(frame.GetAt(0)) != kStx) {
+    if (nLength < 1 || static_cast<BYTE>(frame.GetAt(0)) != kOttStx) {
         debug.DiagLine("Missing STX");
         return FALSE;
     }
-    if (nLength < 2 || static_cast<BYTE>(frame.GetAt(nLength - 1)) != kEtx) {
+    if (nLength < 2 || static_cast<BYTE>(frame.GetAt(nLength - 1)) != kOttEtx) {
         debug.DiagLine("Missing ETX");
         return FALSE;
     }

@@ -33,17 +33,17 @@ constexpr DWORD kUploadSilenceLimitMs = 2000;
 constexpr DWORD kUploadReopenPauseMs = 1000;
 
 // Type bytes of the instrument and the program's one-byte answers.
-constexpr BYTE kBlockFollows = 0x01;
-constexpr BYTE kBlockWithCrc = 0x02;
-constexpr BYTE kTransferEnd = 0x04;
-constexpr BYTE kRefused = '?';
-constexpr char kAnswerAck = 0x06;
-constexpr char kAnswerNak = 0x0F;
-constexpr char kAnswerCancel = 0x12;
+constexpr BYTE kOttBlockFollows = 0x01;
+constexpr BYTE kOttBlockWithCrc = 0x02;
+constexpr BYTE kOttTransferEnd = 0x04;
+constexpr BYTE kOttRefused = '?';
+constexpr char kOttAnswerAck = 0x06;
+constexpr char kOttAnswerNak = 0x0F;
+constexpr char kOttAnswerCancel = 0x12;
 
 // The record buffer of the first hexadecimal-capable reply.
-constexpr int kFirstReplyBufferBytes = 1024;
-constexpr int kFirstReplyCapacity = 1020;
+constexpr int kOttFirstReplyBufferBytes = 1024;
+constexpr int kOttFirstReplyCapacity = 1020;
 constexpr int kUploadK23Offset = 480;
 
 // Failures that may point to line trouble also go to the log file.
@@ -57,11 +57,11 @@ CString ottAnswerLabel(const CString& answer)
 {
     if (answer.GetLength() == 1) {
         switch (answer.GetAt(0)) {
-        case kAnswerAck:
+        case kOttAnswerAck:
             return "<ACK>";
-        case kAnswerNak:
+        case kOttAnswerNak:
             return "<NAK>";
-        case kAnswerCancel:
+        case kOttAnswerCancel:
             return "<CAN>";
         default:
             break;
@@ -143,7 +143,11 @@ BOOL CCommOTT::RunF1005(BYTE* pBuffer, CFile* pFile, LPCTSTR command)
     };
     WaitPortSilent(nTimeout, kUploadSilenceLimitMs);
     for (;;) {
-        if (pFile != nullptr && nBlocks == 0 && !OpenConversation()) {
+        // Until a block has come the instrument may have dropped the
+        // conversation; a one-byte answer, though, belongs to a transfer
+        // under way and must reach it as it is.
+        const BOOL bSendsCommand = answer == command;
+        if (pFile != nullptr && nBlocks == 0 && bSendsCommand && !OpenConversation()) {
             debug.DiagLine("F1005: Can't establish conversation.");
             SetTransferAbandoned(TRUE);
             return FALSE;
@@ -179,10 +183,10 @@ BOOL CCommOTT::RunF1005(BYTE* pBuffer, CFile* pFile, LPCTSTR command)
             storeCount();
             return FALSE;
         }
-        if (type == kBlockFollows) {
+        if (type == kOttBlockFollows) {
             if (pBuffer != nullptr && !(nStored + 4 < nCapacity)) {
                 ottTransferFault("F1005: buffer overflow.\r\n");
-                answer = CString(&kAnswerCancel, 1);
+                answer = CString(&kOttAnswerCancel, 1);
                 bOverflowCancel = TRUE;
                 continue;
             }
@@ -208,13 +212,13 @@ BOOL CCommOTT::RunF1005(BYTE* pBuffer, CFile* pFile, LPCTSTR command)
             // refused as well.
             if (pBuffer != nullptr && !(nStored + static_cast<int>(nLength) + 2 < nCapacity)) {
                 ottTransferFault("F1005: overflow; long data block.\r\n");
-                answer = CString(&kAnswerCancel, 1);
+                answer = CString(&kOttAnswerCancel, 1);
                 bOverflowCancel = TRUE;
                 continue;
             }
             if (!VerifyBlockSum16(block.data(), static_cast<int>(nLength))) {
                 ottTransferFault("F1005: fail checksum.\r\n");
-                answer = CString(&kAnswerNak, 1);
+                answer = CString(&kOttAnswerNak, 1);
                 continue;
             }
             if (pBuffer != nullptr) {
@@ -230,19 +234,19 @@ BOOL CCommOTT::RunF1005(BYTE* pBuffer, CFile* pFile, LPCTSTR command)
                 }
             }
             ++nBlocks;
-            answer = CString(&kAnswerAck, 1);
+            answer = CString(&kOttAnswerAck, 1);
             continue;
         }
-        if (type == kBlockWithCrc) {
+        if (type == kOttBlockWithCrc) {
             ottTransferFault("F1005: Unsupported CRC (02).\r\n");
             storeCount();
             return FALSE;
         }
-        if (type == kTransferEnd) {
+        if (type == kOttTransferEnd) {
             storeCount();
             return TRUE;
         }
-        if (type == kRefused) {
+        if (type == kOttRefused) {
             ottTransferFault("F1005: Device returned '?'\r\n");
             storeCount();
             return FALSE;
@@ -433,7 +437,8 @@ private:
     int TakeK60(const BYTE* record)
     {
         CDebugObj& debug = GetDebugObj();
-        if (record[4] != '1' || record[5] != '0') {
+        // "K6010": the fourth and fifth characters.
+        if (record[3] != '1' || record[4] != '0') {
             debug.DiagLine("F0001: error recv K6010 no.");
             return BLOCK_ABORT;
         }
@@ -540,8 +545,8 @@ BOOL CCommOTT::UploadRecordsToFile(LPCTSTR path, int nChannel, BOOL bHex)
         return FALSE;
     BOOL bComplete = FALSE;
     if (bHex) {
-        std::vector<BYTE> first(kFirstReplyBufferBytes);
-        ottSetCount(first.data() + 2, kFirstReplyCapacity);
+        std::vector<BYTE> first(kOttFirstReplyBufferBytes);
+        ottSetCount(first.data() + 2, kOttFirstReplyCapacity);
         if (!SendF0001Records(first.data(), nChannel)) {
             file.Close();
             return FALSE;
