@@ -81,8 +81,7 @@ inline std::vector<long> ZoneinfoMidnights(const std::string& zone, const std::v
     return times;
 }
 
-// Groups 0 to 1107; group 0x61 (precipitation) with three units, wide
-// ranges everywhere.
+// Groups 0 to 1107, some with three units, wide ranges everywhere.
 inline std::vector<TestGroup> OTTGroups()
 {
     std::vector<TestGroup> groups = standalonetest::StandaloneGroups();
@@ -92,10 +91,13 @@ inline std::vector<TestGroup> OTTGroups()
             unit.max = 1e9;
         }
     }
-    TestGroup& rain = groups[0x61];
-    rain.units.clear();
-    for (int u = 0; u < 3; ++u)
-        rain.units.push_back({"r" + std::to_string(u), "r" + std::to_string(u), 2, 0, 0, 1, 0, 1, -1e9, 1e9});
+    // Groups whose values the Pluvio and ASOS Pluvio report in units 1 or 2.
+    for (int g : {0x2E, 0x61, 0x62, 0x81}) {
+        TestGroup& group = groups[static_cast<size_t>(g)];
+        group.units.clear();
+        for (int u = 0; u < 3; ++u)
+            group.units.push_back({"r" + std::to_string(u), "r" + std::to_string(u), 2, 0, 0, 1, 0, 1, -1e9, 1e9});
+    }
     return groups;
 }
 
