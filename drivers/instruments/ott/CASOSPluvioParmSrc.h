@@ -32,6 +32,9 @@ public:
     // Nothing is written to the gauge: the configuration is read again.
     BOOL wrDevConfig(CWrDevConfigContext* pContext) override;
     BOOL rdDevConfig() override;
+    // The station's ID is not written from here: detection reads the
+    // records and the list without it, instead of failing at this step.
+    BOOL wrDevStationID(const char* /*id*/) override { return TRUE; }
     BOOL rdDevParmList(CDWordArray& nids) override;
 
     // The poll: P1, PD and PX, the values appended to the parameters at the

@@ -30,6 +30,9 @@ public:
     BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, const ScheduledReadArg* pArg) override;
     BOOL interrogateDevData(CInterogateDevContext* pContext) override;
     BOOL rdDevConfig() override;
+    // The station's ID is not written from here: detection reads the
+    // records and the list without it, instead of failing at this step.
+    BOOL wrDevStationID(const char* /*id*/) override { return TRUE; }
     // One NID of 0 per channel of the K05 record.
     BOOL rdDevParmList(CDWordArray& nids) override;
 
