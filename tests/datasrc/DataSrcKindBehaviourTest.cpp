@@ -385,9 +385,10 @@ TEST_F(DataSrcKindBehaviourTest, DueSampleIsPolledOnlyByKindsThatInterrogateOnTh
     EXPECT_EQ(ks230.GetStatus(), CBaseDataSrc::kStatusNotDue);
     EXPECT_FALSE(shell.DiagHas("CKS230ParmSrc::"));
 
+    // The Thalimedes polls; without parameters it has nothing to read.
     CInterogateDevContext thaliContext;
-    EXPECT_FALSE(thali.interrogateDevData(&thaliContext));
-    EXPECT_TRUE(shell.DiagHas("COTTThaliParmSrc::PollNLogDevData() - "));
+    EXPECT_TRUE(thali.interrogateDevData(&thaliContext));
+    EXPECT_TRUE(shell.DiagHas("COTTThaliParmSrc::pollNLogDevData() - numparm=0")) << shell.diag;
 }
 
 // ---- Devices whose driver is not written yet
@@ -399,8 +400,10 @@ TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithA
     // generic mV), the stand-alone nano-Q, QualSense and CDOM sensors, the
     // Orra smart sensors, the KS230 string, the YSI 6500 over Modbus (1),
     // the Hydrolab and In-Situ sondes, the NTWC tide gauge, the ZAPS
-    // station, the OTT Pluvio, LogoSens and ASOS Pluvio.
-    const std::set<int> withDriver = {kPelkCode, 1, 19, 31, 33, 34, 38, 43, 46, 48, 24, 32, 36, 49, 21, 26, 27};
+    // station, the OTT Orphimedes, Thalimedes and Nimbus (11, 13, 15) and
+    // the OTT Pluvio, LogoSens and ASOS Pluvio (21, 26, 27).
+    const std::set<int> withDriver = {kPelkCode, 1,  19, 31, 33, 34, 38, 43, 46, 48,
+                                      24,        32, 36, 49, 11, 13, 15, 21, 26, 27};
     const std::set<std::string> drivenClasses = {"COrra230DataSrc", "COrra630DataSrc", "COrra830DataSrc"};
     for (const TypeCodeRow& row : TypeCodeRows()) {
         if (withDriver.count(row.code) != 0 || row.code == kKS230Code || drivenClasses.count(row.className) != 0)

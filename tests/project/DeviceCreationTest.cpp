@@ -9,6 +9,8 @@
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
 #include "datasrc/CBaseDataSrc.h"
+#include "drivers/instruments/ott/COTTThaliParmSrc.h"
+#include "drivers/korvane/base/DriverPending.h"
 
 #include <gtest/gtest.h>
 
@@ -140,11 +142,12 @@ TEST_F(DeviceCreationTest, TypesThatCannotBeMadeAreRefusedWithTheirText)
         {0x10780, TRUE, "ZAPS simulation is not available."},
         {0x10483, TRUE, "SonTek Argonaut ADV simulation is not available."},
         {0x10086, TRUE, "Korvane QualSense simulation is not available."},
+        {0x120000, TRUE, "OTT Orphimedes simulation is not available."},
+        {0x120002, TRUE, "OTT Nimbus simulation is not available."},
         // The kinds whose driver comes later.
         {0x10480, FALSE, "SonTek Argonaut current meter driver is not available yet."},
         {0x10483, FALSE, "SonTek ADV current meter driver is not available yet."},
         {0x10484, FALSE, "SonTek SW current meter driver is not available yet."},
-        {0x120001, FALSE, "OTT Thalimedes water-level logger driver is not available yet."},
         {0x10201, FALSE, "Vaisala WXT510 weather transmitter driver is not available yet."},
         {0x10100, FALSE, "ISCO sampler and flow logger driver is not available yet."},
         {0x140042, FALSE, "YSI 6-series sonde driver is not available yet."},
@@ -166,6 +169,13 @@ TEST_F(DeviceCreationTest, TypesThatCannotBeMadeAreRefusedWithTheirText)
         // Nothing was shown in the progress box: no port was searched.
         EXPECT_TRUE(boxes.state.lines.empty());
     }
+}
+
+// A kind whose driver is written no longer names itself as pending.
+TEST_F(DeviceCreationTest, ThalimedesHasItsDriver)
+{
+    COTTThaliParmSrc thalimedes;
+    EXPECT_EQ(FindPendingDriverKind(&thalimedes), nullptr);
 }
 
 TEST_F(DeviceCreationTest, SimulationModeMakesTheSimulatorsOfSondesWeatherStationsAndModbusDevices)

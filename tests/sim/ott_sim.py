@@ -136,7 +136,7 @@ SEQUENCE_COMMANDS = ("A", "S", "*", "?", "F0001G", "F0014", "F0035", "F0010D", "
 # Bytes the link sends that stand before no command: adapter preparation.
 LINE_NOISE = b"\x00s\n" + bytes([ACK, NAK, CAN])
 
-KINDS = {"ott": "ott_sim:OttDevice"}
+KINDS = {"ott": "ott_sim:OttDevice", "thalimedes": "ott_thali:ThaliDevice"}
 
 
 def sum16(data, base=SUM16_BASE):

@@ -96,7 +96,7 @@ struct OrphiImageWalk {
 
 void COTTOrphiParmSrc::Serialize(CArchive& ar)
 {
-    COTTInstrumentParmSrc<COTTOrphiConfig>::Serialize(ar);
+    COTTInstrumentParmSrc<COTTOrphiConfig, CCommOrphimedes>::Serialize(ar);
     if (!ar.IsStoring())
         refreshValueFromConfig();
 }

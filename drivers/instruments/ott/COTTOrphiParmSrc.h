@@ -16,10 +16,11 @@
 
 #include "drivers/instruments/ott/COTTOrphiConfig.h"
 #include "drivers/instruments/ott/COTTParmSrc.h"
+#include "protocols/CCommOrphimedes.h"
 
 struct OrphiImageWalk;
 
-class COTTOrphiParmSrc : public COTTInstrumentParmSrc<COTTOrphiConfig> {
+class COTTOrphiParmSrc : public COTTInstrumentParmSrc<COTTOrphiConfig, CCommOrphimedes> {
     DECLARE_SERIAL(COTTOrphiParmSrc)
 public:
     // The image's data after its first two bytes, up to its checksum.

@@ -9,6 +9,7 @@
 // its 47 bytes. The write block and the write commands are not saved.
 
 #include "model/CBaseDevConfig.h"
+#include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
 
 #include <array>
@@ -27,6 +28,51 @@ public:
     int GetLogInterval() const override;
     void Serialize(CArchive& ar) override;
 
+    // ---- the configuration block
+    // Block offsets; values of more than one byte are big-endian.
+    static constexpr int kNameOffset = 0;
+    static constexpr int kNameLength = 10;
+    static constexpr int kStorageIntervalOffset = 14;
+    static constexpr int kPulleyOffset = 16;
+    static constexpr int kLevelOffset = 19;
+    static constexpr int kBaudOffset = 21;
+    static constexpr int kDecimalsOffset = 22;
+    static constexpr int kUnitOffset = 24;
+    static constexpr int kTimeOffset = 36;
+    static constexpr int kTimeLength = 6;
+    static constexpr int kCommandOffset = 42;
+    static constexpr int kBatteryOffset = 42;
+    static constexpr int kFirmwareOffset = 43;
+    // The part of a read block that a write sends back unchanged or edited.
+    static constexpr int kEditableLength = 42;
+    // Unit codes: metres, centimetres, feet.
+    static constexpr int kUnitMetres = 0;
+    static constexpr int kUnitCentimetres = 1;
+    static constexpr int kUnitFeet = 2;
+    // Command flags of a write block.
+    static constexpr BYTE kCommandErase = 0x01;
+    static constexpr BYTE kCommandCalibrate = 0x02;
+    static constexpr BYTE kCommandRotation = 0x08;
+
+    // The station name of the read block.
+    CString GetStationID() const;
+    // Into the write block: a name of more than 10 characters keeps its
+    // first 7 and last 3, a shorter one is padded with spaces.
+    void SetStationName(LPCTSTR name);
+    // Feet, from and to the unit the block's unit code names.
+    double GetPulleyCircumference() const;
+    void SetPulleyCircumference(double dFeet);
+    double GetLevel() const;
+    void SetLevel(double dFeet);
+    void SetWriteTime(const CTime& time);
+    void ClearWriteTime();
+    // The write block's command byte from the command fields.
+    void SetWriteCommands();
+    // The level parameter's NID (group 60) for the read block's unit.
+    DWORD GetLevelNID() const;
+    // Starts the write block from the read block's editable part.
+    void CopyReadToWriteBlock();
+
     int m_nValidFlags = 0;
     int m_bStationIDCheck = 1;
     std::array<BYTE, kReadBlockSize> m_ReadBlock{};
@@ -43,3 +89,8 @@ public:
     int m_bCalibrate = 0;
     int m_bEraseStorage = 0;
 };
+
+// Fills the K-record fields and times of the configuration from the text of
+// its K records; FALSE when a record is missing or malformed (the records
+// read before it stay).
+BOOL ParseKRecords(COTTThaliConfig& config, const CString& text);

@@ -15,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <sstream>
 #include <utility>
 
@@ -228,6 +229,27 @@ TEST_F(OTTLogStreamTest, StreamsDecodeTheSameFromAFileAndFromMemory)
         }
         if (!queued.empty())
             EXPECT_EQ(lastTime.GetTime(), queued.back().first);
+    }
+}
+
+// A read cut at any byte gives the samples before the cut, never one
+// made of the bytes after it.
+TEST_F(OTTLogStreamTest, StreamCutAtEveryByteGivesTheSamplesBeforeTheCut)
+{
+    const OTTBytes stream = OTTJoin({OTTHeader(24, 5, 14, 10, 0, 5, 0, 1), OTTAbsolute(1000), {0x05, 0x85},
+                                     OTTHeader(24, 5, 15, 0, 0, 12, 1), OTTAbsolute(-20), OTTTimeWord(9000),
+                                     {0x81}, OTTTimeWord(9900)});
+    OTTSamples whole;
+    CTime lastTime;
+    ASSERT_TRUE(ParseBuffer(stream, whole, lastTime));
+    ASSERT_EQ(whole.size(), 5u);
+    for (size_t nCut = 0; nCut < stream.size(); ++nCut) {
+        SCOPED_TRACE(nCut);
+        OTTSamples queued;
+        CTime cutLast;
+        ParseBuffer(OTTBytes(stream.begin(), stream.begin() + static_cast<long>(nCut)), queued, cutLast);
+        ASSERT_LE(queued.size(), whole.size());
+        EXPECT_TRUE(std::equal(queued.begin(), queued.end(), whole.begin()));
     }
 }
 
