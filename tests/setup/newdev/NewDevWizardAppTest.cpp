@@ -541,7 +541,7 @@ struct NoDriverCase {
 TEST_F(NewDevWizardAppTest, DeviceWithoutItsDriverSaysSoAndAddsNothing)
 {
     const NoDriverCase cases[] = {
-        {0x10101, {"Unrecognized device.", "ISCO sampler and flow logger driver is not available yet."}},
+        {0x10200, {"Vaisala MAWS weather station driver is not available yet."}},
     };
     for (const NoDriverCase& c : cases) {
         SCOPED_TRACE(c.dwType);
