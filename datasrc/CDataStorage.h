@@ -132,6 +132,7 @@ public:
     int GetFileCount() const { return m_files.GetSize(); }
     CDataFile* GetFile(int i) const { return m_files.GetAt(i); }
     const CString& GetProjectPath() const { return m_strProjectPath; }
+    CString GetLogProjectPath() const override { return m_strProjectPath; }
     const CString& GetLastError() const { return m_strLastError; }
 
     void Serialize(CArchive& ar) override;

@@ -11,6 +11,7 @@
 #include "datasrc/CPelkDataSrc.h"
 #include "datasrc/CSondeDataSrc.h"
 
+#include "drivers/instruments/ott/COTTParmSrc.h"
 #include "drivers/korvane/loggers/C420maConfig.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "drivers/korvane/sampledb/CParmData.h"
@@ -172,6 +173,10 @@ TEST_F(DataSrcKindRecordTest, ASOSPluvioLoadsOnlyWithItsFifteenParameters)
     for (int i = 0; i < 15; ++i)
         nids.Add(0x00000);
     std::unique_ptr<CBaseDataSrc> full = Make(row);
+    // The device's fifteen values, as detection leaves them.
+    auto* pSource = dynamic_cast<COTTParmSrc*>(full->GetParmSrc());
+    ASSERT_NE(pSource, nullptr);
+    pSource->GetParmMap().SetDeviceNIDs(nids);
     ASSERT_TRUE(full->SetDeviceParmNIDList(nids, 8));
     const std::vector<BYTE> stored = StoreObject(*full);
     std::unique_ptr<CBaseDataSrc> loaded = MakeDataSrc(row);

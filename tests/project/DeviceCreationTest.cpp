@@ -209,9 +209,15 @@ TEST_F(DeviceCreationTest, LogoSensAsksForItsParametersFirst)
     EXPECT_EQ(doc.CreateDataSrc(&context), nullptr);
     EXPECT_TRUE(shell.boxes.empty());
 
+    // Picked, the station is looked for on the port, where none answers.
     project.picked = {0x10000, 0x20000};
     EXPECT_EQ(doc.CreateDataSrc(&context), nullptr);
-    EXPECT_EQ(shell.boxes, std::vector<std::string>{"OTT LogoSens station driver is not available yet."});
+    const std::vector<std::string> notFound = {
+        "Unable to detect device parameter.",
+        "Quorix did not find any LogoSens connected your PC COM ports.  Please make sure the instrument is turned ON "
+        "and securely connected to your PC and no other program is using the COM port that the instrument connected "
+        "to."};
+    EXPECT_EQ(shell.boxes, notFound);
 }
 
 TEST_F(DeviceCreationTest, PickedParameterIdsReplaceTheDetectedOnesWhenTheCountsAgree)

@@ -17,6 +17,7 @@
 
 #include "model/CBaseDevConfig.h"
 #include "platform/afx/CObject.h"
+#include "platform/afx/CPtrArray.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
 
@@ -68,6 +69,34 @@ public:
 
     void Serialize(CArchive& ar) override;
 
+    // ---- K-record parsers. Each reads one record (two for the pairs, a
+    // K05 and its K06 records for parseK05K06) at the cursor, of which
+    // nRemain characters are left. It returns the cursor after what it
+    // read and takes those characters off nRemain, or returns null and
+    // leaves the fields of the record as they were when the record does
+    // not hold what its format asks or is cut short.
+    const char* parseK01x(const char* p, int& nRemain);
+    const char* parseK011K012(const char* p, int& nRemain);
+    const char* parseK05(const char* p, int& nRemain);
+    const char* parseK06(const char* p, int& nRemain);
+    const char* parseK05K06(const char* p, int& nRemain);
+    const char* parseK10(const char* p, int& nRemain);
+    const char* parseK13(const char* p, int& nRemain);
+    const char* parseK18(const char* p, int& nRemain);
+    const char* parseK20(const char* p, int& nRemain);
+    const char* parseK25(const char* p, int& nRemain);
+    const char* parseK26(const char* p, int& nRemain);
+    const char* parseK25K26(const char* p, int& nRemain);
+    const char* parseK27(const char* p, int& nRemain);
+    const char* parseK30(const char* p, int& nRemain);
+    const char* parseK33(const char* p, int& nRemain);
+    const char* parseK34(const char* p, int& nRemain);
+    const char* parseK35(const char* p, int& nRemain);
+    const char* parseK53(const char* p, int& nRemain);
+    const char* parseK80(const char* p, int& nRemain);
+    const char* parseK81(const char* p, int& nRemain);
+    const char* parseK85(const char* p, int& nRemain);
+
     DWORD m_dwFlags = 0;
     CCalcHeader m_CalcHeader;
     std::array<int, 3> m_K80{};
@@ -93,13 +122,19 @@ public:
 class CPluvioConfig : public COTTConfig {
     DECLARE_SERIAL(CPluvioConfig)
 public:
+    // The gauge's one parameter: precipitation, group 0x61, unit 2.
+    static constexpr DWORD kPrecipitationNID = (0x61UL << 16) | 2;
+
     void Serialize(CArchive& ar) override;
+    void GetParmNIDList(CDWordArray& nids) const;
 };
 
 class CASOSPluvioConfig : public COTTConfig {
     DECLARE_SERIAL(CASOSPluvioConfig)
 public:
     void Serialize(CArchive& ar) override;
+    // The fifteen values the P1 and PD replies give, in reply order.
+    void GetParmNIDList(CDWordArray& nids) const;
 };
 
 class CLogoSensConfig : public COTTConfig {

@@ -112,6 +112,13 @@ public:
     virtual int getLogChannel() { return 0; }
     virtual BOOL wrDevStationID(const char* /*id*/) { return FALSE; }
 
+    // Parses the K record of the number at the cursor into the device's
+    // station configuration. TRUE for a number it knows, with the cursor
+    // moved past the record and nRemain taken down, or the cursor null
+    // when the record is malformed (or the device has no station
+    // configuration); FALSE for any other number, leaving both alone.
+    BOOL parseKRecord(int nRecord, const char*& p, int& nRemain);
+
 protected:
     // One dated log read into the file; the link's F1005 read.
     virtual BOOL readLogWindow(LPCTSTR path, const CTime& start, const CTime& end);

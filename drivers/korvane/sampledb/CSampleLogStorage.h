@@ -40,5 +40,9 @@ public:
     virtual BOOL MakeParmRawWaveFolder(LPCTSTR projectPath, CBaseDataSrc* pDataSrc, CTime time, int nParmIndex,
                                        CString& folder);
 
+    // The project whose data files the storage last opened; empty for a
+    // storage that keeps none.
+    virtual CString GetLogProjectPath() const { return CString(); }
+
     static constexpr LONG kUnknownLastTime = 1;
 };

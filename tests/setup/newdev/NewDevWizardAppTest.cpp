@@ -537,12 +537,11 @@ struct NoDriverCase {
 
 // A catalogue device whose driver this program does not have yet is made
 // as its own data source, which says so; the Summary page stays and
-// nothing is added. The Pluvio has no device page to take a configuration
-// from, which is said first.
+// nothing is added.
 TEST_F(NewDevWizardAppTest, DeviceWithoutItsDriverSaysSoAndAddsNothing)
 {
     const NoDriverCase cases[] = {
-        {0x10184, {"Unrecognized device.", "OTT Pluvio rain gauge driver is not available yet."}},
+        {0x10200, {"Vaisala MAWS weather station driver is not available yet."}},
     };
     for (const NoDriverCase& c : cases) {
         SCOPED_TRACE(c.dwType);
