@@ -97,7 +97,7 @@ protected:
         ASSERT_TRUE(OpenCommLink(m_link.get(), nullptr, info, nullptr));
         // A direct port has no hop to take a record from: the link's own
         // record is set here.
-        const int values[CCommTiming::NumValues] = {1, 20, 0, 0, 400, 2500, 96, 0};
+        const int values[CCommTiming::NumValues] = {1, 20, 0, 0, 100, 2500, 96, 0};
         for (int i = 0; i < CCommTiming::NumValues; ++i)
             m_link->GetTiming().SetValue(i, values[i]);
         m_shell.diag.clear();

@@ -41,7 +41,7 @@ class CThaliTimingSettings : public CKorvaneSettings {
 public:
     explicit CThaliTimingSettings(int nIntervalsPerWindow)
     {
-        const int values[CCommTiming::NumValues] = {1, 20, 0, 0, 500, 3000, nIntervalsPerWindow, 0};
+        const int values[CCommTiming::NumValues] = {1, 20, 0, 0, 100, 3000, nIntervalsPerWindow, 0};
         for (int i = 0; i < CCommTiming::NumValues; ++i)
             record.SetValue(i, values[i]);
         SetKorvaneSettings(this);
