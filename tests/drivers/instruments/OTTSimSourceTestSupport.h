@@ -21,7 +21,20 @@ constexpr int kOTTSourceCom = 64;
 class OTTSimSourceTest : public ottrawtest::OTTRawLogTest {
 protected:
     // The program's temporary folder holds the raw log files.
-    OTTSimSourceTest() : fixture(home.Path() + "ott.json") { std::filesystem::create_directories(home.Path() + "~tmp"); }
+    // The link waits its pause after every command and ten receive units of
+    // quiet line before some: shortened so that a test's exchanges do not
+    // spend their time in those waits.
+    OTTSimSourceTest() : fixture(home.Path() + "ott.json")
+    {
+        std::filesystem::create_directories(home.Path() + "~tmp");
+        for (int d = 0; d < CCommTimingTable::NumDevices; ++d) {
+            for (int t = 0; t < CCommTimingTable::NumConnTypes; ++t) {
+                CCommTiming* pRecord = timingSettings.timing.GetRecord(d, t);
+                pRecord->SetValue(CCommTiming::RESPONSE_START_TIMEOUT, 20);
+                pRecord->SetValue(CCommTiming::RX_CHAR_TIMEOUT, 100);
+            }
+        }
+    }
 
     void WriteFixture(const std::string& json) const { std::ofstream(fixture, std::ios::trunc) << json; }
 
