@@ -102,52 +102,6 @@ bool ASOSReadFields(const CString& reply, const ASOSField (&fields)[N], CASOSPlu
 
 } // namespace
 
-BOOL CASOSPluvioParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext)
-{
-    if (!CBaseParmSrc::detectDeviceParmList(nids, pContext))
-        return FALSE;
-    createLogQueues(nids.GetSize(), kParmLogQueueCapacity);
-    return TRUE;
-}
-
-BOOL CASOSPluvioParmSrc::rdDevParmList(CDWordArray& nids)
-{
-    GetConfig().SetParmListReadFlag();
-    GetConfig().GetParmNIDList(nids);
-    return TRUE;
-}
-
-BOOL CASOSPluvioParmSrc::rdDevConfig()
-{
-    CString text;
-    if (!GetLink()->RdF0000Reply(text) || !parseStationRecords(text))
-        return FALSE;
-    CString channelText;
-    if (!GetLink()->RdF0001First(channelText))
-        return FALSE;
-    const BOOL bResult = parseStationRecords(channelText);
-    if (bResult)
-        GetConfig().SetConfigReadFlag();
-    return bResult;
-}
-
-BOOL CASOSPluvioParmSrc::wrDevConfig(CWrDevConfigContext* /*pContext*/)
-{
-    if (GetLink() == nullptr) {
-        GetDebugObj().DebugMsgBox("COTTParmSrc::wrDevConfig() - NULL PORT.");
-        return FALSE;
-    }
-    if (!openCommChannel())
-        return FALSE;
-    BOOL bResult = rdDevConfig();
-    if (bResult) {
-        CDWordArray scratch;
-        bResult = rdDevParmList(scratch);
-    }
-    closeCommChannel();
-    return bResult;
-}
-
 BOOL CASOSPluvioParmSrc::parseStationRecords(const CString& text)
 {
     const char* p = text.GetString();

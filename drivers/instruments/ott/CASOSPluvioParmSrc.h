@@ -11,11 +11,11 @@
 // its data source.
 
 #include "drivers/instruments/ott/COTTConfig.h"
-#include "drivers/instruments/ott/COTTParmSrc.h"
+#include "drivers/instruments/ott/COTTStationParmSrc.h"
 
 #include <array>
 
-class CASOSPluvioParmSrc : public COTTInstrumentParmSrc<CASOSPluvioConfig> {
+class CASOSPluvioParmSrc : public COTTStationParmSrc<CASOSPluvioConfig> {
     DECLARE_SERIAL(CASOSPluvioParmSrc)
 public:
     // An ASOS Pluvio always has fifteen parameters.
@@ -24,18 +24,10 @@ public:
 
     LPCTSTR GetDeviceKind() const override { return "OTT Pluvio rain gauge in ASOS configuration"; }
 
-    BOOL detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext) override;
     BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, const ScheduledReadArg* pArg) override
     {
         return RdDeviceParmData(pFrom, nLogInterval, nArg3, pArg);
     }
-    // Nothing is written to the gauge: the configuration is read again.
-    BOOL wrDevConfig(CWrDevConfigContext* pContext) override;
-    BOOL rdDevConfig() override;
-    // The station's ID is not written from here: detection reads the
-    // records and the list without it, instead of failing at this step.
-    BOOL wrDevStationID(const char* /*id*/) override { return TRUE; }
-    BOOL rdDevParmList(CDWordArray& nids) override;
 
     // The poll: P1, PD and PX, the values appended to the parameters at the
     // first time of the list, the PX reply to its file when the argument
@@ -44,7 +36,7 @@ public:
     BOOL RdDeviceParmData(CTime* pFrom, int nLogInterval, int nArg3, const ScheduledReadArg* pArg);
     // The station's K records up to the K23 that closes them, or up to the
     // end of the records when the last one was a K30.
-    BOOL parseStationRecords(const CString& text);
+    BOOL parseStationRecords(const CString& text) override;
     // The fifteen values of a P1 and a PD reply (STX at position 0); FALSE
     // when either is not the reply it should be or is too short for its
     // fields.

@@ -11,13 +11,13 @@
 // configuration.
 
 #include "drivers/instruments/ott/COTTConfig.h"
-#include "drivers/instruments/ott/COTTParmSrc.h"
+#include "drivers/instruments/ott/COTTStationParmSrc.h"
 #include "drivers/instruments/ott/OTTRawLog.h"
 
 class CBaseDataSrc;
 class CSampleLogStorage;
 
-class CPluvioParmSrc : public COTTInstrumentParmSrc<CPluvioConfig> {
+class CPluvioParmSrc : public COTTStationParmSrc<CPluvioConfig> {
     DECLARE_SERIAL(CPluvioParmSrc)
 public:
     // The gauge logs on channel 1 only.
@@ -25,20 +25,12 @@ public:
 
     LPCTSTR GetDeviceKind() const override { return "OTT Pluvio rain gauge"; }
 
-    BOOL detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext) override;
     BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, const ScheduledReadArg* pArg) override;
     BOOL interrogateDevData(CInterogateDevContext* pContext) override;
-    // Nothing is written to the gauge: the configuration is read again.
-    BOOL wrDevConfig(CWrDevConfigContext* pContext) override;
-    BOOL rdDevConfig() override;
-    // The station's ID is not written from here: detection reads the
-    // records and the list without it, instead of failing at this step.
-    BOOL wrDevStationID(const char* /*id*/) override { return TRUE; }
-    BOOL rdDevParmList(CDWordArray& nids) override;
 
     // Walks the station's K records up to the K23 that closes them; FALSE
     // without a K23 or at a malformed record.
-    BOOL parseStationRecords(const CString& text);
+    BOOL parseStationRecords(const CString& text) override;
     // Decodes the raw log file into the data storage: entries newer than
     // the parameter's newest stored sample are appended. TRUE when the
     // whole file was read and every entry stored.
