@@ -95,6 +95,7 @@ protected:
     // station's records describe it, made and saved by the program.
     void MakeLogoSensProject()
     {
+        UseShortOttTimings();
         ASSERT_TRUE(Start({projectPath.string()}));
         CQuorixDoc* doc = OpenDoc();
         ASSERT_NE(doc, nullptr);

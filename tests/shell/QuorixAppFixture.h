@@ -117,6 +117,18 @@ protected:
         ShellTest::TearDown();
     }
 
+    // The OTT instruments' direct-line timing in timing.ini: the link takes
+    // the larger of the default and the instrument's record, whose built-in
+    // pause after each command and quiet-line waits would make up most of a
+    // simulated conversation. The tries and the retry pause stay the OTT
+    // record's.
+    void UseShortOttTimings()
+    {
+        std::ofstream ini(home.Path() / "timing.ini");
+        for (const char* section : {"DevDefault", "DevOTT", "DevOrphimedes", "DevThalimedes"})
+            ini << "[" << section << "]\nDirect=2 310 20 2 100\n";
+    }
+
     fs::path UsersFolder() const { return home.Path() / "Users"; }
     fs::path SettingsPath() const { return fs::path(MakeExeNamedFilePath("INI")); }
 

@@ -128,6 +128,7 @@ protected:
         const CTime now = CTime::GetCurrentTime();
         yesterday = CTime(now.GetYear(), now.GetMonth(), now.GetDay() - 1, 0, 0, 0);
         projectPath = MakeProject("Levels.qpr");
+        UseShortOttTimings();
         ASSERT_TRUE(Start({projectPath.string()}));
         app->m_pMainWnd->m_hWnd->resize(1000, 700);
         doc = OpenDoc();

@@ -57,6 +57,7 @@ protected:
         DeviceRoadTest::SetUp();
         fixture = home.Path() / "pluvio.json";
         std::ofstream(fixture) << PluvioRoadFixture(kRoadEarlier);
+        UseShortOttTimings();
         ASSERT_NO_FATAL_FAILURE(StartWithDevice(QUORIX_SOURCE_DIR "/tests/sim/ott_sim.py",
                                                 {"--fixture", fixture.string()}, 3,
                                                 MakeProjectWithComputerSensor("Rain.qpr", kPluvioType, "Pluvio")));

@@ -64,6 +64,7 @@ protected:
         yesterday = today - CTimeSpan(86400);
         fixture = home.Path() / "thalimedes.json";
         WriteFixture(2);
+        UseShortOttTimings();
         ASSERT_NO_FATAL_FAILURE(StartWithDevice(QUORIX_SOURCE_DIR "/tests/sim/ott_sim.py",
                                                 {"--kind", "thalimedes", "--fixture", fixture.string()}, kThaliCom,
                                                 MakeProjectWithComputerSensor("River.qpr", kThaliLibraryType,
