@@ -4,7 +4,7 @@ a pseudo-terminal, answering the maker's ASCII command dialogue.
 
 The first line on stdout is "PTY <path>". Usage:
 
-  ott_sim.py --fixture FILE [--events FILE] [--fault SPEC]... [--kind ott]
+  ott_sim.py --fixture FILE [--events FILE] [--fault FAULT]... [--kind ott]
 
 The device's contents come from the JSON fixture, read again whenever the
 file changes (its modification time or size), so a test may add log data
@@ -100,7 +100,7 @@ command whose sum is wrong, "CLOCK <ddmmyy hhmmss>", "WINDOW <start> <end>",
 "FAULT <kind> <command>".
 
 Behind a simulated logger: pelk_sim.py --device addr=1 --device
-kind=ott,behind=1/PORT,fixture=FILE[,fault=SPEC+SPEC][,ottkind=KIND] puts
+kind=ott,behind=1/PORT,fixture=FILE[,fault=FAULT+FAULT][,ottkind=KIND] puts
 the instrument (KIND of KINDS, default ott) on the logger's port PORT; what the logger passes through reaches it, and its
 answers go back as they stand. Its events go to pelk_sim's events file.
 
@@ -174,10 +174,10 @@ def parse_ddmmyy(text):
 class Fault:
     PATTERN = re.compile(r"^([a-z]+)(?::(\d+))?(?:@([^x]+))?(?:x(\d+))?$")
 
-    def __init__(self, spec):
-        match = self.PATTERN.match(spec)
+    def __init__(self, text):
+        match = self.PATTERN.match(text)
         if not match:
-            raise ValueError("bad fault: %s" % spec)
+            raise ValueError("bad fault: %s" % text)
         kind, arg, cmd, count = match.groups()
         if kind == "wakeq":
             kind, cmd = "refuse", cmd or "A"
@@ -638,7 +638,7 @@ def device_class(kind):
 
 class RoutedOtt:
     """An OTT device behind a Pelk logger's switched port (pelk_sim.py
-    --device kind=ott,behind=ADDR/PORT,fixture=FILE[,fault=SPEC]): the bytes
+    --device kind=ott,behind=ADDR/PORT,fixture=FILE[,fault=FAULT]): the bytes
     the logger passes through reach it, and what it answers goes back
     upstream as it stands."""
 

@@ -1548,7 +1548,7 @@ def main():
                         help="addr=A,kind=pelk|orra,id=N,model=N,ver=B4/B5,clock=hard|soft|stuck,"
                              "rtc=Y/M/D/W/h/m/s,behind=ADDR/PORT,idlen=N,baud=N,keepaddr=1; "
                              "log memory: see LogMemory; an OTT instrument behind a port: "
-                             "kind=ott,behind=ADDR/PORT,fixture=FILE[,fault=SPEC+SPEC][,ottkind=K] (ott_sim.py)")
+                             "kind=ott,behind=ADDR/PORT,fixture=FILE[,fault=FAULT+FAULT][,ottkind=K] (ott_sim.py)")
     parser.add_argument("--fault", action="append", default=[], help="KIND[:ARG][@CMD[/ARG0]][#ADDR][xCOUNT]")
     parser.add_argument("--modem", action="store_true", help="a Hayes modem in front of the devices")
     parser.add_argument("--modem-dead", action="store_true", help="the modem never answers")
