@@ -79,18 +79,13 @@ struct OrphiBlockHeader {
 
 // Where one walk of the image stands and where its samples go: the sample
 // queue (pQueue) or the data files.
-struct OrphiImageWalk {
+struct OrphiImageWalk : COTTParmSrc::SampleStoreTarget {
     const BYTE* pImage = nullptr;
     int nLimit = 0;
     double dFactor = 1.0;
     BOOL bFindStart = FALSE;
-    CTime lastTime;
     CLogDataQ* pQueue = nullptr;
     BOOL bToStorage = FALSE;
-    CSampleLogStorage* pStorage = nullptr;
-    LPCTSTR projectPath = nullptr;
-    CBaseDataSrc* pDataSrc = nullptr;
-    BOOL bStorageOpen = FALSE;
     BOOL bQueueRefused = FALSE;
 };
 
@@ -338,22 +333,8 @@ BOOL COTTOrphiParmSrc::TakeImageSample(OrphiImageWalk& walk, CTimeStampData& sam
         }
         return TRUE;
     }
-    if (!walk.bStorageOpen) {
-        if (!openStorage(walk.pStorage, walk.projectPath, walk.pDataSrc, sample.GetTime()))
-            return FALSE;
-        walk.bStorageOpen = TRUE;
-        walk.lastTime = LastStoredTime(walk.pStorage);
-    }
-    if (sample.GetTime() <= walk.lastTime)
-        return TRUE;
-    sample.SetNew();
-    if (!appendSample(walk.pStorage, walk.projectPath, walk.pDataSrc, sample, 0))
-        return FALSE;
-    logAlert(walk.projectPath, sample, 0, walk.pDataSrc);
-    if (CParmData* pData = GetParmData(0))
-        pData->AddSample(sample);
-    walk.lastTime = sample.GetTime();
-    return TRUE;
+    BOOL bStored = FALSE;
+    return StoreParm0Sample(walk, sample, bStored);
 }
 
 // ---- Reading the device

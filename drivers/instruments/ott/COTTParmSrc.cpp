@@ -75,13 +75,8 @@ CString OTTDisplayTime(const CTime& time)
 
 // Where one walk of a log stream stands and where its samples go: the data
 // files (pStorage) or parameter 0's sample queue.
-struct OTTLogWalk {
-    CSampleLogStorage* pStorage = nullptr;
-    LPCTSTR projectPath = nullptr;
-    CBaseDataSrc* pDataSrc = nullptr;
+struct OTTLogWalk : COTTParmSrc::SampleStoreTarget {
     CLogDataQ* pQueue = nullptr;
-    BOOL bStorageOpen = FALSE;
-    CTime lastTime;
     int nTaken = 0;
 };
 
@@ -495,22 +490,33 @@ BOOL COTTParmSrc::WalkLogStream(const BYTE* pData, int nCount, OTTLogWalk& walk)
 
 BOOL COTTParmSrc::StoreLogSample(OTTLogWalk& walk, CTimeStampData& sample)
 {
-    if (!walk.bStorageOpen) {
-        if (!openStorage(walk.pStorage, walk.projectPath, walk.pDataSrc, sample.GetTime()))
+    BOOL bStored = FALSE;
+    if (!StoreParm0Sample(walk, sample, bStored))
+        return FALSE;
+    if (bStored)
+        ++walk.nTaken;
+    return TRUE;
+}
+
+BOOL COTTParmSrc::StoreParm0Sample(SampleStoreTarget& target, CTimeStampData& sample, BOOL& bStored)
+{
+    bStored = FALSE;
+    if (!target.bStorageOpen) {
+        if (!openStorage(target.pStorage, target.projectPath, target.pDataSrc, sample.GetTime()))
             return FALSE;
-        walk.bStorageOpen = TRUE;
-        walk.lastTime = LastStoredTime(walk.pStorage);
+        target.bStorageOpen = TRUE;
+        target.lastTime = LastStoredTime(target.pStorage);
     }
-    if (sample.GetTime() <= walk.lastTime)
+    if (sample.GetTime() <= target.lastTime)
         return TRUE;
     sample.SetNew();
-    if (!appendSample(walk.pStorage, walk.projectPath, walk.pDataSrc, sample, 0))
+    if (!appendSample(target.pStorage, target.projectPath, target.pDataSrc, sample, 0))
         return FALSE;
-    logAlert(walk.projectPath, sample, 0, walk.pDataSrc);
+    logAlert(target.projectPath, sample, 0, target.pDataSrc);
     if (CParmData* pData = GetParmData(0))
         pData->AddSample(sample);
-    ++walk.nTaken;
-    walk.lastTime = sample.GetTime();
+    target.lastTime = sample.GetTime();
+    bStored = TRUE;
     return TRUE;
 }
 

@@ -119,7 +119,23 @@ public:
     // configuration); FALSE for any other number, leaving both alone.
     BOOL parseKRecord(int nRecord, const char*& p, int& nRemain);
 
+    // Where a log walk stores parameter 0's samples: the storage is opened
+    // at the first sample, and only samples newer than the newest stored
+    // one are appended.
+    struct SampleStoreTarget {
+        CSampleLogStorage* pStorage = nullptr;
+        LPCTSTR projectPath = nullptr;
+        CBaseDataSrc* pDataSrc = nullptr;
+        BOOL bStorageOpen = FALSE;
+        CTime lastTime;
+    };
+
 protected:
+    // Appends the sample to parameter 0's data file and cache when it is
+    // newer than lastTime; bStored tells whether it was. FALSE when the
+    // storage does not open or does not take the sample.
+    BOOL StoreParm0Sample(SampleStoreTarget& target, CTimeStampData& sample, BOOL& bStored);
+
     // One dated log read into the file; the link's F1005 read.
     virtual BOOL readLogWindow(LPCTSTR path, const CTime& start, const CTime& end);
     // The cancel button of the status window.
