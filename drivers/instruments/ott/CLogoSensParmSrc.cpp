@@ -30,12 +30,6 @@ namespace {
 constexpr int kLogoSensWalkStarted = 13;
 constexpr DWORD kLogoSensRetryOpenMs = 1500;
 
-void LogoSensDiagAndLog(LPCTSTR text)
-{
-    GetDebugObj().DiagLine(text);
-    GetLogFile().Log(text);
-}
-
 } // namespace
 
 CString CLogoSensParmSrc::GetRawFilePath(int nChannel) const
@@ -129,7 +123,7 @@ BOOL CLogoSensParmSrc::CheckClocks(int nChannel, CTime start, CTime end) const
     text.Format("CLogoSensParmSrc::rdDeviceParmLogData() -  Transmitter #%d: last sample timestamp '%s' is larger "
                 "than timestamp of the last data in the device logged memory '%s'.",
                 nChannel, static_cast<LPCTSTR>(start.Format(format)), static_cast<LPCTSTR>(end.Format(format)));
-    LogoSensDiagAndLog(text);
+    COTTParmSrc::DiagAndLog(text);
     SetAppAcqStatusCode(CAcqStatusServices::kUnsyncClocks);
     return FALSE;
 }
@@ -168,7 +162,7 @@ BOOL CLogoSensParmSrc::interrogateDevData(CInterogateDevContext* pContext)
     if (GetParmDataCount() == 0)
         return TRUE;
     if (!m_Map.IsPairingComplete()) {
-        LogoSensDiagAndLog("CLogoSensParmSrc::rdDeviceParmLogData() -  Parm list not initialized.");
+        COTTParmSrc::DiagAndLog("CLogoSensParmSrc::rdDeviceParmLogData() -  Parm list not initialized.");
         return FALSE;
     }
     if (pContext == nullptr || pContext->m_pDataStorage == nullptr || GetLink() == nullptr)
@@ -224,7 +218,7 @@ BOOL CLogoSensParmSrc::rdDeviceParmLogData(CTime* pFrom, int /*nLogInterval*/, i
     if (GetParmDataCount() == 0)
         return TRUE;
     if (!m_Map.IsPairingComplete()) {
-        LogoSensDiagAndLog("CLogoSensParmSrc::rdDeviceParmLogData() -  Parm list not initialized.");
+        COTTParmSrc::DiagAndLog("CLogoSensParmSrc::rdDeviceParmLogData() -  Parm list not initialized.");
         return FALSE;
     }
     if (pFrom == nullptr || GetLink() == nullptr)
@@ -242,7 +236,7 @@ BOOL CLogoSensParmSrc::rdDeviceParmLogData(CTime* pFrom, int /*nLogInterval*/, i
             bOpened = openCommChannel();
         }
         if (!bOpened) {
-            LogoSensDiagAndLog("CLogoSensParmSrc::rdDeviceParmLogData() - Fail to open communication channel.");
+            COTTParmSrc::DiagAndLog("CLogoSensParmSrc::rdDeviceParmLogData() - Fail to open communication channel.");
             return FALSE;
         }
     }

@@ -44,12 +44,6 @@ constexpr int kOTTModemExitTries = 3;
 // A log file longer than this is not an OTT station's memory.
 constexpr std::uintmax_t kOTTMaxLogFileBytes = 64u * 1024u * 1024u;
 
-void OTTDiagAndLog(LPCTSTR text)
-{
-    GetDebugObj().DiagLine(text);
-    GetLogFile().Log(text);
-}
-
 BOOL OTTSameDate(const CTime& a, const CTime& b)
 {
     return a.GetYear() == b.GetYear() && a.GetMonth() == b.GetMonth() && a.GetDay() == b.GetDay();
@@ -143,7 +137,7 @@ BOOL COTTParmSrc::OpenChannelWithRetry(LPCTSTR failureText)
         return TRUE;
     if (!IsUserCancelled() && SleepWithMessages(kOTTReopenPauseMs) && openCommChannel())
         return TRUE;
-    OTTDiagAndLog(failureText);
+    COTTParmSrc::DiagAndLog(failureText);
     return FALSE;
 }
 
@@ -311,7 +305,7 @@ void COTTParmSrc::ReportStartAfterNow(LPCTSTR prefix, const CTime& start, const 
     text.Format("%s -  The last sample timestamp '%s' is larger than timestamp of the last data in the device logged "
                 "memory '%s'.",
                 prefix, OTTDisplayTime(start).GetString(), OTTDisplayTime(now).GetString());
-    OTTDiagAndLog(text);
+    COTTParmSrc::DiagAndLog(text);
     SetAppAcqStatusCode(CAcqStatusServices::kUnsyncClocks);
 }
 
@@ -325,7 +319,7 @@ BOOL COTTParmSrc::interrogateDevData(CInterogateDevContext* pContext)
     if (GetParmDataCount() == 0)
         return TRUE;
     if (!m_Map.IsPairingComplete()) {
-        OTTDiagAndLog("COTTParmSrc::rdDeviceParmLogData() - Parm list not initialized.");
+        COTTParmSrc::DiagAndLog("COTTParmSrc::rdDeviceParmLogData() - Parm list not initialized.");
         return FALSE;
     }
     if (pContext == nullptr)
@@ -496,6 +490,12 @@ BOOL COTTParmSrc::StoreLogSample(OTTLogWalk& walk, CTimeStampData& sample)
     if (bStored)
         ++walk.nTaken;
     return TRUE;
+}
+
+void COTTParmSrc::DiagAndLog(LPCTSTR text)
+{
+    GetDebugObj().DiagLine(text);
+    GetLogFile().Log(text);
 }
 
 BOOL COTTParmSrc::StoreParm0Sample(SampleStoreTarget& target, CTimeStampData& sample, BOOL& bStored)

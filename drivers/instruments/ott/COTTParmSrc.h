@@ -119,6 +119,9 @@ public:
     // configuration); FALSE for any other number, leaving both alone.
     BOOL parseKRecord(int nRecord, const char*& p, int& nRemain);
 
+    // The text on the diagnostic output and in the log file.
+    static void DiagAndLog(LPCTSTR text);
+
     // Where a log walk stores parameter 0's samples: the storage is opened
     // at the first sample, and only samples newer than the newest stored
     // one are appended.

@@ -40,12 +40,6 @@ constexpr double kThaliFeetToMetres = 0.3048;
 constexpr int kThaliLevelEntry = 0;
 constexpr double kThaliCalibrateLimit = 10000.0;
 
-void ThaliSourceDiagAndLog(LPCTSTR text)
-{
-    GetDebugObj().DiagLine(text);
-    GetLogFile().Log(text);
-}
-
 // The whole date: a window from one month into the next may begin and end
 // on the same day number.
 bool SameThaliDate(const CTime& a, const CTime& b)
@@ -156,7 +150,7 @@ BOOL COTTThaliParmSrc::rdDeviceParmLogData(CTime* pLast, int /*nArg2*/, int nCon
     if (GetParmDataCount() == 0)
         return TRUE;
     if (!m_Map.IsPairingComplete()) {
-        ThaliSourceDiagAndLog("COTTThaliParmSrc::rdDeviceParmLogData() - Parm list not initialized.");
+        COTTParmSrc::DiagAndLog("COTTThaliParmSrc::rdDeviceParmLogData() - Parm list not initialized.");
         return FALSE;
     }
     const CTime last = pLast != nullptr ? *pLast : CTime();
@@ -289,7 +283,7 @@ BOOL COTTThaliParmSrc::importDeviceParmLogData(CTime* pLast, int /*nArg2*/, int 
     if (GetParmDataCount() == 0)
         return TRUE;
     if (!m_Map.IsPairingComplete()) {
-        ThaliSourceDiagAndLog("COTTThaliParmSrc::importDeviceParmLogData() - Parm list not initialized.");
+        COTTParmSrc::DiagAndLog("COTTThaliParmSrc::importDeviceParmLogData() - Parm list not initialized.");
         return FALSE;
     }
     const CTime last = pLast != nullptr ? *pLast : CTime();

@@ -31,12 +31,6 @@ constexpr int kPluvioWalkStarted = 13;
 constexpr DWORD kPluvioRetryOpenMs = 1500;
 constexpr int kPluvioK23 = 23;
 
-void PluvioDiagAndLog(LPCTSTR text)
-{
-    GetDebugObj().DiagLine(text);
-    GetLogFile().Log(text);
-}
-
 } // namespace
 
 CString CPluvioParmSrc::GetRawFilePath() const
@@ -102,7 +96,7 @@ BOOL CPluvioParmSrc::interrogateDevData(CInterogateDevContext* pContext)
     if (GetParmDataCount() == 0)
         return TRUE;
     if (!m_Map.IsPairingComplete()) {
-        PluvioDiagAndLog("CPluvioParmSrc::rdDeviceParmLogData() -  Parm list not initialized.");
+        COTTParmSrc::DiagAndLog("CPluvioParmSrc::rdDeviceParmLogData() -  Parm list not initialized.");
         return FALSE;
     }
     if (pContext == nullptr || GetLink() == nullptr)
@@ -137,7 +131,7 @@ BOOL CPluvioParmSrc::rdDeviceParmLogData(CTime* pFrom, int /*nLogInterval*/, int
     if (GetParmDataCount() == 0)
         return TRUE;
     if (!m_Map.IsPairingComplete()) {
-        PluvioDiagAndLog("CPluvioParmSrc::rdDeviceParmLogData() -  Parm list not initialized.");
+        COTTParmSrc::DiagAndLog("CPluvioParmSrc::rdDeviceParmLogData() -  Parm list not initialized.");
         return FALSE;
     }
     if (pFrom == nullptr || GetLink() == nullptr)
@@ -159,7 +153,7 @@ BOOL CPluvioParmSrc::rdDeviceParmLogData(CTime* pFrom, int /*nLogInterval*/, int
             bOpened = openCommChannel();
         }
         if (!bOpened) {
-            PluvioDiagAndLog("CPluvioParmSrc::rdDeviceParmLogData() - Fail to open communication channel.");
+            COTTParmSrc::DiagAndLog("CPluvioParmSrc::rdDeviceParmLogData() - Fail to open communication channel.");
             return FALSE;
         }
     }
