@@ -248,12 +248,16 @@ TEST_F(OTTStationInterrogateTest, StationMismatchAndClosedPortStopBeforeAnyRead)
     EXPECT_TRUE(shell.DiagHas("COTTParmSrc::rdDeviceParmLogData() - Fail to open communication channel."));
 }
 
+// The first window starts at ten in the morning of yesterday, so that the
+// day it reads holds samples after it whatever the time of the run.
 TEST_F(OTTStationInterrogateTest, AFailedReadEndsTheWindowsAndKeepsWhatWasStored)
 {
-    const long now = Now();
-    device.first = now - 30 * 3600;
-    device.last = now;
-    storage.lastTimes[0] = static_cast<LONG>(now - 31 * 3600);
+    const CTime today = CTime::GetCurrentTime();
+    const CTime yesterdayAtTen(today.GetYear(), today.GetMonth(), today.GetDay() - 1, 10, 0, 0);
+    const long start = static_cast<long>(yesterdayAtTen.GetTime());
+    device.first = start + 1800;
+    device.last = Now();
+    storage.lastTimes[0] = static_cast<LONG>(start);
     SetWindowHours(1);
     int nReads = 0;
     src.logOfWindow = [&](const CTime& start, const CTime& end) {
