@@ -46,6 +46,7 @@ MH2O_KPA = 9.80665             # kPa per conventional metre of water
 # name: (units, base minimum, base maximum)
 LAYOUTS = {
     'none': ([U('', '', 2)], 0, 0),
+    'none-two': ([U('', '', 2), U('', '', 2)], 0, 0),
     'count': ([U('#', '#', 0)], 0, 65535),
     'temperature': ([U('\u00b0C', 'C', 2),
                      U('\u00b0F', 'F', 2, -32.0 * 5.0 / 9.0, 5.0 / 9.0),
@@ -431,10 +432,15 @@ def quoted(text):
     return '"%s"' % text
 
 
+# Unnamed groups whose second unit a driver asks for by number: the ASOS
+# Pluvio's poll stores two of its values as unit 1 of groups 98 and 129.
+PLACEHOLDER_LAYOUTS = {98: 'none-two', 129: 'none-two'}
+
+
 def group_units(index):
     if index in GROUPS:
         return LAYOUTS[GROUPS[index][2]]
-    return LAYOUTS['none']
+    return LAYOUTS[PLACEHOLDER_LAYOUTS.get(index, 'none')]
 
 
 def group_record(index):

@@ -15,6 +15,7 @@
 #include "comm/CCommPortInfo.h"
 #include "core/CTimeStampData.h"
 #include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CDataFile.h"
 #include "datasrc/CDataStorage.h"
 #include "datasrc/COTTDataSrc.h"
 #include "drivers/instruments/ott/CASOSPluvioParmSrc.h"
@@ -145,7 +146,20 @@ protected:
         pNode->SetDataSrcIdx(0);
         doc->m_SiteArray.GetSiteAt(0)->AddDevNode(pNode);
         ASSERT_TRUE(doc->OnSaveDocument(projectPath.c_str()));
+        ASSERT_NO_FATAL_FAILURE(StoreEarlierRun(*pAdded));
         EndApp();
+    }
+
+    // A gauge that ran before holds the amount of yesterday's midnight: the
+    // interrogation reads on from the last stored sample (with none, it
+    // would start at the beginning of the clock's time).
+    void StoreEarlierRun(const CBaseDataSrc& dataSrc) const
+    {
+        CDataStorage storage;
+        ASSERT_TRUE(storage.OpenForLogging(projectPath.c_str(), dataSrc, yesterday, 1))
+            << storage.GetLastError().GetString();
+        ASSERT_TRUE(storage.AppendRec(projectPath.c_str(), dataSrc, CTimeStampData(0, yesterday, 0.0), 0));
+        storage.CloseAll();
     }
 
     static bool WaitFor(const std::function<bool()>& condition)
@@ -202,11 +216,7 @@ protected:
     fs::path projectPath;
 };
 
-// Held back: the shipped parameter library gives groups 0x62 and 0x81 one
-// unit only, so the gauge's rows 0x810001 and 0x620001 are no parameters
-// and the program cannot build the fifteen-parameter list (the project
-// cannot be made, and one saved without the list does not open again).
-TEST_F(ASOSPluvioStationAppTest, DISABLED_OpenedProjectIsInterrogatedTwiceAndPolled)
+TEST_F(ASOSPluvioStationAppTest, OpenedProjectIsInterrogatedTwiceAndPolled)
 {
     ASSERT_NO_FATAL_FAILURE(MakeASOSProject());
 
@@ -233,10 +243,8 @@ TEST_F(ASOSPluvioStationAppTest, DISABLED_OpenedProjectIsInterrogatedTwiceAndPol
     ASSERT_NO_FATAL_FAILURE(InterrogateAll(*doc));
     EXPECT_EQ(LastStored(*doc).GetTime(), yesterday + CTimeSpan(9 * 3600)) << DiagText();
     EXPECT_DOUBLE_EQ(LastStored(*doc).GetValue(), 90.0);
-    // Three new records of a data file's 8 bytes (time and value): the six
-    // of the first run were not stored again.
-    constexpr std::uintmax_t kStoredRecordBytes = 8;
-    EXPECT_EQ(DataBytes() - nFirstBytes, 3 * kStoredRecordBytes);
+    // Three new records: the six of the first run were not stored again.
+    EXPECT_EQ(DataBytes() - nFirstBytes, 3u * CDataFile::kRecordSize);
 
     // The scheduled read: the poll's fifteen values at the sample time and
     // the PX reply appended to the project's file, once per poll.
