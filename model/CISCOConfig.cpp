@@ -1,12 +1,13 @@
-#include "drivers/instruments/isco/CISCOConfig.h"
+#include "model/CISCOConfig.h"
 
-#include "drivers/korvane/base/ParmSrcRecord.h"
+#include "core/RecordSerialize.h"
 
 #include "platform/afx/CException.h"
 
 IMPLEMENT_SERIAL(CISCODevice, CObject, 1)
 IMPLEMENT_SERIAL(CISCOPartition, CObject, 1)
 IMPLEMENT_SERIAL(CISCOPartitionArray, CPtrArray, 1)
+IMPLEMENT_SERIAL(CISCODataBlock, CObject, 1)
 IMPLEMENT_SERIAL(CISCOConfig, CBaseDevConfig, 1)
 
 namespace {

@@ -1,8 +1,9 @@
 #pragma once
 // What an ISCO 67xx sampler or 42xx flow logger reports about itself: its
 // status (CISCOConfig), its memory partitions (CISCOPartition in a
-// CISCOPartitionArray) and its primary device record (CISCODevice), each
-// kept byte for byte as the instrument sends it.
+// CISCOPartitionArray), its primary device record (CISCODevice) and the
+// blocks of partition memory (CISCODataBlock), each kept byte for byte as
+// the instrument sends it.
 //
 // Records (4-byte integers):
 // - CISCODevice: version 1, the size 32, the 32 bytes;
@@ -57,6 +58,20 @@ public:
 
 class CISCOPartitionArray : public CSerialPtrArray<CISCOPartition> {
     DECLARE_SERIAL(CISCOPartitionArray)
+};
+
+// One block of a partition's memory as the instrument sends it. In a
+// request, bytes 0-1 hold the partition number and bytes 2-3 the block
+// number; the reply overwrites the whole block.
+class CISCODataBlock : public CObject {
+    DECLARE_SERIAL(CISCODataBlock)
+public:
+    static constexpr int kSize = 132;
+
+    CISCODataBlock() = default;
+    int GetSize() const { return kSize; }
+
+    std::array<BYTE, kSize> m_Block{};
 };
 
 class CISCOConfig : public CBaseDevConfig {

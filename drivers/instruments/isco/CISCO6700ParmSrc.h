@@ -16,7 +16,7 @@
 
 #include "drivers/instruments/base/CDeviceParmMap.h"
 #include "drivers/instruments/base/InstrumentParmSrc.h"
-#include "drivers/instruments/isco/CISCOConfig.h"
+#include "model/CISCOConfig.h"
 
 #include <array>
 

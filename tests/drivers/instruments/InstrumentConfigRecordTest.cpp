@@ -5,7 +5,7 @@
 
 #include "drivers/instruments/flow/CPanaConfig.h"
 #include "drivers/instruments/import/CGenImportConfig.h"
-#include "drivers/instruments/isco/CISCOConfig.h"
+#include "model/CISCOConfig.h"
 #include "drivers/instruments/ott/COTTConfig.h"
 #include "drivers/instruments/ott/COTTNimbusConfig.h"
 #include "drivers/instruments/ott/COTTThaliConfig.h"
