@@ -226,9 +226,20 @@ TEST_F(ShippedParmLibraryTest, ISCOMnemonicsNameHeldParameters)
     EXPECT_EQ(isco.FindNID("LE"), NID(60, 1));
 }
 
+// The ASOS Pluvio's poll stores two of its values as the second unit of
+// two otherwise unnamed groups.
+TEST_F(ShippedParmLibraryTest, TheRainGaugePollsSecondUnitsAreParameters)
+{
+    for (DWORD group : {0x62u, 0x81u}) {
+        EXPECT_TRUE(db.IsValidNID(NID(group, 0))) << group;
+        EXPECT_TRUE(db.IsValidNID(NID(group, 1))) << group;
+        EXPECT_FALSE(db.IsValidNID(NID(group, 2))) << group;
+    }
+}
+
 TEST_F(ShippedParmLibraryTest, ParmIDIndexAnswersAsTheScan)
 {
-    EXPECT_EQ(db.GetParmIDTableSize(), 1913);
+    EXPECT_EQ(db.GetParmIDTableSize(), 1915);
     for (DWORD id = 0; id < 0x10000; ++id)
         ASSERT_EQ(db.FindParmIndex(id), db.FindParmIndexByScan(id)) << id;
     // Each ParmID names its own unit.
@@ -355,7 +366,7 @@ TEST_F(ShippedParmLibraryTest, ExportsAndReloadsUnchanged)
     ASSERT_TRUE(db.WriteParmLibBinFile((home.Path() + "ParmLib.bin").c_str()));
     const std::string bin = CParmTempHome::ReadFile(home.Path() + "ParmLib.bin");
     const std::size_t body = bin.find("\r\n\r\n") + 4;
-    EXPECT_EQ((bin.size() - body) / CParmDB::BinRecordSize, 1913u);
+    EXPECT_EQ((bin.size() - body) / CParmDB::BinRecordSize, 1915u);
     EXPECT_EQ((bin.size() - body) % CParmDB::BinRecordSize, 0u);
 
     home.UseAsProgramFolder(kShippedHome);
