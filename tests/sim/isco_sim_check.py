@@ -318,8 +318,10 @@ def test_behind_logger():
         sim.send(make_frame(1, 254, 5, 46, [1, 500 & 0xFF, 500 >> 8, 2, 1, 1]))
         check(read_frame(sim)[4] == 0x06, "sample command acknowledged")
         sim.wait_event("GRAB bottle=1 volume=500")
-        sim.send(make_frame(1, 254, 7, 46, [1, 2]))
-        check(read_frame(sim)[4] == 0x15, "a short sample command refused")
+        sim.send(make_frame(1, 254, 7, 46, []))
+        check(read_frame(sim)[4] == 0x06, "a sample command without settings acknowledged")
+        sim.wait_event("GRAB 1 ")
+        check(sum("bottle=" in e for e in sim.events()) == 1, "only the sampler's command names bottle and volume")
     finally:
         sim.close()
 

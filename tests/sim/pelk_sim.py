@@ -845,9 +845,10 @@ class Device(ChannelProgram):
 
     def cmd_46(self, request, args, reply):
         # The logger makes the sampler on its port take a sample: bottle,
-        # volume (16 bits), port, 1, the program's sample counter.
+        # volume (16 bits), port, 1, the program's sample counter. Without
+        # those (a smart sensor's grab) it takes one as it is set up.
         if len(args) != 6:
-            self.nak(request, reply)
+            self.simple_ack("GRAB")(request, args, reply)
             return
         volume = args[1] | (args[2] << 8)
         self.sim.events.log("GRAB bottle=%d volume=%d" % (args[0], volume))
