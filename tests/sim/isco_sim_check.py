@@ -4,14 +4,13 @@ the program's link does, with packets and sums built here from their rules.
 Exits non-zero on the first failed check."""
 
 import os
+import select
 import struct
 import sys
-import time
 
 from ott_sim_check import FIXTURE_MARK, Failure, Sim, check, read_frame
 
 HERE = os.path.dirname(os.path.abspath(__file__))
-DEADLINE_S = 10.0
 ISCO_PROGRAM = [os.path.join(HERE, "isco_sim.py"), "--fixture", FIXTURE_MARK]
 HOST_ID = 1
 
@@ -64,7 +63,6 @@ def read_crlf_line(sim):
 
 def silent_for(sim, seconds):
     """Whether nothing comes within the given time."""
-    import select
     ready, _, _ = select.select([sim.fd], [], [], seconds)
     return not ready
 
