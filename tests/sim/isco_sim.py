@@ -76,8 +76,10 @@ data or switch faults on between two interrogations. Keys (all optional):
   banner          {"model", "hw", "sw", "id"}: the banner line is
                   "*** Model %s HW Rev: %s SW Rev: %s ID %s"; banner_text:
                   the line as it stands instead.
-  data            list of [name, value] pairs of the "DATA" line, which is
-                  the pairs joined by commas, then ",CS," and the decimal
+  data            list of [name, value] pairs of the "DATA" line (names as
+                  the program's ISCO parameter table has them, e.g. "LE",
+                  "VE", "B1", or "DE", "TI"), which is the pairs joined by
+                  commas, then ",CS," and the decimal
                   sum of the character codes of the line up to and
                   including "CS,".
   grab_reply      the line answering a sample command ("SAMPLE TAKEN").
