@@ -105,7 +105,8 @@ CISCODataLine::EResult CISCODataLine::Parse(const char* line, std::vector<Item>&
     size_t nPos = 0;
     while (nPos < text.size()) {
         const size_t nNameEnd = text.find(',', nPos);
-        const std::string name = iscoTrimmed(text.substr(nPos, nNameEnd == std::string::npos ? std::string::npos : nNameEnd - nPos));
+        const std::string name
+            = iscoTrimmed(text.substr(nPos, nNameEnd == std::string::npos ? std::string::npos : nNameEnd - nPos));
         if (nNameEnd == std::string::npos) {
             // A trailing blank after the last pair closes the line.
             if (name.empty())

@@ -259,13 +259,14 @@ TEST(ISCOMenuTextTest, DataLineNamesAreClassifiedAndCheckedByTheirSum)
 TEST(ISCOMenuTextTest, BannerGivesItsFourFields)
 {
     CString model, hardware, software, id;
-    ASSERT_TRUE(CISCODataLine::ParseBanner("*** Model 6712 HW Rev: 1.2 SW Rev: 3.40 ID 4711", model, hardware, software, id));
+    ASSERT_TRUE(
+        CISCODataLine::ParseBanner("*** Model 6712 HW Rev: 1.2 SW Rev: 3.40 ID 4711", model, hardware, software, id));
     EXPECT_EQ("6712", std::string(model));
     EXPECT_EQ("1.2", std::string(hardware));
     EXPECT_EQ("3.40", std::string(software));
     EXPECT_EQ("4711", std::string(id));
-    for (const char* bad : {"", "Model 6712 HW Rev: 1.2 SW Rev: 3.40 ID 4711", "*** Model 6712 HW Rev: 1.2 SW Rev: 3.40",
-                            "*** Model 6712 HW Rev 1.2 SW Rev: 3.40 ID 4711"}) {
+    for (const char* bad : { "", "Model 6712 HW Rev: 1.2 SW Rev: 3.40 ID 4711",
+             "*** Model 6712 HW Rev: 1.2 SW Rev: 3.40", "*** Model 6712 HW Rev 1.2 SW Rev: 3.40 ID 4711" }) {
         SCOPED_TRACE(bad);
         CString m("kept");
         EXPECT_FALSE(CISCODataLine::ParseBanner(bad, m, hardware, software, id));
@@ -595,7 +596,8 @@ TEST_F(ISCOSimTest, StatusFillsTheConfigurationEvenWhenBusy)
 {
     for (const char* fault : {"", "status:6@101", "sum:2@101x1"}) {
         SCOPED_TRACE(fault);
-        CCommISCO6700& link = Open(std::string(fault).empty() ? std::vector<std::string>{} : std::vector<std::string>{fault});
+        CCommISCO6700& link
+            = Open(std::string(fault).empty() ? std::vector<std::string> {} : std::vector<std::string> { fault });
         CISCOConfig config;
         ASSERT_TRUE(link.StatusCmd(config, kIscoPacketTimeoutMs)) << m_shell.diag;
         EXPECT_EQ("6712", std::string(config.m_strModel));
@@ -634,7 +636,8 @@ TEST_F(ISCOSimTest, DeviceStatusReadsEveryPartitionAndThePrimaryDevice)
         EXPECT_EQ(n, config.m_Partitions[n]->m_Status[0]);
         EXPECT_EQ(n, config.m_Partitions[n]->m_Status[1]); // the log type
     }
-    EXPECT_EQ(std::string("Level"), std::string(reinterpret_cast<const char*>(&config.m_Partitions[0]->m_Status[24]), 5));
+    EXPECT_EQ(
+        std::string("Level"), std::string(reinterpret_cast<const char*>(&config.m_Partitions[0]->m_Status[24]), 5));
     EXPECT_EQ(5, config.m_Device.m_Record[5]);
     link.Close();
 
@@ -687,7 +690,8 @@ TEST_F(ISCOSimTest, UploadWritesStatusAndBlocksAndResumesAtTheLastBlock)
         SCOPED_TRACE(b);
         EXPECT_EQ(b, static_cast<unsigned char>(raw[56 + 132 * b + 2]));
         // The first sample of the block, little-endian.
-        const int nFirst = static_cast<unsigned char>(raw[56 + 132 * b + 8]) | (static_cast<unsigned char>(raw[56 + 132 * b + 9]) << 8);
+        const int nFirst = static_cast<unsigned char>(raw[56 + 132 * b + 8])
+            | (static_cast<unsigned char>(raw[56 + 132 * b + 9]) << 8);
         EXPECT_EQ(1000 + 62 * b, nFirst);
     }
     EXPECT_EQ(0, partition.m_nFirstBlockInFile);
@@ -829,7 +833,8 @@ protected:
     CCommISCO6700& OpenRouted()
     {
         std::string error;
-        EXPECT_TRUE(m_logger.Start({"--device", "addr=1", "--device", "kind=isco,behind=1/2,fixture=" + m_fixture}, error))
+        EXPECT_TRUE(
+            m_logger.Start({ "--device", "addr=1", "--device", "kind=isco,behind=1/2,fixture=" + m_fixture }, error))
             << error;
         auto* pHop = new CCommConnection(CONN_PELK_ROUTE);
         pHop->SetNumber("1 2");
@@ -843,7 +848,8 @@ protected:
         int nFirstPort = 0;
         int nError = 0;
         BOOL bNoAction = FALSE;
-        EXPECT_TRUE(OpenConnection(nFirstPort, nError, bNoAction, m_link.get(), &m_routeChain, info, nullptr)) << nError;
+        EXPECT_TRUE(OpenConnection(nFirstPort, nError, bNoAction, m_link.get(), &m_routeChain, info, nullptr))
+            << nError;
         EXPECT_EQ(1, m_link->GetRelayAddr());
         return *m_link;
     }
