@@ -516,8 +516,15 @@ TEST_F(ISCOSimTest, WakesConnectsAndEndsTheConversation)
     EXPECT_TRUE(m_shell.DiagHas("End conversation.  Connection terminated"));
 }
 
-TEST_F(ISCOSimTest, SilentInstrumentDoesNotWake)
+TEST_F(ISCOSimTest, WakeupCountsOnesAcrossRoundsAndGivesUpAfterTwentyFive)
 {
+    // Two 01 bytes per DEL: the count carries into the second round.
+    WriteFixture(IscoFixtureText("\"wake_ones\": 2"));
+    CCommISCO6700& twice = Open();
+    EXPECT_TRUE(twice.Wakeup());
+    EXPECT_EQ(2, Events("WAKE"));
+    twice.Close();
+
     CCommISCO6700& link = Open({"silent@7F"});
     EXPECT_FALSE(link.Wakeup());
     EXPECT_EQ(25, Events("WAKE"));
