@@ -425,28 +425,28 @@ TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithA
 
 TEST_F(DataSrcKindBehaviourTest, RefusalNamesTheSourceTheOperationAndTheDevice)
 {
-    CPanaDF868DataSrc meter;
+    CSontekDataSrc meter;
     meter.createParmSrc();
     Initialize(meter);
     CManualContext context;
     meter.interrogateDevData(&context);
-    EXPECT_TRUE(shell.DiagHas("CPanaDF868ParmSrc::PollNLogDevData() - Panametrics DF868 flow meter driver is not "
+    EXPECT_TRUE(shell.DiagHas("CSontekParmSrc::PollNLogDevData() - SonTek Argonaut current meter driver is not "
                               "available yet.")) << shell.diag;
 
     shell.diag.clear();
     shell.quitPending = TRUE; // no pause before a second attempt
     EXPECT_FALSE(meter.acquireRTData(0, TRUE));
-    EXPECT_TRUE(shell.DiagHas("CPanaDF868ParmSrc::AcquireRTData() - Panametrics DF868 flow meter driver "));
+    EXPECT_TRUE(shell.DiagHas("CSontekParmSrc::AcquireRTData() - SonTek Argonaut current meter driver "));
 
     shell.diag.clear();
     EXPECT_FALSE(meter.Calibrate(nullptr));
-    EXPECT_TRUE(shell.DiagHas("CPanaDF868ParmSrc::Calibrate() - Panametrics DF868 flow meter driver "));
+    EXPECT_TRUE(shell.DiagHas("CSontekParmSrc::Calibrate() - SonTek Argonaut current meter driver "));
 
     shell.diag.clear();
     CDWordArray nids;
     CCreateDevContext creation;
     EXPECT_FALSE(meter.detectDeviceParmList(nids, &creation));
-    EXPECT_TRUE(shell.DiagHas("CPanaDF868ParmSrc::detectDeviceParmList() - Panametrics DF868 flow meter driver "));
+    EXPECT_TRUE(shell.DiagHas("CSontekParmSrc::detectDeviceParmList() - SonTek Argonaut current meter driver "));
 }
 
 // ---- Ownership of the parameter source

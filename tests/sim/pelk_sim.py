@@ -9,6 +9,8 @@ Plays, over a pseudo-terminal or a loopback TCP port:
     ports;
   - an OTT instrument behind a logger's switched port (ott_sim.py), reached
     by the pass-through commands 8, 10 and 12;
+  - a DF868 flow meter behind a logger's switched port (df868_sim.py),
+    reached the same way;
   - optionally a Hayes modem in front of them (AT commands, dialling with
     result words, the "+++" escape with guard times, hang-up), or the menu
     terminal of an analog cellular modem.
@@ -1413,6 +1415,10 @@ class Simulator:
             # An OTT instrument speaks its own byte dialogue behind a port.
             from ott_sim import RoutedOtt
             return RoutedOtt(fields, self.events.log, self.sched.after)
+        if fields.get("kind") == "df868":
+            # A DF868 flow meter speaks its own packets behind a port.
+            from df868_sim import RoutedDF868
+            return RoutedDF868(fields, self.events.log, self.sched.after)
         return Device(self, option)
 
     # ---- link
@@ -1548,7 +1554,9 @@ def main():
                         help="addr=A,kind=pelk|orra,id=N,model=N,ver=B4/B5,clock=hard|soft|stuck,"
                              "rtc=Y/M/D/W/h/m/s,behind=ADDR/PORT,idlen=N,baud=N,keepaddr=1; "
                              "log memory: see LogMemory; an OTT instrument behind a port: "
-                             "kind=ott,behind=ADDR/PORT,fixture=FILE[,fault=FAULT+FAULT][,ottkind=K] (ott_sim.py)")
+                             "kind=ott,behind=ADDR/PORT,fixture=FILE[,fault=FAULT+FAULT][,ottkind=K] (ott_sim.py); "
+                             "a DF868 behind a port: kind=df868,behind=ADDR/PORT,fixture=FILE[,fault=FAULT+FAULT] "
+                             "(df868_sim.py)")
     parser.add_argument("--fault", action="append", default=[], help="KIND[:ARG][@CMD[/ARG0]][#ADDR][xCOUNT]")
     parser.add_argument("--modem", action="store_true", help="a Hayes modem in front of the devices")
     parser.add_argument("--modem-dead", action="store_true", help="the modem never answers")
