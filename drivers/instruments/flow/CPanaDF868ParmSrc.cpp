@@ -6,6 +6,7 @@
 #include "core/CDebugObj.h"
 #include "core/ShellServices.h"
 #include "model/CCreateDevContext.h"
+#include "model/CPCLogSetting.h"
 #include "platform/win/WinUser.h"
 
 #include <cstring>
@@ -110,6 +111,13 @@ BOOL CPanaDF868ParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContex
     if (GetLink() == nullptr) {
         GetDebugObj().DebugMsgBox("CPanaDF868ParmSrc::detectDeviceParmList() - NULL PORT.");
         return FALSE;
+    }
+    // The log interval is the one chosen on the new device's PC log page.
+    if (pContext != nullptr && pContext->m_pDevConfig != nullptr &&
+        pContext->m_pDevConfig->IsKindOf(RUNTIME_CLASS(CPCLogSetting))) {
+        const int nChosen = static_cast<const CPCLogSetting*>(pContext->m_pDevConfig)->m_nLogInterval;
+        if (nChosen > 0)
+            GetConfig().m_nLogInterval = nChosen;
     }
     if (!OpenTwice())
         return FALSE;

@@ -10,6 +10,7 @@
 #include "drivers/instruments/flow/CPanaDF868ParmSrc.h"
 #include "drivers/korvane/sampledb/CParmData.h"
 #include "model/CCreateDevContext.h"
+#include "model/CPCLogSetting.h"
 
 #include "tests/core/ArchiveBytes.h"
 
@@ -136,7 +137,11 @@ TEST_F(PanaSourceTest, DetectionReadsTheMeterAndListsItsParameters)
     for (int nFlowChannels : {2, 4}) {
         SCOPED_TRACE(nFlowChannels);
         StartMeter(PanaMeterJson(kPanaTwoChannelCodes, "", nFlowChannels));
+        // The log interval chosen on the wizard's PC log page.
+        CPCLogSetting chosen;
+        chosen.m_nLogInterval = 120;
         CCreateDevContext created;
+        created.m_pDevConfig = &chosen;
         CDWordArray nids;
         ASSERT_TRUE(meter.detectDeviceParmList(nids, &created)) << shell.diag;
         const std::vector<DWORD> expected{PanaTestNid(62, 3), PanaTestNid(65, 1), PanaTestNid(158, 3),
@@ -147,6 +152,7 @@ TEST_F(PanaSourceTest, DetectionReadsTheMeterAndListsItsParameters)
         EXPECT_EQ(meter.GetLogDataQCount(), 4);
         EXPECT_TRUE(meter.GetConfig().IsConfigValid());
         EXPECT_FALSE(meter.GetConfig().IsNotLoggerAttached());
+        EXPECT_EQ(meter.GetConfig().GetLogInterval(), 120);
         EXPECT_EQ(meter.GetConfig().m_FlowChannels.GetSize(), 2);
         EXPECT_FALSE(meter.isCommChannelOpen());
         EXPECT_FALSE(device->HasEvent("CMD 4F 2"));

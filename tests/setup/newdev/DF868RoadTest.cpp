@@ -26,7 +26,7 @@ using namespace devroad_test;
 
 constexpr DWORD kDF868Type = 0x10680;
 constexpr DWORD kDF868DevLibType = 0x1c0000;
-constexpr int kKindThroughLogger = 9;
+constexpr int kDF868ThroughLogger = 9;
 constexpr int kDF868LoggerAddr = 1;
 constexpr int kDF868LoggerPort = 2;
 
@@ -91,7 +91,7 @@ protected:
             ASSERT_EQ(ActivePageID(window), CNewDevWizCommConnPg::IDD);
             if (bThroughLogger) {
                 CWnd& connection = ActivePage(window);
-                ASSERT_NO_FATAL_FAILURE(ChooseDF868ConnectionKind(connection, kKindThroughLogger));
+                ASSERT_NO_FATAL_FAILURE(ChooseDF868ConnectionKind(connection, kDF868ThroughLogger));
                 CUserInput::Type(connection, CNewDevWizCommConnPg::IDC_LOGGER_ADDR,
                                  std::to_string(kDF868LoggerAddr).c_str());
                 CUserInput::Choose(connection, CNewDevWizCommConnPg::IDC_LOGGER_PORT, kDF868LoggerPort);
@@ -102,7 +102,7 @@ protected:
             CUserInput::Choose(ActivePage(window), CNewDevWizCommPortPg::IDC_PORT, 2);
             Press(window, kNext);
             ASSERT_EQ(ActivePageID(window), CNewDevWizPCLogPg::IDD);
-            CUserInput::Type(ActivePage(window), CNewDevWizPCLogPg::IDC_LOG_INTERVAL, "1");
+            CUserInput::Type(ActivePage(window), CNewDevWizPCLogPg::IDC_LOG_INTERVAL, "60");
             Screenshot(window, (prefix + "-pc-log").c_str());
             Press(window, kNext);
             ASSERT_EQ(ActivePageID(window), CNewDevWizSumaryPg::IDD);
@@ -119,6 +119,7 @@ protected:
         ASSERT_EQ(doc->AddNewDevice(), 1) << DiagText();
         ASSERT_EQ(doc->GetDataSrcCount(), 1);
         EXPECT_EQ(doc->GetDataSrc(0)->GetParmObjCount(), 2);
+        EXPECT_EQ(doc->GetDataSrc(0)->GetLogInterval(), 60);
         EXPECT_TRUE(device.HasEvent("CMD 30")) << testing::PrintToString(device.Events());
         EXPECT_TRUE(device.HasEvent("CMD 4F 0 2"));
         ASSERT_NE(OpenAllDevicesView(), nullptr);
