@@ -473,6 +473,16 @@ TEST_F(PanaLinkTest, IdentityChannelsCodesAndMeasurementsOfTheMeter)
     EXPECT_FLOAT_EQ(PanaFloat(values[1]), 4112.0F); // 0x1010: two DLEs on the wire
     EXPECT_EQ(PanaFloat(values[2]), CCommPanaDF868::NoDataValue);
     EXPECT_FLOAT_EQ(PanaFloat(values[3]), -0.2F);
+
+    // The meter reads its fixture again when it changes (written beside and
+    // renamed, so it never sees half of it).
+    std::string changed = kTwoChannelMeter;
+    changed.replace(changed.find("\"0/1\": 1234"), 11, "\"0/1\": -5678");
+    std::ofstream(fixture + ".new") << changed;
+    ASSERT_EQ(std::rename((fixture + ".new").c_str(), fixture.c_str()), 0);
+    ASSERT_TRUE(link.RdMeasurementData(values, config)) << shell.diag;
+    ASSERT_EQ(values.GetSize(), 4);
+    EXPECT_FLOAT_EQ(PanaFloat(values[0]), -56.78F);
 }
 
 TEST_F(PanaLinkTest, AnInvalidConfigurationIsRefusedWithoutAsking)
