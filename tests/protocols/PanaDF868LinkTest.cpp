@@ -116,22 +116,22 @@ Bytes IdentityReply(const std::string& model)
 
 // A configuration read from a meter with the given codes per flow
 // channel: (short name, scale, code id).
-struct CodeSpec {
+struct CodeEntry {
     const char* shortName;
     BYTE scale;
     BYTE codeId;
 };
 
-void FillCodes(CPanaConfig& config, int nFlowChannels, const std::vector<std::vector<CodeSpec>>& channels)
+void FillCodes(CPanaConfig& config, int nFlowChannels, const std::vector<std::vector<CodeEntry>>& channels)
 {
     config.SetConfigValid(TRUE);
     config.m_byNumFlowChanel = static_cast<BYTE>(nFlowChannels);
     for (size_t c = 0; c < channels.size(); ++c) {
-        for (const CodeSpec& spec : channels[c]) {
+        for (const CodeEntry& wanted : channels[c]) {
             auto* pCode = new CPanaRealTimeCode;
-            pCode->m_strShortName = spec.shortName;
-            pCode->m_byScale = spec.scale;
-            pCode->m_byCodeID = spec.codeId;
+            pCode->m_strShortName = wanted.shortName;
+            pCode->m_byScale = wanted.scale;
+            pCode->m_byCodeID = wanted.codeId;
             config.m_CodeLists[c].Add(pCode);
         }
     }
@@ -494,7 +494,7 @@ TEST_F(PanaLinkTest, AnInvalidConfigurationIsRefusedWithoutAsking)
     EXPECT_FALSE(link.RdMeasurementData(values, config));
     EXPECT_TRUE(shell.DiagHas("PollRealTimeCodeList(): invalid pana config.")) << shell.diag;
     // More codes than one reply can carry.
-    FillCodes(config, 1, {std::vector<CodeSpec>(205, CodeSpec{"VEL", 0, 1})});
+    FillCodes(config, 1, {std::vector<CodeEntry>(205, CodeEntry{"VEL", 0, 1})});
     EXPECT_FALSE(link.RdMeasurementData(values, config));
     EXPECT_TRUE(shell.DiagHas("parseMeasurementData(): Bad resp packet len.")) << shell.diag;
     EXPECT_FALSE(sim.HasEvent("CMD"));
