@@ -401,9 +401,10 @@ TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithA
     // Orra smart sensors, the KS230 string, the YSI 6500 over Modbus (1),
     // the Hydrolab and In-Situ sondes, the NTWC tide gauge, the ZAPS
     // station, the OTT Orphimedes, Thalimedes and Nimbus (11, 13, 15) and
-    // the OTT Pluvio, LogoSens and ASOS Pluvio (21, 26, 27).
+    // the OTT Pluvio, LogoSens and ASOS Pluvio (21, 26, 27) and the
+    // Panametrics DF868 (37).
     const std::set<int> withDriver = {kPelkCode, 1,  19, 31, 33, 34, 38, 43, 46, 48,
-                                      24,        32, 36, 49, 11, 13, 15, 21, 26, 27};
+                                      24,        32, 36, 49, 11, 13, 15, 21, 26, 27, 37};
     const std::set<std::string> drivenClasses = {"COrra230DataSrc", "COrra630DataSrc", "COrra830DataSrc"};
     for (const TypeCodeRow& row : TypeCodeRows()) {
         if (withDriver.count(row.code) != 0 || row.code == kKS230Code || drivenClasses.count(row.className) != 0)
@@ -425,28 +426,28 @@ TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithA
 
 TEST_F(DataSrcKindBehaviourTest, RefusalNamesTheSourceTheOperationAndTheDevice)
 {
-    CPanaDF868DataSrc meter;
+    CSontekDataSrc meter;
     meter.createParmSrc();
     Initialize(meter);
     CManualContext context;
     meter.interrogateDevData(&context);
-    EXPECT_TRUE(shell.DiagHas("CPanaDF868ParmSrc::PollNLogDevData() - Panametrics DF868 flow meter driver is not "
+    EXPECT_TRUE(shell.DiagHas("CSontekParmSrc::PollNLogDevData() - SonTek Argonaut current meter driver is not "
                               "available yet.")) << shell.diag;
 
     shell.diag.clear();
     shell.quitPending = TRUE; // no pause before a second attempt
     EXPECT_FALSE(meter.acquireRTData(0, TRUE));
-    EXPECT_TRUE(shell.DiagHas("CPanaDF868ParmSrc::AcquireRTData() - Panametrics DF868 flow meter driver "));
+    EXPECT_TRUE(shell.DiagHas("CSontekParmSrc::AcquireRTData() - SonTek Argonaut current meter driver "));
 
     shell.diag.clear();
     EXPECT_FALSE(meter.Calibrate(nullptr));
-    EXPECT_TRUE(shell.DiagHas("CPanaDF868ParmSrc::Calibrate() - Panametrics DF868 flow meter driver "));
+    EXPECT_TRUE(shell.DiagHas("CSontekParmSrc::Calibrate() - SonTek Argonaut current meter driver "));
 
     shell.diag.clear();
     CDWordArray nids;
     CCreateDevContext creation;
     EXPECT_FALSE(meter.detectDeviceParmList(nids, &creation));
-    EXPECT_TRUE(shell.DiagHas("CPanaDF868ParmSrc::detectDeviceParmList() - Panametrics DF868 flow meter driver "));
+    EXPECT_TRUE(shell.DiagHas("CSontekParmSrc::detectDeviceParmList() - SonTek Argonaut current meter driver "));
 }
 
 // ---- Ownership of the parameter source

@@ -7,10 +7,11 @@ Plays, over a pseudo-terminal or a loopback TCP port:
     EEPROM, flash and boot-loader commands, and the channel program of
     pelk_program.py), relaying to loggers or sensors behind their switched
     ports;
-  - an OTT instrument (ott_sim.py) or an ISCO sampler (isco_sim.py) behind
-    a logger's switched port, reached by the pass-through commands 8, 10
-    and 12; the logger makes the sampler take a sample itself (command 46,
-    logged "GRAB bottle=B volume=V");
+  - an OTT instrument (ott_sim.py), an ISCO sampler (isco_sim.py) or a
+    DF868 flow meter (df868_sim.py) behind a logger's switched port,
+    reached by the pass-through commands 8, 10 and 12; the logger makes the
+    sampler take a sample itself (command 46, logged "GRAB bottle=B
+    volume=V");
   - optionally a Hayes modem in front of them (AT commands, dialling with
     result words, the "+++" escape with guard times, hang-up), or the menu
     terminal of an analog cellular modem.
@@ -82,6 +83,15 @@ def crc16_modbus(data):
 def make_frame(dst, src, seq, code, args):
     body = bytes([dst & 0xFF, src & 0xFF, seq & 0xFF, code & 0xFF, len(args)]) + bytes(args)
     return bytes([SYNC]) + body + bytes([checksum(body)])
+
+
+# Instruments that speak their own dialogue behind a logger's port: the
+# simulator module and its routed class for each --device kind.
+ROUTED_KINDS = {
+    "ott": ("ott_sim", "RoutedOtt"),
+    "isco": ("isco_sim", "RoutedIsco"),
+    "df868": ("df868_sim", "RoutedDF868"),
+}
 
 
 class Scheduler:
@@ -1423,14 +1433,10 @@ class Simulator:
 
     def make_device(self, option):
         fields = dict(item.split("=", 1) for item in option.split(",") if "=" in item)
-        if fields.get("kind") == "ott":
-            # An OTT instrument speaks its own byte dialogue behind a port.
-            from ott_sim import RoutedOtt
-            return RoutedOtt(fields, self.events.log, self.sched.after)
-        if fields.get("kind") == "isco":
-            # So does an ISCO sampler (isco_sim.py): packets and menu lines.
-            from isco_sim import RoutedIsco
-            return RoutedIsco(fields, self.events.log, self.sched.after)
+        routed = ROUTED_KINDS.get(fields.get("kind"))
+        if routed is not None:
+            module, name = routed
+            return getattr(__import__(module), name)(fields, self.events.log, self.sched.after)
         return Device(self, option)
 
     # ---- link
@@ -1566,7 +1572,9 @@ def main():
                         help="addr=A,kind=pelk|orra,id=N,model=N,ver=B4/B5,clock=hard|soft|stuck,"
                              "rtc=Y/M/D/W/h/m/s,behind=ADDR/PORT,idlen=N,baud=N,keepaddr=1; "
                              "log memory: see LogMemory; an OTT instrument behind a port: "
-                             "kind=ott,behind=ADDR/PORT,fixture=FILE[,fault=FAULT+FAULT][,ottkind=K] (ott_sim.py)")
+                             "kind=ott,behind=ADDR/PORT,fixture=FILE[,fault=FAULT+FAULT][,ottkind=K] (ott_sim.py); "
+                             "a DF868 behind a port: kind=df868,behind=ADDR/PORT,fixture=FILE[,fault=FAULT+FAULT] "
+                             "(df868_sim.py)")
     parser.add_argument("--fault", action="append", default=[], help="KIND[:ARG][@CMD[/ARG0]][#ADDR][xCOUNT]")
     parser.add_argument("--modem", action="store_true", help="a Hayes modem in front of the devices")
     parser.add_argument("--modem-dead", action="store_true", help="the modem never answers")

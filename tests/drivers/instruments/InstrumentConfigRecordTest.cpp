@@ -3,7 +3,7 @@
 // and the records that are refused because reading them would run past
 // what the configuration holds.
 
-#include "drivers/instruments/flow/CPanaConfig.h"
+#include "model/CPanaConfig.h"
 #include "drivers/instruments/import/CGenImportConfig.h"
 #include "model/CISCOConfig.h"
 #include "drivers/instruments/ott/COTTConfig.h"

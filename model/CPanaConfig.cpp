@@ -1,4 +1,4 @@
-#include "drivers/instruments/flow/CPanaConfig.h"
+#include "model/CPanaConfig.h"
 
 #include "platform/afx/CArchive.h"
 #include "platform/afx/CException.h"
