@@ -104,7 +104,7 @@ std::vector<ISCOParseCase> ISCOParseCases()
                      2,
                      {{0, 0, 0.5}, {1, 900, 0.03}}});
     cases.push_back({"velocity in feet per second",
-                     {"Velocity", 0, 2, 5, 0, 6},
+                     {"Velocity", 0, 2, 5, 0, 8},
                      0x003E0003,
                      0,
                      {PeriodicBlock(kJune15Minutes, {32511 + 1500, 32511 - 250}, 2)},
