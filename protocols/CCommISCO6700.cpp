@@ -11,7 +11,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <ctime>
 #include <vector>
 
 IMPLEMENT_DYNCREATE(CCommISCO6700, CCommKorvane)
@@ -49,9 +48,6 @@ constexpr DWORD kIscoStatusRetryPauseMs = 1500;
 constexpr DWORD kIscoEstablishPauseMs = 1000;
 constexpr int kIscoConnectAttempts = 2;
 
-// 1970-01-01 to 1977-01-01, the instrument's epoch.
-constexpr long long kIscoEpochOffset = 220924800;
-
 DWORD iscoDWordAt(const BYTE* p)
 {
     return static_cast<DWORD>(p[0]) | (static_cast<DWORD>(p[1]) << 8) | (static_cast<DWORD>(p[2]) << 16)
@@ -67,23 +63,6 @@ void iscoPutDWord(BYTE* p, DWORD value)
 {
     for (int i = 0; i < 4; ++i)
         p[i] = static_cast<BYTE>((value >> (8 * i)) & 0xFF);
-}
-
-// The instrument's clock (minutes and seconds since 1977) as a time. The
-// clock runs on local wall-clock time unless the ISCOUTCAdj setting says it
-// keeps the epoch's own seconds.
-CTime iscoClockToTime(DWORD dwMinutes, BYTE bySeconds)
-{
-    const long long t = static_cast<long long>(dwMinutes) * 60 + bySeconds + kIscoEpochOffset;
-    if (!GetAppProfile().m_bISCOUTCAdj)
-        return CTime(static_cast<time_t>(t));
-    if (t < 0)
-        return CTime(static_cast<time_t>(-1));
-    const time_t utc = static_cast<time_t>(t);
-    std::tm parts{};
-    if (gmtime_r(&utc, &parts) == nullptr)
-        return CTime(static_cast<time_t>(-1));
-    return CTime(parts.tm_year + 1900, parts.tm_mon + 1, parts.tm_mday, parts.tm_hour, parts.tm_min, parts.tm_sec, -1);
 }
 
 // The difference of two sums in either direction, modulo 2^32.
@@ -457,7 +436,7 @@ BOOL CCommISCO6700::StatusCmd(CISCOConfig& config, int nTimeoutMs)
     std::memcpy(model, b, 4);
     config.m_strModel = model;
     config.m_nFirmware = b[5] * 100 + b[6];
-    config.m_DeviceTime = iscoClockToTime(iscoDWordAt(b + 7), b[11]);
+    config.m_DeviceTime = ISCOTime(iscoDWordAt(b + 7), b[11]);
     config.m_dwStatusWord = iscoDWordAt(b + 13);
     char site[17] = {};
     std::memcpy(site, b + 17, 16);
