@@ -7,8 +7,10 @@ Plays, over a pseudo-terminal or a loopback TCP port:
     EEPROM, flash and boot-loader commands, and the channel program of
     pelk_program.py), relaying to loggers or sensors behind their switched
     ports;
-  - an OTT instrument behind a logger's switched port (ott_sim.py), reached
-    by the pass-through commands 8, 10 and 12;
+  - an OTT instrument (ott_sim.py) or an ISCO sampler (isco_sim.py) behind
+    a logger's switched port, reached by the pass-through commands 8, 10
+    and 12; the logger makes the sampler take a sample itself (command 46,
+    logged "GRAB bottle=B volume=V");
   - optionally a Hayes modem in front of them (AT commands, dialling with
     result words, the "+++" escape with guard times, hang-up), or the menu
     terminal of an analog cellular modem.
@@ -841,6 +843,17 @@ class Device(ChannelProgram):
         if getattr(downstream, "takes_bytes", False):
             self.forward(bytes(args), downstream, reply)
 
+    def cmd_46(self, request, args, reply):
+        # The logger makes the sampler on its port take a sample: bottle,
+        # volume (16 bits), port, 1, the program's sample counter.
+        if len(args) != 6:
+            self.nak(request, reply)
+            return
+        volume = args[1] | (args[2] << 8)
+        self.sim.events.log("GRAB bottle=%d volume=%d" % (args[0], volume))
+        self.sim.events.log("SAMPLER %d port=%d count=%d" % (self.addr, args[3], args[5]))
+        self.answer(request, reply, ACK, [])
+
     def cmd_48(self, request, args, reply):
         if self.clock == "hard":
             self.nak(request, reply)
@@ -1413,6 +1426,10 @@ class Simulator:
             # An OTT instrument speaks its own byte dialogue behind a port.
             from ott_sim import RoutedOtt
             return RoutedOtt(fields, self.events.log, self.sched.after)
+        if fields.get("kind") == "isco":
+            # So does an ISCO sampler (isco_sim.py): packets and menu lines.
+            from isco_sim import RoutedIsco
+            return RoutedIsco(fields, self.events.log, self.sched.after)
         return Device(self, option)
 
     # ---- link
