@@ -21,10 +21,14 @@
 #include "comm/CCommKorvane.h"
 #include "model/CISCOConfig.h"
 #include "platform/afx/CString.h"
+#include "protocols/CISCODataLine.h"
 
 #include <array>
+#include <functional>
+#include <vector>
 
 class CDWordArray;
+class CFile;
 
 // One request or reply as it goes on the wire, and the bookkeeping of the
 // link's packets.
@@ -118,6 +122,33 @@ public:
     const CString& GetID() const { return m_strID; }
 
 private:
+    // Timing value 5, the packet time-out ("Timeout A").
+    int PacketTimeoutMs() const;
+    // Bytes 0-19 of the frame in the record.
+    void FrameHeaderBytes(BYTE* pOut) const;
+    // The end-around sum of the record's header words and body.
+    DWORD FrameSum() const;
+    BOOL HuntPreamble(int nTimeoutMs);
+    BOOL RecvGroup(BYTE* pOut, int nTimeoutMs);
+    // Build, send and receive one request.
+    BOOL Exchange(WORD wOpcode, int nWords, const BYTE* pBody, int nTimeoutMs);
+    // After a failed command: connect again and run it once more.
+    BOOL RetryAfterReconnect(const std::function<BOOL()>& command, LPCTSTR failNote, LPCTSTR retryFailNote);
+    // The partition status and blocks of an upload; the last block written.
+    int UploadPartition(CFile& file, CISCOPartition& partition);
+
+    // ---- menu helpers (CCommISCO6700Menu.cpp)
+    DWORD MenuTiming(int nIndex) const;
+    int MenuTries() const;
+    // A whole line within the time-out; a part of one is no line.
+    BOOL ReadMenuLine(CString& line, DWORD nTimeoutMs);
+    void ShowMenuExchange(LPCTSTR sent, BOOL bGot, const CString& reply);
+    // The command and CR, retried until a line (its echo) comes back.
+    BOOL SendMenuCommandGetEcho(LPCTSTR command, CString& echo);
+    // Prompt or banner, "DATA", the parsed line.
+    BOOL ReadDataItems(std::vector<CISCODataLine::Item>& items);
+    BOOL GrabSampleThroughLogger(int nBottle, int nVolume);
+
     CString m_strModel;
     CString m_strHardwareRev;
     CString m_strSoftwareRev;

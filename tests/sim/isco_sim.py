@@ -41,6 +41,10 @@ data or switch faults on between two interrogations. Keys (all optional):
                     samples   periodic: raw stored numbers, each written
                               little-endian in width bytes (so 0xFF00 is a
                               missing word); blocks are made from them
+                    values    instead of samples: readings, each stored as
+                              round((value + offset) / scale) (scale 1,
+                              offset 0); null stores the missing mark
+                              (0xFFFF, or 0xFF in one byte)
                     events    event: [minutes after created, value byte]
                               pairs; records of 4 bytes, 32 a block
                     blocks    instead of samples/events: hex of each block
@@ -58,6 +62,12 @@ data or switch faults on between two interrogations. Keys (all optional):
                   131. The last block's fill count (status byte 22) is
                   its end position less 4, so a reader stops at the
                   newest item. An empty partition has one empty block 0.
+                  A 750 module's partitions, as the driver decodes them:
+                    {"name": "Velocity", "interval": 5, "values": [1.5],
+                     "scale": 0.001, "offset": 32.511}   (feet per second)
+                    {"name": "Level", "interval": 5, "values": [0.25],
+                     "scale": 0.0001}   (the level sensor's reading)
+                    {"name": "Level2", ...}   (the second level, same form)
   device          the primary device record (opcode 0x135), 32 bytes:
                   rain_unit (byte 3), conv_type (5; default 5, Velocity),
                   conv_category (6; default 0, round pipe), floats [f16,
@@ -79,7 +89,8 @@ id, opcode (16 bits), sequence, body length N in words, status word, N body
 words, checksum: the sum of the words from the destination id to the end of
 the body, each carry out of bit 31 added back in. A reply goes to the
 request's source id, carries the request's opcode with bit 15 set and its
-sequence. A request whose checksum is wrong gets no reply. Opcodes: 0x118
+sequence. A request whose checksum is wrong, or whose destination id is
+neither 0 nor the device id, gets no reply. Opcodes: 0x118
 establish, 0x103 end (no body), 0x101 status, 0x10D partition status (one
 word: partition number in its low byte; 56 bytes), 0x135 primary device (32
 bytes), 0x10E data block (one word: partition in bits 0-7, block in bits
@@ -100,6 +111,7 @@ without 0x ("10E", "101"), "7F" (the wake-up), "DATA", "BTL", "?", "q" or
   silent      no answer at all
   sum:N       the reply's checksum N more than right (1 is within what
               the link accepts, 2 is not)
+  sumless:N   the reply's checksum N less than right
   cut:N       the reply stops after N bytes
   status:N    the reply's status word is N (6, or another value)
   abort       the abort reply (opcode 0x8100, the request's sequence, no
@@ -114,7 +126,8 @@ without 0x ("10E", "101"), "7F" (the wake-up), "DATA", "BTL", "?", "q" or
 
 Events (--events, one line each): "WAKE" per DEL byte, "CMD 0x%X" per good
 packet ("CMD 0x10D part=%d", "CMD 0x10E part=%d block=%d"), "BADSUM <hex
-of the packet>" for a request with a wrong checksum, "REFUSE part=%d" or
+of the packet>" for a request with a wrong checksum, "NOTME 0x%X" (its
+destination id) for a request to another instrument, "REFUSE part=%d" or
 "REFUSE part=%d block=%d" for what the memory does not hold, "PROMPT",
 "MENU ?", "MENU q", "MENU DATA", "MENU <the sample command>", "GRAB
 bottle=%d volume=%d" for a sample taken, "BADSUM <the sample command>",
@@ -160,7 +173,7 @@ LONG_WORDS = 62
 MAX_BODY_WORDS = 255
 LINE_FAULTS = ("silent", "cut")
 DATA_FAULTS = LINE_FAULTS + ("nocs", "badcs")
-PACKET_FAULTS = LINE_FAULTS + ("sum", "status", "abort", "seq", "dest", "opcode", "long")
+PACKET_FAULTS = LINE_FAULTS + ("sum", "sumless", "status", "abort", "seq", "dest", "opcode", "long")
 
 OP_STATUS, OP_END, OP_PARTITION, OP_BLOCK, OP_ESTABLISH, OP_DEVICE = 0x101, 0x103, 0x10D, 0x10E, 0x118, 0x135
 
@@ -232,7 +245,7 @@ class Partition:
             items = [le_bytes(m, 3) + le_bytes(v, 1) for m, v in spec.get("events", [])]
             first, width = EVENT_FIRST, 4
         else:
-            items = [le_bytes(v, self.width) for v in spec.get("samples", [])]
+            items = [le_bytes(v, self.width) for v in self.stored_samples()]
             first, width = PERIODIC_FIRST, self.width
         per_block = (BLOCK_READ_END - 1 - first) // width + 1
         start = int(spec.get("start", spec.get("created", 0)))
@@ -244,6 +257,14 @@ class Partition:
             blocks.append(block.ljust(BLOCK_BYTES, b"\0"))
         last_count = len(items) - (len(blocks) - 1) * per_block
         return blocks, first + last_count * width - FILL_BASE
+
+    def stored_samples(self):
+        spec = self.spec
+        if "values" not in spec:
+            return spec.get("samples", [])
+        scale, offset = float(spec.get("scale", 1)), float(spec.get("offset", 0))
+        missing = (1 << (8 * min(self.width, 2))) - 1
+        return [missing if v is None else round((v + offset) / scale) for v in spec["values"]]
 
     def status_record(self):
         spec = self.spec
@@ -384,8 +405,15 @@ class IscoDevice:
         if isco_sum(frame[4:total - 4]) != struct.unpack_from("<I", frame, total - 4)[0]:
             self.log("BADSUM %s" % frame.hex())
             return True
+        destination = struct.unpack_from("<I", frame, 4)[0]
+        if destination not in (0, self.device_id()):
+            self.log("NOTME 0x%X" % destination)
+            return True
         self.packet(frame)
         return True
+
+    def device_id(self):
+        return int(self.data().get("device_id", 0x1234))
 
     def packet(self, frame):
         source, opcode, seq, words = struct.unpack_from("<xxxxxxxxIHBB", frame)
@@ -444,11 +472,12 @@ class IscoDevice:
         if kind == "long":
             words = LONG_WORDS
             body = (body + bytes(4 * words))[:4 * words]
-        source = int(self.data().get("device_id", 0x1234))
-        frame = struct.pack("<IIHBBI", destination, source, opcode, seq, min(words, MAX_BODY_WORDS), status) + body
+        frame = struct.pack("<IIHBBI", destination, self.device_id(), opcode, seq, min(words, MAX_BODY_WORDS), status) + body
         total = isco_sum(frame)
         if kind == "sum":
             total = (total + fault.arg) & 0xFFFFFFFF
+        elif kind == "sumless":
+            total = (total - fault.arg) & 0xFFFFFFFF
         return PREAMBLE + frame + struct.pack("<I", total)
 
     def status_body(self):

@@ -25,9 +25,9 @@ def fold_sum(data):
     return total
 
 
-def request(opcode, seq, body_words=()):
+def request(opcode, seq, body_words=(), destination=0):
     words = b"".join(w.to_bytes(4, "little") for w in body_words)
-    frame = (0).to_bytes(4, "little") + HOST_ID.to_bytes(4, "little") + opcode.to_bytes(2, "little")
+    frame = destination.to_bytes(4, "little") + HOST_ID.to_bytes(4, "little") + opcode.to_bytes(2, "little")
     frame += bytes([seq, len(body_words)]) + bytes(4) + words
     return b"\x00\x00\xbb\x55" + frame + fold_sum(frame).to_bytes(4, "little")
 
@@ -50,8 +50,8 @@ def read_reply(sim):
     return Reply(head + sim.read_exact(4 * head[15] + 4))
 
 
-def ask_packet(sim, opcode, seq, body_words=()):
-    sim.send(request(opcode, seq, body_words))
+def ask_packet(sim, opcode, seq, body_words=(), destination=0):
+    sim.send(request(opcode, seq, body_words, destination))
     return read_reply(sim)
 
 
@@ -169,6 +169,31 @@ def test_conversation_and_memory():
         sim.send(bytes(bad))
         check(silent_for(sim, 0.5), "a request with a wrong sum gets no reply")
         sim.wait_event("BADSUM")
+
+        check(ask_packet(sim, 0x118, 15, destination=0x4711).seq == 15, "a request to this device's id")
+        sim.send(request(0x118, 16, destination=0x4712))
+        check(silent_for(sim, 0.5), "a request to another device gets no reply")
+        sim.wait_event("NOTME 0x4712")
+    finally:
+        sim.close()
+
+
+def test_750_values():
+    """Readings turned into stored words the way the driver decodes them."""
+    fixture = base_fixture()
+    fixture["partitions"] = [
+        {"name": "Velocity", "interval": 5, "values": [2.0, None, -0.5], "scale": 0.001, "offset": 32.511},
+        {"name": "Level", "interval": 5, "values": [0.25, 1.0], "scale": 0.0001},
+        {"name": "Rainfall", "width": 1, "values": [None, 3]},
+    ]
+    sim = Sim(fixture, program=ISCO_PROGRAM)
+    try:
+        velocity = struct.unpack_from("<3H", ask_packet(sim, 0x10E, 1, [0]).body, 8)
+        check([round(w * 0.001 - 32.511, 3) for w in (velocity[0], velocity[2])] == [2.0, -0.5], "velocity words")
+        check(velocity[1] == 0xFFFF, "missing velocity marked")
+        level = struct.unpack_from("<2H", ask_packet(sim, 0x10E, 2, [1]).body, 8)
+        check(level == (2500, 10000), "level words: %s" % (level,))
+        check(ask_packet(sim, 0x10E, 3, [2]).body[8:10] == bytes([0xFF, 3]), "one-byte values")
     finally:
         sim.close()
 
@@ -209,6 +234,7 @@ def packet_fault_cases():
     return [
         ("sum:1", 0x101, lambda r: r.sum_delta == 1 and len(r.body) == 100),
         ("sum:2", 0x101, lambda r: r.sum_delta == 2),
+        ("sumless:1", 0x118, lambda r: r.sum_delta == (1 << 32) - 1),
         ("status:6", 0x101, lambda r: r.status == 6 and len(r.body) == 100),
         ("status:3@10D", 0x10D, lambda r: r.status == 3),
         ("abort@10E", 0x10E, lambda r: r.opcode == 0x8100 and r.words == 0 and r.seq == 5),
@@ -299,7 +325,7 @@ def test_behind_logger():
 
 
 def main():
-    tests = [test_sums, test_conversation_and_memory, test_menu, test_faults, test_behind_logger]
+    tests = [test_sums, test_conversation_and_memory, test_750_values, test_menu, test_faults, test_behind_logger]
     failed = 0
     for test in tests:
         try:
