@@ -50,7 +50,9 @@ int CLogDataQ::Pop(CTimeStampData& out)
 {
     if (!m_bValid || IsEmpty())
         return 0;
-    out = m_slots[static_cast<std::size_t>(m_nReadIdx)];
+    // The indexes may have been set past the slots written so far.
+    const std::size_t at = static_cast<std::size_t>(m_nReadIdx);
+    out = at < m_slots.size() ? m_slots[at] : CTimeStampData();
     m_nReadIdx = Next(m_nReadIdx);
     if (IsEmpty())
         Release();

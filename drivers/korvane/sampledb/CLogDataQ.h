@@ -36,6 +36,14 @@ public:
     int Get(CTimeStampData& out, int slot) const;
     int Set(const CTimeStampData& sample, int slot);
 
+    // The write (head) and read (tail) indexes, for a reader that walks the
+    // ring itself; a setter refuses (0) an index outside the ring.
+    int GetHead() const { return m_nWriteIdx; }
+    int GetTail() const { return m_nReadIdx; }
+    int SetHead(int index) { return IsSlot(index) ? (m_nWriteIdx = index, 1) : 0; }
+    int SetTail(int index) { return IsSlot(index) ? (m_nReadIdx = index, 1) : 0; }
+    int NextPos(int index) const { return Next(index); }
+
     BOOL IsFull() const { return Next(m_nWriteIdx) == m_nReadIdx; }
     BOOL IsEmpty() const { return m_nWriteIdx == m_nReadIdx; }
     BOOL IsValid() const { return m_bValid; }

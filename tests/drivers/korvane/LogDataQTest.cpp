@@ -156,4 +156,34 @@ TEST(LogDataQ, MemoryFollowsTheSamplesHeldNotTheCapacity)
     EXPECT_EQ(q.GetBackedSlots(), 0);
 }
 
+// A reader that walks the ring itself (the ISCO flow queue follows its
+// velocity queue) sets the indexes; slots never written read as empty
+// samples, and an index outside the ring is refused.
+TEST(LogDataQ, IndexesSetFromOutsideStayInsideTheRing)
+{
+    CLogDataQ q;
+    ASSERT_EQ(q.Init(8), 1);
+    EXPECT_EQ(q.SetHead(8), 0);
+    EXPECT_EQ(q.SetTail(-1), 0);
+    EXPECT_EQ(q.NextPos(7), 0);
+    ASSERT_EQ(q.SetHead(5), 1);
+    ASSERT_EQ(q.SetTail(3), 1);
+    EXPECT_EQ(q.GetHead(), 5);
+    EXPECT_EQ(q.GetTail(), 3);
+    ASSERT_EQ(q.Set(LogDataQSample(44), 4), 1);
+    CTimeStampData out;
+    ASSERT_EQ(q.Pop(out), 1);
+    EXPECT_EQ(out.GetValue(), CTimeStampData().GetValue());
+    EXPECT_EQ(PopTime(q), 44);
+    EXPECT_TRUE(q.IsEmpty());
+
+    // Past every written slot.
+    CLogDataQ fresh;
+    ASSERT_EQ(fresh.Init(8), 1);
+    ASSERT_EQ(fresh.SetHead(7), 1);
+    ASSERT_EQ(fresh.SetTail(6), 1);
+    ASSERT_EQ(fresh.Pop(out), 1);
+    EXPECT_EQ(out.GetTime().GetTime(), CTimeStampData().GetTime().GetTime());
+}
+
 } // namespace
