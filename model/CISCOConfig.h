@@ -28,6 +28,19 @@
 
 #include <array>
 
+// ISCO time: a count of minutes since 1977-01-01 00:00, with a separate
+// seconds count. 220924800 s lie between 1970-01-01 and 1977-01-01.
+constexpr __time64_t kISCOEpochSeconds = 220924800;
+// Seconds since 1970. With bWallClock the instrument's clock is taken as
+// local wall-clock time (daylight saving decided by the zone's rules), so
+// the count is read as a local date and time; -1 when that fails.
+__time64_t ISCOTimeToSeconds(DWORD dwMinutes, int nSeconds, BOOL bWallClock);
+// The same with the program's "ISCOUTCAdj" setting as bWallClock.
+CTime ISCOTime(DWORD dwMinutes, int nSeconds = 0);
+// Little-endian fields of the instrument's records.
+DWORD ISCOReadDWord(const BYTE* p);
+WORD ISCOReadWord(const BYTE* p);
+
 class CISCODevice : public CObject {
     DECLARE_SERIAL(CISCODevice)
 public:
@@ -36,6 +49,13 @@ public:
 
     CISCODevice() = default;
     void Serialize(CArchive& ar) override;
+
+    int GetRainUnit() const { return m_Record[3]; }
+    int GetConversionType() const { return m_Record[5]; }
+    int GetConversionCategory() const { return m_Record[6]; }
+    // The four floats at 16, 20, 24 and 28; the third is the pipe diameter.
+    float GetFloat(int nIndex) const;
+    float GetPipeDiameter() const { return GetFloat(2); }
 
     std::array<BYTE, kSize> m_Record{};
 };
@@ -46,8 +66,31 @@ public:
     static constexpr int kRecordVersion = 2;
     static constexpr int kSize = 56;
 
+    // Log types.
+    enum { kPeriodic = 0, kEvent = 1 };
+    static constexpr int kDescriptionLength = 10;
+
     CISCOPartition() = default;
     void Serialize(CArchive& ar) override;
+
+    int GetPartitionNumber() const { return m_Status[0]; }
+    int GetLogType() const { return m_Status[1]; }
+    int GetDataWidth() const { return ISCOReadWord(&m_Status[2]); }
+    int GetLogIntervalSec() const { return static_cast<int>(ISCOReadDWord(&m_Status[4]) * 60); }
+    int GetMemorySize() const { return ISCOReadWord(&m_Status[8]); }
+    // The newest block of the partition.
+    int GetLastBlock() const { return ISCOReadWord(&m_Status[10]); }
+    // How far the last block is filled: its samples lie below this + 4.
+    int GetLastBlockFill() const { return m_Status[22]; }
+    CString GetDescription() const;
+    CTime GetLastInterrogationTime() const { return ISCOTime(ISCOReadDWord(&m_Status[18])); }
+    // Also the base time of an event partition's records.
+    CTime GetCreationTime() const { return ISCOTime(ISCOReadDWord(&m_Status[36])); }
+    CTime GetLastReadingTime() const { return ISCOTime(ISCOReadDWord(&m_Status[44])); }
+    int GetLastInterrogatedBlock() const { return m_nLastInterrogatedBlock; }
+    void SetLastInterrogatedBlock(int nBlock) { m_nLastInterrogatedBlock = nBlock; }
+    // The next upload starts at block 0 again.
+    void Reset() { m_nLastInterrogatedBlock = -1; }
 
     std::array<BYTE, kSize> m_Status{};
     int m_nLastInterrogatedBlock = -1;
@@ -69,7 +112,13 @@ public:
     static constexpr int kSize = 132;
 
     CISCODataBlock() = default;
+    static constexpr int kFirstSample = 8;
+    static constexpr int kFirstEvent = 4;
+    // Samples of a full block lie below this position.
+    static constexpr int kFullBlockEnd = 131;
+
     int GetSize() const { return kSize; }
+    CTime GetStartTime() const { return ISCOTime(ISCOReadDWord(&m_Block[4])); }
 
     std::array<BYTE, kSize> m_Block{};
 };
@@ -87,6 +136,32 @@ public:
     // second partition, 0 without one.
     int GetLogInterval() const override;
     void Serialize(CArchive& ar) override;
+
+    int GetPartitionCount() const { return m_Partitions.GetSize(); }
+    CISCOPartition* GetPartition(int nIndex) const { return m_Partitions.GetAt(nIndex); }
+    // "<type>,<category>" and, for category 0, ",Diameter=<m>m".
+    CString GetFlowConversionText() const;
+    // The NID of a partition from its description; an unknown description
+    // or rain unit is reported in a message box and gets a fallback NID.
+    DWORD NIDFromDescription(LPCTSTR description) const;
+    void SetLogToPCInterval(int nSeconds) { m_nLogToPCInterval = nSeconds; }
+    void SetFlowComputation(BOOL bOn) { m_bFlowComputation = bOn ? 1 : 0; }
+    BOOL IsFlowComputation() const { return m_bFlowComputation; }
+
+    // The conversion type and category names; "Unknown" outside the tables.
+    static CString ConversionTypeName(int nType);
+    static CString ConversionCategoryName(int nType, int nCategory);
+    // NIDs of the partitions.
+    static constexpr DWORD kTemperatureNID = 0x00030000;
+    static constexpr DWORD kConductivityNID = 0x00050001;
+    static constexpr DWORD kDissolvedOxygenNID = 0x000A0000;
+    static constexpr DWORD kPHNID = 0x00120000;
+    static constexpr DWORD kRainNID = 0x002D0000;
+    static constexpr DWORD kLevelNID = 0x003C0000;
+    static constexpr DWORD kVelocityNID = 0x003E0003;
+    static constexpr DWORD kLevel2NID = 0x007C0000;
+    static constexpr DWORD kSampleEventNID = 0x007A0000;
+    static constexpr DWORD kGenericNID = 0x007B0000;
 
     CString m_strModel;
     int m_nFirmware = 0;

@@ -224,6 +224,17 @@ BOOL CCommISCO6700::RecvGroup(BYTE* pOut, int nTimeoutMs)
     return TRUE;
 }
 
+void CCommISCO6700::SkipGroups(int nGroups, int nTimeoutMs)
+{
+    // The rest of a refused reply is read and dropped, so that its bytes do
+    // not meet the preamble hunt of the next reply.
+    BYTE scratch[4];
+    for (int i = 0; i < nGroups; ++i) {
+        if (!RecvGroup(scratch, nTimeoutMs))
+            return;
+    }
+}
+
 BOOL CCommISCO6700::RecvISCOFrame(int nTimeoutMs)
 {
     CDebugObj& debug = GetDebugObj();
@@ -264,6 +275,7 @@ BOOL CCommISCO6700::RecvISCOFrame(int nTimeoutMs)
                          static_cast<unsigned>(wSentOpcode), static_cast<unsigned>(wOpcode),
                          static_cast<unsigned>(bySequence));
         m_Packet.byLastError = kAborted;
+        SkipGroups(byWords + 1, nTimeoutMs);
         return FALSE;
     }
     if ((wOpcode & kIscoReplyBit) == 0 || (wOpcode & ~kIscoReplyBit) != wSentOpcode) {
@@ -281,6 +293,7 @@ BOOL CCommISCO6700::RecvISCOFrame(int nTimeoutMs)
         debug.DiagPrintf("Reply body of %d words refused: at most %d fit.\r\n", static_cast<int>(byWords),
                          CISCOPacket::kMaxBodyWords);
         m_Packet.byLastError = kBadOpcode;
+        SkipGroups(byWords + 1, nTimeoutMs);
         return FALSE;
     }
     m_Packet.wOpcode = wOpcode;
@@ -340,6 +353,8 @@ BOOL CCommISCO6700::SendRawCmd(const BYTE* pBytes, int nLength)
 BOOL CCommISCO6700::Exchange(WORD wOpcode, int nWords, const BYTE* pBody, int nTimeoutMs)
 {
     BuildISCOFrame(wOpcode, nWords, pBody);
+    // Whatever is left of an earlier reply is no part of this one.
+    ClearRxBuffer();
     if (!SendISCOFrame()) {
         GetDebugObj().DiagPrintf("Fail sending cmd 0x%04x.\r\n", static_cast<unsigned>(wOpcode));
         return FALSE;

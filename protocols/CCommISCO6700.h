@@ -130,6 +130,7 @@ private:
     DWORD FrameSum() const;
     BOOL HuntPreamble(int nTimeoutMs);
     BOOL RecvGroup(BYTE* pOut, int nTimeoutMs);
+    void SkipGroups(int nGroups, int nTimeoutMs);
     // Build, send and receive one request.
     BOOL Exchange(WORD wOpcode, int nWords, const BYTE* pBody, int nTimeoutMs);
     // After a failed command: connect again and run it once more.
