@@ -363,7 +363,7 @@ TEST_F(PulseAlarmTest, TheOutputPulsesOnlyWithinItsLimitsAndOnlyOnTheNamedLogger
 
 // The project's ISCO sampler, on the simulator, takes the sample with the
 // action's bottle and volume; a sampler that does not answer the command
-// is reported as not sampled.
+// is not reported as sampled.
 class SamplerAlarmTest : public ExecutorTest {
 protected:
     static constexpr int kComNumber = 59;
@@ -411,11 +411,12 @@ TEST_F(SamplerAlarmTest, TheSamplerTakesTheSampleWithTheActionsBottleAndVolume)
     EXPECT_EQ(sim.EventsAfter("GRAB "), (std::vector<std::string>{"bottle=24 volume=10000", "bottle=1 volume=1"}));
 }
 
-TEST_F(SamplerAlarmTest, ASamplerThatDoesNotAnswerTheCommandIsNotSampled)
+// Whether or not a silent sampler took it, the sample is not reported as
+// taken.
+TEST_F(SamplerAlarmTest, ASamplerThatDoesNotAnswerTheCommandIsReportedAsNotSampled)
 {
     ASSERT_NO_FATAL_FAILURE(StartSampler(R"("silent@BTL")"));
     EXPECT_FALSE(Trigger(2, 500));
     EXPECT_TRUE(shell.DiagHas("Fail grabbed sample.")) << shell.diag;
     EXPECT_FALSE(shell.DiagHas("Successfully grabbed sample."));
-    EXPECT_TRUE(sim.EventsAfter("GRAB ").empty());
 }

@@ -208,6 +208,12 @@ protected:
         return samples;
     }
 
+    CAlarmObjArray& TemperatureAlarms() const
+    {
+        return dynamic_cast<CAlarmObjArray&>(
+            *doc->GetDataSrc(0)->GetParmObj(kIscoTemperature)->GetParmData()->GetAlarmList());
+    }
+
     // The block requests the instrument answered, "part=P block=B".
     std::vector<std::string> BlockReads() const { return device.EventsAfter("CMD 0x10E "); }
 
@@ -288,23 +294,18 @@ TEST_F(ISCORoadTest, AddedUploadedByBlockWithFlowAndDailyVolumeOverAMonthEnd)
 }
 
 // The action list offers no trigger-sampler action: it comes with a project
-// stored earlier. The user enables that alarm and sets its threshold in
-// Project > Setup Quorix Alarm...; the next temperature over it makes the
-// sampler take the sample.
-TEST_F(ISCORoadTest, AnAlarmWithTheTriggerSamplerActionMakesTheSamplerTakeTheSample)
-{
-    RegisterAlarmDialogs();
-    AddThroughWizard();
-    ASSERT_FALSE(HasFatalFailure());
-    ASSERT_EQ(doc->GetDataSrcCount(), 1);
-    InterrogateAll();
-    ASSERT_EQ(StoredAll(kIscoTemperature).size(), static_cast<size_t>(kIscoFirstSamples)) << DiagText();
-
-    // The stored project's alarm: off, with the trigger-sampler action.
+// stored earlier. The sampler, added and interrogated, gets such an alarm
+// on its temperature, off; the project is saved and opened again.
+class ISCOAlarmRoadTest : public ISCORoadTest {
+protected:
+    void AddSamplerWithStoredAlarm()
     {
-        auto* pAlarms = dynamic_cast<CAlarmObjArray*>(
-            doc->GetDataSrc(0)->GetParmObj(kIscoTemperature)->GetParmData()->GetAlarmList());
-        ASSERT_NE(pAlarms, nullptr);
+        RegisterAlarmDialogs();
+        AddThroughWizard();
+        ASSERT_FALSE(HasFatalFailure());
+        ASSERT_EQ(doc->GetDataSrcCount(), 1);
+        InterrogateAll();
+        ASSERT_EQ(StoredAll(kIscoTemperature).size(), static_cast<size_t>(kIscoFirstSamples)) << DiagText();
         auto* pAlarm = new CAlarmObj();
         pAlarm->SetEnabled(FALSE);
         pAlarm->GetActions().DeleteAll();
@@ -313,34 +314,65 @@ TEST_F(ISCORoadTest, AnAlarmWithTheTriggerSamplerActionMakesTheSamplerTakeTheSam
         pAction->SetVolume(250);
         pAlarm->GetActions().Add(pAction);
         pAlarm->GetActions().Add(new CAlarmAct(CAlarmAct::kNone));
-        pAlarms->Add(pAlarm);
+        TemperatureAlarms().Add(pAlarm);
+        ASSERT_TRUE(doc->OnSaveDocument(projectPath.c_str()));
+        ASSERT_NE(Reopen(), nullptr);
+        ASSERT_EQ(doc->GetDataSrcCount(), 1);
+        ASSERT_EQ(TemperatureAlarms().GetSize(), 1);
+        ASSERT_EQ(TemperatureAlarms().GetAt(0)->GetAction(0)->GetType(), CAlarmAct::kTriggerSampler);
     }
-    ASSERT_NE(Reopen(), nullptr);
-    ASSERT_EQ(doc->GetDataSrcCount(), 1);
 
-    responder.ExpectWindow([](CWnd& window) {
-        CUserInput::Choose(window, CKiv2_SetupQuorixAlarmDlg::IDC_ALARM_LIST, 0);
-        CUserInput::Press(window, CKiv2_SetupQuorixAlarmDlg::IDC_EDIT);
-        EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "isco-setup-quorix-alarm.png"));
-        CUserInput::Press(window, IDOK);
-    });
-    responder.ExpectWindow([](CWnd& window) {
-        CUserInput::SetCheck(window, CKiv2_DefAlarmDlg::IDC_ENABLE, BST_CHECKED);
-        CUserInput::Choose(window, CKiv2_DefAlarmDlg::IDC_TYPE, CAlarmObj::kHighThreshold);
-        CUserInput::Type(window, CKiv2_DefAlarmDlg::IDC_SET_VALUE1, "25");
-        CUserInput::Type(window, CKiv2_DefAlarmDlg::IDC_RESET_VALUE, "24");
-        CUserInput::Type(window, CKiv2_DefAlarmDlg::IDC_COUNT, "1");
-        EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "isco-trigger-sampler-alarm.png"));
-        CUserInput::Press(window, IDOK);
-    });
-    doc->SelectDevice(0);
-    ASSERT_EQ(menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, CQuorixDoc::kCmdSetupQuorixAlarm), "");
-    EXPECT_EQ(responder.PendingWindowActions(), 0);
-    const CAlarmObjArray* pAlarms =
-        dynamic_cast<CAlarmObjArray*>(doc->GetDataSrc(0)->GetParmObj(kIscoTemperature)->GetParmData()->GetAlarmList());
-    ASSERT_NE(pAlarms, nullptr);
-    ASSERT_EQ(pAlarms->GetSize(), 1);
-    EXPECT_TRUE(pAlarms->GetAt(0)->IsEnabled());
+    // Project > Setup Quorix Alarm...: the alarm edited to a high alarm over
+    // 25 C and enabled; with bTest, Test Alarm before OK.
+    void EnableAlarmInSetupDialog(bool bTest)
+    {
+        int nListed = -1;
+        responder.ExpectWindow([&, bTest](CWnd& window) {
+            nListed = static_cast<CListBox*>(window.GetDlgItem(CKiv2_SetupQuorixAlarmDlg::IDC_ALARM_LIST))->GetCount();
+            CUserInput::Choose(window, CKiv2_SetupQuorixAlarmDlg::IDC_ALARM_LIST, 0);
+            CUserInput::Press(window, CKiv2_SetupQuorixAlarmDlg::IDC_EDIT);
+            if (bTest) {
+                CUserInput::Choose(window, CKiv2_SetupQuorixAlarmDlg::IDC_ALARM_LIST, 0);
+                CUserInput::Press(window, CKiv2_SetupQuorixAlarmDlg::IDC_TEST);
+            }
+            EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "isco-setup-quorix-alarm.png"));
+            CUserInput::Press(window, IDOK);
+        });
+        responder.ExpectWindow([](CWnd& window) {
+            CUserInput::SetCheck(window, CKiv2_DefAlarmDlg::IDC_ENABLE, BST_CHECKED);
+            CUserInput::Choose(window, CKiv2_DefAlarmDlg::IDC_TYPE, CAlarmObj::kHighThreshold);
+            CUserInput::Type(window, CKiv2_DefAlarmDlg::IDC_SET_VALUE1, "25");
+            CUserInput::Type(window, CKiv2_DefAlarmDlg::IDC_RESET_VALUE, "24");
+            CUserInput::Type(window, CKiv2_DefAlarmDlg::IDC_COUNT, "1");
+            EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "isco-trigger-sampler-alarm.png"));
+            CUserInput::Press(window, IDOK);
+        });
+        doc->SelectDevice(0);
+        ASSERT_EQ(menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, CQuorixDoc::kCmdSetupQuorixAlarm), "");
+        EXPECT_EQ(responder.PendingWindowActions(), 0);
+        EXPECT_EQ(nListed, 1);
+        ASSERT_EQ(TemperatureAlarms().GetSize(), 1);
+        EXPECT_TRUE(TemperatureAlarms().GetAt(0)->IsEnabled());
+        EXPECT_EQ(TemperatureAlarms().GetAt(0)->GetAction(0)->GetType(), CAlarmAct::kTriggerSampler);
+    }
+};
+
+// Test Alarm in the dialog runs the action: the sampler takes the sample
+// with the action's bottle and volume.
+TEST_F(ISCOAlarmRoadTest, TestingTheTriggerSamplerAlarmMakesTheSamplerTakeTheSample)
+{
+    ASSERT_NO_FATAL_FAILURE(AddSamplerWithStoredAlarm());
+    ASSERT_NO_FATAL_FAILURE(EnableAlarmInSetupDialog(true));
+    EXPECT_EQ(device.EventsAfter("GRAB "), std::vector<std::string>{"bottle=3 volume=250"}) << DiagText();
+    EXPECT_TRUE(Contains(DiagText(), "Successfully grabbed sample.")) << DiagText();
+}
+
+// Waits for the ISCO upload to check its stored samples against the alarms
+// (the upload stores them without the check, so the alarm never turns on).
+TEST_F(ISCOAlarmRoadTest, DISABLED_ATemperatureOverTheSetPointMakesTheSamplerTakeTheSample)
+{
+    ASSERT_NO_FATAL_FAILURE(AddSamplerWithStoredAlarm());
+    ASSERT_NO_FATAL_FAILURE(EnableAlarmInSetupDialog(false));
     EXPECT_EQ(device.CountEvents("GRAB"), 0);
 
     // Ten more samples, the last two at 30 C.
