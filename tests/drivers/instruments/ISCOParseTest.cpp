@@ -104,7 +104,7 @@ std::vector<ISCOParseCase> ISCOParseCases()
                      2,
                      {{0, 0, 0.5}, {1, 900, 0.03}}});
     cases.push_back({"velocity in feet per second",
-                     {"Velocity", 0, 2, 5, 0, 6},
+                     {"Velocity", 0, 2, 5, 0, 8},
                      0x003E0003,
                      0,
                      {PeriodicBlock(kJune15Minutes, {32511 + 1500, 32511 - 250}, 2)},
@@ -303,6 +303,38 @@ TEST_F(ISCONIDListTest, RefusesUnknownPartitionsAndMoreThan32)
     SetUp(source, many, manyNIDs);
     EXPECT_TRUE(source.BuildPartitionNIDList(nids, source.GetConfig()));
     EXPECT_GE(nids.GetSize(), 32);
+}
+
+} // namespace
+
+namespace {
+
+using namespace iscotest;
+
+class ISCOChosenPartitionTest : public ISCOTest {};
+
+// A project that keeps only some partitions: each partition's samples go to
+// the parameter chosen for it, not to the one at the partition's number.
+TEST_F(ISCOChosenPartitionTest, SamplesGoToThePartitionsOwnParameter)
+{
+    CISCO6700ParmSrc source;
+    const std::vector<PartitionSpec> specs{{"Level", 0, 2, 15, 0, 6}, {"pH", 0, 1, 15, 0, 6}};
+    SetUp(source, specs, {0x003C0000, 0x00120000});
+    CDWordArray chosen;
+    chosen.Add(0x00120000);
+    ASSERT_TRUE(source.buildDeviceParmList(chosen, 4));
+    ASSERT_EQ(source.GetParmDataCount(), 1);
+
+    WriteRawFile(rawPath, StatusRecord(specs[1], 1), {PeriodicBlock(kJune15Minutes, {70, 71}, 1)});
+    EXPECT_TRUE(source.parseLogData(&storage, "/tmp/isco.qpr", nullptr, rawPath.c_str(), 1));
+    ASSERT_EQ(storage.stored.size(), 2U);
+    EXPECT_EQ(storage.stored[0].parmIndex, 0);
+    EXPECT_NEAR(storage.stored[1].value, 7.1, 1e-9);
+
+    // The unchosen partition stores nothing anywhere.
+    WriteRawFile(rawPath, StatusRecord(specs[0], 0), {PeriodicBlock(kJune15Minutes, {5}, 2)});
+    EXPECT_FALSE(source.parseLogData(&storage, "/tmp/isco.qpr", nullptr, rawPath.c_str(), 0));
+    EXPECT_EQ(storage.stored.size(), 2U);
 }
 
 } // namespace

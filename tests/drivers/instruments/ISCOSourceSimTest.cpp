@@ -8,6 +8,9 @@
 #include "ISCOTestSupport.h"
 #include "PolledSourceTestSupport.h"
 
+#include "drivers/korvane/base/CAcqStatusServices.h"
+#include "drivers/korvane/sampledb/CLogDataQ.h"
+
 #include "comm/CCommTimingTable.h"
 #include "core/ProgramPaths.h"
 #include "model/CISCOParmDB.h"
@@ -210,6 +213,44 @@ TEST_F(ISCOSourceSimTest, AMemoryThatStartedOverIsReadFromItsFirstBlock)
         nLevel += stored.parmIndex == 0 ? 1 : 0;
     EXPECT_EQ(nLevel, 50U);
     EXPECT_EQ(source.GetConfig().GetPartition(0)->GetLastInterrogatedBlock(), 2);
+}
+
+// A queue too small for the upload keeps the partition's raw file pending:
+// the next read parses it again without a word to the instrument.
+TEST_F(ISCOSourceSimTest, QueueReadKeepsAFullPartitionPending)
+{
+    ASSERT_NO_FATAL_FAILURE(Start(ISCOFixture(150)));
+    std::vector<DWORD> nids;
+    ASSERT_NO_FATAL_FAILURE(Detect(FALSE, nids));
+    CTime from[2] = {CTime(1718409600L - 86400), CTime(1718409600L - 86400)};
+    ASSERT_TRUE(source.rdDeviceParmLogData(from, 900, 0, nullptr)) << shell.diag;
+    EXPECT_EQ(source.m_RetryPending[0], 1);
+    EXPECT_EQ(source.m_RetryPending[1], 0);
+    const int nBlockReads = Events("CMD 0x10E");
+    // The queue of 64 held 63; the first of each went on to the parameter.
+    CTimeStampData sample;
+    int nQueued = 0;
+    CTime newest;
+    while (source.GetLogDataQ(0)->Pop(sample)) {
+        newest = sample.GetTime();
+        ++nQueued;
+    }
+    EXPECT_EQ(nQueued, 62);
+    EXPECT_EQ(newest.GetTime(), 1718409600L + 62 * 900);
+    EXPECT_FALSE(source.GetLogDataQ(1)->Pop(sample) && source.GetLogDataQ(1)->Pop(sample));
+
+    from[0] = newest;
+    ASSERT_TRUE(source.rdDeviceParmLogData(from, 900, 1, nullptr)) << shell.diag;
+    EXPECT_EQ(Events("CMD 0x10E"), nBlockReads);
+    ASSERT_TRUE(source.GetLogDataQ(0)->Pop(sample));
+    EXPECT_EQ(sample.GetTime().GetTime(), 1718409600L + 64 * 900); // one went on to the parameter
+
+    // Nothing pending: a read that only continues has nothing to do.
+    while (source.GetLogDataQ(0)->Pop(sample))
+        from[0] = sample.GetTime();
+    source.m_RetryPending.fill(0);
+    EXPECT_FALSE(source.rdDeviceParmLogData(from, 900, 1, nullptr));
+    EXPECT_EQ(acqStatus.code, CAcqStatusServices::kNoMoreData);
 }
 
 TEST_F(ISCOSourceSimTest, PollLogsCurrentValuesAndTheBottleChange)
