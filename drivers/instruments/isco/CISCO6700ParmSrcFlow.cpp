@@ -43,7 +43,6 @@ constexpr int kISCORoundPipeCategory = 0;
 // always wrote.
 constexpr WORD kISCOFlowUnnumberedDeviceID = 1;
 constexpr int kISCOFlowRecordBytes = 16;
-constexpr int kISCOPipeDiameterOffset = 24;
 
 const char* const kISCOFlowFileStems[CISCO6700ParmSrc::kFlowFileCount] = {"~ISCO750Vel", "~ISCO750Lev", "~ISCOLev"};
 
@@ -124,18 +123,12 @@ int ISCOPartitionIntervalSec(const CISCOConfig& config, int nPartition)
     if (nPartition < 0 || nPartition >= config.m_Partitions.GetSize())
         return 0;
     const CISCOPartition* pPartition = config.m_Partitions.GetAt(nPartition);
-    if (pPartition == nullptr)
-        return 0;
-    std::uint32_t nMinutes = 0;
-    std::memcpy(&nMinutes, pPartition->m_Status.data() + 4, 4);
-    return static_cast<int>(nMinutes * 60u);
+    return pPartition != nullptr ? pPartition->GetLogIntervalSec() : 0;
 }
 
 double ISCOPipeDiameterMetres(const CISCOConfig& config)
 {
-    float fDiameter = 0.0f;
-    std::memcpy(&fDiameter, config.m_Device.m_Record.data() + kISCOPipeDiameterOffset, 4);
-    return fDiameter;
+    return config.m_Device.GetPipeDiameter();
 }
 
 CString ISCOFlowTimeText(const CTime& time)
@@ -154,8 +147,8 @@ using ISCOFlowIndexes = std::array<int, CISCO6700ParmSrc::kFlowIndexes>;
 BOOL IsISCOFlowDeviceSupported(const CISCOConfig& config)
 {
     const CISCODevice& device = config.m_Device;
-    const int nType = device.m_Record[5];
-    const int nCategory = device.m_Record[6];
+    const int nType = device.GetConversionType();
+    const int nCategory = device.GetConversionCategory();
     const char* refusal = nullptr;
     if (nType != kISCOVelocityConversion)
         refusal = "This version of Quorix only recognizes 'velocity' conversion type.  Please contact Korvane for "
@@ -181,20 +174,26 @@ BOOL AreISCOFlowIntervalsEqual(const CISCOConfig& config, const ISCOFlowIndexes&
     return FALSE;
 }
 
-// All five indexes name distinct parameters of the source.
-BOOL AreISCOFlowIndexesUsable(const ISCOFlowIndexes& indexes, int nParmCount)
+// The five flow indexes are device positions: distinct, and the flow and
+// volume among the parameters the project chose (their caches and data
+// files are those of the parameter index the position maps to).
+BOOL AreISCOFlowIndexesUsable(CISCO6700ParmSrc& source, int& nFlowParm, int& nVolumeParm)
 {
-    for (int i = 0; i < CISCO6700ParmSrc::kFlowIndexes; ++i) {
-        bool bUsable = indexes[i] >= 0 && indexes[i] < nParmCount;
+    const ISCOFlowIndexes& indexes = source.m_FlowIndexes;
+    nFlowParm = source.GetParmMap().ParmIndexOf(indexes[CISCO6700ParmSrc::kFlowFlow]);
+    nVolumeParm = source.GetParmMap().ParmIndexOf(indexes[CISCO6700ParmSrc::kFlowVolume]);
+    const int nParmCount = source.GetParmDataCount();
+    bool bUsable = nFlowParm >= 0 && nFlowParm < nParmCount && nVolumeParm >= 0 && nVolumeParm < nParmCount;
+    for (int i = 0; bUsable && i < CISCO6700ParmSrc::kFlowIndexes; ++i) {
+        bUsable = indexes[i] >= 0;
         for (int j = 0; bUsable && j < i; ++j)
             bUsable = indexes[i] != indexes[j];
-        if (!bUsable) {
-            GetDebugObj().DiagPrintf("***Bad Harvest parm idx: vel=%d, lev=%d, lev2=%d, flow=%d, vol=%d\r\n",
-                                     indexes[0], indexes[1], indexes[2], indexes[3], indexes[4]);
-            return FALSE;
-        }
     }
-    return TRUE;
+    if (!bUsable) {
+        GetDebugObj().DiagPrintf("***Bad Harvest parm idx: vel=%d, lev=%d, lev2=%d, flow=%d, vol=%d\r\n", indexes[0],
+                                 indexes[1], indexes[2], indexes[3], indexes[4]);
+    }
+    return bUsable ? TRUE : FALSE;
 }
 
 // One run of the computation over the three files.
@@ -202,6 +201,8 @@ struct ISCOFlowFileRun {
     CSampleLogStorage* pStorage = nullptr;
     LPCTSTR projectPath = nullptr;
     CBaseDataSrc* pDataSrc = nullptr;
+    int nFlowParm = -1;
+    int nVolumeParm = -1;
     ISCOFlowFilePtr files[CISCO6700ParmSrc::kFlowFileCount];
     CString paths[CISCO6700ParmSrc::kFlowFileCount];
     bool exhausted[CISCO6700ParmSrc::kFlowFileCount] = {};
@@ -268,8 +269,8 @@ CTimeStampData MakeISCOFlowSample(const CTimeStampData& velocity, const CTimeSta
 // (last error 16 or 17).
 bool StoreISCOFlowSample(CISCO6700ParmSrc& source, ISCOFlowFileRun& run, CTimeStampData& flow)
 {
-    const int nFlow = source.m_FlowIndexes[CISCO6700ParmSrc::kFlowFlow];
-    const int nVolume = source.m_FlowIndexes[CISCO6700ParmSrc::kFlowVolume];
+    const int nFlow = run.nFlowParm;
+    const int nVolume = run.nVolumeParm;
     if (!run.bStorageOpen) {
         if (!source.openStorage(run.pStorage, run.projectPath, run.pDataSrc, flow.GetTime()))
             return false;
@@ -494,11 +495,11 @@ int CISCO6700ParmSrc::ProcessFlowFiles(CSampleLogStorage* pStorage, LPCTSTR proj
 {
     if (!GetConfig().m_bFlowComputation)
         return 1;
-    if (!AreISCOFlowIndexesUsable(m_FlowIndexes, GetParmDataCount()))
+    ISCOFlowFileRun run;
+    if (!AreISCOFlowIndexesUsable(*this, run.nFlowParm, run.nVolumeParm))
         return 0;
     // Whatever the parser appended must be on disk before it is read.
     CloseFlowFiles();
-    ISCOFlowFileRun run;
     run.pStorage = pStorage;
     run.projectPath = projectPath;
     run.pDataSrc = pDataSrc;
@@ -521,16 +522,19 @@ int CISCO6700ParmSrc::ProcessFlowFiles(CSampleLogStorage* pStorage, LPCTSTR proj
 
 int CISCO6700ParmSrc::ProcessFlowQueues()
 {
+    // The queues are the chosen parameters'.
     const int nQueues = GetLogDataQCount();
+    int parms[4] = {};
     for (int i = kFlowVelocity; i <= kFlowFlow; ++i) {
-        if (m_FlowIndexes[i] < 0 || m_FlowIndexes[i] >= nQueues) {
+        parms[i] = m_Map.ParmIndexOf(m_FlowIndexes[i]);
+        if (parms[i] < 0 || parms[i] >= nQueues) {
             GetDebugObj().DiagLine("***Harvest parm idx out of bound***");
             return 0;
         }
     }
     CLogDataQ* queues[4] = {};
     for (int i = kFlowVelocity; i <= kFlowFlow; ++i) {
-        queues[i] = GetLogDataQ(m_FlowIndexes[i]);
+        queues[i] = GetLogDataQ(parms[i]);
         if (queues[i] == nullptr) {
             m_nLastError = PARMSRC_NO_QUEUE;
             GetDebugObj().DiagLine("***One of Harvest logQ is NULL***");

@@ -175,19 +175,32 @@ public:
         std::memcpy(config.m_Device.m_Record.data() + 24, &fDiameter, 4);
     }
 
-    // The velocity, level and second level of a 750 logger at 5 minutes,
-    // set up for flow, with a parameter for each NID.
-    void MakeFlowLogger()
+    // The velocity, level and second level of a 750 logger at 5 minutes
+    // (after the partitions given before them), set up for flow; the
+    // project takes every device parameter but the first nSkipped.
+    void MakeFlowLogger(const std::vector<DWORD>& before = {}, int nSkipped = 0)
     {
-        LayOut({5, 5, 5});
+        std::vector<int> intervals(before.size(), 1);
+        intervals.insert(intervals.end(), {5, 5, 5});
+        LayOut(intervals);
         nids.RemoveAll();
+        for (DWORD nid : before)
+            nids.Add(nid);
         for (DWORD nid : {kVelocityNID, kLevelNID, kLevel2NID})
             nids.Add(nid);
         SetupFlowParms(nids);
-        m_ParmData.DeleteAll();
-        for (int i = 0; i < nids.GetSize(); ++i)
-            m_ParmData.Add(new CParmData(16));
-        createLogQueues(nids.GetSize(), kQueueCapacity);
+        Choose(nSkipped);
+    }
+    // The device's parameters from the first nSkipped on, each with its
+    // sample queue.
+    void Choose(int nSkipped = 0)
+    {
+        GetParmMap().SetDeviceNIDs(nids);
+        CDWordArray chosen;
+        for (int i = nSkipped; i < nids.GetSize(); ++i)
+            chosen.Add(nids[i]);
+        ASSERT_TRUE(buildDeviceParmList(chosen, 16));
+        createLogQueues(GetParmDataCount(), kQueueCapacity);
     }
 
     // Appends the triples to the flow files as the upload parser does.
@@ -199,18 +212,19 @@ public:
     {
         ASSERT_TRUE(OpenFlowFilesForAppend());
         for (const Triple& t : triples) {
-            AppendFlowSample(kVel, CTimeStampData(0, CTime(t.time), t.velocity));
-            AppendFlowSample(kLev, CTimeStampData(0, CTime(t.time), t.level));
-            AppendFlowSample(kLev2, CTimeStampData(0, CTime(t.time), t.level2));
+            AppendFlowSample(m_FlowIndexes[kFlowVelocity], CTimeStampData(0, CTime(t.time), t.velocity));
+            AppendFlowSample(m_FlowIndexes[kFlowLevel], CTimeStampData(0, CTime(t.time), t.level));
+            AppendFlowSample(m_FlowIndexes[kFlowLevel2], CTimeStampData(0, CTime(t.time), t.level2));
         }
         CloseFlowFiles();
     }
-    // Appends samples of one input only.
-    void FeedOne(int nParm, const std::vector<std::pair<long, double>>& samples)
+    // Appends samples of one input only (kFlowVelocity, kFlowLevel or
+    // kFlowLevel2).
+    void FeedOne(int nInput, const std::vector<std::pair<long, double>>& samples)
     {
         ASSERT_TRUE(OpenFlowFilesForAppend());
         for (const auto& [time, value] : samples)
-            AppendFlowSample(nParm, CTimeStampData(0, CTime(time), value));
+            AppendFlowSample(m_FlowIndexes[nInput], CTimeStampData(0, CTime(time), value));
         CloseFlowFiles();
     }
     bool FlowFileExists(int nFile) const { return FileExists(GetFlowFilePath(nFile)) != FALSE; }
@@ -223,9 +237,28 @@ public:
     CDWordArray nids;
 };
 
+// The polled-station library with the units of the flow computation's
+// NIDs: velocity in four units, levels, and volume in two.
+std::vector<TestGroup> FlowGroups()
+{
+    std::vector<TestGroup> groups = polledsourcetest::PolledGroups();
+    for (int g : {0x3C, 0x3E, 0x41, 0x7C}) {
+        TestGroup& group = groups[static_cast<size_t>(g)];
+        group.units.clear();
+        for (int u = 0; u < 4; ++u)
+            group.units.push_back({"u" + std::to_string(u), "u" + std::to_string(u), 3, 0, 0, 1, 0, 1, -1e9, 1e9});
+    }
+    return groups;
+}
+
 class ISCOFlowTest : public polledsourcetest::PolledSourceTest {
 protected:
-    ISCOFlowTest() { std::filesystem::create_directories(GetTempFolder().GetString()); }
+    ISCOFlowTest()
+    {
+        WriteLibrary(home, FlowGroups(), 6);
+        EXPECT_TRUE(parmDB.Load());
+        std::filesystem::create_directories(GetTempFolder().GetString());
+    }
 
     std::vector<parmsrctest::StoredSample> StoredOf(const parmsrctest::CTestSampleStorage& from, int nParm) const
     {
@@ -420,6 +453,49 @@ TEST_F(ISCOFlowTest, TwoLoggersKeepTheirFlowSamplesApart)
     second.DeleteFlowFiles();
 }
 
+// The flow and volume go to the parameters the project made of them, also
+// when it left out a partition before them.
+TEST_F(ISCOFlowTest, FlowGoesToTheChosenFlowParameter)
+{
+    CFlowTestSource source;
+    source.SetDeviceID(45);
+    // Temperature and rain first; the project leaves out the temperature.
+    source.MakeFlowLogger({0x30000, 0x2D0000}, 1);
+    ASSERT_EQ(source.GetConfig().m_bFlowComputation, 1);
+    ASSERT_EQ(source.GetParmDataCount(), 6);
+    const long t = Local(2024, 5, 6, 10, 0);
+    source.Feed({{t, 2.0, 0.5, 0.3}});
+    ASSERT_EQ(source.ProcessFlowFiles(&storage, "/tmp/flow.qpr", nullptr), 1) << shell.diag;
+    // Device positions 5 and 6, parameters 4 and 5.
+    const auto flows = StoredOf(storage, 4);
+    ASSERT_EQ(flows.size(), 1U) << shell.diag;
+    EXPECT_NEAR(flows[0].value, kPipeFlow, 1e-5);
+    EXPECT_EQ(StoredOf(storage, 5).size(), 1U);
+    ASSERT_NE(source.GetParmData(4), nullptr);
+    EXPECT_EQ(source.GetParmData(4)->GetNID(), kFlowNID);
+
+    // Without the flow parameter in the project there is nowhere to store.
+    CFlowTestSource partial;
+    partial.SetDeviceID(46);
+    partial.LayOut({5, 5, 5});
+    for (DWORD nid : {kVelocityNID, kLevelNID, kLevel2NID})
+        partial.nids.Add(nid);
+    partial.SetupFlowParms(partial.nids);
+    partial.GetParmMap().SetDeviceNIDs(partial.nids);
+    CDWordArray chosen;
+    for (DWORD nid : {kVelocityNID, kLevelNID, kLevel2NID})
+        chosen.Add(nid);
+    ASSERT_TRUE(partial.buildDeviceParmList(chosen, 16));
+    partial.Feed({{t, 2.0, 0.5, 0.3}});
+    parmsrctest::CTestSampleStorage unused;
+    EXPECT_EQ(partial.ProcessFlowFiles(&unused, "/tmp/flow.qpr", nullptr), 0);
+    EXPECT_TRUE(shell.DiagHas("***Bad Harvest parm idx: vel=0, lev=1, lev2=2, flow=3, vol=4")) << shell.diag;
+    EXPECT_TRUE(unused.stored.empty());
+    EXPECT_TRUE(partial.FlowFileExists(kVel));
+    partial.DeleteFlowFiles();
+    source.DeleteFlowFiles();
+}
+
 TEST_F(ISCOFlowTest, LevelsAreMatchedWithinTheSecondLevelsInterval)
 {
     CFlowTestSource source;
@@ -510,7 +586,8 @@ TEST_F(ISCOFlowTest, TheQueueFormFillsTheFlowQueueInStep)
     for (DWORD nid : {kVelocityNID, kLevelNID, kLevel2NID})
         nids.Add(nid);
     source.SetupFlowParms(nids);
-    source.createLogQueues(nids.GetSize(), CFlowTestSource::kQueueCapacity);
+    source.nids.Copy(nids);
+    source.Choose();
     const long t = Local(2024, 5, 6, 10, 0);
     const struct {
         double velocity, level, level2;
@@ -562,6 +639,8 @@ TEST_F(ISCOFlowTest, TheQueueFormNeedsItsQueues)
     for (DWORD nid : {kVelocityNID, kLevelNID, kLevel2NID})
         nids.Add(nid);
     source.SetupFlowParms(nids);
+    source.nids.Copy(nids);
+    source.Choose();
     // Fewer queues than parameters.
     source.createLogQueues(3, CFlowTestSource::kQueueCapacity);
     EXPECT_EQ(source.ProcessFlowQueues(), 0);
