@@ -7,9 +7,9 @@
 // second one reads again only each partition's last block; the flow and
 // the daily volume computed from the 750 partitions over a month end are
 // those worked out by hand. Then an alarm of the stored project with the
-// trigger-sampler action is enabled through Project > Setup Quorix Alarm...,
-// and a temperature over its set point makes the sampler take the sample.
-// Screenshots of the pages and the dialogs.
+// trigger-sampler action is enabled through Project > Setup Quorix Alarm...
+// and tested there, which makes the sampler take the sample. Screenshots
+// of the pages and the dialogs.
 
 #include "DeviceRoadSupport.h"
 
