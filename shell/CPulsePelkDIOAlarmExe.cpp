@@ -5,7 +5,7 @@
 #include "core/CDebugObj.h"
 #include "datasrc/CPelkDataSrc.h"
 #include "project/CQuorixDoc.h"
-#include "widgets/CMsgDlg.h"
+#include "shell/CSamplingProgressBox.h"
 
 namespace {
 
@@ -25,35 +25,6 @@ CPelkParmSrc* FindLogger(const CQuorixDoc* pDoc, int nPelkID)
     }
     return nullptr;
 }
-
-// The progress box of the pulse; the pulse goes on without it when its
-// window cannot be made.
-class CPulseProgressBox {
-public:
-    CPulseProgressBox() : m_pBox(new CMsgDlg())
-    {
-        if (!m_pBox->CreateDlg()) {
-            delete m_pBox;
-            m_pBox = nullptr;
-            return;
-        }
-        m_pBox->SetMsg(0, "Sampling");
-        m_pBox->SetMsg(1, "...");
-        m_pBox->SetMsg(2, "Collecting sample.");
-        m_pBox->ShowWindow(SW_SHOW);
-    }
-    ~CPulseProgressBox()
-    {
-        // The box deletes itself with its window.
-        if (m_pBox != nullptr)
-            m_pBox->DestroyWindow();
-    }
-    CPulseProgressBox(const CPulseProgressBox&) = delete;
-    CPulseProgressBox& operator=(const CPulseProgressBox&) = delete;
-
-private:
-    CMsgDlg* m_pBox;
-};
 
 } // namespace
 
@@ -85,7 +56,7 @@ BOOL CPulsePelkDIOAlarmExe::Activate(CAlarmObj* pAlarm, CAlarmAct* /*pAction*/, 
     }
     BOOL bPulsed = FALSE;
     {
-        CPulseProgressBox box;
+        CSamplingProgressBox box;
         bPulsed = pLogger->pulsePelkDIO(nChannel, nWidth);
     }
     diag.DiagLine(bPulsed ? "Successfully pulsed Pelk DIO." : "Fail pulsed Pelk DIO.");

@@ -1,5 +1,7 @@
 #include "shell/CShellSettingsHost.h"
 
+#include "platform/afx/CGeometry.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 

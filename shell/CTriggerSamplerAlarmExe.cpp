@@ -3,15 +3,14 @@
 #include "alarms/CAlarmAct.h"
 #include "alarms/CAlarmObj.h"
 #include "core/CDebugObj.h"
-#include "core/CLogFile.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "drivers/instruments/isco/CISCO6700ParmSrc.h"
-#include "drivers/korvane/base/DriverPending.h"
 #include "project/CQuorixDoc.h"
+#include "shell/CSamplingProgressBox.h"
 
 namespace {
 
-CISCO6700ParmSrc* FindSampler(const CQuorixDoc* pDoc)
+CISCO6700ParmSrc* FindTriggeredSampler(const CQuorixDoc* pDoc)
 {
     if (pDoc == nullptr)
         return nullptr;
@@ -45,17 +44,16 @@ BOOL CTriggerSamplerAlarmExe::Activate(CAlarmObj* pAlarm, CAlarmAct* pAction, CQ
         diag.DiagLine("Invalid sampler bottle or volume.");
         return FALSE;
     }
-    CISCO6700ParmSrc* pSampler = FindSampler(pDoc);
+    CISCO6700ParmSrc* pSampler = FindTriggeredSampler(pDoc);
     if (pSampler == nullptr) {
         diag.DiagLine("Alarm action set to 'TRIGGERSAMPLER' but no ISCO 67xx sampler device found in the project.");
         return FALSE;
     }
-    // Taking the sample needs the sampler's driver: not done, never a
-    // success.
-    CString text = "CTriggerSamplerAlarmExe::Activate() - ";
-    text += DriverUnavailableText(pSampler->GetDeviceKind());
-    diag.DiagLine(text);
-    GetLogFile().Log(text);
-    diag.DiagLine("Fail grabbed sample.");
-    return FALSE;
+    BOOL bGrabbed = FALSE;
+    {
+        CSamplingProgressBox box;
+        bGrabbed = pSampler->grabSample(nBottle, nVolume);
+    }
+    diag.DiagLine(bGrabbed ? "Successfully grabbed sample." : "Fail grabbed sample.");
+    return bGrabbed;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Makes the project's ISCO 67xx sampler take a sample, once per activation;
-// it keeps no alarms. The sampler's driver is not part of the program yet:
-// a valid action with a sampler in the project is reported as not done.
+// it keeps no alarms.
 
 #include "shell/CBaseAlarmExe.h"
 

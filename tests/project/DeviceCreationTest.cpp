@@ -9,6 +9,7 @@
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
 #include "datasrc/CBaseDataSrc.h"
+#include "drivers/instruments/isco/CISCO6700ParmSrc.h"
 #include "drivers/instruments/ott/COTTThaliParmSrc.h"
 #include "drivers/korvane/base/DriverPending.h"
 
@@ -149,7 +150,6 @@ TEST_F(DeviceCreationTest, TypesThatCannotBeMadeAreRefusedWithTheirText)
         {0x10483, FALSE, "SonTek ADV current meter driver is not available yet."},
         {0x10484, FALSE, "SonTek SW current meter driver is not available yet."},
         {0x10201, FALSE, "Vaisala WXT510 weather transmitter driver is not available yet."},
-        {0x10100, FALSE, "ISCO sampler and flow logger driver is not available yet."},
         {0x140042, FALSE, "YSI 6-series sonde driver is not available yet."},
     };
     for (const Case& c : cases) {
@@ -176,6 +176,15 @@ TEST_F(DeviceCreationTest, ThalimedesHasItsDriver)
 {
     COTTThaliParmSrc thalimedes;
     EXPECT_EQ(FindPendingDriverKind(&thalimedes), nullptr);
+}
+
+TEST_F(DeviceCreationTest, TheISCOSamplerAndItsSimulatedTwinHaveTheirDriver)
+{
+    CISCO6700ParmSrc sampler;
+    CSimISCO6700ParmSrc simulated;
+    for (const CBaseParmSrc* pSource : {static_cast<const CBaseParmSrc*>(&sampler),
+                                        static_cast<const CBaseParmSrc*>(&simulated)})
+        EXPECT_EQ(FindPendingDriverKind(pSource), nullptr) << pSource->GetRuntimeClass()->m_lpszClassName;
 }
 
 TEST_F(DeviceCreationTest, SimulationModeMakesTheSimulatorsOfSondesWeatherStationsAndModbusDevices)

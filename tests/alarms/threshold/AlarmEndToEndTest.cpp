@@ -14,6 +14,7 @@
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
 #include "datasrc/CDataStorage.h"
+#include "datasrc/CISCO6700DataSrc.h"
 #include "datasrc/CPelkDataSrc.h"
 #include "drivers/korvane/sampledb/CParmData.h"
 #include "model/CKiv2_SiteObj.h"
@@ -25,6 +26,8 @@
 #include "tests/core/ScopedTimeZone.h"
 #include "tests/datasrc/DataSrcTestDoubles.h"
 #include "tests/drivers/korvane/PelkUploadTestSupport.h"
+#include "tests/sim/PtyPair.h"
+#include "tests/sim/SimProcess.h"
 #include "tests/sim/TestSmtpServer.h"
 #include "tests/support/Screenshot.h"
 
@@ -242,6 +245,57 @@ TEST_F(AlarmEndToEnd, TheThirdReadingOverTheSetPointRunsEveryActionUntilCleared)
     const qint64 clearedAt = sound.clock.elapsed();
     PumpUntil([&] { return sound.clock.elapsed() - clearedAt > 2600; }, 4000);
     EXPECT_EQ(sound.beeps.size(), nBeeps);
+}
+
+// The logger's third reading over the set point makes the project's ISCO
+// sampler, on its simulator, take the sample with the action's bottle and
+// volume, once.
+TEST_F(AlarmEndToEnd, TheThirdReadingOverTheSetPointMakesTheSamplerTakeTheSample)
+{
+    ASSERT_NO_FATAL_FAILURE(StartPeers());
+    ASSERT_NO_FATAL_FAILURE(MakeProject());
+    constexpr int kSamplerCom = 61;
+    const std::string fixture = home.Path() + "isco.json";
+    std::ofstream(fixture) << R"({"banner": {"model": "6712", "hw": "1.0", "sw": "2.3", "id": "2718"}})";
+    CSimProcess sampler;
+    std::string error;
+    ASSERT_TRUE(sampler.Start(QUORIX_SOURCE_DIR "/tests/sim/isco_sim.py", {"--fixture", fixture}, error)) << error;
+    const CScopedComPort samplerPort(kSamplerCom, sampler.PtyPath());
+    auto* pSamplerSrc = new CISCO6700DataSrc();
+    pSamplerSrc->createParmSrc();
+    CCommPortInfo info;
+    info.SetPortIndex(kSamplerCom - 1);
+    info.SetBaudRate(9600);
+    pSamplerSrc->SetPortInfo(info);
+    pSamplerSrc->GetCommOption()->AddConnection(new CCommConnection(CONN_DIRECT));
+    doc->m_DataSrcArray.Add(pSamplerSrc);
+    pSamplerSrc->SetName("Outfall sampler");
+    doc->m_StorageArray.Add(doc->CreateDataStorage(pSamplerSrc));
+
+    CParmObj* pParm = doc->GetDataSrc(0)->GetParmObj(0);
+    auto& alarms = dynamic_cast<CAlarmObjArray&>(*pParm->GetParmData()->GetAlarmList());
+    auto* pAlarm = new CAlarmObj();
+    pAlarm->SetEnabled(TRUE);
+    pAlarm->SetCondType(CAlarmObj::kHighThreshold);
+    pAlarm->SetCount(3);
+    pAlarm->GetCond().SetSetValue1(kSetPoint);
+    pAlarm->GetCond().SetResetValue(kSetPoint - 0.1);
+    CAlarmAct& sample = SetOnlyAction(*pAlarm, CAlarmAct::kTriggerSampler);
+    sample.SetBottle(7);
+    sample.SetVolume(400);
+    alarms.Add(pAlarm);
+    Frame().ShowWindow(SW_SHOW);
+
+    doc->m_nCurDevIndex = 0;
+    ASSERT_EQ(doc->InterrogateCmd(FALSE), 1) << shell.diag;
+    EXPECT_TRUE(pAlarm->IsActive());
+    ASSERT_TRUE(sampler.WaitEvent("GRAB", 60000)) << shell.diag;
+    EXPECT_EQ(sampler.EventsAfter("GRAB "), std::vector<std::string>{"bottle=7 volume=400"});
+    EXPECT_TRUE(shell.DiagHas("Successfully grabbed sample.")) << shell.diag;
+
+    // Nothing new: no second sample.
+    doc->InterrogateCmd(FALSE);
+    EXPECT_EQ(sampler.CountEvents("GRAB"), 1);
 }
 
 } // namespace

@@ -5,12 +5,15 @@
 
 #include "ExecutorTestSupport.h"
 
+#include "comm/CCommConnection.h"
+#include "comm/CCommOption.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CISCO6700DataSrc.h"
 #include "project/CQuorixDoc.h"
 #include "shell/CAlarmFlashMsgDlg.h"
 #include "shell/CFlashMsgAlarmExe.h"
 #include "tests/core/CoreTempDir.h"
+#include "tests/sim/PtyPair.h"
 #include "tests/support/Screenshot.h"
 
 #include <QWidget>
@@ -290,10 +293,13 @@ TEST_F(ExecutorTest, TheAlarmFileRefusesNamesWithoutAFolderAndFoldersThatCannotB
     EXPECT_FALSE(fs::exists("alarm.txt"));
 }
 
-// Bad settings are refused before any device is looked for; a sampler in
-// the project is reported as not done, never as sampled.
-TEST_F(ExecutorTest, TheSamplerTriggerChecksItsSettingsAndIsNotDoneWithoutItsDriver)
+// Bad settings are refused before any device is looked for; a sampler
+// whose port leads nowhere is reported as not sampled.
+TEST_F(ExecutorTest, TheSamplerTriggerChecksItsSettingsAndFailsWhenTheSamplerCannotBeReached)
 {
+    // COM78 names a device file that does not exist.
+    constexpr int kNowhereCom = 78;
+    const CScopedComPort nowhere(kNowhereCom, "/nonexistent/isco-sampler");
     struct Case {
         int nBottle;
         int nVolume;
@@ -306,7 +312,7 @@ TEST_F(ExecutorTest, TheSamplerTriggerChecksItsSettingsAndIsNotDoneWithoutItsDri
         {1, 0, true, "Invalid sampler bottle or volume."},
         {24, 10001, true, "Invalid sampler bottle or volume."},
         {24, 10000, false, "no ISCO 67xx sampler device found in the project."},
-        {1, 1, true, "driver is not available yet."},
+        {1, 1, true, "Fail grabbed sample."},
     };
     for (const Case& c : cases) {
         shell.diag.clear();
@@ -314,6 +320,10 @@ TEST_F(ExecutorTest, TheSamplerTriggerChecksItsSettingsAndIsNotDoneWithoutItsDri
         if (c.bWithSampler) {
             auto* pSampler = new CISCO6700DataSrc();
             pSampler->createParmSrc();
+            CCommPortInfo info;
+            info.SetPortIndex(kNowhereCom - 1);
+            pSampler->GetParmSrc()->CopyPortInfo(info);
+            pSampler->GetParmSrc()->GetCommOption().AddConnection(new CCommConnection(CONN_DIRECT));
             doc.m_DataSrcArray.Add(pSampler);
         }
         CAlarmObj alarm;

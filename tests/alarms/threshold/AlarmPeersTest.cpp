@@ -6,6 +6,7 @@
 #include "ExecutorTestSupport.h"
 
 #include "comm/CCommConnection.h"
+#include "datasrc/CISCO6700DataSrc.h"
 #include "datasrc/CPelkDataSrc.h"
 #include "drivers/korvane/loggers/CPelkParmSrc.h"
 #include "project/CQuorixDoc.h"
@@ -358,4 +359,64 @@ TEST_F(PulseAlarmTest, TheOutputPulsesOnlyWithinItsLimitsAndOnlyOnTheNamedLogger
     SetOnlyAction(alarm, CAlarmAct::kPulsePelkDIOOnce).SetPelkID(kLoggerID);
     EXPECT_FALSE(Exe(CMainFrame::kExePulsePelkDIO).Activate(&alarm, alarm.GetAction(0), &doc));
     EXPECT_EQ(Pulses().size(), 2u);
+}
+
+// The project's ISCO sampler, on the simulator, takes the sample with the
+// action's bottle and volume; a sampler that does not answer the command
+// is not reported as sampled.
+class SamplerAlarmTest : public ExecutorTest {
+protected:
+    static constexpr int kComNumber = 59;
+
+    void StartSampler(const std::string& faults)
+    {
+        const std::string fixture = home / "isco.json";
+        std::ofstream(fixture) << R"({"banner": {"model": "6712", "hw": "1.0", "sw": "2.3", "id": "2718"},)"
+                               << R"( "faults": [)" << faults << "]}";
+        std::string error;
+        ASSERT_TRUE(sim.Start(QUORIX_SOURCE_DIR "/tests/sim/isco_sim.py", {"--fixture", fixture}, error)) << error;
+        port = std::make_unique<CScopedComPort>(kComNumber, sim.PtyPath());
+        auto* pDataSrc = new CISCO6700DataSrc();
+        pDataSrc->createParmSrc();
+        CBaseParmSrc* pSampler = pDataSrc->GetParmSrc();
+        CCommPortInfo info;
+        info.SetPortIndex(kComNumber - 1);
+        info.SetBaudRate(9600);
+        pSampler->CopyPortInfo(info);
+        pSampler->GetCommOption().AddConnection(new CCommConnection(CONN_DIRECT));
+        doc.m_DataSrcArray.Add(pDataSrc);
+    }
+
+    BOOL Trigger(int nBottle, int nVolume)
+    {
+        CAlarmObj alarm;
+        CAlarmAct& action = SetOnlyAction(alarm, CAlarmAct::kTriggerSampler);
+        action.SetBottle(nBottle);
+        action.SetVolume(nVolume);
+        return Exe(CMainFrame::kExeTriggerSampler).Activate(&alarm, &action, &doc);
+    }
+
+    CCoreTempDir home;
+    CSimProcess sim;
+    std::unique_ptr<CScopedComPort> port;
+    CQuorixDoc doc;
+};
+
+TEST_F(SamplerAlarmTest, TheSamplerTakesTheSampleWithTheActionsBottleAndVolume)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSampler(""));
+    EXPECT_TRUE(Trigger(24, 10000)) << shell.diag;
+    EXPECT_TRUE(shell.DiagHas("Successfully grabbed sample.")) << shell.diag;
+    EXPECT_TRUE(Trigger(1, 1)) << shell.diag;
+    EXPECT_EQ(sim.EventsAfter("GRAB "), (std::vector<std::string>{"bottle=24 volume=10000", "bottle=1 volume=1"}));
+}
+
+// Whether or not a silent sampler took it, the sample is not reported as
+// taken.
+TEST_F(SamplerAlarmTest, ASamplerThatDoesNotAnswerTheCommandIsReportedAsNotSampled)
+{
+    ASSERT_NO_FATAL_FAILURE(StartSampler(R"("silent@BTL")"));
+    EXPECT_FALSE(Trigger(2, 500));
+    EXPECT_TRUE(shell.DiagHas("Fail grabbed sample.")) << shell.diag;
+    EXPECT_FALSE(shell.DiagHas("Successfully grabbed sample."));
 }
