@@ -150,6 +150,11 @@ protected:
 private:
     BOOL OpenForUpload(LPCTSTR failText, BOOL bCancelEndsRetry);
     BOOL UploadPartition(int nPartition, const CString& rawPath);
+    // Clears every partition's processed mark; the number of partitions an
+    // upload walks.
+    int StartPartitionWalk();
+    // A partition whose next sample would lie after the device's clock.
+    void ReportPartitionAhead(int nPartition, const CTime& start, const CTime& end);
     void SettleRetryFlag(int nPartition, BOOL& bOk);
     CKVParm* ParmRefOfPartition(int nPartition) const;
 };

@@ -209,6 +209,23 @@ void CISCO6700ParmSrc::SettleRetryFlag(int nPartition, BOOL& bOk)
 
 // ---- interrogation into the data storage
 
+int CISCO6700ParmSrc::StartPartitionWalk()
+{
+    CISCOConfig& config = GetConfig();
+    for (int i = 0; i < config.GetPartitionCount(); ++i)
+        config.GetPartition(i)->m_bProcessed = 0;
+    return std::min(config.GetPartitionCount(), kMaxPartitions);
+}
+
+void CISCO6700ParmSrc::ReportPartitionAhead(int nPartition, const CTime& start, const CTime& end)
+{
+    CString text;
+    text.Format("CISCO6xParmSrc::rdDeviceParmLogData() -  Partition#%d: last sample timestamp '%s' is larger "
+                "than timestamp of the last data in the device logged memory '%s'.",
+                nPartition, ISCOFormatTime(start).GetString(), ISCOFormatTime(end).GetString());
+    ISCOUploadDiagAndLog(text);
+}
+
 BOOL CISCO6700ParmSrc::interrogateDevData(CInterogateDevContext* pContext)
 {
     if (GetParmDataCount() == 0) {
@@ -249,9 +266,7 @@ BOOL CISCO6700ParmSrc::interrogateDevData(CInterogateDevContext* pContext)
     }
     const CTime earliest = ISCOEarliestTime();
     CISCOConfig& config = GetConfig();
-    const int nPartitions = std::min(config.GetPartitionCount(), kMaxPartitions);
-    for (int i = 0; i < config.GetPartitionCount(); ++i)
-        config.GetPartition(i)->m_bProcessed = 0;
+    const int nPartitions = StartPartitionWalk();
     BOOL bResult = FALSE;
     for (int i = 0; i < nPartitions && !pLink->IsUserCancelled(); ++i) {
         GetDebugObj().DiagPrintf("Interrogating partition %d...\r\n", i);
@@ -264,11 +279,7 @@ BOOL CISCO6700ParmSrc::interrogateDevData(CInterogateDevContext* pContext)
         const CTime start = last + CTimeSpan(1);
         const CTime end = CTime::GetCurrentTime() + CTimeSpan(kISCOAheadOfClockSec);
         if (start > end) {
-            CString text;
-            text.Format("CISCO6xParmSrc::rdDeviceParmLogData() -  Partition#%d: last sample timestamp '%s' is larger "
-                        "than timestamp of the last data in the device logged memory '%s'.",
-                        i, ISCOFormatTime(start).GetString(), ISCOFormatTime(end).GetString());
-            ISCOUploadDiagAndLog(text);
+            ReportPartitionAhead(i, start, end);
             if (!GetAppProfile().m_bIgnoreClockSyncError)
                 SetAppAcqStatusCode(CAcqStatusServices::kUnsyncClocks);
             continue;
@@ -337,9 +348,7 @@ BOOL CISCO6700ParmSrc::rdMemoryLogData(CTime* pLastTimes, int bContinueOnly)
     }
     const CTime earliest = ISCOEarliestTime();
     CISCOConfig& config = GetConfig();
-    const int nPartitions = std::min(config.GetPartitionCount(), kMaxPartitions);
-    for (int i = 0; i < config.GetPartitionCount(); ++i)
-        config.GetPartition(i)->m_bProcessed = 0;
+    const int nPartitions = StartPartitionWalk();
     BOOL bResult = FALSE;
     for (int i = 0; i < nPartitions && !pLink->IsUserCancelled(); ++i) {
         const int nParm = m_Map.ParmIndexOf(i);
@@ -351,11 +360,7 @@ BOOL CISCO6700ParmSrc::rdMemoryLogData(CTime* pLastTimes, int bContinueOnly)
         const CTime start = last + CTimeSpan(kISCOQueueGapSec);
         const CTime now = CTime::GetCurrentTime();
         if (start > now) {
-            CString text;
-            text.Format("CISCO6xParmSrc::rdDeviceParmLogData() -  Partition#%d: last sample timestamp '%s' is larger "
-                        "than timestamp of the last data in the device logged memory '%s'.",
-                        i, ISCOFormatTime(start).GetString(), ISCOFormatTime(now).GetString());
-            ISCOUploadDiagAndLog(text);
+            ReportPartitionAhead(i, start, now);
             SetAppAcqStatusCode(CAcqStatusServices::kUnsyncClocks);
             continue;
         }
