@@ -163,7 +163,8 @@ TEST_F(SampleRunViewAlarmsTest, CalibrateMenuCalibratesTheChannelAndTheProjectKe
         CUserInput::Press(window, kValueOK);
     });
     CUserInput::Press(*view, CRunDevOpView::IDC_CALIBRATE);
-    ASSERT_TRUE(WaitFor([&] { return TemperatureChannel(*doc).m_dExtraValue != 0.0; })) << DiagText();
+    ASSERT_TRUE(WaitFor([&] { return TemperatureChannel(*doc).m_dExtraValue != 0.0; }))
+        << DiagText() << ::testing::PrintToString(Messages()) << " caption: " << caption.GetString();
     EXPECT_EQ(caption, CString("Calibrate Sensor"));
     // The logger's current reading came over Modbus: the offset makes it
     // read what the user typed.
