@@ -733,14 +733,18 @@ TEST_F(ISCOSimTest, CutBlockIsFetchedAgainAfterReconnecting)
 
 TEST_F(ISCOSimTest, FailedUploadKeepsTheBlocksWrittenSoFar)
 {
-    // Cancelled after block 1: blocks 0 and 1 stay in the file, and block 1
-    // is the one the next upload starts at.
+    // Cancelled once block 1 is asked for: the cancel may end block 1's own
+    // reception or come before block 2, so the upload ends at block 0 or 1.
+    // Either way the blocks written stay in the file and the last of them is
+    // the one reported.
     CCommISCO6700& link = Open();
     m_progress.pressWhen = [this] { return Events("CMD 0x10E") >= 2; };
     CISCOPartition partition;
     const std::string path = Path("stopped.raw");
-    EXPECT_EQ(1, link.pollLogData(path.c_str(), partition));
-    EXPECT_EQ(56u + 2 * 132, IscoReadFile(path).size());
+    const int nLast = link.pollLogData(path.c_str(), partition);
+    EXPECT_TRUE(nLast == 0 || nLast == 1) << nLast;
+    EXPECT_EQ(56u + static_cast<size_t>(nLast + 1) * 132, IscoReadFile(path).size());
+    EXPECT_EQ(2, Events("CMD 0x10E"));
     m_progress.pressWhen = nullptr;
     m_progress.cancelled = false;
     link.Close();
