@@ -83,7 +83,7 @@ data or switch faults on between two interrogations. Keys (all optional):
                   sum of the character codes of the line up to and
                   including "CS,".
   grab_reply      the line answering a sample command ("SAMPLE TAKEN").
-  faults          list of fault specs, as --fault (taken again when the
+  faults          list of fault descriptions, as --fault (taken again when the
                   list changes).
 
 Packets (every field little-endian): 00 00 BB 55, destination id, source
@@ -212,13 +212,13 @@ class Partition:
     """One memory partition as the fixture describes it: its status record
     and its blocks by number."""
 
-    def __init__(self, number, spec, wrap_override):
+    def __init__(self, number, entry, wrap_override):
         self.number = number
-        self.spec = spec
-        self.type = int(spec.get("type", 0))
-        self.width = int(spec.get("width", 4 if self.type == 1 else 2))
+        self.entry = entry
+        self.type = int(entry.get("type", 0))
+        self.width = int(entry.get("width", 4 if self.type == 1 else 2))
         blocks, fill = self.make_blocks()
-        wrap = wrap_override or int(spec.get("wrap", 0))
+        wrap = wrap_override or int(entry.get("wrap", 0))
         if wrap > 0 and len(blocks) > wrap:
             newest = len(blocks) - 1
             self.blocks = {}
@@ -230,7 +230,7 @@ class Partition:
             self.blocks = dict(enumerate(blocks))
             self.last_block = len(blocks) - 1
         self.fill = fill
-        self.memory = int(spec.get("memory", len(blocks)))
+        self.memory = int(entry.get("memory", len(blocks)))
 
     def header(self, number, start):
         head = le_bytes(self.number, 2) + le_bytes(number, 2)
@@ -239,19 +239,19 @@ class Partition:
         return head
 
     def make_blocks(self):
-        spec = self.spec
-        if "blocks" in spec:
-            blocks = [bytes.fromhex(h)[:BLOCK_BYTES].ljust(BLOCK_BYTES, b"\0") for h in spec["blocks"]]
-            return blocks or [bytes(BLOCK_BYTES)], int(spec.get("fill", BLOCK_READ_END - FILL_BASE))
+        entry = self.entry
+        if "blocks" in entry:
+            blocks = [bytes.fromhex(h)[:BLOCK_BYTES].ljust(BLOCK_BYTES, b"\0") for h in entry["blocks"]]
+            return blocks or [bytes(BLOCK_BYTES)], int(entry.get("fill", BLOCK_READ_END - FILL_BASE))
         if self.type == 1:
-            items = [le_bytes(m, 3) + le_bytes(v, 1) for m, v in spec.get("events", [])]
+            items = [le_bytes(m, 3) + le_bytes(v, 1) for m, v in entry.get("events", [])]
             first, width = EVENT_FIRST, 4
         else:
             items = [le_bytes(v, self.width) for v in self.stored_samples()]
             first, width = PERIODIC_FIRST, self.width
         per_block = (BLOCK_READ_END - 1 - first) // width + 1
-        start = int(spec.get("start", spec.get("created", 0)))
-        interval = int(spec.get("interval", 15))
+        start = int(entry.get("start", entry.get("created", 0)))
+        interval = int(entry.get("interval", 15))
         blocks = []
         for index in range(max(1, (len(items) + per_block - 1) // per_block)):
             chunk = items[index * per_block:(index + 1) * per_block]
@@ -261,29 +261,29 @@ class Partition:
         return blocks, first + last_count * width - FILL_BASE
 
     def stored_samples(self):
-        spec = self.spec
-        if "values" not in spec:
-            return spec.get("samples", [])
-        scale, offset = float(spec.get("scale", 1)), float(spec.get("offset", 0))
+        entry = self.entry
+        if "values" not in entry:
+            return entry.get("samples", [])
+        scale, offset = float(entry.get("scale", 1)), float(entry.get("offset", 0))
         missing = (1 << (8 * min(self.width, 2))) - 1
-        return [missing if v is None else round((v + offset) / scale) for v in spec["values"]]
+        return [missing if v is None else round((v + offset) / scale) for v in entry["values"]]
 
     def status_record(self):
-        spec = self.spec
-        if "hex" in spec:
-            return bytes.fromhex(spec["hex"])[:PARTITION_BYTES].ljust(PARTITION_BYTES, b"\0")
+        entry = self.entry
+        if "hex" in entry:
+            return bytes.fromhex(entry["hex"])[:PARTITION_BYTES].ljust(PARTITION_BYTES, b"\0")
         record = bytearray(PARTITION_BYTES)
         record[0] = self.number & 0xFF
         record[1] = self.type
         record[2:4] = le_bytes(self.width, 2)
-        record[4:8] = le_bytes(spec.get("interval", 15), 4)
+        record[4:8] = le_bytes(entry.get("interval", 15), 4)
         record[8:10] = le_bytes(self.memory, 2)
         record[10:12] = le_bytes(self.last_block, 2)
-        record[18:22] = le_bytes(spec.get("last_interrogation", 0), 4)
+        record[18:22] = le_bytes(entry.get("last_interrogation", 0), 4)
         record[22] = self.fill & 0xFF
-        record[24:34] = fixed_text(spec.get("name", ""), 10)
-        record[36:40] = le_bytes(spec.get("created", 0), 4)
-        record[44:48] = le_bytes(spec.get("last_reading", 0), 4)
+        record[24:34] = fixed_text(entry.get("name", ""), 10)
+        record[36:40] = le_bytes(entry.get("created", 0), 4)
+        record[44:48] = le_bytes(entry.get("last_reading", 0), 4)
         return bytes(record)
 
 
@@ -291,14 +291,14 @@ class IscoDevice:
     """The far side of both dialogues. send(bytes) writes to the link;
     log(text) records an event."""
 
-    def __init__(self, fixture_path, fault_specs, log, send, defer=None):
+    def __init__(self, fixture_path, fault_texts, log, send, defer=None):
         self.fixture = Fixture(fixture_path)
         self.defer = defer or self.start_timer
         self.timers = []
         self.log = log
         self.send = send
-        self.cli_faults = [Fault(s) for s in fault_specs]
-        self.fixture_fault_specs = []
+        self.cli_faults = [Fault(s) for s in fault_texts]
+        self.fixture_fault_texts = []
         self.fixture_faults = []
         self.inbuf = bytearray()
 
@@ -306,10 +306,10 @@ class IscoDevice:
 
     def data(self):
         fixture = self.fixture.get()
-        specs = fixture.get("faults", [])
-        if specs != self.fixture_fault_specs:
-            self.fixture_fault_specs = list(specs)
-            self.fixture_faults = [Fault(s) for s in specs]
+        texts = fixture.get("faults", [])
+        if texts != self.fixture_fault_texts:
+            self.fixture_fault_texts = list(texts)
+            self.fixture_faults = [Fault(s) for s in texts]
         return fixture
 
     def take_fault(self, what, kinds=LINE_FAULTS):
@@ -357,7 +357,7 @@ class IscoDevice:
 
     def partitions(self):
         wrap = self.wrap_override()
-        return [Partition(i, spec, wrap) for i, spec in enumerate(self.data().get("partitions", []))]
+        return [Partition(i, entry, wrap) for i, entry in enumerate(self.data().get("partitions", []))]
 
     # ---- input
 
@@ -484,36 +484,36 @@ class IscoDevice:
 
     def status_body(self):
         fixture = self.data()
-        spec = fixture.get("status", {})
-        if "hex" in spec:
-            return bytes.fromhex(spec["hex"])
+        entry = fixture.get("status", {})
+        if "hex" in entry:
+            return bytes.fromhex(entry["hex"])
         body = bytearray(STATUS_BYTES)
-        body[0:4] = spec.get("model", "6712").encode("latin-1")[:4].ljust(4, b"\0")
-        major, minor = spec.get("version", [1, 0])
+        body[0:4] = entry.get("model", "6712").encode("latin-1")[:4].ljust(4, b"\0")
+        major, minor = entry.get("version", [1, 0])
         body[5], body[6] = major & 0xFF, minor & 0xFF
-        body[7:11] = le_bytes(spec.get("minutes", now_isco_minutes()), 4)
-        body[11] = int(spec.get("seconds", 0)) & 0xFF
-        body[13:17] = le_bytes(spec.get("word", 0), 4)
-        body[17:33] = fixed_text(spec.get("site", ""), 16)
+        body[7:11] = le_bytes(entry.get("minutes", now_isco_minutes()), 4)
+        body[11] = int(entry.get("seconds", 0)) & 0xFF
+        body[13:17] = le_bytes(entry.get("word", 0), 4)
+        body[17:33] = fixed_text(entry.get("site", ""), 16)
         body[34] = int(fixture.get("partition_count", len(fixture.get("partitions", [])))) & 0xFF
-        for i, value in enumerate(spec.get("words", [0, 0, 0])[:3]):
+        for i, value in enumerate(entry.get("words", [0, 0, 0])[:3]):
             body[35 + 4 * i:39 + 4 * i] = le_bytes(value, 4)
-        body[70] = int(spec.get("byte70", 0)) & 0xFF
-        body[93] = int(spec.get("byte93", 0)) & 0xFF
-        body[94] = int(spec.get("byte94", 0)) & 0xFF
-        body[96:98] = le_bytes(spec.get("scaled", 0), 2)
-        body[98:100] = le_bytes(spec.get("short", 0), 2)
+        body[70] = int(entry.get("byte70", 0)) & 0xFF
+        body[93] = int(entry.get("byte93", 0)) & 0xFF
+        body[94] = int(entry.get("byte94", 0)) & 0xFF
+        body[96:98] = le_bytes(entry.get("scaled", 0), 2)
+        body[98:100] = le_bytes(entry.get("short", 0), 2)
         return bytes(body)
 
     def device_record(self):
-        spec = self.data().get("device", {})
-        if "hex" in spec:
-            return bytes.fromhex(spec["hex"])[:DEVICE_BYTES].ljust(DEVICE_BYTES, b"\0")
+        entry = self.data().get("device", {})
+        if "hex" in entry:
+            return bytes.fromhex(entry["hex"])[:DEVICE_BYTES].ljust(DEVICE_BYTES, b"\0")
         record = bytearray(DEVICE_BYTES)
-        record[3] = int(spec.get("rain_unit", 0)) & 0xFF
-        record[5] = int(spec.get("conv_type", 5)) & 0xFF
-        record[6] = int(spec.get("conv_category", 0)) & 0xFF
-        floats = list(spec.get("floats", [0.0, 0.0, spec.get("diameter", 0.3048), 0.0]))
+        record[3] = int(entry.get("rain_unit", 0)) & 0xFF
+        record[5] = int(entry.get("conv_type", 5)) & 0xFF
+        record[6] = int(entry.get("conv_category", 0)) & 0xFF
+        floats = list(entry.get("floats", [0.0, 0.0, entry.get("diameter", 0.3048), 0.0]))
         record[16:32] = struct.pack("<4f", *floats[:4])
         return bytes(record)
 
@@ -529,9 +529,9 @@ class IscoDevice:
         if "banner_text" in fixture:
             text = fixture["banner_text"]
         else:
-            spec = fixture.get("banner", {})
+            entry = fixture.get("banner", {})
             text = "*** Model %s HW Rev: %s SW Rev: %s ID %s" % (
-                spec.get("model", "6712"), spec.get("hw", "A"), spec.get("sw", "1.0"), spec.get("id", "1234567890"))
+                entry.get("model", "6712"), entry.get("hw", "A"), entry.get("sw", "1.0"), entry.get("id", "1234567890"))
         self.emit(b"?\r\n" + text.encode("latin-1") + b"\r\n", fault)
 
     def take_menu_line(self):

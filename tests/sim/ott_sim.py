@@ -59,7 +59,7 @@ between two interrogations. Keys (all optional):
                     sum of the content, ETX.
   wake              {"A": text, "S": text}: the answers to "A\\r" and "S\\r"
                     (defaults "*\\r" for both; any first byte but '?' wakes).
-  faults            list of fault specs, as --fault (taken again when the
+  faults            list of fault descriptions, as --fault (taken again when the
                     list changes).
 
 "F0003K18 ..." is answered "*\\r" when its K23 sum is right, else "?\\r";
@@ -226,15 +226,15 @@ class OttDevice:
     """The far side of the dialogue. send(bytes) writes to the link; log(text)
     records an event."""
 
-    def __init__(self, fixture_path, fault_specs, log, send, defer=None):
+    def __init__(self, fixture_path, fault_texts, log, send, defer=None):
         self.fixture = Fixture(fixture_path)
         # defer(seconds, callback): the caller's timer, or the one tick() runs.
         self.defer = defer or self.start_timer
         self.timers = []
         self.log = log
         self.send = send
-        self.cli_faults = [Fault(s) for s in fault_specs]
-        self.fixture_fault_specs = []
+        self.cli_faults = [Fault(s) for s in fault_texts]
+        self.fixture_fault_texts = []
         self.fixture_faults = []
         self.inbuf = bytearray()
         self.last_byte = 0.0
@@ -249,10 +249,10 @@ class OttDevice:
 
     def data(self):
         fixture = self.fixture.get()
-        specs = fixture.get("faults", [])
-        if specs != self.fixture_fault_specs:
-            self.fixture_fault_specs = list(specs)
-            self.fixture_faults = [Fault(s) for s in specs]
+        texts = fixture.get("faults", [])
+        if texts != self.fixture_fault_texts:
+            self.fixture_fault_texts = list(texts)
+            self.fixture_faults = [Fault(s) for s in texts]
         return fixture
 
     def take_fault(self, command):

@@ -47,8 +47,8 @@ CMD_ERASE, CMD_CALIBRATE = 0x01, 0x02
 
 
 class ThaliDevice(OttDevice):
-    def __init__(self, fixture_path, fault_specs, log, send):
-        super().__init__(fixture_path, fault_specs, log, send)
+    def __init__(self, fixture_path, fault_texts, log, send):
+        super().__init__(fixture_path, fault_texts, log, send)
         self.state = None
         self.erased_through = None
 

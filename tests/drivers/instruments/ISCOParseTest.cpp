@@ -24,7 +24,7 @@ struct ISCOExpect {
 
 struct ISCOParseCase {
     const char* name;
-    PartitionSpec partition;
+    PartitionLayout partition;
     DWORD nid;
     int firstBlockInFile;
     std::vector<std::array<BYTE, 132>> blocks;
@@ -291,7 +291,7 @@ TEST_F(ISCONIDListTest, RefusesUnknownPartitionsAndMoreThan32)
         EXPECT_TRUE(shell.Showed("Unrecognized memory partition description: 'Gizmo     '."));
     }
 
-    std::vector<PartitionSpec> many(33, PartitionSpec{"Level"});
+    std::vector<PartitionLayout> many(33, PartitionLayout{"Level"});
     std::vector<DWORD> manyNIDs(33, 0x003C0000);
     SetUp(source, many, manyNIDs);
     EXPECT_FALSE(source.BuildPartitionNIDList(nids, source.GetConfig()));
@@ -318,21 +318,21 @@ class ISCOChosenPartitionTest : public ISCOTest {};
 TEST_F(ISCOChosenPartitionTest, SamplesGoToThePartitionsOwnParameter)
 {
     CISCO6700ParmSrc source;
-    const std::vector<PartitionSpec> specs{{"Level", 0, 2, 15, 0, 6}, {"pH", 0, 1, 15, 0, 6}};
-    SetUp(source, specs, {0x003C0000, 0x00120000});
+    const std::vector<PartitionLayout> layouts{{"Level", 0, 2, 15, 0, 6}, {"pH", 0, 1, 15, 0, 6}};
+    SetUp(source, layouts, {0x003C0000, 0x00120000});
     CDWordArray chosen;
     chosen.Add(0x00120000);
     ASSERT_TRUE(source.buildDeviceParmList(chosen, 4));
     ASSERT_EQ(source.GetParmDataCount(), 1);
 
-    WriteRawFile(rawPath, StatusRecord(specs[1], 1), {PeriodicBlock(kJune15Minutes, {70, 71}, 1)});
+    WriteRawFile(rawPath, StatusRecord(layouts[1], 1), {PeriodicBlock(kJune15Minutes, {70, 71}, 1)});
     EXPECT_TRUE(source.parseLogData(&storage, "/tmp/isco.qpr", nullptr, rawPath.c_str(), 1));
     ASSERT_EQ(storage.stored.size(), 2U);
     EXPECT_EQ(storage.stored[0].parmIndex, 0);
     EXPECT_NEAR(storage.stored[1].value, 7.1, 1e-9);
 
     // The unchosen partition stores nothing anywhere.
-    WriteRawFile(rawPath, StatusRecord(specs[0], 0), {PeriodicBlock(kJune15Minutes, {5}, 2)});
+    WriteRawFile(rawPath, StatusRecord(layouts[0], 0), {PeriodicBlock(kJune15Minutes, {5}, 2)});
     EXPECT_FALSE(source.parseLogData(&storage, "/tmp/isco.qpr", nullptr, rawPath.c_str(), 0));
     EXPECT_EQ(storage.stored.size(), 2U);
 }

@@ -143,9 +143,9 @@ TEST_F(ISCORecordsTest, FlowConversionText)
 
 TEST_F(ISCORecordsTest, StatusRecordFieldsAndBlockStart)
 {
-    PartitionSpec spec{"Velocity  ", 1, 4, 5, 300, 44, kJune15Minutes};
+    PartitionLayout layout{"Velocity  ", 1, 4, 5, 300, 44, kJune15Minutes};
     CISCOPartition partition;
-    partition.m_Status = StatusRecord(spec, 3);
+    partition.m_Status = StatusRecord(layout, 3);
     PutLE(&partition.m_Status[44], kJune15Minutes + 60, 4);
     EXPECT_EQ(partition.GetPartitionNumber(), 3);
     EXPECT_EQ(partition.GetLogType(), CISCOPartition::kEvent);

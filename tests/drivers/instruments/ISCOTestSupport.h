@@ -54,7 +54,7 @@ inline std::vector<TestGroup> ISCOGroups()
 }
 
 // One partition's 56-byte status record.
-struct PartitionSpec {
+struct PartitionLayout {
     std::string name;
     int logType = 0;
     int width = 2;
@@ -70,20 +70,20 @@ inline void PutLE(BYTE* p, DWORD value, int nBytes)
         p[i] = static_cast<BYTE>(value >> (8 * i));
 }
 
-inline std::array<BYTE, 56> StatusRecord(const PartitionSpec& spec, int nNumber)
+inline std::array<BYTE, 56> StatusRecord(const PartitionLayout& layout, int nNumber)
 {
     std::array<BYTE, 56> status{};
     status[0] = static_cast<BYTE>(nNumber);
-    status[1] = static_cast<BYTE>(spec.logType);
-    PutLE(&status[2], static_cast<DWORD>(spec.width), 2);
-    PutLE(&status[4], spec.intervalMinutes, 4);
+    status[1] = static_cast<BYTE>(layout.logType);
+    PutLE(&status[2], static_cast<DWORD>(layout.width), 2);
+    PutLE(&status[4], layout.intervalMinutes, 4);
     PutLE(&status[8], 100, 2);
-    PutLE(&status[10], static_cast<DWORD>(spec.lastBlock), 2);
-    status[22] = static_cast<BYTE>(spec.fill);
-    std::string name = spec.name;
+    PutLE(&status[10], static_cast<DWORD>(layout.lastBlock), 2);
+    status[22] = static_cast<BYTE>(layout.fill);
+    std::string name = layout.name;
     name.resize(10, ' ');
     std::memcpy(&status[24], name.data(), 10);
-    PutLE(&status[36], spec.created, 4);
+    PutLE(&status[36], layout.created, 4);
     return status;
 }
 
@@ -136,17 +136,17 @@ protected:
 
     // The configuration's partitions as given, and the source's parameters
     // built from the NIDs, all chosen.
-    static void SetUp(CISCO6700ParmSrc& source, const std::vector<PartitionSpec>& specs,
+    static void SetUp(CISCO6700ParmSrc& source, const std::vector<PartitionLayout>& layouts,
                       const std::vector<DWORD>& nids)
     {
         CISCOConfig& config = source.GetConfig();
         config.m_Partitions.DeleteAll();
-        for (size_t i = 0; i < specs.size(); ++i) {
+        for (size_t i = 0; i < layouts.size(); ++i) {
             auto* pPartition = new CISCOPartition;
-            pPartition->m_Status = StatusRecord(specs[i], static_cast<int>(i));
+            pPartition->m_Status = StatusRecord(layouts[i], static_cast<int>(i));
             config.m_Partitions.Add(pPartition);
         }
-        config.m_byPartitionCount = static_cast<BYTE>(specs.size());
+        config.m_byPartitionCount = static_cast<BYTE>(layouts.size());
         CDWordArray list;
         for (DWORD nid : nids)
             list.Add(nid);
