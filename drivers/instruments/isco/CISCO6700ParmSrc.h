@@ -150,6 +150,10 @@ protected:
 private:
     BOOL OpenForUpload(LPCTSTR failText, BOOL bCancelEndsRetry);
     BOOL UploadPartition(int nPartition, const CString& rawPath);
+    // The raw file of an upload, opened and read past the partition's
+    // status record, which replaces the one the partition holds; the
+    // caller closes it. Null when it does not open or is too short.
+    std::FILE* OpenRawFile(LPCTSTR rawPath, int nPartition);
     // Clears every partition's processed mark; the number of partitions an
     // upload walks.
     int StartPartitionWalk();

@@ -402,21 +402,30 @@ BOOL CISCO6700ParmSrc::rdMemoryLogData(CTime* pLastTimes, int bContinueOnly)
 
 // ---- parsing a raw file
 
-BOOL CISCO6700ParmSrc::parseLogData(CSampleLogStorage* pStorage, LPCTSTR projectPath, CBaseDataSrc* pDataSrc,
-                                    LPCTSTR rawPath, int nPartition)
+std::FILE* CISCO6700ParmSrc::OpenRawFile(LPCTSTR rawPath, int nPartition)
 {
     ISCOFilePtr pFile(std::fopen(rawPath, "rb"));
     if (!pFile) {
         GetDebugObj().DiagPrintf("CISCO6700ParmSrc::parseLogData(): Unable toopen data file '%s'", rawPath);
-        return FALSE;
+        return nullptr;
     }
     m_nLastError = PARMSRC_OK;
     CISCOPartition& partition = *GetConfig().GetPartition(nPartition);
     if (std::fread(partition.m_Status.data(), 1, partition.m_Status.size(), pFile.get()) != partition.m_Status.size()) {
         GetDebugObj().DiagLine("Fail reading partition info from raw file.");
         m_nLastError = kISCOUnknownGroupError;
-        return FALSE;
+        return nullptr;
     }
+    return pFile.release();
+}
+
+BOOL CISCO6700ParmSrc::parseLogData(CSampleLogStorage* pStorage, LPCTSTR projectPath, CBaseDataSrc* pDataSrc,
+                                    LPCTSTR rawPath, int nPartition)
+{
+    ISCOFilePtr pFile(OpenRawFile(rawPath, nPartition));
+    if (!pFile)
+        return FALSE;
+    const CISCOPartition& partition = *GetConfig().GetPartition(nPartition);
     int nStored = 0;
     if (partition.GetLogType() == CISCOPartition::kEvent)
         nStored = ParseEventParmDataBlk(pFile.get(), pStorage, projectPath, pDataSrc, nPartition);
@@ -429,18 +438,10 @@ BOOL CISCO6700ParmSrc::parseLogData(CSampleLogStorage* pStorage, LPCTSTR project
 
 BOOL CISCO6700ParmSrc::parseLogDataToQueue(LPCTSTR rawPath, CTime newest, int nPartition)
 {
-    ISCOFilePtr pFile(std::fopen(rawPath, "rb"));
-    if (!pFile) {
-        GetDebugObj().DiagPrintf("CISCO6700ParmSrc::parseLogData(): Unable toopen data file '%s'", rawPath);
+    ISCOFilePtr pFile(OpenRawFile(rawPath, nPartition));
+    if (!pFile)
         return FALSE;
-    }
-    m_nLastError = PARMSRC_OK;
-    CISCOPartition& partition = *GetConfig().GetPartition(nPartition);
-    if (std::fread(partition.m_Status.data(), 1, partition.m_Status.size(), pFile.get()) != partition.m_Status.size()) {
-        GetDebugObj().DiagLine("Fail reading partition info from raw file.");
-        m_nLastError = kISCOUnknownGroupError;
-        return FALSE;
-    }
+    const CISCOPartition& partition = *GetConfig().GetPartition(nPartition);
     if (GetLogDataQ(m_Map.ParmIndexOf(nPartition)) == nullptr) {
         m_nLastError = PARMSRC_NO_QUEUE;
         return FALSE;
