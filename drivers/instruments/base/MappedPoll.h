@@ -27,6 +27,14 @@ struct CMappedPollTexts {
     LPCTSTR parseError;     // debug message box and diagnostic output
 };
 
+// The texts of the polls whose messages name no class.
+inline constexpr CMappedPollTexts kUnnamedPollTexts{
+    "::pollNLogDevData() - numparm=0",
+    "::pollNLogDevData() - Parm list not initialized.",
+    "::pollNLogDevData() - Fail to open communication channel.",
+    "::pollNLogDevData() -  Error parsing data.",
+};
+
 // The reader fills the reading from the opened link; FALSE when the device
 // gave none. A reading whose length is not the device's position count is
 // a parse error. Unchosen positions are skipped; a chosen position's value

@@ -158,15 +158,9 @@ BOOL CPanaDF868ParmSrc::detectDevicePresent()
 
 BOOL CPanaDF868ParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
 {
-    static constexpr CMappedPollTexts kTexts{
-        "::pollNLogDevData() - numparm=0",
-        "::pollNLogDevData() - Parm list not initialized.",
-        "::pollNLogDevData() - Fail to open communication channel.",
-        "::pollNLogDevData() -  Error parsing data.",
-    };
     CCommPanaDF868& link = *GetLink();
     CPanaConfig& config = GetConfig();
-    return PollNLogMapped(*this, m_Map, pContext, kTexts, [&link, &config](CMappedReading& reading) {
+    return PollNLogMapped(*this, m_Map, pContext, kUnnamedPollTexts, [&link, &config](CMappedReading& reading) {
         CDWordArray values;
         if (!link.RdMeasurementData(values, config))
             return FALSE;

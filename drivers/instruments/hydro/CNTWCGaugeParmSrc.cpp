@@ -52,14 +52,8 @@ BOOL CNTWCGaugeParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContex
 
 BOOL CNTWCGaugeParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
 {
-    static constexpr CMappedPollTexts kTexts{
-        "::pollNLogDevData() - numparm=0",
-        "::pollNLogDevData() - Parm list not initialized.",
-        "::pollNLogDevData() - Fail to open communication channel.",
-        "::pollNLogDevData() -  Error parsing data.",
-    };
     CCommNTWCGauge& link = *GetLink();
-    return PollNLogMapped(*this, m_Map, pContext, kTexts, [&link](CMappedReading& reading) {
+    return PollNLogMapped(*this, m_Map, pContext, kUnnamedPollTexts, [&link](CMappedReading& reading) {
         CDWordArray values;
         if (!link.RdGaugeAverage(values))
             return FALSE;
