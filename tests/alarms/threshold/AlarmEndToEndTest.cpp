@@ -145,15 +145,8 @@ protected:
     // run can watch.
     CAlarmObj& AddHighAlarm()
     {
-        CParmObj* pParm = doc->GetDataSrc(0)->GetParmObj(0);
-        auto& alarms = dynamic_cast<CAlarmObjArray&>(*pParm->GetParmData()->GetAlarmList());
-        auto* pAlarm = new CAlarmObj();
-        pAlarm->SetEnabled(TRUE);
-        pAlarm->SetCondType(CAlarmObj::kHighThreshold);
-        pAlarm->SetCount(3);
-        pAlarm->GetCond().SetSetValue1(kSetPoint);
-        pAlarm->GetCond().SetResetValue(kSetPoint - 0.1);
-        CAlarmAct& mail = SetOnlyAction(*pAlarm, CAlarmAct::kSendEmail);
+        CAlarmObj* pAlarm = nullptr;
+        CAlarmAct& mail = AddHighAlarmActing(CAlarmAct::kSendEmail, pAlarm);
         mail.GetAddresses().Add("operator@quorix.test");
         mail.SetMessage("Level %fC\\nover the set point");
         auto* pFile = new CAlarmAct(CAlarmAct::kCreateFile);
@@ -167,8 +160,25 @@ protected:
         pFlash->SetFlashMessage("HIGH %d %p %f");
         for (CAlarmAct* pAction : {pFile, pPulse, pFlash, new CAlarmAct(CAlarmAct::kSoundSpeaker)})
             pAlarm->GetActions().Add(pAction);
-        alarms.Add(pAlarm);
         return *pAlarm;
+    }
+
+    // An enabled high alarm of the first temperature over the set point
+    // after three readings, with one action of the given type; the alarm
+    // goes to pAlarm.
+    CAlarmAct& AddHighAlarmActing(CAlarmAct::Type type, CAlarmObj*& pAlarm)
+    {
+        CParmObj* pParm = doc->GetDataSrc(0)->GetParmObj(0);
+        auto& alarms = dynamic_cast<CAlarmObjArray&>(*pParm->GetParmData()->GetAlarmList());
+        pAlarm = new CAlarmObj();
+        pAlarm->SetEnabled(TRUE);
+        pAlarm->SetCondType(CAlarmObj::kHighThreshold);
+        pAlarm->SetCount(3);
+        pAlarm->GetCond().SetSetValue1(kSetPoint);
+        pAlarm->GetCond().SetResetValue(kSetPoint - 0.1);
+        CAlarmAct& action = SetOnlyAction(*pAlarm, type);
+        alarms.Add(pAlarm);
+        return action;
     }
 
     std::vector<std::string> Pulses() const { return link.sim.EventsAfter("LOGGER 144 "); }
@@ -272,18 +282,10 @@ TEST_F(AlarmEndToEnd, TheThirdReadingOverTheSetPointMakesTheSamplerTakeTheSample
     pSamplerSrc->SetName("Outfall sampler");
     doc->m_StorageArray.Add(doc->CreateDataStorage(pSamplerSrc));
 
-    CParmObj* pParm = doc->GetDataSrc(0)->GetParmObj(0);
-    auto& alarms = dynamic_cast<CAlarmObjArray&>(*pParm->GetParmData()->GetAlarmList());
-    auto* pAlarm = new CAlarmObj();
-    pAlarm->SetEnabled(TRUE);
-    pAlarm->SetCondType(CAlarmObj::kHighThreshold);
-    pAlarm->SetCount(3);
-    pAlarm->GetCond().SetSetValue1(kSetPoint);
-    pAlarm->GetCond().SetResetValue(kSetPoint - 0.1);
-    CAlarmAct& sample = SetOnlyAction(*pAlarm, CAlarmAct::kTriggerSampler);
+    CAlarmObj* pAlarm = nullptr;
+    CAlarmAct& sample = AddHighAlarmActing(CAlarmAct::kTriggerSampler, pAlarm);
     sample.SetBottle(7);
     sample.SetVolume(400);
-    alarms.Add(pAlarm);
     Frame().ShowWindow(SW_SHOW);
 
     doc->m_nCurDevIndex = 0;
