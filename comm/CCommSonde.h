@@ -10,6 +10,7 @@
 #include "comm/CCommKorvane.h"
 #include "core/COwnedPtrArray.h"
 #include "platform/afx/AfxTypes.h"
+#include "platform/afx/CPtrArray.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
 
@@ -117,6 +118,34 @@ public:
     virtual BOOL UploadUnattendedFile(LPCTSTR savePath, CTime& from, CTime& to);
     virtual BOOL RdLogStatus(SSondeLogStatus& status);
     virtual BOOL RdParmList(CString& reply);
+
+    // ---- command-line words (comm/CCommSondeWords.cpp)
+    // "measure 1" / "measure 0": TRUE when the reply holds "OK".
+    BOOL StartSensor();
+    BOOL StopSensor();
+    // A carriage return that keeps the sensors awake; always TRUE.
+    BOOL KeepSensorWarm();
+    // "data": the reply line.
+    BOOL ReadData(CString& reply);
+    // "twipe": the number the sonde answers.
+    BOOL WipeTurbidity(long& nReply);
+    // One line of the continuous output, its values as float bits.
+    BOOL ReadRunData(CDWordArray& values);
+    // The calibration and identification words, each one exchange at the
+    // command line (SendCmdGetReply).
+    BOOL NewCal();
+    // The current calibration point; -1 on failure.
+    int GetCalPoints();
+    BOOL SendCalCmd(CString& reply, LPCTSTR command, int nWaitSeconds);
+    BOOL OverrideCal();
+    // The version times 100; -1 on failure.
+    int RdVersion();
+    // The SDI-12 address the sonde reports; -1 on failure.
+    int RdSdiAddr();
+    BOOL SendCmdGetReply(CString& reply, LPCTSTR command, DWORD nReplyWaitMs, BOOL bReadReply);
+    // The parameter list of a sonde hanging on a logger as an SDI-12
+    // sensor, through the logger's pass-through.
+    BOOL RdSdiParmList(CDWordArray& nids, char address, DWORD nTimeoutMs, BOOL bContinuous);
 
     // ---- shared dialogues
     // Brings the sonde from any menu back to its "# " prompt by escapes and

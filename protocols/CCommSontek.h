@@ -1,0 +1,107 @@
+#pragma once
+// The link of the SonTek Argonaut, ADV and SW current meters. It speaks the
+// meter's ASCII command dialogue (a command per line, echoed, answered by
+// text lines and a ">" prompt) and receives its two binary formats: sample
+// records with an 8-bit sum (recorder reads and live polls) and
+// length-prefixed file-transfer records with a 16-bit sum (whole recorder
+// files). The meter may hang on the port, behind a modem or behind one of
+// our loggers; the connection chain of the base decides.
+//
+// Every operation returns 1 for success and 0 for failure unless said
+// otherwise; time-outs are in milliseconds.
+
+#include "comm/CCommKorvane.h"
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+#include "platform/afx/CPtrArray.h"
+
+#include <ctime>
+
+class CFile;
+
+// (0xA5 + the bytes) mod 256: the sum that closes a sample record.
+BYTE SontekChecksum8(const BYTE* pBytes, int nCount);
+// (0xA596 + the bytes) mod 65536: the sum that closes a file-transfer
+// record.
+WORD SontekChecksum16(const BYTE* pBytes, int nCount);
+
+// The argument record of PollLogData.
+struct SSontekPollArgs {
+    CString m_strOutputPath;
+    time_t m_time = 0;
+    int m_nSamples = 0; // out: the samples written
+};
+
+class CCommSontek : public CCommKorvane {
+    DECLARE_DYNAMIC(CCommSontek)
+public:
+    // The buffer one batch of sample records is read into.
+    static constexpr int kSampleBlockBytes = 512;
+    // The longest sample record a live poll may bring.
+    static constexpr int kMaxSampleRecord = 255;
+    // Default batch size when the setting holds none.
+    static constexpr int kDefaultUploadBatch = 6;
+
+    explicit CCommSontek(void* pOwner = nullptr);
+    ~CCommSontek() override;
+
+    // The base record of the chain, each value raised to the SonTek
+    // record where that one is larger.
+    void LoadCommTiming() override;
+
+    // ---- command dialogue
+    int SendCmd(LPCTSTR command, DWORD nTimeoutMs);
+    int WaitPrompt(DWORD nTimeoutMs);
+    int WaitOK(DWORD nTimeoutMs);
+    int SendCmdWaitPrompt(LPCTSTR command);
+    // Wakes the meter into command mode with a break (local, through the
+    // relay logger, or "+++" over a modem); the argument is ignored.
+    int EnterCmdMode(int nIgnored = 0);
+
+    // ---- settings
+    int WrDateTime();
+    int RdLogInterval(int& nSeconds);
+    int RdAvgInterval(int& nSeconds);
+    int WrLogInterval(long nSeconds);
+    int WrAvgInterval(long nSeconds);
+    int SetDataFormat(int nIndex);
+    int SetOutputFormat(int nIndex);
+    int SetBurstMode(int nIndex);
+    int SetOutputMode(int nIndex);
+    int SetStartTime(time_t startTime);
+    int SaveSetup();
+    int Deploy();
+    int PowerOff();
+    int FormatFlash();
+
+    // ---- recorder
+    int RdDirectory(CStringArray& files);
+    int RdSampleBlock(int nFirst, int nCount, int& nRecords, int& nBytes, BYTE* pBuffer);
+    int UploadFileSamples(CFile& output, LPCTSTR recorderFile, time_t ignored);
+    int PollLogData(SSontekPollArgs& args);
+    // One live sample record into a buffer of at least kMaxSampleRecord
+    // bytes.
+    int PollLastSamp(BYTE* pBuffer);
+
+    // ---- file transfer
+    int RxWord(WORD& word);
+    int rxRecord(BYTE* pBuffer, int& nPayload, int nMaxLength);
+    int RecvFile(CFile& output, LPCTSTR recorderFile, BOOL bShowProgress);
+    int UploadFile(LPCTSTR localPath, LPCTSTR recorderFile, BOOL bShowProgress);
+
+    // ---- options
+    int RdCompassStatus();
+    int RdCtdStatus();
+    int RdFlowEnabled();
+    int RdConfig(int& nBeams, int& bTempSensor);
+
+    const CString& GetCurFile() const { return m_strCurFile; }
+    int GetLastSample() const { return m_nLastSample; }
+
+private:
+    int RdIntValue(LPCTSTR command, int& nValue);
+
+    CStringArray m_strings;
+    CString m_strCurFile;
+    int m_nLastSample = -1;
+};
