@@ -344,6 +344,7 @@ class Meter:
 
     def remote_break(self):
         self.wake("remote")
+        self.flush()
 
     # ------------------------------------------------------------ commands
     def now(self):
@@ -705,7 +706,7 @@ class Meter:
 
 class RoutedSontek:
     """A SonTek meter behind a Pelk logger's switched port (pelk_sim.py
-    --device kind=sontek,behind=ADDR/PORT[,model=M][,file=NAME:N+...]
+    --device kind=sontek,behind=ADDR/PORT[,model=M][,file=NAME:N;NAME:N]
     [,fault=FAULT+FAULT]): the bytes the logger passes through reach it,
     its replies go back upstream as they stand, and the logger's remote
     break wakes it."""
@@ -717,7 +718,7 @@ class RoutedSontek:
         self.takes_bytes = True
         self.reply = None
         argv = ["--model", fields.get("model", "argonaut")]
-        for spec in [f for f in fields.get("file", "").split("+") if f]:
+        for spec in [f for f in fields.get("file", "").split(";") if f]:
             argv += ["--file", spec]
         for fault in [f for f in fields.get("fault", "").split("+") if f]:
             argv += ["--fault", fault]
