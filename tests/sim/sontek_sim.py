@@ -21,7 +21,13 @@ stand in for it, each logged "BREAK <how>":
   - a NUL byte (how a serial receiver reads a break): "BREAK nul";
   - "+++" then CR, the modem road of the link: "BREAK plus";
   - behind a Pelk logger (pelk_sim.py --device kind=sontek,behind=A/P),
-    the logger's remote break: "BREAK remote".
+    the logger's remote break: "BREAK remote";
+  - with --break-after-open MS, the program's opening of the port when
+    nothing follows it for MS ms: "BREAK open". On a direct line the link
+    breaks right after opening and then only listens, and that break is
+    silence on a pseudo-terminal. Once per opening; the meter notices
+    openings and closings by the pty master's hang-up ("PORT OPEN",
+    "PORT CLOSED").
 
 Commands (answer lines, then CR LF ">"):
   time HH:MM:SS, date YYYY/MM/DD   set the clock; "OK" (a two-digit year or
@@ -82,7 +88,8 @@ from the link brings the next file-transfer record: length L (u16 LE,
 counting itself, the payload and the sum), payload, (0xA596 + payload bytes)
 mod 65536 (u16 LE). The first payload is the 28-byte descriptor (bytes
 0..12 the name, 13..16 the file size u32 LE, 17..20 the first sample time),
-then the file in payloads of --chunk bytes, then a record with L = 4. "b"
+then the file in payloads of --chunk bytes (default 1024; the link takes
+records of up to 2050 bytes), then a record with L = 4. "b"
 sends the last record again; "d" ends the copy with "OK" and the prompt.
 Events "DOWNLOAD <name> size=<bytes>", "RECORD <i> len=<L>", "RESEND <i>",
 "DONE".
@@ -120,6 +127,12 @@ each use logs "FAULT <kind>"):
   noc                             "download" sends no "c"
   nodollar                        a deployed meter answers CR with nothing
 
+Events (--events, one a line): "CMD <text>" for every command; "SET <key>
+<value>", "TIME <t>", "DATE <d>", "SAVESETUP", "DEPLOY", "POWEROFF",
+"FORMAT", "OPEN <name> samples=<N>", "RSB <name> first=<F> count=<C>
+sent=<S>", "POLL <n>", "BREAK <how>", the file copy's events above, and
+"FAULT <fault>" each time a fault acts.
+
 Written from the protocol description only; it shares no code with the
 program.
 """
@@ -129,9 +142,11 @@ import datetime
 import os
 import select
 import struct
+import termios
 import time
+import tty
 
-from simlink import end_quietly_on_sigterm, event_logger, open_raw_pty
+from simlink import end_quietly_on_sigterm, event_logger
 
 SYNC = 0xB0
 EPOCH_1980 = datetime.datetime(1980, 1, 1)
@@ -764,28 +779,67 @@ def parser():
     result.add_argument("--first-sample", default="2024-05-13 00:00:00")
     result.add_argument("--chunk", type=int, default=1024, help="payload bytes of a file-transfer record")
     result.add_argument("--baud", type=int, default=9600)
+    result.add_argument("--break-after-open", type=int, metavar="MS",
+                        help="take an opening of the port followed by MS ms of silence as a break")
     result.add_argument("--fault", action="append", default=[])
     return result
+
+
+def open_pty(baud, keep_slave):
+    """A raw pseudo-terminal at the given speed, announced as "PTY <path>";
+    without our own copy of the far end the master sees when the program
+    has the port open."""
+    master, slave = os.openpty()
+    tty.setraw(slave)
+    attrs = termios.tcgetattr(slave)
+    attrs[4] = attrs[5] = getattr(termios, "B%d" % baud)
+    termios.tcsetattr(slave, termios.TCSANOW, attrs)
+    print("PTY %s" % os.ttyname(slave), flush=True)
+    if not keep_slave:
+        os.close(slave)
+    return master
+
+
+def serve(master, meter, log, break_after_open_ms):
+    watch_opening = break_after_open_ms is not None
+    poller = select.poll()
+    poller.register(master, select.POLLIN)
+    port_open = not watch_opening
+    wake_at = None
+    while True:
+        timeout = 500 if wake_at is None else max(0, int((wake_at - time.monotonic()) * 1000) + 1)
+        events = dict(poller.poll(timeout)).get(master, 0)
+        hung_up = bool(events & select.POLLHUP)
+        if watch_opening and hung_up != (not port_open):
+            port_open = not hung_up
+            log("PORT OPEN" if port_open else "PORT CLOSED")
+            wake_at = time.monotonic() + break_after_open_ms / 1000.0 if port_open else None
+        data = b""
+        if events & select.POLLIN and port_open:
+            try:
+                data = os.read(master, 4096)
+            except OSError:
+                data = b""
+        if data:
+            wake_at = None
+            meter.feed(data)
+        elif wake_at is not None and time.monotonic() >= wake_at:
+            wake_at = None
+            meter.wake("open")
+            meter.flush()
+        elif hung_up or (events and not data):
+            # Nobody has the port open: the master reports the hang-up at
+            # once, so look again a little later.
+            time.sleep(0.02)
 
 
 def main():
     args = parser().parse_args()
     end_quietly_on_sigterm()
     log = event_logger(args.events)
-    master = open_raw_pty(args.baud)
+    master = open_pty(args.baud, args.break_after_open is None)
     meter = Meter(args, log, lambda data: write_all(master, data))
-    while True:
-        ready, _, _ = select.select([master], [], [], 0.5)
-        if not ready:
-            continue
-        try:
-            data = os.read(master, 4096)
-        except OSError:
-            data = b""
-        if data:
-            meter.feed(data)
-        else:
-            time.sleep(0.01)
+    serve(master, meter, log, args.break_after_open)
 
 
 if __name__ == "__main__":

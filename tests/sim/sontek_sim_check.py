@@ -485,6 +485,30 @@ def test_command_faults():
         sim.close()
 
 
+def test_break_after_open():
+    """The opening of the port stands in for the break that follows it, once
+    per opening, unless the program talks first."""
+    sim = start("--start", "deployed", "--break-after-open", "200")
+    try:
+        check(read_until(sim, PROMPT).endswith(b"Command mode" + PROMPT), "woken after the opening")
+        check(ask(sim, "si") == ["Sample interval (s) ------- 300"], "in command mode")
+        path = os.ttyname(sim.fd)
+        os.close(sim.fd)
+        sim.wait_event("PORT CLOSED")
+        sim.fd = os.open(path, os.O_RDWR | os.O_NOCTTY)
+        check(read_until(sim, PROMPT).endswith(b"Command mode" + PROMPT), "woken after the second opening")
+        check(sum(line == "BREAK open" for line in sim.events()) == 2, "one break per opening")
+    finally:
+        sim.close()
+    sim = start("--start", "deployed", "--break-after-open", "1500")
+    try:
+        sim.send(b"\r")
+        check(sim.read_exact(1) == b"$" and silent_for(sim, 2.0), "a byte after the opening keeps the meter deployed")
+        check("BREAK open" not in sim.events(), "no break")
+    finally:
+        sim.close()
+
+
 def test_behind_logger():
     sys.path.insert(0, HERE)
     from pelk_sim import make_frame
@@ -508,7 +532,7 @@ def test_behind_logger():
 def main():
     tests = [test_sums, test_command_replies, test_configuration, test_directory, test_sample_upload,
              test_live_poll_and_breaks, test_file_copy, test_sample_faults, test_transfer_faults,
-             test_command_faults, test_behind_logger]
+             test_command_faults, test_break_after_open, test_behind_logger]
     failed = 0
     for test in tests:
         try:
