@@ -12,8 +12,9 @@ deployed (--start deployed) or powered off (--start off).
             answered as below and followed by the prompt: the output always
             ends with CR LF ">" (an acknowledgement is the line "OK"). LF
             and other control bytes are dropped.
-  deployed  ("deploy") polled output: CR answers "$" alone; "o" answers
-            one binary sample record (below); nothing else is echoed.
+  deployed  ("deploy", whatever "om" says) polled output: CR answers "$"
+            alone; "o" answers one binary sample record (below); nothing
+            else is echoed.
   off       ("poweroff") deaf until woken.
 A break wakes the meter from any state into command mode: it answers with
 its banner and the prompt. A pseudo-terminal carries no break, so these
@@ -125,6 +126,9 @@ each use logs "FAULT <kind>"):
                                   the echo replaced by "?", no closing
                                   prompt, no "OK"
   noc                             "download" sends no "c"
+  badvalue@WORD                   the number of "si", "ai", "ns" or "show
+                                  conf" (beams) shown as "???"
+  norule                          "dir" without its "--------" rule
   nodollar                        a deployed meter answers CR with nothing
 
 Events (--events, one a line): "CMD <text>" for every command; "SET <key>
@@ -434,7 +438,11 @@ class Meter:
             self.log("SET %s %s" % (key, args[0]))
             self.reply(text, [])
             return
-        self.reply(text, ["%s %d" % (label, self.values[key])])
+        self.reply(text, ["%s %s" % (label, self.shown(text, self.values[key]))])
+
+    def shown(self, text, number):
+        """A number as a reply shows it, or "???" under a badvalue fault."""
+        return "???" if self.fault("badvalue", text) else str(number)
 
     def setting(self, text, args, key):
         if len(args) != 1 or args[0].lower() not in SETTINGS[key]:
@@ -509,7 +517,9 @@ class Meter:
         if not self.files:
             self.reply(text, ["No files in recorder"])
             return
-        lines = ["Recorder directory", "FileName      Samples      Bytes  First sample", "-" * 50]
+        lines = ["Recorder directory", "FileName      Samples      Bytes  First sample"]
+        if not self.fault("norule"):
+            lines.append("-" * 50)
         for number, entry in enumerate(self.files, 1):
             start = EPOCH_1980 + datetime.timedelta(seconds=self.file_start(number))
             lines.append("%-12s %8d %10d  %s" % (entry.name, entry.samples, len(self.file_image(number, False)),
@@ -540,7 +550,8 @@ class Meter:
         if self.open_file is None:
             self.reply(text, ["ERROR: No file opened"])
             return
-        self.reply(text, ["Number of samples in opened file: %d" % self.files[self.open_file - 1].samples])
+        count = self.shown(text, self.files[self.open_file - 1].samples)
+        self.reply(text, ["Number of samples in opened file: %s" % count])
 
     def cmd_gs(self, text, args):
         if len(args) != 1 or not args[0].isdigit() or int(args[0]) < 1:
@@ -610,7 +621,7 @@ class Meter:
             "Sensor frequency (kHz) ------- 1500",
             "Firmware version ------------- 11.8",
             "Slant angle (deg) ------------ 25.0",
-            "Number of beams ---------------- %d" % self.beams,
+            "Number of beams ---------------- %s" % self.shown(text, self.beams),
             "Beam geometry ---------------- %s" % ("2-BEAMS" if self.beams == 2 else "3-BEAMS"),
             "Vertical beam ---------------- NO",
             "Compass/tilt sensor ---------- %s" % yes(self.args.compass),

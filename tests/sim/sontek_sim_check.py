@@ -485,6 +485,24 @@ def test_command_faults():
         sim.close()
 
 
+def test_reply_faults():
+    """Replies whose parsed parts are broken, each once."""
+    cases = [
+        ("badvalue@si", "si", lambda lines: lines == ["Sample interval (s) ------- ???"]),
+        ("badvalue@ns", "ns", lambda lines: lines == ["Number of samples in opened file: ???"]),
+        ("badvalue@show", "show conf", lambda lines: lines[6] == "Number of beams ---------------- ???"),
+        ("norule", "dir", lambda lines: "FileName" in lines[1] and lines[2].startswith("ARG001")),
+    ]
+    for fault, command, is_faulty in cases:
+        sim = start(faults=[fault + "x1"])
+        try:
+            ask(sim, "od ARG001")
+            check(is_faulty(ask(sim, command)), fault)
+            check(not is_faulty(ask(sim, command)), "%s: once" % fault)
+        finally:
+            sim.close()
+
+
 def test_break_after_open():
     """The opening of the port stands in for the break that follows it, once
     per opening, unless the program talks first."""
@@ -532,7 +550,7 @@ def test_behind_logger():
 def main():
     tests = [test_sums, test_command_replies, test_configuration, test_directory, test_sample_upload,
              test_live_poll_and_breaks, test_file_copy, test_sample_faults, test_transfer_faults,
-             test_command_faults, test_break_after_open, test_behind_logger]
+             test_command_faults, test_reply_faults, test_break_after_open, test_behind_logger]
     failed = 0
     for test in tests:
         try:
