@@ -104,8 +104,9 @@ with a diagnostic interval), then per sample: its record's first 37 bytes,
 3 noise bytes (30, 31, 32), with --sensors 1 a CTD block (s32: 150000 + n,
 4500000 + n, 10000 + n, 350000 + n), with bit 0 of --sensors a 24-byte
 A-band block, with --flow records a flow block (s32: 2500 + n, 12000 + n),
-one sum byte, and after sample n with n % interval == 1 a diagnostic block
-of beams x 768 + 131 bytes of 0xB0.
+one sum byte, and after samples 1, 1 + interval, 1 + 2 x interval, ...
+(with an interval of 1 after every sample) a diagnostic block of beams x
+768 + 131 bytes of 0xB0.
 
 Faults (--fault KIND[=VALUE][@WHERE][xCOUNT]; COUNT times, default always;
 each use logs "FAULT <kind>"):
@@ -672,7 +673,7 @@ class Meter:
             if flow_records:
                 record += struct.pack("<2i", 2500 + n, 12000 + n)
             image += record + bytes([sum8(record)])
-            if interval > 0 and n % interval == 1:
+            if interval > 0 and (n - 1) % interval == 0:
                 image += bytes([SYNC]) * (self.beams * 768 + 131)
         fault = self.fault("shortfile") if with_faults else None
         if fault:

@@ -142,7 +142,9 @@ class AdcmReader:
             if self.flow_records:
                 record["flow"] = struct.unpack("<2i", self.take(8))
             self.take(1)
-            if self.interval > 0 and number % self.interval == 1:
+            # A diagnostic block follows every interval-th record from the
+            # first: with an interval of 1, every record.
+            if self.interval > 0 and (number - 1) % self.interval == 0:
                 self.take(self.beams * 768 + 131)
             yield record
 
