@@ -819,7 +819,13 @@ def serve(master, meter, log, break_after_open_ms):
     port_open = not watch_opening
     wake_at = None
     while True:
-        timeout = 500 if wake_at is None else max(0, int((wake_at - time.monotonic()) * 1000) + 1)
+        if not port_open:
+            # An opening shows only as the hang-up ending, not as an event.
+            timeout = 20
+        elif wake_at is not None:
+            timeout = max(0, int((wake_at - time.monotonic()) * 1000) + 1)
+        else:
+            timeout = 500
         events = dict(poller.poll(timeout)).get(master, 0)
         hung_up = bool(events & select.POLLHUP)
         if watch_opening and hung_up != (not port_open):
@@ -827,7 +833,8 @@ def serve(master, meter, log, break_after_open_ms):
             log("PORT OPEN" if port_open else "PORT CLOSED")
             wake_at = time.monotonic() + break_after_open_ms / 1000.0 if port_open else None
         data = b""
-        if events & select.POLLIN and port_open:
+        # Bytes the program wrote just before closing still count.
+        if events & select.POLLIN:
             try:
                 data = os.read(master, 4096)
             except OSError:
