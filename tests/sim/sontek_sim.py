@@ -75,7 +75,7 @@ Each command is logged "CMD <text>".
 Sample record (rsb, o): 38 bytes (ADV: 39), sync 0xB0, length byte, body,
 last byte (0xA5 + all bytes before it) mod 256. Sample n (from 1) of the
 k-th file of the directory (from 1), little-endian:
-  2  s32  seconds since 1980-01-01: --first-sample + (k-1) days + (n-1) x si
+  2  s32  seconds since 1980-01-01: --first-sample + (k-1) days + (n-1) x --si
   6  s16  X = 100k + n      8  s16  Y = -(20 + n)     10  s16  Z = n - 6
   12..14  10, 20, 30 + n%100       15..17  100, 110, 120 + n%100
   18  u8  G = 150 + n%100   19  u16 H = 1000 + n
@@ -95,18 +95,21 @@ sends the last record again; "d" ends the copy with "OK" and the prompt.
 Events "DOWNLOAD <name> size=<bytes>", "RECORD <i> len=<L>", "RESEND <i>",
 "DONE".
 
-A recorder file as copied holds: AdcmConf (96 bytes: 64, 2, size; byte 25
-the model in the high nibble: argonaut 0, adv 1, sw 2; 26 beams; 35
---sensors; 89 0), AdcmOper (64: 65, 2, size; 52 0; 53 1 cell; 57 16 with
---flow; 59 --diag-interval), AdcmUserSetup (258: 66, 2, size; 255 0),
-AdcmFlow (194, with --flow; byte 12 1 with --flow records), AdcmDiag (165,
-with a diagnostic interval), then per sample: its record's first 37 bytes,
-3 noise bytes (30, 31, 32), with --sensors 1 a CTD block (s32: 150000 + n,
-4500000 + n, 10000 + n, 350000 + n), with bit 0 of --sensors a 24-byte
-A-band block, with --flow records a flow block (s32: 2500 + n, 12000 + n),
-one sum byte, and after samples 1, 1 + interval, 1 + 2 x interval, ...
-(with an interval of 1 after every sample) a diagnostic block of beams x
-768 + 131 bytes of 0xB0.
+A recorder file as copied holds:
+  AdcmConf (96 bytes): 64, 2, size; byte 25 the model in the high nibble
+      (argonaut 0, adv 1, sw 2); 26 beams; 35 --sensors; 89 0 (8 with
+      --data-kind ysi)
+  AdcmOper (64): 65, 2, size; 52 0 (1 with --data-kind profile); 53 1 cell;
+      57 16 with --flow; 59 --diag-interval
+  AdcmUserSetup (258): 66, 2, size; 255 0 (2 with --data-kind pressure)
+  AdcmFlow (194, with --flow): byte 12 1 with --flow records, else 0
+  AdcmDiag (165, with a diagnostic interval)
+then per sample n: its record's first 37 bytes, 3 noise bytes (30, 31, 32),
+with --sensors 1 a CTD block (s32: 150000 + n, 4500000 + n, 10000 + n,
+350000 + n), with bit 0 of --sensors a 24-byte A-band block, with --flow
+records a flow block (s32: 2500 + n, 12000 + n), one sum byte; after
+samples 1, 1 + interval, 1 + 2 x interval, ... (with an interval of 1 after
+every sample) a diagnostic block of beams x 768 + 131 bytes of 0xB0.
 
 Faults (--fault KIND[=VALUE][@WHERE][xCOUNT]; COUNT times, default always;
 each use logs "FAULT <kind>"):
@@ -572,7 +575,7 @@ class Meter:
         self.log("RSB %s first=%d count=%d sent=%d" % (entry.name, first, count, max(0, last - first + 1)))
         out = b""
         for n in range(first, last + 1):
-            seconds = self.file_start(self.open_file) + (n - 1) * self.values["si"]
+            seconds = self.file_start(self.open_file) + (n - 1) * self.args.si
             record = self.sample_bytes(self.open_file, n, seconds, n)
             out += record
             if len(record) < self.size:
@@ -639,46 +642,59 @@ class Meter:
 
     def file_image(self, number, with_faults=True):
         """The whole recorder file as the copy delivers it."""
-        entry = self.files[number - 1]
-        args = self.args
-        interval = args.diag_interval
-        flow = args.flow != "none"
-        flow_records = args.flow == "records"
-        conf = bytearray(CONF_SIZE)
-        struct.pack_into("<bbH", conf, 0, 64, 2, CONF_SIZE)
-        conf[25] = self.model_code << 4
-        conf[26] = self.beams
-        conf[35] = args.sensors
-        oper = bytearray(OPER_SIZE)
-        struct.pack_into("<bbH", oper, 0, 65, 2, OPER_SIZE)
-        oper[53] = 1
-        oper[57] = 16 if flow else 0
-        oper[59] = interval
-        user = bytearray(USER_SIZE)
-        struct.pack_into("<bbH", user, 0, 66, 2, USER_SIZE)
-        image = bytes(conf) + bytes(oper) + bytes(user)
-        if flow:
-            block = bytearray(FLOW_SIZE)
-            block[12] = 1 if flow_records else 0
-            image += bytes(block)
-        if interval > 0:
-            image += bytes(DIAG_SIZE)
-        for n in range(1, entry.samples + 1):
-            seconds = self.file_start(number) + (n - 1) * self.values["si"]
-            record = sample_record(38, number, n, seconds)[:37] + bytes([30, 31, 32])
-            if args.sensors == 1:
-                record += struct.pack("<4i", 150000 + n, 4500000 + n, 10000 + n, 350000 + n)
-            if args.sensors & 1:
-                record += bytes((n + i) & 0xFF for i in range(24))
-            if flow_records:
-                record += struct.pack("<2i", 2500 + n, 12000 + n)
-            image += record + bytes([sum8(record)])
+        image = self.adcm_headers()
+        interval = self.args.diag_interval
+        for n in range(1, self.files[number - 1].samples + 1):
+            image += self.adcm_record(number, n)
+            # A diagnostic block follows every interval-th record from the
+            # first one on.
             if interval > 0 and (n - 1) % interval == 0:
                 image += bytes([SYNC]) * (self.beams * 768 + 131)
         fault = self.fault("shortfile") if with_faults else None
         if fault:
             image = image[:int(fault.value) if fault.value else 60]
         return image
+
+    def adcm_headers(self):
+        args = self.args
+        flow = args.flow != "none"
+        conf = bytearray(CONF_SIZE)
+        struct.pack_into("<bbH", conf, 0, 64, 2, CONF_SIZE)
+        conf[25] = self.model_code << 4
+        conf[26] = self.beams
+        conf[35] = args.sensors
+        conf[89] = 8 if args.data_kind == "ysi" else 0
+        oper = bytearray(OPER_SIZE)
+        struct.pack_into("<bbH", oper, 0, 65, 2, OPER_SIZE)
+        oper[52] = 1 if args.data_kind == "profile" else 0
+        oper[53] = 1
+        oper[57] = 16 if flow else 0
+        oper[59] = args.diag_interval
+        user = bytearray(USER_SIZE)
+        struct.pack_into("<bbH", user, 0, 66, 2, USER_SIZE)
+        user[255] = 2 if args.data_kind == "pressure" else 0
+        image = bytes(conf) + bytes(oper) + bytes(user)
+        if flow:
+            block = bytearray(FLOW_SIZE)
+            block[12] = 1 if args.flow == "records" else 0
+            image += bytes(block)
+        if args.diag_interval > 0:
+            image += bytes(DIAG_SIZE)
+        return image
+
+    def adcm_record(self, number, n):
+        """Sample n of the number-th file as the recorder file holds it: the
+        long record without its sum, noise, the optional blocks, a sum."""
+        sensors = self.args.sensors
+        seconds = self.file_start(number) + (n - 1) * self.args.si
+        record = sample_record(38, number, n, seconds)[:37] + bytes([30, 31, 32])
+        if sensors == 1:
+            record += struct.pack("<4i", 150000 + n, 4500000 + n, 10000 + n, 350000 + n)
+        if sensors & 1:
+            record += bytes((n + i) & 0xFF for i in range(24))
+        if self.args.flow == "records":
+            record += struct.pack("<2i", 2500 + n, 12000 + n)
+        return record + bytes([sum8(record)])
 
     def cmd_download(self, text, args):
         number, entry = self.find_file(args[0]) if len(args) == 1 else (None, None)
@@ -696,7 +712,7 @@ class Meter:
         chunk = max(1, self.args.chunk)
         payloads = [bytes(descriptor)] + [image[i:i + chunk] for i in range(0, len(image), chunk)] + [b""]
         self.log("DOWNLOAD %s size=%d" % (entry.name, len(image)))
-        self.transfer = {"payloads": payloads, "index": -1, "last": None}
+        self.transfer = {"payloads": payloads, "index": -1}
         out = "" if self.fault("nook", text) else "OK\r\n"
         if not self.fault("noc"):
             out += "c"
@@ -786,6 +802,8 @@ def parser():
     result.add_argument("--flow", default="none", choices=["none", "header", "records"])
     result.add_argument("--sensors", type=int, default=0, help="AdcmConf byte 35: 1 CTD and A-band, 3 A-band")
     result.add_argument("--diag-interval", type=int, default=0, help="a diagnostic block every N records")
+    result.add_argument("--data-kind", default="velocity", choices=["velocity", "pressure", "profile", "ysi"],
+                        help="what the recorder files say they hold")
     result.add_argument("--si", type=int, default=300, help="sample interval in seconds")
     result.add_argument("--ai", type=int, default=60, help="averaging interval in seconds")
     result.add_argument("--first-sample", default="2024-05-13 00:00:00")

@@ -109,7 +109,9 @@ class AdcmReader:
         self.pos = 0
         conf = self.header(64, 96)
         oper = self.header(65, 64)
-        self.header(66, 258)
+        user = self.header(66, 258)
+        self.refused = [kind for kind, flag in (("pressure", user[255] & 2), ("profile", oper[52] == 1),
+                                                ("ysi", conf[89] > 0)) if flag]
         self.beams = conf[26]
         self.sensors = conf[35]
         self.flow = oper[57] // 16 == 1
@@ -371,7 +373,14 @@ def test_file_copy():
                     check(record["ctd"] == (150000 + n, 4500000 + n, 10000 + n, 350000 + n), "ctd of %d" % n)
                 if flow:
                     check(record["flow"] == (2500 + n, 12000 + n), "flow of %d" % n)
+            check(reader.refused == [], "%s: a velocity file" % (args,))
             sim.wait_event("DONE")
+        finally:
+            sim.close()
+    for kind in ("pressure", "profile", "ysi"):
+        sim = start("--data-kind", kind)
+        try:
+            check(AdcmReader(copy_file(sim, "ARG001")[1]).refused == [kind], "a %s file" % kind)
         finally:
             sim.close()
 
