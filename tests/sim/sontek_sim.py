@@ -6,6 +6,13 @@ The first line on stdout is "PTY <path>". Usage:
   sontek_sim.py [--events FILE] [--model argonaut|adv|sw] [--file NAME:N[+G]]...
                 [--fault FAULT]... [other options below]
 
+Recorder: --file NAME:N[+G] (repeatable) a file of N samples, to which each
+later "od" of it adds G more, as if the meter had logged meanwhile; without
+--file one file "ARG001" ("ADV001", "SW001") of 12 samples; --no-files an
+empty recorder. Meter: --beams (3; sw 2), --temp-sensor, --compass (1),
+--ctd (0), --flow none|header|records, --sensors, --diag-interval,
+--data-kind, --si (300), --ai (60), --first-sample, --chunk (see below).
+
 States. The meter starts at its command prompt (--start command), or
 deployed (--start deployed) or powered off (--start off).
   command   CR ends the command, which is echoed on a line of its own,
@@ -90,8 +97,8 @@ counting itself, the payload and the sum), payload, (0xA596 + payload bytes)
 mod 65536 (u16 LE). The first payload is the 28-byte descriptor (bytes
 0..12 the name, 13..16 the file size u32 LE, 17..20 the first sample time),
 then the file in payloads of --chunk bytes (default 1024; the link takes
-records of up to 2050 bytes), then a record with L = 4. "b"
-sends the last record again; "d" ends the copy with "OK" and the prompt.
+records of up to 2050 bytes), then a record with L = 4. "b" sends the last
+record again; "d" ends the copy with "OK" and the prompt.
 Events "DOWNLOAD <name> size=<bytes>", "RECORD <i> len=<L>", "RESEND <i>",
 "DONE".
 
@@ -111,8 +118,8 @@ records a flow block (s32: 2500 + n, 12000 + n), one sum byte; after
 samples 1, 1 + interval, 1 + 2 x interval, ... (with an interval of 1 after
 every sample) a diagnostic block of beams x 768 + 131 bytes of 0xB0.
 
-Faults (--fault KIND[=VALUE][@WHERE][xCOUNT]; COUNT times, default always;
-each use logs "FAULT <kind>"):
+Faults (--fault KIND[=VALUE][@WHERE][xCOUNT]; without @WHERE every record
+or command, COUNT times, default always; each use logs "FAULT <fault>"):
   sync@N, length[=L]@N, sum8@N, cut@N    sample record N (a live poll: its
                                   poll number): sync 0xB1, length byte L
                                   (default one more), checksum off by one,
