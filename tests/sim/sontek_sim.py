@@ -18,7 +18,9 @@ deployed (--start deployed) or powered off (--start off).
   command   CR ends the command, which is echoed on a line of its own,
             answered as below and followed by the prompt: the output always
             ends with CR LF ">" (an acknowledgement is the line "OK"). LF
-            and other control bytes are dropped.
+            and other control bytes are dropped. With --echo typed each
+            character is echoed as it comes, as a terminal user sees it
+            (then stall and badecho cannot hold the echo back).
   deployed  ("deploy", whatever "om" says) polled output: CR answers "$"
             alone; "o" answers one binary sample record (below); nothing
             else is echoed.
@@ -363,6 +365,8 @@ class Meter:
         if byte < 0x20 or byte >= 0x7F:
             return
         self.line += bytes([byte])
+        if self.args.echo == "typed" and self.pending is None:
+            self.send(bytes([byte]))
 
     def wake(self, how):
         self.log("BREAK %s" % how)
@@ -386,8 +390,8 @@ class Meter:
             self.log("CMD %s" % text)
         if text and self.fault("stall", text):
             return
-        self.send("?" if text and self.fault("badecho", text) else text)
-        self.send("\r\n")
+        echo = "?" if text and self.fault("badecho", text) else text
+        self.send(("" if self.args.echo == "typed" else echo) + "\r\n")
         if not words:
             self.send(">")
             return
@@ -815,6 +819,8 @@ def parser():
     result.add_argument("--ai", type=int, default=60, help="averaging interval in seconds")
     result.add_argument("--first-sample", default="2024-05-13 00:00:00")
     result.add_argument("--chunk", type=int, default=1024, help="payload bytes of a file-transfer record")
+    result.add_argument("--echo", default="line", choices=["line", "typed"],
+                        help="echo a command when it ends, or each character as it comes")
     result.add_argument("--baud", type=int, default=9600)
     result.add_argument("--break-after-open", type=int, metavar="MS",
                         help="take an opening of the port followed by MS ms of silence as a break")

@@ -203,6 +203,20 @@ def test_command_replies():
         sim.close()
 
 
+def test_typed_echo():
+    """A terminal user sees each character as typed; the link's reading of
+    a command line is the same."""
+    sim = start("--echo", "typed")
+    try:
+        sim.send(b"s")
+        check(sim.read_exact(1) == b"s", "s echoed at once")
+        sim.send(b"i\r")
+        check(read_until(sim, PROMPT) == b"i\r\nSample interval (s) ------- 300" + PROMPT, "the rest and the reply")
+        check(ask(sim, "dir")[0] == "Recorder directory", "a whole command")
+    finally:
+        sim.close()
+
+
 def test_configuration():
     """The lines the link counts: beams on line 7, the temperature sensor on
     line 13, for each model and option."""
@@ -559,7 +573,7 @@ def test_behind_logger():
 
 
 def main():
-    tests = [test_sums, test_command_replies, test_configuration, test_directory, test_sample_upload,
+    tests = [test_sums, test_command_replies, test_typed_echo, test_configuration, test_directory, test_sample_upload,
              test_live_poll_and_breaks, test_file_copy, test_sample_faults, test_transfer_faults,
              test_command_faults, test_reply_faults, test_break_after_open, test_behind_logger]
     failed = 0
