@@ -4,6 +4,7 @@
 #include "core/ShellServices.h"
 #include "platform/afx/CException.h"
 
+#include <algorithm>
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CAdcmFile, CObject)
@@ -251,7 +252,7 @@ CSontekSample* CAdcmFile::ReadNextRecord()
     if (!ReadBlock(&checksum, 1, "Fail reading chksum."))
         return nullptr;
     if (IsDiagBlockDue(m_nRecordCount))
-        m_file.Seek(GetDiagBlockSize(), CFile::current);
+        SkipDiagBlock();
     if (!m_sample.DecodeLongRecord(m_longRecord, CSontekSample::kShortRecordSize, GetNumBeams()))
         return nullptr;
     if (HasCtdBlock())
@@ -259,6 +260,21 @@ CSontekSample* CAdcmFile::ReadNextRecord()
     if (HasFlowBlock())
         m_sample.DecodeFlowBlock(m_flow);
     return &m_sample;
+}
+
+void CAdcmFile::SkipDiagBlock()
+{
+    // Read over rather than seek: a seek throws away what the file has read
+    // ahead, and the block is mostly in it already. A block the file cuts
+    // short ends the skip; the next record's read finds the end.
+    BYTE scratch[1024];
+    for (long nLeft = GetDiagBlockSize(); nLeft > 0;) {
+        const UINT nWant = UINT(std::min<long>(nLeft, long(sizeof scratch)));
+        const UINT nRead = m_file.Read(scratch, nWant);
+        if (nRead < nWant)
+            return;
+        nLeft -= long(nRead);
+    }
 }
 
 void CAdcmFile::Close()

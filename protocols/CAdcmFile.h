@@ -73,6 +73,7 @@ private:
     BOOL RefuseDataKind();
     BOOL ReadBlock(BYTE* pBlock, int nSize, LPCTSTR failText);
     CSontekSample* ReadNextRecord();
+    void SkipDiagBlock();
     int SystemKindOf(BYTE confByte25) const;
 
     int m_nSystemKind = 0;
