@@ -161,10 +161,10 @@ BOOL CAdcmFile::ReadHeader(BYTE* pHeader, int nSize, LPCTSTR failText)
 
 BOOL CAdcmFile::CheckConfigHeader(const BYTE* pHeader, int nType, int nSize)
 {
-    const int ConfigType = AdcmSignedAt(pHeader, 0);
-    const int ConfigVer = AdcmSignedAt(pHeader, 1);
+    const int nConfigType = AdcmSignedAt(pHeader, 0);
+    const int nConfigVer = AdcmSignedAt(pHeader, 1);
     const int nSizeField = pHeader[2] | (pHeader[3] << 8);
-    if (ConfigType != nType || ConfigVer != kAdcmConfigVersion || nSizeField != nSize) {
+    if (nConfigType != nType || nConfigVer != kAdcmConfigVersion || nSizeField != nSize) {
         GetDebugObj().DiagLine("ConfigType or ConfigVer mismatched.");
         return FALSE;
     }
