@@ -244,6 +244,32 @@ TEST_F(SontekLinkTest, ClockAndStartTimeCarryTheirYearForms)
     EXPECT_TRUE(sim->WaitEvent("SET st 10:20:30", kSontekEventMs));
 }
 
+// The clock is set only through both acknowledgements of "time"; without
+// either, "date" is not sent.
+TEST_F(SontekLinkTest, ClockStopsAtAMissingAcknowledgement)
+{
+    struct Case {
+        const char* fault;
+        const char* diag;
+    } const cases[] = {
+        {"nook@time", "   FAIL Wait for OK\r\n"},
+        {"noprompt@time", "   FAIL Wait for prompt\r\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        shell.diag.clear();
+        ASSERT_NO_FATAL_FAILURE(Open({"--fault", c.fault}));
+        if (IsSkipped())
+            return;
+        EXPECT_EQ(link->WrDateTime(), 0);
+        EXPECT_TRUE(shell.DiagHas(c.diag)) << shell.diag;
+        link->WriteStringNoWait("si\r");
+        ASSERT_TRUE(sim->WaitEvent("CMD si", kSontekEventMs));
+        EXPECT_TRUE(sim->HasEvent("CMD time "));
+        EXPECT_FALSE(sim->HasEvent("CMD date "));
+    }
+}
+
 // A reply without the echo, no reply at all and no attempts at all each
 // fail the command with their own text.
 TEST_F(SontekLinkTest, CommandFailsWithoutItsEcho)
