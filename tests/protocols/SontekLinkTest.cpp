@@ -473,6 +473,50 @@ TEST_F(SontekLinkTest, BadSampleRecordsFailTheirBatch)
     }
 }
 
+// Replies the link cannot read fail their query and leave its outputs.
+TEST_F(SontekLinkTest, UnreadableRepliesFailTheirQuery)
+{
+    struct Case {
+        const char* fault;
+        std::function<int(CCommSontek&)> call;
+        const char* diag;
+    } const cases[] = {
+        {"badvalue@si", [](CCommSontek& l) { int n = 7; return l.RdLogInterval(n) + (n == 7 ? 0 : 10); }, "  Bad value"},
+        {"badvalue@ai", [](CCommSontek& l) { int n = 7; return l.RdAvgInterval(n) + (n == 7 ? 0 : 10); }, "  Bad value"},
+        {"badvalue@ns",
+         [](CCommSontek& l) {
+             CFile unopened;
+             return l.UploadFileSamples(unopened, "ARG001", 0);
+         },
+         " Invalid ns tok"},
+        {"badvalue@show",
+         [](CCommSontek& l) {
+             int nBeams = 7;
+             int bTemp = 7;
+             return l.RdConfig(nBeams, bTemp) + (nBeams == 7 && bTemp == 7 ? 0 : 10);
+         },
+         nullptr},
+        {"norule",
+         [](CCommSontek& l) {
+             CStringArray files;
+             return l.RdDirectory(files);
+         },
+         nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fault);
+        shell.diag.clear();
+        ASSERT_NO_FATAL_FAILURE(Open({"--fault", c.fault}));
+        if (IsSkipped())
+            return;
+        EXPECT_EQ(c.call(*link), 0) << shell.diag;
+        if (c.diag != nullptr) {
+            EXPECT_TRUE(shell.DiagHas(c.diag)) << shell.diag;
+        }
+        EXPECT_FALSE(sim->HasEvent("RSB "));
+    }
+}
+
 TEST_F(SontekLinkTest, UploadRefusesABadSampleCount)
 {
     ASSERT_NO_FATAL_FAILURE(Open({"--file", "ARG001:4"}));
@@ -676,19 +720,36 @@ TEST_F(SontekCopyTest, CancelStopsTheCopy)
 
 // ---------------------------------------------------------------- waking
 
-// A pseudo-terminal carries no break: the port records the refused line
-// control, and no prompt comes.
+// A pseudo-terminal carries no break: the port records the break asked of
+// it, and the meter that stands in for it takes the quiet line after the
+// opening as the break.
 TEST_F(SontekLinkTest, LocalBreakGoesToThePort)
 {
-    ASSERT_NO_FATAL_FAILURE(Open({"--start", "off"}));
-    if (IsSkipped())
-        return;
-    EXPECT_EQ(link->EnterCmdMode(0), 0);
-    EXPECT_TRUE(shell.DiagHas("Sending local break...")) << shell.diag;
-    ASSERT_NE(link->GetSerialPort(), nullptr);
-    EXPECT_EQ(link->GetSerialPort()->GetBreakRequestCount(), 1);
-    EXPECT_EQ(link->GetSerialPort()->GetLastBreakMs(), 300u);
-    EXPECT_FALSE(sim->HasEvent("BREAK"));
+    struct Case {
+        std::vector<std::string> args;
+        int nResult;
+        int nBreakEvents;
+    } const cases[] = {
+        {{"--start", "off", "--break-after-open", "200"}, 1, 1},
+        {{"--start", "off"}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nResult);
+        shell.diag.clear();
+        ASSERT_NO_FATAL_FAILURE(Open(c.args));
+        if (IsSkipped())
+            return;
+        EXPECT_EQ(link->EnterCmdMode(0), c.nResult);
+        EXPECT_TRUE(shell.DiagHas("Sending local break...")) << shell.diag;
+        ASSERT_NE(link->GetSerialPort(), nullptr);
+        EXPECT_EQ(link->GetSerialPort()->GetBreakRequestCount(), 1);
+        EXPECT_EQ(link->GetSerialPort()->GetLastBreakMs(), 300u);
+        EXPECT_EQ(sim->CountEvents("BREAK"), c.nBreakEvents);
+        if (c.nResult == 1) {
+            EXPECT_TRUE(sim->HasEvent("BREAK open"));
+            EXPECT_EQ(link->SaveSetup(), 1) << shell.diag;
+        }
+    }
 }
 
 // Behind a modem the meter wakes on "+++" and a carriage return.
