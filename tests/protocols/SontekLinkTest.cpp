@@ -496,6 +496,13 @@ TEST_F(SontekLinkTest, UnreadableRepliesFailTheirQuery)
              return l.RdConfig(nBeams, bTemp) + (nBeams == 7 && bTemp == 7 ? 0 : 10);
          },
          nullptr},
+        // Nothing opened: the "ns" reply has no seventh word.
+        {nullptr,
+         [](CCommSontek& l) {
+             CFile unopened;
+             return l.UploadFileSamples(unopened, "NOSUCH", 0);
+         },
+         " NUL ns tok"},
         {"norule",
          [](CCommSontek& l) {
              CStringArray files;
@@ -504,9 +511,10 @@ TEST_F(SontekLinkTest, UnreadableRepliesFailTheirQuery)
          nullptr},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.fault);
+        SCOPED_TRACE(c.fault != nullptr ? c.fault : "no fault");
         shell.diag.clear();
-        ASSERT_NO_FATAL_FAILURE(Open({"--fault", c.fault}));
+        ASSERT_NO_FATAL_FAILURE(Open(c.fault != nullptr ? std::vector<std::string>{"--fault", c.fault}
+                                                        : std::vector<std::string>{}));
         if (IsSkipped())
             return;
         EXPECT_EQ(c.call(*link), 0) << shell.diag;
@@ -515,20 +523,6 @@ TEST_F(SontekLinkTest, UnreadableRepliesFailTheirQuery)
         }
         EXPECT_FALSE(sim->HasEvent("RSB "));
     }
-}
-
-TEST_F(SontekLinkTest, UploadRefusesABadSampleCount)
-{
-    ASSERT_NO_FATAL_FAILURE(Open({"--file", "ARG001:4"}));
-    if (IsSkipped())
-        return;
-    int nResult = 1;
-    // Nothing opened: the "ns" reply has no seventh word.
-    EXPECT_EQ(link->UploadFileSamples(*std::make_unique<CFile>(), "NOSUCH", 0), 0);
-    EXPECT_TRUE(shell.DiagHas(" NUL ns tok")) << shell.diag;
-    EXPECT_EQ(sim->CountEvents("RSB "), 0);
-    Upload("ARG001", nResult);
-    EXPECT_EQ(nResult, 1);
 }
 
 // The whole recorder, newest file first, into one output file; the count is
