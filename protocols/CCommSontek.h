@@ -93,7 +93,12 @@ public:
     // caller asks for them again. 1 when every record arrived.
     int RdSampleBlock(int nFirst, int nCount, int& nRecords, int& nBytes, BYTE* pBuffer,
                       int nCapacity = kSampleBlockBytes);
+    // Appends the file's samples after the last one taken (all of them for
+    // another file) to the output; the resume point follows every batch
+    // written, also when a later batch fails.
     int UploadFileSamples(CFile& output, LPCTSTR recorderFile, time_t ignored);
+    // Every recorder file, newest first, into one output file; the count
+    // out is the samples written to it, also when a file failed part way.
     int PollLogData(SSontekPollArgs& args);
     // One live sample record into a buffer of at least kMaxSampleRecord
     // bytes.
@@ -101,8 +106,12 @@ public:
 
     // ---- file transfer
     int RxWord(WORD& word);
+    // A record of at most nMaxLength bytes (and kMaxTransferRecord); its
+    // payload, up to nMaxLength - 4 bytes, goes to the buffer.
     int rxRecord(BYTE* pBuffer, int& nPayload, int nMaxLength);
     int RecvFile(CFile& output, LPCTSTR recorderFile, BOOL bShowProgress);
+    // The local file is replaced only by a whole copy: a copy that fails
+    // leaves an earlier one as it was.
     int UploadFile(LPCTSTR localPath, LPCTSTR recorderFile, BOOL bShowProgress);
 
     // ---- options
