@@ -785,4 +785,32 @@ TEST_F(SontekLinkTest, RouteAsksTheLoggerForTheBreak)
     EXPECT_EQ(logger.sim.CountEvents("REMOTEBREAK"), 1);
 }
 
+// The logger's remote break wakes a meter on the logger's port.
+TEST_F(SontekLinkTest, RemoteBreakWakesTheRoutedMeter)
+{
+    // The logger simulator hosts the meter of the SonTek simulator.
+    if (!std::filesystem::exists(SimScript()))
+        GTEST_SKIP() << "the SonTek meter simulator is not in this tree";
+    CSimLink logger;
+    std::string error;
+    ASSERT_TRUE(logger.Start({"--device", "addr=1", "--device", "kind=sontek,behind=1/2,file=ARG001:8"}, error))
+        << error;
+    CCommOption routed;
+    auto* pHop = new CCommConnection(CONN_PELK_ROUTE);
+    pHop->SetNumber("1 2");
+    routed.AddConnection(pHop);
+    CCommSontek routedLink;
+    CCommPortInfo info;
+    logger.FillPortInfo(info);
+    info.SetCommOption(&routed);
+    ASSERT_TRUE(OpenCommLink(&routedLink, &routed, info, nullptr));
+    int nFirstPort = 0;
+    int nError = 0;
+    BOOL bNoAction = FALSE;
+    ASSERT_TRUE(OpenConnection(nFirstPort, nError, bNoAction, &routedLink, &routed, info, nullptr)) << nError;
+    EXPECT_EQ(routedLink.EnterCmdMode(0), 1) << shell.diag;
+    EXPECT_TRUE(logger.sim.HasEvent("REMOTEBREAK 1 30"));
+    EXPECT_TRUE(logger.sim.HasEvent("BREAK remote"));
+}
+
 } // namespace
