@@ -15,10 +15,12 @@
 #include "platform/afx/StringTable.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <iterator>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -259,15 +261,29 @@ int CCommSontek::RdIntValue(LPCTSTR command, int& nValue)
         return 0;
     const char* line = getLine(kCommandMs, TRUE);
     const std::optional<CParseToken> token = line != nullptr ? NthToken(line, 5) : std::nullopt;
-    if (!token || !IsNumericToken(&*token) || std::strpbrk(token->m_szText, "0123456789") == nullptr) {
+    int nRead = 0;
+    if (!token || !TokenToInt(*token, nRead)) {
         debug.DiagLine("  Bad value");
         return 0;
     }
-    const long nRead = std::strtol(token->m_szText, nullptr, 10);
-    nValue = static_cast<int>(nRead);
-    debug.DiagPrintf("  value=%ld\r\n", nRead);
+    nValue = nRead;
+    debug.DiagPrintf("  value=%ld\r\n", static_cast<long>(nRead));
     WaitPrompt(kPromptMs);
     return 1;
+}
+
+BOOL CCommSontek::TokenToInt(const CParseToken& token, int& nValue)
+{
+    // A real number gives its whole part, as the meter's decimal text is
+    // read.
+    if (!IsNumericToken(&token) || std::strpbrk(token.m_szText, "0123456789") == nullptr)
+        return FALSE;
+    errno = 0;
+    const long long nRead = std::strtoll(token.m_szText, nullptr, 10);
+    if (errno == ERANGE || nRead < std::numeric_limits<int>::min() || nRead > std::numeric_limits<int>::max())
+        return FALSE;
+    nValue = static_cast<int>(nRead);
+    return TRUE;
 }
 
 int CCommSontek::RdLogInterval(int& nSeconds)

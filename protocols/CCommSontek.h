@@ -18,6 +18,7 @@
 #include <ctime>
 
 class CDownloadProgress;
+struct CParseToken;
 
 class CFile;
 
@@ -129,6 +130,9 @@ private:
     static constexpr DWORD kPromptMs = 995;
 
     int RdIntValue(LPCTSTR command, int& nValue);
+    // The whole number a reply token holds, when it holds one an int can
+    // carry; FALSE for any other text.
+    static BOOL TokenToInt(const CParseToken& token, int& nValue);
     // "compass" and "ctd": the first token of the reply, without "ERROR".
     int RdOptionStatus(LPCTSTR command);
     // The reply line of an option query, copied; FALSE when none came.

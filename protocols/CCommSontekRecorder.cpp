@@ -230,11 +230,11 @@ int CCommSontek::UploadFileSamples(CFile& output, LPCTSTR recorderFile, time_t /
         debug.DiagLine(" NUL ns tok");
         return 0;
     }
-    if (!IsNumericToken(pToken) || std::strpbrk(pToken->m_szText, "0123456789") == nullptr) {
+    int nSamples = 0;
+    if (!TokenToInt(*pToken, nSamples) || nSamples < 0) {
         debug.DiagLine(" Invalid ns tok");
         return 0;
     }
-    const int nSamples = static_cast<int>(std::strtol(pToken->m_szText, nullptr, 10));
     WaitPrompt(kPromptMs);
     debug.DiagPrintf(" Num sample: %d\r\n", nSamples);
 
