@@ -15,11 +15,13 @@
 #include "platform/win/WinFiles.h"
 #include "project/CProjectServices.h"
 #include "protocols/CCommKorvaneCDOM.h"
+#include "protocols/CDownloadProgress.h"
 #include "protocols/ui/CCommSetupEditor.h"
 #include "reports/document/CReportShellLink.h"
 #include "services/CWaveStats.h"
 #include "settings/CAppProfile.h"
 #include "widgets/CMsgDlgProgressBox.h"
+#include "shell/CDownloadProgressBox.h"
 #include "shell/CShellProjectServices.h"
 #include "shell/CShellPropertySheets.h"
 #include "shell/CQuorixApp.h"
@@ -89,6 +91,7 @@ void RegisterSubsystemServices()
     SetPropertySheets(&GetShellPropertySheets());
     SetPortSettingsEditor(&portSettingsEditor);
     SetKorvaneCDOMLinkMaker(&MakeCommKorvaneCDOM);
+    SetDownloadProgressFactory(&MakeDownloadProgressBox);
 }
 
 void UnregisterSubsystemServices()
@@ -102,6 +105,7 @@ void UnregisterSubsystemServices()
     SetPropertySheets(nullptr);
     SetPortSettingsEditor(nullptr);
     SetKorvaneCDOMLinkMaker(nullptr);
+    SetDownloadProgressFactory({});
     SetReportShellLink(nullptr);
     GetShellProjectServices().ResetModes();
 }
