@@ -110,6 +110,21 @@ void CCommSontek::LoadCommTiming()
 
 // ---------------------------------------------------------------- dialogue
 
+void CCommSontek::SendText(LPCTSTR text)
+{
+    if (GetRelayAddr() != -1) {
+        SendPassThruNoAck(GetRelayAddr(), reinterpret_cast<const BYTE*>(text), static_cast<int>(std::strlen(text)));
+        return;
+    }
+    WriteStringNoWait(text);
+}
+
+void CCommSontek::SendChar(char c)
+{
+    const char text[2] = {c, '\0'};
+    SendText(text);
+}
+
 int CCommSontek::SendCmd(LPCTSTR command, DWORD nTimeoutMs)
 {
     CDebugObj& debug = GetDebugObj();
@@ -119,8 +134,8 @@ int CCommSontek::SendCmd(LPCTSTR command, DWORD nTimeoutMs)
     bool bReplied = false;
     for (int nTry = 0; nTry < nTries && !bReplied; ++nTry) {
         ClearRxBuffer();
-        WriteStringNoWait(command);
-        WriteCharNoWait('\r');
+        SendText(command);
+        SendChar('\r');
         ResetLine();
         const char* line = getLine(nTimeoutMs, TRUE);
         if (line == nullptr && IsUserCancelled()) {
@@ -383,7 +398,7 @@ int CCommSontek::FormatFlash()
             GetDebugObj().StatusText("Fail waiting for prompt.");
         return 0;
     }
-    WriteStringNoWait("yes\r");
+    SendText("yes\r");
     if (!WaitForString("onds):", kFormatStepMs))
         return 0;
     const int nResult = WaitOK(kFormatEraseMs);

@@ -129,6 +129,12 @@ private:
     static constexpr DWORD kCommandMs = 670;
     static constexpr DWORD kPromptMs = 995;
 
+    // Bytes to the meter: straight onto the port, or behind a relay logger
+    // in its buffered-send command, which writes them on its instrument
+    // port.
+    void SendText(LPCTSTR text);
+    void SendChar(char c);
+
     int RdIntValue(LPCTSTR command, int& nValue);
     // The whole number a reply token holds, when it holds one an int can
     // carry; FALSE for any other text.

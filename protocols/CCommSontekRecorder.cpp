@@ -319,7 +319,7 @@ int CCommSontek::PollLastSamp(BYTE* pBuffer)
     bool bPrompt = false;
     for (int nAttempt = 0; nAttempt < kPromptAttempts && !bPrompt; ++nAttempt) {
         ClearRxBuffer();
-        WriteCharNoWait('\r');
+        SendChar('\r');
         debug.DiagLine("Sent \\r");
         SleepWithMessages(nStartMs);
         BYTE byte = 0;
@@ -340,7 +340,7 @@ int CCommSontek::PollLastSamp(BYTE* pBuffer)
             debug.DiagLine("  Retry");
         }
         ClearRxBuffer();
-        WriteCharNoWait('o');
+        SendChar('o');
         debug.DiagLine("Sent o");
         SleepWithMessages(nStartMs);
         const int nLength = ReceiveSampleRecord(pBuffer, nCharMs);

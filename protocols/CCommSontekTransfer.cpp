@@ -101,7 +101,7 @@ int CCommSontek::rxRecord(BYTE* pBuffer, int& nPayload, int nMaxLength)
             SleepWithMessages(kRepeatPauseMs);
             debug.DiagLine("CCommSontek::rxRecord(): fail checksum.  Retry!");
             ClearRxBuffer();
-            WriteCharNoWait('b');
+            SendChar('b');
         }
     }
     return 0;
@@ -112,7 +112,7 @@ int CCommSontek::ReceiveFileRecords(CFile& output, CDownloadProgress* pProgress)
     CDebugObj& debug = GetDebugObj();
     BYTE payload[kCopyRecordLimit] = {};
     int nPayload = 0;
-    WriteCharNoWait('a');
+    SendChar('a');
     if (!rxRecord(payload, nPayload, kCopyRecordLimit) || nPayload != kFileDescriptorBytes) {
         debug.DiagPrintf("Failed recv FileDescRec.  Recv size=%d", nPayload);
         return 0;
@@ -128,7 +128,7 @@ int CCommSontek::ReceiveFileRecords(CFile& output, CDownloadProgress* pProgress)
             if (pProgress->CheckCancel())
                 return 0;
         }
-        WriteCharNoWait('a');
+        SendChar('a');
         debug.DiagPrintf("Receiving record %d...", nRecord);
         nPayload = 0;
         if (!rxRecord(payload, nPayload, kCopyRecordLimit)) {
@@ -171,7 +171,7 @@ int CCommSontek::RecvFile(CFile& output, LPCTSTR recorderFile, BOOL bShowProgres
     }
     const int nResult = ReceiveFileRecords(output, pProgress.get());
     // The meter leaves its copy mode only when told, whatever came of it.
-    WriteCharNoWait('d');
+    SendChar('d');
     WaitForString("OK", nHandshakeMs);
     return nResult;
 }

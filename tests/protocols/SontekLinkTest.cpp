@@ -811,6 +811,12 @@ TEST_F(SontekLinkTest, RemoteBreakWakesTheRoutedMeter)
     EXPECT_EQ(routedLink.EnterCmdMode(0), 1) << shell.diag;
     EXPECT_TRUE(logger.sim.HasEvent("REMOTEBREAK 1 30"));
     EXPECT_TRUE(logger.sim.HasEvent("BREAK remote"));
+    // Commands reach the meter in the logger's buffered sends; its replies
+    // come back on the line.
+    int nSeconds = 0;
+    EXPECT_EQ(routedLink.RdAvgInterval(nSeconds), 1) << shell.diag;
+    EXPECT_EQ(nSeconds, 60); // the simulator's averaging interval
+    EXPECT_TRUE(logger.sim.HasEvent("SNDBUF 1 6169")); // "ai"
 }
 
 } // namespace
