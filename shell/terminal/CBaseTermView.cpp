@@ -17,6 +17,7 @@
 #include <QFont>
 #include <QGridLayout>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
@@ -79,6 +80,16 @@ protected:
         if (m_pView != nullptr && m_pView->OnQtEvent(event))
             return true;
         return QPlainTextEdit::event(event);
+    }
+
+    void mousePressEvent(QMouseEvent* event) override
+    {
+        QPlainTextEdit::mousePressEvent(event);
+        if (m_pView == nullptr || event->button() != Qt::LeftButton)
+            return;
+        const QByteArray shown = toPlainText().toLatin1();
+        const long nPosition = cursorForPosition(event->position().toPoint()).position();
+        m_pView->OnTextClicked(std::string(shown.constData(), static_cast<size_t>(shown.size())), nPosition);
     }
 
 private:

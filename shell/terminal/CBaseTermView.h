@@ -42,6 +42,9 @@ public:
     BOOL OnQtEvent(QEvent* event) override;
 
     virtual void DoPendingAction() {}
+    // A left click on the text, after the caret moved there: nPosition in
+    // the text as shown (lines ending in LF).
+    virtual void OnTextClicked(const std::string& /*shown*/, long /*nPosition*/) {}
     int FilterRxChar(char ch, int* pnCount) override;
     virtual int SendQueuedChars();
     virtual int ProcessRx();

@@ -4,6 +4,7 @@
 #include "datasrc/CSondeDataSrc.h"
 #include "platform/ui/AfxWaitCursor.h"
 #include "protocols/CTermReceiver.h"
+#include "protocols/SondeMenuClick.h"
 
 IMPLEMENT_DYNCREATE(CSondeTermDoc, CBaseTermDoc)
 IMPLEMENT_DYNCREATE(CSondeTermFrame, CBaseTermFrame)
@@ -92,6 +93,14 @@ int CSondeTermView::FilterRxChar(char ch, int* pnCount)
         return 0;
     ReceiveKermitFile();
     return 1;
+}
+
+void CSondeTermView::OnTextClicked(const std::string& shown, long nPosition)
+{
+    if (!CanUseDevice())
+        return;
+    if (const char key = SondeMenuKeyAt(shown, nPosition); key != 0)
+        PushKey(key);
 }
 
 void CSondeTermView::OnPreviousMenu()

@@ -39,6 +39,8 @@ public:
     void OnInitialUpdate() override;
     void DoPendingAction() override;
     int FilterRxChar(char ch, int* pnCount) override;
+    // A click on a menu entry sends its key.
+    void OnTextClicked(const std::string& shown, long nPosition) override;
     int GetPendingAction() const { return m_nPendingAction; }
 
     afx_msg void OnMainMenu() { m_nPendingAction = kMainMenu; }

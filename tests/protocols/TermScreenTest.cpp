@@ -9,6 +9,7 @@
 #include "protocols/CTermKeyQueue.h"
 #include "protocols/CTermReceiver.h"
 #include "protocols/CTermScreen.h"
+#include "protocols/SondeMenuClick.h"
 #include "tests/comm/CommTestShell.h"
 #include "tests/comm/XferTestSupport.h"
 #include "tests/sim/PtyPair.h"
@@ -329,6 +330,49 @@ TEST_F(TermReceiverTest, AFloodingDeviceKeepsTheWindowBoundedAndEachPassShort)
     flood.Kill();
     EXPECT_LT(std::chrono::duration_cast<std::chrono::milliseconds>(longest).count(), 2000);
     EXPECT_TRUE(client.screen.GetText().find("flooding terminal line\r\n") != std::string::npos);
+}
+
+} // namespace
+
+namespace {
+
+TEST(SondeMenuClickTest, AClickPicksTheEntryItLandsOn)
+{
+    const std::string menu = "------------main------------\r\n"
+                             "1-Run             2-Calibrate\r\n"
+                             "3-File            A-Status   \r\n"
+                             "Select option (0 for previous menu): \r\n"
+                             "Erase all files (Y/N)?\r\n"
+                             "\r\n";
+    // The position of a word in the line that starts with lineStart.
+    auto at = [&](const std::string& lineStart, const std::string& word, long nOffset = 0) {
+        return static_cast<long>(menu.find(word, menu.find(lineStart))) + nOffset;
+    };
+    struct Case {
+        const char* what;
+        long nPosition;
+        char key;
+    } const cases[] = {
+        {"on the word after 2-", at("1-Run", "Calibrate", 4), '2'},
+        {"on the key itself", at("1-Run", "2-"), '2'},
+        {"on the dash", at("1-Run", "2-", 1), '2'},
+        {"on the first entry's name", at("1-Run", "Run", 2), '1'},
+        {"a letter key", at("3-File", "Status", 3), 'A'},
+        {"on a blank after a blank", at("1-Run", "Run", 6), 0},
+        {"past the line's end, pulled back onto its text", at("3-File", "Status", 9), 'A'},
+        {"on the separator line", at("------------main", "main"), 0},
+        {"anywhere on the line that offers going back", at("Select", "option"), '0'},
+        {"on Y of a yes/no question", at("Erase", "Y/N"), 'Y'},
+        {"on N of a yes/no question", at("Erase", "N)"), 'N'},
+        {"elsewhere on a yes/no question", at("Erase", "files"), 0},
+        {"on an empty line", static_cast<long>(menu.size()) - 2, 0},
+        {"outside the text", static_cast<long>(menu.size()) + 3, 0},
+        {"before the text", -1, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(SondeMenuKeyAt(menu, c.nPosition), c.key);
+    }
 }
 
 } // namespace
