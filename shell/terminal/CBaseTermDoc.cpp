@@ -307,7 +307,8 @@ BOOL CBaseTermDoc::SaveModified()
     SleepWithMessages(kCloseWaitMs);
     if (pView != nullptr && pView->IsBusy()) {
         // A pass (a Kermit reception, a sonde exchange) is still running
-        // inside a timer tick: the window stays until it ends.
+        // inside a timer tick: the window stays, and goes on working.
+        pView->Resume();
         m_bClosing = FALSE;
         AfxEndWaitCursor();
         HideMsgWnd();

@@ -59,6 +59,8 @@ public:
 
     // The closing document ends the timer's work.
     void Stop() { m_bStop = TRUE; }
+    // A close that was refused gives the timer its work back.
+    void Resume() { m_bStop = FALSE; }
     BOOL IsBusy() const { return m_bBusy; }
     BOOL IsStopped() const { return m_bStop; }
     BOOL IsCapturing() const { return m_bCapture; }

@@ -15,6 +15,8 @@
 #include "platform/afx/CFile.h"
 #include "platform/ui/CFrameWnd.h"
 #include "platform/ui/CommonDialogs.h"
+#include "platform/ui/QtMessagePump.h"
+#include "platform/win/MessagePump.h"
 #include "protocols/ui/CCommSetupDlg.h"
 #include "shell/terminal/CAirmarTerm.h"
 #include "shell/terminal/CBaseTermDoc.h"
@@ -22,9 +24,11 @@
 #include "shell/terminal/CGenTerm.h"
 #include "shell/terminal/CSondeTerm.h"
 #include "shell/terminal/CSontekTerm.h"
+#include "tests/comm/XferTestSupport.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/support/Screenshot.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QKeyEvent>
@@ -49,6 +53,9 @@ protected:
     void SetUp() override
     {
         QuorixAppTest::SetUp();
+        // As the program's main loop does: waits for the device dispatch
+        // the window events.
+        AfxSetMessagePump(&pump);
         std::string error;
         ASSERT_TRUE(pair.Start(error)) << error;
         port = std::make_unique<CScopedComPort>(kTerminalComNumber, pair.EndA());
@@ -61,6 +68,7 @@ protected:
     {
         EndApp();
         StopFlood();
+        AfxSetMessagePump(nullptr);
         QuorixAppTest::TearDown();
     }
 
@@ -173,6 +181,7 @@ protected:
         }
     }
 
+    CQtMessagePump pump;
     CPtyPair pair;
     std::unique_ptr<CScopedComPort> port;
     CPtyPeer device;
@@ -385,6 +394,69 @@ TEST_F(TerminalAppTest, AFloodingDeviceLeavesTheProgramResponsive)
     EXPECT_LT(view->GetTextWidget()->document()->characterCount(), 16384 + 255);
     quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "terminal-flooded.png");
     StopFlood();
+    CloseTerminal(*view);
+}
+
+TEST_F(TerminalAppTest, ACancelledOrFailedConnectionOpensNoWindow)
+{
+    // Cancel in the port settings: nothing opens, nothing is said.
+    responder.ExpectWindow([](CWnd& window) { CUserInput::Press(window, 1000); });
+    ChooseFromMenuBar(36036);
+    EXPECT_EQ(app->GetTerminalTemplate(CMainFrame::kDocTerminal)->GetDocumentCount(), 0);
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+
+    // A port that cannot be opened: said, and no window.
+    port.reset();
+    port = std::make_unique<CScopedComPort>(kTerminalComNumber, "/nonexistent/tty-of-no-device");
+    CBaseTermView* view = OpenFromMenu(36036, CMainFrame::kDocTerminal);
+    EXPECT_EQ(view, nullptr);
+    EXPECT_EQ(app->GetTerminalTemplate(CMainFrame::kDocTerminal)->GetDocumentCount(), 0);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Fail opening connection to device."});
+}
+
+TEST_F(TerminalAppTest, AKermitSendIsReceivedAndCloseWaitsForIt)
+{
+    CBaseTermView* view = OpenFromMenu(36036, CMainFrame::kDocTerminal);
+    ASSERT_NE(view, nullptr) << ::testing::PrintToString(Messages());
+    CBaseTermDoc* doc = view->GetTermDoc();
+    xfertest::CScratchFolder folder;
+    const std::string theirs = folder.Sub("theirs");
+    const std::string ours = folder.Sub("ours");
+    const std::string content = xfertest::RandomBytes(64 * 1024 + 3, 91);
+    xfertest::WriteFile(theirs + "/cast.dat", content);
+    xfertest::CScopedCurrentFolder current(ours);
+    xfertest::CPeerProcess sender;
+    std::string error;
+    ASSERT_TRUE(sender.StartOnTty({"gkermit", "-q", "-i", "-s", "cast.dat"}, pair.EndB(), theirs, error)) << error;
+
+    // While the reception runs inside the view's timer tick, a close is
+    // refused and the terminal goes on. The check is a posted call that
+    // posts itself again, so it runs inside the tick's waits.
+    int nRefused = 0;
+    bool bWatching = true;
+    std::function<void()> watch = [&] {
+        if (!bWatching)
+            return;
+        if (view->IsBusy() && nRefused == 0 && !doc->SaveModified())
+            ++nRefused;
+        QMetaObject::invokeMethod(qApp, watch, Qt::QueuedConnection);
+    };
+    QMetaObject::invokeMethod(qApp, watch, Qt::QueuedConnection);
+    EXPECT_TRUE(WaitFor([&] {
+        return fs::exists(ours + "/CAST.DAT") && fs::file_size(ours + "/CAST.DAT") == content.size() && !view->IsBusy();
+    })) << sender.Log() << DiagText();
+    bWatching = false;
+    EXPECT_EQ(sender.Wait(kWaitMs), 0) << sender.Log();
+    EXPECT_TRUE(xfertest::SameBytes(xfertest::ReadFile(ours + "/CAST.DAT"), content));
+    EXPECT_GE(nRefused, 1);
+    EXPECT_FALSE(view->IsStopped());
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+
+    // The terminal still works, then closes.
+    std::string got;
+    Type(*view, "ok\r");
+    // (gkermit leaves its end of the line turning CR into LF.)
+    ASSERT_TRUE(DeviceReads("ok", got)) << ::testing::PrintToString(got);
     CloseTerminal(*view);
 }
 
