@@ -26,6 +26,7 @@
 #include "shell/terminal/CSontekTerm.h"
 #include "tests/comm/XferTestSupport.h"
 #include "tests/sim/PtyPair.h"
+#include "tests/sim/SimProcess.h"
 #include "tests/support/Screenshot.h"
 
 #include <QApplication>
@@ -457,6 +458,43 @@ TEST_F(TerminalAppTest, AKermitSendIsReceivedAndCloseWaitsForIt)
     Type(*view, "ok\r");
     // (gkermit leaves its end of the line turning CR into LF.)
     ASSERT_TRUE(DeviceReads("ok", got)) << ::testing::PrintToString(got);
+    CloseTerminal(*view);
+}
+
+TEST_F(TerminalAppTest, AirmarSwitchedPowerTogglesThroughTheLogger)
+{
+    // The terminal's logger, played by the logger simulator at address 1.
+    CSimProcess logger;
+    std::string error;
+    ASSERT_TRUE(logger.Start(QUORIX_SOURCE_DIR "/tests/sim/pelk_sim.py", {"--device", "addr=1,id=4660,model=800,ver=1/5"},
+                             error))
+        << error;
+    port.reset();
+    port = std::make_unique<CScopedComPort>(kTerminalComNumber, logger.PtyPath());
+    CBaseTermView* view = OpenFromMenu(36409, CMainFrame::kDocAirmarTerm);
+    ASSERT_NE(view, nullptr) << ::testing::PrintToString(Messages());
+    auto* airmar = dynamic_cast<CAirmarTermView*>(view);
+    ASSERT_NE(airmar, nullptr);
+
+    // On, then off: the state byte 1, then 0, between channel 0 and 1.
+    Command(*view, 36425);
+    ASSERT_TRUE(logger.WaitEvent("SWITCHPWR 1 000101", kWaitMs)) << ::testing::PrintToString(logger.Events());
+    EXPECT_TRUE(airmar->IsSwitchedPowerOn());
+    Command(*view, 36425);
+    ASSERT_TRUE(logger.WaitEvent("SWITCHPWR 1 000001", kWaitMs)) << ::testing::PrintToString(logger.Events());
+    EXPECT_FALSE(airmar->IsSwitchedPowerOn());
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    CloseTerminal(*view);
+
+    // A logger that does not answer: said, and the state stays.
+    port.reset();
+    port = std::make_unique<CScopedComPort>(kTerminalComNumber, pair.EndA());
+    view = OpenFromMenu(36409, CMainFrame::kDocAirmarTerm);
+    ASSERT_NE(view, nullptr) << ::testing::PrintToString(Messages());
+    responder.ClearMessageBoxes();
+    Command(*view, 36425);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Fail switching SWPWR_12Vma_A."});
+    EXPECT_FALSE(dynamic_cast<CAirmarTermView*>(view)->IsSwitchedPowerOn());
     CloseTerminal(*view);
 }
 
