@@ -4,6 +4,7 @@
 #include "comm/CCommKorvane.h"
 #include "core/CDebugObj.h"
 #include "core/ProgramPaths.h"
+#include "core/ShellServices.h"
 #include "core/SleepWithMessages.h"
 #include "platform/afx/CException.h"
 #include "platform/afx/CReplacingFile.h"
@@ -21,6 +22,8 @@
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
+
+#include <algorithm>
 
 IMPLEMENT_DYNCREATE(CBaseTermView, CView)
 

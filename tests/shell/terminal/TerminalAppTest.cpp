@@ -259,6 +259,38 @@ TEST_F(TerminalAppTest, EachMenuCommandOpensItsTerminalWhichTypesCapturesAndSave
     }
 }
 
+// What a menu item or button of the command would show while the terminal
+// is the active window.
+struct CRecordedCmdUI : CCmdUI {
+    void Enable(BOOL bOn) override
+    {
+        bEnabled = bOn;
+        m_bEnableChanged = TRUE;
+    }
+    void SetCheck(int nCheck) override { nChecked = nCheck; }
+    BOOL bEnabled = TRUE;
+    int nChecked = -1;
+};
+
+TEST_F(TerminalAppTest, ATerminalDisablesSaveAsAndTheServerAndCodeUpdateCommands)
+{
+    CBaseTermView* view = OpenFromMenu(36036, CMainFrame::kDocTerminal);
+    ASSERT_NE(view, nullptr) << ::testing::PrintToString(Messages());
+    for (const UINT nID : {36342U, 36379U, 35972U, 57604U}) {
+        SCOPED_TRACE(nID);
+        CRecordedCmdUI state;
+        state.m_nID = nID;
+        state.DoUpdate(view->GetParentFrame(), FALSE);
+        EXPECT_FALSE(state.bEnabled);
+    }
+    // The capture button shows whether capture is on.
+    CRecordedCmdUI capture;
+    capture.m_nID = CBaseTermView::ID_CAPTURE_TEXT;
+    capture.DoUpdate(view->GetParentFrame(), FALSE);
+    EXPECT_EQ(capture.nChecked, 0);
+    CloseTerminal(*view);
+}
+
 TEST_F(TerminalAppTest, SettingsFilesRoundTripAndForeignFilesAreRefused)
 {
     CBaseTermView* view = OpenFromMenu(36036, CMainFrame::kDocTerminal);
