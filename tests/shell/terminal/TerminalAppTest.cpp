@@ -382,6 +382,15 @@ TEST_F(TerminalAppTest, TheKindsButtonsPutTheirBytesOnTheWire)
         CUserInput::Press(window, 977);
     });
     Command(*view, 36424);
+    // The IIR constant: the value (cut to an integer), then the query.
+    responder.ExpectWindow([](CWnd& window) {
+        EXPECT_NE(window.GetDlgItem(1863), nullptr);
+        CUserInput::Type(window, 1862, "25.7");
+        CUserInput::Press(window, 977);
+    });
+    Command(*view, 36418);
+    ASSERT_TRUE(DeviceReads("$PAMTC,WIND,FILTER,SET,1,25*07\r\n$PAMTC,WIND,FILTER,Q*22\r\n", got))
+        << ::testing::PrintToString(got);
     // The exclusive-or of "PAMTC,EN,S" is 0x13; the blanks and the "$" typed
     // are not part of the body.
     ASSERT_TRUE(DeviceReads("$PAMTC,EN,S*13\r\n", got)) << ::testing::PrintToString(got);
