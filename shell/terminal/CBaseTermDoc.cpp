@@ -249,14 +249,20 @@ BOOL CBaseTermDoc::LoadSettings(LPCTSTR lpszName)
     if (!file.Open(SettingsPathOf(lpszName), CFile::modeRead | CFile::shareDenyWrite))
         return FALSE;
     BOOL bLoaded = FALSE;
+    const CBaseDataSrc* pBefore = m_pDataSrc;
+    const CFontProp fontBefore = m_Font;
     try {
         CArchive ar(&file, CArchive::load, kArchiveBufferSize);
         Serialize(ar);
         ar.Close();
         bLoaded = TRUE;
     } catch (CException* e) {
-        // A damaged default file: the terminal starts from its defaults.
+        // A damaged file: nothing half read stays; a new terminal starts
+        // from its defaults.
         e->Delete();
+        if (m_pDataSrc != nullptr && m_pDataSrc != pBefore)
+            DeleteDataSrc();
+        m_Font = fontBefore;
     }
     file.Close();
     return bLoaded;

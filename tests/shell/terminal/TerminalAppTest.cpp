@@ -341,7 +341,8 @@ TEST_F(TerminalAppTest, SettingsFilesRoundTripAndForeignFilesAreRefused)
         {"another program's file", std::string("NotATerminalFile\x01\0\0\0", 20), "Unknown file format."},
         {"a newer version", std::string("vroK1RTq\x02\0\0\0\0\0\0\0", 16),
          "File was created with a newer version of Quorix."},
-        {"a file cut short", bytes.substr(0, 30), nullptr},
+        {"a file cut short in its device", bytes.substr(0, 30), nullptr},
+        {"a file cut short in its font", bytes.substr(0, bytes.size() - 20), nullptr},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -350,6 +351,9 @@ TEST_F(TerminalAppTest, SettingsFilesRoundTripAndForeignFilesAreRefused)
         std::ofstream(path, std::ios::binary) << c.bytes;
         CGenTermDoc foreign;
         EXPECT_FALSE(foreign.LoadSettings("foreign"));
+        // Nothing half read stays: no device, the terminal font.
+        EXPECT_EQ(foreign.GetDataSrc(), nullptr);
+        EXPECT_EQ(CString(foreign.GetFont().m_LogFont.lfFaceName), CString("Terminal"));
         if (c.message != nullptr) {
             ASSERT_EQ(Messages().size(), 1U);
             EXPECT_EQ(Messages().front(), c.message);
