@@ -438,6 +438,10 @@ TEST_F(TerminalAppTest, AFloodingDeviceLeavesTheProgramResponsive)
         EXPECT_LT(view->GetScreenText().size(), 16384U + 255U);
     }
     EXPECT_LT(view->GetTextWidget()->document()->characterCount(), 16384 + 255);
+    // Keys typed meanwhile still reach the device.
+    std::string got;
+    Type(*view, "stop\r");
+    EXPECT_TRUE(DeviceReads("stop\r", got)) << got.size();
     quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "terminal-flooded.png");
     StopFlood();
     CloseTerminal(*view);
