@@ -16,18 +16,16 @@
 #include "widgets/CMsgDlgProgressBox.h"
 
 #include <QFont>
-#include <QGridLayout>
 #include <QKeyEvent>
-#include <QMouseEvent>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextCursor>
 
 #include <algorithm>
 
-IMPLEMENT_DYNCREATE(CBaseTermView, CView)
+IMPLEMENT_DYNCREATE(CBaseTermView, CEditView)
 
-BEGIN_MESSAGE_MAP(CBaseTermView, CView)
+BEGIN_MESSAGE_MAP(CBaseTermView, CEditView)
     ON_WM_TIMER()
     ON_WM_DESTROY()
     ON_COMMAND(CBaseTermView::ID_CHANGE_FONT, OnChangeFont)
@@ -67,38 +65,6 @@ QString DisplayText(const std::string& text)
     return QString::fromLatin1(shown.data(), static_cast<qsizetype>(shown.size()));
 }
 
-// The text control of the view: keys go to the view first, which queues
-// them for the device instead of letting the control edit its text.
-class CTermTextWidget : public QPlainTextEdit {
-public:
-    CTermTextWidget(CBaseTermView& view, QWidget* parent) : QPlainTextEdit(parent), m_pView(&view) {}
-
-    // The view goes before its widget: from then on the control handles
-    // its events alone.
-    void ForgetView() { m_pView = nullptr; }
-
-protected:
-    bool event(QEvent* event) override
-    {
-        if (m_pView != nullptr && m_pView->OnQtEvent(event))
-            return true;
-        return QPlainTextEdit::event(event);
-    }
-
-    void mousePressEvent(QMouseEvent* event) override
-    {
-        QPlainTextEdit::mousePressEvent(event);
-        if (m_pView == nullptr || event->button() != Qt::LeftButton)
-            return;
-        const QByteArray shown = toPlainText().toLatin1();
-        const long nPosition = cursorForPosition(event->position().toPoint()).position();
-        m_pView->OnTextClicked(std::string(shown.constData(), static_cast<size_t>(shown.size())), nPosition);
-    }
-
-private:
-    CBaseTermView* m_pView;
-};
-
 } // namespace
 
 CBaseTermView::CBaseTermView() = default;
@@ -110,23 +76,16 @@ CBaseTermDoc* CBaseTermView::GetTermDoc() const
     return dynamic_cast<CBaseTermDoc*>(GetDocument());
 }
 
-QWidget* CBaseTermView::CreateViewWidget(QWidget* parent)
-{
-    m_pEdit = new CTermTextWidget(*this, parent);
-    m_pEdit->setReadOnly(true);
-    m_pEdit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-    m_pEdit->setFocusPolicy(Qt::StrongFocus);
-    m_pEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
-    if (auto* grid = qobject_cast<QGridLayout*>(parent != nullptr ? parent->layout() : nullptr))
-        grid->addWidget(m_pEdit, 0, 0);
-    return m_pEdit;
-}
-
-void CBaseTermView::OnDraw(CDC*) {}
-
 void CBaseTermView::OnInitialUpdate()
 {
-    CView::OnInitialUpdate();
+    CEditView::OnInitialUpdate();
+    if (QPlainTextEdit* pEdit = GetEditCtrl()) {
+        // What the device sent is shown, not edited: typed keys go to it.
+        pEdit->setReadOnly(true);
+        pEdit->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+        pEdit->setFocusPolicy(Qt::StrongFocus);
+        pEdit->setLineWrapMode(QPlainTextEdit::NoWrap);
+    }
     CBaseTermDoc* pDoc = GetTermDoc();
     m_pComm = pDoc != nullptr ? pDoc->GetComm() : nullptr;
     if (m_pComm != nullptr)
@@ -139,7 +98,8 @@ void CBaseTermView::OnInitialUpdate()
 void CBaseTermView::ApplyFont()
 {
     CBaseTermDoc* pDoc = GetTermDoc();
-    if (m_pEdit == nullptr || pDoc == nullptr)
+    QPlainTextEdit* pEdit = GetEditCtrl();
+    if (pEdit == nullptr || pDoc == nullptr)
         return;
     const CFontProp& prop = pDoc->GetFont();
     QFont font(QString::fromLatin1(prop.m_LogFont.lfFaceName));
@@ -149,7 +109,7 @@ void CBaseTermView::ApplyFont()
     // The stored face ("Terminal") may not exist here: keep it fixed pitch.
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
-    m_pEdit->setFont(font);
+    pEdit->setFont(font);
 }
 
 BOOL CBaseTermView::OnQtEvent(QEvent* event)
@@ -160,7 +120,7 @@ BOOL CBaseTermView::OnQtEvent(QEvent* event)
             return TRUE;
         const QByteArray text = key->text().toLatin1();
         if (text.isEmpty())
-            return CView::OnQtEvent(event);
+            return CEditView::OnQtEvent(event);
         for (const char ch : text)
             OnChar(static_cast<BYTE>(ch), 1, 0);
         return TRUE;
@@ -169,7 +129,7 @@ BOOL CBaseTermView::OnQtEvent(QEvent* event)
         OnKeyUp(kEscape, 1, 0);
         return TRUE;
     }
-    return CView::OnQtEvent(event);
+    return CEditView::OnQtEvent(event);
 }
 
 void CBaseTermView::OnChar(UINT nChar, UINT, UINT)
@@ -258,12 +218,13 @@ void CBaseTermView::ClearScreen()
 
 void CBaseTermView::RefreshWidget()
 {
-    if (m_pEdit == nullptr || m_screen.GetChangeCount() == m_nShownChanges)
+    QPlainTextEdit* pEdit = GetEditCtrl();
+    if (pEdit == nullptr || m_screen.GetChangeCount() == m_nShownChanges)
         return;
     m_nShownChanges = m_screen.GetChangeCount();
-    m_pEdit->setPlainText(DisplayText(m_screen.GetText()));
-    m_pEdit->moveCursor(QTextCursor::End);
-    m_pEdit->ensureCursorVisible();
+    pEdit->setPlainText(DisplayText(m_screen.GetText()));
+    pEdit->moveCursor(QTextCursor::End);
+    pEdit->ensureCursorVisible();
 }
 
 void CBaseTermView::ReceiveKermitFile()
@@ -297,9 +258,7 @@ void CBaseTermView::OnDestroy()
     if (m_pComm != nullptr)
         m_pComm->SetStatusWnd(nullptr);
     m_pComm = nullptr;
-    if (auto* pText = dynamic_cast<CTermTextWidget*>(m_pEdit))
-        pText->ForgetView();
-    m_pEdit = nullptr;
+    CEditView::OnDestroy();
 }
 
 void CBaseTermView::CloseCapture()

@@ -10,7 +10,7 @@
 // included), and the stop flag lets the closing document end the ticks.
 
 #include "platform/afx/CFile.h"
-#include "platform/ui/CView.h"
+#include "platform/ui/CEditView.h"
 #include "protocols/CTermKeyQueue.h"
 #include "protocols/CTermReceiver.h"
 #include "protocols/CTermScreen.h"
@@ -23,7 +23,7 @@ class CCommBase;
 class CCmdUI;
 class QPlainTextEdit;
 
-class CBaseTermView : public CView, private CTermRxClient {
+class CBaseTermView : public CEditView, private CTermRxClient {
     DECLARE_DYNCREATE(CBaseTermView)
 public:
     static constexpr UINT_PTR kTimerID = 27;
@@ -38,13 +38,9 @@ public:
     CBaseTermDoc* GetTermDoc() const;
 
     void OnInitialUpdate() override;
-    void OnDraw(CDC* pDC) override;
     BOOL OnQtEvent(QEvent* event) override;
 
     virtual void DoPendingAction() {}
-    // A left click on the text, after the caret moved there: nPosition in
-    // the text as shown (lines ending in LF).
-    virtual void OnTextClicked(const std::string& /*shown*/, long /*nPosition*/) {}
     int FilterRxChar(char ch, int* pnCount) override;
     virtual int SendQueuedChars();
     virtual int ProcessRx();
@@ -68,7 +64,7 @@ public:
     // What the window shows, lines ending in CR LF.
     const std::string& GetScreenText() const { return m_screen.GetText(); }
     // The text widget, for the window's look (tests take screenshots).
-    QPlainTextEdit* GetTextWidget() const { return m_pEdit; }
+    QPlainTextEdit* GetTextWidget() const { return GetEditCtrl(); }
 
     afx_msg void OnTimer(UINT_PTR nIDEvent);
     afx_msg void OnChar(UINT nChar, UINT nRepCnt, UINT nFlags);
@@ -80,7 +76,6 @@ public:
     afx_msg void OnUpdateCaptureText(CCmdUI* pCmdUI);
 
 protected:
-    QWidget* CreateViewWidget(QWidget* parent) override;
     // Receives the file of a Kermit send the device began; a failure is
     // shown and the terminal goes on.
     void ReceiveKermitFile() override;
@@ -110,6 +105,5 @@ private:
     std::string m_captured;
     CTermScreen m_screen;
     CTermReceiver m_receiver{*this};
-    QPlainTextEdit* m_pEdit = nullptr;
     unsigned long m_nShownChanges = ~0UL;
 };

@@ -6,6 +6,9 @@
 #include "protocols/CTermReceiver.h"
 #include "protocols/SondeMenuClick.h"
 
+#include <QByteArray>
+#include <QPlainTextEdit>
+
 IMPLEMENT_DYNCREATE(CSondeTermDoc, CBaseTermDoc)
 IMPLEMENT_DYNCREATE(CSondeTermFrame, CBaseTermFrame)
 IMPLEMENT_DYNCREATE(CSondeTermView, CBaseTermView)
@@ -70,6 +73,7 @@ BEGIN_MESSAGE_MAP(CSondeTermView, CBaseTermView)
     ON_COMMAND(ID_MENU_COMMAND, OnMenuCommand)
     ON_COMMAND(ID_COMMAND_LINE, OnCommandLine)
     ON_COMMAND(ID_DISCRETE_SAMPLE, OnDiscreteSample)
+    ON_WM_LBUTTONDOWN()
 END_MESSAGE_MAP()
 
 CSondeTermView::CSondeTermView()
@@ -95,11 +99,14 @@ int CSondeTermView::FilterRxChar(char ch, int* pnCount)
     return 1;
 }
 
-void CSondeTermView::OnTextClicked(const std::string& shown, long nPosition)
+void CSondeTermView::OnLButtonDown(UINT, CPoint point)
 {
-    if (!CanUseDevice())
+    QPlainTextEdit* pEdit = GetEditCtrl();
+    if (!CanUseDevice() || pEdit == nullptr)
         return;
-    if (const char key = SondeMenuKeyAt(shown, nPosition); key != 0)
+    const QByteArray shown = pEdit->toPlainText().toLatin1();
+    const std::string text(shown.constData(), static_cast<size_t>(shown.size()));
+    if (const char key = SondeMenuKeyAt(text, CharFromPos(point)); key != 0)
         PushKey(key);
 }
 

@@ -39,8 +39,7 @@ public:
     void OnInitialUpdate() override;
     void DoPendingAction() override;
     int FilterRxChar(char ch, int* pnCount) override;
-    // A click on a menu entry sends its key.
-    void OnTextClicked(const std::string& shown, long nPosition) override;
+
     int GetPendingAction() const { return m_nPendingAction; }
 
     afx_msg void OnMainMenu() { m_nPendingAction = kMainMenu; }
@@ -49,6 +48,9 @@ public:
     afx_msg void OnMenuCommand();
     afx_msg void OnCommandLine() { m_nPendingAction = kExitToCmdLine; }
     afx_msg void OnDiscreteSample() { m_nPendingAction = kDiscreteSample; }
+    // A click on a menu entry sends its key (the control has moved its
+    // caret there already).
+    afx_msg void OnLButtonDown(UINT nFlags, CPoint point);
 
 protected:
     int m_nPendingAction = kNone;
