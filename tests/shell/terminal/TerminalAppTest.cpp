@@ -395,6 +395,16 @@ TEST_F(TerminalAppTest, TheKindsButtonsPutTheirBytesOnTheWire)
     Command(*view, 36418);
     ASSERT_TRUE(DeviceReads("$PAMTC,WIND,FILTER,SET,1,25*07\r\n$PAMTC,WIND,FILTER,Q*22\r\n", got))
         << ::testing::PrintToString(got);
+    // The altitude: metres with one decimal, the fixed-altitude and the
+    // pressure-correction choices, then the query.
+    responder.ExpectWindow([](CWnd& window) {
+        CUserInput::SetCheck(window, 2913, BST_CHECKED);
+        CUserInput::Type(window, 1266, "123.44");
+        CUserInput::Choose(window, 2914, 1);
+        CUserInput::Press(window, 977);
+    });
+    Command(*view, 36420);
+    ASSERT_TRUE(DeviceReads("$PAMTC,ALT,SET,123.4,1,1*56\r\n$PAMTC,ALT,Q*43\r\n", got)) << ::testing::PrintToString(got);
     // The exclusive-or of "PAMTC,EN,S" is 0x13; the blanks and the "$" typed
     // are not part of the body.
     ASSERT_TRUE(DeviceReads("$PAMTC,EN,S*13\r\n", got)) << ::testing::PrintToString(got);
