@@ -11,14 +11,12 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CCmdTarget.h"
 #include "platform/ui/CommonDialogs.h"
-#include "platform/ui/QtBridge.h"
 #include "shell/terminal/CBaseTermDoc.h"
 #include "widgets/CMsgDlgProgressBox.h"
 
 #include <QFont>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
-#include <QScrollBar>
 #include <QTextCursor>
 
 #include <algorithm>
@@ -44,7 +42,8 @@ constexpr const char* kCloseFileFailedFormat = "Fail to close file '%s'";
 constexpr const char* kTextFilter = "Text Files(*.txt)|*.txt|All Files (*.*)|*.*||";
 constexpr const char* kCaptureTitle = "Capture Terminal Text";
 constexpr const char* kSaveTitle = "Save Terminal Text";
-// A Kermit sender waits a moment after its Send-Init before it listens.
+// The rest of the sender's first packet comes in before the reception
+// takes over the line.
 constexpr DWORD kKermitStartPauseMs = 100;
 
 void ShowFileError(const char* format, const CString& path)
