@@ -5,6 +5,7 @@
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 #include "core/ui/CDialogValueInput.h"
+#include "drivers/instruments/sondes/CParmLibSondeLookup.h"
 #include "drivers/korvane/base/CModbusOutputRecord.h"
 #include "drivers/korvane/sampledb/CParmAlarmFactory.h"
 #include "drivers/korvane/loggers/CWaveAnalysis.h"
@@ -80,6 +81,7 @@ void RegisterSubsystemServices()
     static CThresholdAlarmFactory alarms;
     static CMsgDlgProgressBoxFactory progressBoxes;
     static CCommSetupEditor portSettingsEditor;
+    static CParmLibSondeLookup sondeParms;
     SetProgressBoxFactory(&progressBoxes);
     SetModbusOutputMaker(&MakeModbusOutput);
     SetParmAlarmFactory(&alarms);
@@ -89,6 +91,7 @@ void RegisterSubsystemServices()
     SetPropertySheets(&GetShellPropertySheets());
     SetPortSettingsEditor(&portSettingsEditor);
     SetKorvaneCDOMLinkMaker(&MakeCommKorvaneCDOM);
+    SetSondeParmLookup(&sondeParms);
 }
 
 void UnregisterSubsystemServices()
@@ -102,6 +105,7 @@ void UnregisterSubsystemServices()
     SetPropertySheets(nullptr);
     SetPortSettingsEditor(nullptr);
     SetKorvaneCDOMLinkMaker(nullptr);
+    SetSondeParmLookup(nullptr);
     SetReportShellLink(nullptr);
     GetShellProjectServices().ResetModes();
 }
