@@ -224,7 +224,7 @@ protected:
         m_sonde.CopyPortInfo(info);
         ASSERT_EQ(m_sonde.Open(), 1);
         const int timing[] = {0, 1, 7, 1500};
-        m_sonde.SetCommTiming(timing, 2);
+        m_sonde.SetCommTiming(timing, 4);
     }
 
     CKorvaneTestShell m_shell;

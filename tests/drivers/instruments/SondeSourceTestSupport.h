@@ -41,7 +41,7 @@ public:
             return FALSE;
         // Two tries, answers within 800 ms.
         const int timing[] = {0, 2, 1, 50, 2, 800, 4, 60, 5, 800};
-        m_link.SetCommTiming(timing, 5);
+        m_link.SetCommTiming(timing, static_cast<int>(sizeof(timing) / sizeof(timing[0])));
         return TRUE;
     }
     BOOL closeCommChannel() override
