@@ -10,6 +10,7 @@
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
 #include "tests/support/Screenshot.h"
+#include "tests/support/ShellTest.h"
 
 #include "core/ui/CDialogValueInput.h"
 #include "drivers/korvane/sampledb/CParmData.h"
@@ -52,7 +53,7 @@ std::vector<TestGroup> SondeGuiGroups()
     return groups;
 }
 
-class SondeCalibrateGui : public ::testing::Test, public CEngineFixture {
+class SondeCalibrateGui : public ShellTest, public CEngineFixture {
 public:
     SondeCalibrateGui()
     {
@@ -115,10 +116,7 @@ public:
     std::vector<std::string> prompts;
 };
 
-// Disabled: in this program's test environment the "Enter Cal Points"
-// request ends as Cancel before any dialog reaches the responder, so the
-// calibration stops before its first point. To be looked into.
-TEST_F(SondeCalibrateGui, DISABLED_ThreePointPhThroughTheDialogs)
+TEST_F(SondeCalibrateGui, ThreePointPhThroughTheDialogs)
 {
     responder.ExpectWindow([](CWnd& window) {
         CUserInput::SetCheck(window, kThreePointsRadio, BST_CHECKED);
