@@ -133,8 +133,9 @@ TEST_F(KermitSerialTest, ReceivesFromGKermitAndCKermit)
         EXPECT_EQ(result, 1) << GetXferErrorText(result).GetString() << "\n" << m_peer.Log() << m_shell.diag;
         EXPECT_EQ(m_peer.Wait(kKermitSerialPeerEndMs), 0) << m_peer.Log();
         EXPECT_TRUE(SameBytes(ReadFile(m_ours + "/" + c.stored), content));
-        if (c.datesTheFile)
+        if (c.datesTheFile) {
             EXPECT_EQ(SerialModTime(m_ours + "/" + c.stored), stamp);
+        }
         EXPECT_EQ(FolderNames(m_ours), std::set<std::string>{c.stored});
         std::remove((m_ours + "/" + c.stored).c_str());
     }

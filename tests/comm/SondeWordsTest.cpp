@@ -82,8 +82,9 @@ TEST_F(SondeWordsTest, SensorWordsAndTheirRefusals)
         Reopen(c.args);
         std::string out;
         EXPECT_EQ(c.word(m_sonde, out) != FALSE, c.ok);
-        if (!c.out.empty())
+        if (!c.out.empty()) {
             EXPECT_EQ(out, c.out);
+        }
         EXPECT_TRUE(m_sim.WaitEvent(c.event, CSimLink::EventWaitMs));
     }
     // A busy sonde takes the word once it is free again.

@@ -193,10 +193,11 @@ TEST_F(SondeCalibrateTest, NothingIsSentForWhatCannotBeCalibrated)
         input.values = c.values;
         EXPECT_FALSE(Calibrate(0));
         EXPECT_TRUE(CalEvents().empty());
-        if (c.box != nullptr)
+        if (c.box != nullptr) {
             EXPECT_EQ(shell.boxes, (std::vector<std::string>{c.box}));
-        else
+        } else {
             EXPECT_TRUE(shell.boxes.empty());
+        }
         EXPECT_FALSE(source->m_link.IsOpen());
     }
 }
