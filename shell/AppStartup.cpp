@@ -5,6 +5,7 @@
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 #include "core/ui/CDialogValueInput.h"
+#include "drivers/instruments/sondes/CParmLibSondeLookup.h"
 #include "drivers/korvane/base/CModbusOutputRecord.h"
 #include "drivers/korvane/sampledb/CParmAlarmFactory.h"
 #include "drivers/korvane/loggers/CWaveAnalysis.h"
@@ -82,6 +83,7 @@ void RegisterSubsystemServices()
     static CThresholdAlarmFactory alarms;
     static CMsgDlgProgressBoxFactory progressBoxes;
     static CCommSetupEditor portSettingsEditor;
+    static CParmLibSondeLookup sondeParms;
     SetProgressBoxFactory(&progressBoxes);
     SetModbusOutputMaker(&MakeModbusOutput);
     SetParmAlarmFactory(&alarms);
@@ -92,6 +94,7 @@ void RegisterSubsystemServices()
     SetPortSettingsEditor(&portSettingsEditor);
     SetKorvaneCDOMLinkMaker(&MakeCommKorvaneCDOM);
     SetDownloadProgressFactory(&MakeDownloadProgressBox);
+    SetSondeParmLookup(&sondeParms);
 }
 
 void UnregisterSubsystemServices()
@@ -106,6 +109,7 @@ void UnregisterSubsystemServices()
     SetPortSettingsEditor(nullptr);
     SetKorvaneCDOMLinkMaker(nullptr);
     SetDownloadProgressFactory({});
+    SetSondeParmLookup(nullptr);
     SetReportShellLink(nullptr);
     GetShellProjectServices().ResetModes();
 }

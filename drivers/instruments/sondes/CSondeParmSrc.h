@@ -17,6 +17,8 @@
 #include "drivers/instruments/base/InstrumentParmSrc.h"
 #include "drivers/instruments/sondes/CYSISondeConfig.h"
 
+class CCommSonde;
+
 class CSondeParmSrc : public CInstrumentParmSrc<CYSISondeConfig> {
     DECLARE_SERIAL(CSondeParmSrc)
 public:
@@ -26,6 +28,16 @@ public:
     LPCTSTR GetDeviceKind() const override { return "YSI 6-series sonde"; }
 
     CDeviceParmMap& GetParmMap() { return m_Map; }
+
+    // ---- calibration of one parameter (CSondeParmSrcCalibrate.cpp), at
+    // the command line of the link that getComm gives
+    BOOL Calibrate(CCalDevContext* pContext) override;
+
+private:
+    // A calibration of nPoints points (0: one exchange) at the sonde's
+    // command line; TRUE when the sonde took every point.
+    BOOL RunSondeCalibration(CCalDevContext& context, CCommSonde& link, DWORD dwNID, int nPoints);
+    // ---- end of calibration
 
 private:
     CDeviceParmMap m_Map;
