@@ -34,8 +34,8 @@ constexpr int kSondeGuiComNumber = 64;
 constexpr int kSondeGuiEventMs = 10000;
 // The point-count dialog's radio buttons and the value dialog's edit field.
 constexpr int kThreePointsRadio = 1866;
-constexpr int kValueEdit = 1862;
-constexpr int kDialogOK = 977;
+constexpr int kCalValueEdit = 1862;
+constexpr int kCalDialogOK = 977;
 
 class CSondeGuiDataSrc : public datasrctest::CTestDataSrc {
 public:
@@ -99,8 +99,8 @@ public:
             prompts.emplace_back(prompt);
             if (screenshot != nullptr)
                 EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, screenshot));
-            CUserInput::Type(window, kValueEdit, value);
-            CUserInput::Press(window, kDialogOK);
+            CUserInput::Type(window, kCalValueEdit, value);
+            CUserInput::Press(window, kCalDialogOK);
         });
     }
 
@@ -121,7 +121,7 @@ TEST_F(SondeCalibrateGui, ThreePointPhThroughTheDialogs)
     responder.ExpectWindow([](CWnd& window) {
         CUserInput::SetCheck(window, kThreePointsRadio, BST_CHECKED);
         EXPECT_TRUE(quorix_test::SaveScreenshot(window.m_hWnd, "sonde-calibrate-points.png"));
-        CUserInput::Press(window, kDialogOK);
+        CUserInput::Press(window, kCalDialogOK);
     });
     ExpectPoint("7.00", "sonde-calibrate-first-ph.png");
     ExpectPoint("4.01", nullptr);
