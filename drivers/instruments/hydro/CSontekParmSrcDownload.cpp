@@ -137,8 +137,10 @@ BOOL CSontekParmSrc::ParseFileToQueues(const CString& path, CTime last)
     m_nLastError = PARMSRC_OK;
     std::unique_ptr<CSontekRecordReader> pReader = OpenRecordReader(path);
     if (pReader->GetOpenStatus() != CSontekRecordReader::kOpened) {
+        // No file (an empty download) or no whole record in it: nothing
+        // new. The reader has said why.
         pReader->Close();
-        m_nLastError = PARMSRC_IMPORT_OPEN;
+        m_nLastError = PARMSRC_NO_NEW_DATA;
         return FALSE;
     }
     std::vector<int> entries;

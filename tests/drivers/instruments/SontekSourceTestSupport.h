@@ -100,7 +100,9 @@ protected:
         info.SetPortIndex(kSontekCom - 1);
         info.SetBaudRate(9600);
         source.CopyPortInfo(info);
-        source.GetCommOption().AddConnection(new CCommConnection(CONN_DIRECT));
+        // A pseudo-terminal carries no break: the meter is reached over an
+        // RS-485 line, which needs no opening and wakes it with "+++".
+        source.GetCommOption().SetSingleConnection(new CCommConnection(CONN_RS485));
         ASSERT_TRUE(source.initializeIODevice());
     }
 
