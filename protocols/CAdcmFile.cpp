@@ -4,6 +4,7 @@
 #include "core/ShellServices.h"
 #include "platform/afx/CException.h"
 
+#include <algorithm>
 #include <cstring>
 
 IMPLEMENT_DYNAMIC(CAdcmFile, CObject)
@@ -53,33 +54,33 @@ CAdcmFile::~CAdcmFile()
 
 int CAdcmFile::GetNumBeams() const
 {
-    return AdcmSignedAt(m_conf, kAdcmConfBeamsByte);
+    return AdcmSignedAt(m_AdcmConf, kAdcmConfBeamsByte);
 }
 
 BOOL CAdcmFile::HasCtdBlock() const
 {
-    return AdcmSignedAt(m_conf, kAdcmConfSensorsByte) == kAdcmSensorsCtd;
+    return AdcmSignedAt(m_AdcmConf, kAdcmConfSensorsByte) == kAdcmSensorsCtd;
 }
 
 BOOL CAdcmFile::HasABandBlock() const
 {
-    return (m_conf[kAdcmConfSensorsByte] & kAdcmSensorsABandBit) != 0;
+    return (m_AdcmConf[kAdcmConfSensorsByte] & kAdcmSensorsABandBit) != 0;
 }
 
 BOOL CAdcmFile::HasFlowData() const
 {
     // The high nibble, as the meter's signed byte divides toward zero.
-    return AdcmSignedAt(m_oper, kAdcmOperFlowByte) / 16 == 1;
+    return AdcmSignedAt(m_AdcmOper, kAdcmOperFlowByte) / 16 == 1;
 }
 
 BOOL CAdcmFile::HasFlowBlock() const
 {
-    return HasFlowData() && AdcmSignedAt(m_flowHeader, kAdcmFlowHeaderFlowBlockByte) > 0;
+    return HasFlowData() && AdcmSignedAt(m_AdcmFlow, kAdcmFlowHeaderFlowBlockByte) > 0;
 }
 
 int CAdcmFile::GetDiagInterval() const
 {
-    return m_oper[kAdcmOperDiagIntervalByte];
+    return m_AdcmOper[kAdcmOperDiagIntervalByte];
 }
 
 long CAdcmFile::GetDiagBlockSize() const
@@ -120,12 +121,14 @@ WORD CAdcmFile::Open(LPCTSTR lpszPath)
     m_nHeaderSize = 0;
     m_nRecordCount = 0;
     m_nSystemKind = 0;
+    // A new file starts from a new sample, in the zone of now.
+    m_sample = CSontekSample();
     // Nothing of a file read before may decide this one's blocks.
-    std::memset(m_conf, 0, sizeof m_conf);
-    std::memset(m_oper, 0, sizeof m_oper);
-    std::memset(m_userSetup, 0, sizeof m_userSetup);
-    std::memset(m_flowHeader, 0, sizeof m_flowHeader);
-    std::memset(m_diag, 0, sizeof m_diag);
+    std::memset(m_AdcmConf, 0, sizeof m_AdcmConf);
+    std::memset(m_AdcmOper, 0, sizeof m_AdcmOper);
+    std::memset(m_AdcmUserSetup, 0, sizeof m_AdcmUserSetup);
+    std::memset(m_AdcmFlow, 0, sizeof m_AdcmFlow);
+    std::memset(m_AdcmDiag, 0, sizeof m_AdcmDiag);
     if (!m_file.Open(lpszPath, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone)) {
         m_nStatus = ADCM_BAD_FILE;
         return m_nStatus;
@@ -141,7 +144,7 @@ WORD CAdcmFile::Open(LPCTSTR lpszPath)
         m_nStatus = ADCM_BAD_FILE;
         return m_nStatus;
     }
-    m_nSystemKind = SystemKindOf(m_conf[kAdcmConfSystemByte]);
+    m_nSystemKind = SystemKindOf(m_AdcmConf[kAdcmConfSystemByte]);
     m_nRecordCount = 0;
     return m_nStatus;
 }
@@ -158,8 +161,10 @@ BOOL CAdcmFile::ReadHeader(BYTE* pHeader, int nSize, LPCTSTR failText)
 
 BOOL CAdcmFile::CheckConfigHeader(const BYTE* pHeader, int nType, int nSize)
 {
+    const int nConfigType = AdcmSignedAt(pHeader, 0);
+    const int nConfigVer = AdcmSignedAt(pHeader, 1);
     const int nSizeField = pHeader[2] | (pHeader[3] << 8);
-    if (AdcmSignedAt(pHeader, 0) != nType || AdcmSignedAt(pHeader, 1) != kAdcmConfigVersion || nSizeField != nSize) {
+    if (nConfigType != nType || nConfigVer != kAdcmConfigVersion || nSizeField != nSize) {
         GetDebugObj().DiagLine("ConfigType or ConfigVer mismatched.");
         return FALSE;
     }
@@ -168,18 +173,18 @@ BOOL CAdcmFile::CheckConfigHeader(const BYTE* pHeader, int nType, int nSize)
 
 BOOL CAdcmFile::ReadHeaders()
 {
-    if (!ReadHeader(m_conf, kConfSize, "Fail reading AdcmConf header.") ||
-        !CheckConfigHeader(m_conf, kAdcmConfType, kConfSize))
+    if (!ReadHeader(m_AdcmConf, kConfSize, "Fail reading AdcmConf header.") ||
+        !CheckConfigHeader(m_AdcmConf, kAdcmConfType, kConfSize))
         return FALSE;
-    if (!ReadHeader(m_oper, kOperSize, "Fail reading AdcmOper header.") ||
-        !CheckConfigHeader(m_oper, kAdcmOperType, kOperSize))
+    if (!ReadHeader(m_AdcmOper, kOperSize, "Fail reading AdcmOper header.") ||
+        !CheckConfigHeader(m_AdcmOper, kAdcmOperType, kOperSize))
         return FALSE;
-    if (!ReadHeader(m_userSetup, kUserSetupSize, "Fail reading AdcmUserSetup header.") ||
-        !CheckConfigHeader(m_userSetup, kAdcmUserSetupType, kUserSetupSize))
+    if (!ReadHeader(m_AdcmUserSetup, kUserSetupSize, "Fail reading AdcmUserSetup header.") ||
+        !CheckConfigHeader(m_AdcmUserSetup, kAdcmUserSetupType, kUserSetupSize))
         return FALSE;
-    if (HasFlowData() && !ReadHeader(m_flowHeader, kFlowHeaderSize, "Fail reading AdcmFlow header."))
+    if (HasFlowData() && !ReadHeader(m_AdcmFlow, kFlowHeaderSize, "Fail reading AdcmFlow header."))
         return FALSE;
-    if (GetDiagInterval() > 0 && !ReadHeader(m_diag, kDiagHeaderSize, "Fail reading AdcmDiag header."))
+    if (GetDiagInterval() > 0 && !ReadHeader(m_AdcmDiag, kDiagHeaderSize, "Fail reading AdcmDiag header."))
         return FALSE;
     if (RefuseDataKind())
         return FALSE;
@@ -195,11 +200,11 @@ BOOL CAdcmFile::ReadHeaders()
 BOOL CAdcmFile::RefuseDataKind()
 {
     const char* refusal = nullptr;
-    if (m_userSetup[kAdcmUserSetupModeByte] & kAdcmModePressureSeriesBit)
+    if (m_AdcmUserSetup[kAdcmUserSetupModeByte] & kAdcmModePressureSeriesBit)
         refusal = kAdcmPressureRefusal;
-    else if (AdcmSignedAt(m_oper, kAdcmOperProfilingByte) == kAdcmOperProfilingData)
+    else if (AdcmSignedAt(m_AdcmOper, kAdcmOperProfilingByte) == kAdcmOperProfilingData)
         refusal = kAdcmProfilingRefusal;
-    else if (AdcmSignedAt(m_conf, kAdcmConfYsiSizeByte) > 0)
+    else if (AdcmSignedAt(m_AdcmConf, kAdcmConfYsiSizeByte) > 0)
         refusal = kAdcmYsiRefusal;
     if (refusal == nullptr)
         return FALSE;
@@ -247,7 +252,7 @@ CSontekSample* CAdcmFile::ReadNextRecord()
     if (!ReadBlock(&checksum, 1, "Fail reading chksum."))
         return nullptr;
     if (IsDiagBlockDue(m_nRecordCount))
-        m_file.Seek(GetDiagBlockSize(), CFile::current);
+        SkipDiagBlock();
     if (!m_sample.DecodeLongRecord(m_longRecord, CSontekSample::kShortRecordSize, GetNumBeams()))
         return nullptr;
     if (HasCtdBlock())
@@ -255,6 +260,21 @@ CSontekSample* CAdcmFile::ReadNextRecord()
     if (HasFlowBlock())
         m_sample.DecodeFlowBlock(m_flow);
     return &m_sample;
+}
+
+void CAdcmFile::SkipDiagBlock()
+{
+    // Read over rather than seek: a seek throws away what the file has read
+    // ahead, and the block is mostly in it already. A block the file cuts
+    // short ends the skip; the next record's read finds the end.
+    BYTE scratch[1024];
+    for (long nLeft = GetDiagBlockSize(); nLeft > 0;) {
+        const UINT nWant = UINT(std::min<long>(nLeft, long(sizeof scratch)));
+        const UINT nRead = m_file.Read(scratch, nWant);
+        if (nRead < nWant)
+            return;
+        nLeft -= long(nRead);
+    }
 }
 
 void CAdcmFile::Close()

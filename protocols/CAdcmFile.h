@@ -73,6 +73,7 @@ private:
     BOOL RefuseDataKind();
     BOOL ReadBlock(BYTE* pBlock, int nSize, LPCTSTR failText);
     CSontekSample* ReadNextRecord();
+    void SkipDiagBlock();
     int SystemKindOf(BYTE confByte25) const;
 
     int m_nSystemKind = 0;
@@ -82,14 +83,14 @@ private:
     int m_nRecordSize = 40; // not used
     WORD m_nStatus = ADCM_OK;
     CSontekSample m_sample;
-    BYTE m_conf[kConfSize] = {};
-    BYTE m_oper[kOperSize] = {};
-    BYTE m_userSetup[kUserSetupSize] = {};
-    BYTE m_diag[kDiagHeaderSize] = {};
+    BYTE m_AdcmConf[kConfSize] = {};
+    BYTE m_AdcmOper[kOperSize] = {};
+    BYTE m_AdcmUserSetup[kUserSetupSize] = {};
+    BYTE m_AdcmDiag[kDiagHeaderSize] = {};
     BYTE m_longRecord[kLongRecordBytes + kNoiseBytes] = {};
     BYTE m_ctd[CSontekSample::kCtdBlockSize] = {};
     BYTE m_aBand[kABandBlockSize] = {};
-    BYTE m_flowHeader[kFlowHeaderSize] = {};
+    BYTE m_AdcmFlow[kFlowHeaderSize] = {};
     BYTE m_flow[CSontekSample::kFlowBlockSize] = {};
     int m_nRecordCount = 0;
 };

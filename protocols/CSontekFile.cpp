@@ -17,6 +17,8 @@ WORD CSontekFile::DFOpen(LPCTSTR lpszPath, int nFileType, int /*nIgnored*/)
     m_nStatus = SONTEK_OK;
     m_nFileType = nFileType;
     m_nNumLogged = 0;
+    // A new file starts from a new sample, in the zone of now.
+    m_sample = CSontekSample();
     // Other programs may go on writing or reading the file meanwhile.
     if (!m_file.Open(lpszPath, CFile::modeRead | CFile::typeBinary | CFile::shareDenyNone))
         m_nStatus = SONTEK_CANNOT_OPEN;

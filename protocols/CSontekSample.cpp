@@ -78,12 +78,9 @@ long long SontekFloorDiv(long long a, long long b)
     return q;
 }
 
-} // namespace
-
-CTime CSontekSample::TimeFromSontekSeconds(LONG nSeconds)
+// The local time of second nSecondOfDay of day nDays after the epoch.
+CTime SontekDayTime(long long nDays, int nSecondOfDay)
 {
-    const long long nDays = SontekFloorDiv(nSeconds, kSontekSecondsPerDay);
-    const int nSecondOfDay = static_cast<int>(nSeconds - nDays * kSontekSecondsPerDay);
     const long long nCycle = SontekFloorDiv(nDays, kSontekDaysPerCycle);
     int nDay = static_cast<int>(nDays - nCycle * kSontekDaysPerCycle);
     int nYear = kSontekEpochYear + static_cast<int>(4 * nCycle);
@@ -102,6 +99,36 @@ CTime CSontekSample::TimeFromSontekSeconds(LONG nSeconds)
     return CTime(nYear, nMonth + 1, nDay + 1, nSecondOfDay / 3600, nSecondOfDay / 60 % 60, nSecondOfDay % 60, -1);
 }
 
+} // namespace
+
+CTime CSontekSample::TimeFromSontekSeconds(LONG nSeconds)
+{
+    const long long nDays = SontekFloorDiv(nSeconds, kSontekSecondsPerDay);
+    return SontekDayTime(nDays, static_cast<int>(nSeconds - nDays * kSontekSecondsPerDay));
+}
+
+CTime CSontekSample::LocalTimeOf(LONG nSeconds)
+{
+    const long long nDays = SontekFloorDiv(nSeconds, kSontekSecondsPerDay);
+    const int nSecondOfDay = static_cast<int>(nSeconds - nDays * kSontekSecondsPerDay);
+    // A file's records come minutes apart, and turning calendar fields into
+    // a time asks the zone several times: on a day whose clock runs 24 even
+    // hours from midnight, every record is its midnight plus its seconds.
+    // The zone is asked again with each new day (and by each new sample).
+    if (nDays != m_localDay.nDay) {
+        m_localDay.nDay = nDays;
+        const __time64_t midnight = SontekDayTime(nDays, 0).GetTime();
+        const __time64_t noon = SontekDayTime(nDays, kSontekSecondsPerDay / 2).GetTime();
+        const __time64_t next = SontekDayTime(nDays + 1, 0).GetTime();
+        const bool bEven = midnight != -1 && noon - midnight == kSontekSecondsPerDay / 2 &&
+                           next - midnight == kSontekSecondsPerDay;
+        m_localDay.midnight = bEven ? midnight : -1;
+    }
+    if (m_localDay.midnight == -1)
+        return SontekDayTime(nDays, nSecondOfDay);
+    return CTime(m_localDay.midnight + nSecondOfDay);
+}
+
 int CSontekSample::DecodeLongRecord(const BYTE* pRecord, int nExpectedSize, int nBeams)
 {
     // A size of neither kind would make the caller's buffer a guess.
@@ -114,7 +141,7 @@ int CSontekSample::DecodeLongRecord(const BYTE* pRecord, int nExpectedSize, int 
         return 0;
     }
     m_nRecordKind = 0;
-    m_time = TimeFromSontekSeconds(SontekInt32At(pRecord + 2));
+    m_time = LocalTimeOf(SontekInt32At(pRecord + 2));
     m_dVelocityX = SontekInt16At(pRecord + 6) * 0.1;
     m_dVelocityY = SontekInt16At(pRecord + 8) * 0.1;
     m_dVelocityZ = SontekInt16At(pRecord + 10) * 0.1;

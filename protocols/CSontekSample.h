@@ -23,6 +23,8 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CTime.h"
 
+#include <climits>
+
 class CSontekSample {
 public:
     static constexpr BYTE kSyncChar = 0xB0;
@@ -80,4 +82,14 @@ public:
 
 private:
     CTimeStampData* Deliver(const double* pField);
+    // TimeFromSontekSeconds, through the day last converted.
+    CTime LocalTimeOf(LONG nSeconds);
+
+    // The day of the last record: its local midnight when the day runs 24
+    // even hours, else -1.
+    struct LocalDay {
+        long long nDay = LLONG_MIN;
+        __time64_t midnight = -1;
+    };
+    LocalDay m_localDay;
 };

@@ -174,6 +174,22 @@ TEST_F(SontekFilesTest, ArgonautFilesGiveEveryRecordOfTheirKind)
     EXPECT_EQ(m_shell.diag, "");
 }
 
+TEST_F(SontekFilesTest, AReaderOpenedAgainInAnotherZoneGivesThatZonesTimes)
+{
+    const std::string path = Path("zones");
+    CSontekFile file;
+    for (const char* zone : {"Europe/Berlin", "America/New_York", "Australia/Sydney"}) {
+        SCOPED_TRACE(zone);
+        CScopedTimeZone scoped(zone);
+        // The same records, every 10 minutes of one winter day from its
+        // midnight, read by the same reader in each zone.
+        const SontekWritten written = WriteSontekFile("argonaut", path, "--count 100 --start 947030400 --step 600");
+        ASSERT_EQ(file.DFOpen(path.c_str(), CSontekFile::kTypeMD, 0), CSontekFile::SONTEK_OK);
+        ExpectArgonautRecords(file, written);
+        file.Close();
+    }
+}
+
 TEST_F(SontekFilesTest, ArgonautOpenStatusTellsWhatTheFileHolds)
 {
     WriteSontekFile("argonaut", Path("ten"), "--count 10 --trailing 5");

@@ -6,14 +6,24 @@ The first line on stdout is "PTY <path>". Usage:
   sontek_sim.py [--events FILE] [--model argonaut|adv|sw] [--file NAME:N[+G]]...
                 [--fault FAULT]... [other options below]
 
+Recorder: --file NAME:N[+G] (repeatable) a file of N samples, to which each
+later "od" of it adds G more, as if the meter had logged meanwhile; without
+--file one file "ARG001" ("ADV001", "SW001") of 12 samples; --no-files an
+empty recorder. Meter: --beams (3; sw 2), --temp-sensor, --compass (1),
+--ctd (0), --flow none|header|records, --sensors, --diag-interval,
+--data-kind, --si (300), --ai (60), --first-sample, --chunk (see below).
+
 States. The meter starts at its command prompt (--start command), or
 deployed (--start deployed) or powered off (--start off).
   command   CR ends the command, which is echoed on a line of its own,
             answered as below and followed by the prompt: the output always
             ends with CR LF ">" (an acknowledgement is the line "OK"). LF
-            and other control bytes are dropped.
-  deployed  ("deploy") polled output: CR answers "$" alone; "o" answers
-            one binary sample record (below); nothing else is echoed.
+            and other control bytes are dropped. With --echo typed each
+            character is echoed as it comes, as a terminal user sees it
+            (then stall and badecho cannot hold the echo back).
+  deployed  ("deploy", whatever "om" says) polled output: CR answers "$"
+            alone; "o" answers one binary sample record (below); nothing
+            else is echoed.
   off       ("poweroff") deaf until woken.
 A break wakes the meter from any state into command mode: it answers with
 its banner and the prompt. A pseudo-terminal carries no break, so these
@@ -21,7 +31,13 @@ stand in for it, each logged "BREAK <how>":
   - a NUL byte (how a serial receiver reads a break): "BREAK nul";
   - "+++" then CR, the modem road of the link: "BREAK plus";
   - behind a Pelk logger (pelk_sim.py --device kind=sontek,behind=A/P),
-    the logger's remote break: "BREAK remote".
+    the logger's remote break: "BREAK remote";
+  - with --break-after-open MS, the program's opening of the port when
+    nothing follows it for MS ms: "BREAK open". On a direct line the link
+    breaks right after opening and then only listens, and that break is
+    silence on a pseudo-terminal. Once per opening; the meter notices
+    openings and closings by the pty master's hang-up ("PORT OPEN",
+    "PORT CLOSED").
 
 Commands (answer lines, then CR LF ">"):
   time HH:MM:SS, date YYYY/MM/DD   set the clock; "OK" (a two-digit year or
@@ -68,7 +84,7 @@ Each command is logged "CMD <text>".
 Sample record (rsb, o): 38 bytes (ADV: 39), sync 0xB0, length byte, body,
 last byte (0xA5 + all bytes before it) mod 256. Sample n (from 1) of the
 k-th file of the directory (from 1), little-endian:
-  2  s32  seconds since 1980-01-01: --first-sample + (k-1) days + (n-1) x si
+  2  s32  seconds since 1980-01-01: --first-sample + (k-1) days + (n-1) x --si
   6  s16  X = 100k + n      8  s16  Y = -(20 + n)     10  s16  Z = n - 6
   12..14  10, 20, 30 + n%100       15..17  100, 110, 120 + n%100
   18  u8  G = 150 + n%100   19  u16 H = 1000 + n
@@ -82,25 +98,30 @@ from the link brings the next file-transfer record: length L (u16 LE,
 counting itself, the payload and the sum), payload, (0xA596 + payload bytes)
 mod 65536 (u16 LE). The first payload is the 28-byte descriptor (bytes
 0..12 the name, 13..16 the file size u32 LE, 17..20 the first sample time),
-then the file in payloads of --chunk bytes, then a record with L = 4. "b"
-sends the last record again; "d" ends the copy with "OK" and the prompt.
+then the file in payloads of --chunk bytes (default 1024; the link takes
+records of up to 2050 bytes), then a record with L = 4. "b" sends the last
+record again; "d" ends the copy with "OK" and the prompt.
 Events "DOWNLOAD <name> size=<bytes>", "RECORD <i> len=<L>", "RESEND <i>",
 "DONE".
 
-A recorder file as copied holds: AdcmConf (96 bytes: 64, 2, size; byte 25
-the model in the high nibble: argonaut 0, adv 1, sw 2; 26 beams; 35
---sensors; 89 0), AdcmOper (64: 65, 2, size; 52 0; 53 1 cell; 57 16 with
---flow; 59 --diag-interval), AdcmUserSetup (258: 66, 2, size; 255 0),
-AdcmFlow (194, with --flow; byte 12 1 with --flow records), AdcmDiag (165,
-with a diagnostic interval), then per sample: its record's first 37 bytes,
-3 noise bytes (30, 31, 32), with --sensors 1 a CTD block (s32: 150000 + n,
-4500000 + n, 10000 + n, 350000 + n), with bit 0 of --sensors a 24-byte
-A-band block, with --flow records a flow block (s32: 2500 + n, 12000 + n),
-one sum byte, and after sample n with n % interval == 1 a diagnostic block
-of beams x 768 + 131 bytes of 0xB0.
+A recorder file as copied holds:
+  AdcmConf (96 bytes): 64, 2, size; byte 25 the model in the high nibble
+      (argonaut 0, adv 1, sw 2); 26 beams; 35 --sensors; 89 0 (8 with
+      --data-kind ysi)
+  AdcmOper (64): 65, 2, size; 52 0 (1 with --data-kind profile); 53 1 cell;
+      57 16 with --flow; 59 --diag-interval
+  AdcmUserSetup (258): 66, 2, size; 255 0 (2 with --data-kind pressure)
+  AdcmFlow (194, with --flow): byte 12 1 with --flow records, else 0
+  AdcmDiag (165, with a diagnostic interval)
+then per sample n: its record's first 37 bytes, 3 noise bytes (30, 31, 32),
+with --sensors 1 a CTD block (s32: 150000 + n, 4500000 + n, 10000 + n,
+350000 + n), with bit 0 of --sensors a 24-byte A-band block, with --flow
+records a flow block (s32: 2500 + n, 12000 + n), one sum byte; after
+samples 1, 1 + interval, 1 + 2 x interval, ... (with an interval of 1 after
+every sample) a diagnostic block of beams x 768 + 131 bytes of 0xB0.
 
-Faults (--fault KIND[=VALUE][@WHERE][xCOUNT]; COUNT times, default always;
-each use logs "FAULT <kind>"):
+Faults (--fault KIND[=VALUE][@WHERE][xCOUNT]; without @WHERE every record
+or command, COUNT times, default always; each use logs "FAULT <fault>"):
   sync@N, length[=L]@N, sum8@N, cut@N    sample record N (a live poll: its
                                   poll number): sync 0xB1, length byte L
                                   (default one more), checksum off by one,
@@ -118,7 +139,16 @@ each use logs "FAULT <kind>"):
                                   the echo replaced by "?", no closing
                                   prompt, no "OK"
   noc                             "download" sends no "c"
+  badvalue@WORD                   the number of "si", "ai", "ns" or "show
+                                  conf" (beams) shown as "???"
+  norule                          "dir" without its "--------" rule
   nodollar                        a deployed meter answers CR with nothing
+
+Events (--events, one a line): "CMD <text>" for every command; "SET <key>
+<value>", "TIME <t>", "DATE <d>", "SAVESETUP", "DEPLOY", "POWEROFF",
+"FORMAT", "OPEN <name> samples=<N>", "RSB <name> first=<F> count=<C>
+sent=<S>", "POLL <n>", "BREAK <how>", the file copy's events above, and
+"FAULT <fault>" each time a fault acts.
 
 Written from the protocol description only; it shares no code with the
 program.
@@ -129,9 +159,11 @@ import datetime
 import os
 import select
 import struct
+import termios
 import time
+import tty
 
-from simlink import end_quietly_on_sigterm, event_logger, open_raw_pty
+from simlink import end_quietly_on_sigterm, event_logger
 
 SYNC = 0xB0
 EPOCH_1980 = datetime.datetime(1980, 1, 1)
@@ -333,6 +365,8 @@ class Meter:
         if byte < 0x20 or byte >= 0x7F:
             return
         self.line += bytes([byte])
+        if self.args.echo == "typed" and self.pending is None:
+            self.send(bytes([byte]))
 
     def wake(self, how):
         self.log("BREAK %s" % how)
@@ -356,8 +390,8 @@ class Meter:
             self.log("CMD %s" % text)
         if text and self.fault("stall", text):
             return
-        self.send("?" if text and self.fault("badecho", text) else text)
-        self.send("\r\n")
+        echo = "?" if text and self.fault("badecho", text) else text
+        self.send(("" if self.args.echo == "typed" else echo) + "\r\n")
         if not words:
             self.send(">")
             return
@@ -419,7 +453,11 @@ class Meter:
             self.log("SET %s %s" % (key, args[0]))
             self.reply(text, [])
             return
-        self.reply(text, ["%s %d" % (label, self.values[key])])
+        self.reply(text, ["%s %s" % (label, self.shown(text, self.values[key]))])
+
+    def shown(self, text, number):
+        """A number as a reply shows it, or "???" under a badvalue fault."""
+        return "???" if self.fault("badvalue", text) else str(number)
 
     def setting(self, text, args, key):
         if len(args) != 1 or args[0].lower() not in SETTINGS[key]:
@@ -494,7 +532,9 @@ class Meter:
         if not self.files:
             self.reply(text, ["No files in recorder"])
             return
-        lines = ["Recorder directory", "FileName      Samples      Bytes  First sample", "-" * 50]
+        lines = ["Recorder directory", "FileName      Samples      Bytes  First sample"]
+        if not self.fault("norule"):
+            lines.append("-" * 50)
         for number, entry in enumerate(self.files, 1):
             start = EPOCH_1980 + datetime.timedelta(seconds=self.file_start(number))
             lines.append("%-12s %8d %10d  %s" % (entry.name, entry.samples, len(self.file_image(number, False)),
@@ -525,7 +565,8 @@ class Meter:
         if self.open_file is None:
             self.reply(text, ["ERROR: No file opened"])
             return
-        self.reply(text, ["Number of samples in opened file: %d" % self.files[self.open_file - 1].samples])
+        count = self.shown(text, self.files[self.open_file - 1].samples)
+        self.reply(text, ["Number of samples in opened file: %s" % count])
 
     def cmd_gs(self, text, args):
         if len(args) != 1 or not args[0].isdigit() or int(args[0]) < 1:
@@ -545,7 +586,7 @@ class Meter:
         self.log("RSB %s first=%d count=%d sent=%d" % (entry.name, first, count, max(0, last - first + 1)))
         out = b""
         for n in range(first, last + 1):
-            seconds = self.file_start(self.open_file) + (n - 1) * self.values["si"]
+            seconds = self.file_start(self.open_file) + (n - 1) * self.args.si
             record = self.sample_bytes(self.open_file, n, seconds, n)
             out += record
             if len(record) < self.size:
@@ -595,7 +636,7 @@ class Meter:
             "Sensor frequency (kHz) ------- 1500",
             "Firmware version ------------- 11.8",
             "Slant angle (deg) ------------ 25.0",
-            "Number of beams ---------------- %d" % self.beams,
+            "Number of beams ---------------- %s" % self.shown(text, self.beams),
             "Beam geometry ---------------- %s" % ("2-BEAMS" if self.beams == 2 else "3-BEAMS"),
             "Vertical beam ---------------- NO",
             "Compass/tilt sensor ---------- %s" % yes(self.args.compass),
@@ -612,46 +653,59 @@ class Meter:
 
     def file_image(self, number, with_faults=True):
         """The whole recorder file as the copy delivers it."""
-        entry = self.files[number - 1]
-        args = self.args
-        interval = args.diag_interval
-        flow = args.flow != "none"
-        flow_records = args.flow == "records"
-        conf = bytearray(CONF_SIZE)
-        struct.pack_into("<bbH", conf, 0, 64, 2, CONF_SIZE)
-        conf[25] = self.model_code << 4
-        conf[26] = self.beams
-        conf[35] = args.sensors
-        oper = bytearray(OPER_SIZE)
-        struct.pack_into("<bbH", oper, 0, 65, 2, OPER_SIZE)
-        oper[53] = 1
-        oper[57] = 16 if flow else 0
-        oper[59] = interval
-        user = bytearray(USER_SIZE)
-        struct.pack_into("<bbH", user, 0, 66, 2, USER_SIZE)
-        image = bytes(conf) + bytes(oper) + bytes(user)
-        if flow:
-            block = bytearray(FLOW_SIZE)
-            block[12] = 1 if flow_records else 0
-            image += bytes(block)
-        if interval > 0:
-            image += bytes(DIAG_SIZE)
-        for n in range(1, entry.samples + 1):
-            seconds = self.file_start(number) + (n - 1) * self.values["si"]
-            record = sample_record(38, number, n, seconds)[:37] + bytes([30, 31, 32])
-            if args.sensors == 1:
-                record += struct.pack("<4i", 150000 + n, 4500000 + n, 10000 + n, 350000 + n)
-            if args.sensors & 1:
-                record += bytes((n + i) & 0xFF for i in range(24))
-            if flow_records:
-                record += struct.pack("<2i", 2500 + n, 12000 + n)
-            image += record + bytes([sum8(record)])
-            if interval > 0 and n % interval == 1:
+        image = self.adcm_headers()
+        interval = self.args.diag_interval
+        for n in range(1, self.files[number - 1].samples + 1):
+            image += self.adcm_record(number, n)
+            # A diagnostic block follows every interval-th record from the
+            # first one on.
+            if interval > 0 and (n - 1) % interval == 0:
                 image += bytes([SYNC]) * (self.beams * 768 + 131)
         fault = self.fault("shortfile") if with_faults else None
         if fault:
             image = image[:int(fault.value) if fault.value else 60]
         return image
+
+    def adcm_headers(self):
+        args = self.args
+        flow = args.flow != "none"
+        conf = bytearray(CONF_SIZE)
+        struct.pack_into("<bbH", conf, 0, 64, 2, CONF_SIZE)
+        conf[25] = self.model_code << 4
+        conf[26] = self.beams
+        conf[35] = args.sensors
+        conf[89] = 8 if args.data_kind == "ysi" else 0
+        oper = bytearray(OPER_SIZE)
+        struct.pack_into("<bbH", oper, 0, 65, 2, OPER_SIZE)
+        oper[52] = 1 if args.data_kind == "profile" else 0
+        oper[53] = 1
+        oper[57] = 16 if flow else 0
+        oper[59] = args.diag_interval
+        user = bytearray(USER_SIZE)
+        struct.pack_into("<bbH", user, 0, 66, 2, USER_SIZE)
+        user[255] = 2 if args.data_kind == "pressure" else 0
+        image = bytes(conf) + bytes(oper) + bytes(user)
+        if flow:
+            block = bytearray(FLOW_SIZE)
+            block[12] = 1 if args.flow == "records" else 0
+            image += bytes(block)
+        if args.diag_interval > 0:
+            image += bytes(DIAG_SIZE)
+        return image
+
+    def adcm_record(self, number, n):
+        """Sample n of the number-th file as the recorder file holds it: the
+        long record without its sum, noise, the optional blocks, a sum."""
+        sensors = self.args.sensors
+        seconds = self.file_start(number) + (n - 1) * self.args.si
+        record = sample_record(38, number, n, seconds)[:37] + bytes([30, 31, 32])
+        if sensors == 1:
+            record += struct.pack("<4i", 150000 + n, 4500000 + n, 10000 + n, 350000 + n)
+        if sensors & 1:
+            record += bytes((n + i) & 0xFF for i in range(24))
+        if self.args.flow == "records":
+            record += struct.pack("<2i", 2500 + n, 12000 + n)
+        return record + bytes([sum8(record)])
 
     def cmd_download(self, text, args):
         number, entry = self.find_file(args[0]) if len(args) == 1 else (None, None)
@@ -669,7 +723,7 @@ class Meter:
         chunk = max(1, self.args.chunk)
         payloads = [bytes(descriptor)] + [image[i:i + chunk] for i in range(0, len(image), chunk)] + [b""]
         self.log("DOWNLOAD %s size=%d" % (entry.name, len(image)))
-        self.transfer = {"payloads": payloads, "index": -1, "last": None}
+        self.transfer = {"payloads": payloads, "index": -1}
         out = "" if self.fault("nook", text) else "OK\r\n"
         if not self.fault("noc"):
             out += "c"
@@ -759,33 +813,83 @@ def parser():
     result.add_argument("--flow", default="none", choices=["none", "header", "records"])
     result.add_argument("--sensors", type=int, default=0, help="AdcmConf byte 35: 1 CTD and A-band, 3 A-band")
     result.add_argument("--diag-interval", type=int, default=0, help="a diagnostic block every N records")
+    result.add_argument("--data-kind", default="velocity", choices=["velocity", "pressure", "profile", "ysi"],
+                        help="what the recorder files say they hold")
     result.add_argument("--si", type=int, default=300, help="sample interval in seconds")
     result.add_argument("--ai", type=int, default=60, help="averaging interval in seconds")
     result.add_argument("--first-sample", default="2024-05-13 00:00:00")
     result.add_argument("--chunk", type=int, default=1024, help="payload bytes of a file-transfer record")
+    result.add_argument("--echo", default="line", choices=["line", "typed"],
+                        help="echo a command when it ends, or each character as it comes")
     result.add_argument("--baud", type=int, default=9600)
+    result.add_argument("--break-after-open", type=int, metavar="MS",
+                        help="take an opening of the port followed by MS ms of silence as a break")
     result.add_argument("--fault", action="append", default=[])
     return result
+
+
+def open_pty(baud, keep_slave):
+    """A raw pseudo-terminal at the given speed, announced as "PTY <path>";
+    without our own copy of the far end the master sees when the program
+    has the port open."""
+    master, slave = os.openpty()
+    tty.setraw(slave)
+    attrs = termios.tcgetattr(slave)
+    attrs[4] = attrs[5] = getattr(termios, "B%d" % baud)
+    termios.tcsetattr(slave, termios.TCSANOW, attrs)
+    print("PTY %s" % os.ttyname(slave), flush=True)
+    if not keep_slave:
+        os.close(slave)
+    return master
+
+
+def serve(master, meter, log, break_after_open_ms):
+    watch_opening = break_after_open_ms is not None
+    poller = select.poll()
+    poller.register(master, select.POLLIN)
+    port_open = not watch_opening
+    wake_at = None
+    while True:
+        if not port_open:
+            # An opening shows only as the hang-up ending, not as an event.
+            timeout = 20
+        elif wake_at is not None:
+            timeout = max(0, int((wake_at - time.monotonic()) * 1000) + 1)
+        else:
+            timeout = 500
+        events = dict(poller.poll(timeout)).get(master, 0)
+        hung_up = bool(events & select.POLLHUP)
+        if watch_opening and hung_up != (not port_open):
+            port_open = not hung_up
+            log("PORT OPEN" if port_open else "PORT CLOSED")
+            wake_at = time.monotonic() + break_after_open_ms / 1000.0 if port_open else None
+        data = b""
+        # Bytes the program wrote just before closing still count.
+        if events & select.POLLIN:
+            try:
+                data = os.read(master, 4096)
+            except OSError:
+                data = b""
+        if data:
+            wake_at = None
+            meter.feed(data)
+        elif wake_at is not None and time.monotonic() >= wake_at:
+            wake_at = None
+            meter.wake("open")
+            meter.flush()
+        elif hung_up or (events and not data):
+            # Nobody has the port open: the master reports the hang-up at
+            # once, so look again a little later.
+            time.sleep(0.02)
 
 
 def main():
     args = parser().parse_args()
     end_quietly_on_sigterm()
     log = event_logger(args.events)
-    master = open_raw_pty(args.baud)
+    master = open_pty(args.baud, args.break_after_open is None)
     meter = Meter(args, log, lambda data: write_all(master, data))
-    while True:
-        ready, _, _ = select.select([master], [], [], 0.5)
-        if not ready:
-            continue
-        try:
-            data = os.read(master, 4096)
-        except OSError:
-            data = b""
-        if data:
-            meter.feed(data)
-        else:
-            time.sleep(0.01)
+    serve(master, meter, log, args.break_after_open)
 
 
 if __name__ == "__main__":
