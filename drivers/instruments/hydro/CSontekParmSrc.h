@@ -172,6 +172,13 @@ protected:
     // reports a record stored already (record number, time).
     BOOL ParseNStoreDevLogData(const CString& path, CInterogateDevContext& context, BOOL bPostSQL,
                                LPCTSTR skipFormat);
+    // Stores a file fetched from the meter and notes whether it is left
+    // unstored (the storage would not open or take a sample); TRUE when
+    // stored or nothing in it was new.
+    BOOL StoreFetchedFile(const CString& path, CInterogateDevContext& context, BOOL bPostSQL, LPCTSTR skipFormat);
+    // Whether the last fetched file is still to be stored: the meter's
+    // flash was formatted after it, so its records are only there.
+    BOOL IsFetchedFileUnstored(const CString& path) const;
     // The interrogation's start: the last stored time of parameter 0
     // (raised to kEarliestLogTime) and the log interval. FALSE when it lies
     // after now.
@@ -189,6 +196,7 @@ protected:
     int m_nModel = kModelArgonaut;
     BOOL m_bPending = FALSE;
     int m_nLastRecord = 0;
+    BOOL m_bUnstoredFile = FALSE;
     // The time of the last record whose values all reached the queues: a
     // pending file resumes after it.
     CTime m_lastQueued;

@@ -23,10 +23,13 @@
 #include "settings/SettingsServices.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <memory>
 #include <vector>
 
 namespace {
+
+constexpr LPCTSTR kArgonautSkipFormat = "CSontekParmSrc::ParseNStoreDevLogData() Skip duplicate rec %ld at %s\r\n";
 
 // The statement of one record for the project database; null when no
 // database takes the samples.
@@ -57,6 +60,20 @@ BOOL CSontekParmSrc::CheckStorageStart(LPCTSTR operation, CInterogateDevContext&
     return CheckReadStart(operation, std::max(stored, kEarliestLogTime), GetConfig().m_nLogInterval, start);
 }
 
+BOOL CSontekParmSrc::StoreFetchedFile(const CString& path, CInterogateDevContext& context, BOOL bPostSQL,
+                                      LPCTSTR skipFormat)
+{
+    const BOOL bStored = ParseNStoreDevLogData(path, context, bPostSQL, skipFormat);
+    m_bUnstoredFile = m_nLastError == PARMSRC_STORAGE_OPEN || m_nLastError == PARMSRC_STORAGE_APPEND;
+    return bStored || m_nLastError == PARMSRC_NO_NEW_DATA;
+}
+
+BOOL CSontekParmSrc::IsFetchedFileUnstored(const CString& path) const
+{
+    std::error_code ec;
+    return m_bUnstoredFile && std::filesystem::exists(path.GetString(), ec);
+}
+
 BOOL CSontekParmSrc::interrogateDevData(CInterogateDevContext* pContext)
 {
     if (GetParmDataCount() == 0) {
@@ -73,6 +90,10 @@ BOOL CSontekParmSrc::interrogateDevData(CInterogateDevContext* pContext)
     if (!CheckStorageStart("CSontekParmSrc::rdDeviceParmLogData()", *pContext, start))
         return FALSE;
     const CString path = GetTempDataPath();
+    // The meter is read again once the file of its last download is
+    // stored.
+    if (IsFetchedFileUnstored(path))
+        return StoreFetchedFile(path, *pContext, FALSE, kArgonautSkipFormat);
     if (!RemoveTempFile(path)) {
         GetDebugObj().DiagLine(CString("CSontekParmSrc::InterrogateDevData() Unable to remove file: ") + path);
         return FALSE;
@@ -86,9 +107,7 @@ BOOL CSontekParmSrc::interrogateDevData(CInterogateDevContext* pContext)
     const BOOL bDownloaded = FetchLog(path, start, TRUE);
     if (!bDownloaded || GetLink()->IsUserCancelled())
         return FALSE;
-    bResult = ParseNStoreDevLogData(path, *pContext, FALSE,
-                                    "CSontekParmSrc::ParseNStoreDevLogData() Skip duplicate rec %ld at %s\r\n");
-    return bResult || m_nLastError == PARMSRC_NO_NEW_DATA;
+    return StoreFetchedFile(path, *pContext, FALSE, kArgonautSkipFormat);
 }
 
 BOOL CSontekParmSrc::ParseNStoreDevLogData(const CString& path, CInterogateDevContext& context, BOOL bPostSQL,

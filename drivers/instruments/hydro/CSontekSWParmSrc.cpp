@@ -19,6 +19,8 @@
 
 namespace {
 
+constexpr LPCTSTR kSWSkipFormat = "CSontekParmSrc::parseNStoreDevLogData() Skip duplicate rec %ld at %s\r\n";
+
 // The pause before another try of an upload.
 constexpr DWORD kUploadRetryPauseMs = 1000;
 
@@ -201,6 +203,9 @@ BOOL CSontekSWParmSrc::interrogateDevData(CInterogateDevContext* pContext)
     if (!CheckStorageStart("CSontekSWParmSrc::rdDeviceParmLogData()", *pContext, start))
         return FALSE;
     const CString path = GetTempDataPath();
+    // The meter is read again once the file of its last upload is stored.
+    if (IsFetchedFileUnstored(path))
+        return StoreFetchedFile(path, *pContext, TRUE, kSWSkipFormat);
     if (!RemoveTempFile(path)) {
         Diag(CString("CSontekSWParmSrc::InterrogateDevData() Unable to remove file: ") + path);
         return FALSE;
@@ -213,7 +218,5 @@ BOOL CSontekSWParmSrc::interrogateDevData(CInterogateDevContext* pContext)
     SleepWithMessages(kSettleAfterOpenMs);
     if (!FetchLog(path, start, TRUE))
         return FALSE;
-    bResult = ParseNStoreDevLogData(path, *pContext, TRUE,
-                                    "CSontekParmSrc::parseNStoreDevLogData() Skip duplicate rec %ld at %s\r\n");
-    return bResult || m_nLastError == PARMSRC_NO_NEW_DATA;
+    return StoreFetchedFile(path, *pContext, TRUE, kSWSkipFormat);
 }

@@ -160,6 +160,30 @@ TEST_F(SontekDownloadTest, InterrogationStoresTheLogAndAnotherOneOnlyTheNewSampl
     EXPECT_FALSE(source.isCommChannelOpen());
 }
 
+// The flash is formatted once the log is downloaded: a log that could not be
+// stored is stored from the kept file at the next interrogation, before the
+// meter is read again.
+TEST_F(SontekDownloadTest, ALogTheStorageRefusedIsStoredAtTheNextInterrogation)
+{
+    CSontekParmSrc source;
+    ASSERT_NO_FATAL_FAILURE(StartMeter(source, {"--file", "ARG001:4"}));
+    ASSERT_NO_FATAL_FAILURE(UseAll(source, ArgonautNIDs()));
+    CInterogateDevContext context;
+    StoreInto(context);
+
+    storage.refuseOpen = TRUE;
+    EXPECT_FALSE(source.interrogateDevData(&context));
+    EXPECT_EQ(acqStatus.code, 16);
+    EXPECT_TRUE(meter->WaitEvent("FORMAT", kEventMs));
+    EXPECT_TRUE(storage.stored.empty());
+
+    storage.refuseOpen = FALSE;
+    const int nReads = Events("CMD od");
+    ASSERT_TRUE(source.interrogateDevData(&context)) << shell.diag;
+    ExpectValues(StoredValues(0), VelocitiesX(1, 1, 4));
+    EXPECT_EQ(Events("CMD od"), nReads);
+}
+
 TEST_F(SontekDownloadTest, InterrogationThatCannotClearItsTemporaryFileTalksToNoMeter)
 {
     CSontekParmSrc source;
