@@ -12,6 +12,8 @@
 #include "core/ProgramPaths.h"
 
 #include <cmath>
+#include <functional>
+#include <memory>
 #include <fstream>
 #include <sstream>
 
@@ -79,36 +81,46 @@ protected:
     }
 };
 
+// The ADV's records are a byte longer; the SW fetches its first recorder
+// file whole and reads it as an ADCM file.
 TEST_F(SontekDownloadTest, LogDownloadQueuesTheRecordsAndFormatsTheFlashOnlyWhenThereWereAny)
 {
     struct Case {
         const char* name;
+        std::function<std::unique_ptr<CSontekParmSrc>()> make;
         std::vector<std::string> args;
+        std::vector<DWORD> nids;
         int nRecords;
     } const cases[] = {
-        {"five records", {"--file", "ARG001:5"}, 5},
-        {"an empty recorder", {"--no-files"}, 0},
+        {"Argonaut, five records", [] { return std::make_unique<CSontekParmSrc>(); }, {"--file", "ARG001:5"},
+         ArgonautNIDs(), 5},
+        {"Argonaut, an empty recorder", [] { return std::make_unique<CSontekParmSrc>(); }, {"--no-files"},
+         ArgonautNIDs(), 0},
+        {"ADV, three records", [] { return std::make_unique<CSontekADVParmSrc>(); },
+         {"--model", "adv", "--file", "ADV001:3"}, ArgonautNIDs(), 3},
+        {"SW, three records", [] { return std::make_unique<CSontekSWParmSrc>(); },
+         {"--model", "sw", "--beams", "2", "--file", "SW0001:3"}, {NID(80), NID(81), NID(96), NID(89), NID(35)}, 3},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        CSontekParmSrc source;
-        ASSERT_NO_FATAL_FAILURE(StartMeter(source, c.args));
-        ASSERT_NO_FATAL_FAILURE(UseAll(source, ArgonautNIDs()));
+        std::unique_ptr<CSontekParmSrc> source = c.make();
+        ASSERT_NO_FATAL_FAILURE(StartMeter(*source, c.args));
+        ASSERT_NO_FATAL_FAILURE(UseAll(*source, c.nids));
         CTime last(0);
-        EXPECT_TRUE(source.rdDeviceParmLogData(&last, 0, 0, nullptr)) << shell.diag;
+        EXPECT_TRUE(source->rdDeviceParmLogData(&last, 0, 0, nullptr)) << shell.diag;
         EXPECT_EQ(last.GetTime(), 0); // the caller's time is not changed
 
         EXPECT_TRUE(meter->WaitEvent("DEPLOY", kEventMs));
         EXPECT_EQ(Events("FORMAT"), c.nRecords > 0 ? 1 : 0);
-        EXPECT_FALSE(source.isCommChannelOpen());
-        EXPECT_FALSE(source.IsRecordsPending());
+        EXPECT_FALSE(source->isCommChannelOpen());
+        EXPECT_FALSE(source->IsRecordsPending());
         if (c.nRecords > 0) {
             // One record went on into the caches, the rest wait in the
             // queues.
-            EXPECT_NEAR(source.GetParmData(0)->GetSample(-1).GetValue(), VelocityX(1, 1), 1e-9);
-            ExpectValues(QueuedValues(source, 0), VelocitiesX(1, 2, c.nRecords));
+            EXPECT_NEAR(source->GetParmData(0)->GetSample(-1).GetValue(), VelocityX(1, 1), 1e-9);
+            ExpectValues(QueuedValues(*source, 0), VelocitiesX(1, 2, c.nRecords));
         } else {
-            EXPECT_TRUE(QueuedValues(source, 0).empty());
+            EXPECT_TRUE(QueuedValues(*source, 0).empty());
         }
     }
 }
