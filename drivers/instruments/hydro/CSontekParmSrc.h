@@ -77,8 +77,6 @@ public:
 
     void Serialize(CArchive& ar) override;
 
-    // The device kind in the texts that name it.
-    virtual LPCTSTR GetDeviceKind() const { return "SonTek Argonaut current meter"; }
     // The instrument model, which also selects its data-file reader.
     int GetModel() const { return m_nModel; }
     BOOL IsRecordsPending() const { return m_bPending; }
@@ -212,7 +210,6 @@ public:
     CSontekADVParmSrc() { m_nModel = kModelADV; }
 
     void Serialize(CArchive& ar) override;
-    LPCTSTR GetDeviceKind() const override { return "SonTek ADV current meter"; }
 };
 
 // The SW asks the meter for its options, offers the parameters they give and
@@ -229,7 +226,6 @@ public:
     CSontekSWParmSrc() { m_nModel = kModelSW; }
 
     void Serialize(CArchive& ar) override;
-    LPCTSTR GetDeviceKind() const override { return "SonTek SW current meter"; }
 
     BOOL detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext) override;
     BOOL interrogateDevData(CInterogateDevContext* pContext) override;
