@@ -257,7 +257,8 @@ BOOL CSontekParmSrc::rdDeviceParmData()
     }
     std::array<BYTE, CCommSontek::kMaxSampleRecord + 1> record{};
     CCommSontek& link = *GetLink();
-    const BOOL bPolled = WithRetry([&link, &record] { return link.PollLastSamp(record.data()); }, "Retry PollLastSamp().");
+    const BOOL bPolled =
+        WithRetry([&link, &record] { return link.PollLastSamp(record.data()); }, "Retry PollLastSamp().");
     closeCommChannel();
     CSontekSample sample;
     if (!bPolled || !sample.DecodeLongRecord(record.data(), LiveRecordSize(), GetConfig().m_nBeams)) {

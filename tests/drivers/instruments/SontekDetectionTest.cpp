@@ -85,7 +85,8 @@ TEST_F(SontekDetectionTest, DecliningTheFormatWarningLeavesTheMeterUntouchedAndT
     std::vector<DWORD> nids;
     EXPECT_FALSE(Detect(source, 900, 120, nids, IDNO));
     EXPECT_EQ(shell.boxes,
-              std::vector<std::string>{"Warning: this procedure will format the data flash.  Do you want to continue?"});
+              std::vector<std::string>{
+                  "Warning: this procedure will format the data flash.  Do you want to continue?"});
     EXPECT_TRUE(nids.empty());
     EXPECT_EQ(source.GetParmMap().m_DevNIDs.GetSize(), 0);
     EXPECT_FALSE(source.isCommChannelOpen());

@@ -146,7 +146,8 @@ TEST_F(SontekRoadTest, DISABLED_AddedDetectedAndInterrogatedTwiceStoringEachSamp
     ASSERT_EQ(doc->AddNewDevice(), 1) << DiagText();
     EXPECT_EQ(responder.PendingWindowActions(), 0);
     EXPECT_EQ(Messages(),
-              std::vector<std::string>{"Warning: this procedure will format the data flash.  Do you want to continue?"});
+              std::vector<std::string>{
+                  "Warning: this procedure will format the data flash.  Do you want to continue?"});
     const std::vector<DWORD> offered = {0x500000, 0x510000, 0x520000, 0x600000, 0x5A0000,
                                         0x5B0000, 0x5C0000, 0x590000, 0x230000};
     EXPECT_EQ(unitNIDs, offered);
