@@ -181,4 +181,75 @@ TEST_F(SontekRoadTest, DISABLED_AddedDetectedAndInterrogatedTwiceStoringEachSamp
     quorix_test::SaveScreenshot(allDevicesHost->m_hWnd, "sontek-all-devices.png");
 }
 
+// The meter straight on COM53: a pseudo-terminal carries no break, so the
+// simulated meter takes the program's opening of the port, followed by the
+// silence of the break, as the break.
+class SontekPortRoadTest : public SontekRoadTest {
+protected:
+    void SetUp() override
+    {
+        DeviceRoadTest::SetUp();
+        ASSERT_NO_FATAL_FAILURE(StartWithDevice(
+            QUORIX_SOURCE_DIR "/tests/sim/sontek_sim.py",
+            {"--break-after-open", "200", "--file", "ARG001:4+2", "--fault", "stall@format"}, kSontekCom,
+            MakeProjectWithComputerSensor("Channel.qpr", kTypeArgonaut, "Argonaut")));
+    }
+};
+
+// The wizard, the detection and the download pass; the samples the source
+// appends to the data storage (2024 records of the simulated meter) are not
+// found in the project's data files afterwards, which is still to be looked
+// into.
+TEST_F(SontekPortRoadTest, DISABLED_AddedOnItsPortDetectedAndInterrogatedTwiceStoringEachSampleOnce)
+{
+    std::vector<DWORD> unitNIDs;
+    responder.AnswerMessageBox(IDYES); // the format warning
+    ExpectWizard([&](CWnd& window) {
+        ASSERT_NO_FATAL_FAILURE(
+            WalkToDevicePage(window, kTypeArgonaut, "1", kSontekCom - 1, CNewDevWizSontekPg::IDD));
+        CUserInput::Type(ActivePage(window), CNewDevWizSontekPg::IDC_LOG_INTERVAL, "900");
+        CUserInput::Type(ActivePage(window), CNewDevWizSontekPg::IDC_AVG_INTERVAL, "120");
+        Screenshot(window, "sontek-port-page");
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSumaryPg::IDD);
+        Screenshot(window, "sontek-port-summary");
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSontekUnitPg::IDD)
+            << DiagText() << testing::PrintToString(device.Events()) << testing::PrintToString(Messages());
+        auto& units = static_cast<CNewDevWizSontekUnitPg&>(ActivePage(window));
+        for (int i = 0; i < units.GetNIDs().GetSize(); ++i)
+            unitNIDs.push_back(units.GetNIDs().GetAt(i));
+        Screenshot(window, "sontek-port-units");
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizDetSumaryPg::IDD);
+        Screenshot(window, "sontek-port-detected");
+        Press(window, kFinish);
+    });
+    ASSERT_EQ(doc->AddNewDevice(), 1) << DiagText();
+    EXPECT_EQ(unitNIDs.size(), 9U);
+    for (const char* event : {"BREAK open", "SET si 900", "SET ai 120", "DEPLOY"})
+        EXPECT_TRUE(device.HasEvent(event)) << event << testing::PrintToString(device.Events());
+    ASSERT_EQ(doc->GetDataSrcCount(), 1);
+    ASSERT_EQ(doc->GetDataSrc(0)->GetParmObjCount(), 9);
+    ASSERT_NE(OpenAllDevicesView(), nullptr);
+    EXPECT_EQ(RunViewDeviceNames().size(), 1U);
+
+    responder.ClearMessageBoxes();
+    ASSERT_NO_FATAL_FAILURE(InterrogateAll());
+    std::vector<double> stored = StoredValues(0);
+    EXPECT_NEAR(StoredLast(0, 0).GetValue(), SontekVelocityX(4), 1e-6);
+    ASSERT_EQ(stored.size(), 4U) << testing::PrintToString(Messages()) << DiagText();
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_NEAR(stored[static_cast<size_t>(n - 1)], SontekVelocityX(n), 1e-6);
+    quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "sontek-port-interrogated.png");
+
+    ASSERT_NO_FATAL_FAILURE(InterrogateAll());
+    stored = StoredValues(0);
+    ASSERT_EQ(stored.size(), 6U) << DiagText();
+    EXPECT_NEAR(stored.back(), SontekVelocityX(6), 1e-6);
+    EXPECT_EQ(StoredValues(8).size(), 6U);
+    EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+    quorix_test::SaveScreenshot(allDevicesHost->m_hWnd, "sontek-port-all-devices.png");
+}
+
 } // namespace
