@@ -9,6 +9,7 @@
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
 #include "datasrc/CBaseDataSrc.h"
+#include "drivers/instruments/hydro/CSontekParmSrc.h"
 #include "drivers/instruments/isco/CISCO6700ParmSrc.h"
 #include "drivers/instruments/ott/COTTThaliParmSrc.h"
 #include "drivers/korvane/base/DriverPending.h"
@@ -146,9 +147,6 @@ TEST_F(DeviceCreationTest, TypesThatCannotBeMadeAreRefusedWithTheirText)
         {0x120000, TRUE, "OTT Orphimedes simulation is not available."},
         {0x120002, TRUE, "OTT Nimbus simulation is not available."},
         // The kinds whose driver comes later.
-        {0x10480, FALSE, "SonTek Argonaut current meter driver is not available yet."},
-        {0x10483, FALSE, "SonTek ADV current meter driver is not available yet."},
-        {0x10484, FALSE, "SonTek SW current meter driver is not available yet."},
         {0x10201, FALSE, "Vaisala WXT510 weather transmitter driver is not available yet."},
         {0x140042, FALSE, "YSI 6-series sonde driver is not available yet."},
     };
@@ -176,6 +174,16 @@ TEST_F(DeviceCreationTest, ThalimedesHasItsDriver)
 {
     COTTThaliParmSrc thalimedes;
     EXPECT_EQ(FindPendingDriverKind(&thalimedes), nullptr);
+}
+
+TEST_F(DeviceCreationTest, TheSontekMetersHaveTheirDriver)
+{
+    CSontekParmSrc argonaut;
+    CSontekADVParmSrc adv;
+    CSontekSWParmSrc sw;
+    for (const CBaseParmSrc* pSource : {static_cast<const CBaseParmSrc*>(&argonaut),
+                                        static_cast<const CBaseParmSrc*>(&adv), static_cast<const CBaseParmSrc*>(&sw)})
+        EXPECT_EQ(FindPendingDriverKind(pSource), nullptr) << pSource->GetRuntimeClass()->m_lpszClassName;
 }
 
 TEST_F(DeviceCreationTest, TheISCOSamplerAndItsSimulatedTwinHaveTheirDriver)
