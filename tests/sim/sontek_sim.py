@@ -761,7 +761,7 @@ class Meter:
 class RoutedSontek:
     """A SonTek meter behind a Pelk logger's switched port (pelk_sim.py
     --device kind=sontek,behind=ADDR/PORT[,model=M][,file=NAME:N;NAME:N]
-    [,fault=FAULT+FAULT]): the bytes the logger passes through reach it,
+    [,fault=FAULT+FAULT][,first=YYYY-MM-DD HH:MM:SS]): the bytes the logger passes through reach it,
     its replies go back upstream as they stand, and the logger's remote
     break wakes it."""
 
@@ -776,6 +776,8 @@ class RoutedSontek:
             argv += ["--file", spec]
         for fault in [f for f in fields.get("fault", "").split("+") if f]:
             argv += ["--fault", fault]
+        if "first" in fields:
+            argv += ["--first-sample", fields["first"]]
         self.meter = Meter(parser().parse_args(argv), log, self.upstream)
 
     def upstream(self, data):
