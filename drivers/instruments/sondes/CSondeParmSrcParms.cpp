@@ -1,0 +1,190 @@
+// The sonde's parameter list: its "para" reply, detection with the logging
+// status, and the list a creation context brings.
+
+#include "drivers/instruments/sondes/CSondeParmSrc.h"
+
+#include "drivers/korvane/base/ParmSrcRecord.h"
+
+#include "core/CDebugObj.h"
+#include "core/CWaitCursor.h"
+#include "core/ShellServices.h"
+#include "model/CCreateDevContext.h"
+#include "model/CPCLogSetting.h"
+#include "model/CParmDB.h"
+#include "model/CParmNID.h"
+#include "model/ParmLibServices.h"
+#include "platform/afx/StringTable.h"
+#include "platform/win/WinUser.h"
+
+#include <cctype>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+constexpr UINT IDS_SONDE_UNKNOWN_SENSOR = 62494;
+constexpr UINT IDS_SONDE_NO_CMDLINE = 62503;
+constexpr LPCTSTR kUnknownSensorText = "Unknown sensor YID: '%d'.  Please contact Korvane for support.";
+constexpr LPCTSTR kNoCmdLineText = "Unable to enter sonde command mode.";
+
+constexpr DWORD kUnknownNID = 0xFFFFFFFF;
+
+// A sonde clock further than this from the computer's is worth a warning.
+constexpr long long kClockToleranceSeconds = 300;
+
+CString SondeText(UINT nID, LPCTSTR fallback)
+{
+    if (std::optional<std::string> text = AfxResolveString(nID))
+        return CString(text->c_str());
+    return fallback;
+}
+
+bool IsDateOrTimeGroup(int nGroup)
+{
+    return nGroup == CSondeParmSrc::kGroupDate || nGroup == CSondeParmSrc::kGroupTime || nGroup == CSondeParmSrc::kGroupDate2;
+}
+
+} // namespace
+
+BOOL ParseSondeParmCodes(LPCTSTR reply, CDWordArray& nids)
+{
+    const CParmDB& parmDB = GetParmDB();
+    const char* p = reply;
+    for (;;) {
+        while (*p != '\0' && std::isspace(static_cast<unsigned char>(*p)) != 0)
+            ++p;
+        if (*p == '\0')
+            return TRUE;
+        char* pEnd = nullptr;
+        const long nCode = std::strtol(p, &pEnd, 10);
+        if (pEnd == p)
+            return FALSE; // not a number: the rest of the reply cannot be read
+        p = pEnd;
+        const DWORD dwNID = parmDB.FindParmIndex(static_cast<DWORD>(nCode));
+        if (dwNID == kUnknownNID) {
+            CString text;
+            text.Format(SondeText(IDS_SONDE_UNKNOWN_SENSOR, kUnknownSensorText), static_cast<int>(nCode));
+            GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+            return FALSE;
+        }
+        if (!IsDateOrTimeGroup(GetNIDGroupIndex(dwNID)))
+            nids.Add(dwNID);
+    }
+}
+
+BOOL ReadSondeNIDList(CDWordArray& nids, CCommSonde& link)
+{
+    CString reply;
+    if (!link.RdParmList(reply))
+        return FALSE;
+    return ParseSondeParmCodes(reply, nids);
+}
+
+BOOL CSondeParmSrc::RdSondeParmList(CDWordArray& nids)
+{
+    CCommSonde* pLink = GetLink();
+    if (pLink == nullptr || !openCommChannel())
+        return FALSE;
+    BOOL bRead = FALSE;
+    if (pLink->ExitToCmdLine())
+        bRead = ReadSondeNIDList(nids, *pLink);
+    else if (!pLink->IsUserCancelled())
+        GetDebugObj().StatusText(SondeText(IDS_SONDE_NO_CMDLINE, kNoCmdLineText));
+    closeCommChannel();
+    return bRead;
+}
+
+void CSondeParmSrc::TakeContextInterval(CCreateDevContext* pContext)
+{
+    const auto* pChosen = pContext != nullptr ? dynamic_cast<const CPCLogSetting*>(pContext->m_pDevConfig) : nullptr;
+    CYSISondeConfig& config = GetConfig();
+    if (pChosen != nullptr && pChosen->m_bLogToPC) {
+        config.m_nLogInterval = pChosen->m_nLogInterval;
+        config.SetLoggerAttached(TRUE);
+    } else {
+        config.SetLoggerAttached(FALSE);
+    }
+}
+
+BOOL CSondeParmSrc::ReadLogStatus(CCreateDevContext* pContext, CString& warnings)
+{
+    TakeContextInterval(pContext);
+    CYSISondeConfig& config = GetConfig();
+    SSondeLogStatus status;
+    status.m_nMode = config.GetMode();
+    if (!GetLink()->RdLogStatus(status))
+        return FALSE;
+    config.m_bLogging = status.m_nLogging;
+    if (config.GetMode() == CYSISondeConfig::kModeUnattended)
+        config.m_nLogInterval = static_cast<int>(status.m_nLogInterval);
+    config.m_nSpare = 0;
+    config.m_SondeClock = status.m_sondeTime;
+    if (config.GetMode() != CYSISondeConfig::kModeUnattended)
+        return TRUE;
+
+    if (config.m_bLogging == 0)
+        warnings = "WARNING: Sonde is NOT in unattended sample mode.";
+    const long long nAhead = (config.m_SondeClock - CTime::GetCurrentTime()).GetTimeSpan();
+    if (nAhead > kClockToleranceSeconds || nAhead < -kClockToleranceSeconds) {
+        const long long nMagnitude = nAhead < 0 ? -nAhead : nAhead;
+        CString clock;
+        clock.Format("WARNING: Sonde clock is more than %d minutes %s than PC clock.",
+                     static_cast<int>(nMagnitude / 60), nAhead > 0 ? "FASTER" : "SLOWER");
+        if (!warnings.IsEmpty())
+            warnings += "\n";
+        warnings += clock;
+    }
+    return TRUE;
+}
+
+void CSondeParmSrc::AdoptSondeList(const CDWordArray& nids)
+{
+    m_Map.SetDeviceNIDs(nids);
+    createLogQueues(nids.GetSize(), kParmLogQueueCapacity);
+}
+
+BOOL CSondeParmSrc::queryDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext)
+{
+    CWaitCursor wait;
+    CCommSonde* pLink = GetLink();
+    if (pLink == nullptr) {
+        GetDebugObj().DebugMsgBoxText("CSondeParmSrc::detectDeviceParmList() - NULL PORT.");
+        return FALSE;
+    }
+    if (!openCommChannel())
+        return FALSE;
+    if (!pLink->ExitToCmdLine()) {
+        if (!pLink->IsUserCancelled())
+            GetDebugObj().StatusText(SondeText(IDS_SONDE_NO_CMDLINE, kNoCmdLineText));
+        closeCommChannel();
+        return FALSE;
+    }
+    const BOOL bListed = ReadSondeNIDList(nids, *pLink);
+    if (bListed && pContext != nullptr)
+        buildParmPropList(pContext->m_ParmProps, nids);
+    CString warnings;
+    const BOOL bStatus = bListed && ReadLogStatus(pContext, warnings);
+    if (bStatus && GetConfig().GetMode() == CYSISondeConfig::kModeRealTime && pLink->IsOpen()) {
+        // The sonde is left running its continuous output for the polls.
+        if (pLink->ExitToCmdLine() || (PauseBeforeRetry() && pLink->ExitToCmdLine()))
+            pLink->WriteStringNoWait("   run\r");
+    }
+    closeCommChannel();
+    if (!warnings.IsEmpty())
+        GetShellServices().MessageBox(warnings, MB_OK | MB_ICONEXCLAMATION);
+    const BOOL bResult = bListed && bStatus;
+    if (bResult)
+        AdoptSondeList(nids);
+    GetCalcParms().DeleteAll();
+    return bResult;
+}
+
+BOOL CSondeParmSrc::useContextParmList(CDWordArray& nids, CCreateDevContext* pContext)
+{
+    if (pContext != nullptr)
+        buildParmPropList(pContext->m_ParmProps, nids);
+    TakeContextInterval(pContext);
+    AdoptSondeList(nids);
+    GetCalcParms().DeleteAll();
+    return TRUE;
+}
