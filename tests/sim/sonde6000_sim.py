@@ -38,6 +38,9 @@ Options:
   --upload MODE        kermit (default), ok (nothing in the window), fail
                        (the transfer is refused with a Kermit error packet)
   --upload-file PATH   the file that gkermit sends
+  --cut-kermit-after N the transfer is cut once N bytes of gkermit's have
+                       gone out: gkermit is stopped and an error packet
+                       follows ("KERMIT END cut")
   --start-menu PATH    start inside the menus, e.g. "Main/Run setup/Logging"
   --no-echo-for WORD   commands starting with WORD are not echoed
   --menu-logging 0|1   the Run setup item 2 opens "Logging" (1) or
@@ -319,6 +322,8 @@ class Sonde:
                                  stdin=near, stdout=near, stderr=subprocess.DEVNULL,
                                  cwd=os.path.dirname(path))
         os.close(near)
+        sent = 0
+        cut = False
         try:
             while True:
                 ready, _, _ = select.select([self.master, far], [], [], 0.2)
@@ -326,16 +331,26 @@ class Sonde:
                     os.write(far, os.read(self.master, 4096))
                 if far in ready:
                     try:
-                        os.write(self.master, os.read(far, 4096))
+                        data = os.read(far, 4096)
+                        os.write(self.master, data)
+                        sent += len(data)
                     except OSError:
                         pass
+                if self.args.cut_kermit_after and sent >= self.args.cut_kermit_after:
+                    cut = True
+                    break
                 if not ready and child.poll() is not None:
                     break
         finally:
             if child.poll() is None:
                 child.kill()
             os.close(far)
-        self.log("KERMIT END %d" % child.wait())
+        code = child.wait()
+        if cut:
+            self.send(kermit_packet("E", 0, b"Transfer cut"))
+            self.log("KERMIT END cut")
+            return
+        self.log("KERMIT END %d" % code)
 
     def feed(self, data):
         for byte in data:
@@ -353,6 +368,7 @@ def main():
     parser.add_argument("--status", action="append", default=[])
     parser.add_argument("--upload", default="kermit", choices=["kermit", "ok", "fail"])
     parser.add_argument("--upload-file", default="")
+    parser.add_argument("--cut-kermit-after", type=int, default=0)
     parser.add_argument("--start-menu", default="")
     parser.add_argument("--no-echo-for", default="")
     parser.add_argument("--menu-logging", type=int, default=1)

@@ -1,7 +1,7 @@
 #include "drivers/instruments/sondes/C6000ParmSrc.h"
 
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
-#include "drivers/instruments/sondes/PC6QueueImport.h"
+#include "drivers/instruments/sondes/CSondeLogImport.h"
 #include "drivers/korvane/base/CAcqStatusServices.h"
 #include "drivers/korvane/base/ParmSrcErrors.h"
 #include "drivers/korvane/base/ParmSrcRecord.h"
@@ -214,15 +214,15 @@ BOOL C6000ParmSrc::rdDeviceParmLogData(CTime* pLast, int /*nArg2*/, int nContinu
     if (m_bPending == 0 && !UploadAttempts(path, start, now))
         return FALSE;
 
-    CPC6QueueImport import;
-    import.nNoQueueError = PARMSRC_QUEUE_FULL;
-    import.nNextRecord = m_nNextRecord;
-    import.last = *pLast;
-    BOOL bImported = ImportPC6IntoLogQueues(*this, path, import);
+    // A parameter without queue is taken for a full one: the rest of the
+    // file waits for the continue calls either way.
+    CSondeLogImport import(*this, m_CalcChannelNIDs, PARMSRC_QUEUE_FULL);
+    CTime last = *pLast;
+    int nNextRecord = m_nNextRecord;
+    BOOL bImported = import.ImportToLogQueues(path, last, nNextRecord);
     if (GetLastError() == PARMSRC_QUEUE_FULL) {
-        // The rest of the file waits for the continue calls.
         m_bPending = 1;
-        m_nNextRecord = import.nNextRecord;
+        m_nNextRecord = nNextRecord;
         bImported = TRUE;
     } else {
         m_bPending = 0;

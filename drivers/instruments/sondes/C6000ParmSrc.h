@@ -57,4 +57,6 @@ private:
 
     int m_bPending = 0;
     int m_nNextRecord = 0;
+    // The channels the calculations were made from (CSondeLogImport).
+    CDWordArray m_CalcChannelNIDs;
 };

@@ -2,8 +2,6 @@
 
 #include "drivers/korvane/base/ParmSrcRecord.h"
 
-#include "core/CDebugObj.h"
-#include "core/CLogFile.h"
 #include "model/CKVParm.h"
 
 IMPLEMENT_SERIAL(CSondeParmSrc, CBaseParmSrc, 1)
@@ -35,21 +33,6 @@ void CSondeParmSrc::Serialize(CArchive& ar)
         m_Map.Serialize(ar);
     if (!ar.IsStoring())
         createLogQueues(GetParmDataCount(), kParmLogQueueCapacity);
-}
-
-CSondeParmSrc::EReady CSondeParmSrc::CheckDataReady()
-{
-    if (GetParmDataCount() == 0) {
-        GetDebugObj().DiagLine("numparm=0");
-        return EReady::NoParms;
-    }
-    if (!m_Map.IsPairingComplete()) {
-        static constexpr LPCTSTR kNotInitialized = "Parm list not initialized.";
-        GetDebugObj().DiagLine(kNotInitialized);
-        GetLogFile().Log(kNotInitialized);
-        return EReady::NotInitialized;
-    }
-    return EReady::Ready;
 }
 
 double CSondeParmSrc::ConvertEntry(int nEntry, float fRaw) const

@@ -88,19 +88,11 @@ public:
     // missing, too long, or does not start with a digit after its sign.
     static BOOL ParseDataLine(LPCTSTR line, const CDWordArray& nids, std::vector<float>& values);
 
-    // ---- the upload and imports of logged data (CSondeParmSrcUpload.cpp)
-    // The mode-0 branch of rdDeviceParmLogData.
-    BOOL rdUnattendedLogData(CTime* pLast, int nContinue);
-
     // ---- the calibration (CSondeParmSrcCalibrate.cpp)
 
-    int IsImportPending() const { return m_bPending; }
-    int GetNextRecord() const { return m_nNextRecord; }
+
 
 protected:
-    // The check every data operation starts with.
-    enum class EReady { NoParms, NotInitialized, Ready };
-    EReady CheckDataReady();
     // Opens the channel; a failed open is tried once more after a short
     // pause unless the user cancelled.
     BOOL OpenChannelWithRetry();
@@ -123,9 +115,59 @@ protected:
     // or its count is not the sonde list's.
     BOOL ReadRunLine(std::vector<float>& values);
 
-    int m_bPending = 0;
-    int m_nNextRecord = 0;
+public:
+    // ==== Upload and import of the logged data (CSondeParmSrcUpload.cpp)
+    // The unattended file's records come by Kermit into the temporary
+    // PC6000 file and go into the log queues (the unattended upload, the
+    // user import) or the data storage (the interrogation, the file import).
+    // A full log queue leaves the import pending: calls with the continue
+    // flag import the rest of the same file without talking to the sonde.
+    // Not part of the project record.
+    static constexpr int kPC6000FileType = 13;
+    // The mode-0 read: the window from the last sample time plus a minute to
+    // now uploaded and imported into the log queues; with bContinue only
+    // what an earlier call left pending.
+    BOOL rdUnattendedLogData(CTime lastSample, BOOL bContinue);
+    // p1: the last sample time (CTime*); p2: the continue flag (int*, may be
+    // null); p3, p4 unused.
+    BOOL ImportDeviceParmLogData(void* p1, void* p2, void* p3, void* p4) override;
+    BOOL interrogateDevData(CInterogateDevContext* pContext) override;
+    BOOL importDevData(CImportDevContext* pContext) override;
+    // "~Y6Data%d.pc6" with the device id in the program's temporary folder.
+    CString GetTempDataFilePath() const;
+    BOOL IsImportPending() const { return m_bImportPending; }
+    int GetNextImportRecord() const { return m_nNextImportRecord; }
+
+protected:
+    // Every data operation's first step: FALSE with bResult set when the
+    // operation is to end at once (no parameters: TRUE; map and sonde list
+    // of different lengths: FALSE).
+    BOOL CheckReadyForData(BOOL& bResult);
+    // The channel closed with the sonde returned to its command line first.
+    void CloseSondeChannel(BOOL bToCmdLine);
+    // The attempts of an upload into the temporary file, the channel closed
+    // after them; TRUE when one brought the file.
+    BOOL UploadForQueues(const CTime& start, const CTime& end);
+    BOOL UploadForInterrogation(const CTime& start, const CTime& end, CInterogateDevContext& context);
+    BOOL IsLegacyCellFirstHop();
+    // The pause before another attempt: longer behind the legacy cellular
+    // modem.
+    DWORD RedialPauseMs();
+    // The import of the temporary or chosen file into the log queues, with
+    // the pending flag settled and the queued samples moved into the
+    // parameters.
+    BOOL ImportPendingFile(LPCTSTR path, CTime lastSample);
+    BOOL StoreDataFile(LPCTSTR path, CInterogateDevContext& context);
+    // The start check of the queue reads: FALSE (acquisition status 7) when
+    // the window would start after now.
+    BOOL CheckWindowStart(const CTime& start, const CTime& end, LPCTSTR operation);
+
+    int m_bImportPending = 0;
+    int m_nNextImportRecord = 0;
     CString m_strImportFile;
+    // The channels the calculations were made from (CSondeLogImport).
+    CDWordArray m_CalcChannelNIDs;
+    // ==== end of upload and import
 };
 
 // The simulated sonde: its driver is not written yet, so every operation

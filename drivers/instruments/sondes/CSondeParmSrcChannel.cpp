@@ -3,7 +3,6 @@
 
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
 
-#include "comm/CCommConnection.h"
 #include "comm/CProgressDisplay.h"
 #include "core/SleepWithMessages.h"
 
@@ -22,10 +21,7 @@ BOOL CSondeParmSrc::PauseBeforeRetry()
 {
     if (!SleepWithMessages(kCmdLineRetryPauseMs))
         return FALSE;
-    const CCommConnection* pFirst = m_CommOption.GetConnection(0);
-    if (pFirst != nullptr && pFirst->GetType() == CONN_AMPS)
-        return SleepWithMessages(kCellularExtraPauseMs) != 0;
-    return TRUE;
+    return !IsLegacyCellFirstHop() || SleepWithMessages(kCellularExtraPauseMs) != 0;
 }
 
 void CSondeParmSrc::ReturnSondeToCmdLine()

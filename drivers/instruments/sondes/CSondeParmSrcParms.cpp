@@ -32,14 +32,14 @@ constexpr DWORD kUnknownNID = 0xFFFFFFFF;
 // A sonde clock further than this from the computer's is worth a warning.
 constexpr long long kClockToleranceSeconds = 300;
 
-CString SondeText(UINT nID, LPCTSTR fallback)
+CString SondeTableText(UINT nID, LPCTSTR fallback)
 {
     if (std::optional<std::string> text = AfxResolveString(nID))
         return CString(text->c_str());
     return fallback;
 }
 
-bool IsDateOrTimeGroup(int nGroup)
+bool IsSondeDateOrTimeGroup(int nGroup)
 {
     return nGroup == CSondeParmSrc::kGroupDate || nGroup == CSondeParmSrc::kGroupTime || nGroup == CSondeParmSrc::kGroupDate2;
 }
@@ -63,11 +63,11 @@ BOOL ParseSondeParmCodes(LPCTSTR reply, CDWordArray& nids)
         const DWORD dwNID = parmDB.FindParmIndex(static_cast<DWORD>(nCode));
         if (dwNID == kUnknownNID) {
             CString text;
-            text.Format(SondeText(IDS_SONDE_UNKNOWN_SENSOR, kUnknownSensorText), static_cast<int>(nCode));
+            text.Format(SondeTableText(IDS_SONDE_UNKNOWN_SENSOR, kUnknownSensorText), static_cast<int>(nCode));
             GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
             return FALSE;
         }
-        if (!IsDateOrTimeGroup(GetNIDGroupIndex(dwNID)))
+        if (!IsSondeDateOrTimeGroup(GetNIDGroupIndex(dwNID)))
             nids.Add(dwNID);
     }
 }
@@ -89,7 +89,7 @@ BOOL CSondeParmSrc::RdSondeParmList(CDWordArray& nids)
     if (pLink->ExitToCmdLine())
         bRead = ReadSondeNIDList(nids, *pLink);
     else if (!pLink->IsUserCancelled())
-        GetDebugObj().StatusText(SondeText(IDS_SONDE_NO_CMDLINE, kNoCmdLineText));
+        GetDebugObj().StatusText(SondeTableText(IDS_SONDE_NO_CMDLINE, kNoCmdLineText));
     closeCommChannel();
     return bRead;
 }
@@ -155,7 +155,7 @@ BOOL CSondeParmSrc::queryDeviceParmList(CDWordArray& nids, CCreateDevContext* pC
         return FALSE;
     if (!pLink->ExitToCmdLine()) {
         if (!pLink->IsUserCancelled())
-            GetDebugObj().StatusText(SondeText(IDS_SONDE_NO_CMDLINE, kNoCmdLineText));
+            GetDebugObj().StatusText(SondeTableText(IDS_SONDE_NO_CMDLINE, kNoCmdLineText));
         closeCommChannel();
         return FALSE;
     }

@@ -24,27 +24,27 @@ namespace {
 constexpr int kDateItemDayMonthSwapped = 1;
 constexpr int kDateItemYearFirst = 2;
 
-float BitsToFloat(DWORD bits)
+float RunValueFromBits(DWORD bits)
 {
     float fValue = 0.0F;
     std::memcpy(&fValue, &bits, sizeof(fValue));
     return fValue;
 }
 
-void DiagAndLog(LPCTSTR text)
+void RealTimeDiagAndLog(LPCTSTR text)
 {
     GetDebugObj().DiagLine(text);
     GetLogFile().Log(text);
 }
 
-void BoxAndDiag(LPCTSTR text)
+void RealTimeBoxAndDiag(LPCTSTR text)
 {
     GetDebugObj().DebugMsgBoxText(text);
     GetDebugObj().DiagLine(text);
 }
 
 // A token is a reading when it starts with a digit after an optional sign.
-bool StartsLikeNumber(const std::string& token)
+bool IsSondeReadingToken(const std::string& token)
 {
     size_t nAt = 0;
     if (nAt < token.size() && (token[nAt] == '+' || token[nAt] == '-'))
@@ -52,7 +52,7 @@ bool StartsLikeNumber(const std::string& token)
     return nAt < token.size() && std::isdigit(static_cast<unsigned char>(token[nAt])) != 0;
 }
 
-bool ParseDateToken(const std::string& token, int nItem, float& fValue)
+bool ParseSondeDateToken(const std::string& token, int nItem, float& fValue)
 {
     int a = 0;
     int b = 0;
@@ -67,7 +67,7 @@ bool ParseDateToken(const std::string& token, int nItem, float& fValue)
     return true;
 }
 
-bool ParseTimeToken(const std::string& token, float& fValue)
+bool ParseSondeTimeToken(const std::string& token, float& fValue)
 {
     int h = 0;
     int m = 0;
@@ -78,7 +78,7 @@ bool ParseTimeToken(const std::string& token, float& fValue)
     return true;
 }
 
-bool ParseNumberToken(const std::string& token, float& fValue)
+bool ParseSondeNumberToken(const std::string& token, float& fValue)
 {
     char* pEnd = nullptr;
     const double dValue = std::strtod(token.c_str(), &pEnd);
@@ -99,15 +99,15 @@ BOOL CSondeParmSrc::ReadRunLine(std::vector<float>& values)
     if (!GetLink()->ReadRunData(raw) || raw.GetSize() != m_Map.m_DevNIDs.GetSize())
         return FALSE;
     for (int i = 0; i < raw.GetSize(); ++i)
-        values.push_back(BitsToFloat(raw.GetAt(i)));
+        values.push_back(RunValueFromBits(raw.GetAt(i)));
     return TRUE;
 }
 
 BOOL CSondeParmSrc::AcquireRTData(CTime time, int /*nArg*/)
 {
-    const EReady ready = CheckDataReady();
-    if (ready != EReady::Ready)
-        return ready == EReady::NoParms;
+    BOOL bReadyResult = FALSE;
+    if (!CheckReadyForData(bReadyResult))
+        return bReadyResult;
     if (!isCommChannelOpen()) {
         GetDebugObj().DiagLine("CSondeParmSrc::() - communication channel not opened.");
         return FALSE;
@@ -131,21 +131,21 @@ BOOL CSondeParmSrc::AcquireRTData(CTime time, int /*nArg*/)
 BOOL CSondeParmSrc::rdDeviceParmLogData(CTime* pTimes, int /*nArg2*/, int nContinue, const ScheduledReadArg* /*pArg*/)
 {
     if (GetConfig().GetMode() == CYSISondeConfig::kModeUnattended)
-        return rdUnattendedLogData(pTimes, nContinue);
+        return pTimes != nullptr && rdUnattendedLogData(*pTimes, nContinue != 0);
 
-    const EReady ready = CheckDataReady();
-    if (ready != EReady::Ready)
-        return ready == EReady::NoParms;
+    BOOL bReadyResult = FALSE;
+    if (!CheckReadyForData(bReadyResult))
+        return bReadyResult;
     if (pTimes == nullptr)
         return FALSE;
     if (!OpenChannelWithRetry()) {
-        DiagAndLog("CSondeParmSrc::rdDeviceParmLogData() - Fail to open communication channel.");
+        RealTimeDiagAndLog("CSondeParmSrc::rdDeviceParmLogData() - Fail to open communication channel.");
         return FALSE;
     }
     std::vector<float> values;
     const BOOL bRead = ReadRunLine(values);
     if (!bRead) {
-        BoxAndDiag("CSondeParmSrc::rdDeviceParmData() -  Error parsing data.");
+        RealTimeBoxAndDiag("CSondeParmSrc::rdDeviceParmData() -  Error parsing data.");
     } else {
         const CTimeSpan offset(GetConfig().m_nTimeOffset);
         for (int i = 0; i < m_Map.m_ParmRefs.GetSize(); ++i) {
@@ -165,13 +165,13 @@ BOOL CSondeParmSrc::rdDeviceParmLogData(CTime* pTimes, int /*nArg2*/, int nConti
 
 BOOL CSondeParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
 {
-    const EReady ready = CheckDataReady();
-    if (ready != EReady::Ready)
-        return ready == EReady::NoParms;
+    BOOL bReadyResult = FALSE;
+    if (!CheckReadyForData(bReadyResult))
+        return bReadyResult;
     if (pContext == nullptr)
         return FALSE;
     if (!OpenChannelWithRetry()) {
-        DiagAndLog("CSondeParmSrc::pollNLogDevData() - Fail to open communication channel.");
+        RealTimeDiagAndLog("CSondeParmSrc::pollNLogDevData() - Fail to open communication channel.");
         return FALSE;
     }
     std::vector<float> values;
@@ -179,7 +179,7 @@ BOOL CSondeParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
     const BOOL bRead = ReadRunLine(values) || ReadRunLine(values);
     BOOL bResult = bRead;
     if (!bRead) {
-        BoxAndDiag("CSondeParmSrc::pollNLogDevData() -  Error parsing data.");
+        RealTimeBoxAndDiag("CSondeParmSrc::pollNLogDevData() -  Error parsing data.");
     } else {
         CTimeStampDataArray samples;
         samples.Allocate(GetParmDataCount());
@@ -250,18 +250,18 @@ BOOL CSondeParmSrc::ParseDataLine(LPCTSTR line, const CDWordArray& nids, std::ve
         while (*p != '\0' && *p != ' ' && *p != '\t')
             ++p;
         const std::string token(pStart, static_cast<size_t>(p - pStart));
-        if (token.size() > kMaxDataToken || !StartsLikeNumber(token))
+        if (token.size() > kMaxDataToken || !IsSondeReadingToken(token))
             return FALSE;
         const DWORD dwNID = nids.GetAt(i);
         const int nGroup = GetNIDGroupIndex(dwNID);
         float fValue = 0.0F;
         bool bParsed = false;
         if (nGroup == CSondeParmSrc::kGroupDate || nGroup == kGroupDate2)
-            bParsed = ParseDateToken(token, GetNIDItemIndex(dwNID), fValue);
+            bParsed = ParseSondeDateToken(token, GetNIDItemIndex(dwNID), fValue);
         else if (nGroup == kGroupTime)
-            bParsed = ParseTimeToken(token, fValue);
+            bParsed = ParseSondeTimeToken(token, fValue);
         else
-            bParsed = ParseNumberToken(token, fValue);
+            bParsed = ParseSondeNumberToken(token, fValue);
         if (!bParsed)
             return FALSE;
         values.push_back(fValue);
