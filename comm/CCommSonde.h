@@ -65,11 +65,27 @@ public:
     virtual ~CSondeSettings() = default;
     // "SendESCToSonde": escape a menu with ESC, else with "0" and CR.
     virtual BOOL IsSendESCToSonde() { return TRUE; }
+    // "RequireSondeDiscreteRunTimeDate": a line of the continuous output
+    // must begin with its date and time.
+    virtual BOOL IsRequireSondeDiscreteRunTimeDate() { return TRUE; }
 };
 
 CSondeSettings& GetSondeSettings();
 // nullptr restores the defaults; the caller keeps ownership.
 void SetSondeSettings(CSondeSettings* settings);
+
+// The parameter library's answer for a sonde's parameter code: the NID, or
+// 0xFFFFFFFF for a code it does not hold. The library lives above this
+// layer; without a registered lookup every code is unknown.
+class CSondeParmLookup {
+public:
+    virtual ~CSondeParmLookup() = default;
+    virtual DWORD FindParmIndex(DWORD dwParmID) = 0;
+};
+
+CSondeParmLookup* GetSondeParmLookup();
+// nullptr removes it; the caller keeps ownership.
+void SetSondeParmLookup(CSondeParmLookup* lookup);
 
 class CCommSonde : public CCommKorvane {
     DECLARE_DYNAMIC(CCommSonde)
@@ -142,10 +158,16 @@ public:
     int RdVersion();
     // The SDI-12 address the sonde reports; -1 on failure.
     int RdSdiAddr();
+    // The command ends with its carriage return. The reply line (or the
+    // echo without bReadReply) comes back; TRUE when the prompt followed.
     BOOL SendCmdGetReply(CString& reply, LPCTSTR command, DWORD nReplyWaitMs, BOOL bReadReply);
-    // The parameter list of a sonde hanging on a logger as an SDI-12
-    // sensor, through the logger's pass-through.
-    BOOL RdSdiParmList(CDWordArray& nids, char address, DWORD nTimeoutMs, BOOL bContinuous);
+    // The parameter list of a sonde hanging as an SDI-12 sensor on the
+    // logger at nLoggerAddress, read through the logger's pass-through and
+    // paged with "aZ!" (bContinuous) or "aZ\!". Failures are shown.
+    BOOL RdSdiParmList(CDWordArray& nids, char address, int nLoggerAddress, BOOL bContinuous);
+    // A line of the continuous output: its values as float bits, after the
+    // date and time the line must (bRequireDateTime) or may begin with.
+    static BOOL ParseRunLine(LPCTSTR line, CDWordArray& values, BOOL bRequireDateTime);
 
     // ---- shared dialogues
     // Brings the sonde from any menu back to its "# " prompt by escapes and
@@ -248,6 +270,15 @@ protected:
     const CSondeFile* SelectUploadWindow(const CSondeFilePtrArray& files, CTime& from, CTime& to);
 
 private:
+    // One sensor word: the echo, then the reply when the echo holds the
+    // word (else the echo is the reply). FALSE on no echo, a cancel or a
+    // reply beginning with "?"; bEcho tells whether an echo came.
+    BOOL SendSensorWord(LPCTSTR word, DWORD nEchoMs, DWORD nReplyMs, CString& reply, BOOL& bEcho);
+    // "measure 1" or "measure 0", tried until the sonde echoes it.
+    BOOL SendMeasureWord(LPCTSTR word, BOOL bPauseAfterReply);
+    BOOL CollectSdiParmText(CString& text, char address, int nLoggerAddress, BOOL bContinuous);
+    static BOOL ParseSdiParmText(const CString& text, CDWordArray& nids);
+
     // Where a directory walk starts: STATE_MAIN, STATE_FILE, STATE_UPLOAD,
     // STATE_MENU, or STATE_UNKNOWN to give up.
     int FindDirectoryPosition(LPCTSTR routine, BOOL bStopOnCancel);

@@ -44,7 +44,7 @@ CSettingsSet::CSettingsSet()
     : m_commSettings(m_appProfile)
     , m_korvaneSettings(m_appProfile)
     , m_orraSettings(m_appProfile, m_iridiumCfg)
-    , m_sondeSettings(m_appCfg)
+    , m_sondeSettings(m_appCfg, m_appProfile)
 {
 }
 

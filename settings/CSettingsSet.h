@@ -82,14 +82,16 @@ private:
     CIridiumCfg& m_mailbox;
 };
 
-// CSondeSettings over the program's configuration file.
+// CSondeSettings over the program's configuration file and profile.
 class CAppCfgSondeSettings : public CSondeSettings {
 public:
-    explicit CAppCfgSondeSettings(CAppCfg& cfg) : m_cfg(cfg) {}
+    CAppCfgSondeSettings(CAppCfg& cfg, CAppProfile& profile) : m_cfg(cfg), m_profile(profile) {}
     BOOL IsSendESCToSonde() override { return m_cfg.GetSendESCToSonde() != 0; }
+    BOOL IsRequireSondeDiscreteRunTimeDate() override { return m_profile.m_bRequireSondeDiscreteRunTimeDate; }
 
 private:
     CAppCfg& m_cfg;
+    CAppProfile& m_profile;
 };
 
 class CSettingsSet : public CSettingsServices {

@@ -972,6 +972,13 @@ class Device(ChannelProgram):
 #   sdiident=TEXT    what follows the address in its "aI!" reply (version,
 #                    vendor, model, version, option) before CR LF
 #   sdicount=C       the parameter count character of its "aM!" reply
+#   sdipara=N/N/...  the sensor is a water-quality sonde: "aZPARA!" answers
+#                    "aPARA^M^J" and each page request ("aZ!", or "aZ\!")
+#                    the next three parameter codes; the last page of "aZ!"
+#                    ends with " #_", and "aZ\!" after the last page
+#                    answers the address alone
+#   sdiparaodd=KIND  a sonde page that goes wrong: "mismatch" (another
+#                    address), "bad" ("?Command"), "endless" (pages never end)
 # Interval, log option and settings writes are kept and read back.
 
 LOGGER_ECHOED = {59, 63, 79, 111, 143, 144, 145, 154, 155, 158, 186, 193}
@@ -1094,7 +1101,37 @@ def sdi12_reply(device, args):
         return (address + ident + "\r\n").encode()
     if text == address + "M!":
         return (address + "005" + device.fields.get("sdicount", "3") + "\r\n").encode()
+    if "sdipara" in device.fields:
+        return sonde_para_reply(device, address, text)
     return None
+
+
+def sonde_para_reply(device, address, text):
+    """The pages of a sonde's parameter list on the SDI-12 bus."""
+    state = device.__dict__.setdefault("sonde_para", {"page": 0})
+    if text == address + "ZPARA!":
+        state["page"] = 0
+        return (address + "PARA^M^J\r\n").encode()
+    continuous = text == address + "Z!"
+    if not continuous and text != address + "Z\\!":
+        return None
+    odd = device.fields.get("sdiparaodd", "")
+    if odd == "mismatch":
+        return b"9 1 2\r\n"
+    if odd == "bad":
+        return (address + "?Command\r\n").encode()
+    codes = [c for c in device.fields["sdipara"].split("/") if c]
+    pages = [codes[i:i + 3] for i in range(0, len(codes), 3)]
+    page = state["page"]
+    state["page"] += 1
+    if odd == "endless":
+        return (address + " 1\r\n").encode()
+    if page >= len(pages):
+        return (address + "\r\n").encode()
+    piece = " " + " ".join(pages[page])
+    if continuous and page == len(pages) - 1:
+        piece += " #_"
+    return (address + piece + "\r\n").encode()
 
 
 for _cmd in sorted(LOGGER_ECHOED | LOGGER_ACKED | {36, 37, 43, 44, 140, 142, 85, 98, 146, 106, 107,

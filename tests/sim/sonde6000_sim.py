@@ -12,6 +12,22 @@ the sonde answers and follows with the prompt "# ".
                        sent by a real "gkermit -s"; or "OK" when the window
                        holds nothing.
   menu                 the main menu.
+  measure 1|0          start or stop the sensors: "OK".
+  data                 one line of values (--data).
+  twipe                the wipe's answer (--twipe).
+  run                  continuous output: one --run-line every --run-period
+                       seconds until ESC (back to the prompt) or, with
+                       --run-stop-after N, silence after N lines.
+  newcal               a new calibration: "OK", the point count back to 0.
+  calibrate CODE VAL   "OK" and the next point; a reply that holds "warn"
+                       waits for "override" to count the point.
+  calpoints            the point the calibration expects next.
+  override             takes the warned point; no reply line.
+  ver, sdiaddr         the firmware version (--version) and SDI-12 address.
+  --reply WORD=A;B     the replies of WORD in turn (the last repeating), in
+                       place of the above: "?..." refusals, "warn ..." and
+                       "err ..." calibration answers, a reply without "OK".
+  --busy N             the next N of these words answer "Sonde is busy".
 CAN bytes (0x18) at the command line are counted, not echoed.
 
 Menus: a screen starts with ESC "[2J" ESC "[1;1H" and its title bar, and ends
@@ -49,7 +65,8 @@ Options:
                        what the logging and date screens show
   --short-dir          listings of name and size only
 
-Events: "CMD <command>", "UPLOADWIN <args>", "KERMIT END <code>", "CAN",
+Events: "CMD <command>", "RUN LINE <n>", "CAL <code> <value> <point>",
+"NEWCAL", "OVERRIDE <point>", "UPLOADWIN <args>", "KERMIT END <code>", "CAN",
 "MENU <screen>", "EXIT MENU", "WINDOW DATE|TIME <typed>", "MENU UPLOAD".
 Written from the protocol description only; it shares no code with the
 program.
@@ -89,6 +106,16 @@ class Sonde:
         self.exit_question = False
         self.input = None
         self.typed = b""
+        self.replies = {}
+        for entry in args.reply:
+            key, _, values = entry.partition("=")
+            self.replies[key] = values.split(";")
+        self.busy = args.busy
+        self.running = False
+        self.run_sent = 0
+        self.next_run = 0.0
+        self.cal_point = 0
+        self.warned = False
         if args.start_menu:
             self.menu = args.start_menu.split("/")
 
@@ -241,6 +268,9 @@ class Sonde:
 
     # ---------------------------------------------------------- command line
     def cmd_byte(self, byte):
+        if self.running and byte == 0x1B:
+            self.running = False
+            self.log("RUN STOP")
         if byte == CAN:
             self.log("CAN")
             return
@@ -282,11 +312,77 @@ class Sonde:
             self.log("UPLOADWIN %s" % " ".join(words[1:]))
             self.upload()
             self.send("\r\n# ")
+        elif words[0] in WORDS:
+            self.word(words)
         elif words[0].lower() == "menu":
             self.menu = ["Main"]
             self.draw_menu()
         else:
             self.send("Unknown command\r\n# ")
+
+    # ---------------------------------------------------------- command-line words
+    def canned(self, word):
+        values = self.replies.get(word)
+        if values is None:
+            return None
+        return values.pop(0) if len(values) > 1 else values[0]
+
+    def word(self, words):
+        word = words[0]
+        if self.busy > 0:
+            self.busy -= 1
+            self.send("Sonde is busy\r\n# ")
+            return
+        if word == "run":
+            self.running = True
+            self.run_sent = 0
+            self.next_run = time.monotonic() + self.args.run_period
+            return
+        key = " ".join(words[:2]) if word == "measure" else word
+        reply = self.canned(key)
+        if word == "newcal":
+            self.cal_point = 0
+            self.warned = False
+            self.log("NEWCAL")
+        elif word == "calibrate":
+            self.log("CAL %s %d" % (" ".join(words[1:]), self.cal_point))
+            if reply is None:
+                reply = "OK"
+            if "warn" in reply:
+                self.warned = True
+            elif "OK" in reply:
+                self.cal_point += 1
+        elif word == "override":
+            if self.warned:
+                self.warned = False
+                self.cal_point += 1
+            self.log("OVERRIDE %d" % self.cal_point)
+            self.send("# ")
+            return
+        if reply is None:
+            reply = {"measure": "OK", "data": self.args.data, "twipe": self.args.twipe, "newcal": "OK",
+                     "calpoints": str(self.cal_point), "ver": self.args.version,
+                     "sdiaddr": self.args.sdiaddr}[word]
+        self.send(reply + "\r\n# ")
+
+    def run_tick(self):
+        """One line of the continuous output when it is due."""
+        if not self.running or self.menu:
+            return None
+        now = time.monotonic()
+        if now < self.next_run:
+            return self.next_run - now
+        stop_after = self.args.run_stop_after
+        if stop_after and self.run_sent >= stop_after:
+            self.running = False
+            self.log("RUN SILENT")
+            return None
+        lines = self.args.run_line or ["03/22/24 10:15:30 21.52 1.413 7.02"]
+        self.send(lines[self.run_sent % len(lines)] + "\r\n")
+        self.run_sent += 1
+        self.log("RUN LINE %d" % self.run_sent)
+        self.next_run = now + self.args.run_period
+        return self.args.run_period
 
     def directory(self):
         self.send("=" * 60 + "\r\n")
@@ -360,6 +456,9 @@ class Sonde:
                 self.cmd_byte(byte)
 
 
+WORDS = {"measure", "data", "twipe", "run", "newcal", "calibrate", "calpoints", "override", "ver", "sdiaddr"}
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--events")
@@ -377,6 +476,15 @@ def main():
     parser.add_argument("--menu-time", default="10:15:30")
     parser.add_argument("--menu-date-format", default="(*)m/d/y")
     parser.add_argument("--short-dir", action="store_true")
+    parser.add_argument("--reply", action="append", default=[])
+    parser.add_argument("--busy", type=int, default=0)
+    parser.add_argument("--data", default="21.52 1.413 7.02")
+    parser.add_argument("--twipe", default="45")
+    parser.add_argument("--version", default="3.12")
+    parser.add_argument("--sdiaddr", default="0")
+    parser.add_argument("--run-line", action="append", default=[])
+    parser.add_argument("--run-period", type=float, default=0.2)
+    parser.add_argument("--run-stop-after", type=int, default=0)
     args = parser.parse_args()
     end_quietly_on_sigterm()
     log = event_logger(args.events)
@@ -384,7 +492,8 @@ def main():
     master = open_raw_pty(9600)
     sonde = Sonde(args, master, log)
     while True:
-        ready, _, _ = select.select([master], [], [], 1.0)
+        due = sonde.run_tick()
+        ready, _, _ = select.select([master], [], [], 1.0 if due is None else min(due, 1.0))
         if not ready:
             continue
         try:
