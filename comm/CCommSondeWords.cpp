@@ -27,7 +27,7 @@ constexpr DWORD kDataEchoMs = 4000;
 // The sonde needs a moment after "measure 1" (and between its tries)
 // before it takes the next command.
 constexpr DWORD kStartPauseMs = 113;
-constexpr DWORD kAfterWakeMs = 500;
+constexpr DWORD kRunAfterWakeMs = 500;
 constexpr DWORD kAfterRunRestartMs = 1000;
 constexpr LPCTSTR kRunWord = "   run";
 constexpr LPCTSTR kPrompt = "# ";
@@ -281,7 +281,7 @@ BOOL CCommSonde::SendCmdGetReply(CString& reply, LPCTSTR command, DWORD nReplyWa
 {
     reply.Empty();
     WakeSonde();
-    SleepWithMessages(kAfterWakeMs);
+    SleepWithMessages(kRunAfterWakeMs);
     ClearRxBuffer();
     if (CheckCancelled())
         return FALSE;

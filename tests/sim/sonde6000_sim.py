@@ -12,6 +12,7 @@ the sonde answers and follows with the prompt "# ".
                        sent by a real "gkermit -s"; or "OK" when the window
                        holds nothing.
   menu                 the main menu.
+  para                 the parameter codes in report order (--para).
   measure 1|0          start or stop the sensors: "OK".
   data                 one line of values (--data).
   twipe                the wipe's answer (--twipe).
@@ -314,6 +315,8 @@ class Sonde:
             self.send("\r\n# ")
         elif words[0] in WORDS:
             self.word(words)
+        elif words[0] == "para":
+            self.parameter_codes()
         elif words[0].lower() == "menu":
             self.menu = ["Main"]
             self.draw_menu()
@@ -383,6 +386,11 @@ class Sonde:
         self.log("RUN LINE %d" % self.run_sent)
         self.next_run = now + self.args.run_period
         return self.args.run_period
+
+    # ---------------------------------------------------------- parameter list
+    def parameter_codes(self):
+        """"para": the sonde's parameter codes (--para) in report order."""
+        self.send("%s\r\n# " % self.args.para)
 
     def directory(self):
         self.send("=" * 60 + "\r\n")
@@ -476,6 +484,7 @@ def main():
     parser.add_argument("--menu-time", default="10:15:30")
     parser.add_argument("--menu-date-format", default="(*)m/d/y")
     parser.add_argument("--short-dir", action="store_true")
+    parser.add_argument("--para", default="51 54 1 6 12")
     parser.add_argument("--reply", action="append", default=[])
     parser.add_argument("--busy", type=int, default=0)
     parser.add_argument("--data", default="21.52 1.413 7.02")
