@@ -83,7 +83,8 @@ public:
     virtual BOOL StopSensor();
 
     // The values of a discrete sample line, one token per NID: dates
-    // (groups 1 and 36) as yyyymmdd in the NID's field order, times
+    // (groups 1 and 36) as yymmdd, their fields day first (unit 0), month
+    // first (unit 1) or year first (unit 2); times
     // (group 2) as hhmmss, anything else as a number. FALSE when a token is
     // missing, too long, or does not start with a digit after its sign.
     static BOOL ParseDataLine(LPCTSTR line, const CDWordArray& nids, std::vector<float>& values);
