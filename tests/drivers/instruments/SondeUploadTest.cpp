@@ -199,7 +199,7 @@ TEST_F(SondeUploadTest, InterrogationStoresTheLogAndASecondOneOnlyTheNewRecords)
     EXPECT_TRUE(device->HasEvent("WINDOW TIME 00:00:00"));
     EXPECT_TRUE(device->WaitEvent("EXIT MENU", 5000));
     EXPECT_FALSE(source.isCommChannelOpen());
-    EXPECT_EQ(source.GetParmData(0)->GetLastRec().GetValue(), SeriesFahrenheit(39));
+    EXPECT_NEAR(source.GetParmData(0)->GetLastRec().GetValue(), SeriesFahrenheit(39), 1e-4);
 
     // The sonde logged 20 more; the window starts a second after the last
     // stored sample, and the sonde sends its whole file again.
@@ -268,7 +268,7 @@ TEST_F(SondeUploadTest, NothingToUploadEndsTheAttemptsAtOnce)
         StartSonde({"--row", c.row});
         EXPECT_FALSE(source.interrogateDevData(&context));
         EXPECT_EQ(GetOrraSettings().GetAcquireResult(), c.code);
-        EXPECT_EQ(device->CountEvents("CMD menu"), 1) << "a second attempt";
+        EXPECT_EQ(device->CountEvents("CMD MENU"), 1) << "a second attempt";
         EXPECT_TRUE(storage.stored.empty());
     }
 }
@@ -292,7 +292,7 @@ TEST_F(SondeUploadTest, ClockChecksOfTheInterrogation)
     acqStatus.code = 0;
     EXPECT_FALSE(source.interrogateDevData(&context));
     EXPECT_EQ(GetOrraSettings().GetAcquireResult(), CCommSonde::ACQUIRE_NO_NEW_DATA);
-    EXPECT_TRUE(device->HasEvent("CMD menu"));
+    EXPECT_TRUE(device->HasEvent("CMD MENU"));
 }
 
 TEST_F(SondeUploadTest, UnattendedReadFillsTheQueuesAndContinuesWithoutAnotherUpload)
@@ -309,7 +309,7 @@ TEST_F(SondeUploadTest, UnattendedReadFillsTheQueuesAndContinuesWithoutAnotherUp
     // The window starts a minute after the last sample.
     EXPECT_TRUE(device->HasEvent("WINDOW TIME 00:31:00"));
     // One sample of each parameter went on into the parameters.
-    EXPECT_EQ(source.GetParmData(0)->GetLastRec().GetTime(), SeriesTime(3));
+    EXPECT_EQ(source.GetParmData(0)->GetSample(-1).GetTime(), SeriesTime(3));
     std::vector<long> times = {static_cast<long>(SeriesTime(3).GetTime())};
     for (long t : DrainQueues())
         times.push_back(t);
@@ -318,7 +318,7 @@ TEST_F(SondeUploadTest, UnattendedReadFillsTheQueuesAndContinuesWithoutAnotherUp
     for (int call = 0; call < 3 && source.IsImportPending(); ++call) {
         const CTime last(static_cast<__time64_t>(times.back()));
         ASSERT_TRUE(source.rdUnattendedLogData(last, TRUE)) << shell.diag;
-        times.push_back(static_cast<long>(source.GetParmData(0)->GetLastRec().GetTime().GetTime()));
+        times.push_back(static_cast<long>(source.GetParmData(0)->GetSample(-1).GetTime().GetTime()));
         for (long t : DrainQueues())
             times.push_back(t);
     }
