@@ -5,6 +5,7 @@
 #include "core/ShippedProject.h"
 #include "core/ShellServices.h"
 #include "core/ui/FileDialogs.h"
+#include "drivers/instruments/sondes/SondeImportFilePrompt.h"
 #include "datasrc/CAcquisitionServices.h"
 #include "model/DevLibServices.h"
 #include "platform/ui/AfxMessageBox.h"
@@ -307,6 +308,7 @@ void CQuorixApp::RegisterServices()
 {
     RegisterSubsystemServices();
     SetAcquisitionServices(this);
+    SetSondeImportFilePrompt([] { return PromptTabExportFile(TRUE); });
     m_pOrraSettings = std::make_unique<CAppOrraSettings>(m_settings.GetOrraSettings(), *this);
     SetOrraSettings(m_pOrraSettings.get());
     SetMainFrameHooks(m_pFrameHooks.get());
@@ -331,6 +333,7 @@ void CQuorixApp::UnregisterServices()
             SetOrraSettings(nullptr);
         if (GetAcquisitionServices() == this)
             SetAcquisitionServices(nullptr);
+        SetSondeImportFilePrompt(nullptr);
         UnregisterSubsystemServices();
     }
     m_settings.ShutDown();

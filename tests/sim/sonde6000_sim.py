@@ -430,20 +430,27 @@ class Sonde:
         cut = False
         try:
             while True:
-                ready, _, _ = select.select([self.master, far], [], [], 0.2)
+                # Once gkermit is gone its side reads as an error for ever
+                # and the program's keys belong to the menus again: the
+                # relay ends when gkermit has ended and said all it had.
+                ended = child.poll() is not None
+                ready, _, _ = select.select([far] if ended else [self.master, far], [], [], 0.2)
                 if self.master in ready:
                     os.write(far, os.read(self.master, 4096))
                 if far in ready:
                     try:
                         data = os.read(far, 4096)
+                    except OSError:
+                        data = b""
+                    if data:
                         os.write(self.master, data)
                         sent += len(data)
-                    except OSError:
-                        pass
+                    elif ended:
+                        break
                 if self.args.cut_kermit_after and sent >= self.args.cut_kermit_after:
                     cut = True
                     break
-                if not ready and child.poll() is not None:
+                if not ready and ended:
                     break
         finally:
             if child.poll() is None:

@@ -6,6 +6,7 @@
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
 
 #include "drivers/instruments/sondes/CSondeLogImport.h"
+#include "drivers/instruments/sondes/SondeImportFilePrompt.h"
 #include "drivers/korvane/base/CAcqStatusServices.h"
 #include "drivers/korvane/base/CImportDevContext.h"
 #include "drivers/korvane/base/CStatusWndScope.h"
@@ -17,7 +18,6 @@
 #include "core/CTimeStampData.h"
 #include "core/ProgramPaths.h"
 #include "core/SleepWithMessages.h"
-#include "core/ui/FileDialogs.h"
 #include "model/CCreateDevContext.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
@@ -230,7 +230,7 @@ BOOL CSondeParmSrc::ImportDeviceParmLogData(void* p1, void* p2, void* /*p3*/, vo
         return FALSE;
     }
     if (!m_bImportPending || !FileExists(m_strImportFile)) {
-        const CString path = PromptTabExportFile(TRUE);
+        const CString path = PromptSondeImportFile();
         if (path.IsEmpty())
             return TRUE;
         if (!FileExists(path)) {
