@@ -27,10 +27,10 @@ constexpr DWORD kDataEchoMs = 4000;
 // The sonde needs a moment after "measure 1" (and between its tries)
 // before it takes the next command.
 constexpr DWORD kStartPauseMs = 113;
-constexpr DWORD kRunAfterWakeMs = 500;
+constexpr DWORD kWordsAfterWakeMs = 500;
 constexpr DWORD kAfterRunRestartMs = 1000;
-constexpr LPCTSTR kRunWord = "   run";
-constexpr LPCTSTR kPrompt = "# ";
+constexpr LPCTSTR kWordsRunWord = "   run";
+constexpr LPCTSTR kWordsPrompt = "# ";
 
 constexpr DWORD kSdiRetryPauseMs = 1100;
 constexpr int kMaxSdiContinuations = 10;
@@ -268,7 +268,7 @@ BOOL CCommSonde::ReadRunData(CDWordArray& values)
             return TRUE;
     }
     // The sonde has stopped its output: start it again for the next read.
-    WriteStringNoWait(CString(kRunWord) + "\r");
+    WriteStringNoWait(CString(kWordsRunWord) + "\r");
     SleepWithMessages(kAfterRunRestartMs);
     ClearRxBuffer();
     values.RemoveAll();
@@ -281,7 +281,7 @@ BOOL CCommSonde::SendCmdGetReply(CString& reply, LPCTSTR command, DWORD nReplyWa
 {
     reply.Empty();
     WakeSonde();
-    SleepWithMessages(kRunAfterWakeMs);
+    SleepWithMessages(kWordsAfterWakeMs);
     ClearRxBuffer();
     if (CheckCancelled())
         return FALSE;
@@ -302,7 +302,7 @@ BOOL CCommSonde::SendCmdGetReply(CString& reply, LPCTSTR command, DWORD nReplyWa
     }
     GetDebugObj().DebugStatusPrintf("SEND: %s   |   RECV: %s %s", command, echo.c_str(), answer.c_str());
     reply = CString(answer);
-    return WaitForString(kPrompt, nEchoMs);
+    return WaitForString(kWordsPrompt, nEchoMs);
 }
 
 BOOL CCommSonde::NewCal()

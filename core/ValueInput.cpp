@@ -42,3 +42,10 @@ EValueAnswer AskValueOrFactory(const CValueRequest& request, double& value)
         return EValueAnswer::Cancel;
     return g_pValueInput->AskValueOrFactory(request, value);
 }
+
+BOOL AskCalPoints(int& nPoints)
+{
+    CValueRequest request;
+    request.caption = "Enter Cal Points";
+    return HasValueInput(request) ? g_pValueInput->AskCalPoints(nPoints) : FALSE;
+}

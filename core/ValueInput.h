@@ -35,6 +35,10 @@ public:
     {
         return AskValue(request, value) ? EValueAnswer::Value : EValueAnswer::Cancel;
     }
+    // "Enter Cal Points": TRUE with the number of points the user chose
+    // (the dialog offers 1 to 3; no choice gives 0); FALSE on Cancel. An
+    // input without that dialog answers Cancel.
+    virtual BOOL AskCalPoints(int& /*nPoints*/) { return FALSE; }
 };
 
 // Registers the input (nullptr unregisters); the caller keeps ownership.
@@ -44,3 +48,4 @@ CValueInput* GetValueInput();
 // Asks through the registered input.
 BOOL AskValue(const CValueRequest& request, double& value);
 EValueAnswer AskValueOrFactory(const CValueRequest& request, double& value);
+BOOL AskCalPoints(int& nPoints);

@@ -68,6 +68,12 @@ DWORD CBaseDataSrcLogView::GetParmDataNID(CBaseDataSrc* pDataSrc, int nParm) con
     return pParm != nullptr ? pParm->GetDevParmNID() : 0;
 }
 
+DWORD CBaseDataSrcLogView::GetParmDispNID(CBaseDataSrc* pDataSrc, int nParm) const
+{
+    const CParmObj* pParm = FindParm(pDataSrc, nParm);
+    return pParm != nullptr ? pParm->GetParmNID() : 0;
+}
+
 BOOL CBaseDataSrcLogView::IsOutsideLoggingWindow(CBaseDataSrc* pDataSrc, const CTime& time) const
 {
     const CInterrogateSchedule* pSchedule = pDataSrc != nullptr ? pDataSrc->GetInterrogateSch() : nullptr;

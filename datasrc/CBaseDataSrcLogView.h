@@ -22,6 +22,7 @@ public:
     CString GetParmLongUnit(CBaseDataSrc* pDataSrc, int nParm) const override;
     CString GetParmNameUnit(CBaseDataSrc* pDataSrc, int nParm) const override;
     DWORD GetParmDataNID(CBaseDataSrc* pDataSrc, int nParm) const override;
+    DWORD GetParmDispNID(CBaseDataSrc* pDataSrc, int nParm) const override;
     BOOL IsOutsideLoggingWindow(CBaseDataSrc* pDataSrc, const CTime& time) const override;
     BOOL IsOutsideFilterWindow(CBaseDataSrc* pDataSrc, const CTime& time) const override;
     double TranslateParmValue(CBaseDataSrc* pDataSrc, int nParm, double x) const override;

@@ -26,3 +26,13 @@ EValueAnswer CDialogValueInput::AskValueOrFactory(const CValueRequest& request, 
     value = dlg.m_dValue;
     return EValueAnswer::Value;
 }
+
+BOOL CDialogValueInput::AskCalPoints(int& nPoints)
+{
+    CCalPointInputDlg dlg;
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    // The radio buttons count from 0; none chosen is -1.
+    nPoints = dlg.m_nCalPoints + 1;
+    return TRUE;
+}

@@ -9,4 +9,5 @@ class CDialogValueInput : public CValueInput {
 public:
     BOOL AskValue(const CValueRequest& request, double& value) override;
     EValueAnswer AskValueOrFactory(const CValueRequest& request, double& value) override;
+    BOOL AskCalPoints(int& nPoints) override;
 };

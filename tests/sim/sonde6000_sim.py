@@ -18,7 +18,8 @@ the sonde answers and follows with the prompt "# ".
   twipe                the wipe's answer (--twipe).
   run                  continuous output: one --run-line every --run-period
                        seconds until ESC (back to the prompt) or, with
-                       --run-stop-after N, silence after N lines.
+                       --run-stop-after N, silence after N lines of the
+                       first run.
   newcal               a new calibration: "OK", the point count back to 0.
   calibrate CODE VAL   "OK" and the next point; a reply that holds "warn"
                        waits for "override" to count the point.
@@ -375,8 +376,10 @@ class Sonde:
         now = time.monotonic()
         if now < self.next_run:
             return self.next_run - now
+        # Only the first run falls silent; a restarted one keeps going.
         stop_after = self.args.run_stop_after
         if stop_after and self.run_sent >= stop_after:
+            self.args.run_stop_after = 0
             self.running = False
             self.log("RUN SILENT")
             return None

@@ -89,9 +89,15 @@ public:
     // missing, too long, or does not start with a digit after its sign.
     static BOOL ParseDataLine(LPCTSTR line, const CDWordArray& nids, std::vector<float>& values);
 
-    // ---- the calibration (CSondeParmSrcCalibrate.cpp)
+    // ---- calibration of one parameter (CSondeParmSrcCalibrate.cpp), at
+    // the command line of the link that getComm gives
+    BOOL Calibrate(CCalDevContext* pContext) override;
 
-
+private:
+    // A calibration of nPoints points (0: one exchange) at the sonde's
+    // command line; TRUE when the sonde took every point.
+    BOOL RunSondeCalibration(CCalDevContext& context, CCommSonde& link, DWORD dwNID, int nPoints);
+    // ---- end of calibration
 
 protected:
     // Opens the channel; a failed open is tried once more after a short

@@ -39,6 +39,9 @@ public:
     // The NID the parameter's data are stored in; 0 when the view does not
     // know the parameter.
     virtual DWORD GetParmDataNID(CBaseDataSrc* /*pDataSrc*/, int /*nParm*/) const { return 0; }
+    // The NID of the unit the parameter is shown in; 0 when the view does
+    // not know the parameter.
+    virtual DWORD GetParmDispNID(CBaseDataSrc* /*pDataSrc*/, int /*nParm*/) const { return 0; }
     // The parameter's data-flag rules on the sample.
     virtual void ApplyParmDataFlags(CBaseDataSrc* /*pDataSrc*/, int /*nParm*/, CTimeStampData& /*sample*/) const {}
     // The parameter object itself, for the alarms of a logged sample; null
