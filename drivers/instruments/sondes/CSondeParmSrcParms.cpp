@@ -94,31 +94,43 @@ BOOL CSondeParmSrc::RdSondeParmList(CDWordArray& nids)
     return bRead;
 }
 
-void CSondeParmSrc::TakeContextInterval(CCreateDevContext* pContext)
+namespace {
+
+// The sample interval a creation context chose on the PC log page; 0 when
+// it chose none, and the sonde is read in unattended sampling.
+int ChosenSampleInterval(CCreateDevContext* pContext, bool& bChosen)
 {
     const auto* pChosen = pContext != nullptr ? dynamic_cast<const CPCLogSetting*>(pContext->m_pDevConfig) : nullptr;
+    bChosen = pChosen != nullptr && pChosen->m_bLogToPC != 0;
+    return bChosen ? pChosen->m_nLogInterval : 0;
+}
+
+} // namespace
+
+void CSondeParmSrc::TakeContextInterval(CCreateDevContext* pContext)
+{
+    bool bChosen = false;
+    const int nInterval = ChosenSampleInterval(pContext, bChosen);
     CYSISondeConfig& config = GetConfig();
-    if (pChosen != nullptr && pChosen->m_bLogToPC) {
-        config.m_nLogInterval = pChosen->m_nLogInterval;
-        config.SetLoggerAttached(TRUE);
-    } else {
-        config.SetLoggerAttached(FALSE);
-    }
+    if (bChosen)
+        config.m_nLogInterval = nInterval;
+    config.SetLoggerAttached(bChosen ? TRUE : FALSE);
 }
 
 BOOL CSondeParmSrc::ReadLogStatus(CCreateDevContext* pContext, CString& warnings)
 {
-    TakeContextInterval(pContext);
-    CYSISondeConfig& config = GetConfig();
+    bool bRealTime = false;
+    ChosenSampleInterval(pContext, bRealTime);
     SSondeLogStatus status;
-    status.m_nMode = config.GetMode();
+    status.m_nMode = bRealTime ? CYSISondeConfig::kModeRealTime : CYSISondeConfig::kModeUnattended;
     if (!GetLink()->RdLogStatus(status))
         return FALSE;
+    CYSISondeConfig& config = GetConfig();
     config.m_bLogging = status.m_nLogging;
-    if (config.GetMode() == CYSISondeConfig::kModeUnattended)
-        config.m_nLogInterval = static_cast<int>(status.m_nLogInterval);
+    config.m_nLogInterval = static_cast<int>(status.m_nLogInterval);
     config.m_nSpare = 0;
     config.m_SondeClock = status.m_sondeTime;
+    TakeContextInterval(pContext);
     if (config.GetMode() != CYSISondeConfig::kModeUnattended)
         return TRUE;
 
