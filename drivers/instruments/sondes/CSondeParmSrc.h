@@ -187,7 +187,9 @@ public:
     void Serialize(CArchive& ar) override;
     LPCTSTR GetDeviceKind() const override { return "simulated YSI sonde"; }
     BOOL StartSensor() override { return Refuse("StartSensor"); }
+    BOOL KeepSensorWarm() override { return TRUE; }
     BOOL ReadData(CTime /*time*/) override { return Refuse("ReadData"); }
+    BOOL StopSensor() override { return TRUE; }
 };
 
 // Parses the sonde's "para" reply (parameter codes separated by white

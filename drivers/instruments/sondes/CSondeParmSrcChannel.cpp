@@ -10,18 +10,18 @@ namespace {
 
 // The pause before the second try at the command line, and the extra pause
 // the cellular modem hop needs to pass the sonde's reply on.
-constexpr DWORD kCmdLineRetryPauseMs = 1500;
-constexpr DWORD kCellularExtraPauseMs = 1500;
+constexpr DWORD kSondeCmdLineRetryPauseMs = 1500;
+constexpr DWORD kSondeCellularExtraPauseMs = 1500;
 // A channel that would not open is tried once more after this pause.
-constexpr DWORD kReopenPauseMs = 590;
+constexpr DWORD kSondeReopenPauseMs = 590;
 
 } // namespace
 
 BOOL CSondeParmSrc::PauseBeforeRetry()
 {
-    if (!SleepWithMessages(kCmdLineRetryPauseMs))
+    if (!SleepWithMessages(kSondeCmdLineRetryPauseMs))
         return FALSE;
-    return !IsLegacyCellFirstHop() || SleepWithMessages(kCellularExtraPauseMs) != 0;
+    return !IsLegacyCellFirstHop() || SleepWithMessages(kSondeCellularExtraPauseMs) != 0;
 }
 
 void CSondeParmSrc::ReturnSondeToCmdLine()
@@ -42,7 +42,7 @@ BOOL CSondeParmSrc::OpenChannelWithRetry()
     CProgressDisplay* pWnd = GetStatusWnd();
     if (pWnd != nullptr && pWnd->CheckCancel())
         return FALSE;
-    return SleepWithMessages(kReopenPauseMs) && openCommChannel();
+    return SleepWithMessages(kSondeReopenPauseMs) && openCommChannel();
 }
 
 BOOL CSondeParmSrc::openCommChannelTo(int nHop)

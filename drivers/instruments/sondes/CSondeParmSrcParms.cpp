@@ -27,10 +27,10 @@ constexpr UINT IDS_SONDE_NO_CMDLINE = 62503;
 constexpr LPCTSTR kUnknownSensorText = "Unknown sensor YID: '%d'.  Please contact Korvane for support.";
 constexpr LPCTSTR kNoCmdLineText = "Unable to enter sonde command mode.";
 
-constexpr DWORD kUnknownNID = 0xFFFFFFFF;
+constexpr DWORD kSondeUnknownNID = 0xFFFFFFFF;
 
 // A sonde clock further than this from the computer's is worth a warning.
-constexpr long long kClockToleranceSeconds = 300;
+constexpr long long kSondeClockToleranceSeconds = 300;
 
 CString SondeTableText(UINT nID, LPCTSTR fallback)
 {
@@ -41,7 +41,8 @@ CString SondeTableText(UINT nID, LPCTSTR fallback)
 
 bool IsSondeDateOrTimeGroup(int nGroup)
 {
-    return nGroup == CSondeParmSrc::kGroupDate || nGroup == CSondeParmSrc::kGroupTime || nGroup == CSondeParmSrc::kGroupDate2;
+    return nGroup == CSondeParmSrc::kGroupDate || nGroup == CSondeParmSrc::kGroupTime ||
+           nGroup == CSondeParmSrc::kGroupDate2;
 }
 
 } // namespace
@@ -61,7 +62,7 @@ BOOL ParseSondeParmCodes(LPCTSTR reply, CDWordArray& nids)
             return FALSE; // not a number: the rest of the reply cannot be read
         p = pEnd;
         const DWORD dwNID = parmDB.FindParmIndex(static_cast<DWORD>(nCode));
-        if (dwNID == kUnknownNID) {
+        if (dwNID == kSondeUnknownNID) {
             CString text;
             text.Format(SondeTableText(IDS_SONDE_UNKNOWN_SENSOR, kUnknownSensorText), static_cast<int>(nCode));
             GetShellServices().MessageBox(text, MB_OK | MB_ICONEXCLAMATION);
@@ -137,7 +138,7 @@ BOOL CSondeParmSrc::ReadLogStatus(CCreateDevContext* pContext, CString& warnings
     if (config.m_bLogging == 0)
         warnings = "WARNING: Sonde is NOT in unattended sample mode.";
     const long long nAhead = (config.m_SondeClock - CTime::GetCurrentTime()).GetTimeSpan();
-    if (nAhead > kClockToleranceSeconds || nAhead < -kClockToleranceSeconds) {
+    if (nAhead > kSondeClockToleranceSeconds || nAhead < -kSondeClockToleranceSeconds) {
         const long long nMagnitude = nAhead < 0 ? -nAhead : nAhead;
         CString clock;
         clock.Format("WARNING: Sonde clock is more than %d minutes %s than PC clock.",

@@ -61,7 +61,8 @@ TEST_F(YSISondeRoadAppTest, DetectedAtTheSummaryAndAddedWithItsParameters)
     std::string summaryPort;
     int nParmsListed = 0;
     ExpectWizard([&](CWnd& window) {
-        ASSERT_NO_FATAL_FAILURE(WalkToDevicePage(window, kTypeYSISonde, "1", kYSISondeCom - 1, CNewDevWizSumaryPg::IDD));
+        ASSERT_NO_FATAL_FAILURE(
+            WalkToDevicePage(window, kTypeYSISonde, "1", kYSISondeCom - 1, CNewDevWizSumaryPg::IDD));
         CString text;
         ActivePage(window).GetDlgItemText(CNewDevWizSumaryPg::IDC_COMMUNICATION, text);
         summaryPort = text.GetString();
