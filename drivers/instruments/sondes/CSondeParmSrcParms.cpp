@@ -31,6 +31,7 @@ constexpr DWORD kSondeUnknownNID = 0xFFFFFFFF;
 
 // A sonde clock further than this from the computer's is worth a warning.
 constexpr long long kSondeClockToleranceSeconds = 300;
+constexpr DWORD kSondeRunEchoWaitMs = 1000;
 
 CString SondeTableText(UINT nID, LPCTSTR fallback)
 {
@@ -179,8 +180,12 @@ BOOL CSondeParmSrc::queryDeviceParmList(CDWordArray& nids, CCreateDevContext* pC
     const BOOL bStatus = bListed && ReadLogStatus(pContext, warnings);
     if (bStatus && GetConfig().GetMode() == CYSISondeConfig::kModeRealTime && pLink->IsOpen()) {
         // The sonde is left running its continuous output for the polls.
-        if (pLink->ExitToCmdLine() || (PauseBeforeRetry() && pLink->ExitToCmdLine()))
+        if (pLink->ExitToCmdLine() || (PauseBeforeRetry() && pLink->ExitToCmdLine())) {
             pLink->WriteStringNoWait("   run\r");
+            // The channel closes next: the sonde's echo tells that the word
+            // reached it before the line went down.
+            pLink->WaitForString("run", kSondeRunEchoWaitMs);
+        }
     }
     closeCommChannel();
     if (!warnings.IsEmpty())

@@ -138,6 +138,7 @@ protected:
         CDWordArray nids;
         ASSERT_TRUE(sonde.detectDeviceParmList(nids, &context)) << shell.diag;
         ASSERT_TRUE(sonde.buildDeviceParmList(SondeNIDs(chosen), 8)) << shell.diag;
+        ASSERT_TRUE(device->WaitEvent("CMD run", kSondeEventWaitMs));
     }
 
     BOOL Poll()
