@@ -2,8 +2,8 @@
 // COM port the source opens itself: the "para" reply, detection with the
 // sonde's logging status and clock, the real-time reads of its continuous
 // output (polls that store, and fail when storing fails), the ready check
-// that keeps a source without a paired list off the line, and the
-// discrete sample line.
+// that keeps a source without a paired list off the line, and discrete
+// sampling with its sample line.
 
 #include "PolledSourceTestSupport.h"
 
@@ -427,6 +427,47 @@ TEST_F(SondeSourceTest, DiscreteSampleLinesGiveOneValuePerParameter)
     for (size_t i = 0; i < tooMany.size(); ++i)
         line += "1 ";
     EXPECT_FALSE(CSondeParmSrc::ParseDataLine(line.c_str(), SondeNIDs(tooMany), values));
+}
+
+TEST_F(SondeSourceTest, DiscreteSamplingStartsReadsAndStopsTheSensors)
+{
+    const struct {
+        const char* data;
+        BOOL bRead;
+    } cases[] = {
+        {"21.52 1.413 7.02", TRUE},
+        {"21.52 -x 7.02", FALSE},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.data);
+        ASSERT_NO_FATAL_FAILURE(StartSonde({"--data", c.data}));
+        CSondeParmSrc source;
+        CCommPortInfo info;
+        info.SetDefaultsDataSrc(kPolledSourceCom - 1);
+        source.CopyPortInfo(info);
+        ASSERT_TRUE(source.initializeIODevice());
+        CCreateDevContext context;
+        SondeNIDs nids({kSondeTempC, kSondeG4, kSondeG18});
+        ASSERT_TRUE(source.useContextParmList(nids, &context));
+        ASSERT_TRUE(source.buildDeviceParmList(nids, 8));
+
+        ASSERT_TRUE(source.StartSensor()) << shell.diag;
+        EXPECT_TRUE(source.isCommChannelOpen());
+        EXPECT_TRUE(device->HasEvent("CMD measure 1"));
+        EXPECT_TRUE(source.KeepSensorWarm());
+        EXPECT_EQ(source.ReadData(CTime(kSondePollTime)), c.bRead) << shell.diag;
+        EXPECT_TRUE(source.StopSensor());
+        EXPECT_TRUE(device->WaitEvent("CMD measure 0", kSondeEventWaitMs));
+        EXPECT_FALSE(source.isCommChannelOpen());
+        const CTimeStampData last = source.GetParmData(2)->GetSample(-1);
+        if (c.bRead) {
+            EXPECT_EQ(last.GetTime().GetTime(), kSondePollTime);
+            EXPECT_NEAR(last.GetValue(), 7.02, 1e-5);
+            EXPECT_NEAR(source.GetParmData(0)->GetSample(-1).GetValue(), 21.52, 1e-5);
+        } else {
+            EXPECT_NE(last.GetTime().GetTime(), kSondePollTime) << "a refused line left a value";
+        }
+    }
 }
 
 } // namespace
