@@ -9,6 +9,7 @@
 #include "PC6TestFiles.h"
 #include "PolledSourceTestSupport.h"
 
+#include "drivers/instruments/sondes/C6000ParmSrc.h"
 #include "drivers/instruments/sondes/CSondeLogImport.h"
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
 #include "drivers/korvane/base/CAcqStatusServices.h"
@@ -33,7 +34,7 @@
 #include <utility>
 #include <vector>
 
-namespace sondeupload {
+namespace sondeuploadtest {
 
 // The sonde's channels: temperature in C (code 1), pH (code 4) and
 // conductivity (code 3). The project takes the temperature in F and the
@@ -401,4 +402,46 @@ TEST_F(SondeUploadTest, ChannelsInAnotherOrderRemakeTheCalculations)
     EXPECT_NEAR(Stored(1).at(t), 8.5, 1e-4);
 }
 
-} // namespace sondeupload
+} // namespace sondeuploadtest
+
+namespace sondeuploadtest {
+
+// The 6000-series source through its command-line link: "uploadwin" sends
+// the file, whose records after the last sample fill the log queues.
+TEST_F(SondeUploadTest, CommandLineSondeUploadsIntoTheLogQueues)
+{
+    C6000ParmSrc sonde;
+    sonde.SetDeviceID(7);
+    CDWordArray nids;
+    for (DWORD nid : {kTempF, kConductivity})
+        nids.Add(nid);
+    ASSERT_TRUE(sonde.buildDeviceParmList(nids, 8));
+    sonde.createLogQueues(sonde.GetParmDataCount(), kParmLogQueueCapacity);
+    WriteSondeLog(12);
+    StartSonde({"--row", kSeriesRow});
+    sonde.CopyPortInfo(source.GetPortInfo());
+
+    CTime last = SeriesTime(4);
+    ASSERT_TRUE(sonde.rdDeviceParmLogData(&last, 0, FALSE, nullptr)) << shell.diag;
+    EXPECT_TRUE(device->HasEvent("KERMIT END 0"));
+    EXPECT_FALSE(sonde.IsImportPending());
+    EXPECT_FALSE(sonde.isCommChannelOpen());
+    // Record 5 went on into the parameters; 6 to 11 wait in the queues.
+    EXPECT_EQ(sonde.GetParmData(0)->GetSample(-1).GetTime(), SeriesTime(5));
+    EXPECT_NEAR(sonde.GetParmData(1)->GetSample(-1).GetValue(), SeriesConductivity(5), 1e-4);
+    std::vector<long> queued;
+    CTimeStampData sample;
+    while (sonde.GetLogDataQ(0)->Pop(sample))
+        queued.push_back(static_cast<long>(sample.GetTime().GetTime()));
+    std::vector<long> expected;
+    for (long i = 6; i < 12; ++i)
+        expected.push_back(static_cast<long>(SeriesTime(i).GetTime()));
+    EXPECT_EQ(queued, expected);
+
+    // A continue call with nothing pending answers status 9.
+    EXPECT_FALSE(sonde.rdDeviceParmLogData(&last, 0, TRUE, nullptr));
+    EXPECT_EQ(acqStatus.code, CAcqStatusServices::kNoMoreData);
+    EXPECT_EQ(device->CountEvents("KERMIT END 0"), 1);
+}
+
+} // namespace sondeuploadtest
