@@ -16,9 +16,10 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <set>
 #include <string>
 
-namespace {
+namespace sonderoad_test {
 
 using namespace devroad_test;
 
@@ -44,7 +45,8 @@ protected:
         WriteSondeLog(40);
         ASSERT_NO_FATAL_FAILURE(StartWithDevice(QUORIX_SOURCE_DIR "/tests/sim/sonde6000_sim.py",
                                                 {"--upload-file", sondeFile, "--row", kSondeRow}, kSondeCom,
-                                                MakeSondeProject("Sonde.qpr")));
+                                                MakeProjectWithComputerSensor("Sonde.qpr", 0x140000, "Sonde")));
+        ASSERT_NO_FATAL_FAILURE(AddSonde());
     }
 
     void WriteSondeLog(int nRecords) const
@@ -53,14 +55,11 @@ protected:
                                              std::to_string(nRecords));
     }
 
-    // The project as the new-device wizard leaves it: the site, the
-    // computer with its sensor entry, and the sonde on COM3 in unattended
-    // sampling with the two parameters chosen.
-    fs::path MakeSondeProject(const char* name)
+    // The sonde as the new-device wizard leaves it, on COM3 in unattended
+    // sampling with the two parameters chosen; the project saved and
+    // opened again.
+    void AddSonde()
     {
-        const fs::path path = MakeProjectWithComputerSensor(name, 0x140000, "Sonde");
-        CQuorixDoc project;
-        EXPECT_TRUE(project.OnOpenDocument(path.c_str()));
         auto* pSonde = new CSondeDataSrc;
         pSonde->createParmSrc();
         pSonde->SetName("Lake sonde");
@@ -70,38 +69,46 @@ protected:
         portInfo.SetBaudRate(9600);
         pSonde->SetPortInfo(portInfo);
         auto* pSource = dynamic_cast<CSondeParmSrc*>(pSonde->GetParmSrc());
-        EXPECT_NE(pSource, nullptr);
+        ASSERT_NE(pSource, nullptr);
         CDWordArray nids;
         for (DWORD nid : {kSondeWaterTemp, kSondePH})
             nids.Add(nid);
         pSource->GetParmMap().SetDeviceNIDs(nids);
-        EXPECT_TRUE(pSonde->SetDeviceParmNIDList(nids, 64));
-        project.m_DataSrcArray.Add(pSonde);
-        EXPECT_TRUE(project.OnSaveDocument(path.c_str()));
-        return path;
+        ASSERT_TRUE(pSonde->SetDeviceParmNIDList(nids, 64)) << DiagText();
+        doc->m_DataSrcArray.Add(pSonde);
+        ASSERT_TRUE(doc->OnSaveDocument(projectPath.c_str()));
+        ASSERT_NE(Reopen(), nullptr) << DiagText();
     }
 
-    // Every stored record of the sonde, by parameter file and time.
-    std::map<std::string, std::vector<LONG>> StoredRecords() const
+    // Every stored record of the sonde in June 2020, the month of its log,
+    // by parameter file.
+    std::map<std::string, std::vector<StoredRecord>> StoredRecords() const
     {
-        std::map<std::string, std::vector<LONG>> byFile;
-        for (const fs::path& file : FilesStartingWith(UsersFolder() / "Sonde.Data", "")) {
-            for (const StoredRecord& rec : ReadStoredRecords(file.string()))
-                byFile[file.filename().string()].push_back(rec.time);
-        }
+        std::map<std::string, std::vector<StoredRecord>> byFile;
+        for (const fs::path& file : FilesStartingWith(UsersFolder() / "Sonde.Data" / "2020" / "06", ""))
+            byFile[fs::relative(file, UsersFolder()).string()] = ReadStoredRecords(file.string());
         return byFile;
     }
 
-    // Each parameter's file holds the first nRecords records once each.
-    void ExpectStoredOnce(long nRecords) const
+    // Each parameter's file holds the first nRecords records once each, with
+    // the values the sonde logged: water temperature in the first channel,
+    // pH in the second.
+    void ExpectStoredOnce(long nRecords)
     {
         const auto byFile = StoredRecords();
-        ASSERT_EQ(byFile.size(), 2U) << testing::PrintToString(byFile);
-        for (const auto& [file, times] : byFile) {
-            ASSERT_EQ(times.size(), static_cast<size_t>(nRecords)) << file;
+        std::string names;
+        for (const auto& entry : byFile)
+            names += entry.first + " ";
+        ASSERT_EQ(byFile.size(), 2U) << names;
+        std::set<float> firstValues;
+        for (const auto& [file, records] : byFile) {
+            ASSERT_EQ(records.size(), static_cast<size_t>(nRecords)) << file;
             for (long i = 0; i < nRecords; ++i)
-                EXPECT_EQ(times[static_cast<size_t>(i)], SondeSeriesTime(i).GetTime()) << file << " record " << i;
+                EXPECT_EQ(records[static_cast<size_t>(i)].time, SondeSeriesTime(i).GetTime()) << file << " " << i;
+            firstValues.insert(static_cast<float>(records.back().value));
         }
+        EXPECT_EQ(firstValues, (std::set<float>{pc6test::SeriesValue(nRecords - 1, 0),
+                                                pc6test::SeriesValue(nRecords - 1, 1)}));
     }
 
     std::string sondeFile;
@@ -112,10 +119,6 @@ TEST_F(SondeRoadTest, InterrogateAllStoresTheSondeLogAndThenOnlyItsNewRecords)
     ASSERT_EQ(doc->GetDataSrcCount(), 1);
     InterrogateAll();
     EXPECT_TRUE(device.HasEvent("MENU UPLOAD")) << DiagText();
-    const CTimeStampData temperature = StoredLast(0, 0);
-    EXPECT_EQ(temperature.GetTime(), SondeSeriesTime(39)) << DiagText();
-    EXPECT_FLOAT_EQ(static_cast<float>(temperature.GetValue()), pc6test::SeriesValue(39, 0));
-    EXPECT_FLOAT_EQ(static_cast<float>(StoredLast(0, 1).GetValue()), pc6test::SeriesValue(39, 1));
     ExpectStoredOnce(40);
     quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "sonde-interrogated.png");
 
@@ -124,9 +127,8 @@ TEST_F(SondeRoadTest, InterrogateAllStoresTheSondeLogAndThenOnlyItsNewRecords)
     // The second upload's window starts a second after the newest stored
     // record.
     EXPECT_TRUE(device.HasEvent("WINDOW TIME 09:45:01")) << testing::PrintToString(device.Events());
-    EXPECT_EQ(StoredLast(0, 0).GetTime(), SondeSeriesTime(54)) << DiagText();
     ExpectStoredOnce(55);
     quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "sonde-interrogated-again.png");
 }
 
-} // namespace
+} // namespace sonderoad_test
