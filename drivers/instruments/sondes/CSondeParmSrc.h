@@ -57,7 +57,7 @@ protected:
     // The attempts of an upload into the temporary file, the channel closed
     // after them; TRUE when one brought the file.
     BOOL UploadForQueues(const CTime& start, const CTime& end);
-    BOOL UploadForInterrogation(const CTime& start, const CTime& end, CInterogateDevContext& context);
+    BOOL UploadForInterrogation(const CTime& start, const CTime& end);
     // The import of the temporary or chosen file into the log queues, with
     // the pending flag settled and the queued samples moved into the
     // parameters.

@@ -187,9 +187,8 @@ BOOL CSondeParmSrc::ImportDeviceParmLogData(void* p1, void* p2, void* /*p3*/, vo
 
 // ---- the interrogation into the data store
 
-BOOL CSondeParmSrc::UploadForInterrogation(const CTime& start, const CTime& end, CInterogateDevContext& context)
+BOOL CSondeParmSrc::UploadForInterrogation(const CTime& start, const CTime& end)
 {
-    (void)context;
     CCommSonde* pLink = GetLink();
     const CString tempPath = GetTempDataFilePath();
     BOOL bUploaded = FALSE;
@@ -259,7 +258,7 @@ BOOL CSondeParmSrc::interrogateDevData(CInterogateDevContext* pContext)
     if (!RemoveFile(tempPath))
         GetDebugObj().DiagPrintf("Fail removing temp data file: %s\r\n", tempPath.GetString());
     CStatusWndScope statusScope(*this, pContext->m_pStatusWnd);
-    if (!UploadForInterrogation(start, end, *pContext))
+    if (!UploadForInterrogation(start, end))
         return FALSE;
     return StoreDataFile(tempPath, *pContext);
 }

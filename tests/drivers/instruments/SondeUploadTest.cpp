@@ -12,6 +12,7 @@
 #include "drivers/instruments/sondes/C6000ParmSrc.h"
 #include "drivers/instruments/sondes/CSondeLogImport.h"
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
+#include "drivers/instruments/sondes/SondeImportFilePrompt.h"
 #include "drivers/korvane/base/CAcqStatusServices.h"
 #include "drivers/korvane/base/CImportDevContext.h"
 #include "drivers/korvane/base/ParmSrcErrors.h"
@@ -442,6 +443,63 @@ TEST_F(SondeUploadTest, CommandLineSondeUploadsIntoTheLogQueues)
     EXPECT_FALSE(sonde.rdDeviceParmLogData(&last, 0, TRUE, nullptr));
     EXPECT_EQ(acqStatus.code, CAcqStatusServices::kNoMoreData);
     EXPECT_EQ(device->CountEvents("KERMIT END 0"), 1);
+}
+
+} // namespace sondeuploadtest
+
+namespace sondeuploadtest {
+
+// What the user answers the import's file dialog, and how often it was
+// asked.
+std::string g_importAnswer;
+int g_importPrompts = 0;
+
+CString AnswerImportPrompt()
+{
+    ++g_importPrompts;
+    return g_importAnswer.c_str();
+}
+
+// The user's import of a PC6000 file into the log queues: a cancelled
+// dialog, a path that is not there, and a file larger than the queues,
+// finished by continue calls that do not ask again.
+TEST_F(SondeUploadTest, UserImportAsksOnceAndResumesWithTheSameFile)
+{
+    SetSondeImportFilePrompt(AnswerImportPrompt);
+    g_importPrompts = 0;
+    source.createLogQueues(source.GetParmDataCount(), 8);
+    CTime last = SeriesTime(0) - CTimeSpan(60);
+    int bContinue = 0;
+
+    g_importAnswer = "";
+    EXPECT_TRUE(source.ImportDeviceParmLogData(&last, &bContinue, nullptr, nullptr));
+    EXPECT_EQ(source.GetLogDataQ(0)->IsEmpty(), TRUE);
+
+    g_importAnswer = home.Path() + "missing.pc6";
+    EXPECT_FALSE(source.ImportDeviceParmLogData(&last, &bContinue, nullptr, nullptr));
+
+    g_importAnswer = home.Path() + "field.pc6";
+    pc6test::WritePC6File(g_importAnswer, std::string("--codes ") + kChannelCodes + " --series 10");
+    ASSERT_TRUE(source.ImportDeviceParmLogData(&last, &bContinue, nullptr, nullptr)) << shell.diag;
+    EXPECT_TRUE(source.IsImportPending());
+    EXPECT_EQ(g_importPrompts, 3);
+    std::vector<long> times = {static_cast<long>(source.GetParmData(0)->GetSample(-1).GetTime().GetTime())};
+    for (long t : DrainQueues())
+        times.push_back(t);
+
+    bContinue = 1;
+    last = CTime(static_cast<__time64_t>(times.back()));
+    ASSERT_TRUE(source.ImportDeviceParmLogData(&last, &bContinue, nullptr, nullptr)) << shell.diag;
+    times.push_back(static_cast<long>(source.GetParmData(0)->GetSample(-1).GetTime().GetTime()));
+    for (long t : DrainQueues())
+        times.push_back(t);
+    EXPECT_FALSE(source.IsImportPending());
+    EXPECT_EQ(g_importPrompts, 3) << "asked again";
+    std::vector<long> expected;
+    for (long i = 0; i < 10; ++i)
+        expected.push_back(static_cast<long>(SeriesTime(i).GetTime()));
+    EXPECT_EQ(times, expected);
+    SetSondeImportFilePrompt(nullptr);
 }
 
 } // namespace sondeuploadtest
