@@ -6,19 +6,21 @@
 // (absent from version 1). On loading every parameter gets a sample queue.
 //
 // The source owns its command-line link (CComm6000); its parameters are the
-// base's, one per NID.
+// base's, one per NID. Detection is not part of the program yet: it
+// refuses (drivers/korvane/base/DriverPending.h).
 
 #include "comm/CComm6000.h"
 #include "drivers/instruments/base/LinkedInstrumentParmSrc.h"
+#include "drivers/korvane/base/DriverPending.h"
 #include "drivers/instruments/sondes/CYSISondeConfig.h"
 
-class C6000ParmSrc : public CLinkedInstrumentParmSrc<CYSISondeConfig, CComm6000> {
+class C6000ParmSrc : public CDriverPending<CLinkedInstrumentParmSrc<CYSISondeConfig, CComm6000>> {
     DECLARE_SERIAL(C6000ParmSrc)
 public:
     static constexpr int kRecordVersion = 2;
 
     void Serialize(CArchive& ar) override;
-    LPCTSTR GetDeviceKind() const { return "YSI 6000-series sonde"; }
+    LPCTSTR GetDeviceKind() const override { return "YSI 6000-series sonde"; }
     BOOL buildDeviceParmList(const CDWordArray& nids, int nRingCapacity) override
     {
         return CBaseParmSrc::buildDeviceParmList(nids, nRingCapacity);

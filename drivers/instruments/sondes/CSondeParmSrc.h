@@ -11,19 +11,22 @@
 // word (1).
 //
 // The source owns its menu link (CCommSonde) and keeps the sonde's NID
-// list with its pairings in the linked base's map.
+// list with its pairings in the linked base's map. Detection, polling, the
+// real-time reads and calibration are not part of the program yet: they
+// refuse (drivers/korvane/base/DriverPending.h).
 
 #include "comm/CCommSonde.h"
 #include "drivers/instruments/base/LinkedInstrumentParmSrc.h"
+#include "drivers/korvane/base/DriverPending.h"
 #include "drivers/instruments/sondes/CYSISondeConfig.h"
 
-class CSondeParmSrc : public CLinkedInstrumentParmSrc<CYSISondeConfig, CCommSonde> {
+class CSondeParmSrc : public CDriverPending<CLinkedInstrumentParmSrc<CYSISondeConfig, CCommSonde>> {
     DECLARE_SERIAL(CSondeParmSrc)
 public:
     static constexpr int kRecordVersion = 3;
 
     void Serialize(CArchive& ar) override;
-    LPCTSTR GetDeviceKind() const { return "YSI 6-series sonde"; }
+    LPCTSTR GetDeviceKind() const override { return "YSI 6-series sonde"; }
 
     // ==== Upload and import of the logged data (CSondeParmSrcUpload.cpp)
     // The unattended file's records come by Kermit into the temporary
@@ -78,5 +81,5 @@ public:
     static constexpr int kRecordVersion = 1;
 
     void Serialize(CArchive& ar) override;
-    LPCTSTR GetDeviceKind() const { return "simulated YSI sonde"; }
+    LPCTSTR GetDeviceKind() const override { return "simulated YSI sonde"; }
 };
