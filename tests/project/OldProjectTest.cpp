@@ -16,8 +16,8 @@
 #include "datasrc/COTTDataSrc.h"
 #include "datasrc/CPelkDataSrc.h"
 #include "datasrc/CSondeDataSrc.h"
-#include "drivers/instruments/sondes/CSondeParmSrc.h"
 #include "drivers/instruments/ott/COTTParmSrc.h"
+#include "drivers/instruments/sondes/CSondeParmSrc.h"
 #include "drivers/korvane/base/CBaseParmSrc.h"
 #include "model/C420maDevLibDB.h"
 #include "model/CDevLibDB.h"
@@ -82,8 +82,8 @@ CBaseDataSrc* NewOldDataSrc(const char* name, WORD wID, int nHops, int nParms = 
     CDWordArray nids;
     for (int i = 0; i < nParms; ++i)
         nids.Add(kLibraryNIDs[i % 3]);
-    // An OTT instrument and a YSI sonde pair the chosen parameters with
-    // those they reported when they were detected.
+    // An OTT instrument or a YSI sonde pairs the chosen parameters with
+    // those it reported when it was detected.
     if (auto* pOTT = dynamic_cast<COTTParmSrc*>(pDataSrc->GetParmSrc()))
         pOTT->GetParmMap().SetDeviceNIDs(nids);
     if (auto* pSonde = dynamic_cast<CSondeParmSrc*>(pDataSrc->GetParmSrc()))

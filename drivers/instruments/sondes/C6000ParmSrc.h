@@ -2,11 +2,10 @@
 // The source of a YSI 6000-series sonde in unattended sampling, over the
 // sonde's command line (CComm6000). Detection reads the sonde's parameter
 // codes and checks that it is logging with a clock near the computer's; an
-// interrogation uploads the part of the unattended file after the last
-// sample into the temporary PC6000 file "~Y6Data<device id>.pc6" and
-// imports it into the sample queues. An import stopped by a full queue is
-// pending: continue calls take the rest of the file without talking to the
-// sonde. Its configuration is the sonde's (CYSISondeConfig).
+// interrogation uploads the new records of the unattended file into the
+// temporary PC6000 file and imports them into the sample queues
+// (C6000ParmSrcUpload.cpp). Its configuration is the sonde's
+// (CYSISondeConfig).
 //
 // Project record: the base's record, a version word (2), the configuration
 // (absent from version 1). On loading every parameter gets a sample queue.
@@ -38,25 +37,34 @@ public:
     {
         return CBaseParmSrc::buildDeviceParmList(nids, nRingCapacity);
     }
-    // The upload after *pLast and its import into the queues; with
-    // nContinue the rest of a pending import.
-    BOOL rdDeviceParmLogData(CTime* pLast, int nArg2, int nContinue, const ScheduledReadArg* pArg) override;
     BOOL initializeIODevice() override { return InitializeLink("C6000ParmSrc::initializeIODevice() - NULL PORT."); }
 
     // The warning on the clocks of a logging sonde; empty when they agree.
     static CString ClockWarning(const CTime& sondeClock, const CTime& now);
-    // The temporary file of the upload.
-    CString TempFilePath() const;
-    int IsImportPending() const { return m_bPending; }
-    int GetNextRecord() const { return m_nNextRecord; }
 
 private:
-    // The attempts of the upload; FALSE when none brought the file.
-    BOOL UploadAttempts(LPCTSTR path, CTime& from, CTime& to);
     BOOL PauseAfterFailedExit();
 
-    int m_bPending = 0;
-    int m_nNextRecord = 0;
+public:
+    // ==== Upload and import of the logged data (C6000ParmSrcUpload.cpp)
+    // pFrom: the last sample time; nArg3: the continue flag. The window from
+    // the last sample time plus a minute to now is uploaded into the
+    // temporary PC6000 file and imported into the log queues; a full queue
+    // leaves the rest for calls with the continue flag.
+    BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, const ScheduledReadArg* pArg) override;
+    // "~Y6Data%d.pc6" with the device id in the program's temporary folder.
+    CString GetTempDataFilePath() const;
+    BOOL IsImportPending() const { return m_bImportPending; }
+
+protected:
+    // The attempts of the upload; the channel is closed after them.
+    BOOL UploadForQueues(const CTime& start, const CTime& end);
+    // The channel closed, the sonde first brought back to its command line.
+    void CloseSondeChannel();
+
+    int m_bImportPending = 0;
+    int m_nNextImportRecord = 0;
     // The channels the calculations were made from (CSondeLogImport).
     CDWordArray m_CalcChannelNIDs;
+    // ==== end of upload and import
 };

@@ -155,19 +155,12 @@ protected:
     // The attempts of an upload into the temporary file, the channel closed
     // after them; TRUE when one brought the file.
     BOOL UploadForQueues(const CTime& start, const CTime& end);
-    BOOL UploadForInterrogation(const CTime& start, const CTime& end, CInterogateDevContext& context);
-    BOOL IsLegacyCellFirstHop();
-    // The pause before another attempt: longer behind the legacy cellular
-    // modem.
-    DWORD RedialPauseMs();
+    BOOL UploadForInterrogation(const CTime& start, const CTime& end);
     // The import of the temporary or chosen file into the log queues, with
     // the pending flag settled and the queued samples moved into the
     // parameters.
     BOOL ImportPendingFile(LPCTSTR path, CTime lastSample);
     BOOL StoreDataFile(LPCTSTR path, CInterogateDevContext& context);
-    // The start check of the queue reads: FALSE (acquisition status 7) when
-    // the window would start after now.
-    BOOL CheckWindowStart(const CTime& start, const CTime& end, LPCTSTR operation);
 
     int m_bImportPending = 0;
     int m_nNextImportRecord = 0;

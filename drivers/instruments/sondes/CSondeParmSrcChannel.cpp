@@ -3,6 +3,8 @@
 
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
 
+#include "drivers/instruments/sondes/SondeUploadSupport.h"
+
 #include "comm/CProgressDisplay.h"
 #include "core/SleepWithMessages.h"
 
@@ -21,7 +23,7 @@ BOOL CSondeParmSrc::PauseBeforeRetry()
 {
     if (!SleepWithMessages(kSondeCmdLineRetryPauseMs))
         return FALSE;
-    return !IsLegacyCellFirstHop() || SleepWithMessages(kSondeCellularExtraPauseMs) != 0;
+    return !sondeupload::IsLegacyCellFirstHop(m_CommOption) || SleepWithMessages(kSondeCellularExtraPauseMs) != 0;
 }
 
 void CSondeParmSrc::ReturnSondeToCmdLine()

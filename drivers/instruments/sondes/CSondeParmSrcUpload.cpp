@@ -7,6 +7,7 @@
 
 #include "drivers/instruments/sondes/CSondeLogImport.h"
 #include "drivers/instruments/sondes/SondeImportFilePrompt.h"
+#include "drivers/instruments/sondes/SondeUploadSupport.h"
 #include "drivers/korvane/base/CAcqStatusServices.h"
 #include "drivers/korvane/base/CImportDevContext.h"
 #include "drivers/korvane/base/CStatusWndScope.h"
@@ -16,29 +17,19 @@
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
 #include "core/CTimeStampData.h"
-#include "core/ProgramPaths.h"
 #include "core/SleepWithMessages.h"
 #include "model/CCreateDevContext.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
-#include <filesystem>
+using namespace sondeupload;
 
 namespace {
 
-// The queue reads want records at least this much newer than the last
-// sample they hold.
-constexpr int kQueueGapSec = 60;
 // An interrogation reads up to this far past the computer's clock, for a
 // sonde whose clock runs ahead.
 constexpr int kAheadOfClockSec = 4500;
-// The sonde needs a moment after the line opens before it takes keys.
-constexpr DWORD kQueueUploadPauseMs = 2500;
 constexpr DWORD kInterrogatePauseMs = 1500;
-constexpr DWORD kMenuClosePauseMs = 1500;
-constexpr DWORD kRetryPauseMs = 3000;
-// The legacy cellular-modem connection: its redials wait for the network.
-constexpr int kLegacyCellHopType = 3;
 
 void DiagAndLog(LPCTSTR text)
 {
@@ -46,33 +37,11 @@ void DiagAndLog(LPCTSTR text)
     GetLogFile().Log(text);
 }
 
-BOOL FileExists(const CString& path)
-{
-    std::error_code ec;
-    return std::filesystem::exists(path.GetString(), ec);
-}
-
-BOOL RemoveFile(const CString& path)
-{
-    std::error_code ec;
-    std::filesystem::remove(path.GetString(), ec);
-    return !FileExists(path);
-}
-
-// The upload codes that say the sonde has nothing to send: no more tries.
-BOOL IsNothingToUpload(int nCode)
-{
-    return nCode == CCommSonde::ACQUIRE_NO_NEW_DATA || nCode == CCommSonde::ACQUIRE_EMPTY_UNATTENDED_FILE ||
-           nCode == CCommSonde::ACQUIRE_NO_UNATTENDED_FILE;
-}
-
 } // namespace
 
 CString CSondeParmSrc::GetTempDataFilePath() const
 {
-    CString name;
-    name.Format("~Y6Data%d.pc6", static_cast<int>(GetDeviceID() & 0xFFFF));
-    return MakeTempFilePath(name);
+    return TempDataFilePath(GetDeviceID());
 }
 
 BOOL CSondeParmSrc::CheckReadyForData(BOOL& bResult)
@@ -90,19 +59,6 @@ BOOL CSondeParmSrc::CheckReadyForData(BOOL& bResult)
     return TRUE;
 }
 
-BOOL CSondeParmSrc::CheckWindowStart(const CTime& start, const CTime& end, LPCTSTR operation)
-{
-    if (start <= end)
-        return TRUE;
-    const CString& format = GetAppProfile().m_strDateTimeFmtLong;
-    CString text;
-    text.Format("CSondeParmSrc::%s() -  The last sample timestamp '%s' is larger than timestamp of the last data in "
-                "the device logged memory '%s'.",
-                operation, start.Format(format).GetString(), end.Format(format).GetString());
-    DiagAndLog(text);
-    return FALSE;
-}
-
 void CSondeParmSrc::CloseSondeChannel(BOOL bToCmdLine)
 {
     CCommSonde* pLink = GetLink();
@@ -111,7 +67,7 @@ void CSondeParmSrc::CloseSondeChannel(BOOL bToCmdLine)
             GetDebugObj().DiagLine("Closing sonde menu...");
             if (!pLink->ExitToCmdLine()) {
                 SleepWithMessages(kMenuClosePauseMs);
-                if (IsLegacyCellFirstHop())
+                if (IsLegacyCellFirstHop(GetCommOption()))
                     SleepWithMessages(kMenuClosePauseMs);
                 GetDebugObj().DiagLine("Retry closing sonde menu...");
                 pLink->ExitToCmdLine();
@@ -124,20 +80,6 @@ void CSondeParmSrc::CloseSondeChannel(BOOL bToCmdLine)
         doCloseCommChannel(pLink);
 }
 
-BOOL CSondeParmSrc::IsLegacyCellFirstHop()
-{
-    CCommOption& option = GetCommOption();
-    const CCommConnection* pHop = option.GetConnectionCount() > 0 ? option.GetConnection(0) : nullptr;
-    return pHop != nullptr && pHop->GetType() == kLegacyCellHopType;
-}
-
-DWORD CSondeParmSrc::RedialPauseMs()
-{
-    if (IsLegacyCellFirstHop())
-        return static_cast<DWORD>(GetAppProfile().m_nCellRedialPauseSec) * 1000;
-    return kRetryPauseMs;
-}
-
 // ---- the unattended upload into the log queues
 
 BOOL CSondeParmSrc::UploadForQueues(const CTime& start, const CTime& end)
@@ -147,7 +89,7 @@ BOOL CSondeParmSrc::UploadForQueues(const CTime& start, const CTime& end)
     BOOL bUploaded = FALSE;
     for (int nAttempt = 0; !bUploaded && nAttempt < GetAppProfile().m_nCellNumRedial; ++nAttempt) {
         if (nAttempt > 0)
-            SleepWithMessages(RedialPauseMs());
+            SleepWithMessages(RedialPauseMs(GetCommOption()));
         if (!openCommChannel()) {
             GetLogFile().Log("Fail to open communication channel.");
             return FALSE;
@@ -199,7 +141,7 @@ BOOL CSondeParmSrc::rdUnattendedLogData(CTime lastSample, BOOL bContinue)
         return bReady;
     const CTime start = lastSample + CTimeSpan(kQueueGapSec);
     const CTime now = CTime::GetCurrentTime();
-    if (!CheckWindowStart(start, now, "rdDeviceParmLogData")) {
+    if (!CheckWindowStart(start, now, "CSondeParmSrc", "rdDeviceParmLogData")) {
         SetAppAcqStatusCode(CAcqStatusServices::kUnsyncClocks);
         return FALSE;
     }
@@ -221,7 +163,7 @@ BOOL CSondeParmSrc::ImportDeviceParmLogData(void* p1, void* p2, void* /*p3*/, vo
     const CTime lastSample = p1 != nullptr ? *static_cast<CTime*>(p1) : CTime(static_cast<__time64_t>(0));
     const BOOL bContinue = p2 != nullptr && *static_cast<int*>(p2) != 0;
     const CTime start = lastSample + CTimeSpan(kQueueGapSec);
-    if (!CheckWindowStart(start, CTime::GetCurrentTime(), "rdDeviceParmLogData")) {
+    if (!CheckWindowStart(start, CTime::GetCurrentTime(), "CSondeParmSrc", "rdDeviceParmLogData")) {
         SetAppAcqStatusCode(CAcqStatusServices::kUnsyncClocks);
         return FALSE;
     }
@@ -245,16 +187,15 @@ BOOL CSondeParmSrc::ImportDeviceParmLogData(void* p1, void* p2, void* /*p3*/, vo
 
 // ---- the interrogation into the data store
 
-BOOL CSondeParmSrc::UploadForInterrogation(const CTime& start, const CTime& end, CInterogateDevContext& context)
+BOOL CSondeParmSrc::UploadForInterrogation(const CTime& start, const CTime& end)
 {
-    (void)context;
     CCommSonde* pLink = GetLink();
     const CString tempPath = GetTempDataFilePath();
     BOOL bUploaded = FALSE;
     for (int nAttempt = 0; !bUploaded && nAttempt < GetAppProfile().m_nCellNumRedial && !pLink->IsUserCancelled();
          ++nAttempt) {
         if (nAttempt > 0)
-            SleepWithMessages(RedialPauseMs());
+            SleepWithMessages(RedialPauseMs(GetCommOption()));
         if (!openCommChannel()) {
             DiagAndLog("Fail to open communication channel.");
             continue;
@@ -305,7 +246,7 @@ BOOL CSondeParmSrc::interrogateDevData(CInterogateDevContext* pContext)
         start = pContext->m_From;
     const CTime end = CTime::GetCurrentTime() + CTimeSpan(kAheadOfClockSec);
     SetAppAcqStatusCode(0);
-    if (pContext->m_nFlags == 0 && !CheckWindowStart(start, end, "rdDeviceParmLogData") &&
+    if (pContext->m_nFlags == 0 && !CheckWindowStart(start, end, "CSondeParmSrc", "rdDeviceParmLogData") &&
         !GetAppProfile().m_bIgnoreClockSyncError) {
         SetAppAcqStatusCode(CAcqStatusServices::kUnsyncClocks);
         return FALSE;
@@ -317,7 +258,7 @@ BOOL CSondeParmSrc::interrogateDevData(CInterogateDevContext* pContext)
     if (!RemoveFile(tempPath))
         GetDebugObj().DiagPrintf("Fail removing temp data file: %s\r\n", tempPath.GetString());
     CStatusWndScope statusScope(*this, pContext->m_pStatusWnd);
-    if (!UploadForInterrogation(start, end, *pContext))
+    if (!UploadForInterrogation(start, end))
         return FALSE;
     return StoreDataFile(tempPath, *pContext);
 }

@@ -9,8 +9,10 @@
 #include "PC6TestFiles.h"
 #include "PolledSourceTestSupport.h"
 
+#include "drivers/instruments/sondes/C6000ParmSrc.h"
 #include "drivers/instruments/sondes/CSondeLogImport.h"
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
+#include "drivers/instruments/sondes/SondeImportFilePrompt.h"
 #include "drivers/korvane/base/CAcqStatusServices.h"
 #include "drivers/korvane/base/CImportDevContext.h"
 #include "drivers/korvane/base/ParmSrcErrors.h"
@@ -33,7 +35,7 @@
 #include <utility>
 #include <vector>
 
-namespace sondeupload {
+namespace sondeuploadtest {
 
 // The sonde's channels: temperature in C (code 1), pH (code 4) and
 // conductivity (code 3). The project takes the temperature in F and the
@@ -401,4 +403,103 @@ TEST_F(SondeUploadTest, ChannelsInAnotherOrderRemakeTheCalculations)
     EXPECT_NEAR(Stored(1).at(t), 8.5, 1e-4);
 }
 
-} // namespace sondeupload
+} // namespace sondeuploadtest
+
+namespace sondeuploadtest {
+
+// The 6000-series source through its command-line link: "uploadwin" sends
+// the file, whose records after the last sample fill the log queues.
+TEST_F(SondeUploadTest, CommandLineSondeUploadsIntoTheLogQueues)
+{
+    C6000ParmSrc sonde;
+    sonde.SetDeviceID(7);
+    CDWordArray nids;
+    for (DWORD nid : {kTempF, kConductivity})
+        nids.Add(nid);
+    ASSERT_TRUE(sonde.buildDeviceParmList(nids, 8));
+    sonde.createLogQueues(sonde.GetParmDataCount(), kParmLogQueueCapacity);
+    WriteSondeLog(12);
+    StartSonde({"--row", kSeriesRow});
+    sonde.CopyPortInfo(source.GetPortInfo());
+
+    CTime last = SeriesTime(4);
+    ASSERT_TRUE(sonde.rdDeviceParmLogData(&last, 0, FALSE, nullptr)) << shell.diag;
+    EXPECT_TRUE(device->HasEvent("KERMIT END 0"));
+    EXPECT_FALSE(sonde.IsImportPending());
+    EXPECT_FALSE(sonde.isCommChannelOpen());
+    // Record 5 went on into the parameters; 6 to 11 wait in the queues.
+    EXPECT_EQ(sonde.GetParmData(0)->GetSample(-1).GetTime(), SeriesTime(5));
+    EXPECT_NEAR(sonde.GetParmData(1)->GetSample(-1).GetValue(), SeriesConductivity(5), 1e-4);
+    std::vector<long> queued;
+    CTimeStampData sample;
+    while (sonde.GetLogDataQ(0)->Pop(sample))
+        queued.push_back(static_cast<long>(sample.GetTime().GetTime()));
+    std::vector<long> expected;
+    for (long i = 6; i < 12; ++i)
+        expected.push_back(static_cast<long>(SeriesTime(i).GetTime()));
+    EXPECT_EQ(queued, expected);
+
+    // A continue call with nothing pending answers status 9.
+    EXPECT_FALSE(sonde.rdDeviceParmLogData(&last, 0, TRUE, nullptr));
+    EXPECT_EQ(acqStatus.code, CAcqStatusServices::kNoMoreData);
+    EXPECT_EQ(device->CountEvents("KERMIT END 0"), 1);
+}
+
+} // namespace sondeuploadtest
+
+namespace sondeuploadtest {
+
+// What the user answers the import's file dialog, and how often it was
+// asked.
+std::string g_importAnswer;
+int g_importPrompts = 0;
+
+CString AnswerImportPrompt()
+{
+    ++g_importPrompts;
+    return g_importAnswer.c_str();
+}
+
+// The user's import of a PC6000 file into the log queues: a cancelled
+// dialog, a path that is not there, and a file larger than the queues,
+// finished by continue calls that do not ask again.
+TEST_F(SondeUploadTest, UserImportAsksOnceAndResumesWithTheSameFile)
+{
+    SetSondeImportFilePrompt(AnswerImportPrompt);
+    g_importPrompts = 0;
+    source.createLogQueues(source.GetParmDataCount(), 8);
+    CTime last = SeriesTime(0) - CTimeSpan(60);
+    int bContinue = 0;
+
+    g_importAnswer = "";
+    EXPECT_TRUE(source.ImportDeviceParmLogData(&last, &bContinue, nullptr, nullptr));
+    EXPECT_EQ(source.GetLogDataQ(0)->IsEmpty(), TRUE);
+
+    g_importAnswer = home.Path() + "missing.pc6";
+    EXPECT_FALSE(source.ImportDeviceParmLogData(&last, &bContinue, nullptr, nullptr));
+
+    g_importAnswer = home.Path() + "field.pc6";
+    pc6test::WritePC6File(g_importAnswer, std::string("--codes ") + kChannelCodes + " --series 10");
+    ASSERT_TRUE(source.ImportDeviceParmLogData(&last, &bContinue, nullptr, nullptr)) << shell.diag;
+    EXPECT_TRUE(source.IsImportPending());
+    EXPECT_EQ(g_importPrompts, 3);
+    std::vector<long> times = {static_cast<long>(source.GetParmData(0)->GetSample(-1).GetTime().GetTime())};
+    for (long t : DrainQueues())
+        times.push_back(t);
+
+    bContinue = 1;
+    last = CTime(static_cast<__time64_t>(times.back()));
+    ASSERT_TRUE(source.ImportDeviceParmLogData(&last, &bContinue, nullptr, nullptr)) << shell.diag;
+    times.push_back(static_cast<long>(source.GetParmData(0)->GetSample(-1).GetTime().GetTime()));
+    for (long t : DrainQueues())
+        times.push_back(t);
+    EXPECT_FALSE(source.IsImportPending());
+    EXPECT_EQ(g_importPrompts, 3) << "asked again";
+    std::vector<long> expected;
+    for (long i = 0; i < 10; ++i)
+        expected.push_back(static_cast<long>(SeriesTime(i).GetTime()));
+    EXPECT_EQ(times, expected);
+    SetSondeImportFilePrompt(nullptr);
+}
+
+} // namespace sondeuploadtest
