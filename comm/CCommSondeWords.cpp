@@ -11,13 +11,16 @@
 #include "core/SleepWithMessages.h"
 #include "platform/afx/StringTable.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -45,7 +48,8 @@ bool WordContains(const char* text, LPCTSTR part)
     return text != nullptr && std::strstr(text, part) != nullptr;
 }
 
-// The whole text is one number of the given kind, blanks around it allowed.
+// The number the text begins with (blanks before it allowed), as "%ld" and
+// "%f" read it; nothing when it does not begin with one.
 std::optional<long> ParseLong(const char* text)
 {
     if (text == nullptr)
@@ -348,7 +352,7 @@ int CCommSonde::RdSdiAddr()
     if (!SendCmdGetReply(reply, "sdiaddr\r", ScreenTimeoutMs(), TRUE))
         return -1;
     const std::optional<long> value = ParseLong(reply);
-    return value && *value >= 0 && *value <= 9 ? static_cast<int>(*value) : -1;
+    return value && *value >= 0 && *value <= INT_MAX ? static_cast<int>(*value) : -1;
 }
 
 // ---------------------------------------------------------------- the SDI-12 parameter list

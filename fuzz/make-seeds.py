@@ -492,6 +492,30 @@ def pc6file_seeds():
                                                             "--series", "2"]))
 
 
+def sontek_file(kind, options):
+    """A SonTek recorder or ADCM file, written by the tests' writer of the
+    formats."""
+    writer = os.path.join(ROOT, "tests", "protocols", "sontek_writer.py")
+    with tempfile.TemporaryDirectory() as folder:
+        path = os.path.join(folder, "seed.arg")
+        subprocess.run([sys.executable, writer, kind, path] + options, check=True, stdout=subprocess.DEVNULL)
+        return read(path)
+
+
+def sontekfile_seeds():
+    # The selector's low bits: 0 and 1 recorder file types 1 and 2, 2 the
+    # ADCM file, 3 a recorder file type the reader does not know.
+    seed("sontekfile", "md-records", bytes([0]) + sontek_file("argonaut", ["--count", "12", "--trailing", "5"]))
+    seed("sontekfile", "adv-records", bytes([1]) + sontek_file("argonaut", ["--size", "39", "--count", "12",
+                                                                           "--damage", "9:sync=0x0B"]))
+    seed("sontekfile", "unknown-type", bytes([3]) + sontek_file("argonaut", ["--count", "2"]))
+    seed("sontekfile", "adcm-plain", bytes([2]) + sontek_file("adcm", ["--count", "8"]))
+    seed("sontekfile", "adcm-every-block", bytes([2]) + sontek_file("adcm", [
+        "--count", "6", "--sensors", "1", "--flow-code", "16", "--flow-block", "1", "--diag", "1", "--beams", "2"]))
+    seed("sontekfile", "adcm-diag-every-third", bytes([2]) + sontek_file("adcm", ["--count", "7", "--diag", "3",
+                                                                                 "--cut", "3000"]))
+
+
 def odbcvalue_seeds():
     # The first byte indexes the harness's list of SQL data types.
     values = {"text": (0, b"plain text"), "integer": (4, b"2147483647"), "smallint": (5, b"-32768"),
@@ -608,6 +632,7 @@ def main():
     logger_seeds()
     tcplink_seeds()
     pc6file_seeds()
+    sontekfile_seeds()
     qdb_seeds()
     odbcvalue_seeds()
     modbusascii_seeds()

@@ -5,6 +5,7 @@
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 #include "core/ui/CDialogValueInput.h"
+#include "drivers/instruments/sondes/CParmLibSondeLookup.h"
 #include "drivers/korvane/base/CModbusOutputRecord.h"
 #include "drivers/korvane/sampledb/CParmAlarmFactory.h"
 #include "drivers/korvane/loggers/CWaveAnalysis.h"
@@ -15,11 +16,13 @@
 #include "platform/win/WinFiles.h"
 #include "project/CProjectServices.h"
 #include "protocols/CCommKorvaneCDOM.h"
+#include "protocols/CDownloadProgress.h"
 #include "protocols/ui/CCommSetupEditor.h"
 #include "reports/document/CReportShellLink.h"
 #include "services/CWaveStats.h"
 #include "settings/CAppProfile.h"
 #include "widgets/CMsgDlgProgressBox.h"
+#include "shell/CDownloadProgressBox.h"
 #include "shell/CShellProjectServices.h"
 #include "shell/CShellPropertySheets.h"
 #include "shell/CQuorixApp.h"
@@ -80,6 +83,7 @@ void RegisterSubsystemServices()
     static CThresholdAlarmFactory alarms;
     static CMsgDlgProgressBoxFactory progressBoxes;
     static CCommSetupEditor portSettingsEditor;
+    static CParmLibSondeLookup sondeParms;
     SetProgressBoxFactory(&progressBoxes);
     SetModbusOutputMaker(&MakeModbusOutput);
     SetParmAlarmFactory(&alarms);
@@ -89,6 +93,8 @@ void RegisterSubsystemServices()
     SetPropertySheets(&GetShellPropertySheets());
     SetPortSettingsEditor(&portSettingsEditor);
     SetKorvaneCDOMLinkMaker(&MakeCommKorvaneCDOM);
+    SetDownloadProgressFactory(&MakeDownloadProgressBox);
+    SetSondeParmLookup(&sondeParms);
 }
 
 void UnregisterSubsystemServices()
@@ -102,6 +108,8 @@ void UnregisterSubsystemServices()
     SetPropertySheets(nullptr);
     SetPortSettingsEditor(nullptr);
     SetKorvaneCDOMLinkMaker(nullptr);
+    SetDownloadProgressFactory({});
+    SetSondeParmLookup(nullptr);
     SetReportShellLink(nullptr);
     GetShellProjectServices().ResetModes();
 }

@@ -41,6 +41,11 @@ CDocTemplate* CAppMainFrameHooks::GetReportTemplate()
     return m_app.GetReportTemplate();
 }
 
+CDocTemplate* CAppMainFrameHooks::GetDocTemplate(int nKind)
+{
+    return m_app.GetTerminalTemplate(nKind);
+}
+
 CRecentFileList* CAppMainFrameHooks::GetReportMRUList()
 {
     return m_app.GetReportMRUList();

@@ -22,6 +22,7 @@ public:
 
     CDocTemplate* GetProjectTemplate() override;
     CDocTemplate* GetReportTemplate() override;
+    CDocTemplate* GetDocTemplate(int nKind) override;
     CRecentFileList* GetReportMRUList() override;
     BOOL IsReportOnly() override;
     BOOL CreateDiagOutputBar(CMainFrame& frame, CDiagOutputSink*& pSink) override;

@@ -38,6 +38,7 @@
 #include "shell/CInstanceChannel.h"
 #include "shell/CMainFrame.h"
 #include "shell/CMyMultiDocTemplate.h"
+#include "shell/terminal/TerminalTemplates.h"
 #include "shell/COpenChoiceDlg.h"
 #include "shell/CRunDevOpView.h"
 #include "shell/CQDTFrame.h"
@@ -407,6 +408,36 @@ void CQuorixApp::AddDocTemplates()
                                                     custViews.pFrameClass, custViews.pViewClass);
         AddDocTemplate(m_pCustViewTemplate);
         SetCustViewTemplate(m_pCustViewTemplate);
+    }
+    AddTerminalTemplates();
+}
+
+void CQuorixApp::AddTerminalTemplates()
+{
+    const CTerminalTemplates terminals = MakeTerminalTemplates();
+    m_pSondeTermTemplate = terminals.pSonde;
+    AddDocTemplate(m_pSondeTermTemplate);
+    m_pTerminalTemplate = terminals.pGeneric;
+    AddDocTemplate(m_pTerminalTemplate);
+    m_pSontekTermTemplate = terminals.pSontek;
+    AddDocTemplate(m_pSontekTermTemplate);
+    m_pAirmarTermTemplate = terminals.pAirmar;
+    AddDocTemplate(m_pAirmarTermTemplate);
+}
+
+CDocTemplate* CQuorixApp::GetTerminalTemplate(int nKind) const
+{
+    switch (nKind) {
+    case CMainFrame::kDocSondeTerm:
+        return m_pSondeTermTemplate;
+    case CMainFrame::kDocTerminal:
+        return m_pTerminalTemplate;
+    case CMainFrame::kDocSontekTerm:
+        return m_pSontekTermTemplate;
+    case CMainFrame::kDocAirmarTerm:
+        return m_pAirmarTermTemplate;
+    default:
+        return nullptr;
     }
 }
 

@@ -219,6 +219,9 @@ public:
     // named skin is missing (the current one stays).
     BOOL SelectSkinFromSetting();
     CDocTemplate* GetReportTemplate() const { return m_pReportTemplate; }
+    // The template of a terminal kind (CMainFrame::kDocSondeTerm and the
+    // other three); null for any other kind.
+    CDocTemplate* GetTerminalTemplate(int nKind) const;
     CMainFrame* GetMainFrame() const;
     CSettingsSet& GetSettings() { return m_settings; }
     CDebugObj& GetDebugObj() { return m_debugObj; }
@@ -251,6 +254,7 @@ private:
     BOOL LoadResources();
     void CopySampleProject();
     void AddDocTemplates();
+    void AddTerminalTemplates();
     // Adds the program's own skin to the built-in ones and makes the one the
     // AppSkin setting names current.
     void ApplySkin();
@@ -300,6 +304,11 @@ private:
     CDocTemplate* m_pReportTemplate = nullptr;
     // Null while no custom display page is registered.
     CDocTemplate* m_pCustViewTemplate = nullptr;
+    // The terminal kinds' templates.
+    CDocTemplate* m_pSondeTermTemplate = nullptr;
+    CDocTemplate* m_pTerminalTemplate = nullptr;
+    CDocTemplate* m_pSontekTermTemplate = nullptr;
+    CDocTemplate* m_pAirmarTermTemplate = nullptr;
 
     DWORD m_dwModeFlags = 0;
     BOOL m_bStartupComplete = FALSE;

@@ -594,6 +594,8 @@ int CSerialPort::SetBreak(BOOL on)
 
 int CSerialPort::SendBreak(DWORD durationMs)
 {
+    ++m_breakRequests;
+    m_lastBreakMs = durationMs;
     int started = SetBreak(TRUE);
     if (started != SERIAL_SUCCESS)
         return started;

@@ -124,6 +124,11 @@ public:
     int SetBreak(BOOL on);
     // Holds a break condition on the line for durationMs.
     int SendBreak(DWORD durationMs);
+    // Every break asked of the port since it was made, and the length of
+    // the last one, whether the line could carry it or not (a
+    // pseudo-terminal cannot): what a test of a wake-up can check.
+    int GetBreakRequestCount() const { return m_breakRequests; }
+    DWORD GetLastBreakMs() const { return m_lastBreakMs; }
     // MS_CTS_ON, MS_DSR_ON, MS_RING_ON and MS_RLSD_ON as the lines stand.
     int GetModemStatus(DWORD& status);
 
@@ -146,4 +151,6 @@ private:
     std::string m_devicePath;
     int m_lastError = 0;
     std::string m_lastErrorText;
+    int m_breakRequests = 0;
+    DWORD m_lastBreakMs = 0;
 };

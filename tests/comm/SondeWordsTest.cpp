@@ -82,8 +82,9 @@ TEST_F(SondeWordsTest, SensorWordsAndTheirRefusals)
         Reopen(c.args);
         std::string out;
         EXPECT_EQ(c.word(m_sonde, out) != FALSE, c.ok);
-        if (!c.out.empty())
+        if (!c.out.empty()) {
             EXPECT_EQ(out, c.out);
+        }
         EXPECT_TRUE(m_sim.WaitEvent(c.event, CSimLink::EventWaitMs));
     }
     // A busy sonde takes the word once it is free again.
@@ -224,7 +225,7 @@ protected:
         m_sonde.CopyPortInfo(info);
         ASSERT_EQ(m_sonde.Open(), 1);
         const int timing[] = {0, 1, 7, 1500};
-        m_sonde.SetCommTiming(timing, 2);
+        m_sonde.SetCommTiming(timing, 4);
     }
 
     CKorvaneTestShell m_shell;

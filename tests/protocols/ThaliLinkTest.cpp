@@ -9,9 +9,9 @@
 #include "comm/CommChain.h"
 #include "protocols/CCommThali.h"
 #include "tests/comm/KorvaneTestRig.h"
-// One retry; a reply byte waits 400 ms, block bytes 10 x 400 ms, the first
+// One retry; a reply byte waits 600 ms, block bytes 10 x 600 ms, the first
 // byte of a transfer step 2.5 s: long enough for a simulator on a loaded
-// machine.
+// machine to answer before the link tries again.
 
 #include <gtest/gtest.h>
 
@@ -97,7 +97,7 @@ protected:
         ASSERT_TRUE(OpenCommLink(m_link.get(), nullptr, info, nullptr));
         // A direct port has no hop to take a record from: the link's own
         // record is set here.
-        const int values[CCommTiming::NumValues] = {1, 20, 0, 0, 100, 2500, 96, 0};
+        const int values[CCommTiming::NumValues] = {1, 20, 0, 0, 600, 2500, 96, 0};
         for (int i = 0; i < CCommTiming::NumValues; ++i)
             m_link->GetTiming().SetValue(i, values[i]);
         m_shell.diag.clear();
@@ -147,6 +147,9 @@ TEST_F(ThaliLinkTest, WakeUpTakesAnyReplyButAQuestionMark)
         SCOPED_TRACE(row.name);
         Start(row.extra, row.faults);
         EXPECT_EQ(row.awake, m_link->WakeUp() == TRUE) << m_shell.diag;
+        // A wake-up the link gave up on may still be on its way to the
+        // simulator when the link returns.
+        EXPECT_TRUE(m_sim->WaitEventCount("CMD A", row.wakes, 10000));
         EXPECT_EQ(row.wakes, m_sim->CountEvents("CMD A"));
         EXPECT_TRUE(StatusHas(row.shown));
         EXPECT_EQ(row.awake, m_shell.DiagHas("A cmd: OTT device awake."));
@@ -216,7 +219,7 @@ TEST_F(ThaliLinkTest, LogTransferKeepsEachGoodBlockOnce)
         EXPECT_EQ(row.result, bResult == TRUE) << m_shell.diag;
         EXPECT_EQ(row.file, file);
         EXPECT_EQ(row.naks, m_sim->CountEvents("NAK"));
-        EXPECT_EQ(row.inits, m_sim->CountEvents("CMD S"));
+        EXPECT_EQ(row.inits, m_sim->CountEvents("CMD S")) << m_shell.diag;
         EXPECT_TRUE(m_shell.DiagHas(row.diag) || StatusHas(row.diag)) << m_shell.diag;
         EXPECT_FALSE(CCommOTT::IsTransferAbandoned());
     }

@@ -146,7 +146,11 @@ TEST_F(ConfigFilesTest, OlderApplicationFilesAreUpgraded)
     ASSERT_TRUE(v1.Load());
     EXPECT_EQ(v1.GetSupervisorPassword(), "");
     EXPECT_EQ(v1.GetSendESCToSonde(), 0);
-    EXPECT_FALSE(CAppCfgSondeSettings(v1).IsSendESCToSonde()) << "the sonde links see the option";
+    CAppProfile profile;
+    profile.m_bRequireSondeDiscreteRunTimeDate = FALSE;
+    EXPECT_FALSE(CAppCfgSondeSettings(v1, profile).IsSendESCToSonde()) << "the sonde links see the option";
+    EXPECT_FALSE(CAppCfgSondeSettings(v1, profile).IsRequireSondeDiscreteRunTimeDate())
+        << "and the profile's run-line rule";
     EXPECT_EQ(v1.GetWebDBHosts().GetSize(), 2);
     EXPECT_EQ(v1.GetAccount().m_strUserName, "");
     ASSERT_TRUE(v1.Save());

@@ -7,11 +7,12 @@ Plays, over a pseudo-terminal or a loopback TCP port:
     EEPROM, flash and boot-loader commands, and the channel program of
     pelk_program.py), relaying to loggers or sensors behind their switched
     ports;
-  - an OTT instrument (ott_sim.py), an ISCO sampler (isco_sim.py) or a
-    DF868 flow meter (df868_sim.py) behind a logger's switched port,
-    reached by the pass-through commands 8, 10 and 12; the logger makes the
-    sampler take a sample itself (command 46, logged "GRAB bottle=B
-    volume=V");
+  - an OTT instrument (ott_sim.py), an ISCO sampler (isco_sim.py), a
+    DF868 flow meter (df868_sim.py) or a SonTek current meter
+    (sontek_sim.py) behind a logger's switched port, reached by the
+    pass-through commands 8, 10 and 12; the logger makes the sampler take a
+    sample itself (command 46, logged "GRAB bottle=B volume=V") and passes
+    its remote break (command 9) to the current meter;
   - optionally a Hayes modem in front of them (AT commands, dialling with
     result words, the "+++" escape with guard times, hang-up), or the menu
     terminal of an analog cellular modem.
@@ -91,6 +92,7 @@ ROUTED_KINDS = {
     "ott": ("ott_sim", "RoutedOtt"),
     "isco": ("isco_sim", "RoutedIsco"),
     "df868": ("df868_sim", "RoutedDF868"),
+    "sontek": ("sontek_sim", "RoutedSontek"),
 }
 
 
@@ -840,6 +842,16 @@ class Device(ChannelProgram):
     def cmd_9(self, request, args, reply):
         self.sim.events.log("REMOTEBREAK %d %d" % (self.addr, args[0]))
         self.answer(request, reply, ACK, [])
+        # An instrument that hears breaks wakes once the break (in tens of
+        # milliseconds) has ended on the routed port.
+        downstream = self.ports.get(self.open_port) if self.open_port is not None else None
+        if hasattr(downstream, "remote_break"):
+            hop = self.sim.args.hop / 1000.0
+
+            def back(data):
+                self.sim.sched.after(hop, lambda: reply(data))
+
+            self.sim.sched.after(hop + args[0] / 100.0, lambda: downstream.remote_break(back))
 
     def cmd_11(self, request, args, reply):
         self.sim.events.log("WAKEUP %d" % self.addr)
@@ -1611,7 +1623,8 @@ def main():
                              "log memory: see LogMemory; an OTT instrument behind a port: "
                              "kind=ott,behind=ADDR/PORT,fixture=FILE[,fault=FAULT+FAULT][,ottkind=K] (ott_sim.py); "
                              "a DF868 behind a port: kind=df868,behind=ADDR/PORT,fixture=FILE[,fault=FAULT+FAULT] "
-                             "(df868_sim.py)")
+                             "(df868_sim.py); a SonTek meter behind a port: kind=sontek,behind=ADDR/PORT"
+                             "[,model=M][,file=NAME:N;NAME:N][,fault=FAULT+FAULT] (sontek_sim.py)")
     parser.add_argument("--fault", action="append", default=[], help="KIND[:ARG][@CMD[/ARG0]][#ADDR][xCOUNT]")
     parser.add_argument("--modem", action="store_true", help="a Hayes modem in front of the devices")
     parser.add_argument("--modem-dead", action="store_true", help="the modem never answers")

@@ -4,6 +4,7 @@
 // and warning answers, and the parameters and point counts it refuses.
 
 #include "tests/drivers/instruments/PolledStationTestSupport.h"
+#include "tests/drivers/instruments/SondeSourceTestSupport.h"
 
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
 #include "drivers/korvane/base/CCalDevContext.h"
@@ -21,47 +22,8 @@ namespace {
 
 constexpr int kSondeCalComNumber = 62;
 
-constexpr DWORD NID(int nGroup, int nItem)
-{
-    return (static_cast<DWORD>(nGroup) << 16) | static_cast<DWORD>(nItem);
-}
-
-// The sonde source with its link on the simulator's pty.
-class CPtySondeSource : public CSondeParmSrc {
-public:
-    explicit CPtySondeSource(const CCommPortInfo& info) { m_link.CopyPortInfo(info); }
-    ~CPtySondeSource() override { m_link.Close(); }
-
-    void UseParms(const std::vector<DWORD>& nids)
-    {
-        CDWordArray list;
-        for (DWORD nid : nids)
-            list.Add(nid);
-        GetParmMap().SetDeviceNIDs(list);
-        ASSERT_TRUE(GetParmMap().buildDeviceParmList(list, 8, m_ParmData));
-    }
-
-    CCommBase* getComm() override { return &m_link; }
-    BOOL openCommChannel() override
-    {
-        ++opens;
-        if (m_link.Open() != 1)
-            return FALSE;
-        // Two tries, answers within 800 ms.
-        const int timing[] = {0, 2, 1, 50, 2, 800, 4, 60, 5, 800};
-        m_link.SetCommTiming(timing, 5);
-        return TRUE;
-    }
-    BOOL closeCommChannel() override
-    {
-        m_link.Close();
-        return TRUE;
-    }
-    BOOL isCommChannelOpen() override { return m_link.IsOpen(); }
-
-    CCommSonde m_link;
-    int opens = 0;
-};
+using sondetest::CPtySondeSource;
+using sondetest::NID;
 
 // The calibration's dialogs, answered from the test's lists.
 class CScriptedCalInput : public CValueInput {
@@ -231,10 +193,11 @@ TEST_F(SondeCalibrateTest, NothingIsSentForWhatCannotBeCalibrated)
         input.values = c.values;
         EXPECT_FALSE(Calibrate(0));
         EXPECT_TRUE(CalEvents().empty());
-        if (c.box != nullptr)
+        if (c.box != nullptr) {
             EXPECT_EQ(shell.boxes, (std::vector<std::string>{c.box}));
-        else
+        } else {
             EXPECT_TRUE(shell.boxes.empty());
+        }
         EXPECT_FALSE(source->m_link.IsOpen());
     }
 }

@@ -344,6 +344,9 @@ TEST_F(SerialPortTest, LinesAndBreakOfAPseudoTerminalAreReportedNotFaked)
     // The kernel accepts a break on a pseudo-terminal and sends nothing.
     EXPECT_EQ(m_port.SetBreak(TRUE), SERIAL_NOT_SUPPORTED);
     EXPECT_EQ(m_port.SendBreak(50), SERIAL_NOT_SUPPORTED);
+    // The request is recorded all the same.
+    EXPECT_EQ(m_port.GetBreakRequestCount(), 1);
+    EXPECT_EQ(m_port.GetLastBreakMs(), 50u);
 }
 
 TEST_F(SerialPortTest, MissingOrUnsuitableDevicesAndClosedPortsAreReported)
