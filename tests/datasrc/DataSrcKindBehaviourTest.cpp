@@ -403,10 +403,10 @@ TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithA
     // station, the OTT Orphimedes, Thalimedes and Nimbus (11, 13, 15) and
     // the OTT Pluvio, LogoSens and ASOS Pluvio (21, 26, 27), the
     // Panametrics DF868 (37), the ISCO sampler and its simulated twin
-    // (7, 8), and the YSI sondes, the simulated one and the 6000 series
-    // (2, 4, 20).
-    const std::set<int> withDriver = {kPelkCode, 1,  19, 31, 33, 34, 38, 43, 46, 48, 24, 32, 36,
-                                      49,        11, 13, 15, 21, 26, 27, 37, 7,  8,  2,  4,  20};
+    // (7, 8), the YSI sondes, the simulated one and the 6000 series (2, 4,
+    // 20), and the SonTek Argonaut, ADV and SW (23, 35, 41).
+    const std::set<int> withDriver = {kPelkCode, 1,  19, 31, 33, 34, 38, 43, 46, 48, 24, 32, 36, 49, 11,
+                                      13,        15, 21, 26, 27, 37, 7,  8,  2,  4,  20, 23, 35, 41};
     const std::set<std::string> drivenClasses = {"COrra230DataSrc", "COrra630DataSrc", "COrra830DataSrc"};
     for (const TypeCodeRow& row : TypeCodeRows()) {
         if (withDriver.count(row.code) != 0 || row.code == kKS230Code || drivenClasses.count(row.className) != 0)
@@ -428,28 +428,28 @@ TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithA
 
 TEST_F(DataSrcKindBehaviourTest, RefusalNamesTheSourceTheOperationAndTheDevice)
 {
-    CSontekDataSrc meter;
-    meter.createParmSrc();
-    Initialize(meter);
+    CWXT510DataSrc transmitter;
+    transmitter.createParmSrc();
+    Initialize(transmitter);
     CManualContext context;
-    meter.interrogateDevData(&context);
-    EXPECT_TRUE(shell.DiagHas("CSontekParmSrc::PollNLogDevData() - SonTek Argonaut current meter driver is not "
-                              "available yet.")) << shell.diag;
+    transmitter.interrogateDevData(&context);
+    EXPECT_TRUE(shell.DiagHas("CWXT510ParmSrc::PollNLogDevData() - Vaisala WXT510 weather transmitter driver is "
+                              "not available yet.")) << shell.diag;
 
     shell.diag.clear();
     shell.quitPending = TRUE; // no pause before a second attempt
-    EXPECT_FALSE(meter.acquireRTData(0, TRUE));
-    EXPECT_TRUE(shell.DiagHas("CSontekParmSrc::AcquireRTData() - SonTek Argonaut current meter driver "));
+    EXPECT_FALSE(transmitter.acquireRTData(0, TRUE));
+    EXPECT_TRUE(shell.DiagHas("CWXT510ParmSrc::AcquireRTData() - Vaisala WXT510 weather transmitter driver "));
 
     shell.diag.clear();
-    EXPECT_FALSE(meter.Calibrate(nullptr));
-    EXPECT_TRUE(shell.DiagHas("CSontekParmSrc::Calibrate() - SonTek Argonaut current meter driver "));
+    EXPECT_FALSE(transmitter.Calibrate(nullptr));
+    EXPECT_TRUE(shell.DiagHas("CWXT510ParmSrc::Calibrate() - Vaisala WXT510 weather transmitter driver "));
 
     shell.diag.clear();
     CDWordArray nids;
     CCreateDevContext creation;
-    EXPECT_FALSE(meter.detectDeviceParmList(nids, &creation));
-    EXPECT_TRUE(shell.DiagHas("CSontekParmSrc::detectDeviceParmList() - SonTek Argonaut current meter driver "));
+    EXPECT_FALSE(transmitter.detectDeviceParmList(nids, &creation));
+    EXPECT_TRUE(shell.DiagHas("CWXT510ParmSrc::detectDeviceParmList() - Vaisala WXT510 weather transmitter driver "));
 }
 
 // ---- Ownership of the parameter source

@@ -9,6 +9,7 @@
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
 #include "datasrc/CBaseDataSrc.h"
+#include "drivers/instruments/hydro/CSontekParmSrc.h"
 #include "drivers/instruments/isco/CISCO6700ParmSrc.h"
 #include "drivers/instruments/ott/COTTThaliParmSrc.h"
 #include "drivers/instruments/sondes/C6000ParmSrc.h"
@@ -148,9 +149,6 @@ TEST_F(DeviceCreationTest, TypesThatCannotBeMadeAreRefusedWithTheirText)
         {0x120000, TRUE, "OTT Orphimedes simulation is not available."},
         {0x120002, TRUE, "OTT Nimbus simulation is not available."},
         // The kinds whose driver comes later.
-        {0x10480, FALSE, "SonTek Argonaut current meter driver is not available yet."},
-        {0x10483, FALSE, "SonTek ADV current meter driver is not available yet."},
-        {0x10484, FALSE, "SonTek SW current meter driver is not available yet."},
         {0x10201, FALSE, "Vaisala WXT510 weather transmitter driver is not available yet."},
     };
     for (const Case& c : cases) {
@@ -189,6 +187,16 @@ TEST_F(DeviceCreationTest, TheYSISondesHaveTheirDriverButNotTheirSimulator)
     EXPECT_EQ(FindPendingDriverKind(&sonde), nullptr);
     EXPECT_EQ(FindPendingDriverKind(&sonde6000), nullptr);
     EXPECT_STREQ(FindPendingDriverKind(&simulated), "simulated YSI sonde");
+}
+
+TEST_F(DeviceCreationTest, TheSontekMetersHaveTheirDriver)
+{
+    CSontekParmSrc argonaut;
+    CSontekADVParmSrc adv;
+    CSontekSWParmSrc sw;
+    for (const CBaseParmSrc* pSource : {static_cast<const CBaseParmSrc*>(&argonaut),
+                                        static_cast<const CBaseParmSrc*>(&adv), static_cast<const CBaseParmSrc*>(&sw)})
+        EXPECT_EQ(FindPendingDriverKind(pSource), nullptr) << pSource->GetRuntimeClass()->m_lpszClassName;
 }
 
 TEST_F(DeviceCreationTest, TheISCOSamplerAndItsSimulatedTwinHaveTheirDriver)
