@@ -124,6 +124,9 @@ public:
     int m_nFlags = 0;
     // Set when the user started the operation.
     int m_bManual = 0;
+    // Set when the interrogation is to upload the device's log, not only
+    // store what an earlier upload left.
+    int m_bUpload = 0;
     // The time a poll stands for, written by the data source.
     CTime m_SampleTime;
 

@@ -400,6 +400,7 @@ void CQuorixDoc::FillContext(CInterogateDevContext& context, int nIndex, BOOL bM
     context.m_pszProject = projectPath;
     context.m_pStatusWnd = m_pProgressDlg.get();
     context.m_bManual = bManual;
+    context.m_bUpload = TRUE;
     context.m_pDatabase = &m_ODBC;
     context.m_pProjectDoc = this;
 }

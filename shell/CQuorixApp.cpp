@@ -5,6 +5,7 @@
 #include "core/ShippedProject.h"
 #include "core/ShellServices.h"
 #include "core/ui/FileDialogs.h"
+#include "drivers/instruments/sondes/SondeImportFilePrompt.h"
 #include "datasrc/CAcquisitionServices.h"
 #include "model/DevLibServices.h"
 #include "platform/ui/AfxMessageBox.h"
@@ -308,6 +309,7 @@ void CQuorixApp::RegisterServices()
 {
     RegisterSubsystemServices();
     SetAcquisitionServices(this);
+    SetSondeImportFilePrompt([] { return PromptTabExportFile(TRUE); });
     m_pOrraSettings = std::make_unique<CAppOrraSettings>(m_settings.GetOrraSettings(), *this);
     SetOrraSettings(m_pOrraSettings.get());
     SetMainFrameHooks(m_pFrameHooks.get());
@@ -332,6 +334,7 @@ void CQuorixApp::UnregisterServices()
             SetOrraSettings(nullptr);
         if (GetAcquisitionServices() == this)
             SetAcquisitionServices(nullptr);
+        SetSondeImportFilePrompt(nullptr);
         UnregisterSubsystemServices();
     }
     m_settings.ShutDown();

@@ -12,6 +12,8 @@
 #include "drivers/instruments/hydro/CSontekParmSrc.h"
 #include "drivers/instruments/isco/CISCO6700ParmSrc.h"
 #include "drivers/instruments/ott/COTTThaliParmSrc.h"
+#include "drivers/instruments/sondes/C6000ParmSrc.h"
+#include "drivers/instruments/sondes/CSondeParmSrc.h"
 #include "drivers/korvane/base/DriverPending.h"
 
 #include <gtest/gtest.h>
@@ -148,7 +150,6 @@ TEST_F(DeviceCreationTest, TypesThatCannotBeMadeAreRefusedWithTheirText)
         {0x120002, TRUE, "OTT Nimbus simulation is not available."},
         // The kinds whose driver comes later.
         {0x10201, FALSE, "Vaisala WXT510 weather transmitter driver is not available yet."},
-        {0x140042, FALSE, "YSI 6-series sonde driver is not available yet."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dwType);
@@ -174,6 +175,18 @@ TEST_F(DeviceCreationTest, ThalimedesHasItsDriver)
 {
     COTTThaliParmSrc thalimedes;
     EXPECT_EQ(FindPendingDriverKind(&thalimedes), nullptr);
+}
+
+// The sondes read over their own links have their drivers; the simulated
+// sonde still waits for its own.
+TEST_F(DeviceCreationTest, TheYSISondesHaveTheirDriverButNotTheirSimulator)
+{
+    CSondeParmSrc sonde;
+    C6000ParmSrc sonde6000;
+    CSimSondeParmSrc simulated;
+    EXPECT_EQ(FindPendingDriverKind(&sonde), nullptr);
+    EXPECT_EQ(FindPendingDriverKind(&sonde6000), nullptr);
+    EXPECT_STREQ(FindPendingDriverKind(&simulated), "simulated YSI sonde");
 }
 
 TEST_F(DeviceCreationTest, TheSontekMetersHaveTheirDriver)

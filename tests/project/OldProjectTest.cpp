@@ -17,6 +17,7 @@
 #include "datasrc/CPelkDataSrc.h"
 #include "datasrc/CSondeDataSrc.h"
 #include "drivers/instruments/ott/COTTParmSrc.h"
+#include "drivers/instruments/sondes/CSondeParmSrc.h"
 #include "drivers/korvane/base/CBaseParmSrc.h"
 #include "model/C420maDevLibDB.h"
 #include "model/CDevLibDB.h"
@@ -81,10 +82,12 @@ CBaseDataSrc* NewOldDataSrc(const char* name, WORD wID, int nHops, int nParms = 
     CDWordArray nids;
     for (int i = 0; i < nParms; ++i)
         nids.Add(kLibraryNIDs[i % 3]);
-    // An OTT instrument pairs the chosen parameters with those it reported
-    // when it was detected.
+    // An OTT instrument or a YSI sonde pairs the chosen parameters with
+    // those it reported when it was detected.
     if (auto* pOTT = dynamic_cast<COTTParmSrc*>(pDataSrc->GetParmSrc()))
         pOTT->GetParmMap().SetDeviceNIDs(nids);
+    if (auto* pSonde = dynamic_cast<CSondeParmSrc*>(pDataSrc->GetParmSrc()))
+        pSonde->GetParmMap().SetDeviceNIDs(nids);
     EXPECT_TRUE(pDataSrc->SetDeviceParmNIDList(nids, 8)) << name;
     return pDataSrc;
 }

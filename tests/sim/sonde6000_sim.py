@@ -12,6 +12,7 @@ the sonde answers and follows with the prompt "# ".
                        sent by a real "gkermit -s"; or "OK" when the window
                        holds nothing.
   menu                 the main menu.
+  para                 the parameter codes in report order (--para).
   measure 1|0          start or stop the sensors: "OK".
   data                 one line of values (--data).
   twipe                the wipe's answer (--twipe).
@@ -55,6 +56,9 @@ Options:
   --upload MODE        kermit (default), ok (nothing in the window), fail
                        (the transfer is refused with a Kermit error packet)
   --upload-file PATH   the file that gkermit sends
+  --cut-kermit-after N the transfer is cut once N bytes of gkermit's have
+                       gone out: gkermit is stopped and an error packet
+                       follows ("KERMIT END cut")
   --start-menu PATH    start inside the menus, e.g. "Main/Run setup/Logging"
   --no-echo-for WORD   commands starting with WORD are not echoed
   --menu-logging 0|1   the Run setup item 2 opens "Logging" (1) or
@@ -312,6 +316,8 @@ class Sonde:
             self.send("\r\n# ")
         elif words[0] in WORDS:
             self.word(words)
+        elif words[0] == "para":
+            self.parameter_codes()
         elif words[0].lower() == "menu":
             self.menu = ["Main"]
             self.draw_menu()
@@ -384,6 +390,11 @@ class Sonde:
         self.next_run = now + self.args.run_period
         return self.args.run_period
 
+    # ---------------------------------------------------------- parameter list
+    def parameter_codes(self):
+        """"para": the sonde's parameter codes (--para) in report order."""
+        self.send("%s\r\n# " % self.args.para)
+
     def directory(self):
         self.send("=" * 60 + "\r\n")
         if self.dir_broken > 0:
@@ -418,23 +429,42 @@ class Sonde:
                                  stdin=near, stdout=near, stderr=subprocess.DEVNULL,
                                  cwd=os.path.dirname(path))
         os.close(near)
+        sent = 0
+        cut = False
         try:
             while True:
-                ready, _, _ = select.select([self.master, far], [], [], 0.2)
+                # Once gkermit is gone its side reads as an error for ever
+                # and the program's keys belong to the menus again: the
+                # relay ends when gkermit has ended and said all it had.
+                ended = child.poll() is not None
+                ready, _, _ = select.select([far] if ended else [self.master, far], [], [], 0.2)
                 if self.master in ready:
                     os.write(far, os.read(self.master, 4096))
                 if far in ready:
                     try:
-                        os.write(self.master, os.read(far, 4096))
+                        data = os.read(far, 4096)
                     except OSError:
-                        pass
-                if not ready and child.poll() is not None:
+                        data = b""
+                    if data:
+                        os.write(self.master, data)
+                        sent += len(data)
+                    elif ended:
+                        break
+                if self.args.cut_kermit_after and sent >= self.args.cut_kermit_after:
+                    cut = True
+                    break
+                if not ready and ended:
                     break
         finally:
             if child.poll() is None:
                 child.kill()
             os.close(far)
-        self.log("KERMIT END %d" % child.wait())
+        code = child.wait()
+        if cut:
+            self.send(kermit_packet("E", 0, b"Transfer cut"))
+            self.log("KERMIT END cut")
+            return
+        self.log("KERMIT END %d" % code)
 
     def feed(self, data):
         for byte in data:
@@ -455,6 +485,7 @@ def main():
     parser.add_argument("--status", action="append", default=[])
     parser.add_argument("--upload", default="kermit", choices=["kermit", "ok", "fail"])
     parser.add_argument("--upload-file", default="")
+    parser.add_argument("--cut-kermit-after", type=int, default=0)
     parser.add_argument("--start-menu", default="")
     parser.add_argument("--no-echo-for", default="")
     parser.add_argument("--menu-logging", type=int, default=1)
@@ -463,6 +494,7 @@ def main():
     parser.add_argument("--menu-time", default="10:15:30")
     parser.add_argument("--menu-date-format", default="(*)m/d/y")
     parser.add_argument("--short-dir", action="store_true")
+    parser.add_argument("--para", default="51 54 1 6 12")
     parser.add_argument("--reply", action="append", default=[])
     parser.add_argument("--busy", type=int, default=0)
     parser.add_argument("--data", default="21.52 1.413 7.02")

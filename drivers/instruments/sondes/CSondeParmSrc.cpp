@@ -1,5 +1,9 @@
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
 
+#include "drivers/korvane/base/ParmSrcRecord.h"
+
+#include "model/CKVParm.h"
+
 IMPLEMENT_SERIAL(CSondeParmSrc, CBaseParmSrc, 1)
 IMPLEMENT_SERIAL(CSimSondeParmSrc, CSondeParmSrc, 1)
 
@@ -9,6 +13,15 @@ constexpr int kSondeFirstWithConfig = 2;
 constexpr int kSondeFirstWithLists = 3;
 
 } // namespace
+
+CSondeParmSrc::CSondeParmSrc() = default;
+
+CSondeParmSrc::~CSondeParmSrc()
+{
+    // The sonde goes back to its command line while the link is still ours.
+    if (isCommChannelOpen())
+        closeCommChannel();
+}
 
 void CSondeParmSrc::Serialize(CArchive& ar)
 {
@@ -20,6 +33,11 @@ void CSondeParmSrc::Serialize(CArchive& ar)
         m_Map.Serialize(ar);
     if (!ar.IsStoring())
         createLogQueues(GetParmDataCount(), kParmLogQueueCapacity);
+}
+
+double CSondeParmSrc::ConvertEntry(int nEntry, float fRaw) const
+{
+    return m_Map.m_ParmRefs.GetAt(nEntry)->ConvertValue(static_cast<double>(fRaw));
 }
 
 void CSimSondeParmSrc::Serialize(CArchive& ar)
