@@ -128,7 +128,7 @@ protected:
     static void Type(CBaseTermView& view, const std::string& keys)
     {
         for (const char ch : keys) {
-            const int nKey = ch == '\r' ? Qt::Key_Return : ch == '\b' ? Qt::Key_Backspace : ch;
+            const int nKey = ch == '\r' ? static_cast<int>(Qt::Key_Return) : ch == '\b' ? static_cast<int>(Qt::Key_Backspace) : ch;
             QKeyEvent press(QEvent::KeyPress, nKey, Qt::NoModifier, QString(QChar::fromLatin1(ch)));
             QCoreApplication::sendEvent(view.GetTextWidget(), &press);
         }
@@ -146,6 +146,14 @@ protected:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
         }
         return true;
+    }
+
+    // What an earlier terminal sent as it closed (a sonde is taken back to
+    // its command line) is not what the next one sends.
+    void DrainDevice()
+    {
+        while (!device.Read(256, 50).empty()) {
+        }
     }
 
     bool ShowsText(CBaseTermView& view, const std::string& text)
@@ -208,6 +216,7 @@ TEST_F(TerminalAppTest, EachMenuCommandOpensItsTerminalWhichTypesCapturesAndSave
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         responder.ClearMessageBoxes();
+        DrainDevice();
         CBaseTermView* view = OpenFromMenu(c.nMenuID, c.nKind);
         if (view == nullptr && c.bOwnDriver && Messages() == std::vector<std::string>{"Unable to initialize I/O device."}) {
             // A device whose driver is not in the program yet cannot be
@@ -235,8 +244,9 @@ TEST_F(TerminalAppTest, EachMenuCommandOpensItsTerminalWhichTypesCapturesAndSave
         std::string got;
         Type(*view, "ver\r");
         ASSERT_TRUE(DeviceReads("ver\r", got)) << ::testing::PrintToString(got);
-        if (c.sentFirst != nullptr)
+        if (c.sentFirst != nullptr) {
             EXPECT_EQ(got, std::string(c.sentFirst) + "ver\r");
+        }
 
         // What the device sends shows, and while capture is on it goes to
         // the chosen file too.
