@@ -460,6 +460,53 @@ TEST_F(MAWSLinkTest, LogShowWritesEveryRecordInBatches)
     }
 }
 
+// What a log show returns: an empty log and a batch cut after records are
+// uploads (the records so far kept); a station that shows nothing, or that
+// does not take "logshow" at all, is not.
+TEST_F(MAWSLinkTest, LogShowSucceedsOnlyWhenTheStationShowedTheLog)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool result;
+        size_t records;
+    } const cases[] = {
+        {"empty log", {"--count", "0"}, true, 0},
+        {"next batch refused", {"--count", "9", "--fault", "stall@logshownext"}, true, 5},
+        {"logshow refused", {"--fault", "stall@logshow"}, false, 0},
+        {"no log status", {"--fault", "stall@logstatus"}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MAWS_OPEN(c.args);
+        link->m_nInstrumentInt1 = 5;
+        const std::string path = dir / "result.mwd";
+        std::filesystem::remove(path);
+        ASSERT_TRUE(link->OpenService());
+        EXPECT_EQ(link->LogShow(path.c_str(), CTime(2005, 1, 1, 0, 0, 0)) != FALSE, c.result) << shell.diag;
+        EXPECT_EQ(ReadMawsLog(path).records.size(), c.records);
+    }
+}
+
+// The column list names at most 15 columns: a log of more parameters is
+// read for its first 15, and no record runs past its values.
+TEST_F(MAWSLinkTest, LogShowReadsTheFirstFifteenOfALongerLog)
+{
+    std::string parms;
+    for (int i = 1; i <= 17; ++i)
+        parms += (i > 1 ? ",P" : "P") + std::to_string(i) + ":Parameter " + std::to_string(i);
+    MAWS_OPEN({"--parms", parms, "--count", "3"});
+    const std::string path = dir / "long.mwd";
+    ASSERT_TRUE(link->OpenService());
+    ASSERT_TRUE(link->LogShow(path.c_str(), CTime(2005, 1, 1, 0, 0, 0))) << shell.diag;
+    EXPECT_TRUE(sim->HasEvent("cols=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15 sent=3"));
+    const MawsLog log = ReadMawsLog(path);
+    ASSERT_EQ(log.names.size(), 15u);
+    EXPECT_EQ(log.names.back(), "P15");
+    ASSERT_EQ(log.records.size(), 3u);
+    EXPECT_NEAR(log.records[2].values[14], MawsSimValue(14, 2), 1e-4);
+}
+
 TEST_F(MAWSLinkTest, LowFreeMemoryShrinksTheBatchesAndResetsTheStation)
 {
     for (int nCount : {3, 1}) {
