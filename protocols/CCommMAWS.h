@@ -145,6 +145,8 @@ private:
     // The records one log upload takes at most (a day at one a second).
     static constexpr int kMaxLogRecords = 86400;
 
+    // OpenService, with "Fail OPEN service." unless the user cancelled.
+    BOOL OpenServiceOrSay();
     // Bytes to the station.
     void SendText(LPCTSTR text);
     // The shell command's text on the status bar, then SendServiceCmd; the
