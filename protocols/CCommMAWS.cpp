@@ -25,7 +25,7 @@
 #include <optional>
 #include <string>
 
-IMPLEMENT_DYNAMIC(CCommMAWS, CCommKorvane)
+IMPLEMENT_DYNCREATE(CCommMAWS, CCommKorvane)
 
 namespace {
 

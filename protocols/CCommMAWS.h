@@ -27,7 +27,7 @@
 class CMAWSFile;
 
 class CCommMAWS : public CCommKorvane {
-    DECLARE_DYNAMIC(CCommMAWS)
+    DECLARE_DYNCREATE(CCommMAWS)
 public:
     // The value a reading that the station reports as not set gives.
     static constexpr double kInvalidValue = -9999999.0;
