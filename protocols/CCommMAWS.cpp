@@ -183,6 +183,7 @@ BOOL CCommMAWS::CloseService()
 {
     if (!IsServiceOpen())
         return TRUE;
+    GetDebugObj().StatusText("close");
     if (!SendServiceCmd("close")) {
         MawsShowStatus("Fail sending service cmd.");
         return FALSE;

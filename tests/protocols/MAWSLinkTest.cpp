@@ -333,6 +333,25 @@ TEST_F(MAWSLinkTest, SilentStationFailsEveryOperationInTime)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
+// A Cancel pressed while the station keeps quiet ends the command at once
+// with "User cancelled.", without its failure message and without a retry.
+TEST_F(MAWSLinkTest, CancelEndsACommandSilently)
+{
+    MAWS_OPEN({"--fault", "stall@altitude"});
+    ASSERT_TRUE(link->OpenService());
+    CTestProgress progress;
+    progress.pressWhen = [] { return true; };
+    link->SetStatusWnd(&progress);
+    EXPECT_FALSE(link->SetAltitude(3.0));
+    link->SetStatusWnd(nullptr);
+    EXPECT_TRUE(StatusHas("User cancelled."));
+    EXPECT_FALSE(StatusHas("Fail MAWS cmd 'altitude 3.00'"));
+    EXPECT_FALSE(StatusHas("Comm timeout."));
+    ASSERT_TRUE(sim->WaitEvent("CMD altitude 3.00", kMawsEventMs));
+    EXPECT_TRUE(link->OpenService());
+    EXPECT_EQ(sim->CountEvents("CMD altitude"), 1);
+}
+
 TEST_F(MAWSLinkTest, FilesAndLogDays)
 {
     MAWS_OPEN({"--log-file", "L1991231.dat", "--cfg-file", "a.cfg", "--cfg-file", "b.cfg"});
@@ -548,7 +567,7 @@ TEST_F(MAWSLinkTest, UploadLogFetchesTheDaysFileByZmodem)
         const std::string path = dir / "upload.mwd";
         ASSERT_TRUE(link->UploadLog(path.c_str(), c.since)) << shell.diag;
         EXPECT_EQ(MawsReadAll(path), expected);
-        EXPECT_TRUE(sim->HasEvent(std::string("ZS ") + c.stationFile + " rc=0"));
+        EXPECT_TRUE(sim->WaitEvent(std::string("ZS ") + c.stationFile + " rc=0", kMawsEventMs));
         EXPECT_TRUE(sim->WaitEvent(std::string("DEL ") + c.stationFile, kMawsEventMs));
         EXPECT_FALSE(StationHas("Log", c.stationFile));
         EXPECT_TRUE(sim->WaitEvent("CLOSE", kMawsEventMs));
@@ -579,7 +598,7 @@ TEST_F(MAWSLinkTest, CutTransferFailsAndKeepsTheStationsFile)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(link->UploadLog(path.c_str(), CTime(2005, 1, 1, 0, 0, 0)));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
-    EXPECT_TRUE(sim->HasEvent("ZSCUT L1050101.dat"));
+    EXPECT_TRUE(sim->WaitEvent("ZSCUT L1050101.dat", kMawsEventMs));
     EXPECT_FALSE(sim->HasEvent("DEL "));
     EXPECT_TRUE(StationHas("Log", "L1050101.dat"));
     EXPECT_TRUE(link->LogFileExists("L1050101.dat"));
