@@ -165,11 +165,11 @@ def checksum(line):
 
 
 class Faults:
-    def __init__(self, specs, log):
+    def __init__(self, texts, log):
         self.log = log
         self.items = []
-        for spec in specs:
-            kind, _, where = spec.partition("@")
+        for text in texts:
+            kind, _, where = text.partition("@")
             kind, _, value = kind.partition("=")
             self.items.append((kind, value, where))
 
