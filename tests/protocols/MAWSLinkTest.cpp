@@ -5,6 +5,8 @@
 // checksums, the log shown in batches, and daily log files fetched from a
 // real sz, whole or cut.
 
+#include "comm/CCommConnection.h"
+#include "comm/CCommOption.h"
 #include "comm/CCommTimingTable.h"
 #include "comm/CommChain.h"
 #include "core/CMAWSFile.h"
@@ -587,6 +589,25 @@ TEST_F(MAWSLinkTest, UploadLogFetchesTheDaysFileByZmodem)
     MAWS_OPEN({"--count", "3"});
     EXPECT_FALSE(link->UploadLog((dir / "none.mwd").c_str(), CTime(2005, 1, 2, 0, 0, 0)));
     EXPECT_FALSE(sim->HasEvent("CMD zs"));
+}
+
+// Behind a logger the day's log is shown as text from the start time on,
+// and the station keeps its file.
+TEST_F(MAWSLinkTest, UploadLogBehindALoggerShowsTheLog)
+{
+    MAWS_OPEN({"--count", "8"});
+    // The route hop joins the chain once the port is open: the test's
+    // station hangs on the port itself, and only the choice of road is
+    // looked at.
+    chain.AddConnection(new CCommConnection(CONN_PELK_ROUTE));
+    const std::string path = dir / "routed.mwd";
+    ASSERT_TRUE(link->UploadLog(path.c_str(), CTime(2005, 1, 1, 0, 20, 0))) << shell.diag;
+    EXPECT_TRUE(sim->HasEvent("LOGSHOW since=2005-01-01 00:20 count=12 cols=1,2,3 sent=6"));
+    EXPECT_FALSE(sim->HasEvent("CMD zs"));
+    EXPECT_FALSE(sim->HasEvent("DEL "));
+    EXPECT_EQ(ReadMawsLog(path).records.size(), 6u);
+    EXPECT_TRUE(sim->WaitEvent("CLOSE", kMawsEventMs));
+    chain.RemoveConnection(chain.GetConnectionCount() - 1);
 }
 
 // A transfer the station cuts fails, the station is told to stop, and the
