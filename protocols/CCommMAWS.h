@@ -31,8 +31,8 @@ class CCommMAWS : public CCommKorvane {
 public:
     // The value a reading that the station reports as not set gives.
     static constexpr double kInvalidValue = -9999999.0;
-    // The column list of "logshow" names the columns 1..n; a log of more
-    // parameters than this is refused (the record holds 16 values).
+    // The column list of "logshow" names the columns 1..n, n at most this:
+    // a log of more parameters is shown for its first ones.
     static constexpr int kMaxLogColumns = 15;
 
     explicit CCommMAWS(void* pOwner = nullptr);
