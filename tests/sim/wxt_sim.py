@@ -56,7 +56,7 @@ Options: --addr (0), --model (WXT520), --opts (the bus options above),
 --rain-step MM (the rain counter grows by it at every R0), --silent CMD
 (the next CMD gets no answer; repeatable), --fault FAULT[@CMD] (for every
 answer, or the answers to CMD): other-address (answers come from the next
-address), split (in two parts 300 ms apart), no-line-end (no CR LF),
+address), split (in two parts 150 ms apart), no-line-end (no CR LF),
 overlong (an extra field of 400 characters), trickle (one character every
 200 ms and never a line end).
 Events: "CMD <command>", "DEAF <command>", "MODE <mode>", "RAIN RESET".
@@ -252,7 +252,8 @@ class SerialTransmitter:
         if self.fault("overlong", command):
             text += ",Zz=" + "9" * 400 + "X"
         if self.fault("trickle", command):
-            for ch in text:
+            # The answer over and over, for ten seconds.
+            for ch in (text * 50)[:50]:
                 self.send(ch.encode())
                 time.sleep(0.2)
             return
@@ -260,7 +261,7 @@ class SerialTransmitter:
         if self.fault("split", command):
             half = len(data) // 2
             self.send(data[:half])
-            time.sleep(0.3)
+            time.sleep(0.15)
             self.send(data[half:])
             return
         self.send(data)
