@@ -1,6 +1,7 @@
 // A Vaisala WXT510 straight on COM3 in the running program, played by
-// tests/sim/wxt_sim.py: the new-device wizard's WXT510 page with SI units,
-// the Summary whose Next finds the transmitter and writes its settings, the
+// tests/sim/wxt_sim.py in its SDI-12 mode: the new-device wizard's WXT510
+// page with SI units, the Summary whose Next looks for the transmitter on
+// the COM ports, switches it to its RS-232 mode and writes its settings, the
 // unit page with the values it will send, Finish; the device in the
 // all-devices run view; Project > Interrogate All polls its composite
 // message and stores one sample set; a reply from another transmitter
@@ -37,7 +38,7 @@ protected:
     {
         DeviceRoadTest::SetUp();
         ASSERT_NO_FATAL_FAILURE(StartWithDevice(QUORIX_SOURCE_DIR "/tests/sim/wxt_sim.py",
-                                                {"--value", "Ta=18.75", "--value", "Pa=1002.5"}, kWXTRoadCom,
+                                                {"--mode", "sdi12", "--value", "Ta=18.75", "--value", "Pa=1002.5"}, kWXTRoadCom,
                                                 MakeProjectWithComputerSensor("Weather.qpr", kTypeWXT510Road,
                                                                               "WXT510")));
     }
@@ -98,7 +99,12 @@ TEST_F(WXT510RoadTest, AddedDetectedAndPolledIntoTheStorage)
     });
     ASSERT_EQ(doc->AddNewDevice(), 1) << DiagText() << testing::PrintToString(Messages());
     EXPECT_EQ(responder.PendingWindowActions(), 0);
-    // Detection found the transmitter and wrote the page's settings.
+    // The search found the transmitter in SDI-12 mode and switched it;
+    // detection then wrote the page's settings.
+    EXPECT_TRUE(Contains(DiagText(), "Searching for WXT510/WXT520 on COM3...")) << DiagText();
+    EXPECT_TRUE(Contains(DiagText(), "Switching WXT510/WXT520 on COM3 from SDI-12 to RS232 mode...")) << DiagText();
+    EXPECT_TRUE(device.HasEvent("CMD ?!"));
+    EXPECT_TRUE(device.HasEvent("MODE rs232"));
     for (const char* command : {"CMD ?", "CMD 0XU,M=P", "CMD 0WU,I=5", "CMD 0WU,A=60", "CMD 0WU,U=K,D=0,N=W",
                                 "CMD 0TU,P=M,T=C", "CMD 0RU,R=1011010010110100", "CMD 0SU,S=Y,H=Y"})
         EXPECT_TRUE(device.HasEvent(command)) << command << testing::PrintToString(device.Events());
