@@ -136,6 +136,8 @@ public:
     void SetDefaultsOTT(int nPortIndex);
     void SetDefaultsWXT510(int nPortIndex);
     void SetDefaultsSDI12(int nPortIndex);
+    // A WXT510 in SDI-12 mode talks in the SDI-12 framing.
+    void SetDefaultsWXT510SDI12(int nPortIndex) { SetDefaultsSDI12(nPortIndex); }
     void SetDefaults2400(int nPortIndex);
     void SetDefaults38400(int nPortIndex);
     void SetDefaults1200(int nPortIndex);

@@ -17,6 +17,7 @@
 #include "core/CWaitCursor.h"
 #include "model/BuiltinSensorTables.h"
 #include "platform/win/WinUser.h"
+#include "protocols/CCommWXT510.h"
 
 namespace {
 
@@ -29,6 +30,8 @@ constexpr CreationText kNotFound = {
 constexpr CreationText kNoDetection = {62685, "Unable to detect device parameter."};
 constexpr CreationText kNoParameters = {62686, "No device parameters detected."};
 constexpr const char* kUserCancelled = "User Cancelled";
+// The creation type of the WXT510 weather transmitter.
+constexpr DWORD kWXT510CreationType = 0x10201;
 
 CString DevTypeText(DWORD dwType, int nKind)
 {
@@ -44,6 +47,21 @@ void ShowSearchStarting(CProgressDisplay& progress, DWORD dwType)
     progress.SetMsg(1, LoadCreationText(kCheckingPorts));
     progress.ShowProgressWindow(TRUE);
     progress.ResetCancel();
+}
+
+// A WXT510 is looked for on every COM port, and switched to its polled
+// RS-232 mode when it is found in SDI-12 mode; the port settings then name
+// its port at the RS-232 preset. FALSE when none was found or it stayed in
+// SDI-12 mode, in which it cannot be polled.
+BOOL FindWXT510ForCreation(CCommPortInfo& portInfo, CProgressDisplay* pProgress)
+{
+    int bSwitch = 1;
+    if (!FindWXT510Port(portInfo, bSwitch, pProgress))
+        return FindWXT510Fallback(portInfo);
+    if (bSwitch)
+        return FALSE;
+    portInfo.SetDefaultsWXT510(portInfo.GetPortIndex());
+    return TRUE;
 }
 
 } // namespace
@@ -161,7 +179,7 @@ CBaseDataSrc* CQuorixDoc::SetupNewDataSrc(CCreateDevContext* pContext, CBaseData
     pContext->m_pDataSrc = pDataSrc;
     const BOOL bWasSetup = m_bSetup;
     m_bSetup = TRUE;
-    int nOk = DetectOnPort(pContext);
+    int nOk = dwType != kWXT510CreationType || FindWXT510ForCreation(portInfo, pProgress) ? DetectOnPort(pContext) : 0;
     m_bSetup = bWasSetup;
     const BOOL bCancelled = pProgress != nullptr && pProgress->CheckCancel();
     if (!nOk || bCancelled) {

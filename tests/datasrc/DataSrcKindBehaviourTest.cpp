@@ -19,6 +19,7 @@
 #include "datasrc/CQualSenseDataSrc.h"
 #include "datasrc/CSondeDataSrc.h"
 #include "datasrc/CSontekDataSrc.h"
+#include "datasrc/CRaymarineDataSrc.h"
 #include "datasrc/CWXT510DataSrc.h"
 #include "datasrc/CZAPSDataSrc.h"
 #include "datasrc/SondeWarmup.h"
@@ -404,10 +405,10 @@ TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithA
     // the OTT Pluvio, LogoSens and ASOS Pluvio (21, 26, 27), the
     // Panametrics DF868 (37), the ISCO sampler and its simulated twin
     // (7, 8), the YSI sondes, the simulated one and the 6000 series (2, 4,
-    // 20), the SonTek Argonaut, ADV and SW (23, 35, 41), and the Handar
-    // 555 and 3P (22, 28).
-    const std::set<int> withDriver = {kPelkCode, 1,  19, 31, 33, 34, 38, 43, 46, 48, 24, 32, 36, 49, 11,
-                                      13,        15, 21, 26, 27, 37, 7,  8,  2,  4,  20, 23, 35, 41, 22, 28};
+    // 20), the SonTek Argonaut, ADV and SW (23, 35, 41), the Handar 555
+    // and 3P (22, 28) and the Vaisala WXT510 (44).
+    const std::set<int> withDriver = {kPelkCode, 1,  19, 31, 33, 34, 38, 43, 46, 48, 24, 32, 36, 49, 11, 13,
+                                      15,        21, 26, 27, 37, 7,  8,  2,  4,  20, 23, 35, 41, 22, 28, 44};
     const std::set<std::string> drivenClasses = {"COrra230DataSrc", "COrra630DataSrc", "COrra830DataSrc"};
     for (const TypeCodeRow& row : TypeCodeRows()) {
         if (withDriver.count(row.code) != 0 || row.code == kKS230Code || drivenClasses.count(row.className) != 0)
@@ -429,28 +430,28 @@ TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithA
 
 TEST_F(DataSrcKindBehaviourTest, RefusalNamesTheSourceTheOperationAndTheDevice)
 {
-    CWXT510DataSrc transmitter;
-    transmitter.createParmSrc();
-    Initialize(transmitter);
+    CRayL760DataSrc sonar;
+    sonar.createParmSrc();
+    Initialize(sonar);
     CManualContext context;
-    transmitter.interrogateDevData(&context);
-    EXPECT_TRUE(shell.DiagHas("CWXT510ParmSrc::PollNLogDevData() - Vaisala WXT510 weather transmitter driver is "
-                              "not available yet.")) << shell.diag;
+    sonar.interrogateDevData(&context);
+    EXPECT_TRUE(shell.DiagHas("CRayL760ParmSrc::PollNLogDevData() - Raymarine L760 sonar driver is not available yet."))
+        << shell.diag;
 
     shell.diag.clear();
     shell.quitPending = TRUE; // no pause before a second attempt
-    EXPECT_FALSE(transmitter.acquireRTData(0, TRUE));
-    EXPECT_TRUE(shell.DiagHas("CWXT510ParmSrc::AcquireRTData() - Vaisala WXT510 weather transmitter driver "));
+    EXPECT_FALSE(sonar.acquireRTData(0, TRUE));
+    EXPECT_TRUE(shell.DiagHas("CRayL760ParmSrc::AcquireRTData() - Raymarine L760 sonar driver "));
 
     shell.diag.clear();
-    EXPECT_FALSE(transmitter.Calibrate(nullptr));
-    EXPECT_TRUE(shell.DiagHas("CWXT510ParmSrc::Calibrate() - Vaisala WXT510 weather transmitter driver "));
+    EXPECT_FALSE(sonar.Calibrate(nullptr));
+    EXPECT_TRUE(shell.DiagHas("CRayL760ParmSrc::Calibrate() - Raymarine L760 sonar driver "));
 
     shell.diag.clear();
     CDWordArray nids;
     CCreateDevContext creation;
-    EXPECT_FALSE(transmitter.detectDeviceParmList(nids, &creation));
-    EXPECT_TRUE(shell.DiagHas("CWXT510ParmSrc::detectDeviceParmList() - Vaisala WXT510 weather transmitter driver "));
+    EXPECT_FALSE(sonar.detectDeviceParmList(nids, &creation));
+    EXPECT_TRUE(shell.DiagHas("CRayL760ParmSrc::detectDeviceParmList() - Raymarine L760 sonar driver "));
 }
 
 // ---- Ownership of the parameter source
