@@ -21,6 +21,7 @@
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
 
+#include <string>
 #include <vector>
 
 class CMAWSFile;
@@ -137,24 +138,43 @@ public:
     BOOL EraseDataFlash() { return EraseLogFlash(); }
 
 private:
-    // Bytes to the station: on the port, or behind a relay logger in its
-    // buffered send.
+    // A listing that goes on past this many names is not a station's.
+    static constexpr int kMaxListedFiles = 4096;
+    // A log status of more lines than this is not a station's.
+    static constexpr int kMaxLogStatusLines = 256;
+    // The records one log upload takes at most (a day at one a second).
+    static constexpr int kMaxLogRecords = 86400;
+
+    // Bytes to the station.
     void SendText(LPCTSTR text);
     // The shell command's text on the status bar, then SendServiceCmd; the
     // common failure message unless the user cancelled.
     BOOL RunShellCmd(LPCTSTR command, DWORD nTimeoutMs = 0);
+    // OpenService, the command, and the prompt "> " after it.
     BOOL RunShellCmdWaitPrompt(LPCTSTR command);
-    // A label's value after a command's echo: the rest of its line.
+    // After a command's echo: the label, then the rest of its line.
+    // bLabelSeen tells whether the label came.
     BOOL ReadLabelRest(LPCTSTR label, CString& rest, BOOL& bLabelSeen);
     BOOL RdLevelValue(LPCTSTR command, LPCTSTR label, double& fValue);
     BOOL RdGainOffset(LPCTSTR command, long& nGain, long& nOffset);
-    // Reads bytes until the received ones end with one of the texts after
-    // the byte given; 1-based index of the text, 0 on a time-out.
+    // Reads bytes until the received ones end with one of the texts, looked
+    // for after its trigger byte; the 1-based index of the text, 0 on a
+    // time-out or a quit.
     int WaitEnding(DWORD nTimeoutMs, const char* const* texts, const char* triggers, int nTexts);
-    // One log-show batch of record lines into the file.
-    int ReadLogShowBatch(CMAWSFile& file, int nParms, int& nRecords, BOOL& bEnd);
-    BOOL ShowLogCommand(LPCTSTR command);
+    static std::vector<std::string> SplitBlankTokens(LPCTSTR line);
+
+    // How a batch of log-show record lines ended.
+    enum EBatchEnd : int { BATCH_EMPTY_LINE, BATCH_MISSING_LINE, BATCH_WRITE_FAILED, BATCH_FULL };
+    BOOL ReadLogStatusLines(CStringArray& status);
+    // The cached log status, read from the station when it is empty.
     BOOL FillLogStatus();
+    // The line after a log-show command's echo, and the one after a
+    // warning; FALSE when one is missing.
+    BOOL ReadLogShowHead(BOOL& bLowMemory);
+    // Record lines up to the empty line into the file; an EBatchEnd.
+    int ReadLogShowBatch(CMAWSFile& file, int nParms, int& nRecords, int& nLines);
+    // The station file of the day of since, or of the first later day that
+    // has one (since then moves to that day).
     BOOL FindLogDay(CTime& since, CString& stationFile);
     BOOL IsUserCancelledNow();
     void NoteCancelled();
