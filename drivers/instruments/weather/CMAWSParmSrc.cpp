@@ -129,7 +129,7 @@ CString CMAWSParmSrc::GetQueueDownloadPath()
 CString CMAWSParmSrc::GetTemplatePath()
 {
     const CString name = GetAppProfile().m_strMAWSCfgFile;
-    return MakeProgramPath(name.IsEmpty() ? kDefaultTemplate : name.GetString(), PATH_SYSTEM);
+    return MakeShippedProgramPath(name.IsEmpty() ? kDefaultTemplate : name.GetString(), PATH_SYSTEM);
 }
 
 CString CMAWSParmSrc::GetScriptPath()

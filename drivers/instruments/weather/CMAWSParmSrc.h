@@ -129,7 +129,8 @@ public:
     // does not fit the device list stores nothing (error 24).
     BOOL parseLogFileToStorage(CSampleLogStorage* pStorage, LPCTSTR projectPath, CBaseDataSrc* pDataSrc,
                                LPCTSTR path);
-    // The file's records after *pLast into the queues, *pLast following.
+    // The file's records after *pLast into the queues, *pLast following;
+    // a header that does not fit queues nothing (error 24).
     BOOL parseLogFileToQueues(LPCTSTR path, CTime* pLast);
     // The device entry of the rain parameter (in use); -1 when none.
     int findRainParm() const;
@@ -156,7 +157,9 @@ protected:
     // configuration.
     void ReadStationSettings();
     // Whether the header read and fits the device list; false sets error 24.
-    BOOL CheckLogHeader(CMAWSFile& file, BOOL bCompareWithDevice);
+    // Another station's log (or this one's before its setup changed) would
+    // put its values into the wrong parameters.
+    BOOL CheckLogHeader(CMAWSFile& file);
     // The value of station parameter nEntry of the record just read,
     // converted and stamped with the record's time.
     void MakeRecordSample(const CMAWSFile& file, int nEntry, CTimeStampData& sample) const;

@@ -53,7 +53,7 @@ BOOL CMAWSParmSrc::parseLogFileToQueues(LPCTSTR path, CTime* pLast)
         return FALSE;
     }
     m_nLastError = PARMSRC_OK;
-    if (!CheckLogHeader(file, FALSE)) {
+    if (!CheckLogHeader(file)) {
         file.Close();
         return FALSE;
     }

@@ -22,14 +22,14 @@ constexpr LPCTSTR kStorePollFailure = "CMAWSParmSrc::rdDeviceParmData() -  Fail 
 
 } // namespace
 
-BOOL CMAWSParmSrc::CheckLogHeader(CMAWSFile& file, BOOL bCompareWithDevice)
+BOOL CMAWSParmSrc::CheckLogHeader(CMAWSFile& file)
 {
     CString problem;
     if (!file.ReadHeader())
         problem = "ERROR reading file header";
     else if (file.GetParmCount() > CMAWSFile::kMaxParms)
         problem.Format("%d parameters; at most %d can be read.", file.GetParmCount(), CMAWSFile::kMaxParms);
-    else if (bCompareWithDevice && file.GetParmCount() != m_Map.m_DevNIDs.GetSize())
+    else if (file.GetParmCount() != m_Map.m_DevNIDs.GetSize())
         problem.Format("%d parameters; the station's list has %d.", file.GetParmCount(),
                        static_cast<int>(m_Map.m_DevNIDs.GetSize()));
     if (problem.IsEmpty())
@@ -68,7 +68,7 @@ BOOL CMAWSParmSrc::parseLogFileToStorage(CSampleLogStorage* pStorage, LPCTSTR pr
         return FALSE;
     }
     m_nLastError = PARMSRC_OK;
-    if (!CheckLogHeader(file, TRUE)) {
+    if (!CheckLogHeader(file)) {
         file.Close();
         return FALSE;
     }

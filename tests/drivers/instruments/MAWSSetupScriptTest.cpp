@@ -62,6 +62,19 @@ TEST_F(MAWSSetupScriptTest, TheLogIntervalGoesIntoBothTimedEvents)
     EXPECT_TRUE(shell.boxes.empty());
 }
 
+// The template the program ships holds every marker line.
+TEST_F(MAWSSetupScriptTest, TheShippedTemplateMakesAScript)
+{
+    home.WriteSystemFile("_kv04.maw", ReadText(QUORIX_SOURCE_DIR "/resources/System/_kv04.maw"));
+    const CString path = Build(300);
+    ASSERT_FALSE(path.IsEmpty());
+    const std::string script = ReadText(path.GetString());
+    const size_t nFirst = script.find("Tev 300000\n");
+    ASSERT_NE(nFirst, std::string::npos) << script;
+    EXPECT_NE(script.find("Tev 300000\n", nFirst + 1), std::string::npos) << script;
+    EXPECT_EQ(script.find('#', 1), std::string::npos) << script;
+}
+
 TEST_F(MAWSSetupScriptTest, ATemplateWithoutEveryMarkerGivesNoScript)
 {
     struct Case {

@@ -126,6 +126,24 @@ protected:
         return path;
     }
 
+    // Starts a station with the arguments and points the source's port at
+    // it.
+    void StartStation(CMAWSParmSrc& source, const std::vector<std::string>& args)
+    {
+        com.reset();
+        station = std::make_unique<CSimProcess>();
+        std::string error;
+        ASSERT_TRUE(station->Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/maws_sim.py", args, error)) << error;
+        com = std::make_unique<CScopedComPort>(kMAWSCom, station->PtyPath());
+        CCommPortInfo info;
+        info.SetPortIndex(kMAWSCom - 1);
+        info.SetBaudRate(9600);
+        source.CopyPortInfo(info);
+        ASSERT_TRUE(source.initializeIODevice());
+    }
+
+    int Events(const std::string& text) const { return station->CountEvents(text); }
+
     // The values stored for parameter nParm, in order.
     std::vector<double> StoredValues(int nParm) const
     {
@@ -149,6 +167,8 @@ protected:
 
     polledtest::CPolledTimingSettings timing;
     std::string oldTmpDir;
+    std::unique_ptr<CSimProcess> station;
+    std::unique_ptr<CScopedComPort> com;
 };
 
 } // namespace mawstest
