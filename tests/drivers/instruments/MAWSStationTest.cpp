@@ -107,6 +107,58 @@ TEST_F(MAWSStationTest, DetectionReadsTheParameterListAndTheStationsSettings)
     EXPECT_TRUE(shell.boxes.empty()) << ::testing::PrintToString(shell.boxes);
 }
 
+// A station that answers but reports no parameters runs a setup we do not
+// know: after the user's yes it gets the template (its log erased) and is
+// asked again; after a no, or when the template is missing, nothing is
+// found.
+TEST_F(MAWSStationTest, AStationOfUnknownSetupGetsTheTemplateAfterTheUsersYes)
+{
+    const std::string question =
+        "A MAWS station was found.  However, the current configuration is unknown.  Quorix need to load a known "
+        "configuration to the MAWS station.  In the process, ALL DATA FILES IN THE MAWS WILL BE ERASED.  If these "
+        "data files have not been transfered to your PC.  Please stop and do so before continue.\n\nWould you "
+        "like to continue loading configuration and ERASE ALL DATA FILES in the MAWS station?";
+    struct Case {
+        const char* name;
+        bool bTemplate;
+        int nAnswer;
+        BOOL bFound;
+        std::vector<std::string> boxes;
+    } const cases[] = {
+        {"yes", true, IDYES, TRUE, {question}},
+        {"no", true, IDNO, FALSE, {question}},
+        {"no template", false, IDYES, FALSE, {question, "Missing MAWS configuration file '" +
+                                                            home.SystemPath("_kv04.maw") + "'.",
+                                              "Fail loading a known configuration to the MAWS station."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(home.SystemPath("_kv04.maw"));
+        if (c.bTemplate)
+            home.WriteSystemFile("_kv04.maw", "MyStat = STAT(PR24H_SUM)\nTev 600000\n");
+        ASSERT_NO_FATAL_FAILURE(StartStation(source, StationArgs({"--unknown-setup", "--cfg-file", "old.maw"})));
+        shell.boxes.clear();
+        shell.answers.push_back(c.nAnswer);
+        CCreateDevContext context;
+        CDWordArray nids;
+        EXPECT_EQ(source.detectDeviceParmList(nids, &context), c.bFound);
+        EXPECT_EQ(shell.boxes, c.boxes);
+        EXPECT_EQ(nids.GetSize(), c.bFound ? 3 : 0);
+        EXPECT_EQ(source.GetConfig().IsConfigValid(), c.bFound);
+        EXPECT_FALSE(source.isCommChannelOpen());
+        const std::vector<std::string> events = station->Events();
+        if (c.bFound) {
+            // The old setup went first; ours came unchanged, then the reset
+            // and the erase.
+            for (const char* event : {"DEL old.maw", "ZR _quorix.maw", "SETUP _quorix.maw", "ERASE"})
+                EXPECT_TRUE(station->HasEvent(event)) << event << ::testing::PrintToString(events);
+            EXPECT_EQ(home.ReadFile(home.Path() + "systmp/_quorix.maw"), "MyStat = STAT(PR24H_SUM)\nTev 600000\n");
+        } else {
+            EXPECT_FALSE(station->HasEvent("ZR ")) << ::testing::PrintToString(events);
+        }
+    }
+}
+
 // The station deletes a daily file once it was sent: the second
 // interrogation finds the next day's file and stores only its records.
 TEST_F(MAWSStationTest, InterrogationStoresTheLogAndTheNextOneOnlyTheNewRecords)
