@@ -51,7 +51,7 @@ public:
     BOOL SendServiceCmd(LPCTSTR command, DWORD nTimeoutMs = 0);
     // 1 at the prompt "> ", 2 at "Error:", 0 on a time-out.
     int WaitPrompt(DWORD nTimeoutMs);
-    // 1 at "Running setup", 2 at "Erroneous setup", 0 on a time-out.
+    // 1 at "Running setup", 2 at "Errorneous setup", 0 on a time-out.
     int WaitSetup(DWORD nTimeoutMs);
 
     // ---- calibration and settings
@@ -172,7 +172,7 @@ private:
     // warning; FALSE when one is missing.
     BOOL ReadLogShowHead(BOOL& bLowMemory);
     // Record lines up to the empty line into the file; an EBatchEnd.
-    int ReadLogShowBatch(CMAWSFile& file, int nParms, int& nRecords, int& nLines);
+    int ReadLogShowBatch(CMAWSFile& file, int nParms, int& nRecords);
     // The station file of the day of since, or of the first later day that
     // has one (since then moves to that day).
     BOOL FindLogDay(CTime& since, CString& stationFile);

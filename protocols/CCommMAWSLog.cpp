@@ -188,9 +188,8 @@ BOOL CCommMAWS::FillLogStatus()
     return TRUE;
 }
 
-int CCommMAWS::ReadLogShowBatch(CMAWSFile& file, int nParms, int& nRecords, int& nLines)
+int CCommMAWS::ReadLogShowBatch(CMAWSFile& file, int nParms, int& nRecords)
 {
-    nLines = 0;
     for (;;) {
         ResetLine();
         const char* line = getLine(kMawsLogRecordMs, TRUE);
@@ -198,7 +197,6 @@ int CCommMAWS::ReadLogShowBatch(CMAWSFile& file, int nParms, int& nRecords, int&
             return BATCH_MISSING_LINE;
         if (*line == '\0')
             return BATCH_EMPTY_LINE;
-        ++nLines;
         CMAWSRecord record;
         if (!MawsParseRecordStamp(line, record.time) || !MawsParseRecordPairs(line, nParms, record))
             continue;
@@ -284,13 +282,13 @@ BOOL CCommMAWS::LogShow(LPCTSTR fileName, CTime since)
             bMissingLine = TRUE;
             break;
         }
-        int nLines = 0;
-        const int nEnd = ReadLogShowBatch(file, nParms, nRecords, nLines);
+        const int nBefore = nRecords;
+        const int nEnd = ReadLogShowBatch(file, nParms, nRecords);
         if (nEnd == BATCH_MISSING_LINE)
             bMissingLine = TRUE;
-        // The log ends with a batch that shows no line at all; a station
-        // that kept answering so would otherwise be asked forever.
-        if (nEnd != BATCH_EMPTY_LINE || nRecords == 0 || nLines == 0)
+        // The log ends with a batch that brings no record; a station that
+        // kept answering so would otherwise be asked forever.
+        if (nEnd != BATCH_EMPTY_LINE || nRecords == 0 || nRecords == nBefore)
             break;
         command.Format("logshownext L1 %d", m_nInstrumentInt1);
         if (!RunShellCmd(command, static_cast<DWORD>(m_nInstrumentInt2)))
