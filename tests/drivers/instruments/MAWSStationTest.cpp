@@ -213,6 +213,47 @@ TEST_F(MAWSStationTest, ADownloadTheStorageRefusedIsStoredAtTheNextInterrogation
     EXPECT_EQ(Events("ZS "), 2);
 }
 
+// Reads that cannot start talk to no station: nothing to read, a list that
+// is not built, a last stored sample too far ahead of the PC's clock (the
+// station's clock may run ahead by up to 4500 seconds).
+TEST_F(MAWSStationTest, ReadsThatCannotStartTalkToNoStation)
+{
+    ASSERT_NO_FATAL_FAILURE(StartStation(source, StationArgs()));
+    CInterogateDevContext context;
+    StoreInto(context);
+    CTime last(0);
+    EXPECT_TRUE(source.interrogateDevData(&context)); // no parameters
+    EXPECT_TRUE(shell.DiagHas("numparm=0"));
+    EXPECT_TRUE(source.rdDeviceParmLogData(&last, 0, 0, nullptr));
+
+    source.GetParmMap().SetDeviceNIDs(CMAWSNIDList(kStationNIDs));
+    ASSERT_TRUE(source.buildDeviceParmList(CMAWSNIDList(kStationNIDs), 16));
+    source.GetParmMap().SetDeviceNIDs(CMAWSNIDList({NID(3)})); // pairings gone
+    EXPECT_FALSE(source.interrogateDevData(&context));
+    EXPECT_TRUE(shell.DiagHas("Parm list not initialized."));
+    EXPECT_FALSE(source.rdDeviceParmLogData(&last, 0, 0, nullptr));
+    EXPECT_TRUE(shell.Showed("CMAWSParmSrc::rdDeviceParmData() -  Parm list not initialized."));
+
+    ASSERT_NO_FATAL_FAILURE(UseAll(source, kStationNIDs));
+    const long now = static_cast<long>(CTime::GetCurrentTime().GetTime());
+    storage.lastTimes[0] = now + 4510;
+    EXPECT_FALSE(source.interrogateDevData(&context));
+    EXPECT_EQ(acqStatus.code, CAcqStatusServices::kNoMoreTimeStampData);
+    EXPECT_TRUE(shell.DiagHas("CMAWSParmSrc::rdDeviceParmLogData() -  The last sample timestamp '")) << shell.diag;
+    CTime future = CTime::GetCurrentTime() + CTimeSpan(0, 0, 1, 0);
+    EXPECT_FALSE(source.rdDeviceParmLogData(&future, 0, 0, nullptr));
+    EXPECT_EQ(Events("OPEN"), 0);
+
+    // Within the station's lead the station is asked (and has nothing
+    // newer).
+    acqStatus.code = 0;
+    storage.lastTimes[0] = now + 4400;
+    source.interrogateDevData(&context);
+    EXPECT_NE(acqStatus.code, CAcqStatusServices::kNoMoreTimeStampData);
+    EXPECT_GT(Events("OPEN"), 0);
+    EXPECT_TRUE(storage.stored.empty());
+}
+
 // A log of another setup (four parameters where the station's list has
 // three) stores nothing, and the interrogation says why.
 TEST_F(MAWSStationTest, AForeignLogFailsTheInterrogationWithItsCause)
