@@ -502,6 +502,35 @@ def sontek_file(kind, options):
         return read(path)
 
 
+def maws_seeds():
+    """The MAWS station's answers: each seed is the operation byte, the hour
+    byte of the log show's start and what the station sends."""
+    prompt = b"> "
+    status = b"logstatus L1\r\nLogging ON\r\nTA:Air temperature\r\nRH:Humidity\r\n\r\n" + prompt
+    shown = (b"logshow L1 d0501010000 2 1 2\r\nDate Time TA RH\r\n"
+             b"2005-01-01 00:00:00 V 10.0 V 20.0\r\n2005-01-01 00:10:00 V -1.5 N ///\r\n\r\n" + prompt +
+             b"logshownext L1 2\r\nWarning: low free memory\r\nDate Time TA RH\r\n"
+             b"2005-01-01 00:20:00 V 10.2\r\nno stamp\r\n\r\n" + prompt +
+             b"logshownext L1 1\r\nDate Time TA RH\r\n\r\n" + prompt)
+    seed("maws", "log-show", bytes([0, 0x40]) + b"> " + status + shown)
+    seed("maws", "log-status", bytes([1, 0]) + status)
+    listing = (b"dir /Log\r\nL1991231.dat  134 r\r\nL1050101.dat  554 r\r\n"
+               b"  2 files, 688 bytes used: 999312 bytes free\r\n" + prompt)
+    seed("maws", "list-dir", bytes([2, 0]) + b"> " + listing)
+    seed("maws", "log-range", bytes([3, 0]) + b"> " + listing)
+    ids = b":00KVID01 0x00010001 0x00010002"
+    seed("maws", "poll-ids", bytes([4, 0]) + ids + b"\r\n%04X\r\n" % ((sum(ids) + 23) & 0xFFFF))
+    values = b":00KVDA01 12.5 -3.25"
+    seed("maws", "poll-data-no-lf", bytes([5, 0]) + values + b"\r%04X\r\n" % ((sum(values) + 23) & 0xFFFF))
+    seed("maws", "battery", bytes([6, 0]) + b"> battery\r\nRemaining=45.2 Ah\r\nCapacity=60.0 Ah\r\n"
+         b"Ext.DC=13.1 V\r\nInternal temperature=21.5 C\r\n" + prompt + b"close\r\nclosed\r\n")
+    seed("maws", "altitude-not-set", bytes([0x87, 0]) + b"> altitude\r\nStation altitude not set\r\n" + prompt)
+    seed("maws", "adcal", bytes([8, 0]) + b"> ADCAL6\r\nADCAL6 gain = 2000\r\nADCAL6 offset = -15\r\n" + prompt)
+    seed("maws", "reset", bytes([9, 0]) + b"> reset\r\nResetting...\r\nMAWS Lizard v3.00\r\nRunning setup\r\n")
+    seed("maws", "upload", bytes([10, 0]) + b"> cd /Log\r\n" + prompt + b"dir L1050101.dat\r\n"
+         b"L1050101.dat  554 r\r\n  1 files, 554 bytes used: 999446 bytes free\r\n" + prompt)
+
+
 def sontekfile_seeds():
     # The selector's low bits: 0 and 1 recorder file types 1 and 2, 2 the
     # ADCM file, 3 a recorder file type the reader does not know.
@@ -633,6 +662,7 @@ def main():
     tcplink_seeds()
     pc6file_seeds()
     sontekfile_seeds()
+    maws_seeds()
     qdb_seeds()
     odbcvalue_seeds()
     modbusascii_seeds()

@@ -25,7 +25,7 @@
 #include <optional>
 #include <string>
 
-IMPLEMENT_DYNAMIC(CCommMAWS, CCommKorvane)
+IMPLEMENT_DYNCREATE(CCommMAWS, CCommKorvane)
 
 namespace {
 
@@ -170,10 +170,20 @@ BOOL CCommMAWS::OpenService()
     return WaitForString("> ", kMawsShellReplyMs);
 }
 
+BOOL CCommMAWS::OpenServiceOrSay()
+{
+    if (OpenService())
+        return TRUE;
+    if (!IsUserCancelledNow())
+        MawsShowStatus("Fail OPEN service.");
+    return FALSE;
+}
+
 BOOL CCommMAWS::CloseService()
 {
     if (!IsServiceOpen())
         return TRUE;
+    GetDebugObj().StatusText("close");
     if (!SendServiceCmd("close")) {
         MawsShowStatus("Fail sending service cmd.");
         return FALSE;
@@ -277,11 +287,8 @@ BOOL CCommMAWS::RunShellCmd(LPCTSTR command, DWORD nTimeoutMs)
 
 BOOL CCommMAWS::RunShellCmdWaitPrompt(LPCTSTR command)
 {
-    if (!OpenService()) {
-        if (!IsUserCancelledNow())
-            MawsShowStatus("Fail OPEN service.");
+    if (!OpenServiceOrSay())
         return FALSE;
-    }
     if (!RunShellCmd(command))
         return FALSE;
     return WaitPrompt(kMawsPromptMs) == 1 ? TRUE : FALSE;
@@ -336,11 +343,8 @@ BOOL CCommMAWS::SetWindDirCal0(double fOffset)
 
 BOOL CCommMAWS::SetTime()
 {
-    if (!OpenService()) {
-        if (!IsUserCancelledNow())
-            MawsShowStatus("Fail OPEN service.");
+    if (!OpenServiceOrSay())
         return FALSE;
-    }
     const CString command = CTime::GetCurrentTime().Format("time %H %M %S %y %m %d");
     if (!RunShellCmd(command))
         return FALSE;
@@ -366,11 +370,8 @@ BOOL CCommMAWS::ReadLabelRest(LPCTSTR label, CString& rest, BOOL& bLabelSeen)
 
 BOOL CCommMAWS::RdLevelValue(LPCTSTR command, LPCTSTR label, double& fValue)
 {
-    if (!OpenService()) {
-        if (!IsUserCancelledNow())
-            MawsShowStatus("Fail OPEN service.");
+    if (!OpenServiceOrSay())
         return FALSE;
-    }
     if (!RunShellCmd(command))
         return FALSE;
     CString rest;
@@ -406,11 +407,8 @@ BOOL CCommMAWS::RdPSLevel(double& fLevel)
 
 BOOL CCommMAWS::RdGainOffset(LPCTSTR command, long& nGain, long& nOffset)
 {
-    if (!OpenService()) {
-        if (!IsUserCancelledNow())
-            MawsShowStatus("Fail OPEN service.");
+    if (!OpenServiceOrSay())
         return FALSE;
-    }
     if (!RunShellCmd(command))
         return FALSE;
     LPCTSTR const labels[] = {"gain =", "offset ="};
@@ -447,11 +445,8 @@ BOOL CCommMAWS::RdADCal1(long& nGain, long& nOffset)
 
 BOOL CCommMAWS::RdWindDirCal0(long& nOffset)
 {
-    if (!OpenService()) {
-        if (!IsUserCancelledNow())
-            MawsShowStatus("Fail OPEN service.");
+    if (!OpenServiceOrSay())
         return FALSE;
-    }
     if (!RunShellCmd("winddircal0"))
         return FALSE;
     CString rest;
@@ -473,11 +468,8 @@ BOOL CCommMAWS::RdWindDirCal0(long& nOffset)
 
 BOOL CCommMAWS::RdBattery(double& fRemaining, double& fCapacity, double& fExtDC, double& fTemperature)
 {
-    if (!OpenService()) {
-        if (!IsUserCancelledNow())
-            MawsShowStatus("Fail OPEN service.");
+    if (!OpenServiceOrSay())
         return FALSE;
-    }
     if (!RunShellCmd("battery"))
         return FALSE;
     LPCTSTR const labels[] = {"Remaining=", "Capacity=", "Ext.DC=", "temperature="};
@@ -499,11 +491,8 @@ BOOL CCommMAWS::RdBattery(double& fRemaining, double& fCapacity, double& fExtDC,
 
 BOOL CCommMAWS::ChangeDir(LPCTSTR folder)
 {
-    if (!OpenService()) {
-        if (!IsUserCancelledNow())
-            MawsShowStatus("Fail OPEN service.");
+    if (!OpenServiceOrSay())
         return FALSE;
-    }
     CString command;
     command.Format("cd %s", folder);
     if (!RunShellCmd(command))
@@ -513,11 +502,8 @@ BOOL CCommMAWS::ChangeDir(LPCTSTR folder)
 
 BOOL CCommMAWS::ListDir(LPCTSTR folder, CStringArray& names)
 {
-    if (!OpenService()) {
-        if (!IsUserCancelledNow())
-            MawsShowStatus("Fail OPEN service.");
+    if (!OpenServiceOrSay())
         return FALSE;
-    }
     CString command;
     command.Format("dir %s", folder);
     if (!RunShellCmd(command))
@@ -539,7 +525,7 @@ BOOL CCommMAWS::ListDir(LPCTSTR folder, CStringArray& names)
             continue;
         // A station that never ends its listing must not fill memory.
         if (names.GetSize() >= kMaxListedFiles) {
-            MawsShowStatus("Too many files listed.");
+            GetDebugObj().DiagLine("Too many files listed.");
             return FALSE;
         }
         names.Add(CString(word));
@@ -550,11 +536,8 @@ BOOL CCommMAWS::ListDir(LPCTSTR folder, CStringArray& names)
 
 BOOL CCommMAWS::DeleteFile(LPCTSTR name)
 {
-    if (!OpenService()) {
-        if (!IsUserCancelledNow())
-            MawsShowStatus("Fail OPEN service.");
+    if (!OpenServiceOrSay())
         return FALSE;
-    }
     CString command;
     command.Format("chmod %s rw", name);
     if (!RunShellCmd(command) && !RunShellCmd(command))
@@ -568,11 +551,8 @@ BOOL CCommMAWS::DeleteFile(LPCTSTR name)
 
 BOOL CCommMAWS::ChangeMode(LPCTSTR name, LPCTSTR mode)
 {
-    if (!OpenService()) {
-        if (!IsUserCancelledNow())
-            MawsShowStatus("Fail OPEN service.");
+    if (!OpenServiceOrSay())
         return FALSE;
-    }
     CString command;
     command.Format("chmod %s %s", name, mode);
     if (!RunShellCmd(command))
@@ -596,11 +576,8 @@ BOOL CCommMAWS::DeleteCfgFiles()
 
 BOOL CCommMAWS::StartZmodemRecv()
 {
-    if (!OpenService()) {
-        if (!IsUserCancelledNow())
-            MawsShowStatus("Fail OPEN service.");
+    if (!OpenServiceOrSay())
         return FALSE;
-    }
     return RunShellCmd("zr", kMawsFileCmdMs);
 }
 
@@ -683,7 +660,7 @@ BOOL CCommMAWS::GetLogFileRange(CTime& earliest, CTime& latest)
         if (!ParseLogFileName(names.GetAt(i), day)) {
             CString text;
             text.Format("Unknown MAWS log file name '%s'.", names.GetAt(i).GetString());
-            MawsShowStatus(text);
+            GetDebugObj().DiagLine(text);
             return FALSE;
         }
         if (day.GetYear() <= 1971)
@@ -702,11 +679,8 @@ BOOL CCommMAWS::GetLogFileRange(CTime& earliest, CTime& latest)
 
 BOOL CCommMAWS::ResetMAWS()
 {
-    if (!OpenService()) {
-        if (!IsUserCancelledNow())
-            MawsShowStatus("Fail OPEN service.");
+    if (!OpenServiceOrSay())
         return FALSE;
-    }
     GetDebugObj().StatusText("reset");
     if (!SendServiceCmd("reset")) {
         if (!IsUserCancelledNow())
@@ -726,11 +700,8 @@ BOOL CCommMAWS::ResetMAWS()
 
 BOOL CCommMAWS::EraseLogFlash()
 {
-    if (!OpenService()) {
-        if (!IsUserCancelledNow())
-            MawsShowStatus("Fail OPEN service.");
+    if (!OpenServiceOrSay())
         return FALSE;
-    }
     GetDebugObj().StatusText("LOGFS ERASE");
     if (!SendServiceCmd("LOGFS ERASE")) {
         if (!IsUserCancelledNow())
@@ -756,10 +727,8 @@ BOOL CCommMAWS::ProgramSetup(LPCTSTR setupFile, BOOL bErase)
         return FALSE;
     SleepWithMessages(kMawsShellReplyMs);
     ClearRxBuffer();
-    if (ZmodemSendFile(GetTxCharSpace(), setupFile) < 0) {
-        MawsShowStatus("Fail sending setup file.");
+    if (ZmodemSendFile(GetTxCharSpace(), setupFile) < 0)
         return FALSE;
-    }
     // The box only tells what runs: the station cannot be stopped half-way
     // through its reset, so the box offers no Cancel.
     std::unique_ptr<CProgressDisplay> pBox = CreateProgressBox();

@@ -27,12 +27,12 @@
 class CMAWSFile;
 
 class CCommMAWS : public CCommKorvane {
-    DECLARE_DYNAMIC(CCommMAWS)
+    DECLARE_DYNCREATE(CCommMAWS)
 public:
     // The value a reading that the station reports as not set gives.
     static constexpr double kInvalidValue = -9999999.0;
-    // The column list of "logshow" names the columns 1..n; a log of more
-    // parameters than this is refused (the record holds 16 values).
+    // The column list of "logshow" names the columns 1..n, n at most this:
+    // a log of more parameters is shown for its first ones.
     static constexpr int kMaxLogColumns = 15;
 
     explicit CCommMAWS(void* pOwner = nullptr);
@@ -145,6 +145,8 @@ private:
     // The records one log upload takes at most (a day at one a second).
     static constexpr int kMaxLogRecords = 86400;
 
+    // OpenService, with "Fail OPEN service." unless the user cancelled.
+    BOOL OpenServiceOrSay();
     // Bytes to the station.
     void SendText(LPCTSTR text);
     // The shell command's text on the status bar, then SendServiceCmd; the

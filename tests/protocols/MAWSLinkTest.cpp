@@ -5,6 +5,8 @@
 // checksums, the log shown in batches, and daily log files fetched from a
 // real sz, whole or cut.
 
+#include "comm/CCommConnection.h"
+#include "comm/CCommOption.h"
 #include "comm/CCommTimingTable.h"
 #include "comm/CommChain.h"
 #include "core/CMAWSFile.h"
@@ -333,6 +335,25 @@ TEST_F(MAWSLinkTest, SilentStationFailsEveryOperationInTime)
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
+// A Cancel pressed while the station keeps quiet ends the command at once
+// with "User cancelled.", without its failure message and without a retry.
+TEST_F(MAWSLinkTest, CancelEndsACommandSilently)
+{
+    MAWS_OPEN({"--fault", "stall@altitude"});
+    ASSERT_TRUE(link->OpenService());
+    CTestProgress progress;
+    progress.pressWhen = [] { return true; };
+    link->SetStatusWnd(&progress);
+    EXPECT_FALSE(link->SetAltitude(3.0));
+    link->SetStatusWnd(nullptr);
+    EXPECT_TRUE(StatusHas("User cancelled."));
+    EXPECT_FALSE(StatusHas("Fail MAWS cmd 'altitude 3.00'"));
+    EXPECT_FALSE(StatusHas("Comm timeout."));
+    ASSERT_TRUE(sim->WaitEvent("CMD altitude 3.00", kMawsEventMs));
+    EXPECT_TRUE(link->OpenService());
+    EXPECT_EQ(sim->CountEvents("CMD altitude"), 1);
+}
+
 TEST_F(MAWSLinkTest, FilesAndLogDays)
 {
     MAWS_OPEN({"--log-file", "L1991231.dat", "--cfg-file", "a.cfg", "--cfg-file", "b.cfg"});
@@ -460,6 +481,53 @@ TEST_F(MAWSLinkTest, LogShowWritesEveryRecordInBatches)
     }
 }
 
+// What a log show returns: an empty log and a batch cut after records are
+// uploads (the records so far kept); a station that shows nothing, or that
+// does not take "logshow" at all, is not.
+TEST_F(MAWSLinkTest, LogShowSucceedsOnlyWhenTheStationShowedTheLog)
+{
+    struct Case {
+        const char* name;
+        std::vector<std::string> args;
+        bool result;
+        size_t records;
+    } const cases[] = {
+        {"empty log", {"--count", "0"}, true, 0},
+        {"next batch refused", {"--count", "9", "--fault", "stall@logshownext"}, true, 5},
+        {"logshow refused", {"--fault", "stall@logshow"}, false, 0},
+        {"no log status", {"--fault", "stall@logstatus"}, false, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MAWS_OPEN(c.args);
+        link->m_nInstrumentInt1 = 5;
+        const std::string path = dir / "result.mwd";
+        std::filesystem::remove(path);
+        ASSERT_TRUE(link->OpenService());
+        EXPECT_EQ(link->LogShow(path.c_str(), CTime(2005, 1, 1, 0, 0, 0)) != FALSE, c.result) << shell.diag;
+        EXPECT_EQ(ReadMawsLog(path).records.size(), c.records);
+    }
+}
+
+// The column list names at most 15 columns: a log of more parameters is
+// read for its first 15, and no record runs past its values.
+TEST_F(MAWSLinkTest, LogShowReadsTheFirstFifteenOfALongerLog)
+{
+    std::string parms;
+    for (int i = 1; i <= 17; ++i)
+        parms += (i > 1 ? ",P" : "P") + std::to_string(i) + ":Parameter " + std::to_string(i);
+    MAWS_OPEN({"--parms", parms, "--count", "3"});
+    const std::string path = dir / "long.mwd";
+    ASSERT_TRUE(link->OpenService());
+    ASSERT_TRUE(link->LogShow(path.c_str(), CTime(2005, 1, 1, 0, 0, 0))) << shell.diag;
+    EXPECT_TRUE(sim->HasEvent("cols=1,2,3,4,5,6,7,8,9,10,11,12,13,14,15 sent=3"));
+    const MawsLog log = ReadMawsLog(path);
+    ASSERT_EQ(log.names.size(), 15u);
+    EXPECT_EQ(log.names.back(), "P15");
+    ASSERT_EQ(log.records.size(), 3u);
+    EXPECT_NEAR(log.records[2].values[14], MawsSimValue(14, 2), 1e-4);
+}
+
 TEST_F(MAWSLinkTest, LowFreeMemoryShrinksTheBatchesAndResetsTheStation)
 {
     for (int nCount : {3, 1}) {
@@ -501,7 +569,7 @@ TEST_F(MAWSLinkTest, UploadLogFetchesTheDaysFileByZmodem)
         const std::string path = dir / "upload.mwd";
         ASSERT_TRUE(link->UploadLog(path.c_str(), c.since)) << shell.diag;
         EXPECT_EQ(MawsReadAll(path), expected);
-        EXPECT_TRUE(sim->HasEvent(std::string("ZS ") + c.stationFile + " rc=0"));
+        EXPECT_TRUE(sim->WaitEvent(std::string("ZS ") + c.stationFile + " rc=0", kMawsEventMs));
         EXPECT_TRUE(sim->WaitEvent(std::string("DEL ") + c.stationFile, kMawsEventMs));
         EXPECT_FALSE(StationHas("Log", c.stationFile));
         EXPECT_TRUE(sim->WaitEvent("CLOSE", kMawsEventMs));
@@ -523,6 +591,25 @@ TEST_F(MAWSLinkTest, UploadLogFetchesTheDaysFileByZmodem)
     EXPECT_FALSE(sim->HasEvent("CMD zs"));
 }
 
+// Behind a logger the day's log is shown as text from the start time on,
+// and the station keeps its file.
+TEST_F(MAWSLinkTest, UploadLogBehindALoggerShowsTheLog)
+{
+    MAWS_OPEN({"--count", "8"});
+    // The route hop joins the chain once the port is open: the test's
+    // station hangs on the port itself, and only the choice of road is
+    // looked at.
+    chain.AddConnection(new CCommConnection(CONN_PELK_ROUTE));
+    const std::string path = dir / "routed.mwd";
+    ASSERT_TRUE(link->UploadLog(path.c_str(), CTime(2005, 1, 1, 0, 20, 0))) << shell.diag;
+    EXPECT_TRUE(sim->HasEvent("LOGSHOW since=2005-01-01 00:20 count=12 cols=1,2,3 sent=6"));
+    EXPECT_FALSE(sim->HasEvent("CMD zs"));
+    EXPECT_FALSE(sim->HasEvent("DEL "));
+    EXPECT_EQ(ReadMawsLog(path).records.size(), 6u);
+    EXPECT_TRUE(sim->WaitEvent("CLOSE", kMawsEventMs));
+    chain.RemoveConnection(chain.GetConnectionCount() - 1);
+}
+
 // A transfer the station cuts fails, the station is told to stop, and the
 // station keeps its file; the shell works on afterwards.
 TEST_F(MAWSLinkTest, CutTransferFailsAndKeepsTheStationsFile)
@@ -532,7 +619,7 @@ TEST_F(MAWSLinkTest, CutTransferFailsAndKeepsTheStationsFile)
     const auto start = std::chrono::steady_clock::now();
     EXPECT_FALSE(link->UploadLog(path.c_str(), CTime(2005, 1, 1, 0, 0, 0)));
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(60));
-    EXPECT_TRUE(sim->HasEvent("ZSCUT L1050101.dat"));
+    EXPECT_TRUE(sim->WaitEvent("ZSCUT L1050101.dat", kMawsEventMs));
     EXPECT_FALSE(sim->HasEvent("DEL "));
     EXPECT_TRUE(StationHas("Log", "L1050101.dat"));
     EXPECT_TRUE(link->LogFileExists("L1050101.dat"));

@@ -15,7 +15,8 @@ The log (what the station has recorded):
                          "TA:Air temperature,RH:Relative humidity,PA:Air
                          pressure"); "logstatus" lists them
   --first TIME           the first sample's time, station clock (default
-                         "2005-01-01 00:00:00")
+                         "2005-01-01 00:00:00"); "today" or "yesterday" is
+                         that day's midnight
   --interval S           seconds between samples (default 600)
   --count N              number of samples (default 12)
   --invalid-every M      sample i (from 0) with i % M == M - 1 has its
@@ -155,17 +156,25 @@ def write_all(fd, data):
         view = view[written:]
 
 
+def first_sample_time(text):
+    """--first: a time, or "today" / "yesterday" (local midnight)."""
+    if text in ("today", "yesterday"):
+        midnight = datetime.datetime.combine(datetime.date.today(), datetime.time())
+        return midnight - datetime.timedelta(days=1 if text == "yesterday" else 0)
+    return datetime.datetime.strptime(text, "%Y-%m-%d %H:%M:%S")
+
+
 def checksum(line):
     total = sum(b - 256 if b > 127 else b for b in line) + 13 + 10
     return total & 0xFFFF
 
 
 class Faults:
-    def __init__(self, specs, log):
+    def __init__(self, texts, log):
         self.log = log
         self.items = []
-        for spec in specs:
-            kind, _, where = spec.partition("@")
+        for text in texts:
+            kind, _, where = text.partition("@")
             kind, _, value = kind.partition("=")
             self.items.append((kind, value, where))
 
@@ -192,7 +201,7 @@ class Station:
         self.timers = []  # (when, bytes, action)
         self.transfer = None
         self.parms = [p.partition(":")[::2] for p in args.parms.split(",") if p]
-        self.first = datetime.datetime.strptime(args.first, "%Y-%m-%d %H:%M:%S")
+        self.first = first_sample_time(args.first)
         self.samples = [self.first + datetime.timedelta(seconds=i * args.interval) for i in range(args.count)]
         self.show_next = len(self.samples)
         self.ids = [int(x, 16) for x in args.ids.split(",")] if args.ids else \
