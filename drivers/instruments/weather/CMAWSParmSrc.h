@@ -119,8 +119,9 @@ public:
     static CString GetScriptPath();
 
     // ---- turning a downloaded log into samples
-    // Why a read stored nothing or failed: the base's last error (11, 14,
-    // 16, 17, 24).
+    // Why a parse stored nothing is left in the base's last error: 11 a
+    // queue full, 14 nothing new, 16 or 17 the storage failed, 24 a header
+    // that does not fit.
     // The interrogation's guard: FALSE, with the result in bResult, when
     // there is nothing to read or the parameter list is not built.
     BOOL checkParmList(BOOL& bResult) const;
