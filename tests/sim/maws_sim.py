@@ -7,6 +7,7 @@ The first line on stdout is "PTY <path>". Usage:
               [--parms NAME:TEXT,...] [--first "YYYY-MM-DD HH:MM:SS"]
               [--interval S] [--count N] [--invalid-every M]
               [--log-file NAME]... [--cfg-file NAME]... [--log-off]
+              [--unknown-setup]
               [--ids 0xID,...] [--unset altitude,pslevel] [--fault FAULT]...
 
 The log (what the station has recorded):
@@ -36,6 +37,10 @@ a count byte N, and N x (status 2 bytes: 1 valid, 2 invalid; parameter index
 adds a file of that name (header only unless samples fall on its day);
 --cfg-file NAME puts a file into Cfg. Files start read-only ("r"): "del"
 needs "chmod NAME rw" first.
+
+A station of unknown setup (--unknown-setup) leaves "999" unanswered
+until it runs a setup: a "reset" after a file came into /Cfg by "zr"
+("SETUP <name>" event).
 
 Report mode (--start closed, the default): "999" answers the id line
 ":00KVID01 0x... 0x..." (--ids, default 0x00010001 upwards, one per
@@ -207,6 +212,8 @@ class Station:
             if key in ("altitude", "pslevel"):
                 self.settings[key] = None
         self.root = args.root
+        self.setup_received = None
+        self.setup_running = False
         self.modes = {}
         for folder in ("Log", "Cfg"):
             os.makedirs(os.path.join(self.root, folder), exist_ok=True)
@@ -314,6 +321,8 @@ class Station:
             if self.buffer.endswith(code):
                 self.buffer = b""
                 self.log("POLL %s" % code.decode())
+                if code == b"999" and self.args.unknown_setup and not self.setup_running:
+                    return
                 line = builder()
                 total = checksum(line)
                 if self.faults.find("badsum"):
@@ -516,6 +525,8 @@ class Station:
                 if n not in transfer.before:
                     self.modes[(os.path.basename(path), n)] = "r"
                     self.log("ZR %s size=%d" % (n, os.path.getsize(os.path.join(path, n))))
+                    if os.path.basename(path) == "Cfg":
+                        self.setup_received = n
         elif transfer.cut_done:
             self.log("ZSCUT %s" % transfer.label[3:])
         else:
@@ -525,6 +536,9 @@ class Station:
 
     def cmd_reset(self, word, line, args):
         self.log("RESET")
+        if self.setup_received is not None and not self.faults.find("setuperror"):
+            self.setup_running = True
+            self.log("SETUP %s" % self.setup_received)
         self.reply(word, line, b"", prompt=False)
         self.shell = False
         if self.faults.find("noresetting"):
@@ -680,6 +694,7 @@ def parser():
     result.add_argument("--log-file", action="append", default=[])
     result.add_argument("--cfg-file", action="append", default=[])
     result.add_argument("--log-off", action="store_true")
+    result.add_argument("--unknown-setup", action="store_true")
     result.add_argument("--ids", default="")
     result.add_argument("--unset", default="", help="altitude,pslevel: shown as not set")
     result.add_argument("--reset-ms", type=int, default=300)

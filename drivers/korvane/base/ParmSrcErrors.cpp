@@ -32,6 +32,7 @@ constexpr ErrorText kParmSrcErrorsErrorTexts[] = {
     {PARMSRC_USER_STOP, "Stopped by user."},
     {PARMSRC_BAD_BLOCK_SIZE, "Bad block size."},
     {PARMSRC_BAD_STRING_LAYOUT, "Bad temperature-string sensor positions."},
+    {PARMSRC_BAD_LOG_HEADER, "ERROR reading file header"},
     {PARMSRC_DRIVER_UNAVAILABLE, "The driver for this device is not available yet."},
 };
 

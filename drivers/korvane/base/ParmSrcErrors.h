@@ -27,6 +27,9 @@ enum EParmSrcError : int {
     PARMSRC_BAD_BLOCK_SIZE = 22,
     // A temperature string's sensor positions do not fit its parameters.
     PARMSRC_BAD_STRING_LAYOUT = 23,
+    // A downloaded log file's header does not read or does not fit the
+    // device's parameter list.
+    PARMSRC_BAD_LOG_HEADER = 24,
     // The device kind's driver is not part of the program yet.
     PARMSRC_DRIVER_UNAVAILABLE = 40,
 };

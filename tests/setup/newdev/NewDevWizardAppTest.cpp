@@ -532,6 +532,8 @@ TEST_F(NewDevWizardAppTest, CancelAfterCreationLeavesTheProjectAlone)
 
 struct NoDriverCase {
     DWORD dwType;
+    // The pages between the address page and the Summary.
+    std::vector<UINT> devicePages;
     std::vector<std::string> messages;
 };
 
@@ -541,15 +543,20 @@ struct NoDriverCase {
 TEST_F(NewDevWizardAppTest, DeviceWithoutItsDriverSaysSoAndAddsNothing)
 {
     const NoDriverCase cases[] = {
-        {0x10200, {"Vaisala MAWS weather station driver is not available yet."}},
+        {0x10201,
+         {UINT(CNewDevWizWXT510Pg::IDD)},
+         {"Vaisala WXT510 weather transmitter driver is not available yet."}},
     };
     for (const NoDriverCase& c : cases) {
         SCOPED_TRACE(c.dwType);
         responder.ClearMessageBoxes();
         ExpectWizard([&](CWnd& window) {
             ChooseDevice(window, c.dwType);
-            for (UINT nPage : {UINT(CNewDevWizDevDescPg::IDD), UINT(CNewDevWizCommConnPg::IDD),
-                               UINT(CNewDevWizCommPortPg::IDD), UINT(CNewDevWizSumaryPg::IDD)}) {
+            std::vector<UINT> pages = {UINT(CNewDevWizDevDescPg::IDD), UINT(CNewDevWizCommConnPg::IDD),
+                                       UINT(CNewDevWizCommPortPg::IDD)};
+            pages.insert(pages.end(), c.devicePages.begin(), c.devicePages.end());
+            pages.push_back(UINT(CNewDevWizSumaryPg::IDD));
+            for (UINT nPage : pages) {
                 Press(window, kNext);
                 ASSERT_EQ(ActivePageID(window), nPage);
             }
