@@ -532,9 +532,11 @@ TEST_F(NewDevWizardAppTest, CancelAfterCreationLeavesTheProjectAlone)
 
 struct NoDriverCase {
     DWORD dwType;
-    // The pages between the address page and the Summary.
+    // The pages between the device's choice and the Summary.
     std::vector<UINT> devicePages;
     std::vector<std::string> messages;
+    // Fills the last device page's fields before the Summary.
+    std::function<void(CWnd& page)> fillLastPage;
 };
 
 // A catalogue device whose driver this program does not have yet is made
@@ -543,20 +545,26 @@ struct NoDriverCase {
 TEST_F(NewDevWizardAppTest, DeviceWithoutItsDriverSaysSoAndAddsNothing)
 {
     const NoDriverCase cases[] = {
-        {0x10201,
-         {UINT(CNewDevWizWXT510Pg::IDD)},
-         {"Vaisala WXT510 weather transmitter driver is not available yet."}},
+        {0x10600,
+         {UINT(CNewDevWizDevDescPg::IDD), UINT(CNewDevWizCommConnPg::IDD), UINT(CNewDevWizCommPortPg::IDD),
+          UINT(CNewDevWizSentexPg::IDD)},
+         {"Sentex Scentograph gas chromatograph driver is not available yet."},
+         [](CWnd& page) {
+             page.SetDlgItemText(CNewDevWizSentexPg::IDC_URL, "ftp://127.0.0.1/results");
+             page.SetDlgItemText(CNewDevWizSentexPg::IDC_LOGIN, "lab");
+             page.SetDlgItemText(CNewDevWizSentexPg::IDC_PASSWORD, "secret");
+         }},
     };
     for (const NoDriverCase& c : cases) {
         SCOPED_TRACE(c.dwType);
         responder.ClearMessageBoxes();
         ExpectWizard([&](CWnd& window) {
             ChooseDevice(window, c.dwType);
-            std::vector<UINT> pages = {UINT(CNewDevWizDevDescPg::IDD), UINT(CNewDevWizCommConnPg::IDD),
-                                       UINT(CNewDevWizCommPortPg::IDD)};
-            pages.insert(pages.end(), c.devicePages.begin(), c.devicePages.end());
+            std::vector<UINT> pages = c.devicePages;
             pages.push_back(UINT(CNewDevWizSumaryPg::IDD));
             for (UINT nPage : pages) {
+                if (nPage == UINT(CNewDevWizSumaryPg::IDD) && c.fillLastPage)
+                    c.fillLastPage(ActivePage(window));
                 Press(window, kNext);
                 ASSERT_EQ(ActivePageID(window), nPage);
             }
@@ -568,7 +576,7 @@ TEST_F(NewDevWizardAppTest, DeviceWithoutItsDriverSaysSoAndAddsNothing)
         EXPECT_EQ(doc->AddNewDevice(), 0);
         EXPECT_EQ(doc->GetDataSrcCount(), 0);
         std::vector<std::string> messages = Messages();
-        ASSERT_GE(messages.size(), c.messages.size() + 1);
+        ASSERT_GE(messages.size(), c.messages.size() + 1) << ::testing::PrintToString(messages);
         EXPECT_EQ(std::vector<std::string>(messages.begin(), messages.begin() + static_cast<long>(c.messages.size())),
                   c.messages);
         EXPECT_EQ(messages.back(), "Fail detecting device.");
