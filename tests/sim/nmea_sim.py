@@ -19,12 +19,13 @@ VHW  $VWVHW,<true>,T,<magnetic>,M,<knots>,N,<km/h>,K
 its checksum, as one more sentence at the end of each cycle. --depth-step
 adds to the depth after every cycle.
 
-Faults (--fault, for the first --fault-count sentences, default all):
+Faults (--fault, for the first --fault-count sentences, default all; with
+--fault-position P only the sentence at P (from 0) of each cycle):
 bad-checksum (the checksum digits one off), no-checksum (no "*hh"),
 lower-hex (the checksum in lower case: not a fault, NMEA allows either),
 split (the first half of each sentence, --split-ms of quiet, then the
-rest), overlong (3000 characters without a line end, then the sentence),
-silence (nothing at all).
+rest), overlong (the sentence padded with 3000 digits in one more field,
+its checksum right), silence (nothing at all).
 
 Events (--events FILE): "SENT <sentence without $ and line end>",
 "CYCLE <n>", "SILENT".
@@ -86,10 +87,13 @@ class Broadcaster:
         self.master = master
         self.args = args
         self.log = log
-        self.sent = 0
+        self.faults = 0
 
-    def faulty(self):
-        return self.args.fault != "none" and (self.args.fault_count < 0 or self.sent < self.args.fault_count)
+    def faulty(self, position):
+        a = self.args
+        if a.fault == "none" or (a.fault_position >= 0 and position != a.fault_position):
+            return False
+        return a.fault_count < 0 or self.faults < a.fault_count
 
     def frame(self, body, fault):
         digits = "%02X" % checksum(body)
@@ -104,16 +108,18 @@ class Broadcaster:
     def write(self, text):
         os.write(self.master, text.encode("ascii"))
 
-    def send(self, body):
-        fault = self.args.fault if self.faulty() else "none"
-        self.sent += 1
+    def send(self, body, position):
+        fault = "none"
+        if self.faulty(position):
+            fault = self.args.fault
+            self.faults += 1
+        if fault == "overlong":
+            body += "," + "9" * OVERLONG_LENGTH
         if fault == "silence":
             self.log("SILENT")
             return ""
         line = self.frame(body, fault)
         self.log("SENT " + line.rstrip("\r\n").lstrip("$"))
-        if fault == "overlong":
-            return "X" * OVERLONG_LENGTH + line
         if fault == "split":
             half = len(line) // 2
             self.write(line[:half])
@@ -142,6 +148,7 @@ def main():
     parser.add_argument("--raw", action="append", default=[])
     parser.add_argument("--fault", choices=FAULTS, default="none")
     parser.add_argument("--fault-count", type=int, default=-1)
+    parser.add_argument("--fault-position", type=int, default=-1)
     parser.add_argument("--split-ms", type=int, default=600)
     args = parser.parse_args()
     if bool(args.lat_text) != bool(args.lon_text):
@@ -159,8 +166,8 @@ def main():
         log("CYCLE %d" % cycle)
         bodies = [sounder.body(kind) for kind in kinds] + list(args.raw)
         burst = ""
-        for body in bodies:
-            burst += out.send(body)
+        for position, body in enumerate(bodies):
+            burst += out.send(body, position)
             if args.gap_ms > 0:
                 out.write(burst)
                 burst = ""
