@@ -214,7 +214,8 @@ BOOL CRaymarineParmSrc::rdDeviceParmLogData(CTime* pTime, int /*nArg2*/, int /*n
                 continue;
             CTimeStampData sample;
             m_Map.MakeEntrySample(i, values[static_cast<size_t>(i)], time, sample);
-            pData->AppendSample(sample, FALSE);
+            // The ring holds the recent values: the oldest makes room.
+            pData->AppendSample(sample, TRUE);
         }
     }
     closeCommChannel();
