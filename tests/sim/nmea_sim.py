@@ -28,7 +28,8 @@ rest), overlong (the sentence padded with 3000 digits in one more field,
 its checksum right), silence (nothing at all).
 
 Events (--events FILE): "SENT <sentence without $ and line end>",
-"CYCLE <n>", "SILENT".
+"CYCLE <n>", "SILENT", "DROPPED" (a burst the full line could not take:
+nobody was reading).
 Written from the sentence formats only; it shares no code with the program.
 """
 
@@ -106,7 +107,12 @@ class Broadcaster:
         return "$%s*%s\r\n" % (body, digits)
 
     def write(self, text):
-        os.write(self.master, text.encode("ascii"))
+        # A sounder's port does not wait for a listener: what the line
+        # cannot take while nobody reads is lost.
+        try:
+            os.write(self.master, text.encode("ascii"))
+        except BlockingIOError:
+            self.log("DROPPED")
 
     def send(self, body, position):
         fault = "none"
@@ -157,6 +163,7 @@ def main():
     end_quietly_on_sigterm()
     log = event_logger(args.events)
     master = open_raw_pty(args.baud)
+    os.set_blocking(master, False)
     sounder = Sounder(args)
     out = Broadcaster(master, args, log)
     kinds = [k.strip().upper() for k in args.cycle.split(",") if k.strip()]
