@@ -4,6 +4,8 @@
 #include "platform/afx/CPtrArray.h"
 
 #include <cctype>
+#include <cfloat>
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -30,6 +32,17 @@ constexpr NMEASentenceRow kNMEASentences[] = {
 constexpr size_t kNMEAAddressLength = 5;
 constexpr size_t kNMEAProprietaryAddressLength = 7;
 constexpr size_t kNMEASentenceIdLength = 3;
+
+// A value as a float; one beyond the float's range becomes an infinity
+// rather than an undefined conversion.
+float NMEAFloat(double dValue)
+{
+    if (dValue > FLT_MAX)
+        return HUGE_VALF;
+    if (dValue < -FLT_MAX)
+        return -HUGE_VALF;
+    return static_cast<float>(dValue);
+}
 
 // The comma-separated fields of a sentence, the checksum left out; field 0
 // is the address field.
@@ -67,7 +80,7 @@ public:
         double dValue = 0.0;
         if (!Number(nField, dValue))
             return FALSE;
-        fValue = static_cast<float>(dValue);
+        fValue = NMEAFloat(dValue);
         return TRUE;
     }
     // Whether the field exists and begins with the letter.
@@ -84,10 +97,11 @@ private:
 // degrees, the rest the minutes.
 double NMEAAngleDegrees(double dValue)
 {
-    const long whole = static_cast<long>(dValue);
-    const long degrees = whole / 100;
-    const double minutes = dValue - static_cast<double>(degrees * 100);
-    return static_cast<double>(degrees) + minutes / 60.0;
+    // Whole hundreds as integer division takes them, in doubles, so that no
+    // number a device sends overflows an integer.
+    const double degrees = std::trunc(dValue / 100.0);
+    const double minutes = dValue - degrees * 100.0;
+    return degrees + minutes / 60.0;
 }
 
 void SetNIDs(CDWordArray& nids, std::initializer_list<DWORD> list)
@@ -108,7 +122,7 @@ BOOL ReadNMEAAngle(const NMEAFields& fields, size_t nField, char positive, char 
         dValue = -dValue;
     else if (!fields.BeginsWith(nField + 1, positive))
         return FALSE;
-    fValue = static_cast<float>(dValue);
+    fValue = NMEAFloat(dValue);
     return TRUE;
 }
 

@@ -18,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <memory>
 #include <string>
@@ -145,6 +146,17 @@ TEST_F(NMEASentenceTest, SupportedSentencesGiveTheirNIDsAndValues)
     EXPECT_STREQ(info.szTalker, "PRAY");
     EXPECT_STREQ(info.szSentence, "DBT");
     EXPECT_EQ(info.nCode, kNMEASentenceDBT);
+}
+
+// Numbers beyond a float's range read as infinities, not as an undefined
+// conversion.
+TEST_F(NMEASentenceTest, HugeNumbersReadAsInfinities)
+{
+    ASSERT_TRUE(Parse(WithChecksum("GPGLL,1e300,N,-1e300,E")));
+    EXPECT_TRUE(std::isinf(values[0]) && values[0] > 0);
+    EXPECT_TRUE(std::isinf(values[1]) && values[1] < 0);
+    ASSERT_TRUE(Parse(WithChecksum("SDDBT,-1e39,f")));
+    EXPECT_TRUE(std::isinf(values[0]) && values[0] < 0);
 }
 
 TEST_F(NMEASentenceTest, DptIsAcceptedAndLeavesTheLastSentencesValues)
