@@ -37,4 +37,17 @@ public:
 
     void Serialize(CArchive& ar) override;
     LPCTSTR GetDeviceKind() const override { return "simulated MAWS weather station"; }
+
+    // Readings drawn from the program's random-number generator in place
+    // of a station (CSimMAWSParmSrc.cpp): the station's operations it does
+    // not replace still refuse, yet it can be created.
+    BOOL IsDriverPending() const override { return FALSE; }
+    BOOL buildDeviceParmList(const CDWordArray& nids, int nRingCapacity) override;
+    BOOL detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext) override;
+    BOOL detectDevicePresent() override { return TRUE; }
+    BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, const ScheduledReadArg* pArg) override;
+    BOOL PollNLogDevData(CInterogateDevContext* pContext) override;
+    BOOL interrogateDevData(CInterogateDevContext* pContext) override;
+    // Only checks that the setup-script template is there; nothing is sent.
+    BOOL wrDevSetupScript() override;
 };

@@ -27,5 +27,5 @@ CString DriverUnavailableText(LPCTSTR deviceKind)
 LPCTSTR FindPendingDriverKind(const CBaseParmSrc* pSource)
 {
     const auto* pPending = dynamic_cast<const CPendingDriver*>(pSource);
-    return pPending != nullptr ? pPending->GetDeviceKind() : nullptr;
+    return pPending != nullptr && pPending->IsDriverPending() ? pPending->GetDeviceKind() : nullptr;
 }

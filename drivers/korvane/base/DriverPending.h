@@ -25,6 +25,9 @@ public:
     virtual ~CPendingDriver() = default;
     // The device kind as the refusal names it.
     virtual LPCTSTR GetDeviceKind() const = 0;
+    // A kind whose own operations are written over a base still waiting
+    // for its driver (a simulated device) can be created: it says FALSE.
+    virtual BOOL IsDriverPending() const { return TRUE; }
 };
 
 // The source's device kind when its driver is not written yet, else null.
