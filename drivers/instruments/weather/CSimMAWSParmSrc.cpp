@@ -75,7 +75,8 @@ BOOL CSimMAWSParmSrc::interrogateDevData(CInterogateDevContext* pContext)
 BOOL CSimMAWSParmSrc::wrDevSetupScript()
 {
     const CString path = MakeProgramPath(GetAppProfile().m_strMAWSCfgFile, PATH_SYSTEM);
-    if (FileExists(path))
+    // An empty setting names the System folder itself, which is no template.
+    if (FileExists(path) && !FolderExists(path))
         return TRUE;
     CString text;
     text.Format(kMissingMAWSScriptText, static_cast<LPCTSTR>(path));
