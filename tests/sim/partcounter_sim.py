@@ -3,7 +3,8 @@
 digits, no line end) with one line, "=" followed by the channel in decimal
 and eight counts in hexadecimal, ended by CR LF.
 
-  --counts HEX,...   the eight counts (default 1..8)
+  --counts HEX,...   the counts (default 1..8; another number than eight
+                     makes a reply of the wrong length)
   --silent N         ignore the first N commands
   --form 41|44       the reply without or with the channel (default 44)
   --hex-channel      echo the channel in hexadecimal, as some firmware does

@@ -45,6 +45,8 @@ public:
     BOOL buildDeviceParmList(const CDWordArray& nids, int nRingCapacity) override;
     BOOL detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext) override;
     BOOL detectDevicePresent() override { return TRUE; }
+    // There is no port to prepare.
+    BOOL initializeIODevice() override { return TRUE; }
     BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, const ScheduledReadArg* pArg) override;
     BOOL PollNLogDevData(CInterogateDevContext* pContext) override;
     BOOL interrogateDevData(CInterogateDevContext* pContext) override;
