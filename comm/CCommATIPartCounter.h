@@ -22,6 +22,9 @@ public:
     // another channel.
     BOOL ParseCounts(CDWordArray& counts, const CString& reply, int nChannel);
     BOOL ReadCounts(CDWordArray& counts, int nChannel);
+    // The poll of one station, by its address, as the counter's source
+    // asks for it: the eight counts, or FALSE with the reason shown.
+    BOOL RdCounts(CDWordArray& counts, int nStation) { return ReadCounts(counts, nStation); }
     BOOL IsPresent();
 
     int m_nTries = DefaultTries;

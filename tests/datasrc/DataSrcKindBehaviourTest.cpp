@@ -406,10 +406,11 @@ TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithA
     // Panametrics DF868 (37), the ISCO sampler and its simulated twin
     // (7, 8), the YSI sondes, the simulated one and the 6000 series (2, 4,
     // 20), the SonTek Argonaut, ADV and SW (23, 35, 41), the Handar 555
-    // and 3P (22, 28), the Vaisala WXT510 (44) and MAWS station (5), and
-    // the Raymarine L760 (29).
-    const std::set<int> withDriver = {kPelkCode, 1,  19, 31, 33, 34, 38, 43, 46, 48, 24, 32, 36, 49, 11, 13, 15,
-                                      21,        26, 27, 37, 7,  8,  2,  4,  20, 23, 35, 41, 22, 28, 44, 5,  29};
+    // and 3P (22, 28), the Vaisala WXT510 (44) and MAWS station (5), the
+    // Raymarine L760 (29), the particle counter and its simulated twin
+    // (9, 10), and the simulated MAWS and Modbus device (6, 3).
+    const std::set<int> withDriver = {kPelkCode, 1,  19, 31, 33, 34, 38, 43, 46, 48, 24, 32, 36, 49, 11, 13, 15, 21, 26,
+                                      27,        37, 7,  8,  2,  4,  20, 23, 35, 41, 22, 28, 44, 5,  29, 9,  10, 6,  3};
     const std::set<std::string> drivenClasses = {"COrra230DataSrc", "COrra630DataSrc", "COrra830DataSrc"};
     for (const TypeCodeRow& row : TypeCodeRows()) {
         if (withDriver.count(row.code) != 0 || row.code == kKS230Code || drivenClasses.count(row.className) != 0)

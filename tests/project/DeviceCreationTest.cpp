@@ -177,16 +177,16 @@ TEST_F(DeviceCreationTest, ThalimedesHasItsDriver)
     EXPECT_EQ(FindPendingDriverKind(&thalimedes), nullptr);
 }
 
-// The sondes read over their own links have their drivers; the simulated
-// sonde still waits for its own.
-TEST_F(DeviceCreationTest, TheYSISondesHaveTheirDriverButNotTheirSimulator)
+// The sondes read over their own links have their drivers, and so has the
+// simulated sonde.
+TEST_F(DeviceCreationTest, TheYSISondesAndTheirSimulatorHaveTheirDriver)
 {
     CSondeParmSrc sonde;
     C6000ParmSrc sonde6000;
     CSimSondeParmSrc simulated;
     EXPECT_EQ(FindPendingDriverKind(&sonde), nullptr);
     EXPECT_EQ(FindPendingDriverKind(&sonde6000), nullptr);
-    EXPECT_STREQ(FindPendingDriverKind(&simulated), "simulated YSI sonde");
+    EXPECT_EQ(FindPendingDriverKind(&simulated), nullptr);
 }
 
 TEST_F(DeviceCreationTest, TheSontekMetersHaveTheirDriver)
@@ -210,20 +210,15 @@ TEST_F(DeviceCreationTest, TheISCOSamplerAndItsSimulatedTwinHaveTheirDriver)
 
 TEST_F(DeviceCreationTest, SimulationModeMakesTheSimulatorsOfSondesWeatherStationsAndModbusDevices)
 {
-    // Their simulators wait for their drivers too, and say so by name.
+    // None of them waits for a driver: no refusal stops the creation.
     project.simulation = TRUE;
-    const std::pair<DWORD, const char*> cases[] = {
-        {0x140000, "simulated YSI sonde driver is not available yet."},
-        {0x140042, "simulated YSI sonde driver is not available yet."},
-        {0x130003, "simulated MAWS weather station driver is not available yet."},
-        {0x10281, "simulated Modbus device driver is not available yet."},
-    };
-    for (const auto& [dwType, box] : cases) {
+    for (DWORD dwType : {DWORD{0x140000}, DWORD{0x140042}, DWORD{0x130003}, DWORD{0x10281}}) {
         SCOPED_TRACE(dwType);
         shell.boxes.clear();
         context.m_dwDevNID = dwType;
-        EXPECT_EQ(doc.CreateDataSrc(&context), nullptr);
-        EXPECT_EQ(shell.boxes, std::vector<std::string>{box});
+        std::unique_ptr<CBaseDataSrc> made(doc.CreateDataSrc(&context));
+        for (const std::string& box : shell.boxes)
+            EXPECT_EQ(box.find("driver is not available yet"), std::string::npos) << box;
     }
 }
 

@@ -3,10 +3,12 @@
 digits, no line end) with one line, "=" followed by the channel in decimal
 and eight counts in hexadecimal, ended by CR LF.
 
-  --counts HEX,...   the eight counts (default 1..8)
+  --counts HEX,...   the counts (default 1..8; another number than eight
+                     makes a reply of the wrong length)
   --silent N         ignore the first N commands
   --form 41|44       the reply without or with the channel (default 44)
   --hex-channel      echo the channel in hexadecimal, as some firmware does
+  --garbage          answer every command with a line that is no count reply
 
 Events: "CMD Snn" per command received, "REPLY <text>" per answer.
 Written from the protocol description only; it shares no code with the
@@ -27,6 +29,7 @@ def main():
     parser.add_argument("--silent", type=int, default=0)
     parser.add_argument("--form", type=int, default=44)
     parser.add_argument("--hex-channel", action="store_true")
+    parser.add_argument("--garbage", action="store_true")
     args = parser.parse_args()
     end_quietly_on_sigterm()
     counts = [int(v, 16) for v in args.counts.split(",")]
@@ -56,8 +59,15 @@ def main():
             if silent > 0:
                 silent -= 1
                 continue
+            if args.garbage:
+                reply = "ERR?"
+                log("REPLY %s" % reply)
+                os.write(master, (reply + "\r\n").encode("ascii"))
+                continue
             channel = int(command[1:3])
-            body = "".join(" %04X" % c for c in counts)  # 40 characters
+            # Eight counts make 40 characters; other numbers make replies of
+            # the wrong length.
+            body = "".join(" %04X" % c for c in counts)
             if args.form == 44:
                 text = (" %02X" % channel if args.hex_channel else " %02d" % channel) + body + " "
             else:

@@ -16,7 +16,6 @@
 #include "platform/win/WinUser.h"
 
 IMPLEMENT_SERIAL(CISCO6700ParmSrc, CBaseParmSrc, 1)
-IMPLEMENT_SERIAL(CSimISCO6700ParmSrc, CISCO6700ParmSrc, 1)
 
 namespace {
 
@@ -29,11 +28,6 @@ constexpr double kISCONoReading = -9999999.0;
 constexpr DWORD kISCOBottleNID = 0x00470000;
 // A poll whose channel would not open tries again after this pause.
 constexpr DWORD kISCOPollReopenMs = 590;
-
-// What the simulated sampler offers: level, flow, velocity, the bottle
-// count group, rain, dissolved oxygen, specific conductance and pH.
-constexpr std::array<DWORD, 8> kSimISCONIDs{0x003C0000, 0x00110000, 0x003E0000, 0x00440000,
-                                            0x002E0000, 0x000A0000, 0x00040000, 0x00120000};
 
 void ISCODiagAndLog(LPCTSTR text)
 {
@@ -404,52 +398,4 @@ BOOL CISCO6700ParmSrc::grabSample(int nBottle, int nVolume, CCommISCO6700* pLink
     if (bOwnChannel)
         doCloseCommChannel(pLink);
     return bResult;
-}
-
-// ---- the simulated sampler
-
-void CSimISCO6700ParmSrc::Serialize(CArchive& ar)
-{
-    CISCO6700ParmSrc::Serialize(ar);
-    SerializeRecordVersion(ar, kRecordVersion);
-}
-
-BOOL CSimISCO6700ParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContext* /*pContext*/)
-{
-    if (GetLink() == nullptr) {
-        GetDebugObj().DiagLine("CSimISCO6700ParmSrc::detectDeviceParmList() - NULL PORT.");
-        return FALSE;
-    }
-    nids.RemoveAll();
-    for (DWORD dwNID : kSimISCONIDs)
-        nids.Add(dwNID);
-    m_Map.SetDeviceNIDs(nids);
-    return TRUE;
-}
-
-// Made-up readings of 0.0 to 100.0 in steps of 0.1 at the time asked for.
-BOOL CSimISCO6700ParmSrc::rdDeviceParmLogData(CTime* pFrom, int /*nLogInterval*/, int /*nArg3*/,
-                                              const ScheduledReadArg* /*pArg*/)
-{
-    if (GetParmDataCount() == 0)
-        return TRUE;
-    if (!m_Map.IsPairingComplete()) {
-        GetDebugObj().DebugMsgBox("CSimISCO6700ParmSrc::RdDeviceParmData() -  Parm list not initialized.");
-        return FALSE;
-    }
-    const CTime time = pFrom != nullptr ? pFrom[0] : CTime::GetCurrentTime();
-    std::vector<float> raw(static_cast<size_t>(m_Map.m_ParmRefs.GetSize()));
-    for (float& f : raw)
-        f = static_cast<float>((std::rand() % 1001) / 10.0);
-    int nUsed = 0;
-    for (int j = 0; j < m_Map.m_ParmRefs.GetSize(); ++j) {
-        if (!m_Map.IsEntryInUse(j))
-            continue;
-        CTimeStampData sample;
-        m_Map.MakeEntrySample(j, raw[static_cast<size_t>(j)], time, sample);
-        if (CParmData* pData = GetParmData(nUsed))
-            pData->AppendSample(sample, TRUE);
-        ++nUsed;
-    }
-    return TRUE;
 }

@@ -171,7 +171,11 @@ public:
     void Serialize(CArchive& ar) override;
     LPCTSTR GetDeviceKind() const { return "simulated ISCO sampler"; }
 
+    // Readings drawn from the program's random-number generator in place
+    // of a sampler (CSimISCO6700ParmSrc.cpp); the link is never opened.
     BOOL detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext) override;
-    BOOL detectDevicePresent() override { return TRUE; }
+    BOOL detectDevicePresent() override;
     BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, const ScheduledReadArg* pArg) override;
+    BOOL PollNLogDevData(CInterogateDevContext* pContext) override;
+    BOOL interrogateDevData(CInterogateDevContext* pContext) override;
 };

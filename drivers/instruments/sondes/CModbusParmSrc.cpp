@@ -17,7 +17,6 @@
 #include <cstdint>
 
 IMPLEMENT_SERIAL(CModbusParmSrc, CBaseParmSrc, 1)
-IMPLEMENT_SERIAL(CSimModbusParmSrc, CModbusParmSrc, 1)
 
 namespace {
 
@@ -296,10 +295,4 @@ BOOL CModbusParmSrc::PollNLogDevData(CInterogateDevContext* pContext)
     if (pContext->IsPollNLog())
         return logSampleSet(pContext, samples);
     return TRUE;
-}
-
-void CSimModbusParmSrc::Serialize(CArchive& ar)
-{
-    CModbusParmSrc::Serialize(ar);
-    SerializeRecordVersion(ar, kRecordVersion);
 }

@@ -83,11 +83,24 @@ private:
     CDeviceParmMap m_Map;
 };
 
-class CSimModbusParmSrc : public CDriverPending<CModbusParmSrc> {
+// The simulated Modbus device (CSimModbusParmSrc.cpp): the 6500's
+// parameter list taken as programmed, readings drawn from the program's
+// random-number generator; the link is never opened.
+class CSimModbusParmSrc : public CModbusParmSrc {
     DECLARE_SERIAL(CSimModbusParmSrc)
 public:
     static constexpr int kRecordVersion = 1;
 
     void Serialize(CArchive& ar) override;
-    LPCTSTR GetDeviceKind() const override { return "simulated Modbus device"; }
+    BOOL verifyDeviceParmList(CDWordArray& /*nids*/) override { return TRUE; }
+    BOOL SetDeviceParmList(CDWordArray& /*nids*/) override { return TRUE; }
+    // No link, no rate.
+    int getCommSuccessRate() override { return -1; }
+    // One value of 0.0 to 100.0 appended to every parameter at *pFrom.
+    BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, const ScheduledReadArg* pArg) override;
+    // The document polls and interrogates through these: one read at the
+    // context's time, logged as a set (the poll only when the context asks
+    // for logging).
+    BOOL PollNLogDevData(CInterogateDevContext* pContext) override;
+    BOOL interrogateDevData(CInterogateDevContext* pContext) override;
 };

@@ -5,7 +5,6 @@
 #include "model/CKVParm.h"
 
 IMPLEMENT_SERIAL(CSondeParmSrc, CBaseParmSrc, 1)
-IMPLEMENT_SERIAL(CSimSondeParmSrc, CSondeParmSrc, 1)
 
 namespace {
 
@@ -38,10 +37,4 @@ void CSondeParmSrc::Serialize(CArchive& ar)
 double CSondeParmSrc::ConvertEntry(int nEntry, float fRaw) const
 {
     return m_Map.m_ParmRefs.GetAt(nEntry)->ConvertValue(static_cast<double>(fRaw));
-}
-
-void CSimSondeParmSrc::Serialize(CArchive& ar)
-{
-    CSondeParmSrc::Serialize(ar);
-    SerializeRecordVersion(ar, kRecordVersion);
 }

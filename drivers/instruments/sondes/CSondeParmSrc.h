@@ -170,19 +170,27 @@ protected:
     // ==== end of upload and import
 };
 
-// The simulated sonde: its driver is not written yet, so every operation
-// that would talk to it refuses (drivers/korvane/base/DriverPending.h).
-class CSimSondeParmSrc : public CDriverPending<CSondeParmSrc> {
+// The simulated sonde (CSimSondeParmSrc.cpp): the parameters of the
+// "SimulateSondeNID" setting with readings drawn from the program's
+// random-number generator; the link is never opened.
+class CSimSondeParmSrc : public CSondeParmSrc {
     DECLARE_SERIAL(CSimSondeParmSrc)
 public:
     static constexpr int kRecordVersion = 1;
 
     void Serialize(CArchive& ar) override;
-    LPCTSTR GetDeviceKind() const override { return "simulated YSI sonde"; }
-    BOOL StartSensor() override { return Refuse("StartSensor"); }
+    BOOL detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext) override;
+    BOOL StartSensor() override { return TRUE; }
     BOOL KeepSensorWarm() override { return TRUE; }
-    BOOL ReadData(CTime /*time*/) override { return Refuse("ReadData"); }
+    // Dates (groups 1 and 36) as 99mmdd, times (group 2) as hhmmss, any
+    // other parameter 0.0 to 100.0; one value appended to every parameter.
+    BOOL ReadData(CTime time) override;
     BOOL StopSensor() override { return TRUE; }
+    // The document polls and interrogates through these: one ReadData at
+    // the context's time, logged as a set (the poll only when the context
+    // asks for logging).
+    BOOL PollNLogDevData(CInterogateDevContext* pContext) override;
+    BOOL interrogateDevData(CInterogateDevContext* pContext) override;
 };
 
 // Parses the sonde's "para" reply (parameter codes separated by white

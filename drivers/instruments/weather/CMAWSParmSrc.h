@@ -181,11 +181,23 @@ protected:
     BOOL m_bQueueFilePending = FALSE;
 };
 
-class CSimMAWSParmSrc : public CDriverPending<CMAWSParmSrc> {
+class CSimMAWSParmSrc : public CMAWSParmSrc {
     DECLARE_SERIAL(CSimMAWSParmSrc)
 public:
     static constexpr int kRecordVersion = 1;
 
     void Serialize(CArchive& ar) override;
-    LPCTSTR GetDeviceKind() const override { return "simulated MAWS weather station"; }
+
+    // Readings drawn from the program's random-number generator in place
+    // of a station (CSimMAWSParmSrc.cpp).
+    BOOL buildDeviceParmList(const CDWordArray& nids, int nRingCapacity) override;
+    BOOL detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext) override;
+    BOOL detectDevicePresent() override { return TRUE; }
+    // There is no port to prepare.
+    BOOL initializeIODevice() override { return TRUE; }
+    BOOL rdDeviceParmLogData(CTime* pFrom, int nLogInterval, int nArg3, const ScheduledReadArg* pArg) override;
+    BOOL PollNLogDevData(CInterogateDevContext* pContext) override;
+    BOOL interrogateDevData(CInterogateDevContext* pContext) override;
+    // Only checks that the setup-script template is there; nothing is sent.
+    BOOL wrDevSetupScript() override;
 };

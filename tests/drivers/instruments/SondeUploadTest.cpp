@@ -12,6 +12,7 @@
 #include "drivers/instruments/sondes/C6000ParmSrc.h"
 #include "drivers/instruments/sondes/CSondeLogImport.h"
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
+#include "drivers/korvane/base/ParmSrcRecord.h"
 #include "drivers/instruments/sondes/SondeImportFilePrompt.h"
 #include "drivers/korvane/base/CAcqStatusServices.h"
 #include "drivers/korvane/base/CImportDevContext.h"
