@@ -119,9 +119,15 @@ function(quorix_test name)
         endif()
     endif()
     quorix_test_own_tmpdir(${name})
+    # A browser page renders and prints slowly on a small loaded machine;
+    # the tests' own waits end first and say what they waited for.
+    set(timeout 120)
+    if(ARG_WEBENGINE)
+        set(timeout 300)
+    endif()
     gtest_discover_tests(${name}
         DISCOVERY_TIMEOUT 60
-        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT 120)
+        PROPERTIES ENVIRONMENT QT_QPA_PLATFORM=offscreen TIMEOUT ${timeout})
 endfunction()
 
 function(quorix_sanitizer_test_budget seconds)

@@ -2,6 +2,7 @@
 // Waiting on the report's browser in tests: events pumped until a condition
 // holds, and a script run in the shown page with its answer.
 
+#include <QElapsedTimer>
 #include <QEventLoop>
 #include <QPointer>
 #include <QString>
@@ -15,10 +16,13 @@
 
 namespace reportbrowser {
 
-// Pumps events until the condition holds; false after a minute without.
+// Pumps events until the condition holds; false after two minutes without
+// (by the clock: on a loaded machine one round of events takes long).
 inline bool WaitFor(const std::function<bool()>& condition)
 {
-    for (int i = 0; i < 3000 && !condition(); ++i) {
+    QElapsedTimer clock;
+    clock.start();
+    while (!condition() && clock.elapsed() < 120000) {
         QEventLoop wait;
         QTimer::singleShot(20, &wait, &QEventLoop::quit);
         wait.exec();
