@@ -12,11 +12,11 @@
 #include "drivers/instruments/sondes/C6000ParmSrc.h"
 #include "drivers/instruments/sondes/CSondeLogImport.h"
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
-#include "drivers/korvane/base/ParmSrcRecord.h"
 #include "drivers/instruments/sondes/SondeImportFilePrompt.h"
 #include "drivers/korvane/base/CAcqStatusServices.h"
 #include "drivers/korvane/base/CImportDevContext.h"
 #include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/korvane/base/ParmSrcRecord.h"
 #include "drivers/korvane/sampledb/CLogDataQ.h"
 #include "drivers/korvane/sampledb/CParmData.h"
 
