@@ -13,6 +13,7 @@
 #include "datasrc/CPanaDF868DataSrc.h"
 #include "datasrc/CInterrogateSch.h"
 #include "datasrc/CKorvaneDataSrc.h"
+#include "datasrc/CLabResultDataSrc.h"
 #include "datasrc/CMAWSDataSrc.h"
 #include "datasrc/CNanoQDataSrc.h"
 #include "datasrc/COTTDataSrc.h"
@@ -426,34 +427,40 @@ TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithA
         EXPECT_EQ(dataSrc->GetFailCount(), 1);
         EXPECT_EQ(dataSrc->GetSuccessCount(), 0);
         EXPECT_EQ(dataSrc->GetParmSrc()->GetLastError(), PARMSRC_DRIVER_UNAVAILABLE);
-        EXPECT_TRUE(shell.DiagHas(" driver is not available yet.")) << shell.diag;
+        EXPECT_TRUE(shell.DiagHas(" driver is not available yet."))
+            << shell.diag;
     }
 }
 
-TEST_F(DataSrcKindBehaviourTest, RefusalNamesTheSourceTheOperationAndTheDevice)
-{
-    CRayL760DataSrc sonar;
-    sonar.createParmSrc();
-    Initialize(sonar);
-    CManualContext context;
-    sonar.interrogateDevData(&context);
-    EXPECT_TRUE(shell.DiagHas("CRayL760ParmSrc::PollNLogDevData() - Raymarine L760 sonar driver is not available yet."))
-        << shell.diag;
+TEST_F(DataSrcKindBehaviourTest,
+       RefusalNamesTheSourceTheOperationAndTheDevice) {
+  CSentexDataSrc chromatograph;
+  chromatograph.createParmSrc();
+  Initialize(chromatograph);
+  CManualContext context;
+  chromatograph.interrogateDevData(&context);
+  EXPECT_TRUE(
+      shell.DiagHas("CSentexParmSrc::interrogateDevData() - Sentex Scentograph "
+                    "gas chromatograph driver is not available yet."))
+      << shell.diag;
 
-    shell.diag.clear();
-    shell.quitPending = TRUE; // no pause before a second attempt
-    EXPECT_FALSE(sonar.acquireRTData(0, TRUE));
-    EXPECT_TRUE(shell.DiagHas("CRayL760ParmSrc::AcquireRTData() - Raymarine L760 sonar driver "));
+  shell.diag.clear();
+  shell.quitPending = TRUE; // no pause before a second attempt
+  EXPECT_FALSE(chromatograph.acquireRTData(0, TRUE));
+  EXPECT_TRUE(shell.DiagHas("CSentexParmSrc::AcquireRTData() - Sentex "
+                            "Scentograph gas chromatograph driver "));
 
-    shell.diag.clear();
-    EXPECT_FALSE(sonar.Calibrate(nullptr));
-    EXPECT_TRUE(shell.DiagHas("CRayL760ParmSrc::Calibrate() - Raymarine L760 sonar driver "));
+  shell.diag.clear();
+  EXPECT_FALSE(chromatograph.Calibrate(nullptr));
+  EXPECT_TRUE(shell.DiagHas("CSentexParmSrc::Calibrate() - Sentex Scentograph "
+                            "gas chromatograph driver "));
 
-    shell.diag.clear();
-    CDWordArray nids;
-    CCreateDevContext creation;
-    EXPECT_FALSE(sonar.detectDeviceParmList(nids, &creation));
-    EXPECT_TRUE(shell.DiagHas("CRayL760ParmSrc::detectDeviceParmList() - Raymarine L760 sonar driver "));
+  shell.diag.clear();
+  CDWordArray nids;
+  CCreateDevContext creation;
+  EXPECT_FALSE(chromatograph.detectDeviceParmList(nids, &creation));
+  EXPECT_TRUE(shell.DiagHas("CSentexParmSrc::detectDeviceParmList() - Sentex "
+                            "Scentograph gas chromatograph driver "));
 }
 
 // ---- Ownership of the parameter source

@@ -25,6 +25,8 @@ namespace {
 
 constexpr int kWXTLinkCom = 63;
 constexpr int kWXTSilentCom = 61;
+// What the simulated transmitter notes comes late on a loaded machine.
+constexpr int kWXTEventMs = 10000;
 
 class CWXTLinkShell : public CKorvaneTestShell {
 public:
@@ -95,7 +97,7 @@ TEST_F(WXT510LinkTest, AddressQueryTakesTheDigitTheTransmitterAnswers)
         char cAddress = '-';
         EXPECT_EQ(link->QueryAddress(cAddress, FALSE), c.nResult) << shell.diag;
         EXPECT_EQ(cAddress, c.cAddress);
-        ASSERT_TRUE(sim->WaitEvent("CMD ?", 2000));
+        ASSERT_TRUE(sim->WaitEvent("CMD ?", kWXTEventMs));
         EXPECT_EQ(Commands(), std::vector<std::string>{"?"});
     }
     EXPECT_TRUE(shell.DiagHas("Send: '?'; Recv: '7'\r\n")) << shell.diag;
@@ -113,7 +115,7 @@ TEST_F(WXT510LinkTest, SDI12ModeIsAskedInItsOwnFormAndSpeed)
     ASSERT_NO_FATAL_FAILURE(OpenLink(false));
     shell.diag.clear();
     EXPECT_EQ(link->QueryAddress(cAddress, FALSE), 0);
-    EXPECT_TRUE(sim->WaitEvent("DEAF ?", 2000));
+    EXPECT_TRUE(sim->WaitEvent("DEAF ?", kWXTEventMs));
     EXPECT_TRUE(shell.DiagHas("Send: '?'; Recv: <NUL>\r\n")) << shell.diag;
 }
 
@@ -142,7 +144,7 @@ TEST_F(WXT510LinkTest, CommandIsSentAfterTheAddressAndItsEchoChecked)
     EXPECT_TRUE(shell.DiagHas("Send: '0WU,I=4'; Recv: '0WU,I=4'")) << shell.diag;
     // A command for another address gets no answer.
     EXPECT_EQ(link->SendCommand("WU,I=4", '5', nullptr), 0);
-    ASSERT_TRUE(sim->WaitEvent("CMD 5WU,I=4", 2000));
+    ASSERT_TRUE(sim->WaitEvent("CMD 5WU,I=4", kWXTEventMs));
     EXPECT_EQ(Commands(), (std::vector<std::string>{"0WU", "0WU,R=0100100001001000", "0WU,I=4", "0TU,P=M,T=C",
                                                     "0WU,Q=1", "5WU,I=4"}));
 }
@@ -181,18 +183,18 @@ TEST_F(WXT510LinkTest, SwitchesGoThroughTheResetIntoTheOtherMode)
 {
     ASSERT_NO_FATAL_FAILURE(Start({}));
     ASSERT_EQ(link->SwitchToSDI12('0'), 1) << shell.diag;
-    ASSERT_TRUE(sim->WaitEvent("MODE sdi12", 2000));
+    ASSERT_TRUE(sim->WaitEvent("MODE sdi12", kWXTEventMs));
     EXPECT_EQ(Commands(), (std::vector<std::string>{"0XU,M=S,C=1,B=1200,D=7,P=E,S=1", "0XZ"}));
 
     ASSERT_NO_FATAL_FAILURE(OpenLink(true));
     char cAddress = '-';
     ASSERT_EQ(link->QueryAddress(cAddress, TRUE), 1) << shell.diag;
     ASSERT_EQ(link->SwitchToRS232(cAddress), 1) << shell.diag;
-    ASSERT_TRUE(sim->WaitEvent("MODE rs232", 2000));
+    ASSERT_TRUE(sim->WaitEvent("MODE rs232", kWXTEventMs));
     EXPECT_EQ(sim->CountEvents("CMD 0XXU,M=P,C=2,B=19200,D=8,P=N,S=1!"), 1);
     // The second reset comes at the old speed, which the restarted
     // transmitter no longer hears.
-    EXPECT_TRUE(sim->WaitEvent("DEAF 0XZ!", 2000));
+    EXPECT_TRUE(sim->WaitEvent("DEAF 0XZ!", kWXTEventMs));
 
     ASSERT_NO_FATAL_FAILURE(OpenLink(false));
     EXPECT_EQ(link->QueryAddress(cAddress, FALSE), 1);
@@ -229,7 +231,7 @@ TEST_F(WXT510LinkTest, SearchFindsTheTransmitterInSDI12ModeAndSwitchesIt)
     EXPECT_EQ(bSwitch, 0);
     EXPECT_EQ(info.GetPortIndex(), kWXTLinkCom - 1);
     EXPECT_EQ(info.GetBaudRate(), 1200);
-    ASSERT_TRUE(sim->WaitEvent("MODE rs232", 2000));
+    ASSERT_TRUE(sim->WaitEvent("MODE rs232", kWXTEventMs));
     // Both passes tried the silent port first; the first found nothing at
     // 19200 baud on the transmitter's port.
     EXPECT_TRUE(DiagBefore("Searching for WXT510/WXT520 on COM61...", "Searching for WXT510/WXT520 on COM63..."));

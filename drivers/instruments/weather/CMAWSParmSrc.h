@@ -14,19 +14,16 @@
 // the pairings, the configuration. A version-2 record holds the six station
 // settings in place of the configuration, which then counts as read; a
 // version-1 record ends after the lists. On loading every parameter gets a
-// sample queue. The simulated station adds its own version word (1).
-//
-// The simulated station's driver is not part of the program yet: its
-// operations that would talk to a station refuse
-// (drivers/korvane/base/DriverPending.h).
+// sample queue. The simulated station adds its own version word (1) and
+// draws its readings in place of a station (CSimMAWSParmSrc.cpp).
 
 #include "drivers/instruments/base/LinkedInstrumentParmSrc.h"
 #include "drivers/instruments/weather/CMAWSConfig.h"
-#include "drivers/korvane/base/DriverPending.h"
 
 #include "protocols/CCommMAWS.h"
 
 #include <ctime>
+#include <vector>
 
 class CMAWSFile;
 class CSampleLogStorage;
@@ -161,6 +158,11 @@ protected:
     // Another station's log (or this one's before its setup changed) would
     // put its values into the wrong parameters.
     BOOL CheckLogHeader(CMAWSFile& file);
+    // Opens a downloaded log and checks its header; false leaves the file
+    // closed with the error set (open failure or error 24).
+    BOOL OpenLogFile(CMAWSFile& file, LPCTSTR path);
+    // The station entries the project uses, in the device list's order.
+    std::vector<int> EntriesInUse() const;
     // The value of station parameter nEntry of the record just read,
     // converted and stamped with the record's time.
     void MakeRecordSample(const CMAWSFile& file, int nEntry, CTimeStampData& sample) const;

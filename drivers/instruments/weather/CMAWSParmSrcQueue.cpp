@@ -47,21 +47,9 @@ int CMAWSParmSrc::findRainParm() const
 BOOL CMAWSParmSrc::parseLogFileToQueues(LPCTSTR path, CTime* pLast)
 {
     CMAWSFile file;
-    file.SetFileName(path);
-    if (!file.OpenFile(CBaseFile::OpenRead, TRUE)) {
-        m_nLastError = PARMSRC_IMPORT_OPEN;
+    if (!OpenLogFile(file, path))
         return FALSE;
-    }
-    m_nLastError = PARMSRC_OK;
-    if (!CheckLogHeader(file)) {
-        file.Close();
-        return FALSE;
-    }
-    std::vector<int> entries;
-    for (int nEntry = 0; nEntry < m_Map.m_DevNIDs.GetSize(); ++nEntry) {
-        if (m_Map.IsEntryInUse(nEntry))
-            entries.push_back(nEntry);
-    }
+    const std::vector<int> entries = EntriesInUse();
     const int nRainEntry = findRainParm();
     int nQueued = 0;
     while (file.ReadRecords()) {

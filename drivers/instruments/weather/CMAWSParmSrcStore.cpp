@@ -42,6 +42,31 @@ BOOL CMAWSParmSrc::CheckLogHeader(CMAWSFile& file)
     return FALSE;
 }
 
+BOOL CMAWSParmSrc::OpenLogFile(CMAWSFile& file, LPCTSTR path)
+{
+    file.SetFileName(path);
+    if (!file.OpenFile(CBaseFile::OpenRead, TRUE)) {
+        m_nLastError = PARMSRC_IMPORT_OPEN;
+        return FALSE;
+    }
+    m_nLastError = PARMSRC_OK;
+    if (!CheckLogHeader(file)) {
+        file.Close();
+        return FALSE;
+    }
+    return TRUE;
+}
+
+std::vector<int> CMAWSParmSrc::EntriesInUse() const
+{
+    std::vector<int> entries;
+    for (int nEntry = 0; nEntry < m_Map.m_DevNIDs.GetSize(); ++nEntry) {
+        if (m_Map.IsEntryInUse(nEntry))
+            entries.push_back(nEntry);
+    }
+    return entries;
+}
+
 void CMAWSParmSrc::MakeRecordSample(const CMAWSFile& file, int nEntry, CTimeStampData& sample) const
 {
     const CTime recordTime = file.GetRecordTime();
@@ -62,21 +87,9 @@ BOOL CMAWSParmSrc::parseLogFileToStorage(CSampleLogStorage* pStorage, LPCTSTR pr
                                          LPCTSTR path)
 {
     CMAWSFile file;
-    file.SetFileName(path);
-    if (!file.OpenFile(CBaseFile::OpenRead, TRUE)) {
-        m_nLastError = PARMSRC_IMPORT_OPEN;
+    if (!OpenLogFile(file, path))
         return FALSE;
-    }
-    m_nLastError = PARMSRC_OK;
-    if (!CheckLogHeader(file)) {
-        file.Close();
-        return FALSE;
-    }
-    std::vector<int> entries;
-    for (int nEntry = 0; nEntry < m_Map.m_DevNIDs.GetSize(); ++nEntry) {
-        if (m_Map.IsEntryInUse(nEntry))
-            entries.push_back(nEntry);
-    }
+    const std::vector<int> entries = EntriesInUse();
     std::vector<CTime> lastStored(entries.size());
     BOOL bStorageOpen = FALSE;
     BOOL bAppended = FALSE;

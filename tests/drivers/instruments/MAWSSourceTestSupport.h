@@ -23,10 +23,7 @@ namespace mawstest {
 constexpr int kMAWSCom = 67;
 constexpr int kMAWSEventMs = 10000;
 
-constexpr DWORD NID(DWORD dwGroup, DWORD dwUnit = 0)
-{
-    return (dwGroup << 16) | dwUnit;
-}
+using polledtest::NID;
 
 // Every group with one unit whose values pass unchanged and unclamped.
 inline std::vector<TestGroup> MAWSGroups()

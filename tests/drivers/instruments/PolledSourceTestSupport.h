@@ -24,6 +24,12 @@ namespace polledtest {
 
 constexpr int kPolledSourceCom = 62;
 
+// A parameter library id: group in the high word, unit in the low one.
+constexpr DWORD NID(DWORD dwGroup, DWORD dwUnit = 0)
+{
+    return (dwGroup << 16) | dwUnit;
+}
+
 // Groups 0 to 1107 with unit 0; groups 4, 18, 41 and 60 have five units,
 // unit 1 of group 18 reading twice unit 0.
 inline std::vector<TestGroup> PolledGroups()

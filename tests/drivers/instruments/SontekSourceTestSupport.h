@@ -22,10 +22,7 @@ namespace sontektest {
 constexpr int kSontekCom = 66;
 constexpr int kEventMs = 5000;
 
-constexpr DWORD NID(DWORD dwGroup, DWORD dwUnit = 0)
-{
-    return (dwGroup << 16) | dwUnit;
-}
+using polledtest::NID;
 
 // The Argonaut's and the ADV's parameters in their order.
 inline std::vector<DWORD> ArgonautNIDs()

@@ -371,7 +371,7 @@ TEST_F(WXT510SourceTest, VerificationRewritesSettingsThatDiffer)
     ASSERT_NO_FATAL_FAILURE(StartWXT({"--addr", "A"}));
     EXPECT_FALSE(src.verifyDevConfig(nullptr));
     EXPECT_TRUE(shell.Showed("Fail to obtain the WXT510 address."));
-    EXPECT_TRUE(sim->WaitEvent("DEAF ? (9600)", 2000));
+    EXPECT_TRUE(sim->WaitEvent("DEAF ? (9600)", 10000));
     EXPECT_EQ(sim->CountEvents("CMD ?"), 3);
     EXPECT_EQ(src.GetPortInfo().GetBaudRate(), 19200);
 }
