@@ -263,9 +263,9 @@ class Meter:
         self.beams = args.beams if args.beams is not None else default_beams
         self.faults = [Fault(text) for text in args.fault]
         self.files = []
-        specs = args.file if args.file else ([] if args.no_files else ["%s001:12" % stem])
-        for spec in specs:
-            name, _, count = spec.partition(":")
+        recorder_files = args.file if args.file else ([] if args.no_files else ["%s001:12" % stem])
+        for entry in recorder_files:
+            name, _, count = entry.partition(":")
             count, _, growth = count.partition("+")
             self.files.append(RecorderFile(name, int(count or 0), int(growth or 0)))
         self.first = seconds_1980(datetime.datetime.strptime(args.first_sample, "%Y-%m-%d %H:%M:%S"))
@@ -772,8 +772,8 @@ class RoutedSontek:
         self.takes_bytes = True
         self.reply = None
         argv = ["--model", fields.get("model", "argonaut")]
-        for spec in [f for f in fields.get("file", "").split(";") if f]:
-            argv += ["--file", spec]
+        for entry in [f for f in fields.get("file", "").split(";") if f]:
+            argv += ["--file", entry]
         for fault in [f for f in fields.get("fault", "").split("+") if f]:
             argv += ["--fault", fault]
         if "first" in fields:
