@@ -3,6 +3,7 @@
 #include "core/CDebugObj.h"
 #include "core/CoreStrings.h"
 #include "core/SleepWithMessages.h"
+#include "core/TextHelpers.h"
 
 #include <algorithm>
 #include <cstring>
@@ -27,17 +28,6 @@ constexpr LPCTSTR kMaskedPassword = "********";
 
 // The shortest data line: a date, a blank and a time ("03/01/09 10:00:00").
 constexpr int kMinDataLineLength = 18;
-
-int HexDigitValue(char c)
-{
-    if (c >= '0' && c <= '9')
-        return c - '0';
-    if (c >= 'a' && c <= 'f')
-        return c - 'a' + 10;
-    if (c >= 'A' && c <= 'F')
-        return c - 'A' + 10;
-    return -1;
-}
 
 bool HandarContains(LPCTSTR line, LPCTSTR text)
 {
@@ -118,8 +108,8 @@ BOOL CCommHandar::VerifyHandarLineChecksum(LPCTSTR line)
     for (size_t i = 0; i + 2 < nLength; ++i)
         nSum += static_cast<unsigned char>(line[i]);
     nSum &= 0xFF;
-    const int nHigh = HexDigitValue(line[nLength - 2]);
-    const int nLow = HexDigitValue(line[nLength - 1]);
+    const int nHigh = ParseHexDigit(line[nLength - 2]);
+    const int nLow = ParseHexDigit(line[nLength - 1]);
     if (nHigh < 0 || nLow < 0) {
         GetDebugObj().DiagPrintf("Fail chksum: calc=0x%02x; recv='%c%c'\r\n", nSum, line[nLength - 2],
                                  line[nLength - 1]);

@@ -91,6 +91,17 @@ int HexDigitValue(char ch)
     return upper - '0';
 }
 
+int ParseHexDigit(char ch)
+{
+    if (ch >= '0' && ch <= '9')
+        return ch - '0';
+    if (ch >= 'a' && ch <= 'f')
+        return ch - 'a' + 10;
+    if (ch >= 'A' && ch <= 'F')
+        return ch - 'A' + 10;
+    return -1;
+}
+
 BYTE HexPairToByte(char high, char low)
 {
     return static_cast<BYTE>(16 * HexDigitValue(high) + HexDigitValue(low));

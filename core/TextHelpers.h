@@ -25,6 +25,9 @@ CString MakeNextName(const CString& name);
 // 0 to 15 for a hexadecimal digit of either case; other characters give
 // meaningless values and are not rejected.
 int HexDigitValue(char ch);
+// 0 to 15 for a hexadecimal digit of either case, -1 for any other
+// character: for text from a device, where a damaged digit must not pass.
+int ParseHexDigit(char ch);
 BYTE HexPairToByte(char high, char low);
 
 BYTE RotateLeft8(BYTE value, int count);

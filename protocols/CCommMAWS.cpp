@@ -816,7 +816,7 @@ BOOL CCommMAWS::VerifyPollChecksum(const CString& line)
         digits[i] = static_cast<char>(rest[i - nHave]);
     unsigned int nReceived = 0;
     for (char digit : digits) {
-        const int nValue = HexDigitValue(digit);
+        const int nValue = ParseHexDigit(digit);
         if (nValue < 0) {
             MawsShowStatus("Checksum fail.");
             return FALSE;
@@ -850,7 +850,7 @@ BOOL CCommMAWS::PollParmIDs(CDWordArray& ids)
         DWORD nId = 0;
         bool bGood = token.size() > 2 && token.size() <= 10 && token[0] == '0' && (token[1] == 'x' || token[1] == 'X');
         for (size_t k = 2; bGood && k < token.size(); ++k) {
-            const int nDigit = HexDigitValue(token[k]);
+            const int nDigit = ParseHexDigit(token[k]);
             bGood = nDigit >= 0;
             nId = nId * 16 + static_cast<DWORD>(std::max(nDigit, 0));
         }

@@ -116,27 +116,6 @@ public:
     int GetLogShowCount() const { return m_nInstrumentInt1; }
     int GetLogShowTimeout() const { return m_nInstrumentInt2; }
 
-    // ---- the names the station's parameter source calls them by
-    BOOL SetBatteryCapacity(double fAmpereHours) { return SetBattery(fAmpereHours); }
-    BOOL SetPressureLevel(double fMetres) { return SetPSLevel(fMetres); }
-    BOOL SetWindDirOffset(double fDegrees) { return SetWindDirCal0(fDegrees); }
-    BOOL GetAltitude(double& fMetres) { return RdAltitude(fMetres); }
-    BOOL GetPressureLevel(double& fMetres) { return RdPSLevel(fMetres); }
-    BOOL GetWindDirOffset(long& nDegrees) { return RdWindDirCal0(nDegrees); }
-    BOOL GetADCal1(long& nGain, long& nOffset) { return RdADCal1(nGain, nOffset); }
-    BOOL GetADCal6(long& nGain, long& nOffset) { return RdADCal6(nGain, nOffset); }
-    BOOL GetBatteryStatus(double& fCapacity, double& fRemaining, double& fExtDC, double& fTemperature)
-    {
-        return RdBattery(fRemaining, fCapacity, fExtDC, fTemperature);
-    }
-    BOOL SetClock() { return SetTime(); }
-    BOOL ReadParmIdList(CDWordArray& nids) { return PollParmIDs(nids); }
-    BOOL PollLogData(LPCTSTR path, CTime from) { return UploadLog(path, from); }
-    BOOL LoadSetupScript(LPCTSTR path, BOOL bErase) { return ProgramSetup(path, bErase); }
-    BOOL DeleteConfigFiles() { return DeleteCfgFiles(); }
-    BOOL ResetStation() { return ResetMAWS(); }
-    BOOL EraseDataFlash() { return EraseLogFlash(); }
-
 private:
     // A listing that goes on past this many names is not a station's.
     static constexpr int kMaxListedFiles = 4096;

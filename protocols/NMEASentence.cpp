@@ -1,6 +1,7 @@
 #include "protocols/NMEASentence.h"
 
 #include "core/CDebugObj.h"
+#include "core/TextHelpers.h"
 #include "platform/afx/CPtrArray.h"
 
 #include <cctype>
@@ -169,12 +170,7 @@ namespace nmea {
 
 int HexDigitValue(char ch)
 {
-    const char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-    if (upper >= '0' && upper <= '9')
-        return upper - '0';
-    if (upper >= 'A' && upper <= 'F')
-        return upper - 'A' + 10;
-    return -1;
+    return ParseHexDigit(ch);
 }
 
 int HexByteValue(const char* digits)

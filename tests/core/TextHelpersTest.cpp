@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace {
 
 TEST(TextHelpers, UnescapeCString)
@@ -37,6 +39,17 @@ TEST(TextHelpers, MakeIdentifierAndMakeNextName)
     };
     for (const auto& n : names)
         EXPECT_EQ(MakeNextName(n.in), n.out) << n.in;
+}
+
+// Text from a device: anything but a hex digit is refused, also the letters
+// and signs next to the digit ranges.
+TEST(TextHelpers, ParseHexDigitRefusesWhatIsNoHexDigit)
+{
+    const std::pair<char, int> cases[] = {{'0', 0}, {'9', 9}, {'a', 10}, {'f', 15}, {'A', 10}, {'F', 15},
+                                          {'g', -1}, {'G', -1}, {'/', -1}, {':', -1}, {'@', -1}, {'`', -1},
+                                          {' ', -1}, {'\0', -1}, {'\xff', -1}};
+    for (const auto& [ch, value] : cases)
+        EXPECT_EQ(ParseHexDigit(ch), value) << static_cast<int>(ch);
 }
 
 TEST(TextHelpers, HexDigitsAndRotations)
