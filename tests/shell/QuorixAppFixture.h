@@ -4,6 +4,7 @@
 // dialog): start-up with the words of a command line, the program's end,
 // the open project, the message boxes shown and the diagnostic output.
 
+#include "MenuBarClicks.h"
 #include "ShellSettings.h"
 #include "tests/support/ShellTest.h"
 
@@ -17,6 +18,7 @@
 #include "platform/ui/CDocTemplate.h"
 #include "platform/ui/CDocument.h"
 #include "platform/ui/CRecentFileList.h"
+#include "platform/ui/CommonDialogs.h"
 #include "platform/ui/CStdCtrls.h"
 #include "platform/ui/CView.h"
 #include "platform/ui/ScriptedResponder.h"
@@ -34,7 +36,9 @@
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QPixmap>
 #include <QWidget>
 
@@ -170,6 +174,33 @@ protected:
         const int nExit = app->ExitInstance();
         app.reset();
         return nExit;
+    }
+
+    // File > Open of a project file as a user chooses it: the open project
+    // is closed first (one project at a time) and the file dialog answers
+    // with the path. Empty, or what the menu bar refused.
+    std::string OpenFromFileMenu(const fs::path& path)
+    {
+        if (ProjectCount() > 0) {
+            const std::string closed = menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, ID_FILE_CLOSE);
+            if (!closed.empty())
+                return closed;
+        }
+        responder.ExpectCommonDialog([path](CCommonDialog& dialog) {
+            static_cast<CFileDialog&>(dialog).SetChosenPaths({CString(path.c_str())});
+            return IDOK;
+        });
+        // The menu bar of the frame without a project comes with a later
+        // round of events.
+        QElapsedTimer clock;
+        clock.start();
+        std::string opened = menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, ID_FILE_OPEN);
+        while (opened.find("no item") != std::string::npos && clock.elapsed() < 60000) {
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+            opened = menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, ID_FILE_OPEN);
+        }
+        return opened;
     }
 
     int ProjectCount() const { return app->GetProjectTemplate()->GetDocumentCount(); }

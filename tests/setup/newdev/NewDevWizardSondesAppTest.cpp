@@ -269,20 +269,7 @@ TEST_F(NewDevWizardSondesAppTest, TideGaugeOfAnOpenedProjectIsRead)
         ASSERT_TRUE(project.OnSaveDocument(gaugeProject.c_str()));
     }
 
-    // One project at a time: the open one is closed first.
-    const std::string closed = menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, ID_FILE_CLOSE);
-    ASSERT_TRUE(closed.empty()) << closed;
-    responder.ExpectCommonDialog([&](CCommonDialog& dialog) {
-        static_cast<CFileDialog&>(dialog).SetChosenPaths({CString(gaugeProject.c_str())});
-        return IDOK;
-    });
-    // The menu bar of the frame without a project comes with the next
-    // round of events.
-    std::string opened;
-    ASSERT_TRUE(WaitFor([&] {
-        opened = menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, ID_FILE_OPEN);
-        return opened.find("no item") == std::string::npos;
-    }));
+    const std::string opened = OpenFromFileMenu(gaugeProject);
     ASSERT_TRUE(opened.empty()) << opened;
     CQuorixDoc* harbour = nullptr;
     CDocTemplate* projects = app->GetProjectTemplate();

@@ -84,21 +84,7 @@ protected:
     // dialog.
     CQuorixDoc* OpenWithFileOpen(const fs::path& path)
     {
-        if (OpenDocument() != nullptr) {
-            const std::string closed = menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, ID_FILE_CLOSE);
-            EXPECT_TRUE(closed.empty()) << closed;
-        }
-        responder.ExpectCommonDialog([path](CCommonDialog& dialog) {
-            static_cast<CFileDialog&>(dialog).SetChosenPaths({CString(path.c_str())});
-            return IDOK;
-        });
-        std::string opened;
-        // The menu bar of the frame without a project comes with the next
-        // round of events.
-        EXPECT_TRUE(WaitFor([&] {
-            opened = menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, ID_FILE_OPEN);
-            return opened.find("no item") == std::string::npos;
-        }));
+        const std::string opened = OpenFromFileMenu(path);
         EXPECT_TRUE(opened.empty()) << opened;
         projectPath = path;
         doc = OpenDocument();
