@@ -44,6 +44,15 @@ constexpr size_t kMaxLineChars = CCommQuorix::kLineBufferSize - 1;
 
 } // namespace
 
+LPCTSTR LookupRemoteCommand(int nKey)
+{
+    for (const SKeyword& entry : kKeywords) {
+        if (entry.nCode == nKey)
+            return entry.keyword;
+    }
+    return nullptr;
+}
+
 CCommQuorix::CCommQuorix() = default;
 
 CCommQuorix::~CCommQuorix()

@@ -76,3 +76,8 @@ private:
     BOOL m_bDiscarding = FALSE;
     CCommBase m_passThrough;
 };
+
+// The keyword of a command code of the remote-access port (the same table
+// the port matches lines against), or null for a code without a keyword
+// (0, 2 and codes outside the table). The client links send these.
+LPCTSTR LookupRemoteCommand(int nKey);

@@ -1,0 +1,47 @@
+#pragma once
+// The client side of the remote-access keyword port of another running copy
+// of the program (the copy beside a laboratory instrument). A request is
+// one keyword of the shared keyword table followed by CR; the peer answers
+// with one CR-ended line that holds "OK:" when it accepts the request (any
+// other line, usually "ERR: ...", refuses it). An accepted upload request
+// is followed by the file itself, sent by XMODEM with 128-byte blocks.
+//
+// Both laboratory links (Inficon DOREVOR and Sentex Scentograph) speak
+// this; they differ only in the keywords and the texts they log.
+
+#include "comm/CCommKorvane.h"
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+
+class CCommKeywordClient : public CCommKorvane {
+    DECLARE_DYNAMIC(CCommKeywordClient)
+public:
+    explicit CCommKeywordClient(void* pOwner = nullptr);
+    ~CCommKeywordClient() override;
+
+    // The base's timing, then each value raised to the laboratory
+    // instruments' record (device index 15) where that one is larger.
+    void LoadCommTiming() override;
+
+    // Sends "ID"; TRUE and the peer's reply without its leading "OK: ".
+    BOOL RdIdentity(CString& id);
+
+    // The reply's time-out: timing value 5.
+    DWORD ReplyTimeoutMs() const;
+
+    // The plain file name of a remote path as the peer names it (the part
+    // after its last backslash). FALSE when what is left could lead a
+    // caller that writes it into a folder somewhere else: empty, "." or
+    // "..", holding '/', or absolute (a drive letter).
+    static BOOL PlainRemoteFileName(const CString& remotePath, CString& name);
+
+protected:
+    // Empties the receive buffer, sends the keyword of the key and CR and
+    // reads one reply line within the reply time-out. 1 and the line when
+    // one came; 0 when none came; -1 when the table has no keyword for the
+    // key ("Cmd missing from table." already logged).
+    int Request(int nKey, CString& reply);
+    // Receives one file by XMODEM (128-byte blocks) into the local path;
+    // the transfer's result code (1 on success).
+    int ReceiveFile(LPCTSTR localPath);
+};
