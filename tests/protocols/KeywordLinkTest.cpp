@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -35,6 +36,9 @@ constexpr int kKeywordReplyMs = 1500;
 // What the simulator notes may come late on a loaded machine.
 constexpr int kKeywordEventMs = 15000;
 constexpr BYTE kXmodemPad = 0x1A;
+// Longer than any reply wait of the tests' timing may last, even on a
+// loaded machine.
+constexpr auto kKeywordWaitBound = std::chrono::seconds(25);
 
 namespace fs = std::filesystem;
 
@@ -192,7 +196,11 @@ TEST_F(KeywordLinkTest, IdentityFailsOnEveryOtherAnswer)
         ForEachLink(c.args, [&](CCommKeywordClient& client) {
             shell.diag.clear();
             CString id = "unchanged";
+            const auto start = std::chrono::steady_clock::now();
             EXPECT_FALSE(client.RdIdentity(id)) << shell.diag;
+            // Far below what a peer that never ends its line could hold
+            // the wait for (a full line buffer at 20 ms a byte: 50 s).
+            EXPECT_LT(std::chrono::steady_clock::now() - start, kKeywordWaitBound);
             EXPECT_STREQ(id, "unchanged");
             EXPECT_TRUE(shell.DiagHas(c.diag)) << shell.diag;
         });
