@@ -13,6 +13,8 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
+class CTickTimer;
+
 class CCommKeywordClient : public CCommKorvane {
     DECLARE_DYNAMIC(CCommKeywordClient)
 public:
@@ -57,12 +59,17 @@ protected:
     // Tells a sender that waits to start a transfer to give up, when the
     // client will not take the file it announced.
     void CancelSender();
+    // Once the line is quiet, ends the line of stray bytes (a transfer's
+    // cancel) the peer holds, so the next request is read as sent.
+    void EndPeerLine();
 
 private:
     // One line within the time-out after the last byte (and an overall
     // limit); what came of a line that never ended; null when nothing came
     // or the user cancelled.
     const char* ReadReplyLine(DWORD nTimeoutMs);
+    // Reads and drops bytes up to the next line end, within the limits.
+    void DropRestOfLine(CTickTimer& quiet, CTickTimer& overall);
 
     CString m_partial;
 };

@@ -345,6 +345,55 @@ TEST_F(KeywordLinkTest, RefusedOrUnansweredUploadsFailAndWriteNoFile)
     }
 }
 
+TEST_F(KeywordLinkTest, ABrokenTransferFailsWithItsCodeAndLeavesNoFile)
+{
+    for (const SSentexFile& file : kSentexFiles)
+        WriteFile(SentexFolder() + "/" + file.name, RandomBytes(4000, 5));
+    WriteFile(DorevorFolder() + "/a.rql_sum", RandomBytes(4000, 6));
+    // The sender gives up (CAN CAN) after its first three blocks of 132
+    // bytes (header, 128 data bytes, checksum).
+    ASSERT_NO_FATAL_FAILURE(StartPeer({"--cut", "396"}));
+    const std::string local = LocalPath("index.asc");
+    EXPECT_FALSE(OpenSentex()->UploadAscFile(local.c_str()));
+    EXPECT_TRUE(shell.DiagHas("Fail uploading Sentex file '" + local + "', error code=-606\r\n")) << shell.diag;
+    EXPECT_FALSE(fs::exists(local));
+
+    ASSERT_NO_FATAL_FAILURE(StartPeer({"--cut", "396"}));
+    const std::string summary = LocalPath("~rqlsum.tmp");
+    CString remoteName;
+    EXPECT_FALSE(OpenInficon()->UploadRQLSumFile(summary.c_str(), remoteName));
+    EXPECT_TRUE(shell.DiagHas("Fail uploading .rql_sum file '" + summary + "', error code=-606\r\n")) << shell.diag;
+    EXPECT_FALSE(fs::exists(summary));
+}
+
+TEST_F(KeywordLinkTest, TheLinkAnswersTheNextRequestAfterAFailedOne)
+{
+    for (const SSentexFile& file : kSentexFiles)
+        WriteFile(SentexFolder() + "/" + file.name, RandomBytes(1024, 9));
+    // The index request is answered with an over-long line, the others
+    // start a transfer that breaks off.
+    ASSERT_NO_FATAL_FAILURE(StartPeer({"--overlong", "UPLOADSENTEXASCFILE", "--cut", "264"}));
+    CCommSentex* sentex = OpenSentex();
+    for (const SSentexFile& file : kSentexFiles) {
+        SCOPED_TRACE(file.name);
+        EXPECT_FALSE((sentex->*file.upload)(LocalPath(file.name).c_str()));
+        CString id;
+        EXPECT_TRUE(sentex->RdIdentity(id)) << shell.diag;
+        EXPECT_STREQ(id, "Quorix 1.02.003");
+    }
+    EXPECT_EQ(sim->CountEvents("CMD ID"), 3);
+
+    // A refused remote name: the sender is cancelled, the line still serves.
+    WriteFile(DorevorFolder() + "/a.rql_sum", "data");
+    ASSERT_NO_FATAL_FAILURE(StartPeer({"--shown-path", ".."}));
+    CCommInficon* inficon = OpenInficon();
+    CString remoteName;
+    EXPECT_FALSE(inficon->UploadRQLSumFile(LocalPath("~rqlsum.tmp").c_str(), remoteName));
+    CString id;
+    EXPECT_TRUE(inficon->RdIdentity(id)) << shell.diag;
+    EXPECT_STREQ(id, "Quorix 1.02.003");
+}
+
 TEST_F(KeywordLinkTest, MissingFilesAreTheRefusalsOfThePeer)
 {
     ASSERT_NO_FATAL_FAILURE(StartPeer({}));
