@@ -31,10 +31,11 @@ public:
     // The reply's time-out: timing value 5.
     DWORD ReplyTimeoutMs() const;
 
-    // The plain file name of a remote path as the peer names it (the part
-    // after its last backslash). FALSE when what is left could lead a
-    // caller that writes it into a folder somewhere else: empty, "." or
-    // "..", holding '/', or absolute (a drive letter).
+    // The plain file name of a remote path as the peer names it: the part
+    // after its last backslash or slash (peers on Windows write the one,
+    // peers here the other), so no folder part is left. FALSE when that
+    // could still lead a caller that writes it into a folder somewhere
+    // else: empty, "." or "..", or drive-relative ("C:name").
     static BOOL PlainRemoteFileName(const CString& remotePath, CString& name);
 
 protected:
