@@ -241,9 +241,13 @@ TEST_F(GenImportFile, PartlyNewRecordReachesDatabaseAndReplication)
     EXPECT_NE(database.executed[0].find("P1"), std::string::npos) << database.executed[0];
     EXPECT_EQ(database.executed[0].find("P0"), std::string::npos) << database.executed[0];
 
+    // One line: the time, an empty cell for the value stored before, the
+    // new value under its own column.
     const std::string replica = ReadWholeFile(project.Folder() + "Site.CSVData/Lake_Varn_pier_station.csv");
-    EXPECT_NE(replica.find("2.5"), std::string::npos) << replica;
-    EXPECT_EQ(replica.find("9.0"), std::string::npos) << replica;
+    const auto firstComma = replica.find(',');
+    ASSERT_NE(firstComma, std::string::npos) << replica;
+    EXPECT_EQ(replica.substr(firstComma, 4), ",,2.") << replica;
+    EXPECT_EQ(std::count(replica.begin(), replica.end(), '\n'), 1) << replica;
 }
 
 // File formats without a reader of their own, and a file that will not
