@@ -279,3 +279,32 @@ TEST_F(GenImportFile, UnreadableFilesFailWithTheirReason)
 }
 
 } // namespace
+
+namespace {
+
+using namespace genimporttest;
+
+// A current-meter file through the same store: every record's values as
+// the instrument wrote them, at the record's time; a second import stores
+// nothing.
+TEST_F(GenImportFile, CurrentMeterFileStoresItsRecordsAsRead)
+{
+    std::vector<Column> columns(17, Column{kTempF});
+    Configure(columns, CGenImportParmSrc::kFormatAquadopp);
+    parmSrc.GetConfig().m_nCells = 1;
+    CImportDevContext context;
+    MakeContext(context, QUORIX_SOURCE_DIR "/tests/fixtures/instrument/aquadopp_velocity.bin");
+    ASSERT_TRUE(parmSrc.importDevData(&context)) << shell.diag;
+    const ImportedValues pressure = Records(3, 2010, 1);
+    ASSERT_GE(pressure.size(), 2u) << shell.diag;
+    EXPECT_EQ(pressure[0].first, Local(2010, 1, 15, 14, 30, 0));
+    EXPECT_DOUBLE_EQ(pressure[0].second, 1500.0);
+    EXPECT_EQ(pressure[1].first, Local(2010, 1, 15, 14, 40, 0));
+
+    shell.diag.clear();
+    ASSERT_TRUE(parmSrc.importDevData(&context));
+    EXPECT_TRUE(shell.DiagHas("Num data parsed=0;")) << shell.diag;
+    EXPECT_EQ(Records(3, 2010, 1).size(), pressure.size());
+}
+
+} // namespace
