@@ -1,6 +1,7 @@
 #include "shell/AppStartup.h"
 
 #include "alarms/CThresholdAlarmFactory.h"
+#include "comm/CFileTransferDisplay.h"
 #include "core/CDebugObj.h"
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
@@ -18,6 +19,7 @@
 #include "protocols/CCommKorvaneCDOM.h"
 #include "protocols/CDownloadProgress.h"
 #include "protocols/ui/CCommSetupEditor.h"
+#include "protocols/ui/CFileTransferDlg.h"
 #include "reports/document/CReportShellLink.h"
 #include "services/CWaveStats.h"
 #include "settings/CAppProfile.h"
@@ -95,6 +97,7 @@ void RegisterSubsystemServices()
     SetKorvaneCDOMLinkMaker(&MakeCommKorvaneCDOM);
     SetDownloadProgressFactory(&MakeDownloadProgressBox);
     SetSondeParmLookup(&sondeParms);
+    SetFileTransferDisplayFactory(&MakeFileTransferDlg);
 }
 
 void UnregisterSubsystemServices()
@@ -110,6 +113,7 @@ void UnregisterSubsystemServices()
     SetKorvaneCDOMLinkMaker(nullptr);
     SetDownloadProgressFactory({});
     SetSondeParmLookup(nullptr);
+    SetFileTransferDisplayFactory({});
     SetReportShellLink(nullptr);
     GetShellProjectServices().ResetModes();
 }
