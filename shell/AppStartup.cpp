@@ -89,6 +89,7 @@ void RegisterSubsystemServices()
     SetProgressBoxFactory(&progressBoxes);
     SetModbusOutputMaker(&MakeModbusOutput);
     SetParmAlarmFactory(&alarms);
+    SetFileTransferDisplayFactory(&MakeFileTransferDlg);
     SetValueInput(&valueInput);
     SetWaveAnalysisFactory(&MakeWaveStats);
     SetProjectServices(&GetShellProjectServices());
@@ -97,7 +98,6 @@ void RegisterSubsystemServices()
     SetKorvaneCDOMLinkMaker(&MakeCommKorvaneCDOM);
     SetDownloadProgressFactory(&MakeDownloadProgressBox);
     SetSondeParmLookup(&sondeParms);
-    SetFileTransferDisplayFactory(&MakeFileTransferDlg);
 }
 
 void UnregisterSubsystemServices()
@@ -105,6 +105,7 @@ void UnregisterSubsystemServices()
     SetProgressBoxFactory(nullptr);
     SetModbusOutputMaker(nullptr);
     SetParmAlarmFactory(nullptr);
+    SetFileTransferDisplayFactory({});
     SetValueInput(nullptr);
     SetWaveAnalysisFactory({});
     SetProjectServices(nullptr);
@@ -113,7 +114,6 @@ void UnregisterSubsystemServices()
     SetKorvaneCDOMLinkMaker(nullptr);
     SetDownloadProgressFactory({});
     SetSondeParmLookup(nullptr);
-    SetFileTransferDisplayFactory({});
     SetReportShellLink(nullptr);
     GetShellProjectServices().ResetModes();
 }
