@@ -1,6 +1,7 @@
 #include "shell/AppStartup.h"
 
 #include "alarms/CThresholdAlarmFactory.h"
+#include "comm/CFileTransferDisplay.h"
 #include "core/CDebugObj.h"
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
@@ -18,6 +19,7 @@
 #include "protocols/CCommKorvaneCDOM.h"
 #include "protocols/CDownloadProgress.h"
 #include "protocols/ui/CCommSetupEditor.h"
+#include "protocols/ui/CFileTransferDlg.h"
 #include "reports/document/CReportShellLink.h"
 #include "services/CWaveStats.h"
 #include "settings/CAppProfile.h"
@@ -89,6 +91,7 @@ void RegisterSubsystemServices()
     SetProgressBoxFactory(&progressBoxes);
     SetModbusOutputMaker(&MakeModbusOutput);
     SetParmAlarmFactory(&alarms);
+    SetFileTransferDisplayFactory(&MakeFileTransferDlg);
     SetValueInput(&valueInput);
     SetWaveAnalysisFactory(&MakeWaveStats);
     SetProjectServices(&GetShellProjectServices());
@@ -105,6 +108,7 @@ void UnregisterSubsystemServices()
     SetProgressBoxFactory(nullptr);
     SetModbusOutputMaker(nullptr);
     SetParmAlarmFactory(nullptr);
+    SetFileTransferDisplayFactory({});
     SetValueInput(nullptr);
     SetWaveAnalysisFactory({});
     SetProjectServices(nullptr);

@@ -2,14 +2,18 @@
 
 #include "shell/AppStartup.h"
 
+#include "comm/CFileTransferDisplay.h"
 #include "drivers/korvane/base/CModbusOutputRecord.h"
 #include "drivers/korvane/loggers/CWaveAnalysis.h"
 #include "drivers/korvane/loggers/WaveRawData.h"
 #include "modbusserver/CModbusOutput.h"
+#include "platform/ui/ResourceStore.h"
 #include "protocols/ui/CCommSetupEditor.h"
+#include "protocols/ui/CFileTransferDlg.h"
 #include "services/CWaveStats.h"
 #include "settings/CSettingsSet.h"
 #include "settings/SettingsServices.h"
+#include "tests/platform/ui/TestApplication.h"
 #include "tests/services/WaveRecordSupport.h"
 
 #include <gtest/gtest.h>
@@ -63,4 +67,22 @@ TEST(SubsystemServices, PortSettingsAreEditedInThePortSettingsDialog)
     EXPECT_NE(dynamic_cast<CCommSetupEditor*>(GetPortSettingsEditor()), nullptr);
     UnregisterSubsystemServices();
     EXPECT_EQ(GetPortSettingsEditor(), nullptr);
+}
+
+// A serial file transfer shows the program's transfer window: after
+// start-up the link layer makes one, and none once the shell is gone.
+TEST(SubsystemServices, FileTransfersShowTheTransferWindow)
+{
+    TestApplication();
+    CString errors;
+    ASSERT_TRUE(AfxLoadResourceFolder(QUORIX_SOURCE_DIR "/resources", &errors)) << errors.GetString();
+    RegisterSubsystemServices();
+    std::unique_ptr<CFileTransferDisplay> window = CreateFileTransferDisplay();
+    auto* dlg = dynamic_cast<CFileTransferDlg*>(window.get());
+    ASSERT_NE(dlg, nullptr);
+    EXPECT_EQ(dlg->m_hWnd->windowTitle(), "File Transfer");
+    window.reset();
+    UnregisterSubsystemServices();
+    EXPECT_EQ(CreateFileTransferDisplay(), nullptr);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
