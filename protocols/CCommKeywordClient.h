@@ -36,12 +36,33 @@ public:
     static BOOL PlainRemoteFileName(const CString& remotePath, CString& name);
 
 protected:
+    enum ERequestResult : int {
+        REQUEST_NO_KEYWORD = -1, // "Cmd missing from table." already noted
+        REQUEST_NO_REPLY = 0,
+        REQUEST_REPLY = 1,
+    };
+
     // Empties the receive buffer, sends the keyword of the key and CR and
-    // reads one reply line within the reply time-out. 1 and the line when
-    // one came; 0 when none came; -1 when the table has no keyword for the
-    // key ("Cmd missing from table." already logged).
+    // reads one reply line within the reply time-out; an ERequestResult.
     int Request(int nKey, CString& reply);
+    // An upload request: TRUE when the peer accepted it (reply holds its
+    // line). A missing reply notes timeoutText; a refusal notes the line.
+    BOOL RequestUpload(int nKey, LPCTSTR timeoutText, CString& reply);
+    // A reply that accepts the request: it holds "OK:" and is a whole line
+    // (a line cut at the line buffer's end is not the peer's reply).
+    static BOOL IsAccepted(const CString& reply);
     // Receives one file by XMODEM (128-byte blocks) into the local path;
-    // the transfer's result code (1 on success).
+    // the transfer's result code (1 on success, -1 over a TCP link).
     int ReceiveFile(LPCTSTR localPath);
+    // Tells a sender that waits to start a transfer to give up, when the
+    // client will not take the file it announced.
+    void CancelSender();
+
+private:
+    // One line within the time-out after the last byte (and an overall
+    // limit); what came of a line that never ended; null when nothing came
+    // or the user cancelled.
+    const char* ReadReplyLine(DWORD nTimeoutMs);
+
+    CString m_partial;
 };
