@@ -182,3 +182,45 @@ TEST_F(CommQuorixTest, APassThroughPortThatDoesNotOpenIsReported)
 }
 
 } // namespace
+
+// What the client links send: the keyword of each command code, from the
+// same table the port matches lines against, so every keyword a client
+// sends is read back as its own code.
+TEST(RemoteCommandLookup, EachCodeGivesTheKeywordThePortReadsBack)
+{
+    const struct {
+        int nKey;
+        const char* keyword;
+    } cases[] = {
+        {-1, nullptr},
+        {0, nullptr},
+        {1, "ID"},
+        {2, nullptr},
+        {3, "DATA"},
+        {4, "REPORT"},
+        {5, "OPEN"},
+        {6, "CLOSE"},
+        {7, "UPLOADALLSENTEXFILE"},
+        {8, "DELETESENTEASCXFILE"},
+        {9, "UPLOADSENTEXASCFILE"},
+        {10, "DETETEALLSENTEXFILE"},
+        {11, "UPLOADSENTEXIDXFILE"},
+        {12, "DELETESENTEIDXXFILE"},
+        {13, "UPLOADSENTEXLOGFILE"},
+        {14, "DELETESENTELOGXFILE"},
+        {15, "UPLOADDOREVORRQLSUMFILE"},
+        {16, "HELP"},
+        {17, nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.nKey);
+        const LPCTSTR keyword = LookupRemoteCommand(c.nKey);
+        if (c.keyword == nullptr) {
+            EXPECT_EQ(keyword, nullptr);
+            continue;
+        }
+        ASSERT_NE(keyword, nullptr);
+        EXPECT_STREQ(keyword, c.keyword);
+        EXPECT_EQ(CCommQuorix::MatchKeyword(keyword), c.nKey);
+    }
+}
