@@ -37,8 +37,9 @@ TEST(InficonDateCode, TheNamesLastTwentyCharactersGiveTheDay)
         SCOPED_TRACE(c.name);
         CTime day;
         ASSERT_EQ(CInficonParmSrc::ParseDateCode(c.name, day), c.ok ? TRUE : FALSE);
-        if (c.ok)
+        if (c.ok) {
             EXPECT_EQ(day, CTime(c.year, c.month, c.day, 0, 0, 0));
+        }
     }
 }
 
@@ -120,8 +121,9 @@ TEST_F(LabResultLocalTest, SentexRunningLocalStoresAndQueuesWhatItFinds)
             EXPECT_EQ(entry.m_strDstPwd, "pw-not-for-the-log");
         }
         EXPECT_EQ(queued, expectedQueue);
-        if (c.present.size() < 3)
+        if (c.present.size() < 3) {
             EXPECT_TRUE(shell.DiagHas("Upload Asc file timeout")) << shell.diag;
+        }
         EXPECT_FALSE(shell.DiagHas("pw-not-for-the-log"));
         for (const std::string& box : shell.boxes)
             EXPECT_EQ(box.find("pw-not-for-the-log"), std::string::npos);

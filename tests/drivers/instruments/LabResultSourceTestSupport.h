@@ -37,6 +37,20 @@ inline void WriteBytes(const std::string& path, const std::string& bytes)
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+// XMODEM carries no length: a received file is what was sent followed by
+// the sender's padding (SUB) up to a whole block.
+inline ::testing::AssertionResult HoldsSent(const std::string& path, const std::string& sent)
+{
+    const std::string received = ReadBytes(path);
+    if (received.compare(0, sent.size(), sent) != 0 || received.size() < sent.size())
+        return ::testing::AssertionFailure() << path << " holds '" << received << "'";
+    for (size_t i = sent.size(); i < received.size(); ++i) {
+        if (received[i] != '\x1A')
+            return ::testing::AssertionFailure() << path << ": byte " << i << " after the sent bytes";
+    }
+    return ::testing::AssertionSuccess();
+}
+
 class LabResultSourceTest : public standalonetest::StandaloneTest {
 protected:
     LabResultSourceTest()
@@ -91,11 +105,19 @@ protected:
         return entries;
     }
 
-    // Starts the peer with the arguments and points the source's port at
-    // it.
-    void StartPeer(CBaseParmSrc& source, const std::vector<std::string>& args)
+    // The folders the peer sends its files from: the Sentex files and the
+    // DOREVOR reports.
+    std::string SentexRoot() const { return home.Path() + "peer/sentex/"; }
+    std::string DorevorRoot() const { return home.Path() + "peer/dorevor/"; }
+
+    // Starts the peer with the arguments and its two folders, and points
+    // the source's port at it.
+    void StartPeer(CBaseParmSrc& source, std::vector<std::string> args)
     {
         com.reset();
+        std::filesystem::create_directories(SentexRoot());
+        std::filesystem::create_directories(DorevorRoot());
+        args.insert(args.end(), {"--root", SentexRoot(), "--dorevor", DorevorRoot()});
         peer = std::make_unique<CSimProcess>();
         std::string error;
         ASSERT_TRUE(peer->Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/keyword_peer.py", args, error)) << error;
@@ -112,8 +134,8 @@ protected:
         ASSERT_TRUE(source.initializeIODevice());
     }
 
-    // The requests the peer answered with keyword, in order.
-    int Requests(const std::string& keyword) const { return peer->CountEvents("REQ " + keyword); }
+    // How often the peer was sent the keyword.
+    int Requests(const std::string& keyword) const { return peer->CountEvents("CMD " + keyword); }
 
     polledtest::CPolledTimingSettings timing;
     std::string projectPath = ProjectPath();
