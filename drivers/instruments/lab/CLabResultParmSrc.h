@@ -105,8 +105,6 @@ protected:
     CDeviceParmMap m_Map;
 
 private:
-    void CloseAfterRound();
-
     std::unique_ptr<CLabResultConfig> m_pConfig;
     std::unique_ptr<CCommKeywordClient> m_pLink;
     LabResultTexts m_texts;

@@ -55,22 +55,12 @@ BOOL CLabResultParmSrc::RunFetchRounds(const std::function<BOOL()>& fetchMissing
         if (bFetched && !IsUserCancelled())
             break;
         closeCommChannel();
-        if (nTriesLeft > 0 && !IsUserCancelled()) {
-            CloseAfterRound();
+        if (nTriesLeft > 0 && !IsUserCancelled())
             SleepWithMessages(kRoundPauseMs);
-        }
     }
     if (isCommChannelOpen())
         closeCommChannel();
     return bFetched && !IsUserCancelled();
-}
-
-// A chain that a failed round left open more than once (a conversation
-// that opened it again) is brought down before the peer is given time.
-void CLabResultParmSrc::CloseAfterRound()
-{
-    if (isCommChannelOpen())
-        closeCommChannel();
 }
 
 CString CLabResultParmSrc::MakeFetchPath(LPCTSTR format, WORD wDeviceID)

@@ -26,6 +26,7 @@
 #include "setup/newdev/CAddmVParmDlg.h"
 #include "datasrc/CScheduleFactory.h"
 #include "datasrc/CScheduler.h"
+#include "settings/CAppProfile.h"
 #include "settings/CPersistProfile.h"
 #include "settings/SettingsServices.h"
 
@@ -627,6 +628,48 @@ TEST_F(NewDevWizardAppTest, SentexRunningLocalIsFoundAndAdded)
     ASSERT_NE(pConfig, nullptr);
     EXPECT_EQ(pConfig->m_bRunLocal, 1);
     EXPECT_EQ(pConfig->m_bWebPosting, 0);
+}
+
+// In the advanced interface an Inficon DOREVOR is found on COM4 by the
+// identity of the copy of the program beside it (tests/sim/keyword_peer.py)
+// and added with its one placeholder parameter.
+TEST_F(NewDevWizardAppTest, InficonIsFoundByThePeersIdentityAndAdded)
+{
+    CSimProcess peer;
+    std::string error;
+    ASSERT_TRUE(peer.Start(QUORIX_SOURCE_DIR "/tests/sim/keyword_peer.py", {}, error)) << error;
+    CScopedComPort com4(4, peer.PtyPath());
+    CAppProfile& profile = GetAppProfile();
+    const int bWasAdvanced = profile.m_bAdvanceInterface;
+    profile.m_bAdvanceInterface = TRUE;
+    int nParmsListed = -1;
+    ExpectWizard([&](CWnd& window) {
+        ChooseDevice(window, 0x10880);
+        for (UINT nPage : {UINT(CNewDevWizDevDescPg::IDD), UINT(CNewDevWizCommConnPg::IDD),
+                           UINT(CNewDevWizCommPortPg::IDD)}) {
+            Press(window, kNext);
+            ASSERT_EQ(ActivePageID(window), nPage);
+        }
+        CUserInput::Choose(ActivePage(window), CNewDevWizCommPortPg::IDC_PORT, 3);
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSumaryPg::IDD);
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizDetSumaryPg::IDD) << DiagText();
+        nParmsListed = static_cast<CListBox*>(ActivePage(window).GetDlgItem(CNewDevWizDetSumaryPg::IDC_PARMS))
+                           ->GetCount();
+        Screenshot(window, "inficon-detected");
+        Press(window, kFinish);
+    });
+    EXPECT_EQ(doc->AddNewDevice(), 1);
+    profile.m_bAdvanceInterface = bWasAdvanced;
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    EXPECT_TRUE(peer.HasEvent("CMD ID")) << ::testing::PrintToString(peer.Events());
+    EXPECT_EQ(nParmsListed, 1);
+    ASSERT_EQ(doc->GetDataSrcCount(), 1);
+    CBaseDataSrc* pAdded = doc->GetDataSrc(0);
+    EXPECT_EQ(pAdded->GetDevType(), 0x10880U);
+    EXPECT_EQ(pAdded->GetParmObjCount(), 1);
+    EXPECT_EQ(OpenCount(peer.PtyPath()), 0);
 }
 
 // A persist.ini whose remembered maker is beyond the catalogue starts on
