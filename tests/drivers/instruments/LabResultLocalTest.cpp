@@ -4,6 +4,7 @@
 // never opens, and detection on this computer.
 #include "LabResultSourceTestSupport.h"
 
+#include "comm/CProgressDisplay.h"
 #include "drivers/korvane/sampledb/CLogDataQ.h"
 
 #include <algorithm>
@@ -128,6 +129,57 @@ TEST_F(LabResultLocalTest, SentexRunningLocalStoresAndQueuesWhatItFinds)
         for (const std::string& box : shell.boxes)
             EXPECT_EQ(box.find("pw-not-for-the-log"), std::string::npos);
     }
+}
+
+// The operation's progress window, whose Cancel button the test presses
+// just before check number nCancelAt.
+class CCancelBox : public CProgressDisplay {
+public:
+    BOOL CheckCancel() override
+    {
+        if (++nChecks == nCancelAt)
+            bCancel = TRUE;
+        return bCancel;
+    }
+    BOOL CheckStop() override { return FALSE; }
+    void ResetCancel() override { bCancel = FALSE; }
+    void SetCancel() override { bCancel = TRUE; }
+    void ResetStop() override {}
+    void HideStop(BOOL) override {}
+    void SetMsg(int, LPCTSTR) override {}
+    void SetMsgID(int, UINT) override {}
+    CString GetMsgText(int) const override { return CString(); }
+    void ShowProgressWindow(BOOL) override {}
+    BOOL IsProgressWindowVisible() const override { return FALSE; }
+    void SetProgressParent(CWnd*) override {}
+
+    BOOL bCancel = FALSE;
+    int nChecks = 0;
+    int nCancelAt = 0;
+};
+
+// Cancel pressed while the peer is given its moment: no file is asked for
+// or stored, and the source has its own window back.
+TEST_F(LabResultLocalTest, CancelBeforeTheFirstRequestStoresNothing)
+{
+    for (const char* name : {"sentex/index.asc", "sentex/sentex.idx", "sentex/sentex.log"})
+        WriteProgramFile(name, "bytes");
+    CCancelBox own;
+    CCancelBox box;
+    box.nCancelAt = 2; // the loop's check passes, the one after the pause cancels
+    CSentexParmSrc source;
+    source.GetConfig().m_bRunLocal = 1;
+    source.SetStatusWnd(&own);
+    ASSERT_NO_FATAL_FAILURE(UsePlaceholder(source));
+    Context().m_pStatusWnd = &box;
+
+    EXPECT_FALSE(source.interrogateDevData(&Context()));
+    EXPECT_TRUE(shell.DiagHas("User cancelled.")) << shell.diag;
+    EXPECT_FALSE(std::filesystem::exists(home.Path() + "~tmp/~Sentex1.asc"));
+    EXPECT_FALSE(std::filesystem::exists(DataFolder()));
+    EXPECT_TRUE(QueuedEntries().empty());
+    EXPECT_EQ(source.GetStatusWnd(), &own);
+    EXPECT_EQ(own.nChecks, 0);
 }
 
 // A port that never opens uses up both tries without a request; nothing is
