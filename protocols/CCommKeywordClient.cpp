@@ -3,11 +3,13 @@
 #include "comm/CCommQuorix.h"
 #include "comm/CCommTiming.h"
 #include "comm/CCommTimingTable.h"
+#include "comm/XferCodes.h"
 #include "core/CDebugObj.h"
 #include "core/CTickTimer.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstring>
 
 IMPLEMENT_DYNAMIC(CCommKeywordClient, CCommKorvane)
 
@@ -28,6 +30,11 @@ constexpr DWORD kPollSliceMs = 50;
 constexpr BYTE kCan = 0x18;
 constexpr int kCancelCount = 8;
 constexpr DWORD kCancelWriteMs = 1000;
+constexpr BYTE kCarriageReturn = 0x0D;
+// A sender of this program drains its line until it has been quiet for
+// half a second after a cancel; the client waits for twice that.
+constexpr DWORD kPeerSettleQuietMs = 1000;
+constexpr DWORD kPeerSettleLimitMs = 5000;
 
 BOOL IsSeparator(char c)
 {
@@ -61,20 +68,30 @@ DWORD CCommKeywordClient::ReplyTimeoutMs() const
 
 const char* CCommKeywordClient::ReadReplyLine(DWORD nTimeoutMs)
 {
-    if (const char* line = getLineNoWait())
-        return line;
+    // The quiet time-out starts again with every byte, as a reply that is
+    // still arriving is not late; the overall limit keeps a peer that
+    // trickles bytes without ending its line from holding the wait.
     CTickTimer quiet(nTimeoutMs);
     CTickTimer overall(nTimeoutMs + kReplyAllowanceMs);
-    while (!quiet.IsExpired() && !overall.IsExpired()) {
+    const char* line = getLineNoWait();
+    while (line == nullptr && !quiet.IsExpired() && !overall.IsExpired()) {
         if (IsUserCancelled())
             return nullptr;
         const int nBefore = GetLineLength();
         if (WaitRxByte(std::min(kPollSliceMs, quiet.GetRemaining())) < 0)
             return nullptr;
-        if (const char* line = getLineNoWait())
-            return line;
+        line = getLineNoWait();
         if (GetLineLength() != nBefore)
             quiet.Restart();
+    }
+    if (line != nullptr) {
+        if (static_cast<int>(std::strlen(line)) < LineBufferSize)
+            return line;
+        // The line buffer filled before the line ended: the rest of that
+        // line is no reply of its own and must not answer the next request.
+        m_partial = line;
+        DropRestOfLine(quiet, overall);
+        return m_partial;
     }
     if (GetLineLength() == 0)
         return nullptr;
@@ -82,6 +99,21 @@ const char* CCommKeywordClient::ReadReplyLine(DWORD nTimeoutMs)
     m_partial = CString(GetLineBuffer(), GetLineLength());
     ResetLine();
     return m_partial;
+}
+
+void CCommKeywordClient::DropRestOfLine(CTickTimer& quiet, CTickTimer& overall)
+{
+    while (!quiet.IsExpired() && !overall.IsExpired() && !IsUserCancelled()) {
+        const int nBefore = GetLineLength();
+        if (WaitRxByte(std::min(kPollSliceMs, quiet.GetRemaining())) < 0)
+            break;
+        const char* piece = getLineNoWait();
+        if (piece != nullptr && static_cast<int>(std::strlen(piece)) < LineBufferSize)
+            break;
+        if (piece != nullptr || GetLineLength() != nBefore)
+            quiet.Restart();
+    }
+    ResetLine();
 }
 
 int CCommKeywordClient::Request(int nKey, CString& reply)
@@ -149,13 +181,41 @@ BOOL CCommKeywordClient::RequestUpload(int nKey, LPCTSTR timeoutText, CString& r
 
 int CCommKeywordClient::ReceiveFile(LPCTSTR localPath)
 {
-    return XmodemRecvFile(localPath, FALSE);
+    const int nResult = XmodemRecvFile(localPath, FALSE);
+    // A transfer that failed on the line ended with a run of CAN bytes,
+    // which the peer reads as the start of its next command line.
+    if (nResult != 1 && nResult != XFER_NOT_AVAILABLE)
+        EndPeerLine();
+    return nResult;
 }
 
 void CCommKeywordClient::CancelSender()
 {
     const BYTE cancel[kCancelCount] = {kCan, kCan, kCan, kCan, kCan, kCan, kCan, kCan};
     WriteBuffer(cancel, kCancelCount, kCancelWriteMs);
+    EndPeerLine();
+}
+
+void CCommKeywordClient::EndPeerLine()
+{
+    // A cancelled sender drops what it reads until its line has been quiet
+    // for a while: a request sent before that would be lost. So the client
+    // stays silent (dropping what the peer still sends) until the line is
+    // quiet, then ends the line of stray bytes the peer may hold; the peer
+    // takes it as an unknown or empty line and answers nothing.
+    CTickTimer quiet(kPeerSettleQuietMs);
+    CTickTimer limit(kPeerSettleLimitMs);
+    while (!quiet.IsExpired() && !limit.IsExpired() && !IsUserCancelled()) {
+        const int nWaiting = WaitRxByte(std::min(kPollSliceMs, quiet.GetRemaining()));
+        if (nWaiting < 0)
+            break;
+        if (nWaiting > 0) {
+            ClearRxBuffer();
+            quiet.Restart();
+        }
+    }
+    ResetLine();
+    WriteCharNoWait(kCarriageReturn);
 }
 
 BOOL CCommKeywordClient::PlainRemoteFileName(const CString& remotePath, CString& name)

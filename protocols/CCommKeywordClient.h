@@ -13,6 +13,8 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
+class CTickTimer;
+
 class CCommKeywordClient : public CCommKorvane {
     DECLARE_DYNAMIC(CCommKeywordClient)
 public:
@@ -29,10 +31,11 @@ public:
     // The reply's time-out: timing value 5.
     DWORD ReplyTimeoutMs() const;
 
-    // The plain file name of a remote path as the peer names it (the part
-    // after its last backslash). FALSE when what is left could lead a
-    // caller that writes it into a folder somewhere else: empty, "." or
-    // "..", holding '/', or absolute (a drive letter).
+    // The plain file name of a remote path as the peer names it: the part
+    // after its last backslash or slash (peers on Windows write the one,
+    // peers here the other), so no folder part is left. FALSE when that
+    // could still lead a caller that writes it into a folder somewhere
+    // else: empty, "." or "..", or drive-relative ("C:name").
     static BOOL PlainRemoteFileName(const CString& remotePath, CString& name);
 
 protected:
@@ -57,12 +60,17 @@ protected:
     // Tells a sender that waits to start a transfer to give up, when the
     // client will not take the file it announced.
     void CancelSender();
+    // Once the line is quiet, ends the line of stray bytes (a transfer's
+    // cancel) the peer holds, so the next request is read as sent.
+    void EndPeerLine();
 
 private:
     // One line within the time-out after the last byte (and an overall
     // limit); what came of a line that never ended; null when nothing came
     // or the user cancelled.
     const char* ReadReplyLine(DWORD nTimeoutMs);
+    // Reads and drops bytes up to the next line end, within the limits.
+    void DropRestOfLine(CTickTimer& quiet, CTickTimer& overall);
 
     CString m_partial;
 };

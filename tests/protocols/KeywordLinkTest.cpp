@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -35,6 +36,9 @@ constexpr int kKeywordReplyMs = 1500;
 // What the simulator notes may come late on a loaded machine.
 constexpr int kKeywordEventMs = 15000;
 constexpr BYTE kXmodemPad = 0x1A;
+// Longer than any reply wait of the tests' timing may last, even on a
+// loaded machine.
+constexpr auto kKeywordWaitBound = std::chrono::seconds(25);
 
 namespace fs = std::filesystem;
 
@@ -192,7 +196,11 @@ TEST_F(KeywordLinkTest, IdentityFailsOnEveryOtherAnswer)
         ForEachLink(c.args, [&](CCommKeywordClient& client) {
             shell.diag.clear();
             CString id = "unchanged";
+            const auto start = std::chrono::steady_clock::now();
             EXPECT_FALSE(client.RdIdentity(id)) << shell.diag;
+            // Far below what a peer that never ends its line could hold
+            // the wait for (a full line buffer at 20 ms a byte: 50 s).
+            EXPECT_LT(std::chrono::steady_clock::now() - start, kKeywordWaitBound);
             EXPECT_STREQ(id, "unchanged");
             EXPECT_TRUE(shell.DiagHas(c.diag)) << shell.diag;
         });
@@ -335,6 +343,55 @@ TEST_F(KeywordLinkTest, RefusedOrUnansweredUploadsFailAndWriteNoFile)
         }
         EXPECT_FALSE(sim->HasEvent("SENT"));
     }
+}
+
+TEST_F(KeywordLinkTest, ABrokenTransferFailsWithItsCodeAndLeavesNoFile)
+{
+    for (const SSentexFile& file : kSentexFiles)
+        WriteFile(SentexFolder() + "/" + file.name, RandomBytes(4000, 5));
+    WriteFile(DorevorFolder() + "/a.rql_sum", RandomBytes(4000, 6));
+    // The sender gives up (CAN CAN) after its first three blocks of 132
+    // bytes (header, 128 data bytes, checksum).
+    ASSERT_NO_FATAL_FAILURE(StartPeer({"--cut", "396"}));
+    const std::string local = LocalPath("index.asc");
+    EXPECT_FALSE(OpenSentex()->UploadAscFile(local.c_str()));
+    EXPECT_TRUE(shell.DiagHas("Fail uploading Sentex file '" + local + "', error code=-606\r\n")) << shell.diag;
+    EXPECT_FALSE(fs::exists(local));
+
+    ASSERT_NO_FATAL_FAILURE(StartPeer({"--cut", "396"}));
+    const std::string summary = LocalPath("~rqlsum.tmp");
+    CString remoteName;
+    EXPECT_FALSE(OpenInficon()->UploadRQLSumFile(summary.c_str(), remoteName));
+    EXPECT_TRUE(shell.DiagHas("Fail uploading .rql_sum file '" + summary + "', error code=-606\r\n")) << shell.diag;
+    EXPECT_FALSE(fs::exists(summary));
+}
+
+TEST_F(KeywordLinkTest, TheLinkAnswersTheNextRequestAfterAFailedOne)
+{
+    for (const SSentexFile& file : kSentexFiles)
+        WriteFile(SentexFolder() + "/" + file.name, RandomBytes(1024, 9));
+    // The index request is answered with an over-long line, the others
+    // start a transfer that breaks off.
+    ASSERT_NO_FATAL_FAILURE(StartPeer({"--overlong", "UPLOADSENTEXASCFILE", "--cut", "264"}));
+    CCommSentex* sentex = OpenSentex();
+    for (const SSentexFile& file : kSentexFiles) {
+        SCOPED_TRACE(file.name);
+        EXPECT_FALSE((sentex->*file.upload)(LocalPath(file.name).c_str()));
+        CString id;
+        EXPECT_TRUE(sentex->RdIdentity(id)) << shell.diag;
+        EXPECT_STREQ(id, "Quorix 1.02.003");
+    }
+    EXPECT_EQ(sim->CountEvents("CMD ID"), 3);
+
+    // A refused remote name: the sender is cancelled, the line still serves.
+    WriteFile(DorevorFolder() + "/a.rql_sum", "data");
+    ASSERT_NO_FATAL_FAILURE(StartPeer({"--shown-path", ".."}));
+    CCommInficon* inficon = OpenInficon();
+    CString remoteName;
+    EXPECT_FALSE(inficon->UploadRQLSumFile(LocalPath("~rqlsum.tmp").c_str(), remoteName));
+    CString id;
+    EXPECT_TRUE(inficon->RdIdentity(id)) << shell.diag;
+    EXPECT_STREQ(id, "Quorix 1.02.003");
 }
 
 TEST_F(KeywordLinkTest, MissingFilesAreTheRefusalsOfThePeer)

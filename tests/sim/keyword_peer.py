@@ -47,6 +47,9 @@ Options:
   --overlong KEYWORD  answer the keyword with an "OK: " line of 2600
                       characters (repeatable)
   --1k                send files with 1024-byte blocks
+  --cut BYTES         a transfer stops after sx wrote BYTES bytes: sx is
+                      ended and two CAN bytes follow, as a sender that gives
+                      up sends
 
 Events: "CMD <line as received>", "REPLY <reply without CR LF>",
 "SENT <file name> <exit code of sx>", "OVERFLOW" (a line ended at 2510).
@@ -85,6 +88,7 @@ KEYWORDS = [
     ("HELP", 16),
 ]
 
+CANCEL = b"\x18\x18"
 SENTEX_FILES = {9: "index.asc", 11: "sentex.idx", 13: "sentex.log"}
 MAX_LINE = 2510
 OVERLONG = 2600
@@ -111,7 +115,10 @@ def write_all(fd, data):
 class Transfer:
     """A real sx whose bytes are relayed to and from the line."""
 
-    def __init__(self, path, one_k):
+    def __init__(self, path, one_k, cut):
+        self.cut = cut
+        self.cut_done = False
+        self.sent = 0
         command = ["sx", "-q"] + (["-k"] if one_k else []) + [path]
         self.name = os.path.basename(path)
         self.process = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
@@ -129,6 +136,8 @@ class Transfer:
 
     def from_sender(self):
         """What sx wrote, or None once it has ended."""
+        if self.cut_done:
+            return None
         try:
             data = os.read(self.fd(), 65536)
         except BlockingIOError:
@@ -138,6 +147,11 @@ class Transfer:
         if not data:
             self.process.wait()
             return None
+        if self.cut is not None and self.sent + len(data) >= self.cut:
+            data = data[:max(0, self.cut - self.sent)] + CANCEL
+            self.kill()
+            self.cut_done = True
+        self.sent += len(data)
         return data
 
     def kill(self):
@@ -218,7 +232,7 @@ class Peer:
 
     def send(self, path, shown):
         self.reply("OK: Uploading file: '%s'" % shown)
-        self.transfer = Transfer(path, self.args.one_k)
+        self.transfer = Transfer(path, self.args.one_k, self.args.cut)
 
     def upload_sentex(self, name):
         path = os.path.join(self.args.root or "", name)
@@ -287,6 +301,7 @@ def parser():
     result.add_argument("--noise", type=int, default=0)
     result.add_argument("--babble", action="store_true")
     result.add_argument("--overlong", action="append", default=[])
+    result.add_argument("--cut", type=int)
     result.add_argument("--1k", dest="one_k", action="store_true")
     return result
 
@@ -296,9 +311,15 @@ def end_at_once_on_sigterm(peer_of):
     handler would be lost inside a finaliser (a finished sx being dropped)."""
 
     def stop(*_):
+        # No Popen call here: the handler may run inside one that holds
+        # its lock.
         peer = peer_of()
-        if peer is not None and peer.transfer is not None:
-            peer.transfer.kill()
+        transfer = peer.transfer if peer is not None else None
+        if transfer is not None:
+            try:
+                os.kill(transfer.process.pid, signal.SIGKILL)
+            except OSError:
+                pass
         os._exit(0)
 
     signal.signal(signal.SIGTERM, stop)
