@@ -2,8 +2,8 @@
 
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
+#include "core/MonthlyDataFolder.h"
 #include "core/ProgramPaths.h"
-#include "core/SleepWithMessages.h"
 #include "datasrc/CDBFile.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
@@ -21,10 +21,6 @@ IMPLEMENT_SERIAL(CDataStorage, CObject, 1)
 
 namespace {
 
-constexpr int kFolderAttempts = 2;
-// The pause between the two attempts to create a month's folder: long
-// enough for a network share or a virus scanner to let go of it.
-constexpr DWORD kFolderRetryPauseMs = 1013;
 constexpr int kFirstYear = 1970;
 
 BOOL g_bFixMaws = FALSE;
@@ -101,15 +97,7 @@ CString CDataStorage::MakeStorageFileName(LPCTSTR folder, const CBaseDataSrc& sr
 
 CString CDataStorage::MakeDataFolder(LPCTSTR projectPath, CTime time, BOOL bShowBox)
 {
-    const CString folder = GetMonthlyDataFolder(projectPath, time);
-    for (int attempt = 0; attempt < kFolderAttempts && !::FileExists(folder); ++attempt) {
-        if (::CreateDirectoryTree(folder))
-            break;
-        ReportFolderFailure("Unable to create data directory '%s'", folder, bShowBox);
-        if (attempt + 1 < kFolderAttempts)
-            SleepWithMessages(kFolderRetryPauseMs);
-    }
-    return ::FileExists(folder) ? folder : CString();
+    return MakeMonthlyDataFolder(projectPath, time, bShowBox);
 }
 
 CString CDataStorage::MakeWaveFolder(LPCTSTR projectPath, CTime time, BOOL bShowBox)

@@ -5,7 +5,8 @@
 
 #include "datasrc/CDataSrcKind.h"
 
-#include "drivers/instruments/lab/CLabResultParmSrc.h"
+#include "drivers/instruments/lab/CInficonParmSrc.h"
+#include "drivers/instruments/lab/CSentexParmSrc.h"
 
 class CInficonDataSrc : public CDataSrcKind<CBaseDataSrc, CInficonParmSrc> {
     DECLARE_SERIAL(CInficonDataSrc)

@@ -8,6 +8,7 @@
 #include "DataSrcKindTestSupport.h"
 
 #include "datasrc/C6000DataSrc.h"
+#include "datasrc/CGenImportDataSrc.h"
 #include "datasrc/CHandarDataSrc.h"
 #include "datasrc/CInsituDataSrc.h"
 #include "datasrc/CPanaDF868DataSrc.h"
@@ -409,9 +410,11 @@ TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithA
     // 20), the SonTek Argonaut, ADV and SW (23, 35, 41), the Handar 555
     // and 3P (22, 28), the Vaisala WXT510 (44) and MAWS station (5), the
     // Raymarine L760 (29), the particle counter and its simulated twin
-    // (9, 10), and the simulated MAWS and Modbus device (6, 3).
+    // (9, 10), the simulated MAWS and Modbus device (6, 3), and the Sentex
+    // and Inficon laboratory instruments (30, 47) and the generic import (40).
     const std::set<int> withDriver = {kPelkCode, 1,  19, 31, 33, 34, 38, 43, 46, 48, 24, 32, 36, 49, 11, 13, 15, 21, 26,
-                                      27,        37, 7,  8,  2,  4,  20, 23, 35, 41, 22, 28, 44, 5,  29, 9,  10, 6,  3, 40};
+                                      27,        37, 7,  8,  2,  4,  20, 23, 35, 41, 22, 28, 44, 5,  29, 9,  10, 6,  3,
+                                      30,        47, 40};
     const std::set<std::string> drivenClasses = {"COrra230DataSrc", "COrra630DataSrc", "COrra830DataSrc"};
     for (const TypeCodeRow& row : TypeCodeRows()) {
         if (withDriver.count(row.code) != 0 || row.code == kKS230Code || drivenClasses.count(row.className) != 0)
@@ -434,33 +437,33 @@ TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithA
 
 TEST_F(DataSrcKindBehaviourTest,
        RefusalNamesTheSourceTheOperationAndTheDevice) {
-  CSentexDataSrc chromatograph;
-  chromatograph.createParmSrc();
-  Initialize(chromatograph);
+  CGenImportDataSrc import;
+  import.createParmSrc();
+  Initialize(import);
   CManualContext context;
-  chromatograph.interrogateDevData(&context);
+  import.interrogateDevData(&context);
   EXPECT_TRUE(
-      shell.DiagHas("CSentexParmSrc::interrogateDevData() - Sentex Scentograph "
-                    "gas chromatograph driver is not available yet."))
+      shell.DiagHas("CGenImportParmSrc::interrogateDevData() - generic file "
+                    "import driver is not available yet."))
       << shell.diag;
 
   shell.diag.clear();
   shell.quitPending = TRUE; // no pause before a second attempt
-  EXPECT_FALSE(chromatograph.acquireRTData(0, TRUE));
-  EXPECT_TRUE(shell.DiagHas("CSentexParmSrc::AcquireRTData() - Sentex "
-                            "Scentograph gas chromatograph driver "));
+  EXPECT_FALSE(import.acquireRTData(0, TRUE));
+  EXPECT_TRUE(shell.DiagHas("CGenImportParmSrc::AcquireRTData() - generic "
+                            "file import driver "));
 
   shell.diag.clear();
-  EXPECT_FALSE(chromatograph.Calibrate(nullptr));
-  EXPECT_TRUE(shell.DiagHas("CSentexParmSrc::Calibrate() - Sentex Scentograph "
-                            "gas chromatograph driver "));
+  EXPECT_FALSE(import.Calibrate(nullptr));
+  EXPECT_TRUE(shell.DiagHas("CGenImportParmSrc::Calibrate() - generic file "
+                            "import driver "));
 
   shell.diag.clear();
   CDWordArray nids;
   CCreateDevContext creation;
-  EXPECT_FALSE(chromatograph.detectDeviceParmList(nids, &creation));
-  EXPECT_TRUE(shell.DiagHas("CSentexParmSrc::detectDeviceParmList() - Sentex "
-                            "Scentograph gas chromatograph driver "));
+  EXPECT_FALSE(import.detectDeviceParmList(nids, &creation));
+  EXPECT_TRUE(shell.DiagHas("CGenImportParmSrc::detectDeviceParmList() - "
+                            "generic file import driver "));
 }
 
 // ---- Ownership of the parameter source

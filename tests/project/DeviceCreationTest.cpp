@@ -149,7 +149,7 @@ TEST_F(DeviceCreationTest, TypesThatCannotBeMadeAreRefusedWithTheirText)
         {0x120000, TRUE, "OTT Orphimedes simulation is not available."},
         {0x120002, TRUE, "OTT Nimbus simulation is not available."},
         // The kinds whose driver comes later.
-        {0x10600, FALSE, "Sentex Scentograph gas chromatograph driver is not available yet."},
+        {0x10703, FALSE, "generic file import driver is not available yet."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dwType);

@@ -27,6 +27,19 @@ void CLabResultConfig::Serialize(CArchive& ar)
         ar >> m_bWebPosting >> m_strURL >> m_strReserved >> m_strLoginName >> m_strPassword >> m_bRunLocal;
 }
 
+void CLabResultConfig::Copy(const CLabResultConfig& other)
+{
+    m_bLoggerAttached = other.m_bLoggerAttached;
+    m_nSetting = other.m_nSetting;
+    m_nLogInterval = other.m_nLogInterval;
+    m_bWebPosting = other.m_bWebPosting;
+    m_strURL = other.m_strURL;
+    m_strReserved = other.m_strReserved;
+    m_strLoginName = other.m_strLoginName;
+    m_strPassword = other.m_strPassword;
+    m_bRunLocal = other.m_bRunLocal;
+}
+
 BOOL CLabResultConfig::CheckWebPosting(CString& strMessage)
 {
     strMessage.Empty();

@@ -23,6 +23,8 @@ public:
     BOOL IsConfigValid() const override { return TRUE; }
     int GetLogInterval() const override { return m_nLogInterval; }
     void Serialize(CArchive& ar) override;
+    // Every field, the attach flag included.
+    void Copy(const CLabResultConfig& other);
 
     // Whether the posting settings can be used: always with posting off;
     // with it on, the URL, login name and password are trimmed, and all

@@ -18,12 +18,15 @@
 #include "comm/CCommPortInfo.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
+#include "drivers/instruments/import/CGenImportConfig.h"
+#include "drivers/instruments/lab/CLabResultConfig.h"
 #include "core/CTimeStampData.h"
 #include "setup/CAddSDI12Dlg.h"
 #include "setup/newdev/CAdd420maParmDlg.h"
 #include "setup/newdev/CAddmVParmDlg.h"
 #include "datasrc/CScheduleFactory.h"
 #include "datasrc/CScheduler.h"
+#include "settings/CAppProfile.h"
 #include "settings/CPersistProfile.h"
 #include "settings/SettingsServices.h"
 
@@ -545,14 +548,19 @@ struct NoDriverCase {
 TEST_F(NewDevWizardAppTest, DeviceWithoutItsDriverSaysSoAndAddsNothing)
 {
     const NoDriverCase cases[] = {
-        {0x10600,
-         {UINT(CNewDevWizDevDescPg::IDD), UINT(CNewDevWizCommConnPg::IDD), UINT(CNewDevWizCommPortPg::IDD),
-          UINT(CNewDevWizSentexPg::IDD)},
-         {"Sentex Scentograph gas chromatograph driver is not available yet."},
+        {0x10703,
+         {UINT(CNewDevWizDevDescPg::IDD), UINT(CNewDevWizImportPg::IDD)},
+         {"generic file import driver is not available yet."},
          [](CWnd& page) {
-             page.SetDlgItemText(CNewDevWizSentexPg::IDC_URL, "ftp://127.0.0.1/results");
-             page.SetDlgItemText(CNewDevWizSentexPg::IDC_LOGIN, "lab");
-             page.SetDlgItemText(CNewDevWizSentexPg::IDC_PASSWORD, "secret");
+             // A date and a time column and a value, as the column dialog
+             // would leave them.
+             CGenImportConfig& config = static_cast<CNewDevWizImportPg&>(page).GetConfig();
+             for (DWORD dwNID : {DWORD(0x10000), DWORD(0x20000), DWORD(0x30000)}) {
+                 auto* pColumn = new CImportParm;
+                 pColumn->m_dwNID = dwNID;
+                 config.m_Columns.Add(pColumn);
+             }
+             page.SetDlgItemText(CNewDevWizImportPg::IDC_AUTO_IMPORT_FILE, "/data/lake.csv");
          }},
     };
     for (const NoDriverCase& c : cases) {
@@ -582,6 +590,86 @@ TEST_F(NewDevWizardAppTest, DeviceWithoutItsDriverSaysSoAndAddsNothing)
         EXPECT_EQ(messages.back(), "Fail detecting device.");
     }
     EXPECT_FALSE(Contains(DiagText(), "Unsupported device."));
+}
+
+// A Sentex chromatograph on this computer is found without a port being
+// opened, shown with its one placeholder parameter on the detection
+// summary, and added with the page's settings.
+TEST_F(NewDevWizardAppTest, SentexRunningLocalIsFoundAndAdded)
+{
+    int nParmsListed = -1;
+    ExpectWizard([&](CWnd& window) {
+        ChooseDevice(window, 0x10600);
+        for (UINT nPage : {UINT(CNewDevWizDevDescPg::IDD), UINT(CNewDevWizCommConnPg::IDD),
+                           UINT(CNewDevWizCommPortPg::IDD), UINT(CNewDevWizSentexPg::IDD)}) {
+            Press(window, kNext);
+            ASSERT_EQ(ActivePageID(window), nPage);
+        }
+        CWnd& page = ActivePage(window);
+        CUserInput::SetCheck(page, CNewDevWizSentexPg::IDC_RUN_LOCAL, BST_CHECKED);
+        CUserInput::SetCheck(page, CNewDevWizSentexPg::IDC_WEB_POSTING, BST_UNCHECKED);
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSumaryPg::IDD);
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizDetSumaryPg::IDD) << DiagText();
+        nParmsListed = static_cast<CListBox*>(ActivePage(window).GetDlgItem(CNewDevWizDetSumaryPg::IDC_PARMS))
+                           ->GetCount();
+        Screenshot(window, "sentex-detected");
+        Press(window, kFinish);
+    });
+    EXPECT_EQ(doc->AddNewDevice(), 1);
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    EXPECT_EQ(nParmsListed, 1);
+    ASSERT_EQ(doc->GetDataSrcCount(), 1);
+    CBaseDataSrc* pAdded = doc->GetDataSrc(0);
+    EXPECT_EQ(pAdded->GetDevType(), 0x10600U);
+    EXPECT_EQ(pAdded->GetParmObjCount(), 1);
+    const auto* pConfig = dynamic_cast<const CLabResultConfig*>(pAdded->GetDevConfig());
+    ASSERT_NE(pConfig, nullptr);
+    EXPECT_EQ(pConfig->m_bRunLocal, 1);
+    EXPECT_EQ(pConfig->m_bWebPosting, 0);
+}
+
+// In the advanced interface an Inficon DOREVOR is found on COM4 by the
+// identity of the copy of the program beside it (tests/sim/keyword_peer.py)
+// and added with its one placeholder parameter.
+TEST_F(NewDevWizardAppTest, InficonIsFoundByThePeersIdentityAndAdded)
+{
+    CSimProcess peer;
+    std::string error;
+    ASSERT_TRUE(peer.Start(QUORIX_SOURCE_DIR "/tests/sim/keyword_peer.py", {}, error)) << error;
+    CScopedComPort com4(4, peer.PtyPath());
+    CAppProfile& profile = GetAppProfile();
+    const int bWasAdvanced = profile.m_bAdvanceInterface;
+    profile.m_bAdvanceInterface = TRUE;
+    int nParmsListed = -1;
+    ExpectWizard([&](CWnd& window) {
+        ChooseDevice(window, 0x10880);
+        for (UINT nPage : {UINT(CNewDevWizDevDescPg::IDD), UINT(CNewDevWizCommConnPg::IDD),
+                           UINT(CNewDevWizCommPortPg::IDD)}) {
+            Press(window, kNext);
+            ASSERT_EQ(ActivePageID(window), nPage);
+        }
+        CUserInput::Choose(ActivePage(window), CNewDevWizCommPortPg::IDC_PORT, 3);
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizSumaryPg::IDD);
+        Press(window, kNext);
+        ASSERT_EQ(ActivePageID(window), CNewDevWizDetSumaryPg::IDD) << DiagText();
+        nParmsListed = static_cast<CListBox*>(ActivePage(window).GetDlgItem(CNewDevWizDetSumaryPg::IDC_PARMS))
+                           ->GetCount();
+        Screenshot(window, "inficon-detected");
+        Press(window, kFinish);
+    });
+    EXPECT_EQ(doc->AddNewDevice(), 1);
+    profile.m_bAdvanceInterface = bWasAdvanced;
+    EXPECT_TRUE(Messages().empty()) << Messages().front();
+    EXPECT_TRUE(peer.HasEvent("CMD ID")) << ::testing::PrintToString(peer.Events());
+    EXPECT_EQ(nParmsListed, 1);
+    ASSERT_EQ(doc->GetDataSrcCount(), 1);
+    CBaseDataSrc* pAdded = doc->GetDataSrc(0);
+    EXPECT_EQ(pAdded->GetDevType(), 0x10880U);
+    EXPECT_EQ(pAdded->GetParmObjCount(), 1);
+    EXPECT_EQ(OpenCount(peer.PtyPath()), 0);
 }
 
 // A persist.ini whose remembered maker is beyond the catalogue starts on
