@@ -9,7 +9,6 @@
 #include "datasrc/NewDevTypes.h"
 
 #include "drivers/korvane/base/CBaseParmSrc.h"
-#include "drivers/korvane/base/DriverPending.h"
 
 #include "comm/CCommPortInfo.h"
 #include "comm/CProgressDisplay.h"
@@ -150,12 +149,6 @@ CBaseDataSrc* CQuorixDoc::SetupNewDataSrc(CCreateDevContext* pContext, CBaseData
     pDataSrc->createParmSrc();
     CWaitCursor wait;
 
-    // A kind whose driver is not written yet cannot be detected: refused
-    // before anything is shown or opened.
-    if (LPCTSTR deviceKind = FindPendingDriverKind(pDataSrc->GetParmSrc())) {
-        DocMessageBox(DriverUnavailableText(deviceKind), MB_OK | MB_ICONEXCLAMATION);
-        return DiscardNewDataSrc(pContext, pDataSrc);
-    }
     // Without port settings there is no port to find the device on.
     if (pContext->m_pPortInfo == nullptr) {
         GetDebugObj().DiagLine("CQuorixDoc::SetupNewDataSrc(): No port settings.");

@@ -14,7 +14,6 @@
 #include "drivers/instruments/ott/COTTThaliParmSrc.h"
 #include "drivers/instruments/sondes/C6000ParmSrc.h"
 #include "drivers/instruments/sondes/CSondeParmSrc.h"
-#include "drivers/korvane/base/DriverPending.h"
 
 #include <gtest/gtest.h>
 
@@ -148,8 +147,6 @@ TEST_F(DeviceCreationTest, TypesThatCannotBeMadeAreRefusedWithTheirText)
         {0x10086, TRUE, "Korvane QualSense simulation is not available."},
         {0x120000, TRUE, "OTT Orphimedes simulation is not available."},
         {0x120002, TRUE, "OTT Nimbus simulation is not available."},
-        // The kinds whose driver comes later.
-        {0x10703, FALSE, "generic file import driver is not available yet."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dwType);
@@ -168,44 +165,6 @@ TEST_F(DeviceCreationTest, TypesThatCannotBeMadeAreRefusedWithTheirText)
         // Nothing was shown in the progress box: no port was searched.
         EXPECT_TRUE(boxes.state.lines.empty());
     }
-}
-
-// A kind whose driver is written no longer names itself as pending.
-TEST_F(DeviceCreationTest, ThalimedesHasItsDriver)
-{
-    COTTThaliParmSrc thalimedes;
-    EXPECT_EQ(FindPendingDriverKind(&thalimedes), nullptr);
-}
-
-// The sondes read over their own links have their drivers, and so has the
-// simulated sonde.
-TEST_F(DeviceCreationTest, TheYSISondesAndTheirSimulatorHaveTheirDriver)
-{
-    CSondeParmSrc sonde;
-    C6000ParmSrc sonde6000;
-    CSimSondeParmSrc simulated;
-    EXPECT_EQ(FindPendingDriverKind(&sonde), nullptr);
-    EXPECT_EQ(FindPendingDriverKind(&sonde6000), nullptr);
-    EXPECT_EQ(FindPendingDriverKind(&simulated), nullptr);
-}
-
-TEST_F(DeviceCreationTest, TheSontekMetersHaveTheirDriver)
-{
-    CSontekParmSrc argonaut;
-    CSontekADVParmSrc adv;
-    CSontekSWParmSrc sw;
-    for (const CBaseParmSrc* pSource : {static_cast<const CBaseParmSrc*>(&argonaut),
-                                        static_cast<const CBaseParmSrc*>(&adv), static_cast<const CBaseParmSrc*>(&sw)})
-        EXPECT_EQ(FindPendingDriverKind(pSource), nullptr) << pSource->GetRuntimeClass()->m_lpszClassName;
-}
-
-TEST_F(DeviceCreationTest, TheISCOSamplerAndItsSimulatedTwinHaveTheirDriver)
-{
-    CISCO6700ParmSrc sampler;
-    CSimISCO6700ParmSrc simulated;
-    for (const CBaseParmSrc* pSource : {static_cast<const CBaseParmSrc*>(&sampler),
-                                        static_cast<const CBaseParmSrc*>(&simulated)})
-        EXPECT_EQ(FindPendingDriverKind(pSource), nullptr) << pSource->GetRuntimeClass()->m_lpszClassName;
 }
 
 TEST_F(DeviceCreationTest, SimulationModeMakesTheSimulatorsOfSondesWeatherStationsAndModbusDevices)

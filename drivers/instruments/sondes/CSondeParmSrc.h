@@ -22,7 +22,6 @@
 #include "drivers/instruments/base/CDeviceParmMap.h"
 #include "drivers/instruments/base/LinkedInstrumentParmSrc.h"
 #include "drivers/instruments/sondes/CYSISondeConfig.h"
-#include "drivers/korvane/base/DriverPending.h"
 
 #include "comm/CCommSonde.h"
 

@@ -533,65 +533,6 @@ TEST_F(NewDevWizardAppTest, CancelAfterCreationLeavesTheProjectAlone)
     EXPECT_EQ(OpenCount(logger.PtyPath()), 0);
 }
 
-struct NoDriverCase {
-    DWORD dwType;
-    // The pages between the device's choice and the Summary.
-    std::vector<UINT> devicePages;
-    std::vector<std::string> messages;
-    // Fills the last device page's fields before the Summary.
-    std::function<void(CWnd& page)> fillLastPage;
-};
-
-// A catalogue device whose driver this program does not have yet is made
-// as its own data source, which says so; the Summary page stays and
-// nothing is added.
-TEST_F(NewDevWizardAppTest, DeviceWithoutItsDriverSaysSoAndAddsNothing)
-{
-    const NoDriverCase cases[] = {
-        {0x10703,
-         {UINT(CNewDevWizDevDescPg::IDD), UINT(CNewDevWizImportPg::IDD)},
-         {"generic file import driver is not available yet."},
-         [](CWnd& page) {
-             // A date and a time column and a value, as the column dialog
-             // would leave them.
-             CGenImportConfig& config = static_cast<CNewDevWizImportPg&>(page).GetConfig();
-             for (DWORD dwNID : {DWORD(0x10000), DWORD(0x20000), DWORD(0x30000)}) {
-                 auto* pColumn = new CImportParm;
-                 pColumn->m_dwNID = dwNID;
-                 config.m_Columns.Add(pColumn);
-             }
-             page.SetDlgItemText(CNewDevWizImportPg::IDC_AUTO_IMPORT_FILE, "/data/lake.csv");
-         }},
-    };
-    for (const NoDriverCase& c : cases) {
-        SCOPED_TRACE(c.dwType);
-        responder.ClearMessageBoxes();
-        ExpectWizard([&](CWnd& window) {
-            ChooseDevice(window, c.dwType);
-            std::vector<UINT> pages = c.devicePages;
-            pages.push_back(UINT(CNewDevWizSumaryPg::IDD));
-            for (UINT nPage : pages) {
-                if (nPage == UINT(CNewDevWizSumaryPg::IDD) && c.fillLastPage)
-                    c.fillLastPage(ActivePage(window));
-                Press(window, kNext);
-                ASSERT_EQ(ActivePageID(window), nPage);
-            }
-            Press(window, kNext);
-            EXPECT_EQ(ActivePageID(window), CNewDevWizSumaryPg::IDD);
-            EXPECT_EQ(Sheet(window).GetDataSrc(), nullptr);
-            Press(window, IDCANCEL);
-        });
-        EXPECT_EQ(doc->AddNewDevice(), 0);
-        EXPECT_EQ(doc->GetDataSrcCount(), 0);
-        std::vector<std::string> messages = Messages();
-        ASSERT_GE(messages.size(), c.messages.size() + 1) << ::testing::PrintToString(messages);
-        EXPECT_EQ(std::vector<std::string>(messages.begin(), messages.begin() + static_cast<long>(c.messages.size())),
-                  c.messages);
-        EXPECT_EQ(messages.back(), "Fail detecting device.");
-    }
-    EXPECT_FALSE(Contains(DiagText(), "Unsupported device."));
-}
-
 // A Sentex chromatograph on this computer is found without a port being
 // opened, shown with its one placeholder parameter on the detection
 // summary, and added with the page's settings.
