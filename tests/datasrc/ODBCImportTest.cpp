@@ -300,6 +300,19 @@ TEST_P(ODBCImport, AnUnreadableRowStopsTheImportAndKeepsTheRowsBefore)
     }
 }
 
+// A column the map ignores is not read: a NULL or a type the import
+// cannot read there stops nothing.
+TEST_P(ODBCImport, AnIgnoredColumnIsNotRead)
+{
+    const std::vector<OdbcImpColumn> columns = {{"ts", "TIMESTAMP", 11, kOdbcImpDateTime},
+                                                {"note", "VARCHAR(20)", 12, kOdbcImpIgnored},
+                                                {"v", "INTEGER", 4, kOdbcImpValue}};
+    MakeTable("noted", columns, {"'2024-05-02 10:00:00', NULL, 1", "'2024-05-02 10:10:00', 'wiped', 2"});
+    Configure("noted", columns);
+    EXPECT_TRUE(Import()) << Diag();
+    EXPECT_EQ(Stored(0), (std::vector<std::string>{"02 10:00:00=1", "02 10:10:00=2"}));
+}
+
 // A year or day-of-year column cannot be read from a table: every row is
 // rejected, nothing is stored, error 20.
 TEST_P(ODBCImport, AYearOrDayOfYearColumnRejectsEveryRow)
