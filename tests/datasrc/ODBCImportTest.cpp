@@ -82,7 +82,8 @@ protected:
     void MakeTable(const std::string& table, const std::vector<OdbcImpColumn>& columns,
                    const std::vector<std::string>& rows)
     {
-        std::string sql = "DROP TABLE IF EXISTS " + OdbcImpQuoted(table) + "; CREATE TABLE " + OdbcImpQuoted(table) + "(";
+        const std::string quoted = OdbcImpQuoted(table);
+        std::string sql = "DROP TABLE IF EXISTS " + quoted + "; CREATE TABLE " + quoted + "(";
         for (size_t i = 0; i < columns.size(); ++i)
             sql += (i > 0 ? ", " : "") + OdbcImpQuoted(columns[i].name) + " " + columns[i].declaration;
         sql += ");";
@@ -370,13 +371,16 @@ TEST_P(ODBCImport, FiltersRemoveTheirRowsOnly)
         {"not equal to 3", 2, 3, 0, {"02 10:03:00=3"}},
         {"below 3", 4, 3, 0, {"02 10:03:00=3", "02 10:04:00=4", "02 10:05:00=5"}},
         {"above 3", 8, 3, 0, {"02 10:01:00=1", "02 10:02:00=2", "02 10:03:00=3"}},
-        {"strictly between 2 and 4", 16, 2, 4, {"02 10:01:00=1", "02 10:02:00=2", "02 10:04:00=4", "02 10:05:00=5"}},
-        {"no condition", 0, 3, 0, {"02 10:01:00=1", "02 10:02:00=2", "02 10:03:00=3", "02 10:04:00=4", "02 10:05:00=5"}},
+        {"strictly between 2 and 4", 16, 2, 4,
+         {"02 10:01:00=1", "02 10:02:00=2", "02 10:04:00=4", "02 10:05:00=5"}},
+        {"no condition", 0, 3, 0,
+         {"02 10:01:00=1", "02 10:02:00=2", "02 10:03:00=3", "02 10:04:00=4", "02 10:05:00=5"}},
     };
     for (const OdbcImpFilterCase& tc : cases) {
         SCOPED_TRACE(tc.label);
-        const std::vector<OdbcImpColumn> columns = {{"ts", "TIMESTAMP", 11, kOdbcImpDateTime},
-                                                    {"v", "INTEGER", 4, kOdbcImpValue, tc.nFlags, tc.dLimit1, tc.dLimit2}};
+        const std::vector<OdbcImpColumn> columns = {
+            {"ts", "TIMESTAMP", 11, kOdbcImpDateTime},
+            {"v", "INTEGER", 4, kOdbcImpValue, tc.nFlags, tc.dLimit1, tc.dLimit2}};
         MakeTable("filtered", columns,
                   {"'2024-05-02 10:01:00', 1", "'2024-05-02 10:02:00', 2", "'2024-05-02 10:03:00', 3",
                    "'2024-05-02 10:04:00', 4", "'2024-05-02 10:05:00', 5"});
