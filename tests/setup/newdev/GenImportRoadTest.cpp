@@ -4,7 +4,9 @@
 // Interrogate All asks for the file to import, preset with the pattern, and
 // imports every file that matches; the samples read back from the
 // device's storage, and the files stay where they were, as they do after
-// any import the user starts. Screenshots of the pages.
+// any import the user starts. Once the device's interrogation schedule is
+// due, the program imports the folder by itself and archives each file
+// once: the folder is left without them. Screenshots of the pages.
 
 #include "DeviceRoadSupport.h"
 
@@ -15,6 +17,8 @@
 #include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>
+
+#include "datasrc/CInterrogateSch.h"
 
 #include <fstream>
 #include <string>
@@ -114,6 +118,31 @@ TEST_F(GenImportRoadTest, InterrogateImportsTheMatchingFilesOfTheWatchedFolder)
     EXPECT_TRUE(fs::exists(watched / "b.csv"));
     EXPECT_FALSE(fs::exists(watched / "_Archive"));
     quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "genimport-interrogated.png");
+}
+
+TEST_F(GenImportRoadTest, ScheduledInterrogationArchivesEachFileOnce)
+{
+    ASSERT_NO_FATAL_FAILURE(AddThroughWizard());
+    CBaseDataSrc* pImport = doc->GetDataSrc(0);
+    auto* pSchedule = dynamic_cast<CInterrogateSch*>(pImport->GetInterrogateSch());
+    ASSERT_NE(pSchedule, nullptr);
+    pSchedule->SetInterval(60, 0);
+    pSchedule->UpdateNextTime();
+    const auto archived = [&] {
+        return fs::exists(watched / "_Archive" / "a.csv") && fs::exists(watched / "_Archive" / "b.csv");
+    };
+    ASSERT_TRUE(WaitFor([&] { return archived() && !doc->m_bAcquiringData; }, 150000)) << DiagText();
+    EXPECT_FALSE(fs::exists(watched / "a.csv"));
+    EXPECT_FALSE(fs::exists(watched / "b.csv"));
+    EXPECT_TRUE(fs::exists(watched / "notes.txt"));
+    int nArchived = 0;
+    for ([[maybe_unused]] const auto& entry : fs::directory_iterator(watched / "_Archive"))
+        ++nArchived;
+    EXPECT_EQ(nArchived, 2);
+    const CTimeStampData last = StoredLast(0, 0);
+    EXPECT_EQ(last.GetTime(), lastTime) << DiagText();
+    EXPECT_DOUBLE_EQ(last.GetValue(), 13.25);
+    quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "genimport-archived.png");
 }
 
 } // namespace
