@@ -6,6 +6,7 @@
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 #include "core/ui/CDialogValueInput.h"
+#include "datasrc/CODBCImportTable.h"
 #include "drivers/instruments/sondes/CParmLibSondeLookup.h"
 #include "drivers/korvane/base/CModbusOutputRecord.h"
 #include "drivers/korvane/sampledb/CParmAlarmFactory.h"
@@ -101,6 +102,7 @@ void RegisterSubsystemServices()
     SetDownloadProgressFactory(&MakeDownloadProgressBox);
     SetSondeParmLookup(&sondeParms);
     SetImportFileChooser(&importFileChooser);
+    SetImportTableOpener(&OpenODBCImportTable);
 }
 
 void UnregisterSubsystemServices()
@@ -118,6 +120,7 @@ void UnregisterSubsystemServices()
     SetDownloadProgressFactory({});
     SetSondeParmLookup(nullptr);
     SetImportFileChooser(nullptr);
+    SetImportTableOpener(nullptr);
     SetReportShellLink(nullptr);
     GetShellProjectServices().ResetModes();
 }

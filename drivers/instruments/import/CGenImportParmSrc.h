@@ -24,7 +24,7 @@
 class CCreateDevContext;
 class CImportDevContext;
 class CInterogateDevContext;
-class CRecordset;
+class CImportTable;
 
 class CGenImportParmSrc : public CBaseParmSrc {
     DECLARE_SERIAL(CGenImportParmSrc)
@@ -83,8 +83,11 @@ public:
     int importLabFile(CImportDevContext* pContext, int nLabKind);
     int importODBCData(CImportDevContext* pContext);
     int importODBCTable(CImportDevContext* pContext);
-    // 1 when the recordset's current row gave a record.
-    int readODBCRecord(CImportDevContext* pContext, CRecordset* pRecordset);
+    // What the table's current row (nRow, from 1) gave: a record, nothing
+    // because a filter removed it, or a refusal that ends the import
+    // (reported with the row and the column).
+    enum ODBCRowResult { ODBCRowRejected = 0, ODBCRowRecord = 1, ODBCRowFiltered = 2 };
+    int readODBCRecord(CImportDevContext* pContext, const CImportTable& table, long nRow);
     int interrogateODBC(CInterogateDevContext* pContext);
 
     // Every file that matches the configured (or, when the user started
@@ -104,6 +107,9 @@ private:
     BOOL CheckImport(CImportDevContext& context, BOOL bAnyFileType);
     // The after-import action on a file an automatic import read.
     void ApplyAfterImportAction(LPCTSTR lpszPath, BOOL bManual);
+    // The table of the configuration's time column, sorted by that column;
+    // null, reported, when the configuration names none or it does not open.
+    std::unique_ptr<CImportTable> OpenODBCTable();
 
     std::unique_ptr<CGenImportConfig> m_pConfig;
     CDeviceParmMap m_Map;
