@@ -8,15 +8,21 @@
 
 #include "comm/CCommPortInfo.h"
 #include "core/COwnedPtrArray.h"
+#include "core/CTimeStampData.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
 
-// One served register.
+// One served register: the parameter it serves, where it is served, and
+// the latest result that a result-file reader put into it.
 class CModbusReg {
 public:
+    CModbusReg() = default;
+    explicit CModbusReg(DWORD dwNID) : m_dwParmNID(dwNID) {}
+
     DWORD m_dwParmNID = 0;
     WORD m_wPos = 0;
+    CTimeStampData m_Value;
     CString m_strCustName;
     CString m_strCustUnit;
     CString m_strXMLTag;
@@ -61,6 +67,18 @@ public:
     void SetConfigVersion(int nVersion) { m_nConfigVersion = nVersion; }
     const CTime& GetConfigDate() const { return m_ConfigDate; }
     void SetConfigDate(const CTime& date) { m_ConfigDate = date; }
+
+    // Reads a configuration file into this record: the file's elements in
+    // order, then the register position check. 1 on success, 0 on failure;
+    // what was read before a failing step stays. A missing file fails
+    // without a message (unattended callers meet it).
+    int LoadXMLConfig(LPCTSTR lpszPath);
+    // Writes the configuration file, creating or emptying it. 1 or 0; a
+    // file that cannot be opened is shown as "Fail opening file '%s'.".
+    int SaveXMLConfig(LPCTSTR lpszPath) const;
+    // Sorts the registers by position; 1 when the positions are then 0 to
+    // n - 1, else "Bad position" and 0.
+    int CheckRegisterPositions();
 
     // The result-folder check schedule, in seconds; setting both enables it.
     virtual int GetScheduleInterval() const = 0;

@@ -1,0 +1,59 @@
+#include "model/CModbusServerSettings.h"
+
+#include "core/CBaseFile.h"
+#include "core/ProgramPaths.h"
+#include "core/ShellServices.h"
+#include "model/CMyOXParser.h"
+#include "platform/win/WinUser.h"
+
+int CModbusServerSettings::LoadXMLConfig(LPCTSTR lpszPath)
+{
+    // The parser shows a box for a file it cannot read; the generic import
+    // loads its compound list unattended, so a missing file fails quietly.
+    if (lpszPath == nullptr || !FileExists(lpszPath))
+        return 0;
+    CMyOXParser parser;
+    if (!parser.ParseFile(lpszPath))
+        return 0;
+    if (!parser.ReadModbusServerConfig(*this))
+        return 0;
+    return CheckRegisterPositions();
+}
+
+int CModbusServerSettings::SaveXMLConfig(LPCTSTR lpszPath) const
+{
+    CBaseFile file;
+    file.SetFileName(lpszPath);
+    if (!file.OpenFile(CBaseFile::OpenWrite, FALSE)) {
+        CString text;
+        text.Format("Fail opening file '%s'.", lpszPath);
+        GetShellServices().MessageBox(text, MB_OK);
+        return 0;
+    }
+    CMyOXParser parser;
+    const BOOL bWritten = parser.WriteModbusServerConfig(file, *this);
+    file.Close();
+    return bWritten ? 1 : 0;
+}
+
+int CModbusServerSettings::CheckRegisterPositions()
+{
+    CModbusRegArray& regs = m_Regs;
+    const int nCount = regs.GetSize();
+    for (int i = 0; i < nCount; ++i) {
+        for (int j = i + 1; j < nCount; ++j) {
+            if (regs.GetAt(j)->m_wPos < regs.GetAt(i)->m_wPos) {
+                CModbusReg* pLower = regs.GetAt(j);
+                regs.SetAt(j, regs.GetAt(i));
+                regs.SetAt(i, pLower);
+            }
+        }
+    }
+    for (int i = 0; i < nCount; ++i) {
+        if (regs.GetAt(i)->m_wPos != i) {
+            GetShellServices().MessageBox("Bad position", MB_OK);
+            return 0;
+        }
+    }
+    return 1;
+}
