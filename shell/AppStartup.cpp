@@ -22,6 +22,7 @@
 #include "services/CWaveStats.h"
 #include "settings/CAppProfile.h"
 #include "widgets/CMsgDlgProgressBox.h"
+#include "shell/CBrowseFileDlg.h"
 #include "shell/CDownloadProgressBox.h"
 #include "shell/CShellProjectServices.h"
 #include "shell/CShellPropertySheets.h"
@@ -84,6 +85,7 @@ void RegisterSubsystemServices()
     static CMsgDlgProgressBoxFactory progressBoxes;
     static CCommSetupEditor portSettingsEditor;
     static CParmLibSondeLookup sondeParms;
+    static CBrowseFileChooser importFileChooser;
     SetProgressBoxFactory(&progressBoxes);
     SetModbusOutputMaker(&MakeModbusOutput);
     SetParmAlarmFactory(&alarms);
@@ -95,6 +97,7 @@ void RegisterSubsystemServices()
     SetKorvaneCDOMLinkMaker(&MakeCommKorvaneCDOM);
     SetDownloadProgressFactory(&MakeDownloadProgressBox);
     SetSondeParmLookup(&sondeParms);
+    SetImportFileChooser(&importFileChooser);
 }
 
 void UnregisterSubsystemServices()
@@ -110,6 +113,7 @@ void UnregisterSubsystemServices()
     SetKorvaneCDOMLinkMaker(nullptr);
     SetDownloadProgressFactory({});
     SetSondeParmLookup(nullptr);
+    SetImportFileChooser(nullptr);
     SetReportShellLink(nullptr);
     GetShellProjectServices().ResetModes();
 }

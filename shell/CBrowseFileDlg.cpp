@@ -22,3 +22,13 @@ BOOL CBrowseFileDlg::OnInitDialog()
     // The base moves the file name into the edit.
     return CDialog::OnInitDialog();
 }
+
+BOOL CBrowseFileChooser::ChooseImportFile(CString& path)
+{
+    CBrowseFileDlg dlg;
+    dlg.m_strFileName = path;
+    if (dlg.DoModal() != IDOK)
+        return FALSE;
+    path = dlg.m_strFileName;
+    return TRUE;
+}

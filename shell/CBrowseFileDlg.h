@@ -3,6 +3,7 @@
 // field's browse button among the import file kinds (CSV first). The
 // caller may preset the name and reads it after IDOK.
 
+#include "core/ImportFileChooser.h"
 #include "platform/ui/CDialog.h"
 #include "platform/ui/SECBrowseFileEdit.h"
 
@@ -25,4 +26,11 @@ public:
 protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
+};
+
+// The import-file chooser of a user-started file import: this dialog,
+// preset with the path.
+class CBrowseFileChooser : public CImportFileChooser {
+public:
+    BOOL ChooseImportFile(CString& path) override;
 };

@@ -411,7 +411,7 @@ TEST_F(DataSrcKindBehaviourTest, DeviceWithoutItsDriverRefusesInterrogationWithA
     // Raymarine L760 (29), the particle counter and its simulated twin
     // (9, 10), and the simulated MAWS and Modbus device (6, 3).
     const std::set<int> withDriver = {kPelkCode, 1,  19, 31, 33, 34, 38, 43, 46, 48, 24, 32, 36, 49, 11, 13, 15, 21, 26,
-                                      27,        37, 7,  8,  2,  4,  20, 23, 35, 41, 22, 28, 44, 5,  29, 9,  10, 6,  3};
+                                      27,        37, 7,  8,  2,  4,  20, 23, 35, 41, 22, 28, 44, 5,  29, 9,  10, 6,  3, 40};
     const std::set<std::string> drivenClasses = {"COrra230DataSrc", "COrra630DataSrc", "COrra830DataSrc"};
     for (const TypeCodeRow& row : TypeCodeRows()) {
         if (withDriver.count(row.code) != 0 || row.code == kKS230Code || drivenClasses.count(row.className) != 0)

@@ -16,6 +16,7 @@
 #include "core/CLogFile.h"
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
+#include "model/CCreateDevContext.h"
 #include "model/CKVParm.h"
 #include "model/CWrDevConfigContext.h"
 #include "platform/afx/CArchive.h"

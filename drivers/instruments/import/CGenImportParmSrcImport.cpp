@@ -1,0 +1,186 @@
+// Importing one file into the generic import source: the dispatch by file
+// format and the readers of delimited text, current-profiler and PD0 files.
+// Every reader hands its records to CImportRecordStore.
+
+#include "drivers/instruments/import/CGenImportParmSrc.h"
+
+#include "drivers/instruments/import/CImportRecordStore.h"
+#include "drivers/korvane/base/CImportDevContext.h"
+#include "drivers/korvane/base/ParmSrcErrors.h"
+
+#include "core/CAquadoppFile.h"
+#include "core/CCSVFile.h"
+#include "core/CDebugObj.h"
+#include "core/ImportDefinition.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
+
+#include <memory>
+
+namespace {
+
+// The readers' view of the configuration: each column's slot (its value
+// index) and filter, the date and time layouts.
+void MakeImportFormat(const CGenImportConfig& config, CImportFormat& format)
+{
+    format.m_nFileFormat = config.m_nFileFormat;
+    format.m_nDateFormat = config.m_nDateLayout;
+    format.m_nTimeFormat = config.m_nTimeLayout;
+    format.m_nHourFormat = config.m_nHourFormat;
+    format.m_nCells = config.m_nCells;
+    format.m_columns.DeleteAll();
+    for (int i = 0; i < config.m_Columns.GetSize(); ++i) {
+        const CImportParm& parm = *config.m_Columns.GetAt(i);
+        auto pColumn = std::make_unique<CImportColumn>(parm.m_nValueIndex, parm.m_dwNID);
+        for (int bit = 0; bit < CImportColumn::FilterBitCount; ++bit)
+            pColumn->SetFilterBit(bit, (parm.m_nFilterFlags >> bit) & 1);
+        pColumn->SetLimit(CImportColumn::LimitEqual, parm.m_dEqual);
+        pColumn->SetLimit(CImportColumn::LimitNotEqual, parm.m_dNotEqual);
+        pColumn->SetLimit(CImportColumn::LimitLessThan, parm.m_dLowerLimit);
+        pColumn->SetLimit(CImportColumn::LimitGreaterThan, parm.m_dUpperLimit);
+        pColumn->SetLimit(CImportColumn::LimitRangeLow, parm.m_dBandLow);
+        pColumn->SetLimit(CImportColumn::LimitRangeHigh, parm.m_dBandHigh);
+        format.m_columns.Add(pColumn.release());
+    }
+}
+
+// What a reader gets besides the format: the value array and the two
+// application settings of the generic import.
+CImportRecordContext MakeRecordContext(CImportFormat& format, CImportDevContext& context)
+{
+    CImportRecordContext record;
+    record.pFormat = &format;
+    record.pValues = &context.m_Values;
+    const CAppProfile& profile = GetAppProfile();
+    record.bAcceptEmptyField = profile.m_bAcceptEmptyFieldImport;
+    record.dTimezoneOffsetHr = profile.m_fImportTimezoneOffsetHr;
+    return record;
+}
+
+} // namespace
+
+BOOL CGenImportParmSrc::CheckImport(CImportDevContext& context, BOOL bAnyFileType)
+{
+    if (GetParmDataCount() == 0) {
+        GetDebugObj().DiagLine("importDevData(): numparm=0.");
+        return FALSE;
+    }
+    if (!bAnyFileType && context.m_nFileType != CImportDevContext::kFileTypeCSV) {
+        GetDebugObj().DiagLine("importDevData(): Unsupported file format.");
+        return FALSE;
+    }
+    if (!GetConfig().IsConfigValid()) {
+        GetDebugObj().DiagLine("importDevData(): Invalid import configuration.");
+        return FALSE;
+    }
+    auto* pConfig = dynamic_cast<CGenImportConfig*>(context.m_pDevConfig);
+    if (pConfig != nullptr && pConfig != m_pConfig.get())
+        m_pConfig->Copy(*pConfig);
+    return TRUE;
+}
+
+BOOL CGenImportParmSrc::importDevData(CImportDevContext* pContext)
+{
+    if (pContext == nullptr) {
+        ReportError("importDevData", "NULL ImportDevContext arg.");
+        return FALSE;
+    }
+    m_nLastError = PARMSRC_OK;
+    const auto* pConfig = dynamic_cast<const CGenImportConfig*>(pContext->m_pDevConfig);
+    if (pConfig == nullptr)
+        pConfig = m_pConfig.get();
+    int nResult = 0;
+    if (pConfig->m_bODBCImport) {
+        nResult = importODBCData(pContext);
+    } else {
+        if (!CheckImport(*pContext, FALSE))
+            return FALSE;
+        switch (GetConfig().m_nFileFormat) {
+        case kFormatAquadopp:
+            nResult = importAquadoppFile(pContext);
+            break;
+        case kFormatPD0:
+            nResult = importPD0File(pContext);
+            break;
+        case LabChromeleon:
+        case LabCMS5000:
+        case LabAgilent:
+            nResult = importLabFile(pContext, GetConfig().m_nFileFormat);
+            break;
+        default:
+            nResult = importMappedFile(pContext);
+            break;
+        }
+    }
+    // A file whose every record was already stored adds nothing and still
+    // imported successfully.
+    if (nResult == 0 && m_nLastError == PARMSRC_OK)
+        return TRUE;
+    return nResult != 0;
+}
+
+int CGenImportParmSrc::importMappedFile(CImportDevContext* pContext)
+{
+    m_nLastError = PARMSRC_OK;
+    CCSVFile file(pContext->m_strFilePath);
+    if (!file.OpenFile(CBaseFile::OpenRead)) {
+        CString text;
+        text.Format("Unable to open file %s", static_cast<LPCTSTR>(pContext->m_strFilePath));
+        GetDebugObj().DiagLine(text);
+        m_nLastError = PARMSRC_IMPORT_OPEN;
+        return 0;
+    }
+    CImportFormat format;
+    MakeImportFormat(GetConfig(), format);
+    pContext->m_Values.Allocate(GetConfig().m_Columns.GetSize());
+    CImportRecordContext record = MakeRecordContext(format, *pContext);
+
+    CImportRecordStore store(*this, *pContext, TRUE);
+    store.Begin();
+    while (m_nLastError == PARMSRC_OK && file.ReadNextRecord(record)) {
+        pContext->m_RecordTime = record.recordTime;
+        store.StoreRecord();
+    }
+    const int nResult = store.Finish();
+    file.Close();
+    return nResult;
+}
+
+int CGenImportParmSrc::importAquadoppFile(CImportDevContext* pContext)
+{
+    m_nLastError = PARMSRC_OK;
+    CAquadoppFile file(pContext->m_strFilePath);
+    if (!file.OpenFile(CBaseFile::OpenRead)) {
+        CString text;
+        text.Format("Unable to open file '%s'", static_cast<LPCTSTR>(pContext->m_strFilePath));
+        GetDebugObj().DiagLine(text);
+        m_nLastError = PARMSRC_IMPORT_OPEN;
+        return 0;
+    }
+    CImportFormat format;
+    MakeImportFormat(GetConfig(), format);
+    pContext->m_Values.Allocate(GetConfig().m_Columns.GetSize());
+    CImportRecordContext record = MakeRecordContext(format, *pContext);
+
+    CImportRecordStore store(*this, *pContext, FALSE);
+    store.Begin();
+    while (m_nLastError == PARMSRC_OK && file.ReadNextRecord(record)) {
+        pContext->m_RecordTime = record.recordTime;
+        store.StoreRecord();
+    }
+    const int nResult = store.Finish();
+    file.Close();
+    return nResult;
+}
+
+int CGenImportParmSrc::importPD0File(CImportDevContext* pContext)
+{
+    // No reader of these files exists: the import must not pass for one
+    // that found nothing new.
+    CString text;
+    text.Format("CGenImportParmSrc::importPD0File() - RDI PD0 files cannot be imported; '%s' was not read.",
+                static_cast<LPCTSTR>(pContext->m_strFilePath));
+    GetDebugObj().DiagLine(text);
+    m_nLastError = PARMSRC_NO_RECORD;
+    return 0;
+}
