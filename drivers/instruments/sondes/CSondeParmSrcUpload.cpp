@@ -12,6 +12,7 @@
 #include "drivers/korvane/base/CImportDevContext.h"
 #include "drivers/korvane/base/CStatusWndScope.h"
 #include "drivers/korvane/base/ParmSrcErrors.h"
+#include "drivers/korvane/sampledb/CSampleLogStorage.h"
 
 #include "comm/OrraSettings.h"
 #include "core/CDebugObj.h"
