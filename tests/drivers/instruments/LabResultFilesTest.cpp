@@ -28,8 +28,8 @@ const DWORD kLabDateTime = 0x00010000;
 std::vector<TestGroup> LabGroups()
 {
     const std::vector<TestUnit> units = {{"ppm", "ppm"}, {"ppb", "ppb"}, {"ppt", "ppt"}};
-    return {{"Water", "W", 0x1, 0, units}, {"Date", "D", 0x1, 0, units}, {"Benzene", "B", 0x1, 0, units},
-            {"Other", "O", 0x1, 0, units}};
+    return {{"Water", "W", 0x1, 0, units},   {"Date", "D", 0x1, 0, units},   {"Benzene", "B", 0x1, 0, units},
+            {"Other", "O", 0x1, 0, units},   {"Toluene", "T", 0x1, 0, units}, {"Xylene", "X", 0x1, 0, units}};
 }
 
 struct LabReg {
