@@ -4,7 +4,28 @@
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 #include "model/CMyOXParser.h"
+#include "platform/afx/CArchive.h"
 #include "platform/win/WinUser.h"
+
+void CModbusReg::Serialize(CArchive& ar)
+{
+    if (ar.IsStoring()) {
+        ar << kRecordVersion << m_dwParmNID << m_wPos << m_Value.GetStatus()
+           << static_cast<int>(m_Value.GetTime().GetTime()) << m_Value.GetValue();
+        ar << m_strCustName << m_strCustUnit << m_strXMLTag;
+        return;
+    }
+    int nVersion = 0;
+    DWORD dwStatus = 0;
+    int nTime = 0;
+    double dValue = 0.0;
+    ar >> nVersion >> m_dwParmNID >> m_wPos >> dwStatus >> nTime >> dValue;
+    m_Value = CTimeStampData(dwStatus, CTime(static_cast<__time64_t>(nTime)), dValue);
+    if (nVersion >= 2)
+        ar >> m_strCustName >> m_strCustUnit;
+    if (nVersion >= 3)
+        ar >> m_strXMLTag;
+}
 
 int CModbusServerSettings::LoadXMLConfig(LPCTSTR lpszPath)
 {

@@ -13,12 +13,23 @@
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
 
+class CArchive;
+
 // One served register: the parameter it serves, where it is served, and
 // the latest result that a result-file reader put into it.
+//
+// Record (version 3): version, NID, position, the sample's status, time
+// (32-bit) and value, then the custom name, custom unit and tag; records of
+// version 1 hold no texts, version 2 no tag.
 class CModbusReg {
 public:
+    static constexpr int kRecordVersion = 3;
+
     CModbusReg() = default;
     explicit CModbusReg(DWORD dwNID) : m_dwParmNID(dwNID) {}
+
+    void Serialize(CArchive& ar);
+    void Copy(const CModbusReg& other) { *this = other; }
 
     DWORD m_dwParmNID = 0;
     WORD m_wPos = 0;
@@ -28,7 +39,8 @@ public:
     CString m_strXMLTag;
 };
 
-class CModbusRegArray : public COwnedPtrArray<CModbusReg> {};
+// Owns its registers. Record: version 1, the count, each register's record.
+class CModbusRegArray : public CSerialPtrArray<CModbusReg> {};
 
 class CModbusServerSettings {
 public:

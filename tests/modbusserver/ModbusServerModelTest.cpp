@@ -349,4 +349,73 @@ TEST_F(ModbusServerModelTest, EachKindReadsItsReportsIntoItsRegisters)
     EXPECT_EQ(chromeleon.GetRegArray().GetAt(1)->m_Value.GetStatus(), 1u);
 }
 
+// Archive strings as the archive writes them: a one-byte length here.
+void PutShortText(std::vector<BYTE>& out, const std::string& text)
+{
+    out.push_back(static_cast<BYTE>(text.size()));
+    out.insert(out.end(), text.begin(), text.end());
+}
+
+TEST(ModbusRegRecord, RecordHoldsTheSampleAndTextsByVersion)
+{
+    CCoreTestShell shell;
+    CModbusReg reg(0x02960001);
+    reg.m_wPos = 7;
+    reg.m_Value = CTimeStampData(4, CTime(1387275330), -5.0);
+    reg.m_strCustName = "Benzene";
+    reg.m_strCustUnit = "ppb";
+    reg.m_strXMLTag = "Pb/Conc";
+    std::vector<BYTE> expected;
+    archivebytes::PutInt(expected, 3);
+    archivebytes::PutInt(expected, 0x02960001);
+    archivebytes::PutWord(expected, 7);
+    archivebytes::PutInt(expected, 4);
+    archivebytes::PutInt(expected, 1387275330);
+    archivebytes::PutDouble(expected, -5.0);
+    PutShortText(expected, "Benzene");
+    PutShortText(expected, "ppb");
+    PutShortText(expected, "Pb/Conc");
+    EXPECT_EQ(archivebytes::Stored(reg), expected);
+
+    // Older records: version 1 has no texts, version 2 no tag.
+    for (int nVersion : {1, 2}) {
+        SCOPED_TRACE(nVersion);
+        std::vector<BYTE> record;
+        archivebytes::PutInt(record, static_cast<std::uint32_t>(nVersion));
+        archivebytes::PutInt(record, 0x00030000);
+        archivebytes::PutWord(record, 2);
+        archivebytes::PutInt(record, 0);
+        archivebytes::PutInt(record, 1000);
+        archivebytes::PutDouble(record, 1.5);
+        if (nVersion == 2) {
+            PutShortText(record, "Name");
+            PutShortText(record, "Unit");
+        }
+        CModbusReg loaded;
+        loaded.m_strXMLTag = "kept";
+        EXPECT_EQ(archivebytes::LoadFailure(loaded, record), -1);
+        EXPECT_EQ(loaded.m_dwParmNID, 0x00030000u);
+        EXPECT_EQ(loaded.m_wPos, 2);
+        EXPECT_EQ(loaded.m_Value.GetTime().GetTime(), 1000);
+        EXPECT_EQ(loaded.m_Value.GetValue(), 1.5);
+        EXPECT_EQ(loaded.m_strCustName, nVersion == 2 ? "Name" : "");
+        EXPECT_EQ(loaded.m_strXMLTag, "kept");
+    }
+
+    // The array: version 1, the count, the registers; a copy is separate.
+    CModbusRegArray regs;
+    LoadDefaultRegisters(regs, 0);
+    regs.GetAt(0)->m_strCustName = "first";
+    CModbusRegArray loaded;
+    loaded.Add(new CModbusReg(5));
+    EXPECT_EQ(archivebytes::LoadFailure(loaded, archivebytes::Stored(regs)), -1);
+    ASSERT_EQ(loaded.GetSize(), 20);
+    EXPECT_EQ(loaded.GetAt(0)->m_strCustName, "first");
+    EXPECT_EQ(loaded.GetAt(19)->m_wPos, 19);
+    CModbusRegArray copy;
+    copy.Copy(regs);
+    regs.GetAt(0)->m_strCustName = "changed";
+    EXPECT_EQ(copy.GetAt(0)->m_strCustName, "first");
+}
+
 }  // namespace
