@@ -1,11 +1,29 @@
 #include "model/CModbusServerSettings.h"
 
 #include "core/CBaseFile.h"
+#include "core/CLogFile.h"
 #include "core/ProgramPaths.h"
 #include "core/ShellServices.h"
 #include "model/CMyOXParser.h"
 #include "platform/afx/CArchive.h"
 #include "platform/win/WinUser.h"
+
+namespace {
+
+// A configuration that does not parse fails the load without a box: the
+// generic import loads one unattended. The log keeps the reason.
+class CQuietConfigParser : public CMyOXParser {
+public:
+    int ShowParseError(UINT nCode, LPCTSTR lpszText, int nLine, int nColumn) override
+    {
+        CString text;
+        text.Format("Parse error at line '%d' column '%d'.  Error code (%u): %s", nLine, nColumn, nCode, lpszText);
+        GetLogFile().Log(text);
+        return 0;
+    }
+};
+
+}  // namespace
 
 void CModbusReg::Serialize(CArchive& ar)
 {
@@ -33,7 +51,7 @@ int CModbusServerSettings::LoadXMLConfig(LPCTSTR lpszPath)
     // loads its compound list unattended, so a missing file fails quietly.
     if (lpszPath == nullptr || !FileExists(lpszPath))
         return 0;
-    CMyOXParser parser;
+    CQuietConfigParser parser;
     if (!parser.ParseFile(lpszPath))
         return 0;
     if (!parser.ReadModbusServerConfig(*this))

@@ -298,6 +298,11 @@ TEST_F(ModbusServerModelTest, LoadingChecksRegisterPositionsAndValues)
     shell.boxes.clear();
     EXPECT_EQ(kept.LoadXMLConfig(File("none.xml").c_str()), 0);
     EXPECT_TRUE(shell.boxes.empty());
+    // So does one that does not parse; the log keeps the reason.
+    WriteServerFile(File("broken.xml"), "<?xml version=\"1.0\"?>\r\n<DorevorDevice Version=\"1.0\"\r\n");
+    EXPECT_EQ(kept.LoadXMLConfig(File("broken.xml").c_str()), 0);
+    EXPECT_TRUE(shell.boxes.empty()) << shell.boxes.front();
+    EXPECT_NE(Log().find("Parse error at line"), std::string::npos) << Log();
 }
 
 TEST_F(ModbusServerModelTest, DocumentArchiveGoesThroughTheKindsConfigurationFile)

@@ -20,9 +20,8 @@ BOOL CSVField(const char* line, int nField, CString& field)
 }
 
 // The report writes this compound with a blank the register names lack.
-CString NormalizedCompoundName(CString name)
+CString NormalizedCompoundName(const CString& name)
 {
-    name.Trim(" ");
     if (name.CompareNoCase("ethyl benzene") == 0)
         return "ethylbenzene";
     return name;

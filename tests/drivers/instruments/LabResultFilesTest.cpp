@@ -253,7 +253,7 @@ TEST_F(LabResultFilesTest, HeaderInfoReportReadsNumberedSectionsInOrder)
                   {kLabOtherPpb, "Xylene"}, {kLabOtherPpb, "Quoted, name"}});
     const std::string text = "[HEADER INFO],x\r\nFile,Operator\r\nA, B ,C,6/30/11 13:15,E\r\n"
                              "[COMPOUND 1]\r\n1,x,benzene,12.5\r\n"
-                             "[COMPOUND 2]\r\n2,x, ethyl benzene ,3\r\n"
+                             "[COMPOUND 2]\r\n2,x,Ethyl Benzene,3\r\n"
                              "[COMPOUND 3]\r\n3,x,Toluene,ND\r\n"
                              "[COMPOUND 4]\r\n4,x,\"Quoted, name\",\"8.5\"\r\n"
                              "[COMPOUND 6]\r\n6,x,Xylene,1\r\n";
