@@ -505,7 +505,9 @@ BOOL CCSVFile::ReadNextRecord(CImportRecordContext& context)
         const char* line = GetNextLine();
         if (line == nullptr)
             return FALSE;
-        if (ParseRecordLine(context, line))
+        // A cut line would be read as two records, and one with a NUL byte
+        // as the text before it.
+        if (IsWholeTextLine() && ParseRecordLine(context, line))
             return TRUE;
     }
 }

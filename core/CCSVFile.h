@@ -10,10 +10,10 @@
 // Lines that do not parse are passed over with a diagnostic line; the reader
 // never stops on a bad line. A line whose time the 32-bit sample time cannot
 // hold is refused like any other bad line, never stored with time -1.
-// ReadNextValues also refuses, rather than reading something else into them:
-// a date or time of day that does not exist (02/30, 25:00), a value field
-// that is not a number, and a line too long for the line buffer or holding a
-// NUL byte.
+// Both readers refuse a line too long for the line buffer or holding a NUL
+// byte rather than read something else out of it; ReadNextValues also
+// refuses a date or time of day that does not exist (02/30, 25:00) and a
+// value field that is not a number.
 
 #include "core/CBaseFile.h"
 

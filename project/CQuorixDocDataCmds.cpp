@@ -85,6 +85,8 @@ int CQuorixDoc::ImportHeldDataFile(int nIndex)
     context.m_strProjectPath = GetPathName();
     context.m_nFileType = GetFileKindByExt(path);
     context.m_strFilePath = path;
+    context.m_pProjectDB = &m_ODBC;
+    context.m_pStatusWnd = m_pProgressDlg.get();
     const BOOL bImported = pDataSrc->importDataFile(&context);
     HideMsgDlg();
     const int nStatus = pDataSrc->GetStatus();
