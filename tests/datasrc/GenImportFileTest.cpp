@@ -241,9 +241,13 @@ TEST_F(GenImportFile, PartlyNewRecordReachesDatabaseAndReplication)
     EXPECT_NE(database.executed[0].find("P1"), std::string::npos) << database.executed[0];
     EXPECT_EQ(database.executed[0].find("P0"), std::string::npos) << database.executed[0];
 
+    // One line: the time, an empty cell for the value stored before, the
+    // new value under its own column.
     const std::string replica = ReadWholeFile(project.Folder() + "Site.CSVData/Lake_Varn_pier_station.csv");
-    EXPECT_NE(replica.find("2.5"), std::string::npos) << replica;
-    EXPECT_EQ(replica.find("9.0"), std::string::npos) << replica;
+    const auto firstComma = replica.find(',');
+    ASSERT_NE(firstComma, std::string::npos) << replica;
+    EXPECT_EQ(replica.substr(firstComma, 4), ",,2.") << replica;
+    EXPECT_EQ(std::count(replica.begin(), replica.end(), '\n'), 1) << replica;
 }
 
 // File formats without a reader of their own, and a file that will not
@@ -272,6 +276,35 @@ TEST_F(GenImportFile, UnreadableFilesFailWithTheirReason)
     context.m_nFileType = CImportDevContext::kFileTypeCSV;
     EXPECT_FALSE(unconfigured.importDevData(&context));
     EXPECT_TRUE(shell.DiagHas("importDevData(): Invalid import configuration.")) << shell.diag;
+}
+
+} // namespace
+
+namespace {
+
+using namespace genimporttest;
+
+// A current-meter file through the same store: every record's values as
+// the instrument wrote them, at the record's time; a second import stores
+// nothing.
+TEST_F(GenImportFile, CurrentMeterFileStoresItsRecordsAsRead)
+{
+    std::vector<Column> columns(17, Column{kTempF});
+    Configure(columns, CGenImportParmSrc::kFormatAquadopp);
+    parmSrc.GetConfig().m_nCells = 1;
+    CImportDevContext context;
+    MakeContext(context, QUORIX_SOURCE_DIR "/tests/fixtures/instrument/aquadopp_velocity.bin");
+    ASSERT_TRUE(parmSrc.importDevData(&context)) << shell.diag;
+    const ImportedValues pressure = Records(3, 2010, 1);
+    ASSERT_GE(pressure.size(), 2u) << shell.diag;
+    EXPECT_EQ(pressure[0].first, Local(2010, 1, 15, 14, 30, 0));
+    EXPECT_DOUBLE_EQ(pressure[0].second, 1500.0);
+    EXPECT_EQ(pressure[1].first, Local(2010, 1, 15, 14, 40, 0));
+
+    shell.diag.clear();
+    ASSERT_TRUE(parmSrc.importDevData(&context));
+    EXPECT_TRUE(shell.DiagHas("Num data parsed=0;")) << shell.diag;
+    EXPECT_EQ(Records(3, 2010, 1).size(), pressure.size());
 }
 
 } // namespace

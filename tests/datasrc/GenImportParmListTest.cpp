@@ -59,7 +59,7 @@ TEST_F(GenImportParmList, ChosenNIDsPairByGroupInOrder)
         {"not offered", {kTempF, kPsi, kLevel}, {kUnknown, kTempF}, FALSE, {},
          "buildDeviceParmList() - ID not found in device."},
         {"nothing chosen", {kTempF, kPsi}, {}, TRUE, {}, "buildDeviceParmList() - Empty parameter list."},
-        {"more chosen than offered", {kTempF}, {kTempF, kPsi}, TRUE, {},
+        {"more chosen than offered", {kTempF}, {kTempF, kPsi}, FALSE, {},
          "buildDeviceParmList() - Empty parameter list."},
         {"unknown to the library", {kTempF, kUnknown}, {kTempF, kUnknown}, FALSE, {},
          "buildParmList() - Bad parameter ID: 2621440."},
@@ -90,6 +90,19 @@ TEST_F(GenImportParmList, ChosenNIDsPairByGroupInOrder)
         EXPECT_EQ(parms, c.parms);
         EXPECT_TRUE(shell.DiagHas(c.diag)) << shell.diag;
     }
+}
+
+// A source made from a NID list alone, never detected: the list is what it
+// offers, one parameter per NID.
+TEST_F(GenImportParmList, NeverDetectedSourceOffersTheRequest)
+{
+    CDWordArray chosen;
+    chosen.Add(kTempF);
+    chosen.Add(kPsi);
+    ASSERT_TRUE(parmSrc.buildDeviceParmList(chosen, 4));
+    ASSERT_EQ(parmSrc.GetParmDataCount(), 2);
+    EXPECT_EQ(parmSrc.GetParmData(1)->GetNID(), kPsi);
+    EXPECT_EQ(parmSrc.GetParmMap().m_DevNIDs.GetSize(), 2);
 }
 
 // A parameter added to a built source goes at its position in every list,

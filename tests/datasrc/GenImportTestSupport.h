@@ -204,7 +204,8 @@ protected:
     CScopedTimeZone utc{"UTC"};
     CCoreTestShell shell;
     CTestProject project;
-    CStorageTestDataSrc src{2};
+    // As many parameters as the widest column map of the tests.
+    CStorageTestDataSrc src{17};
     CGenImportParmSrc parmSrc;
     CDataStorage storage;
     CRecordingDatabase database;

@@ -123,9 +123,15 @@ BOOL CGenImportParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContex
 BOOL CGenImportParmSrc::buildDeviceParmList(const CDWordArray& nids, int nRingCapacity)
 {
     m_ParmData.DeleteAll();
+    // A source that never detected its columns (made from a NID list alone)
+    // offers what is asked, as every source without a device list does.
+    if (m_Map.m_DevNIDs.GetSize() == 0)
+        m_Map.SetDeviceNIDs(nids);
     if (nids.GetSize() == 0 || m_Map.m_DevNIDs.GetSize() < nids.GetSize()) {
         GetDebugObj().DiagPrintf("buildDeviceParmList() - Empty parameter list.");
-        return TRUE;
+        // More parameters than columns would leave the data source with
+        // parameters that have no cache, a project it cannot read back.
+        return nids.GetSize() == 0 ? TRUE : FALSE;
     }
     m_Map.m_ParmRefs.DeleteAll();
     for (int i = 0; i < m_Map.m_DevNIDs.GetSize(); ++i) {

@@ -11,6 +11,7 @@
 #include "core/CDebugObj.h"
 #include "model/CCreateDevContext.h"
 
+#include <algorithm>
 #include <optional>
 
 CImportRecordStore::CImportRecordStore(CGenImportParmSrc& source, CImportDevContext& context,
@@ -72,9 +73,9 @@ CTimeStampData CImportRecordStore::PrepareSample(int nValue, CTime time) const
     return sample;
 }
 
-BOOL CImportRecordStore::StoreValue(int nValue, CTime time, CSampleSetOutputs* pOutputs)
+BOOL CImportRecordStore::StoreValue(int nValue, CTime time, CTimeStampData& sample)
 {
-    CTimeStampData sample = PrepareSample(nValue, time);
+    sample = PrepareSample(nValue, time);
     m_bLastAppend = m_source.appendSample(m_context.m_pDataStorage, m_context.m_strProjectPath,
                                           m_context.m_pDataSrc, sample, nValue);
     if (!m_bLastAppend)
@@ -85,8 +86,6 @@ BOOL CImportRecordStore::StoreValue(int nValue, CTime time, CSampleSetOutputs* p
         pData->AddSample(sample);
     if (GetDataSrcLogView() != nullptr)
         m_source.logAlert(m_context.m_strProjectPath, sample, nValue, m_context.m_pDataSrc);
-    if (pOutputs != nullptr)
-        pOutputs->Add(nValue, sample);
     return TRUE;
 }
 
@@ -97,25 +96,43 @@ void CImportRecordStore::StoreRecord()
         ++m_nRecords;
         return;
     }
-    const int nParms = static_cast<int>(m_lastTimes.size());
+    const int nParms = std::min(static_cast<int>(m_lastTimes.size()), m_context.m_Values.GetSize());
     const LONG lTime = static_cast<LONG>(time.GetTime());
-    // The record's outputs start with its first stored value, so a record
-    // of duplicates only writes nothing anywhere.
-    std::optional<CSampleSetOutputs> outputs;
-    const CDataSrcLogView* pView = GetDataSrcLogView();
-    for (int v = 0; v < nParms && v < m_context.m_Values.GetSize(); ++v) {
+    // The values this record stored, by parameter.
+    std::vector<std::optional<CTimeStampData>> stored(static_cast<size_t>(nParms));
+    bool bAnyStored = false;
+    for (int v = 0; v < nParms; ++v) {
         if (m_lastTimes[static_cast<size_t>(v)] >= lTime) {
             ++m_nDuplicates;
             continue;
         }
-        if (!outputs && pView != nullptr)
-            outputs.emplace(m_source, *m_pLogContext, *pView, time, nParms, FALSE);
-        if (!StoreValue(v, time, outputs ? &*outputs : nullptr))
+        CTimeStampData sample;
+        if (!StoreValue(v, time, sample))
             break;
+        stored[static_cast<size_t>(v)] = sample;
+        bAnyStored = true;
     }
-    if (outputs)
-        outputs->Finish();
+    SendStored(time, stored, bAnyStored);
     ++m_nRecords;
+}
+
+void CImportRecordStore::SendStored(CTime time, const std::vector<std::optional<CTimeStampData>>& stored,
+                                    bool bAnyStored)
+{
+    // A record of duplicates only writes nothing anywhere; otherwise its
+    // replication entry and statement carry what it stored.
+    const CDataSrcLogView* pView = GetDataSrcLogView();
+    if (!bAnyStored || pView == nullptr)
+        return;
+    const int nParms = static_cast<int>(stored.size());
+    CSampleSetOutputs outputs(m_source, *m_pLogContext, *pView, time, nParms, FALSE);
+    for (int v = 0; v < nParms; ++v) {
+        if (stored[static_cast<size_t>(v)])
+            outputs.Add(v, *stored[static_cast<size_t>(v)]);
+        else
+            outputs.AddGap(v);
+    }
+    outputs.Finish();
 }
 
 void CImportRecordStore::CloseStorage()

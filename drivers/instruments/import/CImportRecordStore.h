@@ -15,19 +15,21 @@
 // record's time; otherwise it counts as a duplicate. The replication entry
 // and the SQL statement of a record carry the values the record stored and
 // are written whenever it stored one, also when other values of the record
-// were duplicates.
+// were duplicates; a delimited replication line leaves their cells empty.
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CTime.h"
 
+#include "core/CTimeStampData.h"
+
 #include <memory>
+#include <optional>
 #include <vector>
 
 class CGenImportParmSrc;
 class CImportDevContext;
 class CInterogateDevContext;
 class CSampleSetOutputs;
-class CTimeStampData;
 
 class CImportRecordStore {
 public:
@@ -64,8 +66,11 @@ private:
     BOOL OpenStorageAt(CTime time);
     // Value nValue of the record as it is to be stored.
     CTimeStampData PrepareSample(int nValue, CTime time) const;
-    // Appends one value; TRUE when it was stored.
-    BOOL StoreValue(int nValue, CTime time, CSampleSetOutputs* pOutputs);
+    // Appends one value; TRUE, with the sample as stored, when it was.
+    BOOL StoreValue(int nValue, CTime time, CTimeStampData& sample);
+    // The record's replication entry and SQL statement, when it stored a
+    // value: the stored values, and gaps where it stored none.
+    void SendStored(CTime time, const std::vector<std::optional<CTimeStampData>>& stored, bool bAnyStored);
     void CloseStorage();
 
     CGenImportParmSrc& m_source;

@@ -56,6 +56,8 @@ public:
         m_text += ',';
         m_text += FormatOutputValue(sample, m_view.GetParmPrecision(m_pDataSrc, nParm));
     }
+    // An empty cell keeps the later values under their own columns.
+    void WriteGap(int /*nParm*/) override { m_text += ','; }
     void WritePointEnd() override { m_text += "\r\n"; }
 
 protected:

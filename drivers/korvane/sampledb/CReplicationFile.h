@@ -61,6 +61,10 @@ public:
     virtual void WritePointStart(CTime time) = 0;
     // The sample of parameter nParm, enabled or not.
     virtual void WriteValue(const CTimeStampData& sample, int nParm) = 0;
+    // Parameter nParm has no value in this entry (an import found it
+    // stored already). A format whose entries name each value writes
+    // nothing.
+    virtual void WriteGap(int /*nParm*/) {}
     virtual void WritePointEnd() = 0;
 
     // Writes the set and closes the file. FALSE, with the file as it was

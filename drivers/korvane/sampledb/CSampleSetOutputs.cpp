@@ -49,6 +49,12 @@ void CSampleSetOutputs::Add(int nParm, const CTimeStampData& sample)
         m_statement->AppendValue(nParm, sample, m_view.GetParmPrecision(m_context.m_pDataSrc, nParm));
 }
 
+void CSampleSetOutputs::AddGap(int nParm)
+{
+    if (m_replication)
+        m_replication->WriteGap(nParm);
+}
+
 void CSampleSetOutputs::Finish(BOOL bPostSQL)
 {
     if (bPostSQL)

@@ -34,6 +34,9 @@ public:
     // value (the raw value, also for a parameter without data) and, when
     // the parameter is enabled, its statement column.
     void Add(int nParm, const CTimeStampData& sample);
+    // Parameter nParm has no value in this set: only the replication entry
+    // marks its place.
+    void AddGap(int nParm);
 
     // Ends the replication entry and writes it, sends a finished Modbus
     // frame and, when bPostSQL, posts the statement.
