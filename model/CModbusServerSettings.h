@@ -8,21 +8,39 @@
 
 #include "comm/CCommPortInfo.h"
 #include "core/COwnedPtrArray.h"
+#include "core/CTimeStampData.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
 
-// One served register.
+class CArchive;
+
+// One served register: the parameter it serves, where it is served, and
+// the latest result that a result-file reader put into it.
+//
+// Record (version 3): version, NID, position, the sample's status, time
+// (32-bit) and value, then the custom name, custom unit and tag; records of
+// version 1 hold no texts, version 2 no tag.
 class CModbusReg {
 public:
+    static constexpr int kRecordVersion = 3;
+
+    CModbusReg() = default;
+    explicit CModbusReg(DWORD dwNID) : m_dwParmNID(dwNID) {}
+
+    void Serialize(CArchive& ar);
+    void Copy(const CModbusReg& other) { *this = other; }
+
     DWORD m_dwParmNID = 0;
     WORD m_wPos = 0;
+    CTimeStampData m_Value;
     CString m_strCustName;
     CString m_strCustUnit;
     CString m_strXMLTag;
 };
 
-class CModbusRegArray : public COwnedPtrArray<CModbusReg> {};
+// Owns its registers. Record: version 1, the count, each register's record.
+class CModbusRegArray : public CSerialPtrArray<CModbusReg> {};
 
 class CModbusServerSettings {
 public:
@@ -61,6 +79,18 @@ public:
     void SetConfigVersion(int nVersion) { m_nConfigVersion = nVersion; }
     const CTime& GetConfigDate() const { return m_ConfigDate; }
     void SetConfigDate(const CTime& date) { m_ConfigDate = date; }
+
+    // Reads a configuration file into this record: the file's elements in
+    // order, then the register position check. 1 on success, 0 on failure;
+    // what was read before a failing step stays. A missing file fails
+    // without a message (unattended callers meet it).
+    int LoadXMLConfig(LPCTSTR lpszPath);
+    // Writes the configuration file, creating or emptying it. 1 or 0; a
+    // file that cannot be opened is shown as "Fail opening file '%s'.".
+    int SaveXMLConfig(LPCTSTR lpszPath) const;
+    // Sorts the registers by position; 1 when the positions are then 0 to
+    // n - 1, else "Bad position" and 0.
+    int CheckRegisterPositions();
 
     // The result-folder check schedule, in seconds; setting both enables it.
     virtual int GetScheduleInterval() const = 0;

@@ -1,0 +1,4 @@
+#include "modbusserver/CBivioModbusServer.h"
+
+IMPLEMENT_DYNCREATE(CBivioModbusServer, CModbusServer)
+

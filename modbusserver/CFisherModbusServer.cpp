@@ -1,0 +1,4 @@
+#include "modbusserver/CFisherModbusServer.h"
+
+IMPLEMENT_DYNCREATE(CFisherModbusServer, CModbusServer)
+

@@ -1,0 +1,4 @@
+#include "modbusserver/CThermoTracefinderModbusServer.h"
+
+IMPLEMENT_DYNCREATE(CThermoTracefinderModbusServer, CModbusServer)
+
