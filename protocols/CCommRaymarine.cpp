@@ -8,6 +8,7 @@
 #include "core/SleepWithMessages.h"
 #include "platform/afx/CPtrArray.h"
 #include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
 
 #include <algorithm>
 

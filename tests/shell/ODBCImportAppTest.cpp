@@ -125,25 +125,6 @@ protected:
         EndApp();
     }
 
-    static bool WaitFor(const std::function<bool()>& condition)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > 60000)
-                return false;
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        return true;
-    }
-
-    void InterrogateAll(CQuorixDoc& doc)
-    {
-        ASSERT_EQ(menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, CQuorixDoc::kCmdInterrogateAll), "");
-        ASSERT_TRUE(WaitFor([&] { return !doc.m_bAcquiringData; })) << DiagText();
-    }
-
     CTimeStampData LastStored(CQuorixDoc& doc, int i) const
     {
         return doc.GetStorage(0)->FindParmLastLogData(projectPath.c_str(), *doc.GetDataSrc(0), i);
@@ -170,7 +151,7 @@ TEST_F(ODBCImportAppTest, OpenedProjectReadsItsTableOnInterrogation)
     ASSERT_EQ(doc->GetDataSrc(0)->GetParmObjCount(), 2);
     responder.ClearMessageBoxes();
 
-    ASSERT_NO_FATAL_FAILURE(InterrogateAll(*doc));
+    ASSERT_NO_FATAL_FAILURE(InterrogateAllFromMenu(*doc));
     EXPECT_EQ(LastStored(*doc, 0).GetTime(), newer) << DiagText();
     EXPECT_DOUBLE_EQ(LastStored(*doc, 0).GetValue(), 1.25);
     EXPECT_EQ(LastStored(*doc, 1).GetTime(), newer);
@@ -180,7 +161,7 @@ TEST_F(ODBCImportAppTest, OpenedProjectReadsItsTableOnInterrogation)
     quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "odbc-import-interrogated.png");
 
     RunSql("INSERT INTO \"Lake Readings\" VALUES (" + OdbcAppSqlTime(added) + ", 2.5, 12);");
-    ASSERT_NO_FATAL_FAILURE(InterrogateAll(*doc));
+    ASSERT_NO_FATAL_FAILURE(InterrogateAllFromMenu(*doc));
     EXPECT_EQ(LastStored(*doc, 0).GetTime(), added) << DiagText();
     EXPECT_DOUBLE_EQ(LastStored(*doc, 0).GetValue(), 2.5);
     EXPECT_DOUBLE_EQ(LastStored(*doc, 1).GetValue(), 12.0);

@@ -44,6 +44,7 @@
 
 #include <ctime>
 #include <filesystem>
+#include <functional>
 #include <fstream>
 #include <memory>
 #include <set>
@@ -150,6 +151,29 @@ protected:
         project.m_SiteArray.Add(new CKiv2_SiteObj);
         EXPECT_TRUE(project.OnSaveDocument(path.c_str()));
         return path;
+    }
+
+    // Lets the program run until the condition holds; false after the
+    // deadline.
+    static bool WaitFor(const std::function<bool()>& condition, int nTimeoutMs = 60000)
+    {
+        QElapsedTimer clock;
+        clock.start();
+        while (!condition()) {
+            if (clock.elapsed() > nTimeoutMs)
+                return false;
+            QCoreApplication::sendPostedEvents();
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+        }
+        return true;
+    }
+
+    // Project > Interrogate All from the menu bar, once, until the
+    // document is done acquiring.
+    void InterrogateAllFromMenu(CQuorixDoc& document)
+    {
+        ASSERT_EQ(menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, CQuorixDoc::kCmdInterrogateAll), "");
+        ASSERT_TRUE(WaitFor([&] { return !document.m_bAcquiringData; })) << DiagText();
     }
 
     // Runs start-up with the words of the command line.

@@ -209,6 +209,8 @@ class SerialTransmitter:
         self.rain = self.readings["Rc"]
         self.silent = list(args.silent)
         self.buffer = b""
+        # Bytes heard at another speed, up to the end of their command.
+        self.deaf = b""
 
     def fault(self, name, command):
         for item in self.args.fault:
@@ -217,13 +219,27 @@ class SerialTransmitter:
                 return True
         return False
 
+    def note_deaf_commands(self, baud):
+        while True:
+            ends = [i for i in (self.deaf.find(b"!"), self.deaf.find(b"\n")) if i >= 0]
+            if not ends:
+                break
+            cut = min(ends) + 1
+            raw, self.deaf = self.deaf[:cut], self.deaf[cut:]
+            self.log("DEAF %s (%d)" % (raw.decode("ascii", "replace").strip("\r\n"), baud))
+        if len(self.deaf) > 4096:
+            self.deaf = b""
+
     def feed(self, data):
         baud = self.line()
         if baud != LINE[self.mode]:
-            # Bytes at another speed are noise to the transmitter.
-            self.log("DEAF %s (%d)" % (data.decode("ascii", "replace").strip("\r\n"), baud))
+            # Bytes at another speed are noise to the transmitter; each
+            # command is noted once it has ended, however its bytes came.
+            self.deaf += data
             self.buffer = b""
+            self.note_deaf_commands(baud)
             return
+        self.deaf = b""
         self.buffer += data
         end = b"!" if self.mode == "sdi12" else b"\n"
         while end in self.buffer:

@@ -10,6 +10,7 @@
 #include "core/CWaitCursor.h"
 #include "core/ShellServices.h"
 #include "model/CCreateDevContext.h"
+#include "platform/win/WinUser.h"
 
 IMPLEMENT_SERIAL(CRaymarineConfig, CBaseDevConfig, 1)
 IMPLEMENT_SERIAL(CRaymarineParmSrc, CBaseParmSrc, 1)

@@ -6,6 +6,7 @@
 #include "core/CDebugObj.h"
 #include "core/CLogFile.h"
 #include "core/ProgramPaths.h"
+#include "core/RecordSerialize.h"
 #include "core/ShellServices.h"
 #include "protocols/CSontekSample.h"
 

@@ -57,6 +57,36 @@ CImportRecordContext MakeRecordContext(CImportFormat& format, CImportDevContext&
     return record;
 }
 
+// Reads every record of an opened reader's file into the store: the
+// import's result, or 0 with error 19 when the file does not open.
+template <class TReader>
+int ImportFileRecords(CGenImportParmSrc& source, TReader& file, CImportDevContext& context, LPCTSTR openFailFormat,
+                      BOOL bApplyParmObjects)
+{
+    source.SetLastError(PARMSRC_OK);
+    if (!file.OpenFile(CBaseFile::OpenRead)) {
+        CString text;
+        text.Format(openFailFormat, static_cast<LPCTSTR>(context.m_strFilePath));
+        GetDebugObj().DiagLine(text);
+        source.SetLastError(PARMSRC_IMPORT_OPEN);
+        return 0;
+    }
+    CImportFormat format;
+    MakeImportFormat(source.GetConfig(), format);
+    context.m_Values.Allocate(source.GetConfig().m_Columns.GetSize());
+    CImportRecordContext record = MakeRecordContext(format, context);
+
+    CImportRecordStore store(source, context, bApplyParmObjects);
+    store.Begin();
+    while (source.GetLastError() == PARMSRC_OK && file.ReadNextRecord(record)) {
+        context.m_RecordTime = record.recordTime;
+        store.StoreRecord();
+    }
+    const int nResult = store.Finish();
+    file.Close();
+    return nResult;
+}
+
 } // namespace
 
 BOOL CGenImportParmSrc::CheckImport(CImportDevContext& context, BOOL bAnyFileType)
@@ -121,56 +151,16 @@ BOOL CGenImportParmSrc::importDevData(CImportDevContext* pContext)
 
 int CGenImportParmSrc::importMappedFile(CImportDevContext* pContext)
 {
-    m_nLastError = PARMSRC_OK;
     CCSVFile file(pContext->m_strFilePath);
-    if (!file.OpenFile(CBaseFile::OpenRead)) {
-        CString text;
-        text.Format("Unable to open file %s", static_cast<LPCTSTR>(pContext->m_strFilePath));
-        GetDebugObj().DiagLine(text);
-        m_nLastError = PARMSRC_IMPORT_OPEN;
-        return 0;
-    }
-    CImportFormat format;
-    MakeImportFormat(GetConfig(), format);
-    pContext->m_Values.Allocate(GetConfig().m_Columns.GetSize());
-    CImportRecordContext record = MakeRecordContext(format, *pContext);
-
-    CImportRecordStore store(*this, *pContext, TRUE);
-    store.Begin();
-    while (m_nLastError == PARMSRC_OK && file.ReadNextRecord(record)) {
-        pContext->m_RecordTime = record.recordTime;
-        store.StoreRecord();
-    }
-    const int nResult = store.Finish();
-    file.Close();
-    return nResult;
+    return ImportFileRecords(*this, file, *pContext, "Unable to open file %s", TRUE);
 }
 
 int CGenImportParmSrc::importAquadoppFile(CImportDevContext* pContext)
 {
-    m_nLastError = PARMSRC_OK;
+    // Profiler readings are stored as read, without the parameters' flags
+    // and translations.
     CAquadoppFile file(pContext->m_strFilePath);
-    if (!file.OpenFile(CBaseFile::OpenRead)) {
-        CString text;
-        text.Format("Unable to open file '%s'", static_cast<LPCTSTR>(pContext->m_strFilePath));
-        GetDebugObj().DiagLine(text);
-        m_nLastError = PARMSRC_IMPORT_OPEN;
-        return 0;
-    }
-    CImportFormat format;
-    MakeImportFormat(GetConfig(), format);
-    pContext->m_Values.Allocate(GetConfig().m_Columns.GetSize());
-    CImportRecordContext record = MakeRecordContext(format, *pContext);
-
-    CImportRecordStore store(*this, *pContext, FALSE);
-    store.Begin();
-    while (m_nLastError == PARMSRC_OK && file.ReadNextRecord(record)) {
-        pContext->m_RecordTime = record.recordTime;
-        store.StoreRecord();
-    }
-    const int nResult = store.Finish();
-    file.Close();
-    return nResult;
+    return ImportFileRecords(*this, file, *pContext, "Unable to open file '%s'", FALSE);
 }
 
 int CGenImportParmSrc::importPD0File(CImportDevContext* pContext)

@@ -200,27 +200,12 @@ protected:
         return doc;
     }
 
-    // Lets the program run until the condition holds; false after the
-    // deadline.
-    static bool WaitFor(const std::function<bool()>& condition, int nTimeoutMs = 60000)
-    {
-        QElapsedTimer clock;
-        clock.start();
-        while (!condition()) {
-            if (clock.elapsed() > nTimeoutMs)
-                return false;
-            QCoreApplication::sendPostedEvents();
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
-        }
-        return true;
-    }
-
     // Project > Interrogate All from the menu bar, once, until the
     // document is done acquiring.
     void InterrogateAll()
     {
-        ASSERT_EQ(menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, CQuorixDoc::kCmdInterrogateAll), "");
-        ASSERT_TRUE(WaitFor([&] { return doc != nullptr && !doc->m_bAcquiringData; })) << DiagText();
+        ASSERT_NE(doc, nullptr);
+        InterrogateAllFromMenu(*doc);
     }
 
     // A pane of the main frame's status bar.
