@@ -51,9 +51,9 @@ protected:
     void SetRegisters(const std::vector<LabReg>& list)
     {
         regs.DeleteAll();
-        for (const LabReg& spec : list) {
-            auto* pReg = new CModbusReg(spec.dwNID);
-            pReg->m_strCustName = spec.name;
+        for (const LabReg& entry : list) {
+            auto* pReg = new CModbusReg(entry.dwNID);
+            pReg->m_strCustName = entry.name;
             pReg->m_Value = CTimeStampData(2, CTime(1000), -3.0);
             regs.Add(pReg);
         }
