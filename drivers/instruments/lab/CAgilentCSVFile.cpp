@@ -56,12 +56,7 @@ std::optional<CTime> CAgilentCSVFile::ParseTimestamp(const char* line, int nFiel
         Diag("Fail parsing timestamp token '%s'.", field);
         return std::nullopt;
     }
-    CReportClock clock;
-    clock.nMonth = n[0];
-    clock.nDay = n[1];
-    clock.nYear = n[2];
-    clock.nHour = n[3];
-    clock.nMinute = n[4];
+    const CReportClock clock = CReportClock::FromMonthDayYearHourMinute(n);
     return MakeReportTime(clock, YearRule::Windowed);
 }
 

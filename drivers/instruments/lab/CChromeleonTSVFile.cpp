@@ -61,12 +61,7 @@ std::optional<CTime> CChromeleonTSVFile::ReadInjectionTime()
         Diag("Fail extracting sample collection date from 'Injection Name:' token.");
         return std::nullopt;
     }
-    CReportClock clock;
-    clock.nMonth = n[0];
-    clock.nDay = n[1];
-    clock.nYear = n[2];
-    clock.nHour = n[3];
-    clock.nMinute = n[4];
+    const CReportClock clock = CReportClock::FromMonthDayYearHourMinute(n);
     return MakeReportTime(clock, YearRule::Windowed, FindClockHalf(name));
 }
 

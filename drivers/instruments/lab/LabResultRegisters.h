@@ -80,6 +80,19 @@ struct CReportClock {
     int nHour = 0;
     int nMinute = 0;
     int nSecond = 0;
+
+    // Month, day, year, hour and minute in that order, as the reports'
+    // "m/d/y h:m" stamps are scanned.
+    static CReportClock FromMonthDayYearHourMinute(const int (&fields)[5])
+    {
+        CReportClock clock;
+        clock.nMonth = fields[0];
+        clock.nDay = fields[1];
+        clock.nYear = fields[2];
+        clock.nHour = fields[3];
+        clock.nMinute = fields[4];
+        return clock;
+    }
 };
 
 // How a report writes its year: two digits only (0 to 99, meaning 2000 on),
