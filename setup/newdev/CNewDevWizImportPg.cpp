@@ -26,20 +26,6 @@ bool IsDateOrTimeGroup(DWORD dwNID)
 
 // The filter dialog edits import columns; a column record keeps its
 // conditions as bits and its limits in these fields.
-void ToFilterColumn(const CImportParm& parm, CImportColumn& column)
-{
-    column.SetSlot(parm.m_nValueIndex);
-    column.SetNID(parm.m_dwNID);
-    for (int nBit = 0; nBit < CImportColumn::FilterBitCount; ++nBit)
-        column.SetFilterBit(nBit, (parm.m_nFilterFlags >> nBit) & 1);
-    column.SetLimit(CImportColumn::LimitEqual, parm.m_dEqual);
-    column.SetLimit(CImportColumn::LimitNotEqual, parm.m_dNotEqual);
-    column.SetLimit(CImportColumn::LimitLessThan, parm.m_dLowerLimit);
-    column.SetLimit(CImportColumn::LimitGreaterThan, parm.m_dUpperLimit);
-    column.SetLimit(CImportColumn::LimitRangeLow, parm.m_dBandLow);
-    column.SetLimit(CImportColumn::LimitRangeHigh, parm.m_dBandHigh);
-}
-
 void FromFilterColumn(const CImportColumn& column, CImportParm& parm)
 {
     parm.m_nFilterFlags = static_cast<int>(column.GetFilterBits());
@@ -121,9 +107,7 @@ void CNewDevWizImportPg::OnFilter()
     CImportFilterDlg dlg(this);
     dlg.m_parmLabel = [](DWORD dwNID) { return GetParmDB().GetNIDLabel(dwNID); };
     for (int i = 0; i < m_Config.m_Columns.GetSize(); ++i) {
-        auto* pColumn = new CImportColumn;
-        ToFilterColumn(*m_Config.m_Columns.GetAt(i), *pColumn);
-        dlg.m_columns.Add(pColumn);
+        dlg.m_columns.Add(new CImportColumn(m_Config.m_Columns.GetAt(i)->ToImportColumn()));
     }
     if (dlg.DoModal() != IDOK)
         return;

@@ -24,6 +24,20 @@ constexpr int kFirstWithCells = 7;
 
 } // namespace
 
+CImportColumn CImportParm::ToImportColumn() const
+{
+    CImportColumn column(m_nValueIndex, m_dwNID);
+    for (int bit = 0; bit < CImportColumn::FilterBitCount; ++bit)
+        column.SetFilterBit(bit, (m_nFilterFlags >> bit) & 1);
+    column.SetLimit(CImportColumn::LimitEqual, m_dEqual);
+    column.SetLimit(CImportColumn::LimitNotEqual, m_dNotEqual);
+    column.SetLimit(CImportColumn::LimitLessThan, m_dLowerLimit);
+    column.SetLimit(CImportColumn::LimitGreaterThan, m_dUpperLimit);
+    column.SetLimit(CImportColumn::LimitRangeLow, m_dBandLow);
+    column.SetLimit(CImportColumn::LimitRangeHigh, m_dBandHigh);
+    return column;
+}
+
 void CImportParm::Copy(const CImportParm& other)
 {
     m_nValueIndex = other.m_nValueIndex;

@@ -18,6 +18,7 @@
 // import flag and connection; from 7 the number of cells.
 
 #include "core/COwnedPtrArray.h"
+#include "core/ImportDefinition.h"
 #include "model/CBaseDevConfig.h"
 #include "platform/afx/CObject.h"
 #include "platform/afx/CString.h"
@@ -30,6 +31,9 @@ public:
     CImportParm() = default;
     void Copy(const CImportParm& other);
     BOOL IsEqual(const CImportParm& other) const;
+    // The column as the file readers see it: its slot (the value index),
+    // NID and filter conditions with their limits.
+    CImportColumn ToImportColumn() const;
     void Serialize(CArchive& ar) override;
 
     int m_nValueIndex = -1;

@@ -29,19 +29,8 @@ void MakeImportFormat(const CGenImportConfig& config, CImportFormat& format)
     format.m_nHourFormat = config.m_nHourFormat;
     format.m_nCells = config.m_nCells;
     format.m_columns.DeleteAll();
-    for (int i = 0; i < config.m_Columns.GetSize(); ++i) {
-        const CImportParm& parm = *config.m_Columns.GetAt(i);
-        auto pColumn = std::make_unique<CImportColumn>(parm.m_nValueIndex, parm.m_dwNID);
-        for (int bit = 0; bit < CImportColumn::FilterBitCount; ++bit)
-            pColumn->SetFilterBit(bit, (parm.m_nFilterFlags >> bit) & 1);
-        pColumn->SetLimit(CImportColumn::LimitEqual, parm.m_dEqual);
-        pColumn->SetLimit(CImportColumn::LimitNotEqual, parm.m_dNotEqual);
-        pColumn->SetLimit(CImportColumn::LimitLessThan, parm.m_dLowerLimit);
-        pColumn->SetLimit(CImportColumn::LimitGreaterThan, parm.m_dUpperLimit);
-        pColumn->SetLimit(CImportColumn::LimitRangeLow, parm.m_dBandLow);
-        pColumn->SetLimit(CImportColumn::LimitRangeHigh, parm.m_dBandHigh);
-        format.m_columns.Add(pColumn.release());
-    }
+    for (int i = 0; i < config.m_Columns.GetSize(); ++i)
+        format.m_columns.Add(new CImportColumn(config.m_Columns.GetAt(i)->ToImportColumn()));
 }
 
 // What a reader gets besides the format: the value array and the two

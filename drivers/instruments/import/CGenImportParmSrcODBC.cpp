@@ -92,16 +92,7 @@ BOOL IsBracketSettingOn()
 // The column's filter conditions, as the text import tests them.
 BOOL IsFilteredOut(const CImportParm& column, double dValue)
 {
-    CImportColumn filter(column.m_nValueIndex, column.m_dwNID);
-    for (int bit = 0; bit < CImportColumn::FilterBitCount; ++bit)
-        filter.SetFilterBit(bit, (column.m_nFilterFlags >> bit) & 1);
-    filter.SetLimit(CImportColumn::LimitEqual, column.m_dEqual);
-    filter.SetLimit(CImportColumn::LimitNotEqual, column.m_dNotEqual);
-    filter.SetLimit(CImportColumn::LimitLessThan, column.m_dLowerLimit);
-    filter.SetLimit(CImportColumn::LimitGreaterThan, column.m_dUpperLimit);
-    filter.SetLimit(CImportColumn::LimitRangeLow, column.m_dBandLow);
-    filter.SetLimit(CImportColumn::LimitRangeHigh, column.m_dBandHigh);
-    return filter.IsFilteredOut(dValue);
+    return column.ToImportColumn().IsFilteredOut(dValue);
 }
 
 template <class... Args>

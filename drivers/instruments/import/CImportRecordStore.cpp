@@ -37,7 +37,6 @@ void CImportRecordStore::Begin()
     m_nRecords = 0;
     m_nDuplicates = 0;
     m_bLastAppend = FALSE;
-    m_bFinished = FALSE;
     m_lastTimes.assign(static_cast<size_t>(m_source.GetParmDataCount()), CSampleLogStorage::kUnknownLastTime);
 }
 
@@ -100,7 +99,6 @@ void CImportRecordStore::StoreRecord()
     const LONG lTime = static_cast<LONG>(time.GetTime());
     // The values this record stored, by parameter.
     std::vector<std::optional<CTimeStampData>> stored(static_cast<size_t>(nParms));
-    bool bAnyStored = false;
     for (int v = 0; v < nParms; ++v) {
         if (m_lastTimes[static_cast<size_t>(v)] >= lTime) {
             ++m_nDuplicates;
@@ -110,18 +108,17 @@ void CImportRecordStore::StoreRecord()
         if (!StoreValue(v, time, sample))
             break;
         stored[static_cast<size_t>(v)] = sample;
-        bAnyStored = true;
     }
-    SendStored(time, stored, bAnyStored);
+    SendStored(time, stored);
     ++m_nRecords;
 }
 
-void CImportRecordStore::SendStored(CTime time, const std::vector<std::optional<CTimeStampData>>& stored,
-                                    bool bAnyStored)
+void CImportRecordStore::SendStored(CTime time, const std::vector<std::optional<CTimeStampData>>& stored)
 {
     // A record of duplicates only writes nothing anywhere; otherwise its
     // replication entry and statement carry what it stored.
     const CDataSrcLogView* pView = GetDataSrcLogView();
+    const bool bAnyStored = std::any_of(stored.begin(), stored.end(), [](const auto& value) { return value.has_value(); });
     if (!bAnyStored || pView == nullptr)
         return;
     const int nParms = static_cast<int>(stored.size());
@@ -145,7 +142,6 @@ void CImportRecordStore::CloseStorage()
 int CImportRecordStore::Finish()
 {
     CloseStorage();
-    m_bFinished = TRUE;
     GetDebugObj().DiagPrintf("Num data parsed=%ld; num rec successfully read=%ld; num duplicated data=%ld.\r\n",
                              m_nStored, m_nRecords, m_nDuplicates);
     if (m_nStored == 0 && m_nRecords == 0) {

@@ -70,7 +70,7 @@ private:
     BOOL StoreValue(int nValue, CTime time, CTimeStampData& sample);
     // The record's replication entry and SQL statement, when it stored a
     // value: the stored values, and gaps where it stored none.
-    void SendStored(CTime time, const std::vector<std::optional<CTimeStampData>>& stored, bool bAnyStored);
+    void SendStored(CTime time, const std::vector<std::optional<CTimeStampData>>& stored);
     void CloseStorage();
 
     CGenImportParmSrc& m_source;
@@ -80,7 +80,6 @@ private:
     // what the replication entry and the SQL statement are built from.
     std::unique_ptr<CInterogateDevContext> m_pLogContext;
     BOOL m_bStorageOpen = FALSE;
-    BOOL m_bFinished = FALSE;
     BOOL m_bLastAppend = FALSE;
     // Per parameter: the newest time stored, before or during the import.
     std::vector<LONG> m_lastTimes;
