@@ -14,6 +14,8 @@
 
 #include "BenchScratch.h"
 
+#include "BenchClock.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -26,7 +28,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchclock::Clock;
+using benchclock::Seconds;
 
 constexpr int kAlarms = 50;
 constexpr int kVariables = 4;
@@ -34,11 +37,6 @@ constexpr int kDaySamples = 1440;
 constexpr int kDaySeconds = 86400;
 // 2024-01-02 00:00:00 UTC; the evaluation comes a day later.
 constexpr time_t kDayStart = 1704153600;
-
-double Seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
 
 // Reads the file's 16-byte records and hands each one in the range to the
 // visitor; false when the file could not be read.

@@ -18,6 +18,8 @@
 #include "BenchDataSrc.h"
 #include "BenchScratch.h"
 
+#include "BenchClock.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -30,7 +32,8 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchclock::Clock;
+using benchclock::Seconds;
 
 constexpr int kAppendSamples = 1000000;
 constexpr int kMonthSamples = 43200;
@@ -55,11 +58,6 @@ std::vector<CTimeStampData> Samples(int count, time_t step)
     for (int i = 0; i < count; ++i)
         samples.emplace_back(0, CTime(static_cast<__time64_t>(kJanuary + i * step)), i * 0.5);
     return samples;
-}
-
-double Seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
 // The same bytes through stdio: both headers, then the records.

@@ -19,6 +19,8 @@
 #include "BenchDataSrc.h"
 #include "BenchScratch.h"
 
+#include "BenchClock.h"
+
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -28,17 +30,13 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchclock::Clock;
+using benchclock::Seconds;
 
 constexpr int kRecords = 100000;
 constexpr int kValues = 4;
 // 2024-01-01 00:00:00 local, one record a minute: about 70 days.
 constexpr int kDateTimeNID = 0x00010000;
-
-double Seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
 
 void WriteImportFile(const std::string& path)
 {

@@ -48,6 +48,8 @@
 #include "core/CTimeStampData.h"
 #include "drivers/korvane/sampledb/CParmData.h"
 
+#include "BenchClock.h"
+
 #include <benchmark/benchmark.h>
 
 #include <fcntl.h>
@@ -66,17 +68,13 @@ namespace {
 
 using namespace benchproject;
 
-using Clock = std::chrono::steady_clock;
+using benchclock::Clock;
+using benchclock::Seconds;
 
 constexpr int kDevices = 1000;
 constexpr int kTickDevices = 10;
 // Seconds between two samples of a history.
 constexpr int kHistoryStep = 60;
-
-double Seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
 
 // ---- Raw file work of the same size
 

@@ -28,6 +28,8 @@
 #include "settings/CSettingsSet.h"
 #include "settings/SettingsServices.h"
 
+#include "BenchClock.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -42,15 +44,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchclock::Clock;
+using benchclock::Seconds;
 
 constexpr int kParms = 20;
 constexpr DWORD kSourceId = 0x0b2c;
-
-double Seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
 
 // Counts the report's regenerations; writes nothing.
 class CBenchPageView : public CView, public CReportPageWriter {

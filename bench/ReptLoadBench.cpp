@@ -19,6 +19,8 @@
 
 #include "BenchDataSrc.h"
 
+#include "BenchClock.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -31,15 +33,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchclock::Clock;
+using benchclock::Seconds;
 
 constexpr int kYear = 2025;
 constexpr int kReadBlock = CReptDataBuf::kAppendBlock;
-
-double Seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
 
 // The project with its year of data, made once for the whole run.
 class CYearProject {

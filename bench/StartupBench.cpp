@@ -42,6 +42,8 @@
 #include "tests/sim/SimProcess.h"
 #include "tests/support/OdbcIniSandbox.h"
 
+#include "BenchClock.h"
+
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -65,15 +67,11 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using benchclock::Clock;
+using benchclock::Seconds;
 
 constexpr int kLargeProjectDevices = 1000;
 constexpr int kLargerProjectDevices = 3000;
-
-double Seconds(Clock::time_point from)
-{
-    return std::chrono::duration<double>(Clock::now() - from).count();
-}
 
 // ---- Start-up of the program
 
