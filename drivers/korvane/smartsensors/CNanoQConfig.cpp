@@ -50,6 +50,7 @@ void CNanoQConfig::CopyFrom(const CNanoQConfig& other)
     m_bHighResolution = other.m_bHighResolution;
     m_RomID = other.m_RomID;
     m_StatusReadTime = other.m_StatusReadTime;
+    m_nSampleCapacity = other.m_nSampleCapacity;
 }
 
 void CNanoQConfig::Serialize(CArchive& ar)

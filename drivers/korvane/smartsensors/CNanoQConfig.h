@@ -52,6 +52,8 @@ public:
     CTime m_FirstTempTime;
     CTime m_FirstHumidityTime;
     CTime m_StatusReadTime;
+    // Samples the logger's memory holds per channel in its mission.
+    int m_nSampleCapacity = 0;
 
 private:
     void Load(CArchive& ar);

@@ -25,9 +25,12 @@
 class CKorvaneCDOMConfig;
 class CNanoQConfig;
 
-// The 1-Wire link of a nano-Q logger.
-class CNanoQLink : public CCommBase {
+// The 1-Wire link of a nano-Q logger. A logger-protocol object, as every
+// instrument link is, so that it takes its timing from the same table.
+class CNanoQLink : public CCommKorvane {
 public:
+    explicit CNanoQLink(void* pOwner = nullptr) : CCommKorvane(pOwner) {}
+
     // The most samples a mission download gives, temperature and humidity
     // together.
     static constexpr int kMaxMissionSamples = 8192;
