@@ -53,7 +53,7 @@ private:
 
 // The epoch of a local wall-clock time in the zone, as Python's zoneinfo
 // computes it.
-long PythonEpoch(const std::string& zone, int y, int mo, int d, int h, int mi, int s)
+long NanoQPythonEpoch(const std::string& zone, int y, int mo, int d, int h, int mi, int s)
 {
     char script[512];
     std::snprintf(script, sizeof script,
@@ -70,12 +70,12 @@ long PythonEpoch(const std::string& zone, int y, int mo, int d, int h, int mi, i
     return bRead ? std::atol(line) : -1;
 }
 
-BYTE Bcd(int v)
+BYTE NanoQBcd(int v)
 {
     return static_cast<BYTE>(((v / 10) << 4) | (v % 10));
 }
 
-CNanoQStatus Status41(BYTE deviceConfig, BYTE missionControl)
+CNanoQStatus NanoQStatus41(BYTE deviceConfig, BYTE missionControl)
 {
     CNanoQStatus s;
     s.romID = {0x41, 1, 2, 3, 4, 5, 6, 0};
@@ -84,7 +84,7 @@ CNanoQStatus Status41(BYTE deviceConfig, BYTE missionControl)
     return s;
 }
 
-void Put24(CNanoQStatus& s, int address, long v)
+void NanoQPut24(CNanoQStatus& s, int address, long v)
 {
     s.Reg(address) = static_cast<BYTE>(v & 0xFF);
     s.Reg(address + 1) = static_cast<BYTE>((v >> 8) & 0xFF);
@@ -177,7 +177,7 @@ TEST(NanoQMissionTest, LayoutsAndCapacitiesFollowTheMissionControlBits)
         {0x0A, 0, 0x1000, 4096, 2560},    {0x02, 0, 0x1000, 8192, 4096},    {0x00, 0, 0x1000, 0, 0},
     };
     for (const Case& c : cases) {
-        const CNanoQStatus s = Status41(0x20, c.mc);
+        const CNanoQStatus s = NanoQStatus41(0x20, c.mc);
         const CNanoQLayout t = getLogLayout(s, ENanoQChannel::Temperature);
         const CNanoQLayout h = getLogLayout(s, ENanoQChannel::Humidity);
         EXPECT_EQ(t.nCapacity, c.tempCap) << std::hex << int(c.mc);
@@ -197,8 +197,8 @@ TEST(NanoQMissionTest, LayoutsAndCapacitiesFollowTheMissionControlBits)
 TEST(NanoQMissionTest, RolledOverChannelRunsFromTheOldestSample)
 {
     // Type 5, 16-bit temperature, rollover, 5000 samples into 4096.
-    CNanoQStatus s = Status41(0x40, 0x15);
-    Put24(s, 0x220, 5000);
+    CNanoQStatus s = NanoQStatus41(0x40, 0x15);
+    NanoQPut24(s, 0x220, 5000);
     s.Reg(0x206) = 15; // minutes
     const long nStart = 1700000000;
     ASSERT_TRUE(decodeThermoStatus(s));
@@ -238,8 +238,8 @@ TEST(NanoQMissionTest, HumidityChannelStartsAfterTheTemperatureSamples)
 {
     // Type 4 with both channels 16-bit: 2048 each, humidity at 0x2000, and
     // the correction runs since the counts agree.
-    CNanoQStatus s = Status41(0x20, 0x0F);
-    Put24(s, 0x220, 3);
+    CNanoQStatus s = NanoQStatus41(0x20, 0x0F);
+    NanoQPut24(s, 0x220, 3);
     ASSERT_TRUE(decodeThermoStatus(s));
     EXPECT_TRUE(s.bHighResolution);
     std::vector<BYTE> raw(kNanoQLogBytes);
@@ -264,7 +264,7 @@ TEST(NanoQMissionTest, HumidityChannelStartsAfterTheTemperatureSamples)
 
 TEST(NanoQMissionTest, CalibrationCurvesPassThroughTheStoredPoints)
 {
-    CNanoQStatus s = Status41(0x20, 0x0F);
+    CNanoQStatus s = NanoQStatus41(0x20, 0x0F);
     // Temperature pairs (h, l): Tref2, Tread2, Tref3, Tread3.
     const BYTE cal[] = {0x82, 0x00, 0x82, 0x80, 0xC8, 0x00, 0xC9, 0x40};
     for (int i = 0; i < 8; ++i)
@@ -309,12 +309,12 @@ TEST(NanoQMissionTest, ClockBytesMatchZoneinfoAcrossDaylightSaving)
     const Case cases[] = {{2026, 3, 28, 12, 0, 0, 7}, {2026, 3, 29, 1, 59, 30, 1}, {2026, 3, 29, 3, 0, 5, 1},
                           {2026, 10, 25, 4, 15, 0, 1}, {1999, 12, 31, 23, 59, 59, 6}};
     for (const Case& c : cases) {
-        const long expected = PythonEpoch("Europe/Berlin", c.y, c.mo, c.d, c.h, c.mi, c.s);
+        const long expected = NanoQPythonEpoch("Europe/Berlin", c.y, c.mo, c.d, c.h, c.mi, c.s);
         ASSERT_GT(expected, 0) << "python3 with zoneinfo is needed";
         BYTE bytes[7];
         ASSERT_TRUE(setClockBytes(expected, bytes));
-        const BYTE month = static_cast<BYTE>(Bcd(c.mo) | (c.y >= 2000 ? 0x80 : 0));
-        const BYTE want[7] = {Bcd(c.s), Bcd(c.mi), Bcd(c.h), Bcd(c.weekday), Bcd(c.d), month, Bcd(c.y % 100)};
+        const BYTE month = static_cast<BYTE>(NanoQBcd(c.mo) | (c.y >= 2000 ? 0x80 : 0));
+        const BYTE want[7] = {NanoQBcd(c.s), NanoQBcd(c.mi), NanoQBcd(c.h), NanoQBcd(c.weekday), NanoQBcd(c.d), month, NanoQBcd(c.y % 100)};
         for (int i = 0; i < 7; ++i)
             EXPECT_EQ(bytes[i], want[i]) << c.mo << "/" << c.d << " " << c.h << ":" << c.mi << " byte " << i;
         EXPECT_EQ(rtcBytesToTime(bytes), expected) << c.mo << "/" << c.d << " " << c.h << ":" << c.mi;
@@ -324,12 +324,12 @@ TEST(NanoQMissionTest, ClockBytesMatchZoneinfoAcrossDaylightSaving)
     EXPECT_EQ(bytes[4], 0);
     // 12-hour mode (bit 6), afternoon (bit 5): 2 PM.
     const BYTE pm[7] = {0x00, 0x30, 0x40 | 0x20 | 0x02, 0, 0x15, 0x86, 0x26};
-    EXPECT_EQ(rtcBytesToTime(pm), PythonEpoch("Europe/Berlin", 2026, 6, 15, 14, 30, 0));
+    EXPECT_EQ(rtcBytesToTime(pm), NanoQPythonEpoch("Europe/Berlin", 2026, 6, 15, 14, 30, 0));
     // A year without the century bit: 20xx up to 70, else 19xx.
     const BYTE y70[7] = {0, 0, 0, 0, 0x01, 0x01, 0x70};
-    EXPECT_EQ(rtcBytesToTime(y70), PythonEpoch("Europe/Berlin", 2070, 1, 1, 0, 0, 0));
+    EXPECT_EQ(rtcBytesToTime(y70), NanoQPythonEpoch("Europe/Berlin", 2070, 1, 1, 0, 0, 0));
     const BYTE y99[7] = {0, 0, 0, 0, 0x01, 0x01, 0x99};
-    EXPECT_EQ(rtcBytesToTime(y99), PythonEpoch("Europe/Berlin", 1999, 1, 1, 0, 0, 0));
+    EXPECT_EQ(rtcBytesToTime(y99), NanoQPythonEpoch("Europe/Berlin", 1999, 1, 1, 0, 0, 0));
     const BYTE noDate[7] = {0, 0, 0, 0, 0x00, 0x01, 0x26};
     EXPECT_EQ(rtcBytesToTime(noDate), 0);
 }
@@ -339,7 +339,7 @@ TEST(NanoQMissionTest, DecodedStatusOfBothFamiliesAcrossDaylightSaving)
     ScopedNanoQZone zone("Europe/Berlin");
     CCoreTestShell shell;
     // Family 0x41: device clock in winter time, mission stamp in summer time.
-    CNanoQStatus s = Status41(0x20, 0x03 | 0x10);
+    CNanoQStatus s = NanoQStatus41(0x20, 0x03 | 0x10);
     const BYTE clock41[6] = {0x05, 0x04, 0x03, 0x29, 0x83, 0x26}; // 2026-03-29 03:04:05
     const BYTE stamp41[6] = {0x30, 0x59, 0x01, 0x29, 0x83, 0x26}; // 2026-03-29 01:59:30
     for (int i = 0; i < 6; ++i) {
@@ -350,9 +350,9 @@ TEST(NanoQMissionTest, DecodedStatusOfBothFamiliesAcrossDaylightSaving)
     s.Reg(0x207) = 0x01;
     s.Reg(0x212) = 0x03;
     s.Reg(0x215) = 0x02;
-    Put24(s, 0x216, 7);
-    Put24(s, 0x220, 5000);
-    Put24(s, 0x223, 12345);
+    NanoQPut24(s, 0x216, 7);
+    NanoQPut24(s, 0x220, 5000);
+    NanoQPut24(s, 0x223, 12345);
     s.Reg(0x208) = 82;
     s.Reg(0x209) = 182;
     ASSERT_TRUE(decodeThermoStatus(s));
@@ -366,10 +366,10 @@ TEST(NanoQMissionTest, DecodedStatusOfBothFamiliesAcrossDaylightSaving)
     EXPECT_FALSE(s.bHighResolution);
     EXPECT_EQ(s.highAlarm, 182);
     EXPECT_EQ(s.lowAlarm, 82);
-    EXPECT_EQ(s.nDeviceTime, PythonEpoch("Europe/Berlin", 2026, 3, 29, 3, 4, 5));
-    EXPECT_EQ(s.nMissionStartTime, PythonEpoch("Europe/Berlin", 2026, 3, 29, 1, 59, 30));
+    EXPECT_EQ(s.nDeviceTime, NanoQPythonEpoch("Europe/Berlin", 2026, 3, 29, 3, 4, 5));
+    EXPECT_EQ(s.nMissionStartTime, NanoQPythonEpoch("Europe/Berlin", 2026, 3, 29, 1, 59, 30));
     // Without samples the mission starts after the delay and a minute.
-    Put24(s, 0x220, 0);
+    NanoQPut24(s, 0x220, 0);
     ASSERT_TRUE(decodeThermoStatus(s));
     EXPECT_EQ(s.nMissionStartTime, s.nDeviceTime + 7 * 60 + 60);
     // Running needs a logging channel.
@@ -391,7 +391,7 @@ TEST(NanoQMissionTest, DecodedStatusOfBothFamiliesAcrossDaylightSaving)
     t.Reg(0x212) = 0x34;
     t.Reg(0x213) = 0x12;
     t.Reg(0x214) = 0x20;
-    Put24(t, 0x21A, 2049);
+    NanoQPut24(t, 0x21A, 2049);
     ASSERT_TRUE(decodeThermoStatus(t));
     EXPECT_TRUE(t.bMissionRunning);
     EXPECT_EQ(t.nSampleRate, 10);
@@ -399,12 +399,12 @@ TEST(NanoQMissionTest, DecodedStatusOfBothFamiliesAcrossDaylightSaving)
     EXPECT_EQ(t.nStartDelay, 0x1234);
     EXPECT_TRUE(t.bRolledOver);
     EXPECT_EQ(t.nDeviceType, 1);
-    EXPECT_EQ(t.nDeviceTime, PythonEpoch("Europe/Berlin", 2026, 10, 25, 10, 30, 0));
+    EXPECT_EQ(t.nDeviceTime, NanoQPythonEpoch("Europe/Berlin", 2026, 10, 25, 10, 30, 0));
     // 02:15 happens twice that night; either reading is an hour apart at
     // most, and the date and minutes are right.
-    const long nFold = PythonEpoch("Europe/Berlin", 2026, 10, 25, 2, 15, 0);
+    const long nFold = NanoQPythonEpoch("Europe/Berlin", 2026, 10, 25, 2, 15, 0);
     EXPECT_LE(std::labs(t.nMissionStartTime - nFold), 3600);
-    Put24(t, 0x21A, 2048);
+    NanoQPut24(t, 0x21A, 2048);
     ASSERT_TRUE(decodeThermoStatus(t));
     EXPECT_FALSE(t.bRolledOver);
 
@@ -419,7 +419,7 @@ TEST(NanoQMissionTest, StartDelayAlignsToTheIntervalOrTheRequestedStart)
 {
     ScopedNanoQZone zone("Europe/Berlin");
     CCoreTestShell shell;
-    const long nAt1007 = PythonEpoch("Europe/Berlin", 2026, 7, 1, 10, 7, 20);
+    const long nAt1007 = NanoQPythonEpoch("Europe/Berlin", 2026, 7, 1, 10, 7, 20);
     long nDelay = -1;
     ASSERT_TRUE(missionStartDelay(0x41, nAt1007, 0, 15, nDelay));
     EXPECT_EQ(nDelay, 7);
@@ -441,8 +441,8 @@ TEST(NanoQMissionTest, StartDelayAlignsToTheIntervalOrTheRequestedStart)
 TEST(NanoQMissionTest, MissionRegistersOfBothFamilies)
 {
     ScopedNanoQZone zone("Europe/Berlin");
-    const long nClock = PythonEpoch("Europe/Berlin", 2026, 7, 1, 10, 7, 20);
-    CNanoQStatus s = Status41(0x20, 0);
+    const long nClock = NanoQPythonEpoch("Europe/Berlin", 2026, 7, 1, 10, 7, 20);
+    CNanoQStatus s = NanoQStatus41(0x20, 0);
     ASSERT_TRUE(decodeThermoStatus(s));
     s.nSampleRate = 15;
     s.nStartDelay = 0x012345;
