@@ -150,6 +150,15 @@ int SpendRetry(int nAgain)
     return bLast ? 3 : nAgain;
 }
 
+// A bus reset before the release leaves a serial adapter in command mode,
+// where the next acquire finds it even on a line that cannot carry the break
+// that would reset it (a pseudo-terminal).
+void ReleaseAdapter(int hPort)
+{
+    owTouchReset(hPort);
+    owRelease(hPort);
+}
+
 void NanoQDiag(LPCTSTR text)
 {
     GetDebugObj().DiagLine(text);
@@ -181,7 +190,7 @@ int CCommNanoQ::GetPortIndex() const
 int CCommNanoQ::Open()
 {
     if (IsOpen()) {
-        GetDebugObj().DiagPrintf("CCommNanoQ::Open(): ***Port '0x02%x' already opened; handle='0x%04x'",
+        GetDebugObj().DiagPrintf("CCommNanoQ::Open(): ***Port '0x02%x' already opened; handle='0x%04x'\r\n",
                                  GetPortIndex(), m_hPort);
         return TRUE;
     }
@@ -191,11 +200,11 @@ int CCommNanoQ::Open()
     m_hPort = owAcquireEx(text);
     if (m_hPort < 0) {
         m_hPort = -1;
-        GetDebugObj().DiagPrintf("Open(): owAcquireEx('%s') Failed!", static_cast<LPCTSTR>(text));
-        owGetErrorNum();
+        GetDebugObj().DiagPrintf("Open(): owAcquireEx('%s') Failed!\r\n", static_cast<LPCTSTR>(text));
+        GetDebugObj().DiagPrintf("%s\r\n", owGetErrorMsg(owGetErrorNum()));
         return FALSE;
     }
-    GetDebugObj().DiagPrintf("CCommNanoQ::Open(): owAcquireEx('%s') OK.  Handle=0x%04x", static_cast<LPCTSTR>(text),
+    GetDebugObj().DiagPrintf("CCommNanoQ::Open(): owAcquireEx('%s') OK.  Handle=0x%04x\r\n", static_cast<LPCTSTR>(text),
                              m_hPort);
     return TRUE;
 }
@@ -203,12 +212,12 @@ int CCommNanoQ::Open()
 int CCommNanoQ::Close()
 {
     if (!IsOpen()) {
-        GetDebugObj().DiagPrintf("CCommNanoQ::Close(): ****Port '0x%02x' is NOT opened.", GetPortIndex());
+        GetDebugObj().DiagPrintf("CCommNanoQ::Close(): ****Port '0x%02x' is NOT opened.\r\n", GetPortIndex());
         return TRUE;
     }
-    owRelease(m_hPort);
+    ReleaseAdapter(m_hPort);
     m_hPort = -1;
-    GetDebugObj().DiagPrintf("CCommNanoQ::Close(): Port '0x%02x' successfully closed.", GetPortIndex());
+    GetDebugObj().DiagPrintf("CCommNanoQ::Close(): Port '0x%02x' successfully closed.\r\n", GetPortIndex());
     return TRUE;
 }
 
@@ -228,16 +237,16 @@ BOOL CCommNanoQ::RdDeviceID(RomID& romID)
             continue;
         // A damaged id would select nothing, or another device.
         if (OneWireCrc8(found.data(), static_cast<int>(found.size())) != 0) {
-            GetDebugObj().DiagPrintf("RdDeviceID(): ROM id '%s' fails its CRC.",
+            GetDebugObj().DiagPrintf("RdDeviceID(): ROM id '%s' fails its CRC.\r\n",
                                      static_cast<LPCTSTR>(RomText(found.data())));
             continue;
         }
         romID = found;
-        GetDebugObj().DiagPrintf("RdDeviceID(): Found nano-Q (0x%02x) '%s' for port handle '0x%04x'", nFamily,
+        GetDebugObj().DiagPrintf("RdDeviceID(): Found nano-Q (0x%02x) '%s' for port handle '0x%04x'\r\n", nFamily,
                                  static_cast<LPCTSTR>(RomText(romID.data())), m_hPort);
         return TRUE;
     }
-    GetDebugObj().DiagPrintf("RdDeviceID(): No nano-Q (0x%02x/0x%02x) found for port handle '0x%04x'", kNanoQFamily21,
+    GetDebugObj().DiagPrintf("RdDeviceID(): No nano-Q (0x%02x/0x%02x) found for port handle '0x%04x'\r\n", kNanoQFamily21,
                              kNanoQFamily41, m_hPort);
     return FALSE;
 }
@@ -253,10 +262,10 @@ BOOL CCommNanoQ::SearchAdapters(int nType, int nFrom, int nTo, RomID& romID, int
             continue;
         m_hPort = h;
         const BOOL bFound = RdDeviceID(romID);
-        owRelease(h);
+        ReleaseAdapter(h);
         m_hPort = nSaved;
         if (bFound) {
-            GetDebugObj().DiagPrintf("%s(): found dev on '%s'", name, static_cast<LPCTSTR>(text));
+            GetDebugObj().DiagPrintf("%s(): found dev on '%s'\r\n", name, static_cast<LPCTSTR>(text));
             nPortIndex = nType == OW_PORT_USB ? n + kFirstUSBIndex : n - 1;
             return TRUE;
         }
@@ -763,7 +772,7 @@ BOOL CCommNanoQ::starttMission(CNanoQConfig& config)
         GetShellServices().MessageBox(kStatusReadError, MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    GetDebugObj().DiagPrintf("starttMission(): ROM id %s", static_cast<LPCTSTR>(RomText(m_Status.romID.data())));
+    GetDebugObj().DiagPrintf("starttMission(): ROM id %s\r\n", static_cast<LPCTSTR>(RomText(m_Status.romID.data())));
     if (!stopThermoMission()) {
         NanoQDiag("starttMission(): Fail stopping current mission.");
         return FALSE;

@@ -300,7 +300,7 @@ void PrepRegisters21(CNanoQStatus& s)
 
 void NanoQUnsupportedFamily(int value)
 {
-    GetDebugObj().DiagPrintf("***ERROR: Unsupported device family ID: 0x%02x", value);
+    GetDebugObj().DiagPrintf("***ERROR: Unsupported device family ID: 0x%02x\r\n", value);
 }
 
 int getDeviceType(const CNanoQStatus& s)

@@ -1,0 +1,113 @@
+// The nano-Q source with the link the program registers, against the
+// simulated 1-Wire adapter and a logger with a rolled-over mission: the
+// source detects the logger and stores the whole mission with the times
+// and values of tests/sim/nanoq_mission.py's second reading.
+
+#include "tests/drivers/instruments/PolledStationTestSupport.h"
+#include "tests/support/SystemPython.h"
+
+#include "drivers/korvane/smartsensors/CNanoQConfig.h"
+#include "drivers/korvane/smartsensors/CNanoQParmSrc.h"
+#include "protocols/CCommNanoQ.h"
+
+#include "model/CParmNID.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+namespace {
+
+using polledsourcetest::PolledSourceTest;
+
+const std::string kNanoQSourceSimDir = std::string(QUORIX_SOURCE_DIR) + "/tests/sim/";
+
+class NanoQSourceLinkTest : public PolledSourceTest {
+protected:
+    NanoQSourceLinkTest()
+    {
+        SetNanoQLinkMaker(&MakeCommNanoQ);
+        src = std::make_unique<CNanoQParmSrc>();
+        created.m_pDevConfig = &working;
+    }
+    ~NanoQSourceLinkTest() override
+    {
+        src.reset();
+        SetNanoQLinkMaker(nullptr);
+    }
+
+    std::string Python(const std::string& arguments)
+    {
+        std::string out;
+        const std::string command = testpython::Command() + " " + kNanoQSourceSimDir + "nanoq_mission.py " + arguments;
+        FILE* pipe = ::popen(command.c_str(), "r");
+        if (pipe == nullptr)
+            return out;
+        char buffer[4096];
+        size_t n = 0;
+        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
+            out.append(buffer, n);
+        EXPECT_EQ(::pclose(pipe), 0) << command;
+        return out;
+    }
+
+    CNanoQConfig working;
+    CCreateDevContext created;
+    std::unique_ptr<CNanoQParmSrc> src;
+};
+
+} // namespace
+
+TEST_F(NanoQSourceLinkTest, SourceStoresTheRolledOverMissionThroughTheRegisteredLink)
+{
+    const std::string spec = (std::filesystem::temp_directory_path() /
+                              ("nanoq_source_" + std::to_string(::getpid()) + ".json"))
+                                 .string();
+    Python("generate " + spec);
+    std::istringstream expected(Python("convert " + spec));
+    std::string name;
+    long nFirst = 0;
+    int nInterval = 0;
+    int nCount = 0;
+    expected >> name >> nFirst >> nInterval >> nCount;
+    ASSERT_EQ(name, "temperature");
+    ASSERT_EQ(nCount, 4096);
+    std::vector<double> values(static_cast<size_t>(nCount));
+    for (double& v : values)
+        expected >> v;
+
+    sim = std::make_unique<CSimProcess>();
+    std::string error;
+    ASSERT_TRUE(sim->Start(kNanoQSourceSimDir + "onewire_sim.py", {"--logger", spec}, error)) << error;
+    port = std::make_unique<CScopedComPort>(kComNumber, sim->PtyPath());
+    CCommPortInfo info;
+    info.SetPortIndex(kComNumber - 1);
+    src->CopyPortInfo(info);
+
+    CDWordArray nids;
+    ASSERT_TRUE(src->detectDeviceParmList(nids, &created)) << shell.diag;
+    ASSERT_EQ(nids.GetSize(), 1);
+    EXPECT_EQ(nids.GetAt(0), MakeParmNID(CNanoQParmSrc::kTempGroup, 0));
+    EXPECT_EQ(src->GetNanoQConfig().m_nModel, 5);
+    EXPECT_FALSE(shell.DiagHas("NULL PORT."));
+    ASSERT_TRUE(src->buildDeviceParmList(nids, 8));
+
+    CInterogateDevContext context;
+    LogInto(context, static_cast<long>(std::time(nullptr)));
+    ASSERT_TRUE(src->interrogateDevData(&context)) << shell.diag;
+    ASSERT_EQ(storage.stored.size(), values.size());
+    for (size_t k = 0; k < values.size(); k += 97) {
+        EXPECT_EQ(storage.stored[k].time, nFirst + static_cast<long>(k) * nInterval * 60) << k;
+        EXPECT_NEAR(storage.stored[k].value, values[k], 1e-3) << k;
+    }
+    EXPECT_EQ(storage.stored.back().time, nFirst + 4095L * 600);
+    std::filesystem::remove(spec);
+}
