@@ -487,3 +487,57 @@ TEST_F(NanoQLinkTest, RefusesOtherFamiliesAndDamagedIds)
     EXPECT_FALSE(link->rdStatus(config));
     EXPECT_FALSE(sim->HasEvent("READ"));
 }
+
+TEST_F(NanoQLinkTest, ComAdapterSearchAndALoggerlessAdapter)
+{
+    // A nano-Q on COM3: the search passes the empty COM1 and COM2 and
+    // stores index 2, which opens COM3 again.
+    const std::string spec = Generate("search");
+    sim = std::make_unique<CSimProcess>();
+    std::string error;
+    ASSERT_TRUE(sim->Start(kNanoQSimDir + "onewire_sim.py", {"--logger", spec}, error)) << error;
+    // Every other COM port the search tries leads nowhere, never to a
+    // serial port of the machine.
+    std::vector<std::unique_ptr<CScopedComPort>> nowhere;
+    for (int n = 1; n <= 15; ++n) {
+        if (n != 3)
+            nowhere.push_back(std::make_unique<CScopedComPort>(n, "/nonexistent/nanoq-com" + std::to_string(n)));
+    }
+    auto com3 = std::make_unique<CScopedComPort>(3, sim->PtyPath());
+    CCommNanoQ searcher;
+    CNanoQLink::RomID rom{};
+    int nPortIndex = -1;
+    ASSERT_TRUE(searcher.SearchCOMPortsForNanoQDev(rom, nPortIndex));
+    EXPECT_EQ(nPortIndex, 2);
+    EXPECT_EQ(rom[0], 0x41);
+    EXPECT_TRUE(shell.DiagHas("SearchCOMPortsForNanoQDev(): found dev on '{3,5}'"));
+    EXPECT_FALSE(searcher.IsOpen());
+    CCommPortInfo info;
+    info.SetPortIndex(nPortIndex);
+    searcher.CopyPortInfo(info);
+    EXPECT_EQ(searcher.GetPortIndex(), 3);
+    ASSERT_TRUE(searcher.Open());
+    EXPECT_TRUE(shell.DiagHas("CCommNanoQ::Open(): owAcquireEx('{3,5}') OK."));
+    CNanoQLink::RomID again{};
+    EXPECT_TRUE(searcher.RdDeviceID(again));
+    EXPECT_EQ(again, rom);
+    searcher.Close();
+    EXPECT_TRUE(shell.DiagHas("CCommNanoQ::Close(): Port '0x03' successfully closed."));
+
+    // The same adapter with only a thermometer of another family on it:
+    // the adapter opens, the logger is not found.
+    std::vector<BYTE> other = {0x28, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0};
+    other[7] = OneWireCrc8(other.data(), 7);
+    char text[17];
+    for (int i = 0; i < 8; ++i)
+        std::snprintf(text + 2 * i, 3, "%02X", other[i]);
+    com3.reset();
+    sim = std::make_unique<CSimProcess>();
+    ASSERT_TRUE(sim->Start(kNanoQSimDir + "onewire_sim.py", {"--logger", WriteLogger("alone", text, "00")}, error))
+        << error;
+    com3 = std::make_unique<CScopedComPort>(3, sim->PtyPath());
+    ASSERT_TRUE(searcher.Open());
+    EXPECT_FALSE(searcher.RdDeviceID(again));
+    searcher.Close();
+    EXPECT_FALSE(searcher.SearchCOMPortsForNanoQDev(rom, nPortIndex));
+}
