@@ -143,11 +143,11 @@ CString PortText(int nNumber, int nType)
 }
 
 // A failure step of the scripts: abort once the budget is spent.
-int SpendRetry(int nAgain)
+int SpendRetry(int nAgain, int nAbort)
 {
     const bool bLast = g_nNanoQRetryBudget <= 1;
     g_nNanoQRetryBudget = std::max(0, g_nNanoQRetryBudget - 1);
-    return bLast ? 3 : nAgain;
+    return bLast ? nAbort : nAgain;
 }
 
 // A bus reset before the release leaves a serial adapter in command mode,
@@ -475,7 +475,7 @@ int CCommNanoQ::StepWrite()
         return kStepDone;
     }
     NanoQDiag("Thermochron not on 1-Wire Net\n");
-    return SpendRetry(kStepAgain);
+    return SpendRetry(kStepAgain, kStepAbort);
 }
 
 int CCommNanoQ::StepCheckCleared()
@@ -490,7 +490,7 @@ int CCommNanoQ::StepCheckCleared()
         return kStepDone;
     }
     NanoQDiag("thermoStep(): clear memory verified FAIL!");
-    return SpendRetry(kStepCheckFailed);
+    return SpendRetry(kStepCheckFailed, kStepAbort);
 }
 
 int CCommNanoQ::StepPrepMission(int nCode)

@@ -425,26 +425,33 @@ TEST_F(NanoQLinkTest, ClockSetOnAStoppedLoggerGivesItASampleRate)
 
 TEST_F(NanoQLinkTest, FamilyTwentyOneMissionRunsItsScript)
 {
-    // A type 1 logger (family 0x21), stopped.
+    // A type 1 logger (family 0x21).
     std::vector<BYTE> rom = {0x21, 0x01, 0x02, 0x03, 0x04, 0x05, 0x06, 0};
     rom[7] = OneWireCrc8(rom.data(), 7);
     char text[17];
     for (int i = 0; i < 8; ++i)
         std::snprintf(text + 2 * i, 3, "%02X", rom[i]);
     const std::string romText = text;
-    std::string regs = "00301005159026"; // 2026-10-15 10:30:00, a Thursday
-    regs += std::string(2 * (0x20 - 7), '0');
+    // 2026-10-15 10:30:00 (a Thursday), a 5-minute mission running.
+    std::string regs = "00301005159026";
+    regs += std::string(2 * (0x0D - 7), '0') + "05" + std::string(2 * (0x14 - 0x0E), '0') + "20";
+    regs += std::string(2 * (0x20 - 0x15), '0');
     const std::string spec = WriteLogger("family21", romText, regs);
     ASSERT_NO_FATAL_FAILURE(StartSim({spec}));
     CNanoQConfig config;
     ASSERT_TRUE(link->rdStatus(config));
     EXPECT_EQ(config.m_nModel, 1);
     EXPECT_EQ(config.m_nSampleCapacity, 2048);
+    ASSERT_TRUE(config.m_bMissionRunning);
+    EXPECT_EQ(config.m_nLogInterval, 300);
     config.m_nLogInterval = 600;
     config.m_bSyncClock = 0;
     config.m_BeginLogTime = CTime(0);
     config.m_bRollover = 0;
     ASSERT_TRUE(link->starttMission(config)) << shell.diag;
+    // The running mission was stopped by a write to 0x211 first.
+    EXPECT_EQ(Written(romText, "0211").size(), 1u);
+    EXPECT_TRUE(sim->HasEvent("STOP " + romText));
     EXPECT_TRUE(shell.DiagHas("thermoStep(): clear memory verified OK!"));
     EXPECT_EQ(Written(romText, "020E"), std::vector<BYTE>({0x40}));
     EXPECT_EQ(Written(romText, "0200").size(), 13u);
@@ -540,4 +547,19 @@ TEST_F(NanoQLinkTest, ComAdapterSearchAndALoggerlessAdapter)
     EXPECT_FALSE(searcher.RdDeviceID(again));
     searcher.Close();
     EXPECT_FALSE(searcher.SearchCOMPortsForNanoQDev(rom, nPortIndex));
+}
+
+TEST_F(NanoQLinkTest, StartWithoutTheLoggerSaysTheStatusCouldNotBeRead)
+{
+    const std::string spec = Generate("absent");
+    ASSERT_NO_FATAL_FAILURE(StartSim({spec}, {"--remove-after-pages", "0"}));
+    CNanoQConfig config;
+    EXPECT_FALSE(link->rdStatus(config));
+    config.m_RomID = {0x41, 0x5A, 0x12, 0x34, 0x56, 0x78, 0x00, 0xC8};
+    config.m_nLogInterval = 600;
+    EXPECT_FALSE(link->starttMission(config));
+    EXPECT_TRUE(shell.Showed("ERROR: Fail reading current nano-Q device status"));
+    EXPECT_TRUE(shell.DiagHas("Timeout.  Aborting script!"));
+    EXPECT_FALSE(sim->HasEvent("WRITE"));
+    EXPECT_FALSE(sim->HasEvent("START"));
 }
