@@ -16,6 +16,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -311,6 +312,27 @@ TEST_F(OneWireKitTest, ByteCallsReadTheRomAndCarryTheEscapeByte)
     EXPECT_FALSE(owHasErrors());
 }
 
+TEST_F(OneWireKitTest, DeviceCommandsGoOutByteByByte)
+{
+    StartSim({kRom41});
+    Acquire();
+    std::vector<BYTE> rom = FromHex(kRom41);
+    owSerialNum(m_handle, rom.data(), FALSE);
+    for (const auto& [command, event] : {std::pair{0xCC, "START "}, std::pair{0x33, "STOP "}}) {
+        ASSERT_TRUE(owAccess(m_handle));
+        EXPECT_TRUE(owWriteByte(m_handle, command));
+        for (int i = 0; i < 9; ++i)
+            EXPECT_TRUE(owWriteByte(m_handle, 0xFF));
+        EXPECT_TRUE(owTouchReset(m_handle));
+        EXPECT_TRUE(m_sim->WaitEvent(event + kRom41, kSlowestAnswerMs)) << event;
+    }
+    EXPECT_FALSE(owHasErrors());
+
+    BYTE tooBig[OW_MAX_BLOCK + 1] = {};
+    EXPECT_FALSE(owBlock(m_handle, FALSE, tooBig, sizeof(tooBig)));
+    EXPECT_EQ(owGetErrorNum(), OWERROR_BLOCK_TOO_BIG);
+}
+
 TEST_F(OneWireKitTest, AnEmptyNetFailsTheResetWithItsError)
 {
     StartSim({kRom21}, {"--remove-after-pages", "0"});
@@ -323,7 +345,10 @@ TEST_F(OneWireKitTest, AnEmptyNetFailsTheResetWithItsError)
     EXPECT_FALSE(owNext(m_handle, TRUE, FALSE));
     EXPECT_TRUE(Contains(PopAllErrors(), OWERROR_NO_DEVICES_ON_NET));
     EXPECT_FALSE(owAccess(m_handle));
-    EXPECT_TRUE(owHasErrors());
+    EXPECT_TRUE(Contains(PopAllErrors(), OWERROR_RESET_FAILED));
+    BYTE block[3] = {0xCC, 0xFF, 0xFF};
+    EXPECT_FALSE(owBlock(m_handle, TRUE, block, sizeof(block)));
+    EXPECT_TRUE(Contains(PopAllErrors(), OWERROR_RESET_FAILED));
 }
 
 TEST_F(OneWireKitTest, ALoggerLeavingMidReadFailsTheNextAccess)
