@@ -3,7 +3,6 @@
 #include "platform/onewire/SerialOneWireAdapter.h"
 #include "platform/onewire/UsbOneWireAdapter.h"
 
-#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <memory>
@@ -106,9 +105,9 @@ int owAcquireEx(const char* portText)
     // An empty net is no reason to refuse the adapter: the callers look
     // for their devices next and say what they miss. The reset only puts
     // the net into a known state.
-    const size_t errorsBefore = ErrorStack().size();
+    const std::vector<int> errorsBefore = ErrorStack();
     adapter->TouchReset();
-    ErrorStack().resize(std::min(errorsBefore, ErrorStack().size()));
+    ErrorStack() = errorsBefore;
     adapters[handle] = std::move(adapter);
     return handle;
 }

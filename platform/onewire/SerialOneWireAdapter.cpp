@@ -36,6 +36,13 @@ bool IsResetReply(BYTE reply)
 
 CSerialOneWireAdapter::~CSerialOneWireAdapter()
 {
+    // Leave the driver in command mode: the next owner's timing byte would
+    // otherwise go out onto the net as data.
+    if (m_port.IsOpen() && m_dataMode) {
+        const BYTE command = kCommandMode;
+        m_port.Write(&command, 1, kReplyBaseMs);
+        m_port.Drain(kReplyBaseMs);
+    }
     m_port.Close();
 }
 
@@ -59,54 +66,58 @@ BOOL CSerialOneWireAdapter::Detect()
     // A break puts the driver into command mode, waiting for its timing
     // byte; a line that cannot carry a break (a pseudo-terminal) goes on.
     m_port.SendBreak(kBreakMs);
+    const int error = DetectOnce(false);
+    if (error == OWERROR_NO_ERROR_SET)
+        return TRUE;
+    // A driver that took no break may still be in data mode, where an
+    // owner that ended without leaving it put it: the escape byte ends it.
+    // A silent line gets no second try.
+    if (error != OWERROR_DS2480_NOT_DETECTED && DetectOnce(true) == OWERROR_NO_ERROR_SET)
+        return TRUE;
+    owRaiseError(error);
+    return FALSE;
+}
+
+int CSerialOneWireAdapter::DetectOnce(bool leaveDataMode)
+{
     m_port.PurgeInput();
     m_dataMode = false;
 
     // The timing byte gets no answer from a driver fresh from the break;
     // one that was already timed takes it as a reset and answers that.
-    std::vector<BYTE> out{kResetCommand};
-    out.insert(out.end(), std::begin(kDetectSequence), std::end(kDetectSequence));
-    if (m_port.Write(out.data(), out.size(), kReplyBaseMs) != SERIAL_SUCCESS) {
-        owRaiseError(OWERROR_WRITECOM_FAILED);
-        return FALSE;
-    }
+    std::vector<BYTE> out;
+    if (leaveDataMode)
+        out.push_back(kCommandMode);
+    out.push_back(kResetCommand);
+    for (BYTE command : kDetectSequence)
+        out.push_back(command);
+    if (m_port.Write(out.data(), out.size(), kReplyBaseMs) != SERIAL_SUCCESS)
+        return OWERROR_WRITECOM_FAILED;
     constexpr int replyCount = sizeof(kDetectSequence);
-    BYTE reply[replyCount + 1];
-    size_t got = 0;
+    BYTE reply[replyCount];
     const int first = m_port.ReadChar(kReplyBaseMs);
-    if (first < 0) {
-        owRaiseError(OWERROR_DS2480_NOT_DETECTED);
-        return FALSE;
-    }
+    if (first < 0)
+        return OWERROR_DS2480_NOT_DETECTED;
     int offset = 0;
     if (!IsResetReply(static_cast<BYTE>(first))) {
         reply[0] = static_cast<BYTE>(first);
         offset = 1;
     }
+    size_t got = 0;
     m_port.Read(reply + offset, replyCount - offset, kReplyBaseMs, got);
-    if (static_cast<int>(got) != replyCount - offset) {
-        owRaiseError(OWERROR_DS2480_BAD_RESPONSE);
-        return FALSE;
-    }
-    for (size_t i = 0; i < sizeof(kDetectEchoes); ++i) {
-        if (reply[i] != kDetectEchoes[i]) {
-            owRaiseError(OWERROR_DS2480_BAD_RESPONSE);
-            return FALSE;
-        }
-    }
-    if ((reply[3] & 0xF1) != 0) {
-        owRaiseError(OWERROR_DS2480_BAD_RESPONSE);
-        return FALSE;
-    }
-    if ((reply[3] & 0x0E) != kBaudCode9600) {
-        owRaiseError(OWERROR_DS2480_WRONG_BAUD);
-        return FALSE;
-    }
-    if ((reply[4] & 0xFC) != (kDetectSequence[4] & 0xFC)) {
-        owRaiseError(OWERROR_DS2480_BAD_RESPONSE);
-        return FALSE;
-    }
-    return TRUE;
+    if (static_cast<int>(got) != replyCount - offset)
+        return OWERROR_DS2480_BAD_RESPONSE;
+    for (size_t i = 0; i < sizeof(kDetectEchoes); ++i)
+        if (reply[i] != kDetectEchoes[i])
+            return OWERROR_DS2480_BAD_RESPONSE;
+    // The parameter read answers its value in bits 1 to 3, the rest clear.
+    if ((reply[3] & 0xF1) != 0)
+        return OWERROR_DS2480_BAD_RESPONSE;
+    if ((reply[3] & 0x0E) != kBaudCode9600)
+        return OWERROR_DS2480_WRONG_BAUD;
+    if ((reply[4] & 0xFC) != (kDetectSequence[4] & 0xFC))
+        return OWERROR_DS2480_BAD_RESPONSE;
+    return OWERROR_NO_ERROR_SET;
 }
 
 void CSerialOneWireAdapter::ToCommandMode(std::vector<BYTE>& out)

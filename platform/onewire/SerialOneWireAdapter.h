@@ -27,6 +27,8 @@ protected:
 
 private:
     BOOL Detect();
+    // One try: the error number it failed with, or OWERROR_NO_ERROR_SET.
+    int DetectOnce(bool leaveDataMode);
     // Queue the switch to a mode (nothing when the driver is in it already).
     void ToCommandMode(std::vector<BYTE>& out);
     void ToDataMode(std::vector<BYTE>& out);

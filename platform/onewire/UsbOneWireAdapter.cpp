@@ -36,7 +36,7 @@ constexpr int kFlagImmediate = 0x0001; // IM: run now
 constexpr int kFlagBitValue = 0x0008;  // D: the bit of a bit I/O
 constexpr int kFlagSpeed = 0x0008;     // SE: the reset carries the speed
 constexpr int kFlagResetFirst = 0x0100;
-constexpr int kFlagResultOnError = 0x0800; // F: report only failures
+constexpr int kFlagFlushOnError = 0x0800; // F: drop queued commands after a failure
 
 // Status packet: 16 bytes of state, then one result byte per command.
 constexpr int kStatusFlagsByte = 8;
@@ -176,7 +176,7 @@ BOOL CUsbOneWireAdapter::WriteData(const BYTE* data, int length)
 BOOL CUsbOneWireAdapter::TouchReset()
 {
     int results = 0;
-    if (!SendCommand(kCommCmd, kCommReset | kFlagResultOnError | kFlagImmediate | kFlagSpeed, kSpeedRegular)
+    if (!SendCommand(kCommCmd, kCommReset | kFlagFlushOnError | kFlagImmediate | kFlagSpeed, kSpeedRegular)
         || !WaitIdle(results)) {
         owRaiseError(OWERROR_RESET_FAILED);
         return FALSE;

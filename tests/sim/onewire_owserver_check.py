@@ -60,13 +60,14 @@ class Rig:
         check(len(first) == 2 and first[0] == "PTY", "the simulator names its pty: %r" % first)
         self.server = None
         self.address = None
+        self.pty = first[1]
         self.log = open(os.path.join(self.folder, "owserver.log"), "w")
         self.start_server(first[1])
 
     def start_server(self, pty):
         self.address = "127.0.0.1:%d" % free_port()
         self.server = subprocess.Popen(
-            ["owserver", "--foreground", "-d", pty, "-p", self.address, "--error_level=1"],
+            ["owserver", "--foreground", "-d", pty, "-p", self.address, "--error_level=3"],
             stdout=self.log, stderr=subprocess.STDOUT)
 
     def tool(self, *args):
@@ -78,16 +79,31 @@ class Rig:
             return None
         return done.stdout if done.returncode == 0 else None
 
-    def wait_for_listing(self):
-        """The root listing once owserver has found the line driver."""
+    def wait_for_listing(self, names):
+        """The root listing once owserver has found the line driver and the
+        devices named."""
         end = time.monotonic() + DEADLINE_S
+        listing = ""
+        starts = 1
         while time.monotonic() < end:
-            check(self.server.poll() is None, "owserver keeps running")
-            listing = self.tool("owdir", "/")
-            if listing:
-                return listing.decode()
+            if self.server.poll() is not None:
+                # Another program may have taken the free port first.
+                check(starts < 3, "owserver keeps running")
+                starts += 1
+                self.start_server(self.pty)
+            listing = (self.tool("owdir", "/") or b"").decode()
+            if all(name in listing.split() for name in names):
+                return listing
             time.sleep(0.2)  # owserver is still starting: ask again
-        raise Failure("owserver answered owdir within %d s" % DEADLINE_S)
+        raise Failure("owdir lists %s within %d s: %r" % (names, DEADLINE_S, listing))
+
+    def diagnostics(self):
+        self.log.flush()
+        with open(self.log.name) as f:
+            server = f.read()[-3000:]
+        with open(self.events) as f:
+            events = f.read()[-1000:]
+        return "owserver said:\n%s\nsimulator events:\n%s" % (server, events)
 
     def close(self):
         for process in (self.server, self.sim):
@@ -109,9 +125,7 @@ def main():
             return SKIPPED
     rig = Rig()
     try:
-        listing = rig.wait_for_listing()
-        for rom in (ROM_21, ROM_41):
-            check("/%s" % owfs_name(rom) in listing.split(), "owdir lists %s: %r" % (rom, listing))
+        rig.wait_for_listing(["/%s" % owfs_name(rom) for rom in (ROM_21, ROM_41)])
         for rom, pages in ((ROM_21, PAGES_21), (ROM_41, PAGES_41)):
             for page in (0, 1):
                 data = rig.tool("owread", "/%s/pages/page.%d" % (owfs_name(rom), page))
@@ -122,6 +136,7 @@ def main():
         check("READ %s 1" % ROM_41 in events, "the simulator saw the page read: %r" % events[-5:])
     except Failure as failure:
         print("FAIL: %s" % failure)
+        print(rig.diagnostics())
         return 1
     finally:
         rig.close()

@@ -339,8 +339,12 @@ class Logger:
         written = range(address, address + len(data))
         if family.start_by_write in written and self.memory[family.start_by_write]:
             self.set_mission(True)
-        if family.stop_by_write in written:
+        if family.stop_by_write in written and self.mission_running():
             self.set_mission(False)
+
+    def mission_running(self):
+        family = self.family
+        return bool(self.memory[family.status_address] & family.mission_bit)
 
     def set_mission(self, running):
         family = self.family

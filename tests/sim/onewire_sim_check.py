@@ -230,6 +230,54 @@ def check_write_and_mission():
         sim.reset()
         sim.data([0x55] + list(ROM_21) + [0x3C])
         check("CLEAR %s" % ROM_21.hex().upper() in sim.events(), "clear memory is an event")
+        for _ in range(2):
+            write(sim, ROM_21, 0x211, [0x00])
+        head, body = sim.read_page(ROM_21, 16)
+        check(not body[0x14] & 0x20, "a write to 0x211 stops the mission")
+        check(sim.events().count("STOP %s" % ROM_21.hex().upper()) == 1,
+              "only the write that ended a mission is a stop")
+    finally:
+        sim.close()
+
+
+def write(sim, rom, address, data):
+    """Write scratchpad, read it back, copy: the memory write of a master."""
+    password = [0xFF] * 8 if rom[0] == 0x41 else []
+    sim.reset()
+    sim.data([0x55] + list(rom) + [0x0F, address & 0xFF, address >> 8] + data)
+    sim.reset()
+    answer = sim.data([0x55] + list(rom) + [0xAA] + [0xFF] * (3 + len(data)))
+    status = answer[12]
+    check(status == (address + len(data) - 1) & 0x1F, "E/S of the scratchpad: %02X" % status)
+    sim.reset()
+    copy = 0x99 if rom[0] == 0x41 else 0x55
+    answer = sim.data([0x55] + list(rom) + [copy, address & 0xFF, address >> 8, status] + password + [0xFF] * 10)
+    check(answer[-1] in (0xAA, 0x55), "the copy is confirmed")
+
+
+def check_family_41_commands_and_clock():
+    sim = Sim([{"rom": ROM_41.hex(), "memory": {"0x0200": STATUS_41.hex()}}])
+    try:
+        sim.detect()
+        rom_text = ROM_41.hex().upper()
+        for command, event in ((0xCC, "START"), (0x33, "STOP"), (0x96, "CLEAR")):
+            sim.reset()
+            sim.data([0x55] + list(ROM_41) + [command] + [0xFF] * 9)
+            check("%s %s" % (event, rom_text) in sim.events(), "%02X gives %s" % (command, event))
+        head, body = sim.read_page(ROM_41, 16)
+        check(body[0x15] & 0x08 and not body[0x15] & 0x02, "memory cleared, mission stopped")
+        # The clock runs on from what is written.
+        write(sim, ROM_41, 0x200, list(bytes.fromhex("595923018105")))
+        end = time.monotonic() + DEADLINE_S
+        while True:
+            head, body = sim.read_page(ROM_41, 16)
+            if body[:6] != bytes.fromhex("595923018105"):
+                break
+            check(time.monotonic() < end, "the clock advances")
+            time.sleep(0.1)
+        check(body[:6] in (bytes.fromhex("000000028105"), bytes.fromhex("010000028105")),
+              "23:59:59 on 1 January 2005 runs into 2 January: %s" % body[:6].hex())
+        check("WRITE %s 0200 595923018105" % rom_text in sim.events(), "the clock write is an event")
     finally:
         sim.close()
 
@@ -257,6 +305,7 @@ def main():
         check_search_two_loggers()
         check_page_crc()
         check_write_and_mission()
+        check_family_41_commands_and_clock()
         check_removal()
     except Failure as failure:
         print("FAIL: %s" % failure)

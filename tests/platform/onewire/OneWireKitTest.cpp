@@ -1,4 +1,5 @@
 #include "platform/onewire/OneWireKit.h"
+#include "platform/onewire/SerialOneWireAdapter.h"
 
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
@@ -15,6 +16,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -155,11 +157,71 @@ TEST_F(OneWireKitTest, AcquiresAndReleasesTheSerialAdapterAgainAndAgain)
     for (int round = 0; round < 3; ++round) {
         Acquire();
         EXPECT_TRUE(owTouchReset(m_handle)) << "round " << round;
+        // A release right after a block, with the driver in data mode.
+        BYTE readRom[9] = {0x33, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
+        EXPECT_TRUE(owBlock(m_handle, TRUE, readRom, sizeof(readRom)));
+        EXPECT_EQ(ToHex(readRom + 1, 8), kRom21);
         owRelease(m_handle);
         m_handle = -1;
     }
     EXPECT_FALSE(owHasErrors());
     EXPECT_GE(m_sim->CountEvents("RESET"), 6);
+}
+
+TEST_F(OneWireKitTest, ADriverLeftInDataModeIsTakenBack)
+{
+    StartSim({kRom21});
+    {
+        // An owner that ended without leaving data mode (and a line that
+        // carries no break to reset the driver).
+        CPtyPeer earlier;
+        std::string error;
+        ASSERT_TRUE(earlier.Open(m_sim->PtyPath(), error)) << error;
+        ASSERT_TRUE(earlier.Write("\xC1\xE1"));
+    }
+    Acquire();
+    EXPECT_TRUE(owTouchReset(m_handle));
+    EXPECT_FALSE(owHasErrors());
+}
+
+TEST_F(OneWireKitTest, TheSerialPortIsHeldByOneAdapterAtATime)
+{
+    StartSim({kRom21});
+    Acquire();
+    EXPECT_EQ(owAcquireEx(kKitPortText), -1);
+    EXPECT_EQ(owGetErrorNum(), OWERROR_OPENCOM_FAILED);
+    EXPECT_TRUE(owTouchReset(m_handle)) << "the first owner keeps working";
+}
+
+// The search built from single time slots (what adapters without a search
+// accelerator use), run through the serial driver's single-bit commands.
+class CBitwiseSearchAdapter : public CSerialOneWireAdapter {
+protected:
+    BOOL SearchPass(BYTE command, const BYTE directions[8], BYTE rom[8], uint64_t& discrepancies) override
+    {
+        return COneWireAdapter::SearchPass(command, directions, rom, discrepancies);
+    }
+};
+
+TEST_F(OneWireKitTest, TheBitwiseSearchFindsWhatTheAcceleratorFinds)
+{
+    StartSim({kRom21, kRom41, "41FFEEDDCCBBAA50"});
+    CBitwiseSearchAdapter adapter;
+    ASSERT_TRUE(adapter.Open(kKitComNumber));
+    std::vector<std::string> found;
+    BYTE rom[8];
+    for (BOOL more = adapter.First(TRUE, FALSE); more && found.size() < 4; more = adapter.Next(TRUE, FALSE)) {
+        adapter.GetSerialNum(rom);
+        found.push_back(ToHex(rom, 8));
+    }
+    EXPECT_EQ(std::set<std::string>(found.begin(), found.end()),
+        (std::set<std::string>{kRom21, kRom41, "41FFEEDDCCBBAA50"}));
+    EXPECT_EQ(found.size(), 3U);
+    adapter.FamilySearchSetup(0x21);
+    ASSERT_TRUE(adapter.Next(TRUE, FALSE));
+    adapter.GetSerialNum(rom);
+    EXPECT_EQ(ToHex(rom, 8), kRom21);
+    EXPECT_FALSE(owHasErrors());
 }
 
 TEST_F(OneWireKitTest, SearchFindsBothLoggersAndTheFamilySearchTheOneAskedFor)
@@ -250,6 +312,27 @@ TEST_F(OneWireKitTest, ByteCallsReadTheRomAndCarryTheEscapeByte)
     EXPECT_FALSE(owHasErrors());
 }
 
+TEST_F(OneWireKitTest, DeviceCommandsGoOutByteByByte)
+{
+    StartSim({kRom41});
+    Acquire();
+    std::vector<BYTE> rom = FromHex(kRom41);
+    owSerialNum(m_handle, rom.data(), FALSE);
+    for (const auto& [command, event] : {std::pair{0xCC, "START "}, std::pair{0x33, "STOP "}}) {
+        ASSERT_TRUE(owAccess(m_handle));
+        EXPECT_TRUE(owWriteByte(m_handle, command));
+        for (int i = 0; i < 9; ++i)
+            EXPECT_TRUE(owWriteByte(m_handle, 0xFF));
+        EXPECT_TRUE(owTouchReset(m_handle));
+        EXPECT_TRUE(m_sim->WaitEvent(event + kRom41, kSlowestAnswerMs)) << event;
+    }
+    EXPECT_FALSE(owHasErrors());
+
+    BYTE tooBig[OW_MAX_BLOCK + 1] = {};
+    EXPECT_FALSE(owBlock(m_handle, FALSE, tooBig, sizeof(tooBig)));
+    EXPECT_EQ(owGetErrorNum(), OWERROR_BLOCK_TOO_BIG);
+}
+
 TEST_F(OneWireKitTest, AnEmptyNetFailsTheResetWithItsError)
 {
     StartSim({kRom21}, {"--remove-after-pages", "0"});
@@ -262,7 +345,10 @@ TEST_F(OneWireKitTest, AnEmptyNetFailsTheResetWithItsError)
     EXPECT_FALSE(owNext(m_handle, TRUE, FALSE));
     EXPECT_TRUE(Contains(PopAllErrors(), OWERROR_NO_DEVICES_ON_NET));
     EXPECT_FALSE(owAccess(m_handle));
-    EXPECT_TRUE(owHasErrors());
+    EXPECT_TRUE(Contains(PopAllErrors(), OWERROR_RESET_FAILED));
+    BYTE block[3] = {0xCC, 0xFF, 0xFF};
+    EXPECT_FALSE(owBlock(m_handle, TRUE, block, sizeof(block)));
+    EXPECT_TRUE(Contains(PopAllErrors(), OWERROR_RESET_FAILED));
 }
 
 TEST_F(OneWireKitTest, ALoggerLeavingMidReadFailsTheNextAccess)
