@@ -150,15 +150,6 @@ int SpendRetry(int nAgain, int nAbort)
     return bLast ? nAbort : nAgain;
 }
 
-// A bus reset before the release leaves a serial adapter in command mode,
-// where the next acquire finds it even on a line that cannot carry the break
-// that would reset it (a pseudo-terminal).
-void ReleaseAdapter(int hPort)
-{
-    owTouchReset(hPort);
-    owRelease(hPort);
-}
-
 void NanoQDiag(LPCTSTR text)
 {
     GetDebugObj().DiagLine(text);
@@ -215,7 +206,7 @@ int CCommNanoQ::Close()
         GetDebugObj().DiagPrintf("CCommNanoQ::Close(): ****Port '0x%02x' is NOT opened.\r\n", GetPortIndex());
         return TRUE;
     }
-    ReleaseAdapter(m_hPort);
+    owRelease(m_hPort);
     m_hPort = -1;
     GetDebugObj().DiagPrintf("CCommNanoQ::Close(): Port '0x%02x' successfully closed.\r\n", GetPortIndex());
     return TRUE;
@@ -262,7 +253,7 @@ BOOL CCommNanoQ::SearchAdapters(int nType, int nFrom, int nTo, RomID& romID, int
             continue;
         m_hPort = h;
         const BOOL bFound = RdDeviceID(romID);
-        ReleaseAdapter(h);
+        owRelease(h);
         m_hPort = nSaved;
         if (bFound) {
             GetDebugObj().DiagPrintf("%s(): found dev on '%s'\r\n", name, static_cast<LPCTSTR>(text));
