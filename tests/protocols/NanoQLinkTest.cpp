@@ -111,10 +111,10 @@ protected:
         return path;
     }
 
-    std::vector<NanoQExpectedChannel> Expected(const std::string& spec)
+    std::vector<NanoQExpectedChannel> Expected(const std::string& logger)
     {
         std::istringstream in(NanoQRunCommand(testpython::Command() + " " + kNanoQSimDir + "nanoq_mission.py convert " +
-                                         spec));
+                                         logger));
         std::vector<NanoQExpectedChannel> channels;
         std::string name;
         while (in >> name) {
@@ -199,8 +199,8 @@ std::string NanoQStoppedType5Registers()
 
 TEST_F(NanoQLinkTest, FindsTheLoggerAndReadsItsStatus)
 {
-    const std::string spec = Generate("status");
-    ASSERT_NO_FATAL_FAILURE(StartSim({spec}));
+    const std::string logger = Generate("status");
+    ASSERT_NO_FATAL_FAILURE(StartSim({logger}));
     CNanoQLink::RomID rom{};
     ASSERT_TRUE(link->RdDeviceID(rom));
     EXPECT_EQ(rom[0], 0x41);
@@ -216,7 +216,7 @@ TEST_F(NanoQLinkTest, FindsTheLoggerAndReadsItsStatus)
     EXPECT_TRUE(config.m_bRolledOver);
     EXPECT_TRUE(config.m_bMissionRunning);
     EXPECT_FALSE(config.m_bHighResolution);
-    EXPECT_EQ(config.m_MissionStartTime.GetTime(), Expected(spec)[0].nFirst - 904L * 600);
+    EXPECT_EQ(config.m_MissionStartTime.GetTime(), Expected(logger)[0].nFirst - 904L * 600);
     EXPECT_LE(std::labs(static_cast<long>(config.m_DeviceClockTime.GetTime() - std::time(nullptr))), 5);
     // The three register pages, from 0x200.
     EXPECT_TRUE(sim->HasEvent("READ " + NanoQRomHex(rom) + " 16"));
@@ -226,9 +226,9 @@ TEST_F(NanoQLinkTest, FindsTheLoggerAndReadsItsStatus)
 
 TEST_F(NanoQLinkTest, DownloadOfARolledOverMissionMatchesTheSecondReading)
 {
-    const std::string spec = Generate("rolled");
-    ASSERT_NO_FATAL_FAILURE(StartSim({spec}));
-    const std::vector<NanoQExpectedChannel> expected = Expected(spec);
+    const std::string logger = Generate("rolled");
+    ASSERT_NO_FATAL_FAILURE(StartSim({logger}));
+    const std::vector<NanoQExpectedChannel> expected = Expected(logger);
     ASSERT_EQ(expected.size(), 2u);
     CNanoQConfig config;
     ASSERT_TRUE(link->rdStatus(config));
@@ -249,9 +249,9 @@ TEST_F(NanoQLinkTest, DownloadOfARolledOverMissionMatchesTheSecondReading)
 TEST_F(NanoQLinkTest, CountsPastTheCapacityAreCutToIt)
 {
     // Without rollover the first 4096 of 5000 samples, from the start.
-    const std::string spec = Generate("norollover", "--mission-control 0x05");
-    ASSERT_NO_FATAL_FAILURE(StartSim({spec}));
-    const std::vector<NanoQExpectedChannel> expected = Expected(spec);
+    const std::string logger = Generate("norollover", "--mission-control 0x05");
+    ASSERT_NO_FATAL_FAILURE(StartSim({logger}));
+    const std::vector<NanoQExpectedChannel> expected = Expected(logger);
     CNanoQConfig config;
     ASSERT_TRUE(link->rdStatus(config));
     EXPECT_FALSE(config.m_bRolledOver);
@@ -268,9 +268,9 @@ TEST_F(NanoQLinkTest, HumidityLoggerDownloadMatchesTheSecondReading)
 {
     // Type 4, both channels 16-bit, 300 samples: humidity at 0x2000 and
     // corrected for temperature.
-    const std::string spec = Generate("humidity", "--config 0x20 --mission-control 0x0F --samples 300");
-    ASSERT_NO_FATAL_FAILURE(StartSim({spec}));
-    const std::vector<NanoQExpectedChannel> expected = Expected(spec);
+    const std::string logger = Generate("humidity", "--config 0x20 --mission-control 0x0F --samples 300");
+    ASSERT_NO_FATAL_FAILURE(StartSim({logger}));
+    const std::vector<NanoQExpectedChannel> expected = Expected(logger);
     CNanoQConfig config;
     ASSERT_TRUE(link->rdStatus(config));
     std::vector<float> buffer(CNanoQLink::kMaxMissionSamples);
@@ -288,9 +288,9 @@ TEST_F(NanoQLinkTest, HumidityLoggerDownloadMatchesTheSecondReading)
 TEST_F(NanoQLinkTest, PageCrcFailureResumesAtTheFailedPage)
 {
     // Log page 200 of 256 is page 328 of the logger.
-    const std::string spec = Generate("badcrc");
-    ASSERT_NO_FATAL_FAILURE(StartSim({spec}, {"--bad-crc", "328"}));
-    const std::vector<NanoQExpectedChannel> expected = Expected(spec);
+    const std::string logger = Generate("badcrc");
+    ASSERT_NO_FATAL_FAILURE(StartSim({logger}, {"--bad-crc", "328"}));
+    const std::vector<NanoQExpectedChannel> expected = Expected(logger);
     CNanoQConfig config;
     ASSERT_TRUE(link->rdStatus(config));
     std::vector<float> buffer(CNanoQLink::kMaxMissionSamples);
@@ -308,8 +308,8 @@ TEST_F(NanoQLinkTest, PageCrcFailureResumesAtTheFailedPage)
 
 TEST_F(NanoQLinkTest, LoggerPulledMidDownloadAbortsAndKeepsTheLastMission)
 {
-    const std::string spec = Generate("pulled");
-    ASSERT_NO_FATAL_FAILURE(StartSim({spec}));
+    const std::string logger = Generate("pulled");
+    ASSERT_NO_FATAL_FAILURE(StartSim({logger}));
     CNanoQConfig config;
     ASSERT_TRUE(link->rdStatus(config));
     std::vector<float> buffer(CNanoQLink::kMaxMissionSamples);
@@ -320,7 +320,7 @@ TEST_F(NanoQLinkTest, LoggerPulledMidDownloadAbortsAndKeepsTheLastMission)
                                     link->GetTempSamples().samples.begin() + nTemp);
 
     // The same logger again, pulled after 100 pages (3 status, 97 log).
-    ASSERT_NO_FATAL_FAILURE(StartSim({spec}, {"--remove-after-pages", "100"}));
+    ASSERT_NO_FATAL_FAILURE(StartSim({logger}, {"--remove-after-pages", "100"}));
     ASSERT_FALSE(link->PollLogData(buffer.data(), nTemp, nRH, config));
     EXPECT_TRUE(sim->HasEvent("REMOVED"));
     EXPECT_TRUE(shell.DiagHas("Timeout.  Aborting script!"));
@@ -331,8 +331,8 @@ TEST_F(NanoQLinkTest, LoggerPulledMidDownloadAbortsAndKeepsTheLastMission)
 
 TEST_F(NanoQLinkTest, StartingAMissionStopsClearsAndWritesTheRegisters)
 {
-    const std::string spec = Generate("start");
-    ASSERT_NO_FATAL_FAILURE(StartSim({spec}));
+    const std::string logger = Generate("start");
+    ASSERT_NO_FATAL_FAILURE(StartSim({logger}));
     CNanoQConfig config;
     ASSERT_TRUE(link->rdStatus(config));
     const std::string rom = NanoQRomHex(config.m_RomID);
@@ -380,8 +380,8 @@ TEST_F(NanoQLinkTest, StartingAMissionStopsClearsAndWritesTheRegisters)
 
 TEST_F(NanoQLinkTest, ShortIntervalOnlyStopsAfterTheQuestion)
 {
-    const std::string spec = Generate("short");
-    ASSERT_NO_FATAL_FAILURE(StartSim({spec}));
+    const std::string logger = Generate("short");
+    ASSERT_NO_FATAL_FAILURE(StartSim({logger}));
     CNanoQConfig config;
     ASSERT_TRUE(link->rdStatus(config));
     const std::string rom = NanoQRomHex(config.m_RomID);
@@ -436,8 +436,8 @@ TEST_F(NanoQLinkTest, FamilyTwentyOneMissionRunsItsScript)
     std::string regs = "00301005159026";
     regs += std::string(2 * (0x0D - 7), '0') + "05" + std::string(2 * (0x14 - 0x0E), '0') + "20";
     regs += std::string(2 * (0x20 - 0x15), '0');
-    const std::string spec = WriteLogger("family21", romText, regs);
-    ASSERT_NO_FATAL_FAILURE(StartSim({spec}));
+    const std::string logger = WriteLogger("family21", romText, regs);
+    ASSERT_NO_FATAL_FAILURE(StartSim({logger}));
     CNanoQConfig config;
     ASSERT_TRUE(link->rdStatus(config));
     EXPECT_EQ(config.m_nModel, 1);
@@ -499,10 +499,10 @@ TEST_F(NanoQLinkTest, ComAdapterSearchAndALoggerlessAdapter)
 {
     // A nano-Q on COM3: the search passes the empty COM1 and COM2 and
     // stores index 2, which opens COM3 again.
-    const std::string spec = Generate("search");
+    const std::string logger = Generate("search");
     sim = std::make_unique<CSimProcess>();
     std::string error;
-    ASSERT_TRUE(sim->Start(kNanoQSimDir + "onewire_sim.py", {"--logger", spec}, error)) << error;
+    ASSERT_TRUE(sim->Start(kNanoQSimDir + "onewire_sim.py", {"--logger", logger}, error)) << error;
     // Every other COM port the search tries leads nowhere, never to a
     // serial port of the machine.
     std::vector<std::unique_ptr<CScopedComPort>> nowhere;
@@ -551,8 +551,8 @@ TEST_F(NanoQLinkTest, ComAdapterSearchAndALoggerlessAdapter)
 
 TEST_F(NanoQLinkTest, StartWithoutTheLoggerSaysTheStatusCouldNotBeRead)
 {
-    const std::string spec = Generate("absent");
-    ASSERT_NO_FATAL_FAILURE(StartSim({spec}, {"--remove-after-pages", "0"}));
+    const std::string logger = Generate("absent");
+    ASSERT_NO_FATAL_FAILURE(StartSim({logger}, {"--remove-after-pages", "0"}));
     CNanoQConfig config;
     EXPECT_FALSE(link->rdStatus(config));
     config.m_RomID = {0x41, 0x5A, 0x12, 0x34, 0x56, 0x78, 0x00, 0xC8};

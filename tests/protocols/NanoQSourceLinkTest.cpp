@@ -68,11 +68,11 @@ protected:
 
 TEST_F(NanoQSourceLinkTest, SourceStoresTheRolledOverMissionThroughTheRegisteredLink)
 {
-    const std::string spec = (std::filesystem::temp_directory_path() /
+    const std::string logger = (std::filesystem::temp_directory_path() /
                               ("nanoq_source_" + std::to_string(::getpid()) + ".json"))
                                  .string();
-    Python("generate " + spec);
-    std::istringstream expected(Python("convert " + spec));
+    Python("generate " + logger);
+    std::istringstream expected(Python("convert " + logger));
     std::string name;
     long nFirst = 0;
     int nInterval = 0;
@@ -86,7 +86,7 @@ TEST_F(NanoQSourceLinkTest, SourceStoresTheRolledOverMissionThroughTheRegistered
 
     sim = std::make_unique<CSimProcess>();
     std::string error;
-    ASSERT_TRUE(sim->Start(kNanoQSourceSimDir + "onewire_sim.py", {"--logger", spec}, error)) << error;
+    ASSERT_TRUE(sim->Start(kNanoQSourceSimDir + "onewire_sim.py", {"--logger", logger}, error)) << error;
     port = std::make_unique<CScopedComPort>(kComNumber, sim->PtyPath());
     CCommPortInfo info;
     info.SetPortIndex(kComNumber - 1);
@@ -109,5 +109,5 @@ TEST_F(NanoQSourceLinkTest, SourceStoresTheRolledOverMissionThroughTheRegistered
         EXPECT_NEAR(storage.stored[k].value, values[k], 1e-3) << k;
     }
     EXPECT_EQ(storage.stored.back().time, nFirst + 4095L * 600);
-    std::filesystem::remove(spec);
+    std::filesystem::remove(logger);
 }

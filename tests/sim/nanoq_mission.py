@@ -1,15 +1,15 @@
 #!/usr/bin/env python3
 """A second reading of a nano-Q logger's mission, for the tests.
 
-convert SPEC.json
-    Prints what a download of the logger of the spec file (the 1-Wire
+convert LOGGER.json
+    Prints what a download of the logger in the file (the 1-Wire
     simulator's format: "rom", "memory" by address) must give: for each
     channel a head line "<channel> <first-sample time> <interval minutes>
     <count>" and then one converted sample a line, oldest first. Times are
     seconds since 1970 of the BCD local times, in the process's TZ.
 
 generate OUT.json [options]
-    Writes a spec file of a family 0x41 logger whose mission has the given
+    Writes a logger file of a family 0x41 logger whose mission has the given
     number of samples (default: type 5, 16-bit temperature, rollover, 5000
     samples of 10 minutes, the mission ending a few minutes before now).
 
@@ -28,19 +28,19 @@ LOG_BYTES = 8192
 INVALID = -9999999.0
 
 
-# ---- memory of a spec file
+# ---- memory of a logger file
 
-def load_memory(spec):
+def load_memory(logger):
     mem = bytearray(0x3000)
-    for addr, text in spec.get("memory", {}).items():
+    for addr, text in logger.get("memory", {}).items():
         a = int(addr, 16)
         data = bytes.fromhex(text.replace(" ", ""))
         mem[a:a + len(data)] = data
     return mem
 
 
-def rom_bytes(spec):
-    return bytes.fromhex(spec["rom"])
+def rom_bytes(logger):
+    return bytes.fromhex(logger["rom"])
 
 
 def le(mem, addr, n):
@@ -110,9 +110,9 @@ def sample_capacity(fam, mem):
     return temp_capacity_41(mc & 2, mc & 4, mc & 8)
 
 
-def status(spec):
-    rom = rom_bytes(spec)
-    mem = load_memory(spec)
+def status(logger):
+    rom = rom_bytes(logger)
+    mem = load_memory(logger)
     fam = rom[0]
     st = {"family": fam, "type": device_type(fam, rom, mem), "mem": mem}
     if fam == 0x21:
@@ -241,8 +241,8 @@ def channel(st, layout, is_temp):
     return first, out
 
 
-def convert(spec):
-    st = status(spec)
+def convert(logger):
+    st = status(logger)
     tl, hl = layouts(st["family"], st["mem"])
     tfirst, temps = channel(st, tl, True)
     hfirst, hums = (0, [])
@@ -253,7 +253,7 @@ def convert(spec):
     return [("temperature", tfirst, st["rate"], temps), ("humidity", hfirst, st["rate"], hums)]
 
 
-# ---- a spec file of a running mission
+# ---- a logger file of a running mission
 
 def crc8(data):
     crc = 0
@@ -313,17 +313,17 @@ def generate(args):
                 mem[first + 2 * j + 1] = raw & 0xFF
             else:
                 mem[first + j] = max(0, min(255, int(round((value + 41) * 2))))
-    spec = {"rom": rom.hex().upper(), "clock": "running",
+    logger = {"rom": rom.hex().upper(), "clock": "running",
             "memory": {"0x0200": mem[0x200:0x260].hex(), "0x1000": mem[0x1000:0x3000].hex()}}
     with open(args.out, "w") as f:
-        json.dump(spec, f)
+        json.dump(logger, f)
 
 
 def main():
     parser = argparse.ArgumentParser()
     sub = parser.add_subparsers(dest="command", required=True)
     c = sub.add_parser("convert")
-    c.add_argument("spec")
+    c.add_argument("logger")
     g = sub.add_parser("generate")
     g.add_argument("out")
     g.add_argument("--samples", type=int, default=5000)
@@ -336,9 +336,9 @@ def main():
     if args.command == "generate":
         generate(args)
         return
-    with open(args.spec) as f:
-        spec = json.load(f)
-    for name, first, interval, values in convert(spec):
+    with open(args.logger) as f:
+        logger = json.load(f)
+    for name, first, interval, values in convert(logger):
         sys.stdout.write("%s %d %d %d\n" % (name, first, interval, len(values)))
         for v in values:
             sys.stdout.write("%.6f\n" % v)
