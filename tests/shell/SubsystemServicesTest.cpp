@@ -8,6 +8,7 @@
 #include "drivers/korvane/loggers/WaveRawData.h"
 #include "modbusserver/CModbusOutput.h"
 #include "platform/ui/ResourceStore.h"
+#include "protocols/CCommNanoQ.h"
 #include "protocols/ui/CCommSetupEditor.h"
 #include "protocols/ui/CFileTransferDlg.h"
 #include "services/CWaveStats.h"
@@ -67,6 +68,16 @@ TEST(SubsystemServices, PortSettingsAreEditedInThePortSettingsDialog)
     EXPECT_NE(dynamic_cast<CCommSetupEditor*>(GetPortSettingsEditor()), nullptr);
     UnregisterSubsystemServices();
     EXPECT_EQ(GetPortSettingsEditor(), nullptr);
+}
+
+// A nano-Q source talks through the program's 1-Wire link: after start-up
+// it gets one, and none once the shell is gone.
+TEST(SubsystemServices, NanoQSourcesGetTheOneWireLink)
+{
+    RegisterSubsystemServices();
+    EXPECT_NE(dynamic_cast<CCommNanoQ*>(MakeNanoQLink().get()), nullptr);
+    UnregisterSubsystemServices();
+    EXPECT_EQ(MakeNanoQLink(), nullptr);
 }
 
 // A serial file transfer shows the program's transfer window: after
