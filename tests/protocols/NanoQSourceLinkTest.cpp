@@ -1,7 +1,8 @@
 // The nano-Q source with the link the program registers, against the
 // simulated 1-Wire adapter and a logger with a rolled-over mission: the
 // source detects the logger and stores the whole mission with the times
-// and values of tests/sim/nanoq_mission.py's second reading.
+// and values of tests/sim/nanoq_mission.py's second reading. The link's
+// timing is raised to the nano-Q's record of the timing table.
 
 #include "tests/drivers/instruments/PolledStationTestSupport.h"
 #include "tests/support/SystemPython.h"
@@ -10,6 +11,8 @@
 #include "drivers/korvane/smartsensors/CNanoQParmSrc.h"
 #include "protocols/CCommNanoQ.h"
 
+#include "comm/CCommConnection.h"
+#include "comm/CCommOption.h"
 #include "model/CParmNID.h"
 
 #include <gtest/gtest.h>
@@ -110,4 +113,18 @@ TEST_F(NanoQSourceLinkTest, SourceStoresTheRolledOverMissionThroughTheRegistered
     }
     EXPECT_EQ(storage.stored.back().time, nFirst + 4095L * 600);
     std::filesystem::remove(logger);
+}
+
+TEST_F(NanoQSourceLinkTest, LinkTimingIsRaisedToTheNanoQRecord)
+{
+    SetTiming(0, {2, 250, 100, 0, 50, 1510, 0, 0});
+    SetTiming(1, {5, 100, 400, 0, 50, 100, 0, 0});
+    CCommOption chain;
+    chain.AddConnection(new CCommConnection(CONN_DIRECT));
+    CCommNanoQ link;
+    link.SetCommOption(&chain);
+    link.LoadCommTiming();
+    const int expected[8] = {5, 250, 400, 0, 50, 1510, 0, 0};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(link.GetTimingValue(i), expected[i]) << i;
 }
