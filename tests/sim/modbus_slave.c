@@ -25,7 +25,7 @@
  * first; the data is cut or padded with zeros to what a read asks for). The
  * first record's time is the data's first word. A write of 0x1420-0x1425
  * sets the upload time (year modulo 100, month, day, hour, minute, second,
- * read as UTC); a read of 0x4000 (2 registers) gives the header of the
+ * read as UTC, the years 69-99 as 1969-1999); a read of 0x4000 (2 registers) gives the header of the
  * first block whose first record's time is after the upload time, or of
  * the first block marked "*" not served yet (a winch that repeats or
  * misorders blocks: such a block is served once, whatever the time); a read
@@ -165,7 +165,9 @@ static void TakeUploadTime(const modbus_mapping_t* map)
     const uint16_t* r = map->tab_registers + UPLOAD_TIME_REG;
     struct tm fields;
     memset(&fields, 0, sizeof fields);
-    fields.tm_year = 100 + r[0];
+    /* Two-digit years as POSIX reads them: 69-99 are 1969-1999, so that an
+     * upload from the very start of the clock asks for everything. */
+    fields.tm_year = r[0] >= 69 ? r[0] : 100 + r[0];
     fields.tm_mon = r[1] - 1;
     fields.tm_mday = r[2];
     fields.tm_hour = r[3];
