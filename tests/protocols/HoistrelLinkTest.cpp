@@ -15,6 +15,7 @@
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
+#include "comm/CCommTimingTable.h"
 #include "comm/CommChain.h"
 #include "model/CKVParm.h"
 #include "model/CParmNID.h"
@@ -268,6 +269,20 @@ TEST_F(HoistrelLinkTest, TwoFailuresInARowEndTheUpload)
     EXPECT_FALSE(link.UploadLogData(rawPath.c_str(), HoistrelLocal(kHoistrelT0 - 100), kHoistrelLogger, 9,
                                     kHoistrelValues));
     EXPECT_FALSE(std::filesystem::exists(rawPath));
+}
+
+TEST_F(HoistrelLinkTest, TimingIsTheLoggersRaisedToTheWinchsRecord)
+{
+    SetTiming(0, {1, 300, 80, 0, 40, 900, 10, 20});
+    SetTiming(TIMING_DEV_SONDE, {2, 200, 90, 5, 30, 1000, 5, 30});
+    // The smart sensors' own record does not count for the winch.
+    SetTiming(TIMING_DEV_ORRA, {9, 9000, 9000, 9000, 9000, 9000, 9000, 9000});
+    chain.AddConnection(new CCommConnection(CONN_DIRECT));
+    link.SetCommOption(&chain);
+    link.LoadCommTiming();
+    const int expected[] = {2, 300, 90, 5, 40, 1000, 10, 30};
+    for (int i = 0; i < 8; ++i)
+        EXPECT_EQ(expected[i], link.GetTimingValue(i)) << "value " << i;
 }
 
 // ---- the source through the registered link
