@@ -92,6 +92,9 @@ int CCommHoistrel::UploadRecords(CHoistrelUploadArgs args)
 
 int CCommHoistrel::RunUpload(CHoistrelUploadArgs args, BOOL& bNoMoreData)
 {
+    // A record is at least its time: a negative value count is no layout.
+    if (args.nValuesPerRecord < 0)
+        return 0;
     UploadState state;
     state.file.SetFileName(args.fileName);
     if (!state.file.OpenFile(CBaseFile::OpenWrite, FALSE))
