@@ -70,7 +70,6 @@ struct CCommHoistrel::UploadState {
     LONG nLastTime = 0;
     int nOutOfOrder = 0;
     int nIdlePasses = 0;
-    BOOL bDone = FALSE;
     BOOL bNoMoreData = FALSE;
 };
 
@@ -102,7 +101,7 @@ int CCommHoistrel::RunUpload(CHoistrelUploadArgs args, BOOL& bNoMoreData)
     state.reg.SetLink(this, args.nAddress, args.nMode);
     state.startTime = args.startTime;
     state.nRecordSize = kHoistrelValueSize * args.nValuesPerRecord + kHoistrelTimeSize;
-    while (!state.bDone && state.nBudget > 0 && !IsUserCancelled() && !IsUserStopped()) {
+    while (state.nBudget > 0 && !IsUserCancelled() && !IsUserStopped()) {
         if (!UploadPass(state))
             break;
     }

@@ -271,6 +271,25 @@ TEST_F(HoistrelLinkTest, TwoFailuresInARowEndTheUpload)
     EXPECT_FALSE(std::filesystem::exists(rawPath));
 }
 
+TEST_F(HoistrelLinkTest, CancelEndsTheUploadAndKeepsWhatWasWritten)
+{
+    const std::vector<uint32_t> first = HoistrelRecords(kHoistrelT0, 2);
+    blocks.Add(2, 24, first);
+    blocks.Add(1, 12, HoistrelRecords(kHoistrelT0 + 120, 1));
+    blocks.Add(1, 12, HoistrelRecords(kHoistrelT0 + 180, 1));
+    StartWinch();
+    OpenLink();
+    CTestProgress progress;
+    // Cancel is pressed once the first block is in the file.
+    progress.pressWhen = [this] { return !ReadFileBytes(rawPath).empty(); };
+    link.SetStatusWnd(&progress);
+    EXPECT_EQ(2, Upload(kHoistrelT0 - 100));
+    link.SetStatusWnd(nullptr);
+    EXPECT_EQ(RawBlock(2, first), ReadFileBytes(rawPath));
+    EXPECT_EQ(0, CountDiag("Retrying..."));
+    EXPECT_EQ(0, CountDiag("No more data."));
+}
+
 TEST_F(HoistrelLinkTest, TimingIsTheLoggersRaisedToTheWinchsRecord)
 {
     SetTiming(0, {1, 300, 80, 0, 40, 900, 10, 20});
