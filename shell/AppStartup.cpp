@@ -17,6 +17,7 @@
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WinFiles.h"
 #include "project/CProjectServices.h"
+#include "protocols/CCommHoistrel.h"
 #include "protocols/CCommKorvaneCDOM.h"
 #include "protocols/CDownloadProgress.h"
 #include "protocols/ui/CCommSetupEditor.h"
@@ -99,6 +100,7 @@ void RegisterSubsystemServices()
     SetPropertySheets(&GetShellPropertySheets());
     SetPortSettingsEditor(&portSettingsEditor);
     SetKorvaneCDOMLinkMaker(&MakeCommKorvaneCDOM);
+    SetHoistrelLinkMaker(&MakeCommHoistrel);
     SetDownloadProgressFactory(&MakeDownloadProgressBox);
     SetSondeParmLookup(&sondeParms);
     SetImportFileChooser(&importFileChooser);
@@ -117,6 +119,7 @@ void UnregisterSubsystemServices()
     SetPropertySheets(nullptr);
     SetPortSettingsEditor(nullptr);
     SetKorvaneCDOMLinkMaker(nullptr);
+    SetHoistrelLinkMaker(nullptr);
     SetDownloadProgressFactory({});
     SetSondeParmLookup(nullptr);
     SetImportFileChooser(nullptr);
