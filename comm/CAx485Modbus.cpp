@@ -2,6 +2,7 @@
 
 #include "comm/CCommKorvane.h"
 #include "comm/ModbusRtu.h"
+#include "core/CDebugObj.h"
 #include "core/Crc16.h"
 #include "core/ShellServices.h"
 #include "core/SleepWithMessages.h"
@@ -15,6 +16,8 @@ namespace {
 
 // The adapter needs a lone CR to wake its receiver before a routed request.
 constexpr DWORD kWakeSettleMs = 500;
+// The slave's time to start its answer to a read.
+constexpr DWORD kReplyDelayMs = 100;
 
 void PutCrc(BYTE* pFrame, int nLength)
 {
@@ -40,16 +43,29 @@ void CAx485Modbus::KeepFrame(BYTE* pKeep, const BYTE* pFrame, int nLength)
 
 BOOL CAx485Modbus::SendFrame(const BYTE* pFrame, int nLength)
 {
-    if (!m_bPassThru)
-        return m_pComm->WriteBuffer(pFrame, nLength, 0) >= 0 ? TRUE : FALSE;
-    const BYTE cr = '\r';
-    m_pComm->SendPassThru(m_nLoggerAddress, &cr, 1, 0);
-    SleepWithMessages(kWakeSettleMs);
-    m_pComm->ClearRxBuffer();
-    return m_pComm->SendPassThru(m_nLoggerAddress, pFrame, nLength, 0);
+    return m_pComm->WriteBuffer(pFrame, nLength, 0) >= 0 ? TRUE : FALSE;
 }
 
-// Bytes received, or -7 when none came within the time-out.
+int CAx485Modbus::SendRequest(const BYTE* pFrame, int nLength)
+{
+    m_pComm->ClearRxBuffer();
+    BOOL bSent = FALSE;
+    if (m_bPassThru) {
+        const BYTE cr = '\r';
+        m_pComm->SendPassThru(m_nLoggerAddress, &cr, 1, 0);
+        SleepWithMessages(kWakeSettleMs);
+        m_pComm->ClearRxBuffer();
+        bSent = m_pComm->SendPassThru(m_nLoggerAddress, pFrame, nLength, 0);
+    } else {
+        m_pComm->ClearRxBuffer();
+        bSent = SendFrame(pFrame, nLength);
+    }
+    if (bSent)
+        return 0;
+    GetDebugObj().DiagPrintf("Fail sending buf data to the Pelk.");
+    return -2;
+}
+
 int CAx485Modbus::Receive(BYTE* pReply, int nWanted, int nTimeoutMs)
 {
     int got = 0;
@@ -66,83 +82,139 @@ int CAx485Modbus::Receive(BYTE* pReply, int nWanted, int nTimeoutMs)
             continue;
         }
         pReply[got++] = byte;
-        // An exception reply is address, function | 0x80, code and the CRC.
-        if (got == 2 && (pReply[1] & 0x80))
-            nWanted = 5;
     }
     return got;
 }
 
-int CAx485Modbus::ReadRegisters(WORD nRegister, int nCount, WORD* pWords)
+int CAx485Modbus::ReadRegs(BYTE* pDest, WORD nRegister, int nCount, int nModbusAddress)
 {
     if (m_pComm == nullptr)
         return -1;
-    if (nCount < 1 || nCount > MaxRegisters)
+    // The count travels in one byte; what cannot be put in it is refused
+    // before a wrong request goes out.
+    if (nCount < 0 || nCount > 0xFF)
         return -3;
-    BYTE request[8] = {static_cast<BYTE>(m_nModbusAddress), 4, static_cast<BYTE>(nRegister >> 8),
+    BYTE request[8] = {static_cast<BYTE>(nModbusAddress), 4, static_cast<BYTE>(nRegister >> 8),
                        static_cast<BYTE>(nRegister), 0, static_cast<BYTE>(nCount)};
     PutCrc(request, 6);
     KeepFrame(m_lastReq, request, 8);
-    m_lastResp[0] = 0;
-    if (!m_bPassThru)
-        m_pComm->ClearRxBuffer();
-    if (!SendFrame(request, 8))
-        return -2;
-    BYTE reply[16] = {};
-    const int wanted = 5 + 2 * nCount;
-    const int got = Receive(reply, wanted, m_nReadTimeoutMs);
-    KeepFrame(m_lastResp, reply, got);
-    if (got == 0)
-        return -7;
-    if (got >= 2 && (reply[1] & 0x80))
-        return got == 5 && ModbusCheckCRC(reply, 5) ? -9 : -5;
-    if (got != wanted)
+    const int sent = SendRequest(request, 8);
+    if (sent != 0)
+        return sent;
+    SleepWithMessages(kReplyDelayMs);
+    return RecvReadReply(pDest, nCount);
+}
+
+int CAx485Modbus::RecvReadReply(BYTE* pDest, int nCount)
+{
+    if (m_pComm == nullptr)
+        return -1;
+    if (nCount < 0 || nCount > MaxReadRegisters)
+        return -3;
+    m_exceptionCode = 0;
+    const int expected = 2 * nCount + 5;
+    BYTE reply[KeptFrameSize - 1] = {};
+    const int head = Receive(reply, 2, m_nReadTimeoutMs);
+    if (head != 2) {
+        KeepFrame(m_lastResp, reply, head);
+        return head == 0 ? -7 : -6;
+    }
+    const bool bException = (reply[1] & 0x80) != 0;
+    const int total = 2 + Receive(reply + 2, bException ? 3 : expected - 2, m_nReadTimeoutMs);
+    KeepFrame(m_lastResp, reply, total);
+    // An exception reply is always five bytes; so is any reply cut short
+    // there, which is read as one.
+    if (total == 5 && (bException || total != expected)) {
+        if (!ModbusCheckCRC(reply, 5)) {
+            GetDebugObj().DiagPrintf("Invalid Checksum");
+            return -5;
+        }
+        m_exceptionCode = reply[2];
+        return -9;
+    }
+    if (total != expected)
         return -4;
-    if (!ModbusCheckCRC(reply, got))
+    if (!ModbusCheckCRC(reply, expected)) {
+        GetDebugObj().DiagPrintf("Invalid Checksum");
         return -5;
-    if (reply[1] != 4)
-        return -8;
+    }
     if (reply[2] != 2 * nCount)
         return -6;
+    if (nCount > 0)
+        std::memcpy(pDest, reply + 3, static_cast<size_t>(2 * nCount));
+    return 0;
+}
+
+int CAx485Modbus::WriteRegs(const BYTE* pSource, WORD nRegister, int nCount, int nModbusAddress)
+{
+    if (m_pComm == nullptr)
+        return -1;
+    if (nCount < 0 || nCount > MaxWriteRegisters)
+        return -3;
+    BYTE request[KeptFrameSize] = {static_cast<BYTE>(nModbusAddress), 16, static_cast<BYTE>(nRegister >> 8),
+                                   static_cast<BYTE>(nRegister), 0, static_cast<BYTE>(nCount),
+                                   static_cast<BYTE>(2 * nCount)};
+    if (nCount > 0)
+        std::memcpy(request + 7, pSource, static_cast<size_t>(2 * nCount));
+    const int length = 7 + 2 * nCount;
+    PutCrc(request, length);
+    const int sent = SendRequest(request, length + 2);
+    if (sent != 0)
+        return sent;
+    return RecvWriteReply(nCount);
+}
+
+int CAx485Modbus::RecvWriteReply(int nCount)
+{
+    if (m_pComm == nullptr)
+        return -1;
+    if (nCount < 0 || nCount > MaxWriteRegisters)
+        return -3;
+    BYTE reply[8] = {};
+    if (Receive(reply, 2, m_nWriteTimeoutMs) != 2)
+        return -7;
+    int rest = 0;
+    if (reply[1] == 16)
+        rest = 6;
+    else if (reply[1] == 16 + 0x80)
+        rest = 3;
+    else
+        return -8;
+    if (Receive(reply + 2, rest, m_nWriteTimeoutMs) != rest)
+        return -4;
+    if (!ModbusCheckCRC(reply, rest + 2)) {
+        GetDebugObj().DiagPrintf("Invalid Checksum");
+        return -5;
+    }
+    if (reply[1] == 16)
+        return 0;
+    m_exceptionCode = reply[2];
+    return -9;
+}
+
+int CAx485Modbus::ReadRegisters(WORD nRegister, int nCount, WORD* pWords)
+{
+    if (nCount < 0 || nCount > MaxReadRegisters)
+        return -3;
+    BYTE bytes[2 * MaxReadRegisters] = {};
+    const int result = ReadRegs(bytes, nRegister, nCount, m_nModbusAddress);
+    if (result != 0)
+        return result;
     for (int i = 0; i < nCount; ++i)
-        pWords[i] = static_cast<WORD>((reply[3 + 2 * i] << 8) | reply[4 + 2 * i]);
+        pWords[i] = static_cast<WORD>((bytes[2 * i] << 8) | bytes[2 * i + 1]);
     return 0;
 }
 
 int CAx485Modbus::WriteRegisters(WORD nRegister, int nCount, const WORD* pWords)
 {
-    if (m_pComm == nullptr)
-        return -1;
-    if (nCount < 1 || nCount > MaxRegisters)
+    if (nCount < 0 || nCount > MaxWriteRegisters)
         return -3;
-    BYTE request[16] = {static_cast<BYTE>(m_nModbusAddress), 16, static_cast<BYTE>(nRegister >> 8),
-                        static_cast<BYTE>(nRegister), 0, static_cast<BYTE>(nCount), static_cast<BYTE>(2 * nCount)};
+    BYTE bytes[2 * MaxWriteRegisters] = {};
     for (int i = 0; i < nCount; ++i) {
-        request[7 + 2 * i] = static_cast<BYTE>(pWords[i] >> 8);
-        request[8 + 2 * i] = static_cast<BYTE>(pWords[i]);
+        bytes[2 * i] = static_cast<BYTE>(pWords[i] >> 8);
+        bytes[2 * i + 1] = static_cast<BYTE>(pWords[i]);
     }
-    const int length = 7 + 2 * nCount;
-    PutCrc(request, length);
-    KeepFrame(m_lastReq, request, length + 2);
-    m_lastResp[0] = 0;
-    if (!m_bPassThru)
-        m_pComm->ClearRxBuffer();
-    if (!SendFrame(request, length + 2))
-        return -2;
-    BYTE reply[8] = {};
-    const int got = Receive(reply, 8, m_nWriteTimeoutMs);
-    KeepFrame(m_lastResp, reply, got);
-    if (got == 0)
-        return -7;
-    if (got >= 2 && reply[1] == 0x90)
-        return got == 5 && ModbusCheckCRC(reply, 5) ? -9 : -5;
-    if (got != 8)
-        return -4;
-    if (reply[1] != 16)
-        return -8;
-    if (!ModbusCheckCRC(reply, 8))
-        return -5;
-    return 0;
+    return WriteRegs(bytes, nRegister, nCount, m_nModbusAddress);
 }
 
 int CAx485Modbus::Read16(WORD nRegister, WORD& value)

@@ -4,6 +4,11 @@
 // and multiple-register writes (function 16), 32-bit values high word first,
 // each word big-endian. Results are 0 or a negative error code
 // (GetErrorText).
+//
+// The block transactions (ReadRegs, WriteRegs) carry up to 125 registers
+// read or 123 written; the typed operations are one- and two-register
+// blocks. The last read request and the last read reply are kept, each as a
+// length byte followed by the bytes, for the callers' diagnostics.
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
@@ -15,7 +20,12 @@ public:
     static constexpr int DefaultLoggerAddress = 255;
     static constexpr int DefaultReadTimeoutMs = 1450;
     static constexpr int DefaultWriteTimeoutMs = 440;
-    static constexpr int MaxRegisters = 2;
+    // Modbus's own limits: a reply of 125 registers, a request of 123,
+    // each within the 256-byte RTU frame.
+    static constexpr int MaxReadRegisters = 125;
+    static constexpr int MaxWriteRegisters = 123;
+    // A kept frame: its length byte, then up to 255 bytes.
+    static constexpr int KeptFrameSize = 256;
 
     enum : WORD {
         REG_RT_MV = 0x0002,
@@ -39,6 +49,20 @@ public:
     void SetPassThru(BOOL bPassThru) { m_bPassThru = bPassThru; }
     void SetRxTimeouts(int nMs) { m_nReadTimeoutMs = m_nWriteTimeoutMs = nMs; }
 
+    // A block read of nCount registers from the slave nModbusAddress: the
+    // request goes out, then RecvReadReply takes the reply. pDest receives
+    // 2 * nCount bytes, each register high byte first, only on success.
+    // The count is checked in the reply half: a count above 125 goes out
+    // and gives -3 without the reply being read.
+    int ReadRegs(BYTE* pDest, WORD nRegister, int nCount, int nModbusAddress);
+    int RecvReadReply(BYTE* pDest, int nCount);
+    // A block write of nCount registers (2 * nCount bytes, each register
+    // high byte first); more than 123 registers give -3 before anything is
+    // sent.
+    int WriteRegs(const BYTE* pSource, WORD nRegister, int nCount, int nModbusAddress);
+    int RecvWriteReply(int nCount);
+
+    // The same blocks as words, addressed to the object's Modbus address.
     int ReadRegisters(WORD nRegister, int nCount, WORD* pWords);
     int WriteRegisters(WORD nRegister, int nCount, const WORD* pWords);
     int Read16(WORD nRegister, WORD& value);
@@ -81,12 +105,20 @@ public:
 
     static CString GetErrorText(int nCode);
 
-    BYTE m_lastReq[256] = {};
-    BYTE m_lastResp[256] = {};
+    // The exception code of the last exception reply; cleared when a read
+    // reply is awaited.
+    BYTE GetExceptionCode() const { return m_exceptionCode; }
+    const BYTE* GetLastRequest() const { return m_lastReq; }
+    const BYTE* GetLastResponse() const { return m_lastResp; }
 
 protected:
-    // Writes a request on the route; FALSE when it could not be sent.
+    // Writes a request straight on the link; FALSE when it could not be
+    // sent.
     virtual BOOL SendFrame(const BYTE* pFrame, int nLength);
+    // Sends a request on the route (the logger's pass-through, or the link
+    // itself); 0, or -2 when it could not be sent.
+    int SendRequest(const BYTE* pFrame, int nLength);
+    // Up to nWanted bytes within the time-out; the number received.
     int Receive(BYTE* pReply, int nWanted, int nTimeoutMs);
     // First register of a calibration point's mV (its concentration follows
     // two registers on), or a negative code.
@@ -100,4 +132,7 @@ protected:
     BOOL m_bPassThru = TRUE;
     int m_nReadTimeoutMs = DefaultReadTimeoutMs;
     int m_nWriteTimeoutMs = DefaultWriteTimeoutMs;
+    BYTE m_exceptionCode = 0;
+    BYTE m_lastReq[KeptFrameSize] = {};
+    BYTE m_lastResp[KeptFrameSize] = {};
 };

@@ -141,8 +141,8 @@ BOOL CCommOrra::RunKeptRead(CAx485Modbus& reg, CProgressDisplay* pProgress, LPCT
         code = request();
         return code;
     });
-    std::memcpy(m_lastModbusReq, reg.m_lastReq, sizeof m_lastModbusReq);
-    std::memcpy(m_lastModbusResp, reg.m_lastResp, sizeof m_lastModbusResp);
+    std::memcpy(m_lastModbusReq, reg.GetLastRequest(), sizeof m_lastModbusReq);
+    std::memcpy(m_lastModbusResp, reg.GetLastResponse(), sizeof m_lastModbusResp);
     if (bKeepErrText && code < 0)
         m_lastErrText = FormatStepFailure(failFormat, code, nullptr);
     return bRead;

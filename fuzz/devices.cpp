@@ -1,6 +1,6 @@
 // The replies of the devices behind the logger: the RS-485 adapters' Modbus
-// register reads and writes on the direct route, the StageMax sensor's
-// frames, and the WXT transmitter's settings queries, whose SDI-12 replies
+// register reads and writes on the direct route, the Hoistrel winch's block
+// reads, the StageMax sensor's frames, and the WXT transmitter's settings queries, whose SDI-12 replies
 // arrive inside logger packets.
 //
 // Input: a selector byte (the operation), a detail byte (which call, the
@@ -16,6 +16,7 @@
 #include "comm/CCommOption.h"
 #include "comm/CCommOrra.h"
 #include "comm/CCommTiming.h"
+#include "comm/CHoistrelModbus.h"
 #include "comm/CPelkPacket.h"
 #include "comm/CStageMaxModbus.h"
 #include "comm/PelkProgRecords.h"
@@ -40,6 +41,7 @@ enum EOperation : int {
     OP_WXT_PTU,
     OP_WXT_PRECIP,
     OP_WXT_SUPERVISOR,
+    OP_HOISTREL_BLOCK,
     NUM_OPERATIONS,
 };
 
@@ -203,6 +205,15 @@ void Run(const uint8_t* data, size_t size, int operation, uint8_t flags, uint8_t
             RunAx485Read(modbus, detail);
         else
             RunAx485Write(modbus, detail);
+        break;
+    }
+    case OP_HOISTREL_BLOCK: {
+        // The header's length is the winch's word: the block must stay
+        // within the buffer whatever it says.
+        CHoistrelModbus winch(&link, kLoggerAddress, 1 + detail % 247);
+        winch.SetPassThru(FALSE);
+        BYTE block[CHoistrelModbus::MinBlockBufferSize] = {};
+        winch.ReadBlock(block);
         break;
     }
     case OP_STAGEMAX: {

@@ -196,6 +196,13 @@ def device_seeds():
         reply = rtu(bytes([1 + detail, 16, register >> 8, register & 0xFF, 0, count]))
         seed("devices", "ax485-write-%d" % detail, bytes([0x81, detail, 0, 0]) + answer(0, reply))
     seed("devices", "ax485-write-exception", bytes([0x81, 0, 0, 0]) + answer(0, rtu(bytes([1, 0x90, 4]))))
+    # The winch's block: the header (count, length), then the data; a length
+    # beyond one read; the end of the data (exception 137).
+    words = bytes(range(1, 25))
+    seed("devices", "hoistrel-block", bytes([0x88, 0, 0, 0]) + answer(0, rtu(bytes([1, 4, 4, 0, 2, 0, 24]))) +
+         answer(0, rtu(bytes([1, 4, 24]) + words)))
+    seed("devices", "hoistrel-block-long", bytes([0x88, 0, 0, 0]) + answer(0, rtu(bytes([1, 4, 4, 0, 9, 1, 44]))))
+    seed("devices", "hoistrel-block-end", bytes([0x88, 0, 0, 0]) + answer(0, rtu(bytes([1, 0x84, 137]))))
 
     sensor = 250
     for detail, data in [(0, bytes([0, 7, 0, 2, 0, 3])), (1, bytes([0, 1, 0xE2, 0x40])),

@@ -17,6 +17,7 @@
 #include "platform/win/ProgramFolder.h"
 #include "platform/win/WinFiles.h"
 #include "project/CProjectServices.h"
+#include "protocols/CCommHoistrel.h"
 #include "protocols/CCommKorvaneCDOM.h"
 #include "protocols/CCommNanoQ.h"
 #include "protocols/CDownloadProgress.h"
@@ -101,6 +102,7 @@ void RegisterSubsystemServices()
     SetPortSettingsEditor(&portSettingsEditor);
     SetKorvaneCDOMLinkMaker(&MakeCommKorvaneCDOM);
     SetNanoQLinkMaker(&MakeCommNanoQ);
+    SetHoistrelLinkMaker(&MakeCommHoistrel);
     SetDownloadProgressFactory(&MakeDownloadProgressBox);
     SetSondeParmLookup(&sondeParms);
     SetImportFileChooser(&importFileChooser);
@@ -120,6 +122,7 @@ void UnregisterSubsystemServices()
     SetPortSettingsEditor(nullptr);
     SetKorvaneCDOMLinkMaker(nullptr);
     SetNanoQLinkMaker(nullptr);
+    SetHoistrelLinkMaker(nullptr);
     SetDownloadProgressFactory({});
     SetSondeParmLookup(nullptr);
     SetImportFileChooser(nullptr);

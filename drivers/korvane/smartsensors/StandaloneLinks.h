@@ -13,6 +13,7 @@
 
 #include "comm/CCommBase.h"
 #include "comm/CCommKorvane.h"
+#include "comm/CCommOrra.h"
 
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
@@ -66,14 +67,23 @@ public:
     virtual BOOL ReadValueLine(CString& line, const CKorvaneCDOMConfig& config) = 0;
 };
 
-// The link of a Hoistrel winch.
-class CHoistrelLink : public CCommBase {
+// The link of a Hoistrel winch: a smart-sensor protocol object, since the
+// winch is reached through the pass-through of the logger at its device
+// address.
+class CHoistrelLink : public CCommOrra {
 public:
+    explicit CHoistrelLink(void* pOwner = nullptr) : CCommOrra(pOwner) {}
+
     // Uploads the records logged from the from-time into the raw file: each
     // received block as its 4-byte head (record count, data size, 16-bit
     // little-endian each) and its records, duplicate and out-of-order
-    // blocks skipped. On failure the application's acquisition status code
-    // tells why (5, 6 or 8 when there was nothing to upload).
+    // blocks skipped. dwDevAddr is the logger that carries the frames, nArg
+    // the winch's Modbus address. TRUE when records were written, and when
+    // the winch said at once that it had nothing newer (the raw file is
+    // then empty and the application's acquisition status is 9). On failure
+    // no raw file is left unless it holds records, and the application's
+    // acquisition status code tells why where it is known (5, 6 or 8 when
+    // there was nothing to upload).
     virtual BOOL UploadLogData(LPCTSTR rawPath, CTime from, DWORD dwDevAddr, int nArg, int nParmCount) = 0;
 };
 
