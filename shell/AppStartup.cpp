@@ -18,6 +18,7 @@
 #include "platform/win/WinFiles.h"
 #include "project/CProjectServices.h"
 #include "protocols/CCommKorvaneCDOM.h"
+#include "protocols/CCommQualSense.h"
 #include "protocols/CDownloadProgress.h"
 #include "protocols/ui/CCommSetupEditor.h"
 #include "protocols/ui/CFileTransferDlg.h"
@@ -99,6 +100,7 @@ void RegisterSubsystemServices()
     SetPropertySheets(&GetShellPropertySheets());
     SetPortSettingsEditor(&portSettingsEditor);
     SetKorvaneCDOMLinkMaker(&MakeCommKorvaneCDOM);
+    SetQualSenseLinkMaker(&MakeCommQualSense);
     SetDownloadProgressFactory(&MakeDownloadProgressBox);
     SetSondeParmLookup(&sondeParms);
     SetImportFileChooser(&importFileChooser);
@@ -117,6 +119,7 @@ void UnregisterSubsystemServices()
     SetPropertySheets(nullptr);
     SetPortSettingsEditor(nullptr);
     SetKorvaneCDOMLinkMaker(nullptr);
+    SetQualSenseLinkMaker(nullptr);
     SetDownloadProgressFactory({});
     SetSondeParmLookup(nullptr);
     SetImportFileChooser(nullptr);
