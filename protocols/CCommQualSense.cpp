@@ -26,8 +26,10 @@ constexpr int kQualSenseGLPSlotBase = 488;
 constexpr int kQualSenseCalRecPages = CCommQualSense::kCalRecordSize / kQualSensePageSize;
 constexpr int kQualSenseGLPHeaderPages = CCommQualSense::kGLPHeaderSize / kQualSensePageSize;
 constexpr int kQualSenseMaxPage = 0xFFFF;
-// Reply of an ADC read: byte 0, n, the n channel numbers, then the counts.
+// Reply of an ADC read: byte 0, n, the n channel numbers, then the counts:
+// five bytes a channel.
 constexpr int kQualSenseADCHeadSize = 2;
+constexpr int kQualSenseADCBytesPerChannel = 5;
 
 void PutWord(BYTE* p, int nValue)
 {
@@ -126,14 +128,14 @@ BOOL CCommQualSense::PollCalRec(BYTE* pRecord52, int nSlot, DWORD dwAddr)
     return TRUE;
 }
 
-BOOL CCommQualSense::CheckEETransfer(int nPage, int nCount, LPCTSTR tooManyText)
+BOOL CCommQualSense::CheckEETransfer(int nPage, int nCount, LPCTSTR operation)
 {
     if (nCount < 0 || nPage < 0 || nPage > kQualSenseMaxPage) {
-        GetDebugObj().DiagPrintf("%s page %d, count %d out of range.\r\n", tooManyText, nPage, nCount);
+        GetDebugObj().DiagPrintf("%s(): page %d, count %d out of range.\r\n", operation, nPage, nCount);
         return FALSE;
     }
     if (kQualSensePageSize * nCount + kEEHeadSize > kMaxEEArgBytes) {
-        GetDebugObj().DiagLine(tooManyText);
+        GetDebugObj().DiagPrintf("%s(): too many pages requested.\r\n", operation);
         return FALSE;
     }
     return TRUE;
@@ -141,7 +143,7 @@ BOOL CCommQualSense::CheckEETransfer(int nPage, int nCount, LPCTSTR tooManyText)
 
 BOOL CCommQualSense::QualSenseCom_ReadMultiEEPage(BYTE* pBuffer, int nPage, int nCount, DWORD dwAddr)
 {
-    if (!CheckEETransfer(nPage, nCount, "QualSenseCom_ReadMultiEEPage(): too many pages requested."))
+    if (!CheckEETransfer(nPage, nCount, "QualSenseCom_ReadMultiEEPage"))
         return FALSE;
     BYTE args[kEEHeadSize] = {kSubReadEE};
     PutWord(args + 1, nPage);
@@ -165,7 +167,7 @@ BOOL CCommQualSense::QualSenseCom_ReadMultiEEPage(BYTE* pBuffer, int nPage, int 
 
 BOOL CCommQualSense::QualSenseCom_WriteMultiEEPage(int nPage, int nCount, const BYTE* pData, DWORD dwAddr)
 {
-    if (!CheckEETransfer(nPage, nCount, "QualSenseCom_WriteMultiEEPage(): too many pages requested."))
+    if (!CheckEETransfer(nPage, nCount, "QualSenseCom_WriteMultiEEPage"))
         return FALSE;
     std::array<BYTE, kMaxEEArgBytes> args{kSubWriteEE};
     PutWord(args.data() + 1, nPage);
@@ -187,7 +189,7 @@ BOOL CCommQualSense::QualSenseCom_ReadMultiADCChanel(CDWordArray& values, const 
     for (int i = 0; i < n; ++i)
         args[static_cast<size_t>(kQualSenseADCHeadSize + i)] = channels.GetAt(i);
     CPelkPacket packet;
-    if (!RunSensorCmd(packet, args.data(), kQualSenseADCHeadSize + n, 5 * n + kQualSenseADCHeadSize, dwAddr))
+    if (!RunSensorCmd(packet, args.data(), kQualSenseADCHeadSize + n, kQualSenseADCBytesPerChannel * n + kQualSenseADCHeadSize, dwAddr))
         return FALSE;
     const BYTE* pReply = packet.GetRespArgs();
     if (pReply[1] != n) {

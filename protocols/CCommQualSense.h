@@ -107,9 +107,9 @@ private:
     // One sensor request; TRUE when acknowledged with exactly nReplyLength
     // argument bytes.
     BOOL RunSensorCmd(CPelkPacket& packet, const BYTE* pArgs, int nCount, int nReplyLength, DWORD dwAddr);
-    // The head of an EE transfer, or FALSE (with the operation's text) for
-    // one that does not fit the 64 argument bytes or a page outside 16 bits.
-    static BOOL CheckEETransfer(int nPage, int nCount, LPCTSTR tooManyText);
+    // FALSE, with a line naming the operation, for an EE transfer that does
+    // not fit the 64 argument bytes or a page or count outside 16 bits.
+    static BOOL CheckEETransfer(int nPage, int nCount, LPCTSTR operation);
 };
 
 // The serial numbers of the attached sensors, by port. No bus lists them:
