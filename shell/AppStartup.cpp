@@ -20,6 +20,7 @@
 #include "protocols/CCommHoistrel.h"
 #include "protocols/CCommKorvaneCDOM.h"
 #include "protocols/CCommNanoQ.h"
+#include "protocols/CCommQualSense.h"
 #include "protocols/CDownloadProgress.h"
 #include "protocols/ui/CCommSetupEditor.h"
 #include "protocols/ui/CFileTransferDlg.h"
@@ -103,6 +104,7 @@ void RegisterSubsystemServices()
     SetKorvaneCDOMLinkMaker(&MakeCommKorvaneCDOM);
     SetNanoQLinkMaker(&MakeCommNanoQ);
     SetHoistrelLinkMaker(&MakeCommHoistrel);
+    SetQualSenseLinkMaker(&MakeCommQualSense);
     SetDownloadProgressFactory(&MakeDownloadProgressBox);
     SetSondeParmLookup(&sondeParms);
     SetImportFileChooser(&importFileChooser);
@@ -123,6 +125,7 @@ void UnregisterSubsystemServices()
     SetKorvaneCDOMLinkMaker(nullptr);
     SetNanoQLinkMaker(nullptr);
     SetHoistrelLinkMaker(nullptr);
+    SetQualSenseLinkMaker(nullptr);
     SetDownloadProgressFactory({});
     SetSondeParmLookup(nullptr);
     SetImportFileChooser(nullptr);

@@ -9,6 +9,7 @@
 #include "modbusserver/CModbusOutput.h"
 #include "platform/ui/ResourceStore.h"
 #include "protocols/CCommNanoQ.h"
+#include "protocols/CCommQualSense.h"
 #include "protocols/ui/CCommSetupEditor.h"
 #include "protocols/ui/CFileTransferDlg.h"
 #include "services/CWaveStats.h"
@@ -96,4 +97,15 @@ TEST(SubsystemServices, FileTransfersShowTheTransferWindow)
     UnregisterSubsystemServices();
     EXPECT_EQ(CreateFileTransferDisplay(), nullptr);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// A QualSense source talks through the registered link: after start-up it
+// is the sensor's own link, so the source has a port ("NULL PORT." no
+// more); none once the shell is gone.
+TEST(SubsystemServices, QualSenseSourcesGetTheSensorsLink)
+{
+    RegisterSubsystemServices();
+    EXPECT_NE(dynamic_cast<CCommQualSense*>(MakeQualSenseLink().get()), nullptr);
+    UnregisterSubsystemServices();
+    EXPECT_EQ(MakeQualSenseLink(), nullptr);
 }

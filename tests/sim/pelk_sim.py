@@ -2,7 +2,8 @@
 """Far side of a link to the maker's loggers, for tests and benchmarks.
 
 Plays, over a pseudo-terminal or a loopback TCP port:
-  - Pelk loggers and Orra sensors answering the binary packet protocol
+  - Pelk loggers, Orra sensors and QualSense sensors answering the binary
+    packet protocol
     (identification, clocks, address and speed changes, power switches,
     EEPROM, flash and boot-loader commands, and the channel program of
     pelk_program.py), relaying to loggers or sensors behind their switched
@@ -1151,6 +1152,220 @@ for _cmd in sorted(LOGGER_ECHOED | LOGGER_ACKED | {36, 37, 43, 44, 140, 142, 85,
     setattr(Device, "cmd_%d" % _cmd, logger_command(_cmd))
 
 
+class QualSense(Device):
+    """A QualSense water-quality sensor on its own port (--device
+    kind=qualsense,...): it answers the device-ID command (1) and command
+    248, whose first argument byte selects the operation:
+        1   the 40-byte ID record
+        2   the 36-byte configuration record
+        3   slot, 0: the 52-byte calibration record of slot 0-17
+        4   page, count (16 bits each): byte 0, page, count, 4 x count bytes
+        5   page, count, 4 x count bytes: 5 bytes back
+        11  n, n channel numbers: byte 0, n, the channels, n 32-bit counts
+    (numbers low byte first). An EE transfer carries at most 64 argument
+    bytes (14 pages) and an ADC read 1 to 10 channels; anything else the
+    sensor refuses (NAK). Every record lives in its EE memory of 4-byte
+    pages, so a record written is the record read:
+        0-9      ID record: "QUALSENSE", the type code (byte 9), the serial
+                 number from byte 20 (16 bytes)
+        10-18    configuration record: the DO temperature coefficient (float
+                 at byte 20) and the salinity (float at byte 24, page 16)
+        30-42    calibration slot 0 (manufacturer), 43-55 slot 1 (current)
+        512-513  GLP header: 'V', capacity, count, next, 4 x 0xFF
+        13 s + 488  GLP slot s = 2..17, 13 pages each
+    A calibration record: 'V', the DO point index, 2 bytes, then three
+    points of u32 time, u32 temperature count, f32 value, s32 electrode
+    count.
+
+    Device fields (besides addr, id, model, ver of every device):
+      type=T        sensor type code (default 4, DO); 1 temperature, 2 pH,
+                    3 ORP, 4 DO, 5-11 ion-selective electrodes
+      serial=S      serial number (default QS000123)
+      tempco=F      DO temperature coefficient, % per degree C (default 0)
+      salinity=F    salinity (default 0)
+      adc=C:N/...   ADC channel counts (default: channel 0 at 1786478, 20
+                    degrees C, and electrode counts that, with the default
+                    calibration, read pH 8, 150 mV, 100 % saturation or a
+                    concentration of 10)
+      cal=V:N/...   the current calibration's points, value and electrode
+                    count (default: the type's), stamped with channel 0's
+                    count (-1 for ion-selective types); the manufacturer's
+                    record is the same
+      calidx=I      the DO point index of the records (default 0)
+      glp=C/N/X     GLP header capacity, count and next (default 16/0/0);
+                    glp=none leaves the erased 0xFF bytes; the 16 GLP slots
+                    hold records of their own: 'V', the slot number, then
+                    bytes (16 s + i) & 255
+      eedump=PATH   the EE memory image, written at the start and after
+                    every write
+      lock=P/P/...  pages that refuse writes: a write that touches one is
+                    refused (NAK)
+    Events: "QS ID", "QS CFG", "QS CALREC slot=S", "QS READ page=P
+    count=C", "QS WRITE page=P count=C <hex>", "QS ADC <channels>",
+    "QS REFUSED sub=S n=N".
+    Faults of its own (--fault KIND:ARG@248/SUB): short and long (a reply
+    argument byte fewer or more), page:D and count:D (the page or count
+    echo of an EE read off by D), chans:N (an ADC reply laid out for N
+    channels) and nchan:N (byte 1 of an ADC reply says N); nak and silence
+    are every device's."""
+
+    PAGES = 1024
+    ID_PAGE, CONFIG_PAGE, SALINITY_PAGE = 0, 10, 16
+    GLP_HEADER_PAGE = 512
+    MAX_EE_ARGS = 64
+    MAX_CHANNELS = 10
+    CAL_TIME = 1700000000
+    TEMP_20C = 1786478
+    ISE_TYPES = range(5, 12)
+    DEFAULT_CAL = {2: "4:171000/7:0/10:-171000", 3: "220:220000", 4: "760:50000"}
+    DEFAULT_ISE_CAL = "1:0/10:59000/100:118000"
+    DEFAULT_ELECTRODE = {1: (0, 0), 2: (43000, 100000), 3: (150000, 0), 4: (50000, 0)}
+    DEFAULT_ISE_ELECTRODE = (59000, 0)
+
+    def __init__(self, sim, option):
+        fields = dict(item.split("=", 1) for item in option.split(",") if "=" in item)
+        fields.setdefault("model", "102")
+        fields.setdefault("id", "9000")
+        fields.setdefault("ver", "2/0")
+        super().__init__(sim, ",".join("%s=%s" % item for item in fields.items()))
+        self.type = int(fields.get("type", "4"))
+        ise = self.type in self.ISE_TYPES
+        c4, c8 = self.DEFAULT_ISE_ELECTRODE if ise else self.DEFAULT_ELECTRODE.get(self.type, (0, 0))
+        self.adc = {0: self.TEMP_20C, 4: c4, 8: c8}
+        for item in filter(None, fields.get("adc", "").split("/")):
+            channel, count = item.split(":")
+            self.adc[int(channel)] = int(count) & 0xFFFFFFFF
+        self.ee = bytearray(b"\xff" * (4 * self.PAGES))
+        self.eedump = fields.get("eedump")
+        self.locked = {int(v) for v in fields.get("lock", "").split("/") if v}
+        serial = fields.get("serial", "QS000123").encode()[:16]
+        self.put(self.ID_PAGE, b"QUALSENSE" + bytes([self.type]) + bytes(10) + serial.ljust(16, b"\0") + bytes(4))
+        config = bytes(20) + struct.pack("<ff", float(fields.get("tempco", "0")),
+                                         float(fields.get("salinity", "0"))) + bytes(8)
+        self.put(self.CONFIG_PAGE, config)
+        default_cal = self.DEFAULT_ISE_CAL if ise else self.DEFAULT_CAL.get(self.type, "")
+        record = self.cal_record(fields.get("cal", default_cal), int(fields.get("calidx", "0")),
+                                 0xFFFFFFFF if ise else self.adc[0])
+        self.put(self.cal_page(0), record)
+        self.put(self.cal_page(1), record)
+        glp = fields.get("glp", "16/0/0")
+        if glp != "none":
+            capacity, count, nxt = (int(v) for v in glp.split("/"))
+            self.put(self.GLP_HEADER_PAGE, bytes([ord("V"), capacity, count, nxt]) + b"\xff" * 4)
+            for slot in range(2, 18):
+                self.put(self.cal_page(slot), bytes([ord("V"), slot]) + bytes((16 * slot + i) & 0xFF for i in range(50)))
+        self.dump()
+
+    @staticmethod
+    def cal_page(slot):
+        return 30 if slot == 0 else 43 if slot == 1 else 13 * slot + 488
+
+    @staticmethod
+    def cal_record(points, index, temp_count):
+        body = b""
+        for item in filter(None, points.split("/")):
+            value, count = item.split(":")
+            body += struct.pack("<IIfi", QualSense.CAL_TIME, temp_count, float(value), int(count))
+        return (bytes([ord("V"), index, 0, 0]) + body + bytes(48))[:52]
+
+    def put(self, page, data):
+        self.ee[4 * page:4 * page + len(data)] = data
+
+    def pages(self, page, count):
+        return bytes(self.ee[4 * page:4 * (page + count)])
+
+    def dump(self):
+        if self.eedump:
+            with open(self.eedump + ".tmp", "wb") as f:
+                f.write(self.ee)
+            os.replace(self.eedump + ".tmp", self.eedump)
+
+    def cmd_248(self, request, args, reply):
+        args = bytes(args)
+        operations = {1: self.read_id, 2: self.read_config, 3: self.read_calrec, 4: self.read_ee,
+                      5: self.write_ee, 11: self.read_adc}
+        operation = operations.get(args[0]) if args else None
+        data = operation(args[1:]) if operation else None
+        if data is None:
+            self.sim.events.log("QS REFUSED sub=%d n=%d" % (args[0] if args else -1, len(args)))
+            self.nak(request, reply)
+            return
+        self.ack(request, reply, data)
+
+    def read_id(self, args):
+        self.sim.events.log("QS ID")
+        return self.pages(self.ID_PAGE, 10) if not args else None
+
+    def read_config(self, args):
+        self.sim.events.log("QS CFG")
+        return self.pages(self.CONFIG_PAGE, 9) if not args else None
+
+    def read_calrec(self, args):
+        if len(args) != 2 or args[0] > 17:
+            return None
+        self.sim.events.log("QS CALREC slot=%d" % args[0])
+        return self.pages(self.cal_page(args[0]), 13)
+
+    def ee_span(self, args):
+        page, count = struct.unpack("<HH", args[:4])
+        if 4 * count + 5 > self.MAX_EE_ARGS or page + count > self.PAGES:
+            return None
+        return page, count
+
+    def read_ee(self, args):
+        span = self.ee_span(args) if len(args) == 4 else None
+        if span is None:
+            return None
+        page, count = span
+        self.sim.events.log("QS READ page=%d count=%d" % (page, count))
+        return bytes([4]) + struct.pack("<HH", page, count) + self.pages(page, count)
+
+    def write_ee(self, args):
+        span = self.ee_span(args) if len(args) >= 4 else None
+        if span is None or len(args) != 4 + 4 * span[1]:
+            return None
+        page, count = span
+        if self.locked.intersection(range(page, page + count)):
+            return None
+        self.put(page, args[4:])
+        self.sim.events.log("QS WRITE page=%d count=%d %s" % (page, count, args[4:].hex()))
+        self.dump()
+        return bytes([5]) + args[:4]
+
+    def read_adc(self, args):
+        if not args or not 1 <= args[0] <= self.MAX_CHANNELS or len(args) != 1 + args[0]:
+            return None
+        channels = list(args[1:])
+        self.sim.events.log("QS ADC %s" % "/".join(str(c) for c in channels))
+        return self.adc_reply(channels, channels)
+
+    def adc_reply(self, channels, counted):
+        values = b"".join(struct.pack("<I", self.adc.get(c, 0)) for c in counted)
+        return bytes([11, len(channels)]) + bytes(channels) + values
+
+    def apply_fault(self, fault, frame, request):
+        host, seq, code, args = request[2], request[3], frame[4], frame[6:-1]
+        kind = fault.kind
+        if kind == "short":
+            args = args[:-1]
+        elif kind == "long":
+            args = args + b"\0"
+        elif kind in ("page", "count"):
+            at = 1 if kind == "page" else 3
+            value = (struct.unpack_from("<H", args, at)[0] + int(fault.arg or "1")) & 0xFFFF
+            args = args[:at] + struct.pack("<H", value) + args[at + 2:]
+        elif kind == "chans":
+            asked = list(args[2:2 + args[1]])
+            n = int(fault.arg or "11")
+            channels = (asked + [0] * n)[:n]
+            args = self.adc_reply(channels, channels)
+        elif kind == "nchan":
+            args = args[:1] + bytes([int(fault.arg or "11")]) + args[2:]
+        else:
+            return super().apply_fault(fault, frame, request)
+        return make_frame(host, self.addr, seq + 1, code, args)
+
+
 class Bus:
     """The devices as seen from the link: frames from the PC go to the device
     on the link; what it answers goes back. A logger with input registers
@@ -1486,6 +1701,8 @@ class Simulator:
         if routed is not None:
             module, name = routed
             return getattr(__import__(module), name)(fields, self.events.log, self.sched.after)
+        if fields.get("kind") == "qualsense":
+            return QualSense(self, option)
         return Device(self, option)
 
     # ---- link
@@ -1624,7 +1841,9 @@ def main():
                              "kind=ott,behind=ADDR/PORT,fixture=FILE[,fault=FAULT+FAULT][,ottkind=K] (ott_sim.py); "
                              "a DF868 behind a port: kind=df868,behind=ADDR/PORT,fixture=FILE[,fault=FAULT+FAULT] "
                              "(df868_sim.py); a SonTek meter behind a port: kind=sontek,behind=ADDR/PORT"
-                             "[,model=M][,file=NAME:N;NAME:N][,fault=FAULT+FAULT] (sontek_sim.py)")
+                             "[,model=M][,file=NAME:N;NAME:N][,fault=FAULT+FAULT] (sontek_sim.py); "
+                             "a QualSense sensor: kind=qualsense[,type=T,serial=S,adc=C:N/..,cal=V:N/..,"
+                             "glp=C/N/X|none,eedump=PATH,lock=P/..] (see QualSense)")
     parser.add_argument("--fault", action="append", default=[], help="KIND[:ARG][@CMD[/ARG0]][#ADDR][xCOUNT]")
     parser.add_argument("--modem", action="store_true", help="a Hayes modem in front of the devices")
     parser.add_argument("--modem-dead", action="store_true", help="the modem never answers")

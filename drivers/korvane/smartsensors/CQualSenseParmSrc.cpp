@@ -38,7 +38,7 @@ constexpr DWORD kCalRetryOpenMs = 1500;
 constexpr int kSalinityPage = 16;
 constexpr int kFactoryCalPage = 30;
 constexpr int kCurrentCalPage = 43;
-constexpr int kFirstGLPPage = 488;
+constexpr int kFirstGLPPage = 514; // entry 0 (record kind 2) lies after the header
 constexpr int kGLPHeadPage = 512;
 constexpr int kCalRecordPages = CQualSenseConfig::kCalRecordSize / CQualSenseLink::kEEPageSize;
 constexpr int kGLPHeadPages = CQualSenseConfig::kGLPHeadSize / CQualSenseLink::kEEPageSize;
@@ -146,6 +146,7 @@ BOOL CQualSenseParmSrc::OpenQualSenseConnection()
         return FALSE;
     }
     copyPortInfoToComm(m_pComm.get());
+    m_pComm->SetSensorAddr(GetQualSenseConfig().m_dwDevAddr);
     return m_pComm->Open() ? TRUE : FALSE;
 }
 
@@ -281,6 +282,8 @@ BOOL CQualSenseParmSrc::ReadDeviceInto(CQualSenseConfig& scratch)
     } else {
         GetDebugObj().DiagLine("detectDeviceParmList() PollDevID Failed!");
     }
+    // The records come from the sensor that answered.
+    m_pComm->SetSensorAddr(scratch.m_dwDevAddr);
     struct RecordRead {
         int nSubCommand;
         int nRecord;

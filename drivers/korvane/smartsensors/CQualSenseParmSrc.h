@@ -13,7 +13,7 @@
 //
 // The sensor's EE memory, 4-byte pages: the salinity at page 16, the
 // manufacturer calibration record from page 30, the current one from 43,
-// GLP entry k from 488 + 13 k, the GLP header (2 pages) at 512.
+// the GLP header (2 pages) at 512, GLP entry k from 514 + 13 k.
 
 #include "drivers/korvane/base/CBaseParmSrc.h"
 #include "drivers/korvane/smartsensors/CQualSenseConfig.h"

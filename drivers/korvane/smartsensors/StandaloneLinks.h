@@ -97,9 +97,12 @@ struct CQualSenseDeviceID {
 };
 
 // The direct link of a QualSense sensor: its record reads, its ADC channels
-// and its EE memory, 4 bytes a page.
-class CQualSenseLink : public CCommBase {
+// and its EE memory, 4 bytes a page. A logger-protocol object: the sensor
+// speaks the logger's packets on its own port.
+class CQualSenseLink : public CCommKorvane {
 public:
+    explicit CQualSenseLink(void* pOwner = nullptr) : CCommKorvane(pOwner) {}
+
     static constexpr int kEEPageSize = 4;
     // Sub-commands of the sensor-record read.
     enum : int { kReadIDRecord = 1, kReadConfigRecord = 2, kReadCalRecord = 3 };
@@ -115,6 +118,14 @@ public:
     virtual BOOL ReadMultiADCChanel(const std::vector<int>& channels, std::vector<DWORD>& counts) = 0;
     virtual BOOL ReadMultiEEPage(int nFirstPage, BYTE* pBytes, int nPages) = 0;
     virtual BOOL WriteMultiEEPage(int nFirstPage, const BYTE* pBytes, int nPages) = 0;
+
+    // The bus address the record, ADC and EE requests go to: the one the
+    // sensor answered the device-ID command from.
+    void SetSensorAddr(DWORD dwAddr) { m_dwSensorAddr = dwAddr; }
+    DWORD GetSensorAddr() const { return m_dwSensorAddr; }
+
+private:
+    DWORD m_dwSensorAddr = 0;
 };
 
 using NanoQLinkMaker = std::unique_ptr<CNanoQLink> (*)();

@@ -284,10 +284,10 @@ TEST_F(QualSenseSourceTest, InvalidOrUnreadableHistoryStillDetects)
 TEST_F(QualSenseSourceTest, HistoryEntriesAreReadIntoTheirRingPositions)
 {
     std::vector<BYTE> entry(52, 0x11);
-    link.PutPages(488 + 13 * 1, entry);
+    link.PutPages(514 + 13 * 1, entry);
     link.PutPages(512, {'V', 16, 2, 3, 0xFF, 0xFF, 0xFF, 0xFF}); // entries 1 and 2
     std::vector<BYTE> second(52, 0x22);
-    link.PutPages(488 + 13 * 2, second);
+    link.PutPages(514 + 13 * 2, second);
     Detect(CQualSenseConfig::TypeDO);
     const CQualSenseConfig& config = src.GetQualSenseConfig();
     EXPECT_EQ(config.m_GLPEntries[1][0], 0x11);
@@ -368,7 +368,7 @@ TEST_F(QualSenseSourceTest, CalibrationPointGoesToTheCurrentRecordAndTheHistory)
     std::memcpy(&count, current.data() + 4 + 16 + 12, sizeof count);
     EXPECT_EQ(count, 1500);
     // Appended as entry 2; the header moves on.
-    EXPECT_EQ(link.Page(488 + 13 * 2, 13), current);
+    EXPECT_EQ(link.Page(514 + 13 * 2, 13), current);
     EXPECT_EQ(link.Page(512, 2), (std::vector<BYTE>{'V', 16, 3, 3, 0xFF, 0xFF, 0xFF, 0xFF}));
     EXPECT_TRUE(shell.boxes.empty()) << testing::PrintToString(shell.boxes);
 }
@@ -452,9 +452,9 @@ TEST_F(QualSenseSourceTest, InvalidHistoryIsReinitialisedWhenTheUserAgrees)
     link.writes.clear();
     shell.answers = {IDYES};
     ASSERT_TRUE(Calibrate(0, 4.0));
-    EXPECT_EQ(link.writes, (std::vector<int>{43, 512, 488, 512}));
+    EXPECT_EQ(link.writes, (std::vector<int>{43, 512, 514, 512}));
     EXPECT_EQ(link.Page(512, 2), (std::vector<BYTE>{'V', 16, 1, 1, 0xFF, 0xFF, 0xFF, 0xFF}));
-    EXPECT_EQ(link.Page(488, 13), link.Page(43, 13));
+    EXPECT_EQ(link.Page(514, 13), link.Page(43, 13));
     EXPECT_TRUE(shell.Showed("Successfully reinitialized GLP file."));
     EXPECT_TRUE(src.GetQualSenseConfig().IsGLPHeadValid());
 }

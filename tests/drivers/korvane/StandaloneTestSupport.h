@@ -210,7 +210,7 @@ public:
             return TRUE;
         }
         if (nSubCommand == kReadCalRecord && nLength == CQualSenseConfig::kCalRecordSize) {
-            const int nPage = nRecord == 0 ? 30 : nRecord == 1 ? 43 : 488 + 13 * (nRecord - 2);
+            const int nPage = nRecord == 0 ? 30 : nRecord == 1 ? 43 : 514 + 13 * (nRecord - 2);
             std::copy_n(ee.begin() + nPage * kEEPageSize, nLength, pRecord);
             return TRUE;
         }
