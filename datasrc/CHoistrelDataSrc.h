@@ -1,6 +1,7 @@
 #pragma once
 // The data source of the maker's Hoistrel profiling winch. No device type
-// and no project class code selects it yet; it is complete all the same.
+// selects it and no wizard page makes one; a project holds it under a
+// class code of its own.
 // Record: the base's and its version word.
 
 #include "datasrc/CDataSrcKind.h"

@@ -14,6 +14,7 @@
 #include "datasrc/CMAWSDataSrc.h"
 #include "datasrc/CModbusDataSrc.h"
 #include "datasrc/CNTWCGaugeDataSrc.h"
+#include "datasrc/CHoistrelDataSrc.h"
 #include "datasrc/CNanoQDataSrc.h"
 #include "datasrc/COTTDataSrc.h"
 #include "datasrc/CPanaDF868DataSrc.h"
@@ -92,13 +93,15 @@ const TypeCode kTypeCodes[] = {
     {47, RUNTIME_CLASS(CInficonDataSrc), Kind::Real, 0x10880},
     {48, RUNTIME_CLASS(CKorvaneCDOMDataSrc), Kind::Real, 0x10010E},
     {49, RUNTIME_CLASS(CNTWCGaugeDataSrc), Kind::Real, 0x1D001D},
+    // The winch has no device type; its code lets a project hold one.
+    {50, RUNTIME_CLASS(CHoistrelDataSrc), Kind::Real, 0},
 };
 
 // The order in which a data source's class is tested: every simulator
 // before the real class it derives from, the SonTek ADV and SW before the
 // Argonaut they derive from.
 constexpr int kTestOrder[] = {3,  4,  6,  8,  10, 1,  2,  5,  7,  9,  13, 11, 15, 19, 21, 27, 26, 17, 18, 25, 39, 20, 22,
-                              28, 35, 41, 23, 24, 29, 44, 30, 47, 31, 34, 42, 43, 46, 38, 32, 40, 36, 33, 37, 48, 49};
+                              28, 35, 41, 23, 24, 29, 44, 30, 47, 31, 34, 42, 43, 46, 38, 32, 40, 36, 33, 37, 48, 49, 50};
 
 // Message boxes shown when a code does not fit the mode, with their
 // string-table ids.

@@ -220,6 +220,11 @@ int CQuorixDoc::DetectOnPort(CCreateDevContext* pContext)
 
     CBaseDataSrc& dataSrc = *pContext->m_pDataSrc;
     dataSrc.SetDeviceID(static_cast<WORD>(pContext->m_nUniqueID));
+    // The device unique id names the device's data files: a second device
+    // left at the default id would write into the first one's files when
+    // their parameters coincide.
+    if (pContext->m_nUniqueID > 0)
+        dataSrc.SetDevUniqueID(pContext->m_nUniqueID);
     dataSrc.SetDeviceAddress(static_cast<DWORD>(pContext->m_nDevAddr));
     dataSrc.SetPortInfo(portInfo);
     if (pContext->m_pCommOption != nullptr)

@@ -84,7 +84,7 @@ TEST_F(DataSrcTypeCodeTest, CodeOfTheWrongModeIsToldAndEndsTheLoad)
 
 TEST_F(DataSrcTypeCodeTest, CodesThatNameNoClassMakeNothingAndSayNothing)
 {
-    for (int nCode : {0, 12, 16, 45, 50, -1, 1000}) {
+    for (int nCode : {0, 12, 16, 45, 51, -1, 1000}) {
         for (BOOL bSimulation : {FALSE, TRUE}) {
             SCOPED_TRACE(nCode);
             DWORD dwType = kUntouched;
@@ -140,7 +140,7 @@ TEST_F(DataSrcTypeCodeTest, DerivedClassesTakeTheirNearestListedBaseAndOthersZer
         {"unlisted Pelk variant", std::make_unique<CPelkVariantDataSrc>(), kPelkCode},
         {"logger family base", std::make_unique<CKorvaneDataSrc>(), 0},
         {"OTT family base", std::make_unique<COTTDataSrc>(), 0},
-        {"Hoistrel winch", std::make_unique<CHoistrelDataSrc>(), 0},
+        {"Hoistrel winch", std::make_unique<CHoistrelDataSrc>(), 50},
         {"data-source base", std::make_unique<CBaseDataSrc>(), 0},
     };
     for (const Case& c : cases) {
