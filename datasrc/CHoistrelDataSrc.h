@@ -10,4 +10,8 @@
 
 class CHoistrelDataSrc : public CDataSrcKind<CBaseDataSrc, CHoistrelParmSrc> {
     DECLARE_SERIAL(CHoistrelDataSrc)
+public:
+    // The device type a winch is kept under: the catalogue lists none, and
+    // a project refuses a data source without one.
+    static constexpr DWORD kDevType = 0x10087;
 };

@@ -94,7 +94,7 @@ const TypeCode kTypeCodes[] = {
     {48, RUNTIME_CLASS(CKorvaneCDOMDataSrc), Kind::Real, 0x10010E},
     {49, RUNTIME_CLASS(CNTWCGaugeDataSrc), Kind::Real, 0x1D001D},
     // The winch has no device type; its code lets a project hold one.
-    {50, RUNTIME_CLASS(CHoistrelDataSrc), Kind::Real, 0},
+    {50, RUNTIME_CLASS(CHoistrelDataSrc), Kind::Real, CHoistrelDataSrc::kDevType},
 };
 
 // The order in which a data source's class is tested: every simulator

@@ -92,7 +92,7 @@ inline const std::vector<TypeCodeRow>& TypeCodeRows()
         {44, "CWXT510DataSrc", false, 0x10201},        {46, "CQualSenseDataSrc", false, 0x10086},
         {47, "CInficonDataSrc", false, 0x10880},       {48, "CKorvaneCDOMDataSrc", false, 0x10010E},
         {49, "CNTWCGaugeDataSrc", false, 0x1D001D},
-        {50, "CHoistrelDataSrc", false, 0},
+        {50, "CHoistrelDataSrc", false, 0x10087},
     };
     return rows;
 }

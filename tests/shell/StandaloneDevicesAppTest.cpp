@@ -252,7 +252,7 @@ protected:
         ASSERT_NO_FATAL_FAILURE(
             AddDevice(*doc, nullptr, kQualSenseType, kQualSenseCom, 9600, 0, nullptr, {}, "Dock QualSense"));
         const std::string hop = std::to_string(kWinchLogger) + " 7";
-        ASSERT_NO_FATAL_FAILURE(AddDevice(*doc, new CHoistrelDataSrc, 0, kWinchCom, 19200, kWinchLogger, hop.c_str(),
+        ASSERT_NO_FATAL_FAILURE(AddDevice(*doc, new CHoistrelDataSrc, CHoistrelDataSrc::kDevType, kWinchCom, 19200, kWinchLogger, hop.c_str(),
                                           {MakeParmNID(15, 0), MakeParmNID(3, 0)}, "Dock winch"));
         ASSERT_EQ(doc->GetDataSrcCount(), 3);
 
@@ -288,6 +288,7 @@ protected:
         EXPECT_EQ(OpenFromFileMenu(projectPath), "");
         CQuorixDoc* doc = OpenDoc();
         EXPECT_NE(doc, nullptr) << ::testing::PrintToString(Messages()) << DiagText();
+        EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
         responder.ClearMessageBoxes();
         return doc;
     }

@@ -300,10 +300,10 @@ TEST_F(OTTLevelSensorAppTest, LevelSensorsAreDetectedAddedAndInterrogated)
         EXPECT_EQ(LastStored(i).GetTime().GetTime(), yesterday.GetTime() + 9 * 3600);
         EXPECT_DOUBLE_EQ(LastStored(i).GetValue(), 90.0);
     }
-    // Six new records in all, three a sensor, of a data file's 8 bytes
-    // (time and value) each; the twelve of the first run were not stored
-    // again.
-    constexpr std::uintmax_t kStoredRecordBytes = 8;
+    // Six new records in all, three in each sensor's own file, of a data
+    // file's 16 bytes (status, time and value) each; the twelve of the
+    // first run were not stored again.
+    constexpr std::uintmax_t kStoredRecordBytes = 16;
     const std::uintmax_t nSecondBytes = DataBytes(dataFolder);
     EXPECT_EQ(nSecondBytes - nFirstBytes, 6 * kStoredRecordBytes) << nFirstBytes << " " << nSecondBytes;
     quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "ott-levels-interrogated-again.png");
