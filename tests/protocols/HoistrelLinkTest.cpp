@@ -41,26 +41,6 @@ constexpr int kHoistrelValues = 2;
 // 1 May 2024 10:00 on the winch's clock (its wall clock read as UTC).
 constexpr long kHoistrelT0 = 1714557600;
 
-uint32_t FloatBits(float value)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-// Records of two values from the stamp on, a minute apart, as the winch
-// sends them.
-std::vector<uint32_t> HoistrelRecords(long nFirst, int nRecords)
-{
-    std::vector<uint32_t> words;
-    for (int i = 0; i < nRecords; ++i) {
-        words.push_back(static_cast<uint32_t>(nFirst + 60 * i));
-        words.push_back(FloatBits(1.5f + static_cast<float>(i)));
-        words.push_back(FloatBits(20.25f - static_cast<float>(i)));
-    }
-    return words;
-}
-
 // The block as the raw file holds it: head little-endian, every word
 // little-endian.
 std::string RawBlock(int nCount, const std::vector<uint32_t>& words)
@@ -75,14 +55,9 @@ std::string RawBlock(int nCount, const std::vector<uint32_t>& words)
     return raw;
 }
 
-// The local time whose calendar fields are the winch stamp's.
 CTime HoistrelLocal(long nStamp)
 {
-    const std::time_t stamp = nStamp;
-    std::tm fields{};
-    gmtime_r(&stamp, &fields);
-    return CTime(fields.tm_year + 1900, fields.tm_mon + 1, fields.tm_mday, fields.tm_hour, fields.tm_min,
-                 fields.tm_sec, -1);
+    return CTime(static_cast<__time64_t>(HoistrelStampAsLocal(nStamp)));
 }
 
 std::string ReadFileBytes(const std::string& path)

@@ -5,9 +5,9 @@
 // clock set are checked in the simulator's WRITE events.
 
 #include "tests/core/CoreTestShell.h"
+#include "tests/sim/NanoQMissionScript.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
-#include "tests/support/SystemPython.h"
 
 #include "drivers/korvane/smartsensors/CNanoQConfig.h"
 #include "protocols/CCommNanoQ.h"
@@ -34,27 +34,6 @@ namespace {
 constexpr int kNanoQComNumber = 43;
 constexpr int kNanoQEventWaitMs = 20000;
 const std::string kNanoQSimDir = std::string(QUORIX_SOURCE_DIR) + "/tests/sim/";
-
-// One channel as nanoq_mission.py reads it.
-struct NanoQExpectedChannel {
-    long nFirst = 0;
-    int nInterval = 0;
-    std::vector<double> values;
-};
-
-std::string NanoQRunCommand(const std::string& command)
-{
-    std::string out;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    ::pclose(pipe);
-    return out;
-}
 
 std::string NanoQRomHex(const CNanoQLink::RomID& rom)
 {
@@ -95,9 +74,7 @@ protected:
     std::string Generate(const std::string& name, const std::string& options = "")
     {
         const std::string path = TempPath(name + ".json");
-        const std::string command =
-            testpython::Command() + " " + kNanoQSimDir + "nanoq_mission.py generate " + path + " " + options;
-        EXPECT_EQ(std::system(command.c_str()), 0) << command;
+        EXPECT_TRUE(nanoqmission::Generate(path, options)) << path;
         return path;
     }
 
@@ -111,22 +88,9 @@ protected:
         return path;
     }
 
-    std::vector<NanoQExpectedChannel> Expected(const std::string& logger)
+    std::vector<nanoqmission::Channel> Expected(const std::string& logger)
     {
-        std::istringstream in(NanoQRunCommand(testpython::Command() + " " + kNanoQSimDir + "nanoq_mission.py convert " +
-                                         logger));
-        std::vector<NanoQExpectedChannel> channels;
-        std::string name;
-        while (in >> name) {
-            NanoQExpectedChannel c;
-            int nCount = 0;
-            in >> c.nFirst >> c.nInterval >> nCount;
-            c.values.resize(static_cast<size_t>(nCount));
-            for (double& v : c.values)
-                in >> v;
-            channels.push_back(c);
-        }
-        return channels;
+        return nanoqmission::Convert(logger);
     }
 
     void StartSim(const std::vector<std::string>& loggers, std::vector<std::string> extra = {})
@@ -160,7 +124,7 @@ protected:
         return rest.empty() ? std::vector<BYTE>{} : NanoQBytesOfHex(rest.front());
     }
 
-    void ExpectSamplesMatch(const std::vector<float>& buffer, int nOffset, int nCount, const NanoQExpectedChannel& c)
+    void ExpectSamplesMatch(const std::vector<float>& buffer, int nOffset, int nCount, const nanoqmission::Channel& c)
     {
         ASSERT_EQ(static_cast<size_t>(nCount), c.values.size());
         int nBad = 0;
@@ -228,7 +192,7 @@ TEST_F(NanoQLinkTest, DownloadOfARolledOverMissionMatchesTheSecondReading)
 {
     const std::string logger = Generate("rolled");
     ASSERT_NO_FATAL_FAILURE(StartSim({logger}));
-    const std::vector<NanoQExpectedChannel> expected = Expected(logger);
+    const std::vector<nanoqmission::Channel> expected = Expected(logger);
     ASSERT_EQ(expected.size(), 2u);
     CNanoQConfig config;
     ASSERT_TRUE(link->rdStatus(config));
@@ -251,7 +215,7 @@ TEST_F(NanoQLinkTest, CountsPastTheCapacityAreCutToIt)
     // Without rollover the first 4096 of 5000 samples, from the start.
     const std::string logger = Generate("norollover", "--mission-control 0x05");
     ASSERT_NO_FATAL_FAILURE(StartSim({logger}));
-    const std::vector<NanoQExpectedChannel> expected = Expected(logger);
+    const std::vector<nanoqmission::Channel> expected = Expected(logger);
     CNanoQConfig config;
     ASSERT_TRUE(link->rdStatus(config));
     EXPECT_FALSE(config.m_bRolledOver);
@@ -270,7 +234,7 @@ TEST_F(NanoQLinkTest, HumidityLoggerDownloadMatchesTheSecondReading)
     // corrected for temperature.
     const std::string logger = Generate("humidity", "--config 0x20 --mission-control 0x0F --samples 300");
     ASSERT_NO_FATAL_FAILURE(StartSim({logger}));
-    const std::vector<NanoQExpectedChannel> expected = Expected(logger);
+    const std::vector<nanoqmission::Channel> expected = Expected(logger);
     CNanoQConfig config;
     ASSERT_TRUE(link->rdStatus(config));
     std::vector<float> buffer(CNanoQLink::kMaxMissionSamples);
@@ -290,7 +254,7 @@ TEST_F(NanoQLinkTest, PageCrcFailureResumesAtTheFailedPage)
     // Log page 200 of 256 is page 328 of the logger.
     const std::string logger = Generate("badcrc");
     ASSERT_NO_FATAL_FAILURE(StartSim({logger}, {"--bad-crc", "328"}));
-    const std::vector<NanoQExpectedChannel> expected = Expected(logger);
+    const std::vector<nanoqmission::Channel> expected = Expected(logger);
     CNanoQConfig config;
     ASSERT_TRUE(link->rdStatus(config));
     std::vector<float> buffer(CNanoQLink::kMaxMissionSamples);

@@ -5,7 +5,7 @@
 // timing is raised to the nano-Q's record of the timing table.
 
 #include "tests/drivers/instruments/PolledStationTestSupport.h"
-#include "tests/support/SystemPython.h"
+#include "tests/sim/NanoQMissionScript.h"
 
 #include "drivers/korvane/smartsensors/CNanoQConfig.h"
 #include "drivers/korvane/smartsensors/CNanoQParmSrc.h"
@@ -47,21 +47,6 @@ protected:
         SetNanoQLinkMaker(nullptr);
     }
 
-    std::string Python(const std::string& arguments)
-    {
-        std::string out;
-        const std::string command = testpython::Command() + " " + kNanoQSourceSimDir + "nanoq_mission.py " + arguments;
-        FILE* pipe = ::popen(command.c_str(), "r");
-        if (pipe == nullptr)
-            return out;
-        char buffer[4096];
-        size_t n = 0;
-        while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-            out.append(buffer, n);
-        EXPECT_EQ(::pclose(pipe), 0) << command;
-        return out;
-    }
-
     CNanoQConfig working;
     CCreateDevContext created;
     std::unique_ptr<CNanoQParmSrc> src;
@@ -74,18 +59,14 @@ TEST_F(NanoQSourceLinkTest, SourceStoresTheRolledOverMissionThroughTheRegistered
     const std::string logger = (std::filesystem::temp_directory_path() /
                               ("nanoq_source_" + std::to_string(::getpid()) + ".json"))
                                  .string();
-    Python("generate " + logger);
-    std::istringstream expected(Python("convert " + logger));
-    std::string name;
-    long nFirst = 0;
-    int nInterval = 0;
-    int nCount = 0;
-    expected >> name >> nFirst >> nInterval >> nCount;
-    ASSERT_EQ(name, "temperature");
-    ASSERT_EQ(nCount, 4096);
-    std::vector<double> values(static_cast<size_t>(nCount));
-    for (double& v : values)
-        expected >> v;
+    ASSERT_TRUE(nanoqmission::Generate(logger));
+    const std::vector<nanoqmission::Channel> channels = nanoqmission::Convert(logger);
+    ASSERT_FALSE(channels.empty());
+    ASSERT_EQ(channels[0].name, "temperature");
+    ASSERT_EQ(channels[0].values.size(), 4096u);
+    const long nFirst = channels[0].nFirst;
+    const int nInterval = channels[0].nIntervalMinutes;
+    const std::vector<double>& values = channels[0].values;
 
     sim = std::make_unique<CSimProcess>();
     std::string error;

@@ -14,10 +14,10 @@
 #include "tests/datasrc/DataFileReaders.h"
 #include "tests/sim/HoistrelBlocks.h"
 #include "tests/sim/ModbusSlaveProcess.h"
+#include "tests/sim/NanoQMissionScript.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
 #include "tests/support/Screenshot.h"
-#include "tests/support/SystemPython.h"
 #include "tests/support/TreeMouse.h"
 
 #include "comm/CCommConnection.h"
@@ -67,59 +67,6 @@ constexpr int kWinchSrc = 2;
 
 const std::string kStandaloneSimDir = std::string(QUORIX_SOURCE_DIR) + "/tests/sim/";
 
-// What the second reading of a mission gives for one channel.
-struct ExpectedChannel {
-    long nFirst = 0;
-    int nIntervalMinutes = 0;
-    std::vector<double> values;
-};
-
-std::string RunPython(const std::string& arguments)
-{
-    std::string out;
-    const std::string command = testpython::Command() + " " + kStandaloneSimDir + "nanoq_mission.py " + arguments;
-    FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr)
-        return out;
-    char buffer[4096];
-    size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0)
-        out.append(buffer, n);
-    EXPECT_EQ(::pclose(pipe), 0) << command;
-    return out;
-}
-
-uint32_t WinchFloatBits(float value)
-{
-    uint32_t bits = 0;
-    std::memcpy(&bits, &value, sizeof bits);
-    return bits;
-}
-
-// Records of two values, a minute apart from the stamp on, as the winch
-// sends them: the stamp, then the values.
-std::vector<uint32_t> WinchRecords(long nFirst, int nRecords)
-{
-    std::vector<uint32_t> words;
-    for (int i = 0; i < nRecords; ++i) {
-        words.push_back(static_cast<uint32_t>(nFirst + 60 * i));
-        words.push_back(WinchFloatBits(1.5f + static_cast<float>(i)));
-        words.push_back(WinchFloatBits(20.25f - static_cast<float>(i)));
-    }
-    return words;
-}
-
-// The local time whose calendar fields are the winch stamp's: the winch
-// keeps its wall clock.
-long WinchLocal(long nStamp)
-{
-    const std::time_t stamp = nStamp;
-    std::tm fields{};
-    gmtime_r(&stamp, &fields);
-    fields.tm_isdst = -1;
-    return static_cast<long>(std::mktime(&fields));
-}
-
 class StandaloneDevicesAppTest : public QuorixAppTest {
 protected:
     void SetUp() override
@@ -146,15 +93,11 @@ protected:
     {
         const std::string tag = std::to_string(::getpid());
         missionSpec = (fs::temp_directory_path() / ("standalone-nanoq-" + tag + ".json")).string();
-        RunPython("generate " + missionSpec);
-        std::istringstream lines(RunPython("convert " + missionSpec));
-        std::string name;
-        int nCount = 0;
-        lines >> name >> mission.nFirst >> mission.nIntervalMinutes >> nCount;
-        ASSERT_EQ(name, "temperature");
-        mission.values.resize(static_cast<size_t>(nCount));
-        for (double& value : mission.values)
-            lines >> value;
+        ASSERT_TRUE(nanoqmission::Generate(missionSpec));
+        const std::vector<nanoqmission::Channel> channels = nanoqmission::Convert(missionSpec);
+        ASSERT_FALSE(channels.empty());
+        mission = channels.front();
+        ASSERT_EQ(mission.name, "temperature");
         std::string error;
         ASSERT_TRUE(nanoQ.Start(kStandaloneSimDir + "onewire_sim.py", {"--logger", missionSpec}, error)) << error;
         nanoQPort = std::make_unique<CScopedComPort>(kNanoQCom, nanoQ.PtyPath());
@@ -180,8 +123,8 @@ protected:
         std::tm local{};
         localtime_r(&now, &local);
         winchFirst = (static_cast<long>(timegm(&local)) - 2 * 86400) / 60 * 60;
-        blocks.Add(2, 24, WinchRecords(winchFirst, 2));
-        blocks.Add(1, 12, WinchRecords(winchFirst + 120, 1));
+        blocks.Add(2, 24, HoistrelRecords(winchFirst, 2));
+        blocks.Add(1, 12, HoistrelRecords(winchFirst + 120, 1));
         std::string error;
         ASSERT_TRUE(rs485.Start(error)) << error;
         ASSERT_TRUE(winch.Start({rs485.EndB(), std::to_string(kWinchSlave), "19200", "--blocks", blocks.Path()}, error))
@@ -359,7 +302,7 @@ protected:
     fs::path projectPath;
     std::string missionSpec;
     std::string sensorMemory;
-    ExpectedChannel mission;
+    nanoqmission::Channel mission;
     long winchFirst = 0;
     CSimProcess nanoQ;
     CSimProcess qualSense;
@@ -400,16 +343,16 @@ TEST_F(StandaloneDevicesAppTest, InterrogateAllDownloadsTheMissionReadsTheSensor
 
     // The winch's three records; a later upload asks from a second after
     // the newest stored one and stores only what is new.
-    const long t0 = WinchLocal(winchFirst);
-    const long t2 = WinchLocal(winchFirst + 120);
+    const long t0 = HoistrelStampAsLocal(winchFirst);
+    const long t2 = HoistrelStampAsLocal(winchFirst + 120);
     EXPECT_EQ(StoredTimesOf(*doc, kWinchSrc, 0), (std::vector<long>{t0, t0 + 60, t2})) << DiagText();
     const std::vector<StoredRecord> depths = Stored(*doc, kWinchSrc, 0);
     ASSERT_EQ(depths.size(), 3u);
     EXPECT_DOUBLE_EQ(depths[1].value, 2.5);
 
-    blocks.Add(2, 24, WinchRecords(winchFirst + 180, 2));
+    blocks.Add(2, 24, HoistrelRecords(winchFirst + 180, 2));
     ASSERT_NO_FATAL_FAILURE(InterrogateAllFromMenu(*doc));
-    const long t3 = WinchLocal(winchFirst + 180);
+    const long t3 = HoistrelStampAsLocal(winchFirst + 180);
     EXPECT_EQ(StoredTimesOf(*doc, kWinchSrc, 0), (std::vector<long>{t0, t0 + 60, t2, t3, t3 + 60}));
     EXPECT_EQ(StoredTimesOf(*doc, kWinchSrc, 1), (std::vector<long>{t0, t0 + 60, t2, t3, t3 + 60}));
     // The mission was stored once.

@@ -5,6 +5,8 @@
 // the system's temporary folder while the object does.
 
 #include <cstdint>
+#include <cstring>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,3 +51,32 @@ public:
 private:
     std::string m_path;
 };
+
+// Records of two values, a minute apart from the stamp on, as the winch
+// sends them: the stamp, then 1.5 + i and 20.25 - i as floats.
+inline std::vector<uint32_t> HoistrelRecords(long nFirst, int nRecords)
+{
+    auto bits = [](float value) {
+        uint32_t word = 0;
+        std::memcpy(&word, &value, sizeof word);
+        return word;
+    };
+    std::vector<uint32_t> words;
+    for (int i = 0; i < nRecords; ++i) {
+        words.push_back(static_cast<uint32_t>(nFirst + 60 * i));
+        words.push_back(bits(1.5f + static_cast<float>(i)));
+        words.push_back(bits(20.25f - static_cast<float>(i)));
+    }
+    return words;
+}
+
+// The winch keeps its wall clock: the local time whose calendar fields
+// are those of the stamp read as UTC.
+inline std::time_t HoistrelStampAsLocal(long nStamp)
+{
+    const std::time_t stamp = nStamp;
+    std::tm fields{};
+    gmtime_r(&stamp, &fields);
+    fields.tm_isdst = -1;
+    return std::mktime(&fields);
+}

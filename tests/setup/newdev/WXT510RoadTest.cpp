@@ -43,17 +43,6 @@ protected:
                                                                               "WXT510")));
     }
 
-    // The device's log falls due, as it does once its interval has passed:
-    // only a due log is stored.
-    static void MakeLogDue(CBaseDataSrc& dataSrc)
-    {
-        auto* pLog = dynamic_cast<CScheduler*>(dataSrc.GetLogSchedule());
-        ASSERT_NE(pLog, nullptr);
-        const long long nInterval = dataSrc.GetLogInterval();
-        pLog->CalcNextTimeAt(CTime(static_cast<__time64_t>(std::time(nullptr) - 2 * nInterval)), 0);
-        ASSERT_TRUE(pLog->IsDue(CTime::GetCurrentTime()));
-    }
-
     // A new transmitter on COM3 that holds the settings the wizard wrote.
     void RestartTransmitter(const std::vector<std::string>& args)
     {

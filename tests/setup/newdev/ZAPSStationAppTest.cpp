@@ -101,20 +101,6 @@ protected:
         ASSERT_EQ(menuclicks::ChooseFromMenuBar(app->m_pMainWnd->m_hWnd, nID), "") << nID;
     }
 
-    // The device's log falls due, as it does once its interval has passed
-    // since the last one: only a due log is stored, a reading asked for
-    // in between shows on the run view only.
-    static void MakeLogDue(CBaseDataSrc& dataSrc)
-    {
-        auto* pLog = dynamic_cast<CScheduler*>(dataSrc.GetLogSchedule());
-        ASSERT_NE(pLog, nullptr);
-        const long long nInterval = dataSrc.GetLogInterval();
-        pLog->CalcNextTimeAt(CTime(static_cast<__time64_t>(std::time(nullptr) - 2 * nInterval)), 0);
-        ASSERT_TRUE(pLog->IsDue(CTime::GetCurrentTime()))
-            << "kind " << pLog->GetKind() << " period " << pLog->GetPeriod() << " next "
-            << static_cast<long long>(pLog->GetNextTime().GetTime()) << " now " << static_cast<long long>(std::time(nullptr));
-    }
-
     static bool WaitFor(const std::function<bool()>& condition)
     {
         QElapsedTimer clock;
