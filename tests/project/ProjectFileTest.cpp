@@ -318,7 +318,7 @@ TEST_F(ProjectFileTest, DamagedFilesAreRefusedWithTheirMessage)
         {"newer schema", withInt(8, 38), "File was created with a newer version of Quorix."},
         {"type code 0", projecttest::Splice(withInt(countAt, 1), countAt + 4, Int(0)), "Unknown data source."},
         {"type code 12", projecttest::Splice(withInt(countAt, 1), countAt + 4, Int(12)), "Unknown data source."},
-        {"type code 50", projecttest::Splice(withInt(countAt, 1), countAt + 4, Int(50)), "Unknown data source."},
+        {"type code 51", projecttest::Splice(withInt(countAt, 1), countAt + 4, Int(51)), "Unknown data source."},
         {"negative count", withInt(countAt, -3), nullptr},
     };
     for (const auto& c : cases) {
@@ -621,7 +621,7 @@ TEST_F(RefusedProjectTest, ARefusedProjectLeavesNoDataFiles)
     std::vector<Case> cases = {
         {"second device of type code 0", WithInt(good, secondAt, 0), "Unknown data source."},
         {"second device of type code 12", WithInt(good, secondAt, 12), "Unknown data source."},
-        {"second device of type code 50", WithInt(good, secondAt, 50), "Unknown data source."},
+        {"second device of type code 51", WithInt(good, secondAt, 51), "Unknown data source."},
         {"negative chart tab count", WithInt(good, layout.afterDataSrcsAt, -3),
          "The file holds an invalid object or class reference"},
         {"database settings of an unknown version", WithInt(good, odbcAt, 99),
