@@ -1,0 +1,118 @@
+#include "setup/CKiv2_SetupDirectPCSensorPg.h"
+
+#include "comm/CCommConnection.h"
+#include "comm/CCommOption.h"
+#include "comm/CCommPortInfo.h"
+#include "model/CKiv_DevLibNode.h"
+#include "platform/ui/DDX.h"
+#include "settings/ui/ItemToolTips.h"
+
+#include <QString>
+#include <QWidget>
+
+IMPLEMENT_DYNAMIC(CKiv2_SetupDirectPCSensorPg, CKiv2_SetupPCPortPg)
+
+namespace {
+
+// The OTT gauges share the 19200-baud link; the MAWS talks at 9600 with
+// its own transfer kind; any other sensor gets the plain 9600-baud link.
+constexpr DWORD kFirstOTTGauge = 0x00120000;
+constexpr DWORD kLastOTTGauge = 0x00120002;
+constexpr DWORD kInfraredGauge = 0x00120000;
+constexpr DWORD kLinkChoiceGauge = 0x00120001;
+constexpr DWORD kMAWS = 0x00130003;
+constexpr UINT IDS_CONNECT_NOTE = 63044;
+
+CPCComPortBlock::Defaults DefaultsOf(DWORD dwNID)
+{
+    if (dwNID >= kFirstOTTGauge && dwNID <= kLastOTTGauge)
+        return &CCommPortInfo::SetDefaultsOTT;
+    if (dwNID == kMAWS)
+        return &CCommPortInfo::SetDefaultsMAWS;
+    return &CCommPortInfo::SetDefaultsLogger;
+}
+
+constexpr CItemToolTip kDirectPCTips[] = {
+    {CPCComPortBlock::IDC_PORT_SETTINGS, "Change baud, data bit, stop bit, and parity."},
+};
+
+void ShowItem(CWnd& page, int nID, bool bShow)
+{
+    if (CWnd* pItem = page.GetDlgItem(nID))
+        pItem->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+}
+
+} // namespace
+
+CKiv2_SetupDirectPCSensorPg::CKiv2_SetupDirectPCSensorPg() : CKiv2_SetupPCPortPg(IDD, 0, 0) {}
+
+void CKiv2_SetupDirectPCSensorPg::DoDataExchange(CDataExchange* pDX)
+{
+    CKiv2_SetupPCPortPg::DoDataExchange(pDX);
+    DDX_CBIndex(pDX, IDC_LINK_KIND, m_nLinkKind);
+}
+
+CString CKiv2_SetupDirectPCSensorPg::SensorName() const
+{
+    if (m_pWork == nullptr)
+        return "Sensor";
+    CString name = m_pWork->m_strModel;
+    if (!m_pWork->m_strSubModel.IsEmpty())
+        name += "-" + m_pWork->m_strSubModel;
+    return name;
+}
+
+BOOL CKiv2_SetupDirectPCSensorPg::OnInitDialog()
+{
+    CKiv2_SetupBasePg::OnInitDialog();
+    ShowLinkKind();
+    ShowConnectNote();
+    InitPortBlock(DefaultsOf(m_pWork != nullptr ? m_pWork->GetDevNID() : 0));
+    m_nLinkKind = InitialLinkKind();
+    UpdateData(FALSE);
+    SetItemToolTips(*this, kDirectPCTips);
+    return TRUE;
+}
+
+void CKiv2_SetupDirectPCSensorPg::ShowLinkKind()
+{
+    SetDlgItemText(IDC_LINK_GROUP, SensorName() + " Connection");
+    const bool bShown = m_pWork != nullptr && m_pWork->GetDevNID() == kLinkChoiceGauge;
+    ShowItem(*this, IDC_LINK_GROUP, bShown);
+    ShowItem(*this, IDC_LINK_KIND, bShown);
+}
+
+void CKiv2_SetupDirectPCSensorPg::ShowConnectNote()
+{
+    CString format;
+    format.LoadString(IDS_CONNECT_NOTE);
+    CString note = format;
+    note.Replace("%1", SensorName());
+    SetDlgItemText(IDC_CONNECT_NOTE, note);
+    if (CWnd* pNote = GetDlgItem(IDC_CONNECT_NOTE); pNote != nullptr && pNote->m_hWnd != nullptr)
+        pNote->m_hWnd->setStyleSheet("font-size: 13pt; font-weight: 900; color: rgb(2, 15, 125);");
+}
+
+int CKiv2_SetupDirectPCSensorPg::InitialLinkKind() const
+{
+    const CCommConnection* pHop = m_pChain != nullptr ? m_pChain->GetConnection(0) : nullptr;
+    if (pHop != nullptr && pHop->GetType() != kDirectHop)
+        return 1;
+    if (m_pWork != nullptr && m_pWork->GetDevNID() == kInfraredGauge)
+        return 1;
+    return 0;
+}
+
+BOOL CKiv2_SetupDirectPCSensorPg::OnWizardFinish()
+{
+    if (!UpdateData(TRUE) || m_pChain == nullptr)
+        return FALSE;
+    // A sensor new to the computer has no hop yet: it gets the one hop
+    // from this computer's port to the sensor.
+    if (m_pChain->GetConnectionCount() == 0)
+        m_pChain->AddConnection(new CCommConnection(kDirectHop));
+    if (m_pChain->GetConnectionCount() != 1 || m_nLinkKind < 0 || m_nLinkKind > 1)
+        return FALSE;
+    m_pChain->GetConnection(0)->SetType(m_nLinkKind == 0 ? kDirectHop : kInfraredHop);
+    return CKiv2_SetupBasePg::OnWizardFinish();
+}
