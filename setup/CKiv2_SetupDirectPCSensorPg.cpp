@@ -107,10 +107,6 @@ BOOL CKiv2_SetupDirectPCSensorPg::OnWizardFinish()
 {
     if (!UpdateData(TRUE) || m_pChain == nullptr)
         return FALSE;
-    // A sensor new to the computer has no hop yet: it gets the one hop
-    // from this computer's port to the sensor.
-    if (m_pChain->GetConnectionCount() == 0)
-        m_pChain->AddConnection(new CCommConnection(kDirectHop));
     if (m_pChain->GetConnectionCount() != 1 || m_nLinkKind < 0 || m_nLinkKind > 1)
         return FALSE;
     m_pChain->GetConnection(0)->SetType(m_nLinkKind == 0 ? kDirectHop : kInfraredHop);
