@@ -16,18 +16,18 @@ namespace {
 
 // The OTT gauges share the 19200-baud link; the MAWS talks at 9600 with
 // its own transfer kind; any other sensor gets the plain 9600-baud link.
-constexpr DWORD kFirstOTTGauge = 0x00120000;
-constexpr DWORD kLastOTTGauge = 0x00120002;
-constexpr DWORD kInfraredGauge = 0x00120000;
-constexpr DWORD kLinkChoiceGauge = 0x00120001;
-constexpr DWORD kMAWS = 0x00130003;
-constexpr UINT IDS_CONNECT_NOTE = 63044;
+constexpr DWORD kDirectPCFirstOTT = 0x00120000;
+constexpr DWORD kDirectPCLastOTT = 0x00120002;
+constexpr DWORD kDirectPCInfraredGauge = 0x00120000;
+constexpr DWORD kDirectPCLinkChoiceGauge = 0x00120001;
+constexpr DWORD kDirectPCMAWS = 0x00130003;
+constexpr UINT kDirectPCConnectNote = 63044;
 
-CPCComPortBlock::Defaults DefaultsOf(DWORD dwNID)
+CPCComPortBlock::Defaults DirectPCDefaultsOf(DWORD dwNID)
 {
-    if (dwNID >= kFirstOTTGauge && dwNID <= kLastOTTGauge)
+    if (dwNID >= kDirectPCFirstOTT && dwNID <= kDirectPCLastOTT)
         return &CCommPortInfo::SetDefaultsOTT;
-    if (dwNID == kMAWS)
+    if (dwNID == kDirectPCMAWS)
         return &CCommPortInfo::SetDefaultsMAWS;
     return &CCommPortInfo::SetDefaultsLogger;
 }
@@ -36,7 +36,7 @@ constexpr CItemToolTip kDirectPCTips[] = {
     {CPCComPortBlock::IDC_PORT_SETTINGS, "Change baud, data bit, stop bit, and parity."},
 };
 
-void ShowItem(CWnd& page, int nID, bool bShow)
+void ShowLinkItem(CWnd& page, int nID, bool bShow)
 {
     if (CWnd* pItem = page.GetDlgItem(nID))
         pItem->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
@@ -67,7 +67,7 @@ BOOL CKiv2_SetupDirectPCSensorPg::OnInitDialog()
     CKiv2_SetupBasePg::OnInitDialog();
     ShowLinkKind();
     ShowConnectNote();
-    InitPortBlock(DefaultsOf(m_pWork != nullptr ? m_pWork->GetDevNID() : 0));
+    InitPortBlock(DirectPCDefaultsOf(m_pWork != nullptr ? m_pWork->GetDevNID() : 0));
     m_nLinkKind = InitialLinkKind();
     UpdateData(FALSE);
     SetItemToolTips(*this, kDirectPCTips);
@@ -77,15 +77,15 @@ BOOL CKiv2_SetupDirectPCSensorPg::OnInitDialog()
 void CKiv2_SetupDirectPCSensorPg::ShowLinkKind()
 {
     SetDlgItemText(IDC_LINK_GROUP, SensorName() + " Connection");
-    const bool bShown = m_pWork != nullptr && m_pWork->GetDevNID() == kLinkChoiceGauge;
-    ShowItem(*this, IDC_LINK_GROUP, bShown);
-    ShowItem(*this, IDC_LINK_KIND, bShown);
+    const bool bShown = m_pWork != nullptr && m_pWork->GetDevNID() == kDirectPCLinkChoiceGauge;
+    ShowLinkItem(*this, IDC_LINK_GROUP, bShown);
+    ShowLinkItem(*this, IDC_LINK_KIND, bShown);
 }
 
 void CKiv2_SetupDirectPCSensorPg::ShowConnectNote()
 {
     CString format;
-    format.LoadString(IDS_CONNECT_NOTE);
+    format.LoadString(kDirectPCConnectNote);
     CString note = format;
     note.Replace("%1", SensorName());
     SetDlgItemText(IDC_CONNECT_NOTE, note);
@@ -98,7 +98,7 @@ int CKiv2_SetupDirectPCSensorPg::InitialLinkKind() const
     const CCommConnection* pHop = m_pChain != nullptr ? m_pChain->GetConnection(0) : nullptr;
     if (pHop != nullptr && pHop->GetType() != kDirectHop)
         return 1;
-    if (m_pWork != nullptr && m_pWork->GetDevNID() == kInfraredGauge)
+    if (m_pWork != nullptr && m_pWork->GetDevNID() == kDirectPCInfraredGauge)
         return 1;
     return 0;
 }

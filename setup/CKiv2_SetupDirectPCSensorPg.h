@@ -7,6 +7,7 @@
 #include "setup/CKiv2_SetupPCPortPg.h"
 
 class CCommOption;
+
 class CKiv2_SetupDirectPCSensorPg : public CKiv2_SetupPCPortPg {
     DECLARE_DYNAMIC(CKiv2_SetupDirectPCSensorPg)
 public:

@@ -14,9 +14,11 @@ void CNewDevWizWXT510Pg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_LOG_INTERVAL, m_nLogMinutes);
     DDX_CBIndex(pDX, IDC_UNIT, m_nUnitSystem);
     DDX_Text(pDX, IDC_AVG_INTERVAL, m_nAvgTime);
-    wxt510checks::CheckRange(pDX, m_nAvgTime, wxt510checks::kMinAvgTime, wxt510checks::kMaxAvgTime, wxt510checks::kAvgTimeMessage);
+    wxt510checks::CheckRange(pDX, m_nAvgTime, wxt510checks::kMinAvgTime, wxt510checks::kMaxAvgTime,
+                             wxt510checks::kAvgTimeMessage);
     DDX_Text(pDX, IDC_DIR_CORRECTION, m_nDirCorrection);
-    wxt510checks::CheckRange(pDX, m_nDirCorrection, -wxt510checks::kMaxDirCorrection, wxt510checks::kMaxDirCorrection, wxt510checks::kCorrectionMessage);
+    wxt510checks::CheckRange(pDX, m_nDirCorrection, -wxt510checks::kMaxDirCorrection,
+                             wxt510checks::kMaxDirCorrection, wxt510checks::kCorrectionMessage);
     DDX_Check(pDX, IDC_LOG_TOTAL_RAIN, m_bLogTotalRain);
     DDX_Check(pDX, IDC_LOG_HAIL_HITS, m_bLogHailHits);
 }
