@@ -12,6 +12,7 @@
 
 #include "platform/afx/AfxTypes.h"
 
+class CCommOption;
 struct SetupShtArgs;
 
 enum class SensorSheetKind : int {
@@ -33,3 +34,8 @@ enum class SensorSheetKind : int {
 constexpr INT_PTR kSheetUnavailable = -1;
 
 INT_PTR RunSensorSetupSheet(SensorSheetKind kind, const SetupShtArgs& args, int nOptionFlag);
+
+// The sheet of a sensor wired straight to this computer, editing pChain
+// (the sensor node's own chain when null). An existing sensor keeps its
+// port settings; a sensor being added starts from its kind's defaults.
+INT_PTR RunDirectPCSensorSheet(const SetupShtArgs& args, CCommOption* pChain, BOOL bExistingPort);

@@ -13,6 +13,9 @@
 namespace {
 
 constexpr UINT kCommunicationTitle = 63024;
+constexpr UINT kDirectPCCaption = 63041;
+constexpr UINT kDirectPCTitle = 63042;
+constexpr UINT kDirectPCSubtitle = 63043;
 
 INT_PTR RunProjectSetupSheet(CQuorixDoc& doc)
 {
@@ -79,6 +82,26 @@ INT_PTR RunSensorSheet(CQuorixDoc&, CSensorSheetRequest& request)
     return nResult == CPropertySheets::kFinish ? CPropertySheets::kFinish : CPropertySheets::kCancel;
 }
 
+// An existing directly wired sensor's sheet over the document's working
+// copies: the sensor keeps its port settings unless the user changes them.
+INT_PTR RunDirectPCSensorSheet(CQuorixDoc&, const CKiv_DevNode& sensor, CKiv_DevLibNode& working,
+                               const CKiv_DevLibNode& reference, CCommOption& chain)
+{
+    CSetupSheetPictures pictures;
+    SetupShtArgs args;
+    // The sheet changes only the chain copy it is given, never the node.
+    args.pSensorNode = const_cast<CKiv_DevNode*>(&sensor);
+    args.pWorkLibNode = &working;
+    args.pRefLibNode = &reference;
+    args.nIDCaption = kDirectPCCaption;
+    args.hbmWatermark = &pictures.m_watermark;
+    args.hbmHeader = &pictures.m_header;
+    args.nIDHeaderTitle = kDirectPCTitle;
+    args.nIDHeaderSubTitle = kDirectPCSubtitle;
+    const INT_PTR nResult = ::RunDirectPCSensorSheet(args, &chain, TRUE);
+    return nResult == CPropertySheets::kFinish ? CPropertySheets::kFinish : CPropertySheets::kCancel;
+}
+
 } // namespace
 
 void RegisterSetupSheets()
@@ -87,6 +110,7 @@ void RegisterSetupSheets()
     hooks.runProjectSetupSheet = RunProjectSetupSheet;
     hooks.runLoggerSheet = RunLoggerSheet;
     hooks.runSensorSheet = RunSensorSheet;
+    hooks.runDirectPCSensorSheet = RunDirectPCSensorSheet;
     hooks.chooseDevice = RunDeviceSelection;
     hooks.selectNewDeviceParms = RunNewDeviceParmSelection;
     SetSetupSheetHooks(hooks);

@@ -51,6 +51,15 @@ INT_PTR CShellPropertySheets::RunSensorSheet(CQuorixDoc& doc, CSensorSheetReques
     return CPropertySheets::RunSensorSheet(doc, request);
 }
 
+INT_PTR CShellPropertySheets::RunDirectPCSensorSheet(CQuorixDoc& doc, const CKiv_DevNode& sensor,
+                                                     CKiv_DevLibNode& working, const CKiv_DevLibNode& reference,
+                                                     CCommOption& chain)
+{
+    if (const auto run = GetSetupSheetHooks().runDirectPCSensorSheet)
+        return run(doc, sensor, working, reference, chain);
+    return CPropertySheets::RunDirectPCSensorSheet(doc, sensor, working, reference, chain);
+}
+
 INT_PTR CShellPropertySheets::RunParmDialog(CQuorixDoc& doc, const CKiv2_SiteTreeAddr& addr)
 {
     if (const auto run = GetDevicePageHooks().runParmDialog)

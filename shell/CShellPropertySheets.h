@@ -16,6 +16,9 @@ public:
     INT_PTR RunLoggerSheet(CQuorixDoc& doc, CLoggerSheetRequest& request) override;
     // The setup sheet of a sensor on a logger, likewise.
     INT_PTR RunSensorSheet(CQuorixDoc& doc, CSensorSheetRequest& request) override;
+    // The sheet of a sensor wired straight to the computer, likewise.
+    INT_PTR RunDirectPCSensorSheet(CQuorixDoc& doc, const CKiv_DevNode& sensor, CKiv_DevLibNode& working,
+                                   const CKiv_DevLibNode& reference, CCommOption& chain) override;
     // The parameter dialog and the clock auto-sync dialog, as the program
     // registered them (shell/DevicePageHooks.h).
     INT_PTR RunParmDialog(CQuorixDoc& doc, const CKiv2_SiteTreeAddr& addr) override;

@@ -7,6 +7,9 @@
 #include "platform/afx/CPtrArray.h"
 
 class CBaseDataSrc;
+class CCommOption;
+class CKiv_DevLibNode;
+class CKiv_DevNode;
 class CQuorixDoc;
 struct CLoggerSheetRequest;
 struct CSensorSheetRequest;
@@ -16,6 +19,10 @@ struct CSetupSheetHooks {
     INT_PTR (*runNewDeviceWizard)(CQuorixDoc& doc) = nullptr;
     INT_PTR (*runLoggerSheet)(CQuorixDoc& doc, CLoggerSheetRequest& request) = nullptr;
     INT_PTR (*runSensorSheet)(CQuorixDoc& doc, CSensorSheetRequest& request) = nullptr;
+    // The sheet of an existing sensor wired straight to the computer, on
+    // working copies of its entry and its connection chain.
+    INT_PTR (*runDirectPCSensorSheet)(CQuorixDoc& doc, const CKiv_DevNode& sensor, CKiv_DevLibNode& working,
+                                      const CKiv_DevLibNode& reference, CCommOption& chain) = nullptr;
     // The device selection dialog: the chosen index, or -1.
     int (*chooseDevice)(const CStringArray& names) = nullptr;
     // The parameter selection of a new device: TRUE with the chosen NIDs.

@@ -236,6 +236,7 @@ TEST_F(ProjectSetupSensorPageTest, AddSaysWhyItRefuses)
         DWORD dwSensor;           // 0: nothing chosen in the device list
         bool bAnalogSheet;
         CString message;
+        bool bCancelSheet = false; // the sensor's sheet opens and is cancelled
     };
     const Step steps[] = {
         {logger, 0, false, "Please select a sensor to add."},
@@ -248,7 +249,7 @@ TEST_F(ProjectSetupSensorPageTest, AddSaysWhyItRefuses)
         {logger, kCDOM, false, "Smart Sensor Properties is not available yet."},
         {logger, k020mA, true, "Unsupported device type."},
         {&computer, k420mA, false, "The '4-20mA' sensor can not be added to 'Computer' device."},
-        {&computer, kWXT510, false, "Smart Sensor Properties is not available yet."},
+        {&computer, kWXT510, false, "(nothing)", true},
     };
     std::vector<CString> shown;
     RunOnSensorPage([&](CKiv2_ProjSetupSht&, SensorPg& page) {
@@ -267,6 +268,8 @@ TEST_F(ProjectSetupSensorPageTest, AddSaysWhyItRefuses)
             }
             if (step.bAnalogSheet)
                 responder.ExpectWindow(FinishAnalogSheet(-1, "ProjectSetupSensor-0-20mA-sheet.png"));
+            if (step.bCancelSheet)
+                responder.ExpectWindow([](CWnd& window) { CUserInput::Press(window, IDCANCEL); });
             CUserInput::Press(page, ProjectSetupSensorPageBasePg::IDC_ADD);
             const std::vector<CString> texts = responder.MessageTexts();
             shown.push_back(texts.empty() ? CString("(nothing)") : texts.back());
