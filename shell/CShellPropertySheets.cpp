@@ -51,6 +51,13 @@ INT_PTR CShellPropertySheets::RunSensorSheet(CQuorixDoc& doc, CSensorSheetReques
     return CPropertySheets::RunSensorSheet(doc, request);
 }
 
+INT_PTR CShellPropertySheets::RunImportSheet(CQuorixDoc& doc, CImportSheetRequest& request)
+{
+    if (const auto run = GetSetupSheetHooks().runImportSheet)
+        return run(doc, request);
+    return CPropertySheets::RunImportSheet(doc, request);
+}
+
 INT_PTR CShellPropertySheets::RunParmDialog(CQuorixDoc& doc, const CKiv2_SiteTreeAddr& addr)
 {
     if (const auto run = GetDevicePageHooks().runParmDialog)

@@ -16,6 +16,8 @@ public:
     INT_PTR RunLoggerSheet(CQuorixDoc& doc, CLoggerSheetRequest& request) override;
     // The setup sheet of a sensor on a logger, likewise.
     INT_PTR RunSensorSheet(CQuorixDoc& doc, CSensorSheetRequest& request) override;
+    // The setup sheet of an import source, likewise.
+    INT_PTR RunImportSheet(CQuorixDoc& doc, CImportSheetRequest& request) override;
     // The parameter dialog and the clock auto-sync dialog, as the program
     // registered them (shell/DevicePageHooks.h).
     INT_PTR RunParmDialog(CQuorixDoc& doc, const CKiv2_SiteTreeAddr& addr) override;

@@ -8,6 +8,7 @@
 
 class CBaseDataSrc;
 class CQuorixDoc;
+struct CImportSheetRequest;
 struct CLoggerSheetRequest;
 struct CSensorSheetRequest;
 
@@ -16,6 +17,7 @@ struct CSetupSheetHooks {
     INT_PTR (*runNewDeviceWizard)(CQuorixDoc& doc) = nullptr;
     INT_PTR (*runLoggerSheet)(CQuorixDoc& doc, CLoggerSheetRequest& request) = nullptr;
     INT_PTR (*runSensorSheet)(CQuorixDoc& doc, CSensorSheetRequest& request) = nullptr;
+    INT_PTR (*runImportSheet)(CQuorixDoc& doc, CImportSheetRequest& request) = nullptr;
     // The device selection dialog: the chosen index, or -1.
     int (*chooseDevice)(const CStringArray& names) = nullptr;
     // The parameter selection of a new device: TRUE with the chosen NIDs.
