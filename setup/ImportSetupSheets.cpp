@@ -2,6 +2,7 @@
 
 #include "drivers/instruments/import/CGenImportConfig.h"
 #include "setup/CKiv2_SetupImportPg.h"
+#include "setup/CKiv2_SetupODBCImportPg.h"
 
 namespace {
 
@@ -54,6 +55,9 @@ INT_PTR RunImportSetupSheet(ImportSheetArgs& args)
     case kImportFile:
         return RunConfigSheet<CKiv2_SetupImportSht>(args, {CKiv2_SetupImportPg::IDS_TITLE,
                                                            CKiv2_SetupImportPg::IDS_SUBTITLE});
+    case kImportODBC:
+        return RunConfigSheet<CKiv2_SetupODBCImportSht>(args, {CKiv2_SetupODBCImportPg::IDS_TITLE,
+                                                               CKiv2_SetupODBCImportPg::IDS_SUBTITLE});
     default:
         return kImportSheetUnavailable;
     }

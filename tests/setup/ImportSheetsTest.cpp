@@ -19,11 +19,20 @@
 #include "platform/ui/CComboBox.h"
 #include "setup/CKiv2_ProjSetupSht.h"
 #include "setup/CKiv2_SetupImportPg.h"
+#include "setup/CKiv2_SetupODBCImportPg.h"
+#include "platform/db/OdbcDataSources.h"
+#include "shell/CNavigatorBar.h"
+#include "tests/support/OdbcIniSandbox.h"
+#include "tests/support/SharedTestDatabases.h"
+#include "tests/support/TestDatabase.h"
+#include "tests/widgets/SiteTreeTestSupport.h"
 #include "tests/support/Screenshot.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 
@@ -34,6 +43,13 @@ using ImportBasePg = CKiv2_SetupImportBasePg;
 using ProjBasePg = CKiv2_ProjSetup_BasePg;
 
 constexpr DWORD kFileImportNID = 0x001D0010;
+constexpr DWORD kODBCImportNID = 0x001D0011;
+using ODBCPg = CKiv2_SetupODBCImportPg;
+// The groups a time stamp can come from; any other group is data.
+bool IsTimeGroup(WORD wGroup)
+{
+    return wGroup == 1 || wGroup == 2 || wGroup == 36;
+}
 constexpr WORD kImportDateTimeGroup = 1;
 // The file name of the "Import File" box a user's import asks with.
 constexpr int kImportFileNameEdit = 1340;
@@ -69,6 +85,53 @@ void RemoveShippedColumn(CWnd& page)
 {
     CUserInput::Choose(page, ImportBasePg::IDC_SELECTED, 0);
     CUserInput::Press(page, ImportBasePg::IDC_REMOVE);
+}
+
+// Adds the n-th data group still on offer (group 0 and the time groups
+// passed over); its group, or 0 when there is none.
+WORD AddDataGroup(CWnd& page, int n)
+{
+    auto* pList = static_cast<CListBox*>(page.GetDlgItem(ImportBasePg::IDC_AVAILABLE));
+    for (int i = 0; i < pList->GetCount(); ++i) {
+        const auto wGroup = static_cast<WORD>(pList->GetItemData(i));
+        if (wGroup == 0 || IsTimeGroup(wGroup) || n-- > 0)
+            continue;
+        CUserInput::Choose(page, ImportBasePg::IDC_AVAILABLE, i);
+        CUserInput::Press(page, ImportBasePg::IDC_ADD);
+        return wGroup;
+    }
+    return 0;
+}
+
+// Chooses the table of that name in the drop-down; false when not listed.
+bool ChooseTable(CWnd& page, const char* name)
+{
+    auto* pCombo = static_cast<CComboBox*>(page.GetDlgItem(ODBCPg::IDC_TABLE));
+    for (int i = 0; i < pCombo->GetCount(); ++i) {
+        CString text;
+        pCombo->GetLBText(i, text);
+        if (text == name) {
+            CUserInput::Choose(page, ODBCPg::IDC_TABLE, i);
+            return true;
+        }
+    }
+    return false;
+}
+
+// The value of a key in a connect string.
+std::string ConnectValue(const std::string& connect, const std::string& key)
+{
+    const size_t at = connect.find(key + "=");
+    if (at == std::string::npos)
+        return {};
+    const size_t from = at + key.size() + 1;
+    return connect.substr(from, connect.find(';', from) - from);
+}
+
+std::string FileBytes(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
 std::vector<DWORD> SelectedNIDs(CWnd& page)
@@ -134,6 +197,42 @@ protected:
         return doc.GetStorage(nDataSrc)->FindParmLastLogData(projectPath.c_str(), *doc.GetDataSrc(nDataSrc), nParm);
     }
 
+    // "..." on the ODBC page: the data source chooser picks the one data
+    // source of the test's ODBC files.
+    void ChooseDataSource(CWnd& page)
+    {
+        responder.ExpectWindow([](CWnd& chooser) {
+            CUserInput::Choose(chooser, kSourceList, 0);
+            CUserInput::Press(chooser, IDOK);
+        });
+        CUserInput::Press(page, ODBCPg::IDC_BROWSE);
+    }
+
+    CKiv2_SiteTreeCtrl& Tree() const
+    {
+        auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
+        auto* panel = dynamic_cast<CNavigatorBar*>(frame->GetPanel(CMainFrame::kPanelNavigation));
+        return panel->GetPanel().GetSiteTree();
+    }
+
+    // Clicks the first device of the first site and chooses Property.
+    void PropertyOfFirstDevice()
+    {
+        HTREEITEM site = Tree().GetRootItem();
+        ASSERT_NE(site, nullptr);
+        Tree().Expand(site, TVE_EXPAND);
+        HTREEITEM device = Tree().GetChildItem(site);
+        ASSERT_NE(device, nullptr);
+        Tree().EnsureVisible(device);
+        TreeMouse(Tree()).Click(TreeMouse(Tree()).LabelOf(device));
+        ASSERT_EQ(Tree().GetSelectedItem(), device);
+        app->m_pMainWnd->SendMessage(WM_COMMAND, CKiv2_SiteTreeCtrl::ID_TREE_PROPERTY, 0);
+    }
+
+    // The data source chooser's list of sources.
+    static constexpr int kSourceList = 30732;
+
+    COdbcIniSandbox odbcFiles;
     fs::path projectPath;
 };
 
@@ -199,4 +298,92 @@ TEST_F(ImportSheetsTest, LoggerPageAddsAFileImportThatInterrogationReads)
     EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
 }
 
+// An ODBC table import added on the Logger page over an SQLite database
+// made with sqlite3: a table without a timestamp column is named as such,
+// the later of two timestamp columns is the table's time stamp, four
+// parameters do not fit five columns, a data parameter on the text column
+// is refused with its index, and "_None" there is accepted. Interrogate
+// All then reads the table's rows.
+TEST_F(ImportSheetsTest, LoggerPageAddsAnODBCTableImportThatInterrogationReads)
+{
+    ASSERT_TRUE(odbcFiles.IsReady()) << odbcFiles.Failure();
+    std::unique_ptr<CTestDatabase> database = NewTestDatabase(TestDatabaseKind::Sqlite);
+    ASSERT_TRUE(database->Start()) << database->Failure();
+    const CommandResult made = database->Query(
+        "CREATE TABLE \"Lake Readings\"(\"Sample Time\" TIMESTAMP, level REAL, temp REAL, cond REAL, note VARCHAR(20));"
+        "INSERT INTO \"Lake Readings\" VALUES ('2026-01-05 10:00:00', 1.5, 11, 100, 'a');"
+        "INSERT INTO \"Lake Readings\" VALUES ('2026-01-05 11:00:00', 2.5, 12, 200, 'b');"
+        "CREATE TABLE \"Two Times\"(started TIMESTAMP, ended TIMESTAMP, level REAL);"
+        "CREATE TABLE \"odd \"\"quoted\"\" name\"(v REAL);");
+    ASSERT_TRUE(made.Succeeded()) << made.Describe();
+    CString error;
+    ASSERT_TRUE(RegisterSqliteDataSource("LakeSource", ConnectValue(database->ConnectString(), "Database").c_str(),
+                                         error))
+        << error.GetString();
+
+    CQuorixDoc* doc = OpenProject();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    int nTables = 0;
+    int nTwoTimesStamp = -2;
+    CString twoTimesColumns;
+    CString shownConnection;
+    AddOnLoggerPage(*doc, kODBCImportNID, "Lake table", [&](CWnd& window) {
+        CWnd& page = ImportSheetPage(window);
+        auto& odbcPage = static_cast<ODBCPg&>(page);
+        RemoveShippedColumn(page);
+        ChooseDataSource(page);
+        nTables = static_cast<CComboBox*>(page.GetDlgItem(ODBCPg::IDC_TABLE))->GetCount();
+        page.GetDlgItemText(ODBCPg::IDC_CONNECTION, shownConnection);
+        ASSERT_TRUE(ChooseTable(page, "odd \"quoted\" name"));
+        ASSERT_TRUE(ChooseTable(page, "Two Times"));
+        page.GetDlgItemText(ODBCPg::IDC_NUM_COLUMNS, twoTimesColumns);
+        for (int i = 0; i < odbcPage.GetTables().GetSize(); ++i) {
+            if (odbcPage.GetTables().GetAt(i)->m_strName == "Two Times")
+                nTwoTimesStamp = odbcPage.GetTables().GetAt(i)->m_nTimeStampColumn;
+        }
+        ASSERT_TRUE(ChooseTable(page, "Lake Readings"));
+        AddGroup(page, kImportDateTimeGroup);
+        for (int i = 0; i < 3; ++i)
+            ASSERT_NE(AddDataGroup(page, 0), 0);
+        CUserInput::Press(window, ID_WIZFINISH);
+        ASSERT_NE(AddDataGroup(page, 0), 0);
+        CUserInput::Press(window, ID_WIZFINISH);
+        CUserInput::Choose(page, ImportBasePg::IDC_SELECTED, 4);
+        CUserInput::Press(page, ImportBasePg::IDC_REMOVE);
+        AddGroup(page, 0);
+        quorix_test::SaveScreenshot(window.m_hWnd, "ImportSheets-odbc-sheet.png");
+        CUserInput::Press(window, ID_WIZFINISH);
+    });
+    EXPECT_EQ(nTables, 3);
+    EXPECT_EQ(twoTimesColumns, "3");
+    EXPECT_EQ(nTwoTimesStamp, 1) << "the later timestamp column";
+    EXPECT_TRUE(shownConnection.Find("DSN=LakeSource") >= 0) << shownConnection.GetString();
+    const std::vector<CString> texts = responder.MessageTexts();
+    ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(texts[0], "Table 'odd \"quoted\" name' does not have an 'SQL_TIMESTAMP' column.  Please select another table.");
+    EXPECT_EQ(texts[1], "The number of selected parameters does not match the number of columns in table 'Lake Readings'.");
+    EXPECT_EQ(texts[2], "Column '4' table 'Lake Readings' datatype is not importable.  Only SQL_REAL, SQL_FLOAT, "
+                        "SQL_DOUBLE, SQL_INTEGER, SQL_TINYINT, SQL_SMALLINT, and SQL_BIT datatypes can be imported.");
+
+    CKiv2_SiteObj& site = *doc->m_SiteArray.GetSiteAt(0);
+    ASSERT_EQ(site.GetDevCount(), 1) << DiagText();
+    ASSERT_EQ(site.GetDev(0)->GetParmAddrCount(), 3) << "the date and the skipped column are no parameters";
+    const auto* pConfig = dynamic_cast<const CGenImportConfig*>(doc->GetDataSrc(0)->GetDevConfig());
+    ASSERT_NE(pConfig, nullptr);
+    EXPECT_EQ(pConfig->m_bODBCImport, 1);
+    ASSERT_EQ(pConfig->m_Columns.GetSize(), 5);
+    EXPECT_EQ(pConfig->m_Columns.GetAt(0)->m_strColumn, "Sample Time");
+    EXPECT_EQ(pConfig->m_Columns.GetAt(4)->m_strColumn, "note");
+    EXPECT_EQ(pConfig->m_Columns.GetAt(1)->m_strTable, "Lake Readings");
+
+    responder.ClearMessageBoxes();
+    ASSERT_NO_FATAL_FAILURE(InterrogateAllFromMenu(*doc));
+    EXPECT_EQ(LastStored(*doc, 0, 0).GetTime(), CTime(2026, 1, 5, 11, 0, 0)) << DiagText();
+    EXPECT_DOUBLE_EQ(LastStored(*doc, 0, 0).GetValue(), 2.5);
+    EXPECT_DOUBLE_EQ(LastStored(*doc, 0, 2).GetValue(), 200.0);
+    EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+    database->Stop();
+}
+
 } // namespace
+
