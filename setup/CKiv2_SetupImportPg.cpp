@@ -100,10 +100,8 @@ void CKiv2_SetupImportPg::InitPageControls()
 {
     m_autoImportEdit.Initialize(IDC_AUTO_IMPORT_FILE, this);
     m_autoImportEdit.m_strTitle = "Auto Import File";
-    m_autoImportEdit.m_strFilter = "Comma delimited files (*.csv)|*.csv|CSI data files (*.dat)|*.dat|YSI data files "
-                                   "(*.dat)|*.dat|s::can finger print files (*.fp)|*.fp|Text files "
-                                   "(*.txt)|*.txt|All Files (*.*)|*.*||";
-    m_autoImportEdit.m_strDefExt = "csv";
+    m_autoImportEdit.m_strFilter = AutoImportFilter();
+    m_autoImportEdit.m_strDefExt = AutoImportExt();
     CKiv2_SetupImportBasePg::InitPageControls();
     FillFormats();
     SelectFormat(m_ImportConfig.m_nFileFormat);
@@ -119,6 +117,12 @@ BOOL CKiv2_SetupImportPg::OnInitDialog()
     UpdateListButtons();
     SetPageToolTips();
     return TRUE;
+}
+
+const char* CKiv2_SetupImportPg::AutoImportFilter() const
+{
+    return "Comma delimited files (*.csv)|*.csv|CSI data files (*.dat)|*.dat|YSI data files (*.dat)|*.dat|s::can "
+           "finger print files (*.fp)|*.fp|Text files (*.txt)|*.txt|All Files (*.*)|*.*||";
 }
 
 void CKiv2_SetupImportPg::SetPageToolTips()

@@ -61,6 +61,10 @@ protected:
     // The format list and the layout it enables; the profiler page has its
     // own.
     virtual std::span<const FileFormat> Formats() const { return kFormats; }
+    // The browse dialog's filter and default extension of the auto-import
+    // file.
+    virtual const char* AutoImportFilter() const;
+    virtual const char* AutoImportExt() const { return "csv"; }
     virtual void ApplyFormat();
     virtual void ApplyLibraryArgs();
     virtual void SetPageToolTips();

@@ -1,6 +1,7 @@
 #include "setup/ImportSetupSheets.h"
 
 #include "drivers/instruments/import/CGenImportConfig.h"
+#include "setup/CKiv2_SetupAquadoppImportPg.h"
 #include "setup/CKiv2_SetupImportPg.h"
 #include "setup/CKiv2_SetupODBCImportPg.h"
 
@@ -58,6 +59,9 @@ INT_PTR RunImportSetupSheet(ImportSheetArgs& args)
     case kImportODBC:
         return RunConfigSheet<CKiv2_SetupODBCImportSht>(args, {CKiv2_SetupODBCImportPg::IDS_TITLE,
                                                                CKiv2_SetupODBCImportPg::IDS_SUBTITLE});
+    case kImportProfiler:
+        return RunConfigSheet<CKiv2_SetupAquadoppImportSht>(args, {CKiv2_SetupAquadoppImportPg::IDS_TITLE,
+                                                                   CKiv2_SetupAquadoppImportPg::IDS_SUBTITLE});
     default:
         return kImportSheetUnavailable;
     }

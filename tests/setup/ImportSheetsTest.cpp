@@ -18,6 +18,7 @@
 #include "model/CParmNID.h"
 #include "platform/ui/CComboBox.h"
 #include "setup/CKiv2_ProjSetupSht.h"
+#include "setup/CKiv2_SetupAquadoppImportPg.h"
 #include "setup/CKiv2_SetupImportPg.h"
 #include "setup/CKiv2_SetupODBCImportPg.h"
 #include "platform/db/OdbcDataSources.h"
@@ -44,6 +45,8 @@ using ProjBasePg = CKiv2_ProjSetup_BasePg;
 
 constexpr DWORD kFileImportNID = 0x001D0010;
 constexpr DWORD kODBCImportNID = 0x001D0011;
+constexpr DWORD kProfilerImportNID = 0x001D001B;
+using ProfilerPg = CKiv2_SetupAquadoppImportPg;
 using ODBCPg = CKiv2_SetupODBCImportPg;
 // The groups a time stamp can come from; any other group is data.
 bool IsTimeGroup(WORD wGroup)
@@ -385,5 +388,64 @@ TEST_F(ImportSheetsTest, LoggerPageAddsAnODBCTableImportThatInterrogationReads)
     database->Stop();
 }
 
-} // namespace
+// A current-profiler import added on the Logger page: the number of cells
+// lays out the columns (3 cells: 27 in header-then-cell order), a count
+// beyond the profilers' limit is refused and keeps the map, magnitude and
+// direction come only for one cell and only once (17 columns), and the
+// source ends with one parameter per column.
+TEST_F(ImportSheetsTest, LoggerPageAddsAProfilerImportLaidOutByItsCells)
+{
+    CQuorixDoc* doc = OpenProject();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    std::vector<DWORD> threeCells;
+    size_t nAfterRefusal = 0;
+    std::vector<DWORD> oneCell;
+    AddOnLoggerPage(*doc, kProfilerImportNID, "Bay profiler", [&](CWnd& window) {
+        CWnd& page = ImportSheetPage(window);
+        EXPECT_FALSE(page.GetDlgItem(ImportBasePg::IDC_AVAILABLE)->IsWindowVisible());
+        CUserInput::Type(page, ProfilerPg::IDC_CELLS, "3");
+        threeCells = SelectedNIDs(page);
+        CUserInput::Type(page, ProfilerPg::IDC_CELLS, "100000");
+        nAfterRefusal = SelectedNIDs(page).size();
+        CUserInput::Type(page, ProfilerPg::IDC_CELLS, "2");
+        CUserInput::Press(page, ProfilerPg::IDC_MAGNITUDE_DIRECTION);
+        CUserInput::Type(page, ProfilerPg::IDC_CELLS, "1");
+        CUserInput::Press(page, ProfilerPg::IDC_MAGNITUDE_DIRECTION);
+        CUserInput::Press(page, ProfilerPg::IDC_MAGNITUDE_DIRECTION);
+        oneCell = SelectedNIDs(page);
+        quorix_test::SaveScreenshot(window.m_hWnd, "ImportSheets-profiler-sheet.png");
+        responder.AnswerMessageBox(IDYES); // no auto-import file: none wanted
+        CUserInput::Press(window, ID_WIZFINISH);
+    });
+    ASSERT_EQ(threeCells.size(), 27u);
+    const std::vector<DWORD> header = {MakeParmNID(1093, 0), MakeParmNID(1094, 0), MakeParmNID(35, 0),
+                                       MakeParmNID(194, 0),  MakeParmNID(90, 0),   MakeParmNID(91, 0),
+                                       MakeParmNID(92, 0),   MakeParmNID(60, 3),   MakeParmNID(3, 0)};
+    const std::vector<DWORD> cell = {MakeParmNID(80, 5),   MakeParmNID(81, 5),   MakeParmNID(82, 5),
+                                     MakeParmNID(1095, 0), MakeParmNID(1096, 0), MakeParmNID(1097, 0)};
+    EXPECT_EQ(std::vector<DWORD>(threeCells.begin(), threeCells.begin() + 9), header);
+    for (size_t c = 0; c < 3; ++c)
+        EXPECT_EQ(std::vector<DWORD>(threeCells.begin() + 9 + 6 * c, threeCells.begin() + 15 + 6 * c), cell) << c;
+    EXPECT_EQ(nAfterRefusal, 27u) << "a refused count keeps the map";
+    ASSERT_EQ(oneCell.size(), 17u);
+    EXPECT_EQ(oneCell[15], MakeParmNID(1109, 5));
+    EXPECT_EQ(oneCell[16], MakeParmNID(698, 0));
+    const std::vector<CString> texts = responder.MessageTexts();
+    ASSERT_EQ(texts.size(), 4u) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(texts[0], "The number of cells must not exceed 128.");
+    EXPECT_EQ(texts[1], "Magnitude and direction calculation only available on single integrated cell");
+    EXPECT_EQ(texts[2], "Magnitude and direction have been added already.");
+    EXPECT_EQ(texts[3], "Empty autoimport file name.  Do you want to disable autoimport?");
 
+    CKiv2_SiteObj& site = *doc->m_SiteArray.GetSiteAt(0);
+    ASSERT_EQ(site.GetDevCount(), 1) << DiagText();
+    EXPECT_EQ(site.GetDev(0)->GetParmAddrCount(), 17);
+    ASSERT_EQ(doc->GetDataSrcCount(), 1);
+    const auto* pConfig = dynamic_cast<const CGenImportConfig*>(doc->GetDataSrc(0)->GetDevConfig());
+    ASSERT_NE(pConfig, nullptr);
+    EXPECT_EQ(pConfig->m_nCells, 1);
+    EXPECT_EQ(pConfig->m_nFileFormat, 6);
+    EXPECT_EQ(ColumnNIDs(*pConfig), oneCell);
+}
+
+} // namespace
