@@ -239,7 +239,7 @@ TEST_F(ShippedParmLibraryTest, TheRainGaugePollsSecondUnitsAreParameters)
 
 TEST_F(ShippedParmLibraryTest, ParmIDIndexAnswersAsTheScan)
 {
-    EXPECT_EQ(db.GetParmIDTableSize(), 1915);
+    EXPECT_EQ(db.GetParmIDTableSize(), 1919);
     for (DWORD id = 0; id < 0x10000; ++id)
         ASSERT_EQ(db.FindParmIndex(id), db.FindParmIndexByScan(id)) << id;
     // Each ParmID names its own unit.
@@ -265,7 +265,7 @@ const std::map<std::string, std::string>& GnuUnitNames()
         {"gal/min", "gal/min"}, {"gal/h", "gal/hr"}, {"gal/d", "gal/day"}, {"L/s", "L/s"},
         {"ML/d", "ML/day"}, {"CFM", "ft^3/min"}, {"ft\xC2\xB3", "ft^3"}, {"m\xC2\xB3", "m^3"},
         {"Mgal", "1e6 gal"}, {"gal", "gal"}, {"L", "L"}, {"ML", "ML"}, {"acre-ft", "acrefoot"},
-        {"m/s", "m/s"}, {"cm/s", "cm/s"}, {"mm/s", "mm/s"}, {"ft/s", "ft/s"}, {"in/s", "in/s"},
+        {"m/s", "m/s"}, {"cm/s", "cm/s"}, {"mm/s", "mm/s"}, {"ft/s", "ft/s"}, {"in/s", "in/s"}, {"kn", "knot"},
         {"km/h", "km/hr"}, {"mph", "mph"}, {"knot", "knot"}, {"mm/h", "mm/hr"}, {"cm/h", "cm/hr"},
         {"in/h", "in/hr"}, {"S/m", "S/m"}, {"dS/m", "dS/m"}, {"hits/cm\xC2\xB2", "1/cm^2"},
         {"hits/in\xC2\xB2", "1/in^2"}, {"hits/cm\xC2\xB2h", "1/cm^2/hr"}, {"hits/in\xC2\xB2h", "1/in^2/hr"},
@@ -366,7 +366,7 @@ TEST_F(ShippedParmLibraryTest, ExportsAndReloadsUnchanged)
     ASSERT_TRUE(db.WriteParmLibBinFile((home.Path() + "ParmLib.bin").c_str()));
     const std::string bin = CParmTempHome::ReadFile(home.Path() + "ParmLib.bin");
     const std::size_t body = bin.find("\r\n\r\n") + 4;
-    EXPECT_EQ((bin.size() - body) / CParmDB::BinRecordSize, 1915u);
+    EXPECT_EQ((bin.size() - body) / CParmDB::BinRecordSize, 1919u);
     EXPECT_EQ((bin.size() - body) % CParmDB::BinRecordSize, 0u);
 
     home.UseAsProgramFolder(kShippedHome);
