@@ -2,6 +2,7 @@
 
 #include "drivers/instruments/import/CGenImportConfig.h"
 #include "setup/CKiv2_SetupAquadoppImportPg.h"
+#include "setup/CKiv2_SetupFloxwebLIVEImportPg.h"
 #include "setup/CKiv2_SetupImportPg.h"
 #include "setup/CKiv2_SetupODBCImportPg.h"
 
@@ -25,6 +26,21 @@ INT_PTR RunConfigSheet(ImportSheetArgs& args, const ImportSheetLook& look)
     const INT_PTR nResult = sheet.DoModal();
     if (nResult == kFinish)
         args.pConfig->Copy(sheet.GetImportConfig());
+    return nResult;
+}
+
+// The web-data sheet keeps its columns to itself; the caller learns the
+// device UUID.
+INT_PTR RunWebDataSheet(ImportSheetArgs& args)
+{
+    const UINT nCaption = args.nIDCaption != 0 ? args.nIDCaption : kImportSheetCaption;
+    CKiv2_SetupFloxwebLIVEImportSht sheet(args.pWorking, args.pReference, nCaption, args.pParent, 0,
+                                          args.hbmWatermark, nullptr, args.hbmHeader,
+                                          CKiv2_SetupFloxwebLIVEImportPg::IDS_TITLE,
+                                          CKiv2_SetupFloxwebLIVEImportPg::IDS_SUBTITLE);
+    const INT_PTR nResult = sheet.DoModal();
+    if (nResult == kFinish)
+        args.strDeviceUUID = sheet.GetSetupPage().GetDeviceUUID();
     return nResult;
 }
 
@@ -62,6 +78,8 @@ INT_PTR RunImportSetupSheet(ImportSheetArgs& args)
     case kImportProfiler:
         return RunConfigSheet<CKiv2_SetupAquadoppImportSht>(args, {CKiv2_SetupAquadoppImportPg::IDS_TITLE,
                                                                    CKiv2_SetupAquadoppImportPg::IDS_SUBTITLE});
+    case kImportWebData:
+        return RunWebDataSheet(args);
     default:
         return kImportSheetUnavailable;
     }

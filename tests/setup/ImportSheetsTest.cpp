@@ -46,6 +46,9 @@ using ProjBasePg = CKiv2_ProjSetup_BasePg;
 constexpr DWORD kFileImportNID = 0x001D0010;
 constexpr DWORD kODBCImportNID = 0x001D0011;
 constexpr DWORD kProfilerImportNID = 0x001D001B;
+constexpr DWORD kWebDataImportNID = 0x001D001E;
+constexpr int kWebDataUUIDEdit = 2938;
+constexpr int kWebDataLoadParm = 2939;
 using ProfilerPg = CKiv2_SetupAquadoppImportPg;
 using ODBCPg = CKiv2_SetupODBCImportPg;
 // The groups a time stamp can come from; any other group is data.
@@ -446,6 +449,50 @@ TEST_F(ImportSheetsTest, LoggerPageAddsAProfilerImportLaidOutByItsCells)
     EXPECT_EQ(pConfig->m_nCells, 1);
     EXPECT_EQ(pConfig->m_nFileFormat, 6);
     EXPECT_EQ(ColumnNIDs(*pConfig), oneCell);
+}
+
+// A web-data import on the Logger page: "&Load Parm" with blanks asks for
+// the UUID, "_None" stays on offer, a removed column's group comes back,
+// and Finish wants a date. The accepted sheet adds nothing, and says so
+// with the device's UUID.
+TEST_F(ImportSheetsTest, LoggerPageSaysWhyAWebDataImportIsNotAdded)
+{
+    CQuorixDoc* doc = OpenProject();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    bool bNoneStays = false;
+    bool bGroupBack = false;
+    AddOnLoggerPage(*doc, kWebDataImportNID, "Web gauge", [&](CWnd& window) {
+        CWnd& page = ImportSheetPage(window);
+        RemoveShippedColumn(page);
+        CUserInput::Type(page, kWebDataUUIDEdit, "   ");
+        CUserInput::Press(page, kWebDataLoadParm);
+        CUserInput::Type(page, kWebDataUUIDEdit, "  6f1c2a9e-3b7d-4c55-9e21-0a8b5d3c7f10 ");
+        CUserInput::Press(page, kWebDataLoadParm);
+        AddGroup(page, 0);
+        AddGroup(page, 0);
+        bNoneStays = ChooseGroup(page, 0);
+        const WORD wData = AddDataGroup(page, 0);
+        ASSERT_NE(wData, 0);
+        EXPECT_FALSE(ChooseGroup(page, wData)) << "an added group leaves the list";
+        CUserInput::Choose(page, ImportBasePg::IDC_SELECTED, 2);
+        CUserInput::Press(page, ImportBasePg::IDC_REMOVE);
+        bGroupBack = ChooseGroup(page, wData);
+        AddGroup(page, wData);
+        CUserInput::Press(window, ID_WIZFINISH);
+        AddGroup(page, kImportDateTimeGroup);
+        quorix_test::SaveScreenshot(window.m_hWnd, "ImportSheets-webdata-sheet.png");
+        CUserInput::Press(window, ID_WIZFINISH);
+    });
+    EXPECT_TRUE(bNoneStays);
+    EXPECT_TRUE(bGroupBack);
+    const std::vector<CString> texts = responder.MessageTexts();
+    ASSERT_EQ(texts.size(), 3u) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(texts[0], "Empty device UUID.");
+    EXPECT_EQ(texts[1], "Missing time/date parameter.");
+    EXPECT_EQ(texts[2], "The FloxwebLIVE import source of device '6f1c2a9e-3b7d-4c55-9e21-0a8b5d3c7f10' is not added: "
+                        "this version of Quorix cannot read data from FloxwebLIVE.");
+    EXPECT_EQ(doc->m_SiteArray.GetSiteAt(0)->GetDevCount(), 0);
+    EXPECT_EQ(doc->GetDataSrcCount(), 0);
 }
 
 } // namespace
