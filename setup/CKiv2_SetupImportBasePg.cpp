@@ -37,6 +37,24 @@ void TakeFilter(CImportParm& column, const CImportColumn& edited)
     column.m_dBandHigh = edited.GetLimit(CImportColumn::LimitRangeHigh);
 }
 
+// Whether the columns' NIDs are the list, in order; with bDataOnly, only
+// those of the data columns count. A source in the project keeps only its
+// data columns' parameters in its entry: its date, time and skipped columns
+// (and every column's filter) must survive opening its sheet again.
+bool ColumnsMatch(const CImportParmArray& columns, const CDWordArray& nids, bool bDataOnly)
+{
+    int j = 0;
+    for (int i = 0; i < columns.GetSize(); ++i) {
+        const DWORD dwNID = columns.GetAt(i)->m_dwNID;
+        if (bDataOnly && CGenImportConfig::DateTimePartCode(dwNID) < 0)
+            continue;
+        if (j >= nids.GetSize() || nids.GetAt(j) != dwNID)
+            return false;
+        ++j;
+    }
+    return j == nids.GetSize();
+}
+
 } // namespace
 
 CKiv2_SetupImportBasePg::CKiv2_SetupImportBasePg(UINT nIDTemplate, UINT nIDHeaderTitle, UINT nIDHeaderSubTitle,
@@ -61,14 +79,19 @@ void CKiv2_SetupImportBasePg::MatchColumnMap()
     CDWordArray nids;
     pWork->GetParmNIDList(nids);
     CImportParmArray& columns = m_ImportConfig.m_Columns;
-    bool bSame = columns.GetSize() == nids.GetSize();
-    for (int i = 0; bSame && i < nids.GetSize(); ++i)
-        bSame = columns.GetAt(i) != nullptr && columns.GetAt(i)->m_dwNID == nids.GetAt(i);
-    if (bSame)
+    if (ColumnsMatch(columns, nids, false) || ColumnsMatch(columns, nids, true))
         return;
     columns.DeleteAll();
     for (int i = 0; i < nids.GetSize(); ++i)
         OnNIDAppended(nids.GetAt(i));
+}
+
+void CKiv2_SetupImportBasePg::InitialNIDs(CDWordArray& nids) const
+{
+    nids.RemoveAll();
+    const CImportParmArray& columns = m_ImportConfig.m_Columns;
+    for (int i = 0; i < columns.GetSize(); ++i)
+        nids.Add(columns.GetAt(i)->m_dwNID);
 }
 
 void CKiv2_SetupImportBasePg::OnNIDAppended(DWORD dwNID)

@@ -24,6 +24,8 @@ protected:
                             const CRuntimeClass* pSheetClass);
 
     void InitPageControls() override;
+    // The Selected list shows the column map.
+    void InitialNIDs(CDWordArray& nids) const override;
     void OnNIDAppended(DWORD dwNID) override;
     void OnNIDRemoved(int nIndex) override;
     void OnNIDMoved(int nFrom, int nTo) override;

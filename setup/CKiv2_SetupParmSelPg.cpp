@@ -350,6 +350,13 @@ void CKiv2_SetupParmSelPg::AddRecordItems(CListBox& list, const CKiv_DevParmArra
     }
 }
 
+void CKiv2_SetupParmSelPg::InitialNIDs(CDWordArray& nids) const
+{
+    nids.RemoveAll();
+    if (const CKiv_DevLibNode* pWork = WorkLib())
+        pWork->GetParmNIDList(nids);
+}
+
 void CKiv2_SetupParmSelPg::FillNIDLists()
 {
     CKiv_DevLibNode* pWork = WorkLib();
@@ -358,7 +365,7 @@ void CKiv2_SetupParmSelPg::FillNIDLists()
     CListBox* pSelected = SelectedList();
     if (pWork == nullptr || pRef == nullptr || pAvail == nullptr || pSelected == nullptr)
         return;
-    pWork->GetParmNIDList(m_selectedNIDs);
+    InitialNIDs(m_selectedNIDs);
     m_offeredGroups.RemoveAll();
     if (pRef->m_nParmListType == kParmListGroupsOfEntry) {
         // The groups of the further parameters, then of the default ones.

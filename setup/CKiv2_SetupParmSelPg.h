@@ -141,6 +141,9 @@ protected:
     // (and a removed one is not offered again), and what follows each
     // change of the Selected NIDs.
     virtual bool KeepsAddedGroups() const { return false; }
+    // The NIDs the Selected list starts with: the working copy's default
+    // parameters.
+    virtual void InitialNIDs(CDWordArray& nids) const;
     virtual void OnNIDAppended(DWORD dwNID) { (void)dwNID; }
     virtual void OnNIDRemoved(int nIndex) { (void)nIndex; }
     virtual void OnNIDMoved(int nFrom, int nTo)

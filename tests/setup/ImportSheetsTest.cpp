@@ -495,4 +495,86 @@ TEST_F(ImportSheetsTest, LoggerPageSaysWhyAWebDataImportIsNotAdded)
     EXPECT_EQ(doc->GetDataSrcCount(), 0);
 }
 
+// Project > Property on an ODBC import of a PostgreSQL table (made with
+// psql): Cancel leaves the project file byte for byte; the sheet shows the
+// stored connection but no tables, so Finish first asks for a table; with
+// the table chosen again and its last column skipped, OK saves the new
+// map and the source keeps one data parameter.
+TEST_F(ImportSheetsTest, PropertyEditsAPostgreSQLTableImport)
+{
+    ASSERT_TRUE(odbcFiles.IsReady()) << odbcFiles.Failure();
+    CTestDatabase& database = SharedTestDatabase(TestDatabaseKind::Postgres);
+    ASSERT_TRUE(database.IsReady()) << database.Failure();
+    const CommandResult made = database.Query(
+        "DROP TABLE IF EXISTS \"River Levels\"; CREATE TABLE \"River Levels\"(at TIMESTAMP, stage REAL, flow DOUBLE "
+        "PRECISION); INSERT INTO \"River Levels\" VALUES ('2026-01-05 10:00:00', 1.5, 20.25);");
+    ASSERT_TRUE(made.Succeeded()) << made.Describe();
+    const std::string connect = database.ConnectString();
+    CString error;
+    ASSERT_TRUE(RegisterPostgresDataSource("RiverSource", ConnectValue(connect, "Server").c_str(),
+                                           ConnectValue(connect, "Port").c_str(),
+                                           ConnectValue(connect, "Database").c_str(),
+                                           ConnectValue(connect, "Uid").c_str(), error))
+        << error.GetString();
+
+    CQuorixDoc* doc = OpenProject();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    WORD wStage = 0;
+    WORD wFlow = 0;
+    AddOnLoggerPage(*doc, kODBCImportNID, "River table", [&](CWnd& window) {
+        CWnd& page = ImportSheetPage(window);
+        RemoveShippedColumn(page);
+        ChooseDataSource(page);
+        ASSERT_TRUE(ChooseTable(page, "River Levels"));
+        AddGroup(page, kImportDateTimeGroup);
+        wStage = AddDataGroup(page, 0);
+        wFlow = AddDataGroup(page, 0);
+        CUserInput::Press(window, ID_WIZFINISH);
+    });
+    ASSERT_EQ(doc->GetDataSrcCount(), 1) << ::testing::PrintToString(Messages());
+    ASSERT_EQ(doc->GetDataSrc(0)->GetParmObjCount(), 2);
+    ASSERT_TRUE(doc->OnSaveDocument(projectPath.c_str()));
+    const std::string savedBefore = FileBytes(projectPath);
+
+    // Cancel after taking a column off.
+    responder.ExpectWindow([&](CWnd& window) {
+        CWnd& page = ImportSheetPage(window);
+        CUserInput::Choose(page, ImportBasePg::IDC_SELECTED, 2);
+        CUserInput::Press(page, ImportBasePg::IDC_REMOVE);
+        CUserInput::Press(window, IDCANCEL);
+    });
+    ASSERT_NO_FATAL_FAILURE(PropertyOfFirstDevice());
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_EQ(FileBytes(projectPath), savedBefore) << "Cancel writes nothing";
+
+    responder.ClearMessageBoxes();
+    CString shownConnection;
+    responder.ExpectWindow([&](CWnd& window) {
+        CWnd& page = ImportSheetPage(window);
+        page.GetDlgItemText(ODBCPg::IDC_CONNECTION, shownConnection);
+        CUserInput::Press(window, ID_WIZFINISH);
+        ChooseDataSource(page);
+        ASSERT_TRUE(ChooseTable(page, "River Levels"));
+        CUserInput::Choose(page, ImportBasePg::IDC_SELECTED, 2);
+        CUserInput::Press(page, ImportBasePg::IDC_REMOVE);
+        AddGroup(page, 0);
+        quorix_test::SaveScreenshot(window.m_hWnd, "ImportSheets-odbc-property.png");
+        CUserInput::Press(window, ID_WIZFINISH);
+    });
+    ASSERT_NO_FATAL_FAILURE(PropertyOfFirstDevice());
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_TRUE(shownConnection.Find("DSN=RiverSource") >= 0) << shownConnection.GetString();
+    const std::vector<CString> texts = responder.MessageTexts();
+    ASSERT_GE(texts.size(), 1u);
+    EXPECT_EQ(texts[0], "Please select a table.");
+    EXPECT_NE(FileBytes(projectPath), savedBefore) << "OK saves the project";
+    const auto* pConfig = dynamic_cast<const CGenImportConfig*>(doc->GetDataSrc(0)->GetDevConfig());
+    ASSERT_NE(pConfig, nullptr);
+    EXPECT_EQ(ColumnNIDs(*pConfig), (std::vector<DWORD>{MakeParmNID(1, 0), MakeParmNID(wStage, 0), 0}));
+    ASSERT_EQ(pConfig->m_Columns.GetSize(), 3);
+    EXPECT_EQ(pConfig->m_Columns.GetAt(2)->m_strColumn, "flow");
+    EXPECT_EQ(doc->GetDataSrc(0)->GetParmObjCount(), 1);
+    (void)wFlow;
+}
+
 } // namespace
