@@ -31,6 +31,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -575,6 +576,52 @@ TEST_F(ImportSheetsTest, PropertyEditsAPostgreSQLTableImport)
     EXPECT_EQ(pConfig->m_Columns.GetAt(2)->m_strColumn, "flow");
     EXPECT_EQ(doc->GetDataSrc(0)->GetParmObjCount(), 1);
     (void)wFlow;
+}
+
+// The laboratory formats offer Load: it appends the compounds of the
+// laboratory configuration in the Users folder (checked with xmllint
+// first), in order; a configuration that is not XML gives the page's
+// message and adds nothing. Cancel adds no source.
+TEST_F(ImportSheetsTest, LoadAppendsTheLaboratoryCompoundsAndRefusesBrokenXml)
+{
+    const fs::path config = UsersFolder() / ImportPg::kLabConfigFile;
+    {
+        std::ofstream out(config);
+        out << "<?xml version=\"1.0\"?>\n<DorevorDevice Version=\"1.0\" Date=\"2026/01/05\">\n<ParmList>\n"
+               "<Parm Pos=\"0\" NID=\"0x01F40000\" CustName=\"Benzene\" />\n"
+               "<Parm Pos=\"1\" NID=\"0x01F50000\" CustName=\"Toluene\" />\n"
+               "<Parm Pos=\"2\" NID=\"0x01F60000\" CustName=\"Xylene\" />\n"
+               "</ParmList>\n</DorevorDevice>\n";
+    }
+    ASSERT_EQ(std::system(("xmllint --noout '" + config.string() + "'").c_str()), 0);
+    CQuorixDoc* doc = OpenProject();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    bool bLoadHiddenForCSV = false;
+    bool bDateEnabledForLab = true;
+    std::vector<DWORD> loaded;
+    size_t nAfterBroken = 0;
+    AddOnLoggerPage(*doc, kFileImportNID, "Lab results", [&](CWnd& window) {
+        CWnd& page = ImportSheetPage(window);
+        RemoveShippedColumn(page);
+        bLoadHiddenForCSV = !page.GetDlgItem(ImportPg::IDC_LOAD)->IsWindowVisible();
+        CUserInput::Choose(page, ImportPg::IDC_FORMAT, 3);
+        bDateEnabledForLab = page.GetDlgItem(ImportPg::IDC_DATE_MDY)->IsWindowEnabled();
+        CUserInput::Press(page, ImportPg::IDC_LOAD);
+        loaded = SelectedNIDs(page);
+        std::ofstream(config) << "<?xml version=\"1.0\"?>\n<DorevorDevice><ParmList><Parm Pos=\"0\"";
+        CUserInput::Press(page, ImportPg::IDC_LOAD);
+        nAfterBroken = SelectedNIDs(page).size();
+        CUserInput::Press(window, IDCANCEL);
+    });
+    EXPECT_TRUE(bLoadHiddenForCSV);
+    EXPECT_FALSE(bDateEnabledForLab);
+    EXPECT_EQ(loaded, (std::vector<DWORD>{0x01F40000, 0x01F50000, 0x01F60000}));
+    EXPECT_EQ(nAfterBroken, 3u) << "a broken file adds nothing" << ::testing::PrintToString(Messages()) << DiagText();
+    const std::vector<CString> texts = responder.MessageTexts();
+    ASSERT_GE(texts.size(), 1u);
+    EXPECT_EQ(texts.back(), CString("Fail loading parameters from file '") + config.c_str() + "'");
+    EXPECT_EQ(doc->m_SiteArray.GetSiteAt(0)->GetDevCount(), 0);
+    EXPECT_EQ(doc->GetDataSrcCount(), 0);
 }
 
 } // namespace
