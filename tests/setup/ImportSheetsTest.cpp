@@ -21,6 +21,7 @@
 #include "setup/CKiv2_SetupAquadoppImportPg.h"
 #include "setup/CKiv2_SetupImportPg.h"
 #include "setup/CKiv2_SetupODBCImportPg.h"
+#include "project/CProjectServices.h"
 #include "platform/db/OdbcDataSources.h"
 #include "shell/CNavigatorBar.h"
 #include "tests/support/OdbcIniSandbox.h"
@@ -622,6 +623,62 @@ TEST_F(ImportSheetsTest, LoadAppendsTheLaboratoryCompoundsAndRefusesBrokenXml)
     EXPECT_EQ(texts.back(), CString("Fail loading parameters from file '") + config.c_str() + "'");
     EXPECT_EQ(doc->m_SiteArray.GetSiteAt(0)->GetDevCount(), 0);
     EXPECT_EQ(doc->GetDataSrcCount(), 0);
+}
+
+// A data source chooser that answers a connect string of its own.
+class CFixedSourceChooser : public CProjectServices {
+public:
+    explicit CFixedSourceChooser(std::string connect) : m_connect(std::move(connect)) {}
+    BOOL ChooseODBCDataSource(CString& connect) override
+    {
+        connect = m_connect.c_str();
+        return TRUE;
+    }
+
+private:
+    std::string m_connect;
+};
+
+// A connection made without a data source name is not taken ("Unable to
+// get ODBC connection string."), though its tables are listed; Finish then
+// finds no connection. The password of the connection reaches neither the
+// diagnostic output nor the page in clear.
+TEST_F(ImportSheetsTest, AConnectionWithoutADataSourceNameIsNotTaken)
+{
+    ASSERT_TRUE(odbcFiles.IsReady()) << odbcFiles.Failure();
+    std::unique_ptr<CTestDatabase> database = NewTestDatabase(TestDatabaseKind::Sqlite);
+    ASSERT_TRUE(database->Start()) << database->Failure();
+    ASSERT_TRUE(database->Query("CREATE TABLE gauge(at TIMESTAMP, level REAL);").Succeeded());
+    CFixedSourceChooser chooser(database->ConnectString() + "PWD=hunter2;");
+    CQuorixDoc* doc = OpenProject();
+    ASSERT_NE(doc, nullptr) << DiagText();
+    int nTables = 0;
+    CString shownConnection;
+    AddOnLoggerPage(*doc, kODBCImportNID, "Gauge table", [&](CWnd& window) {
+        CWnd& page = ImportSheetPage(window);
+        CProjectServices& shellServices = GetProjectServices();
+        SetProjectServices(&chooser);
+        CUserInput::Press(page, ODBCPg::IDC_BROWSE);
+        SetProjectServices(&shellServices);
+        nTables = static_cast<CComboBox*>(page.GetDlgItem(ODBCPg::IDC_TABLE))->GetCount();
+        page.GetDlgItemText(ODBCPg::IDC_CONNECTION, shownConnection);
+        ASSERT_TRUE(ChooseTable(page, "gauge"));
+        RemoveShippedColumn(page);
+        AddGroup(page, kImportDateTimeGroup);
+        ASSERT_NE(AddDataGroup(page, 0), 0);
+        CUserInput::Press(window, ID_WIZFINISH);
+        CUserInput::Press(window, IDCANCEL);
+    });
+    EXPECT_EQ(nTables, 1);
+    EXPECT_TRUE(shownConnection.IsEmpty()) << shownConnection.GetString();
+    const std::vector<CString> texts = responder.MessageTexts();
+    ASSERT_EQ(texts.size(), 2u) << ::testing::PrintToString(Messages());
+    EXPECT_EQ(texts[0], "Unable to get ODBC connection string.");
+    EXPECT_EQ(texts[1], "Empty ODBC connection.");
+    EXPECT_FALSE(Contains(DiagText(), "hunter2")) << "the password stays out of the diagnostic output";
+    EXPECT_TRUE(Contains(DiagText(), "PWD=****")) << "the connection is shown masked";
+    EXPECT_EQ(doc->GetDataSrcCount(), 0);
+    database->Stop();
 }
 
 } // namespace
