@@ -304,6 +304,20 @@ TEST_F(ImportSheetsTest, LoggerPageAddsAFileImportThatInterrogationReads)
     EXPECT_DOUBLE_EQ(LastStored(*doc, 0, 0).GetValue(), 2.5);
     EXPECT_DOUBLE_EQ(LastStored(*doc, 0, 1).GetValue(), 12.0);
     EXPECT_TRUE(Messages().empty()) << ::testing::PrintToString(Messages());
+
+    // Saved and opened again, the project keeps the source as it was set up.
+    ASSERT_TRUE(doc->OnSaveDocument(projectPath.c_str()));
+    EndApp();
+    CQuorixDoc* reopened = OpenProject();
+    ASSERT_NE(reopened, nullptr) << DiagText();
+    ASSERT_EQ(reopened->GetDataSrcCount(), 1);
+    const auto* pReread = dynamic_cast<const CGenImportConfig*>(reopened->GetDataSrc(0)->GetDevConfig());
+    ASSERT_NE(pReread, nullptr);
+    EXPECT_EQ(ColumnNIDs(*pReread), shownNIDs);
+    EXPECT_EQ(pReread->m_strAutoImportFile, csv.c_str());
+    ASSERT_EQ(reopened->m_SiteArray.GetSiteAt(0)->GetDevCount(), 1);
+    EXPECT_EQ(reopened->m_SiteArray.GetSiteAt(0)->GetDev(0)->GetName(), "Lake file");
+    EXPECT_EQ(reopened->m_SiteArray.GetSiteAt(0)->GetDev(0)->GetParmAddrCount(), 2);
 }
 
 // An ODBC table import added on the Logger page over an SQLite database
