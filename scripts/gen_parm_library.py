@@ -460,6 +460,29 @@ def limits(unit, base_min, base_max):
     return min(lo, hi), max(lo, hi)
 
 
+# Units added to groups after the library was first numbered: their parm
+# ids follow every other unit's, so that the ids in use stay. The current
+# profilers' records read their velocities and vector magnitude in unit 5.
+LATE_UNITS = {index: [U('knot', 'kn', 2, 0.0, 1852.0 / 3600.0)] for index in (80, 81, 82, 1109)}
+
+
+def add_late_units(groups, parm_ids, guids):
+    for g, (index, name, short, units, ptype, attrib, ids, base_min, base_max) in enumerate(groups):
+        late = LATE_UNITS.get(index, [])
+        if not late:
+            continue
+        units = list(units)
+        ids = list(ids)
+        for unit in late:
+            ids.append(len(parm_ids))
+            parm_ids.append((index, len(units)))
+            units.append(unit)
+            guids.setdefault(unit.name, len(guids) + 1)
+        if has_coefficients(units):
+            attrib |= 0x1
+        groups[g] = (index, name, short, units, ptype, attrib, ids, base_min, base_max)
+
+
 def build():
     # The global unit ids: one per distinct unit name.
     guids = {}
@@ -476,6 +499,7 @@ def build():
             parm_ids.append((index, u))
             guids.setdefault(unit.name, len(guids) + 1)
         groups.append((index, name, short, units, ptype, attrib, ids, base_min, base_max))
+    add_late_units(groups, parm_ids, guids)
     return groups, parm_ids, guids
 
 

@@ -265,7 +265,7 @@ const std::map<std::string, std::string>& GnuUnitNames()
         {"gal/min", "gal/min"}, {"gal/h", "gal/hr"}, {"gal/d", "gal/day"}, {"L/s", "L/s"},
         {"ML/d", "ML/day"}, {"CFM", "ft^3/min"}, {"ft\xC2\xB3", "ft^3"}, {"m\xC2\xB3", "m^3"},
         {"Mgal", "1e6 gal"}, {"gal", "gal"}, {"L", "L"}, {"ML", "ML"}, {"acre-ft", "acrefoot"},
-        {"m/s", "m/s"}, {"cm/s", "cm/s"}, {"mm/s", "mm/s"}, {"ft/s", "ft/s"}, {"in/s", "in/s"}, {"kn", "knot"},
+        {"m/s", "m/s"}, {"cm/s", "cm/s"}, {"mm/s", "mm/s"}, {"ft/s", "ft/s"}, {"in/s", "in/s"},
         {"km/h", "km/hr"}, {"mph", "mph"}, {"knot", "knot"}, {"mm/h", "mm/hr"}, {"cm/h", "cm/hr"},
         {"in/h", "in/hr"}, {"S/m", "S/m"}, {"dS/m", "dS/m"}, {"hits/cm\xC2\xB2", "1/cm^2"},
         {"hits/in\xC2\xB2", "1/in^2"}, {"hits/cm\xC2\xB2h", "1/cm^2/hr"}, {"hits/in\xC2\xB2h", "1/in^2/hr"},
