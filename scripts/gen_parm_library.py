@@ -317,6 +317,11 @@ G(739, 'Blending Calculation', 'Blend', 'none', T_DERIVED)
 G(741, 'Calculated DO', 'CalcDO', 'mg/L', T_DERIVED)
 G(1074, 'Mean Wave Direction', 'WaveDir', 'degrees', T_HYDRO)
 G(1087, 'ADCP Velocity Profile', 'ADCP', 'none', T_HYDRO)
+# The current profilers' record header and the amplitudes of each cell.
+G(1093, 'Profiler Error Code', 'PErr', 'count', T_STATUS)
+G(1094, 'Profiler Status Code', 'PStat', 'count', T_STATUS)
+for n, index in enumerate(range(1095, 1098), start=1):
+    G(index, 'Amplitude Beam %d' % n, 'AmpB%d' % n, 'count', T_HYDRO)
 for n, index in enumerate(range(1098, 1108), start=1):
     G(index, 'CDOM Channel %d' % n, 'CDOM%d' % n, 'none', T_WATER)
 G(1109, 'Vector Magnitude', 'VecMag', 'velocity', T_DERIVED)
