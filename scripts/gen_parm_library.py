@@ -317,6 +317,11 @@ G(739, 'Blending Calculation', 'Blend', 'none', T_DERIVED)
 G(741, 'Calculated DO', 'CalcDO', 'mg/L', T_DERIVED)
 G(1074, 'Mean Wave Direction', 'WaveDir', 'degrees', T_HYDRO)
 G(1087, 'ADCP Velocity Profile', 'ADCP', 'none', T_HYDRO)
+# The current profilers' record header and the amplitudes of each cell.
+G(1093, 'Profiler Error Code', 'PErr', 'count', T_STATUS)
+G(1094, 'Profiler Status Code', 'PStat', 'count', T_STATUS)
+for n, index in enumerate(range(1095, 1098), start=1):
+    G(index, 'Amplitude Beam %d' % n, 'AmpB%d' % n, 'count', T_HYDRO)
 for n, index in enumerate(range(1098, 1108), start=1):
     G(index, 'CDOM Channel %d' % n, 'CDOM%d' % n, 'none', T_WATER)
 G(1109, 'Vector Magnitude', 'VecMag', 'velocity', T_DERIVED)
@@ -460,6 +465,29 @@ def limits(unit, base_min, base_max):
     return min(lo, hi), max(lo, hi)
 
 
+# Units added to groups after the library was first numbered: their parm
+# ids follow every other unit's, so that the ids in use stay. The current
+# profilers' records read their velocities and vector magnitude in unit 5.
+LATE_UNITS = {index: [U('knot', 'kn', 2, 0.0, 1852.0 / 3600.0)] for index in (80, 81, 82, 1109)}
+
+
+def add_late_units(groups, parm_ids, guids):
+    for g, (index, name, short, units, ptype, attrib, ids, base_min, base_max) in enumerate(groups):
+        late = LATE_UNITS.get(index, [])
+        if not late:
+            continue
+        units = list(units)
+        ids = list(ids)
+        for unit in late:
+            ids.append(len(parm_ids))
+            parm_ids.append((index, len(units)))
+            units.append(unit)
+            guids.setdefault(unit.name, len(guids) + 1)
+        if has_coefficients(units):
+            attrib |= 0x1
+        groups[g] = (index, name, short, units, ptype, attrib, ids, base_min, base_max)
+
+
 def build():
     # The global unit ids: one per distinct unit name.
     guids = {}
@@ -476,6 +504,7 @@ def build():
             parm_ids.append((index, u))
             guids.setdefault(unit.name, len(guids) + 1)
         groups.append((index, name, short, units, ptype, attrib, ids, base_min, base_max))
+    add_late_units(groups, parm_ids, guids)
     return groups, parm_ids, guids
 
 

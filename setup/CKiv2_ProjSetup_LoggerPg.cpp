@@ -2,7 +2,11 @@
 
 #include "comm/CCommConnection.h"
 #include "core/CDebugObj.h"
+#include "datasrc/CGenImportDataSrc.h"
 #include "datasrc/CPelkDataSrc.h"
+#include "drivers/instruments/import/CGenImportConfig.h"
+#include "model/CCreateDevContext.h"
+#include "model/CKiv_DevParm.h"
 #include "model/CKiv2_SiteObj.h"
 #include "model/CKiv_DevLibNode.h"
 #include "model/CKiv_DevNode.h"
@@ -11,7 +15,10 @@
 #include "project/CQuorixDoc.h"
 #include "settings/CPersistProfile.h"
 #include "settings/SettingsServices.h"
+#include "setup/CKiv2_SetupImportShtOf.h"
 #include "setup/CKiv2_SetupLoggerSht.h"
+#include "setup/CSetupSheetPictures.h"
+#include "setup/ImportSetupSheets.h"
 #include "setup/ProjSetupNodes.h"
 #include "widgets/CKiv2_SiteTreeCtrl.h"
 
@@ -30,24 +37,9 @@ using ProjSetupNodes::kComputerNID;
 constexpr UINT kLoggerSheetTitle = 63015;
 constexpr UINT kLoggerSheetSubtitle = 63016;
 
-// The import kind of an import source's NID, or -1.
-int ImportKind(DWORD dwNID)
-{
-    if (dwNID == 0x001D0010 || (dwNID >= 0x001D0014 && dwNID <= 0x001D0018))
-        return 0;
-    switch (dwNID) {
-    case 0x001D0011:
-        return 1;
-    case 0x001D001B:
-        return 2;
-    case 0x001D001A:
-        return 3;
-    case 0x001D001E:
-        return 4;
-    default:
-        return -1;
-    }
-}
+// The sample ring of each parameter of a new import source (its data
+// source keeps the default ring of 32).
+constexpr int kImportParmRingSize = 100;
 
 } // namespace
 
@@ -140,7 +132,7 @@ BOOL CKiv2_ProjSetup_LoggerPg::AddLogger()
             return FALSE;
         }
         bAdded = AddPelkLogger(*pSite, *pEntry);
-    } else if (const int nKind = ImportKind(dwNID); nKind >= 0) {
+    } else if (const int nKind = ImportKindOfNID(dwNID); nKind >= 0) {
         bAdded = AddImportSource(*pSite, *pEntry, nKind);
     } else if (dwNID == kComputerNID) {
         bAdded = AddComputerDevice(*pSite, *pEntry);
@@ -211,14 +203,105 @@ BOOL CKiv2_ProjSetup_LoggerPg::AddPelkLogger(CKiv2_SiteObj& site, const CKiv_Dev
     return TRUE;
 }
 
-BOOL CKiv2_ProjSetup_LoggerPg::AddImportSource(CKiv2_SiteObj& /*site*/, const CKiv_DevLibNode& /*entry*/, int nKind)
+BOOL CKiv2_ProjSetup_LoggerPg::AddImportSource(CKiv2_SiteObj& site, const CKiv_DevLibNode& entry, int nKind)
 {
-    if (nKind == 3) {
+    if (nKind == kImportNoSheet) {
         GetDebugObj().DiagLine("ERROR: Unknownimport type.");
         return FALSE;
     }
-    AfxMessageBox("The import setup sheets are not available yet.", MB_OK | MB_ICONINFORMATION);
-    return FALSE;
+    std::unique_ptr<CKiv_DevNode> node(MakeNode(entry));
+    CGenImportConfig config;
+    CSetupSheetPictures pictures;
+    ImportSheetArgs args;
+    args.nKind = nKind;
+    args.pWorking = &node->GetLibNode();
+    args.pReference = &entry;
+    args.pConfig = &config;
+    args.pParent = this;
+    args.nIDCaption = kImportSheetCaption;
+    args.hbmWatermark = &pictures.m_watermark;
+    args.hbmHeader = &pictures.m_header;
+    if (RunImportSetupSheet(args) != ID_WIZFINISH)
+        return FALSE;
+    node->SetName(m_strName);
+    node->SetDesc(m_strDesc);
+    if (nKind == kImportWebData) {
+        // This program has no reader of the web data service yet: the
+        // source would never get a reading, so it is not added, and the
+        // user learns why and which device it was.
+        CString text;
+        text.Format("The FloxwebLIVE import source of device '%s' is not added: this version of Quorix cannot read "
+                    "data from FloxwebLIVE.",
+                    args.strDeviceUUID.GetString());
+        AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+        return FALSE;
+    }
+    return AddImportDataSrc(site, std::move(node), config);
+}
+
+// The generic import data source of a new import source, its parameters
+// from the sheet's columns, and the node's parameter addresses for the
+// data columns. On failure nothing stays in the document.
+BOOL CKiv2_ProjSetup_LoggerPg::AddImportDataSrc(CKiv2_SiteObj& site, std::unique_ptr<CKiv_DevNode> node,
+                                                CGenImportConfig& config)
+{
+    CQuorixDoc* pDoc = GetDocument();
+    if (pDoc == nullptr)
+        return FALSE;
+    auto dataSrc = std::make_unique<CGenImportDataSrc>();
+    dataSrc->createParmSrc();
+    dataSrc->InitializeIODevice();
+    const int nUniqueID = pDoc->NewDevUniqueID();
+    dataSrc->SetDeviceID(static_cast<WORD>(nUniqueID));
+    dataSrc->SetDevUniqueID(nUniqueID);
+    dataSrc->SetDevType(node->GetLibNode().GetDevNID());
+    dataSrc->SetReprogramRequired(FALSE);
+    pDoc->ClearFlagBit(1);
+    dataSrc->SetName(node->GetDisplayName());
+    dataSrc->setSampleInterval(0);
+    dataSrc->setLogInterval(0);
+    CBaseDataSrc* pDataSrc = dataSrc.get();
+    const int nDataSrc = pDoc->m_DataSrcArray.Add(dataSrc.release());
+    node->SetDataSrcIdx(nDataSrc);
+
+    CCreateDevContext context;
+    context.m_pDevConfig = &config;
+    context.m_dwDevNID = node->GetLibNode().GetDevNID();
+    CDWordArray nids;
+    const bool bBuilt = pDataSrc->detectDeviceParmList(nids, &context) &&
+                        pDataSrc->SetDeviceParmList(context.m_ParmProps, kImportParmRingSize) &&
+                        pDataSrc->WrDeviceParmList() && MatchImportParms(*node, *pDataSrc, nDataSrc);
+    if (!bBuilt) {
+        // The last one in the list, and nothing points at it yet.
+        pDoc->m_DataSrcArray.DeleteAt(nDataSrc);
+        return FALSE;
+    }
+    site.AddDevNode(node.release());
+    return TRUE;
+}
+
+// The node keeps the default parameters of the data columns (a date, time
+// or skipped column has a negative value index) and addresses each of the
+// data source's parameters in order.
+BOOL CKiv2_ProjSetup_LoggerPg::MatchImportParms(CKiv_DevNode& node, CBaseDataSrc& dataSrc, int nDataSrc)
+{
+    const auto* pConfig = dynamic_cast<const CGenImportConfig*>(dataSrc.GetDevConfig());
+    CKiv_DevParmArray& defaults = node.GetLibNode().GetDefParmList();
+    if (pConfig == nullptr || pConfig->m_Columns.GetSize() != defaults.GetSize()) {
+        AfxMessageBox("Invalid parameter list.", MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    for (int i = pConfig->m_Columns.GetSize() - 1; i >= 0; --i) {
+        if (pConfig->m_Columns.GetAt(i)->m_nValueIndex < 0)
+            defaults.DeleteAt(i);
+    }
+    if (defaults.GetSize() == 0) {
+        AfxMessageBox("No data parameter.", MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    for (int i = 0; i < defaults.GetSize(); ++i)
+        node.AddParmAddr(nDataSrc, i);
+    return TRUE;
 }
 
 BOOL CKiv2_ProjSetup_LoggerPg::AddComputerDevice(CKiv2_SiteObj& site, const CKiv_DevLibNode& entry)

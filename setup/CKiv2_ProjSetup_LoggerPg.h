@@ -7,9 +7,13 @@
 // remembered settings from one logger to the next.
 
 #include "setup/CKiv2_ProjSetup_BasePg.h"
+
+#include <memory>
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
 
+class CBaseDataSrc;
+class CGenImportConfig;
 class CKiv2_SiteObj;
 class CKiv_DevLibNode;
 class CKiv_DevNode;
@@ -51,6 +55,8 @@ private:
     BOOL SetDefaultConnType(DWORD dwNID);
     BOOL AddPelkLogger(CKiv2_SiteObj& site, const CKiv_DevLibNode& entry);
     BOOL AddImportSource(CKiv2_SiteObj& site, const CKiv_DevLibNode& entry, int nKind);
+    BOOL AddImportDataSrc(CKiv2_SiteObj& site, std::unique_ptr<CKiv_DevNode> node, CGenImportConfig& config);
+    static BOOL MatchImportParms(CKiv_DevNode& node, CBaseDataSrc& dataSrc, int nDataSrc);
     BOOL AddComputerDevice(CKiv2_SiteObj& site, const CKiv_DevLibNode& entry);
     // A level-1 node holding a copy of the entry, named from the fields.
     CKiv_DevNode* MakeNode(const CKiv_DevLibNode& entry) const;

@@ -285,7 +285,7 @@ void CKiv2_SetupParmSelPg::DeleteCreated(CKiv_DevParm* pParm)
 
 void CKiv2_SetupParmSelPg::FillParmLists()
 {
-    if (m_option == SelectedOption::kParmNIDs) {
+    if (UsesNIDs()) {
         FillNIDLists();
         return;
     }
@@ -350,6 +350,13 @@ void CKiv2_SetupParmSelPg::AddRecordItems(CListBox& list, const CKiv_DevParmArra
     }
 }
 
+void CKiv2_SetupParmSelPg::InitialNIDs(CDWordArray& nids) const
+{
+    nids.RemoveAll();
+    if (const CKiv_DevLibNode* pWork = WorkLib())
+        pWork->GetParmNIDList(nids);
+}
+
 void CKiv2_SetupParmSelPg::FillNIDLists()
 {
     CKiv_DevLibNode* pWork = WorkLib();
@@ -358,7 +365,7 @@ void CKiv2_SetupParmSelPg::FillNIDLists()
     CListBox* pSelected = SelectedList();
     if (pWork == nullptr || pRef == nullptr || pAvail == nullptr || pSelected == nullptr)
         return;
-    pWork->GetParmNIDList(m_selectedNIDs);
+    InitialNIDs(m_selectedNIDs);
     m_offeredGroups.RemoveAll();
     if (pRef->m_nParmListType == kParmListGroupsOfEntry) {
         // The groups of the further parameters, then of the default ones.
@@ -411,7 +418,7 @@ void CKiv2_SetupParmSelPg::ShowNote()
 
 bool CKiv2_SetupParmSelPg::ListButtonsAllowed() const
 {
-    if (m_option == SelectedOption::kParmNIDs)
+    if (UsesNIDs())
         return true;
     const CKiv_DevLibNode* pRef = RefLib();
     return pRef != nullptr && pRef->m_nParmListType != kParmListFixed;
@@ -427,6 +434,7 @@ void CKiv2_SetupParmSelPg::UpdateListButtons()
     EnableItem(IDC_REMOVE, nSel >= 0);
     EnableItem(IDC_MOVE_UP, nSel > 0);
     EnableItem(IDC_MOVE_DOWN, nSel >= 0 && nSel < pSelected->GetCount() - 1);
+    UpdatePageButtons();
 }
 
 // ---- Handlers: each reads the fields first and writes them back last
@@ -475,7 +483,7 @@ void CKiv2_SetupParmSelPg::OnAdd()
 {
     if (!BeginHandler())
         return;
-    if (m_option == SelectedOption::kParmNIDs)
+    if (UsesNIDs())
         AddNID();
     else
         AddRecord();
@@ -490,7 +498,7 @@ void CKiv2_SetupParmSelPg::OnRemove()
     const int nSel = pSelected != nullptr ? pSelected->GetCurSel() : -1;
     if (nSel < 0)
         return;
-    if (m_option == SelectedOption::kParmNIDs)
+    if (UsesNIDs())
         RemoveNID(nSel);
     else
         RemoveRecord(nSel);
@@ -557,7 +565,7 @@ void CKiv2_SetupParmSelPg::SelChangeAvailable()
     const int nAvail = pAvail != nullptr ? pAvail->GetCurSel() : -1;
     if (nAvail < 0 || pSelected == nullptr)
         return;
-    if (m_option == SelectedOption::kParmNIDs) {
+    if (UsesNIDs()) {
         ShowUnitRadios(static_cast<WORD>(pAvail->GetItemData(nAvail)));
         UpdateListButtons();
         return;
@@ -583,7 +591,7 @@ void CKiv2_SetupParmSelPg::SelChangeSelected()
 {
     CListBox* pSelected = SelectedList();
     const int nSel = pSelected != nullptr ? pSelected->GetCurSel() : -1;
-    if (m_option == SelectedOption::kParmNIDs) {
+    if (UsesNIDs()) {
         UpdateListButtons();
         return;
     }
@@ -737,20 +745,38 @@ void CKiv2_SetupParmSelPg::AddNID()
     const DWORD dwNID = MakeParmNID(wGroup, std::max(m_nUnit, 0));
     if (!CheckNewNID(dwNID))
         return;
-    if (wGroup != 0) {
+    if (wGroup != 0 && !KeepsAddedGroups()) {
         if (pAvail->DeleteString(nAvail) < 0)
             return;
         SelectAvailableAfterRemoval(nAvail);
         RemoveFirstWord(m_offeredGroups, wGroup);
+    } else if (m_option == SelectedOption::kImportColumns) {
+        // The group stays chosen; its radios start again at the first unit.
+        SelChangeAvailable();
     }
-    const int nItem = pSelected->AddString(GetParmDB().GetNIDLabel(dwNID));
-    if (nItem >= 0) {
-        pSelected->SetItemData(nItem, dwNID);
-        pSelected->SetCurSel(nItem);
-        m_selectedNIDs.Add(dwNID);
-    }
+    AppendNID(dwNID);
     pAvail->SetFocus();
     UpdateListButtons();
+}
+
+bool CKiv2_SetupParmSelPg::AppendNID(DWORD dwNID)
+{
+    CListBox* pSelected = SelectedList();
+    const int nItem = pSelected != nullptr ? pSelected->AddString(GetParmDB().GetNIDLabel(dwNID)) : -1;
+    if (nItem < 0)
+        return false;
+    pSelected->SetItemData(nItem, dwNID);
+    pSelected->SetCurSel(nItem);
+    m_selectedNIDs.Add(dwNID);
+    OnNIDAppended(dwNID);
+    return true;
+}
+
+void CKiv2_SetupParmSelPg::ClearNIDs()
+{
+    if (CListBox* pSelected = SelectedList())
+        pSelected->ResetContent();
+    m_selectedNIDs.RemoveAll();
 }
 
 void CKiv2_SetupParmSelPg::RemoveRecord(int nSel)
@@ -790,10 +816,12 @@ void CKiv2_SetupParmSelPg::RemoveNID(int nSel)
         return;
     if (nSel < m_selectedNIDs.GetSize())
         m_selectedNIDs.RemoveAt(nSel);
+    OnNIDRemoved(nSel);
     const int nCount = pSelected->GetCount();
     pSelected->SetCurSel(nCount > 0 ? std::min(nSel, nCount - 1) : -1);
     if (pAvail != nullptr) {
-        OfferGroupAgain(*pAvail, GetNIDGroupIndex(dwNID));
+        if (!KeepsAddedGroups())
+            OfferGroupAgain(*pAvail, GetNIDGroupIndex(dwNID));
         pAvail->SetFocus();
     }
     UpdateListButtons();
@@ -812,11 +840,12 @@ void CKiv2_SetupParmSelPg::MoveSelected(int nStep)
     if (pSelected->DeleteString(nSel) < 0 || pSelected->InsertString(nTo, text) < 0)
         return;
     pSelected->SetItemData(nTo, data);
-    if (m_option == SelectedOption::kParmNIDs && nSel < m_selectedNIDs.GetSize() &&
+    if (UsesNIDs() && nSel < m_selectedNIDs.GetSize() &&
         nTo < m_selectedNIDs.GetSize()) {
         const DWORD dwNID = m_selectedNIDs.GetAt(nSel);
         m_selectedNIDs.RemoveAt(nSel);
         m_selectedNIDs.InsertAt(nTo, dwNID);
+        OnNIDMoved(nSel, nTo);
     }
     pSelected->SetCurSel(nTo);
     UpdateData(FALSE);
@@ -830,11 +859,11 @@ void CKiv2_SetupParmSelPg::MoveSelected(int nStep)
 
 BOOL CKiv2_SetupParmSelPg::StoreParmLists()
 {
-    if (SelectedCount() == 0 || (m_option == SelectedOption::kParmNIDs && m_selectedNIDs.GetSize() == 0)) {
+    if (SelectedCount() == 0 || (UsesNIDs() && m_selectedNIDs.GetSize() == 0)) {
         AfxMessageBox("Empty parameter list.", MB_OK);
         return FALSE;
     }
-    return m_option == SelectedOption::kParmNIDs ? StoreNIDList() : StoreRecordLists();
+    return UsesNIDs() ? StoreNIDList() : StoreRecordLists();
 }
 
 BOOL CKiv2_SetupParmSelPg::StoreNIDList()

@@ -15,8 +15,9 @@
 //     a new record is a copy of the single template of AltParmList;
 //   - kParmNIDs: the page offers groups with their units and keeps the
 //     chosen NIDs; Finish rebuilds DefParmList from them.
-//   (Import columns would be a third option: SelectedOption and the
-//   switches on m_option are the place for it.)
+//   - kImportColumns: as kParmNIDs, and the page keeps a column record
+//     beside each NID through OnNIDAppended, OnNIDRemoved and OnNIDMoved;
+//     KeepsAddedGroups lets a page leave an added group on offer.
 // - Call OnInitDialog of this base first; it fills the lists. Override
 //   InitPageControls for the set-up that must come before the lists.
 // - Per-parameter settings (records only): ShowParmSettings,
@@ -73,7 +74,7 @@ public:
     // Section headers: white text on this colour.
     static constexpr unsigned kSectionRGB[3] = {130, 170, 232};
 
-    enum class SelectedOption { kEntryRecords, kParmNIDs };
+    enum class SelectedOption { kEntryRecords, kParmNIDs, kImportColumns };
     enum class ListMode { kList, kLibrary };
 
     // A control and its tool tip.
@@ -114,6 +115,8 @@ protected:
     virtual BOOL ValidatePageSettings() { return TRUE; }
     // The page's own write-back and checks once the lists are stored.
     virtual BOOL CheckPageOnFinish() { return TRUE; }
+    // The page's own buttons, after the list buttons were set.
+    virtual void UpdatePageButtons() {}
     // Whether Add, Remove, Move Up and Move Down may be enabled at all.
     virtual bool ListButtonsAllowed() const;
     // Whether the fields show and store the parameter at this index.
@@ -133,6 +136,27 @@ protected:
         (void)dwNID;
         return TRUE;
     }
+
+    // The NID options: whether an added group stays in the Available list
+    // (and a removed one is not offered again), and what follows each
+    // change of the Selected NIDs.
+    virtual bool KeepsAddedGroups() const { return false; }
+    // The NIDs the Selected list starts with: the working copy's default
+    // parameters.
+    virtual void InitialNIDs(CDWordArray& nids) const;
+    virtual void OnNIDAppended(DWORD dwNID) { (void)dwNID; }
+    virtual void OnNIDRemoved(int nIndex) { (void)nIndex; }
+    virtual void OnNIDMoved(int nFrom, int nTo)
+    {
+        (void)nFrom;
+        (void)nTo;
+    }
+    bool UsesNIDs() const { return m_option != SelectedOption::kEntryRecords; }
+    // Appends a Selected line (selected) and its NID; false when the list
+    // took no line.
+    bool AppendNID(DWORD dwNID);
+    // Empties the Selected list and its NIDs (the hooks are not called).
+    void ClearNIDs();
 
     // ---- The model's operations (the handlers without reading and
     // writing the fields)

@@ -5,6 +5,7 @@
 #include "setup/CKiv2_ProjSetupSht.h"
 #include "setup/CKiv2_SetupLoggerSht.h"
 #include "setup/CSetupSheetPictures.h"
+#include "setup/ImportSetupSheets.h"
 #include "setup/SelectionDialogs.h"
 #include "setup/SensorSetupSheets.h"
 #include "setup/SetupShtArgs.h"
@@ -102,6 +103,25 @@ INT_PTR RunDirectPCSensorSheet(CQuorixDoc&, const CKiv_DevNode& sensor, CKiv_Dev
     return nResult == CPropertySheets::kFinish ? CPropertySheets::kFinish : CPropertySheets::kCancel;
 }
 
+// An import source's sheet over the document's working copies, headed as
+// the wizard heads it.
+INT_PTR RunImportSheet(CQuorixDoc&, CImportSheetRequest& request)
+{
+    CSetupSheetPictures pictures;
+    ImportSheetArgs args;
+    args.nKind = request.nKind;
+    args.pWorking = &request.working;
+    args.pReference = &request.reference;
+    args.pConfig = &request.config;
+    args.pParent = AfxGetMainWnd();
+    args.hbmWatermark = &pictures.m_watermark;
+    args.hbmHeader = &pictures.m_header;
+    const INT_PTR nResult = RunImportSetupSheet(args);
+    if (nResult == kImportSheetUnavailable)
+        return CPropertySheets::kUnavailable;
+    return nResult == CPropertySheets::kFinish ? CPropertySheets::kFinish : CPropertySheets::kCancel;
+}
+
 } // namespace
 
 void RegisterSetupSheets()
@@ -111,6 +131,7 @@ void RegisterSetupSheets()
     hooks.runLoggerSheet = RunLoggerSheet;
     hooks.runSensorSheet = RunSensorSheet;
     hooks.runDirectPCSensorSheet = RunDirectPCSensorSheet;
+    hooks.runImportSheet = RunImportSheet;
     hooks.chooseDevice = RunDeviceSelection;
     hooks.selectNewDeviceParms = RunNewDeviceParmSelection;
     SetSetupSheetHooks(hooks);

@@ -60,6 +60,13 @@ INT_PTR CShellPropertySheets::RunDirectPCSensorSheet(CQuorixDoc& doc, const CKiv
     return CPropertySheets::RunDirectPCSensorSheet(doc, sensor, working, reference, chain);
 }
 
+INT_PTR CShellPropertySheets::RunImportSheet(CQuorixDoc& doc, CImportSheetRequest& request)
+{
+    if (const auto run = GetSetupSheetHooks().runImportSheet)
+        return run(doc, request);
+    return CPropertySheets::RunImportSheet(doc, request);
+}
+
 INT_PTR CShellPropertySheets::RunParmDialog(CQuorixDoc& doc, const CKiv2_SiteTreeAddr& addr)
 {
     if (const auto run = GetDevicePageHooks().runParmDialog)

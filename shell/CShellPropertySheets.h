@@ -19,6 +19,8 @@ public:
     // The sheet of a sensor wired straight to the computer, likewise.
     INT_PTR RunDirectPCSensorSheet(CQuorixDoc& doc, const CKiv_DevNode& sensor, CKiv_DevLibNode& working,
                                    const CKiv_DevLibNode& reference, CCommOption& chain) override;
+    // The setup sheet of an import source, likewise.
+    INT_PTR RunImportSheet(CQuorixDoc& doc, CImportSheetRequest& request) override;
     // The parameter dialog and the clock auto-sync dialog, as the program
     // registered them (shell/DevicePageHooks.h).
     INT_PTR RunParmDialog(CQuorixDoc& doc, const CKiv2_SiteTreeAddr& addr) override;

@@ -11,6 +11,7 @@ class CCommOption;
 class CKiv_DevLibNode;
 class CKiv_DevNode;
 class CQuorixDoc;
+struct CImportSheetRequest;
 struct CLoggerSheetRequest;
 struct CSensorSheetRequest;
 
@@ -23,6 +24,7 @@ struct CSetupSheetHooks {
     // working copies of its entry and its connection chain.
     INT_PTR (*runDirectPCSensorSheet)(CQuorixDoc& doc, const CKiv_DevNode& sensor, CKiv_DevLibNode& working,
                                       const CKiv_DevLibNode& reference, CCommOption& chain) = nullptr;
+    INT_PTR (*runImportSheet)(CQuorixDoc& doc, CImportSheetRequest& request) = nullptr;
     // The device selection dialog: the chosen index, or -1.
     int (*chooseDevice)(const CStringArray& names) = nullptr;
     // The parameter selection of a new device: TRUE with the chosen NIDs.

@@ -239,7 +239,7 @@ TEST_F(ShippedParmLibraryTest, TheRainGaugePollsSecondUnitsAreParameters)
 
 TEST_F(ShippedParmLibraryTest, ParmIDIndexAnswersAsTheScan)
 {
-    EXPECT_EQ(db.GetParmIDTableSize(), 1915);
+    EXPECT_EQ(db.GetParmIDTableSize(), 1919);
     for (DWORD id = 0; id < 0x10000; ++id)
         ASSERT_EQ(db.FindParmIndex(id), db.FindParmIndexByScan(id)) << id;
     // Each ParmID names its own unit.
@@ -366,7 +366,7 @@ TEST_F(ShippedParmLibraryTest, ExportsAndReloadsUnchanged)
     ASSERT_TRUE(db.WriteParmLibBinFile((home.Path() + "ParmLib.bin").c_str()));
     const std::string bin = CParmTempHome::ReadFile(home.Path() + "ParmLib.bin");
     const std::size_t body = bin.find("\r\n\r\n") + 4;
-    EXPECT_EQ((bin.size() - body) / CParmDB::BinRecordSize, 1915u);
+    EXPECT_EQ((bin.size() - body) / CParmDB::BinRecordSize, 1919u);
     EXPECT_EQ((bin.size() - body) % CParmDB::BinRecordSize, 0u);
 
     home.UseAsProgramFolder(kShippedHome);

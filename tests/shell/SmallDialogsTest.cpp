@@ -6,7 +6,7 @@
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/ScriptedResponder.h"
 #include "shell/CAboutDlg.h"
-#include "shell/CAskNumParm.h"
+#include "widgets/CAskNumParm.h"
 #include "shell/CBrowseFileDlg.h"
 #include "shell/CModuleVersion.h"
 #include "tests/support/Screenshot.h"

@@ -1,4 +1,4 @@
-#include "shell/CAskNumParm.h"
+#include "widgets/CAskNumParm.h"
 
 #include "platform/ui/DDX.h"
 
