@@ -1000,7 +1000,15 @@ BOOL CKiv2_SetupSmartSensorPg::DetectSondeSDI12Parms(CCommOption& option, CCommP
         return FALSE;
     }
     EnableWindow(FALSE);
+    m_bSensorPowered = false;
     BOOL bResult = SwitchSensorPower(link, nRelay, true, pBox);
+    if (!bResult && m_bSensorPowered) {
+        // A warm-up cancelled after the switch: the sonde is not left
+        // drawing on the logger's battery.
+        if (pBox != nullptr)
+            pBox->ResetCancel();
+        SwitchSensorPower(link, nRelay, false, pBox);
+    }
     if (bResult) {
         if (pBox != nullptr)
             pBox->SetMsg(2, "Query sonde parameter list.");
@@ -1064,6 +1072,7 @@ BOOL CKiv2_SetupSmartSensorPg::SwitchSensorPower(CCommSonde& link, int nRelay, b
         Tell("Fail to turn ON switched power.");
         return FALSE;
     }
+    m_bSensorPowered = bOn;
     if (!bOn)
         return TRUE;
     // The sensor warms up for its duration; only the box's Cancel ends it

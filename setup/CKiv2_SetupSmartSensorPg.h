@@ -189,4 +189,7 @@ private:
     BOOL CheckWXTOnFinish();
     void DetectParms();
 
+    // The sensor's switched power was turned on and not yet off.
+    bool m_bSensorPowered = false;
+
 };

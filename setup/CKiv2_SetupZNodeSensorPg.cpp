@@ -10,7 +10,6 @@
 #include "setup/CZNodeSNInputDlg.h"
 
 #include <algorithm>
-#include <set>
 #include <vector>
 
 IMPLEMENT_DYNAMIC(CKiv2_SetupZNodeSensorPg, CKiv2_SetupSmartSensorPg)
@@ -223,16 +222,11 @@ BOOL CKiv2_SetupZNodeSensorPg::ReadNodeSerials(CCommOption& option, CCommPortInf
     std::vector<DWORD> read;
     const BOOL bRead = link.DetectZNodeSN(read, WorkLib()->GetDevAddr(), nRelay);
     CloseLoggerLink(link, option);
-    // A number no node can carry, or one node twice, means the reply is
-    // not the string's: the list stays as it was.
-    std::sort(read.begin(), read.end());
-    const bool bValid =
-        std::all_of(read.begin(), read.end(), [](DWORD dw) { return dw >= MinSerial && dw <= MaxSerial; }) &&
-        std::adjacent_find(read.begin(), read.end()) == read.end();
-    if (!bRead || !bValid) {
+    if (!bRead) {
         Tell("Fail to read Z-Node serial number.");
         return FALSE;
     }
+    std::sort(read.begin(), read.end());
     serials.RemoveAll();
     for (DWORD dwSerial : read)
         serials.Add(dwSerial);
