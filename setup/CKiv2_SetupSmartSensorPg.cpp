@@ -81,8 +81,6 @@ constexpr DWORD kRainNIDs[] = {0x00430000, 0x00430008, 0x00430002, 0x00430009};
 constexpr DWORD kAveragingNID = 0x005C0000;
 constexpr DWORD kFirstSondeNID = 0x00140000;
 constexpr DWORD kLastSondeNID = 0x0014007F;
-// Sondes whose SDI-12 list pages with "aZ!" and ends with " #_".
-constexpr DWORD kZContinueNIDs[] = {0x00140014, 0x00140015, 0x00140017};
 constexpr int kAveragingSeconds[] = {30, 60, 120, 300};
 
 // The weather transmitters' SDI-12 output order, as group and unit.
@@ -941,16 +939,20 @@ void CKiv2_SetupSmartSensorPg::DetectParms()
     UpdateData(FALSE);
 }
 
-BOOL CKiv2_SetupSmartSensorPg::OpenLoggerLink(CCommKorvane& link, CCommOption& option, CCommPortInfo& portInfo,
-                                              int& nRelay)
+BOOL CKiv2_SetupSmartSensorPg::OpenLoggerPort(CCommKorvane& link, CCommOption& option, CCommPortInfo& portInfo)
 {
-    if (!OpenCommLink(&link, &option, portInfo, nullptr)) {
-        link.Close();
-        CString text;
-        text.Format("Fail to open COM%d.", portInfo.GetPortIndex() + 1);
-        Tell(text);
-        return FALSE;
-    }
+    if (OpenCommLink(&link, &option, portInfo, nullptr))
+        return TRUE;
+    link.Close();
+    CString text;
+    text.Format("Fail to open COM%d.", portInfo.GetPortIndex() + 1);
+    Tell(text);
+    return FALSE;
+}
+
+BOOL CKiv2_SetupSmartSensorPg::OpenLoggerConnection(CCommKorvane& link, CCommOption& option,
+                                                    CCommPortInfo& portInfo, int& nRelay)
+{
     int nFirstPort = 1;
     int nError = CHAIN_OK;
     BOOL bNoAction = FALSE;
@@ -972,6 +974,12 @@ BOOL CKiv2_SetupSmartSensorPg::OpenLoggerLink(CCommKorvane& link, CCommOption& o
     return TRUE;
 }
 
+BOOL CKiv2_SetupSmartSensorPg::OpenLoggerLink(CCommKorvane& link, CCommOption& option, CCommPortInfo& portInfo,
+                                              int& nRelay)
+{
+    return OpenLoggerPort(link, option, portInfo) && OpenLoggerConnection(link, option, portInfo, nRelay);
+}
+
 void CKiv2_SetupSmartSensorPg::CloseLoggerLink(CCommKorvane& link, CCommOption& option)
 {
     CloseConnection(&link, &option, nullptr);
@@ -983,7 +991,7 @@ BOOL CKiv2_SetupSmartSensorPg::DetectSondeSDI12Parms(CCommOption& option, CCommP
     WaitCursor wait;
     CKiv_DevLibNode& work = *WorkLib();
     const char address = static_cast<char>(work.GetDevAddr() + '0');
-    const BOOL bContinuous = IsOneOf(work.GetDevNID(), kZContinueNIDs) ? TRUE : FALSE;
+    const BOOL bContinuous = work.UsesZContinueCmd();
     CCommSonde link;
     CScopedProgressBox progress(this, portInfo);
     CProgressDisplay* pBox = progress.GetDisplay();
@@ -1013,7 +1021,7 @@ BOOL CKiv2_SetupSmartSensorPg::DetectSondeSDI12Parms(CCommOption& option, CCommP
         if (pBox != nullptr)
             pBox->SetMsg(2, "Query sonde parameter list.");
         CDWordArray nids;
-        const BOOL bQueried = link.RdSdiParmList(nids, address, nRelay, bContinuous);
+        const BOOL bQueried = link.QuerySDI12ParmList(nids, address, nRelay, bContinuous);
         if (pBox != nullptr)
             pBox->SetMsg(2, "Check and turn OFF switched power.");
         SwitchSensorPower(link, nRelay, false, pBox);

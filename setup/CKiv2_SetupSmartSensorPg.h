@@ -142,6 +142,8 @@ protected:
     // Opens the link on the logger's port and its chain; the relay value
     // (the logger's address) for the commands that follow.
     BOOL OpenLoggerLink(CCommKorvane& link, CCommOption& option, CCommPortInfo& portInfo, int& nRelay);
+    BOOL OpenLoggerPort(CCommKorvane& link, CCommOption& option, CCommPortInfo& portInfo);
+    BOOL OpenLoggerConnection(CCommKorvane& link, CCommOption& option, CCommPortInfo& portInfo, int& nRelay);
     void CloseLoggerLink(CCommKorvane& link, CCommOption& option);
 
     afx_msg virtual void OnPortChange();
