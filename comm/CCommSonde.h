@@ -165,6 +165,10 @@ public:
     // logger at nLoggerAddress, read through the logger's pass-through and
     // paged with "aZ!" (bContinuous) or "aZ\!". Failures are shown.
     BOOL RdSdiParmList(CDWordArray& nids, char address, int nLoggerAddress, BOOL bContinuous);
+    BOOL QuerySDI12ParmList(CDWordArray& nids, char address, int nLoggerAddress, BOOL bContinuous)
+    {
+        return RdSdiParmList(nids, address, nLoggerAddress, bContinuous);
+    }
     // A line of the continuous output: its values as float bits, after the
     // date and time the line must (bRequireDateTime) or may begin with.
     static BOOL ParseRunLine(LPCTSTR line, CDWordArray& values, BOOL bRequireDateTime);

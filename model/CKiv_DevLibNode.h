@@ -193,6 +193,12 @@ public:
     BOOL IsDevNID4E000x() const { return ::IsDevNID4E000x(m_dwNID); }
     BOOL IsDevNID580000() const { return ::IsDevNID580000(m_dwNID); }
     BOOL IsDevNID5B0000() const { return ::IsDevNID5B0000(m_dwNID); }
+    // The sondes that page their SDI-12 parameter list with "aZ!" and end
+    // it with " #_" (the others page with "aZ\!").
+    BOOL UsesZContinueCmd() const
+    {
+        return m_dwNID == 0x00140014 || m_dwNID == 0x00140015 || m_dwNID == 0x00140017;
+    }
 
     // The fields, in declaration order.
     DWORD m_dwNID = 0;

@@ -169,8 +169,8 @@ protected:
     // FALSE after "Only %d parameters %s allowed." when the list is full.
     bool CheckParmLimit();
     BOOL StoreParmLists();
-    void UpdateListButtons();
-    void ShowUnitRadios(WORD wGroup);
+    virtual void UpdateListButtons();
+    virtual void ShowUnitRadios(WORD wGroup);
     void HideUnitRadios();
     void ShowNote();
     // Forgets the records the page made: from now on the working copy owns them.

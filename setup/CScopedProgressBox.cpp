@@ -21,3 +21,14 @@ CScopedProgressBox::~CScopedProgressBox()
 {
     m_portInfo.SetMsgDlg(m_pPrevious);
 }
+
+CProgressDisplay* CScopedProgressBox::GetDisplay() const
+{
+    return m_pDisplay.get();
+}
+
+void CScopedProgressBox::SetCaption(const char* caption)
+{
+    if (m_pDisplay != nullptr && m_pDisplay->GetBox() != nullptr)
+        m_pDisplay->GetBox()->SetWindowText(caption);
+}

@@ -19,6 +19,10 @@ public:
     CScopedProgressBox(const CScopedProgressBox&) = delete;
     CScopedProgressBox& operator=(const CScopedProgressBox&) = delete;
 
+    // The box, or null when it could not be made.
+    CProgressDisplay* GetDisplay() const;
+    void SetCaption(const char* caption);
+
 private:
     CCommPortInfo& m_portInfo;
     CProgressDisplay* m_pPrevious;

@@ -9,6 +9,8 @@
 #include "setup/CKiv2_SetupModbusSensorSht.h"
 #include "setup/CKiv2_SetupNMEA183SensorSht.h"
 #include "setup/CKiv2_SetupQuorixCalcParmSht.h"
+#include "setup/CKiv2_SetupSmartSensorSht.h"
+#include "setup/CKiv2_SetupZNodeSensorSht.h"
 #include "setup/SetupShtArgs.h"
 
 namespace {
@@ -93,6 +95,10 @@ INT_PTR RunSensorSetupSheet(SensorSheetKind kind, const SetupShtArgs& args, int 
         return RunLogPCSensorSheet(args, nOptionFlag);
     case SensorSheetKind::kDirectPC:
         return RunDirectPCSensorSheet(args, nullptr, nOptionFlag != kPCSensorAddingOption);
+    case SensorSheetKind::kSmartSensor:
+        return RunRecordSheet<CKiv2_SetupSmartSensorSht>(args);
+    case SensorSheetKind::kZNode:
+        return RunRecordSheet<CKiv2_SetupZNodeSensorSht>(args);
     default:
         return kSheetUnavailable;
     }

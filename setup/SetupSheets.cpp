@@ -77,6 +77,8 @@ INT_PTR RunSensorSheet(CQuorixDoc&, CSensorSheetRequest& request)
     args.nIDHeaderSubTitle = request.nSubtitleID;
     args.pDataSrc = request.pDataSrc;
     args.nParmOffset = request.nFirstParm;
+    // The smart sensor sheet reads it as the existing-sensor flag.
+    args.nPageOption = request.nAnalogSheetFlag;
     const INT_PTR nResult = RunSensorSetupSheet(SensorSheetKindOf(request.nSheet), args, request.nAnalogSheetFlag);
     if (nResult == kSheetUnavailable)
         return CPropertySheets::kUnavailable;

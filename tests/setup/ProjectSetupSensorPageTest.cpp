@@ -236,7 +236,6 @@ TEST_F(ProjectSetupSensorPageTest, AddSaysWhyItRefuses)
         DWORD dwSensor;           // 0: nothing chosen in the device list
         bool bAnalogSheet;
         CString message;
-        bool bCancelSheet = false; // the sensor's sheet opens and is cancelled
     };
     const Step steps[] = {
         {logger, 0, false, "Please select a sensor to add."},
@@ -246,10 +245,10 @@ TEST_F(ProjectSetupSensorPageTest, AddSaysWhyItRefuses)
         {&import, k420mA, false,
          "The selected device is not an Pelk data logger.  Sensors can only be added to Pelk data logger."},
         {logger, kLevelSensor, false, "Unsupported sensor."},
-        {logger, kCDOM, false, "Smart Sensor Properties is not available yet."},
+        {logger, kCDOM, false, "(sheet cancelled)"},
         {logger, k020mA, true, "Unsupported device type."},
         {&computer, k420mA, false, "The '4-20mA' sensor can not be added to 'Computer' device."},
-        {&computer, kWXT510, false, "(nothing)", true},
+        {&computer, kWXT510, false, "(sheet cancelled)"},
     };
     std::vector<CString> shown;
     RunOnSensorPage([&](CKiv2_ProjSetupSht&, SensorPg& page) {
@@ -268,11 +267,19 @@ TEST_F(ProjectSetupSensorPageTest, AddSaysWhyItRefuses)
             }
             if (step.bAnalogSheet)
                 responder.ExpectWindow(FinishAnalogSheet(-1, "ProjectSetupSensor-0-20mA-sheet.png"));
-            if (step.bCancelSheet)
-                responder.ExpectWindow([](CWnd& window) { CUserInput::Press(window, IDCANCEL); });
+            // The sensor's sheet opens; the user cancels it.
+            bool bCancelled = false;
+            if (step.message == "(sheet cancelled)") {
+                responder.ExpectWindow([&bCancelled](CWnd& window) {
+                    bCancelled = true;
+                    CUserInput::Press(window, IDCANCEL);
+                });
+            }
             CUserInput::Press(page, ProjectSetupSensorPageBasePg::IDC_ADD);
             const std::vector<CString> texts = responder.MessageTexts();
-            shown.push_back(texts.empty() ? CString("(nothing)") : texts.back());
+            shown.push_back(bCancelled && texts.empty() ? CString("(sheet cancelled)")
+                            : texts.empty()             ? CString("(nothing)")
+                                                        : texts.back());
         }
         quorix_test::SaveScreenshot(page.GetParent()->m_hWnd, "ProjectSetupSensor-refused.png");
     });

@@ -592,6 +592,8 @@ class Device(ChannelProgram):
         self.flag54 = 1
         self.memory = LogMemory(fields) if any(k in fields for k in ("logfile", "logch")) else None
         self.init_program(fields)
+        if "znodesn" in fields:
+            self.nodes = znode_string(fields["znodesn"])
         self.log_follows_program = fields.get("logprogram") == "1"
         # The log interval in seconds (0: the logger does not log) and the
         # time of its next record once a program makes it log.
@@ -992,6 +994,8 @@ class Device(ChannelProgram):
 #                    answers the address alone
 #   sdiparaodd=KIND  a sonde page that goes wrong: "mismatch" (another
 #                    address), "bad" ("?Command"), "endless" (pages never end)
+#   znodesn=S/S/...  the serial numbers of the Z-Node string on each port
+#                    (command 164 reads them), in string order
 # Interval, log option and settings writes are kept and read back.
 
 LOGGER_ECHOED = {59, 63, 79, 111, 143, 144, 145, 154, 155, 158, 186, 193}
@@ -1364,6 +1368,14 @@ class QualSense(Device):
         else:
             return super().apply_fault(fault, frame, request)
         return make_frame(host, self.addr, seq + 1, code, args)
+
+
+def znode_string(text):
+    """The Z-Node string on every port of a logger (field znodesn=S/S/...):
+    the nodes' serial numbers, in string order, for the serial-number read
+    of command 164; each node has a zero sensor id and zero coefficients."""
+    return [{"serial": int(s), "id": bytes(8), "coefs": [0.0, 0.0, 0.0]}
+            for s in text.split("/") if s]
 
 
 class Bus:
