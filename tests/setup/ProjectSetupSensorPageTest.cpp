@@ -9,6 +9,7 @@
 #include "tests/shell/SampleProjectFixture.h"
 #include "tests/shell/SampleLoggerPair.h"
 #include "tests/shell/ProjectMapTestSupport.h"
+#include "tests/shell/SiteTreeClicks.h"
 
 #include "core/CTimeStampData.h"
 #include "datasrc/CBaseDataSrc.h"
@@ -593,29 +594,10 @@ CScriptedResponder::WindowAction FinishWindSheet(int nSpeedInput, int nDirection
 
 class ProjectSetupSensorEndToEndTest : public QuorixAppTest {
 protected:
-    CKiv2_SiteTreeCtrl& Tree() const
-    {
-        auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        return dynamic_cast<CNavigatorBar&>(*frame->GetPanel(CMainFrame::kPanelNavigation)).GetPanel().GetSiteTree();
-    }
-
-    // Clicks the site tree's item of the label, every item opened, and
-    // chooses the tree's Property command.
+    // Property on the site tree's item of the label.
     void PropertyOf(const CString& label)
     {
-        std::function<void(HTREEITEM)> expand = [&](HTREEITEM hFirst) {
-            for (HTREEITEM hItem = hFirst; hItem != nullptr; hItem = Tree().GetNextSiblingItem(hItem)) {
-                Tree().Expand(hItem, TVE_EXPAND);
-                expand(Tree().GetChildItem(hItem));
-            }
-        };
-        expand(Tree().GetRootItem());
-        HTREEITEM hItem = projectmaptest::FindItem(Tree(), Tree().GetRootItem(), label);
-        ASSERT_NE(hItem, nullptr) << label.GetString();
-        Tree().EnsureVisible(hItem);
-        TreeMouse(Tree()).Click(TreeMouse(Tree()).LabelOf(hItem));
-        ASSERT_EQ(Tree().GetSelectedItem(), hItem);
-        app->m_pMainWnd->SendMessage(WM_COMMAND, CKiv2_SiteTreeCtrl::ID_TREE_PROPERTY, 0);
+        sitetreeclicks::ChooseOnItem(*app->m_pMainWnd, label, CKiv2_SiteTreeCtrl::ID_TREE_PROPERTY);
     }
 };
 

@@ -10,6 +10,7 @@
 
 #include "MenuBarClicks.h"
 #include "QuorixAppFixture.h"
+#include "SiteTreeClicks.h"
 
 #include "tests/datasrc/DataFileReaders.h"
 #include "tests/sim/HoistrelBlocks.h"
@@ -18,7 +19,6 @@
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
 #include "tests/support/Screenshot.h"
-#include "tests/support/TreeMouse.h"
 
 #include "comm/CCommConnection.h"
 #include "comm/CCommOption.h"
@@ -32,8 +32,6 @@
 #include "model/CKiv2_SiteObj.h"
 #include "model/CKiv_DevNode.h"
 #include "model/CParmNID.h"
-#include "shell/CMainFrame.h"
-#include "shell/CNavigatorBar.h"
 #include "widgets/CKiv2_SiteTreeCtrl.h"
 
 #include <gtest/gtest.h>
@@ -261,13 +259,6 @@ protected:
         return times;
     }
 
-    CNavigatorBar* Navigator() const
-    {
-        auto* frame = dynamic_cast<CMainFrame*>(app->m_pMainWnd);
-        return frame != nullptr ? dynamic_cast<CNavigatorBar*>(frame->GetPanel(CMainFrame::kPanelNavigation))
-                                : nullptr;
-    }
-
     // The site tree's item of a parameter of a sensor of the site's first
     // device.
     HTREEITEM FindParmItem(CKiv2_SiteTreeCtrl& tree, HTREEITEM item, int nSensor, int nParm) const
@@ -368,21 +359,15 @@ TEST_F(StandaloneDevicesAppTest, CalibrateOnTheSiteTreeCalibratesTheSensor)
     const std::string before = SensorPages(43, 13);
     ASSERT_FALSE(before.empty());
 
-    CNavigatorBar* navigator = Navigator();
-    ASSERT_NE(navigator, nullptr);
-    CKiv2_SiteTreeCtrl& tree = navigator->GetPanel().GetSiteTree();
+    CKiv2_SiteTreeCtrl& tree = sitetreeclicks::SiteTree(*app->m_pMainWnd);
     // The sensor's pH: its temperature cannot be calibrated.
     CBaseDataSrc* pSensor = doc->GetDataSrc(kQualSenseSrc);
     int nCalParm = 0;
     while (nCalParm < pSensor->GetParmObjCount() && !pSensor->GetParmObj(nCalParm)->CanCalibrate())
         ++nCalParm;
     ASSERT_LT(nCalParm, pSensor->GetParmObjCount());
-    HTREEITEM item = FindParmItem(tree, tree.GetRootItem(), kQualSenseSrc, nCalParm);
-    ASSERT_NE(item, nullptr);
-    tree.EnsureVisible(item);
-    TreeMouse(tree).Click(TreeMouse(tree).LabelOf(item));
-    ASSERT_EQ(tree.GetSelectedItem(), item);
-    quorix_test::SaveScreenshot(navigator->m_hWnd, "standalone-devices-calibrate-chosen.png");
+    ASSERT_NO_FATAL_FAILURE(sitetreeclicks::ClickItem(tree, FindParmItem(tree, tree.GetRootItem(), kQualSenseSrc, nCalParm)));
+    quorix_test::SaveScreenshot(tree.GetParent()->m_hWnd, "standalone-devices-calibrate-chosen.png");
     app->m_pMainWnd->SendMessage(WM_COMMAND, CKiv2_SiteTreeCtrl::ID_TREE_CALIBRATE, 0);
 
     // The sensor holds a new current calibration, and its GLP ring one

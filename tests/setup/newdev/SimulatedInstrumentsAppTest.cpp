@@ -222,9 +222,6 @@ TEST_F(SimulatedInstrumentsAppTest, ACounterOfAnOpenedProjectIsInterrogatedIntoS
     EXPECT_EQ(ClassOf(0), "CATIPartCounterDataSrc");
 
     ASSERT_NO_FATAL_FAILURE(MakeEveryDeviceDue());
-    // The Modbus device is polled: its reading is stored when its log is
-    // due, not by its interrogation.
-    ASSERT_NO_FATAL_FAILURE(MakeLogDue(*doc->GetDataSrc(4)));
     ASSERT_TRUE(WaitForStoredReadings()) << DiagText();
     EXPECT_TRUE(device.HasEvent("CMD S01"));
     const std::vector<double> expected{-20.0, 390.0, 700.0, 60.0, 98.0};
