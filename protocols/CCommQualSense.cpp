@@ -94,24 +94,25 @@ BOOL CCommQualSense::RunSensorCmd(CPelkPacket& packet, const BYTE* pArgs, int nC
     return TRUE;
 }
 
+BOOL CCommQualSense::PollRecord(const BYTE* pArgs, int nArgs, BYTE* pRecord, int nLength, DWORD dwAddr)
+{
+    CPelkPacket packet;
+    if (!RunSensorCmd(packet, pArgs, nArgs, nLength, dwAddr))
+        return FALSE;
+    std::memcpy(pRecord, packet.GetRespArgs(), static_cast<size_t>(nLength));
+    return TRUE;
+}
+
 BOOL CCommQualSense::PollSenID(BYTE* pRecord40, DWORD dwAddr)
 {
     const BYTE args[] = {kSubReadID};
-    CPelkPacket packet;
-    if (!RunSensorCmd(packet, args, sizeof args, kIDRecordSize, dwAddr))
-        return FALSE;
-    std::memcpy(pRecord40, packet.GetRespArgs(), kIDRecordSize);
-    return TRUE;
+    return PollRecord(args, sizeof args, pRecord40, kIDRecordSize, dwAddr);
 }
 
 BOOL CCommQualSense::PollSenCFG(BYTE* pRecord36, DWORD dwAddr)
 {
     const BYTE args[] = {kSubReadConfig};
-    CPelkPacket packet;
-    if (!RunSensorCmd(packet, args, sizeof args, kConfigRecordSize, dwAddr))
-        return FALSE;
-    std::memcpy(pRecord36, packet.GetRespArgs(), kConfigRecordSize);
-    return TRUE;
+    return PollRecord(args, sizeof args, pRecord36, kConfigRecordSize, dwAddr);
 }
 
 BOOL CCommQualSense::PollCalRec(BYTE* pRecord52, int nSlot, DWORD dwAddr)
@@ -121,11 +122,7 @@ BOOL CCommQualSense::PollCalRec(BYTE* pRecord52, int nSlot, DWORD dwAddr)
         return FALSE;
     }
     const BYTE args[] = {kSubReadCalRec, static_cast<BYTE>(nSlot), 0};
-    CPelkPacket packet;
-    if (!RunSensorCmd(packet, args, sizeof args, kCalRecordSize, dwAddr))
-        return FALSE;
-    std::memcpy(pRecord52, packet.GetRespArgs(), kCalRecordSize);
-    return TRUE;
+    return PollRecord(args, sizeof args, pRecord52, kCalRecordSize, dwAddr);
 }
 
 BOOL CCommQualSense::CheckEETransfer(int nPage, int nCount, LPCTSTR operation)

@@ -107,6 +107,8 @@ private:
     // One sensor request; TRUE when acknowledged with exactly nReplyLength
     // argument bytes.
     BOOL RunSensorCmd(CPelkPacket& packet, const BYTE* pArgs, int nCount, int nReplyLength, DWORD dwAddr);
+    // A record read: the reply of exactly nLength bytes copied out.
+    BOOL PollRecord(const BYTE* pArgs, int nArgs, BYTE* pRecord, int nLength, DWORD dwAddr);
     // FALSE, with a line naming the operation, for an EE transfer that does
     // not fit the 64 argument bytes or a page or count outside 16 bits.
     static BOOL CheckEETransfer(int nPage, int nCount, LPCTSTR operation);

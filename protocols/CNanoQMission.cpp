@@ -1,5 +1,6 @@
 #include "protocols/CNanoQMission.h"
 
+#include "comm/CCommKorvane.h"
 #include "core/CDebugObj.h"
 
 #include <algorithm>
@@ -74,11 +75,6 @@ constexpr CNanoQType41 kTypes41[] = {{0x20, 4}, {0x40, 5}, {0x60, 6}, {0x80, 7}}
 
 // The humidity logger; the only type with humidity conversions.
 constexpr int kTypeHumidity = 4;
-
-int FromBCD(BYTE b)
-{
-    return (b >> 4) * 10 + (b & 0x0F);
-}
 
 BYTE ToBCD(int v)
 {
@@ -325,18 +321,18 @@ int getDeviceType(const CNanoQStatus& s)
 long rtcBytesToTime(const BYTE* b)
 {
     std::tm tm{};
-    tm.tm_sec = FromBCD(b[0] & 0x7F);
-    tm.tm_min = FromBCD(b[1] & 0x7F);
+    tm.tm_sec = CCommKorvane::BcdToDec(b[0] & 0x7F);
+    tm.tm_min = CCommKorvane::BcdToDec(b[1] & 0x7F);
     if (b[2] & 0x40) // 12-hour mode, bit 5 the afternoon
-        tm.tm_hour = FromBCD(b[2] & 0x1F) + ((b[2] & 0x20) ? 12 : 0);
+        tm.tm_hour = CCommKorvane::BcdToDec(b[2] & 0x1F) + ((b[2] & 0x20) ? 12 : 0);
     else
-        tm.tm_hour = FromBCD(b[2] & 0x3F);
-    tm.tm_mday = FromBCD(b[4] & 0x3F);
-    const int nMonth = FromBCD(b[5] & 0x1F);
+        tm.tm_hour = CCommKorvane::BcdToDec(b[2] & 0x3F);
+    tm.tm_mday = CCommKorvane::BcdToDec(b[4] & 0x3F);
+    const int nMonth = CCommKorvane::BcdToDec(b[5] & 0x1F);
     if (tm.tm_mday == 0 || nMonth == 0)
         return 0;
     tm.tm_mon = nMonth - 1;
-    const int nYear = FromBCD(b[6]);
+    const int nYear = CCommKorvane::BcdToDec(b[6]);
     tm.tm_year = ((b[5] & 0x80) || nYear <= 70) ? nYear + 100 : nYear;
     tm.tm_isdst = -1;
     const std::time_t t = std::mktime(&tm);
