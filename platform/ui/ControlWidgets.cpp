@@ -180,7 +180,9 @@ QWidget* CreateListView(DWORD style, QWidget* parent)
                                                    : QAbstractItemView::ExtendedSelection);
     view->setHeaderHidden((style & LVS_NOCOLUMNHEADER) != 0);
     view->header()->setSectionsClickable((style & LVS_NOSORTHEADER) == 0);
-    view->header()->setStretchLastSection(false);
+    // A list without a header offers no way to widen a column: its last
+    // column fills the list, so that no item is cut off.
+    view->header()->setStretchLastSection((style & LVS_NOCOLUMNHEADER) != 0);
     view->setEditTriggers((style & LVS_EDITLABELS) ? QAbstractItemView::EditKeyPressed | QAbstractItemView::SelectedClicked
                                                     : QAbstractItemView::NoEditTriggers);
     return view;
