@@ -1,0 +1,310 @@
+// Every instrument kind of the device library that a driver of the program
+// creates, added under the computer device as a user adds it: Project >
+// Setup Device Wizard, the Sensor step, the computer highlighted, the model
+// picked in the list, Add, the direct-to-PC sheet's COM port chosen and
+// Finish. A kind played by its simulator becomes a data source of its
+// class, named and attached under the computer in the Project Map, and is
+// still there after the project is closed and opened again. A kind with no
+// device on its port says that its kind was not found and adds nothing; a
+// kind that cannot be made this way says "Unrecognized device." and adds
+// nothing.
+
+#include "DeviceRoadSupport.h"
+
+#include "tests/shell/ProjectMapTestSupport.h"
+#include "tests/support/Screenshot.h"
+
+#include "datasrc/CISCO6700DataSrc.h"
+#include "datasrc/CInsituDataSrc.h"
+#include "datasrc/COTTDataSrc.h"
+#include "datasrc/CPanaDF868DataSrc.h"
+#include "datasrc/CRaymarineDataSrc.h"
+#include "datasrc/CWXT510DataSrc.h"
+#include "model/BuiltinSensorTables.h"
+#include "setup/CKiv2_ProjSetupSht.h"
+#include "setup/CPCComPortBlock.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <ios>
+#include <string>
+#include <vector>
+
+namespace {
+
+using namespace devroad_test;
+
+constexpr DWORD kKindsComputer = 0x002D0000;
+constexpr int kKindsCom = 3;
+// Where a kind without its device is looked for once its sheet is filled
+// in: a path that is no serial port, so that the search fails at once.
+constexpr const char* kKindsNoDevice = "/dev/null";
+
+// What the Add of a row ends in.
+enum class KindEnd {
+    kAdded,    // its simulator answers (or it is not asked): a data source of the class
+    kNotFound, // nobody on the port: the kind's "did not find" message
+    kRefused,  // "Unrecognized device."
+};
+
+struct KindRow {
+    DWORD dwNID;
+    const char* model;
+    // The data source's class when added; the type code that the
+    // "did not find" message names otherwise.
+    CRuntimeClass* pClass;
+    DWORD dwDevType;
+    // The simulator under tests/sim/ and its arguments; none for a silent
+    // port.
+    const char* simulator;
+    std::vector<std::string> args;
+    KindEnd end;
+};
+
+std::vector<KindRow> KindRows(const std::string& df868Fixture, const std::string& thaliFixture)
+{
+    using K = KindEnd;
+    return {
+        {0x00010181, "Thalimedes (old)", RUNTIME_CLASS(COTTThaliDataSrc), 0, "ott_sim.py",
+         {"--kind", "thalimedes", "--fixture", thaliFixture}, K::kAdded},
+        {0x00010680, "DF868 (old)", RUNTIME_CLASS(CPanaDF868DataSrc), 0, "df868_sim.py", {"--fixture", df868Fixture},
+         K::kAdded},
+        {0x00010580, "Raymarine L760", RUNTIME_CLASS(CRayL760DataSrc), 0, "nmea_sim.py",
+         {"--depth-ft", "10", "--lat-text", "4916.45,N", "--lon-text", "12311.12,W"}, K::kAdded},
+        {0x00010201, "WXT510 PC", RUNTIME_CLASS(CWXT510DataSrc), 0, "wxt_sim.py",
+         {"--mode", "rs232", "--value", "Ta=18.75"}, K::kAdded},
+        {0x00010183, "Kalesto", nullptr, 0x00010183, nullptr, {}, K::kNotFound},
+        {0x00010080, "Orra830", nullptr, 0x00010080, nullptr, {}, K::kNotFound},
+        {0x00010081, "Orra630", nullptr, 0x00010081, nullptr, {}, K::kNotFound},
+        {0x00010082, "Orra230", nullptr, 0x00010082, nullptr, {}, K::kNotFound},
+        {0x00010083, "KS230 Logger", nullptr, 0x00010083, nullptr, {}, K::kNotFound},
+        {0x00010085, "nano-Q", nullptr, 0x00010085, nullptr, {}, K::kNotFound},
+        {0x00010086, "QualSense PC", nullptr, 0x00010086, nullptr, {}, K::kNotFound},
+        {0x00010100, "ISCO 67xx", nullptr, 0x00010100, nullptr, {}, K::kNotFound},
+        {0x00010101, "ISCO 42xx", nullptr, 0x00010101, nullptr, {}, K::kNotFound},
+        {0x00010180, "Orphimedes (old)", nullptr, 0x00120000, nullptr, {}, K::kNotFound},
+        {0x00010182, "Nimbus (old)", nullptr, 0x00120002, nullptr, {}, K::kNotFound},
+        {0x00010184, "Pluvio", nullptr, 0x00010184, nullptr, {}, K::kNotFound},
+        {0x00010200, "MAWS (old)", nullptr, 0x00130003, nullptr, {}, K::kNotFound},
+        {0x00010280, "YSI Sonde (old)", nullptr, 0x00140000, nullptr, {}, K::kNotFound},
+        {0x00010480, "Argonaut MD", nullptr, 0x00010480, nullptr, {}, K::kNotFound},
+        {0x00010483, "Argonaut ADV", nullptr, 0x00010483, nullptr, {}, K::kNotFound},
+        {0x00010484, "Argonaut SW", nullptr, 0x00010484, nullptr, {}, K::kNotFound},
+        {0x00010600, "Sentex", nullptr, 0x00010600, nullptr, {}, K::kNotFound},
+        // Its sensors are the ones its page ticks: nothing is asked of it.
+        {0x00010800, "Troll 9000", RUNTIME_CLASS(CTroll9000DataSrc), 0, nullptr, {}, K::kAdded},
+        {0x00010880, "Inficon DOREVOR", nullptr, 0x00010880, nullptr, {}, K::kNotFound},
+        {0x00010400, "Handar 555", nullptr, 0, nullptr, {}, K::kRefused},
+        {0x00010501, "H2O", nullptr, 0, nullptr, {}, K::kRefused},
+        {0x00010281, "YSI 6500", nullptr, 0, nullptr, {}, K::kRefused},
+        {0x00010703, "Import (old)", nullptr, 0, nullptr, {}, K::kRefused},
+        {0x00010084, "Pelk (old)", nullptr, 0, nullptr, {}, K::kRefused},
+    };
+}
+
+constexpr const char* kKindsDF868Fixture = R"({
+  "id": 868002, "model": "DF868", "flow_channels": 1, "channels": [["CH1", "Pipe 1"]],
+  "codes": {"0/1": {"short": "VEL", "long": "Velocity", "third": "m/s", "scale": 2},
+            "0/2": {"short": "VOLUM", "long": "Volumetric", "third": "m3/h", "scale": 1}},
+  "values": {"0/1": 1234, "0/2": 567}
+})";
+
+std::string NotFoundText(DWORD dwDevType)
+{
+    CString text;
+    text.Format("Quorix did not find any %s connected your PC COM ports.  Please make sure the instrument is turned "
+                "ON and securely connected to your PC and no other program is using the COM port that the "
+                "instrument connected to.",
+                static_cast<LPCTSTR>(GetDevTypeText(static_cast<int>(dwDevType), DEVTYPE_TEXT_SHORTNAME)));
+    return text.GetString();
+}
+
+std::string KindName(const KindRow& row)
+{
+    return std::string("PC ") + row.model;
+}
+
+class ComputerSensorKindsRoadTest : public DeviceRoadTest {
+protected:
+    void SetUp() override
+    {
+        DeviceRoadTest::SetUp();
+        const fs::path df868Fixture = home.Path() / "kinds-df868.json";
+        std::ofstream(df868Fixture) << kKindsDF868Fixture;
+        const CTime today = CTime::GetCurrentTime();
+        const fs::path thaliFixture = home.Path() / "kinds-thalimedes.json";
+        std::ofstream(thaliFixture) << "{\"thali\": {\"name\": \"RIVER\", \"unit\": 2, \"level\": 1234, "
+                                       "\"decimals\": 2, \"k25\": \""
+                                    << today.Format("%Y-%m-%d").GetString() << "\"}, \"log\": {}}";
+        rows = KindRows(df868Fixture.string(), thaliFixture.string());
+        std::string error;
+        ASSERT_TRUE(silentPort.Start(error)) << error;
+        UseShortOttTimings();
+        projectPath = MakeComputerProject("Kinds.qpr");
+        ASSERT_TRUE(Start({projectPath.string()}));
+        doc = OpenDocument();
+        ASSERT_NE(doc, nullptr);
+    }
+
+    fs::path MakeComputerProject(const char* name)
+    {
+        const fs::path path = UsersFolder() / name;
+        CQuorixDoc project;
+        auto* pSite = new CKiv2_SiteObj;
+        pSite->SetName("Station");
+        auto* pComputer = new CKiv_DevNode(kKindsComputer, 1);
+        pComputer->SetName("Computer");
+        pComputer->SetDataSrcIdx(-1);
+        pSite->AddDevNode(pComputer);
+        project.m_SiteArray.Add(pSite);
+        EXPECT_TRUE(project.OnSaveDocument(path.c_str()));
+        return path;
+    }
+
+    CKiv_DevNode& Computer() { return *doc->m_SiteArray.GetSiteAt(0)->GetDev(0); }
+
+    // The kind's device on COM3: its simulator, or a port with nobody.
+    void PlugIn(const KindRow& row)
+    {
+        comPort.reset();
+        sim.reset();
+        if (row.simulator == nullptr) {
+            // The sheet lists COM3 while a silent terminal is there.
+            comPort = std::make_unique<CScopedComPort>(kKindsCom, silentPort.EndA());
+            return;
+        }
+        sim = std::make_unique<CSimProcess>();
+        std::string error;
+        ASSERT_TRUE(sim->Start(std::string(QUORIX_SOURCE_DIR "/tests/sim/") + row.simulator, row.args, error))
+            << row.model << ": " << error;
+        comPort = std::make_unique<CScopedComPort>(kKindsCom, sim->PtyPath());
+    }
+
+    // The model picked in the list under its maker, and its list text.
+    static std::string PickModel(CKiv2_ProjSetup_BasePg& page, DWORD dwNID)
+    {
+        projectmaptest::PickDevice(page, dwNID);
+        auto* pList = static_cast<CListCtrl*>(page.GetDlgItem(CKiv2_ProjSetup_BasePg::IDC_DEVICES));
+        const int nItem = pList->GetNextItem(-1, LVNI_SELECTED);
+        return nItem >= 0 ? std::string(pList->GetItemText(nItem, 0).GetString()) : std::string();
+    }
+
+    // The computer highlighted, the kind named and picked, Add, and the
+    // sheet's COM3 chosen and Finish.
+    void AddKind(CKiv2_ProjSetup_SensorPg& page, const KindRow& row)
+    {
+        projectmaptest::ClickDevice(page, *doc, Computer());
+        CUserInput::Type(page, CKiv2_ProjSetup_BasePg::IDC_NAME, KindName(row).c_str());
+        EXPECT_EQ(PickModel(page, row.dwNID), row.model);
+        responder.ExpectWindow([this, &row](CWnd& window) {
+            CWnd& sheetPage = *static_cast<CPropertySheet&>(window).GetActivePage();
+            auto* pPorts = static_cast<CComboBox*>(sheetPage.GetDlgItem(CPCComPortBlock::IDC_PORT));
+            ASSERT_NE(pPorts, nullptr);
+            const int nItem = pPorts->FindStringExact(-1, "COM3");
+            ASSERT_GE(nItem, 0);
+            CUserInput::Choose(sheetPage, CPCComPortBlock::IDC_PORT, nItem);
+            // The device unplugged once the port is chosen.
+            if (row.end == KindEnd::kNotFound) {
+                comPort.reset();
+                comPort = std::make_unique<CScopedComPort>(kKindsCom, kKindsNoDevice);
+            }
+            CUserInput::Press(window, ID_WIZFINISH);
+        });
+        CUserInput::Press(page, CKiv2_ProjSetup_BasePg::IDC_ADD);
+        EXPECT_EQ(responder.PendingWindowActions(), 0) << row.model;
+    }
+
+    // After the Add: the node and data source the row ends in.
+    void CheckKind(CKiv2_ProjSetup_SensorPg& page, const KindRow& row, int nChildrenBefore, int nSourcesBefore)
+    {
+        const std::vector<std::string> messages = Messages();
+        const std::string said = ::testing::PrintToString(messages);
+        if (row.end != KindEnd::kAdded) {
+            EXPECT_EQ(Computer().GetChildCount(), nChildrenBefore) << row.model;
+            EXPECT_EQ(doc->GetDataSrcCount(), nSourcesBefore) << row.model;
+            const std::string expected =
+                row.end == KindEnd::kRefused ? std::string("Unrecognized device.") : NotFoundText(row.dwDevType);
+            EXPECT_NE(std::find(messages.begin(), messages.end(), expected), messages.end())
+                << row.model << " said " << said;
+            return;
+        }
+        EXPECT_TRUE(messages.empty()) << row.model << " said " << said << DiagText();
+        ASSERT_EQ(Computer().GetChildCount(), nChildrenBefore + 1) << row.model << DiagText();
+        ASSERT_EQ(doc->GetDataSrcCount(), nSourcesBefore + 1) << row.model;
+        const CKiv_DevNode& node = *Computer().GetChild(nChildrenBefore);
+        EXPECT_EQ(node.GetDisplayName().GetString(), KindName(row));
+        EXPECT_EQ(node.GetParent(), &Computer());
+        EXPECT_EQ(node.GetDataSrcIdx(), nSourcesBefore);
+        EXPECT_TRUE(doc->GetDataSrc(nSourcesBefore)->IsKindOf(row.pClass)) << row.model;
+        CKiv2_SiteTreeCtrl& tree = page.GetSiteTree();
+        HTREEITEM hComputer = projectmaptest::FindDeviceItem(tree, tree.GetRootItem(), *doc, Computer());
+        ASSERT_NE(hComputer, nullptr);
+        EXPECT_TRUE(HasChildLabelled(tree, hComputer, KindName(row))) << row.model;
+    }
+
+    // A Project Map item under hParent whose label shows the name.
+    static bool HasChildLabelled(CTreeCtrl& tree, HTREEITEM hParent, const std::string& name)
+    {
+        for (HTREEITEM hItem = tree.GetChildItem(hParent); hItem != nullptr; hItem = tree.GetNextSiblingItem(hItem)) {
+            if (std::string(tree.GetItemText(hItem).GetString()).find(name) != std::string::npos)
+                return true;
+        }
+        return false;
+    }
+
+    // Project > Setup Device Wizard, on to the Sensor step, every row added
+    // to the computer, then Close.
+    void AddEveryKind()
+    {
+        responder.ExpectWindow([this](CWnd& window) {
+            for (int i = 0; i < 3; ++i)
+                CUserInput::Press(window, ID_WIZNEXT);
+            auto& sheet = static_cast<CKiv2_ProjSetupSht&>(window);
+            ASSERT_EQ(sheet.GetActivePage(), &sheet.m_sensorPg);
+            for (const KindRow& row : rows) {
+                ASSERT_NO_FATAL_FAILURE(PlugIn(row));
+                responder.ClearMessageBoxes();
+                const int nChildren = Computer().GetChildCount();
+                const int nSources = doc->GetDataSrcCount();
+                AddKind(sheet.m_sensorPg, row);
+                CheckKind(sheet.m_sensorPg, row, nChildren, nSources);
+            }
+            quorix_test::SaveScreenshot(window.m_hWnd, "computer-sensor-kinds-wizard.png");
+            comPort.reset();
+            sim.reset();
+            CUserInput::Press(window, IDCANCEL);
+        });
+        app->m_pMainWnd->SendMessage(WM_COMMAND, CQuorixDoc::kCmdSetupDeviceWizard, 0);
+        EXPECT_EQ(responder.PendingWindowActions(), 0);
+    }
+
+    std::vector<KindRow> rows;
+    std::unique_ptr<CSimProcess> sim;
+    CPtyPair silentPort;
+};
+
+TEST_F(ComputerSensorKindsRoadTest, EveryKindReachesItsDataSourceUnderTheComputerAndIsKept)
+{
+    ASSERT_NO_FATAL_FAILURE(AddEveryKind());
+    std::vector<const KindRow*> added;
+    for (const KindRow& row : rows) {
+        if (row.end == KindEnd::kAdded)
+            added.push_back(&row);
+    }
+    ASSERT_EQ(Computer().GetChildCount(), static_cast<int>(added.size()));
+
+    ASSERT_NE(Reopen(), nullptr);
+    ASSERT_EQ(Computer().GetChildCount(), static_cast<int>(added.size()));
+    ASSERT_EQ(doc->GetDataSrcCount(), static_cast<int>(added.size()));
+    for (size_t i = 0; i < added.size(); ++i) {
+        const CKiv_DevNode& node = *Computer().GetChild(static_cast<int>(i));
+        EXPECT_EQ(node.GetDisplayName().GetString(), KindName(*added[i]));
+        ASSERT_GE(node.GetDataSrcIdx(), 0);
+        EXPECT_TRUE(doc->GetDataSrc(node.GetDataSrcIdx())->IsKindOf(added[i]->pClass)) << added[i]->model;
+    }
+    quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "computer-sensor-kinds-reopened.png");
+}
+
+} // namespace
