@@ -16,9 +16,12 @@
 
 #include "datasrc/CISCO6700DataSrc.h"
 #include "datasrc/CInsituDataSrc.h"
+#include "datasrc/CMAWSDataSrc.h"
 #include "datasrc/COTTDataSrc.h"
 #include "datasrc/CPanaDF868DataSrc.h"
 #include "datasrc/CRaymarineDataSrc.h"
+#include "datasrc/CSondeDataSrc.h"
+#include "datasrc/CSontekDataSrc.h"
 #include "datasrc/CWXT510DataSrc.h"
 #include "model/BuiltinSensorTables.h"
 #include "setup/CKiv2_ProjSetupSht.h"
@@ -61,9 +64,13 @@ struct KindRow {
     const char* simulator;
     std::vector<std::string> args;
     KindEnd end;
+    // The answer to the question creation asks (the SonTek's flash
+    // format); 0 for none.
+    int nAnswer = 0;
 };
 
-std::vector<KindRow> KindRows(const std::string& df868Fixture, const std::string& thaliFixture)
+std::vector<KindRow> KindRows(const std::string& df868Fixture, const std::string& thaliFixture,
+                              const std::vector<std::string>& sondeClock)
 {
     using K = KindEnd;
     return {
@@ -87,11 +94,11 @@ std::vector<KindRow> KindRows(const std::string& df868Fixture, const std::string
         {0x00010180, "Orphimedes (old)", nullptr, 0x00120000, nullptr, {}, K::kNotFound},
         {0x00010182, "Nimbus (old)", nullptr, 0x00120002, nullptr, {}, K::kNotFound},
         {0x00010184, "Pluvio", nullptr, 0x00010184, nullptr, {}, K::kNotFound},
-        {0x00010200, "MAWS (old)", nullptr, 0x00130003, nullptr, {}, K::kNotFound},
-        {0x00010280, "YSI Sonde (old)", nullptr, 0x00140000, nullptr, {}, K::kNotFound},
-        {0x00010480, "Argonaut MD", nullptr, 0x00010480, nullptr, {}, K::kNotFound},
-        {0x00010483, "Argonaut ADV", nullptr, 0x00010483, nullptr, {}, K::kNotFound},
-        {0x00010484, "Argonaut SW", nullptr, 0x00010484, nullptr, {}, K::kNotFound},
+        {0x00010200, "MAWS (old)", RUNTIME_CLASS(CMAWSDataSrc), 0, "maws_sim.py", {}, K::kAdded},
+        {0x00010280, "YSI Sonde (old)", RUNTIME_CLASS(CSondeDataSrc), 0, "sonde6000_sim.py", sondeClock, K::kAdded},
+        {0x00010480, "Argonaut MD", RUNTIME_CLASS(CSontekDataSrc), 0, "sontek_sim.py", {"--model", "argonaut", "--break-after-open", "200"}, K::kAdded, IDYES},
+        {0x00010483, "Argonaut ADV", RUNTIME_CLASS(CSontekADVDataSrc), 0, "sontek_sim.py", {"--model", "adv", "--break-after-open", "200"}, K::kAdded, IDYES},
+        {0x00010484, "Argonaut SW", RUNTIME_CLASS(CSontekSWDataSrc), 0, "sontek_sim.py", {"--model", "sw", "--break-after-open", "200"}, K::kAdded, IDYES},
         {0x00010600, "Sentex", nullptr, 0x00010600, nullptr, {}, K::kNotFound},
         // Its sensors are the ones its page ticks: nothing is asked of it.
         {0x00010800, "Troll 9000", RUNTIME_CLASS(CTroll9000DataSrc), 0, nullptr, {}, K::kAdded},
@@ -138,7 +145,9 @@ protected:
         std::ofstream(thaliFixture) << "{\"thali\": {\"name\": \"RIVER\", \"unit\": 2, \"level\": 1234, "
                                        "\"decimals\": 2, \"k25\": \""
                                     << today.Format("%Y-%m-%d").GetString() << "\"}, \"log\": {}}";
-        rows = KindRows(df868Fixture.string(), thaliFixture.string());
+        rows = KindRows(df868Fixture.string(), thaliFixture.string(),
+                        {"--menu-date", today.Format("%m/%d/%y").GetString(), "--menu-time",
+                         today.Format("%H:%M:%S").GetString()});
         std::string error;
         ASSERT_TRUE(silentPort.Start(error)) << error;
         UseShortOttTimings();
@@ -212,6 +221,8 @@ protected:
             }
             CUserInput::Press(window, ID_WIZFINISH);
         });
+        if (row.nAnswer != 0)
+            responder.AnswerMessageBox(row.nAnswer);
         CUserInput::Press(page, CKiv2_ProjSetup_BasePg::IDC_ADD);
         EXPECT_EQ(responder.PendingWindowActions(), 0) << row.model;
     }
@@ -230,7 +241,8 @@ protected:
                 << row.model << " said " << said;
             return;
         }
-        EXPECT_TRUE(messages.empty()) << row.model << " said " << said << DiagText();
+        // Nothing said but the question answered.
+        EXPECT_EQ(messages.size(), row.nAnswer != 0 ? 1U : 0U) << row.model << " said " << said << DiagText();
         ASSERT_EQ(Computer().GetChildCount(), nChildrenBefore + 1) << row.model << DiagText();
         ASSERT_EQ(doc->GetDataSrcCount(), nSourcesBefore + 1) << row.model;
         const CKiv_DevNode& node = *Computer().GetChild(nChildrenBefore);
