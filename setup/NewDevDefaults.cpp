@@ -52,6 +52,11 @@ std::unique_ptr<CObject> MakeNewDevDefaultConfig(NewDevConfigKind kind)
     switch (kind) {
     case NewDevConfigKind::kKorvane:
         return std::make_unique<CKorvaneConfig>();
+    case NewDevConfigKind::kOrra630: {
+        auto pConfig = std::make_unique<CKorvaneConfig>();
+        pConfig->m_dwProbeCount = kOrra630DefaultProbes;
+        return pConfig;
+    }
     case NewDevConfigKind::kPCLog:
         return std::make_unique<CPCLogSetting>();
     case NewDevConfigKind::kKalesto: {

@@ -16,6 +16,7 @@ class CObject;
 enum class NewDevConfigKind {
     kNone,
     kKorvane,  // the Orra and KS230 pages
+    kOrra630,  // the Orra page of the Orra630: also its probe count
     kPCLog,    // the PC-logging and ISCO pages
     kKalesto,  // the Kalesto page's level channel
     kSontek,   // the SonTek page
@@ -27,6 +28,8 @@ enum class NewDevConfigKind {
 // The OTT Kalesto's level channel: its parameter and channel type.
 constexpr DWORD kKalestoLevelNID = 0x3C0001;
 constexpr int kKalestoChannelType = 2;
+// The Orra630's probes until the user says otherwise.
+constexpr int kOrra630DefaultProbes = 1;
 // Where a Sentex posts its results until the user says otherwise.
 constexpr const char* kSentexDefaultURL = "ftp.floxweb.example";
 

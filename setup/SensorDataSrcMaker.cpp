@@ -60,7 +60,9 @@ constexpr SensorKind kSensorKinds[] = {
     Own(0x00120000, 0x00120002),
     {kWXT510NID, kWXT510NID, kWXT510DevType, ConfigSource::kEntryWXT510, NewDevConfigKind::kNone},
 
-    WithPage(0x00010080, NewDevConfigKind::kKorvane, 0x00010083), // Orra830/630/230, KS230
+    WithPage(0x00010080, NewDevConfigKind::kKorvane),              // Orra830
+    WithPage(0x00010081, NewDevConfigKind::kOrra630),
+    WithPage(0x00010082, NewDevConfigKind::kKorvane, 0x00010083), // Orra230, KS230
     Own(0x00010085, 0x00010086),                                   // nano-Q, QualSense
     WithPage(0x00010100, NewDevConfigKind::kPCLog, 0x00010101),    // ISCO 67xx, 42xx
     Own(0x00010180, 0x00010182),                                   // OTT gauges, by their old ids

@@ -16,6 +16,7 @@
 
 #include "datasrc/CISCO6700DataSrc.h"
 #include "datasrc/CInsituDataSrc.h"
+#include "datasrc/CKorvaneDataSrc.h"
 #include "datasrc/CMAWSDataSrc.h"
 #include "datasrc/COTTDataSrc.h"
 #include "datasrc/CPanaDF868DataSrc.h"
@@ -83,8 +84,11 @@ std::vector<KindRow> KindRows(const std::string& df868Fixture, const std::string
         {0x00010201, "WXT510 PC", RUNTIME_CLASS(CWXT510DataSrc), 0, "wxt_sim.py",
          {"--mode", "rs232", "--value", "Ta=18.75"}, K::kAdded},
         {0x00010183, "Kalesto", nullptr, 0x00010183, nullptr, {}, K::kNotFound},
-        {0x00010080, "Orra830", nullptr, 0x00010080, nullptr, {}, K::kNotFound},
-        {0x00010081, "Orra630", nullptr, 0x00010081, nullptr, {}, K::kNotFound},
+        // Sensors of hardware revision 4 and later take the program.
+        {0x00010080, "Orra830", RUNTIME_CLASS(COrra830DataSrc), 0, "orra_sim.py",
+         {"--device", "addr=1,kind=orra,model=830,ver=5/5"}, K::kAdded},
+        {0x00010081, "Orra630", RUNTIME_CLASS(COrra630DataSrc), 0, "orra_sim.py",
+         {"--device", "addr=1,kind=orra,model=630,ver=5/5"}, K::kAdded},
         {0x00010082, "Orra230", nullptr, 0x00010082, nullptr, {}, K::kNotFound},
         {0x00010083, "KS230 Logger", nullptr, 0x00010083, nullptr, {}, K::kNotFound},
         {0x00010085, "nano-Q", nullptr, 0x00010085, nullptr, {}, K::kNotFound},
