@@ -71,6 +71,7 @@ struct KindRow {
 };
 
 std::vector<KindRow> KindRows(const std::string& df868Fixture, const std::string& thaliFixture,
+                              const std::string& iscoFixture,
                               const std::vector<std::string>& sondeClock)
 {
     using K = KindEnd;
@@ -93,8 +94,10 @@ std::vector<KindRow> KindRows(const std::string& df868Fixture, const std::string
         {0x00010083, "KS230 Logger", nullptr, 0x00010083, nullptr, {}, K::kNotFound},
         {0x00010085, "nano-Q", nullptr, 0x00010085, nullptr, {}, K::kNotFound},
         {0x00010086, "QualSense PC", nullptr, 0x00010086, nullptr, {}, K::kNotFound},
-        {0x00010100, "ISCO 67xx", nullptr, 0x00010100, nullptr, {}, K::kNotFound},
-        {0x00010101, "ISCO 42xx", nullptr, 0x00010101, nullptr, {}, K::kNotFound},
+        {0x00010100, "ISCO 67xx", RUNTIME_CLASS(CISCO6700DataSrc), 0, "isco_sim.py", {"--fixture", iscoFixture},
+         K::kAdded},
+        {0x00010101, "ISCO 42xx", RUNTIME_CLASS(CISCO6700DataSrc), 0, "isco_sim.py", {"--fixture", iscoFixture},
+         K::kAdded},
         {0x00010180, "Orphimedes (old)", nullptr, 0x00120000, nullptr, {}, K::kNotFound},
         {0x00010182, "Nimbus (old)", nullptr, 0x00120002, nullptr, {}, K::kNotFound},
         {0x00010184, "Pluvio", nullptr, 0x00010184, nullptr, {}, K::kNotFound},
@@ -149,7 +152,9 @@ protected:
         std::ofstream(thaliFixture) << "{\"thali\": {\"name\": \"RIVER\", \"unit\": 2, \"level\": 1234, "
                                        "\"decimals\": 2, \"k25\": \""
                                     << today.Format("%Y-%m-%d").GetString() << "\"}, \"log\": {}}";
-        rows = KindRows(df868Fixture.string(), thaliFixture.string(),
+        const fs::path iscoFixture = home.Path() / "kinds-isco.json";
+        std::ofstream(iscoFixture) << R"({"partitions": [{"name": "Temperature", "interval": 15, "samples": [600]}]})";
+        rows = KindRows(df868Fixture.string(), thaliFixture.string(), iscoFixture.string(),
                         {"--menu-date", today.Format("%m/%d/%y").GetString(), "--menu-time",
                          today.Format("%H:%M:%S").GetString()});
         std::string error;
