@@ -20,6 +20,7 @@
 #include "datasrc/CMAWSDataSrc.h"
 #include "datasrc/COTTDataSrc.h"
 #include "datasrc/CPanaDF868DataSrc.h"
+#include "datasrc/CQualSenseDataSrc.h"
 #include "datasrc/CRaymarineDataSrc.h"
 #include "datasrc/CSondeDataSrc.h"
 #include "datasrc/CSontekDataSrc.h"
@@ -71,7 +72,7 @@ struct KindRow {
 };
 
 std::vector<KindRow> KindRows(const std::string& df868Fixture, const std::string& thaliFixture,
-                              const std::string& iscoFixture,
+                              const std::string& iscoFixture, const std::string& pluvioFixture,
                               const std::vector<std::string>& sondeClock)
 {
     using K = KindEnd;
@@ -93,14 +94,16 @@ std::vector<KindRow> KindRows(const std::string& df868Fixture, const std::string
         {0x00010082, "Orra230", nullptr, 0x00010082, nullptr, {}, K::kNotFound},
         {0x00010083, "KS230 Logger", nullptr, 0x00010083, nullptr, {}, K::kNotFound},
         {0x00010085, "nano-Q", nullptr, 0x00010085, nullptr, {}, K::kNotFound},
-        {0x00010086, "QualSense PC", nullptr, 0x00010086, nullptr, {}, K::kNotFound},
+        {0x00010086, "QualSense PC", RUNTIME_CLASS(CQualSenseDataSrc), 0, "pelk_sim.py",
+         {"--device", "addr=1,kind=qualsense"}, K::kAdded},
         {0x00010100, "ISCO 67xx", RUNTIME_CLASS(CISCO6700DataSrc), 0, "isco_sim.py", {"--fixture", iscoFixture},
          K::kAdded},
         {0x00010101, "ISCO 42xx", RUNTIME_CLASS(CISCO6700DataSrc), 0, "isco_sim.py", {"--fixture", iscoFixture},
          K::kAdded},
         {0x00010180, "Orphimedes (old)", nullptr, 0x00120000, nullptr, {}, K::kNotFound},
         {0x00010182, "Nimbus (old)", nullptr, 0x00120002, nullptr, {}, K::kNotFound},
-        {0x00010184, "Pluvio", nullptr, 0x00010184, nullptr, {}, K::kNotFound},
+        {0x00010184, "Pluvio", RUNTIME_CLASS(CPluvioDataSrc), 0, "ott_sim.py", {"--fixture", pluvioFixture},
+         K::kAdded},
         {0x00010200, "MAWS (old)", RUNTIME_CLASS(CMAWSDataSrc), 0, "maws_sim.py", {}, K::kAdded},
         {0x00010280, "YSI Sonde (old)", RUNTIME_CLASS(CSondeDataSrc), 0, "sonde6000_sim.py", sondeClock, K::kAdded},
         {0x00010480, "Argonaut MD", RUNTIME_CLASS(CSontekDataSrc), 0, "sontek_sim.py", {"--model", "argonaut", "--break-after-open", "200"}, K::kAdded, IDYES},
@@ -154,7 +157,11 @@ protected:
                                     << today.Format("%Y-%m-%d").GetString() << "\"}, \"log\": {}}";
         const fs::path iscoFixture = home.Path() / "kinds-isco.json";
         std::ofstream(iscoFixture) << R"({"partitions": [{"name": "Temperature", "interval": 15, "samples": [600]}]})";
-        rows = KindRows(df868Fixture.string(), thaliFixture.string(), iscoFixture.string(),
+        const fs::path pluvioFixture = home.Path() / "kinds-pluvio.json";
+        std::ofstream(pluvioFixture) << R"({"config_parts": ["K011GAUGE   K012NORTH   K10001000 0 K18 00 10 00K20        1"],
+                                           "channel_text": {"1": "K25 01 06 24K27 00 00 00"}, "cr_after_k23": true,
+                                           "records": {"1": []}})";
+        rows = KindRows(df868Fixture.string(), thaliFixture.string(), iscoFixture.string(), pluvioFixture.string(),
                         {"--menu-date", today.Format("%m/%d/%y").GetString(), "--menu-time",
                          today.Format("%H:%M:%S").GetString()});
         std::string error;
