@@ -143,7 +143,10 @@ std::string KindName(const KindRow& row)
     return std::string("PC ") + row.model;
 }
 
-class ComputerSensorKindsRoadTest : public DeviceRoadTest {
+// The table runs in three parts, each in a program of its own so that
+// each keeps within a test's time: the kinds that are not added (part 0),
+// and the kinds that are, every other one in part 1 and the rest in 2.
+class ComputerSensorKindsRoadTest : public DeviceRoadTest, public ::testing::WithParamInterface<int> {
 protected:
     void SetUp() override
     {
@@ -164,6 +167,11 @@ protected:
         rows = KindRows(df868Fixture.string(), thaliFixture.string(), iscoFixture.string(), pluvioFixture.string(),
                         {"--menu-date", today.Format("%m/%d/%y").GetString(), "--menu-time",
                          today.Format("%H:%M:%S").GetString()});
+        int nAdded = 0;
+        std::erase_if(rows, [&nAdded](const KindRow& row) {
+            const int nPart = row.end == KindEnd::kAdded ? 1 + nAdded++ % 2 : 0;
+            return nPart != GetParam();
+        });
         std::string error;
         ASSERT_TRUE(silentPort.Start(error)) << error;
         UseShortOttTimings();
@@ -299,7 +307,7 @@ protected:
                 AddKind(sheet.m_sensorPg, row);
                 CheckKind(sheet.m_sensorPg, row, nChildren, nSources);
             }
-            quorix_test::SaveScreenshot(window.m_hWnd, "computer-sensor-kinds-wizard.png");
+            quorix_test::SaveScreenshot(window.m_hWnd, ShotName("wizard"));
             comPort.reset();
             sim.reset();
             CUserInput::Press(window, IDCANCEL);
@@ -308,12 +316,17 @@ protected:
         EXPECT_EQ(responder.PendingWindowActions(), 0);
     }
 
+    static QString ShotName(const char* what)
+    {
+        return QString("computer-sensor-kinds-%1-part%2.png").arg(what).arg(GetParam());
+    }
+
     std::vector<KindRow> rows;
     std::unique_ptr<CSimProcess> sim;
     CPtyPair silentPort;
 };
 
-TEST_F(ComputerSensorKindsRoadTest, EveryKindReachesItsDataSourceUnderTheComputerAndIsKept)
+TEST_P(ComputerSensorKindsRoadTest, EveryKindReachesItsDataSourceUnderTheComputerAndIsKept)
 {
     ASSERT_NO_FATAL_FAILURE(AddEveryKind());
     std::vector<const KindRow*> added;
@@ -332,7 +345,12 @@ TEST_F(ComputerSensorKindsRoadTest, EveryKindReachesItsDataSourceUnderTheCompute
         ASSERT_GE(node.GetDataSrcIdx(), 0);
         EXPECT_TRUE(doc->GetDataSrc(node.GetDataSrcIdx())->IsKindOf(added[i]->pClass)) << added[i]->model;
     }
-    quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, "computer-sensor-kinds-reopened.png");
+    quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, ShotName("reopened"));
 }
+
+INSTANTIATE_TEST_SUITE_P(Parts, ComputerSensorKindsRoadTest, ::testing::Values(0, 1, 2),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return info.param == 0 ? std::string("NotAdded") : "Added" + std::to_string(info.param);
+                         });
 
 } // namespace
