@@ -106,16 +106,32 @@ std::vector<KindRow> KindRows(const std::string& df868Fixture, const std::string
          K::kAdded},
         {0x00010200, "MAWS (old)", RUNTIME_CLASS(CMAWSDataSrc), 0, "maws_sim.py", {}, K::kAdded},
         {0x00010280, "YSI Sonde (old)", RUNTIME_CLASS(CSondeDataSrc), 0, "sonde6000_sim.py", sondeClock, K::kAdded},
-        {0x00010480, "Argonaut MD", RUNTIME_CLASS(CSontekDataSrc), 0, "sontek_sim.py", {"--model", "argonaut", "--break-after-open", "200"}, K::kAdded, IDYES},
-        {0x00010483, "Argonaut ADV", RUNTIME_CLASS(CSontekADVDataSrc), 0, "sontek_sim.py", {"--model", "adv", "--break-after-open", "200"}, K::kAdded, IDYES},
-        {0x00010484, "Argonaut SW", RUNTIME_CLASS(CSontekSWDataSrc), 0, "sontek_sim.py", {"--model", "sw", "--break-after-open", "200"}, K::kAdded, IDYES},
+        {0x00010480, "Argonaut MD", RUNTIME_CLASS(CSontekDataSrc), 0, "sontek_sim.py",
+         {"--model", "argonaut", "--break-after-open", "200"}, K::kAdded, IDYES},
+        {0x00010483, "Argonaut ADV", RUNTIME_CLASS(CSontekADVDataSrc), 0, "sontek_sim.py",
+         {"--model", "adv", "--break-after-open", "200"}, K::kAdded, IDYES},
+        {0x00010484, "Argonaut SW", RUNTIME_CLASS(CSontekSWDataSrc), 0, "sontek_sim.py",
+         {"--model", "sw", "--break-after-open", "200"}, K::kAdded, IDYES},
         {0x00010600, "Sentex", nullptr, 0x00010600, nullptr, {}, K::kNotFound},
         // Its sensors are the ones its page ticks: nothing is asked of it.
         {0x00010800, "Troll 9000", RUNTIME_CLASS(CTroll9000DataSrc), 0, nullptr, {}, K::kAdded},
         {0x00010880, "Inficon DOREVOR", nullptr, 0x00010880, nullptr, {}, K::kNotFound},
+        // No driver creates these.
         {0x00010400, "Handar 555", nullptr, 0, nullptr, {}, K::kRefused},
+        {0x00010401, "Handar 3P", nullptr, 0, nullptr, {}, K::kRefused},
         {0x00010501, "H2O", nullptr, 0, nullptr, {}, K::kRefused},
+        {0x00010186, "ASOS Pluvio", nullptr, 0, nullptr, {}, K::kRefused},
+        {0x00010282, "YSI6000", nullptr, 0, nullptr, {}, K::kRefused},
+        {0x00010380, "ATI A10/77", nullptr, 0, nullptr, {}, K::kRefused},
+        {0x00010481, "Argonaut 0x481", nullptr, 0, nullptr, {}, K::kRefused},
+        // These need the parameters, channels or file that only the
+        // new-device wizard's pages ask for; the Pelk is a logger.
         {0x00010281, "YSI 6500", nullptr, 0, nullptr, {}, K::kRefused},
+        {0x00010500, "DataSonde", nullptr, 0, nullptr, {}, K::kRefused},
+        {0x00010780, "ZAPS", nullptr, 0, nullptr, {}, K::kRefused},
+        {0x00010700, "4-20mA PC", nullptr, 0, nullptr, {}, K::kRefused},
+        {0x00010701, "Multi 4-20mA", nullptr, 0, nullptr, {}, K::kRefused},
+        {0x00010702, "mV PC", nullptr, 0, nullptr, {}, K::kRefused},
         {0x00010703, "Import (old)", nullptr, 0, nullptr, {}, K::kRefused},
         {0x00010084, "Pelk (old)", nullptr, 0, nullptr, {}, K::kRefused},
     };
@@ -161,9 +177,10 @@ protected:
         const fs::path iscoFixture = home.Path() / "kinds-isco.json";
         std::ofstream(iscoFixture) << R"({"partitions": [{"name": "Temperature", "interval": 15, "samples": [600]}]})";
         const fs::path pluvioFixture = home.Path() / "kinds-pluvio.json";
-        std::ofstream(pluvioFixture) << R"({"config_parts": ["K011GAUGE   K012NORTH   K10001000 0 K18 00 10 00K20        1"],
-                                           "channel_text": {"1": "K25 01 06 24K27 00 00 00"}, "cr_after_k23": true,
-                                           "records": {"1": []}})";
+        // A gauge with an empty log.
+        std::ofstream(pluvioFixture)
+            << R"({"config_parts": ["K011GAUGE   K012NORTH   K10001000 0 K18 00 10 00K20        1"],
+                  "channel_text": {"1": "K25 01 06 24K27 00 00 00"}, "cr_after_k23": true, "records": {"1": []}})";
         rows = KindRows(df868Fixture.string(), thaliFixture.string(), iscoFixture.string(), pluvioFixture.string(),
                         {"--menu-date", today.Format("%m/%d/%y").GetString(), "--menu-time",
                          today.Format("%H:%M:%S").GetString()});
@@ -307,6 +324,9 @@ protected:
                 AddKind(sheet.m_sensorPg, row);
                 CheckKind(sheet.m_sensorPg, row, nChildren, nSources);
             }
+            CKiv2_SiteTreeCtrl& tree = sheet.m_sensorPg.GetSiteTree();
+            if (HTREEITEM hComputer = projectmaptest::FindDeviceItem(tree, tree.GetRootItem(), *doc, Computer()))
+                tree.Expand(hComputer, TVE_EXPAND);
             quorix_test::SaveScreenshot(window.m_hWnd, ShotName("wizard"));
             comPort.reset();
             sim.reset();
