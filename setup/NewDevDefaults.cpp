@@ -7,6 +7,7 @@
 #include "drivers/korvane/loggers/C420maConfig.h"
 #include "drivers/korvane/loggers/C420maConfigPtrArray.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
+#include "drivers/korvane/smartsensors/CNanoQConfig.h"
 #include "model/CPCLogSetting.h"
 
 namespace {
@@ -75,6 +76,8 @@ std::unique_ptr<CObject> MakeNewDevDefaultConfig(NewDevConfigKind kind)
     }
     case NewDevConfigKind::kInsitu:
         return std::make_unique<CInsituConfig>();
+    case NewDevConfigKind::kNanoQ:
+        return std::make_unique<CNanoQConfig>();
     case NewDevConfigKind::kNone:
         break;
     }

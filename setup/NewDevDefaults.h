@@ -23,6 +23,7 @@ enum class NewDevConfigKind {
     kRaymarine,
     kSentex,   // the Sentex page, also used by the Inficon
     kInsitu,   // the Troll 9000 page
+    kNanoQ,    // the nano-Q page: the settings detection fills in
 };
 
 // The OTT Kalesto's level channel: its parameter and channel type.

@@ -63,7 +63,8 @@ constexpr SensorKind kSensorKinds[] = {
     WithPage(0x00010080, NewDevConfigKind::kKorvane),              // Orra830
     WithPage(0x00010081, NewDevConfigKind::kOrra630),
     WithPage(0x00010082, NewDevConfigKind::kKorvane, 0x00010083), // Orra230, KS230
-    Own(0x00010085, 0x00010086),                                   // nano-Q, QualSense
+    WithPage(0x00010085, NewDevConfigKind::kNanoQ),
+    Own(0x00010086), // QualSense
     WithPage(0x00010100, NewDevConfigKind::kPCLog, 0x00010101),    // ISCO 67xx, 42xx
     Own(0x00010180, 0x00010182),                                   // OTT gauges, by their old ids
     WithPage(0x00010183, NewDevConfigKind::kKalesto),

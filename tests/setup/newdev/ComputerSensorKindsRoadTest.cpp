@@ -12,12 +12,14 @@
 #include "DeviceRoadSupport.h"
 
 #include "tests/shell/ProjectMapTestSupport.h"
+#include "tests/sim/NanoQMissionScript.h"
 #include "tests/support/Screenshot.h"
 
 #include "datasrc/CISCO6700DataSrc.h"
 #include "datasrc/CInsituDataSrc.h"
 #include "datasrc/CKorvaneDataSrc.h"
 #include "datasrc/CMAWSDataSrc.h"
+#include "datasrc/CNanoQDataSrc.h"
 #include "datasrc/COTTDataSrc.h"
 #include "datasrc/CPanaDF868DataSrc.h"
 #include "datasrc/CQualSenseDataSrc.h"
@@ -73,6 +75,7 @@ struct KindRow {
 
 std::vector<KindRow> KindRows(const std::string& df868Fixture, const std::string& thaliFixture,
                               const std::string& iscoFixture, const std::string& pluvioFixture,
+                              const std::string& nanoQMission,
                               const std::vector<std::string>& sondeClock)
 {
     using K = KindEnd;
@@ -93,7 +96,8 @@ std::vector<KindRow> KindRows(const std::string& df868Fixture, const std::string
          {"--device", "addr=1,kind=orra,model=630,ver=5/5"}, K::kAdded},
         {0x00010082, "Orra230", nullptr, 0x00010082, nullptr, {}, K::kNotFound},
         {0x00010083, "KS230 Logger", nullptr, 0x00010083, nullptr, {}, K::kNotFound},
-        {0x00010085, "nano-Q", nullptr, 0x00010085, nullptr, {}, K::kNotFound},
+        {0x00010085, "nano-Q", RUNTIME_CLASS(CNanoQDataSrc), 0, "onewire_sim.py", {"--logger", nanoQMission},
+         K::kAdded},
         {0x00010086, "QualSense PC", RUNTIME_CLASS(CQualSenseDataSrc), 0, "pelk_sim.py",
          {"--device", "addr=1,kind=qualsense"}, K::kAdded},
         {0x00010100, "ISCO 67xx", RUNTIME_CLASS(CISCO6700DataSrc), 0, "isco_sim.py", {"--fixture", iscoFixture},
@@ -181,7 +185,10 @@ protected:
         std::ofstream(pluvioFixture)
             << R"({"config_parts": ["K011GAUGE   K012NORTH   K10001000 0 K18 00 10 00K20        1"],
                   "channel_text": {"1": "K25 01 06 24K27 00 00 00"}, "cr_after_k23": true, "records": {"1": []}})";
+        const std::string nanoQMission = (home.Path() / "kinds-nanoq.json").string();
+        ASSERT_TRUE(nanoqmission::Generate(nanoQMission));
         rows = KindRows(df868Fixture.string(), thaliFixture.string(), iscoFixture.string(), pluvioFixture.string(),
+                        nanoQMission,
                         {"--menu-date", today.Format("%m/%d/%y").GetString(), "--menu-time",
                          today.Format("%H:%M:%S").GetString()});
         int nAdded = 0;
