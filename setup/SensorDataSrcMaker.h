@@ -9,9 +9,12 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 
+#include <memory>
+
 class CBaseDataSrc;
 class CCreateDevContext;
 class CKiv_DevNode;
+class CObject;
 class CQuorixDoc;
 class CWnd;
 
@@ -34,11 +37,16 @@ public:
     static BOOL CreationDevType(DWORD dwNID, DWORD& dwDevType);
 
     // Fills the context for the node; FALSE for a device kind that no
-    // sensor data source is made for.
+    // sensor data source is made for. A kind whose creation takes a device
+    // configuration the sensor's sheet does not edit gets the one the
+    // new-device wizard's page starts with, kept here for the creation.
     BOOL FillContext(CCreateDevContext& context, int nParentIndex, CKiv_DevNode& node, BOOL bLogToPC,
-                     const CString& name) const;
+                     const CString& name);
+
+    ~CSensorDataSrcMaker();
 
 private:
     CQuorixDoc& m_doc;
     CWnd* m_pParent;
+    std::unique_ptr<CObject> m_pDefaultConfig;
 };

@@ -2,6 +2,7 @@
 
 #include "drivers/korvane/loggers/C420maConfig.h"
 #include "platform/ui/DDX.h"
+#include "setup/NewDevDefaults.h"
 
 #include <memory>
 
@@ -9,12 +10,7 @@ IMPLEMENT_DYNAMIC(CNewDevWizKalestoPg, CNewDevWizDevPg)
 
 CNewDevWizKalestoPg::CNewDevWizKalestoPg() : CNewDevWizDevPg(IDD)
 {
-    auto pChannel = std::make_unique<C420maConfig>();
-    pChannel->SetParmNID(kLevelNID);
-    pChannel->m_nType = kChannelType;
-    pChannel->m_Scaling.dOutLow = -1.0;
-    pChannel->m_Scaling.dOutHigh = 0.0;
-    m_ChannelList.Add(pChannel.release());
+    AddKalestoLevelChannel(m_ChannelList);
 }
 
 void CNewDevWizKalestoPg::DoDataExchange(CDataExchange* pDX)

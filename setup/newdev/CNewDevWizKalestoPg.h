@@ -5,6 +5,7 @@
 // the one level channel, whose high value is the z coefficient.
 
 #include "drivers/korvane/loggers/C420maConfigPtrArray.h"
+#include "setup/NewDevDefaults.h"
 #include "setup/newdev/CNewDevWizDevPg.h"
 
 class CNewDevWizKalestoPg : public CNewDevWizDevPg {
@@ -19,8 +20,8 @@ public:
     static constexpr int IDC_LOG_RAIN = 1957;
     static constexpr int IDC_RAIN_BUCKET = 1958;
     // The level channel's parameter and channel type.
-    static constexpr DWORD kLevelNID = 0x3C0001;
-    static constexpr int kChannelType = 2;
+    static constexpr DWORD kLevelNID = kKalestoLevelNID;
+    static constexpr int kChannelType = kKalestoChannelType;
 
     CNewDevWizKalestoPg();
 

@@ -3,6 +3,7 @@
 // interval) and, for the Orra630, the number of probes (1 to 4).
 
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
+#include "setup/NewDevDefaults.h"
 #include "setup/newdev/CNewDevWizDevPg.h"
 
 #include <memory>
@@ -32,5 +33,5 @@ protected:
 private:
     std::unique_ptr<CKorvaneConfig> m_pConfig;
     int m_nLogMinutes = 0;
-    int m_nProbes = 1;
+    int m_nProbes = kOrra630DefaultProbes;
 };

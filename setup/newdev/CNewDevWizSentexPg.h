@@ -4,6 +4,7 @@
 // posting is on) and whether the instrument runs on this computer.
 
 #include "drivers/instruments/lab/CLabResultConfig.h"
+#include "setup/NewDevDefaults.h"
 #include "setup/newdev/CNewDevWizDevPg.h"
 
 class CNewDevWizSentexPg : public CNewDevWizDevPg {
@@ -19,7 +20,7 @@ public:
     static constexpr int IDC_PASSWORD_LABEL = 1969;
     static constexpr int IDC_RUN_LOCAL = 1971;
     // The FTP host of the web data service, where results go by default.
-    static constexpr const char* kDefaultURL = "ftp.floxweb.example";
+    static constexpr const char* kDefaultURL = kSentexDefaultURL;
 
     CNewDevWizSentexPg();
 

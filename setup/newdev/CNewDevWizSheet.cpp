@@ -6,6 +6,7 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "project/CQuorixDoc.h"
 #include "setup/CScopedProgressBox.h"
+#include "setup/NewDevDefaults.h"
 
 #include <array>
 #include <initializer_list>
@@ -95,23 +96,6 @@ std::span<const int> SequenceOf(DWORD dwType, BOOL bAdvanced)
     return kNone;
 }
 
-// Catalogue devices whose data source is made under the device-library id
-// of the model rather than under the wizard's own type id.
-struct CreationType {
-    DWORD dwWizardType;
-    DWORD dwCreationType;
-};
-
-constexpr CreationType kCreationTypes[] = {
-    {0x10084, 0x100001}, // Pelk logger
-    {0x10180, 0x120000}, // OTT Orphimedes
-    {0x10181, 0x120001}, // OTT Thalimedes
-    {0x10182, 0x120002}, // OTT Nimbus
-    {0x10200, 0x130003}, // Vaisala MAWS
-    {0x10280, 0x140000}, // YSI 6-series sonde
-    {0x10680, 0x1c0000}, // Panametrics DF868
-};
-
 // Types named from the description before they are created.
 bool IsOttGaugeType(DWORD dwType)
 {
@@ -122,10 +106,7 @@ bool IsOttGaugeType(DWORD dwType)
 
 DWORD CNewDevWizSheet::CreationTypeOf(DWORD dwType)
 {
-    for (const CreationType& entry : kCreationTypes)
-        if (entry.dwWizardType == dwType)
-            return entry.dwCreationType;
-    return dwType;
+    return NewDevCreationType(dwType);
 }
 
 CNewDevWizSheet::CNewDevWizSheet(CDocument* pDoc, UINT nIDCaption, CWnd* pParentWnd, UINT iSelectPage,
