@@ -55,7 +55,6 @@ constexpr DWORD kGenPgOrra230 = 0x10082;
 constexpr DWORD kGenPgRaymarine = 0x10580;
 constexpr DWORD kGenPgSonde = 0x10280;
 constexpr DWORD kGenPgSonde6000 = 0x10282;
-constexpr DWORD kGenPgHandar3P = 0x10401;
 constexpr DWORD kGenPgLogoSens = 0x10185;
 
 BOOL GenPgIn(DWORD dwType, std::initializer_list<std::pair<DWORD, DWORD>> ranges)

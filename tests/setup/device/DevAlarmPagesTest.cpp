@@ -11,6 +11,8 @@
 #include "datasrc/CParmObj.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "drivers/korvane/sampledb/CParmData.h"
+#include "alarms/ui/CAlarmActDlg.h"
+#include "core/ui/CoreUiStrings.h"
 #include "setup/device/CDevAlarmPage.h"
 #include "setup/device/CDevGeneralPage.h"
 #include "setup/device/CDevPelkAlarmPg.h"
@@ -196,6 +198,48 @@ TEST_F(DevAlarmPagesTest, FlatAlarmPageListsParametersAndStores)
     ASSERT_NE(Stored(2, CAlarmObj::kHighThreshold), nullptr);
     EXPECT_TRUE(Stored(2, CAlarmObj::kHighThreshold)->IsEnabled());
     EXPECT_EQ(Stored(2, CAlarmObj::kHighThreshold)->GetCond().GetSetValue1(), 30.0);
+}
+
+// The second action of an alarm may not repeat the first one's kind: the
+// edit is refused and the action stays as it was; "None" twice is allowed.
+TEST_F(DevAlarmPagesTest, AnActionMayNotRepeatTheOtherActionsKind)
+{
+    AddAlarm(0, CAlarmObj::kHighThreshold, TRUE, 50.0, 45.0);
+    struct Case {
+        const char* kind;
+        bool bRefused;
+    };
+    const Case cases[] = {{"Flash", true}, {"None", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kind);
+        responder.ClearMessageBoxes();
+        CDevPropSheet sheet(&dataSrc, nullptr);
+        sheet.GetGeneralPage()->PresetFromDataSrc();
+        CString label;
+        responder.ExpectWindow([&](CWnd& window) {
+            auto& shown = static_cast<CPropertySheet&>(window);
+            ASSERT_TRUE(shown.SetActivePage(sheet.GetAlarmPage()));
+            CWnd& page = *shown.GetActivePage();
+            responder.ExpectWindow([&](CWnd& dialog) {
+                const std::vector<CString> kinds = sheet_test::ComboItems(dialog, CAlarmActDlg::IDC_ACTION);
+                for (int i = 0; i < static_cast<int>(kinds.size()); ++i)
+                    if (kinds[static_cast<std::size_t>(i)].Find(c.kind) == 0) {
+                        CUserInput::Choose(dialog, CAlarmActDlg::IDC_ACTION, i);
+                        break;
+                    }
+                CUserInput::Press(dialog, IDC_GUARDED_OK);
+            });
+            CUserInput::Press(page, PropAlarmPg::IDC_HIGH_ACTION2);
+            label = sheet_test::Text(page, PropAlarmPg::IDC_HIGH_ACTION2_LABEL);
+            CUserInput::Press(shown, IDCANCEL);
+        });
+        sheet.DoModal();
+        EXPECT_EQ(responder.MessageTexts().empty(), !c.bRefused) << ::testing::PrintToString(responder.MessageTexts());
+        if (c.bRefused) {
+            EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{PropAlarmPg::kDuplicateAction});
+            EXPECT_EQ(label, "None");
+        }
+    }
 }
 
 // The alert page shows the configuration's rule, builds the message format

@@ -13,6 +13,8 @@
 #include "setup/device/CDevPropSheet.h"
 #include "setup/device/CDevSchedulePage.h"
 #include "setup/device/CKiv2_LoggerPropDlg.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
 
 #include <string>
 #include <vector>
@@ -287,6 +289,45 @@ TEST_F(DevPropSheetTest, LoggerPageWritesWholeMinutes)
             EXPECT_EQ(Config().m_dwLogInterval, 900u);
         }
     }
+}
+
+// A sonde whose configuration was never read is said to be so, and the
+// sheet's sonde mode starts at 0 rather than at whatever memory held.
+TEST_F(DevPropSheetTest, ASondeWithoutItsConfigurationHasModeZero)
+{
+    dataSrc.SetDevType(0x10280);
+    CDevPropSheet sheet(&dataSrc, nullptr);
+    EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{CDevPropSheet::kInvalidSonde});
+    EXPECT_EQ(sheet.GetSondeMode(), 0);
+}
+
+// The schedule page shows "Filter Data" only under the AdvanceInterface
+// setting, and its "Auto Erase Log Mem" box goes to the data source with a
+// successful apply.
+TEST_F(DevPropSheetTest, SchedulePageFilterBoxAndAutoErase)
+{
+    dataSrc.SetDevType(kPropTestPelkType);
+    const BOOL bAdvanced = GetAppProfile().m_bAdvanceInterface;
+    for (BOOL bAdvance : {FALSE, TRUE}) {
+        SCOPED_TRACE(bAdvance ? "advanced" : "plain");
+        GetAppProfile().m_bAdvanceInterface = bAdvance;
+        dataSrc.SetAutoErase(FALSE);
+        CDevPropSheet sheet(&dataSrc, nullptr);
+        sheet.GetGeneralPage()->PresetFromDataSrc();
+        BOOL bFilterShown = !bAdvance;
+        RunPropSheet(sheet, [&](CPropertySheet& shown) {
+            ASSERT_TRUE(shown.SetActivePage(sheet.GetSchedulePage()));
+            CWnd& pg = *shown.GetActivePage();
+            bFilterShown = pg.GetDlgItem(CDailySchEditor::IDC_FILTER)->IsWindowVisible();
+            CUserInput::SetCheck(pg, PropSchedulePg::IDC_AUTO_ERASE, BST_CHECKED);
+            quorix_test::SaveScreenshot(shown.m_hWnd, bAdvance ? "DevPropSheet-schedule-advanced.png"
+                                                               : "DevPropSheet-schedule.png");
+            CUserInput::Press(shown, IDOK);
+        });
+        EXPECT_EQ(bFilterShown, bAdvance);
+        EXPECT_TRUE(dataSrc.IsAutoErase());
+    }
+    GetAppProfile().m_bAdvanceInterface = bAdvanced;
 }
 
 TEST_F(DevPropSheetTest, LoggerPropertyDialogClosesWithOkOrCancel)
