@@ -239,6 +239,46 @@ TEST_F(DevOrraPagesTest, DOSensorCalibratesAndRefusesValuesOutOfRange)
     EXPECT_FALSE(sensor->IsCommChannelOpen());
 }
 
+// A temperature sensor that stands alone may have its memory erased and
+// its interval set on the page; one read through a logger may not.
+TEST_F(DevOrraPagesTest, TemperatureSensorOnALoggerKeepsItsIntervalAndMemory)
+{
+    for (BOOL bAttached : {FALSE, TRUE}) {
+        SCOPED_TRACE(bAttached ? "attached" : "alone");
+        auto sensor = StartSensor<COrra230DataSrc>(230, 0x10082);
+        dynamic_cast<CKorvaneConfig*>(sensor->GetDevConfig())->SetLoggerAttached(bAttached);
+        CDevPropSheet sheet(sensor.get(), nullptr);
+        BOOL bErase = !bAttached;
+        BOOL bInterval = !bAttached;
+        RunOnDevicePage(sheet, [&](CPropertySheet& shown, CWnd& page) {
+            bErase = page.GetDlgItem(PropOrraPg::IDC_ERASE)->IsWindowEnabled();
+            bInterval = page.GetDlgItem(PropOrraPg::IDC_LOG_INTERVAL)->IsWindowEnabled();
+            CUserInput::Press(shown, IDCANCEL);
+        });
+        EXPECT_EQ(bErase, !bAttached);
+        EXPECT_EQ(bInterval, !bAttached);
+    }
+}
+
+// Refresh Display reads the gauge again and shows what it holds now.
+TEST_F(DevOrraPagesTest, RainGaugeRefreshShowsTheGaugesInterval)
+{
+    auto gauge = StartSensor<COrra830DataSrc>(830, 0x10080);
+    dynamic_cast<CKorvaneConfig*>(gauge->GetDevConfig())->m_dwLogInterval = 60;
+    CDevPropSheet sheet(gauge.get(), nullptr);
+    CString before;
+    CString after;
+    RunOnDevicePage(sheet, [&](CPropertySheet& shown, CWnd& page) {
+        before = sheet_test::Text(page, PropOrraPg::IDC_LOG_INTERVAL);
+        CUserInput::Press(page, CDevOrra830Page::IDC_REFRESH);
+        after = sheet_test::Text(page, PropOrraPg::IDC_LOG_INTERVAL);
+        CUserInput::Press(shown, IDCANCEL);
+    });
+    EXPECT_EQ(before, "1");
+    // The simulated gauge logs every 15 minutes.
+    EXPECT_EQ(after, "15") << ::testing::PrintToString(responder.MessageTexts());
+}
+
 // Detect on a gauge the project has but never read: the gauge's memory is
 // erased only after Yes.
 TEST_F(DevOrraPagesTest, DetectOnAnUnreadRainGaugeAsksBeforeErasing)
