@@ -10,6 +10,7 @@
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
 #include "platform/ui/DDX.h"
+#include "programming/logger/PelkPageHelpers.h"
 #include "programming/logger/CPromptUnlockCodeDlg.h"
 #include "settings/CAppProfile.h"
 #include "settings/PelkUnlockCode.h"
@@ -19,6 +20,10 @@
 
 #include <cstdio>
 #include <iterator>
+
+using pelkpages::Fail;
+using pelkpages::Info;
+using pelkpages::Twice;
 
 namespace {
 
@@ -69,7 +74,7 @@ constexpr int kAllChecks[] = {CPelkProgGenPg::IDC_CHANGE_ADDR,    CPelkProgGenPg
                               CPelkProgGenPg::IDC_CHANGE_SLAVES};
 
 constexpr const char* kUnknown = "???";
-constexpr const char* kReadingText = "Reading Pelk general configuration.";
+constexpr const char* kGenReadingText = "Reading Pelk general configuration.";
 // Below this firmware the logger reports its main battery alone.
 constexpr WORD kFirstTwoBatteryFirmware = 569;
 constexpr int kRadioWaitTries = 9;
@@ -91,23 +96,8 @@ void FillCombo(CComboBox* pCombo, const ComboEntry* pFirst, const ComboEntry* pL
         pCombo->SetItemData(pCombo->AddString(p->text), p->data);
 }
 
-BOOL Info(LPCTSTR text)
-{
-    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
-    return TRUE;
-}
 
-BOOL Fail(LPCTSTR text)
-{
-    AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
-    return FALSE;
-}
 
-template <class F>
-BOOL Twice(F&& attempt)
-{
-    return attempt() || attempt();
-}
 
 BOOL Cancelled(CProgressDisplay* pBox)
 {
@@ -279,7 +269,7 @@ BOOL CPelkProgGenPg::OnSetActive()
     EnableChecks(bConnected);
     if (bConnected && !m_bContinuous && m_bRefresh) {
         {
-            CPelkReadFrame frame(*this, "Pelk Setup", kReadingText, FALSE);
+            CPelkReadFrame frame(*this, "Pelk Setup", kGenReadingText, FALSE);
             ReadPage(frame.GetBox());
         }
         m_bRefresh = 0;

@@ -20,6 +20,7 @@ CPelkProgSheet::CPelkProgSheet(CWnd* pParentWnd) : CPropertySheet(kSheetCaption,
 {
     AddPage(&m_connPg);
     AddPage(&m_genPg);
+    AddPage(&m_pwrPg);
     if (GetAppProfile().m_bEnablePelkCmdTab) {
         // The command page, last, once it exists.
     }

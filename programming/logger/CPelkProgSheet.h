@@ -8,6 +8,7 @@
 
 #include "programming/logger/CPelkProgConnPg.h"
 #include "programming/logger/CPelkProgGenPg.h"
+#include "programming/logger/CPelkProgPwrPg.h"
 #include "platform/ui/CPropertySheet.h"
 
 class CPelkProgSheet : public CPropertySheet {
@@ -44,6 +45,7 @@ private:
     // Constructed in this order, destroyed in the reverse.
     CPelkProgConnPg m_connPg;
     CPelkProgGenPg m_genPg;
+    CPelkProgPwrPg m_pwrPg;
 
     BOOL m_bInTimer = FALSE;
     UINT_PTR m_nTimerID = SheetTimerID;
