@@ -14,6 +14,7 @@ IMPLEMENT_DYNAMIC(CPelkProgSheet, CPropertySheet)
 BEGIN_MESSAGE_MAP(CPelkProgSheet, CPropertySheet)
     ON_WM_TIMER()
     ON_WM_DESTROY()
+    ON_BN_CLICKED(IDOK, OnCloseButton)
 END_MESSAGE_MAP()
 
 CPelkProgSheet::CPelkProgSheet(CWnd* pParentWnd) : CPropertySheet(kSheetCaption, pParentWnd, 0)
@@ -21,6 +22,7 @@ CPelkProgSheet::CPelkProgSheet(CWnd* pParentWnd) : CPropertySheet(kSheetCaption,
     AddPage(&m_connPg);
     AddPage(&m_genPg);
     AddPage(&m_pwrPg);
+    AddPage(&m_ioPg);
     if (GetAppProfile().m_bEnablePelkCmdTab) {
         // The command page, last, once it exists.
     }
@@ -82,6 +84,12 @@ void CPelkProgSheet::OnTimer(UINT_PTR nIDEvent)
         m_bInTimer = FALSE;
     }
     CPropertySheet::OnTimer(nIDEvent);
+}
+
+void CPelkProgSheet::OnCloseButton()
+{
+    CPropertySheet::OnOK();
+    m_ioPg.FlushPendingWrite();
 }
 
 void CPelkProgSheet::OnDestroy()

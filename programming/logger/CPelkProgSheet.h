@@ -8,6 +8,7 @@
 
 #include "programming/logger/CPelkProgConnPg.h"
 #include "programming/logger/CPelkProgGenPg.h"
+#include "programming/logger/CPelkProgIOPg.h"
 #include "programming/logger/CPelkProgPwrPg.h"
 #include "platform/ui/CPropertySheet.h"
 
@@ -37,6 +38,9 @@ public:
 
 protected:
     afx_msg void OnDestroy();
+    // Close: the pages apply, then what a page queued for the next tick
+    // is sent while the link is still open.
+    afx_msg void OnCloseButton();
     DECLARE_MESSAGE_MAP()
 
 private:
@@ -46,6 +50,7 @@ private:
     CPelkProgConnPg m_connPg;
     CPelkProgGenPg m_genPg;
     CPelkProgPwrPg m_pwrPg;
+    CPelkProgIOPg m_ioPg;
 
     BOOL m_bInTimer = FALSE;
     UINT_PTR m_nTimerID = SheetTimerID;
