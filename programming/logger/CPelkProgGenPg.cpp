@@ -21,6 +21,7 @@
 #include <cstdio>
 #include <iterator>
 
+using pelkpages::Cancelled;
 using pelkpages::Fail;
 using pelkpages::Info;
 using pelkpages::Twice;
@@ -99,10 +100,6 @@ void FillCombo(CComboBox* pCombo, const ComboEntry* pFirst, const ComboEntry* pL
 
 
 
-BOOL Cancelled(CProgressDisplay* pBox)
-{
-    return pBox != nullptr && pBox->CheckCancel();
-}
 
 } // namespace
 

@@ -23,6 +23,7 @@ CPelkProgSheet::CPelkProgSheet(CWnd* pParentWnd) : CPropertySheet(kSheetCaption,
     AddPage(&m_genPg);
     AddPage(&m_pwrPg);
     AddPage(&m_ioPg);
+    AddPage(&m_memPg);
     if (GetAppProfile().m_bEnablePelkCmdTab) {
         // The command page, last, once it exists.
     }

@@ -9,6 +9,7 @@
 #include "programming/logger/CPelkProgConnPg.h"
 #include "programming/logger/CPelkProgGenPg.h"
 #include "programming/logger/CPelkProgIOPg.h"
+#include "programming/logger/CPelkProgMemPg.h"
 #include "programming/logger/CPelkProgPwrPg.h"
 #include "platform/ui/CPropertySheet.h"
 
@@ -50,6 +51,7 @@ private:
     CPelkProgConnPg m_connPg;
     CPelkProgGenPg m_genPg;
     CPelkProgPwrPg m_pwrPg;
+    CPelkProgMemPg m_memPg;
     CPelkProgIOPg m_ioPg;
 
     BOOL m_bInTimer = FALSE;

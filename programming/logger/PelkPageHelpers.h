@@ -3,6 +3,7 @@
 // twice, and the message boxes of a step's failure and success.
 
 #include "platform/afx/AfxTypes.h"
+#include "comm/CProgressDisplay.h"
 #include "platform/ui/AfxMessageBox.h"
 
 namespace pelkpages {
@@ -26,6 +27,12 @@ inline BOOL Info(LPCTSTR text)
 {
     AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
     return TRUE;
+}
+
+// TRUE when the user pressed the box's Cancel (the check pumps messages).
+inline BOOL Cancelled(CProgressDisplay* pBox)
+{
+    return pBox != nullptr && pBox->CheckCancel();
 }
 
 } // namespace pelkpages

@@ -17,6 +17,9 @@ Device fields (besides pelk_sim.py's):
   flashstatus=S     the flash information (command 42); the pages hold
                     byte (7 * page + i) & 255 at offset i (command 41)
   flashinfo=N       answer command 42 with N bytes (9 or 43 are right)
+  flashdump=PATH    the simulator writes every page of its flash to PATH
+  flashbad=P/P      pages the flash test (command 240, [8, first, count])
+                    finds bad: it answers NAK with error 5 and the page
 """
 
 import struct
@@ -27,7 +30,7 @@ SETTING_DEFAULTS = {
     "mode": "1", "proto": "0", "slaves": "", "batlow": "11.2", "bathigh": "12.0", "schedoff": "0",
     "elev": "0", "diodir": "5", "diostate": "0", "irdintv": "60", "irdoff": "0", "maint": "0/0",
     "flashsize": "4", "flashpages": "32", "flashpagesize": "528", "flashused": "4", "recsize": "24",
-    "flashstatus": "3", "flashinfo": "43",
+    "flashstatus": "3", "flashinfo": "43", "flashbad": "",
 }
 
 FLASH_PREFIX = bytes([0xA5, 0x5A, 0x5A, 0xA5])
@@ -38,6 +41,10 @@ class SheetSettings:
 
     def init_settings(self, fields):
         self.settings = {key: fields.get(key, value) for key, value in SETTING_DEFAULTS.items()}
+        if "flashdump" in fields:
+            with open(fields["flashdump"], "wb") as f:
+                for page in range(self.setting_int("flashpages")):
+                    f.write(self.flash_page(page))
 
     def setting_int(self, key):
         return int(self.settings[key], 0)
@@ -182,3 +189,18 @@ class SheetSettings:
         counted = struct.pack("<I", len(body)) + body
         stream = FLASH_PREFIX + counted + struct.pack("<H", crc16_modbus(counted))
         self.sim.sched.after(0.01, lambda: reply(stream))
+
+    def flash_test(self, request, args, reply):
+        """Command 240 mode 8: [8, first, count] tests flash pages."""
+        self.log_op(request, args)
+        first, count = struct.unpack("<HH", bytes(args[1:5]))
+        bad = [int(p) for p in self.settings["flashbad"].split("/") if p]
+        for page in range(first, first + count):
+            if page in bad:
+                self.nak_args(request, reply, list(struct.pack("<HH", 5, page)))
+                return
+        self.answer(request, reply, ACK, [])
+
+    def nak_args(self, request, reply, data):
+        from pelk_sim import NAK
+        self.answer(request, reply, NAK, data)

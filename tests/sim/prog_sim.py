@@ -117,6 +117,9 @@ class ProgDevice(SheetSettings, pelk_sim.Device):
     def cmd_240(self, request, args, reply):
         """SDI-12 pass-through: [2, command text] to the transmitter; its
         answer comes back with CR LF, silence as a refusal."""
+        if args and args[0] == 8:
+            self.flash_test(request, args, reply)
+            return
         if OPTIONS["wxt"] is None or not args or args[0] != 2:
             self.nak(request, reply)
             return
