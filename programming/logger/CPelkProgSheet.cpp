@@ -24,9 +24,9 @@ CPelkProgSheet::CPelkProgSheet(CWnd* pParentWnd) : CPropertySheet(kSheetCaption,
     AddPage(&m_pwrPg);
     AddPage(&m_ioPg);
     AddPage(&m_memPg);
-    if (GetAppProfile().m_bEnablePelkCmdTab) {
-        // The command page, last, once it exists.
-    }
+    AddPage(&m_sdi12Pg);
+    if (GetAppProfile().m_bEnablePelkCmdTab)
+        AddPage(&m_cmdPg);
 }
 
 CPelkProgSheet::~CPelkProgSheet() = default;

@@ -6,11 +6,13 @@
 // OnSheetTimer, unless the previous call is still running (a logger wait
 // inside it pumps messages, so ticks can arrive meanwhile).
 
+#include "programming/logger/CPelkProgCmdPg.h"
 #include "programming/logger/CPelkProgConnPg.h"
 #include "programming/logger/CPelkProgGenPg.h"
 #include "programming/logger/CPelkProgIOPg.h"
 #include "programming/logger/CPelkProgMemPg.h"
 #include "programming/logger/CPelkProgPwrPg.h"
+#include "programming/logger/CPelkProgSDI12Pg.h"
 #include "platform/ui/CPropertySheet.h"
 
 class CPelkProgSheet : public CPropertySheet {
@@ -50,7 +52,9 @@ private:
     // Constructed in this order, destroyed in the reverse.
     CPelkProgConnPg m_connPg;
     CPelkProgGenPg m_genPg;
+    CPelkProgSDI12Pg m_sdi12Pg;
     CPelkProgPwrPg m_pwrPg;
+    CPelkProgCmdPg m_cmdPg;
     CPelkProgMemPg m_memPg;
     CPelkProgIOPg m_ioPg;
 

@@ -120,7 +120,11 @@ class ProgDevice(SheetSettings, pelk_sim.Device):
         if args and args[0] == 8:
             self.flash_test(request, args, reply)
             return
-        if OPTIONS["wxt"] is None or not args or args[0] != 2:
+        if OPTIONS["wxt"] is None:
+            # The SDI-12 sensor of the logger's fields (pelk_sim.py's sdi=).
+            super().cmd_240(request, args, reply)
+            return
+        if not args or args[0] != 2:
             self.nak(request, reply)
             return
         if getattr(self, "wxt", None) is None:
