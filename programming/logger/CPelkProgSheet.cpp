@@ -23,6 +23,7 @@ CPelkProgSheet::CPelkProgSheet(CWnd* pParentWnd) : CPropertySheet(kSheetCaption,
     AddPage(&m_genPg);
     AddPage(&m_pwrPg);
     AddPage(&m_ioPg);
+    AddPage(&m_adPg);
     AddPage(&m_memPg);
     AddPage(&m_sdi12Pg);
     if (GetAppProfile().m_bEnablePelkCmdTab)

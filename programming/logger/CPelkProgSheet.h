@@ -6,6 +6,7 @@
 // OnSheetTimer, unless the previous call is still running (a logger wait
 // inside it pumps messages, so ticks can arrive meanwhile).
 
+#include "programming/logger/CPelkProgADPg.h"
 #include "programming/logger/CPelkProgCmdPg.h"
 #include "programming/logger/CPelkProgConnPg.h"
 #include "programming/logger/CPelkProgGenPg.h"
@@ -52,6 +53,7 @@ private:
     // Constructed in this order, destroyed in the reverse.
     CPelkProgConnPg m_connPg;
     CPelkProgGenPg m_genPg;
+    CPelkProgADPg m_adPg;
     CPelkProgSDI12Pg m_sdi12Pg;
     CPelkProgPwrPg m_pwrPg;
     CPelkProgCmdPg m_cmdPg;

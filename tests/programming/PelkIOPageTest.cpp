@@ -7,13 +7,6 @@
 namespace progsheettest {
 namespace {
 
-constexpr int kIOPage = 3;
-
-CPelkProgIOPg& IOPage(CPelkProgSheet& sheet)
-{
-    return *static_cast<CPelkProgIOPg*>(sheet.GetPage(kIOPage));
-}
-
 TEST_F(PelkProgSheetTest, TheIOPageShowsOnlyOutputLinesAsChangeable)
 {
     struct Case {
@@ -31,8 +24,8 @@ TEST_F(PelkProgSheetTest, TheIOPageShowsOnlyOutputLinesAsChangeable)
         StartLogger({"--device", std::string("addr=1,model=612,diostate=1,irdintv=30,irdoff=5,diodir=") + c.directions});
         RunSheet([&](CPelkProgSheet& sheet) {
             Connect(sheet, 1);
-            ASSERT_TRUE(sheet.SetActivePage(kIOPage));
-            CPelkProgIOPg& io = IOPage(sheet);
+            ASSERT_NE(Activate<CPelkProgIOPg>(sheet), nullptr);
+            CPelkProgIOPg& io = *Activate<CPelkProgIOPg>(sheet);
             for (int i = 0; i < CPelkProgIOPg::NumLines; ++i) {
                 EXPECT_EQ(std::string(io.m_strDir[i].GetString()), c.expected[static_cast<size_t>(i)]) << i;
                 EXPECT_EQ(io.GetDlgItem(CPelkProgIOPg::IDC_CHANGE0 + i)->IsWindowEnabled() != FALSE,
@@ -55,8 +48,8 @@ TEST_F(PelkProgSheetTest, AWriteQueuedByApplyIsSentWhenTheSheetClosesAtOnce)
     StartLogger({"--device", "addr=1,model=612,diodir=5,diostate=4,irdintv=30,irdoff=5"});
     RunSheet([&](CPelkProgSheet& sheet) {
         Connect(sheet, 1);
-        ASSERT_TRUE(sheet.SetActivePage(kIOPage));
-        CPelkProgIOPg& io = IOPage(sheet);
+        ASSERT_NE(Activate<CPelkProgIOPg>(sheet), nullptr);
+        CPelkProgIOPg& io = *Activate<CPelkProgIOPg>(sheet);
         CUserInput::SetCheck(io, CPelkProgIOPg::IDC_CHANGE0, BST_CHECKED);
         CUserInput::Choose(io, CPelkProgIOPg::IDC_STATE0, 1);
         io.UpdateData(TRUE);
@@ -82,8 +75,8 @@ TEST_F(PelkProgSheetTest, AnIridiumValueIsKeptOnlyOnceTheLoggerTookIt)
     StartLogger({"--device", "addr=1,model=612,irdintv=30", "--fault", "nak@176/2x1"});
     RunSheet([&](CPelkProgSheet& sheet) {
         Connect(sheet, 1);
-        ASSERT_TRUE(sheet.SetActivePage(kIOPage));
-        CPelkProgIOPg& io = IOPage(sheet);
+        ASSERT_NE(Activate<CPelkProgIOPg>(sheet), nullptr);
+        CPelkProgIOPg& io = *Activate<CPelkProgIOPg>(sheet);
         CUserInput::Type(io, CPelkProgIOPg::IDC_IRD_INTERVAL, "45");
         io.UpdateData(TRUE);
         EXPECT_FALSE(io.WritePage());

@@ -13,13 +13,6 @@
 namespace progsheettest {
 namespace {
 
-constexpr int kMemPage = 4;
-
-CPelkProgMemPg& MemPage(CPelkProgSheet& sheet)
-{
-    return *static_cast<CPelkProgMemPg*>(sheet.GetPage(kMemPage));
-}
-
 TEST(PelkIntervalText, TextsReadAndShowAsTheLoggingPageHasThem)
 {
     struct Shown {
@@ -107,8 +100,8 @@ TEST_F(PelkProgSheetTest, TheLoggingPageReadsTheLoggerAndWritesTheIntervals)
     StartLogger({"--device", "addr=1,model=612,flashpages=4096,flashused=96,recsize=24"});
     RunSheet([&](CPelkProgSheet& sheet) {
         Connect(sheet, 1);
-        ASSERT_TRUE(sheet.SetActivePage(kMemPage));
-        CPelkProgMemPg& mem = MemPage(sheet);
+        ASSERT_NE(Activate<CPelkProgMemPg>(sheet), nullptr);
+        CPelkProgMemPg& mem = *Activate<CPelkProgMemPg>(sheet);
         EXPECT_EQ(std::string(mem.m_strSampIntv.GetString()), "1");
         EXPECT_EQ(std::string(mem.m_strLogIntv.GetString()), "15");
         EXPECT_EQ(std::string(mem.m_strFlashSize.GetString()), "1 MB");
@@ -138,8 +131,8 @@ TEST_F(PelkProgSheetTest, TheFlashUploadCopiesTheLoggersPagesAndTheTestReportsBa
     StartLogger({"--device", "addr=1,model=612,flashpages=25,flashpagesize=264,flashbad=13,flashdump=" + dump});
     RunSheet([&](CPelkProgSheet& sheet) {
         Connect(sheet, 1);
-        ASSERT_TRUE(sheet.SetActivePage(kMemPage));
-        CPelkProgMemPg& mem = MemPage(sheet);
+        ASSERT_NE(Activate<CPelkProgMemPg>(sheet), nullptr);
+        CPelkProgMemPg& mem = *Activate<CPelkProgMemPg>(sheet);
         responder.ExpectWindow([&](CWnd& dlg) {
             Shot(dlg, "pelk-upload-flash.png");
             CUserInput::Type(dlg, CUploadFlsDlg::IDC_FILE_NAME, upload.c_str());

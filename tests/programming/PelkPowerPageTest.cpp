@@ -8,8 +8,6 @@
 namespace progsheettest {
 namespace {
 
-constexpr int kPowerPage = 2;
-
 TEST(PelkPowerSchedule, WindowsAreSortedByStartAndEmptyOnesGoLast)
 {
     TestApplication();
@@ -102,8 +100,8 @@ TEST_F(PelkProgSheetTest, ThePowerPageReadsTheLoggerAndReportsWhatItCouldNotWrit
     StartLogger({"--device", "addr=1,model=612,batlow=11.5,bathigh=12.5,schedoff=7"});
     RunSheet([&](CPelkProgSheet& sheet) {
         Connect(sheet, 1);
-        ASSERT_TRUE(sheet.SetActivePage(kPowerPage));
-        auto& pwr = *static_cast<CPelkProgPwrPg*>(sheet.GetPage(kPowerPage));
+        ASSERT_NE(Activate<CPelkProgPwrPg>(sheet), nullptr);
+        auto& pwr = *Activate<CPelkProgPwrPg>(sheet);
         EXPECT_FLOAT_EQ(pwr.m_fLowBatt, 11.5f);
         EXPECT_FLOAT_EQ(pwr.m_fHighBatt, 12.5f);
         EXPECT_EQ(pwr.m_nSchedOffset, 7);

@@ -37,8 +37,8 @@ TEST_F(PelkProgSheetTest, TheSheetShowsCloseAndApplyAndConnectsEveryPageForARead
         ASSERT_TRUE(sheet.GetConnPage().IsConnected()) << ::testing::PrintToString(Messages());
         EXPECT_EQ(std::string(Text(sheet.GetConnPage(), CPelkProgConnPg::IDC_CONNECT).GetString()), "Disconnect");
 
-        ASSERT_TRUE(sheet.SetActivePage(1));
-        auto* pGen = static_cast<CPelkProgGenPg*>(sheet.GetPage(1));
+        auto* pGen = Activate<CPelkProgGenPg>(sheet);
+        ASSERT_NE(pGen, nullptr);
         EXPECT_EQ(std::string(pGen->m_strModel.GetString()), "612");
         EXPECT_EQ(std::string(pGen->m_strMainBatt.GetString()), "12.4");
         EXPECT_EQ(std::string(pGen->m_strRtcBatt.GetString()), "3.1");
@@ -59,8 +59,8 @@ TEST_F(PelkProgSheetTest, ApplyRunsTheArmedStepsInOrderAndStopsAtTheFirstFailure
     StartLogger({"--device", "addr=1,model=612", "--fault", "nak@61"});
     RunSheet([&](CPelkProgSheet& sheet) {
         Connect(sheet, 1);
-        ASSERT_TRUE(sheet.SetActivePage(1));
-        auto& gen = *static_cast<CPelkProgGenPg*>(sheet.GetPage(1));
+        ASSERT_NE(Activate<CPelkProgGenPg>(sheet), nullptr);
+        auto& gen = *Activate<CPelkProgGenPg>(sheet);
         CUserInput::SetCheck(gen, CPelkProgGenPg::IDC_CHANGE_SLAVES, BST_CHECKED);
         CUserInput::Type(gen, CPelkProgGenPg::IDC_SLAVES, "5 10, 6 54");
         CUserInput::SetCheck(gen, CPelkProgGenPg::IDC_CHANGE_MODE, BST_CHECKED);
@@ -99,8 +99,8 @@ TEST_F(PelkProgSheetTest, ABaudChangeWithoutAnAnswerIsReportedAndStaysArmed)
     StartLogger({"--device", "addr=1,model=612", "--fault", "silence@126"});
     RunSheet([&](CPelkProgSheet& sheet) {
         Connect(sheet, 1);
-        ASSERT_TRUE(sheet.SetActivePage(1));
-        auto& gen = *static_cast<CPelkProgGenPg*>(sheet.GetPage(1));
+        ASSERT_NE(Activate<CPelkProgGenPg>(sheet), nullptr);
+        auto& gen = *Activate<CPelkProgGenPg>(sheet);
         CUserInput::SetCheck(gen, CPelkProgGenPg::IDC_CHANGE_BAUD, BST_CHECKED);
         CUserInput::Choose(gen, CPelkProgGenPg::IDC_BAUD, 1);
         CUserInput::Press(sheet, ID_APPLY_NOW);
@@ -156,8 +156,8 @@ TEST_F(PelkProgSheetTest, TheFactoryResetNeedsTheUnlockCode)
     const char* typed[] = {"sea-lion 7", "Sea-Lion 7"};
     RunSheet([&](CPelkProgSheet& sheet) {
         Connect(sheet, 1);
-        ASSERT_TRUE(sheet.SetActivePage(1));
-        auto& gen = *static_cast<CPelkProgGenPg*>(sheet.GetPage(1));
+        ASSERT_NE(Activate<CPelkProgGenPg>(sheet), nullptr);
+        auto& gen = *Activate<CPelkProgGenPg>(sheet);
         for (const char* code : typed) {
             CUserInput::SetCheck(gen, CPelkProgGenPg::IDC_FACTORY_RESET, BST_CHECKED);
             responder.ExpectWindow([code](CWnd& dlg) {

@@ -67,6 +67,18 @@ protected:
         CUserInput::Press(conn, CPelkProgConnPg::IDC_CONNECT);
     }
 
+    // Makes the sheet's page of class T the active one, as a click on its
+    // tab does; the page, or null when the sheet has none of that class.
+    template <class T>
+    static T* Activate(CPelkProgSheet& sheet)
+    {
+        for (int i = 0; i < sheet.GetPageCount(); ++i) {
+            if (auto* pPage = dynamic_cast<T*>(sheet.GetPage(i)))
+                return sheet.SetActivePage(i) ? pPage : nullptr;
+        }
+        return nullptr;
+    }
+
     // Runs the sheet with the action working it; the action ends it.
     void RunSheet(std::function<void(CPelkProgSheet&)> action)
     {

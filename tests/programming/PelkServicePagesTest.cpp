@@ -8,9 +8,6 @@
 namespace progsheettest {
 namespace {
 
-constexpr int kSdiPage = 5;
-constexpr int kCmdPage = 6;
-
 std::string Hex(const std::vector<BYTE>& bytes)
 {
     std::string text;
@@ -64,8 +61,8 @@ TEST_F(PelkProgSheetTest, TheSdiPageSendsTheCommandAndShowsTheAnswer)
     StartLogger({"--device", "addr=1,model=612,sdi=0"});
     RunSheet([&](CPelkProgSheet& sheet) {
         Connect(sheet, 1);
-        ASSERT_TRUE(sheet.SetActivePage(kSdiPage));
-        auto& sdi = *static_cast<CPelkProgSDI12Pg*>(sheet.GetPage(kSdiPage));
+        ASSERT_NE(Activate<CPelkProgSDI12Pg>(sheet), nullptr);
+        auto& sdi = *Activate<CPelkProgSDI12Pg>(sheet);
         for (const char* bad : {"!", "0M"}) {
             responder.ClearMessageBoxes();
             CUserInput::Type(sdi, CPelkProgSDI12Pg::IDC_COMMAND, bad);
@@ -87,10 +84,11 @@ TEST_F(PelkProgSheetTest, TheCommandPageSendsTypedCommandsAndShowsTheReplyOrTheN
     settings.GetAppProfile().m_bEnablePelkCmdTab = TRUE;
     StartLogger({"--device", "addr=1,model=612", "--fault", "nak:261@61"});
     RunSheet([&](CPelkProgSheet& sheet) {
-        ASSERT_EQ(sheet.GetPageCount(), 7) << "the command page comes last";
+        ASSERT_EQ(sheet.GetPageCount(), 8);
+        EXPECT_NE(dynamic_cast<CPelkProgCmdPg*>(sheet.GetPage(7)), nullptr) << "the command page comes last";
         Connect(sheet, 1);
-        ASSERT_TRUE(sheet.SetActivePage(kCmdPage));
-        auto& cmd = *static_cast<CPelkProgCmdPg*>(sheet.GetPage(kCmdPage));
+        ASSERT_NE(Activate<CPelkProgCmdPg>(sheet), nullptr);
+        auto& cmd = *Activate<CPelkProgCmdPg>(sheet);
         CUserInput::Type(cmd, CPelkProgCmdPg::IDC_COMMAND, "61");
         CUserInput::Press(cmd, CPelkProgCmdPg::IDC_SEND);
         EXPECT_EQ(std::string(cmd.m_strResult.GetString()), "NAK: ECode = 261 (0x0105)");

@@ -104,8 +104,11 @@ TEST_F(PelkSetupCommandTest, AdvancedPelkOpensTheSheetThatReadsTheLoggerAfterThe
         CUserInput::Press(conn, CPelkProgConnPg::IDC_CONNECT);
         bConnected = conn.IsConnected() != FALSE;
         quorix_test::SaveScreenshot(sheet.m_hWnd, "pelk-setup-from-menu-connected.png");
-        sheet.SetActivePage(1);
-        model = static_cast<CPelkProgGenPg*>(sheet.GetPage(1))->m_strModel.GetString();
+        for (int i = 0; i < sheet.GetPageCount(); ++i)
+            if (auto* pGen = dynamic_cast<CPelkProgGenPg*>(sheet.GetPage(i))) {
+                sheet.SetActivePage(i);
+                model = pGen->m_strModel.GetString();
+            }
         quorix_test::SaveScreenshot(sheet.m_hWnd, "pelk-setup-from-menu-general.png");
         CUserInput::Press(sheet, IDOK);
     });
