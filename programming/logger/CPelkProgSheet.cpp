@@ -26,6 +26,7 @@ CPelkProgSheet::CPelkProgSheet(CWnd* pParentWnd) : CPropertySheet(kSheetCaption,
     AddPage(&m_adPg);
     AddPage(&m_memPg);
     AddPage(&m_sdi12Pg);
+    AddPage(&m_ks230Pg);
     if (GetAppProfile().m_bEnablePelkCmdTab)
         AddPage(&m_cmdPg);
 }

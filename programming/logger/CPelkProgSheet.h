@@ -11,6 +11,7 @@
 #include "programming/logger/CPelkProgConnPg.h"
 #include "programming/logger/CPelkProgGenPg.h"
 #include "programming/logger/CPelkProgIOPg.h"
+#include "programming/logger/CPelkProgKS230Pg.h"
 #include "programming/logger/CPelkProgMemPg.h"
 #include "programming/logger/CPelkProgPwrPg.h"
 #include "programming/logger/CPelkProgSDI12Pg.h"
@@ -56,6 +57,7 @@ private:
     CPelkProgADPg m_adPg;
     CPelkProgSDI12Pg m_sdi12Pg;
     CPelkProgPwrPg m_pwrPg;
+    CPelkProgKS230Pg m_ks230Pg;
     CPelkProgCmdPg m_cmdPg;
     CPelkProgMemPg m_memPg;
     CPelkProgIOPg m_ioPg;

@@ -31,6 +31,12 @@ TEST_F(PelkProgSheetTest, TheSheetShowsCloseAndApplyAndConnectsEveryPageForARead
         EXPECT_FALSE(Visible(sheet, IDCANCEL));
         EXPECT_EQ(std::string(Text(sheet, IDOK).GetString()), "Close");
         EXPECT_TRUE(Visible(sheet, ID_APPLY_NOW));
+        // Eight tabs without the command page, in their order.
+        ASSERT_EQ(sheet.GetPageCount(), 8);
+        const char* captions[] = {"  Connection  ", "  General  ", "  Power Schedule    ", "  IO     ",
+                                  "  Analog/SWPWR", "  Logging", "  SDI-12  ", "  KS230      "};
+        for (int i = 0; i < 8; ++i)
+            EXPECT_EQ(std::string(sheet.GetPage(i)->GetTabCaption().GetString()), captions[i]) << i;
         Shot(sheet, "pelk-sheet-connection.png");
 
         Connect(sheet, 1);

@@ -84,8 +84,8 @@ TEST_F(PelkProgSheetTest, TheCommandPageSendsTypedCommandsAndShowsTheReplyOrTheN
     settings.GetAppProfile().m_bEnablePelkCmdTab = TRUE;
     StartLogger({"--device", "addr=1,model=612", "--fault", "nak:261@61"});
     RunSheet([&](CPelkProgSheet& sheet) {
-        ASSERT_EQ(sheet.GetPageCount(), 8);
-        EXPECT_NE(dynamic_cast<CPelkProgCmdPg*>(sheet.GetPage(7)), nullptr) << "the command page comes last";
+        ASSERT_EQ(sheet.GetPageCount(), 9);
+        EXPECT_NE(dynamic_cast<CPelkProgCmdPg*>(sheet.GetPage(8)), nullptr) << "the command page comes last";
         Connect(sheet, 1);
         ASSERT_NE(Activate<CPelkProgCmdPg>(sheet), nullptr);
         auto& cmd = *Activate<CPelkProgCmdPg>(sheet);

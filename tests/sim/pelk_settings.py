@@ -18,6 +18,9 @@ Device fields (besides pelk_sim.py's):
                     byte (7 * page + i) & 255 at offset i (command 41)
   flashinfo=N       answer command 42 with N bytes (9 or 43 are right)
   flashdump=PATH    the simulator writes every page of its flash to PATH
+  ks230temps=T/T    the temperatures of the string's sensors in degrees C
+                    (command 95; default 20.00 each); more values than
+                    the string has sensors make a reply too long for it
   flashbad=P/P      pages the flash test (command 240, [8, first, count])
                     finds bad: it answers NAK with error 5 and the page
 """
@@ -30,7 +33,7 @@ SETTING_DEFAULTS = {
     "mode": "1", "proto": "0", "slaves": "", "batlow": "11.2", "bathigh": "12.0", "schedoff": "0",
     "elev": "0", "diodir": "5", "diostate": "0", "irdintv": "60", "irdoff": "0", "maint": "0/0",
     "flashsize": "4", "flashpages": "32", "flashpagesize": "528", "flashused": "4", "recsize": "24",
-    "flashstatus": "3", "flashinfo": "43", "flashbad": "",
+    "flashstatus": "3", "flashinfo": "43", "flashbad": "", "ks230temps": "",
 }
 
 FLASH_PREFIX = bytes([0xA5, 0x5A, 0x5A, 0xA5])
@@ -204,3 +207,10 @@ class SheetSettings:
     def nak_args(self, request, reply, data):
         from pelk_sim import NAK
         self.answer(request, reply, NAK, data)
+
+    def cmd_95(self, request, args, reply):
+        temps = [float(t) for t in self.settings["ks230temps"].split("/") if t]
+        if not temps:
+            temps = [20.0] * len(getattr(self, "string_ids", []))
+        data = [len(temps)] + list(b"".join(struct.pack("<h", int(round(t * 100))) for t in temps))
+        self.ack_op(request, args, reply, data)
