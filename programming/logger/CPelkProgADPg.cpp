@@ -138,7 +138,7 @@ BOOL CPelkProgADPg::OnSetActive()
     if (CCommOrra* pComm = GetCommOrra()) {
         CPageWaitCursor wait;
         BOOL bOn = FALSE;
-        m_nSwDefault = pComm->RdSwAPowerupDefault(bOn, DevAddr()) ? (bOn ? 1 : 0) : -1;
+        m_nSwDefault = pComm->RdSwitchDefault(bOn, DevAddr()) ? (bOn ? 1 : 0) : -1;
         UpdateData(FALSE);
     } else if (!bConnected) {
         m_bEnable = 0;
@@ -214,5 +214,5 @@ BOOL CPelkProgADPg::OnApply()
         return FALSE;
     CCommOrra* pComm = GetCommOrra();
     CPageWaitCursor wait;
-    return pComm != nullptr && pComm->SetSwAPowerupDefault(m_nSwDefault == 1, DevAddr());
+    return pComm != nullptr && pComm->WrSwitchDefault(m_nSwDefault == 1, DevAddr());
 }

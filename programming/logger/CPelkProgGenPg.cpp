@@ -365,7 +365,7 @@ BOOL CPelkProgGenPg::ReadPage(CProgressDisplay* pBox)
             return FALSE;
     }
     BYTE protocol = 0;
-    if (pComm->RdCommModuleId(protocol, m_nNewAddr))
+    if (pComm->RdCmd156Byte(protocol, m_nNewAddr))
         SelectByData(IDC_PROTOCOL, protocol, 16);
     if (Cancelled(pBox))
         return FALSE;

@@ -295,7 +295,7 @@ void CPelkProgPwrPg::ReadPage()
     m_fHighBatt = bBatt ? static_cast<float>(fHigh) : -1.0f;
 
     BYTE offset = 0;
-    if (pComm->RdScheduleOffset(offset, nAddr))
+    if (pComm->RdSchedOffset(offset, nAddr))
         m_nSchedOffset = offset;
     else
         GetDebugObj().DiagLine("Fail reading schedule offset.");
@@ -348,7 +348,7 @@ BOOL CPelkProgPwrPg::WritePage()
     const BOOL bSchedule = WriteSchedule(*pComm, nAddr);
     BOOL bOffset = m_nSchedOffset >= 0 && m_nSchedOffset <= 255;
     if (bOffset)
-        bOffset = Twice([&] { return pComm->WrScheduleOffset(static_cast<BYTE>(m_nSchedOffset), nAddr); });
+        bOffset = Twice([&] { return pComm->WrSchedOffset(static_cast<BYTE>(m_nSchedOffset), nAddr); });
     if (!bOffset)
         AfxMessageBox(kScheduleFailed, MB_OK | MB_ICONEXCLAMATION);
     const BOOL bThresholds = WriteThresholds(*pComm, nAddr);

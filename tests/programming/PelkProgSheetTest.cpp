@@ -186,3 +186,43 @@ TEST_F(PelkProgSheetTest, TheFactoryResetNeedsTheUnlockCode)
 
 } // namespace
 } // namespace progsheettest
+
+namespace progsheettest {
+namespace {
+
+// A page whose timer hook sees a second tick arrive while it runs, as a
+// logger wait that pumps messages lets one in.
+class CReenteredPage : public CPelkBasePg {
+public:
+    CReenteredPage() : CPelkBasePg(CPelkProgSDI12Pg::IDD, 0) {}
+    void OnSheetTimer() override
+    {
+        ++calls;
+        if (calls == 1)
+            static_cast<CPelkProgSheet*>(GetSheet())->OnTimer(CPelkProgSheet::SheetTimerID);
+    }
+    int calls = 0;
+};
+
+TEST_F(PelkProgSheetTest, ATickDuringTheTimerHookIsDropped)
+{
+    CReenteredPage page;
+    responder.ExpectWindow([&page](CWnd& window) {
+        auto& sheet = static_cast<CPelkProgSheet&>(window);
+        ASSERT_TRUE(sheet.SetActivePage(&page));
+        sheet.OnTimer(CPelkProgSheet::SheetTimerID);
+        EXPECT_EQ(page.calls, 1);
+        EXPECT_FALSE(sheet.IsInTimer());
+        sheet.OnTimer(CPelkProgSheet::SheetTimerID);
+        EXPECT_EQ(page.calls, 2) << "the next tick runs it again";
+        sheet.SetActivePage(0);
+        CUserInput::Press(sheet, IDOK);
+    });
+    CPelkProgSheet sheet;
+    sheet.AddPage(&page);
+    sheet.DoModal();
+    EXPECT_EQ(page.IsConnected(), FALSE);
+}
+
+} // namespace
+} // namespace progsheettest
