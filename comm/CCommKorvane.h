@@ -291,6 +291,9 @@ public:
     BOOL SetClearDIOPersist(int nLine, BOOL bEnable, BOOL bHigh, int nAddress, BOOL bDioFlag);
     BOOL SetSwAPowerupDefault(BOOL bOn, int nAddress);
     BOOL RdSwAPowerupDefault(BOOL& bOn, int nAddress);
+    // Output A's power-up default (command 145).
+    BOOL RdSwitchDefault(BOOL& bOn, int nAddress) { return RdSwAPowerupDefault(bOn, nAddress); }
+    BOOL WrSwitchDefault(BOOL bOn, int nAddress) { return SetSwAPowerupDefault(bOn, nAddress); }
 
     // ---- configuration
     BOOL FactoryReset(int nAddress, BOOL bAll);
@@ -300,6 +303,8 @@ public:
     BOOL SetCommDev(BYTE module, int nAddress);
     BOOL SetCommModuleId(BYTE module, int nAddress);
     BOOL RdCommModuleId(BYTE& module, int nAddress);
+    // The protocol code the logger reports (command 156, reply byte 1).
+    BOOL RdCmd156Byte(BYTE& value, int nAddress) { return RdCommModuleId(value, nAddress); }
     BOOL SetLogOptionBit(BOOL bOn, int nAddress, int nBit);
     BOOL RdLogOptionBit(BOOL& bOn, int& nSecond, int nAddress, int nBit);
     BOOL SetLogMemMode(int nMode, int nAddress);

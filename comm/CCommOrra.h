@@ -61,6 +61,9 @@ public:
     BOOL RdIntervalOffset(int& nSeconds, int nAddress);
     BOOL RdScheduleOffset(BYTE& value, int nAddress);
     BOOL WrScheduleOffset(BYTE value, int nAddress);
+    // The power schedule offset in minutes (command 175).
+    BOOL RdSchedOffset(BYTE& nMinutes, int nAddress) { return RdScheduleOffset(nMinutes, nAddress); }
+    BOOL WrSchedOffset(BYTE nMinutes, int nAddress) { return WrScheduleOffset(nMinutes, nAddress); }
     BOOL SetGOESParms(BOOL bA, BOOL bB, int nC, int nD, int nE, int nIntervalMin, int nOffset, int nAddress);
     BOOL RdWrElevation(BYTE& code, float& fElevation, int nAddress, BOOL bWrite);
     BOOL RdRainVar(int nAddress);

@@ -7,6 +7,7 @@
 #include "settings/CIridiumCfg.h"
 #include "settings/CWebDB.h"
 #include "settings/OwnerOnlyFile.h"
+#include "settings/PelkUnlockCode.h"
 
 #include <cctype>
 #include <map>
@@ -63,6 +64,11 @@ void ApplyPasswordScrambleKey(const std::string& value)
         CPassword::SetScrambleKey(key);
 }
 
+void ApplyPelkUnlockCode(const std::string& value)
+{
+    SetPelkUnlockCode(value.c_str());
+}
+
 struct SecretKey {
     const char* name;
     // Whether the text can be this secret; the reason names the rule.
@@ -76,6 +82,7 @@ constexpr SecretKey kSecretKeys[] = {
     {"WebDBHostPassword", AnyValue, "", ApplyWebDBHostPassword},
     {"SatelliteMailboxPassword", AnyValue, "", ApplySatelliteMailboxPassword},
     {"PasswordScrambleKey", IsScrambleKey, "must be 32 hexadecimal digits", ApplyPasswordScrambleKey},
+    {"PelkUnlockCode", AnyValue, "", ApplyPelkUnlockCode},
 };
 
 const SecretKey* FindSecretKey(const std::string& name)
@@ -142,6 +149,7 @@ void RestoreBuiltInSecrets()
     SetDefaultWebDBHostPassword(GetBuiltInWebDBHostPassword());
     CIridiumCfg::SetStandardMailboxDefaults(CIridiumCfg::GetBuiltInStandardMailbox());
     CPassword::SetScrambleKey(CPassword::GetDefaultScrambleKey());
+    SetPelkUnlockCode(GetBuiltInPelkUnlockCode());
 }
 
 BOOL ApplySecretsSetting(const CString& setting, CString& strError)

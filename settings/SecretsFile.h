@@ -12,6 +12,8 @@
 //                             mailbox (CIridiumCfg)
 //   PasswordScrambleKey       the key stored passwords are scrambled with
 //                             (CPassword), as 32 hexadecimal digits
+//   PelkUnlockCode            the service code of a logger's reset to
+//                             manufacturer defaults (PelkUnlockCode.h)
 //
 // A key the file leaves out keeps its built-in value, as do all of them
 // when the setting is empty. The value is everything after the first '=',

@@ -320,6 +320,10 @@ public:
     void RestoreMainMenu();
     // ---- Tools, terminals and servers (CMainFrameTools.cpp).
     static constexpr UINT ID_QUICK_UPLOAD = 36367;
+    // The logger programming sheet and the timing dialog
+    // (CMainFrameProgramming.cpp).
+    static constexpr UINT ID_PELK_SETUP = 35971;
+    static constexpr UINT ID_COMM_TIMING = 36034;
     static constexpr UINT ID_AX485_CODE_UPDATE = 36389;
     static constexpr UINT ID_SEND_SMS = 36381;
     static constexpr UINT ID_TEST_NO_OP = 32795;
@@ -410,6 +414,9 @@ protected:
     afx_msg void OnInstrumentControl();
     afx_msg void OnUpdateInstrumentControl(CCmdUI* pCmdUI);
     afx_msg void OnAx485CodeUpdate();
+    afx_msg void OnPelkSetup();
+    afx_msg void OnOlderLoggerSetup();
+    afx_msg void OnCommTiming();
     afx_msg void OnNoEffect();
     afx_msg void OnSondeTerminal();
     afx_msg void OnAirmarTerminal();

@@ -41,6 +41,7 @@ constexpr CommandKey kCommandKeys[] = {
     // The active report's mode; nothing else handles it.
     {"Ctrl+Alt+R", ReportIds::ID_REPORT_MODE},
     {"Ctrl+Shift+Alt+R", ReportIds::ID_REPORT_MODE},
+    {"Ctrl+Alt+T", CMainFrame::ID_COMM_TIMING},
 };
 
 // The views of every open project take this hint when the skin changed.

@@ -14,7 +14,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
 
     {36390, "The Pelk command queue"},
 
-    {35971, "The Pelk programming sheet"},
     {36367, "Quick upload"},
     {36293, "The 7340-Pelk radio programming sheet"},
     {36032, "The Model 7340 radio setup dialog"},

@@ -12,6 +12,7 @@
 #include "core/ProgramPaths.h"
 #include "platform/win/PrivateProfile.h"
 #include "settings/CWebDB.h"
+#include "settings/PelkUnlockCode.h"
 
 #include <gtest/gtest.h>
 
@@ -75,6 +76,8 @@ const std::vector<Secret>& Secrets()
         {"PasswordScrambleKey", kCustomScrambleKey,
          [](CSettingsSet&) { return ScrambleKeyHex(CPassword::GetScrambleKey()); },
          ScrambleKeyHex(CPassword::GetDefaultScrambleKey())},
+        {"PelkUnlockCode", "Service 9",
+         [](CSettingsSet&) { return std::string(GetPelkUnlockCode().GetString()); }, GetBuiltInPelkUnlockCode()},
     };
     return secrets;
 }

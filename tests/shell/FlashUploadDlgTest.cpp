@@ -5,8 +5,8 @@
 
 #include "platform/ui/CommonDialogs.h"
 #include "platform/ui/ScriptedResponder.h"
-#include "shell/CUploadFlsDlg.h"
-#include "shell/CUploadStatDlg.h"
+#include "widgets/CUploadFlsDlg.h"
+#include "widgets/CUploadStatDlg.h"
 #include "tests/support/Screenshot.h"
 
 #include <QDir>

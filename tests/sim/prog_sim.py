@@ -1,5 +1,6 @@
 #!/usr/bin/env python3
-"""The logger simulator of pelk_sim.py, which holds the channel program of
+"""The logger simulator of pelk_sim.py, with the settings of
+pelk_settings.py that the programming sheet reads and writes, which holds the channel program of
 pelk_program.py, with the events of that program's commands for the rain or
 pulse counter (33) and the log memory (40) as well, and what some tests put
 around the logger: with --rs485 the logger's port 7 leads to a serial
@@ -40,6 +41,7 @@ import pelk_sim  # noqa: E402
 
 from pelk_program import parse_nodes  # noqa: E402
 from pelk_sim import ACK  # noqa: E402
+from pelk_settings import SheetSettings  # noqa: E402
 
 OPTIONS = {"rs485": None, "lookup": None, "znodes": None, "ks230-ids": None}
 # --wxt MODEL puts a WXT transmitter on the logger's SDI-12 bus (command 240);
@@ -90,10 +92,11 @@ class SerialDevice:
             reply(answer)
 
 
-class ProgDevice(pelk_sim.Device):
+class ProgDevice(SheetSettings, pelk_sim.Device):
     def __init__(self, sim, option):
         super().__init__(sim, option)
         fields = dict(item.split("=", 1) for item in option.split(",") if "=" in item)
+        self.init_settings(fields)
         self.lookup = bytes.fromhex(OPTIONS["lookup"]) if OPTIONS["lookup"] else None
         self.nodes = parse_nodes(OPTIONS["znodes"])
         if OPTIONS["ks230-ids"] is not None:
@@ -114,7 +117,14 @@ class ProgDevice(pelk_sim.Device):
     def cmd_240(self, request, args, reply):
         """SDI-12 pass-through: [2, command text] to the transmitter; its
         answer comes back with CR LF, silence as a refusal."""
-        if OPTIONS["wxt"] is None or not args or args[0] != 2:
+        if args and args[0] == 8:
+            self.flash_test(request, args, reply)
+            return
+        if OPTIONS["wxt"] is None:
+            # The SDI-12 sensor of the logger's fields (pelk_sim.py's sdi=).
+            super().cmd_240(request, args, reply)
+            return
+        if not args or args[0] != 2:
             self.nak(request, reply)
             return
         if getattr(self, "wxt", None) is None:

@@ -1,4 +1,4 @@
-#include "shell/CUploadFlsDlg.h"
+#include "widgets/CUploadFlsDlg.h"
 
 #include "core/ui/FileDialogs.h"
 #include "platform/ui/AfxMessageBox.h"

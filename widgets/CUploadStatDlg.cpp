@@ -1,4 +1,4 @@
-#include "shell/CUploadStatDlg.h"
+#include "widgets/CUploadStatDlg.h"
 
 #include "platform/ui/DDX.h"
 

@@ -1,0 +1,495 @@
+#include "programming/logger/CPelkProgConnPg.h"
+
+#include "comm/CCommConnection.h"
+#include "comm/ComPortProbe.h"
+#include "comm/ui/CCommTimingDlg.h"
+#include "comm/ui/CSetModemDlg.h"
+#include "drivers/korvane/loggers/CPelkParmSrc.h"
+#include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CComboBox.h"
+#include "platform/ui/DDX.h"
+#include "programming/CMultiPelkDlg.h"
+#include "programming/logger/CPelkProgSheet.h"
+#include "settings/CAppProfile.h"
+#include "settings/CPersistProfile.h"
+#include "settings/SettingsServices.h"
+#include "settings/ui/PortSettingsEditor.h"
+#include "widgets/CMsgDlg.h"
+#include "widgets/CMsgDlgProgressBox.h"
+
+#include <cstdio>
+
+namespace {
+
+// The kinds of link to a Pelk logger, in the order offered.
+constexpr int kLoggerConnKinds[] = {0, 12, 20, 26, 16, 24, 28, 30, 34, 36, 38, -1};
+
+// The controls a connection locks, in this order.
+constexpr int kLinkControls[] = {CPelkProgConnPg::IDC_PORT_SETTINGS, CPelkProgConnPg::IDC_CONNECTION,
+                                 CPelkProgConnPg::IDC_NUMBER,        CPelkProgConnPg::IDC_CUSTOMIZE,
+                                 CPelkProgConnPg::IDC_RELAY,         CPelkProgConnPg::IDC_RELAY_ADDR,
+                                 CPelkProgConnPg::IDC_RELAY_PORT,    CPelkProgConnPg::IDC_CASCADE,
+                                 CPelkProgConnPg::IDC_RADIO_BASE};
+
+constexpr int kRelayControls[] = {CPelkProgConnPg::IDC_RELAY_PORT, CPelkProgConnPg::IDC_RELAY_ADDR,
+                                  CPelkProgConnPg::IDC_CASCADE};
+
+constexpr const char* kNoParmSrc = "Error intialized parm src.";
+constexpr const char* kNoNumber = "No '%s' specified";
+constexpr const char* kInitFailed = "Unable to initialize I/O device.";
+constexpr const char* kOpenFailed = "Fail established communication.";
+constexpr const char* kCloseFailed = "Fail closed communication channel.";
+
+// RTS/CTS: a modem link needs the hardware handshake.
+constexpr int kHandshakeRtsCts = 2;
+constexpr int kModemBaud = 9600;
+
+CCommConnection& RememberedHopOf(int nType)
+{
+    CCommConnectionPtrArray& hops = GetPersistProfile().m_CommConnections;
+    while (hops.GetSize() <= nType) {
+        auto* pHop = new CCommConnection;
+        pHop->SetType(hops.GetSize());
+        hops.Add(pHop);
+    }
+    return *hops.GetAt(nType);
+}
+
+void ShowControl(CWnd* pPage, int nID, BOOL bShow)
+{
+    if (CWnd* pCtrl = pPage->GetDlgItem(nID))
+        pCtrl->ShowWindow(bShow ? SW_SHOW : SW_HIDE);
+}
+
+void EnableControl(CWnd* pPage, int nID, BOOL bEnable)
+{
+    if (CWnd* pCtrl = pPage->GetDlgItem(nID))
+        pCtrl->EnableWindow(bEnable);
+}
+
+} // namespace
+
+IMPLEMENT_DYNAMIC(CPelkProgConnPg, CPelkBasePg)
+
+BEGIN_MESSAGE_MAP(CPelkProgConnPg, CPelkBasePg)
+    ON_BN_CLICKED(CPelkProgConnPg::IDC_PORT_SETTINGS, OnPortSettings)
+    ON_CBN_SELCHANGE(CPelkProgConnPg::IDC_PC_PORT, OnPortChange)
+    ON_CBN_SELCHANGE(CPelkProgConnPg::IDC_CONNECTION, OnConnTypeChange)
+    ON_BN_CLICKED(CPelkProgConnPg::IDC_CUSTOMIZE, OnModemSettings)
+    ON_BN_CLICKED(CPelkProgConnPg::IDC_RELAY, OnRelayCheck)
+    ON_CBN_SELCHANGE(CPelkProgConnPg::IDC_RELAY_PORT, OnRelayRouteUpdate)
+    ON_BN_CLICKED(CPelkProgConnPg::IDC_CONNECT, OnConnect)
+    ON_EN_CHANGE(CPelkProgConnPg::IDC_LOGGER_ADDR, OnAddrChange)
+    ON_BN_CLICKED(CPelkProgConnPg::IDC_CASCADE, OnCascade)
+    ON_BN_CLICKED(CPelkProgConnPg::IDC_TIMING, OnTiming)
+    ON_WM_DESTROY()
+END_MESSAGE_MAP()
+
+CPelkProgConnPg::CPelkProgConnPg()
+    : CPelkBasePg(IDD, 0), m_nIPPort(GetAppProfile().m_nDefaultIPPort), m_pParmSrc(std::make_unique<CPelkParmSrc>())
+{
+}
+
+// The link is closed when the window goes (OnDestroy); a page destroyed
+// without its window closes it here.
+CPelkProgConnPg::~CPelkProgConnPg()
+{
+    if (m_bConnected && m_pParmSrc != nullptr)
+        m_pParmSrc->closeCommChannel();
+    if (m_pParmSrc != nullptr)
+        m_pParmSrc->SetStatusWnd(nullptr);
+}
+
+void CPelkProgConnPg::DoDataExchange(CDataExchange* pDX)
+{
+    CPelkBasePg::DoDataExchange(pDX);
+    DDX_Text(pDX, IDC_PORT_DESC, m_strPortDesc);
+    DDX_Text(pDX, IDC_NUMBER, m_strNumber);
+    DDX_Text(pDX, IDC_NUMBER_LABEL, m_strNumberLabel);
+    DDX_Check(pDX, IDC_RELAY, m_bRelay);
+    DDX_CBIndex(pDX, IDC_RELAY_PORT, m_nRelayPort);
+    DDX_Text(pDX, IDC_RELAY_ADDR, m_nRelayAddr);
+    DDV_MinMaxInt(pDX, m_nRelayAddr, 1, 254);
+    DDX_Text(pDX, IDC_LOGGER_ADDR, m_nLoggerAddr);
+    DDX_Text(pDX, IDC_IP_PORT, m_nIPPort);
+    DDV_MinMaxInt(pDX, m_nIPPort, 1, 65535);
+}
+
+CCommConnection* CPelkProgConnPg::FirstHop()
+{
+    if (m_commOption.GetConnectionCount() == 0)
+        m_commOption.AddConnection(new CCommConnection(0));
+    return m_commOption.GetConnection(0);
+}
+
+void CPelkProgConnPg::FillPortCombo()
+{
+    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
+    FillComPortCombo(pCombo);
+    if (FindComPortItem(pCombo, m_portInfo.GetPortIndex()) >= 0) {
+        pCombo->SetCurSel(FindComPortItem(pCombo, m_portInfo.GetPortIndex()));
+    } else if (pCombo->GetCount() > 0) {
+        pCombo->SetCurSel(0);
+        m_portInfo.SetPortIndex(static_cast<int>(pCombo->GetItemData(0)));
+    }
+    m_strPortDesc = m_portInfo.GetDescription();
+}
+
+void CPelkProgConnPg::FillConnectionCombo()
+{
+    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_CONNECTION));
+    FillConnTypeCombo(pCombo, kLoggerConnKinds, CONN_NAME_LONG);
+    for (int i = 0; i < pCombo->GetCount(); ++i)
+        if (static_cast<int>(pCombo->GetItemData(i)) == m_nConnType)
+            pCombo->SetCurSel(i);
+}
+
+BOOL CPelkProgConnPg::OnInitDialog()
+{
+    CPelkBasePg::OnInitDialog();
+    // Read into copies: a file cut short leaves both partly read, and then
+    // neither is used.
+    CCommPortInfo savedPort;
+    CCommOption savedOption;
+    if (LoadDefCommOpt(savedPort, savedOption)) {
+        m_portInfo.Copy(savedPort);
+        m_commOption.Copy(savedOption);
+    } else {
+        m_portInfo.SetDefaultsLogger(0);
+    }
+    auto* pBox = new CMsgDlg(this);
+    if (pBox->CreateDlg()) {
+        m_pStatus = std::make_unique<CMsgDlgProgressBox>(pBox);
+        m_pStatus->ShowProgressWindow(FALSE);
+        m_pStatus->ResetCancel();
+    } else {
+        delete pBox;
+    }
+    m_portInfo.SetMsgDlg(m_pStatus.get());
+    FillPortCombo();
+
+    CCommConnection* pFirst = FirstHop();
+    m_nConnType = pFirst->GetType();
+    m_strNumber = pFirst->GetNumber();
+    if (pFirst->IsTcp())
+        m_nIPPort = pFirst->GetIPPort();
+    m_bRelay = m_commOption.GetConnectionCount() > 1 ? 1 : 0;
+    if (m_bRelay)
+        ParseRoute(m_commOption.GetConnection(1)->GetNumber());
+    FillConnectionCombo();
+    UpdateData(FALSE);
+    EnableRelayControls();
+    OnConnTypeChange();
+    OnRelayRouteUpdate();
+    if (CWnd* pAddr = GetDlgItem(IDC_LOGGER_ADDR))
+        pAddr->SetFocus();
+    return FALSE;
+}
+
+void CPelkProgConnPg::ParseRoute(const CString& route)
+{
+    int values[5] = {};
+    if (std::sscanf(route.GetString(), "%d %d %d %d %d", &values[0], &values[1], &values[2], &values[3], &values[4]) ==
+        5) {
+        m_nRelayAddr = values[0];
+        m_nRelayPort = values[1];
+        m_bCascade = values[2];
+        m_nCascadeAddr = values[3];
+        m_nCascadePort = values[4];
+        return;
+    }
+    m_bCascade = m_nCascadeAddr = m_nCascadePort = 0;
+    if (std::sscanf(route.GetString(), "%d %d", &values[0], &values[1]) == 2) {
+        m_nRelayAddr = values[0];
+        m_nRelayPort = values[1];
+        return;
+    }
+    m_nRelayAddr = 1;
+    m_nRelayPort = 0;
+}
+
+CString CPelkProgConnPg::FormatRoute() const
+{
+    CString route;
+    route.Format("%d %d %d %d %d", m_nRelayAddr, m_nRelayPort, m_bCascade != 0 ? 1 : 0, m_nCascadeAddr,
+                 m_nCascadePort);
+    return route;
+}
+
+void CPelkProgConnPg::EnableRelayControls()
+{
+    for (int nID : kRelayControls)
+        EnableControl(this, nID, m_bRelay);
+}
+
+void CPelkProgConnPg::OnConnTypeChange()
+{
+    UpdateData(TRUE);
+    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_CONNECTION));
+    const int nItem = pCombo->GetCurSel();
+    if (nItem < 0 || static_cast<int>(pCombo->GetItemData(nItem)) == -1)
+        return;
+    m_nConnType = static_cast<int>(pCombo->GetItemData(nItem));
+
+    const BOOL bNeedsNumber = ConnTypeNeedsAddress(m_nConnType);
+    ShowControl(this, IDC_NUMBER, bNeedsNumber);
+    ShowControl(this, IDC_NUMBER_LABEL, bNeedsNumber);
+    m_strNumberLabel = GetConnTypeAddressLabel(m_nConnType);
+
+    const BOOL bModem = IsModemConnType(m_nConnType);
+    ShowControl(this, IDC_CUSTOMIZE, bModem);
+    if (bModem) {
+        m_portInfo.SetBaudRate(kModemBaud);
+        m_portInfo.SetHandshake(kHandshakeRtsCts);
+    } else {
+        m_portInfo.SetHandshake(0);
+    }
+    // The description follows the settings at once, the handshake included.
+    m_strPortDesc = m_portInfo.GetDescription();
+
+    ShowControl(this, IDC_RADIO_BASE, FALSE);
+    const BOOL bTcp = IsTcpConnType(m_nConnType);
+    ShowControl(this, IDC_IP_PORT, bTcp);
+    ShowControl(this, IDC_IP_PORT_LABEL, bTcp);
+
+    CCommConnection* pFirst = FirstHop();
+    if (pFirst->GetType() == m_nConnType) {
+        if (bTcp)
+            pFirst->SetIPPort(m_nIPPort);
+        pFirst->SetNumber(m_strNumber);
+        RememberedHopOf(m_nConnType).SetNumber(m_strNumber);
+    } else {
+        RememberedHopOf(pFirst->GetType()).SetNumber(m_strNumber);
+        pFirst->SetType(m_nConnType);
+        m_strNumber = RememberedHopOf(m_nConnType).GetNumber();
+    }
+    UpdateData(FALSE);
+}
+
+void CPelkProgConnPg::OnRelayCheck()
+{
+    UpdateData(TRUE);
+    if (m_bRelay) {
+        const int nHops = m_commOption.GetConnectionCount();
+        if (nHops == 1)
+            m_commOption.AddConnection(new CCommConnection(RelayConnType));
+        else if (nHops == 2)
+            m_commOption.GetConnection(1)->SetType(RelayConnType);
+        if (nHops <= 2) {
+            CCommConnection* pRelay = m_commOption.GetConnection(1);
+            pRelay->SetNumber(RememberedHopOf(RelayConnType).GetNumber());
+            ParseRoute(pRelay->GetNumber());
+        }
+    } else if (m_commOption.GetConnectionCount() == 2) {
+        RememberedHopOf(RelayConnType).SetNumber(FormatRoute());
+        m_commOption.RemoveConnection(1);
+    }
+    EnableRelayControls();
+    UpdateData(FALSE);
+}
+
+void CPelkProgConnPg::OnRelayRouteUpdate()
+{
+    if (!UpdateData(TRUE))
+        return;
+    if (!m_bRelay || m_commOption.GetConnectionCount() != 2)
+        return;
+    m_commOption.GetConnection(1)->SetNumber(FormatRoute());
+    UpdateData(FALSE);
+}
+
+void CPelkProgConnPg::OnPortChange()
+{
+    UpdateData(TRUE);
+    auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
+    const int nItem = pCombo->GetCurSel();
+    if (nItem < 0 || static_cast<int>(pCombo->GetItemData(nItem)) == -1)
+        return;
+    m_portInfo.SetPortIndex(static_cast<int>(pCombo->GetItemData(nItem)));
+    m_strPortDesc = m_portInfo.GetDescription();
+    UpdateData(FALSE);
+}
+
+void CPelkProgConnPg::OnPortSettings()
+{
+    UpdateData(TRUE);
+    if (EditPortSettingsCopy(m_portInfo, this)) {
+        auto* pCombo = static_cast<CComboBox*>(GetDlgItem(IDC_PC_PORT));
+        SelectComPortCombo(pCombo, m_portInfo.GetPortIndex(), 0);
+    }
+    m_strPortDesc = m_portInfo.GetDescription();
+    UpdateData(FALSE);
+}
+
+void CPelkProgConnPg::OnModemSettings()
+{
+    UpdateData(TRUE);
+    CSetModemDlg dlg(this);
+    dlg.m_nDialMode = m_commOption.GetDialMode();
+    dlg.m_nTimeoutSec = m_commOption.GetTimeout();
+    dlg.m_strModemType = m_commOption.GetModemType();
+    dlg.m_strPhoneNo = m_strNumber;
+    if (dlg.DoModal() == IDOK) {
+        m_commOption.SetModemType(dlg.m_strModemType);
+        m_commOption.SetDialMode(dlg.m_nDialMode);
+        m_commOption.SetTimeout(dlg.m_nTimeoutSec);
+        m_strNumber = dlg.m_strPhoneNo;
+        CCommConnection* pFirst = FirstHop();
+        pFirst->SetType(m_nConnType);
+        pFirst->SetNumber(m_strNumber);
+    }
+    UpdateData(FALSE);
+}
+
+void CPelkProgConnPg::OnAddrChange()
+{
+    if (m_pParmSrc == nullptr || !m_bConnected)
+        return;
+    if (UpdateData(TRUE))
+        m_pParmSrc->SetDeviceAddress(static_cast<DWORD>(m_nLoggerAddr));
+}
+
+void CPelkProgConnPg::SetLoggerAddr(int nAddr)
+{
+    UpdateData(TRUE);
+    m_nLoggerAddr = nAddr;
+    UpdateData(FALSE);
+}
+
+void CPelkProgConnPg::EnableLinkControls(BOOL bEnable)
+{
+    for (int nID : kLinkControls)
+        EnableControl(this, nID, bEnable);
+}
+
+void CPelkProgConnPg::OnConnect()
+{
+    if (m_pParmSrc == nullptr) {
+        AfxMessageBox(kNoParmSrc, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!UpdateData(TRUE))
+        return;
+    if (m_bConnected)
+        Disconnect();
+    else
+        Connect();
+}
+
+void CPelkProgConnPg::Disconnect()
+{
+    EnableControl(this, IDC_CONNECT, FALSE);
+    if (!m_pParmSrc->closeCommChannel())
+        AfxMessageBox(kCloseFailed, MB_OK | MB_ICONEXCLAMATION);
+    m_bConnected = FALSE;
+    EnableLinkControls(TRUE);
+    EnableRelayControls();
+    SetDlgItemText(IDC_CONNECT, "Connect");
+    SetModified(FALSE);
+    EnableControl(this, IDC_CONNECT, TRUE);
+}
+
+void CPelkProgConnPg::Connect()
+{
+    m_strNumber.Trim();
+    CCommConnection* pFirst = FirstHop();
+    if (pFirst->NeedsNumber() && m_strNumber.IsEmpty()) {
+        CString text;
+        text.Format(kNoNumber, m_strNumberLabel.GetString());
+        AfxMessageBox(text, MB_OK | MB_ICONEXCLAMATION);
+        if (CWnd* pNumber = GetDlgItem(IDC_NUMBER))
+            pNumber->SetFocus();
+        return;
+    }
+    if (pFirst->IsTcp())
+        pFirst->SetIPPort(m_nIPPort);
+    pFirst->SetNumber(m_strNumber);
+    m_pParmSrc->SetDeviceAddress(static_cast<DWORD>(m_nLoggerAddr));
+    m_pParmSrc->CopyPortInfo(m_portInfo);
+    OnConnTypeChange();
+    OnRelayRouteUpdate();
+    m_pParmSrc->SetCommOption(m_commOption);
+    m_pParmSrc->SetStatusWnd(m_pStatus.get());
+    if (!m_pParmSrc->initializeIODevice()) {
+        AfxMessageBox(kInitFailed, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    CWnd* pSheet = SheetWindow();
+    EnableWindow(FALSE);
+    if (pSheet != nullptr)
+        pSheet->EnableWindow(FALSE);
+    if (m_pStatus != nullptr)
+        m_pStatus->ResetCancel();
+    if (m_pParmSrc->openCommChannel()) {
+        m_bConnected = TRUE;
+        EnableLinkControls(FALSE);
+        UpdateData(FALSE);
+        SetDlgItemText(IDC_CONNECT, "Disconnect");
+        SetModified(FALSE);
+        if (CPelkProgSheet* pProgSheet = CPelkProgSheet::FromPage(this))
+            pProgSheet->QuerySiblings(1, 1);
+    } else {
+        AfxMessageBox(kOpenFailed, MB_OK | MB_ICONEXCLAMATION);
+    }
+    EnableWindow(TRUE);
+    if (pSheet != nullptr)
+        pSheet->EnableWindow(TRUE);
+}
+
+void CPelkProgConnPg::OnCascade()
+{
+    UpdateData(TRUE);
+    CMultiPelkDlg dlg(this);
+    dlg.m_bCascade = m_bCascade;
+    dlg.m_nCascadeAddr = m_nCascadeAddr;
+    dlg.m_nCascadePort = m_nCascadePort;
+    if (dlg.DoModal() == IDOK) {
+        m_bCascade = dlg.m_bCascade;
+        m_nCascadeAddr = dlg.m_nCascadeAddr;
+        m_nCascadePort = dlg.m_nCascadePort;
+    }
+}
+
+void CPelkProgConnPg::OnTiming()
+{
+    CCommTimingDlg dlg(this);
+    dlg.DoModal();
+}
+
+BOOL CPelkProgConnPg::OnApply()
+{
+    if (m_bConnected) {
+        UpdateData(TRUE);
+        UpdateData(FALSE);
+        SetModified(FALSE);
+    }
+    return CPelkBasePg::OnApply();
+}
+
+void CPelkProgConnPg::SaveDefaults()
+{
+    SaveDefCommOpt(m_portInfo, &m_commOption);
+}
+
+void CPelkProgConnPg::OnOK()
+{
+    SaveDefaults();
+    CPelkBasePg::OnOK();
+}
+
+void CPelkProgConnPg::OnCancel()
+{
+    SaveDefaults();
+    CPelkBasePg::OnCancel();
+}
+
+void CPelkProgConnPg::OnDestroy()
+{
+    if (m_bConnected && m_pParmSrc != nullptr)
+        Disconnect();
+    if (m_pParmSrc != nullptr)
+        m_pParmSrc->SetStatusWnd(nullptr);
+    m_portInfo.SetMsgDlg(nullptr);
+    m_pStatus.reset();
+    CPelkBasePg::OnDestroy();
+}

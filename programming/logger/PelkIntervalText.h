@@ -1,0 +1,18 @@
+#pragma once
+// Sample and log intervals as the logging page shows and reads them: 1 to
+// 59 seconds as "30 sec", anything else as whole minutes; typed text with
+// "sec" after its number is seconds, a bare number minutes.
+
+#include "platform/afx/AfxTypes.h"
+#include "platform/afx/CString.h"
+
+namespace pelkinterval {
+
+CString FormatText(long nSeconds);
+long ParseText(const CString& text);
+// In order: a log interval that is not a multiple of a non-zero sample
+// interval, a non-zero interval below 10 seconds, only one of them 0; each
+// refused with its message. TRUE when the pair may be written.
+BOOL Validate(long nSampleSec, long nLogSec);
+
+} // namespace pelkinterval

@@ -1,0 +1,181 @@
+// The connection page: the kinds of link and what each shows, the number
+// remembered per kind, the relay route kept while the relay box is off,
+// and a saved link file cut short.
+
+#include "PelkProgSheetTestSupport.h"
+
+#include "comm/CCommConnection.h"
+#include "core/ProgramPaths.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace progsheettest {
+namespace {
+
+void ChooseKind(CPelkProgConnPg& conn, int nType)
+{
+    auto* pCombo = static_cast<CComboBox*>(conn.GetDlgItem(CPelkProgConnPg::IDC_CONNECTION));
+    for (int i = 0; i < pCombo->GetCount(); ++i)
+        if (static_cast<int>(pCombo->GetItemData(i)) == nType)
+            CUserInput::Choose(conn, CPelkProgConnPg::IDC_CONNECTION, i);
+}
+
+bool Shown(CWnd& page, int nID)
+{
+    return page.GetDlgItem(nID)->m_hWnd->isVisibleTo(page.m_hWnd);
+}
+
+TEST_F(PelkProgSheetTest, EachKindOfLinkShowsItsNumberAndSettings)
+{
+    struct Case {
+        int type;
+        bool number;
+        const char* label;
+        bool customize;
+        bool ipPort;
+        int handshake;
+    };
+    const Case cases[] = {
+        {12, true, "Phone number", true, false, 2},
+        {20, true, "IP Address", false, true, 0},
+        {0, false, "", false, false, 0},
+        {16, false, "", false, false, 0},
+    };
+    RunSheet([&](CPelkProgSheet& sheet) {
+        CPelkProgConnPg& conn = sheet.GetConnPage();
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.type);
+            ChooseKind(conn, c.type);
+            EXPECT_EQ(Shown(conn, CPelkProgConnPg::IDC_NUMBER), c.number);
+            EXPECT_EQ(std::string(conn.m_strNumberLabel.GetString()), c.label);
+            EXPECT_EQ(Shown(conn, CPelkProgConnPg::IDC_CUSTOMIZE), c.customize);
+            EXPECT_EQ(Shown(conn, CPelkProgConnPg::IDC_IP_PORT), c.ipPort);
+            EXPECT_FALSE(Shown(conn, CPelkProgConnPg::IDC_RADIO_BASE));
+            EXPECT_EQ(conn.GetPortInfo().GetHandshake(), c.handshake);
+        }
+    });
+}
+
+TEST_F(PelkProgSheetTest, TheNumberOfEachKindComesBackAndAMissingOneIsAskedFor)
+{
+    RunSheet([&](CPelkProgSheet& sheet) {
+        CPelkProgConnPg& conn = sheet.GetConnPage();
+        ChooseKind(conn, 12);
+        CUserInput::Type(conn, CPelkProgConnPg::IDC_NUMBER, "5551234");
+        ChooseKind(conn, 20);
+        CUserInput::Type(conn, CPelkProgConnPg::IDC_NUMBER, "");
+        ChooseKind(conn, 12);
+        EXPECT_EQ(std::string(conn.m_strNumber.GetString()), "5551234");
+        ChooseKind(conn, 20);
+        CUserInput::Press(conn, CPelkProgConnPg::IDC_CONNECT);
+        EXPECT_FALSE(conn.IsConnected());
+        ASSERT_FALSE(Messages().empty());
+        EXPECT_EQ(Messages().back(), "No 'IP Address' specified");
+        Shot(sheet, "pelk-connection-cellular.png");
+        ChooseKind(conn, 0);
+    });
+}
+
+TEST_F(PelkProgSheetTest, TheRelayRouteIsKeptWhileTheRelayIsOff)
+{
+    RunSheet([&](CPelkProgSheet& sheet) {
+        CPelkProgConnPg& conn = sheet.GetConnPage();
+        CUserInput::SetCheck(conn, CPelkProgConnPg::IDC_RELAY, BST_CHECKED);
+        ASSERT_EQ(conn.GetCommOption().GetConnectionCount(), 2);
+        CUserInput::Type(conn, CPelkProgConnPg::IDC_RELAY_ADDR, "3");
+        CUserInput::Choose(conn, CPelkProgConnPg::IDC_RELAY_PORT, 2);
+        EXPECT_EQ(std::string(conn.GetCommOption().GetConnection(1)->GetNumber().GetString()), "3 2 0 0 0");
+        CUserInput::SetCheck(conn, CPelkProgConnPg::IDC_RELAY, BST_UNCHECKED);
+        EXPECT_EQ(conn.GetCommOption().GetConnectionCount(), 1);
+        CUserInput::Type(conn, CPelkProgConnPg::IDC_RELAY_ADDR, "9");
+        CUserInput::SetCheck(conn, CPelkProgConnPg::IDC_RELAY, BST_CHECKED);
+        EXPECT_EQ(conn.m_nRelayAddr, 3);
+        EXPECT_EQ(conn.m_nRelayPort, 2);
+        CUserInput::SetCheck(conn, CPelkProgConnPg::IDC_RELAY, BST_UNCHECKED);
+    });
+}
+
+// A link file cut short is not used: the page starts on the logger's port
+// defaults and one direct hop.
+TEST_F(PelkProgSheetTest, ASavedLinkFileCutShortIsNotUsed)
+{
+    CCommOption option;
+    option.GetConnection(0)->SetType(20);
+    option.GetConnection(0)->SetNumber("10.1.2.3");
+    CCommPortInfo portInfo;
+    portInfo.SetBaudRate(19200);
+    ASSERT_TRUE(SaveDefCommOpt(portInfo, &option));
+    const std::string path = MakeUsersFilePath("DefCommOpt.tmp").GetString();
+    const auto size = std::filesystem::file_size(path);
+    std::filesystem::resize_file(path, size / 2);
+    RunSheet([&](CPelkProgSheet& sheet) {
+        CPelkProgConnPg& conn = sheet.GetConnPage();
+        EXPECT_EQ(conn.m_nConnType, 0);
+        EXPECT_EQ(conn.GetPortInfo().GetBaudRate(), 9600);
+        EXPECT_EQ(conn.GetCommOption().GetConnectionCount(), 1);
+    });
+}
+
+} // namespace
+} // namespace progsheettest
+
+namespace progsheettest {
+namespace {
+
+// Over TCP (the cellular kind, host and TCP port typed) and through a relay
+// logger (its address and port typed), the general page reads the logger
+// at the end of the link.
+TEST_F(PelkProgSheetTest, TheSheetReachesTheLoggerOverTcpAndThroughARelay)
+{
+    struct Case {
+        const char* what;
+        bool tcp;
+        bool relay;
+    };
+    for (const Case& c : {Case{"TCP", true, false}, Case{"relay", false, true}}) {
+        SCOPED_TRACE(c.what);
+        sim.Stop();
+        port.reset();
+        std::vector<std::string> args{"--device", "addr=1,model=612,id=11"};
+        if (c.relay)
+            args.insert(args.end(), {"--device", "addr=7,model=612,id=77,behind=1/2"});
+        if (c.tcp) {
+            args.insert(args.begin(), "--tcp");
+            std::string error;
+            args.insert(args.begin(), {"--latency", "1"});
+            ASSERT_TRUE(sim.Start(std::string(QUORIX_SOURCE_DIR) + "/tests/sim/prog_sim.py", args, error)) << error;
+        } else {
+            StartLogger(args);
+        }
+        std::string model;
+        RunSheet([&](CPelkProgSheet& sheet) {
+            CPelkProgConnPg& conn = sheet.GetConnPage();
+            if (c.tcp) {
+                ChooseKind(conn, 20);
+                CUserInput::Type(conn, CPelkProgConnPg::IDC_NUMBER, "127.0.0.1");
+                CUserInput::Type(conn, CPelkProgConnPg::IDC_IP_PORT, std::to_string(sim.TcpPort()).c_str());
+                CUserInput::Type(conn, CPelkProgConnPg::IDC_LOGGER_ADDR, "1");
+                CUserInput::Press(conn, CPelkProgConnPg::IDC_CONNECT);
+            } else {
+                ChooseKind(conn, 0);
+                CUserInput::SetCheck(conn, CPelkProgConnPg::IDC_RELAY, BST_CHECKED);
+                CUserInput::Type(conn, CPelkProgConnPg::IDC_RELAY_ADDR, "1");
+                CUserInput::Choose(conn, CPelkProgConnPg::IDC_RELAY_PORT, 2);
+                Connect(sheet, 7);
+            }
+            ASSERT_TRUE(conn.IsConnected()) << ::testing::PrintToString(Messages());
+            auto* pGen = Activate<CPelkProgGenPg>(sheet);
+            ASSERT_NE(pGen, nullptr);
+            model = pGen->m_strModel.GetString();
+            Shot(sheet, c.tcp ? "pelk-sheet-general-tcp.png" : "pelk-sheet-general-relay.png");
+        });
+        EXPECT_EQ(model, "612");
+        EXPECT_TRUE(sim.HasEvent(c.relay ? "RX 7 cmd=1" : "RX 1 cmd=1"));
+        if (c.relay)
+            EXPECT_TRUE(sim.HasEvent("ROUTE 1 open 2"));
+    }
+}
+
+} // namespace
+} // namespace progsheettest
