@@ -334,6 +334,11 @@ public:
     // Sensor Interface's Modbus ASCII register tests (CMainFrameModbusTests.cpp).
     static constexpr UINT ID_YSI6500_MODBUS = 32771;
     static constexpr UINT ID_MODBUS_ASCII = 36382;
+    static constexpr UINT ID_ISCO2150_MODBUS = 36383;
+    // The instrument test dialogs of Sensor Interface, as the program
+    // registered them (CMainFrameTools.cpp).
+    static constexpr UINT ID_YSI6500_RAW = 32772;
+    static constexpr UINT ID_ISCO_DIAG = 35970;
     // The supervisor gate of the tools that need one: a supervisor passes,
     // and so does anyone in simulation mode for a tool that reaches no
     // device; a tool that programs a logger, a radio, an adapter or a
@@ -429,6 +434,9 @@ protected:
     // Sensor Interface: the Modbus ASCII register test dialogs.
     afx_msg void OnYsi6500Modbus();
     afx_msg void OnModbusAscii();
+    afx_msg void OnISCO2150Modbus();
+    afx_msg void OnYsi6500Raw();
+    afx_msg void OnISCODiag();
     // The SDI-12 terminal of the Advanced menu, as the program registered
     // it (shell/DevicePageHooks.h).
     afx_msg void OnSDI12Diag();
@@ -470,6 +478,8 @@ private:
     CControlBar* FindControlBar(UINT nID) const;
     void ToggleBar(CControlBar* pBar);
     void SayUnavailable(UINT nID);
+    // "<what> is not available yet in this version."
+    void SayUnavailableDialog(const char* what);
 
     CMainFrameHooks& Hooks() const;
 
