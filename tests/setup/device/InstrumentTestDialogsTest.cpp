@@ -11,6 +11,7 @@
 #include "setup/device/CISCO2150SetupDlg.h"
 #include "setup/device/CISCODiagDlg.h"
 #include "setup/device/CProbeCamDlg.h"
+#include "setup/device/CSetupDeviceDlg.h"
 #include "setup/device/DevicePages.h"
 
 #include "model/CParmDB.h"
@@ -344,6 +345,103 @@ TEST_F(Ysi6500RawTest, AnEmptyListAndReadsBeforeAListAreRefused)
     EXPECT_EQ(responder.MessageTexts(),
               (std::vector<CString>{SondeDlg::kNoList, SondeDlg::kNoList, SondeDlg::kListFailed}));
     EXPECT_EQ(sim.CountEvents("REQ"), 0);
+}
+
+// ---------------------------------------------------------------------------
+// Device Properties
+
+using DevDlg = CSetupDeviceDlg;
+
+class SetupDeviceDlgTest : public Ysi6500RawTest {
+protected:
+    // Runs the dialog with the action, which ends it.
+    INT_PTR RunDevDlg(DevDlg& dlg, const std::function<void(DevDlg&)>& action)
+    {
+        responder.ExpectWindow([&](CWnd& window) { action(static_cast<DevDlg&>(window)); });
+        const INT_PTR nResult = dlg.DoModal();
+        EXPECT_EQ(responder.PendingWindowActions(), 0);
+        return nResult;
+    }
+};
+
+TEST_F(SetupDeviceDlgTest, OKReadsTheIntervalNameAndASingleHopBack)
+{
+    const struct {
+        int nConnection;
+        const char* number;
+        const char* interval;
+        std::vector<CString> messages;
+        int nSeconds;
+    } cases[] = {
+        {DevDlg::kDirect, "", "90", {}, 5400},
+        {DevDlg::kDirect, "", "1:30", {}, 90},
+        {DevDlg::kAddressable, "", "5", {}, 300},
+        {DevDlg::kPhoneModem, "555-0100", "1:0:0", {}, 3600},
+        {DevDlg::kPhoneModem, " ", "5", {"No 'Phone &Number' specified"}, -1},
+        {DevDlg::kDirect, "", "0", {"Zero time input."}, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.interval) + " / " + c.number);
+        responder.ClearMessageBoxes();
+        DevDlg dlg(nullptr);
+        dlg.m_strName = " Sonde ";
+        dlg.m_PortInfo.SetHandshake(HANDSHAKE_NONE);
+        bool bPhoneShown = false;
+        const INT_PTR nResult = RunDevDlg(dlg, [&](DevDlg& shown) {
+            EXPECT_EQ(sheet_test::Text(shown, DevDlg::IDC_INTERVAL), "5");
+            CUserInput::Choose(shown, DevDlg::IDC_CONNECTION, c.nConnection);
+            bPhoneShown = shown.GetDlgItem(DevDlg::IDC_PHONE)->IsWindowVisible();
+            CUserInput::Type(shown, DevDlg::IDC_PHONE, c.number);
+            CUserInput::Type(shown, DevDlg::IDC_INTERVAL, c.interval);
+            quorix_test::SaveScreenshot(shown.m_hWnd, "SetupDeviceDlg.png");
+            CUserInput::PressEscape(shown);
+            CUserInput::Press(shown, DevDlg::IDC_OK);
+            if (c.nSeconds < 0)
+                CUserInput::Press(shown, DevDlg::IDC_CANCEL);
+        });
+        EXPECT_EQ(bPhoneShown, c.nConnection != DevDlg::kDirect);
+        EXPECT_EQ(responder.MessageTexts(), c.messages);
+        if (c.nSeconds < 0) {
+            EXPECT_EQ(nResult, IDCANCEL);
+            continue;
+        }
+        EXPECT_EQ(nResult, IDOK);
+        EXPECT_EQ(dlg.m_nIntervalSec, c.nSeconds);
+        EXPECT_EQ(dlg.m_strName, "Sonde");
+        ASSERT_EQ(dlg.m_Option.GetConnectionCount(), 1);
+        EXPECT_EQ(dlg.m_Option.GetConnection(0)->GetType(), c.nConnection);
+        EXPECT_EQ(dlg.m_PortInfo.GetHandshake() == HANDSHAKE_RTSCTS, c.nConnection == DevDlg::kPhoneModem);
+    }
+}
+
+TEST_F(SetupDeviceDlgTest, HiddenParametersStayInTheListAndAnEmptyNameIsAskedAbout)
+{
+    DevDlg dlg(nullptr);
+    dlg.m_NIDs.Add(kRawTemperature);
+    dlg.m_NIDs.Add(kRawConductivity);
+    dlg.m_Shown.Add(0);
+    dlg.m_Shown.Add(1);
+    std::vector<CString> listed;
+    const INT_PTR nResult = RunDevDlg(dlg, [&](DevDlg& shown) {
+        auto* pList = static_cast<CListBox*>(shown.GetDlgItem(DevDlg::IDC_PARMS));
+        for (int i = 0; i < pList->GetCount(); ++i) {
+            CString text;
+            pList->GetText(i, text);
+            listed.push_back(text);
+        }
+        EXPECT_FALSE(shown.GetDlgItem(DevDlg::IDC_DETECT)->IsWindowEnabled());
+        // Yes goes back to the name; No accepts the dialog without one.
+        responder.AnswerMessageBox(IDYES);
+        CUserInput::Press(shown, DevDlg::IDC_OK);
+        responder.AnswerMessageBox(IDNO);
+        CUserInput::Press(shown, DevDlg::IDC_OK);
+    });
+    EXPECT_EQ(nResult, IDOK);
+    EXPECT_EQ(listed, std::vector<CString>{"Conductivity (mS/cm)"});
+    EXPECT_EQ(dlg.m_NIDs.GetSize(), 2);
+    EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{DevDlg::kNoName, DevDlg::kNoName}));
+    EXPECT_STREQ(DevDlg::ChangeTitle(3), "ISCO 42XX/67XX [%d]");
+    EXPECT_EQ(DevDlg::ChangeTitle(5), nullptr);
 }
 
 // ---------------------------------------------------------------------------
