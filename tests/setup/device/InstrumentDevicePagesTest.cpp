@@ -24,6 +24,7 @@
 #include "model/CISCOConfig.h"
 #include "model/CWXT510Config.h"
 
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -333,6 +334,34 @@ TEST_F(InstrumentDevicePagesTest, IscoPageListsPartitionsAndResetsAtOnce)
     EXPECT_EQ(config.GetPartition(0)->GetLastInterrogatedBlock(), -1);
     EXPECT_EQ(config.GetPartition(1)->GetLastInterrogatedBlock(), -1);
     EXPECT_DOUBLE_EQ(config.m_dDailyVolume, 0.0);
+}
+
+// Sample asks the sampler on the data source's port for a sample of the
+// page's bottle and volume.
+TEST_F(InstrumentDevicePagesTest, IscoSampleButtonTakesASampleWithThePagesBottleAndVolume)
+{
+    const std::string fixture = std::string(::testing::TempDir()) + "/isco-page-sampler.json";
+    std::ofstream(fixture) << "{}\n";
+    std::string error;
+    ASSERT_TRUE(sim.Start(QUORIX_SOURCE_DIR "/tests/sim/isco_sim.py", {"--fixture", fixture}, error)) << error;
+    comPort = std::make_unique<CScopedComPort>(kComNumber, sim.PtyPath());
+    auto pSrc = MakeInstPgSource<CISCO6700DataSrc>(0x10100);
+    CCommPortInfo info;
+    info.SetDefaultsDataSrc(kComNumber - 1);
+    pSrc->SetPortInfo(info);
+    CCommOption chain;
+    chain.AddConnection(new CCommConnection(CONN_DIRECT));
+    pSrc->SetCommOption(chain);
+    ASSERT_TRUE(pSrc->InitializeIODevice());
+    ConfigOf<CISCOConfig>(*pSrc).SetConfigValid(TRUE);
+    CDevPropSheet sheet(pSrc.get(), nullptr);
+    RunOnDevicePage(sheet, [&](CPropertySheet& shown, CWnd& page) {
+        CUserInput::Type(page, CDevISCO67xxPage::IDC_BOTTLE, "3");
+        CUserInput::Type(page, CDevISCO67xxPage::IDC_VOLUME, "200");
+        CUserInput::Press(page, CDevISCO67xxPage::IDC_SAMPLE);
+        CUserInput::Press(shown, IDCANCEL);
+    });
+    EXPECT_TRUE(sim.WaitEvent("GRAB bottle=3 volume=200", 10000)) << testing::PrintToString(sim.Events());
 }
 
 } // namespace
