@@ -339,6 +339,8 @@ public:
     // registered them (CMainFrameTools.cpp).
     static constexpr UINT ID_YSI6500_RAW = 32772;
     static constexpr UINT ID_ISCO_DIAG = 35970;
+    // No menu carries it.
+    static constexpr UINT ID_YSI6500_DATASRC_DIAG = 32798;
     // The supervisor gate of the tools that need one: a supervisor passes,
     // and so does anyone in simulation mode for a tool that reaches no
     // device; a tool that programs a logger, a radio, an adapter or a
@@ -437,6 +439,7 @@ protected:
     afx_msg void OnISCO2150Modbus();
     afx_msg void OnYsi6500Raw();
     afx_msg void OnISCODiag();
+    afx_msg void OnYsi6500DataSrcDiag();
     // The SDI-12 terminal of the Advanced menu, as the program registered
     // it (shell/DevicePageHooks.h).
     afx_msg void OnSDI12Diag();

@@ -212,6 +212,15 @@ void CMainFrame::OnYsi6500Raw()
     SayUnavailableDialog("The YSI 6500 diagnostic window");
 }
 
+void CMainFrame::OnYsi6500DataSrcDiag()
+{
+    if (const auto run = GetDevicePageHooks().run6500DataSrcDiag) {
+        run(this);
+        return;
+    }
+    SayUnavailableDialog("The YSI 6500 data source diagnostic window");
+}
+
 void CMainFrame::OnISCODiag()
 {
     if (const auto run = GetDevicePageHooks().runISCODiag) {

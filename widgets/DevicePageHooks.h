@@ -20,6 +20,7 @@ struct CDevicePageHooks {
     INT_PTR (*runAutoSyncRTCDialog)(CWnd* pParent, CInterrogateSch& working) = nullptr;
     INT_PTR (*runSDI12Terminal)(CWnd* pParent) = nullptr;
     INT_PTR (*run6500Diag)(CWnd* pParent) = nullptr;
+    INT_PTR (*run6500DataSrcDiag)(CWnd* pParent) = nullptr;
     // The dialog talks through the caller's link, which the caller deletes.
     INT_PTR (*runISCO2150Setup)(CWnd* pParent, CCommModbus* pLink) = nullptr;
     INT_PTR (*runISCODiag)(CWnd* pParent) = nullptr;

@@ -5,6 +5,7 @@
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
 #include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CStdCtrls.h"
 #include "platform/ui/DDX.h"
 #include "protocols/ui/CCommSetupDlg.h"
 #include "setup/CSelMAWSParmDlg.h"

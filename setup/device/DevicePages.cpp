@@ -1,6 +1,7 @@
 #include "setup/device/DevicePages.h"
 
 #include "setup/device/C6500DiagDlg.h"
+#include "setup/device/C6500ScheDiagDlg.h"
 #include "setup/device/CAutoSyncPelkRTCDlg.h"
 #include "setup/device/CISCO2150SetupDlg.h"
 #include "setup/device/CISCODiagDlg.h"
@@ -58,6 +59,7 @@ void RegisterDevicePages()
     hooks.runAutoSyncRTCDialog = RunDeviceAutoSyncDialog;
     hooks.runSDI12Terminal = RunDeviceSDI12Terminal;
     hooks.run6500Diag = RunDeviceDialog<C6500DiagDlg>;
+    hooks.run6500DataSrcDiag = RunDeviceDialog<C6500ScheDiagDlg>;
     hooks.runISCO2150Setup = RunDeviceISCO2150Setup;
     hooks.runISCODiag = RunDeviceDialog<CISCODiagDlg>;
     hooks.runProbeCam = RunDeviceDialog<CProbeCamDlg>;

@@ -8,6 +8,7 @@
 #include "DeviceSheetTestSupport.h"
 
 #include "setup/device/C6500DiagDlg.h"
+#include "setup/device/C6500ScheDiagDlg.h"
 #include "setup/device/CISCO2150SetupDlg.h"
 #include "setup/device/CISCODiagDlg.h"
 #include "setup/device/CProbeCamDlg.h"
@@ -15,6 +16,8 @@
 #include "setup/device/DevicePages.h"
 
 #include "model/CParmDB.h"
+#include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CParmObj.h"
 #include "model/CParmNID.h"
 #include "platform/ui/CComboBox.h"
 #include "protocols/CCommModbus.h"
@@ -344,6 +347,82 @@ TEST_F(Ysi6500RawTest, AnEmptyListAndReadsBeforeAListAreRefused)
     });
     EXPECT_EQ(responder.MessageTexts(),
               (std::vector<CString>{SondeDlg::kNoList, SondeDlg::kNoList, SondeDlg::kListFailed}));
+    EXPECT_EQ(sim.CountEvents("REQ"), 0);
+}
+
+// ---------------------------------------------------------------------------
+// YSI 6500 data-source test
+
+// What the Device Properties dialog of the data-source test starts with:
+// the simulated sonde's port and this many copies of the temperature.
+int g_nScheDlgParms = 1;
+constexpr int kScheDlgCom = 61;
+
+void PrepareScheDeviceDlg(CSetupDeviceDlg& dlg)
+{
+    dlg.m_PortInfo.SetPortIndex(kScheDlgCom - 1);
+    dlg.m_strName = "Sonde";
+    for (int i = 0; i < g_nScheDlgParms; ++i)
+        dlg.m_NIDs.Add(kRawTemperature);
+}
+
+// The wall clock, as the program's acquisition runs by.
+class CLiveScheDlgClock : public CAcquisitionServices {
+public:
+    CLiveScheDlgClock() { SetAcquisitionServices(this); }
+    ~CLiveScheDlgClock() override { SetAcquisitionServices(nullptr); }
+    CLiveScheDlgClock(const CLiveScheDlgClock&) = delete;
+    CLiveScheDlgClock& operator=(const CLiveScheDlgClock&) = delete;
+    int GetAcqStatusCode() const override { return code; }
+    void SetAcqStatusCode(int nCode) override { code = nCode; }
+    void SetAcquirePriority() override {}
+    void SetIdlePriority() override {}
+    CTime GetCurrentTime() const override { return CTime::GetCurrentTime(); }
+    int code = 0;
+};
+
+TEST_F(Ysi6500RawTest, DataSourceTestAcquiresOnItsScheduleAndShowsARowPerParameter)
+{
+    ASSERT_EQ(kScheDlgCom, kComNumber);
+    CLiveScheDlgClock clock;
+    ASSERT_NO_FATAL_FAILURE(StartModbus({"--ysi6500", "--value", "1=21.5", "--value", "6=0.5"}));
+    g_nScheDlgParms = 1;
+    C6500ScheDiagDlg dlg;
+    dlg.m_pfnPrepareDeviceDlg = PrepareScheDeviceDlg;
+    responder.ExpectWindow([](CWnd& window) { CUserInput::Press(window, CSetupDeviceDlg::IDC_OK); });
+    CString value;
+    responder.ExpectWindow([&](CWnd& window) {
+        ASSERT_EQ(dlg.GetRowCount(), 1);
+        EXPECT_EQ(dlg.GetDataSpan(), 300);
+        EXPECT_EQ(dlg.GetDataSrc()->GetParmObj(0)->GetNameUnit(), "Temperature (C)");
+        EXPECT_TRUE(InstDlgWaitUntil([&] { return !sheet_test::Text(window, C6500ScheDiagDlg::IDC_TIME).IsEmpty(); }));
+        quorix_test::SaveScreenshot(window.m_hWnd, "6500ScheDiagDlg.png");
+        CUserInput::Press(window, C6500ScheDiagDlg::IDC_RUN_SLOW);
+        EXPECT_EQ(dlg.GetSampleInterval(), 600);
+        CUserInput::PressEscape(window);
+        CUserInput::Press(window, C6500ScheDiagDlg::IDC_CLOSE);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_TRUE(responder.MessageTexts().empty()) << testing::PrintToString(responder.MessageTexts());
+    EXPECT_TRUE(sim.HasEvent("REQ :01030180")) << testing::PrintToString(sim.Events());
+}
+
+TEST_F(Ysi6500RawTest, DataSourceTestRefusesSixteenParametersAndOpensEmptyWhenCancelled)
+{
+    ASSERT_NO_FATAL_FAILURE(StartModbus({"--ysi6500"}));
+    g_nScheDlgParms = 16;
+    C6500ScheDiagDlg dlg;
+    dlg.m_pfnPrepareDeviceDlg = PrepareScheDeviceDlg;
+    responder.ExpectWindow([](CWnd& window) { CUserInput::Press(window, CSetupDeviceDlg::IDC_OK); });
+    responder.ExpectWindow([](CWnd& window) { CUserInput::Press(window, CSetupDeviceDlg::IDC_CANCEL); });
+    responder.ExpectWindow([&](CWnd& window) {
+        EXPECT_EQ(dlg.GetDataSrc(), nullptr);
+        EXPECT_EQ(dlg.GetRowCount(), 0);
+        CUserInput::Press(window, C6500ScheDiagDlg::IDC_CLOSE);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{C6500ScheDiagDlg::kTooMany});
     EXPECT_EQ(sim.CountEvents("REQ"), 0);
 }
 
