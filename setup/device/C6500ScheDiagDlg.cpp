@@ -11,6 +11,8 @@
 #include "settings/SettingsServices.h"
 #include "setup/device/CSetupDeviceDlg.h"
 
+#include <QWidget>
+
 IMPLEMENT_DYNAMIC(C6500ScheDiagDlg, CDialog)
 
 BEGIN_MESSAGE_MAP(C6500ScheDiagDlg, CDialog)
@@ -25,13 +27,19 @@ constexpr int kAcquireLogInterval = 10;
 // The sample time's format when the settings hold none.
 constexpr const char* kDefaultTimeFormat = "%m/%d/%Y %#I:%M:%S %p";
 
-// A control's rectangle in the dialog's client coordinates.
+// A control's rectangle in the dialog's client coordinates, no taller than
+// its text: the template's grid may stretch the control's cell.
 CRect ItemRect(CWnd& dlg, int nID)
 {
     CRect rect;
     if (CWnd* pItem = dlg.GetDlgItem(nID)) {
         pItem->GetWindowRect(&rect);
         dlg.ScreenToClient(&rect);
+        const int nText = pItem->m_hWnd->sizeHint().height();
+        if (nText > 0 && rect.Height() > nText) {
+            rect.top += (rect.Height() - nText) / 2;
+            rect.bottom = rect.top + nText;
+        }
     }
     return rect;
 }
@@ -137,6 +145,12 @@ void C6500ScheDiagDlg::BuildRows()
             AfxMessageBox("Out of resource.  Unable to create val.");
             break;
         }
+        // Windows made after the dialog is up show only when told to, and
+        // stand above the template's laid-out controls.
+        for (CStatic* pStatic : {row.pLabel.get(), row.pValue.get()}) {
+            pStatic->ShowWindow(SW_SHOW);
+            pStatic->m_hWnd->raise();
+        }
         m_Rows.push_back(std::move(row));
     }
     CRect window;
@@ -145,6 +159,8 @@ void C6500ScheDiagDlg::BuildRows()
     GetClientRect(&client);
     const int nBottom = label.top + (static_cast<int>(m_Rows.size()) + 2) * (h + kRowGap);
     const int nFrame = window.Height() - client.Height();
+    // The shown dialog takes its laid-out size again unless held to it.
+    m_hWnd->setMinimumHeight(nBottom);
     MoveWindow(window.left, window.top, window.Width(), nBottom + nFrame);
 }
 

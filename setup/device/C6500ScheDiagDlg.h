@@ -43,6 +43,8 @@ public:
 
     CBaseDataSrc* GetDataSrc() const { return m_pDataSrc.get(); }
     int GetRowCount() const { return static_cast<int>(m_Rows.size()); }
+    CStatic* GetRowLabel(int nRow) const { return m_Rows.at(static_cast<size_t>(nRow)).pLabel.get(); }
+    CStatic* GetRowValue(int nRow) const { return m_Rows.at(static_cast<size_t>(nRow)).pValue.get(); }
     int GetSampleInterval() const { return m_bRunSlow ? m_nSlowIntervalSec : kFastIntervalSec; }
     int GetDataSpan() const { return m_nDataSpanSec; }
 

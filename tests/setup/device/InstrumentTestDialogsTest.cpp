@@ -390,12 +390,18 @@ TEST_F(Ysi6500RawTest, DataSourceTestAcquiresOnItsScheduleAndShowsARowPerParamet
     C6500ScheDiagDlg dlg;
     dlg.m_pfnPrepareDeviceDlg = PrepareScheDeviceDlg;
     responder.ExpectWindow([](CWnd& window) { CUserInput::Press(window, CSetupDeviceDlg::IDC_OK); });
-    CString value;
     responder.ExpectWindow([&](CWnd& window) {
         ASSERT_EQ(dlg.GetRowCount(), 1);
         EXPECT_EQ(dlg.GetDataSpan(), 300);
         EXPECT_EQ(dlg.GetDataSrc()->GetParmObj(0)->GetNameUnit(), "Temperature (C)");
         EXPECT_TRUE(InstDlgWaitUntil([&] { return !sheet_test::Text(window, C6500ScheDiagDlg::IDC_TIME).IsEmpty(); }));
+        CString label;
+        dlg.GetRowLabel(0)->GetWindowText(label);
+        CString value;
+        dlg.GetRowValue(0)->GetWindowText(value);
+        EXPECT_EQ(label, "Temperature (C)");
+        EXPECT_EQ(value, " 21.50");
+        EXPECT_TRUE(dlg.GetRowValue(0)->IsWindowVisible());
         quorix_test::SaveScreenshot(window.m_hWnd, "6500ScheDiagDlg.png");
         CUserInput::Press(window, C6500ScheDiagDlg::IDC_RUN_SLOW);
         EXPECT_EQ(dlg.GetSampleInterval(), 600);
