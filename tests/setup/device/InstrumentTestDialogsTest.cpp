@@ -12,10 +12,13 @@
 #include "setup/device/CISCO2150SetupDlg.h"
 #include "setup/device/CISCODiagDlg.h"
 #include "setup/device/CProbeCamDlg.h"
+#include "setup/device/CSelSontekFileDowloadDlg.h"
 #include "setup/device/CSetupDeviceDlg.h"
 #include "setup/device/DevicePages.h"
 
+#include "app/SontekFileChoice.h"
 #include "model/CParmDB.h"
+#include "shell/terminal/TerminalHooks.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
 #include "model/CParmNID.h"
@@ -666,6 +669,33 @@ TEST_F(ProbeCamTest, APortThatDoesNotOpenLeavesTheDisplayStopped)
         EXPECT_EQ(Text(dlg, CamDlg::IDC_RUN), "RUN");
     });
     EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{CamDlg::kOpenFailed, CamDlg::kExitQuestion}));
+}
+
+// ---------------------------------------------------------------------------
+// Argonaut file choice of the SonTek terminal
+
+TEST_F(InstrumentDialogTest, TheArgonautFileChoiceFillsTheTerminalsRequestOnlyOnOK)
+{
+    RegisterSontekFileChoice();
+    ASSERT_TRUE(GetTerminalHooks().chooseSontekFile);
+    for (const int nButton : {IDCANCEL, IDOK}) {
+        SCOPED_TRACE(nButton);
+        CSontekFileChoice choice;
+        choice.strLocalPath = "/tmp/before.arg";
+        responder.ExpectWindow([&](CWnd& window) {
+            CString caption;
+            window.GetWindowText(caption);
+            EXPECT_EQ(caption, "Argonaut File Downlaod");
+            CUserInput::Type(window, CSelSontekFileDowloadDlg::IDC_RECORDER_FILE, "RIVER001.ARG");
+            CUserInput::Type(window, CSelSontekFileDowloadDlg::IDC_LOCAL_FILE, "/tmp/river.arg");
+            quorix_test::SaveScreenshot(window.m_hWnd, "SelSontekFileDowloadDlg.png");
+            CUserInput::Press(window, nButton);
+        });
+        EXPECT_EQ(GetTerminalHooks().chooseSontekFile(choice), nButton);
+        EXPECT_EQ(choice.strLocalPath, nButton == IDOK ? "/tmp/river.arg" : "/tmp/before.arg");
+        EXPECT_EQ(choice.strRecorderFile, nButton == IDOK ? "RIVER001.ARG" : "");
+    }
+    GetTerminalHooks().chooseSontekFile = nullptr;
 }
 
 } // namespace
