@@ -27,7 +27,7 @@ END_MESSAGE_MAP()
 namespace {
 
 // Every NID of the parameter library, groups in order, then units.
-void CollectLibraryNIDs(CDWordArray& nids)
+void Collect6500LibraryNIDs(CDWordArray& nids)
 {
     const CParmDB& db = GetParmDB();
     CWordArray groups;
@@ -41,7 +41,7 @@ void CollectLibraryNIDs(CDWordArray& nids)
 }
 
 // The byte an address edit holds, or FALSE while it holds none.
-BOOL ReadByteText(const CString& text, BYTE& value)
+BOOL Read6500AddressText(const CString& text, BYTE& value)
 {
     char* pEnd = nullptr;
     const long nValue = std::strtol(text.GetString(), &pEnd, 10);
@@ -77,7 +77,7 @@ BOOL C6500DiagDlg::OnInitDialog()
     m_bBusy = 1;
     CDialog::OnInitDialog();
     m_NIDs.RemoveAll();
-    CollectLibraryNIDs(m_NIDs);
+    Collect6500LibraryNIDs(m_NIDs);
     m_NIDs.InsertAt(0, static_cast<DWORD>(0));
     FillCombos();
     CCommPortInfo portInfo;
@@ -119,9 +119,9 @@ void C6500DiagDlg::ApplyAddresses()
     CString text;
     if (GetDlgItem(IDC_BASE_ADDRESS) != nullptr) {
         GetDlgItemText(IDC_BASE_ADDRESS, text);
-        ReadByteText(text, m_nBaseAddress);
+        Read6500AddressText(text, m_nBaseAddress);
         GetDlgItemText(IDC_SONDE_ADDRESS, text);
-        ReadByteText(text, m_nSondeAddress);
+        Read6500AddressText(text, m_nSondeAddress);
     }
     m_ParmSrc.SetDeviceAddress(static_cast<DWORD>(m_nBaseAddress) + m_nSondeAddress);
     m_ParmSrc.initializeIODevice();

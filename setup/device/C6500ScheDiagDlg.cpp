@@ -23,13 +23,13 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr int kAcquireLogInterval = 10;
+constexpr int kScheDiagLogInterval = 10;
 // The sample time's format when the settings hold none.
-constexpr const char* kDefaultTimeFormat = "%m/%d/%Y %#I:%M:%S %p";
+constexpr const char* kScheDiagTimeFormat = "%m/%d/%Y %#I:%M:%S %p";
 
 // A control's rectangle in the dialog's client coordinates, no taller than
 // its text: the template's grid may stretch the control's cell.
-CRect ItemRect(CWnd& dlg, int nID)
+CRect ScheDiagItemRect(CWnd& dlg, int nID)
 {
     CRect rect;
     if (CWnd* pItem = dlg.GetDlgItem(nID)) {
@@ -125,8 +125,8 @@ std::unique_ptr<CBaseDataSrc> C6500ScheDiagDlg::SetupDataSrc()
 
 void C6500ScheDiagDlg::BuildRows()
 {
-    const CRect label = ItemRect(*this, IDC_TIME_LABEL);
-    const CRect value = ItemRect(*this, IDC_TIME);
+    const CRect label = ScheDiagItemRect(*this, IDC_TIME_LABEL);
+    const CRect value = ScheDiagItemRect(*this, IDC_TIME);
     const int h = label.Height();
     const int h2 = value.Height();
     for (int i = 0; i < m_pDataSrc->GetParmObjCount(); ++i) {
@@ -169,7 +169,7 @@ BOOL C6500ScheDiagDlg::Acquire()
     if (!m_pDataSrc)
         return FALSE;
     CTime now = CTime::GetCurrentTime();
-    const BOOL bResult = m_pDataSrc->acquireLogData(&now, kAcquireLogInterval, FALSE, 0, nullptr);
+    const BOOL bResult = m_pDataSrc->acquireLogData(&now, kScheDiagLogInterval, FALSE, 0, nullptr);
     if (m_pDataSrc->GetStatus() != CBaseDataSrc::kStatusNotDue) {
         CProjectServices& services = GetProjectServices();
         services.SetCommQualityPane(m_pDataSrc->getCommSuccessRate());
@@ -187,7 +187,7 @@ void C6500ScheDiagDlg::Display()
         row.pParm->SetStatus(0);
         if (i == 0) {
             const CString& format = GetAppProfile().m_strDateTimeFmtLong;
-            SetDlgItemText(IDC_TIME, sample.GetTime().Format(format.IsEmpty() ? kDefaultTimeFormat : format.GetString()));
+            SetDlgItemText(IDC_TIME, sample.GetTime().Format(format.IsEmpty() ? kScheDiagTimeFormat : format.GetString()));
         }
         CString text;
         text.Format(" %1.*f", row.pParm->GetPrecision(), sample.GetValue());

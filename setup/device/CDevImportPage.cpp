@@ -16,7 +16,7 @@ namespace {
 
 // The filter dialog edits import columns; a column record keeps its
 // conditions as bits and its limits in these fields.
-void TakeFilterColumn(const CImportColumn& column, CImportParm& parm)
+void TakeImportFilterColumn(const CImportColumn& column, CImportParm& parm)
 {
     parm.m_nFilterFlags = static_cast<int>(column.GetFilterBits());
     parm.m_dEqual = column.GetLimit(CImportColumn::LimitEqual);
@@ -89,5 +89,5 @@ void CDevImportPage::OnFilter()
     if (dlg.DoModal() != IDOK)
         return;
     for (int i = 0; i < m_Config.m_Columns.GetSize() && i < dlg.m_columns.GetSize(); ++i)
-        TakeFilterColumn(*dlg.m_columns.GetAt(i), *m_Config.m_Columns.GetAt(i));
+        TakeImportFilterColumn(*dlg.m_columns.GetAt(i), *m_Config.m_Columns.GetAt(i));
 }

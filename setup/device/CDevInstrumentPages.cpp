@@ -15,19 +15,19 @@ IMPLEMENT_DYNAMIC(CDevSentexPage, CDevSpecificBasePage)
 namespace {
 
 template <class TConfig>
-TConfig* ConfigOf(CBaseDataSrc* pDataSrc)
+TConfig* InstrumentConfigOf(CBaseDataSrc* pDataSrc)
 {
     return pDataSrc != nullptr ? dynamic_cast<TConfig*>(pDataSrc->GetDevConfig()) : nullptr;
 }
 
 template <class TConfig>
-BOOL IsValid(const TConfig* pConfig)
+BOOL IsValidInstrumentConfig(const TConfig* pConfig)
 {
     return pConfig != nullptr && pConfig->IsConfigValid() ? TRUE : FALSE;
 }
 
 // A depth as typed: a text that is no number counts as 0.
-double DepthValue(const CString& text)
+double RaymarineDepthValue(const CString& text)
 {
     return std::strtod(text.GetString(), nullptr);
 }
@@ -40,7 +40,7 @@ CDevHandar3PPage::CDevHandar3PPage(CBaseDataSrc* pDataSrc) : CDevSpecificBasePag
 
 CHandar3PConfig* CDevHandar3PPage::GetHandarConfig() const
 {
-    return ConfigOf<CHandar3PConfig>(m_pDataSrc);
+    return InstrumentConfigOf<CHandar3PConfig>(m_pDataSrc);
 }
 
 void CDevHandar3PPage::DoDataExchange(CDataExchange* pDX)
@@ -54,7 +54,7 @@ void CDevHandar3PPage::DoDataExchange(CDataExchange* pDX)
 BOOL CDevHandar3PPage::OnInitDialog()
 {
     CDevSpecificBasePage::OnInitDialog();
-    if (const CHandar3PConfig* pConfig = GetHandarConfig(); IsValid(pConfig)) {
+    if (const CHandar3PConfig* pConfig = GetHandarConfig(); IsValidInstrumentConfig(pConfig)) {
         m_strPassword = pConfig->m_strPassword;
         m_strPromptChar = pConfig->m_strRepeatPrompt;
         m_bGMTTime = pConfig->m_bGMTTime;
@@ -67,7 +67,7 @@ BOOL CDevHandar3PPage::OnInitDialog()
 
 BOOL CDevHandar3PPage::OnSetActive()
 {
-    if (IsValid(GetHandarConfig()))
+    if (IsValidInstrumentConfig(GetHandarConfig()))
         return CDevSpecificBasePage::OnSetActive();
     AfxMessageBox(kInvalidConfig);
     return FALSE;
@@ -76,7 +76,7 @@ BOOL CDevHandar3PPage::OnSetActive()
 BOOL CDevHandar3PPage::OnApply()
 {
     CHandar3PConfig* pConfig = GetHandarConfig();
-    if (!IsValid(pConfig)) {
+    if (!IsValidInstrumentConfig(pConfig)) {
         AfxMessageBox(kInvalidConfig);
         return FALSE;
     }
@@ -104,7 +104,7 @@ CDevRayL760Page::CDevRayL760Page(CBaseDataSrc* pDataSrc) : CDevSpecificBasePage(
 
 CRaymarineConfig* CDevRayL760Page::GetRaymarineConfig() const
 {
-    return ConfigOf<CRaymarineConfig>(m_pDataSrc);
+    return InstrumentConfigOf<CRaymarineConfig>(m_pDataSrc);
 }
 
 void CDevRayL760Page::DoDataExchange(CDataExchange* pDX)
@@ -117,7 +117,7 @@ void CDevRayL760Page::DoDataExchange(CDataExchange* pDX)
 BOOL CDevRayL760Page::OnInitDialog()
 {
     CDevSpecificBasePage::OnInitDialog();
-    if (const CRaymarineConfig* pConfig = GetRaymarineConfig(); IsValid(pConfig)) {
+    if (const CRaymarineConfig* pConfig = GetRaymarineConfig(); IsValidInstrumentConfig(pConfig)) {
         m_strIntakeDepth.Format("%1.2f", pConfig->m_dIntakeDepthFt);
         m_strTransducerDepth.Format("%1.2f", pConfig->m_dTransducerDepthFt);
     } else {
@@ -129,7 +129,7 @@ BOOL CDevRayL760Page::OnInitDialog()
 
 BOOL CDevRayL760Page::OnSetActive()
 {
-    if (IsValid(GetRaymarineConfig()))
+    if (IsValidInstrumentConfig(GetRaymarineConfig()))
         return CDevSpecificBasePage::OnSetActive();
     AfxMessageBox(kInvalidConfig);
     return FALSE;
@@ -138,7 +138,7 @@ BOOL CDevRayL760Page::OnSetActive()
 BOOL CDevRayL760Page::OnApply()
 {
     CRaymarineConfig* pConfig = GetRaymarineConfig();
-    if (!IsValid(pConfig)) {
+    if (!IsValidInstrumentConfig(pConfig)) {
         AfxMessageBox(kInvalidConfig);
         return FALSE;
     }
@@ -154,8 +154,8 @@ BOOL CDevRayL760Page::OnApply()
         AfxMessageBox(kEmptyTransducer);
         return FALSE;
     }
-    pConfig->m_dIntakeDepthFt = DepthValue(m_strIntakeDepth);
-    pConfig->m_dTransducerDepthFt = DepthValue(m_strTransducerDepth);
+    pConfig->m_dIntakeDepthFt = RaymarineDepthValue(m_strIntakeDepth);
+    pConfig->m_dTransducerDepthFt = RaymarineDepthValue(m_strTransducerDepth);
     return TRUE;
 }
 
@@ -168,7 +168,7 @@ CDevSentexPage::CDevSentexPage(CBaseDataSrc* pDataSrc, UINT nIDCaption)
 
 CSentexConfig* CDevSentexPage::GetSentexConfig() const
 {
-    return ConfigOf<CSentexConfig>(m_pDataSrc);
+    return InstrumentConfigOf<CSentexConfig>(m_pDataSrc);
 }
 
 void CDevSentexPage::DoDataExchange(CDataExchange* pDX)
@@ -199,7 +199,7 @@ BOOL CDevSentexPage::OnSetActive()
 {
     if (IsLoaded())
         return CDevSpecificBasePage::OnSetActive();
-    if (!IsValid(GetSentexConfig())) {
+    if (!IsValidInstrumentConfig(GetSentexConfig())) {
         AfxMessageBox(kInvalidConfig);
         return FALSE;
     }

@@ -11,11 +11,11 @@ IMPLEMENT_DYNAMIC(CDevWXT510Page, CDevSpecificBasePage)
 
 namespace {
 
-constexpr int kMinAverage = 1;
-constexpr int kMaxAverage = 600;
-constexpr int kMinCorrection = -180;
-constexpr int kMaxCorrection = 180;
-constexpr int kSecondsPerMinute = 60;
+constexpr int kWXTMinWindAverage = 1;
+constexpr int kWXTMaxWindAverage = 600;
+constexpr int kWXTMinDirCorrection = -180;
+constexpr int kWXTMaxDirCorrection = 180;
+constexpr int kWXTSecondsPerMinute = 60;
 
 } // namespace
 
@@ -31,13 +31,13 @@ void CDevWXT510Page::DoDataExchange(CDataExchange* pDX)
     CDevSpecificBasePage::DoDataExchange(pDX);
     DDX_Text(pDX, IDC_LOG_INTERVAL, m_nLogMinutes);
     DDX_Text(pDX, IDC_WIND_AVERAGE, m_Config.m_nAvgTime);
-    if (pDX->m_bSaveAndValidate && (m_Config.m_nAvgTime < kMinAverage || m_Config.m_nAvgTime > kMaxAverage)) {
+    if (pDX->m_bSaveAndValidate && (m_Config.m_nAvgTime < kWXTMinWindAverage || m_Config.m_nAvgTime > kWXTMaxWindAverage)) {
         AfxMessageBox(kBadAverage);
         pDX->Fail();
     }
     DDX_Text(pDX, IDC_DIR_CORRECTION, m_Config.m_nDirCorrection);
     if (pDX->m_bSaveAndValidate
-        && (m_Config.m_nDirCorrection < kMinCorrection || m_Config.m_nDirCorrection > kMaxCorrection)) {
+        && (m_Config.m_nDirCorrection < kWXTMinDirCorrection || m_Config.m_nDirCorrection > kWXTMaxDirCorrection)) {
         AfxMessageBox(kBadCorrection);
         pDX->Fail();
     }
@@ -69,7 +69,7 @@ BOOL CDevWXT510Page::OnSetActive()
     }
     CDevSpecificBasePage::OnSetActive();
     m_Config.Copy(*pConfig);
-    m_nLogMinutes = m_Config.m_nLogInterval / kSecondsPerMinute;
+    m_nLogMinutes = m_Config.m_nLogInterval / kWXTSecondsPerMinute;
     UpdateData(FALSE);
     SetLoaded(TRUE);
     return TRUE;
@@ -100,7 +100,7 @@ BOOL CDevWXT510Page::OnApply()
         AfxMessageBox(kBadLogInterval);
         return FALSE;
     }
-    m_Config.m_nLogInterval = m_nLogMinutes * kSecondsPerMinute;
+    m_Config.m_nLogInterval = m_nLogMinutes * kWXTSecondsPerMinute;
     if (CDevPropSheet* pSheet = GetPropSheet())
         pSheet->SetLogInterval(m_Config.m_nLogInterval);
     const CWXT510Config* pConfig = GetDeviceConfig();

@@ -36,15 +36,15 @@ const CISCO2150Register CISCO2150SetupDlg::kRegisters[7] = {
 namespace {
 
 // Registers per data type, by type; types past the table have none.
-constexpr int kRegistersPerType[] = {1, 2, 2, 2, 2, 0, 1, 2};
+constexpr int k2150RegistersPerType[] = {1, 2, 2, 2, 2, 0, 1, 2};
 
 // Frame buffer positions: the count byte, then address, function, data.
-constexpr int kFrameFunction = 2;
-constexpr int kFrameByteCount = 3;
-constexpr int kFrameData = 4;
-constexpr BYTE kExceptionBit = 0x80;
+constexpr int k2150FrameFunction = 2;
+constexpr int k2150FrameByteCount = 3;
+constexpr int k2150FrameData = 4;
+constexpr BYTE k2150ExceptionBit = 0x80;
 
-void Diag(LPCTSTR text)
+void Diag2150(LPCTSTR text)
 {
     GetDebugObj().DiagLine(text);
 }
@@ -60,9 +60,9 @@ CISCO2150SetupDlg::~CISCO2150SetupDlg() = default;
 
 int CISCO2150SetupDlg::RegisterCount(int nType)
 {
-    if (nType < 0 || nType >= static_cast<int>(std::size(kRegistersPerType)))
+    if (nType < 0 || nType >= static_cast<int>(std::size(k2150RegistersPerType)))
         return 0;
-    return kRegistersPerType[nType];
+    return k2150RegistersPerType[nType];
 }
 
 BOOL CISCO2150SetupDlg::InterpretReadReply(const CByteArray& frame, int nType, int nCount, CString& value,
@@ -71,17 +71,17 @@ BOOL CISCO2150SetupDlg::InterpretReadReply(const CByteArray& frame, int nType, i
     // A reply shorter than its own byte count says, or of another function
     // (an exception reply among them), holds no registers to read.
     const int nSize = frame.GetSize();
-    if (nSize <= kFrameByteCount || frame[kFrameFunction] != CModbusObj::FUNC_READ_REGS) {
+    if (nSize <= k2150FrameByteCount || frame[k2150FrameFunction] != CModbusObj::FUNC_READ_REGS) {
         error = kRecvFailed;
         return FALSE;
     }
-    const int nBytes = frame[kFrameByteCount];
-    if (nBytes != 2 * nCount || nSize < kFrameData + nBytes) {
+    const int nBytes = frame[k2150FrameByteCount];
+    if (nBytes != 2 * nCount || nSize < k2150FrameData + nBytes) {
         error = kBadByteCount;
         return FALSE;
     }
     auto word = [&frame](int nAt) {
-        return static_cast<std::uint32_t>(frame[kFrameData + nAt] << 8 | frame[kFrameData + nAt + 1]);
+        return static_cast<std::uint32_t>(frame[k2150FrameData + nAt] << 8 | frame[k2150FrameData + nAt + 1]);
     };
     if (nType == kTypeUInt16) {
         value.Format("%d", static_cast<int>(word(0)));
@@ -98,10 +98,10 @@ BOOL CISCO2150SetupDlg::InterpretReadReply(const CByteArray& frame, int nType, i
 
 BOOL CISCO2150SetupDlg::IsWriteConfirmed(const CByteArray& frame, int nFunction)
 {
-    if (frame.GetSize() <= kFrameFunction)
+    if (frame.GetSize() <= k2150FrameFunction)
         return FALSE;
-    const BYTE function = frame[kFrameFunction];
-    return (function & kExceptionBit) == 0 && function == nFunction ? TRUE : FALSE;
+    const BYTE function = frame[k2150FrameFunction];
+    return (function & k2150ExceptionBit) == 0 && function == nFunction ? TRUE : FALSE;
 }
 
 void CISCO2150SetupDlg::DoDataExchange(CDataExchange* pDX)
@@ -167,28 +167,28 @@ BOOL CISCO2150SetupDlg::SelectedRegister(DWORD& dwData, const char* noSelection)
 
 void CISCO2150SetupDlg::DiagExchange(const CString& request, const CString& reply)
 {
-    Diag(CModbusDiagDlg::ShowUnprintable(request));
-    Diag(CModbusDiagDlg::ShowUnprintable(reply));
+    Diag2150(CModbusDiagDlg::ShowUnprintable(request));
+    Diag2150(CModbusDiagDlg::ShowUnprintable(reply));
 }
 
 BOOL CISCO2150SetupDlg::TryRead(int nType, int nCount)
 {
     if (!m_pLink->SendFrame(m_strReadRequest) || !m_pLink->RecvFrame(m_strReadReply)) {
-        Diag(CModbusDiagDlg::RecvErrorText(m_pLink->GetLastResult()));
+        Diag2150(CModbusDiagDlg::RecvErrorText(m_pLink->GetLastResult()));
         return FALSE;
     }
     CByteArray frame;
     if (!CModbusObj::ParseFrame(frame, m_strReadReply)) {
-        Diag(kRecvFailed);
+        Diag2150(kRecvFailed);
         return FALSE;
     }
     CString error;
     if (!InterpretReadReply(frame, nType, nCount, m_strValue, error)) {
-        Diag(error);
+        Diag2150(error);
         return FALSE;
     }
     AfxMessageBox(kDone, MB_OK | MB_ICONINFORMATION);
-    Diag("OK");
+    Diag2150("OK");
     return TRUE;
 }
 
@@ -212,7 +212,7 @@ void CISCO2150SetupDlg::OnRead()
     m_pModbus->SetSlaveAddr(m_nAddress);
     m_strReadRequest = m_pModbus->BuildReadRegs(m_wReadAddress, nCount);
     m_strReadReply.Empty();
-    Diag(m_strReadRequest);
+    Diag2150(m_strReadRequest);
     EnableWindow(FALSE);
     BOOL bDone = FALSE;
     for (int nTry = 0; nTry < kTries && !bDone; ++nTry)
@@ -261,18 +261,18 @@ CString CISCO2150SetupDlg::BuildWriteRequest(int& nFunction)
 BOOL CISCO2150SetupDlg::TryWrite(int nFunction)
 {
     if (!m_pLink->SendFrame(m_strWriteRequest) || !m_pLink->RecvFrame(m_strWriteReply)) {
-        Diag(CModbusDiagDlg::RecvErrorText(m_pLink->GetLastResult()));
+        Diag2150(CModbusDiagDlg::RecvErrorText(m_pLink->GetLastResult()));
         return FALSE;
     }
     // Only a reply that decodes and echoes the write's function confirms
     // it: an exception reply means the module refused the value.
     CByteArray frame;
     if (!CModbusObj::ParseFrame(frame, m_strWriteReply)) {
-        Diag(kRecvFailed);
+        Diag2150(kRecvFailed);
         return FALSE;
     }
     if (!IsWriteConfirmed(frame, nFunction)) {
-        Diag(kExceptionReply);
+        Diag2150(kExceptionReply);
         return FALSE;
     }
     AfxMessageBox(kDone, MB_OK | MB_ICONINFORMATION);
@@ -304,7 +304,7 @@ void CISCO2150SetupDlg::OnWrite()
     if (m_strWriteRequest.IsEmpty())
         return;
     m_strWriteReply.Empty();
-    Diag(m_strWriteRequest);
+    Diag2150(m_strWriteRequest);
     EnableWindow(FALSE);
     BOOL bDone = FALSE;
     for (int nTry = 0; nTry < kTries && !bDone; ++nTry)

@@ -34,15 +34,15 @@ END_MESSAGE_MAP()
 
 namespace {
 
-constexpr const char* kFontFace = "MS San Serif";
-constexpr int kFontWeight = 700;
-constexpr int kStatusPoints = 12;
-constexpr int kValuePoints = 24;
-constexpr int kNMEABaud = 4800;
-constexpr const char* kStatusTimeFormat = "%m/%d/%Y %H:%M:%S";
+constexpr const char* kProbeCamFontFace = "MS San Serif";
+constexpr int kProbeCamFontWeight = 700;
+constexpr int kProbeCamStatusPoints = 12;
+constexpr int kProbeCamValuePoints = 24;
+constexpr int kProbeCamNMEABaud = 4800;
+constexpr const char* kProbeCamStatusTimeFormat = "%m/%d/%Y %H:%M:%S";
 
 // The comma-separated fields of a line; field 1 is the sentence id.
-std::vector<CString> SplitFields(const CString& line)
+std::vector<CString> SplitProbeCamFields(const CString& line)
 {
     std::vector<CString> fields;
     CString field;
@@ -59,22 +59,22 @@ std::vector<CString> SplitFields(const CString& line)
 }
 
 // Field n (from 1) read as "%f"; FALSE when it is missing or no number.
-BOOL ReadField(const std::vector<CString>& fields, size_t n, float& value)
+BOOL ReadProbeCamField(const std::vector<CString>& fields, size_t n, float& value)
 {
     if (n < 1 || n > fields.size())
         return FALSE;
     return std::sscanf(fields[n - 1].GetString(), "%f", &value) == 1 ? TRUE : FALSE;
 }
 
-QFont MakeFont(int nPoints)
+QFont MakeProbeCamFont(int nPoints)
 {
-    QFont font{QString::fromLatin1(kFontFace)};
+    QFont font{QString::fromLatin1(kProbeCamFontFace)};
     font.setPointSize(nPoints);
-    font.setWeight(static_cast<QFont::Weight>(kFontWeight));
+    font.setWeight(static_cast<QFont::Weight>(kProbeCamFontWeight));
     return font;
 }
 
-CColorProp ColorsOn(COLORREF crBack)
+CColorProp ProbeCamColorsOn(COLORREF crBack)
 {
     CColorProp colors;
     colors.m_crText = CProbeCamDlg::kWhite;
@@ -112,7 +112,7 @@ BOOL CProbeCamDlg::OnInitDialog()
     FillComPortCombo(&m_PortCombo);
     m_Option.SetSingleConnection(new CCommConnection(CONN_DIRECT));
     m_PortInfo.SetDefaults4800(GetAppProfile().m_nLastAx485COMPort);
-    m_PortInfo.SetBaudRate(kNMEABaud);
+    m_PortInfo.SetBaudRate(kProbeCamNMEABaud);
     m_PortInfo.SetHandshake(HANDSHAKE_NONE);
     m_PortInfo.ResetCancel();
     int nSel = -1;
@@ -140,15 +140,15 @@ BOOL CProbeCamDlg::OnInitDialog()
 
 void CProbeCamDlg::SetupStatics()
 {
-    m_StatusFont = MakeFont(kStatusPoints);
-    m_ValueFont = MakeFont(kValuePoints);
+    m_StatusFont = MakeProbeCamFont(kProbeCamStatusPoints);
+    m_ValueFont = MakeProbeCamFont(kProbeCamValuePoints);
     const int ids[] = {IDC_STATUS, IDC_VALUE1, IDC_VALUE2, IDC_TEMPERATURE, IDC_DEPTH};
     for (size_t i = 0; i < m_Statics.size(); ++i) {
         CMyStatic& label = m_Statics[i];
         if (!label.SubclassDlgItem(static_cast<UINT>(ids[i]), this))
             continue;
         label.m_hWnd->setFont(i == 0 ? m_StatusFont : m_ValueFont);
-        label.SetColors(ColorsOn(i == 0 ? kGreen : kRed));
+        label.SetColors(ProbeCamColorsOn(i == 0 ? kGreen : kRed));
     }
 }
 
@@ -157,7 +157,7 @@ void CProbeCamDlg::SetValueColors(COLORREF crBack)
     for (size_t i = 1; i < m_Statics.size(); ++i) {
         if (m_Statics[i].GetSafeHwnd() == nullptr)
             continue;
-        m_Statics[i].SetColors(ColorsOn(crBack));
+        m_Statics[i].SetColors(ProbeCamColorsOn(crBack));
         m_Statics[i].Invalidate();
     }
 }
@@ -282,12 +282,12 @@ void CProbeCamDlg::OnDO()
 
 void CProbeCamDlg::ShowStatusTime()
 {
-    m_strStatus = CTime::GetCurrentTime().Format(kStatusTimeFormat);
+    m_strStatus = CTime::GetCurrentTime().Format(kProbeCamStatusTimeFormat);
 }
 
 int CProbeCamDlg::HandleSentence(const CString& line)
 {
-    const std::vector<CString> fields = SplitFields(line);
+    const std::vector<CString> fields = SplitProbeCamFields(line);
     const CString& id = fields.front();
     float value = 0;
     if (id == "$NXMWV") {
@@ -295,28 +295,28 @@ int CProbeCamDlg::HandleSentence(const CString& line)
             m_nSensorMode = kModePH;
         else if (fields.size() >= 2 && fields[1] == "1")
             m_nSensorMode = kModeDO;
-        if (!ReadField(fields, 4, value))
+        if (!ReadProbeCamField(fields, 4, value))
             return 0;
         m_fValue1 = value;
         m_strValue1.Format(m_nSensorMode == kModeDO ? "%1.1f %%" : "%1.2f pH", static_cast<double>(value));
         return kMWV;
     }
     if (id == "$NXGGA") {
-        if (!ReadField(fields, 10, value))
+        if (!ReadProbeCamField(fields, 10, value))
             return 0;
         m_fValue2 = value;
         m_strValue2.Format(m_nSensorMode == kModeDO ? "%1.2f mg/L" : "%1.1f mV", static_cast<double>(value));
         return kGGA;
     }
     if (id == "$NXMTW") {
-        if (!ReadField(fields, 2, value))
+        if (!ReadProbeCamField(fields, 2, value))
             return 0;
         m_fTemperature = value;
         m_strTemperature.Format("%1.1f C", static_cast<double>(value));
         return kMTW;
     }
     if (id == "$NXDPT") {
-        if (!ReadField(fields, 2, value))
+        if (!ReadProbeCamField(fields, 2, value))
             return 0;
         m_fDepth = value;
         m_strDepth.Format("%1.3f m", static_cast<double>(value));

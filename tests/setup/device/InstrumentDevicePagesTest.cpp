@@ -49,7 +49,7 @@ std::unique_ptr<TDataSrc> MakeInstPgSource(DWORD dwDevType)
 }
 
 template <class TConfig>
-TConfig& ConfigOf(CBaseDataSrc& src)
+TConfig& InstPgConfigOf(CBaseDataSrc& src)
 {
     auto* pConfig = dynamic_cast<TConfig*>(src.GetDevConfig());
     if (pConfig == nullptr)
@@ -199,7 +199,7 @@ TEST_F(WXT510PageTest, OutOfRangeFieldsAndOnlyALogIntervalWriteNothing)
 TEST_F(InstrumentDevicePagesTest, HandarPageRefusesBlankFieldsAndStoresTrimmedOnes)
 {
     auto pSrc = MakeInstPgSource<CHandar3PDataSrc>(0x10401);
-    CHandar3PConfig& config = ConfigOf<CHandar3PConfig>(*pSrc);
+    CHandar3PConfig& config = InstPgConfigOf<CHandar3PConfig>(*pSrc);
     config.m_strPassword = "old";
     CDevPropSheet sheet(pSrc.get(), nullptr);
     const struct {
@@ -234,7 +234,7 @@ TEST_F(InstrumentDevicePagesTest, HandarPageRefusesBlankFieldsAndStoresTrimmedOn
 TEST_F(InstrumentDevicePagesTest, RaymarineDepthsThatAreNoNumberAreStoredAsZero)
 {
     auto pSrc = MakeInstPgSource<CRayL760DataSrc>(0x10580);
-    CRaymarineConfig& config = ConfigOf<CRaymarineConfig>(*pSrc);
+    CRaymarineConfig& config = InstPgConfigOf<CRaymarineConfig>(*pSrc);
     config.m_dIntakeDepthFt = 1.5;
     config.m_dTransducerDepthFt = 2.25;
     CDevPropSheet sheet(pSrc.get(), nullptr);
@@ -256,7 +256,7 @@ TEST_F(InstrumentDevicePagesTest, RaymarineDepthsThatAreNoNumberAreStoredAsZero)
 TEST_F(InstrumentDevicePagesTest, SentexPostingFieldsAreCheckedOnlyWithPostingOn)
 {
     auto pSrc = MakeInstPgSource<CSentexDataSrc>(0x10600);
-    CSentexConfig& config = ConfigOf<CSentexConfig>(*pSrc);
+    CSentexConfig& config = InstPgConfigOf<CSentexConfig>(*pSrc);
     config.m_strURL.Empty();
     config.m_bWebPosting = 1;
     CDevPropSheet sheet(pSrc.get(), nullptr);
@@ -277,7 +277,7 @@ TEST_F(InstrumentDevicePagesTest, SentexPostingFieldsAreCheckedOnlyWithPostingOn
 TEST_F(InstrumentDevicePagesTest, ImportPageStoresItsFormatsOnlyOnOK)
 {
     auto pSrc = MakeInstPgSource<CGenImportDataSrc>(0x10703);
-    CGenImportConfig& config = ConfigOf<CGenImportConfig>(*pSrc);
+    CGenImportConfig& config = InstPgConfigOf<CGenImportConfig>(*pSrc);
     for (const int nResultButton : {IDCANCEL, IDOK}) {
         SCOPED_TRACE(nResultButton);
         CDevPropSheet sheet(pSrc.get(), nullptr);
@@ -295,7 +295,7 @@ TEST_F(InstrumentDevicePagesTest, ImportPageStoresItsFormatsOnlyOnOK)
 TEST_F(InstrumentDevicePagesTest, IscoPageListsPartitionsAndResetsAtOnce)
 {
     auto pSrc = MakeInstPgSource<CISCO6700DataSrc>(0x10100);
-    CISCOConfig& config = ConfigOf<CISCOConfig>(*pSrc);
+    CISCOConfig& config = InstPgConfigOf<CISCOConfig>(*pSrc);
     config.m_strModel = "6712";
     config.m_strSite = "WEIR";
     config.m_dDailyVolume = 12.5;
@@ -353,7 +353,7 @@ TEST_F(InstrumentDevicePagesTest, IscoSampleButtonTakesASampleWithThePagesBottle
     chain.AddConnection(new CCommConnection(CONN_DIRECT));
     pSrc->SetCommOption(chain);
     ASSERT_TRUE(pSrc->InitializeIODevice());
-    ConfigOf<CISCOConfig>(*pSrc).SetConfigValid(TRUE);
+    InstPgConfigOf<CISCOConfig>(*pSrc).SetConfigValid(TRUE);
     CDevPropSheet sheet(pSrc.get(), nullptr);
     RunOnDevicePage(sheet, [&](CPropertySheet& shown, CWnd& page) {
         CUserInput::Type(page, CDevISCO67xxPage::IDC_BOTTLE, "3");

@@ -61,7 +61,7 @@ bool InstDlgWaitUntil(const std::function<bool()>& condition)
 }
 
 // Selects the combo box's entry of that text.
-void ChooseText(CWnd& window, int nID, const char* text)
+void InstDlgChooseText(CWnd& window, int nID, const char* text)
 {
     auto* pCombo = static_cast<CComboBox*>(window.GetDlgItem(nID));
     ASSERT_NE(pCombo, nullptr);
@@ -137,10 +137,10 @@ TEST_F(InstrumentDialogTest, Isco2150ReadsAFloatAndWritesAndReadsBackAWord)
     CString flag;
     RunIsco([&](IscoDlg& dlg) {
         EXPECT_EQ(sheet_test::Text(dlg, IscoDlg::IDC_ADDRESS), "2");
-        ChooseText(dlg, IscoDlg::IDC_REGISTER, "Reg 40,41 - Level (m)");
+        InstDlgChooseText(dlg, IscoDlg::IDC_REGISTER, "Reg 40,41 - Level (m)");
         CUserInput::Press(dlg, IscoDlg::IDC_READ);
         level = sheet_test::Text(dlg, IscoDlg::IDC_VALUE);
-        ChooseText(dlg, IscoDlg::IDC_REGISTER, "Reg 25 - Take reading flag");
+        InstDlgChooseText(dlg, IscoDlg::IDC_REGISTER, "Reg 25 - Take reading flag");
         CUserInput::Type(dlg, IscoDlg::IDC_VALUE, " 1 ");
         CUserInput::Press(dlg, IscoDlg::IDC_WRITE);
         CUserInput::Type(dlg, IscoDlg::IDC_VALUE, "");
@@ -174,7 +174,7 @@ TEST_F(InstrumentDialogTest, Isco2150RefusesBadWritesWithoutSendingThem)
         for (const auto& c : cases) {
             SCOPED_TRACE(std::string(c.reg) + " / " + c.value);
             responder.ClearMessageBoxes();
-            ChooseText(dlg, IscoDlg::IDC_REGISTER, c.reg);
+            InstDlgChooseText(dlg, IscoDlg::IDC_REGISTER, c.reg);
             CUserInput::Type(dlg, IscoDlg::IDC_VALUE, c.value);
             CUserInput::Press(dlg, IscoDlg::IDC_WRITE);
             EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{c.message});
@@ -201,7 +201,7 @@ TEST_F(InstrumentDialogTest, Isco2150ExceptionAndShortRepliesFailAfterTenTries)
         ASSERT_NO_FATAL_FAILURE(StartModbus({"--address", "2", "--reply", c.reply}));
         responder.ClearMessageBoxes();
         RunIsco([&](IscoDlg& dlg) {
-            ChooseText(dlg, IscoDlg::IDC_REGISTER, c.reg);
+            InstDlgChooseText(dlg, IscoDlg::IDC_REGISTER, c.reg);
             CUserInput::Type(dlg, IscoDlg::IDC_VALUE, "1");
             CUserInput::Press(dlg, c.nButton);
         });
@@ -303,10 +303,10 @@ TEST_F(Ysi6500RawTest, TheChosenListIsReadOnceAndThenEveryTick)
     ASSERT_NO_FATAL_FAILURE(StartModbus({"--ysi6500", "--value", "1=21.5", "--value", "6=0.5"}));
     std::vector<CString> single;
     RunSonde([&](SondeDlg& dlg) {
-        ChooseText(dlg, SondeDlg::kComboIDs[0], "Temperature (C)");
-        ChooseText(dlg, SondeDlg::kComboIDs[1], "Conductivity (mS/cm)");
+        InstDlgChooseText(dlg, SondeDlg::kComboIDs[0], "Temperature (C)");
+        InstDlgChooseText(dlg, SondeDlg::kComboIDs[1], "Conductivity (mS/cm)");
         // Rows after the first empty one are not part of the list.
-        ChooseText(dlg, SondeDlg::kComboIDs[3], "Dissolved Oxygen (mg/L)");
+        InstDlgChooseText(dlg, SondeDlg::kComboIDs[3], "Dissolved Oxygen (mg/L)");
         CUserInput::Press(dlg, SondeDlg::IDC_SET_PARM);
         EXPECT_TRUE(dlg.IsListSet());
         CUserInput::Press(dlg, SondeDlg::IDC_SINGLE);
@@ -341,7 +341,7 @@ TEST_F(Ysi6500RawTest, AnEmptyListAndReadsBeforeAListAreRefused)
         CUserInput::Press(dlg, SondeDlg::IDC_SINGLE);
         CUserInput::Press(dlg, SondeDlg::IDC_AUTO);
         // Row 1 left empty: the list is empty even with row 2 chosen.
-        ChooseText(dlg, SondeDlg::kComboIDs[1], "Temperature (C)");
+        InstDlgChooseText(dlg, SondeDlg::kComboIDs[1], "Temperature (C)");
         CUserInput::Press(dlg, SondeDlg::IDC_SET_PARM);
         EXPECT_FALSE(dlg.IsListSet());
         CUserInput::Type(dlg, SondeDlg::IDC_BASE_ADDRESS, "1");
