@@ -601,6 +601,7 @@ class ProbeCamTest : public InstrumentDialogTest {
 protected:
     void SetUp() override
     {
+        InstrumentDialogTest::SetUp();
         std::string error;
         ASSERT_TRUE(pair.Start(error)) << error;
         ASSERT_TRUE(peer.Open(pair.EndB(), error)) << error;
