@@ -9,6 +9,7 @@
 #include "alarms/ui/AlarmDialogs.h"
 #include "app/AppMailServices.h"
 #include "app/CAppReportShellLink.h"
+#include "app/SontekFileChoice.h"
 #include "graphics/basemap/MapViewServices.h"
 #include "graphics/customview/CustViewDialogs.h"
 #include "graphics/drawing/CDIBListPicture.h"
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     RegisterDeviceSheets();
     RegisterNewDevWizard();
     RegisterDevicePages();
+    RegisterSontekFileChoice();
     RegisterAlarmDialogs();
     RegisterMailServices();
     RegisterBitmapPictures();

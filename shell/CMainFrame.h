@@ -338,6 +338,13 @@ public:
     // Sensor Interface's Modbus ASCII register tests (CMainFrameModbusTests.cpp).
     static constexpr UINT ID_YSI6500_MODBUS = 32771;
     static constexpr UINT ID_MODBUS_ASCII = 36382;
+    static constexpr UINT ID_ISCO2150_MODBUS = 36383;
+    // The instrument test dialogs of Sensor Interface, as the program
+    // registered them (CMainFrameTools.cpp).
+    static constexpr UINT ID_YSI6500_RAW = 32772;
+    static constexpr UINT ID_ISCO_DIAG = 35970;
+    // No menu carries it.
+    static constexpr UINT ID_YSI6500_DATASRC_DIAG = 32798;
     // The supervisor gate of the tools that need one: a supervisor passes,
     // and so does anyone in simulation mode for a tool that reaches no
     // device; a tool that programs a logger, a radio, an adapter or a
@@ -436,6 +443,10 @@ protected:
     // Sensor Interface: the Modbus ASCII register test dialogs.
     afx_msg void OnYsi6500Modbus();
     afx_msg void OnModbusAscii();
+    afx_msg void OnISCO2150Modbus();
+    afx_msg void OnYsi6500Raw();
+    afx_msg void OnISCODiag();
+    afx_msg void OnYsi6500DataSrcDiag();
     // The SDI-12 terminal of the Advanced menu, as the program registered
     // it (shell/DevicePageHooks.h).
     afx_msg void OnSDI12Diag();
@@ -477,6 +488,8 @@ private:
     CControlBar* FindControlBar(UINT nID) const;
     void ToggleBar(CControlBar* pBar);
     void SayUnavailable(UINT nID);
+    // "<what> is not available yet in this version."
+    void SayUnavailableDialog(const char* what);
 
     CMainFrameHooks& Hooks() const;
 

@@ -341,3 +341,10 @@ void CMainFrame::SayUnavailable(UINT nID)
 {
     AfxMessageBox(UnavailableCommandText(nID), MB_OK | MB_ICONINFORMATION);
 }
+
+void CMainFrame::SayUnavailableDialog(const char* what)
+{
+    CString text;
+    text.Format("%s is not available yet in this version.", what);
+    AfxMessageBox(text, MB_OK | MB_ICONINFORMATION);
+}

@@ -8,6 +8,7 @@
 #include "protocols/CCommModbus.h"
 #include "protocols/ui/CCommTestDlg.h"
 #include "protocols/ui/CModbusTestDlg.h"
+#include "widgets/DevicePageHooks.h"
 
 #include <memory>
 
@@ -45,5 +46,23 @@ void CMainFrame::OnModbusAscii()
     // The dialog opens the link on its first request.
     CModbusTestDlg dlg(pLink.get(), this);
     dlg.DoModal();
+    pLink->Close();
+}
+
+// The module's register dialog, as the program registered it, on a link of
+// its own at the module's speed; the dialog opens it on its first request.
+void CMainFrame::OnISCO2150Modbus()
+{
+    const auto run = GetDevicePageHooks().runISCO2150Setup;
+    if (run == nullptr) {
+        SayUnavailableDialog("The ISCO 2150 setup dialog");
+        return;
+    }
+    auto pLink = std::make_unique<CCommModbus>();
+    CCommPortInfo portInfo;
+    portInfo.SetDefaultsDiag(0);
+    portInfo.SetBaudRate(kModbusAsciiBaud);
+    pLink->CopyPortInfo(portInfo);
+    run(this, pLink.get());
     pLink->Close();
 }

@@ -203,6 +203,33 @@ void CMainFrame::OnSDI12Diag()
     AfxMessageBox("The SDI-12 diagnostic dialog is not available yet in this version.", MB_OK);
 }
 
+void CMainFrame::OnYsi6500Raw()
+{
+    if (const auto run = GetDevicePageHooks().run6500Diag) {
+        run(this);
+        return;
+    }
+    SayUnavailableDialog("The YSI 6500 diagnostic window");
+}
+
+void CMainFrame::OnYsi6500DataSrcDiag()
+{
+    if (const auto run = GetDevicePageHooks().run6500DataSrcDiag) {
+        run(this);
+        return;
+    }
+    SayUnavailableDialog("The YSI 6500 data source diagnostic window");
+}
+
+void CMainFrame::OnISCODiag()
+{
+    if (const auto run = GetDevicePageHooks().runISCODiag) {
+        run(this);
+        return;
+    }
+    SayUnavailableDialog("The ISCO 62xx/42xx diagnostic window");
+}
+
 void CMainFrame::OnTerminal()
 {
     OpenOrActivateDocument(kDocTerminal, "Misconfigured terminal document template.");

@@ -24,6 +24,7 @@
 #include "shell/CStopSignalWatcher.h"
 #include "shell/ZNodeFRNodeFile.h"
 #include "widgets/DesktopOpener.h"
+#include "widgets/DevicePageHooks.h"
 
 #include <QGuiApplication>
 #include <QString>
@@ -328,6 +329,10 @@ void CQuorixApp::OnZNodeAutoAddress()
 
 void CQuorixApp::OnProbeCamDisplay()
 {
+    if (const auto run = GetDevicePageHooks().runProbeCam) {
+        run(AfxGetMainWnd());
+        return;
+    }
     Tell("The ProbeCam display dialog is not available yet in this version.");
 }
 

@@ -28,9 +28,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {36043, "The Orra230 setup dialog"},
     {32820, "The Orra630 setup dialog"},
     {32824, "The Orra830 setup dialog"},
-    {32772, "The YSI 6500 diagnostic window"},
-    {36383, "The ISCO 2150 setup dialog"},
-    {35970, "The ISCO 62xx/42xx diagnostic window"},
 
 };
 

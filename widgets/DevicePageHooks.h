@@ -1,12 +1,13 @@
 #pragma once
 // How the shell runs the device windows that live above it: the parameter
-// property dialog, the project's clock auto-sync dialog and the SDI-12
-// terminal. The program registers them at start-up
+// property dialog, the project's clock auto-sync dialog, the SDI-12
+// terminal and the instrument test dialogs of the Advanced menu. The program registers them at start-up
 // (setup/device/DevicePages.h); until then each is reported as not
 // available.
 
 #include "platform/afx/AfxTypes.h"
 
+class CCommModbus;
 class CInterrogateSch;
 class CQuorixDoc;
 class CWnd;
@@ -18,6 +19,12 @@ struct CDevicePageHooks {
     // Edits the working copy; IDOK when the user confirmed it.
     INT_PTR (*runAutoSyncRTCDialog)(CWnd* pParent, CInterrogateSch& working) = nullptr;
     INT_PTR (*runSDI12Terminal)(CWnd* pParent) = nullptr;
+    INT_PTR (*run6500Diag)(CWnd* pParent) = nullptr;
+    INT_PTR (*run6500DataSrcDiag)(CWnd* pParent) = nullptr;
+    // The dialog talks through the caller's link, which the caller deletes.
+    INT_PTR (*runISCO2150Setup)(CWnd* pParent, CCommModbus* pLink) = nullptr;
+    INT_PTR (*runISCODiag)(CWnd* pParent) = nullptr;
+    INT_PTR (*runProbeCam)(CWnd* pParent) = nullptr;
 };
 
 void SetDevicePageHooks(const CDevicePageHooks& hooks);

@@ -7,9 +7,13 @@
 #include "setup/device/CDev420maPage.h"
 #include "setup/device/CDevAlarmPage.h"
 #include "setup/device/CDevGeneralPage.h"
+#include "setup/device/CDevISCO67xxPage.h"
+#include "setup/device/CDevImportPage.h"
+#include "setup/device/CDevInstrumentPages.h"
 #include "setup/device/CDevOrraPages.h"
 #include "setup/device/CDevPelkAlarmPg.h"
 #include "setup/device/CDevSchedulePage.h"
+#include "setup/device/CDevWXT510Page.h"
 
 #include <array>
 
@@ -18,7 +22,7 @@ IMPLEMENT_DYNAMIC(CDevPropSheet, CPropertySheet)
 namespace {
 
 enum class PropSheetSchedule { None, Always, StandAlone };
-enum class PropSheetDevPage { None, Orra830, Orra630, Orra230, Logger };
+enum class PropSheetDevPage { None, Orra830, Orra630, Orra230, Logger, ISCO67xx, WXT510, Handar3P, RayL760, Sentex, Import };
 
 // One row of the sheet's device types: the pages a type gets.
 struct PropSheetRow {
@@ -37,23 +41,24 @@ constexpr std::array<PropSheetRow, 32> kPropSheetRows{{
     {0x10083, 0x10083, PropSheetSchedule::Always, PropSheetDevPage::Logger, 62897, FALSE},
     {0x10084, 0x10084, PropSheetSchedule::Always, PropSheetDevPage::Logger, 62931, TRUE},
     {0x10085, 0x10086, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
-    {0x10100, 0x10100, PropSheetSchedule::StandAlone, PropSheetDevPage::None, 0, FALSE},
+    {0x10100, 0x10100, PropSheetSchedule::StandAlone, PropSheetDevPage::ISCO67xx, 0, FALSE},
     {0x10180, 0x10182, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
     {0x10183, 0x10183, PropSheetSchedule::Always, PropSheetDevPage::Logger, 62898, FALSE},
     {0x10184, 0x10185, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
     {0x10200, 0x10200, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
-    {0x10201, 0x10201, PropSheetSchedule::None, PropSheetDevPage::None, 0, FALSE},
+    {0x10201, 0x10201, PropSheetSchedule::None, PropSheetDevPage::WXT510, 0, FALSE},
     {0x10280, 0x10280, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
     {0x10282, 0x10282, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
-    {0x10400, 0x10401, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
+    {0x10400, 0x10400, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
+    {0x10401, 0x10401, PropSheetSchedule::Always, PropSheetDevPage::Handar3P, 0, FALSE},
     {0x10480, 0x10480, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
     {0x10483, 0x10484, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
-    {0x10580, 0x10580, PropSheetSchedule::None, PropSheetDevPage::None, 0, FALSE},
-    {0x10600, 0x10600, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
+    {0x10580, 0x10580, PropSheetSchedule::None, PropSheetDevPage::RayL760, 0, FALSE},
+    {0x10600, 0x10600, PropSheetSchedule::Always, PropSheetDevPage::Sentex, 0, FALSE},
     {0x10680, 0x10680, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
     {0x10700, 0x10701, PropSheetSchedule::Always, PropSheetDevPage::Logger, 62886, FALSE},
     {0x10702, 0x10702, PropSheetSchedule::Always, PropSheetDevPage::Logger, 62885, FALSE},
-    {0x10703, 0x10703, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
+    {0x10703, 0x10703, PropSheetSchedule::Always, PropSheetDevPage::Import, 0, FALSE},
     {0x10880, 0x10880, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
     {0x100001, 0x100007, PropSheetSchedule::Always, PropSheetDevPage::Logger, 62886, FALSE},
 }};
@@ -86,6 +91,18 @@ CKiv2_DevSetup_DevBasePg* MakePropSheetDevicePage(const PropSheetRow& row, CBase
         return new CDevOrra230Page(pDataSrc);
     case PropSheetDevPage::Logger:
         return new CDev420maPage(pDataSrc, row.nCaption);
+    case PropSheetDevPage::ISCO67xx:
+        return new CDevISCO67xxPage(pDataSrc);
+    case PropSheetDevPage::WXT510:
+        return new CDevWXT510Page(pDataSrc);
+    case PropSheetDevPage::Handar3P:
+        return new CDevHandar3PPage(pDataSrc);
+    case PropSheetDevPage::RayL760:
+        return new CDevRayL760Page(pDataSrc);
+    case PropSheetDevPage::Sentex:
+        return new CDevSentexPage(pDataSrc, 0);
+    case PropSheetDevPage::Import:
+        return new CDevImportPage(pDataSrc);
     case PropSheetDevPage::None:
         break;
     }

@@ -5,9 +5,9 @@
 // Pelk logger, the logger alert page. The tabs stand in the order General,
 // alarm, schedule, device page, logger alert.
 //
-// The device pages of the other makers' instruments (sondes, OTT sensors,
-// weather stations, samplers and the rest) are not part of this sheet: a
-// device of those kinds gets its General, alarm and schedule pages only.
+// Of the other makers' instruments, the ISCO 67xx sampler, the WXT510, the
+// Handar 3P, the Raymarine L760, the Sentex Scentograph and the generic
+// file import have their device page here.
 
 #include "platform/ui/CPropertySheet.h"
 

@@ -1,7 +1,12 @@
 #include "setup/device/DevicePages.h"
 
+#include "setup/device/C6500DiagDlg.h"
+#include "setup/device/C6500ScheDiagDlg.h"
 #include "setup/device/CAutoSyncPelkRTCDlg.h"
+#include "setup/device/CISCO2150SetupDlg.h"
+#include "setup/device/CISCODiagDlg.h"
 #include "setup/device/CKiv2_ParmPropDlg.h"
+#include "setup/device/CProbeCamDlg.h"
 #include "setup/device/CSDI12DiagDlg.h"
 
 #include "platform/ui/CWinApp.h"
@@ -32,6 +37,19 @@ INT_PTR RunDeviceSDI12Terminal(CWnd* pParent)
     return dlg.DoModal();
 }
 
+template <class TDialog>
+INT_PTR RunDeviceDialog(CWnd* pParent)
+{
+    TDialog dlg(pParent);
+    return dlg.DoModal();
+}
+
+INT_PTR RunDeviceISCO2150Setup(CWnd* pParent, CCommModbus* pLink)
+{
+    CISCO2150SetupDlg dlg(pLink, pParent);
+    return dlg.DoModal();
+}
+
 } // namespace
 
 void RegisterDevicePages()
@@ -40,5 +58,10 @@ void RegisterDevicePages()
     hooks.runParmDialog = RunDeviceParmDialog;
     hooks.runAutoSyncRTCDialog = RunDeviceAutoSyncDialog;
     hooks.runSDI12Terminal = RunDeviceSDI12Terminal;
+    hooks.run6500Diag = RunDeviceDialog<C6500DiagDlg>;
+    hooks.run6500DataSrcDiag = RunDeviceDialog<C6500ScheDiagDlg>;
+    hooks.runISCO2150Setup = RunDeviceISCO2150Setup;
+    hooks.runISCODiag = RunDeviceDialog<CISCODiagDlg>;
+    hooks.runProbeCam = RunDeviceDialog<CProbeCamDlg>;
     SetDevicePageHooks(hooks);
 }

@@ -4,7 +4,10 @@
 
 #include "QuorixAppFixture.h"
 
+#include "setup/device/DevicePages.h"
 #include "shell/CMainFrame.h"
+#include "shell/UnavailableCommands.h"
+#include "widgets/DevicePageHooks.h"
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
 
@@ -105,8 +108,35 @@ TEST_F(ModbusTestCommandsTest, TheModbusAsciiCommandRunsItsDialogThatOpensTheLin
     EXPECT_TRUE(Messages().empty());
 }
 
-TEST_F(ModbusTestCommandsTest, TheIsco2150CommandIsStillToCome)
+TEST_F(ModbusTestCommandsTest, WithoutItsRegisteredDialogTheIsco2150CommandSaysSo)
 {
     Command(ID_ISCO2150_MODBUS);
     EXPECT_EQ(Messages(), std::vector<std::string>{"The ISCO 2150 setup dialog is not available yet in this version."});
+}
+
+// Registered as the program registers it, the module's dialog reads a
+// register through the link the command made at 38400 baud.
+TEST_F(ModbusTestCommandsTest, TheIsco2150CommandRunsTheRegisteredDialogOnItsOwnLink)
+{
+    RegisterDevicePages();
+    StartSlave({"--address", "2", "--reg", "25=30"});
+    CString value;
+    responder.ExpectWindow([&value](CWnd& window) {
+        CString caption;
+        window.GetWindowText(caption);
+        EXPECT_EQ(caption, "ISCO 2150 Modbus Setup");
+        EXPECT_EQ(TextOf(window, MODBUS_TEST_COMMANDS_IDC_PORT), "COM1, 38400 baud, N81, None");
+        CUserInput::Choose(window, 2739, 1); // "Reg 26 - Update interval"
+        CUserInput::Press(window, IDC_READ);
+        value = TextOf(window, 2740);
+        CUserInput::Press(window, IDC_EXIT);
+    });
+    Command(ID_ISCO2150_MODBUS);
+    SetDevicePageHooks(CDevicePageHooks{});
+    EXPECT_EQ(responder.PendingWindowActions(), 0) << "the dialog was not shown";
+    EXPECT_EQ(value, "30");
+    EXPECT_EQ(sim.CountEvents("REQ :020300190001E1"), 1);
+    EXPECT_EQ(Messages(), std::vector<std::string>{"Done!"});
+    for (UINT nID : {32772u, 36383u, 35970u})
+        EXPECT_EQ(FindUnavailableCommand(nID), nullptr) << nID;
 }
