@@ -1,6 +1,9 @@
 #include "datasrc/NewDevTypes.h"
 
+#include "datasrc/C6000DataSrc.h"
+#include "datasrc/CATIPartCounterDataSrc.h"
 #include "datasrc/CGenImportDataSrc.h"
+#include "datasrc/CHandarDataSrc.h"
 #include "datasrc/CHydrolabDataSrc.h"
 #include "datasrc/CISCO6700DataSrc.h"
 #include "datasrc/CInsituDataSrc.h"
@@ -72,6 +75,12 @@ const NewDevType kNewDevTypes[] = {
     {0x10880, RUNTIME_CLASS(CInficonDataSrc), nullptr, 0, "Inficon simulation is not available.", false},
     {0x10010e, RUNTIME_CLASS(CKorvaneCDOMDataSrc), nullptr, 0, "Korvane CDOM simulation is not available.", false},
     {0x1d001d, RUNTIME_CLASS(CNTWCGaugeDataSrc), nullptr, 0, "NTWC Gauge simulation is not available.", false},
+    {0x10400, RUNTIME_CLASS(CHandar555DataSrc), nullptr, 0, "Handar 555 simulation is not available.", false},
+    {0x10401, RUNTIME_CLASS(CHandar3PDataSrc), nullptr, 0, "Handar 3P simulation is not available.", false},
+    {0x10501, RUNTIME_CLASS(CH2ODataSrc), nullptr, 0, "Hydrolab H2O simulation is not available.", false},
+    {0x10186, RUNTIME_CLASS(CASOSPluvioDataSrc), nullptr, 0, "OTT ASOS Pluvio simulation is not available.", false},
+    {0x10282, RUNTIME_CLASS(C6000DataSrc), nullptr, 0, "YSI 6000 simulation is not available.", false},
+    {0x10380, RUNTIME_CLASS(CATIPartCounterDataSrc), nullptr, 0, "ATI A10/77 simulation is not available.", false},
 };
 
 } // namespace

@@ -8,6 +8,7 @@
 #include "drivers/korvane/loggers/C420maConfigPtrArray.h"
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "drivers/korvane/smartsensors/CNanoQConfig.h"
+#include "model/CNonPNPConfig.h"
 #include "model/CPCLogSetting.h"
 
 namespace {
@@ -78,6 +79,8 @@ std::unique_ptr<CObject> MakeNewDevDefaultConfig(NewDevConfigKind kind)
         return std::make_unique<CInsituConfig>();
     case NewDevConfigKind::kNanoQ:
         return std::make_unique<CNanoQConfig>();
+    case NewDevConfigKind::kManParm:
+        return std::make_unique<CNonPNPConfig>();
     case NewDevConfigKind::kNone:
         break;
     }

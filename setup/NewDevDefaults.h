@@ -24,6 +24,7 @@ enum class NewDevConfigKind {
     kSentex,   // the Sentex page, also used by the Inficon
     kInsitu,   // the Troll 9000 page
     kNanoQ,    // the nano-Q page: the settings detection fills in
+    kManParm,  // the manual parameter page: the parameters the user picks
 };
 
 // The OTT Kalesto's level channel: its parameter and channel type.

@@ -4,8 +4,10 @@
 #include "datasrc/CBaseDataSrc.h"
 #include "model/CCreateDevContext.h"
 #include "model/CKiv_DevNode.h"
+#include "model/CNonPNPConfig.h"
 #include "platform/afx/CObject.h"
 #include "platform/ui/AfxMessageBox.h"
+#include "project/CProjectServices.h"
 #include "project/CQuorixDoc.h"
 #include "setup/CScopedProgressBox.h"
 #include "setup/NewDevDefaults.h"
@@ -45,12 +47,12 @@ constexpr SensorKind WithPage(DWORD dwNID, NewDevConfigKind kind, DWORD dwLast =
 // PC logs or reads itself (every sonde model counts as the first one);
 // then the instrument drivers the library lists under its own maker id
 // (the new-device wizard's type ids), wired straight to the computer and
-// created as that wizard creates them. Left out, with "Unrecognized
-// device.": the kinds no driver creates (Handar, H2O, ASOS Pluvio, YSI
-// 6000, ATI, and the 0x10300, 0x10481 and 0x10482 ids), the Pelk logger,
-// and the kinds that need what only the wizard's pages ask the user for:
-// the picked parameters (YSI 6500, DataSonde, ZAPS), the channels (4-20 mA,
-// multi-channel and mV set-ups) and the import file.
+// created as that wizard creates them. The kinds whose parameters cannot
+// be detected (YSI 6500, DataSonde, H2O, ZAPS) are made with the
+// parameters the user picks first. Left out, with "Unrecognized device.":
+// the 0x10300, 0x10481 and 0x10482 ids, which no driver creates, the Pelk
+// logger, and the kinds that need what only the wizard's pages ask for:
+// the channels (4-20 mA, multi-channel and mV set-ups) and the import file.
 constexpr SensorKind kSensorKinds[] = {
     Own(0x00140000, 0x0014007F),
     Own(0x001C0000),
@@ -79,7 +81,22 @@ constexpr SensorKind kSensorKinds[] = {
     WithPage(0x00010680, NewDevConfigKind::kPCLog), // DF868
     WithPage(0x00010800, NewDevConfigKind::kInsitu),
     WithPage(0x00010880, NewDevConfigKind::kSentex), // Inficon DOREVOR
+
+    Own(0x00010186),             // ASOS Pluvio
+    Own(0x00010282),             // YSI 6000
+    Own(0x00010380),             // ATI A10/77
+    // The Handar 555 and 3P: their sources ask the logger for no
+    // parameters, so their creation ends in "did not find".
+    Own(0x00010400, 0x00010401),
+    WithPage(0x00010281, NewDevConfigKind::kManParm), // YSI 6500
+    WithPage(0x00010500, NewDevConfigKind::kManParm, 0x00010501), // DataSonde, H2O
+    WithPage(0x00010780, NewDevConfigKind::kManParm), // ZAPS
 };
+
+bool PicksParms(const SensorKind& kind)
+{
+    return kind.source == ConfigSource::kPage && kind.pageConfig == NewDevConfigKind::kManParm;
+}
 
 const SensorKind* FindSensorKind(DWORD dwNID)
 {
@@ -120,9 +137,20 @@ BOOL CSensorDataSrcMaker::FillContext(CCreateDevContext& context, int nParentInd
         context.m_pDevConfig = &entry.m_WXT510Config;
     } else if (pKind->source == ConfigSource::kPage) {
         m_pDefaultConfig = MakeNewDevDefaultConfig(pKind->pageConfig);
+        if (PicksParms(*pKind))
+            static_cast<CNonPNPConfig&>(*m_pDefaultConfig).m_NIDs.CDWordArray::Copy(m_PickedNIDs);
         context.m_pDevConfig = m_pDefaultConfig.get();
     }
     return TRUE;
+}
+
+BOOL CSensorDataSrcMaker::PickParms(DWORD dwNID)
+{
+    m_PickedNIDs.RemoveAll();
+    const SensorKind* pKind = FindSensorKind(dwNID);
+    if (pKind == nullptr || !PicksParms(*pKind))
+        return TRUE;
+    return GetProjectServices().SelectNewDeviceParms(m_PickedNIDs) && m_PickedNIDs.GetSize() > 0;
 }
 
 BOOL CSensorDataSrcMaker::CreationDevType(DWORD dwNID, DWORD& dwDevType)
@@ -137,6 +165,10 @@ BOOL CSensorDataSrcMaker::CreationDevType(DWORD dwNID, DWORD& dwDevType)
 CBaseDataSrc* CSensorDataSrcMaker::CreateSensorDataSrc(int nParentIndex, CKiv_DevNode& node, BOOL bLogToPC,
                                                        const CString& name)
 {
+    // The parameters are asked for before the search starts; no pick, no
+    // device.
+    if (!PickParms(node.GetLibNode().GetDevNID()))
+        return nullptr;
     CScopedProgressBox progress(m_pParent, node.GetLibNode().GetCurPortInfo());
     CCreateDevContext context;
     if (!FillContext(context, nParentIndex, node, bLogToPC, name)) {

@@ -7,6 +7,7 @@
 // document's list; its index there is the sensor node's data-source id.
 
 #include "platform/afx/AfxTypes.h"
+#include "platform/afx/CPtrArray.h"
 #include "platform/afx/CString.h"
 
 #include <memory>
@@ -36,6 +37,12 @@ public:
     // made for.
     static BOOL CreationDevType(DWORD dwNID, DWORD& dwDevType);
 
+    // For a kind whose parameters cannot be detected, asks the user to pick
+    // them (the new device's parameter selection), kept for FillContext;
+    // FALSE when the user cancelled or picked none. TRUE at once for every
+    // other kind.
+    BOOL PickParms(DWORD dwNID);
+
     // Fills the context for the node; FALSE for a device kind that no
     // sensor data source is made for. A kind whose creation takes a device
     // configuration the sensor's sheet does not edit gets the one the
@@ -49,4 +56,5 @@ private:
     CQuorixDoc& m_doc;
     CWnd* m_pParent;
     std::unique_ptr<CObject> m_pDefaultConfig;
+    CDWordArray m_PickedNIDs;
 };

@@ -62,6 +62,12 @@ TEST(NewDevTypes, EachTypeIsMadeAsItsDataSourceOrItsSimulator)
         {0x10880, "CInficonDataSrc", nullptr, "Inficon simulation is not available."},
         {0x10010e, "CKorvaneCDOMDataSrc", nullptr, "Korvane CDOM simulation is not available."},
         {0x1d001d, "CNTWCGaugeDataSrc", nullptr, "NTWC Gauge simulation is not available."},
+        {0x10400, "CHandar555DataSrc", nullptr, "Handar 555 simulation is not available."},
+        {0x10401, "CHandar3PDataSrc", nullptr, "Handar 3P simulation is not available."},
+        {0x10501, "CH2ODataSrc", nullptr, "Hydrolab H2O simulation is not available."},
+        {0x10186, "CASOSPluvioDataSrc", nullptr, "OTT ASOS Pluvio simulation is not available."},
+        {0x10282, "C6000DataSrc", nullptr, "YSI 6000 simulation is not available."},
+        {0x10380, "CATIPartCounterDataSrc", nullptr, "ATI A10/77 simulation is not available."},
     };
     for (const TypeRow& row : rows) {
         SCOPED_TRACE(row.dwType);

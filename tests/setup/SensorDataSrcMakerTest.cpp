@@ -12,8 +12,9 @@ namespace {
 // model, the PC-read instruments, the WXT510, which is created as the
 // WXT510 device of the new-device wizard, and the instruments listed under
 // the wizard's own type ids, the old ids of the OTT gauges, MAWS, sonde and
-// DF868 made as their current kinds; any other is refused: no driver
-// creates it, it is a logger, or it needs what only the wizard asks for.
+// DF868 made as their current kinds, and those whose parameters the user
+// picks; any other is refused: no driver creates it, it is a logger, or it
+// needs the channels or file only the wizard asks for.
 TEST(SensorDataSrcMakerTest, DeviceKindsASensorDataSourceIsMadeFor)
 {
     struct Case {
@@ -30,9 +31,10 @@ TEST(SensorDataSrcMakerTest, DeviceKindsASensorDataSourceIsMadeFor)
         {0x00010180, TRUE, 0x00120000}, {0x00010182, TRUE, 0x00120002}, {0x00010200, TRUE, 0x00130003},
         {0x00010280, TRUE, 0x00140000}, {0x00010680, TRUE, 0x001C0000}, {0x00010201, TRUE, 0x00010201},
         {0x00010484, TRUE, 0x00010484}, {0x00010880, TRUE, 0x00010880}, {0x00010086, TRUE, 0x00010086},
-        {0x00010481, FALSE, 0},         {0x00010400, FALSE, 0},         {0x00010501, FALSE, 0},
-        {0x00010186, FALSE, 0},         {0x00010282, FALSE, 0},         {0x00010084, FALSE, 0},
-        {0x00010281, FALSE, 0},         {0x00010703, FALSE, 0},         {0x00010700, FALSE, 0},
+        {0x00010481, FALSE, 0},         {0x00010400, TRUE, 0x00010400}, {0x00010501, TRUE, 0x00010501},
+        {0x00010186, TRUE, 0x00010186}, {0x00010282, TRUE, 0x00010282}, {0x00010084, FALSE, 0},
+        {0x00010281, TRUE, 0x00010281}, {0x00010703, FALSE, 0},         {0x00010700, FALSE, 0},
+        {0x00010380, TRUE, 0x00010380}, {0x00010780, TRUE, 0x00010780}, {0x00010702, FALSE, 0},
     };
     for (const Case& c : cases) {
         DWORD dwDevType = 0;

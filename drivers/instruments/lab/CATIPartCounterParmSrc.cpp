@@ -8,6 +8,7 @@
 #include "core/CTimeStampData.h"
 #include "core/CWaitCursor.h"
 #include "core/RecordSerialize.h"
+#include "model/CCreateDevContext.h"
 #include "model/CKVParm.h"
 #include "platform/afx/CArchive.h"
 
@@ -53,7 +54,7 @@ void CATIPartCounterParmSrc::AdoptCounterNIDs(CDWordArray& nids)
     createLogQueues(GetParmDataCount(), kParmLogQueueCapacity);
 }
 
-BOOL CATIPartCounterParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContext* /*pContext*/)
+BOOL CATIPartCounterParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext)
 {
     if (!m_pLink) {
         GetDebugObj().DebugMsgBoxText("CATIPartCounterParmSrc::detectDeviceParmList() - NULL PORT.");
@@ -61,6 +62,10 @@ BOOL CATIPartCounterParmSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevC
     }
     CWaitCursor wait;
     AdoptCounterNIDs(nids);
+    // A new counter's parameters are the table's: its creation takes them
+    // as the detected list, which it would otherwise find empty.
+    if (pContext != nullptr)
+        buildParmPropList(pContext->m_ParmProps, nids);
     return TRUE;
 }
 

@@ -7,6 +7,7 @@
 
 #include "drivers/instruments/lab/CATIPartCounterParmSrc.h"
 #include "drivers/korvane/sampledb/CParmData.h"
+#include "model/CCreateDevContext.h"
 
 #include "tests/core/ArchiveBytes.h"
 
@@ -87,6 +88,14 @@ TEST_F(PartCounterSourceTest, DetectionNamesTheFiveParametersWithoutAskingTheCou
     EXPECT_EQ(counter.GetParmMap().m_DevNIDs.GetSize(), 5);
     EXPECT_EQ(counter.GetParmMap().m_ParmRefs.GetSize(), 0);
     EXPECT_EQ(counter.wrDeviceParmList(), TRUE);
+
+    // A new counter's creation finds the same five as its detected list.
+    CCreateDevContext context;
+    ASSERT_TRUE(counter.detectDeviceParmList(nids, &context));
+    std::vector<DWORD> detected;
+    for (int i = 0; i < context.m_ParmProps.GetSize(); ++i)
+        detected.push_back(context.m_ParmProps.GetAt(i)->m_dwNID);
+    EXPECT_EQ(detected, AllCounterNIDs());
 }
 
 TEST_F(PartCounterSourceTest, EachChosenParameterTakesItsValueFromTheCounts)

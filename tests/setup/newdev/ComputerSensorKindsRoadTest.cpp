@@ -2,12 +2,13 @@
 // creates, added under the computer device as a user adds it: Project >
 // Setup Device Wizard, the Sensor step, the computer highlighted, the model
 // picked in the list, Add, the direct-to-PC sheet's COM port chosen and
-// Finish. A kind played by its simulator becomes a data source of its
+// Finish; a kind whose parameters cannot be detected asks for them first
+// (two picked and OK). A kind played by its simulator becomes a data source of its
 // class, named and attached under the computer in the Project Map, and is
 // still there after the project is closed and opened again. A kind with no
 // device on its port says that its kind was not found and adds nothing; a
 // kind that cannot be made this way says "Unrecognized device." and adds
-// nothing.
+// nothing; nor does a kind whose parameter selection is cancelled.
 
 #include "DeviceRoadSupport.h"
 
@@ -15,11 +16,16 @@
 #include "tests/sim/NanoQMissionScript.h"
 #include "tests/support/Screenshot.h"
 
+#include "datasrc/C6000DataSrc.h"
+#include "datasrc/CATIPartCounterDataSrc.h"
+#include "datasrc/CHydrolabDataSrc.h"
 #include "datasrc/CISCO6700DataSrc.h"
 #include "datasrc/CInsituDataSrc.h"
 #include "datasrc/CKorvaneDataSrc.h"
 #include "datasrc/CMAWSDataSrc.h"
+#include "datasrc/CModbusDataSrc.h"
 #include "datasrc/CNanoQDataSrc.h"
+#include "datasrc/CParmObj.h"
 #include "datasrc/COTTDataSrc.h"
 #include "datasrc/CPanaDF868DataSrc.h"
 #include "datasrc/CQualSenseDataSrc.h"
@@ -27,9 +33,13 @@
 #include "datasrc/CSondeDataSrc.h"
 #include "datasrc/CSontekDataSrc.h"
 #include "datasrc/CWXT510DataSrc.h"
+#include "datasrc/CZAPSDataSrc.h"
 #include "model/BuiltinSensorTables.h"
+#include "model/CParmDB.h"
+#include "model/ParmLibServices.h"
 #include "setup/CKiv2_ProjSetupSht.h"
 #include "setup/CPCComPortBlock.h"
+#include "setup/CSelParmDlg.h"
 
 #include <gtest/gtest.h>
 
@@ -54,7 +64,18 @@ enum class KindEnd {
     kAdded,    // its simulator answers (or it is not asked): a data source of the class
     kNotFound, // nobody on the port: the kind's "did not find" message
     kRefused,  // "Unrecognized device."
+    kCancelled, // the parameter selection cancelled: nothing said
 };
+
+// What the user does in the parameter selection the kind asks for.
+enum class KindPick {
+    kNone,   // not asked
+    kTwo,    // picks water temperature and pH, OK
+    kCancel, // Cancel
+};
+
+// The parameters picked: water temperature and pH, in their first units.
+constexpr DWORD kKindsPickedNIDs[] = {0x30000, 0x120000};
 
 struct KindRow {
     DWORD dwNID;
@@ -71,12 +92,14 @@ struct KindRow {
     // The answer to the question creation asks (the SonTek's flash
     // format); 0 for none.
     int nAnswer = 0;
+    KindPick pick = KindPick::kNone;
 };
 
 std::vector<KindRow> KindRows(const std::string& df868Fixture, const std::string& thaliFixture,
                               const std::string& iscoFixture, const std::string& pluvioFixture,
-                              const std::string& nanoQMission,
-                              const std::vector<std::string>& sondeClock)
+                              const std::string& nanoQMission, const std::string& asosFixture,
+                              const std::vector<std::string>& sondeClock,
+                              const std::vector<std::string>& sonde6000Status)
 {
     using K = KindEnd;
     return {
@@ -120,19 +143,26 @@ std::vector<KindRow> KindRows(const std::string& df868Fixture, const std::string
         // Its sensors are the ones its page ticks: nothing is asked of it.
         {0x00010800, "Troll 9000", RUNTIME_CLASS(CTroll9000DataSrc), 0, nullptr, {}, K::kAdded},
         {0x00010880, "Inficon DOREVOR", nullptr, 0x00010880, nullptr, {}, K::kNotFound},
-        // No driver creates these.
-        {0x00010400, "Handar 555", nullptr, 0, nullptr, {}, K::kRefused},
-        {0x00010401, "Handar 3P", nullptr, 0, nullptr, {}, K::kRefused},
-        {0x00010501, "H2O", nullptr, 0, nullptr, {}, K::kRefused},
-        {0x00010186, "ASOS Pluvio", nullptr, 0, nullptr, {}, K::kRefused},
-        {0x00010282, "YSI6000", nullptr, 0, nullptr, {}, K::kRefused},
-        {0x00010380, "ATI A10/77", nullptr, 0, nullptr, {}, K::kRefused},
+        // Their sources take the parameters the user lists on the device
+        // sheet and ask the logger for none: the creation finds nothing.
+        {0x00010400, "Handar 555", nullptr, 0x00010400, nullptr, {}, K::kNotFound},
+        {0x00010401, "Handar 3P", nullptr, 0x00010401, nullptr, {}, K::kNotFound},
+        {0x00010186, "ASOS Pluvio", RUNTIME_CLASS(CASOSPluvioDataSrc), 0, "ott_sim.py", {"--fixture", asosFixture},
+         K::kAdded},
+        {0x00010282, "YSI6000", RUNTIME_CLASS(C6000DataSrc), 0, "sonde6000_sim.py", sonde6000Status, K::kAdded},
+        // Its parameters are the counter's five: nothing is asked of it.
+        {0x00010380, "ATI A10/77", RUNTIME_CLASS(CATIPartCounterDataSrc), 0, nullptr, {}, K::kAdded},
+        // The parameters picked are theirs; only the 6500 is told them.
+        {0x00010281, "YSI 6500", RUNTIME_CLASS(CModbusDataSrc), 0, "modbus_ascii_sim.py", {"--ysi6500"}, K::kAdded,
+         0, KindPick::kTwo},
+        {0x00010500, "DataSonde", RUNTIME_CLASS(CDataSondeDataSrc), 0, nullptr, {}, K::kAdded, 0, KindPick::kTwo},
+        {0x00010501, "H2O", RUNTIME_CLASS(CH2ODataSrc), 0, nullptr, {}, K::kAdded, 0, KindPick::kTwo},
+        {0x00010780, "ZAPS", RUNTIME_CLASS(CZAPSDataSrc), 0, nullptr, {}, K::kAdded, 0, KindPick::kTwo},
+        {0x00010500, "DataSonde", nullptr, 0, nullptr, {}, K::kCancelled, 0, KindPick::kCancel},
+        // No driver creates this.
         {0x00010481, "Argonaut 0x481", nullptr, 0, nullptr, {}, K::kRefused},
-        // These need the parameters, channels or file that only the
-        // new-device wizard's pages ask for; the Pelk is a logger.
-        {0x00010281, "YSI 6500", nullptr, 0, nullptr, {}, K::kRefused},
-        {0x00010500, "DataSonde", nullptr, 0, nullptr, {}, K::kRefused},
-        {0x00010780, "ZAPS", nullptr, 0, nullptr, {}, K::kRefused},
+        // These need the channels or file that only the new-device
+        // wizard's pages ask for; the Pelk is a logger.
         {0x00010700, "4-20mA PC", nullptr, 0, nullptr, {}, K::kRefused},
         {0x00010701, "Multi 4-20mA", nullptr, 0, nullptr, {}, K::kRefused},
         {0x00010702, "mV PC", nullptr, 0, nullptr, {}, K::kRefused},
@@ -185,12 +215,19 @@ protected:
         std::ofstream(pluvioFixture)
             << R"({"config_parts": ["K011GAUGE   K012NORTH   K10001000 0 K18 00 10 00K20        1"],
                   "channel_text": {"1": "K25 01 06 24K27 00 00 00"}, "cr_after_k23": true, "records": {"1": []}})";
+        const fs::path asosFixture = home.Path() / "kinds-asos.json";
+        // A gauge in its ASOS configuration with an empty log.
+        std::ofstream(asosFixture) << R"({"config_parts": ["K011RAIN    K012ASOS    K10001000 0 K18 01 00 00"],
+                  "p1": "P1F00123 0456", "pd": "PDFPFPFPF 0012 3.25-1.50N", "px": "PX 1.0 2.0", "log": {}})";
         const std::string nanoQMission = (home.Path() / "kinds-nanoq.json").string();
         ASSERT_TRUE(nanoqmission::Generate(nanoQMission));
         rows = KindRows(df868Fixture.string(), thaliFixture.string(), iscoFixture.string(), pluvioFixture.string(),
-                        nanoQMission,
+                        nanoQMission, asosFixture.string(),
                         {"--menu-date", today.Format("%m/%d/%y").GetString(), "--menu-time",
-                         today.Format("%H:%M:%S").GetString()});
+                         today.Format("%H:%M:%S").GetString()},
+                        // Logging, its clock the computer's.
+                        {"--status", "0=31C", "--status", "1=022", "--status", "8=1", "--status",
+                         today.Format("5=%m/%d/%y %H:%M:%S").GetString()});
         int nAdded = 0;
         std::erase_if(rows, [&nAdded](const KindRow& row) {
             const int nPart = row.end == KindEnd::kAdded ? 1 + nAdded++ % 2 : 0;
@@ -269,10 +306,36 @@ protected:
             }
             CUserInput::Press(window, ID_WIZFINISH);
         });
+        if (row.pick != KindPick::kNone)
+            responder.ExpectWindow([&row](CWnd& dialog) { AnswerParmSelection(dialog, row.pick); });
         if (row.nAnswer != 0)
             responder.AnswerMessageBox(row.nAnswer);
         CUserInput::Press(page, CKiv2_ProjSetup_BasePg::IDC_ADD);
         EXPECT_EQ(responder.PendingWindowActions(), 0) << row.model;
+    }
+
+    // "Select Parameters" answered as a user: each parameter's group
+    // chosen, its unit ticked and Add, then OK; or Cancel.
+    static void AnswerParmSelection(CWnd& dialog, KindPick pick)
+    {
+        CString caption;
+        dialog.GetWindowText(caption);
+        EXPECT_EQ(caption, "Select Parameters");
+        if (pick == KindPick::kCancel) {
+            CUserInput::Press(dialog, CSelParmDlg::IDC_CANCEL);
+            return;
+        }
+        for (DWORD dwNID : kKindsPickedNIDs) {
+            const CString group = GetParmDB().GetGroupName(static_cast<WORD>(dwNID >> 16));
+            auto* pAvailable = static_cast<CListBox*>(dialog.GetDlgItem(CSelParmDlg::IDC_AVAILABLE));
+            ASSERT_NE(pAvailable, nullptr);
+            const int nItem = pAvailable->FindStringExact(-1, group);
+            ASSERT_GE(nItem, 0) << group.GetString();
+            CUserInput::Choose(dialog, CSelParmDlg::IDC_AVAILABLE, nItem);
+            CUserInput::SetCheck(dialog, CSelParmDlg::kUnitButtonIDs[dwNID & 0xFFFF], BST_CHECKED);
+            CUserInput::Press(dialog, CSelParmDlg::IDC_ADD);
+        }
+        CUserInput::Press(dialog, CSelParmDlg::IDC_OK);
     }
 
     // After the Add: the node and data source the row ends in.
@@ -283,6 +346,10 @@ protected:
         if (row.end != KindEnd::kAdded) {
             EXPECT_EQ(Computer().GetChildCount(), nChildrenBefore) << row.model;
             EXPECT_EQ(doc->GetDataSrcCount(), nSourcesBefore) << row.model;
+            if (row.end == KindEnd::kCancelled) {
+                EXPECT_TRUE(messages.empty()) << row.model << " said " << said;
+                return;
+            }
             const std::string expected =
                 row.end == KindEnd::kRefused ? std::string("Unrecognized device.") : NotFoundText(row.dwDevType);
             EXPECT_NE(std::find(messages.begin(), messages.end(), expected), messages.end())
@@ -298,10 +365,26 @@ protected:
         EXPECT_EQ(node.GetParent(), &Computer());
         EXPECT_EQ(node.GetDataSrcIdx(), nSourcesBefore);
         EXPECT_TRUE(doc->GetDataSrc(nSourcesBefore)->IsKindOf(row.pClass)) << row.model;
+        if (row.pick == KindPick::kTwo) {
+            EXPECT_EQ(ParmNIDs(*doc->GetDataSrc(nSourcesBefore)), PickedNIDs()) << row.model;
+        }
         CKiv2_SiteTreeCtrl& tree = page.GetSiteTree();
         HTREEITEM hComputer = projectmaptest::FindDeviceItem(tree, tree.GetRootItem(), *doc, Computer());
         ASSERT_NE(hComputer, nullptr);
         EXPECT_TRUE(HasChildLabelled(tree, hComputer, KindName(row))) << row.model;
+    }
+
+    static std::vector<DWORD> PickedNIDs()
+    {
+        return {std::begin(kKindsPickedNIDs), std::end(kKindsPickedNIDs)};
+    }
+
+    static std::vector<DWORD> ParmNIDs(CBaseDataSrc& dataSrc)
+    {
+        std::vector<DWORD> nids;
+        for (int i = 0; i < dataSrc.GetParmObjCount(); ++i)
+            nids.push_back(dataSrc.GetParmObj(i)->GetDevParmNID());
+        return nids;
     }
 
     // A Project Map item under hParent whose label shows the name.
@@ -371,6 +454,9 @@ TEST_P(ComputerSensorKindsRoadTest, EveryKindReachesItsDataSourceUnderTheCompute
         EXPECT_EQ(node.GetDisplayName().GetString(), KindName(*added[i]));
         ASSERT_GE(node.GetDataSrcIdx(), 0);
         EXPECT_TRUE(doc->GetDataSrc(node.GetDataSrcIdx())->IsKindOf(added[i]->pClass)) << added[i]->model;
+        if (added[i]->pick == KindPick::kTwo) {
+            EXPECT_EQ(ParmNIDs(*doc->GetDataSrc(node.GetDataSrcIdx())), PickedNIDs()) << added[i]->model;
+        }
     }
     quorix_test::SaveScreenshot(app->m_pMainWnd->m_hWnd, ShotName("reopened"));
 }
