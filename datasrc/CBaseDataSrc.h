@@ -267,6 +267,7 @@ public:
     static constexpr int kOptionLastFailed = 0;
     static constexpr int kOptionReprogram = 1;
     static constexpr int kOptionDeleted = 2;
+    static constexpr int kOptionAutoErase = 4;
     static constexpr int kOptionExcludedFromMonitor = 5;
     static constexpr int kOptionNoFloxwebLIVEPosting = 6;
     void SetOptionBit(int nBit, BOOL bSet);
@@ -276,6 +277,9 @@ public:
     BOOL IsLastFailed() const { return (m_nOptions & (1 << kOptionLastFailed)) != 0; }
     void SetLastFailed(BOOL bFailed) { AfxNoteStateChange(); SetOptionBit(kOptionLastFailed, bFailed); }
     int GetOptions() const { return m_nOptions; }
+    // Whether the logger's log memory is erased after each read.
+    BOOL IsAutoErase() const { return (m_nOptions & (1 << kOptionAutoErase)) != 0 ? 1 : 0; }
+    void SetAutoErase(BOOL bErase) { AfxNoteStateChange(); SetOptionBit(kOptionAutoErase, bErase); }
     BOOL IsExcludedFromMonitor() const { return (m_nOptions & (1 << kOptionExcludedFromMonitor)) != 0; }
     // The per-device switch of posting to the web data service: 1 when the
     // device is left out.

@@ -92,7 +92,7 @@ BOOL CKiv2_DevSetupInterSchPg::OnApply()
     CInterrogateSch* pSchedule = GetSchedule();
     if (!CPropertyPage::OnApply() || pSchedule == nullptr)
         return FALSE;
-    if (!m_Editor.StorePickers())
+    if (!m_Editor.StorePickers() || !BeforeStore())
         return FALSE;
     if (!m_Work.IsEqual(*pSchedule)) {
         pSchedule->Copy(m_Work);
@@ -102,6 +102,7 @@ BOOL CKiv2_DevSetupInterSchPg::OnApply()
     }
     if (HasFilter())
         StoreFilter();
+    AfterStore();
     return TRUE;
 }
 

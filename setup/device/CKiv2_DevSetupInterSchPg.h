@@ -35,6 +35,11 @@ protected:
     // The schedule the page edits; null when the data source has none.
     virtual CInterrogateSch* GetSchedule() const;
     virtual BOOL HasFilter() const { return TRUE; }
+    // Apply's steps between the pickers' reading and the schedule's
+    // storing; FALSE stops the apply before anything is stored.
+    virtual BOOL BeforeStore() { return TRUE; }
+    // After a successful apply.
+    virtual void AfterStore() {}
 
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;

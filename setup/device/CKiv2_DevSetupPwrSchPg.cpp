@@ -99,15 +99,45 @@ BOOL CKiv2_DevSetupPwrSchPg::OnInitDialog()
 
 void CKiv2_DevSetupPwrSchPg::CreatePowerTimeCtrls()
 {
-    const CCellSch& cell = m_Work.GetCellSch();
+    CreateStartPickers(this, m_StartPickers, m_Work.GetCellSch());
+}
+
+void CKiv2_DevSetupPwrSchPg::CreateStartPickers(CWnd* pPage, StartPickers& pickers, const CCellSch& cell)
+{
     for (int i = 0; i < 4; ++i) {
         const int nStart = cell.GetStart(i);
-        CDateTimeCtrl& picker = StartPicker(i);
-        if (CreateDateTimeCtrlAt(this, kStartIDs.at(static_cast<std::size_t>(i)), picker,
+        CDateTimeCtrl& picker = pickers.at(static_cast<std::size_t>(i));
+        if (CreateDateTimeCtrlAt(pPage, kStartIDs.at(static_cast<std::size_t>(i)), picker,
                                  CDailySchEditor::OnToday(std::clamp(nStart, 0, 86399)),
                                  DTS_TIMEFORMAT | DTS_SHOWNONE) &&
             nStart < 0)
             picker.SetTime(nullptr);
+    }
+}
+
+std::array<int, 4> CKiv2_DevSetupPwrSchPg::ReadStarts(StartPickers& pickers)
+{
+    std::array<int, 4> starts{};
+    for (std::size_t i = 0; i < starts.size(); ++i) {
+        CTime t;
+        starts.at(i) = pickers.at(i).GetSafeHwnd() != nullptr && pickers.at(i).GetTime(t) == GDT_VALID
+                           ? CDailySchEditor::SecondsOfDay(t)
+                           : kPowerPageNoStart;
+    }
+    return starts;
+}
+
+void CKiv2_DevSetupPwrSchPg::ShowStarts(StartPickers& pickers, const CCellSch& cell)
+{
+    for (int i = 0; i < 4; ++i) {
+        CDateTimeCtrl& picker = pickers.at(static_cast<std::size_t>(i));
+        const int nStart = cell.GetStart(i);
+        if (nStart < 0) {
+            picker.SetTime(nullptr);
+        } else {
+            const CTime shown = CDailySchEditor::OnToday(nStart);
+            picker.SetTime(&shown);
+        }
     }
 }
 
@@ -139,40 +169,34 @@ BOOL CKiv2_DevSetupPwrSchPg::ProgramPowerSchedule()
     auto* pSchedule = m_pDataSrc != nullptr ? dynamic_cast<CInterrogateSch*>(m_pDataSrc->GetInterrogateSch()) : nullptr;
     if (pSchedule == nullptr)
         return FALSE;
-    std::array<int, 4> starts{};
-    for (int i = 0; i < 4; ++i) {
-        CTime t;
-        starts.at(static_cast<std::size_t>(i)) =
-            StartPicker(i).GetSafeHwnd() != nullptr && StartPicker(i).GetTime(t) == GDT_VALID
-                ? CDailySchEditor::SecondsOfDay(t)
-                : kPowerPageNoStart;
-    }
+    const std::array<int, 4> starts = ReadStarts(m_StartPickers);
     CCellSch& cell = m_Work.GetCellSch();
     BuildCellSch(cell, m_nMode, starts, m_durationMin, m_nPeriodMin, m_nOnTimeMin);
     if (cell.IsEqual(pSchedule->GetCellSch()))
         return TRUE;
-    if (!SendPowerSchedule(cell))
+    const int nAddress =
+        m_pDataSrc->GetParmSrc() != nullptr ? static_cast<int>(m_pDataSrc->GetParmSrc()->GetDevAddr()) : 1;
+    if (!SendPowerSchedule(m_pDataSrc, cell, nAddress))
         return FALSE;
     pSchedule->GetCellSch().Copy(cell);
     ShowPowerSchedule();
     return TRUE;
 }
 
-BOOL CKiv2_DevSetupPwrSchPg::SendPowerSchedule(const CCellSch& cell)
+BOOL CKiv2_DevSetupPwrSchPg::SendPowerSchedule(CBaseDataSrc* pDataSrc, const CCellSch& cell, int nAddress)
 {
-    if (!m_pDataSrc->InitializeIODevice()) {
+    if (!pDataSrc->InitializeIODevice()) {
         AfxMessageBox(kInitFailed, MB_OK);
         return FALSE;
     }
-    if (!m_pDataSrc->OpenCommChannel()) {
+    if (!pDataSrc->OpenCommChannel()) {
         AfxMessageBox(kConnectFailed, MB_OK);
         return FALSE;
     }
-    auto* pComm = dynamic_cast<CCommKorvane*>(m_pDataSrc->GetComm());
+    auto* pComm = dynamic_cast<CCommKorvane*>(pDataSrc->GetComm());
     BOOL bResult = FALSE;
     BOOL bDeclined = FALSE;
     if (pComm != nullptr) {
-        const int nAddress = m_pDataSrc->GetParmSrc() != nullptr ? static_cast<int>(m_pDataSrc->GetParmSrc()->GetDevAddr()) : 1;
         const CCellPowerWindows windows = PowerWindowsOf(cell);
         bResult = pComm->SetCommDevPower(windows, nAddress);
         if (!bResult)
@@ -180,7 +204,7 @@ BOOL CKiv2_DevSetupPwrSchPg::SendPowerSchedule(const CCellSch& cell)
         // A declined power-off sends nothing: nothing was programmed.
         bDeclined = bResult && pComm->WasCommDevPowerDeclined();
     }
-    m_pDataSrc->CloseCommChannel();
+    pDataSrc->CloseCommChannel();
     if (pComm == nullptr)
         AfxMessageBox(kNotKorvane, MB_OK | MB_ICONEXCLAMATION);
     else if (bDeclined)
@@ -197,16 +221,9 @@ void CKiv2_DevSetupPwrSchPg::ShowPowerSchedule()
     const CCellSch& cell = m_Work.GetCellSch();
     m_nMode = cell.GetMode();
     if (m_nMode == CCellSch::kModeWindows) {
-        for (int i = 0; i < 4; ++i) {
+        for (int i = 0; i < 4; ++i)
             m_durationMin.at(static_cast<std::size_t>(i)) = cell.GetDuration(i) / 60;
-            const int nStart = cell.GetStart(i);
-            if (nStart < 0) {
-                StartPicker(i).SetTime(nullptr);
-            } else {
-                const CTime shown = CDailySchEditor::OnToday(nStart);
-                StartPicker(i).SetTime(&shown);
-            }
-        }
+        ShowStarts(m_StartPickers, cell);
     } else if (m_nMode == CCellSch::kModePeriodic) {
         m_nOnTimeMin = cell.GetDuration(0) / 60;
         m_nPeriodMin = cell.GetStart(0) / 60;

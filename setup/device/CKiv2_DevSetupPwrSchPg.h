@@ -53,6 +53,19 @@ public:
     static void BuildCellSch(CCellSch& cell, int nMode, const std::array<int, 4>& starts,
                              const std::array<int, 4>& durationMin, int nPeriodMin, int nOnTimeMin);
 
+    using StartPickers = std::array<CDateTimeCtrl, 4>;
+    // The four start pickers in place of their placeholders, showing the
+    // cell schedule's starts (a negative start as "none"); also the older
+    // schedule page's.
+    static void CreateStartPickers(CWnd* pPage, StartPickers& pickers, const CCellSch& cell);
+    // The pickers' times of day in seconds, 86400 for "none".
+    static std::array<int, 4> ReadStarts(StartPickers& pickers);
+    static void ShowStarts(StartPickers& pickers, const CCellSch& cell);
+    // Programs the cell schedule into the logger at the address through the
+    // data source's link and says how it went; FALSE when the logger did
+    // not take it or the power-off was not confirmed.
+    static BOOL SendPowerSchedule(CBaseDataSrc* pDataSrc, const CCellSch& cell, int nAddress);
+
     const CInterrogateSch& GetWorkingCopy() const { return m_Work; }
     CDateTimeCtrl& StartPicker(int i) { return m_StartPickers.at(static_cast<std::size_t>(i)); }
 
@@ -74,10 +87,9 @@ private:
     // Builds the cell schedule from the entries and, when it differs from
     // the data source's, programs the logger; stores it on success.
     BOOL ProgramPowerSchedule();
-    BOOL SendPowerSchedule(const CCellSch& cell);
     void ShowPowerSchedule();
 
     CBaseDataSrc* m_pDataSrc = nullptr;
     CInterrogateSch m_Work;
-    std::array<CDateTimeCtrl, 4> m_StartPickers;
+    StartPickers m_StartPickers;
 };

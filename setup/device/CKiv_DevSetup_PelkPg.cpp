@@ -20,6 +20,7 @@
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 #include "setup/device/CKiv2_DevSetupSht.h"
+#include "setup/device/ConfigWriteReport.h"
 #include "widgets/CMsgDlg.h"
 #include "widgets/CMsgDlgProgressBox.h"
 
@@ -46,6 +47,10 @@ namespace {
 
 constexpr DWORD kPelkPgKS230StringType = 0x10083;
 constexpr DWORD kPelkPgKalestoType = 0x10183;
+constexpr DWORD kPelkPgOldPelkType = 0x10084;
+constexpr DWORD kPelkPgFirstLoggerType = 0x100001;
+constexpr DWORD kPelkPgLastReprogrammedType = 0x100007;
+constexpr int kPelkPgMaxLogMinutes = 255;
 constexpr int kPelkPgKalestoMinSec = 120;
 constexpr int kPelkPgMinIntervalSec = 10;
 constexpr int kPelkPgShownChannels = 24;
@@ -62,10 +67,6 @@ constexpr int kPelkPgScalingControls[] = {1976, 1104, 1680, 2155, 1881, 1973, 18
                                           2159, 2157, 2161, 1975, 1941, 2163, 2151, 2152, 2153, 2154};
 constexpr int kPelkPgLoggedValueRadios[] = {2151, 2152, 2153, 2154};
 
-BOOL PelkPgIsWindSubtype(DWORD dwKind)
-{
-    return dwKind == 9 || dwKind == 10 || dwKind == 12;
-}
 
 // The progress box of a write or a read: caption, action line and
 // "Please wait."; the work goes on without it when it cannot be made.
@@ -95,8 +96,46 @@ private:
 CKiv_DevSetup_PelkPg::CKiv_DevSetup_PelkPg() : CKiv_DevSetup_PelkPg(nullptr) {}
 
 CKiv_DevSetup_PelkPg::CKiv_DevSetup_PelkPg(CBaseDataSrc* pDataSrc)
-    : CKiv2_DevSetup_DevBasePg(pDataSrc, IDD, IDS_CAPTION)
+    : CKiv_DevSetup_PelkPg(pDataSrc, kSetupSheetProfile, IDS_CAPTION)
 {
+}
+
+CKiv_DevSetup_PelkPg::CKiv_DevSetup_PelkPg(CBaseDataSrc* pDataSrc, const CLoggerPageProfile& profile, UINT nIDCaption)
+    : CKiv2_DevSetup_DevBasePg(pDataSrc, profile.nIDTemplate, nIDCaption), m_Profile(profile)
+{
+}
+
+const CLoggerPageProfile CKiv_DevSetup_PelkPg::kSetupSheetProfile = {
+    IDD, FALSE, TRUE, FALSE, FALSE, FALSE, TRUE, "Invalid resistor value.", TRUE,
+};
+
+BOOL CKiv_DevSetup_PelkPg::IsReprogrammedType(DWORD dwDevType)
+{
+    return dwDevType == kPelkPgKS230StringType || dwDevType == kPelkPgOldPelkType
+           || (dwDevType >= kPelkPgFirstLoggerType && dwDevType <= kPelkPgLastReprogrammedType);
+}
+
+BOOL CKiv_DevSetup_PelkPg::IsWindSubtype(DWORD dwKind) const
+{
+    return dwKind == 9 || dwKind == 10 || (m_Profile.bWindSubtype12 && dwKind == 12);
+}
+
+CString CKiv_DevSetup_PelkPg::IntervalText(int nSeconds) const
+{
+    if (!m_Profile.bWholeMinutes)
+        return FormatLogIntervalText(nSeconds);
+    CString text;
+    text.Format("%d", nSeconds / 60);
+    return text;
+}
+
+BOOL CKiv_DevSetup_PelkPg::CheckMultipleInterval(int nSampleSec, int nLogSec)
+{
+    if (nSampleSec != 0 && (nLogSec < nSampleSec || nLogSec % nSampleSec != 0)) {
+        AfxMessageBox("Log interval must be multiple of sample interval.", MB_OK | MB_ICONEXCLAMATION);
+        return FALSE;
+    }
+    return TRUE;
 }
 
 CKiv_DevSetup_PelkPg::~CKiv_DevSetup_PelkPg() = default;
@@ -225,7 +264,8 @@ BOOL CKiv_DevSetup_PelkPg::OnInitDialog()
     CKiv2_DevSetup_DevBasePg::OnInitDialog();
     ShowItem(IDC_RESET_EVAPORATION, HasEvaporationParm());
     ShowItem(IDC_UPDATE_KS230, m_pDataSrc != nullptr && m_pDataSrc->GetDevType() == kPelkPgKS230StringType);
-    ShowItem(IDC_REPROGRAM, FALSE);
+    ShowItem(IDC_REPROGRAM, m_Profile.bReprogramForLoggers && m_pDataSrc != nullptr
+                                && IsReprogrammedType(m_pDataSrc->GetDevType()));
     ShowItem(IDC_TEST, FALSE);
     ShowItem(IDC_DEBUG2, FALSE);
 
@@ -273,8 +313,21 @@ void CKiv_DevSetup_PelkPg::DoDataExchange(CDataExchange* pDX)
     DDX_Text(pDX, IDC_POINT1, m_dPoint1Value);
     DDX_Text(pDX, IDC_POINT2, m_dPoint2Value);
     DDX_Radio(pDX, IDC_LOGGED_NORMAL, m_nLoggedValue);
-    DDX_Text(pDX, IDC_LOG_INTERVAL, m_strLogInterval);
-    DDX_Text(pDX, IDC_SAMPLE_INTERVAL, m_strSampleInterval);
+    if (!m_Profile.bWholeMinutes) {
+        DDX_Text(pDX, IDC_LOG_INTERVAL, m_strLogInterval);
+        DDX_Text(pDX, IDC_SAMPLE_INTERVAL, m_strSampleInterval);
+        return;
+    }
+    // Whole minutes in number fields; the texts keep the same minutes.
+    int nLogMin = static_cast<int>(std::strtol(m_strLogInterval.GetString(), nullptr, 10));
+    int nSampleMin = static_cast<int>(std::strtol(m_strSampleInterval.GetString(), nullptr, 10));
+    DDX_Text(pDX, IDC_LOG_INTERVAL, nLogMin);
+    DDV_MinMaxInt(pDX, nLogMin, 0, kPelkPgMaxLogMinutes);
+    DDX_Text(pDX, IDC_SAMPLE_INTERVAL, nSampleMin);
+    if (pDX->m_bSaveAndValidate) {
+        m_strLogInterval.Format("%d", nLogMin);
+        m_strSampleInterval.Format("%d", nSampleMin);
+    }
 }
 
 BOOL CKiv_DevSetup_PelkPg::OnSetActive()
@@ -318,7 +371,10 @@ void CKiv_DevSetup_PelkPg::ShowDeviceConfig()
     CKorvaneConfig* pConfig = GetLoggerConfig();
     if (pConfig != nullptr) {
         m_strDeviceID.Format("Pelk [%u]", static_cast<unsigned>(m_pDataSrc->GetDeviceID()));
-        m_strFirmware = pConfig->GetFirmwareText();
+        if (m_Profile.bShortFirmware)
+            m_strFirmware.Format("V%d.%02d", pConfig->m_wFirmware / 100, pConfig->m_wFirmware % 100);
+        else
+            m_strFirmware = pConfig->GetFirmwareText();
     }
     if (UsesConfigIntervals() && pConfig != nullptr) {
         m_nLogInterval = static_cast<int>(pConfig->GetLogIntervalValue());
@@ -333,8 +389,9 @@ void CKiv_DevSetup_PelkPg::ShowDeviceConfig()
         m_nLogInterval = periodOf(m_pDataSrc->GetLogSchedule());
         m_nSampleInterval = periodOf(m_pDataSrc->GetSampleSchedule());
     }
-    m_strLogInterval = FormatLogIntervalText(m_nLogInterval);
-    m_strSampleInterval = FormatLogIntervalText(m_nSampleInterval);
+    m_strLogInterval = IntervalText(m_nLogInterval);
+    m_strSampleInterval = IntervalText(m_nSampleInterval);
+    OnLogIntervalShown(m_nLogInterval);
     if (pConfig != nullptr) {
         m_strDeviceTime = pConfig->GetDeviceTime().Format(GetAppProfile().m_strTimeFormat);
         m_strRainTotal.Format("%1.2f in / %1.1f mm", pConfig->GetRainTotal(),
@@ -342,29 +399,6 @@ void CKiv_DevSetup_PelkPg::ShowDeviceConfig()
     }
     if (GetSafeHwnd() != nullptr)
         UpdateData(FALSE);
-}
-
-CString CKiv_DevSetup_PelkPg::FailedOperations(const CKorvaneConfig& working) const
-{
-    const CKorvaneConfig* pCurrent = GetLoggerConfig();
-    CStringArray items;
-    if (pCurrent == nullptr || working.m_dwLogInterval != pCurrent->m_dwLogInterval)
-        items.Add(" set log interval");
-    if (m_bErase && working.IsEraseMemory())
-        items.Add(" erase log memory");
-    if (m_bSetClock && working.IsSyncClock())
-        items.Add(" synchronize clock");
-    if (m_bResetRain && working.IsResetRain())
-        items.Add(" reset rain");
-    CString message = items.GetSize() <= 1 ? "The following operation was not successfull:"
-                                           : "The following operations were not successfull:";
-    for (int i = 0; i < items.GetSize(); ++i) {
-        if (i > 0)
-            message += ",";
-        message += items.GetAt(i);
-    }
-    message += ".";
-    return message;
 }
 
 BOOL CKiv_DevSetup_PelkPg::WriteLoggerConfig()
@@ -390,7 +424,8 @@ BOOL CKiv_DevSetup_PelkPg::WriteLoggerConfig()
         AfxMessageBox("Kalesto log interval must be at least 2 minutes.", MB_OK | MB_ICONEXCLAMATION);
         return FALSE;
     }
-    if (!CheckLogSampleIntervals(m_nSampleInterval, m_nLogInterval))
+    if (m_Profile.bFullIntervalChecks ? !CheckLogSampleIntervals(m_nSampleInterval, m_nLogInterval)
+                                      : !CheckMultipleInterval(m_nSampleInterval, m_nLogInterval))
         return FALSE;
 
     working.Get420maConfigs().CopyFrom(m_Channels);
@@ -432,13 +467,12 @@ BOOL CKiv_DevSetup_PelkPg::WriteLoggerConfig()
     if (bResult) {
         m_bErase = m_bSetClock = m_bResetRain = 0;
     } else {
-        const CString message = FailedOperations(working);
-        if (m_bErase && !working.IsEraseMemory())
-            m_bErase = 0;
-        if (m_bSetClock && !working.IsSyncClock())
-            m_bSetClock = 0;
-        if (m_bResetRain && !working.IsResetRain())
-            m_bResetRain = 0;
+        CConfigRequestTicks ticks{m_bErase, m_bSetClock, m_bResetRain};
+        const CString message = DescribeUndoneConfigWrite(working, GetLoggerConfig(), ticks);
+        UntickDoneRequests(working, ticks);
+        m_bErase = ticks.bErase;
+        m_bSetClock = ticks.bSetClock;
+        m_bResetRain = ticks.bResetRain;
         AfxMessageBox(message, MB_OK | MB_ICONEXCLAMATION);
     }
     ShowDeviceConfig();
@@ -451,8 +485,12 @@ void CKiv_DevSetup_PelkPg::OnUpdateLogger()
     WriteLoggerConfig();
 }
 
-void CKiv_DevSetup_PelkPg::ShowScalingControls(int nType)
+void CKiv_DevSetup_PelkPg::ShowScalingControls(int nShownType)
 {
+    // The older page shows only the 4-20 mA and millivolt entries.
+    const BOOL bHidden = !m_Profile.bTwoPointTypes
+                         && (nShownType == kChannelMilliampTwoPoint || nShownType == kChannelType13);
+    const int nType = bHidden ? -1 : nShownType;
     const BOOL bTwoPoint = nType == kChannelMillivolt || nType == kChannelMilliampTwoPoint;
     if (nType == kChannel420ma) {
         SetDlgItemText(IDC_SCALING_GROUP, "4-20ma");
@@ -472,6 +510,17 @@ void CKiv_DevSetup_PelkPg::ShowScalingControls(int nType)
         EnableItem(nID, bScaled && !(nID == IDC_RESISTOR && bTwoPoint));
     for (int nID : kPelkPgLoggedValueRadios)
         EnableItem(nID, bScaled);
+}
+
+void CKiv_DevSetup_PelkPg::FinishScalingGroup()
+{
+    if (!m_Profile.bScalingByAdvance) {
+        HideScalingGroup();
+        return;
+    }
+    const BOOL bShow = GetAppProfile().m_bAdvanceInterface;
+    for (int nID : kPelkPgScalingControls)
+        ShowItem(nID, bShow);
 }
 
 void CKiv_DevSetup_PelkPg::HideScalingGroup()
@@ -501,7 +550,7 @@ void CKiv_DevSetup_PelkPg::OnSelchangeChannel()
             const double dResistor = std::strtod(m_strResistor.GetString(), &pEnd);
             if (pEnd == m_strResistor.GetString() || dResistor < kPelkPgMinResistor
                 || dResistor > kPelkPgMaxResistor) {
-                AfxMessageBox("Invalid resistor value.", MB_OK | MB_ICONEXCLAMATION);
+                AfxMessageBox(m_Profile.resistorMessage, MB_OK | MB_ICONEXCLAMATION);
                 return;
             }
             pCurrent->m_Scaling.dOutLow = m_d4maValue;
@@ -517,7 +566,7 @@ void CKiv_DevSetup_PelkPg::OnSelchangeChannel()
         m_strResistor.Format("%1.2f", pEntry->m_Scaling.dWorking);
         m_nChannelIndex = pEntry->GetChannel();
         m_nLoggedValue = static_cast<int>(pEntry->GetLogValueType());
-    } else if (pEntry != nullptr && (nType == kChannelMillivolt || nType == kChannelMilliampTwoPoint)) {
+    } else if (pEntry != nullptr && (nType == kChannelMillivolt || (nType == kChannelMilliampTwoPoint && m_Profile.bTwoPointTypes))) {
         m_d4maValue = pEntry->m_Scaling.dInLow;
         m_d20maValue = pEntry->m_Scaling.dInHigh;
         m_dPoint1Value = pEntry->m_Scaling.dOutLow;
@@ -527,7 +576,7 @@ void CKiv_DevSetup_PelkPg::OnSelchangeChannel()
     }
     ShowScalingControls(nType);
     m_nCurrentChannel = nSel;
-    HideScalingGroup();
+    FinishScalingGroup();
     UpdateData(FALSE);
 }
 
@@ -537,7 +586,7 @@ BOOL CKiv_DevSetup_PelkPg::CheckWindAverage()
         return TRUE;
     for (int i = 0; i < m_Channels.GetSize(); ++i) {
         const C420maConfig* pEntry = m_Channels.GetAt(i);
-        if (pEntry == nullptr || pEntry->m_nType != kPelkPgWindChannelType || !PelkPgIsWindSubtype(pEntry->m_dwSDI12Kind))
+        if (pEntry == nullptr || pEntry->m_nType != kPelkPgWindChannelType || !IsWindSubtype(pEntry->m_dwSDI12Kind))
             continue;
         const int nAverage = static_cast<int>(pEntry->m_Scaling.dWorking);
         if (m_nSampleInterval / 4 < nAverage) {
@@ -564,13 +613,13 @@ void CKiv_DevSetup_PelkPg::OnKillfocusLogInterval()
     m_nSampleInterval = ParseLogIntervalText(m_strSampleInterval);
     if (m_nSampleInterval != 0 && (m_nLogInterval < m_nSampleInterval || m_nLogInterval % m_nSampleInterval != 0)) {
         m_nSampleInterval = m_nLogInterval;
-        m_strSampleInterval = FormatLogIntervalText(m_nSampleInterval);
+        m_strSampleInterval = IntervalText(m_nSampleInterval);
     }
     if (!CheckWindAverage()) {
         m_nLogInterval = nOldLog;
         m_nSampleInterval = nOldSample;
-        m_strLogInterval = FormatLogIntervalText(m_nLogInterval);
-        m_strSampleInterval = FormatLogIntervalText(m_nSampleInterval);
+        m_strLogInterval = IntervalText(m_nLogInterval);
+        m_strSampleInterval = IntervalText(m_nSampleInterval);
     }
     UpdateData(FALSE);
 }
@@ -588,13 +637,13 @@ void CKiv_DevSetup_PelkPg::OnKillfocusSampleInterval()
     if (m_nSampleInterval != 0 && (m_nLogInterval < m_nSampleInterval || m_nLogInterval % m_nSampleInterval != 0)) {
         AfxMessageBox("Log interval must be multiple of sample interval.", MB_OK | MB_ICONEXCLAMATION);
         m_nSampleInterval = nOldSample;
-        m_strSampleInterval = FormatLogIntervalText(m_nSampleInterval);
+        m_strSampleInterval = IntervalText(m_nSampleInterval);
     }
     if (!CheckWindAverage()) {
         m_nLogInterval = nOldLog;
         m_nSampleInterval = nOldSample;
-        m_strLogInterval = FormatLogIntervalText(m_nLogInterval);
-        m_strSampleInterval = FormatLogIntervalText(m_nSampleInterval);
+        m_strLogInterval = IntervalText(m_nLogInterval);
+        m_strSampleInterval = IntervalText(m_nSampleInterval);
     }
     UpdateData(FALSE);
 }

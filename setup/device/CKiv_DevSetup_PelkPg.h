@@ -13,6 +13,28 @@
 
 class CKorvaneConfig;
 
+// What the two generations of the logger page do differently.
+struct CLoggerPageProfile {
+    UINT nIDTemplate;
+    // Intervals as whole minutes in number fields (log 0 to 255), else the
+    // texts of minutes or "N sec".
+    BOOL bWholeMinutes;
+    // The 10-second and both-or-neither checks beside the multiple check.
+    BOOL bFullIntervalChecks;
+    // "V%d.%02d" without the build number.
+    BOOL bShortFirmware;
+    // "Reprogram Pelk" shown for the KS230 string, the Pelk and the loggers
+    // 0x100001 to 0x100007.
+    BOOL bReprogramForLoggers;
+    // The scaling group follows the AdvanceInterface setting; else hidden.
+    BOOL bScalingByAdvance;
+    // Channel types 13 and 16 shown beside 4-20 mA and millivolt.
+    BOOL bTwoPointTypes;
+    const char* resistorMessage;
+    // Wind subtype 12 counts in the wind-average check beside 9 and 10.
+    BOOL bWindSubtype12;
+};
+
 class CKiv_DevSetup_PelkPg : public CKiv2_DevSetup_DevBasePg {
     DECLARE_DYNAMIC(CKiv_DevSetup_PelkPg)
 public:
@@ -60,6 +82,11 @@ public:
     explicit CKiv_DevSetup_PelkPg(CBaseDataSrc* pDataSrc);
     ~CKiv_DevSetup_PelkPg() override;
 
+    static const CLoggerPageProfile kSetupSheetProfile;
+    static BOOL IsReprogrammedType(DWORD dwDevType);
+    // The multiple check alone: FALSE after its message.
+    static BOOL CheckMultipleInterval(int nSampleSec, int nLogSec);
+
     // ---- Interval texts, shared with the interval dialog
     // 1 to 59 seconds and any count that is not whole minutes as "N sec",
     // whole minutes as the number of minutes, so that every interval
@@ -96,6 +123,11 @@ public:
     void OnCancel() override;
 
 protected:
+    CKiv_DevSetup_PelkPg(CBaseDataSrc* pDataSrc, const CLoggerPageProfile& profile, UINT nIDCaption);
+    // The log interval in seconds each time the page shows the intervals.
+    virtual void OnLogIntervalShown(int /*nSeconds*/) {}
+    CString IntervalText(int nSeconds) const;
+
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* pDX) override;
 
@@ -119,10 +151,11 @@ private:
     BOOL CheckWindAverage();
     void ShowScalingControls(int nType);
     void HideScalingGroup();
+    void FinishScalingGroup();
+    BOOL IsWindSubtype(DWORD dwKind) const;
     void ShowItem(int nID, BOOL bShow);
     void EnableItem(int nID, BOOL bEnable);
     void HideSheet(BOOL bHide);
-    CString FailedOperations(const CKorvaneConfig& working) const;
 
     CComboBox m_ChannelCombo;
     CComboBox m_ParmCombo;
@@ -146,4 +179,5 @@ private:
     int m_nSampleInterval = 0;
     C420maConfigPtrArray m_Channels;
     int m_nCurrentChannel = -1;
+    CLoggerPageProfile m_Profile;
 };
