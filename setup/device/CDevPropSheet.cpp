@@ -10,6 +10,9 @@
 #include "setup/device/CDevOrraPages.h"
 #include "setup/device/CDevPelkAlarmPg.h"
 #include "setup/device/CDevSchedulePage.h"
+#include "setup/device/CKiv_DevSetup_MAWSPg.h"
+#include "setup/device/CKiv_DevSetup_NimbusPg.h"
+#include "setup/device/CKiv_DevSetup_SondePg.h"
 
 #include <array>
 
@@ -18,7 +21,7 @@ IMPLEMENT_DYNAMIC(CDevPropSheet, CPropertySheet)
 namespace {
 
 enum class PropSheetSchedule { None, Always, StandAlone };
-enum class PropSheetDevPage { None, Orra830, Orra630, Orra230, Logger };
+enum class PropSheetDevPage { None, Orra830, Orra630, Orra230, Logger, Nimbus, MAWS, Sonde };
 
 // One row of the sheet's device types: the pages a type gets.
 struct PropSheetRow {
@@ -30,7 +33,7 @@ struct PropSheetRow {
     BOOL bLoggerAlert;
 };
 
-constexpr std::array<PropSheetRow, 32> kPropSheetRows{{
+constexpr std::array<PropSheetRow, 33> kPropSheetRows{{
     {0x10080, 0x10080, PropSheetSchedule::Always, PropSheetDevPage::Orra830, 0, FALSE},
     {0x10081, 0x10081, PropSheetSchedule::Always, PropSheetDevPage::Orra630, 0, FALSE},
     {0x10082, 0x10082, PropSheetSchedule::StandAlone, PropSheetDevPage::Orra230, 0, FALSE},
@@ -38,13 +41,14 @@ constexpr std::array<PropSheetRow, 32> kPropSheetRows{{
     {0x10084, 0x10084, PropSheetSchedule::Always, PropSheetDevPage::Logger, 62931, TRUE},
     {0x10085, 0x10086, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
     {0x10100, 0x10100, PropSheetSchedule::StandAlone, PropSheetDevPage::None, 0, FALSE},
-    {0x10180, 0x10182, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
+    {0x10180, 0x10181, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
+    {0x10182, 0x10182, PropSheetSchedule::Always, PropSheetDevPage::Nimbus, 0, FALSE},
     {0x10183, 0x10183, PropSheetSchedule::Always, PropSheetDevPage::Logger, 62898, FALSE},
     {0x10184, 0x10185, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
-    {0x10200, 0x10200, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
+    {0x10200, 0x10200, PropSheetSchedule::Always, PropSheetDevPage::MAWS, 0, FALSE},
     {0x10201, 0x10201, PropSheetSchedule::None, PropSheetDevPage::None, 0, FALSE},
-    {0x10280, 0x10280, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
-    {0x10282, 0x10282, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
+    {0x10280, 0x10280, PropSheetSchedule::Always, PropSheetDevPage::Sonde, 0, FALSE},
+    {0x10282, 0x10282, PropSheetSchedule::Always, PropSheetDevPage::Sonde, 0, FALSE},
     {0x10400, 0x10401, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
     {0x10480, 0x10480, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
     {0x10483, 0x10484, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
@@ -86,6 +90,12 @@ CKiv2_DevSetup_DevBasePg* MakePropSheetDevicePage(const PropSheetRow& row, CBase
         return new CDevOrra230Page(pDataSrc);
     case PropSheetDevPage::Logger:
         return new CDev420maPage(pDataSrc, row.nCaption);
+    case PropSheetDevPage::Nimbus:
+        return new CDevNimbusPage(pDataSrc);
+    case PropSheetDevPage::MAWS:
+        return new CDevMAWSPage(pDataSrc);
+    case PropSheetDevPage::Sonde:
+        return new CDevSondePage(pDataSrc);
     case PropSheetDevPage::None:
         break;
     }

@@ -5,9 +5,9 @@
 // Pelk logger, the logger alert page. The tabs stand in the order General,
 // alarm, schedule, device page, logger alert.
 //
-// The device pages of the other makers' instruments (sondes, OTT sensors,
-// weather stations, samplers and the rest) are not part of this sheet: a
-// device of those kinds gets its General, alarm and schedule pages only.
+// Of the other makers' instruments, the Nimbus, the MAWS and the sondes
+// have their device page here; the others get their General, alarm and
+// schedule pages only.
 
 #include "platform/ui/CPropertySheet.h"
 

@@ -1,7 +1,10 @@
 #include "setup/device/CKiv2_DevSetupSht.h"
 
 #include "datasrc/CBaseDataSrc.h"
+#include "setup/device/CKiv_DevSetup_MAWSPg.h"
+#include "setup/device/CKiv_DevSetup_NimbusPg.h"
 #include "setup/device/CKiv_DevSetup_PelkPg.h"
+#include "setup/device/CKiv_DevSetup_SondePg.h"
 #include "setup/device/DevSheetPages.h"
 
 IMPLEMENT_DYNAMIC(CKiv2_DevSetupSht, CPropertySheet)
@@ -13,6 +16,25 @@ constexpr DWORD kDevSetupFirstLoggerType = 0x100001;
 constexpr DWORD kDevSetupLastPagedLoggerType = 0x10000E;
 constexpr DWORD kDevSetupFirstSondeType = 0x140000;
 constexpr DWORD kDevSetupLastSondeType = 0x14007F;
+
+// The other makers' devices with a device page, in both id series.
+CKiv2_DevSetup_DevBasePg* MakeInstrumentDevicePage(DWORD dwDevType, CBaseDataSrc* pDataSrc)
+{
+    switch (dwDevType) {
+    case 0x10182:
+    case 0x120002:
+        return new CKiv_DevSetup_NimbusPg(pDataSrc);
+    case 0x10200:
+    case 0x130003:
+        return new CKiv_DevSetup_MAWSPg(pDataSrc);
+    case 0x10280:
+    case 0x10282:
+    case kDevSetupFirstSondeType:
+        return new CKiv_DevSetup_SondePg(pDataSrc);
+    default:
+        return nullptr;
+    }
+}
 
 } // namespace
 
@@ -46,12 +68,12 @@ void CKiv2_DevSetupSht::CreatePages()
 {
     if (m_pDataSrc == nullptr)
         return;
-    // The pages of the other makers' devices (level sensors, weather
-    // stations, sondes) come with their own files; those devices get a
-    // sheet without a device page until then.
-    if (IsLoggerType(NormalizeDevType(m_pDataSrc->GetDevType()))) {
+    const DWORD dwDevType = NormalizeDevType(m_pDataSrc->GetDevType());
+    if (IsLoggerType(dwDevType)) {
         m_pDevicePage = std::make_unique<CKiv_DevSetup_PelkPg>(m_pDataSrc);
         m_pLoggerAlarmPage.reset(MakeLoggerAlarmPage(m_pDataSrc));
+    } else {
+        m_pDevicePage.reset(MakeInstrumentDevicePage(dwDevType, m_pDataSrc));
     }
     if (m_pDevicePage)
         AddPage(m_pDevicePage.get());
