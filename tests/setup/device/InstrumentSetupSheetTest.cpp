@@ -1,0 +1,267 @@
+// The device setup sheet of the other makers' instruments, each on its
+// simulator behind a pseudo-terminal: a Nimbus (tests/sim/ott_sim.py), a
+// MAWS (maws_sim.py) and a YSI sonde (sonde6000_sim.py). The sheet shows
+// each configuration; a new Nimbus storage interval and a new MAWS log
+// interval reach the simulators, with the values the user did not touch
+// left as the device holds them; the sonde page's terminal receives the
+// file the sonde sends by Kermit.
+
+#include "datasrc/CMAWSDataSrc.h"
+#include "datasrc/COTTDataSrc.h"
+#include "datasrc/CSondeDataSrc.h"
+#include "drivers/instruments/ott/COTTNimbusConfig.h"
+#include "drivers/instruments/sondes/CYSISondeConfig.h"
+#include "drivers/instruments/weather/CMAWSConfig.h"
+#include "setup/device/CKiv2_DevSetupSht.h"
+#include "setup/device/CKiv_DevSetup_MAWSPg.h"
+#include "setup/device/CKiv_DevSetup_NimbusPg.h"
+#include "setup/device/CKiv_DevSetup_SondePg.h"
+#include "tests/comm/KorvaneTestRig.h"
+#include "tests/comm/XferTestSupport.h"
+#include "tests/setup/SheetTestSupport.h"
+#include "tests/sim/PtyPair.h"
+#include "tests/sim/SimProcess.h"
+#include "tests/support/Screenshot.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int kInstrSheetComNumber = 66;
+
+struct CInstrSheetEarlySettings {
+    explicit CInstrSheetEarlySettings(CSettingsSet& settings) { SetSettingsServices(&settings); }
+};
+
+std::string InstrSheetHex(const BYTE* bytes, size_t nCount)
+{
+    std::string out;
+    char digits[3];
+    for (size_t i = 0; i < nCount; ++i) {
+        std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
+        out += digits;
+    }
+    return out;
+}
+
+std::string InstrSheetReadAll(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+class InstrumentSetupSheetTest : public sheet_test::OffscreenSheetFixture<CKorvaneTestShell> {
+protected:
+    InstrumentSetupSheetTest()
+    {
+        CKorvaneTestShell::ShortenTimeouts(shell.timing);
+        if (const char* old = std::getenv("TMPDIR"))
+            m_oldTmp = old;
+        ::setenv("TMPDIR", m_temp.c_str(), 1);
+    }
+
+    ~InstrumentSetupSheetTest() override
+    {
+        if (m_oldTmp.empty())
+            ::unsetenv("TMPDIR");
+        else
+            ::setenv("TMPDIR", m_oldTmp.c_str(), 1);
+    }
+
+    void StartSim(const char* script, const std::vector<std::string>& args, CBaseDataSrc& dataSrc, int nBaud)
+    {
+        std::string error;
+        ASSERT_TRUE(m_sim.Start(std::string(QUORIX_SOURCE_DIR "/tests/sim/") + script, args, error)) << error;
+        m_com = std::make_unique<CScopedComPort>(kInstrSheetComNumber, m_sim.PtyPath());
+        CCommPortInfo info;
+        info.SetPortIndex(kInstrSheetComNumber - 1);
+        info.SetBaudRate(nBaud);
+        dataSrc.SetPortInfo(info);
+    }
+
+    // Runs the setup sheet of the data source with the action as the user.
+    void RunSheet(CBaseDataSrc& dataSrc, CScriptedResponder::WindowAction action)
+    {
+        CKiv2_DevSetupSht sheet(&dataSrc, nullptr);
+        ASSERT_NE(sheet.GetDevicePage(), nullptr);
+        responder.ExpectWindow(std::move(action));
+        sheet.DoModal();
+        EXPECT_EQ(responder.PendingWindowActions(), 0);
+    }
+
+    CInstrSheetEarlySettings m_early{settings};
+    xfertest::CScratchFolder m_folder;
+    std::string m_temp = m_folder.Sub("temp");
+    std::string m_oldTmp;
+    CSimProcess m_sim;
+    std::unique_ptr<CScopedComPort> m_com;
+};
+
+// The Nimbus's raw block: station ID, hourly storage, a storage delta of
+// 0.5, unit 2 (hundredths of a foot) in mode Level, a tube length of 20 ft,
+// no reading,
+// activation times 06:30 and none, firmware 2.04.
+std::array<BYTE, COTTNimbusConfig::kReadBlockSize> NimbusSheetBlock()
+{
+    std::array<BYTE, COTTNimbusConfig::kReadBlockSize> block{};
+    const std::string id = "RIVER1    0000";
+    std::copy(id.begin(), id.end(), block.begin());
+    block[14] = 12;
+    block[16] = 0x07;
+    block[17] = 0xD0; // 2000
+    block[18] = 5;
+    block[21] = 0x21;
+    block[22] = 0xFF;
+    block[23] = 0xFB;
+    block[24] = 4;
+    block[25] = '0';
+    block[26] = 0x01;
+    block[27] = 0x86; // 390 minutes
+    for (int i = 28; i < 34; i += 2) {
+        block[static_cast<size_t>(i)] = 0x05;
+        block[static_cast<size_t>(i + 1)] = 0xA0; // 1440: none
+    }
+    block[50] = 24;
+    block[51] = 5;
+    block[52] = 6;
+    block[53] = 7;
+    block[54] = 8;
+    block[55] = 9;
+    block[56] = 124;
+    block[57] = 204;
+    return block;
+}
+
+} // namespace
+
+TEST_F(InstrumentSetupSheetTest, NimbusShowsItsConfigurationAndWritesANewStorageInterval)
+{
+    COTTNimbusDataSrc dataSrc;
+    dataSrc.createParmSrc();
+    dataSrc.SetDevType(0x120002);
+    auto& config = *dynamic_cast<COTTNimbusConfig*>(dataSrc.GetDevConfig());
+    config.m_ReadBlock = NimbusSheetBlock();
+    config.m_dwFlags = COTTNimbusConfig::kFlagTextRead | COTTNimbusConfig::kFlagBlockRead;
+    const std::string fixture = m_folder.Path() + "/ott.json";
+    std::ofstream(fixture) << "{\"config_parts\": [\"K012RIVER1  K011        K85 00000000K80010203004"
+                              "K05 00000001K061 00 0001K28 05 12 09K24 13 45 30K25 01 05 24K26 06 05 24\"], "
+                              "\"raw_block\": \""
+                           << InstrSheetHex(config.m_ReadBlock.data(), 58) << "\", \"f1003_length\": 47}";
+    ASSERT_NO_FATAL_FAILURE(StartSim("ott_sim.py", {"--fixture", fixture}, dataSrc, 9600));
+    using Pg = CKiv_DevSetup_NimbusPg;
+    std::vector<CString> shown;
+    RunSheet(dataSrc, [&](CWnd& sheet) {
+        CWnd& page = sheet_test::Page(sheet);
+        for (int nID : {Pg::IDC_FIRMWARE, Pg::IDC_BATTERY, Pg::IDC_STORAGE_DELTA, Pg::IDC_TUBE_LENGTH,
+                        Pg::IDC_LAST_READING, Pg::IDC_SDI12_ADDRESS})
+            shown.push_back(sheet_test::Text(page, nID));
+        quorix_test::SaveScreenshot(sheet.m_hWnd, "InstrumentSetup-nimbus-page.png");
+        // 02:00 in place of 01:00.
+        CUserInput::Choose(page, Pg::IDC_STORAGE_INTERVAL, 13);
+        CUserInput::Press(sheet, IDOK);
+    });
+    const std::vector<CString> expected = {"2.04", "12.4", "0.5", "20", "-----", "0"};
+    EXPECT_EQ(shown, expected);
+    const std::vector<std::string> events = m_sim.Events();
+    std::string written;
+    for (const std::string& event : events)
+        if (event.rfind("OP F1003 ", 0) == 0)
+            written = event.substr(9);
+    ASSERT_EQ(written.size(), 47u * 2) << ::testing::PrintToString(events);
+    // The storage interval changed; the station ID, the storage delta and
+    // the unit with the mode are written as the sensor holds them.
+    EXPECT_EQ(written.substr(14 * 2, 2), "0d");
+    EXPECT_EQ(written.substr(0, 20), InstrSheetHex(reinterpret_cast<const BYTE*>("RIVER1    "), 10));
+    EXPECT_EQ(written.substr(16 * 2, 6), "07d005");
+    EXPECT_EQ(written.substr(21 * 2, 2), "21");
+    // Activation time 1 kept; the empty ones written as 1799 minutes.
+    EXPECT_EQ(written.substr(26 * 2, 8), "0186" "0707");
+}
+
+TEST_F(InstrumentSetupSheetTest, MAWSWritesANewLogIntervalAndLeavesUntouchedValuesAlone)
+{
+    CMAWSDataSrc dataSrc;
+    dataSrc.createParmSrc();
+    dataSrc.SetDevType(0x130003);
+    auto& config = *dynamic_cast<CMAWSConfig*>(dataSrc.GetDevConfig());
+    config.m_dwFlags = CMAWSConfig::kFlagValid;
+    config.SetAltitude(123.7);
+    config.SetBatteryCapacity(7.26);
+    config.SetLogInterval(600);
+    const std::string root = m_folder.Sub("station");
+    ASSERT_NO_FATAL_FAILURE(StartSim("maws_sim.py", {"--root", root}, dataSrc, 9600));
+    using Pg = CKiv_DevSetup_MAWSPg;
+    std::vector<CString> shown;
+    RunSheet(dataSrc, [&](CWnd& sheet) {
+        CWnd& page = sheet_test::Page(sheet);
+        for (int nID : {Pg::IDC_ALTITUDE, Pg::IDC_BATTERY_CAPACITY, Pg::IDC_LOG_INTERVAL})
+            shown.push_back(sheet_test::Text(page, nID));
+        quorix_test::SaveScreenshot(sheet.m_hWnd, "InstrumentSetup-maws-page.png");
+        CUserInput::Type(page, Pg::IDC_LOG_INTERVAL, "15");
+        responder.AnswerMessageBox(IDYES);
+        CUserInput::Press(sheet, IDOK);
+    });
+    const std::vector<CString> expected = {"123", "7.2", "10"};
+    EXPECT_EQ(shown, expected);
+    const std::vector<std::string> events = m_sim.Events();
+    EXPECT_TRUE(m_sim.HasEvent("ZR ")) << ::testing::PrintToString(events);
+    EXPECT_FALSE(m_sim.HasEvent("SET altitude")) << ::testing::PrintToString(events);
+    EXPECT_FALSE(m_sim.HasEvent("SET battery")) << ::testing::PrintToString(events);
+    std::string script;
+    for (const auto& entry : std::filesystem::directory_iterator(root + "/Cfg"))
+        script += InstrSheetReadAll(entry.path().string());
+    EXPECT_NE(script.find("900000"), std::string::npos) << script;
+    EXPECT_EQ(config.GetLogInterval(), 900);
+}
+
+TEST_F(InstrumentSetupSheetTest, SondeTerminalReceivesAKermitFile)
+{
+    CSondeDataSrc dataSrc;
+    dataSrc.createParmSrc();
+    dataSrc.SetDevType(0x140003);
+    const std::string sent = m_folder.Sub("sonde") + "/SITE.DAT";
+    const std::string content = xfertest::RandomBytes(6000, 3);
+    xfertest::WriteFile(sent, content);
+    ASSERT_NO_FATAL_FAILURE(StartSim("sonde6000_sim.py", {"--upload-file", sent}, dataSrc, 9600));
+    using Pg = CKiv_DevSetup_SondePg;
+    const std::string received = m_temp + "/SITE.DAT";
+    std::vector<std::string> rows;
+    RunSheet(dataSrc, [&](CWnd& sheet) {
+        auto& page = static_cast<Pg&>(sheet_test::Page(sheet));
+        CUserInput::Press(page, Pg::IDC_CONNECT);
+        EXPECT_EQ(sheet_test::Text(page, Pg::IDC_CONNECT), "Disconnect");
+        const std::string command = "uploadwin 1 0 0\r";
+        for (size_t i = 0; i < command.size(); ++i) {
+            page.GetTerminal().OnChar(static_cast<BYTE>(command[i]));
+            if (i % 10 == 9)
+                page.ServiceTerminal();
+        }
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+        while (!std::filesystem::exists(received) && std::chrono::steady_clock::now() < deadline)
+            page.ServiceTerminal();
+        page.ServiceTerminal();
+        for (int i = 0; i < CTerminalStatic::kRows; ++i)
+            rows.push_back(page.GetTerminal().GetRow(i).GetStdString());
+        quorix_test::SaveScreenshot(sheet.m_hWnd, "InstrumentSetup-sonde-terminal.png");
+        CUserInput::Press(page, Pg::IDC_CONNECT);
+        CUserInput::Press(sheet, IDCANCEL);
+    });
+    ASSERT_TRUE(std::filesystem::exists(received)) << ::testing::PrintToString(m_sim.Events());
+    EXPECT_EQ(xfertest::ReadFile(received), content);
+    EXPECT_EQ(0, std::system(("cmp -s '" + received + "' '" + sent + "'").c_str()));
+    EXPECT_TRUE(m_sim.HasEvent("UPLOADWIN 1 0 0"));
+    // The sonde's echo of the command is on the screen.
+    bool bEchoShown = false;
+    for (const std::string& row : rows)
+        bEchoShown = bEchoShown || row.find("# uploadwin 1 0 0") != std::string::npos;
+    EXPECT_TRUE(bEchoShown) << ::testing::PrintToString(rows);
+}
