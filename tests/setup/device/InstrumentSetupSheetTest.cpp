@@ -12,6 +12,7 @@
 #include "drivers/instruments/ott/COTTNimbusConfig.h"
 #include "drivers/instruments/sondes/CYSISondeConfig.h"
 #include "drivers/instruments/weather/CMAWSConfig.h"
+#include "drivers/instruments/weather/CMAWSParmSrc.h"
 #include "setup/device/CKiv2_DevSetupSht.h"
 #include "setup/device/CKiv_DevSetup_MAWSPg.h"
 #include "setup/device/CKiv_DevSetup_NimbusPg.h"
@@ -143,20 +144,29 @@ std::array<BYTE, COTTNimbusConfig::kReadBlockSize> NimbusSheetBlock()
 
 } // namespace
 
-TEST_F(InstrumentSetupSheetTest, NimbusShowsItsConfigurationAndWritesANewStorageInterval)
-{
+class NimbusSetupSheetTest : public InstrumentSetupSheetTest {
+protected:
+    void SetUp() override
+    {
+        InstrumentSetupSheetTest::SetUp();
+        dataSrc.createParmSrc();
+        dataSrc.SetDevType(0x120002);
+        auto& config = *dynamic_cast<COTTNimbusConfig*>(dataSrc.GetDevConfig());
+        config.m_ReadBlock = NimbusSheetBlock();
+        config.m_dwFlags = COTTNimbusConfig::kFlagTextRead | COTTNimbusConfig::kFlagBlockRead;
+        const std::string fixture = m_folder.Path() + "/ott.json";
+        std::ofstream(fixture) << "{\"config_parts\": [\"K012RIVER1  K011        K85 00000000K80010203004"
+                                  "K05 00000001K061 00 0001K28 05 12 09K24 13 45 30K25 01 05 24K26 06 05 24\"], "
+                                  "\"raw_block\": \""
+                               << InstrSheetHex(config.m_ReadBlock.data(), 58) << "\", \"f1003_length\": 47}";
+        ASSERT_NO_FATAL_FAILURE(StartSim("ott_sim.py", {"--fixture", fixture}, dataSrc, 9600));
+    }
+
     COTTNimbusDataSrc dataSrc;
-    dataSrc.createParmSrc();
-    dataSrc.SetDevType(0x120002);
-    auto& config = *dynamic_cast<COTTNimbusConfig*>(dataSrc.GetDevConfig());
-    config.m_ReadBlock = NimbusSheetBlock();
-    config.m_dwFlags = COTTNimbusConfig::kFlagTextRead | COTTNimbusConfig::kFlagBlockRead;
-    const std::string fixture = m_folder.Path() + "/ott.json";
-    std::ofstream(fixture) << "{\"config_parts\": [\"K012RIVER1  K011        K85 00000000K80010203004"
-                              "K05 00000001K061 00 0001K28 05 12 09K24 13 45 30K25 01 05 24K26 06 05 24\"], "
-                              "\"raw_block\": \""
-                           << InstrSheetHex(config.m_ReadBlock.data(), 58) << "\", \"f1003_length\": 47}";
-    ASSERT_NO_FATAL_FAILURE(StartSim("ott_sim.py", {"--fixture", fixture}, dataSrc, 9600));
+};
+
+TEST_F(NimbusSetupSheetTest, ShowsItsConfigurationAndWritesANewStorageInterval)
+{
     using Pg = CKiv_DevSetup_NimbusPg;
     std::vector<CString> shown;
     RunSheet(dataSrc, [&](CWnd& sheet) {
@@ -264,4 +274,69 @@ TEST_F(InstrumentSetupSheetTest, SondeTerminalReceivesAKermitFile)
     for (const std::string& row : rows)
         bEchoShown = bEchoShown || row.find("# uploadwin 1 0 0") != std::string::npos;
     EXPECT_TRUE(bEchoShown) << ::testing::PrintToString(rows);
+}
+
+// Update runs the checks of leaving the page before it writes: a value they
+// refuse is reported and nothing reaches the sensor.
+TEST_F(NimbusSetupSheetTest, UpdateRefusesWhatTheRangeChecksRefuse)
+{
+    using Pg = CKiv_DevSetup_NimbusPg;
+    struct Case {
+        const char* name;
+        const char* tubeLength;
+        BOOL bCalibrate;
+        const char* calibration;
+        std::vector<CString> messages;
+    };
+    const std::vector<Case> cases = {
+        {"tube too long", "655.01", FALSE, "0", {"Measurement tube length must be between 0.01 and 655 ft."}},
+        {"tube too short", "0.009", FALSE, "0", {"Measurement tube length must be between 0.01 and 655 ft."}},
+        {"calibration 300", "20", TRUE, "300", {"Calibration value must be between 0 and 300 ft."}},
+        {"both at once",
+         "0",
+         TRUE,
+         "-1",
+         {"Measurement tube length must be between 0.01 and 655 ft.",
+          "Calibration value must be between 0 and 300 ft."}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.ClearMessageBoxes();
+        RunSheet(dataSrc, [&](CWnd& sheet) {
+            CWnd& page = sheet_test::Page(sheet);
+            CUserInput::Type(page, Pg::IDC_TUBE_LENGTH, c.tubeLength);
+            if (c.bCalibrate)
+                CUserInput::SetCheck(page, Pg::IDC_CALIBRATE, BST_CHECKED);
+            CUserInput::Type(page, Pg::IDC_CALIBRATION, c.calibration);
+            CUserInput::Press(page, Pg::IDC_UPDATE);
+            CUserInput::Press(sheet, IDCANCEL);
+        });
+        EXPECT_EQ(responder.MessageTexts(), c.messages);
+    }
+    EXPECT_FALSE(m_sim.HasEvent("OP F1003")) << ::testing::PrintToString(m_sim.Events());
+}
+
+TEST(MAWSPageTest, FailureListNamesEveryFailedItemInBitOrder)
+{
+    using Pg = CKiv_DevSetup_MAWSPg;
+    struct Case {
+        int nMask;
+        const char* text;
+    };
+    const Case cases[] = {
+        {CMAWSParmSrc::kUpdateAll, ""},
+        {CMAWSParmSrc::kUpdateAll & ~CMAWSParmSrc::kUpdateClock,
+         "Fail setting the following MAWS parameters:\ntime."},
+        {CMAWSParmSrc::kUpdateAll & ~(CMAWSParmSrc::kUpdateAltitude | CMAWSParmSrc::kUpdateClock),
+         "Fail setting the following MAWS parameters:\naltitude, time."},
+        {CMAWSParmSrc::kUpdateAll & ~CMAWSParmSrc::kUpdateErase,
+         "Fail setting the following MAWS parameters:\ndata flash erase."},
+        {0,
+         "Fail setting the following MAWS parameters:\naltitude, battery capacity, barometer level, QMN "
+         "sensitivity, QMS sensitivity, wind direction, time, new configuration, data flash erase."},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(Pg::FailureText(c.nMask), c.text) << c.nMask;
+    EXPECT_EQ(Pg::Whole(123.7), 123.0);
+    EXPECT_EQ(Pg::Tenths(7.26), 7.2);
 }
