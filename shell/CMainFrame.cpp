@@ -125,6 +125,7 @@ BEGIN_MESSAGE_MAP(CMainFrame, CMDIFrameWnd)
     ON_COMMAND(ID_YSI6500_MODBUS, OnYsi6500Modbus)
     ON_COMMAND(ID_MODBUS_ASCII, OnModbusAscii)
     ON_COMMAND(kCmdSDI12Diag, OnSDI12Diag)
+    ON_COMMAND(kCmdMawsDiag, OnMawsDiag)
 END_MESSAGE_MAP()
 
 CMainFrame::CMainFrame()

@@ -203,6 +203,15 @@ void CMainFrame::OnSDI12Diag()
     AfxMessageBox("The SDI-12 diagnostic dialog is not available yet in this version.", MB_OK);
 }
 
+void CMainFrame::OnMawsDiag()
+{
+    if (const auto run = GetDevicePageHooks().runMAWSDiag) {
+        run(this);
+        return;
+    }
+    AfxMessageBox("The MAWS diagnostic dialog is not available yet in this version.", MB_OK);
+}
+
 void CMainFrame::OnTerminal()
 {
     OpenOrActivateDocument(kDocTerminal, "Misconfigured terminal document template.");

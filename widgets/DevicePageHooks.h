@@ -1,7 +1,7 @@
 #pragma once
 // How the shell runs the device windows that live above it: the parameter
-// property dialog, the project's clock auto-sync dialog and the SDI-12
-// terminal. The program registers them at start-up
+// property dialog, the project's clock auto-sync dialog, the SDI-12
+// terminal and the MAWS communication diagnostic. The program registers them at start-up
 // (setup/device/DevicePages.h); until then each is reported as not
 // available.
 
@@ -18,6 +18,8 @@ struct CDevicePageHooks {
     // Edits the working copy; IDOK when the user confirmed it.
     INT_PTR (*runAutoSyncRTCDialog)(CWnd* pParent, CInterrogateSch& working) = nullptr;
     INT_PTR (*runSDI12Terminal)(CWnd* pParent) = nullptr;
+    // The MAWS communication diagnostic on a COM port of its own.
+    INT_PTR (*runMAWSDiag)(CWnd* pParent) = nullptr;
 };
 
 void SetDevicePageHooks(const CDevicePageHooks& hooks);

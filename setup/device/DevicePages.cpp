@@ -2,6 +2,7 @@
 
 #include "setup/device/CAutoSyncPelkRTCDlg.h"
 #include "setup/device/CKiv2_ParmPropDlg.h"
+#include "setup/device/CDiagMAWSComm.h"
 #include "setup/device/CSDI12DiagDlg.h"
 
 #include "platform/ui/CWinApp.h"
@@ -32,6 +33,12 @@ INT_PTR RunDeviceSDI12Terminal(CWnd* pParent)
     return dlg.DoModal();
 }
 
+INT_PTR RunDeviceMAWSDiag(CWnd* pParent)
+{
+    CDiagMAWSComm dlg(pParent);
+    return dlg.DoModal();
+}
+
 } // namespace
 
 void RegisterDevicePages()
@@ -40,5 +47,6 @@ void RegisterDevicePages()
     hooks.runParmDialog = RunDeviceParmDialog;
     hooks.runAutoSyncRTCDialog = RunDeviceAutoSyncDialog;
     hooks.runSDI12Terminal = RunDeviceSDI12Terminal;
+    hooks.runMAWSDiag = RunDeviceMAWSDiag;
     SetDevicePageHooks(hooks);
 }

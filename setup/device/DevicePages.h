@@ -1,7 +1,7 @@
 #pragma once
 // Registers with the shell the device windows that live above it: the
-// parameter property dialog, the project's clock auto-sync dialog and the
-// SDI-12 terminal. The program calls it before it starts; tests that open
+// parameter property dialog, the project's clock auto-sync dialog, the
+// SDI-12 terminal and the MAWS communication diagnostic (command 32805). The program calls it before it starts; tests that open
 // them through the shell call it too.
 
 void RegisterDevicePages();
