@@ -12,6 +12,7 @@
 #include "setup/device/CDevSchedulePage.h"
 #include "setup/device/CKiv_DevSetup_MAWSPg.h"
 #include "setup/device/CKiv_DevSetup_NimbusPg.h"
+#include "setup/device/CKiv_DevSetup_OrphiPg.h"
 #include "setup/device/CKiv_DevSetup_SondePg.h"
 
 #include <array>
@@ -21,7 +22,7 @@ IMPLEMENT_DYNAMIC(CDevPropSheet, CPropertySheet)
 namespace {
 
 enum class PropSheetSchedule { None, Always, StandAlone };
-enum class PropSheetDevPage { None, Orra830, Orra630, Orra230, Logger, Nimbus, MAWS, Sonde };
+enum class PropSheetDevPage { None, Orra830, Orra630, Orra230, Logger, Orphi, Nimbus, MAWS, Sonde };
 
 // One row of the sheet's device types: the pages a type gets.
 struct PropSheetRow {
@@ -33,7 +34,7 @@ struct PropSheetRow {
     BOOL bLoggerAlert;
 };
 
-constexpr std::array<PropSheetRow, 33> kPropSheetRows{{
+constexpr std::array<PropSheetRow, 34> kPropSheetRows{{
     {0x10080, 0x10080, PropSheetSchedule::Always, PropSheetDevPage::Orra830, 0, FALSE},
     {0x10081, 0x10081, PropSheetSchedule::Always, PropSheetDevPage::Orra630, 0, FALSE},
     {0x10082, 0x10082, PropSheetSchedule::StandAlone, PropSheetDevPage::Orra230, 0, FALSE},
@@ -41,7 +42,8 @@ constexpr std::array<PropSheetRow, 33> kPropSheetRows{{
     {0x10084, 0x10084, PropSheetSchedule::Always, PropSheetDevPage::Logger, 62931, TRUE},
     {0x10085, 0x10086, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
     {0x10100, 0x10100, PropSheetSchedule::StandAlone, PropSheetDevPage::None, 0, FALSE},
-    {0x10180, 0x10181, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
+    {0x10180, 0x10180, PropSheetSchedule::Always, PropSheetDevPage::Orphi, 0, FALSE},
+    {0x10181, 0x10181, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
     {0x10182, 0x10182, PropSheetSchedule::Always, PropSheetDevPage::Nimbus, 0, FALSE},
     {0x10183, 0x10183, PropSheetSchedule::Always, PropSheetDevPage::Logger, 62898, FALSE},
     {0x10184, 0x10185, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
@@ -90,6 +92,8 @@ CKiv2_DevSetup_DevBasePg* MakePropSheetDevicePage(const PropSheetRow& row, CBase
         return new CDevOrra230Page(pDataSrc);
     case PropSheetDevPage::Logger:
         return new CDev420maPage(pDataSrc, row.nCaption);
+    case PropSheetDevPage::Orphi:
+        return new CDevOrphiPage(pDataSrc);
     case PropSheetDevPage::Nimbus:
         return new CDevNimbusPage(pDataSrc);
     case PropSheetDevPage::MAWS:

@@ -3,6 +3,7 @@
 #include "datasrc/CBaseDataSrc.h"
 #include "setup/device/CKiv_DevSetup_MAWSPg.h"
 #include "setup/device/CKiv_DevSetup_NimbusPg.h"
+#include "setup/device/CKiv_DevSetup_OrphiPg.h"
 #include "setup/device/CKiv_DevSetup_PelkPg.h"
 #include "setup/device/CKiv_DevSetup_SondePg.h"
 #include "setup/device/DevSheetPages.h"
@@ -21,6 +22,9 @@ constexpr DWORD kDevSetupLastSondeType = 0x14007F;
 CKiv2_DevSetup_DevBasePg* MakeInstrumentDevicePage(DWORD dwDevType, CBaseDataSrc* pDataSrc)
 {
     switch (dwDevType) {
+    case 0x10180:
+    case 0x120000:
+        return new CKiv_DevSetup_OrphiPg(pDataSrc);
     case 0x10182:
     case 0x120002:
         return new CKiv_DevSetup_NimbusPg(pDataSrc);

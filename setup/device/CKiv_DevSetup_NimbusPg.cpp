@@ -15,6 +15,7 @@
 #include "setup/device/CSheetHiddenProgress.h"
 #include "widgets/DateTimeCtrlAt.h"
 
+#include <cmath>
 #include <iterator>
 #include <memory>
 
@@ -128,6 +129,7 @@ void CKiv_DevSetup_NimbusPg::FillFromConfig(const COTTNimbusConfig& config)
     m_strDeviceTime = config.GetDeviceClock().Format(GetAppProfile().m_strTimeFormat);
     m_dStorageDelta = config.GetStorageDelta();
     m_dTubeLength = config.GetTubeLength();
+    m_dShownTubeLength = m_dTubeLength;
     if (config.HasReading())
         m_strLastReading.Format("%1.2f", config.GetReading());
     else
@@ -311,7 +313,8 @@ BOOL CKiv_DevSetup_NimbusPg::OnApply()
     for (int i = 0; i < kActivationTimes; ++i)
         pNew->SetActivationTime(i + 1, PickerMinutes(i));
     pNew->SetStorageDelta(m_dStorageDelta);
-    pNew->SetTubeLength(m_dTubeLength);
+    if (std::fabs(m_dTubeLength - m_dShownTubeLength) > 1e-9)
+        pNew->SetTubeLength(m_dTubeLength);
     pNew->m_bSetClock = m_bSetClock ? 1 : 0;
     pNew->m_OptionBits[0] = m_bPump ? 1 : 0;
     pNew->m_OptionBits[1] = m_bCalibrate ? 1 : 0;

@@ -112,6 +112,10 @@ private:
     void CopyDescription();
 
     BOOL m_bPropSheet = FALSE;
+    // The tube length as shown from the configuration: written back only
+    // when the user changed it, so that the unit conversion never moves
+    // the device's value.
+    double m_dShownTubeLength = 0;
     std::array<CDateTimeCtrl, kActivationTimes> m_Activation;
     std::array<int, kActivationTimes> m_ActivationMinutes{};
 };

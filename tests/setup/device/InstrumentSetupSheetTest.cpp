@@ -16,6 +16,8 @@
 #include "setup/device/CKiv2_DevSetupSht.h"
 #include "setup/device/CKiv_DevSetup_MAWSPg.h"
 #include "setup/device/CKiv_DevSetup_NimbusPg.h"
+#include "setup/device/CKiv_DevSetup_OrphiPg.h"
+#include "drivers/instruments/ott/COTTOrphiConfig.h"
 #include "setup/device/CKiv_DevSetup_SondePg.h"
 #include "tests/comm/KorvaneTestRig.h"
 #include "tests/comm/XferTestSupport.h"
@@ -195,6 +197,51 @@ TEST_F(NimbusSetupSheetTest, ShowsItsConfigurationAndWritesANewStorageInterval)
     EXPECT_EQ(written.substr(21 * 2, 2), "21");
     // Activation time 1 kept; the empty ones written as 1799 minutes.
     EXPECT_EQ(written.substr(26 * 2, 8), "0186" "0707");
+}
+
+// A tube length that the unit conversion cannot show exactly (609 cm) is
+// written back as the sensor holds it when the user left it alone.
+TEST_F(InstrumentSetupSheetTest, OrphimedesWritesANewIntervalAndKeepsTheTubeLength)
+{
+    COTTOrphiDataSrc dataSrc;
+    dataSrc.createParmSrc();
+    dataSrc.SetDevType(0x120000);
+    auto& config = *dynamic_cast<COTTOrphiConfig*>(dataSrc.GetDevConfig());
+    const std::string id = "LAKE      0000";
+    std::copy(id.begin(), id.end(), config.m_ReadBlock.begin());
+    config.m_ReadBlock[14] = 4;
+    config.m_ReadBlock[16] = 0x02;
+    config.m_ReadBlock[17] = 0x61;
+    config.m_ReadBlock[20] = 0x01;
+    config.m_ReadBlock[21] = 0x01;
+    config.m_ReadBlock[22] = 0x30;
+    config.m_ReadBlock[31] = 118;
+    config.m_ReadBlock[32] = 12;
+    config.m_dwFlags = COTTOrphiConfig::kFlagTextRead | COTTOrphiConfig::kFlagBlockRead;
+    const std::string fixture = m_folder.Path() + "/orphi.json";
+    std::ofstream(fixture) << "{\"config_parts\": [\"K80010203004\"], \"raw_block\": \""
+                           << InstrSheetHex(config.m_ReadBlock.data(), 33) << "\", \"f1003_length\": 30}";
+    ASSERT_NO_FATAL_FAILURE(StartSim("ott_sim.py", {"--fixture", fixture}, dataSrc, 9600));
+    using Pg = CKiv_DevSetup_OrphiPg;
+    std::vector<CString> shown;
+    RunSheet(dataSrc, [&](CWnd& sheet) {
+        CWnd& page = sheet_test::Page(sheet);
+        for (int nID : {Pg::IDC_FIRMWARE, Pg::IDC_BATTERY, Pg::IDC_STORAGE_INTERVAL, Pg::IDC_MODE})
+            shown.push_back(sheet_test::Text(page, nID));
+        quorix_test::SaveScreenshot(sheet.m_hWnd, "InstrumentSetup-orphimedes-page.png");
+        CUserInput::Choose(page, Pg::IDC_STORAGE_INTERVAL, 5);
+        CUserInput::Press(sheet, IDOK);
+    });
+    const std::vector<CString> expected = {"0.12", "11.8", "01:00", "Level"};
+    EXPECT_EQ(shown, expected);
+    std::string written;
+    for (const std::string& event : m_sim.Events())
+        if (event.rfind("OP F1003 ", 0) == 0)
+            written = event.substr(9);
+    ASSERT_EQ(written.size(), 30u * 2) << ::testing::PrintToString(m_sim.Events());
+    EXPECT_EQ(written.substr(14 * 2, 2), "05");
+    EXPECT_EQ(written.substr(16 * 2, 4), "0261");
+    EXPECT_EQ(written.substr(20 * 2, 2), "01");
 }
 
 TEST_F(InstrumentSetupSheetTest, MAWSWritesANewLogIntervalAndLeavesUntouchedValuesAlone)
