@@ -14,6 +14,7 @@
 #include "setup/device/CKiv_DevSetup_NimbusPg.h"
 #include "setup/device/CKiv_DevSetup_OrphiPg.h"
 #include "setup/device/CKiv_DevSetup_SondePg.h"
+#include "setup/device/CKiv_DevSetup_ThaliPg.h"
 
 #include <array>
 
@@ -22,7 +23,7 @@ IMPLEMENT_DYNAMIC(CDevPropSheet, CPropertySheet)
 namespace {
 
 enum class PropSheetSchedule { None, Always, StandAlone };
-enum class PropSheetDevPage { None, Orra830, Orra630, Orra230, Logger, Orphi, Nimbus, MAWS, Sonde };
+enum class PropSheetDevPage { None, Orra830, Orra630, Orra230, Logger, Orphi, Thali, Nimbus, MAWS, Sonde };
 
 // One row of the sheet's device types: the pages a type gets.
 struct PropSheetRow {
@@ -43,7 +44,7 @@ constexpr std::array<PropSheetRow, 34> kPropSheetRows{{
     {0x10085, 0x10086, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
     {0x10100, 0x10100, PropSheetSchedule::StandAlone, PropSheetDevPage::None, 0, FALSE},
     {0x10180, 0x10180, PropSheetSchedule::Always, PropSheetDevPage::Orphi, 0, FALSE},
-    {0x10181, 0x10181, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
+    {0x10181, 0x10181, PropSheetSchedule::Always, PropSheetDevPage::Thali, 0, FALSE},
     {0x10182, 0x10182, PropSheetSchedule::Always, PropSheetDevPage::Nimbus, 0, FALSE},
     {0x10183, 0x10183, PropSheetSchedule::Always, PropSheetDevPage::Logger, 62898, FALSE},
     {0x10184, 0x10185, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
@@ -94,6 +95,8 @@ CKiv2_DevSetup_DevBasePg* MakePropSheetDevicePage(const PropSheetRow& row, CBase
         return new CDev420maPage(pDataSrc, row.nCaption);
     case PropSheetDevPage::Orphi:
         return new CDevOrphiPage(pDataSrc);
+    case PropSheetDevPage::Thali:
+        return new CDevThaliPage(pDataSrc);
     case PropSheetDevPage::Nimbus:
         return new CDevNimbusPage(pDataSrc);
     case PropSheetDevPage::MAWS:

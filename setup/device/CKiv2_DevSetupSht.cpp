@@ -6,6 +6,7 @@
 #include "setup/device/CKiv_DevSetup_OrphiPg.h"
 #include "setup/device/CKiv_DevSetup_PelkPg.h"
 #include "setup/device/CKiv_DevSetup_SondePg.h"
+#include "setup/device/CKiv_DevSetup_ThaliPg.h"
 #include "setup/device/DevSheetPages.h"
 
 IMPLEMENT_DYNAMIC(CKiv2_DevSetupSht, CPropertySheet)
@@ -25,6 +26,9 @@ CKiv2_DevSetup_DevBasePg* MakeInstrumentDevicePage(DWORD dwDevType, CBaseDataSrc
     case 0x10180:
     case 0x120000:
         return new CKiv_DevSetup_OrphiPg(pDataSrc);
+    case 0x10181:
+    case 0x120001:
+        return new CKiv_DevSetup_ThaliPg(pDataSrc);
     case 0x10182:
     case 0x120002:
         return new CKiv_DevSetup_NimbusPg(pDataSrc);

@@ -17,6 +17,9 @@
 #include "setup/device/CKiv_DevSetup_MAWSPg.h"
 #include "setup/device/CKiv_DevSetup_NimbusPg.h"
 #include "setup/device/CKiv_DevSetup_OrphiPg.h"
+#include "setup/device/CKiv_DevSetup_ThaliPg.h"
+#include "drivers/instruments/ott/COTTThaliConfig.h"
+#include "drivers/instruments/ott/COTTThaliParmSrc.h"
 #include "drivers/instruments/ott/COTTOrphiConfig.h"
 #include "setup/device/CKiv_DevSetup_SondePg.h"
 #include "tests/comm/KorvaneTestRig.h"
@@ -242,6 +245,54 @@ TEST_F(InstrumentSetupSheetTest, OrphimedesWritesANewIntervalAndKeepsTheTubeLeng
     EXPECT_EQ(written.substr(14 * 2, 2), "05");
     EXPECT_EQ(written.substr(16 * 2, 4), "0261");
     EXPECT_EQ(written.substr(20 * 2, 2), "01");
+}
+
+// The Thalimedes in centimetres takes its new Device Name and keeps its
+// unit; a pulley of 10 ft is refused before anything is sent.
+TEST_F(InstrumentSetupSheetTest, ThalimedesWritesItsDeviceNameAndKeepsItsUnit)
+{
+    COTTThaliDataSrc dataSrc;
+    dataSrc.createParmSrc();
+    dataSrc.SetDevType(0x120001);
+    const std::string fixture = m_folder.Path() + "/thali.json";
+    std::ofstream(fixture) << "{\"thali\": {\"name\": \"OLD SITE\", \"unit\": 1, \"pulley\": 2000}}";
+    ASSERT_NO_FATAL_FAILURE(
+        StartSim("ott_sim.py", {"--kind", "thalimedes", "--fixture", fixture}, dataSrc, 9600));
+    auto* pSource = dynamic_cast<COTTThaliParmSrc*>(dataSrc.GetParmSrc());
+    ASSERT_TRUE(pSource->openCommChannel());
+    ASSERT_TRUE(pSource->rdDevConfig());
+    CDWordArray nids;
+    ASSERT_TRUE(pSource->rdDevParmList(nids));
+    pSource->closeCommChannel();
+    auto& config = *dynamic_cast<COTTThaliConfig*>(dataSrc.GetDevConfig());
+    config.m_nValidFlags = 3;
+    using Pg = CKiv_DevSetup_ThaliPg;
+    CString name;
+    std::vector<CString> refusals;
+    RunSheet(dataSrc, [&](CWnd& sheet) {
+        CWnd& page = sheet_test::Page(sheet);
+        name = sheet_test::Text(page, Pg::IDC_DEVICE_NAME);
+        quorix_test::SaveScreenshot(sheet.m_hWnd, "InstrumentSetup-thalimedes-page.png");
+        const CString pulley = sheet_test::Text(page, Pg::IDC_PULLEY);
+        CUserInput::Type(page, Pg::IDC_PULLEY, "10");
+        CUserInput::Press(page, Pg::IDC_UPDATE);
+        refusals = responder.MessageTexts();
+        CUserInput::Type(page, Pg::IDC_PULLEY, pulley);
+        CUserInput::Type(page, Pg::IDC_DEVICE_NAME, "WEIR 7");
+        CUserInput::Press(sheet, IDOK);
+    });
+    EXPECT_EQ(name, "OLD SITE");
+    const std::vector<CString> expectedRefusals = {"Please enter a number between 0.01 and 9.999."};
+    EXPECT_EQ(refusals, expectedRefusals);
+    const std::vector<std::string> writes = m_sim.Events();
+    int nWrites = 0;
+    for (const std::string& event : writes) {
+        if (event.rfind("OP THALI ", 0) != 0)
+            continue;
+        ++nWrites;
+        EXPECT_NE(event.find("name=WEIR_7____ unit=1 "), std::string::npos) << event;
+    }
+    EXPECT_EQ(nWrites, 1) << ::testing::PrintToString(writes);
 }
 
 TEST_F(InstrumentSetupSheetTest, MAWSWritesANewLogIntervalAndLeavesUntouchedValuesAlone)
