@@ -13,6 +13,7 @@
 #include "drivers/instruments/sondes/CYSISondeConfig.h"
 #include "drivers/instruments/weather/CMAWSConfig.h"
 #include "drivers/instruments/weather/CMAWSParmSrc.h"
+#include "setup/device/CDevPropSheet.h"
 #include "setup/device/CKiv2_DevSetupSht.h"
 #include "setup/device/CKiv_DevSetup_MAWSPg.h"
 #include "setup/device/CKiv_DevSetup_NimbusPg.h"
@@ -372,6 +373,29 @@ TEST_F(InstrumentSetupSheetTest, SondeTerminalReceivesAKermitFile)
     for (const std::string& row : rows)
         bEchoShown = bEchoShown || row.find("# uploadwin 1 0 0") != std::string::npos;
     EXPECT_TRUE(bEchoShown) << ::testing::PrintToString(rows);
+}
+
+// In the device property sheet the Nimbus page is the older twin: the
+// storage interval chosen there shows as the General page's log interval.
+TEST_F(NimbusSetupSheetTest, PropertySheetPassesTheStorageIntervalToTheGeneralPage)
+{
+    dataSrc.SetDevType(0x10182);
+    CDevPropSheet sheet(&dataSrc, nullptr);
+    ASSERT_NE(dynamic_cast<CDevNimbusPage*>(sheet.GetDevicePage()), nullptr);
+    int nShownInterval = 0;
+    responder.ExpectWindow([&](CWnd& window) {
+        auto& shown = static_cast<CPropertySheet&>(window);
+        shown.SetActivePage(sheet.GetDevicePage());
+        CWnd& page = sheet_test::Page(shown);
+        EXPECT_EQ(sheet_test::Text(page, CKiv_DevSetup_NimbusPg::IDC_STORAGE_INTERVAL), "01:00");
+        CUserInput::Choose(page, CKiv_DevSetup_NimbusPg::IDC_STORAGE_INTERVAL, 13);
+        nShownInterval = sheet.GetLogInterval();
+        CUserInput::Press(shown, IDCANCEL);
+    });
+    sheet.DoModal();
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_EQ(nShownInterval, 7200);
+    EXPECT_FALSE(m_sim.HasEvent("OP F1003"));
 }
 
 // Update runs the checks of leaving the page before it writes: a value they
