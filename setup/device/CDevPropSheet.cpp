@@ -9,6 +9,7 @@
 #include "setup/device/CDevGeneralPage.h"
 #include "setup/device/CDevOrraPages.h"
 #include "setup/device/CDevPelkAlarmPg.h"
+#include "setup/device/CDevPluvioPage.h"
 #include "setup/device/CDevSchedulePage.h"
 #include "setup/device/CKiv_DevSetup_MAWSPg.h"
 #include "setup/device/CKiv_DevSetup_NimbusPg.h"
@@ -23,7 +24,7 @@ IMPLEMENT_DYNAMIC(CDevPropSheet, CPropertySheet)
 namespace {
 
 enum class PropSheetSchedule { None, Always, StandAlone };
-enum class PropSheetDevPage { None, Orra830, Orra630, Orra230, Logger, Orphi, Thali, Nimbus, MAWS, Sonde };
+enum class PropSheetDevPage { None, Orra830, Orra630, Orra230, Logger, Orphi, Thali, Nimbus, Pluvio, MAWS, Sonde };
 
 // One row of the sheet's device types: the pages a type gets.
 struct PropSheetRow {
@@ -35,7 +36,7 @@ struct PropSheetRow {
     BOOL bLoggerAlert;
 };
 
-constexpr std::array<PropSheetRow, 34> kPropSheetRows{{
+constexpr std::array<PropSheetRow, 35> kPropSheetRows{{
     {0x10080, 0x10080, PropSheetSchedule::Always, PropSheetDevPage::Orra830, 0, FALSE},
     {0x10081, 0x10081, PropSheetSchedule::Always, PropSheetDevPage::Orra630, 0, FALSE},
     {0x10082, 0x10082, PropSheetSchedule::StandAlone, PropSheetDevPage::Orra230, 0, FALSE},
@@ -47,7 +48,8 @@ constexpr std::array<PropSheetRow, 34> kPropSheetRows{{
     {0x10181, 0x10181, PropSheetSchedule::Always, PropSheetDevPage::Thali, 0, FALSE},
     {0x10182, 0x10182, PropSheetSchedule::Always, PropSheetDevPage::Nimbus, 0, FALSE},
     {0x10183, 0x10183, PropSheetSchedule::Always, PropSheetDevPage::Logger, 62898, FALSE},
-    {0x10184, 0x10185, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
+    {0x10184, 0x10184, PropSheetSchedule::Always, PropSheetDevPage::Pluvio, 0, FALSE},
+    {0x10185, 0x10185, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
     {0x10200, 0x10200, PropSheetSchedule::Always, PropSheetDevPage::MAWS, 0, FALSE},
     {0x10201, 0x10201, PropSheetSchedule::None, PropSheetDevPage::None, 0, FALSE},
     {0x10280, 0x10280, PropSheetSchedule::Always, PropSheetDevPage::Sonde, 0, FALSE},
@@ -97,6 +99,8 @@ CKiv2_DevSetup_DevBasePg* MakePropSheetDevicePage(const PropSheetRow& row, CBase
         return new CDevOrphiPage(pDataSrc);
     case PropSheetDevPage::Thali:
         return new CDevThaliPage(pDataSrc);
+    case PropSheetDevPage::Pluvio:
+        return new CDevPluvioPage(pDataSrc);
     case PropSheetDevPage::Nimbus:
         return new CDevNimbusPage(pDataSrc);
     case PropSheetDevPage::MAWS:

@@ -5,8 +5,8 @@
 // Pelk logger, the logger alert page. The tabs stand in the order General,
 // alarm, schedule, device page, logger alert.
 //
-// Of the other makers' instruments, the OTT level sensors, the MAWS and
-// the sondes
+// Of the other makers' instruments, the OTT level sensors, the Pluvio,
+// the MAWS and the sondes
 // have their device page here; the others get their General, alarm and
 // schedule pages only.
 

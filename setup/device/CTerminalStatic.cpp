@@ -69,6 +69,17 @@ BOOL CTerminalStatic::SubclassDlgItem(UINT nID, CWnd* pParent)
     return TRUE;
 }
 
+void CTerminalStatic::SetTermFont(const QFont& font)
+{
+    m_font = font;
+    m_bMeasured = 0;
+    if (m_hWnd == nullptr)
+        return;
+    const QFontMetrics metrics(m_font);
+    m_hWnd->setMinimumSize(2 * 0 + metrics.averageCharWidth() * (kColumns + 1),
+                           2 * 0 + (metrics.height() - metrics.leading()) * kRows + 4);
+}
+
 void CTerminalStatic::ClearScreen()
 {
     m_screen.fill(kTermStaticBlank);

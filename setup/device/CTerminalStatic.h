@@ -27,7 +27,8 @@ public:
 
     // Binds the dialog's control, paints it and takes its keys.
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
-    void SetTermFont(const QFont& font) { m_font = font; }
+    // The control grows to hold the whole screen in the font.
+    void SetTermFont(const QFont& font);
     const QFont& GetTermFont() const { return m_font; }
 
     void ClearScreen();

@@ -89,8 +89,9 @@ TEST_F(MAWSDialogsTest, ParametersFormTakesWindDirectionsUpTo360)
                 CUserInput::Press(window, CMAWSSetup::IDC_CANCEL);
         });
         EXPECT_EQ(dlg.DoModal(), c.nResult);
-        if (c.nResult == IDOK)
+        if (c.nResult == IDOK) {
             EXPECT_EQ(dlg.m_dWindDirection, c.dWind);
+        }
         EXPECT_EQ(dlg.m_dAltitude, 12.5);
         EXPECT_EQ(responder.MessageTexts().size(), c.nResult == IDOK ? 0u : 1u);
     }
