@@ -73,10 +73,11 @@ void CDevPluvioPage::OnTimer(UINT_PTR nIDEvent)
 
 void CDevPluvioPage::OnDestroy()
 {
-    CDevSpecificBasePage::OnDestroy();
-    KillTimer(kTimerID);
+    // A window that goes while the terminal is open leaves no port open.
     if (IsOnline())
         Disconnect();
+    CDevSpecificBasePage::OnDestroy();
+    KillTimer(kTimerID);
 }
 
 void CDevPluvioPage::Disconnect()

@@ -1,6 +1,8 @@
 #include "setup/device/CKiv2_DevSetupSht.h"
 
 #include "datasrc/CBaseDataSrc.h"
+#include "model/CBaseDevConfig.h"
+#include "platform/ui/AfxMessageBox.h"
 #include "setup/device/CKiv_DevSetup_MAWSPg.h"
 #include "setup/device/CKiv_DevSetup_NimbusPg.h"
 #include "setup/device/CKiv_DevSetup_OrphiPg.h"
@@ -82,11 +84,24 @@ void CKiv2_DevSetupSht::CreatePages()
         m_pLoggerAlarmPage.reset(MakeLoggerAlarmPage(m_pDataSrc));
     } else {
         m_pDevicePage.reset(MakeInstrumentDevicePage(dwDevType, m_pDataSrc));
+        if (dynamic_cast<CKiv_DevSetup_SondePg*>(m_pDevicePage.get()) != nullptr)
+            ReadSondeMode();
     }
     if (m_pDevicePage)
         AddPage(m_pDevicePage.get());
     if (m_pLoggerAlarmPage)
         AddPage(m_pLoggerAlarmPage.get());
+}
+
+void CKiv2_DevSetupSht::ReadSondeMode()
+{
+    const CBaseDevConfig* pConfig = m_pDataSrc->GetDevConfig();
+    if (pConfig == nullptr || !pConfig->IsConfigValid()) {
+        // The mode stays 0, the sonde page's own starting value.
+        AfxMessageBox(CKiv_DevSetup_SondePg::kInvalidConfig, MB_OK);
+        return;
+    }
+    m_nSondeMode = pConfig->IsNotLoggerAttached() ? 0 : 1;
 }
 
 BOOL CKiv2_DevSetupSht::OnInitDialog()

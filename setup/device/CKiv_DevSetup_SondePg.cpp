@@ -123,11 +123,11 @@ void CKiv_DevSetup_SondePg::OnTimer(UINT_PTR nIDEvent)
 
 void CKiv_DevSetup_SondePg::OnDestroy()
 {
-    CKiv2_DevSetup_DevBasePg::OnDestroy();
-    KillTimer(kTimerID);
     // A window that goes while the terminal is open leaves no port open.
     if (IsOnline())
         Disconnect();
+    CKiv2_DevSetup_DevBasePg::OnDestroy();
+    KillTimer(kTimerID);
 }
 
 void CKiv_DevSetup_SondePg::OnConnect()

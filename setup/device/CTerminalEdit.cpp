@@ -98,7 +98,7 @@ BOOL CTerminalEdit::SubclassDlgItem(UINT nID, CWnd* pParent)
     if (!CEdit::SubclassDlgItem(nID, pParent))
         return FALSE;
     m_hWnd->setAttribute(Qt::WA_OpaquePaintEvent, true);
-    m_painter = CFittedText::InstallPainter(m_hWnd, [this](QWidget* widget) { return Paint(widget); });
+    m_painter = CFittedText::InstallPainter(m_hWnd, [this](QWidget* widget) { return OnPaint(widget); });
     m_keys = std::make_unique<CTermEditKeyFilter>([this](UINT nChar) { OnChar(nChar); },
                                                   [this](int nKey) { OnKeyUp(nKey); });
     m_hWnd->installEventFilter(m_keys.get());
@@ -248,7 +248,7 @@ void CTerminalEdit::InvalidateScreen()
         m_hWnd->update();
 }
 
-bool CTerminalEdit::Paint(QWidget* widget)
+bool CTerminalEdit::OnPaint(QWidget* widget)
 {
     QPainter painter(widget);
     painter.fillRect(widget->rect(), TermEditColor(m_crBack));
@@ -385,7 +385,9 @@ BOOL CTerminalEditLink::ReceiveAndParse()
         return FALSE;
     BOOL bChanged = FALSE;
     BYTE byte = 0;
-    while (m_bActive && m_pComm != nullptr && m_pComm->ReadChar(byte, kByteTimeoutMs) > 0)
+    int nRead = 0;
+    while (m_bActive && m_pComm != nullptr && nRead++ < kMaxBytesPerPass
+           && m_pComm->ReadChar(byte, kByteTimeoutMs) > 0)
         bChanged = ParseByte(byte) || bChanged;
     if (bChanged && m_pScreen != nullptr)
         m_pScreen->InvalidateScreen();

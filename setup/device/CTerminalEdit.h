@@ -62,7 +62,7 @@ public:
     void InvalidateScreen();
 
 private:
-    bool Paint(QWidget* widget);
+    bool OnPaint(QWidget* widget);
 
     std::array<char, kRows * kColumns> m_screen{};
     int m_nRow = 0;
@@ -81,6 +81,8 @@ private:
 class CTerminalEditLink {
 public:
     static constexpr DWORD kByteTimeoutMs = 250;
+    // A gauge that never pauses still lets each timer tick end.
+    static constexpr int kMaxBytesPerPass = 4096;
 
     void Reset();
     // 1 when the comm object is open; else the link is cleared and 0

@@ -75,7 +75,9 @@ BOOL CTerminalLink::ReceiveText()
     std::string line;
     BOOL bWritten = FALSE;
     BYTE byte = 0;
-    while (m_bActive && m_pComm != nullptr && m_pComm->ReadChar(byte, kByteTimeoutMs) > 0) {
+    int nRead = 0;
+    while (m_bActive && m_pComm != nullptr && nRead++ < kMaxBytesPerPass
+           && m_pComm->ReadChar(byte, kByteTimeoutMs) > 0) {
         const CCommRxRing& history = m_pComm->GetRxRing();
         if (byte == kTermLinkLineFeed) {
             line += static_cast<char>(byte);

@@ -18,6 +18,9 @@ public:
     // without a line feed is written in pieces of this length.
     static constexpr int kLineBuffer = 78;
     static constexpr DWORD kByteTimeoutMs = 250;
+    // A device that never pauses still lets each timer tick end; the next
+    // tick reads on.
+    static constexpr int kMaxBytesPerPass = 4096;
     static constexpr const char* kKermitFailed = "Fail uploading file.";
 
     // 1 with both stored when the communication object's link is open;

@@ -63,7 +63,7 @@ BOOL CTerminalStatic::SubclassDlgItem(UINT nID, CWnd* pParent)
         return FALSE;
     m_hWnd->setFocusPolicy(Qt::StrongFocus);
     m_hWnd->setAttribute(Qt::WA_OpaquePaintEvent, true);
-    m_painter = CFittedText::InstallPainter(m_hWnd, [this](QWidget* widget) { return Paint(widget); });
+    m_painter = CFittedText::InstallPainter(m_hWnd, [this](QWidget* widget) { return OnPaint(widget); });
     m_keys = std::make_unique<CTermKeyFilter>([this](int key, const QString& text) { return OnKeyPress(key, text); });
     m_hWnd->installEventFilter(m_keys.get());
     return TRUE;
@@ -166,7 +166,7 @@ void CTerminalStatic::InvalidateScreen()
         m_hWnd->update();
 }
 
-bool CTerminalStatic::Paint(QWidget* widget)
+bool CTerminalStatic::OnPaint(QWidget* widget)
 {
     QPainter painter(widget);
     if (m_nBkMode == OPAQUE)

@@ -51,7 +51,7 @@ public:
     void InvalidateScreen();
 
 private:
-    bool Paint(QWidget* widget);
+    bool OnPaint(QWidget* widget);
     bool OnKeyPress(int key, const QString& text);
 
     int m_nRow = 0;

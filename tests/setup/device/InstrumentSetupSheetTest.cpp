@@ -462,3 +462,51 @@ TEST(MAWSPageTest, FailureListNamesEveryFailedItemInBitOrder)
     EXPECT_EQ(Pg::Whole(123.7), 123.0);
     EXPECT_EQ(Pg::Tenths(7.26), 7.2);
 }
+
+// The sheet takes the sonde's mode word; the page shows it as the discrete
+// mode, and OK stores the box and the offset into the configuration, the
+// hidden controls' values included.
+TEST_F(InstrumentSetupSheetTest, SondePageStoresDiscreteModeAndOffset)
+{
+    using Pg = CKiv_DevSetup_SondePg;
+    struct Case {
+        const char* name;
+        BOOL bAdvanced;
+        int nMode;
+        int nExpectedMode;
+        int nExpectedOffset;
+    };
+    const Case cases[] = {
+        {"advanced, box cleared, offset typed", TRUE, 1, 0, 45},
+        {"controls hidden: the values read are written back", FALSE, 1, 1, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        settings.GetAppProfile().m_bAdvanceInterface = c.bAdvanced;
+        CSondeDataSrc dataSrc;
+        dataSrc.createParmSrc();
+        dataSrc.SetDevType(0x140000);
+        auto& config = *dynamic_cast<CYSISondeConfig*>(dataSrc.GetDevConfig());
+        config.SetLoggerAttached(c.nMode);
+        config.m_nTimeOffset = 30;
+        CKiv2_DevSetupSht sheet(&dataSrc, nullptr);
+        EXPECT_EQ(sheet.GetSondeMode(), c.nMode);
+        BOOL bVisible = FALSE;
+        int nShownCheck = -1;
+        responder.ExpectWindow([&](CWnd& window) {
+            CWnd& page = sheet_test::Page(window);
+            bVisible = page.GetDlgItem(Pg::IDC_DISCRETE)->IsWindowVisible();
+            nShownCheck = static_cast<CButton*>(page.GetDlgItem(Pg::IDC_DISCRETE))->GetCheck();
+            if (c.bAdvanced) {
+                CUserInput::SetCheck(page, Pg::IDC_DISCRETE, BST_UNCHECKED);
+                CUserInput::Type(page, Pg::IDC_OFFSET, "45");
+            }
+            CUserInput::Press(window, IDOK);
+        });
+        EXPECT_EQ(sheet.DoModal(), IDOK);
+        EXPECT_EQ(bVisible, c.bAdvanced);
+        EXPECT_EQ(nShownCheck, BST_CHECKED);
+        EXPECT_EQ(config.GetMode(), c.nExpectedMode);
+        EXPECT_EQ(config.m_nTimeOffset, c.nExpectedOffset);
+    }
+}
