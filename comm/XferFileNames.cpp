@@ -25,6 +25,17 @@ std::string XferFileNamesStripPath(const std::string& name)
     return cut == std::string::npos ? name : name.substr(cut + 1);
 }
 
+struct XferReceiveFolderOverride {
+    BOOL bOn = FALSE;
+    CString folder;
+};
+
+XferReceiveFolderOverride& ReceiveFolderOverride()
+{
+    static XferReceiveFolderOverride folder;
+    return folder;
+}
+
 XferSaveAsPrompt& SaveAsPrompt()
 {
     static XferSaveAsPrompt prompt;
@@ -61,6 +72,8 @@ CString MakeNumberedKermitName(const CString& folder)
 
 CString GetXferReceiveFolder()
 {
+    if (ReceiveFolderOverride().bOn)
+        return ReceiveFolderOverride().folder;
     std::vector<char> buffer(4096);
     if (::getcwd(buffer.data(), buffer.size()) == nullptr)
         return CString(".");
@@ -120,4 +133,17 @@ BOOL PromptXferSaveAs(LPCTSTR title, LPCTSTR filter, LPCTSTR defaultExt, LPCTSTR
     if (!SaveAsPrompt())
         return FALSE;
     return SaveAsPrompt()(title, filter, defaultExt, fileName, chosen);
+}
+
+CScopedXferReceiveFolder::CScopedXferReceiveFolder(const CString& folder)
+    : m_previous(ReceiveFolderOverride().folder), m_bPrevious(ReceiveFolderOverride().bOn)
+{
+    ReceiveFolderOverride().bOn = TRUE;
+    ReceiveFolderOverride().folder = folder;
+}
+
+CScopedXferReceiveFolder::~CScopedXferReceiveFolder()
+{
+    ReceiveFolderOverride().bOn = m_bPrevious;
+    ReceiveFolderOverride().folder = m_previous;
 }

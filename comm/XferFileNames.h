@@ -24,7 +24,8 @@ CString ShortenKermitFileName(const CString& proposed);
 // does not exist in folder (the last one even when it does).
 CString MakeNumberedKermitName(const CString& folder);
 
-// The folder received files land in: the current folder.
+// The folder received files land in: the current folder, or the one a
+// CScopedXferReceiveFolder names.
 CString GetXferReceiveFolder();
 
 // The path of name inside folder. Separators may be '/' or '\'; "." steps
@@ -42,3 +43,18 @@ using XferSaveAsPrompt = std::function<BOOL(LPCTSTR title, LPCTSTR filter, LPCTS
 void SetXferSaveAsPrompt(XferSaveAsPrompt prompt);
 // Shows the registered dialog; FALSE without one.
 BOOL PromptXferSaveAs(LPCTSTR title, LPCTSTR filter, LPCTSTR defaultExt, LPCTSTR fileName, CString& chosen);
+
+// While it lives, files received without a save-as name land in folder in
+// place of the current folder (a terminal receives into the temporary
+// folder). Scopes nest; each puts back the folder it replaced.
+class CScopedXferReceiveFolder {
+public:
+    explicit CScopedXferReceiveFolder(const CString& folder);
+    ~CScopedXferReceiveFolder();
+    CScopedXferReceiveFolder(const CScopedXferReceiveFolder&) = delete;
+    CScopedXferReceiveFolder& operator=(const CScopedXferReceiveFolder&) = delete;
+
+private:
+    CString m_previous;
+    BOOL m_bPrevious;
+};

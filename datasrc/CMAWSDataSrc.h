@@ -32,6 +32,15 @@ public:
     }
 
     CMAWSDataSrc() { SetInterrogateOffset(kInterrogateOffset); }
+
+    // Writes the edited configuration through the station's parameter
+    // source: its result mask (CMAWSParmSrc::kUpdateAll less the bit of each
+    // step that failed), 0 without a station source.
+    int WriteConfig(const CMAWSConfig& config)
+    {
+        auto* pParmSrc = dynamic_cast<CMAWSParmSrc*>(GetParmSrc());
+        return pParmSrc != nullptr ? pParmSrc->updateDevConfig(config) : 0;
+    }
 };
 
 class CSimMAWSDataSrc : public CDataSrcKind<CMAWSDataSrc, CSimMAWSParmSrc> {

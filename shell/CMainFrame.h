@@ -73,6 +73,8 @@ public:
     // The advanced pop-up menu (Ctrl+Shift+Alt+A) at the mouse: menu 258.
     static constexpr UINT kCmdAdvancedPopup = 35976;
     static constexpr UINT kCmdSDI12Diag = 36303;
+    // No menu item carries it.
+    static constexpr UINT kCmdMawsDiag = 32805;
     static constexpr UINT IDR_ADVANCED_POPUP = 258;
     // Help > Check for Updates.
     static constexpr UINT kCmdCheckForUpdate = 36186;
@@ -450,6 +452,7 @@ protected:
     // The SDI-12 terminal of the Advanced menu, as the program registered
     // it (shell/DevicePageHooks.h).
     afx_msg void OnSDI12Diag();
+    afx_msg void OnMawsDiag();
     DECLARE_MESSAGE_MAP()
 
 private:

@@ -230,6 +230,15 @@ void CMainFrame::OnISCODiag()
     SayUnavailableDialog("The ISCO 62xx/42xx diagnostic window");
 }
 
+void CMainFrame::OnMawsDiag()
+{
+    if (const auto run = GetDevicePageHooks().runMAWSDiag) {
+        run(this);
+        return;
+    }
+    AfxMessageBox("The MAWS diagnostic dialog is not available yet in this version.", MB_OK);
+}
+
 void CMainFrame::OnTerminal()
 {
     OpenOrActivateDocument(kDocTerminal, "Misconfigured terminal document template.");

@@ -1,7 +1,8 @@
 #pragma once
 // How the shell runs the device windows that live above it: the parameter
 // property dialog, the project's clock auto-sync dialog, the SDI-12
-// terminal and the instrument test dialogs of the Advanced menu. The program registers them at start-up
+// terminal, the instrument test dialogs of the Advanced menu and the MAWS
+// communication diagnostic. The program registers them at start-up
 // (setup/device/DevicePages.h); until then each is reported as not
 // available.
 
@@ -25,6 +26,8 @@ struct CDevicePageHooks {
     INT_PTR (*runISCO2150Setup)(CWnd* pParent, CCommModbus* pLink) = nullptr;
     INT_PTR (*runISCODiag)(CWnd* pParent) = nullptr;
     INT_PTR (*runProbeCam)(CWnd* pParent) = nullptr;
+    // The MAWS communication diagnostic on a COM port of its own.
+    INT_PTR (*runMAWSDiag)(CWnd* pParent) = nullptr;
 };
 
 void SetDevicePageHooks(const CDevicePageHooks& hooks);

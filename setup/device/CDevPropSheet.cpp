@@ -12,8 +12,14 @@
 #include "setup/device/CDevInstrumentPages.h"
 #include "setup/device/CDevOrraPages.h"
 #include "setup/device/CDevPelkAlarmPg.h"
+#include "setup/device/CDevPluvioPage.h"
 #include "setup/device/CDevSchedulePage.h"
 #include "setup/device/CDevWXT510Page.h"
+#include "setup/device/CKiv_DevSetup_MAWSPg.h"
+#include "setup/device/CKiv_DevSetup_NimbusPg.h"
+#include "setup/device/CKiv_DevSetup_OrphiPg.h"
+#include "setup/device/CKiv_DevSetup_SondePg.h"
+#include "setup/device/CKiv_DevSetup_ThaliPg.h"
 
 #include <array>
 
@@ -22,7 +28,10 @@ IMPLEMENT_DYNAMIC(CDevPropSheet, CPropertySheet)
 namespace {
 
 enum class PropSheetSchedule { None, Always, StandAlone };
-enum class PropSheetDevPage { None, Orra830, Orra630, Orra230, Logger, ISCO67xx, WXT510, Handar3P, RayL760, Sentex, Import };
+enum class PropSheetDevPage {
+    None, Orra830, Orra630, Orra230, Logger, ISCO67xx, WXT510, Handar3P, RayL760, Sentex, Import,
+    Orphi, Thali, Nimbus, Pluvio, MAWS, Sonde
+};
 
 // One row of the sheet's device types: the pages a type gets.
 struct PropSheetRow {
@@ -34,7 +43,7 @@ struct PropSheetRow {
     BOOL bLoggerAlert;
 };
 
-constexpr std::array<PropSheetRow, 32> kPropSheetRows{{
+constexpr std::array<PropSheetRow, 35> kPropSheetRows{{
     {0x10080, 0x10080, PropSheetSchedule::Always, PropSheetDevPage::Orra830, 0, FALSE},
     {0x10081, 0x10081, PropSheetSchedule::Always, PropSheetDevPage::Orra630, 0, FALSE},
     {0x10082, 0x10082, PropSheetSchedule::StandAlone, PropSheetDevPage::Orra230, 0, FALSE},
@@ -42,13 +51,16 @@ constexpr std::array<PropSheetRow, 32> kPropSheetRows{{
     {0x10084, 0x10084, PropSheetSchedule::Always, PropSheetDevPage::Logger, 62931, TRUE},
     {0x10085, 0x10086, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
     {0x10100, 0x10100, PropSheetSchedule::StandAlone, PropSheetDevPage::ISCO67xx, 0, FALSE},
-    {0x10180, 0x10182, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
+    {0x10180, 0x10180, PropSheetSchedule::Always, PropSheetDevPage::Orphi, 0, FALSE},
+    {0x10181, 0x10181, PropSheetSchedule::Always, PropSheetDevPage::Thali, 0, FALSE},
+    {0x10182, 0x10182, PropSheetSchedule::Always, PropSheetDevPage::Nimbus, 0, FALSE},
     {0x10183, 0x10183, PropSheetSchedule::Always, PropSheetDevPage::Logger, 62898, FALSE},
-    {0x10184, 0x10185, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
-    {0x10200, 0x10200, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
+    {0x10184, 0x10184, PropSheetSchedule::Always, PropSheetDevPage::Pluvio, 0, FALSE},
+    {0x10185, 0x10185, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
+    {0x10200, 0x10200, PropSheetSchedule::Always, PropSheetDevPage::MAWS, 0, FALSE},
     {0x10201, 0x10201, PropSheetSchedule::None, PropSheetDevPage::WXT510, 0, FALSE},
-    {0x10280, 0x10280, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
-    {0x10282, 0x10282, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
+    {0x10280, 0x10280, PropSheetSchedule::Always, PropSheetDevPage::Sonde, 0, FALSE},
+    {0x10282, 0x10282, PropSheetSchedule::Always, PropSheetDevPage::Sonde, 0, FALSE},
     {0x10400, 0x10400, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
     {0x10401, 0x10401, PropSheetSchedule::Always, PropSheetDevPage::Handar3P, 0, FALSE},
     {0x10480, 0x10480, PropSheetSchedule::Always, PropSheetDevPage::None, 0, FALSE},
@@ -103,6 +115,18 @@ CKiv2_DevSetup_DevBasePg* MakePropSheetDevicePage(const PropSheetRow& row, CBase
         return new CDevSentexPage(pDataSrc, 0);
     case PropSheetDevPage::Import:
         return new CDevImportPage(pDataSrc);
+    case PropSheetDevPage::Orphi:
+        return new CDevOrphiPage(pDataSrc);
+    case PropSheetDevPage::Thali:
+        return new CDevThaliPage(pDataSrc);
+    case PropSheetDevPage::Pluvio:
+        return new CDevPluvioPage(pDataSrc);
+    case PropSheetDevPage::Nimbus:
+        return new CDevNimbusPage(pDataSrc);
+    case PropSheetDevPage::MAWS:
+        return new CDevMAWSPage(pDataSrc);
+    case PropSheetDevPage::Sonde:
+        return new CDevSondePage(pDataSrc);
     case PropSheetDevPage::None:
         break;
     }

@@ -6,8 +6,10 @@
 // alarm, schedule, device page, logger alert.
 //
 // Of the other makers' instruments, the ISCO 67xx sampler, the WXT510, the
-// Handar 3P, the Raymarine L760, the Sentex Scentograph and the generic
-// file import have their device page here.
+// Handar 3P, the Raymarine L760, the Sentex Scentograph, the generic file
+// import, the OTT level sensors, the Pluvio, the MAWS and the sondes have
+// their device page here; the others get their General, alarm and
+// schedule pages only.
 
 #include "platform/ui/CPropertySheet.h"
 

@@ -1,7 +1,14 @@
 #include "setup/device/CKiv2_DevSetupSht.h"
 
 #include "datasrc/CBaseDataSrc.h"
+#include "model/CBaseDevConfig.h"
+#include "platform/ui/AfxMessageBox.h"
+#include "setup/device/CKiv_DevSetup_MAWSPg.h"
+#include "setup/device/CKiv_DevSetup_NimbusPg.h"
+#include "setup/device/CKiv_DevSetup_OrphiPg.h"
 #include "setup/device/CKiv_DevSetup_PelkPg.h"
+#include "setup/device/CKiv_DevSetup_SondePg.h"
+#include "setup/device/CKiv_DevSetup_ThaliPg.h"
 #include "setup/device/DevSheetPages.h"
 
 IMPLEMENT_DYNAMIC(CKiv2_DevSetupSht, CPropertySheet)
@@ -13,6 +20,31 @@ constexpr DWORD kDevSetupFirstLoggerType = 0x100001;
 constexpr DWORD kDevSetupLastPagedLoggerType = 0x10000E;
 constexpr DWORD kDevSetupFirstSondeType = 0x140000;
 constexpr DWORD kDevSetupLastSondeType = 0x14007F;
+
+// The other makers' devices with a device page, in both id series.
+CKiv2_DevSetup_DevBasePg* MakeInstrumentDevicePage(DWORD dwDevType, CBaseDataSrc* pDataSrc)
+{
+    switch (dwDevType) {
+    case 0x10180:
+    case 0x120000:
+        return new CKiv_DevSetup_OrphiPg(pDataSrc);
+    case 0x10181:
+    case 0x120001:
+        return new CKiv_DevSetup_ThaliPg(pDataSrc);
+    case 0x10182:
+    case 0x120002:
+        return new CKiv_DevSetup_NimbusPg(pDataSrc);
+    case 0x10200:
+    case 0x130003:
+        return new CKiv_DevSetup_MAWSPg(pDataSrc);
+    case 0x10280:
+    case 0x10282:
+    case kDevSetupFirstSondeType:
+        return new CKiv_DevSetup_SondePg(pDataSrc);
+    default:
+        return nullptr;
+    }
+}
 
 } // namespace
 
@@ -46,17 +78,30 @@ void CKiv2_DevSetupSht::CreatePages()
 {
     if (m_pDataSrc == nullptr)
         return;
-    // The pages of the other makers' devices (level sensors, weather
-    // stations, sondes) come with their own files; those devices get a
-    // sheet without a device page until then.
-    if (IsLoggerType(NormalizeDevType(m_pDataSrc->GetDevType()))) {
+    const DWORD dwDevType = NormalizeDevType(m_pDataSrc->GetDevType());
+    if (IsLoggerType(dwDevType)) {
         m_pDevicePage = std::make_unique<CKiv_DevSetup_PelkPg>(m_pDataSrc);
         m_pLoggerAlarmPage.reset(MakeLoggerAlarmPage(m_pDataSrc));
+    } else {
+        m_pDevicePage.reset(MakeInstrumentDevicePage(dwDevType, m_pDataSrc));
+        if (dynamic_cast<CKiv_DevSetup_SondePg*>(m_pDevicePage.get()) != nullptr)
+            ReadSondeMode();
     }
     if (m_pDevicePage)
         AddPage(m_pDevicePage.get());
     if (m_pLoggerAlarmPage)
         AddPage(m_pLoggerAlarmPage.get());
+}
+
+void CKiv2_DevSetupSht::ReadSondeMode()
+{
+    const CBaseDevConfig* pConfig = m_pDataSrc->GetDevConfig();
+    if (pConfig == nullptr || !pConfig->IsConfigValid()) {
+        // The mode stays 0, the sonde page's own starting value.
+        AfxMessageBox(CKiv_DevSetup_SondePg::kInvalidConfig, MB_OK);
+        return;
+    }
+    m_nSondeMode = pConfig->IsNotLoggerAttached() ? 0 : 1;
 }
 
 BOOL CKiv2_DevSetupSht::OnInitDialog()

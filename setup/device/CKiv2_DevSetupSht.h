@@ -45,6 +45,9 @@ public:
 
 private:
     void CreatePages();
+    // The sonde configuration's mode word (the word after the base), when
+    // the configuration is valid.
+    void ReadSondeMode();
 
     CQuorixDoc* m_pDoc = nullptr;
     CBaseDataSrc* m_pDataSrc = nullptr;

@@ -3,6 +3,7 @@
 #include "setup/device/C6500DiagDlg.h"
 #include "setup/device/C6500ScheDiagDlg.h"
 #include "setup/device/CAutoSyncPelkRTCDlg.h"
+#include "setup/device/CDiagMAWSComm.h"
 #include "setup/device/CISCO2150SetupDlg.h"
 #include "setup/device/CISCODiagDlg.h"
 #include "setup/device/CKiv2_ParmPropDlg.h"
@@ -63,5 +64,6 @@ void RegisterDevicePages()
     hooks.runISCO2150Setup = RunDeviceISCO2150Setup;
     hooks.runISCODiag = RunDeviceDialog<CISCODiagDlg>;
     hooks.runProbeCam = RunDeviceDialog<CProbeCamDlg>;
+    hooks.runMAWSDiag = RunDeviceDialog<CDiagMAWSComm>;
     SetDevicePageHooks(hooks);
 }

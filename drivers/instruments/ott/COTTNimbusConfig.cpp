@@ -8,6 +8,7 @@
 #include "model/CParmNID.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <iterator>
 #include <string>
@@ -203,6 +204,26 @@ void COTTNimbusConfig::SetClock(const CTime* pTime)
     p[3] = static_cast<BYTE>(pTime->GetHour());
     p[4] = static_cast<BYTE>(pTime->GetMinute());
     p[5] = static_cast<BYTE>(pTime->GetSecond());
+}
+
+int COTTNimbusConfig::GetActivationTime(int n) const
+{
+    if (n < 1 || n > 4)
+        return 0;
+    return static_cast<WORD>(NimbusWord(&m_ReadBlock[static_cast<size_t>(26 + (n - 1) * 2)]));
+}
+
+void COTTNimbusConfig::SetActivationTime(int n, int nMinutes)
+{
+    if (n < 1 || n > 4)
+        return;
+    PutNimbusWord(&m_WriteBlock[static_cast<size_t>(26 + (n - 1) * 2)], nMinutes);
+}
+
+void COTTNimbusConfig::SetStorageDelta(double dDelta)
+{
+    const long nTenths = std::lround(dDelta * 10.0);
+    m_WriteBlock[18] = static_cast<BYTE>(std::clamp(nTenths, 0L, 255L));
 }
 
 void COTTNimbusConfig::ClearGatedBytes()

@@ -64,6 +64,19 @@ public:
     // 60, in the unit of the unit code.
     DWORD GetReportedNID() const;
 
+    // ---- the settings the device page shows
+    int GetStorageIntervalIndex() const { return GetIntervalIndex(); }
+    // Byte 18 counts tenths: the page shows and writes the same unit.
+    double GetStorageDelta() const { return m_ReadBlock[18] / 10.0; }
+    int GetMeasuringMode() const { return m_ReadBlock[21] & 0x01; }
+    int GetBaudIndex() const { return m_ReadBlock[24]; }
+    char GetSdi12Address() const { return static_cast<char>(m_ReadBlock[25]); }
+    // Activation time n (1-4) in minutes of the day.
+    int GetActivationTime(int n) const;
+    int GetDtrDuration() const { return m_ReadBlock[34]; }
+    // -1 for firmware 203 and below, which has no sample interval.
+    int GetSampleIntervalIndex() const { return IsExtendedFirmware() ? m_ReadBlock[37] : -1; }
+
     // ---- the write block
     // Bytes 0-39 and the clock of the read block; options cleared.
     void CopyReadToWrite();
@@ -80,6 +93,23 @@ public:
     void EncodeCalibration(double dValue);
     // Null clears the clock bytes.
     void SetClock(const CTime* pTime);
+    void SetStorageIntervalIndex(int nIndex) { SetIntervalIndex(nIndex); }
+    // Tenths, rounded, kept to one byte.
+    void SetStorageDelta(double dDelta);
+    void SetBaudIndex(int nIndex) { m_WriteBlock[24] = static_cast<BYTE>(nIndex); }
+    void SetUnitAndMode(int nUnitCode, int nMode)
+    {
+        m_WriteBlock[21] = static_cast<BYTE>((nUnitCode & 0x03) * 16 + (nMode & 0x01));
+    }
+    // Firmware 203 and below keeps none.
+    void SetSampleIntervalIndex(int nIndex)
+    {
+        if (IsExtendedFirmware())
+            m_WriteBlock[37] = static_cast<BYTE>(nIndex);
+    }
+    void SetSdi12Address(char address) { m_WriteBlock[25] = static_cast<BYTE>(address); }
+    void SetActivationTime(int n, int nMinutes);
+    void SetDtrDuration(int nMinutes) { m_WriteBlock[34] = static_cast<BYTE>(nMinutes); }
     void SetOptionByte(BYTE option) { m_WriteBlock[46] = option; }
     // Firmware 203 and below knows nothing of bytes 37 and 39.
     void ClearGatedBytes();

@@ -1,6 +1,7 @@
 #include "drivers/instruments/ott/COTTThaliConfig.h"
 
 #include "drivers/instruments/ott/COTTConfig.h"
+#include "drivers/instruments/ott/OTTLogHeader.h"
 #include "drivers/korvane/base/ParmSrcRecord.h"
 #include "model/CParmNID.h"
 
@@ -322,4 +323,35 @@ BOOL ParseKRecords(COTTThaliConfig& config, const CString& text)
     if (!ReadThaliDateRecord(text, "K25", config.m_K25Date))
         return FALSE;
     return ReadThaliDateRecord(text, "K26", config.m_K26Date) ? TRUE : FALSE;
+}
+
+BOOL COTTThaliConfig::WriteMatchesRead() const
+{
+    return std::equal(m_ReadBlock.begin(), m_ReadBlock.begin() + kEditableLength, m_WriteBlock.begin());
+}
+
+void COTTThaliConfig::SetStorageDelta(double dDelta)
+{
+    const long nTenths = std::lround(dDelta * 10.0);
+    m_WriteBlock[18] = static_cast<BYTE>(std::clamp(nTenths, 0L, 255L));
+}
+
+int COTTThaliConfig::GetActivationTime(int n) const
+{
+    if (n < 1 || n > 4)
+        return 0;
+    return ThaliBlockWord(m_ReadBlock.data(), 26 + (n - 1) * 2);
+}
+
+void COTTThaliConfig::SetActivationTime(int n, int nMinutes)
+{
+    if (n < 1 || n > 4)
+        return;
+    PutThaliBlockWord(m_WriteBlock.data(), 26 + (n - 1) * 2, nMinutes);
+}
+
+CTime COTTThaliConfig::GetBlockTime() const
+{
+    const BYTE* p = &m_ReadBlock[kTimeOffset];
+    return CTime(OTTFullYear(p[0]), p[1], p[2], p[3], p[4], p[5]);
 }

@@ -72,6 +72,30 @@ public:
     DWORD GetLevelNID() const;
     // Starts the write block from the read block's editable part.
     void CopyReadToWriteBlock();
+    // Whether the write block's editable part equals the read block's.
+    BOOL WriteMatchesRead() const;
+
+    // ---- the settings the device page shows and writes
+    int GetStorageIntervalIndex() const { return m_ReadBlock[kStorageIntervalOffset]; }
+    void SetStorageIntervalIndex(int nIndex) { m_WriteBlock[kStorageIntervalOffset] = static_cast<BYTE>(nIndex); }
+    // Byte 18 counts tenths: the page shows and writes the same unit.
+    double GetStorageDelta() const { return m_ReadBlock[18] / 10.0; }
+    void SetStorageDelta(double dDelta);
+    int GetBaudIndex() const { return m_ReadBlock[kBaudOffset]; }
+    void SetBaudIndex(int nIndex) { m_WriteBlock[kBaudOffset] = static_cast<BYTE>(nIndex); }
+    int GetUnitCode() const { return m_ReadBlock[kUnitOffset]; }
+    char GetSdi12Address() const { return static_cast<char>(m_ReadBlock[25]); }
+    void SetSdi12Address(char address) { m_WriteBlock[25] = static_cast<BYTE>(address); }
+    // Activation time n (1-4) in minutes of the day.
+    int GetActivationTime(int n) const;
+    void SetActivationTime(int n, int nMinutes);
+    int GetDtrDuration() const { return m_ReadBlock[34]; }
+    void SetDtrDuration(int nMinutes) { m_WriteBlock[34] = static_cast<BYTE>(nMinutes); }
+    int GetSampleIntervalIndex() const { return m_ReadBlock[35]; }
+    void SetSampleIntervalIndex(int nIndex) { m_WriteBlock[35] = static_cast<BYTE>(nIndex); }
+    double GetBatteryVolts() const { return m_ReadBlock[kBatteryOffset] / 10.0; }
+    int GetFirmwareNumber() const { return m_ReadBlock[kFirmwareOffset]; }
+    CTime GetBlockTime() const;
 
     int m_nValidFlags = 0;
     int m_bStationIDCheck = 1;

@@ -1,0 +1,220 @@
+#include "setup/device/CDevPluvioPage.h"
+
+#include "comm/CCommBase.h"
+#include "core/SleepWithMessages.h"
+#include "datasrc/CBaseDataSrc.h"
+#include "platform/ui/AfxMessageBox.h"
+
+IMPLEMENT_DYNAMIC(CDevPluvioPage, CDevSpecificBasePage)
+
+BEGIN_MESSAGE_MAP(CDevPluvioPage, CDevSpecificBasePage)
+    ON_WM_TIMER()
+    ON_WM_DESTROY()
+    ON_BN_CLICKED(CDevPluvioPage::IDC_CONNECT, OnConnect)
+    ON_BN_CLICKED(CDevPluvioPage::IDC_CANCEL_KEY, OnCancelKey)
+    ON_BN_CLICKED(CDevPluvioPage::IDC_ENTER, OnEnterKey)
+    ON_BN_CLICKED(CDevPluvioPage::IDC_UP, OnUpKey)
+    ON_BN_CLICKED(CDevPluvioPage::IDC_RIGHT, OnRightKey)
+    ON_BN_CLICKED(CDevPluvioPage::IDC_LEFT, OnLeftKey)
+    ON_BN_CLICKED(CDevPluvioPage::IDC_DOWN, OnDownKey)
+END_MESSAGE_MAP()
+
+namespace {
+
+constexpr COLORREF kPluvioPgText = RGB(255, 255, 255);
+constexpr COLORREF kPluvioPgBack = RGB(0, 0, 128);
+constexpr int kPluvioPgFontPoints = 12;
+// The pauses between the four cancel keys that back out of the gauge's
+// menus, each in ms before its key.
+constexpr DWORD kPluvioPgCancelPauses[] = {0, 750, 250, 250};
+
+} // namespace
+
+CDevPluvioPage::CDevPluvioPage() : CDevPluvioPage(nullptr) {}
+
+CDevPluvioPage::CDevPluvioPage(CBaseDataSrc* pDataSrc) : CDevSpecificBasePage(pDataSrc, IDD) {}
+
+CDevPluvioPage::~CDevPluvioPage() = default;
+
+BOOL CDevPluvioPage::OnInitDialog()
+{
+    CDevSpecificBasePage::OnInitDialog();
+    QFont font("Monospace");
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSize(kPluvioPgFontPoints);
+    font.setBold(true);
+    if (m_Screen.SubclassDlgItem(IDC_SCREEN, this)) {
+        m_Screen.SetTermFont(font);
+        m_Screen.m_crText = kPluvioPgText;
+        m_Screen.m_crBack = kPluvioPgBack;
+        m_Screen.m_nBkMode = OPAQUE;
+    }
+    m_bBusy = 0;
+    SetTimer(kTimerID, kTimerMs);
+    return TRUE;
+}
+
+void CDevPluvioPage::ServiceTerminal()
+{
+    if (m_bBusy || !IsOnline())
+        return;
+    m_bBusy = 1;
+    m_Link.Service();
+    m_bBusy = 0;
+}
+
+void CDevPluvioPage::OnTimer(UINT_PTR nIDEvent)
+{
+    if (nIDEvent == kTimerID)
+        ServiceTerminal();
+    CDevSpecificBasePage::OnTimer(nIDEvent);
+}
+
+void CDevPluvioPage::OnDestroy()
+{
+    // A window that goes while the terminal is open leaves no port open.
+    if (IsOnline())
+        Disconnect();
+    CDevSpecificBasePage::OnDestroy();
+    KillTimer(kTimerID);
+}
+
+void CDevPluvioPage::Disconnect()
+{
+    m_Link.ClearDisplay();
+    SetOnline(FALSE);
+    m_Link.SetActive(FALSE);
+    if (m_bBusy)
+        SleepWithMessages(kDisconnectWaitMs);
+    if (CCommBase* pComm = m_Link.GetComm()) {
+        for (DWORD nPause : kPluvioPgCancelPauses) {
+            if (nPause > 0)
+                SleepWithMessages(nPause);
+            pComm->WriteCharNoWait('C');
+        }
+    }
+    m_Link.ClearDisplay();
+    m_Link.Detach();
+    if (m_pDataSrc != nullptr)
+        m_pDataSrc->CloseCommChannel();
+    if (CWnd* pButton = GetDlgItem(IDC_CONNECT))
+        pButton->SetWindowText("Connect");
+}
+
+void CDevPluvioPage::Connect()
+{
+    if (m_pDataSrc == nullptr)
+        return;
+    if (!m_pDataSrc->InitializeIODevice()) {
+        AfxMessageBox(IDS_INIT_FAILED, MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!m_pDataSrc->OpenCommChannel()) {
+        AfxMessageBox("Unable to open communication channel.", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (!m_Link.Attach(m_pDataSrc->GetComm(), &m_Screen)) {
+        AfxMessageBox("Unable to open terminal.", MB_OK | MB_ICONEXCLAMATION);
+        m_pDataSrc->CloseCommChannel();
+        return;
+    }
+    m_Screen.SetFocus();
+    if (CWnd* pButton = GetDlgItem(IDC_CONNECT))
+        pButton->SetWindowText("Disconnect");
+    // Wakes the gauge and opens its menu.
+    CCommBase* pComm = m_Link.GetComm();
+    pComm->WriteCharNoWait('\r');
+    SleepWithMessages(kWakePauseMs);
+    pComm->WriteStringNoWait("A\r");
+    SleepWithMessages(kWakePauseMs);
+    pComm->WriteStringNoWait("C\r");
+    SetOnline(TRUE);
+}
+
+void CDevPluvioPage::OnConnect()
+{
+    CWnd* pButton = GetDlgItem(IDC_CONNECT);
+    if (pButton != nullptr)
+        pButton->EnableWindow(FALSE);
+    if (IsOnline())
+        Disconnect();
+    else
+        Connect();
+    if (pButton != nullptr)
+        pButton->EnableWindow(TRUE);
+}
+
+void CDevPluvioPage::Keypad(const char* bytes)
+{
+    if (!IsOnline())
+        return;
+    m_Screen.QueueKeys(bytes);
+    m_Screen.SetFocus();
+}
+
+void CDevPluvioPage::OnCancelKey()
+{
+    Keypad("C");
+}
+
+void CDevPluvioPage::OnEnterKey()
+{
+    Keypad("\r");
+}
+
+void CDevPluvioPage::OnUpKey()
+{
+    Keypad("\33[A");
+}
+
+void CDevPluvioPage::OnRightKey()
+{
+    Keypad("\33[C");
+}
+
+void CDevPluvioPage::OnLeftKey()
+{
+    Keypad("\33[D");
+}
+
+void CDevPluvioPage::OnDownKey()
+{
+    Keypad("\33[B");
+}
+
+BOOL CDevPluvioPage::OnSetActive()
+{
+    if (!IsLoaded()) {
+        UpdateData(FALSE);
+        SetLoaded(TRUE);
+        return TRUE;
+    }
+    const BOOL bResult = CDevSpecificBasePage::OnSetActive();
+    if (IsOnline())
+        m_Screen.SetFocus();
+    return bResult;
+}
+
+void CDevPluvioPage::OnOK()
+{
+    CDevSpecificBasePage::OnOK();
+    if (IsOnline())
+        Disconnect();
+}
+
+void CDevPluvioPage::OnCancel()
+{
+    CDevSpecificBasePage::OnCancel();
+    if (IsOnline())
+        Disconnect();
+}
+
+BOOL CDevPluvioPage::OnApply()
+{
+    if (IsOnline())
+        Disconnect();
+    if (!CDevSpecificBasePage::OnApply())
+        return FALSE;
+    return UpdateData(TRUE);
+}

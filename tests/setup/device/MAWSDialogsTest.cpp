@@ -1,0 +1,98 @@
+// The MAWS communication diagnostic (command 32805) against the station of
+// tests/sim/maws_sim.py on COM1, and the MAWS parameters form.
+
+#include "setup/device/CDiagMAWSComm.h"
+#include "setup/device/CMAWSSetup.h"
+#include "setup/device/DevicePages.h"
+#include "tests/comm/KorvaneTestRig.h"
+#include "tests/setup/SheetTestSupport.h"
+#include "tests/sim/PtyPair.h"
+#include "tests/sim/SimProcess.h"
+#include "tests/support/Screenshot.h"
+#include "widgets/DevicePageHooks.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+class MAWSDialogsTest : public sheet_test::OffscreenSheetFixture<CKorvaneTestShell> {
+protected:
+    MAWSDialogsTest() { CKorvaneTestShell::ShortenTimeouts(shell.timing); }
+};
+
+} // namespace
+
+TEST(MAWSDiagLinesTest, InvalidValuesShowAsDashes)
+{
+    const std::vector<CString> lines = CDiagMAWSComm::DataLines({12.5f, -9999999.0f, 0.25f});
+    const std::vector<CString> expected = {"0: 12.5", "1: -----", "2: 0.25"};
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(MAWSDialogsTest, DiagnosticPollsTheStationInItsServiceMode)
+{
+    CSimProcess station;
+    std::string error;
+    ASSERT_TRUE(station.Start(QUORIX_SOURCE_DIR "/tests/sim/maws_sim.py", {}, error)) << error;
+    CScopedComPort com(1, station.PtyPath());
+    RegisterDevicePages();
+    std::vector<CString> data;
+    std::vector<CString> parms;
+    CString port;
+    responder.ExpectWindow([&](CWnd& dlg) {
+        CUserInput::Press(dlg, CDiagMAWSComm::IDC_OPEN_SERVICE);
+        CUserInput::Press(dlg, CDiagMAWSComm::IDC_POLL_PARM);
+        CUserInput::Press(dlg, CDiagMAWSComm::IDC_POLL_DATA);
+        CUserInput::Press(dlg, CDiagMAWSComm::IDC_CLOSE_SERVICE);
+        data = sheet_test::ListItems(dlg, CDiagMAWSComm::IDC_DATA);
+        parms = sheet_test::ListItems(dlg, CDiagMAWSComm::IDC_PARMS);
+        port = sheet_test::Text(dlg, CDiagMAWSComm::IDC_PORT);
+        quorix_test::SaveScreenshot(dlg.m_hWnd, "MAWSDiag.png");
+        CUserInput::Press(dlg, CDiagMAWSComm::IDC_CLOSE);
+    });
+    ASSERT_NE(GetDevicePageHooks().runMAWSDiag, nullptr);
+    GetDevicePageHooks().runMAWSDiag(nullptr);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_TRUE(responder.MessageTexts().empty()) << ::testing::PrintToString(responder.MessageTexts());
+    // The last of the twelve samples: parameter k holds (k + 1) x 10 + 1.1.
+    const std::vector<CString> expectedData = {"0: 11.1", "1: 21.1", "2: 31.1"};
+    EXPECT_EQ(data, expectedData);
+    ASSERT_EQ(parms.size(), 3u);
+    EXPECT_EQ(parms[0].Left(3), "0: ");
+    EXPECT_FALSE(port.IsEmpty());
+    EXPECT_TRUE(station.HasEvent("OPEN")) << ::testing::PrintToString(station.Events());
+    EXPECT_TRUE(station.HasEvent("CLOSE"));
+}
+
+TEST_F(MAWSDialogsTest, ParametersFormTakesWindDirectionsUpTo360)
+{
+    struct Case {
+        const char* wind;
+        INT_PTR nResult;
+        double dWind;
+    };
+    const Case cases[] = {{"360", IDOK, 360.0}, {"360.5", IDCANCEL, 45.0}, {"0", IDOK, 0.0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.wind);
+        CMAWSSetup dlg;
+        dlg.m_dAltitude = 12.5;
+        dlg.m_dWindDirection = 45.0;
+        responder.ClearMessageBoxes();
+        responder.ExpectWindow([&](CWnd& window) {
+            CUserInput::Type(window, CMAWSSetup::IDC_WIND_DIRECTION, c.wind);
+            CUserInput::Press(window, CMAWSSetup::IDC_OK);
+            if (c.nResult != IDOK)
+                CUserInput::Press(window, CMAWSSetup::IDC_CANCEL);
+        });
+        EXPECT_EQ(dlg.DoModal(), c.nResult);
+        if (c.nResult == IDOK) {
+            EXPECT_EQ(dlg.m_dWindDirection, c.dWind);
+        }
+        EXPECT_EQ(dlg.m_dAltitude, 12.5);
+        EXPECT_EQ(responder.MessageTexts().size(), c.nResult == IDOK ? 0u : 1u);
+    }
+}
