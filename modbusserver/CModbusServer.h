@@ -155,6 +155,7 @@ private:
     int OpenServePort();
     void ServeLoop();
     int ReopenPort();
+    bool IsServing19200() const;
     void WaitWhileRunning(DWORD nMs);
     void WaitForPort();
     void SendReply();

@@ -120,16 +120,22 @@ void CModbusServer::SetTimerCounter(CHiResTimer::CounterFn pfnCounter, LONGLONG 
     m_CharTimer = CHiResTimer(pfnCounter, frequency);
 }
 
+// The baud rate of the open port: the serve loop's own copy of the
+// settings, which the views may change meanwhile for the next run.
+bool CModbusServer::IsServing19200() const
+{
+    const CCommPortInfo& info = m_pPort != nullptr ? m_pPort->GetPortInfo() : GetPortInfo();
+    return info.GetBaudRate() == 19200;
+}
+
 void CModbusServer::StartCharTimer()
 {
-    const bool b19200 = GetPortInfo().GetBaudRate() == 19200;
-    m_CharTimer.Start(b19200 ? GetCharTimeout19200() : GetCharTimeout9600());
+    m_CharTimer.Start(IsServing19200() ? GetCharTimeout19200() : GetCharTimeout9600());
 }
 
 void CModbusServer::StartFrameTimer()
 {
-    const bool b19200 = GetPortInfo().GetBaudRate() == 19200;
-    m_FrameTimer.Start(b19200 ? GetFrameTimeout19200() : GetFrameTimeout9600());
+    m_FrameTimer.Start(IsServing19200() ? GetFrameTimeout19200() : GetFrameTimeout9600());
 }
 
 // ---------------------------------------------------------------- diagnostics
@@ -394,10 +400,11 @@ void CModbusServer::StopServing()
     m_bQueueDiag = false;
 }
 
+// The settings copied when serving began stay: a changed port takes effect
+// when the server is started again.
 int CModbusServer::ReopenPort()
 {
     m_pPort->Close();
-    m_pPort->CopyPortInfo(GetPortInfo());
     return m_pPort->Open();
 }
 
@@ -411,7 +418,7 @@ void CModbusServer::ServeLoop()
                 m_nCOMOpen = 1;
             } else {
                 CString text;
-                text.Format("Fail to restart COM%d.", PortNumber(GetPortInfo()));
+                text.Format("Fail to restart COM%d.", PortNumber(m_pPort->GetPortInfo()));
                 SlaveDiag(text);
                 WaitWhileRunning(kReopenRetryMs);
             }
@@ -427,7 +434,7 @@ void CModbusServer::ServeLoop()
                 m_nCOMOpen = 1;
             } else {
                 CString text;
-                text.Format("Fail to restart COM%d.", PortNumber(GetPortInfo()));
+                text.Format("Fail to restart COM%d.", PortNumber(m_pPort->GetPortInfo()));
                 SlaveDiag(text);
                 WaitWhileRunning(kRequestedRestartRetryMs);
             }

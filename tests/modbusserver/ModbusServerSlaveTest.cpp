@@ -375,11 +375,13 @@ struct StepCase {
     std::vector<TimedByte> input;
     bool answered;  // a reply was built ("Modbus server sending Resp")
     const char* diag;
+    int nBaud = 9600;
 };
 
 TEST_F(ModbusSlaveTest, ReceiveStatesFollowTheGapsBetweenBytes)
 {
-    // Character time-out 17710 us, frame time-out 41320 us at 9600 baud.
+    // Character time-out 17710 us, frame time-out 41320 us at 9600 baud;
+    // 8850 us and 20660 us at 19200.
     const auto frame = [](std::vector<int> bytes, LONGLONG gap) {
         std::vector<TimedByte> out;
         for (int b : bytes)
@@ -413,6 +415,15 @@ TEST_F(ModbusSlaveTest, ReceiveStatesFollowTheGapsBetweenBytes)
         input.insert(input.begin(), TimedByte{0x05, 1000});
         cases.push_back({"no frame gap before the address", input, false, nullptr});
     }
+    {
+        // 10 ms between two bytes: within the character time-out at 9600
+        // baud (17.71 ms), past it at 19200 (8.85 ms).
+        auto input = frame(good, 1000);
+        input[4].usAfter = 10000;
+        cases.push_back({"a 10 ms gap at 9600 baud", input, true, "Modbus server sending Resp", 9600});
+        cases.push_back({"a 10 ms gap at 19200 baud", input, false,
+                         "ModbusProcessFrameError() from MBST_CTRL_AND_WAITING", 19200});
+    }
     cases.push_back({"two bytes only", frame({0xC8, 0x03, 0x00}, 1000), false,
                      "Calling ModbusProcessFrameError() from MBST_RECEPTION "});
     cases.push_back({"another slave", frame({0x05, 0x03, 0x00, 0x01, 0x00, 0x01, 0x00, 0x00}, 1000), false, nullptr});
@@ -425,6 +436,8 @@ TEST_F(ModbusSlaveTest, ReceiveStatesFollowTheGapsBetweenBytes)
         SCOPED_TRACE(c.name);
         CDorevorModbusServer server;
         Configure(server, 1, kSlaveTestAddr, kSlaveTestBase);
+        server.GetPortInfoRef().SetBaudRate(c.nBaud);
+        const LONGLONG frameTimeoutUs = c.nBaud == 19200 ? 20660 : 41320;
         g_slaveTestClockUs = 1000000;
         server.SetTimerCounter(&ReadSlaveTestClock, 1000000);
         server.StartFrameTimer();
@@ -436,7 +449,7 @@ TEST_F(ModbusSlaveTest, ReceiveStatesFollowTheGapsBetweenBytes)
         }
         // Silence: nothing happens before the frame time-out, then the
         // frame ends.
-        g_slaveTestClockUs += 40000;
+        g_slaveTestClockUs += frameTimeoutUs - 1000;
         EXPECT_EQ(server.ReceiveByte(-1), 0);
         const bool bEarly = shell.DiagHas("Modbus server begins process command.");
         EXPECT_FALSE(bEarly);
