@@ -112,7 +112,8 @@ public:
     int StartServing();
     // Clears the running flag and waits for the loop to close the port.
     void StopServing();
-    // One step of the receive state machine: 1 when a byte was read.
+    // One step of the receive state machine: 1 when a byte was read (the
+    // next of those the port held at its last read).
     int ReceiveStep();
     // The same step for a byte already read (0 to 255), or for none (-1).
     int ReceiveByte(int nByte);
@@ -155,6 +156,7 @@ private:
     int OpenServePort();
     void ServeLoop();
     int ReopenPort();
+    bool FillReceiveBatch();
     bool IsServing19200() const;
     void WaitWhileRunning(DWORD nMs);
     void WaitForPort();
@@ -168,6 +170,9 @@ private:
     BYTE m_byFrameAddr = 0;
     BYTE m_byFrameLen = 0;
     BYTE m_FrameBuf[kFrameBufferSize] = {};
+    BYTE m_RxBatch[256] = {};
+    int m_nRxLen = 0;
+    int m_nRxPos = 0;
     mutable std::mutex m_RegLock;
     std::thread m_ServeThread;
     std::mutex m_WaitLock;

@@ -167,15 +167,33 @@ void CModbusServer::FlushSlaveDiagnostics()
 
 int CModbusServer::ReceiveStep()
 {
-    BYTE byte = 0;
-    const int nResult = m_pPort != nullptr ? m_pPort->ReadCharNoWait(byte) : SERIAL_NOT_OPEN;
-    if (nResult >= 0)
-        return ReceiveByte(byte);
+    if (m_nRxPos >= m_nRxLen && !FillReceiveBatch())
+        return ReceiveByte(-1);
+    return ReceiveByte(m_RxBatch[m_nRxPos++]);
+}
+
+// Takes every byte the port holds in one read, without waiting. Bytes that
+// came in together are then timed back to back: a serve thread that the
+// system held up between two single-byte reads would otherwise see a gap
+// the line never had, and drop a good frame.
+bool CModbusServer::FillReceiveBatch()
+{
+    m_nRxPos = 0;
+    m_nRxLen = 0;
+    CSerialPort* pSerial = m_pPort != nullptr ? m_pPort->GetSerialPort() : nullptr;
+    if (pSerial == nullptr)
+        return false;
+    size_t nGot = 0;
+    const int nResult = pSerial->Read(m_RxBatch, sizeof m_RxBatch, 0, nGot);
+    if (nGot > 0) {
+        m_nRxLen = static_cast<int>(nGot);
+        return true;
+    }
     // Anything but an empty buffer means the line is gone (a hung-up or
     // unplugged port): the serve loop closes and reopens it.
-    if (nResult != SERIAL_BUFFER_EMPTY && m_pPort != nullptr && m_pPort->IsOpen())
+    if (nResult != SERIAL_SUCCESS && nResult != SERIAL_BUFFER_EMPTY)
         m_nCOMOpen = 0;
-    return ReceiveByte(-1);
+    return false;
 }
 
 int CModbusServer::ReceiveByte(int nByte)
@@ -362,6 +380,8 @@ int CModbusServer::OpenServePort()
     if (m_pPort == nullptr)
         m_pPort = std::make_unique<CCommBase>();
     m_pPort->CopyPortInfo(GetPortInfo());
+    m_nRxPos = 0;
+    m_nRxLen = 0;
     if (!m_pPort->Open()) {
         CString text;
         text.Format("Fail to open COM%d.", PortNumber(GetPortInfo()));
@@ -404,6 +424,8 @@ void CModbusServer::StopServing()
 // when the server is started again.
 int CModbusServer::ReopenPort()
 {
+    m_nRxPos = 0;
+    m_nRxLen = 0;
     m_pPort->Close();
     return m_pPort->Open();
 }
