@@ -587,6 +587,35 @@ def modbusascii_seeds():
     seed("modbusascii", "data-read", b":01030180001E5D\r\n")
 
 
+def modbus_crc(body):
+    crc = 0xFFFF
+    for b in body:
+        crc ^= b
+        for _ in range(8):
+            crc = (crc >> 1) ^ 0xA001 if crc & 1 else crc >> 1
+    return body + bytes([crc & 0xFF, crc >> 8])
+
+
+def slave_steps(frame, gap=2):
+    """A frame byte by byte, gap half milliseconds apart, after a silence."""
+    steps = bytes([0x80 | 100, 0])
+    for b in frame:
+        steps += bytes([gap, b])
+    return steps + bytes([0x80 | 100, 0])
+
+
+def modbusslave_seeds():
+    head = bytes([0x01, 0x00, 0x01])  # slave 1, base register 1
+    seed("modbusslave", "read-block0", head + slave_steps(modbus_crc(bytes([1, 3, 0, 1, 0, 5]))))
+    seed("modbusslave", "read-floats", head + slave_steps(modbus_crc(bytes([1, 3, 0x07, 0xD1, 0, 8]))))
+    seed("modbusslave", "read-status", head + slave_steps(modbus_crc(bytes([1, 3, 0x0B, 0xB9, 0, 4]))))
+    seed("modbusslave", "function-06", head + slave_steps(modbus_crc(bytes([1, 6, 0, 1, 0, 5]))))
+    seed("modbusslave", "broadcast", head + slave_steps(modbus_crc(bytes([0, 3, 0, 1, 0, 1]))))
+    seed("modbusslave", "char-gap", head + slave_steps(modbus_crc(bytes([1, 3, 0, 1, 0, 1])), gap=40))
+    seed("modbusslave", "wrapping-base", bytes([7, 0xFF, 0xF0]) + slave_steps(modbus_crc(bytes([7, 3, 0x03, 0xD8, 0, 0x20]))))
+    seed("modbusslave", "long-frame", head + slave_steps(bytes([1]) + bytes(300)))
+
+
 def alarmexpr_seeds():
     texts = [
         b"Temp[C]_0_0>=25 & DO[mg/L]_0_1<4#Temp[C]_0_0<20 | DO[mg/L]_0_1>=5",
@@ -673,6 +702,7 @@ def main():
     qdb_seeds()
     odbcvalue_seeds()
     modbusascii_seeds()
+    modbusslave_seeds()
     alarmexpr_seeds()
 
     if len(sys.argv) > 1:

@@ -1,5 +1,6 @@
 #include "modbusserver/CModbusServer.h"
 
+#include "comm/CCommBase.h"
 #include "comm/ComPortProbe.h"
 #include "core/ProgramPaths.h"
 #include "modbusserver/ModbusRegisterLists.h"
@@ -71,8 +72,6 @@ CModbusServer::CModbusServer(int nKind) : m_nKind(nKind)
     ReadTimeoutSettings();
     LoadDefaultRegisters(GetRegArray(), nKind);
 }
-
-CModbusServer::~CModbusServer() = default;
 
 void CModbusServer::ReadTimeoutSettings()
 {

@@ -11,11 +11,20 @@
 // document of one kind shares one configuration.
 
 #include "datasrc/CInterrogateSch.h"
+#include "modbusserver/CHiResTimer.h"
 #include "model/CModbusServerSettings.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CObject.h"
 
+#include <atomic>
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <thread>
+
 class CArchive;
+class CCommBase;
 
 // Server kinds, shared by the servers, their documents, views and the
 // register picker.
@@ -67,7 +76,8 @@ public:
 
     // Flags of the serve loop and the requests the document makes of it.
     int IsRunning() const { return m_nRunning; }
-    void SetRunning(int nRunning) { m_nRunning = nRunning; }
+    // Clearing the flag also wakes a serve loop that waits, so it ends now.
+    void SetRunning(int nRunning);
     int IsCOMOpen() const { return m_nCOMOpen; }
     int IsRestartCOMRequested() const { return m_nRestartCOMRequest; }
     void SetRestartCOMRequest(int nRequest) { m_nRestartCOMRequest = nRequest; }
@@ -80,8 +90,52 @@ public:
     int GetCharTimeout19200() const { return m_nCharTimeout19200; }
     int GetFrameTimeout19200() const { return m_nFrameTimeout19200; }
 
+    // ---- The Modbus RTU slave (CModbusServerSlave.cpp).
+    //
+    // The slave never nests in the event loop: StartServing opens the port
+    // on the caller's thread and runs the serve loop on a thread of its own,
+    // so several servers answer side by side. The loop reads the register
+    // table under LockRegisters(); whoever changes the registers, the slave
+    // address or the base register while a server runs holds that lock, so
+    // a reply sees one consistent table. The loop's diagnostic texts wait
+    // in a bounded queue until FlushSlaveDiagnostics passes them on from the
+    // user interface's thread.
+    enum EReceiveState : BYTE { MBST_IDLE = 0, MBST_RECEPTION = 1, MBST_CTRL_AND_WAITING = 2 };
+    static constexpr int kFrameBufferSize = 258;
+    static constexpr int kMaxFrameLength = 255;
+
+    // The serve loop on the calling thread; returns when the running flag is
+    // cleared or the port cannot be opened ("Fail to open COM%d.").
+    void Serve();
+    // Opens the port (the same box on failure, 0) and serves on a thread of
+    // its own until StopServing or a cleared running flag; 1 when serving.
+    int StartServing();
+    // Clears the running flag and waits for the loop to close the port.
+    void StopServing();
+    // One step of the receive state machine: 1 when a byte was read (the
+    // next of those the port held at its last read).
+    int ReceiveStep();
+    // The same step for a byte already read (0 to 255), or for none (-1).
+    int ReceiveByte(int nByte);
+    // Checks and answers the frame in the frame buffer; 0 when it was
+    // rejected without an answer.
+    int ProcessRequest();
+    void ModbusProcessFrameError() {}
+    void StartCharTimer();
+    void StartFrameTimer();
+    int CharTimerExpired() const { return m_CharTimer.IsExpired(); }
+    int FrameTimerExpired() const { return m_FrameTimer.IsExpired(); }
+    BYTE GetReceiveState() const { return m_byReceiveState; }
+    // Both timers count on this counter from now on (a harness's clock).
+    void SetTimerCounter(CHiResTimer::CounterFn pfnCounter, LONGLONG frequency);
+    std::unique_lock<std::mutex> LockRegisters() const { return std::unique_lock<std::mutex>(m_RegLock); }
+    void FlushSlaveDiagnostics();
+
+    // ---- Result-file upload (CModbusServerFtp.cpp): 1 when sent.
+    int FtpUploadFile(LPCTSTR lpszLocalPath);
+
 protected:
-    int m_nCOMOpen = 0;
+    std::atomic<int> m_nCOMOpen{0};
     BYTE m_byReceiveState = 0;
 
 private:
@@ -90,11 +144,40 @@ private:
     int m_nKind = kServerDorevor;
     CInterrogateSch m_Schedule;
     time_t m_tLastFile = 0;
-    int m_nRunning = 0;
-    int m_nRestartCOMRequest = 0;
-    int m_nSendLOGRequest = 0;
+    std::atomic<int> m_nRunning{0};
+    std::atomic<int> m_nRestartCOMRequest{0};
+    std::atomic<int> m_nSendLOGRequest{0};
     int m_nCharTimeout9600 = 0;
     int m_nFrameTimeout9600 = 0;
     int m_nCharTimeout19200 = 0;
     int m_nFrameTimeout19200 = 0;
+
+    // The slave's run-time state.
+    int OpenServePort();
+    void ServeLoop();
+    int ReopenPort();
+    bool FillReceiveBatch();
+    bool IsServing19200() const;
+    void WaitWhileRunning(DWORD nMs);
+    void WaitForPort();
+    void SendReply();
+    void BuildRegisterReply(int nBlock, int nOffset, int nCount);
+    void SlaveDiag(LPCTSTR text);
+
+    std::unique_ptr<CCommBase> m_pPort;
+    CHiResTimer m_FrameTimer;
+    CHiResTimer m_CharTimer;
+    BYTE m_byFrameAddr = 0;
+    BYTE m_byFrameLen = 0;
+    BYTE m_FrameBuf[kFrameBufferSize] = {};
+    BYTE m_RxBatch[256] = {};
+    int m_nRxLen = 0;
+    int m_nRxPos = 0;
+    mutable std::mutex m_RegLock;
+    std::thread m_ServeThread;
+    std::mutex m_WaitLock;
+    std::condition_variable m_WaitWake;
+    std::atomic<bool> m_bQueueDiag{false};
+    std::mutex m_DiagLock;
+    std::deque<CString> m_DiagQueue;
 };
