@@ -6,6 +6,7 @@
 #include "drivers/korvane/loggers/CKorvaneConfig.h"
 #include "model/CWrDevConfigContext.h"
 #include "platform/ui/AfxMessageBox.h"
+#include "platform/ui/CStdCtrls.h"
 #include "platform/ui/DDX.h"
 #include "setup/device/CSheetHiddenProgress.h"
 

@@ -6,6 +6,7 @@
 #include "model/CWrDevConfigContext.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
+#include "platform/ui/CStdCtrls.h"
 #include "platform/ui/DDX.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
