@@ -21,6 +21,7 @@
 #include "setup/device/DevicePages.h"
 #include "setup/device/DeviceSheetsRun.h"
 #include "setup/newdev/NewDevWizardRun.h"
+#include "setup/orra/OrraSetupDialogs.h"
 #include "shell/AppStartup.h"
 
 int main(int argc, char** argv)
@@ -29,6 +30,7 @@ int main(int argc, char** argv)
     RegisterDeviceSheets();
     RegisterNewDevWizard();
     RegisterDevicePages();
+    RegisterOrraSetupDialogs();
     RegisterAlarmDialogs();
     RegisterMailServices();
     RegisterBitmapPictures();

@@ -470,6 +470,8 @@ private:
     CControlBar* FindControlBar(UINT nID) const;
     void ToggleBar(CControlBar* pBar);
     void SayUnavailable(UINT nID);
+    // Opens a module's or smart sensor's setup dialog (OrraSetupCommands.h).
+    BOOL OnOrraSetupCommand(UINT nID, AFX_CMDHANDLERINFO* pHandlerInfo);
 
     CMainFrameHooks& Hooks() const;
 
