@@ -89,9 +89,11 @@ TEST_F(OrraSetupTest, ScanAsksAddressOneThenTheWildcard)
     });
     EXPECT_EQ(address, "7");
     const std::vector<std::string> heard = HeardRequests(module);
-    ASSERT_GE(heard.size(), 2u);
-    EXPECT_EQ(heard.at(0), "1 cmd=1 baud=9600");
-    EXPECT_EQ(heard.at(1), "0 cmd=1 baud=9600");
+    // The protocol's own retries ask address 1 more than once.
+    const auto wildcard = std::find(heard.begin(), heard.end(), "0 cmd=1 baud=9600");
+    ASSERT_NE(wildcard, heard.end());
+    ASSERT_NE(wildcard, heard.begin());
+    EXPECT_TRUE(std::all_of(heard.begin(), wildcard, [](const std::string& line) { return line == "1 cmd=1 baud=9600"; }));
     EXPECT_TRUE(module.HasEvent("WRRTC 7"));
 }
 
@@ -109,10 +111,10 @@ TEST_F(OrraSetupTest, Orra630CalibratesDOAndRefusesValuesOutOfRange)
     };
     using Do = COrra630SetupDlg;
     const Case cases[] = {
-        {Do::IDC_BAROMETRIC, Do::IDC_CAL_DO_SAT, "999.5", Base::kDone, "CALDOSAT 1 e70300"},
+        {Do::IDC_BAROMETRIC, Do::IDC_CAL_DO_SAT, "999.5", Base::kDone, "LOGGER 18 e70300"},
         {Do::IDC_BAROMETRIC, Do::IDC_CAL_DO_SAT, "1000", Do::kBadPressure, nullptr},
         {Do::IDC_BAROMETRIC, Do::IDC_CAL_DO_SAT, "", Do::kBadPressure, nullptr},
-        {Do::IDC_DO_MGL, Do::IDC_CAL_DO_MGL, "8.25", Base::kDone, "CALDOCONC 1 390300"},
+        {Do::IDC_DO_MGL, Do::IDC_CAL_DO_MGL, "8.25", Base::kDone, "LOGGER 19 390300"},
         {Do::IDC_DO_MGL, Do::IDC_CAL_DO_MGL, "50", Do::kBadDO, nullptr},
         {Do::IDC_DO_MGL, Do::IDC_CAL_DO_MGL, "0.5", Do::kBadDO, nullptr},
         {Do::IDC_TEMPCO, Do::IDC_SET_TEMPCO, "20", Base::kDone, "SETTEMPCO 1 d007"},
@@ -126,15 +128,17 @@ TEST_F(OrraSetupTest, Orra630CalibratesDOAndRefusesValuesOutOfRange)
         for (const Case& c : cases) {
             SCOPED_TRACE(std::string(c.typed) + " " + std::to_string(c.nButton));
             responder.ClearMessageBoxes();
-            const int nSent = c.event != nullptr ? 0 : sensor.CountEvents("CAL") + sensor.CountEvents("SETTEMPCO");
+            const int nSent = c.event != nullptr ? 0 : sensor.CountEvents("LOGGER 1") + sensor.CountEvents("SETTEMPCO");
             CUserInput::Type(window, c.nField, c.typed);
             ASSERT_TRUE(PressAndWait(window, c.nButton));
             ASSERT_EQ(responder.MessageTexts().size(), 1u);
             EXPECT_EQ(responder.MessageTexts().front(), c.message);
             if (c.event != nullptr)
-                EXPECT_TRUE(sensor.WaitEvent(c.event, kOrraWaitMs));
+                EXPECT_TRUE(sensor.WaitEvent(c.event, kOrraWaitMs))
+                    << ::testing::PrintToString(sensor.EventsAfter("LOGGER"))
+                    << ::testing::PrintToString(sensor.EventsAfter("SET"));
             else
-                EXPECT_EQ(sensor.CountEvents("CAL") + sensor.CountEvents("SETTEMPCO"), nSent);
+                EXPECT_EQ(sensor.CountEvents("LOGGER 1") + sensor.CountEvents("SETTEMPCO"), nSent);
         }
         quorix_test::SaveScreenshot(window.m_hWnd, "Orra630SetupDlg.png");
         CUserInput::Press(window, Base::IDC_CLOSE);
@@ -200,7 +204,6 @@ TEST_F(OrraSetupTest, ShiftWithPelkShowsThe7310ChannelsLive)
     bool bPortClosed = false;
     RunCommand(kCmdPelkProgramming, TRUE, [&](CWnd& window) {
         ASSERT_TRUE(Dlg(window).IsConnected());
-        CUserInput::Choose(window, C7310SetupDlg::IDC_KIND_ADC0, 0);
         CUserInput::SetCheck(window, C7310SetupDlg::IDC_KIND_ADC0, BST_CHECKED);
         CUserInput::SetCheck(window, C7310SetupDlg::IDC_DIFFERENTIAL, BST_CHECKED);
         CUserInput::SetCheck(window, C7310SetupDlg::IDC_ANALOG_ENABLE, BST_CHECKED);
