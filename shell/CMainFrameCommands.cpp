@@ -353,7 +353,7 @@ BOOL CMainFrame::OnOrraSetupCommand(UINT nID, AFX_CMDHANDLERINFO* pHandlerInfo)
         return TRUE;
     }
     OrraSetupDialog dialog{};
-    if (GetOrraSetupRunner() == nullptr || !FindOrraSetupDialog(nID, bShift, dialog))
+    if (!FindOrraSetupDialog(nID, bShift, dialog))
         return FALSE;
     BOOL bReachesDevices = FALSE;
     if (IsSupervisorTool(nID, &bReachesDevices) && !PassSupervisorGate(bReachesDevices))

@@ -19,6 +19,7 @@ constexpr UINT kCmdPelkProgramming = 35971;
 // programming command without Shift, or another command).
 BOOL FindOrraSetupDialog(UINT nID, BOOL bShift, OrraSetupDialog& dialog);
 
-// Runs the command's dialog when one is registered. With pResult null it
-// only tells whether it would (for the command's enabling).
+// Runs the command's dialog (or, when none is registered, says that it is
+// not available yet). FALSE when the command opens none of these dialogs;
+// with pResult null it only tells whether it would.
 BOOL RunOrraSetupCommand(UINT nID, BOOL bShift, CWnd* pParent, INT_PTR* pResult);
