@@ -74,6 +74,33 @@ TEST_F(OrraSetupTest, Orra830FindsTheGaugeOnTheThirdPortAndSetsItUp)
     EXPECT_EQ(heard.front(), "1 cmd=1 baud=19200");
 }
 
+// The volume per tip: the button refuses an empty field and values above
+// 0.255; the tick refuses 0.255 itself; none of them reaches the gauge.
+TEST_F(OrraSetupTest, Orra830RefusesVolumesPerTipItCannotKeep)
+{
+    CSimProcess& gauge = StartDevice(0, "addr=1,kind=orra,id=1107");
+    struct Case {
+        const char* typed;
+        const char* message;
+    };
+    const Case cases[] = {{"", Gauge::kEmptyPerTip}, {"0.3", Gauge::kBadPerTip}, {"0", Gauge::kBadPerTip},
+                          {"0.255", Gauge::kBadPerTip}};
+    RunCommand(kCmdOrra830Setup, FALSE, [&](CWnd& window) {
+        ASSERT_TRUE(Dlg(window).IsConnected());
+        for (const Case& c : cases) {
+            SCOPED_TRACE(c.typed);
+            responder.ClearMessageBoxes();
+            CUserInput::SetCheck(window, Gauge::IDC_CAL_UNLOCK, BST_CHECKED);
+            CUserInput::Type(window, Gauge::IDC_PER_TIP, c.typed);
+            ASSERT_TRUE(PressAndWait(window, Gauge::IDC_CALIBRATE));
+            ASSERT_EQ(responder.MessageTexts().size(), 1u);
+            EXPECT_EQ(responder.MessageTexts().front(), c.message);
+        }
+        CUserInput::Press(window, Base::IDC_CLOSE);
+    });
+    EXPECT_FALSE(gauge.HasEvent("RAINPERTIP"));
+}
+
 // A module answering at another address is found through the wildcard:
 // address 1 first, then 0, and every later command goes to its own address.
 TEST_F(OrraSetupTest, ScanAsksAddressOneThenTheWildcard)
