@@ -8,6 +8,7 @@
 #include "alarms/expression/ui/CKiv2_RunQuorixLiveAlarmView.h"
 #include "alarms/ui/AlarmDialogs.h"
 #include "app/AppMailServices.h"
+#include "app/AppTerminalConnection.h"
 #include "app/CAppReportShellLink.h"
 #include "graphics/basemap/MapViewServices.h"
 #include "graphics/customview/CustViewDialogs.h"
@@ -31,6 +32,7 @@ int main(int argc, char** argv)
     RegisterNewDevWizard();
     RegisterDevicePages();
     RegisterOrraSetupDialogs();
+    RegisterTerminalConnectionDialog();
     RegisterAlarmDialogs();
     RegisterMailServices();
     RegisterBitmapPictures();
