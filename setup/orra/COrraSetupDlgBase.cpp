@@ -247,6 +247,8 @@ int COrraSetupDlgBase::OpenAndIdentify(const std::vector<int>& addresses, LPCTST
         if (bFound || m_MsgHolder.CheckCancel())
             break;
         bFound = IdentifyAt(nAddress);
+        if (bFound)
+            ReadDeviceSettings();
     }
     AfxEndWaitCursor();
     m_pComm->Close();
@@ -279,7 +281,6 @@ BOOL COrraSetupDlgBase::IdentifyAt(int nAddress)
     m_nAddressToSet = nAnswered;
     m_nCurAddress = nAnswered;
     m_nAddressToDetect = nAnswered;
-    ReadDeviceSettings();
     return TRUE;
 }
 
@@ -433,6 +434,7 @@ void COrraSetupDlgBase::Reidentify()
     m_nFailedCount = 0;
     m_bConnected = TRUE;
     UpdateBaudIndex();
+    ReadDeviceSettings();
     UpdateData(FALSE);
     ShowDone();
 }

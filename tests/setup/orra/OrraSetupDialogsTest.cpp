@@ -221,6 +221,37 @@ TEST_F(OrraSetupTest, Model7340RadioSendsFourWindows)
     EXPECT_EQ(sent.at(1), std::string(40, '0'));
 }
 
+// A re-identification whose schedule read fails twice counts both
+// failures, shows durations of 1 and leaves the time controls alone.
+TEST_F(OrraSetupTest, Model7340ScheduleReadThatFailsTwice)
+{
+    StartDevice(0, "addr=1,kind=orra,id=1200", 9600, {"--fault", "silence@66"});
+    CTime kept;
+    DWORD nFailed = 0;
+    std::vector<CString> durations;
+    RunCommand(kCmd7340RadioSetup, FALSE, [&](CWnd& window) {
+        ASSERT_TRUE(Dlg(window).IsConnected());
+        auto* picker = dynamic_cast<CDateTimeCtrl*>(window.GetDlgItem(C7340SetupDlg::kStartIDs.at(0)));
+        ASSERT_NE(picker, nullptr);
+        const CTime now = CTime::GetCurrentTime();
+        const CTime seven(now.GetYear(), now.GetMonth(), now.GetDay(), 7, 0, 0);
+        picker->SetTime(&seven);
+        for (int nID : C7340SetupDlg::kDurationIDs)
+            CUserInput::Type(window, nID, "5");
+        responder.ClearMessageBoxes();
+        ASSERT_TRUE(PressAndWait(window, Base::IDC_NEW_DEVICE));
+        nFailed = Dlg(window).GetFailedCount();
+        for (int nID : C7340SetupDlg::kDurationIDs)
+            durations.push_back(Text(window, nID));
+        picker->GetTime(kept);
+        CUserInput::Press(window, Base::IDC_CLOSE);
+    });
+    EXPECT_EQ(nFailed, 2u);
+    EXPECT_EQ(durations, std::vector<CString>(4, "1"));
+    EXPECT_EQ(kept.GetHour(), 7);
+    EXPECT_EQ(responder.MessageTexts().front(), Base::kDone);
+}
+
 // Pelk... with Shift held opens the 7310 module's dialog, which shows its
 // analog channels live; without Shift the command is not this dialog's.
 TEST_F(OrraSetupTest, ShiftWithPelkShowsThe7310ChannelsLive)
