@@ -329,37 +329,75 @@ TEST_F(OrraSetupTest, AddressOutOfRangeLeavesTheDeviceUntouched)
 }
 
 // Firmware before 1.05 cannot change its baud; from 1.05 the request goes
-// out, and the port follows the new rate.
-TEST_F(OrraSetupTest, BaudChangeNeedsFirmware105)
+// out, and the port follows the new rate. The boot loader takes its own
+// baud command whatever its version.
+TEST_F(OrraSetupTest, BaudChangeNeedsFirmware105OrTheBootLoader)
 {
     struct Case {
-        const char* model;
-        bool bSent;
+        const char* device;
+        const char* identity;
+        const char* event; // nullptr: refused
     };
-    for (const Case c : {Case{"104", false}, Case{"105", true}}) {
-        SCOPED_TRACE(c.model);
+    const Case cases[] = {
+        {"id=7310,model=104", "????? [7310]", nullptr},
+        {"id=7310,model=105", "????? [7310]", "BAUD 1 19200 1"},
+        {"id=65534,model=100", "Kernalia [0xfffe]", "BAUD 1 19200 0"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.device);
         sims.clear();
         ports.clear();
-        CSimProcess& module = StartDevice(0, std::string("addr=1,kind=orra,id=7310,model=") + c.model);
+        CSimProcess& module = StartDevice(0, std::string("addr=1,kind=orra,") + c.device);
         responder.ClearMessageBoxes();
         CString port;
+        CString identity;
+        DWORD nCounted = 0;
         RunCommand(kCmdPelkProgramming, TRUE, [&](CWnd& window) {
             ASSERT_TRUE(Dlg(window).IsConnected());
-            const DWORD nGood = Dlg(window).GetGoodCount();
+            identity = Text(window, Base::IDC_IDENTITY);
             CUserInput::SetCheck(window, Base::IDC_BAUD_UNLOCK, BST_CHECKED);
             CUserInput::Choose(window, Base::IDC_BAUD, 4);
+            const DWORD nBefore = Dlg(window).GetGoodCount() + Dlg(window).GetFailedCount();
             ASSERT_TRUE(PressAndWait(window, Base::IDC_CHANGE_BAUD));
-            if (!c.bSent) {
-                EXPECT_GE(Dlg(window).GetGoodCount(), nGood);
-            }
+            // The tick's own clock read counts one.
+            nCounted = Dlg(window).GetGoodCount() + Dlg(window).GetFailedCount() - nBefore - 1;
             port = Text(window, Base::IDC_PORT);
             CUserInput::Press(window, Base::IDC_CLOSE);
         });
+        const bool bSent = c.event != nullptr;
+        EXPECT_EQ(identity, c.identity);
         const std::vector<CString> texts = responder.MessageTexts();
-        EXPECT_EQ(std::count(texts.begin(), texts.end(), CString(Base::kNoBaudSupport)), c.bSent ? 0 : 1);
-        EXPECT_EQ(module.HasEvent("BAUD 1 19200 1"), c.bSent);
-        EXPECT_EQ(port.Find("19200") >= 0, c.bSent) << port.GetString();
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), CString(Base::kNoBaudSupport)), bSent ? 0 : 1);
+        EXPECT_EQ(nCounted, bSent ? 1u : 0u);
+        if (bSent) {
+            EXPECT_TRUE(module.HasEvent(c.event));
+        } else {
+            EXPECT_FALSE(module.HasEvent("BAUD"));
+        }
+        EXPECT_EQ(port.Find("19200") >= 0, bSent) << port.GetString();
     }
+}
+
+// The older rain gauge dialog on the setup base: the module dialogs'
+// identity and counters, the rain total read on every tick, and Clear.
+TEST_F(OrraSetupTest, OlderRainGaugeDialogClearsTheRain)
+{
+    CSimProcess& gauge = StartDevice(0, "addr=1,kind=orra,id=1107");
+    COrra830SetupDlg dlg;
+    responder.ExpectWindow([&](CWnd& window) {
+        ASSERT_TRUE(Dlg(window).IsConnected());
+        EXPECT_EQ(Text(window, Base::IDC_IDENTITY), "Orra830 Smart Rain Gauge [1107]");
+        EXPECT_EQ(Text(window, Gauge::IDC_PER_TIP), "0.200");
+        ASSERT_TRUE(WaitFor([&] { return Text(window, Gauge::IDC_RAIN) == "2.00 mm"; }));
+        ASSERT_TRUE(PressAndWait(window, Gauge::IDC_CLEAR));
+        ASSERT_TRUE(WaitFor([&] { return Text(window, Gauge::IDC_RAIN) == "0.00 mm"; }));
+        const CString counter = Text(window, Gauge::IDC_COUNTER);
+        EXPECT_NE(counter.Find("[100%]"), -1) << counter.GetString();
+        quorix_test::SaveScreenshot(window.m_hWnd, "Orra830SetupDlg.png");
+        CUserInput::Press(window, Base::IDC_CLOSE);
+    });
+    EXPECT_EQ(dlg.DoModal(), IDOK);
+    EXPECT_TRUE(gauge.HasEvent("RESETRAIN 1"));
 }
 
 TEST(OrraSetupTexts, CountersIdentitiesAndBaudList)
