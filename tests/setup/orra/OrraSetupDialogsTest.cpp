@@ -12,6 +12,8 @@
 #include "setup/orra/COrra830SetupDlg.h"
 #include "tests/support/Screenshot.h"
 
+#include <QTimer>
+
 namespace orra_setup_test {
 namespace {
 
@@ -305,6 +307,27 @@ TEST_F(OrraSetupTest, RequestsMadeOfflineAreRefused)
         EXPECT_EQ(Dlg(window).GetPendingAction(), 0);
         CUserInput::Press(window, Base::IDC_CLOSE);
     });
+}
+
+// Close while New Device searches: the search ends at its next check and
+// the dialog closes. Close with an address out of range keeps it open.
+TEST_F(OrraSetupTest, CloseEndsTheNewDeviceSearch)
+{
+    settings.GetAppProfile().m_AutoDetPorts.SetSize(1);
+    SilentPort(0);
+    bool bStayedOpen = false;
+    const INT_PTR nResult = RunCommand(kCmdPelkProgramming, TRUE, [&](CWnd& window) {
+        EXPECT_FALSE(Dlg(window).IsConnected());
+        responder.ClearMessageBoxes();
+        CUserInput::Type(window, Base::IDC_DETECT_ADDRESS, "300");
+        CUserInput::Press(window, Base::IDC_CLOSE);
+        bStayedOpen = responder.MessageTexts().size() == 1;
+        CUserInput::Type(window, Base::IDC_DETECT_ADDRESS, "4");
+        QTimer::singleShot(1500, [&window] { CUserInput::Press(window, Base::IDC_CLOSE); });
+        CUserInput::Press(window, Base::IDC_NEW_DEVICE);
+    });
+    EXPECT_TRUE(bStayedOpen);
+    EXPECT_EQ(nResult, IDOK);
 }
 
 // An address out of range is refused when the fields are read, and the
