@@ -275,10 +275,14 @@ TEST_F(OrraSetupTest, ShiftWithPelkShowsThe7310ChannelsLive)
         ASSERT_TRUE(WaitFor([&] { return Text(window, C7310SetupDlg::kChannelIDs.at(3)) == "3000000003"; }));
         EXPECT_EQ(Text(window, C7310SetupDlg::kChannelIDs.at(4)), "");
         quorix_test::SaveScreenshot(window.m_hWnd, "C7310SetupDlg.png");
+        // The 12 V output A: output 0, the box's state, then 1.
+        CUserInput::SetCheck(window, Base::IDC_SW12V_A, BST_CHECKED);
+        ASSERT_TRUE(WaitFor([&] { return Dlg(window).GetPendingAction() == 0; }));
         CUserInput::Press(window, Base::IDC_CLOSE);
         bPortClosed = !Dlg(window).GetComm()->IsOpen();
     });
     EXPECT_TRUE(bPortClosed);
+    EXPECT_TRUE(module.HasEvent("SWITCHPWR 1 000101"));
     EXPECT_TRUE(module.HasEvent("ANALOG 1 kind=5 mode=128"));
     EXPECT_TRUE(module.HasEvent("ANALOG 1 kind=3 mode=128"));
 }
