@@ -360,7 +360,7 @@ def sensor_cmd_40(self, request, args, reply):
 
 # ---- Module and gauge commands of the direct-to-device setup dialogs.
 # Every frame a device on the line hears is logged first, whatever its
-# address: "HEARD <dst> cmd=<cmd> baud=<line baud>" (with --check-baud a
+# address: "HEARD <dst> code=<cmd> baud=<line baud>" (with --check-baud a
 # frame sent at another speed is only "GARBLED"). Command 68 (the switched
 # power's cycle test) logs "SWPWRSCHED <addr> <hex>", command 69 (its cycle
 # timer) "CYCLESWPWR <addr> <hex>", command 85 "ANALOG <addr> kind=K mode=M",
@@ -369,7 +369,7 @@ def sensor_cmd_40(self, request, args, reply):
 
 def module_receive(self, frame, reply):
     if self.parent is None:
-        self.sim.events.log("HEARD %d cmd=%d baud=%d" % (frame[1], frame[4], self.sim.logger_baud))
+        self.sim.events.log("HEARD %d code=%d baud=%d" % (frame[1], frame[4], self.sim.logger_baud))
     super(OrraDevice, self).receive(frame, reply)
 
 

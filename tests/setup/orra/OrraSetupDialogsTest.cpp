@@ -73,7 +73,7 @@ TEST_F(OrraSetupTest, Orra830FindsTheGaugeOnTheThirdPortAndSetsItUp)
     EXPECT_TRUE(gauge.HasEvent("GARBLED"));
     const std::vector<std::string> heard = HeardRequests(gauge);
     ASSERT_FALSE(heard.empty());
-    EXPECT_EQ(heard.front(), "1 cmd=1 baud=19200");
+    EXPECT_EQ(heard.front(), "1 code=1 baud=19200");
 }
 
 // The volume per tip: the button refuses an empty field and values above
@@ -119,10 +119,10 @@ TEST_F(OrraSetupTest, ScanAsksAddressOneThenTheWildcard)
     EXPECT_EQ(address, "7");
     const std::vector<std::string> heard = HeardRequests(module);
     // The protocol's own retries ask address 1 more than once.
-    const auto wildcard = std::find(heard.begin(), heard.end(), "0 cmd=1 baud=9600");
+    const auto wildcard = std::find(heard.begin(), heard.end(), "0 code=1 baud=9600");
     ASSERT_NE(wildcard, heard.end());
     ASSERT_NE(wildcard, heard.begin());
-    EXPECT_TRUE(std::all_of(heard.begin(), wildcard, [](const std::string& line) { return line == "1 cmd=1 baud=9600"; }));
+    EXPECT_TRUE(std::all_of(heard.begin(), wildcard, [](const std::string& line) { return line == "1 code=1 baud=9600"; }));
     EXPECT_TRUE(module.HasEvent("WRRTC 7"));
 }
 
