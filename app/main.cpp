@@ -8,6 +8,7 @@
 #include "alarms/expression/ui/CKiv2_RunQuorixLiveAlarmView.h"
 #include "alarms/ui/AlarmDialogs.h"
 #include "app/AppMailServices.h"
+#include "app/AppTerminalConnection.h"
 #include "app/CAppReportShellLink.h"
 #include "app/SontekFileChoice.h"
 #include "graphics/basemap/MapViewServices.h"
@@ -22,6 +23,7 @@
 #include "setup/device/DevicePages.h"
 #include "setup/device/DeviceSheetsRun.h"
 #include "setup/newdev/NewDevWizardRun.h"
+#include "setup/orra/OrraSetupDialogs.h"
 #include "shell/AppStartup.h"
 
 int main(int argc, char** argv)
@@ -31,6 +33,8 @@ int main(int argc, char** argv)
     RegisterNewDevWizard();
     RegisterDevicePages();
     RegisterSontekFileChoice();
+    RegisterOrraSetupDialogs();
+    RegisterTerminalConnectionDialog();
     RegisterAlarmDialogs();
     RegisterMailServices();
     RegisterBitmapPictures();

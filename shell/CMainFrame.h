@@ -493,6 +493,8 @@ private:
     void SayUnavailable(UINT nID);
     // "<what> is not available yet in this version."
     void SayUnavailableDialog(const char* what);
+    // Opens a module's or smart sensor's setup dialog (OrraSetupCommands.h).
+    BOOL OnOrraSetupCommand(UINT nID, AFX_CMDHANDLERINFO* pHandlerInfo);
 
     CMainFrameHooks& Hooks() const;
 

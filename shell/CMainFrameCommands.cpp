@@ -16,6 +16,8 @@
 #include "shell/CPanelStandInBar.h"
 #include "shell/CRemoteAccess.h"
 #include "shell/CMainFrameHooks.h"
+#include "platform/ui/InputState.h"
+#include "shell/OrraSetupCommands.h"
 #include "shell/UnavailableCommands.h"
 #include "reports/document/ReportCommandIds.h"
 
@@ -324,6 +326,8 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
 {
     if (CMDIFrameWnd::OnCmdMsg(nID, nCode, pExtra, pHandlerInfo))
         return TRUE;
+    if (nCode == CN_COMMAND && OnOrraSetupCommand(nID, pHandlerInfo))
+        return TRUE;
     if (nCode != CN_COMMAND || FindUnavailableCommand(nID) == nullptr)
         return FALSE;
     if (pHandlerInfo != nullptr) {
@@ -334,6 +338,29 @@ BOOL CMainFrame::OnCmdMsg(UINT nID, int nCode, void* pExtra, AFX_CMDHANDLERINFO*
     if (IsSupervisorTool(nID, &bReachesDevices) && !PassSupervisorGate(bReachesDevices))
         return TRUE;
     SayUnavailable(nID);
+    return TRUE;
+}
+
+// The setup dialogs of the modules and smart sensors; the Pelk programming
+// command opens the 7310 module's only with Shift held, behind the same
+// supervisor gate as the programming sheet.
+BOOL CMainFrame::OnOrraSetupCommand(UINT nID, AFX_CMDHANDLERINFO* pHandlerInfo)
+{
+    const BOOL bShift = GetKeyState(VK_SHIFT) < 0 ? TRUE : FALSE;
+    if (pHandlerInfo != nullptr) {
+        if (!RunOrraSetupCommand(nID, bShift, this, nullptr))
+            return FALSE;
+        pHandlerInfo->pTarget = this;
+        return TRUE;
+    }
+    OrraSetupDialog dialog{};
+    if (!FindOrraSetupDialog(nID, bShift, dialog))
+        return FALSE;
+    BOOL bReachesDevices = FALSE;
+    if (IsSupervisorTool(nID, &bReachesDevices) && !PassSupervisorGate(bReachesDevices))
+        return TRUE;
+    INT_PTR nResult = 0;
+    RunOrraSetupCommand(nID, bShift, this, &nResult);
     return TRUE;
 }
 

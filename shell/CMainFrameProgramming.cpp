@@ -5,15 +5,9 @@
 #include "shell/CMainFrame.h"
 
 #include "comm/ui/CCommTimingDlg.h"
-#include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/InputState.h"
 #include "programming/logger/CPelkProgSheet.h"
-
-namespace {
-
-constexpr const char* kOlderSetupUnavailable = "The older logger setup dialog is not available yet in this version.";
-
-} // namespace
+#include "shell/OrraSetupCommands.h"
 
 void CMainFrame::OnPelkSetup()
 {
@@ -29,10 +23,12 @@ void CMainFrame::OnPelkSetup()
     sheet.DoModal();
 }
 
-// The older single-dialog setup of the logger, chosen with SHIFT.
+// With SHIFT the command opens the RS-485 logger module's own setup dialog
+// in place of the sheet.
 void CMainFrame::OnOlderLoggerSetup()
 {
-    AfxMessageBox(kOlderSetupUnavailable, MB_OK | MB_ICONINFORMATION);
+    INT_PTR nResult = 0;
+    RunOrraSetupCommand(kCmdPelkProgramming, TRUE, this, &nResult);
 }
 
 void CMainFrame::OnCommTiming()

@@ -16,7 +16,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
 
     {36367, "Quick upload"},
     {36293, "The 7340-Pelk radio programming sheet"},
-    {36032, "The Model 7340 radio setup dialog"},
     {35972, "The Pelk code update"},
     {36438, "The Pelk-V2 code update"},
     {36437, "The R7 RTU programming sheet"},
@@ -25,9 +24,6 @@ constexpr UnavailableCommand kUnavailableCommands[] = {
     {36392, "The StageMax programming sheet"},
     {36402, "The APG DO-500 programming sheet"},
     {36399, "The camera programming sheet"},
-    {36043, "The Orra230 setup dialog"},
-    {32820, "The Orra630 setup dialog"},
-    {32824, "The Orra830 setup dialog"},
 
 };
 

@@ -358,6 +358,54 @@ def sensor_cmd_40(self, request, args, reply):
     self.ack(request, reply)
 
 
+# ---- Module and gauge commands of the direct-to-device setup dialogs.
+# Every frame a device on the line hears is logged first, whatever its
+# address: "HEARD <dst> code=<cmd> baud=<line baud>" (with --check-baud a
+# frame sent at another speed is only "GARBLED"). Command 68 (the switched
+# power's cycle test) logs "SWPWRSCHED <addr> <hex>", command 69 (its cycle
+# timer) "CYCLESWPWR <addr> <hex>", command 85 "ANALOG <addr> kind=K mode=M",
+# command 34 "RESETRAIN <addr>" and command 35 "RAINPERTIP <addr> <thousandths>
+# <unit>"; each is acknowledged.
+
+def module_receive(self, frame, reply):
+    if self.parent is None:
+        self.sim.events.log("HEARD %d code=%d baud=%d" % (frame[1], frame[4], self.sim.logger_baud))
+    super(OrraDevice, self).receive(frame, reply)
+
+
+def module_cmd_68(self, request, args, reply):
+    self.sim.events.log("SWPWRSCHED %d %s" % (self.addr, bytes(args).hex()))
+    self.ack(request, reply)
+
+
+def module_cmd_69(self, request, args, reply):
+    self.sim.events.log("CYCLESWPWR %d %s" % (self.addr, bytes(args).hex()))
+    self.ack(request, reply)
+
+
+def module_cmd_85(self, request, args, reply):
+    self.sim.events.log("ANALOG %d kind=%d mode=%d" % (self.addr, args[0], args[1] if len(args) > 1 else -1))
+    OrraDevice.plain_cmd_85(self, request, args, reply)
+
+
+def gauge_cmd_34(self, request, args, reply):
+    self.sim.events.log("RESETRAIN %d" % self.addr)
+    self.rain(request, reply, True)
+
+
+def gauge_cmd_35(self, request, args, reply):
+    self.sim.events.log("RAINPERTIP %d %d %d" % (self.addr, args[0], args[1]))
+    self.rain_cal = [args[0], args[1]]
+    self.ack(request, reply)
+
+
+OrraDevice.receive = module_receive
+OrraDevice.cmd_68 = module_cmd_68
+OrraDevice.cmd_69 = module_cmd_69
+OrraDevice.plain_cmd_85 = OrraDevice.cmd_85
+OrraDevice.cmd_85 = module_cmd_85
+OrraDevice.cmd_34 = gauge_cmd_34
+OrraDevice.cmd_35 = gauge_cmd_35
 OrraDevice.cmd_99 = sensor_cmd_99
 OrraDevice.cmd_33 = sensor_cmd_33
 OrraDevice.cmd_40 = sensor_cmd_40

@@ -29,6 +29,13 @@ public:
     CNanoQConfig();
 
     int GetLogInterval() const override { return m_nLogInterval; }
+    // The logger's 1-Wire ROM id, family code first.
+    const BYTE* GetRomID() const { return m_RomID.data(); }
+    // Family code 0x41: the model with long log intervals and high resolution.
+    static constexpr BYTE kExtendedFamily = 0x41;
+    BOOL IsExtendedModel() const { return m_RomID[0] == kExtendedFamily ? TRUE : FALSE; }
+    // The next mission's begin-log time; 0 begins at the next log interval.
+    void SetBeginLogTime(__time64_t seconds) { m_BeginLogTime = CTime(seconds); }
     void Serialize(CArchive& ar) override;
     // Takes the other's mission settings, status and ROM id; the first
     // sample times stay.
