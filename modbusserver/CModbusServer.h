@@ -15,6 +15,9 @@
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CObject.h"
 
+#include <functional>
+#include <utility>
+
 class CArchive;
 
 // Server kinds, shared by the servers, their documents, views and the
@@ -51,6 +54,13 @@ public:
 
     // Reads new result files of the result folder; the kinds' scans.
     virtual int CheckNProcessFile() { return 0; }
+
+    // Sends a result file's temporary copy to the FTP destination when the
+    // FTP URL is set: 1 when sent. The scans go through this hook; with
+    // none set nothing is sent.
+    using CResultUploader = std::function<int(CModbusServer&, LPCTSTR)>;
+    void SetResultUploader(CResultUploader uploader) { m_resultUploader = std::move(uploader); }
+    int UploadResultCopy(LPCTSTR lpszPath);
 
     // The kind's configuration file in the Users folder.
     CString GetConfigFilePath() const;
@@ -97,4 +107,5 @@ private:
     int m_nFrameTimeout9600 = 0;
     int m_nCharTimeout19200 = 0;
     int m_nFrameTimeout19200 = 0;
+    CResultUploader m_resultUploader;
 };
