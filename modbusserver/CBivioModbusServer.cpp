@@ -100,7 +100,7 @@ int CBivioModbusServer::CheckNProcessFile()
     const CString& path = *newest;
     DiagLine("Processing Bivio XML data file '%s'...", path);
     SetLastFileTime(fileTime->GetTime());
-    const CString copy = MakeSysTempFilePath("~bivio.xml");
+    const CString copy = scan.TempCopyPath("~bivio.xml");
     bool bSkipped = true;
     if (!CopyFileBlocks(copy, path, FALSE, FALSE)) {
         DiagLine("Fail to copy Bivio xml data file '%s' to '%s'.", path, copy);

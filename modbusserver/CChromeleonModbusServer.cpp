@@ -33,7 +33,7 @@ int CChromeleonModbusServer::CheckNProcessFile()
     int nCopies = 0;
     for (const CString& path : files) {
         DiagLine("%s", path);
-        const CString copy = CResultFolderScan::MakeTempCopyPath("chr", nCopies);
+        const CString copy = scan.MakeTempCopyPath("chr", nCopies);
         if (!CopyFileBlocks(copy, path, FALSE, FALSE)) {
             DiagLine("Fail to copy Chromeleon .txt file to temp folder '%s'.", copy);
             continue;

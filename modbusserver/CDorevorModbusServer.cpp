@@ -108,9 +108,10 @@ int CDorevorModbusServer::ReadRQLSumFile(LPCTSTR lpszPath)
     return ::ReadRQLSumFile(lpszPath, GetRegArray());
 }
 
-void CDorevorModbusServer::ProcessFile(const CString& path, const CString& folderPrefix, int& nCopies)
+void CDorevorModbusServer::ProcessFile(const CResultFolderScan& scan, const CString& path, const CString& folderPrefix,
+                                       int& nCopies)
 {
-    const CString copy = CResultFolderScan::MakeTempCopyPath("hap", nCopies);
+    const CString copy = scan.MakeTempCopyPath("hap", nCopies);
     if (!CopyFileBlocks(copy, path, FALSE, FALSE)) {
         DiagLine("Fail to copy .rqlsum file to temp folder '%s'.", copy);
         CResultFolderScan::FileInto(path, folderPrefix + "_Skip/", "Fail moving skipped rqlsum file '%s' to '%s'");
@@ -154,7 +155,7 @@ int CDorevorModbusServer::CheckNProcessFile()
         } else if (!code.IsValid()) {
             DiagLine("Error: Bad date or in rqlsum file name '%s'.", cut.c_str());
         } else {
-            ProcessFile(path, folderPrefix, nCopies);
+            ProcessFile(scan, path, folderPrefix, nCopies);
             continue;
         }
         CResultFolderScan::FileInto(path, folderPrefix + "_Skip/", "Fail moving skipped rqlsum file '%s' to '%s'");

@@ -4,6 +4,8 @@
 
 #include "modbusserver/CModbusServer.h"
 
+class CResultFolderScan;
+
 class CDorevorModbusServer : public CModbusServer {
     DECLARE_DYNCREATE(CDorevorModbusServer)
 public:
@@ -20,5 +22,5 @@ public:
     int CheckNProcessFile() override;
 
 private:
-    void ProcessFile(const CString& path, const CString& folderPrefix, int& nCopies);
+    void ProcessFile(const CResultFolderScan& scan, const CString& path, const CString& folderPrefix, int& nCopies);
 };

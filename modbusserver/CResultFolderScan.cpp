@@ -104,11 +104,16 @@ CString CResultFolderScan::ResolveFolder(const CString& setting)
     return CString(GetProgramFolder().c_str()) + folder;
 }
 
-CString CResultFolderScan::MakeTempCopyPath(const char* tag, int nCounter)
+CString CResultFolderScan::MakeTempCopyPath(const char* tag, int nCounter) const
 {
     CString name;
     name.Format("%s_%s_%02d.txt", tag, CTime::GetCurrentTime().Format("%y%m%d_%H%M%S").GetString(), nCounter);
-    return MakeSysTempFilePath(name);
+    return TempCopyPath(name);
+}
+
+CString CResultFolderScan::TempCopyPath(const char* name) const
+{
+    return m_TempFolder.PathOf(name);
 }
 
 BOOL CResultFolderScan::FileInto(const CString& path, const CString& folder, const char* failFormat)

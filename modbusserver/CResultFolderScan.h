@@ -4,10 +4,16 @@
 // folder's files and sub-folders, the names of temporary copies, and filing
 // a file into an archive, bad or skip folder by its real path.
 //
+// Temporary copies are made in a folder of the system's temporary folder
+// that only this user can enter, made for the scan and removed with it:
+// other users of a shared temporary folder can neither read nor replace a
+// result while it is read, and no copy is left behind.
+//
 // A result-folder setting may be relative or hold a drive ("C:/Smart IQ",
 // as older settings files have it): either is taken as a folder under the
 // program folder.
 
+#include "core/CPrivateTempFolder.h"
 #include "platform/afx/AfxTypes.h"
 #include "platform/afx/CString.h"
 #include "platform/afx/CTime.h"
@@ -53,8 +59,11 @@ public:
     // A folder setting as a folder path (see above).
     static CString ResolveFolder(const CString& setting);
 
-    // "<tag>_yymmdd_HHMMSS_NN.txt" in the system's temporary folder.
-    static CString MakeTempCopyPath(const char* tag, int nCounter);
+    // "<tag>_yymmdd_HHMMSS_NN.txt" in the scan's temporary folder.
+    CString MakeTempCopyPath(const char* tag, int nCounter) const;
+    // A file of that name in the scan's temporary folder; empty when the
+    // folder could not be made (a copy there then fails).
+    CString TempCopyPath(const char* name) const;
 
     // Moves the file into the folder (created when missing) by its real
     // path; on failure writes failFormat with the file and the folder.
@@ -67,4 +76,5 @@ private:
     CModbusServer& m_server;
     CTime m_ScanTime;
     CString m_strFolder;
+    CPrivateTempFolder m_TempFolder;
 };

@@ -45,7 +45,8 @@ int CThermoTracefinderModbusServer::ReadTracefinderCSVFile(LPCTSTR lpszPath)
 }
 
 CThermoTracefinderModbusServer::Outcome CThermoTracefinderModbusServer::ProcessFile(const CString& path,
-                                                                                      const CString& searchFolder)
+                                                                                      const CString& searchFolder,
+                                                                                      const CString& copy)
 {
     CString name = ExtractFileName(path);
     name.MakeLower();
@@ -62,7 +63,6 @@ CThermoTracefinderModbusServer::Outcome CThermoTracefinderModbusServer::ProcessF
         return Outcome::Skipped;
     }
     SetLastFileTime(codeTime->GetTime());
-    const CString copy = MakeSysTempFilePath("~tracefinder.csv");
     if (!CopyFileBlocks(copy, path, FALSE, FALSE)) {
         DiagLine("Fail to copy tracefinder .csv file to temp folder '%s'.", copy);
         return Outcome::Left;
@@ -101,7 +101,7 @@ int CThermoTracefinderModbusServer::CheckNProcessFile()
     DiagLine("Found %d file matching '%s'", static_cast<int>(files.size()), pattern);
     for (const CString& path : files) {
         DiagLine("%s", path);
-        const Outcome outcome = ProcessFile(path, searchFolder);
+        const Outcome outcome = ProcessFile(path, searchFolder, scan.TempCopyPath("~tracefinder.csv"));
         if (outcome == Outcome::Read)
             return CResultFolderScan::kScanRan;
         if (outcome == Outcome::Skipped) {

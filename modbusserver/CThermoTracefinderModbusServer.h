@@ -17,7 +17,8 @@ public:
     int CheckNProcessFile() override;
 
 private:
-    // Whether the report at the path was read; skipped reports are filed.
+    // What became of the report at the path; the caller files skipped
+    // reports. copy: where its temporary copy goes.
     enum class Outcome { Read, Failed, Skipped, Left };
-    Outcome ProcessFile(const CString& path, const CString& searchFolder);
+    Outcome ProcessFile(const CString& path, const CString& searchFolder, const CString& copy);
 };

@@ -116,6 +116,12 @@ protected:
         }
         server.SetResultUploader([this](CModbusServer&, LPCTSTR path) {
             uploads.push_back(ReadScanFile(path));
+            uploadNames.push_back(fs::path(path).filename().string());
+            // The copy lies in a folder of the temporary folder that only
+            // this user can enter.
+            const fs::path folder = fs::path(path).parent_path();
+            EXPECT_EQ(folder.parent_path(), TempFolder());
+            EXPECT_EQ(fs::status(folder).permissions() & fs::perms::all, fs::perms::owner_all);
             return 1;
         });
     }
@@ -124,6 +130,7 @@ protected:
     {
         shell.diag.clear();
         uploads.clear();
+        uploadNames.clear();
         return server.CheckNProcessFile();
     }
 
@@ -152,6 +159,7 @@ protected:
     CCoreTestShell shell;
     CSettingsSet settings;
     std::vector<std::string> uploads;
+    std::vector<std::string> uploadNames;
 
 private:
     static void SaveEnv(const char* name, std::optional<std::string>& saved, const std::string& value)
@@ -187,7 +195,8 @@ TEST_F(ModbusServerScanTest, EachKindReadsItsInstrumentsFileAndFilesItByItsOwnNa
         std::string filed;
         // The time of the values; nullopt: the time of the reading.
         std::optional<CTime> valueTime;
-        bool bUploads;
+        // The name of the uploaded copy begins with it; "" for no upload.
+        const char* uploadTag;
     };
     const CTime at101530(2013, 12, 17, 10, 15, 30);
     const std::string traceDay =
@@ -195,17 +204,17 @@ TEST_F(ModbusServerScanTest, EachKindReadsItsInstrumentsFileAndFilesItByItsOwnNa
     const std::string chromeleonDay = Today("%b_%d_%Y/");
     const Case cases[] = {
         {[] { return std::make_unique<CDorevorModbusServer>(); }, "Run_20131217_101530_0001.rql_sum", "Run", "", "",
-         "", "Run_Archive/", at101530, true},
+         "", "Run_Archive/", at101530, "hap_"},
         {[] { return std::make_unique<CBivioModbusServer>(); }, "20131217101530.xml", "", "WaterQualityData/Benzene",
-         "WaterQualityData/Toluene", "Day2/", "", at101530, false},
+         "WaterQualityData/Toluene", "Day2/", "", at101530, ""},
         {[] { return std::make_unique<CFisherModbusServer>(); }, "QR_Report.xml", "QR", "Benzene/Amount",
-         "Toluene/Amount", "Sub/Deeper/", "_Archive/", at101530, false},
+         "Toluene/Amount", "Sub/Deeper/", "_Archive/", at101530, ""},
         {[] { return std::make_unique<CAgilentModbusServer>(); }, "Sample_01.ESD", "ESR", "Benzene/Conc",
-         "Toluene/Conc", "", "ESR_Archive/", at101530, false},
+         "Toluene/Conc", "", "ESR_Archive/", at101530, ""},
         {[] { return std::make_unique<CThermoTracefinderModbusServer>(); }, "Batch_RAW_20131217101530.csv", "Batch",
-         "", "", traceDay, traceDay + "_Archive/", std::nullopt, false},
+         "", "", traceDay, traceDay + "_Archive/", std::nullopt, ""},
         {[] { return std::make_unique<CChromeleonModbusServer>(); }, "Chromeleon_Report.txt", "*.txt", "", "",
-         chromeleonDay, chromeleonDay + "_Archive/", CTime(2013, 12, 17, 10, 15, 0), true},
+         chromeleonDay, chromeleonDay + "_Archive/", CTime(2013, 12, 17, 10, 15, 0), "chr_"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
@@ -234,13 +243,12 @@ TEST_F(ModbusServerScanTest, EachKindReadsItsInstrumentsFileAndFilesItByItsOwnNa
             EXPECT_FALSE(fs::exists(written));
             EXPECT_EQ(ReadScanFile(ResultFolder() / c.filed / c.fixture), text) << shell.diag;
         }
-        // Only the biomonitor's fixed-name copy stays; it is replaced at
-        // every scan.
-        for (const std::string& name : TempFiles())
-            EXPECT_EQ(name, "~bivio.xml");
-        if (c.bUploads) {
+        // No copy is left behind.
+        EXPECT_TRUE(TempFiles().empty());
+        if (*c.uploadTag != '\0') {
             ASSERT_EQ(uploads.size(), 1u);
             EXPECT_EQ(uploads[0], text);
+            EXPECT_EQ(uploadNames[0].rfind(c.uploadTag, 0), 0u) << uploadNames[0];
         } else {
             EXPECT_TRUE(uploads.empty());
         }
