@@ -17,6 +17,7 @@
 #include "model/CCreateDevContext.h"
 #include "platform/afx/CFileFind.h"
 #include "platform/win/WinFiles.h"
+#include "platform/win/WinUser.h"
 
 namespace {
 

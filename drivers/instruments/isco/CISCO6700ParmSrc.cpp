@@ -8,6 +8,7 @@
 #include "core/CLogFile.h"
 #include "core/CMyArrays.h"
 #include "core/CTimeStampData.h"
+#include "core/RecordSerialize.h"
 #include "core/ShellServices.h"
 #include "core/SleepWithMessages.h"
 #include "model/CCreateDevContext.h"

@@ -8,6 +8,7 @@
 #include "core/CTimeStampData.h"
 #include "core/CWaitCursor.h"
 #include "core/RecordSerialize.h"
+#include "model/CCreateDevContext.h"
 #include "model/CKVParm.h"
 #include "platform/afx/CArchive.h"
 
