@@ -183,22 +183,48 @@ DWORD CopyFileDataCount(CFile& destination, CFile& source, DWORD nCount)
     return nCopied;
 }
 
-int CopyFileStamped(LPCTSTR source, LPCTSTR folder)
+namespace {
+
+// The place a file filed into folder takes: its own name there, or a
+// time-stamped one when that is taken. Empty when the folder cannot be made.
+CString StampedDestination(LPCTSTR source, LPCTSTR folder)
 {
     CString target(folder);
     if (!target.IsEmpty() && target[target.GetLength() - 1] != '/' && target[target.GetLength() - 1] != '\\')
         target += "/";
     if (!FileExists(target) && !CreateDirectoryTree(target)) {
         GetDebugObj().DiagPrintf("Fail to create folder '%s'\r\n", target.GetString());
-        return 0;
+        return CString();
     }
     CString destination = target + ExtractFileName(source);
     if (FileExists(destination)) {
         destination = target + ExtractFileTitle(source) + CTime::GetCurrentTime().Format("_%y%m%d%H%M%S.") +
                       ExtractFileExt(source);
     }
+    return destination;
+}
+
+}  // namespace
+
+int CopyFileStamped(LPCTSTR source, LPCTSTR folder)
+{
+    const CString destination = StampedDestination(source, folder);
+    if (destination.IsEmpty())
+        return 0;
     if (!CopyFile(source, destination, FALSE)) {
         GetDebugObj().DiagPrintf("Fail copying file '%s' to '%s'\r\n", source, destination.GetString());
+        return 0;
+    }
+    return 1;
+}
+
+int MoveFileStamped(LPCTSTR file, LPCTSTR folder)
+{
+    const CString destination = StampedDestination(file, folder);
+    if (destination.IsEmpty())
+        return 0;
+    if (!MoveFile(file, destination)) {
+        GetDebugObj().DiagLine(CString("Fail copying file '") + file + "' to '" + destination + "'");
         return 0;
     }
     return 1;

@@ -47,6 +47,11 @@ DWORD CopyFileDataCount(CFile& destination, CFile& source, DWORD nCount);
 // diagnostic output).
 int CopyFileStamped(LPCTSTR source, LPCTSTR folder);
 
+// Moves file into folder under its own name, or, when that name is taken
+// there, under "<title>_%y%m%d%H%M%S.<ext>" of the local time. The folder is
+// created when missing. 1 or 0 (reasons go to the diagnostic output).
+int MoveFileStamped(LPCTSTR file, LPCTSTR folder);
+
 // The first of "<base>.000" ... "<base>.<nHighest>" that does not exist;
 // empty when all exist.
 CString MakeNumberedFileName(LPCTSTR base, int nHighest);

@@ -14,4 +14,11 @@ public:
     // under the name the generic import knows it by.
     int ReadAgilentCSVFile(LPCTSTR lpszPath);
     int ReadCSVReport(LPCTSTR lpszPath) { return ReadAgilentCSVFile(lpszPath); }
+    // Reads an ESR export where it lies into the registers; 1 or 0.
+    int ParseESRFile(LPCTSTR lpszPath);
+
+    // Reads the last ".ESD" export of the result folder (".ISD" while no
+    // ".ESD" is there) and files it into the prefix's "_Archive" or "_Bad"
+    // folder.
+    int CheckNProcessFile() override;
 };

@@ -14,4 +14,9 @@ public:
     // under the name the generic import knows it by.
     int ReadChromeleonTSVFile(LPCTSTR lpszPath);
     int ReadReportFile(LPCTSTR lpszPath) { return ReadChromeleonTSVFile(lpszPath); }
+
+    // Reads every report of the day's folder matching the prefix pattern,
+    // through temporary copies (uploaded when an FTP URL is set), and files
+    // each into "_Archive" or "_Bad" beside them.
+    int CheckNProcessFile() override;
 };

@@ -19,9 +19,11 @@
 #include <atomic>
 #include <condition_variable>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 class CArchive;
 class CCommBase;
@@ -60,6 +62,13 @@ public:
 
     // Reads new result files of the result folder; the kinds' scans.
     virtual int CheckNProcessFile() { return 0; }
+
+    // Sends a result file's temporary copy to the FTP destination when the
+    // FTP URL is set: 1 when sent. The scans go through here; an uploader
+    // set in place of the FTP upload (tests) receives the copies instead.
+    using CResultUploader = std::function<int(CModbusServer&, LPCTSTR)>;
+    void SetResultUploader(CResultUploader uploader) { m_resultUploader = std::move(uploader); }
+    int UploadResultCopy(LPCTSTR lpszPath);
 
     // The kind's configuration file in the Users folder.
     CString GetConfigFilePath() const;
@@ -180,4 +189,6 @@ private:
     std::atomic<bool> m_bQueueDiag{false};
     std::mutex m_DiagLock;
     std::deque<CString> m_DiagQueue;
+
+    CResultUploader m_resultUploader;
 };

@@ -207,3 +207,38 @@ TEST_F(GenImportAuto, NothingToImport)
 }
 
 } // namespace
+
+// A laboratory format reads the instrument's result file through the
+// laboratory readers on interrogation: the compounds of the Users folder's
+// list, in column order, stored in the month's data files at the report's
+// time.
+TEST_F(GenImportAuto, LaboratoryFormatsStoreTheReportsCompounds)
+{
+    const std::string compounds = GetProgramFolder() + "Users/Labnetix_GCMS2_cfg.xml";
+    fs::create_directories(fs::path(compounds).parent_path());
+    std::ofstream(compounds, std::ios::binary | std::ios::trunc)
+        << "<?xml version=\"1.0\"?>\r\n<DorevorDevice Version=\"1.0\" Date=\"2013/12/01\" >\r\n\t<ParmList>\r\n"
+           "\t\t<Parm Pos=\"0\" NID=\"0x00030001\" CustName=\"Benzene\" CustUnit=\"ppb\" XMLTag=\"\" />\r\n"
+           "\t\t<Parm Pos=\"1\" NID=\"0x00030001\" CustName=\"Toluene\" CustUnit=\"ppb\" XMLTag=\"\" />\r\n"
+           "\t</ParmList>\r\n</DorevorDevice>\r\n";
+    const struct {
+        int nFormat;
+        const char* fixture;
+        long lTime;
+    } cases[] = {
+        {CGenImportParmSrc::LabCMS5000, "Run_20131217_101530_0001.rql_sum", Local(2013, 12, 17, 10, 15, 30)},
+        {CGenImportParmSrc::LabAgilent, "Agilent_Report.csv", Local(2013, 12, 17, 10, 15, 0)},
+        {CGenImportParmSrc::LabChromeleon, "Chromeleon_Report.txt", Local(2013, 12, 17, 10, 15, 0)},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        fs::remove_all(project.Folder() + "Site.Data");
+        Configure({kTempF, kPsi}, c.nFormat);
+        parmSrc.GetConfig().m_strAutoImportFile = (watched + c.fixture).c_str();
+        parmSrc.GetConfig().m_nAfterImportAction = CGenImportParmSrc::ActionLeave;
+        fs::copy_file(fs::path(QUORIX_FIXTURES_DIR) / "lab" / c.fixture, watched + c.fixture,
+                      fs::copy_options::overwrite_existing);
+        EXPECT_TRUE(Interrogate()) << shell.diag;
+        EXPECT_EQ(Records(0, 2013, 12), (ImportedValues{{c.lTime, 12.5}})) << shell.diag;
+    }
+}

@@ -21,13 +21,21 @@ double MakeTimeCode()
     return dCode;
 }
 
-void StartResultRegisters(CModbusRegArray& regs, CTime time, double dValue, DWORD dwStatus)
+void ResetResultRegisters(CModbusRegArray& regs, CTime time, double dValue, DWORD dwStatus)
 {
-    const double dTimeCode = MakeTimeCode();
     for (int i = 0; i < regs.GetSize(); ++i) {
         CModbusReg* pReg = regs.GetAt(i);
         pReg->m_Value.Set(time, dValue);
         pReg->m_Value.SetStatus(dwStatus);
+    }
+}
+
+void StartResultRegisters(CModbusRegArray& regs, CTime time, double dValue, DWORD dwStatus)
+{
+    ResetResultRegisters(regs, time, dValue, dwStatus);
+    const double dTimeCode = MakeTimeCode();
+    for (int i = 0; i < regs.GetSize(); ++i) {
+        CModbusReg* pReg = regs.GetAt(i);
         if (pReg->m_dwParmNID == kDateTimeNID || pReg->m_dwParmNID == kDateTimeNID2) {
             pReg->m_Value.SetValue(dTimeCode);
             pReg->m_Value.ClearInvalid();
@@ -228,30 +236,35 @@ bool ScanOneInt(const char*& text, int nWidth, int& nValue)
 
 }  // namespace
 
-int ScanInts(const char* text, const char* pattern, int* pNumbers, int nMax)
+int ScanInts(const char* text, const char* pattern, int* pNumbers, int nMax, const char** ppEnd)
 {
     int nRead = 0;
-    while (*pattern != '\0') {
+    bool bMatched = true;
+    while (*pattern != '\0' && bMatched) {
         if (*pattern == '%') {
             ++pattern;
             int nWidth = 0;
             while (IsDigit(*pattern))
                 nWidth = nWidth * 10 + (*pattern++ - '0');
-            if (*pattern != 'd' || nRead >= nMax || !ScanOneInt(text, nWidth, pNumbers[nRead]))
-                return nRead;
-            ++pattern;
-            ++nRead;
+            bMatched = *pattern == 'd' && nRead < nMax && ScanOneInt(text, nWidth, pNumbers[nRead]);
+            if (bMatched) {
+                ++pattern;
+                ++nRead;
+            }
         } else if (IsBlank(*pattern)) {
             while (IsBlank(*text))
                 ++text;
             ++pattern;
         } else {
-            if (*text != *pattern)
-                return nRead;
-            ++text;
-            ++pattern;
+            bMatched = *text == *pattern;
+            if (bMatched) {
+                ++text;
+                ++pattern;
+            }
         }
     }
+    if (ppEnd != nullptr)
+        *ppEnd = text;
     return nRead;
 }
 
@@ -272,5 +285,44 @@ BOOL ScanFloat(const char* text, double& dValue, BOOL bSingle)
     if (pEnd == text || !std::isfinite(static_cast<float>(d)))
         return FALSE;
     dValue = bSingle ? static_cast<double>(static_cast<float>(d)) : d;
+    return TRUE;
+}
+
+void WriteLastDataTimestamp(const CModbusRegArray& regs)
+{
+    if (regs.GetSize() == 0)
+        return;
+    const CTime last = regs.GetAt(regs.GetSize() - 1)->m_Value.GetTime();
+    DiagLine("%s", CString("Last data timestamp: ") + last.Format("%x %X"));
+}
+
+std::optional<CTime> MakeCheckedTime(int nYear, int nMonth, int nDay, int nHour, int nMinute, int nSecond)
+{
+    if (nYear < 1970 || nYear > 2038 || nMonth < 1 || nMonth > 12 || nDay < 1 || nDay > 31 || nHour < 0 ||
+        nHour > 23 || nMinute < 0 || nMinute > 59 || nSecond < 0 || nSecond > 59)
+        return std::nullopt;
+    const CTime time(nYear, nMonth, nDay, nHour, nMinute, nSecond);
+    if (time.GetTime() == -1)
+        return std::nullopt;
+    return time;
+}
+
+BOOL ScanWholeNumber(const char* text, double& dValue)
+{
+    if (text == nullptr)
+        return FALSE;
+    const char* p = text;
+    while (IsBlank(*p))
+        ++p;
+    double d = 0.0;
+    if (!ScanFloat(p, d, FALSE))
+        return FALSE;
+    char* pEnd = nullptr;
+    std::strtod(p, &pEnd);
+    while (IsBlank(*pEnd))
+        ++pEnd;
+    if (*pEnd != '\0')
+        return FALSE;
+    dValue = d;
     return TRUE;
 }

@@ -44,14 +44,40 @@ void Diag(const char* format, const Args&... args)
     GetDebugObj().DiagPrintf(format, args...);
 }
 
+// The XML and ESR readers write whole lines.
+template <class... Args>
+void DiagLine(const char* format, const Args&... args)
+{
+    CString line;
+    line.Format(format, args...);
+    GetDebugObj().DiagLine(line);
+}
+
 }  // namespace labresult
 
 // The current local time as the number yymmddHH.MM (10:15 on 17 December
 // 2013 gives 13121710.15); -1.0 when the text does not read back.
 double MakeTimeCode();
 
-// Every register: the time and value, then the whole status word. The
-// date-time registers then take the reading's time code, valid.
+// The XML and ESR readers' closing line: "Last data timestamp: %x %X" of
+// the last register's time.
+void WriteLastDataTimestamp(const CModbusRegArray& regs);
+
+// A local time from the fields of a time stamp the XML and ESR readers
+// found, nullopt when a field is out of its range or the year outside 1970
+// to 2038 (the register's stored time is 32 bits wide). No message: each
+// reader has its own.
+std::optional<CTime> MakeCheckedTime(int nYear, int nMonth, int nDay, int nHour, int nMinute, int nSecond);
+
+// TRUE when the whole text, blanks around it aside, is one decimal number
+// (a number a value cell holds, not "<0.01" or "N/A").
+BOOL ScanWholeNumber(const char* text, double& dValue);
+
+// Every register: the time and value, then the whole status word (the XML
+// and ESR readers' start).
+void ResetResultRegisters(CModbusRegArray& regs, CTime time, double dValue, DWORD dwStatus);
+// The text readers' start: ResetResultRegisters, then the
+// date-time registers take the reading's time code, valid.
 void StartResultRegisters(CModbusRegArray& regs, CTime time, double dValue, DWORD dwStatus);
 
 // A value read from the report: the register becomes valid and enabled,
@@ -115,8 +141,9 @@ std::optional<CTime> MakeReportTime(CReportClock clock, YearRule rule, ClockHalf
 // pattern takes any run of blanks; any other character must match itself.
 // Numbers too large for an int read as INT_MAX (INT_MIN when negative), so
 // that the range checks refuse them. Returns how many numbers were read
-// before the first mismatch.
-int ScanInts(const char* text, const char* pattern, int* pNumbers, int nMax);
+// before the first mismatch; ppEnd, when given, receives where the reading
+// stopped in the text.
+int ScanInts(const char* text, const char* pattern, int* pNumbers, int nMax, const char** ppEnd = nullptr);
 
 // The leading number of a field in the manner of "%f": blanks, then a
 // decimal number, rounded to single precision unless bSingle is FALSE
