@@ -3,17 +3,14 @@
 #include "datasrc/CBaseDataSrc.h"
 #include "drivers/instruments/ott/COTTConfig.h"
 #include "drivers/instruments/ott/COTTNimbusConfig.h"
-#include "drivers/instruments/ott/COTTParmSrc.h"
-#include "model/CWrDevConfigContext.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
-#include "platform/ui/CStdCtrls.h"
 #include "platform/ui/DDX.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 #include "setup/device/CDevPropSheet.h"
 #include "setup/device/CDevSpecificBasePage.h"
-#include "setup/device/CSheetHiddenProgress.h"
+#include "setup/device/OttLevelPageParts.h"
 #include "widgets/DateTimeCtrlAt.h"
 
 #include <cmath>
@@ -39,15 +36,6 @@ constexpr const char* kNimbusPgIntervals[] = {"00:00", "00:01", "00:02", "00:03"
                                               "03:00", "04:00", "06:00", "08:00", "12:00", "24:00"};
 constexpr const char* kNimbusPgModes[] = {"Depth", "Level"};
 constexpr int kNimbusPgModeLevel = 1;
-
-void NimbusPgFillCombo(CWnd* pPage, int nID, const char* const* texts, size_t nCount)
-{
-    auto* pCombo = static_cast<CComboBox*>(pPage->GetDlgItem(nID));
-    if (pCombo == nullptr || pCombo->GetCount() > 0)
-        return;
-    for (size_t i = 0; i < nCount; ++i)
-        pCombo->AddString(texts[i]);
-}
 
 } // namespace
 
@@ -97,10 +85,10 @@ BOOL CKiv_DevSetup_NimbusPg::OnInitDialog()
 
 void CKiv_DevSetup_NimbusPg::FillLists()
 {
-    NimbusPgFillCombo(this, IDC_BAUD, kNimbusPgBauds, std::size(kNimbusPgBauds));
-    NimbusPgFillCombo(this, IDC_STORAGE_INTERVAL, kNimbusPgIntervals, std::size(kNimbusPgIntervals));
-    NimbusPgFillCombo(this, IDC_SAMPLE_INTERVAL, kNimbusPgIntervals, std::size(kNimbusPgIntervals));
-    NimbusPgFillCombo(this, IDC_MODE, kNimbusPgModes, std::size(kNimbusPgModes));
+    ottlevelpage::FillCombo(*this, IDC_BAUD, kNimbusPgBauds, std::size(kNimbusPgBauds));
+    ottlevelpage::FillCombo(*this, IDC_STORAGE_INTERVAL, kNimbusPgIntervals, std::size(kNimbusPgIntervals));
+    ottlevelpage::FillCombo(*this, IDC_SAMPLE_INTERVAL, kNimbusPgIntervals, std::size(kNimbusPgIntervals));
+    ottlevelpage::FillCombo(*this, IDC_MODE, kNimbusPgModes, std::size(kNimbusPgModes));
 }
 
 COTTNimbusConfig* CKiv_DevSetup_NimbusPg::GetValidConfig(BOOL bReport) const
@@ -261,8 +249,7 @@ void CKiv_DevSetup_NimbusPg::OnSelchangeStorageInterval()
 
 void CKiv_DevSetup_NimbusPg::OnSelchangeMeasuringMode()
 {
-    AfxMessageBox("Warning: changing measurement mode requires resetting Nimbus parameter in Quorix.",
-                  MB_OK | MB_ICONEXCLAMATION);
+    ottlevelpage::WarnMeasuringModeChange("Nimbus");
     if (auto* pList = static_cast<CComboBox*>(GetDlgItem(IDC_MODE)))
         m_nMode = pList->GetCurSel();
     ShowTubeLengthLabel();
@@ -270,19 +257,12 @@ void CKiv_DevSetup_NimbusPg::OnSelchangeMeasuringMode()
 
 void CKiv_DevSetup_NimbusPg::ShowTubeLengthLabel()
 {
-    const BOOL bLevel = m_nMode == kNimbusPgModeLevel;
-    if (CWnd* pEdit = GetDlgItem(IDC_TUBE_LENGTH))
-        pEdit->EnableWindow(bLevel);
-    if (CWnd* pLabel = GetDlgItem(IDC_TUBE_LABEL))
-        pLabel->SetWindowText(bLevel ? "Meas. tube length (ft)" : "Depth of bubble pot (ft)");
+    ottlevelpage::ShowTubeLength(*this, m_nMode == kNimbusPgModeLevel, IDC_TUBE_LENGTH, IDC_TUBE_LABEL);
 }
 
 void CKiv_DevSetup_NimbusPg::OnCalibrate()
 {
-    auto* pBox = static_cast<CButton*>(GetDlgItem(IDC_CALIBRATE));
-    auto* pEdit = static_cast<CEdit*>(GetDlgItem(IDC_CALIBRATION));
-    if (pBox != nullptr && pEdit != nullptr)
-        pEdit->SetReadOnly(pBox->GetCheck() != BST_CHECKED);
+    ottlevelpage::FollowCalibrateBox(*this, IDC_CALIBRATE, IDC_CALIBRATION);
 }
 
 BOOL CKiv_DevSetup_NimbusPg::OnApply()
@@ -328,17 +308,7 @@ BOOL CKiv_DevSetup_NimbusPg::OnApply()
     if (pNew->WriteMatchesRead() && !m_bSetClock && !m_bPump && !m_bCalibrate && !m_bErase)
         return TRUE;
     pNew->EncodeCalibration(m_dCalibration);
-    BOOL bResult = FALSE;
-    {
-        CSheetHiddenProgress progress(nullptr, "Setting Device", "Updating Nimbus configuration.");
-        CWrDevConfigContext context;
-        context.m_pDevConfig = pNew.get();
-        context.m_pMsgDlg = progress.Display();
-        bResult = m_pDataSrc->WrDevConfig(&context);
-    }
-    if (!bResult)
-        AfxMessageBox("Fail updating the Nimbus configuration.", MB_OK | MB_ICONEXCLAMATION);
-    return bResult;
+    return ottlevelpage::WriteDeviceConfig(*m_pDataSrc, *pNew, "Nimbus");
 }
 
 void CKiv_DevSetup_NimbusPg::OnRefreshDisplay()
@@ -346,12 +316,7 @@ void CKiv_DevSetup_NimbusPg::OnRefreshDisplay()
     CWnd* pButton = GetDlgItem(IDC_REFRESH);
     if (pButton != nullptr)
         pButton->EnableWindow(FALSE);
-    auto* pParmSrc = m_pDataSrc != nullptr ? dynamic_cast<COTTParmSrc*>(m_pDataSrc->GetParmSrc()) : nullptr;
-    BOOL bRead = FALSE;
-    if (pParmSrc != nullptr) {
-        CSheetHiddenProgress progress(nullptr, "Refresh Display", "Reading Nimbus configuration.");
-        bRead = pParmSrc->DetectDevConfig(progress.Display());
-    }
+    const BOOL bRead = ottlevelpage::ReadDeviceConfig(m_pDataSrc, "Nimbus");
     if (bRead)
         ShowDeviceConfig();
     else

@@ -2,17 +2,14 @@
 
 #include "datasrc/CBaseDataSrc.h"
 #include "drivers/instruments/ott/COTTOrphiConfig.h"
-#include "drivers/instruments/ott/COTTParmSrc.h"
-#include "model/CWrDevConfigContext.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
-#include "platform/ui/CStdCtrls.h"
 #include "platform/ui/DDX.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 #include "setup/device/CDevPropSheet.h"
 #include "setup/device/CDevSpecificBasePage.h"
-#include "setup/device/CSheetHiddenProgress.h"
+#include "setup/device/OttLevelPageParts.h"
 
 #include <cmath>
 #include <iterator>
@@ -35,15 +32,6 @@ constexpr const char* kOrphiPgIntervals[] = {"00:05", "00:15", "00:20", "00:30",
                                              "03:00", "04:00", "06:00", "08:00", "12:00", "24:00"};
 constexpr const char* kOrphiPgModes[] = {"Depth", "Level"};
 constexpr int kOrphiPgModeLevel = 1;
-
-void OrphiPgFillCombo(CWnd* pPage, int nID, const char* const* texts, size_t nCount)
-{
-    auto* pCombo = static_cast<CComboBox*>(pPage->GetDlgItem(nID));
-    if (pCombo == nullptr || pCombo->GetCount() > 0)
-        return;
-    for (size_t i = 0; i < nCount; ++i)
-        pCombo->AddString(texts[i]);
-}
 
 } // namespace
 
@@ -81,8 +69,8 @@ BOOL CKiv_DevSetup_OrphiPg::OnInitDialog()
 
 void CKiv_DevSetup_OrphiPg::FillLists()
 {
-    OrphiPgFillCombo(this, IDC_STORAGE_INTERVAL, kOrphiPgIntervals, std::size(kOrphiPgIntervals));
-    OrphiPgFillCombo(this, IDC_MODE, kOrphiPgModes, std::size(kOrphiPgModes));
+    ottlevelpage::FillCombo(*this, IDC_STORAGE_INTERVAL, kOrphiPgIntervals, std::size(kOrphiPgIntervals));
+    ottlevelpage::FillCombo(*this, IDC_MODE, kOrphiPgModes, std::size(kOrphiPgModes));
 }
 
 COTTOrphiConfig* CKiv_DevSetup_OrphiPg::GetConfig() const
@@ -167,8 +155,7 @@ void CKiv_DevSetup_OrphiPg::OnSelchangeStorageInterval()
 
 void CKiv_DevSetup_OrphiPg::OnSelchangeMeasuringMode()
 {
-    AfxMessageBox("Warning: changing measurement mode requires resetting Orphimedes parameter in Quorix.",
-                  MB_OK | MB_ICONEXCLAMATION);
+    ottlevelpage::WarnMeasuringModeChange("Orphimedes");
     if (auto* pList = static_cast<CComboBox*>(GetDlgItem(IDC_MODE)))
         m_nMode = pList->GetCurSel();
     ShowTubeLengthLabel();
@@ -176,19 +163,12 @@ void CKiv_DevSetup_OrphiPg::OnSelchangeMeasuringMode()
 
 void CKiv_DevSetup_OrphiPg::ShowTubeLengthLabel()
 {
-    const BOOL bLevel = m_nMode == kOrphiPgModeLevel;
-    if (CWnd* pEdit = GetDlgItem(IDC_TUBE_LENGTH))
-        pEdit->EnableWindow(bLevel);
-    if (CWnd* pLabel = GetDlgItem(IDC_TUBE_LABEL))
-        pLabel->SetWindowText(bLevel ? "Meas. tube length (ft)" : "Depth of bubble pot (ft)");
+    ottlevelpage::ShowTubeLength(*this, m_nMode == kOrphiPgModeLevel, IDC_TUBE_LENGTH, IDC_TUBE_LABEL);
 }
 
 void CKiv_DevSetup_OrphiPg::OnCalibrate()
 {
-    auto* pBox = static_cast<CButton*>(GetDlgItem(IDC_CALIBRATE));
-    auto* pEdit = static_cast<CEdit*>(GetDlgItem(IDC_CALIBRATION));
-    if (pBox != nullptr && pEdit != nullptr)
-        pEdit->SetReadOnly(pBox->GetCheck() != BST_CHECKED);
+    ottlevelpage::FollowCalibrateBox(*this, IDC_CALIBRATE, IDC_CALIBRATION);
 }
 
 BOOL CKiv_DevSetup_OrphiPg::OnApply()
@@ -222,17 +202,7 @@ BOOL CKiv_DevSetup_OrphiPg::OnApply()
     if (pNew->WriteMatchesRead() && !m_bSetClock && !m_bCalibrate && !m_bErase)
         return TRUE;
     pNew->SetCalibrationReading(m_dCalibration);
-    BOOL bResult = FALSE;
-    {
-        CSheetHiddenProgress progress(nullptr, "Setting Device", "Updating Orphimedes configuration.");
-        CWrDevConfigContext context;
-        context.m_pDevConfig = pNew.get();
-        context.m_pMsgDlg = progress.Display();
-        bResult = m_pDataSrc->WrDevConfig(&context);
-    }
-    if (!bResult)
-        AfxMessageBox("Fail updating the Orphimedes configuration.", MB_OK | MB_ICONEXCLAMATION);
-    return bResult;
+    return ottlevelpage::WriteDeviceConfig(*m_pDataSrc, *pNew, "Orphimedes");
 }
 
 void CKiv_DevSetup_OrphiPg::OnRefreshDisplay()
@@ -240,12 +210,7 @@ void CKiv_DevSetup_OrphiPg::OnRefreshDisplay()
     CWnd* pButton = GetDlgItem(IDC_REFRESH);
     if (pButton != nullptr)
         pButton->EnableWindow(FALSE);
-    auto* pParmSrc = m_pDataSrc != nullptr ? dynamic_cast<COTTParmSrc*>(m_pDataSrc->GetParmSrc()) : nullptr;
-    BOOL bRead = FALSE;
-    if (pParmSrc != nullptr) {
-        CSheetHiddenProgress progress(nullptr, "Refresh Display", "Reading Orphimedes configuration.");
-        bRead = pParmSrc->DetectDevConfig(progress.Display());
-    }
+    const BOOL bRead = ottlevelpage::ReadDeviceConfig(m_pDataSrc, "Orphimedes");
     const COTTOrphiConfig* pConfig = GetConfig();
     if (bRead && pConfig != nullptr) {
         FillFromConfig(*pConfig);

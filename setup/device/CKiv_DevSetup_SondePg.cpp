@@ -1,5 +1,6 @@
 #include "setup/device/CKiv_DevSetup_SondePg.h"
 
+#include "comm/CCommBase.h"
 #include "core/SleepWithMessages.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "drivers/instruments/sondes/CYSISondeConfig.h"

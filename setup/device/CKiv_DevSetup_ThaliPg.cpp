@@ -2,18 +2,15 @@
 
 #include "datasrc/CBaseDataSrc.h"
 #include "drivers/instruments/ott/COTTConfig.h"
-#include "drivers/instruments/ott/COTTParmSrc.h"
 #include "drivers/instruments/ott/COTTThaliConfig.h"
-#include "model/CWrDevConfigContext.h"
 #include "platform/ui/AfxMessageBox.h"
 #include "platform/ui/CComboBox.h"
-#include "platform/ui/CStdCtrls.h"
 #include "platform/ui/DDX.h"
 #include "settings/CAppProfile.h"
 #include "settings/SettingsServices.h"
 #include "setup/device/CDevPropSheet.h"
 #include "setup/device/CDevSpecificBasePage.h"
-#include "setup/device/CSheetHiddenProgress.h"
+#include "setup/device/OttLevelPageParts.h"
 #include "widgets/DateTimeCtrlAt.h"
 
 #include <cmath>
@@ -36,15 +33,6 @@ constexpr const char* kThaliPgBauds[] = {"300", "1200", "2400", "4800", "9600", 
 constexpr const char* kThaliPgIntervals[] = {"00:00", "00:01", "00:02", "00:03", "00:04", "00:05", "00:06",
                                              "00:10", "00:12", "00:15", "00:20", "00:30", "01:00", "02:00",
                                              "03:00", "04:00", "06:00", "08:00", "12:00", "24:00"};
-
-void ThaliPgFillCombo(CWnd* pPage, int nID, const char* const* texts, size_t nCount)
-{
-    auto* pCombo = static_cast<CComboBox*>(pPage->GetDlgItem(nID));
-    if (pCombo == nullptr || pCombo->GetCount() > 0)
-        return;
-    for (size_t i = 0; i < nCount; ++i)
-        pCombo->AddString(texts[i]);
-}
 
 CTime ThaliPgToday(int nMinutes)
 {
@@ -101,9 +89,9 @@ BOOL CKiv_DevSetup_ThaliPg::OnInitDialog()
 
 void CKiv_DevSetup_ThaliPg::FillLists()
 {
-    ThaliPgFillCombo(this, IDC_BAUD, kThaliPgBauds, std::size(kThaliPgBauds));
-    ThaliPgFillCombo(this, IDC_STORAGE_INTERVAL, kThaliPgIntervals, std::size(kThaliPgIntervals));
-    ThaliPgFillCombo(this, IDC_SAMPLE_INTERVAL, kThaliPgIntervals, std::size(kThaliPgIntervals));
+    ottlevelpage::FillCombo(*this, IDC_BAUD, kThaliPgBauds, std::size(kThaliPgBauds));
+    ottlevelpage::FillCombo(*this, IDC_STORAGE_INTERVAL, kThaliPgIntervals, std::size(kThaliPgIntervals));
+    ottlevelpage::FillCombo(*this, IDC_SAMPLE_INTERVAL, kThaliPgIntervals, std::size(kThaliPgIntervals));
 }
 
 COTTThaliConfig* CKiv_DevSetup_ThaliPg::GetConfig() const
@@ -219,10 +207,7 @@ void CKiv_DevSetup_ThaliPg::OnSelchangeStorageInterval()
 
 void CKiv_DevSetup_ThaliPg::OnCalibrate()
 {
-    auto* pBox = static_cast<CButton*>(GetDlgItem(IDC_CALIBRATE));
-    auto* pEdit = static_cast<CEdit*>(GetDlgItem(IDC_CALIBRATION));
-    if (pBox != nullptr && pEdit != nullptr)
-        pEdit->SetReadOnly(pBox->GetCheck() != BST_CHECKED);
+    ottlevelpage::FollowCalibrateBox(*this, IDC_CALIBRATE, IDC_CALIBRATION);
 }
 
 BOOL CKiv_DevSetup_ThaliPg::OnApply()
@@ -272,17 +257,7 @@ BOOL CKiv_DevSetup_ThaliPg::OnApply()
         return TRUE;
     if (m_bCalibrate)
         pNew->SetLevel(m_dCalibration);
-    BOOL bResult = FALSE;
-    {
-        CSheetHiddenProgress progress(nullptr, "Setting Device", "Updating Thalimedes configuration.");
-        CWrDevConfigContext context;
-        context.m_pDevConfig = pNew.get();
-        context.m_pMsgDlg = progress.Display();
-        bResult = m_pDataSrc->WrDevConfig(&context);
-    }
-    if (!bResult)
-        AfxMessageBox("Fail updating the Thalimedes configuration.", MB_OK | MB_ICONEXCLAMATION);
-    return bResult;
+    return ottlevelpage::WriteDeviceConfig(*m_pDataSrc, *pNew, "Thalimedes");
 }
 
 void CKiv_DevSetup_ThaliPg::OnRefreshDisplay()
@@ -290,12 +265,7 @@ void CKiv_DevSetup_ThaliPg::OnRefreshDisplay()
     CWnd* pButton = GetDlgItem(IDC_REFRESH);
     if (pButton != nullptr)
         pButton->EnableWindow(FALSE);
-    auto* pParmSrc = m_pDataSrc != nullptr ? dynamic_cast<COTTParmSrc*>(m_pDataSrc->GetParmSrc()) : nullptr;
-    BOOL bRead = FALSE;
-    if (pParmSrc != nullptr) {
-        CSheetHiddenProgress progress(nullptr, "Refresh Display", "Reading Thalimedes configuration.");
-        bRead = pParmSrc->DetectDevConfig(progress.Display());
-    }
+    const BOOL bRead = ottlevelpage::ReadDeviceConfig(m_pDataSrc, "Thalimedes");
     const COTTThaliConfig* pConfig = GetConfig();
     if (!bRead) {
         AfxMessageBox("Fail reading the Thalimedes ID & configuration.", MB_OK | MB_ICONEXCLAMATION);

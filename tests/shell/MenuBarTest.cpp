@@ -232,7 +232,7 @@ TEST_F(MenuBarTest, CommandsOfWindowsThatComeLaterSaySoPlainly)
         EXPECT_TRUE(Contains(Messages()[0], " is not available yet in this version.")) << Messages()[0];
         ++nSaid;
     }
-    EXPECT_GT(nSaid, 10);
+    EXPECT_GT(nSaid, 0);
     // A handler on the route takes precedence over the table: the run view
     // imports into the selected device (and says when none is selected).
     responder.ClearMessageBoxes();

@@ -59,10 +59,15 @@ TEST_F(OrraSetupCommandsTest, EachCommandOpensItsDialog)
 TEST_F(OrraSetupCommandsTest, PelkOpensThe7310DialogOnlyWithShift)
 {
     SetOrraSetupRunner(RecordOrraDialog);
+    CString caption;
+    responder.ExpectWindow([&caption](CWnd& window) {
+        window.GetWindowText(caption);
+        window.SendMessage(WM_CLOSE);
+    });
     Command(kCmdPelkProgramming);
+    EXPECT_EQ(responder.PendingWindowActions(), 0);
+    EXPECT_EQ(caption, " Pelk Setup ");
     EXPECT_TRUE(OrraDialogsRun().empty());
-    ASSERT_EQ(Messages().size(), 1u);
-    EXPECT_EQ(Messages().front(), "The Pelk programming sheet is not available yet in this version.");
     OrraSetupDialog dialog{};
     ASSERT_TRUE(FindOrraSetupDialog(kCmdPelkProgramming, TRUE, dialog));
     EXPECT_EQ(dialog, OrraSetupDialog::k7310Module);

@@ -190,26 +190,32 @@ TEST_F(DevSetupOffscreenTest, IntervalDialogCancelEndsWithCancel)
 
 TEST_F(DevSetupOffscreenTest, SetupSheetBuildsTheLoggerPageForTheMakersLoggers)
 {
+    enum class Page { kNone, kLogger, kInstrument };
     struct Kind {
         DWORD type = 0;
-        bool loggerPage = false;
+        Page page = Page::kNone;
     };
+    // The OTT gauge, the MAWS and the sonde get their own instrument page.
     const Kind kinds[] = {
-        {0x10084, true},   {0x100001, true},  {0x100007, true},  {0x10000E, true},
-        {0x10000F, false}, {0x1000FF, false}, {0x120000, false}, {0x130003, false},
-        {0x140005, false},
+        {0x10084, Page::kLogger},     {0x100001, Page::kLogger},     {0x100007, Page::kLogger},
+        {0x10000E, Page::kLogger},    {0x10000F, Page::kNone},       {0x1000FF, Page::kNone},
+        {0x120000, Page::kInstrument}, {0x130003, Page::kInstrument}, {0x140005, Page::kInstrument},
     };
     for (const Kind& kind : kinds) {
         CPelkDataSrc dataSrc;
         dataSrc.SetDevType(kind.type);
         CKiv2_DevSetupSht sheet(&dataSrc, nullptr);
         EXPECT_EQ(sheet.GetTitle(), " Setup Device ");
-        ASSERT_EQ(sheet.GetDevicePage() != nullptr, kind.loggerPage) << std::hex << kind.type;
-        if (!kind.loggerPage) {
+        ASSERT_EQ(sheet.GetDevicePage() != nullptr, kind.page != Page::kNone) << std::hex << kind.type;
+        if (kind.page == Page::kNone) {
             EXPECT_EQ(sheet.GetPageCount(), 0) << std::hex << kind.type;
             continue;
         }
         EXPECT_EQ(sheet.GetPage(0), sheet.GetDevicePage());
+        if (kind.page == Page::kInstrument) {
+            EXPECT_NE(sheet.GetPage(0)->GetTabCaption(), " Pelk ") << std::hex << kind.type;
+            continue;
+        }
         EXPECT_EQ(sheet.GetPage(0)->GetTabCaption(), " Pelk ");
         // The logger alarm page follows when it is built.
         const bool alarmPage = sheet.GetLoggerAlarmPage() != nullptr;
