@@ -27,17 +27,17 @@ struct CTimeMessages {
 
 constexpr CTimeMessages kWaterQualityTime = {
     "Can't find 'WaterQualityData/Time' tag",
-    "Invalid 'Time' specification in ''WaterQualityData' tag",
+    "Invalid 'Time' value in 'WaterQualityData' tag",
     "Fail parsing 'WaterQualityData/Time' tag",
 };
 constexpr CTimeMessages kToxicityTime = {
     "Can't find 'ToxEvalNeuralDataIndividualToxicity/Time' tag",
-    "Invalid 'Time' specification in 'ToxEvalNeuralDataIndividualToxicity' tag",
+    "Invalid 'Time' value in 'ToxEvalNeuralDataIndividualToxicity' tag",
     "Fail parsing 'ToxEvalNeuralDataIndividualToxicity/Time' tag",
 };
 constexpr CTimeMessages kPreProcessorTime = {
     "Can't find 'PreprocessorData/Time' tag",
-    "Invalid 'Time' specification in 'PreprocessorData' tag",
+    "Invalid 'Time' value in 'PreprocessorData' tag",
     "Fail parsing 'PreprocessorData/Time' tag",
 };
 
@@ -150,13 +150,13 @@ void CBivioParser::ReadMonitoringMode(pugi::xml_node message)
     for (pugi::xml_node data = message.child(kPreProcessor); data; data = data.next_sibling(kPreProcessor)) {
         CString mode;
         if (!ChildText(data, "BioMonitoringMode", mode)) {
-            DiagLine("Invalid 'BioMonitoringMode' specification in 'PreprocessorData' tag");
+            DiagLine("Invalid 'BioMonitoringMode' value in 'PreprocessorData' tag");
             m_nMode = kModeOff;
             return;
         }
         CString id;
         if (!ChildText(data, "ID", id)) {
-            DiagLine("Invalid 'ID' specification in 'PreprocessorData' tag");
+            DiagLine("Invalid 'ID' value in 'PreprocessorData' tag");
             m_nMode = kModeOff;
             return;
         }
@@ -198,7 +198,7 @@ void CBivioParser::ReadToxicity(pugi::xml_node data, CModbusRegArray& regs)
     }
     CString fishID;
     if (!ChildText(data, "FishID", fishID)) {
-        DiagLine("Invalid 'FishID' specification in 'ToxEvalNeuralDataIndividualToxicity' tag");
+        DiagLine("Invalid 'FishID' value in 'ToxEvalNeuralDataIndividualToxicity' tag");
         return;
     }
     for (int i = 0; i < regs.GetSize(); ++i) {
@@ -221,7 +221,7 @@ void CBivioParser::ReadPreProcessorData(pugi::xml_node data, CModbusRegArray& re
     }
     CString id;
     if (!ChildText(data, "ID", id)) {
-        DiagLine("Invalid 'ID' specification in 'PreprocessorData' tag");
+        DiagLine("Invalid 'ID' value in 'PreprocessorData' tag");
         return;
     }
     for (int i = 0; i < regs.GetSize(); ++i) {

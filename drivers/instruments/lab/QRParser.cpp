@@ -55,7 +55,7 @@ BOOL QRParser::ReadFileDate(pugi::xml_node report)
     }
     CString text;
     if (!CLabXmlDocument::ElementText(fileDate, text)) {
-        DiagLine("Invalid 'FileDate' specification in 'QuantitationReport/FileList/FileDate' tag");
+        DiagLine("Invalid 'FileDate' value in 'QuantitationReport/FileList/FileDate' tag");
         return FALSE;
     }
     const std::optional<CTime> date = ReadReportDate(text);

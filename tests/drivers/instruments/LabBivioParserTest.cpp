@@ -118,7 +118,7 @@ TEST_F(LabBivioParserTest, PreProcessorElementWithoutModeOrIDTurnsTheMessagesMod
                                "<Activity>1.5</Activity></PreProcessorData>\r\n";
     EXPECT_EQ(Parse(BivioDocument(BivioMessage(noMode))), 1);
     ExpectSample(0, -6.0, 4, CTime(2013, 12, 17, 10, 15, 32));
-    EXPECT_TRUE(shell.DiagHas("Invalid 'BioMonitoringMode' specification in 'PreprocessorData' tag")) << shell.diag;
+    EXPECT_TRUE(shell.DiagHas("Invalid 'BioMonitoringMode' value in 'PreprocessorData' tag")) << shell.diag;
 }
 
 TEST_F(LabBivioParserTest, LaterMessageOverwritesAnEarlierOne)
@@ -139,7 +139,7 @@ TEST_F(LabBivioParserTest, DataElementWithBadTimeOrFishChangesNoRegister)
     const Case cases[] = {
         {"<WaterQualityData><pH>7</pH></WaterQualityData>", "Can't find 'WaterQualityData/Time' tag"},
         {"<WaterQualityData><Time/><pH>7</pH></WaterQualityData>",
-         "Invalid 'Time' specification in ''WaterQualityData' tag"},
+         "Invalid 'Time' value in 'WaterQualityData' tag"},
         {WaterQuality("2013-12-17", "<pH>7</pH>"), "Fail parsing 'WaterQualityData/Time' tag"},
         {WaterQuality("20131317101530", "<pH>7</pH>"), "Fail parsing 'WaterQualityData/Time' tag"},
         {WaterQuality("20401217101530", "<pH>7</pH>"), "Fail parsing 'WaterQualityData/Time' tag"},
@@ -148,10 +148,10 @@ TEST_F(LabBivioParserTest, DataElementWithBadTimeOrFishChangesNoRegister)
          "</ToxEvalNeuralDataIndividualToxicity>",
          "Can't find 'ToxEvalNeuralDataIndividualToxicity/FishID' tag"},
         {Toxicity("20131217101531", "", "<pH>7</pH>"),
-         "Invalid 'FishID' specification in 'ToxEvalNeuralDataIndividualToxicity' tag"},
+         "Invalid 'FishID' value in 'ToxEvalNeuralDataIndividualToxicity' tag"},
         {Toxicity("x", "Fish03", "<pH>7</pH>"), "Fail parsing 'ToxEvalNeuralDataIndividualToxicity/Time' tag"},
-        {PreProcessor("", "Fish03", "EXPOSURE", "<pH>7</pH>"), "Invalid 'Time' specification in 'PreprocessorData' tag"},
-        {PreProcessor("20131217101532", "", "EXPOSURE", "<pH>7</pH>"), "Invalid 'ID' specification in 'PreprocessorData' tag"},
+        {PreProcessor("", "Fish03", "EXPOSURE", "<pH>7</pH>"), "Invalid 'Time' value in 'PreprocessorData' tag"},
+        {PreProcessor("20131217101532", "", "EXPOSURE", "<pH>7</pH>"), "Invalid 'ID' value in 'PreprocessorData' tag"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.element);
