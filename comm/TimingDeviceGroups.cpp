@@ -1,18 +1,11 @@
 #include "comm/TimingDeviceGroups.h"
 
-namespace {
+#include "comm/CCommTimingTable.h"
 
-constexpr const char* kTimingDeviceNames[kTimingDeviceGroupCount] = {
-    "_Default_",    "Korvane Orra Sensors", "YSI Sonde",         "OTT Sensors", "Handar 555 DAS",  "SonTek",
-    "Hydrolab Sondes", "Vaisala MAWS",      "Orphimedes",        "Thalimedes",  "ISCO 67xx/42xx",  "Raymarine",
-    "Panametrics DF868", "In-Situ",         "ZAPS",              "Sentex",      "WXT510/WXT520",
-};
-
-} // namespace
+static_assert(kTimingDeviceGroupCount == CCommTimingTable::NumDevices, "a group is a device of the timing table");
 
 CString GetTimingDeviceName(int nGroup)
 {
-    if (nGroup < 0 || nGroup >= kTimingDeviceGroupCount)
-        return CString();
-    return kTimingDeviceNames[nGroup];
+    LPCTSTR name = CCommTimingTable::GetDeviceDisplayName(nGroup);
+    return name != nullptr ? CString(name) : CString();
 }
