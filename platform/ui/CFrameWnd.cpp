@@ -623,6 +623,12 @@ BOOL CMDIFrameWnd::OnCreateClient(LPCREATESTRUCT, CCreateContext*)
         auto* self = dynamic_cast<CMDIFrameWnd*>(afxui::PermanentWnd(window));
         if (self == nullptr)
             return;
+        // The area reports no active child when the main window itself loses
+        // the activation (a progress box, another program) while the child it
+        // had is still its current one: the child stays active, its menu on
+        // the bar.
+        if (sub == nullptr && self->GetMdiArea()->currentSubWindow() != nullptr)
+            return;
         CWnd* child = sub != nullptr ? afxui::PermanentWnd(sub->widget()) : nullptr;
         auto* frame = dynamic_cast<CMDIChildWnd*>(child);
         self->SetMenu(frame != nullptr && frame->GetMenu() != nullptr ? frame->GetMenu() : self->GetDefaultMenu());

@@ -20,6 +20,7 @@
 #include "tests/platform/afx/SaveInterruption.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QMainWindow>
@@ -510,4 +511,29 @@ TEST_F(DocViewTest, AChildFrameMadeWhileTheFrameIsHiddenIsSizedWhenItShows)
     const QSize area = frame->GetMdiArea()->viewport()->size();
     EXPECT_GE(child->GetSubWindow()->width(), area.width() * 3 / 4);
     EXPECT_GE(child->GetSubWindow()->height(), area.height() * 3 / 4);
+}
+
+// The main window losing the activation (a progress box, another program)
+// leaves its active child frame active: the child's menu stays on the bar.
+TEST_F(DocViewTest, TheMainWindowLosingTheActivationKeepsTheChildsMenu)
+{
+    CStationDoc* doc = NewStation();
+    ASSERT_NE(doc, nullptr);
+    auto* child = static_cast<CMDIChildWnd*>(FirstView(doc)->GetParentFrame());
+    QApplication::processEvents();
+    auto* menuBar = static_cast<QMainWindow*>(frame->m_hWnd)->menuBar();
+    auto titles = [menuBar] {
+        QStringList list;
+        for (QAction* action : menuBar->actions())
+            list << action->text();
+        return list;
+    };
+    const QStringList stationTitles = titles();
+    ASSERT_EQ(stationTitles.size(), 3); // the station's own menu, with its Window pop-up
+
+    // What the area reports when its window is deactivated.
+    Q_EMIT frame->GetMdiArea()->subWindowActivated(nullptr);
+    QApplication::processEvents();
+    EXPECT_EQ(titles(), stationTitles);
+    EXPECT_EQ(frame->MDIGetActive(), child);
 }
