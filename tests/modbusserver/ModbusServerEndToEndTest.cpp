@@ -309,8 +309,8 @@ TEST_F(ModbusServerEndToEndTest, ScannedResultsOfEveryKindReachTwoMastersAtOnce)
         const fs::path results[] = {resultsLib, resultsPy};
         nCom += 2;
 
-        // The scans run while the servers serve, each holding its
-        // server's registers as a scan of the document does.
+        // The scans run while the servers serve, each holding its server's
+        // registers, as whoever changes them while a server runs must.
         for (const auto& server : servers)
             ASSERT_EQ(server->StartServing(), 1);
         for (size_t i = 0; i < 2; ++i) {
