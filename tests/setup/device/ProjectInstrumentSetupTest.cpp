@@ -16,8 +16,12 @@
 #include "datasrc/COTTDataSrc.h"
 #include "datasrc/CSondeDataSrc.h"
 #include "drivers/instruments/ott/COTTNimbusConfig.h"
+#include "drivers/instruments/sondes/CYSISondeConfig.h"
 #include "drivers/instruments/weather/CMAWSConfig.h"
 #include "platform/ui/CPropertySheet.h"
+#include "platform/ui/CStdCtrls.h"
+#include "settings/CAppProfile.h"
+#include "settings/SettingsServices.h"
 #include "setup/device/CKiv_DevSetup_MAWSPg.h"
 #include "setup/device/CKiv_DevSetup_NimbusPg.h"
 #include "setup/device/CKiv_DevSetup_SondePg.h"
@@ -161,6 +165,9 @@ private:
         pSrc->createParmSrc();
         pSrc->SetDevType(0x140003);
         pSrc->SetName("Sonde");
+        auto& config = *dynamic_cast<CYSISondeConfig*>(pSrc->GetDevConfig());
+        config.SetLoggerAttached(1);
+        config.m_nTimeOffset = 30;
         return pSrc;
     }
 
@@ -231,8 +238,14 @@ TEST_F(ProjectInstrumentSetupTest, SetupDeviceShowsEachInstrumentAndItsChangesRe
     // The sonde: the terminal takes the file the sonde sends by Kermit.
     using SondePg = CKiv_DevSetup_SondePg;
     const std::filesystem::path received = tempFolder / "SITE.DAT";
+    // Its discrete mode and time offset show in the advanced interface.
+    GetAppProfile().m_bAdvanceInterface = TRUE;
+    int nDiscrete = -1;
+    CString offset;
     SetupDevice(*doc, nSonde, [&](CWnd& sheet, CWnd& shown) {
         auto& page = static_cast<SondePg&>(shown);
+        nDiscrete = static_cast<CButton*>(page.GetDlgItem(SondePg::IDC_DISCRETE))->GetCheck();
+        offset = sheet_test::Text(page, SondePg::IDC_OFFSET);
         CUserInput::Press(page, SondePg::IDC_CONNECT);
         for (char c : std::string("uploadwin 1 0 0\r")) {
             page.GetTerminal().OnChar(static_cast<BYTE>(c));
@@ -246,6 +259,8 @@ TEST_F(ProjectInstrumentSetupTest, SetupDeviceShowsEachInstrumentAndItsChangesRe
         CUserInput::Press(page, SondePg::IDC_CONNECT);
         CUserInput::Press(sheet, IDCANCEL);
     });
+    EXPECT_EQ(nDiscrete, BST_CHECKED);
+    EXPECT_EQ(offset, "30");
     ASSERT_TRUE(std::filesystem::exists(received)) << ::testing::PrintToString(sondeSim.process.Events());
     EXPECT_EQ(ProjInstrReadAll(received), ProjInstrReadAll(sondeFile));
 }
