@@ -8,32 +8,43 @@
 #include "setup/device/CMAWSSetup.h"
 #include "setup/device/CSheetHiddenProgress.h"
 
+#include <cfloat>
+#include <cstdlib>
+
+namespace {
+
+// The value as the dialog's edit field shows it and reads it back: a value
+// the field cannot show exactly comes back a little different although the
+// user did not touch it.
+double MAWSSetupShown(double dValue)
+{
+    CString text;
+    text.Format("%.*g", DBL_DIG, dValue);
+    return std::strtod(text.GetString(), nullptr);
+}
+
+} // namespace
+
 void BuildMAWSSetupRequest(const CMAWSSetup& dlg, const CMAWSConfig& current, CMAWSConfig& request, int& nRequested)
 {
-    request.m_dwFlags = CMAWSConfig::kFlagValid;
-    request.SetAltitude(dlg.m_dAltitude);
-    request.SetBatteryCapacity(dlg.m_dBatteryCapacity);
-    request.SetBarometerLevel(dlg.m_dPSLevel);
-    request.SetQMNSensitivity(dlg.m_dQMN);
-    request.SetQMSSensitivity(dlg.m_dQMS);
-    request.SetWindDirectionOffset(dlg.m_dWindDirection);
-    request.SetLogInterval(current.m_nLogInterval);
-    const struct {
-        double dAsked;
-        double dKnown;
-        int nBit;
-    } items[] = {
-        {dlg.m_dAltitude, current.m_dAltitudeFt, CMAWSParmSrc::kUpdateAltitude},
-        {dlg.m_dBatteryCapacity, current.m_dBatteryCapacity, CMAWSParmSrc::kUpdateBattery},
-        {dlg.m_dPSLevel, current.m_dBarometerLevelFt, CMAWSParmSrc::kUpdateBarometer},
-        {dlg.m_dQMN, current.m_dQMNSensitivity, CMAWSParmSrc::kUpdateQMN},
-        {dlg.m_dQMS, current.m_dQMSSensitivity, CMAWSParmSrc::kUpdateQMS},
-        {dlg.m_dWindDirection, current.m_dWindDirectionOffset, CMAWSParmSrc::kUpdateWindDir},
-    };
     nRequested = 0;
-    for (const auto& item : items)
-        if (item.dAsked != item.dKnown)
-            nRequested |= item.nBit;
+    // The station's own value for an item the user left alone, so that the
+    // write sees no difference there.
+    const auto take = [&nRequested](double dAsked, double dKnown, int nBit) {
+        if (dAsked == MAWSSetupShown(dKnown))
+            return dKnown;
+        nRequested |= nBit;
+        return dAsked;
+    };
+    request.m_dwFlags = CMAWSConfig::kFlagValid;
+    request.SetAltitude(take(dlg.m_dAltitude, current.m_dAltitudeFt, CMAWSParmSrc::kUpdateAltitude));
+    request.SetBatteryCapacity(take(dlg.m_dBatteryCapacity, current.m_dBatteryCapacity, CMAWSParmSrc::kUpdateBattery));
+    request.SetBarometerLevel(take(dlg.m_dPSLevel, current.m_dBarometerLevelFt, CMAWSParmSrc::kUpdateBarometer));
+    request.SetQMNSensitivity(take(dlg.m_dQMN, current.m_dQMNSensitivity, CMAWSParmSrc::kUpdateQMN));
+    request.SetQMSSensitivity(take(dlg.m_dQMS, current.m_dQMSSensitivity, CMAWSParmSrc::kUpdateQMS));
+    request.SetWindDirectionOffset(
+        take(dlg.m_dWindDirection, current.m_dWindDirectionOffset, CMAWSParmSrc::kUpdateWindDir));
+    request.SetLogInterval(current.m_nLogInterval);
     request.m_bWindDirectionSet = (nRequested & CMAWSParmSrc::kUpdateWindDir) != 0 ? 1 : 0;
     if (dlg.m_bSyncClock) {
         request.m_dwFlags |= CMAWSConfig::kFlagSetClock;

@@ -15,7 +15,8 @@ class CWnd;
 INT_PTR RunMAWSSetupCommand(CWnd* pParent, CBaseDataSrc& station);
 
 // The configuration to hand the station from the dialog's values: the
-// settings that differ from the station's as it is known, the wind
-// direction marked for writing only when changed, and the clock request.
+// settings the user changed (a value the dialog could not show exactly and
+// the user left alone keeps the station's), the wind direction marked for
+// writing only when changed, and the clock request.
 // The update bits of the items it asks for go into nRequested.
 void BuildMAWSSetupRequest(const CMAWSSetup& dlg, const CMAWSConfig& current, CMAWSConfig& request, int& nRequested);
