@@ -118,6 +118,8 @@ public:
     // ---- Calls passed to the parameter source. Without one each fails:
     // FALSE, 0, -1 or null.
     virtual BOOL detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext);
+    // The parameter source can report its device's parameter list.
+    BOOL CanDetect() const;
     // Percent, or -1 when the driver keeps no rate.
     virtual int getCommSuccessRate();
     virtual BOOL Calibrate(CCalDevContext* pContext);

@@ -14,6 +14,11 @@ BOOL CBaseDataSrc::detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pC
     return m_pParmSrc != nullptr ? m_pParmSrc->detectDeviceParmList(nids, pContext) : FALSE;
 }
 
+BOOL CBaseDataSrc::CanDetect() const
+{
+    return m_pParmSrc != nullptr ? m_pParmSrc->CanDetect() : FALSE;
+}
+
 int CBaseDataSrc::getCommSuccessRate()
 {
     return m_pParmSrc != nullptr ? m_pParmSrc->getCommSuccessRate() : -1;

@@ -130,6 +130,9 @@ public:
     // The dialog that copies settings of the source's parameters and
     // schedules to other devices of the project.
     virtual INT_PTR RunCopyLoggerSettingsDialog(CQuorixDoc&, CBaseDataSrc& /*source*/) { return kUnavailable; }
+    // The MAWS parameters dialog over the station's settings, which writes
+    // what the user changed to the station; OK when the user confirmed it.
+    virtual INT_PTR RunMAWSSetupDialog(CQuorixDoc&, CBaseDataSrc& /*station*/) { return kUnavailable; }
 
     // The logger model table: stores the model's default connection type
     // for the logger setup page; FALSE when the NID is no known model.

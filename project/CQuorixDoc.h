@@ -1160,11 +1160,14 @@ public:
     static constexpr UINT kCmdSetupDeviceButton = 1662;
 
     static constexpr UINT kCmdCopyLoggerSettings = 36363;
+    // The MAWS parameters of the selected station; no menu carries it.
+    static constexpr UINT kCmdMAWSSetup = 32812;
 
     afx_msg void OnCalibrate();
     afx_msg void OnSetupSchedule();
     afx_msg void OnSetupDevice();
     afx_msg void OnCopyLoggerSettings();
+    afx_msg void OnMAWSSetup();
     // The setup sheet or the schedule sheet of device nIndex, opened at
     // nStartPage; on OK the project is saved and the device's storage
     // opened again. 1 when that all succeeded.

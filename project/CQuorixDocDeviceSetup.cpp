@@ -7,6 +7,7 @@
 #include "project/CPropertySheets.h"
 
 #include "datasrc/CBaseDataSrc.h"
+#include "datasrc/CMAWSDataSrc.h"
 #include "datasrc/CDataStorage.h"
 #include "datasrc/ScheduleClock.h"
 
@@ -108,4 +109,29 @@ void CQuorixDoc::OnCopyLoggerSettings()
     }
     // Whatever the dialog did is kept.
     SaveProject();
+}
+
+void CQuorixDoc::OnMAWSSetup()
+{
+    if (GetDataSrcCount() == 0)
+        return;
+    CBaseDataSrc* pDataSrc = GetCurDataSrc();
+    if (pDataSrc == nullptr) {
+        DocMessageBox("Error: No device selected.", MB_OK | MB_ICONEXCLAMATION);
+        return;
+    }
+    if (dynamic_cast<CMAWSDataSrc*>(pDataSrc) == nullptr) {
+        DocMessageBox("No setup is available for this device.", MB_OK);
+        return;
+    }
+    // The station is talked to while the dialog's changes are written: no
+    // interrogation may start meanwhile.
+    if (!BeginSetup())
+        return;
+    const INT_PTR nResult = GetPropertySheets().RunMAWSSetupDialog(*this, *pDataSrc);
+    if (nResult == CPropertySheets::kUnavailable)
+        ShowUnavailable("The MAWS parameters dialog");
+    else if (nResult == CPropertySheets::kOK)
+        SetModifiedFlag(TRUE);
+    EndSetup();
 }

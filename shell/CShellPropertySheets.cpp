@@ -107,3 +107,10 @@ INT_PTR CShellPropertySheets::RunCopyLoggerSettingsDialog(CQuorixDoc& doc, CBase
         return run(doc, source);
     return CPropertySheets::RunCopyLoggerSettingsDialog(doc, source);
 }
+
+INT_PTR CShellPropertySheets::RunMAWSSetupDialog(CQuorixDoc& doc, CBaseDataSrc& station)
+{
+    if (const auto run = GetDevicePageHooks().runMAWSSetup)
+        return run(AfxGetMainWnd(), station) == IDOK ? kOK : kCancel;
+    return CPropertySheets::RunMAWSSetupDialog(doc, station);
+}

@@ -30,6 +30,7 @@ public:
     INT_PTR RunDeviceSetupSheetAt(CQuorixDoc& doc, int nIndex, int nStartPage) override;
     INT_PTR RunDeviceScheduleSheetAt(CQuorixDoc& doc, int nIndex, int nStartPage) override;
     INT_PTR RunCopyLoggerSettingsDialog(CQuorixDoc& doc, CBaseDataSrc& source) override;
+    INT_PTR RunMAWSSetupDialog(CQuorixDoc& doc, CBaseDataSrc& station) override;
 };
 
 // The one instance start-up registers.

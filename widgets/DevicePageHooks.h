@@ -2,12 +2,13 @@
 // How the shell runs the device windows that live above it: the parameter
 // property dialog, the project's clock auto-sync dialog, the SDI-12
 // terminal, the instrument test dialogs of the Advanced menu and the MAWS
-// communication diagnostic. The program registers them at start-up
-// (setup/device/DevicePages.h); until then each is reported as not
-// available.
+// communication diagnostic and parameters dialogs. The program registers
+// them at start-up (setup/device/DevicePages.h); until then each is
+// reported as not available.
 
 #include "platform/afx/AfxTypes.h"
 
+class CBaseDataSrc;
 class CCommModbus;
 class CInterrogateSch;
 class CQuorixDoc;
@@ -28,6 +29,9 @@ struct CDevicePageHooks {
     INT_PTR (*runProbeCam)(CWnd* pParent) = nullptr;
     // The MAWS communication diagnostic on a COM port of its own.
     INT_PTR (*runMAWSDiag)(CWnd* pParent) = nullptr;
+    // The MAWS parameters of a station of the project, the changes written
+    // to it; IDOK when the user confirmed the dialog.
+    INT_PTR (*runMAWSSetup)(CWnd* pParent, CBaseDataSrc& station) = nullptr;
 };
 
 void SetDevicePageHooks(const CDevicePageHooks& hooks);

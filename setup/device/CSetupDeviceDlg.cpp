@@ -2,6 +2,8 @@
 
 #include "comm/CCommConnection.h"
 #include "comm/ui/CSetModemDlg.h"
+#include "datasrc/CBaseDataSrc.h"
+#include "drivers/korvane/base/CBaseParmSrc.h"
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
 #include "platform/ui/AfxMessageBox.h"
@@ -18,6 +20,7 @@ BEGIN_MESSAGE_MAP(CSetupDeviceDlg, CBaseDlg)
     ON_CBN_SELCHANGE(CSetupDeviceDlg::IDC_CONNECTION, OnSelchangeConnection)
     ON_BN_CLICKED(CSetupDeviceDlg::IDC_MODEM_SETTING, OnModemSetting)
     ON_BN_CLICKED(CSetupDeviceDlg::IDC_CHANGE, OnChange)
+    ON_BN_CLICKED(CSetupDeviceDlg::IDC_DETECT, OnDetect)
     ON_BN_CLICKED(CSetupDeviceDlg::IDC_OK, OnOKButton)
     ON_BN_CLICKED(CSetupDeviceDlg::IDC_CANCEL, OnCancelButton)
 END_MESSAGE_MAP()
@@ -27,6 +30,8 @@ namespace {
 // The parameter library's whole group list.
 constexpr int kSetupDevLibraryGroups = 1;
 constexpr int kKindSondes = 1;
+// Thalimedes: the device must answer before its list is asked for.
+constexpr int kKindThalimedes = 6;
 
 struct ChangeTitleRow {
     int nKind;
@@ -39,6 +44,30 @@ constexpr ChangeTitleRow kChangeTitles[] = {
     {4, "ATI A10/77[%d]"},
     {6, "Thalimedes[%d]"},
 };
+
+// The progress window's caption and message while a kind detects; the
+// status line is the same for all.
+struct DetectTextRow {
+    int nKind;
+    UINT nCaption;
+    UINT nMessage;
+};
+
+constexpr UINT kSetupDevCheckingPorts = 62697; // "Checking COM ports..."
+
+constexpr DetectTextRow kDetectTexts[] = {
+    {kKindSondes, 62695, 62696},    // "Detecting Sondes..."
+    {3, 62687, 62688},              // "Detecting 42xx/67xx..."
+    {kKindThalimedes, 62730, 62731} // "Detecting OTT Thalimedes"
+};
+
+const DetectTextRow* FindDetectTexts(int nKind)
+{
+    for (const DetectTextRow& row : kDetectTexts)
+        if (row.nKind == nKind)
+            return &row;
+    return nullptr;
+}
 
 } // namespace
 
@@ -55,6 +84,11 @@ const char* CSetupDeviceDlg::ChangeTitle(int nKind)
         if (row.nKind == nKind)
             return row.title;
     return nullptr;
+}
+
+BOOL CSetupDeviceDlg::DetectsParmList(int nKind)
+{
+    return FindDetectTexts(nKind) != nullptr;
 }
 
 void CSetupDeviceDlg::DoDataExchange(CDataExchange* pDX)
@@ -81,9 +115,8 @@ BOOL CSetupDeviceDlg::OnInitDialog()
         m_ConnCombo.AddString(connection);
     m_strPort = m_PortInfo.GetDescription();
     FillList();
-    // Detecting the list from the device is not offered.
     if (CWnd* pDetect = GetDlgItem(IDC_DETECT))
-        pDetect->EnableWindow(FALSE);
+        pDetect->EnableWindow(m_pDataSrc != nullptr && m_pDataSrc->CanDetect());
     if (CWnd* pChange = GetDlgItem(IDC_CHANGE))
         pChange->EnableWindow(m_nKind != kKindSondes);
     if (CWnd* pAddress = GetDlgItem(IDC_ADDRESS))
@@ -210,6 +243,53 @@ void CSetupDeviceDlg::OnChange()
     }
     EnableWindow(TRUE);
     UpdateData(FALSE);
+}
+
+void CSetupDeviceDlg::OnDetect()
+{
+    const DetectTextRow* pTexts = FindDetectTexts(m_nKind);
+    if (pTexts == nullptr)
+        return;
+    EnableWindow(FALSE);
+    m_PortInfo.ShowProgressDlg(TRUE, this, pTexts->nCaption, pTexts->nMessage, kSetupDevCheckingPorts);
+    DetectParmList();
+    UpdateData(FALSE);
+    m_PortInfo.ShowProgressDlg(FALSE, this, 0, 0, 0);
+    EnableWindow(TRUE);
+}
+
+void CSetupDeviceDlg::DetectParmList()
+{
+    if (!UpdateData(TRUE) || m_pDataSrc == nullptr)
+        return;
+    m_pDataSrc->SetDeviceID(static_cast<WORD>(m_nAddress));
+    m_pDataSrc->SetPortInfo(m_PortInfo);
+    ApplyConnectionLayout();
+    m_pDataSrc->SetCommOption(m_Option);
+    if (!m_pDataSrc->InitializeIODevice()) {
+        AfxMessageBox(kInitFailed);
+        return;
+    }
+    CBaseParmSrc* pParmSrc = m_pDataSrc->GetParmSrc();
+    BOOL bRead = pParmSrc != nullptr;
+    if (bRead && m_nKind == kKindThalimedes)
+        bRead = pParmSrc->detectDevicePresent();
+    // Read into a list of our own: a device that fails half-way or answers
+    // with nothing must not cost the user the list already chosen.
+    CMyDWordArray detected;
+    if (bRead)
+        bRead = m_pDataSrc->detectDeviceParmList(detected, nullptr);
+    if (!bRead) {
+        AfxMessageBox(kDetectFailed);
+        return;
+    }
+    if (detected.GetSize() == 0) {
+        AfxMessageBox(kNoneDetected);
+        return;
+    }
+    m_NIDs.Copy(detected);
+    ResetShownFlags();
+    FillList();
 }
 
 void CSetupDeviceDlg::OnOKButton()

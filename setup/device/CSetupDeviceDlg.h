@@ -1,10 +1,10 @@
 #pragma once
 // "Device Properties": what a data source needs before it can talk to a
 // device (address, name, log interval, port settings, connection with its
-// number, and the parameter list, picked by hand). The caller fills the
-// members, runs the dialog and reads them back after IDOK. The device kind
-// chooses the parameter dialog of Change...; detecting the list from the
-// device is not offered.
+// number, and the parameter list, picked by hand or read from the device).
+// The caller fills the members, runs the dialog and reads them back after
+// IDOK. The device kind chooses the parameter dialog of Change... and
+// whether Detect asks the data source's device for its list.
 
 #include "comm/CCommOption.h"
 #include "comm/CCommPortInfo.h"
@@ -46,6 +46,9 @@ public:
     static constexpr int kMaxIntervalChars = 16;
     static constexpr const char* kNoName =
         "You have not set the device name.  Would you like to go back and set it?";
+    static constexpr const char* kInitFailed = "Unable to initialize I/O device.";
+    static constexpr const char* kDetectFailed = "Unable to detect device parameter.";
+    static constexpr const char* kNoneDetected = "No device parameters detected.";
 
     explicit CSetupDeviceDlg(CBaseDataSrc* pDataSrc, CWnd* pParentWnd = nullptr);
     ~CSetupDeviceDlg() override;
@@ -53,6 +56,8 @@ public:
     // The title of Change...'s parameter dialog for a kind; null for a kind
     // that has none of its own.
     static const char* ChangeTitle(int nKind);
+    // Whether Detect reads the list from the device for a kind.
+    static BOOL DetectsParmList(int nKind);
 
     CString m_strPort;
     int m_nAddress = 1;
@@ -80,6 +85,7 @@ protected:
     afx_msg void OnSelchangeConnection();
     afx_msg void OnModemSetting();
     afx_msg void OnChange();
+    afx_msg void OnDetect();
     afx_msg void OnOKButton();
     afx_msg void OnCancelButton();
     DECLARE_MESSAGE_MAP()
@@ -89,6 +95,10 @@ private:
     void ApplyConnectionLayout();
     void ResetShownFlags();
     void ShowItem(int nID, BOOL bShow);
+    // Hands the address, port and connection to the data source and reads
+    // the device's list into the NID list; the list stays as it was when
+    // nothing was read.
+    void DetectParmList();
 
     CBaseDataSrc* m_pDataSrc;
     CListBox m_ParmList;

@@ -9,6 +9,7 @@
 #include "setup/device/CKiv2_ParmPropDlg.h"
 #include "setup/device/CProbeCamDlg.h"
 #include "setup/device/CSDI12DiagDlg.h"
+#include "setup/device/MAWSSetupCommand.h"
 
 #include "platform/ui/CWinApp.h"
 #include "project/CPropertySheets.h"
@@ -65,5 +66,6 @@ void RegisterDevicePages()
     hooks.runISCODiag = RunDeviceDialog<CISCODiagDlg>;
     hooks.runProbeCam = RunDeviceDialog<CProbeCamDlg>;
     hooks.runMAWSDiag = RunDeviceDialog<CDiagMAWSComm>;
+    hooks.runMAWSSetup = RunMAWSSetupCommand;
     SetDevicePageHooks(hooks);
 }

@@ -144,6 +144,9 @@ public:
     // device's.
     virtual BOOL detectDeviceParmList(CDWordArray& nids, CCreateDevContext* pContext);
     virtual BOOL detectDevicePresent() { return FALSE; }
+    // Whether the device kind can report its parameter list; a family that
+    // cannot clears it in its constructor.
+    BOOL CanDetect() const { return m_bCanDetect; }
     virtual BOOL useContextParmList(CDWordArray& /*nids*/, CCreateDevContext* /*pContext*/) { return FALSE; }
     virtual BOOL queryDeviceParmList(CDWordArray& /*nids*/, CCreateDevContext* /*pContext*/) { return FALSE; }
     virtual BOOL wrDeviceParmList() { return FALSE; }
@@ -308,6 +311,7 @@ protected:
     CBaseDevConfig* m_pDevConfig = nullptr;
     CCalcParmPtrArray m_CalcParms;
     int m_bHW4Timing = 0;
+    int m_bCanDetect = 1;
     int m_nSQLFailCount = 0;
     std::unique_ptr<CModbusOutputRecord> m_pModbusOutput;
 

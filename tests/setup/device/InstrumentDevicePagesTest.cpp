@@ -10,6 +10,7 @@
 #include "setup/device/CDevISCO67xxPage.h"
 #include "setup/device/CDevImportPage.h"
 #include "setup/device/CDevInstrumentPages.h"
+#include "setup/device/CDevKalestoPage.h"
 #include "setup/device/CDevPropSheet.h"
 #include "setup/device/CDevWXT510Page.h"
 
@@ -365,3 +366,32 @@ TEST_F(InstrumentDevicePagesTest, IscoSampleButtonTakesASampleWithThePagesBottle
 }
 
 } // namespace
+
+// ---------------------------------------------------------------------------
+// Kalesto: a page of its own values only
+
+TEST_F(InstrumentDevicePagesTest, KalestoPageKeepsItsZDistanceAndRefusesANonNumber)
+{
+    CDevKalestoPage page(nullptr);
+    page.m_dZDistance = 4.5;
+    std::vector<CString> refusals;
+    const INT_PTR nResult = RunSheet(page, [&](CWnd& sheet) {
+        CWnd& shown = *static_cast<CPropertySheet&>(sheet).GetActivePage();
+        EXPECT_EQ(sheet_test::Text(shown, CDevKalestoPage::IDC_Z_DISTANCE), "4.5");
+        for (int nID : {CDevKalestoPage::IDC_FIRMWARE, CDevKalestoPage::IDC_BATTERY, CDevKalestoPage::IDC_REFRESH})
+            EXPECT_FALSE(shown.GetDlgItem(nID)->IsWindowVisible()) << nID;
+        // The hidden button gives itself back after a click.
+        shown.SendMessage(WM_COMMAND, MAKEWPARAM(CDevKalestoPage::IDC_REFRESH, BN_CLICKED),
+                          reinterpret_cast<LPARAM>(shown.GetDlgItem(CDevKalestoPage::IDC_REFRESH)->m_hWnd));
+        EXPECT_TRUE(shown.GetDlgItem(CDevKalestoPage::IDC_REFRESH)->IsWindowEnabled());
+        quorix_test::SaveScreenshot(sheet.m_hWnd, "DevKalestoPage.png");
+        CUserInput::Type(shown, CDevKalestoPage::IDC_Z_DISTANCE, "high");
+        CUserInput::Press(sheet, IDOK);
+        refusals = responder.MessageTexts();
+        CUserInput::Type(shown, CDevKalestoPage::IDC_Z_DISTANCE, "12.25");
+        CUserInput::Press(sheet, IDOK);
+    });
+    EXPECT_EQ(nResult, IDOK);
+    EXPECT_EQ(refusals.size(), 1u);
+    EXPECT_DOUBLE_EQ(page.m_dZDistance, 12.25);
+}

@@ -29,6 +29,7 @@
 #include "tests/sim/PtyPair.h"
 #include "tests/sim/SimProcess.h"
 #include "tests/support/Screenshot.h"
+#include "InstrumentSimFixtures.h"
 
 #include <gtest/gtest.h>
 
@@ -48,17 +49,6 @@ constexpr int kInstrSheetComNumber = 66;
 struct CInstrSheetEarlySettings {
     explicit CInstrSheetEarlySettings(CSettingsSet& settings) { SetSettingsServices(&settings); }
 };
-
-std::string InstrSheetHex(const BYTE* bytes, size_t nCount)
-{
-    std::string out;
-    char digits[3];
-    for (size_t i = 0; i < nCount; ++i) {
-        std::snprintf(digits, sizeof digits, "%02x", bytes[i]);
-        out += digits;
-    }
-    return out;
-}
 
 std::string InstrSheetReadAll(const std::string& path)
 {
@@ -113,41 +103,6 @@ protected:
     std::unique_ptr<CScopedComPort> m_com;
 };
 
-// The Nimbus's raw block: station ID, hourly storage, a storage delta of
-// 0.5, unit 2 (hundredths of a foot) in mode Level, a tube length of 20 ft,
-// no reading,
-// activation times 06:30 and none, firmware 2.04.
-std::array<BYTE, COTTNimbusConfig::kReadBlockSize> NimbusSheetBlock()
-{
-    std::array<BYTE, COTTNimbusConfig::kReadBlockSize> block{};
-    const std::string id = "RIVER1    0000";
-    std::copy(id.begin(), id.end(), block.begin());
-    block[14] = 12;
-    block[16] = 0x07;
-    block[17] = 0xD0; // 2000
-    block[18] = 5;
-    block[21] = 0x21;
-    block[22] = 0xFF;
-    block[23] = 0xFB;
-    block[24] = 4;
-    block[25] = '0';
-    block[26] = 0x01;
-    block[27] = 0x86; // 390 minutes
-    for (int i = 28; i < 34; i += 2) {
-        block[static_cast<size_t>(i)] = 0x05;
-        block[static_cast<size_t>(i + 1)] = 0xA0; // 1440: none
-    }
-    block[50] = 24;
-    block[51] = 5;
-    block[52] = 6;
-    block[53] = 7;
-    block[54] = 8;
-    block[55] = 9;
-    block[56] = 124;
-    block[57] = 204;
-    return block;
-}
-
 } // namespace
 
 class NimbusSetupSheetTest : public InstrumentSetupSheetTest {
@@ -158,13 +113,10 @@ protected:
         dataSrc.createParmSrc();
         dataSrc.SetDevType(0x120002);
         auto& config = *dynamic_cast<COTTNimbusConfig*>(dataSrc.GetDevConfig());
-        config.m_ReadBlock = NimbusSheetBlock();
+        config.m_ReadBlock = instrsim::NimbusBlock();
         config.m_dwFlags = COTTNimbusConfig::kFlagTextRead | COTTNimbusConfig::kFlagBlockRead;
         const std::string fixture = m_folder.Path() + "/ott.json";
-        std::ofstream(fixture) << "{\"config_parts\": [\"K012RIVER1  K011        K85 00000000K80010203004"
-                                  "K05 00000001K061 00 0001K28 05 12 09K24 13 45 30K25 01 05 24K26 06 05 24\"], "
-                                  "\"raw_block\": \""
-                               << InstrSheetHex(config.m_ReadBlock.data(), 58) << "\", \"f1003_length\": 47}";
+        std::ofstream(fixture) << instrsim::NimbusFixtureJson();
         ASSERT_NO_FATAL_FAILURE(StartSim("ott_sim.py", {"--fixture", fixture}, dataSrc, 9600));
     }
 
@@ -196,7 +148,7 @@ TEST_F(NimbusSetupSheetTest, ShowsItsConfigurationAndWritesANewStorageInterval)
     // The storage interval changed; the station ID, the storage delta and
     // the unit with the mode are written as the sensor holds them.
     EXPECT_EQ(written.substr(14 * 2, 2), "0d");
-    EXPECT_EQ(written.substr(0, 20), InstrSheetHex(reinterpret_cast<const BYTE*>("RIVER1    "), 10));
+    EXPECT_EQ(written.substr(0, 20), instrsim::Hex(reinterpret_cast<const BYTE*>("RIVER1    "), 10));
     EXPECT_EQ(written.substr(16 * 2, 6), "07d005");
     EXPECT_EQ(written.substr(21 * 2, 2), "21");
     // Activation time 1 kept; the empty ones written as 1799 minutes.
@@ -224,7 +176,7 @@ TEST_F(InstrumentSetupSheetTest, OrphimedesWritesANewIntervalAndKeepsTheTubeLeng
     config.m_dwFlags = COTTOrphiConfig::kFlagTextRead | COTTOrphiConfig::kFlagBlockRead;
     const std::string fixture = m_folder.Path() + "/orphi.json";
     std::ofstream(fixture) << "{\"config_parts\": [\"K80010203004\"], \"raw_block\": \""
-                           << InstrSheetHex(config.m_ReadBlock.data(), 33) << "\", \"f1003_length\": 30}";
+                           << instrsim::Hex(config.m_ReadBlock.data(), 33) << "\", \"f1003_length\": 30}";
     ASSERT_NO_FATAL_FAILURE(StartSim("ott_sim.py", {"--fixture", fixture}, dataSrc, 9600));
     using Pg = CKiv_DevSetup_OrphiPg;
     std::vector<CString> shown;

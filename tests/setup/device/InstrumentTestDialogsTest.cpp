@@ -19,6 +19,7 @@
 #include "app/SontekFileChoice.h"
 #include "model/CParmDB.h"
 #include "shell/terminal/TerminalHooks.h"
+#include "datasrc/C6000DataSrc.h"
 #include "datasrc/CBaseDataSrc.h"
 #include "datasrc/CParmObj.h"
 #include "model/CParmNID.h"
@@ -530,6 +531,93 @@ TEST_F(SetupDeviceDlgTest, HiddenParametersStayInTheListAndAnEmptyNameIsAskedAbo
     EXPECT_EQ(responder.MessageTexts(), (std::vector<CString>{DevDlg::kNoName, DevDlg::kNoName}));
     EXPECT_STREQ(DevDlg::ChangeTitle(3), "ISCO 42XX/67XX [%d]");
     EXPECT_EQ(DevDlg::ChangeTitle(5), nullptr);
+}
+
+// The sonde's "status 5" clock line for the computer's time now.
+std::string DevDlgSondeClockNow()
+{
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "5=%m/%d/%y %H:%M:%S", &local);
+    return text;
+}
+
+// Detect with a sonde data source on the simulated 6-series sonde: a
+// logging sonde's list replaces the hand-picked one; a sonde that does not
+// log, one that reports only its clock channels, or no sonde at all, is
+// reported and the list stays as it was.
+TEST_F(SetupDeviceDlgTest, DetectReadsTheSondesListOrKeepsTheOldOne)
+{
+    const std::vector<CString> kept = {"Temperature (C)"};
+    const struct {
+        const char* name;
+        bool bStartSonde;
+        // "status 0" and "status 1": sensor groups and their variants.
+        const char* groups;
+        const char* variants;
+        const char* logging;
+        std::vector<CString> listed;
+        const char* message;
+    } cases[] = {
+        // Group D, second variant: code 22, dissolved oxygen.
+        {"logging", true, "0=D", "1=1", "8=1", {"Dissolved Oxygen (mg/L)"}, nullptr},
+        {"not logging", true, "0=D", "1=1", "8=0", kept, DevDlg::kDetectFailed},
+        // Group 3, first variant: code 1, which the library makes a date.
+        {"clock only", true, "0=3", "1=0", "8=1", kept, DevDlg::kNoneDetected},
+        {"no sonde", false, "", "", "", kept, DevDlg::kDetectFailed},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        comPort.reset();
+        sim.Stop();
+        if (c.bStartSonde) {
+            std::string error;
+            ASSERT_TRUE(sim.Start(QUORIX_SOURCE_DIR "/tests/sim/sonde6000_sim.py",
+                                  {"--status", c.groups, "--status", c.variants, "--status", c.logging, "--status",
+                                   DevDlgSondeClockNow(), "--row", "1|06/01/20|00:00|06/01/20|04:45|15|SITE.DAT"},
+                                  error))
+                << error;
+            comPort = std::make_unique<CScopedComPort>(kComNumber, sim.PtyPath());
+        } else {
+            comPort = std::make_unique<CScopedComPort>(kComNumber, "/nonexistent/quorix-sonde");
+        }
+        responder.ClearMessageBoxes();
+        C6000DataSrc sonde;
+        sonde.createParmSrc();
+        DevDlg dlg(&sonde);
+        dlg.m_nKind = 1;
+        dlg.m_strName = "Sonde";
+        dlg.m_PortInfo.SetDefaultsDataSrc(kComNumber - 1);
+        dlg.m_NIDs.Add(MakeParmNID(1, 0));
+        std::vector<CString> listed;
+        bool bDetectEnabled = false;
+        bool bChangeEnabled = true;
+        const INT_PTR nResult = RunDevDlg(dlg, [&](DevDlg& shown) {
+            bDetectEnabled = shown.GetDlgItem(DevDlg::IDC_DETECT)->IsWindowEnabled();
+            bChangeEnabled = shown.GetDlgItem(DevDlg::IDC_CHANGE)->IsWindowEnabled();
+            CUserInput::Type(shown, DevDlg::IDC_ADDRESS, "7");
+            CUserInput::Press(shown, DevDlg::IDC_DETECT);
+            listed = sheet_test::ListItems(shown, DevDlg::IDC_PARMS);
+            quorix_test::SaveScreenshot(shown.m_hWnd, "SetupDeviceDlg-detect.png");
+            CUserInput::Press(shown, DevDlg::IDC_OK);
+        });
+        const std::vector<CString> messages = responder.MessageTexts();
+        EXPECT_EQ(nResult, IDOK);
+        EXPECT_TRUE(bDetectEnabled);
+        EXPECT_FALSE(bChangeEnabled);
+        EXPECT_EQ(listed, c.listed) << testing::PrintToString(messages);
+        EXPECT_EQ(sonde.GetDeviceID(), 7);
+        const bool bMessageShown =
+            c.message != nullptr && std::find(messages.begin(), messages.end(), CString(c.message)) != messages.end();
+        EXPECT_EQ(bMessageShown, c.message != nullptr) << testing::PrintToString(messages);
+        EXPECT_EQ(dlg.m_NIDs.GetSize(), static_cast<int>(c.listed.size()));
+        EXPECT_EQ(dlg.m_Shown.GetSize(), dlg.m_NIDs.GetSize());
+    }
+    EXPECT_TRUE(DevDlg::DetectsParmList(3));
+    EXPECT_TRUE(DevDlg::DetectsParmList(6));
+    EXPECT_FALSE(DevDlg::DetectsParmList(2));
 }
 
 // ---------------------------------------------------------------------------

@@ -4,6 +4,9 @@
 #include "setup/device/CDiagMAWSComm.h"
 #include "setup/device/CMAWSSetup.h"
 #include "setup/device/DevicePages.h"
+#include "setup/device/MAWSSetupCommand.h"
+#include "drivers/instruments/weather/CMAWSConfig.h"
+#include "drivers/instruments/weather/CMAWSParmSrc.h"
 #include "tests/comm/KorvaneTestRig.h"
 #include "tests/setup/SheetTestSupport.h"
 #include "tests/sim/PtyPair.h"
@@ -94,5 +97,47 @@ TEST_F(MAWSDialogsTest, ParametersFormTakesWindDirectionsUpTo360)
         }
         EXPECT_EQ(dlg.m_dAltitude, 12.5);
         EXPECT_EQ(responder.MessageTexts().size(), c.nResult == IDOK ? 0u : 1u);
+    }
+}
+
+// What the parameters command asks of the station: only the items the user
+// changed. A value the form cannot show exactly and that the user left
+// alone (a third of a foot) is no change and stays the station's own.
+TEST(MAWSSetupRequestTest, OnlyChangedItemsAreAskedFor)
+{
+    CMAWSConfig current;
+    current.m_dwFlags = CMAWSConfig::kFlagValid;
+    current.SetAltitude(1.0 / 3.0);
+    current.SetBatteryCapacity(7.26);
+    current.SetWindDirectionOffset(10.0);
+    const struct {
+        const char* name;
+        double dAltitude;
+        double dWind;
+        int bClock;
+        int nRequested;
+        double dRequestAltitude;
+        int bWindSet;
+    } cases[] = {
+        {"untouched", 0.333333333333333, 10.0, 0, 0, 1.0 / 3.0, 0},
+        {"new altitude", 0.5, 10.0, 0, CMAWSParmSrc::kUpdateAltitude, 0.5, 0},
+        {"new wind direction and the clock", 0.333333333333333, 90.0, 1,
+         CMAWSParmSrc::kUpdateWindDir | CMAWSParmSrc::kUpdateClock, 1.0 / 3.0, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        CMAWSSetup dlg;
+        dlg.m_dAltitude = c.dAltitude;
+        dlg.m_dBatteryCapacity = 7.26;
+        dlg.m_dWindDirection = c.dWind;
+        dlg.m_bSyncClock = c.bClock;
+        CMAWSConfig request;
+        int nRequested = -1;
+        BuildMAWSSetupRequest(dlg, current, request, nRequested);
+        EXPECT_EQ(nRequested, c.nRequested);
+        EXPECT_EQ(request.m_dAltitudeFt, c.dRequestAltitude);
+        EXPECT_EQ(request.m_dBatteryCapacity, 7.26);
+        EXPECT_EQ(request.m_bWindDirectionSet, c.bWindSet);
+        EXPECT_EQ((request.m_dwFlags & CMAWSConfig::kFlagSetClock) != 0, c.bClock != 0);
     }
 }
