@@ -145,6 +145,9 @@ public:
     BOOL WrDeviceParmList();
     // Whether the device answers on the port the parameter source holds.
     BOOL DetectDevicePresent();
+    // Whether the parameter source can ask the device for its parameter
+    // list; FALSE without a parameter source.
+    BOOL CanDetect() const;
     BOOL WrDevSetupScript();
     BOOL WrDevConfig(CWrDevConfigContext* pContext);
     BOOL ProgramAttachedSensors(CWrDevConfigContext* pContext);

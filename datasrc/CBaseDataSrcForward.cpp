@@ -123,6 +123,11 @@ BOOL CBaseDataSrc::DetectDevicePresent()
     return m_pParmSrc != nullptr ? m_pParmSrc->detectDevicePresent() : FALSE;
 }
 
+BOOL CBaseDataSrc::CanDetect() const
+{
+    return m_pParmSrc != nullptr ? m_pParmSrc->CanDetect() : FALSE;
+}
+
 BOOL CBaseDataSrc::WrDevSetupScript()
 {
     return m_pParmSrc != nullptr ? m_pParmSrc->wrDevSetupScript() : FALSE;

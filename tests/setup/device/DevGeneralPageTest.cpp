@@ -1,0 +1,269 @@
+// The General page of the device property sheet played as a user: Detect
+// offered only for devices that list their own parameters, the page's keys
+// (Ctrl+Alt+T for the communication timing, "-" for the parameter choice),
+// and the weather station's detection against tests/sim/maws_sim.py.
+
+#include "DeviceSheetTestSupport.h"
+
+#include "datasrc/CGenImportDataSrc.h"
+#include "datasrc/CMAWSDataSrc.h"
+#include "setup/CSelMAWSParmDlg.h"
+#include "setup/device/CDevGeneralPage.h"
+#include "setup/device/CDevInstrumentPages.h"
+#include "setup/device/CDevPropSheet.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QShortcut>
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using devpage_test::DevicePageTest;
+using GenPg = CDevGeneralPage;
+
+constexpr DWORD kGenTestPlainType = 0x10085;
+constexpr DWORD kGenTestRainGauge = 0x10080;
+constexpr DWORD kGenTestMAWS = 0x10200;
+constexpr DWORD kGenTestHandar3P = 0x10401;
+constexpr int kGenTestMAWSCom = 62;
+
+class DevGeneralPageTest : public DevicePageTest {
+protected:
+    // Runs the sheet of the data source with the action playing the user on
+    // its General page.
+    INT_PTR RunGeneral(CBaseDataSrc& source, const std::function<void(CPropertySheet&, CWnd&)>& action,
+                       const std::function<void(CDevGeneralPage&)>& preset = nullptr)
+    {
+        CDevPropSheet sheet(&source, nullptr);
+        // The project's remembered link would replace the one the test sets.
+        sheet.GetGeneralPage()->m_bLoadDefaults = 0;
+        if (preset)
+            preset(*sheet.GetGeneralPage());
+        responder.ExpectWindow([&action](CWnd& window) {
+            auto& shown = static_cast<CPropertySheet&>(window);
+            action(shown, *shown.GetActivePage());
+        });
+        const INT_PTR nResult = sheet.DoModal();
+        EXPECT_EQ(responder.PendingWindowActions(), 0);
+        return nResult;
+    }
+
+    // The minus key typed to the widget.
+    static void TypeMinus(QWidget* pWidget)
+    {
+        QKeyEvent press(QEvent::KeyPress, Qt::Key_Minus, Qt::NoModifier, QStringLiteral("-"));
+        QApplication::sendEvent(pWidget, &press);
+    }
+};
+
+QShortcut* FindShortcut(CWnd& window, const char* keys)
+{
+    for (QShortcut* pShortcut : window.m_hWnd->findChildren<QShortcut*>())
+        if (pShortcut->key() == QKeySequence(QString::fromLatin1(keys)))
+            return pShortcut;
+    return nullptr;
+}
+
+// Detect is offered by what the device kind can do, not by whether it has a
+// driver: a logger lists its channels, an import source has nothing to ask.
+TEST_F(DevGeneralPageTest, DetectIsOfferedOnlyForDevicesThatListTheirParameters)
+{
+    CGenImportDataSrc import;
+    import.createParmSrc();
+    CSimMAWSDataSrc station;
+    station.createParmSrc();
+    struct Case {
+        const char* name;
+        CBaseDataSrc* pSource;
+        bool bCanDetect;
+    };
+    const Case cases[] = {
+        {"logger", &dataSrc, true},
+        {"import", &import, false},
+        {"simulated station", &station, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.pSource->SetDevType(kGenTestPlainType);
+        EXPECT_EQ(c.pSource->CanDetect() != FALSE, c.bCanDetect);
+        bool bEnabled = !c.bCanDetect;
+        RunGeneral(*c.pSource, [&](CPropertySheet& shown, CWnd& pg) {
+            bEnabled = pg.GetDlgItem(GenPg::IDC_DETECT)->IsWindowEnabled() != FALSE;
+            CUserInput::Press(shown, IDCANCEL);
+        });
+        EXPECT_EQ(bEnabled, c.bCanDetect);
+    }
+}
+
+// Ctrl+Alt+T on the page opens the communication timing dialog, though its
+// button is hidden.
+TEST_F(DevGeneralPageTest, CtrlAltTOpensTheCommunicationTiming)
+{
+    dataSrc.SetDevType(kGenTestPlainType);
+    CString caption;
+    bool bButtonHidden = false;
+    RunGeneral(dataSrc, [&](CPropertySheet& shown, CWnd& pg) {
+        bButtonHidden = pg.GetDlgItem(GenPg::IDC_TIMING)->IsWindowVisible() == FALSE;
+        QShortcut* pTiming = FindShortcut(pg, "Ctrl+Alt+T");
+        ASSERT_NE(pTiming, nullptr);
+        responder.ExpectWindow([&caption](CWnd& timing) {
+            timing.GetWindowText(caption);
+            quorix_test::SaveScreenshot(timing.m_hWnd, "DevGeneralPage-timing.png");
+            CUserInput::Press(timing, IDCANCEL);
+        });
+        emit pTiming->activated();
+        CUserInput::Press(shown, IDCANCEL);
+    });
+    EXPECT_TRUE(bButtonHidden);
+    EXPECT_EQ(caption, "Communication Timing");
+}
+
+// "-" typed to the page chooses the parameters as Change... does; typed
+// into the description it is part of the name.
+TEST_F(DevGeneralPageTest, MinusOnThePageChoosesTheParameters)
+{
+    dataSrc.SetDevType(kGenTestRainGauge);
+    dataSrc.SetDeviceID(4);
+    CString title;
+    CString description;
+    RunGeneral(
+        dataSrc,
+        [&](CPropertySheet& shown, CWnd& pg) {
+            CWnd* pDescription = pg.GetDlgItem(GenPg::IDC_DESCRIPTION);
+            pDescription->m_hWnd->setFocus();
+            TypeMinus(pDescription->m_hWnd);
+            EXPECT_EQ(responder.PendingWindowActions(), 0);
+            responder.ExpectWindow([&title](CWnd& choice) {
+                if (auto* pChoice = dynamic_cast<CSelMAWSParmDlg*>(&choice))
+                    title = pChoice->m_strTitle;
+                CUserInput::Press(choice, CSelMAWSParmDlg::IDC_CANCEL);
+            });
+            TypeMinus(pg.m_hWnd);
+            description = sheet_test::Text(pg, GenPg::IDC_DESCRIPTION);
+            CUserInput::Press(shown, IDCANCEL);
+        },
+        [](CDevGeneralPage& general) { general.m_nDeviceID = 4; });
+    EXPECT_EQ(title, "Rain Gauge[4]");
+    EXPECT_NE(description.Find("-"), -1) << "the key went to the edit, which takes it as text";
+}
+
+// OK on a Handar 3P asks first for the password, then for the prompt
+// characters of its device page; the sheet stays open for them.
+TEST_F(DevGeneralPageTest, HandarNeedsPasswordAndPromptBeforeOK)
+{
+    dataSrc.SetDevType(kGenTestHandar3P);
+    struct Case {
+        const char* password;
+        const char* prompt;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"", "?", GenPg::kNoHandarPassword},
+        {"  ", "?", GenPg::kNoHandarPassword},
+        {"secret", " ", GenPg::kNoHandarPrompt},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.password + "' '" + c.prompt + "'");
+        responder.ClearMessageBoxes();
+        CDevPropSheet sheet(&dataSrc, nullptr);
+        sheet.GetGeneralPage()->m_bLoadDefaults = 0;
+        auto* pHandar = dynamic_cast<CDevHandar3PPage*>(sheet.GetDevicePage());
+        ASSERT_NE(pHandar, nullptr);
+        pHandar->m_strPassword = c.password;
+        pHandar->m_strPromptChar = c.prompt;
+        bool bStayed = false;
+        responder.ExpectWindow([&](CWnd& window) {
+            auto& shown = static_cast<CPropertySheet&>(window);
+            CUserInput::Type(*shown.GetActivePage(), GenPg::IDC_DESCRIPTION, "Gauge");
+            CUserInput::Press(shown, IDOK);
+            bStayed = shown.GetSafeHwnd() != nullptr && shown.m_hWnd->isVisible();
+            CUserInput::Press(shown, IDCANCEL);
+        });
+        EXPECT_EQ(sheet.DoModal(), IDCANCEL);
+        EXPECT_TRUE(bStayed);
+        const std::vector<CString> texts = responder.MessageTexts();
+        ASSERT_FALSE(texts.empty());
+        EXPECT_EQ(texts.front(), c.message);
+    }
+}
+
+// The weather station's detection: a station lists its parameters; none on
+// the line is said so; a station of unknown setup gets no new setup when
+// the user declines it. The connection is closed after each.
+TEST_F(DevGeneralPageTest, WeatherStationDetection)
+{
+    CKorvaneTestShell::ShortenTimeouts(shell.timing);
+    struct Case {
+        const char* name;
+        std::vector<std::string> args; // empty: a silent line
+        int nParms;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"known station", {"--count", "0"}, 3, nullptr},
+        {"silent line", {}, 0, GenPg::kNoMAWS},
+        {"unknown setup, declined", {"--unknown-setup", "--count", "0"}, 0, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.ClearMessageBoxes();
+        CSimProcess station;
+        CPtyPair silentLine;
+        std::string error;
+        std::unique_ptr<CScopedComPort> com;
+        if (c.args.empty()) {
+            ASSERT_TRUE(silentLine.Start(error)) << error;
+            com = std::make_unique<CScopedComPort>(kGenTestMAWSCom, silentLine.EndA());
+        } else {
+            ASSERT_TRUE(station.Start(QUORIX_SOURCE_DIR "/tests/sim/maws_sim.py", c.args, error)) << error;
+            com = std::make_unique<CScopedComPort>(kGenTestMAWSCom, station.PtyPath());
+        }
+        // The station driver's own question and the page's are declined.
+        const bool bUnknown = std::find(c.args.begin(), c.args.end(), "--unknown-setup") != c.args.end();
+        shell.boxAnswer = IDNO;
+        if (bUnknown)
+            responder.AnswerMessageBox(IDNO);
+        CMAWSDataSrc maws;
+        maws.createParmSrc();
+        maws.SetDevType(kGenTestMAWS);
+        int nParms = -1;
+        bool bClosed = false;
+        RunGeneral(
+            maws,
+            [&](CPropertySheet& shown, CWnd& pg) {
+                CUserInput::Press(pg, GenPg::IDC_DETECT);
+                nParms = shown.GetSafeHwnd() != nullptr
+                             ? static_cast<int>(static_cast<CDevPropSheet&>(shown).GetGeneralPage()->m_NIDs.GetSize())
+                             : -1;
+                bClosed = maws.GetParmSrc()->isCommChannelOpen() == FALSE;
+                quorix_test::SaveScreenshot(shown.m_hWnd, std::string("DevGeneralPage-maws-") + c.name + ".png");
+                CUserInput::Press(shown, IDCANCEL);
+            },
+            [](CDevGeneralPage& general) {
+                general.m_PortInfo.SetPortIndex(kGenTestMAWSCom - 1);
+                general.m_PortInfo.SetBaudRate(9600);
+            });
+        EXPECT_EQ(nParms, c.nParms);
+        EXPECT_TRUE(bClosed);
+        const std::vector<CString> texts = responder.MessageTexts();
+        if (c.message != nullptr)
+            EXPECT_NE(std::find(texts.begin(), texts.end(), CString(c.message)), texts.end())
+                << ::testing::PrintToString(texts);
+        if (c.args.empty())
+            continue;
+        EXPECT_FALSE(station.HasEvent("SETUP")) << "no setup was loaded";
+        if (bUnknown) {
+            CString question;
+            question.LoadString(GenPg::IDS_MAWS_UNKNOWN_SETUP);
+            EXPECT_NE(std::find(texts.begin(), texts.end(), question), texts.end()) << ::testing::PrintToString(texts);
+        }
+    }
+}
+
+} // namespace
