@@ -10,6 +10,7 @@
 #include "drivers/korvane/base/CBaseParmSrc.h"
 #include "drivers/korvane/smartsensors/COrraParmSrc.h"
 #include "model/CBaseDevConfig.h"
+#include "model/CCreateDevContext.h"
 #include "model/CParmDB.h"
 #include "model/ParmLibServices.h"
 #include "platform/ui/AfxAccelerators.h"
@@ -759,8 +760,16 @@ BOOL CDevGeneralPage::DetectParmList()
         AfxMessageBox(IDS_INIT_FAILED);
         return FALSE;
     }
+    // The drivers take what they need to reach the device from the creation
+    // record; without one they refuse to detect.
+    CCreateDevContext context;
+    context.m_dwDevNID = DevType();
+    context.m_pPortInfo = &m_PortInfo;
+    context.m_pCommOption = &m_CommOption;
+    context.m_nDevAddr = m_nAddress;
+    context.m_pDataSrc = m_pDataSrc;
     CDWordArray nids;
-    if (!m_pDataSrc->detectDeviceParmList(nids, nullptr)) {
+    if (!m_pDataSrc->detectDeviceParmList(nids, &context)) {
         AfxMessageBox(IDS_DETECT_FAILED);
         return FALSE;
     }

@@ -7,6 +7,8 @@
 
 #include "datasrc/CGenImportDataSrc.h"
 #include "datasrc/CMAWSDataSrc.h"
+#include "datasrc/COTTDataSrc.h"
+#include "drivers/instruments/ott/COTTConfig.h"
 #include "setup/CSelMAWSParmDlg.h"
 #include "setup/device/CDevGeneralPage.h"
 #include "setup/device/CDevInstrumentPages.h"
@@ -15,10 +17,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QShortcut>
+#include <QTemporaryDir>
 #include <QWidget>
 
 #include <algorithm>
+#include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -31,6 +36,9 @@ constexpr DWORD kGenTestPlainType = 0x10085;
 constexpr DWORD kGenTestRainGauge = 0x10080;
 constexpr DWORD kGenTestMAWS = 0x10200;
 constexpr DWORD kGenTestHandar3P = 0x10401;
+constexpr DWORD kGenTestLogoSens = 0x10185;
+constexpr DWORD kGenTestASOSPluvio = 0x10186;
+constexpr int kGenTestOTTCom = 63;
 constexpr int kGenTestMAWSCom = 62;
 
 class DevGeneralPageTest : public DevicePageTest {
@@ -263,6 +271,96 @@ TEST_F(DevGeneralPageTest, WeatherStationDetection)
             question.LoadString(GenPg::IDS_MAWS_UNKNOWN_SETUP);
             EXPECT_NE(std::find(texts.begin(), texts.end(), question), texts.end()) << ::testing::PrintToString(texts);
         }
+    }
+}
+
+// Detect on the OTT stations over tests/sim/ott_sim.py: the ASOS Pluvio's
+// description becomes its station name; the LogoSens keeps the parameters
+// entered, says that the logger is programmed with another number of
+// them, and holds the page until they match.
+TEST_F(DevGeneralPageTest, OTTDetectionTakesTheStationNameOrChecksTheLogoSensCount)
+{
+    CKorvaneTestShell::ShortenTimeouts(shell.timing);
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    struct Case {
+        const char* name;
+        DWORD dwType;
+        const char* fixture;
+        int nEntered;
+    };
+    const Case cases[] = {
+        {"ASOS Pluvio", kGenTestASOSPluvio,
+         R"({"config_parts": ["K011RAIN    K012ASOS    K10001000 0 K18 01 00 00"],
+             "p1": "P1F00123 0456", "pd": "PDFPFPFPF 0012 3.25-1.50N", "px": "PX 1.0 2.0"})",
+         0},
+        {"LogoSens", kGenTestLogoSens,
+         R"({"config_parts": ["K011LAKE    K012STATION K05        2K061   0   1K061   0   2"],
+             "cr_after_k23": true})",
+         3},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        responder.ClearMessageBoxes();
+        const std::string fixturePath = folder.filePath(QString::fromLatin1(c.name) + ".json").toStdString();
+        std::ofstream(fixturePath) << c.fixture;
+        CSimProcess station;
+        std::string error;
+        ASSERT_TRUE(station.Start(QUORIX_SOURCE_DIR "/tests/sim/ott_sim.py", {"--fixture", fixturePath}, error))
+            << error;
+        CScopedComPort com(kGenTestOTTCom, station.PtyPath());
+        std::unique_ptr<CBaseDataSrc> pSource;
+        if (c.dwType == kGenTestLogoSens)
+            pSource = std::make_unique<CLogoSensDataSrc>();
+        else
+            pSource = std::make_unique<CASOSPluvioDataSrc>();
+        pSource->createParmSrc();
+        pSource->SetDevType(c.dwType);
+        CString description;
+        CString stationName;
+        int nParms = -1;
+        int nProgrammed = -1;
+        bool bHeldAtOK = false;
+        RunGeneral(
+            *pSource,
+            [&](CPropertySheet& shown, CWnd& pg) {
+                CDevGeneralPage& general = *static_cast<CDevPropSheet&>(shown).GetGeneralPage();
+                CUserInput::Press(pg, GenPg::IDC_DETECT);
+                description = sheet_test::Text(pg, GenPg::IDC_DESCRIPTION);
+                if (const auto* pOTT = dynamic_cast<const COTTConfig*>(pSource->GetDevConfig()))
+                    stationName = pOTT->GetStationName();
+                nParms = static_cast<int>(general.m_NIDs.GetSize());
+                nProgrammed = general.m_nProgrammedCount;
+                quorix_test::SaveScreenshot(shown.m_hWnd, std::string("DevGeneralPage-ott-") + c.name + ".png");
+                if (c.nEntered > 0) {
+                    CUserInput::Type(pg, GenPg::IDC_DESCRIPTION, "Lake");
+                    CUserInput::Press(shown, IDOK);
+                    bHeldAtOK = shown.GetSafeHwnd() != nullptr && shown.m_hWnd->isVisible();
+                }
+                CUserInput::Press(shown, IDCANCEL);
+            },
+            [&](CDevGeneralPage& general) {
+                general.m_PortInfo.SetPortIndex(kGenTestOTTCom - 1);
+                general.m_PortInfo.SetBaudRate(9600);
+                for (int i = 0; i < c.nEntered; ++i)
+                    general.m_NIDs.Add(static_cast<DWORD>(0x100 + i));
+            });
+        const std::vector<CString> texts = responder.MessageTexts();
+        if (c.nEntered == 0) {
+            EXPECT_TRUE(texts.empty()) << ::testing::PrintToString(texts);
+            EXPECT_FALSE(stationName.IsEmpty());
+            EXPECT_EQ(description, stationName);
+            EXPECT_GT(nParms, 0);
+            continue;
+        }
+        // The logger's two channels against the three entered, at Detect and
+        // again at OK.
+        EXPECT_EQ(nProgrammed, 2);
+        EXPECT_EQ(nParms, c.nEntered);
+        const CString countText = "The number of parameters entered (3) is not the same as the number of parameters "
+                                  "programmed in the LogoSens (2).";
+        EXPECT_EQ(std::count(texts.begin(), texts.end(), countText), 2) << ::testing::PrintToString(texts);
+        EXPECT_TRUE(bHeldAtOK);
     }
 }
 
