@@ -9,6 +9,7 @@
 #include "datasrc/CMAWSDataSrc.h"
 #include "datasrc/COTTDataSrc.h"
 #include "drivers/instruments/ott/COTTConfig.h"
+#include "model/CBaseDevConfig.h"
 #include "setup/CSelMAWSParmDlg.h"
 #include "setup/device/CDevGeneralPage.h"
 #include "setup/device/CDevInstrumentPages.h"
@@ -37,6 +38,7 @@ constexpr DWORD kGenTestRainGauge = 0x10080;
 constexpr DWORD kGenTestMAWS = 0x10200;
 constexpr DWORD kGenTestHandar3P = 0x10401;
 constexpr DWORD kGenTestLogoSens = 0x10185;
+constexpr DWORD kGenTestSonde = 0x10280;
 constexpr DWORD kGenTestASOSPluvio = 0x10186;
 constexpr int kGenTestOTTCom = 63;
 constexpr int kGenTestMAWSCom = 62;
@@ -199,6 +201,24 @@ TEST_F(DevGeneralPageTest, HandarNeedsPasswordAndPromptBeforeOK)
         ASSERT_FALSE(texts.empty());
         EXPECT_EQ(texts.front(), c.message);
     }
+}
+
+// Detect on a sonde whose configuration is not a valid sonde one says so
+// and leaves the device alone: its mode is not overwritten.
+TEST_F(DevGeneralPageTest, SondeDetectNeedsAValidConfiguration)
+{
+    dataSrc.SetDevType(kGenTestSonde);
+    CBaseDevConfig& config = *dataSrc.GetDevConfig();
+    ASSERT_FALSE(config.IsConfigValid());
+    // The sheet's sonde mode is 0: a Detect that took it would clear this.
+    config.SetLoggerAttached(TRUE);
+    RunGeneral(dataSrc, [&](CPropertySheet& shown, CWnd& pg) {
+        responder.ClearMessageBoxes();
+        CUserInput::Press(pg, GenPg::IDC_DETECT);
+        CUserInput::Press(shown, IDCANCEL);
+    });
+    EXPECT_EQ(responder.MessageTexts(), std::vector<CString>{GenPg::kBadSondeConfig});
+    EXPECT_FALSE(config.IsNotLoggerAttached());
 }
 
 // The weather station's detection: a station lists its parameters; none on
