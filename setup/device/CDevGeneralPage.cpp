@@ -94,6 +94,9 @@ enum : unsigned {
     kGenPgTakeSetLogInterval = 2,  // the same, only when one is set
     kGenPgTakeStationName = 4,     // the description from the station name
     kGenPgReloadDevicePage = 8,    // the device page reads the configuration again
+    // The driver reads the settings to keep (depths, log interval) from the
+    // configuration handed to it: the device's own one keeps them as they are.
+    kGenPgGiveOwnConfig = 16,
 };
 
 // The detection's progress captions by device type, and what it brings.
@@ -121,9 +124,17 @@ constexpr std::array<GenPgDetectText, 17> kGenPgDetectTexts{{
     {0x10282, 62773, 62774, kGenPgTakeSetLogInterval},
     {0x10480, 62792, 62793, kGenPgTakeLogInterval},
     {0x10484, 62792, 62793, kGenPgTakeLogInterval},
-    {0x10580, 62824, 62825, kGenPgTakeNothing},
+    {0x10580, 62824, 62825, kGenPgGiveOwnConfig},
     {0x10600, 62829, 62830, kGenPgTakeNothing},
 }};
+
+// The detection's row of a device type; null for a type without one.
+const GenPgDetectText* GenPgFindDetectText(DWORD dwType)
+{
+    const auto* pText = std::find_if(kGenPgDetectTexts.begin(), kGenPgDetectTexts.end(),
+                                     [dwType](const GenPgDetectText& t) { return t.dwType == dwType; });
+    return pText != kGenPgDetectTexts.end() ? pText : nullptr;
+}
 
 // The parameter choice of Change... by device type: a titled tree, or the
 // selection dialog in a group mode.
@@ -762,12 +773,16 @@ BOOL CDevGeneralPage::DetectParmList()
     }
     // The drivers take what they need to reach the device from the creation
     // record; without one they refuse to detect.
+    const DWORD dwType = DevType();
     CCreateDevContext context;
-    context.m_dwDevNID = DevType();
+    context.m_dwDevNID = dwType;
     context.m_pPortInfo = &m_PortInfo;
     context.m_pCommOption = &m_CommOption;
     context.m_nDevAddr = m_nAddress;
     context.m_pDataSrc = m_pDataSrc;
+    const GenPgDetectText* pText = GenPgFindDetectText(dwType);
+    if (pText != nullptr && (pText->nTake & kGenPgGiveOwnConfig) != 0)
+        context.m_pDevConfig = m_pDataSrc->GetDevConfig();
     CDWordArray nids;
     if (!m_pDataSrc->detectDeviceParmList(nids, &context)) {
         AfxMessageBox(IDS_DETECT_FAILED);
@@ -828,9 +843,8 @@ void CDevGeneralPage::DetectMAWS()
 void CDevGeneralPage::TakeDetectedSettings(DWORD dwType, const CDWordArray& enteredNIDs)
 {
     const CBaseDevConfig* pConfig = m_pDataSrc->GetDevConfig();
-    const auto* pText = std::find_if(kGenPgDetectTexts.begin(), kGenPgDetectTexts.end(),
-                                     [dwType](const GenPgDetectText& t) { return t.dwType == dwType; });
-    const unsigned nTake = pText != kGenPgDetectTexts.end() ? pText->nTake : kGenPgTakeNothing;
+    const GenPgDetectText* pText = GenPgFindDetectText(dwType);
+    const unsigned nTake = pText != nullptr ? pText->nTake : kGenPgTakeNothing;
     if (pConfig != nullptr && (nTake & (kGenPgTakeLogInterval | kGenPgTakeSetLogInterval)) != 0) {
         const int nSeconds = pConfig->GetLogInterval();
         const BOOL bSet = nSeconds != CBaseDevConfig::NoLogInterval;
@@ -904,9 +918,8 @@ void CDevGeneralPage::OnDetect()
     if (dwType == kGenPgMAWS) {
         DetectMAWS();
     } else {
-        const auto* pText = std::find_if(kGenPgDetectTexts.begin(), kGenPgDetectTexts.end(),
-                                         [dwType](const GenPgDetectText& t) { return t.dwType == dwType; });
-        const BOOL bProgress = pText != kGenPgDetectTexts.end();
+        const GenPgDetectText* pText = GenPgFindDetectText(dwType);
+        const BOOL bProgress = pText != nullptr;
         if (bProgress)
             m_PortInfo.ShowProgressDlg(TRUE, this, pText->nCaption, pText->nMessage, IDS_CHECKING_PORTS);
         CDWordArray enteredNIDs;

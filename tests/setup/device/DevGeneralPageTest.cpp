@@ -8,6 +8,7 @@
 #include "datasrc/CGenImportDataSrc.h"
 #include "datasrc/CMAWSDataSrc.h"
 #include "datasrc/COTTDataSrc.h"
+#include "datasrc/CRaymarineDataSrc.h"
 #include "drivers/instruments/ott/COTTConfig.h"
 #include "model/CBaseDevConfig.h"
 #include "setup/CSelMAWSParmDlg.h"
@@ -41,6 +42,8 @@ constexpr DWORD kGenTestLogoSens = 0x10185;
 constexpr DWORD kGenTestSonde = 0x10280;
 constexpr DWORD kGenTestASOSPluvio = 0x10186;
 constexpr int kGenTestOTTCom = 63;
+constexpr DWORD kGenTestL760 = 0x10580;
+constexpr int kGenTestNMEACom = 64;
 constexpr int kGenTestMAWSCom = 62;
 
 class DevGeneralPageTest : public DevicePageTest {
@@ -280,9 +283,10 @@ TEST_F(DevGeneralPageTest, WeatherStationDetection)
         EXPECT_EQ(nParms, c.nParms);
         EXPECT_TRUE(bClosed);
         const std::vector<CString> texts = responder.MessageTexts();
-        if (c.message != nullptr)
+        if (c.message != nullptr) {
             EXPECT_NE(std::find(texts.begin(), texts.end(), CString(c.message)), texts.end())
                 << ::testing::PrintToString(texts);
+        }
         if (c.args.empty())
             continue;
         EXPECT_FALSE(station.HasEvent("SETUP")) << "no setup was loaded";
@@ -291,6 +295,45 @@ TEST_F(DevGeneralPageTest, WeatherStationDetection)
             question.LoadString(GenPg::IDS_MAWS_UNKNOWN_SETUP);
             EXPECT_NE(std::find(texts.begin(), texts.end(), question), texts.end()) << ::testing::PrintToString(texts);
         }
+    }
+}
+
+// Detect on the L760 over tests/sim/nmea_sim.py: without the position
+// sentences the page warns that the GPS has no fix.
+TEST_F(DevGeneralPageTest, DepthSounderDetectionWarnsWithoutAGPSFix)
+{
+    CKorvaneTestShell::ShortenTimeouts(shell.timing);
+    struct Case {
+        const char* cycle;
+        bool bWarned;
+    };
+    const Case cases[] = {{"DBT,GLL,VHW", false}, {"DBT,VHW", true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.cycle);
+        responder.ClearMessageBoxes();
+        CSimProcess sounder;
+        std::string error;
+        ASSERT_TRUE(sounder.Start(QUORIX_SOURCE_DIR "/tests/sim/nmea_sim.py", {"--cycle", c.cycle}, error)) << error;
+        CScopedComPort com(kGenTestNMEACom, sounder.PtyPath());
+        CRayL760DataSrc l760;
+        l760.createParmSrc();
+        l760.SetDevType(kGenTestL760);
+        int nParms = 0;
+        RunGeneral(
+            l760,
+            [&](CPropertySheet& shown, CWnd& pg) {
+                CUserInput::Press(pg, GenPg::IDC_DETECT);
+                nParms = static_cast<int>(static_cast<CDevPropSheet&>(shown).GetGeneralPage()->m_NIDs.GetSize());
+                CUserInput::Press(shown, IDCANCEL);
+            },
+            [](CDevGeneralPage& general) {
+                general.m_PortInfo.SetPortIndex(kGenTestNMEACom - 1);
+                general.m_PortInfo.SetBaudRate(4800);
+            });
+        EXPECT_GT(nParms, 0) << ::testing::PrintToString(responder.MessageTexts());
+        const std::vector<CString> texts = responder.MessageTexts();
+        const bool bWarned = std::find(texts.begin(), texts.end(), CString(GenPg::kNoGPSFix)) != texts.end();
+        EXPECT_EQ(bWarned, c.bWarned) << ::testing::PrintToString(texts);
     }
 }
 
@@ -370,7 +413,7 @@ TEST_F(DevGeneralPageTest, OTTDetectionTakesTheStationNameOrChecksTheLogoSensCou
             EXPECT_TRUE(texts.empty()) << ::testing::PrintToString(texts);
             EXPECT_FALSE(stationName.IsEmpty());
             EXPECT_EQ(description, stationName);
-            EXPECT_GT(nParms, 0);
+            EXPECT_GT(nParms, 0) << ::testing::PrintToString(responder.MessageTexts());
             continue;
         }
         // The logger's two channels against the three entered, at Detect and
