@@ -233,13 +233,16 @@ TEST_F(DevGeneralPageTest, WeatherStationDetection)
     struct Case {
         const char* name;
         std::vector<std::string> args; // empty: a silent line
+        int nPageAnswer;               // the answer to the page's question; 0: none asked
         int nParms;
         const char* message;
+        bool bSetup;
     };
     const Case cases[] = {
-        {"known station", {"--count", "0"}, 3, nullptr},
-        {"silent line", {}, 0, GenPg::kNoMAWS},
-        {"unknown setup, declined", {"--unknown-setup", "--count", "0"}, 0, nullptr},
+        {"known station", {"--count", "0"}, 0, 3, nullptr, false},
+        {"silent line", {}, 0, 0, GenPg::kNoMAWS, false},
+        {"unknown setup, declined", {"--unknown-setup", "--count", "0"}, IDNO, 0, nullptr, false},
+        {"unknown setup, accepted", {"--unknown-setup", "--count", "0"}, IDYES, 3, nullptr, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -255,11 +258,11 @@ TEST_F(DevGeneralPageTest, WeatherStationDetection)
             ASSERT_TRUE(station.Start(QUORIX_SOURCE_DIR "/tests/sim/maws_sim.py", c.args, error)) << error;
             com = std::make_unique<CScopedComPort>(kGenTestMAWSCom, station.PtyPath());
         }
-        // The station driver's own question and the page's are declined.
-        const bool bUnknown = std::find(c.args.begin(), c.args.end(), "--unknown-setup") != c.args.end();
+        // The station driver asks on its own first; the user declines there
+        // and answers the page's question.
         shell.boxAnswer = IDNO;
-        if (bUnknown)
-            responder.AnswerMessageBox(IDNO);
+        if (c.nPageAnswer != 0)
+            responder.AnswerMessageBox(c.nPageAnswer);
         CMAWSDataSrc maws;
         maws.createParmSrc();
         maws.SetDevType(kGenTestMAWS);
@@ -269,9 +272,7 @@ TEST_F(DevGeneralPageTest, WeatherStationDetection)
             maws,
             [&](CPropertySheet& shown, CWnd& pg) {
                 CUserInput::Press(pg, GenPg::IDC_DETECT);
-                nParms = shown.GetSafeHwnd() != nullptr
-                             ? static_cast<int>(static_cast<CDevPropSheet&>(shown).GetGeneralPage()->m_NIDs.GetSize())
-                             : -1;
+                nParms = static_cast<int>(static_cast<CDevPropSheet&>(shown).GetGeneralPage()->m_NIDs.GetSize());
                 bClosed = maws.GetParmSrc()->isCommChannelOpen() == FALSE;
                 quorix_test::SaveScreenshot(shown.m_hWnd, std::string("DevGeneralPage-maws-") + c.name + ".png");
                 CUserInput::Press(shown, IDCANCEL);
@@ -280,21 +281,20 @@ TEST_F(DevGeneralPageTest, WeatherStationDetection)
                 general.m_PortInfo.SetPortIndex(kGenTestMAWSCom - 1);
                 general.m_PortInfo.SetBaudRate(9600);
             });
-        EXPECT_EQ(nParms, c.nParms);
-        EXPECT_TRUE(bClosed);
         const std::vector<CString> texts = responder.MessageTexts();
+        EXPECT_EQ(nParms, c.nParms) << ::testing::PrintToString(texts) << ::testing::PrintToString(shell.boxes);
+        EXPECT_TRUE(bClosed);
         if (c.message != nullptr) {
             EXPECT_NE(std::find(texts.begin(), texts.end(), CString(c.message)), texts.end())
                 << ::testing::PrintToString(texts);
         }
         if (c.args.empty())
             continue;
-        EXPECT_FALSE(station.HasEvent("SETUP")) << "no setup was loaded";
-        if (bUnknown) {
-            CString question;
-            question.LoadString(GenPg::IDS_MAWS_UNKNOWN_SETUP);
-            EXPECT_NE(std::find(texts.begin(), texts.end(), question), texts.end()) << ::testing::PrintToString(texts);
-        }
+        EXPECT_EQ(station.HasEvent("SETUP"), c.bSetup) << ::testing::PrintToString(station.Events());
+        CString question;
+        question.LoadString(GenPg::IDS_MAWS_UNKNOWN_SETUP);
+        const bool bAsked = std::find(texts.begin(), texts.end(), question) != texts.end();
+        EXPECT_EQ(bAsked, c.nPageAnswer != 0) << ::testing::PrintToString(texts);
     }
 }
 
