@@ -94,8 +94,9 @@ enum : unsigned {
     kGenPgTakeSetLogInterval = 2,  // the same, only when one is set
     kGenPgTakeStationName = 4,     // the description from the station name
     kGenPgReloadDevicePage = 8,    // the device page reads the configuration again
-    // The driver reads the settings to keep (depths, log interval) from the
-    // configuration handed to it: the device's own one keeps them as they are.
+    // The driver reads the settings to keep (depths, log interval, where the
+    // results are read) from the configuration handed to it: the device's
+    // own one keeps them as they are.
     kGenPgGiveOwnConfig = 16,
 };
 
@@ -125,7 +126,7 @@ constexpr std::array<GenPgDetectText, 17> kGenPgDetectTexts{{
     {0x10480, 62792, 62793, kGenPgTakeLogInterval},
     {0x10484, 62792, 62793, kGenPgTakeLogInterval},
     {0x10580, 62824, 62825, kGenPgGiveOwnConfig},
-    {0x10600, 62829, 62830, kGenPgTakeNothing},
+    {0x10600, 62829, 62830, kGenPgGiveOwnConfig},
 }};
 
 // The detection's row of a device type; null for a type without one.

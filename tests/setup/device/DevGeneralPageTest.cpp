@@ -6,6 +6,7 @@
 #include "DeviceSheetTestSupport.h"
 
 #include "datasrc/CGenImportDataSrc.h"
+#include "datasrc/CLabResultDataSrc.h"
 #include "datasrc/CMAWSDataSrc.h"
 #include "datasrc/COTTDataSrc.h"
 #include "datasrc/CRaymarineDataSrc.h"
@@ -91,6 +92,8 @@ TEST_F(DevGeneralPageTest, DetectIsOfferedOnlyForDevicesThatListTheirParameters)
     import.createParmSrc();
     CSimMAWSDataSrc station;
     station.createParmSrc();
+    CSentexDataSrc scentograph;
+    scentograph.createParmSrc();
     struct Case {
         const char* name;
         CBaseDataSrc* pSource;
@@ -100,6 +103,7 @@ TEST_F(DevGeneralPageTest, DetectIsOfferedOnlyForDevicesThatListTheirParameters)
         {"logger", &dataSrc, true},
         {"import", &import, false},
         {"simulated station", &station, true},
+        {"gas chromatograph", &scentograph, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
