@@ -13,6 +13,7 @@
 #include "drivers/instruments/ott/COTTConfig.h"
 #include "model/CBaseDevConfig.h"
 #include "setup/CSelMAWSParmDlg.h"
+#include "setup/CSelParmDlg.h"
 #include "setup/device/CDevGeneralPage.h"
 #include "setup/device/CDevInstrumentPages.h"
 #include "setup/device/CDevPropSheet.h"
@@ -300,6 +301,39 @@ TEST_F(DevGeneralPageTest, WeatherStationDetection)
         const bool bAsked = std::find(texts.begin(), texts.end(), question) != texts.end();
         EXPECT_EQ(bAsked, c.nPageAnswer != 0) << ::testing::PrintToString(texts);
     }
+}
+
+// Change... on a LogoSens hands the data source the page's link first, and
+// a list that no longer matches the logger's count is said so.
+TEST_F(DevGeneralPageTest, LogoSensChangeUsesThePagesLinkAndChecksTheCount)
+{
+    CLogoSensDataSrc logoSens;
+    logoSens.createParmSrc();
+    logoSens.SetDevType(kGenTestLogoSens);
+    int nParms = -1;
+    RunGeneral(
+        logoSens,
+        [&](CPropertySheet& shown, CWnd& pg) {
+            responder.ExpectWindow([](CWnd& choice) {
+                CUserInput::Choose(choice, CSelParmDlg::IDC_SELECTED, 0);
+                CUserInput::Press(choice, CSelParmDlg::IDC_REMOVE);
+                CUserInput::Press(choice, CSelParmDlg::IDC_OK);
+            });
+            CUserInput::Press(pg, GenPg::IDC_CHANGE);
+            nParms = static_cast<int>(static_cast<CDevPropSheet&>(shown).GetGeneralPage()->m_NIDs.GetSize());
+            CUserInput::Press(shown, IDCANCEL);
+        },
+        [](CDevGeneralPage& general) {
+            general.m_PortInfo.SetPortIndex(kGenTestOTTCom - 1);
+            general.m_NIDs.Add(0x100);
+            general.m_NIDs.Add(0x101);
+        });
+    EXPECT_EQ(nParms, 1);
+    EXPECT_EQ(responder.MessageTexts(),
+              std::vector<CString>{"The number of parameters entered (1) is not the same as the number of parameters "
+                                   "programmed in the LogoSens (2)."});
+    ASSERT_NE(logoSens.GetParmSrc(), nullptr);
+    EXPECT_EQ(logoSens.GetParmSrc()->GetPortInfo().GetPortIndex(), kGenTestOTTCom - 1);
 }
 
 // Detect on the L760 over tests/sim/nmea_sim.py: without the position
